@@ -1,0 +1,37 @@
+# Shared settings of the build scripts; sourced, not run.
+MV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+MV_CACHE="${MORLAVEN_CACHE:-$HOME/.cache/morlaven}"
+export CCACHE_DIR="${CCACHE_DIR:-$MV_CACHE/ccache}"
+export CCACHE_BASEDIR="$MV_ROOT"
+export WINEPREFIX="${MORLAVEN_WINEPREFIX:-$MV_CACHE/wineprefix}"
+export WINEDEBUG="${WINEDEBUG:--all}"
+# Never offer to download Mono or Gecko.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+MV_JOBS="$(nproc)"
+
+mv_configure_native() {
+  cmake -S "$MV_ROOT" -B "$MV_ROOT/build/native" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMV_SANITIZE=ON -DMV_BENCH=ON \
+    -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+}
+
+mv_configure_win() {
+  local deps
+  deps="$("$MV_ROOT/scripts/deps-win.sh" | tail -1)"
+  cmake -S "$MV_ROOT" -B "$MV_ROOT/build/win64" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$MV_ROOT/cmake/toolchain-mingw64.cmake" \
+    -DMV_DEPS_PREFIX="$deps" -DCMAKE_PREFIX_PATH="$deps" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+}
+
+# A Wine prefix of the project's own, made once.
+mv_wine_prefix() {
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "wine: creating prefix $WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1 || true
+    wineserver -w
+  fi
+}

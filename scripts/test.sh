@@ -1,0 +1,31 @@
+#!/bin/bash
+# Builds both configurations and runs every test: natively with AddressSanitizer
+# and UBSan, then the win64 build under Wine. Leaves no Xvfb or wineserver behind.
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${MV_UNDER_XVFB:-}" ]; then
+  "$MV_ROOT/scripts/setup.sh"
+  export MV_UNDER_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$0" "$@"
+fi
+[ -n "${MV_UNDER_XVFB:-}" ] || "$MV_ROOT/scripts/setup.sh"
+
+cleanup() { wineserver -k >/dev/null 2>&1 || true; }
+trap cleanup EXIT
+
+echo "== native build (ASan, UBSan)"
+mv_configure_native
+cmake --build "$MV_ROOT/build/native" -j"$MV_JOBS"
+echo "== win64 build"
+mv_configure_win
+cmake --build "$MV_ROOT/build/win64" -j"$MV_JOBS"
+mv_wine_prefix
+
+status=0
+echo "== native tests"
+(cd "$MV_ROOT/build/native" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+   ctest --output-on-failure -j"$MV_JOBS") || status=1
+echo "== win64 tests (Wine)"
+(cd "$MV_ROOT/build/win64" && ctest --output-on-failure -j"$MV_JOBS") || status=1
+exit $status
