@@ -1,0 +1,264 @@
+#include "foundation/rect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+bool RectIsEmpty(const cRect& r) { return r.left == r.right || r.top == r.bottom; }
+
+void RectNormalize(cRect& r) {
+  if (r.right < r.left) std::swap(r.left, r.right);
+  if (r.bottom < r.top) std::swap(r.top, r.bottom);
+}
+
+void RectIntersectInPlace(cRect& a, const cRect& b) {
+  a.left = std::max(a.left, b.left);
+  a.top = std::max(a.top, b.top);
+  a.right = std::min(a.right, b.right);
+  a.bottom = std::min(a.bottom, b.bottom);
+  if (a.left >= a.right || a.top >= a.bottom) a = cRect();
+}
+
+cRect& RectIntersect(const cRect& a, cRect& out, const cRect& b) {
+  cRect na = a, nb = b;
+  RectNormalize(na);
+  RectNormalize(nb);
+  RectIntersectInPlace(na, nb);
+  out = na;
+  return out;
+}
+
+cRect& RectUnion(const cRect& a, cRect& out, const cRect& b) {
+  if (RectIsEmpty(b)) {
+    out = a;
+  } else if (RectIsEmpty(a)) {
+    out = b;
+  } else {
+    out = cRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom));
+  }
+  return out;
+}
+
+void RectUnionInPlace(cRect& a, const cRect& b) {
+  cRect u;
+  RectUnion(a, u, b);
+  a = u;
+}
+
+cRect& RectFitAspect(const cRect& frame, cRect& out, const cRect& size, bool keepSize) {
+  // Products in 64 bits so that large frames cannot overflow; divisions truncate.
+  const std::int64_t fw = frame.Width(), fh = frame.Height();
+  const std::int64_t sw = size.Width(), sh = size.Height();
+  auto centreNatural = [&] {
+    out.left = static_cast<std::int32_t>((std::int64_t(frame.left) + frame.right - sw) / 2);
+    out.top = static_cast<std::int32_t>((std::int64_t(frame.top) + frame.bottom - sh) / 2);
+    out.right = static_cast<std::int32_t>(out.left + sw);
+    out.bottom = static_cast<std::int32_t>(out.top + sh);
+  };
+  if (fw * sh < sw * fh) {
+    if (sw < fw && keepSize) {
+      centreNatural();
+    } else {
+      std::int64_t t = sw == 0 ? 0 : fw * sh / sw;
+      if (t == 0) t = 1;
+      const std::int64_t top = (std::int64_t(frame.top) + frame.bottom) / 2 - t / 2;
+      out.left = frame.left;
+      out.right = frame.right;
+      out.top = static_cast<std::int32_t>(top);
+      out.bottom = static_cast<std::int32_t>(top + t);
+    }
+  } else {
+    if (sh < fh && keepSize) {
+      centreNatural();
+    } else {
+      std::int64_t m = sh == 0 ? 0 : sw * fh / sh;
+      if (m == 0) m = 1;
+      const std::int64_t left = (std::int64_t(frame.left) + frame.right) / 2 - m / 2;
+      out.top = frame.top;
+      out.bottom = frame.bottom;
+      out.left = static_cast<std::int32_t>(left);
+      out.right = static_cast<std::int32_t>(left + m);
+    }
+  }
+  return out;
+}
+
+void RectConstrainInside(const cRect& frame, cRect& r) {
+  if (r.Width() > frame.Width()) r.right = r.left + frame.Width();
+  if (r.Height() > frame.Height()) r.bottom = r.top + frame.Height();
+  if (r.left < frame.left) {
+    const std::int32_t d = frame.left - r.left;
+    r.left += d;
+    r.right += d;
+  } else if (r.right > frame.right) {
+    const std::int32_t d = r.right - frame.right;
+    r.left -= d;
+    r.right -= d;
+  }
+  if (r.top < frame.top) {
+    const std::int32_t d = frame.top - r.top;
+    r.top += d;
+    r.bottom += d;
+  } else if (r.bottom > frame.bottom) {
+    const std::int32_t d = r.bottom - frame.bottom;
+    r.top -= d;
+    r.bottom -= d;
+  }
+}
+
+bool RectIntersectPair(const cRect& clip, cPoint& dst, cRect& src) {
+  const std::int32_t dstRight = dst.x + src.Width();
+  const std::int32_t dstBottom = dst.y + src.Height();
+  if (dst.x >= clip.right || dst.y >= clip.bottom || dstRight <= clip.left ||
+      dstBottom <= clip.top)
+    return false;
+  if (dst.x < clip.left) {
+    src.left += clip.left - dst.x;
+    dst.x = clip.left;
+  }
+  if (dst.y < clip.top) {
+    src.top += clip.top - dst.y;
+    dst.y = clip.top;
+  }
+  if (dstRight > clip.right) src.right -= dstRight - clip.right;
+  if (dstBottom > clip.bottom) src.bottom -= dstBottom - clip.bottom;
+  return src.Width() > 0 && src.Height() > 0;
+}
+
+bool RectClipToRect(const cRect& clip, cRect& r) {
+  if (RectIsEmpty(clip) || RectIsEmpty(r)) return false;
+  if (!(clip.left < r.right && clip.top < r.bottom && r.left < clip.right && r.top < clip.bottom))
+    return false;
+  r.left = std::max(r.left, clip.left);
+  r.top = std::max(r.top, clip.top);
+  r.right = std::min(r.right, clip.right);
+  r.bottom = std::min(r.bottom, clip.bottom);
+  return true;
+}
+
+namespace {
+
+// Moves (ax, ay) along the segment to the line a == edge, adjusting b. 64-bit
+// products: coordinates are full int32.
+void MoveToEdge(std::int64_t& a1, std::int64_t& b1, std::int64_t a2, std::int64_t b2,
+                std::int64_t edge) {
+  b1 += (b2 - b1) * (edge - a1) / (a2 - a1);
+  a1 = edge;
+}
+
+// Clips one axis (a) of the segment to [lo, hi - 1].
+void ClipAxis(std::int64_t& a1, std::int64_t& b1, std::int64_t& a2, std::int64_t& b2,
+              std::int64_t lo, std::int64_t hi) {
+  if (a1 == a2) return;
+  if (a1 < lo)
+    MoveToEdge(a1, b1, a2, b2, lo);
+  else if (a2 < lo)
+    MoveToEdge(a2, b2, a1, b1, lo);
+  if (a1 == a2) return;
+  if (a1 >= hi)
+    MoveToEdge(a1, b1, a2, b2, hi - 1);
+  else if (a2 >= hi)
+    MoveToEdge(a2, b2, a1, b1, hi - 1);
+}
+
+bool TriviallyOutside(const cRect& r, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                      std::int64_t y2) {
+  return (x1 < r.left && x2 < r.left) || (x1 >= r.right && x2 >= r.right) ||
+         (y1 < r.top && y2 < r.top) || (y1 >= r.bottom && y2 >= r.bottom);
+}
+
+}  // namespace
+
+bool ClipLineToRect(const cRect& r, std::int32_t& x1, std::int32_t& y1, std::int32_t& x2,
+                    std::int32_t& y2) {
+  if (r.right <= r.left || r.bottom <= r.top) return false;
+  std::int64_t ax = x1, ay = y1, bx = x2, by = y2;
+  if (TriviallyOutside(r, ax, ay, bx, by)) return false;
+  ClipAxis(ax, ay, bx, by, r.left, r.right);
+  // After the x clip both x are inside; a segment that passes beside a corner is
+  // now wholly above or below and must be rejected before the y clip, or the y clip
+  // would extrapolate an end point outside the rectangle.
+  if (TriviallyOutside(r, ax, ay, bx, by)) return false;
+  ClipAxis(ay, ax, by, bx, r.top, r.bottom);
+  // The y clip interpolates between two x values that are both inside, so the x
+  // stay inside.
+  if (!r.Contains(static_cast<std::int32_t>(ax), static_cast<std::int32_t>(ay)) ||
+      !r.Contains(static_cast<std::int32_t>(bx), static_cast<std::int32_t>(by)))
+    return false;
+  x1 = static_cast<std::int32_t>(ax);
+  y1 = static_cast<std::int32_t>(ay);
+  x2 = static_cast<std::int32_t>(bx);
+  y2 = static_cast<std::int32_t>(by);
+  return true;
+}
+
+namespace {
+constexpr float kTwoPi = 6.2831855f;
+}
+
+int VectorAngleDegrees(const cPoint& v) {
+  const std::int32_t sq = static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(v.x) * static_cast<std::uint32_t>(v.x) +
+      static_cast<std::uint32_t>(v.y) * static_cast<std::uint32_t>(v.y));
+  const float length = std::sqrt(static_cast<float>(sq));
+  if (length == 0.0f) return 0;
+  float a = std::acos(static_cast<float>(v.x) / length);
+  if (v.y < 0) a = kTwoPi - a;
+  return static_cast<int>(std::floor(static_cast<double>(a) * 180.0 / 3.141592653589793 + 0.5));
+}
+
+bool VectorSetLength(cPointF& v, float length) {
+  const float current = static_cast<float>(
+      std::sqrt(static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y));
+  if (current == 0.0f) return false;
+  v.x = v.x * length / current;
+  v.y = v.y * length / current;
+  return true;
+}
+
+bool VectorSnapAngle(cPointF& v, float step) {
+  const float length = std::sqrt(v.x * v.x + v.y * v.y);
+  if (length == 0.0f) return false;
+  float a = std::acos(v.x / length);
+  if (v.y < 0) a = kTwoPi - a;
+  const float snapped = std::floor((a + step / 2.0f) / step) * step;
+  v.x = std::cos(snapped) * length;
+  v.y = std::sin(snapped) * length;
+  return true;
+}
+
+bool LineIntersection(cPointF& out, const cPointF& p1, const cPointF& p2, const cPointF& p3,
+                      const cPointF& p4) {
+  const float d = (p3.y - p4.y) * (p1.x - p2.x) - (p1.y - p2.y) * (p3.x - p4.x);
+  if (d == 0.0f) return false;
+  const float a = p1.x * p2.y - p1.y * p2.x;
+  const float b = p3.x * p4.y - p3.y * p4.x;
+  out.x = (a * (p3.x - p4.x) - b * (p1.x - p2.x)) / d;
+  out.y = (a * (p3.y - p4.y) - b * (p1.y - p2.y)) / d;
+  return true;
+}
+
+bool PointNearSegment(float x1, float y1, float x2, float y2, const cPointF& pt, float width) {
+  const double dx = static_cast<double>(x2) - x1, dy = static_cast<double>(y2) - y1;
+  const float length = static_cast<float>(std::sqrt(dx * dx + dy * dy));
+  if (length == 0.0f) return false;
+  const float ux = (x2 - x1) / length, uy = (y2 - y1) / length;
+  const float vx = pt.x - x1, vy = pt.y - y1;
+  const float e = ux * vx + uy * vy;
+  if (e < 0.0f || e > length) return false;
+  // Signed distance from the line; the band is the full width, half on each side.
+  const float c = ux * vy - vx * uy;
+  return std::fabs(c) <= width / 2.0f;
+}
+
+cPointF& BezierPoint(cPointF& out, const cPointF& p0, const cPointF& p1, const cPointF& p2,
+                     const cPointF& p3, float t) {
+  auto axis = [t](float a0, float a1, float a2, float a3) {
+    return a0 + (3 * a1 - 3 * a0) * t + (3 * a0 - 6 * a1 + 3 * a2) * t * t +
+           (3 * a1 - a0 - 3 * a2 + a3) * t * t * t;
+  };
+  out.x = axis(p0.x, p1.x, p2.x, p3.x);
+  out.y = axis(p0.y, p1.y, p2.y, p3.y);
+  return out;
+}
