@@ -1,0 +1,183 @@
+#include "foundation/parallel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Parallel {
+namespace {
+
+// Workers beyond this are never started, whatever a caller asks for.
+constexpr int kMaxWorkers = 256;
+
+std::atomic<int> g_threadCount{0};  // 0: one per hardware core
+
+int HardwareThreads() {
+  unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 1 : static_cast<int>(std::min<unsigned>(n, kMaxWorkers + 1));
+}
+
+// One running loop. It lives on its caller's stack; workers hold a pointer to
+// it only while counted in `helpers`, and the caller returns only after that
+// count has dropped to zero and the job has left the pool's list.
+struct Job {
+  const std::function<void(std::int64_t)>* body = nullptr;
+  const CancelQuery* cancelled = nullptr;
+  std::int64_t begin = 0;
+  std::int64_t end = 0;
+  std::int64_t chunk = 1;
+  std::int64_t chunks = 0;
+  std::atomic<std::int64_t> next{0};
+  std::atomic<bool> stop{false};
+  std::atomic<bool> skipped{false};
+  int helpers = 0;      // guarded by the pool's mutex
+  int maxHelpers = 0;
+  std::exception_ptr error;  // guarded by the pool's mutex
+
+  bool HasWork() const { return next.load(std::memory_order_relaxed) < chunks; }
+};
+
+class Pool {
+ public:
+  ~Pool() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    work_.notify_all();
+    for (auto& t : workers_) t.join();
+  }
+
+  bool Run(Job& job) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      while (static_cast<int>(workers_.size()) < std::min(job.maxHelpers, kMaxWorkers))
+        workers_.emplace_back([this] { WorkerMain(); });
+      jobs_.push_back(&job);
+    }
+    work_.notify_all();
+    RunChunks(job);
+    std::unique_lock<std::mutex> lock(mutex_);
+    Remove(&job);
+    released_.wait(lock, [&] { return job.helpers == 0; });
+    if (job.error) std::rethrow_exception(job.error);
+    return !job.skipped.load();
+  }
+
+  void RecordError(Job& job, std::exception_ptr e) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!job.error) job.error = e;
+  }
+
+ private:
+  void WorkerMain() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      Job* job = nullptr;
+      work_.wait(lock, [&] { return stopping_ || (job = FindJob()) != nullptr; });
+      if (stopping_) return;
+      ++job->helpers;
+      lock.unlock();
+      RunChunks(*job);
+      lock.lock();
+      Remove(job);  // every chunk is claimed now
+      if (--job->helpers == 0) released_.notify_all();
+    }
+  }
+
+  Job* FindJob() {
+    for (Job* j : jobs_)
+      if (j->HasWork() && j->helpers < j->maxHelpers) return j;
+    return nullptr;
+  }
+
+  void Remove(Job* job) {
+    auto it = std::find(jobs_.begin(), jobs_.end(), job);
+    if (it != jobs_.end()) jobs_.erase(it);
+  }
+
+ public:
+  void RunChunks(Job& job);
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable work_;
+  std::condition_variable released_;
+  std::vector<std::thread> workers_;
+  std::vector<Job*> jobs_;
+  bool stopping_ = false;
+};
+
+Pool& ThePool() {
+  static Pool pool;  // created on first parallel loop, joined at exit
+  return pool;
+}
+
+void Pool::RunChunks(Job& job) {
+  for (;;) {
+    std::int64_t c = job.next.fetch_add(1, std::memory_order_relaxed);
+    if (c >= job.chunks) return;
+    std::int64_t a = job.begin + c * job.chunk;
+    std::int64_t b = std::min(job.end, a + job.chunk);
+    for (std::int64_t i = a; i < b; ++i) {
+      if (job.stop.load(std::memory_order_relaxed) || (*job.cancelled && (*job.cancelled)())) {
+        job.stop.store(true, std::memory_order_relaxed);
+        job.skipped.store(true, std::memory_order_relaxed);
+        break;
+      }
+      try {
+        (*job.body)(i);
+      } catch (...) {
+        RecordError(job, std::current_exception());
+        job.stop.store(true, std::memory_order_relaxed);
+        job.skipped.store(true, std::memory_order_relaxed);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int ThreadCount() {
+  int n = g_threadCount.load(std::memory_order_relaxed);
+  return n > 0 ? n : HardwareThreads();
+}
+
+void SetThreadCount(int n) { g_threadCount.store(n > 0 ? std::min(n, kMaxWorkers + 1) : 0); }
+
+bool For(std::int64_t begin, std::int64_t end, const std::function<void(std::int64_t)>& body,
+         const cLoopOptions& options) {
+  if (end <= begin) return true;
+  const std::int64_t count = end - begin;
+  int threads = options.threads > 0 ? std::min(options.threads, kMaxWorkers + 1) : ThreadCount();
+  if (count == 1 || threads == 1) {
+    for (std::int64_t i = begin; i < end; ++i) {
+      if (options.cancelled && options.cancelled()) return false;
+      body(i);
+    }
+    return true;
+  }
+  Job job;
+  job.body = &body;
+  job.cancelled = &options.cancelled;
+  job.begin = begin;
+  job.end = end;
+  // Several chunks per thread so that a thread slowed by another loop or
+  // process does not hold up the rest.
+  job.chunk = std::max<std::int64_t>(1, count / (static_cast<std::int64_t>(threads) * 8));
+  job.chunks = (count + job.chunk - 1) / job.chunk;
+  job.maxHelpers = static_cast<int>(std::min<std::int64_t>(threads - 1, job.chunks - 1));
+  if (job.maxHelpers <= 0) {
+    ThePool().RunChunks(job);
+    if (job.error) std::rethrow_exception(job.error);
+    return !job.skipped.load();
+  }
+  return ThePool().Run(job);
+}
+
+}  // namespace Parallel
