@@ -1,0 +1,242 @@
+#include "foundation/thread.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+
+namespace Thread {
+
+namespace {
+
+// One lock for the state of every event: a wait on several events must see
+// all of them at one instant, and the lowest signalled index must win.
+std::mutex& EventLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+}  // namespace
+
+// A thread blocked in WaitAny; registered on each event it waits for.
+struct cEventWaiter {
+  std::condition_variable cv;
+
+  static int Pick(cEvent* const* events, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      cEvent* e = events[i];
+      if (e->signalled_) {
+        if (!e->manual_) e->signalled_ = false;
+        return static_cast<int>(i);
+      }
+    }
+    return kWaitTimeout;
+  }
+
+  void Register(cEvent* const* events, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) events[i]->waiters_.push_back(this);
+  }
+
+  void Unregister(cEvent* const* events, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      auto& w = events[i]->waiters_;
+      w.erase(std::remove(w.begin(), w.end(), this), w.end());
+    }
+  }
+};
+
+cEvent::cEvent(bool manualReset, bool initiallySet)
+    : manual_(manualReset), signalled_(initiallySet) {}
+
+cEvent::~cEvent() {
+  std::lock_guard<std::mutex> lk(EventLock());
+  assert(waiters_.empty() && "event destroyed while a thread waits on it");
+}
+
+void cEvent::Set() {
+  std::lock_guard<std::mutex> lk(EventLock());
+  signalled_ = true;
+  for (cEventWaiter* w : waiters_) w->cv.notify_one();
+}
+
+void cEvent::Reset() {
+  std::lock_guard<std::mutex> lk(EventLock());
+  signalled_ = false;
+}
+
+bool cEvent::IsSet() const {
+  std::lock_guard<std::mutex> lk(EventLock());
+  return signalled_;
+}
+
+bool cEvent::Wait(std::uint32_t timeoutMs) {
+  cEvent* self = this;
+  return WaitAny(&self, 1, timeoutMs) == 0;
+}
+
+int cEvent::WaitAny(cEvent* const* events, std::size_t count, std::uint32_t timeoutMs) {
+  std::unique_lock<std::mutex> lk(EventLock());
+  int hit = cEventWaiter::Pick(events, count);
+  if (hit != kWaitTimeout || timeoutMs == 0) return hit;
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  cEventWaiter waiter;
+  waiter.Register(events, count);
+  for (;;) {
+    if (timeoutMs == kInfinite) {
+      waiter.cv.wait(lk);
+    } else if (waiter.cv.wait_until(lk, deadline) == std::cv_status::timeout) {
+      hit = cEventWaiter::Pick(events, count);
+      break;
+    }
+    hit = cEventWaiter::Pick(events, count);
+    if (hit != kWaitTimeout) break;
+  }
+  waiter.Unregister(events, count);
+  return hit;
+}
+
+// ---------------------------------------------------------------------------
+
+cThread::~cThread() {
+  if (!thread_.joinable()) return;
+  if (IsCurrentThread()) {
+    // The body deleted its own object; it cannot wait for itself.
+    thread_.detach();
+    return;
+  }
+  // The body is a virtual of the derived class, which is gone by now, so the
+  // derived destructor should have joined. Waiting is still better than
+  // cutting the thread off.
+  assert(ended_.IsSet() && "thread object destroyed while its body runs");
+  thread_.join();
+}
+
+bool cThread::Start() {
+  if (thread_.joinable()) return false;
+  ended_.Reset();
+  exitCode_.store(0);
+  try {
+    thread_ = std::thread(&cThread::StartRoutine, this);
+  } catch (const std::system_error&) {
+    ended_.Set();
+    return false;
+  }
+  return true;
+}
+
+void cThread::StartRoutine(cThread* self) {
+  const std::uint32_t code = self->ThreadProc();
+  self->exitCode_.store(code);
+  self->ended_.Set();
+}
+
+bool cThread::WaitForEnd(std::uint32_t timeoutMs) {
+  if (!thread_.joinable()) return true;
+  return ended_.Wait(timeoutMs);
+}
+
+bool cThread::Join() {
+  if (!thread_.joinable() || IsCurrentThread()) return false;
+  thread_.join();
+  return true;
+}
+
+bool cThread::IsCurrentThread() const {
+  return thread_.joinable() && thread_.get_id() == std::this_thread::get_id();
+}
+
+// ---------------------------------------------------------------------------
+
+cRunThread::cRunThread() = default;
+
+cRunThread::~cRunThread() {
+  if (!HasThread()) return;
+  // Too late for a clean stop: the derived part, whose WorkStep the thread
+  // calls, is already destroyed. Stop before destruction (tWorkerPtr does).
+  assert(!"worker destroyed while its thread runs");
+  stop_.Set();
+  Join();
+}
+
+bool cRunThread::Start() {
+  stop_.Reset();
+  pause_.Reset();
+  running_.Reset();
+  idle_.Set();
+  return cThread::Start();
+}
+
+bool cRunThread::Run() {
+  idle_.Reset();
+  running_.Set();
+  OnRun();
+  return true;
+}
+
+bool cRunThread::Pause(bool wait) {
+  if (idle_.IsSet()) {
+    OnPaused(true);
+    return true;
+  }
+  pause_.Set();
+  if (!wait || idle_.Wait(kPauseWaitMs)) {
+    OnPaused(true);
+    return true;
+  }
+  OnPaused(false);
+  return false;
+}
+
+bool cRunThread::Stop(std::uint32_t timeoutMs) {
+  if (!HasThread()) return false;
+  stop_.Set();
+  if (IsCurrentThread()) return false;
+  if (!WaitForEnd(timeoutMs)) {
+    OnStopOverdue();
+    WaitForEnd(kInfinite);
+  }
+  Join();
+  return true;
+}
+
+std::uint32_t cRunThread::ThreadProc() { return RunLoop(); }
+
+std::uint32_t cRunThread::RunLoop() {
+  // Index order is priority: stop, then start, then pause, then running.
+  cEvent* const events[] = {&stop_, &start_, &pause_, &running_};
+  for (;;) {
+    switch (cEvent::WaitAny(events, 4, kIdleTickMs)) {
+      case 0:
+        running_.Reset();
+        idle_.Set();
+        OnExit();
+        return 0;
+      case 1:
+        idle_.Reset();
+        running_.Set();
+        break;
+      case 2:
+        running_.Reset();
+        idle_.Set();
+        break;
+      case 3:
+        if (!WorkStep()) {
+          running_.Reset();
+          idle_.Set();
+          // A pause asked for during the last step has nothing left to pause.
+          pause_.Reset();
+        }
+        break;
+      case kWaitTimeout:
+        OnIdle();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace Thread
