@@ -1,0 +1,192 @@
+#pragma once
+// The pixel buffer of the whole system. Editing works on Argb32 (bytes B, G, R, A,
+// straight alpha, rows top-down); readers may create pictures in their file's own
+// layout, which Assign and CopyPixels convert to Argb32.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "fileformats/exif/exif_info.h"
+#include "foundation/rect.h"
+#include "raster/color.h"
+
+namespace Painter {
+
+// Bits 8-15 carry the bits per pixel; the values are stored in documents.
+enum PixelFormat : std::int32_t {
+  Indexed4 = 0x404,
+  Indexed8 = 0x804,
+  Rgb555 = 0x1002,
+  Rgb16 = 0x1003,
+  Rgb24 = 0x1805,
+  Rgb32 = 0x2001,
+  Argb32 = 0x12000,
+};
+
+constexpr int FormatBitsPerPixel(std::int32_t format) { return (format >> 8) & 0xFF; }
+constexpr int FormatBytesPerPixel(std::int32_t format) { return (format >> 11) & 0x1F; }
+// Bytes of one row: whole bytes for the bits, at least 1, rounded up to 4.
+constexpr std::ptrdiff_t StrideFor(std::int32_t format, std::int32_t width) {
+  std::ptrdiff_t bytes = (std::ptrdiff_t(FormatBitsPerPixel(format)) * width + 7) / 8;
+  if (bytes < 1) bytes = 1;
+  return (bytes + 3) & ~std::ptrdiff_t(3);
+}
+
+constexpr std::int32_t kMaxPictureSide = 32767;
+
+// Colour table of the indexed formats: entries B, G, R and an ignored byte.
+class cPalette {
+ public:
+  cPalette() = default;
+  cPalette(const cPalette& other) { Assign(other); }
+  cPalette& operator=(const cPalette& other) {
+    if (this != &other) Assign(other);
+    return *this;
+  }
+  ~cPalette() { Release(); }
+
+  bool Reserve(std::uint64_t n);
+  bool SetSize(std::uint64_t n);
+  bool Assign(const cPalette& other);
+  void Release();  // frees the entries; growBy stays
+  std::uint32_t At(std::uint64_t i) const { return colors[i]; }
+
+  std::uint32_t* colors = nullptr;
+  std::uint64_t count = 0;
+  std::uint64_t capacity = 0;
+  std::uint64_t growBy = 0;  // 0: grow by the current capacity, or 1 when there is none
+
+ private:
+  friend class cPicture;
+  void Forget() {  // drops the storage without releasing it (after a transfer)
+    colors = nullptr;
+    count = capacity = 0;
+  }
+};
+
+class cPicture {
+ public:
+  cPicture() = default;
+  // Copies are always Argb32 (Assign).
+  cPicture(const cPicture& other) { Assign(other); }
+  cPicture& operator=(const cPicture& other) {
+    if (this != &other) Assign(other);
+    return *this;
+  }
+  // Moving transfers the buffer, palette and information object.
+  cPicture(cPicture&& other) noexcept { TransferFrom(other); }
+  cPicture& operator=(cPicture&& other) noexcept {
+    if (this != &other) TransferFrom(other);
+    return *this;
+  }
+  virtual ~cPicture();
+
+  // Keeps an owned buffer of the same size and format. False when a side is
+  // outside 1..32767 (picture unchanged), for a bits-per-pixel value that is not 4
+  // or a multiple of 8 (picture empty) or when memory is short (no pixels).
+  bool Create(std::int32_t w, std::int32_t h, std::int32_t fmt);
+  bool Create32(std::int32_t w, std::int32_t h) { return Create(w, h, Argb32); }
+  // Argb32 of the source's size, then CopyPixels; an owned buffer of that size is reused.
+  bool CreateCopy(const cPicture& source);
+  // Free, then an Argb32 copy of the source (empty when the source has no pixels).
+  void Assign(const cPicture& source);
+  void Free();
+
+  // Wraps memory the picture does not own; nothing is checked.
+  void Attach(std::uint8_t* data, std::int32_t w, std::int32_t h, std::int32_t fmt,
+              std::ptrdiff_t rowStride);
+  // A window onto a rectangle of another 4-byte picture (the whole of it when null).
+  void AttachRect(const cPicture& source, const cRect* r);
+  // Shallow copy: both pictures then refer to the same pixels, palette storage and
+  // information object, and exactly one of them may release each.
+  void Share(const cPicture& source, bool owns);
+  // Share with the source's own ownership, then clears the source without
+  // releasing anything.
+  void TransferFrom(cPicture& source);
+
+  void SetPalette(const std::uint32_t* entries, std::uint64_t n);
+  // Takes ownership of the object; destroys the one held before.
+  void SetInfo(std::unique_ptr<PictureFile::cExifInfo> object);
+  std::unique_ptr<PictureFile::cExifInfo> TakeInfo();
+
+  // Pixels, palette and a clone of the information object from a picture of the
+  // same size. False when the source's format has no conversion rule.
+  bool CopyPixels(const cPicture& source);
+  // Fills this 4-byte picture from memory in another format. An index at or beyond
+  // paletteCount reads as opaque black. An unknown source format clears the pixels
+  // to transparent black and answers false.
+  bool ConvertPixels(const std::uint8_t* source, const std::uint32_t* paletteEntries,
+                     std::uint64_t paletteCount, std::int32_t sourceFormat,
+                     std::ptrdiff_t sourceStride);
+
+  // Point operations; all clip to rect.
+  void SetPixel(const cPoint& p, Color value);
+  void BlendPixel(const cPoint& p, Color color, std::uint8_t coverage);
+  void BlendColorAt(const cPoint& p, Color color);
+
+  // --- resampling and orientation (4-byte pictures unless said otherwise) ---
+  // Copies a rectangle of the source to p unchanged, clipped to rect.
+  void CopyRect(cPoint p, const cPicture& source, cRect sourceRect);
+  // Smallest rectangle inside r holding every pixel that differs from key;
+  // all zeros when there is none.
+  cRect& GetContentBounds(cRect& out, const cRect& r, Color key) const;
+  // quality 0 nearest, 1 bilinear, anything else area average. Writes only
+  // inside rect; a clipped destination samples as the unclipped one would.
+  void StretchFrom(const cRect& destination, const cPicture& source, const cRect& sourceRect,
+                   int quality);
+  // Bilinear colour at a point inside the picture, with 4-bit fractions.
+  Color SampleBilinear(const cPointF& p) const;
+  // In place; any whole-byte format.
+  bool Flip(bool horizontal, bool vertical);
+  bool FlipFrom(const cPicture& source, bool horizontal, bool vertical);
+  // This picture has the source's height as width and width as height, and the
+  // same bytes per pixel. Any whole-byte format.
+  bool RotateFrom(const cPicture& source, bool clockwise);
+  // Mirrors across the main diagonal (transpose) or the other one (transverse).
+  bool TransposeFrom(const cPicture& source, bool transverse);
+  // Turns the picture upright as the record's Orientation asks.
+  static bool ApplyExifOrientation(cPicture& picture, const PictureFile::cExifInfo* record);
+  // Undoes the orientation named by the picture's own information object.
+  void ApplyInfoOrientation();
+
+  // Addressing, always 64-bit.
+  std::uint8_t* Row(std::int32_t y) { return pixels + std::ptrdiff_t(y) * stride; }
+  const std::uint8_t* Row(std::int32_t y) const { return pixels + std::ptrdiff_t(y) * stride; }
+  std::uint8_t* PixelAt(std::int32_t x, std::int32_t y) { return Row(y) + std::ptrdiff_t(x) * 4; }
+  const std::uint8_t* PixelAt(std::int32_t x, std::int32_t y) const {
+    return Row(y) + std::ptrdiff_t(x) * 4;
+  }
+  Color GetPixel(std::int32_t x, std::int32_t y) const { return LoadPixel(PixelAt(x, y)); }
+  bool IsEmpty() const { return pixels == nullptr; }
+  std::ptrdiff_t RowBytes() const {
+    return (std::ptrdiff_t(FormatBitsPerPixel(format)) * width + 7) / 8;
+  }
+
+  std::int32_t format = Argb32;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::ptrdiff_t stride = 0;
+  cRect rect;
+  std::uint8_t* pixels = nullptr;
+  bool ownsPixels = false;
+  cPalette palette;
+  PictureFile::cExifInfo* info = nullptr;  // owned
+
+ private:
+  void StretchNearest(const cRect& c, const cPicture& source, const cRect& s, std::int64_t sw,
+                      std::int64_t dw, std::int64_t sh, std::int64_t dh, std::int64_t ox,
+                      std::int64_t oy);
+  void StretchBilinear(const cRect& c, const cPicture& source, const cRect& s, std::int64_t sw,
+                       std::int64_t dw, std::int64_t sh, std::int64_t dh, std::int64_t ox,
+                       std::int64_t oy);
+  void StretchAreaAverage(const cRect& c, const cPicture& source, const cRect& s,
+                          std::int64_t sw, std::int64_t dw, std::int64_t sh, std::int64_t dh,
+                          std::int64_t ox, std::int64_t oy);
+  void ReleaseBuffer();
+  // Rebuilds the picture turned or mirrored across a diagonal (swapped sides).
+  // Rebuilds the picture with swapped sides through a temporary: kind 0 turns
+  // clockwise, 1 counter-clockwise, 2 transposes, 3 transposes across the other diagonal.
+  void TurnInPlace(int kind, std::int32_t newFormat);
+};
+
+}  // namespace Painter

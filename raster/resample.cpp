@@ -1,0 +1,640 @@
+// Block moves of pixels: copy, content bounds, stretching, bilinear sampling,
+// mirroring, quarter turns and the Exif orientation.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "raster/picture.h"
+
+namespace Painter {
+
+namespace {
+
+// a * b / c rounded half away from zero, 64-bit product (all operands >= 0 here).
+inline std::int64_t MulDivRound(std::int64_t a, std::int64_t b, std::int64_t c) {
+  return (a * b + c / 2) / c;
+}
+
+inline std::uint32_t Load32(const std::uint8_t* p) { return LoadPixel(p); }
+inline void Store32(std::uint8_t* p, std::uint32_t v) { StorePixel(p, v); }
+
+}  // namespace
+
+void cPicture::CopyRect(cPoint p, const cPicture& source, cRect s) {
+  if (!pixels || !source.pixels) return;
+  if (!RectIntersectPair(rect, p, s)) return;
+  const std::size_t bytes = std::size_t(s.Width()) * 4;
+  const std::int32_t rows = s.Height();
+  // Same buffer with the destination below the source: copy bottom-up.
+  const bool upward = source.pixels == pixels && p.y > s.top;
+  for (std::int32_t k = 0; k < rows; ++k) {
+    const std::int32_t j = upward ? rows - 1 - k : k;
+    std::memmove(PixelAt(p.x, p.y + j), source.PixelAt(s.left, s.top + j), bytes);
+  }
+}
+
+cRect& cPicture::GetContentBounds(cRect& out, const cRect& r, Color key) const {
+  out = cRect();
+  auto rowHas = [&](std::int32_t y, std::int32_t l, std::int32_t rr) {
+    const std::uint8_t* row = PixelAt(0, y);
+    for (std::int32_t x = l; x < rr; ++x)
+      if (Load32(row + std::ptrdiff_t(x) * 4) != key) return true;
+    return false;
+  };
+  auto colHas = [&](std::int32_t x, std::int32_t t, std::int32_t b) {
+    for (std::int32_t y = t; y <= b; ++y)
+      if (GetPixel(x, y) != key) return true;
+    return false;
+  };
+  std::int32_t t = r.top;
+  while (t < r.bottom && !rowHas(t, r.left, r.right)) ++t;
+  if (t >= r.bottom) return out;
+  std::int32_t b = r.bottom - 1;
+  while (b > t && !rowHas(b, r.left, r.right)) --b;
+  std::int32_t l = r.left;
+  while (l < r.right && !colHas(l, t, b)) ++l;
+  std::int32_t c = r.right - 1;
+  while (c > l && !colHas(c, t, b)) --c;
+  out = cRect(l, t, c + 1, b + 1);
+  return out;
+}
+
+void cPicture::StretchFrom(const cRect& D, const cPicture& source, const cRect& S, int quality) {
+  if (!pixels || !source.pixels) return;
+  if (D.Width() <= 0 || D.Height() <= 0 || S.Width() <= 0 || S.Height() <= 0) return;
+  if (RectIsEmpty(rect)) return;
+  if (D.left >= rect.right || D.top >= rect.bottom || rect.left >= D.right ||
+      rect.top >= D.bottom)
+    return;
+  const std::int64_t dw = D.Width(), dh = D.Height(), sw = S.Width(), sh = S.Height();
+  const cRect C(std::max(D.left, rect.left), std::max(D.top, rect.top),
+                std::min(D.right, rect.right), std::min(D.bottom, rect.bottom));
+  // Every worker places clipped pixels exactly where the unclipped stretch would:
+  // positions are taken relative to the full destination and source rectangles.
+  const std::int64_t ox = std::int64_t(C.left) - D.left, oy = std::int64_t(C.top) - D.top;
+  if (quality == 0)
+    StretchNearest(C, source, S, sw, dw, sh, dh, ox, oy);
+  else if (quality == 1)
+    StretchBilinear(C, source, S, sw, dw, sh, dh, ox, oy);
+  else
+    StretchAreaAverage(C, source, S, sw, dw, sh, dh, ox, oy);
+}
+
+void cPicture::StretchNearest(const cRect& C, const cPicture& src, const cRect& S,
+                              std::int64_t sw, std::int64_t dw, std::int64_t sh,
+                              std::int64_t dh, std::int64_t ox, std::int64_t oy) {
+  const std::int32_t W = C.Width(), H = C.Height();
+  // Column offsets in bytes, walked with an error accumulator.
+  std::vector<std::ptrdiff_t> cols(static_cast<std::size_t>(W));
+  {
+    std::int64_t pos = ox * sw;
+    std::int64_t col = pos / dw, acc = pos % dw;
+    for (std::int32_t i = 0; i < W; ++i) {
+      cols[std::size_t(i)] = std::ptrdiff_t(S.left + col) * 4;
+      acc += sw;
+      col += acc / dw;
+      acc %= dw;
+    }
+  }
+  std::int64_t pos = oy * sh;
+  std::int64_t row = pos / dh, acc = pos % dh;
+  std::int64_t lastRow = -1;
+  std::uint8_t* lastOut = nullptr;
+  for (std::int32_t j = 0; j < H; ++j) {
+    std::uint8_t* out = PixelAt(C.left, C.top + j);
+    if (row == lastRow) {
+      std::memcpy(out, lastOut, std::size_t(W) * 4);  // same source row as above
+    } else {
+      const std::uint8_t* in = src.Row(std::int32_t(S.top + row));
+      for (std::int32_t i = 0; i < W; ++i)
+        Store32(out + std::ptrdiff_t(i) * 4, Load32(in + cols[std::size_t(i)]));
+      lastRow = row;
+      lastOut = out;
+    }
+    acc += sh;
+    row += acc / dh;
+    acc %= dh;
+  }
+}
+
+namespace {
+
+struct BilinearTap {
+  std::ptrdiff_t offset;  // bytes to the first sample (columns) or its row index
+  std::ptrdiff_t step;    // bytes to the neighbour, 0 when it lies beyond the source
+  std::uint32_t f;        // fraction 0..255
+};
+
+// Lanes: B and R in one 64-bit word, G and A in the other, 32 bits apart, so that
+// one multiplication weighs two channels; sums stay below 2^24 per lane.
+inline std::uint64_t LaneBR(std::uint32_t p) { return (p & 0xFFu) | (std::uint64_t(p & 0xFF0000u) << 16); }
+inline std::uint64_t LaneGA(std::uint32_t p) {
+  return ((p >> 8) & 0xFFu) | (std::uint64_t((p >> 24) & 0xFFu) << 32);
+}
+
+}  // namespace
+
+void cPicture::StretchBilinear(const cRect& C, const cPicture& src, const cRect& S,
+                               std::int64_t sw, std::int64_t dw, std::int64_t sh,
+                               std::int64_t dh, std::int64_t ox, std::int64_t oy) {
+  const std::int32_t W = C.Width(), H = C.Height();
+  std::vector<BilinearTap> cols(static_cast<std::size_t>(W));
+  {
+    std::int64_t pos = ox * sw;
+    std::int64_t col = pos / dw, acc = pos % dw;
+    for (std::int32_t i = 0; i < W; ++i) {
+      auto& t = cols[std::size_t(i)];
+      t.offset = std::ptrdiff_t(S.left + col) * 4;
+      t.step = (S.left + col + 1 < S.right) ? 4 : 0;
+      t.f = std::uint32_t(256 * acc / dw);
+      acc += sw;
+      col += acc / dw;
+      acc %= dw;
+    }
+  }
+  std::int64_t pos = oy * sh;
+  std::int64_t row = pos / dh, acc = pos % dh;
+  for (std::int32_t j = 0; j < H; ++j) {
+    const std::int64_t y0 = S.top + row;
+    const std::uint8_t* r0 = src.Row(std::int32_t(y0));
+    const std::uint8_t* r1 = (y0 + 1 < S.bottom) ? src.Row(std::int32_t(y0 + 1)) : r0;
+    const std::uint32_t fy = std::uint32_t(256 * acc / dh);
+    std::uint8_t* out = PixelAt(C.left, C.top + j);
+    for (std::int32_t i = 0; i < W; ++i) {
+      const BilinearTap& t = cols[std::size_t(i)];
+      const std::uint32_t p00 = Load32(r0 + t.offset), p10 = Load32(r0 + t.offset + t.step);
+      const std::uint32_t p01 = Load32(r1 + t.offset), p11 = Load32(r1 + t.offset + t.step);
+      const std::uint64_t w00 = (256 - t.f) * (256 - fy), w10 = t.f * (256 - fy);
+      const std::uint64_t w01 = (256 - t.f) * fy, w11 = t.f * fy;
+      const std::uint64_t br =
+          (LaneBR(p00) * w00 + LaneBR(p10) * w10 + LaneBR(p01) * w01 + LaneBR(p11) * w11) >> 16;
+      const std::uint64_t ga =
+          (LaneGA(p00) * w00 + LaneGA(p10) * w10 + LaneGA(p01) * w01 + LaneGA(p11) * w11) >> 16;
+      const std::uint32_t v = std::uint32_t(br & 0xFF) | (std::uint32_t(ga & 0xFF) << 8) |
+                              (std::uint32_t((br >> 32) & 0xFF) << 16) |
+                              (std::uint32_t((ga >> 32) & 0xFF) << 24);
+      Store32(out + std::ptrdiff_t(i) * 4, v);
+    }
+    acc += sh;
+    row += acc / dh;
+    acc %= dh;
+  }
+}
+
+Color cPicture::SampleBilinear(const cPointF& p) const {
+  const std::int32_t X = std::int32_t(16.0f * p.x), Y = std::int32_t(16.0f * p.y);
+  const std::int32_t x = X / 16, y = Y / 16;
+  const std::uint32_t fx = std::uint32_t(X % 16), fy = std::uint32_t(Y % 16);
+  const std::uint32_t p00 = GetPixel(x, y);
+  if (fx == 0 && fy == 0) return p00;
+  const bool lastCol = x + 1 >= width, lastRow = y + 1 >= height;
+  if (lastCol && lastRow) return p00;
+  const std::uint32_t p10 = lastCol ? p00 : GetPixel(x + 1, y);
+  const std::uint32_t p01 = lastRow ? p00 : GetPixel(x, y + 1);
+  const std::uint32_t p11 = lastCol ? p01 : (lastRow ? p10 : GetPixel(x + 1, y + 1));
+  const std::uint32_t w00 = (16 - fx) * (16 - fy), w10 = fx * (16 - fy), w01 = (16 - fx) * fy,
+                      w11 = fx * fy;
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const std::uint32_t s = ((p00 >> shift) & 255) * w00 + ((p10 >> shift) & 255) * w10 +
+                            ((p01 >> shift) & 255) * w01 + ((p11 >> shift) & 255) * w11;
+    out |= (s >> 8) << shift;
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Area average. Each axis is equal, shrinking (weighted spans in 1/256 pixel) or
+// enlarging (linear walk between two source pixels), decided by the full
+// rectangles so that a clipped destination gives the same pixels as an unclipped one.
+
+namespace {
+
+struct ShrinkSpan {
+  std::int32_t first, last;  // source indices, relative to the source rectangle
+  std::uint32_t wFirst, wLast, length;
+};
+
+struct EnlargeTap {
+  std::int32_t lo, hi;  // source indices, relative to the source rectangle
+  std::uint64_t g;      // weight of hi out of the full destination size
+};
+
+ShrinkSpan MakeSpan(std::int64_t o, std::int64_t s, std::int64_t d) {
+  const std::int64_t a = MulDivRound(o * s, 256, d);
+  const std::int64_t b = MulDivRound((o + 1) * s, 256, d) - 1;
+  ShrinkSpan sp;
+  sp.first = std::int32_t(a / 256);
+  sp.last = std::int32_t(b / 256);
+  sp.length = std::uint32_t(b - a);
+  if (sp.first == sp.last) {
+    sp.wFirst = sp.wLast = sp.length;
+  } else {
+    sp.wFirst = std::uint32_t(256 - a % 256);
+    sp.wLast = std::uint32_t(b % 256);
+  }
+  return sp;
+}
+
+// Where the walk (accumulator from d / 2, step s, wrap at d) stands at step o.
+EnlargeTap MakeTap(std::int64_t o, std::int64_t s, std::int64_t d) {
+  const std::int64_t total = d / 2 + o * s;
+  const std::int64_t wraps = total / d, last = s - 1;
+  EnlargeTap t;
+  t.hi = std::int32_t(std::min(wraps, last));
+  t.lo = wraps == 0 ? 0 : std::int32_t(std::min(wraps - 1, last));
+  t.g = std::uint64_t(total % d);
+  return t;
+}
+
+inline std::uint32_t Ch(std::uint32_t p, int k) { return (p >> (8 * k)) & 255; }
+
+// One horizontal sample of a source row: colour, alpha and its colour weight.
+struct HSample {
+  std::uint32_t c[3];
+  std::uint32_t alpha;
+  std::uint64_t weight;  // M (shrink) or Wx (enlarge); 255-scaled alpha for equal
+  bool touched;          // false for a shrink span of length 0
+};
+
+inline void SampleShrink(const std::uint8_t* row, const ShrinkSpan& sp, HSample& out) {
+  std::uint32_t m = 0, c0 = 0, c1 = 0, c2 = 0, a = 0;
+  for (std::int32_t k = sp.first; k <= sp.last; ++k) {
+    const std::uint32_t w = k == sp.first ? sp.wFirst : (k == sp.last ? sp.wLast : 256);
+    const std::uint32_t p = Load32(row + std::ptrdiff_t(k) * 4);
+    const std::uint32_t pa = p >> 24;
+    const std::uint32_t mk = w * pa / 255;
+    m += mk;
+    c0 += mk * (p & 255);
+    c1 += mk * ((p >> 8) & 255);
+    c2 += mk * ((p >> 16) & 255);
+    a += w * pa;
+  }
+  out.touched = sp.length > 0;
+  out.weight = m;
+  if (m > 0) {
+    out.c[0] = c0 / m;
+    out.c[1] = c1 / m;
+    out.c[2] = c2 / m;
+  } else {
+    out.c[0] = out.c[1] = out.c[2] = 0;
+  }
+  out.alpha = sp.length ? a / sp.length : 0;
+}
+
+inline void SampleEnlarge(const std::uint8_t* row, const EnlargeTap& t, std::uint64_t d,
+                          HSample& out) {
+  const std::uint32_t pl = Load32(row + std::ptrdiff_t(t.lo) * 4);
+  const std::uint32_t pr = Load32(row + std::ptrdiff_t(t.hi) * 4);
+  const std::uint64_t al = pl >> 24, ar = pr >> 24;
+  const std::uint64_t wl = (d - t.g) * al / 255, wr = t.g * ar / 255;
+  const std::uint64_t wx = wl + wr;
+  for (int k = 0; k < 3; ++k)
+    out.c[k] = wx ? std::uint32_t((Ch(pl, k) * wl + Ch(pr, k) * wr) / wx) : 0;
+  out.alpha = std::uint32_t(((d - t.g) * al + t.g * ar) / d);
+  out.weight = wx;
+  out.touched = true;
+}
+
+inline void SampleEqual(const std::uint8_t* row, std::int32_t col, HSample& out) {
+  const std::uint32_t p = Load32(row + std::ptrdiff_t(col) * 4);
+  for (int k = 0; k < 3; ++k) out.c[k] = Ch(p, k);
+  out.alpha = p >> 24;
+  out.weight = out.alpha;
+  out.touched = true;
+}
+
+inline void WriteColour(std::uint8_t* px, const std::uint32_t* c) {
+  px[0] = std::uint8_t(c[0]);
+  px[1] = std::uint8_t(c[1]);
+  px[2] = std::uint8_t(c[2]);
+}
+
+enum class Axis { Equal, Shrink, Enlarge };
+
+}  // namespace
+
+void cPicture::StretchAreaAverage(const cRect& C, const cPicture& src, const cRect& S,
+                                  std::int64_t sw, std::int64_t dw, std::int64_t sh,
+                                  std::int64_t dh, std::int64_t ox, std::int64_t oy) {
+  const std::int32_t W = C.Width(), H = C.Height();
+  const Axis ax = sw == dw ? Axis::Equal : (dw < sw ? Axis::Shrink : Axis::Enlarge);
+  const Axis ay = sh == dh ? Axis::Equal : (dh < sh ? Axis::Shrink : Axis::Enlarge);
+
+  std::vector<ShrinkSpan> spans;
+  std::vector<EnlargeTap> taps;
+  if (ax == Axis::Shrink) {
+    spans.resize(std::size_t(W));
+    for (std::int32_t i = 0; i < W; ++i) spans[std::size_t(i)] = MakeSpan(ox + i, sw, dw);
+  } else if (ax == Axis::Enlarge) {
+    taps.resize(std::size_t(W));
+    for (std::int32_t i = 0; i < W; ++i) taps[std::size_t(i)] = MakeTap(ox + i, sw, dw);
+  }
+  const std::uint64_t udw = std::uint64_t(dw), udh = std::uint64_t(dh);
+  // Row of the source rectangle, addressed from its left column.
+  auto srcRow = [&](std::int64_t r) { return src.PixelAt(S.left, std::int32_t(S.top + r)); };
+  auto sample = [&](const std::uint8_t* row, std::int32_t i, HSample& out) {
+    switch (ax) {
+      case Axis::Equal: SampleEqual(row, std::int32_t(ox + i), out); break;
+      case Axis::Shrink: SampleShrink(row, spans[std::size_t(i)], out); break;
+      case Axis::Enlarge: SampleEnlarge(row, taps[std::size_t(i)], udw, out); break;
+    }
+  };
+
+  if (ay == Axis::Equal) {
+    for (std::int32_t j = 0; j < H; ++j) {
+      const std::uint8_t* row = srcRow(oy + j);
+      std::uint8_t* out = PixelAt(C.left, C.top + j);
+      if (ax == Axis::Equal) {
+        std::memcpy(out, row + ox * 4, std::size_t(W) * 4);
+        continue;
+      }
+      HSample hs;
+      for (std::int32_t i = 0; i < W; ++i, out += 4) {
+        sample(row, i, hs);
+        if (!hs.touched) continue;
+        // A shrink span without any opaque weight keeps the old colour bytes.
+        if (ax == Axis::Enlarge || hs.weight > 0) WriteColour(out, hs.c);
+        out[3] = std::uint8_t(hs.alpha);
+      }
+    }
+    return;
+  }
+
+  if (ay == Axis::Shrink) {
+    // Sized by the destination width: pictures reach 32767 columns.
+    struct Sums {
+      std::uint32_t ws, c0, c1, c2;
+    };
+    std::vector<Sums> sums(static_cast<std::size_t>(W));
+    std::vector<std::uint32_t> alphas(static_cast<std::size_t>(W));
+    for (std::int32_t j = 0; j < H; ++j) {
+      const ShrinkSpan sp = MakeSpan(oy + j, sh, dh);
+      if (sp.length == 0) continue;
+      std::fill(sums.begin(), sums.end(), Sums{0, 0, 0, 0});
+      std::fill(alphas.begin(), alphas.end(), 0u);
+      for (std::int32_t r = sp.first; r <= sp.last; ++r) {
+        const std::uint32_t o = r == sp.first ? sp.wFirst : (r == sp.last ? sp.wLast : 256);
+        const std::uint8_t* row = srcRow(r);
+        if (ax == Axis::Equal) {
+          const std::uint8_t* p = row + ox * 4;
+          for (std::int32_t i = 0; i < W; ++i, p += 4) {
+            const std::uint32_t v = Load32(p), a = v >> 24;
+            const std::uint32_t t = o * a / 255;
+            Sums& s = sums[std::size_t(i)];
+            s.ws += t;
+            s.c0 += t * (v & 255);
+            s.c1 += t * ((v >> 8) & 255);
+            s.c2 += t * ((v >> 16) & 255);
+            alphas[std::size_t(i)] += o * a;
+          }
+        } else {
+          HSample hs;
+          for (std::int32_t i = 0; i < W; ++i) {
+            sample(row, i, hs);
+            const std::uint32_t t = hs.alpha * o / 255;
+            Sums& s = sums[std::size_t(i)];
+            // A shrink sample always counts its weight; an enlarge sample only
+            // when it has colour weight.
+            if (ax == Axis::Shrink || hs.weight > 0) s.ws += t;
+            if (hs.weight > 0) {
+              s.c0 += t * hs.c[0];
+              s.c1 += t * hs.c[1];
+              s.c2 += t * hs.c[2];
+            }
+            alphas[std::size_t(i)] += o * hs.alpha;
+          }
+        }
+      }
+      std::uint8_t* out = PixelAt(C.left, C.top + j);
+      for (std::int32_t i = 0; i < W; ++i, out += 4) {
+        const Sums& s = sums[std::size_t(i)];
+        if (s.ws > 0) {
+          out[0] = std::uint8_t(s.c0 / s.ws);
+          out[1] = std::uint8_t(s.c1 / s.ws);
+          out[2] = std::uint8_t(s.c2 / s.ws);
+        }
+        out[3] = std::uint8_t(alphas[std::size_t(i)] / sp.length);
+      }
+    }
+    return;
+  }
+
+  // Vertical enlarge: every destination row mixes an upper and a lower source row.
+  for (std::int32_t j = 0; j < H; ++j) {
+    const EnlargeTap ty = MakeTap(oy + j, sh, dh);
+    const std::uint64_t wu = udh - ty.g, wd = ty.g;  // weights of the upper and lower row
+    const std::uint8_t* rowQ = srcRow(ty.lo);
+    const std::uint8_t* rowR = srcRow(ty.hi);
+    std::uint8_t* out = PixelAt(C.left, C.top + j);
+    for (std::int32_t i = 0; i < W; ++i, out += 4) {
+      std::uint32_t cq[3], cr[3];
+      std::uint64_t aq, ar, wq, wr;
+      if (ax == Axis::Shrink) {
+        // Both rows are averaged with the lower row's weights.
+        const ShrinkSpan& sp = spans[std::size_t(i)];
+        if (sp.length == 0) continue;
+        std::uint64_t m = 0, sq[3] = {0, 0, 0}, sr[3] = {0, 0, 0}, saq = 0, sar = 0;
+        for (std::int32_t k = sp.first; k <= sp.last; ++k) {
+          const std::uint32_t w = k == sp.first ? sp.wFirst : (k == sp.last ? sp.wLast : 256);
+          const std::uint32_t pq = Load32(rowQ + std::ptrdiff_t(k) * 4);
+          const std::uint32_t pr = Load32(rowR + std::ptrdiff_t(k) * 4);
+          const std::uint32_t mk = w * (pr >> 24) / 255;
+          m += mk;
+          for (int c = 0; c < 3; ++c) {
+            sq[c] += std::uint64_t(mk) * Ch(pq, c);
+            sr[c] += std::uint64_t(mk) * Ch(pr, c);
+          }
+          saq += std::uint64_t(w) * (pq >> 24);
+          sar += std::uint64_t(w) * (pr >> 24);
+        }
+        aq = saq / sp.length;
+        ar = sar / sp.length;
+        wq = wu * aq / 255;
+        wr = wd * ar / 255;
+        if (m > 0 && wq + wr > 0) {
+          for (int c = 0; c < 3; ++c) {
+            const std::uint64_t uc = sq[c] / m, lc = sr[c] / m;
+            out[c] = std::uint8_t((uc * wq + lc * wr) / (wq + wr));
+          }
+        } else {
+          out[0] = out[1] = out[2] = 0;
+        }
+        out[3] = std::uint8_t((wu * aq + wd * ar) / udh);
+        continue;
+      }
+      if (ax == Axis::Equal) {
+        const std::uint32_t pq = Load32(rowQ + (ox + i) * 4), pr = Load32(rowR + (ox + i) * 4);
+        for (int c = 0; c < 3; ++c) {
+          cq[c] = Ch(pq, c);
+          cr[c] = Ch(pr, c);
+        }
+        aq = pq >> 24;
+        ar = pr >> 24;
+        wq = wu * aq / 255;
+        wr = wd * ar / 255;
+      } else {
+        HSample hq, hr;
+        SampleEnlarge(rowQ, taps[std::size_t(i)], udw, hq);
+        SampleEnlarge(rowR, taps[std::size_t(i)], udw, hr);
+        for (int c = 0; c < 3; ++c) {
+          cq[c] = hq.c[c];
+          cr[c] = hr.c[c];
+        }
+        aq = hq.alpha;
+        ar = hr.alpha;
+        wq = wu * aq * hq.weight / 255;
+        wr = wd * ar * hr.weight / 255;
+      }
+      const std::uint64_t sum = wq + wr;
+      for (int c = 0; c < 3; ++c)
+        out[c] = sum ? std::uint8_t((cq[c] * wq + cr[c] * wr) / sum) : 0;
+      out[3] = std::uint8_t((wu * aq + wd * ar) / udh);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Mirroring and turning.
+
+namespace {
+
+inline void SwapBytes(std::uint8_t* a, std::uint8_t* b, int n) {
+  for (int i = 0; i < n; ++i) std::swap(a[i], b[i]);
+}
+
+void ReverseRow(std::uint8_t* row, std::int32_t w, int bpp) {
+  std::uint8_t* l = row;
+  std::uint8_t* r = row + std::ptrdiff_t(w - 1) * bpp;
+  for (; l < r; l += bpp, r -= bpp) SwapBytes(l, r, bpp);
+}
+
+bool WholeBytes(std::int32_t format) {
+  const int bits = FormatBitsPerPixel(format);
+  return bits != 0 && bits % 8 == 0;
+}
+
+}  // namespace
+
+bool cPicture::Flip(bool horizontal, bool vertical) {
+  if (!pixels || !WholeBytes(format)) return true;
+  const int bpp = FormatBitsPerPixel(format) / 8;
+  if (horizontal && vertical) {
+    for (std::int32_t i = 0; i < height / 2; ++i) {
+      std::uint8_t* a = Row(i);
+      std::uint8_t* b = Row(height - 1 - i) + std::ptrdiff_t(width - 1) * bpp;
+      for (std::int32_t x = 0; x < width; ++x, a += bpp, b -= bpp) SwapBytes(a, b, bpp);
+    }
+    if (height % 2) ReverseRow(Row(height / 2), width, bpp);
+  } else if (horizontal) {
+    for (std::int32_t y = 0; y < height; ++y) ReverseRow(Row(y), width, bpp);
+  } else if (vertical) {
+    for (std::int32_t i = 0; i < height / 2; ++i)
+      std::swap_ranges(Row(i), Row(i) + RowBytes(), Row(height - 1 - i));
+  }
+  return true;
+}
+
+bool cPicture::FlipFrom(const cPicture& source, bool horizontal, bool vertical) {
+  if (!pixels || !source.pixels || (!horizontal && !vertical)) return true;
+  for (std::int32_t y = 0; y < height; ++y) {
+    const std::int32_t sy = vertical ? height - 1 - y : y;
+    const std::uint8_t* in = source.Row(sy);
+    std::uint8_t* out = Row(y);
+    if (horizontal) {
+      for (std::int32_t x = 0; x < width; ++x)
+        Store32(out + std::ptrdiff_t(x) * 4, Load32(in + std::ptrdiff_t(width - 1 - x) * 4));
+    } else {
+      std::memcpy(out, in, std::size_t(width) * 4);
+    }
+  }
+  return true;
+}
+
+namespace {
+
+// this(x, y) = source(sx, sy) with sx = ax + bx * x + cx * y and sy likewise,
+// for any whole-byte format; used by the turns and diagonal mirrors.
+void MapSwapped(cPicture& dst, const cPicture& src, std::int64_t ax, std::int64_t bx,
+                std::int64_t cx, std::int64_t ay, std::int64_t by, std::int64_t cy) {
+  const int bpp = FormatBitsPerPixel(src.format) / 8;
+  for (std::int32_t y = 0; y < dst.height; ++y) {
+    std::uint8_t* out = dst.Row(y);
+    for (std::int32_t x = 0; x < dst.width; ++x, out += bpp) {
+      const std::int64_t sx = ax + bx * x + cx * y, sy = ay + by * x + cy * y;
+      const std::uint8_t* in = src.Row(std::int32_t(sy)) + sx * bpp;
+      if (bpp == 4)
+        Store32(out, Load32(in));
+      else
+        std::memcpy(out, in, std::size_t(bpp));
+    }
+  }
+}
+
+}  // namespace
+
+bool cPicture::RotateFrom(const cPicture& source, bool clockwise) {
+  if (!pixels || !source.pixels || !WholeBytes(source.format)) return true;
+  if (clockwise)  // this(x, y) = source(y, H - 1 - x)
+    MapSwapped(*this, source, 0, 0, 1, source.height - 1, -1, 0);
+  else  // this(x, y) = source(W - 1 - y, x)
+    MapSwapped(*this, source, source.width - 1, 0, -1, 0, 1, 0);
+  return true;
+}
+
+bool cPicture::TransposeFrom(const cPicture& source, bool transverse) {
+  if (!pixels || !source.pixels || !WholeBytes(source.format)) return true;
+  if (transverse)  // this(x, y) = source(W - 1 - y, H - 1 - x)
+    MapSwapped(*this, source, source.width - 1, 0, -1, source.height - 1, -1, 0);
+  else  // this(x, y) = source(y, x)
+    MapSwapped(*this, source, 0, 0, 1, 0, 1, 0);
+  return true;
+}
+
+void cPicture::TurnInPlace(int kind, std::int32_t newFormat) {
+  if (!pixels || !WholeBytes(format)) return;
+  cPicture temp;
+  temp.TransferFrom(*this);
+  if (!Create(temp.height, temp.width, newFormat)) {
+    TransferFrom(temp);  // out of memory: keep the picture as it was
+    return;
+  }
+  palette.Assign(temp.palette);
+  SetInfo(temp.TakeInfo());
+  switch (kind) {
+    case 0: RotateFrom(temp, true); break;
+    case 1: RotateFrom(temp, false); break;
+    case 2: TransposeFrom(temp, false); break;
+    default: TransposeFrom(temp, true); break;
+  }
+}
+
+bool cPicture::ApplyExifOrientation(cPicture& picture, const PictureFile::cExifInfo* record) {
+  switch (record ? record->Orientation() : 0) {
+    case 2: picture.Flip(true, false); break;
+    case 3: picture.Flip(true, true); break;
+    case 4: picture.Flip(false, true); break;
+    case 5: picture.TurnInPlace(2, picture.format); break;
+    case 6: picture.TurnInPlace(0, picture.format); break;
+    case 7: picture.TurnInPlace(3, picture.format); break;
+    case 8: picture.TurnInPlace(1, picture.format); break;
+    default: break;
+  }
+  return true;
+}
+
+void cPicture::ApplyInfoOrientation() {
+  if (!info) return;
+  switch (info->Orientation()) {
+    case 2: Flip(true, false); break;
+    case 3: Flip(true, true); break;
+    case 4: Flip(false, true); break;
+    case 5: TurnInPlace(2, Argb32); break;
+    case 6: TurnInPlace(1, Argb32); break;
+    case 7: TurnInPlace(3, Argb32); break;
+    case 8: TurnInPlace(0, Argb32); break;
+    default: break;
+  }
+}
+
+}  // namespace Painter
