@@ -1,0 +1,100 @@
+#include "foundation/action.h"
+
+#include <utility>
+
+namespace Pattern {
+
+namespace {
+cActionListView* g_actionListView = nullptr;
+}  // namespace
+
+void SetActionListView(cActionListView* view) { g_actionListView = view; }
+
+cActionListView* GetActionListView() { return g_actionListView; }
+
+std::uint64_t cAction::GetSize() const {
+  // The name's block: its units and the 16-byte header in front of them.
+  return m_name.HasBlock() ? m_name.GetCapacity() * 2 + 16 : 0;
+}
+
+cActionManager::~cActionManager() { ClearUndo(); }
+
+void cActionManager::ClearUndo() {
+  while (!m_undo.empty()) m_undo.pop_front();
+  ClearRedo();
+}
+
+void cActionManager::ClearRedo() {
+  while (!m_redo.empty()) m_redo.pop_front();
+}
+
+std::uint64_t cActionManager::GetUndoSize() const {
+  std::uint64_t size = 0;
+  for (const auto& action : m_undo) size += action->GetSize();
+  return size;
+}
+
+void cActionManager::SetLimits(std::uint64_t countLimit, std::uint64_t byteLimit) {
+  m_countLimit = countLimit;
+  m_byteLimit = byteLimit;
+  while (m_undo.size() + m_redo.size() > m_countLimit) {
+    if (!m_undo.empty()) {
+      m_undo.pop_front();
+    } else {
+      // The far end: the remaining redo actions still follow one another.
+      m_redo.pop_back();
+    }
+  }
+}
+
+void cActionManager::DropOldestUndo() {
+  m_baseLabel = m_undo.front()->GetName();
+  m_undo.pop_front();
+}
+
+std::uint64_t cActionManager::Trim() {
+  // Runs before the push, so the history may hold one more than the limit.
+  if (m_undo.size() > m_countLimit) DropOldestUndo();
+  std::uint64_t size = GetUndoSize();
+  while (!m_undo.empty() && size > m_byteLimit) {
+    DropOldestUndo();
+    size = GetUndoSize();
+  }
+  return size;
+}
+
+std::uint32_t cActionManager::Undo() {
+  if (m_undo.empty()) return 0;
+  m_redo.push_front(std::move(m_undo.back()));
+  m_undo.pop_back();
+  return m_redo.front()->Undo();
+}
+
+std::uint32_t cActionManager::Redo() {
+  if (m_redo.empty()) return 0;
+  m_undo.push_back(std::move(m_redo.front()));
+  m_redo.pop_front();
+  return m_undo.back()->Redo();
+}
+
+}  // namespace Pattern
+
+cMvActionManager::~cMvActionManager() {
+  // The panel must not keep showing a history that is about to go.
+  Pattern::cActionListView* view = Pattern::GetActionListView();
+  if (view && view->GetManager() == this) view->SetManager(nullptr);
+}
+
+std::uint32_t cMvActionManager::Add(std::unique_ptr<Pattern::cAction> action, const char16_t* name) {
+  if (!action) return 0;
+  action->SetName(name);
+  const std::uint32_t flags = action->Do();
+  Trim();
+  PushUndo(std::move(action));
+  ClearRedo();
+  if (Pattern::cActionListView* view = Pattern::GetActionListView()) {
+    view->SetManager(this);
+    view->Refill();
+  }
+  return flags;
+}
