@@ -1,0 +1,107 @@
+#include "foundation/text_table.h"
+
+#include <string>
+
+#include "foundation/asl.h"
+
+cLanguage* g_language = nullptr;
+
+namespace {
+
+void AddErrorPiece(Container::cWideString* error, const char16_t* format, std::int32_t line,
+                   const Container::cWideString& token) {
+  if (error == nullptr) return;
+  Container::cWideString piece;
+  piece.Format(format, line, token.c_str());
+  if (error->IsEmpty()) {
+    error->AssignCopy(piece);
+  } else if (error->GetLength() < cLanguage::kErrorTextLimit) {
+    error->Append(piece);
+  }
+}
+
+// A text cut at the limit must not end with the first half of a surrogate pair.
+std::u16string_view CutText(std::u16string_view text) {
+  if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+void cLanguage::BuildNameTable(std::span<const cIdentifierName> names) {
+  m_names.clear();
+  for (const cIdentifierName& entry : names) {
+    if (entry.name != nullptr) m_names.emplace(entry.name, static_cast<std::int32_t>(entry.id));
+  }
+}
+
+bool cLanguage::LoadText(const char16_t* text, Container::cWideString* error) {
+  m_loaded.clear();
+  return ParseText(m_names, m_loaded, text, error);
+}
+
+bool cLanguage::LoadFallbackText(const char16_t* text, Container::cWideString* error) {
+  m_fallback.clear();
+  return ParseText(m_names, m_fallback, text, error);
+}
+
+bool cLanguage::ParseText(const NameMap& names, TextMap& target, const char16_t* text,
+                          Container::cWideString* error) {
+  if (text == nullptr) return true;
+  AS::cLexer lexer;
+  lexer.SetText(text, std::char_traits<char16_t>::length(text));
+  for (;;) {
+    const AS::cLexer::Kind kind = lexer.NextToken(kMaxIdentifierLength);
+    if (kind == AS::cLexer::End) return true;
+    if (kind != AS::cLexer::Identifier) {
+      AddErrorPiece(error, u"(%d) : syntax error '%s'", lexer.GetLine() + 1, lexer.GetText());
+      continue;
+    }
+    const std::int32_t line = lexer.GetLine() + 1;
+    const Container::cWideString name = lexer.GetText();
+    const bool nameTooLong = lexer.TokenTooLong();
+    if (nameTooLong) AddErrorPiece(error, u"(%d) : identifier too long '%s'", line, name);
+    if (lexer.NextToken(kMaxTextLength) != AS::cLexer::String || nameTooLong) continue;
+
+    const auto found = names.find(name.View());
+    if (found == names.end()) continue;
+    std::u16string_view value = lexer.GetText().View();
+    if (lexer.TokenTooLong()) {
+      AddErrorPiece(error, u"(%d) : text too long '%s'", line, name);
+      value = CutText(value);
+    }
+    if (target.find(found->second) == target.end()) {
+      Container::cWideString& stored = target[found->second];
+      stored.AssignChars(value.data(), value.size());
+    }
+  }
+}
+
+bool cLanguage::AddText(std::int32_t number, const char16_t* text) {
+  if (GetText(number) != nullptr) return false;
+  m_loaded[number].Assign(text ? text : u"");
+  return true;
+}
+
+const char16_t* cLanguage::GetText(std::int32_t number) const {
+  if (const auto it = m_loaded.find(number); it != m_loaded.end()) return it->second.c_str();
+  if (const auto it = m_fallback.find(number); it != m_fallback.end()) return it->second.c_str();
+  return NotFound(number);
+}
+
+const char16_t* cLanguage::GetFallbackText(std::int32_t number) {
+  if (g_language == nullptr) return nullptr;
+  const auto it = g_language->m_fallback.find(number);
+  return it == g_language->m_fallback.end() ? nullptr : it->second.c_str();
+}
+
+std::int32_t cLanguage::GetNumber(const char16_t* name) const {
+  if (name == nullptr) return -1;
+  const auto it = m_names.find(name);
+  return it == m_names.end() ? -1 : it->second;
+}
+
+const char16_t* GetUIText(std::int32_t number) {
+  const char16_t* text = g_language ? g_language->GetText(number) : nullptr;
+  return text ? text : u"";
+}

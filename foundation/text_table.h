@@ -1,0 +1,76 @@
+#pragma once
+// The UI text table: every text the user sees, looked up by its numeric identifier in
+// the chosen language, then in the fallback language, then through NotFound. Language
+// files give the texts by symbolic name ("IDS_UNTITLE \"Untitled\""), so the table also
+// keeps the map from names to numbers.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string_view>
+
+#include "foundation/wide_string.h"
+
+// One row of a table of symbolic identifier names.
+struct cIdentifierName {
+  const char16_t* name;
+  std::uint32_t id;
+};
+
+class cLanguage {
+public:
+  // Names point into the caller's table, which outlives the map. Ordered by unsigned units.
+  using NameMap = std::map<std::u16string_view, std::int32_t>;
+  using TextMap = std::map<std::int32_t, Container::cWideString>;
+
+  static constexpr std::size_t kMaxIdentifierLength = 255;
+  static constexpr std::size_t kMaxTextLength = 2047;
+  // Error pieces are added only while the error text is shorter than this.
+  static constexpr std::uint64_t kErrorTextLimit = 512;
+
+  cLanguage() = default;
+  cLanguage(const cLanguage&) = delete;
+  cLanguage& operator=(const cLanguage&) = delete;
+  virtual ~cLanguage() = default;
+
+  // Replaces the name map by the given names (the first of a repeated name wins).
+  void BuildNameTable(std::span<const cIdentifierName> names);
+  // Empties the loaded texts and parses a language text into them.
+  bool LoadText(const char16_t* text, Container::cWideString* error = nullptr);
+  // Empties the fallback texts and parses a language text into them.
+  bool LoadFallbackText(const char16_t* text, Container::cWideString* error = nullptr);
+  // Parses a language text (NUL-terminated) into target. Entries keep their first
+  // text; unknown names and names without a quoted text are skipped. Syntax errors and
+  // over-long entries only add pieces to error (when given); the result is true.
+  static bool ParseText(const NameMap& names, TextMap& target, const char16_t* text,
+                        Container::cWideString* error = nullptr);
+
+  // Gives the number a text when nothing answers for it yet; false otherwise.
+  bool AddText(std::int32_t number, const char16_t* text);
+  // Loaded texts, then the fallback, then NotFound; null when nobody answers.
+  const char16_t* GetText(std::int32_t number) const;
+  // The fallback text of the process-wide table.
+  static const char16_t* GetFallbackText(std::int32_t number);
+  // The number of a symbolic name (exact, case-sensitive); -1 when unknown.
+  std::int32_t GetNumber(const char16_t* name) const;
+
+  const NameMap& GetNameMap() const { return m_names; }
+  const TextMap& GetLoadedMap() const { return m_loaded; }
+  const TextMap& GetFallbackMap() const { return m_fallback; }
+
+protected:
+  // Asked for numbers that neither map holds.
+  virtual const char16_t* NotFound(std::int32_t number) const { return nullptr; }
+
+private:
+  NameMap m_names;
+  TextMap m_loaded;
+  TextMap m_fallback;
+};
+
+// The process-wide text table; null until the application creates it.
+extern cLanguage* g_language;
+
+// The text of a number from the process-wide table; an empty text when the table does
+// not exist or has none. Never null.
+const char16_t* GetUIText(std::int32_t number);
