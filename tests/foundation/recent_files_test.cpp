@@ -1,0 +1,119 @@
+#include "foundation/recent_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scratch_folder.h"
+
+namespace {
+
+std::vector<std::u16string> Entries(const cRecentFileList& list) {
+  std::vector<std::u16string> out;
+  for (const auto& entry : list.GetEntries()) out.emplace_back(entry.View());
+  return out;
+}
+
+using Paths = std::vector<std::u16string>;
+
+}  // namespace
+
+TEST(RecentFiles, AddMovesToFrontAndKeepsTheMaximum) {
+  cRecentFileList list(3);
+  list.Add(u"a");
+  list.Add(u"b");
+  list.Add(u"c");
+  EXPECT_EQ(Entries(list), (Paths{u"c", u"b", u"a"}));
+  list.Add(u"a");  // already there: moves to the front
+  EXPECT_EQ(Entries(list), (Paths{u"a", u"c", u"b"}));
+  list.Add(u"d");  // full: the oldest goes
+  EXPECT_EQ(Entries(list), (Paths{u"d", u"a", u"c"}));
+  list.Add(u"");
+  EXPECT_EQ(Entries(list), (Paths{u"", u"d", u"a"}));
+
+  cRecentFileList sixteen;
+  for (int i = 0; i < 20; ++i) sixteen.Add(std::u16string(1, char16_t(u'A' + i)).c_str());
+  ASSERT_EQ(sixteen.GetCount(), 16u);
+  EXPECT_EQ(sixteen.GetEntries().front().View(), u"T");
+  EXPECT_EQ(sixteen.GetEntries().back().View(), u"E");
+
+  cRecentFileList zero(0);  // taken as one
+  zero.Add(u"x");
+  zero.Add(u"y");
+  EXPECT_EQ(Entries(zero), (Paths{u"y"}));
+}
+
+TEST(RecentFiles, AddComparesWithCaseRemoveWithout) {
+  cRecentFileList list;
+  list.Add(u"c:\\a.jpg");
+  list.Add(u"C:\\A.JPG");
+  EXPECT_EQ(Entries(list), (Paths{u"C:\\A.JPG", u"c:\\a.jpg"}));
+  EXPECT_TRUE(list.Remove(u"c:\\A.jpg"));  // the newest match goes
+  EXPECT_EQ(Entries(list), (Paths{u"c:\\a.jpg"}));
+  EXPECT_FALSE(list.Remove(u"c:\\b.jpg"));
+  // Only ASCII letters fold.
+  list.Add(u"\u00c4.png");
+  EXPECT_FALSE(list.Remove(u"\u00e4.png"));
+  EXPECT_TRUE(list.Remove(u"\u00c4.PNG"));
+  EXPECT_EQ(Entries(list), (Paths{u"c:\\a.jpg"}));
+}
+
+TEST(RecentFiles, SavedBytesAndReload) {
+  cScratchFolder folder;
+  const std::u16string path = folder.File("MorlavenProRecentFileList.asl");
+  cRecentFileList list;
+  list.Add(u"D:\\b.jpg");
+  list.Add(u"C:\\a.tmv");
+  ASSERT_TRUE(list.Save(path.c_str()));
+  EXPECT_EQ(cScratchFolder::ReadBytes(path),
+            Utf16LeBytes(u"RecentFileList = {\r\n\t\"C:\\\\a.tmv\",\r\n\"D:\\\\b.jpg\"\r\n};\r\n"));
+
+  cRecentFileList back;
+  back.Add(u"stale");
+  EXPECT_TRUE(back.Load(path.c_str()));
+  EXPECT_EQ(Entries(back), (Paths{u"C:\\a.tmv", u"D:\\b.jpg"}));
+
+  cRecentFileList empty;
+  ASSERT_TRUE(empty.Save(path.c_str()));
+  EXPECT_EQ(cScratchFolder::ReadBytes(path), Utf16LeBytes(u"RecentFileList;\r\n"));
+}
+
+TEST(RecentFiles, LoadTakesEveryStringSaveOnlyTheMaximum) {
+  cScratchFolder folder;
+  const std::u16string path = folder.File("recent.asl");
+  std::u16string text = u"Anything = {";
+  for (int i = 0; i < 20; ++i) text += u"\"p" + std::u16string(1, char16_t(u'a' + i)) + u"\", ";
+  text += u"\"\", 5, Named = \"named\", {\"nested\"} }";
+  cScratchFolder::WriteBytes(path, Utf16LeBytes(text));
+
+  cRecentFileList list(4);
+  EXPECT_TRUE(list.Load(path.c_str()));
+  ASSERT_EQ(list.GetCount(), 21u);  // 20 paths and the named string; the rest is no path
+  EXPECT_EQ(list.GetEntries().back().View(), u"named");
+
+  ASSERT_TRUE(list.Save(path.c_str()));
+  EXPECT_TRUE(list.Load(path.c_str()));
+  EXPECT_EQ(Entries(list), (Paths{u"pa", u"pb", u"pc", u"pd"}));
+}
+
+TEST(RecentFiles, MissingDamagedAndUnwritableFiles) {
+  cScratchFolder folder;
+  cRecentFileList list;
+  list.Add(u"x");
+  EXPECT_FALSE(list.Load(folder.File("none.asl").c_str()));
+  EXPECT_EQ(list.GetCount(), 0u);
+
+  const std::u16string path = folder.File("damaged.asl");
+  cScratchFolder::WriteBytes(path, Utf16LeBytes(u"RecentFileList = {\"a\", \"b\" \"c\"}"));
+  EXPECT_FALSE(list.Load(path.c_str()));
+  EXPECT_EQ(Entries(list), (Paths{u"a", u"b"}));
+
+  // A path too long for the reader is left out instead of failing the save.
+  list.Add(std::u16string(2000, u'L').c_str());
+  ASSERT_TRUE(list.Save(path.c_str()));
+  EXPECT_TRUE(list.Load(path.c_str()));
+  EXPECT_EQ(Entries(list), (Paths{u"a", u"b"}));
+
+  EXPECT_FALSE(list.Save((folder.File("no") + u"/such/folder.asl").c_str()));
+}
