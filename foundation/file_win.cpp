@@ -1,0 +1,33 @@
+#include <windows.h>
+
+#include <cstdio>
+
+#include "foundation/file.h"
+#include "foundation/utf.h"
+
+namespace Storage {
+
+bool cFile::Open(const char16_t* path, const char16_t* mode) {
+  Close();
+  if (!path || !mode) return false;
+  std::FILE* stream = _wfopen(AsWchar(path), AsWchar(mode));
+  if (!stream) return false;
+  const DWORD attributes = GetFileAttributesW(AsWchar(path));
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    std::fclose(stream);
+    return false;
+  }
+  m_stream = stream;
+  return true;
+}
+
+std::int64_t cFile::Tell() {
+  if (!m_stream) return -1;
+  return _ftelli64(m_stream);
+}
+
+bool cFile::Seek(std::int64_t offset, int origin) {
+  return m_stream && _fseeki64(m_stream, offset, origin) == 0;
+}
+
+}  // namespace Storage
