@@ -126,7 +126,6 @@ void PutFloat(Writer<U>& w, const Spec& spec, char conv, double value) {
   if (spec.space) fmt += ' ';
   if (spec.alt) fmt += '#';
   if (spec.zero) fmt += '0';
-  const std::size_t fmt_flags_end = fmt.size();
   std::string tail;
   if (spec.precision >= 0) {
     tail += '.';
@@ -135,13 +134,26 @@ void PutFloat(Writer<U>& w, const Spec& spec, char conv, double value) {
   }
   tail += conv;
 
-  std::string plain = fmt + tail;
+  // The common case: a modest width and a short text fit a stack buffer in one call.
+  if (spec.width <= 256) {
+    std::string full = fmt;
+    if (spec.width > 0) AppendNumber(full, spec.width);
+    full += tail;
+    char small[512];
+    const int n = std::snprintf(small, sizeof small, full.c_str(), value);
+    if (n < 0) return;
+    if (static_cast<std::size_t>(n) < sizeof small) {
+      w.PutAscii(small, static_cast<std::size_t>(n));
+      return;
+    }
+  }
+  const std::string plain = fmt + tail;
   const int n0 = std::snprintf(nullptr, 0, plain.c_str(), value);
   if (n0 < 0) return;
   long long width = spec.width;
   const long long bound = static_cast<long long>(n0) + static_cast<long long>(w.cap) + 1;
   if (width > bound) width = bound;
-  std::string full = fmt.substr(0, fmt_flags_end);
+  std::string full = fmt;
   if (width > 0) AppendNumber(full, width);
   full += tail;
   const int n = std::snprintf(nullptr, 0, full.c_str(), value);

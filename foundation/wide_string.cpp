@@ -255,7 +255,7 @@ int tCountedString<Unit, Derived>::FormatV(const Unit* format, va_list args) {
     n = FormatWideBufferV(buffer, kFormatLimit + 1, format, args);
   else
     n = FormatAnsiBufferV(buffer, kFormatLimit + 1, format, args);
-  AssignChars(buffer, static_cast<std::uint64_t>(n));
+  Assign(buffer);  // keeps a block that is large enough
   return n;
 }
 
