@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -259,6 +260,24 @@ TEST(BuiltinTexts, NamesFilledInAtLoadTimeHaveNoBuiltinText) {
   for (uint32_t id = IDC_RADIO1; id <= IDC_RADIO9; ++id) {
     EXPECT_EQ(FindBuiltinText(kEnglishTexts, kEnglishTextCount, id), nullptr) << id;
   }
+}
+
+TEST(BuiltinTexts, EveryEnglishTextHasAKoreanOneWithTheSameParts) {
+  auto korean = TextsByNumber(kKoreanTexts, kKoreanTextCount);
+  EXPECT_EQ(kKoreanTextCount, kEnglishTextCount);
+  for (size_t i = 0; i < kEnglishTextCount; ++i) {
+    auto it = korean.find(kEnglishTexts[i].id);
+    ASSERT_NE(it, korean.end()) << "no Korean text for " << kEnglishTexts[i].id;
+    std::u16string en = kEnglishTexts[i].text;
+    std::u16string ko = it->second;
+    // Menus, status bar and tool tips split command texts at '|'; a missing
+    // part would show the wrong piece. Access keys must survive translation.
+    EXPECT_EQ(std::count(en.begin(), en.end(), u'|'), std::count(ko.begin(), ko.end(), u'|')) << kEnglishTexts[i].id;
+    EXPECT_EQ(en.find(u'&') != std::u16string::npos, ko.find(u'&') != std::u16string::npos) << kEnglishTexts[i].id;
+    EXPECT_EQ(en.empty(), ko.empty()) << kEnglishTexts[i].id;
+  }
+  EXPECT_EQ(std::u16string(FindBuiltinText(kKoreanTexts, kKoreanTextCount, IDOK)), u"\ud655\uc778");
+  EXPECT_EQ(std::u16string(FindBuiltinText(kKoreanTexts, kKoreanTextCount, IDS_LANG_TAG)), u"ko");
 }
 
 TEST(BuiltinTexts, KoreanKeepsTheFormatConversionsOfEnglish) {
