@@ -1,0 +1,313 @@
+#include "raster/channel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace Painter {
+
+cChannel::~cChannel() { Release(); }
+
+cChannel::cChannel(cChannel&& other) noexcept { *this = std::move(other); }
+
+cChannel& cChannel::operator=(cChannel&& other) noexcept {
+  if (&other != this) {
+    Share(other, other.owns);
+    other.Forget();
+  }
+  return *this;
+}
+
+void cChannel::Forget() {
+  data = nullptr;
+  owns = false;
+  width = height = stride = 0;
+}
+
+void cChannel::Release() {
+  if (owns) delete[] data;
+  Forget();
+}
+
+bool cChannel::Create(std::int32_t w, std::int32_t h) {
+  if (owns && data && w == width && h == height) return true;
+  Release();
+  if (w <= 0 || h <= 0) return false;
+  std::int32_t s = static_cast<std::int32_t>((static_cast<std::int64_t>(w) + 7) / 8 * 8);
+  std::uint8_t* p = new (std::nothrow) std::uint8_t[static_cast<std::size_t>(h) * s];
+  if (!p) return false;
+  data = p;
+  owns = true;
+  width = w;
+  height = h;
+  stride = s;
+  return true;
+}
+
+bool cChannel::CreateFilled(std::int32_t w, std::int32_t h, std::uint8_t value) {
+  if (!Create(w, h)) return false;
+  Fill(value);
+  return true;
+}
+
+void cChannel::Fill(std::uint8_t value) {
+  for (std::int32_t y = 0; y < height; ++y) std::memset(Row(y), value, static_cast<size_t>(width));
+}
+
+bool cChannel::CreateFromRect(const cChannel& source, const cRect& rect) {
+  if (&source == this) {
+    cChannel copy;
+    if (!copy.CreateFromRect(source, rect)) {
+      Release();
+      return false;
+    }
+    Release();
+    Share(copy, true);
+    copy.Forget();
+    return true;
+  }
+  if (!Create(rect.Width(), rect.Height())) return false;
+  for (std::int32_t y = 0; y < height; ++y)
+    std::memcpy(Row(y), source.Row(rect.top + y) + rect.left, static_cast<size_t>(width));
+  return true;
+}
+
+void cChannel::Assign(const cChannel& other) {
+  if (&other == this) return;
+  if (!other.data) {
+    Release();
+    return;
+  }
+  if (!Create(other.width, other.height)) return;
+  for (std::int32_t y = 0; y < height; ++y)
+    std::memcpy(Row(y), other.Row(y), static_cast<size_t>(width));
+}
+
+void cChannel::Share(const cChannel& other, bool ownsIt) {
+  if (&other == this) {
+    owns = ownsIt;
+    return;
+  }
+  Release();
+  data = other.data;
+  width = other.width;
+  height = other.height;
+  stride = other.stride;
+  owns = ownsIt && data != nullptr;
+}
+
+bool cChannel::IsEmpty() const {
+  for (std::int32_t y = 0; y < height; ++y) {
+    const std::uint8_t* r = Row(y);
+    for (std::int32_t x = 0; x < width; ++x)
+      if (r[x]) return false;
+  }
+  return true;
+}
+
+cRect cChannel::GetBounds() const {
+  if (!data) return {};
+  auto rowHasInk = [&](std::int32_t y) {
+    const std::uint8_t* r = Row(y);
+    for (std::int32_t x = 0; x < width; ++x)
+      if (r[x]) return true;
+    return false;
+  };
+  std::int32_t top = 0;
+  while (top < height && !rowHasInk(top)) ++top;
+  if (top == height) return {};
+  std::int32_t bottom = height;
+  while (!rowHasInk(bottom - 1)) --bottom;
+  std::int32_t left = width, right = 0;
+  for (std::int32_t y = top; y < bottom; ++y) {
+    const std::uint8_t* r = Row(y);
+    for (std::int32_t x = 0; x < left; ++x)
+      if (r[x]) { left = x; break; }
+    for (std::int32_t x = width - 1; x >= right; --x)
+      if (r[x]) { right = x + 1; break; }
+  }
+  return {left, top, right, bottom};
+}
+
+void cChannel::ClearOutside(const cRect& rect) {
+  for (std::int32_t y = 0; y < height; ++y) {
+    std::uint8_t* r = Row(y);
+    if (y < rect.top || y >= rect.bottom) {
+      std::memset(r, 0, static_cast<size_t>(width));
+      continue;
+    }
+    std::int32_t l = std::clamp(rect.left, 0, width);
+    std::int32_t rr = std::clamp(rect.right, l, width);
+    std::memset(r, 0, static_cast<size_t>(l));
+    std::memset(r + rr, 0, static_cast<size_t>(width - rr));
+  }
+}
+
+void cChannel::FillSpan(std::int32_t x0, std::int32_t y, std::int32_t x1) {
+  if (y < 0 || y >= height) return;
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, width);
+  if (x0 >= x1) return;
+  std::memset(Row(y) + x0, 255, static_cast<size_t>(x1 - x0));
+}
+
+void cChannel::UnionPixel(std::int32_t x, std::int32_t y, std::uint8_t c) {
+  if (!Contains(x, y)) return;
+  std::uint8_t& d = At(x, y);
+  d = static_cast<std::uint8_t>(d + ((255 - d) * c) / 255);
+}
+
+namespace {
+
+std::uint8_t HalfCosine(std::int32_t i, std::int32_t n) {
+  float t = (static_cast<float>(i) - static_cast<float>(n) * 0.5f) * 3.1415927f /
+            static_cast<float>(n);
+  return static_cast<std::uint8_t>(static_cast<std::int32_t>(std::cos(t) * 255.0f) & 255);
+}
+
+}  // namespace
+
+void cChannel::FillEllipse(cRect& rect) {
+  RectNormalize(rect);
+  const std::int32_t W = rect.right - rect.left, H = rect.bottom - rect.top;
+  if (W == 0 || H == 0) return;
+  if (W == 1 && H == 1) {
+    UnionPixel(rect.left, rect.top, 255);
+    return;
+  }
+  if (H == 1) {
+    for (std::int32_t i = 0; i < W; ++i) UnionPixel(rect.left + i, rect.top, HalfCosine(i, W));
+    return;
+  }
+  if (W == 1) {
+    for (std::int32_t i = 0; i < H; ++i) UnionPixel(rect.left, rect.top + i, HalfCosine(i, H));
+    return;
+  }
+  // Boundary walk in 1/16 pixel: u counts sub-columns outwards from the centre,
+  // v sub-rows upwards; edge pixels get the number of their 256 sub-samples
+  // inside, minus one, and the rows inside are filled whole.
+  // The products reach about 2^72 for the largest pictures, hence 128 bits.
+  using Wide = __int128;
+  const std::int64_t a = W / 2, b = H / 2;
+  const Wide A2 = Wide(16 * a) * (16 * a), B2 = Wide(16 * b) * (16 * b), N = A2 * B2;
+  const std::int32_t e = rect.top + static_cast<std::int32_t>(b) - 1;
+  const std::int32_t f = rect.bottom - static_cast<std::int32_t>(b);
+  const std::int32_t p = rect.left + static_cast<std::int32_t>(a) - 1;
+  const std::int32_t q = rect.right - static_cast<std::int32_t>(a);
+  if (H & 1) FillSpan(rect.left, rect.top + static_cast<std::int32_t>(b), rect.right);
+  if (W & 1) {
+    UnionPixel(rect.left + static_cast<std::int32_t>(a), rect.top, 255);
+    UnionPixel(rect.left + static_cast<std::int32_t>(a), rect.bottom - 1, 255);
+  }
+  auto edge4 = [&](std::int64_t u, std::int64_t v, std::int64_t c) {
+    std::int32_t du = static_cast<std::int32_t>(u / 16), dv = static_cast<std::int32_t>(v / 16);
+    std::uint8_t k = static_cast<std::uint8_t>(c & 255);
+    UnionPixel(p - du, e - dv, k);
+    UnionPixel(q + du, e - dv, k);
+    UnionPixel(p - du, f + dv, k);
+    UnionPixel(q + du, f + dv, k);
+  };
+  std::int64_t v = 16 * b - 1, u = 0, w = 0;
+  for (;;) {
+    std::int64_t n = w + (v & 15);
+    w = n + 1;
+    if ((u & 15) == 15 && w != 0) {
+      edge4(u, v, n);
+      w = 0;
+    }
+    ++u;
+    const Wide C = Wide(u) * u * B2;
+    for (;;) {
+      const std::int64_t D = v - 1;
+      const Wide E = Wide(D) * D * A2 + C;
+      if (N >= E || E >= Wide(v) * v * A2 + C) break;
+      if ((v & 15) == 0) {
+        if (w != 0) edge4(u, v, w - 1);
+        std::int32_t du = static_cast<std::int32_t>(u / 16), dv = static_cast<std::int32_t>(v / 16);
+        FillSpan(p - du + 1, e - dv + 1, q + du);
+        FillSpan(p - du + 1, f + dv - 1, q + du);
+        w = (u & 15) * 16;
+      }
+      if (D <= 0) return;
+      v = D;
+    }
+  }
+}
+
+namespace {
+
+// The part of a source rectangle copied to point, clipped to the destination
+// (and, defensively, to the source).
+struct ClippedCopy {
+  std::int32_t sx, sy, dx, dy, w, h;
+};
+
+bool ClipCopy(const cChannel& dst, const cPoint& point, const cChannel& src, cRect rect,
+              ClippedCopy& c) {
+  if (!dst.data || !src.data) return false;
+  cPoint at = point;
+  // Keep the source rectangle inside the source, moving the target with it.
+  if (rect.left < 0) { at.x -= rect.left; rect.left = 0; }
+  if (rect.top < 0) { at.y -= rect.top; rect.top = 0; }
+  rect.right = std::min(rect.right, src.width);
+  rect.bottom = std::min(rect.bottom, src.height);
+  std::int64_t w = static_cast<std::int64_t>(rect.right) - rect.left;
+  std::int64_t h = static_cast<std::int64_t>(rect.bottom) - rect.top;
+  if (w <= 0 || h <= 0) return false;
+  if (at.x >= dst.width || at.y >= dst.height || at.x + w <= 0 || at.y + h <= 0) return false;
+  std::int64_t sx = rect.left, sy = rect.top, dx = at.x, dy = at.y;
+  if (dx < 0) { sx -= dx; w += dx; dx = 0; }
+  if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+  w = std::min<std::int64_t>(w, dst.width - dx);
+  h = std::min<std::int64_t>(h, dst.height - dy);
+  if (w <= 0 || h <= 0) return false;
+  c = {static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy), static_cast<std::int32_t>(dx),
+       static_cast<std::int32_t>(dy), static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
+  return true;
+}
+
+template <typename Op>
+void Combine(cChannel& dst, const cPoint& point, const cChannel& src, const cRect& rect, Op op) {
+  ClippedCopy c;
+  if (!ClipCopy(dst, point, src, rect, c)) return;
+  for (std::int32_t y = 0; y < c.h; ++y) {
+    std::uint8_t* d = dst.Row(c.dy + y) + c.dx;
+    const std::uint8_t* s = src.Row(c.sy + y) + c.sx;
+    for (std::int32_t x = 0; x < c.w; ++x) d[x] = op(s[x], d[x]);
+  }
+}
+
+}  // namespace
+
+void cChannel::CopyAt(const cPoint& point, const cChannel& source) {
+  CopyRectFrom(point, source, {0, 0, source.width, source.height});
+}
+
+void cChannel::CopyRectFrom(const cPoint& point, const cChannel& source, const cRect& rect) {
+  ClippedCopy c;
+  if (!ClipCopy(*this, point, source, rect, c)) return;
+  for (std::int32_t y = 0; y < c.h; ++y)
+    std::memmove(Row(c.dy + y) + c.dx, source.Row(c.sy + y) + c.sx, static_cast<size_t>(c.w));
+}
+
+void cChannel::UnionFrom(const cPoint& point, const cChannel& source, const cRect& rect) {
+  Combine(*this, point, source, rect, [](unsigned s, unsigned d) {
+    return static_cast<std::uint8_t>(s + (255 - s) * d / 255);
+  });
+}
+
+void cChannel::SubtractFrom(const cPoint& point, const cChannel& source, const cRect& rect) {
+  Combine(*this, point, source, rect, [](unsigned s, unsigned d) {
+    return static_cast<std::uint8_t>((255 - s) * d / 255);
+  });
+}
+
+void cChannel::IntersectFrom(const cPoint& point, const cChannel& source, const cRect& rect) {
+  Combine(*this, point, source, rect, [](unsigned s, unsigned d) {
+    return static_cast<std::uint8_t>(std::min(s, d));
+  });
+}
+
+}  // namespace Painter

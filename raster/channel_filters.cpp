@@ -1,0 +1,318 @@
+// Gaussian blur, disc dilation and square erosion of 8-bit channels.
+//
+// Dilation and erosion cost O(radius) per pixel rather than O(radius^2): a
+// disc is a stack of horizontal runs, and the maximum over a run of any length
+// is two look-ups in a per-row sparse table of maxima over power-of-two
+// lengths; the square erosion is separable into two running minima of fixed
+// length (van Herk / Gil-Werman, O(1) per pixel).
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "foundation/parallel.h"
+#include "raster/channel.h"
+
+namespace Painter {
+
+void GaussianKernel(std::int32_t r, std::uint16_t* weights) {
+  const float c = static_cast<float>((r + r) * r);
+  const float d = std::sqrt(static_cast<float>(r) * 6.2831855f);
+  std::vector<float> w(static_cast<size_t>(2 * r + 1));
+  float sum = 0.0f;
+  for (std::int32_t i = -r; i <= r; ++i) {
+    w[static_cast<size_t>(i + r)] = std::exp(-(static_cast<float>(i * i) / c)) / d;
+    sum += w[static_cast<size_t>(i + r)];
+  }
+  for (std::int32_t k = 0; k <= 2 * r; ++k)
+    weights[k] = static_cast<std::uint16_t>(static_cast<std::int32_t>(w[static_cast<size_t>(k)] / sum * 65536.0f));
+}
+
+std::int32_t DiscRowHalfWidth(std::int32_t r, std::int32_t k) {
+  k = k < 0 ? -k : k;
+  if (k > r) return -1;
+  std::int32_t m = r;
+  // The rim is included: a sample belongs when trunc(sqrt(m^2 + k^2)) <= r.
+  while (m > 0 && static_cast<std::int32_t>(std::sqrt(static_cast<float>(m * m + k * k))) > r) --m;
+  return m;
+}
+
+namespace {
+
+// Columns are processed in tiles so that the per-thread tables stay small.
+constexpr std::int32_t kTile = 1024;
+constexpr std::int32_t kBand = 32;
+
+// acc[x] += w * src[x] for n bytes, in 32 bits.
+inline void MultiplyAdd(std::uint32_t* acc, const std::uint8_t* src, std::uint32_t w, std::int32_t n) {
+  for (std::int32_t x = 0; x < n; ++x) acc[x] += w * src[x];
+}
+
+// One row of the horizontal pass: T(x) = sum_k w_k S(x - r - ox + k) / 65536,
+// zeros outside the source row.
+void BlurRowPassH(std::uint8_t* out, std::int32_t outWidth, const std::uint8_t* src,
+                  std::int32_t srcWidth, std::int32_t ox, const std::uint16_t* kernel,
+                  std::int32_t r, std::vector<std::uint8_t>& padded, std::vector<std::uint32_t>& acc) {
+  const std::int32_t n = outWidth + 2 * r;
+  padded.assign(static_cast<size_t>(n), 0);
+  // padded[j] = S(j - r - ox)
+  std::int64_t j0 = std::max<std::int64_t>(0, static_cast<std::int64_t>(ox) + r);
+  std::int64_t j1 = std::min<std::int64_t>(n, static_cast<std::int64_t>(srcWidth) + ox + r);
+  if (j0 < j1) std::memcpy(padded.data() + j0, src + (j0 - r - ox), static_cast<size_t>(j1 - j0));
+  acc.resize(static_cast<size_t>(std::min(outWidth, kTile)));
+  for (std::int32_t x0 = 0; x0 < outWidth; x0 += kTile) {
+    const std::int32_t w = std::min(kTile, outWidth - x0);
+    std::fill(acc.begin(), acc.begin() + w, 0u);
+    for (std::int32_t k = 0; k <= 2 * r; ++k) MultiplyAdd(acc.data(), padded.data() + x0 + k, kernel[k], w);
+    for (std::int32_t x = 0; x < w; ++x) out[x0 + x] = static_cast<std::uint8_t>(acc[static_cast<size_t>(x)] >> 16);
+  }
+}
+
+// One row of the vertical pass over the intermediate T, edge rows repeated.
+void BlurRowPassV(std::uint8_t* out, const cChannel& t, std::int32_t y, const std::uint16_t* kernel,
+                  std::int32_t r, std::vector<std::uint32_t>& acc) {
+  acc.resize(static_cast<size_t>(std::min(t.width, kTile)));
+  for (std::int32_t x0 = 0; x0 < t.width; x0 += kTile) {
+    const std::int32_t w = std::min(kTile, t.width - x0);
+    std::fill(acc.begin(), acc.begin() + w, 0u);
+    for (std::int32_t k = 0; k <= 2 * r; ++k) {
+      std::int32_t row = std::clamp(y - r + k, 0, t.height - 1);
+      MultiplyAdd(acc.data(), t.Row(row) + x0, kernel[k], w);
+    }
+    for (std::int32_t x = 0; x < w; ++x) out[x0 + x] = static_cast<std::uint8_t>(acc[static_cast<size_t>(x)] >> 16);
+  }
+}
+
+inline std::int32_t FloorLog2(std::int32_t v) {
+  std::int32_t l = 0;
+  while ((2 << l) <= v) ++l;
+  return l;
+}
+
+}  // namespace
+
+void cChannel::GaussianBlurFrom(const cPoint& offset, const cChannel& source, std::int32_t radius) {
+  if (!data || !source.data) return;
+  if (radius <= 0) {
+    CopyAt(offset, source);
+    return;
+  }
+  const std::int32_t r = radius;
+  std::vector<std::uint16_t> kernel(static_cast<size_t>(2 * r + 1));
+  GaussianKernel(r, kernel.data());
+  cChannel t;
+  if (!t.Create(width, height)) return;
+  struct Scratch {
+    std::vector<std::uint8_t> padded;
+    std::vector<std::uint32_t> acc;
+  };
+  Parallel::For(0, height, [&](std::int64_t yy) {
+    thread_local Scratch s;
+    const std::int32_t y = static_cast<std::int32_t>(yy);
+    const std::int32_t sy = y - offset.y;
+    if (sy < 0 || sy >= source.height) {
+      std::memset(t.Row(y), 0, static_cast<size_t>(width));
+      return;
+    }
+    BlurRowPassH(t.Row(y), width, source.Row(sy), source.width, offset.x, kernel.data(), r, s.padded, s.acc);
+  });
+  Parallel::For(0, height, [&](std::int64_t yy) {
+    thread_local Scratch s;
+    BlurRowPassV(Row(static_cast<std::int32_t>(yy)), t, static_cast<std::int32_t>(yy), kernel.data(), r, s.acc);
+  });
+}
+
+namespace {
+
+// Maxima of one source row segment over power-of-two lengths:
+// level l holds max(P[t .. t + 2^l - 1]).
+struct SparseRow {
+  std::vector<std::uint8_t> levels;  // (levelCount) x n
+};
+
+void BuildSparseRow(std::uint8_t* table, std::int32_t n, std::int32_t levelCount) {
+  for (std::int32_t l = 1; l < levelCount; ++l) {
+    const std::uint8_t* prev = table + static_cast<std::ptrdiff_t>(l - 1) * n;
+    std::uint8_t* cur = table + static_cast<std::ptrdiff_t>(l) * n;
+    const std::int32_t half = 1 << (l - 1);
+    const std::int32_t valid = n - (1 << l) + 1;
+    for (std::int32_t t = 0; t < valid; ++t) cur[t] = std::max(prev[t], prev[t + half]);
+  }
+}
+
+// One band of destination rows of the dilation, for one tile of columns.
+// Rows a and columns i are in source coordinates (a in [-r, H + r)).
+void DilateRow(cChannel& dst, const cPoint& offset, const cChannel& src, std::int32_t r,
+               const std::vector<std::int32_t>& halfWidth, std::int32_t a0, std::int32_t a1,
+               std::int32_t i0, std::int32_t i1, std::vector<std::uint8_t>& tables,
+               std::vector<std::uint8_t>& acc) {
+  const std::int32_t tw = i1 - i0;
+  const std::int32_t n = tw + 2 * r;  // padded segment: P[t] = S(i0 - r + t)
+  const std::int32_t levelCount = FloorLog2(2 * r + 1) + 1;
+  const std::int32_t s0 = std::max(0, a0 - r), s1 = std::min(src.height, a1 + r);
+  if (s0 >= s1) {
+    for (std::int32_t a = a0; a < a1; ++a) std::memset(dst.Row(offset.y + a) + offset.x + i0, 0, static_cast<size_t>(tw));
+    return;
+  }
+  const std::ptrdiff_t rowSize = static_cast<std::ptrdiff_t>(levelCount) * n;
+  tables.resize(static_cast<size_t>(rowSize * (s1 - s0)));
+  const std::int32_t c0 = std::max(0, i0 - r), c1 = std::min(src.width, i1 + r);
+  for (std::int32_t s = s0; s < s1; ++s) {
+    std::uint8_t* tab = tables.data() + rowSize * (s - s0);
+    std::memset(tab, 0, static_cast<size_t>(n));
+    if (c0 < c1) std::memcpy(tab + (c0 - (i0 - r)), src.Row(s) + c0, static_cast<size_t>(c1 - c0));
+    BuildSparseRow(tab, n, levelCount);
+  }
+  acc.resize(static_cast<size_t>(tw));
+  for (std::int32_t a = a0; a < a1; ++a) {
+    std::fill(acc.begin(), acc.end(), 0);
+    std::uint8_t* m = acc.data();
+    for (std::int32_t k = -r; k <= r; ++k) {
+      const std::int32_t s = a + k;
+      if (s < s0 || s >= s1) continue;
+      const std::int32_t w = halfWidth[static_cast<size_t>(k < 0 ? -k : k)];
+      const std::int32_t l = FloorLog2(2 * w + 1);
+      const std::uint8_t* lev = tables.data() + rowSize * (s - s0) + static_cast<std::ptrdiff_t>(l) * n;
+      // Window [i - w, i + w] of column i = i0 + j is P[j + r - w .. j + r + w].
+      const std::uint8_t* lo = lev + (r - w);
+      const std::uint8_t* hi = lev + (r + w - (1 << l) + 1);
+      for (std::int32_t j = 0; j < tw; ++j) m[j] = std::max(m[j], std::max(lo[j], hi[j]));
+    }
+    std::memcpy(dst.Row(offset.y + a) + offset.x + i0, m, static_cast<size_t>(tw));
+  }
+}
+
+}  // namespace
+
+void cChannel::DilateFrom(const cPoint& offset, const cChannel& source, std::int32_t radius) {
+  if (!data || !source.data) return;
+  if (radius <= 0) {
+    CopyAt(offset, source);
+    return;
+  }
+  const std::int32_t r = radius;
+  std::vector<std::int32_t> halfWidth(static_cast<size_t>(r + 1));
+  for (std::int32_t k = 0; k <= r; ++k) halfWidth[static_cast<size_t>(k)] = DiscRowHalfWidth(r, k);
+  // The grown rectangle in source coordinates, cut to this channel.
+  const std::int64_t aLo = std::max<std::int64_t>(-r, -static_cast<std::int64_t>(offset.y));
+  const std::int64_t aHi = std::min<std::int64_t>(static_cast<std::int64_t>(source.height) + r,
+                                                  static_cast<std::int64_t>(height) - offset.y);
+  const std::int64_t iLo = std::max<std::int64_t>(-r, -static_cast<std::int64_t>(offset.x));
+  const std::int64_t iHi = std::min<std::int64_t>(static_cast<std::int64_t>(source.width) + r,
+                                                  static_cast<std::int64_t>(width) - offset.x);
+  if (aLo >= aHi || iLo >= iHi) return;
+  const std::int64_t bands = (aHi - aLo + kBand - 1) / kBand;
+  struct Scratch {
+    std::vector<std::uint8_t> tables, acc;
+  };
+  Parallel::For(0, bands, [&](std::int64_t b) {
+    thread_local Scratch s;
+    const std::int32_t a0 = static_cast<std::int32_t>(aLo + b * kBand);
+    const std::int32_t a1 = static_cast<std::int32_t>(std::min<std::int64_t>(aHi, a0 + static_cast<std::int64_t>(kBand)));
+    for (std::int64_t i0 = iLo; i0 < iHi; i0 += kTile) {
+      const std::int32_t i1 = static_cast<std::int32_t>(std::min<std::int64_t>(iHi, i0 + kTile));
+      DilateRow(*this, offset, source, r, halfWidth, a0, a1, static_cast<std::int32_t>(i0), i1, s.tables, s.acc);
+    }
+  });
+}
+
+namespace {
+
+// out[j] = min(in[j .. j + len - 1]) for j in [0, n - len], by blocks of len:
+// a suffix minimum g to each block's end and a prefix minimum h from its start.
+void RunningMinRow(const std::uint8_t* in, std::int32_t n, std::int32_t len, std::uint8_t* out,
+                   std::uint8_t* g, std::uint8_t* h) {
+  for (std::int32_t b = 0; b < n; b += len) {
+    const std::int32_t e = std::min(n, b + len);
+    h[b] = in[b];
+    for (std::int32_t t = b + 1; t < e; ++t) h[t] = std::min(h[t - 1], in[t]);
+    g[e - 1] = in[e - 1];
+    for (std::int32_t t = e - 2; t >= b; --t) g[t] = std::min(g[t + 1], in[t]);
+  }
+  for (std::int32_t j = 0; j + len <= n; ++j) out[j] = std::min(g[j], h[j + len - 1]);
+}
+
+// One band of source rows [a0, a1) of the erosion for source columns [i0, i1),
+// every window inside the source. H holds the horizontal minima of the rows
+// [a0 - r, a1 + r) and becomes the vertical prefix minima in place.
+void ErodeRow(cChannel& dst, const cPoint& offset, const cChannel& src, std::int32_t r,
+              std::int32_t a0, std::int32_t a1, std::int32_t i0, std::int32_t i1,
+              std::vector<std::uint8_t>& hmin, std::vector<std::uint8_t>& suffix,
+              std::vector<std::uint8_t>& line) {
+  const std::int32_t len = 2 * r + 1;
+  const std::int32_t tw = i1 - i0;
+  const std::int32_t n = tw + 2 * r;
+  const std::int32_t rows = (a1 - a0) + 2 * r;
+  hmin.resize(static_cast<size_t>(tw) * rows);
+  suffix.resize(static_cast<size_t>(tw) * rows);
+  line.resize(static_cast<size_t>(2 * n));
+  for (std::int32_t t = 0; t < rows; ++t)
+    RunningMinRow(src.Row(a0 - r + t) + (i0 - r), n, len, hmin.data() + static_cast<std::ptrdiff_t>(t) * tw,
+                  line.data(), line.data() + n);
+  auto H = [&](std::int32_t t) { return hmin.data() + static_cast<std::ptrdiff_t>(t) * tw; };
+  auto G = [&](std::int32_t t) { return suffix.data() + static_cast<std::ptrdiff_t>(t) * tw; };
+  for (std::int32_t b = 0; b < rows; b += len) {
+    const std::int32_t e = std::min(rows, b + len);
+    std::memcpy(G(e - 1), H(e - 1), static_cast<size_t>(tw));
+    for (std::int32_t t = e - 2; t >= b; --t) {
+      const std::uint8_t* next = G(t + 1);
+      const std::uint8_t* in = H(t);
+      std::uint8_t* out = G(t);
+      for (std::int32_t j = 0; j < tw; ++j) out[j] = std::min(next[j], in[j]);
+    }
+    for (std::int32_t t = b + 1; t < e; ++t) {
+      const std::uint8_t* prev = H(t - 1);
+      std::uint8_t* cur = H(t);
+      for (std::int32_t j = 0; j < tw; ++j) cur[j] = std::min(prev[j], cur[j]);
+    }
+  }
+  for (std::int32_t a = a0; a < a1; ++a) {
+    const std::int32_t t = a - a0;
+    const std::uint8_t* g = G(t);
+    const std::uint8_t* h = H(t + len - 1);
+    std::uint8_t* out = dst.Row(offset.y + a) + offset.x + i0;
+    for (std::int32_t j = 0; j < tw; ++j) out[j] = std::min(g[j], h[j]);
+  }
+}
+
+}  // namespace
+
+void cChannel::ErodeFrom(const cPoint& offset, const cChannel& source, std::int32_t radius) {
+  if (!data || !source.data) return;
+  const std::int32_t r = std::max(radius, 0);
+  // Source rows and columns whose destination exists.
+  const std::int64_t aLo = std::max<std::int64_t>(0, -static_cast<std::int64_t>(offset.y));
+  const std::int64_t aHi = std::min<std::int64_t>(source.height, static_cast<std::int64_t>(height) - offset.y);
+  const std::int64_t iLo = std::max<std::int64_t>(0, -static_cast<std::int64_t>(offset.x));
+  const std::int64_t iHi = std::min<std::int64_t>(source.width, static_cast<std::int64_t>(width) - offset.x);
+  if (aLo >= aHi || iLo >= iHi) return;
+  // Centres whose square lies inside the source; everything else erodes to 0.
+  const std::int64_t vLo = std::max<std::int64_t>(iLo, r), vHi = std::min<std::int64_t>(iHi, static_cast<std::int64_t>(source.width) - r);
+  const std::int64_t bands = (aHi - aLo + kBand - 1) / kBand;
+  struct Scratch {
+    std::vector<std::uint8_t> hmin, suffix, line;
+  };
+  Parallel::For(0, bands, [&](std::int64_t b) {
+    thread_local Scratch s;
+    const std::int32_t a0 = static_cast<std::int32_t>(aLo + b * kBand);
+    const std::int32_t a1 = static_cast<std::int32_t>(std::min<std::int64_t>(aHi, a0 + static_cast<std::int64_t>(kBand)));
+    const std::int32_t inner0 = std::clamp(a0, r, std::max(r, source.height - r));
+    const std::int32_t inner1 = std::clamp(a1, inner0, std::max(inner0, source.height - r));
+    for (std::int32_t a = a0; a < a1; ++a) {
+      std::uint8_t* row = Row(offset.y + a) + offset.x;
+      if (a < inner0 || a >= inner1 || vLo >= vHi) {
+        std::memset(row + iLo, 0, static_cast<size_t>(iHi - iLo));
+      } else {
+        std::memset(row + iLo, 0, static_cast<size_t>(vLo - iLo));
+        std::memset(row + vHi, 0, static_cast<size_t>(iHi - vHi));
+      }
+    }
+    if (inner0 >= inner1 || vLo >= vHi) return;
+    for (std::int64_t i0 = vLo; i0 < vHi; i0 += kTile) {
+      const std::int32_t i1 = static_cast<std::int32_t>(std::min<std::int64_t>(vHi, i0 + kTile));
+      ErodeRow(*this, offset, source, r, inner0, inner1, static_cast<std::int32_t>(i0), i1, s.hmin, s.suffix, s.line);
+    }
+  });
+}
+
+}  // namespace Painter

@@ -1,0 +1,138 @@
+#include "raster/region_mask.h"
+
+#include <algorithm>
+
+namespace Painter {
+
+void cRegionMask::HandBufferTo(cChannel& temp) {
+  temp.Share(*this, owns);
+  Forget();
+}
+
+void cRegionMask::MoveFrom(cRegionMask& other) {
+  if (&other == this) return;
+  x = other.x;
+  y = other.y;
+  empty = other.empty;
+  Share(other, other.owns);
+  other.Forget();
+  other.empty = true;
+}
+
+std::uint8_t cRegionMask::ValueAt(std::int32_t cx, std::int32_t cy) const {
+  std::int64_t jx = static_cast<std::int64_t>(cx) - x, jy = static_cast<std::int64_t>(cy) - y;
+  if (!data || jx < 0 || jy < 0 || jx >= width || jy >= height) return 0;
+  return At(static_cast<std::int32_t>(jx), static_cast<std::int32_t>(jy));
+}
+
+cRect cRegionMask::PlacedBounds() const {
+  cRect b = GetBounds();
+  if (RectIsEmpty(b)) return {};
+  return {b.left + x, b.top + y, b.right + x, b.bottom + y};
+}
+
+void cRegionMask::Grow(std::int32_t n) {
+  if (n <= 0) return;
+  x -= n;
+  y -= n;
+  cChannel temp;
+  HandBufferTo(temp);
+  if (!CreateFilled(temp.width + 2 * n, temp.height + 2 * n, 0)) return;
+  DilateFrom({n, n}, temp, n);
+}
+
+void cRegionMask::Shrink(std::int32_t n) {
+  if (n <= 0) return;
+  x += n;
+  y += n;
+  if (width - 2 * n < 1 || height - 2 * n < 1) {
+    Release();
+    empty = true;
+    return;
+  }
+  cChannel temp;
+  HandBufferTo(temp);
+  if (!Create(temp.width - 2 * n, temp.height - 2 * n)) return;
+  ErodeFrom({-n, -n}, temp, n);
+}
+
+void cRegionMask::Border(std::int32_t t) {
+  if (t < 0) return;
+  const std::int32_t b = t / 2, g = t - b;
+  x -= g;
+  y -= g;
+  cChannel temp;
+  HandBufferTo(temp);
+  if (!CreateFilled(temp.width + 2 * g, temp.height + 2 * g, 0)) return;
+  DilateFrom({g, g}, temp, g);
+  const std::int32_t ew = temp.width - 2 * b, eh = temp.height - 2 * b;
+  if (ew <= 0 || eh <= 0 || !temp.data) return;
+  cChannel eroded;
+  if (!eroded.Create(ew, eh)) return;
+  eroded.ErodeFrom({-b, -b}, temp, b);
+  for (std::int32_t i = 0; i < eh; ++i) {
+    std::uint8_t* d = Row(t + i) + t;
+    const std::uint8_t* e = eroded.Row(i);
+    for (std::int32_t j = 0; j < ew; ++j) d[j] = static_cast<std::uint8_t>(d[j] > e[j] ? d[j] - e[j] : 0);
+  }
+}
+
+void cRegionMask::CropToRect(const cRect& rect) {
+  if (!data) return;
+  cRect shifted{rect.left - x, rect.top - y, rect.right - x, rect.bottom - y};
+  cRect r;
+  RectIntersect(shifted, r, cRect{0, 0, width, height});
+  const std::int32_t nx = x + r.left - rect.left, ny = y + r.top - rect.top;
+  CreateFromRect(*this, r);
+  x = nx;
+  y = ny;
+}
+
+namespace {
+
+// Builds the result in a fresh mask placed at area, so that result may be one
+// of the operands.
+template <typename Combine>
+bool BuildResult(cRegionMask& result, const cRect& area, const cRegionMask& a, Combine combine) {
+  cRegionMask out;
+  out.x = area.left;
+  out.y = area.top;
+  if (!RectIsEmpty(area) && out.CreateFilled(area.Width(), area.Height(), 0)) {
+    cRect ab = a.GetBounds();
+    if (!RectIsEmpty(ab)) out.CopyRectFrom({ab.left + a.x - out.x, ab.top + a.y - out.y}, a, ab);
+    combine(out);
+  }
+  out.empty = out.IsEmpty();
+  result.MoveFrom(out);
+  return result.empty;
+}
+
+// Combines b's non-zero bounds into out with op.
+template <typename Op>
+void CombineBounds(cRegionMask& out, const cRegionMask& b, Op op) {
+  cRect bb = b.GetBounds();
+  if (RectIsEmpty(bb)) return;
+  (out.*op)({bb.left + b.x - out.x, bb.top + b.y - out.y}, b, bb);
+}
+
+}  // namespace
+
+bool cRegionMask::Union(cRegionMask& result, const cRegionMask& a, const cRegionMask& b) {
+  cRect area;
+  RectUnion(a.PlacedBounds(), area, b.PlacedBounds());
+  return BuildResult(result, area, a, [&](cRegionMask& out) { CombineBounds(out, b, &cChannel::UnionFrom); });
+}
+
+bool cRegionMask::Subtract(cRegionMask& result, const cRegionMask& a, const cRegionMask& b) {
+  return BuildResult(result, a.PlacedBounds(), a,
+                     [&](cRegionMask& out) { CombineBounds(out, b, &cChannel::SubtractFrom); });
+}
+
+bool cRegionMask::Intersect(cRegionMask& result, const cRegionMask& a, const cRegionMask& b) {
+  cRect area;
+  RectIntersect(a.PlacedBounds(), area, b.PlacedBounds());
+  return BuildResult(result, area, a,
+                     [&](cRegionMask& out) { CombineBounds(out, b, &cChannel::IntersectFrom); });
+}
+
+}  // namespace Painter
