@@ -120,8 +120,8 @@ void cPicture::StretchNearest(const cRect& C, const cPicture& src, const cRect& 
 namespace {
 
 struct BilinearTap {
-  std::ptrdiff_t offset;  // bytes to the first sample (columns) or its row index
-  std::ptrdiff_t step;    // bytes to the neighbour, 0 when it lies beyond the source
+  std::ptrdiff_t offset;  // column of the left sample
+  std::ptrdiff_t step;    // 1, or 0 when the right neighbour lies beyond the source
   std::uint32_t f;        // fraction 0..255
 };
 
@@ -138,41 +138,63 @@ void cPicture::StretchBilinear(const cRect& C, const cPicture& src, const cRect&
                                std::int64_t sw, std::int64_t dw, std::int64_t sh,
                                std::int64_t dh, std::int64_t ox, std::int64_t oy) {
   const std::int32_t W = C.Width(), H = C.Height();
+  // Column taps relative to the first source column used.
   std::vector<BilinearTap> cols(static_cast<std::size_t>(W));
+  std::int64_t firstCol, lastCol;
   {
     std::int64_t pos = ox * sw;
     std::int64_t col = pos / dw, acc = pos % dw;
+    firstCol = S.left + col;
     for (std::int32_t i = 0; i < W; ++i) {
       auto& t = cols[std::size_t(i)];
-      t.offset = std::ptrdiff_t(S.left + col) * 4;
-      t.step = (S.left + col + 1 < S.right) ? 4 : 0;
+      t.offset = std::ptrdiff_t(S.left + col - firstCol);
+      t.step = (S.left + col + 1 < S.right) ? 1 : 0;
       t.f = std::uint32_t(256 * acc / dw);
       acc += sw;
       col += acc / dw;
       acc %= dw;
     }
+    const BilinearTap& last = cols.back();
+    lastCol = firstCol + last.offset + last.step;
   }
+  // The weights factor, (P00 (256 - fx) + P10 fx)(256 - fy) + ..., so each row first
+  // blends its two source rows exactly (at most 65280 per channel) and then the
+  // columns; no rounding happens before the final shift, so the result is the
+  // four-tap formula to the bit.
+  const std::size_t span = std::size_t(lastCol - firstCol + 1);
+  std::vector<std::uint64_t> vbr(span), vga(span);
   std::int64_t pos = oy * sh;
   std::int64_t row = pos / dh, acc = pos % dh;
+  std::int64_t doneRow = -1;
+  std::uint32_t doneFy = 0;
   for (std::int32_t j = 0; j < H; ++j) {
     const std::int64_t y0 = S.top + row;
-    const std::uint8_t* r0 = src.Row(std::int32_t(y0));
-    const std::uint8_t* r1 = (y0 + 1 < S.bottom) ? src.Row(std::int32_t(y0 + 1)) : r0;
     const std::uint32_t fy = std::uint32_t(256 * acc / dh);
+    if (y0 != doneRow || fy != doneFy) {
+      const std::uint8_t* r0 = src.PixelAt(std::int32_t(firstCol), std::int32_t(y0));
+      const std::uint8_t* r1 =
+          (y0 + 1 < S.bottom) ? src.PixelAt(std::int32_t(firstCol), std::int32_t(y0 + 1)) : r0;
+      const std::uint64_t a = 256 - fy, b = fy;
+      for (std::size_t k = 0; k < span; ++k) {
+        const std::uint32_t p0 = Load32(r0 + k * 4), p1 = Load32(r1 + k * 4);
+        vbr[k] = LaneBR(p0) * a + LaneBR(p1) * b;
+        vga[k] = LaneGA(p0) * a + LaneGA(p1) * b;
+      }
+      doneRow = y0;
+      doneFy = fy;
+    }
     std::uint8_t* out = PixelAt(C.left, C.top + j);
+    const BilinearTap* t = cols.data();
+    const std::uint64_t* br = vbr.data();
+    const std::uint64_t* ga = vga.data();
     for (std::int32_t i = 0; i < W; ++i) {
-      const BilinearTap& t = cols[std::size_t(i)];
-      const std::uint32_t p00 = Load32(r0 + t.offset), p10 = Load32(r0 + t.offset + t.step);
-      const std::uint32_t p01 = Load32(r1 + t.offset), p11 = Load32(r1 + t.offset + t.step);
-      const std::uint64_t w00 = (256 - t.f) * (256 - fy), w10 = t.f * (256 - fy);
-      const std::uint64_t w01 = (256 - t.f) * fy, w11 = t.f * fy;
-      const std::uint64_t br =
-          (LaneBR(p00) * w00 + LaneBR(p10) * w10 + LaneBR(p01) * w01 + LaneBR(p11) * w11) >> 16;
-      const std::uint64_t ga =
-          (LaneGA(p00) * w00 + LaneGA(p10) * w10 + LaneGA(p01) * w01 + LaneGA(p11) * w11) >> 16;
-      const std::uint32_t v = std::uint32_t(br & 0xFF) | (std::uint32_t(ga & 0xFF) << 8) |
-                              (std::uint32_t((br >> 32) & 0xFF) << 16) |
-                              (std::uint32_t((ga >> 32) & 0xFF) << 24);
+      const std::size_t k = std::size_t(t[i].offset), k1 = k + std::size_t(t[i].step);
+      const std::uint64_t fx = t[i].f, gx = 256 - fx;
+      const std::uint64_t sbr = (br[k] * gx + br[k1] * fx) >> 16;
+      const std::uint64_t sga = (ga[k] * gx + ga[k1] * fx) >> 16;
+      const std::uint32_t v = std::uint32_t(sbr & 0xFF) | (std::uint32_t(sga & 0xFF) << 8) |
+                              (std::uint32_t((sbr >> 32) & 0xFF) << 16) |
+                              (std::uint32_t((sga >> 32) & 0xFF) << 24);
       Store32(out + std::ptrdiff_t(i) * 4, v);
     }
     acc += sh;

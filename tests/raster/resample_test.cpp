@@ -135,6 +135,46 @@ TEST(Stretch, ClippedDestinationMatchesUnclipped) {
   }
 }
 
+// Straight per-pixel evaluation of the bilinear weights, for comparison with the
+// incremental worker.
+std::uint32_t ReferenceBilinear(const cPicture& src, const cRect& S, std::int64_t dw,
+                                std::int64_t dh, std::int64_t i, std::int64_t j) {
+  const std::int64_t sw = S.Width(), sh = S.Height();
+  const std::int64_t x = S.left + i * sw / dw, y = S.top + j * sh / dh;
+  const std::uint32_t fx = std::uint32_t(256 * (i * sw % dw) / dw);
+  const std::uint32_t fy = std::uint32_t(256 * (j * sh % dh) / dh);
+  const std::int64_t x1 = x + 1 < S.right ? x + 1 : x, y1 = y + 1 < S.bottom ? y + 1 : y;
+  const std::uint32_t p[4] = {src.GetPixel(std::int32_t(x), std::int32_t(y)),
+                              src.GetPixel(std::int32_t(x1), std::int32_t(y)),
+                              src.GetPixel(std::int32_t(x), std::int32_t(y1)),
+                              src.GetPixel(std::int32_t(x1), std::int32_t(y1))};
+  const std::uint32_t w[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    std::uint32_t sum = 0;
+    for (int k = 0; k < 4; ++k) sum += ((p[k] >> shift) & 255) * w[k];
+    out |= (sum >> 16) << shift;
+  }
+  return out;
+}
+
+TEST(Stretch, BilinearMatchesPerPixelWeights) {
+  const cPicture src = Random(29, 17, 21);
+  struct Case {
+    std::int32_t dw, dh;
+    cRect s;
+  } cases[] = {{58, 34, {0, 0, 29, 17}}, {100, 7, {0, 0, 29, 17}}, {13, 40, {2, 3, 25, 16}},
+               {29, 17, {0, 0, 29, 17}}, {3, 2, {0, 0, 29, 17}},   {77, 51, {10, 5, 11, 6}}};
+  for (const auto& c : cases) {
+    cPicture dst = Filled(c.dw, c.dh, 0);
+    dst.StretchFrom({0, 0, c.dw, c.dh}, src, c.s, 1);
+    for (std::int32_t j = 0; j < c.dh; ++j)
+      for (std::int32_t i = 0; i < c.dw; ++i)
+        ASSERT_EQ(dst.GetPixel(i, j), ReferenceBilinear(src, c.s, c.dw, c.dh, i, j))
+            << c.dw << "x" << c.dh << " at " << i << "," << j;
+  }
+}
+
 TEST(Stretch, WritesOnlyInsideRect) {
   const cPicture src = Random(8, 8, 3);
   for (int quality : {0, 1, 2}) {
