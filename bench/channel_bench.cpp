@@ -1,0 +1,76 @@
+// Blur, dilation and erosion of an 8000 x 8000 channel, on one thread and on
+// all of them. Arguments: radius, threads (0: all).
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "foundation/parallel.h"
+#include "raster/channel.h"
+
+namespace {
+
+constexpr int kSide = 8000;
+
+// A soft-edged selection-like pattern: blobs of 255 with noise at their rims.
+const Painter::cChannel& Source() {
+  static Painter::cChannel c = [] {
+    Painter::cChannel s;
+    s.CreateFilled(kSide, kSide, 0);
+    std::mt19937 rng(42);
+    std::uniform_int_distribution<int> pos(0, kSide - 1), size(20, 400);
+    for (int i = 0; i < 600; ++i) {
+      int x = pos(rng), y = pos(rng), w = size(rng), h = size(rng);
+      cRect r{x, y, x + w, y + h};
+      s.FillEllipse(r);
+    }
+    std::uniform_int_distribution<int> v(0, 255);
+    for (int y = 0; y < kSide; y += 3)
+      for (int x = y % 7; x < kSide; x += 11) s.At(x, y) = static_cast<std::uint8_t>(v(rng));
+    return s;
+  }();
+  return c;
+}
+
+void SetThreads(benchmark::State& state) {
+  Parallel::SetThreadCount(static_cast<int>(state.range(1)));
+  state.counters["threads"] = Parallel::ThreadCount();
+}
+
+void BM_GaussianBlur(benchmark::State& state) {
+  const auto& src = Source();
+  const int r = static_cast<int>(state.range(0));
+  SetThreads(state);
+  Painter::cChannel dst;
+  dst.Create(kSide, kSide);
+  for (auto _ : state) dst.GaussianBlurFrom({0, 0}, src, r);
+  state.SetItemsProcessed(state.iterations() * kSide * kSide);
+  Parallel::SetThreadCount(0);
+}
+
+void BM_Dilate(benchmark::State& state) {
+  const auto& src = Source();
+  const int r = static_cast<int>(state.range(0));
+  SetThreads(state);
+  Painter::cChannel dst;
+  dst.Create(kSide + 2 * r, kSide + 2 * r);
+  for (auto _ : state) dst.DilateFrom({r, r}, src, r);
+  state.SetItemsProcessed(state.iterations() * kSide * kSide);
+  Parallel::SetThreadCount(0);
+}
+
+void BM_Erode(benchmark::State& state) {
+  const auto& src = Source();
+  const int r = static_cast<int>(state.range(0));
+  SetThreads(state);
+  Painter::cChannel dst;
+  dst.Create(kSide, kSide);
+  for (auto _ : state) dst.ErodeFrom({0, 0}, src, r);
+  state.SetItemsProcessed(state.iterations() * kSide * kSide);
+  Parallel::SetThreadCount(0);
+}
+
+}  // namespace
+
+BENCHMARK(BM_GaussianBlur)->ArgsProduct({{5, 20, 50}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Dilate)->ArgsProduct({{3, 10, 30}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Erode)->ArgsProduct({{3, 10, 30}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
