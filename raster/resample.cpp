@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "raster/exact_divide.h"
 #include "raster/picture.h"
 
 namespace Painter {
@@ -235,6 +236,7 @@ namespace {
 struct ShrinkSpan {
   std::int32_t first, last;  // source indices, relative to the source rectangle
   std::uint32_t wFirst, wLast, length;
+  cExactDivisor byLength;  // opaque spans divide their sums by the length
 };
 
 struct EnlargeTap {
@@ -255,6 +257,7 @@ ShrinkSpan MakeSpan(std::int64_t o, std::int64_t s, std::int64_t d) {
     sp.wFirst = std::uint32_t(256 - a % 256);
     sp.wLast = std::uint32_t(b % 256);
   }
+  sp.byLength = cExactDivisor(sp.length ? sp.length : 1);
   return sp;
 }
 
@@ -294,14 +297,18 @@ inline void SampleShrink(const std::uint8_t* row, const ShrinkSpan& sp, HSample&
   }
   out.touched = sp.length > 0;
   out.weight = m;
-  if (m > 0) {
+  if (m == sp.length && m > 0) {  // every pixel opaque: the colour weight is the length
+    out.c[0] = sp.byLength.Divide(c0);
+    out.c[1] = sp.byLength.Divide(c1);
+    out.c[2] = sp.byLength.Divide(c2);
+  } else if (m > 0) {
     out.c[0] = c0 / m;
     out.c[1] = c1 / m;
     out.c[2] = c2 / m;
   } else {
     out.c[0] = out.c[1] = out.c[2] = 0;
   }
-  out.alpha = sp.length ? a / sp.length : 0;
+  out.alpha = sp.length ? sp.byLength.Divide(a) : 0;
 }
 
 inline void SampleEnlarge(const std::uint8_t* row, const EnlargeTap& t, std::uint64_t d,
