@@ -10,6 +10,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/parallel.h"
 #include "raster/channel.h"
 
@@ -41,46 +45,112 @@ namespace {
 
 // Columns are processed in tiles so that the per-thread tables stay small.
 constexpr std::int32_t kTile = 1024;
-constexpr std::int32_t kBand = 32;
 
-// acc[x] += w * src[x] for n bytes, in 32 bits.
-inline void MultiplyAdd(std::uint32_t* acc, const std::uint8_t* src, std::uint32_t w, std::int32_t n) {
-  for (std::int32_t x = 0; x < n; ++x) acc[x] += w * src[x];
+// Rows per parallel task. Each task also reads r rows above and below its
+// band, so bands grow with the radius; enough of them remain to share out.
+std::int32_t BandRows(std::int32_t r, std::int64_t rows) {
+  const std::int64_t most = std::max<std::int64_t>(32, rows / 32);
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(4 * static_cast<std::int64_t>(r), 32, most));
+}
+
+// Byte-wise maxima and minima of whole rows, 16 bytes at a time.
+inline void Max2(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, std::int32_t n) {
+  std::int32_t x = 0;
+#if defined(__SSE2__)
+  for (; x + 16 <= n; x += 16)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_max_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x))));
+#endif
+  for (; x < n; ++x) out[x] = std::max(a[x], b[x]);
+}
+
+inline void Min2(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, std::int32_t n) {
+  std::int32_t x = 0;
+#if defined(__SSE2__)
+  for (; x + 16 <= n; x += 16)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_min_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x))));
+#endif
+  for (; x < n; ++x) out[x] = std::min(a[x], b[x]);
+}
+
+// m = max(m, a, b)
+inline void MaxInto(std::uint8_t* m, const std::uint8_t* a, const std::uint8_t* b, std::int32_t n) {
+  std::int32_t x = 0;
+#if defined(__SSE2__)
+  for (; x + 16 <= n; x += 16) {
+    const __m128i ab = _mm_max_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x)));
+    __m128i* mp = reinterpret_cast<__m128i*>(m + x);
+    _mm_storeu_si128(mp, _mm_max_epu8(_mm_loadu_si128(mp), ab));
+  }
+#endif
+  for (; x < n; ++x) m[x] = std::max(m[x], std::max(a[x], b[x]));
+}
+
+// out[x] = (sum over k of w_k * rows[k][x]) >> 16 for x in [0, n). The sums
+// stay below 2^24, so 32-bit lanes hold them; SSE2 multiplies two taps per
+// instruction (weights are below 2^15 for every radius >= 1).
+void ConvolveTaps(std::uint8_t* out, const std::uint8_t* const* rows, const std::uint16_t* kernel,
+                  std::int32_t taps, std::int32_t n) {
+  std::int32_t x = 0;
+#if defined(__SSE2__)
+  bool fits = true;
+  for (std::int32_t k = 0; k < taps; ++k) fits &= kernel[k] < 32768;
+  const __m128i zero = _mm_setzero_si128();
+  for (; fits && x + 16 <= n; x += 16) {
+    __m128i acc0 = zero, acc1 = zero, acc2 = zero, acc3 = zero;
+    for (std::int32_t k = 0; k < taps; k += 2) {
+      const bool pair = k + 1 < taps;
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + x));
+      const __m128i b = pair ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k + 1] + x)) : zero;
+      const std::int32_t w = kernel[k] | (pair ? static_cast<std::int32_t>(kernel[k + 1]) << 16 : 0);
+      const __m128i wv = _mm_set1_epi32(w);
+      const __m128i alo = _mm_unpacklo_epi8(a, zero), ahi = _mm_unpackhi_epi8(a, zero);
+      const __m128i blo = _mm_unpacklo_epi8(b, zero), bhi = _mm_unpackhi_epi8(b, zero);
+      acc0 = _mm_add_epi32(acc0, _mm_madd_epi16(_mm_unpacklo_epi16(alo, blo), wv));
+      acc1 = _mm_add_epi32(acc1, _mm_madd_epi16(_mm_unpackhi_epi16(alo, blo), wv));
+      acc2 = _mm_add_epi32(acc2, _mm_madd_epi16(_mm_unpacklo_epi16(ahi, bhi), wv));
+      acc3 = _mm_add_epi32(acc3, _mm_madd_epi16(_mm_unpackhi_epi16(ahi, bhi), wv));
+    }
+    const __m128i lo = _mm_packs_epi32(_mm_srli_epi32(acc0, 16), _mm_srli_epi32(acc1, 16));
+    const __m128i hi = _mm_packs_epi32(_mm_srli_epi32(acc2, 16), _mm_srli_epi32(acc3, 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; x < n; ++x) {
+    std::uint32_t sum = 0;
+    for (std::int32_t k = 0; k < taps; ++k) sum += static_cast<std::uint32_t>(kernel[k]) * rows[k][x];
+    out[x] = static_cast<std::uint8_t>(sum >> 16);
+  }
 }
 
 // One row of the horizontal pass: T(x) = sum_k w_k S(x - r - ox + k) / 65536,
 // zeros outside the source row.
 void BlurRowPassH(std::uint8_t* out, std::int32_t outWidth, const std::uint8_t* src,
                   std::int32_t srcWidth, std::int32_t ox, const std::uint16_t* kernel,
-                  std::int32_t r, std::vector<std::uint8_t>& padded, std::vector<std::uint32_t>& acc) {
+                  std::int32_t r, std::vector<std::uint8_t>& padded,
+                  std::vector<const std::uint8_t*>& rows) {
   const std::int32_t n = outWidth + 2 * r;
   padded.assign(static_cast<size_t>(n), 0);
   // padded[j] = S(j - r - ox)
   std::int64_t j0 = std::max<std::int64_t>(0, static_cast<std::int64_t>(ox) + r);
   std::int64_t j1 = std::min<std::int64_t>(n, static_cast<std::int64_t>(srcWidth) + ox + r);
   if (j0 < j1) std::memcpy(padded.data() + j0, src + (j0 - r - ox), static_cast<size_t>(j1 - j0));
-  acc.resize(static_cast<size_t>(std::min(outWidth, kTile)));
-  for (std::int32_t x0 = 0; x0 < outWidth; x0 += kTile) {
-    const std::int32_t w = std::min(kTile, outWidth - x0);
-    std::fill(acc.begin(), acc.begin() + w, 0u);
-    for (std::int32_t k = 0; k <= 2 * r; ++k) MultiplyAdd(acc.data(), padded.data() + x0 + k, kernel[k], w);
-    for (std::int32_t x = 0; x < w; ++x) out[x0 + x] = static_cast<std::uint8_t>(acc[static_cast<size_t>(x)] >> 16);
-  }
+  rows.resize(static_cast<size_t>(2 * r + 1));
+  for (std::int32_t k = 0; k <= 2 * r; ++k) rows[static_cast<size_t>(k)] = padded.data() + k;
+  ConvolveTaps(out, rows.data(), kernel, 2 * r + 1, outWidth);
 }
 
 // One row of the vertical pass over the intermediate T, edge rows repeated.
 void BlurRowPassV(std::uint8_t* out, const cChannel& t, std::int32_t y, const std::uint16_t* kernel,
-                  std::int32_t r, std::vector<std::uint32_t>& acc) {
-  acc.resize(static_cast<size_t>(std::min(t.width, kTile)));
-  for (std::int32_t x0 = 0; x0 < t.width; x0 += kTile) {
-    const std::int32_t w = std::min(kTile, t.width - x0);
-    std::fill(acc.begin(), acc.begin() + w, 0u);
-    for (std::int32_t k = 0; k <= 2 * r; ++k) {
-      std::int32_t row = std::clamp(y - r + k, 0, t.height - 1);
-      MultiplyAdd(acc.data(), t.Row(row) + x0, kernel[k], w);
-    }
-    for (std::int32_t x = 0; x < w; ++x) out[x0 + x] = static_cast<std::uint8_t>(acc[static_cast<size_t>(x)] >> 16);
-  }
+                  std::int32_t r, std::vector<const std::uint8_t*>& rows) {
+  rows.resize(static_cast<size_t>(2 * r + 1));
+  for (std::int32_t k = 0; k <= 2 * r; ++k)
+    rows[static_cast<size_t>(k)] = t.Row(std::clamp(y - r + k, 0, t.height - 1));
+  ConvolveTaps(out, rows.data(), kernel, 2 * r + 1, t.width);
 }
 
 inline std::int32_t FloorLog2(std::int32_t v) {
@@ -104,7 +174,7 @@ void cChannel::GaussianBlurFrom(const cPoint& offset, const cChannel& source, st
   if (!t.Create(width, height)) return;
   struct Scratch {
     std::vector<std::uint8_t> padded;
-    std::vector<std::uint32_t> acc;
+    std::vector<const std::uint8_t*> rows;
   };
   Parallel::For(0, height, [&](std::int64_t yy) {
     thread_local Scratch s;
@@ -114,11 +184,11 @@ void cChannel::GaussianBlurFrom(const cPoint& offset, const cChannel& source, st
       std::memset(t.Row(y), 0, static_cast<size_t>(width));
       return;
     }
-    BlurRowPassH(t.Row(y), width, source.Row(sy), source.width, offset.x, kernel.data(), r, s.padded, s.acc);
+    BlurRowPassH(t.Row(y), width, source.Row(sy), source.width, offset.x, kernel.data(), r, s.padded, s.rows);
   });
   Parallel::For(0, height, [&](std::int64_t yy) {
     thread_local Scratch s;
-    BlurRowPassV(Row(static_cast<std::int32_t>(yy)), t, static_cast<std::int32_t>(yy), kernel.data(), r, s.acc);
+    BlurRowPassV(Row(static_cast<std::int32_t>(yy)), t, static_cast<std::int32_t>(yy), kernel.data(), r, s.rows);
   });
 }
 
@@ -136,7 +206,7 @@ void BuildSparseRow(std::uint8_t* table, std::int32_t n, std::int32_t levelCount
     std::uint8_t* cur = table + static_cast<std::ptrdiff_t>(l) * n;
     const std::int32_t half = 1 << (l - 1);
     const std::int32_t valid = n - (1 << l) + 1;
-    for (std::int32_t t = 0; t < valid; ++t) cur[t] = std::max(prev[t], prev[t + half]);
+    Max2(cur, prev, prev + half, valid);
   }
 }
 
@@ -176,7 +246,7 @@ void DilateRow(cChannel& dst, const cPoint& offset, const cChannel& src, std::in
       // Window [i - w, i + w] of column i = i0 + j is P[j + r - w .. j + r + w].
       const std::uint8_t* lo = lev + (r - w);
       const std::uint8_t* hi = lev + (r + w - (1 << l) + 1);
-      for (std::int32_t j = 0; j < tw; ++j) m[j] = std::max(m[j], std::max(lo[j], hi[j]));
+      MaxInto(m, lo, hi, tw);
     }
     std::memcpy(dst.Row(offset.y + a) + offset.x + i0, m, static_cast<size_t>(tw));
   }
@@ -201,14 +271,15 @@ void cChannel::DilateFrom(const cPoint& offset, const cChannel& source, std::int
   const std::int64_t iHi = std::min<std::int64_t>(static_cast<std::int64_t>(source.width) + r,
                                                   static_cast<std::int64_t>(width) - offset.x);
   if (aLo >= aHi || iLo >= iHi) return;
-  const std::int64_t bands = (aHi - aLo + kBand - 1) / kBand;
+  const std::int32_t band = BandRows(r, aHi - aLo);
+  const std::int64_t bands = (aHi - aLo + band - 1) / band;
   struct Scratch {
     std::vector<std::uint8_t> tables, acc;
   };
   Parallel::For(0, bands, [&](std::int64_t b) {
     thread_local Scratch s;
-    const std::int32_t a0 = static_cast<std::int32_t>(aLo + b * kBand);
-    const std::int32_t a1 = static_cast<std::int32_t>(std::min<std::int64_t>(aHi, a0 + static_cast<std::int64_t>(kBand)));
+    const std::int32_t a0 = static_cast<std::int32_t>(aLo + b * band);
+    const std::int32_t a1 = static_cast<std::int32_t>(std::min<std::int64_t>(aHi, a0 + static_cast<std::int64_t>(band)));
     for (std::int64_t i0 = iLo; i0 < iHi; i0 += kTile) {
       const std::int32_t i1 = static_cast<std::int32_t>(std::min<std::int64_t>(iHi, i0 + kTile));
       DilateRow(*this, offset, source, r, halfWidth, a0, a1, static_cast<std::int32_t>(i0), i1, s.tables, s.acc);
@@ -222,6 +293,13 @@ namespace {
 // a suffix minimum g to each block's end and a prefix minimum h from its start.
 void RunningMinRow(const std::uint8_t* in, std::int32_t n, std::int32_t len, std::uint8_t* out,
                    std::uint8_t* g, std::uint8_t* h) {
+  if (len <= 17) {
+    // Short windows: a few shifted passes that vectorise beat the block scans.
+    const std::int32_t m = n - len + 1;
+    std::memcpy(out, in, static_cast<size_t>(m));
+    for (std::int32_t k = 1; k < len; ++k) Min2(out, out, in + k, m);
+    return;
+  }
   for (std::int32_t b = 0; b < n; b += len) {
     const std::int32_t e = std::min(n, b + len);
     h[b] = in[b];
@@ -229,7 +307,7 @@ void RunningMinRow(const std::uint8_t* in, std::int32_t n, std::int32_t len, std
     g[e - 1] = in[e - 1];
     for (std::int32_t t = e - 2; t >= b; --t) g[t] = std::min(g[t + 1], in[t]);
   }
-  for (std::int32_t j = 0; j + len <= n; ++j) out[j] = std::min(g[j], h[j + len - 1]);
+  Min2(out, g, h + len - 1, n - len + 1);
 }
 
 // One band of source rows [a0, a1) of the erosion for source columns [i0, i1),
@@ -255,23 +333,15 @@ void ErodeRow(cChannel& dst, const cPoint& offset, const cChannel& src, std::int
     const std::int32_t e = std::min(rows, b + len);
     std::memcpy(G(e - 1), H(e - 1), static_cast<size_t>(tw));
     for (std::int32_t t = e - 2; t >= b; --t) {
-      const std::uint8_t* next = G(t + 1);
-      const std::uint8_t* in = H(t);
-      std::uint8_t* out = G(t);
-      for (std::int32_t j = 0; j < tw; ++j) out[j] = std::min(next[j], in[j]);
+      Min2(G(t), G(t + 1), H(t), tw);
     }
     for (std::int32_t t = b + 1; t < e; ++t) {
-      const std::uint8_t* prev = H(t - 1);
-      std::uint8_t* cur = H(t);
-      for (std::int32_t j = 0; j < tw; ++j) cur[j] = std::min(prev[j], cur[j]);
+      Min2(H(t), H(t - 1), H(t), tw);
     }
   }
   for (std::int32_t a = a0; a < a1; ++a) {
     const std::int32_t t = a - a0;
-    const std::uint8_t* g = G(t);
-    const std::uint8_t* h = H(t + len - 1);
-    std::uint8_t* out = dst.Row(offset.y + a) + offset.x + i0;
-    for (std::int32_t j = 0; j < tw; ++j) out[j] = std::min(g[j], h[j]);
+    Min2(dst.Row(offset.y + a) + offset.x + i0, G(t), H(t + len - 1), tw);
   }
 }
 
@@ -288,14 +358,15 @@ void cChannel::ErodeFrom(const cPoint& offset, const cChannel& source, std::int3
   if (aLo >= aHi || iLo >= iHi) return;
   // Centres whose square lies inside the source; everything else erodes to 0.
   const std::int64_t vLo = std::max<std::int64_t>(iLo, r), vHi = std::min<std::int64_t>(iHi, static_cast<std::int64_t>(source.width) - r);
-  const std::int64_t bands = (aHi - aLo + kBand - 1) / kBand;
+  const std::int32_t band = BandRows(r, aHi - aLo);
+  const std::int64_t bands = (aHi - aLo + band - 1) / band;
   struct Scratch {
     std::vector<std::uint8_t> hmin, suffix, line;
   };
   Parallel::For(0, bands, [&](std::int64_t b) {
     thread_local Scratch s;
-    const std::int32_t a0 = static_cast<std::int32_t>(aLo + b * kBand);
-    const std::int32_t a1 = static_cast<std::int32_t>(std::min<std::int64_t>(aHi, a0 + static_cast<std::int64_t>(kBand)));
+    const std::int32_t a0 = static_cast<std::int32_t>(aLo + b * band);
+    const std::int32_t a1 = static_cast<std::int32_t>(std::min<std::int64_t>(aHi, a0 + static_cast<std::int64_t>(band)));
     const std::int32_t inner0 = std::clamp(a0, r, std::max(r, source.height - r));
     const std::int32_t inner1 = std::clamp(a1, inner0, std::max(inner0, source.height - r));
     for (std::int32_t a = a0; a < a1; ++a) {
