@@ -68,6 +68,10 @@ bool cChannel::CreateFromRect(const cChannel& source, const cRect& rect) {
     copy.Forget();
     return true;
   }
+  if (rect.left < 0 || rect.top < 0 || rect.right > source.width || rect.bottom > source.height) {
+    Release();  // only rectangles inside the source can be copied
+    return false;
+  }
   if (!Create(rect.Width(), rect.Height())) return false;
   for (std::int32_t y = 0; y < height; ++y)
     std::memcpy(Row(y), source.Row(rect.top + y) + rect.left, static_cast<size_t>(width));

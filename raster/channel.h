@@ -26,7 +26,7 @@ class cChannel {
   // False (and empty) for a zero or negative size or when allocation fails.
   bool Create(std::int32_t w, std::int32_t h);
   bool CreateFilled(std::int32_t w, std::int32_t h, std::uint8_t value);
-  // A copy of source's rectangle, which must lie inside source.
+  // A copy of source's rectangle; false (and empty) when it does not lie inside source.
   bool CreateFromRect(const cChannel& source, const cRect& rect);
   void Assign(const cChannel& other);
   // Takes other's buffer without copying; ownsIt hands ownership over (other

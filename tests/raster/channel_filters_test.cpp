@@ -112,7 +112,9 @@ TEST(ChannelBlur, KernelOfRadiusOneAndImpulseResponse) {
     for (int i = 0; i <= 2 * r; ++i) {
       sum += w[i];
       EXPECT_EQ(w[i], w[2 * r - i]);
-      if (i > 0 && i <= r) EXPECT_GE(w[i], w[i - 1]);
+      if (i > 0 && i <= r) {
+        EXPECT_GE(w[i], w[i - 1]);
+      }
     }
     EXPECT_LE(sum, 65536u) << r;
     EXPECT_GT(sum, 65536u - 2 * r - 1) << r;

@@ -135,7 +135,9 @@ TEST(Channel, EllipseIsSymmetricSolidInsideAndSoftAtItsRim) {
           ASSERT_EQ(c.At(x, y), swapped.At(x, y));
           ASSERT_EQ(c.At(x, y), c.At(c.width - 1 - x, y)) << x << "," << y;
           ASSERT_EQ(c.At(x, y), c.At(x, c.height - 1 - y)) << x << "," << y;
-          if (!r.Contains(x, y)) ASSERT_EQ(c.At(x, y), 0);
+          if (!r.Contains(x, y)) {
+            ASSERT_EQ(c.At(x, y), 0);
+          }
         }
       // The centre is full and the corners of the rectangle are outside.
       EXPECT_EQ(c.At(2 + w / 2, 2 + h / 2), 255);
@@ -215,6 +217,31 @@ TEST(Channel, SetOperationFormulas) {
     EXPECT_EQ(u.At(0, 0), c.uni) << int(c.s) << " " << int(c.d);
     EXPECT_EQ(sb.At(0, 0), c.sub) << int(c.s) << " " << int(c.d);
     EXPECT_EQ(in.At(0, 0), c.inter) << int(c.s) << " " << int(c.d);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Channel, CreateFromRectCopiesAPartAndRefusesRectanglesBeyondTheSource) {
+  cChannel src;
+  ASSERT_TRUE(src.CreateFilled(6, 5, 0));
+  src.At(2, 3) = 42;
+  cChannel part;
+  ASSERT_TRUE(part.CreateFromRect(src, {1, 2, 4, 5}));
+  EXPECT_EQ(part.width, 3);
+  EXPECT_EQ(part.height, 3);
+  EXPECT_EQ(part.At(1, 1), 42);
+  // Copying a part of itself works too.
+  ASSERT_TRUE(part.CreateFromRect(part, {1, 1, 2, 2}));
+  EXPECT_EQ(part.width, 1);
+  EXPECT_EQ(part.At(0, 0), 42);
+  for (cRect bad : {cRect{-1, 0, 3, 3}, cRect{0, 0, 7, 3}, cRect{0, 3, 3, 6}, cRect{2, 2, 2, 4}}) {
+    cChannel c;
+    ASSERT_TRUE(c.CreateFilled(2, 2, 1));
+    EXPECT_FALSE(c.CreateFromRect(src, bad));
+    EXPECT_FALSE(c.HasData());
   }
 }
 
