@@ -309,6 +309,7 @@ private:
           case cLexer::BraceClose:
           case cLexer::Comma:
           case cLexer::End:
+          case cLexer::Semicolon:  // how the writer ends a document holding a name alone
             return true;
           case cLexer::Unknown:
             return Fail(kErrorUnknownLexeme);
@@ -369,6 +370,9 @@ private:
         case cLexer::False:
         case cLexer::String:
           if (atItem) {
+            // Refused before the item is appended: an empty unnamed item would be
+            // written as one more level of braces.
+            if (m_kind == cLexer::BraceOpen && depth >= kMaxDepth) return Fail(kErrorTooDeep);
             if (!Entry(*node.AddChild(), depth)) return false;
             atItem = false;
             continue;

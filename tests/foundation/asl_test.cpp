@@ -114,6 +114,8 @@ TEST(AslParse, ResultTable) {
       {u"", u"", u""},
       {u"  \r\n\t// only a comment\r\n ", u"", u""},
       {u"Name", u"", u"Name;\r\n"},
+      {u"Name;", u"", u"Name;\r\n"},
+      {u"L = {A; B}", u", or } is required", u"L = {\r\n\tA\r\n};\r\n"},
       {u"{1,2,3}", u"", u"{\r\n\t1,\r\n2,\r\n3\r\n};\r\n"},
       {u"A = {,}", u"", u"A;\r\n"},
       {u"A = {1,}", u"", u"A = {\r\n\t1\r\n};\r\n"},
@@ -156,6 +158,10 @@ TEST(AslParse, ResultTable) {
     EXPECT_EQ(doc.Parse(c.text.data(), c.text.size()), c.error.empty());
     EXPECT_EQ(doc.GetError().View(), c.error);
     EXPECT_EQ(Written(doc), c.written);
+    // Whatever was read is written so that it reads back the same.
+    cLanguage back;
+    EXPECT_TRUE(back.Parse(c.written.data(), c.written.size()));
+    EXPECT_EQ(Written(back), c.written);
   }
 }
 
