@@ -6,11 +6,7 @@
 #include <string>
 
 #include "foundation/atomic_file.h"
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-#include "foundation/utf.h"
+#include "foundation/path.h"
 
 namespace AS {
 
@@ -403,39 +399,9 @@ bool cLanguage::Parse(const Container::cWideString& text) {
   return Parse(text.c_str(), static_cast<std::size_t>(text.GetLength()));
 }
 
-namespace {
-
-// Reads a text file: UTF-16 with either byte-order mark, UTF-8 with its signature,
-// else the ANSI code page.
-bool ReadWholeTextFile(Container::cWideString& target, const char16_t* path) {
-  if (path == nullptr) return false;
-  std::ifstream in(std::filesystem::path(std::u16string(path)), std::ios::binary);
-  if (!in) return false;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  std::u16string text;
-  if (bytes.size() >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))) {
-    const bool little = byte(0) == 0xFF;
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-      const unsigned lo = little ? byte(i) : byte(i + 1);
-      const unsigned hi = little ? byte(i + 1) : byte(i);
-      text += static_cast<char16_t>(lo | hi << 8);
-    }
-  } else if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
-    text = Utf8ToUtf16(std::string_view(bytes).substr(3));
-  } else {
-    text = AnsiToUtf16(bytes);
-  }
-  if (!text.empty()) target.AssignChars(text.data(), text.size());
-  return true;
-}
-
-}  // namespace
-
 bool cLanguage::Load(const char16_t* path) {
   Container::cWideString text;
-  if (!ReadWholeTextFile(text, path)) return false;
+  if (!ReadTextFile(text, path)) return false;
   return Parse(text);
 }
 

@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include "foundation/atomic_file_platform.h"
-#include "foundation/utf.h"
+#include "foundation/native_path.h"
 
 namespace Storage::Platform {
 
 std::intptr_t CreateForWriting(const std::u16string& path) {
-  const int fd = ::open(Utf16ToUtf8(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = ::open(NativePath(path.c_str()).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   return fd < 0 ? kNoHandle : static_cast<std::intptr_t>(fd);
 }
 
@@ -33,10 +33,10 @@ bool FlushAndClose(std::intptr_t handle) {
   return synced && closed;
 }
 
-void RemoveFile(const std::u16string& path) { ::unlink(Utf16ToUtf8(path).c_str()); }
+void RemoveFile(const std::u16string& path) { ::unlink(NativePath(path.c_str()).c_str()); }
 
 bool Rename(const std::u16string& from, const std::u16string& to) {
-  return std::rename(Utf16ToUtf8(from).c_str(), Utf16ToUtf8(to).c_str()) == 0;
+  return std::rename(NativePath(from.c_str()).c_str(), NativePath(to.c_str()).c_str()) == 0;
 }
 
 unsigned long ProcessId() { return static_cast<unsigned long>(::getpid()); }
