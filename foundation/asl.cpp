@@ -1,5 +1,6 @@
 #include "foundation/asl.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -200,11 +201,7 @@ bool cLanguage::cNode::GetChildBool(const char16_t* name, bool& value) const {
 }
 
 float cLanguage::cNode::GetReal() const {
-  const auto bits = static_cast<std::uint32_t>(m_value);
-  float f;
-  static_assert(sizeof f == sizeof bits);
-  __builtin_memcpy(&f, &bits, sizeof f);
-  return f;
+  return std::bit_cast<float>(static_cast<std::uint32_t>(m_value));
 }
 
 void cLanguage::cNode::SetInteger(std::int32_t value) {
@@ -213,10 +210,8 @@ void cLanguage::cNode::SetInteger(std::int32_t value) {
 }
 
 void cLanguage::cNode::SetReal(float value) {
-  std::uint32_t bits;
-  __builtin_memcpy(&bits, &value, sizeof bits);
   m_type = Real;
-  m_value = bits;
+  m_value = std::bit_cast<std::uint32_t>(value);
 }
 
 void cLanguage::cNode::SetBool(bool value) {

@@ -29,10 +29,15 @@ std::u16string_view CutText(std::u16string_view text) {
 }  // namespace
 
 void cLanguage::BuildNameTable(std::span<const cIdentifierName> names) {
-  m_names.clear();
-  for (const cIdentifierName& entry : names) {
-    if (entry.name != nullptr) m_names.emplace(entry.name, static_cast<std::int32_t>(entry.id));
-  }
+  BuildNameTable(names.data(), names.size());
+}
+
+void cLanguage::AddName(const char16_t* name, std::uint32_t id) {
+  if (name != nullptr) m_names.emplace(name, static_cast<std::int32_t>(id));
+}
+
+void cLanguage::AddFallback(std::int32_t number, const char16_t* text) {
+  if (text != nullptr) m_fallback.emplace(number, Container::cWideString(text));
 }
 
 bool cLanguage::LoadText(const char16_t* text, Container::cWideString* error) {

@@ -35,6 +35,19 @@ public:
 
   // Replaces the name map by the given names (the first of a repeated name wins).
   void BuildNameTable(std::span<const cIdentifierName> names);
+  // The same from any table of rows with the members name and id (a generated table).
+  template <class Row>
+  void BuildNameTable(const Row* rows, std::size_t count) {
+    m_names.clear();
+    for (std::size_t i = 0; i < count; ++i) AddName(rows[i].name, rows[i].id);
+  }
+  // Empties the fallback texts and fills them from rows with the members id and text
+  // (built-in texts); the first text of a number wins.
+  template <class Row>
+  void LoadFallbackTable(const Row* rows, std::size_t count) {
+    m_fallback.clear();
+    for (std::size_t i = 0; i < count; ++i) AddFallback(static_cast<std::int32_t>(rows[i].id), rows[i].text);
+  }
   // Empties the loaded texts and parses a language text into them.
   bool LoadText(const char16_t* text, Container::cWideString* error = nullptr);
   // Empties the fallback texts and parses a language text into them.
@@ -63,6 +76,9 @@ protected:
   virtual const char16_t* NotFound(std::int32_t number) const { return nullptr; }
 
 private:
+  void AddName(const char16_t* name, std::uint32_t id);
+  void AddFallback(std::int32_t number, const char16_t* text);
+
   NameMap m_names;
   TextMap m_loaded;
   TextMap m_fallback;

@@ -156,3 +156,24 @@ TEST_F(TextTable, NumbersOfNamesAndAddedTexts) {
   EXPECT_FALSE(table.AddText(1091, u"Again"));
   EXPECT_EQ(Text(1), u"OK");
 }
+
+TEST(TextTableRows, GeneratedTablesOfAnyRowType) {
+  struct NameRow {
+    const char16_t* name;
+    std::uint32_t id;
+  };
+  struct TextRow {
+    std::uint32_t id;
+    const char16_t* text;
+  };
+  const NameRow names[] = {{u"IDCANCEL", 2}, {u"IDOK", 1}, {u"IDS_UNTITLE", 45714}};
+  const TextRow english[] = {{1, u"OK"}, {2, u"Cancel"}, {2, u"Later"}, {45714, nullptr}};
+  cLanguage table;
+  table.BuildNameTable(names, std::size(names));
+  table.LoadFallbackTable(english, std::size(english));
+  table.LoadText(u"IDOK \"Bien\"");
+  EXPECT_EQ(std::u16string(table.GetText(1)), u"Bien");
+  EXPECT_EQ(std::u16string(table.GetText(2)), u"Cancel");
+  EXPECT_EQ(table.GetText(45714), nullptr);
+  EXPECT_EQ(table.GetNumber(u"IDS_UNTITLE"), 45714);
+}
