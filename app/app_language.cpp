@@ -1,0 +1,74 @@
+#include "app/app_language.h"
+
+#include "foundation/path.h"
+#include "resources/identifier_table.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+// The Korean language also answers to its own name.
+constexpr const char16_t* kKoreanOwnName = u"\uD55C\uAD6D\uC5B4";
+
+bool IsEnglish(const char16_t* name) {
+  return Container::cWideString(name).CompareNoCase(cAppLanguage::kEnglish) == 0;
+}
+
+bool IsKorean(const char16_t* name) {
+  Container::cWideString text(name);
+  return text.CompareNoCase(cAppLanguage::kKorean) == 0 || text == kKoreanOwnName;
+}
+
+}  // namespace
+
+cAppLanguage::cAppLanguage() { BuildNameTable(kIdentifierNames, kIdentifierNameCount); }
+
+bool cAppLanguage::Load(const char16_t* programFolder, const char16_t* languageName) {
+  if (!languageName || !*languageName) languageName = kEnglish;
+  bool english = IsEnglish(languageName);
+  bool found = true;
+
+  Container::cWideString path;
+  path.Format(u"%s\\language\\%s.txt", programFolder ? programFolder : u"", languageName);
+  Container::cWideString text;
+  // A language file may be damaged in places: the entries it does hold still count.
+  if (ReadTextFile(text, path.c_str()) && text.GetLength() != 0) {
+    LoadText(text.c_str());
+  } else {
+    LoadText(nullptr);
+    if (IsKorean(languageName)) {
+      for (std::size_t i = 0; i < kKoreanTextCount; ++i)
+        AddText(static_cast<std::int32_t>(kKoreanTexts[i].id), kKoreanTexts[i].text);
+    } else if (!english) {
+      english = true;
+      found = false;
+    }
+  }
+  // English underneath: the fallback for every other language, the texts themselves for English.
+  LoadFallbackTable(kEnglishTexts, kEnglishTextCount);
+  return found;
+}
+
+const char16_t* cAppLanguage::NotFound(std::int32_t number) const {
+  switch (number) {
+    case IDS_MORLAVEN_DOCUMENT_EXTENT:
+      return u"tmv";
+    case IDYES:
+      return u"Yes";
+    case IDNO:
+      return u"No";
+    case IDYESALL:
+      return u"Yes to All";
+    case IDNOALL:
+      return u"No to All";
+    default:
+      return nullptr;
+  }
+}
+
+Container::cWideString ChooseLanguageName(const char16_t* commandLineName, const char16_t* storedName,
+                                          bool useSystemLanguage, bool koreanLocale) {
+  if (commandLineName && *commandLineName) return Container::cWideString(commandLineName);
+  if (useSystemLanguage || !storedName || !*storedName)
+    return Container::cWideString(koreanLocale ? cAppLanguage::kKorean : cAppLanguage::kEnglish);
+  return Container::cWideString(storedName);
+}

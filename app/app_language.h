@@ -1,0 +1,28 @@
+#pragma once
+// The program's text table: the built-in texts, the language files beside the program
+// and the few texts the program answers itself.
+#include "foundation/text_table.h"
+#include "foundation/wide_string.h"
+
+class cAppLanguage : public cLanguage {
+ public:
+  // Fills the name map from the identifier table.
+  cAppLanguage();
+
+  // Loads "<folder>\language\<name>.txt"; when that cannot be read, the built-in texts of
+  // the name (English or Korean), and failing that English. Any language but English keeps
+  // the built-in English texts underneath as fallback. False when English was taken in
+  // place of the language asked for.
+  bool Load(const char16_t* programFolder, const char16_t* languageName);
+
+  static constexpr const char16_t* kEnglish = u"English";
+  static constexpr const char16_t* kKorean = u"Korean";
+
+ protected:
+  const char16_t* NotFound(std::int32_t number) const override;
+};
+
+// The language to load: the command line's choice, else the user's locale when the
+// settings ask for the system language or name none, else the stored name.
+Container::cWideString ChooseLanguageName(const char16_t* commandLineName, const char16_t* storedName,
+                                          bool useSystemLanguage, bool koreanLocale);

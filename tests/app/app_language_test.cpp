@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/app_language.h"
+#include "foundation/scratch_folder.h"
+#include "resources/identifier_table.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+std::u16string Text(const cAppLanguage& table, std::int32_t number) {
+  const char16_t* text = table.GetText(number);
+  return text ? std::u16string(text) : std::u16string(u"<null>");
+}
+
+std::u16string Builtin(const BuiltinText* rows, size_t count, std::uint32_t id) {
+  const char16_t* text = FindBuiltinText(rows, count, id);
+  return text ? std::u16string(text) : std::u16string();
+}
+
+// UTF-16LE with byte-order mark, as language files are stored.
+std::string Utf16File(const std::u16string& text) {
+  std::string bytes("\xFF\xFE", 2);
+  for (char16_t unit : text) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+TEST(AppLanguage, ProgramAnswersItsFixedTextsWhenNothingElseDoes) {
+  cAppLanguage empty;
+  cAppLanguage table;
+  table.Load(u"C:\\no-such-folder", cAppLanguage::kEnglish);
+  struct Case {
+    std::int32_t number;
+    std::u16string text;
+  } cases[] = {
+      {IDS_MORLAVEN_DOCUMENT_EXTENT, u"tmv"},
+      {IDYES, u"Yes"},
+      {IDNO, u"No"},
+      {IDYESALL, u"Yes to All"},
+      {IDNOALL, u"No to All"},
+      {IDS_MORLAVEN, u"Morlaven Pro"},
+      {0x7FFF0000, u"<null>"},
+  };
+  for (const Case& c : cases) {
+    if (c.number != IDS_MORLAVEN) EXPECT_EQ(Text(empty, c.number), c.text) << c.number;
+    // Built-in texts answer first where they have one; NotFound only fills the gaps.
+    const char16_t* builtin = FindBuiltinText(kEnglishTexts, kEnglishTextCount, c.number);
+    EXPECT_EQ(Text(table, c.number), builtin ? std::u16string(builtin) : c.text) << c.number;
+  }
+}
+
+TEST(AppLanguage, KoreanBuiltInWithEnglishUnderneath) {
+  cAppLanguage table;
+  EXPECT_TRUE(table.Load(u"C:\\no-such-folder", cAppLanguage::kKorean));
+  ASSERT_GT(kKoreanTextCount, 0u);
+  std::uint32_t id = kKoreanTexts[0].id;
+  EXPECT_EQ(Text(table, id), std::u16string(kKoreanTexts[0].text));
+  // Any English text without a Korean one still shows.
+  for (size_t i = 0; i < kEnglishTextCount; ++i) {
+    std::uint32_t number = kEnglishTexts[i].id;
+    if (!FindBuiltinText(kKoreanTexts, kKoreanTextCount, number)) {
+      EXPECT_EQ(Text(table, number), std::u16string(kEnglishTexts[i].text));
+      break;
+    }
+  }
+  EXPECT_FALSE(table.GetFallbackMap().empty());
+}
+
+TEST(AppLanguage, UnknownLanguageFallsBackToEnglish) {
+  cAppLanguage table;
+  EXPECT_FALSE(table.Load(u"C:\\no-such-folder", u"Klingon"));
+  EXPECT_EQ(Text(table, IDS_MORLAVEN), Builtin(kEnglishTexts, kEnglishTextCount, IDS_MORLAVEN));
+}
+
+TEST(AppLanguage, FileBesideProgramWinsOverBuiltIn) {
+  cScratchFolder folder;
+  std::filesystem::create_directories(folder.Path() / "language");
+  cScratchFolder::WriteBytes(folder.File("language/German.txt"),
+                             Utf16File(u"// test\r\nIDS_MORLAVEN\t\"Morlaven Profi\"\r\n"));
+  cAppLanguage table;
+  std::u16string programFolder = folder.Folder();
+  for (char16_t& unit : programFolder)
+    if (unit == u'/') unit = u'\\';
+  EXPECT_TRUE(table.Load(programFolder.c_str(), u"German"));
+  EXPECT_EQ(Text(table, IDS_MORLAVEN), u"Morlaven Profi");
+  // English fills what the file does not hold.
+  EXPECT_EQ(Text(table, IDOK), Builtin(kEnglishTexts, kEnglishTextCount, IDOK));
+}
+
+TEST(AppLanguage, ChoiceOfLanguage) {
+  struct Case {
+    const char16_t* commandLine;
+    const char16_t* stored;
+    bool useSystem;
+    bool korean;
+    std::u16string expected;
+  } cases[] = {
+      {u"German", u"English", false, true, u"German"},
+      {nullptr, u"German", false, true, u"German"},
+      {nullptr, u"German", true, true, u"Korean"},
+      {nullptr, u"", false, true, u"Korean"},
+      {nullptr, nullptr, false, false, u"English"},
+      {u"", u"German", true, false, u"English"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::u16string(ChooseLanguageName(c.commandLine, c.stored, c.useSystem, c.korean).c_str()),
+              c.expected);
+  }
+}
