@@ -90,6 +90,34 @@ inline void MaxInto(std::uint8_t* m, const std::uint8_t* a, const std::uint8_t* 
   for (; x < n; ++x) m[x] = std::max(m[x], std::max(a[x], b[x]));
 }
 
+// m[j] = max over q of max(lo[q][j], hi[q][j]), 64 columns at a time kept in
+// registers across all q.
+inline void MaxOfWindows(std::uint8_t* m, const std::uint8_t* const* lo, const std::uint8_t* const* hi,
+                         std::int32_t count, std::int32_t n) {
+  std::int32_t x = 0;
+#if defined(__SSE2__)
+  for (; x + 64 <= n; x += 64) {
+    __m128i m0 = _mm_setzero_si128(), m1 = m0, m2 = m0, m3 = m0;
+    for (std::int32_t q = 0; q < count; ++q) {
+      const std::uint8_t* a = lo[q] + x;
+      const std::uint8_t* b = hi[q] + x;
+      auto ld = [](const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+      m0 = _mm_max_epu8(m0, _mm_max_epu8(ld(a), ld(b)));
+      m1 = _mm_max_epu8(m1, _mm_max_epu8(ld(a + 16), ld(b + 16)));
+      m2 = _mm_max_epu8(m2, _mm_max_epu8(ld(a + 32), ld(b + 32)));
+      m3 = _mm_max_epu8(m3, _mm_max_epu8(ld(a + 48), ld(b + 48)));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(m + x), m0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(m + x + 16), m1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(m + x + 32), m2);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(m + x + 48), m3);
+  }
+#endif
+  if (x == n) return;
+  std::memset(m + x, 0, static_cast<size_t>(n - x));
+  for (std::int32_t q = 0; q < count; ++q) MaxInto(m + x, lo[q] + x, hi[q] + x, n - x);
+}
+
 // out[x] = (sum over k of w_k * rows[k][x]) >> 16 for x in [0, n). The sums
 // stay below 2^24, so 32-bit lanes hold them; SSE2 multiplies two taps per
 // instruction (weights are below 2^15 for every radius >= 1).
@@ -234,9 +262,12 @@ void DilateRow(cChannel& dst, const cPoint& offset, const cChannel& src, std::in
     BuildSparseRow(tab, n, levelCount);
   }
   acc.resize(static_cast<size_t>(tw));
+  std::vector<const std::uint8_t*> lo, hi;
+  lo.reserve(static_cast<size_t>(2 * r + 1));
+  hi.reserve(static_cast<size_t>(2 * r + 1));
   for (std::int32_t a = a0; a < a1; ++a) {
-    std::fill(acc.begin(), acc.end(), 0);
-    std::uint8_t* m = acc.data();
+    lo.clear();
+    hi.clear();
     for (std::int32_t k = -r; k <= r; ++k) {
       const std::int32_t s = a + k;
       if (s < s0 || s >= s1) continue;
@@ -244,10 +275,11 @@ void DilateRow(cChannel& dst, const cPoint& offset, const cChannel& src, std::in
       const std::int32_t l = FloorLog2(2 * w + 1);
       const std::uint8_t* lev = tables.data() + rowSize * (s - s0) + static_cast<std::ptrdiff_t>(l) * n;
       // Window [i - w, i + w] of column i = i0 + j is P[j + r - w .. j + r + w].
-      const std::uint8_t* lo = lev + (r - w);
-      const std::uint8_t* hi = lev + (r + w - (1 << l) + 1);
-      MaxInto(m, lo, hi, tw);
+      lo.push_back(lev + (r - w));
+      hi.push_back(lev + (r + w - (1 << l) + 1));
     }
+    std::uint8_t* m = acc.data();
+    MaxOfWindows(m, lo.data(), hi.data(), static_cast<std::int32_t>(lo.size()), tw);
     std::memcpy(dst.Row(offset.y + a) + offset.x + i0, m, static_cast<size_t>(tw));
   }
 }
