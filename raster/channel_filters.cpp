@@ -325,7 +325,7 @@ namespace {
 // a suffix minimum g to each block's end and a prefix minimum h from its start.
 void RunningMinRow(const std::uint8_t* in, std::int32_t n, std::int32_t len, std::uint8_t* out,
                    std::uint8_t* g, std::uint8_t* h) {
-  if (len <= 17) {
+  if (len <= 63) {
     // Short windows: a few shifted passes that vectorise beat the block scans.
     const std::int32_t m = n - len + 1;
     std::memcpy(out, in, static_cast<size_t>(m));

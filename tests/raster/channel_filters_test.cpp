@@ -269,6 +269,26 @@ TEST(ChannelMorphology, FastEqualsDirectOnAWideChannelAndAtOddOffsets) {
   }
 }
 
+// Long windows take the block-scan path; a ramp with noise keeps the minima
+// varied so that a wrong window shows.
+TEST(ChannelMorphology, ErosionWithLongWindowsEqualsDirectDefinition) {
+  std::mt19937 rng(31);
+  std::uniform_int_distribution<int> noise(0, 40);
+  cChannel src;
+  ASSERT_TRUE(src.Create(150, 95));
+  for (int y = 0; y < src.height; ++y)
+    for (int x = 0; x < src.width; ++x) src.At(x, y) = static_cast<std::uint8_t>(std::min(255, x + y / 2 + noise(rng)));
+  for (int r : {32, 40}) {
+    cChannel fast, ref;
+    ASSERT_TRUE(fast.CreateFilled(150, 95, 9));
+    ASSERT_TRUE(ref.CreateFilled(150, 95, 9));
+    fast.ErodeFrom({0, 0}, src, r);
+    ReferenceErode(ref, {0, 0}, src, r);
+    ASSERT_TRUE(SameBytes(fast, ref)) << "erode r " << r;
+    EXPECT_NE(fast.At(75, 47), 0);
+  }
+}
+
 // The row loop must not change results, whatever the number of threads.
 TEST(ChannelMorphology, SameResultWithAnyThreadCount) {
   std::mt19937 rng(9);
