@@ -360,3 +360,45 @@ TEST(PictureAlpha, SetOpaqueAndExtractAlpha) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PictureBlend, RectColourAndBlendedSpansClipAndSkipTransparentColours) {
+  GuardedPicture g(8, 6, 1, 0xFF000000);
+  cRect r{-3, 2, 4, 40};
+  BlendRectColor(g.pic, r, 0x80FFFFFF);
+  EXPECT_EQ(r, cRect(1, 2, 4, 5));
+  EXPECT_EQ(g.pic.GetPixel(1, 2), 0xFF808080u);
+  EXPECT_EQ(g.pic.GetPixel(4, 2), 0xFF000000u);
+  cRect none{2, 2, 5, 5};
+  BlendRectColor(g.pic, none, 0x00FFFFFF);
+  EXPECT_EQ(g.pic.GetPixel(4, 4), 0xFF000000u);
+  FillSpanBlended(g.pic, -10, 1, 100, 0xFFFFFFFF);
+  EXPECT_EQ(g.Count(0xFFFFFFFF), 6);
+  FillSpanBlended(g.pic, 0, 0, 100, 0xFFFFFFFF);  // row outside rect
+  EXPECT_TRUE(g.GuardIntact());
+}
+
+TEST(PictureDab, PlotSubpixelSplitsAlphaOverFourPixels) {
+  struct Case { cPointF at; int a00, a10, a01, a11; };
+  const Case cases[] = {
+      {{2.0f, 3.0f}, 255, 0, 0, 0},
+      {{2.5f, 3.0f}, 127, 127, 0, 0},
+      {{2.5f, 3.5f}, 63, 63, 63, 63},
+      {{2.25f, 3.75f}, 47, 15, 143, 47},
+  };
+  for (const Case& c : cases) {
+    cPicture p = Solid(6, 6, 0);
+    PlotSubpixel(p, c.at, 0xFF336699);
+    EXPECT_EQ(ColorAlpha(p.GetPixel(2, 3)), c.a00) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(ColorAlpha(p.GetPixel(3, 3)), c.a10) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(ColorAlpha(p.GetPixel(2, 4)), c.a01) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(ColorAlpha(p.GetPixel(3, 4)), c.a11) << c.at.x << "," << c.at.y;
+  }
+  // At the last column and row only the pixel itself is touched.
+  cPicture p = Solid(4, 4, 0);
+  PlotSubpixel(p, {3.5f, 3.5f}, 0xFF336699);
+  EXPECT_EQ(ColorAlpha(p.GetPixel(3, 3)), 63);
+}
+
+}  // namespace
