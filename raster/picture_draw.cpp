@@ -1,4 +1,5 @@
-#include "raster/picture_draw.h"
+#include "raster/channel.h"
+#include "raster/picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,84 +78,84 @@ void ForEachPixel(cPicture& p, const cRect& r, PixelOp op) {
 
 }  // namespace
 
-void Fill(cPicture& picture, std::uint32_t value) {
-  if (!picture.pixels) return;
-  const int bpp = FormatBitsPerPixel(picture.format);
-  for (std::int32_t y = 0; y < picture.height; ++y) {
-    std::uint8_t* row = picture.Row(y);
+void cPicture::Fill(std::uint32_t value) {
+  if (!pixels) return;
+  const int bpp = FormatBitsPerPixel(format);
+  for (std::int32_t y = 0; y < height; ++y) {
+    std::uint8_t* row = Row(y);
     if (bpp == 16) {
       const std::uint16_t v = static_cast<std::uint16_t>(value);
-      for (std::int32_t x = 0; x < picture.width; ++x) std::memcpy(row + std::ptrdiff_t(x) * 2, &v, 2);
+      for (std::int32_t x = 0; x < width; ++x) std::memcpy(row + std::ptrdiff_t(x) * 2, &v, 2);
     } else if (bpp == 32) {
-      for (std::int32_t x = 0; x < picture.width; ++x) std::memcpy(row + std::ptrdiff_t(x) * 4, &value, 4);
+      for (std::int32_t x = 0; x < width; ++x) std::memcpy(row + std::ptrdiff_t(x) * 4, &value, 4);
     } else {
-      std::memset(row, static_cast<int>(value & 255), static_cast<size_t>(std::ptrdiff_t(bpp) * picture.width / 8));
+      std::memset(row, static_cast<int>(value & 255), static_cast<size_t>(std::ptrdiff_t(bpp) * width / 8));
     }
   }
 }
 
-bool FillRect(cPicture& picture, cRect rect, Color value) {
-  if (ClipToPicture(picture, rect))
-    ForEachPixel(picture, rect, [&](std::uint8_t* px, std::int32_t, std::int32_t) { StorePixel(px, value); });
+bool cPicture::FillRect(cRect rect, Color value) {
+  if (ClipToPicture(*this, rect))
+    ForEachPixel(*this, rect, [&](std::uint8_t* px, std::int32_t, std::int32_t) { StorePixel(px, value); });
   return true;
 }
 
-bool DrawRect(cPicture& picture, cRect& rect, Color value, bool filled) {
-  if (!picture.pixels || !RectClipToRect(picture.rect, rect)) return true;
-  if (filled) return FillRect(picture, rect, value);
-  DrawHorizontalLine(picture, rect.left, rect.top, rect.right, value);
-  DrawHorizontalLine(picture, rect.left, rect.bottom - 1, rect.right, value);
+bool cPicture::DrawRect(cRect& rect, Color value, bool filled) {
+  if (!pixels || !RectClipToRect(this->rect, rect)) return true;
+  if (filled) return FillRect(rect, value);
+  DrawHorizontalLine(rect.left, rect.top, rect.right, value);
+  DrawHorizontalLine(rect.left, rect.bottom - 1, rect.right, value);
   if (rect.Height() > 2) {
-    DrawVerticalLine(picture, rect.left, rect.top + 1, rect.bottom - 1, value);
-    if (rect.Width() > 1) DrawVerticalLine(picture, rect.right - 1, rect.top + 1, rect.bottom - 1, value);
+    DrawVerticalLine(rect.left, rect.top + 1, rect.bottom - 1, value);
+    if (rect.Width() > 1) DrawVerticalLine(rect.right - 1, rect.top + 1, rect.bottom - 1, value);
   }
   return true;
 }
 
-void DrawHorizontalLine(cPicture& picture, std::int32_t x0, std::int32_t y, std::int32_t x1, Color value) {
+void cPicture::DrawHorizontalLine(std::int32_t x0, std::int32_t y, std::int32_t x1, Color value) {
   cRect r{x0, y, x1, y + 1};
-  if (y == INT32_MAX || !ClipToPicture(picture, r)) return;
-  ForEachPixel(picture, r, [&](std::uint8_t* px, std::int32_t, std::int32_t) { StorePixel(px, value); });
+  if (y == INT32_MAX || !ClipToPicture(*this, r)) return;
+  ForEachPixel(*this, r, [&](std::uint8_t* px, std::int32_t, std::int32_t) { StorePixel(px, value); });
 }
 
-void DrawVerticalLine(cPicture& picture, std::int32_t x, std::int32_t y0, std::int32_t y1, Color value) {
+void cPicture::DrawVerticalLine(std::int32_t x, std::int32_t y0, std::int32_t y1, Color value) {
   cRect r{x, y0, x + 1, y1};
-  if (x == INT32_MAX || !ClipToPicture(picture, r)) return;
-  ForEachPixel(picture, r, [&](std::uint8_t* px, std::int32_t, std::int32_t) { StorePixel(px, value); });
+  if (x == INT32_MAX || !ClipToPicture(*this, r)) return;
+  ForEachPixel(*this, r, [&](std::uint8_t* px, std::int32_t, std::int32_t) { StorePixel(px, value); });
 }
 
-void FillSpanBlended(cPicture& picture, std::int32_t x0, std::int32_t y, std::int32_t x1, Color color) {
+void cPicture::FillSpanBlended(std::int32_t x0, std::int32_t y, std::int32_t x1, Color color) {
   cRect r{x0, y, x1, y + 1};
-  if (y == INT32_MAX || !ClipToPicture(picture, r)) return;
-  ForEachPixel(picture, r, [&](std::uint8_t* px, std::int32_t, std::int32_t) { BlendColorOntoPixel(px, color); });
+  if (y == INT32_MAX || !ClipToPicture(*this, r)) return;
+  ForEachPixel(*this, r, [&](std::uint8_t* px, std::int32_t, std::int32_t) { BlendColorOntoPixel(px, color); });
 }
 
-void BlendRectColor(cPicture& picture, cRect& rect, Color color) {
-  if (ColorAlpha(color) == 0 || !picture.pixels || !RectClipToRect(picture.rect, rect)) return;
+void cPicture::BlendRectColor(cRect& rect, Color color) {
+  if (ColorAlpha(color) == 0 || !pixels || !RectClipToRect(this->rect, rect)) return;
   cRect r = rect;
-  if (!ClipToPicture(picture, r)) return;
-  ForEachPixel(picture, r, [&](std::uint8_t* px, std::int32_t, std::int32_t) { BlendColorOntoPixel(px, color); });
+  if (!ClipToPicture(*this, r)) return;
+  ForEachPixel(*this, r, [&](std::uint8_t* px, std::int32_t, std::int32_t) { BlendColorOntoPixel(px, color); });
 }
 
-void FillChecker(cPicture& picture, const cRect& rect, std::int32_t cw, std::int32_t ch, Color a, Color b) {
+void cPicture::FillChecker(const cRect& rect, std::int32_t cw, std::int32_t ch, Color a, Color b) {
   cRect r = rect;
-  if (cw <= 0 || ch <= 0 || !ClipToPicture(picture, r)) return;
-  ForEachPixel(picture, r, [&](std::uint8_t* px, std::int32_t x, std::int32_t y) {
+  if (cw <= 0 || ch <= 0 || !ClipToPicture(*this, r)) return;
+  ForEachPixel(*this, r, [&](std::uint8_t* px, std::int32_t x, std::int32_t y) {
     StorePixel(px, ((x / cw) ^ (y / ch)) & 1 ? b : a);
   });
 }
 
-void BlendChecker(cPicture& picture, const cRect& rect, std::int32_t cw, std::int32_t ch, Color a, Color b) {
+void cPicture::BlendChecker(const cRect& rect, std::int32_t cw, std::int32_t ch, Color a, Color b) {
   cRect r = rect;
-  if (cw <= 0 || ch <= 0 || !ClipToPicture(picture, r)) return;
-  ForEachPixel(picture, r, [&](std::uint8_t* px, std::int32_t x, std::int32_t y) {
+  if (cw <= 0 || ch <= 0 || !ClipToPicture(*this, r)) return;
+  ForEachPixel(*this, r, [&](std::uint8_t* px, std::int32_t x, std::int32_t y) {
     BlendColorBehindPixel(px, ((x / cw) ^ (y / ch)) & 1 ? b : a);
   });
 }
 
-void FillGradientRect(cPicture& picture, const cRect& rect, bool vertical, Color from, Color to) {
+void cPicture::FillGradientRect(const cRect& rect, bool vertical, Color from, Color to) {
   const std::int64_t n = vertical ? std::int64_t(rect.bottom) - rect.top : std::int64_t(rect.right) - rect.left;
-  if (n <= 0 || !picture.pixels) return;
+  if (n <= 0 || !pixels) return;
   for (std::int64_t i = 0; i < n; ++i) {
     Color c = 0;
     for (int shift = 0; shift < 32; shift += 8) {
@@ -163,39 +164,39 @@ void FillGradientRect(cPicture& picture, const cRect& rect, bool vertical, Color
     }
     const std::int32_t at = static_cast<std::int32_t>((vertical ? rect.top : rect.left) + i);
     cRect band = vertical ? cRect{rect.left, at, rect.right, at + 1} : cRect{at, rect.top, at + 1, rect.bottom};
-    FillRect(picture, band, c);
+    FillRect(band, c);
   }
 }
 
-void FillThroughChannel(cPicture& picture, cPoint p, Color color, const cChannel& channel, cRect s) {
-  if (ColorAlpha(color) == 0 || !picture.pixels || !channel.data) return;
-  if (!ClipSource(channel.width, channel.height, p, s) || !RectIntersectPair(picture.rect, p, s)) return;
+void cPicture::FillThroughChannel(cPoint p, Color color, const cChannel& channel, cRect s) {
+  if (ColorAlpha(color) == 0 || !pixels || !channel.data) return;
+  if (!ClipSource(channel.width, channel.height, p, s) || !RectIntersectPair(rect, p, s)) return;
   for (std::int32_t row = s.top; row < s.bottom; ++row) {
     const std::uint8_t* k = channel.Row(row);
-    std::uint8_t* px = picture.PixelAt(p.x, p.y + (row - s.top));
+    std::uint8_t* px = PixelAt(p.x, p.y + (row - s.top));
     for (std::int32_t col = s.left; col < s.right; ++col, px += 4)
       if (k[col]) BlendColorWithCoverage(px, color, k[col]);
   }
 }
 
-bool BlendRect(cPicture& picture, cPoint p, const cPicture& source, cRect s) {
-  if (!picture.pixels || !source.pixels) return true;
-  if (!ClipSource(source.width, source.height, p, s) || !RectIntersectPair(picture.rect, p, s)) return true;
+bool cPicture::BlendRect(cPoint p, const cPicture& source, cRect s) {
+  if (!pixels || !source.pixels) return true;
+  if (!ClipSource(source.width, source.height, p, s) || !RectIntersectPair(rect, p, s)) return true;
   for (std::int32_t row = s.top; row < s.bottom; ++row) {
     const std::uint8_t* sp = source.PixelAt(s.left, row);
-    std::uint8_t* px = picture.PixelAt(p.x, p.y + (row - s.top));
+    std::uint8_t* px = PixelAt(p.x, p.y + (row - s.top));
     for (std::int32_t col = s.left; col < s.right; ++col, px += 4, sp += 4) BlendColorOntoPixel(px, LoadPixel(sp));
   }
   return true;
 }
 
-bool BlendRectWithOpacity(cPicture& picture, cPoint p, const cPicture& source, cRect s, std::int32_t opacity) {
-  if (!picture.pixels || !source.pixels) return true;
-  if (!ClipSource(source.width, source.height, p, s) || !RectIntersectPair(picture.rect, p, s)) return true;
+bool cPicture::BlendRectWithOpacity(cPoint p, const cPicture& source, cRect s, std::int32_t opacity) {
+  if (!pixels || !source.pixels) return true;
+  if (!ClipSource(source.width, source.height, p, s) || !RectIntersectPair(rect, p, s)) return true;
   const int o = std::clamp(opacity, 0, 255);
   for (std::int32_t row = s.top; row < s.bottom; ++row) {
     const std::uint8_t* sp = source.PixelAt(s.left, row);
-    std::uint8_t* px = picture.PixelAt(p.x, p.y + (row - s.top));
+    std::uint8_t* px = PixelAt(p.x, p.y + (row - s.top));
     for (std::int32_t col = s.left; col < s.right; ++col, px += 4, sp += 4) {
       const int u = sp[3] * o / 255;
       if (u == 0) continue;
@@ -217,16 +218,16 @@ bool BlendRectWithOpacity(cPicture& picture, cPoint p, const cPicture& source, c
   return true;
 }
 
-bool DrawDabAt(cPicture& picture, cPointF point, const cPicture& dab, cRect s, std::int32_t opacity) {
-  if (!picture.pixels || !dab.pixels) return true;
+bool cPicture::DrawDabAt(cPointF point, const cPicture& dab, cRect s, std::int32_t opacity) {
+  if (!pixels || !dab.pixels) return true;
   const float fxf = std::floor(point.x), fyf = std::floor(point.y);
   if (!(std::fabs(fxf) < 2.0e9f && std::fabs(fyf) < 2.0e9f)) return true;
   cPoint p{static_cast<std::int32_t>(fxf), static_cast<std::int32_t>(fyf)};
-  if (!RectIntersectPair(picture.rect, p, s)) return true;
+  if (!RectIntersectPair(rect, p, s)) return true;
   const int fx = static_cast<int>((point.x - fxf) * 16.0f), fy = static_cast<int>((point.y - fyf) * 16.0f);
   std::int32_t w = s.Width(), h = s.Height();
-  if (fx != 0 && std::int64_t(p.x) + w < picture.rect.right) ++w;
-  if (fy != 0 && std::int64_t(p.y) + h < picture.rect.bottom) ++h;
+  if (fx != 0 && std::int64_t(p.x) + w < rect.right) ++w;
+  if (fy != 0 && std::int64_t(p.y) + h < rect.bottom) ++h;
   const int o = std::clamp(opacity, 0, 255);
   const int weight[4] = {(16 - fx) * (16 - fy), fx * (16 - fy), (16 - fx) * fy, fx * fy};
   const std::int64_t colLimit = std::int64_t(dab.width) - s.left, rowLimit = std::int64_t(dab.height) - s.top;
@@ -246,44 +247,44 @@ bool DrawDabAt(cPicture& picture, cPointF point, const cPicture& dab, cRect s, s
       const int g = static_cast<int>(e / 256) * o / 255;
       if (g <= 0) continue;
       const Color rgb = MakeColor(static_cast<int>(sum[2] / e), static_cast<int>(sum[1] / e), static_cast<int>(sum[0] / e), 0);
-      PutWithAlpha(picture.PixelAt(p.x + i, p.y + j), rgb, std::min(g, 255));
+      PutWithAlpha(PixelAt(p.x + i, p.y + j), rgb, std::min(g, 255));
     }
   }
   return true;
 }
 
-void PlotSubpixel(cPicture& picture, cPointF point, Color color) {
-  if (!picture.pixels || !(std::fabs(point.x) < 2.0e9f && std::fabs(point.y) < 2.0e9f)) return;
+void cPicture::PlotSubpixel(cPointF point, Color color) {
+  if (!pixels || !(std::fabs(point.x) < 2.0e9f && std::fabs(point.y) < 2.0e9f)) return;
   // floor equals trunc for the positions inside the picture, and keeps the
   // fractions in 0..15 for positions left of or above it.
   const float bx = std::floor(point.x), by = std::floor(point.y);
   const std::int64_t ix = static_cast<std::int64_t>(bx), iy = static_cast<std::int64_t>(by);
   const int fx = static_cast<int>((point.x - bx) * 16.0f), fy = static_cast<int>((point.y - by) * 16.0f);
   const int a = ColorAlpha(color);
-  BlendAt(picture, ix, iy, WithAlpha(color, a * (16 - fx) * (16 - fy) / 256));
-  if (ix < picture.width - 1) {
-    BlendAt(picture, ix + 1, iy, WithAlpha(color, a * (16 - fy) * fx / 256));
-    if (iy < picture.height - 1) BlendAt(picture, ix + 1, iy + 1, WithAlpha(color, a * fy * fx / 256));
+  BlendAt(*this, ix, iy, WithAlpha(color, a * (16 - fx) * (16 - fy) / 256));
+  if (ix < width - 1) {
+    BlendAt(*this, ix + 1, iy, WithAlpha(color, a * (16 - fy) * fx / 256));
+    if (iy < height - 1) BlendAt(*this, ix + 1, iy + 1, WithAlpha(color, a * fy * fx / 256));
   }
-  if (iy < picture.height - 1) BlendAt(picture, ix, iy + 1, WithAlpha(color, a * (16 - fx) * fy / 256));
+  if (iy < height - 1) BlendAt(*this, ix, iy + 1, WithAlpha(color, a * (16 - fx) * fy / 256));
 }
 
-void DrawLine(cPicture& picture, cPoint from, cPoint to, Color color, bool antiAliased) {
-  if (!picture.pixels) return;
+void cPicture::DrawLine(cPoint from, cPoint to, Color color, bool antiAliased) {
+  if (!pixels) return;
   std::int32_t x1 = from.x, y1 = from.y, x2 = to.x, y2 = to.y;
-  if (!ClipLineToRect(picture.rect, x1, y1, x2, y2)) return;
+  if (!ClipLineToRect(rect, x1, y1, x2, y2)) return;
   if (!antiAliased) {
     const std::int64_t dx2 = 2 * std::abs(std::int64_t(x2) - x1), dy2 = 2 * std::abs(std::int64_t(y2) - y1);
     const int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
     std::int64_t x = x1, y = y1;
-    BlendAt(picture, x, y, color);
+    BlendAt(*this, x, y, color);
     if (dy2 < dx2) {
       std::int64_t err = dy2 - dx2 / 2;
       while (x != x2) {
         x += sx;
         if (err >= 0) { y += sy; err -= dx2; }
         err += dy2;
-        BlendAt(picture, x, y, color);
+        BlendAt(*this, x, y, color);
       }
     } else {
       std::int64_t err = dx2 - dy2 / 2;
@@ -291,7 +292,7 @@ void DrawLine(cPicture& picture, cPoint from, cPoint to, Color color, bool antiA
         y += sy;
         if (err >= 0) { x += sx; err -= dy2; }
         err += dx2;
-        BlendAt(picture, x, y, color);
+        BlendAt(*this, x, y, color);
       }
     }
     return;
@@ -302,7 +303,7 @@ void DrawLine(cPicture& picture, cPoint from, cPoint to, Color color, bool antiA
   }
   const int a = ColorAlpha(color);
   std::int64_t x = x1, y = y1;
-  BlendAt(picture, x, y, color);
+  BlendAt(*this, x, y, color);
   const std::int64_t n = std::abs(std::int64_t(x2) - x1), m = std::int64_t(y2) - y1;
   const int sx = x2 >= x1 ? 1 : -1;
   if (m == 0 || n == 0 || n == m) {
@@ -311,7 +312,7 @@ void DrawLine(cPicture& picture, cPoint from, cPoint to, Color color, bool antiA
     for (std::int64_t k = 0; k < steps; ++k) {
       x += stepX;
       y += stepY;
-      BlendAt(picture, x, y, color);
+      BlendAt(*this, x, y, color);
     }
     return;
   }
@@ -331,20 +332,20 @@ void DrawLine(cPicture& picture, cPoint from, cPoint to, Color color, bool antiA
       if (wrap) y += 1;
     }
     const int hi = static_cast<int>(u >> 8);
-    BlendAt(picture, x, y, WithAlpha(color, a * (255 - hi) / 255));
+    BlendAt(*this, x, y, WithAlpha(color, a * (255 - hi) / 255));
     if (yMajor)
-      BlendAt(picture, x + sx, y, WithAlpha(color, a * hi / 255));
+      BlendAt(*this, x + sx, y, WithAlpha(color, a * hi / 255));
     else
-      BlendAt(picture, x, y + 1, WithAlpha(color, a * hi / 255));
+      BlendAt(*this, x, y + 1, WithAlpha(color, a * hi / 255));
   }
 }
 
-void DrawEllipse(cPicture& picture, cRect& R, Color color, bool filled, bool antiAliased) {
+void cPicture::DrawEllipse(cRect& R, Color color, bool filled, bool antiAliased) {
   RectNormalize(R);
-  if (!picture.pixels) return;
+  if (!pixels) return;
   const std::int32_t W = R.Width(), H = R.Height();
   cRect overlap;
-  if (W == 0 || H == 0 || RectIsEmpty(RectIntersect(R, overlap, picture.rect))) return;
+  if (W == 0 || H == 0 || RectIsEmpty(RectIntersect(R, overlap, rect))) return;
   const std::int32_t rx = W / 2, ry = H / 2;
   const std::int64_t cx = (std::int64_t(R.left) + R.right) / 2, cy = (std::int64_t(R.top) + R.bottom) / 2;
 
@@ -356,7 +357,7 @@ void DrawEllipse(cPicture& picture, cRect& R, Color color, bool filled, bool ant
       const float theta = static_cast<float>(j) * 6.2831855f / static_cast<float>(n);
       cPoint next{static_cast<std::int32_t>(cx + static_cast<std::int32_t>(std::cos(theta) * static_cast<float>(W) * 0.5f)),
                   static_cast<std::int32_t>(cy + static_cast<std::int32_t>(std::sin(theta) * static_cast<float>(H) * 0.5f))};
-      DrawLine(picture, prev, next, color, true);
+      DrawLine(prev, next, color, true);
       prev = next;
     }
     return;
@@ -364,16 +365,16 @@ void DrawEllipse(cPicture& picture, cRect& R, Color color, bool filled, bool ant
 
   const bool soft = filled && antiAliased;
   if (W == 1 && H == 1) {
-    if (soft) CoverAt(picture, R.left, R.top, color, 200);
-    else BlendAt(picture, R.left, R.top, color);
+    if (soft) CoverAt(*this, R.left, R.top, color, 200);
+    else BlendAt(*this, R.left, R.top, color);
     return;
   }
   if (H == 1 || W == 1) {
     const std::int32_t n = H == 1 ? W : H;
     for (std::int32_t i = 0; i < n; ++i) {
       const std::int64_t x = H == 1 ? std::int64_t(R.left) + i : R.left, y = H == 1 ? std::int64_t(R.top) : std::int64_t(R.top) + i;
-      if (soft) CoverAt(picture, x, y, color, HalfCosine(i, n));
-      else BlendAt(picture, x, y, color);
+      if (soft) CoverAt(*this, x, y, color, HalfCosine(i, n));
+      else BlendAt(*this, x, y, color);
     }
     return;
   }
@@ -384,7 +385,7 @@ void DrawEllipse(cPicture& picture, cRect& R, Color color, bool filled, bool ant
     const Wide A = Wide(rx) * rx, B = Wide(ry) * ry;
     auto inside = [&](std::int64_t x, std::int64_t y) { return Wide(x) * x * B + Wide(y) * y * A <= A * B; };
     auto set = [&](std::int64_t x, std::int64_t y) {
-      if (Inside(picture, x, y)) StorePixel(picture.PixelAt(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)), color);
+      if (Inside(*this, x, y)) StorePixel(PixelAt(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)), color);
     };
     auto mirrors = [&](std::int64_t X, std::int64_t Y) {
       set(cx + X, cy + Y);
@@ -413,10 +414,10 @@ void DrawEllipse(cPicture& picture, cRect& R, Color color, bool filled, bool ant
   }
 
   auto blendSpan = [&](std::int64_t x0, std::int64_t y, std::int64_t x1) {
-    if (y < picture.rect.top || y >= picture.rect.bottom) return;
-    x0 = std::max<std::int64_t>(x0, picture.rect.left);
-    x1 = std::min<std::int64_t>(x1, picture.rect.right);
-    for (std::int64_t x = x0; x < x1; ++x) BlendColorOntoPixel(picture.PixelAt(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)), color);
+    if (y < rect.top || y >= rect.bottom) return;
+    x0 = std::max<std::int64_t>(x0, rect.left);
+    x1 = std::min<std::int64_t>(x1, rect.right);
+    for (std::int64_t x = x0; x < x1; ++x) BlendColorOntoPixel(PixelAt(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)), color);
   };
   if (H & 1) blendSpan(R.left, std::int64_t(R.top) + ry, R.right);
 
@@ -437,8 +438,8 @@ void DrawEllipse(cPicture& picture, cRect& R, Color color, bool filled, bool ant
 
   // Filled and anti-aliased: a boundary walk at 16 sub-samples per pixel.
   if (W & 1) {
-    BlendAt(picture, std::int64_t(R.left) + rx, R.top, color);
-    BlendAt(picture, std::int64_t(R.left) + rx, std::int64_t(R.bottom) - 1, color);
+    BlendAt(*this, std::int64_t(R.left) + rx, R.top, color);
+    BlendAt(*this, std::int64_t(R.left) + rx, std::int64_t(R.bottom) - 1, color);
   }
   const Wide A = Wide(16 * std::int64_t(rx)) * (16 * std::int64_t(rx)), B = Wide(16 * std::int64_t(ry)) * (16 * std::int64_t(ry));
   auto inside = [&](std::int64_t x, std::int64_t y) { return Wide(x) * x * B + Wide(y) * y * A <= A * B; };
@@ -448,10 +449,10 @@ void DrawEllipse(cPicture& picture, cRect& R, Color color, bool filled, bool ant
   auto yb = [&](std::int64_t py) { return std::int64_t(R.bottom) - ry + py; };
   auto emit = [&](std::int64_t px, std::int64_t py, std::int64_t k) {
     const int c = static_cast<int>(std::min<std::int64_t>(k, 255));
-    CoverAt(picture, xl(px), yt(py), color, c);
-    CoverAt(picture, xr(px), yt(py), color, c);
-    CoverAt(picture, xl(px), yb(py), color, c);
-    CoverAt(picture, xr(px), yb(py), color, c);
+    CoverAt(*this, xl(px), yt(py), color, c);
+    CoverAt(*this, xr(px), yt(py), color, c);
+    CoverAt(*this, xl(px), yb(py), color, c);
+    CoverAt(*this, xr(px), yb(py), color, c);
   };
   std::int64_t gx = 0, gy = 16 * std::int64_t(ry) - 1, acc = 0;
   while (gy > 0) {
@@ -495,15 +496,15 @@ int Distance(Color a, Color b) {
 
 }  // namespace
 
-void FloodFill(cPicture& picture, cPoint referenceOrigin, const cPicture& reference, cPoint seed, Color value,
-               std::int32_t tolerance) {
+void cPicture::FloodFill(cPoint referenceOrigin, const cPicture& reference, cPoint seed, Color value,
+                         std::int32_t tolerance) {
   // A fill with 0 would leave its pixels fillable and change nothing anyway.
-  if (value == 0 || !Inside(picture, seed.x, seed.y)) return;
+  if (value == 0 || !Inside(*this, seed.x, seed.y)) return;
   const cReference ref{reference, referenceOrigin};
   const Color seedColor = ref.At(seed.x, seed.y);
-  const cRect& bounds = picture.rect;
+  const cRect& bounds = rect;
   auto fillable = [&](std::int32_t x, std::int32_t y) {
-    return LoadPixel(picture.PixelAt(x, y)) == 0 && Distance(ref.At(x, y), seedColor) <= tolerance;
+    return LoadPixel(PixelAt(x, y)) == 0 && Distance(ref.At(x, y), seedColor) <= tolerance;
   };
   if (!fillable(seed.x, seed.y)) return;
   // One seed per stretch of fillable pixels next to a filled run; the queue
@@ -513,11 +514,11 @@ void FloodFill(cPicture& picture, cPoint referenceOrigin, const cPicture& refere
   while (!queue.empty()) {
     const cPoint p = queue.front();
     queue.pop_front();
-    if (LoadPixel(picture.PixelAt(p.x, p.y)) != 0) continue;  // filled from another seed
+    if (LoadPixel(PixelAt(p.x, p.y)) != 0) continue;  // filled from another seed
     std::int32_t xl = p.x - 1;
-    while (xl >= bounds.left && fillable(xl, p.y)) StorePixel(picture.PixelAt(xl--, p.y), value);
+    while (xl >= bounds.left && fillable(xl, p.y)) StorePixel(PixelAt(xl--, p.y), value);
     std::int32_t xr = p.x;
-    while (xr < bounds.right && fillable(xr, p.y)) StorePixel(picture.PixelAt(xr++, p.y), value);
+    while (xr < bounds.right && fillable(xr, p.y)) StorePixel(PixelAt(xr++, p.y), value);
     for (std::int32_t ny : {p.y - 1, p.y + 1}) {
       if (ny < bounds.top || ny >= bounds.bottom) continue;
       bool inStretch = false;
@@ -533,22 +534,22 @@ void FloodFill(cPicture& picture, cPoint referenceOrigin, const cPicture& refere
   }
 }
 
-void SetOpaque(cPicture& picture) {
-  if (!picture.pixels) return;
-  for (std::int32_t y = 0; y < picture.height; ++y) {
-    std::uint8_t* px = picture.Row(y) + 3;
-    for (std::int32_t x = 0; x < picture.width; ++x, px += 4) *px = 255;
+void cPicture::SetOpaque() {
+  if (!pixels) return;
+  for (std::int32_t y = 0; y < height; ++y) {
+    std::uint8_t* px = Row(y) + 3;
+    for (std::int32_t x = 0; x < width; ++x, px += 4) *px = 255;
   }
 }
 
-void ExtractAlpha(const cPicture& picture, cChannel& channel) {
-  if (!picture.pixels) return;
-  if (!channel.data || channel.width < picture.width || channel.height < picture.height)
-    if (!channel.Create(picture.width, picture.height)) return;
-  for (std::int32_t y = 0; y < picture.height; ++y) {
-    const std::uint8_t* px = picture.Row(y) + 3;
+void cPicture::ExtractAlpha(cChannel& channel) const {
+  if (!pixels) return;
+  if (!channel.data || channel.width < width || channel.height < height)
+    if (!channel.Create(width, height)) return;
+  for (std::int32_t y = 0; y < height; ++y) {
+    const std::uint8_t* px = Row(y) + 3;
     std::uint8_t* out = channel.Row(y);
-    for (std::int32_t x = 0; x < picture.width; ++x, px += 4) out[x] = *px;
+    for (std::int32_t x = 0; x < width; ++x, px += 4) out[x] = *px;
   }
 }
 

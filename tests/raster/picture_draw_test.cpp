@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "raster/picture_draw.h"
+#include "raster/channel.h"
+#include "raster/picture.h"
 
 using namespace Painter;
 
@@ -20,10 +21,10 @@ struct GuardedPicture {
   cRect inner;
   GuardedPicture(int w, int h, int margin, Color fill = 0) {
     EXPECT_TRUE(pic.Create32(w, h));
-    Fill(pic, kGuard);
+    pic.Fill(kGuard);
     inner = {margin, margin, w - margin, h - margin};
     pic.rect = {0, 0, w, h};
-    FillRect(pic, inner, fill);
+    pic.FillRect(inner, fill);
     pic.rect = inner;
   }
   ::testing::AssertionResult GuardIntact() const {
@@ -52,23 +53,23 @@ struct GuardedPicture {
 cPicture Solid(int w, int h, Color c) {
   cPicture p;
   EXPECT_TRUE(p.Create32(w, h));
-  Fill(p, c);
+  p.Fill(c);
   return p;
 }
 
 TEST(PictureFill, WritesTheWholeBufferIgnoringRect) {
   cPicture p = Solid(3, 2, 0);
   p.rect = {1, 1, 2, 2};
-  Fill(p, 0x11223344);
+  p.Fill(0x11223344);
   EXPECT_EQ(p.GetPixel(0, 0), 0x11223344u);
   EXPECT_EQ(p.GetPixel(2, 1), 0x11223344u);
   cPicture p8;
   ASSERT_TRUE(p8.Create(5, 2, Indexed8));
-  Fill(p8, 0x1234567F);
+  p8.Fill(0x1234567F);
   EXPECT_EQ(p8.Row(1)[4], 0x7F);
   cPicture p16;
   ASSERT_TRUE(p16.Create(3, 1, Rgb16));
-  Fill(p16, 0xABCD1234);
+  p16.Fill(0xABCD1234);
   EXPECT_EQ(p16.Row(0)[4], 0x34);
   EXPECT_EQ(p16.Row(0)[5], 0x12);
 }
@@ -81,8 +82,8 @@ TEST(PictureLines, HorizontalAndVerticalLinesClip) {
   };
   for (const Case& c : cases) {
     GuardedPicture g(10, 10, 1);
-    if (c.horizontal) DrawHorizontalLine(g.pic, c.a + 1, c.at + 1, c.b + 1, kInk);
-    else DrawVerticalLine(g.pic, c.at + 1, c.a + 1, c.b + 1, kInk);
+    if (c.horizontal) g.pic.DrawHorizontalLine(c.a + 1, c.at + 1, c.b + 1, kInk);
+    else g.pic.DrawVerticalLine(c.at + 1, c.a + 1, c.b + 1, kInk);
     EXPECT_EQ(g.Count(kInk), c.count) << c.horizontal << " " << c.a << " " << c.at << " " << c.b;
     EXPECT_TRUE(g.GuardIntact());
   }
@@ -101,20 +102,20 @@ TEST(PictureRects, OutlinePixelCounts) {
   for (const Case& c : cases) {
     GuardedPicture g(10, 10, 1);
     cRect r = c.r;
-    EXPECT_TRUE(DrawRect(g.pic, r, kInk, false));
+    EXPECT_TRUE(g.pic.DrawRect(r, kInk, false));
     EXPECT_EQ(g.Count(kInk), c.count) << c.r.left << "," << c.r.top;
     EXPECT_EQ(r, c.clipped);
     EXPECT_TRUE(g.GuardIntact());
     GuardedPicture f(10, 10, 1);
     r = c.r;
-    DrawRect(f.pic, r, kInk, true);
+    f.pic.DrawRect(r, kInk, true);
     EXPECT_EQ(f.Count(kInk), RectIsEmpty(r) || c.count == 0 ? 0 : r.Width() * r.Height());
   }
 }
 
 TEST(PictureChecker, AnchoredAtThePictureOrigin) {
   cPicture p = Solid(24, 9, 0);
-  FillChecker(p, {4, 0, 24, 9}, 8, 8, 0xFFAAAAAA, 0xFF555555);
+  p.FillChecker({4, 0, 24, 9}, 8, 8, 0xFFAAAAAA, 0xFF555555);
   for (int x = 4; x < 8; ++x) EXPECT_EQ(p.GetPixel(x, 0), 0xFFAAAAAAu) << x;
   for (int x = 8; x < 16; ++x) EXPECT_EQ(p.GetPixel(x, 0), 0xFF555555u) << x;
   EXPECT_EQ(p.GetPixel(16, 0), 0xFFAAAAAAu);
@@ -123,29 +124,29 @@ TEST(PictureChecker, AnchoredAtThePictureOrigin) {
   // Behind: opaque pixels stay, transparent ones show the pattern.
   cPicture q = Solid(16, 1, 0);
   StorePixel(q.PixelAt(9, 0), kInk);
-  BlendChecker(q, {0, 0, 16, 1}, 8, 8, 0xFFAAAAAA, 0xFF555555);
+  q.BlendChecker({0, 0, 16, 1}, 8, 8, 0xFFAAAAAA, 0xFF555555);
   EXPECT_EQ(q.GetPixel(0, 0), 0xFFAAAAAAu);
   EXPECT_EQ(q.GetPixel(8, 0), 0xFF555555u);
   EXPECT_EQ(q.GetPixel(9, 0), kInk);
   // A zero cell size draws nothing rather than dividing by zero.
-  FillChecker(q, {0, 0, 16, 1}, 0, 8, 0, 0);
+  q.FillChecker({0, 0, 16, 1}, 0, 8, 0, 0);
   EXPECT_EQ(q.GetPixel(0, 0), 0xFFAAAAAAu);
 }
 
 TEST(PictureGradient, BandsInterpolateEachChannel) {
   cPicture p = Solid(3, 2, 0);
-  FillGradientRect(p, {0, 0, 3, 2}, true, 0xFF000000, 0xFFFFFFFF);
+  p.FillGradientRect({0, 0, 3, 2}, true, 0xFF000000, 0xFFFFFFFF);
   EXPECT_EQ(p.GetPixel(2, 0), 0xFF000000u);
   EXPECT_EQ(p.GetPixel(0, 1), 0xFF7F7F7Fu);
   cPicture h = Solid(4, 1, 0);
-  FillGradientRect(h, {0, 0, 4, 1}, false, 0x00FF0080, 0xFF00FF00);
+  h.FillGradientRect({0, 0, 4, 1}, false, 0x00FF0080, 0xFF00FF00);
   // Band i: (from * (4 - i) + to * i) / 4, per channel.
   EXPECT_EQ(h.GetPixel(0, 0), 0x00FF0080u);
   EXPECT_EQ(h.GetPixel(1, 0), 0x3FBF3F60u);
   EXPECT_EQ(h.GetPixel(3, 0), 0xBF3FBF20u);
   // Clipped bands keep the full rectangle's steps.
   cPicture c = Solid(2, 1, 0);
-  FillGradientRect(c, {-2, 0, 2, 1}, false, 0xFF000000, 0xFF000064);
+  c.FillGradientRect({-2, 0, 2, 1}, false, 0xFF000000, 0xFF000064);
   EXPECT_EQ(c.GetPixel(0, 0), 0xFF000032u);
 }
 
@@ -165,12 +166,12 @@ TEST(PictureBlend, OpacityZeroChangesNothingAndFullOpacityEqualsBlendRect) {
     }
   b = a;
   c = a;
-  BlendRect(b, {2, 1}, src, {0, 0, 16, 16});
-  BlendRectWithOpacity(c, {2, 1}, src, {0, 0, 16, 16}, 255);
+  b.BlendRect({2, 1}, src, {0, 0, 16, 16});
+  c.BlendRectWithOpacity({2, 1}, src, {0, 0, 16, 16}, 255);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) ASSERT_EQ(b.GetPixel(x, y), c.GetPixel(x, y)) << x << "," << y;
   cPicture d = a;
-  BlendRectWithOpacity(d, {0, 0}, src, {0, 0, 16, 16}, 0);
+  d.BlendRectWithOpacity({0, 0}, src, {0, 0, 16, 16}, 0);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) ASSERT_EQ(d.GetPixel(x, y), a.GetPixel(x, y));
 }
@@ -180,7 +181,7 @@ TEST(PictureBlend, ThroughChannelUsesCoverageAndClips) {
   cChannel k;
   ASSERT_TRUE(k.CreateFilled(6, 6, 255));
   k.At(3, 3) = 0;
-  FillThroughChannel(g.pic, {0, 0}, kInk, k, {0, 0, 6, 6});
+  g.pic.FillThroughChannel({0, 0}, kInk, k, {0, 0, 6, 6});
   EXPECT_TRUE(g.GuardIntact());
   EXPECT_EQ(g.pic.GetPixel(2, 2), kInk);
   EXPECT_EQ(g.pic.GetPixel(3, 3), 0u);
@@ -190,27 +191,27 @@ TEST(PictureBlend, ThroughChannelUsesCoverageAndClips) {
 TEST(PictureDab, WholePixelPositionCopiesTheDabScaledByOpacity) {
   cPicture dab = Solid(2, 2, 0xFF204060);
   cPicture p = Solid(6, 6, 0);
-  DrawDabAt(p, {2.0f, 3.0f}, dab, {0, 0, 2, 2}, 255);
+  p.DrawDabAt({2.0f, 3.0f}, dab, {0, 0, 2, 2}, 255);
   EXPECT_EQ(p.GetPixel(2, 3), 0xFF204060u);
   EXPECT_EQ(p.GetPixel(3, 4), 0xFF204060u);
   EXPECT_EQ(p.GetPixel(4, 3), 0u);
   // A half-pixel shift spreads the dab over one more column at half weight.
   cPicture q = Solid(6, 6, 0);
-  DrawDabAt(q, {2.5f, 3.0f}, dab, {0, 0, 2, 2}, 255);
+  q.DrawDabAt({2.5f, 3.0f}, dab, {0, 0, 2, 2}, 255);
   EXPECT_EQ(q.GetPixel(2, 3), 0x7F204060u);
   EXPECT_EQ(q.GetPixel(3, 3), 0xFF204060u);
   EXPECT_EQ(q.GetPixel(4, 3), 0x7F204060u);
   // Dabs hanging over the picture's edge stay inside it.
   GuardedPicture g(8, 8, 2);
   cPicture big = Solid(5, 5, kInk);
-  DrawDabAt(g.pic, {-1.5f, 4.25f}, big, {0, 0, 5, 5}, 200);
-  DrawDabAt(g.pic, {4.75f, -2.5f}, big, {0, 0, 5, 5}, 200);
+  g.pic.DrawDabAt({-1.5f, 4.25f}, big, {0, 0, 5, 5}, 200);
+  g.pic.DrawDabAt({4.75f, -2.5f}, big, {0, 0, 5, 5}, 200);
   EXPECT_TRUE(g.GuardIntact());
 }
 
 TEST(PictureLines, AntiAliasedLineSplitsAlphaBetweenNeighbours) {
   cPicture p = Solid(6, 3, 0);
-  DrawLine(p, {0, 0}, {4, 1}, 0xFF000000 | 0x0000FF, true);
+  p.DrawLine({0, 0}, {4, 1}, 0xFF000000 | 0x0000FF, true);
   // f = 16384: the line pixel takes 255 - (u >> 8), its lower neighbour u >> 8.
   EXPECT_EQ(ColorAlpha(p.GetPixel(0, 0)), 255);
   EXPECT_EQ(ColorAlpha(p.GetPixel(1, 0)), 191);
@@ -227,7 +228,7 @@ TEST(PictureLines, BresenhamVisitsEveryPointOnce) {
   struct Case { cPoint a, b; int count; };
   for (Case c : {Case{{0, 0}, {7, 3}, 8}, Case{{7, 0}, {0, 7}, 8}, Case{{2, 7}, {3, 0}, 8}, Case{{4, 4}, {4, 4}, 1}}) {
     cPicture p = Solid(8, 8, 0);
-    DrawLine(p, c.a, c.b, kInk, false);
+    p.DrawLine(c.a, c.b, kInk, false);
     int n = 0;
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) n += p.GetPixel(x, y) == kInk;
@@ -246,11 +247,11 @@ TEST(PictureLines, RandomLinesWithFarEndPointsNeverWriteOutsideRect) {
     GuardedPicture g(40, 30, 5);
     for (int i = 0; i < 10; ++i) {
       auto pick = [&] { return round % 2 ? cPoint{far(rng), far(rng)} : cPoint{near(rng), near(rng)}; };
-      DrawLine(g.pic, pick(), pick(), 0x80FF0000, i % 2 == 0);
+      g.pic.DrawLine(pick(), pick(), 0x80FF0000, i % 2 == 0);
     }
     cRect e{near(rng), near(rng), near(rng), near(rng)};
-    DrawEllipse(g.pic, e, 0x80FF0000, round % 3 == 0, round % 4 < 2);
-    PlotSubpixel(g.pic, {static_cast<float>(near(rng)) + 0.5f, static_cast<float>(near(rng)) + 0.25f}, kInk);
+    g.pic.DrawEllipse(e, 0x80FF0000, round % 3 == 0, round % 4 < 2);
+    g.pic.PlotSubpixel({static_cast<float>(near(rng)) + 0.5f, static_cast<float>(near(rng)) + 0.25f}, kInk);
     ASSERT_TRUE(g.GuardIntact()) << "round " << round;
   }
 }
@@ -258,20 +259,20 @@ TEST(PictureLines, RandomLinesWithFarEndPointsNeverWriteOutsideRect) {
 TEST(PictureEllipse, ThinAndSmallCases) {
   cPicture p = Solid(3, 3, 0);
   cRect dot{1, 1, 2, 2};
-  DrawEllipse(p, dot, 0xFF0000FF, true, true);
+  p.DrawEllipse(dot, 0xFF0000FF, true, true);
   EXPECT_EQ(ColorAlpha(p.GetPixel(1, 1)), 200);
   cPicture o = Solid(7, 7, 0x20000000);
   cRect five{0, 0, 5, 5};
-  DrawEllipse(o, five, kInk, false, false);
+  o.DrawEllipse(five, kInk, false, false);
   for (cPoint q : {cPoint{2, 0}, cPoint{2, 4}, cPoint{0, 2}, cPoint{4, 2}}) EXPECT_EQ(o.GetPixel(q.x, q.y), kInk);
   // Written, not blended: a translucent colour replaces the pixel.
   cPicture t = Solid(7, 7, kInk);
-  DrawEllipse(t, five, 0x10FFFFFF, false, false);
+  t.DrawEllipse(five, 0x10FFFFFF, false, false);
   EXPECT_EQ(t.GetPixel(2, 0), 0x10FFFFFFu);
   // Row profile of a 1-pixel-high filled anti-aliased ellipse.
   cPicture r = Solid(4, 1, 0);
   cRect row{0, 0, 4, 1};
-  DrawEllipse(r, row, 0xFF000000, true, true);
+  r.DrawEllipse(row, 0xFF000000, true, true);
   EXPECT_EQ(ColorAlpha(r.GetPixel(0, 0)), 0);
   EXPECT_EQ(ColorAlpha(r.GetPixel(1, 0)), 180);
   EXPECT_EQ(ColorAlpha(r.GetPixel(2, 0)), 255);
@@ -281,7 +282,7 @@ TEST(PictureEllipse, FilledEllipsesAreSymmetricAndSolidInside) {
   for (bool aa : {false, true}) {
     cPicture p = Solid(40, 30, 0);
     cRect r{30, 25, 4, 3};  // reversed: normalised
-    DrawEllipse(p, r, kInk, true, aa);
+    p.DrawEllipse(r, kInk, true, aa);
     EXPECT_EQ(r, cRect(4, 3, 30, 25));
     EXPECT_EQ(p.GetPixel(17, 14), kInk);
     EXPECT_EQ(p.GetPixel(4, 3), 0u);
@@ -301,7 +302,7 @@ TEST(PictureFloodFill, ExactFourConnectedFillAndBlockers) {
   StorePixel(ref.PixelAt(1, 3), 0xFF808081);
   StorePixel(ref.PixelAt(2, 3), 0xFF808081);
   GuardedPicture g(8, 6, 1);
-  FloodFill(g.pic, {1, 1}, ref, {1, 1}, kInk, 0);
+  g.pic.FloodFill({1, 1}, ref, {1, 1}, kInk, 0);
   EXPECT_EQ(g.Rows(), "##....\n##....\n##....\n#.....\n");
   EXPECT_TRUE(g.GuardIntact());
   // Tolerance 1 spans the whole reference; non-zero target pixels block.
@@ -310,12 +311,12 @@ TEST(PictureFloodFill, ExactFourConnectedFillAndBlockers) {
   StorePixel(h.pic.PixelAt(4, 2), 0x01000000);
   StorePixel(h.pic.PixelAt(4, 3), 0x01000000);
   StorePixel(h.pic.PixelAt(4, 4), 0x01000000);
-  FloodFill(h.pic, {1, 1}, ref, {1, 1}, kInk, 1);
+  h.pic.FloodFill({1, 1}, ref, {1, 1}, kInk, 1);
   EXPECT_EQ(h.Rows(), "####..\n####..\n####..\n####..\n");
   EXPECT_EQ(h.Count(kInk), 12);
   // A seed outside rect fills nothing.
   GuardedPicture s(8, 6, 1);
-  FloodFill(s.pic, {1, 1}, ref, {0, 0}, kInk, 1020);
+  s.pic.FloodFill({1, 1}, ref, {0, 0}, kInk, 1020);
   EXPECT_EQ(s.Count(kInk), 0);
   EXPECT_TRUE(s.GuardIntact());
 }
@@ -323,7 +324,7 @@ TEST(PictureFloodFill, ExactFourConnectedFillAndBlockers) {
 TEST(PictureFloodFill, OutsideTheReferenceColourIsZero) {
   cPicture ref = Solid(2, 2, 0xFF0000FF);
   cPicture p = Solid(5, 4, 0);
-  FloodFill(p, {1, 1}, ref, {4, 3}, kInk, 0);
+  p.FloodFill({1, 1}, ref, {4, 3}, kInk, 0);
   int filled = 0;
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 5; ++x) filled += p.GetPixel(x, y) == kInk;
@@ -340,7 +341,7 @@ TEST(PictureFloodFill, FillsRegionsWhosePendingSeedsExceedTheWidth) {
     for (int x = 0; x < w; ++x)
       if (x % 2 == 0 || y == h / 2) StorePixel(ref.PixelAt(x, y), 0xFFFFFFFF);
   cPicture p = Solid(w, h, 0);
-  FloodFill(p, {0, 0}, ref, {w / 2, h / 2}, kInk, 0);
+  p.FloodFill({0, 0}, ref, {w / 2, h / 2}, kInk, 0);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       ASSERT_EQ(p.GetPixel(x, y) == kInk, ref.GetPixel(x, y) == 0xFFFFFFFF) << x << "," << y;
@@ -350,11 +351,11 @@ TEST(PictureAlpha, SetOpaqueAndExtractAlpha) {
   cPicture p = Solid(3, 2, 0x12345678);
   StorePixel(p.PixelAt(2, 1), 0x00ABCDEF);
   cChannel c;
-  ExtractAlpha(p, c);
+  p.ExtractAlpha(c);
   ASSERT_EQ(c.width, 3);
   EXPECT_EQ(c.At(0, 0), 0x12);
   EXPECT_EQ(c.At(2, 1), 0x00);
-  SetOpaque(p);
+  p.SetOpaque();
   EXPECT_EQ(p.GetPixel(2, 1), 0xFFABCDEFu);
   EXPECT_EQ(p.GetPixel(0, 0), 0xFF345678u);
 }
@@ -366,16 +367,16 @@ namespace {
 TEST(PictureBlend, RectColourAndBlendedSpansClipAndSkipTransparentColours) {
   GuardedPicture g(8, 6, 1, 0xFF000000);
   cRect r{-3, 2, 4, 40};
-  BlendRectColor(g.pic, r, 0x80FFFFFF);
+  g.pic.BlendRectColor(r, 0x80FFFFFF);
   EXPECT_EQ(r, cRect(1, 2, 4, 5));
   EXPECT_EQ(g.pic.GetPixel(1, 2), 0xFF808080u);
   EXPECT_EQ(g.pic.GetPixel(4, 2), 0xFF000000u);
   cRect none{2, 2, 5, 5};
-  BlendRectColor(g.pic, none, 0x00FFFFFF);
+  g.pic.BlendRectColor(none, 0x00FFFFFF);
   EXPECT_EQ(g.pic.GetPixel(4, 4), 0xFF000000u);
-  FillSpanBlended(g.pic, -10, 1, 100, 0xFFFFFFFF);
+  g.pic.FillSpanBlended(-10, 1, 100, 0xFFFFFFFF);
   EXPECT_EQ(g.Count(0xFFFFFFFF), 6);
-  FillSpanBlended(g.pic, 0, 0, 100, 0xFFFFFFFF);  // row outside rect
+  g.pic.FillSpanBlended(0, 0, 100, 0xFFFFFFFF);  // row outside rect
   EXPECT_TRUE(g.GuardIntact());
 }
 
@@ -389,7 +390,7 @@ TEST(PictureDab, PlotSubpixelSplitsAlphaOverFourPixels) {
   };
   for (const Case& c : cases) {
     cPicture p = Solid(6, 6, 0);
-    PlotSubpixel(p, c.at, 0xFF336699);
+    p.PlotSubpixel(c.at, 0xFF336699);
     EXPECT_EQ(ColorAlpha(p.GetPixel(2, 3)), c.a00) << c.at.x << "," << c.at.y;
     EXPECT_EQ(ColorAlpha(p.GetPixel(3, 3)), c.a10) << c.at.x << "," << c.at.y;
     EXPECT_EQ(ColorAlpha(p.GetPixel(2, 4)), c.a01) << c.at.x << "," << c.at.y;
@@ -397,7 +398,7 @@ TEST(PictureDab, PlotSubpixelSplitsAlphaOverFourPixels) {
   }
   // At the last column and row only the pixel itself is touched.
   cPicture p = Solid(4, 4, 0);
-  PlotSubpixel(p, {3.5f, 3.5f}, 0xFF336699);
+  p.PlotSubpixel({3.5f, 3.5f}, 0xFF336699);
   EXPECT_EQ(ColorAlpha(p.GetPixel(3, 3)), 63);
 }
 
