@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -19,6 +20,8 @@ public:
     for (char& c : name) {
       if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     }
+    // A random suffix keeps test runs that overlap (two builds, repeated runs) apart.
+    name += "_" + std::to_string(std::random_device{}());
     m_path = std::filesystem::temp_directory_path() / name;
     std::error_code ec;
     std::filesystem::remove_all(m_path, ec);
