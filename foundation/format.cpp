@@ -46,7 +46,7 @@ struct Writer {
 
 enum class Size { Default, Char, Short, Long, LongLong, Pointer, IntMax, LongDouble };
 
-struct Spec {
+struct Field {
   bool left = false, plus = false, space = false, alt = false, zero = false;
   long long width = 0;
   long long precision = -1;  // -1: none
@@ -61,16 +61,16 @@ std::size_t BoundedLength(const U* s, long long limit) {
 }
 
 template <class U>
-void PadAndPut(Writer<U>& w, const Spec& spec, const U* s, std::size_t n) {
-  const std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
+void PadAndPut(Writer<U>& w, const Field& field, const U* s, std::size_t n) {
+  const std::size_t width = field.width > 0 ? static_cast<std::size_t>(field.width) : 0;
   const std::size_t pad = width > n ? width - n : 0;
-  if (!spec.left) w.Fill(U(' '), pad);
+  if (!field.left) w.Fill(U(' '), pad);
   w.PutRun(s, n);
-  if (spec.left) w.Fill(U(' '), pad);
+  if (field.left) w.Fill(U(' '), pad);
 }
 
 template <class U>
-void PutInteger(Writer<U>& w, const Spec& spec, char conv, std::uint64_t magnitude, bool negative) {
+void PutInteger(Writer<U>& w, const Field& field, char conv, std::uint64_t magnitude, bool negative) {
   char digits[32];
   int nd = 0;
   const bool upper = conv == 'X' || conv == 'p';
@@ -78,11 +78,11 @@ void PutInteger(Writer<U>& w, const Spec& spec, char conv, std::uint64_t magnitu
   const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
   for (std::uint64_t v = magnitude; v != 0; v /= base) digits[nd++] = set[v % base];
 
-  long long precision = spec.precision;
+  long long precision = field.precision;
   if (conv == 'p') precision = 16;
   if (precision < 0) precision = 1;
   std::size_t zeros = precision > nd ? static_cast<std::size_t>(precision - nd) : 0;
-  if (conv == 'o' && spec.alt && zeros == 0 && (nd == 0 || digits[nd - 1] != '0')) zeros = 1;
+  if (conv == 'o' && field.alt && zeros == 0 && (nd == 0 || digits[nd - 1] != '0')) zeros = 1;
 
   char prefix[3];
   int np = 0;
@@ -90,54 +90,54 @@ void PutInteger(Writer<U>& w, const Spec& spec, char conv, std::uint64_t magnitu
   if (is_signed) {
     if (negative)
       prefix[np++] = '-';
-    else if (spec.plus)
+    else if (field.plus)
       prefix[np++] = '+';
-    else if (spec.space)
+    else if (field.space)
       prefix[np++] = ' ';
   }
-  if ((conv == 'x' || conv == 'X') && spec.alt && magnitude != 0) {
+  if ((conv == 'x' || conv == 'X') && field.alt && magnitude != 0) {
     prefix[np++] = '0';
     prefix[np++] = conv;
   }
 
   const std::size_t body = np + zeros + nd;
-  const std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
+  const std::size_t width = field.width > 0 ? static_cast<std::size_t>(field.width) : 0;
   std::size_t pad = width > body ? width - body : 0;
-  if (spec.zero && !spec.left && spec.precision < 0) {
+  if (field.zero && !field.left && field.precision < 0) {
     zeros += pad;
     pad = 0;
   }
-  if (!spec.left) w.Fill(U(' '), pad);
+  if (!field.left) w.Fill(U(' '), pad);
   w.PutAscii(prefix, np);
   w.Fill(U('0'), zeros);
   for (int i = nd - 1; i >= 0 && !w.cut; --i) w.Put(static_cast<U>(digits[i]));
-  if (spec.left) w.Fill(U(' '), pad);
+  if (field.left) w.Fill(U(' '), pad);
 }
 
 void AppendNumber(std::string& s, long long v) { s += std::to_string(v); }
 
 template <class U>
-void PutFloat(Writer<U>& w, const Spec& spec, char conv, double value) {
+void PutFloat(Writer<U>& w, const Field& field, char conv, double value) {
   // The digits come from the C library; the width is applied with a bound so that a huge
   // width cannot make the run time allocate more than the visible text needs.
   std::string fmt = "%";
-  if (spec.left) fmt += '-';
-  if (spec.plus) fmt += '+';
-  if (spec.space) fmt += ' ';
-  if (spec.alt) fmt += '#';
-  if (spec.zero) fmt += '0';
+  if (field.left) fmt += '-';
+  if (field.plus) fmt += '+';
+  if (field.space) fmt += ' ';
+  if (field.alt) fmt += '#';
+  if (field.zero) fmt += '0';
   std::string tail;
-  if (spec.precision >= 0) {
+  if (field.precision >= 0) {
     tail += '.';
     // Digits past this many are zeros for every double; the visible text does not change.
-    AppendNumber(tail, spec.precision > 2200 ? 2200 : spec.precision);
+    AppendNumber(tail, field.precision > 2200 ? 2200 : field.precision);
   }
   tail += conv;
 
   // The common case: a modest width and a short text fit a stack buffer in one call.
-  if (spec.width <= 256) {
+  if (field.width <= 256) {
     std::string full = fmt;
-    if (spec.width > 0) AppendNumber(full, spec.width);
+    if (field.width > 0) AppendNumber(full, field.width);
     full += tail;
     char small[512];
     const int n = std::snprintf(small, sizeof small, full.c_str(), value);
@@ -150,7 +150,7 @@ void PutFloat(Writer<U>& w, const Spec& spec, char conv, double value) {
   const std::string plain = fmt + tail;
   const int n0 = std::snprintf(nullptr, 0, plain.c_str(), value);
   if (n0 < 0) return;
-  long long width = spec.width;
+  long long width = field.width;
   const long long bound = static_cast<long long>(n0) + static_cast<long long>(w.cap) + 1;
   if (width > bound) width = bound;
   std::string full = fmt;
@@ -190,26 +190,26 @@ std::uint64_t ReadUnsigned(va_list& args, Size size) {
 }
 
 template <class U>
-void PutNarrowText(Writer<U>& w, const Spec& spec, const char* s) {
+void PutNarrowText(Writer<U>& w, const Field& field, const char* s) {
   if (!s) s = "(null)";
-  const std::size_t n = BoundedLength(s, spec.precision);
+  const std::size_t n = BoundedLength(s, field.precision);
   if constexpr (std::is_same_v<U, char>) {
-    PadAndPut(w, spec, s, n);
+    PadAndPut(w, field, s, n);
   } else {
     const std::u16string t = Utf8ToUtf16(std::string_view(s, n));
-    PadAndPut(w, spec, t.data(), t.size());
+    PadAndPut(w, field, t.data(), t.size());
   }
 }
 
 template <class U>
-void PutWideText(Writer<U>& w, const Spec& spec, const char16_t* s) {
+void PutWideText(Writer<U>& w, const Field& field, const char16_t* s) {
   if (!s) s = u"(null)";
-  const std::size_t n = BoundedLength(s, spec.precision);
+  const std::size_t n = BoundedLength(s, field.precision);
   if constexpr (std::is_same_v<U, char16_t>) {
-    PadAndPut(w, spec, s, n);
+    PadAndPut(w, field, s, n);
   } else {
     const std::string t = Utf16ToUtf8(std::u16string_view(s, n));
-    PadAndPut(w, spec, t.data(), t.size());
+    PadAndPut(w, field, t.data(), t.size());
   }
 }
 
@@ -233,40 +233,40 @@ int FormatV(U* buf, std::size_t cap, const U* fmt, va_list args, bool* cut) {
       continue;
     }
     const U* start = p++;
-    Spec spec;
+    Field field;
     for (;; ++p) {
-      if (*p == U('-')) spec.left = true;
-      else if (*p == U('+')) spec.plus = true;
-      else if (*p == U(' ')) spec.space = true;
-      else if (*p == U('#')) spec.alt = true;
-      else if (*p == U('0')) spec.zero = true;
+      if (*p == U('-')) field.left = true;
+      else if (*p == U('+')) field.plus = true;
+      else if (*p == U(' ')) field.space = true;
+      else if (*p == U('#')) field.alt = true;
+      else if (*p == U('0')) field.zero = true;
       else break;
     }
     if (*p == U('*')) {
       const int v = va_arg(ap, int);
       if (v < 0) {
-        spec.left = true;
-        spec.width = -static_cast<long long>(v);
+        field.left = true;
+        field.width = -static_cast<long long>(v);
       } else {
-        spec.width = v;
+        field.width = v;
       }
       ++p;
     } else {
       while (*p >= U('0') && *p <= U('9')) {
-        if (spec.width < 100000000) spec.width = spec.width * 10 + (*p - U('0'));
+        if (field.width < 100000000) field.width = field.width * 10 + (*p - U('0'));
         ++p;
       }
     }
     if (*p == U('.')) {
       ++p;
-      spec.precision = 0;
+      field.precision = 0;
       if (*p == U('*')) {
         const int v = va_arg(ap, int);
-        spec.precision = v < 0 ? -1 : v;
+        field.precision = v < 0 ? -1 : v;
         ++p;
       } else {
         while (*p >= U('0') && *p <= U('9')) {
-          if (spec.precision < 100000000) spec.precision = spec.precision * 10 + (*p - U('0'));
+          if (field.precision < 100000000) field.precision = field.precision * 10 + (*p - U('0'));
           ++p;
         }
       }
@@ -274,55 +274,55 @@ int FormatV(U* buf, std::size_t cap, const U* fmt, va_list args, bool* cut) {
     bool wide_text = kWide;  // width of a %s / %c argument
     if (*p == U('I')) {
       if (p[1] == U('6') && p[2] == U('4')) {
-        spec.size = Size::LongLong, p += 3;
+        field.size = Size::LongLong, p += 3;
       } else if (p[1] == U('3') && p[2] == U('2')) {
-        spec.size = Size::Default, p += 3;
+        field.size = Size::Default, p += 3;
       } else {
-        spec.size = Size::Pointer, ++p;
+        field.size = Size::Pointer, ++p;
       }
     } else if (*p == U('l')) {
       if (p[1] == U('l')) {
-        spec.size = Size::LongLong, p += 2;
+        field.size = Size::LongLong, p += 2;
       } else {
-        spec.size = Size::Long, ++p;
+        field.size = Size::Long, ++p;
       }
       wide_text = true;
     } else if (*p == U('w')) {
       wide_text = true, ++p;
     } else if (*p == U('h')) {
       if (p[1] == U('h')) {
-        spec.size = Size::Char, p += 2;
+        field.size = Size::Char, p += 2;
       } else {
-        spec.size = Size::Short, ++p;
+        field.size = Size::Short, ++p;
       }
       wide_text = false;
     } else if (*p == U('z') || *p == U('t')) {
-      spec.size = Size::Pointer, ++p;
+      field.size = Size::Pointer, ++p;
     } else if (*p == U('j')) {
-      spec.size = Size::IntMax, ++p;
+      field.size = Size::IntMax, ++p;
     } else if (*p == U('L')) {
-      spec.size = Size::LongDouble, ++p;
+      field.size = Size::LongDouble, ++p;
     }
 
     const U c = *p;
     switch (c) {
       case U('d'):
       case U('i'): {
-        const std::int64_t v = ReadSigned<U>(ap, spec.size);
+        const std::int64_t v = ReadSigned<U>(ap, field.size);
         const std::uint64_t mag = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-        PutInteger(w, spec, 'd', mag, v < 0);
+        PutInteger(w, field, 'd', mag, v < 0);
         break;
       }
       case U('u'):
       case U('o'):
       case U('x'):
       case U('X'):
-        PutInteger(w, spec, static_cast<char>(c), ReadUnsigned<U>(ap, spec.size), false);
+        PutInteger(w, field, static_cast<char>(c), ReadUnsigned<U>(ap, field.size), false);
         break;
       case U('p'): {
-        Spec ps;
-        ps.width = spec.width;
-        ps.left = spec.left;
+        Field ps;
+        ps.width = field.width;
+        ps.left = field.left;
         const auto v = reinterpret_cast<std::uintptr_t>(va_arg(ap, void*));
         PutInteger(w, ps, 'p', v, false);
         break;
@@ -335,16 +335,16 @@ int FormatV(U* buf, std::size_t cap, const U* fmt, va_list args, bool* cut) {
       case U('G'):
       case U('a'):
       case U('A'): {
-        const double v = spec.size == Size::LongDouble ? static_cast<double>(va_arg(ap, long double))
+        const double v = field.size == Size::LongDouble ? static_cast<double>(va_arg(ap, long double))
                                                        : va_arg(ap, double);
-        PutFloat(w, spec, static_cast<char>(c), v);
+        PutFloat(w, field, static_cast<char>(c), v);
         break;
       }
       case U('c'):
       case U('C'): {
         const bool wide = c == U('C') ? !kWide : wide_text;
         const int v = va_arg(ap, int);
-        Spec cs = spec;
+        Field cs = field;
         cs.precision = -1;
         if (wide) {
           const char16_t t[2] = {static_cast<char16_t>(v), 0};
@@ -371,9 +371,9 @@ int FormatV(U* buf, std::size_t cap, const U* fmt, va_list args, bool* cut) {
       case U('S'): {
         const bool wide = c == U('S') ? !kWide : wide_text;
         if (wide)
-          PutWideText(w, spec, va_arg(ap, const char16_t*));
+          PutWideText(w, field, va_arg(ap, const char16_t*));
         else
-          PutNarrowText(w, spec, va_arg(ap, const char*));
+          PutNarrowText(w, field, va_arg(ap, const char*));
         break;
       }
       case U('%'):

@@ -86,19 +86,19 @@ TEST(Format, UnknownConversionsAreCopied) {
 }
 
 TEST(Format, FloatsPrintAsTheCLibraryDoes) {
-  const char* specs[] = {"%f",   "%.0f", "%.2f",  "%10.3f", "%-10.3f|", "%+f",   "% f",   "%010.2f",
-                         "%#.0f", "%e",  "%.3e",  "%E",     "%12.4e",   "%g",    "%.3g",  "%#g",
-                         "%G",    "%.10g", "%-8g|", "%08.3g", "%.17g",  "%.0e",  "%.30f", "%5.1f"};
+  const char* patterns[] = {"%f",   "%.0f", "%.2f",  "%10.3f", "%-10.3f|", "%+f",   "% f",   "%010.2f",
+                            "%#.0f", "%e",  "%.3e",  "%E",     "%12.4e",   "%g",    "%.3g",  "%#g",
+                            "%G",    "%.10g", "%-8g|", "%08.3g", "%.17g",  "%.0e",  "%.30f", "%5.1f"};
   const double values[] = {0.0,   -0.0,    1.0,    -1.5,        0.5,     2.5,     0.125,  3.14159265358979,
                            1e-5,  1e-300,  1e300,  123456789.0, 0.1,     -2.675,  1e15,   9.9999999,
                            1e100, 5e-324,  255.0 / 3.0};
-  for (const char* spec : specs) {
+  for (const char* pattern : patterns) {
     for (double v : values) {
       char expected[2048];
-      std::snprintf(expected, sizeof expected, spec, v);
-      const std::u16string wspec = Widen(spec);
-      EXPECT_EQ(W(wspec.c_str(), v), Widen(expected)) << spec << " of " << v;
-      EXPECT_EQ(A(spec, v), expected) << spec << " of " << v;
+      std::snprintf(expected, sizeof expected, pattern, v);
+      const std::u16string widePattern = Widen(pattern);
+      EXPECT_EQ(W(widePattern.c_str(), v), Widen(expected)) << pattern << " of " << v;
+      EXPECT_EQ(A(pattern, v), expected) << pattern << " of " << v;
     }
   }
   char expected[64];
