@@ -40,14 +40,8 @@ void cModule::Release() {
 
 cWinApp::cWinApp() = default;
 
-cWinApp::~cWinApp() {
-  m_executableFolder.Empty();
-  m_executablePath.Empty();
-  m_productKeyName.Empty();
-  m_makerName.Empty();
-  m_resources.Release();
-  m_executable.Release();
-}
+// Members go in reverse order: the strings, then the resource and executable modules.
+cWinApp::~cWinApp() = default;
 
 int cWinApp::Start(ModuleHandle instance, const char16_t* commandLine, int showCommand) {
   m_instance = instance;

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "foundation/rect.h"
-#include "foundation/types.h"
 
 namespace Painter {
 

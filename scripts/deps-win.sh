@@ -53,8 +53,8 @@ common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$TC" -DCMAKE_BUILD_TYPE=Release
         -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF
         "-DCMAKE_C_FLAGS=-O2 -ffp-contract=off")
 # zlib from Debian's MinGW package, into the prefix so every library finds one copy
-cp /usr/x86_64-w64-mingw32/include/zlib.h /usr/x86_64-w64-mingw32/include/zconf.h "$PREFIX/include/" 2>/dev/null || { mkdir -p "$PREFIX/include"; cp /usr/x86_64-w64-mingw32/include/zlib.h /usr/x86_64-w64-mingw32/include/zconf.h "$PREFIX/include/"; }
-mkdir -p "$PREFIX/lib"
+mkdir -p "$PREFIX/include" "$PREFIX/lib"
+cp /usr/x86_64-w64-mingw32/include/zlib.h /usr/x86_64-w64-mingw32/include/zconf.h "$PREFIX/include/"
 cp /usr/x86_64-w64-mingw32/lib/libz.a "$PREFIX/lib/libz.a"
 ZOPTS=(-DZLIB_INCLUDE_DIR="$PREFIX/include" -DZLIB_LIBRARY="$PREFIX/lib/libz.a")
 

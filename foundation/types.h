@@ -1,4 +1,0 @@
-#pragma once
-// Fixed-width types shared by every layer.
-#include <cstddef>
-#include <cstdint>
