@@ -34,13 +34,14 @@ bool cAppLanguage::Load(const char16_t* programFolder, const char16_t* languageN
   if (ReadTextFile(text, path.c_str()) && text.GetLength() != 0) {
     LoadText(text.c_str());
   } else {
-    LoadText(nullptr);
     if (IsKorean(languageName)) {
-      for (std::size_t i = 0; i < kKoreanTextCount; ++i)
-        AddText(static_cast<std::int32_t>(kKoreanTexts[i].id), kKoreanTexts[i].text);
-    } else if (!english) {
-      english = true;
-      found = false;
+      LoadTable(kKoreanTexts, kKoreanTextCount);
+    } else {
+      LoadText(nullptr);
+      if (!english) {
+        english = true;
+        found = false;
+      }
     }
   }
   // English underneath: the fallback for every other language, the texts themselves for English.

@@ -36,8 +36,8 @@ void cLanguage::AddName(const char16_t* name, std::uint32_t id) {
   if (name != nullptr) m_names.emplace(name, static_cast<std::int32_t>(id));
 }
 
-void cLanguage::AddFallback(std::int32_t number, const char16_t* text) {
-  if (text != nullptr) m_fallback.emplace(number, Container::cWideString(text));
+void cLanguage::AddRow(TextMap& target, std::int32_t number, const char16_t* text) {
+  if (text != nullptr) target.emplace(number, Container::cWideString(text));
 }
 
 bool cLanguage::LoadText(const char16_t* text, Container::cWideString* error) {

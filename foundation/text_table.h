@@ -45,8 +45,12 @@ public:
   // (built-in texts); the first text of a number wins.
   template <class Row>
   void LoadFallbackTable(const Row* rows, std::size_t count) {
-    m_fallback.clear();
-    for (std::size_t i = 0; i < count; ++i) AddFallback(static_cast<std::int32_t>(rows[i].id), rows[i].text);
+    FillTable(m_fallback, rows, count);
+  }
+  // Empties the loaded texts and fills them the same way (built-in texts of a language).
+  template <class Row>
+  void LoadTable(const Row* rows, std::size_t count) {
+    FillTable(m_loaded, rows, count);
   }
   // Empties the loaded texts and parses a language text into them.
   bool LoadText(const char16_t* text, Container::cWideString* error = nullptr);
@@ -77,7 +81,12 @@ protected:
 
 private:
   void AddName(const char16_t* name, std::uint32_t id);
-  void AddFallback(std::int32_t number, const char16_t* text);
+  static void AddRow(TextMap& target, std::int32_t number, const char16_t* text);
+  template <class Row>
+  static void FillTable(TextMap& target, const Row* rows, std::size_t count) {
+    target.clear();
+    for (std::size_t i = 0; i < count; ++i) AddRow(target, static_cast<std::int32_t>(rows[i].id), rows[i].text);
+  }
 
   NameMap m_names;
   TextMap m_loaded;

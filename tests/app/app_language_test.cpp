@@ -73,6 +73,20 @@ TEST(AppLanguage, KoreanBuiltInWithEnglishUnderneath) {
   EXPECT_FALSE(table.GetFallbackMap().empty());
 }
 
+// Every built-in Korean text shows, also for the numbers the program answers itself and
+// after a second load, when the English texts of the first one are still underneath.
+TEST(AppLanguage, EveryKoreanBuiltInTextShows) {
+  cAppLanguage table;
+  for (int load = 0; load < 2; ++load) {
+    ASSERT_TRUE(table.Load(u"C:\\no-such-folder", cAppLanguage::kKorean));
+    EXPECT_EQ(Text(table, IDYES), u"\uC608") << "load " << load;
+    for (size_t i = 0; i < kKoreanTextCount; ++i) {
+      EXPECT_EQ(Text(table, static_cast<std::int32_t>(kKoreanTexts[i].id)), std::u16string(kKoreanTexts[i].text))
+          << "load " << load << ", number " << kKoreanTexts[i].id;
+    }
+  }
+}
+
 TEST(AppLanguage, UnknownLanguageFallsBackToEnglish) {
   cAppLanguage table;
   EXPECT_FALSE(table.Load(u"C:\\no-such-folder", u"Klingon"));
