@@ -110,8 +110,6 @@ public:
     void SetReal(float value);
     void SetBool(bool value);
     void SetString(const char16_t* text);
-    // Sets type and raw value as they stand.
-    void SetRaw(Type type, std::int64_t value) { m_type = type; m_value = value; }
 
     std::size_t GetChildCount() const { return m_children.size(); }
     cNode* GetChild(std::size_t index) const { return m_children[index].get(); }

@@ -165,16 +165,9 @@ public:
   bool ExchangeUInt(const char16_t* name, std::uint32_t& value) override {
     return Integer(name, value, [](std::int64_t v) { return static_cast<std::uint32_t>(v); });
   }
+  // Stored in 32 bits, so what is read back is the low 32 bits, as from the registry.
   bool ExchangeLong(const char16_t* name, std::uint64_t& value) override {
-    if (!IsReading()) {
-      if (m_node == nullptr) return false;
-      m_node->AddNamedChild(name)->SetRaw(Node::Integer, static_cast<std::uint32_t>(value));
-      return true;
-    }
-    const Node* child = Find(name, Node::Integer);
-    if (child == nullptr) return false;
-    value = static_cast<std::uint64_t>(child->GetValue());
-    return true;
+    return Integer(name, value, [](std::int64_t v) { return std::uint64_t{static_cast<std::uint32_t>(v)}; });
   }
   bool ExchangeByte(const char16_t* name, std::uint8_t& value) override {
     return Integer(name, value, [](std::int64_t v) { return static_cast<std::uint8_t>(v & 0xFF); });
@@ -227,13 +220,13 @@ private:
     return child && child->GetType() == type ? child : nullptr;
   }
 
-  // Integers of every width are stored widened to 64 bits (sign- or zero-extended as
-  // their type is) and read from the stored value's low bits.
+  // Integers of every width are stored as their low 32 bits, which is all a document
+  // keeps, and converted back to their type from the stored value.
   template <class T, class FromStored>
   bool Integer(const char16_t* name, T& value, FromStored fromStored) {
     if (!IsReading()) {
       if (m_node == nullptr) return false;
-      m_node->AddNamedChild(name)->SetRaw(Node::Integer, static_cast<std::int64_t>(value));
+      m_node->AddNamedChild(name)->SetInteger(static_cast<std::int32_t>(value));
       return true;
     }
     const Node* child = Find(name, Node::Integer);

@@ -49,7 +49,7 @@ public:
     virtual bool ExchangeInt(const char16_t* name, std::int32_t& value) = 0;
     virtual bool ExchangeString(const char16_t* name, Container::cWideString& value) = 0;
     virtual bool ExchangeUInt(const char16_t* name, std::uint32_t& value) = 0;
-    // A 64-bit count, stored in 32 bits.
+    // A 64-bit count, stored in its low 32 bits; reading gives those bits back.
     virtual bool ExchangeLong(const char16_t* name, std::uint64_t& value) = 0;
     virtual bool ExchangeBool(const char16_t* name, bool& value) = 0;
     virtual bool ExchangeFloat(const char16_t* name, float& value) = 0;

@@ -45,6 +45,34 @@ TEST(LanguageAccessor, ExchangeRoundTripsThroughAFile) {
   EXPECT_EQ(read, written);
 }
 
+// A count keeps its low 32 bits through the text, whatever their top bit.
+TEST(LanguageAccessor, CountReadsBackItsLow32Bits) {
+  const struct {
+    std::uint64_t written, read;
+  } cases[] = {
+      {0, 0},
+      {5, 5},
+      {0x7FFFFFFF, 0x7FFFFFFF},
+      {0x80000000, 0x80000000},
+      {0xFFFFFFFF, 0xFFFFFFFF},
+      {0x1'0000'0005, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    AS::cLanguage written;
+    TestSettings s;
+    s.maxUndo = c.written;
+    Save(written, s);
+    Container::cWideString text;
+    ASSERT_TRUE(written.Write(text));
+    AS::cLanguage doc;
+    ASSERT_TRUE(doc.Parse(text));
+    TestSettings read;
+    Load(doc, read);
+    EXPECT_EQ(read.maxUndo, c.read);
+  }
+}
+
 TEST(LanguageAccessor, WritesTheDocumentedForm) {
   AS::cLanguage doc;
   doc.GetRoot().SetName(u"MorlavenPro");
@@ -132,7 +160,7 @@ TEST(LanguageAccessor, ReadingKeepsDefaultsWhereNothingFits) {
        }},
       {"stored negative count", u"R = { View = { MaxUndo = -1, Opacity = 511, Offset = 255 } }", 3,
        [](const TestSettings& s) {
-         EXPECT_EQ(s.maxUndo, ~std::uint64_t{0});
+         EXPECT_EQ(s.maxUndo, 0xFFFFFFFFu);  // the low 32 bits, as the registry gives them
          EXPECT_EQ(s.opacity, 255);
          EXPECT_EQ(s.offset, -1);
        }},
