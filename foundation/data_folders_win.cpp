@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/data_folders.h"
+#include "foundation/path.h"
 #include "foundation/text_table.h"
 
 namespace Application {
@@ -40,12 +41,7 @@ bool IsPortable(const char16_t* executableFolder) {
   if (executableFolder == nullptr) return false;
   Container::cWideString marker;
   marker.Format(u"%s\\IsPortable.asl", executableFolder);
-  HANDLE file = CreateFileW(W(marker.c_str()), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE) {
-    CloseHandle(file);
-    return true;
-  }
+  if (FileExists(marker.c_str())) return true;
   // A drive letter's root: removable and CD-ROM drives carry the program with its data.
   if (executableFolder[0] == 0 || executableFolder[1] != u':') return false;
   const wchar_t root[] = {static_cast<wchar_t>(executableFolder[0]), L':', L'\\', 0};
