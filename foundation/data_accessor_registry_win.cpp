@@ -4,19 +4,19 @@
 #include <string>
 
 #include "foundation/data_accessor_registry.h"
+#include "foundation/utf.h"
 
 static_assert(std::is_same_v<RegistryKey, HKEY>);
 
 namespace {
 
-const wchar_t* W(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s); }
 
 bool QueryDword(HKEY key, const char16_t* name, DWORD& out) {
   if (key == nullptr) return false;
   DWORD type = 0;
   DWORD value = 0;
   DWORD size = sizeof value;
-  if (RegQueryValueExW(key, W(name), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS)
+  if (RegQueryValueExW(key, AsWchar(name), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS)
     return false;
   if (type != REG_DWORD || size != sizeof value) return false;
   out = value;
@@ -25,7 +25,7 @@ bool QueryDword(HKEY key, const char16_t* name, DWORD& out) {
 
 bool SetDword(HKEY key, const char16_t* name, DWORD value) {
   if (key == nullptr) return false;
-  return RegSetValueExW(key, W(name), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
+  return RegSetValueExW(key, AsWchar(name), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
          ERROR_SUCCESS;
 }
 
@@ -33,7 +33,7 @@ bool SetString(HKEY key, const char16_t* name, const char16_t* text) {
   if (key == nullptr) return false;
   const std::size_t length = std::char_traits<char16_t>::length(text);
   const DWORD bytes = static_cast<DWORD>((length + 1) * sizeof(char16_t));
-  return RegSetValueExW(key, W(name), 0, REG_SZ, reinterpret_cast<const BYTE*>(text), bytes) == ERROR_SUCCESS;
+  return RegSetValueExW(key, AsWchar(name), 0, REG_SZ, reinterpret_cast<const BYTE*>(text), bytes) == ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -47,11 +47,11 @@ bool RegistryQueryString(RegistryKey key, const char16_t* valueName, Container::
   if (key == nullptr) return false;
   DWORD type = 0;
   DWORD size = 0;
-  if (RegQueryValueExW(key, W(valueName), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ)
+  if (RegQueryValueExW(key, AsWchar(valueName), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ)
     return false;
   std::u16string buffer(size / sizeof(char16_t) + 1, u'\0');
   DWORD got = static_cast<DWORD>(buffer.size() * sizeof(char16_t));
-  if (RegQueryValueExW(key, W(valueName), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &got) !=
+  if (RegQueryValueExW(key, AsWchar(valueName), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &got) !=
           ERROR_SUCCESS ||
       type != REG_SZ)
     return false;
@@ -85,8 +85,8 @@ public:
     HKEY sub = nullptr;
     if (m_key != nullptr && name != nullptr) {
       const LONG result = IsReading()
-                              ? RegOpenKeyExW(m_key, W(name), 0, KEY_READ, &sub)
-                              : RegCreateKeyExW(m_key, W(name), 0, nullptr, 0, KEY_WRITE, nullptr, &sub, nullptr);
+                              ? RegOpenKeyExW(m_key, AsWchar(name), 0, KEY_READ, &sub)
+                              : RegCreateKeyExW(m_key, AsWchar(name), 0, nullptr, 0, KEY_WRITE, nullptr, &sub, nullptr);
       if (result != ERROR_SUCCESS) sub = nullptr;
     }
     // The node is handed out even without a key; exchanges through it then fail.
@@ -176,14 +176,14 @@ bool cRegistryAccessor::Open(const char16_t* maker, const char16_t* product, Mod
   if (maker == nullptr || product == nullptr) return false;
   const std::u16string path = std::u16string(u"Software\\") + maker;
   HKEY makerKey = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, W(path.c_str()), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, AsWchar(path.c_str()), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
                       &makerKey, nullptr) != ERROR_SUCCESS)
     return false;
   m_makerKey = makerKey;
   HKEY productKey = nullptr;
-  const LONG result = mode == Write ? RegCreateKeyExW(makerKey, W(product), 0, nullptr, 0, KEY_WRITE, nullptr,
+  const LONG result = mode == Write ? RegCreateKeyExW(makerKey, AsWchar(product), 0, nullptr, 0, KEY_WRITE, nullptr,
                                                       &productKey, nullptr)
-                                    : RegOpenKeyExW(makerKey, W(product), 0, KEY_READ, &productKey);
+                                    : RegOpenKeyExW(makerKey, AsWchar(product), 0, KEY_READ, &productKey);
   root->Bind(result == ERROR_SUCCESS ? productKey : nullptr);
   return true;
 }

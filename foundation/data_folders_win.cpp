@@ -7,18 +7,18 @@
 #include "foundation/data_folders.h"
 #include "foundation/path.h"
 #include "foundation/text_table.h"
+#include "foundation/utf.h"
 
 namespace Application {
 
 namespace {
 
-const wchar_t* W(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s); }
 
 constexpr const wchar_t* kClassesRoot = L"Software\\Classes\\";
 
 // Sets the default value of a key below the per-user classes, creating it as needed.
 void SetClassDefault(const std::u16string& subkey, const Container::cWideString& value) {
-  const std::wstring path = kClassesRoot + std::wstring(W(subkey.c_str()));
+  const std::wstring path = kClassesRoot + std::wstring(AsWchar(subkey.c_str()));
   HKEY key = nullptr;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
       ERROR_SUCCESS)
@@ -31,7 +31,7 @@ void SetClassDefault(const std::u16string& subkey, const Container::cWideString&
 bool ShellFolder(int csidl, Container::cWideString& folder) {
   wchar_t buffer[MAX_PATH] = {};
   if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer))) return false;
-  folder.Assign(reinterpret_cast<const char16_t*>(buffer));
+  folder.Assign(AsChar16(buffer));
   return true;
 }
 
@@ -104,7 +104,7 @@ int MessageBoxText(HWND__* owner, HWND__* mainWindow, const char16_t* caption, s
                    std::uint32_t type) {
   const char16_t* text = GetUIText(textNumber);
   HWND parent = owner ? owner : mainWindow;
-  return MessageBoxW(parent, W(text), W(caption ? caption : u""), type);
+  return MessageBoxW(parent, AsWchar(text), AsWchar(caption ? caption : u""), type);
 }
 
 }  // namespace Application

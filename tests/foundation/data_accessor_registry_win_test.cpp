@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "foundation/utf.h"
 #include "settings_exchange.h"
 
 namespace {
@@ -11,14 +12,13 @@ namespace {
 constexpr const char16_t* kMaker = u"ZelvikAccessorTest";
 constexpr const char16_t* kProduct = u"MorlavenPro";
 
-const wchar_t* W(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s); }
 
 class RegistryAccessor : public ::testing::Test {
 protected:
   void SetUp() override { Clean(); }
   void TearDown() override { Clean(); }
   static void Clean() {
-    RegDeleteTreeW(HKEY_CURRENT_USER, (std::wstring(L"Software\\") + W(kMaker)).c_str());
+    RegDeleteTreeW(HKEY_CURRENT_USER, (std::wstring(L"Software\\") + AsWchar(kMaker)).c_str());
   }
 
   static int Exchange(cDataAccessor::Mode mode, TestSettings& s) {
@@ -29,7 +29,7 @@ protected:
 
   // The raw value under the product key: its type and bytes.
   static bool Raw(const wchar_t* subkey, const wchar_t* name, DWORD& type, std::string& bytes) {
-    const std::wstring path = std::wstring(L"Software\\") + W(kMaker) + L"\\" + W(kProduct) +
+    const std::wstring path = std::wstring(L"Software\\") + AsWchar(kMaker) + L"\\" + AsWchar(kProduct) +
                               (subkey ? std::wstring(L"\\") + subkey : L"");
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ | KEY_WRITE, &key) != ERROR_SUCCESS) return false;
@@ -42,7 +42,7 @@ protected:
   }
 
   static void SetRaw(const wchar_t* subkey, const wchar_t* name, DWORD type, const void* data, DWORD size) {
-    const std::wstring path = std::wstring(L"Software\\") + W(kMaker) + L"\\" + W(kProduct) + L"\\" + subkey;
+    const std::wstring path = std::wstring(L"Software\\") + AsWchar(kMaker) + L"\\" + AsWchar(kProduct) + L"\\" + subkey;
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
               ERROR_SUCCESS);

@@ -11,16 +11,16 @@
 #include <thread>
 
 #include "foundation/text_table.h"
+#include "foundation/utf.h"
 #include "scratch_folder.h"
 
 namespace {
 
-const char16_t* U(const wchar_t* s) { return reinterpret_cast<const char16_t*>(s); }
 
 std::u16string ShellPath(int csidl) {
   wchar_t buffer[MAX_PATH] = {};
   EXPECT_EQ(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer), S_OK);
-  return U(buffer);
+  return AsChar16(buffer);
 }
 
 // The default value of a key among the per-user classes (which Windows shows merged
@@ -36,7 +36,7 @@ std::u16string ClassesDefault(const std::wstring& subkey) {
   const LONG result = RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
   RegCloseKey(key);
   if (result != ERROR_SUCCESS || type != REG_SZ) return u"<missing>";
-  return U(data);
+  return AsChar16(data);
 }
 
 constexpr const char16_t* kProduct = u"MorlavenAssocTest";
@@ -96,7 +96,7 @@ TEST(DataFolders, MarkerBesideTheProgramMakesItPortable) {
 TEST_F(Association, KeysExistAfterRegistration) {
   const char16_t* exePath = u"C:\\Program Files\\Morlaven\\Morlaven.exe";
   EXPECT_TRUE(Application::RegisterFileAssociation(folder.Folder().c_str(), exePath, kProduct, u"Morlaven Pro",
-                                                   U(kExtension + 1)));
+                                                   AsChar16(kExtension + 1)));
   const std::wstring cls = kClass;
   struct Case {
     std::wstring key;
@@ -107,8 +107,8 @@ TEST_F(Association, KeysExistAfterRegistration) {
       {cls + L"\\shell\\open\\ddeexec", u"[open(\"%1\")]"},
       {cls + L"\\shell\\open\\command", u"\"C:\\Program Files\\Morlaven\\Morlaven.exe\" /dde"},
       {cls + L"\\DefaultIcon", u"\"C:\\Program Files\\Morlaven\\Morlaven.exe\",1"},
-      {kExtension, U(kClass)},
-      {std::wstring(kExtension) + L"\\UserChoice", U(kClass)},
+      {kExtension, AsChar16(kClass)},
+      {std::wstring(kExtension) + L"\\UserChoice", AsChar16(kClass)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key.begin(), c.key.end()));
@@ -119,7 +119,7 @@ TEST_F(Association, KeysExistAfterRegistration) {
 TEST_F(Association, NothingIsWrittenWhenPortable) {
   cScratchFolder::WriteBytes(folder.File("IsPortable.asl"), "x");
   EXPECT_FALSE(Application::RegisterFileAssociation(folder.Folder().c_str(), u"C:\\m.exe", kProduct,
-                                                    u"Morlaven Pro", U(kExtension + 1)));
+                                                    u"Morlaven Pro", AsChar16(kExtension + 1)));
   EXPECT_EQ(ClassesDefault(kClass), u"<missing>");
   EXPECT_EQ(ClassesDefault(kExtension), u"<missing>");
 }
@@ -146,7 +146,7 @@ TEST(MessageBoxText, ShowsTheTableTextWithTheCaption) {
         if (box != nullptr) {
           wchar_t text[256] = {};
           GetDlgItemTextW(box, 0xFFFF, text, 256);
-          shown = U(text);
+          shown = AsChar16(text);
           seen = true;
           PostMessageW(box, WM_COMMAND, IDOK, 0);
           break;
