@@ -11,6 +11,8 @@ namespace {
 
 using Node = AS::cLanguage::cNode;
 
+bool IsBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
 // A small scanner for the texts of pairs and rectangles, taking what "%d" and "%f" of
 // the C library's scanf take (leading blanks, a sign, digits) and the literal commas.
 class cScanner {
@@ -33,11 +35,9 @@ public:
 
   bool Float(float& out) {
     SkipBlanks();
-    const std::string number = Take(true);
-    const char* first = number.data();
-    if (!number.empty() && number[0] == '+') ++first;
-    const auto r = std::from_chars(first, number.data() + number.size(), out);
-    return r.ec == std::errc() && r.ptr == number.data() + number.size();
+    const std::size_t start = m_pos;
+    Take(true);
+    return ParseFloat(m_text.substr(start, m_pos - start), out);
   }
 
   bool Comma() {
@@ -48,8 +48,7 @@ public:
 
 private:
   void SkipBlanks() {
-    while (m_pos < m_text.size() && (m_text[m_pos] == u' ' || (m_text[m_pos] >= u'\t' && m_text[m_pos] <= u'\r')))
-      ++m_pos;
+    while (m_pos < m_text.size() && IsBlank(m_text[m_pos])) ++m_pos;
   }
   // The run of characters a number may be made of, as ASCII.
   std::string Take(bool real) {
@@ -73,6 +72,26 @@ private:
 };
 
 }  // namespace
+
+bool ParseFloat(std::u16string_view text, float& value) {
+  std::size_t start = 0;
+  while (start < text.size() && IsBlank(text[start])) ++start;
+  std::string number;
+  for (char16_t c : text.substr(start)) {
+    if (c >= 0x80) return false;
+    number += static_cast<char>(c);
+  }
+  // from_chars takes no plus sign, and would take "inf", "nan" and hexadecimal digits.
+  if (number.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
+  const char* first = number.data();
+  const char* last = number.data() + number.size();
+  if (first != last && *first == '+') ++first;
+  float parsed = 0;
+  const auto r = std::from_chars(first, last, parsed);
+  if (r.ec != std::errc() || r.ptr != last) return false;
+  value = parsed;
+  return true;
+}
 
 // ---------------------------------------------------------------- shared slots
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -17,6 +18,11 @@
 namespace AS {
 class cLanguage;
 }
+
+// Reads a whole text as a decimal real number, as "%f" of scanf takes one: blanks before
+// it, a sign, digits, a point and an exponent. False, with value untouched, when the text
+// holds anything else or the number does not fit a float.
+bool ParseFloat(std::u16string_view text, float& value);
 
 class cDataAccessor {
 public:

@@ -1,6 +1,5 @@
 #include <windows.h>
 
-#include <charconv>
 #include <string>
 
 #include "foundation/data_accessor_registry.h"
@@ -121,19 +120,7 @@ public:
   bool ExchangeFloat(const char16_t* name, float& value) override {
     if (!IsReading()) return RegistrySetFloat(m_key, name, value);
     Container::cWideString text;
-    if (!RegistryQueryString(m_key, name, text)) return false;
-    std::string ascii;
-    for (char16_t c : text.View()) {
-      if (c >= 0x80) return false;
-      ascii += static_cast<char>(c);
-    }
-    const std::size_t start = ascii.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos) return false;
-    double d = 0;
-    const auto r = std::from_chars(ascii.data() + start, ascii.data() + ascii.size(), d);
-    if (r.ec != std::errc()) return false;
-    value = static_cast<float>(d);
-    return true;
+    return RegistryQueryString(m_key, name, text) && ParseFloat(text.View(), value);
   }
 
   bool ExchangeString(const char16_t* name, Container::cWideString& value) override {

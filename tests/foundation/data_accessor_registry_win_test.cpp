@@ -121,6 +121,25 @@ TEST_F(RegistryAccessor, ReadingAcceptsOnlyFittingValues) {
   EXPECT_EQ(s, expected);
 }
 
+TEST_F(RegistryAccessor, FloatIsReadOnlyFromAWholeNumber) {
+  const struct {
+    const wchar_t* text;
+    float zoom;
+  } cases[] = {
+      {L"2.5", 2.5f},
+      {L" 0.75", 0.75f},
+      {L"2.5x", 1.0f},
+      {L"", 1.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text, c.text + wcslen(c.text)));
+    SetRaw(L"View", L"Zoom", REG_SZ, c.text, static_cast<DWORD>((wcslen(c.text) + 1) * sizeof(wchar_t)));
+    TestSettings s;
+    Exchange(cDataAccessor::Read, s);
+    EXPECT_EQ(s.zoom, c.zoom);
+  }
+}
+
 TEST_F(RegistryAccessor, MissingProductKeyKeepsDefaults) {
   TestSettings s = ChangedSettings();
   EXPECT_EQ(Exchange(cDataAccessor::Read, s), 0);

@@ -45,6 +45,34 @@ TEST(LanguageAccessor, ExchangeRoundTripsThroughAFile) {
   EXPECT_EQ(read, written);
 }
 
+TEST(ParseFloat, TakesOnlyAWholeNumber) {
+  const struct {
+    std::u16string_view text;
+    bool ok;
+    float value;
+  } cases[] = {
+      {u"2.5", true, 2.5f},
+      {u"  -0.25", true, -0.25f},
+      {u"+1e1", true, 10.0f},
+      {u"3", true, 3.0f},
+      {u"2.5x", false, 0},
+      {u"2.5 ", false, 0},
+      {u"1,2", false, 0},
+      {u"", false, 0},
+      {u"  ", false, 0},
+      {u"inf", false, 0},
+      {u"nan", false, 0},
+      {u"1e99", false, 0},
+      {u"\uFF12", false, 0},  // a full-width digit
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    float value = 7.0f;
+    EXPECT_EQ(ParseFloat(c.text, value), c.ok);
+    EXPECT_EQ(value, c.ok ? c.value : 7.0f);
+  }
+}
+
 // A count keeps its low 32 bits through the text, whatever their top bit.
 TEST(LanguageAccessor, CountReadsBackItsLow32Bits) {
   const struct {
