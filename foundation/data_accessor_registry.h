@@ -28,7 +28,4 @@ public:
   // given. False when the maker's key cannot be created; the exchange should not run.
   bool Open(const char16_t* maker, const char16_t* product, Mode mode);
   std::unique_ptr<cNode> CreateNode() override;
-
-private:
-  RegistryKey m_makerKey = nullptr;
 };

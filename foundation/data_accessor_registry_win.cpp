@@ -146,10 +146,7 @@ private:
 
 cRegistryAccessor::cRegistryAccessor() { m_root = CreateNode(); }
 
-cRegistryAccessor::~cRegistryAccessor() {
-  m_root.reset();
-  RegistryCloseKey(m_makerKey);
-}
+cRegistryAccessor::~cRegistryAccessor() = default;
 
 std::unique_ptr<cDataAccessor::cNode> cRegistryAccessor::CreateNode() {
   return std::make_unique<cRegistryNode>(*this);
@@ -157,7 +154,6 @@ std::unique_ptr<cDataAccessor::cNode> cRegistryAccessor::CreateNode() {
 
 bool cRegistryAccessor::Open(const char16_t* maker, const char16_t* product, Mode mode) {
   SetMode(mode);
-  RegistryCloseKey(m_makerKey);
   auto* root = static_cast<cRegistryNode*>(m_root.get());
   root->Bind(nullptr);
   if (maker == nullptr || product == nullptr) return false;
@@ -166,11 +162,12 @@ bool cRegistryAccessor::Open(const char16_t* maker, const char16_t* product, Mod
   if (RegCreateKeyExW(HKEY_CURRENT_USER, AsWchar(path.c_str()), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
                       &makerKey, nullptr) != ERROR_SUCCESS)
     return false;
-  m_makerKey = makerKey;
   HKEY productKey = nullptr;
   const LONG result = mode == Write ? RegCreateKeyExW(makerKey, AsWchar(product), 0, nullptr, 0, KEY_WRITE, nullptr,
                                                       &productKey, nullptr)
                                     : RegOpenKeyExW(makerKey, AsWchar(product), 0, KEY_READ, &productKey);
+  // The product key stays usable on its own.
+  RegCloseKey(makerKey);
   root->Bind(result == ERROR_SUCCESS ? productKey : nullptr);
   return true;
 }
