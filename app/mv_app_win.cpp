@@ -25,7 +25,7 @@ bool cMvApp::PreTranslateMessage(tagMSG* message) {
 
 void cMvApp::LoadSettings() {
   m_portable = Application::IsPortable(GetExecutableFolder().c_str());
-  m_dataFolder = Application::GetAppDataFolder(GetExecutableFolder().c_str(), GetMakerName().c_str(),
+  m_dataFolder = Application::GetAppDataFolder(GetExecutableFolder().c_str(), m_portable, GetMakerName().c_str(),
                                                GetProductKeyName().c_str());
   Container::cWideString configPath =
       Application::GetConfigFilePath(m_dataFolder.c_str(), GetProductKeyName().c_str());
@@ -72,10 +72,8 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), showCommand)) return false;
   SetMainWindow(m_mainFrame);
 
-  if (!m_portable)
-    Application::RegisterFileAssociation(GetExecutableFolder().c_str(), GetExecutablePath().c_str(),
-                                         GetProductKeyName().c_str(), GetUIText(IDS_MORLAVEN),
-                                         GetUIText(IDS_MORLAVEN_DOCUMENT_EXTENT));
+  Application::RegisterFileAssociation(m_portable, GetExecutablePath().c_str(), GetProductKeyName().c_str(),
+                                       GetUIText(IDS_MORLAVEN), GetUIText(IDS_MORLAVEN_DOCUMENT_EXTENT));
   return true;
 }
 

@@ -28,12 +28,13 @@ Container::cWideString GetDocumentClassName(const char16_t* productKey);
 // removable or CD-ROM drive.
 bool IsPortable(const char16_t* executableFolder);
 // The user's application-data folder with maker and product key below it; the executable
-// folder when portable or when the shell gives no such folder. Nothing is created.
-Container::cWideString GetAppDataFolder(const char16_t* executableFolder, const char16_t* maker,
+// folder when portable (as IsPortable decided) or when the shell gives no such folder.
+// Nothing is created.
+Container::cWideString GetAppDataFolder(const char16_t* executableFolder, bool portable, const char16_t* maker,
                                         const char16_t* productKey);
 // The user's documents folder with the product key (or maker and product key) below it;
 // the executable folder when portable or when the shell gives no such folder.
-Container::cWideString GetDocumentsFolder(const char16_t* executableFolder, const char16_t* maker,
+Container::cWideString GetDocumentsFolder(const char16_t* executableFolder, bool portable, const char16_t* maker,
                                           const char16_t* productKey, bool withMaker);
 
 // The per-user classes key (HKEY_CURRENT_USER\Software\Classes, seen through
@@ -47,9 +48,8 @@ bool RegisterDocumentType(const char16_t* executablePath, const char16_t* produc
 // shell that associations changed. Failures are ignored; true.
 bool AssociateExtension(const char16_t* productKey, const char16_t* extension);
 // Both of the above unless the program runs portable; false (nothing written) then.
-bool RegisterFileAssociation(const char16_t* executableFolder, const char16_t* executablePath,
-                             const char16_t* productKey, const char16_t* displayName,
-                             const char16_t* extension);
+bool RegisterFileAssociation(bool portable, const char16_t* executablePath, const char16_t* productKey,
+                             const char16_t* displayName, const char16_t* extension);
 
 // Shows the text of the number from the process-wide text table (empty when there is
 // none) with the product key as caption. The owner is the given window, else the main

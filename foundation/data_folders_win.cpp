@@ -49,18 +49,18 @@ bool IsPortable(const char16_t* executableFolder) {
   return type == DRIVE_REMOVABLE || type == DRIVE_CDROM;
 }
 
-Container::cWideString GetAppDataFolder(const char16_t* executableFolder, const char16_t* maker,
+Container::cWideString GetAppDataFolder(const char16_t* executableFolder, bool portable, const char16_t* maker,
                                         const char16_t* productKey) {
   Container::cWideString appData;
-  if (!IsPortable(executableFolder) && ShellFolder(CSIDL_APPDATA, appData))
+  if (!portable && ShellFolder(CSIDL_APPDATA, appData))
     return FormatDataFolder(appData.c_str(), maker, productKey);
   return Container::cWideString(executableFolder ? executableFolder : u"");
 }
 
-Container::cWideString GetDocumentsFolder(const char16_t* executableFolder, const char16_t* maker,
+Container::cWideString GetDocumentsFolder(const char16_t* executableFolder, bool portable, const char16_t* maker,
                                           const char16_t* productKey, bool withMaker) {
   Container::cWideString documents;
-  if (!IsPortable(executableFolder) && ShellFolder(CSIDL_PERSONAL, documents))
+  if (!portable && ShellFolder(CSIDL_PERSONAL, documents))
     return FormatDocumentsFolder(documents.c_str(), maker, productKey, withMaker);
   return Container::cWideString(executableFolder ? executableFolder : u"");
 }
@@ -91,10 +91,9 @@ bool AssociateExtension(const char16_t* productKey, const char16_t* extension) {
   return true;
 }
 
-bool RegisterFileAssociation(const char16_t* executableFolder, const char16_t* executablePath,
-                             const char16_t* productKey, const char16_t* displayName,
-                             const char16_t* extension) {
-  if (IsPortable(executableFolder)) return false;
+bool RegisterFileAssociation(bool portable, const char16_t* executablePath, const char16_t* productKey,
+                             const char16_t* displayName, const char16_t* extension) {
+  if (portable) return false;
   RegisterDocumentType(executablePath, productKey, displayName);
   AssociateExtension(productKey, extension);
   return true;

@@ -51,7 +51,6 @@ protected:
     RegDeleteTreeW(HKEY_CURRENT_USER, (std::wstring(L"Software\\Classes\\") + kClass).c_str());
     RegDeleteTreeW(HKEY_CURRENT_USER, (std::wstring(L"Software\\Classes\\") + kExtension).c_str());
   }
-  cScratchFolder folder;
 };
 
 }  // namespace
@@ -59,14 +58,15 @@ protected:
 TEST(DataFolders, FormatsOfTheFolders) {
   cScratchFolder folder;
   const std::u16string exe = folder.Folder();
-  ASSERT_FALSE(Application::IsPortable(exe.c_str()));
-  EXPECT_EQ(Application::GetAppDataFolder(exe.c_str(), u"Zelvik", u"MorlavenPro").View(),
+  const bool portable = Application::IsPortable(exe.c_str());
+  ASSERT_FALSE(portable);
+  EXPECT_EQ(Application::GetAppDataFolder(exe.c_str(), portable, u"Zelvik", u"MorlavenPro").View(),
             ShellPath(CSIDL_APPDATA) + u"\\Zelvik\\MorlavenPro");
-  EXPECT_EQ(Application::GetDocumentsFolder(exe.c_str(), u"Zelvik", u"MorlavenPro", false).View(),
+  EXPECT_EQ(Application::GetDocumentsFolder(exe.c_str(), portable, u"Zelvik", u"MorlavenPro", false).View(),
             ShellPath(CSIDL_PERSONAL) + u"\\MorlavenPro");
-  EXPECT_EQ(Application::GetDocumentsFolder(exe.c_str(), u"Zelvik", u"MorlavenPro", true).View(),
+  EXPECT_EQ(Application::GetDocumentsFolder(exe.c_str(), portable, u"Zelvik", u"MorlavenPro", true).View(),
             ShellPath(CSIDL_PERSONAL) + u"\\Zelvik MorlavenPro");
-  const auto data = Application::GetAppDataFolder(exe.c_str(), u"Zelvik", u"MorlavenPro");
+  const auto data = Application::GetAppDataFolder(exe.c_str(), portable, u"Zelvik", u"MorlavenPro");
   EXPECT_EQ(Application::GetConfigFilePath(data.c_str(), u"MorlavenPro").View(),
             ShellPath(CSIDL_APPDATA) + u"\\Zelvik\\MorlavenPro\\MorlavenProConfig.asl");
   EXPECT_EQ(Application::GetRecentFileListPath(u"D:\\Data", u"MorlavenPro").View(),
@@ -79,10 +79,11 @@ TEST(DataFolders, MarkerBesideTheProgramMakesItPortable) {
   cScratchFolder folder;
   const std::u16string exe = folder.Folder();
   cScratchFolder::WriteBytes(folder.File("IsPortable.asl"), "");  // its content plays no part
-  EXPECT_TRUE(Application::IsPortable(exe.c_str()));
-  EXPECT_EQ(Application::GetAppDataFolder(exe.c_str(), u"Zelvik", u"MorlavenPro").View(), exe);
-  EXPECT_EQ(Application::GetDocumentsFolder(exe.c_str(), u"Zelvik", u"MorlavenPro", true).View(), exe);
-  const auto data = Application::GetAppDataFolder(exe.c_str(), u"Zelvik", u"MorlavenPro");
+  const bool portable = Application::IsPortable(exe.c_str());
+  EXPECT_TRUE(portable);
+  EXPECT_EQ(Application::GetAppDataFolder(exe.c_str(), portable, u"Zelvik", u"MorlavenPro").View(), exe);
+  EXPECT_EQ(Application::GetDocumentsFolder(exe.c_str(), portable, u"Zelvik", u"MorlavenPro", true).View(), exe);
+  const auto data = Application::GetAppDataFolder(exe.c_str(), portable, u"Zelvik", u"MorlavenPro");
   EXPECT_EQ(Application::GetConfigFilePath(data.c_str(), u"MorlavenPro").View(), exe + u"\\MorlavenProConfig.asl");
 
   // A folder of that name is no marker.
@@ -95,7 +96,7 @@ TEST(DataFolders, MarkerBesideTheProgramMakesItPortable) {
 
 TEST_F(Association, KeysExistAfterRegistration) {
   const char16_t* exePath = u"C:\\Program Files\\Morlaven\\Morlaven.exe";
-  EXPECT_TRUE(Application::RegisterFileAssociation(folder.Folder().c_str(), exePath, kProduct, u"Morlaven Pro",
+  EXPECT_TRUE(Application::RegisterFileAssociation(false, exePath, kProduct, u"Morlaven Pro",
                                                    AsChar16(kExtension + 1)));
   const std::wstring cls = kClass;
   struct Case {
@@ -117,8 +118,7 @@ TEST_F(Association, KeysExistAfterRegistration) {
 }
 
 TEST_F(Association, NothingIsWrittenWhenPortable) {
-  cScratchFolder::WriteBytes(folder.File("IsPortable.asl"), "x");
-  EXPECT_FALSE(Application::RegisterFileAssociation(folder.Folder().c_str(), u"C:\\m.exe", kProduct,
+  EXPECT_FALSE(Application::RegisterFileAssociation(true, u"C:\\m.exe", kProduct,
                                                     u"Morlaven Pro", AsChar16(kExtension + 1)));
   EXPECT_EQ(ClassesDefault(kClass), u"<missing>");
   EXPECT_EQ(ClassesDefault(kExtension), u"<missing>");
