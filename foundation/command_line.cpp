@@ -6,29 +6,18 @@ namespace {
 
 bool IsSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
-char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c; }
-
-bool EqualNoCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Fold(a[i]) != Fold(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
-void CommandLineInfo::TakeSwitch(std::u16string_view token) {
+void CommandLineInfo::TakeSwitch(const Container::cWideString& token) {
   constexpr std::u16string_view kLanguage = u"language:";
-  if (EqualNoCase(token, u"dde")) {
+  if (token.CompareNoCase(u"dde") == 0) {
     m_dde = true;
-  } else if (EqualNoCase(token, u"nosplash")) {
+  } else if (token.CompareNoCase(u"nosplash") == 0) {
     m_splash = false;
-  } else if (token.size() >= kLanguage.size() && EqualNoCase(token.substr(0, kLanguage.size()), kLanguage)) {
-    const std::u16string_view name = token.substr(kLanguage.size());
-    m_language.AssignChars(name.data(), name.size());
+  } else if (token.Left(kLanguage.size()).CompareNoCase(kLanguage.data()) == 0) {
+    m_language = token.Mid(kLanguage.size(), token.GetLength());
   } else {
-    m_switches.Add(std::u16string(token).c_str());
+    m_switches.Add(token);
   }
 }
 
@@ -46,22 +35,23 @@ bool CommandLineInfo::Parse(const char16_t* commandLine) {
     } else {
       while (*p != 0 && !IsSpace(*p)) ++p;
     }
-    const std::u16string_view token(start, static_cast<std::size_t>(p - start));
+    const std::size_t length = static_cast<std::size_t>(p - start);
     if (first == u'"' && *p == u'"') ++p;
-    if (token.size() > kMaxTokenLength) {
+    if (length > kMaxTokenLength) {
       m_tokenTooLong = true;
     } else if (first == u'/') {
+      Container::cWideString token;
+      token.AssignChars(start, length);
       TakeSwitch(token);
     } else {
-      m_file.AssignChars(token.data(), token.size());
+      m_file.AssignChars(start, length);
     }
   }
 }
 
 bool CommandLineInfo::HasSwitch(const char16_t* name) const {
-  const std::u16string_view wanted(name ? name : u"");
   for (std::size_t i = 0; i < m_switches.GetCount(); ++i) {
-    if (EqualNoCase(m_switches[i].View(), wanted)) return true;
+    if (m_switches[i].CompareNoCase(name ? name : u"") == 0) return true;
   }
   return false;
 }

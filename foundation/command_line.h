@@ -25,7 +25,7 @@ public:
   bool TokenTooLong() const { return m_tokenTooLong; }
 
 private:
-  void TakeSwitch(std::u16string_view token);
+  void TakeSwitch(const Container::cWideString& token);
 
   bool m_dde = false;
   bool m_splash = true;
