@@ -20,16 +20,6 @@ std::u16string Builtin(const BuiltinText* rows, size_t count, std::uint32_t id) 
   return text ? std::u16string(text) : std::u16string();
 }
 
-// UTF-16LE with byte-order mark, as language files are stored.
-std::string Utf16File(const std::u16string& text) {
-  std::string bytes("\xFF\xFE", 2);
-  for (char16_t unit : text) {
-    bytes.push_back(static_cast<char>(unit & 0xFF));
-    bytes.push_back(static_cast<char>(unit >> 8));
-  }
-  return bytes;
-}
-
 }  // namespace
 
 TEST(AppLanguage, ProgramAnswersItsFixedTextsWhenNothingElseDoes) {
@@ -97,7 +87,7 @@ TEST(AppLanguage, FileBesideProgramWinsOverBuiltIn) {
   cScratchFolder folder;
   std::filesystem::create_directories(folder.Path() / "language");
   cScratchFolder::WriteBytes(folder.File("language/German.txt"),
-                             Utf16File(u"// test\r\nIDS_MORLAVEN\t\"Morlaven Profi\"\r\n"));
+                             Utf16LeBytes(u"// test\r\nIDS_MORLAVEN\t\"Morlaven Profi\"\r\n"));
   cAppLanguage table;
   std::u16string programFolder = folder.Folder();
   for (char16_t& unit : programFolder)
