@@ -29,7 +29,6 @@ void cLexer::SetText(const char16_t* text, std::size_t length) {
   m_length = text ? length : 0;
   m_index = 0;
   m_line = 0;
-  m_kind = End;
   m_hasLook = false;
   if (m_length != 0) {
     m_look = GetChar();
@@ -58,9 +57,9 @@ cLexer::Kind cLexer::NextToken(std::size_t maxLength) {
   m_tooLong = false;
   m_tokenLength = 0;
   m_token.SetLength(maxLength);
-  m_kind = ReadToken();
+  const Kind kind = ReadToken();
   m_token.SetLength(m_tokenLength);
-  return m_kind;
+  return kind;
 }
 
 cLexer::Kind cLexer::ReadToken() {

@@ -42,10 +42,6 @@ public:
   cLexer() = default;
   cLexer(const cLexer&) = delete;
   cLexer& operator=(const cLexer&) = delete;
-  virtual ~cLexer() = default;
-
-  virtual bool AtEnd() const { return m_index >= m_length; }
-  virtual char16_t GetChar() { return m_text[m_index++]; }
 
   // Starts over on a text of length units (which need not be NUL-terminated).
   void SetText(const char16_t* text, std::size_t length);
@@ -53,13 +49,14 @@ public:
   // read to its end, its text cut, and TokenTooLong() reports it.
   Kind NextToken(std::size_t maxLength = kMaxTokenLength);
 
-  Kind GetKind() const { return m_kind; }
   const Container::cWideString& GetText() const { return m_token; }
   bool TokenTooLong() const { return m_tooLong; }
   // Line feeds met so far (0 on the first line).
   std::int32_t GetLine() const { return m_line; }
 
 private:
+  bool AtEnd() const { return m_index >= m_length; }
+  char16_t GetChar() { return m_text[m_index++]; }
   Kind ReadToken();
   void Advance();  // takes the next character as look-ahead
   void Put(char16_t c);
@@ -68,7 +65,6 @@ private:
   const char16_t* m_text = nullptr;
   std::size_t m_length = 0;
   std::size_t m_index = 0;
-  Kind m_kind = End;
   Container::cWideString m_token;
   char16_t m_look = 0;
   bool m_hasLook = false;
