@@ -257,11 +257,7 @@ private:
   Node* m_node = nullptr;
 };
 
-cLanguageAccessor::cLanguageAccessor() { m_root = CreateNode(); }
-
-std::unique_ptr<cDataAccessor::cNode> cLanguageAccessor::CreateNode() {
-  return std::make_unique<cLanguageNode>(*this);
-}
+cLanguageAccessor::cLanguageAccessor() { m_root = std::make_unique<cLanguageNode>(*this); }
 
 void cLanguageAccessor::Bind(AS::cLanguage& document) {
   static_cast<cLanguageNode*>(m_root.get())->Bind(&document.GetRoot());

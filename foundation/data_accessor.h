@@ -89,9 +89,6 @@ public:
   cDataAccessor& operator=(const cDataAccessor&) = delete;
   virtual ~cDataAccessor() = default;
 
-  // A new node of the accessor's kind, bound to nothing.
-  virtual std::unique_ptr<cNode> CreateNode() = 0;
-
   cNode* GetRoot() const { return m_root.get(); }
   Mode GetMode() const { return m_mode; }
   void SetMode(Mode mode) { m_mode = mode; }
@@ -110,7 +107,6 @@ public:
 
   // Read mode, root bound to nothing.
   cLanguageAccessor();
-  std::unique_ptr<cNode> CreateNode() override;
   // Binds the root to the document's root node.
   void Bind(AS::cLanguage& document);
 };

@@ -21,11 +21,9 @@ public:
   class cRegistryNode;
 
   cRegistryAccessor();
-  ~cRegistryAccessor() override;
 
   // Creates (or opens) the maker's key with read and write access and binds the root to
   // the product key below it: created for writing, opened for reading, as the mode
   // given. False when the maker's key cannot be created; the exchange should not run.
   bool Open(const char16_t* maker, const char16_t* product, Mode mode);
-  std::unique_ptr<cNode> CreateNode() override;
 };

@@ -144,13 +144,7 @@ private:
   HKEY m_key = nullptr;
 };
 
-cRegistryAccessor::cRegistryAccessor() { m_root = CreateNode(); }
-
-cRegistryAccessor::~cRegistryAccessor() = default;
-
-std::unique_ptr<cDataAccessor::cNode> cRegistryAccessor::CreateNode() {
-  return std::make_unique<cRegistryNode>(*this);
-}
+cRegistryAccessor::cRegistryAccessor() { m_root = std::make_unique<cRegistryNode>(*this); }
 
 bool cRegistryAccessor::Open(const char16_t* maker, const char16_t* product, Mode mode) {
   SetMode(mode);
