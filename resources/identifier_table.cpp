@@ -1,27 +1,17 @@
 #include "resources/identifier_table.h"
 
 #include <algorithm>
-
-namespace {
-
-// Unit-by-unit comparison as unsigned 16-bit values; char16_t is unsigned.
-int CompareNames(const char16_t* a, const char16_t* b) {
-  for (;; ++a, ++b) {
-    if (*a != *b) return *a < *b ? -1 : 1;
-    if (*a == 0) return 0;
-  }
-}
-
-}  // namespace
+#include <string_view>
 
 const IdentifierName* FindIdentifier(const char16_t* name) {
   if (name == nullptr) return nullptr;
   const IdentifierName* first = kIdentifierNames;
   const IdentifierName* last = kIdentifierNames + kIdentifierNameCount;
+  // char16_t is unsigned, so views compare unit by unit as unsigned 16-bit values.
+  const std::u16string_view key(name);
   const IdentifierName* it = std::lower_bound(
-      first, last, name,
-      [](const IdentifierName& entry, const char16_t* key) { return CompareNames(entry.name, key) < 0; });
-  if (it != last && CompareNames(it->name, name) == 0) return it;
+      first, last, key, [](const IdentifierName& entry, std::u16string_view k) { return entry.name < k; });
+  if (it != last && it->name == key) return it;
   return nullptr;
 }
 
