@@ -13,11 +13,7 @@ void AddErrorPiece(Container::cWideString* error, const char16_t* format, std::i
   if (error == nullptr) return;
   Container::cWideString piece;
   piece.Format(format, line, token.c_str());
-  if (error->IsEmpty()) {
-    error->AssignCopy(piece);
-  } else if (error->GetLength() < cLanguage::kErrorTextLimit) {
-    error->Append(piece);
-  }
+  if (error->GetLength() < cLanguage::kErrorTextLimit) error->Append(piece);
 }
 
 // A text cut at the limit must not end with the first half of a surrogate pair.
@@ -75,10 +71,9 @@ bool cLanguage::ParseText(const NameMap& names, TextMap& target, const char16_t*
       AddErrorPiece(error, u"(%d) : text too long '%s'", line, name);
       value = CutText(value);
     }
-    if (target.find(found->second) == target.end()) {
-      Container::cWideString& stored = target[found->second];
-      stored.AssignChars(value.data(), value.size());
-    }
+    // The first text of a number wins.
+    if (const auto [slot, added] = target.try_emplace(found->second); added)
+      slot->second.AssignChars(value.data(), value.size());
   }
 }
 
