@@ -39,7 +39,9 @@ TEST(AppLanguage, ProgramAnswersItsFixedTextsWhenNothingElseDoes) {
       {0x7FFF0000, u"<null>"},
   };
   for (const Case& c : cases) {
-    if (c.number != IDS_MORLAVEN) EXPECT_EQ(Text(empty, c.number), c.text) << c.number;
+    if (c.number != IDS_MORLAVEN) {
+      EXPECT_EQ(Text(empty, c.number), c.text) << c.number;
+    }
     // Built-in texts answer first where they have one; NotFound only fills the gaps.
     const char16_t* builtin = FindBuiltinText(kEnglishTexts, kEnglishTextCount, c.number);
     EXPECT_EQ(Text(table, c.number), builtin ? std::u16string(builtin) : c.text) << c.number;
