@@ -236,10 +236,10 @@ class cPicture {
                           std::int64_t sw, std::int64_t dw, std::int64_t sh, std::int64_t dh,
                           std::int64_t ox, std::int64_t oy);
   void ReleaseBuffer();
-  // Rebuilds the picture turned or mirrored across a diagonal (swapped sides).
-  // Rebuilds the picture with swapped sides through a temporary: kind 0 turns
-  // clockwise, 1 counter-clockwise, 2 transposes, 3 transposes across the other diagonal.
-  void TurnInPlace(int kind, std::int32_t newFormat);
+  // Rebuilds the picture with swapped sides in its own format through a temporary:
+  // kind 0 turns clockwise, 1 counter-clockwise, 2 transposes, 3 transposes
+  // across the other diagonal.
+  void TurnInPlace(int kind);
 };
 
 }  // namespace Painter

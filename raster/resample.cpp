@@ -620,11 +620,11 @@ bool cPicture::TransposeFrom(const cPicture& source, bool transverse) {
   return true;
 }
 
-void cPicture::TurnInPlace(int kind, std::int32_t newFormat) {
+void cPicture::TurnInPlace(int kind) {
   if (!pixels || !WholeBytes(format)) return;
   cPicture temp;
   temp.TransferFrom(*this);
-  if (!Create(temp.height, temp.width, newFormat)) {
+  if (!Create(temp.height, temp.width, temp.format)) {
     TransferFrom(temp);  // out of memory: keep the picture as it was
     return;
   }
@@ -643,10 +643,10 @@ bool cPicture::ApplyExifOrientation(cPicture& picture, const PictureFile::cExifI
     case 2: picture.Flip(true, false); break;
     case 3: picture.Flip(true, true); break;
     case 4: picture.Flip(false, true); break;
-    case 5: picture.TurnInPlace(2, picture.format); break;
-    case 6: picture.TurnInPlace(0, picture.format); break;
-    case 7: picture.TurnInPlace(3, picture.format); break;
-    case 8: picture.TurnInPlace(1, picture.format); break;
+    case 5: picture.TurnInPlace(2); break;
+    case 6: picture.TurnInPlace(0); break;
+    case 7: picture.TurnInPlace(3); break;
+    case 8: picture.TurnInPlace(1); break;
     default: break;
   }
   return true;
@@ -658,10 +658,10 @@ void cPicture::ApplyInfoOrientation() {
     case 2: Flip(true, false); break;
     case 3: Flip(true, true); break;
     case 4: Flip(false, true); break;
-    case 5: TurnInPlace(2, Argb32); break;
-    case 6: TurnInPlace(1, Argb32); break;
-    case 7: TurnInPlace(3, Argb32); break;
-    case 8: TurnInPlace(0, Argb32); break;
+    case 5: TurnInPlace(2); break;
+    case 6: TurnInPlace(1); break;
+    case 7: TurnInPlace(3); break;
+    case 8: TurnInPlace(0); break;
     default: break;
   }
 }

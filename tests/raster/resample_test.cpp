@@ -371,6 +371,26 @@ TEST(Orientation, SixTurnsClockwiseAndKeepsFormat) {
   EXPECT_EQ(p.Row(0)[3], 0);
 }
 
+TEST(Orientation, InfoTurnKeepsThreeBytePixels) {
+  // Stored 2 x 3 in Rgb24; the info object's 6 turns it counter-clockwise.
+  cPicture p;
+  ASSERT_TRUE(p.Create(2, 3, Rgb24));
+  for (int y = 0; y < 3; ++y)
+    for (int i = 0; i < 6; ++i) p.Row(y)[i] = std::uint8_t(y * 10 + i);
+  auto exif = std::make_unique<PictureFile::cExifInfo>();
+  exif->SetOrientation(6);
+  p.SetInfo(std::move(exif));
+  p.ApplyInfoOrientation();
+  ASSERT_EQ(p.format, Rgb24);
+  ASSERT_EQ(p.width, 3);
+  ASSERT_EQ(p.height, 2);
+  // this(x, y) = stored(W - 1 - y, x): row 0 holds the stored right column.
+  const std::uint8_t row0[9] = {3, 4, 5, 13, 14, 15, 23, 24, 25};
+  const std::uint8_t row1[9] = {0, 1, 2, 10, 11, 12, 20, 21, 22};
+  EXPECT_EQ(std::memcmp(p.Row(0), row0, 9), 0);
+  EXPECT_EQ(std::memcmp(p.Row(1), row1, 9), 0);
+}
+
 TEST(Orientation, NothingWithoutTagOrRecord) {
   const cPicture stored = Random(4, 2, 5);
   cPicture p = stored;
