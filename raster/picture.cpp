@@ -66,7 +66,11 @@ void cPicture::Free() {
   ReleaseBuffer();
   delete info;
   info = nullptr;
+  // The point operations clip to rect alone, so it must never outlive the pixels.
   width = height = 0;
+  stride = 0;
+  format = Argb32;
+  rect = cRect();
   palette.Release();
 }
 
@@ -84,7 +88,11 @@ bool cPicture::Create(std::int32_t w, std::int32_t h, std::int32_t fmt) {
   pixels = static_cast<std::uint8_t*>(
       ::operator new(std::size_t(h) * std::size_t(stride), std::nothrow));
   ownsPixels = pixels != nullptr;
-  if (!pixels) width = height = 0;
+  if (!pixels) {
+    width = height = 0;
+    stride = 0;
+    rect = cRect();
+  }
   return ownsPixels;
 }
 
@@ -151,6 +159,9 @@ void cPicture::TransferFrom(cPicture& source) {
   source.pixels = nullptr;
   source.palette.Forget();
   source.width = source.height = 0;
+  source.stride = 0;
+  source.format = Argb32;
+  source.rect = cRect();
   source.info = nullptr;
 }
 

@@ -11,7 +11,7 @@ namespace Painter {
 namespace {
 
 inline bool Inside(const cPicture& p, std::int64_t x, std::int64_t y) {
-  return p.pixels && x >= p.rect.left && x < p.rect.right && y >= p.rect.top && y < p.rect.bottom;
+  return x >= p.rect.left && x < p.rect.right && y >= p.rect.top && y < p.rect.bottom;
 }
 
 inline Color WithAlpha(Color c, int alpha) {
@@ -44,7 +44,6 @@ inline void PutWithAlpha(std::uint8_t* px, Color rgb, int g) {
 
 // Clips rect to the picture's rect; false when nothing is left.
 bool ClipToPicture(const cPicture& p, cRect& r) {
-  if (!p.pixels) return false;
   r.left = std::max(r.left, p.rect.left);
   r.top = std::max(r.top, p.rect.top);
   r.right = std::min(r.right, p.rect.right);

@@ -260,6 +260,36 @@ TEST(Picture, PointOperationsClipToRect) {
   EXPECT_EQ(p.GetPixel(2, 1), 0x80FF0000u);
 }
 
+// Every way a picture loses its pixels leaves no rectangle behind, so the
+// point and drawing operations, which clip to rect alone, write nothing.
+TEST(Picture, NoRectWithoutPixels) {
+  struct Case {
+    const char* name;
+    void (*lose)(cPicture& p);
+  } cases[] = {
+      {"free", [](cPicture& p) { p.Free(); }},
+      {"moved from", [](cPicture& p) { cPicture taker(std::move(p)); }},
+      {"transferred", [](cPicture& p) { cPicture taker; taker.TransferFrom(p); }},
+      {"unsupported depth", [](cPicture& p) { EXPECT_FALSE(p.Create(4, 3, 0x0C00)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cPicture p;
+    ASSERT_TRUE(p.Create(4, 3, Rgb24));
+    c.lose(p);
+    EXPECT_EQ(p.pixels, nullptr);
+    EXPECT_EQ(p.rect, cRect());
+    EXPECT_EQ(p.stride, 0);
+    EXPECT_EQ(p.format, Argb32);
+    p.SetPixel({1, 1}, 0xFFFFFFFF);
+    p.BlendPixel({1, 1}, 0xFFFFFFFF, 255);
+    p.BlendColorAt({1, 1}, 0x80FFFFFF);
+    EXPECT_TRUE(p.FillRect({0, 0, 4, 3}, 0xFFFFFFFF));
+    p.DrawHorizontalLine(0, 1, 4, 0xFFFFFFFF);
+    p.FloodFill({0, 0}, p, {1, 1}, 0xFFFFFFFF, 0);
+  }
+}
+
 TEST(Palette, Growth) {
   struct Case {
     std::uint64_t growBy, startCapacity, n, capacity;
