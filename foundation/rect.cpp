@@ -262,3 +262,34 @@ cPointF& BezierPoint(cPointF& out, const cPointF& p0, const cPointF& p1, const c
   out.y = axis(p0.y, p1.y, p2.y, p3.y);
   return out;
 }
+
+bool RectClipBlit(const cRect& dstClip, cPoint& dst, const cRect& srcBounds, cRect& src) {
+  std::int64_t sl = src.left, st = src.top, sr = src.right, sb = src.bottom;
+  std::int64_t dx = dst.x, dy = dst.y;
+  // Into the source, moving the destination point with the top-left corner.
+  if (sl < srcBounds.left) {
+    dx += srcBounds.left - sl;
+    sl = srcBounds.left;
+  }
+  if (st < srcBounds.top) {
+    dy += srcBounds.top - st;
+    st = srcBounds.top;
+  }
+  sr = std::min<std::int64_t>(sr, srcBounds.right);
+  sb = std::min<std::int64_t>(sb, srcBounds.bottom);
+  // Then into the destination.
+  if (dx < dstClip.left) {
+    sl += dstClip.left - dx;
+    dx = dstClip.left;
+  }
+  if (dy < dstClip.top) {
+    st += dstClip.top - dy;
+    dy = dstClip.top;
+  }
+  sr = std::min<std::int64_t>(sr, sl + (std::int64_t(dstClip.right) - dx));
+  sb = std::min<std::int64_t>(sb, st + (std::int64_t(dstClip.bottom) - dy));
+  if (sl >= sr || st >= sb) return false;
+  src = cRect(std::int32_t(sl), std::int32_t(st), std::int32_t(sr), std::int32_t(sb));
+  dst = cPoint{std::int32_t(dx), std::int32_t(dy)};
+  return true;
+}

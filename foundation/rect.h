@@ -68,3 +68,9 @@ bool LineIntersection(cPointF& out, const cPointF& p1, const cPointF& p2, const 
 bool PointNearSegment(float x1, float y1, float x2, float y2, const cPointF& pt, float width);
 cPointF& BezierPoint(cPointF& out, const cPointF& p0, const cPointF& p1, const cPointF& p2,
                      const cPointF& p3, float t);
+
+// Clips a blit of src (inside a source whose pixels lie in srcBounds) placed at
+// dst against dstClip: src ends inside srcBounds, its image inside dstClip, and
+// dst moves with src's top-left corner. False, with nothing changed, when no
+// pixel is left. Works in 64 bits, so no position or size can overflow.
+bool RectClipBlit(const cRect& dstClip, cPoint& dst, const cRect& srcBounds, cRect& src);

@@ -127,7 +127,7 @@ class cPicture {
   void BlendColorAt(const cPoint& p, Color color);
 
   // --- resampling and orientation (4-byte pictures unless said otherwise) ---
-  // Copies a rectangle of the source to p unchanged, clipped to rect.
+  // Copies a rectangle of the source to p unchanged, clipped to the source and to rect.
   void CopyRect(cPoint p, const cPicture& source, cRect sourceRect);
   // Smallest rectangle inside r holding every pixel that differs from key;
   // all zeros when there is none.

@@ -23,7 +23,7 @@ inline void Store32(std::uint8_t* p, std::uint32_t v) { StorePixel(p, v); }
 
 void cPicture::CopyRect(cPoint p, const cPicture& source, cRect s) {
   if (!pixels || !source.pixels) return;
-  if (!RectIntersectPair(rect, p, s)) return;
+  if (!RectClipBlit(rect, p, cRect(0, 0, source.width, source.height), s)) return;
   const std::size_t bytes = std::size_t(s.Width()) * 4;
   const std::int32_t rows = s.Height();
   // Same buffer with the destination below the source: copy bottom-up.

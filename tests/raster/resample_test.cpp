@@ -231,6 +231,29 @@ TEST(Picture, CopyRectClips) {
   EXPECT_EQ(Row(dst, 0), (std::vector<std::uint32_t>{0, 0, 0}));
 }
 
+TEST(Picture, CopyRectClipsTheSourceRectangle) {
+  struct Case {
+    const char* name;
+    cPoint at;
+    cRect source;
+    std::vector<std::uint32_t> rows;  // the 4 x 2 destination afterwards
+  } cases[] = {
+      {"left of the source", {0, 0}, {-2, 0, 4, 4}, {0, 0, 1, 2, 0, 0, 4, 5}},
+      {"above the source", {1, 0}, {0, -1, 2, 4}, {0, 0, 0, 0, 0, 1, 2, 0}},
+      {"past the right and bottom", {0, 0}, {1, 1, 9, 9}, {5, 6, 0, 0, 0, 0, 0, 0}},
+      {"wholly outside", {0, 0}, {3, 0, 9, 2}, {0, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  const cPicture src = Make(3, 2, {1, 2, 3, 4, 5, 6});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cPicture dst = Filled(4, 2, 0);
+    dst.CopyRect(c.at, src, c.source);
+    std::vector<std::uint32_t> got = Row(dst, 0), second = Row(dst, 1);
+    got.insert(got.end(), second.begin(), second.end());
+    EXPECT_EQ(got, c.rows);
+  }
+}
+
 TEST(Picture, ContentBounds) {
   cPicture p = Filled(12, 10, 0xFFFFFFFF);
   cRect out{1, 1, 1, 1};
