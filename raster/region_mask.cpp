@@ -37,8 +37,8 @@ void cRegionMask::Grow(std::int32_t n) {
   y -= n;
   cChannel temp;
   HandBufferTo(temp);
-  if (!CreateFilled(temp.width + 2 * n, temp.height + 2 * n, 0)) return;
-  DilateFrom({n, n}, temp, n);
+  if (CreateFilled(temp.width + 2 * n, temp.height + 2 * n, 0)) DilateFrom({n, n}, temp, n);
+  empty = IsEmpty();
 }
 
 void cRegionMask::Shrink(std::int32_t n) {
@@ -52,8 +52,8 @@ void cRegionMask::Shrink(std::int32_t n) {
   }
   cChannel temp;
   HandBufferTo(temp);
-  if (!Create(temp.width - 2 * n, temp.height - 2 * n)) return;
-  ErodeFrom({-n, -n}, temp, n);
+  if (Create(temp.width - 2 * n, temp.height - 2 * n)) ErodeFrom({-n, -n}, temp, n);
+  empty = IsEmpty();
 }
 
 void cRegionMask::Border(std::int32_t t) {
@@ -63,15 +63,21 @@ void cRegionMask::Border(std::int32_t t) {
   y -= g;
   cChannel temp;
   HandBufferTo(temp);
-  if (!CreateFilled(temp.width + 2 * g, temp.height + 2 * g, 0)) return;
-  DilateFrom({g, g}, temp, g);
-  const std::int32_t ew = temp.width - 2 * b, eh = temp.height - 2 * b;
-  if (ew <= 0 || eh <= 0 || !temp.data) return;
+  if (CreateFilled(temp.width + 2 * g, temp.height + 2 * g, 0)) {
+    DilateFrom({g, g}, temp, g);
+    SubtractEroded(temp, b, t);
+  }
+  empty = IsEmpty();
+}
+
+void cRegionMask::SubtractEroded(const cChannel& original, std::int32_t b, std::int32_t at) {
+  const std::int32_t ew = original.width - 2 * b, eh = original.height - 2 * b;
+  if (ew <= 0 || eh <= 0 || !original.data) return;
   cChannel eroded;
   if (!eroded.Create(ew, eh)) return;
-  eroded.ErodeFrom({-b, -b}, temp, b);
+  eroded.ErodeFrom({-b, -b}, original, b);
   for (std::int32_t i = 0; i < eh; ++i) {
-    std::uint8_t* d = Row(t + i) + t;
+    std::uint8_t* d = Row(at + i) + at;
     const std::uint8_t* e = eroded.Row(i);
     for (std::int32_t j = 0; j < ew; ++j) d[j] = static_cast<std::uint8_t>(d[j] > e[j] ? d[j] - e[j] : 0);
   }

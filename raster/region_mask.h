@@ -48,6 +48,8 @@ class cRegionMask : public cChannel {
  private:
   // Moves the buffer into temp (which then owns it) and leaves this without data.
   void HandBufferTo(cChannel& temp);
+  // Takes original eroded by b, placed at (at, at), off this mask's bytes.
+  void SubtractEroded(const cChannel& original, std::int32_t b, std::int32_t at);
 };
 
 }  // namespace Painter

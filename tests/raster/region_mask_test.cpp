@@ -107,6 +107,30 @@ TEST(RegionMask, GrowAndBorderOfAMaskWithoutDataGiveZeros) {
   EXPECT_TRUE(b.IsEmpty());
 }
 
+// The flag follows the bytes: an operation that leaves only zeros sets it,
+// one that leaves a non-zero byte clears it.
+TEST(RegionMask, GrowShrinkAndBorderKeepTheEmptyFlag) {
+  struct Case { const char* name; bool dotOnly; bool flagBefore; char op; int n; bool empty; };
+  const Case cases[] = {
+      {"shrink removes a lone dot", true, false, 's', 1, true},
+      {"shrink keeps a solid core", false, false, 's', 1, false},
+      {"border 0 leaves nothing", false, false, 'b', 0, true},
+      {"grow of a dot under a stale flag", true, true, 'g', 1, false},
+      {"border of a dot under a stale flag", true, true, 'b', 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cRegionMask m = Block(0, 0, 3, 3, c.dotOnly ? 0 : 255);
+    m.At(1, 1) = 255;
+    m.empty = c.flagBefore;
+    if (c.op == 'g') m.Grow(c.n);
+    if (c.op == 's') m.Shrink(c.n);
+    if (c.op == 'b') m.Border(c.n);
+    EXPECT_EQ(m.empty, c.empty);
+    EXPECT_EQ(m.IsEmpty(), c.empty);
+  }
+}
+
 TEST(RegionMask, CropToRect) {
   struct Case { Placement start; cRect rect; Placement result; int probeX, probeY; };
   const Case cases[] = {
