@@ -129,11 +129,12 @@ class cPicture {
   // --- resampling and orientation (4-byte pictures unless said otherwise) ---
   // Copies a rectangle of the source to p unchanged, clipped to the source and to rect.
   void CopyRect(cPoint p, const cPicture& source, cRect sourceRect);
-  // Smallest rectangle inside r holding every pixel that differs from key;
-  // all zeros when there is none.
+  // Smallest rectangle inside r (clipped to the picture) holding every pixel
+  // that differs from key; all zeros when there is none.
   cRect& GetContentBounds(cRect& out, const cRect& r, Color key) const;
   // quality 0 nearest, 1 bilinear, anything else area average. Writes only
-  // inside rect; a clipped destination samples as the unclipped one would.
+  // inside rect; a clipped destination samples as the unclipped one would. A
+  // source rectangle reaching outside the source is first clipped to it.
   void StretchFrom(const cRect& destination, const cPicture& source, const cRect& sourceRect,
                    int quality);
   // Bilinear colour at a point inside the picture, with 4-bit fractions.

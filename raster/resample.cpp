@@ -34,8 +34,11 @@ void cPicture::CopyRect(cPoint p, const cPicture& source, cRect s) {
   }
 }
 
-cRect& cPicture::GetContentBounds(cRect& out, const cRect& r, Color key) const {
+cRect& cPicture::GetContentBounds(cRect& out, const cRect& area, Color key) const {
   out = cRect();
+  if (!pixels) return out;
+  cRect r = area;  // only pixels of the picture can be read
+  RectIntersectInPlace(r, cRect(0, 0, width, height));
   auto rowHas = [&](std::int32_t y, std::int32_t l, std::int32_t rr) {
     const std::uint8_t* row = PixelAt(0, y);
     for (std::int32_t x = l; x < rr; ++x)
@@ -60,8 +63,11 @@ cRect& cPicture::GetContentBounds(cRect& out, const cRect& r, Color key) const {
   return out;
 }
 
-void cPicture::StretchFrom(const cRect& D, const cPicture& source, const cRect& S, int quality) {
+void cPicture::StretchFrom(const cRect& D, const cPicture& source, const cRect& sourceRect,
+                           int quality) {
   if (!pixels || !source.pixels) return;
+  cRect S = sourceRect;  // only pixels of the source can be sampled
+  RectIntersectInPlace(S, cRect(0, 0, source.width, source.height));
   if (D.Width() <= 0 || D.Height() <= 0 || S.Width() <= 0 || S.Height() <= 0) return;
   if (RectIsEmpty(rect)) return;
   if (D.left >= rect.right || D.top >= rect.bottom || rect.left >= D.right ||

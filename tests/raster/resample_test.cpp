@@ -194,6 +194,30 @@ TEST(Stretch, WritesOnlyInsideRect) {
   EXPECT_EQ(dst.GetPixel(0, 0), 0xDEADBEEFu);
 }
 
+// A source rectangle reaching outside the source samples only the part inside.
+TEST(Stretch, SourceRectangleOutsideTheSourceIsClipped) {
+  const cPicture src = Random(8, 8, 4);
+  struct Case {
+    cRect given, inside;
+  } cases[] = {
+      {{-4, -4, 12, 12}, {0, 0, 8, 8}},
+      {{5, -3, 30, 6}, {5, 0, 8, 6}},
+      {{-100, 2, 3, 400}, {0, 2, 3, 8}},
+  };
+  for (const auto& c : cases) {
+    for (int quality : {0, 1, 2}) {
+      SCOPED_TRACE(testing::Message() << "quality " << quality << " left " << c.given.left);
+      cPicture got = Filled(11, 7, 0), want = Filled(11, 7, 0);
+      got.StretchFrom({0, 0, 11, 7}, src, c.given, quality);
+      want.StretchFrom({0, 0, 11, 7}, src, c.inside, quality);
+      for (std::int32_t y = 0; y < 7; ++y) ASSERT_EQ(Row(got, y), Row(want, y)) << y;
+    }
+  }
+  cPicture dst = Filled(4, 4, 0xDEADBEEF);
+  dst.StretchFrom({0, 0, 4, 4}, src, {8, 0, 16, 8}, 2);  // wholly outside the source
+  EXPECT_EQ(dst.GetPixel(0, 0), 0xDEADBEEFu);
+}
+
 // Destination rows wider than 8192 columns in a vertical shrink.
 TEST(Stretch, AreaAverageShrinkBeyond8192Columns) {
   const std::int32_t sw = 20000, dw = 10000;
@@ -263,6 +287,10 @@ TEST(Picture, ContentBounds) {
   p.SetPixel({9, 2}, 0);
   EXPECT_EQ(p.GetContentBounds(out, p.rect, 0xFFFFFFFF), (cRect{5, 2, 10, 8}));
   EXPECT_EQ(p.GetContentBounds(out, {0, 0, 8, 10}, 0xFFFFFFFF), (cRect{5, 7, 6, 8}));
+  // A rectangle beyond the picture reads only the picture.
+  EXPECT_EQ(p.GetContentBounds(out, {-50, -50, 500, 500}, 0xFFFFFFFF), (cRect{5, 2, 10, 8}));
+  EXPECT_EQ(p.GetContentBounds(out, {20, 0, 30, 10}, 0xFFFFFFFF), cRect());
+  EXPECT_EQ(cPicture().GetContentBounds(out, {0, 0, 4, 4}, 0), cRect());
 }
 
 TEST(Picture, SampleBilinear) {
