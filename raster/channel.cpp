@@ -252,23 +252,10 @@ bool ClipCopy(const cChannel& dst, const cPoint& point, const cChannel& src, cRe
               ClippedCopy& c) {
   if (!dst.data || !src.data) return false;
   cPoint at = point;
-  // Keep the source rectangle inside the source, moving the target with it.
-  if (rect.left < 0) { at.x -= rect.left; rect.left = 0; }
-  if (rect.top < 0) { at.y -= rect.top; rect.top = 0; }
-  rect.right = std::min(rect.right, src.width);
-  rect.bottom = std::min(rect.bottom, src.height);
-  std::int64_t w = static_cast<std::int64_t>(rect.right) - rect.left;
-  std::int64_t h = static_cast<std::int64_t>(rect.bottom) - rect.top;
-  if (w <= 0 || h <= 0) return false;
-  if (at.x >= dst.width || at.y >= dst.height || at.x + w <= 0 || at.y + h <= 0) return false;
-  std::int64_t sx = rect.left, sy = rect.top, dx = at.x, dy = at.y;
-  if (dx < 0) { sx -= dx; w += dx; dx = 0; }
-  if (dy < 0) { sy -= dy; h += dy; dy = 0; }
-  w = std::min<std::int64_t>(w, dst.width - dx);
-  h = std::min<std::int64_t>(h, dst.height - dy);
-  if (w <= 0 || h <= 0) return false;
-  c = {static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy), static_cast<std::int32_t>(dx),
-       static_cast<std::int32_t>(dy), static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
+  if (!RectClipBlit(cRect(0, 0, dst.width, dst.height), at, cRect(0, 0, src.width, src.height),
+                    rect))
+    return false;
+  c = {rect.left, rect.top, at.x, at.y, rect.Width(), rect.Height()};
   return true;
 }
 

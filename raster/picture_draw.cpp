@@ -44,21 +44,13 @@ inline void PutWithAlpha(std::uint8_t* px, Color rgb, int g) {
 
 // Clips rect to the picture's rect; false when nothing is left.
 bool ClipToPicture(const cPicture& p, cRect& r) {
-  r.left = std::max(r.left, p.rect.left);
-  r.top = std::max(r.top, p.rect.top);
-  r.right = std::min(r.right, p.rect.right);
-  r.bottom = std::min(r.bottom, p.rect.bottom);
-  return r.left < r.right && r.top < r.bottom;
+  RectIntersectInPlace(r, p.rect);
+  return !RectIsEmpty(r);
 }
 
-// Keeps a source rectangle inside a source of the given size, moving the
-// destination point with it.
-bool ClipSource(std::int32_t w, std::int32_t h, cPoint& at, cRect& s) {
-  if (s.left < 0) { at.x -= s.left; s.left = 0; }
-  if (s.top < 0) { at.y -= s.top; s.top = 0; }
-  s.right = std::min(s.right, w);
-  s.bottom = std::min(s.bottom, h);
-  return s.left < s.right && s.top < s.bottom;
+// Clips a blit from a source of the given size to the picture's rect.
+bool ClipBlit(const cPicture& p, cPoint& at, std::int32_t w, std::int32_t h, cRect& s) {
+  return RectClipBlit(p.rect, at, cRect(0, 0, w, h), s);
 }
 
 std::uint8_t HalfCosine(std::int32_t i, std::int32_t n) {
@@ -169,7 +161,7 @@ void cPicture::FillGradientRect(const cRect& rect, bool vertical, Color from, Co
 
 void cPicture::FillThroughChannel(cPoint p, Color color, const cChannel& channel, cRect s) {
   if (ColorAlpha(color) == 0 || !pixels || !channel.data) return;
-  if (!ClipSource(channel.width, channel.height, p, s) || !RectIntersectPair(rect, p, s)) return;
+  if (!ClipBlit(*this, p, channel.width, channel.height, s)) return;
   for (std::int32_t row = s.top; row < s.bottom; ++row) {
     const std::uint8_t* k = channel.Row(row);
     std::uint8_t* px = PixelAt(p.x, p.y + (row - s.top));
@@ -180,7 +172,7 @@ void cPicture::FillThroughChannel(cPoint p, Color color, const cChannel& channel
 
 bool cPicture::BlendRect(cPoint p, const cPicture& source, cRect s) {
   if (!pixels || !source.pixels) return true;
-  if (!ClipSource(source.width, source.height, p, s) || !RectIntersectPair(rect, p, s)) return true;
+  if (!ClipBlit(*this, p, source.width, source.height, s)) return true;
   for (std::int32_t row = s.top; row < s.bottom; ++row) {
     const std::uint8_t* sp = source.PixelAt(s.left, row);
     std::uint8_t* px = PixelAt(p.x, p.y + (row - s.top));
@@ -191,7 +183,7 @@ bool cPicture::BlendRect(cPoint p, const cPicture& source, cRect s) {
 
 bool cPicture::BlendRectWithOpacity(cPoint p, const cPicture& source, cRect s, std::int32_t opacity) {
   if (!pixels || !source.pixels) return true;
-  if (!ClipSource(source.width, source.height, p, s) || !RectIntersectPair(rect, p, s)) return true;
+  if (!ClipBlit(*this, p, source.width, source.height, s)) return true;
   const int o = std::clamp(opacity, 0, 255);
   for (std::int32_t row = s.top; row < s.bottom; ++row) {
     const std::uint8_t* sp = source.PixelAt(s.left, row);
