@@ -24,7 +24,6 @@ cAppLanguage::cAppLanguage() { BuildNameTable(kIdentifierNames, kIdentifierNameC
 
 bool cAppLanguage::Load(const char16_t* programFolder, const char16_t* languageName) {
   if (!languageName || !*languageName) languageName = kEnglish;
-  bool english = IsEnglish(languageName);
   bool found = true;
 
   Container::cWideString path;
@@ -33,16 +32,12 @@ bool cAppLanguage::Load(const char16_t* programFolder, const char16_t* languageN
   // A language file may be damaged in places: the entries it does hold still count.
   if (ReadTextFile(text, path.c_str()) && text.GetLength() != 0) {
     LoadText(text.c_str());
+  } else if (IsKorean(languageName)) {
+    LoadTable(kKoreanTexts, kKoreanTextCount);
   } else {
-    if (IsKorean(languageName)) {
-      LoadTable(kKoreanTexts, kKoreanTextCount);
-    } else {
-      LoadText(nullptr);
-      if (!english) {
-        english = true;
-        found = false;
-      }
-    }
+    // English alone: the texts asked for, or what takes the place of an unknown language.
+    LoadText(nullptr);
+    found = IsEnglish(languageName);
   }
   // English underneath: the fallback for every other language, the texts themselves for English.
   LoadFallbackTable(kEnglishTexts, kEnglishTextCount);
