@@ -1,5 +1,6 @@
 #include "foundation/format.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -129,8 +130,10 @@ void PutFloat(Writer<U>& w, const Field& field, char conv, double value) {
   std::string tail;
   if (field.precision >= 0) {
     tail += '.';
-    // Digits past this many are zeros for every double; the visible text does not change.
-    AppendNumber(tail, field.precision > 2200 ? 2200 : field.precision);
+    // Digits past 2200 are zeros for every double. The bound may only cut digits that the
+    // buffer could not show anyway.
+    const long long bound = std::max<long long>(2200, static_cast<long long>(w.cap));
+    AppendNumber(tail, field.precision > bound ? bound : field.precision);
   }
   tail += conv;
 

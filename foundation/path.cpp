@@ -54,6 +54,16 @@ cWideString StringForm(Fill fill) {
   return result;
 }
 
+// UTF-16 units from bytes; an odd last byte is dropped.
+std::u16string Utf16FromBytes(const unsigned char* bytes, std::size_t n, bool bigEndian) {
+  std::u16string text(n / 2, u'\0');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned first = bytes[2 * i], second = bytes[2 * i + 1];
+    text[i] = static_cast<char16_t>(bigEndian ? (first << 8) | second : first | (second << 8));
+  }
+  return text;
+}
+
 }  // namespace
 
 int PathGetDirectoryBuf(char16_t buf[260], const char16_t* path) {
@@ -213,17 +223,11 @@ bool ReadTextFile(cWideString& target, const char16_t* path) {
     return std::string_view(reinterpret_cast<const char*>(bytes.data()) + from, n - from);
   };
   std::u16string text;
-  if (n >= 2 && (bytes[0] == 0xFF && bytes[1] == 0xFE)) {
-    text.resize((n - 2) / 2);
-    for (std::size_t i = 0; i < text.size(); ++i)
-      text[i] = static_cast<char16_t>(bytes[2 + 2 * i] | (bytes[3 + 2 * i] << 8));
-    target.AssignChars(text.data(), text.size());
-    return true;
-  }
-  if (n >= 2 && (bytes[0] == 0xFE && bytes[1] == 0xFF)) {
-    text.resize((n - 2) / 2);
-    for (std::size_t i = 0; i < text.size(); ++i)
-      text[i] = static_cast<char16_t>((bytes[2 + 2 * i] << 8) | bytes[3 + 2 * i]);
+  const bool littleEndian = n >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
+  const bool bigEndian = n >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF;
+  if (littleEndian || bigEndian) {
+    // UTF-16 is taken as it stands, even when nothing follows the mark.
+    text = Utf16FromBytes(bytes.data() + 2, n - 2, bigEndian);
     target.AssignChars(text.data(), text.size());
     return true;
   }
@@ -239,7 +243,14 @@ unsigned FileFilterIndexOfExtension(const char16_t* filter, const char16_t* exte
   if (!filter || !extension) return 0;
   const cWideString text(filter);
   const std::u16string pattern = u"*." + std::u16string(extension);
-  const std::uint64_t p = text.Find(pattern.c_str());
+  const std::uint64_t length = text.GetLength();
+  std::uint64_t p = text.Find(pattern.c_str());
+  // "*.tif" must not match the start of "*.tiff": the pattern has to end where the entry does.
+  while (p < length) {
+    const std::uint64_t next = p + pattern.size();
+    if (next == length || text[next] == u';' || text[next] == u'|') break;
+    p = text.FindFrom(pattern.c_str(), p + 1);
+  }
   if (p == 0) return 0;
   unsigned bars = 0;
   for (std::uint64_t i = 0; i + 1 < p; ++i)
@@ -285,11 +296,11 @@ void FormatByteSize(std::int64_t bytes, cWideString& target) {
     cWideString plain;
     plain.Format(u"%s%I64u.%02I64u", negative ? u"-" : u"", whole, hundredths);
     cWideString separator;
-    if (FormatNumberForLocale(plain.c_str(), number, separator)) {
-      TrimNumberZeros(number, separator.c_str());
-    } else {
+    if (!FormatNumberForLocale(plain.c_str(), number, separator)) {
       number = plain;
+      separator = u".";
     }
+    TrimNumberZeros(number, separator.c_str());
   }
   number.Append(kUnits[unit]);
   target = std::move(number);

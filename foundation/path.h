@@ -70,7 +70,8 @@ struct FileInfo {
 bool GetFileInfo(const char16_t* path, FileInfo& info);
 
 // Reads a whole text file: UTF-16 LE or BE with a byte-order mark, UTF-8 with its mark, or
-// else the ANSI code page. An empty file, or one whose text converts to nothing, leaves the
+// else the ANSI code page. A UTF-16 file always sets the target, to "" when it holds only
+// the mark. An empty file, or a UTF-8 or ANSI one whose text converts to nothing, leaves the
 // target unchanged and succeeds. False, target unchanged, when the file cannot be read.
 bool ReadTextFile(Container::cWideString& target, const char16_t* path);
 

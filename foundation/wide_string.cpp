@@ -255,7 +255,9 @@ int tCountedString<Unit, Derived>::FormatV(const Unit* format, va_list args) {
     n = FormatWideBufferV(buffer, kFormatLimit + 1, format, args);
   else
     n = FormatAnsiBufferV(buffer, kFormatLimit + 1, format, args);
-  Assign(buffer);  // keeps a block that is large enough
+  // Exactly n units: a "%c" of 0 puts a NUL inside the text.
+  SetLength(static_cast<std::uint64_t>(n));
+  if (n > 0) std::memcpy(m_text, buffer, static_cast<std::size_t>(n) * sizeof(Unit));
   return n;
 }
 

@@ -36,6 +36,8 @@ TEST_F(FileTest, ReadTextFileDetectsTheEncoding) {
       {"utf16be", std::string("\xFE\xFF\0A\0\xE4\xD8\x3D\xDE\x00", 10), u"A\u00E4\U0001F600"},
       {"utf16 odd length", std::string("\xFF\xFE" "A\0B", 5), u"A"},
       {"utf16 mark only", "\xFF\xFE", u""},
+      {"utf16be mark only", "\xFE\xFF", u""},
+      {"utf16be odd length", std::string("\xFE\xFF\0A\0", 5), u"A"},
       {"utf8 with mark", "\xEF\xBB\xBF" "A\xC3\xA4\xE2\x82\xAC", u"A\u00E4\u20AC"},
       {"utf8 mark only", "\xEF\xBB\xBF", nullptr},
       {"ansi", "caf\xE9 \xC3\xA4", u"caf\u00E9 \u00C3\u00A4"},  // no mark: not taken as UTF-8

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "foundation/utf.h"
 #include "foundation/wide_string.h"
@@ -75,6 +76,9 @@ TEST(Format, TextsAndCharacters) {
   EXPECT_EQ(A("%ls|%S", u"\u00E4", u"b"), "\xC3\xA4|b");
   EXPECT_EQ(A("%s", static_cast<const char*>(nullptr)), "(null)");
   EXPECT_EQ(A("%c%4s|%I64d", 'q', "ab", INT64_C(-1)), "q  ab|-1");
+  // A "%c" of 0 stores its NUL, and the string holds every unit Format counted.
+  EXPECT_EQ(W(u"a%cb", 0), std::u16string(u"a\0b", 3));
+  EXPECT_EQ(A("a%cb", 0), std::string("a\0b", 3));
 }
 
 TEST(Format, UnknownConversionsAreCopied) {
@@ -131,6 +135,14 @@ TEST(Format, ResultsAreCutAt1023Units) {
   EXPECT_EQ(W(u"%100000.2f", 1.5), std::u16string(1023, u' '));
   EXPECT_EQ(W(u"%-100000.2f", 1.5), u"1.50" + std::u16string(1019, u' '));
   EXPECT_EQ(W(u"%.100000f", 0.5), std::u16string(u"0.5") + std::u16string(1020, u'0'));
+
+  // A buffer larger than the precision bound still shows every zero the precision asks for.
+  std::vector<char16_t> large(4000);
+  EXPECT_EQ(Container::FormatWideBuffer(large.data(), large.size(), u"%.3000f", 1.0), 3002);
+  EXPECT_EQ(std::u16string(large.data()), u"1." + std::u16string(3000, u'0'));
+  std::vector<char> largeAnsi(4000);
+  EXPECT_EQ(Container::FormatAnsiBuffer(largeAnsi.data(), largeAnsi.size(), "%.5000e", 0.5), 3999);
+  EXPECT_EQ(std::string(largeAnsi.data()), "5." + std::string(3997, '0'));
 
   cAnsiString a;
   EXPECT_EQ(a.Format("%s", std::string(1100, 'z').c_str()), 1023);

@@ -203,6 +203,11 @@ TEST(FileFilter, IndexOfExtension) {
       {two, u"PNG", 2},  // case counts: not found, the last entry
       {three, u"c", 3},   {three, u"b", 2},  {three, u"zzz", 3}, {u"*.png|x", u"png", 0},
       {nullptr, u"png", 0},
+      // A pattern that only starts a longer one is no match.
+      {u"TIFF|*.tiff|TIF|*.tif", u"tif", 2},
+      {u"TIFF|*.tiff|TIF|*.tif", u"tiff", 1},
+      {u"Both|*.tiff;*.tif|X|*.x", u"tif", 1},
+      {u"A|*.tiff|B|*.b", u"tif", 2},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FileFilterIndexOfExtension(c.filter, c.extension), c.expected) << Show(c.filter) << " " << Show(c.extension);
