@@ -1,10 +1,8 @@
 #include "foundation/atomic_file.h"
 
-#include "foundation/atomic_file_platform.h"
-
 namespace Storage {
 
-static_assert(Platform::kNoHandle == -1);
+using Platform::kNoHandle;
 
 cAtomicFile::~cAtomicFile() { Discard(); }
 
@@ -53,7 +51,8 @@ bool cAtomicFile::Commit() {
 
 void cAtomicFile::Discard() {
   if (mHandle != kNoHandle) {
-    Platform::FlushAndClose(mHandle);
+    // The bytes are deleted next: forcing them to disk first would only cost time.
+    Platform::Close(mHandle);
     mHandle = kNoHandle;
   }
   if (!mTemporary.empty()) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/atomic_file_platform.h"
+
 namespace Storage {
 
 class cAtomicFile {
@@ -25,18 +27,16 @@ public:
   bool Commit();
   // Closes and deletes the temporary file; the target is untouched.
   void Discard();
-  bool IsOpen() const { return mHandle != kNoHandle; }
 
   // The temporary file used for a target: "<target>.<process id>.tmp".
   static std::u16string TemporaryPath(std::u16string_view target);
 
 private:
-  static constexpr std::intptr_t kNoHandle = -1;
   bool CloseHandleChecked();
 
   std::u16string mTarget;
   std::u16string mTemporary;
-  std::intptr_t mHandle = kNoHandle;
+  std::intptr_t mHandle = Platform::kNoHandle;
   bool mFailed = false;
 };
 

@@ -33,6 +33,8 @@ bool FlushAndClose(std::intptr_t handle) {
   return synced && closed;
 }
 
+void Close(std::intptr_t handle) { ::close(static_cast<int>(handle)); }
+
 void RemoveFile(const std::u16string& path) { ::unlink(NativePath(path.c_str()).c_str()); }
 
 bool Rename(const std::u16string& from, const std::u16string& to) {

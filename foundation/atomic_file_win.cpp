@@ -1,15 +1,12 @@
 #include <windows.h>
 
 #include "foundation/atomic_file_platform.h"
+#include "foundation/utf.h"
 
 namespace Storage::Platform {
 
-static const wchar_t* W(const std::u16string& s) {
-  return reinterpret_cast<const wchar_t*>(s.c_str());
-}
-
 std::intptr_t CreateForWriting(const std::u16string& path) {
-  HANDLE h = CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  HANDLE h = CreateFileW(AsWchar(path.c_str()), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   return h == INVALID_HANDLE_VALUE ? kNoHandle : reinterpret_cast<std::intptr_t>(h);
 }
@@ -34,10 +31,13 @@ bool FlushAndClose(std::intptr_t handle) {
   return flushed && closed;
 }
 
-void RemoveFile(const std::u16string& path) { DeleteFileW(W(path)); }
+void Close(std::intptr_t handle) { CloseHandle(reinterpret_cast<HANDLE>(handle)); }
+
+void RemoveFile(const std::u16string& path) { DeleteFileW(AsWchar(path.c_str())); }
 
 bool Rename(const std::u16string& from, const std::u16string& to) {
-  return MoveFileExW(W(from), W(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  return MoveFileExW(AsWchar(from.c_str()), AsWchar(to.c_str()),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 unsigned long ProcessId() { return GetCurrentProcessId(); }

@@ -5,16 +5,16 @@
 #include <windows.h>
 
 #include "foundation/asl.h"
+#include "foundation/utf.h"
 #include "scratch_folder.h"
 
 TEST(AtomicFileWin, ReplaceFailureLeavesOldFileWhole) {
   cScratchFolder folder;
   const std::u16string path = folder.File("recent.asl");
   cScratchFolder::WriteBytes(path, "old");
-  const auto* wpath = reinterpret_cast<const wchar_t*>(path.c_str());
   // Another program holds the target open without sharing deletion: it cannot be
   // replaced, and the save fails after the whole temporary file was written.
-  HANDLE holder = CreateFileW(wpath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  HANDLE holder = CreateFileW(AsWchar(path.c_str()), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   AS::cLanguage doc;
