@@ -6,7 +6,7 @@
 
 #include "foundation/file.h"
 #include "foundation/path.h"
-#include "temp_folder.h"
+#include "scratch_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // From the sanitizer run time (its header is not on the compiler's path).
@@ -40,13 +40,13 @@ TEST(FilePosix, HostileStringCountsAllocateNothing) {
 #else
   static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
   ASSERT_TRUE(installed);
-  TempFolder folder;
+  cScratchFolder folder;
   const std::string counts[] = {std::string("\xFF\xFF\xFF\xFF" "ab", 6), std::string("\x00\x00\x00\x40", 4),
                                 std::string("\x00\x00\x10\x00", 4)};
   for (const std::string& bytes : counts) {
     folder.Write("hostile.bin", bytes);
     Storage::cFile file;
-    ASSERT_TRUE(file.Open(folder.Path(u"hostile.bin").c_str(), u"rb"));
+    ASSERT_TRUE(file.Open(folder.ProgramPath(u"hostile.bin").c_str(), u"rb"));
     cWideString target(u"kept");
     g_largest = 0;
     g_watching = true;
@@ -79,9 +79,9 @@ TEST(FilePosix, ByteSizesWithoutGrouping) {
 }
 
 TEST(FilePosix, NativePathsUseSlashes) {
-  TempFolder folder;
+  cScratchFolder folder;
   folder.Write("dir/file.txt", "abc");
   cWideString text;
-  ASSERT_TRUE(ReadTextFile(text, (folder.Path() + u"\\dir/file.txt").c_str()));
+  ASSERT_TRUE(ReadTextFile(text, (folder.ProgramPath() + u"\\dir/file.txt").c_str()));
   EXPECT_EQ(std::u16string(text.View()), u"abc");
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/path.h"
-#include "temp_folder.h"
+#include "scratch_folder.h"
 
 using Container::cWideString;
 using Storage::cFile;
@@ -20,7 +20,7 @@ std::u16string Text(const cWideString& s) { return std::u16string(s.View()); }
 
 class FileTest : public testing::Test {
  protected:
-  TempFolder folder;
+  cScratchFolder folder;
 };
 
 }  // namespace
@@ -48,7 +48,7 @@ TEST_F(FileTest, ReadTextFileDetectsTheEncoding) {
   for (const Case& c : cases) {
     folder.Write(c.name, c.bytes);
     cWideString target(u"before");
-    EXPECT_TRUE(ReadTextFile(target, folder.Path(std::u16string(c.name, c.name + std::char_traits<char>::length(c.name))).c_str()))
+    EXPECT_TRUE(ReadTextFile(target, folder.ProgramPath(std::u16string(c.name, c.name + std::char_traits<char>::length(c.name))).c_str()))
         << c.name;
     EXPECT_EQ(Text(target), c.expected ? c.expected : u"before") << c.name;
   }
@@ -56,14 +56,14 @@ TEST_F(FileTest, ReadTextFileDetectsTheEncoding) {
 
 TEST_F(FileTest, ReadTextFileFailsCleanlyOnWhatItCannotRead) {
   cWideString target(u"before");
-  EXPECT_FALSE(ReadTextFile(target, folder.Path(u"missing.txt").c_str()));
-  EXPECT_FALSE(ReadTextFile(target, folder.Path().c_str()));  // a folder
+  EXPECT_FALSE(ReadTextFile(target, folder.ProgramPath(u"missing.txt").c_str()));
+  EXPECT_FALSE(ReadTextFile(target, folder.ProgramPath().c_str()));  // a folder
   EXPECT_FALSE(ReadTextFile(target, nullptr));
   EXPECT_EQ(Text(target), u"before");
 }
 
 TEST_F(FileTest, CountedStringsRoundTrip) {
-  const std::u16string path = folder.Path(u"strings.bin");
+  const std::u16string path = folder.ProgramPath(u"strings.bin");
   {
     cFile file;
     ASSERT_TRUE(file.Open(path.c_str(), u"wb"));
@@ -75,7 +75,7 @@ TEST_F(FileTest, CountedStringsRoundTrip) {
     EXPECT_TRUE(file.WriteDouble(0.1));
     EXPECT_TRUE(file.Close());
   }
-  EXPECT_EQ(fs::file_size(folder.Native("strings.bin")), 4u + 2 * 9 + 4 + 4 + 4 + 2 + 8);
+  EXPECT_EQ(fs::file_size(folder.Path() / "strings.bin"), 4u + 2 * 9 + 4 + 4 + 4 + 2 + 8);
 
   cFile file;
   ASSERT_TRUE(file.Open(path.c_str(), u"rb"));
@@ -118,7 +118,7 @@ TEST_F(FileTest, ReadStringRefusesCountsTheFileCannotHold) {
   for (const Case& c : cases) {
     folder.Write(c.name, c.bytes);
     cFile file;
-    ASSERT_TRUE(file.Open(folder.Path(std::u16string(c.name, c.name + std::char_traits<char>::length(c.name))).c_str(), u"rb"));
+    ASSERT_TRUE(file.Open(folder.ProgramPath(std::u16string(c.name, c.name + std::char_traits<char>::length(c.name))).c_str(), u"rb"));
     cWideString target(u"kept");
     EXPECT_FALSE(file.ReadString(target)) << c.name;
     EXPECT_EQ(Text(target), u"kept") << c.name;
@@ -127,49 +127,49 @@ TEST_F(FileTest, ReadStringRefusesCountsTheFileCannotHold) {
 
 TEST_F(FileTest, OpenRefusesFoldersAndMissingFiles) {
   cFile file;
-  EXPECT_FALSE(file.Open(folder.Path().c_str(), u"rb"));
-  EXPECT_FALSE(file.Open(folder.Path(u"none").c_str(), u"rb"));
+  EXPECT_FALSE(file.Open(folder.ProgramPath().c_str(), u"rb"));
+  EXPECT_FALSE(file.Open(folder.ProgramPath(u"none").c_str(), u"rb"));
   EXPECT_FALSE(file.IsOpen());
   EXPECT_FALSE(file.ReadBytes(nullptr, 1));
 }
 
 TEST_F(FileTest, ExistenceAndInformation) {
   folder.Write("data.bin", std::string(1234, 'd'));
-  EXPECT_TRUE(FileExists(folder.Path(u"data.bin").c_str()));
-  EXPECT_FALSE(FileExists(folder.Path(u"none.bin").c_str()));
-  EXPECT_FALSE(FileExists(folder.Path().c_str()));
+  EXPECT_TRUE(FileExists(folder.ProgramPath(u"data.bin").c_str()));
+  EXPECT_FALSE(FileExists(folder.ProgramPath(u"none.bin").c_str()));
+  EXPECT_FALSE(FileExists(folder.ProgramPath().c_str()));
 
   FileInfo info;
-  ASSERT_TRUE(GetFileInfo(folder.Path(u"data.bin").c_str(), info));
+  ASSERT_TRUE(GetFileInfo(folder.ProgramPath(u"data.bin").c_str(), info));
   EXPECT_EQ(info.size, 1234u);
   EXPECT_EQ(info.attributes & kFileAttributeDirectory, 0u);
   EXPECT_EQ(info.attributes & ~0x7Fu, 0u);
   EXPECT_GT(info.lastWriteTime, 116444736000000000u);  // after 1970
-  ASSERT_TRUE(GetFileInfo(folder.Path().c_str(), info));
+  ASSERT_TRUE(GetFileInfo(folder.ProgramPath().c_str(), info));
   EXPECT_NE(info.attributes & kFileAttributeDirectory, 0u);
   EXPECT_FALSE(GetFileInfo(nullptr, info));
-  EXPECT_FALSE(GetFileInfo(folder.Path(std::u16string(300, u'x')).c_str(), info));
-  EXPECT_FALSE(GetFileInfo(folder.Path(u"none.bin").c_str(), info));
+  EXPECT_FALSE(GetFileInfo(folder.ProgramPath(std::u16string(300, u'x')).c_str(), info));
+  EXPECT_FALSE(GetFileInfo(folder.ProgramPath(u"none.bin").c_str(), info));
 }
 
 TEST_F(FileTest, CreateDirectoryPathMakesEveryFolder) {
-  CreateDirectoryPath(folder.Path(u"a/b\\c.txt").c_str(), true);
-  EXPECT_TRUE(fs::is_directory(folder.Native("a")));
-  EXPECT_TRUE(fs::is_directory(folder.Native("a/b")));
-  EXPECT_FALSE(fs::exists(folder.Native("a/b/c.txt")));
-  CreateDirectoryPath(folder.Path(u"a\\b\\c\\d").c_str(), false);
-  EXPECT_TRUE(fs::is_directory(folder.Native("a/b/c/d")));
+  CreateDirectoryPath(folder.ProgramPath(u"a/b\\c.txt").c_str(), true);
+  EXPECT_TRUE(fs::is_directory(folder.Path() / "a"));
+  EXPECT_TRUE(fs::is_directory(folder.Path() / "a/b"));
+  EXPECT_FALSE(fs::exists(folder.Path() / "a/b/c.txt"));
+  CreateDirectoryPath(folder.ProgramPath(u"a\\b\\c\\d").c_str(), false);
+  EXPECT_TRUE(fs::is_directory(folder.Path() / "a/b/c/d"));
 }
 
 TEST_F(FileTest, DeleteDirectoryTreeRemovesEverythingBelow) {
   folder.Write("tree/one.txt", "1");
   folder.Write("tree/sub/two.txt", "2");
   folder.Write("tree/sub/deeper/three.txt", "3");
-  fs::create_directories(folder.Native("tree/empty"));
-  EXPECT_TRUE(DeleteDirectoryTree(folder.Path(u"tree").c_str()));
-  EXPECT_FALSE(fs::exists(folder.Native("tree")));
-  EXPECT_TRUE(fs::exists(folder.Native()));
-  EXPECT_FALSE(DeleteDirectoryTree(folder.Path(u"tree").c_str()));
+  fs::create_directories(folder.Path() / "tree/empty");
+  EXPECT_TRUE(DeleteDirectoryTree(folder.ProgramPath(u"tree").c_str()));
+  EXPECT_FALSE(fs::exists(folder.Path() / "tree"));
+  EXPECT_TRUE(fs::exists(folder.Path()));
+  EXPECT_FALSE(DeleteDirectoryTree(folder.ProgramPath(u"tree").c_str()));
   EXPECT_FALSE(DeleteDirectoryTree(nullptr));
 }
 
@@ -177,47 +177,47 @@ TEST_F(FileTest, DeleteDirectoryTreeLeavesTheTargetOfALinkAlone) {
   folder.Write("keep/precious.txt", "keep");
   folder.Write("tree/file.txt", "x");
   std::error_code ec;
-  fs::create_directory_symlink(folder.Native("keep"), folder.Native("tree/link"), ec);
+  fs::create_directory_symlink(folder.Path() / "keep", folder.Path() / "tree/link", ec);
   if (ec) GTEST_SKIP() << "no folder links here: " << ec.message();
-  fs::create_directory_symlink(folder.Native("keep"), folder.Native("toplink"), ec);
+  fs::create_directory_symlink(folder.Path() / "keep", folder.Path() / "toplink", ec);
   ASSERT_FALSE(ec);
 
-  EXPECT_TRUE(DeleteDirectoryTree(folder.Path(u"tree").c_str()));
-  EXPECT_FALSE(fs::exists(folder.Native("tree")));
-  EXPECT_TRUE(fs::exists(folder.Native("keep/precious.txt")));
+  EXPECT_TRUE(DeleteDirectoryTree(folder.ProgramPath(u"tree").c_str()));
+  EXPECT_FALSE(fs::exists(folder.Path() / "tree"));
+  EXPECT_TRUE(fs::exists(folder.Path() / "keep/precious.txt"));
 
   // Given the link itself, only the link goes.
-  EXPECT_TRUE(DeleteDirectoryTree(folder.Path(u"toplink").c_str()));
-  EXPECT_FALSE(fs::exists(fs::symlink_status(folder.Native("toplink"))));
-  EXPECT_TRUE(fs::exists(folder.Native("keep/precious.txt")));
+  EXPECT_TRUE(DeleteDirectoryTree(folder.ProgramPath(u"toplink").c_str()));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(folder.Path() / "toplink")));
+  EXPECT_TRUE(fs::exists(folder.Path() / "keep/precious.txt"));
 }
 
 TEST_F(FileTest, FileFindListsMatchingEntries) {
   folder.Write("x.txt", "x");
   folder.Write("y.png", "yy");
   folder.Write("noext", "n");
-  fs::create_directories(folder.Native("sub"));
+  fs::create_directories(folder.Path() / "sub");
 
   Storage::cFileFind find;
   std::set<std::u16string> names;
   std::set<std::u16string> folders;
-  ASSERT_TRUE(find.FindFirst(folder.Path(u"*.*").c_str()));
+  ASSERT_TRUE(find.FindFirst(folder.ProgramPath(u"*.*").c_str()));
   do {
     if (find.IsDots()) continue;
     names.insert(Text(find.GetFileName()));
     if (find.IsDirectory()) folders.insert(Text(find.GetFileName()));
-    EXPECT_EQ(Text(find.GetFilePath()), folder.Path(Text(find.GetFileName())));
+    EXPECT_EQ(Text(find.GetFilePath()), folder.ProgramPath(Text(find.GetFileName())));
   } while (find.FindNext());
   EXPECT_EQ(names, (std::set<std::u16string>{u"x.txt", u"y.png", u"noext", u"sub"}));
   EXPECT_EQ(folders, (std::set<std::u16string>{u"sub"}));
 
-  ASSERT_TRUE(find.FindFirst(folder.Path(u"*.PNG").c_str()));
+  ASSERT_TRUE(find.FindFirst(folder.ProgramPath(u"*.PNG").c_str()));
   EXPECT_EQ(Text(find.GetFileName()), u"y.png");
   EXPECT_EQ(find.GetSize(), 2u);
   EXPECT_FALSE(find.IsDirectory());
   EXPECT_FALSE(find.FindNext());
 
-  EXPECT_FALSE(find.FindFirst(folder.Path(u"*.gif").c_str()));
+  EXPECT_FALSE(find.FindFirst(folder.ProgramPath(u"*.gif").c_str()));
   EXPECT_FALSE(find.IsOpen());
-  EXPECT_FALSE(find.FindFirst(folder.Path(u"missing\\*.*").c_str()));
+  EXPECT_FALSE(find.FindFirst(folder.ProgramPath(u"missing\\*.*").c_str()));
 }

@@ -36,6 +36,19 @@ public:
   std::u16string Folder() const { return m_path.u16string(); }
   // Full path of a file in the folder, as the program's UTF-16 text.
   std::u16string File(const std::string& name) const { return (m_path / name).u16string(); }
+  // A program path below the folder, joined with a backslash as Windows rules allow.
+  std::u16string ProgramPath(const std::u16string& relative = u"") const {
+    std::u16string p = Folder();
+    if (!relative.empty()) p += u"\\" + relative;
+    return p;
+  }
+  // Writes a file below the folder, creating the folders on its way.
+  void Write(const std::string& relative, const std::string& bytes) const {
+    const std::filesystem::path file = m_path / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
 
   static std::string ReadBytes(const std::u16string& path) {
     std::ifstream in(std::filesystem::path(path), std::ios::binary);
