@@ -16,11 +16,7 @@ namespace {
 
 constexpr std::size_t kMaxPathUnits = kPathBufferUnits - 1;
 
-std::size_t Length(const char16_t* s) {
-  std::size_t n = 0;
-  while (s[n]) ++n;
-  return n;
-}
+using Units = std::char_traits<char16_t>;
 
 // Index of the last separator, or npos.
 std::size_t LastSeparator(const char16_t* path, std::size_t length) {
@@ -68,7 +64,7 @@ std::u16string Utf16FromBytes(const unsigned char* bytes, std::size_t n, bool bi
 
 int PathGetDirectoryBuf(char16_t buf[260], const char16_t* path) {
   if (!path) return 0;
-  const std::size_t length = Length(path);
+  const std::size_t length = Units::length(path);
   const std::size_t sep = LastSeparator(path, length);
   const std::size_t n = sep == std::u16string::npos ? 0 : sep;
   if (n > kMaxPathUnits) return 0;
@@ -81,7 +77,7 @@ bool PathGetFileNameBuf(char16_t buf[260], const char16_t* path) {
     buf[0] = 0;
     return false;
   }
-  const std::size_t length = Length(path);
+  const std::size_t length = Units::length(path);
   const std::size_t start = FileNameStart(path, length);
   if (length - start > kMaxPathUnits) return false;
   CopyOut(buf, path + start, length - start);
@@ -90,7 +86,7 @@ bool PathGetFileNameBuf(char16_t buf[260], const char16_t* path) {
 
 int PathGetTitleBuf(char16_t buf[260], const char16_t* path) {
   if (!path) return 0;
-  const std::size_t length = Length(path);
+  const std::size_t length = Units::length(path);
   const std::size_t start = FileNameStart(path, length);
   std::size_t end = length;
   for (std::size_t i = length; i > start; --i) {
@@ -108,7 +104,7 @@ int PathGetTitleBuf(char16_t buf[260], const char16_t* path) {
 
 int PathGetExtensionBuf(char16_t buf[260], const char16_t* path) {
   if (!path) return -1;
-  const std::size_t length = Length(path);
+  const std::size_t length = Units::length(path);
   for (std::size_t i = length; i > 0; --i) {
     if (path[i - 1] == u'.') {
       const std::size_t n = length - i;
@@ -126,7 +122,7 @@ cWideString PathGetDirectory(const char16_t* path) {
 }
 
 cWideString PathGetFileName(const char16_t* path) {
-  return StringForm([&](char16_t* b) { return PathGetFileNameBuf(b, path) ? static_cast<int>(Length(b)) : 0; });
+  return StringForm([&](char16_t* b) { return PathGetFileNameBuf(b, path) ? static_cast<int>(Units::length(b)) : 0; });
 }
 
 cWideString PathGetTitle(const char16_t* path) {
@@ -141,8 +137,8 @@ void PathSetDirectory(cWideString& target, const char16_t* path) { target = Path
 
 bool PathHasExtension(const char16_t* path, const char16_t* extension) {
   if (!path || !extension) return false;
-  const std::size_t lp = Length(path);
-  const std::size_t le = Length(extension);
+  const std::size_t lp = Units::length(path);
+  const std::size_t le = Units::length(extension);
   if (lp < le + 1 || path[lp - le - 1] != u'.') return false;
   auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c; };
   for (std::size_t i = 0; i < le; ++i)
@@ -152,7 +148,7 @@ bool PathHasExtension(const char16_t* path, const char16_t* extension) {
 
 bool PathResolveRelative(cWideString& target, const char16_t* base, const char16_t* relative) {
   if (!base || !relative) return false;
-  const std::size_t lr = Length(relative);
+  const std::size_t lr = Units::length(relative);
   for (std::size_t i = 0; i < lr; ++i)
     if (relative[i] == u':') return false;
   if (lr > 2 && relative[0] == u'\\' && relative[1] == u'\\') return false;
@@ -194,7 +190,7 @@ bool PathResolveRelative(cWideString& target, const char16_t* base, const char16
 
 void CreateDirectoryPath(const char16_t* path, bool skipLast) {
   if (!path) return;
-  const std::size_t length = Length(path);
+  const std::size_t length = Units::length(path);
   std::u16string prefix;
   for (std::size_t i = 3; i <= length; ++i) {
     if (i < length && !IsPathSeparator(path[i])) continue;
@@ -260,7 +256,7 @@ unsigned FileFilterIndexOfExtension(const char16_t* filter, const char16_t* exte
 
 void TrimNumberZeros(cWideString& number, const char16_t* separator) {
   if (!separator || !separator[0]) return;
-  const std::uint64_t ls = Length(separator);
+  const std::uint64_t ls = Units::length(separator);
   const std::uint64_t length = number.GetLength();
   if (ls > length) return;
   const std::uint64_t at = number.Find(separator);

@@ -104,9 +104,7 @@ bool FileExists(const char16_t* path) {
 
 bool GetFileInfo(const char16_t* path, FileInfo& info) {
   if (!path) return false;
-  std::size_t length = 0;
-  while (path[length]) ++length;
-  if (length > kPathBufferUnits - 1) return false;
+  if (std::char_traits<char16_t>::length(path) > kPathBufferUnits - 1) return false;
   const std::string native = NativePath(path);
   struct stat st;
   if (stat(native.c_str(), &st) != 0) return false;

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <string>
+
 #include "foundation/path.h"
 #include "foundation/utf.h"
 
@@ -61,9 +63,7 @@ bool FileExists(const char16_t* path) {
 
 bool GetFileInfo(const char16_t* path, FileInfo& info) {
   if (!path) return false;
-  std::size_t length = 0;
-  while (path[length]) ++length;
-  if (length > kPathBufferUnits - 1) return false;
+  if (std::char_traits<char16_t>::length(path) > kPathBufferUnits - 1) return false;
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(AsWchar(path), GetFileExInfoStandard, &data)) return false;
   info.creationTime = Join(data.ftCreationTime);

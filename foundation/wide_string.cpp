@@ -12,13 +12,6 @@ namespace Container {
 namespace {
 
 template <class Unit>
-std::uint64_t TextLength(const Unit* s) noexcept {
-  std::uint64_t n = 0;
-  while (s[n]) ++n;
-  return n;
-}
-
-template <class Unit>
 Unit* AllocateBlock(std::uint64_t capacity) {
   constexpr std::uint64_t kHeader = 16;
   if (capacity > (std::numeric_limits<std::uint64_t>::max() / 4 - kHeader) / sizeof(Unit))
@@ -108,7 +101,7 @@ void tCountedString<Unit, Derived>::Assign(const Unit* text) {
     Empty();
     return;
   }
-  const std::uint64_t length = TextLength(text);
+  const std::uint64_t length = std::char_traits<Unit>::length(text);
   if (m_text && text >= m_text && text < m_text + Head()->capacity) {
     // Part of our own text: it never needs a larger block.
     std::memmove(m_text, text, static_cast<std::size_t>(length + 1) * sizeof(Unit));
@@ -227,7 +220,7 @@ void tCountedString<Unit, Derived>::Append(const Unit* text) {
     Assign(text);
     return;
   }
-  const std::uint64_t length = TextLength(text);
+  const std::uint64_t length = std::char_traits<Unit>::length(text);
   if (text >= m_text && text < m_text + Head()->capacity) {
     const std::basic_string<Unit> copy(text, static_cast<std::size_t>(length));
     Append(copy.c_str());
