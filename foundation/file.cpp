@@ -42,7 +42,17 @@ bool WriteValue(cFile& file, T value) {
 
 }  // namespace
 
+// Platform side: opens the stream, refusing folders; null on failure.
+std::FILE* OpenStream(const char16_t* path, const char16_t* mode);
+
 cFile::~cFile() { Close(); }
+
+bool cFile::Open(const char16_t* path, const char16_t* mode) {
+  Close();
+  if (!path || !mode) return false;
+  m_stream = OpenStream(path, mode);
+  return m_stream != nullptr;
+}
 
 bool cFile::Close() {
   if (!m_stream) return true;

@@ -13,18 +13,15 @@ std::string NativePath(const char16_t* path) {
 
 namespace Storage {
 
-bool cFile::Open(const char16_t* path, const char16_t* mode) {
-  Close();
-  if (!path || !mode) return false;
+std::FILE* OpenStream(const char16_t* path, const char16_t* mode) {
   std::FILE* stream = std::fopen(NativePath(path).c_str(), Utf16ToUtf8(mode).c_str());
-  if (!stream) return false;
+  if (!stream) return nullptr;
   struct stat info;
   if (fstat(fileno(stream), &info) != 0 || S_ISDIR(info.st_mode)) {
     std::fclose(stream);
-    return false;
+    return nullptr;
   }
-  m_stream = stream;
-  return true;
+  return stream;
 }
 
 std::int64_t cFile::Tell() {

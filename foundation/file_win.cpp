@@ -7,18 +7,15 @@
 
 namespace Storage {
 
-bool cFile::Open(const char16_t* path, const char16_t* mode) {
-  Close();
-  if (!path || !mode) return false;
+std::FILE* OpenStream(const char16_t* path, const char16_t* mode) {
   std::FILE* stream = _wfopen(AsWchar(path), AsWchar(mode));
-  if (!stream) return false;
+  if (!stream) return nullptr;
   const DWORD attributes = GetFileAttributesW(AsWchar(path));
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     std::fclose(stream);
-    return false;
+    return nullptr;
   }
-  m_stream = stream;
-  return true;
+  return stream;
 }
 
 std::int64_t cFile::Tell() {

@@ -11,6 +11,10 @@ using Container::cWideString;
 
 // Platform side: creates one folder; failures are the caller's to ignore.
 void MakeOneDirectory(const char16_t* path);
+// Platform side: deletes a folder without trailing separators and everything below it.
+bool DeleteTree(const cWideString& folder);
+// Platform side: the facts of a path already checked for length.
+bool QueryFileInfo(const char16_t* path, FileInfo& info);
 
 namespace {
 
@@ -203,6 +207,19 @@ void CreateDirectoryPath(const char16_t* path, bool skipLast) {
   }
 }
 
+bool DeleteDirectoryTree(const char16_t* folder) {
+  if (!folder || !folder[0]) return false;
+  cWideString path(folder);
+  // "C:\dir\" and "C:\dir" name the same folder.
+  while (path.GetLength() > 3 && IsPathSeparator(path[path.GetLength() - 1])) path.SetLength(path.GetLength() - 1);
+  return DeleteTree(path);
+}
+
+bool GetFileInfo(const char16_t* path, FileInfo& info) {
+  if (!path || Units::length(path) > kMaxPathUnits) return false;
+  return QueryFileInfo(path, info);
+}
+
 bool ReadTextFile(cWideString& target, const char16_t* path) {
   Storage::cFile file;
   if (!path || !file.Open(path, u"rb")) return false;
@@ -303,6 +320,13 @@ void FormatByteSize(std::int64_t bytes, cWideString& target) {
 }
 
 namespace Storage {
+
+bool cFileFind::FindFirst(const char16_t* pattern) {
+  Close();
+  if (!pattern) return false;
+  m_directory = PathGetDirectory(pattern);
+  return StartSearch(pattern);
+}
 
 cWideString cFileFind::GetFilePath() const {
   const cWideString name = GetFileName();

@@ -120,6 +120,9 @@ class cFileFind {
   std::uint64_t GetLastWriteTime() const;
 
  private:
+  // Platform side of FindFirst, once the directory part is kept.
+  bool StartSearch(const char16_t* pattern);
+
   struct State;
   std::unique_ptr<State> m_state;
   Container::cWideString m_directory;

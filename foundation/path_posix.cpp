@@ -15,7 +15,7 @@ void MakeOneDirectory(const char16_t* path) { mkdir(NativePath(path).c_str(), 07
 
 namespace {
 
-bool DeleteTree(const std::string& folder) {
+bool DeleteNativeTree(const std::string& folder) {
   struct stat self;
   if (lstat(folder.c_str(), &self) == 0 && S_ISLNK(self.st_mode)) {
     // A link to a folder: remove the link, leave what it points to.
@@ -29,7 +29,7 @@ bool DeleteTree(const std::string& folder) {
       struct stat info;
       if (lstat(child.c_str(), &info) != 0) continue;
       if (S_ISDIR(info.st_mode))
-        DeleteTree(child);
+        DeleteNativeTree(child);
       else
         unlink(child.c_str());  // files and links alike
     }
@@ -85,12 +85,7 @@ bool Matches(const char16_t* pattern, const char16_t* name) {
 
 }  // namespace
 
-bool DeleteDirectoryTree(const char16_t* folder) {
-  if (!folder || !folder[0]) return false;
-  std::string native = NativePath(folder);
-  while (native.size() > 1 && native.back() == '/') native.pop_back();
-  return DeleteTree(native);
-}
+bool DeleteTree(const cWideString& folder) { return DeleteNativeTree(NativePath(folder.c_str())); }
 
 bool FileExists(const char16_t* path) {
   if (!path) return false;
@@ -102,9 +97,7 @@ bool FileExists(const char16_t* path) {
   return ok;
 }
 
-bool GetFileInfo(const char16_t* path, FileInfo& info) {
-  if (!path) return false;
-  if (std::char_traits<char16_t>::length(path) > kPathBufferUnits - 1) return false;
+bool QueryFileInfo(const char16_t* path, FileInfo& info) {
   const std::string native = NativePath(path);
   struct stat st;
   if (stat(native.c_str(), &st) != 0) return false;
@@ -146,10 +139,7 @@ void cFileFind::Close() {
 
 bool cFileFind::IsOpen() const { return m_state && m_state->dir; }
 
-bool cFileFind::FindFirst(const char16_t* pattern) {
-  Close();
-  if (!pattern) return false;
-  m_directory = PathGetDirectory(pattern);
+bool cFileFind::StartSearch(const char16_t* pattern) {
   auto state = std::make_unique<State>();
   const cWideString name = PathGetFileName(pattern);
   state->pattern = std::u16string(name.View());

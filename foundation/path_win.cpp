@@ -1,7 +1,5 @@
 #include <windows.h>
 
-#include <string>
-
 #include "foundation/path.h"
 #include "foundation/utf.h"
 
@@ -13,6 +11,8 @@ namespace {
 
 std::uint64_t Join(DWORD high, DWORD low) { return (std::uint64_t(high) << 32) | low; }
 std::uint64_t Join(const FILETIME& t) { return Join(t.dwHighDateTime, t.dwLowDateTime); }
+
+}  // namespace
 
 bool DeleteTree(const cWideString& folder) {
   const DWORD self = GetFileAttributesW(AsWchar(folder.c_str()));
@@ -42,16 +42,6 @@ bool DeleteTree(const cWideString& folder) {
   return RemoveDirectoryW(AsWchar(folder.c_str())) != 0;
 }
 
-}  // namespace
-
-bool DeleteDirectoryTree(const char16_t* folder) {
-  if (!folder || !folder[0]) return false;
-  cWideString path(folder);
-  // "C:\dir\" and "C:\dir" name the same folder.
-  while (path.GetLength() > 3 && IsPathSeparator(path[path.GetLength() - 1])) path.SetLength(path.GetLength() - 1);
-  return DeleteTree(path);
-}
-
 bool FileExists(const char16_t* path) {
   if (!path) return false;
   HANDLE file = CreateFileW(AsWchar(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -61,9 +51,7 @@ bool FileExists(const char16_t* path) {
   return true;
 }
 
-bool GetFileInfo(const char16_t* path, FileInfo& info) {
-  if (!path) return false;
-  if (std::char_traits<char16_t>::length(path) > kPathBufferUnits - 1) return false;
+bool QueryFileInfo(const char16_t* path, FileInfo& info) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(AsWchar(path), GetFileExInfoStandard, &data)) return false;
   info.creationTime = Join(data.ftCreationTime);
@@ -104,10 +92,7 @@ void cFileFind::Close() {
 
 bool cFileFind::IsOpen() const { return m_state && m_state->handle != INVALID_HANDLE_VALUE; }
 
-bool cFileFind::FindFirst(const char16_t* pattern) {
-  Close();
-  if (!pattern) return false;
-  m_directory = PathGetDirectory(pattern);
+bool cFileFind::StartSearch(const char16_t* pattern) {
   auto state = std::make_unique<State>();
   state->handle = FindFirstFileW(AsWchar(pattern), &state->data);
   if (state->handle == INVALID_HANDLE_VALUE) return false;
