@@ -2,9 +2,11 @@
 // A binary file on a C run-time stream, with little-endian typed reads and writes and
 // the counted-string record of the native binary formats (a 32-bit unit count, then the
 // UTF-16 units without a NUL).
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <type_traits>
 
 #include "foundation/wide_string.h"
 
@@ -38,27 +40,21 @@ class cFile {
   bool ReadBytes(void* target, std::size_t bytes);
   bool WriteBytes(const void* source, std::size_t bytes);
 
-  bool ReadUInt8(std::uint8_t& value);
-  bool ReadUInt16(std::uint16_t& value);
-  bool ReadUInt32(std::uint32_t& value);
-  bool ReadUInt64(std::uint64_t& value);
-  bool ReadInt8(std::int8_t& value);
-  bool ReadInt16(std::int16_t& value);
-  bool ReadInt32(std::int32_t& value);
-  bool ReadInt64(std::int64_t& value);
-  bool ReadFloat(float& value);
-  bool ReadDouble(double& value);
-
-  bool WriteUInt8(std::uint8_t value);
-  bool WriteUInt16(std::uint16_t value);
-  bool WriteUInt32(std::uint32_t value);
-  bool WriteUInt64(std::uint64_t value);
-  bool WriteInt8(std::int8_t value);
-  bool WriteInt16(std::int16_t value);
-  bool WriteInt32(std::int32_t value);
-  bool WriteInt64(std::int64_t value);
-  bool WriteFloat(float value);
-  bool WriteDouble(double value);
+  // One little-endian integer or float.
+  template <class T>
+  bool Read(T& value) {
+    CheckValueType<T>();
+    RawOf<T> raw;
+    if (!ReadBytes(&raw, sizeof raw)) return false;
+    value = std::bit_cast<T>(LittleEndian(raw));
+    return true;
+  }
+  template <class T>
+  bool Write(T value) {
+    CheckValueType<T>();
+    const RawOf<T> raw = LittleEndian(std::bit_cast<RawOf<T>>(value));
+    return WriteBytes(&raw, sizeof raw);
+  }
 
   // Reads one counted-string record. A count larger than the rest of the file fails
   // before anything is allocated; on failure the target keeps its text.
@@ -68,6 +64,28 @@ class cFile {
 
  protected:
   std::FILE* m_stream = nullptr;
+
+ private:
+  template <class T>
+  static constexpr void CheckValueType() {
+    static_assert((std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_floating_point_v<T>);
+    static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8);
+  }
+  template <class T>
+  using RawOf = std::conditional_t<sizeof(T) == 8, std::uint64_t,
+                std::conditional_t<sizeof(T) == 4, std::uint32_t,
+                std::conditional_t<sizeof(T) == 2, std::uint16_t, std::uint8_t>>>;
+  // The value as the file stores it, and back (the swap is its own inverse).
+  template <class Raw>
+  static Raw LittleEndian(Raw v) {
+    if constexpr (std::endian::native == std::endian::big) {
+      Raw r = 0;
+      for (std::size_t i = 0; i < sizeof(Raw); ++i) r = static_cast<Raw>((r << 8) | ((v >> (8 * i)) & 0xFF));
+      return r;
+    } else {
+      return v;
+    }
+  }
 };
 
 }  // namespace Storage

@@ -70,9 +70,9 @@ TEST_F(FileTest, CountedStringsRoundTrip) {
     EXPECT_TRUE(file.WriteString(cWideString(u"Layer \u00E4\U0001F600")));
     EXPECT_TRUE(file.WriteString(cWideString()));
     EXPECT_TRUE(file.WriteString(cWideString(u"")));
-    EXPECT_TRUE(file.WriteUInt32(0xA1B2C3D4u));
-    EXPECT_TRUE(file.WriteInt16(-2));
-    EXPECT_TRUE(file.WriteDouble(0.1));
+    EXPECT_TRUE(file.Write(std::uint32_t{0xA1B2C3D4u}));
+    EXPECT_TRUE(file.Write(std::int16_t{-2}));
+    EXPECT_TRUE(file.Write(0.1));
     EXPECT_TRUE(file.Close());
   }
   EXPECT_EQ(fs::file_size(folder.Path() / "strings.bin"), 4u + 2 * 9 + 4 + 4 + 4 + 2 + 8);
@@ -94,13 +94,13 @@ TEST_F(FileTest, CountedStringsRoundTrip) {
   std::uint32_t u32 = 0;
   std::int16_t i16 = 0;
   double d = 0;
-  EXPECT_TRUE(file.ReadUInt32(u32));
-  EXPECT_TRUE(file.ReadInt16(i16));
-  EXPECT_TRUE(file.ReadDouble(d));
+  EXPECT_TRUE(file.Read(u32));
+  EXPECT_TRUE(file.Read(i16));
+  EXPECT_TRUE(file.Read(d));
   EXPECT_EQ(u32, 0xA1B2C3D4u);
   EXPECT_EQ(i16, -2);
   EXPECT_EQ(d, 0.1);
-  EXPECT_FALSE(file.ReadUInt32(u32));  // at the end
+  EXPECT_FALSE(file.Read(u32));  // at the end
 }
 
 TEST_F(FileTest, ReadStringRefusesCountsTheFileCannotHold) {
