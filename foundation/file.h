@@ -25,7 +25,6 @@ class cFile {
   // Closes the stream; false when flushing or closing failed.
   bool Close();
   bool IsOpen() const noexcept { return m_stream != nullptr; }
-  std::FILE* GetStream() const noexcept { return m_stream; }
 
   // Size in bytes, keeping the position; -1 when it cannot be told.
   std::int64_t GetSize();

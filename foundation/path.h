@@ -111,13 +111,11 @@ class cFileFind {
   // "<directory>\<name>" of the current entry (the name alone when the pattern had no folder).
   Container::cWideString GetFilePath() const;
   Container::cWideString GetFileName() const;
-  const Container::cWideString& GetDirectory() const { return m_directory; }
   std::uint32_t GetAttributes() const;
   bool IsDirectory() const { return (GetAttributes() & kFileAttributeDirectory) != 0; }
   // The "." and ".." entries.
   bool IsDots() const;
   std::uint64_t GetSize() const;
-  std::uint64_t GetLastWriteTime() const;
 
  private:
   // Platform side of FindFirst, once the directory part is kept.

@@ -201,6 +201,4 @@ std::uint64_t cFileFind::GetSize() const {
   return m_state && !S_ISDIR(m_state->info.st_mode) ? static_cast<std::uint64_t>(m_state->info.st_size) : 0;
 }
 
-std::uint64_t cFileFind::GetLastWriteTime() const { return m_state ? ToFileTime(m_state->info.st_mtim) : 0; }
-
 }  // namespace Storage

@@ -110,6 +110,4 @@ std::uint64_t cFileFind::GetSize() const {
   return m_state ? Join(m_state->data.nFileSizeHigh, m_state->data.nFileSizeLow) : 0;
 }
 
-std::uint64_t cFileFind::GetLastWriteTime() const { return m_state ? Join(m_state->data.ftLastWriteTime) : 0; }
-
 }  // namespace Storage

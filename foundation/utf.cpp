@@ -16,8 +16,6 @@ void PutCodePoint(std::u16string& out, std::uint32_t cp) {
   }
 }
 
-}  // namespace
-
 void AppendUtf8AsUtf16(std::u16string& out, std::string_view bytes) {
   const std::size_t n = bytes.size();
   std::size_t i = 0;
@@ -89,6 +87,8 @@ void AppendUtf16AsUtf8(std::string& out, std::u16string_view units) {
     }
   }
 }
+
+}  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view bytes) {
   std::u16string out;

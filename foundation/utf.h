@@ -7,8 +7,6 @@
 // Invalid UTF-8 sequences and lone surrogates become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view bytes);
 std::string Utf16ToUtf8(std::u16string_view units);
-void AppendUtf8AsUtf16(std::u16string& out, std::string_view bytes);
-void AppendUtf16AsUtf8(std::string& out, std::u16string_view units);
 
 // Bytes in the system's ANSI code page (Windows-1252 outside Windows).
 std::u16string AnsiToUtf16(std::string_view bytes);
