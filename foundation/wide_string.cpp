@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -268,7 +269,7 @@ template class tCountedString<char, cAnsiString>;
 
 cStringList::cStringList(const cStringList& other) {
   m_items.reserve(other.m_items.size());
-  for (const cWideString* s : other.m_items) Add(*s);
+  for (const auto& s : other.m_items) Add(*s);
 }
 
 cStringList& cStringList::operator=(const cStringList& other) {
@@ -279,42 +280,13 @@ cStringList& cStringList::operator=(const cStringList& other) {
   return *this;
 }
 
-cStringList& cStringList::operator=(cStringList&& other) noexcept {
-  if (this != &other) {
-    Clear();
-    m_items.swap(other.m_items);
-  }
-  return *this;
-}
-
-cStringList::~cStringList() { Clear(); }
-
-cWideString& cStringList::Add(const char16_t* text) {
-  auto* item = new cWideString(text);
-  try {
-    m_items.push_back(item);
-  } catch (...) {
-    delete item;
-    throw;
-  }
-  return *item;
-}
+cWideString& cStringList::Add(const char16_t* text) { return Add(cWideString(text)); }
 
 cWideString& cStringList::Add(const cWideString& text) {
-  auto* item = new cWideString(text);
-  try {
-    m_items.push_back(item);
-  } catch (...) {
-    delete item;
-    throw;
-  }
-  return *item;
+  return *m_items.emplace_back(std::make_unique<cWideString>(text));
 }
 
-void cStringList::Clear() noexcept {
-  for (cWideString* s : m_items) delete s;
-  m_items.clear();
-}
+void cStringList::Clear() noexcept { m_items.clear(); }
 
 }  // namespace Container
 

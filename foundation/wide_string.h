@@ -11,6 +11,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -186,8 +187,8 @@ class cStringList {
   cStringList(const cStringList& other);
   cStringList(cStringList&& other) noexcept = default;
   cStringList& operator=(const cStringList& other);
-  cStringList& operator=(cStringList&& other) noexcept;
-  virtual ~cStringList();
+  cStringList& operator=(cStringList&& other) noexcept = default;
+  virtual ~cStringList() = default;
 
   // Appends a copy of the text; returns the new element.
   cWideString& Add(const char16_t* text);
@@ -201,7 +202,7 @@ class cStringList {
   const cWideString& operator[](std::size_t i) const noexcept { return *m_items[i]; }
 
  private:
-  std::vector<cWideString*> m_items;
+  std::vector<std::unique_ptr<cWideString>> m_items;
 };
 
 }  // namespace Container
