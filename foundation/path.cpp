@@ -48,9 +48,7 @@ cWideString StringForm(Fill fill) {
   buf[0] = 0;
   const int n = fill(buf);
   cWideString result;
-  result.Reserve(kPathBufferUnits);
-  if (n > 0) std::memcpy(result.GetBuffer(), buf, static_cast<std::size_t>(n) * sizeof(char16_t));
-  result.SetLength(n > 0 ? static_cast<std::uint64_t>(n) : 0);
+  result.AssignChars(buf, n > 0 ? static_cast<std::uint64_t>(n) : 0);
   return result;
 }
 
