@@ -63,7 +63,6 @@ bool cFile::ReadString(Container::cWideString& target) {
   if constexpr (std::endian::native == std::endian::big) {
     for (std::uint32_t i = 0; i < count; ++i) text[i] = LittleEndian(text[i]);
   }
-  text[count] = 0;
   target = std::move(text);
   return true;
 }

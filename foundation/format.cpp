@@ -83,7 +83,8 @@ void PutInteger(Writer<U>& w, const Field& field, char conv, std::uint64_t magni
   if (conv == 'p') precision = 16;
   if (precision < 0) precision = 1;
   std::size_t zeros = precision > nd ? static_cast<std::size_t>(precision - nd) : 0;
-  if (conv == 'o' && field.alt && zeros == 0 && (nd == 0 || digits[nd - 1] != '0')) zeros = 1;
+  // The leading digit is never '0', so "%#o" needs one unless the precision gave zeros.
+  if (conv == 'o' && field.alt && zeros == 0) zeros = 1;
 
   char prefix[3];
   int np = 0;
@@ -166,7 +167,6 @@ void PutFloat(Writer<U>& w, const Field& field, char conv, double value) {
   w.PutAscii(text.data(), static_cast<std::size_t>(n));
 }
 
-template <class U>
 std::int64_t ReadSigned(va_list& args, Size size) {
   switch (size) {
     case Size::Char: return static_cast<signed char>(va_arg(args, int));
@@ -179,7 +179,6 @@ std::int64_t ReadSigned(va_list& args, Size size) {
   }
 }
 
-template <class U>
 std::uint64_t ReadUnsigned(va_list& args, Size size) {
   switch (size) {
     case Size::Char: return static_cast<unsigned char>(va_arg(args, unsigned));
@@ -311,7 +310,7 @@ int FormatV(U* buf, std::size_t cap, const U* fmt, va_list args, bool* cut) {
     switch (c) {
       case U('d'):
       case U('i'): {
-        const std::int64_t v = ReadSigned<U>(ap, field.size);
+        const std::int64_t v = ReadSigned(ap, field.size);
         const std::uint64_t mag = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
         PutInteger(w, field, 'd', mag, v < 0);
         break;
@@ -320,7 +319,7 @@ int FormatV(U* buf, std::size_t cap, const U* fmt, va_list args, bool* cut) {
       case U('o'):
       case U('x'):
       case U('X'):
-        PutInteger(w, field, static_cast<char>(c), ReadUnsigned<U>(ap, field.size), false);
+        PutInteger(w, field, static_cast<char>(c), ReadUnsigned(ap, field.size), false);
         break;
       case U('p'): {
         Field ps;
@@ -358,15 +357,9 @@ int FormatV(U* buf, std::size_t cap, const U* fmt, va_list args, bool* cut) {
             PutWideText(w, cs, t);
           }
         } else {
-          const unsigned char b = static_cast<unsigned char>(v);
-          if constexpr (kWide) {
-            // A single byte cannot carry a UTF-8 sequence; it is taken as Latin-1.
-            const U t = b;
-            PadAndPut(w, cs, &t, 1);
-          } else {
-            const U t = static_cast<U>(b);
-            PadAndPut(w, cs, &t, 1);
-          }
+          // In a wide format a single byte cannot carry a UTF-8 sequence; it is taken as Latin-1.
+          const U t = static_cast<U>(static_cast<unsigned char>(v));
+          PadAndPut(w, cs, &t, 1);
         }
         break;
       }

@@ -51,7 +51,7 @@ void AppendUtf8AsUtf16(std::u16string& out, std::string_view bytes) {
     if (!ok || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
       // Skip the lead byte and any continuation bytes that belonged to it.
       out.push_back(kReplacement);
-      i = ok ? j : (j > i + 1 ? j : i + 1);
+      i = j;
       continue;
     }
     PutCodePoint(out, cp);
