@@ -171,6 +171,15 @@ TEST_F(FileTest, DeleteDirectoryTreeRemovesEverythingBelow) {
   EXPECT_TRUE(fs::exists(folder.Path()));
   EXPECT_FALSE(DeleteDirectoryTree(folder.ProgramPath(u"tree").c_str()));
   EXPECT_FALSE(DeleteDirectoryTree(nullptr));
+  EXPECT_FALSE(DeleteDirectoryTree(u""));
+}
+
+TEST_F(FileTest, DeleteDirectoryTreeIgnoresTrailingSeparators) {
+  for (const char16_t* name : {u"tree\\", u"tree/", u"tree\\/\\"}) {
+    folder.Write("tree/sub/file.txt", "x");
+    EXPECT_TRUE(DeleteDirectoryTree(folder.ProgramPath(name).c_str())) << testing::PrintToString(std::u16string(name));
+    EXPECT_FALSE(fs::exists(folder.Path() / "tree"));
+  }
 }
 
 TEST_F(FileTest, DeleteDirectoryTreeLeavesTheTargetOfALinkAlone) {
