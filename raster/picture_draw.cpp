@@ -1,11 +1,11 @@
 #include "raster/channel.h"
+#include "raster/flood_fill.h"
 #include "raster/picture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 
 namespace Painter {
 namespace {
@@ -466,63 +466,18 @@ void cPicture::DrawEllipse(cRect& R, Color color, bool filled, bool antiAliased)
   }
 }
 
-namespace {
-
-struct cReference {
-  const cPicture& picture;
-  cPoint origin;
-  Color At(std::int64_t x, std::int64_t y) const {
-    const std::int64_t px = x - origin.x, py = y - origin.y;
-    if (!picture.pixels || px < 0 || py < 0 || px >= picture.width || py >= picture.height) return 0;
-    return picture.GetPixel(static_cast<std::int32_t>(px), static_cast<std::int32_t>(py));
-  }
-};
-
-int Distance(Color a, Color b) {
-  int d = 0;
-  for (int shift = 0; shift < 32; shift += 8)
-    d += std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255));
-  return d;
-}
-
-}  // namespace
-
 void cPicture::FloodFill(cPoint referenceOrigin, const cPicture& reference, cPoint seed, Color value,
                          std::int32_t tolerance) {
   // A fill with 0 would leave its pixels fillable and change nothing anyway.
   if (value == 0 || !Inside(*this, seed.x, seed.y)) return;
-  const cReference ref{reference, referenceOrigin};
+  const cPlacedPicture ref{reference, referenceOrigin};
   const Color seedColor = ref.At(seed.x, seed.y);
-  const cRect& bounds = rect;
-  auto fillable = [&](std::int32_t x, std::int32_t y) {
-    return LoadPixel(PixelAt(x, y)) == 0 && Distance(ref.At(x, y), seedColor) <= tolerance;
-  };
-  if (!fillable(seed.x, seed.y)) return;
-  // One seed per stretch of fillable pixels next to a filled run; the queue
-  // grows as far as memory allows, so the whole region is always filled.
-  std::deque<cPoint> queue;
-  queue.push_back(seed);
-  while (!queue.empty()) {
-    const cPoint p = queue.front();
-    queue.pop_front();
-    if (LoadPixel(PixelAt(p.x, p.y)) != 0) continue;  // filled from another seed
-    std::int32_t xl = p.x - 1;
-    while (xl >= bounds.left && fillable(xl, p.y)) StorePixel(PixelAt(xl--, p.y), value);
-    std::int32_t xr = p.x;
-    while (xr < bounds.right && fillable(xr, p.y)) StorePixel(PixelAt(xr++, p.y), value);
-    for (std::int32_t ny : {p.y - 1, p.y + 1}) {
-      if (ny < bounds.top || ny >= bounds.bottom) continue;
-      bool inStretch = false;
-      for (std::int32_t x = xl + 1; x < xr; ++x) {
-        if (!fillable(x, ny)) {
-          inStretch = false;
-        } else if (!inStretch) {
-          queue.push_back({x, ny});
-          inStretch = true;
-        }
-      }
-    }
-  }
+  ScanlineFlood(
+      rect, seed,
+      [&](std::int32_t x, std::int32_t y) {
+        return LoadPixel(PixelAt(x, y)) == 0 && ColorDistance(ref.At(x, y), seedColor) <= tolerance;
+      },
+      [&](std::int32_t x, std::int32_t y) { StorePixel(PixelAt(x, y), value); });
 }
 
 void cPicture::SetOpaque() {
