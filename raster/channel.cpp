@@ -1,5 +1,7 @@
 #include "raster/channel.h"
 
+#include "raster/ellipse_walk.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -163,16 +165,6 @@ void cChannel::UnionPixel(std::int32_t x, std::int32_t y, std::uint8_t c) {
   d = static_cast<std::uint8_t>(d + ((255 - d) * c) / 255);
 }
 
-namespace {
-
-std::uint8_t HalfCosine(std::int32_t i, std::int32_t n) {
-  float t = (static_cast<float>(i) - static_cast<float>(n) * 0.5f) * 3.1415927f /
-            static_cast<float>(n);
-  return static_cast<std::uint8_t>(static_cast<std::int32_t>(std::cos(t) * 255.0f) & 255);
-}
-
-}  // namespace
-
 void cChannel::FillEllipse(cRect& rect) {
   RectNormalize(rect);
   const std::int32_t W = rect.right - rect.left, H = rect.bottom - rect.top;
@@ -181,63 +173,18 @@ void cChannel::FillEllipse(cRect& rect) {
     UnionPixel(rect.left, rect.top, 255);
     return;
   }
-  if (H == 1) {
-    for (std::int32_t i = 0; i < W; ++i) UnionPixel(rect.left + i, rect.top, HalfCosine(i, W));
-    return;
-  }
-  if (W == 1) {
-    for (std::int32_t i = 0; i < H; ++i) UnionPixel(rect.left, rect.top + i, HalfCosine(i, H));
-    return;
-  }
-  // Boundary walk in 1/16 pixel: u counts sub-columns outwards from the centre,
-  // v sub-rows upwards; edge pixels get the number of their 256 sub-samples
-  // inside, minus one, and the rows inside are filled whole.
-  // The products reach about 2^72 for the largest pictures, hence 128 bits.
-  using Wide = __int128;
-  const std::int64_t a = W / 2, b = H / 2;
-  const Wide A2 = Wide(16 * a) * (16 * a), B2 = Wide(16 * b) * (16 * b), N = A2 * B2;
-  const std::int32_t e = rect.top + static_cast<std::int32_t>(b) - 1;
-  const std::int32_t f = rect.bottom - static_cast<std::int32_t>(b);
-  const std::int32_t p = rect.left + static_cast<std::int32_t>(a) - 1;
-  const std::int32_t q = rect.right - static_cast<std::int32_t>(a);
-  if (H & 1) FillSpan(rect.left, rect.top + static_cast<std::int32_t>(b), rect.right);
-  if (W & 1) {
-    UnionPixel(rect.left + static_cast<std::int32_t>(a), rect.top, 255);
-    UnionPixel(rect.left + static_cast<std::int32_t>(a), rect.bottom - 1, 255);
-  }
-  auto edge4 = [&](std::int64_t u, std::int64_t v, std::int64_t c) {
-    std::int32_t du = static_cast<std::int32_t>(u / 16), dv = static_cast<std::int32_t>(v / 16);
-    std::uint8_t k = static_cast<std::uint8_t>(c & 255);
-    UnionPixel(p - du, e - dv, k);
-    UnionPixel(q + du, e - dv, k);
-    UnionPixel(p - du, f + dv, k);
-    UnionPixel(q + du, f + dv, k);
+  auto cover = [&](std::int64_t x, std::int64_t y, std::int64_t coverage) {
+    UnionPixel(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), static_cast<std::uint8_t>(coverage & 255));
   };
-  std::int64_t v = 16 * b - 1, u = 0, w = 0;
-  for (;;) {
-    std::int64_t n = w + (v & 15);
-    w = n + 1;
-    if ((u & 15) == 15 && w != 0) {
-      edge4(u, v, n);
-      w = 0;
-    }
-    ++u;
-    const Wide C = Wide(u) * u * B2;
-    for (;;) {
-      const std::int64_t D = v - 1;
-      const Wide E = Wide(D) * D * A2 + C;
-      if (N >= E || E >= Wide(v) * v * A2 + C) break;
-      if ((v & 15) == 0) {
-        if (w != 0) edge4(u, v, w - 1);
-        std::int32_t du = static_cast<std::int32_t>(u / 16), dv = static_cast<std::int32_t>(v / 16);
-        FillSpan(p - du + 1, e - dv + 1, q + du);
-        FillSpan(p - du + 1, f + dv - 1, q + du);
-        w = (u & 15) * 16;
-      }
-      if (D <= 0) return;
-      v = D;
-    }
+  if (W == 1 || H == 1) {
+    WalkThinEllipse(rect, cover);
+    return;
   }
+  WalkFilledEllipse(
+      rect, [&](std::int64_t x, std::int64_t y) { cover(x, y, 255); }, cover,
+      [&](std::int64_t x0, std::int64_t y, std::int64_t x1) {
+        FillSpan(static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y), static_cast<std::int32_t>(x1));
+      });
 }
 
 namespace {

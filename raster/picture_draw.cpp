@@ -1,4 +1,5 @@
 #include "raster/channel.h"
+#include "raster/ellipse_walk.h"
 #include "raster/flood_fill.h"
 #include "raster/picture.h"
 
@@ -51,12 +52,6 @@ bool ClipToPicture(const cPicture& p, cRect& r) {
 // Clips a blit from a source of the given size to the picture's rect.
 bool ClipBlit(const cPicture& p, cPoint& at, std::int32_t w, std::int32_t h, cRect& s) {
   return RectClipBlit(p.rect, at, cRect(0, 0, w, h), s);
-}
-
-std::uint8_t HalfCosine(std::int32_t i, std::int32_t n) {
-  float t = (static_cast<float>(i) - static_cast<float>(n) * 0.5f) * 3.1415927f /
-            static_cast<float>(n);
-  return static_cast<std::uint8_t>(static_cast<std::int32_t>(std::cos(t) * 255.0f) & 255);
 }
 
 template <typename PixelOp>
@@ -361,12 +356,10 @@ void cPicture::DrawEllipse(cRect& R, Color color, bool filled, bool antiAliased)
     return;
   }
   if (H == 1 || W == 1) {
-    const std::int32_t n = H == 1 ? W : H;
-    for (std::int32_t i = 0; i < n; ++i) {
-      const std::int64_t x = H == 1 ? std::int64_t(R.left) + i : R.left, y = H == 1 ? std::int64_t(R.top) : std::int64_t(R.top) + i;
-      if (soft) CoverAt(*this, x, y, color, HalfCosine(i, n));
+    WalkThinEllipse(R, [&](std::int64_t x, std::int64_t y, std::uint8_t coverage) {
+      if (soft) CoverAt(*this, x, y, color, coverage);
       else BlendAt(*this, x, y, color);
-    }
+    });
     return;
   }
 
@@ -410,9 +403,8 @@ void cPicture::DrawEllipse(cRect& R, Color color, bool filled, bool antiAliased)
     x1 = std::min<std::int64_t>(x1, rect.right);
     for (std::int64_t x = x0; x < x1; ++x) BlendColorOntoPixel(PixelAt(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)), color);
   };
-  if (H & 1) blendSpan(R.left, std::int64_t(R.top) + ry, R.right);
-
   if (!antiAliased) {
+    if (H & 1) blendSpan(R.left, std::int64_t(R.top) + ry, R.right);
     const Wide A = Wide(rx) * rx, B = Wide(ry) * ry;
     auto inside = [&](std::int64_t x, std::int64_t y) { return Wide(x) * x * B + Wide(y) * y * A <= A * B; };
     std::int64_t k = 0, F = ry;
@@ -427,43 +419,12 @@ void cPicture::DrawEllipse(cRect& R, Color color, bool filled, bool antiAliased)
     }
   }
 
-  // Filled and anti-aliased: a boundary walk at 16 sub-samples per pixel.
-  if (W & 1) {
-    BlendAt(*this, std::int64_t(R.left) + rx, R.top, color);
-    BlendAt(*this, std::int64_t(R.left) + rx, std::int64_t(R.bottom) - 1, color);
-  }
-  const Wide A = Wide(16 * std::int64_t(rx)) * (16 * std::int64_t(rx)), B = Wide(16 * std::int64_t(ry)) * (16 * std::int64_t(ry));
-  auto inside = [&](std::int64_t x, std::int64_t y) { return Wide(x) * x * B + Wide(y) * y * A <= A * B; };
-  auto xl = [&](std::int64_t px) { return std::int64_t(R.left) - 1 + rx - px; };
-  auto xr = [&](std::int64_t px) { return std::int64_t(R.right) - rx + px; };
-  auto yt = [&](std::int64_t py) { return std::int64_t(R.top) + ry - 1 - py; };
-  auto yb = [&](std::int64_t py) { return std::int64_t(R.bottom) - ry + py; };
-  auto emit = [&](std::int64_t px, std::int64_t py, std::int64_t k) {
-    const int c = static_cast<int>(std::min<std::int64_t>(k, 255));
-    CoverAt(*this, xl(px), yt(py), color, c);
-    CoverAt(*this, xr(px), yt(py), color, c);
-    CoverAt(*this, xl(px), yb(py), color, c);
-    CoverAt(*this, xr(px), yb(py), color, c);
-  };
-  std::int64_t gx = 0, gy = 16 * std::int64_t(ry) - 1, acc = 0;
-  while (gy > 0) {
-    acc += (gy % 16) + 1;
-    if (gx % 16 == 15 && acc > 0) {
-      emit(gx / 16, gy / 16, acc - 1);
-      acc = 0;
-    }
-    ++gx;
-    while (!inside(gx, gy - 1)) {
-      if (gy % 16 == 0) {
-        const std::int64_t px = gx / 16, py = gy / 16;
-        if (acc > 0) emit(px, py, acc - 1);
-        blendSpan(xl(px) + 1, yt(py - 1), xr(px));
-        blendSpan(xl(px) + 1, yb(py - 1), xr(px));
-        acc = (gx % 16) * 16;
-      }
-      if (--gy <= 0) return;
-    }
-  }
+  WalkFilledEllipse(
+      R, [&](std::int64_t x, std::int64_t y) { BlendAt(*this, x, y, color); },
+      [&](std::int64_t x, std::int64_t y, std::int64_t count) {
+        CoverAt(*this, x, y, color, static_cast<int>(std::min<std::int64_t>(count, 255)));
+      },
+      blendSpan);
 }
 
 void cPicture::FloodFill(cPoint referenceOrigin, const cPicture& reference, cPoint seed, Color value,
