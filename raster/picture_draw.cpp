@@ -31,18 +31,6 @@ inline void CoverAt(cPicture& p, std::int64_t x, std::int64_t y, Color c, int co
                            static_cast<std::uint8_t>(std::clamp(coverage, 0, 255)));
 }
 
-// Straight-alpha mix of an RGB colour whose alpha is already g (> 0).
-inline void PutWithAlpha(std::uint8_t* px, Color rgb, int g) {
-  const int da = px[3];
-  if (da == 0) {
-    StorePixel(px, WithAlpha(rgb, g));
-    return;
-  }
-  const int a = g + ((255 - g) * da + 127) / 255;
-  detail::MixChannels(px, rgb, g * 255 / a);
-  px[3] = static_cast<std::uint8_t>(a);
-}
-
 // Clips rect to the picture's rect; false when nothing is left.
 bool ClipToPicture(const cPicture& p, cRect& r) {
   RectIntersectInPlace(r, p.rect);
@@ -183,23 +171,9 @@ bool cPicture::BlendRectWithOpacity(cPoint p, const cPicture& source, cRect s, s
   for (std::int32_t row = s.top; row < s.bottom; ++row) {
     const std::uint8_t* sp = source.PixelAt(s.left, row);
     std::uint8_t* px = PixelAt(p.x, p.y + (row - s.top));
-    for (std::int32_t col = s.left; col < s.right; ++col, px += 4, sp += 4) {
-      const int u = sp[3] * o / 255;
-      if (u == 0) continue;
-      const Color sc = LoadPixel(sp);
-      const int d = px[3];
-      if (d == 0) {
-        StorePixel(px, WithAlpha(sc, u));
-        continue;
-      }
-      int w = u;
-      if (d < 255) {
-        const int a = u + ((255 - u) * d + 127) / 255;
-        w = u * 255 / a;
-        px[3] = static_cast<std::uint8_t>(a);
-      }
-      detail::MixChannels(px, sc, w);
-    }
+    for (std::int32_t col = s.left; col < s.right; ++col, px += 4, sp += 4)
+      // A source pixel the opacity makes fully transparent leaves even an empty pixel alone.
+      if (sp[3] * o / 255 != 0) BlendColorWithCoverage(px, LoadPixel(sp), static_cast<std::uint8_t>(o));
   }
   return true;
 }
@@ -233,7 +207,7 @@ bool cPicture::DrawDabAt(cPointF point, const cPicture& dab, cRect s, std::int32
       const int g = static_cast<int>(e / 256) * o / 255;
       if (g <= 0) continue;
       const Color rgb = MakeColor(static_cast<int>(sum[2] / e), static_cast<int>(sum[1] / e), static_cast<int>(sum[0] / e), 0);
-      PutWithAlpha(PixelAt(p.x + i, p.y + j), rgb, std::min(g, 255));
+      BlendColorWithCoverage(PixelAt(p.x + i, p.y + j), rgb | 0xFF000000u, static_cast<std::uint8_t>(std::min(g, 255)));
     }
   }
   return true;
