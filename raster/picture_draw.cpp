@@ -76,7 +76,10 @@ bool cPicture::FillRect(cRect rect, Color value) {
 
 bool cPicture::DrawRect(cRect& rect, Color value, bool filled) {
   if (!pixels || !RectClipToRect(this->rect, rect)) return true;
-  if (filled) return FillRect(rect, value);
+  if (filled) {
+    ForEachPixel(*this, rect, [&](std::uint8_t* px, std::int32_t, std::int32_t) { StorePixel(px, value); });
+    return true;
+  }
   DrawHorizontalLine(rect.left, rect.top, rect.right, value);
   DrawHorizontalLine(rect.left, rect.bottom - 1, rect.right, value);
   if (rect.Height() > 2) {
@@ -106,9 +109,7 @@ void cPicture::FillSpanBlended(std::int32_t x0, std::int32_t y, std::int32_t x1,
 
 void cPicture::BlendRectColor(cRect& rect, Color color) {
   if (ColorAlpha(color) == 0 || !pixels || !RectClipToRect(this->rect, rect)) return;
-  cRect r = rect;
-  if (!ClipToPicture(*this, r)) return;
-  ForEachPixel(*this, r, [&](std::uint8_t* px, std::int32_t, std::int32_t) { BlendColorOntoPixel(px, color); });
+  ForEachPixel(*this, rect, [&](std::uint8_t* px, std::int32_t, std::int32_t) { BlendColorOntoPixel(px, color); });
 }
 
 void cPicture::FillChecker(const cRect& rect, std::int32_t cw, std::int32_t ch, Color a, Color b) {
