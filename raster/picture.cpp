@@ -185,13 +185,8 @@ std::unique_ptr<PictureFile::cExifInfo> cPicture::TakeInfo() {
 bool cPicture::CopyPixels(const cPicture& source) {
   bool ok = true;
   if (this != &source) {
-    if (source.format == format) {
-      const std::ptrdiff_t bytes = RowBytes();
-      for (std::int32_t y = 0; y < height; ++y) std::memcpy(Row(y), source.Row(y), bytes);
-    } else {
-      ok = ConvertPixels(source.pixels, source.palette.count ? source.palette.colors : nullptr,
-                         source.palette.count, source.format, source.stride);
-    }
+    ok = ConvertPixels(source.pixels, source.palette.count ? source.palette.colors : nullptr,
+                       source.palette.count, source.format, source.stride);
     palette.Assign(source.palette);
     SetInfo(source.info ? source.info->Clone() : nullptr);
   }
