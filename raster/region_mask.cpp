@@ -31,13 +31,19 @@ cRect cRegionMask::PlacedBounds() const {
   return {b.left + x, b.top + y, b.right + x, b.bottom + y};
 }
 
-void cRegionMask::Grow(std::int32_t n) {
-  if (n <= 0) return;
+bool cRegionMask::GrowFrom(cChannel& old, std::int32_t n) {
   x -= n;
   y -= n;
-  cChannel temp;
-  HandBufferTo(temp);
-  if (CreateFilled(temp.width + 2 * n, temp.height + 2 * n, 0)) DilateFrom({n, n}, temp, n);
+  HandBufferTo(old);
+  if (!CreateFilled(old.width + 2 * n, old.height + 2 * n, 0)) return false;
+  DilateFrom({n, n}, old, n);
+  return true;
+}
+
+void cRegionMask::Grow(std::int32_t n) {
+  if (n <= 0) return;
+  cChannel old;
+  GrowFrom(old, n);
   empty = IsEmpty();
 }
 
@@ -59,14 +65,8 @@ void cRegionMask::Shrink(std::int32_t n) {
 void cRegionMask::Border(std::int32_t t) {
   if (t < 0) return;
   const std::int32_t b = t / 2, g = t - b;
-  x -= g;
-  y -= g;
-  cChannel temp;
-  HandBufferTo(temp);
-  if (CreateFilled(temp.width + 2 * g, temp.height + 2 * g, 0)) {
-    DilateFrom({g, g}, temp, g);
-    SubtractEroded(temp, b, t);
-  }
+  cChannel old;
+  if (GrowFrom(old, g)) SubtractEroded(old, b, t);
   empty = IsEmpty();
 }
 

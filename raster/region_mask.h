@@ -48,6 +48,9 @@ class cRegionMask : public cChannel {
  private:
   // Moves the buffer into temp (which then owns it) and leaves this without data.
   void HandBufferTo(cChannel& temp);
+  // Moves the buffer into old and becomes old dilated by n, n pixels larger on
+  // every side and placed n pixels up and left; false when memory is short.
+  bool GrowFrom(cChannel& old, std::int32_t n);
   // Takes original eroded by b, placed at (at, at), off this mask's bytes.
   void SubtractEroded(const cChannel& original, std::int32_t b, std::int32_t at);
 };
