@@ -16,6 +16,8 @@ void BlendColorByInverseRed(std::uint8_t* target, Color source, void* user) {
   BlendColorOntoPixel(target, (color & 0x00FFFFFFu) | (Color(k) << 24));
 }
 
+namespace {
+
 int HueToChannel(int m1, int m2, int h) {
   if (h > 360)
     h -= 360;
@@ -26,8 +28,6 @@ int HueToChannel(int m1, int m2, int h) {
   if (h >= 240) return m1;
   return m1 + (m2 - m1) * (240 - h) / 60;
 }
-
-namespace {
 
 int HueOf(int r, int g, int b, int max, int d) {
   if (r == max) return ((g - b) * 60 / d + 360) % 360;

@@ -96,7 +96,6 @@ void MakeGreyFromRed(std::uint8_t* target, Color source, void* user);
 // user points at a Color; the source's inverse red scales its alpha.
 void BlendColorByInverseRed(std::uint8_t* target, Color source, void* user);
 
-int HueToChannel(int m1, int m2, int hue);
 cHueSatColor& RGBToHSL(cHueSatColor& out, int r, int g, int b);
 void HSLToRGB(const cHueSatColor& hsl, std::uint8_t* outPixel, std::uint8_t alpha);
 cHueSatColor& RGBToHSV(cHueSatColor& out, int r, int g, int b);

@@ -16,9 +16,6 @@ inline std::int64_t MulDivRound(std::int64_t a, std::int64_t b, std::int64_t c) 
   return (a * b + c / 2) / c;
 }
 
-inline std::uint32_t Load32(const std::uint8_t* p) { return LoadPixel(p); }
-inline void Store32(std::uint8_t* p, std::uint32_t v) { StorePixel(p, v); }
-
 }  // namespace
 
 void cPicture::CopyRect(cPoint p, const cPicture& source, cRect s) {
@@ -42,7 +39,7 @@ cRect& cPicture::GetContentBounds(cRect& out, const cRect& area, Color key) cons
   auto rowHas = [&](std::int32_t y, std::int32_t l, std::int32_t rr) {
     const std::uint8_t* row = PixelAt(0, y);
     for (std::int32_t x = l; x < rr; ++x)
-      if (Load32(row + std::ptrdiff_t(x) * 4) != key) return true;
+      if (LoadPixel(row + std::ptrdiff_t(x) * 4) != key) return true;
     return false;
   };
   auto colHas = [&](std::int32_t x, std::int32_t t, std::int32_t b) {
@@ -114,7 +111,7 @@ void cPicture::StretchNearest(const cRect& C, const cPicture& src, const cRect& 
     } else {
       const std::uint8_t* in = src.Row(std::int32_t(S.top + row));
       for (std::int32_t i = 0; i < W; ++i)
-        Store32(out + std::ptrdiff_t(i) * 4, Load32(in + cols[std::size_t(i)]));
+        StorePixel(out + std::ptrdiff_t(i) * 4, LoadPixel(in + cols[std::size_t(i)]));
       lastRow = row;
       lastOut = out;
     }
@@ -183,7 +180,7 @@ void cPicture::StretchBilinear(const cRect& C, const cPicture& src, const cRect&
           (y0 + 1 < S.bottom) ? src.PixelAt(std::int32_t(firstCol), std::int32_t(y0 + 1)) : r0;
       const std::uint64_t a = 256 - fy, b = fy;
       for (std::size_t k = 0; k < span; ++k) {
-        const std::uint32_t p0 = Load32(r0 + k * 4), p1 = Load32(r1 + k * 4);
+        const std::uint32_t p0 = LoadPixel(r0 + k * 4), p1 = LoadPixel(r1 + k * 4);
         vbr[k] = LaneBR(p0) * a + LaneBR(p1) * b;
         vga[k] = LaneGA(p0) * a + LaneGA(p1) * b;
       }
@@ -202,7 +199,7 @@ void cPicture::StretchBilinear(const cRect& C, const cPicture& src, const cRect&
       const std::uint32_t v = std::uint32_t(sbr & 0xFF) | (std::uint32_t(sga & 0xFF) << 8) |
                               (std::uint32_t((sbr >> 32) & 0xFF) << 16) |
                               (std::uint32_t((sga >> 32) & 0xFF) << 24);
-      Store32(out + std::ptrdiff_t(i) * 4, v);
+      StorePixel(out + std::ptrdiff_t(i) * 4, v);
     }
     acc += sh;
     row += acc / dh;
@@ -292,7 +289,7 @@ inline void SampleShrink(const std::uint8_t* row, const ShrinkSpan& sp, HSample&
   std::uint32_t m = 0, c0 = 0, c1 = 0, c2 = 0, a = 0;
   for (std::int32_t k = sp.first; k <= sp.last; ++k) {
     const std::uint32_t w = k == sp.first ? sp.wFirst : (k == sp.last ? sp.wLast : 256);
-    const std::uint32_t p = Load32(row + std::ptrdiff_t(k) * 4);
+    const std::uint32_t p = LoadPixel(row + std::ptrdiff_t(k) * 4);
     const std::uint32_t pa = p >> 24;
     const std::uint32_t mk = w * pa / 255;
     m += mk;
@@ -319,8 +316,8 @@ inline void SampleShrink(const std::uint8_t* row, const ShrinkSpan& sp, HSample&
 
 inline void SampleEnlarge(const std::uint8_t* row, const EnlargeTap& t, std::uint64_t d,
                           HSample& out) {
-  const std::uint32_t pl = Load32(row + std::ptrdiff_t(t.lo) * 4);
-  const std::uint32_t pr = Load32(row + std::ptrdiff_t(t.hi) * 4);
+  const std::uint32_t pl = LoadPixel(row + std::ptrdiff_t(t.lo) * 4);
+  const std::uint32_t pr = LoadPixel(row + std::ptrdiff_t(t.hi) * 4);
   const std::uint64_t al = pl >> 24, ar = pr >> 24;
   const std::uint64_t wl = (d - t.g) * al / 255, wr = t.g * ar / 255;
   const std::uint64_t wx = wl + wr;
@@ -332,7 +329,7 @@ inline void SampleEnlarge(const std::uint8_t* row, const EnlargeTap& t, std::uin
 }
 
 inline void SampleEqual(const std::uint8_t* row, std::int32_t col, HSample& out) {
-  const std::uint32_t p = Load32(row + std::ptrdiff_t(col) * 4);
+  const std::uint32_t p = LoadPixel(row + std::ptrdiff_t(col) * 4);
   for (int k = 0; k < 3; ++k) out.c[k] = Ch(p, k);
   out.alpha = p >> 24;
   out.weight = out.alpha;
@@ -414,7 +411,7 @@ void cPicture::StretchAreaAverage(const cRect& C, const cPicture& src, const cRe
         if (ax == Axis::Equal) {
           const std::uint8_t* p = row + ox * 4;
           for (std::int32_t i = 0; i < W; ++i, p += 4) {
-            const std::uint32_t v = Load32(p), a = v >> 24;
+            const std::uint32_t v = LoadPixel(p), a = v >> 24;
             const std::uint32_t t = o * a / 255;
             Sums& s = sums[std::size_t(i)];
             s.ws += t;
@@ -472,8 +469,8 @@ void cPicture::StretchAreaAverage(const cRect& C, const cPicture& src, const cRe
         std::uint64_t m = 0, sq[3] = {0, 0, 0}, sr[3] = {0, 0, 0}, saq = 0, sar = 0;
         for (std::int32_t k = sp.first; k <= sp.last; ++k) {
           const std::uint32_t w = k == sp.first ? sp.wFirst : (k == sp.last ? sp.wLast : 256);
-          const std::uint32_t pq = Load32(rowQ + std::ptrdiff_t(k) * 4);
-          const std::uint32_t pr = Load32(rowR + std::ptrdiff_t(k) * 4);
+          const std::uint32_t pq = LoadPixel(rowQ + std::ptrdiff_t(k) * 4);
+          const std::uint32_t pr = LoadPixel(rowR + std::ptrdiff_t(k) * 4);
           const std::uint32_t mk = w * (pr >> 24) / 255;
           m += mk;
           for (int c = 0; c < 3; ++c) {
@@ -499,7 +496,7 @@ void cPicture::StretchAreaAverage(const cRect& C, const cPicture& src, const cRe
         continue;
       }
       if (ax == Axis::Equal) {
-        const std::uint32_t pq = Load32(rowQ + (ox + i) * 4), pr = Load32(rowR + (ox + i) * 4);
+        const std::uint32_t pq = LoadPixel(rowQ + (ox + i) * 4), pr = LoadPixel(rowR + (ox + i) * 4);
         for (int c = 0; c < 3; ++c) {
           cq[c] = Ch(pq, c);
           cr[c] = Ch(pr, c);
@@ -578,7 +575,7 @@ bool cPicture::FlipFrom(const cPicture& source, bool horizontal, bool vertical) 
     std::uint8_t* out = Row(y);
     if (horizontal) {
       for (std::int32_t x = 0; x < width; ++x)
-        Store32(out + std::ptrdiff_t(x) * 4, Load32(in + std::ptrdiff_t(width - 1 - x) * 4));
+        StorePixel(out + std::ptrdiff_t(x) * 4, LoadPixel(in + std::ptrdiff_t(width - 1 - x) * 4));
     } else {
       std::memcpy(out, in, std::size_t(width) * 4);
     }
@@ -599,7 +596,7 @@ void MapSwapped(cPicture& dst, const cPicture& src, std::int64_t ax, std::int64_
       const std::int64_t sx = ax + bx * x + cx * y, sy = ay + by * x + cy * y;
       const std::uint8_t* in = src.Row(std::int32_t(sy)) + sx * bpp;
       if (bpp == 4)
-        Store32(out, Load32(in));
+        StorePixel(out, LoadPixel(in));
       else
         std::memcpy(out, in, std::size_t(bpp));
     }

@@ -2,9 +2,9 @@
 
 namespace Painter {
 
-void AppendSwatchColor(SwatchColorList& list, Color color) { list.push_back(color); }
-
 namespace {
+
+void AppendSwatchColor(SwatchColorList& list, Color color) { list.push_back(color); }
 
 void GreyRamp(SwatchColorList& list) {
   for (int k = 0; k < 16; ++k) {

@@ -16,7 +16,6 @@ enum SwatchPaletteType : std::int32_t {
 
 using SwatchColorList = std::vector<Color>;
 
-void AppendSwatchColor(SwatchColorList& list, Color color);
 // Empties the list and fills it with the type's opaque colours in grid order;
 // an unknown type leaves it empty.
 void GenerateSwatchColors(SwatchColorList& list, std::int32_t type);
