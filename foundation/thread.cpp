@@ -162,6 +162,8 @@ cRunThread::~cRunThread() {
 }
 
 bool cRunThread::Start() {
+  // A running worker keeps its state and any request it has not handled yet.
+  if (HasThread()) return false;
   stop_.Reset();
   pause_.Reset();
   running_.Reset();

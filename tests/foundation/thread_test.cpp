@@ -307,6 +307,23 @@ TEST(Worker, StartTwiceFailsAndRestartClearsAStaleStop) {
   EXPECT_EQ(w.exits, 1);  // only the first thread exited so far
 }
 
+TEST(Worker, StartOnARunningWorkerFailsAndLeavesItAlone) {
+  cScriptedWorker w(INT_MAX, 2);
+  ASSERT_TRUE(w.Start());
+  w.Run();
+  while (w.steps < 2) ASSERT_TRUE(w.AwaitStepEntered());
+  EXPECT_FALSE(w.Start());
+  EXPECT_TRUE(w.IsRunning());
+  EXPECT_FALSE(w.IsIdle());
+  w.StopEvent().Set();
+  EXPECT_FALSE(w.Start());
+  EXPECT_TRUE(w.StopEvent().IsSet());  // the pending stop survives
+  w.Release();
+  ASSERT_TRUE(w.WaitForEnd(kPatience));
+  EXPECT_EQ(w.steps, 2);
+  EXPECT_EQ(w.exits, 1);
+}
+
 TEST(Worker, PauseOnIdleWorkerAnswersAtOnceWithoutARequest) {
   cScriptedWorker w;
   ASSERT_TRUE(w.Start());
