@@ -4,6 +4,8 @@
 #include <cassert>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <system_error>
 
@@ -102,10 +104,12 @@ int cEvent::WaitAny(cEvent* const* events, std::size_t count, std::uint32_t time
 
 cThread::~cThread() {
   if (!thread_.joinable()) return;
+  // After the body returns, StartRoutine still writes to this object, so a
+  // body must never delete its own object. Fail loudly in every build rather
+  // than let the thread write to freed memory.
   if (IsCurrentThread()) {
-    // The body deleted its own object; it cannot wait for itself.
-    thread_.detach();
-    return;
+    std::fputs("Thread::cThread: a thread body deleted its own object\n", stderr);
+    std::abort();
   }
   // The body is a virtual of the derived class, which is gone by now, so the
   // derived destructor should have joined. Waiting is still better than
@@ -117,6 +121,7 @@ cThread::~cThread() {
 bool cThread::Start() {
   if (thread_.joinable()) return false;
   ended_.Reset();
+  stored_.Reset();
   exitCode_.store(0);
   try {
     thread_ = std::thread(&cThread::StartRoutine, this);
@@ -124,10 +129,13 @@ bool cThread::Start() {
     ended_.Set();
     return false;
   }
+  stored_.Set();
   return true;
 }
 
 void cThread::StartRoutine(cThread* self) {
+  // The body may ask IsCurrentThread at once; thread_ must hold its id first.
+  self->stored_.Wait(kInfinite);
   const std::uint32_t code = self->ThreadProc();
   self->exitCode_.store(code);
   self->ended_.Set();

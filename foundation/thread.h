@@ -62,7 +62,8 @@ class cManualEvent : public cEvent {
 
 // One object, one thread that runs the object's body once. The body belongs to
 // the derived class, so the derived class must see the thread end (Join) before
-// its own members go away; the base destructor only joins what is left.
+// its own members go away; the base destructor only joins what is left. A body
+// must not delete its own object: the thread still uses it after the body.
 class cThread {
  public:
   cThread() = default;
@@ -91,6 +92,7 @@ class cThread {
   static void StartRoutine(cThread* self);
 
   std::thread thread_;
+  cManualEvent stored_;  // set once thread_ holds the running thread
   cManualEvent ended_;
   std::atomic<std::uint32_t> exitCode_{0};
 };

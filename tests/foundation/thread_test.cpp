@@ -156,6 +156,26 @@ TEST(PlainThread, DestroyingABusyThreadWaitsForItsBody) {
   EXPECT_TRUE(finished);  // the body ran to its end; nothing was cut off
 }
 
+TEST(PlainThreadDeathTest, BodyThatDeletesItsOwnObjectIsAFatalError) {
+  // The thread still writes its exit code and end event after the body; a
+  // body that deletes its object must stop the process, not corrupt memory.
+  class cSelfDeleter : public cThread {
+   protected:
+    std::uint32_t ThreadProc() override {
+      delete this;
+      return 0;
+    }
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        (new cSelfDeleter)->Start();
+        cManualEvent never;
+        never.Wait(kPatience);
+      },
+      "deleted its own object");
+}
+
 // ---------------------------------------------------------------------------
 // Worker
 
