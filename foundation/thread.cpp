@@ -173,6 +173,7 @@ bool cRunThread::Start() {
   // A running worker keeps its state and any request it has not handled yet.
   if (HasThread()) return false;
   stop_.Reset();
+  start_.Reset();
   pause_.Reset();
   running_.Reset();
   idle_.Set();
@@ -180,10 +181,27 @@ bool cRunThread::Start() {
 }
 
 bool cRunThread::Run() {
-  idle_.Reset();
-  running_.Set();
+  {
+    std::lock_guard<std::mutex> lk(switch_);
+    // A pause asked for earlier is overtaken by this run. The worker switches
+    // itself on start, so a last step ending just now cannot undo the run.
+    pause_.Reset();
+    idle_.Reset();
+    start_.Set();
+  }
   OnRun();
   return true;
+}
+
+void cRunThread::GoIdle() {
+  std::lock_guard<std::mutex> lk(switch_);
+  running_.Reset();
+  // A run asked for meanwhile is taken on the next wait; showing idle until
+  // then would let Pause answer at once for work that is about to start.
+  if (start_.IsSet()) return;
+  idle_.Set();
+  // A pause asked for during the last step has nothing left to pause.
+  pause_.Reset();
 }
 
 bool cRunThread::Pause(bool wait) {
@@ -229,16 +247,10 @@ std::uint32_t cRunThread::RunLoop() {
         running_.Set();
         break;
       case 2:
-        running_.Reset();
-        idle_.Set();
+        GoIdle();
         break;
       case 3:
-        if (!WorkStep()) {
-          running_.Reset();
-          idle_.Set();
-          // A pause asked for during the last step has nothing left to pause.
-          pause_.Reset();
-        }
+        if (!WorkStep()) GoIdle();
         break;
       case kWaitTimeout:
         OnIdle();

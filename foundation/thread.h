@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -115,7 +116,9 @@ class cRunThread : public cThread {
   // Clears stale requests, leaves the object idle and creates the thread;
   // false when a thread exists already or cannot be created.
   bool Start();
-  // Switches the worker to running from the owner's thread; always true.
+  // Asks the worker to run: drops a pending pause and wakes the worker, which
+  // switches itself, so the request is not lost to a step that is just ending.
+  // IsIdle is false from here on; always true.
   bool Run();
   // Asks the worker to go idle. With `wait`, waits up to kPauseWaitMs for the
   // idle state and returns false when it does not come; the request then stays
@@ -164,6 +167,10 @@ class cRunThread : public cThread {
   cAutoEvent pause_;
   cManualEvent running_;
   cManualEvent idle_{true};
+  // Makes Run's requests and the worker's switch to idle one step each.
+  std::mutex switch_;
+
+  void GoIdle();
 };
 
 // Deleter that stops a worker while its derived part still exists.

@@ -303,6 +303,61 @@ INSTANTIATE_TEST_SUITE_P(
         WorkerCase{"PauseDuringTheLastStepIsDropped", true, 1, 1, kSetPause, 1, false, false}),
     [](const ::testing::TestParamInfo<WorkerCase>& info) { return std::string(info.param.name); });
 
+// The owner's requests made while a step is held open: the latest one wins,
+// even when the step is the last one and is about to send the worker idle.
+struct LateRequestCase {
+  const char* name;
+  int work;
+  const char* requests;  // 'R' Run, 'P' Pause(false), in order
+  bool moreSteps;
+};
+
+class WorkerLateRequest : public ::testing::TestWithParam<LateRequestCase> {};
+
+TEST_P(WorkerLateRequest, LatestRequestWins) {
+  const LateRequestCase& c = GetParam();
+  cScriptedWorker w(c.work, 1);
+  ASSERT_TRUE(w.Start());
+  w.Run();
+  ASSERT_TRUE(w.AwaitStepEntered());
+  for (const char* r = c.requests; *r; ++r) {
+    if (*r == 'R') w.Run();
+    if (*r == 'P') w.Pause(false);
+  }
+  EXPECT_FALSE(w.IsIdle());
+  w.Release();
+  if (c.moreSteps) {
+    ASSERT_TRUE(w.AwaitStepEntered());
+    EXPECT_GE(w.steps, 2);
+  } else {
+    ASSERT_TRUE(w.IdleEvent().Wait(kPatience));
+    EXPECT_FALSE(w.IsRunning());
+    EXPECT_EQ(w.steps, 1);
+  }
+  EXPECT_TRUE(w.Stop());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Worker, WorkerLateRequest,
+    ::testing::Values(LateRequestCase{"RunDuringTheLastStep", 1, "R", true},
+                      LateRequestCase{"RunAfterAPauseDuringAStep", INT_MAX, "PR", true},
+                      LateRequestCase{"PauseAfterARunDuringAStep", INT_MAX, "RP", false},
+                      LateRequestCase{"RunAfterAPauseDuringTheLastStep", 1, "PR", true}),
+    [](const ::testing::TestParamInfo<LateRequestCase>& info) {
+      return std::string(info.param.name);
+    });
+
+TEST(Worker, PauseRightAfterRunEndsIdle) {
+  cScriptedWorker w;
+  ASSERT_TRUE(w.Start());
+  w.Run();
+  EXPECT_FALSE(w.IsIdle());  // the run counts before the worker takes it up
+  EXPECT_TRUE(w.Pause(true));
+  EXPECT_TRUE(w.IsIdle());
+  EXPECT_FALSE(w.IsRunning());
+  EXPECT_EQ(w.pausedCalls, std::vector<bool>{true});
+}
+
 TEST(Worker, NeverStartedWorkerStopsAndDiesQuietly) {
   auto w = std::make_unique<cScriptedWorker>();
   EXPECT_FALSE(w->Stop());
