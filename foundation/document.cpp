@@ -25,11 +25,13 @@ void cDocument::RemoveView(cView* view) {
 }
 
 void cDocument::UpdateAllViews(cView* sender, std::uint32_t hint, void* data) {
-  // By index, with the size read again each step: a view may change the list
-  // while it handles the notice.
-  for (std::size_t i = 0; i < m_views.size(); ++i) {
-    cView* view = m_views[i];
-    if (view != sender) view->OnUpdate(sender, hint, data);
+  // A view may add or remove views while it handles the notice: walk a copy,
+  // and skip a view that has left the list in the meantime.
+  const std::vector<cView*> views = m_views;
+  for (cView* view : views) {
+    if (view == sender) continue;
+    if (std::find(m_views.begin(), m_views.end(), view) == m_views.end()) continue;
+    view->OnUpdate(sender, hint, data);
   }
 }
 

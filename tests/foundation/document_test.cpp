@@ -91,6 +91,37 @@ TEST_F(DocumentViews, ViewThatLeavesDuringTheUpdateIsSafe) {
   EXPECT_EQ(notices.size(), 3u);
 }
 
+TEST_F(DocumentViews, ViewThatLeavesInTheMiddleDoesNotHideTheNextOne) {
+  class cLeavingView : public cView {
+   public:
+    void OnUpdate(cView*, std::uint32_t, void*) override { GetDocument()->RemoveView(this); }
+  } leaver;
+  doc.RemoveView(&b);
+  doc.RemoveView(&c);
+  for (cView* v : {static_cast<cView*>(&leaver), static_cast<cView*>(&c)}) doc.AddView(v);
+  leaver.SetDocument(&doc);
+  doc.UpdateAllViews(nullptr, 3, nullptr);
+  EXPECT_EQ(notices, (std::vector<Notice>{{&a, nullptr, 3, nullptr}, {&c, nullptr, 3, nullptr}}));
+  EXPECT_EQ(doc.GetViewCount(), 2u);
+}
+
+TEST_F(DocumentViews, ViewRemovedByAnotherDuringTheUpdateGetsNoNotice) {
+  class cClosingView : public cView {
+   public:
+    explicit cClosingView(cView* other) : other_(other) {}
+    void OnUpdate(cView*, std::uint32_t, void*) override { GetDocument()->RemoveView(other_); }
+
+   private:
+    cView* other_;
+  } closer(&c);
+  doc.RemoveView(&c);
+  doc.AddView(&closer);
+  doc.AddView(&c);
+  closer.SetDocument(&doc);
+  doc.UpdateAllViews(nullptr, 4, nullptr);
+  EXPECT_EQ(notices, (std::vector<Notice>{{&a, nullptr, 4, nullptr}, {&b, nullptr, 4, nullptr}}));
+}
+
 TEST(Document, NoViewsIgnoresUpdates) {
   cDocument doc;
   doc.UpdateAllViews(nullptr, 0xFFFFFFFFu, nullptr);
