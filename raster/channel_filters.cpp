@@ -53,27 +53,58 @@ std::int32_t BandRows(std::int32_t r, std::int64_t rows) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(4 * static_cast<std::int64_t>(r), 32, most));
 }
 
-// Byte-wise maxima and minima of whole rows, 16 bytes at a time.
-inline void Max2(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, std::int32_t n) {
-  std::int32_t x = 0;
-#if defined(__SSE2__)
-  for (; x + 16 <= n; x += 16)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                     _mm_max_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
-                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x))));
-#endif
-  for (; x < n; ++x) out[x] = std::max(a[x], b[x]);
+// Calls body(a0, a1) for bands of rows [a0, a1) covering [aLo, aHi), in
+// parallel; each band allocates its own scratch, so none outlives the call.
+template <typename Body>
+void ForEachBand(std::int64_t aLo, std::int64_t aHi, std::int32_t r, const Body& body) {
+  const std::int32_t band = BandRows(r, aHi - aLo);
+  const std::int64_t bands = (aHi - aLo + band - 1) / band;
+  Parallel::For(0, bands, [&](std::int64_t b) {
+    const std::int32_t a0 = static_cast<std::int32_t>(aLo + b * band);
+    const std::int32_t a1 = static_cast<std::int32_t>(std::min<std::int64_t>(aHi, a0 + static_cast<std::int64_t>(band)));
+    body(a0, a1);
+  });
 }
 
-inline void Min2(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, std::int32_t n) {
+// Source rows [aLo, aHi) and columns [iLo, iHi), the source grown by g on every
+// side, whose destination (at offset) lies inside dst; false when none does.
+struct cSourceRange {
+  std::int64_t aLo, aHi, iLo, iHi;
+};
+
+bool RangeInDestination(const cChannel& dst, const cPoint& offset, const cChannel& src, std::int32_t g,
+                        cSourceRange& out) {
+  out.aLo = std::max<std::int64_t>(-g, -static_cast<std::int64_t>(offset.y));
+  out.aHi = std::min<std::int64_t>(static_cast<std::int64_t>(src.height) + g,
+                                   static_cast<std::int64_t>(dst.height) - offset.y);
+  out.iLo = std::max<std::int64_t>(-g, -static_cast<std::int64_t>(offset.x));
+  out.iHi = std::min<std::int64_t>(static_cast<std::int64_t>(src.width) + g,
+                                   static_cast<std::int64_t>(dst.width) - offset.x);
+  return out.aLo < out.aHi && out.iLo < out.iHi;
+}
+
+enum class Extreme { Max, Min };
+
+// Byte-wise maxima or minima of whole rows, 16 bytes at a time.
+template <Extreme kind>
+inline void Extreme2(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, std::int32_t n) {
   std::int32_t x = 0;
 #if defined(__SSE2__)
-  for (; x + 16 <= n; x += 16)
+  for (; x + 16 <= n; x += 16) {
+    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+    const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                     _mm_min_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
-                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x))));
+                     kind == Extreme::Max ? _mm_max_epu8(va, vb) : _mm_min_epu8(va, vb));
+  }
 #endif
-  for (; x < n; ++x) out[x] = std::min(a[x], b[x]);
+  for (; x < n; ++x) out[x] = kind == Extreme::Max ? std::max(a[x], b[x]) : std::min(a[x], b[x]);
+}
+
+inline void Max2(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, std::int32_t n) {
+  Extreme2<Extreme::Max>(out, a, b, n);
+}
+inline void Min2(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, std::int32_t n) {
+  Extreme2<Extreme::Min>(out, a, b, n);
 }
 
 // m = max(m, a, b)
@@ -200,23 +231,20 @@ void cChannel::GaussianBlurFrom(const cPoint& offset, const cChannel& source, st
   GaussianKernel(r, kernel.data());
   cChannel t;
   if (!t.Create(width, height)) return;
-  struct Scratch {
+  ForEachBand(0, height, 0, [&](std::int32_t y0, std::int32_t y1) {
     std::vector<std::uint8_t> padded;
     std::vector<const std::uint8_t*> rows;
-  };
-  Parallel::For(0, height, [&](std::int64_t yy) {
-    thread_local Scratch s;
-    const std::int32_t y = static_cast<std::int32_t>(yy);
-    const std::int32_t sy = y - offset.y;
-    if (sy < 0 || sy >= source.height) {
-      std::memset(t.Row(y), 0, static_cast<size_t>(width));
-      return;
+    for (std::int32_t y = y0; y < y1; ++y) {
+      const std::int32_t sy = y - offset.y;
+      if (sy < 0 || sy >= source.height)
+        std::memset(t.Row(y), 0, static_cast<size_t>(width));
+      else
+        BlurRowPassH(t.Row(y), width, source.Row(sy), source.width, offset.x, kernel.data(), r, padded, rows);
     }
-    BlurRowPassH(t.Row(y), width, source.Row(sy), source.width, offset.x, kernel.data(), r, s.padded, s.rows);
   });
-  Parallel::For(0, height, [&](std::int64_t yy) {
-    thread_local Scratch s;
-    BlurRowPassV(Row(static_cast<std::int32_t>(yy)), t, static_cast<std::int32_t>(yy), kernel.data(), r, s.rows);
+  ForEachBand(0, height, 0, [&](std::int32_t y0, std::int32_t y1) {
+    std::vector<const std::uint8_t*> rows;
+    for (std::int32_t y = y0; y < y1; ++y) BlurRowPassV(Row(y), t, y, kernel.data(), r, rows);
   });
 }
 
@@ -296,25 +324,13 @@ void cChannel::DilateFrom(const cPoint& offset, const cChannel& source, std::int
   std::vector<std::int32_t> halfWidth(static_cast<size_t>(r + 1));
   for (std::int32_t k = 0; k <= r; ++k) halfWidth[static_cast<size_t>(k)] = DiscRowHalfWidth(r, k);
   // The grown rectangle in source coordinates, cut to this channel.
-  const std::int64_t aLo = std::max<std::int64_t>(-r, -static_cast<std::int64_t>(offset.y));
-  const std::int64_t aHi = std::min<std::int64_t>(static_cast<std::int64_t>(source.height) + r,
-                                                  static_cast<std::int64_t>(height) - offset.y);
-  const std::int64_t iLo = std::max<std::int64_t>(-r, -static_cast<std::int64_t>(offset.x));
-  const std::int64_t iHi = std::min<std::int64_t>(static_cast<std::int64_t>(source.width) + r,
-                                                  static_cast<std::int64_t>(width) - offset.x);
-  if (aLo >= aHi || iLo >= iHi) return;
-  const std::int32_t band = BandRows(r, aHi - aLo);
-  const std::int64_t bands = (aHi - aLo + band - 1) / band;
-  struct Scratch {
+  cSourceRange range;
+  if (!RangeInDestination(*this, offset, source, r, range)) return;
+  ForEachBand(range.aLo, range.aHi, r, [&](std::int32_t a0, std::int32_t a1) {
     std::vector<std::uint8_t> tables, acc;
-  };
-  Parallel::For(0, bands, [&](std::int64_t b) {
-    thread_local Scratch s;
-    const std::int32_t a0 = static_cast<std::int32_t>(aLo + b * band);
-    const std::int32_t a1 = static_cast<std::int32_t>(std::min<std::int64_t>(aHi, a0 + static_cast<std::int64_t>(band)));
-    for (std::int64_t i0 = iLo; i0 < iHi; i0 += kTile) {
-      const std::int32_t i1 = static_cast<std::int32_t>(std::min<std::int64_t>(iHi, i0 + kTile));
-      DilateRow(*this, offset, source, r, halfWidth, a0, a1, static_cast<std::int32_t>(i0), i1, s.tables, s.acc);
+    for (std::int64_t i0 = range.iLo; i0 < range.iHi; i0 += kTile) {
+      const std::int32_t i1 = static_cast<std::int32_t>(std::min<std::int64_t>(range.iHi, i0 + kTile));
+      DilateRow(*this, offset, source, r, halfWidth, a0, a1, static_cast<std::int32_t>(i0), i1, tables, acc);
     }
   });
 }
@@ -383,22 +399,12 @@ void cChannel::ErodeFrom(const cPoint& offset, const cChannel& source, std::int3
   if (!data || !source.data) return;
   const std::int32_t r = std::max(radius, 0);
   // Source rows and columns whose destination exists.
-  const std::int64_t aLo = std::max<std::int64_t>(0, -static_cast<std::int64_t>(offset.y));
-  const std::int64_t aHi = std::min<std::int64_t>(source.height, static_cast<std::int64_t>(height) - offset.y);
-  const std::int64_t iLo = std::max<std::int64_t>(0, -static_cast<std::int64_t>(offset.x));
-  const std::int64_t iHi = std::min<std::int64_t>(source.width, static_cast<std::int64_t>(width) - offset.x);
-  if (aLo >= aHi || iLo >= iHi) return;
+  cSourceRange range;
+  if (!RangeInDestination(*this, offset, source, 0, range)) return;
+  const std::int64_t iLo = range.iLo, iHi = range.iHi;
   // Centres whose square lies inside the source; everything else erodes to 0.
   const std::int64_t vLo = std::max<std::int64_t>(iLo, r), vHi = std::min<std::int64_t>(iHi, static_cast<std::int64_t>(source.width) - r);
-  const std::int32_t band = BandRows(r, aHi - aLo);
-  const std::int64_t bands = (aHi - aLo + band - 1) / band;
-  struct Scratch {
-    std::vector<std::uint8_t> hmin, suffix, line;
-  };
-  Parallel::For(0, bands, [&](std::int64_t b) {
-    thread_local Scratch s;
-    const std::int32_t a0 = static_cast<std::int32_t>(aLo + b * band);
-    const std::int32_t a1 = static_cast<std::int32_t>(std::min<std::int64_t>(aHi, a0 + static_cast<std::int64_t>(band)));
+  ForEachBand(range.aLo, range.aHi, r, [&](std::int32_t a0, std::int32_t a1) {
     const std::int32_t inner0 = std::clamp(a0, r, std::max(r, source.height - r));
     const std::int32_t inner1 = std::clamp(a1, inner0, std::max(inner0, source.height - r));
     for (std::int32_t a = a0; a < a1; ++a) {
@@ -411,9 +417,10 @@ void cChannel::ErodeFrom(const cPoint& offset, const cChannel& source, std::int3
       }
     }
     if (inner0 >= inner1 || vLo >= vHi) return;
+    std::vector<std::uint8_t> hmin, suffix, line;
     for (std::int64_t i0 = vLo; i0 < vHi; i0 += kTile) {
       const std::int32_t i1 = static_cast<std::int32_t>(std::min<std::int64_t>(vHi, i0 + kTile));
-      ErodeRow(*this, offset, source, r, inner0, inner1, static_cast<std::int32_t>(i0), i1, s.hmin, s.suffix, s.line);
+      ErodeRow(*this, offset, source, r, inner0, inner1, static_cast<std::int32_t>(i0), i1, hmin, suffix, line);
     }
   });
 }
