@@ -198,14 +198,11 @@ constexpr float kTwoPi = 6.2831855f;
 }
 
 int VectorAngleDegrees(const cPoint& v) {
-  const std::int32_t sq = static_cast<std::int32_t>(
-      static_cast<std::uint32_t>(v.x) * static_cast<std::uint32_t>(v.x) +
-      static_cast<std::uint32_t>(v.y) * static_cast<std::uint32_t>(v.y));
-  const float length = std::sqrt(static_cast<float>(sq));
-  if (length == 0.0f) return 0;
-  float a = std::acos(static_cast<float>(v.x) / length);
-  if (v.y < 0) a = kTwoPi - a;
-  return static_cast<int>(std::floor(static_cast<double>(a) * 180.0 / 3.141592653589793 + 0.5));
+  if (v.x == 0 && v.y == 0) return 0;
+  // atan2 needs no length, so no coordinate can overflow a squared sum.
+  double a = std::atan2(static_cast<double>(v.y), static_cast<double>(v.x));
+  if (a < 0) a += 2 * 3.141592653589793;
+  return static_cast<int>(std::floor(a * 180.0 / 3.141592653589793 + 0.5));
 }
 
 bool VectorSetLength(cPointF& v, float length) {
@@ -218,10 +215,12 @@ bool VectorSetLength(cPointF& v, float length) {
 }
 
 bool VectorSnapAngle(cPointF& v, float step) {
-  const float length = std::sqrt(v.x * v.x + v.y * v.y);
+  // Squares in double: a float square overflows for coordinates above about 1e19.
+  const float length = static_cast<float>(
+      std::sqrt(static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y));
   if (length == 0.0f) return false;
-  float a = std::acos(v.x / length);
-  if (v.y < 0) a = kTwoPi - a;
+  float a = std::atan2(v.y, v.x);
+  if (a < 0) a += kTwoPi;
   const float snapped = std::floor((a + step / 2.0f) / step) * step;
   v.x = std::cos(snapped) * length;
   v.y = std::sin(snapped) * length;

@@ -180,7 +180,10 @@ TEST(Vector, AngleDegrees) {
     cPoint v;
     int degrees;
   } cases[] = {{{1, 0}, 0},   {{0, 1}, 90},     {{-1, 0}, 180},    {{0, -1}, 270},
-               {{0, 0}, 0},   {{100, -1}, 359}, {{1000, -1}, 360}, {{1, 1}, 45}};
+               {{0, 0}, 0},   {{100, -1}, 359}, {{1000, -1}, 360}, {{1, 1}, 45},
+               // Beyond 46340 the squared length no longer fits in 32 bits.
+               {{50000, 50000}, 45}, {{-46341, 0}, 180}, {{0, -100000}, 270},
+               {{INT32_MAX, INT32_MAX}, 45}, {{INT32_MIN, 0}, 180}, {{-INT32_MAX, INT32_MIN}, 225}};
   for (const auto& c : cases)
     EXPECT_EQ(VectorAngleDegrees(c.v), c.degrees) << c.v.x << "," << c.v.y;
 }
@@ -203,6 +206,15 @@ TEST(Vector, LengthAndSnap) {
   ASSERT_TRUE(VectorSnapAngle(up, quarterPi));
   EXPECT_NEAR(up.x, 0, 1e-4);
   EXPECT_NEAR(up.y, -std::sqrt(10.0f), 1e-4);
+  // Squares of these overflow a float; the direction must survive.
+  cPointF huge{3e20f, 1e19f};
+  ASSERT_TRUE(VectorSnapAngle(huge, quarterPi));
+  EXPECT_NEAR(huge.x / 3e20f, std::sqrt(1 + 1 / 900.0f), 1e-5);
+  EXPECT_NEAR(huge.y / 3e20f, 0, 1e-5);
+  cPointF hugeUp{-2e20f, -2e20f};
+  ASSERT_TRUE(VectorSnapAngle(hugeUp, quarterPi));
+  EXPECT_NEAR(hugeUp.x / 2e20f, -1, 1e-5);
+  EXPECT_NEAR(hugeUp.y / 2e20f, -1, 1e-5);
 }
 
 TEST(Geometry, LineIntersection) {
