@@ -55,7 +55,7 @@ class Pool {
   bool Run(Job& job) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      while (static_cast<int>(workers_.size()) < std::min(job.maxHelpers, kMaxWorkers))
+      while (static_cast<int>(workers_.size()) < job.maxHelpers)
         workers_.emplace_back([this] { WorkerMain(); });
       jobs_.push_back(&job);
     }
@@ -68,12 +68,14 @@ class Pool {
     return !job.skipped.load();
   }
 
+ private:
   void RecordError(Job& job, std::exception_ptr e) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!job.error) job.error = e;
   }
 
- private:
+  void RunChunks(Job& job);
+
   void WorkerMain() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -100,10 +102,6 @@ class Pool {
     if (it != jobs_.end()) jobs_.erase(it);
   }
 
- public:
-  void RunChunks(Job& job);
-
- private:
   std::mutex mutex_;
   std::condition_variable work_;
   std::condition_variable released_;
@@ -154,7 +152,9 @@ bool For(std::int64_t begin, std::int64_t end, const std::function<void(std::int
          const cLoopOptions& options) {
   if (end <= begin) return true;
   const std::int64_t count = end - begin;
-  int threads = options.threads > 0 ? std::min(options.threads, kMaxWorkers + 1) : ThreadCount();
+  // The caller plus at most kMaxWorkers helpers.
+  const int threads =
+      std::min(options.threads > 0 ? options.threads : ThreadCount(), kMaxWorkers + 1);
   if (count == 1 || threads == 1) {
     for (std::int64_t i = begin; i < end; ++i) {
       if (options.cancelled && options.cancelled()) return false;
@@ -171,12 +171,9 @@ bool For(std::int64_t begin, std::int64_t end, const std::function<void(std::int
   // process does not hold up the rest.
   job.chunk = std::max<std::int64_t>(1, count / (static_cast<std::int64_t>(threads) * 8));
   job.chunks = (count + job.chunk - 1) / job.chunk;
+  // Two or more threads and indices always give two or more chunks, so there
+  // is always at least one helper.
   job.maxHelpers = static_cast<int>(std::min<std::int64_t>(threads - 1, job.chunks - 1));
-  if (job.maxHelpers <= 0) {
-    ThePool().RunChunks(job);
-    if (job.error) std::rethrow_exception(job.error);
-    return !job.skipped.load();
-  }
   return ThePool().Run(job);
 }
 
