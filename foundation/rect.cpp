@@ -46,41 +46,56 @@ void RectUnionInPlace(cRect& a, const cRect& b) {
   a = u;
 }
 
-cRect& RectFitAspect(const cRect& frame, cRect& out, const cRect& size, bool keepSize) {
-  // Products in 64 bits so that large frames cannot overflow; divisions truncate.
-  const std::int64_t fw = frame.Width(), fh = frame.Height();
-  const std::int64_t sw = size.Width(), sh = size.Height();
-  auto centreNatural = [&] {
-    out.left = static_cast<std::int32_t>((std::int64_t(frame.left) + frame.right - sw) / 2);
-    out.top = static_cast<std::int32_t>((std::int64_t(frame.top) + frame.bottom - sh) / 2);
-    out.right = static_cast<std::int32_t>(out.left + sw);
-    out.bottom = static_cast<std::int32_t>(out.top + sh);
-  };
-  if (fw * sh < sw * fh) {
-    if (sw < fw && keepSize) {
-      centreNatural();
-    } else {
-      std::int64_t t = sw == 0 ? 0 : fw * sh / sw;
-      if (t == 0) t = 1;
-      const std::int64_t top = (std::int64_t(frame.top) + frame.bottom) / 2 - t / 2;
-      out.left = frame.left;
-      out.right = frame.right;
-      out.top = static_cast<std::int32_t>(top);
-      out.bottom = static_cast<std::int32_t>(top + t);
-    }
-  } else {
-    if (sh < fh && keepSize) {
-      centreNatural();
-    } else {
-      std::int64_t m = sh == 0 ? 0 : sw * fh / sh;
-      if (m == 0) m = 1;
-      const std::int64_t left = (std::int64_t(frame.left) + frame.right) / 2 - m / 2;
-      out.top = frame.top;
-      out.bottom = frame.bottom;
-      out.left = static_cast<std::int32_t>(left);
-      out.right = static_cast<std::int32_t>(left + m);
-    }
+namespace {
+
+// One axis of a rectangle: its low and high edge.
+struct cAxis {
+  std::int32_t cRect::*lo;
+  std::int32_t cRect::*hi;
+};
+constexpr cAxis kAxisX{&cRect::left, &cRect::right};
+constexpr cAxis kAxisY{&cRect::top, &cRect::bottom};
+
+std::int64_t Extent(const cRect& r, cAxis a) { return std::int64_t(r.*a.hi) - r.*a.lo; }
+
+// Places size centred in frame along `a` at the given extent.
+void CentreAlong(const cRect& frame, cRect& out, cAxis a, std::int64_t extent) {
+  const std::int64_t lo = (std::int64_t(frame.*a.lo) + frame.*a.hi - extent) / 2;
+  out.*a.lo = static_cast<std::int32_t>(lo);
+  out.*a.hi = static_cast<std::int32_t>(lo + extent);
+}
+
+// Fills frame along `full` and scales size along `cross` to keep its
+// proportions, or keeps size's natural extent when asked and it fits along
+// `full`. Products in 64 bits so that large frames cannot overflow; divisions
+// truncate.
+cRect FitAlong(const cRect& frame, const cRect& size, bool keepSize, cAxis full, cAxis cross) {
+  const std::int64_t frameFull = Extent(frame, full);
+  const std::int64_t sizeFull = Extent(size, full), sizeCross = Extent(size, cross);
+  cRect out;
+  if (sizeFull < frameFull && keepSize) {
+    CentreAlong(frame, out, full, sizeFull);
+    CentreAlong(frame, out, cross, sizeCross);
+    return out;
   }
+  std::int64_t t = sizeFull == 0 ? 0 : frameFull * sizeCross / sizeFull;
+  if (t == 0) t = 1;
+  const std::int64_t lo = (std::int64_t(frame.*cross.lo) + frame.*cross.hi) / 2 - t / 2;
+  out.*full.lo = frame.*full.lo;
+  out.*full.hi = frame.*full.hi;
+  out.*cross.lo = static_cast<std::int32_t>(lo);
+  out.*cross.hi = static_cast<std::int32_t>(lo + t);
+  return out;
+}
+
+}  // namespace
+
+cRect& RectFitAspect(const cRect& frame, cRect& out, const cRect& size, bool keepSize) {
+  // The frame is narrower than the size's proportions: fill its width.
+  if (Extent(frame, kAxisX) * Extent(size, kAxisY) < Extent(size, kAxisX) * Extent(frame, kAxisY))
+    out = FitAlong(frame, size, keepSize, kAxisX, kAxisY);
+  else
+    out = FitAlong(frame, size, keepSize, kAxisY, kAxisX);
   return out;
 }
 
