@@ -142,13 +142,11 @@ bool RectIntersectPair(const cRect& clip, cPoint& dst, cRect& src) {
 }
 
 bool RectClipToRect(const cRect& clip, cRect& r) {
-  if (RectIsEmpty(clip) || RectIsEmpty(r)) return false;
-  if (!(clip.left < r.right && clip.top < r.bottom && r.left < clip.right && r.top < clip.bottom))
-    return false;
-  r.left = std::max(r.left, clip.left);
-  r.top = std::max(r.top, clip.top);
-  r.right = std::min(r.right, clip.right);
-  r.bottom = std::min(r.bottom, clip.bottom);
+  cRect clipped = r;
+  RectIntersectInPlace(clipped, clip);
+  // All zeros when either is empty or they do not overlap; r stays as it was.
+  if (RectIsEmpty(clipped)) return false;
+  r = clipped;
   return true;
 }
 
