@@ -13,8 +13,7 @@ void SetActionListView(cActionListView* view) { g_actionListView = view; }
 cActionListView* GetActionListView() { return g_actionListView; }
 
 std::uint64_t cAction::GetSize() const {
-  // The name's block: its units and the 16-byte header in front of them.
-  return m_name.HasBlock() ? m_name.GetCapacity() * 2 + 16 : 0;
+  return m_name.GetBlockBytes();
 }
 
 cActionManager::~cActionManager() { ClearUndo(); }

@@ -54,6 +54,8 @@ class tCountedString {
   std::uint64_t GetLength() const noexcept { return m_text ? std::uint64_t(Head()->count - 1) : 0; }
   // Units the block holds; 0 without a block.
   std::uint64_t GetCapacity() const noexcept { return m_text ? std::uint64_t(Head()->capacity) : 0; }
+  // Heap bytes of the block, header included; 0 without a block.
+  std::uint64_t GetBlockBytes() const noexcept { return m_text ? sizeof(Header) + GetCapacity() * sizeof(Unit) : 0; }
   bool HasBlock() const noexcept { return m_text != nullptr; }
   bool IsEmpty() const noexcept { return GetLength() == 0; }
 
