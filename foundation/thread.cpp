@@ -255,8 +255,6 @@ std::uint32_t cRunThread::RunLoop() {
       case kWaitTimeout:
         OnIdle();
         break;
-      default:
-        break;
     }
   }
 }

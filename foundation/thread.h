@@ -148,8 +148,8 @@ class cRunThread : public cThread {
 
   // One unit of work on the worker thread; true while there is more to do.
   virtual bool WorkStep() = 0;
-  // Each idle tick, on the worker thread; the result is not used.
-  virtual bool OnIdle() { return false; }
+  // Each idle tick, on the worker thread.
+  virtual void OnIdle() {}
   // On the worker thread when it leaves the loop on stop.
   virtual void OnExit() {}
   // On the owner's thread from Run.

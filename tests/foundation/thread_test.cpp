@@ -207,10 +207,9 @@ class cScriptedWorker : public cRunThread {
     ++stepsFinished;
     return n < work_;
   }
-  bool OnIdle() override {
+  void OnIdle() override {
     ++idleTicks;
     idleTicked.Set();
-    return false;
   }
   void OnExit() override { ++exits; }
   void OnRun() override { ++runs; }
