@@ -30,7 +30,6 @@ class cDocument {
 
   // Image index on the document's window tab; -1 for none.
   std::int32_t GetTabImage() const { return m_tabImage; }
-  void SetTabImage(std::int32_t image) { m_tabImage = image; }
 
   // The views are not owned; whoever creates and destroys them keeps the list.
   void AddView(cView* view);

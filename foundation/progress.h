@@ -44,9 +44,6 @@ class cSlaveProgress : public cProgress {
  public:
   explicit cSlaveProgress(cProgress* master = nullptr) : master_(master) {}
 
-  void SetMaster(cProgress* master) { master_ = master; }
-  cProgress* GetMaster() const { return master_; }
-
   // Adds `range` to the master's range and keeps the master's position; the
   // stage continues from where the outer job stands, so `position` is unused.
   void Begin(std::int32_t range, std::int32_t position) override;
@@ -58,7 +55,7 @@ class cSlaveProgress : public cProgress {
   bool IsCancelled() const override;
 
  private:
-  cProgress* master_;
+  cProgress* const master_;
 };
 
 }  // namespace Pattern

@@ -31,7 +31,6 @@ class cEvent {
   void Reset();
   // Whether the event is signalled; never consumes it.
   bool IsSet() const;
-  bool IsManualReset() const { return manual_; }
   // Waits up to `timeoutMs` for the event; true when it was signalled (an
   // automatic-reset event is then reset again).
   bool Wait(std::uint32_t timeoutMs);
@@ -138,7 +137,6 @@ class cRunThread : public cThread {
   cEvent& StartEvent() { return start_; }
   cEvent& StopEvent() { return stop_; }
   cEvent& PauseEvent() { return pause_; }
-  cEvent& RunningEvent() { return running_; }
   cEvent& IdleEvent() { return idle_; }
 
  protected:
