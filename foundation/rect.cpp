@@ -99,27 +99,27 @@ cRect& RectFitAspect(const cRect& frame, cRect& out, const cRect& size, bool kee
   return out;
 }
 
+namespace {
+
+// Moves the span [lo, hi) by the least amount that puts it inside [frameLo, frameHi),
+// preferring the low edge when it cannot fit.
+void ShiftInside(std::int32_t frameLo, std::int32_t frameHi, std::int32_t& lo, std::int32_t& hi) {
+  std::int32_t d = 0;
+  if (lo < frameLo)
+    d = frameLo - lo;
+  else if (hi > frameHi)
+    d = frameHi - hi;
+  lo += d;
+  hi += d;
+}
+
+}  // namespace
+
 void RectConstrainInside(const cRect& frame, cRect& r) {
   if (r.Width() > frame.Width()) r.right = r.left + frame.Width();
   if (r.Height() > frame.Height()) r.bottom = r.top + frame.Height();
-  if (r.left < frame.left) {
-    const std::int32_t d = frame.left - r.left;
-    r.left += d;
-    r.right += d;
-  } else if (r.right > frame.right) {
-    const std::int32_t d = r.right - frame.right;
-    r.left -= d;
-    r.right -= d;
-  }
-  if (r.top < frame.top) {
-    const std::int32_t d = frame.top - r.top;
-    r.top += d;
-    r.bottom += d;
-  } else if (r.bottom > frame.bottom) {
-    const std::int32_t d = r.bottom - frame.bottom;
-    r.top -= d;
-    r.bottom -= d;
-  }
+  ShiftInside(frame.left, frame.right, r.left, r.right);
+  ShiftInside(frame.top, frame.bottom, r.top, r.bottom);
 }
 
 bool RectIntersectPair(const cRect& clip, cPoint& dst, cRect& src) {
