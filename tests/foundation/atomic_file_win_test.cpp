@@ -22,7 +22,7 @@ TEST(AtomicFileWin, ReplaceFailureLeavesOldFileWhole) {
   EXPECT_FALSE(doc.Save(path.c_str()));
   CloseHandle(holder);
   EXPECT_EQ(cScratchFolder::ReadBytes(path), "old");
-  EXPECT_FALSE(cScratchFolder::Exists(Storage::cAtomicFile::TemporaryPath(path)));
+  EXPECT_FALSE(cScratchFolder::HasTemporaryFiles(path));
 
   EXPECT_TRUE(doc.Save(path.c_str()));
   EXPECT_EQ(cScratchFolder::ReadBytes(path), Utf16LeBytes(u"RecentFileList;\r\n"));
@@ -37,7 +37,7 @@ TEST(AtomicFileWin, DiscardedFileLeavesNothing) {
     EXPECT_TRUE(file.Write("abc", 3));
   }
   EXPECT_FALSE(cScratchFolder::Exists(path));
-  EXPECT_FALSE(cScratchFolder::Exists(Storage::cAtomicFile::TemporaryPath(path)));
+  EXPECT_FALSE(cScratchFolder::HasTemporaryFiles(path));
   EXPECT_TRUE(Storage::WriteFileAtomic(path.c_str(), "abc", 3));
   EXPECT_EQ(cScratchFolder::ReadBytes(path), "abc");
 }
