@@ -357,7 +357,7 @@ TEST_F(AslFile, NulInsideAStringSurvives) {
 
   // Written as it stands, a raw NUL unit between the quotes, and read back whole.
   EXPECT_EQ(Written(doc), text + u";\r\n");
-  const std::u16string path = folder.File("nul.asl");
+  const std::u16string path = folder.File("zero.asl");
   ASSERT_TRUE(doc.Save(path.c_str()));
   cLanguage back;
   ASSERT_TRUE(back.Load(path.c_str()));
