@@ -180,6 +180,9 @@ TEST(LanguageAccessor, ReadingKeepsDefaultsWhereNothingFits) {
       {"negative real too large for a float",
        u"R = { View = { Zoom = -340282356779733661637539395458142568448.0 } }", 0,
        [](const TestSettings& s) { EXPECT_EQ(s.zoom, 1.0f); }},
+      // Between the largest float and the midpoint to the next power of two: rounds down.
+      {"just above the largest float", u"R = { View = { Zoom = 340282350000000000000000000000000000000.0 } }", 1,
+       [](const TestSettings& s) { EXPECT_EQ(s.zoom, std::numeric_limits<float>::max()); }},
       {"largest float still read", u"R = { View = { Zoom = 340282346638528859811704183484516925440.0 } }", 1,
        [](const TestSettings& s) { EXPECT_EQ(s.zoom, std::numeric_limits<float>::max()); }},
       {"booleans from any value",
