@@ -167,6 +167,16 @@ cLexer::Kind cLexer::ReadToken() {
 
 // ---------------------------------------------------------------- nodes
 
+cLanguage::cNode::~cNode() {
+  std::vector<std::unique_ptr<cNode>> pending = std::move(m_children);
+  while (!pending.empty()) {
+    std::unique_ptr<cNode> node = std::move(pending.back());
+    pending.pop_back();
+    for (auto& child : node->m_children) pending.push_back(std::move(child));
+    node->m_children.clear();
+  }
+}
+
 cLanguage::cNode* cLanguage::cNode::AddChild() {
   m_children.push_back(std::make_unique<cNode>());
   return m_children.back().get();
@@ -223,6 +233,11 @@ void cLanguage::cNode::SetString(const char16_t* text) {
   m_string.Assign(text ? text : u"");
 }
 
+void cLanguage::cNode::SetString(const Container::cWideString& text) {
+  m_type = String;
+  m_string.AssignChars(text.c_str(), text.GetLength());
+}
+
 // ---------------------------------------------------------------- reader
 
 namespace {
@@ -260,9 +275,17 @@ float ToFloat(std::u16string_view text) {
     const float magnitude = huge ? std::numeric_limits<float>::infinity() : 0.0f;
     return negative ? -magnitude : magnitude;
   }
+  // Beyond the largest float (and half its last step) the value rounds to infinity;
+  // said here, since converting an out-of-range double is undefined.
+  if (std::fabs(d) >= 0x1.ffffffp127) {
+    const float infinity = std::numeric_limits<float>::infinity();
+    return d < 0 ? -infinity : infinity;
+  }
   return static_cast<float>(d);
 }
 
+// The grammar without recursion: open lists are kept on a stack of their own, so a
+// text of any nesting reads without overflowing the call stack.
 class cParser {
 public:
   cParser(std::int32_t& errorLine, Container::cWideString& error)
@@ -271,40 +294,59 @@ public:
   bool Run(cLanguage::cNode& root, const char16_t* text, std::size_t length) {
     m_lexer.SetText(text, length);
     if (!Next()) return false;
-    return Entry(root, 0);
+    switch (Entry(root)) {
+      case Step::Failed: return false;
+      case Step::Done: return true;
+      case Step::Opened: break;
+    }
+    m_open.push_back({&root, true});
+    return Lists();
   }
 
 private:
   using Kind = cLexer::Kind;
+  enum class Step { Failed, Done, Opened };
+
+  // A list being read: its node, and whether an item may come next.
+  struct cOpenList {
+    cLanguage::cNode* node;
+    bool atItem;
+  };
 
   bool Fail(const char16_t* message) {
     m_error.Assign(message);
     m_errorLine = m_lexer.GetLine() + 1;
     return false;
   }
+  Step FailStep(const char16_t* message) {
+    Fail(message);
+    return Step::Failed;
+  }
 
   bool Next() {
     m_kind = m_lexer.NextToken();
     return m_lexer.TokenTooLong() ? Fail(kErrorTokenTooLong) : true;
   }
+  Step NextStep(Step step) { return Next() ? step : Step::Failed; }
 
-  bool Entry(cLanguage::cNode& node, int depth) {
+  // One entry into the node; Opened when it is a list whose items follow.
+  Step Entry(cLanguage::cNode& node) {
     switch (m_kind) {
       case cLexer::Identifier:
         node.SetName(m_lexer.GetText().c_str());
-        if (!Next()) return false;
+        if (!Next()) return Step::Failed;
         switch (m_kind) {
           case cLexer::Equals:
-            return Next() && Value(node, depth);
+            return Next() ? Value(node) : Step::Failed;
           case cLexer::BraceClose:
           case cLexer::Comma:
           case cLexer::End:
           case cLexer::Semicolon:  // how the writer ends a document holding a name alone
-            return true;
+            return Step::Done;
           case cLexer::Unknown:
-            return Fail(kErrorUnknownLexeme);
+            return FailStep(kErrorUnknownLexeme);
           default:
-            return Fail(kErrorEqualsRequired);
+            return FailStep(kErrorEqualsRequired);
         }
       case cLexer::BraceOpen:
       case cLexer::Integer:
@@ -312,41 +354,43 @@ private:
       case cLexer::True:
       case cLexer::False:
       case cLexer::String:
-        return Value(node, depth);
+        return Value(node);
       case cLexer::End:
-        return true;
+        return Step::Done;
       case cLexer::Unknown:
-        return Fail(kErrorUnknownLexeme);
+        return FailStep(kErrorUnknownLexeme);
       default:
-        return Fail(kErrorIdOrValue);
+        return FailStep(kErrorIdOrValue);
     }
   }
 
-  bool Value(cLanguage::cNode& node, int depth) {
+  Step Value(cLanguage::cNode& node) {
     const std::u16string_view text = m_lexer.GetText().View();
     switch (m_kind) {
-      case cLexer::BraceOpen:
-        if (depth >= kMaxDepth) return Fail(kErrorTooDeep);
-        return Next() && List(node, depth + 1);
+      case cLexer::BraceOpen: return NextStep(Step::Opened);
       case cLexer::Integer: node.SetInteger(ToInt32(text)); break;
       case cLexer::Real: node.SetReal(ToFloat(text)); break;
       case cLexer::True: node.SetBool(true); break;
       case cLexer::False: node.SetBool(false); break;
-      case cLexer::String: node.SetString(m_lexer.GetText().c_str()); break;
-      default: return Fail(kErrorRightOperand);
+      case cLexer::String: node.SetString(m_lexer.GetText()); break;  // NULs included
+      default: return FailStep(kErrorRightOperand);
     }
-    return Next();
+    return NextStep(Step::Done);
   }
 
-  bool List(cLanguage::cNode& node, int depth) {
-    bool atItem = true;
-    for (;;) {
+  // Reads items until the outermost open list is closed.
+  bool Lists() {
+    while (!m_open.empty()) {
+      cOpenList& list = m_open.back();
       switch (m_kind) {
         case cLexer::BraceClose:
-          return Next();
+          if (!Next()) return false;
+          m_open.pop_back();
+          if (!m_open.empty()) m_open.back().atItem = false;
+          continue;
         case cLexer::Comma:
           if (!Next()) return false;
-          atItem = !atItem;
+          list.atItem = !list.atItem;
           continue;
         case cLexer::End:
           return Fail(kErrorUnexpectedEnd);
@@ -358,24 +402,25 @@ private:
         case cLexer::Real:
         case cLexer::True:
         case cLexer::False:
-        case cLexer::String:
-          if (atItem) {
-            // Refused before the item is appended: an empty unnamed item would be
-            // written as one more level of braces.
-            if (m_kind == cLexer::BraceOpen && depth >= kMaxDepth) return Fail(kErrorTooDeep);
-            if (!Entry(*node.AddChild(), depth)) return false;
-            atItem = false;
-            continue;
-          }
-          return Fail(kErrorCommaOrBrace);
+        case cLexer::String: {
+          if (!list.atItem) return Fail(kErrorCommaOrBrace);
+          list.atItem = false;
+          cLanguage::cNode* item = list.node->AddChild();
+          const Step step = Entry(*item);
+          if (step == Step::Failed) return false;
+          if (step == Step::Opened) m_open.push_back({item, true});  // list is stale from here
+          continue;
+        }
         default:
-          return Fail(atItem ? kErrorIdOrValue : kErrorCommaOrBrace);
+          return Fail(list.atItem ? kErrorIdOrValue : kErrorCommaOrBrace);
       }
     }
+    return true;
   }
 
   cLexer m_lexer;
   Kind m_kind = cLexer::End;
+  std::vector<cOpenList> m_open;
   Container::cWideString& m_error;
   std::int32_t& m_errorLine;
 };
@@ -407,10 +452,43 @@ class cWriter {
 public:
   explicit cWriter(Container::cWideString& error) : m_error(error) {}
 
-  bool Node(const cLanguage::cNode& node, int depth) {
+  // Writes the node and its subtree without recursion: the lists being written are
+  // kept on a stack of their own, so a tree of any depth is written.
+  bool Node(const cLanguage::cNode& root, int depth) {
+    struct cOpenList {
+      const cLanguage::cNode* node;
+      int depth;
+      std::size_t next;  // the child to write next
+    };
+    std::vector<cOpenList> open;
+    if (!Open(root, depth)) return false;
+    if (root.GetChildCount() != 0) open.push_back({&root, depth, 0});
+    while (!open.empty()) {
+      cOpenList& list = open.back();
+      const std::size_t count = list.node->GetChildCount();
+      if (list.next == count) {
+        m_out += u"\r\n";
+        Tabs(list.depth);
+        m_out += u'}';
+        open.pop_back();
+        continue;
+      }
+      const std::size_t i = list.next++;
+      if (i != 0) m_out += u",\r\n";
+      const cLanguage::cNode& child = *list.node->GetChild(i);
+      const bool indent = child.GetChildCount() != 0 || !child.GetName().IsEmpty() || i == 0;
+      const int childDepth = indent ? list.depth + 1 : 0;
+      if (!Open(child, childDepth)) return false;
+      if (child.GetChildCount() != 0) open.push_back({&child, childDepth, 0});  // list is stale now
+    }
+    return true;
+  }
+
+  // A node without children whole; of a node with children the head up to the line
+  // break after its opening brace.
+  bool Open(const cLanguage::cNode& node, int depth) {
     Tabs(depth);
-    const std::size_t count = node.GetChildCount();
-    if (count == 0) {
+    if (node.GetChildCount() == 0) {
       const bool named = !node.GetName().IsEmpty();
       if (named && !Name(node.GetName())) return false;
       switch (node.GetType()) {
@@ -433,15 +511,6 @@ public:
       m_out += u'{';
     }
     m_out += u"\r\n";
-    for (std::size_t i = 0; i < count; ++i) {
-      const cLanguage::cNode& child = *node.GetChild(i);
-      const bool indent = child.GetChildCount() != 0 || !child.GetName().IsEmpty() || i == 0;
-      if (!Node(child, indent ? depth + 1 : 0)) return false;
-      if (i + 1 < count) m_out += u",\r\n";
-    }
-    m_out += u"\r\n";
-    Tabs(depth);
-    m_out += u'}';
     return true;
   }
 

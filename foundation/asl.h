@@ -82,7 +82,8 @@ public:
     cNode() = default;
     cNode(const cNode&) = delete;
     cNode& operator=(const cNode&) = delete;
-    virtual ~cNode() = default;
+    // Frees the subtree without recursion, so no depth can overflow the stack.
+    virtual ~cNode();
 
     cNode* AddChild();
     cNode* AddNamedChild(const char16_t* name);
@@ -106,6 +107,8 @@ public:
     void SetReal(float value);
     void SetBool(bool value);
     void SetString(const char16_t* text);
+    // Keeps the whole counted text, NUL characters included.
+    void SetString(const Container::cWideString& text);
 
     std::size_t GetChildCount() const { return m_children.size(); }
     cNode* GetChild(std::size_t index) const { return m_children[index].get(); }
@@ -160,9 +163,5 @@ inline constexpr const char16_t* kErrorEqualsRequired = u"= is required";
 inline constexpr const char16_t* kErrorIdOrValue = u"id or value is required";
 inline constexpr const char16_t* kErrorTokenTooLong = u"token too long";
 inline constexpr const char16_t* kErrorBadName = u"name is not an identifier";
-inline constexpr const char16_t* kErrorTooDeep = u"nesting too deep";
-
-// Deepest list nesting the reader accepts.
-inline constexpr int kMaxDepth = 256;
 
 }  // namespace AS

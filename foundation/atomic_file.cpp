@@ -1,28 +1,95 @@
 #include "foundation/atomic_file.h"
 
+#include <atomic>
+
+#include "foundation/path.h"
+
 namespace Storage {
 
 using Platform::kNoHandle;
 
 cAtomicFile::~cAtomicFile() { Discard(); }
 
-std::u16string cAtomicFile::TemporaryPath(std::u16string_view target) {
+namespace {
+
+// Next sequence number of a temporary name in this process.
+std::atomic<std::uint32_t> g_nextSequence{0};
+// Names tried before Open gives up: only names someone else holds are skipped.
+constexpr int kNameAttempts = 64;
+
+bool AllDigits(std::u16string_view text) {
+  if (text.empty() || text.size() > 10) return false;
+  for (char16_t c : text)
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
+
+// The process id in the name of one of our temporary files for the target's file name.
+bool ParseTemporaryName(std::u16string_view name, std::u16string_view targetName, unsigned long& id) {
+  constexpr std::u16string_view kSuffix = u".tmp";
+  if (name.size() <= targetName.size() + 1 + kSuffix.size()) return false;
+  if (name.substr(0, targetName.size()) != targetName || name[targetName.size()] != u'.') return false;
+  if (name.substr(name.size() - kSuffix.size()) != kSuffix) return false;
+  std::u16string_view middle = name.substr(targetName.size() + 1, name.size() - targetName.size() - 1 - kSuffix.size());
+  const std::size_t dot = middle.find(u'.');
+  const std::u16string_view idText = middle.substr(0, dot);
+  if (!AllDigits(idText)) return false;
+  if (dot != std::u16string_view::npos && !AllDigits(middle.substr(dot + 1))) return false;
+  std::uint64_t value = 0;
+  for (char16_t c : idText) value = value * 10 + static_cast<unsigned>(c - u'0');
+  if (value > 0xFFFFFFFFu) return false;
+  id = static_cast<unsigned long>(value);
+  return true;
+}
+
+}  // namespace
+
+std::u16string cAtomicFile::TemporaryPath(std::u16string_view target, std::uint32_t sequence) {
   std::u16string path(target);
-  path += u'.';
-  const std::string id = std::to_string(Platform::ProcessId());
-  path.append(id.begin(), id.end());
-  path += u".tmp";
+  const std::string middle = "." + std::to_string(Platform::ProcessId()) + "." + std::to_string(sequence) + ".tmp";
+  path.append(middle.begin(), middle.end());
   return path;
+}
+
+void cAtomicFile::RemoveStaleTemporaries(std::u16string_view target) {
+  const std::u16string targetPath(target);
+  const Container::cWideString targetName = PathGetFileName(targetPath.c_str());
+  if (targetName.IsEmpty()) return;
+  const std::u16string pattern = targetPath + u".*.tmp";
+  cFileFind find;
+  if (!find.FindFirst(pattern.c_str())) return;
+  const unsigned long self = Platform::ProcessId();
+  do {
+    unsigned long id = 0;
+    if (find.IsDots() || find.IsDirectory()) continue;
+    if (!ParseTemporaryName(find.GetFileName().View(), targetName.View(), id) || id == self) continue;
+    const std::u16string path(find.GetFilePath().View());
+    std::uint64_t age = 0;
+    if (!Platform::SecondsSinceWritten(path, age)) continue;
+    // A save in progress writes its file; one that stays quiet this long, of a process
+    // that has ended, was cut off.
+    if ((age >= kStaleSeconds && !Platform::ProcessAlive(id)) || age >= kAbandonedSeconds)
+      Platform::RemoveFile(path);
+  } while (find.FindNext());
 }
 
 bool cAtomicFile::Open(const char16_t* target) {
   Discard();
   if (target == nullptr || *target == 0) return false;
   mTarget = target;
-  mTemporary = TemporaryPath(mTarget);
   mFailed = false;
-  mHandle = Platform::CreateForWriting(mTemporary);
-  return mHandle != kNoHandle;
+  RemoveStaleTemporaries(mTarget);
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::u16string path = TemporaryPath(mTarget, g_nextSequence.fetch_add(1));
+    bool taken = false;
+    mHandle = Platform::CreateNew(path, taken);
+    if (mHandle != kNoHandle) {
+      mTemporary = std::move(path);  // ours from here on: Discard may remove it
+      return true;
+    }
+    if (!taken) return false;
+  }
+  return false;
 }
 
 bool cAtomicFile::Write(const void* data, std::size_t size) {

@@ -28,8 +28,21 @@ public:
   // Closes and deletes the temporary file; the target is untouched.
   void Discard();
 
-  // The temporary file used for a target: "<target>.<process id>.tmp".
-  static std::u16string TemporaryPath(std::u16string_view target);
+  // A temporary file name for a target: "<target>.<process id>.<sequence>.tmp". Each
+  // Open takes the next sequence number of the process and creates the file
+  // exclusively, moving on to the next number while a name is taken, so two saves of
+  // one target never share a file and a planted link is never followed.
+  static std::u16string TemporaryPath(std::u16string_view target, std::uint32_t sequence);
+  // The temporary file of an open file; empty when none is open.
+  const std::u16string& GetTemporaryPath() const { return mTemporary; }
+
+  // Removes the temporary files of the target that a killed process left behind:
+  // names of the form above (or "<target>.<process id>.tmp"), not this process's, not
+  // written for kStaleSeconds and of a process that no longer runs, or not written for
+  // kAbandonedSeconds whatever their process. Open calls it.
+  static void RemoveStaleTemporaries(std::u16string_view target);
+  static constexpr std::uint64_t kStaleSeconds = 10 * 60;
+  static constexpr std::uint64_t kAbandonedSeconds = 7 * 24 * 60 * 60;
 
 private:
   bool CloseHandleChecked();

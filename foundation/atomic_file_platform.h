@@ -8,12 +8,19 @@ namespace Storage::Platform {
 
 constexpr std::intptr_t kNoHandle = -1;
 
-std::intptr_t CreateForWriting(const std::u16string& path);  // kNoHandle on failure
+// Creates a new file for writing, never opening one that exists and never following a
+// link at the name. kNoHandle on failure; taken is set when the name was in use.
+std::intptr_t CreateNew(const std::u16string& path, bool& taken);
 bool WriteAll(std::intptr_t handle, const void* data, std::size_t size);
 bool FlushAndClose(std::intptr_t handle);  // closes even when the flush fails
 void Close(std::intptr_t handle);
 void RemoveFile(const std::u16string& path);
 bool Rename(const std::u16string& from, const std::u16string& to);
 unsigned long ProcessId();
+// Whether a process with this id runs on this machine (one that exists but may not be
+// inspected counts as running).
+bool ProcessAlive(unsigned long id);
+// Seconds since the entry itself (a link, not what it points to) was last written.
+bool SecondsSinceWritten(const std::u16string& path, std::uint64_t& seconds);
 
 }  // namespace Storage::Platform

@@ -1,6 +1,10 @@
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "foundation/atomic_file_platform.h"
@@ -8,8 +12,10 @@
 
 namespace Storage::Platform {
 
-std::intptr_t CreateForWriting(const std::u16string& path) {
-  const int fd = ::open(NativePath(path.c_str()).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+std::intptr_t CreateNew(const std::u16string& path, bool& taken) {
+  const int fd =
+      ::open(NativePath(path.c_str()).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  taken = fd < 0 && (errno == EEXIST || errno == ELOOP);
   return fd < 0 ? kNoHandle : static_cast<std::intptr_t>(fd);
 }
 
@@ -42,5 +48,18 @@ bool Rename(const std::u16string& from, const std::u16string& to) {
 }
 
 unsigned long ProcessId() { return static_cast<unsigned long>(::getpid()); }
+
+bool ProcessAlive(unsigned long id) {
+  if (id == 0 || id > static_cast<unsigned long>(std::numeric_limits<pid_t>::max())) return false;
+  return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+}
+
+bool SecondsSinceWritten(const std::u16string& path, std::uint64_t& seconds) {
+  struct stat info;
+  if (::lstat(NativePath(path.c_str()).c_str(), &info) != 0) return false;
+  const std::time_t now = std::time(nullptr);
+  seconds = now > info.st_mtime ? static_cast<std::uint64_t>(now - info.st_mtime) : 0;
+  return true;
+}
 
 }  // namespace Storage::Platform

@@ -5,9 +5,12 @@
 
 namespace Storage::Platform {
 
-std::intptr_t CreateForWriting(const std::u16string& path) {
-  HANDLE h = CreateFileW(AsWchar(path.c_str()), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+std::intptr_t CreateNew(const std::u16string& path, bool& taken) {
+  // CREATE_NEW fails on any existing name, a link included, so nothing is followed.
+  HANDLE h = CreateFileW(AsWchar(path.c_str()), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD error = h == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+  taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED;
   return h == INVALID_HANDLE_VALUE ? kNoHandle : reinterpret_cast<std::intptr_t>(h);
 }
 
@@ -41,5 +44,25 @@ bool Rename(const std::u16string& from, const std::u16string& to) {
 }
 
 unsigned long ProcessId() { return GetCurrentProcessId(); }
+
+bool ProcessAlive(unsigned long id) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+  if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+  CloseHandle(process);
+  return running;
+}
+
+bool SecondsSinceWritten(const std::u16string& path, std::uint64_t& seconds) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(AsWchar(path.c_str()), GetFileExInfoStandard, &data)) return false;
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  auto ticks = [](const FILETIME& t) { return (std::uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime; };
+  const std::uint64_t written = ticks(data.ftLastWriteTime), current = ticks(now);
+  seconds = current > written ? (current - written) / 10000000 : 0;
+  return true;
+}
 
 }  // namespace Storage::Platform

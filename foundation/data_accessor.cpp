@@ -1,6 +1,7 @@
 #include "foundation/data_accessor.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -209,7 +210,8 @@ public:
       return true;
     }
     const Node* child = Find(name, Node::Real);
-    if (child == nullptr) return false;
+    // A real too large for a float reads as infinity: no setting can use it.
+    if (child == nullptr || !std::isfinite(child->GetReal())) return false;
     value = child->GetReal();
     return true;
   }
@@ -217,7 +219,7 @@ public:
   bool ExchangeString(const char16_t* name, Container::cWideString& value) override {
     if (!IsReading()) {
       if (m_node == nullptr) return false;
-      m_node->AddNamedChild(name)->SetString(value.c_str());  // an empty text is stored too
+      m_node->AddNamedChild(name)->SetString(value);  // an empty text is stored too
       return true;
     }
     const Node* child = Find(name, Node::String);

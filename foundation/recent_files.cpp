@@ -1,6 +1,7 @@
 #include "foundation/recent_files.h"
 
 #include "foundation/asl.h"
+#include "foundation/data_accessor.h"
 
 void cRecentFileList::Add(const char16_t* path) {
   const std::u16string_view wanted(path ? path : u"");
@@ -22,7 +23,9 @@ bool cRecentFileList::Remove(const char16_t* path) {
 bool cRecentFileList::Load(const char16_t* filePath) {
   m_entries.clear();
   AS::cLanguage doc;
-  const bool loaded = doc.Load(filePath);
+  // A damaged list is set aside as "<file>.bak": the save on exit would otherwise
+  // replace it and lose the entries after the damage.
+  const bool loaded = LoadSettingsDocument(doc, filePath) == SettingsFileState::Loaded;
   const AS::cLanguage::cNode& root = doc.GetRoot();
   for (std::size_t i = 0; i < root.GetChildCount(); ++i) {
     const AS::cLanguage::cNode* child = root.GetChild(i);
@@ -39,7 +42,7 @@ bool cRecentFileList::Save(const char16_t* filePath) const {
     // A path the reader could not take back is left out rather than failing the save.
     if (entry.GetLength() > AS::cLexer::kMaxTokenLength) continue;
     if (written++ == m_maxCount) break;
-    doc.GetRoot().AddChild()->SetString(entry.c_str());
+    doc.GetRoot().AddChild()->SetString(entry);
   }
   return doc.Save(filePath);
 }

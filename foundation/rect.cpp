@@ -208,14 +208,24 @@ bool ClipLineToRect(const cRect& r, std::int32_t& x1, std::int32_t& y1, std::int
 
 namespace {
 constexpr float kTwoPi = 6.2831855f;
+
+// The cosine of the direction, clamped: beyond 2^24 the rounded coordinate may exceed
+// the rounded length by an ulp, and acos would give NaN.
+float DirectionCosine(float x, float length) {
+  return std::clamp(x / length, -1.0f, 1.0f);
 }
 
+}  // namespace
+
 int VectorAngleDegrees(const cPoint& v) {
-  if (v.x == 0 && v.y == 0) return 0;
-  // atan2 needs no length, so no coordinate can overflow a squared sum.
-  double a = std::atan2(static_cast<double>(v.y), static_cast<double>(v.x));
-  if (a < 0) a += 2 * 3.141592653589793;
-  return static_cast<int>(std::floor(a * 180.0 / 3.141592653589793 + 0.5));
+  // The squared length in 64 bits: 32 bits wrap beyond 46340.
+  const std::uint64_t sq = static_cast<std::uint64_t>(std::int64_t{v.x} * v.x) +
+                           static_cast<std::uint64_t>(std::int64_t{v.y} * v.y);
+  const float length = std::sqrt(static_cast<float>(sq));
+  if (length == 0.0f) return 0;
+  float a = std::acos(DirectionCosine(static_cast<float>(v.x), length));
+  if (v.y < 0) a = kTwoPi - a;
+  return static_cast<int>(std::floor(static_cast<double>(a) * 180.0 / 3.141592653589793 + 0.5));
 }
 
 bool VectorSetLength(cPointF& v, float length) {
@@ -232,8 +242,8 @@ bool VectorSnapAngle(cPointF& v, float step) {
   const float length = static_cast<float>(
       std::sqrt(static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y));
   if (length == 0.0f) return false;
-  float a = std::atan2(v.y, v.x);
-  if (a < 0) a += kTwoPi;
+  float a = std::acos(DirectionCosine(v.x, length));
+  if (v.y < 0) a = kTwoPi - a;
   const float snapped = std::floor((a + step / 2.0f) / step) * step;
   v.x = std::cos(snapped) * length;
   v.y = std::sin(snapped) * length;

@@ -51,29 +51,42 @@ bool cLanguage::ParseText(const NameMap& names, TextMap& target, const char16_t*
   if (text == nullptr) return true;
   AS::cLexer lexer;
   lexer.SetText(text, std::char_traits<char16_t>::length(text));
+  AS::cLexer::Kind kind = lexer.NextToken(kMaxIdentifierLength);
   for (;;) {
-    const AS::cLexer::Kind kind = lexer.NextToken(kMaxIdentifierLength);
     if (kind == AS::cLexer::End) return true;
     if (kind != AS::cLexer::Identifier) {
       AddErrorPiece(error, u"(%d) : syntax error '%s'", lexer.GetLine() + 1, lexer.GetText());
+      kind = lexer.NextToken(kMaxIdentifierLength);
       continue;
     }
     const std::int32_t line = lexer.GetLine() + 1;
-    const Container::cWideString name = lexer.GetText();
-    const bool nameTooLong = lexer.TokenTooLong();
+    Container::cWideString name = lexer.GetText();
+    // A name that followed a name without text was read with the text's longer limit.
+    const bool nameTooLong = lexer.TokenTooLong() || name.GetLength() > kMaxIdentifierLength;
+    if (name.GetLength() > kMaxIdentifierLength) name.SetLength(kMaxIdentifierLength);
     if (nameTooLong) AddErrorPiece(error, u"(%d) : identifier too long '%s'", line, name);
-    if (lexer.NextToken(kMaxTextLength) != AS::cLexer::String || nameTooLong) continue;
-
-    const auto found = names.find(name.View());
-    if (found == names.end()) continue;
-    std::u16string_view value = lexer.GetText().View();
-    if (lexer.TokenTooLong()) {
-      AddErrorPiece(error, u"(%d) : text too long '%s'", line, name);
-      value = CutText(value);
+    const AS::cLexer::Kind textKind = lexer.NextToken(kMaxTextLength);
+    if (textKind == AS::cLexer::Identifier || textKind == AS::cLexer::End) {
+      // An entry without its text: the error is this entry's alone, and a name after
+      // it begins the next entry.
+      if (!nameTooLong) AddErrorPiece(error, u"(%d) : syntax error '%s'", line, name);
+      kind = textKind;
+      continue;
     }
-    // The first text of a number wins.
-    if (const auto [slot, added] = target.try_emplace(found->second); added)
-      slot->second.AssignChars(value.data(), value.size());
+    if (textKind == AS::cLexer::String && !nameTooLong) {
+      const auto found = names.find(name.View());
+      if (found != names.end()) {
+        std::u16string_view value = lexer.GetText().View();
+        if (lexer.TokenTooLong()) {
+          AddErrorPiece(error, u"(%d) : text too long '%s'", line, name);
+          value = CutText(value);
+        }
+        // The first text of a number wins.
+        if (const auto [slot, added] = target.try_emplace(found->second); added)
+          slot->second.AssignChars(value.data(), value.size());
+      }
+    }
+    kind = lexer.NextToken(kMaxIdentifierLength);
   }
 }
 

@@ -111,10 +111,13 @@ cThread::~cThread() {
     std::fputs("Thread::cThread: a thread body deleted its own object\n", stderr);
     std::abort();
   }
-  // The body is a virtual of the derived class, which is gone by now, so the
-  // derived destructor should have joined. Waiting is still better than
-  // cutting the thread off.
-  assert(ended_.IsSet() && "thread object destroyed while its body runs");
+  // The body is a virtual of the derived class, which is gone by now: a body
+  // still running uses freed members. The derived destructor must have seen it
+  // end; a body that has returned is only joined.
+  if (!ended_.IsSet()) {
+    std::fputs("Thread::cThread: thread object destroyed while its body runs\n", stderr);
+    std::abort();
+  }
   thread_.join();
 }
 
@@ -164,8 +167,10 @@ cRunThread::~cRunThread() {
   if (!HasThread()) return;
   // Too late for a clean stop: the derived part, whose WorkStep the thread
   // calls, is already destroyed. Stop before destruction (tWorkerPtr does).
-  assert(!"worker destroyed while its thread runs");
-  stop_.Set();
+  if (!WaitForEnd(0)) {
+    std::fputs("Thread::cRunThread: worker destroyed without Stop while its thread runs\n", stderr);
+    std::abort();
+  }
   Join();
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "foundation/asl.h"
 #include "scratch_folder.h"
@@ -46,7 +49,7 @@ TEST(AtomicFilePosix, FullDiskLeavesOldFileWhole) {
     EXPECT_FALSE(doc.Save(path.c_str()));
   }
   EXPECT_EQ(cScratchFolder::ReadBytes(path), old);
-  EXPECT_FALSE(cScratchFolder::Exists(Storage::cAtomicFile::TemporaryPath(path)));
+  EXPECT_FALSE(cScratchFolder::HasTemporaryFiles(path));
 
   // Writing piece by piece: the first failed write makes the commit fail too.
   {
@@ -60,7 +63,7 @@ TEST(AtomicFilePosix, FullDiskLeavesOldFileWhole) {
     EXPECT_FALSE(file.Commit());
   }
   EXPECT_EQ(cScratchFolder::ReadBytes(path), old);
-  EXPECT_FALSE(cScratchFolder::Exists(Storage::cAtomicFile::TemporaryPath(path)));
+  EXPECT_FALSE(cScratchFolder::HasTemporaryFiles(path));
 }
 
 TEST(AtomicFilePosix, DiscardedFileLeavesNothing) {
@@ -72,7 +75,73 @@ TEST(AtomicFilePosix, DiscardedFileLeavesNothing) {
     EXPECT_TRUE(file.Write("abc", 3));
   }  // never committed
   EXPECT_FALSE(cScratchFolder::Exists(path));
-  EXPECT_FALSE(cScratchFolder::Exists(Storage::cAtomicFile::TemporaryPath(path)));
+  EXPECT_FALSE(cScratchFolder::HasTemporaryFiles(path));
   EXPECT_TRUE(Storage::WriteFileAtomic(path.c_str(), "abc", 3));
   EXPECT_EQ(cScratchFolder::ReadBytes(path), "abc");
+}
+
+namespace {
+
+// The sequence number in a temporary name "<target>.<pid>.<sequence>.tmp".
+std::uint32_t SequenceOf(const std::u16string& temporary) {
+  const std::u16string stem = temporary.substr(0, temporary.size() - 4);
+  return static_cast<std::uint32_t>(std::stoul(std::string(stem.begin() + stem.rfind(u'.') + 1, stem.end())));
+}
+
+void Age(const std::u16string& path, std::chrono::seconds age) {
+  std::filesystem::last_write_time(std::filesystem::path(path),
+                                   std::filesystem::file_time_type::clock::now() - age);
+}
+
+}  // namespace
+
+// Links planted at the names the next save will try are neither followed nor
+// replaced: the save moves on to a free name and the files they point at stay.
+TEST(AtomicFilePosix, PlantedLinksAreNotFollowed) {
+  cScratchFolder folder;
+  const std::u16string path = folder.File("settings.asl");
+  const std::u16string victim = folder.File("victim.txt");
+  cScratchFolder::WriteBytes(victim, "precious");
+  std::uint32_t next = 0;
+  {
+    Storage::cAtomicFile probe;
+    ASSERT_TRUE(probe.Open(path.c_str()));
+    next = SequenceOf(probe.GetTemporaryPath()) + 1;
+  }
+  std::vector<std::u16string> links;
+  for (std::uint32_t i = 0; i < 8; ++i) {
+    links.push_back(Storage::cAtomicFile::TemporaryPath(path, next + i));
+    // Alternately to an existing file and to a name that does not exist yet.
+    const std::filesystem::path to = i % 2 ? std::filesystem::path(victim) : folder.Path() / "created.txt";
+    std::filesystem::create_symlink(to, std::filesystem::path(links.back()));
+  }
+  ASSERT_TRUE(Storage::WriteFileAtomic(path.c_str(), "new", 3));
+  EXPECT_EQ(cScratchFolder::ReadBytes(path), "new");
+  EXPECT_EQ(cScratchFolder::ReadBytes(victim), "precious");
+  EXPECT_FALSE(cScratchFolder::Exists(folder.File("created.txt")));
+  for (const std::u16string& link : links) EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::path(link)));
+}
+
+// A temporary file of a process that still runs stays however quiet, unless it has
+// been quiet for a week; one of a process that has ended goes.
+TEST(AtomicFilePosix, StaleTemporariesFollowTheirProcess) {
+  cScratchFolder folder;
+  const std::u16string path = folder.File("list.asl");
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  waitpid(child, nullptr, 0);
+  const auto named = [&](long id, int sequence) {
+    const std::string middle = "." + std::to_string(id) + "." + std::to_string(sequence) + ".tmp";
+    return path + std::u16string(middle.begin(), middle.end());
+  };
+  const std::u16string alive = named(getppid(), 1), ended = named(child, 2), abandoned = named(getppid(), 3);
+  for (const auto& p : {alive, ended, abandoned}) cScratchFolder::WriteBytes(p, "x");
+  Age(alive, std::chrono::hours(2));
+  Age(ended, std::chrono::hours(2));
+  Age(abandoned, std::chrono::hours(24 * 8));
+  ASSERT_TRUE(Storage::WriteFileAtomic(path.c_str(), "new", 3));
+  EXPECT_TRUE(cScratchFolder::Exists(alive));
+  EXPECT_FALSE(cScratchFolder::Exists(ended));
+  EXPECT_FALSE(cScratchFolder::Exists(abandoned));
 }

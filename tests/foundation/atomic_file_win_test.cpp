@@ -4,6 +4,13 @@
 
 #include <windows.h>
 
+#include <tlhelp32.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "foundation/asl.h"
 #include "foundation/utf.h"
 #include "scratch_folder.h"
@@ -22,7 +29,7 @@ TEST(AtomicFileWin, ReplaceFailureLeavesOldFileWhole) {
   EXPECT_FALSE(doc.Save(path.c_str()));
   CloseHandle(holder);
   EXPECT_EQ(cScratchFolder::ReadBytes(path), "old");
-  EXPECT_FALSE(cScratchFolder::Exists(Storage::cAtomicFile::TemporaryPath(path)));
+  EXPECT_FALSE(cScratchFolder::HasTemporaryFiles(path));
 
   EXPECT_TRUE(doc.Save(path.c_str()));
   EXPECT_EQ(cScratchFolder::ReadBytes(path), Utf16LeBytes(u"RecentFileList;\r\n"));
@@ -37,7 +44,79 @@ TEST(AtomicFileWin, DiscardedFileLeavesNothing) {
     EXPECT_TRUE(file.Write("abc", 3));
   }
   EXPECT_FALSE(cScratchFolder::Exists(path));
-  EXPECT_FALSE(cScratchFolder::Exists(Storage::cAtomicFile::TemporaryPath(path)));
+  EXPECT_FALSE(cScratchFolder::HasTemporaryFiles(path));
   EXPECT_TRUE(Storage::WriteFileAtomic(path.c_str(), "abc", 3));
   EXPECT_EQ(cScratchFolder::ReadBytes(path), "abc");
+}
+
+// Whatever lies at the names the next save will try (a file, a folder, a link where
+// links can be made) is neither opened nor replaced: the save moves on to a free name.
+TEST(AtomicFileWin, TakenNamesAreSteppedAround) {
+  cScratchFolder folder;
+  const std::u16string path = folder.File("settings.asl");
+  const std::u16string victim = folder.File("victim.txt");
+  cScratchFolder::WriteBytes(victim, "precious");
+  std::u16string probePath;
+  {
+    Storage::cAtomicFile probe;
+    ASSERT_TRUE(probe.Open(path.c_str()));
+    probePath = probe.GetTemporaryPath();
+  }
+  // "<target>.<pid>.<sequence>.tmp": the next Open starts one sequence further.
+  const std::u16string stem = probePath.substr(0, probePath.size() - 4);
+  const std::uint32_t next =
+      static_cast<std::uint32_t>(std::stoul(std::string(stem.begin() + stem.rfind(u'.') + 1, stem.end()))) + 1;
+  std::vector<std::u16string> planted;
+  for (std::uint32_t i = 0; i < 6; ++i) planted.push_back(Storage::cAtomicFile::TemporaryPath(path, next + i));
+  cScratchFolder::WriteBytes(planted[0], "planted");
+  ASSERT_TRUE(CreateDirectoryW(AsWchar(planted[1].c_str()), nullptr));
+  cScratchFolder::WriteBytes(planted[2], "planted");
+  // Wine reports success without making the link: count it only when it is there.
+  const bool linked = CreateSymbolicLinkW(AsWchar(planted[3].c_str()), AsWchar(victim.c_str()), 0) != 0 &&
+                      GetFileAttributesW(AsWchar(planted[3].c_str())) != INVALID_FILE_ATTRIBUTES;
+  cScratchFolder::WriteBytes(planted[4], "planted");
+  cScratchFolder::WriteBytes(planted[5], "planted");
+
+  ASSERT_TRUE(Storage::WriteFileAtomic(path.c_str(), "new", 3));
+  EXPECT_EQ(cScratchFolder::ReadBytes(path), "new");
+  EXPECT_EQ(cScratchFolder::ReadBytes(victim), "precious");
+  for (std::size_t i : {0u, 2u, 4u, 5u}) EXPECT_EQ(cScratchFolder::ReadBytes(planted[i]), "planted") << i;
+  EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(planted[1])));
+  if (linked) {
+    EXPECT_TRUE(cScratchFolder::Exists(planted[3]));
+  }
+}
+
+// A temporary file of another process that still runs stays however quiet, unless it
+// has been quiet for a week.
+TEST(AtomicFileWin, TemporariesOfARunningProcessStay) {
+  DWORD other = 0;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  ASSERT_NE(snapshot, INVALID_HANDLE_VALUE);
+  PROCESSENTRY32W entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more && other == 0; more = Process32NextW(snapshot, &entry)) {
+    if (entry.th32ProcessID == 0 || entry.th32ProcessID == GetCurrentProcessId()) continue;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+    DWORD code = 0;
+    if (process && GetExitCodeProcess(process, &code) && code == STILL_ACTIVE) other = entry.th32ProcessID;
+    if (process) CloseHandle(process);
+  }
+  CloseHandle(snapshot);
+  if (other == 0) GTEST_SKIP() << "no other process to be seen";
+
+  cScratchFolder folder;
+  const std::u16string path = folder.File("list.asl");
+  const auto named = [&](int sequence) {
+    const std::string middle = "." + std::to_string(other) + "." + std::to_string(sequence) + ".tmp";
+    return path + std::u16string(middle.begin(), middle.end());
+  };
+  const std::u16string quiet = named(1), abandoned = named(2);
+  for (const auto& p : {quiet, abandoned}) cScratchFolder::WriteBytes(p, "x");
+  const auto now = std::filesystem::file_time_type::clock::now();
+  std::filesystem::last_write_time(std::filesystem::path(quiet), now - std::chrono::hours(2));
+  std::filesystem::last_write_time(std::filesystem::path(abandoned), now - std::chrono::hours(24 * 8));
+  ASSERT_TRUE(Storage::WriteFileAtomic(path.c_str(), "new", 3));
+  EXPECT_TRUE(cScratchFolder::Exists(quiet));
+  EXPECT_FALSE(cScratchFolder::Exists(abandoned));
 }

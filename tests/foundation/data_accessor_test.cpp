@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "foundation/asl.h"
 #include "scratch_folder.h"
 #include "settings_exchange.h"
@@ -171,6 +173,18 @@ TEST(LanguageAccessor, ReadingKeepsDefaultsWhereNothingFits) {
          EXPECT_EQ(s.maxUndo, 64u);
          EXPECT_FALSE(s.maximize);  // an integer 0 reads as a boolean
        }},
+      // Sixty digits before the point: too large for a float, refused as it reads.
+      {"real too large for a float",
+       u"R = { View = { Zoom = 123456789012345678901234567890123456789012345678901234567890.5 } }", 0,
+       [](const TestSettings& s) { EXPECT_EQ(s.zoom, 1.0f); }},
+      {"negative real too large for a float",
+       u"R = { View = { Zoom = -340282356779733661637539395458142568448.0 } }", 0,
+       [](const TestSettings& s) { EXPECT_EQ(s.zoom, 1.0f); }},
+      // Between the largest float and the midpoint to the next power of two: rounds down.
+      {"just above the largest float", u"R = { View = { Zoom = 340282350000000000000000000000000000000.0 } }", 1,
+       [](const TestSettings& s) { EXPECT_EQ(s.zoom, std::numeric_limits<float>::max()); }},
+      {"largest float still read", u"R = { View = { Zoom = 340282346638528859811704183484516925440.0 } }", 1,
+       [](const TestSettings& s) { EXPECT_EQ(s.zoom, std::numeric_limits<float>::max()); }},
       {"booleans from any value",
        u"R = { MainFrame = { MDIMaximize = \"x\" } }", 1,
        [](const TestSettings& s) { EXPECT_TRUE(s.maximize); }},

@@ -104,16 +104,22 @@ TEST(RecentFiles, MissingDamagedAndUnwritableFiles) {
   EXPECT_FALSE(list.Load(folder.File("none.asl").c_str()));
   EXPECT_EQ(list.GetCount(), 0u);
 
+  // A damaged list gives the entries before the damage and is set aside whole, so the
+  // save on exit cannot lose the entries after it.
   const std::u16string path = folder.File("damaged.asl");
-  cScratchFolder::WriteBytes(path, Utf16LeBytes(u"RecentFileList = {\"a\", \"b\" \"c\"}"));
+  const std::string damaged = Utf16LeBytes(u"RecentFileList = {\"a\", \"b\" \"c\", \"d\"}");
+  cScratchFolder::WriteBytes(path, damaged);
   EXPECT_FALSE(list.Load(path.c_str()));
   EXPECT_EQ(Entries(list), (Paths{u"a", u"b"}));
+  EXPECT_FALSE(cScratchFolder::Exists(path));
+  EXPECT_EQ(cScratchFolder::ReadBytes(path + u".bak"), damaged);
 
   // A path too long for the reader is left out instead of failing the save.
   list.Add(std::u16string(2000, u'L').c_str());
   ASSERT_TRUE(list.Save(path.c_str()));
   EXPECT_TRUE(list.Load(path.c_str()));
   EXPECT_EQ(Entries(list), (Paths{u"a", u"b"}));
+  EXPECT_EQ(cScratchFolder::ReadBytes(path + u".bak"), damaged);  // the save left it alone
 
   EXPECT_FALSE(list.Save((folder.File("no") + u"/such/folder.asl").c_str()));
 }

@@ -185,9 +185,55 @@ TEST(Vector, AngleDegrees) {
                {{0, 0}, 0},   {{100, -1}, 359}, {{1000, -1}, 360}, {{1, 1}, 45},
                // Beyond 46340 the squared length no longer fits in 32 bits.
                {{50000, 50000}, 45}, {{-46341, 0}, 180}, {{0, -100000}, 270},
-               {{INT32_MAX, INT32_MAX}, 45}, {{INT32_MIN, 0}, 180}, {{-INT32_MAX, INT32_MIN}, 225}};
+               {{INT32_MAX, INT32_MAX}, 45}, {{INT32_MIN, 0}, 180}, {{-INT32_MAX, INT32_MIN}, 225},
+               {{100000, -1}, 360}, {{46341, 1}, 0},
+               // Just beside a half degree: the float cosine tips these over, where
+               // the exact angle (307.4996 and 298.4996 degrees) would not.
+               {{155, -202}, 308}, {{158, -291}, 299}};
   for (const auto& c : cases)
     EXPECT_EQ(VectorAngleDegrees(c.v), c.degrees) << c.v.x << "," << c.v.y;
+}
+
+namespace {
+
+// The angle as the formula reads: the length in float from 32-bit squares, acos of the
+// float cosine, 2 pi as a float, degrees rounded half up. Short vectors only.
+int ReferenceAngleDegrees(int x, int y) {
+  const float length = std::sqrt(static_cast<float>(x * x + y * y));
+  if (length == 0.0f) return 0;
+  float a = std::acos(static_cast<float>(x) / length);
+  if (y < 0) a = 6.2831855f - a;
+  return static_cast<int>(std::floor(a * 180.0 / 3.141592653589793 + 0.5));
+}
+
+// The snap as the formula reads, for vectors whose squares fit a float.
+cPointF ReferenceSnap(cPointF v, float step) {
+  const float length = std::sqrt(v.x * v.x + v.y * v.y);
+  float a = std::acos(v.x / length);
+  if (v.y < 0) a = 6.2831855f - a;
+  const float snapped = std::floor((a + step / 2.0f) / step) * step;
+  return {std::cos(snapped) * length, std::sin(snapped) * length};
+}
+
+}  // namespace
+
+TEST(Vector, AngleAndSnapFollowTheFormulaEverywhere) {
+  for (int y = -300; y <= 300; ++y)
+    for (int x = -300; x <= 300; ++x)
+      ASSERT_EQ(VectorAngleDegrees({x, y}), ReferenceAngleDegrees(x, y)) << x << "," << y;
+
+  for (const float step : {0.1f, 0.2617994f, 0.7853982f}) {
+    for (int y = -150; y <= 150; ++y) {
+      for (int x = -150; x <= 150; ++x) {
+        if (x == 0 && y == 0) continue;
+        cPointF v{static_cast<float>(x), static_cast<float>(y)};
+        const cPointF expected = ReferenceSnap(v, step);
+        ASSERT_TRUE(VectorSnapAngle(v, step));
+        ASSERT_EQ(v.x, expected.x) << x << "," << y << " step " << step;
+        ASSERT_EQ(v.y, expected.y) << x << "," << y << " step " << step;
+      }
+    }
+  }
 }
 
 TEST(Vector, LengthAndSnap) {

@@ -63,6 +63,20 @@ public:
     return std::filesystem::exists(std::filesystem::path(path), ec);
   }
 
+  // Whether anything named "<target>.*.tmp" lies beside the target (a save's leftovers).
+  static bool HasTemporaryFiles(const std::u16string& target) {
+    const std::filesystem::path path(target);
+    const std::string prefix = path.filename().string() + ".";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name.size() > prefix.size() + 4 && name.compare(0, prefix.size(), prefix) == 0 &&
+          name.compare(name.size() - 4, 4, ".tmp") == 0)
+        return true;
+    }
+    return false;
+  }
+
 private:
   std::filesystem::path m_path;
 };

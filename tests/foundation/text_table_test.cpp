@@ -90,7 +90,12 @@ TEST_F(TextTable, ParseCasesAndErrorPieces) {
        u"", {{1091, u"&New Image...|Create a new image.|New Image"}, {1, u"O\"K\\\n|"}}},
       {"unknown name skipped", u"IDS_NOT_THERE \"x\"\nIDOK \"OK\"", u"", {{1, u"OK"}}},
       {"name followed by a number", u"IDOK 5\nIDCANCEL \"C\"", u"", {{2, u"C"}}},
-      {"name followed by a name drops both", u"IDOK\nIDCANCEL \"C\"", u"(2) : syntax error 'C'", {}},
+      // An entry without its text is an error of its own; the next entry stays whole.
+      {"name without text before the next entry", u"IDOK\nIDCANCEL \"Cancel\"", u"(1) : syntax error 'IDOK'",
+       {{2, u"Cancel"}}},
+      {"two names without text", u"IDOK IDCANCEL\nID_FILE_NEW \"N\"",
+       u"(1) : syntax error 'IDOK'(1) : syntax error 'IDCANCEL'", {{1091, u"N"}}},
+      {"name without text at the end", u"IDOK \"OK\"\nIDCANCEL", u"(2) : syntax error 'IDCANCEL'", {{1, u"OK"}}},
       {"lone text", u"IDOK \"OK\"\n\n\"orphan\\ttext\"", u"(3) : syntax error 'orphan\ttext'", {{1, u"OK"}}},
       {"pieces follow each other", u"= \"a\" IDOK \"OK\"\n#",
        u"(1) : syntax error '='(1) : syntax error 'a'(2) : syntax error '#'", {{1, u"OK"}}},

@@ -176,6 +176,48 @@ TEST(PlainThreadDeathTest, BodyThatDeletesItsOwnObjectIsAFatalError) {
       "deleted its own object");
 }
 
+// A thread object whose owner forgot to wait for the body: destroying it while the
+// body runs stops the process with a message in every build, before any freed
+// member can be touched.
+TEST(PlainThreadDeathTest, DestroyedWhileItsBodyRunsIsAFatalError) {
+  static cManualEvent never;  // outside the object, so the body's wait stays valid
+  class cForgetful : public cThread {
+   protected:
+    std::uint32_t ThreadProc() override {
+      never.Wait(kPatience);
+      return 0;
+    }
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        auto* t = new cForgetful;
+        t->Start();
+        delete t;
+      },
+      "destroyed while its body runs");
+}
+
+TEST(WorkerDeathTest, DestroyedWithoutStopIsAFatalError) {
+  class cIdleWorker : public cRunThread {
+   protected:
+    bool WorkStep() override { return false; }
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        auto* worker = new cIdleWorker;
+        worker->Start();
+        delete worker;  // no Stop
+      },
+      "worker destroyed without Stop");
+  // Stopped first, the same worker goes quietly.
+  auto* worker = new cIdleWorker;
+  ASSERT_TRUE(worker->Start());
+  EXPECT_TRUE(worker->Stop());
+  delete worker;
+}
+
 // ---------------------------------------------------------------------------
 // Worker
 

@@ -1,0 +1,99 @@
+#include "foundation/atomic_file.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "scratch_folder.h"
+
+using Storage::cAtomicFile;
+
+namespace {
+
+// An id no process has: above every Linux pid and not a Windows process id either.
+constexpr unsigned long kEndedProcess = 4294967280u;
+
+std::u16string Named(const std::u16string& target, const std::string& middle) {
+  return target + std::u16string(middle.begin(), middle.end());
+}
+
+void WriteAged(const std::u16string& path, std::chrono::seconds age) {
+  cScratchFolder::WriteBytes(path, "left behind");
+  const std::filesystem::path p(path);
+  std::filesystem::last_write_time(p, std::filesystem::file_time_type::clock::now() - age);
+}
+
+}  // namespace
+
+// Two saves of one target open at the same time write to files of their own: each
+// commit puts one whole content in place, and the later commit wins.
+TEST(AtomicFile, OverlappingSavesOfOneTargetNeverMix) {
+  cScratchFolder folder;
+  const std::u16string path = folder.File("settings.asl");
+  const std::string a(100000, 'a'), b(100000, 'b');
+  cAtomicFile first, second;
+  ASSERT_TRUE(first.Open(path.c_str()));
+  ASSERT_TRUE(second.Open(path.c_str()));
+  EXPECT_NE(first.GetTemporaryPath(), second.GetTemporaryPath());
+  EXPECT_TRUE(first.Write(a.data(), a.size() / 2));
+  EXPECT_TRUE(second.Write(b.data(), b.size() / 2));
+  EXPECT_TRUE(first.Write(a.data() + a.size() / 2, a.size() - a.size() / 2));
+  EXPECT_TRUE(second.Write(b.data() + b.size() / 2, b.size() - b.size() / 2));
+  ASSERT_TRUE(second.Commit());
+  EXPECT_EQ(cScratchFolder::ReadBytes(path), b);
+  ASSERT_TRUE(first.Commit());
+  EXPECT_EQ(cScratchFolder::ReadBytes(path), a);
+  EXPECT_FALSE(cScratchFolder::HasTemporaryFiles(path));
+}
+
+TEST(AtomicFile, SavesFromTwoThreadsLeaveOneWholeContent) {
+  cScratchFolder folder;
+  const std::u16string path = folder.File("recent.asl");
+  std::vector<std::thread> savers;
+  for (char fill : {'x', 'y'}) {
+    savers.emplace_back([&path, fill] {
+      const std::string content(65536, fill);
+      for (int i = 0; i < 25; ++i) Storage::WriteFileAtomic(path.c_str(), content.data(), content.size());
+    });
+  }
+  for (std::thread& saver : savers) saver.join();
+  const std::string result = cScratchFolder::ReadBytes(path);
+  ASSERT_EQ(result.size(), 65536u);
+  EXPECT_TRUE(result == std::string(65536, 'x') || result == std::string(65536, 'y'));
+  EXPECT_FALSE(cScratchFolder::HasTemporaryFiles(path));
+}
+
+// Only files that are clearly a killed save's of this very target go: of an ended
+// process and quiet for a while, or quiet for a week whoever wrote them.
+TEST(AtomicFile, StaleTemporariesOfTheTargetAreRemoved) {
+  cScratchFolder folder;
+  const std::u16string path = folder.File("a.asl");
+  const std::string ended = "." + std::to_string(kEndedProcess);
+  const std::string self = "." + std::to_string(Storage::Platform::ProcessId());
+  const auto hour = std::chrono::hours(1);
+  struct Case {
+    std::u16string name;
+    std::chrono::seconds age;
+    bool removed;
+  } cases[] = {
+      {Named(path, ended + ".3.tmp"), hour, true},
+      {Named(path, ended + ".tmp"), hour, true},  // the older form without a sequence
+      {Named(path, ended + ".4.tmp"), std::chrono::seconds(30), false},  // may still be written
+      {Named(path, self + ".5.tmp"), hour, false},  // this process's own
+      {Named(path, self + ".6.tmp"), std::chrono::hours(24 * 8), false},
+      {Named(path, ended + ".x.tmp"), hour, false},  // not a name a save makes
+      {Named(path, ended + ".7.tmp.bak"), hour, false},
+      {Named(path, ".tmp"), hour, false},
+      {folder.File("b.asl") + Named(u"", ended + ".8.tmp"), hour, false},  // another target
+      {folder.File("xa.asl") + Named(u"", ended + ".9.tmp"), hour, false},
+  };
+  for (const Case& c : cases) WriteAged(c.name, c.age);
+  ASSERT_TRUE(Storage::WriteFileAtomic(path.c_str(), "new", 3));
+  for (const Case& c : cases)
+    EXPECT_EQ(cScratchFolder::Exists(c.name), !c.removed) << std::filesystem::path(c.name).filename().string();
+  EXPECT_EQ(cScratchFolder::ReadBytes(path), "new");
+}
