@@ -207,7 +207,11 @@ void cDC::StretchPicture(const cRect& d, const Painter::cPicture& picture, const
   if (!picture.pixels) return;
   BITMAPINFO info{};
   info.bmiHeader = PictureHeader(picture, picture.width);
-  StretchDIBits(hdc, d.left, d.top, d.Width(), d.Height(), s.left, s.top, s.Width(), s.Height(), picture.pixels,
+  // StretchDIBits counts the source rectangle's y from the last row even for a
+  // top-down DIB: turn the top into that count, or a part of the picture would
+  // come from the mirrored rows.
+  const int ySource = picture.height - s.bottom;
+  StretchDIBits(hdc, d.left, d.top, d.Width(), d.Height(), s.left, ySource, s.Width(), s.Height(), picture.pixels,
                 &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
@@ -223,7 +227,9 @@ void cDC::DrawTextInRect(const char16_t* text, const cRect& rect, Painter::Color
 cRect& cDC::CalcTextRect(cRect& o, const char16_t* text, const cRect& b, UINT flags) {
   o = b;
   RECT r = ToRECT(b);
-  DrawTextW(hdc, AsWchar(text), -1, &r, flags | DT_CALCRECT);
+  // Only the size is wanted: Wine's DT_CALCRECT also moves the top for the
+  // vertical alignments, which are applied below anyway.
+  DrawTextW(hdc, AsWchar(text), -1, &r, (flags & ~UINT(DT_VCENTER | DT_BOTTOM)) | DT_CALCRECT);
   o = FromRECT(r);
   const std::int32_t w = o.Width(), h = o.Height();
   if (flags & DT_CENTER) {

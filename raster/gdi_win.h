@@ -151,8 +151,8 @@ class cPictureDC : public cDC {
   // Composites a 32-bit picture at a logical point (converted in place to device
   // pixels): the covered pixels become opaque first, so what GDI drew counts as
   // background.
+  // (Hides cDC::DrawPicture, which copies instead; reach it as cDC::DrawPicture.)
   void DrawPicture(cPoint& point, const Painter::cPicture& source, const cRect& sourceRect);
-  using cDC::DrawPicture;
 
   cDIBPicture picture;
   HGDIOBJ oldBitmap = nullptr;
