@@ -129,10 +129,31 @@ TEST(FontStyleWin, KerningTrackingAndLeading) {
   cRect kerned = Style([](cFontStyle& f) { f.Kerning = 50; }).MeasureText(text.c_str());
   cRect tracked = Style([](cFontStyle& f) { f.Tracking = 50; }).MeasureText(text.c_str());
   cRect led = Style([](cFontStyle& f) { f.Leading = 5; }).MeasureText(text.c_str());
-  cRect negative = Style([](cFontStyle& f) { f.Kerning = -25; }).MeasureText(text.c_str());
   EXPECT_EQ(kerned.right - plain.right, 30);
   EXPECT_EQ(tracked.right - plain.right, 30);
-  EXPECT_EQ(negative.right - plain.right, -15);
+  // Kerning is cut to whole pixels per character, tracking only at the end.
+  struct Case {
+    std::int32_t kerning, tracking;
+    std::int32_t added;
+  } cases[] = {
+      {-25, 0, -15},  // -5 per character
+      {37, 0, 21},    // 7.4 -> 7 per character
+      {99, 0, 57},    // 19.8 -> 19
+      {0, 37, 22},    // 3 x 7.4 = 22.2 -> 22
+      {0, -50, -30},
+      {50, 50, 60},
+  };
+  for (const Case& c : cases) {
+    cFontStyle s;
+    s.Kerning = c.kerning;
+    s.Tracking = c.tracking;
+    EXPECT_EQ(s.MeasureText(text.c_str()).right - plain.right, c.added) << c.kerning << " " << c.tracking;
+  }
+  cFontStyle big;  // percent of the size: 50 at size 30 is 15
+  big.Size = big.Width = 30.0f;
+  cFontStyle bigKerned = big;
+  bigKerned.Kerning = 50;
+  EXPECT_EQ(bigKerned.MeasureText(text.c_str()).right - big.MeasureText(text.c_str()).right, 45);
   EXPECT_EQ(led.top, plain.top - 5);
   EXPECT_EQ(led.bottom, plain.bottom);
   EXPECT_EQ(kerned.top, plain.top);

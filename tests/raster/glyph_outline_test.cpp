@@ -149,6 +149,19 @@ TEST(GlyphOutlineWalk, BadRecordsEndTheWalkSafely) {
     cases.push_back({"curve past its polygon", o.Bytes(), 1, 1});
   }
   {
+    cOutlineBytes o;  // one point more than the last polygon (and the buffer) holds
+    o.Polygon(0, 0).Curve(kGlyphLine, {{1, 1}, {2, 2}}).End();
+    o.Bytes()[18] = 3;
+    cases.push_back({"curve one point past the end", o.Bytes(), 1, 1});
+  }
+  {
+    cOutlineBytes o;  // one point more than its polygon holds, reaching into the next
+    o.Polygon(0, 0).Curve(kGlyphLine, {{1, 1}, {2, 2}}).End();
+    o.Bytes()[18] = 3;
+    o.Polygon(5, 5).Curve(kGlyphLine, {{1, 1}, {2, 2}}).End();
+    cases.push_back({"curve into the next polygon", o.Bytes(), 1, 1});
+  }
+  {
     cOutlineBytes o;  // two bytes of a curve header left in the polygon
     o.Polygon(0, 0).Curve(kGlyphLine, {{1, 1}}).End();
     o.Bytes().push_back(1);
