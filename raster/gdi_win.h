@@ -131,6 +131,9 @@ void CopyBitmap(HBITMAP target, HBITMAP source);
 class cDIBPicture : public Painter::cPicture {
  public:
   cDIBPicture() = default;
+  // The section belongs to one picture.
+  cDIBPicture(const cDIBPicture&) = delete;
+  cDIBPicture& operator=(const cDIBPicture&) = delete;
   ~cDIBPicture() override;
   // A new section of the size (the old one is deleted first). 0 x 0 answers true
   // with no pixels; false without a section.

@@ -405,6 +405,35 @@ TEST(DC, GlyphOutlinesAreTheGlyphsWithXScaledAndYFlipped) {
   DeleteObject(font);
 }
 
+TEST(GdiObjects, WrappersOwnTheirHandles) {
+  HGDIOBJ pen = CreatePen(PS_SOLID, 1, 0);
+  HGDIOBJ brush = CreateSolidBrush(0);
+  HGDIOBJ font = CreateFontW(-12, 0, 0, 0, 0, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+  HGDIOBJ bitmap = CreateBitmap(2, 2, 1, 32, nullptr);
+  HGDIOBJ kept = CreateSolidBrush(0);
+  {
+    GDI::cPen p(pen);
+    GDI::cBrush b(brush);
+    GDI::cFont f(font);
+    GDI::cBitmap m(bitmap);
+    GDI::cGdiObject plain(kept);  // the base releases nothing
+    EXPECT_EQ(GetObjectType(pen), DWORD(OBJ_PEN));
+  }
+  for (HGDIOBJ gone : {pen, brush, font, bitmap}) EXPECT_EQ(GetObjectType(gone), 0u);
+  EXPECT_EQ(GetObjectType(kept), DWORD(OBJ_BRUSH));
+  DeleteObject(kept);
+
+  HDC owned = CreateCompatibleDC(nullptr);
+  HDC borrowed = CreateCompatibleDC(nullptr);
+  {
+    GDI::cDC a(owned, true);
+    GDI::cDC b(borrowed, false);
+  }
+  EXPECT_EQ(GetObjectType(owned), 0u);
+  EXPECT_EQ(GetObjectType(borrowed), DWORD(OBJ_MEMDC));
+  DeleteDC(borrowed);
+}
+
 TEST(GdiObjects, FontAssignMakesASeparateFontOfTheSameDescription) {
   GDI::cFont empty, copy;
   copy.Assign(empty);
