@@ -41,6 +41,11 @@ TEST(PictureDC, CreateGivesA32BitTopDownSection) {
   EXPECT_EQ(dc.picture.rect, cRect(0, 0, 10, 10));
   EXPECT_FALSE(dc.picture.ownsPixels);
 
+  cPictureDC tooWide;
+  EXPECT_FALSE(tooWide.Create(SIZE{40000, 1}));
+  EXPECT_EQ(tooWide.hdc, nullptr);
+  EXPECT_EQ(tooWide.picture.pixels, nullptr);
+
   HBITMAP first = dc.picture.dib;
   ASSERT_TRUE(dc.Create(SIZE{20, 5}));  // replaces DC and section
   EXPECT_EQ(dc.picture.stride, 80);
@@ -283,6 +288,27 @@ TEST(DC, PicturesOfEachDepthAreDrawnFromTheirSourceRectangle) {
   }
 }
 
+TEST(DC, BitmapsAreCopiedFromTheirSourceRectangle) {
+  HDC screen = GetDC(nullptr);
+  ASSERT_NE(screen, nullptr);
+  GDI::cMemoryDC source;
+  ASSERT_TRUE(source.Create(screen, SIZE{6, 6}));
+  ReleaseDC(nullptr, screen);
+  source.FillSolidRect(cRect(0, 0, 6, 6), 0xFF000000u);
+  source.FillSolidRect(cRect(2, 3, 4, 5), 0xFFFFFFFFu);
+  SelectObject(source.hdc, source.oldBitmap);  // a bitmap lives in one DC at a time
+
+  cCanvasDC dc(8, 8);
+  dc.DrawBitmap(cPoint{5, 1}, source.bitmap.Get(), cRect(2, 3, 5, 5));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      std::uint32_t want = 0x00FF00u;
+      if (x >= 5 && x < 8 && y >= 1 && y < 3) want = x < 7 ? 0xFFFFFFu : 0u;
+      ASSERT_EQ(Rgb(dc, x, y), want) << x << "," << y;
+    }
+  source.oldBitmap = SelectObject(source.hdc, source.bitmap.handle);
+}
+
 TEST(DC, CalcTextRectAlignsTheMeasuredTextInTheBox) {
   cCanvasDC dc(200, 100);
   const char16_t* text = u"Morlaven";
@@ -400,6 +426,21 @@ TEST(DC, GlyphOutlinesAreTheGlyphsWithXScaledAndYFlipped) {
   GDI::cGlyphMetrics metricsOnly;
   ASSERT_TRUE(dc.GetGlyphOutlines('A', metricsOnly, 1.0f, 1.0f, nullptr, false));
   EXPECT_EQ(metricsOnly.advanceX, float(gm.gmCellIncX));
+
+  // By glyph index: the same glyph.
+  WORD index = 0;
+  ASSERT_EQ(GetGlyphIndicesW(dc.hdc, L"A", 1, &index, GGI_MARK_NONEXISTING_GLYPHS), 1u);
+  ASSERT_NE(index, 0xFFFF);
+  GDI::cGlyphOutline byIndex;
+  GDI::cGlyphMetrics indexMetrics;
+  ASSERT_TRUE(dc.GetGlyphOutlines(index, indexMetrics, 1.0f, 1.0f, &byIndex, true));
+  GDI::cGlyphOutline byCode;
+  ASSERT_TRUE(dc.GetGlyphOutlines('A', m, 1.0f, 1.0f, &byCode, false));
+  ASSERT_EQ(byIndex.size, byCode.size);
+  EXPECT_EQ(std::memcmp(byIndex.data, byCode.data, byCode.size), 0);
+  EXPECT_EQ(indexMetrics.advanceX, m.advanceX);
+  byIndex.Free();
+  byCode.Free();
 
   SelectObject(dc.hdc, old);
   DeleteObject(font);
