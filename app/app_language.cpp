@@ -1,13 +1,15 @@
 #include "app/app_language.h"
 
+#include "foundation/application_resources.h"
 #include "foundation/path.h"
 #include "resources/identifier_table.h"
 #include "resources/resource_ids.h"
 
 namespace {
 
-// The Korean language also answers to its own name.
+// The Korean language also answers to its own name, under which its resource is built in.
 constexpr const char16_t* kKoreanOwnName = u"\uD55C\uAD6D\uC5B4";
+constexpr const char16_t* kEnglishResourceName = u"ENGLISH";
 
 bool IsEnglish(const char16_t* name) {
   return Container::cWideString(name).CompareNoCase(cAppLanguage::kEnglish) == 0;
@@ -32,15 +34,23 @@ bool cAppLanguage::Load(const char16_t* programFolder, const char16_t* languageN
   // A language file may be damaged in places: the entries it does hold still count.
   if (ReadTextFile(text, path.c_str()) && text.GetLength() != 0) {
     LoadText(text.c_str());
-  } else if (IsKorean(languageName)) {
-    LoadTable(kKoreanTexts, kKoreanTextCount);
+  } else if (LoadLanguageResource(text, languageName) ||
+             (IsKorean(languageName) && LoadLanguageResource(text, kKoreanOwnName))) {
+    // The built-in resource of the name; for English these are the fallback texts below.
+    LoadText(IsEnglish(languageName) ? nullptr : text.c_str());
   } else {
-    // English alone: the texts asked for, or what takes the place of an unknown language.
+    // English alone: what takes the place of an unknown language.
     LoadText(nullptr);
-    found = IsEnglish(languageName);
+    found = false;
   }
   // English underneath: the fallback for every other language, the texts themselves for English.
-  LoadFallbackTable(kEnglishTexts, kEnglishTextCount);
+  Container::cWideString english;
+  if (LoadLanguageResource(english, kEnglishResourceName)) {
+    LoadFallbackText(english.c_str());
+  } else {
+    LoadFallbackText(nullptr);
+    found = false;
+  }
   return found;
 }
 

@@ -8,6 +8,13 @@
 
 struct HINSTANCE__;
 struct tagMSG;
+struct tagVS_FIXEDFILEINFO;
+struct _IMAGELIST;
+
+namespace Painter {
+class cPicture;
+class cPictureList;
+}  // namespace Painter
 
 namespace Window {
 class cWindow;
@@ -53,9 +60,33 @@ class cModule : public Container::cAsyncObject {
   void Attach(ModuleHandle handle, bool owns);
   void Release();
 
+  // --- resources (application_resources_win.cpp; the pictures in raster/) ---
+  bool HasBitmap(int number) const;
+  // A 16-, 24- or 32-bit bitmap resource as an Argb32 picture, rows top-down (16 bits
+  // are 5-6-5, 24 bits get alpha 255). False, with the picture untouched, when the
+  // resource is missing, has fewer than 16 bits, another header than the plain
+  // 40-byte one, compression or colour masks, or fewer bytes than its rows need.
+  bool LoadBitmapPicture(Painter::cPicture& picture, int number) const;
+  // The fixed part of version resource 1; false when there is none or it is too short.
+  bool GetVersionInfo(tagVS_FIXEDFILEINFO& info) const;
+
  private:
   ModuleHandle m_handle = nullptr;
   bool m_ownsLibrary = false;
+};
+
+// Owns one platform image list; destroyed with the holder.
+class cImageListHolder {
+ public:
+  cImageListHolder() = default;
+  cImageListHolder(const cImageListHolder&) = delete;
+  cImageListHolder& operator=(const cImageListHolder&) = delete;
+  ~cImageListHolder() { Reset(nullptr); }
+  // Destroys the list held, then holds the given one.
+  void Reset(_IMAGELIST* list);
+  int GetCount() const;
+
+  _IMAGELIST* handle = nullptr;
 };
 
 class cWinApp {
@@ -89,6 +120,20 @@ class cWinApp {
   void SetMakerName(const char16_t* name) { m_makerName.Assign(name); }
   void SetProductKeyName(const char16_t* name) { m_productKeyName.Assign(name); }
   void SetMainWindow(Window::cWindow* window) { m_mainWindow = window; }
+
+  // --- resources: the resource module first, then the executable ---
+  // The version as "%d.%d.%d.%d" from the file version; empty without a version resource.
+  Container::cWideString GetVersionText();
+  // Replaces the holder's list by one made from bitmap 1291 (0xC0C0C0 transparent);
+  // false, with no list held, when none could be made.
+  bool LoadToolbarImageList(cImageListHolder& holder, int imageWidth);
+  // Appends count equal slices of a bitmap to the list.
+  bool LoadBitmapStrip(Painter::cPictureList& list, int number, int count);
+  // The same after resampling the strip to the height (area average).
+  bool LoadBitmapStripScaled(Painter::cPictureList& list, int number, int count, int height);
+  // The module that answers for a bitmap: the resource module when it has it, else the
+  // executable; null when neither has it.
+  const cModule* BitmapModule(int number) const;
 
  protected:
   // Dispatch of one taken message, shared by the loop and the pump.

@@ -1,7 +1,7 @@
 #pragma once
-// The filled anti-aliased ellipse shared by pictures and channels: the walk
-// along its boundary at 16 sub-samples per pixel, and the one-pixel-thin
-// cases. Internal to the raster library.
+// The ellipses shared by pictures, channels and device contexts: the filled
+// anti-aliased walk along the boundary at 16 sub-samples per pixel, the
+// one-pixel-thin cases and the plain outline walk. Internal to the raster library.
 #include <cmath>
 #include <cstdint>
 
@@ -74,6 +74,65 @@ void WalkFilledEllipse(const cRect& R, Tip tip, Edge edge, Span span) {
         acc = (u % 16) * 16;
       }
       if (--v <= 0) return;
+    }
+  }
+}
+
+// The plain outline of the ellipse with centre (cx, cy) and radii rx, ry (both at
+// least 1): the four extreme points, then the walk over the four mirror points,
+// each pixel given to set(x, y). Points may repeat.
+template <typename Set>
+void WalkEllipseOutline(std::int64_t cx, std::int64_t cy, std::int64_t rx, std::int64_t ry, Set set) {
+  using Wide = __int128;
+  const Wide A = Wide(rx) * rx, B = Wide(ry) * ry;
+  auto inside = [&](std::int64_t x, std::int64_t y) { return Wide(x) * x * B + Wide(y) * y * A <= A * B; };
+  auto mirrors = [&](std::int64_t X, std::int64_t Y) {
+    set(cx + X, cy + Y);
+    set(cx - X, cy + Y);
+    set(cx + X, cy - Y);
+    set(cx - X, cy - Y);
+  };
+  set(cx, cy - ry);
+  set(cx, cy + ry);
+  set(cx - rx, cy);
+  set(cx + rx, cy);
+  std::int64_t X = 0, Y = ry;
+  while (Y > 0) {
+    mirrors(X, Y);
+    ++X;
+    if (inside(X, Y - 1)) continue;
+    bool done = false;
+    for (;;) {
+      if (--Y <= 0) { done = true; break; }
+      if (inside(X, Y - 1)) break;
+      mirrors(X, Y);
+    }
+    if (done) break;
+  }
+}
+
+// The Bresenham line from (x1, y1) to (x2, y2), both ends included: plot(x, y).
+template <typename Plot>
+void WalkBresenhamLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, Plot plot) {
+  const std::int64_t dx2 = 2 * (x2 > x1 ? x2 - x1 : x1 - x2), dy2 = 2 * (y2 > y1 ? y2 - y1 : y1 - y2);
+  const int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
+  std::int64_t x = x1, y = y1;
+  plot(x, y);
+  if (dy2 < dx2) {
+    std::int64_t err = dy2 - dx2 / 2;
+    while (x != x2) {
+      x += sx;
+      if (err >= 0) { y += sy; err -= dx2; }
+      err += dy2;
+      plot(x, y);
+    }
+  } else {
+    std::int64_t err = dx2 - dy2 / 2;
+    while (y != y2) {
+      y += sy;
+      if (err >= 0) { x += sx; err -= dy2; }
+      err += dx2;
+      plot(x, y);
     }
   }
 }

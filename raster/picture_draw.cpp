@@ -235,27 +235,7 @@ void cPicture::DrawLine(cPoint from, cPoint to, Color color, bool antiAliased) {
   std::int32_t x1 = from.x, y1 = from.y, x2 = to.x, y2 = to.y;
   if (!ClipLineToRect(rect, x1, y1, x2, y2)) return;
   if (!antiAliased) {
-    const std::int64_t dx2 = 2 * std::abs(std::int64_t(x2) - x1), dy2 = 2 * std::abs(std::int64_t(y2) - y1);
-    const int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
-    std::int64_t x = x1, y = y1;
-    BlendAt(*this, x, y, color);
-    if (dy2 < dx2) {
-      std::int64_t err = dy2 - dx2 / 2;
-      while (x != x2) {
-        x += sx;
-        if (err >= 0) { y += sy; err -= dx2; }
-        err += dy2;
-        BlendAt(*this, x, y, color);
-      }
-    } else {
-      std::int64_t err = dx2 - dy2 / 2;
-      while (y != y2) {
-        y += sy;
-        if (err >= 0) { x += sx; err -= dy2; }
-        err += dx2;
-        BlendAt(*this, x, y, color);
-      }
-    }
+    WalkBresenhamLine(x1, y1, x2, y2, [&](std::int64_t x, std::int64_t y) { BlendAt(*this, x, y, color); });
     return;
   }
   if (y1 > y2) {
@@ -341,34 +321,9 @@ void cPicture::DrawEllipse(cRect& R, Color color, bool filled, bool antiAliased)
   using Wide = __int128;
   if (!filled) {
     // Written, not blended.
-    const Wide A = Wide(rx) * rx, B = Wide(ry) * ry;
-    auto inside = [&](std::int64_t x, std::int64_t y) { return Wide(x) * x * B + Wide(y) * y * A <= A * B; };
-    auto set = [&](std::int64_t x, std::int64_t y) {
+    WalkEllipseOutline(cx, cy, rx, ry, [&](std::int64_t x, std::int64_t y) {
       if (Inside(*this, x, y)) StorePixel(PixelAt(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)), color);
-    };
-    auto mirrors = [&](std::int64_t X, std::int64_t Y) {
-      set(cx + X, cy + Y);
-      set(cx - X, cy + Y);
-      set(cx + X, cy - Y);
-      set(cx - X, cy - Y);
-    };
-    set(cx, cy - ry);
-    set(cx, cy + ry);
-    set(cx - rx, cy);
-    set(cx + rx, cy);
-    std::int64_t X = 0, Y = ry;
-    while (Y > 0) {
-      mirrors(X, Y);
-      ++X;
-      if (inside(X, Y - 1)) continue;
-      bool done = false;
-      for (;;) {
-        if (--Y <= 0) { done = true; break; }
-        if (inside(X, Y - 1)) break;
-        mirrors(X, Y);
-      }
-      if (done) break;
-    }
+    });
     return;
   }
 

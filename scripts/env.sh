@@ -34,4 +34,13 @@ mv_wine_prefix() {
     wineboot -i >/dev/null 2>&1 || true
     wineserver -w
   fi
+  # Wine has no "Arial" of its own: the metric-compatible Liberation faces stand in
+  # for the core faces (text measuring and glyph outlines ask for them by name).
+  if ! grep -q '^"Arial"="Liberation Sans"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+    local key='HKCU\Software\Wine\Fonts\Replacements'
+    wine reg add "$key" /v Arial /d "Liberation Sans" /f >/dev/null 2>&1 || true
+    wine reg add "$key" /v "Times New Roman" /d "Liberation Serif" /f >/dev/null 2>&1 || true
+    wine reg add "$key" /v "Courier New" /d "Liberation Mono" /f >/dev/null 2>&1 || true
+    wineserver -w
+  fi
 }

@@ -13,6 +13,8 @@ Outputs (into --out-dir):
     identifier_data.cpp     kIdentifierNames, kEnglishTexts, kKoreanTexts
     language_english.txt    language file, UTF-16LE with byte-order mark
     language_korean.txt     likewise
+    language_resources.res  both as "Language" resources, named ENGLISH and by the
+                            Korean language's own name, for the executable
 
 Any error is printed with its line number and the script exits with status 1,
 which fails the build before a half-made table is compiled.
@@ -21,6 +23,8 @@ import argparse
 import os
 import re
 import sys
+
+from res_file import res_bytes
 
 # Kinds and the prefix their names carry. CURSOR rows name the platform's
 # standard cursors: they are recorded so nobody reuses the names, but the
@@ -34,6 +38,9 @@ KIND_PREFIX = {
     "IDRESULT": "ID",
     "CURSOR": "IDC_",
 }
+# The built-in language resources: English, and Korean under its own name.
+KOREAN_OWN_NAME = "\uD55C\uAD6D\uC5B4"
+LANG_NEUTRAL = 0
 HEADER = ["name", "kind", "number", "english", "korean", "note"]
 MAX_NAME_UNITS = 255
 MAX_TEXT_UNITS = 2047
@@ -279,10 +286,14 @@ def main():
     os.makedirs(args.out_dir, exist_ok=True)
     write_if_changed(os.path.join(args.out_dir, "resource_ids.h"), gen_header(entries))
     write_if_changed(os.path.join(args.out_dir, "identifier_data.cpp"), gen_source(entries))
-    write_if_changed(os.path.join(args.out_dir, "language_english.txt"),
-                     gen_language_file(entries, "english"))
-    write_if_changed(os.path.join(args.out_dir, "language_korean.txt"),
-                     gen_language_file(entries, "korean"))
+    english = gen_language_file(entries, "english")
+    korean = gen_language_file(entries, "korean")
+    write_if_changed(os.path.join(args.out_dir, "language_english.txt"), english)
+    write_if_changed(os.path.join(args.out_dir, "language_korean.txt"), korean)
+    write_if_changed(os.path.join(args.out_dir, "language_resources.res"), res_bytes([
+        ("Language", "English", english, LANG_NEUTRAL),
+        ("Language", KOREAN_OWN_NAME, korean, LANG_NEUTRAL),
+    ]))
     return 0
 
 

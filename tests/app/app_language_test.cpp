@@ -120,3 +120,21 @@ TEST(AppLanguage, ChoiceOfLanguage) {
               c.expected);
   }
 }
+
+// The built-in languages come from the executable's resources, found by any case of
+// their names and, for Korean, also by the language's own name.
+TEST(AppLanguage, BuiltInResourcesAnswerToTheirNames) {
+  struct Case {
+    const char16_t* name;
+    bool korean;
+  } cases[] = {{u"english", false}, {u"ENGLISH", false}, {u"korean", true}, {u"\uD55C\uAD6D\uC5B4", true}};
+  for (const Case& c : cases) {
+    cAppLanguage table;
+    EXPECT_TRUE(table.Load(u"C:\\no-such-folder", c.name));
+    const BuiltinText* rows = c.korean ? kKoreanTexts : kEnglishTexts;
+    const size_t count = c.korean ? kKoreanTextCount : kEnglishTextCount;
+    EXPECT_EQ(Text(table, IDS_MORLAVEN), Builtin(rows, count, IDS_MORLAVEN));
+    EXPECT_EQ(Text(table, IDOK), Builtin(rows, count, IDOK));
+    EXPECT_EQ(table.GetFallbackMap().size(), kEnglishTextCount);
+  }
+}

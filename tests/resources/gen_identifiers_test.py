@@ -38,7 +38,14 @@ class Generator(unittest.TestCase):
         code, err, files = run(GOOD)
         self.assertEqual(code, 0, err)
         self.assertEqual(sorted(files), ["identifier_data.cpp", "language_english.txt",
-                                         "language_korean.txt", "resource_ids.h"])
+                                         "language_korean.txt", "language_resources.res",
+                                         "resource_ids.h"])
+        res = files["language_resources.res"]
+        # Both language files, whole, under upper-case names of type LANGUAGE.
+        self.assertIn(files["language_english.txt"], res)
+        self.assertIn(files["language_korean.txt"], res)
+        self.assertIn("LANGUAGE\0ENGLISH\0".encode("utf-16-le"), res)
+        self.assertIn("LANGUAGE\0\uD55C\uAD6D\uC5B4\0".encode("utf-16-le"), res)
         header = files["resource_ids.h"].decode()
         self.assertIn("#define ID_FILE_NEW", header)
         self.assertNotIn("IDC_ARROW", header)

@@ -1,0 +1,91 @@
+#include "raster/gdi_win.h"
+
+#include <algorithm>
+
+namespace GDI {
+
+cDIBPicture::~cDIBPicture() { Release(); }
+
+void cDIBPicture::Release() {
+  Free();
+  if (dib) DeleteObject(dib);
+  dib = nullptr;
+}
+
+bool cDIBPicture::Create(SIZE size) {
+  Release();
+  if (size.cx == width && size.cy == height) return true;  // 0 x 0: no pixels
+  if (size.cx <= 0 || size.cy <= 0 || size.cx > Painter::kMaxPictureSide || size.cy > Painter::kMaxPictureSide)
+    return false;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = size.cx;
+  info.bmiHeader.biHeight = -size.cy;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  info.bmiHeader.biSizeImage = DWORD(size.cx) * DWORD(size.cy) * 4;
+  HDC screen = GetDC(nullptr);
+  void* bits = nullptr;
+  dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (screen) ReleaseDC(nullptr, screen);
+  if (!dib || !bits) {
+    if (dib) DeleteObject(dib);
+    dib = nullptr;
+    return false;
+  }
+  pixels = static_cast<std::uint8_t*>(bits);
+  width = size.cx;
+  height = size.cy;
+  format = Painter::Argb32;
+  stride = std::ptrdiff_t(4) * width;
+  rect = cRect(0, 0, width, height);
+  ownsPixels = false;
+  return true;
+}
+
+cPictureDC::~cPictureDC() {
+  ReleaseDC();
+  picture.Release();
+}
+
+void cPictureDC::ReleaseDC() {
+  if (hdc) {
+    if (oldBitmap) SelectObject(hdc, oldBitmap);
+    DeleteDC(hdc);
+  }
+  hdc = nullptr;
+  oldBitmap = nullptr;
+}
+
+bool cPictureDC::Create(SIZE size) {
+  ReleaseDC();
+  picture.Release();
+  if (size.cx == 0 || size.cy == 0) return false;
+  if (!picture.Create(size)) return false;
+  hdc = CreateCompatibleDC(nullptr);
+  if (!hdc) {
+    picture.Release();
+    return false;
+  }
+  ownsDC = 1;
+  oldBitmap = SelectObject(hdc, picture.dib);
+  return true;
+}
+
+void cPictureDC::DrawPicture(cPoint& p, const Painter::cPicture& source, const cRect& s) {
+  if (!hdc || !picture.pixels) return;
+  POINT device{p.x, p.y};
+  LPtoDP(hdc, &device, 1);
+  p = cPoint{device.x, device.y};
+  // What GDI drew under the picture counts as opaque background.
+  const std::int64_t x0 = std::max<std::int64_t>(p.x, picture.rect.left);
+  const std::int64_t y0 = std::max<std::int64_t>(p.y, picture.rect.top);
+  const std::int64_t x1 = std::min<std::int64_t>(std::int64_t(p.x) + s.Width(), picture.rect.right);
+  const std::int64_t y1 = std::min<std::int64_t>(std::int64_t(p.y) + s.Height(), picture.rect.bottom);
+  for (std::int64_t y = y0; y < y1; ++y)
+    for (std::int64_t x = x0; x < x1; ++x) picture.PixelAt(std::int32_t(x), std::int32_t(y))[3] = 255;
+  picture.BlendRect(p, source, s);
+}
+
+}  // namespace GDI
