@@ -1,10 +1,11 @@
 #include "filters/hue_balance_filters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "filters/core/pixel_rows.h"
-#include "raster/color.h"
+#include "raster/exact_divide.h"
 
 namespace Morlaven {
 
@@ -53,37 +54,121 @@ inline int HueDistance(int a, int b) {
   return d > 180 ? 360 - d : d;
 }
 
-void AdjustPixel(const cHSBAdjustFilter& p, std::uint8_t* t, const std::uint8_t* s) {
+// n / d truncated toward zero for d in 1..510, through reciprocals: the
+// conversions below divide twice per pixel by such values.
+class cDivisors {
+ public:
+  cDivisors() {
+    for (std::uint32_t d = 1; d < 511; ++d) divisors_[d] = Painter::cExactDivisor(d);
+  }
+  int Divide(int n, int d) const {
+    const std::uint32_t q = divisors_[d].Divide(static_cast<std::uint32_t>(n < 0 ? -n : n));
+    return n < 0 ? -static_cast<int>(q) : static_cast<int>(q);
+  }
+
+ private:
+  Painter::cExactDivisor divisors_[511];
+};
+
+const cDivisors& Divisors() {
+  static const cDivisors divisors;
+  return divisors;
+}
+
+// Painter::RGBToHSL and Painter::HSLToRGB, inlined with reciprocal division;
+// the results are the same to the bit (the tests compare them).
+struct cHsl {
+  int h, s, l;
+};
+
+inline cHsl ToHsl(int r, int g, int b, const cDivisors& div) {
+  const int max = std::max({r, g, b}), min = std::min({r, g, b});
+  const int l = (max + min) / 2;
+  if (max == min) return {0, 0, l};
+  const int d = max - min;
+  int t = max + min;
+  if (l > 128) t = 510 - t;
+  const int s = static_cast<std::uint8_t>(div.Divide(255 * d, t));
+  int h;
+  if (r == max)
+    h = (div.Divide((g - b) * 60, d) + 360) % 360;
+  else if (g == max)
+    h = div.Divide((b - r) * 60, d) + 120;
+  else
+    h = div.Divide((r - g) * 60, d) + 240;
+  return {h, s, l};
+}
+
+inline int HueToChannel(int m1, int m2, int h) {
+  if (h > 360)
+    h -= 360;
+  else if (h < 0)
+    h += 360;
+  if (h < 60) return m1 + (m2 - m1) * h / 60;
+  if (h < 180) return m2;
+  if (h >= 240) return m1;
+  return m1 + (m2 - m1) * (240 - h) / 60;
+}
+
+inline void FromHsl(const cHsl& c, std::uint8_t* out, std::uint8_t alpha) {
+  const int s = c.s, l = c.l;
+  if (s == 0) {
+    out[0] = out[1] = out[2] = static_cast<std::uint8_t>(l);
+  } else {
+    const int m2 = l > 127 ? s + l - s * l / 255 : (s + 255) * l / 255;
+    const int m1 = 2 * l - m2;
+    const int h = static_cast<std::int16_t>(c.h) % 360;  // sign kept
+    out[2] = static_cast<std::uint8_t>(HueToChannel(m1, m2, h + 120));
+    out[1] = static_cast<std::uint8_t>(HueToChannel(m1, m2, h));
+    out[0] = static_cast<std::uint8_t>(HueToChannel(m1, m2, h - 120));
+  }
+  out[3] = alpha;
+}
+
+// The run's parameters, with the records that change nothing left out.
+struct cAdjustment {
+  explicit cAdjustment(const cHSBAdjustFilter& p) : p(p) {
+    for (int k = 1; k <= 6; ++k) {
+      const auto& r = p.ranges[k];
+      if (r.hue != 0 || r.saturation != 0 || r.brightness != 0) active[count++] = k;
+    }
+  }
+  const cHSBAdjustFilter& p;
+  int active[6] = {};
+  int count = 0;
+};
+
+void AdjustPixel(const cAdjustment& a, const cDivisors& div, std::uint8_t* t,
+                 const std::uint8_t* s) {
   if (s[3] == 0) {
     t[0] = t[1] = t[2] = t[3] = 0;
     return;
   }
-  Painter::cHueSatColor hsl;
-  Painter::RGBToHSL(hsl, s[2], s[1], s[0]);
-  int h = hsl.hue, sat = hsl.saturation, l = hsl.lightness;
+  const cHSBAdjustFilter& p = a.p;
+  cHsl c = ToHsl(s[2], s[1], s[0], div);
   if (p.colorize) {
-    h = static_cast<std::int16_t>(p.colorizeHue);
-    sat = static_cast<std::uint8_t>(p.colorizeSaturation * 255 / 100);
-    l = Clamp255(l + p.colorizeBrightness);
+    c.h = static_cast<std::int16_t>(p.colorizeHue);
+    c.s = static_cast<std::uint8_t>(p.colorizeSaturation * 255 / 100);
+    c.l = Clamp255(c.l + p.colorizeBrightness);
   } else {
-    for (int k = 1; k <= 6; ++k) {
+    for (int i = 0; i < a.count; ++i) {
+      const int k = a.active[i];
       const auto& r = p.ranges[k];
-      const int d = HueDistance(h, 60 * k);
+      // The range acts on hues near its own centre (not on every pixel when
+      // its hue shift is 0).
+      const int d = HueDistance(c.h, 60 * k);
       if (d < 60) {
-        h = ((60 - d) * r.hue / 60 + h + 360) % 360;
-        sat = Clamp255(sat + r.saturation);
-        l = Clamp255(l + r.brightness);
+        c.h = ((60 - d) * r.hue / 60 + c.h + 360) % 360;
+        c.s = Clamp255(c.s + r.saturation);
+        c.l = Clamp255(c.l + r.brightness);
       }
     }
     const auto& m = p.ranges[0];
-    h = (h + m.hue + 360) % 360;
-    sat = Clamp255(sat + m.saturation);
-    l = Clamp255(l + m.brightness);
+    c.h = (c.h + m.hue + 360) % 360;
+    c.s = Clamp255(c.s + m.saturation);
+    c.l = Clamp255(c.l + m.brightness);
   }
-  hsl.hue = static_cast<std::int16_t>(h);
-  hsl.saturation = static_cast<std::uint8_t>(sat);
-  hsl.lightness = static_cast<std::uint8_t>(l);
-  Painter::HSLToRGB(hsl, t, s[3]);
+  FromHsl(c, t, s[3]);
 }
 
 }  // namespace
@@ -91,11 +176,14 @@ void AdjustPixel(const cHSBAdjustFilter& p, std::uint8_t* t, const std::uint8_t*
 bool cHSBAdjustFilter::Apply(Painter::cPicture& target, const Painter::cPicture& source,
                              const cRect&, const cRect&, Pattern::cProgress& progress) {
   const cHSBAdjustFilter p = Clamped();
-  const bool done = RunPixelRows(target, source, progress, true,
-                                 [&p](std::uint8_t* t, const std::uint8_t* s, std::int32_t w) {
-                                   for (std::int32_t x = 0; x < w; ++x, t += 4, s += 4)
-                                     AdjustPixel(p, t, s);
-                                 });
+  const cAdjustment adjustment(p);
+  const cDivisors& div = Divisors();
+  const bool done =
+      RunPixelRows(target, source, progress, true,
+                   [&adjustment, &div](std::uint8_t* t, const std::uint8_t* s, std::int32_t w) {
+                     for (std::int32_t x = 0; x < w; ++x, t += 4, s += 4)
+                       AdjustPixel(adjustment, div, t, s);
+                   });
   if (done) progress.SetPos(source.height);
   return done;
 }

@@ -83,10 +83,17 @@ bool cGrayScaleFilter::Apply(Painter::cPicture& target, const Painter::cPicture&
                              const cRect&, const cRect&, Pattern::cProgress& progress) {
   return RunPixelRows(target, source, progress, true,
                       [](std::uint8_t* t, const std::uint8_t* s, std::int32_t w) {
-                        for (std::int32_t x = 0; x < w; ++x, t += 4, s += 4) {
-                          const std::uint8_t y = static_cast<std::uint8_t>(Grey(s));
-                          t[0] = t[1] = t[2] = y;
-                          t[3] = s[3];
+                        // The weighted sum in floats, which the loop vectorises on
+                        // plain SSE2: every product and partial sum is an integer
+                        // below 2^24, so the float arithmetic is exact.
+                        for (std::int32_t x = 0; x < w; ++x) {
+                          const std::uint32_t c = Load(s + 4 * x);
+                          const float sum = 19595.0f * static_cast<float>((c >> 16) & 255) +
+                                            38470.0f * static_cast<float>((c >> 8) & 255) +
+                                            7471.0f * static_cast<float>(c & 255);
+                          const std::uint32_t y =
+                              static_cast<std::uint32_t>(static_cast<std::int32_t>(sum)) >> 16;
+                          Store(t + 4 * x, (c & 0xFF000000u) | y * 0x010101u);
                         }
                       });
 }

@@ -72,8 +72,9 @@ class cFilterOf : public Base {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
   void Assign(const cFilter& other) override {
-    if (&other == this || typeid(other) != typeid(Derived)) return;
-    static_cast<Derived&>(*this) = static_cast<const Derived&>(other);
+    const auto* same = dynamic_cast<const Derived*>(&other);
+    if (!same || same == this || typeid(other) != typeid(Derived)) return;
+    static_cast<Derived&>(*this) = *same;
   }
 };
 

@@ -1,5 +1,7 @@
 #include "filters/core/pixel_rows.h"
 
+#include <cstring>
+
 #include "filters/core/filter.h"
 
 namespace Morlaven {
@@ -13,25 +15,33 @@ bool RunPixelRows(Painter::cPicture& target, const Painter::cPicture& source,
                   : SerialRows(progress, source.height, body);
 }
 
+namespace {
+
+inline std::uint32_t LoadPixel(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+inline void StorePixel(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+
+}  // namespace
+
 void MapChannels(std::uint8_t* t, const std::uint8_t* s, std::int32_t width,
                  const cChannelTables& tables) {
-  for (std::int32_t x = 0; x < width; ++x, t += 4, s += 4) {
-    const std::uint8_t b = tables.blue[s[0]], g = tables.green[s[1]], r = tables.red[s[2]];
-    t[0] = b;
-    t[1] = g;
-    t[2] = r;
-    t[3] = s[3];
+  for (std::int32_t x = 0; x < width; ++x) {
+    const std::uint32_t c = LoadPixel(s + 4 * x);
+    StorePixel(t + 4 * x, (c & 0xFF000000u) | std::uint32_t{tables.red[(c >> 16) & 255]} << 16 |
+                              std::uint32_t{tables.green[(c >> 8) & 255]} << 8 |
+                              tables.blue[c & 255]);
   }
 }
 
 void MapColorBytes(std::uint8_t* t, const std::uint8_t* s, std::int32_t width,
                    const std::uint8_t* table) {
-  for (std::int32_t x = 0; x < width; ++x, t += 4, s += 4) {
-    const std::uint8_t b = table[s[0]], g = table[s[1]], r = table[s[2]];
-    t[0] = b;
-    t[1] = g;
-    t[2] = r;
-    t[3] = s[3];
+  for (std::int32_t x = 0; x < width; ++x) {
+    const std::uint32_t c = LoadPixel(s + 4 * x);
+    StorePixel(t + 4 * x, (c & 0xFF000000u) | std::uint32_t{table[(c >> 16) & 255]} << 16 |
+                              std::uint32_t{table[(c >> 8) & 255]} << 8 | table[c & 255]);
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "filter_test_util.h"
 
@@ -46,6 +48,71 @@ TEST(HueSaturation, CheckValues) {
     cHSBAdjustFilter f;
     c.set(f);
     EXPECT_EQ(RunOne(f, c.in), c.out) << c.name << std::hex << " got " << RunOne(f, c.in);
+  }
+}
+
+// One pixel straight from the steps, through the raster layer's conversions;
+// a range acts within 60 degrees of its centre.
+Color Reference(const cHSBAdjustFilter& f, Color in) {
+  if (Painter::ColorAlpha(in) == 0) return 0;
+  Painter::cHueSatColor c;
+  Painter::RGBToHSL(c, Painter::ColorRed(in), Painter::ColorGreen(in), Painter::ColorBlue(in));
+  int h = c.hue, s = c.saturation, l = c.lightness;
+  const auto clamp = [](int v) { return std::clamp(v, 0, 255); };
+  if (f.colorize) {
+    h = static_cast<std::int16_t>(f.colorizeHue);
+    s = static_cast<std::uint8_t>(f.colorizeSaturation * 255 / 100);
+    l = clamp(l + f.colorizeBrightness);
+  } else {
+    for (int k = 1; k <= 6; ++k) {
+      int d = std::abs(h - 60 * k) % 360;
+      if (d > 180) d = 360 - d;
+      if (d < 60) {
+        h = ((60 - d) * f.ranges[k].hue / 60 + h + 360) % 360;
+        s = clamp(s + f.ranges[k].saturation);
+        l = clamp(l + f.ranges[k].brightness);
+      }
+    }
+    h = (h + f.ranges[0].hue + 360) % 360;
+    s = clamp(s + f.ranges[0].saturation);
+    l = clamp(l + f.ranges[0].brightness);
+  }
+  c.hue = static_cast<std::int16_t>(h);
+  c.saturation = static_cast<std::uint8_t>(s);
+  c.lightness = static_cast<std::uint8_t>(l);
+  std::uint8_t px[4];
+  Painter::HSLToRGB(c, px, static_cast<std::uint8_t>(Painter::ColorAlpha(in)));
+  return Painter::LoadPixel(px);
+}
+
+TEST(HueSaturation, MatchesPerPixelSteps) {
+  const Painter::cPicture source = Random(512, 64, 14);
+  struct cCase {
+    const char* name;
+    void (*set)(cHSBAdjustFilter&);
+  } cases[] = {
+      {"all zero", [](cHSBAdjustFilter&) {}},
+      {"master", [](cHSBAdjustFilter& f) { f.ranges[0] = {0, -75, 40, -30}; }},
+      {"every range",
+       [](cHSBAdjustFilter& f) {
+         for (int k = 0; k < 7; ++k) f.ranges[k] = {k, 25 * k - 80, 30 - 15 * k, 12 * k - 40};
+       }},
+      {"colorize",
+       [](cHSBAdjustFilter& f) {
+         f.colorize = true;
+         f.colorizeHue = 287;
+         f.colorizeSaturation = 63;
+         f.colorizeBrightness = -20;
+       }},
+  };
+  for (const auto& c : cases) {
+    cHSBAdjustFilter f;
+    c.set(f);
+    const auto out = ApplyTo(f, source);
+    for (int y = 0; y < source.height; ++y)
+      for (int x = 0; x < source.width; ++x)
+        ASSERT_EQ(out.GetPixel(x, y), Reference(f, source.GetPixel(x, y)))
+            << c.name << " " << x << "," << y;
   }
 }
 
