@@ -179,6 +179,9 @@ void BM_VipsInvert(benchmark::State& state) {
     VipsImage* out = nullptr;
     return vips_invert(in, &out, nullptr) == 0 ? out : nullptr;
   });
+  // The result really lands in our buffer (vips inverts alpha too).
+  const std::uint32_t last = Source().GetPixel(kWidth - 1, kHeight - 1);
+  if (Target().GetPixel(kWidth - 1, kHeight - 1) != ~last) state.SkipWithError("vips wrote elsewhere");
 }
 
 void BM_VipsColourspaceBW(benchmark::State& state) {
