@@ -230,10 +230,7 @@ bool cColorBalanceFilter::Apply(Painter::cPicture& target, const Painter::cPictu
     tables.green[x] = shift(x, &cTone::green);
     tables.blue[x] = shift(x, &cTone::blue);
   }
-  const bool done = RunPixelRows(target, source, progress, true,
-                                 [&tables](std::uint8_t* t, const std::uint8_t* s, std::int32_t w) {
-                                   MapChannels(t, s, w, tables);
-                                 });
+  const bool done = RunChannelTables(target, source, progress, tables);
   progress.SetRange(0);
   return done && !progress.IsCancelled();
 }

@@ -45,14 +45,6 @@ void BuildChannelTables(cChannelTables& out, const Channel* channels,
   }
 }
 
-bool RunChannelTables(Painter::cPicture& target, const Painter::cPicture& source,
-                      Pattern::cProgress& progress, const cChannelTables& tables) {
-  return RunPixelRows(target, source, progress, true,
-                      [&tables](std::uint8_t* t, const std::uint8_t* s, std::int32_t w) {
-                        MapChannels(t, s, w, tables);
-                      });
-}
-
 }  // namespace
 
 // --- levels ---

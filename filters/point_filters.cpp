@@ -211,10 +211,7 @@ bool cBinaryContrastEnhanceFilter::Apply(Painter::cPicture& target,
       tables.green[v] = v > p.greenThreshold ? 255 : 0;
       tables.blue[v] = v > p.blueThreshold ? 255 : 0;
     }
-    return RunPixelRows(target, source, progress, true,
-                        [&tables](std::uint8_t* t, const std::uint8_t* s, std::int32_t w) {
-                          MapChannels(t, s, w, tables);
-                        });
+    return RunChannelTables(target, source, progress, tables);
   }
   const int threshold = p.threshold;
   return RunPixelRows(target, source, progress, true,

@@ -1,6 +1,7 @@
 #include "filters/core/pixel_rows.h"
 
 #include <cstring>
+#include <vector>
 
 #include "filters/core/filter.h"
 
@@ -34,6 +35,25 @@ void MapChannels(std::uint8_t* t, const std::uint8_t* s, std::int32_t width,
                               std::uint32_t{tables.green[(c >> 8) & 255]} << 8 |
                               tables.blue[c & 255]);
   }
+}
+
+bool RunChannelTables(Painter::cPicture& target, const Painter::cPicture& source,
+                      Pattern::cProgress& progress, const cChannelTables& tables) {
+  std::vector<std::uint16_t> greenBlue(65536);
+  for (int g = 0; g < 256; ++g)
+    for (int b = 0; b < 256; ++b)
+      greenBlue[g << 8 | b] = static_cast<std::uint16_t>(tables.green[g] << 8 | tables.blue[b]);
+  const std::uint16_t* gb = greenBlue.data();
+  const std::uint8_t* red = tables.red;
+  return RunPixelRows(target, source, progress, true,
+                      [gb, red](std::uint8_t* t, const std::uint8_t* s, std::int32_t w) {
+                        for (std::int32_t x = 0; x < w; ++x) {
+                          const std::uint32_t c = LoadPixel(s + 4 * x);
+                          StorePixel(t + 4 * x, (c & 0xFF000000u) |
+                                                    std::uint32_t{red[(c >> 16) & 255]} << 16 |
+                                                    gb[c & 0xFFFF]);
+                        }
+                      });
 }
 
 void MapColorBytes(std::uint8_t* t, const std::uint8_t* s, std::int32_t width,

@@ -25,6 +25,11 @@ struct cChannelTables {
 };
 void MapChannels(std::uint8_t* target, const std::uint8_t* source, std::int32_t width,
                  const cChannelTables& tables);
+// Begins the progress with the source height and maps every row through the
+// tables in parallel. Green and blue go through one combined table of 65536
+// entries, which saves a read per pixel.
+bool RunChannelTables(Painter::cPicture& target, const Painter::cPicture& source,
+                      Pattern::cProgress& progress, const cChannelTables& tables);
 // The same table for all three channels.
 void MapColorBytes(std::uint8_t* target, const std::uint8_t* source, std::int32_t width,
                    const std::uint8_t* table);
