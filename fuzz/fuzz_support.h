@@ -79,7 +79,9 @@ inline std::u16string TextFromInput(cFuzzInput& in) {
   return wide ? UnitsFromLittleEndian(rest) : UnitsFromBytes(rest);
 }
 
-// A folder of this process under the temporary folder, removed at exit.
+// A folder of this process, removed at exit: in memory under /dev/shm where there is
+// one (a file written per input on a disk slows the fuzzer down many times), else under
+// the temporary folder.
 class cFuzzFolder {
 public:
   static cFuzzFolder& Get() {
@@ -111,7 +113,9 @@ public:
 
 private:
   cFuzzFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mv_fuzz_XXXXXX").string();
+    std::filesystem::path base = "/dev/shm";
+    if (::access(base.c_str(), W_OK) != 0) base = std::filesystem::temp_directory_path();
+    std::string pattern = (base / "mv_fuzz_XXXXXX").string();
     FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr);
     m_path = pattern;
   }
