@@ -79,9 +79,10 @@ inline std::u16string TextFromInput(cFuzzInput& in) {
   return wide ? UnitsFromLittleEndian(rest) : UnitsFromBytes(rest);
 }
 
-// A folder of this process, removed at exit: in memory under /dev/shm where there is
-// one (a file written per input on a disk slows the fuzzer down many times), else under
-// the temporary folder.
+// A folder of this process, removed at exit: under $MV_FUZZ_SCRATCH when set (run.sh
+// sets it and removes it afterwards, also after a crash), else in memory under /dev/shm
+// where there is one (a file written per input on a disk slows the fuzzer down many
+// times), else under the temporary folder.
 class cFuzzFolder {
 public:
   static cFuzzFolder& Get() {
@@ -113,7 +114,8 @@ public:
 
 private:
   cFuzzFolder() {
-    std::filesystem::path base = "/dev/shm";
+    const char* scratch = std::getenv("MV_FUZZ_SCRATCH");
+    std::filesystem::path base = scratch && *scratch ? scratch : "/dev/shm";
     if (::access(base.c_str(), W_OK) != 0) base = std::filesystem::temp_directory_path();
     std::string pattern = (base / "mv_fuzz_XXXXXX").string();
     FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr);

@@ -1,17 +1,23 @@
 #!/bin/bash
 # Runs one fuzz target for a while: run.sh <binary> <fuzz folder> <name> <seconds>
 # <artifact folder> [more libFuzzer options]. The committed seeds are read only; what
-# the fuzzer finds on the way goes to a temporary working corpus, removed afterwards,
-# unless MV_FUZZ_CORPUS names a folder to keep it in. An input that crashes, leaks,
-# trips a sanitizer or runs too long is kept in the artifact folder and fails the run.
+# the fuzzer finds on the way goes to a temporary working corpus, removed afterwards
+# with the target's scratch files, unless MV_FUZZ_CORPUS names a folder to keep it in.
+# An input that crashes, leaks, trips a sanitizer, fails a check or runs too long is
+# kept in the artifact folder and fails the run.
 set -uo pipefail
 binary="$1" folder="$2" name="$3" seconds="$4" artifacts="$5"
 shift 5
 
+# Files the target writes per input, in memory where the system offers it.
+scratch="$(mktemp -d /dev/shm/mv_fuzz_scratch.XXXXXX 2>/dev/null || mktemp -d)"
+export MV_FUZZ_SCRATCH="$scratch"
 work="${MV_FUZZ_CORPUS:-}"
 if [ -z "$work" ]; then
   work="$(mktemp -d "${TMPDIR:-/tmp}/mv_fuzz_${name}.XXXXXX")"
-  trap 'rm -rf "$work"' EXIT
+  trap 'rm -rf "$work" "$scratch"' EXIT
+else
+  trap 'rm -rf "$scratch"' EXIT
 fi
 mkdir -p "$work" "$artifacts"
 
