@@ -16,6 +16,14 @@ mv_configure_native() {
     -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
 }
 
+# The libFuzzer targets of fuzz/ over the platform-free libraries, built with clang.
+mv_configure_fuzz() {
+  cmake -S "$MV_ROOT" -B "$MV_ROOT/build/fuzz" -G Ninja \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMV_FUZZ=ON \
+    -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+}
+
 mv_configure_win() {
   local deps
   deps="$("$MV_ROOT/scripts/deps-win.sh" | tail -1)"

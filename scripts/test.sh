@@ -1,6 +1,7 @@
 #!/bin/bash
-# Builds both configurations and runs every test: natively with AddressSanitizer
-# and UBSan, then the win64 build under Wine. Leaves no Xvfb or wineserver behind.
+# Builds the three configurations and runs every test: natively with AddressSanitizer
+# and UBSan, each fuzz target for a short time, then the win64 build under Wine.
+# Leaves no Xvfb or wineserver behind.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 
@@ -17,6 +18,9 @@ trap cleanup EXIT
 echo "== native build (ASan, UBSan)"
 mv_configure_native
 cmake --build "$MV_ROOT/build/native" -j"$MV_JOBS"
+echo "== fuzz build (clang, libFuzzer)"
+mv_configure_fuzz
+cmake --build "$MV_ROOT/build/fuzz" -j"$MV_JOBS"
 echo "== win64 build"
 mv_configure_win
 cmake --build "$MV_ROOT/build/win64" -j"$MV_JOBS"
@@ -26,6 +30,8 @@ status=0
 echo "== native tests"
 (cd "$MV_ROOT/build/native" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j"$MV_JOBS") || status=1
+echo "== fuzz targets (seeds, then mutations for a short time each)"
+(cd "$MV_ROOT/build/fuzz" && ctest --output-on-failure -j"$MV_JOBS") || status=1
 echo "== win64 tests (Wine)"
 (cd "$MV_ROOT/build/win64" && ctest --output-on-failure -j"$MV_JOBS") || status=1
 exit $status

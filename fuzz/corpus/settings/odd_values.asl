@@ -1,0 +1,1 @@
+Settings = { View = { Zoom = 1234567890123456789012345678901234567890123456789012345678901.5, MaxUndo = 99999999999, Opacity = -1 }, MainFrame = { Rect = "1,2,3", ThumbnailSize = "1e3,4", ShowCmd = true } };
