@@ -22,10 +22,11 @@ void cSolidFill::FillSpans(int count, const cSpan* spans) {
     const std::uint32_t a = (color >> 24) * span.coverage / 255u;
     const Color c = (color & 0x00FFFFFFu) | (a << 24);
     std::uint8_t* p = picture->PixelAt(span.x, span.y);
+    const int n = span.length;  // a local: byte stores could alias the span
     if (a == 255) {
-      for (int i = 0; i < span.length; ++i) StorePixel(p + 4 * i, c);
+      for (int i = 0; i < n; ++i) std::memcpy(p + 4 * i, &c, 4);
     } else if (a != 0) {
-      for (int i = 0; i < span.length; ++i) BlendColorOntoPixel(p + 4 * i, c);
+      for (int i = 0; i < n; ++i) BlendColorOntoPixel(p + 4 * i, c);
     }
   }
 }
@@ -39,7 +40,8 @@ void cColorOnGridFill::FillSpans(int count, const cSpan* spans) {
     if (span.coverage == 0) continue;
     const std::int32_t row = cell(span.y, cellHeight);
     std::uint8_t* p = picture->PixelAt(span.x, span.y);
-    for (int i = 0; i < span.length; ++i) {
+    const int n = span.length;
+    for (int i = 0; i < n; ++i) {
       const std::uint32_t grid = ((cell(span.x + i, cellWidth) ^ row) & 1) ? gridColorB : gridColorA;
       std::uint8_t shown[4];
       StorePixel(shown, grid);
@@ -133,7 +135,6 @@ void cGradationFill::Paint(std::int32_t x, std::int32_t y, std::int32_t length,
     case Rectangle: {
       const float theta = std::atan2(float(dx), float(dy));
       const float s = std::sin(theta), c = std::cos(theta);
-      const float bias = kPicture ? 0.5f : 0.0f;
       for (std::int32_t i = 0; i < length; ++i) {
         const std::int64_t iu = x + i - sx, iv = y - sy;
         if (iu == 0 && iv == 0) {
@@ -143,8 +144,8 @@ void cGradationFill::Paint(std::int32_t x, std::int32_t y, std::int32_t length,
         const float u = float(iu), v = float(iv);
         std::int64_t a, b;
         if (kPicture) {
-          a = TruncSaturated(v * c + u * s + bias);
-          b = TruncSaturated(u * c - v * s + bias);
+          a = TruncSaturated(v * c + u * s + 0.5f);
+          b = TruncSaturated(u * c - v * s + 0.5f);
         } else {
           a = TruncSaturated(u * s + v * c);
           b = TruncSaturated(u * c - v * s);
@@ -175,9 +176,10 @@ void cGradationFill::Paint(std::int32_t x, std::int32_t y, std::int32_t length,
       return;
     }
     default: {
-      // k = num / n truncated, num growing by dx per pixel: a floor quotient and
-      // remainder stepped by additions, corrected towards zero for negative num.
-      std::int64_t num = (x - sx) * dx + (y - sy) * dy;
+      // k = num / n, num growing by dx per pixel: a quotient and remainder stepped
+      // by additions. The quotient is floored; truncation differs only for
+      // negative num, where both clamp to entry 0.
+      const std::int64_t num = (x - sx) * dx + (y - sy) * dy;
       std::int64_t q = num / n, r = num % n;
       if (r < 0) {
         r += n;
@@ -189,8 +191,7 @@ void cGradationFill::Paint(std::int32_t x, std::int32_t y, std::int32_t length,
         --stepQ;
       }
       for (std::int32_t i = 0; i < length; ++i) {
-        put(i, q + (num < 0 && r != 0 ? 1 : 0));
-        num += dx;
+        put(i, q);
         q += stepQ;
         r += stepR;
         if (r >= n) {

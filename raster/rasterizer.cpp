@@ -73,8 +73,8 @@ void cRasterizer::AddClipped(std::int64_t x0, std::int64_t y0, std::int64_t x1, 
   if (oy0 > b) x0 = Lerp(ox0, ox1 - ox0, b - oy0, oy1 - oy0), y0 = b;
   if (oy1 < t) x1 = Lerp(ox0, ox1 - ox0, t - oy0, oy1 - oy0), y1 = t;
   if (oy1 > b) x1 = Lerp(ox0, ox1 - ox0, b - oy0, oy1 - oy0), y1 = b;
-  // Parts left or right of the box become vertical edges on its side: the
-  // cover they carry is the same, and they stay outside the area's columns.
+  // Cut at the box's sides: the pieces outside lie wholly left of the area
+  // (PushEdge keeps only their cover) or wholly right of it (dropped).
   std::int64_t px[4] = {x0}, py[4] = {y0};
   int n = 1;
   auto cross = [&](std::int64_t edge) {
@@ -93,7 +93,7 @@ void cRasterizer::AddClipped(std::int64_t x0, std::int64_t y0, std::int64_t x1, 
   px[n] = x1;
   py[n] = y1;
   for (int i = 0; i < n; ++i)
-    PushEdge(std::clamp(px[i], l, r), py[i], std::clamp(px[i + 1], l, r), py[i + 1]);
+    PushEdge(px[i], py[i], px[i + 1], py[i + 1]);
 }
 
 void cRasterizer::PushEdge(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {

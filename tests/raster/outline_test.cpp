@@ -150,10 +150,11 @@ TEST(Contour, GeneratePolygonDropsNearPoints) {
     c.LineTo({0.05f, 0});      // within 1/16 of the start: dropped
     c.LineTo({1, 0});
     c.LineTo({1, 0.0625f});    // exactly 1/16 away: kept
+    c.LineTo({1.0625f, 0.1f}); // 1/16 across, less down: kept
     c.LineTo({0.03f, -0.05f}); // last near the first: dropped
     cPolygon2f p;
     c.GeneratePolygon(p);
-    EXPECT_EQ(p.points, (std::vector<cPointF>{{0, 0}, {1, 0}, {1, 0.0625f}}));
+    EXPECT_EQ(p.points, (std::vector<cPointF>{{0, 0}, {1, 0}, {1, 0.0625f}, {1.0625f, 0.1f}}));
     EXPECT_EQ(p.closed, 1);
   }
   {

@@ -526,7 +526,72 @@ TEST(Rasterizer, FarCoordinatesNeitherOverflowNorLeak) {
   fill.fillRule = 1;
   r.Render({0, 0}, nullptr, fill);
   EXPECT_EQ(fill.spans.size(), 8u);
-  for (const SpanRec& s : fill.spans) EXPECT_EQ(s.length, 8);
+  for (const SpanRec& s : fill.spans) {
+    EXPECT_EQ(s.length, 8);
+    EXPECT_EQ(s.coverage, 255);
+  }
+}
+
+TEST(Rasterizer, ExtremeVerticesKeepTheShapeInsideTheArea) {
+  // Triangles with one vertex at the end of the int32 range: inside the area
+  // their long side runs within a hair of a pixel boundary, so every pixel of
+  // the 8 x 8 block is whole.
+  struct Case {
+    cPoint far;
+    cPoint a, b;  // pixels
+    cRect block;
+  };
+  const Case cases[] = {
+      {{INT32_MIN, 0}, {8, 0}, {8, 8}, {0, 0, 8, 8}},
+      {{INT32_MAX, 0}, {8, 0}, {8, 8}, {8, 0, 16, 8}},
+      {{0, INT32_MIN}, {0, 8}, {8, 8}, {0, 0, 8, 8}},
+      {{0, INT32_MAX}, {0, 8}, {8, 8}, {0, 8, 8, 16}},
+  };
+  for (const Case& c : cases)
+    for (std::uint8_t rule : {0, 1}) {
+      cRasterizer r;
+      r.Reset({16, 16});
+      r.MoveTo(c.far);
+      r.LineTo({c.a.x * 64, c.a.y * 64});
+      r.LineTo({c.b.x * 64, c.b.y * 64});
+      r.LineTo(c.far);
+      cRecordingFill fill;
+      fill.fillRule = rule;
+      r.Render({0, 0}, nullptr, fill);
+      const auto g = Grid(fill, 16, 16);
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+          ASSERT_EQ(g[y * 16 + x], c.block.Contains(x, y) ? 255 : 0)
+              << c.far.x << "," << c.far.y << " at " << x << "," << y;
+    }
+}
+
+TEST(Rasterizer, ClippedFarEdgesMatchTheUnclippedReference) {
+  // Vertices 300,000 pixels out lie beyond the exact zone; the 64-bit reference
+  // walks them whole. The cut rounds to 1/256 pixel, so coverage may move by 1.
+  const double far = 300000;
+  const std::vector<Poly> cases = {
+      {{-far, 5}, {20, 2.3}, {17.5, 21}},
+      {{far, 3.7}, {1.2, 9}, {6, 23.5}},
+      {{4.5, -far}, {11, 12.25}, {22, 10}},
+      {{2, far}, {18.5, 4}, {21, 7}},
+      {{-far, -far * 0.7}, {23, 3}, {12, 19.5}},
+      {{far, far * 0.9}, {0.5, 1.5}, {3, 20}},
+      {{-far, 3}, {far, 9}, {far, 20}, {-far, 15.5}},
+      {{3, -far}, {9, far}, {20, far}, {15.5, -far}},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    for (std::uint8_t rule : {0, 1})
+      for (const Poly& p : {cases[i], Reverse(cases[i])}) {
+        const auto got = Grid(Render({p}, 24, 24, rule), 24, 24);
+        const auto want = Grid(RenderReference({p}, 24, 24, rule), 24, 24);
+        int covered = 0;
+        for (std::size_t k = 0; k < got.size(); ++k) {
+          ASSERT_LE(std::abs(got[k] - want[k]), 1) << "case " << i << " pixel " << k;
+          covered += want[k] != 0;
+        }
+        EXPECT_GT(covered, 20) << "case " << i;
+      }
 }
 
 }  // namespace
