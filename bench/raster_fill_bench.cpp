@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -36,7 +37,7 @@ const cPathF& Shape(int which) {
     std::uniform_real_distribution<double> radius(200, 2000);
     const int n = 100000;
     for (int i = 0; i < n; ++i) {
-      const double a = 2 * M_PI * i / n, r = radius(rng);
+      const double a = 2 * std::numbers::pi * i / n, r = radius(rng);
       p.x.push_back(kCentre + r * std::cos(a));
       p.y.push_back(kCentre + r * std::sin(a));
     }
@@ -46,7 +47,7 @@ const cPathF& Shape(int which) {
     cPathF p;
     const int n = 3600;
     for (int i = 0; i < n; ++i) {
-      const double a = 2 * M_PI * i / n;
+      const double a = 2 * std::numbers::pi * i / n;
       p.x.push_back(kCentre + 2000 * std::cos(a));
       p.y.push_back(kCentre + 2000 * std::sin(a));
     }

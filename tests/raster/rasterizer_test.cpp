@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <numbers>
 #include <random>
 #include <utility>
 #include <vector>
@@ -467,7 +468,7 @@ TEST(Rasterizer, CoverageSumIsAreaTimes255) {
     const int n = 3 + trial * 3;
     Poly p;
     for (int i = 0; i < n; ++i) {
-      const double a = 2 * M_PI * (i + 0.8 * jitter(rng)) / n, r = radius(rng);
+      const double a = 2 * std::numbers::pi * (i + 0.8 * jitter(rng)) / n, r = radius(rng);
       p.push_back({32 + r * std::cos(a), 32 + r * std::sin(a)});
     }
     // The area of the polygon as fed, in 1/64 pixel.
