@@ -533,6 +533,30 @@ TEST(Rasterizer, FarCoordinatesNeitherOverflowNorLeak) {
   }
 }
 
+TEST(Rasterizer, RandomPointsOfAnyMagnitudeStayInsideTheArea) {
+  // Under the sanitizers any overflow fails here; Grid fails any span outside.
+  std::mt19937 rng(21);
+  std::uniform_int_distribution<std::int32_t> any(INT32_MIN, INT32_MAX), mid(-(1 << 26), 1 << 26),
+      near(-2000, 3000), pick(0, 2);
+  for (int trial = 0; trial < 300; ++trial) {
+    cRasterizer r;
+    r.Reset({24, 17});
+    auto point = [&] {
+      auto v = [&] { const int k = pick(rng); return k == 0 ? any(rng) : k == 1 ? mid(rng) : near(rng); };
+      return cPoint{v(), v()};
+    };
+    const cPoint first = point();
+    r.MoveTo(first);
+    for (int i = 0; i < 2 + trial % 7; ++i) r.LineTo(point());
+    r.LineTo(first);
+    cRecordingFill fill;
+    fill.fillRule = std::uint8_t(trial & 1);
+    r.Render({0, 0}, nullptr, fill);
+    Grid(fill, 24, 17);
+    if (HasFailure()) return;
+  }
+}
+
 TEST(Rasterizer, ExtremeVerticesKeepTheShapeInsideTheArea) {
   // Triangles with one vertex at the end of the int32 range: inside the area
   // their long side runs within a hair of a pixel boundary, so every pixel of
