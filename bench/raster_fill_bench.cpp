@@ -85,7 +85,8 @@ void BM_FillOurs(benchmark::State& state) {
                        std::int32_t(std::lround(path.y[0] * 64))};
     r.MoveTo(first);
     for (std::size_t i = 1; i < path.x.size(); ++i)
-      r.LineTo({std::int32_t(std::lround(path.x[i] * 64)), std::int32_t(std::lround(path.y[i] * 64))});
+      r.LineTo(
+          {std::int32_t(std::lround(path.x[i] * 64)), std::int32_t(std::lround(path.y[i] * 64))});
     r.LineTo(first);
     r.Render({0, 0}, &picture, fill);
     benchmark::DoNotOptimize(picture.pixels);
@@ -100,7 +101,8 @@ void BM_FillCairo(benchmark::State& state) {
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  cairo_pattern_t* gradient = cairo_pattern_create_linear(kGradFrom.x, kGradFrom.y, kGradTo.x, kGradTo.y);
+  cairo_pattern_t* gradient =
+      cairo_pattern_create_linear(kGradFrom.x, kGradFrom.y, kGradTo.x, kGradTo.y);
   cairo_pattern_add_color_stop_rgb(gradient, 0, 1, 1, 1);
   cairo_pattern_add_color_stop_rgb(gradient, 1, 0, 0, 0);
   if (state.range(1))

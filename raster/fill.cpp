@@ -42,7 +42,8 @@ void cColorOnGridFill::FillSpans(int count, const cSpan* spans) {
     std::uint8_t* p = picture->PixelAt(span.x, span.y);
     const int n = span.length;
     for (int i = 0; i < n; ++i) {
-      const std::uint32_t grid = ((cell(span.x + i, cellWidth) ^ row) & 1) ? gridColorB : gridColorA;
+      const std::uint32_t grid =
+          ((cell(span.x + i, cellWidth) ^ row) & 1) ? gridColorB : gridColorA;
       std::uint8_t shown[4];
       StorePixel(shown, grid);
       BlendColorOntoPixel(shown, color);
@@ -165,10 +166,11 @@ void cGradationFill::Paint(std::int32_t x, std::int32_t y, std::int32_t length,
           put(i, k);
         }
       } else {
-        const std::int64_t base = TruncSaturated(std::atan2(float(dx), float(dy)) * fn / kMinusTwoPi);
+        const std::int64_t base =
+            TruncSaturated(std::atan2(float(dx), float(dy)) * fn / kMinusTwoPi);
         for (std::int32_t i = 0; i < length; ++i) {
-          std::int64_t k =
-              base - TruncSaturated(std::atan2(float(x + i - sx), float(y - sy)) * fn / kMinusTwoPi);
+          std::int64_t k = base - TruncSaturated(std::atan2(float(x + i - sx), float(y - sy)) * fn /
+                                                 kMinusTwoPi);
           if (k < 0) k += n;
           put(i, k);
         }

@@ -120,10 +120,9 @@ void cContour::Walk(cMethod& m, std::int32_t steps, std::uint8_t flags) const {
     } else if (s.type == Quadratic) {
       for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
         const cPointF& q = pts[i];
-        const cPointF e = i + 2 < pts.size()
-                              ? cPointF{(pts[i].x + pts[i + 1].x) * 0.5f,
-                                        (pts[i].y + pts[i + 1].y) * 0.5f}
-                              : pts[i + 1];
+        const cPointF e = i + 2 < pts.size() ? cPointF{(pts[i].x + pts[i + 1].x) * 0.5f,
+                                                       (pts[i].y + pts[i + 1].y) * 0.5f}
+                                             : pts[i + 1];
         const std::int32_t n = steps != 0 ? steps : AutoSteps(Distance(q, e) + Distance(c, q));
         const cPointF a{c.x - 2 * q.x + e.x, c.y - 2 * q.y + e.y};
         const cPointF b{2 * q.x - 2 * c.x, 2 * q.y - 2 * c.y};

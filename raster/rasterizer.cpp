@@ -92,8 +92,7 @@ void cRasterizer::AddClipped(std::int64_t x0, std::int64_t y0, std::int64_t x1, 
   }
   px[n] = x1;
   py[n] = y1;
-  for (int i = 0; i < n; ++i)
-    PushEdge(px[i], py[i], px[i + 1], py[i + 1]);
+  for (int i = 0; i < n; ++i) PushEdge(px[i], py[i], px[i + 1], py[i + 1]);
 }
 
 void cRasterizer::PushEdge(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
@@ -121,8 +120,8 @@ void cRasterizer::AddToCell(std::int32_t ex, std::int32_t ey, std::int32_t area,
   touched[std::size_t(row) * rowWords + (slot >> 6)] |= std::uint64_t(1) << (slot & 63);
 }
 
-void cRasterizer::RenderScanline(std::int32_t ey, std::int32_t x1, std::int32_t y1,
-                                 std::int32_t x2, std::int32_t y2) {
+void cRasterizer::RenderScanline(std::int32_t ey, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                 std::int32_t y2) {
   if (y1 == y2) return;
   std::int32_t ex1 = x1 >> 8;
   const std::int32_t ex2 = x2 >> 8;
