@@ -620,3 +620,41 @@ TEST(Rasterizer, ClippedFarEdgesMatchTheUnclippedReference) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Rasterizer, ManualSweepIntoAChannelMatchesRender) {
+  // The lasso's way: the caller sets the rule, the fill and its Begin, then sweeps.
+  const std::vector<Poly> lasso = {{{1, 1}, {14, 2.5}, {3.25, 9}, {12, 11}, {2, 0.5}, {7, 6}}};
+  for (std::uint8_t rule : {0, 1}) {
+    cChannel manual, rendered;
+    ASSERT_TRUE(manual.CreateFilled(16, 12, 0));
+    ASSERT_TRUE(rendered.CreateFilled(16, 12, 0));
+    cChannelFill fill;
+    fill.fillRule = rule;
+    cRasterizer a;
+    a.Reset({16, 12});
+    Feed(a, lasso);
+    a.Render({0, 0}, &rendered, fill);
+
+    cRasterizer b;
+    b.Reset({16, 12});
+    Feed(b, lasso);
+    b.fillRule = rule;
+    b.RecordCell();
+    b.spanCount = 0;
+    b.fill = &fill;
+    fill.Begin(&manual, cRect{0, 0, 16, 12});
+    b.Sweep();
+    fill.End();
+    int set = 0;
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 16; ++x) {
+        ASSERT_EQ(manual.At(x, y), rendered.At(x, y)) << x << "," << y;
+        set += manual.At(x, y) != 0;
+      }
+    EXPECT_GT(set, 30);
+  }
+}
+
+}  // namespace
