@@ -9,6 +9,7 @@ PACKAGES=(
   wine wine64 fonts-wine xvfb xauth x11-utils imagemagick fonts-liberation fonts-nanum
   googletest libgtest-dev libbenchmark-dev libvips-dev
   clang libclang-rt-14-dev
+  libcairo2-dev
   libjpeg-dev libpng-dev libtiff-dev libopenjp2-7-dev libgif-dev zlib1g-dev
 )
 
