@@ -21,12 +21,19 @@ constexpr std::int64_t kChunkPixels = 1 << 16;
 
 bool Is32(const cPicture& p) { return p.pixels && FormatBitsPerPixel(p.format) == 32; }
 
+// The bytes a picture's rows span, whichever way its stride runs.
+void Span(const cPicture& p, std::uintptr_t& lo, std::uintptr_t& hi) {
+  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(p.Row(0));
+  const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(p.Row(p.height - 1));
+  lo = std::min(first, last);
+  hi = std::max(first, last) + std::uintptr_t(p.width) * 4;
+}
+
 bool Overlaps(const cPicture& a, const cPicture& b) {
-  const std::uint8_t* a0 = a.pixels;
-  const std::uint8_t* a1 = a.pixels + std::ptrdiff_t(a.height) * a.stride;
-  const std::uint8_t* b0 = b.pixels;
-  const std::uint8_t* b1 = b.pixels + std::ptrdiff_t(b.height) * b.stride;
-  return std::less<>()(a0, b1) && std::less<>()(b0, a1);
+  std::uintptr_t a0, a1, b0, b1;
+  Span(a, a0, a1);
+  Span(b, b0, b1);
+  return a0 < b1 && b0 < a1;
 }
 
 template <class Rule>

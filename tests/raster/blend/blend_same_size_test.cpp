@@ -246,6 +246,18 @@ TEST(BlendSameSize, SourceSharingTheTargetRunsInOrder) {
   canvas.Blend({0, 1}, pic, cRect(0, 0, w, h - 1), 28, 255);
   for (int y = 0; y < h; ++y)
     ASSERT_EQ(0, std::memcmp(pic.Row(y), expected.Row(y), std::size_t(w) * 4)) << y;
+
+  // The same buffer seen bottom-up (a negative stride) as the source.
+  cPicture flipped;
+  flipped.Attach(pic.Row(h - 1), w, h, Argb32, -pic.stride);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) StorePixel(pic.PixelAt(x, y), MakeColor(x & 255, y & 255, 7, 255));
+  expected = pic;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) StorePixel(expected.PixelAt(x, y), expected.GetPixel(x, h - 1 - y));
+  canvas.Blend({0, 0}, flipped, cRect(0, 0, w, h), 28, 255);
+  for (int y = 0; y < h; ++y)
+    ASSERT_EQ(0, std::memcmp(pic.Row(y), expected.Row(y), std::size_t(w) * 4)) << y;
 }
 
 }  // namespace
