@@ -1,8 +1,11 @@
 // Same-size compositing: one kernel per blend mode over a shared walk. The
 // walk clips, then lays source row i onto target row y + i; rows are
 // independent, so they run in parallel unless source and target share memory.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "foundation/parallel.h"
 #include "raster/blend/blend_modes.h"
@@ -36,16 +39,171 @@ bool Overlaps(const cPicture& a, const cPicture& b) {
   return a0 < b1 && b0 < a1;
 }
 
+// --- SSE2 path for four opaque target pixels at a time: the short form of the
+// general rule, d + (b - d) × w div 255 with alpha 255, in 16-bit lanes. It
+// is taken only where all four target alphas are 255 and gives the same bytes
+// as the scalar rule (products stay below 65535, and ⌊x / 255⌋ is exact there
+// as (x + 1 + (x >> 8)) >> 8).
+
+inline __m128i Div255(__m128i x) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+inline __m128i Mul(__m128i a, __m128i b) { return _mm_mullo_epi16(a, b); }
+inline __m128i K(int v) { return _mm_set1_epi16(short(v)); }
+
+// Colour formulas on 16-bit lanes holding 0..255; none by default.
+template <class F>
+struct Simd {
+  static constexpr bool kHas = false;
+};
+template <>
+struct Simd<BP::Normal> {
+  static constexpr bool kHas = true;
+  static __m128i B(__m128i s, __m128i) { return s; }
+};
+template <>
+struct Simd<BP::PerChannel<BP::Multiply>> {
+  static constexpr bool kHas = true;
+  static __m128i B(__m128i s, __m128i d) { return Div255(Mul(s, d)); }
+};
+template <>
+struct Simd<BP::PerChannel<BP::Screen>> {
+  static constexpr bool kHas = true;
+  static __m128i B(__m128i s, __m128i d) {
+    return _mm_sub_epi16(K(255), _mm_srli_epi16(Mul(_mm_sub_epi16(K(255), s), _mm_sub_epi16(K(255), d)), 8));
+  }
+};
+template <>
+struct Simd<BP::PerChannel<BP::Overlay>> {
+  static constexpr bool kHas = true;
+  static __m128i B(__m128i s, __m128i d) {
+    // d >= 128: 255 - ⌊2 (255 - d)(255 - s) / 255⌋; else ⌊2 s d / 255⌋ (each below 65535
+    // where it is chosen).
+    const __m128i hi = _mm_sub_epi16(
+        K(255), Div255(Mul(_mm_slli_epi16(_mm_sub_epi16(K(255), d), 1), _mm_sub_epi16(K(255), s))));
+    const __m128i lo = Div255(Mul(_mm_slli_epi16(s, 1), d));
+    const __m128i high = _mm_cmpgt_epi16(d, K(127));
+    return _mm_or_si128(_mm_and_si128(high, hi), _mm_andnot_si128(high, lo));
+  }
+};
+template <>
+struct Simd<BP::PerChannel<BP::Add>> {
+  static constexpr bool kHas = true;
+  static __m128i B(__m128i s, __m128i d) { return _mm_min_epi16(_mm_add_epi16(s, d), K(255)); }
+};
+template <>
+struct Simd<BP::PerChannel<BP::Average>> {
+  static constexpr bool kHas = true;
+  static __m128i B(__m128i s, __m128i d) { return _mm_srli_epi16(_mm_add_epi16(s, d), 1); }
+};
+template <>
+struct Simd<BP::PerChannel<BP::LinearBurn>> {
+  static constexpr bool kHas = true;
+  static __m128i B(__m128i s, __m128i d) {
+    return _mm_max_epi16(_mm_sub_epi16(_mm_add_epi16(s, d), K(255)), _mm_setzero_si128());
+  }
+};
+template <>
+struct Simd<BP::PerChannel<BP::Darken>> {
+  static constexpr bool kHas = true;
+  static __m128i B(__m128i s, __m128i d) { return _mm_min_epi16(s, d); }
+};
+template <>
+struct Simd<BP::PerChannel<BP::Lighten>> {
+  static constexpr bool kHas = true;
+  static __m128i B(__m128i s, __m128i d) { return _mm_max_epi16(s, d); }
+};
+template <>
+struct Simd<BP::PerChannel<BP::Difference>> {
+  static constexpr bool kHas = true;
+  static __m128i B(__m128i s, __m128i d) {
+    return _mm_or_si128(_mm_subs_epu16(s, d), _mm_subs_epu16(d, s));
+  }
+};
+
+// Two pixels in 16-bit lanes: each pixel's alpha in all four of its lanes.
+inline __m128i SpreadAlpha(__m128i px) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// d + (b - d) × w div 255 on two pixels.
+template <class V>
+inline __m128i LayTwoOpaque(__m128i d, __m128i s, __m128i w) {
+  const __m128i diff = _mm_sub_epi16(V::B(s, d), d);
+  const __m128i mag = _mm_max_epi16(diff, _mm_sub_epi16(_mm_setzero_si128(), diff));
+  const __m128i q = Div255(Mul(mag, w));
+  const __m128i sign = _mm_srai_epi16(diff, 15);
+  return _mm_add_epi16(d, _mm_sub_epi16(_mm_xor_si128(q, sign), sign));
+}
+
+// Four pixels; false (nothing written) unless all four targets are opaque.
+// mask: four mask bytes, or null.
+template <class V>
+inline bool LayFourOpaque(std::uint8_t* dp, const std::uint8_t* sp, const std::uint8_t* mask,
+                          __m128i op) {
+  const __m128i d8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp));
+  if ((_mm_movemask_epi8(_mm_cmpeq_epi8(d8, _mm_set1_epi8(char(-1)))) & 0x8888) != 0x8888)
+    return false;
+  const __m128i s8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i dlo = _mm_unpacklo_epi8(d8, zero), dhi = _mm_unpackhi_epi8(d8, zero);
+  const __m128i slo = _mm_unpacklo_epi8(s8, zero), shi = _mm_unpackhi_epi8(s8, zero);
+  __m128i wlo = Div255(Mul(SpreadAlpha(slo), op)), whi = Div255(Mul(SpreadAlpha(shi), op));
+  if (mask) {
+    std::int32_t m4;
+    std::memcpy(&m4, mask, 4);
+    const __m128i m16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(m4), zero);
+    const __m128i m2 = _mm_unpacklo_epi16(m16, m16);
+    wlo = Div255(Mul(wlo, _mm_unpacklo_epi32(m2, m2)));
+    whi = Div255(Mul(whi, _mm_unpackhi_epi32(m2, m2)));
+  }
+  const __m128i out = _mm_packus_epi16(LayTwoOpaque<V>(dlo, slo, wlo), LayTwoOpaque<V>(dhi, shi, whi));
+  // The alpha of an opaque target stays 255.
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dp),
+                   _mm_or_si128(out, _mm_set1_epi32(std::int32_t(0xFF000000u))));
+  return true;
+}
+
+template <class Rule>
+struct RuleSimd {
+  using V = Simd<void>;
+  static constexpr bool kHas = false;
+};
+template <class F>
+struct RuleSimd<BP::General<F>> {
+  using V = Simd<F>;
+  static constexpr bool kHas = Simd<F>::kHas;
+};
+
 template <class Rule>
 void LayRow(std::uint8_t* d, const std::uint8_t* s, std::int32_t n, int op) {
-  for (std::int32_t j = 0; j < n; ++j, d += 4, s += 4) Rule::Lay(d, s, op);
+  std::int32_t j = 0;
+  if constexpr (RuleSimd<Rule>::kHas) {
+    const __m128i op16 = K(op);
+    for (; j + 4 <= n; j += 4, d += 16, s += 16)
+      if (!LayFourOpaque<typename RuleSimd<Rule>::V>(d, s, nullptr, op16))
+        for (int k = 0; k < 4; ++k) Rule::Lay(d + 4 * k, s + 4 * k, op);
+  }
+  for (; j < n; ++j, d += 4, s += 4) Rule::Lay(d, s, op);
 }
 
 template <class Rule>
 void LayRowMasked(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, std::int32_t n,
                   int op) {
-  for (std::int32_t j = 0; j < n; ++j, d += 4, s += 4)
-    if (const int k = m[j]) Rule::LayMasked(d, s, op, k);
+  std::int32_t j = 0;
+  if constexpr (RuleSimd<Rule>::kHas) {
+    const __m128i op16 = K(op);
+    for (; j + 4 <= n; j += 4, d += 16, s += 16, m += 4) {
+      std::uint32_t m4;
+      std::memcpy(&m4, m, 4);
+      if (m4 == 0) continue;
+      if (!LayFourOpaque<typename RuleSimd<Rule>::V>(d, s, m, op16))
+        for (int k = 0; k < 4; ++k)
+          if (const int mk = m[k]) Rule::LayMasked(d + 4 * k, s + 4 * k, op, mk);
+    }
+  }
+  for (; j < n; ++j, d += 4, s += 4, ++m)
+    if (const int k = *m) Rule::LayMasked(d, s, op, k);
 }
 
 template <class Rule>

@@ -222,9 +222,9 @@ TEST(BlendModes, DodgeAndSubtractAreAddAndLinearBurn) {
 
 // Lays a whole picture of pixels in one call and checks each against the reference.
 void CheckAgainstReference(int mode, const std::vector<Px>& targets, const std::vector<Px>& sources,
-                           const std::vector<int>& masks, int opacity) {
+                           const std::vector<int>& masks, int opacity, int w = 64) {
   const int n = int(targets.size());
-  const int w = 64, h = (n + w - 1) / w;
+  const int h = (n + w - 1) / w;
   cPicture t, s;
   ASSERT_TRUE(t.Create32(w, h));
   ASSERT_TRUE(s.Create32(w, h));
@@ -301,6 +301,31 @@ TEST(BlendModes, RandomPixelsEqualTheGeneralRule) {
     CheckAgainstReference(mode, targets, sources, {}, opacity);
     CheckAgainstReference(mode, targets, sources, masks, opacity);
     CheckAgainstReference(mode, targets, sources, {}, 255);
+  }
+}
+
+// Long runs of opaque targets (the common repaint) with now and then a block
+// that holds one transparent or partly transparent pixel, every source alpha,
+// runs of empty mask bytes, and a row length that leaves a tail.
+TEST(BlendModes, OpaqueRunsEqualTheGeneralRule) {
+  std::mt19937 rng(13);
+  for (int mode = 0; mode <= 30; ++mode) {
+    std::vector<Px> targets, sources;
+    std::vector<int> masks;
+    for (int k = 0; k < 64 * 37 + 3; ++k) {
+      Px t, s;
+      for (int c = 0; c < 4; ++c) t[c] = int(rng() & 255), s[c] = int(rng() & 255);
+      t[3] = k % 53 == 0 ? int(rng() & 255) : 255;
+      if (k % 11 == 0) s[3] = 255;
+      if (k % 13 == 0) s[3] = 0;
+      targets.push_back(t);
+      sources.push_back(s);
+      masks.push_back((k / 8) % 5 == 0 ? 0 : k % 7 == 0 ? 255 : int(rng() & 255));
+    }
+    for (int opacity : {255, 200, 1}) {
+      CheckAgainstReference(mode, targets, sources, {}, opacity, 61);
+      CheckAgainstReference(mode, targets, sources, masks, opacity, 61);
+    }
   }
 }
 
