@@ -174,10 +174,11 @@ void cPicture::StretchBilinear(const cRect& C, const cPicture& src, const cRect&
   for (std::int32_t j = 0; j < H; ++j) {
     const std::int64_t y0 = S.top + row;
     const std::uint32_t fy = std::uint32_t(256 * acc / dh);
+    const std::uint8_t* r0 = src.PixelAt(std::int32_t(firstCol), std::int32_t(y0));
+    const bool lastRow = y0 + 1 >= S.bottom;
     if (y0 != doneRow || fy != doneFy) {
-      const std::uint8_t* r0 = src.PixelAt(std::int32_t(firstCol), std::int32_t(y0));
       const std::uint8_t* r1 =
-          (y0 + 1 < S.bottom) ? src.PixelAt(std::int32_t(firstCol), std::int32_t(y0 + 1)) : r0;
+          lastRow ? r0 : src.PixelAt(std::int32_t(firstCol), std::int32_t(y0 + 1));
       const std::uint64_t a = 256 - fy, b = fy;
       for (std::size_t k = 0; k < span; ++k) {
         const std::uint32_t p0 = LoadPixel(r0 + k * 4), p1 = LoadPixel(r1 + k * 4);
@@ -194,8 +195,20 @@ void cPicture::StretchBilinear(const cRect& C, const cPicture& src, const cRect&
     for (std::int32_t i = 0; i < W; ++i) {
       const std::size_t k = std::size_t(t[i].offset), k1 = k + std::size_t(t[i].step);
       const std::uint64_t fx = t[i].f, gx = 256 - fx;
-      const std::uint64_t sbr = (br[k] * gx + br[k1] * fx) >> 16;
-      const std::uint64_t sga = (ga[k] * gx + ga[k1] * fx) >> 16;
+      // The right-hand pair P10 (256 - fy) + P11 fy. A missing neighbour reads as
+      // P00: in the last column both are P00; in the last row (where the row blend
+      // is 256 P) P11 is P00, and every lane stays a multiple of 256.
+      std::uint64_t rbr = br[k1], rga = ga[k1];
+      if (t[i].step == 0) {
+        const std::uint32_t p00 = LoadPixel(r0 + k * 4);
+        rbr = LaneBR(p00) << 8;
+        rga = LaneGA(p00) << 8;
+      } else if (lastRow) {
+        rbr = (br[k1] * (256 - fy) + br[k] * fy) >> 8;
+        rga = (ga[k1] * (256 - fy) + ga[k] * fy) >> 8;
+      }
+      const std::uint64_t sbr = (br[k] * gx + rbr * fx) >> 16;
+      const std::uint64_t sga = (ga[k] * gx + rga * fx) >> 16;
       const std::uint32_t v = std::uint32_t(sbr & 0xFF) | (std::uint32_t(sga & 0xFF) << 8) |
                               (std::uint32_t((sbr >> 32) & 0xFF) << 16) |
                               (std::uint32_t((sga >> 32) & 0xFF) << 24);

@@ -136,18 +136,20 @@ TEST(Stretch, ClippedDestinationMatchesUnclipped) {
 }
 
 // Straight per-pixel evaluation of the bilinear weights, for comparison with the
-// incremental worker.
+// incremental worker. Each neighbour is read only when its column lies before
+// S.right and its row before S.bottom; P00 stands in for every one that does not.
 std::uint32_t ReferenceBilinear(const cPicture& src, const cRect& S, std::int64_t dw,
                                 std::int64_t dh, std::int64_t i, std::int64_t j) {
   const std::int64_t sw = S.Width(), sh = S.Height();
   const std::int64_t x = S.left + i * sw / dw, y = S.top + j * sh / dh;
   const std::uint32_t fx = std::uint32_t(256 * (i * sw % dw) / dw);
   const std::uint32_t fy = std::uint32_t(256 * (j * sh % dh) / dh);
-  const std::int64_t x1 = x + 1 < S.right ? x + 1 : x, y1 = y + 1 < S.bottom ? y + 1 : y;
-  const std::uint32_t p[4] = {src.GetPixel(std::int32_t(x), std::int32_t(y)),
-                              src.GetPixel(std::int32_t(x1), std::int32_t(y)),
-                              src.GetPixel(std::int32_t(x), std::int32_t(y1)),
-                              src.GetPixel(std::int32_t(x1), std::int32_t(y1))};
+  const std::uint32_t p00 = src.GetPixel(std::int32_t(x), std::int32_t(y));
+  auto neighbour = [&](std::int64_t dx, std::int64_t dy) {
+    const std::int64_t nx = x + dx, ny = y + dy;
+    return nx < S.right && ny < S.bottom ? src.GetPixel(std::int32_t(nx), std::int32_t(ny)) : p00;
+  };
+  const std::uint32_t p[4] = {p00, neighbour(1, 0), neighbour(0, 1), neighbour(1, 1)};
   const std::uint32_t w[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
   std::uint32_t out = 0;
   for (int shift = 0; shift < 32; shift += 8) {
@@ -156,6 +158,24 @@ std::uint32_t ReferenceBilinear(const cPicture& src, const cRect& S, std::int64_
     out |= (sum >> 16) << shift;
   }
   return out;
+}
+
+// The neighbours past the last column or row are P00 itself, never the other
+// neighbour: a 2 x 1 grey source [0, 200] into 3 x 2 gives row 1 (fy = 128, last
+// source row) the value 200 x 170 x 128 >> 16 = 66 in the middle.
+TEST(Stretch, BilinearMissingNeighboursAreTopLeft) {
+  const cPicture src = Make(2, 1, {0xFF000000, 0xFFC8C8C8});
+  cPicture dst = Filled(3, 2, 0);
+  dst.StretchFrom({0, 0, 3, 2}, src, {0, 0, 2, 1}, 1);
+  EXPECT_EQ(Row(dst, 0), (std::vector<std::uint32_t>{0xFF000000, 0xFF848484, 0xFFC8C8C8}));
+  EXPECT_EQ(Row(dst, 1), (std::vector<std::uint32_t>{0xFF000000, 0xFF424242, 0xFFC8C8C8}));
+  // Last column (fx = 128) of a 1 x 2 column [0, 200] into 2 x 3, fy = 170 in row 1:
+  // P10 and P11 are P00, so 200 x 128 x 170 >> 16 = 66 (not the row mix 132).
+  const cPicture col = Make(1, 2, {0xFF000000, 0xFFC8C8C8});
+  cPicture out = Filled(2, 3, 0);
+  out.StretchFrom({0, 0, 2, 3}, col, {0, 0, 1, 2}, 1);
+  EXPECT_EQ(out.GetPixel(0, 1), 0xFF848484u);
+  EXPECT_EQ(out.GetPixel(1, 1), 0xFF424242u);
 }
 
 TEST(Stretch, BilinearMatchesPerPixelWeights) {
