@@ -65,12 +65,14 @@ void cPicture::StretchFrom(const cRect& D, const cPicture& source, const cRect& 
   if (!pixels || !source.pixels) return;
   cRect S = sourceRect;  // only pixels of the source can be sampled
   RectIntersectInPlace(S, cRect(0, 0, source.width, source.height));
-  if (D.Width() <= 0 || D.Height() <= 0 || S.Width() <= 0 || S.Height() <= 0) return;
+  if (D.Width64() <= 0 || D.Height64() <= 0 || S.Width() <= 0 || S.Height() <= 0) return;
   if (RectIsEmpty(rect)) return;
   if (D.left >= rect.right || D.top >= rect.bottom || rect.left >= D.right ||
       rect.top >= D.bottom)
     return;
-  const std::int64_t dw = D.Width(), dh = D.Height(), sw = S.Width(), sh = S.Height();
+  // 64-bit sizes: a destination may span more than 2^31 pixels of which only the
+  // part inside rect is drawn.
+  const std::int64_t dw = D.Width64(), dh = D.Height64(), sw = S.Width(), sh = S.Height();
   const cRect C(std::max(D.left, rect.left), std::max(D.top, rect.top),
                 std::min(D.right, rect.right), std::min(D.bottom, rect.bottom));
   // Every worker places clipped pixels exactly where the unclipped stretch would:
@@ -466,6 +468,8 @@ void cPicture::StretchAreaAverage(const cRect& C, const cPicture& src, const cRe
   }
 
   // Vertical enlarge: every destination row mixes an upper and a lower source row.
+  // With both axes enlarging, the colour weights reach dw x dh x 255.
+  const bool narrow = udw < (std::uint64_t(1) << 25) && udh < (std::uint64_t(1) << 25);
   for (std::int32_t j = 0; j < H; ++j) {
     const EnlargeTap ty = MakeTap(oy + j, sh, dh);
     const std::uint64_t wu = udh - ty.g, wd = ty.g;  // weights of the upper and lower row
@@ -528,6 +532,16 @@ void cPicture::StretchAreaAverage(const cRect& C, const cPicture& src, const cRe
         }
         aq = hq.alpha;
         ar = hr.alpha;
+        if (!narrow) {
+          // Both sides beyond 2^25: the products need more than 64 bits.
+          using Wide = unsigned __int128;
+          const Wide wq2 = Wide(wu) * aq * hq.weight / 255, wr2 = Wide(wd) * ar * hr.weight / 255;
+          const Wide sum2 = wq2 + wr2;
+          for (int c = 0; c < 3; ++c)
+            out[c] = sum2 ? std::uint8_t((cq[c] * wq2 + cr[c] * wr2) / sum2) : 0;
+          out[3] = std::uint8_t((wu * aq + wd * ar) / udh);
+          continue;
+        }
         wq = wu * aq * hq.weight / 255;
         wr = wd * ar * hr.weight / 255;
       }

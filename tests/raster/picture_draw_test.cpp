@@ -209,6 +209,25 @@ TEST(PictureDab, WholePixelPositionCopiesTheDabScaledByOpacity) {
   EXPECT_TRUE(g.GuardIntact());
 }
 
+// Dab rectangles wider than 2^31 (their left edge at INT32_MIN) clip without
+// wrapping: the part of the dab that would land on the picture lies before the
+// dab's first column, so nothing is drawn (run under UBSan in the native build).
+TEST(PictureDab, DabRectangleAcrossTheInt32Range) {
+  const cPicture dab = Solid(2, 2, kInk);
+  struct Case {
+    cPointF at;
+    cRect s;
+  } cases[] = {{{2.0f, 3.0f}, {INT32_MIN, 0, 2, 2}},
+               {{-1.9e9f, 0.0f}, {INT32_MIN, 0, 2, 2}},
+               {{1.0f, 1.5f}, {0, INT32_MIN, 2, 2}}};
+  for (const auto& c : cases) {
+    GuardedPicture g(8, 8, 1);
+    EXPECT_TRUE(g.pic.DrawDabAt(c.at, dab, c.s, 255));
+    EXPECT_EQ(g.Count(0), 36) << c.at.x;
+    EXPECT_TRUE(g.GuardIntact());
+  }
+}
+
 TEST(PictureLines, AntiAliasedLineSplitsAlphaBetweenNeighbours) {
   cPicture p = Solid(6, 3, 0);
   p.DrawLine({0, 0}, {4, 1}, 0xFF000000 | 0x0000FF, true);

@@ -256,6 +256,47 @@ TEST(Stretch, AreaAverageShrinkBeyond8192Columns) {
   }
 }
 
+// Destination rectangles spanning more than 2^31 pixels over a small picture:
+// positions are taken relative to the full rectangle in 64 bits. With D from
+// INT32_MIN to INT32_MAX (2^32 - 1 wide) over a 2 x 2 source, pixel 0 lies 2^31
+// pixels in: column and row 2^31 x 2 / (2^32 - 1) = 1 with remainder 1.
+TEST(Stretch, DestinationAcrossTheInt32Range) {
+  constexpr std::int32_t lo = INT32_MIN, hi = INT32_MAX;
+  const std::uint32_t c00 = 0xFF102030, c01 = 0xFF405060, c10 = 0xFF708090, c11 = 0xFFA0B0C0;
+  const cPicture src = Make(2, 2, {c00, c01, c10, c11});
+  for (int quality : {0, 1}) {
+    cPicture dst = Filled(8, 8, 0);
+    dst.StretchFrom({lo, lo, hi, hi}, src, {0, 0, 2, 2}, quality);
+    // fx = 256 x 1 / (2^32 - 1) = 0: nearest and bilinear both give P00.
+    for (std::int32_t y = 0; y < 8; ++y) EXPECT_EQ(Row(dst, y), Row(Filled(8, 1, c11), 0)) << quality;
+  }
+  // Area average, both axes enlarging: the walk of destination pixel o = 2^31 from
+  // d / 2 stands at d / 2 + 2o = 3 x 2^31 - 1, one wrap past d = 2^32 - 1, with
+  // g = 2^31: columns 0 and 1 weigh 2^31 - 1 and 2^31, rows the same.
+  using Wide = unsigned __int128;
+  const Wide d = 4294967295u, g = Wide(1) << 31;
+  auto mix = [&](std::uint32_t a, std::uint32_t b, Wide wa, Wide wb, int shift) {
+    return std::uint32_t((Wide((a >> shift) & 255) * wa + Wide((b >> shift) & 255) * wb) / (wa + wb));
+  };
+  std::uint32_t want = 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    // Opaque pixels: each row's colour weight is (d - g) + g = d, then each row
+    // weighs its walk weight x 255 x d / 255.
+    const std::uint32_t upper = mix(c00, c01, d - g, g, 0 + shift);
+    const std::uint32_t lower = mix(c10, c11, d - g, g, 0 + shift);
+    const Wide wq = (d - g) * 255 * d / 255, wr = g * 255 * d / 255;
+    want |= std::uint32_t((Wide(upper) * wq + Wide(lower) * wr) / (wq + wr)) << shift;
+  }
+  cPicture dst = Filled(4, 4, 0);
+  dst.StretchFrom({lo, lo, hi, hi}, src, {0, 0, 2, 2}, 2);
+  EXPECT_EQ(dst.GetPixel(0, 0), want);
+  // A destination whose left edge alone lies near INT32_MIN: width 2^31 + 64.
+  cPicture part = Filled(4, 1, 0);
+  part.StretchFrom({lo, 0, 64, 1}, src, {0, 0, 2, 1}, 0);
+  // Column x samples floor((2^31 + x) x 2 / (2^31 + 64)) = 1 for every x < 64.
+  EXPECT_EQ(Row(part, 0), (std::vector<std::uint32_t>{c01, c01, c01, c01}));
+}
+
 TEST(Stretch, SameSizeCopies) {
   const cPicture src = Random(9, 5, 11);
   for (int quality : {0, 1, 2}) {
