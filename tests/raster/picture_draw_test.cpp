@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -310,6 +312,199 @@ TEST(PictureEllipse, FilledEllipsesAreSymmetricAndSolidInside) {
     for (int y = 3; y < 25; ++y)
       for (int x = 0; x < 40; ++x)
         ASSERT_EQ(ColorAlpha(p.GetPixel(x, y)), ColorAlpha(p.GetPixel(x, 27 - y))) << aa << " " << x << "," << y;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The ellipses as their definition walks them, pixel by pixel through the
+// picture's point operations (which clip to rect). Rectangles at least 2 x 2.
+// Rows at or beyond stopRow in the upper half end the walk early: a caller whose
+// rect lies wholly above stopRow and in the upper half loses nothing by it.
+using Wide = __int128;
+
+struct RefEllipse {
+  cPicture& p;
+  cRect R;
+  Color colour;
+  std::int64_t stopRow = INT64_MAX;
+
+  // Nothing when the rectangle does not overlap rect, even where the outline's
+  // centre-based walk would reach one row or column past the rectangle.
+  bool Overlaps() const {
+    return R.left < p.rect.right && p.rect.left < R.right && R.top < p.rect.bottom && p.rect.top < R.bottom;
+  }
+  std::int64_t W() const { return std::int64_t(R.right) - R.left; }
+  std::int64_t H() const { return std::int64_t(R.bottom) - R.top; }
+  void Blend(std::int64_t x, std::int64_t y) {
+    if (p.rect.Contains(std::int32_t(x), std::int32_t(y)) && x == std::int32_t(x) && y == std::int32_t(y))
+      p.BlendColorAt({std::int32_t(x), std::int32_t(y)}, colour);
+  }
+  void Cover(std::int64_t x, std::int64_t y, std::int64_t k) {
+    if (x >= p.rect.left && x < p.rect.right && y >= p.rect.top && y < p.rect.bottom)
+      p.BlendPixel({std::int32_t(x), std::int32_t(y)}, colour, std::uint8_t(k));
+  }
+  void Write(std::int64_t x, std::int64_t y) {
+    if (x >= p.rect.left && x < p.rect.right && y >= p.rect.top && y < p.rect.bottom)
+      p.SetPixel({std::int32_t(x), std::int32_t(y)}, colour);
+  }
+  void Row(std::int64_t x0, std::int64_t y, std::int64_t x1) {
+    if (y < p.rect.top || y >= p.rect.bottom) return;
+    for (std::int64_t x = std::max<std::int64_t>(x0, p.rect.left); x < std::min<std::int64_t>(x1, p.rect.right); ++x)
+      Blend(x, y);
+  }
+
+  // Filled, not anti-aliased: each row's span reaches one column further left.
+  void Filled() {
+    if (!Overlaps()) return;
+    const std::int64_t rx = W() / 2, ry = H() / 2;
+    const Wide A = Wide(rx) * rx, B = Wide(ry) * ry;
+    auto inside = [&](std::int64_t x, std::int64_t y) { return Wide(x) * x * B + Wide(y) * y * A <= A * B; };
+    if (H() % 2) Row(R.left, R.top + ry, R.right);
+    std::int64_t k = 0, F = ry;
+    for (;;) {
+      while (F > 0 && !inside(k + 1, F - 1)) {
+        --F;
+        if (R.top + ry - 1 - F >= stopRow) return;
+        Row(R.left - 1 + rx - k, R.top + ry - 1 - F, R.right - rx + k);
+        Row(R.left - 1 + rx - k, R.bottom - ry + F, R.right - rx + k);
+      }
+      if (F == 0) return;
+      ++k;
+    }
+  }
+
+  // Filled and anti-aliased: the boundary walk at 16 sub-samples per pixel.
+  void FilledSoft() {
+    if (!Overlaps()) return;
+    const std::int64_t rx = W() / 2, ry = H() / 2;
+    const Wide A = Wide(16 * rx) * (16 * rx), B = Wide(16 * ry) * (16 * ry);
+    auto inside = [&](std::int64_t x, std::int64_t y) { return Wide(x) * x * B + Wide(y) * y * A <= A * B; };
+    if (H() % 2) Row(R.left, R.top + ry, R.right);
+    if (W() % 2) {
+      Blend(R.left + rx, R.top);
+      Blend(R.left + rx, R.bottom - 1);
+    }
+    auto xl = [&](std::int64_t px) { return R.left - 1 + rx - px; };
+    auto xr = [&](std::int64_t px) { return R.right - rx + px; };
+    auto yt = [&](std::int64_t py) { return R.top + ry - 1 - py; };
+    auto yb = [&](std::int64_t py) { return R.bottom - ry + py; };
+    auto emit = [&](std::int64_t px, std::int64_t py, std::int64_t k) {
+      Cover(xl(px), yt(py), k);
+      Cover(xr(px), yt(py), k);
+      Cover(xl(px), yb(py), k);
+      Cover(xr(px), yb(py), k);
+    };
+    std::int64_t gx = 0, gy = 16 * ry - 1, acc = 0;
+    while (gy > 0) {
+      if (yt(gy / 16) >= stopRow) return;
+      acc += gy % 16 + 1;
+      if (gx % 16 == 15 && acc > 0) {
+        emit(gx / 16, gy / 16, acc - 1);
+        acc = 0;
+      }
+      gx += 1;
+      while (!inside(gx, gy - 1)) {
+        if (gy % 16 == 0) {
+          const std::int64_t px = gx / 16, py = gy / 16;
+          if (acc > 0) emit(px, py, acc - 1);
+          Row(xl(px) + 1, yt(py - 1), xr(px));
+          Row(xl(px) + 1, yb(py - 1), xr(px));
+          acc = (gx % 16) * 16;
+        }
+        gy -= 1;
+        if (gy <= 0) return;
+      }
+    }
+  }
+
+  // Outline, not anti-aliased: written, not blended.
+  void Outline() {
+    if (!Overlaps()) return;
+    const std::int64_t rx = W() / 2, ry = H() / 2;
+    const std::int64_t cx = (std::int64_t(R.left) + R.right) / 2, cy = (std::int64_t(R.top) + R.bottom) / 2;
+    const Wide A = Wide(rx) * rx, B = Wide(ry) * ry;
+    auto inside = [&](std::int64_t x, std::int64_t y) { return Wide(x) * x * B + Wide(y) * y * A <= A * B; };
+    auto mirrors = [&](std::int64_t X, std::int64_t Y) {
+      Write(cx + X, cy + Y);
+      Write(cx - X, cy + Y);
+      Write(cx + X, cy - Y);
+      Write(cx - X, cy - Y);
+    };
+    Write(cx, cy - ry);
+    Write(cx, cy + ry);
+    Write(cx - rx, cy);
+    Write(cx + rx, cy);
+    std::int64_t X = 0, Y = ry;
+    while (Y > 0) {
+      if (cy - Y >= stopRow) return;
+      mirrors(X, Y);  // (1)
+      X += 1;         // (2)
+      if (inside(X, Y - 1)) continue;  // (3)
+      for (;;) {
+        Y -= 1;  // (4)
+        if (Y <= 0) return;
+        if (inside(X, Y - 1)) break;  // (5)
+        mirrors(X, Y);
+      }
+    }
+  }
+};
+
+std::vector<Color> Pixels(const cPicture& p) {
+  std::vector<Color> v;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) v.push_back(p.GetPixel(x, y));
+  return v;
+}
+
+// Coverage bytes of a small anti-aliased filled ellipse, 6 x 5 in an 8 x 7
+// picture of transparent pixels: with an opaque colour the alpha is the
+// coverage. Worked through the walk above: the rim pixels count their
+// sub-samples inside, minus one; the middle row and the interior are full.
+TEST(PictureEllipse, CoverageBytesOfASmallSoftEllipse) {
+  cPicture p = Solid(8, 7, 0);
+  cRect r{1, 1, 7, 6};
+  p.DrawEllipse(r, 0xFF000000, true, true);
+  cPicture ref = Solid(8, 7, 0);
+  RefEllipse{ref, {1, 1, 7, 6}, 0xFF000000}.FilledSoft();
+  std::vector<int> want, got;
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 8; ++x) {
+      want.push_back(ColorAlpha(ref.GetPixel(x, y)));
+      got.push_back(ColorAlpha(p.GetPixel(x, y)));
+    }
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(got, (std::vector<int>{
+                     0, 0,   0,   0,   0,   0,   0,   0,  //
+                     0, 60,  209, 255, 255, 209, 60,  0,  //
+                     0, 237, 255, 255, 255, 255, 237, 0,  //
+                     0, 255, 255, 255, 255, 255, 255, 0,  //
+                     0, 237, 255, 255, 255, 255, 237, 0,  //
+                     0, 60,  209, 255, 255, 209, 60,  0,  //
+                     0, 0,   0,   0,   0,   0,   0,   0}));
+}
+
+// Every kind of ellipse against its walk, for rectangles of many shapes placed
+// across a clipped picture, with a translucent colour so that a pixel blended
+// twice or missed shows.
+TEST(PictureEllipse, MatchesItsWalkWhereverItIsClipped) {
+  std::mt19937 rng(77);
+  const Color colour = 0x9A3070B0;
+  for (int n = 0; n < 400; ++n) {
+    const int w = 2 + int(rng() % 40), h = 2 + int(rng() % 40);
+    const int x = int(rng() % 60) - 25, y = int(rng() % 60) - 25;
+    const cRect R{x, y, x + w, y + h};
+    const int mode = n % 3;
+    cPicture got = Solid(40, 36, 0x40506070), want = Solid(40, 36, 0x40506070);
+    const cRect clip{int(rng() % 10), int(rng() % 10), 40 - int(rng() % 10), 36 - int(rng() % 10)};
+    got.rect = want.rect = clip;
+    cRect r = R;
+    got.DrawEllipse(r, colour, mode != 2, mode == 1);
+    RefEllipse ref{want, R, colour};
+    if (mode == 0) ref.Filled();
+    else if (mode == 1) ref.FilledSoft();
+    else ref.Outline();
+    ASSERT_EQ(Pixels(got), Pixels(want)) << "mode " << mode << " rect " << x << "," << y << " " << w << "x" << h;
   }
 }
 
