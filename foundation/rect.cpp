@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 bool RectIsEmpty(const cRect& r) { return r.left == r.right || r.top == r.bottom; }
@@ -218,11 +219,22 @@ constexpr float kTwoPi = 6.2831855f;
 }
 
 int VectorAngleDegrees(const cPoint& v) {
-  if (v.x == 0 && v.y == 0) return 0;
-  // atan2 needs no length, so no coordinate can overflow a squared sum.
-  double a = std::atan2(static_cast<double>(v.y), static_cast<double>(v.x));
-  if (a < 0) a += 2 * 3.141592653589793;
-  return static_cast<int>(std::floor(a * 180.0 / 3.141592653589793 + 0.5));
+  const std::int64_t sum = std::int64_t(v.x) * v.x + std::int64_t(v.y) * v.y;
+  if (sum == 0) return 0;
+  if (sum <= INT32_MAX) {
+    // The single-precision length and angle, so that results at the rounding
+    // boundaries stay what they have always been.
+    const float length = std::sqrt(static_cast<float>(sum));
+    float a = std::acos(std::clamp(static_cast<float>(v.x) / length, -1.0f, 1.0f));
+    if (v.y < 0) a = kTwoPi - a;
+    return static_cast<int>(std::floor(a * 180 / 3.141592653589793 + 0.5));
+  }
+  // Longer vectors, whose squared length would overflow 32 bits: the same
+  // formula in double.
+  const double length = std::sqrt(static_cast<double>(sum));
+  double a = std::acos(std::clamp(static_cast<double>(v.x) / length, -1.0, 1.0));
+  if (v.y < 0) a = 2 * 3.141592653589793 - a;
+  return static_cast<int>(std::floor(a * 180 / 3.141592653589793 + 0.5));
 }
 
 bool VectorSetLength(cPointF& v, float length) {

@@ -237,7 +237,10 @@ TEST(Vector, AngleDegrees) {
                {{0, 0}, 0},   {{100, -1}, 359}, {{1000, -1}, 360}, {{1, 1}, 45},
                // Beyond 46340 the squared length no longer fits in 32 bits.
                {{50000, 50000}, 45}, {{-46341, 0}, 180}, {{0, -100000}, 270},
-               {{INT32_MAX, INT32_MAX}, 45}, {{INT32_MIN, 0}, 180}, {{-INT32_MAX, INT32_MIN}, 225}};
+               {{INT32_MAX, INT32_MAX}, 45}, {{INT32_MIN, 0}, 180}, {{-INT32_MAX, INT32_MIN}, 225},
+               // Rounding boundaries: the single-precision length and acos decide
+               // (computed in double, each of these lands one degree the other way).
+               {{158, -291}, 299}, {{-1994, -192}, 186}, {{-1965, 1931}, 135}};
   for (const auto& c : cases)
     EXPECT_EQ(VectorAngleDegrees(c.v), c.degrees) << c.v.x << "," << c.v.y;
 }
