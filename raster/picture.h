@@ -181,7 +181,8 @@ class cPicture {
   // The same pattern put behind the pixels.
   void BlendChecker(const cRect& rect, std::int32_t cellWidth, std::int32_t cellHeight, Color a,
                     Color b);
-  // One-pixel bands from `from` to `to`, rows when vertical, else columns.
+  // One-pixel bands from `from` to `to`, rows when vertical, else columns. Only
+  // the bands inside this->rect are computed, whatever the rectangle's size.
   void FillGradientRect(const cRect& rect, bool vertical, Color from, Color to);
   // Blends the colour with coverage from the channel's rectangle, placed at point.
   void FillThroughChannel(cPoint point, Color color, const cChannel& channel, cRect channelRect);
@@ -196,7 +197,8 @@ class cPicture {
   void PlotSubpixel(cPointF point, Color color);
   // A line from `from` to `to` inclusive, Bresenham or anti-aliased.
   void DrawLine(cPoint from, cPoint to, Color color, bool antiAliased);
-  // An ellipse inscribed in rect (normalised in place).
+  // An ellipse inscribed in rect (normalised in place). Any rectangle within the
+  // int32 range is drawn exactly; the cost follows the part that meets this->rect.
   void DrawEllipse(cRect& rect, Color color, bool filled, bool antiAliased);
   // Paint bucket: fills with value the 4-connected pixels around seed that are 0
   // in this picture and whose colour in the reference picture (placed at
