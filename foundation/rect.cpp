@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 bool RectIsEmpty(const cRect& r) { return r.left == r.right || r.top == r.bottom; }
@@ -104,41 +105,48 @@ namespace {
 // Moves the span [lo, hi) by the least amount that puts it inside [frameLo, frameHi),
 // preferring the low edge when it cannot fit.
 void ShiftInside(std::int32_t frameLo, std::int32_t frameHi, std::int32_t& lo, std::int32_t& hi) {
-  std::int32_t d = 0;
+  // The distance may exceed the int32 range; the moved edges land inside the frame.
+  std::int64_t d = 0;
   if (lo < frameLo)
-    d = frameLo - lo;
+    d = std::int64_t(frameLo) - lo;
   else if (hi > frameHi)
-    d = frameHi - hi;
-  lo += d;
-  hi += d;
+    d = std::int64_t(frameHi) - hi;
+  lo = static_cast<std::int32_t>(lo + d);
+  hi = static_cast<std::int32_t>(hi + d);
 }
 
 }  // namespace
 
 void RectConstrainInside(const cRect& frame, cRect& r) {
-  if (r.Width() > frame.Width()) r.right = r.left + frame.Width();
-  if (r.Height() > frame.Height()) r.bottom = r.top + frame.Height();
+  // 64-bit sizes; the shortened edge lies inside r, so it fits.
+  if (r.Width64() > frame.Width64()) r.right = static_cast<std::int32_t>(r.left + frame.Width64());
+  if (r.Height64() > frame.Height64()) r.bottom = static_cast<std::int32_t>(r.top + frame.Height64());
   ShiftInside(frame.left, frame.right, r.left, r.right);
   ShiftInside(frame.top, frame.bottom, r.top, r.bottom);
 }
 
 bool RectIntersectPair(const cRect& clip, cPoint& dst, cRect& src) {
-  const std::int32_t dstRight = dst.x + src.Width();
-  const std::int32_t dstBottom = dst.y + src.Height();
+  // In 64 bits: positions and sizes near the int32 limits must not wrap. Every
+  // edge written back lies between the source's own edges, so it fits.
+  const std::int64_t dstRight = std::int64_t(dst.x) + src.Width64();
+  const std::int64_t dstBottom = std::int64_t(dst.y) + src.Height64();
   if (dst.x >= clip.right || dst.y >= clip.bottom || dstRight <= clip.left ||
       dstBottom <= clip.top)
     return false;
+  std::int64_t sl = src.left, st = src.top, sr = src.right, sb = src.bottom;
   if (dst.x < clip.left) {
-    src.left += clip.left - dst.x;
+    sl += std::int64_t(clip.left) - dst.x;
     dst.x = clip.left;
   }
   if (dst.y < clip.top) {
-    src.top += clip.top - dst.y;
+    st += std::int64_t(clip.top) - dst.y;
     dst.y = clip.top;
   }
-  if (dstRight > clip.right) src.right -= dstRight - clip.right;
-  if (dstBottom > clip.bottom) src.bottom -= dstBottom - clip.bottom;
-  return src.Width() > 0 && src.Height() > 0;
+  if (dstRight > clip.right) sr -= dstRight - clip.right;
+  if (dstBottom > clip.bottom) sb -= dstBottom - clip.bottom;
+  src = cRect(static_cast<std::int32_t>(sl), static_cast<std::int32_t>(st),
+              static_cast<std::int32_t>(sr), static_cast<std::int32_t>(sb));
+  return sr > sl && sb > st;
 }
 
 bool RectClipToRect(const cRect& clip, cRect& r) {

@@ -13,12 +13,22 @@ struct cRect {
   constexpr cRect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b)
       : left(l), top(t), right(r), bottom(b) {}
 
-  constexpr std::int32_t Width() const { return right - left; }
-  constexpr std::int32_t Height() const { return bottom - top; }
+  // Saturated to the int32 range: a rectangle spanning more than 2^31 units answers
+  // the largest width of its sign rather than overflowing. Width64 and Height64
+  // give the exact difference.
+  constexpr std::int32_t Width() const { return Saturate(Width64()); }
+  constexpr std::int32_t Height() const { return Saturate(Height64()); }
+  constexpr std::int64_t Width64() const { return std::int64_t(right) - left; }
+  constexpr std::int64_t Height64() const { return std::int64_t(bottom) - top; }
   constexpr bool Contains(std::int32_t x, std::int32_t y) const {
     return x >= left && x < right && y >= top && y < bottom;
   }
   friend constexpr bool operator==(const cRect&, const cRect&) = default;
+
+ private:
+  static constexpr std::int32_t Saturate(std::int64_t v) {
+    return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : std::int32_t(v));
+  }
 };
 
 struct cPoint {

@@ -167,23 +167,28 @@ void cChannel::UnionPixel(std::int32_t x, std::int32_t y, std::uint8_t c) {
 
 void cChannel::FillEllipse(cRect& rect) {
   RectNormalize(rect);
-  const std::int32_t W = rect.right - rect.left, H = rect.bottom - rect.top;
+  const std::int64_t W = rect.Width64(), H = rect.Height64();
   if (W == 0 || H == 0) return;
   if (W == 1 && H == 1) {
     UnionPixel(rect.left, rect.top, 255);
     return;
   }
+  // Positions may lie beyond the int32 range: test them before narrowing.
   auto cover = [&](std::int64_t x, std::int64_t y, std::int64_t coverage) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
     UnionPixel(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), static_cast<std::uint8_t>(coverage & 255));
   };
+  const cRect visible{0, 0, width, height};
   if (W == 1 || H == 1) {
-    WalkThinEllipse(rect, cover);
+    WalkThinEllipse(rect, visible, cover);
     return;
   }
   WalkFilledEllipse(
-      rect, [&](std::int64_t x, std::int64_t y) { cover(x, y, 255); }, cover,
+      rect, visible, [&](std::int64_t x, std::int64_t y) { cover(x, y, 255); }, cover,
       [&](std::int64_t x0, std::int64_t y, std::int64_t x1) {
-        FillSpan(static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y), static_cast<std::int32_t>(x1));
+        if (y < 0 || y >= height) return;
+        FillSpan(static_cast<std::int32_t>(std::clamp<std::int64_t>(x0, 0, width)), static_cast<std::int32_t>(y),
+                 static_cast<std::int32_t>(std::clamp<std::int64_t>(x1, 0, width)));
       });
 }
 

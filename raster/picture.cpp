@@ -100,8 +100,7 @@ bool cPicture::Create(std::int32_t w, std::int32_t h, std::int32_t fmt) {
 
 bool cPicture::CreateCopy(const cPicture& source) {
   if (!Create(source.width, source.height, Argb32)) return false;
-  CopyPixels(source);
-  return true;
+  return CopyPixels(source);
 }
 
 void cPicture::Assign(const cPicture& source) {
@@ -137,8 +136,7 @@ void cPicture::AttachRect(const cPicture& source, const cRect* r) {
   }
 }
 
-void cPicture::Share(const cPicture& source, bool owns) {
-  if (this == &source) return;
+void cPicture::ShareBuffer(const cPicture& source, bool owns) {
   Free();
   pixels = source.pixels;
   width = source.width;
@@ -146,17 +144,27 @@ void cPicture::Share(const cPicture& source, bool owns) {
   format = source.format;
   stride = source.stride;
   rect = source.rect;
-  palette.colors = source.palette.colors;
-  palette.count = source.palette.count;
-  palette.capacity = source.palette.capacity;
-  info = source.info;
   ownsPixels = owns;
+}
+
+void cPicture::Share(const cPicture& source, bool owns) {
+  if (this == &source) return;
+  ShareBuffer(source, owns);
+  // Only the pixels are shared: the palette and the information object belong to
+  // the picture that holds them, so a view gets copies and each picture releases
+  // only its own.
+  palette.Assign(source.palette);
+  info = source.info ? source.info->Clone().release() : nullptr;
 }
 
 void cPicture::TransferFrom(cPicture& source) {
   if (this == &source) return;
-  Share(source, source.ownsPixels);
+  ShareBuffer(source, source.ownsPixels);
+  palette.colors = source.palette.colors;
+  palette.count = source.palette.count;
+  palette.capacity = source.palette.capacity;
   palette.growBy = source.palette.growBy;
+  info = source.info;
   source.ownsPixels = false;
   source.pixels = nullptr;
   source.palette.Forget();
@@ -187,6 +195,10 @@ std::unique_ptr<PictureFile::cExifInfo> cPicture::TakeInfo() {
 bool cPicture::CopyPixels(const cPicture& source) {
   bool ok = true;
   if (this != &source) {
+    // Rows are read for this picture's size: a smaller source would be read past
+    // its end.
+    if (source.width != width || source.height != height || (pixels && !source.pixels))
+      return false;
     ok = ConvertPixels(source.pixels, source.palette.count ? source.palette.colors : nullptr,
                        source.palette.count, source.format, source.stride);
     palette.Assign(source.palette);

@@ -88,7 +88,9 @@ class cPicture {
   // or a multiple of 8 (picture empty) or when memory is short (no pixels).
   bool Create(std::int32_t w, std::int32_t h, std::int32_t fmt);
   bool Create32(std::int32_t w, std::int32_t h) { return Create(w, h, Argb32); }
-  // Argb32 of the source's size, then CopyPixels; an owned buffer of that size is reused.
+  // Argb32 of the source's size, then CopyPixels; an owned buffer of that size is
+  // reused. False when Create fails (nothing copied) or when the conversion fails
+  // (the pixels are then transparent black, as CopyPixels leaves them).
   bool CreateCopy(const cPicture& source);
   // Free, then an Argb32 copy of the source (empty when the source has no pixels).
   void Assign(const cPicture& source);
@@ -99,11 +101,13 @@ class cPicture {
               std::ptrdiff_t rowStride);
   // A window onto a rectangle of another 4-byte picture (the whole of it when null).
   void AttachRect(const cPicture& source, const cRect* r);
-  // Shallow copy: both pictures then refer to the same pixels, palette storage and
-  // information object, and exactly one of them may release each.
+  // Shallow copy of the pixels: both pictures then refer to the same buffer, which
+  // this one releases only when owns is set. The palette and the information object
+  // are copied (a clone), so every picture releases only its own and a view of any
+  // picture can be freed safely.
   void Share(const cPicture& source, bool owns);
-  // Share with the source's own ownership, then clears the source without
-  // releasing anything.
+  // Takes the buffer with the source's own ownership, the palette storage and the
+  // information object, then clears the source without releasing anything.
   void TransferFrom(cPicture& source);
 
   void SetPalette(const std::uint32_t* entries, std::uint64_t n);
@@ -112,7 +116,9 @@ class cPicture {
   std::unique_ptr<PictureFile::cExifInfo> TakeInfo();
 
   // Pixels, palette and a clone of the information object from a picture of the
-  // same size. False when the source's format has no conversion rule.
+  // same size. False when the source's format has no conversion rule (palette and
+  // information object are still copied), and false with nothing copied when the
+  // source's width or height differs from this picture's or it has no pixels.
   bool CopyPixels(const cPicture& source);
   // Fills this 4-byte picture from memory in another format. An index at or beyond
   // paletteCount reads as opaque black. An unknown source format clears the pixels
@@ -175,7 +181,8 @@ class cPicture {
   // The same pattern put behind the pixels.
   void BlendChecker(const cRect& rect, std::int32_t cellWidth, std::int32_t cellHeight, Color a,
                     Color b);
-  // One-pixel bands from `from` to `to`, rows when vertical, else columns.
+  // One-pixel bands from `from` to `to`, rows when vertical, else columns. Only
+  // the bands inside this->rect are computed, whatever the rectangle's size.
   void FillGradientRect(const cRect& rect, bool vertical, Color from, Color to);
   // Blends the colour with coverage from the channel's rectangle, placed at point.
   void FillThroughChannel(cPoint point, Color color, const cChannel& channel, cRect channelRect);
@@ -190,7 +197,8 @@ class cPicture {
   void PlotSubpixel(cPointF point, Color color);
   // A line from `from` to `to` inclusive, Bresenham or anti-aliased.
   void DrawLine(cPoint from, cPoint to, Color color, bool antiAliased);
-  // An ellipse inscribed in rect (normalised in place).
+  // An ellipse inscribed in rect (normalised in place). Any rectangle within the
+  // int32 range is drawn exactly; the cost follows the part that meets this->rect.
   void DrawEllipse(cRect& rect, Color color, bool filled, bool antiAliased);
   // Paint bucket: fills with value the 4-connected pixels around seed that are 0
   // in this picture and whose colour in the reference picture (placed at
@@ -237,6 +245,8 @@ class cPicture {
                           std::int64_t sw, std::int64_t dw, std::int64_t sh, std::int64_t dh,
                           std::int64_t ox, std::int64_t oy);
   void ReleaseBuffer();
+  // Free, then takes the source's buffer fields (not its palette or information).
+  void ShareBuffer(const cPicture& source, bool owns);
   // Rebuilds the picture with swapped sides in its own format through a temporary:
   // kind 0 turns clockwise, 1 counter-clockwise, 2 transposes, 3 transposes
   // across the other diagonal.

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace Painter {
 namespace {
@@ -48,6 +50,117 @@ void ForEachPixel(cPicture& p, const cRect& r, PixelOp op) {
     std::uint8_t* px = p.PixelAt(r.left, y);
     for (std::int32_t x = r.left; x < r.right; ++x, px += 4) op(px, x, y);
   }
+}
+
+// Inclusive index intervals, sorted and disjoint.
+using cIntervals = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+cIntervals Intersect(const cIntervals& a, const cIntervals& b) {
+  cIntervals out;
+  for (const auto& [al, ah] : a)
+    for (const auto& [bl, bh] : b) {
+      const std::int64_t l = std::max(al, bl), h = std::min(ah, bh);
+      if (l <= h) out.push_back({l, h});
+    }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Segments 1..n whose angles (j - 1..j of n turns) may meet the angle ranges
+// [lo, hi] (radians, lo <= hi, within one turn either way), widened by margin
+// segments, as intervals of 1..n.
+cIntervals SegmentsOfAngles(const std::vector<std::pair<double, double>>& ranges, std::int64_t n,
+                            std::int64_t margin) {
+  constexpr double kTurn = 6.283185307179586;
+  cIntervals out;
+  auto add = [&](std::int64_t l, std::int64_t h) {
+    l = std::max<std::int64_t>(l, 1);
+    h = std::min(h, n);
+    if (l <= h) out.push_back({l, h});
+  };
+  for (auto [lo, hi] : ranges) {
+    std::int64_t l = static_cast<std::int64_t>(std::floor(lo / kTurn * double(n))) - margin;
+    std::int64_t h = static_cast<std::int64_t>(std::ceil(hi / kTurn * double(n))) + 1 + margin;
+    if (h - l >= n) return {{1, n}};
+    // Bring into 1..n, splitting a range that wraps past either end.
+    while (l < 1) {
+      l += n;
+      h += n;
+    }
+    while (l > n) {
+      l -= n;
+      h -= n;
+    }
+    if (h > n) {
+      add(l, n);
+      add(1, h - n);
+    } else {
+      add(l, h);
+    }
+  }
+  std::sort(out.begin(), out.end());
+  cIntervals merged;
+  for (const auto& iv : out) {
+    if (!merged.empty() && iv.first <= merged.back().second + 1)
+      merged.back().second = std::max(merged.back().second, iv.second);
+    else
+      merged.push_back(iv);
+  }
+  return merged;
+}
+
+// The anti-aliased outline: a polygon of n segments around the centre, each
+// drawn with DrawLine in order. A large polygon's segments are a few pixels
+// long, so only those whose angles come near rect are computed; the others
+// could not draw there.
+void DrawEllipsePolygon(cPicture& p, const cRect& R, Color color) {
+  const std::int64_t W = R.Width64(), H = R.Height64();
+  const std::int64_t n = static_cast<std::int64_t>(static_cast<float>(W + H) * 3.1415927f * 0.5f) / 4;
+  if (n < 1) return;
+  const std::int64_t cx = (std::int64_t(R.left) + R.right) / 2, cy = (std::int64_t(R.top) + R.bottom) / 2;
+  auto vertex = [&](std::int64_t j, std::int64_t& x, std::int64_t& y) {
+    if (j == 0) {
+      x = R.right;
+      y = cy;
+      return;
+    }
+    const float theta = static_cast<float>(j) * 6.2831855f / static_cast<float>(n);
+    x = cx + static_cast<std::int64_t>(std::cos(theta) * static_cast<float>(W) * 0.5f);
+    y = cy + static_cast<std::int64_t>(std::sin(theta) * static_cast<float>(H) * 0.5f);
+  };
+  const cRect& c = p.rect;
+  auto segment = [&](std::int64_t j) {
+    std::int64_t x0, y0, x1, y1;
+    vertex(j - 1, x0, y0);
+    vertex(j, x1, y1);
+    // What the line's own clipping rejects at once.
+    if ((x0 < c.left && x1 < c.left) || (x0 >= c.right && x1 >= c.right) ||
+        (y0 < c.top && y1 < c.top) || (y0 >= c.bottom && y1 >= c.bottom))
+      return;
+    auto fits = [](std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+    if (!fits(x0) || !fits(y0) || !fits(x1) || !fits(y1)) return;
+    p.DrawLine({std::int32_t(x0), std::int32_t(y0)}, {std::int32_t(x1), std::int32_t(y1)}, color, true);
+  };
+  if (n < 4096) {
+    for (std::int64_t j = 1; j <= n; ++j) segment(j);
+    return;
+  }
+  // With n >= 4096 consecutive vertices lie at most about 8 pixels apart (and a
+  // few more for float rounding), so a segment that reaches rect has both ends
+  // within the slack of it: cos of its angles within the slackened columns and
+  // sin within the slackened rows.
+  constexpr double kSlack = 64.0, kPi = 3.141592653589793;
+  const double hw = double(W) * 0.5, hh = double(H) * 0.5;
+  const double cl = (double(c.left) - kSlack - double(cx)) / hw, ch = (double(c.right) + kSlack - double(cx)) / hw;
+  const double sl = (double(c.top) - kSlack - double(cy)) / hh, sh = (double(c.bottom) + kSlack - double(cy)) / hh;
+  if (cl > 1.0 || ch < -1.0 || sl > 1.0 || sh < -1.0) return;
+  const double aHi = std::acos(std::max(cl, -1.0)), aLo = std::acos(std::min(ch, 1.0));
+  const double bLo = std::asin(std::max(sl, -1.0)), bHi = std::asin(std::min(sh, 1.0));
+  const std::int64_t margin = 16;
+  const cIntervals byX = SegmentsOfAngles({{aLo, aHi}, {2 * kPi - aHi, 2 * kPi - aLo}}, n, margin);
+  const cIntervals byY = SegmentsOfAngles({{bLo, bHi}, {kPi - bHi, kPi - bLo}}, n, margin);
+  for (const auto& [l, h] : Intersect(byX, byY))
+    for (std::int64_t j = l; j <= h; ++j) segment(j);
 }
 
 }  // namespace
@@ -131,7 +244,12 @@ void cPicture::BlendChecker(const cRect& rect, std::int32_t cw, std::int32_t ch,
 void cPicture::FillGradientRect(const cRect& rect, bool vertical, Color from, Color to) {
   const std::int64_t n = vertical ? std::int64_t(rect.bottom) - rect.top : std::int64_t(rect.right) - rect.left;
   if (n <= 0 || !pixels) return;
-  for (std::int64_t i = 0; i < n; ++i) {
+  // Only the bands that meet this picture's rect: their colours depend on i and
+  // n alone.
+  const std::int64_t start = vertical ? rect.top : rect.left;
+  const std::int64_t first = std::max<std::int64_t>(0, (vertical ? this->rect.top : this->rect.left) - start);
+  const std::int64_t last = std::min<std::int64_t>(n, (vertical ? this->rect.bottom : this->rect.right) - start);
+  for (std::int64_t i = first; i < last; ++i) {
     Color c = 0;
     for (int shift = 0; shift < 32; shift += 8) {
       const std::int64_t f = (from >> shift) & 255, t = (to >> shift) & 255;
@@ -284,23 +402,15 @@ void cPicture::DrawLine(cPoint from, cPoint to, Color color, bool antiAliased) {
 void cPicture::DrawEllipse(cRect& R, Color color, bool filled, bool antiAliased) {
   RectNormalize(R);
   if (!pixels) return;
-  const std::int32_t W = R.Width(), H = R.Height();
+  // 64-bit sizes: a rectangle may span the whole int32 range.
+  const std::int64_t W = R.Width64(), H = R.Height64();
   cRect overlap;
   if (W == 0 || H == 0 || RectIsEmpty(RectIntersect(R, overlap, rect))) return;
-  const std::int32_t rx = W / 2, ry = H / 2;
+  const std::int64_t rx = W / 2, ry = H / 2;
   const std::int64_t cx = (std::int64_t(R.left) + R.right) / 2, cy = (std::int64_t(R.top) + R.bottom) / 2;
 
   if (!filled && antiAliased) {
-    const std::int32_t n = static_cast<std::int32_t>(static_cast<float>(W + H) * 3.1415927f * 0.5f) / 4;
-    if (n < 1) return;
-    cPoint prev{R.right, static_cast<std::int32_t>(cy)};
-    for (std::int32_t j = 1; j <= n; ++j) {
-      const float theta = static_cast<float>(j) * 6.2831855f / static_cast<float>(n);
-      cPoint next{static_cast<std::int32_t>(cx + static_cast<std::int32_t>(std::cos(theta) * static_cast<float>(W) * 0.5f)),
-                  static_cast<std::int32_t>(cy + static_cast<std::int32_t>(std::sin(theta) * static_cast<float>(H) * 0.5f))};
-      DrawLine(prev, next, color, true);
-      prev = next;
-    }
+    DrawEllipsePolygon(*this, R, color);
     return;
   }
 
@@ -311,19 +421,45 @@ void cPicture::DrawEllipse(cRect& R, Color color, bool filled, bool antiAliased)
     return;
   }
   if (H == 1 || W == 1) {
-    WalkThinEllipse(R, [&](std::int64_t x, std::int64_t y, std::uint8_t coverage) {
+    WalkThinEllipse(R, rect, [&](std::int64_t x, std::int64_t y, std::uint8_t coverage) {
       if (soft) CoverAt(*this, x, y, color, coverage);
       else BlendAt(*this, x, y, color);
     });
     return;
   }
 
-  using Wide = __int128;
+  // Every walk below visits only the rows and columns whose pixels lie in rect
+  // and produces there exactly the pixels of the whole walk.
   if (!filled) {
-    // Written, not blended.
-    WalkEllipseOutline(cx, cy, rx, ry, [&](std::int64_t x, std::int64_t y) {
+    // Written, not blended. The walk steps along the quarter from (0, ry) to
+    // (rx + 1, 0); at column X >= 1 it writes rows Y from max(T(X), 1) to
+    // max(T(X), T(X - 1) - 1), where T(X) = min(ry, the highest row inside at X
+    // plus 1), T(0) = ry; each with its four mirror points.
+    auto set = [&](std::int64_t x, std::int64_t y) {
       if (Inside(*this, x, y)) StorePixel(PixelAt(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)), color);
-    });
+    };
+    auto mirrors = [&](std::int64_t X, std::int64_t Y) {
+      set(cx + X, cy + Y);
+      set(cx - X, cy + Y);
+      set(cx + X, cy - Y);
+      set(cx - X, cy - Y);
+    };
+    set(cx, cy - ry);
+    set(cx, cy + ry);
+    set(cx - rx, cy);
+    set(cx + rx, cy);
+    const cEllipseTest test(rx, ry);
+    auto T = [&](std::int64_t X) { return X == 0 ? ry : std::min(ry, test.MaxY(X) + 1); };
+    const cMirrorRange xs(cx, cx, rect.left, rect.right), ys(cy, cy, rect.top, rect.bottom);
+    for (std::int64_t X = xs.NextFrom(0); X <= rx + 1; X = xs.NextFrom(X + 1)) {
+      std::int64_t lo = ry, hi = ry;
+      if (X > 0) {
+        const std::int64_t t = T(X), before = T(X - 1);
+        lo = std::max<std::int64_t>(t, 1);
+        hi = std::max(t, before - 1);
+      }
+      for (std::int64_t Y = ys.NextFrom(lo); Y <= hi; Y = ys.NextFrom(Y + 1)) mirrors(X, Y);
+    }
     return;
   }
 
@@ -335,22 +471,27 @@ void cPicture::DrawEllipse(cRect& R, Color color, bool filled, bool antiAliased)
   };
   if (!antiAliased) {
     if (H & 1) blendSpan(R.left, std::int64_t(R.top) + ry, R.right);
-    const Wide A = Wide(rx) * rx, B = Wide(ry) * ry;
-    auto inside = [&](std::int64_t x, std::int64_t y) { return Wide(x) * x * B + Wide(y) * y * A <= A * B; };
-    std::int64_t k = 0, F = ry;
-    for (;;) {
-      while (F > 0 && !inside(k + 1, F - 1)) {
-        --F;
-        blendSpan(std::int64_t(R.left) - 1 + rx - k, std::int64_t(R.top) + ry - 1 - F, std::int64_t(R.right) - rx + k);
-        blendSpan(std::int64_t(R.left) - 1 + rx - k, std::int64_t(R.bottom) - ry + F, std::int64_t(R.right) - rx + k);
-      }
-      if (F <= 0) return;
-      ++k;
+    // Row F above and below the middle (F = ry - 1 down to 0) spans
+    // [left - 1 + rx - k, right - rx + k) with k the least k >= 0 for which
+    // (k + 1, F) lies outside; each row is met once, so only the rows in rect are
+    // computed.
+    const cEllipseTest test(rx, ry);
+    const std::int64_t top = std::int64_t(R.top) + ry - 1, bottom = std::int64_t(R.bottom) - ry;
+    const std::int64_t y0 = std::max<std::int64_t>(rect.top, R.top), y1 = std::min<std::int64_t>(rect.bottom, R.bottom);
+    for (std::int64_t y = y0; y < y1; ++y) {
+      std::int64_t F;
+      if (y <= top) F = top - y;
+      else if (y >= bottom) F = y - bottom;
+      else continue;  // the middle row of an odd height
+      if (F < 0 || F >= ry) continue;
+      const std::int64_t k = test.FirstXOutside(F) - 1;
+      blendSpan(std::int64_t(R.left) - 1 + rx - k, y, std::int64_t(R.right) - rx + k);
     }
+    return;
   }
 
   WalkFilledEllipse(
-      R, [&](std::int64_t x, std::int64_t y) { BlendAt(*this, x, y, color); },
+      R, rect, [&](std::int64_t x, std::int64_t y) { BlendAt(*this, x, y, color); },
       [&](std::int64_t x, std::int64_t y, std::int64_t count) {
         CoverAt(*this, x, y, color, static_cast<int>(std::min<std::int64_t>(count, 255)));
       },

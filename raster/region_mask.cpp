@@ -25,10 +25,36 @@ std::uint8_t cRegionMask::ValueAt(std::int32_t cx, std::int32_t cy) const {
   return At(static_cast<std::int32_t>(jx), static_cast<std::int32_t>(jy));
 }
 
+namespace {
+
+std::int32_t ClampToInt32(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// rect moved by (-x, -y), each edge clamped to the range that matters for a
+// channel of w x h (one unit beyond it on each side keeps empty and reversed
+// rectangles as they were).
+cRect ShiftedInto(const cRect& rect, std::int32_t x, std::int32_t y, std::int32_t w,
+                  std::int32_t h) {
+  auto along = [](std::int32_t edge, std::int32_t at, std::int32_t size) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(std::int64_t(edge) - at, -1, std::int64_t(size) + 1));
+  };
+  return {along(rect.left, x, w), along(rect.top, y, h), along(rect.right, x, w),
+          along(rect.bottom, y, h)};
+}
+
+}  // namespace
+
 cRect cRegionMask::PlacedBounds() const {
   cRect b = GetBounds();
   if (RectIsEmpty(b)) return {};
-  return {b.left + x, b.top + y, b.right + x, b.bottom + y};
+  // Canvas coordinates beyond the int32 range cannot be named: the bounds stop at
+  // its edge (all zeros when nothing is left inside it).
+  cRect placed{ClampToInt32(std::int64_t(b.left) + x), ClampToInt32(std::int64_t(b.top) + y),
+               ClampToInt32(std::int64_t(b.right) + x), ClampToInt32(std::int64_t(b.bottom) + y)};
+  if (placed.left >= placed.right || placed.top >= placed.bottom) return {};
+  return placed;
 }
 
 bool cRegionMask::GrowFrom(cChannel& old, std::int32_t n) {
@@ -85,13 +111,22 @@ void cRegionMask::SubtractEroded(const cChannel& original, std::int32_t b, std::
 
 void cRegionMask::CropToRect(const cRect& rect) {
   if (!data) return;
-  cRect shifted{rect.left - x, rect.top - y, rect.right - x, rect.bottom - y};
+  // The rectangle in channel coordinates, in 64 bits: canvas and mask positions
+  // span the whole int32 range, so their differences do not fit in 32 bits.
   cRect r;
-  RectIntersect(shifted, r, cRect{0, 0, width, height});
-  const std::int32_t nx = x + r.left - rect.left, ny = y + r.top - rect.top;
+  RectIntersect(ShiftedInto(rect, x, y, width, height), r, cRect{0, 0, width, height});
+  // New position, relative to the rectangle's top-left. A byte whose new position
+  // would lie beyond the int32 range cannot be placed: it is cropped away.
+  const std::int64_t nx = std::int64_t(x) + r.left - rect.left;
+  const std::int64_t ny = std::int64_t(y) + r.top - rect.top;
+  if (!RectIsEmpty(r)) {
+    r.right = static_cast<std::int32_t>(std::min<std::int64_t>(r.right, r.left + (INT32_MAX - nx)));
+    r.bottom = static_cast<std::int32_t>(std::min<std::int64_t>(r.bottom, r.top + (INT32_MAX - ny)));
+    if (r.right <= r.left || r.bottom <= r.top) r = cRect();
+  }
   CreateFromRect(*this, r);
-  x = nx;
-  y = ny;
+  x = ClampToInt32(nx);
+  y = ClampToInt32(ny);
 }
 
 namespace {

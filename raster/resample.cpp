@@ -70,12 +70,14 @@ void cPicture::StretchFrom(const cRect& D, const cPicture& source, const cRect& 
   if (!pixels || !source.pixels) return;
   cRect S = sourceRect;  // only pixels of the source can be sampled
   RectIntersectInPlace(S, cRect(0, 0, source.width, source.height));
-  if (D.Width() <= 0 || D.Height() <= 0 || S.Width() <= 0 || S.Height() <= 0) return;
+  if (D.Width64() <= 0 || D.Height64() <= 0 || S.Width() <= 0 || S.Height() <= 0) return;
   if (RectIsEmpty(rect)) return;
   if (D.left >= rect.right || D.top >= rect.bottom || rect.left >= D.right ||
       rect.top >= D.bottom)
     return;
-  const std::int64_t dw = D.Width(), dh = D.Height(), sw = S.Width(), sh = S.Height();
+  // 64-bit sizes: a destination may span more than 2^31 pixels of which only the
+  // part inside rect is drawn.
+  const std::int64_t dw = D.Width64(), dh = D.Height64(), sw = S.Width(), sh = S.Height();
   const cRect C(std::max(D.left, rect.left), std::max(D.top, rect.top),
                 std::min(D.right, rect.right), std::min(D.bottom, rect.bottom));
   // Every worker places clipped pixels exactly where the unclipped stretch would:
@@ -188,10 +190,11 @@ void cPicture::StretchBilinear(const cRect& C, const cPicture& src, const cRect&
   for (std::int32_t j = 0; j < H; ++j) {
     const std::int64_t y0 = S.top + row;
     const std::uint32_t fy = std::uint32_t(256 * acc / dh);
+    const std::uint8_t* r0 = src.PixelAt(std::int32_t(firstCol), std::int32_t(y0));
+    const bool lastRow = y0 + 1 >= S.bottom;
     if (y0 != doneRow || fy != doneFy) {
-      const std::uint8_t* r0 = src.PixelAt(std::int32_t(firstCol), std::int32_t(y0));
       const std::uint8_t* r1 =
-          (y0 + 1 < S.bottom) ? src.PixelAt(std::int32_t(firstCol), std::int32_t(y0 + 1)) : r0;
+          lastRow ? r0 : src.PixelAt(std::int32_t(firstCol), std::int32_t(y0 + 1));
       const std::uint64_t a = 256 - fy, b = fy;
       for (std::size_t k = 0; k < span; ++k) {
         const std::uint32_t p0 = LoadPixel(r0 + k * 4), p1 = LoadPixel(r1 + k * 4);
@@ -208,8 +211,20 @@ void cPicture::StretchBilinear(const cRect& C, const cPicture& src, const cRect&
     for (std::int32_t i = 0; i < W; ++i) {
       const std::size_t k = std::size_t(t[i].offset), k1 = k + std::size_t(t[i].step);
       const std::uint64_t fx = t[i].f, gx = 256 - fx;
-      const std::uint64_t sbr = (br[k] * gx + br[k1] * fx) >> 16;
-      const std::uint64_t sga = (ga[k] * gx + ga[k1] * fx) >> 16;
+      // The right-hand pair P10 (256 - fy) + P11 fy. A missing neighbour reads as
+      // P00: in the last column both are P00; in the last row (where the row blend
+      // is 256 P) P11 is P00, and every lane stays a multiple of 256.
+      std::uint64_t rbr = br[k1], rga = ga[k1];
+      if (t[i].step == 0) {
+        const std::uint32_t p00 = LoadPixel(r0 + k * 4);
+        rbr = LaneBR(p00) << 8;
+        rga = LaneGA(p00) << 8;
+      } else if (lastRow) {
+        rbr = (br[k1] * (256 - fy) + br[k] * fy) >> 8;
+        rga = (ga[k1] * (256 - fy) + ga[k] * fy) >> 8;
+      }
+      const std::uint64_t sbr = (br[k] * gx + rbr * fx) >> 16;
+      const std::uint64_t sga = (ga[k] * gx + rga * fx) >> 16;
       const std::uint32_t v = std::uint32_t(sbr & 0xFF) | (std::uint32_t(sga & 0xFF) << 8) |
                               (std::uint32_t((sbr >> 32) & 0xFF) << 16) |
                               (std::uint32_t((sga >> 32) & 0xFF) << 24);
@@ -467,6 +482,8 @@ void cPicture::StretchAreaAverage(const cRect& C, const cPicture& src, const cRe
   }
 
   // Vertical enlarge: every destination row mixes an upper and a lower source row.
+  // With both axes enlarging, the colour weights reach dw x dh x 255.
+  const bool narrow = udw < (std::uint64_t(1) << 25) && udh < (std::uint64_t(1) << 25);
   for (std::int32_t j = 0; j < H; ++j) {
     const EnlargeTap ty = MakeTap(oy + j, sh, dh);
     const std::uint64_t wu = udh - ty.g, wd = ty.g;  // weights of the upper and lower row
@@ -529,6 +546,16 @@ void cPicture::StretchAreaAverage(const cRect& C, const cPicture& src, const cRe
         }
         aq = hq.alpha;
         ar = hr.alpha;
+        if (!narrow) {
+          // Both sides beyond 2^25: the products need more than 64 bits.
+          using Wide = unsigned __int128;
+          const Wide wq2 = Wide(wu) * aq * hq.weight / 255, wr2 = Wide(wd) * ar * hr.weight / 255;
+          const Wide sum2 = wq2 + wr2;
+          for (int c = 0; c < 3; ++c)
+            out[c] = sum2 ? std::uint8_t((cq[c] * wq2 + cr[c] * wr2) / sum2) : 0;
+          out[3] = std::uint8_t((wu * aq + wd * ar) / udh);
+          continue;
+        }
         wq = wu * aq * hq.weight / 255;
         wr = wd * ar * hr.weight / 255;
       }

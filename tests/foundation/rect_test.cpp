@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <random>
 
 namespace {
@@ -108,6 +109,57 @@ TEST(Rect, IntersectPairKeepsSourceAndDestinationAligned) {
   }
 }
 
+// Coordinates at the ends of the int32 range: sizes do not wrap and the clipped
+// pair stays aligned (run under UBSan in the native build).
+TEST(Rect, ExtremeCoordinates) {
+  constexpr std::int32_t lo = INT32_MIN, hi = INT32_MAX;
+  const cRect all{lo, lo, hi, hi};
+  EXPECT_EQ(all.Width(), hi);  // saturated
+  EXPECT_EQ(all.Height(), hi);
+  EXPECT_EQ(all.Width64(), 4294967295LL);
+  EXPECT_EQ((cRect{hi, 0, lo, 1}.Width()), lo);
+  EXPECT_EQ((cRect{hi, 0, lo, 1}.Width64()), -4294967295LL);
+
+  struct Case {
+    const char* name;
+    cRect clip;
+    cPoint dst;
+    cRect src;
+    bool result;
+    cPoint dstAfter;
+    cRect srcAfter;
+  } cases[] = {
+      // Destination right = lo + 10 + (2^32 - 1) = 2^31 + 9: 2^31 - 10 cut on the
+      // left, 2^31 - 55 on the right.
+      {"source wider than 2^31", {0, 0, 64, 64}, {lo + 10, 5}, {lo, 0, hi, 10}, true, {0, 5},
+       {-10, 0, 54, 10}},
+      {"destination beyond int32 on the right", all, {hi - 2, lo}, {0, 0, 10, 10}, true,
+       {hi - 2, lo}, {0, 0, 2, 10}},
+      {"destination beyond int32 at the bottom", all, {0, hi - 1}, {3, 3, 9, 9}, true,
+       {0, hi - 1}, {3, 3, 9, 4}},
+      {"far left of the clip", {0, 0, 64, 64}, {lo, lo}, {0, 0, hi, hi}, false, {lo, lo},
+       {0, 0, hi, hi}},
+      {"far right of the clip", {0, 0, 64, 64}, {hi, 0}, {0, 0, 5, 5}, false, {hi, 0},
+       {0, 0, 5, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cPoint d = c.dst;
+    cRect r = c.src;
+    EXPECT_EQ(RectIntersectPair(c.clip, d, r), c.result);
+    EXPECT_EQ(d, c.dstAfter);
+    EXPECT_EQ(r, c.srcAfter);
+  }
+
+  // Constraining inside a frame of the whole range and into a small frame far away.
+  cRect r{lo, 0, lo + 10, 10};
+  RectConstrainInside({hi - 4, 0, hi, 100}, r);
+  EXPECT_EQ(r, (cRect{hi - 4, 0, hi, 10}));
+  cRect wide{lo, lo, hi, hi};
+  RectConstrainInside({0, 0, 8, 8}, wide);
+  EXPECT_EQ(wide, (cRect{0, 0, 8, 8}));
+}
+
 TEST(Rect, ClipToRect) {
   cRect r{-5, -5, 5, 5};
   EXPECT_TRUE(RectClipToRect({0, 0, 10, 10}, r));
@@ -188,8 +240,9 @@ TEST(Vector, AngleDegrees) {
                {{INT32_MAX, INT32_MAX}, 45}, {{INT32_MIN, 0}, 180}, {{-INT32_MAX, INT32_MIN}, 225},
                {{100000, -1}, 360}, {{46341, 1}, 0},
                // Just beside a half degree: the float cosine tips these over, where
-               // the exact angle (307.4996 and 298.4996 degrees) would not.
-               {{155, -202}, 308}, {{158, -291}, 299}};
+               // the exact angle (307.4996 and 298.4996 degrees) would not; computed in
+               // double, each of these lands one degree the other way.
+               {{155, -202}, 308}, {{158, -291}, 299}, {{-1994, -192}, 186}, {{-1965, 1931}, 135}};
   for (const auto& c : cases)
     EXPECT_EQ(VectorAngleDegrees(c.v), c.degrees) << c.v.x << "," << c.v.y;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -163,6 +164,40 @@ TEST(Channel, EllipseCutByTheChannelEdgeWritesOnlyInside) {
   big.FillEllipse(rb);
   for (int y = 0; y < cut.height; ++y)
     for (int x = 0; x < cut.width; ++x) ASSERT_EQ(cut.At(x, y), big.At(x + 10, y + 10));
+}
+
+// A large ellipse seen through a small channel equals the same part of it drawn
+// whole into a large channel; one spanning the whole int32 range covers a
+// channel at its centre and leaves one beyond its corner alone.
+TEST(Channel, LargeEllipseThroughASmallChannel) {
+  cChannel whole;
+  ASSERT_TRUE(whole.CreateFilled(3001, 2003, 0));
+  cRect all{0, 0, 3001, 2003};
+  whole.FillEllipse(all);
+  const cPoint spots[] = {{1480, 0}, {0, 990}, {2980, 1990}, {300, 200}, {2600, 150}, {1400, 900}};
+  for (const cPoint& at : spots) {
+    cChannel part;
+    ASSERT_TRUE(part.CreateFilled(24, 16, 0));
+    cRect r{-at.x, -at.y, 3001 - at.x, 2003 - at.y};
+    part.FillEllipse(r);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 24; ++x) {
+        const bool inWhole = at.x + x < 3001 && at.y + y < 2003;
+        ASSERT_EQ(part.At(x, y), inWhole ? whole.At(at.x + x, at.y + y) : 0) << at.x << "," << at.y;
+      }
+  }
+  cChannel centre, corner;
+  ASSERT_TRUE(centre.CreateFilled(32, 32, 0));
+  ASSERT_TRUE(corner.CreateFilled(32, 32, 0));
+  cRect huge{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  centre.FillEllipse(huge);
+  cRect fromOrigin{0, 0, INT32_MAX, INT32_MAX};
+  corner.FillEllipse(fromOrigin);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      ASSERT_EQ(centre.At(x, y), 255);
+      ASSERT_EQ(corner.At(x, y), 0);
+    }
 }
 
 TEST(Channel, CopyAndSetOperationsClipLikeABlit) {

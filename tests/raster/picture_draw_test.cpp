@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -150,6 +152,40 @@ TEST(PictureGradient, BandsInterpolateEachChannel) {
   EXPECT_EQ(c.GetPixel(0, 0), 0xFF000032u);
 }
 
+// Rectangles far larger than the picture (up to the whole int32 range) cost what
+// the picture costs; each band keeps the colour of its place in the full
+// rectangle: (from x (n - i) + to x i) / n per channel.
+TEST(PictureGradient, HugeRectangleOverASmallPicture) {
+  const Color from = 0x10FF2080, to = 0xF0003090;
+  struct Case {
+    cRect r;
+    bool vertical;
+  } cases[] = {{{-3, -(1 << 24), 70, 1 << 24}, true},
+               {{INT32_MIN, 0, INT32_MAX, 64}, false},
+               {{0, INT32_MIN, 64, INT32_MAX}, true},
+               {{-(1 << 30), -5, 17, 80}, false}};
+  for (const auto& c : cases) {
+    cPicture p = Solid(64, 64, 0x01020304);
+    p.rect = {2, 3, 60, 61};
+    p.FillGradientRect(c.r, c.vertical, from, to);
+    const std::int64_t n = c.vertical ? c.r.Height64() : c.r.Width64();
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const bool inRect = p.rect.Contains(x, y) && c.r.Contains(x, y);
+        Color want = 0x01020304;
+        if (inRect) {
+          const std::int64_t i = c.vertical ? y - std::int64_t(c.r.top) : x - std::int64_t(c.r.left);
+          want = 0;
+          for (int shift = 0; shift < 32; shift += 8) {
+            const std::int64_t f = (from >> shift) & 255, t = (to >> shift) & 255;
+            want |= Color((f * (n - i) + t * i) / n) << shift;
+          }
+        }
+        ASSERT_EQ(p.GetPixel(x, y), want) << x << "," << y << " vertical " << c.vertical;
+      }
+  }
+}
+
 TEST(PictureBlend, OpacityZeroChangesNothingAndFullOpacityEqualsBlendRect) {
   std::mt19937 rng(3);
   std::uniform_int_distribution<std::uint32_t> any;
@@ -207,6 +243,25 @@ TEST(PictureDab, WholePixelPositionCopiesTheDabScaledByOpacity) {
   g.pic.DrawDabAt({-1.5f, 4.25f}, big, {0, 0, 5, 5}, 200);
   g.pic.DrawDabAt({4.75f, -2.5f}, big, {0, 0, 5, 5}, 200);
   EXPECT_TRUE(g.GuardIntact());
+}
+
+// Dab rectangles wider than 2^31 (their left edge at INT32_MIN) clip without
+// wrapping: the part of the dab that would land on the picture lies before the
+// dab's first column, so nothing is drawn (run under UBSan in the native build).
+TEST(PictureDab, DabRectangleAcrossTheInt32Range) {
+  const cPicture dab = Solid(2, 2, kInk);
+  struct Case {
+    cPointF at;
+    cRect s;
+  } cases[] = {{{2.0f, 3.0f}, {INT32_MIN, 0, 2, 2}},
+               {{-1.9e9f, 0.0f}, {INT32_MIN, 0, 2, 2}},
+               {{1.0f, 1.5f}, {0, INT32_MIN, 2, 2}}};
+  for (const auto& c : cases) {
+    GuardedPicture g(8, 8, 1);
+    EXPECT_TRUE(g.pic.DrawDabAt(c.at, dab, c.s, 255));
+    EXPECT_EQ(g.Count(0), 36) << c.at.x;
+    EXPECT_TRUE(g.GuardIntact());
+  }
 }
 
 TEST(PictureLines, AntiAliasedLineSplitsAlphaBetweenNeighbours) {
@@ -292,6 +347,322 @@ TEST(PictureEllipse, FilledEllipsesAreSymmetricAndSolidInside) {
       for (int x = 0; x < 40; ++x)
         ASSERT_EQ(ColorAlpha(p.GetPixel(x, y)), ColorAlpha(p.GetPixel(x, 27 - y))) << aa << " " << x << "," << y;
   }
+}
+
+// ---------------------------------------------------------------------------
+// The ellipses as their definition walks them, pixel by pixel through the
+// picture's point operations (which clip to rect). Rectangles at least 2 x 2.
+// Rows at or beyond stopRow in the upper half end the walk early: a caller whose
+// rect lies wholly above stopRow and in the upper half loses nothing by it.
+using Wide = __int128;
+
+struct RefEllipse {
+  cPicture& p;
+  cRect R;
+  Color colour;
+  std::int64_t stopRow = INT64_MAX;
+
+  // Nothing when the rectangle does not overlap rect, even where the outline's
+  // centre-based walk would reach one row or column past the rectangle.
+  bool Overlaps() const {
+    return R.left < p.rect.right && p.rect.left < R.right && R.top < p.rect.bottom && p.rect.top < R.bottom;
+  }
+  std::int64_t W() const { return std::int64_t(R.right) - R.left; }
+  std::int64_t H() const { return std::int64_t(R.bottom) - R.top; }
+  void Blend(std::int64_t x, std::int64_t y) {
+    if (p.rect.Contains(std::int32_t(x), std::int32_t(y)) && x == std::int32_t(x) && y == std::int32_t(y))
+      p.BlendColorAt({std::int32_t(x), std::int32_t(y)}, colour);
+  }
+  void Cover(std::int64_t x, std::int64_t y, std::int64_t k) {
+    if (x >= p.rect.left && x < p.rect.right && y >= p.rect.top && y < p.rect.bottom)
+      p.BlendPixel({std::int32_t(x), std::int32_t(y)}, colour, std::uint8_t(k));
+  }
+  void Write(std::int64_t x, std::int64_t y) {
+    if (x >= p.rect.left && x < p.rect.right && y >= p.rect.top && y < p.rect.bottom)
+      p.SetPixel({std::int32_t(x), std::int32_t(y)}, colour);
+  }
+  void Row(std::int64_t x0, std::int64_t y, std::int64_t x1) {
+    if (y < p.rect.top || y >= p.rect.bottom) return;
+    for (std::int64_t x = std::max<std::int64_t>(x0, p.rect.left); x < std::min<std::int64_t>(x1, p.rect.right); ++x)
+      Blend(x, y);
+  }
+
+  // One pixel high or wide, in every kind but the anti-aliased outline: full
+  // colour, or with soft a half-cosine coverage (200 for a single pixel).
+  bool Thin(bool soft) {
+    if (W() != 1 && H() != 1) return false;
+    if (!Overlaps()) return true;
+    if (W() == 1 && H() == 1) {
+      if (soft) Cover(R.left, R.top, 200);
+      else Blend(R.left, R.top);
+      return true;
+    }
+    const std::int64_t n = H() == 1 ? W() : H();
+    for (std::int64_t i = 0; i < n; ++i) {
+      const std::int64_t x = H() == 1 ? R.left + i : R.left, y = H() == 1 ? R.top : R.top + i;
+      const float c = std::cos((float(i) - float(n) * 0.5f) * 3.1415927f / float(n)) * 255.0f;
+      if (soft) Cover(x, y, std::int32_t(c) & 255);
+      else Blend(x, y);
+    }
+    return true;
+  }
+
+  // Filled, not anti-aliased: each row's span reaches one column further left.
+  void Filled() {
+    if (!Overlaps()) return;
+    const std::int64_t rx = W() / 2, ry = H() / 2;
+    const Wide A = Wide(rx) * rx, B = Wide(ry) * ry;
+    auto inside = [&](std::int64_t x, std::int64_t y) { return Wide(x) * x * B + Wide(y) * y * A <= A * B; };
+    if (H() % 2) Row(R.left, R.top + ry, R.right);
+    std::int64_t k = 0, F = ry;
+    for (;;) {
+      while (F > 0 && !inside(k + 1, F - 1)) {
+        --F;
+        if (R.top + ry - 1 - F >= stopRow) return;
+        Row(R.left - 1 + rx - k, R.top + ry - 1 - F, R.right - rx + k);
+        Row(R.left - 1 + rx - k, R.bottom - ry + F, R.right - rx + k);
+      }
+      if (F == 0) return;
+      ++k;
+    }
+  }
+
+  // Filled and anti-aliased: the boundary walk at 16 sub-samples per pixel.
+  void FilledSoft() {
+    if (!Overlaps()) return;
+    const std::int64_t rx = W() / 2, ry = H() / 2;
+    const Wide A = Wide(16 * rx) * (16 * rx), B = Wide(16 * ry) * (16 * ry);
+    auto inside = [&](std::int64_t x, std::int64_t y) { return Wide(x) * x * B + Wide(y) * y * A <= A * B; };
+    if (H() % 2) Row(R.left, R.top + ry, R.right);
+    if (W() % 2) {
+      Blend(R.left + rx, R.top);
+      Blend(R.left + rx, R.bottom - 1);
+    }
+    auto xl = [&](std::int64_t px) { return R.left - 1 + rx - px; };
+    auto xr = [&](std::int64_t px) { return R.right - rx + px; };
+    auto yt = [&](std::int64_t py) { return R.top + ry - 1 - py; };
+    auto yb = [&](std::int64_t py) { return R.bottom - ry + py; };
+    auto emit = [&](std::int64_t px, std::int64_t py, std::int64_t k) {
+      Cover(xl(px), yt(py), k);
+      Cover(xr(px), yt(py), k);
+      Cover(xl(px), yb(py), k);
+      Cover(xr(px), yb(py), k);
+    };
+    std::int64_t gx = 0, gy = 16 * ry - 1, acc = 0;
+    while (gy > 0) {
+      if (yt(gy / 16) >= stopRow) return;
+      acc += gy % 16 + 1;
+      if (gx % 16 == 15 && acc > 0) {
+        emit(gx / 16, gy / 16, acc - 1);
+        acc = 0;
+      }
+      gx += 1;
+      while (!inside(gx, gy - 1)) {
+        if (gy % 16 == 0) {
+          const std::int64_t px = gx / 16, py = gy / 16;
+          if (acc > 0) emit(px, py, acc - 1);
+          Row(xl(px) + 1, yt(py - 1), xr(px));
+          Row(xl(px) + 1, yb(py - 1), xr(px));
+          acc = (gx % 16) * 16;
+        }
+        gy -= 1;
+        if (gy <= 0) return;
+      }
+    }
+  }
+
+  // Outline, not anti-aliased: written, not blended.
+  void Outline() {
+    if (!Overlaps()) return;
+    const std::int64_t rx = W() / 2, ry = H() / 2;
+    const std::int64_t cx = (std::int64_t(R.left) + R.right) / 2, cy = (std::int64_t(R.top) + R.bottom) / 2;
+    const Wide A = Wide(rx) * rx, B = Wide(ry) * ry;
+    auto inside = [&](std::int64_t x, std::int64_t y) { return Wide(x) * x * B + Wide(y) * y * A <= A * B; };
+    auto mirrors = [&](std::int64_t X, std::int64_t Y) {
+      Write(cx + X, cy + Y);
+      Write(cx - X, cy + Y);
+      Write(cx + X, cy - Y);
+      Write(cx - X, cy - Y);
+    };
+    Write(cx, cy - ry);
+    Write(cx, cy + ry);
+    Write(cx - rx, cy);
+    Write(cx + rx, cy);
+    std::int64_t X = 0, Y = ry;
+    while (Y > 0) {
+      if (cy - Y >= stopRow) return;
+      mirrors(X, Y);  // (1)
+      X += 1;         // (2)
+      if (inside(X, Y - 1)) continue;  // (3)
+      for (;;) {
+        Y -= 1;  // (4)
+        if (Y <= 0) return;
+        if (inside(X, Y - 1)) break;  // (5)
+        mirrors(X, Y);
+      }
+    }
+  }
+};
+
+// The anti-aliased outline as its definition draws it: every segment in turn.
+void RefPolygon(cPicture& p, const cRect& R, Color colour) {
+  const std::int64_t W = R.Width64(), H = R.Height64();
+  const std::int64_t n = std::int64_t(float(W + H) * 3.1415927f * 0.5f) / 4;
+  const std::int64_t cx = (std::int64_t(R.left) + R.right) / 2, cy = (std::int64_t(R.top) + R.bottom) / 2;
+  cPoint from{R.right, std::int32_t(cy)};
+  for (std::int64_t j = 1; j <= n; ++j) {
+    const float theta = float(j) * 6.2831855f / float(n);
+    const cPoint to{std::int32_t(cx + std::int64_t(std::cos(theta) * float(W) * 0.5f)),
+                    std::int32_t(cy + std::int64_t(std::sin(theta) * float(H) * 0.5f))};
+    p.DrawLine(from, to, colour, true);
+    from = to;
+  }
+}
+
+std::vector<Color> Pixels(const cPicture& p) {
+  std::vector<Color> v;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) v.push_back(p.GetPixel(x, y));
+  return v;
+}
+
+// Coverage bytes of a small anti-aliased filled ellipse, 6 x 5 in an 8 x 7
+// picture of transparent pixels: with an opaque colour the alpha is the
+// coverage. Worked through the walk above: the rim pixels count their
+// sub-samples inside, minus one; the middle row and the interior are full.
+TEST(PictureEllipse, CoverageBytesOfASmallSoftEllipse) {
+  cPicture p = Solid(8, 7, 0);
+  cRect r{1, 1, 7, 6};
+  p.DrawEllipse(r, 0xFF000000, true, true);
+  cPicture ref = Solid(8, 7, 0);
+  RefEllipse{ref, {1, 1, 7, 6}, 0xFF000000}.FilledSoft();
+  std::vector<int> want, got;
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 8; ++x) {
+      want.push_back(ColorAlpha(ref.GetPixel(x, y)));
+      got.push_back(ColorAlpha(p.GetPixel(x, y)));
+    }
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(got, (std::vector<int>{
+                     0, 0,   0,   0,   0,   0,   0,   0,  //
+                     0, 60,  209, 255, 255, 209, 60,  0,  //
+                     0, 237, 255, 255, 255, 255, 237, 0,  //
+                     0, 255, 255, 255, 255, 255, 255, 0,  //
+                     0, 237, 255, 255, 255, 255, 237, 0,  //
+                     0, 60,  209, 255, 255, 209, 60,  0,  //
+                     0, 0,   0,   0,   0,   0,   0,   0}));
+}
+
+// Every kind of ellipse against its walk, for rectangles of many shapes placed
+// across a clipped picture, with a translucent colour so that a pixel blended
+// twice or missed shows.
+TEST(PictureEllipse, MatchesItsWalkWhereverItIsClipped) {
+  std::mt19937 rng(77);
+  const Color colour = 0x9A3070B0;
+  for (int n = 0; n < 400; ++n) {
+    int w = 2 + int(rng() % 40), h = 2 + int(rng() % 40);
+    if (n % 7 == 0) w = 1;  // the thin kinds
+    if (n % 11 == 0) h = 1;
+    const int x = int(rng() % 60) - 25, y = int(rng() % 60) - 25;
+    const cRect R{x, y, x + w, y + h};
+    const int mode = n % 3;
+    cPicture got = Solid(40, 36, 0x40506070), want = Solid(40, 36, 0x40506070);
+    const cRect clip{int(rng() % 10), int(rng() % 10), 40 - int(rng() % 10), 36 - int(rng() % 10)};
+    got.rect = want.rect = clip;
+    cRect r = R;
+    got.DrawEllipse(r, colour, mode != 2, mode == 1);
+    RefEllipse ref{want, R, colour};
+    if (ref.Thin(mode == 1)) {
+    } else if (mode == 0) ref.Filled();
+    else if (mode == 1) ref.FilledSoft();
+    else ref.Outline();
+    ASSERT_EQ(Pixels(got), Pixels(want)) << "mode " << mode << " rect " << x << "," << y << " " << w << "x" << h;
+  }
+}
+
+// Large ellipses seen through small windows: at the rim in every direction, at
+// the centre and beyond the corners, every kind gives exactly the pixels of its
+// whole walk (the polygon outline of more than 4096 segments included).
+TEST(PictureEllipse, LargeEllipsesThroughSmallWindowsMatchTheirWalks) {
+  const Color colour = 0x9A3070B0, background = 0x40506070;
+  struct Shape {
+    std::int32_t w, h;
+  } shapes[] = {{9000, 4000}, {9001, 4001}, {12001, 6}, {7, 11000}, {4, 4}};
+  for (const auto& shape : shapes) {
+    std::vector<cPoint> spots;  // where the window's top-left lands, relative to the rectangle
+    const double hw = shape.w / 2.0, hh = shape.h / 2.0;
+    for (int k = 0; k < 24; ++k) {
+      const double a = k * 6.283185307179586 / 24;
+      spots.push_back({std::int32_t(hw + std::cos(a) * hw) - 20, std::int32_t(hh + std::sin(a) * hh) - 15});
+    }
+    spots.push_back({std::int32_t(hw) - 20, std::int32_t(hh) - 15});
+    spots.push_back({-30, -25});
+    spots.push_back({shape.w - 5, shape.h - 3});
+    spots.push_back({shape.w / 3, -2});
+    for (const cPoint& spot : spots)
+      for (int mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE(testing::Message() << shape.w << "x" << shape.h << " mode " << mode << " window at "
+                                        << spot.x << "," << spot.y);
+        // The picture is the window; the rectangle is placed so that the spot
+        // falls on the window's top-left.
+        const cRect R{-spot.x, -spot.y, shape.w - spot.x, shape.h - spot.y};
+        cPicture got = Solid(40, 30, background), want = Solid(40, 30, background);
+        got.rect = want.rect = {1, 2, 38, 29};
+        cRect r = R;
+        got.DrawEllipse(r, colour, mode < 2, mode == 1 || mode == 3);
+        RefEllipse ref{want, R, colour};
+        if (mode == 0) ref.Filled();
+        else if (mode == 1) ref.FilledSoft();
+        else if (mode == 2) ref.Outline();
+        else RefPolygon(want, R, colour);
+        ASSERT_EQ(Pixels(got), Pixels(want));
+      }
+  }
+}
+
+// A 2^24-pixel ellipse over a 64 x 64 picture costs what the picture costs: at
+// its top the pixels are those of its walk (which the reference stops once below
+// the picture), inside it filled kinds cover everything and outlines nothing,
+// and beyond its corner nothing changes. The same for a rectangle spanning the
+// whole int32 range.
+TEST(PictureEllipse, HugeEllipseOverASmallPicture) {
+  const Color colour = 0x9A3070B0, background = 0x40506070;
+  const std::int64_t side = std::int64_t(1) << 24;
+  struct Case {
+    const char* name;
+    cRect R;
+    bool reference;  // compare with the walk (the top of the ellipse lies in the picture)
+  } cases[] = {
+      {"top", {std::int32_t(-side / 2 + 32), 3, std::int32_t(side / 2 + 32), std::int32_t(side + 3)}, true},
+      // Half-axes of 2^28 sub-samples: the walk's exact test needs more than 128 bits.
+      {"top, twice as large", {std::int32_t(-side + 20), 5, std::int32_t(side + 20), std::int32_t(2 * side + 5)}, true},
+      {"inside", {std::int32_t(-side / 2), std::int32_t(-side / 2), std::int32_t(side / 2), std::int32_t(side / 2)}, false},
+      {"corner", {-100, -100, std::int32_t(side - 100), std::int32_t(side - 100)}, false},
+      {"whole int32 range, inside", {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, false},
+      {"whole int32 range, top-left corner", {0, 0, INT32_MAX, INT32_MAX}, false},
+      {"whole int32 range, bottom-right corner", {INT32_MIN, INT32_MIN, 64, 64}, false},
+  };
+  for (const auto& c : cases)
+    for (int mode = 0; mode < 4; ++mode) {
+      SCOPED_TRACE(testing::Message() << c.name << " mode " << mode);
+      cPicture got = Solid(64, 64, background);
+      cRect r = c.R;
+      got.DrawEllipse(r, colour, mode < 2, mode == 1 || mode == 3);
+      cPicture want = Solid(64, 64, background);
+      const std::string name = c.name;
+      if (c.reference) {
+        RefEllipse ref{want, c.R, colour, 64};
+        if (mode == 0) ref.Filled();
+        else if (mode == 1) ref.FilledSoft();
+        else if (mode == 2) ref.Outline();
+        else if (c.R.Width64() <= side) RefPolygon(want, c.R, colour);
+        else continue;  // 2^26 segments: too slow a reference
+        EXPECT_NE(Pixels(want), Pixels(Solid(64, 64, background)));  // the rim passes through
+      } else if (name.find("inside") != std::string::npos && mode < 2) {
+        want.BlendRectColor(want.rect, colour);
+      }
+      EXPECT_EQ(Pixels(got), Pixels(want));
+    }
 }
 
 TEST(PictureFloodFill, ExactFourConnectedFillAndBlockers) {

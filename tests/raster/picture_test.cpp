@@ -273,6 +273,79 @@ TEST(Picture, ViewShareReleasesNothing) {
   EXPECT_EQ(owner.GetPixel(1, 0), 0xFF00FF00u);
 }
 
+// A view of a picture that carries a palette and an information object may be
+// freed and destroyed before or after its owner: each releases only its own.
+TEST(Picture, ViewShareOfPictureWithPaletteAndInfo) {
+  for (bool viewGoesFirst : {true, false}) {
+    SCOPED_TRACE(viewGoesFirst ? "view freed first" : "owner freed first");
+    auto owner = std::make_unique<cPicture>();
+    ASSERT_TRUE(owner->Create(4, 2, Indexed8));
+    const std::uint32_t pal[3] = {0x00112233, 0x00445566, 0x00778899};
+    owner->SetPalette(pal, 3);
+    owner->SetInfo(ExifWithOrientation(6));
+    auto view = std::make_unique<cPicture>();
+    view->Share(*owner, false);
+    EXPECT_EQ(view->pixels, owner->pixels);
+    ASSERT_EQ(view->palette.count, 3u);
+    EXPECT_EQ(view->palette.At(2), 0x00778899u);
+    ASSERT_NE(view->info, nullptr);
+    EXPECT_EQ(view->info->Orientation(), 6u);
+    if (viewGoesFirst) {
+      view->Free();
+      view.reset();
+      ASSERT_EQ(owner->palette.count, 3u);
+      EXPECT_EQ(owner->palette.At(1), 0x00445566u);  // still readable
+      ASSERT_NE(owner->info, nullptr);
+      EXPECT_EQ(owner->info->Orientation(), 6u);
+      owner.reset();
+    } else {
+      owner.reset();
+      EXPECT_EQ(view->palette.At(0), 0x00112233u);
+      EXPECT_EQ(view->info->Orientation(), 6u);
+      view->Free();
+    }
+  }
+}
+
+// Sizes must match: a smaller source is never read past its end, and nothing of it
+// is copied.
+TEST(Picture, CopyPixelsRefusesAnotherSize) {
+  struct Case {
+    std::int32_t w, h;
+  } sources[] = {{2, 2}, {64, 2}, {2, 64}, {65, 64}};
+  for (const auto& c : sources) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    cPicture src;
+    ASSERT_TRUE(src.Create32(c.w, c.h));
+    std::memset(src.pixels, 0x11, std::size_t(src.stride) * std::size_t(c.h));
+    const std::uint32_t pal[1] = {5};
+    src.SetPalette(pal, 1);
+    src.SetInfo(ExifWithOrientation(3));
+    cPicture dst;
+    ASSERT_TRUE(dst.Create32(64, 64));
+    std::memset(dst.pixels, 0x22, std::size_t(dst.stride) * 64);
+    EXPECT_FALSE(dst.CopyPixels(src));
+    EXPECT_EQ(dst.GetPixel(0, 0), 0x22222222u);
+    EXPECT_EQ(dst.GetPixel(63, 63), 0x22222222u);
+    EXPECT_EQ(dst.palette.count, 0u);
+    EXPECT_EQ(dst.info, nullptr);
+  }
+}
+
+// CreateCopy answers the conversion's failure, not only the allocation's.
+TEST(Picture, CreateCopyReportsFailedConversion) {
+  cPicture src;
+  ASSERT_TRUE(src.Create(3, 2, 0x3000));  // 48 bits: no conversion rule
+  std::memset(src.pixels, 0x5A, std::size_t(src.stride) * 2);
+  cPicture dst;
+  EXPECT_FALSE(dst.CreateCopy(src));
+  cPicture ok;
+  ASSERT_TRUE(src.Create(3, 2, Rgb24));
+  std::memset(src.pixels, 0x5A, std::size_t(src.stride) * 2);
+  EXPECT_TRUE(ok.CreateCopy(src));
+  EXPECT_EQ(ok.GetPixel(2, 1), 0xFF5A5A5Au);
+}
+
 TEST(Picture, PointOperationsClipToRect) {
   cPicture p;
   ASSERT_TRUE(p.Create32(4, 4));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "raster/region_mask.h"
@@ -157,6 +158,31 @@ TEST(RegionMask, CropToRect) {
   none.CropToRect({0, 0, 5, 5});
   EXPECT_EQ(none.x, 7);
   EXPECT_FALSE(none.HasData());
+}
+
+// Canvas positions at the ends of the int32 range: the differences are taken in
+// 64 bits, and bytes whose place cannot be named in int32 are cropped away.
+TEST(RegionMask, CropAndBoundsAtTheInt32Limits) {
+  constexpr int lo = INT32_MIN, hi = INT32_MAX;
+  // A rectangle reaching to the top of the range over a mask at its bottom.
+  cRegionMask m = Block(lo, 0, 4, 1);
+  m.At(1, 0) = 77;
+  m.CropToRect({lo + 1, 0, hi, 1});
+  ExpectPlacement(m, {0, 0, 3, 1, false});
+  EXPECT_EQ(m.At(0, 0), 77);
+
+  // The whole range as the rectangle: the mask at (10, 10) would move to 2^31 + 10.
+  cRegionMask far = Block(10, 10, 4, 4);
+  far.CropToRect({lo, lo, hi, hi});
+  EXPECT_FALSE(far.HasData());
+
+  // Bounds stop at the end of the range.
+  const cRegionMask top = Block(hi - 2, hi - 1, 4, 3);
+  EXPECT_EQ(top.PlacedBounds(), (cRect{hi - 2, hi - 1, hi, hi}));
+  const cRegionMask beyond = Block(hi, 0, 4, 1);
+  EXPECT_EQ(beyond.PlacedBounds(), cRect());
+  const cRegionMask bottom = Block(lo, lo, 2, 2);
+  EXPECT_EQ(bottom.PlacedBounds(), (cRect{lo, lo, lo + 2, lo + 2}));
 }
 
 TEST(RegionMask, SetOperations) {

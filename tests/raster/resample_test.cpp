@@ -138,18 +138,20 @@ TEST(Stretch, ClippedDestinationMatchesUnclipped) {
 }
 
 // Straight per-pixel evaluation of the bilinear weights, for comparison with the
-// incremental worker.
+// incremental worker. Each neighbour is read only when its column lies before
+// S.right and its row before S.bottom; P00 stands in for every one that does not.
 std::uint32_t ReferenceBilinear(const cPicture& src, const cRect& S, std::int64_t dw,
                                 std::int64_t dh, std::int64_t i, std::int64_t j) {
   const std::int64_t sw = S.Width(), sh = S.Height();
   const std::int64_t x = S.left + i * sw / dw, y = S.top + j * sh / dh;
   const std::uint32_t fx = std::uint32_t(256 * (i * sw % dw) / dw);
   const std::uint32_t fy = std::uint32_t(256 * (j * sh % dh) / dh);
-  const std::int64_t x1 = x + 1 < S.right ? x + 1 : x, y1 = y + 1 < S.bottom ? y + 1 : y;
-  const std::uint32_t p[4] = {src.GetPixel(std::int32_t(x), std::int32_t(y)),
-                              src.GetPixel(std::int32_t(x1), std::int32_t(y)),
-                              src.GetPixel(std::int32_t(x), std::int32_t(y1)),
-                              src.GetPixel(std::int32_t(x1), std::int32_t(y1))};
+  const std::uint32_t p00 = src.GetPixel(std::int32_t(x), std::int32_t(y));
+  auto neighbour = [&](std::int64_t dx, std::int64_t dy) {
+    const std::int64_t nx = x + dx, ny = y + dy;
+    return nx < S.right && ny < S.bottom ? src.GetPixel(std::int32_t(nx), std::int32_t(ny)) : p00;
+  };
+  const std::uint32_t p[4] = {p00, neighbour(1, 0), neighbour(0, 1), neighbour(1, 1)};
   const std::uint32_t w[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
   std::uint32_t out = 0;
   for (int shift = 0; shift < 32; shift += 8) {
@@ -158,6 +160,24 @@ std::uint32_t ReferenceBilinear(const cPicture& src, const cRect& S, std::int64_
     out |= (sum >> 16) << shift;
   }
   return out;
+}
+
+// The neighbours past the last column or row are P00 itself, never the other
+// neighbour: a 2 x 1 grey source [0, 200] into 3 x 2 gives row 1 (fy = 128, last
+// source row) the value 200 x 170 x 128 >> 16 = 66 in the middle.
+TEST(Stretch, BilinearMissingNeighboursAreTopLeft) {
+  const cPicture src = Make(2, 1, {0xFF000000, 0xFFC8C8C8});
+  cPicture dst = Filled(3, 2, 0);
+  dst.StretchFrom({0, 0, 3, 2}, src, {0, 0, 2, 1}, 1);
+  EXPECT_EQ(Row(dst, 0), (std::vector<std::uint32_t>{0xFF000000, 0xFF848484, 0xFFC8C8C8}));
+  EXPECT_EQ(Row(dst, 1), (std::vector<std::uint32_t>{0xFF000000, 0xFF424242, 0xFFC8C8C8}));
+  // Last column (fx = 128) of a 1 x 2 column [0, 200] into 2 x 3, fy = 170 in row 1:
+  // P10 and P11 are P00, so 200 x 128 x 170 >> 16 = 66 (not the row mix 132).
+  const cPicture col = Make(1, 2, {0xFF000000, 0xFFC8C8C8});
+  cPicture out = Filled(2, 3, 0);
+  out.StretchFrom({0, 0, 2, 3}, col, {0, 0, 1, 2}, 1);
+  EXPECT_EQ(out.GetPixel(0, 1), 0xFF848484u);
+  EXPECT_EQ(out.GetPixel(1, 1), 0xFF424242u);
 }
 
 TEST(Stretch, BilinearMatchesPerPixelWeights) {
@@ -236,6 +256,47 @@ TEST(Stretch, AreaAverageShrinkBeyond8192Columns) {
     const std::uint32_t c0 = std::uint32_t((2 * i * 7) % 256), c1 = std::uint32_t(((2 * i + 1) * 7) % 256);
     EXPECT_EQ(dst.GetPixel(i, 0), 0xFF000000u | ((c0 * 256 + c1 * 255) / 511)) << i;
   }
+}
+
+// Destination rectangles spanning more than 2^31 pixels over a small picture:
+// positions are taken relative to the full rectangle in 64 bits. With D from
+// INT32_MIN to INT32_MAX (2^32 - 1 wide) over a 2 x 2 source, pixel 0 lies 2^31
+// pixels in: column and row 2^31 x 2 / (2^32 - 1) = 1 with remainder 1.
+TEST(Stretch, DestinationAcrossTheInt32Range) {
+  constexpr std::int32_t lo = INT32_MIN, hi = INT32_MAX;
+  const std::uint32_t c00 = 0xFF102030, c01 = 0xFF405060, c10 = 0xFF708090, c11 = 0xFFA0B0C0;
+  const cPicture src = Make(2, 2, {c00, c01, c10, c11});
+  for (int quality : {0, 1}) {
+    cPicture dst = Filled(8, 8, 0);
+    dst.StretchFrom({lo, lo, hi, hi}, src, {0, 0, 2, 2}, quality);
+    // fx = 256 x 1 / (2^32 - 1) = 0: nearest and bilinear both give P00.
+    for (std::int32_t y = 0; y < 8; ++y) EXPECT_EQ(Row(dst, y), Row(Filled(8, 1, c11), 0)) << quality;
+  }
+  // Area average, both axes enlarging: the walk of destination pixel o = 2^31 from
+  // d / 2 stands at d / 2 + 2o = 3 x 2^31 - 1, one wrap past d = 2^32 - 1, with
+  // g = 2^31: columns 0 and 1 weigh 2^31 - 1 and 2^31, rows the same.
+  using Wide = unsigned __int128;
+  const Wide d = 4294967295u, g = Wide(1) << 31;
+  auto mix = [&](std::uint32_t a, std::uint32_t b, Wide wa, Wide wb, int shift) {
+    return std::uint32_t((Wide((a >> shift) & 255) * wa + Wide((b >> shift) & 255) * wb) / (wa + wb));
+  };
+  std::uint32_t want = 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    // Opaque pixels: each row's colour weight is (d - g) + g = d, then each row
+    // weighs its walk weight x 255 x d / 255.
+    const std::uint32_t upper = mix(c00, c01, d - g, g, 0 + shift);
+    const std::uint32_t lower = mix(c10, c11, d - g, g, 0 + shift);
+    const Wide wq = (d - g) * 255 * d / 255, wr = g * 255 * d / 255;
+    want |= std::uint32_t((Wide(upper) * wq + Wide(lower) * wr) / (wq + wr)) << shift;
+  }
+  cPicture dst = Filled(4, 4, 0);
+  dst.StretchFrom({lo, lo, hi, hi}, src, {0, 0, 2, 2}, 2);
+  EXPECT_EQ(dst.GetPixel(0, 0), want);
+  // A destination whose left edge alone lies near INT32_MIN: width 2^31 + 64.
+  cPicture part = Filled(4, 1, 0);
+  part.StretchFrom({lo, 0, 64, 1}, src, {0, 0, 2, 1}, 0);
+  // Column x samples floor((2^31 + x) x 2 / (2^31 + 64)) = 1 for every x < 64.
+  EXPECT_EQ(Row(part, 0), (std::vector<std::uint32_t>{c01, c01, c01, c01}));
 }
 
 TEST(Stretch, SameSizeCopies) {
@@ -505,6 +566,237 @@ TEST(Orientation, NothingWithoutTagOrRecord) {
   p.ApplyInfoOrientation();
   ASSERT_EQ(p.width, 4);
   for (std::int32_t y = 0; y < 2; ++y) EXPECT_EQ(Row(p, y), Row(stored, y));
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// A slow area average written from the sentences that define it, one destination
+// pixel at a time, for an unclipped destination at (0, 0) over the source
+// rectangle S. It shares nothing with the kernel: spans come from a rounding
+// MulDiv, walks are stepped from their start for every pixel.
+
+struct RefSample {
+  std::int64_t c[3];
+  std::int64_t alpha;
+  std::int64_t weight;  // M for a shrink span, Wx for an enlarge pair
+};
+
+// a x b / c rounded half away from zero (all operands >= 0 here).
+std::int64_t RefMulDiv(std::int64_t a, std::int64_t b, std::int64_t c) {
+  return (2 * a * b + c) / (2 * c);
+}
+
+std::int64_t Chan(std::uint32_t p, int k) { return (p >> (8 * k)) & 255; }
+std::int64_t Alpha(std::uint32_t p) { return p >> 24; }
+
+// Source columns (or rows) of a shrink span with their weights, and its length L.
+std::vector<std::pair<std::int64_t, std::int64_t>> RefSpan(std::int64_t i, std::int64_t s,
+                                                           std::int64_t d, std::int64_t& L) {
+  const std::int64_t a = RefMulDiv(i * s, 256, d), b = RefMulDiv((i + 1) * s, 256, d) - 1;
+  L = b - a;
+  std::vector<std::pair<std::int64_t, std::int64_t>> out;
+  if (a / 256 == b / 256) {
+    out.push_back({a / 256, L});
+    return out;
+  }
+  for (std::int64_t k = a / 256; k <= b / 256; ++k)
+    out.push_back({k, k == a / 256 ? 256 - a % 256 : (k == b / 256 ? b % 256 : 256)});
+  return out;
+}
+
+// The enlarge walk stepped to destination pixel i: left and right source index and
+// the accumulator g (weights d - g and g).
+void RefWalk(std::int64_t i, std::int64_t s, std::int64_t d, std::int64_t& left,
+             std::int64_t& right, std::int64_t& g) {
+  g = d / 2;
+  left = right = 0;
+  for (std::int64_t k = 0; k < i; ++k) {
+    g += s;
+    if (g >= d) {
+      g -= d;
+      left = right;
+      if (right < s - 1) ++right;
+    }
+  }
+}
+
+enum class RefAxis { Equal, Shrink, Enlarge };
+
+RefAxis Mode(std::int64_t s, std::int64_t d) {
+  return s == d ? RefAxis::Equal : (d < s ? RefAxis::Shrink : RefAxis::Enlarge);
+}
+
+// Horizontal sample of source row y (absolute) for destination column i.
+RefSample RefHorizontal(const cPicture& src, const cRect& S, std::int64_t y, std::int64_t i,
+                        std::int64_t dw) {
+  const std::int64_t sw = S.Width();
+  auto px = [&](std::int64_t x) { return src.GetPixel(std::int32_t(S.left + x), std::int32_t(y)); };
+  RefSample out{};
+  switch (Mode(sw, dw)) {
+    case RefAxis::Equal: {
+      const std::uint32_t p = px(i);
+      for (int k = 0; k < 3; ++k) out.c[k] = Chan(p, k);
+      out.alpha = Alpha(p);
+      out.weight = -1;  // unused
+      break;
+    }
+    case RefAxis::Shrink: {
+      std::int64_t L;
+      const auto span = RefSpan(i, sw, dw, L);
+      std::int64_t M = 0, sum[3] = {0, 0, 0}, a = 0;
+      for (const auto& [k, w] : span) {
+        const std::uint32_t p = px(k);
+        const std::int64_t m = w * Alpha(p) / 255;
+        M += m;
+        for (int c = 0; c < 3; ++c) sum[c] += m * Chan(p, c);
+        a += w * Alpha(p);
+      }
+      for (int c = 0; c < 3; ++c) out.c[c] = M > 0 ? sum[c] / M : -1;
+      out.alpha = a / L;
+      out.weight = M;
+      break;
+    }
+    case RefAxis::Enlarge: {
+      std::int64_t l, r, g;
+      RefWalk(i, sw, dw, l, r, g);
+      const std::uint32_t pl = px(l), pr = px(r);
+      const std::int64_t wl = (dw - g) * Alpha(pl) / 255, wr = g * Alpha(pr) / 255;
+      for (int c = 0; c < 3; ++c) out.c[c] = wl + wr > 0 ? (Chan(pl, c) * wl + Chan(pr, c) * wr) / (wl + wr) : 0;
+      out.alpha = ((dw - g) * Alpha(pl) + g * Alpha(pr)) / dw;
+      out.weight = wl + wr;
+      break;
+    }
+  }
+  return out;
+}
+
+// The destination pixel (i, j), given its value before the stretch.
+std::uint32_t RefAreaAverage(const cPicture& src, const cRect& S, std::int64_t dw,
+                             std::int64_t dh, std::int64_t i, std::int64_t j,
+                             std::uint32_t before) {
+  const std::int64_t sw = S.Width(), sh = S.Height();
+  const RefAxis ax = Mode(sw, dw), ay = Mode(sh, dh);
+  std::int64_t colour[3] = {Chan(before, 0), Chan(before, 1), Chan(before, 2)};
+  std::int64_t alpha = Alpha(before);
+  auto pack = [&] {
+    return std::uint32_t(colour[0]) | std::uint32_t(colour[1]) << 8 |
+           std::uint32_t(colour[2]) << 16 | std::uint32_t(alpha) << 24;
+  };
+  if (ay == RefAxis::Equal) {  // case A
+    const RefSample h = RefHorizontal(src, S, S.top + j, i, dw);
+    if (ax == RefAxis::Shrink && h.weight == 0) {
+      alpha = h.alpha;  // colour bytes stay
+    } else {
+      for (int c = 0; c < 3; ++c) colour[c] = h.c[c];
+      alpha = h.alpha;
+    }
+    return pack();
+  }
+  if (ay == RefAxis::Shrink) {  // case B
+    std::int64_t Ly;
+    const auto rows = RefSpan(j, sh, dh, Ly);
+    std::int64_t Ws = 0, Cs[3] = {0, 0, 0}, As = 0;
+    for (const auto& [r, o] : rows) {
+      const RefSample h = RefHorizontal(src, S, S.top + r, i, dw);
+      const std::int64_t t = h.alpha * o / 255;
+      if (ax == RefAxis::Equal) {
+        Ws += t;
+        for (int c = 0; c < 3; ++c) Cs[c] += t * h.c[c];
+      } else if (ax == RefAxis::Shrink) {
+        Ws += t;
+        if (h.weight > 0)
+          for (int c = 0; c < 3; ++c) Cs[c] += t * h.c[c];
+      } else if (h.weight > 0) {
+        Ws += t;
+        for (int c = 0; c < 3; ++c) Cs[c] += t * h.c[c];
+      }
+      As += o * h.alpha;
+    }
+    if (Ws > 0)
+      for (int c = 0; c < 3; ++c) colour[c] = Cs[c] / Ws;
+    alpha = As / Ly;
+    return pack();
+  }
+  // Case C: vertical enlarge between rows q (upper) and r (lower).
+  std::int64_t q, r, gy;
+  RefWalk(j, sh, dh, q, r, gy);
+  const std::int64_t yq = S.top + q, yr = S.top + r;
+  if (ax == RefAxis::Shrink) {
+    std::int64_t L;
+    const auto span = RefSpan(i, sw, dw, L);
+    std::int64_t M = 0, up[3] = {0, 0, 0}, low[3] = {0, 0, 0}, saq = 0, sar = 0;
+    for (const auto& [k, w] : span) {
+      const std::uint32_t pq = src.GetPixel(std::int32_t(S.left + k), std::int32_t(yq));
+      const std::uint32_t pr = src.GetPixel(std::int32_t(S.left + k), std::int32_t(yr));
+      const std::int64_t m = w * Alpha(pr) / 255;  // the lower row's weights for both
+      M += m;
+      for (int c = 0; c < 3; ++c) {
+        up[c] += m * Chan(pq, c);
+        low[c] += m * Chan(pr, c);
+      }
+      saq += w * Alpha(pq);
+      sar += w * Alpha(pr);
+    }
+    const std::int64_t aq = saq / L, ar = sar / L;
+    const std::int64_t wq = (dh - gy) * aq / 255, wr = gy * ar / 255;
+    for (int c = 0; c < 3; ++c)
+      colour[c] = M > 0 && wq + wr > 0 ? ((up[c] / M) * wq + (low[c] / M) * wr) / (wq + wr) : 0;
+    alpha = ((dh - gy) * aq + gy * ar) / dh;
+    return pack();
+  }
+  const RefSample hq = RefHorizontal(src, S, yq, i, dw), hr = RefHorizontal(src, S, yr, i, dw);
+  std::int64_t Wq, Wr;
+  if (ax == RefAxis::Equal) {
+    Wq = (dh - gy) * hq.alpha / 255;
+    Wr = gy * hr.alpha / 255;
+  } else {
+    Wq = (dh - gy) * hq.alpha * hq.weight / 255;
+    Wr = gy * hr.alpha * hr.weight / 255;
+  }
+  for (int c = 0; c < 3; ++c)
+    colour[c] = Wq + Wr > 0 ? (hq.c[c] * Wq + hr.c[c] * Wr) / (Wq + Wr) : 0;
+  alpha = ((dh - gy) * hq.alpha + gy * hr.alpha) / dh;
+  return pack();
+}
+
+// A source whose alpha varies from pixel to pixel, with fully transparent and
+// fully opaque pixels among them.
+cPicture VaryingAlpha(std::int32_t w, std::int32_t h, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::vector<std::uint32_t> px(std::size_t(w * h));
+  const std::uint32_t alphas[] = {0, 255, 1, 128, 254, 37};
+  for (auto& v : px) {
+    const std::uint32_t a = rng() % 3 == 0 ? alphas[rng() % 6] : rng() & 255;
+    v = (rng() & 0x00FFFFFFu) | a << 24;
+  }
+  return Make(w, h, px);
+}
+
+// All nine combinations of shrinking, equal and enlarging axes, against the
+// slow reference, with destination pixels that start out non-zero so that
+// kept colour bytes show.
+TEST(Stretch, AreaAverageNineAxisCombinations) {
+  const cRect S{1, 2, 8, 8};  // 7 x 6 of the source
+  const std::int32_t widths[] = {3, 7, 17}, heights[] = {4, 6, 13};
+  const char* names[] = {"shrink", "equal", "enlarge"};
+  for (int hx = 0; hx < 3; ++hx)
+    for (int vy = 0; vy < 3; ++vy) {
+      SCOPED_TRACE(testing::Message() << "horizontal " << names[hx] << ", vertical " << names[vy]);
+      const std::int32_t dw = widths[hx], dh = heights[vy];
+      for (unsigned seed : {1u, 2u, 3u}) {
+        const cPicture s2 = VaryingAlpha(11, 9, seed * 7 + unsigned(hx * 3 + vy));
+        const cPicture before = Random(dw, dh, seed);
+        cPicture dst = before;
+        dst.StretchFrom({0, 0, dw, dh}, s2, S, 2);
+        for (std::int32_t j = 0; j < dh; ++j)
+          for (std::int32_t i = 0; i < dw; ++i)
+            ASSERT_EQ(dst.GetPixel(i, j), RefAreaAverage(s2, S, dw, dh, i, j, before.GetPixel(i, j)))
+                << "seed " << seed << " at " << i << "," << j;
+      }
+    }
 }
 
 }  // namespace
