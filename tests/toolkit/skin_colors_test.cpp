@@ -72,6 +72,19 @@ TEST(SkinColors, GreyFaceGivesTheDocumentedTable) {
     EXPECT_EQ(set[std::size_t(i)], expected[i]) << "colour " << i;
 }
 
+TEST(SkinColors, SelectionColoursFromAPaleSelection) {
+  // 0xFF6080A0: HSL(210, 63, 128). Hot is HSL(210, 255, 128): m2 = 255, m1 = 1, so red
+  // 1, green 1 + 254 x 30 / 60 = 128, blue 255. Lightness 128 takes the dark text branch.
+  cSkinBaseColors base;
+  base.SelectedBack = 0xFF6080A0;
+  const cSkinColorSet set = Derived(base);
+  EXPECT_EQ(set[HotColor], 0xFF0180FFu);
+  EXPECT_EQ(set[SelectedTextColor], 0xFFFFFFFFu);
+  EXPECT_EQ(set[SelectedBackColor], 0xFF6080A0u);
+  base.SelectedBack = 0xFF8181A1;  // lightness 145
+  EXPECT_EQ(Derived(base)[SelectedTextColor], 0xFF000000u);
+}
+
 TEST(SkinColors, ThresholdsAtTheirBoundaries) {
   struct Case {
     const char* name;
