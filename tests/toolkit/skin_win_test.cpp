@@ -488,6 +488,21 @@ TEST_F(PrimitiveTest, EachGlyphStaysInItsBox) {
       EXPECT_GE(inside, 4) << glyph;
   }
 
+  // Odd, flat, tall and tiny boxes: whatever a glyph draws stays inside.
+  for (const cRect& other : {cRect(2, 3, 5, 6), cRect(1, 1, 17, 9), cRect(3, 2, 7, 14), cRect(0, 0, 11, 7),
+                             cRect(4, 4, 5, 5)}) {
+    for (int glyph = 1; glyph <= 9; ++glyph) {
+      ASSERT_TRUE(dc.Create(SIZE{20, 20}));
+      skin.DrawGlyphDC(dc, other, glyph, 0xFF0000FF);
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+          if (Rgb(x, y) != 0)
+            EXPECT_TRUE(x >= other.left && x < other.right && y >= other.top && y < other.bottom)
+                << "glyph " << glyph << " in " << other.Width() << " x " << other.Height() << " at " << x << ","
+                << y;
+    }
+  }
+
   // Where the shapes lie: the size grip fills the lower-right half, the up arrow's tip
   // is above its base, the down arrow's below.
   auto painted = [&](int glyph, int x, int y) {
