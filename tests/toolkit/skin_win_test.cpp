@@ -89,6 +89,11 @@ TEST(Skin, NewSkinHoldsDefaultsAndNoGdiObject) {
     EXPECT_TRUE(skin.SkinPicture.IsEmpty());
     EXPECT_EQ(skin.SkinPicture.format, Painter::Argb32);
     for (HGDIOBJ h : Handles(skin)) EXPECT_EQ(h, nullptr);
+    // A clone of a skin without fonts or brushes has none either.
+    std::unique_ptr<cSkin> clone(skin.Clone());
+    for (HGDIOBJ h : Handles(*clone)) EXPECT_EQ(h, nullptr);
+    EXPECT_TRUE(clone->SkinPicture.IsEmpty());
+    EXPECT_EQ(clone->SkinColors, DefaultSkinColors());
     EXPECT_EQ(GdiObjects(), before);
   }
 }
