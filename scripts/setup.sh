@@ -8,6 +8,7 @@ PACKAGES=(
   mingw-w64-x86-64-dev mingw-w64-tools libz-mingw-w64-dev
   wine wine64 fonts-wine xvfb xauth x11-utils imagemagick fonts-liberation fonts-nanum
   googletest libgtest-dev libbenchmark-dev
+  libimage-exiftool-perl
   libjpeg-dev libpng-dev libtiff-dev libopenjp2-7-dev libgif-dev zlib1g-dev
 )
 
