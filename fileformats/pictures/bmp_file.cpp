@@ -38,19 +38,23 @@ struct cField {
   explicit cField(std::uint32_t m) : mask(m) {
     if (!mask) return;
     while (!((mask >> shift) & 1)) ++shift;
-    std::uint32_t bits = mask >> shift;
-    while (bits & 1) {
-      max = max * 2 + 1;
-      bits >>= 1;
+    std::uint32_t rest = mask >> shift;
+    while (rest & 1) {
+      ++bits;
+      rest >>= 1;
     }
   }
   std::uint32_t Get(std::uint32_t v) const {
     if (!mask) return 0;
-    const std::uint64_t x = (v & mask) >> shift;
-    return std::uint32_t((x * 255 + max / 2) / max);
+    // The field's bits repeated down from the top, as other readers widen them.
+    const std::uint32_t x = (v & mask) >> shift;
+    if (bits >= 8) return x >> (bits - 8);
+    std::uint32_t out = 0;
+    for (int pos = 8 - bits; pos > -bits; pos -= bits) out |= pos >= 0 ? x << pos : x >> -pos;
+    return out & 255;
   }
   std::uint32_t mask, shift = 0;
-  std::uint64_t max = 0;
+  int bits = 0;
 };
 
 }  // namespace

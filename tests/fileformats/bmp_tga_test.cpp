@@ -87,11 +87,16 @@ TEST(BitmapFile, BitFields) {
   EXPECT_EQ(p.GetPixel(0, 0), 0xFFFF0000u);
   EXPECT_EQ(p.GetPixel(1, 0), 0xFF00FF00u);
   EXPECT_EQ(p.GetPixel(2, 0), 0xFFFFFFFFu);
-  // 16-bit 4-4-4: 8, 4 and 1 of 15 -> (v * 255 + 7) / 15 = 136, 68 and 17.
+  // 16-bit 4-4-4: 8, 4 and 1 -> the four bits twice: 0x88, 0x44, 0x11. 5-6-5
+  // values 4, 1, 3 -> 0x21, 0x04, 0x18.
   auto g = BmpHeaders(1, 1, 16, 54 + 12, 3);
   g.U32(0x0F00).U32(0x00F0).U32(0x000F).U16(0x0841).U16(0);
   ASSERT_TRUE(bmp.LoadFromMemory(p, g.b.data(), g.b.size()));
   EXPECT_EQ(p.GetPixel(0, 0), 0xFF884411u);
+  auto k = BmpHeaders(1, 1, 16, 54 + 12, 3);
+  k.U32(0xF800).U32(0x07E0).U32(0x001F).U16(4 << 11 | 1 << 5 | 3).U16(0);
+  ASSERT_TRUE(bmp.LoadFromMemory(p, k.b.data(), k.b.size()));
+  EXPECT_EQ(p.GetPixel(0, 0), 0xFF210418u);
   // 32-bit with swapped masks (R in the low byte).
   auto h = BmpHeaders(1, 1, 32, 54 + 12, 3);
   h.U32(0x000000FF).U32(0x0000FF00).U32(0x00FF0000).Raw({0x11, 0x22, 0x33, 0x44});
