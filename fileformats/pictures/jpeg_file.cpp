@@ -143,6 +143,27 @@ bool RunDecode(const cDecodeJob* job) {
   if (job->picture) {
     const J_COLOR_SPACE space = cinfo.out_color_space;
     if (space != JCS_GRAYSCALE && space != JCS_RGB && space != JCS_CMYK) RaiseOwnError((j_common_ptr)&cinfo);
+#ifdef JCS_EXTENSIONS
+    // Colour rows come out as B, G, R straight into the picture: the same bytes
+    // as converting R, G, B rows, without the copy.
+    if (space == JCS_RGB) {
+      cinfo.out_color_space = JCS_EXT_BGR;
+      jpeg_start_decompress(&cinfo);
+      if (cinfo.output_components != 3 || std::int64_t(cinfo.output_width) != job->picture->width ||
+          std::int64_t(cinfo.output_height) != job->picture->height)
+        RaiseOwnError((j_common_ptr)&cinfo);
+      while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW rows[4];
+        JDIMENSION n = 0;
+        for (; n < 4 && cinfo.output_scanline + n < cinfo.output_height; ++n)
+          rows[n] = job->picture->Row(std::int32_t(cinfo.output_scanline + n));
+        jpeg_read_scanlines(&cinfo, rows, n);
+      }
+      jpeg_finish_decompress(&cinfo);
+      jpeg_destroy_decompress(&cinfo);
+      return true;
+    }
+#endif
     jpeg_start_decompress(&cinfo);
     const int comps = cinfo.output_components;
     if ((comps != 1 && comps != 3 && comps != 4) || std::int64_t(cinfo.output_width) != job->picture->width ||
@@ -246,9 +267,11 @@ bool RunEncode(cEncodeJob* job) {
     return false;
   }
   jpeg_create_compress(&cinfo);
-  dest.buffer = static_cast<std::uint8_t*>(std::malloc(kDestChunk));
+  // About a byte per pixel holds most pictures without growing.
+  dest.capacity = std::size_t(job->picture->width) * std::size_t(job->picture->height);
+  if (dest.capacity < kDestChunk) dest.capacity = kDestChunk;
+  dest.buffer = static_cast<std::uint8_t*>(std::malloc(dest.capacity));
   if (!dest.buffer) RaiseOwnError((j_common_ptr)&cinfo);
-  dest.capacity = kDestChunk;
   dest.pub.init_destination = InitDestination;
   dest.pub.empty_output_buffer = EmptyOutputBuffer;
   dest.pub.term_destination = TermDestination;
@@ -262,6 +285,15 @@ bool RunEncode(cEncodeJob* job) {
   cinfo.image_height = JDIMENSION(p.height);
   cinfo.input_components = 3;
   cinfo.in_color_space = JCS_RGB;
+#ifdef JCS_EXTENSIONS
+  // The picture's own B, G, R (and unused fourth byte) rows go in as they are:
+  // the library reads them as the same R, G, B samples.
+  const bool direct = true;
+  cinfo.in_color_space = p.format == Painter::Rgb24 ? JCS_EXT_BGR : JCS_EXT_BGRX;
+  cinfo.input_components = p.format == Painter::Rgb24 ? 3 : 4;
+#else
+  const bool direct = false;
+#endif
   jpeg_set_defaults(&cinfo);
   int quality = o.quality < 1 ? 1 : o.quality > 100 ? 100 : o.quality;
   const int scale = quality < 50 ? 5000 / quality : 200 - 2 * quality;
@@ -277,10 +309,16 @@ bool RunEncode(cEncodeJob* job) {
   if (job->app1 && !PutBytes(&cinfo, job->app1, job->app1Size)) RaiseOwnError((j_common_ptr)&cinfo);
   if (job->com && !PutBytes(&cinfo, job->com, job->comSize)) RaiseOwnError((j_common_ptr)&cinfo);
 
+  if (direct) {
+    for (std::int32_t y = 0; y < p.height; ++y) {
+      JSAMPROW row = const_cast<JSAMPROW>(p.Row(y));
+      jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+  }
   JSAMPARRAY buffer = (*cinfo.mem->alloc_sarray)((j_common_ptr)&cinfo, JPOOL_IMAGE,
                                                  JDIMENSION(p.width) * 3, 1);
   const int step = p.format == Painter::Rgb24 ? 3 : 4;
-  for (std::int32_t y = 0; y < p.height; ++y) {
+  for (std::int32_t y = direct ? p.height : 0; y < p.height; ++y) {
     const std::uint8_t* s = p.Row(y);
     JSAMPLE* d = buffer[0];
     for (std::int32_t x = 0; x < p.width; ++x, s += step, d += 3) {
