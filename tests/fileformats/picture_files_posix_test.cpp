@@ -174,3 +174,41 @@ TEST(PictureFilesAtomic, FailedSaveKeepsTheOldFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every seed of the readers' fuzz targets, and every cut of it, reads without harm.
+TEST(PictureFilesFuzzSeeds, SeedsAndTheirCutsReadCleanly) {
+  const auto corpus = std::filesystem::path(__FILE__).parent_path() / "../../fuzz/corpus";
+  if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "no seed folder beside the sources";
+  std::size_t seeds = 0;
+  for (const char* target : {"bmp_file", "tga_file", "jpeg_file"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(corpus / target)) {
+      const auto bytes = ReadBytes(entry.path());
+      ++seeds;
+      for (std::size_t n = 0; n <= bytes.size(); n += 1 + n / 8) {
+        cPicture p;
+        if (std::string(target) == "bmp_file") {
+          cBitmapFile bmp;
+          bmp.Parse(p, bytes.data(), n, true);
+          bmp.Parse(p, bytes.data(), n, false);
+        } else if (std::string(target) == "tga_file") {
+          cTGAFile tga;
+          const bool ok = tga.ParseImage(p, bytes.data(), n);
+          if (n == bytes.size()) {
+            EXPECT_TRUE(ok) << entry.path();
+          }
+        } else {
+          cJpegFile jpeg;
+          const bool ok = jpeg.LoadFromMemory(p, bytes.data(), n);
+          if (n == bytes.size()) {
+            EXPECT_TRUE(ok) << entry.path();
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GE(seeds, 9u);
+}
+
+}  // namespace
