@@ -75,6 +75,18 @@ TEST(BitmapFile, ColorsUsedIsClampedAndMissingEntriesAreBlack) {
   EXPECT_EQ(p.palette.At(255), 0u);
 }
 
+TEST(BitmapFile, ColorsUsedAboveTheBitDepthReadsNoMore) {
+  // A 4-bit file that says and holds 17 entries: the 17th is not an entry.
+  auto f = BmpHeaders(2, 1, 4, 54 + 17 * 4, 0, 17);
+  for (std::uint32_t i = 0; i < 17; ++i) f.U32(0x00010101u * i);
+  f.Raw({0xF0, 0, 0, 0});
+  cBitmapFile bmp;
+  cPicture p;
+  ASSERT_TRUE(bmp.Parse(p, f.b.data(), f.b.size(), true));
+  ASSERT_EQ(p.palette.count, 16u);
+  EXPECT_EQ(p.palette.At(15), 0x000F0F0Fu);
+}
+
 TEST(BitmapFile, BitFields) {
   // 16-bit 5-6-5: pure red, pure green, white.
   auto f = BmpHeaders(3, 1, 16, 54 + 12, 3);

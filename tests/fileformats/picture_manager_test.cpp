@@ -74,6 +74,26 @@ TEST(PictureManager, PrefetchStaysUntilTheNextTrim) {
   EXPECT_TRUE(cache.entries.empty());
 }
 
+TEST(PictureManager, TrimDropsTheOldestUnusedUntilBelowTheLimit) {
+  cScratchFolder folder;
+  const auto a = MakeBmp(folder, "a.bmp", 512, 400);  // 614,400 bytes each
+  const auto b = MakeBmp(folder, "b.bmp", 512, 400);
+  const auto c = MakeBmp(folder, "c.bmp", 512, 400);
+  const auto small = MakeBmp(folder, "small.bmp", 4, 4);
+  cPictureManager cache;
+  cache.SetUp(nullptr);
+  cache.Prefetch(a.c_str());
+  cache.Prefetch(b.c_str());
+  cache.Prefetch(c.c_str());  // prefetching never trims: 1,843,200 bytes
+  EXPECT_EQ(cache.entries.size(), 3u);
+  cPicture* held = cache.Acquire(small.c_str());
+  ASSERT_NE(held, nullptr);
+  // a and b go (1,843,248 -> 614,448 < 1 MiB), c stays.
+  ASSERT_EQ(cache.entries.size(), 2u);
+  EXPECT_TRUE(cache.entries[0]->path == c);
+  EXPECT_EQ(cache.byteTotal, 614400u + 48u);
+}
+
 TEST(PictureManager, RemoveAndClear) {
   cScratchFolder folder;
   const auto one = MakeBmp(folder, "one.bmp", 8, 8);
