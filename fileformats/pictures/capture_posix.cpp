@@ -1,0 +1,8 @@
+#include "fileformats/pictures/picture_manager.h"
+
+namespace PictureFile {
+
+// There is no screen to read outside Windows.
+bool CaptureScreenRect(const cScreenRect&, Painter::cPicture&) { return false; }
+
+}  // namespace PictureFile

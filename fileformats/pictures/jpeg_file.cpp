@@ -1,0 +1,522 @@
+#include "fileformats/pictures/jpeg_file.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "fileformats/exif/exif_block.h"
+#include "foundation/file.h"
+
+extern "C" {
+#include <jpeglib.h>
+}
+
+namespace PictureFile {
+
+namespace {
+
+struct cErrorManager {
+  jpeg_error_mgr pub;
+  std::jmp_buf jump;
+};
+
+[[noreturn]] void ErrorExit(j_common_ptr cinfo) {
+  (*cinfo->err->output_message)(cinfo);
+  std::longjmp(reinterpret_cast<cErrorManager*>(cinfo->err)->jump, 1);
+}
+
+// Warnings (such as a file that ends early) stay quiet; errors still jump.
+void SilentMessage(j_common_ptr) {}
+
+void RaiseOwnError(j_common_ptr cinfo) {
+  cinfo->err->msg_code = 1;
+  (*cinfo->err->error_exit)(cinfo);
+}
+
+struct cMemorySource {
+  jpeg_source_mgr pub;
+  bool ended;  // the data ran out: what follows is a fake end-of-image marker
+};
+
+void InitSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
+
+boolean FillInputBuffer(j_decompress_ptr cinfo) {
+  static const JOCTET kEnd[2] = {0xFF, JPEG_EOI};
+  auto* src = reinterpret_cast<cMemorySource*>(cinfo->src);
+  src->pub.next_input_byte = kEnd;
+  src->pub.bytes_in_buffer = 2;
+  src->ended = true;
+  return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long count) {
+  auto* src = reinterpret_cast<cMemorySource*>(cinfo->src);
+  if (count <= 0) return;
+  while (std::size_t(count) > src->pub.bytes_in_buffer) {
+    count -= long(src->pub.bytes_in_buffer);
+    FillInputBuffer(cinfo);
+  }
+  src->pub.next_input_byte += count;
+  src->pub.bytes_in_buffer -= std::size_t(count);
+}
+
+void UseMemorySource(j_decompress_ptr cinfo, cMemorySource* src, const std::uint8_t* data,
+                     std::size_t size) {
+  src->pub.init_source = InitSource;
+  src->pub.fill_input_buffer = FillInputBuffer;
+  src->pub.skip_input_data = SkipInputData;
+  src->pub.resync_to_restart = jpeg_resync_to_restart;
+  src->pub.term_source = TermSource;
+  src->pub.next_input_byte = data;
+  src->pub.bytes_in_buffer = size;
+  src->ended = false;
+  cinfo->src = &src->pub;
+}
+
+// Reads bytes of the current segment; false when the data has ended.
+bool ReadSourceBytes(j_decompress_ptr cinfo, std::uint8_t* out, std::size_t n) {
+  auto* src = reinterpret_cast<cMemorySource*>(cinfo->src);
+  while (n > 0) {
+    if (src->pub.bytes_in_buffer == 0) {
+      if (!(*src->pub.fill_input_buffer)(cinfo) || src->ended) return false;
+    }
+    if (src->ended) return false;
+    const std::size_t take = n < src->pub.bytes_in_buffer ? n : src->pub.bytes_in_buffer;
+    std::memcpy(out, src->pub.next_input_byte, take);
+    src->pub.next_input_byte += take;
+    src->pub.bytes_in_buffer -= take;
+    out += take;
+    n -= take;
+  }
+  return true;
+}
+
+boolean OnExifMarker(j_decompress_ptr cinfo) {
+  auto* self = static_cast<cJpegFile*>(cinfo->client_data);
+  if (!self->ReadExifMarker(cinfo)) RaiseOwnError(reinterpret_cast<j_common_ptr>(cinfo));
+  return TRUE;
+}
+
+boolean OnCommentMarker(j_decompress_ptr cinfo) {
+  auto* self = static_cast<cJpegFile*>(cinfo->client_data);
+  if (!self->ReadCommentMarker(cinfo)) RaiseOwnError(reinterpret_cast<j_common_ptr>(cinfo));
+  return TRUE;
+}
+
+struct cDecodeJob {
+  cJpegFile* self;
+  const std::uint8_t* data;
+  std::size_t size;
+  Painter::cPicture* picture;  // null: header only
+  bool markers;
+  cPictureInfo* info;
+};
+
+// The libjpeg read sequence; only trivially destructible locals.
+bool RunDecode(const cDecodeJob* job) {
+  jpeg_decompress_struct cinfo;
+  cErrorManager err;
+  cMemorySource src;
+  cinfo.err = jpeg_std_error(&err.pub);
+  err.pub.error_exit = ErrorExit;
+  err.pub.output_message = SilentMessage;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  cinfo.client_data = job->self;
+  UseMemorySource(&cinfo, &src, job->data, job->size);
+  if (job->markers) {
+    jpeg_set_marker_processor(&cinfo, JPEG_APP0 + 1, OnExifMarker);
+    jpeg_set_marker_processor(&cinfo, JPEG_COM, OnCommentMarker);
+  }
+  jpeg_read_header(&cinfo, TRUE);
+  if (job->info) {
+    job->info->width = std::int32_t(cinfo.image_width);
+    job->info->height = std::int32_t(cinfo.image_height);
+    job->info->format = Painter::Rgb24;
+  }
+  if (job->picture) {
+    const J_COLOR_SPACE space = cinfo.out_color_space;
+    if (space != JCS_GRAYSCALE && space != JCS_RGB && space != JCS_CMYK) RaiseOwnError((j_common_ptr)&cinfo);
+#ifdef JCS_EXTENSIONS
+    // Colour rows come out as B, G, R straight into the picture: the same bytes
+    // as converting R, G, B rows, without the copy.
+    if (space == JCS_RGB) {
+      cinfo.out_color_space = JCS_EXT_BGR;
+      jpeg_start_decompress(&cinfo);
+      if (cinfo.output_components != 3 || std::int64_t(cinfo.output_width) != job->picture->width ||
+          std::int64_t(cinfo.output_height) != job->picture->height)
+        RaiseOwnError((j_common_ptr)&cinfo);
+      while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW rows[4];
+        JDIMENSION n = 0;
+        for (; n < 4 && cinfo.output_scanline + n < cinfo.output_height; ++n)
+          rows[n] = job->picture->Row(std::int32_t(cinfo.output_scanline + n));
+        jpeg_read_scanlines(&cinfo, rows, n);
+      }
+      jpeg_finish_decompress(&cinfo);
+      jpeg_destroy_decompress(&cinfo);
+      return true;
+    }
+#endif
+    jpeg_start_decompress(&cinfo);
+    const int comps = cinfo.output_components;
+    if ((comps != 1 && comps != 3 && comps != 4) || std::int64_t(cinfo.output_width) != job->picture->width ||
+        std::int64_t(cinfo.output_height) != job->picture->height)
+      RaiseOwnError((j_common_ptr)&cinfo);
+    JSAMPARRAY buffer = (*cinfo.mem->alloc_sarray)((j_common_ptr)&cinfo, JPOOL_IMAGE,
+                                                   cinfo.output_width * JDIMENSION(comps), 1);
+    const bool adobe = cinfo.saw_Adobe_marker;
+    const std::int32_t w = job->picture->width;
+    while (cinfo.output_scanline < cinfo.output_height) {
+      std::uint8_t* row = job->picture->Row(std::int32_t(cinfo.output_scanline));
+      jpeg_read_scanlines(&cinfo, buffer, 1);
+      const JSAMPLE* s = buffer[0];
+      for (std::int32_t x = 0; x < w; ++x, row += 3) {
+        if (comps == 1) {
+          row[0] = row[1] = row[2] = s[x];
+        } else if (comps == 3) {
+          row[0] = s[3 * x + 2];
+          row[1] = s[3 * x + 1];
+          row[2] = s[3 * x];
+        } else {
+          const unsigned c = s[4 * x], m = s[4 * x + 1], y = s[4 * x + 2], k = s[4 * x + 3];
+          if (adobe) {
+            row[2] = std::uint8_t(c * k / 255);
+            row[1] = std::uint8_t(m * k / 255);
+            row[0] = std::uint8_t(y * k / 255);
+          } else {
+            row[2] = std::uint8_t((255 - c) * (255 - k) / 255);
+            row[1] = std::uint8_t((255 - m) * (255 - k) / 255);
+            row[0] = std::uint8_t((255 - y) * (255 - k) / 255);
+          }
+        }
+      }
+    }
+    jpeg_finish_decompress(&cinfo);
+  }
+  jpeg_destroy_decompress(&cinfo);
+  return true;
+}
+
+// A growing malloc'd buffer; libjpeg's callbacks must not throw.
+struct cMemoryDest {
+  jpeg_destination_mgr pub;
+  std::uint8_t* buffer;
+  std::size_t capacity;
+};
+
+constexpr std::size_t kDestChunk = 1 << 16;
+
+void InitDestination(j_compress_ptr) {}
+boolean EmptyOutputBuffer(j_compress_ptr cinfo) {
+  auto* d = reinterpret_cast<cMemoryDest*>(cinfo->dest);
+  const std::size_t used = d->capacity;  // the whole buffer is full
+  const std::size_t grown = d->capacity * 2;
+  auto* more = static_cast<std::uint8_t*>(std::realloc(d->buffer, grown));
+  if (!more) return FALSE;
+  d->buffer = more;
+  d->capacity = grown;
+  d->pub.next_output_byte = more + used;
+  d->pub.free_in_buffer = grown - used;
+  return TRUE;
+}
+void TermDestination(j_compress_ptr) {}
+
+// One byte through the destination manager; false when it cannot grow.
+bool PutByte(j_compress_ptr cinfo, std::uint8_t b) {
+  if (cinfo->dest->free_in_buffer == 0 && !(*cinfo->dest->empty_output_buffer)(cinfo)) return false;
+  *cinfo->dest->next_output_byte++ = b;
+  --cinfo->dest->free_in_buffer;
+  return true;
+}
+
+bool PutBytes(j_compress_ptr cinfo, const std::uint8_t* p, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (!PutByte(cinfo, p[i])) return false;
+  return true;
+}
+
+struct cEncodeJob {
+  const Painter::cPicture* picture;  // 0x1805 or a 4-byte format
+  const cPictureSaveOptions* options;
+  const std::uint8_t* app1;  // whole segment with its marker, or null
+  std::size_t app1Size;
+  const std::uint8_t* com;
+  std::size_t comSize;
+  std::uint8_t* out;  // malloc'd; the caller frees
+  std::size_t outSize;
+};
+
+bool RunEncode(cEncodeJob* job) {
+  jpeg_compress_struct cinfo;
+  cErrorManager err;
+  cMemoryDest dest;
+  dest.buffer = nullptr;
+  cinfo.err = jpeg_std_error(&err.pub);
+  err.pub.error_exit = ErrorExit;
+  err.pub.output_message = SilentMessage;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_compress(&cinfo);
+    std::free(dest.buffer);
+    return false;
+  }
+  jpeg_create_compress(&cinfo);
+  // About a byte per pixel holds most pictures without growing.
+  dest.capacity = std::size_t(job->picture->width) * std::size_t(job->picture->height);
+  if (dest.capacity < kDestChunk) dest.capacity = kDestChunk;
+  dest.buffer = static_cast<std::uint8_t*>(std::malloc(dest.capacity));
+  if (!dest.buffer) RaiseOwnError((j_common_ptr)&cinfo);
+  dest.pub.init_destination = InitDestination;
+  dest.pub.empty_output_buffer = EmptyOutputBuffer;
+  dest.pub.term_destination = TermDestination;
+  dest.pub.next_output_byte = dest.buffer;
+  dest.pub.free_in_buffer = dest.capacity;
+  cinfo.dest = &dest.pub;
+
+  const Painter::cPicture& p = *job->picture;
+  const cPictureSaveOptions& o = *job->options;
+  cinfo.image_width = JDIMENSION(p.width);
+  cinfo.image_height = JDIMENSION(p.height);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+#ifdef JCS_EXTENSIONS
+  // The picture's own B, G, R (and unused fourth byte) rows go in as they are:
+  // the library reads them as the same R, G, B samples.
+  const bool direct = true;
+  cinfo.in_color_space = p.format == Painter::Rgb24 ? JCS_EXT_BGR : JCS_EXT_BGRX;
+  cinfo.input_components = p.format == Painter::Rgb24 ? 3 : 4;
+#else
+  const bool direct = false;
+#endif
+  jpeg_set_defaults(&cinfo);
+  int quality = o.quality < 1 ? 1 : o.quality > 100 ? 100 : o.quality;
+  const int scale = quality < 50 ? 5000 / quality : 200 - 2 * quality;
+  jpeg_set_linear_quality(&cinfo, scale, o.jpegMode == 0);
+  if (o.jpegMode != 0) {
+    cinfo.optimize_coding = TRUE;
+    if (o.jpegMode == 2) jpeg_simple_progression(&cinfo);
+  }
+  cinfo.comp_info[0].h_samp_factor = o.chromaSubsampling == 2 ? 1 : 2;
+  cinfo.comp_info[0].v_samp_factor = o.chromaSubsampling == 1 || o.chromaSubsampling == 2 ? 1 : 2;
+  for (int c = 1; c < 3; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+  jpeg_start_compress(&cinfo, TRUE);
+  if (job->app1 && !PutBytes(&cinfo, job->app1, job->app1Size)) RaiseOwnError((j_common_ptr)&cinfo);
+  if (job->com && !PutBytes(&cinfo, job->com, job->comSize)) RaiseOwnError((j_common_ptr)&cinfo);
+
+  if (direct) {
+    for (std::int32_t y = 0; y < p.height; ++y) {
+      JSAMPROW row = const_cast<JSAMPROW>(p.Row(y));
+      jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+  }
+  JSAMPARRAY buffer = (*cinfo.mem->alloc_sarray)((j_common_ptr)&cinfo, JPOOL_IMAGE,
+                                                 JDIMENSION(p.width) * 3, 1);
+  const int step = p.format == Painter::Rgb24 ? 3 : 4;
+  for (std::int32_t y = direct ? p.height : 0; y < p.height; ++y) {
+    const std::uint8_t* s = p.Row(y);
+    JSAMPLE* d = buffer[0];
+    for (std::int32_t x = 0; x < p.width; ++x, s += step, d += 3) {
+      d[0] = s[2];
+      d[1] = s[1];
+      d[2] = s[0];
+    }
+    jpeg_write_scanlines(&cinfo, buffer, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  job->out = dest.buffer;
+  job->outSize = dest.capacity - dest.pub.free_in_buffer;
+  jpeg_destroy_compress(&cinfo);
+  return true;
+}
+
+// The data size a tag's removal frees; pointers carry directories, not values.
+bool LargestValue(cExifInfo& r, cExifTagList*& list, std::size_t& index) {
+  std::size_t best = 0;
+  list = nullptr;
+  for (cExifTagList* l : {&r.ifd0, &r.exifIfd, &r.gpsIfd}) {
+    for (std::size_t i = 0; i < l->tags.size(); ++i) {
+      const cExifTag& t = l->tags[i];
+      if (l == &r.ifd0 && (t.tag == cExifInfo::kTagExifPointer || t.tag == cExifInfo::kTagGpsPointer))
+        continue;
+      if (t.data.size() > best) {
+        best = t.data.size();
+        list = l;
+        index = i;
+      }
+    }
+  }
+  return list != nullptr;
+}
+
+}  // namespace
+
+int FitExifBlock(const cExifInfo& record, std::vector<std::uint8_t>& block) {
+  block.clear();
+  if (record.GetBlockSize() <= cJpegFile::kMaxExifBlock) {
+    if (WriteExifBlock(record, block)) return 0;
+    block.clear();
+    return -1;  // not laid out
+  }
+  std::unique_ptr<cExifInfo> copy = record.Clone();
+  copy->exifIfd.Remove(cExifInfo::kTagMakerNote);
+  copy->makerNoteHeader.clear();
+  copy->makerNoteIfd.Clear();
+  cExifTagList* list = nullptr;
+  std::size_t index = 0;
+  while (copy->GetBlockSize() > cJpegFile::kMaxExifBlock && LargestValue(*copy, list, index))
+    list->tags.erase(list->tags.begin() + std::ptrdiff_t(index));
+  if (copy->GetBlockSize() > cJpegFile::kMaxExifBlock || !copy->LayoutOffsets(false) ||
+      !WriteExifBlock(*copy, block)) {
+    block.clear();
+    return 2;
+  }
+  return 1;
+}
+
+bool cJpegFile::ReadExifMarker(void* decompress) {
+  auto cinfo = static_cast<j_decompress_ptr>(decompress);
+  std::uint8_t lengthBytes[2];
+  if (!ReadSourceBytes(cinfo, lengthBytes, 2)) return false;
+  const std::size_t length = std::size_t(lengthBytes[0]) << 8 | lengthBytes[1];
+  if (length <= 15) return false;
+  std::vector<std::uint8_t> bytes(length - 2);
+  if (!ReadSourceBytes(cinfo, bytes.data(), bytes.size())) return true;  // the read fails later
+  if (std::memcmp(bytes.data(), "Exif\0\0", 6) != 0) return true;  // XMP and others: skipped
+  if (!exifInfo) exifInfo = std::make_unique<cExifInfo>();
+  if (!exifParsed) {
+    ParseExifBlock(*exifInfo, bytes.data() + 6, length - 8);
+    exifParsed = true;
+    exifBigEndian = exifInfo->bigEndian;
+  }
+  return true;
+}
+
+bool cJpegFile::ReadCommentMarker(void* decompress) {
+  auto cinfo = static_cast<j_decompress_ptr>(decompress);
+  std::uint8_t lengthBytes[2];
+  if (!ReadSourceBytes(cinfo, lengthBytes, 2)) return false;
+  const std::size_t length = std::size_t(lengthBytes[0]) << 8 | lengthBytes[1];
+  if (length <= 2) return false;
+  if (!exifInfo) exifInfo = std::make_unique<cExifInfo>();
+  std::string text(length - 2, '\0');
+  if (ReadSourceBytes(cinfo, reinterpret_cast<std::uint8_t*>(text.data()), text.size()))
+    exifInfo->comment = std::move(text);
+  return true;
+}
+
+bool cJpegFile::Decode(const std::uint8_t* data, std::size_t size, Painter::cPicture* picture,
+                       bool markers, cPictureInfo* info) {
+  error = PictureError::None;
+  exifInfo.reset();
+  exifParsed = false;
+  cPictureInfo header;
+  // First the header, to refuse a picture over the limit before any pixel memory.
+  cDecodeJob job{this, data, size, nullptr, markers && !picture, &header};
+  if (picture) {
+    if (!RunDecode(&job)) return Fail(PictureError::BadFormat);
+    if (!CheckSize(header.width, header.height)) return false;
+    Painter::cPicture fresh;
+    if (!fresh.Create(header.width, header.height, Painter::Rgb24) || !fresh.pixels)
+      return Fail(PictureError::OutOfMemory);
+    exifInfo.reset();
+    exifParsed = false;
+    cDecodeJob full{this, data, size, &fresh, markers, info};
+    if (!RunDecode(&full)) {
+      exifInfo.reset();
+      return Fail(PictureError::BadFormat);
+    }
+    if (exifInfo) {
+      exifInfo->LayoutOffsets(false);
+      fresh.SetInfo(std::move(exifInfo));
+    }
+    *picture = std::move(fresh);
+    return true;
+  }
+  job.info = info;
+  if (!RunDecode(&job)) {
+    exifInfo.reset();
+    return Fail(PictureError::BadFormat);
+  }
+  return true;
+}
+
+bool cJpegFile::GetInfo(cPictureInfo& info, const char16_t* path) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) return false;
+  return Decode(bytes.data(), bytes.size(), nullptr, false, &info);
+}
+
+bool cJpegFile::Load(Painter::cPicture& picture, const char16_t* path) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) return false;
+  return Decode(bytes.data(), bytes.size(), &picture, true, nullptr);
+}
+
+bool cJpegFile::LoadFromMemory(Painter::cPicture& picture, const std::uint8_t* data,
+                               std::size_t size) {
+  return Decode(data, size, &picture, true, nullptr);
+}
+
+std::unique_ptr<cExifInfo> cJpegFile::GetInfoAndExif(cPictureInfo& info, const char16_t* path) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) return nullptr;
+  if (!Decode(bytes.data(), bytes.size(), nullptr, true, &info) || !exifInfo) return nullptr;
+  exifInfo->LayoutOffsets(false);
+  return std::move(exifInfo);
+}
+
+bool cJpegFile::Encode(const Painter::cPicture& source, std::vector<std::uint8_t>& out) {
+  error = PictureError::None;
+  exifReduced = 0;
+  if (source.IsEmpty()) return Fail(PictureError::Unsupported);
+  Painter::cPicture converted;
+  const Painter::cPicture* p = &source;
+  if (source.format != Painter::Rgb24 && Painter::FormatBytesPerPixel(source.format) != 4) {
+    converted.Assign(source);
+    if (converted.IsEmpty()) return Fail(PictureError::Unsupported);
+    p = &converted;
+  }
+  std::vector<std::uint8_t> app1, com;
+  if (const cExifInfo* record = source.info) {
+    exifBigEndian = record->bigEndian;
+    if (!record->VerifyLayout()) return Fail(PictureError::BadFormat);
+    std::vector<std::uint8_t> block;
+    const int fit = FitExifBlock(*record, block);
+    if (fit < 0) return Fail(PictureError::BadFormat);
+    exifReduced = fit;
+    if (!block.empty()) {
+      const std::size_t length = block.size() + 8;
+      app1 = {0xFF, 0xE1, std::uint8_t(length >> 8), std::uint8_t(length), 'E', 'x', 'i', 'f', 0, 0};
+      app1.insert(app1.end(), block.begin(), block.end());
+    }
+    if (!record->comment.empty()) {
+      std::size_t n = record->comment.size();
+      if (n > 65533) {  // the length field holds no more
+        n = 65533;
+        if (!exifReduced) exifReduced = 1;
+      }
+      com = {0xFF, 0xFE, std::uint8_t((n + 2) >> 8), std::uint8_t(n + 2)};
+      com.insert(com.end(), record->comment.begin(), record->comment.begin() + std::ptrdiff_t(n));
+    }
+  }
+  cEncodeJob job{p, &options, app1.empty() ? nullptr : app1.data(), app1.size(),
+                 com.empty() ? nullptr : com.data(), com.size(), nullptr, 0};
+  if (!RunEncode(&job)) return Fail(PictureError::OutOfMemory);
+  out.assign(job.out, job.out + job.outSize);
+  std::free(job.out);
+  return true;
+}
+
+bool cJpegFile::Save(const Painter::cPicture& picture, const char16_t* path) {
+  std::vector<std::uint8_t> bytes;
+  if (!Encode(picture, bytes)) return false;
+  return WriteWholeFile(path, bytes);
+}
+
+}  // namespace PictureFile

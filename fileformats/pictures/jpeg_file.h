@@ -1,0 +1,55 @@
+#pragma once
+// JPEG files through libjpeg, with the Exif (APP1) and comment (COM) segments
+// carried in a PictureFile::cExifInfo attached to the picture.
+//
+// libjpeg reports errors by jumping back to a recovery point (setjmp/longjmp).
+// Every libjpeg call sequence therefore runs in a function of its own whose locals
+// are all trivially destructible, so the jump never skips a C++ destructor; the
+// marker processors finish their C++ work and return before raising the error.
+#include <memory>
+
+#include "fileformats/exif/exif_info.h"
+#include "fileformats/pictures/picture_file.h"
+
+namespace PictureFile {
+
+class cJpegFile : public cPictureFile {
+ public:
+  // Frame size from the header; format always 0x1805. No metadata is read.
+  bool GetInfo(cPictureInfo& info, const char16_t* path) override;
+  // A 24-bit picture with the collected Exif record attached (laid out).
+  bool Load(Painter::cPicture& picture, const char16_t* path) override;
+  // Quality, jpegMode and chromaSubsampling from the options; the picture's record
+  // as APP1 and COM. A record whose block would not fit the APP1 length field is
+  // shortened (maker note first, then the largest values) or left out:
+  // exifReduced says which. The file is replaced only when everything was written.
+  bool Save(const Painter::cPicture& picture, const char16_t* path) override;
+  // Size and metadata without decoding the pixels; null without an Exif or
+  // comment segment, or on failure.
+  std::unique_ptr<cExifInfo> GetInfoAndExif(cPictureInfo& info, const char16_t* path);
+
+  bool LoadFromMemory(Painter::cPicture& picture, const std::uint8_t* data, std::size_t size);
+  bool Encode(const Painter::cPicture& picture, std::vector<std::uint8_t>& out);
+
+  // The APP1 segment's block must leave room for its 8 bytes of framing.
+  static constexpr std::uint64_t kMaxExifBlock = 65535 - 8;
+
+  std::unique_ptr<cExifInfo> exifInfo;  // collected during the current read
+  bool exifParsed = false;
+  bool exifBigEndian = false;
+
+  // Used by the library's callbacks.
+  bool ReadExifMarker(void* decompress);
+  bool ReadCommentMarker(void* decompress);
+
+ private:
+  bool Decode(const std::uint8_t* data, std::size_t size, Painter::cPicture* picture,
+              bool markers, cPictureInfo* info);
+};
+
+// The record cut down until its block fits one APP1 segment: first the maker note,
+// then the largest values one by one. 0 when nothing had to go, 1 when values
+// went, 2 when even the bare directories do not fit (block left empty).
+int FitExifBlock(const cExifInfo& record, std::vector<std::uint8_t>& block);
+
+}  // namespace PictureFile

@@ -1,0 +1,193 @@
+#include "fileformats/pictures/picture_manager.h"
+
+#include <cmath>
+
+namespace PictureFile {
+
+namespace {
+
+bool SamePath(const std::u16string& a, const char16_t* b) {
+  std::size_t i = 0;
+  for (; i < a.size(); ++i) {
+    char16_t x = a[i], y = b[i];
+    if (!y) return false;
+    if (x >= 'A' && x <= 'Z') x = char16_t(x + 32);
+    if (y >= 'A' && y <= 'Z') y = char16_t(y + 32);
+    if (x != y) return false;
+  }
+  return b[i] == 0;
+}
+
+}  // namespace
+
+cPictureManager::cPictureManager() : ownFactory(std::make_unique<cPictureFileFactory>()) {
+  loadFactory = ownFactory.get();
+}
+
+cPictureManager::~cPictureManager() { ClearEntries(); }
+
+std::uint64_t cPictureManager::EntryBytes(const cEntry& e) {
+  if (e.picture.IsEmpty()) return 0;
+  return std::uint64_t(e.picture.stride) * std::uint64_t(e.picture.height);
+}
+
+void cPictureManager::SetUp(cPictureFileFactory* applicationFactory) {
+  byteLimit = kWindowByteLimit;
+  byteTotal = 0;
+  for (const auto& e : entries) byteTotal += EntryBytes(*e);
+  loadFactory = applicationFactory ? applicationFactory : ownFactory.get();
+}
+
+Painter::cPicture* cPictureManager::Acquire(const char16_t* path) {
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+    if (SamePath((*it)->path, path)) {
+      ++(*it)->uses;
+      return &(*it)->picture;
+    }
+  auto entry = std::make_unique<cEntry>();
+  if (!loadFactory->LoadPicture(entry->picture, path)) {
+    FreeEntry(entry);
+    return nullptr;
+  }
+  entry->path = path;
+  entry->uses = 1;
+  byteTotal += EntryBytes(*entry);
+  Painter::cPicture* picture = &entry->picture;
+  entries.push_back(std::move(entry));
+  Trim();
+  return picture;
+}
+
+void cPictureManager::Release(const Painter::cPicture* picture) {
+  for (auto& e : entries)
+    if (&e->picture == picture) {
+      --e->uses;
+      break;
+    }
+  Trim();
+}
+
+void cPictureManager::Prefetch(const char16_t* path) {
+  for (const auto& e : entries)
+    if (SamePath(e->path, path)) return;
+  auto entry = std::make_unique<cEntry>();
+  cPictureFileFactory plain;
+  if (!plain.LoadPicture(entry->picture, path)) {
+    FreeEntry(entry);
+    return;
+  }
+  entry->path = path;
+  entry->uses = 0;
+  byteTotal += EntryBytes(*entry);
+  entries.push_back(std::move(entry));
+}
+
+void cPictureManager::Remove(const char16_t* path) {
+  for (auto it = entries.begin(); it != entries.end(); ++it)
+    if (SamePath((*it)->path, path)) {
+      byteTotal -= EntryBytes(**it);
+      entries.erase(it);
+      return;
+    }
+}
+
+void cPictureManager::Trim() {
+  if (byteTotal <= byteLimit) return;
+  for (auto it = entries.begin(); it != entries.end();) {
+    if ((*it)->uses != 0) {
+      ++it;
+      continue;
+    }
+    byteTotal -= EntryBytes(**it);
+    it = entries.erase(it);
+    if (byteTotal < byteLimit) break;
+  }
+}
+
+void cPictureManager::ClearEntries() {
+  entries.clear();
+  byteTotal = 0;
+}
+
+bool cPictureResizeOperation::Apply(Painter::cPicture& destination, const Painter::cPicture& source) {
+  if (!destination.Create32(width, height)) return false;
+  destination.StretchFrom(cRect{0, 0, width, height}, source,
+                          cRect{0, 0, source.width, source.height}, sampling);
+  destination.SetInfo(source.info ? source.info->Clone() : nullptr);
+  return true;
+}
+
+void cPictureRotateOperation::BoundingBox(std::int32_t w, std::int32_t h, float degrees,
+                                          std::int32_t& minX, std::int32_t& minY,
+                                          std::int32_t& maxX, std::int32_t& maxY) {
+  const float angle = degrees * 3.1415927f / 180.0f;
+  minX = maxX = minY = maxY = 0;
+  const float corners[4][2] = {{0, 0}, {float(w), 0}, {float(w), float(h)}, {0, float(h)}};
+  for (const auto& c : corners) {
+    const float r = std::trunc(std::sqrt(c[0] * c[0] + c[1] * c[1]));
+    const float phi = std::atan2(c[1], c[0]);
+    const std::int32_t x = std::int32_t(r * std::cos(phi + angle));
+    const std::int32_t y = std::int32_t(r * std::sin(phi + angle));
+    if (x < minX) minX = x;
+    if (x > maxX) maxX = x;
+    if (y < minY) minY = y;
+    if (y > maxY) maxY = y;
+  }
+}
+
+bool cPictureRotateOperation::Apply(Painter::cPicture& destination, const Painter::cPicture& source) {
+  int m = mode;
+  if (m == 2 && angle == 0.0f) {
+    destination.Assign(source);
+    return true;
+  }
+  if (m == 2 && angle == 90.0f) m = 1;
+  if (m == 2 && (angle == 270.0f || angle == -90.0f)) m = 0;
+  if (m == 0 || m == 1) {
+    if (!destination.Create32(source.height, source.width)) return false;
+    Painter::cPicture argb;
+    const Painter::cPicture* s = &source;
+    if (source.format != Painter::Argb32) {
+      argb.Assign(source);
+      s = &argb;
+    }
+    return destination.RotateFrom(*s, m == 1);
+  }
+  if (m != 2) return true;
+  std::int32_t minX, minY, maxX, maxY;
+  BoundingBox(source.width, source.height, angle, minX, minY, maxX, maxY);
+  if (!destination.Create32(maxX - minX, maxY - minY)) return false;
+  destination.Fill(backgroundColor);
+  Painter::cPicture argb;
+  const Painter::cPicture* s = &source;
+  if (source.format != Painter::Argb32) {
+    argb.Assign(source);
+    s = &argb;
+  }
+  // Each destination pixel centre is turned back into the source and the
+  // nearest source pixel is blended over the background.
+  const double a = double(angle) * 3.1415927 / 180.0;
+  const double c = std::cos(a), sn = std::sin(a);
+  for (std::int32_t y = 0; y < destination.height; ++y)
+    for (std::int32_t x = 0; x < destination.width; ++x) {
+      const double dx = x + 0.5 + minX, dy = y + 0.5 + minY;
+      const double sx = dx * c + dy * sn, sy = -dx * sn + dy * c;
+      const std::int64_t ix = std::int64_t(std::floor(sx)), iy = std::int64_t(std::floor(sy));
+      if (ix < 0 || iy < 0 || ix >= s->width || iy >= s->height) continue;
+      destination.BlendColorAt({x, y}, s->GetPixel(std::int32_t(ix), std::int32_t(iy)));
+    }
+  return true;
+}
+
+bool cPictureFlipOperation::Apply(Painter::cPicture& destination, const Painter::cPicture& source) {
+  if (!destination.Create32(source.width, source.height)) return false;
+  Painter::cPicture argb;
+  const Painter::cPicture* s = &source;
+  if (source.format != Painter::Argb32) {
+    argb.Assign(source);
+    s = &argb;
+  }
+  return destination.FlipFrom(*s, flipHorizontal, flipVertical);
+}
+
+}  // namespace PictureFile

@@ -1,0 +1,96 @@
+#pragma once
+// The picture cache: recently shown pictures by path (ASCII case ignored), so
+// that the viewer can step back and forth and load the next picture ahead. Runs
+// on the user-interface thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fileformats/pictures/picture_file.h"
+
+namespace PictureFile {
+
+class cPictureManager {
+ public:
+  struct cEntry {
+    std::u16string path;
+    Painter::cPicture picture;
+    std::int64_t uses = 0;  // acquisitions not yet released
+  };
+
+  cPictureManager();
+  virtual ~cPictureManager();
+
+  // The cached picture of the path (uses + 1), or a fresh load through
+  // loadFactory (uses 1, then Trim). Null when the file cannot be loaded.
+  Painter::cPicture* Acquire(const char16_t* path);
+  // Lowers the uses of the entry holding the picture, then Trim.
+  void Release(const Painter::cPicture* picture);
+  // Loads the path through a plain factory ahead of use (uses 0, no Trim);
+  // nothing when it is cached already or cannot be loaded.
+  void Prefetch(const char16_t* path);
+  // Forgets the oldest entry of the path.
+  void Remove(const char16_t* path);
+  // While the cache holds more than byteLimit, drops unused entries from the
+  // oldest until it is below the limit.
+  void Trim();
+  void ClearEntries();
+  // The window is up: a 1 MiB limit and the application's factory (may be null).
+  void SetUp(cPictureFileFactory* applicationFactory);
+
+  cPictureFileFactory* loadFactory = nullptr;  // not owned
+  std::unique_ptr<cPictureFileFactory> ownFactory;
+  std::vector<std::unique_ptr<cEntry>> entries;  // oldest first
+  std::uint64_t byteLimit = 0;
+  std::uint64_t byteTotal = 0;
+
+  static constexpr std::uint64_t kWindowByteLimit = 1 << 20;
+  static std::uint64_t EntryBytes(const cEntry& e);
+
+ protected:
+  void FreeEntry(std::unique_ptr<cEntry>& entry) { entry.reset(); }
+};
+
+// Turns a source picture into a new destination picture in one call.
+class cPictureOperation {
+ public:
+  virtual ~cPictureOperation() = default;
+  virtual bool Apply(Painter::cPicture& destination, const Painter::cPicture& source) = 0;
+};
+
+class cPictureResizeOperation : public cPictureOperation {
+ public:
+  // width x height in Argb32 by StretchFrom; the source's Exif record is copied.
+  bool Apply(Painter::cPicture& destination, const Painter::cPicture& source) override;
+  std::int32_t width = 0, height = 0;
+  std::int32_t sampling = 1;  // 0 nearest, 1 bilinear, 2 area average
+};
+
+class cPictureRotateOperation : public cPictureOperation {
+ public:
+  // Quarter turns exactly; any other angle turns about the origin into the
+  // bounding box of the turned corners, over backgroundColor.
+  bool Apply(Painter::cPicture& destination, const Painter::cPicture& source) override;
+  std::int32_t mode = 0;  // 0 counter-clockwise quarter, 1 clockwise quarter, 2 by angle
+  float angle = 0;        // degrees
+  std::uint32_t backgroundColor = 0;
+  // The destination size for an angle: the turned corners with truncated radii.
+  static void BoundingBox(std::int32_t w, std::int32_t h, float degrees, std::int32_t& minX,
+                          std::int32_t& minY, std::int32_t& maxX, std::int32_t& maxY);
+};
+
+class cPictureFlipOperation : public cPictureOperation {
+ public:
+  bool Apply(Painter::cPicture& destination, const Painter::cPicture& source) override;
+  bool flipHorizontal = false, flipVertical = false;
+};
+
+struct cScreenRect {
+  std::int32_t left, top, right, bottom;
+};
+// Copies a screen rectangle into an opaque Argb32 picture (Windows only; false
+// elsewhere).
+bool CaptureScreenRect(const cScreenRect& rect, Painter::cPicture& picture);
+
+}  // namespace PictureFile

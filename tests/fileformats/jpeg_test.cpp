@@ -1,0 +1,378 @@
+#include "fileformats/pictures/jpeg_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "../foundation/scratch_folder.h"
+#include "fileformats/exif/exif_block.h"
+#include "picture_test_util.h"
+
+extern "C" {
+#include <jpeglib.h>
+}
+
+using namespace PictureFile;
+using Painter::cPicture;
+
+namespace {
+
+// A JPEG made straight through libjpeg from interleaved samples.
+std::vector<std::uint8_t> MakeJpeg(int width, int height, int components, J_COLOR_SPACE space,
+                                   const std::vector<std::uint8_t>& samples, bool adobe,
+                                   int quality = 95) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* mem = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &mem, &size);
+  c.image_width = JDIMENSION(width);
+  c.image_height = JDIMENSION(height);
+  c.input_components = components;
+  c.in_color_space = space;
+  jpeg_set_defaults(&c);
+  if (space == JCS_CMYK) jpeg_set_colorspace(&c, JCS_CMYK);
+  c.write_Adobe_marker = adobe;
+  jpeg_set_quality(&c, quality, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW row = const_cast<JSAMPLE*>(samples.data() + c.next_scanline * width * components);
+    jpeg_write_scanlines(&c, &row, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::vector<std::uint8_t> out(mem, mem + size);
+  jpeg_destroy_compress(&c);
+  std::free(mem);
+  return out;
+}
+
+// The library's own decode of a file, as samples in its output colour space.
+std::vector<std::uint8_t> DecodeSamples(const std::vector<std::uint8_t>& file, int& components,
+                                        bool& adobe) {
+  jpeg_decompress_struct d;
+  jpeg_error_mgr err;
+  d.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&d);
+  jpeg_mem_src(&d, file.data(), (unsigned long)file.size());
+  jpeg_read_header(&d, TRUE);
+  jpeg_start_decompress(&d);
+  components = d.output_components;
+  adobe = d.saw_Adobe_marker;
+  std::vector<std::uint8_t> out(std::size_t(d.output_width) * d.output_height * components);
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW row = out.data() + std::size_t(d.output_scanline) * d.output_width * components;
+    jpeg_read_scanlines(&d, &row, 1);
+  }
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  return out;
+}
+
+std::vector<std::uint8_t> Pattern(int n, int seed) {
+  std::vector<std::uint8_t> v(static_cast<std::size_t>(n));
+  std::uint32_t s = std::uint32_t(seed);
+  for (auto& b : v) {
+    s = s * 214013 + 2531011;
+    b = std::uint8_t(s >> 16);
+  }
+  return v;
+}
+
+TEST(JpegFile, GreyRgbAndCmykConvertAsSpecified) {
+  const int w = 8, h = 4;
+  struct Case {
+    const char* name;
+    int components;
+    J_COLOR_SPACE space;
+    bool adobe;
+  } cases[] = {{"grey", 1, JCS_GRAYSCALE, false},
+               {"rgb", 3, JCS_RGB, false},
+               {"cmyk adobe", 4, JCS_CMYK, true},
+               {"cmyk plain", 4, JCS_CMYK, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto file = MakeJpeg(w, h, c.components, c.space, Pattern(w * h * c.components, 7), c.adobe);
+    int comps = 0;
+    bool sawAdobe = false;
+    const auto samples = DecodeSamples(file, comps, sawAdobe);
+    ASSERT_EQ(comps, c.components);
+    ASSERT_EQ(sawAdobe, c.adobe);
+    cJpegFile jpeg;
+    cPicture p;
+    ASSERT_TRUE(jpeg.LoadFromMemory(p, file.data(), file.size()));
+    ASSERT_EQ(p.format, Painter::Rgb24);
+    ASSERT_EQ(p.width, w);
+    ASSERT_EQ(p.height, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::uint8_t* s = samples.data() + (y * w + x) * comps;
+        int r, g, b;
+        if (comps == 1) {
+          r = g = b = s[0];
+        } else if (comps == 3) {
+          r = s[0], g = s[1], b = s[2];
+        } else if (c.adobe) {
+          r = s[0] * s[3] / 255, g = s[1] * s[3] / 255, b = s[2] * s[3] / 255;
+        } else {
+          r = (255 - s[0]) * (255 - s[3]) / 255;
+          g = (255 - s[1]) * (255 - s[3]) / 255;
+          b = (255 - s[2]) * (255 - s[3]) / 255;
+        }
+        const std::uint8_t* d = p.Row(y) + 3 * x;
+        ASSERT_EQ(d[0], b) << x << "," << y;
+        ASSERT_EQ(d[1], g);
+        ASSERT_EQ(d[2], r);
+      }
+  }
+}
+
+// Segments inserted after SOI.
+std::vector<std::uint8_t> WithSegments(std::vector<std::uint8_t> file,
+                                       const std::vector<std::uint8_t>& segments) {
+  file.insert(file.begin() + 2, segments.begin(), segments.end());
+  return file;
+}
+
+std::vector<std::uint8_t> Segment(std::uint8_t marker, const std::vector<std::uint8_t>& body,
+                                  int lengthDelta = 0) {
+  const std::size_t length = body.size() + 2 + lengthDelta;
+  std::vector<std::uint8_t> s = {0xFF, marker, std::uint8_t(length >> 8), std::uint8_t(length)};
+  s.insert(s.end(), body.begin(), body.end());
+  return s;
+}
+
+std::vector<std::uint8_t> ExifBody(const cExifInfo& info) {
+  std::vector<std::uint8_t> body = {'E', 'x', 'i', 'f', 0, 0};
+  EXPECT_TRUE(WriteExifBlock(info, body));
+  return body;
+}
+
+void SampleRecord(cExifInfo& info, bool be) {
+  info.bigEndian = be;
+  cExifTag make;
+  make.tag = 0x010F;
+  cExifInfo::SetTagText(make, "Morlaven");
+  info.ifd0.tags.push_back(make);
+  info.SetOrientation(6);
+  cExifTag ptr;
+  ptr.tag = 0x8769;
+  ptr.type = 4;
+  ptr.count = 1;
+  info.ifd0.tags.push_back(ptr);
+  cExifTag iso;
+  iso.tag = 0x8827;
+  iso.type = 3;
+  iso.count = 1;
+  iso.SetValue32(400);
+  info.exifIfd.tags.push_back(iso);
+  EXPECT_TRUE(info.LayoutOffsets(false));
+}
+
+TEST(JpegFile, ExifAndCommentSegments) {
+  const auto base = MakeJpeg(4, 4, 3, JCS_RGB, Pattern(48, 3), false);
+  for (bool be : {false, true}) {
+    SCOPED_TRACE(be);
+    cExifInfo record, other;
+    SampleRecord(record, be);
+    SampleRecord(other, !be);
+    other.SetOrientation(3);
+    const std::vector<std::uint8_t> xmp = {'h', 't', 't', 'p', ':', '/', '/', 'n', 's', '.', 'a',
+                                           'd', 'o', 'b', 'e', 0};
+    auto segs = Segment(0xE1, xmp);
+    for (auto s : {Segment(0xE1, ExifBody(record)), Segment(0xE1, ExifBody(other)),
+                   Segment(0xFE, {'o', 'l', 'd'}), Segment(0xFE, {'h', 'i', 0, '!'})})
+      segs.insert(segs.end(), s.begin(), s.end());
+    const auto file = WithSegments(base, segs);
+    cJpegFile jpeg;
+    cPicture p;
+    ASSERT_TRUE(jpeg.LoadFromMemory(p, file.data(), file.size()));
+    ASSERT_NE(p.info, nullptr);
+    EXPECT_EQ(p.info->bigEndian, be);
+    EXPECT_EQ(p.info->Orientation(), 6u);  // the first Exif segment only
+    EXPECT_EQ(p.info->comment, std::string("hi\0!", 4));  // the last comment
+    EXPECT_EQ(p.info->ifd0, record.ifd0);
+    EXPECT_EQ(p.info->exifIfd.tags, record.exifIfd.tags);
+
+    // Saving writes both back: SOI, JFIF APP0, APP1, COM.
+    std::vector<std::uint8_t> saved;
+    ASSERT_TRUE(jpeg.Encode(p, saved));
+    ASSERT_GT(saved.size(), 40u);
+    EXPECT_EQ(saved[2], 0xFF);
+    EXPECT_EQ(saved[3], 0xE0);
+    const std::size_t app1 = 4 + (saved[4] << 8 | saved[5]);
+    const auto expected = Segment(0xE1, ExifBody(*p.info));
+    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), saved.begin() + std::ptrdiff_t(app1)));
+    const auto com = Segment(0xFE, {'h', 'i', 0, '!'});
+    EXPECT_TRUE(std::equal(com.begin(), com.end(), saved.begin() + std::ptrdiff_t(app1 + expected.size())));
+    cPicture again;
+    ASSERT_TRUE(jpeg.LoadFromMemory(again, saved.data(), saved.size()));
+    ASSERT_NE(again.info, nullptr);
+    EXPECT_EQ(again.info->ifd0, p.info->ifd0);
+    EXPECT_EQ(again.info->comment, p.info->comment);
+  }
+}
+
+TEST(JpegFile, CommentOnlyWritesAnEmptyIfd0) {
+  const auto file = WithSegments(MakeJpeg(2, 2, 1, JCS_GRAYSCALE, {1, 2, 3, 4}, false),
+                                 Segment(0xFE, {'a', 'b'}));
+  cJpegFile jpeg;
+  cPicture p;
+  ASSERT_TRUE(jpeg.LoadFromMemory(p, file.data(), file.size()));
+  ASSERT_NE(p.info, nullptr);
+  EXPECT_TRUE(p.info->ifd0.tags.empty());
+  EXPECT_EQ(p.info->comment, "ab");
+  std::vector<std::uint8_t> saved;
+  ASSERT_TRUE(jpeg.Encode(p, saved));
+  const std::size_t app1 = 4 + (saved[4] << 8 | saved[5]);
+  const std::vector<std::uint8_t> expected = {0xFF, 0xE1, 0, 22, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0,
+                                              0, 0, 0, 0, 0, 0, 0xFF, 0xFE, 0, 4, 'a', 'b'};
+  ASSERT_GE(saved.size(), app1 + expected.size());
+  EXPECT_EQ(std::vector<std::uint8_t>(saved.begin() + std::ptrdiff_t(app1),
+                                      saved.begin() + std::ptrdiff_t(app1 + expected.size())),
+            expected);
+}
+
+TEST(JpegFile, BadSegmentLengthsFail) {
+  const auto base = MakeJpeg(2, 2, 1, JCS_GRAYSCALE, {1, 2, 3, 4}, false);
+  cScratchFolder folder;
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> segment;
+    bool ok;
+  } cases[] = {
+      {"APP1 length 15", Segment(0xE1, std::vector<std::uint8_t>(13, 0)), false},
+      {"APP1 length 16", Segment(0xE1, std::vector<std::uint8_t>(14, 0)), true},
+      {"COM length 2", Segment(0xFE, {}), false},
+      {"COM length 1", Segment(0xFE, {}, -1), false},
+      {"APP1 past the end", {0xFF, 0xE1, 0xFF, 0xF0, 'E', 'x', 'i', 'f', 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto file = WithSegments(base, c.segment);
+    if (!c.ok && c.segment.size() == 10) file = std::vector<std::uint8_t>(file.begin(), file.begin() + 12);
+    cJpegFile jpeg;
+    cPicture p;
+    EXPECT_EQ(jpeg.LoadFromMemory(p, file.data(), file.size()), c.ok);
+    WriteBytes(folder.Path() / "x.jpg", file);
+    cPictureInfo info;
+    EXPECT_EQ(jpeg.GetInfoAndExif(info, U16Path(folder.Path() / "x.jpg").c_str()) != nullptr,
+              c.ok && c.segment[1] == 0xFE);
+  }
+  for (std::size_t n : {std::size_t(0), std::size_t(2), base.size() / 2}) {
+    cJpegFile jpeg;
+    cPicture p;
+    std::vector<std::uint8_t> cut(base.begin(), base.begin() + std::ptrdiff_t(n));
+    EXPECT_EQ(jpeg.LoadFromMemory(p, cut.data(), cut.size()), false) << n;
+  }
+}
+
+// The last entry of the luminance table (99 in the library's base table) under
+// linear scaling: (99 x scale + 50) / 100, at least 1, at most 255 when baseline.
+TEST(JpegFile, QualityMapping) {
+  struct Case {
+    int quality, mode, last;
+  } cases[] = {{49, 0, (99 * 102 + 50) / 100}, {50, 0, 99},  {100, 0, 1},  {150, 0, 1},
+               {0, 0, 255},                    {1, 0, 255},  {1, 1, 4950}, {25, 2, (99 * 200 + 50) / 100},
+               {90, 0, (99 * 20 + 50) / 100}};
+  cPicture p;
+  ASSERT_TRUE(p.Create(8, 8, Painter::Rgb24));
+  std::memset(p.pixels, 128, std::size_t(p.stride) * 8);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.quality << " mode " << c.mode);
+    cJpegFile jpeg;
+    jpeg.options.quality = c.quality;
+    jpeg.options.jpegMode = c.mode;
+    std::vector<std::uint8_t> out;
+    ASSERT_TRUE(jpeg.Encode(p, out));
+    std::size_t i = 2;
+    while (i + 4 < out.size() && !(out[i] == 0xFF && out[i + 1] == 0xDB)) i += 2 + (out[i + 2] << 8 | out[i + 3]);
+    ASSERT_LT(i + 5, out.size());
+    const int precision = out[i + 4] >> 4;
+    const int last = precision ? (out[i + 5 + 126] << 8 | out[i + 5 + 127]) : out[i + 5 + 63];
+    EXPECT_EQ(last, c.last);
+  }
+}
+
+TEST(JpegFile, OversizedExifIsCutDownOrLeftOut) {
+  cPicture p;
+  ASSERT_TRUE(p.Create(8, 8, Painter::Rgb24));
+  std::memset(p.pixels, 60, std::size_t(p.stride) * 8);
+  auto big = [](std::uint16_t tag, std::size_t n) {
+    cExifTag t;
+    t.tag = tag;
+    t.type = tag == 0x9286 || tag == 0x927C ? 7 : 2;
+    t.count = std::uint32_t(n);
+    t.data.assign(n, 'v');
+    return t;
+  };
+  {
+    auto info = std::make_unique<cExifInfo>();
+    info->ifd0.tags = {big(0x010E, 20000), big(0x0131, 40000)};
+    cExifTag ptr;
+    ptr.tag = 0x8769;
+    ptr.type = 4;
+    ptr.count = 1;
+    info->ifd0.tags.push_back(ptr);
+    cExifTag mn = big(0x927C, 0);
+    mn.count = 100;
+    info->exifIfd.tags = {mn, big(0x9286, 10000)};
+    info->makerNoteHeader.assign(10000, 'm');
+    info->SetOrientation(8);
+    ASSERT_TRUE(info->LayoutOffsets(false));
+    ASSERT_GT(info->GetBlockSize(), cJpegFile::kMaxExifBlock);
+    p.SetInfo(std::move(info));
+    cJpegFile jpeg;
+    std::vector<std::uint8_t> out;
+    ASSERT_TRUE(jpeg.Encode(p, out));
+    EXPECT_EQ(jpeg.exifReduced, 1);
+    cPicture back;
+    ASSERT_TRUE(jpeg.LoadFromMemory(back, out.data(), out.size()));
+    ASSERT_NE(back.info, nullptr);
+    EXPECT_EQ(back.info->Orientation(), 8u);
+    EXPECT_NE(back.info->ifd0.Find(0x010E), nullptr);   // 20000 bytes stay
+    EXPECT_EQ(back.info->ifd0.Find(0x0131), nullptr);   // the largest went
+    EXPECT_NE(back.info->exifIfd.Find(0x9286), nullptr);
+    EXPECT_EQ(back.info->exifIfd.Find(0x927C), nullptr);
+  }
+  {
+    auto info = std::make_unique<cExifInfo>();
+    for (int i = 0; i < 6000; ++i) {  // 72,000 bytes of inline entries alone
+      cExifTag t;
+      t.tag = std::uint16_t(0x1000 + i);
+      t.type = 3;
+      t.count = 1;
+      info->ifd0.tags.push_back(t);
+    }
+    info->comment = "kept";
+    p.SetInfo(std::move(info));
+    cJpegFile jpeg;
+    std::vector<std::uint8_t> out;
+    ASSERT_TRUE(jpeg.Encode(p, out));
+    EXPECT_EQ(jpeg.exifReduced, 2);
+    cPicture back;
+    ASSERT_TRUE(jpeg.LoadFromMemory(back, out.data(), out.size()));
+    ASSERT_NE(back.info, nullptr);
+    EXPECT_TRUE(back.info->ifd0.tags.empty());
+    EXPECT_EQ(back.info->comment, "kept");
+  }
+}
+
+TEST(JpegFile, TransparentPixelsKeepTheirColours) {
+  cPicture p;
+  ASSERT_TRUE(p.Create32(16, 16));
+  p.Fill(0x00C08040);  // fully transparent
+  cJpegFile jpeg;
+  std::vector<std::uint8_t> out;
+  ASSERT_TRUE(jpeg.Encode(p, out));
+  cPicture back;
+  ASSERT_TRUE(jpeg.LoadFromMemory(back, out.data(), out.size()));
+  EXPECT_NEAR(back.Row(8)[0], 0x40, 2);
+  EXPECT_NEAR(back.Row(8)[1], 0x80, 2);
+  EXPECT_NEAR(back.Row(8)[2], 0xC0, 2);
+}
+
+}  // namespace

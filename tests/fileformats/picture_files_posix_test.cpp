@@ -1,0 +1,214 @@
+// Checks against ImageMagick, an independent codec, and saves that fail on a full
+// filesystem. Skipped where ImageMagick or mounting is not available.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "../foundation/scratch_folder.h"
+#include "fileformats/pictures/bmp_file.h"
+#include "fileformats/pictures/jpeg_file.h"
+#include "fileformats/pictures/tga_file.h"
+#include "picture_test_util.h"
+
+using namespace PictureFile;
+using Painter::cPicture;
+
+namespace {
+
+bool HaveImageMagick() {
+  return std::system("convert -version 2>/dev/null | grep -q ImageMagick") == 0;
+}
+
+int Shell(const std::string& command) { return std::system(command.c_str()); }
+
+// ImageMagick's decode as 8-bit RGBA rows, top row first. ImageMagick keeps a
+// TGA's row order as an orientation tag; -auto-orient applies it.
+std::vector<std::uint8_t> MagickRgba(const std::filesystem::path& file) {
+  const auto out = file.string() + ".rgba";
+  if (Shell("convert '" + file.string() + "' -auto-orient -depth 8 rgba:'" + out + "' 2>/dev/null") != 0)
+    return {};
+  return ReadBytes(out);
+}
+
+// A picture with every kind of colour in it, as a PPM/PAM for ImageMagick.
+void WriteSource(const std::filesystem::path& file, int w, int h, bool alpha) {
+  std::string header = alpha ? "P7\nWIDTH " + std::to_string(w) + "\nHEIGHT " + std::to_string(h) +
+                                   "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n"
+                             : "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+  std::vector<std::uint8_t> bytes(header.begin(), header.end());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      bytes.push_back(std::uint8_t(x * 37 + y));
+      bytes.push_back(std::uint8_t(y * 53 + x * 3));
+      bytes.push_back(std::uint8_t((x ^ y) * 29));
+      if (alpha) bytes.push_back(std::uint8_t(x * 16 + 8));
+    }
+  WriteBytes(file, bytes);
+}
+
+TEST(PictureFilesMagick, BmpAndTgaPixelsEqualImageMagicksDecode) {
+  if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick not installed";
+  cScratchFolder folder;
+  const auto rgb = folder.Path() / "src.ppm", rgba = folder.Path() / "src.pam";
+  WriteSource(rgb, 13, 7, false);
+  WriteSource(rgba, 13, 7, true);
+  struct Case {
+    const char* name;
+    std::string options;
+    bool alpha;
+  } cases[] = {
+      {"a24.bmp", "-type TrueColor BMP3:", false},
+      {"a32.bmp", "-type TrueColorAlpha BMP3:", true},
+      {"a8.bmp", "-type Palette -colors 200 -compress None BMP3:", false},
+      {"a4.bmp", "-type Palette -colors 12 -compress None BMP3:", false},
+      {"a8rle.bmp", "-type Palette -colors 200 -compress RLE BMP3:", false},
+      {"a16.bmp", "-define bmp:subtype=RGB565 BMP:", false},
+      {"a24.tga", "-compress None TGA:", false},
+      {"a24rle.tga", "-compress RLE TGA:", false},
+      {"a32.tga", "-compress RLE TGA:", true},
+      {"a8.tga", "-type Palette -colors 100 -compress None TGA:", false},
+      {"grey.tga", "-colorspace Gray -type Grayscale -compress RLE TGA:", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto file = folder.Path() / c.name;
+    ASSERT_EQ(Shell("convert '" + (c.alpha ? rgba : rgb).string() + "' " + c.options + "'" +
+                  file.string() + "' 2>/dev/null"),
+              0);
+    const auto expected = MagickRgba(file);
+    ASSERT_EQ(expected.size(), 13u * 7 * 4);
+    cPicture p;
+    std::unique_ptr<cPictureFile> reader;
+    if (file.extension() == ".bmp")
+      reader = std::make_unique<cBitmapFile>();
+    else
+      reader = std::make_unique<cTGAFile>();
+    if (std::string(c.name) == "a8rle.bmp") {  // run-length bitmaps are refused
+      EXPECT_FALSE(reader->Load(p, U16Path(file).c_str()));
+      EXPECT_EQ(reader->error, PictureError::Unsupported);
+      continue;
+    }
+    ASSERT_TRUE(reader->Load(p, U16Path(file).c_str()));
+    cPicture argb;
+    argb.Assign(p);
+    ASSERT_EQ(argb.width, 13);
+    ASSERT_EQ(argb.height, 7);
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < 13; ++x) {
+        const std::uint8_t* e = expected.data() + (y * 13 + x) * 4;
+        const Painter::Color want = std::uint32_t(c.alpha ? e[3] : 255) << 24 |
+                                    std::uint32_t(e[0]) << 16 | std::uint32_t(e[1]) << 8 | e[2];
+        ASSERT_EQ(argb.GetPixel(x, y), want) << x << "," << y;
+      }
+  }
+}
+
+TEST(PictureFilesMagick, ImageMagickReadsOurJpeg) {
+  if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick not installed";
+  cScratchFolder folder;
+  cPicture p;
+  ASSERT_TRUE(p.Create32(64, 48));
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) p.SetPixel({x, y}, 0xFF000000u | (x * 4) << 16 | (y * 5) << 8 | 128);
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    cJpegFile jpeg;
+    jpeg.options.quality = 95;
+    jpeg.options.jpegMode = mode;
+    const auto file = folder.Path() / "ours.jpg";
+    ASSERT_TRUE(jpeg.Save(p, U16Path(file).c_str()));
+    const auto rgba = MagickRgba(file);
+    ASSERT_EQ(rgba.size(), 64u * 48 * 4);
+    for (int y = 0; y < 48; y += 7)
+      for (int x = 0; x < 64; x += 5) {
+        const std::uint8_t* e = rgba.data() + (y * 64 + x) * 4;
+        EXPECT_NEAR(e[0], x * 4, 8);
+        EXPECT_NEAR(e[1], y * 5, 8);
+        EXPECT_NEAR(e[2], 128, 8);
+      }
+  }
+}
+
+// A save that cannot finish leaves the old file byte for byte.
+TEST(PictureFilesAtomic, FailedSaveKeepsTheOldFile) {
+  cScratchFolder folder;
+  const auto mountPoint = folder.Path() / "small";
+  std::filesystem::create_directories(mountPoint);
+  if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a small filesystem here";
+  cPicture small, large;
+  ASSERT_TRUE(small.Create32(8, 8));
+  small.Fill(0xFF123456);
+  ASSERT_TRUE(large.Create32(200, 200));  // 160,000 bytes of pixels
+  large.Fill(0xFF654321);
+  for (const char* name : {"a.bmp", "a.tga", "a.jpg"}) {
+    SCOPED_TRACE(name);
+    const auto path = mountPoint / name;
+    std::unique_ptr<cPictureFile> file = cPictureFileFactory().CreateFile(U16Path(path).c_str());
+    file->options.quality = 0;  // TGA raw; JPEG quality 1 still fits 64k, so the JPEG grows below
+    ASSERT_TRUE(file->Save(small, U16Path(path).c_str()));
+    const auto before = ReadBytes(path);
+    cPicture huge;
+    const bool jpeg = std::string(name) == "a.jpg";
+    if (jpeg) {  // noise does not compress
+      ASSERT_TRUE(huge.Create32(400, 400));
+      std::uint32_t s = 1;
+      for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x) {
+          s = s * 214013 + 2531011;
+          huge.SetPixel({x, y}, 0xFF000000u | s);
+        }
+      file->options.quality = 100;
+    }
+    EXPECT_FALSE(file->Save(jpeg ? huge : large, U16Path(path).c_str()));
+    EXPECT_EQ(file->error, PictureError::WriteFailed);
+    EXPECT_EQ(ReadBytes(path), before);
+    std::size_t temporaries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(mountPoint))
+      temporaries += entry.path().extension() == ".tmp";
+    EXPECT_EQ(temporaries, 0u) << "a temporary file was left behind";
+  }
+  umount(mountPoint.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// Every seed of the readers' fuzz targets, and every cut of it, reads without harm.
+TEST(PictureFilesFuzzSeeds, SeedsAndTheirCutsReadCleanly) {
+  const auto corpus = std::filesystem::path(__FILE__).parent_path() / "../../fuzz/corpus";
+  if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "no seed folder beside the sources";
+  std::size_t seeds = 0;
+  for (const char* target : {"bmp_file", "tga_file", "jpeg_file"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(corpus / target)) {
+      const auto bytes = ReadBytes(entry.path());
+      ++seeds;
+      for (std::size_t n = 0; n <= bytes.size(); n += 1 + n / 8) {
+        cPicture p;
+        if (std::string(target) == "bmp_file") {
+          cBitmapFile bmp;
+          bmp.Parse(p, bytes.data(), n, true);
+          bmp.Parse(p, bytes.data(), n, false);
+        } else if (std::string(target) == "tga_file") {
+          cTGAFile tga;
+          const bool ok = tga.ParseImage(p, bytes.data(), n);
+          if (n == bytes.size()) {
+            EXPECT_TRUE(ok) << entry.path();
+          }
+        } else {
+          cJpegFile jpeg;
+          const bool ok = jpeg.LoadFromMemory(p, bytes.data(), n);
+          if (n == bytes.size()) {
+            EXPECT_TRUE(ok) << entry.path();
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GE(seeds, 9u);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include "fileformats/pictures/picture_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "../foundation/scratch_folder.h"
+#include "fileformats/pictures/bmp_file.h"
+#include "picture_test_util.h"
+
+using namespace PictureFile;
+using Painter::cPicture;
+
+namespace {
+
+// A BMP of the given size in the folder; its cached picture has w x 3 x h bytes
+// (24 bits, stride rounded to 4).
+std::u16string MakeBmp(const cScratchFolder& folder, const char* name, int w, int h) {
+  cPicture p;
+  EXPECT_TRUE(p.Create(w, h, Painter::Rgb24));
+  std::memset(p.pixels, 0x55, std::size_t(p.stride) * h);
+  const std::u16string path = U16Path(folder.Path() / name);
+  cBitmapFile bmp;
+  EXPECT_TRUE(bmp.Save(p, path.c_str()));
+  return path;
+}
+
+TEST(PictureManager, AcquireReleaseAndTrim) {
+  cScratchFolder folder;
+  const auto big = MakeBmp(folder, "big.bmp", 1024, 400);  // 1,228,800 bytes > 1 MiB
+  const auto small = MakeBmp(folder, "small.bmp", 16, 16);  // 768 bytes
+  cPictureManager cache;
+  cache.SetUp(nullptr);
+  EXPECT_EQ(cache.byteLimit, 1u << 20);
+
+  cPicture* a = cache.Acquire(big.c_str());
+  ASSERT_NE(a, nullptr);
+  cPicture* b = cache.Acquire(big.c_str());
+  EXPECT_EQ(a, b);
+  ASSERT_EQ(cache.entries.size(), 1u);
+  EXPECT_EQ(cache.entries[0]->uses, 2);
+  EXPECT_EQ(cache.byteTotal, 1228800u);
+  cache.Release(a);
+  EXPECT_EQ(cache.entries.size(), 1u);  // still in use
+  cache.Release(a);
+  EXPECT_TRUE(cache.entries.empty());  // over the limit and unused: gone
+  EXPECT_EQ(cache.byteTotal, 0u);
+
+  // A small picture stays below the limit after its release.
+  cPicture* s = cache.Acquire(small.c_str());
+  ASSERT_NE(s, nullptr);
+  cache.Release(s);
+  EXPECT_EQ(cache.entries.size(), 1u);
+  EXPECT_EQ(cache.byteTotal, 768u);
+  EXPECT_EQ(cache.Acquire(U16Path(folder.Path() / "none.bmp").c_str()), nullptr);
+  EXPECT_EQ(cache.entries.size(), 1u);
+}
+
+TEST(PictureManager, PrefetchStaysUntilTheNextTrim) {
+  cScratchFolder folder;
+  const auto big = MakeBmp(folder, "big.bmp", 1024, 400);
+  cPictureManager cache;
+  cache.SetUp(nullptr);
+  cache.Prefetch(big.c_str());
+  ASSERT_EQ(cache.entries.size(), 1u);
+  EXPECT_EQ(cache.entries[0]->uses, 0);
+  cPicture* loaded = &cache.entries[0]->picture;
+  // Deleting the file shows that Acquire finds the prefetched picture.
+  std::filesystem::remove(folder.Path() / "big.bmp");
+  std::u16string upper = big;
+  for (auto& c : upper)
+    if (c >= 'a' && c <= 'z') c = char16_t(c - 32);
+  cPicture* p = cache.Acquire(upper.c_str());  // a case-insensitive match
+  EXPECT_EQ(p, loaded);
+  cache.Release(p);
+  EXPECT_TRUE(cache.entries.empty());
+}
+
+TEST(PictureManager, TrimDropsTheOldestUnusedUntilBelowTheLimit) {
+  cScratchFolder folder;
+  const auto a = MakeBmp(folder, "a.bmp", 512, 400);  // 614,400 bytes each
+  const auto b = MakeBmp(folder, "b.bmp", 512, 400);
+  const auto c = MakeBmp(folder, "c.bmp", 512, 400);
+  const auto small = MakeBmp(folder, "small.bmp", 4, 4);
+  cPictureManager cache;
+  cache.SetUp(nullptr);
+  cache.Prefetch(a.c_str());
+  cache.Prefetch(b.c_str());
+  cache.Prefetch(c.c_str());  // prefetching never trims: 1,843,200 bytes
+  EXPECT_EQ(cache.entries.size(), 3u);
+  cPicture* held = cache.Acquire(small.c_str());
+  ASSERT_NE(held, nullptr);
+  // a and b go (1,843,248 -> 614,448 < 1 MiB), c stays.
+  ASSERT_EQ(cache.entries.size(), 2u);
+  EXPECT_TRUE(cache.entries[0]->path == c);
+  EXPECT_EQ(cache.byteTotal, 614400u + 48u);
+}
+
+TEST(PictureManager, RemoveAndClear) {
+  cScratchFolder folder;
+  const auto one = MakeBmp(folder, "one.bmp", 8, 8);
+  const auto two = MakeBmp(folder, "two.bmp", 4, 4);
+  cPictureManager cache;
+  cache.SetUp(nullptr);
+  cache.Prefetch(one.c_str());
+  cache.Prefetch(two.c_str());
+  EXPECT_EQ(cache.byteTotal, 8u * 24 + 4u * 12);
+  cache.Remove(u"elsewhere.bmp");
+  EXPECT_EQ(cache.entries.size(), 2u);
+  cache.Remove(one.c_str());
+  EXPECT_EQ(cache.entries.size(), 1u);
+  EXPECT_EQ(cache.byteTotal, 4u * 12);
+  cache.ClearEntries();
+  EXPECT_TRUE(cache.entries.empty());
+  EXPECT_EQ(cache.byteTotal, 0u);
+}
+
+TEST(PictureOperations, Rotate) {
+  cPicture src;
+  ASSERT_TRUE(src.Create32(100, 50));
+  src.Fill(0xFF0000FF);
+  src.SetPixel({0, 0}, 0xFFFF0000);
+  cPictureRotateOperation op;
+  op.mode = 2;
+  op.angle = 45;
+  op.backgroundColor = 0xFF00FF00;
+  std::int32_t minX, minY, maxX, maxY;
+  cPictureRotateOperation::BoundingBox(100, 50, 45, minX, minY, maxX, maxY);
+  EXPECT_EQ(minX, -35);
+  EXPECT_EQ(maxX, 70);
+  EXPECT_EQ(minY, 0);
+  EXPECT_EQ(maxY, 105);
+  cPicture dst;
+  ASSERT_TRUE(op.Apply(dst, src));
+  EXPECT_EQ(dst.width, 105);
+  EXPECT_EQ(dst.height, 105);
+  EXPECT_EQ(dst.GetPixel(0, 0), 0xFF00FF00u);      // outside the turned picture
+  EXPECT_EQ(dst.GetPixel(35, 52), 0xFF0000FFu);    // inside it
+
+  cPicture quarter, byAngle;
+  op.angle = 90;
+  ASSERT_TRUE(op.Apply(byAngle, src));
+  cPictureRotateOperation cw;
+  cw.mode = 1;
+  ASSERT_TRUE(cw.Apply(quarter, src));
+  ASSERT_EQ(quarter.width, 50);
+  ASSERT_EQ(byAngle.width, 50);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 50; ++x) ASSERT_EQ(byAngle.GetPixel(x, y), quarter.GetPixel(x, y));
+  EXPECT_EQ(quarter.GetPixel(49, 0), 0xFFFF0000u);  // top-left went to top-right
+  op.angle = 0;
+  ASSERT_TRUE(op.Apply(byAngle, src));
+  EXPECT_EQ(byAngle.width, 100);
+}
+
+TEST(PictureOperations, ResizeAndFlip) {
+  cPicture src;
+  ASSERT_TRUE(src.Create32(4, 2));
+  src.Fill(0xFF102030);
+  src.SetPixel({0, 0}, 0xFFFFFFFF);
+  auto exif = std::make_unique<cExifInfo>();
+  exif->SetOrientation(3);
+  src.SetInfo(std::move(exif));
+  cPictureResizeOperation resize;
+  resize.width = 8;
+  resize.height = 4;
+  resize.sampling = 0;
+  cPicture dst;
+  ASSERT_TRUE(resize.Apply(dst, src));
+  EXPECT_EQ(dst.width, 8);
+  ASSERT_NE(dst.info, nullptr);
+  EXPECT_NE(dst.info, src.info);
+  EXPECT_EQ(dst.info->Orientation(), 3u);
+  EXPECT_EQ(dst.GetPixel(1, 1), 0xFFFFFFFFu);
+  for (auto size : {std::pair{0, 0}, std::pair{40000, 2}}) {
+    resize.width = size.first;
+    resize.height = size.second;
+    EXPECT_FALSE(resize.Apply(dst, src));
+  }
+  cPictureFlipOperation flip;
+  flip.flipHorizontal = flip.flipVertical = true;
+  ASSERT_TRUE(flip.Apply(dst, src));
+  EXPECT_EQ(dst.GetPixel(3, 1), 0xFFFFFFFFu);
+}
+
+}  // namespace
