@@ -111,12 +111,7 @@ cPicture SameFormatCopy(const cPicture& source) {
 
 std::unique_ptr<PictureFile::cExifInfo> Record(std::uint32_t orientation) {
   auto record = std::make_unique<PictureFile::cExifInfo>();
-  PictureFile::cExifTag tag;
-  tag.id = PictureFile::cExifInfo::kTagOrientation;
-  tag.type = 3;
-  tag.count = 1;
-  tag.value = orientation;
-  record->ifd0.push_back(tag);
+  record->SetOrientation(static_cast<std::uint16_t>(orientation));
   return record;
 }
 
