@@ -30,7 +30,7 @@ inline std::uint8_t Limit(std::int64_t v) {
 double ScaleOf(const std::int32_t weights[9], std::int32_t divisor) {
   if (divisor == 0) return 1.0;
   std::int64_t sum = 0;
-  for (int i = 0; i < 9; ++i) sum += weights[i] / divisor;
+  for (int i = 0; i < 9; ++i) sum += std::int64_t{weights[i]} / divisor;
   return sum != 0 ? 1.0 / static_cast<double>(sum) : 1.0;
 }
 
@@ -97,7 +97,7 @@ bool cSpatialFilter::Run(Painter::cPicture& target, const Painter::cPicture& sou
   for (int i = 0; i < 9; ++i) {
     const double weight = i < static_cast<int>(kernel.size()) ? kernel[i] : 0;
     const double fixed = std::trunc(weight * s / d * 65536.0);
-    w[i] = static_cast<std::int64_t>(std::clamp(fixed, -4.0e15, 4.0e15));
+    w[i] = static_cast<std::int64_t>(std::clamp(fixed, -1.0e15, 1.0e15));
   }
   const bool subtract = subtractSource, minusResult = sourceMinusResult, add = addSource;
   progress.Begin(source.height, 0);
