@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "filter_test_util.h"
@@ -295,6 +296,8 @@ TEST(PortraitGlow, GlowOfOnePixel) {
       {{1, 2, 3, 0}, {10, 20, 30, 255}, 204, {10, 20, 30, 204}},
       // Depth 1 (F = 2): alpha below 128 gives t = 0 and leaves the pixel.
       {{1, 2, 3, 40}, {10, 20, 30, 127}, 2, {1, 2, 3, 40}},
+      // Alpha ((255 - 1) x 128 + 127) / 255 + 1 = 127 + 1: the +127 rounding.
+      {{40, 90, 200, 128}, {250, 250, 10, 2}, 204, {40, 90, 200, 128}},
       // Black over black: screen value 1, lifted by 1 x 204 / 255 = 0.
       {{0, 0, 0, 255}, {0, 0, 0, 255}, 204, {0, 0, 0, 255}},
   };
@@ -319,6 +322,34 @@ TEST(PortraitGlow, WhiteAndBlackPictures) {
   EXPECT_TRUE(SamePixels(ApplyTo(f, Filled(10, 8, 0xFF000000)), Filled(10, 8, 0xFF000000)));
   EXPECT_TRUE(SamePixels(ApplyTo(f, Filled(10, 8, 0xC0404040)),
                          ApplyTo(f, Filled(10, 8, 0xC0404040))));
+}
+
+TEST(PortraitGlow, BlurThenGlowThenCorrection) {
+  // Depth 100 (F = 255) and a correction away from the defaults, composed from
+  // the Gaussian reference, the glow of each pixel and the byte table.
+  cPortraitGlowFilter f;
+  f.radius = 2;
+  f.depth = 100;
+  f.brightness = -30;
+  f.contrast = 40;
+  const auto source = Random(17, 12, 3);
+  const auto blurred = GaussianReference(source, cGaussianBlurFilter::Kernel(2.0f));
+  std::uint8_t table[256];
+  for (int v = 0; v < 256; ++v) {
+    const float y = static_cast<float>(v - 128) * static_cast<float>((40 * 2.56 + 256.0) / 256.0) +
+                    static_cast<float>(-30 + 128);
+    table[v] = static_cast<std::uint8_t>(std::clamp(static_cast<int>(y), 0, 255));
+  }
+  const auto out = ApplyTo(f, source);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 17; ++x) {
+      std::uint8_t d[4];
+      std::memcpy(d, source.PixelAt(x, y), 4);
+      cPortraitGlowFilter::Glow(d, blurred.PixelAt(x, y), 255);
+      const std::uint8_t* o = out.PixelAt(x, y);
+      ASSERT_EQ(o[3], d[3]);
+      for (int c = 0; c < 3; ++c) ASSERT_EQ(o[c], table[d[c]]) << x << "," << y;
+    }
 }
 
 TEST(PortraitGlow, RequiredArea) {

@@ -266,6 +266,17 @@ TEST(PathBlurs, PreviewOfAPartEqualsTheWholeRun) {
   }
 }
 
+TEST(PathBlurs, PreviewOfALargePartAroundTheCentre) {
+  // Corners 180 pixels from the centre turn by 5 degrees, about 16 pixels:
+  // further than the request's distance to the centre plus the arc.
+  const auto picture = Random(400, 300, 13);
+  cRadialBlurFilter radial;
+  ExpectPreviewMatches(radial, picture, cRect(50, 50, 350, 250));
+  cZoomBlurFilter zoom;
+  zoom.radius = 30;
+  ExpectPreviewMatches(zoom, picture, cRect(60, 40, 340, 260));
+}
+
 TEST(PathBlurs, CentreInPercentOfTheWholePicture) {
   // A source that is the right half of a 100-wide picture: the centre at 50 %
   // of the whole lies on the source's left edge, not at its middle.
