@@ -325,11 +325,11 @@ TEST(PortraitGlow, WhiteAndBlackPictures) {
 }
 
 TEST(PortraitGlow, BlurThenGlowThenCorrection) {
-  // Depth 100 (F = 255) and a correction away from the defaults, composed from
+  // Depth 50 (F = 50 x 255 / 100 = 127) and a correction away from the defaults, composed from
   // the Gaussian reference, the glow of each pixel and the byte table.
   cPortraitGlowFilter f;
   f.radius = 2;
-  f.depth = 100;
+  f.depth = 50;
   f.brightness = -30;
   f.contrast = 40;
   const auto source = Random(17, 12, 3);
@@ -345,7 +345,7 @@ TEST(PortraitGlow, BlurThenGlowThenCorrection) {
     for (int x = 0; x < 17; ++x) {
       std::uint8_t d[4];
       std::memcpy(d, source.PixelAt(x, y), 4);
-      cPortraitGlowFilter::Glow(d, blurred.PixelAt(x, y), 255);
+      cPortraitGlowFilter::Glow(d, blurred.PixelAt(x, y), 127);
       const std::uint8_t* o = out.PixelAt(x, y);
       ASSERT_EQ(o[3], d[3]);
       for (int c = 0; c < 3; ++c) ASSERT_EQ(o[c], table[d[c]]) << x << "," << y;
