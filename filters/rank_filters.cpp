@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -47,26 +48,52 @@ bool RankPass(Painter::cPicture& work, const Painter::cPicture& snapshot,
               Pattern::cProgress& progress) {
   const std::vector<std::int32_t> keys = WeightedKeys(snapshot);
   const std::int32_t w = snapshot.width, h = snapshot.height;
+  // Pixels at the picture's border scan the neighbours that exist.
+  auto border = [&](std::uint8_t* out, std::int32_t x, std::int32_t y) {
+    std::int32_t bestX = x, bestY = y;
+    std::int32_t best = 0;
+    bool first = true;
+    for (std::int32_t ny = y - 1; ny <= y + 1; ++ny) {
+      if (ny < 0 || ny >= h) continue;
+      for (std::int32_t nx = x - 1; nx <= x + 1; ++nx) {
+        if (nx < 0 || nx >= w) continue;
+        const std::int32_t k = keys[std::size_t(ny) * w + nx];
+        if (kMaximum ? k > best : (first || k < best)) {
+          best = k;
+          bestX = nx;
+          bestY = ny;
+        }
+        first = false;
+      }
+    }
+    std::memcpy(out + 4 * x, snapshot.PixelAt(bestX, bestY), 4);
+  };
   return ParallelRows(progress, h, [&](std::int32_t y) {
     std::uint8_t* out = work.Row(y);
-    for (std::int32_t x = 0; x < w; ++x) {
-      std::int32_t bestX = x, bestY = y;
-      std::int32_t best = 0;
-      bool first = true;
-      for (std::int32_t ny = y - 1; ny <= y + 1; ++ny) {
-        if (ny < 0 || ny >= h) continue;
-        for (std::int32_t nx = x - 1; nx <= x + 1; ++nx) {
-          if (nx < 0 || nx >= w) continue;
-          const std::int32_t k = keys[std::size_t(ny) * w + nx];
-          if (kMaximum ? k > best : (first || k < best)) {
-            best = k;
-            bestX = nx;
-            bestY = ny;
-          }
-          first = false;
+    if (y == 0 || y == h - 1 || w < 3) {
+      for (std::int32_t x = 0; x < w; ++x) border(out, x, y);
+      return;
+    }
+    border(out, 0, y);
+    border(out, w - 1, y);
+    // Inside, all nine neighbours exist. Each key carries its scan position
+    // (0..8) in 4 low bits so that one minimum or maximum also settles ties:
+    // the minimum takes the first of equal smallest keys; the maximum stores
+    // 15 - position, so the first of equal largest keys wins, and a largest
+    // key of 0 leaves the pixel itself.
+    const std::int32_t* rows[3] = {&keys[std::size_t(y - 1) * w], &keys[std::size_t(y) * w],
+                                   &keys[std::size_t(y + 1) * w]};
+    for (std::int32_t x = 1; x < w - 1; ++x) {
+      std::int32_t best = kMaximum ? -1 : INT32_MAX;
+      for (int k = 0; k < 3; ++k)
+        for (int l = 0; l < 3; ++l) {
+          const std::int32_t order = 3 * k + l;
+          const std::int32_t v = rows[k][x + l - 1] * 16 + (kMaximum ? 15 - order : order);
+          best = kMaximum ? std::max(best, v) : std::min(best, v);
         }
-      }
-      std::memcpy(out + 4 * x, snapshot.PixelAt(bestX, bestY), 4);
+      std::int32_t order = kMaximum ? 15 - (best & 15) : best & 15;
+      if (kMaximum && (best >> 4) == 0) order = 4;
+      std::memcpy(out + 4 * x, snapshot.PixelAt(x + order % 3 - 1, y + order / 3 - 1), 4);
     }
   });
 }
