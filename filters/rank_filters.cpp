@@ -28,15 +28,15 @@ const cLumaTables kLuma;
 
 constexpr int kKeys = 219;  // L runs from 0 to 218
 
-// Keys L x A of every pixel of a picture.
-std::vector<std::int32_t> WeightedKeys(const Painter::cPicture& p) {
-  std::vector<std::int32_t> keys(std::size_t(p.width) * p.height);
+// Keys L x A of every pixel of a picture, into a buffer that every pass of
+// a run reuses.
+void WeightedKeys(const Painter::cPicture& p, std::vector<std::int32_t>& keys) {
+  keys.resize(std::size_t(p.width) * p.height);
   Parallel::For(0, p.height, [&](std::int64_t y) {
     const std::uint8_t* row = p.Row(static_cast<std::int32_t>(y));
     std::int32_t* k = keys.data() + y * p.width;
     for (std::int32_t x = 0; x < p.width; ++x) k[x] = LumaKey(row + 4 * x) * row[4 * x + 3];
   });
-  return keys;
 }
 
 // One pass of the 3 x 3 choice from snapshot into work. `Better(candidate,
@@ -45,8 +45,8 @@ std::vector<std::int32_t> WeightedKeys(const Painter::cPicture& p) {
 // with the pixel itself as winner).
 template <bool kMaximum>
 bool RankPass(Painter::cPicture& work, const Painter::cPicture& snapshot,
-              Pattern::cProgress& progress) {
-  const std::vector<std::int32_t> keys = WeightedKeys(snapshot);
+              std::vector<std::int32_t>& keys, Pattern::cProgress& progress) {
+  WeightedKeys(snapshot, keys);
   const std::int32_t w = snapshot.width, h = snapshot.height;
   // Pixels at the picture's border scan the neighbours that exist.
   auto border = [&](std::uint8_t* out, std::int32_t x, std::int32_t y) {
@@ -104,11 +104,12 @@ bool RunRank(Painter::cPicture& target, const Painter::cPicture& source, std::in
   if (!PicturesFit(target, source)) return false;
   progress.Begin(source.height * repeat, 0);
   Painter::cPicture work, snapshot;
+  std::vector<std::int32_t> keys;
   if (!work.CreateCopy(source)) return false;
   for (std::int32_t pass = 0; pass < repeat; ++pass) {
     if (progress.IsCancelled()) return false;
     if (!snapshot.CreateCopy(work)) return false;
-    if (!RankPass<kMaximum>(work, snapshot, progress)) return false;
+    if (!RankPass<kMaximum>(work, snapshot, keys, progress)) return false;
   }
   if (progress.IsCancelled()) return false;
   return target.CopyPixels(work) && !progress.IsCancelled();
