@@ -1,5 +1,6 @@
 // Filter parameters as a damaged settings file may hold them: any bytes in
-// the parameter fields of the colour and tone filters, then a run on a small
+// the parameter fields of the colour, tone, blur, convolution, rank and
+// morphology filters, then a run on a small
 // picture made of the remaining bytes. Apply must stay inside its buffers and
 // answer true.
 #include <cstddef>
@@ -7,10 +8,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "filters/blur_filters.h"
+#include "filters/convolution_filters.h"
 #include "filters/core/catalogue.h"
 #include "filters/hue_balance_filters.h"
 #include "filters/levels_curves_filters.h"
+#include "filters/morphology_filters.h"
+#include "filters/path_blur_filters.h"
 #include "filters/point_filters.h"
+#include "filters/portrait_glow_filter.h"
+#include "filters/rank_filters.h"
 
 namespace {
 
@@ -75,6 +82,47 @@ void Damage(Morlaven::cFilter& filter, cReader& in) {
       c.curve.SecondDerivatives.clear();
     }
   }
+  // Blurs, convolutions, rank and morphology filters.
+  if (auto* f = dynamic_cast<cBoxBlurFilter*>(&filter)) in.Into(f->radius);
+  if (auto* f = dynamic_cast<cGaussianBlurFilter*>(&filter)) in.Into(f->radius);  // kernel left stale
+  if (auto* f = dynamic_cast<cHighPassFilter*>(&filter)) in.Into(f->radius);
+  if (auto* f = dynamic_cast<cZoomBlurFilter*>(&filter)) {
+    in.Into(f->radius);
+    in.Into(f->centerX);
+    in.Into(f->centerY);
+  }
+  if (auto* f = dynamic_cast<cRadialBlurFilter*>(&filter)) {
+    in.Into(f->radius);
+    in.Into(f->centerX);
+    in.Into(f->centerY);
+  }
+  if (auto* f = dynamic_cast<cMotionBlurFilter*>(&filter)) {
+    in.Into(f->radius);
+    in.Into(f->angle);
+    in.Into(f->distance);
+  }
+  if (auto* f = dynamic_cast<cPortraitGlowFilter*>(&filter)) {
+    in.Into(f->radius);
+    in.Into(f->brightness);
+    in.Into(f->contrast);
+    in.Into(f->depth);
+  }
+  if (auto* f = dynamic_cast<cSpatialFilter*>(&filter)) {
+    f->kernel.resize(in.Byte() % 12);  // a record may hold any count
+    for (auto& k : f->kernel) in.Into(k);
+    in.Into(f->divisor);
+    in.Into(f->scale);
+    f->subtractSource = in.Byte() & 1;
+    f->sourceMinusResult = in.Byte() & 1;
+    f->addSource = in.Byte() & 1;
+  }
+  if (auto* f = dynamic_cast<cEdgeFilter*>(&filter)) in.Into(f->bias);
+  if (auto* f = dynamic_cast<cMedianFilter*>(&filter)) in.Into(f->size);
+  if (auto* f = dynamic_cast<cMinimumFilter*>(&filter)) in.Into(f->repeat);
+  if (auto* f = dynamic_cast<cMaximumFilter*>(&filter)) in.Into(f->repeat);
+  if (auto* f = dynamic_cast<cOpeningFilter*>(&filter)) in.Into(f->repeat);
+  if (auto* f = dynamic_cast<cClosingFilter*>(&filter)) in.Into(f->repeat);
+  if (auto* f = dynamic_cast<cOutliningFilter*>(&filter)) in.Into(f->repeat);
 }
 
 }  // namespace

@@ -3,9 +3,15 @@
 #include <algorithm>
 
 #include "filters/auto_tone_filters.h"
+#include "filters/blur_filters.h"
+#include "filters/convolution_filters.h"
 #include "filters/hue_balance_filters.h"
 #include "filters/levels_curves_filters.h"
+#include "filters/morphology_filters.h"
+#include "filters/path_blur_filters.h"
 #include "filters/point_filters.h"
+#include "filters/portrait_glow_filter.h"
+#include "filters/rank_filters.h"
 #include "resources/resource_ids.h"
 
 namespace Morlaven {
@@ -153,6 +159,25 @@ const cMaker kMakers[] = {
     {25, Make<cCurvesFilter>},
     {34, Make<cSolarizeFilter>},
     {57, Make<cSepiaFilter>},
+    // Blurs, convolutions, rank and morphology filters.
+    {1, Make<cBlurFilter>},
+    {2, Make<cBoxBlurFilter>},
+    {3, Make<cGaussianBlurFilter>},
+    {12, Make<cSpatialFilter>},
+    {13, Make<cEdgeFilter>},
+    {20, Make<cPortraitGlowFilter>},
+    {26, Make<cMedianFilter>},
+    {27, Make<cMinimumFilter>},
+    {28, Make<cMaximumFilter>},
+    {29, Make<cOpeningFilter>},
+    {30, Make<cClosingFilter>},
+    {31, Make<cOutliningFilter>},
+    {32, Make<cSharpenFilter>},
+    {33, Make<cSharpenEdgeFilter>},
+    {37, Make<cZoomBlurFilter>},
+    {38, Make<cMotionBlurFilter>},
+    {39, Make<cRadialBlurFilter>},
+    {50, Make<cHighPassFilter>},
 };
 
 }  // namespace
@@ -200,7 +225,8 @@ std::unique_ptr<cFilter> CreateFilter(std::int32_t factoryIndex) {
 }
 
 std::unique_ptr<cFilter> CreateFilterFromStoredNumber(std::int32_t storedNumber) {
-  // The record-only classes (marble, ripple, skeletonization) are not built yet.
+  // Of the record-only classes, marble and ripple are not built yet.
+  if (storedNumber == 69) return std::make_unique<cSkeletonizationFilter>();
   return CreateFilter(FactoryIndexFromStoredNumber(storedNumber));
 }
 
