@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "filters/auto_tone_filters.h"
+#include "filters/generator_filters.h"
 #include "filters/hue_balance_filters.h"
 #include "filters/levels_curves_filters.h"
 #include "filters/point_filters.h"
+#include "filters/tone_filters.h"
+#include "filters/transform_filters.h"
 #include "resources/resource_ids.h"
 
 namespace Morlaven {
@@ -153,6 +156,21 @@ const cMaker kMakers[] = {
     {25, Make<cCurvesFilter>},
     {34, Make<cSolarizeFilter>},
     {57, Make<cSepiaFilter>},
+    // Generators, distortions and tone filters.
+    {9, Make<cMosaicFilter>},
+    {10, Make<cCloudFilter>},
+    {11, Make<cRenderCheckerBoardFilter>},
+    {35, Make<cAddNoiseFilter>},
+    {36, Make<cDiffuseFilter>},
+    {40, Make<cGammaFilter>},
+    {46, Make<cExposureFilter>},
+    {48, Make<cPinchFilter>},
+    {49, Make<cTwirlFilter>},
+    {52, Make<cTemperatureFilter>},
+    {53, Make<cTritoneFilter>},
+    {54, Make<cDuotoneFilter>},
+    {55, Make<cGradientMapFilter>},
+    {56, Make<cChannelMixerFilter>},
 };
 
 }  // namespace
@@ -200,7 +218,9 @@ std::unique_ptr<cFilter> CreateFilter(std::int32_t factoryIndex) {
 }
 
 std::unique_ptr<cFilter> CreateFilterFromStoredNumber(std::int32_t storedNumber) {
-  // The record-only classes (marble, ripple, skeletonization) are not built yet.
+  // The record-only classes; skeletonization is not built yet.
+  if (storedNumber == 53) return std::make_unique<cMarbleFilter>();
+  if (storedNumber == 67) return std::make_unique<cRippleFilter>();
   return CreateFilter(FactoryIndexFromStoredNumber(storedNumber));
 }
 
