@@ -124,8 +124,9 @@ cPointF& cTwirlFilter::MapPoint(cPointF& out, std::int32_t x, std::int32_t y) {
   const std::int32_t r = (w > h ? w : h) * radius / 100;
   const float dx = static_cast<float>(x) - cx, dy = static_cast<float>(y) - cy;
   const float d2 = dx * dx + dy * dy;
-  // A radius of 0 twists nothing; the centre would otherwise divide 0 by 0.
-  if (d2 > static_cast<float>(std::int64_t{r} * r) || r == 0) {
+  // A radius of 0 twists nothing (the centre would divide 0 by 0), nor does an
+  // angle of 0, which the polar round trip would shift by float rounding.
+  if (d2 > static_cast<float>(std::int64_t{r} * r) || r == 0 || angle == 0) {
     out = {static_cast<float>(x), static_cast<float>(y)};
     return out;
   }

@@ -141,6 +141,13 @@ TEST(Twirl, OutsidePixelsKeepTheirColourAndZeroRadiusIsDefined) {
   EXPECT_EQ(c, (cPointF{25, 25}));
 }
 
+TEST(Twirl, NoAngleReproducesThePicture) {
+  const Painter::cPicture source = Random(61, 37, 17);
+  cTwirlFilter f;
+  EXPECT_EQ(f.angle, 0);
+  EXPECT_TRUE(SamePixels(ApplyTo(f, source), source));
+}
+
 TEST(Twirl, SameResultOnOneAndAllThreads) {
   const Painter::cPicture source = Random(64, 48, 11);
   cTwirlFilter f;
