@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "filter_test_util.h"
 #include "filters/core/catalogue.h"
@@ -19,6 +22,8 @@ Color Bgra(int b, int g, int r, int a) {
   return static_cast<Color>(a) << 24 | static_cast<Color>(r) << 16 | static_cast<Color>(g) << 8 |
          static_cast<Color>(b);
 }
+
+Color Grey(int v) { return Bgra(v, v, v, 255); }
 
 TEST(Mosaic, EdgeCellsCountTheLastPixelsAgain) {
   // B = 10x, G = 10y, A = 255 - x on 10 x 10 with cells of 4: 3 x 3 cells, the
@@ -94,6 +99,57 @@ TEST(Cloud, SmallPicturesFromTheCornerValues) {
       EXPECT_EQ(out.GetPixel(0, 1), colour((left + v + k2 + bottom) / 4));
       EXPECT_EQ(out.GetPixel(1, 1), colour((v + right + bottom + k3) / 4));
     }
+  }
+}
+
+// The subdivision written out plainly: values per pixel, quadrants depth first.
+struct cCloudReference {
+  int w, h;
+  std::vector<int> value;
+  cReferenceRandom rnd;
+  cCloudReference(int width, int height) : w(width), h(height), value(width * height, -1) {}
+  void Run() {
+    const int a = rnd.Next() % 255, b = rnd.Next() % 255, c = rnd.Next() % 255,
+              d = rnd.Next() % 255;
+    Divide(0, 0, w, h, a, b, c, d, 1.0);
+  }
+  void Divide(int x0, int y0, int x1, int y1, int c0, int c1, int c2, int c3, double q) {
+    const int r = rnd.Next();
+    int v = (c0 + c1 + c2 + c3) / 4 + static_cast<int>(((r % 512) - 256) * q);
+    v = v < 0 ? 0 : v > 255 ? 255 : v;
+    const int mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+    const int top = (c0 + c1) / 2, left = (c0 + c2) / 2, right = (c1 + c3) / 2,
+              bottom = (c2 + c3) / 2;
+    const int quads[4][8] = {{x0, y0, mx, my, c0, top, left, v},
+                             {mx, y0, x1, my, top, c1, v, right},
+                             {x0, my, mx, y1, left, v, c2, bottom},
+                             {mx, my, x1, y1, v, right, bottom, c3}};
+    for (const auto& k : quads) {
+      const int qw = k[2] - k[0], qh = k[3] - k[1];
+      if (qw == 1 || qh == 1) {
+        for (int y = std::max(k[1], 0); y < std::min(k[3], h); ++y)
+          for (int x = std::max(k[0], 0); x < std::min(k[2], w); ++x)
+            value[y * w + x] = (k[4] + k[5] + k[6] + k[7]) / 4;
+      } else if (qw != 0 && qh != 0) {
+        Divide(k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], q / 2);
+      }
+    }
+  }
+};
+
+TEST(Cloud, MatchesTheSubdivisionOnOddSizes) {
+  for (auto [w, h] : {std::pair{5, 3}, std::pair{9, 7}, std::pair{16, 2}}) {
+    SCOPED_TRACE(w * 100 + h);
+    cCloudReference ref(w, h);
+    ref.Run();
+    cCloudFilter f;  // black to white: the grey is the value
+    SeedRandom(0);
+    const Painter::cPicture out = ApplyTo(f, Filled(w, h, 0));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        ASSERT_GE(ref.value[y * w + x], 0);
+        ASSERT_EQ(out.GetPixel(x, y), Grey(ref.value[y * w + x])) << x << "," << y;
+      }
   }
 }
 
