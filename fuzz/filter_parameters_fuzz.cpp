@@ -10,7 +10,10 @@
 #include "filters/core/catalogue.h"
 #include "filters/hue_balance_filters.h"
 #include "filters/levels_curves_filters.h"
+#include "filters/generator_filters.h"
 #include "filters/point_filters.h"
+#include "filters/tone_filters.h"
+#include "filters/transform_filters.h"
 
 namespace {
 
@@ -74,6 +77,38 @@ void Damage(Morlaven::cFilter& filter, cReader& in) {
       for (auto& p : c.curve.Points) in.Into(p);
       c.curve.SecondDerivatives.clear();
     }
+  }
+  if (auto* f = dynamic_cast<cMosaicFilter*>(&filter)) {
+    in.Into(f->cellWidth);
+    in.Into(f->cellHeight);
+  }
+  if (auto* f = dynamic_cast<cRenderCheckerBoardFilter*>(&filter)) {
+    in.Into(f->cellWidth);
+    in.Into(f->cellHeight);
+  }
+  if (auto* f = dynamic_cast<cAddNoiseFilter*>(&filter)) in.Into(f->amount);
+  if (auto* f = dynamic_cast<cTransformFilter*>(&filter)) in.Into(f->edgeMode);
+  if (auto* f = dynamic_cast<cTwirlFilter*>(&filter)) {
+    in.Into(f->radius);
+    in.Into(f->angle);
+    in.Into(f->centerX);
+    in.Into(f->centerY);
+  }
+  if (auto* f = dynamic_cast<cPinchFilter*>(&filter)) {
+    in.Into(f->radius);
+    in.Into(f->angle);
+    in.Into(f->amount);
+    in.Into(f->centerX);
+    in.Into(f->centerY);
+  }
+  if (auto* f = dynamic_cast<cDiffuseFilter*>(&filter)) in.Into(f->radius);
+  if (auto* f = dynamic_cast<cGammaFilter*>(&filter)) in.Into(f->gamma);
+  if (auto* f = dynamic_cast<cExposureFilter*>(&filter)) in.Into(f->exposure);
+  if (auto* f = dynamic_cast<cTemperatureFilter*>(&filter)) in.Into(f->temperature);
+  if (auto* f = dynamic_cast<cChannelMixerFilter*>(&filter)) {
+    f->monochrome = in.Byte() & 1;
+    for (auto* mix : {f->monoMix, f->redMix, f->greenMix, f->blueMix})
+      for (int i = 0; i < 4; ++i) in.Into(mix[i]);
   }
 }
 
