@@ -11,6 +11,7 @@
 #include "filters/blur_filters.h"
 #include "filters/convolution_filters.h"
 #include "filters/core/catalogue.h"
+#include "filters/generator_filters.h"
 #include "filters/hue_balance_filters.h"
 #include "filters/levels_curves_filters.h"
 #include "filters/morphology_filters.h"
@@ -18,6 +19,8 @@
 #include "filters/point_filters.h"
 #include "filters/portrait_glow_filter.h"
 #include "filters/rank_filters.h"
+#include "filters/tone_filters.h"
+#include "filters/transform_filters.h"
 
 namespace {
 
@@ -123,6 +126,38 @@ void Damage(Morlaven::cFilter& filter, cReader& in) {
   if (auto* f = dynamic_cast<cOpeningFilter*>(&filter)) in.Into(f->repeat);
   if (auto* f = dynamic_cast<cClosingFilter*>(&filter)) in.Into(f->repeat);
   if (auto* f = dynamic_cast<cOutliningFilter*>(&filter)) in.Into(f->repeat);
+  if (auto* f = dynamic_cast<cMosaicFilter*>(&filter)) {
+    in.Into(f->cellWidth);
+    in.Into(f->cellHeight);
+  }
+  if (auto* f = dynamic_cast<cRenderCheckerBoardFilter*>(&filter)) {
+    in.Into(f->cellWidth);
+    in.Into(f->cellHeight);
+  }
+  if (auto* f = dynamic_cast<cAddNoiseFilter*>(&filter)) in.Into(f->amount);
+  if (auto* f = dynamic_cast<cTransformFilter*>(&filter)) in.Into(f->edgeMode);
+  if (auto* f = dynamic_cast<cTwirlFilter*>(&filter)) {
+    in.Into(f->radius);
+    in.Into(f->angle);
+    in.Into(f->centerX);
+    in.Into(f->centerY);
+  }
+  if (auto* f = dynamic_cast<cPinchFilter*>(&filter)) {
+    in.Into(f->radius);
+    in.Into(f->angle);
+    in.Into(f->amount);
+    in.Into(f->centerX);
+    in.Into(f->centerY);
+  }
+  if (auto* f = dynamic_cast<cDiffuseFilter*>(&filter)) in.Into(f->radius);
+  if (auto* f = dynamic_cast<cGammaFilter*>(&filter)) in.Into(f->gamma);
+  if (auto* f = dynamic_cast<cExposureFilter*>(&filter)) in.Into(f->exposure);
+  if (auto* f = dynamic_cast<cTemperatureFilter*>(&filter)) in.Into(f->temperature);
+  if (auto* f = dynamic_cast<cChannelMixerFilter*>(&filter)) {
+    f->monochrome = in.Byte() & 1;
+    for (auto* mix : {f->monoMix, f->redMix, f->greenMix, f->blueMix})
+      for (int i = 0; i < 4; ++i) in.Into(mix[i]);
+  }
 }
 
 }  // namespace

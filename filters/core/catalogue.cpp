@@ -5,6 +5,7 @@
 #include "filters/auto_tone_filters.h"
 #include "filters/blur_filters.h"
 #include "filters/convolution_filters.h"
+#include "filters/generator_filters.h"
 #include "filters/hue_balance_filters.h"
 #include "filters/levels_curves_filters.h"
 #include "filters/morphology_filters.h"
@@ -12,6 +13,8 @@
 #include "filters/point_filters.h"
 #include "filters/portrait_glow_filter.h"
 #include "filters/rank_filters.h"
+#include "filters/tone_filters.h"
+#include "filters/transform_filters.h"
 #include "resources/resource_ids.h"
 
 namespace Morlaven {
@@ -178,6 +181,21 @@ const cMaker kMakers[] = {
     {38, Make<cMotionBlurFilter>},
     {39, Make<cRadialBlurFilter>},
     {50, Make<cHighPassFilter>},
+    // Generators, distortions and tone filters.
+    {9, Make<cMosaicFilter>},
+    {10, Make<cCloudFilter>},
+    {11, Make<cRenderCheckerBoardFilter>},
+    {35, Make<cAddNoiseFilter>},
+    {36, Make<cDiffuseFilter>},
+    {40, Make<cGammaFilter>},
+    {46, Make<cExposureFilter>},
+    {48, Make<cPinchFilter>},
+    {49, Make<cTwirlFilter>},
+    {52, Make<cTemperatureFilter>},
+    {53, Make<cTritoneFilter>},
+    {54, Make<cDuotoneFilter>},
+    {55, Make<cGradientMapFilter>},
+    {56, Make<cChannelMixerFilter>},
 };
 
 }  // namespace
@@ -225,8 +243,10 @@ std::unique_ptr<cFilter> CreateFilter(std::int32_t factoryIndex) {
 }
 
 std::unique_ptr<cFilter> CreateFilterFromStoredNumber(std::int32_t storedNumber) {
-  // Of the record-only classes, marble and ripple are not built yet.
+  // The record-only classes, which no menu offers.
   if (storedNumber == 69) return std::make_unique<cSkeletonizationFilter>();
+  if (storedNumber == 53) return std::make_unique<cMarbleFilter>();
+  if (storedNumber == 67) return std::make_unique<cRippleFilter>();
   return CreateFilter(FactoryIndexFromStoredNumber(storedNumber));
 }
 

@@ -4,6 +4,7 @@
 
 #include "filter_test_util.h"
 #include "filters/core/catalogue.h"
+#include "filters/core/random.h"
 
 using namespace Morlaven;
 using namespace FilterTest;
@@ -23,14 +24,17 @@ TEST(Threads, SameResultAtAnyThreadCount) {
       Painter::cPicture one, all;
       {
         cThreadCount count(1);
+        SeedRandom(0);  // the cloud draws from the calling thread's generator
         one = ApplyTo(*f, source);
       }
       {
         cThreadCount count(8);
+        SeedRandom(0);
         all = ApplyTo(*f, source);
       }
       EXPECT_TRUE(SamePixels(one, all));
       auto clone = f->Clone();
+      SeedRandom(0);
       EXPECT_TRUE(SamePixels(ApplyTo(*clone, source), one));
     }
   }
