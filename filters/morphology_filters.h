@@ -13,7 +13,6 @@ namespace Morlaven {
 template <class Derived>
 class cMorphologyFilter : public cTabledFilter<Derived> {
  public:
-  cMorphologyFilter() { this->WriteParameters(Preset::Constructed); }
   static std::span<const cParam<Derived>> Parameters() {
     static const cParam<Derived> table[] = {
         {"repeat", ParamKind::Int, [](Derived& f, int) -> void* { return &f.repeat; }, 0, 1, 1, 10,
@@ -27,18 +26,24 @@ class cMorphologyFilter : public cTabledFilter<Derived> {
 
 class cOpeningFilter : public cMorphologyFilter<cOpeningFilter> {
  public:
+  // The defaults are written once the object is whole: the table writes through cOpeningFilter.
+  cOpeningFilter() { WriteParameters(Preset::Constructed); }
   bool Apply(Painter::cPicture& target, const Painter::cPicture& source, const cRect& area,
              const cRect& whole, Pattern::cProgress& progress) override;
 };
 
 class cClosingFilter : public cMorphologyFilter<cClosingFilter> {
  public:
+  // The defaults are written once the object is whole: the table writes through cClosingFilter.
+  cClosingFilter() { WriteParameters(Preset::Constructed); }
   bool Apply(Painter::cPicture& target, const Painter::cPicture& source, const cRect& area,
              const cRect& whole, Pattern::cProgress& progress) override;
 };
 
 class cOutliningFilter : public cMorphologyFilter<cOutliningFilter> {
  public:
+  // The defaults are written once the object is whole: the table writes through cOutliningFilter.
+  cOutliningFilter() { WriteParameters(Preset::Constructed); }
   bool Apply(Painter::cPicture& target, const Painter::cPicture& source, const cRect& area,
              const cRect& whole, Pattern::cProgress& progress) override;
 };
@@ -47,6 +52,8 @@ class cOutliningFilter : public cMorphologyFilter<cOutliningFilter> {
 // answers true.
 class cSkeletonizationFilter : public cMorphologyFilter<cSkeletonizationFilter> {
  public:
+  // The defaults are written once the object is whole: the table writes through cSkeletonizationFilter.
+  cSkeletonizationFilter() { WriteParameters(Preset::Constructed); }
   bool Apply(Painter::cPicture& target, const Painter::cPicture& source, const cRect& area,
              const cRect& whole, Pattern::cProgress& progress) override;
 };

@@ -123,7 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto width = static_cast<std::int32_t>(in.Range(1, 40));
   const auto height = static_cast<std::int32_t>(in.Range(1, 40));
   const std::uint8_t flags = in.Byte();
-  const std::uint32_t orientation = flags & 0x80 ? in.U32() : in.Range(0, 9);
+  // Orientation is a SHORT in the record.
+  const std::uint32_t orientation = flags & 0x80 ? (in.U32() & 0xFFFF) : in.Range(0, 9);
   const std::uint32_t paletteCount = flags & 1 ? in.Range(1, 300) : 0;
   std::vector<std::uint32_t> palette(paletteCount);
   for (std::uint32_t& entry : palette) entry = in.U32();
