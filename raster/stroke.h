@@ -11,7 +11,8 @@
 
 namespace Painter {
 
-struct cStrokeStyle {
+class cStrokeStyle {
+ public:
   enum DashStyle : std::int32_t { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4 };
   enum Join : std::int32_t { Miter = 0, Bevel = 1, Round = 2 };
   // Caps close the outline (0 to 3); from 16 on the outline closes flat and 17 to
