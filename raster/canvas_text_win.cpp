@@ -1,5 +1,7 @@
 // Text on the canvas, glyph by glyph from the outlines of a GDI font.
 #include <windows.h>
+// The canvas member, not the user32 macro.
+#undef DrawText
 
 #include <cmath>
 #include <cwchar>
