@@ -4,7 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "raster/fill.h"
 #include "raster/glyph_outline.h"
+#include "raster/rasterizer.h"
 
 namespace {
 
@@ -34,5 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   float scale = 1.0f;
   if (size >= 4) std::memcpy(&scale, data, 4);
   Painter::ScaleGlyphOutline(buffer.data(), buffer.size(), scale, -scale);
+  // And flattened into a small rasterizer, as text drawing does.
+  struct cNoFill : Painter::cFill {
+    void FillSpans(int, const cSpan*) override {}
+  } fill;
+  Painter::cRasterizer rasterizer;
+  rasterizer.Reset({64, 64});
+  cPoint origin{8, 40};
+  rasterizer.AddGlyphOutline(buffer.data(), buffer.size(), origin);
+  rasterizer.Render({0, 0}, nullptr, fill);
   return 0;
 }

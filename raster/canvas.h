@@ -9,16 +9,25 @@
 // No operation reports a failure: empty or outside rectangles and a mask in use
 // without data draw nothing.
 #include <cstdint>
+#include <vector>
 
 #include "foundation/rect.h"
 #include "raster/color.h"
 #include "raster/gdi_mapping.h"
 
+class cFontStyle;
+namespace Outline {
+class cContour;
+struct cPolygonList;
+}  // namespace Outline
+
 namespace Painter {
 
 class cChannel;
+class cFill;
 class cPicture;
 class cRegionMask;
+class cStrokeStyle;
 
 class cCanvas {
  public:
@@ -76,6 +85,36 @@ class cCanvas {
   bool DrawPicture(cPoint& point, const cPicture& source, cRect& sourceRect);
   bool DrawPictureWithOpacity(cPoint& point, const cPicture& source, cRect& sourceRect,
                               std::uint8_t opacity);
+
+  // --- rasterized shapes (canvas_shapes.cpp) ---
+  // They honour clip, not the mask, and always anti-alias. A null fill or
+  // stroke, or a stroke of width 0, is left out. Rectangles are mapped and
+  // written back; points are not mapped.
+  // Fills every polygon as closed with the fill's rule, then fills the
+  // stroke's outline of the same polygons (open ones keep their ends) in the
+  // stroke's colour with the non-zero rule, over the fill.
+  void FillPolygons(const Outline::cPolygonList& polygons, cFill* fill, const cStrokeStyle* stroke);
+  void FillPolygon(const cPoint* points, std::int32_t count, std::uint8_t closed, cFill* fill,
+                   const cStrokeStyle* stroke);
+  // Nothing for fewer than 2 points or without fill and stroke.
+  void FillPointPolygon(const cPointF* points, std::int32_t count, std::uint8_t closed, cFill* fill,
+                        const cStrokeStyle* stroke);
+  void FillContours(const std::vector<Outline::cContour>& contours, cFill* fill,
+                    const cStrokeStyle* stroke);
+  // The corners are pixel edges: {10, 10, 20, 20} covers pixels 10 to 19.
+  void FillRectWith(cRect& rect, cFill* fill, const cStrokeStyle* stroke);
+  void FillRoundRect(cRect& rect, std::int32_t radius, cFill* fill, const cStrokeStyle* stroke);
+  // A 360-point polygon, one point per degree from the rightmost one.
+  void FillEllipse(cRect& rect, cFill* fill, const cStrokeStyle* stroke);
+  // Strokes the cubic curve through 32 points; nothing without a stroke.
+  void DrawBezier(const cPointF& p0, const cPointF& p1, const cPointF& p2, const cPointF& p3,
+                  const cStrokeStyle* stroke);
+  // One line of UTF-16 text, glyph by glyph from the font's outlines (a
+  // surrogate pair is one character); flags 1 centre across, 4 centre down.
+  // Nothing without the platform's fonts (natively), for empty text, or when
+  // the font cannot be made.
+  void DrawText(const char16_t* text, const cRect& rect, const cFontStyle& font, Color color,
+                std::uint32_t flags);
 
   // --- same-size compositing ---
   // Lays the source rectangle onto the target at point in the blend mode, with

@@ -49,6 +49,10 @@ class cRasterizer {
   void SweepAt(const cPoint& origin);
   // fillRule from the fill; Begin(target, area + origin); SweepAt; End.
   void Render(const cPoint& origin, void* target, cFill& fill);
+  // Adds every contour of a glyph outline buffer (raster/glyph_rasterize.h);
+  // origin, in whole pixels, is left multiplied by 64. A damaged buffer adds
+  // what lies before its first bad record.
+  void AddGlyphOutline(const std::uint8_t* buffer, std::size_t size, cPoint& origin);
   // Room for this many edges.
   void ReserveCells(std::size_t count) { edges.reserve(count); }
 
