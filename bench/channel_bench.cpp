@@ -2,34 +2,15 @@
 // all of them. Arguments: radius, threads (0: all).
 #include <benchmark/benchmark.h>
 
-#include <random>
-
+#include "bench_data.h"
 #include "foundation/parallel.h"
 #include "raster/channel.h"
 
 namespace {
 
-constexpr int kSide = 8000;
+constexpr int kSide = Bench::kChannelSide;
 
-// A soft-edged selection-like pattern: blobs of 255 with noise at their rims.
-const Painter::cChannel& Source() {
-  static Painter::cChannel c = [] {
-    Painter::cChannel s;
-    s.CreateFilled(kSide, kSide, 0);
-    std::mt19937 rng(42);
-    std::uniform_int_distribution<int> pos(0, kSide - 1), size(20, 400);
-    for (int i = 0; i < 600; ++i) {
-      int x = pos(rng), y = pos(rng), w = size(rng), h = size(rng);
-      cRect r{x, y, x + w, y + h};
-      s.FillEllipse(r);
-    }
-    std::uniform_int_distribution<int> v(0, 255);
-    for (int y = 0; y < kSide; y += 3)
-      for (int x = y % 7; x < kSide; x += 11) s.At(x, y) = static_cast<std::uint8_t>(v(rng));
-    return s;
-  }();
-  return c;
-}
+const Painter::cChannel& Source() { return Bench::Selection(); }
 
 void SetThreads(benchmark::State& state) {
   Parallel::SetThreadCount(static_cast<int>(state.range(1)));

@@ -1,43 +1,35 @@
-// Resampling and format conversion of a 6000 x 4000 photo-sized picture.
+// Resampling and format conversion of a 6000 x 4000 photo-sized picture, on one
+// thread and on all of them.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <random>
 
+#include "bench_data.h"
+#include "foundation/parallel.h"
 #include "raster/picture.h"
 
 using namespace Painter;
 
 namespace {
 
-constexpr std::int32_t kW = 6000, kH = 4000;
-
-// Smooth gradients with noise, like a photo; opaque unless asked otherwise.
-const cPicture& Photo(bool withAlpha) {
-  static cPicture opaque, translucent;
-  cPicture& p = withAlpha ? translucent : opaque;
-  if (p.IsEmpty()) {
-    p.Create32(kW, kH);
-    std::mt19937 rng(1);
-    for (std::int32_t y = 0; y < kH; ++y)
-      for (std::int32_t x = 0; x < kW; ++x) {
-        const std::uint32_t n = rng();
-        const std::uint32_t r = (x * 255 / kW + (n & 15)) & 255, g = (y * 255 / kH + ((n >> 4) & 15)) & 255,
-                            b = ((x + y) & 255) ^ ((n >> 8) & 7);
-        const std::uint32_t a = withAlpha ? ((n >> 16) & 255) : 255;
-        StorePixel(p.PixelAt(x, y), (a << 24) | (r << 16) | (g << 8) | b);
-      }
-  }
-  return p;
-}
+constexpr std::int32_t kW = Bench::kPhotoW, kH = Bench::kPhotoH;
+using Bench::Photo;
 
 void SetRates(benchmark::State& state, double srcPixels, double dstPixels) {
   state.counters["src_MP/s"] = benchmark::Counter(srcPixels / 1e6, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["dst_MP/s"] = benchmark::Counter(dstPixels / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The benchmark's argument is the thread count (0: all).
+void SetThreads(benchmark::State& state) {
+  Parallel::SetThreadCount(static_cast<int>(state.range(0)));
+  state.counters["threads"] = Parallel::ThreadCount();
+}
+
 void Stretch(benchmark::State& state, std::int32_t dw, std::int32_t dh, int quality, bool alpha) {
   const cPicture& src = Photo(alpha);
+  SetThreads(state);
   cPicture dst;
   dst.Create32(dw, dh);
   std::memset(dst.pixels, 0, std::size_t(dst.stride) * std::size_t(dh));
@@ -47,6 +39,7 @@ void Stretch(benchmark::State& state, std::int32_t dw, std::int32_t dh, int qual
     benchmark::ClobberMemory();
   }
   SetRates(state, double(kW) * kH, double(dw) * dh);
+  Parallel::SetThreadCount(0);
 }
 
 void BM_AreaAverageShrinkTo25Percent(benchmark::State& state) { Stretch(state, kW / 4, kH / 4, 2, false); }
@@ -62,18 +55,20 @@ void BM_ConvertRgb24ToArgb32(benchmark::State& state) {
     for (std::ptrdiff_t i = 0; i < src.stride; ++i) src.Row(y)[i] = std::uint8_t(rng());
   cPicture dst;
   dst.Create32(kW, kH);
+  SetThreads(state);
   for (auto _ : state) {
     dst.CopyPixels(src);
     benchmark::DoNotOptimize(dst.pixels);
     benchmark::ClobberMemory();
   }
   SetRates(state, double(kW) * kH, double(kW) * kH);
+  Parallel::SetThreadCount(0);
 }
 
 }  // namespace
 
-BENCHMARK(BM_AreaAverageShrinkTo25Percent)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_AreaAverageShrinkTo25PercentAlpha)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BilinearEnlarge2x)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_NearestEnlarge2x)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ConvertRgb24ToArgb32)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_AreaAverageShrinkTo25Percent)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_AreaAverageShrinkTo25PercentAlpha)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_BilinearEnlarge2x)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_NearestEnlarge2x)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_ConvertRgb24ToArgb32)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();

@@ -86,7 +86,11 @@ bool ParseFloat(std::u16string_view text, float& value) {
   if (number.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
   const char* first = number.data();
   const char* last = number.data() + number.size();
-  if (first != last && *first == '+') ++first;
+  // One sign only: a plus followed by another sign is no number.
+  if (first != last && *first == '+') {
+    ++first;
+    if (first != last && (*first == '+' || *first == '-')) return false;
+  }
   float parsed = 0;
   const auto r = std::from_chars(first, last, parsed);
   if (r.ec != std::errc() || r.ptr != last) return false;

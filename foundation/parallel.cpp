@@ -177,4 +177,27 @@ bool For(std::int64_t begin, std::int64_t end, const std::function<void(std::int
   return ThePool().Run(job);
 }
 
+bool ForRanges(std::int64_t begin, std::int64_t end, std::int64_t grain,
+               const std::function<void(std::int64_t, std::int64_t)>& body,
+               const cLoopOptions& options) {
+  if (end <= begin) return true;
+  const std::int64_t count = end - begin;
+  grain = std::max<std::int64_t>(1, grain);
+  const int threads =
+      std::min(options.threads > 0 ? options.threads : ThreadCount(), kMaxWorkers + 1);
+  // A few ranges per thread let the others take up the slack of a thread
+  // slowed by another loop or process.
+  const std::int64_t ranges =
+      std::min<std::int64_t>(count / grain, static_cast<std::int64_t>(threads) * 4);
+  if (ranges <= 1 || threads == 1) {
+    if (options.cancelled && options.cancelled()) return false;
+    body(begin, end);
+    return true;
+  }
+  // Even split: the first count % ranges ranges take one index more.
+  const std::int64_t base = count / ranges, extra = count % ranges;
+  auto first = [&](std::int64_t k) { return begin + k * base + std::min(k, extra); };
+  return For(0, ranges, [&](std::int64_t k) { body(first(k), first(k + 1)); }, options);
+}
+
 }  // namespace Parallel

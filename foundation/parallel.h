@@ -29,4 +29,15 @@ void SetThreadCount(int n);
 bool For(std::int64_t begin, std::int64_t end, const std::function<void(std::int64_t)>& body,
          const cLoopOptions& options = {});
 
+// Runs body(a, b) over consecutive ranges [a, b) that together cover
+// [begin, end) once, each at least `grain` indices long unless the whole range
+// is shorter, a few per thread; work too small to split into two such ranges
+// runs as one call on the calling thread, without the pool. Bodies that give
+// every index the same result whatever range it falls in therefore give the
+// same result at any thread count. Cancellation is polled before each range;
+// answers as For.
+bool ForRanges(std::int64_t begin, std::int64_t end, std::int64_t grain,
+               const std::function<void(std::int64_t, std::int64_t)>& body,
+               const cLoopOptions& options = {});
+
 }  // namespace Parallel

@@ -143,11 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // the same finite float.
   const std::string start(bytes.substr(0, 64));
   float real = 0;
-  // Known and left alone here: ParseFloat drops one plus sign before it reads, so it
-  // takes "+-1" as -1 where the C library refuses it.
-  const bool plusMinus = start.find_first_not_of(" \t\n\v\f\r") != std::string::npos &&
-                         start.compare(start.find_first_not_of(" \t\n\v\f\r"), 2, "+-") == 0;
-  if (ParseFloat(UnitsFromBytes(start), real) && !plusMinus) {
+  if (ParseFloat(UnitsFromBytes(start), real)) {
     char* end = nullptr;
     const float expected = std::strtof(start.c_str(), &end);
     FUZZ_CHECK(std::isfinite(real) && start.find('\0') == std::string::npos);

@@ -14,9 +14,9 @@ namespace {
 
 using Node = AS::cLanguage::cNode;
 
-// Deepest tree built. Below the reader's nesting limit, so that every tree built here
-// must also read back.
-constexpr int kMaxBuildDepth = 200;
+// Deepest tree built: the reader has no nesting limit, so every tree built here must
+// read back. Deeper would only slow the writer's indentation down.
+constexpr int kMaxBuildDepth = 600;
 constexpr std::size_t kMaxNodes = 2000;
 
 std::u16string MakeText(cFuzzInput& in) {

@@ -186,31 +186,41 @@ void ConvolveTaps(std::uint8_t* out, const std::uint8_t* const* rows, const std:
   }
 }
 
-// One row of the horizontal pass: T(x) = sum_k w_k S(x - r - ox + k) / 65536,
-// zeros outside the source row.
-void BlurRowPassH(std::uint8_t* out, std::int32_t outWidth, const std::uint8_t* src,
+// Columns [x0, x0 + n) of one row of the horizontal pass:
+// T(x) = sum_k w_k S(x - r - ox + k) / 65536, zeros outside the source row.
+void BlurRowPassH(std::uint8_t* out, std::int32_t x0, std::int32_t n, const std::uint8_t* src,
                   std::int32_t srcWidth, std::int32_t ox, const std::uint16_t* kernel,
                   std::int32_t r, std::vector<std::uint8_t>& padded,
                   std::vector<const std::uint8_t*>& rows) {
-  const std::int32_t n = outWidth + 2 * r;
-  padded.assign(static_cast<size_t>(n), 0);
-  // padded[j] = S(j - r - ox)
-  std::int64_t j0 = std::max<std::int64_t>(0, static_cast<std::int64_t>(ox) + r);
-  std::int64_t j1 = std::min<std::int64_t>(n, static_cast<std::int64_t>(srcWidth) + ox + r);
-  if (j0 < j1) std::memcpy(padded.data() + j0, src + (j0 - r - ox), static_cast<size_t>(j1 - j0));
+  const std::int32_t padN = n + 2 * r;
+  padded.assign(static_cast<size_t>(padN), 0);
+  // padded[j] = S(x0 + j - r - ox)
+  const std::int64_t shift = static_cast<std::int64_t>(x0) - r - ox;
+  const std::int64_t j0 = std::max<std::int64_t>(0, -shift);
+  const std::int64_t j1 = std::min<std::int64_t>(padN, static_cast<std::int64_t>(srcWidth) - shift);
+  if (j0 < j1) std::memcpy(padded.data() + j0, src + (j0 + shift), static_cast<size_t>(j1 - j0));
   rows.resize(static_cast<size_t>(2 * r + 1));
   for (std::int32_t k = 0; k <= 2 * r; ++k) rows[static_cast<size_t>(k)] = padded.data() + k;
-  ConvolveTaps(out, rows.data(), kernel, 2 * r + 1, outWidth);
+  ConvolveTaps(out, rows.data(), kernel, 2 * r + 1, n);
 }
 
-// One row of the vertical pass over the intermediate T, edge rows repeated.
-void BlurRowPassV(std::uint8_t* out, const cChannel& t, std::int32_t y, const std::uint16_t* kernel,
-                  std::int32_t r, std::vector<const std::uint8_t*>& rows) {
+// Columns [x0, x0 + n) of row y of the vertical pass, edge rows of T repeated;
+// tRow(t) gives row t of the intermediate at column x0.
+template <typename TRow>
+void BlurRowPassV(std::uint8_t* out, std::int32_t n, std::int32_t y, std::int32_t height,
+                  const TRow& tRow, const std::uint16_t* kernel, std::int32_t r,
+                  std::vector<const std::uint8_t*>& rows) {
   rows.resize(static_cast<size_t>(2 * r + 1));
   for (std::int32_t k = 0; k <= 2 * r; ++k)
-    rows[static_cast<size_t>(k)] = t.Row(std::clamp(y - r + k, 0, t.height - 1));
-  ConvolveTaps(out, rows.data(), kernel, 2 * r + 1, t.width);
+    rows[static_cast<size_t>(k)] = tRow(std::clamp(y - r + k, 0, height - 1));
+  ConvolveTaps(out, rows.data(), kernel, 2 * r + 1, n);
 }
+
+// The blur walks strips of this many columns top to bottom, keeping only the
+// 2r + 1 rows of the intermediate that the vertical pass needs next.
+constexpr std::int32_t kBlurStrip = 512;
+// Multiply-adds of one blur task; smaller work stays on the calling thread.
+constexpr std::int64_t kBlurWorkPerTask = std::int64_t(1) << 21;
 
 inline std::int32_t FloorLog2(std::int32_t v) {
   std::int32_t l = 0;
@@ -229,22 +239,42 @@ void cChannel::GaussianBlurFrom(const cPoint& offset, const cChannel& source, st
   const std::int32_t r = radius;
   std::vector<std::uint16_t> kernel(static_cast<size_t>(2 * r + 1));
   GaussianKernel(r, kernel.data());
-  cChannel t;
-  if (!t.Create(width, height)) return;
-  ForEachBand(0, height, 0, [&](std::int32_t y0, std::int32_t y1) {
+  const std::int32_t taps = 2 * r + 1;
+  // Tasks are strips of columns cut into bands of rows. A band recomputes the r
+  // rows of the intermediate above and below it, so bands are cut only when
+  // there are too few strips to share out, and never much thinner than 4r.
+  const std::int64_t strips = (width + kBlurStrip - 1) / kBlurStrip;
+  const std::int64_t work =
+      static_cast<std::int64_t>(width) * height * std::min<std::int64_t>(taps, 1 << 20) * 2;
+  const std::int64_t tasks = std::clamp<std::int64_t>(
+      work / kBlurWorkPerTask, 1, static_cast<std::int64_t>(Parallel::ThreadCount()) * 4);
+  const std::int64_t thinnest = std::max<std::int64_t>(16, 4 * static_cast<std::int64_t>(r));
+  const std::int64_t bands = std::clamp<std::int64_t>((tasks + strips - 1) / strips, 1,
+                                                      std::max<std::int64_t>(1, height / thinnest));
+  Parallel::For(0, strips * bands, [&](std::int64_t task) {
+    const std::int32_t x0 = static_cast<std::int32_t>((task % strips) * kBlurStrip);
+    const std::int32_t nx = std::min(width - x0, kBlurStrip);
+    const std::int64_t b = task / strips;
+    const std::int32_t y0 = static_cast<std::int32_t>(b * height / bands);
+    const std::int32_t y1 = static_cast<std::int32_t>((b + 1) * height / bands);
+    // Row t of the intermediate lives in ring slot t mod (2r + 1).
+    std::vector<std::uint8_t> ring(static_cast<size_t>(taps) * static_cast<size_t>(nx));
+    auto tRow = [&](std::int32_t t) { return ring.data() + static_cast<std::ptrdiff_t>(t % taps) * nx; };
     std::vector<std::uint8_t> padded;
     std::vector<const std::uint8_t*> rows;
+    std::int32_t next = std::max(0, y0 - r);  // first row of T not yet computed
     for (std::int32_t y = y0; y < y1; ++y) {
-      const std::int32_t sy = y - offset.y;
-      if (sy < 0 || sy >= source.height)
-        std::memset(t.Row(y), 0, static_cast<size_t>(width));
-      else
-        BlurRowPassH(t.Row(y), width, source.Row(sy), source.width, offset.x, kernel.data(), r, padded, rows);
+      for (const std::int32_t need = std::min(height - 1, y + r); next <= need; ++next) {
+        const std::int64_t sy = static_cast<std::int64_t>(next) - offset.y;
+        std::uint8_t* t = tRow(next);
+        if (sy < 0 || sy >= source.height)
+          std::memset(t, 0, static_cast<size_t>(nx));
+        else
+          BlurRowPassH(t, x0, nx, source.Row(static_cast<std::int32_t>(sy)), source.width, offset.x,
+                       kernel.data(), r, padded, rows);
+      }
+      BlurRowPassV(Row(y) + x0, nx, y, height, tRow, kernel.data(), r, rows);
     }
-  });
-  ForEachBand(0, height, 0, [&](std::int32_t y0, std::int32_t y1) {
-    std::vector<const std::uint8_t*> rows;
-    for (std::int32_t y = y0; y < y1; ++y) BlurRowPassV(Row(y), t, y, kernel.data(), r, rows);
   });
 }
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/parallel.h"
+
 namespace Painter {
 
 namespace {
@@ -209,68 +211,96 @@ inline std::uint32_t From555(unsigned w) {
 
 }  // namespace
 
+namespace {
+
+// Whole rows of 24-bit B, G, R to opaque 32-bit pixels, four at a time from
+// three 32-bit words (x86 is little-endian).
+void Rgb24RowToArgb32(std::uint8_t* d, const std::uint8_t* s, std::int32_t w) {
+  std::int32_t x = 0;
+  for (; x + 4 <= w; x += 4, s += 12, d += 16) {
+    std::uint32_t w0, w1, w2;
+    std::memcpy(&w0, s, 4);
+    std::memcpy(&w1, s + 4, 4);
+    std::memcpy(&w2, s + 8, 4);
+    const std::uint32_t out[4] = {w0 | 0xFF000000u, (w0 >> 24) | (w1 << 8) | 0xFF000000u,
+                                  (w1 >> 16) | (w2 << 16) | 0xFF000000u, (w2 >> 8) | 0xFF000000u};
+    std::memcpy(d, out, 16);
+  }
+  for (; x < w; ++x, s += 3, d += 4) {
+    d[0] = s[0];
+    d[1] = s[1];
+    d[2] = s[2];
+    d[3] = 255;
+  }
+}
+
+// Rows per band of a conversion: fewer pixels than this stay on the calling thread.
+constexpr std::int64_t kConvertPixelsPerBand = std::int64_t(1) << 18;
+
+}  // namespace
+
 bool cPicture::ConvertPixels(const std::uint8_t* source, const std::uint32_t* pal,
                              std::uint64_t palCount, std::int32_t sourceFormat,
                              std::ptrdiff_t sourceStride) {
   if (!pixels) return true;
-  if (sourceFormat == format) {
-    const std::ptrdiff_t bytes = RowBytes();
-    for (std::int32_t y = 0; y < height; ++y)
-      std::memcpy(Row(y), source + std::ptrdiff_t(y) * sourceStride, bytes);
-    return true;
-  }
-  const bool known = FormatBytesPerPixel(format) == 4 &&
-                     (sourceFormat == Indexed4 || sourceFormat == Indexed8 ||
-                      sourceFormat == Rgb555 || sourceFormat == Rgb16 || sourceFormat == Rgb24 ||
-                      sourceFormat == Rgb32 || sourceFormat == Argb32);
+  const bool known = sourceFormat == format ||
+                     (FormatBytesPerPixel(format) == 4 &&
+                      (sourceFormat == Indexed4 || sourceFormat == Indexed8 ||
+                       sourceFormat == Rgb555 || sourceFormat == Rgb16 ||
+                       sourceFormat == Rgb24 || sourceFormat == Rgb32 || sourceFormat == Argb32));
   if (!known) {
     for (std::int32_t y = 0; y < height; ++y) std::memset(Row(y), 0, std::size_t(stride));
     return false;
   }
   if (!pal) palCount = 0;
   const std::int32_t w = width;
-  for (std::int32_t y = 0; y < height; ++y) {
-    const std::uint8_t* s = source + std::ptrdiff_t(y) * sourceStride;
-    std::uint8_t* d = Row(y);
-    switch (sourceFormat) {
-      case Indexed4:
-        for (std::int32_t x = 0; x < w; ++x) {
-          const unsigned byte = s[x >> 1];
-          const unsigned nib = (x & 1) ? (byte & 15) : (byte >> 4);
-          StorePixel(d + std::ptrdiff_t(x) * 4, pal ? PaletteOpaque(pal, palCount, nib) : Grey(nib * 17));
-        }
-        break;
-      case Indexed8:
-        if (pal) {
+  // Rows are independent, so bands of them run on separate threads.
+  auto rows = [&](std::int64_t y0, std::int64_t y1) {
+    for (std::int32_t y = std::int32_t(y0); y < y1; ++y) {
+      const std::uint8_t* s = source + std::ptrdiff_t(y) * sourceStride;
+      std::uint8_t* d = Row(y);
+      if (sourceFormat == format) {
+        std::memcpy(d, s, std::size_t(RowBytes()));
+        continue;
+      }
+      switch (sourceFormat) {
+        case Indexed4:
+          for (std::int32_t x = 0; x < w; ++x) {
+            const unsigned byte = s[x >> 1];
+            const unsigned nib = (x & 1) ? (byte & 15) : (byte >> 4);
+            StorePixel(d + std::ptrdiff_t(x) * 4,
+                       pal ? PaletteOpaque(pal, palCount, nib) : Grey(nib * 17));
+          }
+          break;
+        case Indexed8:
+          if (pal) {
+            for (std::int32_t x = 0; x < w; ++x)
+              StorePixel(d + std::ptrdiff_t(x) * 4, PaletteOpaque(pal, palCount, s[x]));
+          } else {
+            for (std::int32_t x = 0; x < w; ++x) StorePixel(d + std::ptrdiff_t(x) * 4, Grey(s[x]));
+          }
+          break;
+        case Rgb555:
+        case Rgb16:
           for (std::int32_t x = 0; x < w; ++x)
-            StorePixel(d + std::ptrdiff_t(x) * 4, PaletteOpaque(pal, palCount, s[x]));
-        } else {
-          for (std::int32_t x = 0; x < w; ++x) StorePixel(d + std::ptrdiff_t(x) * 4, Grey(s[x]));
-        }
-        break;
-      case Rgb555:
-      case Rgb16:
-        for (std::int32_t x = 0; x < w; ++x)
-          StorePixel(d + std::ptrdiff_t(x) * 4, From555(unsigned(s[2 * x]) | unsigned(s[2 * x + 1]) << 8));
-        break;
-      case Rgb24:
-        for (std::int32_t x = 0; x < w; ++x) {
-          const std::uint8_t* p = s + std::ptrdiff_t(x) * 3;
-          d[x * std::ptrdiff_t(4) + 0] = p[0];
-          d[x * std::ptrdiff_t(4) + 1] = p[1];
-          d[x * std::ptrdiff_t(4) + 2] = p[2];
-          d[x * std::ptrdiff_t(4) + 3] = 255;
-        }
-        break;
-      case Rgb32:
-        for (std::int32_t x = 0; x < w; ++x)
-          StorePixel(d + std::ptrdiff_t(x) * 4, LoadPixel(s + std::ptrdiff_t(x) * 4) | 0xFF000000u);
-        break;
-      case Argb32:
-        std::memcpy(d, s, std::size_t(w) * 4);
-        break;
+            StorePixel(d + std::ptrdiff_t(x) * 4,
+                       From555(unsigned(s[2 * x]) | unsigned(s[2 * x + 1]) << 8));
+          break;
+        case Rgb24:
+          Rgb24RowToArgb32(d, s, w);
+          break;
+        case Rgb32:
+          for (std::int32_t x = 0; x < w; ++x)
+            StorePixel(d + std::ptrdiff_t(x) * 4,
+                       LoadPixel(s + std::ptrdiff_t(x) * 4) | 0xFF000000u);
+          break;
+        case Argb32:
+          std::memcpy(d, s, std::size_t(w) * 4);
+          break;
+      }
     }
-  }
+  };
+  Parallel::ForRanges(0, height, (kConvertPixelsPerBand + w - 1) / w, rows);
   return true;
 }
 

@@ -4,12 +4,17 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/parallel.h"
 #include "raster/exact_divide.h"
 #include "raster/picture.h"
 
 namespace Painter {
 
 namespace {
+
+// Pixels read and written by one band of a stretch: less work than this stays
+// on the calling thread (thumbnails, zoomed views of small pictures).
+constexpr std::int64_t kStretchWorkPerBand = std::int64_t(1) << 17;
 
 // a * b / c rounded half away from zero, 64-bit product (all operands >= 0 here).
 inline std::int64_t MulDivRound(std::int64_t a, std::int64_t b, std::int64_t c) {
@@ -76,12 +81,21 @@ void cPicture::StretchFrom(const cRect& D, const cPicture& source, const cRect& 
   // Every worker places clipped pixels exactly where the unclipped stretch would:
   // positions are taken relative to the full destination and source rectangles.
   const std::int64_t ox = std::int64_t(C.left) - D.left, oy = std::int64_t(C.top) - D.top;
-  if (quality == 0)
-    StretchNearest(C, source, S, sw, dw, sh, dh, ox, oy);
-  else if (quality == 1)
-    StretchBilinear(C, source, S, sw, dw, sh, dh, ox, oy);
-  else
-    StretchAreaAverage(C, source, S, sw, dw, sh, dh, ox, oy);
+  // That same rule lets bands of rows run on separate threads: a band is a
+  // clipped destination of its own and gives exactly the pixels of the whole.
+  const std::int64_t W = C.Width();
+  const std::int64_t rowCost = W + (sw * W / dw + 1) * (sh / dh + 1);
+  const std::int64_t grain = (kStretchWorkPerBand + rowCost - 1) / rowCost;
+  Parallel::ForRanges(C.top, C.bottom, grain, [&](std::int64_t top, std::int64_t bottom) {
+    const cRect band(C.left, std::int32_t(top), C.right, std::int32_t(bottom));
+    const std::int64_t bandOy = oy + (top - C.top);
+    if (quality == 0)
+      StretchNearest(band, source, S, sw, dw, sh, dh, ox, bandOy);
+    else if (quality == 1)
+      StretchBilinear(band, source, S, sw, dw, sh, dh, ox, bandOy);
+    else
+      StretchAreaAverage(band, source, S, sw, dw, sh, dh, ox, bandOy);
+  });
 }
 
 void cPicture::StretchNearest(const cRect& C, const cPicture& src, const cRect& S,

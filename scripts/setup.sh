@@ -7,8 +7,10 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev mingw-w64-tools libz-mingw-w64-dev
   wine wine64 fonts-wine xvfb xauth x11-utils imagemagick fonts-liberation fonts-nanum
-  googletest libgtest-dev libbenchmark-dev libvips-dev
+  googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  # bench only: the native test build compiles mv_bench with its libvips and Cairo comparisons
+  libvips-dev libcairo2-dev
   libjpeg-dev libpng-dev libtiff-dev libopenjp2-7-dev libgif-dev zlib1g-dev
 )
 

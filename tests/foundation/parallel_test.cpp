@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -155,6 +156,76 @@ TEST(ParallelFor, ThreadCountCanBeSetAndRestored) {
   for (auto id : ids) EXPECT_EQ(id, std::this_thread::get_id());
   Parallel::SetThreadCount(0);
   EXPECT_EQ(Parallel::ThreadCount(), original);
+}
+
+// Ranges cover [begin, end) once, in one piece each, at least `grain` long
+// (unless one range takes everything), at most four per thread; too little
+// work for two ranges is one call on the calling thread.
+TEST(ParallelForRanges, CoverEveryIndexOnceInRangesOfAtLeastTheGrain) {
+  struct Case {
+    std::int64_t begin, end, grain;
+    int threads;
+    std::int64_t expectedRanges;
+  };
+  const Case cases[] = {
+      {0, 10, 3, 2, 3},        // 10 / 3 = 3 ranges of 4, 3, 3
+      {0, 5, 3, 4, 1},         // one range of 3 leaves 2: not worth splitting
+      {-7, 8, 1, 2, 8},        // 15 indices, two threads: 4 ranges per thread
+      {0, 1000, 7, 3, 12},     // capped at 4 per thread
+      {0, 1000, 7, 1, 1},      // one thread: one call
+      {0, 999, 500, 8, 1},     // less than two grains
+      {0, 1000, 500, 8, 2},
+      {0, 1000, 0, 2, 8},      // a grain below 1 counts as 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.begin << ".." << c.end << " grain " << c.grain << " threads "
+                                    << c.threads);
+    std::mutex m;
+    std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
+    Parallel::cLoopOptions opt;
+    opt.threads = c.threads;
+    EXPECT_TRUE(Parallel::ForRanges(c.begin, c.end, c.grain, [&](std::int64_t a, std::int64_t b) {
+      std::lock_guard<std::mutex> lock(m);
+      ranges.emplace_back(a, b);
+    }, opt));
+    ASSERT_EQ(std::int64_t(ranges.size()), c.expectedRanges);
+    std::sort(ranges.begin(), ranges.end());
+    std::int64_t at = c.begin;
+    for (auto [a, b] : ranges) {
+      EXPECT_EQ(a, at);
+      EXPECT_GE(b - a, ranges.size() == 1 ? 1 : std::max<std::int64_t>(c.grain, 1));
+      at = b;
+    }
+    EXPECT_EQ(at, c.end);
+  }
+}
+
+TEST(ParallelForRanges, SmallWorkRunsOnTheCallingThreadAndEmptyRunsNothing) {
+  std::thread::id ran;
+  int calls = 0;
+  Parallel::cLoopOptions opt;
+  opt.threads = 8;
+  Parallel::ForRanges(0, 100, 60, [&](std::int64_t a, std::int64_t b) {
+    ran = std::this_thread::get_id();
+    ++calls;
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 100);
+  }, opt);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(ran, std::this_thread::get_id());
+  EXPECT_TRUE(Parallel::ForRanges(4, 4, 1, [&](std::int64_t, std::int64_t) { ++calls; }));
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(ParallelForRanges, CancelledBeforeStartRunsNothing) {
+  for (int threads : {1, 4}) {
+    Parallel::cLoopOptions opt;
+    opt.threads = threads;
+    opt.cancelled = [] { return true; };
+    int calls = 0;
+    EXPECT_FALSE(Parallel::ForRanges(0, 1000, 1, [&](std::int64_t, std::int64_t) { ++calls; }, opt));
+    EXPECT_EQ(calls, 0) << threads;
+  }
 }
 
 }  // namespace

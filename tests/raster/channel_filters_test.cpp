@@ -175,6 +175,35 @@ TEST(ChannelBlur, EqualsTheDirectFormulaWithOffsets) {
   }
 }
 
+// The blur runs in strips of columns cut into bands of rows, each recomputing
+// the intermediate rows it needs: wide and tall channels (several strips, uneven
+// bands, radii beyond a band's height) must still give the direct formula at
+// every thread count.
+TEST(ChannelBlur, StripsAndBandsEqualTheDirectFormulaAtAnyThreadCount) {
+  std::mt19937 rng(23);
+  struct Case { int sw, sh, dw, dh, ox, oy, r; };
+  const Case cases[] = {
+      {1090, 290, 1100, 301, 13, -7, 9},  // three strips, the last one narrow
+      {600, 901, 600, 901, 0, 0, 12},     // two strips cut into bands
+      {650, 40, 700, 50, 30, 5, 40},      // more taps than rows
+      {520, 700, 530, 690, -9, 3, 3},
+  };
+  for (const Case& c : cases) {
+    cChannel src, ref;
+    RandomChannel(src, c.sw, c.sh, rng, 30);
+    ASSERT_TRUE(ref.CreateFilled(c.dw, c.dh, 0));
+    ReferenceBlur(ref, {c.ox, c.oy}, src, c.r);
+    for (int threads : {1, 2, 3, 0}) {
+      Parallel::SetThreadCount(threads);
+      cChannel fast;
+      ASSERT_TRUE(fast.CreateFilled(c.dw, c.dh, 77));
+      fast.GaussianBlurFrom({c.ox, c.oy}, src, c.r);
+      EXPECT_TRUE(SameBytes(fast, ref)) << c.dw << "x" << c.dh << " r " << c.r << " threads " << threads;
+    }
+  }
+  Parallel::SetThreadCount(0);
+}
+
 TEST(ChannelDilate, DiscShapesOfSmallRadii) {
   struct Case { int r; const char* shape; };
   const Case cases[] = {

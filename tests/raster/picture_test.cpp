@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
+
+#include "foundation/parallel.h"
 
 using namespace Painter;
 
@@ -146,6 +149,35 @@ TEST(Picture, PaletteIndexBeyondTableIsOpaqueBlack) {
   EXPECT_EQ(dst.GetPixel(1, 0), 0xFF00FF00u);
   EXPECT_EQ(dst.GetPixel(2, 0), 0xFF000000u);
   EXPECT_EQ(dst.GetPixel(3, 0), 0xFF000000u);
+}
+
+// 24-bit rows of every width remainder, and a picture large enough to be
+// converted in bands on several threads: B, G, R copied, alpha 255.
+TEST(Picture, Rgb24ConversionOfAnyWidthAndThreadCount) {
+  struct Case { std::int32_t w, h; } cases[] = {{1, 3}, {2, 2}, {3, 2}, {4, 2}, {5, 1}, {6, 1},
+                                                {7, 2}, {8, 1}, {9, 3}, {1001, 777}};
+  std::mt19937 rng(17);
+  for (const auto& c : cases) {
+    cPicture src;
+    ASSERT_TRUE(src.Create(c.w, c.h, Rgb24));
+    for (std::int32_t y = 0; y < c.h; ++y)
+      for (std::ptrdiff_t i = 0; i < src.stride; ++i) src.Row(y)[i] = std::uint8_t(rng());
+    for (int threads : {1, 2, 3, 0}) {
+      SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " threads " << threads);
+      Parallel::SetThreadCount(threads);
+      cPicture dst;
+      ASSERT_TRUE(dst.Create32(c.w, c.h));
+      std::memset(dst.pixels, 0x5A, std::size_t(dst.stride) * std::size_t(c.h));
+      dst.CopyPixels(src);
+      for (std::int32_t y = 0; y < c.h; ++y)
+        for (std::int32_t x = 0; x < c.w; ++x) {
+          const std::uint8_t* p = src.Row(y) + std::ptrdiff_t(x) * 3;
+          const std::uint32_t want = 0xFF000000u | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
+          ASSERT_EQ(dst.GetPixel(x, y), want) << x << "," << y;
+        }
+    }
+  }
+  Parallel::SetThreadCount(0);
 }
 
 TEST(Picture, UnknownSourceFormatFailsWithDefinedPixels) {

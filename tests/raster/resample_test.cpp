@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "foundation/parallel.h"
 #include "raster/picture.h"
 
 using namespace Painter;
@@ -243,6 +245,58 @@ TEST(Stretch, SameSizeCopies) {
     dst.StretchFrom({0, 0, 9, 5}, src, {0, 0, 9, 5}, quality);
     for (std::int32_t y = 0; y < 5; ++y) EXPECT_EQ(Row(dst, y), Row(src, y)) << quality;
   }
+}
+
+// Bands of rows run on separate threads: every thread count must give the same
+// bytes. Odd sizes make uneven bands; each case is large enough to be split.
+TEST(Stretch, SameResultAtAnyThreadCount) {
+  const cPicture src = Random(601, 457, 31);
+  struct Case {
+    cRect dst;
+    std::int32_t pw, ph;  // the target picture
+    cRect srcRect;
+  } cases[] = {
+      {{0, 0, 201, 151}, 201, 151, {0, 0, 601, 457}},     // shrink both
+      {{0, 0, 901, 687}, 901, 687, {0, 0, 601, 457}},     // enlarge both
+      {{0, 0, 300, 701}, 300, 701, {0, 0, 601, 457}},     // shrink x, enlarge y
+      {{0, 0, 899, 181}, 899, 181, {0, 0, 601, 457}},     // enlarge x, shrink y
+      {{0, 0, 601, 201}, 601, 201, {0, 0, 601, 457}},     // equal x, shrink y
+      {{0, 0, 601, 911}, 601, 911, {0, 0, 601, 457}},     // equal x, enlarge y
+      {{0, 0, 201, 457}, 201, 457, {0, 0, 601, 457}},     // shrink x, equal y
+      {{0, 0, 903, 457}, 903, 457, {0, 0, 601, 457}},     // enlarge x, equal y
+      {{-37, -21, 864, 666}, 800, 600, {3, 5, 598, 451}},  // clipped, part of the source
+      {{117, 93, 917, 693}, 800, 600, {0, 0, 601, 457}},   // starts inside, clipped below
+  };
+  for (const auto& c : cases) {
+    for (int quality : {0, 1, 2}) {
+      SCOPED_TRACE(testing::Message() << "quality " << quality << " dst " << c.dst.left << ","
+                                      << c.dst.top << "," << c.dst.right << "," << c.dst.bottom);
+      std::vector<std::uint8_t> first;
+      for (int threads : {1, 2, 0}) {
+        Parallel::SetThreadCount(threads);
+        cPicture dst = Filled(c.pw, c.ph, 0x01020304);
+        dst.StretchFrom(c.dst, src, c.srcRect, quality);
+        std::vector<std::uint8_t> bytes;
+        for (std::int32_t y = 0; y < dst.height; ++y)
+          bytes.insert(bytes.end(), dst.Row(y), dst.Row(y) + std::size_t(dst.width) * 4);
+        if (first.empty())
+          first = bytes;
+        else
+          ASSERT_TRUE(bytes == first) << "threads " << threads;
+      }
+      // A clipped destination holds what the unclipped stretch puts there.
+      if (c.dst.left == 0 && c.dst.top == 0) continue;
+      cPicture full = Filled(c.dst.Width(), c.dst.Height(), 0x01020304);
+      full.StretchFrom({0, 0, c.dst.Width(), c.dst.Height()}, src, c.srcRect, quality);
+      for (std::int32_t y = std::max(c.dst.top, 0); y < std::min(c.dst.bottom, c.ph); ++y)
+        for (std::int32_t x = std::max(c.dst.left, 0); x < std::min(c.dst.right, c.pw); ++x) {
+          std::uint32_t got;
+          std::memcpy(&got, &first[(std::size_t(y) * std::size_t(c.pw) + std::size_t(x)) * 4], 4);
+          ASSERT_EQ(got, full.GetPixel(x - c.dst.left, y - c.dst.top)) << x << "," << y;
+        }
+    }
+  }
+  Parallel::SetThreadCount(0);
 }
 
 TEST(Picture, CopyRectClips) {

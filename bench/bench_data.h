@@ -1,0 +1,67 @@
+#pragma once
+// Pictures shared by the benchmarks, made once per process.
+#include <cstdint>
+#include <random>
+
+#include "raster/channel.h"
+#include "raster/picture.h"
+
+namespace Bench {
+
+constexpr std::int32_t kPhotoW = 6000, kPhotoH = 4000;
+constexpr std::int32_t kChannelSide = 8000;
+
+// Smooth gradients with noise, like a photo; opaque unless asked otherwise.
+inline const Painter::cPicture& Photo(bool withAlpha) {
+  static Painter::cPicture opaque, translucent;
+  Painter::cPicture& p = withAlpha ? translucent : opaque;
+  if (p.IsEmpty()) {
+    p.Create32(kPhotoW, kPhotoH);
+    std::mt19937 rng(1);
+    for (std::int32_t y = 0; y < kPhotoH; ++y)
+      for (std::int32_t x = 0; x < kPhotoW; ++x) {
+        const std::uint32_t n = rng();
+        const std::uint32_t r = (x * 255 / kPhotoW + (n & 15)) & 255,
+                            g = (y * 255 / kPhotoH + ((n >> 4) & 15)) & 255,
+                            b = ((x + y) & 255) ^ ((n >> 8) & 7);
+        const std::uint32_t a = withAlpha ? ((n >> 16) & 255) : 255;
+        Painter::StorePixel(p.PixelAt(x, y), (a << 24) | (r << 16) | (g << 8) | b);
+      }
+  }
+  return p;
+}
+
+// The opaque photo's B, G, R bytes as an Rgb24 picture (rows of 18000 bytes, no padding).
+inline const Painter::cPicture& Photo24() {
+  static Painter::cPicture p;
+  if (p.IsEmpty()) {
+    const Painter::cPicture& src = Photo(false);
+    p.Create(kPhotoW, kPhotoH, Painter::Rgb24);
+    for (std::int32_t y = 0; y < kPhotoH; ++y)
+      for (std::int32_t x = 0; x < kPhotoW; ++x)
+        for (int k = 0; k < 3; ++k) p.Row(y)[x * 3 + k] = src.PixelAt(x, y)[k];
+  }
+  return p;
+}
+
+// A soft-edged selection-like pattern: blobs of 255 with noise at their rims.
+inline const Painter::cChannel& Selection() {
+  static Painter::cChannel c = [] {
+    Painter::cChannel s;
+    s.CreateFilled(kChannelSide, kChannelSide, 0);
+    std::mt19937 rng(42);
+    std::uniform_int_distribution<int> pos(0, kChannelSide - 1), size(20, 400);
+    for (int i = 0; i < 600; ++i) {
+      int x = pos(rng), y = pos(rng), w = size(rng), h = size(rng);
+      cRect r{x, y, x + w, y + h};
+      s.FillEllipse(r);
+    }
+    std::uniform_int_distribution<int> v(0, 255);
+    for (int y = 0; y < kChannelSide; y += 3)
+      for (int x = y % 7; x < kChannelSide; x += 11) s.At(x, y) = static_cast<std::uint8_t>(v(rng));
+    return s;
+  }();
+  return c;
+}
+
+}  // namespace Bench

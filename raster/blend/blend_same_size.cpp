@@ -1,0 +1,306 @@
+// Same-size compositing: one kernel per blend mode over a shared walk. The
+// walk clips, then lays source row i onto target row y + i; rows are
+// independent, so they run in parallel unless source and target share memory.
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "foundation/parallel.h"
+#include "raster/blend/blend_modes.h"
+#include "raster/blend/blend_pixel.h"
+#include "raster/canvas.h"
+#include "raster/channel.h"
+#include "raster/picture.h"
+
+namespace Painter {
+namespace {
+
+namespace BP = BlendPixel;
+
+// Pixels per parallel chunk: large enough that scheduling costs nothing.
+constexpr std::int64_t kChunkPixels = 1 << 16;
+
+bool Is32(const cPicture& p) { return p.pixels && FormatBitsPerPixel(p.format) == 32; }
+
+// The bytes a picture's rows span, whichever way its stride runs.
+void Span(const cPicture& p, std::uintptr_t& lo, std::uintptr_t& hi) {
+  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(p.Row(0));
+  const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(p.Row(p.height - 1));
+  lo = std::min(first, last);
+  hi = std::max(first, last) + std::uintptr_t(p.width) * 4;
+}
+
+bool Overlaps(const cPicture& a, const cPicture& b) {
+  std::uintptr_t a0, a1, b0, b1;
+  Span(a, a0, a1);
+  Span(b, b0, b1);
+  return a0 < b1 && b0 < a1;
+}
+
+// --- SSE2 path for four opaque target pixels at a time: the short form of the
+// general rule, d + (b - d) × w div 255 with alpha 255, in 16-bit lanes. It
+// is taken only where all four target alphas are 255 and gives the same bytes
+// as the scalar rule (products stay below 65535, and ⌊x / 255⌋ is exact there
+// as (x + 1 + (x >> 8)) >> 8).
+
+inline __m128i Div255(__m128i x) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+inline __m128i Mul(__m128i a, __m128i b) { return _mm_mullo_epi16(a, b); }
+inline __m128i K(int v) { return _mm_set1_epi16(short(v)); }
+
+// Colour formulas on 16-bit lanes holding 0..255; none by default.
+template <class F>
+struct Simd {
+  static constexpr bool kHas = false;
+};
+template <>
+struct Simd<BP::Normal> {
+  static constexpr bool kHas = true;
+  static __m128i B(__m128i s, __m128i) { return s; }
+};
+template <>
+struct Simd<BP::PerChannel<BP::Multiply>> {
+  static constexpr bool kHas = true;
+  static __m128i B(__m128i s, __m128i d) { return Div255(Mul(s, d)); }
+};
+template <>
+struct Simd<BP::PerChannel<BP::Screen>> {
+  static constexpr bool kHas = true;
+  static __m128i B(__m128i s, __m128i d) {
+    return _mm_sub_epi16(K(255), _mm_srli_epi16(Mul(_mm_sub_epi16(K(255), s), _mm_sub_epi16(K(255), d)), 8));
+  }
+};
+template <>
+struct Simd<BP::PerChannel<BP::Overlay>> {
+  static constexpr bool kHas = true;
+  static __m128i B(__m128i s, __m128i d) {
+    // d >= 128: 255 - ⌊2 (255 - d)(255 - s) / 255⌋; else ⌊2 s d / 255⌋ (each below 65535
+    // where it is chosen).
+    const __m128i hi = _mm_sub_epi16(
+        K(255), Div255(Mul(_mm_slli_epi16(_mm_sub_epi16(K(255), d), 1), _mm_sub_epi16(K(255), s))));
+    const __m128i lo = Div255(Mul(_mm_slli_epi16(s, 1), d));
+    const __m128i high = _mm_cmpgt_epi16(d, K(127));
+    return _mm_or_si128(_mm_and_si128(high, hi), _mm_andnot_si128(high, lo));
+  }
+};
+template <>
+struct Simd<BP::PerChannel<BP::Add>> {
+  static constexpr bool kHas = true;
+  static __m128i B(__m128i s, __m128i d) { return _mm_min_epi16(_mm_add_epi16(s, d), K(255)); }
+};
+template <>
+struct Simd<BP::PerChannel<BP::Average>> {
+  static constexpr bool kHas = true;
+  static __m128i B(__m128i s, __m128i d) { return _mm_srli_epi16(_mm_add_epi16(s, d), 1); }
+};
+template <>
+struct Simd<BP::PerChannel<BP::LinearBurn>> {
+  static constexpr bool kHas = true;
+  static __m128i B(__m128i s, __m128i d) {
+    return _mm_max_epi16(_mm_sub_epi16(_mm_add_epi16(s, d), K(255)), _mm_setzero_si128());
+  }
+};
+template <>
+struct Simd<BP::PerChannel<BP::Darken>> {
+  static constexpr bool kHas = true;
+  static __m128i B(__m128i s, __m128i d) { return _mm_min_epi16(s, d); }
+};
+template <>
+struct Simd<BP::PerChannel<BP::Lighten>> {
+  static constexpr bool kHas = true;
+  static __m128i B(__m128i s, __m128i d) { return _mm_max_epi16(s, d); }
+};
+template <>
+struct Simd<BP::PerChannel<BP::Difference>> {
+  static constexpr bool kHas = true;
+  static __m128i B(__m128i s, __m128i d) {
+    return _mm_or_si128(_mm_subs_epu16(s, d), _mm_subs_epu16(d, s));
+  }
+};
+
+// Two pixels in 16-bit lanes: each pixel's alpha in all four of its lanes.
+inline __m128i SpreadAlpha(__m128i px) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// d + (b - d) × w div 255 on two pixels.
+template <class V>
+inline __m128i LayTwoOpaque(__m128i d, __m128i s, __m128i w) {
+  const __m128i diff = _mm_sub_epi16(V::B(s, d), d);
+  const __m128i mag = _mm_max_epi16(diff, _mm_sub_epi16(_mm_setzero_si128(), diff));
+  const __m128i q = Div255(Mul(mag, w));
+  const __m128i sign = _mm_srai_epi16(diff, 15);
+  return _mm_add_epi16(d, _mm_sub_epi16(_mm_xor_si128(q, sign), sign));
+}
+
+// Four pixels; false (nothing written) unless all four targets are opaque.
+// mask: four mask bytes, or null.
+template <class V>
+inline bool LayFourOpaque(std::uint8_t* dp, const std::uint8_t* sp, const std::uint8_t* mask,
+                          __m128i op) {
+  const __m128i d8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp));
+  if ((_mm_movemask_epi8(_mm_cmpeq_epi8(d8, _mm_set1_epi8(char(-1)))) & 0x8888) != 0x8888)
+    return false;
+  const __m128i s8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i dlo = _mm_unpacklo_epi8(d8, zero), dhi = _mm_unpackhi_epi8(d8, zero);
+  const __m128i slo = _mm_unpacklo_epi8(s8, zero), shi = _mm_unpackhi_epi8(s8, zero);
+  __m128i wlo = Div255(Mul(SpreadAlpha(slo), op)), whi = Div255(Mul(SpreadAlpha(shi), op));
+  if (mask) {
+    std::int32_t m4;
+    std::memcpy(&m4, mask, 4);
+    const __m128i m16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(m4), zero);
+    const __m128i m2 = _mm_unpacklo_epi16(m16, m16);
+    wlo = Div255(Mul(wlo, _mm_unpacklo_epi32(m2, m2)));
+    whi = Div255(Mul(whi, _mm_unpackhi_epi32(m2, m2)));
+  }
+  const __m128i out = _mm_packus_epi16(LayTwoOpaque<V>(dlo, slo, wlo), LayTwoOpaque<V>(dhi, shi, whi));
+  // The alpha of an opaque target stays 255.
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dp),
+                   _mm_or_si128(out, _mm_set1_epi32(std::int32_t(0xFF000000u))));
+  return true;
+}
+
+template <class Rule>
+struct RuleSimd {
+  using V = Simd<void>;
+  static constexpr bool kHas = false;
+};
+template <class F>
+struct RuleSimd<BP::General<F>> {
+  using V = Simd<F>;
+  static constexpr bool kHas = Simd<F>::kHas;
+};
+
+template <class Rule>
+void LayRow(std::uint8_t* d, const std::uint8_t* s, std::int32_t n, int op) {
+  std::int32_t j = 0;
+  if constexpr (RuleSimd<Rule>::kHas) {
+    const __m128i op16 = K(op);
+    for (; j + 4 <= n; j += 4, d += 16, s += 16)
+      if (!LayFourOpaque<typename RuleSimd<Rule>::V>(d, s, nullptr, op16))
+        for (int k = 0; k < 4; ++k) Rule::Lay(d + 4 * k, s + 4 * k, op);
+  }
+  for (; j < n; ++j, d += 4, s += 4) Rule::Lay(d, s, op);
+}
+
+template <class Rule>
+void LayRowMasked(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, std::int32_t n,
+                  int op) {
+  std::int32_t j = 0;
+  if constexpr (RuleSimd<Rule>::kHas) {
+    const __m128i op16 = K(op);
+    for (; j + 4 <= n; j += 4, d += 16, s += 16, m += 4) {
+      std::uint32_t m4;
+      std::memcpy(&m4, m, 4);
+      if (m4 == 0) continue;
+      if (!LayFourOpaque<typename RuleSimd<Rule>::V>(d, s, m, op16))
+        for (int k = 0; k < 4; ++k)
+          if (const int mk = m[k]) Rule::LayMasked(d + 4 * k, s + 4 * k, op, mk);
+    }
+  }
+  for (; j < n; ++j, d += 4, s += 4, ++m)
+    if (const int k = *m) Rule::LayMasked(d, s, op, k);
+}
+
+template <class Rule>
+void Walk(cCanvas& canvas, cPoint point, const cPicture& source, cRect s, std::uint8_t opacity) {
+  if (!canvas.picture || !Is32(*canvas.picture) || !Is32(source)) return;
+  cPicture& target = *canvas.picture;
+  const bool masked = canvas.MaskInUse();
+  if (masked && !canvas.mask->HasData()) return;
+  cRect area = canvas.clip;
+  if (masked) RectIntersect(canvas.clip, area, canvas.MaskRect());
+  // Neither the target's nor the source's bounds may be left by a careless
+  // clip or source rectangle; for callers inside them this changes nothing.
+  RectIntersectInPlace(area, target.rect);
+  RectIntersectInPlace(area, cRect(0, 0, target.width, target.height));
+  if (!RectClipBlit(area, point, cRect(0, 0, source.width, source.height), s)) return;
+
+  const std::int32_t w = s.Width(), h = s.Height();
+  const int op = opacity;
+  const cChannel* mask = canvas.mask;
+  const std::int32_t maskX = canvas.maskX, maskY = canvas.maskY;
+  auto rows = [&](std::int64_t i0, std::int64_t i1) {
+    for (std::int64_t i = i0; i < i1; ++i) {
+      const std::int32_t y = point.y + std::int32_t(i);
+      std::uint8_t* d = target.PixelAt(point.x, y);
+      const std::uint8_t* src = source.PixelAt(s.left, s.top + std::int32_t(i));
+      if (masked)
+        LayRowMasked<Rule>(d, src, mask->Row(y - maskY) + (std::ptrdiff_t(point.x) - maskX), w, op);
+      else
+        LayRow<Rule>(d, src, w, op);
+    }
+  };
+  const std::int64_t chunkRows = std::max<std::int64_t>(1, kChunkPixels / w);
+  const std::int64_t chunks = (h + chunkRows - 1) / chunkRows;
+  // Reading rows that another thread writes would depend on timing.
+  if (chunks < 2 || Overlaps(target, source)) {
+    rows(0, h);
+    return;
+  }
+  Parallel::For(0, chunks, [&](std::int64_t c) {
+    rows(c * chunkRows, std::min<std::int64_t>(h, (c + 1) * chunkRows));
+  });
+}
+
+}  // namespace
+
+#define MV_BLEND_KERNEL(name, rule)                                                          \
+  void cCanvas::name(cPoint point, const cPicture& source, cRect sourceRect,                 \
+                     std::uint8_t opacity) {                                                 \
+    Walk<rule>(*this, point, source, sourceRect, opacity);                                   \
+  }
+
+MV_BLEND_KERNEL(BlendNormal, BP::General<BP::Normal>)
+MV_BLEND_KERNEL(BlendAdd, BP::General<BP::PerChannel<BP::Add>>)
+MV_BLEND_KERNEL(BlendAverage, BP::General<BP::PerChannel<BP::Average>>)
+MV_BLEND_KERNEL(BlendLinearBurn, BP::General<BP::PerChannel<BP::LinearBurn>>)
+MV_BLEND_KERNEL(BlendColorBurn, BP::General<BP::PerChannel<BP::ColorBurn>>)
+MV_BLEND_KERNEL(BlendColor, BP::General<BP::HslColor>)
+MV_BLEND_KERNEL(BlendColorDodge, BP::General<BP::PerChannel<BP::ColorDodge>>)
+MV_BLEND_KERNEL(BlendDarken, BP::General<BP::PerChannel<BP::Darken>>)
+MV_BLEND_KERNEL(BlendDifference, BP::General<BP::PerChannel<BP::Difference>>)
+MV_BLEND_KERNEL(BlendExclusion, BP::General<BP::PerChannel<BP::Exclusion>>)
+MV_BLEND_KERNEL(BlendHardLight, BP::General<BP::PerChannel<BP::HardLight>>)
+MV_BLEND_KERNEL(BlendHue, BP::General<BP::HslHue>)
+MV_BLEND_KERNEL(BlendLighten, BP::General<BP::PerChannel<BP::Lighten>>)
+MV_BLEND_KERNEL(BlendMultiply, BP::General<BP::PerChannel<BP::Multiply>>)
+MV_BLEND_KERNEL(BlendNegation, BP::General<BP::PerChannel<BP::Negation>>)
+MV_BLEND_KERNEL(BlendOverlay, BP::General<BP::PerChannel<BP::Overlay>>)
+MV_BLEND_KERNEL(BlendPinLight, BP::General<BP::PerChannel<BP::PinLight>>)
+MV_BLEND_KERNEL(BlendSaturation, BP::General<BP::HslSaturation>)
+MV_BLEND_KERNEL(BlendScreen, BP::General<BP::PerChannel<BP::Screen>>)
+MV_BLEND_KERNEL(BlendSoftLight, BP::General<BP::PerChannel<BP::SoftLight>>)
+MV_BLEND_KERNEL(BlendValue, BP::General<BP::HslValue>)
+MV_BLEND_KERNEL(BlendErase, BP::Erase)
+MV_BLEND_KERNEL(BlendReplace, BP::Replace)
+MV_BLEND_KERNEL(BlendMix, BP::Mix)
+MV_BLEND_KERNEL(BlendMaskAlpha, BP::MaskAlpha)
+
+#undef MV_BLEND_KERNEL
+
+void cCanvas::Blend(cPoint point, const cPicture& source, cRect sourceRect, std::int32_t mode,
+                    std::uint8_t opacity) {
+  using Kernel = void (cCanvas::*)(cPoint, const cPicture&, cRect, std::uint8_t);
+  static constexpr Kernel kKernels[kBlendModeCount] = {
+      &cCanvas::BlendNormal,     &cCanvas::BlendAdd,        &cCanvas::BlendAverage,
+      &cCanvas::BlendLinearBurn, &cCanvas::BlendColorBurn,  &cCanvas::BlendColor,
+      &cCanvas::BlendColorDodge, &cCanvas::BlendDarken,     &cCanvas::BlendDifference,
+      &cCanvas::BlendAdd,        &cCanvas::BlendExclusion,  &cCanvas::BlendHardLight,
+      &cCanvas::BlendHue,        &cCanvas::BlendLighten,    &cCanvas::BlendMultiply,
+      &cCanvas::BlendNegation,   &cCanvas::BlendOverlay,    &cCanvas::BlendPinLight,
+      &cCanvas::BlendSaturation, &cCanvas::BlendScreen,     &cCanvas::BlendSoftLight,
+      &cCanvas::BlendLinearBurn, &cCanvas::BlendValue,      nullptr,
+      &cCanvas::BlendErase,      nullptr,                   nullptr,
+      nullptr,                   &cCanvas::BlendReplace,    &cCanvas::BlendMix,
+      &cCanvas::BlendMaskAlpha,
+  };
+  if (std::uint32_t(mode) >= std::uint32_t(kBlendModeCount)) return;
+  if (const Kernel k = kKernels[mode]) (this->*k)(point, source, sourceRect, opacity);
+}
+
+}  // namespace Painter

@@ -1,0 +1,263 @@
+// Same-size compositing: the area a kernel may touch, the mask's placement,
+// and results that do not depend on the number of threads.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "foundation/parallel.h"
+#include "raster/blend/blend_reference.h"
+#include "raster/canvas.h"
+#include "raster/channel.h"
+#include "raster/picture.h"
+
+using namespace Painter;
+using Px = BlendReference::Px;
+
+namespace {
+
+constexpr Color kGuard = 0x5A5A5A5A;
+
+Px ToPx(Color c) { return {ColorBlue(c), ColorGreen(c), ColorRed(c), ColorAlpha(c)}; }
+
+// A source whose pixels tell where they came from: red = column, green = row.
+cPicture Labelled(int w, int h) {
+  cPicture p;
+  EXPECT_TRUE(p.Create32(w, h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) StorePixel(p.PixelAt(x, y), MakeColor(10 + x, 20 + y, 77, 255));
+  return p;
+}
+
+// A 6 x 4 target inside a guard frame of 2 pixels: the picture's valid
+// rectangle and the canvas clip are the inner area.
+struct Guarded {
+  cPicture pic;
+  cRect inner{2, 2, 8, 6};
+  Guarded() {
+    EXPECT_TRUE(pic.Create32(10, 8));
+    pic.Fill(kGuard);
+    pic.rect = {0, 0, 10, 8};
+    pic.FillRect(inner, MakeColor(1, 2, 3, 255));
+    pic.rect = inner;
+  }
+  Color At(int x, int y) const { return pic.GetPixel(inner.left + x, inner.top + y); }
+  bool GuardIntact() const {
+    for (int y = 0; y < pic.height; ++y)
+      for (int x = 0; x < pic.width; ++x)
+        if (!inner.Contains(x, y) && pic.GetPixel(x, y) != kGuard) return false;
+    return true;
+  }
+};
+
+// The target as a 6 x 4 window (its own picture) onto the guarded buffer.
+struct Window {
+  Guarded g;
+  cPicture view;
+  Window() { view.AttachRect(g.pic, &g.inner); }
+};
+
+TEST(BlendSameSize, MaskPlacedInsideTheTarget) {
+  Window w;
+  cPicture source = Labelled(6, 4);
+  cChannel mask;
+  ASSERT_TRUE(mask.Create(3, 2));
+  const std::uint8_t bytes[2][3] = {{255, 0, 128}, {64, 255, 1}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) mask.At(x, y) = bytes[y][x];
+  cCanvas canvas(w.view);
+  canvas.mask = &mask;
+  canvas.maskX = 2;
+  canvas.maskY = 1;
+  canvas.Blend({0, 0}, source, cRect(0, 0, 6, 4), 0, 255);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const bool inside = x >= 2 && x < 5 && y >= 1 && y < 3;
+      const int m = inside ? bytes[y - 1][x - 2] : 0;
+      const Px want = BlendReference::Lay(0, {3, 2, 1, 255}, ToPx(source.GetPixel(x, y)), 255, m);
+      EXPECT_EQ(ToPx(w.view.GetPixel(x, y)), want) << x << "," << y;
+    }
+  EXPECT_TRUE(w.g.GuardIntact());
+}
+
+TEST(BlendSameSize, NegativePointDrawsTheCutSource) {
+  Window w;
+  cPicture source = Labelled(4, 3);
+  cCanvas canvas(w.view);
+  cPoint point{-2, -1};
+  cRect rect(0, 0, 4, 3);
+  canvas.Blend(point, source, rect, 28, 255);
+  EXPECT_EQ(point, (cPoint{-2, -1}));
+  EXPECT_EQ(rect, cRect(0, 0, 4, 3));
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const Color want = x < 2 && y < 2 ? source.GetPixel(x + 2, y + 1) : MakeColor(1, 2, 3, 255);
+      EXPECT_EQ(w.view.GetPixel(x, y), want) << x << "," << y;
+    }
+  EXPECT_TRUE(w.g.GuardIntact());
+}
+
+// A source rectangle reaching outside the source and a point pushing it past
+// the target: only the overlap of both is drawn, nothing is read or written
+// beyond either picture.
+TEST(BlendSameSize, RectangleReachingOutsideSourceAndTarget) {
+  Window w;
+  cPicture source = Labelled(5, 5);
+  cCanvas canvas(w.view);
+  canvas.Blend({3, 1}, source, cRect(2, 3, 9, 9), 28, 255);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) {
+      // Target (x, y) shows source (x - 3 + 2, y - 1 + 3) where that exists.
+      const int sx = x - 1, sy = y + 2;
+      const bool drawn = x >= 3 && y >= 1 && sx < 5 && sy < 5;
+      EXPECT_EQ(w.view.GetPixel(x, y), drawn ? source.GetPixel(sx, sy) : MakeColor(1, 2, 3, 255))
+          << x << "," << y;
+    }
+  EXPECT_TRUE(w.g.GuardIntact());
+  // A clip larger than the picture is held to the picture.
+  canvas.clip = {-5, -5, 50, 50};
+  canvas.Blend({-3, -3}, source, cRect(-4, -4, 20, 20), 0, 255);
+  EXPECT_TRUE(w.g.GuardIntact());
+}
+
+TEST(BlendSameSize, ClipLimitsEveryMode) {
+  for (int mode = 0; mode <= 30; ++mode) {
+    Window w;
+    cPicture source = Labelled(6, 4);
+    cCanvas canvas(w.view);
+    canvas.clip = {1, 1, 4, 3};
+    canvas.Blend({0, 0}, source, cRect(0, 0, 6, 4), mode, 200);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 6; ++x)
+        if (!canvas.clip.Contains(x, y))
+          EXPECT_EQ(w.view.GetPixel(x, y), MakeColor(1, 2, 3, 255)) << mode << ": " << x << "," << y;
+    EXPECT_TRUE(w.g.GuardIntact());
+    canvas.clip = {0, 0, 0, 0};
+    const Color before = w.view.GetPixel(0, 0);
+    canvas.Blend({0, 0}, source, cRect(0, 0, 6, 4), mode, 200);
+    EXPECT_EQ(w.view.GetPixel(0, 0), before);
+  }
+}
+
+TEST(BlendSameSize, MaskStates) {
+  cPicture source = Labelled(6, 4);
+  auto run = [&](auto setUp) {
+    Window w;
+    cCanvas canvas(w.view);
+    cChannel mask;
+    setUp(canvas, mask);
+    canvas.Blend({0, 0}, source, cRect(0, 0, 6, 4), 28, 255);
+    std::vector<Color> out;
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 6; ++x) out.push_back(w.view.GetPixel(x, y));
+    EXPECT_TRUE(w.g.GuardIntact());
+    return out;
+  };
+  const auto unmasked = run([](cCanvas&, cChannel&) {});
+  EXPECT_EQ(unmasked[7], source.GetPixel(1, 1));
+  // useMask without a channel, and a channel with useMask off: as no mask.
+  EXPECT_EQ(run([](cCanvas& c, cChannel&) { c.useMask = 1; c.mask = nullptr; }), unmasked);
+  EXPECT_EQ(run([](cCanvas& c, cChannel& m) {
+              ASSERT_TRUE(m.CreateFilled(2, 2, 0));
+              c.mask = &m;
+              c.useMask = 0;
+            }),
+            unmasked);
+  // A mask in use without data draws nothing, in every mode.
+  const std::vector<Color> untouched(24, MakeColor(1, 2, 3, 255));
+  for (int mode = 0; mode <= 30; ++mode) {
+    Window w;
+    cCanvas canvas(w.view);
+    cChannel empty;
+    canvas.mask = &empty;
+    canvas.Blend({0, 0}, source, cRect(0, 0, 6, 4), mode, 255);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 6; ++x) EXPECT_EQ(w.view.GetPixel(x, y), MakeColor(1, 2, 3, 255)) << mode;
+  }
+}
+
+TEST(BlendSameSize, ModesWithoutKernelDrawNothing) {
+  cPicture source = Labelled(6, 4);
+  for (int mode : {23, 25, 26, 27, 31, -1, 1000, INT32_MIN}) {
+    Window w;
+    cCanvas canvas(w.view);
+    canvas.Blend({0, 0}, source, cRect(0, 0, 6, 4), mode, 255);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 6; ++x) EXPECT_EQ(w.view.GetPixel(x, y), MakeColor(1, 2, 3, 255)) << mode;
+  }
+}
+
+// Big enough to be split into several row chunks.
+TEST(BlendSameSize, SameResultOnAnyNumberOfThreads) {
+  const int w = 700, h = 400;
+  std::mt19937 rng(3);
+  cPicture target, source;
+  ASSERT_TRUE(target.Create32(w, h));
+  ASSERT_TRUE(source.Create32(w, h));
+  cChannel mask;
+  ASSERT_TRUE(mask.Create(w, h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      StorePixel(target.PixelAt(x, y), rng());
+      StorePixel(source.PixelAt(x, y), rng());
+      mask.At(x, y) = std::uint8_t(rng());
+    }
+  for (int mode : {0, 5, 14, 16, 19, 24, 29, 30}) {
+    for (bool masked : {false, true}) {
+      std::vector<cPicture> results;
+      for (int threads : {1, 2, 0}) {
+        Parallel::SetThreadCount(threads);
+        cPicture t(target);
+        cCanvas canvas(t);
+        if (masked) canvas.mask = &mask;
+        canvas.Blend({0, 0}, source, cRect(0, 0, w, h), mode, 200);
+        results.push_back(std::move(t));
+      }
+      Parallel::SetThreadCount(0);
+      for (std::size_t k = 1; k < results.size(); ++k)
+        for (int y = 0; y < h; ++y)
+          ASSERT_EQ(0, std::memcmp(results[0].Row(y), results[k].Row(y), std::size_t(w) * 4))
+              << "mode " << mode << " masked " << masked << " row " << y;
+      // Spot check against the reference, so equal results are also right ones.
+      for (int k = 0; k < 200; ++k) {
+        const int x = int(rng() % w), y = int(rng() % h);
+        const Px want = BlendReference::Lay(mode, ToPx(target.GetPixel(x, y)), ToPx(source.GetPixel(x, y)), 200,
+                                            masked ? mask.At(x, y) : -1);
+        ASSERT_EQ(ToPx(results[0].GetPixel(x, y)), want) << mode;
+      }
+    }
+  }
+}
+
+// A picture laid onto itself, shifted: the rows run one after the other, top
+// to bottom, as if on one thread, however many threads there are.
+TEST(BlendSameSize, SourceSharingTheTargetRunsInOrder) {
+  const int w = 600, h = 300;
+  cPicture pic;
+  ASSERT_TRUE(pic.Create32(w, h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) StorePixel(pic.PixelAt(x, y), MakeColor(x & 255, y & 255, (x ^ y) & 255, 255));
+  cPicture expected(pic);
+  // Sequential reference: row i of the source (row i of the picture) onto row i + 1.
+  for (int y = 0; y + 1 < h; ++y)
+    for (int x = 0; x < w; ++x) StorePixel(expected.PixelAt(x, y + 1), expected.GetPixel(x, y));
+  cCanvas canvas(pic);
+  canvas.Blend({0, 1}, pic, cRect(0, 0, w, h - 1), 28, 255);
+  for (int y = 0; y < h; ++y)
+    ASSERT_EQ(0, std::memcmp(pic.Row(y), expected.Row(y), std::size_t(w) * 4)) << y;
+
+  // The same buffer seen bottom-up (a negative stride) as the source.
+  cPicture flipped;
+  flipped.Attach(pic.Row(h - 1), w, h, Argb32, -pic.stride);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) StorePixel(pic.PixelAt(x, y), MakeColor(x & 255, y & 255, 7, 255));
+  expected = pic;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) StorePixel(expected.PixelAt(x, y), expected.GetPixel(x, h - 1 - y));
+  canvas.Blend({0, 0}, flipped, cRect(0, 0, w, h), 28, 255);
+  for (int y = 0; y < h; ++y)
+    ASSERT_EQ(0, std::memcmp(pic.Row(y), expected.Row(y), std::size_t(w) * 4)) << y;
+}
+
+}  // namespace
