@@ -199,18 +199,21 @@ TEST(MvPictureObjects, TrimToContent) {
 TEST(MvPictureObjects, ShapeToImagePosition) {
   struct {
     cPoint offset;
-    cPointF scale;
+    cPointF scale, skew;
     cPoint expected;
   } cases[] = {
-      {{-3, -3}, {1, 1}, {97, 97}},
-      {{-3, -3}, {2, 2}, {94, 94}},
-      {{4, -2}, {-1, 1}, {96, 98}},
+      {{-3, -3}, {1, 1}, {0, 0}, {97, 97}},
+      {{-3, -3}, {2, 2}, {0, 0}, {94, 94}},
+      {{4, -2}, {-1, 1}, {0, 0}, {96, 98}},
+      {{2, 4}, {1, 1}, {0.5f, 0}, {104, 104}},  // x = 2 + 0.5 x 4 + 100
+      {{2, 4}, {1, 1}, {0, 0.25f}, {102, 104}}, // y = 0.25 x 2 + 4 + 100 = 104.5
   };
   for (const auto& c : cases) {
     cOffsetGraphic shape;
     FillNumbered(shape.picture, 3, 3);
     shape.pictureOffset = c.offset;
     shape.transform.scale = c.scale;
+    shape.transform.skew = c.skew;
     shape.SetPosition(100, 100);
     cMvImage image(shape);
     EXPECT_EQ(image.transform.position, c.expected) << c.offset.x << " " << c.scale.x;
