@@ -24,6 +24,8 @@ class cMvGroup : public cMvObject {
   cRect GetLocalRect() const override { return bounds; }
   void BakeTransform(std::uint32_t color) override;
   cRect GetBounds(bool withStyles) override { return GetTransformedBounds(bounds); }
+  // Draws every visible child in order.
+  void Draw(Painter::cCanvas& canvas, const cMatrix3& view) override;
   // Crops every child, then refreshes the bounds.
   bool Crop(const cRect& canvasRect) override;
   void Resize(cPoint newSize, cPoint oldSize, int quality) override;
@@ -37,6 +39,9 @@ class cMvGroup : public cMvObject {
   // Position = corner of the union of the children's styled bounds (nested
   // groups refreshed first); bounds = (0, 0, union size). Empty: all zero.
   void UpdateBounds();
+  // Draws the visible children (groups recursively) with the identity view, each
+  // moved by minus the reference's position for the time of its drawing.
+  void DrawChildrenRelativeTo(Painter::cCanvas& canvas, const cMvObject& reference);
   // Moves every non-group object inside, at any depth; groups stay as they are.
   void OffsetLeaves(cPoint offset);
 

@@ -11,6 +11,10 @@
 #include "foundation/rect.h"
 #include "foundation/wide_string.h"
 
+namespace Painter {
+class cCanvas;
+}
+
 namespace Morlaven {
 
 class cMvGroup;
@@ -67,6 +71,9 @@ class cMvObject {
   // Canvas bounds of the content under the matrix.
   virtual cRect GetBounds(bool withStyles) = 0;
   virtual void Invalidate() {}
+  // Composites the object onto the canvas under matrix x view, with its own
+  // opacity and blend mode.
+  virtual void Draw(Painter::cCanvas& canvas, const cMatrix3& view) = 0;
   virtual bool Crop(const cRect& canvasRect) = 0;
   // Scales by newSize / oldSize; quality 0 nearest, 1 bilinear, 2 area average.
   virtual void Resize(cPoint newSize, cPoint oldSize, int quality) = 0;

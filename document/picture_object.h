@@ -10,6 +10,7 @@
 #include "document/object.h"
 #include "document/styles/style.h"
 #include "raster/picture.h"
+#include "raster/region_mask.h"
 
 namespace Morlaven {
 
@@ -29,6 +30,12 @@ class cMvPicture : public cMvObject {
   // (at least 1 x 1) with quality 0 nearest, 1 bilinear, 2 area average.
   void Resize(cPoint newSize, cPoint oldSize, int quality) override;
 
+  // Blend mode 0 and the object's opacity.
+  void Draw(Painter::cCanvas& canvas, const cMatrix3& view) override;
+  // Composites the picture under matrix x view. Only matrices whose linear
+  // part is the identity can be drawn yet; others draw nothing.
+  virtual void DrawTransformed(Painter::cCanvas& canvas, const cMatrix3& view, std::int32_t mode,
+                               std::uint8_t opacity);
   virtual cPoint GetPictureSize() const { return {picture.width, picture.height}; }
   virtual Painter::cPicture& GetPicture() { return picture; }
 
@@ -39,6 +46,10 @@ class cMvPicture : public cMvObject {
   // the cut; a picture of nothing but zeros is freed and moved to (0, 0).
   // False, with nothing changed, when the smaller picture cannot be made.
   bool TrimToContent();
+  // The alpha of the drawn object (styles included) as a channel placed at the
+  // corner of its styled bounds; freed, at (0, 0) and flagged empty without
+  // pixels. False when the channel or its picture cannot be made.
+  bool GetAlphaMask(Painter::cRegionMask& channel);
 
   Painter::cPicture picture;
   std::uint8_t opacity = 255;
@@ -56,6 +67,9 @@ class cMvLayerMask : public cMvPicture {
   cMvLayerMask() = default;
   cMvLayerMask(const cMvLayerMask& other) = default;
   std::unique_ptr<cMvObject> Clone() const override;
+  // The grey view (red as grey, opaque) waits on the canvas's affine callback
+  // kernel; until then the mask draws nothing.
+  void Draw(Painter::cCanvas&, const cMatrix3&) override {}
 };
 
 class cMvQuickMask : public cMvPicture {
@@ -88,11 +102,23 @@ class cMvGraphic : public cMvPicture {
   // stretched by the subclass.
   void Resize(cPoint newSize, cPoint oldSize, int quality) override;
   bool Rotate90(bool clockwise, const cRect& canvasRect) override;
+  // Blend mode and opacity of the graphic.
+  void Draw(Painter::cCanvas& canvas, const cMatrix3& view) override;
+  // Renders what is out of date, then composites the render cache (at the
+  // corner of the styled bounds) or the picture (at the picture offset).
+  void DrawTransformed(Painter::cCanvas& canvas, const cMatrix3& view, std::int32_t mode,
+                       std::uint8_t opacity) override;
   Painter::cPicture& GetPicture() override;
   virtual void SetSize(std::int32_t width, std::int32_t height) = 0;
 
   // A new empty layer mask when there is none (true); false when there is one.
   bool CreateLayerMask();
+  // With the mask enabled the picture takes the mask's alpha; the mask is
+  // removed either way. False, with nothing changed, when the masked picture
+  // cannot be made.
+  bool ApplyLayerMask();
+  // Rebuilds renderCache from the picture, the enabled layer mask and the style.
+  void BuildStyleCache();
   // Marks the look out of date.
   void MarkStyleDirty() {
     styleCacheDirty = 1;
@@ -108,6 +134,12 @@ class cMvGraphic : public cMvPicture {
   std::uint8_t layerMaskEnabled = 1;
   cPoint pictureOffset;
   Painter::cPicture renderCache;
+
+ private:
+  // target's alpha times the mask's red (and opacity) where the mask covers it.
+  bool MaskPicture(Painter::cPicture& target) const;
+  // The style is what made the cache: on, with items.
+  bool StyleMakesCache() const { return layerStyle.enabled && layerStyle.HasItems(); }
 };
 
 class cMvImage : public cMvGraphic {
@@ -137,6 +169,10 @@ class cMvBackground : public cMvImage {
   cMvBackground();
   cMvBackground(const cMvBackground& other) = default;
   std::unique_ptr<cMvObject> Clone() const override;
+  // Replaces the covered target pixels: opacity, blend mode, style and mask
+  // are not used.
+  void DrawTransformed(Painter::cCanvas& canvas, const cMatrix3& view, std::int32_t mode,
+                       std::uint8_t opacity) override;
   // Turns the picture itself; position and angle stay. False when the turned
   // picture cannot be made (the object is then unchanged).
   bool Rotate90(bool clockwise, const cRect& canvasRect) override;

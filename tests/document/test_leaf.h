@@ -16,6 +16,7 @@ class cLeaf : public Morlaven::cMvObject {
   }
   cRect GetLocalRect() const override { return local; }
   cRect GetBounds(bool) override { return GetTransformedBounds(local); }
+  void Draw(Painter::cCanvas&, const cMatrix3&) override {}
   bool Crop(const cRect&) override { return true; }
   void Resize(cPoint, cPoint, int) override {}
   cRect local;
