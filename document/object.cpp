@@ -1,0 +1,153 @@
+#include "document/object.h"
+
+#include <cmath>
+#include <new>
+
+namespace Morlaven {
+
+cMvObject::cMvObject(const cMvObject& other)
+    : name(other.name),
+      visible(other.visible),
+      locked(other.locked),
+      rowColor(other.rowColor),
+      parent(other.parent),
+      transform(other.transform),
+      matrix(other.matrix),
+      expanded(other.expanded),
+      dropMark(other.dropMark),
+      tagHue(other.tagHue),
+      boldName(other.boldName),
+      italicName(other.italicName) {
+  children.reserve(other.children.size());
+  for (const auto& child : other.children) {
+    std::unique_ptr<cMvObject> copy = child->Clone();
+    if (!copy) throw std::bad_alloc();
+    copy->UpdateMatrix();
+    children.push_back(std::move(copy));
+  }
+}
+
+void cMvObject::AdoptChildren(cMvGroup* group) {
+  for (auto& child : children) child->parent = group;
+}
+
+void cMvObject::SetPosition(std::int32_t x, std::int32_t y) {
+  transform.position = {x, y};
+  UpdateMatrix();
+}
+
+void cMvObject::SetAngle(float radians) {
+  transform.angle = radians;
+  UpdateMatrix();
+}
+
+void cMvObject::SetSkew(float x, float y) {
+  transform.skew = {x, y};
+  UpdateMatrix();
+}
+
+void cMvObject::SetScale(float x, float y) { transform.scale = {x, y}; }
+
+void cMvObject::UpdateMatrix() {
+  const cMvTransform& t = transform;
+  const cMatrix3 toPivot = cMatrix3::Translation(-t.pivot.x, -t.pivot.y);
+  const cMatrix3 scale = cMatrix3::Scaling(t.scale.x, t.scale.y);
+  cMatrix3 skew;
+  skew.m[1] = t.skew.y;
+  skew.m[3] = t.skew.x;
+  cMatrix3 rotation;
+  rotation.SetRotation(t.angle);  // exactly the identity for angle 0
+  cMatrix3 a, b;
+  cMatrix3::Multiply(a, toPivot, scale);
+  cMatrix3::Multiply(b, a, skew);
+  cMatrix3::Multiply(matrix, b, rotation);
+  matrix.m[6] += static_cast<float>(t.position.x);
+  matrix.m[7] += static_cast<float>(t.position.y);
+}
+
+cRect cMvObject::GetTransformedBounds(const cRect& local) const {
+  const float xs[2] = {static_cast<float>(local.left), static_cast<float>(local.right)};
+  const float ys[2] = {static_cast<float>(local.top), static_cast<float>(local.bottom)};
+  float minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bool first = true;
+  for (float y : ys)
+    for (float x : xs) {
+      const cPointF p = matrix.Transform(x, y);
+      if (first) {
+        minX = maxX = p.x;
+        minY = maxY = p.y;
+        first = false;
+      } else {
+        minX = std::fmin(minX, p.x);
+        maxX = std::fmax(maxX, p.x);
+        minY = std::fmin(minY, p.y);
+        maxY = std::fmax(maxY, p.y);
+      }
+    }
+  return {static_cast<std::int32_t>(std::floor(minX)), static_cast<std::int32_t>(std::floor(minY)),
+          static_cast<std::int32_t>(std::ceil(maxX)), static_cast<std::int32_t>(std::ceil(maxY))};
+}
+
+bool cMvObject::IsTransformed() const {
+  const cMvTransform& t = transform;
+  // Written as "not equal" so that a NaN counts as transformed.
+  return !(t.angle == 0.0f) || !(t.scale.x == 1.0f) || !(t.scale.y == 1.0f) ||
+         !(t.skew.x == 0.0f) || !(t.skew.y == 0.0f);
+}
+
+void cMvObject::ResetRotationAround(cPoint p) {
+  transform.scale = {1.0f, 1.0f};
+  const float a = -transform.angle;
+  transform.angle = 0.0f;
+  const float dx = static_cast<float>(transform.position.x - p.x);
+  const float dy = static_cast<float>(transform.position.y - p.y);
+  const float c = std::cos(a), s = std::sin(a);
+  transform.position.x = static_cast<std::int32_t>(std::floor(c * dx - s * dy + static_cast<float>(p.x)));
+  transform.position.y = static_cast<std::int32_t>(std::floor(s * dx + c * dy + static_cast<float>(p.y)));
+  UpdateMatrix();
+}
+
+bool cMvObject::HitTest(cPoint point, bool precise) {
+  return GetBounds(true).Contains(point.x, point.y);
+}
+
+void cMvObject::Flip(bool horizontal, bool vertical, const cRect& r) {
+  cMvTransform& t = transform;
+  if (t.angle != 0.0f && horizontal != vertical) {
+    t.angle = -t.angle;
+    if (t.angle < 0.0f) t.angle += kTwoPi;
+  }
+  if (horizontal) {
+    t.scale.x = -t.scale.x;
+    t.skew.x = -t.skew.x;
+    t.skew.y = -t.skew.y;
+    t.position.x = r.left + r.right - t.position.x;
+  }
+  if (vertical) {
+    t.scale.y = -t.scale.y;
+    t.skew.y = -t.skew.y;
+    t.skew.x = -t.skew.x;
+    t.position.y = r.top + r.bottom - t.position.y;
+  }
+  UpdateMatrix();
+}
+
+bool cMvObject::Rotate90(bool clockwise, const cRect& r) {
+  cMvTransform& t = transform;
+  const std::int32_t x = t.position.x, y = t.position.y;
+  cPoint p;
+  if (clockwise) {
+    t.angle += kHalfPi;
+    if (t.angle >= kTwoPi) t.angle -= kTwoPi;
+    p = {r.right + r.top - y, x - r.left + r.top};
+  } else {
+    t.angle -= kHalfPi;
+    if (t.angle < 0.0f) t.angle += kTwoPi;
+    p = {r.left + y - r.top, r.bottom + r.left - x};
+  }
+  SetPosition(p.x, p.y);
+  UpdateMatrix();
+  return true;
+}
+
+}  // namespace Morlaven

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "document/group.h"
+#include "document/picture_object.h"
+#include "document/test_items.h"
+#include "raster/canvas.h"
+
+using namespace Morlaven;
+using MorlavenTest::cGrowItem;
+
+namespace {
+
+void Solid(Painter::cPicture& p, int w, int h, std::uint32_t color) {
+  ASSERT_TRUE(p.Create32(w, h));
+  p.Fill(color);
+}
+
+struct cTarget {
+  Painter::cPicture picture;
+  explicit cTarget(std::uint32_t fill = 0, int w = 30, int h = 30) {
+    picture.Create32(w, h);
+    picture.Fill(fill);
+  }
+  std::uint32_t At(int x, int y) const { return picture.GetPixel(x, y); }
+};
+
+void DrawObject(cMvObject& o, cTarget& t) {
+  Painter::cCanvas canvas(t.picture);
+  o.Draw(canvas, cMatrix3::Identity());
+}
+
+TEST(MvDraw, BackgroundIgnoresOpacityAndBlend) {
+  cMvBackground bg;
+  Solid(bg.picture, 4, 4, 0xFF102030u);
+  bg.picture.SetPixel({1, 1}, 0x00000000u);  // a transparent pixel replaces too
+  bg.opacity = 0;
+  bg.blendMode = 19;
+  bg.SetPosition(2, 3);
+  cTarget t(0xFFFFFFFFu);
+  DrawObject(bg, t);
+  EXPECT_EQ(t.At(2, 3), 0xFF102030u);
+  EXPECT_EQ(t.At(5, 6), 0xFF102030u);
+  EXPECT_EQ(t.At(3, 4), 0x00000000u);
+  EXPECT_EQ(t.At(6, 6), 0xFFFFFFFFu);
+  EXPECT_EQ(t.At(1, 3), 0xFFFFFFFFu);
+}
+
+TEST(MvDraw, ImagePlacesItsPictureAndGroupsSkipHidden) {
+  cMvGroup group;
+  auto a = std::make_unique<cMvImage>();
+  Solid(a->picture, 2, 2, 0xFF0000FFu);
+  a->SetPosition(1, 1);
+  auto b = std::make_unique<cMvImage>();
+  Solid(b->picture, 2, 2, 0xFF00FF00u);
+  b->SetPosition(10, 1);
+  b->visible = 0;
+  cMvImage* aRaw = a.get();
+  group.AddChild(std::move(a));
+  group.AddChild(std::move(b));
+  cTarget t;
+  DrawObject(group, t);
+  EXPECT_EQ(t.At(1, 1), 0xFF0000FFu);
+  EXPECT_EQ(t.At(2, 2), 0xFF0000FFu);
+  EXPECT_EQ(t.At(3, 3), 0u);
+  EXPECT_EQ(t.At(10, 1), 0u);  // hidden
+
+  // Drawn relative to a reference image at (1, 1): the child lands at the origin
+  // and keeps its own position afterwards.
+  cMvImage reference;
+  reference.SetPosition(1, 1);
+  cTarget r;
+  Painter::cCanvas canvas(r.picture);
+  group.DrawChildrenRelativeTo(canvas, reference);
+  EXPECT_EQ(r.At(0, 0), 0xFF0000FFu);
+  EXPECT_EQ(r.At(2, 0), 0u);
+  EXPECT_EQ(aRaw->transform.position, (cPoint{1, 1}));
+}
+
+TEST(MvDraw, LayerMaskRedMultipliesAlpha) {
+  auto make = [] {
+    auto image = std::make_unique<cMvImage>();
+    Solid(image->picture, 3, 1, 0xC8112233u);  // alpha 200
+    image->CreateLayerMask();
+    Solid(image->layerMask->picture, 2, 1, 0xFFFFFFFFu);
+    image->layerMask->picture.SetPixel({1, 0}, 0xFF808080u);  // red 128
+    image->layerMask->SetPosition(1, 0);  // covers pixels 1 and 2 of the image
+    return image;
+  };
+  // alpha' = (red x opacity / 255) x alpha / 255: 255 -> 200, 128 -> 100.
+  auto on = make();
+  on->BuildStyleCache();
+  ASSERT_EQ(on->renderCache.width, 3);
+  EXPECT_EQ(on->renderCache.GetPixel(0, 0), 0xC8112233u);  // not covered
+  EXPECT_EQ(on->renderCache.GetPixel(1, 0), 0xC8112233u);
+  EXPECT_EQ(on->renderCache.GetPixel(2, 0), 0x64112233u);
+  EXPECT_EQ(on->styleCacheDirty, 0);
+
+  auto half = make();
+  half->layerMask->opacity = 128;  // (255 x 128 / 255) x 200 / 255 = 100
+  half->BuildStyleCache();
+  EXPECT_EQ(half->renderCache.GetPixel(1, 0), 0x64112233u);
+
+  auto off = make();
+  off->layerMaskEnabled = 0;
+  off->BuildStyleCache();
+  EXPECT_TRUE(off->renderCache.IsEmpty());  // drawing uses the picture
+
+  auto blank = make();
+  blank->layerMask->picture.Free();
+  blank->BuildStyleCache();
+  EXPECT_EQ(blank->renderCache.GetPixel(2, 0), 0xC8112233u);
+
+  auto applied = make();
+  EXPECT_TRUE(applied->ApplyLayerMask());
+  EXPECT_EQ(applied->layerMask, nullptr);
+  EXPECT_EQ(applied->picture.GetPixel(2, 0), 0x64112233u);
+  auto dropped = make();
+  dropped->layerMaskEnabled = 0;
+  EXPECT_TRUE(dropped->ApplyLayerMask());
+  EXPECT_EQ(dropped->layerMask, nullptr);
+  EXPECT_EQ(dropped->picture.GetPixel(2, 0), 0xC8112233u);
+}
+
+TEST(MvDraw, StyledCacheSitsAtTheGrownCorner) {
+  cMvImage image;
+  Solid(image.picture, 2, 2, 0xFF0000FFu);
+  image.layerStyle.items.push_back(std::make_unique<cGrowItem>(3, 0xFFFF0000u));
+  image.SetPosition(10, 10);
+  cTarget t;
+  DrawObject(image, t);
+  ASSERT_EQ(image.renderCache.width, 8);
+  EXPECT_EQ(t.At(7, 7), 0xFFFF0000u);
+  EXPECT_EQ(t.At(6, 6), 0u);
+  EXPECT_EQ(t.At(10, 10), 0xFF0000FFu);
+  EXPECT_EQ(t.At(11, 11), 0xFF0000FFu);
+  EXPECT_EQ(t.At(12, 12), 0xFFFF0000u);
+  EXPECT_EQ(t.At(14, 14), 0xFFFF0000u);
+  EXPECT_EQ(t.At(15, 15), 0u);
+  EXPECT_EQ(image.GetBounds(true), (cRect{7, 7, 15, 15}));
+  EXPECT_EQ(image.GetMemorySize(), 136 + 16 + 256);
+
+  // No items and no mask: the picture is drawn and no cache is kept.
+  cMvImage plain;
+  Solid(plain.picture, 2, 2, 0xFF0000FFu);
+  cTarget p;
+  DrawObject(plain, p);
+  EXPECT_TRUE(plain.renderCache.IsEmpty());
+  EXPECT_EQ(p.At(1, 1), 0xFF0000FFu);
+}
+
+TEST(MvDraw, StyleOffWithMaskDrawsPictureSizedCacheAtItsPlace) {
+  cMvImage image;
+  Solid(image.picture, 2, 2, 0xFF0000FFu);
+  image.layerStyle.items.push_back(std::make_unique<cGrowItem>(3, 0xFFFF0000u));
+  image.layerStyle.enabled = 0;
+  image.CreateLayerMask();
+  Solid(image.layerMask->picture, 1, 1, 0xFF000000u);  // hides pixel (0, 0)
+  image.SetPosition(10, 10);
+  cTarget t;
+  DrawObject(image, t);
+  ASSERT_EQ(image.renderCache.width, 2);
+  EXPECT_EQ(t.At(10, 10), 0u);
+  EXPECT_EQ(t.At(11, 10), 0xFF0000FFu);
+  EXPECT_EQ(t.At(11, 11), 0xFF0000FFu);
+  EXPECT_EQ(t.At(7, 7), 0u);
+}
+
+TEST(MvDraw, AlphaMask) {
+  cMvImage image;
+  Solid(image.picture, 3, 2, 0x80FFFFFFu);
+  image.picture.SetPixel({2, 1}, 0);
+  image.layerStyle.items.push_back(std::make_unique<cGrowItem>(1, 0x00000000u));
+  image.SetPosition(5, 6);
+  Painter::cRegionMask mask;
+  ASSERT_TRUE(image.GetAlphaMask(mask));
+  EXPECT_EQ(mask.x, 4);
+  EXPECT_EQ(mask.y, 5);
+  ASSERT_EQ(mask.width, 5);
+  ASSERT_EQ(mask.height, 4);
+  EXPECT_FALSE(mask.empty);
+  EXPECT_EQ(mask.At(0, 0), 0);
+  EXPECT_EQ(mask.At(1, 1), 0x80);
+  EXPECT_EQ(mask.At(3, 2), 0);
+
+  cMvImage empty;
+  empty.SetPosition(3, 3);
+  ASSERT_TRUE(empty.GetAlphaMask(mask));
+  EXPECT_FALSE(mask.HasData());
+  EXPECT_TRUE(mask.empty);
+  EXPECT_EQ(mask.x, 0);
+}
+
+}  // namespace
