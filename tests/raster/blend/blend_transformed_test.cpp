@@ -300,3 +300,114 @@ TEST(BlendTransformed, MatchesReferenceAtAnyThreadCount) {
   }
   Parallel::SetThreadCount(0);
 }
+
+// --- transformed copy and callback form ---
+
+namespace {
+
+std::vector<Color> Copy(const cPicture& src, cRect S, const cMatrix3& M, int smooth, int w, int h,
+                        Color under, cRect clip = {}) {
+  cPicture t = Filled(w, h, under);
+  cCanvas c(t);
+  if (clip.right > clip.left) c.clip = clip;
+  c.CopyTransformed(M, src, S, smooth);
+  return Pixels(t);
+}
+
+struct cCall {
+  int x, y;
+  Color sample;
+  void* data;
+  friend bool operator==(const cCall&, const cCall&) = default;
+};
+
+struct cRecorder {
+  cPicture* target;
+  std::vector<cCall> calls;
+};
+
+void Record(std::uint8_t* pixel, Color sample, void* data) {
+  cRecorder& r = *static_cast<cRecorder*>(data);
+  const std::ptrdiff_t offset = pixel - r.target->pixels;
+  r.calls.push_back({int((offset % r.target->stride) / 4), int(offset / r.target->stride), sample,
+                     data});
+}
+
+std::vector<cCall> Callbacks(const cPicture& src, const cMatrix3& M, int w, int h) {
+  cPicture t = Filled(w, h, Grey(128));
+  cRecorder rec{&t, {}};
+  cCanvas c(t);
+  c.TransformWithCallback(M, src, {0, 0, src.width, src.height}, &Record, &rec);
+  EXPECT_EQ(Pixels(t), std::vector<Color>(std::size_t(w) * h, Grey(128)));  // writes nothing itself
+  for (cCall& call : rec.calls) EXPECT_EQ(call.data, &rec);
+  return rec.calls;
+}
+
+}  // namespace
+
+TEST(CopyTransformed, WorkedCases) {
+  const cPicture pair = Make(2, 1, {Grey(0), Grey(255)});
+  const cMatrix3 two = Mat(2, 0, 0, 2, 0, 0);
+  const Color g = Grey(128);
+  EXPECT_EQ(Copy(pair, {0, 0, 2, 1}, two, 0, 5, 3, g),
+            (std::vector<Color>{Grey(0), Grey(0), Grey(255), Grey(255), g, Grey(0), Grey(0),
+                                Grey(255), Grey(255), g, g, g, g, g, g}));
+  // Smooth replaces the grey beneath instead of blending.
+  EXPECT_EQ(Copy(pair, {0, 0, 2, 1}, two, 1, 5, 3, g),
+            (std::vector<Color>{Grey(0), Grey(127), Grey(255), Bgra(255, 255, 255, 127), g,
+                                Bgra(0, 0, 0, 127), Bgra(127, 127, 127, 127),
+                                Bgra(255, 255, 255, 127), Bgra(255, 255, 255, 63), g, g, g, g, g, g}));
+  // No edge offsets: the mirror is shifted by one pixel.
+  const cPicture rgb = Make(3, 1, {kRed, kGreen, kBlue});
+  for (int smooth : {0, 1})
+    EXPECT_EQ(Copy(rgb, {0, 0, 3, 1}, Mat(-1, 0, 0, 1, 3, 0), smooth, 4, 1, g),
+              (std::vector<Color>{g, kBlue, kGreen, g}))
+        << smooth;
+  // S only fixes the box.
+  EXPECT_EQ(Copy(rgb, {1, 0, 2, 1}, two, 0, 5, 2, g),
+            (std::vector<Color>{g, g, kGreen, kGreen, g, g, g, kGreen, kGreen, g}));
+  // Position −1 exactly: smooth writes a transparent sample, nearest leaves it.
+  const cPicture white = Filled(2, 1, Grey(255));
+  EXPECT_EQ(Copy(white, {0, 0, 2, 1}, Mat(0.5f, 0, 0, 1, 0.5f, 0), 1, 3, 1, g),
+            (std::vector<Color>{0, Grey(255), g}));
+  EXPECT_EQ(Copy(white, {0, 0, 2, 1}, Mat(0.5f, 0, 0, 1, 0.5f, 0), 0, 3, 1, g),
+            (std::vector<Color>{g, Grey(255), g}));
+  // Nearest takes only positions inside the picture: −0.5 is not column 0.
+  EXPECT_EQ(Copy(pair, {0, 0, 2, 1}, Mat(1, 0, 0, 2, 0.5f, 0), 0, 4, 1, g),
+            (std::vector<Color>{g, Grey(0), Grey(255), g}));
+  // The identity rows copy to the truncated translation, whatever the clip.
+  EXPECT_EQ(Copy(pair, {0, 0, 2, 1}, Mat(1, 0, 0, 1, 1.9f, -0.7f), 1, 4, 1, g, {3, 0, 4, 1}),
+            (std::vector<Color>{g, Grey(0), Grey(255), g}));
+  // A singular matrix copies nothing.
+  EXPECT_EQ(Copy(pair, {0, 0, 2, 1}, Mat(0, 0, 0, 1, 2.5f, 0), 1, 4, 1, g),
+            std::vector<Color>(4, g));
+}
+
+TEST(TransformWithCallback, SamplesInWalkOrderWithTheDataUntouched) {
+  const cPicture pair = Make(2, 1, {Grey(0), Grey(255)});
+  std::vector<cCall> calls = Callbacks(pair, Mat(2, 0, 0, 2, 0, 0), 5, 3);
+  const Color expected[8] = {Grey(0),
+                             Grey(127),
+                             Grey(255),
+                             Bgra(255, 255, 255, 127),
+                             Bgra(0, 0, 0, 127),
+                             Bgra(63, 63, 63, 127),
+                             Bgra(255, 255, 255, 127),
+                             Bgra(255, 255, 255, 63)};
+  ASSERT_EQ(calls.size(), 8u);
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_EQ(calls[k].x, k % 4) << k;
+    EXPECT_EQ(calls[k].y, k / 4) << k;
+    EXPECT_EQ(calls[k].sample, expected[k]) << k;
+  }
+  // A transparent pixel's colour enters the sample.
+  const cPicture mixed = Make(2, 1, {Bgra(0, 0, 255, 255), Bgra(0, 255, 0, 0)});
+  calls = Callbacks(mixed, Mat(2, 0, 0, 1, 0, 0), 4, 1);
+  ASSERT_EQ(calls.size(), 4u);
+  const Color row[4] = {Bgra(0, 0, 255, 255), Bgra(0, 127, 127, 127), Bgra(0, 255, 0, 0),
+                        Bgra(0, 255, 0, 0)};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(calls[k].sample, row[k]) << k;
+  // A singular matrix calls nothing.
+  EXPECT_TRUE(Callbacks(pair, Mat(0, 0, 0, 1, 2.5f, 0), 4, 2).empty());
+  EXPECT_TRUE(Callbacks(pair, Mat(1e-20f, 0, 0, 1e-20f, 0.5f, 0.5f), 4, 2).empty());
+}
