@@ -136,10 +136,16 @@ void Affine(benchmark::State& state, double a, double b, double c, double dd, do
       state.SkipWithError(vips_error_buffer());
       break;
     }
-    std::size_t size = 0;
-    void* pixels = vips_image_write_to_memory(out, &size);
-    benchmark::DoNotOptimize(pixels);
-    g_free(pixels);
+    // Computed into a memory image that vips owns and frees itself.
+    VipsImage* memory = vips_image_new_memory();
+    if (vips_image_write(out, memory)) {
+      state.SkipWithError(vips_error_buffer());
+      g_object_unref(memory);
+      g_object_unref(out);
+      break;
+    }
+    benchmark::DoNotOptimize(memory);
+    g_object_unref(memory);
     g_object_unref(out);
   }
   vips_area_unref(VIPS_AREA(area));
