@@ -20,8 +20,14 @@ namespace Outline {
 class cContour;
 struct cPolygonList;
 }  // namespace Outline
+struct cMatrix3;
 
 namespace Painter {
+
+// Called once per sampled target pixel by cCanvas::TransformWithCallback with
+// the target pixel's B, G, R, A bytes, the sample (0xAARRGGBB) and the
+// caller's data pointer, handed on unchanged.
+using PixelCallback = void (*)(std::uint8_t* target, Color sample, void* data);
 
 class cChannel;
 class cFill;
@@ -164,6 +170,134 @@ class cCanvas {
   void BlendMix(cPoint point, const cPicture& source, cRect sourceRect, std::uint8_t opacity);
   void BlendMaskAlpha(cPoint point, const cPicture& source, cRect sourceRect,
                       std::uint8_t opacity);
+
+  // --- scaled compositing ---
+  // Stretches the source rectangle onto the destination rectangle (target
+  // pixels) in the blend mode with the opacity; nearest sampling for smooth 0,
+  // bilinear with 8-bit weights otherwise. Equal sizes go to Blend. Never
+  // applies the mask. Writes only inside destination ∩ clip; a source
+  // rectangle that is empty or leaves the source picture draws nothing.
+  // Rows run in parallel; results do not depend on the number of threads.
+  void BlendScaled(cRect destination, const cPicture& source, cRect sourceRect,
+                   std::int32_t smooth, std::int32_t mode, std::uint8_t opacity);
+  // One kernel per mode (none for 23, 25 to 28 and 30); each works at any
+  // extents, equal ones included.
+  void BlendScaledNormal(cRect destination, const cPicture& source, cRect sourceRect,
+      std::int32_t smooth, std::uint8_t opacity);
+  void BlendScaledAdd(cRect destination, const cPicture& source, cRect sourceRect,
+      std::int32_t smooth, std::uint8_t opacity);
+  void BlendScaledAverage(cRect destination, const cPicture& source, cRect sourceRect,
+      std::int32_t smooth, std::uint8_t opacity);
+  void BlendScaledLinearBurn(cRect destination, const cPicture& source, cRect sourceRect,
+      std::int32_t smooth, std::uint8_t opacity);
+  void BlendScaledColorBurn(cRect destination, const cPicture& source, cRect sourceRect,
+      std::int32_t smooth, std::uint8_t opacity);
+  void BlendScaledColor(cRect destination, const cPicture& source, cRect sourceRect,
+      std::int32_t smooth, std::uint8_t opacity);
+  void BlendScaledColorDodge(cRect destination, const cPicture& source, cRect sourceRect,
+      std::int32_t smooth, std::uint8_t opacity);
+  void BlendScaledDarken(cRect destination, const cPicture& source, cRect sourceRect,
+      std::int32_t smooth, std::uint8_t opacity);
+  void BlendScaledDifference(cRect destination, const cPicture& source, cRect sourceRect,
+      std::int32_t smooth, std::uint8_t opacity);
+  void BlendScaledExclusion(cRect destination, const cPicture& source, cRect sourceRect,
+      std::int32_t smooth, std::uint8_t opacity);
+  void BlendScaledHardLight(cRect destination, const cPicture& source, cRect sourceRect,
+      std::int32_t smooth, std::uint8_t opacity);
+  void BlendScaledHue(cRect destination, const cPicture& source, cRect sourceRect,
+      std::int32_t smooth, std::uint8_t opacity);
+  void BlendScaledLighten(cRect destination, const cPicture& source, cRect sourceRect,
+      std::int32_t smooth, std::uint8_t opacity);
+  void BlendScaledMultiply(cRect destination, const cPicture& source, cRect sourceRect,
+      std::int32_t smooth, std::uint8_t opacity);
+  void BlendScaledNegation(cRect destination, const cPicture& source, cRect sourceRect,
+      std::int32_t smooth, std::uint8_t opacity);
+  void BlendScaledOverlay(cRect destination, const cPicture& source, cRect sourceRect,
+      std::int32_t smooth, std::uint8_t opacity);
+  void BlendScaledPinLight(cRect destination, const cPicture& source, cRect sourceRect,
+      std::int32_t smooth, std::uint8_t opacity);
+  void BlendScaledSaturation(cRect destination, const cPicture& source, cRect sourceRect,
+      std::int32_t smooth, std::uint8_t opacity);
+  void BlendScaledScreen(cRect destination, const cPicture& source, cRect sourceRect,
+      std::int32_t smooth, std::uint8_t opacity);
+  void BlendScaledSoftLight(cRect destination, const cPicture& source, cRect sourceRect,
+      std::int32_t smooth, std::uint8_t opacity);
+  void BlendScaledValue(cRect destination, const cPicture& source, cRect sourceRect,
+      std::int32_t smooth, std::uint8_t opacity);
+  void BlendScaledErase(cRect destination, const cPicture& source, cRect sourceRect,
+      std::int32_t smooth, std::uint8_t opacity);
+  void BlendScaledMix(cRect destination, const cPicture& source, cRect sourceRect,
+      std::int32_t smooth, std::uint8_t opacity);
+
+  // --- transformed compositing ---
+  // Draws the source rectangle through an affine matrix (mapping coordinates
+  // relative to the rectangle) in the blend mode with the opacity: inverse
+  // mapping and bilinear sampling with 4-bit weights, outside pixels counting
+  // as transparent. A pure translation goes to Blend at the truncated offset.
+  // Never applies the mask otherwise; a singular matrix draws nothing.
+  void BlendTransformed(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+                        std::int32_t mode, std::uint8_t opacity);
+  void BlendTransformedNormal(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+  void BlendTransformedAdd(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+  void BlendTransformedAverage(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+  void BlendTransformedLinearBurn(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+  void BlendTransformedColorBurn(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+  void BlendTransformedColor(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+  void BlendTransformedColorDodge(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+  void BlendTransformedDarken(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+  void BlendTransformedDifference(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+  void BlendTransformedExclusion(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+  void BlendTransformedHardLight(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+  void BlendTransformedHue(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+  void BlendTransformedLighten(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+  void BlendTransformedMultiply(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+  void BlendTransformedNegation(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+  void BlendTransformedOverlay(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+  void BlendTransformedPinLight(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+  void BlendTransformedSaturation(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+  void BlendTransformedScreen(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+  void BlendTransformedSoftLight(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+  void BlendTransformedValue(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+  void BlendTransformedErase(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+  void BlendTransformedReplace(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+  void BlendTransformedMix(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+  void BlendTransformedMaskAlpha(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+      std::uint8_t opacity);
+
+  // --- transformed copy and per-pixel callback ---
+  // The matrix maps source picture coordinates as they stand; the source
+  // rectangle only fixes the target box. The copy writes samples unblended
+  // (the identity rows copy the rectangle unchanged to the truncated
+  // translation); the callback form hands each sample to the callback in walk
+  // order and writes nothing itself. A singular matrix does nothing.
+  void CopyTransformed(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+                       std::int32_t smooth);
+  void TransformWithCallback(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+                             PixelCallback callback, void* data);
 
   cPicture* picture = nullptr;
   const cChannel* mask = nullptr;

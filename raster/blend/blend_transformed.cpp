@@ -1,0 +1,313 @@
+// Transformed compositing, the transformed copy and the per-pixel callback
+// form. Every target pixel of the transformed rectangle's box is mapped back
+// through the inverse matrix in single precision, in a fixed order of
+// operations, and sampled with 4-bit bilinear weights; everything after the
+// weights is integer. Each pixel depends only on its own position, so rows
+// run in parallel and give the same bytes at any thread count.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "foundation/matrix.h"
+#include "foundation/parallel.h"
+#include "raster/blend/blend_modes.h"
+#include "raster/blend/blend_pixel.h"
+#include "raster/blend/blend_walk.h"
+#include "raster/canvas.h"
+#include "raster/picture.h"
+
+namespace Painter {
+namespace {
+
+namespace BP = BlendPixel;
+using BlendWalk::Is32;
+
+// Float to int32 towards zero; NaN and values beyond the range saturate (NaN
+// to the lowest value, as the processor's own conversion gives).
+std::int32_t TruncInt32(float v) {
+  if (!(v > -2147483648.0f)) return INT32_MIN;
+  if (v >= 2147483648.0f) return INT32_MAX;
+  return std::int32_t(v);
+}
+
+struct cBox {
+  std::int32_t x0, y0, x1, y1;
+  float r00, r01, r10, r11, r20, r21;
+};
+
+// The box of the four corners (u, v) through M, clipped, and the inverse.
+// False when nothing is to be drawn.
+bool TargetBox(const cCanvas& canvas, const cMatrix3& M, float u0, float v0, float u1, float v1,
+               cBox& box) {
+  const float* m = M.m;
+  const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+  float minX = 0, maxX = 0, minY = 0, maxY = 0;
+  for (int k = 0; k < 4; ++k) {
+    const float X = (us[k] * m[0] + vs[k] * m[3]) + m[6];
+    const float Y = (us[k] * m[1] + vs[k] * m[4]) + m[7];
+    if (!std::isfinite(X) || !std::isfinite(Y)) return false;
+    if (k == 0 || X < minX) minX = X;
+    if (k == 0 || X > maxX) maxX = X;
+    if (k == 0 || Y < minY) minY = Y;
+    if (k == 0 || Y > maxY) maxY = Y;
+  }
+  std::int32_t x0 = TruncInt32(std::floor(minX)), y0 = TruncInt32(std::floor(minY));
+  std::int32_t x1 = TruncInt32(std::ceil(maxX)), y1 = TruncInt32(std::ceil(maxY));
+  const cRect& clip = canvas.clip;
+  if (clip.right == clip.left || clip.bottom == clip.top || x1 == x0 || y1 == y0 ||
+      clip.left >= x1 || clip.top >= y1 || clip.right <= x0 || clip.bottom <= y0)
+    return false;
+  x0 = std::max(x0, clip.left), y0 = std::max(y0, clip.top);
+  x1 = std::min(x1, clip.right), y1 = std::min(y1, clip.bottom);
+  // Keep inside the target even when a caller's clip is not.
+  const cPicture& target = *canvas.picture;
+  x0 = std::max(x0, std::max(0, target.rect.left));
+  y0 = std::max(y0, std::max(0, target.rect.top));
+  x1 = std::min(x1, std::min(target.width, target.rect.right));
+  y1 = std::min(y1, std::min(target.height, target.rect.bottom));
+  if (x1 <= x0 || y1 <= y0) return false;
+  cMatrix3 r;
+  if (!cMatrix3::Invert(r, M)) return false;
+  // A determinant so small that the inverse overflows is singular too: its
+  // positions would all be infinite or NaN.
+  for (int k : {0, 1, 3, 4, 6, 7})
+    if (!std::isfinite(r.m[k])) return false;
+  box = {x0, y0, x1, y1, r.m[0], r.m[1], r.m[3], r.m[4], r.m[6], r.m[7]};
+  return true;
+}
+
+// Rows y0..y1 - 1 of the box, each pixel handed to pixel(d, sx, sy), in
+// parallel ranges unless serial is asked for or the pictures share memory.
+template <class Pixel>
+void WalkBox(cPicture& target, const cPicture& source, const cBox& b, float offsetX, float offsetY,
+             float ox, float oy, bool serial, const Pixel& pixel) {
+  auto rows = [&](std::int64_t ja, std::int64_t jb) {
+    for (std::int64_t j = ja; j < jb; ++j) {
+      const float fj = float(std::int32_t(j));
+      const float jr10 = fj * b.r10, jr11 = fj * b.r11;
+      std::uint8_t* d = target.PixelAt(b.x0, std::int32_t(j));
+      for (std::int32_t i = b.x0; i < b.x1; ++i, d += 4) {
+        const float fi = float(i);
+        const float sx = ((((fi * b.r00) + offsetX) + jr10) + b.r20) + ox;
+        const float sy = ((((fi * b.r01) + offsetY) + jr11) + b.r21) + oy;
+        pixel(d, sx, sy);
+      }
+    }
+  };
+  if (serial || BlendWalk::Overlaps(target, source)) {
+    rows(b.y0, b.y1);
+    return;
+  }
+  const std::int64_t grain = std::max<std::int64_t>(1, BlendWalk::kChunkPixels / (b.x1 - b.x0));
+  Parallel::ForRanges(b.y0, b.y1, grain, rows);
+}
+
+// The four neighbours of a position with −1 < sx < W and −1 < sy < H (or −1
+// itself), their corner weights (summing to 256) and which lie inside.
+struct cNeighbours {
+  const std::uint8_t* p[4];  // top-left, top-right, bottom-left, bottom-right; null outside
+  int w[4];
+};
+
+inline void Neighbours(const cPicture& src, float sx, float sy, cNeighbours& n) {
+  const std::int32_t fx = std::int32_t(std::floor(sx)), fy = std::int32_t(std::floor(sy));
+  const bool left = !(sx < 0.0f), right = sx < float(src.width - 1);
+  const bool top = !(sy < 0.0f), bottom = sy < float(src.height - 1);
+  const int wx = int((float(std::int32_t(sx + 1.0f)) - sx) * 16.0f);
+  const int wy = int((float(std::int32_t(sy + 1.0f)) - sy) * 16.0f);
+  n.w[0] = wx * wy;
+  n.w[1] = (16 - wx) * wy;
+  n.w[2] = wx * (16 - wy);
+  n.w[3] = 256 - n.w[0] - n.w[1] - n.w[2];
+  const std::uint8_t* row0 = top ? src.Row(fy) : nullptr;
+  const std::uint8_t* row1 = bottom ? src.Row(fy + 1) : nullptr;
+  n.p[0] = row0 && left ? row0 + std::ptrdiff_t(fx) * 4 : nullptr;
+  n.p[1] = row0 && right ? row0 + std::ptrdiff_t(fx + 1) * 4 : nullptr;
+  n.p[2] = row1 && left ? row1 + std::ptrdiff_t(fx) * 4 : nullptr;
+  n.p[3] = row1 && right ? row1 + std::ptrdiff_t(fx + 1) * 4 : nullptr;
+}
+
+// The blending sample: alpha from all four weights, colour weighted by each
+// neighbour's alpha; outside neighbours count as transparent.
+inline void SampleWeighted(const cPicture& src, float sx, float sy, std::uint8_t* out) {
+  cNeighbours n;
+  Neighbours(src, sx, sy, n);
+  int alpha = 0, total = 0, c[4];
+  for (int k = 0; k < 4; ++k) {
+    const int a = n.p[k] ? n.p[k][3] : 0;
+    alpha += n.w[k] * a;
+    c[k] = n.w[k] * a / 255;
+    total += c[k];
+  }
+  out[3] = std::uint8_t(alpha / 256);
+  for (int ch = 0; ch < 3; ++ch) {
+    if (total == 0) {
+      out[ch] = 0;
+      continue;
+    }
+    int sum = 0;
+    for (int k = 0; k < 4; ++k)
+      if (c[k]) sum += c[k] * n.p[k][ch];
+    out[ch] = std::uint8_t(sum / total);
+  }
+}
+
+// The callback form's sample: plain weights on the stored bytes; an outside
+// neighbour has alpha 0 and the colour of the first inside one.
+inline Color SamplePlain(const cPicture& src, float sx, float sy) {
+  cNeighbours n;
+  Neighbours(src, sx, sy, n);
+  const std::uint8_t* first = nullptr;
+  for (int k = 0; k < 4 && !first; ++k) first = n.p[k];
+  if (!first) return 0;  // cannot happen for a position in range
+  int sum[4] = {0, 0, 0, 0};
+  for (int k = 0; k < 4; ++k) {
+    const std::uint8_t* p = n.p[k] ? n.p[k] : first;
+    for (int ch = 0; ch < 3; ++ch) sum[ch] += n.w[k] * p[ch];
+    sum[3] += n.w[k] * (n.p[k] ? p[3] : 0);
+  }
+  return MakeColor(sum[2] / 256, sum[1] / 256, sum[0] / 256, sum[3] / 256);
+}
+
+template <class Rule>
+void TransformedWalk(cCanvas& canvas, const cMatrix3& M, const cPicture& source, const cRect& S,
+                     std::uint8_t opacity) {
+  if (!canvas.picture || !Is32(*canvas.picture) || !Is32(source)) return;
+  const float w = float(std::int32_t(std::int64_t(S.right) - S.left));
+  const float h = float(std::int32_t(std::int64_t(S.bottom) - S.top));
+  cBox b;
+  if (!TargetBox(canvas, M, 0.0f, 0.0f, w, h, b)) return;
+  const float* m = M.m;
+  const float eps = -0.00001f;
+  const float ox = (m[0] < eps || m[1] < eps) ? -1.0f : 0.0f;
+  const float oy = (m[4] < eps || m[3] < eps) ? -1.0f : 0.0f;
+  const float W = float(source.width), H = float(source.height);
+  const int op = opacity;
+  WalkBox(*canvas.picture, source, b, float(S.left), float(S.top), ox, oy, false,
+          [&](std::uint8_t* d, float sx, float sy) {
+            // Skip where sx or sy truncates to a negative number (or is NaN).
+            if (!(sx > -1.0f) || !(sy > -1.0f) || !(sx < W) || !(sy < H)) return;
+            std::uint8_t s[4];
+            SampleWeighted(source, sx, sy, s);
+            Rule::Lay(d, s, op);
+          });
+}
+
+bool IdentityRows(const cMatrix3& M) {
+  const float* m = M.m;
+  return m[0] == 1.0f && m[1] == 0.0f && m[2] == 0.0f && m[3] == 0.0f && m[4] == 1.0f &&
+         m[5] == 0.0f;
+}
+
+}  // namespace
+
+#define MV_TRANSFORMED_KERNEL(name, rule)                                                    \
+  void cCanvas::name(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,       \
+                     std::uint8_t opacity) {                                                 \
+    TransformedWalk<rule>(*this, matrix, source, sourceRect, opacity);                       \
+  }
+
+MV_TRANSFORMED_KERNEL(BlendTransformedNormal, BP::General<BP::Normal>)
+MV_TRANSFORMED_KERNEL(BlendTransformedAdd, BP::General<BP::PerChannel<BP::Add>>)
+MV_TRANSFORMED_KERNEL(BlendTransformedAverage, BP::General<BP::PerChannel<BP::Average>>)
+MV_TRANSFORMED_KERNEL(BlendTransformedLinearBurn, BP::General<BP::PerChannel<BP::LinearBurn>>)
+MV_TRANSFORMED_KERNEL(BlendTransformedColorBurn, BP::General<BP::PerChannel<BP::ColorBurn>>)
+MV_TRANSFORMED_KERNEL(BlendTransformedColor, BP::General<BP::HslColor>)
+MV_TRANSFORMED_KERNEL(BlendTransformedColorDodge, BP::General<BP::PerChannel<BP::ColorDodge>>)
+MV_TRANSFORMED_KERNEL(BlendTransformedDarken, BP::General<BP::PerChannel<BP::Darken>>)
+MV_TRANSFORMED_KERNEL(BlendTransformedDifference, BP::General<BP::PerChannel<BP::Difference>>)
+MV_TRANSFORMED_KERNEL(BlendTransformedExclusion, BP::General<BP::PerChannel<BP::Exclusion>>)
+MV_TRANSFORMED_KERNEL(BlendTransformedHardLight, BP::General<BP::PerChannel<BP::HardLight>>)
+MV_TRANSFORMED_KERNEL(BlendTransformedHue, BP::General<BP::HslHue>)
+MV_TRANSFORMED_KERNEL(BlendTransformedLighten, BP::General<BP::PerChannel<BP::Lighten>>)
+MV_TRANSFORMED_KERNEL(BlendTransformedMultiply, BP::General<BP::PerChannel<BP::Multiply>>)
+MV_TRANSFORMED_KERNEL(BlendTransformedNegation, BP::General<BP::PerChannel<BP::Negation>>)
+MV_TRANSFORMED_KERNEL(BlendTransformedOverlay, BP::General<BP::PerChannel<BP::Overlay>>)
+MV_TRANSFORMED_KERNEL(BlendTransformedPinLight, BP::General<BP::PerChannel<BP::PinLight>>)
+MV_TRANSFORMED_KERNEL(BlendTransformedSaturation, BP::General<BP::HslSaturation>)
+MV_TRANSFORMED_KERNEL(BlendTransformedScreen, BP::General<BP::PerChannel<BP::Screen>>)
+MV_TRANSFORMED_KERNEL(BlendTransformedSoftLight, BP::General<BP::PerChannel<BP::SoftLight>>)
+MV_TRANSFORMED_KERNEL(BlendTransformedValue, BP::General<BP::HslValue>)
+MV_TRANSFORMED_KERNEL(BlendTransformedErase, BP::Erase)
+MV_TRANSFORMED_KERNEL(BlendTransformedReplace, BP::Replace)
+MV_TRANSFORMED_KERNEL(BlendTransformedMix, BP::Mix)
+MV_TRANSFORMED_KERNEL(BlendTransformedMaskAlpha, BP::MaskAlpha)
+
+#undef MV_TRANSFORMED_KERNEL
+
+void cCanvas::BlendTransformed(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+                               std::int32_t mode, std::uint8_t opacity) {
+  if (IdentityRows(matrix)) {
+    Blend(cPoint{TruncInt32(matrix.m[6]), TruncInt32(matrix.m[7])}, source, sourceRect, mode,
+          opacity);
+    return;
+  }
+  using Kernel = void (cCanvas::*)(const cMatrix3&, const cPicture&, cRect, std::uint8_t);
+  static constexpr Kernel kKernels[kBlendModeCount] = {
+      &cCanvas::BlendTransformedNormal,     &cCanvas::BlendTransformedAdd,
+      &cCanvas::BlendTransformedAverage,    &cCanvas::BlendTransformedLinearBurn,
+      &cCanvas::BlendTransformedColorBurn,  &cCanvas::BlendTransformedColor,
+      &cCanvas::BlendTransformedColorDodge, &cCanvas::BlendTransformedDarken,
+      &cCanvas::BlendTransformedDifference, &cCanvas::BlendTransformedAdd,
+      &cCanvas::BlendTransformedExclusion,  &cCanvas::BlendTransformedHardLight,
+      &cCanvas::BlendTransformedHue,        &cCanvas::BlendTransformedLighten,
+      &cCanvas::BlendTransformedMultiply,   &cCanvas::BlendTransformedNegation,
+      &cCanvas::BlendTransformedOverlay,    &cCanvas::BlendTransformedPinLight,
+      &cCanvas::BlendTransformedSaturation, &cCanvas::BlendTransformedScreen,
+      &cCanvas::BlendTransformedSoftLight,  &cCanvas::BlendTransformedLinearBurn,
+      &cCanvas::BlendTransformedValue,      nullptr,
+      &cCanvas::BlendTransformedErase,      nullptr,
+      nullptr,                              nullptr,
+      &cCanvas::BlendTransformedReplace,    &cCanvas::BlendTransformedMix,
+      &cCanvas::BlendTransformedMaskAlpha,
+  };
+  if (std::uint32_t(mode) >= std::uint32_t(kBlendModeCount)) return;
+  if (const Kernel k = kKernels[mode]) (this->*k)(matrix, source, sourceRect, opacity);
+}
+
+void cCanvas::CopyTransformed(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+                              std::int32_t smooth) {
+  if (!picture || !Is32(*picture) || !Is32(source)) return;
+  if (IdentityRows(matrix)) {
+    picture->CopyRect(cPoint{TruncInt32(matrix.m[6]), TruncInt32(matrix.m[7])}, source,
+                      sourceRect);
+    return;
+  }
+  const cRect& S = sourceRect;
+  cBox b;
+  if (!TargetBox(*this, matrix, float(S.left), float(S.top), float(S.right), float(S.bottom), b))
+    return;
+  const float W = float(source.width), H = float(source.height);
+  if (smooth == 0) {
+    WalkBox(*picture, source, b, 0.0f, 0.0f, 0.0f, 0.0f, false,
+            [&](std::uint8_t* d, float sx, float sy) {
+              if (!(sx >= 0.0f) || !(sy >= 0.0f) || !(sx < W) || !(sy < H)) return;
+              const std::uint8_t* s = source.PixelAt(std::int32_t(sx), std::int32_t(sy));
+              d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = s[3];
+            });
+    return;
+  }
+  WalkBox(*picture, source, b, 0.0f, 0.0f, 0.0f, 0.0f, false,
+          [&](std::uint8_t* d, float sx, float sy) {
+            if (!(sx >= -1.0f) || !(sy >= -1.0f) || !(sx < W) || !(sy < H)) return;
+            SampleWeighted(source, sx, sy, d);
+          });
+}
+
+void cCanvas::TransformWithCallback(const cMatrix3& matrix, const cPicture& source,
+                                    cRect sourceRect, PixelCallback callback, void* data) {
+  if (!picture || !Is32(*picture) || !Is32(source) || !callback) return;
+  const cRect& S = sourceRect;
+  cBox b;
+  if (!TargetBox(*this, matrix, float(S.left), float(S.top), float(S.right), float(S.bottom), b))
+    return;
+  const float W = float(source.width), H = float(source.height);
+  // The callback sees pixels in walk order, so one thread walks.
+  WalkBox(*picture, source, b, 0.0f, 0.0f, 0.0f, 0.0f, true,
+          [&](std::uint8_t* d, float sx, float sy) {
+            if (!(sx >= -1.0f) || !(sy >= -1.0f) || !(sx < W) || !(sy < H)) return;
+            callback(d, SamplePlain(source, sx, sy), data);
+          });
+}
+
+}  // namespace Painter
