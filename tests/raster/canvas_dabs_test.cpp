@@ -355,6 +355,8 @@ TEST(StepAlongLine, BrushCalls) {
   } cases[] = {
       // The minor axis steps only when the error is above 0.
       {"line", {0, 0}, {4, 2}, 2, 0, 0, {"begin 3 1", "stamp 2 1", "stamp 4 2", "end"}, 0},
+      {"every point", {0, 0}, {4, 2}, 1, 0, 1,
+       {"begin 5 0", "stamp 0 0", "stamp 1 0", "stamp 2 1", "stamp 3 1", "stamp 4 2", "end"}, 0},
       {"start included", {0, 0}, {4, 2}, 2, 1, 1,
        {"begin 3 0", "stamp 0 0", "stamp 2 1", "stamp 4 2", "end"}, 0},
       {"counter clamped", {0, 0}, {0, 3}, 3, 50, 0, {"begin 2 1", "stamp 0 1", "end"}, 2},

@@ -111,18 +111,20 @@ TEST(TintScaled, SameSizeAndScaledAgree) {
   EXPECT_EQ(scaled.GetPixel(1, 0), MakeColor(250, 10, 20, 128 * 200 / 255));
 }
 
-TEST(TintScaled, ClipCuttingTheLeftEdgeShiftsTheSourceRect) {
+TEST(TintScaled, ClipCuttingTheEdgesTrimsTheSourceRect) {
   cPicture grey = Solid(4, 2, MakeColor(0, 0, 0));
   const Color colour = MakeColor(1, 2, 3, 255);
   cPicture target = Solid(6, 2, 0);
   cCanvas canvas(target);
-  canvas.clip = cRect(2, 1, 5, 2);
+  // Cut on the left, top and right: the right edge counts from the source
+  // left as it was before the trim.
+  canvas.clip = cRect(2, 1, 4, 2);
   cRect src(0, 0, 4, 2);
   canvas.TintScaled(cRect(1, 0, 5, 2), grey, src, &colour);
-  EXPECT_EQ(src, cRect(1, 1, 4, 2));
+  EXPECT_EQ(src, cRect(1, 1, 3, 2));
   for (int x = 0; x < 6; ++x)
     for (int y = 0; y < 2; ++y)
-      EXPECT_EQ(target.GetPixel(x, y), (y == 1 && x >= 2 && x < 5) ? colour : 0u) << x << y;
+      EXPECT_EQ(target.GetPixel(x, y), (y == 1 && x >= 2 && x < 4) ? colour : 0u) << x << y;
 }
 
 TEST(ScaledDrawing, WritesOnlyInsideTheClipAndReadsOnlyInsideTheSource) {

@@ -55,7 +55,7 @@ TEST(ConvolveDab, SharpenOvershootsAndClamps) {
   EXPECT_EQ(target.GetPixel(2, 1), MakeColor(10, 100, 255));
 }
 
-TEST(ConvolveDab, LeftEdgeUsesOnlyNeighboursInsideAndRenormalises) {
+TEST(ConvolveDab, EdgesUseOnlyNeighboursInsideAndRenormalise) {
   // A bright last column: reading column -1 of a row would find it.
   cPicture source = Columns({MakeColor(0, 0, 0), MakeColor(0, 0, 90), MakeColor(0, 0, 90),
                              MakeColor(0, 0, 250)});
@@ -63,6 +63,9 @@ TEST(ConvolveDab, LeftEdgeUsesOnlyNeighboursInsideAndRenormalises) {
   Apply(&cCanvas::BlurDab, target, source, {0, 1});
   // Column 0 weighs 3 x 9362, column 1 4681 + 9362 + 4681: 90 x 18724 / 46810 = 36.
   EXPECT_EQ(target.GetPixel(0, 1), MakeColor(0, 0, 36));
+  // The top edge likewise: rows 0 and 1 only, 90 x 32767 / 46810 = 63.
+  Apply(&cCanvas::BlurDab, target, source, {1, 0});
+  EXPECT_EQ(target.GetPixel(1, 0), MakeColor(0, 0, 63));
 }
 
 struct PixelCase {
