@@ -68,6 +68,15 @@ TEST(ConvolveDab, EdgesUseOnlyNeighboursInsideAndRenormalise) {
   EXPECT_EQ(target.GetPixel(1, 0), MakeColor(0, 0, 63));
 }
 
+TEST(ConvolveDab, TransparentNeighboursGiveNoColour) {
+  cPicture source = Solid(3, 3, MakeColor(0, 0, 90));
+  source.SetPixel({0, 1}, MakeColor(255, 0, 0, 0));
+  cPicture target = Solid(3, 3, 0);
+  Apply(&cCanvas::BlurDab, target, source, {1, 1});
+  // Weights scale with the neighbour's alpha: the red one counts for nothing.
+  EXPECT_EQ(target.GetPixel(1, 1), MakeColor(0, 0, 90));
+}
+
 struct PixelCase {
   const char* name;
   EnhanceOp op;
