@@ -298,6 +298,53 @@ class cCanvas {
                        std::int32_t smooth);
   void TransformWithCallback(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
                              PixelCallback callback, void* data);
+  // --- scaled drawing ---
+  // Source-over of the source rectangle stretched to dest, nearest or
+  // bilinear. At equal size it is BlendRect at dest's corner and clip does not
+  // limit it. Neither this nor TintScaled applies the mask or the mapping.
+  void DrawPictureScaled(const cRect& dest, const cPicture& source, const cRect& sourceRect,
+                         bool smooth);
+  // Paints *color through the inverted red of a grey source stretched to dest
+  // (bilinear when the sizes differ). At equal size a clip that cuts dest's
+  // left or top edge moves sourceRect in place.
+  void TintScaled(const cRect& dest, const cPicture& source, cRect& sourceRect,
+                  const Color* color);
+
+  // --- brush dabs ---
+  // The dab's source rectangle laid at a sub-pixel position with 4-bit
+  // bilinear weights. Without the mask in use the picture's valid rectangle
+  // limits it, not clip. Always true.
+  bool DrawDabAt(cPointF position, const cPicture& dab, cRect& dabRect, std::uint8_t opacity);
+  // Lowers the alpha by the top byte of strength; a pixel whose alpha would
+  // reach 0 becomes 0 in all four bytes.
+  void EraseRect(cRect& rect, std::uint32_t strength);
+  // The source picture's colours (at target + offset) through the dab's shape;
+  // no mask. position moves to the clipped corner.
+  void StampFromPicture(cPoint& position, const cPicture& dab, const cPicture& source,
+                        cPoint offset, std::uint8_t opacity);
+
+  // --- enhance dabs (the dab form of StepDabsAlongLineEx); no mask, inside
+  // clip; position moves to the clipped corner ---
+  void ConvolveDab(cPoint& position, const cPicture& dab, std::uint8_t strength,
+                   const cPicture& source, cPoint offset, const std::int32_t kernel[9],
+                   std::int32_t divisor);
+  void BlurDab(cPoint& position, const cPicture& dab, std::uint8_t strength,
+               const cPicture& source, cPoint offset, const cPoint* delta);
+  void SharpenDab(cPoint& position, const cPicture& dab, std::uint8_t strength,
+                  const cPicture& source, cPoint offset, const cPoint* delta);
+  void DodgeDab(cPoint& position, const cPicture& dab, std::uint8_t strength,
+                const cPicture& source, cPoint offset, const cPoint* delta);
+  void BurnDab(cPoint& position, const cPicture& dab, std::uint8_t strength,
+               const cPicture& source, cPoint offset, const cPoint* delta);
+  void SaturateDab(cPoint& position, const cPicture& dab, std::uint8_t strength,
+                   const cPicture& source, cPoint offset, const cPoint* delta);
+  void DesaturateDab(cPoint& position, const cPicture& dab, std::uint8_t strength,
+                     const cPicture& source, cPoint offset, const cPoint* delta);
+  void RedEyeDab(cPoint& position, const cPicture& dab, std::uint8_t strength,
+                 const cPicture& source, cPoint offset, const cPoint* delta);
+  // Reads and writes the target; source and offset are not read.
+  void SmudgeDab(cPoint& position, const cPicture& dab, std::uint8_t strength,
+                 const cPicture& source, cPoint offset, const cPoint* delta);
 
   cPicture* picture = nullptr;
   const cChannel* mask = nullptr;

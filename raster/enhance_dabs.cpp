@@ -1,0 +1,280 @@
+#include <algorithm>
+#include <cmath>
+
+#include "raster/canvas.h"
+#include "raster/dab_trim.h"
+#include "raster/picture.h"
+
+namespace Painter {
+namespace {
+
+bool HasPixels32(const cPicture* p) {
+  return p && p->pixels && FormatBitsPerPixel(p->format) == 32;
+}
+
+// The common frame: for each dab pixel inside clip, op(t, sx, sy, out) gives
+// the result colour (with its alpha) or false to skip; it is laid on with the
+// dab's alpha and the strength. When checkCentre is set, pixels whose source
+// lies outside the source picture are skipped before op is asked.
+template <class Op>
+void EnhanceFrame(cCanvas& canvas, cPoint& position, const cPicture& dab, std::uint8_t strength,
+                  const cPicture& source, cPoint offset, bool checkCentre, Op op) {
+  if (!HasPixels32(canvas.picture) || !HasPixels32(&dab) || !HasPixels32(&source)) return;
+  std::int32_t c0, r0, c1, r1;
+  if (!TrimDab(canvas, position, dab.width, dab.height, c0, r0, c1, r1)) return;
+  const std::uint32_t st = strength;
+  for (std::int32_t r = r0; r < r1; ++r) {
+    const std::int32_t y = position.y + (r - r0);
+    const std::int64_t sy = std::int64_t(y) + offset.y;
+    if (checkCentre && (sy < 0 || sy >= source.height)) continue;
+    std::uint8_t* t = canvas.picture->PixelAt(position.x, y);
+    for (std::int32_t c = c0; c < c1; ++c, t += 4) {
+      const std::int64_t sx = std::int64_t(position.x) + (c - c0) + offset.x;
+      if (checkCentre && (sx < 0 || sx >= source.width)) continue;
+      Color result;
+      if (!op(sx, sy, result)) continue;
+      const std::uint32_t a = std::uint32_t(dab.PixelAt(c, r)[3]) * ColorAlpha(result) * st / 65025;
+      if (a != 0) BlendColorOntoPixel(t, (result & 0x00FFFFFFu) | (a << 24));
+    }
+  }
+}
+
+int SoftLight(int c, int w) {
+  const int cw = c * w / 255;
+  return (255 - cw - (255 - c) * (255 - w) / 255) * c / 255 + cw;
+}
+
+// Byte i (0 blue, 1 green, 2 red, 3 alpha) of a colour.
+int ByteOf(Color c, int i) { return int((c >> (8 * i)) & 255); }
+
+Color FromBytes(const int b[3], int alpha) {
+  return MakeColor(std::clamp(b[2], 0, 255), std::clamp(b[1], 0, 255), std::clamp(b[0], 0, 255),
+                   std::clamp(alpha, 0, 255));
+}
+
+// Effect colour E laid over the pixel at the effect alpha A with the pixel's
+// own alpha, targets[] the pixel's colour after the effect (blue, green, red).
+Color MixTowards(Color s, const int targets[3], Color effect, int A) {
+  const int sa = ColorAlpha(s);
+  const int ra = A + ((255 - A) * sa + 127) / 255;
+  const int k = A * 255 / ra;
+  int out[3];
+  for (int i = 0; i < 3; ++i) {
+    const int sv = ByteOf(s, i);
+    const int m = (255 - sa) * ByteOf(effect, i) / 255 + targets[i] * sa / 255;
+    out[i] = sv + (m - sv) * k / 255;
+  }
+  return FromBytes(out, ra);
+}
+
+void DodgeOrBurn(cCanvas& canvas, cPoint& position, const cPicture& dab, std::uint8_t strength,
+                 const cPicture& source, cPoint offset, Color effect) {
+  EnhanceFrame(canvas, position, dab, strength, source, offset, true,
+               [&](std::int64_t sx, std::int64_t sy, Color& out) {
+                 const Color s = source.GetPixel(std::int32_t(sx), std::int32_t(sy));
+                 if (s == 0) return false;
+                 const int sa = ColorAlpha(s);
+                 const int A = sa * sa / 510;
+                 if (A == 0) {
+                   out = s;
+                   return true;
+                 }
+                 int sl[3];
+                 for (int i = 0; i < 3; ++i) sl[i] = SoftLight(ByteOf(s, i), ByteOf(effect, i));
+                 if (sa == 255) {
+                   int b[3];
+                   for (int i = 0; i < 3; ++i) b[i] = ByteOf(s, i) + (sl[i] - ByteOf(s, i)) * A / 255;
+                   out = FromBytes(b, 255);
+                   return true;
+                 }
+                 out = MixTowards(s, sl, effect, A);
+                 return true;
+               });
+}
+
+int HueChannel(int m1, int m2, int v) {
+  if (v < 60) return m1 + (m2 - m1) * v / 60;
+  if (v < 180) return m2;
+  if (v < 240) return m1 + (m2 - m1) * (240 - v) / 60;
+  return m1;
+}
+
+void SaturateOrDesaturate(cCanvas& canvas, cPoint& position, const cPicture& dab,
+                          std::uint8_t strength, const cPicture& source, cPoint offset,
+                          bool saturate) {
+  const Color effect = saturate ? 0xFFFF0000u : 0xFFFFFFFFu;
+  EnhanceFrame(canvas, position, dab, strength, source, offset, true,
+               [&](std::int64_t sx, std::int64_t sy, Color& out) {
+                 const Color s = source.GetPixel(std::int32_t(sx), std::int32_t(sy));
+                 if (s == 0) return false;
+                 const int sa = ColorAlpha(s);
+                 if (sa == 0) {
+                   out = effect & 0x00FFFFFFu;
+                   return true;
+                 }
+                 if (sa == 1) {
+                   out = s;
+                   return true;
+                 }
+                 const int R = ColorRed(s), G = ColorGreen(s), B = ColorBlue(s);
+                 const int mx = std::max({R, G, B}), mn = std::min({R, G, B});
+                 const int L = (mx + mn) >> 1;
+                 int target[3];
+                 if (!saturate) {
+                   target[0] = target[1] = target[2] = L;
+                 } else {
+                   int h = 0;
+                   if (mx != mn) {
+                     if (R == mx)
+                       h = ((G - B) * 60 / (mx - mn) + 360) % 360;
+                     else if (G == mx)
+                       h = (B - R) * 60 / (mx - mn) + 120;
+                     else
+                       h = (R - G) * 60 / (mx - mn) + 240;
+                   }
+                   const int m2 = L > 127 ? 255 : 2 * L, m1 = 2 * L - m2;
+                   int vr = h + 120;
+                   if (vr > 360) vr -= 360;
+                   int vb = h - 120;
+                   if (vb < 0) vb += 360;
+                   target[2] = HueChannel(m1, m2, vr);
+                   target[1] = HueChannel(m1, m2, h);
+                   target[0] = HueChannel(m1, m2, vb);
+                 }
+                 out = MixTowards(s, target, effect, sa * 128 / 255);
+                 return true;
+               });
+}
+
+}  // namespace
+
+void cCanvas::ConvolveDab(cPoint& position, const cPicture& dab, std::uint8_t strength,
+                          const cPicture& source, cPoint offset, const std::int32_t kernel[9],
+                          std::int32_t divisor) {
+  if (divisor == 0) return;  // no weights can be formed
+  double z = 0;
+  for (int i = 0; i < 9; ++i) z += double(kernel[i] / divisor);
+  const double A = z == 0 ? 1.0 : 1.0 / z;
+  std::int64_t w[9];
+  for (int i = 0; i < 9; ++i)
+    w[i] = std::int64_t(double(float(kernel[i])) * A / divisor * 65536);
+  EnhanceFrame(*this, position, dab, strength, source, offset, false,
+               [&](std::int64_t cx, std::int64_t cy, Color& out) {
+                 std::int64_t sum[3] = {0, 0, 0}, W = 0, alpha = 0;
+                 for (int ky = 0; ky < 3; ++ky) {
+                   const std::int64_t ny = cy - 1 + ky;
+                   if (ny < 0 || ny >= source.height) continue;
+                   for (int kx = 0; kx < 3; ++kx) {
+                     const std::int64_t nx = cx - 1 + kx;
+                     if (nx < 0 || nx >= source.width) continue;
+                     const std::uint8_t* n = source.PixelAt(std::int32_t(nx), std::int32_t(ny));
+                     const std::int64_t wi = w[ky * 3 + kx];
+                     const std::int64_t aw = n[3] * wi / 255;
+                     for (int c = 0; c < 3; ++c) sum[c] += n[c] * aw;
+                     W += aw;
+                     alpha += (wi + aw) * n[3];
+                   }
+                 }
+                 if (W == 0) return false;
+                 auto clampByte = [](std::int64_t v) { return int(std::clamp<std::int64_t>(v, 0, 255)); };
+                 out = MakeColor(clampByte(sum[2] / W), clampByte(sum[1] / W), clampByte(sum[0] / W),
+                                 clampByte(alpha / 65536));
+                 return true;
+               });
+}
+
+void cCanvas::BlurDab(cPoint& position, const cPicture& dab, std::uint8_t strength,
+                      const cPicture& source, cPoint offset, const cPoint*) {
+  static constexpr std::int32_t kBlur[9] = {1, 2, 1, 2, 2, 2, 1, 2, 1};
+  ConvolveDab(position, dab, strength, source, offset, kBlur, 1);
+}
+
+void cCanvas::SharpenDab(cPoint& position, const cPicture& dab, std::uint8_t strength,
+                         const cPicture& source, cPoint offset, const cPoint*) {
+  static constexpr std::int32_t kSharpen[9] = {0, -2, 0, -2, 18, -2, 0, -2, 0};
+  ConvolveDab(position, dab, strength, source, offset, kSharpen, 10);
+}
+
+void cCanvas::DodgeDab(cPoint& position, const cPicture& dab, std::uint8_t strength,
+                       const cPicture& source, cPoint offset, const cPoint*) {
+  DodgeOrBurn(*this, position, dab, strength, source, offset, 0xFFFFFFFFu);
+}
+
+void cCanvas::BurnDab(cPoint& position, const cPicture& dab, std::uint8_t strength,
+                      const cPicture& source, cPoint offset, const cPoint*) {
+  DodgeOrBurn(*this, position, dab, strength, source, offset, 0xFF000000u);
+}
+
+void cCanvas::SaturateDab(cPoint& position, const cPicture& dab, std::uint8_t strength,
+                          const cPicture& source, cPoint offset, const cPoint*) {
+  SaturateOrDesaturate(*this, position, dab, strength, source, offset, true);
+}
+
+void cCanvas::DesaturateDab(cPoint& position, const cPicture& dab, std::uint8_t strength,
+                            const cPicture& source, cPoint offset, const cPoint*) {
+  SaturateOrDesaturate(*this, position, dab, strength, source, offset, false);
+}
+
+void cCanvas::RedEyeDab(cPoint& position, const cPicture& dab, std::uint8_t strength,
+                        const cPicture& source, cPoint offset, const cPoint*) {
+  EnhanceFrame(*this, position, dab, strength, source, offset, true,
+               [&](std::int64_t sx, std::int64_t sy, Color& out) {
+                 const Color s = source.GetPixel(std::int32_t(sx), std::int32_t(sy));
+                 const int red = ColorRed(s), green = ColorGreen(s), blue = ColorBlue(s);
+                 if (red <= blue || red <= green) return false;
+                 const int R1 = std::min(red, green + blue / 2);
+                 const int sa = ColorAlpha(s);
+                 const int sq = R1 * R1 / 255;
+                 int v;
+                 if (sa == 0) {
+                   out = 0x5A000000u;  // black at 90
+                   return true;
+                 }
+                 if (sa == 255) {
+                   v = R1 + (sq - R1) * 90 / 255;
+                   out = MakeColor(v, v, v, 255);
+                   return true;
+                 }
+                 const int ra = 90 + (165 * sa + 127) / 255;
+                 const int k = 22950 / ra;
+                 v = R1 + (sq * sa / 255 - R1) * k / 255;
+                 out = MakeColor(v, v, v, ra);
+                 return true;
+               });
+}
+
+void cCanvas::SmudgeDab(cPoint& position, const cPicture& dab, std::uint8_t strength,
+                        const cPicture&, cPoint, const cPoint* delta) {
+  if (!delta || (delta->x == 0 && delta->y == 0)) return;
+  if (!HasPixels32(picture) || !HasPixels32(&dab)) return;
+  std::int32_t c0, r0, c1, r1;
+  if (!TrimDab(*this, position, dab.width, dab.height, c0, r0, c1, r1)) return;
+  const float dy2 = float(delta->y) * float(delta->y);
+  const float len = float(std::sqrt(double(dy2) + double(delta->x) * double(delta->x)));
+  const float ux = float(delta->x) / len, uy = float(delta->y) / len;
+  const std::int32_t rows = r1 - r0, cols = c1 - c0;
+  const std::uint32_t st = strength;
+  for (std::int32_t ri = 0; ri < rows; ++ri) {
+    const std::int32_t i = uy >= 0 ? ri : rows - 1 - ri;
+    const std::int32_t y = position.y + i;
+    const float fy = float(y) + uy;
+    if (std::floor(fy) < 0 || std::ceil(fy) >= float(picture->height)) continue;
+    for (std::int32_t ci = 0; ci < cols; ++ci) {
+      const std::int32_t j = ux >= 0 ? ci : cols - 1 - ci;
+      const std::int32_t x = position.x + j;
+      const float fx = float(x) + ux;
+      if (std::floor(fx) < 0 || std::ceil(fx) >= float(picture->width)) continue;
+      const Color q = picture->SampleBilinear(cPointF{fx, fy});
+      const std::uint32_t k = std::uint32_t(dab.PixelAt(c0 + j, r0 + i)[3]) * st / 255;
+      std::uint8_t* t = picture->PixelAt(x, y);
+      if (t[3] == 0) {
+        StorePixel(t, (q & 0x00FFFFFFu) | ((std::uint32_t(ColorAlpha(q)) * k / 255) << 24));
+        continue;
+      }
+      for (int b = 0; b < 4; ++b)
+        t[b] = std::uint8_t(t[b] + (ByteOf(q, b) - int(t[b])) * int(k) / 255);
+    }
+  }
+}
+
+}  // namespace Painter
