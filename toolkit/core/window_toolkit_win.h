@@ -10,4 +10,8 @@ namespace Window {
 void InitWindowToolkit(Application::cWinApp& app, Skin::cSkin* skin, const Skin::cSkinColorSet* colors,
                        std::int32_t pictureId);
 
+// Registers a class of the caller's description with the shared window procedure, for
+// windows whose class is their own (the main frame); the atom or GetLastError's value.
+std::uint32_t RegisterToolkitClass(WNDCLASSEXW& windowClass);
+
 }  // namespace Window

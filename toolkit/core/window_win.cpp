@@ -83,6 +83,14 @@ void InitWindowToolkit(Application::cWinApp& app, Skin::cSkin* skin, const Skin:
   if (skin != nullptr) skin->LoadPicture(app, colors, pictureId);
 }
 
+std::uint32_t RegisterToolkitClass(WNDCLASSEXW& windowClass) {
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = SharedWindowProc;
+  if (windowClass.hInstance == nullptr) windowClass.hInstance = Instance();
+  const ATOM atom = RegisterClassExW(&windowClass);
+  return atom ? atom : GetLastError();
+}
+
 cWindow::cWindow() : m_skin(Skin::GetCurrentSkin()) {}
 
 cWindow::~cWindow() {
