@@ -242,3 +242,53 @@ TEST_F(WindowTest, ControlColoursComeFromTheSkin) {
   window.Destroy();
   Skin::SetCurrentSkin(previous);
 }
+
+namespace {
+
+// Paints the client edge in a colour that tells whether the window had the focus.
+class cEdgeSkin : public Skin::cSkin {
+ public:
+  void DrawClientEdge(GDI::cDC& dc, const cRect& rect, bool focused) override {
+    dc.FrameRect(rect, focused ? 0x00FF0000 : 0x000000FF);
+  }
+};
+
+COLORREF WindowPixel(HWND window, int x, int y) {
+  HDC dc = GetWindowDC(window);
+  const COLORREF pixel = GetPixel(dc, x, y);
+  ReleaseDC(window, dc);
+  return pixel;
+}
+
+}  // namespace
+
+TEST_F(WindowTest, NonClientFrameFollowsFocusAndFillsTheScrollCorner) {
+  cEdgeSkin skin;
+  Skin::cSkinColorSet colors = Skin::DefaultSkinColors();
+  colors[Skin::FacePressedColor] = 0x00336699;
+  skin.SetColors(&colors);
+  Skin::cSkin* previous = Skin::GetCurrentSkin();
+  Skin::SetCurrentSkin(&skin);
+  cRecorder parent("parent", &log), child("child", &log);
+  ASSERT_TRUE(parent.Create(0, u"", WS_POPUP | WS_VISIBLE, cRect(0, 0, 300, 200), nullptr, 0, nullptr));
+  ASSERT_TRUE(child.Create(WS_EX_CLIENTEDGE, u"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL,
+                           cRect(10, 10, 210, 160), parent.GetHandle(), 3, nullptr));
+  HWND window = child.GetHandle();
+  SetForegroundWindow(parent.GetHandle());
+
+  SetFocus(parent.GetHandle());
+  SendMessageW(window, WM_NCPAINT, 1, 0);
+  EXPECT_EQ(WindowPixel(window, 0, 0), RGB(0, 0, 0xFF));
+  // The corner between the bars: 2 pixels of edge, then the bar sizes.
+  const int x = 200 - 2 - GetSystemMetrics(SM_CXVSCROLL) + 1;
+  const int y = 150 - 2 - GetSystemMetrics(SM_CYHSCROLL) + 1;
+  EXPECT_EQ(WindowPixel(window, x, y), RGB(0x33, 0x66, 0x99));
+  EXPECT_EQ(WindowPixel(window, 200 - 3, 150 - 3), RGB(0x33, 0x66, 0x99));
+
+  SetFocus(window);
+  ASSERT_EQ(GetFocus(), window);
+  SendMessageW(window, WM_NCPAINT, 1, 0);
+  EXPECT_EQ(WindowPixel(window, 0, 0), RGB(0xFF, 0, 0));
+  parent.Destroy();
+  Skin::SetCurrentSkin(previous);
+}
