@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/core/control_modifier.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/window.h"
+#include "toolkit/core/window_dc_win.h"
 
 using Window::cWindow;
 
@@ -291,4 +293,56 @@ TEST_F(WindowTest, NonClientFrameFollowsFocusAndFillsTheScrollCorner) {
   EXPECT_EQ(WindowPixel(window, 0, 0), RGB(0xFF, 0, 0));
   parent.Destroy();
   Skin::SetCurrentSkin(previous);
+}
+
+namespace {
+
+// A target that knows two commands; a modifier that records what it was told.
+class cTarget : public cWindow {
+ public:
+  bool OnUpdateControl(Window::cControlModifier* modifier) override {
+    if (modifier->id == 1) {
+      modifier->Enable(false);
+      modifier->CheckRadio(true);
+      return true;
+    }
+    return modifier->id == 2;
+  }
+};
+class cRecordingModifier : public Window::cControlModifier {
+ public:
+  void Enable(bool on) override { calls.push_back(on ? "enable" : "disable"); }
+  void Check(bool on) override { calls.push_back(on ? "check" : "uncheck"); }
+  std::vector<std::string> calls;
+};
+
+}  // namespace
+
+TEST_F(WindowTest, CommandStatesArePulledFromTheTarget) {
+  cTarget target;
+  cRecordingModifier modifier;
+  modifier.id = 1;
+  EXPECT_TRUE(target.OnUpdateControl(&modifier));
+  EXPECT_EQ(modifier.calls, (std::vector<std::string>{"disable", "check"}));  // radio falls back to Check
+  modifier.calls.clear();
+  modifier.id = 3;
+  EXPECT_FALSE(target.OnUpdateControl(&modifier));
+  EXPECT_TRUE(modifier.calls.empty());
+}
+
+TEST_F(WindowTest, WindowDeviceContextsAreReleasedNotDeleted) {
+  cWindow window;
+  ASSERT_TRUE(window.Create(0, u"", WS_POPUP | WS_VISIBLE, kRect, nullptr, 0, nullptr));
+  HDC seen = nullptr;
+  {
+    GDI::cClientDC dc(&window);
+    seen = dc.hdc;
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(dc.ownsDC, 1);
+  }
+  // Released, not deleted: the window hands out a DC again and the painting works.
+  GDI::cClientDC again(&window);
+  EXPECT_NE(again.hdc, nullptr);
+  EXPECT_NE(GetPixel(again.hdc, 0, 0), CLR_INVALID);
+  window.Destroy();
 }

@@ -30,7 +30,7 @@ using WParam = std::uintptr_t;
 using LParam = std::intptr_t;
 using LResult = std::intptr_t;
 
-class cControlModifier;
+class cControlModifier;  // toolkit/core/control_modifier.h
 
 class cWindow {
  public:
