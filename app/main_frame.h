@@ -1,5 +1,5 @@
 #pragma once
-// The main frame: for now one plain top-level window with the product name as
+// The main frame: for now one toolkit top-level window with the product name as
 // title, whose closing ends the message loop.
 #include "toolkit/core/window.h"
 
@@ -10,10 +10,13 @@ class cMainFrame : public Window::cWindow {
   cMainFrame() = default;
   ~cMainFrame() override;
 
+  const char16_t* GetClassName() const override { return u"MorlavenProMainFrame"; }
   // Registers the class and creates the window; false when either fails.
   bool Create(const char16_t* title, int showCommand);
-  void Destroy();
-  bool PreTranslateMessage(tagMSG* message);
+  void Destroy() override;
+  bool PreTranslateMessage(tagMSG* message) override;
+  Window::LResult WindowProc(std::uint32_t message, Window::WParam wParam, Window::LParam lParam) override;
+  void OnDestroy() override;
 
   static constexpr int kMinTrackWidth = 900;
   static constexpr int kMinTrackHeight = 600;

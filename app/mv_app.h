@@ -7,6 +7,9 @@
 #include "foundation/recent_files.h"
 
 class cMainFrame;
+namespace Skin {
+class cSkin;
+}
 class cAppLanguage;
 
 // The program's application object.
@@ -42,6 +45,7 @@ class cMvApp : public Application::cWinApp {
   cRecentFileList m_recentFiles;
   std::unique_ptr<cAppLanguage> m_language;
   cMainFrame* m_mainFrame = nullptr;
+  std::unique_ptr<Skin::cSkin> m_skin;
 };
 
 cMvApp* GetMvApp();

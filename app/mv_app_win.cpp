@@ -7,12 +7,14 @@
 #include "foundation/data_folders.h"
 #include "foundation/path.h"
 #include "resources/resource_ids.h"
+#include "toolkit/core/window_toolkit_win.h"
 
 cMvApp::cMvApp() { Application::g_app = this; }
 
 cMvApp::~cMvApp() {
   delete m_mainFrame;
   g_mainFrame = nullptr;
+  if (Skin::GetCurrentSkin() == m_skin.get()) Skin::SetCurrentSkin(nullptr);
   if (g_language == m_language.get()) g_language = nullptr;
   if (Application::g_app == this) Application::g_app = nullptr;
 }
@@ -68,6 +70,10 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
 
   LoadSettings();
   LoadLanguage();
+
+  // Every toolkit window paints through this skin; the skin picture is bitmap 133.
+  m_skin = std::make_unique<Skin::cSkin>();
+  Window::InitWindowToolkit(*this, m_skin.get(), nullptr, 133);
 
   if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), showCommand)) return false;
   SetMainWindow(m_mainFrame);

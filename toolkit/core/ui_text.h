@@ -1,0 +1,25 @@
+#pragma once
+// Labels, tips and access keys from the process-wide UI text table. A text holds up to
+// three parts split by '|': label, description, tool tip. The access key of a label
+// always comes from the fallback language, so translated labels without that Latin
+// letter still keep their key as a bracketed mark.
+#include <cstddef>
+#include <cstdint>
+
+#include "foundation/wide_string.h"
+
+// The whole text of an id: "" when the table lacks it, null when no table is loaded.
+const char16_t* GetUITextOrEmpty(std::int32_t id);
+// The label with the fallback's access key placed; false when the text is missing or empty.
+bool GetUIText(std::int32_t id, Container::cWideString& out);
+// The label without access-key marks ("&&" reads as one '&'); false when missing or empty.
+bool GetUITextPlain(std::int32_t id, Container::cWideString& out);
+// The tool-tip part with the access key placed when the fallback knows the id.
+bool GetUIToolTipText(std::int32_t id, Container::cWideString& out);
+
+// The upper-cased letter after the first single '&' of the text; 0 when there is none.
+char16_t FindAccessKey(const char16_t* text, std::size_t length);
+// Copies the text and marks the key once: before the first letter equal to it, else as
+// "(&K)" before a final ':' or '.' or a closing "...", else appended. Key 0, or a text
+// holding its own mark, copies plainly.
+void ApplyAccessKey(Container::cWideString& out, const char16_t* text, std::size_t length, char16_t key);

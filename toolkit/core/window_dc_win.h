@@ -1,0 +1,44 @@
+#pragma once
+// Device contexts of a window: released (or paint-ended) by the destructor, never
+// deleted by the base.
+#include <windows.h>
+
+#include "raster/gdi_win.h"
+#include "toolkit/core/window.h"
+
+namespace GDI {
+
+class cClientDC : public cDC {
+ public:
+  explicit cClientDC(Window::cWindow* window)
+      : cDC(GetDC(window->GetHandle()), true), m_window(window) {}
+  // Non-client painting: GetDCEx with the region and flags.
+  cClientDC(Window::cWindow* window, HRGN region, DWORD flags)
+      : cDC(GetDCEx(window->GetHandle(), region, flags), true), m_window(window) {}
+  ~cClientDC() override {
+    if (hdc) ReleaseDC(m_window->GetHandle(), hdc);
+    hdc = nullptr;
+  }
+
+ private:
+  Window::cWindow* m_window;
+};
+
+class cPaintDC : public cDC {
+ public:
+  explicit cPaintDC(Window::cWindow* window) : m_window(window) {
+    hdc = BeginPaint(window->GetHandle(), &m_paint);
+    ownsDC = 1;
+  }
+  ~cPaintDC() override {
+    if (hdc) EndPaint(m_window->GetHandle(), &m_paint);
+    hdc = nullptr;
+  }
+  const PAINTSTRUCT& GetPaintStruct() const { return m_paint; }
+
+ private:
+  Window::cWindow* m_window;
+  PAINTSTRUCT m_paint{};
+};
+
+}  // namespace GDI
