@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "foundation/matrix.h"
+#include "raster/canvas.h"
+
 namespace PictureFile {
 
 namespace {
@@ -164,18 +167,18 @@ bool cPictureRotateOperation::Apply(Painter::cPicture& destination, const Painte
     argb.Assign(source);
     s = &argb;
   }
-  // Each destination pixel centre is turned back into the source and the
-  // nearest source pixel is blended over the background.
-  const double a = double(angle) * 3.1415927 / 180.0;
-  const double c = std::cos(a), sn = std::sin(a);
-  for (std::int32_t y = 0; y < destination.height; ++y)
-    for (std::int32_t x = 0; x < destination.width; ++x) {
-      const double dx = x + 0.5 + minX, dy = y + 0.5 + minY;
-      const double sx = dx * c + dy * sn, sy = -dx * sn + dy * c;
-      const std::int64_t ix = std::int64_t(std::floor(sx)), iy = std::int64_t(std::floor(sy));
-      if (ix < 0 || iy < 0 || ix >= s->width || iy >= s->height) continue;
-      destination.BlendColorAt({x, y}, s->GetPixel(std::int32_t(ix), std::int32_t(iy)));
-    }
+  // The source turned about the origin, shifted so that the box's corner lands
+  // at (0, 0); a matrix without a turn is a plain blend at its translation.
+  cMatrix3 matrix;
+  matrix.SetRotation(angle * 3.1415927f / 180.0f);
+  matrix.m[6] += float(minX < 0 ? -minX : minX);
+  matrix.m[7] += float(minY < 0 ? -minY : minY);
+  Painter::cCanvas canvas(destination);
+  const cRect whole{0, 0, s->width, s->height};
+  if (matrix.m[1] == 0.0f && matrix.m[3] == 0.0f)
+    canvas.Blend({std::int32_t(matrix.m[6]), std::int32_t(matrix.m[7])}, *s, whole, 0, 255);
+  else
+    canvas.BlendTransformedNormal(matrix, *s, whole, 255);
   return true;
 }
 

@@ -1,4 +1,6 @@
 #include "fileformats/pictures/picture_manager.h"
+#include "foundation/matrix.h"
+#include "raster/canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +151,40 @@ TEST(PictureOperations, Rotate) {
   op.angle = 0;
   ASSERT_TRUE(op.Apply(byAngle, src));
   EXPECT_EQ(byAngle.width, 100);
+}
+
+// Any other angle draws the source through the turn, shifted by the box's
+// negative corner, onto the background: the transformed kernel, not a
+// resampling of our own.
+TEST(PictureOperations, RotateByAngleDrawsThroughTheTurnedMatrix) {
+  cPicture src;
+  ASSERT_TRUE(src.Create32(37, 23));
+  for (int y = 0; y < 23; ++y)
+    for (int x = 0; x < 37; ++x) src.SetPixel({x, y}, 0x80000000u | std::uint32_t(x * 6) << 16 | std::uint32_t(y * 11));
+  for (float degrees : {30.0f, 135.0f, -60.0f}) {
+    cPictureRotateOperation op;
+    op.mode = 2;
+    op.angle = degrees;
+    op.backgroundColor = 0xFF204060;
+    cPicture dst;
+    ASSERT_TRUE(op.Apply(dst, src));
+    std::int32_t minX, minY, maxX, maxY;
+    cPictureRotateOperation::BoundingBox(37, 23, degrees, minX, minY, maxX, maxY);
+    cPicture expected;
+    ASSERT_TRUE(expected.Create32(maxX - minX, maxY - minY));
+    expected.Fill(0xFF204060);
+    cMatrix3 turn;
+    turn.SetRotation(degrees * 3.1415927f / 180.0f);
+    cMatrix3 matrix;
+    cMatrix3::Multiply(matrix, turn, cMatrix3::Translation(float(-minX), float(-minY)));
+    Painter::cCanvas canvas(expected);
+    canvas.BlendTransformedNormal(matrix, src, {0, 0, 37, 23}, 255);
+    ASSERT_EQ(dst.width, expected.width);
+    ASSERT_EQ(dst.height, expected.height);
+    for (int y = 0; y < dst.height; ++y)
+      for (int x = 0; x < dst.width; ++x)
+        ASSERT_EQ(dst.GetPixel(x, y), expected.GetPixel(x, y)) << degrees << " at " << x << "," << y;
+  }
 }
 
 TEST(PictureOperations, ResizeAndFlip) {

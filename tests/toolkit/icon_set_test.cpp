@@ -14,7 +14,7 @@ bool LoadStrip(Painter::cPicture& picture, std::int32_t number) {
   const int cell = number == 1 ? 4 : 6;
   if (!picture.Create32(cell * 3, cell)) return false;
   for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) picture.SetPixel(cPoint(x, y), 0xFF000000u | (number << 16) | x);
+    for (int x = 0; x < picture.width; ++x) picture.SetPixel(cPoint{x, y}, 0xFF000000u | (number << 16) | x);
   }
   return true;
 }

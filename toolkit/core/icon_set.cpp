@@ -70,7 +70,7 @@ bool cIconInfoSet::Load(const cIconStrip* strips, std::int32_t count, const Bitm
       auto picture = std::make_unique<Painter::cPicture>();
       if (picture->Create(strip.cellWidth, bitmap.height, Painter::Argb32)) {
         const std::int64_t left = std::int64_t(cell) * strip.cellWidth;
-        picture->CopyRect(cPoint(0, 0), bitmap,
+        picture->CopyRect(cPoint{0, 0}, bitmap,
                           cRect(std::int32_t(left), 0, std::int32_t(left + strip.cellWidth), bitmap.height));
         entry->pictures.push_back(picture.release());
       }
