@@ -341,43 +341,10 @@ bool cTritoneFilter::Apply(Painter::cPicture& target, const Painter::cPicture& s
 
 // --- gradient map ---
 
-void cGradientStops::BuildTable(std::span<std::uint32_t> out) const {
-  const std::int64_t n = static_cast<std::int64_t>(out.size());
-  if (colors.empty()) {
-    std::fill(out.begin(), out.end(), 0xFF000000u);
-    return;
-  }
-  // One channel of stops (position, value) into the entries' byte `shift`.
-  const auto ramp = [&](auto position, auto value, std::size_t count, int shift) {
-    for (std::int64_t i = 0; i < n; ++i) {
-      int v;
-      const std::int64_t first = position(0) * n / 255, last = position(count - 1) * n / 255;
-      if (i < first) {
-        v = value(0);
-      } else if (i >= last) {
-        v = value(count - 1);
-      } else {
-        std::size_t k = 0;
-        while (position(k + 1) * n / 255 <= i) ++k;
-        const std::int64_t p0 = position(k) * n / 255, p1 = position(k + 1) * n / 255;
-        v = static_cast<int>(value(k) + (value(k + 1) - value(k)) * (i - p0) / (p1 - p0));
-      }
-      out[i] = (out[i] & ~(0xFFu << shift)) | static_cast<std::uint32_t>(v & 255) << shift;
-    }
-  };
-  std::fill(out.begin(), out.end(), 0xFF000000u);
-  for (int shift = 0; shift < 24; shift += 8)
-    ramp([&](std::size_t k) { return std::int64_t{colors[k].position}; },
-         [&](std::size_t k) { return static_cast<int>((colors[k].color >> shift) & 255); },
-         colors.size(), shift);
-  if (!alphas.empty())
-    ramp([&](std::size_t k) { return std::int64_t{alphas[k] & 255}; },
-         [&](std::size_t k) { return static_cast<int>(alphas[k] >> 8); }, alphas.size(), 24);
-}
-
 cGradientMapFilter::cGradientMapFilter() : table(256) {
-  gradation.colors = {{0, 0x000000, 0}, {255, 0xFFFFFF, 0}};
-  gradation.alphas = {static_cast<std::uint16_t>(255 << 8 | 0)};
+  gradation.ColorPoints = {{0, 0x000000, Painter::cGradation::OwnColor},
+                           {255, 0xFFFFFF, Painter::cGradation::OwnColor}};
+  gradation.AlphaPoints = {{0, 255}};
 }
 
 bool cGradientMapFilter::Apply(Painter::cPicture& target, const Painter::cPicture& source,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "filters/core/tabled_filter.h"
+#include "raster/gradation.h"
 
 namespace Morlaven {
 
@@ -87,30 +88,13 @@ class cTritoneFilter : public cTabledFilter<cTritoneFilter> {
   std::uint32_t table[256] = {};
 };
 
-// Colour stops {position 0..255, colour 0x00RRGGBB, a further value} and alpha
-// stops (low byte position, high byte alpha), in position order.
-struct cGradientStops {
-  struct cColorStop {
-    std::uint8_t position;
-    std::uint32_t color;
-    std::int32_t value;
-  };
-  std::vector<cColorStop> colors;
-  std::vector<std::uint16_t> alphas;
-
-  // The N colours of the gradation: before the first stop the first, linear
-  // between stops (positions scaled by N / 255), after the last the last;
-  // alpha likewise from the alpha stops; no colour stops give opaque black.
-  void BuildTable(std::span<std::uint32_t> out) const;
-};
-
 class cGradientMapFilter : public cFilterOf<cGradientMapFilter> {
  public:
   cGradientMapFilter();
   bool Apply(Painter::cPicture& target, const Painter::cPicture& source, const cRect& area,
              const cRect& whole, Pattern::cProgress& progress) override;
 
-  cGradientStops gradation;  // black at 0, white at 255; alpha 255 at 0
+  Painter::cGradation gradation;  // black at 0, white at 255; alpha 255 at 0
   std::vector<std::uint32_t> table;  // 256 entries
 };
 

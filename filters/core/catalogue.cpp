@@ -13,6 +13,7 @@
 #include "filters/point_filters.h"
 #include "filters/portrait_glow_filter.h"
 #include "filters/rank_filters.h"
+#include "filters/sharpen_glow_filters.h"
 #include "filters/tone_filters.h"
 #include "filters/transform_filters.h"
 #include "resources/resource_ids.h"
@@ -181,6 +182,10 @@ const cMaker kMakers[] = {
     {38, Make<cMotionBlurFilter>},
     {39, Make<cRadialBlurFilter>},
     {50, Make<cHighPassFilter>},
+    // Unsharp mask and glows.
+    {21, Make<cGlowFilter>},
+    {41, Make<cUnSharpMaskFilter>},
+    {44, Make<cAdvancedGlowFilter>},
     // Generators, distortions and tone filters.
     {9, Make<cMosaicFilter>},
     {10, Make<cCloudFilter>},

@@ -10,6 +10,7 @@
 #include "filters/hue_balance_filters.h"
 #include "filters/levels_curves_filters.h"
 #include "filters/point_filters.h"
+#include "filters/sharpen_glow_filters.h"
 #include "resources/identifier_table.h"
 #include "resources/resource_ids.h"
 
@@ -240,6 +241,8 @@ TEST(Catalogue, FactoryMakesTheListedClasses) {
       {22, IsA<cPosterizeFilter>},      {23, IsA<cRGBFilter>},
       {24, IsA<cLevelFilter>},          {25, IsA<cCurvesFilter>},
       {34, IsA<cSolarizeFilter>},       {57, IsA<cSepiaFilter>},
+      {41, IsA<cUnSharpMaskFilter>},    {21, IsA<cGlowFilter>},
+      {44, IsA<cAdvancedGlowFilter>},
   };
   for (const auto& c : cases) {
     auto f = CreateFilter(c.index);
@@ -253,6 +256,8 @@ TEST(Catalogue, FactoryMakesTheListedClasses) {
     EXPECT_TRUE(c.is(g.get())) << stored;
   }
   EXPECT_TRUE(IsA<cHSBAdjustFilter>(CreateFilterFromStoredNumber(28).get()));
+  EXPECT_TRUE(IsA<cUnSharpMaskFilter>(CreateFilterFromStoredNumber(10).get()));
+  EXPECT_TRUE(IsA<cUnSharpMaskFilter>(CreateFilterFromStoredNumber(73).get()));
   EXPECT_EQ(CreateFilter(kNoFilter), nullptr);
   EXPECT_EQ(CreateFilter(-1), nullptr);
   EXPECT_EQ(CreateFilterFromStoredNumber(88), nullptr);

@@ -179,21 +179,25 @@ TEST(ColorTables, TransparentPixelsUntouched) {
   EXPECT_EQ(RunOne(duo, Grey(90)), Grey(90));
 }
 
-TEST(ColorTables, GradationStops) {
-  cGradientStops g;
+TEST(ColorTables, GradientMapRunsTheGradation) {
+  cGradientMapFilter map;
+  // No colour stops: opaque black under the default alpha stop.
+  map.gradation.ColorPoints.clear();
+  EXPECT_EQ(RunOne(map, Grey(100)), Grey(0));
+  // Red at 64 and blue at 192; alpha 0 at 0 to 255 at 255. Scaled positions
+  // 64 * 256 / 255 = 64 and 192; entry 128 (mean of 128): red
+  // 255 - 255 * 64 / 128 = 128, blue 127, alpha 255 * 128 / 256 = 127.
+  map.gradation.ColorPoints = {{64, 0xFF0000, 0}, {192, 0x0000FF, 0}};
+  map.gradation.AlphaPoints = {{0, 0}, {255, 255}};
   std::vector<std::uint32_t> table(256);
-  g.colors = {};
-  g.BuildTable(table);
-  EXPECT_EQ(table[100], 0xFF000000u);  // no colour stops: opaque black
-  // Red at 64 and blue at 192; alpha 0 at 0 to 255 at 255.
-  g.colors = {{64, 0xFF0000, 0}, {192, 0x0000FF, 0}};
-  g.alphas = {0 << 8 | 0, 255 << 8 | 255};
-  g.BuildTable(table);
-  EXPECT_EQ(table[0], 0x00FF0000u);     // before the first stop: the first colour
+  map.gradation.BuildTable(table);
+  EXPECT_EQ(table[0], 0x00FF0000u);             // before the first stop: the first colour
   EXPECT_EQ(table[255] & 0xFFFFFF, 0x0000FFu);  // after the last: the last
-  // Scaled positions 64 and 192 (64 * 256 / 255 = 64, 192 * 256 / 255 = 192);
-  // entry 128: red 255 - 255 * 64 / 128 = 128, blue 127.
-  EXPECT_EQ(table[128], 0x7F80007Fu);  // alpha 255 * 128 / 256
+  EXPECT_EQ(table[128], 0x7F80007Fu);
+  // Entry 128 over an opaque grey 128 at o = 127: A' = 255, o' = 127;
+  // red 128 + 127 * 0 / 255, green 128 - 127 * 128 / 255 = 65, blue
+  // 128 + 127 * -1 / 255 = 128.
+  EXPECT_EQ(RunOne(map, Grey(128)), Bgra(128, 65, 128, 255));
 }
 
 TEST(ChannelMixer, WeightsTruncateEachTerm) {
