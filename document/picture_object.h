@@ -67,9 +67,9 @@ class cMvLayerMask : public cMvPicture {
   cMvLayerMask() = default;
   cMvLayerMask(const cMvLayerMask& other) = default;
   std::unique_ptr<cMvObject> Clone() const override;
-  // The grey view (red as grey, opaque) waits on the canvas's affine callback
-  // kernel; until then the mask draws nothing.
-  void Draw(Painter::cCanvas&, const cMatrix3&) override {}
+  // The grey view for editing: each covered pixel becomes the mask's red as
+  // grey, opaque.
+  void Draw(Painter::cCanvas& canvas, const cMatrix3& view) override;
 };
 
 class cMvQuickMask : public cMvPicture {
@@ -77,6 +77,9 @@ class cMvQuickMask : public cMvPicture {
   cMvQuickMask() = default;
   cMvQuickMask(const cMvQuickMask& other) = default;
   std::unique_ptr<cMvObject> Clone() const override;
+  // Tints the canvas where the mask is not white: coverage (255 - red) times
+  // the overlay colour's alpha.
+  void DrawOverlay(Painter::cCanvas& canvas);
 
   std::uint32_t overlayColor = 0x800000FFu;
   std::uint8_t inverted = 0;
