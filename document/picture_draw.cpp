@@ -178,6 +178,61 @@ void cMvBackground::DrawTransformed(Painter::cCanvas& canvas, const cMatrix3& vi
   canvas.CopyTransformed(m, picture, {0, 0, picture.width, picture.height}, 1);
 }
 
+void cMvPicture::BakeTransform(std::uint32_t color) {
+  if (!picture.IsEmpty()) {
+    const cRect b = GetBounds(true);
+    Painter::cPicture old = std::move(picture);
+    Painter::cPicture baked;
+    if (!baked.Create32(b.Width(), b.Height())) {
+      picture = std::move(old);  // nothing is lost when the new picture cannot be made
+      return;
+    }
+    baked.Fill(color);
+    cMatrix3 m = matrix;
+    m.m[6] -= static_cast<float>(b.left);
+    m.m[7] -= static_cast<float>(b.top);
+    Painter::cCanvas canvas(baked);
+    const cRect whole{0, 0, old.width, old.height};
+    if (LinearIsIdentity(m) && m.m[2] == 0.0f && m.m[5] == 0.0f)
+      canvas.Blend(TruncatedTranslation(m), old, whole, 0, 255);
+    else
+      canvas.BlendTransformedNormal(m, old, whole, 255);
+    cRect content;
+    baked.GetContentBounds(content, {0, 0, baked.width, baked.height}, 0);
+    if (RectIsEmpty(content) || content == cRect{0, 0, baked.width, baked.height}) {
+      picture = std::move(baked);
+      content = {0, 0, 0, 0};
+    } else if (picture.Create32(content.Width(), content.Height())) {
+      picture.CopyRect({0, 0}, baked, content);
+    } else {
+      picture = std::move(baked);
+      content = {0, 0, 0, 0};
+    }
+    transform.position = {b.left + content.left, b.top + content.top};
+  }
+  transform.angle = 0.0f;
+  transform.scale = {1.0f, 1.0f};
+  transform.skew = {0.0f, 0.0f};
+  UpdateMatrix();
+}
+
+void cMvGraphic::BakeTransform(std::uint32_t color) {
+  const cMvTransform oldTransform = transform;
+  const cMatrix3 oldMatrix = matrix;
+  cMvPicture::BakeTransform(color);
+  if (layerMask) {
+    cMvLayerMask& k = *layerMask;
+    const cPoint kp = k.transform.position;
+    cRect r;
+    cMatrix3::TransformRectBounds(r, oldMatrix, {kp.x, kp.y, kp.x + k.picture.width, kp.y + k.picture.height});
+    k.transform = oldTransform;
+    k.UpdateMatrix();
+    k.BakeTransform(0xFFFFFFFFu);
+    k.SetPosition(r.left - transform.position.x, r.top - transform.position.y);
+  }
+  MarkStyleDirty();
+}
+
 void cMvLayerMask::Draw(Painter::cCanvas& canvas, const cMatrix3& view) {
   cMatrix3 m;
   cMatrix3::Multiply(m, matrix, view);

@@ -262,3 +262,23 @@ TEST(MvDraw, LayerMaskGreyViewAndQuickMaskOverlay) {
   EXPECT_EQ(t.At(4, 1), 0xFFFFFFFFu);
   EXPECT_EQ(t.At(0, 0), 0xFFFFFFFFu);
 }
+
+// A 2 x 2 picture at (3, 4) scaled by 2 covers (3, 4)-(7, 8); baking leaves
+// an upright picture there with the transform reset.
+TEST(MvDraw, BakeTransformKeepsTheScaledPixelsInPlace) {
+  cMvImage image;
+  Solid(image.picture, 2, 2, 0xFF2040C0u);
+  image.SetPosition(3, 4);
+  image.SetScale(2, 2);
+  image.UpdateMatrix();
+  image.BakeTransform(0);
+  EXPECT_FALSE(image.IsTransformed());
+  const cPoint p = image.transform.position;
+  EXPECT_GE(p.x, 3);
+  EXPECT_GE(p.y, 4);
+  EXPECT_LE(p.x + image.picture.width, 7);
+  EXPECT_LE(p.y + image.picture.height, 8);
+  EXPECT_GE(image.picture.width, 2);
+  EXPECT_EQ(image.picture.GetPixel(5 - p.x, 6 - p.y), 0xFF2040C0u);
+  EXPECT_EQ(image.picture.GetPixel(4 - p.x, 5 - p.y), 0xFF2040C0u);
+}
