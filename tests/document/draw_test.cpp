@@ -282,3 +282,19 @@ TEST(MvDraw, BakeTransformKeepsTheScaledPixelsInPlace) {
   EXPECT_EQ(image.picture.GetPixel(5 - p.x, 6 - p.y), 0xFF2040C0u);
   EXPECT_EQ(image.picture.GetPixel(4 - p.x, 5 - p.y), 0xFF2040C0u);
 }
+
+// The alpha mask of a scaled object covers its transformed bounds.
+TEST(MvDraw, AlphaMaskOfAScaledObject) {
+  cMvImage image;
+  Solid(image.picture, 2, 2, 0xFF2040C0u);
+  image.SetPosition(3, 4);
+  image.SetScale(2, 2);
+  image.UpdateMatrix();
+  Painter::cRegionMask mask;
+  ASSERT_TRUE(image.GetAlphaMask(mask));
+  EXPECT_EQ(mask.x, 3);
+  EXPECT_EQ(mask.y, 4);
+  EXPECT_FALSE(mask.empty);
+  EXPECT_EQ(mask.Row(1)[1], 255);
+  EXPECT_EQ(mask.Row(2)[2], 255);
+}
