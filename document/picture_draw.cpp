@@ -5,6 +5,7 @@
 #include "document/group.h"
 #include "document/picture_object.h"
 #include "raster/canvas.h"
+#include "raster/color.h"
 
 namespace Morlaven {
 
@@ -20,14 +21,10 @@ cPoint TruncatedTranslation(const cMatrix3& m) {
   return {static_cast<std::int32_t>(m.m[6]), static_cast<std::int32_t>(m.m[7])};
 }
 
-// Same-size compositing at the translation when the linear part is the
-// identity. Turned, scaled or skewed matrices need the affine kernels, which
-// the canvas does not have yet: nothing is drawn and the answer is false.
-bool BlendThrough(Painter::cCanvas& canvas, const cMatrix3& m, const Painter::cPicture& source,
+// The canvas itself sends a pure translation to the same-size blend.
+void BlendThrough(Painter::cCanvas& canvas, const cMatrix3& m, const Painter::cPicture& source,
                   std::int32_t mode, std::uint8_t opacity) {
-  if (!LinearIsIdentity(m)) return false;
-  canvas.Blend(TruncatedTranslation(m), source, {0, 0, source.width, source.height}, mode, opacity);
-  return true;
+  canvas.BlendTransformed(m, source, {0, 0, source.width, source.height}, mode, opacity);
 }
 
 }  // namespace
@@ -132,10 +129,12 @@ bool cMvGraphic::MaskPicture(Painter::cPicture& target) const {
   const cMvLayerMask& k = *layerMask;
   if (k.picture.IsEmpty()) return true;
   const cMatrix3& m = k.matrix;
-  if (!(LinearIsIdentity(m) && m.m[2] == 0.0f && m.m[5] == 0.0f)) return false;
   Painter::cCanvas canvas(target);
-  canvas.Blend(TruncatedTranslation(m), k.picture, {0, 0, k.picture.width, k.picture.height},
-               kMaskAlphaMode, k.opacity);
+  const cRect whole{0, 0, k.picture.width, k.picture.height};
+  if (LinearIsIdentity(m) && m.m[2] == 0.0f && m.m[5] == 0.0f)
+    canvas.Blend(TruncatedTranslation(m), k.picture, whole, kMaskAlphaMode, k.opacity);
+  else
+    canvas.BlendTransformedMaskAlpha(m, k.picture, whole, k.opacity);
   return true;
 }
 
@@ -175,8 +174,78 @@ void cMvBackground::DrawTransformed(Painter::cCanvas& canvas, const cMatrix3& vi
                                     std::uint8_t) {
   cMatrix3 m;
   cMatrix3::Multiply(m, matrix, view);
-  if (picture.IsEmpty() || !LinearIsIdentity(m)) return;  // the affine copy is not there yet
-  canvas.picture->CopyRect(TruncatedTranslation(m), picture, {0, 0, picture.width, picture.height});
+  if (picture.IsEmpty()) return;
+  canvas.CopyTransformed(m, picture, {0, 0, picture.width, picture.height}, 1);
+}
+
+void cMvPicture::BakeTransform(std::uint32_t color) {
+  if (!picture.IsEmpty()) {
+    const cRect b = GetBounds(true);
+    Painter::cPicture old = std::move(picture);
+    Painter::cPicture baked;
+    if (!baked.Create32(b.Width(), b.Height())) {
+      picture = std::move(old);  // nothing is lost when the new picture cannot be made
+      return;
+    }
+    baked.Fill(color);
+    cMatrix3 m = matrix;
+    m.m[6] -= static_cast<float>(b.left);
+    m.m[7] -= static_cast<float>(b.top);
+    Painter::cCanvas canvas(baked);
+    const cRect whole{0, 0, old.width, old.height};
+    if (LinearIsIdentity(m) && m.m[2] == 0.0f && m.m[5] == 0.0f)
+      canvas.Blend(TruncatedTranslation(m), old, whole, 0, 255);
+    else
+      canvas.BlendTransformedNormal(m, old, whole, 255);
+    cRect content;
+    baked.GetContentBounds(content, {0, 0, baked.width, baked.height}, 0);
+    if (RectIsEmpty(content) || content == cRect{0, 0, baked.width, baked.height}) {
+      picture = std::move(baked);
+      content = {0, 0, 0, 0};
+    } else if (picture.Create32(content.Width(), content.Height())) {
+      picture.CopyRect({0, 0}, baked, content);
+    } else {
+      picture = std::move(baked);
+      content = {0, 0, 0, 0};
+    }
+    transform.position = {b.left + content.left, b.top + content.top};
+  }
+  transform.angle = 0.0f;
+  transform.scale = {1.0f, 1.0f};
+  transform.skew = {0.0f, 0.0f};
+  UpdateMatrix();
+}
+
+void cMvGraphic::BakeTransform(std::uint32_t color) {
+  const cMvTransform oldTransform = transform;
+  const cMatrix3 oldMatrix = matrix;
+  cMvPicture::BakeTransform(color);
+  if (layerMask) {
+    cMvLayerMask& k = *layerMask;
+    const cPoint kp = k.transform.position;
+    cRect r;
+    cMatrix3::TransformRectBounds(r, oldMatrix, {kp.x, kp.y, kp.x + k.picture.width, kp.y + k.picture.height});
+    k.transform = oldTransform;
+    k.UpdateMatrix();
+    k.BakeTransform(0xFFFFFFFFu);
+    k.SetPosition(r.left - transform.position.x, r.top - transform.position.y);
+  }
+  MarkStyleDirty();
+}
+
+void cMvLayerMask::Draw(Painter::cCanvas& canvas, const cMatrix3& view) {
+  cMatrix3 m;
+  cMatrix3::Multiply(m, matrix, view);
+  if (picture.IsEmpty()) return;
+  canvas.TransformWithCallback(m, picture, {0, 0, picture.width, picture.height},
+                               Painter::MakeGreyFromRed, nullptr);
+}
+
+void cMvQuickMask::DrawOverlay(Painter::cCanvas& canvas) {
+  if (picture.IsEmpty()) return;
+  Painter::Color colour = overlayColor;
+  canvas.TransformWithCallback(matrix, picture, {0, 0, picture.width, picture.height},
+                               Painter::BlendColorByInverseRed, &colour);
 }
 
 }  // namespace Morlaven

@@ -23,6 +23,9 @@ class cMvPicture : public cMvObject {
   cRect GetLocalRect() const override { return {0, 0, picture.width, picture.height}; }
   // Transformed bounds of the picture, whatever the styles flag.
   cRect GetBounds(bool withStyles) override { return GetTransformedBounds(GetLocalRect()); }
+  // Resamples the picture through its transform into a new upright picture
+  // (cleared to color, trimmed to content) and resets the transform.
+  void BakeTransform(std::uint32_t color) override;
   // Keeps the part inside the canvas rectangle (none when it lies outside);
   // without pixels only the position moves to the rectangle's corner.
   bool Crop(const cRect& canvasRect) override;
@@ -67,9 +70,9 @@ class cMvLayerMask : public cMvPicture {
   cMvLayerMask() = default;
   cMvLayerMask(const cMvLayerMask& other) = default;
   std::unique_ptr<cMvObject> Clone() const override;
-  // The grey view (red as grey, opaque) waits on the canvas's affine callback
-  // kernel; until then the mask draws nothing.
-  void Draw(Painter::cCanvas&, const cMatrix3&) override {}
+  // The grey view for editing: each covered pixel becomes the mask's red as
+  // grey, opaque.
+  void Draw(Painter::cCanvas& canvas, const cMatrix3& view) override;
 };
 
 class cMvQuickMask : public cMvPicture {
@@ -77,6 +80,9 @@ class cMvQuickMask : public cMvPicture {
   cMvQuickMask() = default;
   cMvQuickMask(const cMvQuickMask& other) = default;
   std::unique_ptr<cMvObject> Clone() const override;
+  // Tints the canvas where the mask is not white: coverage (255 - red) times
+  // the overlay colour's alpha.
+  void DrawOverlay(Painter::cCanvas& canvas);
 
   std::uint32_t overlayColor = 0x800000FFu;
   std::uint8_t inverted = 0;
@@ -91,6 +97,9 @@ class cMvGraphic : public cMvPicture {
   // 136 plus the bytes of the picture and of the render cache.
   std::int64_t GetMemorySize() const override;
   void FreeCaches() override { renderCache.Free(); }
+  // The picture as for any picture object; a layer mask is baked white in
+  // the graphic's old transform so that it keeps covering the same pixels.
+  void BakeTransform(std::uint32_t color) override;
   cRect GetLocalRect() const override;
   // With styles (and a picture of some size), the local rectangle is grown by
   // the enabled items of the layer style, whether the style is on or not.

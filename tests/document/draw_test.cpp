@@ -191,3 +191,110 @@ TEST(MvDraw, AlphaMask) {
 }
 
 }  // namespace
+
+namespace {
+
+// A quarter turn with exact entries: (x, y) goes to (tx - y, ty + x).
+cMatrix3 QuarterTurn(float tx, float ty) {
+  cMatrix3 m;
+  m.m[0] = 0; m.m[1] = 1; m.m[3] = -1; m.m[4] = 0;
+  m.m[6] = tx; m.m[7] = ty;
+  return m;
+}
+
+}  // namespace
+
+// A 6 x 4 picture turned a quarter at (10, 5) covers x 6..10, y 5..11; the
+// unturned place (10..16, 5..9) stays untouched.
+TEST(MvDraw, TurnedMatrixDrawsWhereTheMatrixPutsIt) {
+  struct cCase { const char* name; std::unique_ptr<cMvPicture> object; };
+  cCase cases[] = {{"picture", std::make_unique<cMvPicture>()},
+                   {"image", std::make_unique<cMvImage>()},
+                   {"background", std::make_unique<cMvBackground>()}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Solid(c.object->picture, 6, 4, 0xFF2040C0u);
+    cTarget t;
+    Painter::cCanvas canvas(t.picture);
+    c.object->Draw(canvas, QuarterTurn(10, 5));
+    EXPECT_EQ(t.At(8, 8), 0xFF2040C0u);
+    EXPECT_EQ(t.At(7, 6), 0xFF2040C0u);
+    EXPECT_EQ(t.At(14, 6), 0u);
+    EXPECT_EQ(t.At(8, 13), 0u);
+    EXPECT_EQ(t.At(3, 8), 0u);
+  }
+}
+
+// A scaled layer mask still hides: a 2 x 2 black mask scaled by 2 covers the
+// whole 4 x 4 picture, so nothing of it is drawn.
+TEST(MvDraw, ScaledLayerMaskHides) {
+  cMvImage image;
+  Solid(image.picture, 4, 4, 0xFF2040C0u);
+  ASSERT_TRUE(image.CreateLayerMask());
+  Solid(image.layerMask->picture, 2, 2, 0xFF000000u);
+  image.layerMask->matrix = cMatrix3::Scaling(2, 2);
+  image.MarkStyleDirty();
+  cTarget t(0xFFFFFFFFu);
+  DrawObject(image, t);
+  EXPECT_EQ(t.At(1, 1), 0xFFFFFFFFu);
+  EXPECT_EQ(t.At(2, 2), 0xFFFFFFFFu);
+}
+
+TEST(MvDraw, LayerMaskGreyViewAndQuickMaskOverlay) {
+  cMvLayerMask mask;
+  Solid(mask.picture, 4, 4, 0x40801020u);  // red 0x80, alpha ignored
+  cTarget grey(0x00112233u);
+  Painter::cCanvas greyCanvas(grey.picture);
+  mask.Draw(greyCanvas, QuarterTurn(10, 5));
+  EXPECT_EQ(grey.At(8, 7), 0xFF808080u);
+  EXPECT_EQ(grey.At(14, 7), 0x00112233u);
+
+  cMvQuickMask quick;
+  Solid(quick.picture, 4, 2, 0xFFFFFFFFu);                // white: left alone
+  quick.picture.FillRect({0, 0, 2, 2}, 0xFF000000u);      // black: tinted
+  quick.overlayColor = 0xFF0000FFu;                        // full alpha: full cover
+  quick.SetPosition(1, 1);
+  cTarget t(0xFFFFFFFFu, 8, 8);
+  Painter::cCanvas canvas(t.picture);
+  quick.DrawOverlay(canvas);
+  EXPECT_EQ(t.At(1, 1), 0xFF0000FFu);
+  EXPECT_EQ(t.At(2, 2), 0xFF0000FFu);
+  EXPECT_EQ(t.At(4, 1), 0xFFFFFFFFu);
+  EXPECT_EQ(t.At(0, 0), 0xFFFFFFFFu);
+}
+
+// A 2 x 2 picture at (3, 4) scaled by 2 covers (3, 4)-(7, 8); baking leaves
+// an upright picture there with the transform reset.
+TEST(MvDraw, BakeTransformKeepsTheScaledPixelsInPlace) {
+  cMvImage image;
+  Solid(image.picture, 2, 2, 0xFF2040C0u);
+  image.SetPosition(3, 4);
+  image.SetScale(2, 2);
+  image.UpdateMatrix();
+  image.BakeTransform(0);
+  EXPECT_FALSE(image.IsTransformed());
+  const cPoint p = image.transform.position;
+  EXPECT_GE(p.x, 3);
+  EXPECT_GE(p.y, 4);
+  EXPECT_LE(p.x + image.picture.width, 7);
+  EXPECT_LE(p.y + image.picture.height, 8);
+  EXPECT_GE(image.picture.width, 2);
+  EXPECT_EQ(image.picture.GetPixel(5 - p.x, 6 - p.y), 0xFF2040C0u);
+  EXPECT_EQ(image.picture.GetPixel(4 - p.x, 5 - p.y), 0xFF2040C0u);
+}
+
+// The alpha mask of a scaled object covers its transformed bounds.
+TEST(MvDraw, AlphaMaskOfAScaledObject) {
+  cMvImage image;
+  Solid(image.picture, 2, 2, 0xFF2040C0u);
+  image.SetPosition(3, 4);
+  image.SetScale(2, 2);
+  image.UpdateMatrix();
+  Painter::cRegionMask mask;
+  ASSERT_TRUE(image.GetAlphaMask(mask));
+  EXPECT_EQ(mask.x, 3);
+  EXPECT_EQ(mask.y, 4);
+  EXPECT_FALSE(mask.empty);
+  EXPECT_EQ(mask.Row(1)[1], 255);
+  EXPECT_EQ(mask.Row(2)[2], 255);
+}
