@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "foundation/application.h"
+#include "raster/canvas.h"
+#include "raster/fill.h"
+#include "raster/gradation.h"
 #include "toolkit/core/skin/skin.h"
 
 using namespace Skin;
@@ -525,4 +528,159 @@ TEST_F(PrimitiveTest, EachGlyphStaysInItsBox) {
   EXPECT_FALSE(painted(GlyphPlus, 6, 5));
   EXPECT_TRUE(painted(GlyphClose, 6, 5));
   EXPECT_FALSE(painted(GlyphClose, 10, 5));
+}
+
+TEST_F(PrimitiveTest, GradationSetUps) {
+  using Stop = Painter::cGradation::cColorStop;
+  using Alpha = Painter::cGradation::cAlphaStop;
+  Painter::cGradationFill fill;
+  fill.gradation.AlphaPoints = {Alpha{0, 10}, Alpha{200, 90}};
+  skin.SetLinearGradation(fill, 0xFF102030, 0xFF405060, cPoint{1, 2}, cPoint{3, 4});
+  EXPECT_EQ(fill.gradation.ColorPoints, (std::vector<Stop>{{0, 0xFF102030, 0}, {255, 0xFF405060, 0}}));
+  EXPECT_EQ(fill.gradation.AlphaPoints, (std::vector<Alpha>{{0, 10}, {200, 90}}));
+  EXPECT_EQ(fill.BeginPoint, (cPoint{1, 2}));
+  EXPECT_EQ(fill.EndPoint, (cPoint{3, 4}));
+
+  // Grey 240: raised 240 + 30 caps at 255, then 240 and 220; sunken 220, 240, 260 capped.
+  struct Case {
+    bool sunken;
+    Color first, middle, last;
+  };
+  for (const Case& c : {Case{false, 0xFFFFFF, 0xF0F0F0, 0xDCDCDC}, Case{true, 0xDCDCDC, 0xF0F0F0, 0xFFFFFF}}) {
+    fill.Name = Container::cWideString(u"old");
+    fill.gradation.AlphaPoints = {Alpha{0, 10}, Alpha{200, 90}};
+    skin.SetShadedGradation(fill, 0xFFF0F0F0, cPoint{5, 6}, cPoint{7, 8}, c.sunken);
+    ASSERT_EQ(fill.gradation.ColorPoints.size(), 3u) << c.sunken;
+    const std::uint8_t positions[3] = {0, 127, 255};
+    const Color colours[3] = {c.first, c.middle, c.last};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(fill.gradation.ColorPoints[i].Position, positions[i]) << c.sunken << " " << i;
+      EXPECT_EQ(fill.gradation.ColorPoints[i].Color & 0xFFFFFF, colours[i]) << c.sunken << " " << i;
+    }
+    EXPECT_EQ(fill.gradation.AlphaPoints, (std::vector<Alpha>{{0, 255}}));
+    EXPECT_EQ(fill.Name.GetLength(), 0u);
+    EXPECT_EQ(fill.BeginPoint, (cPoint{5, 6}));
+    EXPECT_EQ(fill.EndPoint, (cPoint{7, 8}));
+  }
+}
+
+TEST_F(PrimitiveTest, ShadedBarRunsDownAndEndsInTheLineColour) {
+  Painter::cPicture picture;
+  ASSERT_TRUE(picture.Create32(7, 15));
+  picture.Fill(0);
+  Painter::cCanvas canvas(picture);
+  // 11 rows from y 2: row k takes entry k of an 11-entry table; stop 127 lands on entry 5.
+  skin.DrawShadedBar(canvas, cRect(1, 2, 5, 13), 0xFFF0F0F0);
+  const Color line = skin.SkinColors[LineColor] | 0xFF000000u;
+  for (int y = 0; y < 15; ++y) {
+    for (int x = 0; x < 7; ++x) {
+      const Color c = picture.GetPixel(x, y);
+      if (x < 1 || x >= 5 || y < 2 || y >= 13) {
+        EXPECT_EQ(c, 0u) << x << "," << y;
+        continue;
+      }
+      EXPECT_EQ(c >> 24, 255u) << x << "," << y;
+      EXPECT_EQ(c, picture.GetPixel(1, y)) << "rows are level at " << x << "," << y;
+    }
+  }
+  EXPECT_EQ(picture.GetPixel(2, 2), 0xFFFFFFFFu);
+  EXPECT_EQ(picture.GetPixel(2, 7), 0xFFF0F0F0u);
+  EXPECT_EQ(picture.GetPixel(2, 12), line);
+  for (int y = 3; y < 12; ++y)
+    EXPECT_LE(picture.GetPixel(2, y) & 255, picture.GetPixel(2, y - 1) & 255) << "darker downwards at " << y;
+  EXPECT_LT(picture.GetPixel(2, 11) & 255, 0xF0u);
+}
+
+TEST_F(PrimitiveTest, SixGripDotsOnFiveByThree) {
+  const Color line = skin.SkinColors[LineColor] | 0xFF000000u;
+  for (bool vertical : {false, true}) {
+    Painter::cPicture picture;
+    ASSERT_TRUE(picture.Create32(12, 10));
+    picture.Fill(0);
+    Painter::cCanvas canvas(picture);
+    skin.DrawGripDots(canvas, cRect(3, 4, 8, 7), vertical);
+    int dots = 0;
+    for (int y = 0; y < 10; ++y) {
+      for (int x = 0; x < 12; ++x) {
+        const bool dot = (x == 3 || x == 5 || x == 7) && (y == 4 || y == 6);
+        EXPECT_EQ(picture.GetPixel(x, y), dot ? line : 0u) << vertical << " at " << x << "," << y;
+        dots += picture.GetPixel(x, y) != 0;
+      }
+    }
+    EXPECT_EQ(dots, 6) << vertical;
+  }
+}
+
+TEST_F(PrimitiveTest, CanvasGlyphsStayInTheirBox) {
+  const cRect box(5, 4, 15, 14);
+  for (int glyph = 0; glyph <= 11; ++glyph) {
+    Painter::cPicture picture;
+    ASSERT_TRUE(picture.Create32(20, 20));
+    picture.Fill(0);
+    Painter::cCanvas canvas(picture);
+    skin.DrawGlyph(canvas, box, glyph, 0xFF0000FF);
+    int inside = 0;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        if (picture.GetPixel(x, y) == 0) continue;
+        const bool in = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+        EXPECT_TRUE(in) << "glyph " << glyph << " outside its box at " << x << "," << y;
+        inside += in;
+      }
+    }
+    if (glyph == 0 || glyph == GlyphPlus || glyph >= 10)
+      EXPECT_EQ(inside, 0) << glyph;
+    else
+      EXPECT_GE(inside, 4) << glyph;
+  }
+  // Where the shapes lie: the size grip fills the lower-right half only.
+  Painter::cPicture picture;
+  ASSERT_TRUE(picture.Create32(20, 20));
+  picture.Fill(0);
+  Painter::cCanvas canvas(picture);
+  skin.DrawGlyph(canvas, box, GlyphSizeGrip, 0xFF0000FF);
+  EXPECT_EQ(picture.GetPixel(13, 12), 0xFF0000FFu);
+  EXPECT_EQ(picture.GetPixel(6, 5), 0u);
+}
+
+TEST_F(PrimitiveTest, DeviceContextFillsGoThroughAPicture) {
+  const cRect box(3, 4, 9, 8);
+  auto inBox = [&](int x, int y) { return x >= box.left && x < box.right && y >= box.top && y < box.bottom; };
+  dc.FillSolidRect(cRect(0, 0, 20, 20), 0xFF808080);
+  Painter::cSolidFill solid(0xFF112233);
+  skin.FillRectDC(dc, box, &solid, nullptr);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) EXPECT_EQ(Rgb(x, y), inBox(x, y) ? 0x112233u : 0x808080u) << x << "," << y;
+
+  // Without a fill the zeroed picture is copied over the rectangle.
+  skin.FillRectDC(dc, box, nullptr, nullptr);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) EXPECT_EQ(Rgb(x, y), inBox(x, y) ? 0u : 0x808080u) << x << "," << y;
+
+  // The fill sees the picture's own coordinates: a gradation from x 0 starts at the box's left.
+  Painter::cGradationFill ramp;
+  skin.SetLinearGradation(ramp, 0xFFFF0000, 0xFF0000FF, cPoint{0, 0}, cPoint{6, 0});
+  skin.FillRectDC(dc, box, &ramp, nullptr);
+  EXPECT_EQ(Rgb(3, 5), 0xFF0000u);
+  EXPECT_NE(Rgb(8, 5), 0xFF0000u);
+
+  // Text over the fill: dark pixels inside the box, the rest of the box in the fill.
+  skin.SetFont(BaseFont(-13));
+  dc.FillSolidRect(cRect(0, 0, 20, 20), 0xFF808080);
+  Painter::cSolidFill white(0xFFFFFFFF);
+  const cRect textBox(2, 1, 18, 19);
+  skin.DrawFilledTextDC(dc, textBox, Container::cWideString(u"8"), &white, 0xFF000000);
+  int dark = 0;
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      const bool in = x >= textBox.left && x < textBox.right && y >= textBox.top && y < textBox.bottom;
+      if (!in) {
+        EXPECT_EQ(Rgb(x, y), 0x808080u) << x << "," << y;
+        continue;
+      }
+      dark += (Rgb(x, y) & 255) < 128;
+    }
+  }
+  EXPECT_GE(dark, 5);
+  EXPECT_EQ(Rgb(textBox.left, textBox.top), 0xFFFFFFu);
 }

@@ -1,8 +1,14 @@
 // The skin's drawing primitives on device contexts and pictures.
 #include <windows.h>
+// The canvas's DrawText, not the Win32 macro.
+#undef DrawText
 
 #include <vector>
 
+#include "raster/canvas.h"
+#include "raster/fill.h"
+#include "raster/gradation.h"
+#include "raster/stroke.h"
 #include "toolkit/core/skin/skin.h"
 
 namespace Skin {
@@ -68,16 +74,100 @@ void cSkin::DrawGlyphDC(GDI::cDC& dc, const cRect& rect, int glyph, Color color)
   DeleteObject(brush);
 }
 
-// The canvas primitives (gradation set-ups, shaded bar, grip dots, canvas glyphs and
-// the fills through a picture) paint with Painter::cCanvas and its fills; until they
-// exist these draw nothing.
-void cSkin::SetLinearGradation(Painter::cGradationFill&, Color, Color, cPoint, cPoint) {}
-void cSkin::SetShadedGradation(Painter::cGradationFill&, Color, cPoint, cPoint, bool) {}
-void cSkin::DrawShadedBar(Painter::cCanvas&, const cRect&, Color) {}
-void cSkin::DrawGripDots(Painter::cCanvas&, const cRect&, bool) {}
-void cSkin::DrawGlyph(Painter::cCanvas&, const cRect&, int, Color) {}
-void cSkin::FillRectDC(GDI::cDC&, const cRect&, const Painter::cFill*, const Painter::cStrokeStyle*) {}
-void cSkin::DrawFilledTextDC(GDI::cDC&, const cRect&, Container::cWideString, const Painter::cFill*, Color) {}
+void cSkin::SetLinearGradation(Painter::cGradationFill& fill, Color from, Color to, cPoint pointFrom,
+                               cPoint pointTo) {
+  auto& stops = fill.gradation.ColorPoints;
+  stops.clear();
+  stops.push_back({0, from, Painter::cGradation::OwnColor});
+  stops.push_back({255, to, Painter::cGradation::OwnColor});
+  fill.BeginPoint = pointFrom;
+  fill.EndPoint = pointTo;
+}
+
+void cSkin::SetShadedGradation(Painter::cGradationFill& fill, Color base, cPoint pointFrom, cPoint pointTo,
+                               bool sunken) {
+  const std::array<Color, 3> colors = ShadedGradationColors(base, sunken);
+  fill.gradation.ColorPoints.clear();
+  fill.gradation.AlphaPoints.clear();
+  fill.Name = Container::cWideString();
+  const std::uint8_t positions[3] = {0, 127, 255};
+  for (int i = 0; i < 3; ++i)
+    fill.gradation.ColorPoints.push_back({positions[i], colors[std::size_t(i)] | 0xFF000000u,
+                                          Painter::cGradation::OwnColor});
+  fill.gradation.AlphaPoints.push_back(Painter::cGradation::cAlphaStop::FromPacked(0xFF00));
+  fill.BeginPoint = pointFrom;
+  fill.EndPoint = pointTo;
+}
+
+void cSkin::DrawShadedBar(Painter::cCanvas& canvas, const cRect& rect, Color color) {
+  Painter::cGradationFill shading;
+  SetShadedGradation(shading, color, cPoint{rect.left, rect.top}, cPoint{rect.left, rect.bottom}, false);
+  cRect area = rect;
+  canvas.FillRectWith(area, &shading, nullptr);
+  Painter::cSolidFill line(SkinColors[LineColor]);
+  cRect bottom(rect.left, rect.bottom - 1, rect.right, rect.bottom);
+  canvas.FillRectWith(bottom, &line, nullptr);
+}
+
+void cSkin::DrawGripDots(Painter::cCanvas& canvas, const cRect& rect, bool vertical) {
+  Painter::cSolidFill dot(SkinColors[LineColor]);
+  for (const cPoint& p : GripDotPoints(rect, vertical)) {
+    cRect square(p.x, p.y, p.x + 1, p.y + 1);
+    canvas.FillRectWith(square, &dot, nullptr);
+  }
+}
+
+void cSkin::DrawGlyph(Painter::cCanvas& canvas, const cRect& rect, int glyph, Color color) {
+  if (glyph == GlyphPlus) return;
+  if (glyph == GlyphClose) {
+    // The close mark is the Webdings "r", as tall as the box and raised by an eighth.
+    const std::int32_t height = rect.bottom - rect.top;
+    if (height <= 0) return;
+    cFontStyle font;
+    font.Typeface = Container::cWideString(u"Webdings");
+    font.Size = float(height);
+    font.Width = float(height);
+    font.Style = 0;
+    const cRect textRect(rect.left, rect.top - height / 8, rect.right, rect.bottom - height / 8);
+    canvas.DrawText(u"r", textRect, font, color, 0);
+    return;
+  }
+  Painter::cSolidFill solid(color);
+  for (const cGlyphPolygon& polygon : GlyphPolygons(rect, glyph))
+    canvas.FillPolygon(polygon.data(), std::int32_t(polygon.size()), 1, &solid, nullptr);
+}
+
+namespace {
+// Draws through a zeroed 32-bit picture of the rectangle's size, then copies the
+// result to the device context at the rectangle's corner. Nothing without the DIB.
+template <typename Draw>
+void DrawThroughPicture(GDI::cDC& dc, const cRect& rect, Draw draw) {
+  const std::int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
+  if (width <= 0 || height <= 0 || !dc.hdc) return;
+  GDI::cPictureDC picture;
+  if (!picture.Create(SIZE{width, height})) return;
+  Painter::cCanvas canvas(picture.picture);
+  draw(canvas, cRect(0, 0, width, height));
+  BitBlt(dc.hdc, rect.left, rect.top, width, height, picture.hdc, 0, 0, SRCCOPY);
+}
+}  // namespace
+
+// The fills build their tables while painting, so the caller's fill is used in place.
+void cSkin::FillRectDC(GDI::cDC& dc, const cRect& rect, const Painter::cFill* fill,
+                       const Painter::cStrokeStyle* stroke) {
+  DrawThroughPicture(dc, rect, [&](Painter::cCanvas& canvas, cRect area) {
+    canvas.FillRectWith(area, const_cast<Painter::cFill*>(fill), stroke);
+  });
+}
+
+void cSkin::DrawFilledTextDC(GDI::cDC& dc, const cRect& rect, Container::cWideString text,
+                             const Painter::cFill* fill, Color color) {
+  DrawThroughPicture(dc, rect, [&](Painter::cCanvas& canvas, cRect area) {
+    cRect whole = area;
+    canvas.FillRectWith(whole, const_cast<Painter::cFill*>(fill), nullptr);
+    canvas.DrawText(text.c_str(), area, SkinTextStyles[0], color, 0);
+  });
+}
 
 // The part painters come with the controls that use them; until then they draw nothing.
 void cSkin::DrawClientEdge(GDI::cDC&, const cRect&, bool) {}
