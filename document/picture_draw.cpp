@@ -106,7 +106,7 @@ void cMvGraphic::DrawTransformed(Painter::cCanvas& canvas, const cMatrix3& view,
   const Painter::cPicture* source = nullptr;
   cPoint corner;
   if (!renderCache.IsEmpty()) {
-    cRect r = GetLocalRect();
+    cRect r = GetPictureRect();
     if (r.Width() == 0) return;
     // Only a cache the style made is larger than the picture; a masked copy
     // made with the style off has the picture's size and place.

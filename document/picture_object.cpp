@@ -118,14 +118,10 @@ std::int64_t cMvGraphic::GetMemorySize() const {
   return total;
 }
 
-cRect cMvGraphic::GetLocalRect() const {
-  return {pictureOffset.x, pictureOffset.y, pictureOffset.x + picture.width,
-          pictureOffset.y + picture.height};
-}
+cRect cMvGraphic::GetLocalRect() const { return GetPictureRect(); }
 
 cRect cMvGraphic::GetBounds(bool withStyles) {
-  cRect r{pictureOffset.x, pictureOffset.y, pictureOffset.x + picture.width,
-          pictureOffset.y + picture.height};
+  cRect r = GetPictureRect();
   if (withStyles && picture.width != 0 && picture.height != 0) r = layerStyle.GetBounds(r);
   return GetTransformedBounds(r);
 }
@@ -138,7 +134,7 @@ bool cMvGraphic::HitTest(cPoint point, bool precise) {
   // Beyond the int32 range the point lies outside every picture anyway.
   if (!(std::fabs(p.x) < 2e9f) || !(std::fabs(p.y) < 2e9f)) return false;
   const auto lx = static_cast<std::int32_t>(p.x), ly = static_cast<std::int32_t>(p.y);
-  if (!GetLocalRect().Contains(lx, ly)) return false;
+  if (!GetPictureRect().Contains(lx, ly)) return false;
   if (!precise) return true;
   return Painter::ColorAlpha(picture.GetPixel(lx - pictureOffset.x, ly - pictureOffset.y)) != 0;
 }

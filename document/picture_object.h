@@ -100,6 +100,7 @@ class cMvGraphic : public cMvPicture {
   // The picture as for any picture object; a layer mask is baked white in
   // the graphic's old transform so that it keeps covering the same pixels.
   void BakeTransform(std::uint32_t color) override;
+  // The picture at its offset (GetPictureRect).
   cRect GetLocalRect() const override;
   // With styles (and a picture of some size), the local rectangle is grown by
   // the enabled items of the layer style, whether the style is on or not.
@@ -120,6 +121,12 @@ class cMvGraphic : public cMvPicture {
   Painter::cPicture& GetPicture() override;
   virtual void SetSize(std::int32_t width, std::int32_t height) = 0;
 
+  // The picture's pixels in local space: (ox, oy, ox + width, oy + height).
+  // Drawing and hit tests use it whatever a subclass reports as its local rectangle.
+  cRect GetPictureRect() const {
+    return {pictureOffset.x, pictureOffset.y, pictureOffset.x + picture.width,
+            pictureOffset.y + picture.height};
+  }
   // A new empty layer mask when there is none (true); false when there is one.
   bool CreateLayerMask();
   // With the mask enabled the picture takes the mask's alpha; the mask is

@@ -205,26 +205,26 @@ void cAnchorPath::SmoothHandles(std::size_t a) {
   if (a >= n) return;
   cAnchor& anchor = anchors[a];
   auto third = [&](std::size_t other) {
-    const cPointF d = Minus(anchors[other].point, anchor.point);
+    const cPointF d = Minus({anchors[other].x, anchors[other].y}, {anchor.x, anchor.y});
     return cPointF{d.x / 3, d.y / 3};
   };
   if (!closed && a == 0) {
-    if (n >= 2) anchor.out = third(1);
+    if (n >= 2) anchor.outHandle = third(1);
     return;
   }
   const std::size_t prev = a == 0 ? n - 1 : a - 1;
   if (!closed && a == n - 1) {
-    anchor.in = third(prev);
+    anchor.inHandle = third(prev);
     return;
   }
   const std::size_t next = a + 1 == n ? 0 : a + 1;
   const cPointF in = third(prev), out = third(next);
   const float inLength = Distance({0, 0}, in), outLength = Distance({0, 0}, out);
   const cPointF v{(out.x - in.x) * 0.5f, (out.y - in.y) * 0.5f};
-  anchor.in = {-v.x, -v.y};
-  anchor.out = v;
-  VectorSetLength(anchor.in, inLength);
-  VectorSetLength(anchor.out, outLength);
+  anchor.inHandle = {-v.x, -v.y};
+  anchor.outHandle = v;
+  VectorSetLength(anchor.inHandle, inLength);
+  VectorSetLength(anchor.outHandle, outLength);
 }
 
 }  // namespace Outline

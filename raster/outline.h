@@ -97,14 +97,19 @@ class cContourSet {
   cRectF bounds{-0.5f, -0.5f, 0.5f, 0.5f};
 };
 
-// The editable form of path objects: anchors with handles relative to them.
+// One anchor of a path: the point, and its handles relative to it.
+struct cAnchor {
+  float x = 0, y = 0;
+  cPointF inHandle;             // towards the previous anchor
+  cPointF outHandle;            // towards the next anchor
+  std::uint8_t anchorType = 0;  // the path tool's kind; carried along, never read here
+  friend bool operator==(const cAnchor&, const cAnchor&) = default;
+};
+
+// The editable form of path objects: one sub-path of anchors; when closed the
+// last anchor connects back to the first.
 struct cAnchorPath {
-  struct cAnchor {
-    cPointF point;
-    cPointF in;   // in-handle, relative to point
-    cPointF out;  // out-handle, relative to point
-    std::int32_t flags = 0;
-  };
+  using cAnchor = Outline::cAnchor;
 
   // Makes the handles of an anchor collinear, parallel to the chord from its
   // previous to its next anchor, each a third of the way to that neighbour in
@@ -114,6 +119,7 @@ struct cAnchorPath {
 
   std::vector<cAnchor> anchors;
   std::uint8_t closed = 0;
+  friend bool operator==(const cAnchorPath&, const cAnchorPath&) = default;
 };
 
 }  // namespace Outline

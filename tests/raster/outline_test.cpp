@@ -234,7 +234,7 @@ TEST(AnchorPath, SmoothHandles) {
   using cAnchor = cAnchorPath::cAnchor;
   auto path = [](std::vector<cPointF> points, bool closed) {
     cAnchorPath p;
-    for (auto pt : points) p.anchors.push_back(cAnchor{pt, {99, 99}, {99, 99}, 7});
+    for (auto pt : points) p.anchors.push_back(cAnchor{pt.x, pt.y, {99, 99}, {99, 99}, 7});
     p.closed = closed;
     return p;
   };
@@ -261,15 +261,15 @@ TEST(AnchorPath, SmoothHandles) {
     cAnchorPath p = c.path;
     p.SmoothHandles(c.index);
     if (c.index >= p.anchors.size()) {
-      for (const cAnchor& a : p.anchors) EXPECT_EQ(a.in, (cPointF{99, 99})) << c.name;
+      for (const cAnchor& a : p.anchors) EXPECT_EQ(a.inHandle, (cPointF{99, 99})) << c.name;
       continue;
     }
     const cAnchor& a = p.anchors[c.index];
-    EXPECT_NEAR(a.in.x, c.in.x, 1e-5) << c.name;
-    EXPECT_NEAR(a.in.y, c.in.y, 1e-5) << c.name;
-    EXPECT_NEAR(a.out.x, c.out.x, 1e-5) << c.name;
-    EXPECT_NEAR(a.out.y, c.out.y, 1e-5) << c.name;
-    EXPECT_EQ(a.flags, 7) << c.name;
+    EXPECT_NEAR(a.inHandle.x, c.in.x, 1e-5) << c.name;
+    EXPECT_NEAR(a.inHandle.y, c.in.y, 1e-5) << c.name;
+    EXPECT_NEAR(a.outHandle.x, c.out.x, 1e-5) << c.name;
+    EXPECT_NEAR(a.outHandle.y, c.out.y, 1e-5) << c.name;
+    EXPECT_EQ(a.anchorType, 7) << c.name;
   }
 }
 
