@@ -271,6 +271,18 @@ TEST(MvShape, NewShapeRendersAWhiteSquareAndAStrokeGrowsItUpAndLeft) {
   EXPECT_EQ(target.GetPixel(18, 28), 0xFF000000u);
   EXPECT_EQ(target.GetPixel(25, 35), 0xFFFFFFFFu);
   EXPECT_EQ(target.GetPixel(17, 27), 0u);
+
+  // A styled shape draws its cache at the styled corner of the picture, which
+  // lies at the offset, not at the box.
+  r->layerStyle.items.push_back(std::make_unique<MorlavenTest::cGrowItem>(3, 0xFF00FF00u));
+  r->MarkStyleDirty();
+  target.Fill(0);
+  r->Draw(canvas, cMatrix3());
+  EXPECT_EQ(target.GetPixel(14, 24), 0u);
+  EXPECT_EQ(target.GetPixel(15, 25), 0xFF00FF00u);
+  EXPECT_EQ(target.GetPixel(18, 28), 0xFF000000u);
+  EXPECT_EQ(target.GetPixel(34, 44), 0xFF00FF00u);
+  EXPECT_EQ(target.GetPixel(35, 45), 0u);
 }
 
 TEST(MvShape, FilledShapeMatchesTheRasterizersCoverage) {
