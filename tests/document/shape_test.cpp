@@ -255,8 +255,13 @@ TEST(MvShape, NewShapeRendersAWhiteSquareAndAStrokeGrowsItUpAndLeft) {
   EXPECT_EQ(r->pictureOffset, (cPoint{-2, -2}));
   EXPECT_EQ(r->picture.width, 14);
   EXPECT_EQ(r->picture.height, 14);
-  EXPECT_EQ(r->picture.GetPixel(0, 0), 0xFF000000u);   // stroke corner at (-2, -2)
-  EXPECT_EQ(r->picture.GetPixel(7, 7), 0xFFFFFFFFu);   // fill at (5, 5)
+  // The stroke covers 2 pixels either side of the box's edges, the fill the rest.
+  for (int y = 0; y < 14; ++y) {
+    for (int x = 0; x < 14; ++x) {
+      const bool edge = x < 4 || x >= 10 || y < 4 || y >= 10;
+      EXPECT_EQ(r->picture.GetPixel(x, y), edge ? 0xFF000000u : 0xFFFFFFFFu) << x << "," << y;
+    }
+  }
   EXPECT_EQ(r->GetLocalRect(), (cRect{0, 0, 10, 10}));  // the box, not the picture
   // Drawing and hit tests place the picture at its offset.
   r->SetPosition(20, 30);
@@ -449,7 +454,7 @@ TEST(MvPath, OutlineFromAnchors) {
   p.subPaths.push_back(SubPath({}, true));  // no anchors: no contour
   p.subPaths.push_back(SubPath({Anchor(5, 5, {0, 0}, {0, 0})}, true));
   p.subPaths.push_back(
-      SubPath({Anchor(20, 0, {0, 0}, {4, 0}), Anchor(30, 10, {0, -4}, {}), Anchor(20, 20)}, true));
+      SubPath({Anchor(20, 0, {0, 0}, {4, 0}), Anchor(30, 10), Anchor(20, 20, {4, 0}, {})}, true));
   p.BuildOutline();
   ASSERT_EQ(p.outline.contours.size(), 3u);
 
@@ -466,13 +471,14 @@ TEST(MvPath, OutlineFromAnchors) {
   lone.GeneratePolygon(polygon);
   EXPECT_EQ(polygon.points, (std::vector<cPointF>{{5, 5}}));
 
-  // Curved where a facing handle is set, straight back to the first anchor.
+  // Curved where either facing handle is set, straight back to the first anchor.
   const cContour& curved = p.outline.contours[2];
   ASSERT_EQ(curved.segments.size(), 2u);
   EXPECT_EQ(curved.segments[0].type, cContour::Cubic);
-  EXPECT_EQ(curved.segments[0].points, (std::vector<cPointF>{{24, 0}, {30, 6}, {30, 10}}));
+  EXPECT_EQ(curved.segments[0].points,
+            (std::vector<cPointF>{{24, 0}, {30, 10}, {30, 10}, {30, 10}, {24, 20}, {20, 20}}));
   EXPECT_EQ(curved.segments[1].type, cContour::Polyline);
-  EXPECT_EQ(curved.segments[1].points, (std::vector<cPointF>{{20, 20}, {20, 0}}));
+  EXPECT_EQ(curved.segments[1].points, (std::vector<cPointF>{{20, 0}}));
   EXPECT_EQ(p.outline.bounds, (Outline::cRectF{0, 0, 30, 20}));
 }
 
