@@ -97,6 +97,10 @@ TEST(AccessKey, PlacedOnceWhereTheRulesSay) {
       {u"A&&B", u'Q', u"A&&B(&Q)"},                // a literal ampersand is no mark
       {u"a:b", u'Q', u"a:b(&Q)"},                  // a colon inside is no place
       {u"", u'Q', u"(&Q)"},
+      {u"Open...", u'O', u"&Open..."},             // a letter before the dots wins
+      {u"...", u'Q', u"(&Q)..."},
+      {u"Go..", u'Q', u"Go.(&Q)."},                // two dots: only the final one counts
+      {u"R&&D", u'D', u"R&&&D"},                   // the key letter right after a literal ampersand
   };
   for (const Row& r : rows) {
     Container::cWideString out;
