@@ -103,3 +103,52 @@ TEST_F(LayoutTest, MeasureAddsSpacingAcrossRowsOnlyAndKeepsFixedSizes) {
   EXPECT_EQ(row->width, 36);
   EXPECT_EQ(root.height, 15);
 }
+
+TEST_F(LayoutTest, ControlRowPlacesEditSpinAndAStretchingSlider) {
+  cLayout root(nullptr, 0);
+  cWindow* edit = Child(40, 20);
+  cWindow* spin = Child(16, 20);
+  cWindow* slider = Child(100, 24);
+  cLayout* row = cLayout::AddControlRow(&root, {edit, spin, slider});
+  ASSERT_EQ(root.children.size(), 1u);
+  ASSERT_EQ(root.children[0], row);
+  EXPECT_EQ(row->flags, cLayout::kHorizontal | cLayout::kStretch);
+  ASSERT_EQ(row->children.size(), 3u);
+  EXPECT_EQ(row->children[0]->window, edit);
+  EXPECT_EQ(row->children[0]->flags, 0);
+  EXPECT_EQ(row->children[1]->window, spin);
+  EXPECT_EQ(row->children[1]->flags, 0);
+  EXPECT_EQ(row->children[2]->window, slider);
+  EXPECT_EQ(row->children[2]->flags, cLayout::kStretch);
+  EXPECT_EQ(row->children[2]->spacing, 2);
+  EXPECT_EQ(row->spacing, 0);
+
+  cLayout::Measure(&root);
+  EXPECT_EQ(row->width, 40 + 16 + 100);
+  EXPECT_EQ(row->height, 24);
+  EXPECT_EQ(root.width, 156);
+  EXPECT_EQ(root.height, 24);
+
+  // Used width 40 + 16 leaves 144 for the slider, placed after its own 2-pixel gap,
+  // which the used width does not count.
+  cLayout::Arrange(&root, cRect(10, 5, 210, 35), 0);
+  EXPECT_EQ(Place(edit), cRect(10, 5, 50, 35));
+  EXPECT_EQ(Place(spin), cRect(50, 5, 66, 35));
+  EXPECT_EQ(Place(slider), cRect(68, 5, 212, 35));
+
+  // A spin button without a window takes no place.
+  cWindow noSpin;
+  cWindow* edit2 = Child(30, 20);
+  cWindow* slider2 = Child(50, 20);
+  cLayout column(nullptr, 0);
+  cLayout::AddControlRow(&column, {edit2, &noSpin, slider2});
+  ASSERT_EQ(column.children[0]->children.size(), 2u);
+  cLayout::Arrange(&column, cRect(0, 0, 100, 20), 0);
+  EXPECT_EQ(Place(edit2), cRect(0, 0, 30, 20));
+  EXPECT_EQ(Place(slider2), cRect(32, 0, 102, 20));
+
+  // A slider without a window leaves a row of the edit alone.
+  cLayout single(nullptr, 0);
+  cLayout::AddControlRow(&single, {edit2, nullptr, &noSpin});
+  EXPECT_EQ(single.children[0]->children.size(), 1u);
+}

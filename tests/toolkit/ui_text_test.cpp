@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/text_table.h"
+#include "toolkit/core/accelerator_table.h"
 
 namespace {
 
@@ -96,6 +97,10 @@ TEST(AccessKey, PlacedOnceWhereTheRulesSay) {
       {u"A&&B", u'Q', u"A&&B(&Q)"},                // a literal ampersand is no mark
       {u"a:b", u'Q', u"a:b(&Q)"},                  // a colon inside is no place
       {u"", u'Q', u"(&Q)"},
+      {u"Open...", u'O', u"&Open..."},             // a letter before the dots wins
+      {u"...", u'Q', u"(&Q)..."},
+      {u"Go..", u'Q', u"Go.(&Q)."},                // two dots: only the final one counts
+      {u"R&&D", u'D', u"R&&&D"},                   // the key letter right after a literal ampersand
   };
   for (const Row& r : rows) {
     Container::cWideString out;
@@ -139,6 +144,37 @@ TEST_F(UIText, ToolTipsTakeTheLastPart) {
   const cRow empty[] = {{22, u""}};
   table.LoadTable(empty, 1);
   EXPECT_EQ(Tip(22), u"(&C)");
+}
+
+TEST_F(UIText, MenuTextsEndInATabAndTheShortcut) {
+  const cAccelEntry keys[] = {
+      {kAccelVirtKey | kAccelControl, 0x53, 1},
+      {kAccelVirtKey | kAccelControl, 0x58, 22},
+      {kAccelVirtKey | kAccelControl | kAccelShift, 0x53, 1},  // a later entry of the same command
+      {kAccelVirtKey, 0x70, 99},
+  };
+  cAcceleratorTable table;
+  table.Assign(keys, std::size(keys));
+  struct Row {
+    std::int32_t id;
+    const cAcceleratorTable* table;
+    const char16_t* expected;
+  } rows[] = {
+      {1, &table, u"\ub2e4\ub978 \uc774\ub984\uc73c\ub85c \uc800\uc7a5(&S)...\tCtrl+S"},
+      {22, &table, u"&Cut\tCtrl+X"},
+      {4, &table, u"\uc5f4\uae30(&O)"},  // no shortcut: the label alone
+      {99, &table, u"\tF1"},             // no text: empty label, still the shortcut
+      {98, &table, u""},
+      {1, nullptr, u"\ub2e4\ub978 \uc774\ub984\uc73c\ub85c \uc800\uc7a5(&S)..."},
+  };
+  for (const Row& r : rows) {
+    Container::cWideString out;
+    EXPECT_TRUE(GetUITextWithShortcut(r.id, out, r.table)) << r.id;
+    EXPECT_EQ(std::u16string(out.View()), std::u16string(r.expected)) << r.id;
+  }
+  g_language = nullptr;
+  Container::cWideString out;
+  EXPECT_FALSE(GetUITextWithShortcut(22, out, &table));
 }
 
 TEST(UITextWithoutTable, EverythingAnswersFalse) {

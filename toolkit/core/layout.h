@@ -10,6 +10,14 @@ namespace Window {
 
 class cWindow;
 
+// The windows of a number edit box that a control row places: its edit window, and its
+// spin button and slider, each of which takes part only when it has a window.
+struct cControlRowWindows {
+  cWindow* edit = nullptr;
+  cWindow* spinButton = nullptr;
+  cWindow* slider = nullptr;
+};
+
 class cLayout {
  public:
   static constexpr std::int32_t kHorizontal = 1;
@@ -23,6 +31,10 @@ class cLayout {
 
   // A leaf for the window, sized as the window stands now.
   static cLayout* AddWindow(cLayout* layout, cWindow* window, std::int32_t flags);
+  // A horizontal stretching row holding the edit window, then the spin button and the
+  // slider when they have windows; the slider stretches, 2 pixels after its neighbour.
+  // The row is appended to the parent and returned.
+  static cLayout* AddControlRow(cLayout* parent, const cControlRowWindows& box);
   // Sizes bottom-up; nodes that already have a size keep it.
   static void Measure(cLayout* node);
   // Places the windows inside rect; spacing 0 takes the node's own.

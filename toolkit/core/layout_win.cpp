@@ -35,6 +35,14 @@ cLayout* cLayout::AddWindow(cLayout* layout, cWindow* window, std::int32_t flags
   return leaf;
 }
 
+cLayout* cLayout::AddControlRow(cLayout* parent, const cControlRowWindows& box) {
+  auto* row = new cLayout(parent, kHorizontal | kStretch);
+  AddWindow(row, box.edit, 0);
+  if (box.spinButton && box.spinButton->GetHandle()) AddWindow(row, box.spinButton, 0);
+  if (box.slider && box.slider->GetHandle()) AddWindow(row, box.slider, kStretch)->spacing = 2;
+  return row;
+}
+
 void cLayout::Measure(cLayout* node) {
   for (cLayout* child : node->children) Measure(child);
   if (node->width != 0 || node->height != 0) return;

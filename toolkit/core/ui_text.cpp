@@ -1,9 +1,11 @@
 #include "toolkit/core/ui_text.h"
 
 #include <cwctype>
+#include <iterator>
 #include <string_view>
 
 #include "foundation/text_table.h"
+#include "toolkit/core/accelerator_table.h"
 
 namespace {
 
@@ -93,6 +95,21 @@ bool GetUITextPlain(std::int32_t id, Container::cWideString& out) {
       out.AppendChar(u'&');  // a doubled mark is a literal ampersand, whatever the length
       ++i;
     }
+  }
+  return true;
+}
+
+bool GetUITextWithShortcut(std::int32_t id, Container::cWideString& out, const cAcceleratorTable* table) {
+  const char16_t* text = GetUITextOrEmpty(id);
+  if (text == nullptr) return false;
+  const std::u16string_view label = LabelPart(text);
+  ApplyAccessKey(out, label.data(), label.size(), FallbackKey(id));
+  const cAccelEntry* entry = table ? table->FindByCommand(id) : nullptr;
+  if (entry != nullptr) {
+    char16_t keys[29];
+    FormatAcceleratorText(keys, std::size(keys), *entry);
+    out.AppendChar(u'\t');
+    out.Append(keys);
   }
   return true;
 }

@@ -8,12 +8,18 @@
 
 #include "foundation/wide_string.h"
 
+class cAcceleratorTable;  // toolkit/core/accelerator_table.h
+
 // The whole text of an id: "" when the table lacks it, null when no table is loaded.
 const char16_t* GetUITextOrEmpty(std::int32_t id);
 // The label with the fallback's access key placed; false when the text is missing or empty.
 bool GetUIText(std::int32_t id, Container::cWideString& out);
 // The label without access-key marks ("&&" reads as one '&'); false when missing or empty.
 bool GetUITextPlain(std::int32_t id, Container::cWideString& out);
+// The label with its access key (empty when the id has no text), then, when the table
+// has a shortcut for the id, a TAB and the key text: a menu item's text. False only
+// when no text table is loaded.
+bool GetUITextWithShortcut(std::int32_t id, Container::cWideString& out, const cAcceleratorTable* table);
 // The tool-tip part with the access key placed when the fallback knows the id.
 bool GetUIToolTipText(std::int32_t id, Container::cWideString& out);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Device contexts of a window: released (or paint-ended) by the destructor, never
-// deleted by the base.
+// deleted by the base, although the base's owns-DC byte is set: the handle is cleared
+// before the base destructor runs.
 #include <windows.h>
 
 #include "raster/gdi_win.h"
@@ -19,6 +20,7 @@ class cClientDC : public cDC {
     if (hdc) ReleaseDC(m_window->GetHandle(), hdc);
     hdc = nullptr;
   }
+  Window::cWindow* GetWindow() const { return m_window; }
 
  private:
   Window::cWindow* m_window;
@@ -35,6 +37,7 @@ class cPaintDC : public cDC {
     hdc = nullptr;
   }
   const PAINTSTRUCT& GetPaintStruct() const { return m_paint; }
+  Window::cWindow* GetWindow() const { return m_window; }
 
  private:
   Window::cWindow* m_window;
