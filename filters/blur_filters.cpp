@@ -1,6 +1,7 @@
 #include "filters/blur_filters.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -201,6 +202,123 @@ void OpaqueRow(std::uint8_t* out, std::int32_t w, const std::vector<std::int32_t
   (void)ksum;
 }
 
+// The kernel as a sum of centred boxes: weight[d] over |j| <= half[d]. Every
+// symmetric kernel that never grows away from its centre (each Gaussian one)
+// has this form, with one box per distinct weight; at large sigma the weights
+// repeat (sigma 490 has some fifty distinct ones over 2,941 taps), and a box
+// costs two reads of a running sum instead of one product per tap.
+struct cBoxLevels {
+  std::vector<float> weight;
+  std::vector<std::int32_t> half;
+};
+
+// True when the kernel takes the box form and it is worth taking: fewer than
+// half as many boxes as non-zero taps, and lines whose running sums stay below
+// 2^24 (exact in floats) for `longest` samples.
+bool MakeBoxLevels(const std::vector<std::int32_t>& k, std::int64_t longest, cBoxLevels& out) {
+  const std::int64_t n = static_cast<std::int64_t>(k.size() / 2);
+  if (k.size() % 2 == 0 || (longest + 2 * n + 1) * 255 >= (std::int64_t(1) << 24)) return false;
+  std::int64_t taps = 0;
+  for (std::int64_t j = 0; j <= n; ++j) {
+    if (k[n + j] != k[n - j] || k[n + j] < 0) return false;
+    if (j > 0 && k[n + j] > k[n + j - 1]) return false;
+    if (k[n + j] != 0) taps += j == 0 ? 1 : 2;
+  }
+  out.weight.clear();
+  out.half.clear();
+  std::int32_t below = 0;
+  for (std::int64_t j = n; j >= 0; --j)
+    if (k[n + j] > below) {
+      out.weight.push_back(static_cast<float>(k[n + j] - below));
+      out.half.push_back(static_cast<std::int32_t>(j));
+      below = k[n + j];
+    }
+  return 2 * static_cast<std::int64_t>(out.weight.size()) < taps;
+}
+
+// Opaque row through the boxes: `prefix` holds the running sums of the padded
+// row (n samples repeated on either side), 4 floats per sample, prefix[0] = 0.
+// Every term is an integer below 2^24 and all are non-negative, so the float sums
+// are exact and equal the direct sums of k_j X_j.
+void BoxLevelRow(std::uint8_t* out, std::int32_t w, std::int32_t n, const cBoxLevels& levels,
+                 const float* prefix, const Painter::cExactDivisor& divide) {
+  auto& acc = Buffers().acc;
+  acc.assign(std::size_t(w) * 4, 0.0f);
+  float* sum = acc.data();
+  const std::int32_t n4 = w * 4;
+  for (std::size_t d = 0; d < levels.weight.size(); ++d) {
+    const float k = levels.weight[d];
+    const float* hi = prefix + 4 * std::ptrdiff_t(n + levels.half[d] + 1);
+    const float* lo = prefix + 4 * std::ptrdiff_t(n - levels.half[d]);
+    for (std::int32_t i = 0; i < n4; ++i) sum[i] += k * (hi[i] - lo[i]);
+  }
+  for (std::int32_t x = 0; x < w; ++x) {
+    std::uint8_t* o = out + 4 * x;
+    const float* s = sum + 4 * x;
+    o[0] = static_cast<std::uint8_t>(divide.Divide(static_cast<std::uint32_t>(s[0])));
+    o[1] = static_cast<std::uint8_t>(divide.Divide(static_cast<std::uint32_t>(s[1])));
+    o[2] = static_cast<std::uint8_t>(divide.Divide(static_cast<std::uint32_t>(s[2])));
+    o[3] = 255;
+  }
+}
+
+// The vertical pass of an all-opaque picture through the boxes, in strips of
+// columns whose running sums down the padded columns fit the cache. Progress
+// moves by the strip's share of the rows, ending where a row loop ends.
+bool BoxLevelColumns(Painter::cPicture& target, const Painter::cPicture& source,
+                     std::int32_t n, const cBoxLevels& levels,
+                     const Painter::cExactDivisor& divide, Pattern::cProgress& progress) {
+  const std::int32_t w = source.width, h = source.height;
+  constexpr std::int32_t kStrip = 16;
+  const std::int32_t strips = (w + kStrip - 1) / kStrip;
+  const std::int32_t start = progress.GetPos() + 1;
+  std::atomic<std::int64_t> done{0};
+  std::atomic<bool> stop{false};
+  Parallel::cLoopOptions options;
+  options.cancelled = [&stop] { return stop.load(std::memory_order_relaxed); };
+  Parallel::For(
+      0, strips,
+      [&](std::int64_t strip) {
+        if (progress.IsCancelled()) {
+          stop.store(true, std::memory_order_relaxed);
+          return;
+        }
+        const std::int32_t x0 = static_cast<std::int32_t>(strip) * kStrip;
+        const std::int32_t cols = std::min(kStrip, w - x0);
+        const std::int32_t e = 4 * cols;
+        const std::size_t rows = std::size_t(h) + 2 * std::size_t(n);
+        thread_local std::vector<float> prefix;
+        prefix.assign((rows + 1) * std::size_t(e), 0.0f);
+        for (std::size_t r = 0; r < rows; ++r) {
+          const std::uint8_t* p = source.PixelAt(x0, ClampIndex(std::int64_t(r) - n, h));
+          const float* before = prefix.data() + r * e;
+          float* after = prefix.data() + (r + 1) * e;
+          for (std::int32_t i = 0; i < e; ++i) after[i] = before[i] + static_cast<float>(p[i]);
+        }
+        float sum[4 * kStrip];
+        for (std::int32_t y = 0; y < h; ++y) {
+          std::fill(sum, sum + e, 0.0f);
+          for (std::size_t d = 0; d < levels.weight.size(); ++d) {
+            const float k = levels.weight[d];
+            const float* hi = prefix.data() + std::size_t(y + n + levels.half[d] + 1) * e;
+            const float* lo = prefix.data() + std::size_t(y + n - levels.half[d]) * e;
+            for (std::int32_t i = 0; i < e; ++i) sum[i] += k * (hi[i] - lo[i]);
+          }
+          std::uint8_t* o = target.PixelAt(x0, y);
+          for (std::int32_t c = 0; c < cols; ++c) {
+            for (int b = 0; b < 3; ++b)
+              o[4 * c + b] = static_cast<std::uint8_t>(
+                  divide.Divide(static_cast<std::uint32_t>(sum[4 * c + b])));
+            o[4 * c + 3] = 255;
+          }
+        }
+        const std::int64_t finished = done.fetch_add(1) + 1;
+        progress.SetPos(start + static_cast<std::int32_t>(h * finished / strips) - 1);
+      },
+      options);
+  return !progress.IsCancelled();
+}
+
 bool RowOpaque(const std::uint8_t* row, std::int32_t w) {
   for (std::int32_t x = 0; x < w; ++x)
     if (row[4 * x + 3] != 255) return false;
@@ -228,6 +346,10 @@ bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
     translucentBefore.assign(std::size_t(h) + 1, 0);
     for (std::int32_t y = 0; y < h; ++y) translucentBefore[y + 1] = translucentBefore[y] + !opaque[y];
   }
+  cBoxLevels levels;
+  const bool boxes = ksum > 0 && MakeBoxLevels(kernel, vertical ? h : w, levels);
+  if (vertical && boxes && translucentBefore[h] == 0)
+    return BoxLevelColumns(target, source, n, levels, divide, progress);
 
   return ParallelRows(progress, h, [&](std::int32_t y) {
     std::uint8_t* out = target.Row(y);
@@ -249,11 +371,21 @@ bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
         // The row with n edge pixels repeated on either side.
         auto& line = buf.line;
         const std::size_t padded = std::size_t(w) + 2 * std::size_t(n);
-        std::vector<std::uint8_t> bytes(padded * 4);
         const std::uint8_t* row = source.Row(y);
+        if (boxes) {
+          line.resize((padded + 1) * 4);
+          float* p = line.data();
+          p[0] = p[1] = p[2] = p[3] = 0.0f;
+          for (std::size_t i = 0; i < padded; ++i) {
+            const std::uint8_t* px = row + 4 * ClampIndex(std::int64_t(i) - n, w);
+            for (int c = 0; c < 4; ++c) p[4 * i + 4 + c] = p[4 * i + c] + static_cast<float>(px[c]);
+          }
+          BoxLevelRow(out, w, n, levels, p, divide);
+          return;
+        }
+        std::vector<std::uint8_t> bytes(padded * 4);
         for (std::size_t i = 0; i < padded; ++i)
           std::memcpy(&bytes[4 * i], row + 4 * ClampIndex(std::int64_t(i) - n, w), 4);
-        (void)line;
         OpaqueRow(out, w, kernel, ksum, divide,
                   [&](std::size_t j, auto&& run) { run(bytes.data() + 4 * j); });
       }
@@ -320,10 +452,22 @@ bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
 
 bool cGaussianBlurFilter::Apply(Painter::cPicture& target, const Painter::cPicture& source,
                                 const cRect&, const cRect&, Pattern::cProgress& progress) {
-  if (!PicturesFit(target, source)) return false;
   // The kernel of the current radius, clamped to its range (a damaged record
   // may hold 0, a negative or a huge radius).
-  const std::vector<std::int32_t> k = Kernel(Clamped().radius);
+  return Convolve(target, source, Kernel(Clamped().radius), progress);
+}
+
+bool cGaussianBlurFilter::ApplyBuiltKernel(Painter::cPicture& target,
+                                           const Painter::cPicture& source,
+                                           Pattern::cProgress& progress) const {
+  if (kernel.empty()) return false;
+  return Convolve(target, source, kernel, progress);
+}
+
+bool cGaussianBlurFilter::Convolve(Painter::cPicture& target, const Painter::cPicture& source,
+                                   const std::vector<std::int32_t>& k,
+                                   Pattern::cProgress& progress) {
+  if (!PicturesFit(target, source)) return false;
   Painter::cPicture temp;
   if (!temp.Create32(source.width, source.height)) return false;
   progress.Begin(2 * source.height, 0);
