@@ -236,35 +236,46 @@ bool MakeBoxLevels(const std::vector<std::int32_t>& k, std::int64_t longest, cBo
   return 2 * static_cast<std::int64_t>(out.weight.size()) < taps;
 }
 
-// Opaque row through the boxes: `prefix` holds the running sums of the padded
-// row (n samples repeated on either side), 4 floats per sample, prefix[0] = 0.
-// Every term is an integer below 2^24 and all are non-negative, so the float sums
-// are exact and equal the direct sums of k_j X_j.
-void BoxLevelRow(std::uint8_t* out, std::int32_t w, std::int32_t n, const cBoxLevels& levels,
-                 const float* prefix, const Painter::cExactDivisor& divide) {
-  auto& acc = Buffers().acc;
-  acc.assign(std::size_t(w) * 4, 0.0f);
-  float* sum = acc.data();
-  const std::int32_t n4 = w * 4;
+// The box sums of `len` samples (4 floats each) of a line whose running sums
+// `prefix` cover the line with n samples repeated on either side, prefix[0] = 0.
+// Every term is an integer below 2^24 and all are non-negative, so the float
+// sums are exact and equal the direct sums of k_j X_j. Each box sweeps the
+// whole line: three sequential streams that stay in the cache.
+void BoxSums(const float* prefix, std::int32_t len, std::int32_t n, const cBoxLevels& levels,
+             float* sum) {
+  const std::int32_t count = 4 * len;
+  std::fill(sum, sum + count, 0.0f);
   for (std::size_t d = 0; d < levels.weight.size(); ++d) {
     const float k = levels.weight[d];
     const float* hi = prefix + 4 * std::ptrdiff_t(n + levels.half[d] + 1);
     const float* lo = prefix + 4 * std::ptrdiff_t(n - levels.half[d]);
-    for (std::int32_t i = 0; i < n4; ++i) sum[i] += k * (hi[i] - lo[i]);
-  }
-  for (std::int32_t x = 0; x < w; ++x) {
-    std::uint8_t* o = out + 4 * x;
-    const float* s = sum + 4 * x;
-    o[0] = static_cast<std::uint8_t>(divide.Divide(static_cast<std::uint32_t>(s[0])));
-    o[1] = static_cast<std::uint8_t>(divide.Divide(static_cast<std::uint32_t>(s[1])));
-    o[2] = static_cast<std::uint8_t>(divide.Divide(static_cast<std::uint32_t>(s[2])));
-    o[3] = 255;
+    for (std::int32_t i = 0; i < count; ++i) sum[i] += k * (hi[i] - lo[i]);
   }
 }
 
-// The vertical pass of an all-opaque picture through the boxes, in strips of
-// columns whose running sums down the padded columns fit the cache. Progress
-// moves by the strip's share of the rows, ending where a row loop ends.
+// One opaque pixel from its three colour sums.
+inline void StoreOpaque(std::uint8_t* o, const float* s, const Painter::cExactDivisor& divide) {
+  o[0] = static_cast<std::uint8_t>(divide.Divide(static_cast<std::uint32_t>(s[0])));
+  o[1] = static_cast<std::uint8_t>(divide.Divide(static_cast<std::uint32_t>(s[1])));
+  o[2] = static_cast<std::uint8_t>(divide.Divide(static_cast<std::uint32_t>(s[2])));
+  o[3] = 255;
+}
+
+// The running sums of a padded line of `len` pixels read `step` bytes apart.
+void LinePrefix(const std::uint8_t* first, std::ptrdiff_t step, std::int32_t len, std::int32_t n,
+                float* prefix) {
+  prefix[0] = prefix[1] = prefix[2] = prefix[3] = 0.0f;
+  const std::int64_t padded = std::int64_t(len) + 2 * std::int64_t(n);
+  for (std::int64_t i = 0; i < padded; ++i) {
+    const std::uint8_t* px = first + ClampIndex(i - n, len) * step;
+    for (int c = 0; c < 4; ++c) prefix[4 * i + 4 + c] = prefix[4 * i + c] + static_cast<float>(px[c]);
+  }
+}
+
+// The vertical pass of an all-opaque picture through the boxes, column by
+// column: each column's running sums lie in one line, as a row's do. Columns
+// go in strips of 16 so that reading them shares cache lines. Progress moves by
+// each strip's share of the rows, ending where a row loop ends.
 bool BoxLevelColumns(Painter::cPicture& target, const Painter::cPicture& source,
                      std::int32_t n, const cBoxLevels& levels,
                      const Painter::cExactDivisor& divide, Pattern::cProgress& progress) {
@@ -285,33 +296,20 @@ bool BoxLevelColumns(Painter::cPicture& target, const Painter::cPicture& source,
         }
         const std::int32_t x0 = static_cast<std::int32_t>(strip) * kStrip;
         const std::int32_t cols = std::min(kStrip, w - x0);
-        const std::int32_t e = 4 * cols;
-        const std::size_t rows = std::size_t(h) + 2 * std::size_t(n);
-        thread_local std::vector<float> prefix;
-        prefix.assign((rows + 1) * std::size_t(e), 0.0f);
-        for (std::size_t r = 0; r < rows; ++r) {
-          const std::uint8_t* p = source.PixelAt(x0, ClampIndex(std::int64_t(r) - n, h));
-          const float* before = prefix.data() + r * e;
-          float* after = prefix.data() + (r + 1) * e;
-          for (std::int32_t i = 0; i < e; ++i) after[i] = before[i] + static_cast<float>(p[i]);
+        const std::size_t line = 4 * (std::size_t(h) + 2 * std::size_t(n) + 1);
+        thread_local std::vector<float> prefix, sums;
+        thread_local std::vector<std::uint8_t> bytes;
+        prefix.resize(line);
+        sums.resize(4 * std::size_t(h));
+        bytes.resize(std::size_t(h) * 4 * kStrip);
+        for (std::int32_t c = 0; c < cols; ++c) {
+          LinePrefix(source.PixelAt(x0 + c, 0), source.stride, h, n, prefix.data());
+          BoxSums(prefix.data(), h, n, levels, sums.data());
+          for (std::int32_t y = 0; y < h; ++y)
+            StoreOpaque(&bytes[(std::size_t(y) * kStrip + c) * 4], &sums[4 * std::size_t(y)], divide);
         }
-        float sum[4 * kStrip];
-        for (std::int32_t y = 0; y < h; ++y) {
-          std::fill(sum, sum + e, 0.0f);
-          for (std::size_t d = 0; d < levels.weight.size(); ++d) {
-            const float k = levels.weight[d];
-            const float* hi = prefix.data() + std::size_t(y + n + levels.half[d] + 1) * e;
-            const float* lo = prefix.data() + std::size_t(y + n - levels.half[d]) * e;
-            for (std::int32_t i = 0; i < e; ++i) sum[i] += k * (hi[i] - lo[i]);
-          }
-          std::uint8_t* o = target.PixelAt(x0, y);
-          for (std::int32_t c = 0; c < cols; ++c) {
-            for (int b = 0; b < 3; ++b)
-              o[4 * c + b] = static_cast<std::uint8_t>(
-                  divide.Divide(static_cast<std::uint32_t>(sum[4 * c + b])));
-            o[4 * c + 3] = 255;
-          }
-        }
+        for (std::int32_t y = 0; y < h; ++y)
+          std::memcpy(target.PixelAt(x0, y), &bytes[std::size_t(y) * kStrip * 4], 4 * std::size_t(cols));
         const std::int64_t finished = done.fetch_add(1) + 1;
         progress.SetPos(start + static_cast<std::int32_t>(h * finished / strips) - 1);
       },
@@ -374,13 +372,11 @@ bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
         const std::uint8_t* row = source.Row(y);
         if (boxes) {
           line.resize((padded + 1) * 4);
-          float* p = line.data();
-          p[0] = p[1] = p[2] = p[3] = 0.0f;
-          for (std::size_t i = 0; i < padded; ++i) {
-            const std::uint8_t* px = row + 4 * ClampIndex(std::int64_t(i) - n, w);
-            for (int c = 0; c < 4; ++c) p[4 * i + 4 + c] = p[4 * i + c] + static_cast<float>(px[c]);
-          }
-          BoxLevelRow(out, w, n, levels, p, divide);
+          auto& acc = buf.acc;
+          acc.resize(std::size_t(w) * 4);
+          LinePrefix(row, 4, w, n, line.data());
+          BoxSums(line.data(), w, n, levels, acc.data());
+          for (std::int32_t x = 0; x < w; ++x) StoreOpaque(out + 4 * x, &acc[4 * std::size_t(x)], divide);
           return;
         }
         std::vector<std::uint8_t> bytes(padded * 4);
