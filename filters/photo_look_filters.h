@@ -34,11 +34,11 @@ class cVintageFilter : public cTabledFilter<cVintageFilter> {
   std::int32_t borderOpacity = 150;         // 0..255; 0 skips the dark border
 };
 
-// The common part of the nine fixed looks.
+// The common part of the nine fixed looks. The field's initialiser is the
+// constructed value (the base cannot write the table before Derived exists).
 template <class Derived>
 class cFixedLook : public cTabledFilter<Derived> {
  public:
-  cFixedLook() { this->WriteParameters(Preset::Constructed); }
   static std::span<const cParam<Derived>> Parameters() {
     static const cParam<Derived> table[] = {
         {"value", ParamKind::Int, [](Derived& f, int) -> void* { return &f.value; }, 0, 1, kIntMin,
