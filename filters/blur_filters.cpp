@@ -1,6 +1,7 @@
 #include "filters/blur_filters.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -201,6 +202,121 @@ void OpaqueRow(std::uint8_t* out, std::int32_t w, const std::vector<std::int32_t
   (void)ksum;
 }
 
+// The kernel as a sum of centred boxes: weight[d] over |j| <= half[d]. Every
+// symmetric kernel that never grows away from its centre (each Gaussian one)
+// has this form, with one box per distinct weight; at large sigma the weights
+// repeat (sigma 490 has some fifty distinct ones over 2,941 taps), and a box
+// costs two reads of a running sum instead of one product per tap.
+struct cBoxLevels {
+  std::vector<float> weight;
+  std::vector<std::int32_t> half;
+};
+
+// True when the kernel takes the box form and it is worth taking: fewer than
+// half as many boxes as non-zero taps, and lines whose running sums stay below
+// 2^24 (exact in floats) for `longest` samples.
+bool MakeBoxLevels(const std::vector<std::int32_t>& k, std::int64_t longest, cBoxLevels& out) {
+  const std::int64_t n = static_cast<std::int64_t>(k.size() / 2);
+  if (k.size() % 2 == 0 || (longest + 2 * n + 1) * 255 >= (std::int64_t(1) << 24)) return false;
+  std::int64_t taps = 0;
+  for (std::int64_t j = 0; j <= n; ++j) {
+    if (k[n + j] != k[n - j] || k[n + j] < 0) return false;
+    if (j > 0 && k[n + j] > k[n + j - 1]) return false;
+    if (k[n + j] != 0) taps += j == 0 ? 1 : 2;
+  }
+  out.weight.clear();
+  out.half.clear();
+  std::int32_t below = 0;
+  for (std::int64_t j = n; j >= 0; --j)
+    if (k[n + j] > below) {
+      out.weight.push_back(static_cast<float>(k[n + j] - below));
+      out.half.push_back(static_cast<std::int32_t>(j));
+      below = k[n + j];
+    }
+  return 2 * static_cast<std::int64_t>(out.weight.size()) < taps;
+}
+
+// The box sums of `len` samples (4 floats each) of a line whose running sums
+// `prefix` cover the line with n samples repeated on either side, prefix[0] = 0.
+// Every term is an integer below 2^24 and all are non-negative, so the float
+// sums are exact and equal the direct sums of k_j X_j. Each box sweeps the
+// whole line: three sequential streams that stay in the cache.
+void BoxSums(const float* prefix, std::int32_t len, std::int32_t n, const cBoxLevels& levels,
+             float* sum) {
+  const std::int32_t count = 4 * len;
+  std::fill(sum, sum + count, 0.0f);
+  for (std::size_t d = 0; d < levels.weight.size(); ++d) {
+    const float k = levels.weight[d];
+    const float* hi = prefix + 4 * std::ptrdiff_t(n + levels.half[d] + 1);
+    const float* lo = prefix + 4 * std::ptrdiff_t(n - levels.half[d]);
+    for (std::int32_t i = 0; i < count; ++i) sum[i] += k * (hi[i] - lo[i]);
+  }
+}
+
+// One opaque pixel from its three colour sums.
+inline void StoreOpaque(std::uint8_t* o, const float* s, const Painter::cExactDivisor& divide) {
+  o[0] = static_cast<std::uint8_t>(divide.Divide(static_cast<std::uint32_t>(s[0])));
+  o[1] = static_cast<std::uint8_t>(divide.Divide(static_cast<std::uint32_t>(s[1])));
+  o[2] = static_cast<std::uint8_t>(divide.Divide(static_cast<std::uint32_t>(s[2])));
+  o[3] = 255;
+}
+
+// The running sums of a padded line of `len` pixels read `step` bytes apart.
+void LinePrefix(const std::uint8_t* first, std::ptrdiff_t step, std::int32_t len, std::int32_t n,
+                float* prefix) {
+  prefix[0] = prefix[1] = prefix[2] = prefix[3] = 0.0f;
+  const std::int64_t padded = std::int64_t(len) + 2 * std::int64_t(n);
+  for (std::int64_t i = 0; i < padded; ++i) {
+    const std::uint8_t* px = first + ClampIndex(i - n, len) * step;
+    for (int c = 0; c < 4; ++c) prefix[4 * i + 4 + c] = prefix[4 * i + c] + static_cast<float>(px[c]);
+  }
+}
+
+// The vertical pass of an all-opaque picture through the boxes, column by
+// column: each column's running sums lie in one line, as a row's do. Columns
+// go in strips of 16 so that reading them shares cache lines. Progress moves by
+// each strip's share of the rows, ending where a row loop ends.
+bool BoxLevelColumns(Painter::cPicture& target, const Painter::cPicture& source,
+                     std::int32_t n, const cBoxLevels& levels,
+                     const Painter::cExactDivisor& divide, Pattern::cProgress& progress) {
+  const std::int32_t w = source.width, h = source.height;
+  constexpr std::int32_t kStrip = 16;
+  const std::int32_t strips = (w + kStrip - 1) / kStrip;
+  const std::int32_t start = progress.GetPos() + 1;
+  std::atomic<std::int64_t> done{0};
+  std::atomic<bool> stop{false};
+  Parallel::cLoopOptions options;
+  options.cancelled = [&stop] { return stop.load(std::memory_order_relaxed); };
+  Parallel::For(
+      0, strips,
+      [&](std::int64_t strip) {
+        if (progress.IsCancelled()) {
+          stop.store(true, std::memory_order_relaxed);
+          return;
+        }
+        const std::int32_t x0 = static_cast<std::int32_t>(strip) * kStrip;
+        const std::int32_t cols = std::min(kStrip, w - x0);
+        const std::size_t line = 4 * (std::size_t(h) + 2 * std::size_t(n) + 1);
+        thread_local std::vector<float> prefix, sums;
+        thread_local std::vector<std::uint8_t> bytes;
+        prefix.resize(line);
+        sums.resize(4 * std::size_t(h));
+        bytes.resize(std::size_t(h) * 4 * kStrip);
+        for (std::int32_t c = 0; c < cols; ++c) {
+          LinePrefix(source.PixelAt(x0 + c, 0), source.stride, h, n, prefix.data());
+          BoxSums(prefix.data(), h, n, levels, sums.data());
+          for (std::int32_t y = 0; y < h; ++y)
+            StoreOpaque(&bytes[(std::size_t(y) * kStrip + c) * 4], &sums[4 * std::size_t(y)], divide);
+        }
+        for (std::int32_t y = 0; y < h; ++y)
+          std::memcpy(target.PixelAt(x0, y), &bytes[std::size_t(y) * kStrip * 4], 4 * std::size_t(cols));
+        const std::int64_t finished = done.fetch_add(1) + 1;
+        progress.SetPos(start + static_cast<std::int32_t>(h * finished / strips) - 1);
+      },
+      options);
+  return !progress.IsCancelled();
+}
+
 bool RowOpaque(const std::uint8_t* row, std::int32_t w) {
   for (std::int32_t x = 0; x < w; ++x)
     if (row[4 * x + 3] != 255) return false;
@@ -228,6 +344,10 @@ bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
     translucentBefore.assign(std::size_t(h) + 1, 0);
     for (std::int32_t y = 0; y < h; ++y) translucentBefore[y + 1] = translucentBefore[y] + !opaque[y];
   }
+  cBoxLevels levels;
+  const bool boxes = ksum > 0 && MakeBoxLevels(kernel, vertical ? h : w, levels);
+  if (vertical && boxes && translucentBefore[h] == 0)
+    return BoxLevelColumns(target, source, n, levels, divide, progress);
 
   return ParallelRows(progress, h, [&](std::int32_t y) {
     std::uint8_t* out = target.Row(y);
@@ -249,11 +369,19 @@ bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
         // The row with n edge pixels repeated on either side.
         auto& line = buf.line;
         const std::size_t padded = std::size_t(w) + 2 * std::size_t(n);
-        std::vector<std::uint8_t> bytes(padded * 4);
         const std::uint8_t* row = source.Row(y);
+        if (boxes) {
+          line.resize((padded + 1) * 4);
+          auto& acc = buf.acc;
+          acc.resize(std::size_t(w) * 4);
+          LinePrefix(row, 4, w, n, line.data());
+          BoxSums(line.data(), w, n, levels, acc.data());
+          for (std::int32_t x = 0; x < w; ++x) StoreOpaque(out + 4 * x, &acc[4 * std::size_t(x)], divide);
+          return;
+        }
+        std::vector<std::uint8_t> bytes(padded * 4);
         for (std::size_t i = 0; i < padded; ++i)
           std::memcpy(&bytes[4 * i], row + 4 * ClampIndex(std::int64_t(i) - n, w), 4);
-        (void)line;
         OpaqueRow(out, w, kernel, ksum, divide,
                   [&](std::size_t j, auto&& run) { run(bytes.data() + 4 * j); });
       }
@@ -320,10 +448,22 @@ bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
 
 bool cGaussianBlurFilter::Apply(Painter::cPicture& target, const Painter::cPicture& source,
                                 const cRect&, const cRect&, Pattern::cProgress& progress) {
-  if (!PicturesFit(target, source)) return false;
   // The kernel of the current radius, clamped to its range (a damaged record
   // may hold 0, a negative or a huge radius).
-  const std::vector<std::int32_t> k = Kernel(Clamped().radius);
+  return Convolve(target, source, Kernel(Clamped().radius), progress);
+}
+
+bool cGaussianBlurFilter::ApplyBuiltKernel(Painter::cPicture& target,
+                                           const Painter::cPicture& source,
+                                           Pattern::cProgress& progress) const {
+  if (kernel.empty()) return false;
+  return Convolve(target, source, kernel, progress);
+}
+
+bool cGaussianBlurFilter::Convolve(Painter::cPicture& target, const Painter::cPicture& source,
+                                   const std::vector<std::int32_t>& k,
+                                   Pattern::cProgress& progress) {
+  if (!PicturesFit(target, source)) return false;
   Painter::cPicture temp;
   if (!temp.Create32(source.width, source.height)) return false;
   progress.Begin(2 * source.height, 0);

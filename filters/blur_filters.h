@@ -45,6 +45,11 @@ class cGaussianBlurFilter : public cTabledFilter<cGaussianBlurFilter> {
   bool Apply(Painter::cPicture& target, const Painter::cPicture& source, const cRect& area,
              const cRect& whole, Pattern::cProgress& progress) override;
 
+  // The whole blur with `kernel` as built, whatever the radius (the looks blur
+  // with radii beyond the dialog's range); false without a kernel.
+  bool ApplyBuiltKernel(Painter::cPicture& target, const Painter::cPicture& source,
+                        Pattern::cProgress& progress) const;
+
   // Rebuilds kernel and kernelSize from radius (as it is; a radius at or
   // below 0 gives the one-tap kernel {65536}).
   void BuildKernel();
@@ -55,6 +60,11 @@ class cGaussianBlurFilter : public cTabledFilter<cGaussianBlurFilter> {
   float radius = 3.0f;  // sigma, 0.1..250
   std::vector<std::int32_t> kernel;
   std::int32_t kernelSize = 0;
+
+ private:
+  // Begins with 2 x height; rows into a temporary, then columns into the target.
+  static bool Convolve(Painter::cPicture& target, const Painter::cPicture& source,
+                       const std::vector<std::int32_t>& k, Pattern::cProgress& progress);
 };
 
 // X' = (X - blurred X + 255) >> 1 per colour byte; alpha copied.

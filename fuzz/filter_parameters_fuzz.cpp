@@ -1,6 +1,6 @@
 // Filter parameters as a damaged settings file may hold them: any bytes in
 // the parameter fields of the colour, tone, blur, convolution, rank and
-// morphology filters, then a run on a small
+// morphology filters and of the vintage look, then a run on a small
 // picture made of the remaining bytes. Apply must stay inside its buffers and
 // answer true.
 #include <cstddef>
@@ -16,6 +16,7 @@
 #include "filters/levels_curves_filters.h"
 #include "filters/morphology_filters.h"
 #include "filters/path_blur_filters.h"
+#include "filters/photo_look_filters.h"
 #include "filters/point_filters.h"
 #include "filters/portrait_glow_filter.h"
 #include "filters/rank_filters.h"
@@ -153,6 +154,15 @@ void Damage(Morlaven::cFilter& filter, cReader& in) {
   if (auto* f = dynamic_cast<cGammaFilter*>(&filter)) in.Into(f->gamma);
   if (auto* f = dynamic_cast<cExposureFilter*>(&filter)) in.Into(f->exposure);
   if (auto* f = dynamic_cast<cTemperatureFilter*>(&filter)) in.Into(f->temperature);
+  if (auto* f = dynamic_cast<cVintageFilter*>(&filter)) {
+    for (auto* field : {&f->brightness, &f->contrast, &f->hue, &f->saturation,
+                        &f->colorizeOpacity, &f->fillOpacity, &f->duotoneOpacity,
+                        &f->borderOpacity})
+      in.Into(*field);
+    in.Into(f->fillColor);
+    in.Into(f->duotoneHighlight);
+    in.Into(f->duotoneShadow);
+  }
   if (auto* f = dynamic_cast<cChannelMixerFilter*>(&filter)) {
     f->monochrome = in.Byte() & 1;
     for (auto* mix : {f->monoMix, f->redMix, f->greenMix, f->blueMix})

@@ -10,6 +10,7 @@
 #include "filters/levels_curves_filters.h"
 #include "filters/morphology_filters.h"
 #include "filters/path_blur_filters.h"
+#include "filters/photo_look_filters.h"
 #include "filters/point_filters.h"
 #include "filters/portrait_glow_filter.h"
 #include "filters/rank_filters.h"
@@ -201,6 +202,17 @@ const cMaker kMakers[] = {
     {54, Make<cDuotoneFilter>},
     {55, Make<cGradientMapFilter>},
     {56, Make<cChannelMixerFilter>},
+    // Photo looks.
+    {58, Make<cVintageFilter>},
+    {59, Make<cSunsetFilter>},
+    {60, Make<cCoolFilter>},
+    {61, Make<cCuteFilter>},
+    {62, Make<cExtremeContrastFilter>},
+    {63, Make<cTrendyRetroFilter>},
+    {64, Make<cDarkProcessedLomoFilter>},
+    {65, Make<cCoolRetroAnalogFilter>},
+    {66, Make<cOverProcessedFilter>},
+    {67, Make<cOldFilter>},
 };
 
 }  // namespace

@@ -221,6 +221,49 @@ TEST(GaussianBlur, OpaqueRowsBesideTransparentOnes) {
   EXPECT_TRUE(SamePixels(ApplyTo(f, source), GaussianReference(source, f.kernel)));
 }
 
+TEST(GaussianBlur, LargeRadiiMatchThePerPixelRule) {
+  // From about sigma 40 the weights repeat enough that opaque lines are summed
+  // as centred boxes over running sums; the bytes must be the direct ones, in
+  // pictures shorter and longer than the kernel, beside translucent rows (where
+  // the columns take the direct path and the rows still the boxes), and on
+  // one thread or all.
+  struct cCase {
+    int w, h;
+    float sigma;
+    int translucentRow;  // -1: none
+  } cases[] = {
+      {90, 70, 45.0f, -1}, {300, 40, 60.0f, -1}, {48, 36, 250.0f, -1},
+      {90, 70, 60.0f, 35}, {17, 130, 120.0f, -1}, {1, 1, 250.0f, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " sigma " << c.sigma);
+    auto source = Opaque(c.w, c.h, c.w * 3 + c.h);
+    if (c.translucentRow >= 0)
+      for (int x = 0; x < c.w; ++x) source.PixelAt(x, c.translucentRow)[3] = std::uint8_t(x * 7);
+    const auto expected = GaussianReference(source, cGaussianBlurFilter::Kernel(c.sigma));
+    for (int threads : {1, 8}) {
+      cThreadCount count(threads);
+      cGaussianBlurFilter f(c.sigma);
+      EXPECT_TRUE(SamePixels(ApplyTo(f, source), expected)) << threads << " threads";
+    }
+  }
+}
+
+TEST(GaussianBlur, BuiltKernelBeyondTheDialogRange) {
+  // The looks blur with radii above 250; Apply itself clamps to 250.
+  const auto source = Opaque(40, 30, 11);
+  cGaussianBlurFilter f;
+  f.radius = 400.0f;
+  f.BuildKernel();
+  Painter::cPicture out = Filled(40, 30, 0);
+  Pattern::cProgress progress;
+  EXPECT_TRUE(f.ApplyBuiltKernel(out, source, progress));
+  EXPECT_TRUE(SamePixels(out, GaussianReference(source, cGaussianBlurFilter::Kernel(400.0f))));
+  EXPECT_EQ(progress.GetRange(), 60);
+  EXPECT_TRUE(SamePixels(ApplyTo(f, source),
+                         GaussianReference(source, cGaussianBlurFilter::Kernel(250.0f))));
+}
+
 TEST(GaussianBlur, AlphaWeighting) {
   cGaussianBlurFilter f;  // sigma 3
   // A transparent picture stays 0 in all four bytes, whatever its colours.

@@ -1,0 +1,88 @@
+// The old and cool retro analog looks on a 6000 x 4000 opaque photo, on one
+// thread (/1) and on all of them (/0), and the old look's blur alone (sigma
+// sqrt(w h) / 10 = 489.9, 2,941 taps) through the Gaussian filter with its
+// kernel built for that radius. Each writes into a picture made before the
+// timing. No peer has these looks; the figures stand alone.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "filters/blur_filters.h"
+#include "filters/photo_look_filters.h"
+#include "foundation/parallel.h"
+#include "raster/picture.h"
+
+namespace {
+
+constexpr int kWidth = 6000, kHeight = 4000;
+
+const Painter::cPicture& Photo() {
+  static const Painter::cPicture p = [] {
+    Painter::cPicture s;
+    s.Create32(kWidth, kHeight);
+    std::mt19937 rng(19);
+    for (int y = 0; y < kHeight; ++y) {
+      std::uint8_t* row = s.Row(y);
+      for (int x = 0; x < kWidth; ++x) {
+        const std::uint32_t n = rng();
+        row[4 * x + 0] = static_cast<std::uint8_t>((x * 255 / kWidth + (n & 31)) & 255);
+        row[4 * x + 1] = static_cast<std::uint8_t>((y * 255 / kHeight + ((n >> 8) & 31)) & 255);
+        row[4 * x + 2] =
+            static_cast<std::uint8_t>(((x + y) * 255 / (kWidth + kHeight) + ((n >> 16) & 31)) & 255);
+        row[4 * x + 3] = 255;
+      }
+    }
+    return s;
+  }();
+  return p;
+}
+
+Painter::cPicture& Target() {
+  static Painter::cPicture t = [] {
+    Painter::cPicture p;
+    p.Create32(kWidth, kHeight);
+    p.Fill(0);
+    return p;
+  }();
+  return t;
+}
+
+template <class Look>
+void BM_Look(benchmark::State& state) {
+  const auto& source = Photo();
+  auto& target = Target();
+  Parallel::SetThreadCount(static_cast<int>(state.range(0)));
+  state.counters["threads"] = Parallel::ThreadCount();
+  const cRect r(0, 0, kWidth, kHeight);
+  for (auto _ : state) {
+    Look look;
+    Pattern::cProgress progress;
+    benchmark::DoNotOptimize(look.Apply(target, source, r, r, progress));
+  }
+  Parallel::SetThreadCount(0);
+}
+
+void BM_OldLookBlur(benchmark::State& state) {
+  const auto& source = Photo();
+  auto& target = Target();
+  Parallel::SetThreadCount(static_cast<int>(state.range(0)));
+  state.counters["threads"] = Parallel::ThreadCount();
+  Morlaven::cGaussianBlurFilter gaussian;
+  gaussian.radius = Morlaven::LookRadius(kWidth, kHeight, 10.0);
+  gaussian.BuildKernel();
+  state.counters["taps"] = gaussian.kernelSize;
+  for (auto _ : state) {
+    Pattern::cProgress progress;
+    benchmark::DoNotOptimize(gaussian.ApplyBuiltKernel(target, source, progress));
+  }
+  Parallel::SetThreadCount(0);
+}
+
+}  // namespace
+
+BENCHMARK_TEMPLATE(BM_Look, Morlaven::cOldFilter)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("threads")->Arg(1)->Arg(0);
+BENCHMARK_TEMPLATE(BM_Look, Morlaven::cCoolRetroAnalogFilter)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("threads")->Arg(1)->Arg(0);
+BENCHMARK(BM_OldLookBlur)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("threads")->Arg(1)->Arg(0);
