@@ -46,6 +46,22 @@ class cMvObject {
  public:
   using tChildren = std::vector<std::unique_ptr<cMvObject>>;
 
+  // The document's hook into the scene's render: the current tool draws the
+  // object it edits in that object's place and says whether an edit is under way.
+  class cObjectDrawMethod {
+   public:
+    virtual ~cObjectDrawMethod() = default;
+    // True while the current tool is in the middle of an edit.
+    virtual bool IsToolBusy() = 0;
+    // Draws the object (or the tool's edited copy of it) in place of its own Draw.
+    virtual void DrawObject(Painter::cCanvas& canvas, cMvObject& object) = 0;
+    // True when DrawObject draws this object exactly as the render would
+    // without a hook (its own Draw with the identity matrix; the overlay for the
+    // quick mask), so that the render may skip it when its bounds miss the dirty
+    // rectangle. Unknown hooks answer false: nothing is skipped.
+    virtual bool DrawsAsItself(const cMvObject& object) { return false; }
+  };
+
   cMvObject() = default;
   cMvObject& operator=(const cMvObject&) = delete;
   // Children are destroyed with the vector (a group's own deletes them first).
