@@ -473,6 +473,7 @@ HDROP MakeDrop(POINT point, const std::vector<std::u16string>& names) {
   std::u16string packed;
   for (const auto& name : names) packed += name + u'\0';
   packed += u'\0';
+  if (names.empty()) packed += u'\0';  // an empty name ends the list even when it is the first
   const SIZE_T bytes = sizeof(DROPFILES) + packed.size() * sizeof(char16_t);
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
   auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
