@@ -1,11 +1,12 @@
 #pragma once
-// The main frame: for now one toolkit top-level window with the product name as
-// title, whose closing ends the message loop.
+// The main frame: for now one toolkit top-level frame with the product name as
+// title, whose closing ends the message loop. The wheel scrolls the window under the
+// cursor.
 #include "toolkit/core/window.h"
 
 struct tagMSG;
 
-class cMainFrame : public Window::cWindow {
+class cMainFrame : public Window::cFrameWnd {
  public:
   cMainFrame() = default;
   ~cMainFrame() override;

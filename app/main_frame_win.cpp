@@ -34,7 +34,7 @@ void cMainFrame::Destroy() {
   m_handle = nullptr;
 }
 
-bool cMainFrame::PreTranslateMessage(tagMSG*) { return false; }
+bool cMainFrame::PreTranslateMessage(tagMSG* message) { return RouteMouseWheel(message); }
 
 Window::LResult cMainFrame::WindowProc(std::uint32_t message, Window::WParam wParam, Window::LParam lParam) {
   if (message == WM_GETMINMAXINFO) {
@@ -43,7 +43,7 @@ Window::LResult cMainFrame::WindowProc(std::uint32_t message, Window::WParam wPa
     info->ptMinTrackSize.y = kMinTrackHeight;
     return 0;
   }
-  return Window::cWindow::WindowProc(message, wParam, lParam);
+  return Window::cFrameWnd::WindowProc(message, wParam, lParam);
 }
 
 void cMainFrame::OnDestroy() { PostQuitMessage(0); }

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "foundation/application.h"
+#include "foundation/wide_string.h"
 #include "toolkit/core/control_modifier.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/window.h"
 #include "toolkit/core/window_dc_win.h"
+#include "toolkit/core/window_toolkit_win.h"
 
 using Window::cWindow;
 
@@ -22,7 +25,7 @@ class cRecorder : public cWindow {
 
   bool OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) override {
     m_log->push_back(m_name + ".OnCommand " + std::to_string(id) + " " + std::to_string(code) +
-                     (sender ? " " + static_cast<cRecorder*>(sender)->m_name : " null"));
+                     " " + NameOf(sender));
     return commandAnswer;
   }
   bool OnNotify(tagNMHDR* header, Window::LResult* result) override {
@@ -48,6 +51,14 @@ class cRecorder : public cWindow {
     }
     return cWindow::DefaultProc(message, wParam, lParam);
   }
+
+  const std::string& Name() const { return m_name; }
+  static std::string NameOf(cWindow* window) {
+    if (window == nullptr) return "null";
+    auto* recorder = dynamic_cast<cRecorder*>(window);
+    return recorder ? recorder->m_name : "?";
+  }
+  void Append(const std::string& line) { m_log->push_back(line); }
 
   bool commandAnswer = false;
   bool notifyAnswer = false;
@@ -247,52 +258,212 @@ TEST_F(WindowTest, ControlColoursComeFromTheSkin) {
 
 namespace {
 
-// Paints the client edge in a colour that tells whether the window had the focus.
-class cEdgeSkin : public Skin::cSkin {
+// The window's whole rectangle copied from a window DC into a 32-bit DIB, as 0xRRGGBB.
+class cWindowPixels {
  public:
+  explicit cWindowPixels(HWND window) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    width = rect.right - rect.left;
+    height = rect.bottom - rect.top;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC source = GetWindowDC(window);
+    HDC memory = CreateCompatibleDC(source);
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* p = static_cast<const std::uint32_t*>(bits);
+    pixels.assign(p, p + std::size_t(width) * height);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, source);
+  }
+  std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * width + x] & 0xFFFFFF; }
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+// Fills each scroll bar strip with a colour that tells which bar it is and records what
+// the window handed over; counts the frame painters.
+class cBarSkin : public Skin::cSkin {
+ public:
+  void DrawScrollBar(GDI::cDC& dc, const cRect& rect, std::uint32_t flags, const SCROLLINFO& info,
+                     std::int32_t tracking) override {
+    dc.FillSolidRect(rect, flags ? kVertical : kHorizontal);
+    bars.push_back((flags ? "V " : "H ") + std::to_string(rect.Width()) + "x" + std::to_string(rect.Height()) +
+                   " pos " + std::to_string(info.nPos) + " part " + std::to_string(tracking));
+  }
   void DrawClientEdge(GDI::cDC& dc, const cRect& rect, bool focused) override {
-    dc.FrameRect(rect, focused ? 0x00FF0000 : 0x000000FF);
+    ++edges;
+    cSkin::DrawClientEdge(dc, rect, focused);
+  }
+  static constexpr Painter::Color kVertical = 0x00123456;
+  static constexpr Painter::Color kHorizontal = 0x00654321;
+  std::vector<std::string> bars;
+  int edges = 0;
+};
+
+// A window that says which of its bars is pressed, as the scroll-bar classes will.
+class cBarWindow : public cWindow {
+ public:
+  void Press(int bar, int part) {
+    m_pressedScrollBar = bar;
+    m_pressedScrollPart = part;
   }
 };
 
-COLORREF WindowPixel(HWND window, int x, int y) {
-  HDC dc = GetWindowDC(window);
-  const COLORREF pixel = GetPixel(dc, x, y);
-  ReleaseDC(window, dc);
-  return pixel;
-}
+class NonClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cWindow::RegisterClass();
+    colors = Skin::DefaultSkinColors();
+    // Distinct colours for every part of the frames.
+    colors[Skin::WindowBackColor] = 0x00102030;
+    colors[Skin::FaceLightColor] = 0x00203040;
+    colors[Skin::FaceShadeColor] = 0x00304050;
+    colors[Skin::FacePressedColor] = 0x00336699;
+    colors[Skin::LineColor] = 0x00405060;
+    colors[Skin::LineDarkColor] = 0x00506070;
+    colors[Skin::HotColor] = 0x00E01020;
+    skin.SetColors(&colors);
+    previous = Skin::GetCurrentSkin();
+    Skin::SetCurrentSkin(&skin);
+    ASSERT_TRUE(parent.Create(0, u"", WS_POPUP | WS_VISIBLE, cRect(0, 0, 320, 240), nullptr, 0, nullptr));
+    SetForegroundWindow(parent.GetHandle());
+  }
+  void TearDown() override {
+    parent.Destroy();
+    Skin::SetCurrentSkin(previous);
+  }
+  // A 200 x 150 child with the styles, painted once.
+  cWindowPixels Paint(cBarWindow& window, std::uint32_t exStyle, std::uint32_t style) {
+    EXPECT_TRUE(window.Create(exStyle, u"", WS_CHILD | WS_VISIBLE | style, cRect(10, 10, 210, 160),
+                              parent.GetHandle(), 3, nullptr));
+    SendMessageW(window.GetHandle(), WM_NCPAINT, 1, 0);
+    return cWindowPixels(window.GetHandle());
+  }
+
+  Skin::cSkinColorSet colors;
+  cBarSkin skin;
+  Skin::cSkin* previous = nullptr;
+  cWindow parent;
+};
 
 }  // namespace
 
-TEST_F(WindowTest, NonClientFrameFollowsFocusAndFillsTheScrollCorner) {
-  cEdgeSkin skin;
-  Skin::cSkinColorSet colors = Skin::DefaultSkinColors();
-  colors[Skin::FacePressedColor] = 0x00336699;
-  skin.SetColors(&colors);
-  Skin::cSkin* previous = Skin::GetCurrentSkin();
-  Skin::SetCurrentSkin(&skin);
-  cRecorder parent("parent", &log), child("child", &log);
-  ASSERT_TRUE(parent.Create(0, u"", WS_POPUP | WS_VISIBLE, cRect(0, 0, 300, 200), nullptr, 0, nullptr));
-  ASSERT_TRUE(child.Create(WS_EX_CLIENTEDGE, u"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL,
-                           cRect(10, 10, 210, 160), parent.GetHandle(), 3, nullptr));
-  HWND window = child.GetHandle();
-  SetForegroundWindow(parent.GetHandle());
+// Client edge: ring of LineColor, then WindowBackColor top-left and FaceShadeColor
+// bottom-right; both rings HotColor while the window holds the focus.
+TEST_F(NonClientTest, AClientEdgeFollowsTheFocus) {
+  cBarWindow window;
+  cWindowPixels blurred = Paint(window, WS_EX_CLIENTEDGE, 0);
+  const int w = blurred.width, h = blurred.height;
+  ASSERT_EQ(w, 200);
+  struct Probe {
+    int x, y;
+    Painter::Color blurred, focused;
+  } probes[] = {
+      {0, 0, 0x405060, 0xE01020},          {w - 1, h - 1, 0x405060, 0xE01020},
+      {w / 2, 0, 0x405060, 0xE01020},      {1, 1, 0x102030, 0xE01020},
+      {w / 2, 1, 0x102030, 0xE01020},      {1, h / 2, 0x102030, 0xE01020},
+      {w - 2, h - 2, 0x304050, 0xE01020},  {w - 2, h / 2, 0x304050, 0xE01020},
+      {w / 2, h - 2, 0x304050, 0xE01020},
+  };
+  for (const Probe& p : probes) EXPECT_EQ(blurred.At(p.x, p.y), p.blurred) << p.x << "," << p.y;
 
-  SetFocus(parent.GetHandle());
-  SendMessageW(window, WM_NCPAINT, 1, 0);
-  EXPECT_EQ(WindowPixel(window, 0, 0), RGB(0, 0, 0xFF));
-  // The corner between the bars: 2 pixels of edge, then the bar sizes.
-  const int x = 200 - 2 - GetSystemMetrics(SM_CXVSCROLL) + 1;
-  const int y = 150 - 2 - GetSystemMetrics(SM_CYHSCROLL) + 1;
-  EXPECT_EQ(WindowPixel(window, x, y), RGB(0x33, 0x66, 0x99));
-  EXPECT_EQ(WindowPixel(window, 200 - 3, 150 - 3), RGB(0x33, 0x66, 0x99));
+  window.SetFocus();
+  ASSERT_EQ(GetFocus(), window.GetHandle());
+  SendMessageW(window.GetHandle(), WM_NCPAINT, 1, 0);
+  cWindowPixels focused(window.GetHandle());
+  for (const Probe& p : probes) EXPECT_EQ(focused.At(p.x, p.y), p.focused) << p.x << "," << p.y;
 
-  SetFocus(window);
-  ASSERT_EQ(GetFocus(), window);
-  SendMessageW(window, WM_NCPAINT, 1, 0);
-  EXPECT_EQ(WindowPixel(window, 0, 0), RGB(0xFF, 0, 0));
-  parent.Destroy();
-  Skin::SetCurrentSkin(previous);
+  // Losing the focus paints the plain frame again.
+  parent.SetFocus();
+  SendMessageW(window.GetHandle(), WM_NCPAINT, 1, 0);
+  EXPECT_EQ(cWindowPixels(window.GetHandle()).At(1, 1), 0x102030u);
+}
+
+TEST_F(NonClientTest, WindowEdgesStaticEdgesAndModalFramesNest) {
+  {
+    // Window edge then modal frame: three rings.
+    cBarWindow window;
+    cWindowPixels pixels = Paint(window, WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME, 0);
+    const int w = pixels.width, h = pixels.height;
+    EXPECT_EQ(pixels.At(0, 0), 0x304050u);  // FaceShadeColor, LineColor
+    EXPECT_EQ(pixels.At(w - 1, h - 1), 0x405060u);
+    EXPECT_EQ(pixels.At(1, 1), 0x203040u);  // FaceLightColor, LineDarkColor
+    EXPECT_EQ(pixels.At(w - 2, h - 2), 0x506070u);
+    EXPECT_EQ(pixels.At(2, 2), 0x304050u);  // the modal frame
+    EXPECT_EQ(pixels.At(w - 3, h - 3), 0x405060u);
+    EXPECT_EQ(skin.edges, 0);
+  }
+  {
+    // Client edge (2) then static edge (1): the static ring is LineColor, unfocused.
+    cBarWindow window;
+    cWindowPixels pixels = Paint(window, WS_EX_CLIENTEDGE | WS_EX_STATICEDGE, 0);
+    EXPECT_EQ(pixels.At(2, 2), 0x405060u);
+    EXPECT_EQ(pixels.At(pixels.width - 3, pixels.height / 2), 0x405060u);
+    EXPECT_EQ(skin.edges, 1);
+  }
+  {
+    // A bordered window keeps the system's frame: the skin is not asked.
+    cBarWindow window;
+    Paint(window, WS_EX_CLIENTEDGE, WS_BORDER);
+    EXPECT_EQ(skin.edges, 1);
+  }
+}
+
+// The bars lie inside the frame; the corner between two bars is FacePressedColor; a
+// lone vertical bar runs down to the frame's bottom edge.
+TEST_F(NonClientTest, ScrollBarsAndTheirCorner) {
+  const int cxV = GetSystemMetrics(SM_CXVSCROLL), cyH = GetSystemMetrics(SM_CYHSCROLL);
+  {
+    cBarWindow window;
+    ASSERT_TRUE(window.Create(WS_EX_CLIENTEDGE, u"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL,
+                              cRect(10, 10, 210, 160), parent.GetHandle(), 3, nullptr));
+    SCROLLINFO info = {sizeof(info), SIF_RANGE | SIF_POS, 0, 100, 0, 40, 0};
+    SetScrollInfo(window.GetHandle(), SB_VERT, &info, FALSE);
+    window.Press(1, 5);
+    skin.bars.clear();
+    SendMessageW(window.GetHandle(), WM_NCPAINT, 1, 0);
+    cWindowPixels pixels(window.GetHandle());
+    const int right = 200 - 2, bottom = 150 - 2;  // inside the client edge
+    EXPECT_EQ(skin.bars, (std::vector<std::string>{
+                             "V " + std::to_string(cxV) + "x" + std::to_string(bottom - 2 - cyH) + " pos 40 part 5",
+                             "H " + std::to_string(right - 2 - cxV) + "x" + std::to_string(cyH) + " pos 0 part 0"}));
+    // Vertical strip: x in [right - cxV, right), y in [2, bottom - cyH).
+    EXPECT_EQ(pixels.At(right - cxV, 2), 0x123456u);
+    EXPECT_EQ(pixels.At(right - 1, bottom - cyH - 1), 0x123456u);
+    EXPECT_EQ(pixels.At(right, 2), 0x304050u);  // the edge's inner ring beside it
+    // Horizontal strip: y in [bottom - cyH, bottom), x in [2, right - cxV).
+    EXPECT_EQ(pixels.At(2, bottom - cyH), 0x654321u);
+    EXPECT_EQ(pixels.At(right - cxV - 1, bottom - 1), 0x654321u);
+    // The corner.
+    for (int y : {bottom - cyH, bottom - 1}) {
+      for (int x : {right - cxV, right - 1}) EXPECT_EQ(pixels.At(x, y), 0x336699u) << x << "," << y;
+    }
+    window.Press(2, 3);
+    skin.bars.clear();
+    SendMessageW(window.GetHandle(), WM_NCPAINT, 1, 0);
+    ASSERT_EQ(skin.bars.size(), 2u);
+    EXPECT_EQ(skin.bars[0].substr(skin.bars[0].size() - 6), "part 0");
+    EXPECT_EQ(skin.bars[1].substr(skin.bars[1].size() - 6), "part 3");
+    window.Destroy();
+  }
+  {
+    cBarWindow window;
+    cWindowPixels pixels = Paint(window, WS_EX_CLIENTEDGE, WS_VSCROLL);
+    const int right = 200 - 2, bottom = 150 - 2;
+    EXPECT_EQ(pixels.At(right - 1, bottom - 1), 0x123456u);
+    EXPECT_EQ(pixels.At(right - cxV, bottom - 1), 0x123456u);
+  }
 }
 
 namespace {
@@ -345,4 +516,241 @@ TEST_F(WindowTest, WindowDeviceContextsAreReleasedNotDeleted) {
   EXPECT_NE(again.hdc, nullptr);
   EXPECT_NE(GetPixel(again.hdc, 0, 0), CLR_INVALID);
   window.Destroy();
+}
+
+namespace {
+
+// Refuses its creation after the first message reached it.
+class cRefusing : public cWindow {
+ public:
+  bool OnNcCreate(tagCREATESTRUCTW*) override { return false; }
+};
+
+class cEditControl : public Window::cCommonControl {
+ public:
+  const char16_t* GetClassName() const override { return u"EDIT"; }
+  void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override {
+    keys.push_back(int(key));
+    cCommonControl::OnKeyDown(key, repeat, flags);
+  }
+  std::vector<int> keys;
+};
+
+class cCounted : public Window::cCommonControl {
+ public:
+  ~cCounted() override { ++*deleted; }
+  int* deleted = nullptr;
+};
+
+}  // namespace
+
+TEST_F(WindowTest, PendingObjectsNeverOutliveTheirCreation) {
+  // Refused after the first message: bound, then the window is gone.
+  cRefusing refused;
+  EXPECT_FALSE(refused.Create(0, u"", WS_POPUP, kRect, nullptr, 0, nullptr));
+  EXPECT_EQ(Window::GetPendingObject(), nullptr);
+  // An object made and dropped while it waits for its window leaves nothing behind.
+  {
+    cUnregistered gone;
+    EXPECT_FALSE(gone.Create(0, u"", WS_POPUP, kRect, nullptr, 0, nullptr));
+  }
+  HWND plain = CreateWindowExW(0, L"VeltWindow", L"", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(cWindow::FromHandle(plain), nullptr);
+  EXPECT_EQ(Window::BindPendingObject(plain), nullptr);
+  DestroyWindow(plain);
+}
+
+// A toolkit class made as a control reaches its handlers only after creation; a
+// system class without subclassing never does; subclassing chains to the class.
+TEST_F(WindowTest, ControlsBindAfterCreation) {
+  cRecorder parent("parent", &log), control("control", &log);
+  ASSERT_TRUE(parent.Create(0, u"", WS_OVERLAPPEDWINDOW, kRect, nullptr, 0, nullptr));
+  log.clear();
+  ASSERT_TRUE(control.CreateControl(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 30, 20), &parent, 12, false));
+  EXPECT_EQ(cWindow::FromHandle(control.GetHandle()), &control);
+  EXPECT_TRUE(log.empty());  // no OnNcCreate
+  SendMessageW(control.GetHandle(), WM_TIMER, 1, 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"control.OnTimer 1"}));
+  EXPECT_EQ(GetDlgCtrlID(control.GetHandle()), 12);
+
+  cEditControl plainEdit, subclassed;
+  ASSERT_TRUE(plainEdit.CreateControl(0, u"", WS_CHILD, cRect(0, 0, 30, 20), &parent, 13, false));
+  SendMessageW(plainEdit.GetHandle(), WM_KEYDOWN, 'A', 0);
+  EXPECT_TRUE(plainEdit.keys.empty());
+
+  ASSERT_TRUE(subclassed.CreateControl(0, u"", WS_CHILD, cRect(0, 0, 30, 20), &parent, 14, true));
+  SendMessageW(subclassed.GetHandle(), WM_KEYDOWN, 'B', 0);
+  EXPECT_EQ(subclassed.keys, (std::vector<int>{'B'}));
+  // Default processing is the edit class's own: the text the class keeps.
+  SendMessageW(subclassed.GetHandle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"kept"));
+  Container::cWideString text;
+  EXPECT_EQ(subclassed.GetText(text), 4);
+  EXPECT_EQ(std::u16string(text.c_str()), u"kept");
+
+  // Subclassing an existing window of this process adds the extra style.
+  HWND button = CreateWindowExW(0, L"BUTTON", L"b", WS_CHILD, 0, 0, 20, 20, parent.GetHandle(),
+                                reinterpret_cast<HMENU>(15), GetModuleHandleW(nullptr), nullptr);
+  int deleted = 0;
+  auto* wrapped = new cCounted;
+  wrapped->deleted = &deleted;
+  wrapped->SetAutoDelete(true);
+  ASSERT_TRUE(wrapped->Subclass(button, WS_TABSTOP));
+  EXPECT_EQ(cWindow::FromHandle(button), wrapped);
+  EXPECT_TRUE(GetWindowLongPtrW(button, GWL_STYLE) & WS_TABSTOP);
+  EXPECT_EQ(SendMessageW(button, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  // Another process's window is never bound.
+  cWindow outsider;
+  EXPECT_FALSE(outsider.Subclass(GetDesktopWindow(), 0));
+  EXPECT_EQ(outsider.GetHandle(), nullptr);
+
+  // The parent's destruction takes the children: the wrapped button deletes itself once.
+  parent.Destroy();
+  EXPECT_EQ(deleted, 1);
+  EXPECT_EQ(control.GetHandle(), nullptr);
+}
+
+namespace {
+
+class cFocusRecorder : public cRecorder {
+ public:
+  using cRecorder::cRecorder;
+  Window::LResult OnChildSetFocus(cWindow* child, cWindow* other) override {
+    Log("OnChildSetFocus", child, other);
+    return cRecorder::OnChildSetFocus(child, other);
+  }
+  Window::LResult OnChildKillFocus(cWindow* child, cWindow* other) override {
+    Log("OnChildKillFocus", child, other);
+    return cRecorder::OnChildKillFocus(child, other);
+  }
+  void Log(const char* what, cWindow* child, cWindow* other) {
+    auto name = [](cWindow* w) { return w ? static_cast<cFocusRecorder*>(w)->Name() : std::string("null"); };
+    Append(Name() + "." + what + " " + name(child) + " " + name(other));
+  }
+};
+
+}  // namespace
+
+TEST_F(WindowTest, FocusChangesClimbToTheTop) {
+  cFocusRecorder top("top", &log), middle("middle", &log), a("a", &log), b("b", &log);
+  ASSERT_TRUE(top.Create(0, u"", WS_POPUP | WS_VISIBLE, kRect, nullptr, 0, nullptr));
+  ASSERT_TRUE(middle.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 100, 100), top.GetHandle(), 1, nullptr));
+  ASSERT_TRUE(a.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 20, 20), middle.GetHandle(), 2, nullptr));
+  ASSERT_TRUE(b.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(30, 0, 50, 20), middle.GetHandle(), 3, nullptr));
+  SetForegroundWindow(top.GetHandle());
+  a.SetFocus();
+  log.clear();
+  EXPECT_EQ(b.SetFocus(), &a);
+  EXPECT_EQ(log, (std::vector<std::string>{"middle.OnChildKillFocus a b", "top.OnChildKillFocus a b",
+                                           "middle.OnChildSetFocus b a", "top.OnChildSetFocus b a"}));
+  EXPECT_EQ(top.GetFocusObject(), &b);
+  top.Destroy();
+}
+
+TEST_F(WindowTest, ServicesActOnlyWhenSomethingChanges) {
+  cRecorder parent("parent", &log), child("child", &log), other("other", &log);
+  ASSERT_TRUE(parent.Create(0, u"", WS_POPUP | WS_VISIBLE, cRect(0, 0, 300, 200), nullptr, 0, nullptr));
+  ASSERT_TRUE(child.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(10, 20, 60, 50), parent.GetHandle(), 8, nullptr));
+  ASSERT_TRUE(other.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(100, 20, 160, 50), parent.GetHandle(), 9, nullptr));
+
+  // Show answers whether the window was visible, and false when nothing changed.
+  EXPECT_FALSE(child.Show(true));
+  EXPECT_TRUE(child.Show(false));
+  EXPECT_FALSE(child.Show(false));
+  EXPECT_FALSE(child.Show(true));
+  EXPECT_TRUE(IsWindowVisible(child.GetHandle()));
+
+  // MoveTo compares the rectangle in the parent's client area.
+  EXPECT_FALSE(child.MoveTo(cRect(10, 20, 60, 50)));
+  EXPECT_TRUE(child.MoveTo(cRect(12, 20, 62, 50)));
+  EXPECT_FALSE(child.MoveToPoint(cPoint{12, 20}));
+  EXPECT_TRUE(child.MoveToPoint(cPoint{0, 0}));
+  EXPECT_FALSE(parent.MoveTo(cRect(0, 0, 300, 200)));  // a pop-up compares its screen rectangle
+
+  // ChildFromPoint: the first child in Z order holding the client point.
+  EXPECT_EQ(parent.ChildFromPoint(cPoint{5, 5}), &child);
+  EXPECT_EQ(parent.ChildFromPoint(cPoint{120, 30}), &other);
+  EXPECT_EQ(parent.ChildFromPoint(cPoint{250, 150}), nullptr);
+
+  // SendNotify fills the header and the parent answers it.
+  parent.notifyAnswer = true;
+  log.clear();
+  NMHDR header = {};
+  EXPECT_EQ(child.SendNotify(21, &header), 77);
+  EXPECT_EQ(header.hwndFrom, child.GetHandle());
+  EXPECT_EQ(header.idFrom, 8u);
+  EXPECT_EQ(log, (std::vector<std::string>{"parent.OnNotify 21"}));
+  // Without a parent object nothing is sent.
+  EXPECT_EQ(parent.SendNotify(22, &header), 0);
+
+  // SendCommand carries the sender's id and handle.
+  log.clear();
+  parent.SendCommand(7, &other);
+  parent.SendCommand(6, nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"other.OnCommand 9 7 other", "parent.OnCommand 9 7 other",
+                                           "parent.Default 273", "parent.OnCommand 0 6 null",
+                                           "parent.Default 273"}));
+
+  // Layered alpha: 255 removes the style, a negative alpha is 0.
+  parent.SetLayeredAlpha(-5);
+  BYTE alpha = 99;
+  DWORD flags = 0;
+  EXPECT_TRUE(GetWindowLongPtrW(parent.GetHandle(), GWL_EXSTYLE) & WS_EX_LAYERED);
+  ASSERT_TRUE(GetLayeredWindowAttributes(parent.GetHandle(), nullptr, &alpha, &flags));
+  EXPECT_EQ(alpha, 0);
+  EXPECT_EQ(flags, DWORD(LWA_ALPHA));
+  parent.SetLayeredAlpha(255);
+  EXPECT_FALSE(GetWindowLongPtrW(parent.GetHandle(), GWL_EXSTYLE) & WS_EX_LAYERED);
+
+  // CenterOn the screen: (0 + cx + left - right) / 2.
+  parent.CenterOn(nullptr);
+  RECT rect;
+  GetWindowRect(parent.GetHandle(), &rect);
+  EXPECT_EQ(rect.left, (GetSystemMetrics(SM_CXSCREEN) - 300) / 2);
+  EXPECT_EQ(rect.top, (GetSystemMetrics(SM_CYSCREEN) - 200) / 2);
+
+  // SetParent answers the previous parent's object.
+  EXPECT_EQ(other.SetParent(&child), &parent);
+  EXPECT_EQ(other.GetParentObject(), &child);
+  parent.Destroy();
+}
+
+namespace {
+
+std::vector<std::string>* g_registered = nullptr;
+template <int N>
+std::uint32_t Register() {
+  static const char* names[] = {"VeltButton", "ToolWindow", "Extra", "ControlBar", "VeltList"};
+  g_registered->push_back(names[N]);
+  return 0;
+}
+
+}  // namespace
+
+TEST_F(WindowTest, StartUpRegistersTheClassesInTheToolkitsOrder) {
+  std::vector<std::string> registered;
+  g_registered = &registered;
+  Window::AddClassRegistration(u"VeltButton", Register<0>);
+  Window::AddClassRegistration(u"ToolWindow", Register<1>);
+  Window::AddClassRegistration(u"Extra", Register<2>);
+  Window::AddClassRegistration(u"ControlBar", Register<0>);
+  Window::AddClassRegistration(u"ControlBar", Register<3>);  // replaces the first
+  Window::AddClassRegistration(u"VeltList", Register<4>);
+  Application::cWinApp app;
+  app.GetExecutableModule().Attach(reinterpret_cast<Application::ModuleHandle>(GetModuleHandleW(nullptr)), false);
+  Skin::cSkin* previous = Skin::GetCurrentSkin();
+  Skin::cSkin skin;
+  Window::InitWindowToolkit(app, &skin, nullptr, 133);
+  EXPECT_EQ(registered, (std::vector<std::string>{"ControlBar", "VeltList", "ToolWindow", "VeltButton", "Extra"}));
+  EXPECT_EQ(Skin::GetCurrentSkin(), &skin);
+  EXPECT_EQ(Window::GetToolkitApp(), &app);
+  EXPECT_FALSE(skin.SkinPicture.IsEmpty());  // bitmap 133 of the program's resources
+  Skin::SetCurrentSkin(previous);
+  // Later start-ups in this process register nothing of the test's.
+  Window::AddClassRegistration(u"VeltButton", [] { return 0u; });
+  for (const char16_t* name : {u"ToolWindow", u"Extra", u"ControlBar", u"VeltList"}) {
+    Window::AddClassRegistration(name, [] { return 0u; });
+  }
+  g_registered = nullptr;
 }

@@ -1,17 +1,40 @@
 #pragma once
-// Start-up of the window toolkit (Win32 only).
+// Start-up of the window toolkit and its Win32-only seams.
+#include <windows.h>
+
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/window.h"
+
+namespace Container {
+class cStringList;
+}
 
 namespace Window {
 
 // Once, before any toolkit window: common controls, the current skin, the window
-// classes, then the skin's colours (its defaults when null) and picture.
+// classes ("VeltWindow" first, then the added registrations), then the skin's colours
+// (its defaults when null) and picture (language resource module first).
 void InitWindowToolkit(Application::cWinApp& app, Skin::cSkin* skin, const Skin::cSkinColorSet* colors,
                        std::int32_t pictureId);
 
 // Registers a class of the caller's description with the shared window procedure, for
 // windows whose class is their own (the main frame); the atom or GetLastError's value.
 std::uint32_t RegisterToolkitClass(WNDCLASSEXW& windowClass);
+
+// The shared window procedure, for classes registered by hand.
+LRESULT CALLBACK SharedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Where WM_GESTURE's handle is read, closed and passed on. The system's calls unless a
+// test installs its own (gestures never arrive under Wine); null restores them.
+struct cGestureSource {
+  bool (*read)(HGESTUREINFO gesture, GESTUREINFO* info);
+  void (*close)(HGESTUREINFO gesture);
+  // The message to the system: DefWindowProcW (window, WM_GESTURE, 0, handle).
+  LRESULT (*passOn)(HWND window, HGESTUREINFO gesture);
+};
+void SetGestureSource(const cGestureSource* source);
+
+// The dropped file names into the list; false when there are none.
+bool GetDropFileNames(DropHandle drop, Container::cStringList& names);
 
 }  // namespace Window

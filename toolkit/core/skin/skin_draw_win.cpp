@@ -170,9 +170,6 @@ void cSkin::DrawFilledTextDC(GDI::cDC& dc, const cRect& rect, Container::cWideSt
 }
 
 // The part painters come with the controls that use them; until then they draw nothing.
-void cSkin::DrawClientEdge(GDI::cDC&, const cRect&, bool) {}
-void cSkin::DrawStaticEdge(GDI::cDC&, const cRect&, bool) {}
-void cSkin::DrawBorder(GDI::cDC& dc, const cRect& rect, bool focused) { DrawStaticEdge(dc, rect, focused); }
 void cSkin::DrawButtonFace(Painter::cCanvas&, const cButtonState&, bool, bool) {}
 void cSkin::DrawButtonGlyph(Painter::cCanvas&, const cRect&, const cButtonState&) {}
 void cSkin::FillButtonShape(Painter::cCanvas&, const Outline::cContourSet&, const cButtonState&) {}
