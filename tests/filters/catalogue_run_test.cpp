@@ -75,7 +75,8 @@ TEST(CatalogueRun, EveryClassMakesClonesAndRunsAlikeOnAnyThreadCount) {
     ++ran;
     // The class the row names (the type name holds the class name in both
     // of our compilers' manglings).
-    EXPECT_NE(std::strstr(typeid(*f).name(), info.className), nullptr) << typeid(*f).name();
+    const cFilter& made = *f;
+    EXPECT_NE(std::strstr(typeid(made).name(), info.className), nullptr) << typeid(made).name();
 
     bool ok = false;
     Painter::cPicture one, all, marked;
@@ -106,7 +107,8 @@ TEST(CatalogueRun, EveryClassMakesClonesAndRunsAlikeOnAnyThreadCount) {
     // A clone is of the same class and gives the same pixels.
     std::unique_ptr<cFilter> clone = f->Clone();
     ASSERT_NE(clone, nullptr);
-    EXPECT_EQ(typeid(*clone), typeid(*f));
+    const cFilter& cloned = *clone;
+    EXPECT_EQ(typeid(cloned), typeid(made));
     EXPECT_TRUE(SamePixels(Applied(*clone, source, 0x5A5A5A5A, &ok), one));
 
     // Assign carries every parameter: a fresh object takes the sample set.
