@@ -15,6 +15,7 @@
 #include "filters/portrait_glow_filter.h"
 #include "filters/rank_filters.h"
 #include "filters/sharpen_glow_filters.h"
+#include "filters/sketch_filters.h"
 #include "filters/tone_filters.h"
 #include "filters/transform_filters.h"
 #include "resources/resource_ids.h"
@@ -187,6 +188,12 @@ const cMaker kMakers[] = {
     {21, Make<cGlowFilter>},
     {41, Make<cUnSharpMaskFilter>},
     {44, Make<cAdvancedGlowFilter>},
+    // Sketches, miniature and group.
+    {42, Make<cPencilSketchFilter>},
+    {43, Make<cDotsSketchFilter>},
+    {45, Make<cGroupFilter>},
+    {47, Make<cColorSketchFilter>},
+    {51, Make<cMiniatureFilter>},
     // Generators, distortions and tone filters.
     {9, Make<cMosaicFilter>},
     {10, Make<cCloudFilter>},

@@ -170,6 +170,15 @@ struct General {
   }
 };
 
+// The blend-over rule of the composite filters: the colour bytes of `top`
+// (its alpha byte is not read) laid onto the straight-alpha `base` at opacity
+// o with the per-channel formula F. It is the general rule above with the
+// weight o, so the filters and the layer kernels cannot drift apart.
+template <class F>
+inline void BlendModeOver(std::uint8_t* base, const std::uint8_t* top, int o) {
+  LayWeighted<PerChannel<F>>(base, top, o);
+}
+
 struct Erase {
   static void Apply(std::uint8_t* d, int e) {
     if (e == 0) return;
