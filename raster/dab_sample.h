@@ -58,22 +58,34 @@ inline std::uint32_t Colour(__m128i sums) {
   return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(q, q))) & 0x00FFFFFFu;
 }
 
-// Each colour byte of the pixel moves towards the colour (16-bit lanes B, G,
-// R) by (colour - byte) × k div 255, truncated towards zero; the alpha byte
-// becomes alpha. |difference| × k <= 65025 fits 16 bits unsigned, where
-// ⌊x / 255⌋ = (x × 0x8081) >> 23 holds exactly.
-inline void MixTowards(std::uint8_t* d, __m128i colour, int k, int alpha) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i px = _mm_unpacklo_epi8(Load32(d), zero);
-  const __m128i diff = _mm_sub_epi16(colour, px);
-  const __m128i neg = _mm_cmplt_epi16(diff, zero);
+// (value - byte) × k div 255 for each 16-bit lane, truncated towards zero.
+// |difference| × k <= 65025 fits 16 bits unsigned, where ⌊x / 255⌋ =
+// (x × 0x8081) >> 23 holds exactly.
+inline __m128i Moved(__m128i px, __m128i value, int k) {
+  const __m128i diff = _mm_sub_epi16(value, px);
+  const __m128i neg = _mm_cmplt_epi16(diff, _mm_setzero_si128());
   const __m128i mag = _mm_sub_epi16(_mm_xor_si128(diff, neg), neg);
   const __m128i p = _mm_mullo_epi16(mag, _mm_set1_epi16(short(k)));
   const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(p, _mm_set1_epi16(short(0x8081))), 7);
-  const __m128i r = _mm_add_epi16(px, _mm_sub_epi16(_mm_xor_si128(q, neg), neg));
-  const std::uint32_t v =
-      (std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(r, r))) & 0x00FFFFFFu) |
-      (std::uint32_t(alpha) << 24);
+  return _mm_add_epi16(px, _mm_sub_epi16(_mm_xor_si128(q, neg), neg));
+}
+
+inline std::uint32_t Packed(__m128i lanes) {
+  return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(lanes, lanes)));
+}
+
+// Each colour byte of the pixel moves towards the colour (16-bit lanes B, G,
+// R) by (colour - byte) × k div 255; the alpha byte becomes alpha.
+inline void MixTowards(std::uint8_t* d, __m128i colour, int k, int alpha) {
+  const __m128i px = _mm_unpacklo_epi8(Load32(d), _mm_setzero_si128());
+  const std::uint32_t v = (Packed(Moved(px, colour, k)) & 0x00FFFFFFu) | (std::uint32_t(alpha) << 24);
+  std::memcpy(d, &v, 4);
+}
+
+// All four bytes of the pixel move towards the value's by (value - byte) × k div 255.
+inline void MoveAll(std::uint8_t* d, __m128i value, int k) {
+  const __m128i px = _mm_unpacklo_epi8(Load32(d), _mm_setzero_si128());
+  const std::uint32_t v = Packed(Moved(px, value, k));
   std::memcpy(d, &v, 4);
 }
 
