@@ -318,11 +318,15 @@ void TransformedWalk(cCanvas& canvas, const cMatrix3& M, const cPicture& source,
   // Rows go in bands and each band in tiles of columns, so that a turned
   // source is read from a small patch at a time; every pixel is computed
   // from its own position alone, so the order of the walk changes nothing.
+  // When the target is the source's own memory it does: then the bands are
+  // one row high, which keeps the order of rows and of columns.
+  const bool overlap = BlendWalk::Overlaps(target, source);
   constexpr std::int64_t kBand = 32, kTile = 64;
+  const std::int64_t bandRows = overlap ? 1 : kBand;
   auto rows = [&](std::int64_t ja, std::int64_t jb) {
     cRow band[kBand];
-    for (std::int64_t j0 = ja; j0 < jb; j0 += kBand) {
-      const std::int64_t n = std::min(kBand, jb - j0);
+    for (std::int64_t j0 = ja; j0 < jb; j0 += bandRows) {
+      const std::int64_t n = std::min(bandRows, jb - j0);
       std::int64_t lo = b.x1, hi = b.x0;
       for (std::int64_t k = 0; k < n; ++k) {
         cRow& r = band[k];
@@ -360,7 +364,7 @@ void TransformedWalk(cCanvas& canvas, const cMatrix3& M, const cPicture& source,
       }
     }
   };
-  if (BlendWalk::Overlaps(target, source)) {
+  if (overlap) {
     rows(b.y0, b.y1);
     return;
   }
