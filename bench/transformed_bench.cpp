@@ -102,8 +102,10 @@ void BM_ScaledZoom2(benchmark::State& state) {
   SetRate(state);
 }
 
+// CPU time is the whole process's, so that libvips' workers count too: on a
+// shared machine it is the fair figure per thread where wall-clock time is not.
 void Args(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+  b->ArgNames({"threads"})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
   for (int threads : {1, 0}) b->Args({threads});
 }
 

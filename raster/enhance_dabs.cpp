@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "raster/canvas.h"
+#include "raster/dab_sample.h"
 #include "raster/dab_trim.h"
 #include "raster/picture.h"
 
@@ -158,8 +159,35 @@ void cCanvas::ConvolveDab(cPoint& position, const cPicture& dab, std::uint8_t st
   std::int64_t w[9];
   for (int i = 0; i < 9; ++i)
     w[i] = std::int64_t(double(float(kernel[i])) * A / divisor * 65536);
+  // With weights below 2^18 every sum of the nine taps fits 32 bits (the
+  // largest, the alpha sum, stays below 9 × 2 × 2^18 × 255 < 2^31).
+  bool small = true;
+  for (int i = 0; i < 9; ++i) small = small && w[i] > -(1 << 18) && w[i] < (1 << 18);
+  std::int32_t w32[9];
+  for (int i = 0; i < 9; ++i) w32[i] = std::int32_t(small ? w[i] : 0);
+  const std::ptrdiff_t stride = source.stride;
+  auto clampByte = [](std::int64_t v) { return int(std::clamp<std::int64_t>(v, 0, 255)); };
   EnhanceFrame(*this, position, dab, strength, source, offset, false,
                [&](std::int64_t cx, std::int64_t cy, Color& out) {
+                 if (small && cx >= 1 && cy >= 1 && cx + 1 < source.width && cy + 1 < source.height) {
+                   // All nine neighbours inside: no checks, 32-bit sums.
+                   const std::uint8_t* top =
+                       source.PixelAt(std::int32_t(cx - 1), std::int32_t(cy - 1));
+                   std::int32_t b = 0, g = 0, r = 0, W = 0, alpha = 0;
+                   for (int ky = 0; ky < 3; ++ky, top += stride)
+                     for (int kx = 0; kx < 3; ++kx) {
+                       const std::uint8_t* n = top + kx * 4;
+                       const std::int32_t wi = w32[ky * 3 + kx];
+                       const std::int32_t aw = n[3] * wi / 255;
+                       b += n[0] * aw, g += n[1] * aw, r += n[2] * aw;
+                       W += aw;
+                       alpha += (wi + aw) * n[3];
+                     }
+                   if (W == 0) return false;
+                   out = MakeColor(clampByte(r / W), clampByte(g / W), clampByte(b / W),
+                                   clampByte(alpha / 65536));
+                   return true;
+                 }
                  std::int64_t sum[3] = {0, 0, 0}, W = 0, alpha = 0;
                  for (int ky = 0; ky < 3; ++ky) {
                    const std::int64_t ny = cy - 1 + ky;
@@ -176,7 +204,6 @@ void cCanvas::ConvolveDab(cPoint& position, const cPicture& dab, std::uint8_t st
                    }
                  }
                  if (W == 0) return false;
-                 auto clampByte = [](std::int64_t v) { return int(std::clamp<std::int64_t>(v, 0, 255)); };
                  out = MakeColor(clampByte(sum[2] / W), clampByte(sum[1] / W), clampByte(sum[0] / W),
                                  clampByte(alpha / 65536));
                  return true;
@@ -254,25 +281,56 @@ void cCanvas::SmudgeDab(cPoint& position, const cPicture& dab, std::uint8_t stre
   const float ux = float(delta->x) / len, uy = float(delta->y) / len;
   const std::int32_t rows = r1 - r0, cols = c1 - c0;
   const std::uint32_t st = strength;
+  cPicture& t = *picture;
+  const std::ptrdiff_t stride = t.stride;
+  const __m128i zero = _mm_setzero_si128();
   for (std::int32_t ri = 0; ri < rows; ++ri) {
     const std::int32_t i = uy >= 0 ? ri : rows - 1 - ri;
     const std::int32_t y = position.y + i;
     const float fy = float(y) + uy;
-    if (std::floor(fy) < 0 || std::ceil(fy) >= float(picture->height)) continue;
+    if (std::floor(fy) < 0 || std::ceil(fy) >= float(t.height)) continue;
+    // The bilinear sample of the target in sixteenths, edges clamped, as
+    // cPicture::SampleBilinear takes it; its row is the same for the whole row.
+    const std::int32_t Y = std::int32_t(16.0f * fy);
+    const std::int32_t sy = Y / 16, wy = Y % 16;
+    const bool lastRow = sy + 1 >= t.height;
+    const std::uint8_t* row0 = t.Row(sy);
+    const std::ptrdiff_t down = lastRow ? 0 : stride;
     for (std::int32_t ci = 0; ci < cols; ++ci) {
       const std::int32_t j = ux >= 0 ? ci : cols - 1 - ci;
       const std::int32_t x = position.x + j;
       const float fx = float(x) + ux;
-      if (std::floor(fx) < 0 || std::ceil(fx) >= float(picture->width)) continue;
-      const Color q = picture->SampleBilinear(cPointF{fx, fy});
+      if (std::floor(fx) < 0 || std::ceil(fx) >= float(t.width)) continue;
+      const std::int32_t X = std::int32_t(16.0f * fx);
+      const std::int32_t sx = X / 16, wx = X % 16;
+      const std::uint8_t* p00 = row0 + std::ptrdiff_t(sx) * 4;
+      __m128i q;
+      if ((wx == 0 && wy == 0) || (sx + 1 >= t.width && lastRow)) {
+        q = _mm_unpacklo_epi8(DabSample::Load32(p00), zero);
+      } else {
+        const std::ptrdiff_t right = sx + 1 >= t.width ? 0 : 4;
+        // Lanes 0-3 the left pixels (top, then below in 4-7), the right ones alike.
+        const __m128i left = _mm_unpacklo_epi8(
+            _mm_unpacklo_epi32(DabSample::Load32(p00), DabSample::Load32(p00 + down)), zero);
+        const __m128i rightPx = _mm_unpacklo_epi8(
+            _mm_unpacklo_epi32(DabSample::Load32(p00 + right), DabSample::Load32(p00 + down + right)),
+            zero);
+        const short a = short((16 - wx) * (16 - wy)), b = short(wx * (16 - wy));
+        const short c = short((16 - wx) * wy), d = short(wx * wy);
+        // Every product and the sum stay below 2^16: the weights sum to 256.
+        const __m128i sum = _mm_add_epi16(
+            _mm_mullo_epi16(left, _mm_set_epi16(c, c, c, c, a, a, a, a)),
+            _mm_mullo_epi16(rightPx, _mm_set_epi16(d, d, d, d, b, b, b, b)));
+        q = _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_si128(sum, 8)), 8);
+      }
       const std::uint32_t k = std::uint32_t(dab.PixelAt(c0 + j, r0 + i)[3]) * st / 255;
-      std::uint8_t* t = picture->PixelAt(x, y);
-      if (t[3] == 0) {
-        StorePixel(t, (q & 0x00FFFFFFu) | ((std::uint32_t(ColorAlpha(q)) * k / 255) << 24));
+      std::uint8_t* px = t.PixelAt(x, y);
+      if (px[3] == 0) {
+        const std::uint32_t qc = DabSample::Packed(q);
+        StorePixel(px, (qc & 0x00FFFFFFu) | ((std::uint32_t(qc >> 24) * k / 255) << 24));
         continue;
       }
-      for (int b = 0; b < 4; ++b)
-        t[b] = std::uint8_t(t[b] + (ByteOf(q, b) - int(t[b])) * int(k) / 255);
+      DabSample::MoveAll(px, q, int(k));
     }
   }
 }

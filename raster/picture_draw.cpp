@@ -1,4 +1,5 @@
 #include "raster/channel.h"
+#include "raster/dab_sample.h"
 #include "raster/ellipse_walk.h"
 #include "raster/flood_fill.h"
 #include "raster/picture.h"
@@ -308,26 +309,66 @@ bool cPicture::DrawDabAt(cPointF point, const cPicture& dab, cRect s, std::int32
   if (fx != 0 && std::int64_t(p.x) + w < rect.right) ++w;
   if (fy != 0 && std::int64_t(p.y) + h < rect.bottom) ++h;
   const int o = std::clamp(opacity, 0, 255);
-  const int weight[4] = {(16 - fx) * (16 - fy), fx * (16 - fy), (16 - fx) * fy, fx * fy};
-  const std::int64_t colLimit = std::int64_t(dab.width) - s.left, rowLimit = std::int64_t(dab.height) - s.top;
-  for (std::int32_t j = 0; j < h; ++j) {
-    for (std::int32_t i = 0; i < w; ++i) {
-      std::int64_t e = 0, sum[3] = {0, 0, 0};
-      for (int q = 0; q < 4; ++q) {
-        const std::int64_t col = i - (q & 1), row = j - (q >> 1);
-        if (col < 0 || col >= colLimit || row < 0 || row >= rowLimit) continue;
-        if (s.left + col < 0 || s.top + row < 0) continue;
-        const std::uint8_t* d = dab.PixelAt(static_cast<std::int32_t>(s.left + col), static_cast<std::int32_t>(s.top + row));
-        const std::int64_t wa = std::int64_t(weight[q]) * d[3];
-        e += wa;
-        for (int c = 0; c < 3; ++c) sum[c] += wa * d[c];
-      }
-      if (e <= 0) continue;
-      const int g = static_cast<int>(e / 256) * o / 255;
-      if (g <= 0) continue;
-      const Color rgb = MakeColor(static_cast<int>(sum[2] / e), static_cast<int>(sum[1] / e), static_cast<int>(sum[0] / e), 0);
-      BlendColorWithCoverage(PixelAt(p.x + i, p.y + j), rgb | 0xFF000000u, static_cast<std::uint8_t>(std::min(g, 255)));
+  // Tap q of target pixel (i, j) is dab pixel (i - (q & 1), j - (q >> 1)) of s.
+  // Relative columns and rows whose dab pixel exists: [cLo, cHi) and [rLo, rHi).
+  // A missing tap weighs nothing; it is read at a present neighbour instead.
+  const std::int64_t cLo = std::max<std::int64_t>(0, -std::int64_t(s.left)), cHi = std::int64_t(dab.width) - s.left;
+  const std::int64_t rLo = std::max<std::int64_t>(0, -std::int64_t(s.top)), rHi = std::int64_t(dab.height) - s.top;
+  const int hx[2] = {16 - fx, fx}, hy[2] = {16 - fy, fy};
+  auto lay = [o](std::uint8_t* d, const std::uint8_t* p0, const std::uint8_t* p1, const std::uint8_t* p2,
+                 const std::uint8_t* p3, __m128i w01, __m128i w23) {
+    const __m128i sums = DabSample::Sums(p0, p1, p2, p3, w01, w23);
+    const int e = DabSample::Total(sums);
+    if (e == 0) return;
+    const int g = (e >> 8) * o / 255;
+    if (g == 0) return;
+    const __m128i colour = DabSample::Quotients(sums);
+    const int da = d[3];
+    if (da == 0) {
+      const std::uint32_t rgb = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(colour, colour))) & 0x00FFFFFFu;
+      StorePixel(d, rgb | (std::uint32_t(g) << 24));
+      return;
     }
+    // Source-over with alpha g; over an opaque pixel the new alpha is 255 and the weight g.
+    if (da == 255) {
+      DabSample::MixTowards(d, colour, g, 255);
+      return;
+    }
+    const int a = g + ((255 - g) * da + 127) / 255;
+    DabSample::MixTowards(d, colour, g * 255 / a, a);
+  };
+  for (std::int32_t j = 0; j < h; ++j) {
+    const bool rowIn[2] = {j >= rLo && j < rHi, j - 1 >= rLo && j - 1 < rHi};
+    if (!rowIn[0] && !rowIn[1]) continue;
+    const std::int64_t vCur = std::int64_t(s.top) + j - (rowIn[0] ? 0 : 1);
+    const std::int64_t vPrev = rowIn[1] ? std::int64_t(s.top) + j - 1 : vCur;
+    const std::uint8_t* rowC = dab.Row(static_cast<std::int32_t>(vCur));
+    const std::uint8_t* rowP = dab.Row(static_cast<std::int32_t>(vPrev));
+    const int wyC = rowIn[0] ? hy[0] : 0, wyP = rowIn[1] ? hy[1] : 0;
+    std::uint8_t* row = PixelAt(p.x, p.y + j);
+    auto edge = [&](std::int32_t i) {
+      const bool colIn[2] = {i >= cLo && i < cHi, i - 1 >= cLo && i - 1 < cHi};
+      if (!colIn[0] && !colIn[1]) return;
+      const std::ptrdiff_t uC = (std::int64_t(s.left) + i - (colIn[0] ? 0 : 1)) * 4;
+      const std::ptrdiff_t uP = colIn[1] ? (std::int64_t(s.left) + i - 1) * 4 : uC;
+      const int wxC = colIn[0] ? hx[0] : 0, wxP = colIn[1] ? hx[1] : 0;
+      lay(row + std::ptrdiff_t(i) * 4, rowC + uC, rowC + uP, rowP + uC, rowP + uP,
+          DabSample::PairWeights(wxC * wyC, wxP * wyC), DabSample::PairWeights(wxC * wyP, wxP * wyP));
+    };
+    // Columns whose two taps both exist run without checks.
+    const std::int32_t mLo = static_cast<std::int32_t>(std::min<std::int64_t>(cLo + 1, w));
+    const std::int32_t mHi = static_cast<std::int32_t>(std::max<std::int64_t>(std::min<std::int64_t>(cHi, w), mLo));
+    for (std::int32_t i = 0; i < mLo; ++i) edge(i);
+    if (mHi > mLo) {
+      const __m128i w01 = DabSample::PairWeights(hx[0] * wyC, hx[1] * wyC);
+      const __m128i w23 = DabSample::PairWeights(hx[0] * wyP, hx[1] * wyP);
+      const std::ptrdiff_t u = (std::int64_t(s.left) + mLo) * 4;
+      const std::uint8_t* c = rowC + u;
+      const std::uint8_t* q = rowP + u;
+      std::uint8_t* d = row + std::ptrdiff_t(mLo) * 4;
+      for (std::int32_t i = mLo; i < mHi; ++i, c += 4, q += 4, d += 4) lay(d, c, c - 4, q, q - 4, w01, w23);
+    }
+    for (std::int32_t i = mHi; i < w; ++i) edge(i);
   }
   return true;
 }

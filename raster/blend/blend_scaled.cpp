@@ -4,6 +4,9 @@
 // the same bytes at any thread count.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+
+#include <emmintrin.h>
 
 #include "foundation/parallel.h"
 #include "raster/blend/blend_modes.h"
@@ -48,6 +51,12 @@ void ScaledWalk(cCanvas& canvas, const cRect& D, const cPicture& source, const c
   const std::int32_t sx0 = std::int32_t(S.left + n0 / dw);
   const std::int64_t r0 = n0 % dw;
   const std::int64_t stepWhole = sw / dw, stepPart = sw % dw;
+  // The fraction fx = ⌊256 r / dw⌋ steps with r: 256 r = fx × dw + e, and each
+  // column adds 256 × stepPart to it; fx reaching 256 is r reaching dw.
+  const std::int32_t fx0 = std::int32_t(256 * r0 / dw);
+  const std::int64_t e0 = 256 * r0 % dw;
+  const std::int32_t fxStep = std::int32_t(256 * stepPart / dw);
+  const std::int64_t eStep = 256 * stepPart % dw;
   const std::int32_t W = source.width, H = source.height;
   const bool bilinear = smooth != 0;
   const int op = opacity;
@@ -57,35 +66,68 @@ void ScaledWalk(cCanvas& canvas, const cRect& D, const cPicture& source, const c
     for (std::int64_t y = ya; y < yb; ++y) {
       const std::int64_t m = (y - D.top) * sh;
       const std::int32_t sy = std::int32_t(S.top + m / dh);
-      const std::int64_t fy = bilinear ? 256 * (m % dh) / dh : 0;
+      const int fy = bilinear ? int(256 * (m % dh) / dh) : 0;
       const std::uint8_t* row = source.Row(sy);
       const std::uint8_t* below = sy < H - 1 ? source.Row(sy + 1) : row;
       const bool hasBelow = sy < H - 1;
       std::uint8_t* d = target.PixelAt(x0, std::int32_t(y));
       std::int32_t sx = sx0;
-      std::int64_t r = r0;
+      if (!bilinear) {
+        std::int64_t r = r0;
+        for (std::int32_t k = 0; k < count; ++k, d += 4) {
+          Rule::Lay(d, row + std::ptrdiff_t(sx) * 4, op);
+          sx += std::int32_t(stepWhole);
+          r += stepPart;
+          if (r >= dw) {
+            r -= dw;
+            ++sx;
+          }
+        }
+        continue;
+      }
+      // Each channel is ((256 - fy) × top + fy × bottom) >> 16 with top =
+      // (256 - fx) × q + fx × right (and bottom alike): the four products of
+      // the weights regrouped, exact in integers; top and bottom fit 16 bits.
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i vTop = _mm_set1_epi16(short(256 - fy)), vBottom = _mm_set1_epi16(short(fy));
+      std::int32_t fx = fx0;
+      std::int64_t e = e0;
       for (std::int32_t k = 0; k < count; ++k, d += 4) {
         const std::uint8_t* q = row + std::ptrdiff_t(sx) * 4;
-        if (!bilinear) {
-          Rule::Lay(d, q, op);
-        } else {
-          const std::int64_t fx = 256 * r / dw;
-          const bool hasRight = sx < W - 1;
-          const std::uint8_t* right = hasRight ? q + 4 : q;
-          const std::uint8_t* low = hasBelow ? below + std::ptrdiff_t(sx) * 4 : q;
-          const std::uint8_t* diag = hasRight && hasBelow ? low + 4 : q;
-          const int w00 = int((256 - fx) * (256 - fy)), w10 = int(fx * (256 - fy));
-          const int w01 = int((256 - fx) * fy), w11 = int(fx * fy);
-          std::uint8_t sample[4];
-          for (int c = 0; c < 4; ++c)
-            sample[c] =
-                std::uint8_t((w00 * q[c] + w10 * right[c] + w01 * low[c] + w11 * diag[c]) >> 16);
-          Rule::Lay(d, sample, op);
-        }
+        const bool hasRight = sx < W - 1;
+        const std::uint8_t* right = hasRight ? q + 4 : q;
+        const std::uint8_t* low = hasBelow ? below + std::ptrdiff_t(sx) * 4 : q;
+        const std::uint8_t* diag = hasRight && hasBelow ? low + 4 : q;
+        std::int32_t a, b, c, dd;
+        std::memcpy(&a, q, 4);
+        std::memcpy(&b, right, 4);
+        std::memcpy(&c, low, 4);
+        std::memcpy(&dd, diag, 4);
+        // Lanes 0-3 the upper row's pixels, 4-7 the lower row's.
+        const __m128i left = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, c, a), zero);
+        const __m128i rightPx = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, dd, b), zero);
+        const __m128i hor = _mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(short(256 - fx))),
+                                          _mm_mullo_epi16(rightPx, _mm_set1_epi16(short(fx))));
+        const __m128i top = _mm_unpacklo_epi64(hor, zero), bottom = _mm_unpackhi_epi64(hor, zero);
+        const __m128i sum = _mm_add_epi32(
+            _mm_unpacklo_epi16(_mm_mullo_epi16(top, vTop), _mm_mulhi_epu16(top, vTop)),
+            _mm_unpacklo_epi16(_mm_mullo_epi16(bottom, vBottom), _mm_mulhi_epu16(bottom, vBottom)));
+        __m128i px = _mm_srli_epi32(sum, 16);
+        px = _mm_packs_epi32(px, px);
+        px = _mm_packus_epi16(px, px);
+        const std::int32_t packed = _mm_cvtsi128_si32(px);
+        std::uint8_t sample[4];
+        std::memcpy(sample, &packed, 4);
+        Rule::Lay(d, sample, op);
         sx += std::int32_t(stepWhole);
-        r += stepPart;
-        if (r >= dw) {
-          r -= dw;
+        fx += fxStep;
+        e += eStep;
+        if (e >= dw) {
+          e -= dw;
+          ++fx;
+        }
+        if (fx >= 256) {
+          fx -= 256;
           ++sx;
         }
       }

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+
+#include <emmintrin.h>
 
 #include "foundation/matrix.h"
 #include "foundation/parallel.h"
@@ -169,6 +172,81 @@ inline Color SamplePlain(const cPicture& src, float sx, float sy) {
   return MakeColor(sum[2] / 256, sum[1] / 256, sum[0] / 256, sum[3] / 256);
 }
 
+// The first i in [a, b) where pred holds, for a predicate that is false and
+// then true along i; b when it never holds.
+template <class Pred>
+std::int64_t FirstTrue(std::int64_t a, std::int64_t b, const Pred& pred) {
+  while (a < b) {
+    const std::int64_t m = a + (b - a) / 2;
+    if (pred(m))
+      b = m;
+    else
+      a = m + 1;
+  }
+  return a;
+}
+
+// Narrows [lo, hi) of [a, b) to where pred holds. pred compares a position
+// that is monotonic along the row, so it holds on a prefix or on a suffix
+// (which one is given), and the ends are found by bisection.
+template <class Pred>
+void Narrow(std::int64_t a, std::int64_t b, bool suffix, std::int64_t& lo, std::int64_t& hi,
+            const Pred& pred) {
+  if (suffix)
+    lo = std::max(lo, FirstTrue(a, b, pred));
+  else
+    hi = std::min(hi, FirstTrue(a, b, [&](std::int64_t i) { return !pred(i); }));
+}
+
+// SampleWeighted for a position whose four neighbours all lie inside the
+// picture (0 <= sx < W - 1, 0 <= sy < H - 1), with SSE2. Every product and
+// sum fits 16 bits: w × a <= 65280, c = ⌊w × a / 255⌋ <= 256 and Σ c × ch <=
+// 255 × Σ c. The colour quotient is taken in single precision, where it
+// truncates exactly (at most 255 and at least 1 / C >= 2^-8 from the next
+// whole number; the operands are exact).
+inline std::uint32_t SampleInside(const std::uint8_t* p, std::ptrdiff_t stride, int wx, int wy) {
+  const int w0 = wx * wy, w1 = (16 - wx) * wy, w2 = wx * (16 - wy);
+  const int w3 = 256 - w0 - w1 - w2;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+  const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i one = _mm_set_epi16(1, 0, 0, 0, 1, 0, 0, 0);
+  const __m128i by255 = _mm_set1_epi16(short(0x8081));
+  auto load = [](const std::uint8_t* q) {
+    std::int32_t v;
+    std::memcpy(&v, q, 4);
+    return _mm_cvtsi32_si128(v);
+  };
+  __m128i sum, total;
+  {
+    auto pair = [&](const std::uint8_t* a, const std::uint8_t* b, int wa, int wb, __m128i& c) {
+      __m128i v = _mm_unpacklo_epi8(_mm_unpacklo_epi32(load(a), load(b)), zero);
+      const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
+      const __m128i w = _mm_set_epi16(short(wb), short(wb), short(wb), short(wb), short(wa),
+                                      short(wa), short(wa), short(wa));
+      const __m128i W = _mm_mullo_epi16(alpha, w);
+      c = _mm_srli_epi16(_mm_mulhi_epu16(W, by255), 7);  // ⌊W / 255⌋, exact below 2^16
+      // Colour lanes weigh c, the alpha lane takes W itself (times 1).
+      const __m128i k = _mm_or_si128(_mm_and_si128(c, colour), _mm_and_si128(W, alphaLane));
+      v = _mm_or_si128(_mm_and_si128(v, colour), one);
+      return _mm_mullo_epi16(k, v);
+    };
+    __m128i c01, c23;
+    sum = _mm_add_epi16(pair(p, p + 4, w0, w1, c01), pair(p + stride, p + stride + 4, w2, w3, c23));
+    sum = _mm_add_epi16(sum, _mm_srli_si128(sum, 8));
+    total = _mm_add_epi16(c01, c23);
+    total = _mm_add_epi16(total, _mm_srli_si128(total, 8));
+  }
+  const int alpha = _mm_extract_epi16(sum, 3) >> 8;
+  const int C = _mm_extract_epi16(total, 0);
+  if (C == 0) return std::uint32_t(alpha) << 24;
+  const __m128 f = _mm_cvtepi32_ps(_mm_unpacklo_epi16(sum, zero));
+  __m128i q = _mm_cvttps_epi32(_mm_div_ps(f, _mm_set1_ps(float(C))));
+  q = _mm_packs_epi32(q, q);
+  q = _mm_packus_epi16(q, q);
+  return (std::uint32_t(_mm_cvtsi128_si32(q)) & 0x00FFFFFFu) | (std::uint32_t(alpha) << 24);
+}
+
 template <class Rule>
 void TransformedWalk(cCanvas& canvas, const cMatrix3& M, const cPicture& source, const cRect& S,
                      std::uint8_t opacity) {
@@ -182,15 +260,116 @@ void TransformedWalk(cCanvas& canvas, const cMatrix3& M, const cPicture& source,
   const float ox = (m[0] < eps || m[1] < eps) ? -1.0f : 0.0f;
   const float oy = (m[4] < eps || m[3] < eps) ? -1.0f : 0.0f;
   const float W = float(source.width), H = float(source.height);
+  const float W1 = float(source.width - 1), H1 = float(source.height - 1);
+  const float offsetX = float(S.left), offsetY = float(S.top);
   const int op = opacity;
-  WalkBox(*canvas.picture, source, b, float(S.left), float(S.top), ox, oy, false,
-          [&](std::uint8_t* d, float sx, float sy) {
-            // Skip where sx or sy truncates to a negative number (or is NaN).
-            if (!(sx > -1.0f) || !(sy > -1.0f) || !(sx < W) || !(sy < H)) return;
-            std::uint8_t s[4];
-            SampleWeighted(source, sx, sy, s);
-            Rule::Lay(d, s, op);
-          });
+  cPicture& target = *canvas.picture;
+  const std::ptrdiff_t stride = source.stride;
+
+  // Each pixel's position is its own product plus the same sums in the same
+  // order; a position is monotonic along a row (rounding is monotonic), so the
+  // pixels that are drawn, and those whose four neighbours lie inside, form
+  // one run each, found by bisection. That needs finite positions: with
+  // positions far beyond any picture every pixel takes the checked path.
+  const double reach = std::max(std::fabs(double(b.x0)), std::fabs(double(b.x1))) +
+                       std::max(std::fabs(double(b.y0)), std::fabs(double(b.y1)));
+  const double bound = reach * (std::fabs(double(b.r00)) + std::fabs(double(b.r01)) +
+                                std::fabs(double(b.r10)) + std::fabs(double(b.r11))) +
+                       std::fabs(double(b.r20)) + std::fabs(double(b.r21)) +
+                       std::fabs(double(offsetX)) + std::fabs(double(offsetY)) + 2.0;
+  const bool runs = bound < 1.0e30;
+  const bool rightward = !(b.r00 < 0.0f), downward = !(b.r01 < 0.0f);
+
+  // One row's positions, in the fixed order of operations.
+  struct cRow {
+    float jr10, jr11;
+    std::uint8_t* pixels;
+    std::int64_t va, ia, ib, vb;  // drawn: [va, vb); four neighbours inside: [ia, ib)
+  };
+  auto SX = [&](const cRow& r, std::int64_t i) {
+    return ((((float(std::int32_t(i)) * b.r00) + offsetX) + r.jr10) + b.r20) + ox;
+  };
+  auto SY = [&](const cRow& r, std::int64_t i) {
+    return ((((float(std::int32_t(i)) * b.r01) + offsetY) + r.jr11) + b.r21) + oy;
+  };
+  auto checked = [&](const cRow& r, std::int64_t i) {
+    const float sx = SX(r, i), sy = SY(r, i);
+    // Skip where sx or sy truncates to a negative number (or is NaN).
+    if (!(sx > -1.0f) || !(sy > -1.0f) || !(sx < W) || !(sy < H)) return;
+    std::uint8_t s[4];
+    SampleWeighted(source, sx, sy, s);
+    Rule::Lay(r.pixels + std::ptrdiff_t(i) * 4, s, op);
+  };
+  auto inside = [&](const cRow& r, std::int64_t a, std::int64_t e) {
+    std::uint8_t* d = r.pixels + std::ptrdiff_t(a) * 4;
+    for (std::int64_t i = a; i < e; ++i, d += 4) {
+      const float sx = SX(r, i), sy = SY(r, i);
+      // Both are at least 0 here: truncation is the floor.
+      const std::int32_t fx = std::int32_t(sx), fy = std::int32_t(sy);
+      const int wx = int((float(std::int32_t(sx + 1.0f)) - sx) * 16.0f);
+      const int wy = int((float(std::int32_t(sy + 1.0f)) - sy) * 16.0f);
+      const std::uint32_t sample =
+          SampleInside(source.pixels + fy * stride + std::ptrdiff_t(fx) * 4, stride, wx, wy);
+      std::uint8_t px[4];
+      std::memcpy(px, &sample, 4);
+      Rule::Lay(d, px, op);
+    }
+  };
+  // Rows go in bands and each band in tiles of columns, so that a turned
+  // source is read from a small patch at a time; every pixel is computed
+  // from its own position alone, so the order of the walk changes nothing.
+  // When the target is the source's own memory it does: then the bands are
+  // one row high, which keeps the order of rows and of columns.
+  const bool overlap = BlendWalk::Overlaps(target, source);
+  constexpr std::int64_t kBand = 32, kTile = 64;
+  const std::int64_t bandRows = overlap ? 1 : kBand;
+  auto rows = [&](std::int64_t ja, std::int64_t jb) {
+    cRow band[kBand];
+    for (std::int64_t j0 = ja; j0 < jb; j0 += bandRows) {
+      const std::int64_t n = std::min(bandRows, jb - j0);
+      std::int64_t lo = b.x1, hi = b.x0;
+      for (std::int64_t k = 0; k < n; ++k) {
+        cRow& r = band[k];
+        const float fj = float(std::int32_t(j0 + k));
+        r.jr10 = fj * b.r10, r.jr11 = fj * b.r11;
+        r.pixels = target.Row(std::int32_t(j0 + k));
+        if (!runs) {
+          for (std::int64_t i = b.x0; i < b.x1; ++i) checked(r, i);
+          r.va = r.vb = r.ia = r.ib = b.x1;
+          continue;
+        }
+        std::int64_t va = b.x0, vb = b.x1;
+        Narrow(b.x0, b.x1, rightward, va, vb, [&](std::int64_t i) { return SX(r, i) > -1.0f; });
+        Narrow(b.x0, b.x1, !rightward, va, vb, [&](std::int64_t i) { return SX(r, i) < W; });
+        Narrow(b.x0, b.x1, downward, va, vb, [&](std::int64_t i) { return SY(r, i) > -1.0f; });
+        Narrow(b.x0, b.x1, !downward, va, vb, [&](std::int64_t i) { return SY(r, i) < H; });
+        if (va >= vb) va = vb = b.x1;
+        std::int64_t ia = va, ib = vb;
+        Narrow(va, vb, rightward, ia, ib, [&](std::int64_t i) { return SX(r, i) >= 0.0f; });
+        Narrow(va, vb, !rightward, ia, ib, [&](std::int64_t i) { return SX(r, i) < W1; });
+        Narrow(va, vb, downward, ia, ib, [&](std::int64_t i) { return SY(r, i) >= 0.0f; });
+        Narrow(va, vb, !downward, ia, ib, [&](std::int64_t i) { return SY(r, i) < H1; });
+        if (ia >= ib) ia = ib = vb;
+        r.va = va, r.ia = ia, r.ib = ib, r.vb = vb;
+        if (va < vb) lo = std::min(lo, va), hi = std::max(hi, vb);
+      }
+      for (std::int64_t c0 = lo; c0 < hi; c0 += kTile) {
+        const std::int64_t c1 = std::min(hi, c0 + kTile);
+        for (std::int64_t k = 0; k < n; ++k) {
+          const cRow& r = band[k];
+          for (std::int64_t i = std::max(c0, r.va), e = std::min(c1, r.ia); i < e; ++i) checked(r, i);
+          inside(r, std::max(c0, r.ia), std::min(c1, r.ib));
+          for (std::int64_t i = std::max(c0, r.ib), e = std::min(c1, r.vb); i < e; ++i) checked(r, i);
+        }
+      }
+    }
+  };
+  if (overlap) {
+    rows(b.y0, b.y1);
+    return;
+  }
+  const std::int64_t grain = std::max<std::int64_t>(1, BlendWalk::kChunkPixels / (b.x1 - b.x0));
+  Parallel::ForRanges(b.y0, b.y1, grain, rows);
 }
 
 bool IdentityRows(const cMatrix3& M) {

@@ -301,6 +301,25 @@ TEST(BlendTransformed, MatchesReferenceAtAnyThreadCount) {
   Parallel::SetThreadCount(0);
 }
 
+// A picture drawn through a transform onto itself: the walk reads pixels it
+// has already written, so it must keep the order of rows and columns.
+TEST(BlendTransformed, OntoItselfInWalkOrder) {
+  std::mt19937 rng(31);
+  for (int trial = 0; trial < 8; ++trial) {
+    cPicture t = Random(150 + rng() % 60, 140 + rng() % 60, rng), expected;
+    expected.CreateCopy(t);
+    const float a = 0.3f + 0.4f * trial, k = 0.6f + 0.1f * trial;
+    const cMatrix3 m = Mat(k * std::cos(a), k * std::sin(a), -k * std::sin(a), k * std::cos(a),
+                           40.0f + trial, 10.0f - trial);
+    const cRect S(3, 2, t.width - 5, t.height - 1);
+    const int mode = trial % 2 ? 14 : 0;
+    cCanvas c(t);
+    c.BlendTransformed(m, t, S, mode, 200);
+    RefTransformed(expected, c.clip, m, expected, S, mode, 200);
+    ASSERT_EQ(Pixels(t), Pixels(expected)) << trial;
+  }
+}
+
 // --- transformed copy and callback form ---
 
 namespace {
