@@ -8,6 +8,10 @@
 #include "foundation/parallel.h"
 #include "raster/exact_divide.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Morlaven {
 
 namespace {
@@ -201,6 +205,100 @@ void OpaqueRow(std::uint8_t* out, std::int32_t w, const std::vector<std::int32_t
   (void)ksum;
 }
 
+#if defined(__SSE2__)
+
+// n / d truncated for sums below 2^24, four at a time: the float quotient is
+// within one of the true one, and the remainder n - q d (exact in floats, as
+// every term is an integer below 2^24) puts it right.
+inline __m128i DivideSums(__m128i sum, __m128 inverse, __m128 divisor) {
+  const __m128 n = _mm_cvtepi32_ps(sum);
+  __m128i q = _mm_cvttps_epi32(_mm_mul_ps(n, inverse));
+  const __m128 rest = _mm_sub_ps(n, _mm_mul_ps(_mm_cvtepi32_ps(q), divisor));
+  q = _mm_add_epi32(q, _mm_castps_si128(_mm_cmplt_ps(rest, _mm_setzero_ps())));
+  return _mm_sub_epi32(q, _mm_castps_si128(_mm_cmpge_ps(rest, divisor)));
+}
+
+// Byte i of the output is sum_j k_j tap_j[i] / ksum (truncated) for i in
+// [0, bytes): taps come in pairs, each pair multiplied and added at once
+// (pmaddwd) with its two weights packed in `pairWeights`. Every weight is below
+// 2^15 and every sum below 2^24, so 32-bit lanes hold them exactly. 32 bytes
+// are summed in registers over all taps before they are stored.
+void WeightedBytes(std::uint8_t* out, std::int32_t bytes, const std::uint8_t* const* taps,
+                   const std::int32_t* pairWeights, std::size_t pairs, std::int32_t ksum,
+                   const Painter::cExactDivisor& divide, const std::int32_t* weights) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128 divisor = _mm_set1_ps(static_cast<float>(ksum));
+  const __m128 inverse = _mm_set1_ps(1.0f / static_cast<float>(ksum));
+  std::int32_t i = 0;
+  for (; i + 32 <= bytes; i += 32) {
+    __m128i acc[8];
+    for (auto& a : acc) a = zero;
+    for (std::size_t m = 0; m < pairs; ++m) {
+      const std::uint8_t* pa = taps[2 * m] + i;
+      const std::uint8_t* pb = taps[2 * m + 1] + i;
+      const __m128i k = _mm_set1_epi32(pairWeights[m]);
+      for (int half = 0; half < 2; ++half) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pa + 16 * half));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb + 16 * half));
+        const __m128i lo = _mm_unpacklo_epi8(a, b);
+        const __m128i hi = _mm_unpackhi_epi8(a, b);
+        __m128i* s = acc + 4 * half;
+        s[0] = _mm_add_epi32(s[0], _mm_madd_epi16(_mm_unpacklo_epi8(lo, zero), k));
+        s[1] = _mm_add_epi32(s[1], _mm_madd_epi16(_mm_unpackhi_epi8(lo, zero), k));
+        s[2] = _mm_add_epi32(s[2], _mm_madd_epi16(_mm_unpacklo_epi8(hi, zero), k));
+        s[3] = _mm_add_epi32(s[3], _mm_madd_epi16(_mm_unpackhi_epi8(hi, zero), k));
+      }
+    }
+    for (int half = 0; half < 2; ++half) {
+      const __m128i* s = acc + 4 * half;
+      const __m128i q01 = _mm_packs_epi32(DivideSums(s[0], inverse, divisor),
+                                          DivideSums(s[1], inverse, divisor));
+      const __m128i q23 = _mm_packs_epi32(DivideSums(s[2], inverse, divisor),
+                                          DivideSums(s[3], inverse, divisor));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 16 * half),
+                       _mm_packus_epi16(q01, q23));
+    }
+  }
+  for (; i < bytes; ++i) {
+    std::uint32_t sum = 0;
+    for (std::size_t j = 0; j < 2 * pairs; ++j)
+      sum += static_cast<std::uint32_t>(weights[j]) * taps[j][i];
+    out[i] = static_cast<std::uint8_t>(divide.Divide(sum));
+  }
+}
+
+// The taps of one output row with a weight other than 0, in pairs (an odd
+// one out pairs with a zero weight); false when a weight does not fit the
+// 16-bit multiplier (sigma below about 0.8), which leaves the float path.
+struct cTapPairs {
+  std::vector<const std::uint8_t*> taps;
+  std::vector<std::int32_t> weights, pairWeights;
+};
+
+template <class Tap>
+bool PairTaps(const std::vector<std::int32_t>& kernel, std::int32_t firstTap,
+              std::int32_t lastTap, Tap tap, cTapPairs& out) {
+  out.taps.clear();
+  out.weights.clear();
+  out.pairWeights.clear();
+  for (std::int32_t j = firstTap; j <= lastTap; ++j) {
+    if (kernel[j] > 32767) return false;
+    out.taps.push_back(tap(static_cast<std::size_t>(j)));
+    out.weights.push_back(kernel[j]);
+  }
+  if (out.taps.size() % 2) {
+    out.taps.push_back(out.taps.front());
+    out.weights.push_back(0);
+  }
+  for (std::size_t m = 0; m < out.taps.size() / 2; ++m)
+    out.pairWeights.push_back(static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(out.weights[2 * m]) |
+        static_cast<std::uint32_t>(out.weights[2 * m + 1]) << 16));
+  return true;
+}
+
+#endif
+
 bool RowOpaque(const std::uint8_t* row, std::int32_t w) {
   for (std::int32_t x = 0; x < w; ++x)
     if (row[4 * x + 3] != 255) return false;
@@ -217,6 +315,10 @@ bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
   std::int32_t ksum = 0;
   for (std::int32_t k : kernel) ksum += k;
   const Painter::cExactDivisor divide(static_cast<std::uint32_t>(ksum));
+  // Taps outside [firstTap, lastTap] weigh 0 (the ends of small sigmas).
+  std::int32_t firstTap = 0, lastTap = static_cast<std::int32_t>(kernel.size()) - 1;
+  while (firstTap < lastTap && kernel[firstTap] == 0) ++firstTap;
+  while (lastTap > firstTap && kernel[lastTap] == 0) --lastTap;
 
   // Per source row: opaque or not, and how many rows up to it are not.
   std::vector<std::int32_t> translucentBefore;
@@ -240,6 +342,32 @@ bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
       opaque = RowOpaque(source.Row(y), w);
     }
     auto& buf = Buffers();
+#if defined(__SSE2__)
+    if (opaque && ksum > 0) {
+      thread_local cTapPairs pairs;
+      thread_local std::vector<std::uint8_t> padded;
+      bool paired;
+      if (vertical) {
+        paired = PairTaps(kernel, firstTap, lastTap, [&](std::size_t j) {
+          return source.Row(ClampIndex(std::int64_t{y} + std::int64_t(j) - n, h));
+        }, pairs);
+      } else {
+        // The row with n edge pixels repeated on either side; tap j of
+        // output x is padded pixel x + j.
+        const std::uint8_t* row = source.Row(y);
+        padded.resize((std::size_t(w) + 2 * std::size_t(n)) * 4);
+        for (std::size_t i = 0; i < padded.size() / 4; ++i)
+          std::memcpy(&padded[4 * i], row + 4 * ClampIndex(std::int64_t(i) - n, w), 4);
+        paired = PairTaps(kernel, firstTap, lastTap,
+                          [&](std::size_t j) { return padded.data() + 4 * j; }, pairs);
+      }
+      if (paired) {
+        WeightedBytes(out, 4 * w, pairs.taps.data(), pairs.pairWeights.data(),
+                      pairs.pairWeights.size(), ksum, divide, pairs.weights.data());
+        return;
+      }
+    }
+#endif
     if (opaque && ksum > 0) {
       if (vertical) {
         OpaqueRow(out, w, kernel, ksum, divide, [&](std::size_t j, auto&& run) {
