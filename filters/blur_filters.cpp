@@ -1,6 +1,7 @@
 #include "filters/blur_filters.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -307,40 +308,36 @@ bool RowOpaque(const std::uint8_t* row, std::int32_t w) {
 
 }  // namespace
 
-bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
-                  const std::vector<std::int32_t>& kernel, bool vertical,
-                  Pattern::cProgress& progress) {
-  const std::int32_t w = source.width, h = source.height;
-  const std::int32_t n = static_cast<std::int32_t>(kernel.size() / 2);
-  std::int32_t ksum = 0;
-  for (std::int32_t k : kernel) ksum += k;
-  const Painter::cExactDivisor divide(static_cast<std::uint32_t>(ksum));
-  // Taps outside [firstTap, lastTap] weigh 0 (the ends of small sigmas).
-  std::int32_t firstTap = 0, lastTap = static_cast<std::int32_t>(kernel.size()) - 1;
-  while (firstTap < lastTap && kernel[firstTap] == 0) ++firstTap;
-  while (lastTap > firstTap && kernel[lastTap] == 0) --lastTap;
+struct cGaussianSetup {
+  const std::vector<std::int32_t>& kernel;
+  std::int32_t w, h, n, ksum;
+  Painter::cExactDivisor divide;
+  std::int32_t firstTap, lastTap;  // taps outside weigh 0 (the ends of small sigmas)
 
-  // Per source row: opaque or not, and how many rows up to it are not.
-  std::vector<std::int32_t> translucentBefore;
-  if (vertical) {
-    std::vector<std::uint8_t> opaque(h);
-    Parallel::For(0, h, [&](std::int64_t y) {
-      opaque[y] = RowOpaque(source.Row(static_cast<std::int32_t>(y)), w);
-    });
-    translucentBefore.assign(std::size_t(h) + 1, 0);
-    for (std::int32_t y = 0; y < h; ++y) translucentBefore[y + 1] = translucentBefore[y] + !opaque[y];
+  explicit cGaussianSetup(const std::vector<std::int32_t>& k, std::int32_t width,
+                          std::int32_t height)
+      : kernel(k), w(width), h(height), n(static_cast<std::int32_t>(k.size() / 2)), ksum(0) {
+    for (std::int32_t v : kernel) ksum += v;
+    divide = Painter::cExactDivisor(static_cast<std::uint32_t>(ksum));
+    firstTap = 0;
+    lastTap = static_cast<std::int32_t>(kernel.size()) - 1;
+    while (firstTap < lastTap && kernel[firstTap] == 0) ++firstTap;
+    while (lastTap > firstTap && kernel[lastTap] == 0) --lastTap;
   }
+};
 
-  return ParallelRows(progress, h, [&](std::int32_t y) {
-    std::uint8_t* out = target.Row(y);
-    bool opaque;
-    if (vertical) {
-      const std::int32_t lo = ClampIndex(std::int64_t{y} - n, h);
-      const std::int32_t hi = ClampIndex(std::int64_t{y} + n, h);
-      opaque = translucentBefore[hi + 1] == translucentBefore[lo];
-    } else {
-      opaque = RowOpaque(source.Row(y), w);
-    }
+// Output row y of one pass: along the row `rowOf(y)` (vertical false) or down
+// the rows `rowOf(y + j - n)`, clamped to 0 .. h - 1 (vertical true). `opaque`
+// says that every sample the row reads has alpha 255.
+template <class RowOf>
+void GaussianRow(const cGaussianSetup& g, std::uint8_t* out, std::int32_t y, bool vertical,
+                 bool opaque, RowOf rowOf) {
+  const std::vector<std::int32_t>& kernel = g.kernel;
+  const std::int32_t w = g.w, h = g.h, n = g.n, ksum = g.ksum;
+  const std::int32_t firstTap = g.firstTap, lastTap = g.lastTap;
+  const Painter::cExactDivisor& divide = g.divide;
+  (void)firstTap;
+  (void)lastTap;
     auto& buf = Buffers();
 #if defined(__SSE2__)
     if (opaque && ksum > 0) {
@@ -349,12 +346,12 @@ bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
       bool paired;
       if (vertical) {
         paired = PairTaps(kernel, firstTap, lastTap, [&](std::size_t j) {
-          return source.Row(ClampIndex(std::int64_t{y} + std::int64_t(j) - n, h));
+          return rowOf(ClampIndex(std::int64_t{y} + std::int64_t(j) - n, h));
         }, pairs);
       } else {
         // The row with n edge pixels repeated on either side; tap j of
         // output x is padded pixel x + j.
-        const std::uint8_t* row = source.Row(y);
+        const std::uint8_t* row = rowOf(y);
         padded.resize((std::size_t(w) + 2 * std::size_t(n)) * 4);
         for (std::size_t i = 0; i < padded.size() / 4; ++i)
           std::memcpy(&padded[4 * i], row + 4 * ClampIndex(std::int64_t(i) - n, w), 4);
@@ -371,14 +368,14 @@ bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
     if (opaque && ksum > 0) {
       if (vertical) {
         OpaqueRow(out, w, kernel, ksum, divide, [&](std::size_t j, auto&& run) {
-          run(source.Row(ClampIndex(std::int64_t{y} + std::int64_t(j) - n, h)));
+          run(rowOf(ClampIndex(std::int64_t{y} + std::int64_t(j) - n, h)));
         });
       } else {
         // The row with n edge pixels repeated on either side.
         auto& line = buf.line;
         const std::size_t padded = std::size_t(w) + 2 * std::size_t(n);
         std::vector<std::uint8_t> bytes(padded * 4);
-        const std::uint8_t* row = source.Row(y);
+        const std::uint8_t* row = rowOf(y);
         for (std::size_t i = 0; i < padded; ++i)
           std::memcpy(&bytes[4 * i], row + 4 * ClampIndex(std::int64_t(i) - n, w), 4);
         (void)line;
@@ -425,13 +422,13 @@ bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
     if (vertical) {
       for (std::size_t j = 0; j < kernel.size(); ++j) {
         if (kernel[j] == 0) continue;
-        split(source.Row(ClampIndex(std::int64_t{y} + std::int64_t(j) - n, h)), w);
+        split(rowOf(ClampIndex(std::int64_t{y} + std::int64_t(j) - n, h)), w);
         accumulate(kernel[j], buf.a.data(), buf.r.data(), buf.g.data(), buf.b.data());
       }
     } else {
       const std::size_t padded = std::size_t(w) + 2 * std::size_t(n);
       std::vector<std::uint8_t> bytes(padded * 4);
-      const std::uint8_t* row = source.Row(y);
+      const std::uint8_t* row = rowOf(y);
       for (std::size_t i = 0; i < padded; ++i)
         std::memcpy(&bytes[4 * i], row + 4 * ClampIndex(std::int64_t(i) - n, w), 4);
       split(bytes.data(), padded);
@@ -443,8 +440,97 @@ bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
     }
     for (std::int32_t x = 0; x < w; ++x)
       StorePixelFromSums(out + 4 * x, sa[x], st[x], sr[x], sg[x], sb[x], ksum);
+}
+
+bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
+                  const std::vector<std::int32_t>& kernel, bool vertical,
+                  Pattern::cProgress& progress) {
+  const std::int32_t w = source.width, h = source.height;
+  const cGaussianSetup g(kernel, w, h);
+  const std::int32_t n = g.n;
+
+  // Per source row: opaque or not, and how many rows up to it are not.
+  std::vector<std::int32_t> translucentBefore;
+  if (vertical) {
+    std::vector<std::uint8_t> opaque(h);
+    Parallel::For(0, h, [&](std::int64_t y) {
+      opaque[y] = RowOpaque(source.Row(static_cast<std::int32_t>(y)), w);
+    });
+    translucentBefore.assign(std::size_t(h) + 1, 0);
+    for (std::int32_t y = 0; y < h; ++y) translucentBefore[y + 1] = translucentBefore[y] + !opaque[y];
+  }
+
+  return ParallelRows(progress, h, [&](std::int32_t y) {
+    bool opaque;
+    if (vertical) {
+      const std::int32_t lo = ClampIndex(std::int64_t{y} - n, h);
+      const std::int32_t hi = ClampIndex(std::int64_t{y} + n, h);
+      opaque = translucentBefore[hi + 1] == translucentBefore[lo];
+    } else {
+      opaque = RowOpaque(source.Row(y), w);
+    }
+    GaussianRow(g, target.Row(y), y, vertical, opaque,
+                [&source](std::int32_t r) { return source.Row(r); });
   });
 }
+
+namespace {
+
+// Both passes at once over bands of output rows: each band walks down its
+// rows keeping the 2n + 1 rows of the first pass that the second pass needs
+// next in a ring, so no picture-sized intermediate is written and read back
+// (a band recomputes the n first-pass rows above it and below it). Every
+// output row reads exactly the first-pass rows that the two-pass form gives
+// it, so any banding gives the same bytes. Two progress steps per row.
+bool FusedGaussian(Painter::cPicture& target, const Painter::cPicture& source,
+                   const std::vector<std::int32_t>& kernel, std::int32_t band,
+                   Pattern::cProgress& progress) {
+  const std::int32_t w = source.width, h = source.height;
+  const cGaussianSetup g(kernel, w, h);
+  const std::int32_t n = g.n, ring = 2 * n + 1;
+  const std::size_t rowBytes = std::size_t(w) * 4;
+  std::atomic<std::int32_t> step{progress.GetPos() + 1};
+  std::atomic<bool> stop{false};
+  Parallel::cLoopOptions options;
+  options.cancelled = [&stop] { return stop.load(std::memory_order_relaxed); };
+  const std::int32_t bands = (h + band - 1) / band;
+  Parallel::For(
+      0, bands,
+      [&](std::int64_t b) {
+        const std::int32_t y0 = static_cast<std::int32_t>(b) * band;
+        const std::int32_t y1 = std::min(h, y0 + band);
+        thread_local std::vector<std::uint8_t> rows, opaque;
+        rows.resize(rowBytes * ring);
+        opaque.resize(ring);
+        auto slot = [&](std::int32_t r) { return std::size_t(r % ring); };
+        std::int32_t next = std::max(0, y0 - n);  // first-pass row to make next
+        for (std::int32_t y = y0; y < y1; ++y) {
+          if (progress.IsCancelled()) {
+            stop.store(true, std::memory_order_relaxed);
+            return;
+          }
+          progress.SetPos(step.fetch_add(1));
+          for (; next <= std::min(h - 1, y + n); ++next) {
+            const std::uint8_t* in = source.Row(next);
+            std::uint8_t* first = rows.data() + slot(next) * rowBytes;
+            GaussianRow(g, first, next, false, RowOpaque(in, w),
+                        [in](std::int32_t) { return in; });
+            opaque[slot(next)] = RowOpaque(first, w);
+          }
+          bool allOpaque = true;
+          for (std::int32_t r = std::max(0, y - n); r <= std::min(h - 1, y + n); ++r)
+            allOpaque = allOpaque && opaque[slot(r)];
+          progress.SetPos(step.fetch_add(1));
+          GaussianRow(g, target.Row(y), y, true, allOpaque, [&](std::int32_t r) {
+            return static_cast<const std::uint8_t*>(rows.data() + slot(r) * rowBytes);
+          });
+        }
+      },
+      options);
+  return !progress.IsCancelled();
+}
+
+}  // namespace
 
 bool cGaussianBlurFilter::Apply(Painter::cPicture& target, const Painter::cPicture& source,
                                 const cRect&, const cRect&, Pattern::cProgress& progress) {
@@ -452,6 +538,16 @@ bool cGaussianBlurFilter::Apply(Painter::cPicture& target, const Painter::cPictu
   // The kernel of the current radius, clamped to its range (a damaged record
   // may hold 0, a negative or a huge radius).
   const std::vector<std::int32_t> k = Kernel(Clamped().radius);
+  // Bands of at least 8n rows keep the recomputed rows below a quarter; a
+  // picture too short for a few such bands per thread takes the two passes.
+  const std::int32_t n = static_cast<std::int32_t>(k.size() / 2);
+  const std::int32_t threads = Parallel::ThreadCount();
+  const std::int32_t shortest = std::max<std::int32_t>(32, 8 * n);
+  if (source.height >= 2 * shortest * threads) {
+    const std::int32_t band = std::max(shortest, source.height / (4 * threads));
+    progress.Begin(2 * source.height, 0);
+    return FusedGaussian(target, source, k, band, progress);
+  }
   Painter::cPicture temp;
   if (!temp.Create32(source.width, source.height)) return false;
   progress.Begin(2 * source.height, 0);

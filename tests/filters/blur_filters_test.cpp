@@ -253,6 +253,37 @@ TEST(GaussianBlur, QuotientsAtAndJustBelowAMultipleOfTheKernelSum) {
   }
 }
 
+TEST(GaussianBlur, TallPicturesInBandsMatchTheRule) {
+  // Pictures tall enough for both passes to run in bands of rows (each band
+  // remaking the first-pass rows at its edges), on 1 and 2 threads: opaque,
+  // translucent, and opaque with one translucent row inside a band.
+  auto mixed = Opaque(37, 170, 4);
+  for (int x = 0; x < 37; ++x) mixed.PixelAt(x, 77)[3] = static_cast<std::uint8_t>(x * 7);
+  const Painter::cPicture pictures[] = {Opaque(37, 170, 3), Random(37, 170, 8), mixed};
+  for (int threads : {1, 2}) {
+    cThreadCount count(threads);
+    for (float sigma : {1.3f, 2.0f}) {
+      for (const auto& source : pictures) {
+        SCOPED_TRACE(testing::Message() << threads << " threads, sigma " << sigma);
+        cGaussianBlurFilter f;
+        f.radius = sigma;
+        f.BuildKernel();
+        bool ok = false;
+        const auto out = ApplyTo(f, source, &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(SamePixels(out, GaussianReference(source, f.kernel)));
+        // Two steps per row, every one reported.
+        Painter::cPicture target = Filled(37, 170, 0);
+        Pattern::cProgress progress;
+        const cRect r(0, 0, 37, 170);
+        ASSERT_TRUE(f.Apply(target, source, r, r, progress));
+        EXPECT_EQ(progress.GetRange(), 340);
+        EXPECT_EQ(progress.GetPos(), 340);
+      }
+    }
+  }
+}
+
 TEST(GaussianBlur, OpaqueRowsBesideTransparentOnes) {
   // Opaque rows far from and near a translucent band: the all-opaque path and
   // the general one must meet without a seam.
