@@ -499,9 +499,9 @@ bool FusedGaussian(Painter::cPicture& target, const Painter::cPicture& source,
       [&](std::int64_t b) {
         const std::int32_t y0 = static_cast<std::int32_t>(b) * band;
         const std::int32_t y1 = std::min(h, y0 + band);
-        thread_local std::vector<std::uint8_t> rows, opaque;
-        rows.resize(rowBytes * ring);
-        opaque.resize(ring);
+        // Per band, not per thread: a ring of a wide picture with a large
+        // kernel should not stay allocated in every worker after the run.
+        std::vector<std::uint8_t> rows(rowBytes * ring), opaque(ring);
         auto slot = [&](std::int32_t r) { return std::size_t(r % ring); };
         std::int32_t next = std::max(0, y0 - n);  // first-pass row to make next
         for (std::int32_t y = y0; y < y1; ++y) {
