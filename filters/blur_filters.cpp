@@ -9,6 +9,10 @@
 #include "foundation/parallel.h"
 #include "raster/exact_divide.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Morlaven {
 
 namespace {
@@ -317,6 +321,100 @@ bool BoxLevelColumns(Painter::cPicture& target, const Painter::cPicture& source,
   return !progress.IsCancelled();
 }
 
+#if defined(__SSE2__)
+
+// n / d truncated for sums below 2^24, four at a time: the float quotient is
+// within one of the true one, and the remainder n - q d (exact in floats, as
+// every term is an integer below 2^24) puts it right.
+inline __m128i DivideSums(__m128i sum, __m128 inverse, __m128 divisor) {
+  const __m128 n = _mm_cvtepi32_ps(sum);
+  __m128i q = _mm_cvttps_epi32(_mm_mul_ps(n, inverse));
+  const __m128 rest = _mm_sub_ps(n, _mm_mul_ps(_mm_cvtepi32_ps(q), divisor));
+  q = _mm_add_epi32(q, _mm_castps_si128(_mm_cmplt_ps(rest, _mm_setzero_ps())));
+  return _mm_sub_epi32(q, _mm_castps_si128(_mm_cmpge_ps(rest, divisor)));
+}
+
+// Byte i of the output is sum_j k_j tap_j[i] / ksum (truncated) for i in
+// [0, bytes): taps come in pairs, each pair multiplied and added at once
+// (pmaddwd) with its two weights packed in `pairWeights`. Every weight is below
+// 2^15 and every sum below 2^24, so 32-bit lanes hold them exactly. 32 bytes
+// are summed in registers over all taps before they are stored.
+void WeightedBytes(std::uint8_t* out, std::int32_t bytes, const std::uint8_t* const* taps,
+                   const std::int32_t* pairWeights, std::size_t pairs, std::int32_t ksum,
+                   const Painter::cExactDivisor& divide, const std::int32_t* weights) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128 divisor = _mm_set1_ps(static_cast<float>(ksum));
+  const __m128 inverse = _mm_set1_ps(1.0f / static_cast<float>(ksum));
+  std::int32_t i = 0;
+  for (; i + 32 <= bytes; i += 32) {
+    __m128i acc[8];
+    for (auto& a : acc) a = zero;
+    for (std::size_t m = 0; m < pairs; ++m) {
+      const std::uint8_t* pa = taps[2 * m] + i;
+      const std::uint8_t* pb = taps[2 * m + 1] + i;
+      const __m128i k = _mm_set1_epi32(pairWeights[m]);
+      for (int half = 0; half < 2; ++half) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pa + 16 * half));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb + 16 * half));
+        const __m128i lo = _mm_unpacklo_epi8(a, b);
+        const __m128i hi = _mm_unpackhi_epi8(a, b);
+        __m128i* s = acc + 4 * half;
+        s[0] = _mm_add_epi32(s[0], _mm_madd_epi16(_mm_unpacklo_epi8(lo, zero), k));
+        s[1] = _mm_add_epi32(s[1], _mm_madd_epi16(_mm_unpackhi_epi8(lo, zero), k));
+        s[2] = _mm_add_epi32(s[2], _mm_madd_epi16(_mm_unpacklo_epi8(hi, zero), k));
+        s[3] = _mm_add_epi32(s[3], _mm_madd_epi16(_mm_unpackhi_epi8(hi, zero), k));
+      }
+    }
+    for (int half = 0; half < 2; ++half) {
+      const __m128i* s = acc + 4 * half;
+      const __m128i q01 = _mm_packs_epi32(DivideSums(s[0], inverse, divisor),
+                                          DivideSums(s[1], inverse, divisor));
+      const __m128i q23 = _mm_packs_epi32(DivideSums(s[2], inverse, divisor),
+                                          DivideSums(s[3], inverse, divisor));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 16 * half),
+                       _mm_packus_epi16(q01, q23));
+    }
+  }
+  for (; i < bytes; ++i) {
+    std::uint32_t sum = 0;
+    for (std::size_t j = 0; j < 2 * pairs; ++j)
+      sum += static_cast<std::uint32_t>(weights[j]) * taps[j][i];
+    out[i] = static_cast<std::uint8_t>(divide.Divide(sum));
+  }
+}
+
+// The taps of one output row with a weight other than 0, in pairs (an odd
+// one out pairs with a zero weight); false when a weight does not fit the
+// 16-bit multiplier (sigma below about 0.8), which leaves the float path.
+struct cTapPairs {
+  std::vector<const std::uint8_t*> taps;
+  std::vector<std::int32_t> weights, pairWeights;
+};
+
+template <class Tap>
+bool PairTaps(const std::vector<std::int32_t>& kernel, std::int32_t firstTap,
+              std::int32_t lastTap, Tap tap, cTapPairs& out) {
+  out.taps.clear();
+  out.weights.clear();
+  out.pairWeights.clear();
+  for (std::int32_t j = firstTap; j <= lastTap; ++j) {
+    if (kernel[j] > 32767) return false;
+    out.taps.push_back(tap(static_cast<std::size_t>(j)));
+    out.weights.push_back(kernel[j]);
+  }
+  if (out.taps.size() % 2) {
+    out.taps.push_back(out.taps.front());
+    out.weights.push_back(0);
+  }
+  for (std::size_t m = 0; m < out.taps.size() / 2; ++m)
+    out.pairWeights.push_back(static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(out.weights[2 * m]) |
+        static_cast<std::uint32_t>(out.weights[2 * m + 1]) << 16));
+  return true;
+}
+
+#endif
+
 bool RowOpaque(const std::uint8_t* row, std::int32_t w) {
   for (std::int32_t x = 0; x < w; ++x)
     if (row[4 * x + 3] != 255) return false;
@@ -325,61 +423,88 @@ bool RowOpaque(const std::uint8_t* row, std::int32_t w) {
 
 }  // namespace
 
-bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
-                  const std::vector<std::int32_t>& kernel, bool vertical,
-                  Pattern::cProgress& progress) {
-  const std::int32_t w = source.width, h = source.height;
-  const std::int32_t n = static_cast<std::int32_t>(kernel.size() / 2);
-  std::int32_t ksum = 0;
-  for (std::int32_t k : kernel) ksum += k;
-  const Painter::cExactDivisor divide(static_cast<std::uint32_t>(ksum));
+struct cGaussianSetup {
+  const std::vector<std::int32_t>& kernel;
+  std::int32_t w, h, n, ksum;
+  Painter::cExactDivisor divide;
+  std::int32_t firstTap, lastTap;  // taps outside weigh 0 (the ends of small sigmas)
 
-  // Per source row: opaque or not, and how many rows up to it are not.
-  std::vector<std::int32_t> translucentBefore;
-  if (vertical) {
-    std::vector<std::uint8_t> opaque(h);
-    Parallel::For(0, h, [&](std::int64_t y) {
-      opaque[y] = RowOpaque(source.Row(static_cast<std::int32_t>(y)), w);
-    });
-    translucentBefore.assign(std::size_t(h) + 1, 0);
-    for (std::int32_t y = 0; y < h; ++y) translucentBefore[y + 1] = translucentBefore[y] + !opaque[y];
+  explicit cGaussianSetup(const std::vector<std::int32_t>& k, std::int32_t width,
+                          std::int32_t height)
+      : kernel(k), w(width), h(height), n(static_cast<std::int32_t>(k.size() / 2)), ksum(0) {
+    for (std::int32_t v : kernel) ksum += v;
+    divide = Painter::cExactDivisor(static_cast<std::uint32_t>(ksum));
+    firstTap = 0;
+    lastTap = static_cast<std::int32_t>(kernel.size()) - 1;
+    while (firstTap < lastTap && kernel[firstTap] == 0) ++firstTap;
+    while (lastTap > firstTap && kernel[lastTap] == 0) --lastTap;
+    rowBoxes = ksum > 0 && MakeBoxLevels(kernel, w, rowLevels);
   }
-  cBoxLevels levels;
-  const bool boxes = ksum > 0 && MakeBoxLevels(kernel, vertical ? h : w, levels);
-  if (vertical && boxes && translucentBefore[h] == 0)
-    return BoxLevelColumns(target, source, n, levels, divide, progress);
+  // The kernel as boxes for rows (false when not worth it or not exact).
+  cBoxLevels rowLevels;
+  bool rowBoxes = false;
+};
 
-  return ParallelRows(progress, h, [&](std::int32_t y) {
-    std::uint8_t* out = target.Row(y);
-    bool opaque;
-    if (vertical) {
-      const std::int32_t lo = ClampIndex(std::int64_t{y} - n, h);
-      const std::int32_t hi = ClampIndex(std::int64_t{y} + n, h);
-      opaque = translucentBefore[hi + 1] == translucentBefore[lo];
-    } else {
-      opaque = RowOpaque(source.Row(y), w);
-    }
+// Output row y of one pass: along the row `rowOf(y)` (vertical false) or down
+// the rows `rowOf(y + j - n)`, clamped to 0 .. h - 1 (vertical true). `opaque`
+// says that every sample the row reads has alpha 255.
+template <class RowOf>
+void GaussianRow(const cGaussianSetup& g, std::uint8_t* out, std::int32_t y, bool vertical,
+                 bool opaque, RowOf rowOf) {
+  const std::vector<std::int32_t>& kernel = g.kernel;
+  const std::int32_t w = g.w, h = g.h, n = g.n, ksum = g.ksum;
+  const std::int32_t firstTap = g.firstTap, lastTap = g.lastTap;
+  const Painter::cExactDivisor& divide = g.divide;
+  (void)firstTap;
+  (void)lastTap;
     auto& buf = Buffers();
+    if (opaque && ksum > 0 && !vertical && g.rowBoxes) {
+      // Few distinct weights over many taps (large sigma): the box sums of a
+      // running total beat any per-tap form.
+      const std::size_t padded = std::size_t(w) + 2 * std::size_t(n);
+      buf.line.resize((padded + 1) * 4);
+      buf.acc.resize(std::size_t(w) * 4);
+      LinePrefix(rowOf(y), 4, w, n, buf.line.data());
+      BoxSums(buf.line.data(), w, n, g.rowLevels, buf.acc.data());
+      for (std::int32_t x = 0; x < w; ++x) StoreOpaque(out + 4 * x, &buf.acc[4 * std::size_t(x)], divide);
+      return;
+    }
+#if defined(__SSE2__)
+    if (opaque && ksum > 0) {
+      thread_local cTapPairs pairs;
+      thread_local std::vector<std::uint8_t> padded;
+      bool paired;
+      if (vertical) {
+        paired = PairTaps(kernel, firstTap, lastTap, [&](std::size_t j) {
+          return rowOf(ClampIndex(std::int64_t{y} + std::int64_t(j) - n, h));
+        }, pairs);
+      } else {
+        // The row with n edge pixels repeated on either side; tap j of
+        // output x is padded pixel x + j.
+        const std::uint8_t* row = rowOf(y);
+        padded.resize((std::size_t(w) + 2 * std::size_t(n)) * 4);
+        for (std::size_t i = 0; i < padded.size() / 4; ++i)
+          std::memcpy(&padded[4 * i], row + 4 * ClampIndex(std::int64_t(i) - n, w), 4);
+        paired = PairTaps(kernel, firstTap, lastTap,
+                          [&](std::size_t j) { return padded.data() + 4 * j; }, pairs);
+      }
+      if (paired) {
+        WeightedBytes(out, 4 * w, pairs.taps.data(), pairs.pairWeights.data(),
+                      pairs.pairWeights.size(), ksum, divide, pairs.weights.data());
+        return;
+      }
+    }
+#endif
     if (opaque && ksum > 0) {
       if (vertical) {
         OpaqueRow(out, w, kernel, ksum, divide, [&](std::size_t j, auto&& run) {
-          run(source.Row(ClampIndex(std::int64_t{y} + std::int64_t(j) - n, h)));
+          run(rowOf(ClampIndex(std::int64_t{y} + std::int64_t(j) - n, h)));
         });
       } else {
         // The row with n edge pixels repeated on either side.
-        auto& line = buf.line;
         const std::size_t padded = std::size_t(w) + 2 * std::size_t(n);
-        const std::uint8_t* row = source.Row(y);
-        if (boxes) {
-          line.resize((padded + 1) * 4);
-          auto& acc = buf.acc;
-          acc.resize(std::size_t(w) * 4);
-          LinePrefix(row, 4, w, n, line.data());
-          BoxSums(line.data(), w, n, levels, acc.data());
-          for (std::int32_t x = 0; x < w; ++x) StoreOpaque(out + 4 * x, &acc[4 * std::size_t(x)], divide);
-          return;
-        }
         std::vector<std::uint8_t> bytes(padded * 4);
+        const std::uint8_t* row = rowOf(y);
         for (std::size_t i = 0; i < padded; ++i)
           std::memcpy(&bytes[4 * i], row + 4 * ClampIndex(std::int64_t(i) - n, w), 4);
         OpaqueRow(out, w, kernel, ksum, divide,
@@ -425,13 +550,13 @@ bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
     if (vertical) {
       for (std::size_t j = 0; j < kernel.size(); ++j) {
         if (kernel[j] == 0) continue;
-        split(source.Row(ClampIndex(std::int64_t{y} + std::int64_t(j) - n, h)), w);
+        split(rowOf(ClampIndex(std::int64_t{y} + std::int64_t(j) - n, h)), w);
         accumulate(kernel[j], buf.a.data(), buf.r.data(), buf.g.data(), buf.b.data());
       }
     } else {
       const std::size_t padded = std::size_t(w) + 2 * std::size_t(n);
       std::vector<std::uint8_t> bytes(padded * 4);
-      const std::uint8_t* row = source.Row(y);
+      const std::uint8_t* row = rowOf(y);
       for (std::size_t i = 0; i < padded; ++i)
         std::memcpy(&bytes[4 * i], row + 4 * ClampIndex(std::int64_t(i) - n, w), 4);
       split(bytes.data(), padded);
@@ -443,8 +568,100 @@ bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
     }
     for (std::int32_t x = 0; x < w; ++x)
       StorePixelFromSums(out + 4 * x, sa[x], st[x], sr[x], sg[x], sb[x], ksum);
+}
+
+bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
+                  const std::vector<std::int32_t>& kernel, bool vertical,
+                  Pattern::cProgress& progress) {
+  const std::int32_t w = source.width, h = source.height;
+  const cGaussianSetup g(kernel, w, h);
+  const std::int32_t n = g.n;
+
+  // Per source row: opaque or not, and how many rows up to it are not.
+  std::vector<std::int32_t> translucentBefore;
+  if (vertical) {
+    std::vector<std::uint8_t> opaque(h);
+    Parallel::For(0, h, [&](std::int64_t y) {
+      opaque[y] = RowOpaque(source.Row(static_cast<std::int32_t>(y)), w);
+    });
+    translucentBefore.assign(std::size_t(h) + 1, 0);
+    for (std::int32_t y = 0; y < h; ++y) translucentBefore[y + 1] = translucentBefore[y] + !opaque[y];
+    cBoxLevels levels;
+    if (translucentBefore[h] == 0 && g.ksum > 0 && MakeBoxLevels(kernel, h, levels))
+      return BoxLevelColumns(target, source, n, levels, g.divide, progress);
+  }
+
+  return ParallelRows(progress, h, [&](std::int32_t y) {
+    bool opaque;
+    if (vertical) {
+      const std::int32_t lo = ClampIndex(std::int64_t{y} - n, h);
+      const std::int32_t hi = ClampIndex(std::int64_t{y} + n, h);
+      opaque = translucentBefore[hi + 1] == translucentBefore[lo];
+    } else {
+      opaque = RowOpaque(source.Row(y), w);
+    }
+    GaussianRow(g, target.Row(y), y, vertical, opaque,
+                [&source](std::int32_t r) { return source.Row(r); });
   });
 }
+
+namespace {
+
+// Both passes at once over bands of output rows: each band walks down its
+// rows keeping the 2n + 1 rows of the first pass that the second pass needs
+// next in a ring, so no picture-sized intermediate is written and read back
+// (a band recomputes the n first-pass rows above it and below it). Every
+// output row reads exactly the first-pass rows that the two-pass form gives
+// it, so any banding gives the same bytes. Two progress steps per row.
+bool FusedGaussian(Painter::cPicture& target, const Painter::cPicture& source,
+                   const std::vector<std::int32_t>& kernel, std::int32_t band,
+                   Pattern::cProgress& progress) {
+  const std::int32_t w = source.width, h = source.height;
+  const cGaussianSetup g(kernel, w, h);
+  const std::int32_t n = g.n, ring = 2 * n + 1;
+  const std::size_t rowBytes = std::size_t(w) * 4;
+  std::atomic<std::int32_t> step{progress.GetPos() + 1};
+  std::atomic<bool> stop{false};
+  Parallel::cLoopOptions options;
+  options.cancelled = [&stop] { return stop.load(std::memory_order_relaxed); };
+  const std::int32_t bands = (h + band - 1) / band;
+  Parallel::For(
+      0, bands,
+      [&](std::int64_t b) {
+        const std::int32_t y0 = static_cast<std::int32_t>(b) * band;
+        const std::int32_t y1 = std::min(h, y0 + band);
+        // Per band, not per thread: a ring of a wide picture with a large
+        // kernel should not stay allocated in every worker after the run.
+        std::vector<std::uint8_t> rows(rowBytes * ring), opaque(ring);
+        auto slot = [&](std::int32_t r) { return std::size_t(r % ring); };
+        std::int32_t next = std::max(0, y0 - n);  // first-pass row to make next
+        for (std::int32_t y = y0; y < y1; ++y) {
+          if (progress.IsCancelled()) {
+            stop.store(true, std::memory_order_relaxed);
+            return;
+          }
+          progress.SetPos(step.fetch_add(1));
+          for (; next <= std::min(h - 1, y + n); ++next) {
+            const std::uint8_t* in = source.Row(next);
+            std::uint8_t* first = rows.data() + slot(next) * rowBytes;
+            GaussianRow(g, first, next, false, RowOpaque(in, w),
+                        [in](std::int32_t) { return in; });
+            opaque[slot(next)] = RowOpaque(first, w);
+          }
+          bool allOpaque = true;
+          for (std::int32_t r = std::max(0, y - n); r <= std::min(h - 1, y + n); ++r)
+            allOpaque = allOpaque && opaque[slot(r)];
+          progress.SetPos(step.fetch_add(1));
+          GaussianRow(g, target.Row(y), y, true, allOpaque, [&](std::int32_t r) {
+            return static_cast<const std::uint8_t*>(rows.data() + slot(r) * rowBytes);
+          });
+        }
+      },
+      options);
+  return !progress.IsCancelled();
+}
+
+}  // namespace
 
 bool cGaussianBlurFilter::Apply(Painter::cPicture& target, const Painter::cPicture& source,
                                 const cRect&, const cRect&, Pattern::cProgress& progress) {
@@ -464,6 +681,20 @@ bool cGaussianBlurFilter::Convolve(Painter::cPicture& target, const Painter::cPi
                                    const std::vector<std::int32_t>& k,
                                    Pattern::cProgress& progress) {
   if (!PicturesFit(target, source)) return false;
+  // Bands of at least 8n rows keep the recomputed rows below a quarter; a
+  // picture too short for a few such bands per thread takes the two passes.
+  const std::int32_t n = static_cast<std::int32_t>(k.size() / 2);
+  const std::int32_t threads = Parallel::ThreadCount();
+  const std::int32_t shortest = std::max<std::int32_t>(32, 8 * n);
+  // In place (the sketches blur their own working picture) the fused form
+  // would read rows it has already written; the two passes go through a
+  // temporary picture and are safe.
+  const bool inPlace = source.height > 0 && target.Row(0) == source.Row(0);
+  if (!inPlace && source.height >= 2 * std::int64_t{shortest} * threads) {
+    const std::int32_t band = std::max(shortest, source.height / (4 * threads));
+    progress.Begin(2 * source.height, 0);
+    return FusedGaussian(target, source, k, band, progress);
+  }
   Painter::cPicture temp;
   if (!temp.Create32(source.width, source.height)) return false;
   progress.Begin(2 * source.height, 0);

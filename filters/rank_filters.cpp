@@ -10,6 +10,10 @@
 #include "foundation/parallel.h"
 #include "raster/channel.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Morlaven {
 
 namespace {
@@ -26,93 +30,126 @@ struct cLumaTables {
 };
 const cLumaTables kLuma;
 
-constexpr int kKeys = 219;  // L runs from 0 to 218
 
-// Keys L x A of every pixel of a picture, into a buffer that every pass of
-// a run reuses.
-void WeightedKeys(const Painter::cPicture& p, std::vector<std::int32_t>& keys) {
-  keys.resize(std::size_t(p.width) * p.height);
-  Parallel::For(0, p.height, [&](std::int64_t y) {
-    const std::uint8_t* row = p.Row(static_cast<std::int32_t>(y));
-    std::int32_t* k = keys.data() + y * p.width;
-    for (std::int32_t x = 0; x < p.width; ++x) k[x] = LumaKey(row + 4 * x) * row[4 * x + 3];
-  });
+// The 3 x 3 choice, in two separable steps on composite keys: 16 x (L x A)
+// plus the scan position in the low 4 bits, so that one minimum or maximum
+// settles ties as the ordered scan does. The minimum adds the position
+// (the first of equal smallest keys wins); the maximum adds 15 - position (the
+// first of equal largest keys wins, and a largest key of 0 leaves the pixel
+// itself). With position 3 k + l for row k and column l of the window, the row
+// step takes the best of each row over l and the column step adds 3 k (or
+// subtracts it) and takes the best over k. Composites stay below 2^20, exact
+// in floats, whose minimum and maximum are single SSE instructions.
+template <bool kMaximum>
+inline float Better(float a, float b) {
+  return kMaximum ? (a > b ? a : b) : (a < b ? a : b);
 }
 
-// One pass of the 3 x 3 choice from snapshot into work. `Better(candidate,
-// winner)` says when a neighbour replaces the winner; `start` is the winner's
-// key before the scan (the first neighbour's for the minimum, 0 for the maximum
-// with the pixel itself as winner).
+#if defined(__SSE2__)
 template <bool kMaximum>
-bool RankPass(Painter::cPicture& work, const Painter::cPicture& snapshot,
-              std::vector<std::int32_t>& keys, Pattern::cProgress& progress) {
-  WeightedKeys(snapshot, keys);
-  const std::int32_t w = snapshot.width, h = snapshot.height;
-  // Pixels at the picture's border scan the neighbours that exist.
-  auto border = [&](std::uint8_t* out, std::int32_t x, std::int32_t y) {
-    std::int32_t bestX = x, bestY = y;
-    std::int32_t best = 0;
-    bool first = true;
-    for (std::int32_t ny = y - 1; ny <= y + 1; ++ny) {
-      if (ny < 0 || ny >= h) continue;
-      for (std::int32_t nx = x - 1; nx <= x + 1; ++nx) {
-        if (nx < 0 || nx >= w) continue;
-        const std::int32_t k = keys[std::size_t(ny) * w + nx];
-        if (kMaximum ? k > best : (first || k < best)) {
-          best = k;
-          bestX = nx;
-          bestY = ny;
-        }
-        first = false;
+inline __m128 Better(__m128 a, __m128 b) {
+  return kMaximum ? _mm_max_ps(a, b) : _mm_min_ps(a, b);
+}
+#endif
+
+// Row step: `best[x]` is the best composite of pixels x - 1 .. x + 1 of the
+// row that exist, with its column l = dx + 1.
+template <bool kMaximum>
+void RowChoice(const std::uint8_t* row, std::int32_t w, float* keys, float* best) {
+  const float sign = kMaximum ? -1.0f : 1.0f, base = kMaximum ? 15.0f : 0.0f;
+  for (std::int32_t x = 0; x < w; ++x)
+    keys[x] = static_cast<float>(LumaKey(row + 4 * x) * row[4 * x + 3] * 16) + base;
+  if (w == 1) {
+    best[0] = keys[0] + sign;
+    return;
+  }
+  best[0] = Better<kMaximum>(keys[0] + sign, keys[1] + 2 * sign);
+  std::int32_t x = 1;
+#if defined(__SSE2__)
+  const __m128 one = _mm_set1_ps(sign), two = _mm_set1_ps(2 * sign);
+  for (; x + 5 <= w; x += 4) {
+    const __m128 left = _mm_loadu_ps(keys + x - 1);
+    const __m128 centre = _mm_add_ps(_mm_loadu_ps(keys + x), one);
+    const __m128 right = _mm_add_ps(_mm_loadu_ps(keys + x + 1), two);
+    _mm_storeu_ps(best + x, Better<kMaximum>(Better<kMaximum>(left, centre), right));
+  }
+#endif
+  for (; x < w - 1; ++x)
+    best[x] = Better<kMaximum>(Better<kMaximum>(keys[x - 1], keys[x] + sign), keys[x + 1] + 2 * sign);
+  best[w - 1] = Better<kMaximum>(keys[w - 2], keys[w - 1] + sign);
+}
+
+// One pass from `in` into `out` (never the same picture), through the row
+// composites in `rows`.
+template <bool kMaximum>
+bool RankPass(Painter::cPicture& out, const Painter::cPicture& in, std::vector<float>& rows,
+              Pattern::cProgress& progress) {
+  const std::int32_t w = in.width, h = in.height;
+  rows.resize(std::size_t(w) * h);
+  Parallel::For(0, h, [&](std::int64_t y) {
+    thread_local std::vector<float> keys;
+    keys.resize(w);
+    RowChoice<kMaximum>(in.Row(static_cast<std::int32_t>(y)), w, keys.data(),
+                        rows.data() + y * w);
+  });
+  // Byte offsets of the nine window positions from the centre pixel.
+  std::ptrdiff_t offset[16] = {};
+  for (int order = 0; order < 9; ++order)
+    offset[order] = (order / 3 - 1) * std::ptrdiff_t{in.stride} + (order % 3 - 1) * 4;
+  return ParallelRows(progress, h, [&](std::int32_t y) {
+    thread_local std::vector<std::int32_t> chosen;
+    chosen.resize(w);
+    const float step = kMaximum ? -3.0f : 3.0f;
+    const float* above = y > 0 ? rows.data() + std::size_t(y - 1) * w : nullptr;
+    const float* centre = rows.data() + std::size_t(y) * w;
+    const float* below = y + 1 < h ? rows.data() + std::size_t(y + 1) * w : nullptr;
+    std::int32_t x = 0;
+#if defined(__SSE2__)
+    if (above && below) {
+      const __m128 one = _mm_set1_ps(step), two = _mm_set1_ps(2 * step);
+      for (; x + 4 <= w; x += 4) {
+        const __m128 best = Better<kMaximum>(
+            Better<kMaximum>(_mm_loadu_ps(above + x), _mm_add_ps(_mm_loadu_ps(centre + x), one)),
+            _mm_add_ps(_mm_loadu_ps(below + x), two));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(chosen.data() + x), _mm_cvttps_epi32(best));
       }
     }
-    std::memcpy(out + 4 * x, snapshot.PixelAt(bestX, bestY), 4);
-  };
-  return ParallelRows(progress, h, [&](std::int32_t y) {
-    std::uint8_t* out = work.Row(y);
-    if (y == 0 || y == h - 1 || w < 3) {
-      for (std::int32_t x = 0; x < w; ++x) border(out, x, y);
-      return;
+#endif
+    for (; x < w; ++x) {
+      float best = centre[x] + step;
+      if (above) best = Better<kMaximum>(above[x], best);
+      if (below) best = Better<kMaximum>(best, below[x] + 2 * step);
+      chosen[x] = static_cast<std::int32_t>(best);
     }
-    border(out, 0, y);
-    border(out, w - 1, y);
-    // Inside, all nine neighbours exist. Each key carries its scan position
-    // (0..8) in 4 low bits so that one minimum or maximum also settles ties:
-    // the minimum takes the first of equal smallest keys; the maximum stores
-    // 15 - position, so the first of equal largest keys wins, and a largest
-    // key of 0 leaves the pixel itself.
-    const std::int32_t* rows[3] = {&keys[std::size_t(y - 1) * w], &keys[std::size_t(y) * w],
-                                   &keys[std::size_t(y + 1) * w]};
-    for (std::int32_t x = 1; x < w - 1; ++x) {
-      std::int32_t best = kMaximum ? -1 : INT32_MAX;
-      for (int k = 0; k < 3; ++k)
-        for (int l = 0; l < 3; ++l) {
-          const std::int32_t order = 3 * k + l;
-          const std::int32_t v = rows[k][x + l - 1] * 16 + (kMaximum ? 15 - order : order);
-          best = kMaximum ? std::max(best, v) : std::min(best, v);
-        }
-      std::int32_t order = kMaximum ? 15 - (best & 15) : best & 15;
-      if (kMaximum && (best >> 4) == 0) order = 4;
-      std::memcpy(out + 4 * x, snapshot.PixelAt(x + order % 3 - 1, y + order / 3 - 1), 4);
+    const std::uint8_t* from = in.Row(y);
+    std::uint8_t* to = out.Row(y);
+    for (x = 0; x < w; ++x) {
+      const std::int32_t c = chosen[x];
+      std::int32_t order = kMaximum ? 15 - (c & 15) : c & 15;
+      if (kMaximum && (c >> 4) == 0) order = 4;
+      std::memcpy(to + 4 * x, from + 4 * x + offset[order], 4);
     }
   });
 }
 
+// Passes alternate between the target and one temporary picture, so that
+// the last one writes the target; the first reads the source.
 template <bool kMaximum>
 bool RunRank(Painter::cPicture& target, const Painter::cPicture& source, std::int32_t repeat,
              Pattern::cProgress& progress) {
   if (!PicturesFit(target, source)) return false;
   progress.Begin(source.height * repeat, 0);
-  Painter::cPicture work, snapshot;
-  std::vector<std::int32_t> keys;
-  if (!work.CreateCopy(source)) return false;
+  Painter::cPicture temp;
+  if (repeat > 1 && !temp.Create32(source.width, source.height)) return false;
+  std::vector<float> rows;
+  const Painter::cPicture* in = &source;
   for (std::int32_t pass = 0; pass < repeat; ++pass) {
     if (progress.IsCancelled()) return false;
-    if (!snapshot.CreateCopy(work)) return false;
-    if (!RankPass<kMaximum>(work, snapshot, keys, progress)) return false;
+    Painter::cPicture& out = (repeat - 1 - pass) % 2 == 0 ? target : temp;
+    if (!RankPass<kMaximum>(out, *in, rows, progress)) return false;
+    in = &out;
   }
-  if (progress.IsCancelled()) return false;
-  return target.CopyPixels(work) && !progress.IsCancelled();
+  return !progress.IsCancelled();
 }
 
 }  // namespace

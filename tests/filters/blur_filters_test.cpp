@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "filter_test_util.h"
@@ -195,6 +196,10 @@ TEST(GaussianBlur, MatchesThePerPixelRule) {
       {40, 7, 4.0f, true},   {7, 40, 4.0f, false},
       // Kernels much longer than the picture: every position clamps.
       {5, 4, 9.0f, true},    {5, 4, 9.0f, false},  {1, 1, 2.0f, false},
+      // Rows long enough for the wide path and its tail, at the sigmas of
+      // the benchmark and near the largest weight it takes.
+      {83, 21, 2.0f, true},  {70, 37, 10.0f, true}, {45, 9, 0.8f, true},
+      {45, 9, 0.75f, true},  {83, 21, 2.0f, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " sigma " << c.sigma << " opaque "
@@ -207,6 +212,80 @@ TEST(GaussianBlur, MatchesThePerPixelRule) {
     const auto out = ApplyTo(f, source, &ok);
     EXPECT_TRUE(ok);
     EXPECT_TRUE(SamePixels(out, GaussianReference(source, cGaussianBlurFilter::Kernel(c.sigma))));
+  }
+}
+
+TEST(GaussianBlur, QuotientsAtAndJustBelowAMultipleOfTheKernelSum) {
+  // Opaque rows, each one flat, so that the centre row's result is exactly
+  // sum_j k_j X_j / sum k: row values are searched until that sum is a
+  // multiple of the kernel sum, or one less, where a quotient taken through a
+  // rounded reciprocal goes wrong.
+  std::mt19937 rng(5);
+  for (float sigma : {0.9f, 1.1f, 1.7f, 2.0f, 2.6f, 3.3f, 4.0f, 5.5f, 7.0f, 10.0f}) {
+    const auto k = cGaussianBlurFilter::Kernel(sigma);
+    const int taps = static_cast<int>(k.size());
+    long long ksum = 0;
+    for (auto v : k) ksum += v;
+    for (long long residue : {0LL, ksum - 1}) {
+      SCOPED_TRACE(testing::Message() << "sigma " << sigma << " residue " << residue);
+      std::vector<int> rows(taps);
+      long long sum = 0;
+      do {
+        sum = 0;
+        for (int j = 0; j < taps; ++j) {
+          rows[j] = 192 + static_cast<int>(rng() % 64);  // quotients near 255: coarse floats
+          sum += k[j] * rows[j];
+        }
+      } while (sum % ksum != residue);
+      Painter::cPicture source;
+      source.Create32(12, taps);
+      for (int y = 0; y < taps; ++y)
+        for (int x = 0; x < 12; ++x)
+          source.SetPixel({x, y}, 0xFF000000u | 0x010101u * static_cast<Color>(rows[y]));
+      cGaussianBlurFilter f;
+      f.radius = sigma;
+      f.BuildKernel();
+      const auto out = ApplyTo(f, source);
+      const Color expected = 0xFF000000u | 0x010101u * static_cast<Color>(sum / ksum);
+      for (int x = 0; x < 12; ++x) ASSERT_EQ(out.GetPixel(x, taps / 2), expected) << x;
+      EXPECT_TRUE(SamePixels(out, GaussianReference(source, k)));
+    }
+  }
+}
+
+TEST(GaussianBlur, TallPicturesInBandsMatchTheRule) {
+  // Pictures tall enough for both passes to run in bands of rows (each band
+  // remaking the first-pass rows at its edges), on 1 and 2 threads: opaque,
+  // translucent, and opaque with one translucent row inside a band.
+  auto mixed = Opaque(37, 170, 4);
+  for (int x = 0; x < 37; ++x) mixed.PixelAt(x, 77)[3] = static_cast<std::uint8_t>(x * 7);
+  const Painter::cPicture pictures[] = {Opaque(37, 170, 3), Random(37, 170, 8), mixed};
+  for (int threads : {1, 2}) {
+    cThreadCount count(threads);
+    for (float sigma : {1.3f, 2.0f}) {
+      for (const auto& source : pictures) {
+        SCOPED_TRACE(testing::Message() << threads << " threads, sigma " << sigma);
+        cGaussianBlurFilter f;
+        f.radius = sigma;
+        f.BuildKernel();
+        bool ok = false;
+        const auto out = ApplyTo(f, source, &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(SamePixels(out, GaussianReference(source, f.kernel)));
+        // Two steps per row, every one reported.
+        Painter::cPicture target = Filled(37, 170, 0);
+        Pattern::cProgress progress;
+        const cRect r(0, 0, 37, 170);
+        ASSERT_TRUE(f.Apply(target, source, r, r, progress));
+        EXPECT_EQ(progress.GetRange(), 340);
+        EXPECT_EQ(progress.GetPos(), 340);
+        // In place, as the sketches blur their working picture: the same bytes.
+        Painter::cPicture inPlace = source;
+        Pattern::cProgress again;
+        ASSERT_TRUE(f.Apply(inPlace, inPlace, r, r, again));
+        EXPECT_TRUE(SamePixels(inPlace, out));
+      }
+    }
   }
 }
 

@@ -142,6 +142,14 @@ TEST(MinMax, MatchTheRuleAndRepeat) {
   const auto r = Random(23, 11, 9);
   EXPECT_TRUE(SamePixels(Passes<cMinimumFilter>(3, r), MinPass(MinPass(MinPass(r)))));
   EXPECT_TRUE(SamePixels(Passes<cMaximumFilter>(3, r), MaxPass(MaxPass(MaxPass(r)))));
+  // Pictures one or two pixels across, where every pixel is a border one.
+  const int shapes[][2] = {{1, 1}, {1, 9}, {9, 1}, {2, 7}, {7, 2}, {2, 2}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(testing::Message() << shape[0] << "x" << shape[1]);
+    const auto p = FewKeys(shape[0], shape[1], 5 + shape[0]);
+    EXPECT_TRUE(SamePixels(Passes<cMinimumFilter>(2, p), MinPass(MinPass(p))));
+    EXPECT_TRUE(SamePixels(Passes<cMaximumFilter>(2, p), MaxPass(MaxPass(p))));
+  }
 }
 
 TEST(Median, DesignedCases) {
