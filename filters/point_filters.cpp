@@ -26,7 +26,9 @@ inline int Grey(const std::uint8_t* s) { return (19595 * s[2] + 38470 * s[1] + 7
 
 bool cInvertFilter::Apply(Painter::cPicture& target, const Painter::cPicture& source,
                           const cRect&, const cRect&, Pattern::cProgress& progress) {
-  return RunPixelRows(target, source, progress, false,
+  // Rows in parallel: a row reads nothing another writes, so the bytes are the
+  // serial ones, and one thread cannot keep up with the memory on its own.
+  return RunPixelRows(target, source, progress, true,
                       [](std::uint8_t* t, const std::uint8_t* s, std::int32_t w) {
                         for (std::int32_t x = 0; x < w; ++x)
                           Store(t + 4 * x, Load(s + 4 * x) ^ 0x00FFFFFFu);
