@@ -60,13 +60,46 @@ void BoxLine(const std::uint8_t* in, std::ptrdiff_t inStep, std::uint8_t* out,
     const std::uint8_t* p = at(i);
     for (int c = 0; c < 4; ++c) sum[c] += p[c];
   }
-  for (std::int32_t x = 0; x < w; ++x) {
-    const std::uint8_t* add = at(std::int64_t{x} + r);
-    const std::uint8_t* sub = at(std::int64_t{x} - r - 1);
+  auto step = [&](std::int32_t x, const std::uint8_t* add, const std::uint8_t* sub) {
     std::uint8_t* o = out + x * outStep;
     for (int c = 0; c < 4; ++c) {
       sum[c] += add[c] - sub[c];
       o[c] = rounded[sum[c]];
+    }
+  };
+  // Only the ends clamp; in between both samples lie inside the line.
+  const std::int32_t lo = std::min(w, r + 1), hi = std::max(lo, w - r);
+  std::int32_t x = 0;
+  for (; x < lo; ++x) step(x, at(std::int64_t{x} + r), at(std::int64_t{x} - r - 1));
+  for (const std::uint8_t* add = in + std::ptrdiff_t(x + r) * inStep; x < hi; ++x, add += inStep)
+    step(x, add, add - std::ptrdiff_t(2 * r + 1) * inStep);
+  for (; x < w; ++x) step(x, at(std::int64_t{x} + r), at(std::int64_t{x} - r - 1));
+}
+
+// The vertical pass of BoxLine for a strip of columns at once: the same
+// running sums, kept for every byte of the strip and moved down row by row,
+// so each step reads two whole row pieces instead of striding down a column.
+void BoxColumns(const Painter::cPicture& in, Painter::cPicture& out, std::int32_t x0,
+                std::int32_t cols, std::int32_t r, const std::uint8_t* rounded,
+                std::vector<std::int32_t>& sum) {
+  const std::int32_t h = in.height;
+  const std::size_t n = 4 * std::size_t(cols);
+  auto row = [&](std::int64_t y) { return in.PixelAt(x0, ClampIndex(y, h)); };
+  sum.assign(n, 0);
+  const std::uint8_t* first = row(0);
+  for (std::size_t i = 0; i < n; ++i) sum[i] = (r + 1) * first[i];
+  for (std::int32_t y = 0; y < r; ++y) {
+    const std::uint8_t* p = row(y);
+    for (std::size_t i = 0; i < n; ++i) sum[i] += p[i];
+  }
+  std::int32_t* s = sum.data();
+  for (std::int32_t y = 0; y < h; ++y) {
+    const std::uint8_t* add = row(std::int64_t{y} + r);
+    const std::uint8_t* sub = row(std::int64_t{y} - r - 1);
+    std::uint8_t* o = out.PixelAt(x0, y);
+    for (std::size_t i = 0; i < n; ++i) {
+      s[i] += add[i] - sub[i];
+      o[i] = rounded[s[i]];
     }
   }
 }
@@ -86,16 +119,38 @@ bool cBoxBlurFilter::Apply(Painter::cPicture& target, const Painter::cPicture& s
     rounded[sum] = static_cast<std::uint8_t>(std::lround(static_cast<float>(sum) * s));
   const std::uint8_t* table = rounded.data();
 
+  // The rows go straight into the temporary picture the columns read (the
+  // same bytes as blurring into the target and copying it), and the columns
+  // go in strips; each column still counts one progress step.
+  Painter::cPicture temp;
+  if (!temp.Create32(w, h)) return false;
   progress.Begin(h + w, 0);
   if (!ParallelRows(progress, h, [&](std::int32_t y) {
-        BoxLine(source.Row(y), 4, target.Row(y), 4, w, r, table);
+        BoxLine(source.Row(y), 4, temp.Row(y), 4, w, r, table);
       }))
     return false;
-  Painter::cPicture temp;
-  if (!temp.CreateCopy(target)) return false;
-  return ParallelRows(progress, w, [&](std::int32_t x) {
-    BoxLine(temp.PixelAt(x, 0), temp.stride, target.PixelAt(x, 0), target.stride, h, r, table);
-  });
+  constexpr std::int32_t kStrip = 64;
+  const std::int32_t strips = (w + kStrip - 1) / kStrip;
+  const std::int32_t start = progress.GetPos();
+  std::atomic<std::int32_t> done{0};
+  std::atomic<bool> stop{false};
+  Parallel::cLoopOptions options;
+  options.cancelled = [&stop] { return stop.load(std::memory_order_relaxed); };
+  Parallel::For(
+      0, strips,
+      [&](std::int64_t strip) {
+        if (progress.IsCancelled()) {
+          stop.store(true, std::memory_order_relaxed);
+          return;
+        }
+        const std::int32_t x0 = static_cast<std::int32_t>(strip) * kStrip;
+        const std::int32_t cols = std::min(kStrip, w - x0);
+        thread_local std::vector<std::int32_t> sum;
+        BoxColumns(temp, target, x0, cols, r, table, sum);
+        progress.SetPos(start + done.fetch_add(cols) + cols);
+      },
+      options);
+  return !progress.IsCancelled();
 }
 
 // --- Gaussian blur ---

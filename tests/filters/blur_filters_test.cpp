@@ -67,16 +67,29 @@ TEST(BoxBlur, MatchesWindowAverages) {
       {23, 17, 1}, {23, 17, 4}, {40, 9, 7},
       // Windows longer than the lines (2r + 1 > w and > h): in bounds, ends repeated.
       {3, 2, 100}, {1, 1, 5}, {5, 30, 9},
+      // Wide enough for the columns to go in several strips, the last one short.
+      {64, 12, 2}, {65, 12, 2}, {197, 21, 3},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " r" << c.radius);
-    const auto source = Random(c.w, c.h, c.w * 31 + c.radius);
-    cBoxBlurFilter f;
-    f.radius = c.radius;
-    bool ok = false;
-    const auto out = ApplyTo(f, source, &ok);
-    EXPECT_TRUE(ok);
-    EXPECT_TRUE(SamePixels(out, BoxReference(source, c.radius)));
+  for (int threads : {1, 3}) {
+    cThreadCount count(threads);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " r" << c.radius << ", "
+                                      << threads << " threads");
+      const auto source = Random(c.w, c.h, c.w * 31 + c.radius);
+      cBoxBlurFilter f;
+      f.radius = c.radius;
+      bool ok = false;
+      const auto out = ApplyTo(f, source, &ok);
+      EXPECT_TRUE(ok);
+      EXPECT_TRUE(SamePixels(out, BoxReference(source, c.radius)));
+      // One step per row, then one per column, every one reported.
+      Painter::cPicture target = Filled(c.w, c.h, 0);
+      Pattern::cProgress progress;
+      const cRect whole(0, 0, c.w, c.h);
+      ASSERT_TRUE(f.Apply(target, source, whole, whole, progress));
+      EXPECT_EQ(progress.GetRange(), c.w + c.h);
+      EXPECT_EQ(progress.GetPos(), c.w + c.h);
+    }
   }
 }
 
