@@ -42,6 +42,15 @@ mv_wine_prefix() {
     wineboot -i >/dev/null 2>&1 || true
     wineserver -w
   fi
+  # The caption buttons draw their glyphs with Marlett; a prefix made without it
+  # shows letters in their place.
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  if [ ! -f "$fonts/marlett.ttf" ]; then
+    local f
+    for f in /usr/share/wine/fonts/marlett.ttf /usr/lib/wine/fonts/marlett.ttf /opt/wine*/share/wine/fonts/marlett.ttf; do
+      if [ -f "$f" ]; then mkdir -p "$fonts" && cp "$f" "$fonts/"; break; fi
+    done
+  fi
   # Wine has no "Arial" of its own: the metric-compatible Liberation faces stand in
   # for the core faces (text measuring and glyph outlines ask for them by name).
   if ! grep -q '^"Arial"="Liberation Sans"' "$WINEPREFIX/user.reg" 2>/dev/null; then
