@@ -76,6 +76,35 @@ void BoxLine(const std::uint8_t* in, std::ptrdiff_t inStep, std::uint8_t* out,
   for (; x < w; ++x) step(x, at(std::int64_t{x} + r), at(std::int64_t{x} - r - 1));
 }
 
+// body(x0, cols) over strips of `strip` columns of a picture `w` wide, in
+// parallel; the progress moves from where it stands by `steps` in all, by each
+// finished strip's share of the columns. False when cancelled.
+template <class Body>
+bool ColumnStrips(Pattern::cProgress& progress, std::int32_t w, std::int32_t strip,
+                  std::int32_t steps, Body body) {
+  const std::int32_t strips = (w + strip - 1) / strip;
+  const std::int32_t start = progress.GetPos();
+  std::atomic<std::int64_t> done{0};
+  std::atomic<bool> stop{false};
+  Parallel::cLoopOptions options;
+  options.cancelled = [&stop] { return stop.load(std::memory_order_relaxed); };
+  Parallel::For(
+      0, strips,
+      [&](std::int64_t s) {
+        if (progress.IsCancelled()) {
+          stop.store(true, std::memory_order_relaxed);
+          return;
+        }
+        const std::int32_t x0 = static_cast<std::int32_t>(s) * strip;
+        const std::int32_t cols = std::min(strip, w - x0);
+        body(x0, cols);
+        const std::int64_t finished = done.fetch_add(cols) + cols;
+        progress.SetPos(start + static_cast<std::int32_t>(steps * finished / w));
+      },
+      options);
+  return !progress.IsCancelled();
+}
+
 // The vertical pass of BoxLine for a strip of columns at once: the same
 // running sums, kept for every byte of the strip and moved down row by row,
 // so each step reads two whole row pieces instead of striding down a column.
@@ -129,28 +158,10 @@ bool cBoxBlurFilter::Apply(Painter::cPicture& target, const Painter::cPicture& s
         BoxLine(source.Row(y), 4, temp.Row(y), 4, w, r, table);
       }))
     return false;
-  constexpr std::int32_t kStrip = 64;
-  const std::int32_t strips = (w + kStrip - 1) / kStrip;
-  const std::int32_t start = progress.GetPos();
-  std::atomic<std::int32_t> done{0};
-  std::atomic<bool> stop{false};
-  Parallel::cLoopOptions options;
-  options.cancelled = [&stop] { return stop.load(std::memory_order_relaxed); };
-  Parallel::For(
-      0, strips,
-      [&](std::int64_t strip) {
-        if (progress.IsCancelled()) {
-          stop.store(true, std::memory_order_relaxed);
-          return;
-        }
-        const std::int32_t x0 = static_cast<std::int32_t>(strip) * kStrip;
-        const std::int32_t cols = std::min(kStrip, w - x0);
-        thread_local std::vector<std::int32_t> sum;
-        BoxColumns(temp, target, x0, cols, r, table, sum);
-        progress.SetPos(start + done.fetch_add(cols) + cols);
-      },
-      options);
-  return !progress.IsCancelled();
+  return ColumnStrips(progress, w, 64, w, [&](std::int32_t x0, std::int32_t cols) {
+    thread_local std::vector<std::int32_t> sum;
+    BoxColumns(temp, target, x0, cols, r, table, sum);
+  });
 }
 
 // --- Gaussian blur ---
@@ -340,40 +351,22 @@ bool BoxLevelColumns(Painter::cPicture& target, const Painter::cPicture& source,
                      const Painter::cExactDivisor& divide, Pattern::cProgress& progress) {
   const std::int32_t w = source.width, h = source.height;
   constexpr std::int32_t kStrip = 16;
-  const std::int32_t strips = (w + kStrip - 1) / kStrip;
-  const std::int32_t start = progress.GetPos() + 1;
-  std::atomic<std::int64_t> done{0};
-  std::atomic<bool> stop{false};
-  Parallel::cLoopOptions options;
-  options.cancelled = [&stop] { return stop.load(std::memory_order_relaxed); };
-  Parallel::For(
-      0, strips,
-      [&](std::int64_t strip) {
-        if (progress.IsCancelled()) {
-          stop.store(true, std::memory_order_relaxed);
-          return;
-        }
-        const std::int32_t x0 = static_cast<std::int32_t>(strip) * kStrip;
-        const std::int32_t cols = std::min(kStrip, w - x0);
-        const std::size_t line = 4 * (std::size_t(h) + 2 * std::size_t(n) + 1);
-        thread_local std::vector<float> prefix, sums;
-        thread_local std::vector<std::uint8_t> bytes;
-        prefix.resize(line);
-        sums.resize(4 * std::size_t(h));
-        bytes.resize(std::size_t(h) * 4 * kStrip);
-        for (std::int32_t c = 0; c < cols; ++c) {
-          LinePrefix(source.PixelAt(x0 + c, 0), source.stride, h, n, prefix.data());
-          BoxSums(prefix.data(), h, n, levels, sums.data());
-          for (std::int32_t y = 0; y < h; ++y)
-            StoreOpaque(&bytes[(std::size_t(y) * kStrip + c) * 4], &sums[4 * std::size_t(y)], divide);
-        }
-        for (std::int32_t y = 0; y < h; ++y)
-          std::memcpy(target.PixelAt(x0, y), &bytes[std::size_t(y) * kStrip * 4], 4 * std::size_t(cols));
-        const std::int64_t finished = done.fetch_add(1) + 1;
-        progress.SetPos(start + static_cast<std::int32_t>(h * finished / strips) - 1);
-      },
-      options);
-  return !progress.IsCancelled();
+  return ColumnStrips(progress, w, kStrip, h, [&](std::int32_t x0, std::int32_t cols) {
+    const std::size_t line = 4 * (std::size_t(h) + 2 * std::size_t(n) + 1);
+    thread_local std::vector<float> prefix, sums;
+    thread_local std::vector<std::uint8_t> bytes;
+    prefix.resize(line);
+    sums.resize(4 * std::size_t(h));
+    bytes.resize(std::size_t(h) * 4 * kStrip);
+    for (std::int32_t c = 0; c < cols; ++c) {
+      LinePrefix(source.PixelAt(x0 + c, 0), source.stride, h, n, prefix.data());
+      BoxSums(prefix.data(), h, n, levels, sums.data());
+      for (std::int32_t y = 0; y < h; ++y)
+        StoreOpaque(&bytes[(std::size_t(y) * kStrip + c) * 4], &sums[4 * std::size_t(y)], divide);
+    }
+    for (std::int32_t y = 0; y < h; ++y)
+      std::memcpy(target.PixelAt(x0, y), &bytes[std::size_t(y) * kStrip * 4], 4 * std::size_t(cols));
+  });
 }
 
 #if defined(__SSE2__)
