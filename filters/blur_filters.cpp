@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "filters/core/row_loop.h"
 #include "foundation/parallel.h"
@@ -85,6 +86,7 @@ bool ColumnStrips(Pattern::cProgress& progress, std::int32_t w, std::int32_t str
   const std::int32_t strips = (w + strip - 1) / strip;
   const std::int32_t start = progress.GetPos();
   std::atomic<std::int64_t> done{0};
+  std::mutex report;
   std::atomic<bool> stop{false};
   Parallel::cLoopOptions options;
   options.cancelled = [&stop] { return stop.load(std::memory_order_relaxed); };
@@ -98,6 +100,7 @@ bool ColumnStrips(Pattern::cProgress& progress, std::int32_t w, std::int32_t str
         const std::int32_t x0 = static_cast<std::int32_t>(s) * strip;
         const std::int32_t cols = std::min(strip, w - x0);
         body(x0, cols);
+        std::lock_guard<std::mutex> lock(report);  // reports rise, the last is the end
         const std::int64_t finished = done.fetch_add(cols) + cols;
         progress.SetPos(start + static_cast<std::int32_t>(steps * finished / w));
       },
@@ -669,6 +672,11 @@ bool FusedGaussian(Painter::cPicture& target, const Painter::cPicture& source,
   const std::int32_t n = g.n, ring = 2 * n + 1;
   const std::size_t rowBytes = std::size_t(w) * 4;
   std::atomic<std::int32_t> step{progress.GetPos() + 1};
+  std::mutex report;  // steps taken and reported together, so reports rise
+  auto reportStep = [&] {
+    std::lock_guard<std::mutex> lock(report);
+    progress.SetPos(step.fetch_add(1));
+  };
   std::atomic<bool> stop{false};
   Parallel::cLoopOptions options;
   options.cancelled = [&stop] { return stop.load(std::memory_order_relaxed); };
@@ -688,7 +696,7 @@ bool FusedGaussian(Painter::cPicture& target, const Painter::cPicture& source,
             stop.store(true, std::memory_order_relaxed);
             return;
           }
-          progress.SetPos(step.fetch_add(1));
+          reportStep();
           for (; next <= std::min(h - 1, y + n); ++next) {
             const std::uint8_t* in = source.Row(next);
             std::uint8_t* first = rows.data() + slot(next) * rowBytes;
@@ -699,7 +707,7 @@ bool FusedGaussian(Painter::cPicture& target, const Painter::cPicture& source,
           bool allOpaque = true;
           for (std::int32_t r = std::max(0, y - n); r <= std::min(h - 1, y + n); ++r)
             allOpaque = allOpaque && opaque[slot(r)];
-          progress.SetPos(step.fetch_add(1));
+          reportStep();
           GaussianRow(g, target.Row(y), y, true, allOpaque, [&](std::int32_t r) {
             return static_cast<const std::uint8_t*>(rows.data() + slot(r) * rowBytes);
           });

@@ -1,6 +1,7 @@
 #include "filters/core/row_loop.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "foundation/parallel.h"
 
@@ -20,6 +21,9 @@ bool SerialRows(Pattern::cProgress& progress, std::int32_t rows,
 bool ParallelRows(Pattern::cProgress& progress, std::int32_t rows,
                   const std::function<void(std::int32_t)>& body) {
   std::atomic<std::int32_t> step{progress.GetPos() + 1};
+  // Taking a step and reporting it under one lock keeps the reports rising,
+  // so a finished loop's last report is its last row.
+  std::mutex report;
   std::atomic<bool> stop{false};
   Parallel::cLoopOptions options;
   options.cancelled = [&stop] { return stop.load(std::memory_order_relaxed); };
@@ -30,7 +34,10 @@ bool ParallelRows(Pattern::cProgress& progress, std::int32_t rows,
           stop.store(true, std::memory_order_relaxed);
           return;
         }
-        progress.SetPos(step.fetch_add(1));
+        {
+          std::lock_guard<std::mutex> lock(report);
+          progress.SetPos(step.fetch_add(1));
+        }
         body(static_cast<std::int32_t>(row));
       },
       options);

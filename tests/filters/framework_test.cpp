@@ -138,7 +138,7 @@ struct cLoopKind {
   int passes;
 };
 const cLoopKind kLoopKinds[] = {
-    {"serial (invert)", [] { return CreateFilter(0); }, 1},
+    {"serial (sepia)", [] { return CreateFilter(57); }, 1},
     {"parallel (grey scale)", [] { return CreateFilter(5); }, 1},
     {"two parallel passes (equalise)", [] { return CreateFilter(6); }, 2},
 };
@@ -156,6 +156,8 @@ TEST(ProgressProtocol, EveryPositionOnceWithOneAndAllThreads) {
       ASSERT_TRUE(f->Apply(target, source, r, r, progress));
       EXPECT_EQ(progress.GetRange(), 53 * kind.passes);
       EXPECT_EQ(Sorted(progress.positions), Range(1, 53 * kind.passes));
+      // Reports rise, whatever order the rows finish in: the bar ends full.
+      EXPECT_EQ(progress.positions, Sorted(progress.positions));
       EXPECT_EQ(WrittenRows(target), 53);
     }
   }
