@@ -196,9 +196,10 @@ struct cClampAdd {
   int operator()(int x) const { return std::min(std::max(x + add, lo), hi); }
 };
 
-// One 16-byte row per starting hue, read eight at a time and transposed.
+// One 16-byte row per starting hue, read eight at a time and transposed; the
+// clamp limits share a field, low byte lo and high byte hi.
 struct alignas(16) cHueStep {
-  std::int16_t sAdd, sLo, sHi, lAdd, lLo, lHi, wRed, wGreen, wBlue, pad[7];
+  std::int16_t sAdd, sLimits, lAdd, lLimits, wRed, wGreen, wBlue, pad;
 };
 
 class cFastAdjust {
@@ -233,11 +234,9 @@ class cFastAdjust {
       light.Then(p.ranges[0].brightness);
       cHueStep& e = steps_[h0];
       e.sAdd = static_cast<std::int16_t>(sat.add);
-      e.sLo = static_cast<std::int16_t>(sat.lo);
-      e.sHi = static_cast<std::int16_t>(sat.hi);
+      e.sLimits = static_cast<std::int16_t>(sat.lo | sat.hi << 8);
       e.lAdd = static_cast<std::int16_t>(light.add);
-      e.lLo = static_cast<std::int16_t>(light.lo);
-      e.lHi = static_cast<std::int16_t>(light.hi);
+      e.lLimits = static_cast<std::int16_t>(light.lo | light.hi << 8);
       e.wRed = static_cast<std::int16_t>(HueToChannel(0, 60, h + 120));
       e.wGreen = static_cast<std::int16_t>(HueToChannel(0, 60, h));
       e.wBlue = static_cast<std::int16_t>(HueToChannel(0, 60, h - 120));
@@ -340,18 +339,16 @@ class cFastAdjust {
     const __m128i t4 = _mm_unpacklo_epi16(e[4], e[5]), t5 = _mm_unpackhi_epi16(e[4], e[5]);
     const __m128i t6 = _mm_unpacklo_epi16(e[6], e[7]), t7 = _mm_unpackhi_epi16(e[6], e[7]);
     const __m128i u0 = _mm_unpacklo_epi32(t0, t2), u1 = _mm_unpackhi_epi32(t0, t2);
-    const __m128i u2 = _mm_unpacklo_epi32(t1, t3);
+    const __m128i u2 = _mm_unpacklo_epi32(t1, t3), u3 = _mm_unpackhi_epi32(t1, t3);
     const __m128i u4 = _mm_unpacklo_epi32(t4, t6), u5 = _mm_unpackhi_epi32(t4, t6);
-    const __m128i u6 = _mm_unpacklo_epi32(t5, t7);
-    const __m128i sAdd = _mm_unpacklo_epi64(u0, u4), sLo = _mm_unpackhi_epi64(u0, u4);
-    const __m128i sHi = _mm_unpacklo_epi64(u1, u5), lAdd = _mm_unpackhi_epi64(u1, u5);
-    const __m128i lLo = _mm_unpacklo_epi64(u2, u6), lHi = _mm_unpackhi_epi64(u2, u6);
-    const __m128i u3 = _mm_unpackhi_epi32(t1, t3), u7 = _mm_unpackhi_epi32(t5, t7);
-    const __m128i wRed = _mm_unpacklo_epi64(u3, u7), wGreen = _mm_unpackhi_epi64(u3, u7);
-    // wBlue is column 8: the second half of each entry.
-    alignas(16) std::int16_t blueWeights[8];
-    for (int i = 0; i < 8; ++i) blueWeights[i] = steps_[hue[i]].wBlue;
-    const __m128i wBlue = _mm_load_si128(reinterpret_cast<const __m128i*>(blueWeights));
+    const __m128i u6 = _mm_unpacklo_epi32(t5, t7), u7 = _mm_unpackhi_epi32(t5, t7);
+    const __m128i sAdd = _mm_unpacklo_epi64(u0, u4), sLimits = _mm_unpackhi_epi64(u0, u4);
+    const __m128i lAdd = _mm_unpacklo_epi64(u1, u5), lLimits = _mm_unpackhi_epi64(u1, u5);
+    const __m128i wRed = _mm_unpacklo_epi64(u2, u6), wGreen = _mm_unpackhi_epi64(u2, u6);
+    const __m128i wBlue = _mm_unpacklo_epi64(u3, u7);
+    const __m128i byte = _mm_set1_epi16(255);
+    const __m128i sLo = _mm_and_si128(sLimits, byte), sHi = _mm_srli_epi16(sLimits, 8);
+    const __m128i lLo = _mm_and_si128(lLimits, byte), lHi = _mm_srli_epi16(lLimits, 8);
 
     const __m128i s = _mm_load_si128(reinterpret_cast<const __m128i*>(sat));
     const __m128i l = _mm_load_si128(reinterpret_cast<const __m128i*>(light));
@@ -387,8 +384,9 @@ class cFastAdjust {
   // B | G << 8 | R << 16 of the adjusted colour.
   std::uint32_t FromHsl(int h, int s, int l) const {
     const cHueStep& e = steps_[h];
-    const int s2 = std::min(std::max(s + e.sAdd, static_cast<int>(e.sLo)), static_cast<int>(e.sHi));
-    const int l2 = std::min(std::max(l + e.lAdd, static_cast<int>(e.lLo)), static_cast<int>(e.lHi));
+    const int sLimits = static_cast<std::uint16_t>(e.sLimits), lLimits = static_cast<std::uint16_t>(e.lLimits);
+    const int s2 = std::min(std::max(s + e.sAdd, sLimits & 255), sLimits >> 8);
+    const int l2 = std::min(std::max(l + e.lAdd, lLimits & 255), lLimits >> 8);
     const unsigned q = static_cast<unsigned>(l2 > 127 ? s2 + l2 - s2 * l2 / 255 : (s2 + 255) * l2 / 255);
     const unsigned p = static_cast<unsigned>(2 * l2) - q, span = q - p;
     const unsigned red = (p + span * e.wRed / 60) & 255, green = (p + span * e.wGreen / 60) & 255,
