@@ -193,7 +193,6 @@ struct cClampAdd {
     lo = Clamp255(lo + b);
     hi = Clamp255(hi + b);
   }
-  int operator()(int x) const { return std::min(std::max(x + add, lo), hi); }
 };
 
 // One 16-byte row per starting hue, read eight at a time and transposed; the

@@ -180,7 +180,8 @@ Color SlowReference(const cHSBAdjustFilter& f, Color in) {
 
 // A dense sample of the colour cube: every 29th RGB value (29 is odd, so the
 // bytes mix), and every colour with two equal channels (greys, ties between
-// the largest channels, the hue-sector edges); alpha varies, 0 included.
+// the largest channels, the hue-sector edges); alpha varies, 0 included. The
+// width is no multiple of 8, so every row ends in a part-filled group.
 Painter::cPicture DenseColours() {
   std::vector<std::uint32_t> rgb;
   for (std::uint32_t v = 0; v < (1u << 24); v += 29) rgb.push_back(v);
@@ -190,7 +191,7 @@ Painter::cPicture DenseColours() {
       rgb.push_back(x << 16 | y << 8 | x);
       rgb.push_back(y << 16 | x << 8 | x);
     }
-  const int w = 1024, h = static_cast<int>((rgb.size() + w - 1) / w);
+  const int w = 1021, h = static_cast<int>((rgb.size() + w - 1) / w);
   Painter::cPicture p = Filled(w, h, 0xFF000000);
   for (std::size_t i = 0; i < rgb.size(); ++i) {
     const std::uint32_t alpha = i % 11 == 0 ? 0 : i % 5 == 0 ? 0x80 : 0xFF;
