@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+
+#include <emmintrin.h>
 
 #include "filters/core/pixel_rows.h"
 #include "raster/exact_divide.h"
@@ -171,6 +174,230 @@ void AdjustPixel(const cAdjustment& a, const cDivisors& div, std::uint8_t* t,
   FromHsl(c, t, s[3]);
 }
 
+// The fast path. Away from alpha 0 the result depends on R, G, B alone, and
+// everything after the conversion to hue, saturation and lightness depends on
+// the starting hue through tables of 360 entries:
+// - the ranges and the master change the hue the same way for every pixel of
+//   that hue, and which ranges act depends on that hue alone;
+// - the clamped additions they make to S (and L) compose to one
+//   clamp(x + add, lo, hi): clamp(clamp(x + a, lo, hi) + b, 0, 255) is
+//   clamp(x + a + b, clamp(lo + b), clamp(hi + b));
+// - each channel back from HSL is p + (q - p) w / 60 with w = HueToChannel(0,
+//   60, hue +120 / 0 / -120) (q >= p always, so the truncation agrees), and
+//   S = 0 gives q = p = L, the grey, with no test.
+// With colorize the result depends on L alone: one table of 256 colours.
+struct cClampAdd {
+  int add = 0, lo = 0, hi = 255;
+  void Then(int b) {
+    add += b;
+    lo = Clamp255(lo + b);
+    hi = Clamp255(hi + b);
+  }
+};
+
+// One 16-byte row per starting hue, read eight at a time and transposed; the
+// clamp limits share a field, low byte lo and high byte hi.
+struct alignas(16) cHueStep {
+  std::int16_t sAdd, sLimits, lAdd, lLimits, wRed, wGreen, wBlue, pad;
+};
+
+class cFastAdjust {
+ public:
+  cFastAdjust(const cAdjustment& a, const cDivisors& div) {
+    const cHSBAdjustFilter& p = a.p;
+    colorize_ = p.colorize;
+    if (colorize_) {
+      // A grey of lightness l has lightness l; only L reaches the result.
+      for (int l = 0; l < 256; ++l) {
+        const std::uint8_t g = static_cast<std::uint8_t>(l), src[4] = {g, g, g, 255};
+        std::uint8_t out[4];
+        AdjustPixel(a, div, out, src);
+        byLightness_[l] = out[0] | out[1] << 8 | out[2] << 16;
+      }
+      return;
+    }
+    for (int h0 = 0; h0 < 360; ++h0) {
+      int h = h0;
+      cClampAdd sat, light;
+      for (int i = 0; i < a.count; ++i) {
+        const auto& r = p.ranges[a.active[i]];
+        const int d = HueDistance(h, 60 * a.active[i]);
+        if (d < 60) {
+          h = ((60 - d) * r.hue / 60 + h + 360) % 360;
+          sat.Then(r.saturation);
+          light.Then(r.brightness);
+        }
+      }
+      h = (h + p.ranges[0].hue + 360) % 360;
+      sat.Then(p.ranges[0].saturation);
+      light.Then(p.ranges[0].brightness);
+      cHueStep& e = steps_[h0];
+      e.sAdd = static_cast<std::int16_t>(sat.add);
+      e.sLimits = static_cast<std::int16_t>(sat.lo | sat.hi << 8);
+      e.lAdd = static_cast<std::int16_t>(light.add);
+      e.lLimits = static_cast<std::int16_t>(light.lo | light.hi << 8);
+      e.wRed = static_cast<std::int16_t>(HueToChannel(0, 60, h + 120));
+      e.wGreen = static_cast<std::int16_t>(HueToChannel(0, 60, h));
+      e.wBlue = static_cast<std::int16_t>(HueToChannel(0, 60, h - 120));
+    }
+  }
+
+  void Row(std::uint8_t* t, const std::uint8_t* s, std::int32_t w) const {
+    alignas(16) std::int16_t hue[kChunk], sat[kChunk], light[kChunk];
+    for (std::int32_t x0 = 0; x0 < w; x0 += kChunk) {
+      const int n = std::min<std::int32_t>(kChunk, w - x0);
+      const std::uint8_t* src = s + 4 * x0;
+      int x = 0;
+      for (; x + 8 <= n; x += 8) ToHsl8(src + 4 * x, hue + x, sat + x, light + x);
+      if (x < n) {
+        alignas(16) std::uint8_t tail[32] = {};
+        std::memcpy(tail, src + 4 * x, 4 * static_cast<std::size_t>(n - x));
+        ToHsl8(tail, hue + x, sat + x, light + x);
+      }
+      std::uint8_t* dst = t + 4 * x0;
+      x = 0;
+      if (!colorize_)
+        for (; x + 8 <= n; x += 8) FromHsl8(src + 4 * x, hue + x, sat + x, light + x, dst + 4 * x);
+      for (; x < n; ++x) {
+        const std::uint32_t alpha = src[4 * x + 3];
+        const std::uint32_t c = colorize_ ? byLightness_[light[x]] : FromHsl(hue[x], sat[x], light[x]);
+        const std::uint32_t out = alpha == 0 ? 0 : alpha << 24 | c;
+        std::memcpy(dst + 4 * x, &out, 4);
+      }
+    }
+  }
+
+ private:
+  static constexpr int kChunk = 256;
+
+  // Hue, saturation and lightness of 8 pixels at once, exactly as ToHsl. The
+  // quotients go through single precision: numerator and divisor are exact
+  // there, the quotient is rounded correctly, and a true quotient k - e below
+  // an integer k has e >= 1 / 510, far more than the rounding, so truncating
+  // it gives the integer quotient.
+  static void ToHsl8(const std::uint8_t* px, std::int16_t* hue, std::int16_t* sat,
+                     std::int16_t* light) {
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 16));
+    const __m128i byte = _mm_set1_epi32(255);
+    const __m128i b = _mm_packs_epi32(_mm_and_si128(lo, byte), _mm_and_si128(hi, byte));
+    const __m128i g = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(lo, 8), byte),
+                                      _mm_and_si128(_mm_srli_epi32(hi, 8), byte));
+    const __m128i r = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(lo, 16), byte),
+                                      _mm_and_si128(_mm_srli_epi32(hi, 16), byte));
+    const __m128i max = _mm_max_epi16(r, _mm_max_epi16(g, b));
+    const __m128i min = _mm_min_epi16(r, _mm_min_epi16(g, b));
+    const __m128i sum = _mm_add_epi16(max, min), d = _mm_sub_epi16(max, min);
+    const __m128i l = _mm_srli_epi16(sum, 1);
+    const __m128i high = _mm_cmpgt_epi16(l, _mm_set1_epi16(128));
+    const __m128i t = Select(high, _mm_sub_epi16(_mm_set1_epi16(510), sum), sum);
+    // Red wins a tie, then green.
+    const __m128i isRed = _mm_cmpeq_epi16(r, max);
+    const __m128i isGreen = _mm_andnot_si128(isRed, _mm_cmpeq_epi16(g, max));
+    const __m128i num = Select(isRed, _mm_sub_epi16(g, b),
+                               Select(isGreen, _mm_sub_epi16(b, r), _mm_sub_epi16(r, g)));
+    const __m128i base = Select(isRed, _mm_setzero_si128(),
+                                Select(isGreen, _mm_set1_epi16(120), _mm_set1_epi16(240)));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s = _mm_packs_epi32(
+        Quotient(_mm_unpacklo_epi16(d, zero), _mm_unpacklo_epi16(t, zero), 255.0f),
+        Quotient(_mm_unpackhi_epi16(d, zero), _mm_unpackhi_epi16(t, zero), 255.0f));
+    const __m128i numSign = _mm_srai_epi16(num, 15);
+    const __m128i q = _mm_packs_epi32(
+        Quotient(_mm_unpacklo_epi16(num, numSign), _mm_unpacklo_epi16(d, zero), 60.0f),
+        Quotient(_mm_unpackhi_epi16(num, numSign), _mm_unpackhi_epi16(d, zero), 60.0f));
+    __m128i h = _mm_add_epi16(q, base);
+    h = _mm_add_epi16(h, _mm_and_si128(_mm_cmpgt_epi16(zero, h), _mm_set1_epi16(360)));
+    // Greys: hue and saturation 0 (their quotients were 0 / 0).
+    const __m128i grey = _mm_cmpeq_epi16(d, zero);
+    _mm_store_si128(reinterpret_cast<__m128i*>(hue), _mm_andnot_si128(grey, h));
+    _mm_store_si128(reinterpret_cast<__m128i*>(sat), _mm_andnot_si128(grey, s));
+    _mm_store_si128(reinterpret_cast<__m128i*>(light), l);
+  }
+
+  static __m128i Select(__m128i mask, __m128i a, __m128i b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+  }
+
+  // trunc(n x factor / d), signed n; lanes with d = 0 give garbage.
+  static __m128i Quotient(__m128i n, __m128i d, float factor) {
+    const __m128 q = _mm_div_ps(_mm_mul_ps(_mm_cvtepi32_ps(n), _mm_set1_ps(factor)),
+                                _mm_cvtepi32_ps(d));
+    return _mm_cvttps_epi32(q);
+  }
+
+  // FromHsl for 8 pixels, all in 16-bit lanes: q <= 255, p >= 0, the
+  // products stay below 2^16, and x / 255 (x < 2^16) is x 0x8081 >> 23 and
+  // x / 60 (x <= 510 x 60) is x 0x8889 >> 21.
+  void FromHsl8(const std::uint8_t* px, const std::int16_t* hue, const std::int16_t* sat,
+                const std::int16_t* light, std::uint8_t* out) const {
+    __m128i e[8];
+    for (int i = 0; i < 8; ++i) e[i] = _mm_load_si128(reinterpret_cast<const __m128i*>(&steps_[hue[i]]));
+    const __m128i t0 = _mm_unpacklo_epi16(e[0], e[1]), t1 = _mm_unpackhi_epi16(e[0], e[1]);
+    const __m128i t2 = _mm_unpacklo_epi16(e[2], e[3]), t3 = _mm_unpackhi_epi16(e[2], e[3]);
+    const __m128i t4 = _mm_unpacklo_epi16(e[4], e[5]), t5 = _mm_unpackhi_epi16(e[4], e[5]);
+    const __m128i t6 = _mm_unpacklo_epi16(e[6], e[7]), t7 = _mm_unpackhi_epi16(e[6], e[7]);
+    const __m128i u0 = _mm_unpacklo_epi32(t0, t2), u1 = _mm_unpackhi_epi32(t0, t2);
+    const __m128i u2 = _mm_unpacklo_epi32(t1, t3), u3 = _mm_unpackhi_epi32(t1, t3);
+    const __m128i u4 = _mm_unpacklo_epi32(t4, t6), u5 = _mm_unpackhi_epi32(t4, t6);
+    const __m128i u6 = _mm_unpacklo_epi32(t5, t7), u7 = _mm_unpackhi_epi32(t5, t7);
+    const __m128i sAdd = _mm_unpacklo_epi64(u0, u4), sLimits = _mm_unpackhi_epi64(u0, u4);
+    const __m128i lAdd = _mm_unpacklo_epi64(u1, u5), lLimits = _mm_unpackhi_epi64(u1, u5);
+    const __m128i wRed = _mm_unpacklo_epi64(u2, u6), wGreen = _mm_unpackhi_epi64(u2, u6);
+    const __m128i wBlue = _mm_unpacklo_epi64(u3, u7);
+    const __m128i byte = _mm_set1_epi16(255);
+    const __m128i sLo = _mm_and_si128(sLimits, byte), sHi = _mm_srli_epi16(sLimits, 8);
+    const __m128i lLo = _mm_and_si128(lLimits, byte), lHi = _mm_srli_epi16(lLimits, 8);
+
+    const __m128i s = _mm_load_si128(reinterpret_cast<const __m128i*>(sat));
+    const __m128i l = _mm_load_si128(reinterpret_cast<const __m128i*>(light));
+    const __m128i s2 = _mm_min_epi16(_mm_max_epi16(_mm_add_epi16(s, sAdd), sLo), sHi);
+    const __m128i l2 = _mm_min_epi16(_mm_max_epi16(_mm_add_epi16(l, lAdd), lLo), lHi);
+    const __m128i by255 = _mm_set1_epi16(static_cast<short>(0x8081));
+    const __m128i qHigh = _mm_sub_epi16(
+        _mm_add_epi16(s2, l2), _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(s2, l2), by255), 7));
+    const __m128i qLow = _mm_srli_epi16(
+        _mm_mulhi_epu16(_mm_mullo_epi16(_mm_add_epi16(s2, _mm_set1_epi16(255)), l2), by255), 7);
+    const __m128i q = Select(_mm_cmpgt_epi16(l2, _mm_set1_epi16(127)), qHigh, qLow);
+    const __m128i p = _mm_sub_epi16(_mm_add_epi16(l2, l2), q), span = _mm_sub_epi16(q, p);
+    const __m128i by60 = _mm_set1_epi16(static_cast<short>(0x8889));
+    const auto channel = [&](__m128i w) {
+      return _mm_add_epi16(p, _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(span, w), by60), 5));
+    };
+    const __m128i red = channel(wRed), green = channel(wGreen), blue = channel(wBlue);
+
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 16));
+    const __m128i alpha = _mm_packs_epi32(_mm_srli_epi32(lo, 24), _mm_srli_epi32(hi, 24));
+    const __m128i blueGreen = _mm_or_si128(blue, _mm_slli_epi16(green, 8));
+    const __m128i redAlpha = _mm_or_si128(red, _mm_slli_epi16(alpha, 8));
+    const __m128i clear = _mm_cmpeq_epi16(alpha, _mm_setzero_si128());
+    const __m128i out0 = _mm_andnot_si128(_mm_unpacklo_epi16(clear, clear),
+                                          _mm_unpacklo_epi16(blueGreen, redAlpha));
+    const __m128i out1 = _mm_andnot_si128(_mm_unpackhi_epi16(clear, clear),
+                                          _mm_unpackhi_epi16(blueGreen, redAlpha));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), out0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), out1);
+  }
+
+  // B | G << 8 | R << 16 of the adjusted colour.
+  std::uint32_t FromHsl(int h, int s, int l) const {
+    const cHueStep& e = steps_[h];
+    const int sLimits = static_cast<std::uint16_t>(e.sLimits), lLimits = static_cast<std::uint16_t>(e.lLimits);
+    const int s2 = std::min(std::max(s + e.sAdd, sLimits & 255), sLimits >> 8);
+    const int l2 = std::min(std::max(l + e.lAdd, lLimits & 255), lLimits >> 8);
+    const unsigned q = static_cast<unsigned>(l2 > 127 ? s2 + l2 - s2 * l2 / 255 : (s2 + 255) * l2 / 255);
+    const unsigned p = static_cast<unsigned>(2 * l2) - q, span = q - p;
+    const unsigned red = (p + span * e.wRed / 60) & 255, green = (p + span * e.wGreen / 60) & 255,
+                   blue = (p + span * e.wBlue / 60) & 255;
+    return blue | green << 8 | red << 16;
+  }
+
+  bool colorize_ = false;
+  cHueStep steps_[360] = {};
+  std::uint32_t byLightness_[256] = {};
+};
+
 }  // namespace
 
 bool cHSBAdjustFilter::Apply(Painter::cPicture& target, const Painter::cPicture& source,
@@ -178,11 +405,11 @@ bool cHSBAdjustFilter::Apply(Painter::cPicture& target, const Painter::cPicture&
   const cHSBAdjustFilter p = Clamped();
   const cAdjustment adjustment(p);
   const cDivisors& div = Divisors();
+  const cFastAdjust fast(adjustment, div);
   const bool done =
       RunPixelRows(target, source, progress, true,
-                   [&adjustment, &div](std::uint8_t* t, const std::uint8_t* s, std::int32_t w) {
-                     for (std::int32_t x = 0; x < w; ++x, t += 4, s += 4)
-                       AdjustPixel(adjustment, div, t, s);
+                   [&fast](std::uint8_t* t, const std::uint8_t* s, std::int32_t w) {
+                     fast.Row(t, s, w);
                    });
   if (done) progress.SetPos(source.height);
   return done;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "filter_test_util.h"
 
@@ -113,6 +114,155 @@ TEST(HueSaturation, MatchesPerPixelSteps) {
       for (int x = 0; x < source.width; ++x)
         ASSERT_EQ(out.GetPixel(x, y), Reference(f, source.GetPixel(x, y)))
             << c.name << " " << x << "," << y;
+  }
+}
+
+// The whole computation from the conversion steps alone (no raster-layer
+// helpers and no shortcuts), for the dense comparison below.
+int SlowHueToChannel(int m1, int m2, int h) {
+  if (h > 360)
+    h -= 360;
+  else if (h < 0)
+    h += 360;
+  if (h < 60) return m1 + (m2 - m1) * h / 60;
+  if (h < 180) return m2;
+  if (h >= 240) return m1;
+  return m1 + (m2 - m1) * (240 - h) / 60;
+}
+
+Color SlowReference(const cHSBAdjustFilter& f, Color in) {
+  const int a = Painter::ColorAlpha(in);
+  if (a == 0) return 0;
+  const int r = Painter::ColorRed(in), g = Painter::ColorGreen(in), b = Painter::ColorBlue(in);
+  const int max = std::max({r, g, b}), min = std::min({r, g, b});
+  int l = (max + min) / 2, s = 0, h = 0;
+  if (max != min) {
+    const int d = max - min;
+    const int t = l > 128 ? 510 - (max + min) : max + min;
+    s = 255 * d / t;
+    if (r == max)
+      h = ((g - b) * 60 / d + 360) % 360;
+    else if (g == max)
+      h = (b - r) * 60 / d + 120;
+    else
+      h = (r - g) * 60 / d + 240;
+  }
+  const auto clamp = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
+  if (f.colorize) {
+    h = static_cast<std::int16_t>(f.colorizeHue);
+    s = static_cast<std::uint8_t>(f.colorizeSaturation * 255 / 100);
+    l = clamp(l + f.colorizeBrightness);
+  } else {
+    for (int k = 1; k <= 6; ++k) {
+      const auto& rec = f.ranges[k];
+      // Circular distance to the centre 60 k.
+      int dist = h - 60 * k;
+      while (dist < 0) dist += 360;
+      while (dist >= 360) dist -= 360;
+      if (dist > 180) dist = 360 - dist;
+      if (dist < 60) {
+        h = ((60 - dist) * rec.hue / 60 + h + 360) % 360;
+        s = clamp(s + rec.saturation);
+        l = clamp(l + rec.brightness);
+      }
+    }
+    h = (h + f.ranges[0].hue + 360) % 360;
+    s = clamp(s + f.ranges[0].saturation);
+    l = clamp(l + f.ranges[0].brightness);
+  }
+  if (s == 0) return Painter::MakeColor(l, l, l, a);
+  const int q = l > 127 ? s + l - s * l / 255 : (s + 255) * l / 255;
+  const int p = 2 * l - q;
+  const int hh = static_cast<std::int16_t>(h) % 360;
+  return Painter::MakeColor(SlowHueToChannel(p, q, hh + 120) & 255, SlowHueToChannel(p, q, hh) & 255,
+                            SlowHueToChannel(p, q, hh - 120) & 255, a);
+}
+
+// A dense sample of the colour cube: every 29th RGB value (29 is odd, so the
+// bytes mix), and every colour with two equal channels (greys, ties between
+// the largest channels, the hue-sector edges); alpha varies, 0 included. The
+// width is no multiple of 8, so every row ends in a part-filled group.
+Painter::cPicture DenseColours() {
+  std::vector<std::uint32_t> rgb;
+  for (std::uint32_t v = 0; v < (1u << 24); v += 29) rgb.push_back(v);
+  for (std::uint32_t x = 0; x < 256; ++x)
+    for (std::uint32_t y = 0; y < 256; ++y) {
+      rgb.push_back(x << 16 | x << 8 | y);
+      rgb.push_back(x << 16 | y << 8 | x);
+      rgb.push_back(y << 16 | x << 8 | x);
+    }
+  const int w = 1021, h = static_cast<int>((rgb.size() + w - 1) / w);
+  Painter::cPicture p = Filled(w, h, 0xFF000000);
+  for (std::size_t i = 0; i < rgb.size(); ++i) {
+    const std::uint32_t alpha = i % 11 == 0 ? 0 : i % 5 == 0 ? 0x80 : 0xFF;
+    p.SetPixel({static_cast<int>(i % w), static_cast<int>(i / w)}, alpha << 24 | rgb[i]);
+  }
+  return p;
+}
+
+TEST(HueSaturation, MatchesSlowReferenceOverTheColourCube) {
+  const Painter::cPicture source = DenseColours();
+  struct cCase {
+    const char* name;
+    void (*set)(cHSBAdjustFilter&);
+  } cases[] = {
+      {"all zero", [](cHSBAdjustFilter&) {}},
+      {"master", [](cHSBAdjustFilter& f) { f.ranges[0] = {0, -75, 40, -30}; }},
+      {"master half turn, full saturation",
+       [](cHSBAdjustFilter& f) { f.ranges[0] = {0, 180, 100, 0}; }},
+      {"bench settings",
+       [](cHSBAdjustFilter& f) {
+         f.ranges[0] = {0, 30, 20, -10};
+         f.ranges[6] = {6, 0, -40, 0};
+       }},
+      // Neighbouring ranges overlap and push saturation and lightness into
+      // both clamps in turn, so the order of the clamps shows.
+      {"overlapping ranges clamping",
+       [](cHSBAdjustFilter& f) {
+         f.ranges[1] = {1, 50, 100, -100};
+         f.ranges[2] = {2, -40, -100, 100};
+         f.ranges[3] = {3, 0, 70, -60};
+         f.ranges[5] = {5, 180, -90, 90};
+         f.ranges[6] = {6, -180, 60, -45};
+         f.ranges[0] = {0, -20, -30, 35};
+       }},
+      {"every range",
+       [](cHSBAdjustFilter& f) {
+         for (int k = 0; k < 7; ++k) f.ranges[k] = {k, 25 * k - 80, 30 - 15 * k, 12 * k - 40};
+       }},
+      {"colorize",
+       [](cHSBAdjustFilter& f) {
+         f.colorize = true;
+         f.colorizeHue = 287;
+         f.colorizeSaturation = 63;
+         f.colorizeBrightness = -20;
+         f.ranges[0] = {0, 90, 50, 50};  // ignored
+       }},
+      {"colorize at the hue and lightness limits",
+       [](cHSBAdjustFilter& f) {
+         f.colorize = true;
+         f.colorizeHue = 360;
+         f.colorizeSaturation = 100;
+         f.colorizeBrightness = 100;
+       }},
+  };
+  for (const auto& c : cases) {
+    cHSBAdjustFilter f;
+    c.set(f);
+    std::vector<Color> expected(static_cast<std::size_t>(source.width) * source.height);
+    for (int y = 0; y < source.height; ++y)
+      for (int x = 0; x < source.width; ++x)
+        expected[static_cast<std::size_t>(y) * source.width + x] =
+            SlowReference(f, source.GetPixel(x, y));
+    for (int threads : {1, 8}) {
+      const cThreadCount count(threads);
+      const auto out = ApplyTo(f, source);
+      for (int y = 0; y < source.height; ++y)
+        for (int x = 0; x < source.width; ++x)
+          ASSERT_EQ(out.GetPixel(x, y), expected[static_cast<std::size_t>(y) * source.width + x])
+              << c.name << ", " << threads << " threads, source " << std::hex
+              << source.GetPixel(x, y);
+    }
   }
 }
 
