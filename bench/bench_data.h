@@ -64,4 +64,37 @@ inline const Painter::cChannel& Selection() {
   return c;
 }
 
+// The filter benchmarks' photo, kPhotoW x kPhotoH: B, G and R gradients plus up
+// to 31 of noise each from a generator seeded with `seed` (each bench keeps its
+// own); opaque, or alpha 64 + (x + y) % 192 when `translucent`.
+inline Painter::cPicture NoisyPhoto(std::uint32_t seed, bool translucent = false) {
+  Painter::cPicture s;
+  s.Create32(kPhotoW, kPhotoH);
+  std::mt19937 rng(seed);
+  for (int y = 0; y < kPhotoH; ++y) {
+    std::uint8_t* row = s.Row(y);
+    for (int x = 0; x < kPhotoW; ++x) {
+      const std::uint32_t n = rng();
+      row[4 * x + 0] = static_cast<std::uint8_t>((x * 255 / kPhotoW + (n & 31)) & 255);
+      row[4 * x + 1] = static_cast<std::uint8_t>((y * 255 / kPhotoH + ((n >> 8) & 31)) & 255);
+      row[4 * x + 2] = static_cast<std::uint8_t>(
+          ((x + y) * 255 / (kPhotoW + kPhotoH) + ((n >> 16) & 31)) & 255);
+      row[4 * x + 3] = translucent ? static_cast<std::uint8_t>(64 + (x + y) % 192) : 255;
+    }
+  }
+  return s;
+}
+
+// A kPhotoW x kPhotoH picture of zeros for the filters to write into, made
+// (and its pages touched) once per process.
+inline Painter::cPicture& PhotoTarget() {
+  static Painter::cPicture t = [] {
+    Painter::cPicture p;
+    p.Create32(kPhotoW, kPhotoH);
+    p.Fill(0);
+    return p;
+  }();
+  return t;
+}
+
 }  // namespace Bench

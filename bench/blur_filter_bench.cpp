@@ -6,6 +6,8 @@
 // all-opaque path) and the same with alpha varying from 64 to 255.
 #include <benchmark/benchmark.h>
 
+#include "bench_data.h"
+
 #include <cstring>
 #include <random>
 
@@ -22,44 +24,19 @@
 
 namespace {
 
-constexpr int kWidth = 6000, kHeight = 4000;
+constexpr int kWidth = Bench::kPhotoW, kHeight = Bench::kPhotoH;
 constexpr std::size_t kBytes = std::size_t{kWidth} * kHeight * 4;
 
-Painter::cPicture MakePhoto(bool translucent) {
-  Painter::cPicture s;
-  s.Create32(kWidth, kHeight);
-  std::mt19937 rng(11);
-  for (int y = 0; y < kHeight; ++y) {
-    std::uint8_t* row = s.Row(y);
-    for (int x = 0; x < kWidth; ++x) {
-      const std::uint32_t n = rng();
-      row[4 * x + 0] = static_cast<std::uint8_t>((x * 255 / kWidth + (n & 31)) & 255);
-      row[4 * x + 1] = static_cast<std::uint8_t>((y * 255 / kHeight + ((n >> 8) & 31)) & 255);
-      row[4 * x + 2] = static_cast<std::uint8_t>(((x + y) * 255 / (kWidth + kHeight) + ((n >> 16) & 31)) & 255);
-      row[4 * x + 3] = translucent ? static_cast<std::uint8_t>(64 + (x + y) % 192) : 255;
-    }
-  }
-  return s;
-}
-
 const Painter::cPicture& Photo() {
-  static Painter::cPicture p = MakePhoto(false);
+  static Painter::cPicture p = Bench::NoisyPhoto(11);
   return p;
 }
 const Painter::cPicture& TranslucentPhoto() {
-  static Painter::cPicture p = MakePhoto(true);
+  static Painter::cPicture p = Bench::NoisyPhoto(11, true);
   return p;
 }
 
-Painter::cPicture& Target() {
-  static Painter::cPicture t = [] {
-    Painter::cPicture p;
-    p.Create32(kWidth, kHeight);
-    p.Fill(0);
-    return p;
-  }();
-  return t;
-}
+Painter::cPicture& Target() { return Bench::PhotoTarget(); }
 
 void Run(benchmark::State& state, Morlaven::cFilter& filter, const Painter::cPicture& source) {
   auto& t = Target();

@@ -6,6 +6,8 @@
 // centre, falling to 0 at the radius).
 #include <benchmark/benchmark.h>
 
+#include "bench_data.h"
+
 #include <cstring>
 #include <random>
 
@@ -22,37 +24,15 @@
 
 namespace {
 
-constexpr int kW = 6000, kH = 4000;
+constexpr int kW = Bench::kPhotoW, kH = Bench::kPhotoH;
 
 // Gradients with noise, opaque.
 const Painter::cPicture& Photo() {
-  static Painter::cPicture p = [] {
-    Painter::cPicture s;
-    s.Create32(kW, kH);
-    std::mt19937 rng(11);
-    for (int y = 0; y < kH; ++y) {
-      std::uint8_t* row = s.Row(y);
-      for (int x = 0; x < kW; ++x) {
-        const std::uint32_t n = rng();
-        row[4 * x + 0] = static_cast<std::uint8_t>((x * 255 / kW + (n & 31)) & 255);
-        row[4 * x + 1] = static_cast<std::uint8_t>((y * 255 / kH + ((n >> 8) & 31)) & 255);
-        row[4 * x + 2] = static_cast<std::uint8_t>(((x + y) * 255 / (kW + kH) + ((n >> 16) & 31)) & 255);
-        row[4 * x + 3] = 255;
-      }
-    }
-    return s;
-  }();
+  static const Painter::cPicture p = Bench::NoisyPhoto(11);
   return p;
 }
 
-Painter::cPicture& Out() {
-  static Painter::cPicture t = [] {
-    Painter::cPicture p;
-    p.Create32(kW, kH);
-    return p;
-  }();
-  return t;
-}
+Painter::cPicture& Out() { return Bench::PhotoTarget(); }
 
 void Run(benchmark::State& state, Morlaven::cFilter& filter) {
   const auto& s = Photo();

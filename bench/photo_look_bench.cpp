@@ -5,6 +5,8 @@
 // timing. No peer has these looks; the figures stand alone.
 #include <benchmark/benchmark.h>
 
+#include "bench_data.h"
+
 #include <random>
 
 #include "filters/blur_filters.h"
@@ -14,38 +16,14 @@
 
 namespace {
 
-constexpr int kWidth = 6000, kHeight = 4000;
+constexpr int kWidth = Bench::kPhotoW, kHeight = Bench::kPhotoH;
 
 const Painter::cPicture& Photo() {
-  static const Painter::cPicture p = [] {
-    Painter::cPicture s;
-    s.Create32(kWidth, kHeight);
-    std::mt19937 rng(19);
-    for (int y = 0; y < kHeight; ++y) {
-      std::uint8_t* row = s.Row(y);
-      for (int x = 0; x < kWidth; ++x) {
-        const std::uint32_t n = rng();
-        row[4 * x + 0] = static_cast<std::uint8_t>((x * 255 / kWidth + (n & 31)) & 255);
-        row[4 * x + 1] = static_cast<std::uint8_t>((y * 255 / kHeight + ((n >> 8) & 31)) & 255);
-        row[4 * x + 2] =
-            static_cast<std::uint8_t>(((x + y) * 255 / (kWidth + kHeight) + ((n >> 16) & 31)) & 255);
-        row[4 * x + 3] = 255;
-      }
-    }
-    return s;
-  }();
+  static const Painter::cPicture p = Bench::NoisyPhoto(19);
   return p;
 }
 
-Painter::cPicture& Target() {
-  static Painter::cPicture t = [] {
-    Painter::cPicture p;
-    p.Create32(kWidth, kHeight);
-    p.Fill(0);
-    return p;
-  }();
-  return t;
-}
+Painter::cPicture& Target() { return Bench::PhotoTarget(); }
 
 template <class Look>
 void BM_Look(benchmark::State& state) {

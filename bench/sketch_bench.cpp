@@ -26,15 +26,7 @@ namespace {
 
 const Painter::cPicture& Photo() { return Bench::Photo(false); }
 
-Painter::cPicture& Target() {
-  static Painter::cPicture t = [] {
-    Painter::cPicture p;
-    p.Create32(Bench::kPhotoW, Bench::kPhotoH);
-    p.Fill(0);
-    return p;
-  }();
-  return t;
-}
+Painter::cPicture& Target() { return Bench::PhotoTarget(); }
 
 // One untimed call first (working pictures and the target's pages touched).
 void RunOurs(benchmark::State& state, Morlaven::cFilter& filter, int threads) {
