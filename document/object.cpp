@@ -66,24 +66,8 @@ void cMvObject::UpdateMatrix() {
 }
 
 cRect cMvObject::GetTransformedBounds(const cRect& local) const {
-  const float xs[2] = {static_cast<float>(local.left), static_cast<float>(local.right)};
-  const float ys[2] = {static_cast<float>(local.top), static_cast<float>(local.bottom)};
-  float minX = 0, minY = 0, maxX = 0, maxY = 0;
-  bool first = true;
-  for (float y : ys)
-    for (float x : xs) {
-      const cPointF p = matrix.Transform(x, y);
-      if (first) {
-        minX = maxX = p.x;
-        minY = maxY = p.y;
-        first = false;
-      } else {
-        minX = std::fmin(minX, p.x);
-        maxX = std::fmax(maxX, p.x);
-        minY = std::fmin(minY, p.y);
-        maxY = std::fmax(maxY, p.y);
-      }
-    }
+  float minX, minY, maxX, maxY;
+  cMatrix3::TransformRectExtents(matrix, local, minX, minY, maxX, maxY);
   return {static_cast<std::int32_t>(std::floor(minX)), static_cast<std::int32_t>(std::floor(minY)),
           static_cast<std::int32_t>(std::ceil(maxX)), static_cast<std::int32_t>(std::ceil(maxY))};
 }

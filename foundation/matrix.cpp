@@ -65,10 +65,10 @@ bool cMatrix3::Invert(cMatrix3& out, const cMatrix3& M) {
   return true;
 }
 
-cRect& cMatrix3::TransformRectBounds(cRect& out, const cMatrix3& M, const cRect& r) {
+void cMatrix3::TransformRectExtents(const cMatrix3& M, const cRect& r, float& minX, float& minY,
+                                    float& maxX, float& maxY) {
   const float xs[2] = {static_cast<float>(r.left), static_cast<float>(r.right)};
   const float ys[2] = {static_cast<float>(r.top), static_cast<float>(r.bottom)};
-  float minX = 0, minY = 0, maxX = 0, maxY = 0;
   bool first = true;
   for (float y : ys)
     for (float x : xs) {
@@ -78,12 +78,17 @@ cRect& cMatrix3::TransformRectBounds(cRect& out, const cMatrix3& M, const cRect&
         minY = maxY = p.y;
         first = false;
       } else {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
+        minX = std::fmin(minX, p.x);
+        maxX = std::fmax(maxX, p.x);
+        minY = std::fmin(minY, p.y);
+        maxY = std::fmax(maxY, p.y);
       }
     }
+}
+
+cRect& cMatrix3::TransformRectBounds(cRect& out, const cMatrix3& M, const cRect& r) {
+  float minX, minY, maxX, maxY;
+  TransformRectExtents(M, r, minX, minY, maxX, maxY);
   out = cRect(static_cast<std::int32_t>(minX), static_cast<std::int32_t>(minY),
               static_cast<std::int32_t>(maxX), static_cast<std::int32_t>(maxY));
   return out;

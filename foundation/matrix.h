@@ -23,6 +23,10 @@ struct cMatrix3 {
   static bool Invert(cMatrix3& out, const cMatrix3& matrix);
   // Integer bounds of the four transformed corners, each truncated toward zero.
   static cRect& TransformRectBounds(cRect& out, const cMatrix3& matrix, const cRect& r);
+  // The smallest and largest x and y of r's four corners through the matrix;
+  // callers round them to whole pixels their own way.
+  static void TransformRectExtents(const cMatrix3& matrix, const cRect& r, float& minX,
+                                   float& minY, float& maxX, float& maxY);
 
   cPointF Transform(float x, float y) const {
     return {m[0] * x + m[3] * y + m[6], m[1] * x + m[4] * y + m[7]};
