@@ -3,6 +3,9 @@ MV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 MV_CACHE="${MORLAVEN_CACHE:-$HOME/.cache/morlaven}"
 export CCACHE_DIR="${CCACHE_DIR:-$MV_CACHE/ccache}"
 export CCACHE_BASEDIR="$MV_ROOT"
+# Every clone reuses what an earlier one compiled: the working directory stays out of
+# the hash, and the debug information names paths relative to the checkout.
+export CCACHE_NOHASHDIR=1
 export WINEPREFIX="${MORLAVEN_WINEPREFIX:-$MV_CACHE/wineprefix}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 # Never offer to download Mono or Gecko.
