@@ -16,6 +16,10 @@ for p in "${PKGS[@]}"; do
   if [ -z "$v" ]; then echo "deps: no source package $p (is a deb-src entry configured?)" >&2; exit 1; fi
   versions+="$p=$v;"
 done
+mkdir -p "$CACHE"
+# Several checkouts may build at once: one builds the libraries, the others wait.
+exec 9>"$CACHE/deps-win.lock"
+flock 9
 key=$(printf '%s|%s|%s' "$versions" "$($CC -dumpfullversion)" "$(sha1sum "$0" | cut -c1-12)" | sha1sum | cut -c1-16)
 PREFIX="$CACHE/deps-win64-$key"
 
