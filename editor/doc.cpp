@@ -1,0 +1,254 @@
+#include "editor/doc.h"
+
+#include <algorithm>
+#include <new>
+#include <typeinfo>
+
+#include "editor/actions/action_merge.h"
+#include "editor/doc_host.h"
+#include "foundation/text_table.h"
+#include "raster/canvas.h"
+#include "resources/resource_ids.h"
+
+using Morlaven::cMvObject;
+using Morlaven::cMvScene;
+
+namespace {
+
+bool IsEmptyRect(const cRect& r) { return r.left == r.right || r.top == r.bottom; }
+
+// A deep copy of everything the scene holds. Throws std::bad_alloc when a part
+// cannot be copied; the target is then partly filled and the caller clears it.
+void CopyScene(cMvScene& target, const cMvScene& source) {
+  target.Clear();
+  target.grid = source.grid;
+  target.guides = source.guides;
+  if (!target.sceneStyle.Assign(source.sceneStyle)) throw std::bad_alloc();
+  target.name.AssignCopy(source.name);
+  target.width = source.width;
+  target.height = source.height;
+  target.resolution = source.resolution;
+  for (const auto& child : source.root.children) {
+    std::unique_ptr<cMvObject> copy = child->Clone();
+    if (!copy) throw std::bad_alloc();
+    target.root.AddChild(std::move(copy));
+  }
+  target.root.bounds = source.root.bounds;
+  target.root.transform = source.root.transform;
+  target.root.UpdateMatrix();
+  target.composite.Assign(source.composite);
+  if (!source.composite.IsEmpty() && target.composite.IsEmpty()) throw std::bad_alloc();
+  target.composite.rect = source.composite.rect;
+  target.styledComposite.Assign(source.styledComposite);
+  if (source.quickMask) {
+    std::unique_ptr<cMvObject> mask = source.quickMask->Clone();
+    if (!mask) throw std::bad_alloc();
+    target.quickMask.reset(static_cast<Morlaven::cMvQuickMask*>(mask.release()));
+  }
+  if (source.exifInfo) {
+    target.exifInfo = source.exifInfo->Clone();
+    if (!target.exifInfo) throw std::bad_alloc();
+  }
+}
+
+}  // namespace
+
+// --- drawing hook ---
+
+bool cMvDoc::cEditingObjectDrawMethod::IsToolBusy() { return m_tool && m_tool->IsCaptured(); }
+
+void cMvDoc::cEditingObjectDrawMethod::DrawObject(Painter::cCanvas& canvas, cMvObject& object) {
+  if (m_tool)
+    m_tool->DrawObject(canvas, object);
+  else
+    object.Draw(canvas, cMatrix3::Identity());
+}
+
+// --- lifetime ---
+
+cMvDoc::cMvDoc() : m_scene(std::make_unique<cMvScene>()), m_history(this) {
+  m_folderFiles.position = m_folderFiles.paths.size();
+}
+
+cMvDoc::~cMvDoc() {
+  // The scene goes before the history: the actions keep pointers into it but
+  // delete only the objects they own.
+  m_scene.reset();
+  m_history.ClearUndo();
+}
+
+void cMvDoc::SetModified(bool modified) {
+  Pattern::cDocument::SetModified(modified);
+  UpdateFrameTitles();
+}
+
+void cMvDoc::UpdateFrameTitles() {
+  Container::cWideString text;
+  if (IsModified()) {
+    text.Assign(u"*");
+    text.Append(GetTitle());
+  } else {
+    text.AssignCopy(GetTitle());
+  }
+  if (cMvDocHost* host = GetDocHost()) {
+    host->SetDocumentFrameTitles(*this, text.c_str());
+    host->UpdateStatusForActiveChild();
+  }
+}
+
+void cMvDoc::Reset() {
+  m_scene->Clear();
+  m_history.ClearUndo();
+  m_selection.clear();
+  m_pathPoints.clear();
+  m_region.Release();
+  m_region.empty = true;
+}
+
+bool cMvDoc::NewBlank(cPoint size) {
+  Reset();
+  if (!m_scene->SetSize(size)) return false;
+  const std::uint64_t limit = GetDocHost() ? GetDocHost()->GetMaxUndoLevel() : cMvDocHost::kDefaultMaxUndoLevel;
+  m_history.SetLimits(limit, m_history.GetByteLimit());
+  m_history.SetBaseLabel(GetUIText(IDS_NEW));
+  return true;
+}
+
+bool cMvDoc::NewFromScene(const cMvDoc& other) {
+  Reset();
+  if (&other == this) return true;
+  try {
+    CopyScene(*m_scene, *other.m_scene);
+  } catch (const std::bad_alloc&) {
+    m_scene->Clear();
+    return false;
+  }
+  const std::uint64_t limit = GetDocHost() ? GetDocHost()->GetMaxUndoLevel() : cMvDocHost::kDefaultMaxUndoLevel;
+  m_history.SetLimits(limit, m_history.GetByteLimit());
+  m_history.SetBaseLabel(GetUIText(IDS_ACTION_DUPLICATE));
+  return true;
+}
+
+// --- refresh ---
+
+void cMvDoc::AddDirtyRect(const cRect& rect) {
+  if (IsEmptyRect(rect)) return;
+  if (IsEmptyRect(m_dirty)) {
+    m_dirty = rect;
+  } else {
+    m_dirty.left = std::min(m_dirty.left, rect.left);
+    m_dirty.top = std::min(m_dirty.top, rect.top);
+    m_dirty.right = std::max(m_dirty.right, rect.right);
+    m_dirty.bottom = std::max(m_dirty.bottom, rect.bottom);
+  }
+  m_dirty.left = std::clamp(m_dirty.left, 0, std::max(m_scene->width, 0));
+  m_dirty.top = std::clamp(m_dirty.top, 0, std::max(m_scene->height, 0));
+  m_dirty.right = std::clamp(m_dirty.right, 0, std::max(m_scene->width, 0));
+  m_dirty.bottom = std::clamp(m_dirty.bottom, 0, std::max(m_scene->height, 0));
+  if (m_dirty.left >= m_dirty.right || m_dirty.top >= m_dirty.bottom) m_dirty = cRect();
+}
+
+void cMvDoc::UpdateAllViews(Pattern::cView* sender, std::uint32_t hints, void* detail) {
+  cMvDocHost* host = GetDocHost();
+  const bool active = host && host->GetActiveDocument() == this;
+  if (!IsEmptyRect(m_dirty)) {
+    cMvDocTool* tool = active ? host->GetCurrentTool() : nullptr;
+    RenderDirtyRect(tool);
+  }
+  if (active) host->OnDocumentUpdate(*this, sender, hints, detail);
+  Pattern::cDocument::UpdateAllViews(sender, hints, detail);
+}
+
+void cMvDoc::RenderDirtyRect(cMvDocTool* tool) {
+  const cRect rect = m_dirty;
+  m_dirty = cRect();
+  if (IsEmptyRect(rect)) return;
+  if (tool) {
+    cEditingObjectDrawMethod hook(*this, tool);
+    m_scene->Render(&rect, &hook);
+  } else {
+    m_scene->Render(&rect, nullptr);
+  }
+}
+
+// --- work pictures ---
+
+Painter::cPicture& cMvDoc::CanvasPicture(Painter::cPicture& picture, bool clear) {
+  const std::int32_t w = m_scene->width;
+  const std::int32_t h = m_scene->height;
+  if (!picture.IsEmpty() && picture.width == w && picture.height == h &&
+      picture.format == Painter::Argb32)
+    return picture;
+  picture.Free();
+  if (w > 0 && h > 0 && picture.Create32(w, h)) {
+    if (clear) picture.Fill(0);
+  } else {
+    picture.Free();
+  }
+  return picture;
+}
+
+Painter::cPicture& cMvDoc::GetStrokePicture() { return CanvasPicture(m_stroke, true); }
+Painter::cPicture& cMvDoc::GetScratchPicture() { return CanvasPicture(m_scratch, false); }
+Painter::cPicture& cMvDoc::GetEnhanceWorkPicture() { return CanvasPicture(m_enhance, false); }
+
+std::uint8_t cMvDoc::GetRegionMaskAt(cPoint p) const {
+  if (!m_region.HasData()) return 0;
+  // 64-bit so a region placed near the end of the int32 range cannot wrap.
+  const std::int64_t dx = std::int64_t(p.x) - m_region.x;
+  const std::int64_t dy = std::int64_t(p.y) - m_region.y;
+  if (dx < 0 || dy < 0 || dx >= m_region.width || dy >= m_region.height) return 0;
+  return m_region.At(static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy));
+}
+
+// --- objects ---
+
+bool cMvDoc::SwapObject(const cMvObject* old, std::unique_ptr<cMvObject>& replacement) {
+  if (!old || !replacement) return false;
+  cMvObject* incoming = replacement.get();
+  // The quick-mask and layer-mask slots take only their own kind; an unfit
+  // replacement is destroyed there, so the selection must not keep it.
+  bool fits = true;
+  if (Morlaven::cMvGroup* holder = m_scene->FindParentGroup(old)) {
+    incoming->parent = holder;
+  } else {
+    if (m_scene->quickMask.get() == old)
+      fits = dynamic_cast<Morlaven::cMvQuickMask*>(incoming) != nullptr;
+    else if (m_scene->FindLayerMaskOwner(old))
+      fits = dynamic_cast<Morlaven::cMvLayerMask*>(incoming) != nullptr;
+  }
+  if (!m_scene->ReplaceObject(old, replacement)) return false;
+  if (fits) {
+    ReplaceInSelection(old, incoming);
+  } else {
+    auto it = std::find(m_selection.begin(), m_selection.end(), old);
+    if (it != m_selection.end()) m_selection.erase(it);
+  }
+  return true;
+}
+
+bool cMvDoc::IsSelected(const cMvObject* object) const {
+  return std::find(m_selection.begin(), m_selection.end(), object) != m_selection.end();
+}
+
+void cMvDoc::ReplaceInSelection(const cMvObject* old, cMvObject* replacement) {
+  auto it = std::find(m_selection.begin(), m_selection.end(), old);
+  if (it != m_selection.end()) *it = replacement;
+}
+
+// --- history ---
+
+std::uint32_t cMvDoc::AddAction(std::unique_ptr<Pattern::cAction> action, const char16_t* label) {
+  if (!action) return 0;
+  const std::uint32_t hints = m_history.Add(std::move(action), label);
+  SetModified(true);
+  return hints;
+}
+
+std::uint32_t cMvDoc::AddActionMerged(std::unique_ptr<Pattern::cAction> action, const char16_t* label) {
+  if (!action) return 0;
+  if (m_history.CanUndo() &&
+      ActionRepeats(m_history.GetUndoAction(m_history.GetUndoCount() - 1), *action))
+    return 0;
+  return AddAction(std::move(action), label);
+}

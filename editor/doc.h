@@ -1,0 +1,190 @@
+#pragma once
+// The controller of one open document. It owns the scene, the selection, the
+// region, the floating picture, three canvas-sized work pictures, the pending
+// dirty rectangle and the undo history; every change ends in one refresh
+// (UpdateAllViews) that re-renders the dirty part and tells the views, the main
+// window and the panels what changed through a word of update hints
+// (editor/update_hints.h). The program around it is reached through the
+// document host (editor/doc_host.h). Main thread only.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "document/scene.h"
+#include "foundation/action.h"
+#include "foundation/document.h"
+#include "foundation/rect.h"
+#include "foundation/wide_string.h"
+#include "raster/picture.h"
+#include "raster/region_mask.h"
+
+class cMvDocTool;
+
+// The layer tree linked to a document: it keeps the anchor of range selections.
+class cMvTreeLink {
+ public:
+  virtual ~cMvTreeLink() = default;
+  virtual Morlaven::cMvObject* GetRangeAnchor() const = 0;
+  virtual void SetRangeAnchor(Morlaven::cMvObject* object) = 0;
+};
+
+// A point selected by the path tool.
+struct cMvPathPoint {
+  std::int64_t subPath = 0;
+  std::int64_t point = 0;
+  friend bool operator==(const cMvPathPoint&, const cMvPathPoint&) = default;
+};
+
+// The pictures of the document's folder and the position among them.
+struct cMvFolderFileList {
+  std::vector<Container::cWideString> paths;
+  std::size_t position = 0;  // paths.size() when at the end
+};
+
+class cMvDoc : public Pattern::cDocument {
+ public:
+  using tObjectList = std::vector<Morlaven::cMvObject*>;
+
+  // The scene's render hook for one refresh: the tool draws what it edits, and
+  // a drag in progress keeps the scene style from being rendered again.
+  class cEditingObjectDrawMethod : public Morlaven::cMvObject::cObjectDrawMethod {
+   public:
+    cEditingObjectDrawMethod(cMvDoc& document, cMvDocTool* tool) : m_document(document), m_tool(tool) {}
+    // The tool's captured state; false without a tool.
+    bool IsToolBusy() override;
+    // Through the tool when there is one, else the object's own Draw with the identity.
+    void DrawObject(Painter::cCanvas& canvas, Morlaven::cMvObject& object) override;
+
+   private:
+    cMvDoc& m_document;
+    cMvDocTool* m_tool;
+  };
+
+  // An empty scene, no selection, no region, empty pictures and dirty rectangle,
+  // a history with the base limits that points back at this document.
+  cMvDoc();
+  ~cMvDoc() override;
+
+  // Stores the flag and retitles the frames ("*" before the title while modified).
+  void SetModified(bool modified) override;
+  // The document's title, with "*" in front while modified, to every frame
+  // showing it; then the host's status refresh.
+  void UpdateFrameTitles();
+
+  // Empties the scene, the histories (limits and base label stay), the selection
+  // and the region. Pictures and the folder list stay.
+  void Reset();
+  // Reset, then a canvas of the size with its composite. False when the
+  // composite cannot be made (the scene is then empty). The history takes the
+  // host's undo limit and the base label "New Picture".
+  bool NewBlank(cPoint size);
+  // Reset, then a deep copy of the other document's scene; base label
+  // "Duplicate". False, with an empty scene, when memory runs short.
+  bool NewFromScene(const cMvDoc& other);
+
+  // Unites the rectangle with the dirty rectangle (a rectangle of zero width or
+  // height adds nothing) and clamps it to the canvas; an empty or inverted
+  // result becomes all zeros.
+  void AddDirtyRect(const cRect& rect);
+  const cRect& GetDirtyRect() const { return m_dirty; }
+  // The refresh: renders the dirty rectangle (with the tool's hook only for the
+  // active document), tells the host's main window when this is the active
+  // document, then every attached view but the sender.
+  void UpdateAllViews(Pattern::cView* sender, std::uint32_t hints, void* detail);
+  // Renders the dirty rectangle through the tool's hook (none for null) and
+  // clears it; nobody is told.
+  void RenderDirtyRect(cMvDocTool* tool);
+
+  // Canvas-sized work pictures, made again when the canvas size changed. Empty
+  // when the canvas has no size or memory is short. The stroke picture is
+  // cleared to 0 when it is made; the others are not cleared.
+  Painter::cPicture& GetStrokePicture();
+  Painter::cPicture& GetScratchPicture();
+  Painter::cPicture& GetEnhanceWorkPicture();
+
+  // The region byte at a canvas point; 0 without a region and outside it.
+  std::uint8_t GetRegionMaskAt(cPoint point) const;
+
+  // Puts the replacement where old is in the scene (child list, quick mask or a
+  // layer mask) and in the selection (first occurrence, in place). On success
+  // the replacement holds old afterwards; false, with nothing changed, when old
+  // is not in the scene. No history, no refresh.
+  bool SwapObject(const Morlaven::cMvObject* old, std::unique_ptr<Morlaven::cMvObject>& replacement);
+
+  // Adds an action to the history (its Do runs once) under the label and marks
+  // the document modified; answers Do's hints. No refresh.
+  std::uint32_t AddAction(std::unique_ptr<Pattern::cAction> action, const char16_t* label);
+  // As AddAction, unless the action repeats the newest undo entry (same class
+  // and that class's merge test holds): it is then deleted and 0 answered.
+  std::uint32_t AddActionMerged(std::unique_ptr<Pattern::cAction> action, const char16_t* label);
+
+  // --- selection (editor/doc_selection.cpp). None records history; only
+  // InvertObjectSelection refreshes. ---
+  // The step of a click: without add or toggle the selection is replaced; an
+  // already selected object is deselected with toggle; a new one ends mask
+  // editing and is appended.
+  void Select(Morlaven::cMvObject* object, bool add, bool toggle);
+  // Appends unless selected or held directly by a selected group; a group that
+  // holds a selected child replaces the selection.
+  void AddToSelection(Morlaven::cMvObject* object);
+  void Deselect(const Morlaven::cMvObject* object);
+  // Shift-click in the layer panel between the anchor and the clicked row.
+  void SelectRange(const Morlaven::cMvObject* anchor, const Morlaven::cMvObject* clicked, bool toggle);
+  // The select tool's band (or click, for a rectangle of no area) over
+  // top-level objects.
+  void SelectInRect(const cRect& rect, bool add, bool toggle);
+  void SelectAllObjects(bool withBackground, bool withLocked);
+  void InvertObjectSelection();
+  // Drops objects that a selected group already covers.
+  void NormalizeSelection();
+  // Selected objects in tree order; the inside of a selected group is not visited.
+  void GetSelectionInTreeOrder(tObjectList& out) const;
+  tObjectList CollectClipObjects() const;
+  // True when the object is selected or lies inside a selected group.
+  bool IsAncestorOf(const Morlaven::cMvObject* object) const;
+  // Selected objects first (from the current one back), then the scene's hit test.
+  Morlaven::cMvObject* ObjectAtPoint(cPoint point, bool precise, bool withGroups);
+  // Every group's bounds from its members, inner groups first; marks modified.
+  void UpdateGroupBounds();
+
+  Morlaven::cMvObject* GetCurrentObject() const { return m_selection.empty() ? nullptr : m_selection.back(); }
+  const tObjectList& GetSelection() const { return m_selection; }
+  // The actions and the later commands edit it directly.
+  tObjectList& SelectionVector() { return m_selection; }
+  bool IsSelected(const Morlaven::cMvObject* object) const;
+  // Overwrites the first occurrence of old by replacement, in place.
+  void ReplaceInSelection(const Morlaven::cMvObject* old, Morlaven::cMvObject* replacement);
+
+  std::vector<cMvPathPoint>& GetPathPoints() { return m_pathPoints; }
+  bool IsMaskEditing() const { return m_maskEditing; }
+  void SetMaskEditing(bool on) { m_maskEditing = on; }
+
+  Morlaven::cMvScene& GetScene() { return *m_scene; }
+  const Morlaven::cMvScene& GetScene() const { return *m_scene; }
+  cMvActionManager& GetHistory() { return m_history; }
+  // The region; its empty flag is the no-region flag.
+  Painter::cRegionMask& GetRegion() { return m_region; }
+  Painter::cPicture& GetFloatingPicture() { return m_floating; }
+  cRect& GetFloatingPlacement() { return m_floatingPlacement; }  // x, y, width, height
+  cMvFolderFileList& GetFolderFiles() { return m_folderFiles; }
+  cMvTreeLink* GetTreeLink() const { return m_treeLink; }
+  void SetTreeLink(cMvTreeLink* link) { m_treeLink = link; }
+
+ private:
+  Painter::cPicture& CanvasPicture(Painter::cPicture& picture, bool clear);
+
+  std::unique_ptr<Morlaven::cMvScene> m_scene;
+  cMvFolderFileList m_folderFiles;
+  cMvTreeLink* m_treeLink = nullptr;
+  Painter::cPicture m_floating;
+  cRect m_floatingPlacement;
+  Painter::cPicture m_stroke;
+  cRect m_dirty;
+  Painter::cPicture m_scratch;
+  Painter::cPicture m_enhance;
+  tObjectList m_selection;
+  std::vector<cMvPathPoint> m_pathPoints;
+  bool m_maskEditing = false;
+  Painter::cRegionMask m_region;
+  cMvActionManager m_history;
+};

@@ -1,0 +1,70 @@
+#pragma once
+// What a document asks of the program around it: the main window, its current
+// tool, the frames that show documents and the settings. The application
+// registers one host; without one a document is on its own (never active, no
+// tool, no frames, the default undo limit). Main thread only.
+#include <cstdint>
+
+#include "foundation/document.h"
+
+namespace Painter {
+class cCanvas;
+}
+namespace Morlaven {
+class cMvObject;
+}
+
+class cMvDoc;
+
+// The main window's current tool as the document sees it.
+class cMvDocTool {
+ public:
+  virtual ~cMvDocTool() = default;
+  // True while the tool holds the mouse in a drag.
+  virtual bool IsCaptured() const = 0;
+  // Called around a replacement of the document's content.
+  virtual void Activate() {}
+  virtual void Deactivate() {}
+  // Draws the object under edit during a render (a stroke in progress, the
+  // floating picture, the quick mask); other objects plainly.
+  virtual void DrawObject(Painter::cCanvas& canvas, Morlaven::cMvObject& object) = 0;
+  // Records a pending object drag as a finished action; false when there is none.
+  virtual bool CommitObjectDrag() { return false; }
+  // The transform tool answers the command id of the tool current before it;
+  // 0 for every other tool.
+  virtual std::int32_t GetReturnToolId() const { return 0; }
+};
+
+class cMvDocHost {
+ public:
+  static constexpr std::uint64_t kDefaultMaxUndoLevel = 64;
+
+  virtual ~cMvDocHost() = default;
+
+  // The document of the active MDI child; null when none.
+  virtual cMvDoc* GetActiveDocument() = 0;
+  // The main window's current tool; null when none.
+  virtual cMvDocTool* GetCurrentTool() = 0;
+  // The main window's reaction to a refresh of the active document: the tool,
+  // the panels and the status readouts, as the hint bits say.
+  virtual void OnDocumentUpdate(cMvDoc& document, Pattern::cView* sender, std::uint32_t hints,
+                                void* detail) = 0;
+  // Gives every editing frame that shows the document the window text.
+  virtual void SetDocumentFrameTitles(const cMvDoc& document, const char16_t* title) = 0;
+  // Refreshes the tab strip and status readout for the active MDI child.
+  virtual void UpdateStatusForActiveChild() {}
+  // Marks the blending command of the mode in the main menu.
+  virtual void CheckBlendModeMenu(std::int32_t blendMode) {}
+  virtual void SetStatusText(const char16_t* text) {}
+  // The current foreground and background colours (0xAARRGGBB).
+  virtual std::uint32_t GetForegroundColor() const { return 0xFF000000u; }
+  virtual std::uint32_t GetBackgroundColor() const { return 0xFFFFFFFFu; }
+  // Makes the tool of the command id current (leaving the transform tool).
+  virtual void ChangeTool(std::int32_t toolId) {}
+  // The MaxUndoLevel setting: the count limit of new and opened documents.
+  virtual std::uint64_t GetMaxUndoLevel() const { return kDefaultMaxUndoLevel; }
+};
+
+// The process-wide host; null restores the document's own defaults.
+void SetDocHost(cMvDocHost* host);
+cMvDocHost* GetDocHost();
