@@ -54,6 +54,7 @@ class cMvDoc : public Pattern::cDocument {
     bool IsToolBusy() override;
     // Through the tool when there is one, else the object's own Draw with the identity.
     void DrawObject(Painter::cCanvas& canvas, Morlaven::cMvObject& object) override;
+    cMvDoc& GetDocument() const { return m_document; }
 
    private:
     cMvDoc& m_document;
