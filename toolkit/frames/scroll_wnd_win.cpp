@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 
 #include "raster/gdi_win.h"
