@@ -5,6 +5,10 @@
 #include "toolkit/core/skin/scroll_bar_parts.h"
 #include "toolkit/frames/picture_zoom.h"
 #include "toolkit/frames/scroll_model.h"
+#include "toolkit/frames/drop_block.h"
+
+#include <string>
+#include <vector>
 
 using namespace Window;
 using Skin::cScrollBarParts;
@@ -305,4 +309,53 @@ TEST(ScrollPlacement, MapsLogicalRectanglesToClient) {
   const cPlacement p{0, 0, 200, 100, 10, 20, 100, 50};
   EXPECT_EQ(PlacementToClient(p, cRect(0, 0, 200, 100)), cRect(10, 20, 110, 70));
   EXPECT_EQ(PlacementToClient(p, cRect(50, 50, 100, 60)), cRect(35, 45, 60, 50));
+}
+
+namespace {
+
+std::vector<std::uint8_t> DropBlock(const std::vector<std::u16string>& names, std::uint32_t offset = 20) {
+  std::vector<std::uint8_t> block(20, 0);
+  block[0] = std::uint8_t(offset);
+  block[16] = 1;  // wide
+  for (const std::u16string& name : names) {
+    for (char16_t c : name) {
+      block.push_back(std::uint8_t(c));
+      block.push_back(std::uint8_t(c >> 8));
+    }
+    block.push_back(0);
+    block.push_back(0);
+  }
+  block.push_back(0);
+  block.push_back(0);
+  return block;
+}
+
+}  // namespace
+
+TEST(DropBlock, CountsOrRefuses) {
+  std::vector<std::uint8_t> three = DropBlock({u"C:\\a.png", u"C:\\b.jpg", u"D:\\x"});
+  EXPECT_EQ(Window::CountDropBlockNames(three.data(), three.size()), 3);
+  std::vector<std::uint8_t> none = DropBlock({});
+  EXPECT_EQ(Window::CountDropBlockNames(none.data(), none.size()), 0);
+  // Without the final empty name, cut inside a name, or cut inside the header.
+  EXPECT_EQ(Window::CountDropBlockNames(three.data(), three.size() - 2), -1);
+  EXPECT_EQ(Window::CountDropBlockNames(three.data(), 30), -1);
+  EXPECT_EQ(Window::CountDropBlockNames(three.data(), 19), -1);
+  // An odd byte left at the end is not a character.
+  std::vector<std::uint8_t> odd = three;
+  odd.pop_back();
+  EXPECT_EQ(Window::CountDropBlockNames(odd.data(), odd.size()), -1);
+  // The list must start after the header and inside the block.
+  std::vector<std::uint8_t> inside = DropBlock({u"a"}, 8);
+  EXPECT_EQ(Window::CountDropBlockNames(inside.data(), inside.size()), -1);
+  std::vector<std::uint8_t> past = DropBlock({u"a"}, 200);
+  EXPECT_EQ(Window::CountDropBlockNames(past.data(), past.size()), -1);
+  // Byte names.
+  std::vector<std::uint8_t> ansi(20, 0);
+  ansi[0] = 20;
+  for (char c : std::string("C:\\x.bmp")) ansi.push_back(std::uint8_t(c));
+  ansi.push_back(0);
+  ansi.push_back(0);
+  EXPECT_EQ(Window::CountDropBlockNames(ansi.data(), ansi.size()), 1);
+  EXPECT_EQ(Window::CountDropBlockNames(ansi.data(), ansi.size() - 1), -1);
 }
