@@ -113,7 +113,7 @@ TEST_F(ScrollWndTest, PageDownAnimatesByHalvesThenSnaps) {
   EXPECT_EQ(view.GetShownPosition().x, 795);
   std::vector<int> steps;
   for (int i = 0; i < 3; ++i) {
-    view.OnScrollChanged();
+    EXPECT_TRUE(view.OnTimer(52, 0));
     steps.push_back(view.GetShownPosition().x);
   }
   EXPECT_EQ(steps, (std::vector<int>{797, 798, 800}));
