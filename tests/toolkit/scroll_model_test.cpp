@@ -162,11 +162,15 @@ TEST(ScrollArea, PositionsKeepTheirProportion) {
   in.keepProportion = false;
   ComputeScrollArea(in, h, v);
   EXPECT_EQ(h.pos, 100);
-  // Scaled past the new end, the position stays at max - page.
+  // A view grown with its content: 900 of 0..1000 (page 100) is clamped to 500 of the new
+  // 0..1100 (page 600), scaled to 550, past the content's end; it stays at max - page.
   in.keepProportion = true;
-  in.oldHorizontal = {0, 1000, 500, 900};
+  in.area = cRect(0, 0, 600, 500);
+  in.extent = cRect(0, 0, 1100, 400);
+  in.oldHorizontal = {0, 1000, 100, 900};
   ComputeScrollArea(in, h, v);
-  EXPECT_EQ(h.pos, 1500);
+  EXPECT_EQ(h.page, 600);
+  EXPECT_EQ(h.pos, 500);
 }
 
 TEST(ScrollArea, ScrollCodes) {

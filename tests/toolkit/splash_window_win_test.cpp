@@ -92,6 +92,26 @@ TEST_F(SplashTest, WithoutTheBitmapNothingIsShown) {
   Start(GetModuleHandleW(nullptr));
 }
 
+namespace {
+
+// A splash whose window creation fails after WM_NCCREATE: the system then sends
+// WM_NCDESTROY before Create returns.
+class cFailingSplash : public cSplashWindow {
+ public:
+  Window::LResult OnCreate(tagCREATESTRUCTW*) override { return -1; }
+};
+
+}  // namespace
+
+TEST_F(SplashTest, AFailedCreationLeavesTheObjectToTheCaller) {
+  Start(GetModuleHandleW(nullptr));
+  // On the stack: a splash that deleted itself here would free memory it does not own.
+  cFailingSplash splash;
+  EXPECT_FALSE(splash.Create(nullptr));
+  EXPECT_EQ(splash.GetHandle(), nullptr);
+  EXPECT_FALSE(splash.GetAutoDelete());
+}
+
 TEST_F(SplashTest, ColourTipFillsItsColour) {
   Start(GetModuleHandleW(nullptr));
   cColorTip tip;
