@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct cCounts {
     return n;
   }
   std::vector<std::u16string> faces;
+  std::set<HGDIOBJ> handles;  // contexts and fonts seen by ScriptShape
   bool failItemize = false, failShape = false;
 };
 cCounts* g_counts = nullptr;
@@ -66,6 +68,8 @@ HRESULT WINAPI CountShape(HDC dc, SCRIPT_CACHE* sc, const WCHAR* s, int n, int m
   wchar_t face[LF_FACESIZE] = {};
   GetTextFaceW(dc, LF_FACESIZE, face);
   g_counts->faces.emplace_back(reinterpret_cast<const char16_t*>(face));
+  g_counts->handles.insert(dc);
+  g_counts->handles.insert(GetCurrentObject(dc, OBJ_FONT));
   if (g_counts->failShape) return E_FAIL;
   const SCRIPT_CACHE before = *sc;
   const HRESULT hr = SystemUniscribeCalls().shape(dc, sc, s, n, m, a, g, c, v, count);
@@ -261,6 +265,9 @@ TEST_F(TextUniscribe, RunsReleaseTheirResourcesExactlyOnce) {
   EXPECT_EQ(counts.Live(), 0);
   EXPECT_EQ(counts.doubleFrees, 0);
   EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore);
+  // Wine counts no GDI objects: every context and font shaping saw is gone.
+  EXPECT_GT(counts.handles.size(), 2u);
+  for (HGDIOBJ h : counts.handles) EXPECT_EQ(GetObjectType(h), 0u) << h;
 }
 
 TEST_F(TextUniscribe, AlignmentLeadingAndEmptyLines) {
