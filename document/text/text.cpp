@@ -332,12 +332,16 @@ void cMvText::SetAttributeAll(const cFontStyle& style, std::uint32_t mask) {
 
 void cMvText::SetAlignment(std::int64_t from, std::int64_t to, std::int32_t alignment) {
   std::int64_t start = 0;
+  bool touched = false;
   for (auto& p : paragraphs) {
     const std::int64_t len = p->Length();
-    if (start <= to && start + len >= from) p->alignment = alignment;
+    if (start <= to && start + len >= from) {
+      p->alignment = alignment;
+      touched = true;
+    }
     start += len + 1;
   }
-  MarkChanged();
+  if (touched) MarkChanged();
 }
 
 void cMvText::SetAlignmentAll(std::int32_t alignment) {

@@ -362,3 +362,25 @@ TEST(TextModel, PictureCoversTheInkAtTheBoundsCorner) {
   EXPECT_EQ(t->needsRender, 0);
   EXPECT_EQ(t->dirty, 0);
 }
+
+TEST(TextModel, AlignmentRanges) {
+  cBoxGlyphsInstalled glyphs;
+  auto t = MakeText(u"ab\ncd\nef");  // ends at 2, 5 and 8
+  auto alignments = [&] {
+    std::vector<std::int32_t> out;
+    for (const auto& p : t->paragraphs) out.push_back(p->alignment);
+    return out;
+  };
+  t->SetAlignment(2, 2, cTextParagraph::Right);  // a paragraph whose end equals from counts
+  EXPECT_EQ(alignments(), (std::vector<std::int32_t>{2, 0, 0}));
+  t->SetAlignment(3, 6, cTextParagraph::Centre);
+  EXPECT_EQ(alignments(), (std::vector<std::int32_t>{2, 1, 1}));
+  t->Invalidate();
+  ASSERT_EQ(t->dirty, 0);
+  t->SetAlignment(9, 12, cTextParagraph::Both);  // past the end: nothing
+  EXPECT_EQ(alignments(), (std::vector<std::int32_t>{2, 1, 1}));
+  EXPECT_EQ(t->dirty, 0);
+  t->SetAlignmentAll(cTextParagraph::Both);
+  EXPECT_EQ(alignments(), (std::vector<std::int32_t>{3, 3, 3}));
+  EXPECT_EQ(t->dirty, 1);
+}
