@@ -324,3 +324,33 @@ TEST_F(TextUniscribe, HitsAndCaretMovesAtLineEnds) {
   const cTextCaret c0 = Caret(*h, 0);
   EXPECT_EQ(h->CharIndexAtPoint({c0.rect.right - 2, (c0.rect.top + c0.rect.bottom) / 2}), 0);
 }
+
+TEST_F(TextUniscribe, PicturesHoldTheGlyphsInTheirColour) {
+  auto empty = MakeText(u"");
+  empty->MarkChanged();
+  empty->Invalidate();
+  EXPECT_TRUE(empty->picture.IsEmpty());
+
+  for (const char16_t* text : {u"Hi", kHebrew, kArabic}) {
+    auto t = MakeText(text);
+    t->SetAttributeAll(cFontStyle(), 0);  // the name only
+    cFontStyle red;
+    red.Color = 0xFFFF0000u;
+    t->SetAttributeRange(0, 9, red, cFontStyle::kFieldColor);
+    t->Invalidate();
+    ASSERT_FALSE(t->picture.IsEmpty());
+    EXPECT_EQ(t->pictureOffset, (cPoint{t->bounds.left, t->bounds.top}));
+    // The ink lies above the baseline, within the line's caret span.
+    int inked = 0;
+    for (std::int32_t y = 0; y < t->picture.height; ++y)
+      for (std::int32_t x = 0; x < t->picture.width; ++x) {
+        const std::uint32_t px = t->picture.GetPixel(x, y);
+        if (px >> 24) {
+          ++inked;
+          EXPECT_EQ(px & 0xFFFFFFu, 0xFF0000u);
+        }
+      }
+    EXPECT_GT(inked, 20);
+    EXPECT_LT(t->bounds.top, 0);
+  }
+}
