@@ -173,27 +173,57 @@ class cMvText : public cMvGraphic {
   std::int32_t TypeNumber() const override { return kMvTypeText; }
 
   // --- editing (indexes are text indexes; negative ones count as 0) ---
+  // Each edit lays the touched paragraphs out again and marks the object
+  // changed; indexes beyond the text are tolerated as each call says.
+
+  // An empty paragraph with the default attribute; vertical and dirty become 0.
   void AppendDefaultParagraph();
-  // attribute null: that of the character at the index, or the paragraph's own.
+  // A line feed starts a new paragraph (a carriage return right before it is
+  // dropped; any other stays a character). attribute null: that of the
+  // character at the index, or the paragraph's own at its end. Beyond the text
+  // (or without paragraphs) the text goes into a new last paragraph.
   void InsertText(std::int64_t index, const char16_t* text, const cFontStyle* attribute = nullptr);
+  // Nothing when from >= to or from lies beyond the text; a range over a
+  // break joins the paragraphs; to may lie beyond the text.
   void DeleteText(std::int64_t from, std::int64_t to);
+  // Nothing at a paragraph end or beyond the text; attribute null keeps it.
   void ReplaceChar(std::int64_t index, char16_t character, const cFontStyle* attribute = nullptr);
+  // The masked fields of style on every character of the range, and on a
+  // paragraph's own attribute when the range reaches its end.
   void SetAttributeRange(std::int64_t from, std::int64_t to, const cFontStyle& style, std::uint32_t mask);
+  // Edits every cache entry in place: equal entries may exist afterwards.
   void SetAttributeAll(const cFontStyle& style, std::uint32_t mask);
+  // Every paragraph overlapping the range (one whose end equals from counts);
+  // none beyond the text.
   void SetAlignment(std::int64_t from, std::int64_t to, std::int32_t alignment);
   void SetAlignmentAll(std::int32_t alignment);
+  // Nothing without paragraphs.
   void SetFirstParagraphAttr(const cFontStyle& style);
   std::int64_t GetLength() const;
+  // The range's characters with "\r\n" for each break inside it; its length.
   std::int64_t GetText(std::int64_t from, std::int64_t to, Container::cWideString& out) const;
-  // Null only without paragraphs; none resolves as everywhere.
+  // At a paragraph end the last character's, or the own one when it is empty;
+  // beyond the text the last paragraph's own. Null only without paragraphs;
+  // none resolves as everywhere.
   const cFontStyle* GetCharAttrAt(std::int64_t index) const;
+  // Deletes every paragraph and empties the cache.
   void ClearText();
-  // Moves the text from the index on into a new object (see text.cpp).
+  // A new object at the split paragraph's origin (lowered by its first line's
+  // leading and ascent) that takes the characters from the index to the
+  // paragraph's end and every following paragraph with their attributes;
+  // beyond the text, one empty paragraph with the last one's own attribute.
   std::unique_ptr<cMvText> SplitOff(std::int64_t index);
+  // Calls the method for each paragraph with start < to and end >= from, with
+  // max(from - start, 0), to - start and its origin. Always true.
   bool ApplyParagraphMethod(std::int64_t from, std::int64_t to, cMvParagraphMethod& method);
+  // Calls the method for the range's characters that have a glyph outline; a
+  // false answer skips the rest of that paragraph. Always true.
   bool ApplyCharMethod(std::int64_t from, std::int64_t to, cMvCharMethod& method);
-  // Merges equal entries, recounts the uses and drops the unused entries.
+  // When the cache is not consistent: every attribute moves to the first
+  // entry equal to it, the uses are counted again and unused entries dropped.
   void CompactAttributeCache();
+  // Each attribute equals an entry and each entry's count is the number of
+  // attributes whose first equal entry it is (none counts for nothing).
   bool IsAttributeCacheConsistent() const;
 
   // --- layout (text_layout.cpp) ---
