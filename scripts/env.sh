@@ -63,4 +63,13 @@ mv_wine_prefix() {
     wine reg add "$key" /v "Courier New" /d "Liberation Mono" /f >/dev/null 2>&1 || true
     wineserver -w
   fi
+  # The text layer's fallback faces for complex scripts: DejaVu Sans has Hebrew and
+  # Arabic, NanumGothic Hangul. The Korean name goes in as UTF-16, whatever the locale.
+  if ! grep -q '^"Tahoma"="DejaVu Sans"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+    local reg="$WINEPREFIX/drive_c/mv-text-fonts.reg"
+    { printf '\xff\xfe'; printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"Tahoma"="DejaVu Sans"\r\n"\xeb\x8f\x8b\xec\x9b\x80"="NanumGothic"\r\n' | iconv -f UTF-8 -t UTF-16LE; } >"$reg"
+    wine reg import 'C:\mv-text-fonts.reg' >/dev/null 2>&1 || true
+    rm -f "$reg"
+    wineserver -w
+  fi
 }
