@@ -35,6 +35,7 @@ const cRow kTexts[] = {
     {48111, u"&Name|Description|Tip"},
     {48112, u"Radio &A"},
     {48121, u"Pushed"},
+    {48130, u"&Apply|Applies the change"},
 };
 
 std::u16string TextOf(HWND window) {
@@ -364,4 +365,17 @@ TEST_F(DialogTest, ScrollMessagesFollowTheControlsLayerHooks) {
   EXPECT_EQ(edit.seen, (std::vector<int>{102}));
   EXPECT_EQ(dialog.seen, (std::vector<int>{3, 4}));
   dialog.Destroy();
+}
+
+TEST_F(DialogTest, ButtonsCreatedWithTheirText) {
+  cWindow host;
+  ASSERT_TRUE(host.Create(0, u"", WS_OVERLAPPEDWINDOW, cRect(0, 0, 200, 100), nullptr, 0, nullptr));
+  cButton apply, unnamed;
+  ASSERT_TRUE(apply.CreateWithText(WS_CHILD | BS_PUSHBUTTON, cRect(5, 5, 85, 29), &host, 48130));
+  EXPECT_EQ(TextOf(apply.GetHandle()), u"&Apply");
+  EXPECT_EQ(GetDlgCtrlID(apply.GetHandle()), 48130);
+  EXPECT_EQ(GetParent(apply.GetHandle()), host.GetHandle());
+  ASSERT_TRUE(unnamed.CreateWithText(WS_CHILD | BS_PUSHBUTTON, cRect(5, 35, 85, 59), &host, 48131));
+  EXPECT_EQ(TextOf(unnamed.GetHandle()), u"");
+  host.Destroy();
 }

@@ -339,6 +339,13 @@ TEST_F(SkinPartsTest, ResizedPictureScalesOnlyWhenTheSizeDiffers) {
     return true;
   }));
   EXPECT_TRUE(mixed);
+  // One row taller only: still scaled, so the whole destination is covered.
+  dc.picture.Fill(0xFF000000);
+  skin.DrawResizedPictureStatic(dc, cRect(2, 3, 10, 10), &picture, false);
+  EXPECT_TRUE(All([&](int x, int y, Color c) {
+    const bool inside = x >= 2 && x < 10 && y >= 3 && y < 10;
+    return inside == (c != 0);
+  }));
 
   // The checkerboard: 4 x 4 cells of colours 27 and 28 behind a transparent picture;
   // an empty destination fills nothing.
