@@ -253,17 +253,26 @@ TEST_F(SkinPartsTest, StaticBackgroundsAndEtchedEdges) {
   EXPECT_EQ(At(10, 9), C(FaceShadeColor));
   EXPECT_EQ(At(1, 1), C(FaceShadeColor));  // the inner ring the other way round
   EXPECT_EQ(At(18, 8), C(LineColor));
+  EXPECT_EQ(At(5, 5), C(FaceColor));  // the inside is the face, not the zeroed picture
+  // Over a background the parent painted, only the lines are drawn.
+  dc.picture.Fill(0xFF0A0B0C);
+  skin.DrawStatic(dc, cRect(0, 0, 20, 10), SS_ETCHEDFRAME, true, false, u"", 0, nullptr, nullptr, nullptr, true);
+  EXPECT_EQ(At(0, 0), C(LineColor));
   EXPECT_EQ(At(5, 5), 0x0A0B0Cu);
+  // A simple static (one line of text) fills its face like the text statics.
+  skin.DrawStatic(dc, cRect(0, 0, 20, 10), SS_SIMPLE, true, false, u"", 0, nullptr, nullptr, nullptr, false);
+  EXPECT_TRUE(All([&](int, int, Color c) { return c == C(FaceColor); }));
 
   dc.picture.Fill(0xFF0A0B0C);
-  skin.DrawStatic(dc, cRect(2, 3, 12, 8), SS_ETCHEDHORZ, true, false, u"", 0, nullptr, nullptr, nullptr, false);
+  skin.DrawStatic(dc, cRect(2, 3, 12, 8), SS_ETCHEDHORZ, true, false, u"", 0, nullptr, nullptr, nullptr, true);
   EXPECT_EQ(At(2, 3), C(LineColor));
   EXPECT_EQ(At(6, 3), C(FaceShadeColor));
   EXPECT_EQ(At(6, 4), 0x0A0B0Cu);
   skin.DrawStatic(dc, cRect(15, 1, 19, 9), SS_ETCHEDVERT, true, false, u"", 0, nullptr, nullptr, nullptr, false);
   EXPECT_EQ(At(15, 1), C(LineColor));
   EXPECT_EQ(At(15, 5), C(FaceShadeColor));
-  EXPECT_EQ(At(16, 5), 0x0A0B0Cu);
+  EXPECT_EQ(At(16, 5), C(FaceColor));
+  EXPECT_EQ(At(14, 5), 0x0A0B0Cu);
 }
 
 TEST_F(SkinPartsTest, BitmapStaticFallsBackToTheBitmapHandle) {

@@ -27,13 +27,19 @@ void cSkin::DrawStatic(GDI::cDC& dc, const cRect& rect, std::uint32_t style, boo
                        const Painter::cPicture* picture, bool transparent) {
   if (dc.hdc == nullptr) return;
   const Container::cWideString copy(text ? text : u"");
-  switch (style & 0x1F) {
+  const std::uint32_t type = style & 0x1F;
+  // Statics paint into a zeroed picture: a simple static or an etched line or frame
+  // that left its background alone would show black around its lines.
+  if (!transparent && (type == SS_SIMPLE || (type >= SS_ETCHEDHORZ && type <= SS_ETCHEDFRAME)))
+    dc.FillSolidRect(rect, GetColor(FaceColor));
+  switch (type) {
     case SS_LEFT:
     case SS_CENTER:
-    case SS_RIGHT: {
+    case SS_RIGHT:
+    case SS_SIMPLE: {
       HFONT chosen = font ? font : GetFont(FontNormal);
       HGDIOBJ oldFont = chosen ? SelectObject(dc.hdc, chosen) : nullptr;
-      if (!transparent) dc.FillSolidRect(rect, GetColor(FaceColor));
+      if (!transparent && type != SS_SIMPLE) dc.FillSolidRect(rect, GetColor(FaceColor));
       SetTextColor(dc.hdc, GDI::ToColorRef(GetColor(enabled ? FaceTextColor : DisabledTextColor)));
       const int oldMode = SetBkMode(dc.hdc, TRANSPARENT);
       RECT box = GDI::ToRECT(rect);
