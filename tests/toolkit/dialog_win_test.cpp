@@ -321,7 +321,7 @@ TEST_F(DialogTest, CommandStatesStopAtTheFirstPlainControl) {
   dialog.Destroy();
 }
 
-TEST_F(DialogTest, ScrollMessagesFollowTheControlsLayerHooks) {
+TEST_F(DialogTest, ScrollAndPressFollowTheControlsLayerHooks) {
   class cScrollDialog : public cDialog {
    public:
     void OnHScroll(std::uint32_t code, std::uint32_t, cWindow*) override { seen.push_back(int(code)); }
@@ -364,6 +364,20 @@ TEST_F(DialogTest, ScrollMessagesFollowTheControlsLayerHooks) {
   EXPECT_EQ(owner.seen, (std::vector<int>{1}));
   EXPECT_EQ(edit.seen, (std::vector<int>{102}));
   EXPECT_EQ(dialog.seen, (std::vector<int>{3, 4}));
+
+  // A press in the dialog first closes the open list of the focused combo box.
+  static std::vector<cWindow*> closed;
+  closed.clear();
+  Window::cDialogControlHooks combo;
+  combo.closeDropDown = [](cWindow* focus) { closed.push_back(focus); };
+  Window::SetDialogControlHooks(&combo);
+  ShowWindow(dialog.GetHandle(), SW_SHOW);
+  SetForegroundWindow(dialog.GetHandle());
+  SetFocus(edit.GetHandle());
+  ASSERT_EQ(GetFocus(), edit.GetHandle());
+  SendMessageW(dialog.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
+  EXPECT_EQ(closed, (std::vector<cWindow*>{&edit}));
+  Window::SetDialogControlHooks(nullptr);
   dialog.Destroy();
 }
 
