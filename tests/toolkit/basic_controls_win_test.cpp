@@ -341,3 +341,47 @@ TEST_F(ControlsTest, PictureStaticCanvasFollowsTheSize) {
   MoveWindow(picture.GetHandle(), 0, 0, 0, 7, FALSE);
   EXPECT_TRUE(picture.GetCanvas().IsEmpty());
 }
+
+TEST_F(ControlsTest, ShownStaticsPaintThroughTheSkin) {
+  // Colours told apart, so the frame's rings can be read back from the screen.
+  for (int i = 0; i < Skin::kSkinColorCount; ++i)
+    skin.SkinColors[std::size_t(i)] = 0xFF000000u | std::uint32_t(0x20 + 6 * i) << 16 | std::uint32_t(0x90 - 2 * i) << 8 |
+                                      std::uint32_t(0x40 + 5 * i);
+  static std::vector<cWindow*> asked;
+  asked.clear();
+  Window::SetLabelEnlargeQuery([](cWindow* on) {
+    asked.push_back(on);
+    return false;
+  });
+  ShowWindow(parent.GetHandle(), SW_SHOW);
+  cStatic framed;
+  ASSERT_TRUE(framed.Create(WS_EX_CLIENTEDGE, u"", WS_CHILD | WS_VISIBLE | SS_SUNKEN, cRect(10, 10, 60, 40),
+                            parent.GetHandle(), 101, nullptr));
+  Window::cResizedPictureStatic picture;
+  ASSERT_TRUE(picture.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(70, 10, 100, 40), parent.GetHandle(), 102, nullptr));
+  Window::cLabelStatic label;
+  ASSERT_TRUE(label.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(110, 10, 150, 40), parent.GetHandle(), 103, nullptr));
+  RedrawWindow(parent.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+
+  auto ref = [&](int index) { return GDI::ToColorRef(skin.GetColor(index)); };
+  HDC frame = GetWindowDC(framed.GetHandle());
+  EXPECT_EQ(GetPixel(frame, 0, 5), ref(Skin::LineColor));
+  EXPECT_EQ(GetPixel(frame, 5, 0), ref(Skin::LineColor));
+  EXPECT_EQ(GetPixel(frame, 49, 5), ref(Skin::FaceLightColor));
+  EXPECT_EQ(GetPixel(frame, 5, 29), ref(Skin::FaceLightColor));
+  EXPECT_EQ(GetPixel(frame, 1, 5), ref(Skin::FacePressedColor));
+  EXPECT_EQ(GetPixel(frame, 48, 5), ref(Skin::FacePressedColor));
+  EXPECT_EQ(GetPixel(frame, 10, 10), ref(Skin::FaceColor));  // the client: an empty text static
+  ReleaseDC(framed.GetHandle(), frame);
+
+  // The resized picture static's transparent canvas shows colour 7 behind it.
+  HDC shown = GetDC(picture.GetHandle());
+  EXPECT_EQ(GetPixel(shown, 15, 15), ref(Skin::FacePressedColor));
+  ReleaseDC(picture.GetHandle(), shown);
+  HDC labelled = GetDC(label.GetHandle());
+  EXPECT_EQ(GetPixel(labelled, 20, 20), ref(Skin::FaceColor));
+  ReleaseDC(label.GetHandle(), labelled);
+  EXPECT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), &parent);
+  Window::SetLabelEnlargeQuery(nullptr);
+}

@@ -393,3 +393,31 @@ TEST_F(DialogTest, ButtonsCreatedWithTheirText) {
   EXPECT_EQ(TextOf(unnamed.GetHandle()), u"");
   host.Destroy();
 }
+
+TEST_F(DialogTest, SizeChangesArrangeTheLayout) {
+  class cLaidOut : public cDialog {
+   public:
+    bool OnInitDialog() override {
+      cDialog::OnInitDialog();
+      return true;
+    }
+  } dialog;
+  ASSERT_TRUE(dialog.CreateFromTemplate(0, u"", WS_POPUP, cRect(0, 0, 200, 100), nullptr, -1));
+  cWindow top, fill;
+  ASSERT_TRUE(top.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 50, 20), dialog.GetHandle(), 1, nullptr));
+  ASSERT_TRUE(fill.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 50, 20), dialog.GetHandle(), 2, nullptr));
+  Window::cLayout& root = dialog.GetLayout();
+  root.window = &dialog;
+  Window::cLayout::AddWindow(&root, &top, 0);
+  Window::cLayout::AddWindow(&root, &fill, Window::cLayout::kStretch);
+  MoveWindow(dialog.GetHandle(), 0, 0, 300, 160, FALSE);
+  RECT client{}, placed{};
+  GetClientRect(dialog.GetHandle(), &client);
+  GetWindowRect(fill.GetHandle(), &placed);
+  MapWindowPoints(nullptr, dialog.GetHandle(), reinterpret_cast<POINT*>(&placed), 2);
+  EXPECT_EQ(placed.left, 0);
+  EXPECT_EQ(placed.top, 20);
+  EXPECT_EQ(placed.right, client.right);
+  EXPECT_EQ(placed.bottom, client.bottom);
+  dialog.Destroy();
+}
