@@ -221,6 +221,19 @@ TEST_F(SkinPartsTest, CheckBoxOnADeviceContextAndComboFace) {
   EXPECT_EQ(At(4, 4), 0x010203u);
   EXPECT_EQ(At(17, 17), 0x010203u);
 
+  // Radio buttons on a device context: the ring in colour 8, the dot in colour 2.
+  skin.DrawRadioButtonDC(dc, cRect(0, 18, 12, 30), ButtonNormal, true);
+  EXPECT_EQ(At(6, 24), C(WindowTextColor));
+  EXPECT_EQ(At(6, 18), C(LineColor));
+  skin.DrawRadioButtonDC(dc, cRect(0, 18, 12, 30), ButtonPressed, false);
+  EXPECT_EQ(At(6, 24), C(SelectedBackColor));
+  // A check-box item on a selected row: the box covers its rectangle, nothing spills.
+  dc.picture.Fill(0xFF010203);
+  skin.DrawCheckBoxItemDC(dc, cRect(18, 18, 28, 28), ButtonNormal, false, true, false);
+  EXPECT_EQ(At(18, 18), C(LineColor));
+  EXPECT_EQ(At(22, 22), C(WindowBackColor));
+  EXPECT_EQ(At(28, 28), 0x010203u);
+
   // The combo face's arrow sits in the button rectangle inset by 3, grey when disabled.
   cButtonState state = StateOf(cRect(0, 0, 30, 30));
   const cRect button(10, 0, 30, 30);
@@ -387,4 +400,24 @@ TEST_F(SkinPartsTest, GroupBoxFrameStartsHalfAFontDown) {
   skin.DrawGroupBox(dc, cRect(0, 0, 60, 40), 0, u"Ab");
   EXPECT_EQ(At(8, 7), C(FaceColor));
   EXPECT_NE(At(50, 7), C(FaceColor));
+}
+
+TEST_F(SkinPartsTest, PictureStaticClearsUnlessTransparentAndTints) {
+  Make(10, 10);
+  Painter::cPicture picture;
+  ASSERT_TRUE(picture.Create32(4, 4));
+  picture.Fill(0xFF303030);
+  dc.picture.Fill(0xFF0A0B0C);
+  skin.DrawPictureStatic(dc, cRect(0, 0, 10, 10), &picture, true, 0);
+  EXPECT_EQ(At(0, 0), 0x303030u);
+  EXPECT_EQ(At(5, 5), 0x0A0B0Cu);
+  skin.DrawPictureStatic(dc, cRect(0, 0, 10, 10), &picture, false, 0);
+  EXPECT_EQ(At(3, 3), 0x303030u);
+  EXPECT_EQ(At(5, 5), C(FacePressedColor));
+  // Tinted with colour 2: the same as tinting a copy by hand.
+  Painter::cPicture tinted(picture);
+  TintPicture(tinted, skin.GetColor(WindowTextColor));
+  skin.DrawPictureStatic(dc, cRect(0, 0, 10, 10), &picture, false, 1);
+  EXPECT_EQ(At(1, 1), tinted.GetPixel(1, 1) & 0xFFFFFF);
+  EXPECT_EQ(picture.GetPixel(1, 1), 0xFF303030u);  // the caller's picture is left as it was
 }
