@@ -282,9 +282,13 @@ TEST_F(DialogTest, ChildDialogJoinsTheTabOrderAndHearsCommands) {
   EXPECT_TRUE(outer.OnCommand(500, 0, nullptr));
   EXPECT_FALSE(outer.OnCommand(501, 0, nullptr));
   EXPECT_EQ(panel.heard, (std::vector<std::uint32_t>{500, 501}));
+  // Through the dispatcher the base handling runs once, also after an override that
+  // answers false: the panel hears 501 once more.
+  SendMessageW(outer.GetHandle(), WM_COMMAND, MAKEWPARAM(501, 0), 0);
+  EXPECT_EQ(panel.heard, (std::vector<std::uint32_t>{500, 501, 501}));
   ShowWindow(panel.GetHandle(), SW_HIDE);
   EXPECT_FALSE(outer.OnCommand(500, 0, nullptr));
-  EXPECT_EQ(panel.heard.size(), 2u);
+  EXPECT_EQ(panel.heard.size(), 3u);
 
   // Inside a plain window the in-memory child keeps its own flags.
   cWindow host;
@@ -420,4 +424,30 @@ TEST_F(DialogTest, SizeChangesArrangeTheLayout) {
   EXPECT_EQ(placed.right, client.right);
   EXPECT_EQ(placed.bottom, client.bottom);
   dialog.Destroy();
+}
+
+TEST_F(DialogTest, BaseCommandHandlingRunsOnceAfterAnOverride) {
+  class cPanel : public cDialog {
+   public:
+    bool OnCommand(std::uint32_t id, std::uint32_t, cWindow*) override {
+      heard.push_back(id);
+      return false;
+    }
+    std::vector<std::uint32_t> heard;
+  };
+  // Calls the base itself and still answers false.
+  class cOuter : public cDialog {
+   public:
+    bool OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) override {
+      cDialog::OnCommand(id, code, sender);
+      return false;
+    }
+  } outer;
+  ASSERT_TRUE(outer.CreateFromTemplate(0, u"", WS_POPUP, cRect(0, 0, 100, 100), nullptr, -1));
+  cPanel panel;
+  ASSERT_TRUE(panel.CreateFromTemplate(0, nullptr, WS_CHILD | WS_VISIBLE, cRect(0, 0, 50, 50), &outer, -1));
+  ShowWindow(outer.GetHandle(), SW_SHOWNA);
+  SendMessageW(outer.GetHandle(), WM_COMMAND, MAKEWPARAM(700, 0), 0);
+  EXPECT_EQ(panel.heard, (std::vector<std::uint32_t>{700}));
+  outer.Destroy();
 }

@@ -86,10 +86,6 @@ class cDialog : public cWindow {
   cToolTip* m_toolTip = nullptr;
   cLayout m_layout;
   std::uint8_t m_modal = 0;
-
- private:
-  // Set when the base OnCommand ran for the message being dispatched.
-  std::uint8_t m_baseCommandRan = 0;
 };
 
 // What the controls layer tells dialogs about its controls, whose classes the core

@@ -18,6 +18,13 @@ namespace {
 
 cDialogControlHooks g_hooks;
 
+// The dialog whose WM_COMMAND is being dispatched, and whether its base OnCommand ran.
+struct cCommandDispatch {
+  const cWindow* dialog = nullptr;
+  bool baseRan = false;
+};
+cCommandDispatch g_commandDispatch;
+
 static_assert(sizeof(TTTOOLINFOW) == 72, "the tool record the tip control reads");
 static_assert(sizeof(RAWINPUTHEADER) == 24, "the raw input header size");
 
@@ -258,7 +265,7 @@ void cDialog::AddToolTips() {
 }
 
 bool cDialog::OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) {
-  m_baseCommandRan = 1;
+  if (g_commandDispatch.dialog == this) g_commandDispatch.baseRan = true;
   if (code == BN_CLICKED) {
     switch (id) {
       case IDOK: OnOK(); return true;
@@ -393,11 +400,17 @@ LResult cDialog::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
       const std::uint32_t id = LOWORD(wParam), code = HIWORD(wParam);
       if (sender != nullptr && sender != this && sender->OnCommand(id, code, sender)) return TRUE;
       // An override that answers false still gets the base handling (OK, Cancel,
-      // child dialogs), once.
-      m_baseCommandRan = 0;
-      if (OnCommand(id, code, sender)) return TRUE;
-      if (!m_baseCommandRan && cDialog::OnCommand(id, code, sender)) return TRUE;
-      return FALSE;
+      // child dialogs), once. The marks live outside the object, which a handler may
+      // have destroyed, and are restored for a command sent from inside the handler.
+      const cCommandDispatch outer = g_commandDispatch;
+      g_commandDispatch = {this, false};
+      HWND window = m_handle;
+      const bool handled = OnCommand(id, code, sender);
+      const bool baseRan = g_commandDispatch.baseRan;
+      g_commandDispatch = outer;
+      if (handled) return TRUE;
+      if (baseRan || FromHandle(window) != this) return FALSE;
+      return cDialog::OnCommand(id, code, sender) ? TRUE : FALSE;
     }
     case WM_SYSCOMMAND:
       OnSysCommand(keys, lParam);

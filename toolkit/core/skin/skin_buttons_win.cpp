@@ -7,7 +7,6 @@
 #undef DrawText
 
 #include <cmath>
-#include <mutex>
 
 #include "raster/canvas.h"
 #include "raster/fill.h"
