@@ -221,7 +221,8 @@ TEST_F(ControlsTest, DialogCodesByKind) {
 }
 
 TEST_F(ControlsTest, ButtonWithAPlainParentSendsTheSystemCommand) {
-  WNDCLASSEXW windowClass = {sizeof(windowClass)};
+  WNDCLASSEXW windowClass = {};
+  windowClass.cbSize = sizeof(windowClass);
   windowClass.lpfnWndProc = PlainParentProc;
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.lpszClassName = L"MorlavenPlainParent";
@@ -345,8 +346,8 @@ TEST_F(ControlsTest, PictureStaticCanvasFollowsTheSize) {
 TEST_F(ControlsTest, ShownStaticsPaintThroughTheSkin) {
   // Colours told apart, so the frame's rings can be read back from the screen.
   for (int i = 0; i < Skin::kSkinColorCount; ++i)
-    skin.SkinColors[std::size_t(i)] = 0xFF000000u | std::uint32_t(0x20 + 6 * i) << 16 | std::uint32_t(0x90 - 2 * i) << 8 |
-                                      std::uint32_t(0x40 + 5 * i);
+    skin.SkinColors[std::size_t(i)] = 0xFF000000u | std::uint32_t(0x20 + 6 * i) << 16 |
+                                      std::uint32_t(0x90 - 2 * i) << 8 | std::uint32_t(0x40 + 5 * i);
   static std::vector<cWindow*> asked;
   asked.clear();
   Window::SetLabelEnlargeQuery([](cWindow* on) {
@@ -361,7 +362,8 @@ TEST_F(ControlsTest, ShownStaticsPaintThroughTheSkin) {
   ASSERT_TRUE(picture.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(70, 10, 100, 40), parent.GetHandle(), 102, nullptr));
   Window::cLabelStatic label;
   ASSERT_TRUE(label.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(110, 10, 150, 40), parent.GetHandle(), 103, nullptr));
-  RedrawWindow(parent.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RedrawWindow(parent.GetHandle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 
   auto ref = [&](int index) { return GDI::ToColorRef(skin.GetColor(index)); };
   HDC frame = GetWindowDC(framed.GetHandle());

@@ -241,7 +241,8 @@ TEST_F(DialogTest, NotifyResultsGoThroughTheMessageResult) {
       {WM_CTLCOLORBTN, skin.PressedBrush.handle},     {WM_CTLCOLORSCROLLBAR, skin.WindowBrush.handle},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(SendMessageW(window, c.message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(child.GetHandle())),
+    EXPECT_EQ(SendMessageW(window, c.message, reinterpret_cast<WPARAM>(dc),
+                           reinterpret_cast<LPARAM>(child.GetHandle())),
               reinterpret_cast<LRESULT>(c.brush))
         << c.message;
   SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), 0);

@@ -93,7 +93,9 @@ TEST_F(SkinPartsTest, CheckBoxBoxAndWhereItsTextMayStart) {
   state.ButtonState = ButtonHot;
   Paint(BS_AUTOCHECKBOX, state);
   EXPECT_EQ(At(0, 0), C(HotColor));
-  EXPECT_FALSE(All([&](int x, int y, Color c) { return !(x > 0 && x < 11 && y > 0 && y < 11) || c == C(HotBackColor); }));
+  EXPECT_FALSE(All([&](int x, int y, Color c) {
+    return !(x > 0 && x < 11 && y > 0 && y < 11) || c == C(HotBackColor);
+  }));
 
   // Focused: an outline beside the box only when there is a caption.
   state = StateOf(cRect(0, 0, 40, 13), u"");

@@ -188,7 +188,8 @@ cRect cLinkStatic::GetTextBox() {
   GDI::cClientDC dc(this);
   if (dc.hdc == nullptr) return cRect();
   HGDIOBJ oldFont = nullptr;
-  if (m_skin != nullptr && m_skin->GetFont(Skin::FontNormal)) oldFont = SelectObject(dc.hdc, m_skin->GetFont(Skin::FontNormal));
+  HFONT normal = m_skin != nullptr ? m_skin->GetFont(Skin::FontNormal) : nullptr;
+  if (normal != nullptr) oldFont = SelectObject(dc.hdc, normal);
   Container::cWideString text;
   GetText(text);
   const std::uint32_t flags = StaticStyleToDrawTextFlags(StyleOf(m_handle), m_verticalPlacement);
@@ -210,7 +211,8 @@ bool cLinkStatic::OnSetCursor(cWindow* window, std::uint32_t hit, std::uint32_t 
   GetCursorPos(&cursor);
   ScreenToClient(m_handle, &cursor);
   const bool overText = IsInsideText(&cursor);
-  SetCursor(LoadCursorW(nullptr, overText ? reinterpret_cast<LPCWSTR>(IDC_HAND) : reinterpret_cast<LPCWSTR>(IDC_ARROW)));
+  const auto shape = reinterpret_cast<LPCWSTR>(overText ? IDC_HAND : IDC_ARROW);
+  SetCursor(LoadCursorW(nullptr, shape));
   return true;
 }
 

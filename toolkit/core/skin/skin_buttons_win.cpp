@@ -302,7 +302,8 @@ void cSkin::DrawButton(GDI::cDC& dc, std::uint32_t style, const cButtonState& st
 
   const bool flat = (style & kBsFlat) != 0;
   if (hasIcon) {
-    if (!(flat && state.ButtonState == ButtonNormal && !state.ButtonChecked)) DrawButtonFace(canvas, state, false, false);
+    if (!(flat && state.ButtonState == ButtonNormal && !state.ButtonChecked))
+      DrawButtonFace(canvas, state, false, false);
   } else if (!(flat && state.ButtonState == ButtonNormal)) {
     DrawButtonFace(canvas, state, backgroundPainted, focusFrame);
   }
@@ -322,7 +323,8 @@ void cSkin::DrawButton(GDI::cDC& dc, std::uint32_t style, const cButtonState& st
         TintPicture(scaled, GetColor(tint));
       }
       const cRect whole(0, 0, iconWidth, iconHeight);
-      cPoint at{(iconBox.left + iconBox.right) / 2 - iconWidth / 2, (iconBox.top + iconBox.bottom) / 2 - iconHeight / 2};
+      cPoint at{(iconBox.left + iconBox.right) / 2 - iconWidth / 2,
+                (iconBox.top + iconBox.bottom) / 2 - iconHeight / 2};
       cRect source = whole;
       switch (state.ButtonState) {
         case ButtonHot:
