@@ -452,3 +452,78 @@ TEST_F(DialogTest, BaseCommandHandlingRunsOnceAfterAnOverride) {
   EXPECT_EQ(panel.heard, (std::vector<std::uint32_t>{700}));
   outer.Destroy();
 }
+
+namespace {
+UINT g_endMessage = 0;
+WPARAM g_endWParam = 0;
+cDialog* g_ending = nullptr;
+void CALLBACK SendTheEnding(HWND owner, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(owner, timer);
+  if (g_ending && g_ending->GetHandle()) SendMessageW(g_ending->GetHandle(), g_endMessage, g_endWParam, 0);
+}
+}  // namespace
+
+TEST_F(DialogTest, ModalRunsEndByTheirClosingMessages) {
+  cWindow owner;
+  ASSERT_TRUE(owner.Create(0, u"Owner", WS_OVERLAPPEDWINDOW, cRect(0, 0, 200, 100), nullptr, 0, nullptr));
+  struct Case {
+    UINT message;
+    WPARAM wParam;
+    INT_PTR result;
+  } cases[] = {
+      {WM_CLOSE, 0, IDCANCEL},
+      {WM_ENDSESSION, TRUE, IDCANCEL},
+      {WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), IDYES},
+      {WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), IDNO},
+  };
+  for (const Case& c : cases) {
+    cDialog dialog;
+    g_ending = &dialog;
+    g_endMessage = c.message;
+    g_endWParam = c.wParam;
+    SetTimer(owner.GetHandle(), 2, 10, SendTheEnding);
+    EXPECT_EQ(dialog.DoModal(kStatesTemplate, &owner), c.result) << c.message;
+    EXPECT_FALSE(dialog.IsModal());
+  }
+  g_ending = nullptr;
+  // A modeless dialog (not modal) ignores the end of the session.
+  cDialog modeless;
+  ASSERT_TRUE(modeless.CreateModeless(kStatesTemplate, owner.GetHandle()));
+  SendMessageW(modeless.GetHandle(), WM_ENDSESSION, TRUE, 0);
+  EXPECT_TRUE(IsWindow(modeless.GetHandle()));
+  modeless.Destroy();
+  owner.Destroy();
+}
+
+TEST_F(DialogTest, OwnerDrawnItemsReachTheirControls) {
+  class cItem : public cWindow {
+   public:
+    void OnDrawItem(std::uint32_t id, tagDRAWITEMSTRUCT*) override { drawn.push_back(int(id)); }
+    bool OnMeasureItem(std::uint32_t id, tagMEASUREITEMSTRUCT* item) override {
+      item->itemHeight = 31;
+      return true;
+    }
+    std::vector<int> drawn;
+  };
+  class cOwner : public cDialog {
+   public:
+    void OnDrawItem(std::uint32_t id, tagDRAWITEMSTRUCT*) override { drawn.push_back(int(id)); }
+    std::vector<int> drawn;
+  } dialog;
+  ASSERT_TRUE(dialog.CreateFromTemplate(0, u"", WS_POPUP, cRect(0, 0, 100, 100), nullptr, -1));
+  cItem item;
+  ASSERT_TRUE(item.Create(0, u"", WS_CHILD, cRect(0, 0, 10, 10), dialog.GetHandle(), 12, nullptr));
+  DRAWITEMSTRUCT draw = {};
+  draw.CtlID = 12;
+  draw.hwndItem = item.GetHandle();
+  SendMessageW(dialog.GetHandle(), WM_DRAWITEM, 12, reinterpret_cast<LPARAM>(&draw));
+  draw.hwndItem = nullptr;  // a menu's item: the dialog itself
+  SendMessageW(dialog.GetHandle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+  EXPECT_EQ(item.drawn, (std::vector<int>{12}));
+  EXPECT_EQ(dialog.drawn, (std::vector<int>{0}));
+  MEASUREITEMSTRUCT measure = {};
+  measure.CtlID = 12;
+  SendMessageW(dialog.GetHandle(), WM_MEASUREITEM, 12, reinterpret_cast<LPARAM>(&measure));
+  EXPECT_EQ(measure.itemHeight, 31u);
+  dialog.Destroy();
+}
