@@ -1,7 +1,9 @@
 #include "toolkit/core/ui_text.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #include "foundation/text_table.h"
@@ -129,5 +131,25 @@ bool GetUIToolTipText(std::int32_t id, Container::cWideString& out) {
   }
   if (*text == 0) return false;
   out = tip;
+  return true;
+}
+
+bool FormatCommandTextWithShortcut(char16_t* out, std::size_t capacity, const char16_t* text,
+                                   const cAccelEntry* entry) {
+  if (out == nullptr || capacity == 0) return true;
+  std::u16string tip;
+  for (char16_t c : ToolTipPart(text)) {
+    if (c != u'&') tip.push_back(c);
+  }
+  if (entry != nullptr) {
+    char16_t keys[29];
+    FormatAcceleratorText(keys, std::size(keys), *entry);
+    tip.append(u" (");
+    tip.append(keys);
+    tip.append(u")");
+  }
+  const std::size_t count = std::min(tip.size(), capacity - 1);
+  std::copy_n(tip.data(), count, out);
+  out[count] = 0;
   return true;
 }

@@ -23,6 +23,14 @@ bool GetUITextWithShortcut(std::int32_t id, Container::cWideString& out, const c
 // The tool-tip part with the access key placed when the fallback knows the id.
 bool GetUIToolTipText(std::int32_t id, Container::cWideString& out);
 
+// A command's tip for a tool or button: the part after the second '|' (the first when
+// there is one, the whole text when there is none) without '&' marks, then " (" key
+// text ")" when an accelerator entry is given. At most capacity - 1 units and a NUL
+// are written; capacity 0 writes nothing. Always true.
+struct cAccelEntry;
+bool FormatCommandTextWithShortcut(char16_t* out, std::size_t capacity, const char16_t* text,
+                                   const cAccelEntry* entry);
+
 // The upper-cased letter after the first single '&' of the text; 0 when there is none.
 char16_t FindAccessKey(const char16_t* text, std::size_t length);
 // Copies the text and marks the key once: before the first letter equal to it, else as

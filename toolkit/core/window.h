@@ -61,7 +61,7 @@ using LResult = std::intptr_t;
 
 class cControlModifier;  // toolkit/core/control_modifier.h
 class cMenu;             // toolkit/core/menu.h
-class cToolTip;          // the shared tool tip of the dialogs
+class cToolTip;          // toolkit/core/tool_tip.h
 
 class cWindow {
  public:
@@ -301,6 +301,9 @@ void AddClassRegistration(const char16_t* className, ClassRegistration registrat
 // --- process-wide values, set at start-up ---
 // The object whose window is being created; null whenever no creation is under way.
 cWindow* GetPendingObject();
+// For creation paths outside the window core (the dialog manager's): the caller clears
+// it again (null) once the creation call returns, bound or not.
+void SetPendingObject(cWindow* object);
 // Binds the pending object to a window that has none (the dialog procedure's first
 // message) and clears the slot; the object, or null when none was pending.
 cWindow* BindPendingObject(WindowHandle window);

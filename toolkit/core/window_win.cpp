@@ -7,6 +7,7 @@
 
 #include "foundation/application.h"
 #include "foundation/wide_string.h"
+#include "toolkit/core/basic_controls.h"
 #include "toolkit/core/menu.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/window.h"
@@ -104,6 +105,7 @@ LRESULT CALLBACK SharedWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 }
 
 cWindow* GetPendingObject() { return g_pending; }
+void SetPendingObject(cWindow* object) { g_pending = object; }
 
 cWindow* BindPendingObject(WindowHandle window) {
   cWindow* object = g_pending;
@@ -142,6 +144,10 @@ void InitWindowToolkit(Application::cWinApp& app, Skin::cSkin* skin, const Skin:
   g_toolkitApp = &app;
   g_instance = reinterpret_cast<HINSTANCE>(app.GetInstanceHandle());
   Skin::SetCurrentSkin(skin);
+  // The toolkit's own button class, unless a registration for it was given.
+  bool buttonGiven = false;
+  for (const cRegistration& entry : Registrations()) buttonGiven = buttonGiven || entry.name == u"VeltButton";
+  if (!buttonGiven) Registrations().push_back({u"VeltButton", &cButton::RegisterClass});
   cWindow::RegisterClass();
   std::vector<bool> done(Registrations().size(), false);
   for (const char16_t* name : kClassOrder) {

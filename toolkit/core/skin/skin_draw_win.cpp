@@ -170,28 +170,10 @@ void cSkin::DrawFilledTextDC(GDI::cDC& dc, const cRect& rect, Container::cWideSt
 }
 
 // The part painters come with the controls that use them; until then they draw nothing.
-void cSkin::DrawButtonFace(Painter::cCanvas&, const cButtonState&, bool, bool) {}
-void cSkin::DrawButtonGlyph(Painter::cCanvas&, const cRect&, const cButtonState&) {}
-void cSkin::FillButtonShape(Painter::cCanvas&, const Outline::cContourSet&, const cButtonState&) {}
-void cSkin::DrawCheckBox(Painter::cCanvas&, const cRect&, std::int32_t, bool) {}
-void cSkin::DrawCheckBoxDC(GDI::cDC&, const cRect&, std::int32_t, bool) {}
-void cSkin::DrawCheckBoxItemDC(GDI::cDC&, const cRect&, std::int32_t, bool, bool, bool) {}
-void cSkin::DrawRadioButton(Painter::cCanvas&, const cRect&, std::int32_t, bool) {}
-void cSkin::DrawRadioButtonDC(GDI::cDC&, const cRect&, std::int32_t, bool) {}
-void cSkin::DrawStatic(GDI::cDC&, const cRect&, std::uint32_t, bool, bool, const char16_t*, std::uint32_t, HFONT,
-                       HBITMAP, const Painter::cPicture*, bool) {}
-void cSkin::DrawLabelStatic(GDI::cDC&, const cRect&, std::uint32_t, bool, bool, const char16_t*, std::uint32_t,
-                            HFONT, HBITMAP, const Painter::cPicture*) {}
-void cSkin::DrawLinkStatic(GDI::cDC&, const cRect&, std::uint32_t, bool, bool, const char16_t*, std::uint32_t) {}
-void cSkin::DrawPictureStatic(GDI::cDC&, const cRect&, const Painter::cPicture*, bool, Color) {}
-void cSkin::DrawResizedPictureStatic(GDI::cDC&, const cRect&, const Painter::cPicture*, bool) {}
-void cSkin::DrawGroupBox(GDI::cDC&, const cRect&, std::int32_t, const char16_t*) {}
-void cSkin::DrawButton(GDI::cDC&, std::uint32_t, const cButtonState&, bool, bool) {}
 void cSkin::DrawScrollBar(GDI::cDC&, const cRect&, std::uint32_t, const SCROLLINFO&, std::int32_t) {}
 void cSkin::DrawSlider(GDI::cDC&, const cSliderParts&) {}
 void cSkin::DrawStatusBarBackground(GDI::cDC&, const cRect&) {}
 void cSkin::DrawComboBox(GDI::cDC&, const cComboParts&) {}
-void cSkin::DrawComboListFace(GDI::cDC&, std::uint32_t, const cRect&, const cRect&, const cButtonState&, bool) {}
 void cSkin::DrawComboItem(GDI::cDC&, std::uint32_t, std::int32_t, const cRect&, _IMAGELIST*, const char16_t*) {}
 void cSkin::DrawToolBarBackground(GDI::cDC&, const cRect&) {}
 void cSkin::DrawEditFrame(Painter::cCanvas&, const cRect&, std::uint32_t, std::int32_t, bool, bool) {}

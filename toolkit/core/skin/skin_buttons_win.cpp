@@ -1,0 +1,375 @@
+// The skin's buttons, check boxes and radio buttons (slots 15 to 22, 33 and 38).
+// Captions go through GDI+, which draws hot-key prefixes as underlines.
+#include <windows.h>
+// GDI+ needs the COM property types that a lean <windows.h> leaves out.
+#include <objidl.h>
+#include <gdiplus.h>
+#undef DrawText
+
+#include <cmath>
+
+#include "raster/canvas.h"
+#include "raster/fill.h"
+#include "raster/outline.h"
+#include "raster/stroke.h"
+#include "toolkit/core/skin/skin.h"
+#include "toolkit/core/skin/skin_buttons.h"
+
+namespace Skin {
+
+using Painter::Color;
+namespace Gp = Gdiplus::DllExports;
+
+namespace {
+
+constexpr std::uint32_t kBsPushLike = 0x1000;
+constexpr std::uint32_t kBsFlat = 0x8000;
+// GDI+ string format: no wrapping, no clipping.
+constexpr INT kCaptionFormatFlags = 0x5000;
+
+// GDI+ is started once, on first use, and left running for the process.
+bool GdiplusReady() {
+  static bool ready = [] {
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    return Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
+  }();
+  return ready;
+}
+
+// A caption painter over a device context with its selected font.
+class cCaption {
+ public:
+  explicit cCaption(HDC dc) {
+    if (!GdiplusReady() || dc == nullptr) return;
+    if (Gp::GdipCreateFromHDC(dc, &m_graphics) != Gdiplus::Ok) m_graphics = nullptr;
+    if (m_graphics && Gp::GdipCreateFontFromDC(dc, &m_font) != Gdiplus::Ok) m_font = nullptr;
+    if (m_font && Gp::GdipCreateStringFormat(kCaptionFormatFlags, LANG_NEUTRAL, &m_format) != Gdiplus::Ok)
+      m_format = nullptr;
+    if (m_format) Gp::GdipSetStringFormatHotkeyPrefix(m_format, Gdiplus::HotkeyPrefixShow);
+  }
+  ~cCaption() {
+    if (m_format) Gp::GdipDeleteStringFormat(m_format);
+    if (m_font) Gp::GdipDeleteFont(m_font);
+    if (m_graphics) Gp::GdipDeleteGraphics(m_graphics);
+  }
+  cCaption(const cCaption&) = delete;
+  cCaption& operator=(const cCaption&) = delete;
+
+  bool Ready() const { return m_format != nullptr; }
+  float FontHeight() const {
+    Gdiplus::REAL height = 0;
+    if (Ready()) Gp::GdipGetFontHeight(m_font, m_graphics, &height);
+    return height;
+  }
+  void SetLineCentred() {
+    if (Ready()) Gp::GdipSetStringFormatLineAlign(m_format, Gdiplus::StringAlignmentCenter);
+  }
+  void SetAlignment(Gdiplus::StringAlignment alignment) {
+    if (Ready()) Gp::GdipSetStringFormatAlign(m_format, alignment);
+  }
+  void SetAntiAlias() {
+    if (Ready()) Gp::GdipSetTextRenderingHint(m_graphics, Gdiplus::TextRenderingHintAntiAlias);
+  }
+  // The text's box, each side rounded up.
+  void Measure(const char16_t* text, std::int32_t& width, std::int32_t& height) const {
+    width = height = 0;
+    if (!Ready()) return;
+    const Gdiplus::RectF layout(0, 0, 0, 0);
+    Gdiplus::RectF bounds;
+    if (Gp::GdipMeasureString(m_graphics, reinterpret_cast<const WCHAR*>(text), -1, m_font, &layout, m_format,
+                              &bounds, nullptr, nullptr) != Gdiplus::Ok)
+      return;
+    width = std::int32_t(std::ceil(bounds.Width));
+    height = std::int32_t(std::ceil(bounds.Height));
+  }
+  void Draw(const char16_t* text, const Gdiplus::RectF& box, Color color) {
+    if (!Ready()) return;
+    Gdiplus::GpSolidFill* brush = nullptr;
+    if (Gp::GdipCreateSolidFill(0xFF000000u | color, &brush) != Gdiplus::Ok) return;
+    Gp::GdipDrawString(m_graphics, reinterpret_cast<const WCHAR*>(text), -1, m_font, &box, m_format, brush);
+    Gp::GdipDeleteBrush(brush);
+  }
+
+ private:
+  Gdiplus::GpGraphics* m_graphics = nullptr;
+  Gdiplus::GpFont* m_font = nullptr;
+  Gdiplus::GpStringFormat* m_format = nullptr;
+};
+
+// Restores the font and background colour a painter changed.
+class cDCState {
+ public:
+  cDCState(HDC dc, HFONT font, Color back) : m_dc(dc) {
+    m_oldFont = font ? SelectObject(dc, font) : nullptr;
+    m_oldBack = SetBkColor(dc, GDI::ToColorRef(back));
+  }
+  ~cDCState() {
+    SetBkColor(m_dc, m_oldBack);
+    if (m_oldFont) SelectObject(m_dc, m_oldFont);
+  }
+  cDCState(const cDCState&) = delete;
+  cDCState& operator=(const cDCState&) = delete;
+
+ private:
+  HDC m_dc;
+  HGDIOBJ m_oldFont = nullptr;
+  COLORREF m_oldBack = 0;
+};
+
+Painter::cPicture* PictureOf(GDI::cDC& dc) {
+  auto* pictureDC = dynamic_cast<GDI::cPictureDC*>(&dc);
+  if (pictureDC == nullptr || pictureDC->picture.IsEmpty()) return nullptr;
+  return &pictureDC->picture;
+}
+
+void FillSolid(Painter::cCanvas& canvas, const cRect& rect, Color color) {
+  cRect area = rect;
+  canvas.FillRect(area, color);
+}
+
+// Draws through a picture of the rectangle's size cleared to a colour.
+template <typename Draw>
+void DrawThroughCleared(GDI::cDC& dc, const cRect& rect, Color clear, Draw draw) {
+  const std::int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
+  if (width <= 0 || height <= 0 || !dc.hdc) return;
+  GDI::cPictureDC picture;
+  if (!picture.Create(SIZE{width, height})) return;
+  Painter::cCanvas canvas(picture.picture);
+  canvas.Clear(clear);
+  draw(canvas, cRect(0, 0, width, height));
+  BitBlt(dc.hdc, rect.left, rect.top, width, height, picture.hdc, 0, 0, SRCCOPY);
+}
+
+bool IsCheckOrRadio(std::uint32_t type) { return (type >= 2 && type <= 6) || type == 9; }
+
+}  // namespace
+
+void cSkin::DrawButtonFace(Painter::cCanvas& canvas, const cButtonState& state, bool, bool) {
+  const cRect& r = state.ButtonRect;
+  Outline::cContourSet contours;
+  contours.AddRect(Outline::cRectF{float(r.left) - 0.5f, float(r.top) - 0.5f, float(r.right) + 0.5f,
+                                   float(r.bottom) + 0.5f});
+  FillButtonShape(canvas, contours, state);
+}
+
+void cSkin::DrawButtonGlyph(Painter::cCanvas& canvas, const cRect& rect, const cButtonState& state) {
+  if (state.ButtonGlyph == 0 || state.ButtonGlyph > 9) return;
+  Color color = GetColor(FaceTextColor);
+  if ((state.ButtonKind & kButtonKindMask) == kButtonKindPushLike && state.ButtonChecked &&
+      (state.ButtonState == ButtonHot || state.ButtonState == ButtonPressed))
+    color = GetColor(SelectedTextColor);
+  if (state.ButtonState == ButtonDisabled) color = GetColor(DisabledTextColor);
+  DrawGlyph(canvas, ButtonGlyphBox(rect), int(state.ButtonGlyph), color);
+}
+
+void cSkin::FillButtonShape(Painter::cCanvas& canvas, const Outline::cContourSet& contours,
+                            const cButtonState& state) {
+  const cRect& r = state.ButtonRect;
+  const bool flatNormal = (state.ButtonKind & kButtonKindFlat) && state.ButtonState == ButtonNormal;
+  if (state.ButtonState == ButtonDisabled) {
+    Painter::cSolidFill solid(GetColor(FacePressedColor));
+    canvas.FillContours(contours.contours, &solid, nullptr);
+  } else if (!flatNormal) {
+    int base = LineColor;
+    if (state.ButtonState == ButtonHot) base = FaceLightColor;
+    if (state.ButtonState == ButtonPressed) base = SelectedBackColor;
+    Painter::cGradationFill shading;
+    SetShadedGradation(shading, GetColor(base), cPoint{r.left, r.top}, cPoint{r.left, r.bottom}, false);
+    canvas.FillContours(contours.contours, &shading, nullptr);
+  }
+  if (state.ButtonFocused) canvas.FrameRect(r, GetColor(HotColor), GetColor(HotColor));
+  DrawButtonGlyph(canvas, r, state);
+}
+
+void cSkin::DrawCheckBox(Painter::cCanvas& canvas, const cRect& rect, std::int32_t state, bool checked) {
+  int fill = WindowBackColor, border = LineColor;
+  if (state == ButtonHot) fill = HotBackColor, border = HotColor;
+  if (state == ButtonPressed) fill = FacePressedColor, border = LineDarkColor;
+  if (state == ButtonDisabled) fill = FacePressedColor, border = LineColor;
+  FillSolid(canvas, rect, GetColor(fill));
+  canvas.FrameRect(rect, GetColor(border), GetColor(border));
+  if (!checked) return;
+  const cRect mark(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1);
+  DrawGlyph(canvas, mark, GlyphCheck, GetColor(state == ButtonDisabled ? LineColor : FaceTextColor));
+}
+
+void cSkin::DrawCheckBoxDC(GDI::cDC& dc, const cRect& rect, std::int32_t state, bool checked) {
+  DrawThroughCleared(dc, rect, GetColor(FaceColor),
+                     [&](Painter::cCanvas& canvas, const cRect& area) { DrawCheckBox(canvas, area, state, checked); });
+}
+
+void cSkin::DrawCheckBoxItemDC(GDI::cDC& dc, const cRect& rect, std::int32_t state, bool checked, bool selected,
+                               bool hot) {
+  Color clear = GetColor(WindowBackColor);
+  if (selected) {
+    clear = GetColor(SelectedBackColor);
+  } else if (hot) {
+    clear = GetColor(HotBackColor);
+  }
+  DrawThroughCleared(dc, rect, clear,
+                     [&](Painter::cCanvas& canvas, const cRect& area) { DrawCheckBox(canvas, area, state, checked); });
+}
+
+namespace {
+int RadioInnerColor(std::int32_t state) {
+  switch (state) {
+    case ButtonHot: return HotBackColor;
+    case ButtonPressed: return SelectedBackColor;
+    case ButtonDisabled: return FacePressedColor;
+    default: return WindowBackColor;
+  }
+}
+cRect Inset(const cRect& r, std::int32_t d) { return cRect(r.left + d, r.top + d, r.right - d, r.bottom - d); }
+}  // namespace
+
+void cSkin::DrawRadioButton(Painter::cCanvas& canvas, const cRect& rect, std::int32_t state, bool checked) {
+  Painter::cSolidFill outer(GetColor(LineColor)), inner(GetColor(RadioInnerColor(state))),
+      dot(GetColor(WindowTextColor));
+  cRect r = rect;
+  canvas.FillEllipse(r, &outer, nullptr);
+  r = Inset(rect, 1);
+  canvas.FillEllipse(r, &inner, nullptr);
+  if (!checked) return;
+  r = Inset(rect, 3);
+  canvas.FillEllipse(r, &dot, nullptr);
+}
+
+void cSkin::DrawRadioButtonDC(GDI::cDC& dc, const cRect& rect, std::int32_t state, bool checked) {
+  dc.FillEllipse(rect, GetColor(LineColor));
+  dc.FillEllipse(Inset(rect, 1), GetColor(RadioInnerColor(state)));
+  if (checked) dc.FillEllipse(Inset(rect, 3), GetColor(WindowTextColor));
+}
+
+void cSkin::DrawComboListFace(GDI::cDC& dc, std::uint32_t style, const cRect&, const cRect& button,
+                              const cButtonState& state, bool keepBackground) {
+  Painter::cPicture* picture = PictureOf(dc);
+  if (picture == nullptr) return;
+  GdiFlush();
+  Painter::cCanvas canvas(*picture);
+  DrawButtonFace(canvas, state, keepBackground, true);
+  const Color arrow = GetColor((style & WS_DISABLED) ? DisabledTextColor : FaceTextColor);
+  DrawGlyph(canvas, Inset(button, 3), GlyphArrowDown, arrow);
+}
+
+void cSkin::DrawButton(GDI::cDC& dc, std::uint32_t style, const cButtonState& state, bool backgroundPainted,
+                       bool focusFrame) {
+  const std::uint32_t type = style & 0xF;
+  if (type == BS_USERBUTTON || type == BS_OWNERDRAW) return;
+  Painter::cPicture* picture = PictureOf(dc);
+  if (picture == nullptr || dc.hdc == nullptr) return;
+  // What GDI still holds back must land before the canvas writes the same memory.
+  GdiFlush();
+  Painter::cCanvas canvas(*picture);
+  cDCState restore(dc.hdc, GetFont(FontNormal), GetColor(FaceColor));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc.hdc, &metrics);
+  if (type == BS_GROUPBOX) return;
+
+  const cRect& r = state.ButtonRect;
+  const bool hasText = state.ButtonText != nullptr && state.ButtonText[0] != 0;
+
+  if (IsCheckOrRadio(type) && !(style & kBsPushLike)) {
+    const cRect box = CheckBoxBox(r, FontHeight);
+    if (!state.ButtonNoBack) FillSolid(canvas, r, GetColor(FaceColor));
+    if (state.ButtonFocused && hasText) {
+      cRect focus(r.left + box.Width() + 2, r.top + 1, r.right - 1, r.bottom - 1);
+      Painter::cStrokeStyle line;
+      line.color = GetColor(HotColor);
+      line.width = 1.0f;
+      canvas.FillRoundRect(focus, 5, nullptr, &line);
+    }
+    if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
+      DrawRadioButton(canvas, box, state.ButtonState, state.ButtonChecked != 0);
+    } else {
+      DrawCheckBox(canvas, box, state.ButtonState, state.ButtonChecked != 0);
+    }
+    if (hasText) {
+      cCaption caption(dc.hdc);
+      const float y = float(r.top) + (float(r.Height()) - caption.FontHeight()) * 0.5f;
+      const Gdiplus::RectF at(float(r.left + box.Width() + 4), y, 0, 0);
+      caption.Draw(state.ButtonText, at, GetColor((style & WS_DISABLED) ? DisabledTextColor : FaceTextColor));
+    }
+    return;
+  }
+
+  if (!backgroundPainted && !state.ButtonNoBack) FillSolid(canvas, r, GetColor(FaceColor));
+  const Painter::cPicture* icon = state.ButtonIcon;
+  const bool hasIcon = icon != nullptr && !icon->IsEmpty();
+  const std::int32_t iconWidth = state.ButtonIconWidth, iconHeight = state.ButtonIconHeight;
+  const cPoint iconAt = ButtonIconOrigin(r, state.ButtonKind, iconWidth, iconHeight, hasText, FontHeight);
+  const cRect iconBox(iconAt.x, iconAt.y, iconAt.x + iconWidth, iconAt.y + iconHeight);
+
+  const bool flat = (style & kBsFlat) != 0;
+  if (hasIcon) {
+    if (!(flat && state.ButtonState == ButtonNormal && !state.ButtonChecked))
+      DrawButtonFace(canvas, state, false, false);
+  } else if (!(flat && state.ButtonState == ButtonNormal)) {
+    DrawButtonFace(canvas, state, backgroundPainted, focusFrame);
+  }
+
+  if (hasIcon && iconWidth > 0 && iconHeight > 0) {
+    Painter::cPicture scaled;
+    if (scaled.Create32(iconWidth, iconHeight)) {
+      scaled.Fill(0);
+      scaled.StretchFrom(cRect(0, 0, iconWidth, iconHeight), *icon, cRect(0, 0, icon->width, icon->height), 2);
+      if (state.ButtonTintIcon) {
+        int tint = FaceTextColor;
+        if (state.ButtonChecked) {
+          tint = SelectedTextColor;
+        } else if (state.ButtonState == ButtonPressed) {
+          tint = LineTextColor;
+        }
+        TintPicture(scaled, GetColor(tint));
+      }
+      const cRect whole(0, 0, iconWidth, iconHeight);
+      cPoint at{(iconBox.left + iconBox.right) / 2 - iconWidth / 2,
+                (iconBox.top + iconBox.bottom) / 2 - iconHeight / 2};
+      cRect source = whole;
+      switch (state.ButtonState) {
+        case ButtonHot:
+          canvas.DrawPicture(at, scaled, source);
+          canvas.BlendAdd(at, scaled, whole, 85);
+          break;
+        case ButtonPressed:
+          at.x += 1, at.y += 1;
+          canvas.DrawPicture(at, scaled, source);
+          break;
+        case ButtonDisabled:
+          canvas.DrawPictureWithOpacity(at, scaled, source, 128);
+          break;
+        default:
+          canvas.DrawPicture(at, scaled, source);
+          break;
+      }
+    }
+  }
+
+  const Color textColor = GetColor(state.ButtonState == ButtonDisabled ? DisabledTextColor : FaceTextColor);
+  if (hasText) {
+    cCaption caption(dc.hdc);
+    caption.SetLineCentred();
+    std::int32_t width = 0, height = 0;
+    caption.Measure(state.ButtonText, width, height);
+    std::int32_t x = 0, y = 0;
+    if (hasIcon && (state.ButtonKind & kButtonKindIconAbove)) {
+      x = r.left + (r.Width() - width) / 2;
+      y = r.bottom - 2 * FontHeight;
+    } else if (hasIcon) {
+      x = iconBox.right + 2;
+      y = (iconBox.top + iconBox.bottom) / 2 - height / 2;
+    } else {
+      x = r.left + (r.Width() - width) / 2;
+      y = r.top + (r.Height() - height) / 2;
+    }
+    caption.SetAlignment((style & 0x20) ? Gdiplus::StringAlignmentNear : Gdiplus::StringAlignmentCenter);
+    if (state.ButtonNoBack) caption.SetAntiAlias();
+    const COLORREF oldText = SetTextColor(dc.hdc, GDI::ToColorRef(textColor));
+    caption.Draw(state.ButtonText, Gdiplus::RectF(float(x), float(y), float(width), float(height)), textColor);
+    SetTextColor(dc.hdc, oldText);
+  } else if (state.ButtonGlyph != 0) {
+    DrawGlyphDC(dc, Inset(r, 2), int(state.ButtonGlyph), textColor);
+  }
+}
+
+}  // namespace Skin
