@@ -162,6 +162,10 @@ class cMvDoc : public Pattern::cDocument {
   void SetGuides(bool firstList, const std::vector<Morlaven::cMvGuide>& guides, const char16_t* label);
   // Nothing while the text tool edits a text.
   void Undo();
+  // The limits the options apply to every open document: the count and 256 MiB;
+  // the history panel then shows this history.
+  static constexpr std::uint64_t kOptionsByteLimit = 0x10000000;
+  void ApplyHistoryLimits(std::uint64_t countLimit);
   // Undo after closing what the current tool has pending; refills the panel.
   void UndoCommand();
   void RedoCommand();

@@ -308,6 +308,11 @@ void cMvDoc::SetGuides(bool firstList, const std::vector<Morlaven::cMvGuide>& gu
 
 // --- commands ---
 
+void cMvDoc::ApplyHistoryLimits(std::uint64_t countLimit) {
+  m_history.SetLimits(countLimit, kOptionsByteLimit);
+  RefillHistoryPanel();
+}
+
 void cMvDoc::Undo() {
   if (TextToolEditing()) return;
   const std::uint32_t hints = m_history.Undo();

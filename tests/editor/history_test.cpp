@@ -178,6 +178,16 @@ TEST_F(History, BackupSceneRefreshesOnceWithItsHints) {
   doc.RemoveView(&view);
 }
 
+TEST_F(History, OptionsApplyTheLimits) {
+  for (int i = 0; i < 5; ++i) Add("e" + std::to_string(i));
+  const int refills = panel.refills;
+  doc.ApplyHistoryLimits(3);
+  EXPECT_EQ(doc.GetHistory().GetCountLimit(), 3u);
+  EXPECT_EQ(doc.GetHistory().GetByteLimit(), 256u << 20);
+  EXPECT_EQ(doc.GetHistory().GetUndoCount(), 3u);
+  EXPECT_EQ(panel.refills, refills + 1);
+}
+
 TEST_F(History, PeekUndoIsTheNewest) {
   EXPECT_EQ(doc.GetHistory().PeekUndo(), nullptr);
   Add("a");
