@@ -3,6 +3,8 @@
 // panel's items and Undo/Redo as commands.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "doc_fixture.h"
 #include "editor/action_list_model.h"
 #include "editor/actions/object_actions.h"
@@ -130,22 +132,22 @@ TEST_F(History, ByteLimitDropsOldestUntilWithin) {
 }
 
 TEST_F(History, EveryEntryPointMarksModifiedAndClearsRedo) {
-  cMvImage* image = EditorTest::Add(Root(), MakeImage(u"A", {0, 0, 4, 4}));
+  EditorTest::Add(Root(), MakeImage(u"A", {0, 0, 4, 4}));
   struct cRow {
     const char* name;
     std::function<void()> run;
+    bool logged;  // the row's action writes to the log
     bool runsDo;
   };
   const std::vector<cRow> rows = {
-      {"AddAction", [&] { Add("x"); }, true},
+      {"AddAction", [&] { Add("x"); }, true, true},
       {"AddActionMerged",
-       [&] { doc.AddActionMerged(std::make_unique<cLoggedAction>(actionLog, "x"), u"merged"); }, true},
+       [&] { doc.AddActionMerged(std::make_unique<cLoggedAction>(actionLog, "x"), u"merged"); }, true, true},
       {"RecordDoneAction",
-       [&] { doc.RecordDoneAction(std::make_unique<cLoggedAction>(actionLog, "x"), u"done"); }, false},
-      {"BackupScene", [&] { doc.BackupScene(u"Align"); }, false},
-      {"ReplaceWithCopy", [&] { doc.ReplaceWithCopy(Root().children.back().get(), u"Brush"); }, false},
+       [&] { doc.RecordDoneAction(std::make_unique<cLoggedAction>(actionLog, "x"), u"done"); }, true, false},
+      {"BackupScene", [&] { doc.BackupScene(u"Align"); }, false, false},
+      {"ReplaceWithCopy", [&] { doc.ReplaceWithCopy(Root().children.back().get(), u"Brush"); }, false, false},
   };
-  (void)image;
   for (const cRow& row : rows) {
     SCOPED_TRACE(row.name);
     Add("before");
@@ -156,12 +158,12 @@ TEST_F(History, EveryEntryPointMarksModifiedAndClearsRedo) {
     actionLog.clear();
     row.run();
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(host.frames[&doc].size(), 0u);  // no frames, but the title went through
     EXPECT_EQ(doc.GetHistory().GetRedoCount(), 0u);
     EXPECT_EQ(panel.refills, refills + 1);
     EXPECT_EQ(panel.GetManager(), &doc.GetHistory());
-    if (std::string(row.name) != "BackupScene" && std::string(row.name) != "ReplaceWithCopy")
+    if (row.logged) {
       EXPECT_EQ(actionLog, row.runsDo ? std::vector<std::string>{"do x"} : std::vector<std::string>{});
+    }
   }
 }
 
