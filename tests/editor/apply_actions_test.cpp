@@ -265,6 +265,23 @@ TEST_F(ApplyActions, ReplaceOverLayerMaskAndQuickMask) {
   EXPECT_EQ(Scene().quickMask.get(), newQuick);
 }
 
+TEST_F(ApplyActions, ReplaceWithCopyMovesTheTreeAnchor) {
+  struct cLink : cMvTreeLink {
+    cMvObject* anchor = nullptr;
+    cMvObject* GetRangeAnchor() const override { return anchor; }
+    void SetRangeAnchor(cMvObject* object) override { anchor = object; }
+  } link;
+  doc.SetTreeLink(&link);
+  link.anchor = l2;
+  cMvObject* copy = doc.ReplaceWithCopy(l2, u"Brush");
+  EXPECT_EQ(link.anchor, copy);
+  // An anchor elsewhere stays.
+  cMvObject* other = doc.ReplaceWithCopy(l1, u"Brush");
+  EXPECT_NE(other, nullptr);
+  EXPECT_EQ(link.anchor, copy);
+  doc.SetTreeLink(nullptr);
+}
+
 TEST_F(ApplyActions, ReplaceMergesOverTheSameObjects) {
   auto make = [&](cMvObject* object) {
     std::vector<std::unique_ptr<cMvObject>> copies;
