@@ -210,8 +210,12 @@ std::uint32_t cMvDoc::AddAction(std::unique_ptr<Pattern::cAction> action, const 
 std::uint32_t cMvDoc::AddActionMerged(std::unique_ptr<Pattern::cAction> action, const char16_t* label) {
   if (!action) return 0;
   if (m_history.CanUndo() &&
-      ActionRepeats(m_history.GetUndoAction(m_history.GetUndoCount() - 1), *action))
+      ActionRepeats(m_history.GetUndoAction(m_history.GetUndoCount() - 1), *action)) {
+    // The caller still makes its change: a repeat after Save must not leave
+    // the document looking saved.
+    SetModified(true);
     return 0;
+  }
   return AddAction(std::move(action), label);
 }
 

@@ -116,7 +116,8 @@ class cMvDoc : public Pattern::cDocument {
   // the document modified; answers Do's hints. No refresh.
   std::uint32_t AddAction(std::unique_ptr<Pattern::cAction> action, const char16_t* label);
   // As AddAction, unless the action repeats the newest undo entry (same class
-  // and that class's merge test holds): it is then deleted and 0 answered.
+  // and that class's merge test holds): it is then deleted, the document marked
+  // modified and 0 answered.
   std::uint32_t AddActionMerged(std::unique_ptr<Pattern::cAction> action, const char16_t* label);
 
   // --- history entry points (editor/doc_history.cpp). Each recording entry

@@ -368,7 +368,9 @@ TEST_F(History, MergedAddKeepsOneEntryPerRun) {
   doc.SetModified(false);
   EXPECT_EQ(doc.AddActionMerged(std::make_unique<cMvObjectPlacementBackupAction>(doc), u"Move"), 0u);
   EXPECT_EQ(doc.GetHistory().GetUndoCount(), 1u);
-  EXPECT_FALSE(doc.IsModified());  // nothing was recorded
+  // Nothing was recorded, but the caller goes on to move the object: after a
+  // save the document must count as changed.
+  EXPECT_TRUE(doc.IsModified());
   doc.Select(b, false, false);
   doc.AddActionMerged(std::make_unique<cMvObjectPlacementBackupAction>(doc), u"Move");
   EXPECT_EQ(doc.GetHistory().GetUndoCount(), 2u);
