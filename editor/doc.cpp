@@ -6,6 +6,7 @@
 
 #include "editor/actions/action_merge.h"
 #include "editor/doc_host.h"
+#include "editor/scene_copy.h"
 #include "foundation/text_table.h"
 #include "raster/canvas.h"
 #include "resources/resource_ids.h"
@@ -16,40 +17,6 @@ using Morlaven::cMvScene;
 namespace {
 
 bool IsEmptyRect(const cRect& r) { return r.left == r.right || r.top == r.bottom; }
-
-// A deep copy of everything the scene holds. Throws std::bad_alloc when a part
-// cannot be copied; the target is then partly filled and the caller clears it.
-void CopyScene(cMvScene& target, const cMvScene& source) {
-  target.Clear();
-  target.grid = source.grid;
-  target.guides = source.guides;
-  if (!target.sceneStyle.Assign(source.sceneStyle)) throw std::bad_alloc();
-  target.name.AssignCopy(source.name);
-  target.width = source.width;
-  target.height = source.height;
-  target.resolution = source.resolution;
-  for (const auto& child : source.root.children) {
-    std::unique_ptr<cMvObject> copy = child->Clone();
-    if (!copy) throw std::bad_alloc();
-    target.root.AddChild(std::move(copy));
-  }
-  target.root.bounds = source.root.bounds;
-  target.root.transform = source.root.transform;
-  target.root.UpdateMatrix();
-  target.composite.Assign(source.composite);
-  if (!source.composite.IsEmpty() && target.composite.IsEmpty()) throw std::bad_alloc();
-  target.composite.rect = source.composite.rect;
-  target.styledComposite.Assign(source.styledComposite);
-  if (source.quickMask) {
-    std::unique_ptr<cMvObject> mask = source.quickMask->Clone();
-    if (!mask) throw std::bad_alloc();
-    target.quickMask.reset(static_cast<Morlaven::cMvQuickMask*>(mask.release()));
-  }
-  if (source.exifInfo) {
-    target.exifInfo = source.exifInfo->Clone();
-    if (!target.exifInfo) throw std::bad_alloc();
-  }
-}
 
 }  // namespace
 
@@ -117,12 +84,7 @@ bool cMvDoc::NewBlank(cPoint size) {
 bool cMvDoc::NewFromScene(const cMvDoc& other) {
   Reset();
   if (&other == this) return true;
-  try {
-    CopyScene(*m_scene, *other.m_scene);
-  } catch (const std::bad_alloc&) {
-    m_scene->Clear();
-    return false;
-  }
+  if (!CopyScene(*m_scene, *other.m_scene)) return false;
   const std::uint64_t limit = GetDocHost() ? GetDocHost()->GetMaxUndoLevel() : cMvDocHost::kDefaultMaxUndoLevel;
   m_history.SetLimits(limit, m_history.GetByteLimit());
   m_history.SetBaseLabel(GetUIText(IDS_ACTION_DUPLICATE));
@@ -248,7 +210,22 @@ std::uint32_t cMvDoc::AddAction(std::unique_ptr<Pattern::cAction> action, const 
 std::uint32_t cMvDoc::AddActionMerged(std::unique_ptr<Pattern::cAction> action, const char16_t* label) {
   if (!action) return 0;
   if (m_history.CanUndo() &&
-      ActionRepeats(m_history.GetUndoAction(m_history.GetUndoCount() - 1), *action))
+      ActionRepeats(m_history.GetUndoAction(m_history.GetUndoCount() - 1), *action)) {
+    // The caller still makes its change: a repeat after Save must not leave
+    // the document looking saved.
+    SetModified(true);
     return 0;
+  }
   return AddAction(std::move(action), label);
+}
+
+std::unique_ptr<cMvScene> cMvDoc::ExchangeScene(std::unique_ptr<cMvScene> scene) {
+  if (!scene) return nullptr;
+  m_scene.swap(scene);
+  return scene;
+}
+
+void cMvDoc::SetDirtyToCanvas() {
+  m_dirty = cRect();
+  AddDirtyRect({0, 0, m_scene->width, m_scene->height});
 }

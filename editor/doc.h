@@ -116,8 +116,66 @@ class cMvDoc : public Pattern::cDocument {
   // the document modified; answers Do's hints. No refresh.
   std::uint32_t AddAction(std::unique_ptr<Pattern::cAction> action, const char16_t* label);
   // As AddAction, unless the action repeats the newest undo entry (same class
-  // and that class's merge test holds): it is then deleted and 0 answered.
+  // and that class's merge test holds): it is then deleted, the document marked
+  // modified and 0 answered.
   std::uint32_t AddActionMerged(std::unique_ptr<Pattern::cAction> action, const char16_t* label);
+
+  // --- history entry points (editor/doc_history.cpp). Each recording entry
+  // point marks the document modified itself. ---
+  // Records a change the caller has already made (Do is not run). No refresh.
+  void RecordDoneAction(std::unique_ptr<Pattern::cAction> action, const char16_t* label);
+  // Records a replace action that puts a clone in the object's place and
+  // answers the clone for the caller to edit; the linked tree's range anchor
+  // follows. Null, with nothing recorded, when the clone cannot be made.
+  Morlaven::cMvObject* ReplaceWithCopy(Morlaven::cMvObject* object, const char16_t* label);
+  // A plain image with the graphic's look in its place: swapped without a
+  // label, recorded with one. Null when the object is not a graphic in the
+  // scene or memory is short.
+  Morlaven::cMvImage* ReplaceWithImage(Morlaven::cMvObject* object, const char16_t* label);
+  // Into the anchor's list right after it; at the top of the root list without
+  // an anchor or when it is not found. No history, no refresh.
+  void InsertObjectAfter(const Morlaven::cMvObject* anchor, std::unique_ptr<Morlaven::cMvObject> object);
+  // Records the insertion as InsertObjectAfter places it; with keepRegion undo
+  // also brings back the region of this moment. No refresh.
+  void InsertObject(const Morlaven::cMvObject* anchor, std::vector<std::unique_ptr<Morlaven::cMvObject>> objects,
+                    const char16_t* label, bool keepRegion);
+  // Records a whole-scene backup (with a replacement, Do puts it in place) and
+  // refreshes with Do's hints.
+  void BackupScene(const char16_t* label, std::unique_ptr<Morlaven::cMvScene> replacement = nullptr);
+  // The quick mask in quick-mask mode; else the current graphic's layer mask
+  // while editing masks (null without one); else the current object.
+  Morlaven::cMvObject* GetEditTarget();
+  // Replaces the selection by the next (previous) visible, unlocked top-level
+  // object that is not the background, cycling; nothing without a selection.
+  void SelectNextObject(bool backward);
+  // Quick-mask mode is on while the scene's quick mask holds pixels.
+  bool IsQuickMaskMode() const;
+  // False when the mode already is as asked.
+  bool EnterQuickMask();
+  bool ExitQuickMask();
+  void RenameSelected(const char16_t* name, Pattern::cView* sender);
+  void ShowSelected(bool show);
+  void ShowObject(Morlaven::cMvObject* object, bool show);
+  void LockSelected(bool lock);
+  void LockObject(Morlaven::cMvObject* object, bool lock);
+  // Records the guides, then puts the positions in the first (vertical, top
+  // ruler) or the second (horizontal, left ruler) list. No refresh.
+  void SetGuides(bool firstList, const std::vector<Morlaven::cMvGuide>& guides, const char16_t* label);
+  // Nothing while the text tool edits a text.
+  void Undo();
+  // The limits the options apply to every open document: the count and 256 MiB;
+  // the history panel then shows this history.
+  static constexpr std::uint64_t kOptionsByteLimit = 0x10000000;
+  void ApplyHistoryLimits(std::uint64_t countLimit);
+  // Undo after closing what the current tool has pending; refills the panel.
+  void UndoCommand();
+  void RedoCommand();
+
+  // The actions' access to the document's own parts.
+  // Puts the scene in place and hands the former one back.
+  std::unique_ptr<Morlaven::cMvScene> ExchangeScene(std::unique_ptr<Morlaven::cMvScene> scene);
+  // The dirty rectangle becomes the whole canvas.
+  void SetDirtyToCanvas();
 
   // --- selection (editor/doc_selection.cpp). None records history; only
   // InvertObjectSelection refreshes. ---
@@ -173,6 +231,8 @@ class cMvDoc : public Pattern::cDocument {
 
  private:
   Painter::cPicture& CanvasPicture(Painter::cPicture& picture, bool clear);
+  void ShowOrLock(const tObjectList& objects, bool lock, bool on);
+  void RefillHistoryPanel();
 
   std::unique_ptr<Morlaven::cMvScene> m_scene;
   cMvFolderFileList m_folderFiles;
@@ -189,3 +249,8 @@ class cMvDoc : public Pattern::cDocument {
   Painter::cRegionMask m_region;
   cMvActionManager m_history;
 };
+
+// Renders a transform that is not exactly the identity into the object's pixels
+// before pixel editing; uncovered pixels become opaque white in the quick mask
+// and transparent elsewhere. Answers the object.
+Morlaven::cMvObject* BakeObjectTransform(cMvDoc& document, Morlaven::cMvObject* object);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "foundation/document.h"
+#include "foundation/rect.h"
 
 namespace Painter {
 class cCanvas;
@@ -33,6 +34,17 @@ class cMvDocTool {
   // The transform tool answers the command id of the tool current before it;
   // 0 for every other tool.
   virtual std::int32_t GetReturnToolId() const { return 0; }
+  // The text tool answers true while it edits a text; Undo and Redo then wait.
+  virtual bool IsEditingText() const { return false; }
+  // The path tool ends adding points; false for every other tool, or when it
+  // was not adding.
+  virtual bool FinishAdding() { return false; }
+};
+
+// The QuickMask settings block.
+struct cMvQuickMaskSettings {
+  std::uint32_t indicateColor = 0x800000FFu;  // the overlay colour of the mask
+  bool indicateSelectedAreas = false;         // the mask is shown inverted
 };
 
 class cMvDocHost {
@@ -63,6 +75,17 @@ class cMvDocHost {
   virtual void ChangeTool(std::int32_t toolId) {}
   // The MaxUndoLevel setting: the count limit of new and opened documents.
   virtual std::uint64_t GetMaxUndoLevel() const { return kDefaultMaxUndoLevel; }
+  virtual cMvQuickMaskSettings GetQuickMaskSettings() const { return {}; }
+  // Makes the colour record's quick-mask pair (or the normal pair) the
+  // current foreground and background colours.
+  virtual void UseQuickMaskColors(bool quickMask) {}
+  // Sets the crop tool's box (canvas coordinates).
+  virtual void SetCropToolRect(const cRect& rect) {}
+  // Gives the keyboard focus to the main window.
+  virtual void FocusMainWindow() {}
+  // The wait cursor around a long command; calls nest.
+  virtual void BeginWaitCursor() {}
+  virtual void EndWaitCursor() {}
 };
 
 // The process-wide host; null restores the document's own defaults.

@@ -91,9 +91,40 @@ std::uint32_t cMvActionManager::Add(std::unique_ptr<Pattern::cAction> action, co
   Trim();
   PushUndo(std::move(action));
   ClearRedo();
+  RefillPanel();
+  return flags;
+}
+
+void cMvActionManager::Record(std::unique_ptr<Pattern::cAction> action, const char16_t* name) {
+  if (!action) return;
+  action->SetName(name);
+  Trim();
+  PushUndo(std::move(action));
+  ClearRedo();
+  RefillPanel();
+}
+
+void cMvActionManager::RefillPanel() {
   if (Pattern::cActionListView* view = Pattern::GetActionListView()) {
     view->SetManager(this);
     view->Refill();
   }
-  return flags;
+}
+
+Pattern::cAction* cMvActionManager::PeekUndo() const { return GetNewestUndo(); }
+
+std::uint32_t cMvActionManager::UndoTo(const Pattern::cAction* target) {
+  std::uint32_t result = 0;
+  while (CanUndo() && GetNewestUndo() != target) result |= Undo();
+  return result;
+}
+
+std::uint32_t cMvActionManager::RedoTo(const Pattern::cAction* target) {
+  std::uint32_t result = 0;
+  while (CanRedo()) {
+    const bool last = GetNextRedo() == target;
+    result |= Redo();
+    if (last) return result;
+  }
+  return 0;
 }

@@ -79,6 +79,8 @@ class cActionManager {
   const cAction& GetUndoAction(std::size_t i) const { return *m_undo[i]; }
   // 0 is the action Redo runs next.
   const cAction& GetRedoAction(std::size_t i) const { return *m_redo[i]; }
+  cAction* GetNewestUndo() const { return m_undo.empty() ? nullptr : m_undo.back().get(); }
+  cAction* GetNextRedo() const { return m_redo.empty() ? nullptr : m_redo.front().get(); }
 
  protected:
   void PushUndo(std::unique_ptr<cAction> action) { m_undo.push_back(std::move(action)); }
@@ -122,7 +124,20 @@ class cMvActionManager : public Pattern::cActionManager {
   // could have been redone; then points the history panel at this manager and
   // refills it. Returns the flags of the action's Do; 0 for a null action.
   std::uint32_t Add(std::unique_ptr<Pattern::cAction> action, const char16_t* name);
+  // Add for a change already made: names it, makes room, records it, discards
+  // the redo history and refills the panel; Do is not run.
+  void Record(std::unique_ptr<Pattern::cAction> action, const char16_t* name);
+  // The newest undo action; null when there is none.
+  Pattern::cAction* PeekUndo() const;
+  // Undoes until target is the newest undo action (everything for null).
+  // Returns the OR of the undone actions' flags.
+  std::uint32_t UndoTo(const Pattern::cAction* target);
+  // Redoes up to and including target. Returns the OR of the redone flags;
+  // when target is not in the redo history, redoes everything and returns 0.
+  std::uint32_t RedoTo(const Pattern::cAction* target);
 
  private:
+  void RefillPanel();
+
   Pattern::cDocument* m_document;
 };

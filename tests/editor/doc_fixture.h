@@ -72,6 +72,13 @@ class cRecordingHost : public cMvDocHost {
   void UpdateStatusForActiveChild() override { ++statusRefreshes; }
   void CheckBlendModeMenu(std::int32_t mode) override { blendChecks.push_back(mode); }
   std::uint64_t GetMaxUndoLevel() const override { return maxUndo; }
+  cMvQuickMaskSettings GetQuickMaskSettings() const override { return quickMask; }
+  void UseQuickMaskColors(bool on) override { log.push_back(on ? "quick-mask colours" : "normal colours"); }
+  void SetCropToolRect(const cRect& rect) override { cropRect = rect; }
+  void FocusMainWindow() override { log.push_back("focus main window"); }
+  void ChangeTool(std::int32_t id) override { log.push_back("change tool " + std::to_string(id)); }
+  void BeginWaitCursor() override { ++waitDepth; }
+  void EndWaitCursor() override { --waitDepth; }
 
   std::vector<std::string> log;
   cMvDoc* active = nullptr;
@@ -83,6 +90,9 @@ class cRecordingHost : public cMvDocHost {
   int statusRefreshes = 0;
   std::vector<std::int32_t> blendChecks;
   std::uint64_t maxUndo = 64;
+  cMvQuickMaskSettings quickMask;
+  cRect cropRect{-1, -1, -1, -1};
+  int waitDepth = 0;
 };
 
 // An opaque image of one colour, placed and named.

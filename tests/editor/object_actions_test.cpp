@@ -365,7 +365,7 @@ TEST_F(Actions, MergingAddDropsARepeat) {
   doc.SetModified(false);
   EXPECT_EQ(doc.AddActionMerged(std::make_unique<cMvObjectBackupAction>(doc, Selection()), u"Move"), 0u);
   EXPECT_EQ(UndoCount(), 1u);
-  EXPECT_FALSE(doc.IsModified());
+  EXPECT_TRUE(doc.IsModified());  // the caller's change follows, entry or not
   EXPECT_EQ(Root().children[1].get(), clone);  // no second copy was made
   Undo();
   EXPECT_EQ(Root().children[1].get(), a);
