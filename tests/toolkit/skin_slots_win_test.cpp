@@ -383,3 +383,55 @@ TEST_F(SkinSlotsTest, PlainDeviceContextsGetTheSamePixels) {
   EXPECT_EQ(picture.picture.GetPixel(5, 5) & 0xFFFFFF, C(FaceShadeColor));
   EXPECT_EQ(picture.picture.GetPixel(19, 9) & 0xFFFFFF, C(FaceShadeColor));
 }
+
+TEST_F(SkinSlotsTest, ScrollBarThroughAPlainContextMatchesThePictureContext) {
+  const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+  const int height = 2 * arrow + 60;
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.nMax = 99;
+  info.nPage = 20;
+  info.nPos = 30;
+  Make(17, height);
+  skin.DrawScrollBar(dc, cRect(0, 0, 17, height), 1, info, ScrollPartThumb);
+  GdiFlush();
+  const std::vector<std::uint32_t> expected(reinterpret_cast<const std::uint32_t*>(dc.picture.pixels),
+                                            reinterpret_cast<const std::uint32_t*>(dc.picture.pixels) + 17 * height);
+  // The window's non-client painting hands a memory DC that is not a picture DC, and
+  // the bar need not start at its origin.
+  GDI::cPictureDC target;
+  ASSERT_TRUE(target.Create(SIZE{27, height + 5}));
+  target.picture.Fill(kSentinel);
+  GDI::cDC plain(target.hdc, false);
+  skin.DrawScrollBar(plain, cRect(10, 5, 27, height + 5), 1, info, ScrollPartThumb);
+  GdiFlush();
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < 17; ++x)
+      ASSERT_EQ(target.picture.GetPixel(x + 10, y + 5) & 0xFFFFFF, expected[std::size_t(y) * 17 + x] & 0xFFFFFF)
+          << x << "," << y;
+  EXPECT_EQ(target.picture.GetPixel(9, 20) & 0xFFFFFF, kSentinel & 0xFFFFFF);
+  // The arrows and the thumb are buttons, not the page colour.
+  EXPECT_NE(expected[std::size_t(arrow / 2) * 17 + 8] & 0xFFFFFF, C(FaceShadeColor));
+}
+
+TEST_F(SkinSlotsTest, SliderChannelTicksAndThumbMark) {
+  ASSERT_TRUE(skin.SkinPicture.Create32(4, 4));
+  skin.SkinPicture.Fill(0xFF000000u);
+  cSliderParts parts;
+  parts.Channel = cRect(2, 8, 98, 12);
+  parts.Thumb = cRect(40, 2, 52, 18);
+  parts.TickRect = cRect(2, 20, 98, 24);
+  parts.TickCount = 3;
+  Make(100, 26);
+  skin.DrawSlider(dc, parts);
+  EXPECT_EQ(Rgb(2, 22), C(LineColor));
+  EXPECT_EQ(Rgb(49, 22), C(LineColor));
+  EXPECT_EQ(Rgb(97, 22), C(LineColor));
+  EXPECT_EQ(Rgb(30, 22), kSentinel & 0xFFFFFF);
+  EXPECT_EQ(Rgb(2, 8), C(LineColor)) << "the channel's top-left edge";
+  const Color enabled = Rgb(45, 9);
+  parts.Enabled = false;
+  skin.DrawSlider(dc, parts);
+  EXPECT_NE(Rgb(45, 9), enabled) << "a disabled thumb shows its mark faintly";
+  EXPECT_EQ(Rgb(0, 0), kSentinel & 0xFFFFFF);
+}

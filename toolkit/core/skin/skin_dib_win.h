@@ -10,9 +10,9 @@ namespace Skin {
 
 // Runs draw(pictureDC, shift) on a picture device context holding the DC's pixels:
 // the context itself (shift 0) when it is one, else a picture of the rectangle's size
-// (the context's pixels copied in first and out afterwards). GDI calls keep the
-// caller's coordinates (the viewport is moved); pixel writes subtract shift. Nothing
-// for an empty rectangle or when no picture can be made.
+// (the context's pixels copied in first and out afterwards) whose (0, 0) is the
+// rectangle's corner (shift). The painter subtracts shift from every coordinate.
+// Nothing for an empty rectangle or when no picture can be made.
 template <typename Draw>
 void WithPictureDC(GDI::cDC& dc, const cRect& rect, Draw draw) {
   if (auto* pictureDC = dynamic_cast<GDI::cPictureDC*>(&dc)) {
@@ -27,11 +27,9 @@ void WithPictureDC(GDI::cDC& dc, const cRect& rect, Draw draw) {
   GDI::cPictureDC picture;
   if (!picture.Create(SIZE{width, height})) return;
   BitBlt(picture.hdc, 0, 0, width, height, dc.hdc, rect.left, rect.top, SRCCOPY);
-  SetViewportOrgEx(picture.hdc, -rect.left, -rect.top, nullptr);
   GdiFlush();
   draw(picture, cPoint{rect.left, rect.top});
   GdiFlush();
-  SetViewportOrgEx(picture.hdc, 0, 0, nullptr);
   BitBlt(dc.hdc, rect.left, rect.top, width, height, picture.hdc, 0, 0, SRCCOPY);
 }
 

@@ -53,34 +53,36 @@ void cSkin::DrawScrollBar(GDI::cDC& dc, const cRect& rect, std::uint32_t flags, 
   const bool vertical = (flags & kScrollVertical) != 0;
   const bool dragging = (tracking & kScrollBarDragging) != 0;
   const int hotPart = tracking & 0xFF;
-  cScrollBarParts parts;
   const cScrollValues values{info.nMin, info.nMax, info.nPage, info.nPos, info.nTrackPos};
   const cScrollBarMetrics metrics{GetSystemMetrics(SM_CYVSCROLL), GetSystemMetrics(SM_CYVTHUMB),
                                   GetSystemMetrics(SM_CXHSCROLL), GetSystemMetrics(SM_CXHTHUMB)};
-  ComputeScrollBarParts(parts, rect, values, dragging, vertical, metrics);
-  const cRect& thumb = parts[ScrollPartThumb];
-  const bool hasThumb = HasArea(thumb);
-  dc.FillSolidRect(rect, GetColor(FaceShadeColor));
-  dc.FillSolidRect(parts[ScrollPartPageBefore], GetColor(FaceShadeColor));
-  dc.FillSolidRect(parts[ScrollPartPageAfter], GetColor(FaceShadeColor));
-  if (!hasThumb && HasArea(parts[ScrollPartTrack])) {
-    // Without a thumb a one-pixel line marks the track along its middle.
-    const cRect& t = parts[ScrollPartTrack];
-    const cRect line = vertical ? cRect((t.left + t.right) / 2, t.top, (t.left + t.right) / 2 + 1, t.bottom)
-                                : cRect(t.left, (t.top + t.bottom) / 2, t.right, (t.top + t.bottom) / 2 + 1);
-    dc.FillSolidRect(line, GetColor(LineColor));
-  }
-  auto button = [&](int part, std::uint32_t glyph) {
-    if (!HasArea(parts[std::size_t(part)])) return;
-    cButtonState state;
-    state.ButtonState = PartState(part, hotPart, dragging, hasThumb || part == ScrollPartThumb);
-    state.ButtonRect = parts[std::size_t(part)];
-    state.ButtonGlyph = glyph;
-    DrawButton(dc, 0, state, false, false);
-  };
-  button(ScrollPartFirstArrow, vertical ? GlyphArrowUp : GlyphArrowLeft);
-  button(ScrollPartSecondArrow, vertical ? GlyphArrowDown : GlyphArrowRight);
-  if (hasThumb) button(ScrollPartThumb, GlyphNone);
+  // The buttons need a picture DC; the window's non-client painting hands a plain one.
+  WithPictureDC(dc, rect, [&](GDI::cPictureDC& picture, cPoint shift) {
+    cScrollBarParts parts;
+    ComputeScrollBarParts(parts, Shifted(rect, shift), values, dragging, vertical, metrics);
+    const cRect& thumb = parts[ScrollPartThumb];
+    const bool hasThumb = HasArea(thumb);
+    // The page areas, and under the missing thumb the track, in the shade colour.
+    picture.FillSolidRect(parts[ScrollPartWhole], GetColor(FaceShadeColor));
+    if (!hasThumb && HasArea(parts[ScrollPartTrack])) {
+      // Without a thumb a one-pixel line marks the track along its middle.
+      const cRect& t = parts[ScrollPartTrack];
+      const cRect line = vertical ? cRect((t.left + t.right) / 2, t.top, (t.left + t.right) / 2 + 1, t.bottom)
+                                  : cRect(t.left, (t.top + t.bottom) / 2, t.right, (t.top + t.bottom) / 2 + 1);
+      picture.FillSolidRect(line, GetColor(LineColor));
+    }
+    auto button = [&](int part, std::uint32_t glyph) {
+      if (!HasArea(parts[std::size_t(part)])) return;
+      cButtonState state;
+      state.ButtonState = PartState(part, hotPart, dragging, hasThumb);
+      state.ButtonRect = parts[std::size_t(part)];
+      state.ButtonGlyph = glyph;
+      DrawButton(picture, 0, state, false, false);
+    };
+    button(ScrollPartFirstArrow, vertical ? GlyphArrowUp : GlyphArrowLeft);
+    button(ScrollPartSecondArrow, vertical ? GlyphArrowDown : GlyphArrowRight);
+    if (hasThumb) button(ScrollPartThumb, GlyphNone);
+  });
 }
 
 void cSkin::DrawSlider(GDI::cDC& dc, const cSliderParts& parts) {
@@ -103,28 +105,26 @@ void cSkin::DrawSlider(GDI::cDC& dc, const cSliderParts& parts) {
     if (HasArea(ticks) && parts.TickCount > 0) {
       const bool across = (parts.Style & 0x2) == 0;  // TBS_VERT clear: ticks stand along x
       for (std::int32_t i = 0; i < parts.TickCount; ++i) {
-        const std::int64_t span = across ? ticks.right - ticks.left - 1 : ticks.bottom - ticks.top - 1;
+        const std::int64_t span = across ? std::int64_t(ticks.right) - ticks.left - 1 : std::int64_t(ticks.bottom) - ticks.top - 1;
         const std::int64_t at = parts.TickCount == 1 ? 0 : span * i / (parts.TickCount - 1);
-        cRect tick = across ? cRect(ticks.left + std::int32_t(at), ticks.top, ticks.left + std::int32_t(at) + 1, ticks.bottom)
-                            : cRect(ticks.left, ticks.top + std::int32_t(at), ticks.right, ticks.top + std::int32_t(at) + 1);
+        const std::int32_t o = std::int32_t(at);
+        cRect tick = across ? cRect(ticks.left + o, ticks.top, ticks.left + o + 1, ticks.bottom)
+                            : cRect(ticks.left, ticks.top + o, ticks.right, ticks.top + o + 1);
         canvas.FillRect(tick, GetColor(LineColor));
       }
     }
-  });
-  if (!HasArea(parts.Thumb)) return;
-  cButtonState state;
-  state.ButtonState = parts.Enabled ? parts.ThumbState : ButtonDisabled;
-  state.ButtonFocused = parts.Focused ? 1 : 0;
-  state.ButtonRect = parts.Thumb;
-  DrawButton(dc, 0, state, false, false);
-  if (SkinPicture.IsEmpty()) return;
-  Painter::cPicture mark;
-  if (!mark.CreateCopy(SkinPicture)) return;
-  TintPicture(mark, GetColor(parts.PressedKind == 2 ? LineTextColor : FaceTextColor));
-  WithPictureDC(dc, parts.Thumb, [&](GDI::cPictureDC& picture, cPoint shift) {
-    Painter::cCanvas canvas(picture.picture);
-    const cRect t = Shifted(parts.Thumb, shift);
-    cPoint at{(t.left + t.right - mark.width) / 2, (t.top + t.bottom - mark.height) / 2};
+    const cRect thumb = Shifted(parts.Thumb, shift);
+    if (!HasArea(thumb)) return;
+    cButtonState state;
+    state.ButtonState = parts.Enabled ? parts.ThumbState : ButtonDisabled;
+    state.ButtonFocused = parts.Focused ? 1 : 0;
+    state.ButtonRect = thumb;
+    DrawButton(picture, 0, state, false, false);
+    Painter::cPicture mark;
+    if (SkinPicture.IsEmpty() || !mark.CreateCopy(SkinPicture)) return;
+    TintPicture(mark, GetColor(parts.PressedKind == 2 ? LineTextColor : FaceTextColor));
+    GdiFlush();
+    cPoint at{(thumb.left + thumb.right - mark.width) / 2, (thumb.top + thumb.bottom - mark.height) / 2};
     cRect source(0, 0, mark.width, mark.height);
     canvas.DrawPictureWithOpacity(at, mark, source, parts.Enabled ? 255 : 96);
   });
