@@ -120,7 +120,8 @@ std::u16string ClipboardText() {
 TEST_F(EditHeaderTest, EditingShortcutsComeBeforeTheFramesAccelerators) {
   cEditBox edit;
   ASSERT_TRUE(edit.CreateControl(0, u"hello", WS_CHILD | WS_VISIBLE, cRect(5, 5, 150, 25), &owner, 7, true));
-  ACCEL keys[] = {{FCONTROL | FVIRTKEY, 'C', WORD(kCopyAccelerator)}, {FCONTROL | FVIRTKEY, 'B', WORD(kBoldAccelerator)}};
+  ACCEL keys[] = {{FCONTROL | FVIRTKEY, 'C', WORD(kCopyAccelerator)},
+                  {FCONTROL | FVIRTKEY, 'B', WORD(kBoldAccelerator)}};
   HACCEL table = CreateAcceleratorTableW(keys, 2);
   ASSERT_NE(table, nullptr);
   // The frame's part of the loop: the focused control's pre-translation first, then
@@ -167,7 +168,8 @@ TEST_F(EditHeaderTest, ProgrammaticNumbersRaiseNoChangeAtTheParent) {
   EXPECT_TRUE(owner.Saw(7, EN_CHANGE));
   EXPECT_EQ(edit.GetInt(), 17);
   // The skin's normal font was given on attaching.
-  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(edit.GetHandle(), WM_GETFONT, 0, 0)), skin.GetFont(Skin::FontNormal));
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(edit.GetHandle(), WM_GETFONT, 0, 0)),
+            skin.GetFont(Skin::FontNormal));
   edit.Destroy();
 }
 
@@ -245,11 +247,11 @@ TEST_F(EditHeaderTest, ReturnInADialogsEditEndsItWithOk) {
 
 TEST_F(EditHeaderTest, OwnFrameFollowsTheFocus) {
   cEditBox edit;
-  ASSERT_TRUE(edit.CreateControl(WS_EX_CLIENTEDGE, u"", WS_CHILD | WS_VISIBLE, cRect(10, 10, 150, 34), &owner, 7,
-                                 true));
+  ASSERT_TRUE(edit.CreateControl(WS_EX_CLIENTEDGE, u"", WS_CHILD | WS_VISIBLE, cRect(10, 10, 150, 34), &owner,
+                                 7, true));
   cEditBox other;
-  ASSERT_TRUE(other.CreateControl(WS_EX_CLIENTEDGE, u"", WS_CHILD | WS_VISIBLE, cRect(10, 50, 150, 74), &owner, 8,
-                                  true));
+  ASSERT_TRUE(other.CreateControl(WS_EX_CLIENTEDGE, u"", WS_CHILD | WS_VISIBLE, cRect(10, 50, 150, 74),
+                                  &owner, 8, true));
   SetFocus(other.GetHandle());
   RedrawWindow(edit.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
   EXPECT_EQ(WindowPixel(edit.GetHandle(), 0, 0), C(Skin::LineColor));
@@ -271,7 +273,8 @@ class HeaderTest : public EditHeaderTest {
  protected:
   void SetUp() override {
     EditHeaderTest::SetUp();
-    ASSERT_TRUE(header.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 200, 20), owner.GetHandle(), 5, nullptr));
+    ASSERT_TRUE(
+        header.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 200, 20), owner.GetHandle(), 5, nullptr));
     header.InsertColumn(0, u"Name", 0, 50, 0);
     header.InsertColumn(1, u"Size", 4, 80, 0);
     header.InsertColumn(2, u"Date", 0, 30, 0);

@@ -25,7 +25,8 @@ TEST(ListInsertMark, TwoPixelBandBySideAndOrientation) {
       {"before an item in columns", false, false, false, cRect(10, 20, 12, 40)},
       {"top only wins after the last item", true, false, true, cRect(10, 20, 110, 22)},
   };
-  for (const Case& c : cases) EXPECT_EQ(ListInsertMarkBand(item, c.afterLast, c.rows, c.topOnly), c.band) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(ListInsertMarkBand(item, c.afterLast, c.rows, c.topOnly), c.band) << c.name;
 }
 
 TEST(ProgressBar, DonePartKeepsTheMinimumQuirkAndStaysInside) {
@@ -55,18 +56,18 @@ TEST(AngleDial, GeometryFromTheSquareAtTheCorner) {
   EXPECT_EQ(dial.square, cRect(0, 0, 30, 30));
   EXPECT_EQ(dial.centre, (cPoint{15, 15}));
   EXPECT_EQ(dial.radius, 14);
-  EXPECT_EQ(dial.point, (cPoint{15, 29}));     // angles grow clockwise: 90 points down
+  EXPECT_EQ(dial.point, (cPoint{15, 29}));  // angles grow clockwise: 90 points down
   EXPECT_EQ(dial.opposite, (cPoint{15, 1}));
-  EXPECT_EQ(dial.dot, (cPoint{15, 15}));       // percent 0 puts the dot on the centre
+  EXPECT_EQ(dial.dot, (cPoint{15, 15}));  // percent 0 puts the dot on the centre
   dial = AngleDialGeometry(cRect(0, 0, 41, 30), 0.0f, 50);
   EXPECT_EQ(dial.point, (cPoint{29, 15}));
   EXPECT_EQ(dial.opposite, (cPoint{1, 15}));
-  EXPECT_EQ(dial.dot, (cPoint{22, 15}));       // D = 14 * 50 / 100 = 7
+  EXPECT_EQ(dial.dot, (cPoint{22, 15}));  // D = 14 * 50 / 100 = 7
   dial = AngleDialGeometry(cRect(10, 20, 30, 60), 45.0f, 100);
   EXPECT_EQ(dial.square, cRect(10, 20, 30, 40));
   EXPECT_EQ(dial.centre, (cPoint{20, 30}));
   EXPECT_EQ(dial.radius, 9);
-  EXPECT_EQ(dial.point, (cPoint{26, 36}));     // trunc(9 cos 45) = 6
+  EXPECT_EQ(dial.point, (cPoint{26, 36}));  // trunc(9 cos 45) = 6
 }
 
 TEST(EditInt, LeadingDigitsWithSignAndSaturation) {
@@ -74,10 +75,19 @@ TEST(EditInt, LeadingDigitsWithSignAndSaturation) {
     const char16_t* text;
     int value;
   } cases[] = {
-      {u"42", 42},         {u"", 0},           {u"abc", 0},          {u"12px", 12},
-      {u"-45", -45},       {u"  7", 7},        {u"-", 0},            {u"--3", 0},
-      {u"2147483647", INT_MAX}, {u"2147483648", INT_MAX}, {u"-2147483648", INT_MIN},
-      {u"-99999999999999999999", INT_MIN}, {u"000123", 123},
+      {u"42", 42},
+      {u"", 0},
+      {u"abc", 0},
+      {u"12px", 12},
+      {u"-45", -45},
+      {u"  7", 7},
+      {u"-", 0},
+      {u"--3", 0},
+      {u"2147483647", INT_MAX},
+      {u"2147483648", INT_MAX},
+      {u"-2147483648", INT_MIN},
+      {u"-99999999999999999999", INT_MIN},
+      {u"000123", 123},
   };
   for (const Case& c : cases) EXPECT_EQ(Window::ParseEditInt(c.text), c.value);
   EXPECT_EQ(Window::ParseEditInt(nullptr), 0);
@@ -107,7 +117,9 @@ TEST(HeaderGeometry, RectanglesHitsAndLiveWidths) {
   for (const Case& c : cases) {
     std::size_t column = 99;
     EXPECT_EQ(still.HitTest(c.point, 0, 20, column), c.kind) << c.name;
-    if (c.kind != 0) EXPECT_EQ(int(column), c.column) << c.name;
+    if (c.kind != 0) {
+      EXPECT_EQ(int(column), c.column) << c.name;
+    }
   }
 
   // Column 1 dragged 100 pixels left: 0 wide, the next column follows.

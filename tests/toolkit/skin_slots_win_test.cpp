@@ -77,9 +77,11 @@ TEST_F(SkinSlotsTest, PixelFillsClipToTheDib) {
     std::function<void(cSkin&, GDI::cDC&, const cRect&)> draw;
     int color;
   } cases[] = {
-      {"status bar", [](cSkin& s, GDI::cDC& d, const cRect& r) { s.DrawStatusBarBackground(d, r); }, FaceShadeColor},
+      {"status bar", [](cSkin& s, GDI::cDC& d, const cRect& r) { s.DrawStatusBarBackground(d, r); },
+       FaceShadeColor},
       {"tree", [](cSkin& s, GDI::cDC& d, const cRect& r) { s.DrawTreeBackground(d, r, 0); }, WindowBackColor},
-      {"tool window", [](cSkin& s, GDI::cDC& d, const cRect& r) { s.DrawToolWindowBackground(d, r); }, FaceColor},
+      {"tool window", [](cSkin& s, GDI::cDC& d, const cRect& r) { s.DrawToolWindowBackground(d, r); },
+       FaceColor},
   };
   for (const Case& c : cases) {
     Make(20, 10);
@@ -96,7 +98,8 @@ TEST_F(SkinSlotsTest, PixelFillsClipToTheDib) {
 TEST_F(SkinSlotsTest, ListInsertMarkAfterTheLastItemOfAVerticalList) {
   Make(30, 20);
   skin.DrawListInsertMark(dc, cRect(0, 0, 20, 10), true, 1, false);
-  EXPECT_TRUE(Only([](int x, int y) { return x < 20 && (y == 8 || y == 9); }, skin.GetColor(WindowTextColor)));
+  EXPECT_TRUE(
+      Only([](int x, int y) { return x < 20 && (y == 8 || y == 9); }, skin.GetColor(WindowTextColor)));
 }
 
 TEST_F(SkinSlotsTest, ListFocusOnlyWithoutEdges) {
@@ -106,10 +109,12 @@ TEST_F(SkinSlotsTest, ListFocusOnlyWithoutEdges) {
   skin.DrawListFocus(dc, cRect(0, 0, 20, 10), 0, 0, false);
   EXPECT_TRUE(Untouched());
   skin.DrawListFocus(dc, cRect(0, 0, 20, 10), 0, 0, true);
-  EXPECT_TRUE(Only([](int x, int y) { return x == 0 || y == 0 || x == 19 || y == 9; }, skin.GetColor(HotColor)));
+  EXPECT_TRUE(
+      Only([](int x, int y) { return x == 0 || y == 0 || x == 19 || y == 9; }, skin.GetColor(HotColor)));
   Make(20, 10);
   skin.DrawTreeFocus(dc, cRect(0, 0, 20, 10), 0, 0, true);
-  EXPECT_TRUE(Only([](int x, int y) { return x == 0 || y == 0 || x == 19 || y == 9; }, skin.GetColor(HotColor)));
+  EXPECT_TRUE(
+      Only([](int x, int y) { return x == 0 || y == 0 || x == 19 || y == 9; }, skin.GetColor(HotColor)));
 }
 
 TEST_F(SkinSlotsTest, TreeDropMarksUseFixedRedAndGreen) {
@@ -145,7 +150,8 @@ TEST_F(SkinSlotsTest, CategoryBackgroundLinePerSide) {
     skin.DrawCategoryBackground(canvas, cRect(0, 0, 20, 10), c.side);
     for (int y = 0; y < 10; ++y)
       for (int x = 0; x < 20; ++x)
-        ASSERT_EQ(Rgb(x, y), c.line(x, y) ? C(LineColor) : C(FacePressedColor)) << c.side << " " << x << "," << y;
+        ASSERT_EQ(Rgb(x, y), c.line(x, y) ? C(LineColor) : C(FacePressedColor))
+            << c.side << " " << x << "," << y;
   }
 }
 
@@ -203,7 +209,8 @@ TEST_F(SkinSlotsTest, ToolWindowFrameAndSeparators) {
   skin.DrawToolWindowFrame(dc, cRect(0, 0, 30, 20), false);
   EXPECT_TRUE(Untouched());
   skin.DrawToolWindowFrame(dc, cRect(0, 0, 30, 20), true);
-  EXPECT_TRUE(Only([](int x, int y) { return x == 0 || y == 0 || x == 29 || y == 19; }, skin.GetColor(HotColor)));
+  EXPECT_TRUE(
+      Only([](int x, int y) { return x == 0 || y == 0 || x == 29 || y == 19; }, skin.GetColor(HotColor)));
 
   Make(30, 20);
   cButtonState separator;
@@ -229,7 +236,8 @@ TEST_F(SkinSlotsTest, PropertyTreeTailBetweenTheMargins) {
   EXPECT_TRUE(Untouched()) << "the last panel reaches below the client";
   parts.LastPanel = cRect(2, 0, 28, 20);
   skin.DrawPropertyTreeTail(canvas, parts);
-  EXPECT_TRUE(Only([](int x, int y) { return x >= 2 && x < 28 && y >= 23 && y < 37; }, skin.GetColor(FaceColor)));
+  EXPECT_TRUE(
+      Only([](int x, int y) { return x >= 2 && x < 28 && y >= 23 && y < 37; }, skin.GetColor(FaceColor)));
 }
 
 TEST_F(SkinSlotsTest, ProgressBarOutlineAndClippedDonePart) {
@@ -395,8 +403,9 @@ TEST_F(SkinSlotsTest, ScrollBarThroughAPlainContextMatchesThePictureContext) {
   Make(17, height);
   skin.DrawScrollBar(dc, cRect(0, 0, 17, height), 1, info, ScrollPartThumb);
   GdiFlush();
-  const std::vector<std::uint32_t> expected(reinterpret_cast<const std::uint32_t*>(dc.picture.pixels),
-                                            reinterpret_cast<const std::uint32_t*>(dc.picture.pixels) + 17 * height);
+  const std::vector<std::uint32_t> expected(
+      reinterpret_cast<const std::uint32_t*>(dc.picture.pixels),
+      reinterpret_cast<const std::uint32_t*>(dc.picture.pixels) + 17 * height);
   // The window's non-client painting hands a memory DC that is not a picture DC, and
   // the bar need not start at its origin.
   GDI::cPictureDC target;
@@ -407,7 +416,8 @@ TEST_F(SkinSlotsTest, ScrollBarThroughAPlainContextMatchesThePictureContext) {
   GdiFlush();
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < 17; ++x)
-      ASSERT_EQ(target.picture.GetPixel(x + 10, y + 5) & 0xFFFFFF, expected[std::size_t(y) * 17 + x] & 0xFFFFFF)
+      ASSERT_EQ(target.picture.GetPixel(x + 10, y + 5) & 0xFFFFFF,
+                expected[std::size_t(y) * 17 + x] & 0xFFFFFF)
           << x << "," << y;
   EXPECT_EQ(target.picture.GetPixel(9, 20) & 0xFFFFFF, kSentinel & 0xFFFFFF);
   // The arrows and the thumb are buttons, not the page colour.

@@ -26,7 +26,8 @@ void SetSpinBuddyTest(SpinBuddyTest test) { g_spinBuddyTest = test; }
 void cEditBox::OnAttach(std::uint32_t extraStyle) {
   cCommonControl::OnAttach(extraStyle);
   Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
-  if (m_handle && skin) SendMessageW(m_handle, WM_SETFONT, reinterpret_cast<WPARAM>(skin->GetFont(Skin::FontNormal)), TRUE);
+  if (m_handle && skin)
+    SendMessageW(m_handle, WM_SETFONT, reinterpret_cast<WPARAM>(skin->GetFont(Skin::FontNormal)), TRUE);
 }
 
 bool cEditBox::PreTranslateMessage(tagMSG* message) {
@@ -35,7 +36,8 @@ bool cEditBox::PreTranslateMessage(tagMSG* message) {
   const bool control = KeyHeld(VK_CONTROL), shift = KeyHeld(VK_SHIFT), alt = KeyHeld(VK_MENU);
   bool own = false;
   if (control) {
-    own = key == VK_INSERT || key == 'A' || key == 'C' || key == 'V' || key == 'X' || key == 'Y' || key == 'Z';
+    own =
+        key == VK_INSERT || key == 'A' || key == 'C' || key == 'V' || key == 'X' || key == 'Y' || key == 'Z';
     if (!own) return false;
   } else if (shift && (key == VK_INSERT || key == VK_DELETE)) {
     own = true;
@@ -56,7 +58,8 @@ bool cEditBox::OnCommand(std::uint32_t, std::uint32_t code, cWindow*) {
 
 void cEditBox::OnNcPaint(void* region) {
   const LONG_PTR style = GetWindowLongPtrW(m_handle, GWL_STYLE);
-  if (!(style & WS_CHILD) || (style & (WS_BORDER | WS_DLGFRAME | WS_VSCROLL | WS_HSCROLL)) || m_skin == nullptr) {
+  if (!(style & WS_CHILD) || (style & (WS_BORDER | WS_DLGFRAME | WS_VSCROLL | WS_HSCROLL)) ||
+      m_skin == nullptr) {
     cCommonControl::OnNcPaint(region);
     return;
   }

@@ -45,7 +45,8 @@ cRect cHeaderGeometry::ColumnRect(std::size_t index, std::int32_t top, std::int3
   return cRect(Saturate(left), top, Saturate(right), bottom);
 }
 
-std::int32_t cHeaderGeometry::HitTest(cPoint p, std::int32_t top, std::int32_t bottom, std::size_t& column) const {
+std::int32_t cHeaderGeometry::HitTest(cPoint p, std::int32_t top, std::int32_t bottom,
+                                      std::size_t& column) const {
   const std::size_t count = m_widths.size();
   if (p.y >= top && p.y < bottom) {
     for (std::size_t i = count; i-- > 0;) {

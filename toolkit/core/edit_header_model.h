@@ -30,7 +30,8 @@ struct cHeaderDrag {
 // Column widths of a header, in order.
 class cHeaderGeometry {
  public:
-  cHeaderGeometry(const std::vector<std::int32_t>& widths, const cHeaderDrag& drag) : m_widths(widths), m_drag(drag) {}
+  cHeaderGeometry(const std::vector<std::int32_t>& widths, const cHeaderDrag& drag)
+      : m_widths(widths), m_drag(drag) {}
 
   // The width the column counts with (the live width while its divider is dragged).
   std::int32_t Width(std::size_t index) const;

@@ -24,7 +24,8 @@ void cHeaderWindow::InsertColumn(std::int32_t index, const char16_t* caption, st
   column->width = width;
   column->format = format;
   column->userData = userData;
-  const std::size_t at = (index < 0 || std::size_t(index) > columns.size()) ? columns.size() : std::size_t(index);
+  const std::size_t at =
+      (index < 0 || std::size_t(index) > columns.size()) ? columns.size() : std::size_t(index);
   columns.insert(columns.begin() + std::ptrdiff_t(at), std::move(column));
 }
 
@@ -56,7 +57,8 @@ cRect cHeaderWindow::ClientRect() const {
 cRect& cHeaderWindow::GetColumnRect(cRect& out, std::int32_t index) const {
   const cRect client = ClientRect();
   const std::vector<std::int32_t> widths = Widths();
-  out = cHeaderGeometry(widths, Drag()).ColumnRect(index < 0 ? 0 : std::size_t(index), client.top, client.bottom);
+  out = cHeaderGeometry(widths, Drag())
+            .ColumnRect(index < 0 ? 0 : std::size_t(index), client.top, client.bottom);
   if (index < 0) out.right = out.left;
   return out;
 }
@@ -182,7 +184,8 @@ bool cHeaderWindow::OnPaint() {
     Skin::cHeaderItemParts parts;
     parts.Item = r;
     parts.Sorted = sortColumn == std::int32_t(i) && column.sortDirection != 0;
-    parts.Text = cRect(r.left + 2, r.top + 2, r.right - 2 - (parts.Sorted ? m_skin->FontHeight : 0), r.bottom - 2);
+    parts.Text =
+        cRect(r.left + 2, r.top + 2, r.right - 2 - (parts.Sorted ? m_skin->FontHeight : 0), r.bottom - 2);
     parts.Format = ((column.format & 0xC) == kCentredFormat) ? kCentredText : kLeftText;
     parts.Pressed = tracking && hit.kind == HeaderHitColumn && hit.column == std::int32_t(i);
     parts.Caption = column.caption.c_str();

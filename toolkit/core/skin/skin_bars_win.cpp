@@ -20,7 +20,9 @@ void WritePixels(GDI::cDC& dc, const cRect& rect, Color color) {
   });
 }
 
-void cSkin::DrawStatusBarBackground(GDI::cDC& dc, const cRect& rect) { WritePixels(dc, rect, GetColor(FaceShadeColor)); }
+void cSkin::DrawStatusBarBackground(GDI::cDC& dc, const cRect& rect) {
+  WritePixels(dc, rect, GetColor(FaceShadeColor));
+}
 
 void cSkin::DrawToolBarBackground(GDI::cDC& dc, const cToolBarParts& bar) {
   const cRect& r = bar.Bar;
@@ -49,7 +51,8 @@ void cSkin::DrawToolBarBackground(GDI::cDC& dc, const cToolBarParts& bar) {
     if (oldFont) SelectObject(dc.hdc, oldFont);
   } else if (bar.HasChevron) {
     const bool back = bar.ChevronDirection == 1;
-    const int glyph = bar.Horizontal ? (back ? GlyphArrowLeft : GlyphArrowRight) : (back ? GlyphArrowUp : GlyphArrowDown);
+    const int glyph =
+        bar.Horizontal ? (back ? GlyphArrowLeft : GlyphArrowRight) : (back ? GlyphArrowUp : GlyphArrowDown);
     DrawGlyphDC(dc, bar.ChevronRect, glyph, GetColor(FaceTextColor));
   }
   if (!bar.ShowGripper || hasText) return;

@@ -43,7 +43,8 @@ void cSkin::DrawListRubberBand(GDI::cDC& dc, const cRect& rect) {
 
 void cSkin::DrawListInsertMark(GDI::cDC& dc, const cRect& itemRect, bool afterLast, std::int32_t rows,
                                bool topOnly) {
-  if (dc.hdc) dc.FillSolidRect(ListInsertMarkBand(itemRect, afterLast, rows != 0, topOnly), GetColor(WindowTextColor));
+  if (dc.hdc)
+    dc.FillSolidRect(ListInsertMarkBand(itemRect, afterLast, rows != 0, topOnly), GetColor(WindowTextColor));
 }
 
 void cSkin::DrawListItem(Painter::cCanvas& canvas, const cRect& rect, bool selected, bool focused) {
@@ -52,7 +53,8 @@ void cSkin::DrawListItem(Painter::cCanvas& canvas, const cRect& rect, bool selec
   if (focused) canvas.FrameRect(rect, GetColor(SelectedBackColor), GetColor(SelectedBackColor));
 }
 
-void cSkin::DrawListFocus(GDI::cDC& dc, const cRect& rect, std::uint32_t, std::uint32_t exStyle, bool focused) {
+void cSkin::DrawListFocus(GDI::cDC& dc, const cRect& rect, std::uint32_t, std::uint32_t exStyle,
+                          bool focused) {
   if (!ShowsOwnFocus(exStyle, focused) || dc.hdc == nullptr) return;
   SetMapMode(dc.hdc, MM_TEXT);
   SetWindowOrgEx(dc.hdc, 0, 0, nullptr);
@@ -68,7 +70,8 @@ void cSkin::DrawTreeItemBackground(GDI::cDC& dc, const cRect& rect) {
   if (dc.hdc) dc.FillSolidRect(rect, GetColor(TextContrastColor));
 }
 
-void cSkin::DrawTreeDropMark(GDI::cDC& dc, bool onItem, bool dropTarget, const cRect& rect, const cRect& lineRect) {
+void cSkin::DrawTreeDropMark(GDI::cDC& dc, bool onItem, bool dropTarget, const cRect& rect,
+                             const cRect& lineRect) {
   if (dc.hdc == nullptr) return;
   if (onItem && dropTarget) {
     dc.FrameRect(rect, kDropOnColor);
@@ -96,7 +99,8 @@ void cSkin::DrawTreeItem(GDI::cDC& dc, const cRect& rect, std::uint32_t stateFla
   });
 }
 
-void cSkin::DrawTreeFocus(GDI::cDC& dc, const cRect& rect, std::uint32_t, std::uint32_t exStyle, bool focused) {
+void cSkin::DrawTreeFocus(GDI::cDC& dc, const cRect& rect, std::uint32_t, std::uint32_t exStyle,
+                          bool focused) {
   if (!ShowsOwnFocus(exStyle, focused) || dc.hdc == nullptr) return;
   const int mode = GetMapMode(dc.hdc);
   SIZE windowExtent{}, viewportExtent{};

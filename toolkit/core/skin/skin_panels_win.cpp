@@ -96,7 +96,9 @@ void cSkin::DrawTabButtons(GDI::cDC& dc, const cTabButtonsState& state) {
   }
 }
 
-void cSkin::DrawToolWindowBackground(GDI::cDC& dc, const cRect& rect) { WritePixels(dc, rect, GetColor(FaceColor)); }
+void cSkin::DrawToolWindowBackground(GDI::cDC& dc, const cRect& rect) {
+  WritePixels(dc, rect, GetColor(FaceColor));
+}
 
 void cSkin::DrawToolButton(GDI::cDC& dc, bool isButton, const cButtonState& state, bool horizontal,
                            const cRect& marker, cPoint separatorOffsets) {
@@ -107,10 +109,10 @@ void cSkin::DrawToolButton(GDI::cDC& dc, bool isButton, const cButtonState& stat
     return;
   }
   const cRect& r = state.ButtonRect;
-  const cRect line = horizontal ? cRect(r.left + 3, r.top + separatorOffsets.y + 1, r.right - 3,
-                                        r.top + separatorOffsets.y + 2)
-                                : cRect(r.left + separatorOffsets.x + 1, r.top + 3, r.left + separatorOffsets.x + 2,
-                                        r.bottom - 3);
+  const cRect line =
+      horizontal
+          ? cRect(r.left + 3, r.top + separatorOffsets.y + 1, r.right - 3, r.top + separatorOffsets.y + 2)
+          : cRect(r.left + separatorOffsets.x + 1, r.top + 3, r.left + separatorOffsets.x + 2, r.bottom - 3);
   if (!HasArea(line)) return;
   WritePixels(dc, line, GetColor(LineColor));
 }
@@ -128,11 +130,20 @@ void cSkin::DrawCategoryBackground(Painter::cCanvas& canvas, const cRect& rect, 
   canvas.FillRect(area, GetColor(FacePressedColor));
   cRect line;
   switch (side) {
-    case 0: line = cRect(rect.left, rect.bottom - 1, rect.right, rect.bottom); break;
-    case 1: line = cRect(rect.left, rect.top, rect.left + 1, rect.bottom); break;
-    case 2: line = cRect(rect.right - 1, rect.top, rect.right, rect.bottom); break;
-    case 3: line = cRect(rect.left, rect.top, rect.right, rect.top + 1); break;
-    default: return;
+    case 0:
+      line = cRect(rect.left, rect.bottom - 1, rect.right, rect.bottom);
+      break;
+    case 1:
+      line = cRect(rect.left, rect.top, rect.left + 1, rect.bottom);
+      break;
+    case 2:
+      line = cRect(rect.right - 1, rect.top, rect.right, rect.bottom);
+      break;
+    case 3:
+      line = cRect(rect.left, rect.top, rect.right, rect.top + 1);
+      break;
+    default:
+      return;
   }
   canvas.FillRect(line, GetColor(LineColor));
 }
@@ -204,7 +215,8 @@ void cSkin::DrawColorBox(Painter::cCanvas& canvas, const cColorBoxParts& parts) 
     cRect area = parts.Swatch;
     canvas.FillRectWith(area, &solid, nullptr);
     // The triangular mark in the swatch's bottom-right corner says it opens a picker.
-    const std::int32_t side = std::min(parts.Swatch.right - parts.Swatch.left, parts.Swatch.bottom - parts.Swatch.top) / 3;
+    const std::int32_t side =
+        std::min(parts.Swatch.right - parts.Swatch.left, parts.Swatch.bottom - parts.Swatch.top) / 3;
     if (side > 1) {
       const cPoint corner[3] = {cPoint{parts.Swatch.right, parts.Swatch.bottom - side},
                                 cPoint{parts.Swatch.right, parts.Swatch.bottom},

@@ -25,15 +25,19 @@ cAngleDial AngleDialGeometry(const cRect& rect, float angle, std::int32_t percen
   cAngleDial dial;
   const std::int32_t side = std::min(rect.right - rect.left, rect.bottom - rect.top);
   dial.square = cRect(rect.left, rect.top, rect.left + side, rect.top + side);
-  dial.centre = cPoint{(dial.square.left + dial.square.right) / 2, (dial.square.top + dial.square.bottom) / 2};
+  dial.centre =
+      cPoint{(dial.square.left + dial.square.right) / 2, (dial.square.top + dial.square.bottom) / 2};
   dial.radius = (dial.square.right - dial.square.left) / 2 - 1;
   const float g = angle * 3.1415927f / 180.0f;
   const float h = (angle + 180.0f) * 3.1415927f / 180.0f;
   const float r = float(dial.radius);
-  dial.point = cPoint{dial.centre.x + std::int32_t(std::cos(g) * r), dial.centre.y + std::int32_t(std::sin(g) * r)};
-  dial.opposite = cPoint{dial.centre.x + std::int32_t(std::cos(h) * r), dial.centre.y + std::int32_t(std::sin(h) * r)};
+  dial.point =
+      cPoint{dial.centre.x + std::int32_t(std::cos(g) * r), dial.centre.y + std::int32_t(std::sin(g) * r)};
+  dial.opposite =
+      cPoint{dial.centre.x + std::int32_t(std::cos(h) * r), dial.centre.y + std::int32_t(std::sin(h) * r)};
   const float d = float((dial.radius * percent) / 100);
-  dial.dot = cPoint{dial.centre.x + std::int32_t(std::cos(g) * d), dial.centre.y + std::int32_t(std::sin(g) * d)};
+  dial.dot =
+      cPoint{dial.centre.x + std::int32_t(std::cos(g) * d), dial.centre.y + std::int32_t(std::sin(g) * d)};
   return dial;
 }
 

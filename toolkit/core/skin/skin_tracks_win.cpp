@@ -67,8 +67,9 @@ void cSkin::DrawScrollBar(GDI::cDC& dc, const cRect& rect, std::uint32_t flags, 
     if (!hasThumb && HasArea(parts[ScrollPartTrack])) {
       // Without a thumb a one-pixel line marks the track along its middle.
       const cRect& t = parts[ScrollPartTrack];
-      const cRect line = vertical ? cRect((t.left + t.right) / 2, t.top, (t.left + t.right) / 2 + 1, t.bottom)
-                                  : cRect(t.left, (t.top + t.bottom) / 2, t.right, (t.top + t.bottom) / 2 + 1);
+      const cRect line = vertical
+                             ? cRect((t.left + t.right) / 2, t.top, (t.left + t.right) / 2 + 1, t.bottom)
+                             : cRect(t.left, (t.top + t.bottom) / 2, t.right, (t.top + t.bottom) / 2 + 1);
       picture.FillSolidRect(line, GetColor(LineColor));
     }
     auto button = [&](int part, std::uint32_t glyph) {
@@ -105,7 +106,8 @@ void cSkin::DrawSlider(GDI::cDC& dc, const cSliderParts& parts) {
     if (HasArea(ticks) && parts.TickCount > 0) {
       const bool across = (parts.Style & 0x2) == 0;  // TBS_VERT clear: ticks stand along x
       for (std::int32_t i = 0; i < parts.TickCount; ++i) {
-        const std::int64_t span = across ? std::int64_t(ticks.right) - ticks.left - 1 : std::int64_t(ticks.bottom) - ticks.top - 1;
+        const std::int64_t span =
+            across ? std::int64_t(ticks.right) - ticks.left - 1 : std::int64_t(ticks.bottom) - ticks.top - 1;
         const std::int64_t at = parts.TickCount == 1 ? 0 : span * i / (parts.TickCount - 1);
         const std::int32_t o = std::int32_t(at);
         cRect tick = across ? cRect(ticks.left + o, ticks.top, ticks.left + o + 1, ticks.bottom)
@@ -141,7 +143,8 @@ void cSkin::DrawProgressBar(GDI::cDC& dc, const cRect& rect, std::int32_t positi
     if (!HasArea(inner)) return;
     const cRect done = ProgressDonePart(inner, position, low, high);
     if (HasArea(done)) FillGlossyPicture(picture.picture, done, GetColor(SelectedBackColor), true);
-    picture.picture.FillRect(cRect(done.right, inner.top, inner.right, inner.bottom), GetColor(FacePressedColor));
+    picture.picture.FillRect(cRect(done.right, inner.top, inner.right, inner.bottom),
+                             GetColor(FacePressedColor));
   });
 }
 
