@@ -245,6 +245,27 @@ TEST_F(EditHeaderTest, ReturnInADialogsEditEndsItWithOk) {
   EXPECT_EQ(dialog.okSender, &dialog.edit) << "the OK came from the edit box";
 }
 
+TEST_F(EditHeaderTest, SpinBuddyAndBorderedEdits) {
+  cEditBox edit;
+  ASSERT_TRUE(edit.CreateControl(WS_EX_CLIENTEDGE, u"", WS_CHILD | WS_VISIBLE, cRect(10, 10, 150, 34), &owner,
+                                 7, true));
+  cWindow spin;
+  ASSERT_TRUE(
+      spin.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(150, 10, 166, 34), owner.GetHandle(), 8, nullptr));
+  static cWindow* s_spin = nullptr;
+  s_spin = &spin;
+  // The spin buddy flag takes the hot frame colour of the skin.
+  Window::SetSpinBuddyTest([](cWindow* window, const cEditBox*) { return window == s_spin; });
+  SetFocus(owner.GetHandle());
+  RedrawWindow(edit.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  EXPECT_EQ(WindowPixel(edit.GetHandle(), 0, 0), C(Skin::HotColor));
+  Window::SetSpinBuddyTest(nullptr);
+  RedrawWindow(edit.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  EXPECT_EQ(WindowPixel(edit.GetHandle(), 0, 0), C(Skin::LineColor));
+  spin.Destroy();
+  edit.Destroy();
+}
+
 TEST_F(EditHeaderTest, OwnFrameFollowsTheFocus) {
   cEditBox edit;
   ASSERT_TRUE(edit.CreateControl(WS_EX_CLIENTEDGE, u"", WS_CHILD | WS_VISIBLE, cRect(10, 10, 150, 34), &owner,
@@ -309,6 +330,34 @@ TEST_F(HeaderTest, DividerWithinTwoPixelsAndTheLeftColumnOnTheBoundary) {
   EXPECT_EQ(header.HitTest(cPoint{100, 5}, hit), Window::HeaderHitColumn);
   EXPECT_EQ(hit.column, 1);
   EXPECT_EQ(header.HitTest(cPoint{180, 5}, hit), Window::HeaderHitNothing);
+}
+
+TEST_F(HeaderTest, PressesWithinTwoPixelsTakeTheDivider) {
+  struct Case {
+    int x, kind, column;
+  } cases[] = {{48, 2, 0}, {50, 2, 0}, {51, 2, 0}, {47, 1, 0}, {52, 1, 1}, {128, 2, 1}, {170, 0, -1}};
+  for (const Case& c : cases) {
+    Mouse(header, WM_LBUTTONDOWN, c.x, 5);
+    EXPECT_EQ(header.tracking, c.kind != 0) << c.x;
+    if (c.kind != 0) {
+      EXPECT_EQ(header.hit.kind, c.kind) << c.x;
+      EXPECT_EQ(header.hit.column, c.column) << c.x;
+    }
+    Mouse(header, WM_LBUTTONUP, c.x, 5);
+  }
+  // The sizing cursor over a divider, the arrow elsewhere.
+  POINT at{50, 5};
+  ClientToScreen(header.GetHandle(), &at);
+  SetCursorPos(at.x, at.y);
+  SendMessageW(header.GetHandle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(header.GetHandle()),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_SIZEWE));
+  at = POINT{100, 5};
+  ClientToScreen(header.GetHandle(), &at);
+  SetCursorPos(at.x, at.y);
+  SendMessageW(header.GetHandle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(header.GetHandle()),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
 }
 
 TEST_F(HeaderTest, DraggingPastTheLeftEdgeLeavesWidthZero) {

@@ -445,3 +445,95 @@ TEST_F(SkinSlotsTest, SliderChannelTicksAndThumbMark) {
   EXPECT_NE(Rgb(45, 9), enabled) << "a disabled thumb shows its mark faintly";
   EXPECT_EQ(Rgb(0, 0), kSentinel & 0xFFFFFF);
 }
+
+TEST_F(SkinSlotsTest, ToolBarFaceLinesAndGrip) {
+  cToolBarParts bar;
+  bar.Bar = cRect(0, 0, 60, 24);
+  Make(60, 24);
+  skin.DrawToolBarBackground(dc, bar);
+  EXPECT_EQ(Rgb(59, 10), C(LineColor));
+  EXPECT_EQ(Rgb(30, 23), C(LineColor));
+  EXPECT_EQ(Rgb(30, 10), C(FaceColor));
+  int dots = 0;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 59; ++x)
+      if (Rgb(x, y) == C(LineColor) && y < 23) {
+        ++dots;
+        EXPECT_TRUE(x >= 2 && x < 5 && y >= 5 && y < 19) << x << "," << y;
+      }
+  EXPECT_GT(dots, 0) << "a grip along the leading edge";
+  bar.Plain = true;
+  Make(60, 24);
+  skin.DrawToolBarBackground(dc, bar);
+  for (int x = 0; x < 5; ++x) EXPECT_EQ(Rgb(x, 10), C(FaceColor)) << "a plain bar has no grip";
+}
+
+TEST_F(SkinSlotsTest, PropertyPanelCaptionRowAndOutRectangle) {
+  cPanelCaptionParts parts;
+  parts.Panel = cRect(0, 0, 80, 60);
+  parts.Caption = cRect(0, 0, 80, 18);
+  parts.Expander = cRect(2, 2, 16, 16);
+  parts.Text = cRect(20, 0, 80, 18);
+  cRect out;
+  Make(80, 60);
+  skin.DrawPropertyPanelCaption(dc, parts, true, out, nullptr, false, false);
+  EXPECT_EQ(out, cRect(0, 0, 80, 60));
+  EXPECT_EQ(Rgb(40, 9), C(FaceColor));
+  EXPECT_EQ(Rgb(40, 30), kSentinel & 0xFFFFFF);
+  skin.DrawPropertyPanelCaption(dc, parts, false, out, nullptr, false, false);
+  EXPECT_EQ(out, cRect(0, 0, 80, 18));
+}
+
+TEST_F(SkinSlotsTest, TabStripLineOpensUnderTheCurrentTab) {
+  Make(100, 20);
+  Painter::cCanvas canvas(dc.picture);
+  cTabStripParts parts;
+  parts.Strip = cRect(0, 0, 100, 20);
+  parts.HasCurrent = true;
+  parts.Current = cRect(20, 2, 50, 20);
+  skin.DrawTabStrip(canvas, parts);
+  EXPECT_EQ(Rgb(10, 19), C(LineColor));
+  EXPECT_EQ(Rgb(35, 19), C(FaceColor));
+  EXPECT_EQ(Rgb(70, 19), C(LineColor));
+  EXPECT_EQ(Rgb(35, 10), C(FaceColor));
+}
+
+TEST_F(SkinSlotsTest, SpinComboAndColourBoxes) {
+  Make(16, 20);
+  Painter::cCanvas canvas(dc.picture);
+  cSpinParts spin;
+  spin.Whole = cRect(0, 0, 16, 20);
+  spin.First = cRect(0, 0, 16, 10);
+  spin.Second = cRect(0, 10, 16, 20);
+  skin.DrawSpinButton(canvas, spin);
+  EXPECT_NE(Rgb(1, 5), kSentinel & 0xFFFFFF);
+  EXPECT_NE(Rgb(1, 15), kSentinel & 0xFFFFFF);
+
+  Make(60, 20);
+  cComboParts combo;
+  combo.Control = cRect(0, 0, 60, 20);
+  combo.Edit = cRect(1, 1, 42, 19);
+  combo.Button = cRect(42, 1, 59, 19);
+  combo.Style = CBS_SIMPLE;
+  skin.DrawComboBox(dc, combo);
+  EXPECT_EQ(Rgb(0, 0), C(LineColor));
+  EXPECT_EQ(Rgb(20, 10), C(WindowBackColor));
+  EXPECT_EQ(Rgb(50, 10), kSentinel & 0xFFFFFF) << "the simple style has no drop button";
+  combo.Style = CBS_DROPDOWN;
+  combo.Focused = true;
+  skin.DrawComboBox(dc, combo);
+  EXPECT_EQ(Rgb(0, 0), C(HotColor));
+  EXPECT_NE(Rgb(50, 3), kSentinel & 0xFFFFFF);
+
+  Make(40, 20);
+  Painter::cCanvas boxCanvas(dc.picture);
+  cColorBoxParts box;
+  box.Box = cRect(0, 0, 40, 20);
+  box.Swatch = cRect(3, 3, 27, 17);
+  box.Button = cRect(28, 2, 38, 18);
+  box.Color = 0xFF3366CCu;
+  skin.DrawColorBox(boxCanvas, box);
+  EXPECT_EQ(Rgb(5, 5), 0x3366CCu);
+  EXPECT_EQ(Rgb(1, 1), C(FaceColor));
+  EXPECT_EQ(Rgb(26, 16), C(FaceTextColor)) << "the corner mark";
+}
