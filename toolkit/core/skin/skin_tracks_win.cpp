@@ -154,10 +154,9 @@ void cSkin::DrawSpinButton(Painter::cCanvas& canvas, const cSpinParts& parts) {
     cButtonState state;
     state.ButtonState = buttonState;
     state.ButtonRect = r;
-    state.ButtonGlyph = glyph;
-    const Outline::cContourSet contours = RectContour(r);
-    state.ButtonGlyph = 0;
-    FillButtonShape(canvas, contours, state);
+    // The outline first without a glyph (a derived skin's shape fill may draw one),
+    // then the arrow.
+    FillButtonShape(canvas, RectContour(r), state);
     state.ButtonGlyph = glyph;
     DrawButtonGlyph(canvas, r, state);
   };
