@@ -6,6 +6,7 @@
 
 #include "foundation/application.h"
 #include "test_skin_win.h"
+#include "toolkit/core/edit_box.h"
 #include "toolkit/core/window_toolkit_win.h"
 #include "toolkit/frames/splash_window.h"
 

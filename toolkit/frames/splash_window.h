@@ -1,6 +1,6 @@
 #pragma once
-// Three small toolkit windows: the start-up splash, the one-colour tip of the dropper
-// and the in-place rename box of lists and trees.
+// Two small toolkit windows: the start-up splash and the one-colour tip of the
+// dropper. (The rename box of lists and trees is the edit box's, in toolkit/core.)
 #include <cstdint>
 
 #include "raster/picture.h"
@@ -49,21 +49,6 @@ class cColorTip : public cWindow {
  public:
   bool OnPaint() override;
   Painter::Color color = 0xFFFFFFFFu;
-};
-
-// The rename box: an edit control shown over an item. Enter accepts, Esc cancels,
-// and both hide it; so does losing the focus, after which the owner reads the text
-// and the cancelled flag.
-class cPopupNameEditBox : public cCommonControl {
- public:
-  const char16_t* GetClassName() const override { return u"EDIT"; }
-  // Clears cancelled, then the edit control's own handling.
-  void OnSetFocus(cWindow* previous) override;
-  // Hides the box, then the edit control's own handling (the owner learns of it).
-  void OnKillFocus(cWindow* next) override;
-  void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
-
-  bool cancelled = false;
 };
 
 }  // namespace Window

@@ -102,27 +102,4 @@ bool cColorTip::OnPaint() {
   return true;
 }
 
-void cPopupNameEditBox::OnSetFocus(cWindow* previous) {
-  cancelled = false;
-  cCommonControl::OnSetFocus(previous);
-}
-
-void cPopupNameEditBox::OnKillFocus(cWindow* next) {
-  ShowWindow(m_handle, SW_HIDE);
-  cCommonControl::OnKillFocus(next);
-}
-
-void cPopupNameEditBox::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
-  if (key == VK_RETURN) {
-    ShowWindow(m_handle, SW_HIDE);
-    return;
-  }
-  if (key == VK_ESCAPE) {
-    cancelled = true;
-    ShowWindow(m_handle, SW_HIDE);
-    return;
-  }
-  cCommonControl::OnKeyDown(key, repeat, flags);
-}
-
 }  // namespace Window

@@ -49,6 +49,8 @@ struct cTabItem;
 struct cTabButtonsState;
 struct cColorBoxParts;
 struct cPropertyTreeTailParts;
+struct cToolBarParts;
+struct cPanelCaptionParts;
 
 enum SkinFontIndex : int {
   FontNormal = 0,
@@ -152,7 +154,7 @@ class cSkin {
                                  const cRect& button, const cButtonState& state, bool keepBackground);
   virtual void DrawComboItem(GDI::cDC& dc, std::uint32_t style, std::int32_t item, const cRect& rect,
                              _IMAGELIST* images, const char16_t* text);
-  virtual void DrawToolBarBackground(GDI::cDC& dc, const cRect& rect);
+  virtual void DrawToolBarBackground(GDI::cDC& dc, const cToolBarParts& bar);
   virtual void DrawEditFrame(Painter::cCanvas& canvas, const cRect& rect, std::uint32_t style,
                              std::int32_t state, bool hot, bool focused);
   virtual void DrawProgressBar(GDI::cDC& dc, const cRect& rect, std::int32_t position, std::int32_t low,
@@ -178,20 +180,23 @@ class cSkin {
   virtual void DrawTreeDropMark(GDI::cDC& dc, bool onItem, bool dropTarget, const cRect& rect,
                                 const cRect& lineRect);
   virtual void DrawTreeItem(GDI::cDC& dc, const cRect& rect, std::uint32_t stateFlags);
-  virtual void DrawTreeFocus(GDI::cDC& dc, const cRect& rect, std::uint32_t style, bool focused);
-  virtual void DrawListBackground(GDI::cDC& dc, const cRect& rect, std::uint32_t style);
+  virtual void DrawTreeFocus(GDI::cDC& dc, const cRect& rect, std::uint32_t style, std::uint32_t exStyle,
+                             bool focused);
+  virtual void DrawListBackground(GDI::cDC& dc, const cRect& rect, std::uint32_t style, std::int32_t extra,
+                                  bool focused);
   virtual void DrawListRubberBand(GDI::cDC& dc, const cRect& rect);
   virtual void DrawListInsertMark(GDI::cDC& dc, const cRect& itemRect, bool afterLast, std::int32_t rows,
                                   bool topOnly);
   virtual void DrawListItem(Painter::cCanvas& canvas, const cRect& rect, bool selected, bool focused);
-  virtual void DrawListFocus(GDI::cDC& dc, const cRect& rect, std::uint32_t style, bool focused);
+  virtual void DrawListFocus(GDI::cDC& dc, const cRect& rect, std::uint32_t unused, std::uint32_t exStyle,
+                             bool focused);
   virtual void DrawCategoryBackground(Painter::cCanvas& canvas, const cRect& rect, std::int32_t side);
   virtual void DrawCategoryItem(GDI::cDC& dc, std::int32_t unused1, std::int32_t unused2,
                                 const cButtonState& state);
   virtual void DrawCategoryFrame(GDI::cDC& dc, const cRect& rect);
   virtual void DrawPropertyTreeBackground(Painter::cCanvas& canvas, const cRect& rect, std::uint32_t style);
-  virtual void DrawPropertyPanelCaption(GDI::cDC& dc, const cRect& rect, std::int32_t state,
-                                        const char16_t* text, bool expanded, bool checked, bool focused);
+  virtual void DrawPropertyPanelCaption(GDI::cDC& dc, const cPanelCaptionParts& parts, bool expanded,
+                                        cRect& out, const char16_t* text, bool hasCheckBox, bool checked);
   virtual void DrawPropertyTreeTail(Painter::cCanvas& canvas, const cPropertyTreeTailParts& parts);
   virtual void DrawFrameBorder(GDI::cDC& dc, const cRect& rect);
 

@@ -169,45 +169,4 @@ void cSkin::DrawFilledTextDC(GDI::cDC& dc, const cRect& rect, Container::cWideSt
   });
 }
 
-// The part painters come with the controls that use them; until then they draw nothing.
-void cSkin::DrawScrollBar(GDI::cDC&, const cRect&, std::uint32_t, const SCROLLINFO&, std::int32_t) {}
-void cSkin::DrawSlider(GDI::cDC&, const cSliderParts&) {}
-void cSkin::DrawStatusBarBackground(GDI::cDC&, const cRect&) {}
-void cSkin::DrawComboBox(GDI::cDC&, const cComboParts&) {}
-void cSkin::DrawComboItem(GDI::cDC&, std::uint32_t, std::int32_t, const cRect&, _IMAGELIST*, const char16_t*) {}
-void cSkin::DrawToolBarBackground(GDI::cDC&, const cRect&) {}
-void cSkin::DrawEditFrame(Painter::cCanvas&, const cRect&, std::uint32_t, std::int32_t, bool, bool) {}
-void cSkin::DrawProgressBar(GDI::cDC&, const cRect&, std::int32_t, std::int32_t, std::int32_t) {}
-void cSkin::DrawColorTip(GDI::cDC&, const cRect&, Color) {}
-void cSkin::DrawSplitter(GDI::cDC&, const cRect&, bool, std::int32_t) {}
-void cSkin::DrawColorBox(Painter::cCanvas&, const cColorBoxParts&) {}
-void cSkin::DrawSpinButton(Painter::cCanvas&, const cSpinParts&) {}
-void cSkin::DrawAngleView(Painter::cCanvas&, const cRect&, std::int32_t, float, std::int32_t) {}
-void cSkin::DrawHeaderBackground(GDI::cDC&, const cRect&) {}
-void cSkin::DrawHeaderItem(GDI::cDC&, const cHeaderItemParts&) {}
-void cSkin::DrawHeaderFrame(GDI::cDC&, const cRect&) {}
-void cSkin::DrawTabStrip(Painter::cCanvas&, const cTabStripParts&) {}
-void cSkin::DrawTabItem(GDI::cDC&, std::uint32_t, const cTabItem&) {}
-void cSkin::DrawTabButtons(GDI::cDC&, const cTabButtonsState&) {}
-void cSkin::DrawToolWindowBackground(GDI::cDC&, const cRect&) {}
-void cSkin::DrawToolButton(GDI::cDC&, bool, const cButtonState&, bool, const cRect&, cPoint) {}
-void cSkin::DrawToolWindowFrame(GDI::cDC&, const cRect&, bool) {}
-void cSkin::DrawTreeBackground(GDI::cDC&, const cRect&, std::uint32_t) {}
-void cSkin::DrawTreeItemBackground(GDI::cDC&, const cRect&) {}
-void cSkin::DrawTreeDropMark(GDI::cDC&, bool, bool, const cRect&, const cRect&) {}
-void cSkin::DrawTreeItem(GDI::cDC&, const cRect&, std::uint32_t) {}
-void cSkin::DrawTreeFocus(GDI::cDC&, const cRect&, std::uint32_t, bool) {}
-void cSkin::DrawListBackground(GDI::cDC&, const cRect&, std::uint32_t) {}
-void cSkin::DrawListRubberBand(GDI::cDC&, const cRect&) {}
-void cSkin::DrawListInsertMark(GDI::cDC&, const cRect&, bool, std::int32_t, bool) {}
-void cSkin::DrawListItem(Painter::cCanvas&, const cRect&, bool, bool) {}
-void cSkin::DrawListFocus(GDI::cDC&, const cRect&, std::uint32_t, bool) {}
-void cSkin::DrawCategoryBackground(Painter::cCanvas&, const cRect&, std::int32_t) {}
-void cSkin::DrawCategoryItem(GDI::cDC&, std::int32_t, std::int32_t, const cButtonState&) {}
-void cSkin::DrawCategoryFrame(GDI::cDC&, const cRect&) {}
-void cSkin::DrawPropertyTreeBackground(Painter::cCanvas&, const cRect&, std::uint32_t) {}
-void cSkin::DrawPropertyPanelCaption(GDI::cDC&, const cRect&, std::int32_t, const char16_t*, bool, bool, bool) {}
-void cSkin::DrawPropertyTreeTail(Painter::cCanvas&, const cPropertyTreeTailParts&) {}
-void cSkin::DrawFrameBorder(GDI::cDC&, const cRect&) {}
-
 }  // namespace Skin
