@@ -143,7 +143,7 @@ TEST(PictureFilesAtomic, FailedSaveKeepsTheOldFile) {
   small.Fill(0xFF123456);
   ASSERT_TRUE(large.Create32(200, 200));  // 160,000 bytes of pixels
   large.Fill(0xFF654321);
-  for (const char* name : {"a.bmp", "a.tga", "a.jpg"}) {
+  for (const char* name : {"a.bmp", "a.tga", "a.jpg", "a.png", "a.gif", "a.tif", "a.jp2"}) {
     SCOPED_TRACE(name);
     const auto path = mountPoint / name;
     std::unique_ptr<cPictureFile> file = cPictureFileFactory().CreateFile(U16Path(path).c_str());
@@ -151,8 +151,9 @@ TEST(PictureFilesAtomic, FailedSaveKeepsTheOldFile) {
     ASSERT_TRUE(file->Save(small, U16Path(path).c_str()));
     const auto before = ReadBytes(path);
     cPicture huge;
-    const bool jpeg = std::string(name) == "a.jpg";
-    if (jpeg) {  // noise does not compress
+    // Noise does not compress: JPEG and the kit's formats need it to overflow.
+    const bool jpeg = std::string(name) != "a.bmp" && std::string(name) != "a.tga";
+    if (jpeg) {
       ASSERT_TRUE(huge.Create32(400, 400));
       std::uint32_t s = 1;
       for (int y = 0; y < 400; ++y)
