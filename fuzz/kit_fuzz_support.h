@@ -30,7 +30,8 @@ inline void FuzzKitReader(const std::uint8_t* data, std::size_t size, int format
   FUZZ_CHECK(std::uint64_t(image.width) * std::uint64_t(image.height) * 4 <= PictureFile::cPictureFile::decodeByteLimit);
   PictureFile::cCxImageFile adapter;
   Painter::cPicture picture;
-  FUZZ_CHECK(adapter.PictureFromImage(image, picture));
+  cImage raised = image;  // the adapter raises indexed images to 24 bits
+  FUZZ_CHECK(adapter.PictureFromImage(raised, picture));
   FUZZ_CHECK(picture.width == image.width && picture.height == image.height);
   if (std::uint64_t(image.width) * std::uint64_t(image.height) > 4096) return;  // keep the rewrite cheap
   std::vector<std::uint8_t> out;
