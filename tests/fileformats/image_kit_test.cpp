@@ -330,6 +330,27 @@ TEST(ImageKit, NearestIndexTakesTheLowestOnATie) {
   EXPECT_EQ(image.GetNearestIndex(0xF0FFFF), 3);
 }
 
+// The reduction's mapping picks what the plain nearest-colour scan picks, ties included.
+TEST(ImageKit, ReductionMapsToTheNearestEntry) {
+  std::uint32_t seed = 77;
+  for (int round = 0; round < 4; ++round) {
+    std::uint32_t table[256];
+    const int n = round == 0 ? 256 : 5 + int(Noise(seed) % 200);
+    for (int i = 0; i < n; ++i) table[i] = Noise(seed) & (round == 3 ? 0xC0C0C0 : 0xFFFFFF);  // coarse: many ties
+    Kit::cImage image;
+    ASSERT_TRUE(image.Create(97, 41, 24));
+    for (auto& b : image.bits) b = std::uint8_t(Noise(seed));
+    Kit::cImage reduced = image;
+    ASSERT_TRUE(reduced.DecreaseBpp(8, false, table, n));
+    for (int y = 0; y < 41; ++y)
+      for (int x = 0; x < 97; ++x) {
+        const std::uint8_t* p = image.Row(y) + 3 * x;
+        ASSERT_EQ(reduced.IndexAt(reduced.Row(y), x), reduced.GetNearestIndex(p[0] | p[1] << 8 | p[2] << 16))
+            << x << "," << y;
+      }
+  }
+}
+
 // Error diffusion keeps a flat region's mean within 1; plain mapping does not.
 TEST(ImageKit, DiffusionKeepsAFlatRegionsMean) {
   struct Case {

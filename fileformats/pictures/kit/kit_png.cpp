@@ -42,8 +42,20 @@ void ReadData(png_structp png, png_bytep out, png_size_t n) {
 
 void* Allocate(std::size_t n) noexcept { return ::operator new(n, std::nothrow); }
 
-// The decode proper: after setjmp only plain locals; storage is made by Prepare.
-bool PrepareRows(cPngRead* s, png_uint_32 w, png_uint_32 h, bool alpha);
+// Storage of the decode: the image, and row pointers into it; with alpha a row buffer
+// (or, interlaced, a whole image of 4-byte pixels) to part afterwards.
+bool PrepareRows(cPngRead* s, png_uint_32 w, png_uint_32 h, bool alpha, bool interlaced);
+
+void SplitRow(const std::uint8_t* src, std::uint8_t* dst, std::uint8_t* a, std::int32_t w) {
+  for (std::int32_t x = 0; x < w; ++x, src += 4, dst += 3) {
+    dst[0] = src[0];
+    dst[1] = src[1];
+    dst[2] = src[2];
+    a[x] = src[3];
+  }
+}
+
+// The decode proper: after setjmp only plain locals.
 
 bool RunRead(cPngRead* s) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, s, OnError, OnWarning);
@@ -119,21 +131,38 @@ bool RunRead(cPngRead* s) {
   if (png_get_channels(png, info) != (alpha ? 4 : 3) || png_get_bit_depth(png, info) != 8)
     png_error(png, "unexpected layout");
 
-  if (!PrepareRows(s, w, h, alpha)) {
+  if (!PrepareRows(s, w, h, alpha, interlace != PNG_INTERLACE_NONE)) {
     png_error(png, "no memory");
   }
-  png_read_image(png, s->rows);
+  if (s->rows) {
+    png_read_image(png, s->rows);
+  } else {
+    // One row at a time through a row buffer, parted into colour and alpha.
+    for (png_uint_32 y = 0; y < h; ++y) {
+      png_read_row(png, s->scratch, nullptr);
+      SplitRow(s->scratch, s->image->Row(std::int32_t(h - 1 - y)), s->image->AlphaRow(std::int32_t(h - 1 - y)),
+               std::int32_t(w));
+    }
+  }
   png_destroy_read_struct(&png, &info, nullptr);
   s->image->transparentIndex = key;
   s->image->transparentColor = keyColor;
   return true;
 }
 
-bool PrepareRows(cPngRead* s, png_uint_32 w, png_uint_32 h, bool alpha) {
+bool PrepareRows(cPngRead* s, png_uint_32 w, png_uint_32 h, bool alpha, bool interlaced) {
   cImage& image = *s->image;
   if (!image.Create(std::int32_t(w), std::int32_t(h), 24) || (alpha && !image.AddAlpha())) {
     s->failure = image.error;
     return false;
+  }
+  if (alpha && !interlaced) {
+    s->scratch = static_cast<std::uint8_t*>(Allocate(std::size_t(w) * 4));
+    if (!s->scratch) {
+      s->failure = PictureError::OutOfMemory;
+      return false;
+    }
+    return true;
   }
   s->rows = static_cast<png_bytep*>(Allocate(sizeof(png_bytep) * h));
   if (!s->rows) {
@@ -216,18 +245,10 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, cImage& image, cImage
   s.info = info;
   s.failure = PictureError::None;
   const bool ok = RunRead(&s);
-  if (ok && s.scratch) {
-    for (std::int32_t y = 0; y < image.height; ++y) {
-      const std::uint8_t* src = s.scratch + std::size_t(y) * std::size_t(image.width) * 4;
-      std::uint8_t* dst = image.Row(image.height - 1 - y);
-      std::uint8_t* a = image.AlphaRow(image.height - 1 - y);
-      for (std::int32_t x = 0; x < image.width; ++x, src += 4, dst += 3) {
-        dst[0] = src[0];
-        dst[1] = src[1];
-        dst[2] = src[2];
-        a[x] = src[3];
-      }
-    }
+  if (ok && s.scratch && s.rows) {  // interlaced with alpha: part the whole image now
+    for (std::int32_t y = 0; y < image.height; ++y)
+      SplitRow(s.scratch + std::size_t(y) * std::size_t(image.width) * 4, image.Row(image.height - 1 - y),
+               image.AlphaRow(image.height - 1 - y), image.width);
   }
   ::operator delete(s.scratch);
   ::operator delete(s.rows);

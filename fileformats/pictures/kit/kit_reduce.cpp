@@ -142,23 +142,69 @@ int Nearest(const std::uint32_t* pal, int n, int r, int g, int b) {
   return best;
 }
 
-// Remembers recent answers of Nearest by exact colour.
+// Nearest with the palette sorted by green: the search walks out from the colour's
+// green both ways and stops on a side once green alone is farther than the best so
+// far, so it finds the same entry as the full scan (the lowest index on a tie). Recent
+// answers are remembered by exact colour.
 class cNearestCache {
  public:
-  cNearestCache(const std::uint32_t* pal, int n) : pal(pal), n(n) { std::fill(std::begin(keys), std::end(keys), ~0u); }
+  cNearestCache(const std::uint32_t* pal, int n) : pal(pal), n(n) {
+    std::fill(std::begin(keys), std::end(keys), ~0u);
+    for (int i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order, order + n, [pal](int a, int b) { return (pal[a] >> 8 & 255) < (pal[b] >> 8 & 255); });
+    for (int i = 0; i < n; ++i) greens[i] = int(pal[order[i]] >> 8 & 255);
+  }
   int Find(int r, int g, int b) {
     const std::uint32_t key = std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
     const std::uint32_t slot = (key * 2654435761u) >> 20;
     if (keys[slot] != key) {
       keys[slot] = key;
-      values[slot] = std::uint8_t(Nearest(pal, n, r, g, b));
+      values[slot] = std::uint8_t(Search(r, g, b));
     }
     return values[slot];
   }
 
  private:
+  int Search(int r, int g, int b) const {
+    const int start = int(std::lower_bound(greens, greens + n, g) - greens);
+    int best = -1, bestDistance = 1 << 30;
+    auto consider = [&](int k) {
+      const int i = order[k];
+      const int d = Distance(pal[i], r, g, b);
+      if (d < bestDistance || (d == bestDistance && i < best)) {
+        bestDistance = d;
+        best = i;
+      }
+    };
+    for (int up = start, down = start - 1; up < n || down >= 0;) {
+      bool moved = false;
+      if (up < n) {
+        const int dg = greens[up] - g;
+        if (dg * dg <= bestDistance) {
+          consider(up++);
+          moved = true;
+        } else {
+          up = n;
+        }
+      }
+      if (down >= 0) {
+        const int dg = g - greens[down];
+        if (dg * dg <= bestDistance) {
+          consider(down--);
+          moved = true;
+        } else {
+          down = -1;
+        }
+      }
+      if (!moved && up >= n && down < 0) break;
+    }
+    return best < 0 ? 0 : best;
+  }
+
   const std::uint32_t* pal;
   int n;
+  int order[256];
+  int greens[256];
   std::uint32_t keys[4096];
   std::uint8_t values[4096];
 };

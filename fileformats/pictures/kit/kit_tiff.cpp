@@ -101,16 +101,17 @@ std::uint8_t Unpremultiply16(std::uint32_t c, std::uint32_t a) {
 
 std::uint8_t Unpremultiply(std::uint32_t c, std::uint32_t a) { return Unpremultiply16(c * 257, a * 257); }
 
-// 16-bit samples with associated alpha, and palette images, read row by row: the
-// RGBA reader would lose the low bytes before the division, and it takes a 16-bit
-// colour map's high byte where value / 257 is meant. Strips only.
+// Plain strips of 8- or 16-bit RGB or grey samples (with or without alpha) and palette
+// images are read row by row, straight into the image: it spares the RGBA reader's
+// full-size raster, keeps 16-bit samples whole until associated alpha is divided out,
+// and reads a 16-bit colour map as value / 257 where the RGBA reader takes its high
+// byte. 16-bit samples otherwise become 8 bits rounded (v x 255 / 65535).
 bool ReadRows(TIFF* tif, cImage& image, std::uint32_t w, std::uint32_t h, std::uint16_t photometric,
-              std::uint16_t bits, std::uint16_t samples) {
+              std::uint16_t bits, std::uint16_t samples, bool alpha, bool divide) {
   const bool palette = photometric == PHOTOMETRIC_PALETTE;
-  const bool alpha = !palette;
-  std::uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
   std::uint8_t map[3][256] = {};
   if (palette) {
+    std::uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
     if (!TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue) || !red || !green || !blue)
       return image.Fail(PictureError::BadFormat);
     const std::uint32_t n = 1u << bits;
@@ -123,14 +124,16 @@ bool ReadRows(TIFF* tif, cImage& image, std::uint32_t w, std::uint32_t h, std::u
   }
   const tmsize_t lineSize = TIFFScanlineSize(tif);
   if (lineSize <= 0) return image.Fail(PictureError::BadFormat);
-  const std::uint64_t needed = palette ? (std::uint64_t(w) * bits + 7) / 8 : std::uint64_t(w) * samples * 2;
+  const std::uint64_t needed = (std::uint64_t(w) * samples * bits + 7) / 8;
   if (std::uint64_t(lineSize) < needed) return image.Fail(PictureError::BadFormat);
   std::vector<std::uint8_t> line(static_cast<std::size_t>(lineSize), 0);
   if (!image.Create(std::int32_t(w), std::int32_t(h), 24) || (alpha && !image.AddAlpha())) return false;
   const bool grey = photometric == PHOTOMETRIC_MINISBLACK;
+  const std::uint32_t alphaAt = grey ? 1 : 3;
   for (std::uint32_t y = 0; y < h; ++y) {
     if (TIFFReadScanline(tif, line.data(), y, 0) < 0) return image.Fail(PictureError::BadFormat);
     std::uint8_t* dst = image.Row(std::int32_t(h - 1 - y));
+    std::uint8_t* a = alpha ? image.AlphaRow(std::int32_t(h - 1 - y)) : nullptr;
     if (palette) {
       for (std::uint32_t x = 0; x < w; ++x, dst += 3) {
         const std::uint32_t bit = x * bits;
@@ -139,17 +142,48 @@ bool ReadRows(TIFF* tif, cImage& image, std::uint32_t w, std::uint32_t h, std::u
         dst[1] = map[1][index];
         dst[2] = map[2][index];
       }
-      continue;
-    }
-    std::uint8_t* a = image.AlphaRow(std::int32_t(h - 1 - y));
-    const auto* v = reinterpret_cast<const std::uint16_t*>(line.data());
-    for (std::uint32_t x = 0; x < w; ++x, dst += 3, v += samples) {
-      const std::uint32_t av = grey ? v[1] : v[3];
-      const std::uint32_t r = v[0], g = grey ? v[0] : v[1], b = grey ? v[0] : v[2];
-      dst[0] = Unpremultiply16(b, av);
-      dst[1] = Unpremultiply16(g, av);
-      dst[2] = Unpremultiply16(r, av);
-      a[x] = std::uint8_t((av * 255 + 32767) / 65535);
+    } else if (bits == 8) {
+      const std::uint8_t* v = line.data();
+      if (!grey && !alpha && samples == 3) {
+        for (std::uint32_t x = 0; x < w; ++x, dst += 3, v += 3) {
+          dst[0] = v[2];
+          dst[1] = v[1];
+          dst[2] = v[0];
+        }
+        continue;
+      }
+      for (std::uint32_t x = 0; x < w; ++x, dst += 3, v += samples) {
+        std::uint32_t r = v[0], g = grey ? v[0] : v[1], b = grey ? v[0] : v[2];
+        if (alpha) {
+          const std::uint32_t av = v[alphaAt];
+          a[x] = std::uint8_t(av);
+          if (divide) {
+            r = Unpremultiply(r, av);
+            g = Unpremultiply(g, av);
+            b = Unpremultiply(b, av);
+          }
+        }
+        dst[0] = std::uint8_t(b);
+        dst[1] = std::uint8_t(g);
+        dst[2] = std::uint8_t(r);
+      }
+    } else {
+      const auto* v = reinterpret_cast<const std::uint16_t*>(line.data());
+      auto eight = [](std::uint32_t c) { return std::uint8_t((c * 255 + 32767) / 65535); };
+      for (std::uint32_t x = 0; x < w; ++x, dst += 3, v += samples) {
+        const std::uint32_t r = v[0], g = grey ? v[0] : v[1], b = grey ? v[0] : v[2];
+        if (alpha && divide) {
+          const std::uint32_t av = v[alphaAt];
+          dst[0] = Unpremultiply16(b, av);
+          dst[1] = Unpremultiply16(g, av);
+          dst[2] = Unpremultiply16(r, av);
+        } else {
+          dst[0] = eight(b);
+          dst[1] = eight(g);
+          dst[2] = eight(r);
+        }
+        if (alpha) a[x] = eight(v[alphaAt]);
+      }
     }
   }
   return true;
@@ -210,14 +244,17 @@ bool DecodeTiff(const std::uint8_t* data, std::size_t size, cImage& image, cImag
   std::uint16_t orientation = ORIENTATION_TOPLEFT;
   TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
   const bool rows = !TIFFIsTiled(tif) && planar == PLANARCONFIG_CONTIG && orientation == ORIENTATION_TOPLEFT;
-  const bool associated16 = alpha && !unassociated && bits == 16 &&
-                            ((photometric == PHOTOMETRIC_RGB && samples >= 4) ||
-                             (photometric == PHOTOMETRIC_MINISBLACK && samples >= 2));
-  const bool palette = photometric == PHOTOMETRIC_PALETTE && samples == 1 && bits >= 1 && bits <= 8 &&
+  std::uint16_t sampleFormat = SAMPLEFORMAT_UINT;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
+  const std::uint16_t colourSamples = photometric == PHOTOMETRIC_RGB ? 3 : 1;
+  const bool plain = (bits == 8 || bits == 16) && sampleFormat == SAMPLEFORMAT_UINT &&
+                     (photometric == PHOTOMETRIC_RGB || photometric == PHOTOMETRIC_MINISBLACK) &&
+                     samples >= colourSamples + (alpha ? 1 : 0);
+  const bool palette = !alpha && photometric == PHOTOMETRIC_PALETTE && samples == 1 && bits >= 1 && bits <= 8 &&
                        (bits & (bits - 1)) == 0;
-  if (rows && (associated16 || palette)) {
+  if (rows && (plain || palette)) {
     TIFFRGBAImageEnd(&reader);
-    if (ReadRows(tif, image, w, h, photometric, bits, samples)) return true;
+    if (ReadRows(tif, image, w, h, photometric, bits, samples, alpha, alpha && !unassociated)) return true;
     image.Clear();
     return false;
   }
