@@ -85,6 +85,12 @@ TEST(ImageKitMagick, OurDecodeEqualsImageMagicksForLosslessFiles) {
       {"rgbi.png", "-interlace PNG PNG24:", false, Painter::Rgb24},
       {"palette.png", "-colors 60 PNG8:", false, Painter::Rgb24},
       {"mono.png", "-monochrome PNG8:", false, Painter::Rgb24},
+      {"rgbtrns.png",
+       "-alpha off -fill 'rgb(37,6,29)' -draw 'point 1,1' -transparent 'rgb(37,6,29)' -define png:color-type=2 PNG:",
+       false, Painter::Argb32},
+      {"greytrns.png",
+       "-alpha off -colorspace Gray -fill 'gray(51)' -draw 'point 1,1' -transparent 'gray(51)' -define png:color-type=0 PNG:",
+       false, Painter::Argb32},
       {"palettetrns.png", "-channel A -threshold 50% +channel -colors 60 PNG8:", true, Painter::Argb32},
       {"plain.gif", "-colors 100 GIF:", false, Painter::Rgb24},
       {"interlaced.gif", "-colors 100 -interlace GIF GIF:", false, Painter::Rgb24},
@@ -120,7 +126,8 @@ TEST(ImageKitMagick, OurDecodeEqualsImageMagicksForLosslessFiles) {
     EXPECT_EQ(info.width, 19);
     EXPECT_EQ(info.height, 11);
     // Transparent indices and key colours are not alpha channels for the header answer.
-    const bool keyed = std::string(c.name) == "transparent.gif";
+    const std::string name = c.name;
+    const bool keyed = name == "transparent.gif" || name == "rgbtrns.png" || name == "greytrns.png";
     EXPECT_EQ(info.format, keyed ? Painter::Rgb24 : c.format);
   }
 }

@@ -383,6 +383,64 @@ TEST(ImageKit, DiffusionKeepsAFlatRegionsMean) {
   }
 }
 
+// Floyd-Steinberg written out plainly: errors in sixteenths of a level per channel, rows
+// from the top, 7/16 right, 3/16 below left, 5/16 below, the rest below right (shares
+// truncated), each pixel's wanted value clamped to 0..255 and rounded to pick the entry.
+std::vector<int> ReferenceDiffusion(const Kit::cImage& image, const std::vector<std::uint32_t>& pal) {
+  const int w = image.width, h = image.height;
+  std::vector<std::vector<int>> error(std::size_t(h + 1), std::vector<int>(std::size_t(w + 2) * 3, 0));
+  std::vector<int> indices;
+  for (int line = 0; line < h; ++line) {
+    const std::uint8_t* row = image.Row(h - 1 - line);
+    for (int x = 0; x < w; ++x) {
+      int want[3], value[3];
+      for (int c = 0; c < 3; ++c) {
+        const int original = row[3 * x + 2 - c];  // red, green, blue
+        want[c] = std::clamp(original * 16 + error[std::size_t(line)][std::size_t(x + 1) * 3 + std::size_t(c)], 0, 4080);
+        value[c] = (want[c] + 8) / 16;
+      }
+      int best = 0, bestDistance = 1 << 30;
+      for (std::size_t i = 0; i < pal.size(); ++i) {
+        const int e[3] = {int(pal[i] >> 16 & 255) - value[0], int(pal[i] >> 8 & 255) - value[1],
+                          int(pal[i] & 255) - value[2]};
+        const int d = e[0] * e[0] + e[1] * e[1] + e[2] * e[2];
+        if (d < bestDistance) bestDistance = d, best = int(i);
+      }
+      indices.push_back(best);
+      const int chosen[3] = {int(pal[std::size_t(best)] >> 16 & 255), int(pal[std::size_t(best)] >> 8 & 255),
+                             int(pal[std::size_t(best)] & 255)};
+      for (int c = 0; c < 3; ++c) {
+        const int e = want[c] - chosen[c] * 16;
+        const int right = e * 7 / 16, belowLeft = e * 3 / 16, below = e * 5 / 16;
+        error[std::size_t(line)][std::size_t(x + 2) * 3 + std::size_t(c)] += right;
+        error[std::size_t(line + 1)][std::size_t(x) * 3 + std::size_t(c)] += belowLeft;
+        error[std::size_t(line + 1)][std::size_t(x + 1) * 3 + std::size_t(c)] += below;
+        error[std::size_t(line + 1)][std::size_t(x + 2) * 3 + std::size_t(c)] += e - right - belowLeft - below;
+      }
+    }
+  }
+  return indices;
+}
+
+TEST(ImageKit, DiffusionFollowsFloydSteinberg) {
+  std::uint32_t seed = 3;
+  for (int colours : {2, 8, 27, 64}) {
+    SCOPED_TRACE(colours);
+    Kit::cImage image;
+    ASSERT_TRUE(image.Create(31, 17, 24));
+    for (int y = 0; y < 17; ++y)
+      for (int x = 0; x < 31; ++x)
+        for (int c = 0; c < 3; ++c) image.Row(y)[3 * x + c] = std::uint8_t(x * 8 + y * c * 5 + int(Noise(seed) % 24));
+    Kit::cImage reduced = image;
+    ASSERT_TRUE(reduced.DecreaseBpp(colours == 2 ? 1 : colours <= 8 ? 3 : 6, true, nullptr, colours));
+    const auto expected = ReferenceDiffusion(image, reduced.palette);
+    std::vector<int> actual;
+    for (int line = 0; line < 17; ++line)
+      for (int x = 0; x < 31; ++x) actual.push_back(reduced.IndexAt(reduced.Row(16 - line), x));
+    EXPECT_EQ(actual, expected);
+  }
+}
+
 // The fixed palettes: black and white for 1 bit, a grey ramp below 8 colours, a cube.
 TEST(ImageKit, FixedPalettes) {
   Kit::cImage image;
