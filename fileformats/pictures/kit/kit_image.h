@@ -147,6 +147,7 @@ class cQuantizer {
   cNode* root = nullptr;
   cNode* reducible[9] = {};
   int leafCount = 0;
+  std::vector<cNode*> spare;
   cNode* NewNode(int level);
   void Reduce();
 };

@@ -28,10 +28,21 @@ void DeleteTree(N* n) {
 }
 }  // namespace
 
-cQuantizer::~cQuantizer() { DeleteTree(root); }
+cQuantizer::~cQuantizer() {
+  DeleteTree(root);
+  for (cNode* n : spare) delete n;
+}
 
 cQuantizer::cNode* cQuantizer::NewNode(int level) {
-  cNode* n = new cNode;
+  // Merged leaves are kept for reuse: a photo makes and merges nodes at every pixel.
+  cNode* n;
+  if (!spare.empty()) {
+    n = spare.back();
+    spare.pop_back();
+    *n = cNode{};
+  } else {
+    n = new cNode;
+  }
   if (level == colorBits) {
     n->leaf = true;
     ++leafCount;
@@ -72,7 +83,12 @@ void cQuantizer::Reduce() {
     n->red += c->red;
     n->green += c->green;
     n->blue += c->blue;
-    delete c;  // the deepest reducible level: its children are leaves
+    // The deepest reducible level: its children are leaves.
+    try {
+      spare.push_back(c);
+    } catch (const std::bad_alloc&) {
+      delete c;
+    }
     c = nullptr;
     ++merged;
   }
@@ -142,71 +158,56 @@ int Nearest(const std::uint32_t* pal, int n, int r, int g, int b) {
   return best;
 }
 
-// Nearest with the palette sorted by green: the search walks out from the colour's
-// green both ways and stops on a side once green alone is farther than the best so
-// far, so it finds the same entry as the full scan (the lowest index on a tie). Recent
-// answers are remembered by exact colour.
+// Nearest through cells of 8 x 8 x 8 colours: a cell keeps, once it is first asked,
+// the entries that can be nearest to some colour in it (those whose least distance to
+// the cell is within the smallest greatest distance of any entry), in index order, so
+// scanning them finds what the full scan finds (the lowest index on a tie).
 class cNearestCache {
  public:
-  cNearestCache(const std::uint32_t* pal, int n) : pal(pal), n(n) {
-    std::fill(std::begin(keys), std::end(keys), ~0u);
-    for (int i = 0; i < n; ++i) order[i] = i;
-    std::stable_sort(order, order + n, [pal](int a, int b) { return (pal[a] >> 8 & 255) < (pal[b] >> 8 & 255); });
-    for (int i = 0; i < n; ++i) greens[i] = int(pal[order[i]] >> 8 & 255);
-  }
+  cNearestCache(const std::uint32_t* pal, int n) : pal(pal), n(n), first(std::size_t(1) << 15, -1), count(std::size_t(1) << 15, 0) {}
   int Find(int r, int g, int b) {
-    const std::uint32_t key = std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
-    const std::uint32_t slot = (key * 2654435761u) >> 20;
-    if (keys[slot] != key) {
-      keys[slot] = key;
-      values[slot] = std::uint8_t(Search(r, g, b));
+    const std::size_t cell = std::size_t(r >> 3) << 10 | std::size_t(g >> 3) << 5 | std::size_t(b >> 3);
+    if (first[cell] < 0) Build(cell, r & ~7, g & ~7, b & ~7);
+    const std::uint8_t* c = candidates.data() + first[cell];
+    int best = c[0], bestDistance = Distance(pal[c[0]], r, g, b);
+    for (int k = 1; k < count[cell]; ++k) {
+      const int d = Distance(pal[c[k]], r, g, b);
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = c[k];
+      }
     }
-    return values[slot];
+    return best;
   }
 
  private:
-  int Search(int r, int g, int b) const {
-    const int start = int(std::lower_bound(greens, greens + n, g) - greens);
-    int best = -1, bestDistance = 1 << 30;
-    auto consider = [&](int k) {
-      const int i = order[k];
-      const int d = Distance(pal[i], r, g, b);
-      if (d < bestDistance || (d == bestDistance && i < best)) {
-        bestDistance = d;
-        best = i;
+  void Build(std::size_t cell, int r, int g, int b) {
+    const int lo[3] = {r, g, b};
+    int least[256], bound = 1 << 30;
+    for (int i = 0; i < n; ++i) {
+      const int v[3] = {int(pal[i] >> 16 & 255), int(pal[i] >> 8 & 255), int(pal[i] & 255)};
+      int dMin = 0, dMax = 0;
+      for (int c = 0; c < 3; ++c) {
+        const int below = lo[c] - v[c], above = v[c] - (lo[c] + 7);
+        const int inside = below > 0 ? below : above > 0 ? above : 0;
+        const int far = std::max(std::abs(v[c] - lo[c]), std::abs(v[c] - (lo[c] + 7)));
+        dMin += inside * inside;
+        dMax += far * far;
       }
-    };
-    for (int up = start, down = start - 1; up < n || down >= 0;) {
-      bool moved = false;
-      if (up < n) {
-        const int dg = greens[up] - g;
-        if (dg * dg <= bestDistance) {
-          consider(up++);
-          moved = true;
-        } else {
-          up = n;
-        }
-      }
-      if (down >= 0) {
-        const int dg = g - greens[down];
-        if (dg * dg <= bestDistance) {
-          consider(down--);
-          moved = true;
-        } else {
-          down = -1;
-        }
-      }
-      if (!moved && up >= n && down < 0) break;
+      least[i] = dMin;
+      bound = std::min(bound, dMax);
     }
-    return best < 0 ? 0 : best;
+    first[cell] = std::int32_t(candidates.size());
+    for (int i = 0; i < n; ++i)
+      if (least[i] <= bound) candidates.push_back(std::uint8_t(i));
+    count[cell] = std::uint16_t(candidates.size() - std::size_t(first[cell]));
   }
 
   const std::uint32_t* pal;
   int n;
-  int order[256];
-  int greens[256];
-  std::uint32_t keys[4096];
-  std::uint8_t values[4096];
+  std::vector<std::int32_t> first;
+  std::vector<std::uint16_t> count;
+  std::vector<std::uint8_t> candidates;
 };
 
 // The fixed palette of n colours: black and white for two, a grey ramp below eight,
