@@ -107,6 +107,7 @@ TEST(ImageKitMagick, OurDecodeEqualsImageMagicksForLosslessFiles) {
       {"rgba.jp2", "-quality 100 JP2:", true, Painter::Argb32},
       {"grey.jp2", "-colorspace Gray -quality 100 JP2:", false, Painter::Rgb24},
       {"rgb.j2k", "-quality 100 J2K:", false, Painter::Rgb24},
+      {"rgba16.jp2", "-depth 16 -quality 100 JP2:", true, Painter::Argb32},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
 // JPEG 2000 through OpenJPEG, read by content (JP2 boxes or a bare codestream,
 // whatever the format number says): one component is grey, two grey and alpha, three
-// colour, four colour and alpha; samples of any precision are scaled to 8 bits.
+// colour, four colour and alpha; samples of any precision are scaled to 16 bits and then to 8.
 // Written losslessly (reversible wavelet, one layer) as JP2 or as a codestream. The
 // decoder runs in strict mode, so a cut codestream fails instead of leaving rows out.
 #include <openjpeg.h>
@@ -93,12 +93,13 @@ void QuietCodec(opj_codec_t* codec) {
 
 const std::uint8_t kJp2Signature[12] = {0, 0, 0, 12, 'j', 'P', ' ', ' ', 13, 10, 0x87, 10};
 
-// A sample scaled from its precision to 8 bits, rounded.
+// A sample scaled from its precision to 16 bits and then to 8, each step rounded.
 std::uint8_t Scale(std::int64_t v, const opj_image_comp_t& c) {
   const std::int64_t max = (std::int64_t(1) << c.prec) - 1;
   if (c.sgnd) v += std::int64_t(1) << (c.prec - 1);
   v = std::clamp<std::int64_t>(v, 0, max);
-  return std::uint8_t((v * 510 + max) / (2 * max));
+  const std::int64_t sixteen = (v * 65535 * 2 + max) / (2 * max);
+  return std::uint8_t((sixteen + 128) / 257);
 }
 
 }  // namespace
