@@ -543,6 +543,16 @@ TEST(ImageKit, HostileHeadersAreRefused) {
   }
 }
 
+// A text chunk whose length claims 1.6 GB is skipped, not allocated: the file just ends.
+TEST(ImageKit, PngChunkLengthsAreNotAllocated) {
+  auto png = EncodeWithKit(Varied(4, 4, false), Kit::kFormatPng);
+  const std::uint8_t chunk[] = {0x60, 0, 0, 0, 't', 'E', 'X', 't', 'a', 'b', 'c'};
+  png.insert(png.begin() + 33, std::begin(chunk), std::end(chunk));  // after IHDR
+  Kit::cImage image;
+  EXPECT_FALSE(image.Decode(png.data(), png.size(), Kit::kFormatPng));
+  EXPECT_EQ(image.error, PictureError::BadFormat);
+}
+
 // Data that ends before the last row fails the load; nothing half filled comes back.
 TEST(ImageKit, CutFilesFail) {
   cPicture noisy;

@@ -78,6 +78,11 @@ bool RunRead(cPngRead* s) {
   // Sides are checked against our own limits below, with their own error.
   png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
   png_set_chunk_malloc_max(png, png_alloc_size_t(1) << 26);
+  // Text, profiles and private chunks are skipped unread: nothing here uses them, and
+  // libpng would allocate what their length field claims before reading them.
+  static const png_byte kSkipped[] = "iCCP\0tEXt\0zTXt\0iTXt\0sPLT\0eXIf\0";
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 6);
   // No colour management anywhere: gamma and profiles are not applied.
   png_set_option(png, PNG_SKIP_sRGB_CHECK_PROFILE, PNG_OPTION_ON);
   png_read_info(png, info);
