@@ -143,6 +143,18 @@ TEST(ImageKit, GifTransparentIndexLoadsAsAlpha) {
   EXPECT_EQ(info.format, Painter::Rgb24);
   EXPECT_EQ(info.width, 5);
 
+  // An index past the colour table marks nothing: the file loads as 24 bits.
+  {
+    std::vector<std::uint8_t> far = gif;
+    const std::uint8_t marker[2] = {0x21, 0xF9};
+    const auto at = std::search(far.begin(), far.end(), marker, marker + 2);
+    ASSERT_NE(at, far.end());
+    at[6] = 200;  // 21 F9 04 flags delay delay index
+    WriteBytes(file, far);
+    ASSERT_TRUE(adapter.Load(picture, U16Path(file).c_str()));
+    EXPECT_EQ(picture.format, Painter::Rgb24);
+  }
+
   // Without the index the same file loads as 24 bits.
   image.transparentIndex = -1;
   ASSERT_TRUE(image.Encode(Kit::kFormatGif, gif));

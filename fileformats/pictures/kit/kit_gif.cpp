@@ -108,8 +108,9 @@ bool DecodeGif(const std::uint8_t* data, std::size_t size, cImage& image, cImage
       for (std::int32_t x = 0; x < w; ++x) highest = std::max<int>(highest, row[x]);
     }
     if (std::size_t(highest) >= image.palette.size()) image.palette.resize(std::size_t(highest) + 1, 0);
-    image.transparentIndex = transparent;
-    if (transparent >= 0) image.transparentColor = image.GetPaletteColor(transparent);
+    // An index that no pixel and no table entry can have marks nothing transparent.
+    image.transparentIndex = std::size_t(transparent) < image.palette.size() ? transparent : -1;
+    if (image.transparentIndex >= 0) image.transparentColor = image.GetPaletteColor(transparent);
     return true;
   }
 }
