@@ -555,6 +555,29 @@ TEST(ImageKit, HostileHeadersAreRefused) {
   }
 }
 
+// OpenJPEG sets up every tile and component while reading the header: many components
+// or tiny tiles are refused before it runs.
+TEST(ImageKit, Jpeg2000HeadersWithManyPartsAreRefused) {
+  const auto original = EncodeWithKit(Varied(64, 64, false), Kit::kFormatJpc);
+  auto patch = [&](std::size_t at, std::uint32_t value, int bytes) {
+    auto copy = original;
+    for (int i = 0; i < bytes; ++i) copy[at + std::size_t(i)] = std::uint8_t(value >> (8 * (bytes - 1 - i)));
+    return copy;
+  };
+  const std::vector<std::uint8_t> cases[] = {
+      patch(40, 5, 2),      // Csiz: five components
+      patch(40, 16384, 2),  // the most a header can name
+      patch(24, 1, 4),      // XTsiz 1: a tile per column
+  };
+  for (const auto& bytes : cases) {
+    Kit::cImage image;
+    EXPECT_FALSE(image.Decode(bytes.data(), bytes.size(), Kit::kFormatJpc));
+    EXPECT_EQ(image.error, PictureError::Unsupported);
+  }
+  Kit::cImage image;
+  EXPECT_TRUE(image.Decode(original.data(), original.size(), Kit::kFormatJpc));
+}
+
 // A text chunk whose length claims 1.6 GB is skipped, not allocated: the file just ends.
 TEST(ImageKit, PngChunkLengthsAreNotAllocated) {
   auto png = EncodeWithKit(Varied(4, 4, false), Kit::kFormatPng);

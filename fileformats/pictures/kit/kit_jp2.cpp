@@ -102,6 +102,50 @@ std::uint8_t Scale(std::int64_t v, const opj_image_comp_t& c) {
   return std::uint8_t((sixteen + 128) / 257);
 }
 
+std::uint32_t Be32(const std::uint8_t* p) { return std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
+
+// The codestream's SIZ segment read before OpenJPEG sees it: it sets up every tile and
+// component of the header at once, so sizes over the limit, more than four components
+// and tiles of fewer than 1024 pixels on average are refused here, before it allocates.
+bool CheckCodestream(const std::uint8_t* data, std::size_t size, bool jp2, cImage& image) {
+  std::size_t at = 0;
+  if (jp2) {  // the codestream box among the top-level boxes
+    bool found = false;
+    while (at + 8 <= size) {
+      std::uint64_t length = Be32(data + at);
+      std::size_t header = 8;
+      if (length == 1) {
+        if (at + 16 > size) return image.Fail(PictureError::BadFormat);
+        length = std::uint64_t(Be32(data + at + 8)) << 32 | Be32(data + at + 12);
+        header = 16;
+      } else if (length == 0) {
+        length = size - at;
+      }
+      if (std::memcmp(data + at + 4, "jp2c", 4) == 0) {
+        at += header;
+        found = true;
+        break;
+      }
+      if (length < header || length > size - at) return image.Fail(PictureError::BadFormat);
+      at += std::size_t(length);
+    }
+    if (!found) return image.Fail(PictureError::BadFormat);
+  }
+  // SOC, then SIZ: Lsiz Rsiz Xsiz Ysiz XOsiz YOsiz XTsiz YTsiz XTOsiz YTOsiz Csiz.
+  if (size - at < 4 + 40 || data[at] != 0xFF || data[at + 1] != 0x4F || data[at + 2] != 0xFF || data[at + 3] != 0x51)
+    return image.Fail(PictureError::BadFormat);
+  const std::uint8_t* siz = data + at + 4;
+  const std::uint64_t x = Be32(siz + 4), y = Be32(siz + 8), x0 = Be32(siz + 12), y0 = Be32(siz + 16);
+  const std::uint64_t tw = Be32(siz + 20), th = Be32(siz + 24), tx0 = Be32(siz + 28), ty0 = Be32(siz + 32);
+  const std::uint32_t components = std::uint32_t(siz[36]) << 8 | siz[37];
+  if (x <= x0 || y <= y0 || tw == 0 || th == 0 || tx0 > x0 || ty0 > y0) return image.Fail(PictureError::BadFormat);
+  if (!image.CheckSize(std::int64_t(x - x0), std::int64_t(y - y0))) return false;
+  if (components < 1 || components > 4) return image.Fail(PictureError::Unsupported);
+  const std::uint64_t tiles = ((x - tx0 + tw - 1) / tw) * ((y - ty0 + th - 1) / th);
+  if (tiles > 1 + (x - x0) * (y - y0) / 1024) return image.Fail(PictureError::Unsupported);
+  return true;
+}
+
 }  // namespace
 
 bool DecodeJp2(const std::uint8_t* data, std::size_t size, cImage& image, cImageInfo* info) {
@@ -112,6 +156,7 @@ bool DecodeJp2(const std::uint8_t* data, std::size_t size, cImage& image, cImage
     kind = OPJ_CODEC_J2K;
   else
     return image.Fail(PictureError::BadFormat);
+  if (!CheckCodestream(data, size, kind == OPJ_CODEC_JP2, image)) return false;
   cStream source;
   source.data = data;
   source.size = size;
