@@ -63,4 +63,50 @@ TEST(ImageKitMetafile, RecordedEmfPlaysBack) {
   EXPECT_FALSE(file->Load(picture, U16Path(folder.Path() / "bad.wmf").c_str()));
 }
 
+// A placeable WMF: its bounding box of 1000 x 750 units at 1000 units an inch plays at
+// 96 x 72 pixels, the drawing scaled into it.
+TEST(ImageKitMetafile, PlaceableWmfPlaysAtItsBoundingBox) {
+  HDC dc = CreateMetaFileW(nullptr);
+  ASSERT_NE(dc, nullptr);
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowOrgEx(dc, 0, 0, nullptr);
+  SetWindowExtEx(dc, 1000, 750, nullptr);
+  HBRUSH brush = CreateSolidBrush(RGB(20, 140, 220));
+  HGDIOBJ old = SelectObject(dc, brush);
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  Rectangle(dc, 100, 100, 500, 400);
+  SelectObject(dc, old);
+  DeleteObject(brush);
+  HMETAFILE wmf = CloseMetaFile(dc);
+  ASSERT_NE(wmf, nullptr);
+  const UINT size = GetMetaFileBitsEx(wmf, 0, nullptr);
+  std::vector<std::uint8_t> body(size);
+  ASSERT_EQ(GetMetaFileBitsEx(wmf, size, body.data()), size);
+  DeleteMetaFile(wmf);
+
+  cLeBytes file;
+  file.U32(0x9AC6CDD7).U16(0).U16(0).U16(0).U16(1000).U16(750).U16(1000).U32(0);
+  std::uint16_t checksum = 0;
+  for (std::size_t i = 0; i < 20; i += 2) checksum ^= std::uint16_t(file.b[i] | file.b[i + 1] << 8);
+  file.U16(checksum);
+  file.b.insert(file.b.end(), body.begin(), body.end());
+  cScratchFolder folder;
+  WriteBytes(folder.Path() / "p.wmf", file.b);
+
+  PictureFile::cCxImageFile adapter;
+  Painter::cPicture picture;
+  ASSERT_TRUE(adapter.Load(picture, U16Path(folder.Path() / "p.wmf").c_str()))
+      << PictureFile::PictureErrorText(adapter.error);
+  EXPECT_EQ(picture.width, 96);
+  EXPECT_EQ(picture.height, 72);
+  auto colour = [&](int x, int y) {
+    const std::uint8_t* p = picture.Row(y) + x * 3;
+    return std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
+  };
+  EXPECT_EQ(colour(30, 25), 0x148CDCu);
+  EXPECT_EQ(colour(45, 36), 0x148CDCu);
+  EXPECT_EQ(colour(80, 60), 0xFFFFFFu);
+  EXPECT_EQ(colour(3, 3), 0xFFFFFFu);
+}
+
 }  // namespace
