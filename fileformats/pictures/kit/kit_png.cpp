@@ -21,7 +21,7 @@ struct cPngRead {
   std::size_t size, at;
   cImage* image;
   cImageInfo* info;
-  std::uint8_t* scratch;  // rows of 4 bytes a pixel when there is alpha
+  std::uint8_t* scratch;  // with alpha: one row of 4-byte pixels, or all rows when interlaced
   png_bytep* rows;
   PictureError failure;
 };
@@ -56,7 +56,6 @@ void SplitRow(const std::uint8_t* src, std::uint8_t* dst, std::uint8_t* a, std::
 }
 
 // The decode proper: after setjmp only plain locals.
-
 bool RunRead(cPngRead* s) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, s, OnError, OnWarning);
   if (!png) {

@@ -1,8 +1,10 @@
-// TIFF through libtiff: the first directory through its RGBA reader, which handles
-// every photometric interpretation, depth and layout it knows. Unassociated alpha is
-// declared associated to the reader so it passes the samples unchanged; associated
-// alpha is divided out afterwards. Written as 8-bit RGB or RGBA (unassociated alpha),
-// LZW with the horizontal predictor. Messages go to handlers of this handle only.
+// TIFF through libtiff: the first directory. Plain strips of 8- or 16-bit RGB or grey
+// and palette images are read row by row (ReadRows); everything else goes through
+// libtiff's RGBA reader, which handles every photometric interpretation, depth and
+// layout it knows. Unassociated alpha is declared associated to that reader so it
+// passes the samples unchanged; associated alpha is divided out afterwards. Written as
+// 8-bit RGB or RGBA (unassociated alpha), LZW with the horizontal predictor. Messages
+// go to handlers of this handle (and quiet global ones), never to stderr.
 #include <tiffio.h>
 
 #include <algorithm>
