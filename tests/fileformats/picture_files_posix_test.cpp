@@ -9,6 +9,7 @@
 #include "../foundation/scratch_folder.h"
 #include "fileformats/pictures/bmp_file.h"
 #include "fileformats/pictures/jpeg_file.h"
+#include "fileformats/pictures/kit/kit_image.h"
 #include "fileformats/pictures/tga_file.h"
 #include "picture_test_util.h"
 
@@ -210,6 +211,24 @@ TEST(PictureFilesFuzzSeeds, SeedsAndTheirCutsReadCleanly) {
     }
   }
   EXPECT_GE(seeds, 9u);
+  // The image kit's readers, header and full decode.
+  const std::pair<const char*, int> kit[] = {{"png_file", Kit::kFormatPng},
+                                             {"gif_file", Kit::kFormatGif},
+                                             {"tiff_file", Kit::kFormatTif},
+                                             {"jp2_file", Kit::kFormatJp2}};
+  for (const auto& [target, format] : kit)
+    for (const auto& entry : std::filesystem::directory_iterator(corpus / target)) {
+      const auto bytes = ReadBytes(entry.path());
+      for (std::size_t n = 0; n <= bytes.size(); n += 1 + n / 8) {
+        Kit::cImage image;
+        Kit::cImageInfo info;
+        const bool header = image.ReadInfo(bytes.data(), n, format, info);
+        if (image.Decode(bytes.data(), n, format)) {
+          EXPECT_TRUE(header) << entry.path() << " cut at " << n;
+          EXPECT_EQ(info.width, image.width);
+        }
+      }
+    }
 }
 
 }  // namespace
