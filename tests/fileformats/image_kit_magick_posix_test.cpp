@@ -103,6 +103,13 @@ TEST(ImageKitMagick, OurDecodeEqualsImageMagicksForLosslessFiles) {
       {"assoc8.tif", "-define tiff:alpha=associated TIFF:", true, Painter::Argb32},
       {"unassoc16.tif", "-depth 16 -define tiff:alpha=unassociated TIFF:", true, Painter::Argb32},
       {"assoc16.tif", "-depth 16 -define tiff:alpha=associated TIFF:", true, Painter::Argb32},
+      // Tiles and separate planes take libtiff's RGBA reader.
+      {"tiled.tif", "-define tiff:tile-geometry=16x16 -compress LZW TIFF:", false, Painter::Rgb24},
+      {"tiledassoc.tif", "-define tiff:tile-geometry=16x16 -define tiff:alpha=associated -compress Zip TIFF:", true,
+       Painter::Argb32},
+      {"tiledunassoc.tif", "-define tiff:tile-geometry=16x16 -define tiff:alpha=unassociated -compress LZW TIFF:", true,
+       Painter::Argb32},
+      {"planar.tif", "-interlace Plane -define tiff:alpha=unassociated TIFF:", true, Painter::Argb32},
       {"rgb.jp2", "-quality 100 JP2:", false, Painter::Rgb24},
       {"rgba.jp2", "-quality 100 JP2:", true, Painter::Argb32},
       {"grey.jp2", "-colorspace Gray -quality 100 JP2:", false, Painter::Rgb24},
