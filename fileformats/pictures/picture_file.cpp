@@ -60,10 +60,10 @@ struct cKitFormat {
 };
 // The kit's format numbers.
 constexpr cKitFormat kKitFormats[] = {
-    {u"bmp", 1},  {u"gif", 2},   {u"jpg", 3},  {u"png", 4},   {u"ico", 5},  {u"tif", 6},
-    {u"tiff", 6}, {u"tga", 7},   {u"pcx", 8},  {u"wbmp", 9},  {u"wmf", 10}, {u"emf", 10},
-    {u"jp2", 11}, {u"jpc", 12},  {u"j2k", 12}, {u"j2c", 12},  {u"pgx", 13}, {u"pnm", 14},
-    {u"pgm", 14}, {u"ppm", 14},  {u"ras", 15}, {u"ska", 16},  {u"psd", 17},
+    {u"bmp", 1},  {u"gif", 2},   {u"png", 4},  {u"ico", 5},   {u"tif", 6},  {u"tiff", 6},
+    {u"tga", 7},  {u"pcx", 8},   {u"wbmp", 9}, {u"wmf", 10},  {u"emf", 10}, {u"jp2", 11},
+    {u"j2k", 11}, {u"jpc", 12},  {u"j2c", 12}, {u"pgx", 13},  {u"pnm", 14}, {u"pgm", 14},
+    {u"ppm", 14}, {u"ras", 15},  {u"ska", 18}, {u"psd", 20},
 };
 
 bool ExtensionIs(const Container::cWideString& ext, const char16_t* name) {
@@ -102,12 +102,6 @@ int cCxImageFile::GetFormatId(const char16_t* extension) {
   return 0;
 }
 
-bool cCxImageFile::GetInfo(cPictureInfo&, const char16_t*) { return Fail(PictureError::NotYetSupported); }
-bool cCxImageFile::Load(Painter::cPicture&, const char16_t*) { return Fail(PictureError::NotYetSupported); }
-bool cCxImageFile::Save(const Painter::cPicture&, const char16_t*) {
-  return Fail(PictureError::NotYetSupported);
-}
-
 std::unique_ptr<cPictureFile> cPictureFileFactory::CreateFile(const char16_t* path) {
   const Container::cWideString ext = PathGetExtension(path);
   if (ext.IsEmpty()) return nullptr;
@@ -115,7 +109,7 @@ std::unique_ptr<cPictureFile> cPictureFileFactory::CreateFile(const char16_t* pa
   if (ExtensionIs(ext, u"bmp")) return std::make_unique<cBitmapFile>();
   if (ExtensionIs(ext, u"jpg") || ExtensionIs(ext, u"jpe") || ExtensionIs(ext, u"jpeg"))
     return std::make_unique<cJpegFile>();
-  if (int id = cCxImageFile::GetFormatId(ext.c_str())) return std::make_unique<cCxImageFile>(id);
+  if (cCxImageFile::GetFormatId(ext.c_str())) return std::make_unique<cCxImageFile>();
   return nullptr;
 }
 

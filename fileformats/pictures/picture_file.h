@@ -85,17 +85,34 @@ class cPictureFile {
   bool WriteWholeFile(const char16_t* path, const std::vector<std::uint8_t>& bytes);
 };
 
-// Formats of the image codec kit: recognised by extension, but they cannot be
-// opened yet; every operation fails with NotYetSupported.
+namespace Kit {
+class cImage;
+}
+
+// Every format of the image codec kit (fileformats/pictures/kit/): PNG, GIF, TIFF, JPEG
+// 2000 and (on Windows) WMF/EMF; the kit's other formats answer Unsupported. Loads give
+// 24 bits (0x1805), or 32 (0x12000) when the file has alpha or a transparent colour;
+// saves of GIF reduce to a palette by the options. The format number comes from the
+// path's extension at each call.
 class cCxImageFile : public cPictureFile {
  public:
-  explicit cCxImageFile(int formatId) : formatId(formatId) {}
+  cCxImageFile() = default;
   // The kit's format number for an extension (case ignored), 0 when none.
   static int GetFormatId(const char16_t* extension);
+  // Reads the header only where the format allows: 0x12000 when the file has an alpha
+  // channel, else 0x1805 (a transparent index alone still reports 0x1805).
   bool GetInfo(cPictureInfo& info, const char16_t* path) override;
   bool Load(Painter::cPicture& picture, const char16_t* path) override;
   bool Save(const Painter::cPicture& picture, const char16_t* path) override;
-  int formatId;
+
+  // The picture of a decoded kit image (raised to 24 bits first); false (error set)
+  // when the picture cannot be made.
+  bool PictureFromImage(Kit::cImage& image, Painter::cPicture& picture);
+  // The kit image a save of this extension would write: the options applied.
+  bool ImageForSave(const Painter::cPicture& picture, const char16_t* extension, Kit::cImage& image);
+
+  // Test seam: told the colour count and colour bits of each palette quantizer run.
+  static void (*quantizeHook)(int colorCount, int colorBits);
 };
 
 class cPictureFileFactory {

@@ -83,15 +83,16 @@ TEST(PictureFileFactory, LoadAndSaveThroughTheFactory) {
   ASSERT_TRUE(picture.Create32(3, 2));
   picture.Fill(0xFF102030);
   PictureError error = PictureError::None;
-  const std::u16string png = U16Path(folder.Path() / "a.png");
-  EXPECT_FALSE(factory.SavePicture(picture, png.c_str(), {}, &error));
-  EXPECT_EQ(error, PictureError::NotYetSupported);
-  EXPECT_FALSE(factory.LoadPicture(picture, png.c_str(), &error));
-  EXPECT_EQ(error, PictureError::NotYetSupported);
+  // Kit formats whose codecs come later.
+  const std::u16string ico = U16Path(folder.Path() / "a.ico");
+  EXPECT_FALSE(factory.SavePicture(picture, ico.c_str(), {}, &error));
+  EXPECT_EQ(error, PictureError::Unsupported);
+  EXPECT_FALSE(factory.LoadPicture(picture, ico.c_str(), &error));
+  EXPECT_EQ(error, PictureError::Unsupported);
   EXPECT_FALSE(factory.LoadPicture(picture, u"nothing.xyz", &error));
   EXPECT_EQ(error, PictureError::Unsupported);
 
-  for (const char* name : {"a.bmp", "a.tga", "a.jpg"}) {
+  for (const char* name : {"a.bmp", "a.tga", "a.jpg", "a.png", "a.gif", "a.tif", "a.jp2", "a.j2k"}) {
     SCOPED_TRACE(name);
     const std::u16string path = U16Path(folder.Path() / name);
     cPictureSaveOptions options;

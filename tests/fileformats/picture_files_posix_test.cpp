@@ -9,6 +9,7 @@
 #include "../foundation/scratch_folder.h"
 #include "fileformats/pictures/bmp_file.h"
 #include "fileformats/pictures/jpeg_file.h"
+#include "fileformats/pictures/kit/kit_image.h"
 #include "fileformats/pictures/tga_file.h"
 #include "picture_test_util.h"
 
@@ -143,7 +144,7 @@ TEST(PictureFilesAtomic, FailedSaveKeepsTheOldFile) {
   small.Fill(0xFF123456);
   ASSERT_TRUE(large.Create32(200, 200));  // 160,000 bytes of pixels
   large.Fill(0xFF654321);
-  for (const char* name : {"a.bmp", "a.tga", "a.jpg"}) {
+  for (const char* name : {"a.bmp", "a.tga", "a.jpg", "a.png", "a.gif", "a.tif", "a.jp2"}) {
     SCOPED_TRACE(name);
     const auto path = mountPoint / name;
     std::unique_ptr<cPictureFile> file = cPictureFileFactory().CreateFile(U16Path(path).c_str());
@@ -151,8 +152,9 @@ TEST(PictureFilesAtomic, FailedSaveKeepsTheOldFile) {
     ASSERT_TRUE(file->Save(small, U16Path(path).c_str()));
     const auto before = ReadBytes(path);
     cPicture huge;
-    const bool jpeg = std::string(name) == "a.jpg";
-    if (jpeg) {  // noise does not compress
+    // Noise does not compress: JPEG and the kit's formats need it to overflow.
+    const bool jpeg = std::string(name) != "a.bmp" && std::string(name) != "a.tga";
+    if (jpeg) {
       ASSERT_TRUE(huge.Create32(400, 400));
       std::uint32_t s = 1;
       for (int y = 0; y < 400; ++y)
@@ -209,6 +211,24 @@ TEST(PictureFilesFuzzSeeds, SeedsAndTheirCutsReadCleanly) {
     }
   }
   EXPECT_GE(seeds, 9u);
+  // The image kit's readers, header and full decode.
+  const std::pair<const char*, int> kit[] = {{"png_file", Kit::kFormatPng},
+                                             {"gif_file", Kit::kFormatGif},
+                                             {"tiff_file", Kit::kFormatTif},
+                                             {"jp2_file", Kit::kFormatJp2}};
+  for (const auto& [target, format] : kit)
+    for (const auto& entry : std::filesystem::directory_iterator(corpus / target)) {
+      const auto bytes = ReadBytes(entry.path());
+      for (std::size_t n = 0; n <= bytes.size(); n += 1 + n / 8) {
+        Kit::cImage image;
+        Kit::cImageInfo info;
+        const bool header = image.ReadInfo(bytes.data(), n, format, info);
+        if (image.Decode(bytes.data(), n, format)) {
+          EXPECT_TRUE(header) << entry.path() << " cut at " << n;
+          EXPECT_EQ(info.width, image.width);
+        }
+      }
+    }
 }
 
 }  // namespace

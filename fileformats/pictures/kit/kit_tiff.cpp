@@ -1,0 +1,342 @@
+// TIFF through libtiff: the first directory. Plain strips of 8- or 16-bit RGB or grey
+// and palette images are read row by row (ReadRows); everything else goes through
+// libtiff's RGBA reader, which handles every photometric interpretation, depth and
+// layout it knows. Unassociated alpha is declared associated to that reader so it
+// passes the samples unchanged; associated alpha is divided out afterwards. Written as
+// 8-bit RGB or RGBA (unassociated alpha), LZW with the horizontal predictor. Messages
+// go to handlers of this handle (and quiet global ones), never to stderr.
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+#include "fileformats/pictures/kit/kit_image.h"
+
+namespace PictureFile::Kit {
+
+namespace {
+
+struct cStream {
+  const std::uint8_t* data = nullptr;
+  std::vector<std::uint8_t>* out = nullptr;
+  std::uint64_t size = 0, at = 0;
+};
+
+tmsize_t StreamRead(thandle_t h, void* buffer, tmsize_t n) {
+  auto* s = static_cast<cStream*>(h);
+  const std::uint8_t* base = s->out ? s->out->data() : s->data;
+  if (n <= 0 || s->at >= s->size) return 0;
+  const std::uint64_t take = std::min<std::uint64_t>(std::uint64_t(n), s->size - s->at);
+  std::memcpy(buffer, base + s->at, std::size_t(take));
+  s->at += take;
+  return tmsize_t(take);
+}
+
+tmsize_t StreamWrite(thandle_t h, void* buffer, tmsize_t n) {
+  auto* s = static_cast<cStream*>(h);
+  if (!s->out || n < 0) return 0;
+  try {
+    const std::uint64_t end = s->at + std::uint64_t(n);
+    if (end > s->out->size()) s->out->resize(std::size_t(end));
+    std::memcpy(s->out->data() + s->at, buffer, std::size_t(n));
+    s->at = end;
+    s->size = s->out->size();
+  } catch (...) {
+    return 0;
+  }
+  return n;
+}
+
+toff_t StreamSeek(thandle_t h, toff_t offset, int whence) {
+  auto* s = static_cast<cStream*>(h);
+  std::uint64_t base = 0;
+  if (whence == SEEK_CUR) base = s->at;
+  if (whence == SEEK_END) base = s->size;
+  const std::uint64_t to = base + offset;
+  if (to > (std::uint64_t(1) << 40)) return toff_t(-1);
+  s->at = to;
+  return to;
+}
+
+int StreamClose(thandle_t) { return 0; }
+toff_t StreamSize(thandle_t h) { return static_cast<cStream*>(h)->size; }
+int NoMap(thandle_t, void**, toff_t*) { return 0; }
+void NoUnmap(thandle_t, void*, toff_t) {}
+
+int QuietHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+void QuietGlobal(const char*, const char*, va_list) {}
+
+TIFF* Open(cStream& stream, const char* mode, std::uint64_t maxAllocation) {
+  static std::once_flag quiet;
+  std::call_once(quiet, [] {
+    TIFFSetErrorHandler(QuietGlobal);
+    TIFFSetWarningHandler(QuietGlobal);
+  });
+  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+  if (!options) return nullptr;
+  TIFFOpenOptionsSetErrorHandlerExtR(options, QuietHandler, nullptr);
+  TIFFOpenOptionsSetWarningHandlerExtR(options, QuietHandler, nullptr);
+  if (maxAllocation) TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(maxAllocation));
+  TIFF* tif = TIFFClientOpenExt("memory", mode, &stream, StreamRead, StreamWrite, StreamSeek, StreamClose,
+                                StreamSize, NoMap, NoUnmap, options);
+  TIFFOpenOptionsFree(options);
+  return tif;
+}
+
+struct cTiffCloser {
+  TIFF* tif;
+  ~cTiffCloser() {
+    if (tif) TIFFClose(tif);
+  }
+};
+
+// A premultiplied 16-bit sample divided by its 16-bit alpha: the 16-bit colour is
+// rounded and clamped, then its 8-bit value truncated; zero alpha gives black.
+std::uint8_t Unpremultiply16(std::uint32_t c, std::uint32_t a) {
+  if (a == 0) return 0;
+  const std::uint64_t q = (std::uint64_t(c) * 65535 * 2 + a) / (std::uint64_t(a) * 2);
+  return std::uint8_t(std::min<std::uint64_t>(q, 65535) / 257);
+}
+
+std::uint8_t Unpremultiply(std::uint32_t c, std::uint32_t a) { return Unpremultiply16(c * 257, a * 257); }
+
+// Plain strips of 8- or 16-bit RGB or grey samples (with or without alpha) and palette
+// images are read row by row, straight into the image: it spares the RGBA reader's
+// full-size raster, keeps 16-bit samples whole until associated alpha is divided out,
+// and reads a 16-bit colour map as value / 257 where the RGBA reader takes its high
+// byte. 16-bit samples otherwise become 8 bits rounded (v x 255 / 65535).
+bool ReadRows(TIFF* tif, cImage& image, std::uint32_t w, std::uint32_t h, std::uint16_t photometric,
+              std::uint16_t bits, std::uint16_t samples, bool alpha, bool divide) {
+  const bool palette = photometric == PHOTOMETRIC_PALETTE;
+  std::uint8_t map[3][256] = {};
+  if (palette) {
+    std::uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+    if (!TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue) || !red || !green || !blue)
+      return image.Fail(PictureError::BadFormat);
+    const std::uint32_t n = 1u << bits;
+    bool sixteen = false;
+    for (std::uint32_t i = 0; i < n; ++i) sixteen = sixteen || red[i] > 255 || green[i] > 255 || blue[i] > 255;
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const std::uint16_t* c[3] = {blue, green, red};
+      for (int k = 0; k < 3; ++k) map[k][i] = std::uint8_t(sixteen ? c[k][i] / 257u : c[k][i]);
+    }
+  }
+  const tmsize_t lineSize = TIFFScanlineSize(tif);
+  if (lineSize <= 0) return image.Fail(PictureError::BadFormat);
+  const std::uint64_t needed = (std::uint64_t(w) * samples * bits + 7) / 8;
+  if (std::uint64_t(lineSize) < needed) return image.Fail(PictureError::BadFormat);
+  std::vector<std::uint8_t> line(static_cast<std::size_t>(lineSize), 0);
+  if (!image.Create(std::int32_t(w), std::int32_t(h), 24) || (alpha && !image.AddAlpha())) return false;
+  const bool grey = photometric == PHOTOMETRIC_MINISBLACK;
+  const std::uint32_t alphaAt = grey ? 1 : 3;
+  for (std::uint32_t y = 0; y < h; ++y) {
+    if (TIFFReadScanline(tif, line.data(), y, 0) < 0) return image.Fail(PictureError::BadFormat);
+    std::uint8_t* dst = image.Row(std::int32_t(h - 1 - y));
+    std::uint8_t* a = alpha ? image.AlphaRow(std::int32_t(h - 1 - y)) : nullptr;
+    if (palette) {
+      for (std::uint32_t x = 0; x < w; ++x, dst += 3) {
+        const std::uint32_t bit = x * bits;
+        const std::uint32_t index = (line[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+        dst[0] = map[0][index];
+        dst[1] = map[1][index];
+        dst[2] = map[2][index];
+      }
+    } else if (bits == 8) {
+      const std::uint8_t* v = line.data();
+      if (!grey && !alpha && samples == 3) {
+        for (std::uint32_t x = 0; x < w; ++x, dst += 3, v += 3) {
+          dst[0] = v[2];
+          dst[1] = v[1];
+          dst[2] = v[0];
+        }
+        continue;
+      }
+      for (std::uint32_t x = 0; x < w; ++x, dst += 3, v += samples) {
+        std::uint32_t r = v[0], g = grey ? v[0] : v[1], b = grey ? v[0] : v[2];
+        if (alpha) {
+          const std::uint32_t av = v[alphaAt];
+          a[x] = std::uint8_t(av);
+          if (divide) {
+            r = Unpremultiply(r, av);
+            g = Unpremultiply(g, av);
+            b = Unpremultiply(b, av);
+          }
+        }
+        dst[0] = std::uint8_t(b);
+        dst[1] = std::uint8_t(g);
+        dst[2] = std::uint8_t(r);
+      }
+    } else {
+      const auto* v = reinterpret_cast<const std::uint16_t*>(line.data());
+      auto eight = [](std::uint32_t c) { return std::uint8_t((c * 255 + 32767) / 65535); };
+      for (std::uint32_t x = 0; x < w; ++x, dst += 3, v += samples) {
+        const std::uint32_t r = v[0], g = grey ? v[0] : v[1], b = grey ? v[0] : v[2];
+        if (alpha && divide) {
+          const std::uint32_t av = v[alphaAt];
+          dst[0] = Unpremultiply16(b, av);
+          dst[1] = Unpremultiply16(g, av);
+          dst[2] = Unpremultiply16(r, av);
+        } else {
+          dst[0] = eight(b);
+          dst[1] = eight(g);
+          dst[2] = eight(r);
+        }
+        if (alpha) a[x] = eight(v[alphaAt]);
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DecodeTiff(const std::uint8_t* data, std::size_t size, cImage& image, cImageInfo* info) {
+  if (size < 8 || !((data[0] == 'I' && data[1] == 'I') || (data[0] == 'M' && data[1] == 'M')))
+    return image.Fail(PictureError::BadFormat);
+  cStream stream;
+  stream.data = data;
+  stream.size = size;
+  // Strips and tiles may be several times the picture's 4 bytes a pixel.
+  const std::uint64_t cap = std::min<std::uint64_t>(cPictureFile::decodeByteLimit * 4 + (1 << 20), std::uint64_t(1) << 40);
+  cTiffCloser closer{Open(stream, "rm", cap)};
+  TIFF* tif = closer.tif;
+  if (!tif) return image.Fail(PictureError::BadFormat);
+  std::uint32_t w = 0, h = 0;
+  if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h))
+    return image.Fail(PictureError::BadFormat);
+  if (!image.CheckSize(w, h)) return false;
+  if (TIFFIsTiled(tif)) {
+    std::uint32_t tw = 0, th = 0;
+    TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw);
+    TIFFGetField(tif, TIFFTAG_TILELENGTH, &th);
+    if (!image.CheckSize(tw, th)) return false;
+  }
+
+  std::uint16_t extraCount = 0;
+  std::uint16_t* extraTypes = nullptr;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
+  bool unassociated = false;
+  if (extraCount >= 1 && extraTypes && extraTypes[0] == EXTRASAMPLE_UNASSALPHA) {
+    std::vector<std::uint16_t> types(extraTypes, extraTypes + extraCount);
+    types[0] = EXTRASAMPLE_ASSOCALPHA;
+    unassociated = true;
+    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, extraCount, types.data());
+  }
+
+  char message[1024] = {};
+  if (!TIFFRGBAImageOK(tif, message)) return image.Fail(PictureError::Unsupported);
+  TIFFRGBAImage reader;
+  if (!TIFFRGBAImageBegin(&reader, tif, 1, message)) return image.Fail(PictureError::Unsupported);
+  const bool alpha = reader.alpha != 0;
+  if (info) {
+    TIFFRGBAImageEnd(&reader);
+    info->width = std::int32_t(w);
+    info->height = std::int32_t(h);
+    info->hasAlpha = alpha;
+    return true;
+  }
+  std::uint16_t photometric = 0, bits = 0, samples = 0, planar = 0;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  std::uint16_t orientation = ORIENTATION_TOPLEFT;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+  const bool rows = !TIFFIsTiled(tif) && planar == PLANARCONFIG_CONTIG && orientation == ORIENTATION_TOPLEFT;
+  std::uint16_t sampleFormat = SAMPLEFORMAT_UINT;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
+  const std::uint16_t colourSamples = photometric == PHOTOMETRIC_RGB ? 3 : 1;
+  const bool plain = (bits == 8 || bits == 16) && sampleFormat == SAMPLEFORMAT_UINT &&
+                     (photometric == PHOTOMETRIC_RGB || photometric == PHOTOMETRIC_MINISBLACK) &&
+                     samples >= colourSamples + (alpha ? 1 : 0);
+  const bool palette = !alpha && photometric == PHOTOMETRIC_PALETTE && samples == 1 && bits >= 1 && bits <= 8 &&
+                       (bits & (bits - 1)) == 0;
+  if (rows && (plain || palette)) {
+    TIFFRGBAImageEnd(&reader);
+    if (ReadRows(tif, image, w, h, photometric, bits, samples, alpha, alpha && !unassociated)) return true;
+    image.Clear();
+    return false;
+  }
+  std::vector<std::uint32_t> raster;
+  bool ok = false;
+  try {
+    raster.resize(std::size_t(w) * std::size_t(h));
+    reader.req_orientation = ORIENTATION_TOPLEFT;
+    ok = TIFFRGBAImageGet(&reader, raster.data(), w, h) != 0;
+  } catch (const std::bad_alloc&) {
+    TIFFRGBAImageEnd(&reader);
+    return image.Fail(PictureError::OutOfMemory);
+  }
+  TIFFRGBAImageEnd(&reader);
+  if (!ok) return image.Fail(PictureError::BadFormat);
+  if (!image.Create(std::int32_t(w), std::int32_t(h), 24) || (alpha && !image.AddAlpha())) return false;
+  const bool divide = alpha && !unassociated;
+  for (std::uint32_t y = 0; y < h; ++y) {
+    const std::uint32_t* src = raster.data() + std::size_t(y) * w;
+    std::uint8_t* dst = image.Row(std::int32_t(h - 1 - y));
+    std::uint8_t* a = alpha ? image.AlphaRow(std::int32_t(h - 1 - y)) : nullptr;
+    for (std::uint32_t x = 0; x < w; ++x, dst += 3) {
+      const std::uint32_t p = src[x];
+      std::uint32_t r = TIFFGetR(p), g = TIFFGetG(p), b = TIFFGetB(p);
+      if (divide) {
+        const std::uint32_t av = TIFFGetA(p);
+        r = Unpremultiply(r, av);
+        g = Unpremultiply(g, av);
+        b = Unpremultiply(b, av);
+      }
+      dst[0] = std::uint8_t(b);
+      dst[1] = std::uint8_t(g);
+      dst[2] = std::uint8_t(r);
+      if (a) a[x] = std::uint8_t(TIFFGetA(p));
+    }
+  }
+  return true;
+}
+
+bool EncodeTiff(cImage& image, std::vector<std::uint8_t>& out) {
+  if (image.bpp != 24 && !image.IncreaseBpp(24)) return false;
+  const bool alpha = image.HasAlpha();
+  const int samples = alpha ? 4 : 3;
+  cStream stream;
+  stream.out = &out;
+  cTiffCloser closer{Open(stream, "w", 0)};
+  TIFF* tif = closer.tif;
+  if (!tif) return image.Fail(PictureError::WriteFailed);
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, std::uint32_t(image.width));
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, std::uint32_t(image.height));
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+  TIFFSetField(tif, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+  if (alpha) {
+    const std::uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
+    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
+  }
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+  std::vector<std::uint8_t> line(std::size_t(image.width) * std::size_t(samples));
+  for (std::int32_t y = 0; y < image.height; ++y) {
+    const std::int32_t k = image.height - 1 - y;
+    const std::uint8_t* src = image.Row(k);
+    const std::uint8_t* a = alpha ? image.AlphaRow(k) : nullptr;
+    std::uint8_t* dst = line.data();
+    for (std::int32_t x = 0; x < image.width; ++x, src += 3, dst += samples) {
+      dst[0] = src[2];
+      dst[1] = src[1];
+      dst[2] = src[0];
+      if (a) dst[3] = a[x];
+    }
+    if (TIFFWriteScanline(tif, line.data(), std::uint32_t(y), 0) < 0) return image.Fail(PictureError::WriteFailed);
+  }
+  if (!TIFFWriteDirectory(tif)) return image.Fail(PictureError::WriteFailed);
+  TIFFClose(tif);
+  closer.tif = nullptr;
+  return true;
+}
+
+}  // namespace PictureFile::Kit

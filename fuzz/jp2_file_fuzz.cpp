@@ -1,0 +1,7 @@
+// The JP2 reader of the image kit on arbitrary bytes.
+#include "kit_fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzKitReader(data, size, PictureFile::Kit::kFormatJp2, PictureFile::Kit::kFormatJp2);
+  return 0;
+}
