@@ -181,7 +181,7 @@ namespace {
 
 // Every seed of the readers' fuzz targets, and every cut of it, reads without harm.
 TEST(PictureFilesFuzzSeeds, SeedsAndTheirCutsReadCleanly) {
-  const auto corpus = std::filesystem::path(__FILE__).parent_path() / "../../fuzz/corpus";
+  const auto corpus = std::filesystem::path(MV_SOURCE_DIR) / "fuzz/corpus";
   if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "no seed folder beside the sources";
   std::size_t seeds = 0;
   for (const char* target : {"bmp_file", "tga_file", "jpeg_file"}) {
