@@ -14,6 +14,7 @@ namespace Style {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr std::int64_t kMaxRadius = std::int64_t(1) << 20;
 
 std::int32_t TruncateToInt(float v) {
   if (!(v == v)) return 0;
@@ -234,7 +235,10 @@ void cStyle::cRound::Render(Painter::cPicture& destination, const Painter::cPict
     Painter::cCanvas canvas(destination);
     Painter::cSolidFill white(0xFFFFFFFFu);
     cRect r{0, 0, w, h};
-    canvas.FillRoundRect(r, std::int32_t(NonNegative(radius)), &white, nullptr);
+    // The outline's cost follows the radius; a radius past a million is no
+    // corner of any picture, only a damaged value, and is drawn as a million.
+    const std::int32_t corner = std::int32_t(std::min<std::int64_t>(NonNegative(radius), kMaxRadius));
+    canvas.FillRoundRect(r, corner, &white, nullptr);
   }
   if (!AlphaChannel(destination, mask)) return;
   destination.Fill(0);
