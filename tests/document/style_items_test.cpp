@@ -345,7 +345,7 @@ TEST(StyleBevel, PassesMatchTheSerialRuleAtAnyThreadCount) {
   cPicture object;
   Glyphs(object, 31, 23, 11);
   for (int style : {0, 1, 2, 3, 7})
-    for (int size : {0, 1, 2, 4, 7}) {
+    for (int size : {0, 1, 2, 4, 7, 33}) {
       SCOPED_TRACE(testing::Message() << "style " << style << " size " << size);
       cStyle::cBevelAndEmboss bevel;
       bevel.style = style;
