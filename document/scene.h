@@ -79,12 +79,14 @@ class cMvScene : public cMvSceneTree {
   // Turns the background by the angle onto a grown canvas filled with the colour,
   // optionally cropped to the largest upright rectangle inside it. Other layers stay.
   bool RotateByAngle(float degrees, bool clockwise, std::uint32_t fillColor, bool crop);
-  // Resamples every layer and scales the guides to the new size. False for a zero side.
+  // Resamples every layer and scales the guides to the new size. False for a
+  // side of 0 (or below).
   bool ResizeImage(cPoint size, int quality);
-  // Canvas size, composite and the Exif image size. False for a zero side.
+  // Canvas size, composite and the Exif image size. False for a side of 0 or below.
   bool SetSizeAndExif(cPoint size);
   // A new canvas size with the old content placed by the anchor (0 top-left ..
   // 8 bottom-right); the background's new area takes the colour, opaque.
+  // False for a side of 0 or below.
   bool ResizeCanvas(cPoint size, std::uint32_t color, std::int32_t anchor);
   // Mirrors every object and the guides.
   void Flip(bool horizontal, bool vertical);
@@ -92,7 +94,8 @@ class cMvScene : public cMvSceneTree {
   // the members stay. Null for an empty list.
   cMvObject* MergeIntoImage(const std::vector<cMvObject*>& objects);
   // Draws every layer from the bottom up to last (all without one), hidden ones
-  // too, into the background and deletes them.
+  // too, into the background and deletes them. Nothing happens when there are
+  // no pixels to draw into (a background without pixels, an empty canvas).
   void MergeObjects(cMvObject* last = nullptr);
   // Copies grid, guides, style, name, size, resolution, layers, composites,
   // quick mask and Exif record. False when something could not be copied.

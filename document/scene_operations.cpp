@@ -232,7 +232,7 @@ bool cMvScene::RotateByAngle(float degrees, bool clockwise, std::uint32_t fillCo
 }
 
 bool cMvScene::ResizeImage(cPoint size, int quality) {
-  if (size.x == 0 || size.y == 0) return false;
+  if (size.x <= 0 || size.y <= 0) return false;
   const cPoint old{width, height};
   root.Resize(size, old, quality);
   // A canvas without area has no guides to scale by.
@@ -248,14 +248,14 @@ bool cMvScene::ResizeImage(cPoint size, int quality) {
 }
 
 bool cMvScene::SetSizeAndExif(cPoint size) {
-  if (size.x == 0 || size.y == 0) return false;
+  if (size.x <= 0 || size.y <= 0) return false;
   SetSize(size);
   if (exifInfo) exifInfo->SetImageSize(std::uint32_t(size.x), std::uint32_t(size.y));
   return true;
 }
 
 bool cMvScene::ResizeCanvas(cPoint size, std::uint32_t color, std::int32_t anchor) {
-  if (size.x == 0 || size.y == 0) return false;
+  if (size.x <= 0 || size.y <= 0) return false;
   const std::int64_t w = width, h = height;
   std::int64_t dx = 0, dy = 0;
   if (anchor >= 0 && anchor <= 8) {
@@ -354,23 +354,20 @@ cMvObject* cMvScene::MergeIntoImage(const std::vector<cMvObject*>& objects) {
 }
 
 void cMvScene::MergeObjects(cMvObject* last) {
+  // Without pixels to draw into, merging would only delete the layers: nothing changes.
   cMvBackground* background = GetBackground();
+  if (background && background->picture.IsEmpty()) return;
   if (!background) {
     auto made = std::make_unique<cMvBackground>();
-    if (made->CreatePicture({width, height})) made->picture.Fill(0xFFFFFFFFu);
+    if (!made->CreatePicture({width, height}) || made->picture.IsEmpty()) return;
+    made->picture.Fill(0xFFFFFFFFu);
     made->SetPosition(0, 0);
     made->parent = &root;
     background = made.get();
     root.children.insert(root.children.begin(), std::move(made));
   }
-  if (!background->picture.IsEmpty()) {
-    Painter::cCanvas canvas(background->picture);
-    MergeChildren(root, canvas, last);
-  } else {
-    // Nothing to draw into: the layers are still merged away as the command asks.
-    Painter::cCanvas canvas;
-    MergeChildren(root, canvas, last);
-  }
+  Painter::cCanvas canvas(background->picture);
+  MergeChildren(root, canvas, last);
   background->Invalidate();
 }
 

@@ -221,6 +221,8 @@ TEST(MvSceneOperations, ResizeCanvasAroundTheAnchor) {
     auto* group = Add(s.root, std::make_unique<cMvGroup>());
     auto* leaf = Add(*group, MakeLeaf(5, 6));
     EXPECT_FALSE(s.ResizeCanvas({0, 200}, 0, c.anchor));
+    EXPECT_FALSE(s.ResizeCanvas({300, -1}, 0, c.anchor));
+    EXPECT_EQ(s.width, 100);
     ASSERT_TRUE(s.ResizeCanvas({300, 200}, 0x00123456u, c.anchor));
     EXPECT_EQ(s.width, 300);
     EXPECT_EQ(s.composite.height, 200);
@@ -281,6 +283,8 @@ TEST(MvSceneOperations, ResizeImageScalesLayersAndGuides) {
   Coded(s.quickMask->picture, 200, 100);
   EXPECT_FALSE(s.ResizeImage({0, 50}, 1));
   EXPECT_FALSE(s.ResizeImage({100, 0}, 1));
+  EXPECT_FALSE(s.ResizeImage({-100, 50}, 1));
+  EXPECT_EQ(s.width, 200);
   ASSERT_TRUE(s.ResizeImage({100, 50}, 1));
   EXPECT_EQ(s.width, 100);
   EXPECT_EQ(s.composite.height, 50);
@@ -354,6 +358,18 @@ TEST(MvSceneOperations, MergeObjectsStopsAfterTheLastObject) {
   AddImage(t.root, 1, 0, 1, 1, 0xFF00FF00u);
   t.MergeObjects(a);
   EXPECT_EQ(t.root.children.size(), 2u);  // the background and the second image
+
+  // Nothing to draw into: the layers stay.
+  cMvScene none;
+  AddImage(none.root, 0, 0, 1, 1, 0xFF00FF00u);
+  none.MergeObjects();
+  ASSERT_EQ(none.root.children.size(), 1u);
+  EXPECT_EQ(dynamic_cast<cMvBackground*>(none.root.children[0].get()), nullptr);
+  ASSERT_TRUE(none.SetSize({3, 3}));
+  Add(none.root, std::make_unique<cMvBackground>());
+  std::swap(none.root.children[0], none.root.children[1]);
+  none.MergeObjects();
+  EXPECT_EQ(none.root.children.size(), 2u);
 }
 
 TEST(MvSceneOperations, MergeIntoImageShowsOnlyVisibleMembers) {
