@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "document/styles/item_pixels.h"
@@ -74,6 +75,17 @@ void cStyle::cBevelAndEmboss::LightVector(std::int32_t& x, std::int32_t& y, std:
 
 bool cStyle::cBevelAndEmboss::BuildNormals(Painter::cPicture& normals,
                                            const Painter::cPicture& object) const {
+  // The work lists grow with the picture; a picture too large for them leaves
+  // the bevel undone rather than the render broken.
+  try {
+    return StampNormals(normals, object);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool cStyle::cBevelAndEmboss::StampNormals(Painter::cPicture& normals,
+                                           const Painter::cPicture& object) const {
   const std::int32_t w = object.width, h = object.height;
   if (object.IsEmpty() || !normals.Create32(w, h)) return false;
   normals.Fill(kFillNormal);
@@ -90,12 +102,7 @@ bool cStyle::cBevelAndEmboss::BuildNormals(Painter::cPicture& normals,
   const std::int64_t klo = std::max<std::int64_t>(0, s - w - 1), khi = std::min<std::int64_t>(n - 1, s + w + 1);
   if (jlo > jhi || klo > khi) return true;
   const std::int64_t kw = khi - klo + 1;
-  std::vector<std::uint32_t> kernel;
-  try {
-    kernel.resize(std::size_t((jhi - jlo + 1) * kw));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  std::vector<std::uint32_t> kernel(std::size_t((jhi - jlo + 1) * kw));
   for (std::int64_t j = jlo; j <= jhi; ++j)
     for (std::int64_t k = klo; k <= khi; ++k) {
       std::int64_t x = s - k, y = s - j;
@@ -232,6 +239,15 @@ bool cStyle::cBevelAndEmboss::BuildNormals(Painter::cPicture& normals,
 
 bool cStyle::cBevelAndEmboss::SmoothNormals(Painter::cPicture& normals,
                                             const Painter::cPicture& object) const {
+  try {
+    return AverageNormals(normals, object);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool cStyle::cBevelAndEmboss::AverageNormals(Painter::cPicture& normals,
+                                             const Painter::cPicture& object) const {
   const std::int32_t w = normals.width, h = normals.height;
   if (softness <= 0 || normals.IsEmpty()) return true;
   // A window wider than the picture covers the same pixels as one just as wide.

@@ -40,6 +40,10 @@ class cStyle::cBevelAndEmboss : public cStyle::cItem {
   std::int32_t lightAltitude = 45;
   std::uint32_t highlightColor = 0xFFFFFFFFu;
   std::uint32_t shadowColor = 0xFF000000u;
+
+ private:
+  bool StampNormals(Painter::cPicture& normals, const Painter::cPicture& object) const;
+  bool AverageNormals(Painter::cPicture& normals, const Painter::cPicture& object) const;
 };
 
 }  // namespace Style
