@@ -15,9 +15,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr std::uint32_t kFillNormal = 0x7F0000FFu;  // x 0, y 0, z -1, distance 127
-// Kernels up to this side are applied nearest source first, larger ones by
-// gathering every stamp.
-constexpr std::int64_t kNearestFirstMaxSide = 63;
 
 std::uint32_t Pack(std::int64_t z, std::int64_t y, std::int64_t x, std::int64_t e) {
   return std::uint32_t(std::uint8_t(z)) | std::uint32_t(std::uint8_t(y)) << 8 |
@@ -123,8 +120,8 @@ bool cStyle::cBevelAndEmboss::StampNormals(Painter::cPicture& normals,
   auto isObject = [&](std::int64_t c, std::int64_t r) {
     return c >= 0 && r >= 0 && c < w && r < h && object.PixelAt(std::int32_t(c), std::int32_t(r))[3] != 0;
   };
-  // Object pixels counted over rectangles, so that sources whose reach holds
-  // no target of their kind are passed over: they would change nothing.
+  // Object pixels counted over rectangles, so that targets whose reach holds
+  // no source of the other side are passed over at once.
   std::vector<std::int32_t> count(std::size_t(w + 1) * std::size_t(h + 1), 0);
   auto at = [&](std::int64_t c, std::int64_t r) -> std::int32_t& {
     return count[std::size_t(r) * std::size_t(w + 1) + std::size_t(c)];
@@ -136,101 +133,58 @@ bool cStyle::cBevelAndEmboss::StampNormals(Painter::cPicture& normals,
     return at(c1 + 1, r1 + 1) - at(c0, r1 + 1) - at(c1 + 1, r0) + at(c0, r0);
   };
 
-  // Small kernels: each target takes the nearest source of its kind, ties going
-  // to the earliest source row and column, which is what the serial rule
-  // leaves there; the candidates are tried in that order until one fits.
-  if (n <= kNearestFirstMaxSide) {
-    // The sides as bytes over the picture, its ring of sources and a margin
-    // the kernel can reach: 1 object, 0 transparent or ring, 2 no source.
-    const std::int64_t pad = s + 2;
-    const std::int64_t pw = w + 2 * pad, ph = h + 2 * pad;
-    std::vector<std::uint8_t> side(std::size_t(pw * ph), 2);
-    for (std::int64_t r = -1; r <= h; ++r)
-      for (std::int64_t c = -1; c <= w; ++c)
-        side[std::size_t((r + pad) * pw + c + pad)] = isObject(c, r) ? 1 : 0;
-    struct cCandidate {
-      std::int64_t offset;  // source minus target in the side bytes
-      std::uint32_t entry;
-      std::int32_t dx, dy;
-    };
-    std::vector<cCandidate> order;
-    std::int64_t dxMin = 0, dxMax = 0, dyMin = 0, dyMax = 0;
-    for (std::int64_t j = jlo; j <= jhi; ++j)
-      for (std::int64_t k = klo; k <= khi; ++k) {
-        const std::uint32_t entry = kernel[std::size_t((j - jlo) * kw + (k - klo))];
-        if ((entry >> 24) >= (kFillNormal >> 24)) continue;  // never closer than the fill
-        order.push_back({(s - j) * pw + (s - k), entry, std::int32_t(s - k), std::int32_t(s - j)});
-        dxMin = std::min<std::int64_t>(dxMin, s - k), dxMax = std::max<std::int64_t>(dxMax, s - k);
-        dyMin = std::min<std::int64_t>(dyMin, s - j), dyMax = std::max<std::int64_t>(dyMax, s - j);
-      }
-    std::stable_sort(order.begin(), order.end(), [](const cCandidate& a, const cCandidate& b) {
-      if ((a.entry >> 24) != (b.entry >> 24)) return (a.entry >> 24) < (b.entry >> 24);
-      if (a.dy != b.dy) return a.dy < b.dy;
-      return a.dx < b.dx;
-    });
-    Parallel::For(0, h, [&](std::int64_t ty) {
-      std::uint8_t* row = normals.Row(std::int32_t(ty));
-      const std::uint8_t* sideRow = side.data() + std::size_t((ty + pad) * pw + pad);
-      const std::int64_t r0 = std::max<std::int64_t>(-1, ty + dyMin), r1 = std::min<std::int64_t>(h, ty + dyMax);
-      const std::int64_t pr0 = std::max<std::int64_t>(0, r0), pr1 = std::min<std::int64_t>(h - 1, r1);
-      for (std::int64_t tx = 0; tx < w; ++tx) {
-        const std::uint8_t targetSide = sideRow[tx];
-        if (targetSide ? !inside : !outside) continue;
-        // Nothing to find when the window holds no source of the other side.
-        const std::int64_t c0 = std::max<std::int64_t>(-1, tx + dxMin), c1 = std::min<std::int64_t>(w, tx + dxMax);
-        const std::int64_t pc0 = std::max<std::int64_t>(0, c0), pc1 = std::min<std::int64_t>(w - 1, c1);
-        const std::int64_t objects = pr0 <= pr1 && pc0 <= pc1 ? objectsIn(pc0, pr0, pc1, pr1) : 0;
-        const std::int64_t others = targetSide ? (c1 - c0 + 1) * (r1 - r0 + 1) - objects : objects;
-        if (others <= 0) continue;
-        const std::uint8_t wanted = targetSide ^ 1;
-        const std::uint8_t* at = sideRow + tx;
-        for (const cCandidate& candidate : order) {
-          if (at[candidate.offset] != wanted) continue;
-          Store(row + tx * 4, !targetSide && negate ? NegateSlope(candidate.entry) : candidate.entry);
-          break;
-        }
-      }
-    });
-    return true;
-  }
-
-  // The sources of each row (rows -1 to h) that stamp something.
-  std::vector<std::vector<std::int32_t>> sources(std::size_t(h + 2));
-  Parallel::For(-1, h + 1, [&](std::int64_t r) {
-    const std::int64_t r0 = std::max<std::int64_t>(0, r + jlo - s), r1 = std::min<std::int64_t>(h - 1, r + jhi - s);
-    if (r0 > r1) return;
-    auto& list = sources[std::size_t(r + 1)];
-    for (std::int64_t c = -1; c <= w; ++c) {
-      const bool fromObject = isObject(c, r);
-      if (fromObject ? !outside : !inside) continue;
-      const std::int64_t c0 = std::max<std::int64_t>(0, c + klo - s), c1 = std::min<std::int64_t>(w - 1, c + khi - s);
-      if (c0 > c1) continue;
-      const std::int64_t objects = objectsIn(c0, r0, c1, r1);
-      const std::int64_t targets = fromObject ? (c1 - c0 + 1) * (r1 - r0 + 1) - objects : objects;
-      if (targets > 0) list.push_back(std::int32_t(c));
+  // The sides as bytes over the picture, its ring of sources and a margin
+  // the kernel can reach: 1 object, 0 transparent or ring, 2 no source.
+  const std::int64_t reach = std::max({s - klo, khi - s, s - jlo, jhi - s});
+  const std::int64_t pad = reach + 2;
+  const std::int64_t pw = w + 2 * pad, ph = h + 2 * pad;
+  std::vector<std::uint8_t> side(std::size_t(pw * ph), 2);
+  for (std::int64_t r = -1; r <= h; ++r)
+    for (std::int64_t c = -1; c <= w; ++c)
+      side[std::size_t((r + pad) * pw + c + pad)] = isObject(c, r) ? 1 : 0;
+  struct cCandidate {
+    std::int64_t offset;  // source minus target in the side bytes
+    std::uint32_t entry;
+    std::int32_t dx, dy;
+  };
+  // Stamping every source in order leaves at each target the entry of least
+  // distance, ties going to the earliest source row and column: so each target
+  // tries its candidates in that order and takes the first source of the other side.
+  std::vector<cCandidate> order;
+  std::int64_t dxMin = 0, dxMax = 0, dyMin = 0, dyMax = 0;
+  for (std::int64_t j = jlo; j <= jhi; ++j)
+    for (std::int64_t k = klo; k <= khi; ++k) {
+      const std::uint32_t entry = kernel[std::size_t((j - jlo) * kw + (k - klo))];
+      if ((entry >> 24) >= (kFillNormal >> 24)) continue;  // never closer than the fill
+      order.push_back({(s - j) * pw + (s - k), entry, std::int32_t(s - k), std::int32_t(s - j)});
+      dxMin = std::min<std::int64_t>(dxMin, s - k), dxMax = std::max<std::int64_t>(dxMax, s - k);
+      dyMin = std::min<std::int64_t>(dyMin, s - j), dyMax = std::max<std::int64_t>(dyMax, s - j);
     }
+  std::stable_sort(order.begin(), order.end(), [](const cCandidate& a, const cCandidate& b) {
+    if ((a.entry >> 24) != (b.entry >> 24)) return (a.entry >> 24) < (b.entry >> 24);
+    if (a.dy != b.dy) return a.dy < b.dy;
+    return a.dx < b.dx;
   });
-
-  // Each target row gathers its stamps in the order of the serial rule (source
-  // row, source column, kernel column), so any split over threads gives the
-  // same result.
   Parallel::For(0, h, [&](std::int64_t ty) {
-    const std::int64_t rFirst = std::max<std::int64_t>(-1, ty + s - jhi);
-    const std::int64_t rLast = std::min<std::int64_t>(h, ty + s - jlo);
     std::uint8_t* row = normals.Row(std::int32_t(ty));
-    const std::uint8_t* objectRow = object.Row(std::int32_t(ty));
-    for (std::int64_t r = rFirst; r <= rLast; ++r) {
-      const std::uint32_t* krow = kernel.data() + std::size_t((ty - r + s - jlo) * kw);
-      for (const std::int32_t c : sources[std::size_t(r + 1)]) {
-        const bool fromObject = isObject(c, r);
-        const std::int64_t t0 = std::max<std::int64_t>(0, c + klo - s), t1 = std::min<std::int64_t>(w - 1, c + khi - s);
-        for (std::int64_t tx = t0; tx <= t1; ++tx) {
-          if ((objectRow[tx * 4 + 3] != 0) == fromObject) continue;
-          std::uint32_t entry = krow[tx - c + s - klo];
-          if ((entry >> 24) >= row[tx * 4 + 3]) continue;
-          if (fromObject && negate) entry = NegateSlope(entry);
-          Store(row + tx * 4, entry);
-        }
+    const std::uint8_t* sideRow = side.data() + std::size_t((ty + pad) * pw + pad);
+    const std::int64_t r0 = std::max<std::int64_t>(-1, ty + dyMin), r1 = std::min<std::int64_t>(h, ty + dyMax);
+    const std::int64_t pr0 = std::max<std::int64_t>(0, r0), pr1 = std::min<std::int64_t>(h - 1, r1);
+    for (std::int64_t tx = 0; tx < w; ++tx) {
+      const std::uint8_t targetSide = sideRow[tx];
+      if (targetSide ? !inside : !outside) continue;
+      // Nothing to find when the window holds no source of the other side.
+      const std::int64_t c0 = std::max<std::int64_t>(-1, tx + dxMin), c1 = std::min<std::int64_t>(w, tx + dxMax);
+      const std::int64_t pc0 = std::max<std::int64_t>(0, c0), pc1 = std::min<std::int64_t>(w - 1, c1);
+      const std::int64_t objects = pr0 <= pr1 && pc0 <= pc1 ? objectsIn(pc0, pr0, pc1, pr1) : 0;
+      const std::int64_t others = targetSide ? (c1 - c0 + 1) * (r1 - r0 + 1) - objects : objects;
+      if (others <= 0) continue;
+      const std::uint8_t wanted = targetSide ^ 1;
+      const std::uint8_t* here = sideRow + tx;
+      for (const cCandidate& candidate : order) {
+        if (here[candidate.offset] != wanted) continue;
+        Store(row + tx * 4, !targetSide && negate ? NegateSlope(candidate.entry) : candidate.entry);
+        break;
       }
     }
   });
