@@ -29,8 +29,6 @@ enum ItemType : std::int32_t {
   kBorder = 13,
 };
 
-class cStyle;
-
 class cStyle {
  public:
   class cItem;
