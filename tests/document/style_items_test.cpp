@@ -421,7 +421,9 @@ TEST(StyleBevel, OuterStylesColourTheBand) {
       EXPECT_EQ(band & 0xFFFFFF, 0u);
     else
       EXPECT_EQ(band & 0xFFFFFF, 0xFFFFFFu);
-    if (style == 1) EXPECT_EQ(out.GetPixel(8, 8), 0xFF808080u);  // the object keeps the fill normal
+    if (style == 1) {
+      EXPECT_EQ(out.GetPixel(8, 8), 0xFF808080u);  // the object keeps the fill normal
+    }
   }
 }
 
