@@ -367,6 +367,88 @@ TEST(StyleBevel, PassesMatchTheSerialRuleAtAnyThreadCount) {
   Parallel::SetThreadCount(0);
 }
 
+namespace {
+
+// Pass 3 as written, for one pixel.
+std::uint32_t ReferenceShade(const cStyle::cBevelAndEmboss& b, std::uint32_t pixel, std::uint32_t normal) {
+  const float la = float(double(b.lightAngle) * 3.14159265358979323846 / 180.0);
+  const float al = float(double(b.lightAltitude) * 3.14159265358979323846 / 180.0);
+  int X = int(std::cos(la) * 100.0f), Y = int(std::sin(la) * 100.0f), Z = int(std::cos(al) * 100.0f);
+  const int o = int(std::sqrt(float(X * X + Y * Y + Z * Z)));
+  X = X * 127 / o, Y = Y * 127 / o, Z = Z * 127 / o;
+  const int nz = std::int8_t(normal), ny = std::int8_t(normal >> 8), nx = std::int8_t(normal >> 16);
+  const int dot = X * nx + Y * ny + Z * nz;
+  const int m = 255 * dot / 16129;
+  int t = m * b.depth / 100;
+  if (b.direction == 1) t = -t;
+  const int u = std::min(t, 255), v = std::max(t, -255);
+  int c[3] = {int(pixel & 255), int((pixel >> 8) & 255), int((pixel >> 16) & 255)};
+  int a = int(pixel >> 24);
+  if (t == 0) return pixel;
+  const std::uint32_t color = t > 0 ? b.highlightColor : b.shadowColor;
+  const int A = int(color >> 24);
+  const int cc[3] = {int(color & 255), int((color >> 8) & 255), int((color >> 16) & 255)};
+  const int amount = t > 0 ? u : -v;
+  if (a != 0) {
+    const int e = b.style == 2 ? amount * A / 255 : (amount * a / 255) * A / 255;
+    if (e == 0) return pixel;
+    if (a == 255) {
+      for (int i = 0; i < 3; ++i) c[i] = c[i] + (cc[i] - c[i]) * e / 255;
+    } else {
+      const int a2 = (255 - e) * a / 255 + e;
+      const int f = e * 255 / a2;
+      for (int i = 0; i < 3; ++i) c[i] = c[i] + (cc[i] - c[i]) * f / 255;
+      a = a2;
+    }
+    return std::uint32_t(a) << 24 | std::uint32_t(c[2]) << 16 | std::uint32_t(c[1]) << 8 | std::uint32_t(c[0]);
+  }
+  if (std::int8_t(normal >> 24) < 0) return pixel;
+  const int w = amount * A / 255;
+  if (w == 0) return pixel;
+  return std::uint32_t(w) << 24 | (color & 0xFFFFFFu);
+}
+
+}  // namespace
+
+TEST(StyleBevel, ShadingFollowsTheLight) {
+  std::uint32_t seed = 7;
+  auto next = [&] { return seed = seed * 214013u + 2531011u, (seed >> 8) ^ (seed << 13); };
+  cPicture object, normals;
+  ASSERT_TRUE(object.Create32(40, 30));
+  ASSERT_TRUE(normals.Create32(40, 30));
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) {
+      std::uint32_t p = next();
+      const int pick = int(next() % 4);
+      p = (p & 0xFFFFFFu) | (pick == 0 ? 0u : pick == 1 ? 0xFF000000u : (p & 0xFF000000u));
+      object.SetPixel({x, y}, p);
+      normals.SetPixel({x, y}, next());
+    }
+  const struct {
+    int style, depth, angle, altitude;
+    std::uint8_t direction;
+    std::uint32_t highlight, shadow;
+  } cases[] = {{0, 50, 225, 45, 0, 0xFFFFFFFFu, 0xFF000000u}, {2, 100, 30, 10, 0, 0x80FF8000u, 0xC0002040u},
+               {1, 75, 300, 80, 1, 0xFF10E0A0u, 0x40FFFFFFu}, {3, 100, 90, 0, 1, 0x00FFFFFFu, 0xFF123456u}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    cStyle::cBevelAndEmboss bevel;
+    bevel.style = c.style;
+    bevel.depth = c.depth;
+    bevel.lightAngle = c.angle;
+    bevel.lightAltitude = c.altitude;
+    bevel.direction = c.direction;
+    bevel.highlightColor = c.highlight;
+    bevel.shadowColor = c.shadow;
+    cPicture shaded(object);
+    bevel.Shade(shaded, normals);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x)
+        ASSERT_EQ(shaded.GetPixel(x, y), ReferenceShade(bevel, object.GetPixel(x, y), normals.GetPixel(x, y)))
+            << x << "," << y;
+  }
+}
+
 TEST(StyleBevel, InnerBevelBands) {
   cPicture object;
   Solid(object, 30, 30, 0xFF808080u);
