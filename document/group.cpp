@@ -40,7 +40,7 @@ void cMvGroup::BakeTransform(std::uint32_t color) {
 }
 
 bool cMvGroup::Crop(const cRect& canvasRect) {
-  for (auto& child : children) child->Crop(canvasRect);
+  for (auto& child : children) CropLayer(*child, canvasRect);
   UpdateBounds();
   return true;
 }

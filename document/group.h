@@ -26,7 +26,7 @@ class cMvGroup : public cMvObject {
   cRect GetBounds(bool withStyles) override { return GetTransformedBounds(bounds); }
   // Draws every visible child in order.
   void Draw(Painter::cCanvas& canvas, const cMatrix3& view) override;
-  // Crops every child, then refreshes the bounds.
+  // Crops every child as the scene crops its layers (CropLayer), then refreshes the bounds.
   bool Crop(const cRect& canvasRect) override;
   void Resize(cPoint newSize, cPoint oldSize, int quality) override;
   // Flips every child; the group's own position and bounds are left stale.
@@ -47,6 +47,11 @@ class cMvGroup : public cMvObject {
 
   cRect bounds;
 };
+
+// One layer of a crop to the canvas rectangle: outside it the layer only moves by
+// minus the rectangle's corner (a group as a whole, once); images and
+// backgrounds are baked and cut; other layers move.
+void CropLayer(cMvObject& layer, const cRect& canvasRect);
 
 // Operations over a list of objects that the list does not own.
 struct cMvObjects {

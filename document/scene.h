@@ -40,7 +40,8 @@ class cMvScene : public cMvSceneTree {
   // An empty scene: no layers, canvas 0 x 0, no composite, a quick mask
   // without pixels.
   cMvScene();
-  cMvScene(const cMvScene&) = delete;
+  // Empty members, then Assign; throws std::bad_alloc when a layer cannot be copied.
+  cMvScene(const cMvScene& other);
   cMvScene& operator=(const cMvScene&) = delete;
   virtual ~cMvScene();
 
@@ -66,6 +67,39 @@ class cMvScene : public cMvSceneTree {
   // The same render drawing every visible object whole, clipped only by the
   // canvas: the reference that the skipping is checked against.
   void RenderUnculled(const cRect* rect = nullptr, cObjectDrawMethod* hook = nullptr);
+
+  // --- scene-wide operations (scene_operations.cpp); each ends with a full render ---
+  // Cuts the canvas to the rectangle: images and the background are cut, every
+  // other layer moves by minus its corner. False for an empty rectangle.
+  bool Crop(const cRect& rect);
+  // A quarter turn of the whole scene. False when the new composite cannot be made.
+  bool Rotate90(bool clockwise);
+  // Turns every object a quarter about the canvas (W, H) and resets the Exif orientation.
+  void RotateObjects90(bool clockwise, std::int32_t w, std::int32_t h);
+  // Turns the background by the angle onto a grown canvas filled with the colour,
+  // optionally cropped to the largest upright rectangle inside it. Other layers stay.
+  bool RotateByAngle(float degrees, bool clockwise, std::uint32_t fillColor, bool crop);
+  // Resamples every layer and scales the guides to the new size. False for a
+  // side of 0 (or below).
+  bool ResizeImage(cPoint size, int quality);
+  // Canvas size, composite and the Exif image size. False for a side of 0 or below.
+  bool SetSizeAndExif(cPoint size);
+  // A new canvas size with the old content placed by the anchor (0 top-left ..
+  // 8 bottom-right); the background's new area takes the colour, opaque.
+  // False for a side of 0 or below.
+  bool ResizeCanvas(cPoint size, std::uint32_t color, std::int32_t anchor);
+  // Mirrors every object and the guides.
+  void Flip(bool horizontal, bool vertical);
+  // A new image of the members drawn together, inserted above the topmost one;
+  // the members stay. Null for an empty list.
+  cMvObject* MergeIntoImage(const std::vector<cMvObject*>& objects);
+  // Draws every layer from the bottom up to last (all without one), hidden ones
+  // too, into the background and deletes them. Nothing happens when there are
+  // no pixels to draw into (a background without pixels, an empty canvas).
+  void MergeObjects(cMvObject* last = nullptr);
+  // Copies grid, guides, style, name, size, resolution, layers, composites,
+  // quick mask and Exif record. False when something could not be copied.
+  bool Assign(const cMvScene& other);
 
   cMvGrid grid;
   cMvGuides guides;

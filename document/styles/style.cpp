@@ -4,16 +4,6 @@
 
 namespace Style {
 
-const cItemKind kItemKinds[13] = {
-    {kOutline, "cOutline"},           {kDropShadow, "cDropShadow"},
-    {kInnerShadow, "cInnerShadow"},   {kOuterGlow, "cOuterGlow"},
-    {kInnerGlow, "cInnerGlow"},       {kBevelAndEmboss, "cBevelAndEmboss"},
-    {kGlassShadow, "cGlassShadow"},   {kFrame, "cFrame"},
-    {kColorFill, "cColorFill"},       {kGradationFill, "cGradationFillStyle"},
-    {kTexture, "cTexture"},           {kRound, "cRound"},
-    {kBorder, "cBorder"},
-};
-
 cStyle::cStyle(const cStyle& other) {
   if (!Assign(other)) throw std::bad_alloc();
 }

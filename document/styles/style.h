@@ -29,15 +29,27 @@ enum ItemType : std::int32_t {
   kBorder = 13,
 };
 
-struct cItemKind {
-  ItemType type;
-  const char* className;
-};
-// The thirteen kinds in type order.
-extern const cItemKind kItemKinds[13];
-
 class cStyle {
  public:
+  class cItem;
+  // The thirteen item kinds (item headers: shadow_items.h, bevel_item.h,
+  // fill_items.h, frame_item.h).
+  class cShadow;
+  class cDropShadow;
+  class cInnerShadow;
+  class cGlow;
+  class cOuterGlow;
+  class cInnerGlow;
+  class cGlassShadow;
+  class cBevelAndEmboss;
+  class cColorFill;
+  class cGradationFillStyle;
+  class cTexture;
+  class cOutline;
+  class cRound;
+  class cBorder;
+  class cFrame;
+
   class cItem {
    public:
     cItem() = default;
@@ -93,6 +105,17 @@ class cStyle {
   std::vector<std::unique_ptr<cItem>> items;
   Container::cWideString name;
 };
+
+struct cItemKind {
+  ItemType type;
+  const char* className;
+  // A new item of the kind with its construction values.
+  std::unique_ptr<cStyle::cItem> (*make)();
+};
+// The thirteen kinds in type order.
+extern const cItemKind kItemKinds[13];
+// A new item of the stored type number; null for a number that names no kind.
+std::unique_ptr<cStyle::cItem> MakeItem(std::int32_t type);
 
 // Puts colour c (0xAARRGGBB) behind the pixel (bytes B, G, R, A) with coverage k:
 // destination-over of one colour, integer arithmetic.
