@@ -213,8 +213,8 @@ void cSkin::DrawToolWindowFrame(GDI::cDC&, const cRect&, bool) {}
 void cSkin::DrawTreeBackground(GDI::cDC&, const cRect&, std::uint32_t) {}
 void cSkin::DrawTreeItemBackground(GDI::cDC&, const cRect&) {}
 void cSkin::DrawTreeDropMark(GDI::cDC&, bool, bool, const cRect&, const cRect&) {}
-void cSkin::DrawTreeItem(GDI::cDC&, const cRect&, std::uint32_t) {}
-void cSkin::DrawTreeFocus(GDI::cDC&, const cRect&, std::uint32_t, bool) {}
+void cSkin::DrawTreeItem(GDI::cDC&, const cRect&, const cRect&, std::uint32_t, std::uint32_t, std::int32_t) {}
+void cSkin::DrawTreeFocus(GDI::cDC&, const cRect&, std::uint32_t, std::uint32_t, bool) {}
 void cSkin::DrawListBackground(GDI::cDC&, const cRect&, std::uint32_t) {}
 void cSkin::DrawListRubberBand(GDI::cDC&, const cRect&) {}
 void cSkin::DrawListInsertMark(GDI::cDC&, const cRect&, bool, std::int32_t, bool) {}
