@@ -1,0 +1,481 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "raster/picture.h"
+#include "test_skin_win.h"
+#include "toolkit/controls/tree_window.h"
+
+using Window::cTreeItem;
+using Window::cTreeWindow;
+using Window::cWindow;
+
+namespace {
+
+// Tree parts in plain colours: rows, the selection up to the text's right edge, hot
+// rows, check boxes and drop marks.
+class cTreeSkin : public TestSkin::cTestSkin {
+ public:
+  static constexpr Painter::Color kBack = 0x00101010;
+  static constexpr Painter::Color kRow = 0x00202020;
+  static constexpr Painter::Color kSelected = 0x000000C0;
+  static constexpr Painter::Color kHot = 0x0000C000;
+  static constexpr Painter::Color kDrop = 0x00C00000;
+  static constexpr Painter::Color kCheck = 0x00C0C000;
+
+  void DrawTreeBackground(GDI::cDC& dc, const cRect& rect, std::uint32_t) override { dc.FillSolidRect(rect, kBack); }
+  void DrawTreeItem(GDI::cDC& dc, const cRect& row, const cRect& text, std::uint32_t, std::uint32_t state,
+                    std::int32_t) override {
+    dc.FillSolidRect(row, kRow);
+    if (state & (Skin::kTreeRowSelected | Skin::kTreeRowHot)) {
+      dc.FillSolidRect(cRect(row.left, row.top, text.right, row.bottom),
+                       (state & Skin::kTreeRowSelected) ? kSelected : kHot);
+    }
+  }
+  void DrawTreeDropMark(GDI::cDC& dc, bool into, bool target, const cRect& row, const cRect& line) override {
+    if (into && target) {
+      dc.FrameRect(row, kDrop);
+    } else {
+      dc.FillSolidRect(line, kDrop);
+    }
+  }
+  void DrawCheckBoxItemDC(GDI::cDC& dc, const cRect& rect, std::int32_t, bool checked, bool, bool) override {
+    if (checked) dc.FillSolidRect(rect, kCheck);
+  }
+};
+
+struct cRecord {
+  std::uint32_t code;
+  cTreeItem* item;
+  std::vector<cTreeItem*> dropped;
+  cTreeItem* target;
+  std::uint8_t position;
+};
+
+// The tree's parent: records every notification; answers image requests as told.
+class cRecordingParent : public cWindow {
+ public:
+  bool OnNotify(tagNMHDR* header, Window::LResult* result) override {
+    if (!header || header->hwndFrom != treeWindow) return false;
+    cRecord record{header->code, nullptr, {}, nullptr, 0};
+    if (header->code == cTreeWindow::kNotifyDrop) {
+      auto* drop = reinterpret_cast<cTreeWindow::cDropNotify*>(header);
+      record.dropped = drop->items;
+      record.target = drop->target;
+      record.position = drop->position;
+    } else {
+      auto* notify = reinterpret_cast<cTreeWindow::cNotify*>(header);
+      record.item = notify->item;
+      if (header->code == cTreeWindow::kNotifyImage && answer != kNoAnswer) {
+        if (answer >= -1) notify->item->imageIndex = std::int16_t(answer);
+        notify->request &= ~cTreeWindow::kRequestImage;
+      }
+    }
+    records.push_back(record);
+    if (result) *result = 0;
+    return true;
+  }
+  std::vector<cRecord> Codes(std::uint32_t code) const {
+    std::vector<cRecord> out;
+    for (const cRecord& r : records) {
+      if (r.code == code) out.push_back(r);
+    }
+    return out;
+  }
+  static constexpr int kNoAnswer = -100;
+  static constexpr int kClearOnly = -50;
+  HWND treeWindow = nullptr;
+  std::vector<cRecord> records;
+  int answer = kNoAnswer;
+};
+
+class TreeWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cWindow::RegisterClass();
+    cTreeWindow::RegisterClass();
+    skin.SetColors(nullptr);
+    ASSERT_TRUE(parent.Create(0, u"", WS_POPUP | WS_VISIBLE, cRect(40, 40, 440, 340), nullptr, 0, nullptr));
+  }
+  void Make(std::uint32_t style) {
+    ASSERT_TRUE(tree.Create(0, u"", WS_CHILD | WS_VISIBLE | style, cRect(0, 0, 300, 200), parent.GetHandle(), 7,
+                            nullptr));
+    parent.treeWindow = tree.GetHandle();
+  }
+  void TearDown() override {
+    if (GetCapture()) ReleaseCapture();
+    tree.Destroy();
+    parent.Destroy();
+    TestSkin::PumpMessages();
+  }
+  HWND Tree() const { return tree.GetHandle(); }
+  void Down(int x, int y, WPARAM keys = 0) { SendMessageW(Tree(), WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(x, y)); }
+  void Move(int x, int y, WPARAM keys = MK_LBUTTON) { SendMessageW(Tree(), WM_MOUSEMOVE, keys, MAKELPARAM(x, y)); }
+  void Up(int x, int y, WPARAM keys = 0) { SendMessageW(Tree(), WM_LBUTTONUP, keys, MAKELPARAM(x, y)); }
+  void Key(WPARAM key) { SendMessageW(Tree(), WM_KEYDOWN, key, 0); }
+  void Paint() {
+    RedrawWindow(Tree(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    TestSkin::PumpMessages();
+  }
+  // The middle of an item's row in client coordinates (nothing scrolled).
+  cPoint Middle(const cTreeItem* item, int x = 150) {
+    const cRect row = tree.GetItemRect(item);
+    return cPoint{x, (row.top + row.bottom) / 2};
+  }
+  cTreeItem* Add(const char16_t* text, cTreeItem* under = nullptr) {
+    cTreeItem* item = tree.AddItem(text, -1, under);
+    tree.RecalcContentSize();
+    return item;
+  }
+  std::string Selection(const std::vector<cTreeItem*>& items) {
+    std::string bits;
+    for (cTreeItem* item : items) bits += item->IsSelected() ? '1' : '0';
+    return bits;
+  }
+
+  cTreeSkin skin;
+  TestSkin::cSkinScope scope{&skin};
+  cRecordingParent parent;
+  cTreeWindow tree;
+};
+
+TEST_F(TreeWindowTest, RowsFollowTheWalkAndReadBackThroughTheSkin) {
+  Make(0);
+  cTreeItem* a = Add(u"A");
+  cTreeItem* a1 = Add(u"a1", a);
+  cTreeItem* b = Add(u"B");
+  const std::int32_t parentHeight = tree.GetMetrics().parentHeight;
+  const std::int32_t leafHeight = tree.GetMetrics().leafHeight;
+  ASSERT_GT(parentHeight, 0);
+  EXPECT_EQ(leafHeight, 20);
+  // a is a parent (AddItem set its bit), collapsed: a1 is not shown.
+  EXPECT_EQ(tree.GetItemRect(a), cRect(0, 0, 300, parentHeight));
+  EXPECT_TRUE(RectIsEmpty(tree.GetItemRect(a1)));
+  EXPECT_EQ(tree.GetItemRect(b).top, parentHeight);
+
+  tree.ExpandItem(a, true);
+  EXPECT_EQ(tree.GetItemRect(a1).top, parentHeight);
+  EXPECT_EQ(tree.GetItemRect(b).top, parentHeight + leafHeight);
+  EXPECT_TRUE(parent.records.empty());  // ExpandItem tells nobody
+
+  tree.SetSelectedItem(a1);
+  Paint();
+  const TestSkin::cClientPixels pixels(Tree());
+  const cTreeWindow::cItemLayout layout = tree.GetItemLayout(a1);
+  EXPECT_EQ(layout.text.left, 16 + 4);  // one level of indent, no button, no image
+  EXPECT_EQ(pixels.At(2, Middle(a1).y), cTreeSkin::kSelected & 0xFFFFFF);
+  EXPECT_EQ(pixels.At(layout.text.right + 2, Middle(a1).y), cTreeSkin::kRow);
+  EXPECT_EQ(pixels.At(2, Middle(b).y), cTreeSkin::kRow);
+  EXPECT_EQ(pixels.At(2, 190), cTreeSkin::kBack);
+}
+
+TEST_F(TreeWindowTest, ShiftClicksSelectRangesEitherWay) {
+  Make(0);
+  std::vector<cTreeItem*> r;
+  for (int i = 0; i < 5; ++i) r.push_back(Add(u"row"));
+  cPoint p = Middle(r[1]);
+  Down(p.x, p.y);
+  Up(p.x, p.y);
+  EXPECT_EQ(tree.GetFocusItem(), r[1]);
+  p = Middle(r[3]);
+  Down(p.x, p.y, MK_SHIFT);
+  Up(p.x, p.y, MK_SHIFT);
+  EXPECT_EQ(Selection(r), "01110");
+
+  // Upward from the focus item (now r[3]): its own bit stays as it is.
+  tree.ClearSelection();
+  tree.SetFocusItem(r[3]);
+  parent.records.clear();
+  p = Middle(r[0]);
+  Down(p.x, p.y, MK_SHIFT);
+  Up(p.x, p.y, MK_SHIFT);
+  EXPECT_EQ(Selection(r), "11100");
+  EXPECT_EQ(parent.Codes(cTreeWindow::kNotifySelection).size(), 3u);
+  ASSERT_EQ(parent.Codes(cTreeWindow::kNotifyClick).size(), 1u);
+  EXPECT_EQ(parent.Codes(cTreeWindow::kNotifyClick)[0].item, r[0]);
+}
+
+TEST_F(TreeWindowTest, APendingClickResolvesOnlyOnTheSameRow) {
+  Make(0);
+  std::vector<cTreeItem*> r;
+  for (int i = 0; i < 3; ++i) r.push_back(Add(u"row"));
+  r[0]->state |= Window::kItemSelected;
+  r[1]->state |= Window::kItemSelected;
+  // Pressing a selected item changes nothing yet.
+  cPoint p = Middle(r[1]);
+  Down(p.x, p.y);
+  EXPECT_TRUE(tree.IsPending());
+  EXPECT_EQ(Selection(r), "110");
+  // Released on another row: the selection stays.
+  cPoint q = Middle(r[2]);
+  Up(q.x, q.y);
+  EXPECT_EQ(Selection(r), "110");
+  EXPECT_TRUE(parent.Codes(cTreeWindow::kNotifyClick).size() == 1u);  // from the press
+  // Released on its own row: only it stays selected, and a click is told.
+  parent.records.clear();
+  Down(p.x, p.y);
+  Up(p.x, p.y + 1);
+  EXPECT_EQ(Selection(r), "010");
+  EXPECT_EQ(parent.Codes(cTreeWindow::kNotifyClick).size(), 2u);
+  // With Ctrl the release deselects it, without notification 3.
+  parent.records.clear();
+  Down(p.x, p.y);
+  Up(p.x, p.y, MK_CONTROL);
+  EXPECT_EQ(Selection(r), "000");
+  EXPECT_TRUE(parent.Codes(cTreeWindow::kNotifySelection).empty());
+}
+
+TEST_F(TreeWindowTest, KeysWithoutAFocusItem) {
+  Make(0);
+  cTreeItem* a = Add(u"a");
+  cTreeItem* b = Add(u"b");
+  Key(VK_LEFT);
+  EXPECT_EQ(tree.GetFocusItem(), nullptr);
+  EXPECT_TRUE(parent.records.empty());
+  Key(VK_UP);
+  EXPECT_EQ(tree.GetFocusItem(), b);
+  EXPECT_TRUE(b->IsSelected());
+  tree.SetFocusItem(nullptr);
+  Key(VK_DOWN);
+  EXPECT_EQ(tree.GetFocusItem(), a);
+  EXPECT_TRUE(a->IsSelected());
+  EXPECT_FALSE(b->IsSelected());
+  // Left on a top-level leaf does nothing.
+  parent.records.clear();
+  Key(VK_LEFT);
+  EXPECT_EQ(tree.GetFocusItem(), a);
+  EXPECT_TRUE(parent.records.empty());
+  // Right on a parent expands it, Left goes from a child back to it.
+  cTreeItem* child = Add(u"child", b);
+  tree.SetSelectedItem(b);
+  Key(VK_RIGHT);
+  EXPECT_TRUE(b->IsExpanded());
+  EXPECT_EQ(parent.Codes(cTreeWindow::kNotifyExpand).size(), 1u);
+  Key(VK_DOWN);
+  EXPECT_EQ(tree.GetFocusItem(), child);
+  Key(VK_LEFT);
+  EXPECT_EQ(tree.GetFocusItem(), b);
+  EXPECT_TRUE(b->IsSelected());
+  EXPECT_FALSE(child->IsSelected());
+}
+
+TEST_F(TreeWindowTest, DragStartsPastFourPixelsShowsTheImageAndDrops) {
+  Make(Window::kTreeDragItems);
+  cTreeItem* folder = Add(u"folder");
+  folder->state |= Window::kItemHasChildren;
+  cTreeItem* leaf = Add(u"leaf");
+  cTreeItem* other = Add(u"other");
+  const cPoint p = Middle(leaf, 100);
+  Down(p.x, p.y);
+  EXPECT_EQ(tree.GetDragKind(), 1);
+  Move(p.x + 4, p.y);
+  EXPECT_EQ(tree.GetDragKind(), 1);
+  EXPECT_EQ(tree.GetDragImageWindow().GetHandle(), nullptr);
+  Move(p.x + 5, p.y);
+  EXPECT_EQ(tree.GetDragKind(), 2);
+  HWND image = tree.GetDragImageWindow().GetHandle();
+  ASSERT_NE(image, nullptr);
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  ASSERT_TRUE(GetLayeredWindowAttributes(image, nullptr, &alpha, &flags));
+  EXPECT_EQ(alpha, 153);
+  EXPECT_TRUE(flags & LWA_ALPHA);
+  EXPECT_TRUE(GetWindowLongW(image, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_TRUE(GetWindowLongW(image, GWL_EXSTYLE) & WS_EX_TRANSPARENT);
+  EXPECT_TRUE(IsWindowVisible(image));
+  // Still the keyboard's: the image never takes the focus.
+  EXPECT_EQ(GetFocus(), Tree());
+
+  // Over the middle of the folder: into it, and painted as a frame.
+  const cPoint f = Middle(folder, 100);
+  Move(f.x, f.y);
+  EXPECT_EQ(tree.GetDropTarget().item, folder);
+  EXPECT_EQ(tree.GetDropTarget().position, 1);
+  Paint();
+  const cRect row = tree.GetItemRect(folder);
+  EXPECT_EQ(TestSkin::cClientPixels(Tree()).At(row.left, f.y), cTreeSkin::kDrop);
+  // Over the other leaf: before it.
+  const cPoint o = Middle(other, 100);
+  Move(o.x, o.y);
+  EXPECT_EQ(tree.GetDropTarget().item, other);
+  EXPECT_EQ(tree.GetDropTarget().position, 0);
+  Move(f.x, f.y);
+
+  Up(f.x, f.y);
+  EXPECT_FALSE(IsWindow(image));
+  EXPECT_EQ(tree.GetDragKind(), 0);
+  EXPECT_EQ(GetCapture(), nullptr);
+  const std::vector<cRecord> drops = parent.Codes(cTreeWindow::kNotifyDrop);
+  ASSERT_EQ(drops.size(), 1u);
+  EXPECT_EQ(drops[0].dropped, std::vector<cTreeItem*>{leaf});
+  EXPECT_EQ(drops[0].target, folder);
+  EXPECT_EQ(drops[0].position, 1);
+}
+
+TEST_F(TreeWindowTest, EscapeOrLostCaptureEndsADragWithoutADrop) {
+  Make(Window::kTreeDragItems);
+  Add(u"one");
+  cTreeItem* leaf = Add(u"leaf");
+  const cPoint p = Middle(leaf, 100);
+  for (int way = 0; way < 2; ++way) {
+    SCOPED_TRACE(way);
+    Down(p.x, p.y);
+    Move(p.x, p.y + 10);
+    HWND image = tree.GetDragImageWindow().GetHandle();
+    ASSERT_NE(image, nullptr);
+    if (way == 0) {
+      Key(VK_ESCAPE);
+    } else {
+      SetCapture(parent.GetHandle());  // another window takes the mouse
+      ReleaseCapture();
+    }
+    EXPECT_FALSE(IsWindow(image));
+    EXPECT_EQ(tree.GetDragKind(), 0);
+    Up(p.x, p.y + 10);
+  }
+  EXPECT_TRUE(parent.Codes(cTreeWindow::kNotifyDrop).empty());
+}
+
+TEST_F(TreeWindowTest, ADropWithoutASelectedTopLevelItemSendsNothing) {
+  Make(Window::kTreeDragItems);
+  cTreeItem* folder = Add(u"folder");
+  cTreeItem* child = Add(u"child", folder);
+  tree.ExpandItem(folder, true);
+  const cPoint p = Middle(child, 100);
+  Down(p.x, p.y);
+  EXPECT_TRUE(child->IsSelected());
+  Move(p.x, p.y + 20);
+  EXPECT_EQ(tree.GetDragKind(), 2);
+  EXPECT_EQ(tree.GetDragImageWindow().GetHandle(), nullptr);
+  Up(p.x, p.y + 20);
+  EXPECT_TRUE(parent.Codes(cTreeWindow::kNotifyDrop).empty());
+}
+
+TEST_F(TreeWindowTest, DragOutHandsTheDragToTheOwner) {
+  Make(Window::kTreeDragItems | Window::kTreeDragOut);
+  cTreeItem* leaf = Add(u"leaf");
+  const cPoint p = Middle(leaf, 100);
+  Down(p.x, p.y);
+  Move(p.x + 3, p.y + 4);
+  EXPECT_EQ(tree.GetDragKind(), 0);
+  EXPECT_EQ(GetCapture(), nullptr);
+  const std::vector<cRecord> begins = parent.Codes(cTreeWindow::kNotifyBeginDrag);
+  ASSERT_EQ(begins.size(), 1u);
+  EXPECT_EQ(begins[0].item, leaf);
+  EXPECT_EQ(tree.GetDragImageWindow().GetHandle(), nullptr);
+}
+
+TEST_F(TreeWindowTest, DeletingTheFocusItemsParentDuringAPendingClick) {
+  Make(Window::kTreeDragItems);
+  cTreeItem* folder = Add(u"folder");
+  cTreeItem* child = Add(u"child", folder);
+  tree.ExpandItem(folder, true);
+  const cPoint p = Middle(child, 100);
+  Down(p.x, p.y);
+  Up(p.x, p.y);
+  ASSERT_EQ(tree.GetFocusItem(), child);
+  Down(p.x, p.y);  // on a selected item: pending
+  ASSERT_TRUE(tree.IsPending());
+  tree.DeleteChildren(tree.GetRoot());  // the folder and the child go
+  EXPECT_EQ(tree.GetFocusItem(), nullptr);
+  EXPECT_FALSE(tree.IsPending());
+  parent.records.clear();
+  cTreeItem* replacement = Add(u"new");  // a new row where the child was
+  (void)replacement;
+  Move(p.x, p.y + 1);
+  Up(p.x, p.y);
+  Paint();
+  for (const cRecord& r : parent.records) {
+    EXPECT_NE(r.item, child);
+    EXPECT_NE(r.item, folder);
+  }
+  EXPECT_TRUE(parent.Codes(cTreeWindow::kNotifyClick).empty());
+}
+
+TEST_F(TreeWindowTest, ImageIndexMinusTwoIsAskedUntilAnswered) {
+  Make(0);
+  Painter::cPicture picture;
+  ASSERT_TRUE(picture.Create32(8, 8));
+  picture.Fill(0xFF00FF00u);
+  std::vector<Painter::cPicture*> pictures{&picture};
+  tree.SetPictureList(&pictures);
+  cTreeItem* item = Add(u"item");
+  item->imageIndex = Window::kImageAskOwner;
+  Paint();
+  Paint();
+  EXPECT_EQ(parent.Codes(cTreeWindow::kNotifyImage).size(), 2u);
+  EXPECT_EQ(item->imageIndex, Window::kImageAskOwner);
+
+  parent.answer = cRecordingParent::kClearOnly;  // answers without an image
+  Paint();
+  EXPECT_EQ(item->imageIndex, -1);
+  Paint();
+  EXPECT_EQ(parent.Codes(cTreeWindow::kNotifyImage).size(), 3u);
+
+  tree.ResetLeafImages();
+  EXPECT_EQ(item->imageIndex, Window::kImageAskOwner);
+  parent.answer = 0;
+  Paint();
+  EXPECT_EQ(item->imageIndex, 0);
+  Paint();
+  EXPECT_EQ(parent.Codes(cTreeWindow::kNotifyImage).size(), 4u);
+}
+
+TEST_F(TreeWindowTest, ChecksExpandButtonsAndDoubleClicks) {
+  Make(Window::kTreeCheckBoxes | Window::kTreeExpandButtons);
+  cTreeItem* folder = Add(u"folder");
+  cTreeItem* child = Add(u"child", folder);
+  const cTreeWindow::cItemLayout layout = tree.GetItemLayout(folder);
+  cPoint button{(layout.expandButton.left + layout.expandButton.right) / 2,
+                (layout.expandButton.top + layout.expandButton.bottom) / 2};
+  Down(button.x, button.y);
+  Up(button.x, button.y);
+  EXPECT_TRUE(folder->IsExpanded());
+  EXPECT_EQ(parent.Codes(cTreeWindow::kNotifyExpand).size(), 1u);
+
+  const cTreeWindow::cItemLayout childLayout = tree.GetItemLayout(child);
+  const cPoint check{childLayout.checkBox.left + 1, childLayout.checkBox.top + 1};
+  Down(check.x, check.y);
+  Up(check.x, check.y);
+  EXPECT_TRUE(child->state & Window::kItemChecked);
+  EXPECT_EQ(parent.Codes(cTreeWindow::kNotifyMark).size(), 1u);
+  Paint();
+  EXPECT_EQ(TestSkin::cClientPixels(Tree()).At(check.x, check.y), cTreeSkin::kCheck);
+
+  const cPoint c = Middle(child);
+  SendMessageW(Tree(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+  const std::vector<cRecord> doubles = parent.Codes(cTreeWindow::kNotifyDoubleClick);
+  ASSERT_EQ(doubles.size(), 1u);
+  EXPECT_EQ(doubles[0].item, child);
+  const cPoint f = Middle(folder);
+  SendMessageW(Tree(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(f.x, f.y));
+  EXPECT_FALSE(folder->IsExpanded());
+}
+
+TEST_F(TreeWindowTest, KeysScrollTheFocusItemIntoView) {
+  Make(0);
+  cTreeItem* last = nullptr;
+  for (int i = 0; i < 40; ++i) last = Add(u"row");
+  Key(VK_UP);  // the last row
+  EXPECT_EQ(tree.GetFocusItem(), last);
+  const cRect view = tree.GetViewRect();
+  EXPECT_EQ(tree.GetBarPosition(1), 40 * 20 - view.Height());
+  tree.EnsureVisible(tree.GetRoot()->children[0].get());
+  EXPECT_EQ(tree.GetBarPosition(1), 0);
+}
+
+TEST_F(TreeWindowTest, SortChildrenUsesTheOwnersComparison) {
+  Make(0);
+  for (const char16_t* t : {u"c", u"a", u"b"}) Add(t);
+  tree.SortChildren(tree.GetRoot());
+  EXPECT_EQ(tree.GetRoot()->children[0]->text.View(), u"c");
+  tree.SetSortComparison([](const cTreeItem* a, const cTreeItem* b) { return a->text.View().compare(b->text.View()); });
+  tree.SortChildren(tree.GetRoot());
+  EXPECT_EQ(tree.GetRoot()->children[0]->text.View(), u"a");
+  EXPECT_EQ(tree.GetRoot()->children[2]->text.View(), u"c");
+}
+
+}  // namespace
