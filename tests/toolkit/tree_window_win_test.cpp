@@ -1,8 +1,10 @@
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "raster/picture.h"
@@ -476,6 +478,49 @@ TEST_F(TreeWindowTest, SortChildrenUsesTheOwnersComparison) {
   tree.SortChildren(tree.GetRoot());
   EXPECT_EQ(tree.GetRoot()->children[0]->text.View(), u"a");
   EXPECT_EQ(tree.GetRoot()->children[2]->text.View(), u"c");
+}
+
+TEST_F(TreeWindowTest, ToolTipsGiveOnlyCutOffTexts) {
+  Make(0);
+  cTreeItem* shortItem = Add(u"short");
+  std::u16string longText(200, u'x');
+  longText[0] = u'L';
+  cTreeItem* longItem = Add(longText.c_str());
+  HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
+                             parent.GetHandle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(tip, nullptr);
+  tree.RegisterToolTip(tip);
+  EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+  auto tipText = [&](const cTreeItem* item) {
+    const cPoint m = Middle(item, 10);
+    POINT screen{m.x, m.y};
+    ClientToScreen(Tree(), &screen);
+    SetCursorPos(screen.x, screen.y);
+    NMTTDISPINFOW info = {};
+    info.hdr.hwndFrom = tip;
+    info.hdr.code = TTN_GETDISPINFOW;
+    info.szText[0] = L'?';
+    SendMessageW(Tree(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    return std::u16string(reinterpret_cast<const char16_t*>(info.lpszText ? info.lpszText : L"(none)"));
+  };
+  EXPECT_EQ(tipText(shortItem), u"");
+  const std::u16string cut = tipText(longItem);
+  EXPECT_EQ(cut, longText.substr(0, 79));
+  DestroyWindow(tip);
+}
+
+TEST_F(TreeWindowTest, APressHidesTheRenameBox) {
+  Make(0);
+  cTreeItem* item = Add(u"item");
+  HWND box = tree.GetRenameBox().GetHandle();
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(IsWindowVisible(box));
+  ShowWindow(box, SW_SHOW);
+  const cPoint p = Middle(item);
+  Down(p.x, p.y);
+  Up(p.x, p.y);
+  EXPECT_FALSE(IsWindowVisible(box));
+  EXPECT_TRUE(item->IsSelected());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "raster/gdi_win.h"
 #include "toolkit/controls/tree_model.h"
 #include "toolkit/frames/scroll_wnd.h"
+#include "toolkit/frames/splash_window.h"
 
 namespace Painter {
 class cPicture;
@@ -91,6 +92,8 @@ class cTreeWindow : public cTreeBaseWindow, public cTreeItemHost {
   void RecalcLayout() override;
   void OnAttach(std::uint32_t extraStyle) override;
   LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
+  // The rename box's EN_KILLFOCUS counts as handled (subclasses rename).
+  bool OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) override;
   bool OnNotify(tagNMHDR* header, LResult* result) override;
   std::uint32_t OnGetDlgCode(std::uint32_t wParam, tagMSG* message) override;
   void OnSize(std::uint32_t type, int width, int height) override;
@@ -165,6 +168,7 @@ class cTreeWindow : public cTreeBaseWindow, public cTreeItemHost {
   std::int32_t GetDragKind() const { return m_dragKind; }
   const cDropTarget& GetDropTarget() const { return m_dropTarget; }
   cPopupDragImageWnd& GetDragImageWindow() { return m_dragImage; }
+  cPopupNameEditBox& GetRenameBox() { return m_renameBox; }
   cItem* GetHotItem() const { return m_hotItem; }
   bool IsPending() const { return m_pending; }
 
@@ -198,6 +202,7 @@ class cTreeWindow : public cTreeBaseWindow, public cTreeItemHost {
   cItem* m_pendingItem = nullptr;
   bool m_pending = false;
   cPopupDragImageWnd m_dragImage;
+  cPopupNameEditBox m_renameBox;
   std::int64_t m_sortColumn = -1;
   bool m_sortDescending = false;
   cTreeItemCompare m_compare;

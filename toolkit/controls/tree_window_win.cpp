@@ -38,6 +38,7 @@ cTreeWindow::cTreeWindow() { m_drag.owner = this; }
 cTreeWindow::~cTreeWindow() {
   m_dragImage.items.clear();
   if (m_dragImage.GetHandle()) m_dragImage.Destroy();
+  if (m_renameBox.GetHandle()) m_renameBox.Destroy();
 }
 
 std::uint32_t cTreeWindow::RegisterClass() {
@@ -97,7 +98,17 @@ void cTreeWindow::OnAttach(std::uint32_t extraStyle) {
   RECT client = {};
   if (m_handle) GetClientRect(m_handle, &client);
   m_contentWidth = client.right;
+  if (m_handle && !m_renameBox.GetHandle() &&
+      m_renameBox.CreateControl(0, u"", WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, cRect(0, 0, 100, 20), this, 0, true) &&
+      m_skin) {
+    SendMessageW(m_renameBox.GetHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_skin->GetFont(Skin::FontNormal)), FALSE);
+  }
   RecalcContentSize();
+}
+
+bool cTreeWindow::OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) {
+  if (sender == &m_renameBox && code == EN_KILLFOCUS) return true;
+  return cTreeBaseWindow::OnCommand(id, code, sender);
 }
 
 void cTreeWindow::GetClientArea(cRect& area) { cScrollWnd::GetClientArea(area); }
@@ -657,6 +668,7 @@ void cTreeWindow::OnLButtonDown(std::uint32_t keys, tagPOINT* point) {
     cScrollWnd::OnLButtonDown(keys, point);
     return;
   }
+  if (m_renameBox.GetHandle()) m_renameBox.Show(false);
   SetFocus();
   const cPoint client = PointOf(point);
   const cHitInfo hit = HitTest(ContentFromClient(client));
