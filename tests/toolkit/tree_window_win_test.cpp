@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,9 +78,11 @@ class cRecordingParent : public cWindow {
       }
     }
     records.push_back(record);
+    if (onNotify) onNotify(record);
     if (result) *result = 0;
     return true;
   }
+  std::function<void(const cRecord&)> onNotify;
   std::vector<cRecord> Codes(std::uint32_t code) const {
     std::vector<cRecord> out;
     for (const cRecord& r : records) {
@@ -521,6 +524,24 @@ TEST_F(TreeWindowTest, APressHidesTheRenameBox) {
   Up(p.x, p.y);
   EXPECT_FALSE(IsWindowVisible(box));
   EXPECT_TRUE(item->IsSelected());
+}
+
+TEST_F(TreeWindowTest, AnOwnerDeletingItemsWhileTheClickIsToldStopsTheClick) {
+  Make(0);
+  cTreeItem* folder = Add(u"folder");
+  cTreeItem* child = Add(u"child", folder);
+  tree.ExpandItem(folder, true);
+  // The owner empties the tree as soon as the selection changes.
+  parent.onNotify = [&](const cRecord& r) {
+    if (r.code == cTreeWindow::kNotifySelection) tree.DeleteChildren(tree.GetRoot());
+  };
+  const cPoint p = Middle(child);
+  Down(p.x, p.y);
+  Up(p.x, p.y);
+  parent.onNotify = nullptr;
+  EXPECT_EQ(tree.GetFocusItem(), nullptr);
+  EXPECT_TRUE(parent.Codes(cTreeWindow::kNotifyClick).empty());
+  EXPECT_TRUE(tree.GetRoot()->children.empty());
 }
 
 }  // namespace
