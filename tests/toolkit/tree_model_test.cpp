@@ -314,4 +314,21 @@ TEST_F(TreeModelTest, SortUsesTheOwnersComparisonOrKeepsTheOrder) {
   EXPECT_EQ(texts(), u"axbcdz");
 }
 
+TEST(TreeColumns, ColumnRectanglesAndHeaderSortDirection) {
+  const cRect text(40, 3, 90, 17);
+  const std::vector<std::int32_t> widths{100, 60, 80};
+  EXPECT_EQ(ColumnTextRect(text, widths, 0), cRect(40, 3, 98, 17));
+  EXPECT_EQ(ColumnTextRect(text, widths, 1), cRect(102, 3, 158, 17));
+  EXPECT_EQ(ColumnTextRect(text, widths, 2), cRect(162, 3, 238, 17));
+  // A column past the header's is empty.
+  const cRect past = ColumnTextRect(text, widths, 3);
+  EXPECT_LE(past.right, past.left);
+
+  EXPECT_TRUE(HeaderClickSortsDescending(2, 2, 1));
+  EXPECT_FALSE(HeaderClickSortsDescending(2, 2, 2));
+  EXPECT_FALSE(HeaderClickSortsDescending(2, 2, 0));
+  EXPECT_TRUE(HeaderClickSortsDescending(1, 2, 2));
+  EXPECT_FALSE(HeaderClickSortsDescending(1, -1, 1));
+}
+
 }  // namespace

@@ -544,4 +544,67 @@ TEST_F(TreeWindowTest, AnOwnerDeletingItemsWhileTheClickIsToldStopsTheClick) {
   EXPECT_TRUE(tree.GetRoot()->children.empty());
 }
 
+// A column header standing in for the core's header window.
+class cFakeHeader : public Window::cTreeHeader {
+ public:
+  bool IsShown() const override { return shown; }
+  void ShowHeader(bool show) override { shown = show; }
+  void PlaceHeader(const cRect& rect) override { placed = rect; }
+  std::int32_t GetHeaderHeight() const override { return placed.Height(); }
+  std::vector<std::int32_t> GetColumnWidths() const override { return widths; }
+  int GetColumnAlignment(int) const override { return 0; }
+  int GetSortArrow(int column) const override { return column == 1 ? arrow : 0; }
+  bool shown = false;
+  cRect placed;
+  std::vector<std::int32_t> widths{120, 80};
+  int arrow = 0;
+};
+
+class cSortingTree : public cTreeWindow {
+ public:
+  void SortByColumn(std::int64_t column, bool descending) override {
+    sorts.push_back({column, descending});
+    m_sortColumn = column;
+  }
+  std::vector<std::pair<std::int64_t, bool>> sorts;
+};
+
+TEST_F(TreeWindowTest, TheReportHeaderTakesTheTopAndSortsOnClicks) {
+  cSortingTree sorting;
+  ASSERT_TRUE(sorting.Create(0, u"", WS_CHILD | WS_VISIBLE | Window::kTreeReport | Window::kTreeSortOnHeader,
+                             cRect(0, 0, 300, 200), parent.GetHandle(), 8, nullptr));
+  cFakeHeader header;
+  sorting.SetHeader(&header);
+  EXPECT_TRUE(header.shown);
+  const std::int32_t height = sorting.GetMetrics().fontHeight + 4;
+  EXPECT_EQ(header.placed, cRect(0, 0, 300, height));
+  EXPECT_EQ(sorting.GetViewRect().top, height);
+  cTreeItem* item = sorting.AddItem(u"name", -1, nullptr);
+  item->SetColumnText(u"size");
+  sorting.RecalcContentSize();
+  // The first row starts under the header.
+  RECT rect;
+  GetClientRect(sorting.GetHandle(), &rect);
+  SendMessageW(sorting.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150, height + 5));
+  SendMessageW(sorting.GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(150, height + 5));
+  EXPECT_TRUE(item->IsSelected());
+
+  // Clicks: a new column sorts descending when its arrow shows descending; the
+  // remembered column reverses an ascending arrow.
+  header.arrow = 2;
+  sorting.OnHeaderCommand(0, 1);
+  header.arrow = 1;
+  sorting.OnHeaderCommand(0, 1);
+  sorting.OnHeaderCommand(0, 0);
+  EXPECT_EQ(sorting.sorts, (std::vector<std::pair<std::int64_t, bool>>{{1, true}, {1, true}, {0, false}}));
+
+  // A grid tree hides the header at its next layout.
+  sorting.ModifyStyle(0, Window::kTreeGrid);
+  sorting.RecalcLayout();
+  EXPECT_FALSE(header.shown);
+  EXPECT_EQ(sorting.GetViewRect().top, 0);
+  sorting.SetHeader(nullptr);
+  sorting.Destroy();
+}
+
 }  // namespace

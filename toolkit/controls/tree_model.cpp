@@ -328,6 +328,19 @@ void SortTreeChildren(cTreeItem& item, const cTreeItemCompare& compare) {
   }
 }
 
+cRect ColumnTextRect(const cRect& text, const std::vector<std::int32_t>& widths, std::size_t column) {
+  std::int64_t before = 0;
+  for (std::size_t i = 0; i < column && i < widths.size(); ++i) before += widths[i];
+  const std::int64_t through = before + (column < widths.size() ? widths[column] : 0);
+  const std::int64_t left = column == 0 ? text.left : before + 2;
+  auto clamp = [](std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+  return cRect(clamp(left), text.top, clamp(through - 2), text.bottom);
+}
+
+bool HeaderClickSortsDescending(std::int64_t column, std::int64_t sortColumn, int arrow) {
+  return column == sortColumn ? arrow == 1 : arrow == 2;
+}
+
 cTreeItem* FindParentItem(cTreeItem* root, const cTreeItem* item) {
   if (!root || !item) return nullptr;
   std::vector<cTreeItem*> pending{root};

@@ -197,6 +197,14 @@ using cTreeItemCompare = std::function<int(const cTreeItem* a, const cTreeItem* 
 // A selection sort of the children by the comparison.
 void SortTreeChildren(cTreeItem& item, const cTreeItemCompare& compare);
 
+// The text rectangle of report column i: from the row's text left (column 0) or the
+// widths before it + 2, to the widths up to it - 2, between the text's top and bottom.
+cRect ColumnTextRect(const cRect& text, const std::vector<std::int32_t>& widths, std::size_t column);
+// The direction a header click on the column asks for: on the remembered sort column
+// descending when its arrow shows ascending (1); on another column when it shows
+// descending (2).
+bool HeaderClickSortsDescending(std::int64_t column, std::int64_t sortColumn, int arrow);
+
 // The parent holding the item among every item (collapsed too); the root for a
 // top-level item, null when none holds it.
 cTreeItem* FindParentItem(cTreeItem* root, const cTreeItem* item);

@@ -27,6 +27,24 @@ class cPicture;
 
 namespace Window {
 
+// What the tree needs of its column header. The toolkit core's header window answers
+// it once it exists; until then an owner (or a test) supplies its own. Not owned.
+class cTreeHeader {
+ public:
+  virtual bool IsShown() const = 0;
+  virtual void ShowHeader(bool show) = 0;
+  virtual void PlaceHeader(const cRect& rect) = 0;
+  virtual std::int32_t GetHeaderHeight() const = 0;
+  virtual std::vector<std::int32_t> GetColumnWidths() const = 0;
+  // 0 left, 1 centre, 2 right.
+  virtual int GetColumnAlignment(int column) const = 0;
+  // 0 none, 1 ascending, 2 descending.
+  virtual int GetSortArrow(int column) const = 0;
+
+ protected:
+  ~cTreeHeader() = default;
+};
+
 // The base the layer tree shares; adds nothing.
 class cTreeBaseWindow : public cScrollWnd {};
 
@@ -118,6 +136,11 @@ class cTreeWindow : public cTreeBaseWindow, public cTreeItemHost {
   void SetPictureList(const std::vector<Painter::cPicture*>* pictures);
   // The comparison SortChildren uses; without one the order is kept.
   void SetSortComparison(cTreeItemCompare compare) { m_compare = std::move(compare); }
+  // The column header (null for none); shown by the layout with the report style.
+  void SetHeader(cTreeHeader* header);
+  cTreeHeader* GetHeader() const { return m_header; }
+  // From the header: 1 a column was resized, 0 a column was clicked.
+  void OnHeaderCommand(std::uint32_t code, std::int64_t column);
   // The tip that asks the tree for its texts (TTF_SUBCLASS over the whole screen).
   void RegisterToolTip(HWND toolTip);
   void MeasureFont();
@@ -182,6 +205,7 @@ class cTreeWindow : public cTreeBaseWindow, public cTreeItemHost {
   void UpdateDragImage(cPoint clientPoint);
   void DestroyDragImage();
   void MeasureItemText(GDI::cDC& dc, cItem* item);
+  void DrawColumns(GDI::cDC& dc, cItem* item, const cRect& text, const std::vector<std::int32_t>& widths);
   void Repaint();
 
   cTreeMetrics m_metrics;
@@ -203,6 +227,7 @@ class cTreeWindow : public cTreeBaseWindow, public cTreeItemHost {
   bool m_pending = false;
   cPopupDragImageWnd m_dragImage;
   cPopupNameEditBox m_renameBox;
+  cTreeHeader* m_header = nullptr;
   std::int64_t m_sortColumn = -1;
   bool m_sortDescending = false;
   cTreeItemCompare m_compare;

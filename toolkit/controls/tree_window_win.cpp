@@ -111,7 +111,25 @@ bool cTreeWindow::OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sende
   return cTreeBaseWindow::OnCommand(id, code, sender);
 }
 
-void cTreeWindow::GetClientArea(cRect& area) { cScrollWnd::GetClientArea(area); }
+void cTreeWindow::GetClientArea(cRect& area) {
+  cScrollWnd::GetClientArea(area);
+  if (m_header && m_header->IsShown()) area.top = std::min(area.bottom, area.top + m_header->GetHeaderHeight());
+}
+
+void cTreeWindow::SetHeader(cTreeHeader* header) {
+  m_header = header;
+  RecalcLayout();
+  RecalcContentSize();
+}
+
+void cTreeWindow::OnHeaderCommand(std::uint32_t code, std::int64_t column) {
+  if (code == 1) {
+    RecalcContentSize();
+    Repaint();
+  } else if (code == 0 && (Style() & kTreeSortOnHeader) && m_header) {
+    SortByColumn(column, HeaderClickSortsDescending(column, m_sortColumn, m_header->GetSortArrow(int(column))));
+  }
+}
 
 void cTreeWindow::MeasureFont() {
   if (!m_handle) return;
@@ -440,6 +458,20 @@ void cTreeWindow::RecalcContentSize() {
 
 void cTreeWindow::RecalcLayout() {
   cScrollWnd::RecalcLayout();
+  if (m_header && m_handle) {
+    const std::uint32_t style = Style();
+    if (style & kTreeGrid) {
+      if (m_header->IsShown()) m_header->ShowHeader(false);
+    } else if ((style & kTreeReport) && !m_header->IsShown()) {
+      m_header->ShowHeader(true);
+    }
+    if (m_header->IsShown()) {
+      RECT client = {};
+      GetClientRect(m_handle, &client);
+      const std::int32_t bar = GetOwnBar(1).GetHandle() ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+      m_header->PlaceHeader(cRect(0, 0, std::max<std::int32_t>(0, client.right - bar), m_metrics.fontHeight + 4));
+    }
+  }
   Repaint();
 }
 
@@ -534,8 +566,12 @@ void cTreeWindow::DrawItem(GDI::cDC& dc, cItem* item, const cItemWalk& walk) {
   if (!item->text.IsEmpty()) {
     RECT text = GDI::ToRECT(layout.text);
     const auto* chars = reinterpret_cast<LPCWSTR>(item->text.c_str());
+    const std::vector<std::int32_t> widths =
+        m_header && m_header->IsShown() ? m_header->GetColumnWidths() : std::vector<std::int32_t>{};
     if (walk.IsGridLeaf()) {
       DrawTextW(dc.hdc, chars, -1, &text, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS);
+    } else if (widths.size() >= 2) {
+      DrawColumns(dc, item, layout.text, widths);
     } else {
       const bool bold = (item->state & kItemBold) != 0;
       const bool link = item->linkColumn == 0;
@@ -560,6 +596,40 @@ void cTreeWindow::DrawItem(GDI::cDC& dc, cItem* item, const cItemWalk& walk) {
     }
   }
   SetTextColor(dc.hdc, oldColor);
+}
+
+void cTreeWindow::DrawColumns(GDI::cDC& dc, cItem* item, const cRect& text, const std::vector<std::int32_t>& widths) {
+  LOGFONTW base = {};
+  if (m_skin) {
+    base = m_skin->BaseLogFont;
+  } else {
+    Skin::FallbackLogFont(base);
+  }
+  static constexpr UINT kAlign[] = {DT_LEFT, DT_CENTER, DT_RIGHT};
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    const bool link = item->linkColumn >= 0 && std::size_t(item->linkColumn) == i;
+    // The link colour holds from the link column on.
+    if (link) SetTextColor(dc.hdc, GDI::ToColorRef(SkinColor(m_skin, Skin::LinkTextColor)));
+    const Container::cWideString* columnText = nullptr;
+    if (i == 0) {
+      columnText = &item->text;
+    } else if (i - 1 < item->columnTexts.size()) {
+      columnText = &item->columnTexts[i - 1];
+    }
+    const cRect r = ColumnTextRect(text, widths, i);
+    if (!columnText || r.right <= r.left || r.bottom <= r.top) continue;
+    LOGFONTW description = base;
+    if (item->state & kItemBold) description.lfWeight = FW_BOLD;
+    if (link) description.lfUnderline = TRUE;
+    HFONT font = CreateFontIndirectW(&description);
+    HGDIOBJ old = font ? SelectObject(dc.hdc, font) : nullptr;
+    RECT rect = GDI::ToRECT(r);
+    const int alignment = m_header ? std::clamp(m_header->GetColumnAlignment(int(i)), 0, 2) : 0;
+    DrawTextW(dc.hdc, reinterpret_cast<LPCWSTR>(columnText->c_str()), -1, &rect,
+              kAlign[alignment] | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if (old) SelectObject(dc.hdc, old);
+    if (font) DeleteObject(font);
+  }
 }
 
 void cTreeWindow::DrawItemImage(GDI::cDC& dc, cItem* item, const cItemWalk& walk, const cRect& imageRect) {
