@@ -73,6 +73,7 @@ class cTreeItem {
   // Every child recursively; the host (may be null) hears of each before its children go.
   void DeleteChildren(cTreeItemHost* host);
 
+  // Change it through SetText, so that the next layout measures it again.
   Container::cWideString text;
   Container::cWideString secondText;
   Container::cWideString thirdText;
