@@ -331,4 +331,27 @@ TEST(TreeColumns, ColumnRectanglesAndHeaderSortDirection) {
   EXPECT_FALSE(HeaderClickSortsDescending(1, -1, 1));
 }
 
+TEST_F(TreeModelTest, LargeRowsGrowRowsAndButtonsButNotGridCells) {
+  metrics.largeRows = true;
+  cTreeItem* p = Add(&root, u"P");
+  p->state |= kItemExpanded;
+  Add(p, u"leaf");
+  Add(&root, u"Q");
+  const std::vector<cRow> rows = Rows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].height, 36);  // 24 * 3 / 2
+  EXPECT_EQ(rows[1].y, 36);
+  EXPECT_EQ(rows[1].height, 30);  // 20 * 3 / 2
+  EXPECT_EQ(rows[2].y, 66);
+  cTreeItemWalk walk;
+  BeginItemWalk(walk, metrics, &root, true, view, cPoint{0, 0}, kTreeExpandButtons);
+  cTreeItemLayout layout;
+  ComputeRowLayout(layout, walk);
+  // Button size (16 - 3) * 3 / 2 = 19, from the middle 18 less 9, its bottom 19 below the top.
+  EXPECT_EQ(layout.expandButton, cRect(3, 9, 22, 19));
+  const std::vector<cRow> grid = Rows(kTreeGrid);
+  EXPECT_EQ(grid[1].height, 68);
+  EXPECT_EQ(grid[2].y, 36 + 68);
+}
+
 }  // namespace

@@ -60,7 +60,7 @@ std::int32_t cTreeItemWalk::RowHeight() const {
   const cTreeItem* item = Current();
   if (!item || !metrics) return 0;
   if (IsGridLeaf()) return metrics->gridCell.y;
-  return item->IsParent() ? metrics->parentHeight : metrics->leafHeight;
+  return item->IsParent() ? metrics->ParentRowHeight() : metrics->LeafRowHeight();
 }
 
 void BeginItemWalk(cTreeItemWalk& walk, const cTreeMetrics& metrics, cTreeItem* start, bool shownOnly,
@@ -95,7 +95,7 @@ void NextItemWalk(cTreeItemWalk& walk) {
       ++walk.index;
     }
     walk.x = walk.depth * kTreeIndent;
-    walk.y += m.parentHeight;
+    walk.y += m.ParentRowHeight();
   } else {
     ++walk.index;
     if (walk.style & kTreeGrid) {
@@ -110,7 +110,7 @@ void NextItemWalk(cTreeItemWalk& walk) {
       }
     } else {
       walk.x = walk.depth * kTreeIndent;
-      walk.y += m.leafHeight;
+      walk.y += m.LeafRowHeight();
     }
   }
   while (walk.index >= walk.parent->children.size()) {
@@ -156,7 +156,7 @@ std::int32_t ComputeRowLayout(cTreeItemLayout& layout, const cTreeItemWalk& walk
   const std::int32_t h = walk.RowHeight();
   const std::int32_t y = walk.y;
   const std::int32_t middle = (2 * y + h) / 2;
-  const std::int32_t b = m.fontHeight - 3;
+  const std::int32_t b = m.Scaled(m.fontHeight - 3);
   const std::int32_t visibleRight = walk.view.right + walk.scroll.x;
   const std::int32_t left = walk.depth * kTreeIndent;
 
@@ -311,7 +311,7 @@ bool FindRow(const cTreeWalkSource& source, const cTreeItem* item, std::int32_t&
     return true;
   }
   y = 0;
-  height = source.metrics ? source.metrics->leafHeight : 0;
+  height = source.metrics ? source.metrics->LeafRowHeight() : 0;
   if (row) *row = cRect();
   return false;
 }

@@ -99,6 +99,11 @@ struct cTreeMetrics {
   cPoint gridCell{68, 68};
   // An image list or a picture list is set.
   bool hasImages = false;
+  // Tablet mode: row heights and the expand button grow by 3/2 (grid cells do not).
+  bool largeRows = false;
+  std::int32_t Scaled(std::int32_t h) const { return largeRows ? h * 3 / 2 : h; }
+  std::int32_t ParentRowHeight() const { return Scaled(parentHeight); }
+  std::int32_t LeafRowHeight() const { return Scaled(leafHeight); }
 };
 
 // The depth-first walk. The current item is parent->children[index]; the walk has

@@ -144,6 +144,8 @@ class cTreeWindow : public cTreeBaseWindow, public cTreeItemHost {
   // The tip that asks the tree for its texts (TTF_SUBCLASS over the whole screen).
   void RegisterToolTip(HWND toolTip);
   void MeasureFont();
+  // Follows the program's tablet-mode flag (the main window sets it on every tree).
+  void SetLargeRows(bool on);
 
   // --- items ---
   cItem* AddItem(const char16_t* text, std::int16_t image, cItem* parent);

@@ -153,6 +153,13 @@ void cTreeWindow::SetFont(FontHandle font, bool redraw) {
   if (redraw) Repaint();
 }
 
+void cTreeWindow::SetLargeRows(bool on) {
+  if (m_metrics.largeRows == on) return;
+  m_metrics.largeRows = on;
+  RecalcContentSize();
+  Repaint();
+}
+
 void cTreeWindow::SetImageList(HIMAGELIST images) {
   m_images = images;
   int width = 0, height = 0;
