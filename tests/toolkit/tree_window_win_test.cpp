@@ -607,4 +607,42 @@ TEST_F(TreeWindowTest, TheReportHeaderTakesTheTopAndSortsOnClicks) {
   sorting.Destroy();
 }
 
+TEST_F(TreeWindowTest, DropMarksBeforeARowAndAfterTheLast) {
+  Make(Window::kTreeDragItems);
+  cTreeItem* first = Add(u"first");
+  cTreeItem* second = Add(u"second");
+  const cPoint p = Middle(first, 100);
+  Down(p.x, p.y);
+  const cPoint s = Middle(second, 100);
+  Move(s.x, s.y);
+  ASSERT_EQ(tree.GetDropTarget().item, second);
+  Paint();
+  const cRect row = tree.GetItemRect(second);
+  {
+    const TestSkin::cClientPixels pixels(Tree());
+    // A 2-pixel line across at the row's top.
+    EXPECT_EQ(pixels.At(250, row.top), cTreeSkin::kDrop);
+    EXPECT_EQ(pixels.At(250, row.top + 1), cTreeSkin::kDrop);
+    EXPECT_EQ(pixels.At(250, row.top + 2), cTreeSkin::kRow);
+  }
+  // Below every row: no target, and the line goes after the last row.
+  Move(s.x, row.bottom + 40);
+  EXPECT_EQ(tree.GetDropTarget().item, nullptr);
+  Paint();
+  {
+    const TestSkin::cClientPixels pixels(Tree());
+    EXPECT_EQ(pixels.At(250, row.bottom), cTreeSkin::kDrop);
+    EXPECT_EQ(pixels.At(250, row.bottom + 1), cTreeSkin::kDrop);
+    EXPECT_EQ(pixels.At(250, row.top), cTreeSkin::kRow);
+  }
+  Up(s.x, row.bottom + 40);
+  const std::vector<cRecord> drops = parent.Codes(cTreeWindow::kNotifyDrop);
+  ASSERT_EQ(drops.size(), 1u);
+  EXPECT_EQ(drops[0].target, nullptr);
+  EXPECT_EQ(drops[0].dropped, std::vector<cTreeItem*>{first});
+  // Once dropped, no mark is left.
+  Paint();
+  EXPECT_EQ(TestSkin::cClientPixels(Tree()).At(250, row.bottom), cTreeSkin::kBack);
+}
+
 }  // namespace
