@@ -137,7 +137,8 @@ cTimes RunSystem(HWND parent, std::vector<std::wstring>& texts) {
 
   HTREEITEM nearEnd = last;
   for (int k = 0; k < kKeys; ++k) {
-    nearEnd = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PREVIOUSVISIBLE, reinterpret_cast<LPARAM>(nearEnd)));
+    nearEnd = reinterpret_cast<HTREEITEM>(
+        SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PREVIOUSVISIBLE, reinterpret_cast<LPARAM>(nearEnd)));
   }
   SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(nearEnd));
   UpdateWindow(tree);
@@ -188,7 +189,9 @@ int main() {
   }
   std::printf("%d rows (%d parents of %d leaves), best of 3, ms\n", kParents * (kLeaves + 1), kParents, kLeaves);
   std::printf("%-28s %10s %12s %8s\n", "operation", "VeltTree", "system tree", "ratio");
-  auto row = [](const char* name, double a, double b) { std::printf("%-28s %10.2f %12.2f %8.2f\n", name, a, b, a / b); };
+  auto row = [](const char* name, double a, double b) {
+    std::printf("%-28s %10.2f %12.2f %8.2f\n", name, a, b, a / b);
+  };
   row("expand all", ours.expand, system.expand);
   row("EnsureVisible last row", ours.ensure, system.ensure);
   row("Down key + paint (per key)", ours.keys, system.keys);

@@ -41,7 +41,9 @@ class RulerTest : public ::testing::Test {
     TestSkin::PumpMessages();
   }
   HWND Ruler() const { return ruler.GetHandle(); }
-  void Down(int x, int y, WPARAM keys = 0) { SendMessageW(Ruler(), WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(x, y)); }
+  void Down(int x, int y, WPARAM keys = 0) {
+    SendMessageW(Ruler(), WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(x, y));
+  }
   void Move(int x, int y, WPARAM keys = MK_LBUTTON) {
     SendMessageW(Ruler(), WM_MOUSEMOVE, keys, MAKELPARAM(std::uint16_t(x), std::uint16_t(y)));
   }

@@ -117,7 +117,9 @@ class TreeWindowTest : public ::testing::Test {
     TestSkin::PumpMessages();
   }
   HWND Tree() const { return tree.GetHandle(); }
-  void Down(int x, int y, WPARAM keys = 0) { SendMessageW(Tree(), WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(x, y)); }
+  void Down(int x, int y, WPARAM keys = 0) {
+    SendMessageW(Tree(), WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(x, y));
+  }
   void Move(int x, int y, WPARAM keys = MK_LBUTTON) { SendMessageW(Tree(), WM_MOUSEMOVE, keys, MAKELPARAM(x, y)); }
   void Up(int x, int y, WPARAM keys = 0) { SendMessageW(Tree(), WM_LBUTTONUP, keys, MAKELPARAM(x, y)); }
   void Key(WPARAM key) { SendMessageW(Tree(), WM_KEYDOWN, key, 0); }

@@ -101,7 +101,8 @@ void cTreeWindow::OnAttach(std::uint32_t extraStyle) {
   if (m_handle && !m_renameBox.GetHandle() &&
       m_renameBox.CreateControl(0, u"", WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, cRect(0, 0, 100, 20), this, 0, true) &&
       m_skin) {
-    SendMessageW(m_renameBox.GetHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_skin->GetFont(Skin::FontNormal)), FALSE);
+    SendMessageW(m_renameBox.GetHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_skin->GetFont(Skin::FontNormal)),
+                 FALSE);
   }
   RecalcContentSize();
 }
