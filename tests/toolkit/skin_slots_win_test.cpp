@@ -345,17 +345,20 @@ TEST_F(SkinSlotsTest, ListAndTreeItemsAndBackgrounds) {
 
   struct Case {
     std::uint32_t flags;
+    std::int32_t row;
     int color;
   } cases[] = {
-      {0, WindowBackColor},
-      {kTreeItemStriped | kTreeItemOddRow, WindowBackDarkColor},
-      {kTreeItemOddRow, WindowBackColor},
-      {kTreeItemSelected, SelectedBackColor},
-      {kTreeItemHot, HotBackColor},
+      {0, 0, WindowBackColor},
+      {Skin::kTreeRowStriped, 1, WindowBackDarkColor},
+      {Skin::kTreeRowStriped, 2, WindowBackColor},
+      {0, 1, WindowBackColor},
+      {Skin::kTreeRowSelected, 0, SelectedBackColor},
+      {Skin::kTreeRowHot, 0, HotBackColor},
+      {Skin::kTreeRowParent, 0, WindowBackColor},
   };
   for (const Case& c : cases) {
     Make(20, 10);
-    skin.DrawTreeItem(dc, cRect(0, 2, 20, 8), c.flags);
+    skin.DrawTreeItem(dc, cRect(0, 2, 20, 8), cRect(4, 2, 12, 8), 0, c.flags, c.row);
     EXPECT_TRUE(Only([](int, int y) { return y >= 2 && y < 8; }, skin.GetColor(c.color))) << c.flags;
   }
   Make(20, 10);

@@ -179,7 +179,10 @@ class cSkin {
   virtual void DrawTreeItemBackground(GDI::cDC& dc, const cRect& rect);
   virtual void DrawTreeDropMark(GDI::cDC& dc, bool onItem, bool dropTarget, const cRect& rect,
                                 const cRect& lineRect);
-  virtual void DrawTreeItem(GDI::cDC& dc, const cRect& rect, std::uint32_t stateFlags);
+  // Slot 60: one tree row's background and highlight; the state holds the kTreeRow bits,
+  // the style the tree's window style.
+  virtual void DrawTreeItem(GDI::cDC& dc, const cRect& row, const cRect& text, std::uint32_t style,
+                            std::uint32_t stateFlags, std::int32_t rowNumber);
   virtual void DrawTreeFocus(GDI::cDC& dc, const cRect& rect, std::uint32_t style, std::uint32_t exStyle,
                              bool focused);
   virtual void DrawListBackground(GDI::cDC& dc, const cRect& rect, std::uint32_t style, std::int32_t extra,
@@ -253,6 +256,14 @@ class cSkin {
  private:
   void DeleteBrushes();
 };
+
+// State bits of DrawTreeItem.
+constexpr std::uint32_t kTreeRowParent = 0x01;
+constexpr std::uint32_t kTreeRowGrid = 0x02;
+constexpr std::uint32_t kTreeRowSelected = 0x04;
+constexpr std::uint32_t kTreeRowHot = 0x08;
+// The tree stripes its rows; odd rows (by row number) take the darker colour.
+constexpr std::uint32_t kTreeRowStriped = 0x10;
 
 // The four system base colours: button face, active caption, highlight and the fixed
 // control-line colour.

@@ -81,19 +81,21 @@ void cSkin::DrawTreeDropMark(GDI::cDC& dc, bool onItem, bool dropTarget, const c
   dc.FillSolidRect(lineRect, kDropLineColor);
 }
 
-void cSkin::DrawTreeItem(GDI::cDC& dc, const cRect& rect, std::uint32_t stateFlags) {
-  WithPictureDC(dc, rect, [&](GDI::cPictureDC& picture, cPoint shift) {
-    const cRect area = Shifted(rect, shift);
-    if (stateFlags & kTreeItemGroup) {
+void cSkin::DrawTreeItem(GDI::cDC& dc, const cRect& row, const cRect&, std::uint32_t, std::uint32_t stateFlags,
+                         std::int32_t rowNumber) {
+  WithPictureDC(dc, row, [&](GDI::cPictureDC& picture, cPoint shift) {
+    const cRect area = Shifted(row, shift);
+    // A parent row of a grid tree heads a group.
+    if ((stateFlags & kTreeRowParent) && (stateFlags & kTreeRowGrid)) {
       Painter::cCanvas canvas(picture.picture);
       DrawShadedBar(canvas, area, GetColor(FacePressedColor));
       return;
     }
-    const bool dark = (stateFlags & kTreeItemStriped) && (stateFlags & kTreeItemOddRow);
+    const bool dark = (stateFlags & kTreeRowStriped) && (rowNumber & 1);
     picture.picture.FillRect(area, GetColor(dark ? WindowBackDarkColor : WindowBackColor));
-    if (stateFlags & kTreeItemSelected) {
+    if (stateFlags & kTreeRowSelected) {
       FillPictureRect(picture.picture, area, GetColor(SelectedBackColor));
-    } else if (stateFlags & kTreeItemHot) {
+    } else if (stateFlags & kTreeRowHot) {
       FillPictureRect(picture.picture, area, GetColor(HotBackColor));
     }
   });

@@ -161,13 +161,6 @@ struct cToolBarParts {
   bool ShowGripper = true;
 };
 
-// Slot 60: bits of a tree row's state flags.
-constexpr std::uint32_t kTreeItemSelected = 0x01;
-constexpr std::uint32_t kTreeItemHot = 0x02;
-constexpr std::uint32_t kTreeItemOddRow = 0x04;
-constexpr std::uint32_t kTreeItemStriped = 0x08;
-constexpr std::uint32_t kTreeItemGroup = 0x10;
-
 // Slot 64: the two-pixel band of a list's insertion mark. Top only, or before an item
 // of a list in rows: the item's top two rows; after the last item the bottom two rows
 // (rows) or right two columns; before an item not in rows the left two columns.
