@@ -75,6 +75,8 @@ void GrowRect(cRect& r, std::int64_t l, std::int64_t t, std::int64_t w, std::int
 
 bool HasPressure(const cPenRecord* pen) { return pen && pen->hasPressure; }
 
+bool ValidSide(std::int64_t v) { return v >= 1 && v <= Painter::kMaxPictureSide; }
+
 }  // namespace
 
 std::int32_t RandomInt(std::int32_t a, std::int32_t b) {
@@ -140,7 +142,7 @@ bool cImageBrush::GenerateRoundTip(std::int32_t a, std::uint32_t color) {
   if (b == 0) {
     tip.Fill(0);
     cRect r(0, 0, a, a);
-    tip.DrawEllipse(r, color, true, false);
+    tip.DrawEllipse(r, color, true, true);
     return true;
   }
   for (std::int32_t i = 0; i < tip.height; ++i) {
@@ -240,15 +242,19 @@ void cImageBrush::CollectEnabledTips() {
   }
 }
 
+void cImageBrush::DabSize(std::int64_t& w, std::int64_t& h) const {
+  if (RotationEnable) w = h = Diagonal(w, h);
+  if (SizeEnable) {
+    w *= 2;
+    h *= 2;
+  }
+}
+
 bool cImageBrush::AllocDabPictures() {
   sizeFactor = 1.0f;
   auto make = [&](Painter::cPicture& dab, const Painter::cPicture& from) {
     std::int64_t w = from.width, h = from.height;
-    if (RotationEnable) w = h = Diagonal(w, h);
-    if (SizeEnable) {
-      w *= 2;
-      h *= 2;
-    }
+    DabSize(w, h);
     if (!MakePicture(dab, w, h)) return false;
     dab.Fill(0);
     return true;
@@ -276,7 +282,13 @@ bool cImageBrush::RebuildTips() {
     for (cTipRecord& t : preparedTips)
       if (!FitTip(t.picture)) ok = false;
   }
-  if (ok && (BrushType != 1 || preparedTips.empty())) ok = GenerateRoundTip(Diameter, Color);
+  if (ok && (BrushType != 1 || preparedTips.empty())) {
+    // A round tip whose dab cannot be made is refused before it is drawn.
+    const std::int64_t a = Diameter;
+    std::int64_t w = SoftEdge ? a + 2 * (a * SoftnessPercent / 200) : a, h = w;
+    if (ValidSide(w)) DabSize(w, h);
+    ok = ValidSide(w) && ValidSide(h) && GenerateRoundTip(Diameter, Color);
+  }
   if (ok) ok = AllocDabPictures();
   dabOpacity = 255;
   if (!ok) {

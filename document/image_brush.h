@@ -176,6 +176,8 @@ class cImageBrush : public cBrush {
   std::int32_t dabCount = 1;
 
  private:
+  // A tip's size grown as its dab picture grows.
+  void DabSize(std::int64_t& w, std::int64_t& h) const;
   bool UsesImageDabs() const { return dynamics && BrushType == 1 && !dabPictures.empty(); }
   // One dab centred at centre: dirtyRect grows; drawn when canvas is given.
   void Stamp(Painter::cCanvas* canvas, const Painter::cPicture& dab, cPointF centre);
