@@ -354,6 +354,20 @@ TEST(ImageBrushDynamics, RotationDirectionFollowsTheStroke) {
       case 'R': EXPECT_GT(s.markerX, midX); break;
     }
   }
+  // Stamps remember where they landed, so a stroke turns its own dabs.
+  {
+    cImageBrush brush = BarBrush();
+    brush.RotationEnable = 1;
+    ASSERT_TRUE(brush.RebuildTips());
+    Painter::cPicture target = Blank(40, 40);
+    Painter::cCanvas canvas(target);
+    brush.StampSegment(&canvas, {10, 20});
+    EXPECT_EQ(brush.lastDabPoint, (cPointF{10, 20}));
+    brush.StampSegment(&canvas, {20, 20});
+    const cShape s = ShapeOf(brush.dabPictures[0].picture);
+    EXPECT_GT(s.maxY - s.minY, s.maxX - s.minX);
+    EXPECT_LT(s.markerY, (s.minY + s.maxY) / 2.0);
+  }
   // A right turn of 90 is the same turn as a fitted angle of 90.
   cImageBrush turned = BarBrush();
   turned.RotationEnable = 1;
