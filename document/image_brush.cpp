@@ -259,17 +259,23 @@ bool cImageBrush::AllocDabPictures() {
     dab.Fill(0);
     return true;
   };
+  dabBoxes.clear();
+  dabPictureBox = cDabBox();
   if (BrushType == 1 && !preparedTips.empty()) {
     dabPicture.Free();
     dabPictures.resize(preparedTips.size());
     for (std::size_t i = 0; i < preparedTips.size(); ++i) {
       dabPictures[i].enabled = preparedTips[i].enabled;
       if (!make(dabPictures[i].picture, preparedTips[i].picture)) return false;
+      const Painter::cPicture& d = dabPictures[i].picture;
+      dabBoxes.push_back({cRect(0, 0, d.width, d.height), d.pixels});
     }
     return true;
   }
   dabPictures.clear();
-  return make(dabPicture, tip);
+  if (!make(dabPicture, tip)) return false;
+  dabPictureBox = {cRect(0, 0, dabPicture.width, dabPicture.height), dabPicture.pixels};
+  return true;
 }
 
 bool cImageBrush::RebuildTips() {
@@ -314,15 +320,34 @@ void cImageBrush::PrepareDabAt(cPointF point) {
   if (!UsesImageDabs() && dabPicture.IsEmpty()) RebuildTips();
   if (UsesImageDabs()) {
     const std::size_t n = std::min(dabPictures.size(), preparedTips.size());
+    dabBoxes.resize(dabPictures.size());
     for (std::size_t i = 0; i < n; ++i)
-      TransformDab(dabPictures[i].picture, preparedTips[i].picture, point);
+      TransformDabIn(dabPictures[i].picture, preparedTips[i].picture, point, dabBoxes[i]);
     return;
   }
-  TransformDab(dabPicture, tip, point);
+  TransformDabIn(dabPicture, tip, point, dabPictureBox);
 }
 
 void cImageBrush::TransformDab(Painter::cPicture& dab, const Painter::cPicture& source,
                                cPointF point) {
+  cDabBox box;  // no buffer: the whole dab is cleared
+  TransformDabIn(dab, source, point, box);
+  if (&dab == &dabPicture) dabPictureBox = box;
+  for (std::size_t i = 0; i < dabPictures.size() && i < dabBoxes.size(); ++i)
+    if (&dab == &dabPictures[i].picture) dabBoxes[i] = box;
+}
+
+void cImageBrush::TransformDabIn(Painter::cPicture& dab, const Painter::cPicture& source,
+                                 cPointF point, cDabBox& dabBox) {
+  const cRect whole(0, 0, dab.width, dab.height);
+  cRect& box = dabBox.box;
+  // A box kept for another buffer (a picture replaced from outside) clears it all.
+  auto clear = [&] {
+    if (dabBox.pixels == dab.pixels && dab.pixels)
+      dab.FillRect(box, 0);
+    else
+      dab.Fill(0);
+  };
   if (source.IsEmpty() || Painter::FormatBitsPerPixel(source.format) != 32) return;
   if (RotationEnable || SizeEnable) {
     if (dab.IsEmpty()) return;
@@ -377,16 +402,37 @@ void cImageBrush::TransformDab(Painter::cPicture& dab, const Painter::cPicture& 
     if (sizeFactor != 1.0f) m = Then(m, cMatrix3::Scaling(sizeFactor, sizeFactor));
     if (turn != 0) m = Then(m, RotationDegrees(turn));
     m = Then(m, cMatrix3::Translation(float(dab.width / 2), float(dab.height / 2)));
-    dab.Fill(0);
+    clear();
+    const cRect from(0, 0, source.width, source.height);
     Painter::cCanvas canvas(dab);
-    canvas.CopyTransformed(m, source, cRect(0, 0, source.width, source.height), SoftEdge ? 1 : 0);
+    canvas.CopyTransformed(m, source, from, SoftEdge ? 1 : 0);
+    // The copy writes only inside the floor and ceiling of the corners' extents.
+    float x0, y0, x1, y1;
+    cMatrix3::TransformRectExtents(m, from, x0, y0, x1, y1);
+    if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1) &&
+        std::fabs(x0) < 1.0e9f && std::fabs(y0) < 1.0e9f && std::fabs(x1) < 1.0e9f &&
+        std::fabs(y1) < 1.0e9f) {
+      box = cRect(std::int32_t(std::floor(x0)) - 1, std::int32_t(std::floor(y0)) - 1,
+                  std::int32_t(std::ceil(x1)) + 1, std::int32_t(std::ceil(y1)) + 1);
+      RectIntersectInPlace(box, whole);
+      if (box.right < box.left || box.bottom < box.top) box = cRect();
+    } else {
+      box = whole;
+    }
   } else {
-    if (dab.IsEmpty() && !dab.Create32(source.width, source.height)) return;
+    if (dab.IsEmpty()) {
+      if (!dab.Create32(source.width, source.height)) return;
+      box = cRect(0, 0, dab.width, dab.height);
+    }
+    const cPoint at{(dab.width - source.width) / 2, (dab.height - source.height) / 2};
     // A dab of the tip's own size is overwritten whole by the copy.
-    if (dab.width != source.width || dab.height != source.height) dab.Fill(0);
-    dab.CopyRect(cPoint{(dab.width - source.width) / 2, (dab.height - source.height) / 2}, source,
-                 cRect(0, 0, source.width, source.height));
+    if (dab.width != source.width || dab.height != source.height) clear();
+    dab.CopyRect(at, source, cRect(0, 0, source.width, source.height));
+    box = cRect(std::max(at.x, 0), std::max(at.y, 0), std::min(at.x + source.width, dab.width),
+                std::min(at.y + source.height, dab.height));
   }
+
+  dabBox.pixels = dab.pixels;
 
   if (ColorEnable && (Hue != 0 || Saturation != 0 || Brightness != 0)) {
     // An empty range ([-0, 0) or a negative bound) moves nothing.
@@ -395,16 +441,27 @@ void cImageBrush::TransformDab(Painter::cPicture& dab, const Painter::cPicture& 
         Saturation > 0 ? RandomBetween(-std::int64_t(Saturation), Saturation) : 0;
     const std::int64_t dl =
         Brightness > 0 ? RandomBetween(-std::int64_t(Brightness), Brightness) : 0;
+    // Tinted tips are one colour throughout: the last conversion is kept.
+    std::uint32_t lastIn = 0, lastOut = 0;
+    bool cached = false;
     for (std::int32_t y = 0; y < dab.height; ++y) {
       std::uint8_t* px = dab.Row(y);
       for (std::int32_t x = 0; x < dab.width; ++x, px += 4) {
         if (px[3] == 0) continue;
-        Painter::cHueSatColor hsl;
-        Painter::RGBToHSL(hsl, px[2], px[1], px[0]);
-        hsl.hue = std::int16_t((hs + hsl.hue) % 360);
-        hsl.saturation = std::uint8_t(ClampByte(hsl.saturation + ds));
-        hsl.lightness = std::uint8_t(ClampByte(hsl.lightness + dl));
-        Painter::HSLToRGB(hsl, px, px[3]);
+        const std::uint32_t in = Painter::LoadPixel(px) & 0x00FFFFFFu;
+        if (!cached || in != lastIn) {
+          std::uint8_t out[4];
+          Painter::cHueSatColor hsl;
+          Painter::RGBToHSL(hsl, px[2], px[1], px[0]);
+          hsl.hue = std::int16_t((hs + hsl.hue) % 360);
+          hsl.saturation = std::uint8_t(ClampByte(hsl.saturation + ds));
+          hsl.lightness = std::uint8_t(ClampByte(hsl.lightness + dl));
+          Painter::HSLToRGB(hsl, out, 0);
+          lastIn = in;
+          lastOut = Painter::LoadPixel(out);
+          cached = true;
+        }
+        Painter::StorePixel(px, lastOut | (Painter::Color(px[3]) << 24));
       }
     }
   }
@@ -445,19 +502,23 @@ void cImageBrush::StampSegment(void* context, cPointF point) {
   lastDabPoint = point;
 
   const Painter::cPicture* dab = &tip;
+  cDabBox box{cRect(0, 0, tip.width, tip.height), tip.pixels};
   if (dynamics) {
     if (UsesImageDabs()) {
-      dab = &dabPictures[std::uint32_t(tipCursor) % dabPictures.size()].picture;
+      const std::size_t i = std::uint32_t(tipCursor) % dabPictures.size();
+      dab = &dabPictures[i].picture;
+      box = i < dabBoxes.size() ? dabBoxes[i] : cDabBox();
       tipCursor = std::int32_t(std::uint32_t(tipCursor) + 1u) & INT32_MAX;
     } else {
       dab = &dabPicture;
+      box = dabPictureBox;
     }
   }
   if (dab->IsEmpty() || Painter::FormatBitsPerPixel(dab->format) != 32) return;
   auto* canvas = static_cast<Painter::cCanvas*>(context);
 
   if (!(ScatteringEnable && dynamics)) {
-    Stamp(canvas, *dab, point);
+    Stamp(canvas, *dab, box, point);
     return;
   }
   double radius = 0.0;
@@ -473,11 +534,12 @@ void cImageBrush::StampSegment(void* context, cPointF point) {
     const double g = r != 0 ? double(NextRandom() % r) : 0.0;
     const cPointF centre{float(point.x + std::cos(t) * f - std::sin(t) * g),
                          float(point.y + std::sin(t) * f + std::cos(t) * g)};
-    Stamp(canvas, *dab, centre);
+    Stamp(canvas, *dab, box, centre);
   }
 }
 
-void cImageBrush::Stamp(Painter::cCanvas* canvas, const Painter::cPicture& dab, cPointF centre) {
+void cImageBrush::Stamp(Painter::cCanvas* canvas, const Painter::cPicture& dab,
+                        const cDabBox& dabBox, cPointF centre) {
   const float fx = std::floor(centre.x), fy = std::floor(centre.y);
   if (!(std::fabs(fx) < 2.0e9f && std::fabs(fy) < 2.0e9f)) return;
   const std::int32_t w = dab.width, h = dab.height;
@@ -492,8 +554,22 @@ void cImageBrush::Stamp(Painter::cCanvas* canvas, const Painter::cPicture& dab, 
   }
   const auto opacity = std::uint8_t(ClampByte(std::int64_t(dabOpacity) * Flow / 255));
   if (SoftEdge) {
-    canvas->DrawDabAt(cPointF{centre.x - float(w / 2), centre.y - float(h / 2)}, dab, whole,
-                      opacity);
+    const cPointF at{centre.x - float(w / 2), centre.y - float(h / 2)};
+    // DrawDabAt reads only floor(at) and the sixteenths of the fraction, so the
+    // box's corner gets the same: exact while the sums stay below 2^20.
+    const float bx = std::floor(at.x), by = std::floor(at.y);
+    // A box of another buffer says nothing about this one.
+    cRect part = dabBox.pixels == dab.pixels ? dabBox.box : whole;
+    RectIntersectInPlace(part, whole);
+    if (std::fabs(bx) < 1.0e6f && std::fabs(by) < 1.0e6f && !(part == whole) &&
+        part.right > part.left && part.bottom > part.top) {
+      const int fx = int((at.x - bx) * 16.0f), fy = int((at.y - by) * 16.0f);
+      const cPointF moved{float(std::int32_t(bx) + part.left) + float(fx) / 16.0f,
+                          float(std::int32_t(by) + part.top) + float(fy) / 16.0f};
+      canvas->DrawDabAt(moved, dab, part, opacity);
+    } else if (part.right > part.left && part.bottom > part.top) {
+      canvas->DrawDabAt(at, dab, whole, opacity);
+    }
   } else {
     cPoint at{Clamp32(x0), Clamp32(y0)};
     canvas->DrawPictureWithOpacity(at, dab, whole, opacity);

@@ -178,9 +178,24 @@ class cImageBrush : public cBrush {
  private:
   // A tip's size grown as its dab picture grows.
   void DabSize(std::int64_t& w, std::int64_t& h) const;
+  // TransformDab keeping box: on entry a rectangle of dab outside which every
+  // pixel is 0 (the part to clear), on return the same for the new dab.
+  struct cDabBox {
+    cRect box;
+    const std::uint8_t* pixels = nullptr;  // the buffer the box describes
+  };
+  void TransformDabIn(Painter::cPicture& dab, const Painter::cPicture& source, cPointF point,
+                      cDabBox& box);
   bool UsesImageDabs() const { return dynamics && BrushType == 1 && !dabPictures.empty(); }
   // One dab centred at centre: dirtyRect grows; drawn when canvas is given.
-  void Stamp(Painter::cCanvas* canvas, const Painter::cPicture& dab, cPointF centre);
+  // Only the part of the dab inside box is drawn where that gives the same
+  // pixels (transparent dab pixels change nothing under DrawDabAt).
+  void Stamp(Painter::cCanvas* canvas, const Painter::cPicture& dab, const cDabBox& box,
+             cPointF centre);
+
+  // The content boxes of dabPictures and dabPicture.
+  std::vector<cDabBox> dabBoxes;
+  cDabBox dabPictureBox;
 };
 
 }  // namespace Morlaven

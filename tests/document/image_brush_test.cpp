@@ -855,6 +855,55 @@ TEST(ImageBrushStamp, SoftEdgeDabsLandAtSubPixelPositions) {
   EXPECT_TRUE(SamePixels(target, expected));
 }
 
+TEST(ImageBrushStamp, GrownDabsDrawAsTheWholeDabPicture) {
+  // Dabs grown for size and turn are mostly empty; whatever part is drawn,
+  // the result is that of the whole dab picture laid at the centre.
+  for (int type : {0, 1}) {
+    for (std::uint8_t soft : {0, 1}) {
+      cImageBrush brush;
+      brush.BrushType = type;
+      brush.SoftEdge = soft;
+      brush.Diameter = 13;
+      brush.SoftnessPercent = 30;
+      brush.Flow = 200;
+      brush.SizeEnable = 1;
+      brush.SizeMethod = 0;
+      brush.SizeMethodValueRandom = 120;
+      brush.RotationEnable = 1;
+      brush.RotationMethod = 0;
+      brush.RotationMethodValueRandom = 180;
+      brush.OpacityEnable = 1;
+      brush.OpacityMethod = 0;
+      brush.OpacityMethodValueRandom = 90;
+      cTipRecord image;
+      image.picture = Pattern(20, 9, 5);
+      brush.brushImages.push_back(std::move(image));
+      ASSERT_TRUE(brush.RebuildTips());
+      Painter::cPicture target = Pattern(60, 50, 8);
+      Painter::cCanvas canvas(target);
+      SeedRandom(3);
+      const cPointF points[] = {{30.3f, 20.8f}, {0.1f, 0.2f},  {59.9f, 49.5f}, {-5.5f, 25.0f},
+                                {31.0f, 21.0f}, {45.7f, -3.2f}, {12.2f, 40.6f}, {33.9f, 33.1f}};
+      for (cPointF p : points) {
+        Painter::cPicture expected = target;
+        brush.StampSegment(&canvas, p);
+        const Painter::cPicture& dab = type == 1 ? brush.dabPictures[0].picture : brush.dabPicture;
+        Painter::cCanvas reference(expected);
+        cRect whole(0, 0, dab.width, dab.height);
+        const int w = dab.width / 2, h = dab.height / 2;
+        const auto op = std::uint8_t(brush.dabOpacity * brush.Flow / 255);
+        if (soft) {
+          reference.DrawDabAt({p.x - w, p.y - h}, dab, whole, op);
+        } else {
+          cPoint at{int(std::floor(p.x)) - w, int(std::floor(p.y)) - h};
+          reference.DrawPictureWithOpacity(at, dab, whole, op);
+        }
+        ASSERT_TRUE(SamePixels(target, expected)) << type << " " << int(soft) << " at " << p.x;
+      }
+    }
+  }
+}
+
 // --- spray ---
 
 TEST(ImageBrushSpray, DotsStayInsideTheTargetAndItsValidRectangle) {
