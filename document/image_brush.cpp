@@ -287,6 +287,8 @@ bool cImageBrush::RebuildTips() {
     CollectEnabledTips();
     for (cTipRecord& t : preparedTips)
       if (!FitTip(t.picture)) ok = false;
+    // The tip stands for the fitted image (SetDabRect measures it).
+    if (ok && !preparedTips.empty()) tip.Assign(preparedTips.front().picture);
   }
   if (ok && (BrushType != 1 || preparedTips.empty())) {
     // A round tip whose dab cannot be made is refused before it is drawn.

@@ -55,7 +55,7 @@ class cBrush : public Painter::cDynamicBrush {
   std::int32_t Diameter = 8;
   std::int32_t SoftnessPercent = 1;  // soft edge width in percent of the diameter
   std::uint8_t SoftEdge = 1;
-  Painter::cPicture tip;  // the round tip (32-bit)
+  Painter::cPicture tip;  // the round tip, or the first fitted brush image (32-bit)
   cPenRecord* penState = nullptr;  // not owned; null without a tablet
 };
 

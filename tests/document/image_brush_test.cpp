@@ -799,6 +799,10 @@ TEST(ImageBrushFit, EmptyOrDisabledImagesAreNotCollected) {
   EXPECT_EQ(brush.preparedTips[1].picture.width, 3);
   ASSERT_TRUE(brush.RebuildTips());
   ASSERT_EQ(brush.dabPictures.size(), 2u);
+  EXPECT_TRUE(SamePixels(brush.tip, brush.preparedTips[0].picture));
+  brush.SetDabRect({20, 20});
+  EXPECT_EQ(brush.dirtyRect, cRect(17, 17, 24, 24));
+  brush.dirtyRect = cRect();
   // Stamps cycle through the dabs, each with pixels.
   Painter::cPicture target = Blank(40, 40);
   Painter::cCanvas canvas(target);
