@@ -69,10 +69,14 @@ TEST(ImageBrushTip, DefaultBrushIsAFilledEllipseOfEight) {
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
       const Painter::Color c = t.GetPixel(x, y);
-      if (Painter::ColorAlpha(c)) EXPECT_EQ(c & 0xFFFFFFu, 0u) << x << "," << y;
+      if (Painter::ColorAlpha(c)) {
+        EXPECT_EQ(c & 0xFFFFFFu, 0u) << x << "," << y;
+      }
       EXPECT_EQ(AlphaAt(t, x, y), AlphaAt(t, 7 - x, y));
       EXPECT_EQ(AlphaAt(t, x, y), AlphaAt(t, x, 7 - y));
-      if (x >= 1 && x <= 6 && y >= 3 && y <= 4) EXPECT_EQ(AlphaAt(t, x, y), 255) << x << "," << y;
+      if (x >= 1 && x <= 6 && y >= 3 && y <= 4) {
+        EXPECT_EQ(AlphaAt(t, x, y), 255) << x << "," << y;
+      }
     }
   EXPECT_EQ(AlphaAt(t, 0, 0), 0);
   EXPECT_EQ(AlphaAt(t, 7, 7), 0);
