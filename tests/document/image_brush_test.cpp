@@ -985,6 +985,37 @@ TEST(ImageBrushSpray, DotsFollowTheGeneratorAndTheSoftEdge) {
   EXPECT_TRUE(SamePixels(target, expected));
 }
 
+TEST(ImageBrushSpray, SubPixelDotsFollowTheGeneratorInEighths) {
+  // Size 10 has rim points in eighths besides the axes ((3, 4) x 5 / 5 ...);
+  // each dab on a clear target, so that dots on the rim show.
+  const int cases[][2] = {{10, 0}, {14, 40}};
+  for (const auto& c : cases) {
+    const int s = c[0], k = c[1], A = 180;
+    const int a = k * s / 200, b = s / 2 + a;
+    const cSprayDab dab{(Painter::Color(A) << 24) | 0x0A0B0Cu, s, k, 1};
+    SeedRandom(77);
+    cReferenceRandom ref{77};
+    for (int i = 0; i < 400; ++i) {
+      Painter::cPicture target = Blank(40, 40), expected = Blank(40, 40);
+      DrawSprayDab(target, {20, 20}, dab);
+      for (int n = 0; n < 2 * b; ++n) {
+        const double m = (-8 * b + ref.Next() % (16 * b)) / 8.0;
+        const double o = (-8 * b + ref.Next() % (16 * b)) / 8.0;
+        if (m * m + o * o >= double(b) * b) continue;
+        int alpha = A;
+        if (a != 0) {
+          const double v = (b - std::sqrt(m * m + o * o)) * 0.5 / a;
+          if (v <= 0) continue;
+          if (v <= 1) alpha = int(std::floor((1 - std::cos(kPi * v * v)) * 127.5)) * A / 255;
+        }
+        expected.PlotSubpixel({float(20 + m), float(20 + o)},
+                              0x0A0B0Cu | (Painter::Color(alpha) << 24));
+      }
+      ASSERT_TRUE(SamePixels(target, expected)) << k << " dab " << i;
+    }
+  }
+}
+
 // --- damaged settings ---
 
 TEST(ImageBrushDamaged, TipsThatCannotBeMadeStampNothing) {
