@@ -486,7 +486,7 @@ void cImageBrush::StampSegment(void* context, cPointF point) {
       case 1:
         if (lineDabCount) {
           lineFade += lineFadeStep;
-          dabOpacity = ClampByte(255 - TruncSaturated(lineFade));
+          dabOpacity = ClampByte(255 - std::int64_t(Clamp32(TruncSaturated(lineFade))));
         } else {
           dabOpacity = ClampByte(std::int64_t(dabOpacity) - OpacityMethodValueGradual);
         }

@@ -1097,6 +1097,20 @@ TEST(ImageBrushDamaged, HugeScatterAndOddValuesStayBounded) {
   EXPECT_GT(brush.dirtyRect.left, 32 - 50000);
   EXPECT_LT(brush.dirtyRect.right, 32 + 50000);
 
+  // A fade step of any float value gives an opacity in 0..255.
+  const float steps[] = {-INFINITY, INFINITY, NAN, -3.0e38f, 3.0e38f};
+  const int opacities[] = {255, 0, 255, 255, 0};
+  for (int i = 0; i < 5; ++i) {
+    cImageBrush fade;
+    fade.OpacityEnable = 1;
+    fade.OpacityMethod = 1;
+    fade.lineDabCount = 3;
+    fade.lineFadeStep = steps[i];
+    ASSERT_TRUE(fade.RebuildTips());
+    fade.StampSegment(&canvas, {5, 5});
+    EXPECT_EQ(fade.dabOpacity, opacities[i]) << i;
+  }
+
   cImageBrush soft;
   soft.Diameter = 100;
   soft.SoftnessPercent = -50;  // a valid side of 50 with no fading width
