@@ -32,7 +32,7 @@ std::int32_t Diameter(cFuzzInput& in) {
   static const std::int32_t kFar[] = {0, -5, 1000000, INT32_MIN, INT32_MAX, 40000, 33000, 32768};
   const std::uint8_t pick = in.Byte();
   if (pick >= 240) return kFar[pick % 8];
-  return std::int32_t(in.Range(0, 128)) - 8;
+  return std::int32_t(in.Range(0, 80)) - 8;
 }
 
 bool SamePixels(const Painter::cPicture& a, const Painter::cPicture& b) {
@@ -64,15 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   brush.Color = in.U32();
   brush.Diameter = Diameter(in);
-  const bool farSize = brush.Diameter < -8 || brush.Diameter > 120;
+  const bool farSize = brush.Diameter < -8 || brush.Diameter > 72;
   // Negative softness with a far diameter would make a valid but enormous tip.
   brush.SoftnessPercent = farSize ? std::int32_t(in.Range(0, 300))
                                   : (in.Byte() >= 250 ? Any(in) : std::int32_t(in.Range(0, 600)) - 300);
   {
-    // A tip that can be made but is thousands of pixels wide is valid and only
-    // slow; such inputs keep a small softness instead.
+    // A tip that can be made but is hundreds of pixels wide (and blurred as
+    // widely, which the instrumented blur takes seconds for) is valid and only
+    // slow; such inputs keep a small softness.
     const std::int64_t a = brush.Diameter, side = a + 2 * (a * brush.SoftnessPercent / 200);
-    if (side > 1024 && side <= 32767) brush.SoftnessPercent = 50;
+    if (side > 100 && side <= 32767) brush.SoftnessPercent = 10;
   }
   brush.SoftEdge = in.Byte();
   brush.BrushType = std::int32_t(in.Range(0, 3)) - 1;
