@@ -89,6 +89,21 @@ cPoint ListContentSize(const cListGeometry& g, std::int64_t n, std::int32_t colu
   return cPoint{Sat(std::max<std::int64_t>(0, width)), Sat(std::max<std::int64_t>(0, height))};
 }
 
+void ListRowRange(const cListGeometry& g, std::int32_t columns, std::int64_t n, std::int32_t top,
+                  std::int32_t bottom, std::int64_t& first, std::int64_t& last) {
+  std::int64_t rowHeight = g.reportRowHeight;
+  if (g.mode == kListThumbnails || g.mode == kListIcons) rowHeight = ListGridRowHeight(g);
+  else if (g.mode == kListList) rowHeight = std::int64_t(g.lineHeight) + 4;
+  first = 0;
+  last = n;
+  if (rowHeight <= 0) return;
+  const std::int64_t c = std::max<std::int32_t>(1, columns);
+  const std::int64_t firstRow = top <= 0 ? 0 : top / rowHeight;
+  const std::int64_t lastRow = bottom <= 0 ? 0 : (std::int64_t(bottom) - 1) / rowHeight + 1;
+  first = std::min(n, firstRow * c);
+  last = std::min(n, lastRow * c);
+}
+
 std::int64_t ListItemFromPoint(const cListGeometry& g, std::int64_t n, cPoint point) {
   const std::int32_t columns = ListColumnCount(g);
   for (std::int64_t i = 0; i < n; ++i) {

@@ -69,6 +69,11 @@ cListItemRects ListItemRects(const cListGeometry& g, std::int64_t a, std::int32_
 cPoint ListContentSize(const cListGeometry& g, std::int64_t n, std::int32_t columns, std::int32_t verticalBarWidth,
                        bool headerHasColumns, std::int32_t lastColumnRight);
 
+// The items whose cells can meet the content rows [top, bottom): [first, last). Cells
+// lie in whole rows, so only these need their geometry while painting.
+void ListRowRange(const cListGeometry& g, std::int32_t columns, std::int64_t n, std::int32_t top,
+                  std::int32_t bottom, std::int64_t& first, std::int64_t& last);
+
 // The first index in [0, n) of a content point's image area (right and bottom
 // exclusive), or -1: the items are walked in order, the first hit wins.
 std::int64_t ListItemFromPoint(const cListGeometry& g, std::int64_t n, cPoint point);
