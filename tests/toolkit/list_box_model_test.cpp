@@ -130,7 +130,7 @@ TEST(ListBoxNavigation, KeysMoveTheCurrentIndex) {
       {right, -1, 10, false, 0}, {up, 5, 10, false, 1},     {up, 3, 10, false, 3},     {up, -1, 10, false, -1},
       {down, 5, 10, false, 9},   {down, 6, 10, false, 6},   {down, -1, 10, false, -1}, {up, 5, 10, true, 4},
       {up, -1, 10, true, 9},     {down, 5, 10, true, 6},    {down, -1, 10, true, 0},   {down, 9, 10, true, 9},
-      {next, 2, 10, true, 7},    {next, 6, 10, true, 9},    {prior, 7, 10, true, 2},   {prior, 4, 10, true, 0},
+      {next, 2, 10, true, 7},    {next, 6, 10, true, 9},    {next, 5, 10, true, 9},    {prior, 7, 10, true, 2},   {prior, 4, 10, true, 0},
       {next, 4, 10, false, 9},   {prior, 5, 10, false, 0},
   };
   for (const Case& c : cases) {
