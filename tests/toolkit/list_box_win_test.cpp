@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -379,6 +380,10 @@ TEST_F(ListBoxTest, DoubleAndRightClicks) {
   Mouse(WM_RBUTTONDOWN, Centre(7), MK_RBUTTON);
   Mouse(WM_RBUTTONUP, Centre(7));
   EXPECT_EQ(Selected(), (Indices{7}));
+  // Shift extends from the right-clicked item to itself.
+  Mouse(WM_RBUTTONDOWN, Centre(9), MK_RBUTTON | MK_SHIFT);
+  Mouse(WM_RBUTTONUP, Centre(9), MK_SHIFT);
+  EXPECT_EQ(Selected(), (Indices{9}));
 
   // Press with activate-on-click: 2, then 0 without the activate flag, then 6;
   // a double click then sends 1.
@@ -670,4 +675,144 @@ TEST_F(ListBoxTest, WheelZoomOnlyInGrids) {
   list.SetViewStyle(Window::kListReport);
   wheel(120);
   EXPECT_EQ(list.GetCurrentImageSize().y, 24);
+}
+
+TEST_F(ListBoxTest, BandAndInsertMarkArePaintedThroughTheSkin) {
+  MakeGrid(cListBox::kItemDrag, 10);
+  Mouse(WM_LBUTTONDOWN, POINT{290, 190}, MK_LBUTTON);
+  Mouse(WM_MOUSEMOVE, POINT{250, 150}, MK_LBUTTON);
+  skin.bands.clear();
+  RedrawWindow(list.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_EQ(skin.bands.size(), 1u);
+  EXPECT_EQ(skin.bands[0], cRect(250, 150, 291, 191));  // normalised, one pixel wider
+  Mouse(WM_LBUTTONUP, POINT{250, 150});
+
+  list.SelectItem(2, false, false);
+  Mouse(WM_LBUTTONDOWN, Centre(2), MK_LBUTTON);
+  Mouse(WM_MOUSEMOVE, Centre(5), MK_LBUTTON);
+  skin.marks.clear();
+  skin.marksAfterLast.clear();
+  RedrawWindow(list.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_EQ(skin.marks.size(), 1u);
+  EXPECT_EQ(skin.marks[0], cRect(200, 0, 240, 40));  // item 5's cell
+  EXPECT_FALSE(skin.marksAfterLast[0]);
+  Mouse(WM_MOUSEMOVE, POINT{290, 190}, MK_LBUTTON);  // empty space: after the last item
+  skin.marks.clear();
+  skin.marksAfterLast.clear();
+  RedrawWindow(list.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_EQ(skin.marks.size(), 1u);
+  EXPECT_EQ(skin.marks[0], cRect(80, 40, 120, 80));  // item 9's cell
+  EXPECT_TRUE(skin.marksAfterLast[0]);
+  Key(VK_ESCAPE);  // ends the drag without a drop
+  EXPECT_FALSE(list.GetDragState().active);
+}
+
+TEST_F(ListBoxTest, ThumbnailPicturesComeFromTheOwnerAndKeepTheirShape) {
+  MakeGrid(0, 2);
+  Painter::cPicture wide;
+  ASSERT_TRUE(wide.Create32(40, 20));
+  for (std::int32_t i = 0; i < 40 * 20; ++i) reinterpret_cast<std::uint32_t*>(wide.pixels)[i] = 0xFFFF0000u;
+  parent.picture = &wide;
+  list.GetItem(1)->state |= cListBox::kHasPicture;
+  parent.records.clear();
+  RedrawWindow(list.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_EQ(parent.Codes(), (std::vector<std::uint32_t>{cListBox::kNotifyNeedPicture}));
+  EXPECT_EQ(parent.records[0].index, 1);
+  // Item 1's image {50, 10, 70, 30}: a 2:1 picture fills {50, 15, 70, 25}.
+  TestSkin::cClientPixels pixels(list.GetHandle());
+  EXPECT_EQ(pixels.At(55, 16), 0xFF0000u);
+  EXPECT_EQ(pixels.At(69, 24), 0xFF0000u);
+  EXPECT_EQ(pixels.At(60, 13), cListTestSkin::kBack & 0xFFFFFF);
+  EXPECT_EQ(pixels.At(60, 26), cListTestSkin::kBack & 0xFFFFFF);
+  // With a picture list, an item without an image index asks for one at every paint.
+  std::vector<Painter::cPicture*> pictures{&wide};
+  list.pictureList = &pictures;
+  parent.records.clear();
+  RedrawWindow(list.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  RedrawWindow(list.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const std::vector<std::uint32_t> codes = parent.Codes();
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), cListBox::kNotifyNeedImage), 4);
+  list.pictureList = nullptr;
+}
+
+TEST_F(ListBoxTest, HoverTrackingActivatesTheHotItemOnRelease) {
+  MakeGrid(cListBox::kHoverTracking, 10);
+  POINT screen = Centre(1);
+  ClientToScreen(list.GetHandle(), &screen);
+  SetCursorPos(screen.x, screen.y);
+  Mouse(WM_LBUTTONDOWN, Centre(1), MK_LBUTTON);
+  EXPECT_EQ(list.GetDragState().value, cListBox::kDragHover);
+  EXPECT_TRUE(Selected().empty());
+  Mouse(WM_MOUSEMOVE, Centre(3), MK_LBUTTON);
+  EXPECT_EQ(list.GetHotIndex(), 3);
+  Mouse(WM_MOUSEMOVE, POINT{500, 10}, MK_LBUTTON);  // outside the client: the hot item stays
+  EXPECT_EQ(list.GetHotIndex(), 3);
+  parent.records.clear();
+  Mouse(WM_LBUTTONUP, POINT{500, 10});
+  EXPECT_EQ(list.GetCurrentIndex(), 3);
+  ASSERT_EQ(parent.Codes(), (std::vector<std::uint32_t>{0}));
+  EXPECT_EQ(parent.records[0].activate, 1);
+  EXPECT_EQ(parent.records[0].value, 1);
+  SendMessageW(list.GetHandle(), WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(list.GetHotIndex(), -1);
+}
+
+TEST_F(ListBoxTest, PreTranslationOfEditingKeys) {
+  Make(Window::kListReport, 3);
+  MSG message = {};
+  message.hwnd = list.GetHandle();
+  message.message = WM_KEYDOWN;
+  struct Case {
+    const char* name;
+    bool ctrl, shift;
+    WPARAM key;
+    bool handled;
+  } cases[] = {
+      {"ctrl+c", true, false, 'C', true},   {"ctrl+z", true, false, 'Z', true},
+      {"ctrl+b", true, false, 'B', false},  {"shift+delete", false, true, VK_DELETE, true},
+      {"ctrl+shift+c", true, true, 'C', false}, {"plain down", false, false, VK_DOWN, false},
+  };
+  for (const Case& c : cases) {
+    g_keys[VK_CONTROL] = c.ctrl;
+    g_keys[VK_SHIFT] = c.shift;
+    message.wParam = c.key;
+    EXPECT_EQ(list.PreTranslateMessage(&message), c.handled) << c.name;
+  }
+  g_keys[VK_CONTROL] = g_keys[VK_SHIFT] = false;
+  message.hwnd = parent.GetHandle();  // another window's keys are not the list's
+  message.wParam = 'C';
+  g_keys[VK_CONTROL] = true;
+  EXPECT_FALSE(list.PreTranslateMessage(&message));
+  g_keys[VK_CONTROL] = false;
+  list.editKeys = false;
+  SetWindowLongW(list.GetHandle(), GWL_STYLE, GetWindowLongW(list.GetHandle(), GWL_STYLE) | WS_POPUP);
+  message.hwnd = list.GetHandle();
+  message.wParam = VK_DOWN;
+  EXPECT_TRUE(list.PreTranslateMessage(&message));  // a pop-up list takes every key
+}
+
+TEST_F(ListBoxTest, OwnerDrawReachesTheOwner) {
+  class cOwner : public cRecordingParent {
+   public:
+    bool OnNotify(tagNMHDR* header, Window::LResult* result) override {
+      if (header->hwndFrom == listWindow && header->code == cListBox::kNotifyOwnerDraw) {
+        const auto* d = reinterpret_cast<cListBox::cDrawNotify*>(header);
+        drawn.push_back(d->index);
+        cells.push_back(d->rects.cell);
+      }
+      return cRecordingParent::OnNotify(header, result);
+    }
+    std::vector<std::int64_t> drawn;
+    std::vector<cRect> cells;
+  } owner;
+  ASSERT_TRUE(owner.Create(0, u"", WS_POPUP, cRect(0, 0, 10, 10), nullptr, 0, nullptr));
+  MakeGrid(cListBox::kOwnerDraw, 3);
+  list.SetNotifyTarget(&owner);
+  owner.listWindow = list.GetHandle();
+  RedrawWindow(list.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(owner.drawn, (Indices{0, 1, 2}));
+  EXPECT_EQ(owner.cells[2], cRect(80, 0, 120, 40));
+  EXPECT_TRUE(parent.records.empty());  // the target, not the parent, hears the list
+  list.SetNotifyTarget(nullptr);
+  owner.Destroy();
 }
