@@ -73,7 +73,7 @@ cRows MakeRows() {
 }
 
 struct cFigures {
-  double fill = 0, sort = 0, paintAverage = 0, paintWorst = 0;
+  double fill = 0, sort = 0, paintAverage = 0, paintWorst = 0, select = 0;
 };
 
 cFigures RunListBox(const cRows& rows, HWND parent) {
@@ -106,6 +106,10 @@ cFigures RunListBox(const cRows& rows, HWND parent) {
     f.paintAverage += took / kPages;
     f.paintWorst = std::max(f.paintWorst, took);
   }
+  start = Now();
+  list.SelectAllAndNotify();
+  list.SelectItem(5, false, false);
+  f.select = Now() - start;
   list.Destroy();
   Window::SetListHeaderFactory(nullptr);
   return f;
@@ -192,6 +196,7 @@ TEST(ListBoxBench, DISABLED_HundredThousandReportRows) {
   line("cListBox", ours);
   line("list view, LVM_SORTITEMSEX", sortEx);
   line("list view, LVM_SORTITEMS", sortParam);
+  std::printf("cListBox: select all, then one item: %.1f ms\n", ours.select);
   std::printf("sort ratio ours / LVM_SORTITEMSEX: %.4f, ours / LVM_SORTITEMS: %.3f\n",
               ours.sort / std::max(sortEx.sort, 1e-3), ours.sort / std::max(sortParam.sort, 1e-3));
 }

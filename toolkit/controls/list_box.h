@@ -329,6 +329,19 @@ class cListBox : public cScrollWnd {
   std::int32_t LineHeight() const;
   void DeleteItem(cItem* item);
 
+  // Collects the items whose selection changes within its scope and redraws them at its
+  // end with one geometry: a bulk change on a long list costs one pass.
+  class cRedrawBatch {
+   public:
+    explicit cRedrawBatch(cListBox& list);
+    ~cRedrawBatch();
+
+   private:
+    cListBox& m_list;
+    std::vector<std::int64_t> m_changed;
+  };
+  std::vector<std::int64_t>* m_redrawBatch = nullptr;
+
   cPopupNameEditBox m_renameBox;
   cWindow* m_notifyTarget = nullptr;
   cPoint m_configuredImageSize{16, 16};

@@ -564,7 +564,33 @@ void cListBox::SetSelected(std::int64_t index, bool on) {
   cItem* item = GetItem(index);
   if (!item || ((item->state & kSelected) != 0) == on) return;
   item->state = on ? (item->state | kSelected) : (item->state & ~kSelected);
-  RedrawItem(index);
+  if (m_redrawBatch) m_redrawBatch->push_back(index);
+  else RedrawItem(index);
+}
+
+cListBox::cRedrawBatch::cRedrawBatch(cListBox& list) : m_list(list) {
+  if (!list.m_redrawBatch) list.m_redrawBatch = &m_changed;
+}
+
+cListBox::cRedrawBatch::~cRedrawBatch() {
+  if (m_list.m_redrawBatch != &m_changed) return;
+  m_list.m_redrawBatch = nullptr;
+  if (m_changed.empty() || !m_list.m_handle) return;
+  // One geometry for all; only cells in the visible content can need painting.
+  const cListGeometry g = m_list.GetGeometry();
+  const std::int32_t columns = ListColumnCount(g);
+  const cRect view = m_list.GetViewRect();
+  const cPoint position = m_list.GetScrollPosition();
+  const cRect visible(position.x, position.y, position.x + view.Width(), position.y + view.Height());
+  for (std::int64_t index : m_changed) {
+    const cRect cell = ListItemRects(g, index, columns).cell;
+    if (cell.right <= visible.left || visible.right <= cell.left || cell.bottom <= visible.top ||
+        visible.bottom <= cell.top) {
+      continue;
+    }
+    RECT r = GDI::ToRECT(m_list.ContentToClient(cell));
+    InvalidateRect(m_list.m_handle, &r, TRUE);
+  }
 }
 
 void cListBox::SetCurrentItem(std::int64_t index) {
@@ -582,6 +608,7 @@ void cListBox::ActivateItem(std::int64_t index) {
 }
 
 void cListBox::SelectItem(std::int64_t index, bool keep, bool toggle) {
+  cRedrawBatch batch(*this);
   if (!keep && !toggle) {
     for (std::int64_t i = 0; i < GetItemCount(); ++i) {
       if (i != index) SetSelected(i, false);
@@ -597,6 +624,7 @@ void cListBox::DeselectItem(std::int64_t index) {
 }
 
 void cListBox::SelectRange(std::int64_t from, std::int64_t to, bool add) {
+  cRedrawBatch batch(*this);
   const std::int64_t n = GetItemCount();
   if (n == 0) return;
   const std::int64_t low = std::clamp<std::int64_t>(std::min(from, to), 0, n - 1);
@@ -614,6 +642,7 @@ void cListBox::SelectRangeAndNotify(std::int64_t from, std::int64_t to, bool add
 }
 
 void cListBox::ExtendSelection(std::int64_t previous, std::int64_t clicked, bool ctrl) {
+  cRedrawBatch batch(*this);
   const std::int64_t from = IsValid(previous) ? previous : clicked;
   cItem* before = GetItem(previous);
   if (before && (before->state & kSelected)) {
@@ -631,6 +660,7 @@ void cListBox::ExtendSelection(std::int64_t previous, std::int64_t clicked, bool
 }
 
 void cListBox::SelectItemsInRect(const cRect& rect, bool shift, bool ctrl) {
+  cRedrawBatch batch(*this);
   const cListGeometry g = GetGeometry();
   const std::int32_t columns = ListColumnCount(g);
   for (std::int64_t i = 0; i < GetItemCount(); ++i) {
@@ -641,6 +671,7 @@ void cListBox::SelectItemsInRect(const cRect& rect, bool shift, bool ctrl) {
 }
 
 void cListBox::SelectAll() {
+  cRedrawBatch batch(*this);
   for (std::int64_t i = 0; i < GetItemCount(); ++i) SetSelected(i, true);
 }
 
@@ -665,6 +696,7 @@ void cListBox::InvertSelection() {
 }
 
 void cListBox::SelectItemsByText(const Container::cStringList& texts) {
+  cRedrawBatch batch(*this);
   for (std::int64_t i = 0; i < GetItemCount(); ++i) {
     const Container::cWideString& text = GetItemText(i);
     bool match = false;
@@ -1114,6 +1146,7 @@ void cListBox::ZoomStep(std::int32_t delta) {
 }
 
 void cListBox::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
+  cRedrawBatch batch(*this);
   const cPoint cell = GetCellSize();
   const bool ctrl = IsKeyDown(VK_CONTROL);
   switch (key) {
@@ -1193,6 +1226,7 @@ void cListBox::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t 
 }
 
 void cListBox::OnChar(std::uint32_t character, std::uint32_t, std::uint32_t) {
+  cRedrawBatch batch(*this);
   if (character == 8) {
     if (!m_typeAhead.IsEmpty()) m_typeAhead.SetLength(m_typeAhead.GetLength() - 1);
   } else {
@@ -1255,6 +1289,7 @@ void cListBox::BeginHoverTracking() {
 }
 
 void cListBox::ButtonDown(std::uint32_t keys, tagPOINT* point, bool right) {
+  cRedrawBatch batch(*this);
   const cPoint content = ToContent(PointOf(point));
   RedrawItem(m_current);
   if (m_renameBox.GetHandle() && IsWindowVisible(m_renameBox.GetHandle())) ShowWindow(m_renameBox.GetHandle(), SW_HIDE);
@@ -1407,6 +1442,7 @@ void cListBox::OnMouseLeave() {
 }
 
 void cListBox::OnLButtonUp(std::uint32_t keys, tagPOINT* point) {
+  cRedrawBatch batch(*this);
   const cPoint content = ToContent(PointOf(point));
   if (!m_drag.active) {
     cScrollWnd::OnLButtonUp(keys, point);
