@@ -255,6 +255,13 @@ TEST_F(ListBoxTest, ReportHeaderSeamPlacesTheHeaderAndSizesTheRows) {
   ASSERT_TRUE(list.GetItemRect(1, r));
   EXPECT_EQ(r.cell, cRect(0, 20, 220, 40));  // as wide as the columns
   EXPECT_EQ(list.GetScrollExtent(), cRect(0, 0, 220, 600));
+  // A resized column (header code 1) resizes the content; the header scrolls with the rows.
+  g_lastHeader->columns[0].width = 400;
+  SendMessageW(list.GetHandle(), WM_COMMAND, MAKEWPARAM(77, 1), reinterpret_cast<LPARAM>(g_lastHeader->window.GetHandle()));
+  EXPECT_EQ(list.GetScrollExtent(), cRect(0, 0, 520, 600));
+  list.OnHScroll(SB_THUMBPOSITION, 100, nullptr);
+  EXPECT_EQ(list.GetScrollPosition().x, 100);
+  EXPECT_EQ(g_lastHeader->offset, 100);
   // Leaving report view hides the header and gives the rows the whole client.
   list.SetViewStyle(Window::kListList);
   EXPECT_FALSE(list.HeaderVisible());
@@ -815,4 +822,25 @@ TEST_F(ListBoxTest, OwnerDrawReachesTheOwner) {
   EXPECT_TRUE(parent.records.empty());  // the target, not the parent, hears the list
   list.SetNotifyTarget(nullptr);
   owner.Destroy();
+}
+
+TEST_F(ListBoxTest, TakesOverAForeignControl) {
+  HWND foreign = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOTIFY, 0, 0, 200, 100,
+                                 parent.GetHandle(), reinterpret_cast<HMENU>(9), GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(foreign, nullptr);
+  cListBox taken;
+  ASSERT_TRUE(taken.Subclass(foreign, Window::kListReport));
+  const DWORD style = DWORD(GetWindowLongW(foreign, GWL_STYLE));
+  EXPECT_EQ(style & 0xFFFF, 0x0100u | Window::kListReport);  // the static's own bits are gone
+  EXPECT_TRUE(style & WS_CHILD);
+  taken.AddItem(u"one");
+  taken.AddItem(u"two");
+  taken.RecalcContentSize();
+  parent.listWindow = foreign;
+  parent.records.clear();
+  SendMessageW(foreign, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 30));
+  SendMessageW(foreign, WM_LBUTTONUP, 0, MAKELPARAM(50, 30));
+  EXPECT_EQ(taken.GetCurrentIndex(), 1);
+  EXPECT_EQ(parent.Codes(), (std::vector<std::uint32_t>{2, 6}));
+  taken.Destroy();
 }

@@ -1202,7 +1202,7 @@ void cListBox::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t 
       return;
     }
     case VK_DELETE:
-      Notify(kNotifyDelete, m_current);
+      Notify(kNotifyDelete, IsValid(m_current) ? m_current : -1);
       return;
     case 'A':
       if (!ctrl) break;
