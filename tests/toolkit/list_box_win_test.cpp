@@ -844,3 +844,29 @@ TEST_F(ListBoxTest, TakesOverAForeignControl) {
   EXPECT_EQ(parent.Codes(), (std::vector<std::uint32_t>{2, 6}));
   taken.Destroy();
 }
+
+TEST_F(ListBoxTest, GridImagesFromThePictureListAreFittedAndTinted) {
+  MakeGrid(0, 2);
+  Painter::cPicture red;
+  ASSERT_TRUE(red.Create32(10, 10));
+  for (std::int32_t i = 0; i < 100; ++i) reinterpret_cast<std::uint32_t*>(red.pixels)[i] = 0xFFFF0000u;
+  std::vector<Painter::cPicture*> pictures{&red};
+  list.pictureList = &pictures;
+  list.GetItem(0)->imageIndex = 0;
+  list.GetItem(1)->imageIndex = 5;  // beyond the list: nothing drawn
+  RedrawWindow(list.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  TestSkin::cClientPixels pixels(list.GetHandle());
+  // Item 0's image {10, 10, 30, 30}: the square picture fills it.
+  EXPECT_EQ(pixels.At(10, 10), 0xFF0000u);
+  EXPECT_EQ(pixels.At(29, 29), 0xFF0000u);
+  EXPECT_EQ(pixels.At(9, 20), cListTestSkin::kBack & 0xFFFFFF);
+  EXPECT_EQ(pixels.At(60, 20), cListTestSkin::kBack & 0xFFFFFF);
+  // Tinting recolours a copy; the owner's picture stays red.
+  list.tintImages = true;
+  skin.SkinColors[Skin::WindowTextColor] = 0xFF4080FFu;  // light enough to give its hue
+  RedrawWindow(list.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  TestSkin::cClientPixels tinted(list.GetHandle());
+  EXPECT_NE(tinted.At(20, 20), 0xFF0000u);
+  EXPECT_EQ(reinterpret_cast<std::uint32_t*>(red.pixels)[0], 0xFFFF0000u);
+  list.pictureList = nullptr;
+}

@@ -749,15 +749,16 @@ int cListBox::CompareColumnText(cItem* a, cItem* b, std::int64_t column) {
 }
 
 void cListBox::SortItems(std::int64_t column, bool descending, CompareFunction compare, std::int64_t context) {
-  const std::int32_t headerColumns = GetHeaderColumnCount();
-  if (headerColumns > 0 || (m_header && m_header->GetWindow() && m_header->GetWindow()->GetHandle())) {
+  cWindow* headerWindow = m_header ? m_header->GetWindow() : nullptr;
+  if (headerWindow && headerWindow->GetHandle()) {
+    const std::int32_t headerColumns = m_header->GetColumnCount();
     if (column >= 0 && column < headerColumns) {
       m_header->SetSortColumn(column);
       m_header->SetSortArrow(std::int32_t(column), descending ? 2 : 1);
     } else {
       m_header->SetSortColumn(-1);
     }
-    InvalidateRect(m_header->GetWindow()->GetHandle(), nullptr, TRUE);
+    InvalidateRect(headerWindow->GetHandle(), nullptr, TRUE);
   }
   m_sortColumn = column;
   m_sortDescending = descending;
