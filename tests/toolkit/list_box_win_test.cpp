@@ -870,3 +870,24 @@ TEST_F(ListBoxTest, GridImagesFromThePictureListAreFittedAndTinted) {
   EXPECT_EQ(reinterpret_cast<std::uint32_t*>(red.pixels)[0], 0xFFFF0000u);
   list.pictureList = nullptr;
 }
+
+TEST_F(ListBoxTest, TypeAheadBufferLastsOneSecondFromItsFirstCharacter) {
+  Make(Window::kListReport, 0);
+  for (const char16_t* t : {u"apple", u"banana", u"Bob", u"berry"}) list.AddItem(t);
+  list.RecalcContentSize();
+  auto pumpUntil = [](DWORD until) {
+    while (std::int32_t(GetTickCount() - until) < 0) {
+      TestSkin::PumpMessages();
+      Sleep(10);
+    }
+  };
+  const DWORD start = GetTickCount();
+  SendMessageW(list.GetHandle(), WM_CHAR, L'b', 0);
+  pumpUntil(start + 600);
+  SendMessageW(list.GetHandle(), WM_CHAR, L'o', 0);  // "bo": the first item beginning with it
+  EXPECT_EQ(list.GetCurrentIndex(), 2);
+  EXPECT_EQ(list.GetTypeAheadBuffer(), u"bo");
+  // The second character did not restart the timer: the buffer is gone 1000 ms after "b".
+  pumpUntil(start + 1250);
+  EXPECT_TRUE(list.GetTypeAheadBuffer().IsEmpty());
+}
