@@ -112,6 +112,28 @@ TEST(ListBoxGeometry, ItemFromPointHitsOnlyImageAreas) {
   EXPECT_EQ(Window::ListItemFromPoint(g, 6, {75, 60}), -1);  // right edge excluded
   EXPECT_EQ(Window::ListItemFromPoint(g, 6, {42, 60}), -1);  // beside the area
   EXPECT_EQ(Window::ListItemFromPoint(g, 4, {45, 57}), -1);  // beyond the last item
+  EXPECT_EQ(Window::ListItemFromPoint(g, 6, {-1, 10}), -1);
+  EXPECT_EQ(Window::ListItemFromPoint(g, 6, {125, 10}), -1);  // beyond the third column
+  // Image areas wider than their cells overlap their neighbours: the first item wins.
+  cListGeometry wide = g;
+  wide.imageArea = {50, 36};  // item 0 {-5, 7, 45, 43}, item 1 {35, 7, 85, 43}
+  EXPECT_EQ(Window::ListItemFromPoint(wide, 6, {40, 20}), 0);
+  EXPECT_EQ(Window::ListItemFromPoint(wide, 6, {46, 20}), 1);
+  // Every item of every view answers its own area's corners, item by item.
+  for (std::int32_t mode = 0; mode < 4; ++mode) {
+    cListGeometry v = g;
+    v.mode = mode;
+    v.configuredCell = {60, 0};
+    v.reportRowHeight = 20;
+    v.reportAreaHeight = 18;
+    v.clientRight = 300;
+    const std::int32_t columns = Window::ListColumnCount(v);
+    for (std::int64_t i = 0; i < 9; ++i) {
+      const cRect a = Window::ListItemRects(v, i, columns).imageArea;
+      EXPECT_EQ(Window::ListItemFromPoint(v, 9, {a.left, a.top}), i) << mode;
+      EXPECT_EQ(Window::ListItemFromPoint(v, 9, {a.right - 1, a.bottom - 1}), i) << mode;
+    }
+  }
 }
 
 TEST(ListBoxNavigation, KeysMoveTheCurrentIndex) {

@@ -106,6 +106,26 @@ void ListRowRange(const cListGeometry& g, std::int32_t columns, std::int64_t n, 
 
 std::int64_t ListItemFromPoint(const cListGeometry& g, std::int64_t n, cPoint point) {
   const std::int32_t columns = ListColumnCount(g);
+  if (n <= 0) return -1;
+  // Cells tile the content; while every image area lies inside its cell (the offsets are
+  // the same for all items) only the cell under the point can hold it.
+  const cListItemRects first = ListItemRects(g, 0, columns);
+  const cRect& cell = first.cell;
+  const cRect& area = first.imageArea;
+  if (cell.right > cell.left && cell.bottom > cell.top && area.left >= cell.left && area.right <= cell.right &&
+      area.top >= cell.top && area.bottom <= cell.bottom) {
+    if (point.x < cell.left || point.y < cell.top) return -1;
+    const std::int64_t row = (std::int64_t(point.y) - cell.top) / cell.Height64();
+    std::int64_t column = 0;
+    if (g.mode != kListReport) {
+      column = (std::int64_t(point.x) - cell.left) / cell.Width64();
+      if (column >= columns) return -1;
+    }
+    const std::int64_t index = row * (g.mode == kListReport ? 1 : columns) + column;
+    if (index >= n) return -1;
+    const cRect hit = ListItemRects(g, index, columns).imageArea;
+    return point.x >= hit.left && point.x < hit.right && point.y >= hit.top && point.y < hit.bottom ? index : -1;
+  }
   for (std::int64_t i = 0; i < n; ++i) {
     const cRect area = ListItemRects(g, i, columns).imageArea;
     if (point.x >= area.left && point.x < area.right && point.y >= area.top && point.y < area.bottom) return i;
