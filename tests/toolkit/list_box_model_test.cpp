@@ -126,12 +126,13 @@ TEST(ListBoxGeometry, ItemFromPointHitsOnlyImageAreas) {
     v.configuredCell = {60, 0};
     v.reportRowHeight = 20;
     v.reportAreaHeight = 18;
-    v.clientRight = 300;
+    v.clientRight = 1000;
+    v.viewWidth = 1000;  // 25 grid columns, 16 list columns
     const std::int32_t columns = Window::ListColumnCount(v);
-    for (std::int64_t i = 0; i < 9; ++i) {
+    for (std::int64_t i = 0; i < 60; ++i) {
       const cRect a = Window::ListItemRects(v, i, columns).imageArea;
-      EXPECT_EQ(Window::ListItemFromPoint(v, 9, {a.left, a.top}), i) << mode;
-      EXPECT_EQ(Window::ListItemFromPoint(v, 9, {a.right - 1, a.bottom - 1}), i) << mode;
+      EXPECT_EQ(Window::ListItemFromPoint(v, 60, {a.left, a.top}), i) << mode;
+      EXPECT_EQ(Window::ListItemFromPoint(v, 60, {a.right - 1, a.bottom - 1}), i) << mode;
     }
   }
 }

@@ -875,19 +875,25 @@ TEST_F(ListBoxTest, TypeAheadBufferLastsOneSecondFromItsFirstCharacter) {
   Make(Window::kListReport, 0);
   for (const char16_t* t : {u"apple", u"banana", u"Bob", u"berry"}) list.AddItem(t);
   list.RecalcContentSize();
-  auto pumpUntil = [](DWORD until) {
-    while (std::int32_t(GetTickCount() - until) < 0) {
-      TestSkin::PumpMessages();
-      Sleep(10);
-    }
-  };
   const DWORD start = GetTickCount();
   SendMessageW(list.GetHandle(), WM_CHAR, L'b', 0);
-  pumpUntil(start + 600);
+  while (GetTickCount() - start < 500) {
+    TestSkin::PumpMessages();
+    Sleep(5);
+  }
+  const DWORD second = GetTickCount();
+  if (second - start >= 900) GTEST_SKIP() << "the machine is too slow to time the buffer";
   SendMessageW(list.GetHandle(), WM_CHAR, L'o', 0);  // "bo": the first item beginning with it
   EXPECT_EQ(list.GetCurrentIndex(), 2);
   EXPECT_EQ(list.GetTypeAheadBuffer(), u"bo");
-  // The second character did not restart the timer: the buffer is gone 1000 ms after "b".
-  pumpUntil(start + 1250);
-  EXPECT_TRUE(list.GetTypeAheadBuffer().IsEmpty());
+  // The buffer empties 1000 ms after "b": earlier than a timer restarted by "o" could fire.
+  DWORD emptied = 0;
+  while (!emptied && GetTickCount() - start < 3000) {
+    TestSkin::PumpMessages();
+    if (list.GetTypeAheadBuffer().IsEmpty()) emptied = GetTickCount();
+    Sleep(5);
+  }
+  ASSERT_NE(emptied, 0u);
+  EXPECT_GE(emptied - start, 950u);
+  EXPECT_LT(emptied - second, 1000u);
 }
