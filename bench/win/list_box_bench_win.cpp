@@ -1,7 +1,7 @@
 // The list box beside the system list view, in the toolkit test executable's bench mode
 // (win64 under Wine; a disabled test, so the test runs never time anything):
 //
-//   wine build/win64/tests/test_toolkit.exe --gtest_also_run_disabled_tests \
+//   wine build/win64/tests/test_toolkit.exe --gtest_also_run_disabled_tests
 //        --gtest_filter='ListBoxBench.*'
 //
 // Both sides get the same 100,000 rows of three texts in the same process: filled, sorted
@@ -164,7 +164,7 @@ cFigures RunListView(const cRows& rows, HWND parent, bool byIndex) {
   f.sort = Now() - start;
   UpdateWindow(view);
   const int perPage = int(SendMessageW(view, LVM_GETCOUNTPERPAGE, 0, 0));
-  RECT row = {LVIR_BOUNDS};
+  RECT row = {LVIR_BOUNDS, 0, 0, 0};
   SendMessageW(view, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
   for (int page = 0; page < kPages; ++page) {
     SendMessageW(view, LVM_SCROLL, 0, perPage * (row.bottom - row.top));
