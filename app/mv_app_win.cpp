@@ -7,6 +7,7 @@
 #include "foundation/data_folders.h"
 #include "foundation/path.h"
 #include "resources/resource_ids.h"
+#include "toolkit/controls/list_box.h"
 #include "toolkit/core/window_toolkit_win.h"
 
 cMvApp::cMvApp() { Application::g_app = this; }
@@ -73,6 +74,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
 
   // Every toolkit window paints through this skin; the skin picture is bitmap 133.
   m_skin = std::make_unique<Skin::cSkin>();
+  Window::AddClassRegistration(u"VeltList", Window::cListBox::RegisterClass);
   Window::InitWindowToolkit(*this, m_skin.get(), nullptr, 133);
 
   if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), showCommand)) return false;
