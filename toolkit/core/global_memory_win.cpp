@@ -1,0 +1,20 @@
+#include "toolkit/core/global_memory_win.h"
+
+namespace Window {
+
+namespace {
+
+HGLOBAL SystemAlloc(UINT flags, SIZE_T bytes) { return GlobalAlloc(flags, bytes); }
+void* SystemLock(HGLOBAL block) { return GlobalLock(block); }
+
+const cGlobalMemorySource kSystem{SystemAlloc, SystemLock};
+cGlobalMemorySource g_source = kSystem;
+
+}  // namespace
+
+void SetGlobalMemorySource(const cGlobalMemorySource* source) { g_source = source ? *source : kSystem; }
+
+HGLOBAL AllocGlobalBlock(UINT flags, SIZE_T bytes) { return g_source.alloc(flags, bytes); }
+void* LockGlobalBlock(HGLOBAL block) { return g_source.lock(block); }
+
+}  // namespace Window
