@@ -111,11 +111,15 @@ TEST_F(ClipboardPictureTest, DibV5KeepsHalfTransparentAlpha) {
 }
 
 TEST_F(ClipboardPictureTest, FailuresLeaveNothingOnTheClipboard) {
-  static int locks = 0;
+  static int locks = 0, frees = 0;
   static const Window::cGlobalMemorySource lockFails{[](UINT flags, SIZE_T bytes) { return GlobalAlloc(flags, bytes); },
                                                     [](HGLOBAL) -> void* {
                                                       ++locks;
                                                       return nullptr;
+                                                    },
+                                                    [](HGLOBAL block) {
+                                                      ++frees;
+                                                      return GlobalFree(block);
                                                     }};
   Painter::cPicture picture;
   ASSERT_TRUE(picture.Create32(3, 3));
@@ -123,6 +127,7 @@ TEST_F(ClipboardPictureTest, FailuresLeaveNothingOnTheClipboard) {
   EXPECT_FALSE(CopyPictureToClipboard(CF_DIB, picture));
   EXPECT_FALSE(CopyPictureToClipboard(CF_DIBV5, picture));
   EXPECT_EQ(locks, 2);
+  EXPECT_EQ(frees, 2);  // nothing leaks
   Window::SetGlobalMemorySource(nullptr);
   EXPECT_FALSE(CopyPictureToClipboard(CF_BITMAP, picture));
   Painter::cPicture empty;

@@ -134,7 +134,8 @@ TEST_F(DragDropTest, OtherFormatsAreRefused) {
 
 TEST_F(DragDropTest, FailedAllocationIsOutOfMemory) {
   static const Window::cGlobalMemorySource noMemory{[](UINT, SIZE_T) -> HGLOBAL { return nullptr; },
-                                                     [](HGLOBAL block) { return GlobalLock(block); }};
+                                                     [](HGLOBAL block) { return GlobalLock(block); },
+                                                     [](HGLOBAL block) { return GlobalFree(block); }};
   auto* data = new cFilesDataObject;
   data->AddFile(u"C:\\a");
   Window::SetGlobalMemorySource(&noMemory);

@@ -12,13 +12,13 @@ bool CopyPictureToClipboard(std::uint32_t format, const Painter::cPicture& pictu
   if (block == nullptr) return false;
   auto* bytes = static_cast<std::uint8_t*>(Window::LockGlobalBlock(block));
   if (bytes == nullptr) {
-    GlobalFree(block);
+    Window::FreeGlobalBlock(block);
     return false;
   }
   const bool filled = Window::FillClipboardBlock(format, picture, bytes, size);
   GlobalUnlock(block);
   if (!filled || SetClipboardData(format, block) == nullptr) {
-    GlobalFree(block);
+    Window::FreeGlobalBlock(block);
     return false;
   }
   return true;

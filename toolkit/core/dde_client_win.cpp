@@ -77,7 +77,7 @@ bool cDDEClient::SendCommand(Window::WindowHandle client, const char16_t* servic
   if (block == nullptr) return false;
   auto* text = static_cast<wchar_t*>(Window::LockGlobalBlock(block));
   if (text == nullptr) {
-    GlobalFree(block);
+    Window::FreeGlobalBlock(block);
     return false;
   }
   wcsncpy_s(text, length + 1, Wide(command), length);
@@ -87,7 +87,7 @@ bool cDDEClient::SendCommand(Window::WindowHandle client, const char16_t* servic
   const LPARAM packed = PackDDElParam(WM_DDE_EXECUTE, 0, reinterpret_cast<UINT_PTR>(block));
   if (!PostMessageW(m_server, WM_DDE_EXECUTE, reinterpret_cast<WPARAM>(client), packed)) {
     FreeDDElParam(WM_DDE_EXECUTE, packed);
-    GlobalFree(block);
+    Window::FreeGlobalBlock(block);
     return false;
   }
   m_command = block;
@@ -119,7 +119,7 @@ bool cDDEClient::FilterMessage(std::uint32_t message, Window::WParam wParam, Win
       UINT_PTR status = 0, commands = 0;
       if (m_command != nullptr && UnpackDDElParam(WM_DDE_ACK, lParam, &status, &commands) &&
           reinterpret_cast<HGLOBAL>(commands) == m_command) {
-        GlobalFree(m_command);
+        Window::FreeGlobalBlock(m_command);
         m_command = nullptr;
       }
       FreeDDElParam(WM_DDE_ACK, lParam);

@@ -72,7 +72,7 @@ HRESULT cFilesDataObject::GetData(FORMATETC* format, STGMEDIUM* medium) {
   if (block == nullptr) return E_OUTOFMEMORY;
   auto* bytes = static_cast<std::uint8_t*>(LockGlobalBlock(block));
   if (bytes == nullptr) {
-    GlobalFree(block);
+    FreeGlobalBlock(block);
     return E_OUTOFMEMORY;
   }
   FillDropFilesBlock(m_files, bytes);
