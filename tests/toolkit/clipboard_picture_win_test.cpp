@@ -84,7 +84,9 @@ TEST_F(ClipboardPictureTest, DibRowsOfWidthOneAndFour) {
       EXPECT_EQ(block[40 + rowBytes + 3 * x], 10 + x);
       EXPECT_EQ(block[40 + rowBytes + 3 * x + 2], 30);
     }
-    if (width == 1) EXPECT_EQ(block[40 + 3], 0);  // padding, not alpha
+    if (width == 1) {
+      EXPECT_EQ(block[40 + 3], 0);  // padding, not alpha
+    }
   }
 }
 

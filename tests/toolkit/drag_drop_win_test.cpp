@@ -183,7 +183,9 @@ TEST_F(DragDropTest, EnumeratorTable) {
     EXPECT_EQ(answer, s.answer) << int(s.op) << " " << s.n;
     if (s.op == kNext && s.n != 0) {
       EXPECT_EQ(fetched, s.fetched);
-      if (s.fetched) EXPECT_EQ(out[0].cfFormat, s.first);
+      if (s.fetched) {
+        EXPECT_EQ(out[0].cfFormat, s.first);
+      }
     }
     EXPECT_EQ(formats->GetPosition(), s.position);
   }
