@@ -183,7 +183,7 @@ TEST_F(TreeModelTest, DropTargetRules) {
   };
   for (const cCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
-    const cDropTarget target = FindDropTarget(Source(), c.point, 7);
+    const cTreeDropTarget target = FindDropTarget(Source(), c.point, 7);
     EXPECT_EQ(target.item, c.target);
     EXPECT_EQ(target.position, c.position);
   }

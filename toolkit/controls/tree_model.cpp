@@ -214,8 +214,8 @@ cTreeHitInfo HitTestRows(const cTreeWalkSource& source, cPoint point) {
   return info;
 }
 
-cDropTarget FindDropTarget(const cTreeWalkSource& source, cPoint point, std::uint8_t lastPosition) {
-  cDropTarget target{nullptr, lastPosition};
+cTreeDropTarget FindDropTarget(const cTreeWalkSource& source, cPoint point, std::uint8_t lastPosition) {
+  cTreeDropTarget target{nullptr, lastPosition};
   cTreeItemWalk walk;
   for (BeginShownWalk(walk, source); !walk.Ended(); NextItemWalk(walk)) {
     cRect r = GetWalkRowRect(walk);

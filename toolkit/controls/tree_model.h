@@ -175,13 +175,13 @@ struct cTreeWalkSource {
 // The shown row under a content point (expand button, check box, text, else the row).
 cTreeHitInfo HitTestRows(const cTreeWalkSource& source, cPoint point);
 
-struct cDropTarget {
+struct cTreeDropTarget {
   cTreeItem* item = nullptr;
   // 1 into the item, 0 before it.
   std::uint8_t position = 0;
 };
 // The drop target under a content point; position keeps lastPosition where no row says.
-cDropTarget FindDropTarget(const cTreeWalkSource& source, cPoint point, std::uint8_t lastPosition);
+cTreeDropTarget FindDropTarget(const cTreeWalkSource& source, cPoint point, std::uint8_t lastPosition);
 
 // More than 4 pixels (the integer part of the distance) starts a drag.
 bool DragDistanceReached(cPoint start, cPoint point);

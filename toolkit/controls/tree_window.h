@@ -191,7 +191,7 @@ class cTreeWindow : public cTreeBaseWindow, public cTreeItemHost {
 
   const cTreeMetrics& GetMetrics() const { return m_metrics; }
   std::int32_t GetDragKind() const { return m_dragKind; }
-  const cDropTarget& GetDropTarget() const { return m_dropTarget; }
+  const cTreeDropTarget& GetDropTarget() const { return m_dropTarget; }
   cPopupDragImageWnd& GetDragImageWindow() { return m_dragImage; }
   cPopupNameEditBox& GetRenameBox() { return m_renameBox; }
   cItem* GetHotItem() const { return m_hotItem; }
@@ -216,7 +216,7 @@ class cTreeWindow : public cTreeBaseWindow, public cTreeItemHost {
   std::int32_t m_contentWidth = 0;
   std::int32_t m_dragKind = 0;
   cHitInfo m_pressed;
-  cDropTarget m_dropTarget;
+  cTreeDropTarget m_dropTarget;
   bool m_trackingLeave = false;
   cItem* m_hotItem = nullptr;
   cHitInfo m_hot;

@@ -738,7 +738,7 @@ void cTreeWindow::ArmDrag(const cHitInfo& hit, cPoint point, bool pending) {
   BeginMouseDrag(m_drag, point, 0);
   m_pending = pending;
   m_pendingItem = pending ? hit.item : nullptr;
-  m_dropTarget = cDropTarget{nullptr, 0};
+  m_dropTarget = cTreeDropTarget{nullptr, 0};
   m_dragKind = 1;
 }
 
@@ -916,7 +916,7 @@ void cTreeWindow::OnMouseMove(std::uint32_t keys, tagPOINT* point) {
       StartAutoScroll();
     }
     if (m_dragKind == 2) {
-      const cDropTarget before = m_dropTarget;
+      const cTreeDropTarget before = m_dropTarget;
       m_dropTarget = FindDropTarget(WalkSource(), content, m_dropTarget.position);
       UpdateDragImage(client);
       if (before.item != m_dropTarget.item || before.position != m_dropTarget.position) {

@@ -1,0 +1,149 @@
+#include <windows.h>
+
+#include "toolkit/core/option_dialog.h"
+#include "toolkit/core/skin/skin.h"
+#include "toolkit/core/ui_text.h"
+#include "toolkit/frames/toolkit_utilities.h"
+
+namespace Window {
+
+namespace {
+
+cOptionTreeHooks g_treeHooks;
+
+bool HooksComplete() {
+  const cOptionTreeHooks& h = g_treeHooks;
+  return h.addItem && h.setItemText && h.selectItem && h.isItemSelected && h.pageOfItem && h.notifiedItem &&
+         h.setMetrics;
+}
+
+const char16_t* PageName(std::int32_t templateId) {
+  const char16_t* text = GetUITextOrEmpty(templateId);
+  return text ? text : u"";
+}
+
+}  // namespace
+
+void SetOptionTreeHooks(const cOptionTreeHooks* hooks) { g_treeHooks = hooks ? *hooks : cOptionTreeHooks{}; }
+
+// --- option page ---
+
+void cOptionPanel::SetChanged(bool changed) {
+  m_changed = changed ? 1 : 0;
+  if (auto* dialog = dynamic_cast<cOptionDialog*>(GetParentObject())) dialog->EnableApply(changed);
+}
+
+// --- option dialog ---
+
+cOptionDialog::cOptionDialog() = default;
+cOptionDialog::~cOptionDialog() = default;
+
+bool cOptionDialog::OnInitDialog() {
+  cDialog::OnInitDialog();
+  if (m_pageTree != nullptr && m_pageTree->GetHandle() != nullptr) {
+    m_pageTree->ModifyStyle(0, kTreeStyleBits);
+    const Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
+    const std::int32_t side = skin ? skin->FontHeight : 0;
+    if (g_treeHooks.setMetrics) g_treeHooks.setMetrics(m_pageTree, side, side + 4);
+    m_pageTree->RecalcLayout();
+    m_pageTree->Redraw(false);
+  }
+  EnableApply(false);
+  if (m_pageTree != nullptr && m_pageTree->GetHandle() != nullptr) m_pageTree->SetFocus();
+  return false;
+}
+
+void cOptionDialog::EnableApply(bool enable) {
+  if (m_applyButton.GetHandle() != nullptr) EnableWindow(m_applyButton.GetHandle(), enable ? TRUE : FALSE);
+}
+
+void* cOptionDialog::ItemOf(const cOptionPanel* page) const {
+  for (const cPageEntry& entry : m_pages) {
+    if (entry.page == page) return entry.item;
+  }
+  return nullptr;
+}
+
+void* cOptionDialog::AddPage(cOptionPanel* page, std::int32_t templateId) {
+  if (page == nullptr || m_handle == nullptr || m_pageTree == nullptr || !HooksComplete()) return nullptr;
+  if (!page->CreateModeless(templateId, m_handle)) return nullptr;
+  HWND placeholder = m_placeholder.GetHandle();
+  if (placeholder != nullptr)
+    SetWindowPos(page->GetHandle(), placeholder, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  void* item = g_treeHooks.addItem(m_pageTree, PageName(templateId), page);
+  if (item == nullptr) {
+    page->Destroy();
+    return nullptr;
+  }
+  m_pages.push_back(cPageEntry{page, item});
+  if (placeholder != nullptr) {
+    RECT area{};
+    GetWindowRect(placeholder, &area);
+    MapWindowPoints(nullptr, m_handle, reinterpret_cast<POINT*>(&area), 2);
+    MoveWindow(page->GetHandle(), area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
+  }
+  return item;
+}
+
+void cOptionDialog::SelectPage(cOptionPanel* page) {
+  void* item = ItemOf(page);
+  if (item == nullptr) return;
+  g_treeHooks.selectItem(m_pageTree, item);
+  ShowPage(page);
+}
+
+void cOptionDialog::ShowPage(cOptionPanel* page) {
+  if (page != nullptr && page->GetHandle() != nullptr) page->Show(true);
+  for (const cPageEntry& entry : m_pages) {
+    if (entry.page != page && entry.page->GetHandle() != nullptr) entry.page->Show(false);
+  }
+}
+
+void cOptionDialog::ApplyAll() {
+  for (const cPageEntry& entry : m_pages) {
+    if (entry.page->IsChanged()) entry.page->Apply();
+  }
+  EnableApply(false);
+}
+
+void cOptionDialog::UpdatePageNames() {
+  if (HooksComplete()) {
+    for (const cPageEntry& entry : m_pages) g_treeHooks.setItemText(m_pageTree, entry.item, PageName(entry.page->GetTemplateId()));
+  }
+  Redraw(true);
+  RefreshWindowTexts(m_handle);
+}
+
+bool cOptionDialog::OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) {
+  if (code == BN_CLICKED && m_applyButton.GetHandle() != nullptr &&
+      id == static_cast<std::uint32_t>(GetDlgCtrlID(m_applyButton.GetHandle()))) {
+    ApplyAll();
+    return true;
+  }
+  return cDialog::OnCommand(id, code, sender);
+}
+
+bool cOptionDialog::OnNotify(tagNMHDR* header, LResult* result) {
+  if (header == nullptr || m_pageTree == nullptr || header->hwndFrom != m_pageTree->GetHandle() ||
+      header->code != kSelectionNotify || !HooksComplete())
+    return cDialog::OnNotify(header, result);
+  void* item = g_treeHooks.notifiedItem(m_pageTree, header);
+  if (item != nullptr && g_treeHooks.isItemSelected(m_pageTree, item)) {
+    if (cOptionPanel* page = g_treeHooks.pageOfItem(m_pageTree, item)) ShowPage(page);
+  }
+  if (result) *result = 0;
+  return true;
+}
+
+void cOptionDialog::OnOK() {
+  ApplyAll();
+  if (m_handle != nullptr && (GetWindowLongPtrW(m_handle, GWL_STYLE) & WS_POPUP)) EndDialog(m_handle, IDOK);
+}
+
+void cOptionDialog::OnDestroy() {
+  for (const cPageEntry& entry : m_pages) entry.page->Destroy();
+  m_pages.clear();
+  cDialog::OnDestroy();
+}
+
+}  // namespace Window
