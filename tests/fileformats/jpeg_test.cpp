@@ -277,7 +277,12 @@ TEST(JpegFile, QualityMapping) {
     int quality, mode, last;
   } cases[] = {{49, 0, (99 * 102 + 50) / 100}, {50, 0, 99},  {100, 0, 1},  {150, 0, 1},
                {0, 0, 255},                    {1, 0, 255},  {1, 1, 4950}, {25, 2, (99 * 200 + 50) / 100},
-               {90, 0, (99 * 20 + 50) / 100}};
+               {90, 0, (99 * 20 + 50) / 100},
+               // Around the split: 5000 / q up to 49 (40 gives 125, 41 gives 121, 26 gives 192),
+               // 200 - 2q from 50 (51 gives 98). At 49 both rules give 102, so 40 and 41 pin it.
+               {39, 0, (99 * 128 + 50) / 100}, {40, 0, (99 * 125 + 50) / 100},
+               {41, 0, (99 * 121 + 50) / 100}, {26, 0, (99 * 192 + 50) / 100},
+               {51, 0, (99 * 98 + 50) / 100}};
   cPicture p;
   ASSERT_TRUE(p.Create(8, 8, Painter::Rgb24));
   std::memset(p.pixels, 128, std::size_t(p.stride) * 8);
