@@ -449,8 +449,15 @@ void cCanvas::CopyTransformed(const cMatrix3& matrix, const cPicture& given, cRe
                               std::int32_t smooth) {
   if (!picture || !Is32(*picture) || !Is32(given)) return;
   if (IdentityRows(matrix)) {
-    picture->CopyRect(cPoint{TruncInt32(matrix.m[6]), TruncInt32(matrix.m[7])}, given,
-                      sourceRect);
+    // CopyRect orders its rows for a source on the same buffer start; a view
+    // into the target's memory from elsewhere is read from a copy.
+    cPicture copy;
+    const cPicture* from = &given;
+    if (given.pixels != picture->pixels) {
+      from = BlendWalk::Readable(*picture, given, WholeOf(given), copy);
+      if (!from) return;
+    }
+    picture->CopyRect(cPoint{TruncInt32(matrix.m[6]), TruncInt32(matrix.m[7])}, *from, sourceRect);
     return;
   }
   const cRect& S = sourceRect;

@@ -321,6 +321,19 @@ TEST(BlendTransformed, OntoItselfReadsThePictureAsBefore) {
       RefTransformed(expected, c.clip, m, before, S, mode, 200);
       ASSERT_EQ(Pixels(t), Pixels(expected)) << trial << " threads " << threads;
 
+      // The identity copy from a view that starts elsewhere in the same memory.
+      if (trial == 0) {
+        cPicture u, want, view;
+        u.CreateCopy(before);
+        want.CreateCopy(before);
+        const cRect part(0, 1, u.width, u.height);
+        view.AttachRect(u, &part);  // row 0 of the view is row 1 of u
+        cCanvas cu(u);
+        cu.CopyTransformed(Mat(1, 0, 0, 1, 0, 2), view, cRect(0, 0, view.width, view.height), 0);
+        for (int y = 2; y < want.height; ++y)
+          for (int x = 0; x < want.width; ++x) StorePixel(want.PixelAt(x, y), before.GetPixel(x, y - 1));
+        ASSERT_EQ(Pixels(u), Pixels(want));
+      }
       // The copying form, smooth and not, likewise.
       for (int smooth : {0, 1}) {
         cPicture u, want;
