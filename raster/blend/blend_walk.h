@@ -1,5 +1,5 @@
 #pragma once
-// Helpers shared by the resampling compositing walks (scaled and transformed).
+// Helpers shared by the compositing walks (same-size, scaled and transformed).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
