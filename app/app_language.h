@@ -1,6 +1,8 @@
 #pragma once
 // The program's text table: the built-in texts, the language files beside the program
 // and the few texts the program answers itself.
+#include <cstdint>
+
 #include "foundation/text_table.h"
 #include "foundation/wide_string.h"
 
@@ -26,3 +28,6 @@ class cAppLanguage : public cLanguage {
 // settings ask for the system language or name none, else the stored name.
 Container::cWideString ChooseLanguageName(const char16_t* commandLineName, const char16_t* storedName,
                                           bool useSystemLanguage, bool koreanLocale);
+
+// Whether a locale identifier names Korean: its primary language (the low 10 bits) is 0x12.
+constexpr bool IsKoreanLocale(std::uint32_t localeId) { return (localeId & 0x3FF) == 0x12; }

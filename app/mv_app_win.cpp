@@ -52,8 +52,7 @@ void cMvApp::SaveSettings() {
 void cMvApp::LoadLanguage() {
   m_language = std::make_unique<cAppLanguage>();
   g_language = m_language.get();
-  LANGID userLanguage = GetUserDefaultUILanguage();
-  bool koreanLocale = PRIMARYLANGID(userLanguage) == LANG_KOREAN;
+  const bool koreanLocale = IsKoreanLocale(GetUserDefaultLCID());
   // No settings record names a language yet, so the locale decides unless the switch does.
   Container::cWideString name =
       ChooseLanguageName(m_commandLine.GetLanguage().c_str(), nullptr, false, koreanLocale);

@@ -18,8 +18,7 @@
 #include "raster/picture.h"
 
 #ifdef MV_HAVE_VIPS
-#include <malloc.h>
-#include <vips/vips.h>
+#include "vips_support.h"
 #endif
 
 using namespace Painter;
@@ -140,22 +139,21 @@ VipsImage* Wrap(std::vector<std::uint8_t>& pixels) {
   return tagged;
 }
 
+// vips_composite2 computed into a picture made and touched before the timing,
+// as ours lays into its target (see vips_support.h).
 void Vips(benchmark::State& state, VipsBlendMode mode) {
-  static bool started = [] {
-    // Keep freed result buffers in the heap so every run does not fault them in again.
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    if (VIPS_INIT("mv_bench")) return false;
-    vips_cache_set_max(0);
-    return true;
-  }();
-  if (!started) {
+  if (!VipsSupport::Ready()) {
     state.SkipWithError("vips_init failed");
     return;
   }
   static VipsPictures pictures;
-  const int threads = int(state.range(0));
-  vips_concurrency_set(threads == 0 ? Parallel::ThreadCount() : threads);
+  static cPicture result = [] {
+    cPicture p;
+    p.Create32(kW, kH);
+    p.Fill(0);
+    return p;
+  }();
+  VipsSupport::SetThreads(int(state.range(0)));
   VipsImage* base = Wrap(pictures.base[state.range(1)]);
   VipsImage* overlay = Wrap(pictures.overlay);
   for (auto _ : state) {
@@ -164,17 +162,14 @@ void Vips(benchmark::State& state, VipsBlendMode mode) {
       state.SkipWithError(vips_error_buffer());
       break;
     }
-    std::size_t size = 0;
-    void* pixels = vips_image_write_to_memory(out, &size);
-    benchmark::DoNotOptimize(pixels);
-    if (size != std::size_t(kW) * kH * 4) {  // the same 8-bit, 4-band layout as ours
-      g_free(pixels);
-      g_object_unref(out);
+    // The same 8-bit, 4-band layout as ours, or WriteInto refuses it.
+    const bool ok = VipsSupport::WriteInto(out, result);
+    g_object_unref(out);
+    if (!ok) {
       state.SkipWithError("unexpected result format");
       break;
     }
-    g_free(pixels);
-    g_object_unref(out);
+    benchmark::ClobberMemory();
   }
   g_object_unref(base);
   g_object_unref(overlay);

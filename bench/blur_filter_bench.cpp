@@ -2,6 +2,8 @@
 // (/1) and on all of them (/0), beside libvips's nearest operations on the same
 // pixels when it is present: vips_gaussblur, vips_median, vips_rank, vips_conv
 // with a 3 x 3 integer mask. Each writes into a buffer made before the timing.
+// ImageMagick (in process, images in memory) makes a new image per result, so
+// it stands beside the "Fresh" cases of ours, which write into a new picture.
 // Pictures: an opaque photo (the common case, where the Gaussian takes its
 // all-opaque path) and the same with alpha varying from 64 to 255.
 #include <benchmark/benchmark.h>
@@ -19,7 +21,10 @@
 #include "raster/picture.h"
 
 #ifdef MV_HAVE_VIPS
-#include <vips/vips.h>
+#include "vips_support.h"
+#endif
+#ifdef MV_HAVE_MAGICK
+#include "magick_support.h"
 #endif
 
 namespace {
@@ -99,29 +104,14 @@ void BM_ZoomBlur(benchmark::State& state) {
 
 #ifdef MV_HAVE_VIPS
 
-bool VipsReady() {
-  static const bool ready = [] {
-    if (VIPS_INIT("mv_blur_bench") != 0) return false;
-    vips_cache_set_max(0);
-    return true;
-  }();
-  return ready;
-}
-
 template <class Make>
 void RunVips(benchmark::State& state, Make make) {
-  if (!VipsReady()) {
+  if (!VipsSupport::Ready()) {
     state.SkipWithError("vips_init failed");
     return;
   }
-  const int threads = static_cast<int>(state.range(0));
-  vips_concurrency_set(threads == 0 ? Parallel::ThreadCount() : threads);
-  state.counters["threads"] = vips_concurrency_get();
-  const auto& s = Photo();
-  VipsImage* raw = vips_image_new_from_memory(s.pixels, kBytes, kWidth, kHeight, 4, VIPS_FORMAT_UCHAR);
-  VipsImage* in = nullptr;
-  vips_copy(raw, &in, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr);
-  g_object_unref(raw);
+  state.counters["threads"] = VipsSupport::SetThreads(static_cast<int>(state.range(0)));
+  VipsImage* in = VipsSupport::Wrap(Photo());
   auto& t = Target();
   for (auto _ : state) {
     VipsImage* out = make(in, state);
@@ -132,9 +122,7 @@ void RunVips(benchmark::State& state, Make make) {
     VipsImage* cast = nullptr;
     vips_cast(out, &cast, VIPS_FORMAT_UCHAR, nullptr);
     g_object_unref(out);
-    VipsImage* sink = vips_image_new_from_memory(t.pixels, kBytes, kWidth, kHeight, 4, VIPS_FORMAT_UCHAR);
-    if (vips_image_write(cast, sink) != 0) state.SkipWithError(vips_error_buffer());
-    g_object_unref(sink);
+    if (!VipsSupport::WriteInto(cast, t)) state.SkipWithError(vips_error_buffer());
     g_object_unref(cast);
   }
   g_object_unref(in);
@@ -196,6 +184,103 @@ void BM_VipsConv3x3(benchmark::State& state) {
 
 #endif
 
+// Ours into a picture made afresh inside the timing, as ImageMagick makes a new
+// image for each result: both sides pay for fresh pages.
+void RunFresh(benchmark::State& state, Morlaven::cFilter& filter) {
+  Parallel::SetThreadCount(static_cast<int>(state.range(0)));
+  state.counters["threads"] = Parallel::ThreadCount();
+  const cRect r(0, 0, kWidth, kHeight);
+  for (auto _ : state) {
+    Painter::cPicture fresh;
+    if (!fresh.Create32(kWidth, kHeight)) {
+      state.SkipWithError("no memory");
+      break;
+    }
+    Pattern::cProgress progress;
+    filter.Apply(fresh, Photo(), r, r, progress);
+    benchmark::DoNotOptimize(fresh.pixels);
+  }
+  benchmark::ClobberMemory();
+  Parallel::SetThreadCount(0);
+}
+
+void BM_GaussianBlurFresh(benchmark::State& state) {
+  Morlaven::cGaussianBlurFilter f(static_cast<float>(state.range(1)));
+  RunFresh(state, f);
+}
+void BM_MinimumFresh(benchmark::State& state) {
+  Morlaven::cMinimumFilter f;
+  f.repeat = static_cast<int>(state.range(1));
+  RunFresh(state, f);
+}
+void BM_MaximumFresh(benchmark::State& state) {
+  Morlaven::cMaximumFilter f;
+  f.repeat = static_cast<int>(state.range(1));
+  RunFresh(state, f);
+}
+void BM_Blur3x3Fresh(benchmark::State& state) {
+  Morlaven::cBlurFilter f;
+  RunFresh(state, f);
+}
+
+#ifdef MV_HAVE_MAGICK
+// ImageMagick in this process on the same pixels, read once into a Q16 image;
+// each iteration makes and frees the result (see magick_support.h).
+template <class Make>
+void RunMagick(benchmark::State& state, Make make) {
+  if (!MagickSupport::Ready()) {
+    state.SkipWithError("ImageMagick did not start with the in-memory policy");
+    return;
+  }
+  state.counters["threads"] = MagickSupport::SetThreads(static_cast<int>(state.range(0)));
+  ExceptionInfo* exception = AcquireExceptionInfo();
+  Image* in = MagickSupport::FromPicture(Photo(), exception);
+  auto once = [&] {
+    Image* out = in ? make(in, exception) : nullptr;
+    if (!out) return false;
+    DestroyImage(out);
+    return true;
+  };
+  if (!once()) state.SkipWithError("ImageMagick failed");
+  for (auto _ : state)
+    if (!once()) {
+      state.SkipWithError("ImageMagick failed");
+      break;
+    }
+  if (in) DestroyImage(in);
+  DestroyExceptionInfo(exception);
+}
+
+// Radius 3 sigma, where ours cuts its kernel.
+void BM_MagickGaussianBlur(benchmark::State& state) {
+  const double sigma = static_cast<double>(state.range(1));
+  RunMagick(state, [sigma](Image* in, ExceptionInfo* e) { return GaussianBlurImage(in, 3 * sigma, sigma, e); });
+}
+
+// Five 3 x 3 erosions or dilations, each channel on its own (ours ranks whole
+// pixels by luma x alpha).
+void Morphology(benchmark::State& state, MorphologyMethod method) {
+  const ssize_t repeat = static_cast<ssize_t>(state.range(1));
+  RunMagick(state, [method, repeat](Image* in, ExceptionInfo* e) -> Image* {
+    KernelInfo* kernel = AcquireKernelInfo("Square:1");
+    if (!kernel) return nullptr;
+    Image* out = MorphologyImage(in, method, repeat, kernel, e);
+    DestroyKernelInfo(kernel);
+    return out;
+  });
+}
+void BM_MagickMinimum(benchmark::State& state) { Morphology(state, ErodeMorphology); }
+void BM_MagickMaximum(benchmark::State& state) { Morphology(state, DilateMorphology); }
+
+// The blur filter's mask, 1 2 1 / 2 2 2 / 1 2 1 over 14.
+void BM_MagickConvolve3x3(benchmark::State& state) {
+  RunMagick(state, [](Image* in, ExceptionInfo* e) {
+    const double k[9] = {1 / 14.0, 2 / 14.0, 1 / 14.0, 2 / 14.0, 2 / 14.0, 2 / 14.0, 1 / 14.0, 2 / 14.0, 1 / 14.0};
+    return ConvolveImage(in, 3, k, e);
+  });
+}
+#endif
+
 }  // namespace
 
 #define MV_BLUR_BENCH(name) \
@@ -210,6 +295,16 @@ MV_BLUR_BENCH(BM_Minimum)->ArgsProduct({{1, 0}, {5}});
 MV_BLUR_BENCH(BM_Maximum)->ArgsProduct({{1, 0}, {5}});
 MV_BLUR_BENCH(BM_Blur3x3)->ArgsProduct({{1, 0}, {3}});
 MV_BLUR_BENCH(BM_ZoomBlur)->Args({0, 100})->Iterations(1);
+MV_BLUR_BENCH(BM_GaussianBlurFresh)->ArgsProduct({{1, 0}, {2}});
+MV_BLUR_BENCH(BM_MinimumFresh)->ArgsProduct({{1, 0}, {5}});
+MV_BLUR_BENCH(BM_MaximumFresh)->ArgsProduct({{1, 0}, {5}});
+MV_BLUR_BENCH(BM_Blur3x3Fresh)->ArgsProduct({{1, 0}, {3}});
+#ifdef MV_HAVE_MAGICK
+MV_BLUR_BENCH(BM_MagickGaussianBlur)->ArgsProduct({{1, 0}, {2}});
+MV_BLUR_BENCH(BM_MagickMinimum)->ArgsProduct({{1, 0}, {5}});
+MV_BLUR_BENCH(BM_MagickMaximum)->ArgsProduct({{1, 0}, {5}});
+MV_BLUR_BENCH(BM_MagickConvolve3x3)->ArgsProduct({{1, 0}, {3}});
+#endif
 #ifdef MV_HAVE_VIPS
 MV_BLUR_BENCH(BM_VipsGaussblur)->ArgsProduct({{1, 0}, {2, 10, 50}});
 MV_BLUR_BENCH(BM_VipsGaussblur)->Args({0, 250})->Iterations(1);

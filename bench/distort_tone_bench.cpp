@@ -3,7 +3,8 @@
 // ImageMagick's swirl of the same pixels in the same process. The twirl runs
 // with radius 50 % of the larger side and 90 degrees, which is the circle and
 // the twist of `-swirl 90` (radius half the larger side, twist largest at the
-// centre, falling to 0 at the radius).
+// centre, falling to 0 at the radius). ImageMagick makes a new image for each
+// result, so BM_TwirlFresh runs ours into a picture made inside the timing too.
 #include <benchmark/benchmark.h>
 
 #include "bench_data.h"
@@ -19,7 +20,7 @@
 #include "raster/picture.h"
 
 #ifdef MV_HAVE_MAGICK
-#include <magick/MagickCore.h>
+#include "magick_support.h"
 #endif
 
 namespace {
@@ -58,6 +59,22 @@ void BM_Twirl(benchmark::State& state) {
   Run(state, f);
 }
 
+void BM_TwirlFresh(benchmark::State& state) {
+  Morlaven::cTwirlFilter f;
+  f.radius = 50;
+  f.angle = 90;
+  Parallel::SetThreadCount(static_cast<int>(state.range(0)));
+  state.counters["threads"] = Parallel::ThreadCount();
+  const cRect r(0, 0, kW, kH);
+  for (auto _ : state) {
+    Painter::cPicture fresh;
+    Pattern::cProgress progress;
+    if (!fresh.Create32(kW, kH) || !f.Apply(fresh, Photo(), r, r, progress)) state.SkipWithError("Apply failed");
+    benchmark::DoNotOptimize(fresh.pixels);
+  }
+  Parallel::SetThreadCount(0);
+}
+
 void BM_Diffuse(benchmark::State& state) {
   Morlaven::cDiffuseFilter f;  // radius 3; serial whatever the thread count
   Run(state, f);
@@ -75,6 +92,7 @@ void BM_Temperature(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Twirl)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TwirlFresh)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Diffuse)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Cloud)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Temperature)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -85,16 +103,13 @@ BENCHMARK(BM_Temperature)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRea
 // iteration makes and frees the swirled image. Threads through ImageMagick's
 // own thread resource limit.
 void BM_MagickSwirl(benchmark::State& state) {
-  static const bool ready = [] {
-    MagickCoreGenesis(nullptr, MagickFalse);
-    return true;
-  }();
-  (void)ready;
-  const int threads = state.range(0) == 0 ? Parallel::ThreadCount() : static_cast<int>(state.range(0));
-  SetMagickResourceLimit(ThreadResource, static_cast<MagickSizeType>(threads));
-  state.counters["threads"] = threads;
+  if (!MagickSupport::Ready()) {
+    state.SkipWithError("ImageMagick did not start with the in-memory policy");
+    return;
+  }
+  state.counters["threads"] = MagickSupport::SetThreads(static_cast<int>(state.range(0)));
   ExceptionInfo* exception = AcquireExceptionInfo();
-  Image* in = ConstituteImage(kW, kH, "BGRA", CharPixel, Photo().pixels, exception);
+  Image* in = MagickSupport::FromPicture(Photo(), exception);
   if (!in) {
     state.SkipWithError("ConstituteImage failed");
     DestroyExceptionInfo(exception);

@@ -19,7 +19,7 @@
 #include "raster/picture.h"
 
 #ifdef MV_HAVE_VIPS
-#include <vips/vips.h>
+#include "vips_support.h"
 #endif
 
 namespace {
@@ -103,36 +103,18 @@ void BM_Curves(benchmark::State& state) {
 
 #ifdef MV_HAVE_VIPS
 
-bool VipsReady() {
-  static const bool ready = [] {
-    if (VIPS_INIT("mv_bench") != 0) return false;
-    vips_cache_set_max(0);  // every iteration computes afresh
-    return true;
-  }();
-  return ready;
-}
-
 // Our source's pixels as a 4-band uchar image (no copy).
-VipsImage* VipsSource() {
-  auto& s = Source();
-  VipsImage* in = vips_image_new_from_memory(s.pixels, kBytes, kWidth, kHeight, 4, VIPS_FORMAT_UCHAR);
-  VipsImage* srgb = nullptr;
-  vips_copy(in, &srgb, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr);
-  g_object_unref(in);
-  return srgb;
-}
+VipsImage* VipsSource() { return VipsSupport::Wrap(Source()); }
 
 // Runs `make` (which builds the pipeline) and writes its result into our
 // target's memory.
 template <class Make>
 void RunVips(benchmark::State& state, Make make) {
-  if (!VipsReady()) {
+  if (!VipsSupport::Ready()) {
     state.SkipWithError("vips_init failed");
     return;
   }
-  const int threads = static_cast<int>(state.range(0));
-  vips_concurrency_set(threads == 0 ? Parallel::ThreadCount() : threads);
-  state.counters["threads"] = vips_concurrency_get();
+  state.counters["threads"] = VipsSupport::SetThreads(static_cast<int>(state.range(0)));
   VipsImage* in = VipsSource();
   auto& t = Target();
   for (auto _ : state) {

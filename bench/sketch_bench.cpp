@@ -2,7 +2,10 @@
 // the unsharp mask (radius 5) beside ImageMagick's unsharp mask and libvips'
 // sharpen in the same run, and the pencil sketch, the miniature and the group
 // filter (radius 20) on their own. The unsharp pairs are named
-// Compare/UnsharpMask_r5/<side>/threads:<n>, so the summary prints their ratios.
+// Compare/UnsharpMask_r5/<side>/threads:<n> (ours and libvips, both into a
+// target touched before the timing) and Compare/UnsharpMask_r5_fresh/... (ours
+// and ImageMagick, both into memory made afresh for each result), so the
+// summary prints their ratios.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,10 +19,10 @@
 #include "foundation/parallel.h"
 
 #ifdef MV_HAVE_MAGICK
-#include <magick/MagickCore.h>
+#include "magick_support.h"
 #endif
 #ifdef MV_HAVE_VIPS
-#include <vips/vips.h>
+#include "vips_support.h"
 #endif
 
 namespace {
@@ -48,12 +51,35 @@ void RunOurs(benchmark::State& state, Morlaven::cFilter& filter, int threads) {
 }
 
 // Sigma 5, half the difference added, differences below 1 level left alone.
-void OursUnsharp(benchmark::State& state, int threads) {
+Morlaven::cUnSharpMaskFilter Unsharp() {
   Morlaven::cUnSharpMaskFilter f;
   f.amount = 50;
   f.radius = 5.0f;
   f.threshold = 1;
+  return f;
+}
+
+void OursUnsharp(benchmark::State& state, int threads) {
+  Morlaven::cUnSharpMaskFilter f = Unsharp();
   RunOurs(state, f, threads);
+}
+
+// Into a picture made inside the timing for every result, as ImageMagick does.
+void OursUnsharpFresh(benchmark::State& state, int threads) {
+  Morlaven::cUnSharpMaskFilter f = Unsharp();
+  Parallel::SetThreadCount(threads);
+  state.counters["threads"] = Parallel::ThreadCount();
+  const auto& s = Photo();
+  const cRect r(0, 0, s.width, s.height);
+  auto once = [&] {
+    Painter::cPicture fresh;
+    Pattern::cProgress progress;
+    if (!fresh.Create32(s.width, s.height) || !f.Apply(fresh, s, r, r, progress)) state.SkipWithError("Apply failed");
+    benchmark::DoNotOptimize(fresh.pixels);
+  };
+  once();
+  for (auto _ : state) once();
+  Parallel::SetThreadCount(0);
 }
 
 void OursPencil(benchmark::State& state, int threads) {
@@ -78,15 +104,13 @@ void OursGroup(benchmark::State& state, int threads) {
 // the same sigma, its kernel cut at 3 sigma as ours (radius 15), gain 0.5 and
 // a threshold of one level. Each iteration makes and frees the result.
 void MagickUnsharp(benchmark::State& state, int threads) {
-  static const bool ready = [] {
-    MagickCoreGenesis(nullptr, MagickFalse);
-    return true;
-  }();
-  (void)ready;
-  SetMagickResourceLimit(ThreadResource, static_cast<MagickSizeType>(threads));
-  state.counters["threads"] = threads;
+  if (!MagickSupport::Ready()) {
+    state.SkipWithError("ImageMagick did not start with the in-memory policy");
+    return;
+  }
+  state.counters["threads"] = MagickSupport::SetThreads(threads);
   ExceptionInfo* exception = AcquireExceptionInfo();
-  Image* in = ConstituteImage(Bench::kPhotoW, Bench::kPhotoH, "BGRA", CharPixel, Photo().pixels, exception);
+  Image* in = MagickSupport::FromPicture(Photo(), exception);
   if (!in) {
     state.SkipWithError("ConstituteImage failed");
     DestroyExceptionInfo(exception);
@@ -111,37 +135,26 @@ void MagickUnsharp(benchmark::State& state, int threads) {
 
 #ifdef MV_HAVE_VIPS
 // vips_sharpen at sigma 5 with its defaults (it sharpens the lightness of
-// LabS and converts back), over our pixels in memory, the result written into
-// memory; operation cache off, pipeline built anew each iteration.
+// LabS and converts back), over our pixels in memory, the result computed into
+// the target ours writes into; see vips_support.h.
 void VipsSharpen(benchmark::State& state, int threads) {
-  static const bool ready = [] {
-    if (VIPS_INIT("mv_bench")) return false;
-    vips_cache_set_max(0);
-    vips_cache_set_max_mem(0);
-    return true;
-  }();
-  if (!ready) {
+  if (!VipsSupport::Ready()) {
     state.SkipWithError("vips_init failed");
     return;
   }
-  vips_concurrency_set(threads);
-  state.counters["threads"] = threads;
-  const auto& s = Photo();
-  VipsImage* raw = vips_image_new_from_memory(s.pixels, std::size_t(s.width) * s.height * 4, s.width,
-                                              s.height, 4, VIPS_FORMAT_UCHAR);
-  VipsImage* in = nullptr;
-  vips_copy(raw, &in, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr);
-  g_object_unref(raw);
+  state.counters["threads"] = VipsSupport::SetThreads(threads);
+  VipsImage* in = VipsSupport::Wrap(Photo());
   auto once = [&] {
     VipsImage* out = nullptr;
     if (vips_sharpen(in, &out, "sigma", 5.0, nullptr)) return false;
-    std::size_t bytes = 0;
-    void* mem = vips_image_write_to_memory(out, &bytes);
+    VipsImage* cast = nullptr;
+    const bool cut = vips_cast(out, &cast, VIPS_FORMAT_UCHAR, nullptr) == 0;
     g_object_unref(out);
-    if (!mem) return false;
-    g_free(mem);
+    if (!cut) return false;
+    const bool ok = VipsSupport::WriteInto(cast, Target());
+    g_object_unref(cast);
     benchmark::ClobberMemory();
-    return true;
+    return ok;
   };
   if (!once()) state.SkipWithError(vips_error_buffer());
   for (auto _ : state)
@@ -166,8 +179,9 @@ void Register(const std::string& name, Fn fn, int threads) {
   for (int threads : {1, 8}) {
     const std::string suffix = "/threads:" + std::to_string(threads);
     Register("Compare/UnsharpMask_r5/ours" + suffix, OursUnsharp, threads);
+    Register("Compare/UnsharpMask_r5_fresh/ours" + suffix, OursUnsharpFresh, threads);
 #ifdef MV_HAVE_MAGICK
-    Register("Compare/UnsharpMask_r5/magick" + suffix, MagickUnsharp, threads);
+    Register("Compare/UnsharpMask_r5_fresh/magick" + suffix, MagickUnsharp, threads);
 #endif
 #ifdef MV_HAVE_VIPS
     Register("Compare/UnsharpMask_r5/vips" + suffix, VipsSharpen, threads);

@@ -1,7 +1,8 @@
 // A view redraw's cost: a 4096 x 4096 layer turned by 30 degrees and scaled by
 // 0.7 onto a 4096 x 4096 target (Normal and Multiply), and a pure 2x zoom
 // through the scaled path, smooth; beside libvips' bilinear affine on the same
-// sizes when it is found. Rates are megapixels of target box per second.
+// sizes when it is found, writing into the same target picture (both sides into
+// memory touched before the timing). Rates are megapixels of target box per second.
 //
 // Arguments: /threads (1 or 0 = all).
 #include <benchmark/benchmark.h>
@@ -18,7 +19,7 @@
 #include "raster/picture.h"
 
 #ifdef MV_HAVE_VIPS
-#include <vips/vips.h>
+#include "vips_support.h"
 #endif
 
 using namespace Painter;
@@ -114,42 +115,35 @@ BENCHMARK(BM_TransformedMultiply)->Apply(Args);
 BENCHMARK(BM_ScaledZoom2)->Apply(Args);
 
 #ifdef MV_HAVE_VIPS
-// vips_affine, bilinear, into a 4096 x 4096 output area, computed into memory.
+// vips_affine, bilinear, into a 4096 x 4096 output area computed into the same
+// target picture ours writes into, made and touched before the timing.
 void Affine(benchmark::State& state, double a, double b, double c, double dd, double odx,
             double ody) {
-  static const bool ready = [] {
-    if (VIPS_INIT("mv_bench")) return false;
-    vips_cache_set_max(0);
-    return true;
-  }();
-  if (!ready) {
+  if (!VipsSupport::Ready()) {
     state.SkipWithError("vips_init failed");
     return;
   }
   cLayers& d = Data();
-  vips_concurrency_set(state.range(0) == 0 ? Parallel::ThreadCount() : int(state.range(0)));
+  VipsSupport::SetThreads(int(state.range(0)));
   VipsImage* in = vips_image_new_from_memory(d.layer.pixels, std::size_t(d.layer.stride) * kSide,
                                              kSide, kSide, 4, VIPS_FORMAT_UCHAR);
   VipsArrayInt* area = vips_array_int_newv(4, 0, 0, kSide, kSide);
-  for (auto _ : state) {
+  auto once = [&] {
     VipsImage* out = nullptr;
     if (vips_affine(in, &out, a, b, c, dd, "interpolate", vips_interpolate_bilinear_static(),
-                    "oarea", area, "odx", odx, "ody", ody, nullptr)) {
-      state.SkipWithError(vips_error_buffer());
-      break;
-    }
-    // Computed into a memory image that vips owns and frees itself.
-    VipsImage* memory = vips_image_new_memory();
-    if (vips_image_write(out, memory)) {
-      state.SkipWithError(vips_error_buffer());
-      g_object_unref(memory);
-      g_object_unref(out);
-      break;
-    }
-    benchmark::DoNotOptimize(memory);
-    g_object_unref(memory);
+                    "oarea", area, "odx", odx, "ody", ody, nullptr))
+      return false;
+    const bool ok = VipsSupport::WriteInto(out, d.work);
     g_object_unref(out);
-  }
+    benchmark::ClobberMemory();
+    return ok;
+  };
+  if (!once()) state.SkipWithError(vips_error_buffer());
+  for (auto _ : state)
+    if (!once()) {
+      state.SkipWithError(vips_error_buffer());
+      break;
+    }
   vips_area_unref(VIPS_AREA(area));
   g_object_unref(in);
   SetRate(state);

@@ -4,7 +4,6 @@
 // Compare/<operation>/<side>/threads:<n>; the summary at the end prints the
 // ratios (bench_main.cpp).
 #include <benchmark/benchmark.h>
-#include <vips/vips.h>
 
 #include <cmath>
 #include <cstdio>
@@ -16,19 +15,14 @@
 
 #include "bench_data.h"
 #include "foundation/parallel.h"
+#include "vips_support.h"
 
 using namespace Painter;
 
 namespace {
 
 void VipsReady() {
-  static const bool ready = [] {
-    if (VIPS_INIT("mv_bench")) vips_error_exit("libvips did not start");
-    vips_cache_set_max(0);
-    vips_cache_set_max_mem(0);
-    return true;
-  }();
-  (void)ready;
+  if (!VipsSupport::Ready()) vips_error_exit("libvips did not start");
 }
 
 void Fail(const char* what) {
@@ -199,27 +193,49 @@ VipsImage* SquareMask(int r) {
   return m;
 }
 
+// The selection with every byte at 0 or 255 (128 and above set): the input for
+// which vips_morph, a binary operation, computes what the grey-scale minimum and
+// maximum compute. On the grey selection its cost depends on the content.
+const cChannel& BinarySelection() {
+  static const cChannel c = [] {
+    cChannel b;
+    b.Create(Bench::kChannelSide, Bench::kChannelSide);
+    const cChannel& s = Selection();
+    for (std::int32_t y = 0; y < Bench::kChannelSide; ++y)
+      for (std::int32_t x = 0; x < Bench::kChannelSide; ++x)
+        b.At(x, y) = s.At(x, y) >= 128 ? 255 : 0;
+    return b;
+  }();
+  return c;
+}
+
 // Both write the 8000 x 8000 destination that lies over the source.
-void OursDilate(benchmark::State& state, int threads, int r) {
+void OursMorph(benchmark::State& state, int threads, int r, bool dilate, const cChannel& source) {
   Parallel::SetThreadCount(threads);
   cChannel dst;
   dst.Create(Bench::kChannelSide, Bench::kChannelSide);
-  Timed(state, [&] { dst.DilateFrom({0, 0}, Selection(), r); });
+  Timed(state, [&] {
+    if (dilate)
+      dst.DilateFrom({0, 0}, source, r);
+    else
+      dst.ErodeFrom({0, 0}, source, r);
+  });
   Parallel::SetThreadCount(0);
 }
 
-void OursErode(benchmark::State& state, int threads, int r) {
-  Parallel::SetThreadCount(threads);
-  cChannel dst;
-  dst.Create(Bench::kChannelSide, Bench::kChannelSide);
-  Timed(state, [&] { dst.ErodeFrom({0, 0}, Selection(), r); });
-  Parallel::SetThreadCount(0);
+void OursDilate(benchmark::State& state, int threads, int r) { OursMorph(state, threads, r, true, Selection()); }
+void OursErode(benchmark::State& state, int threads, int r) { OursMorph(state, threads, r, false, Selection()); }
+void OursDilateBinary(benchmark::State& state, int threads, int r) {
+  OursMorph(state, threads, r, true, BinarySelection());
+}
+void OursErodeBinary(benchmark::State& state, int threads, int r) {
+  OursMorph(state, threads, r, false, BinarySelection());
 }
 
-void VipsMorph(benchmark::State& state, int threads, int r, bool dilate) {
+void VipsMorph(benchmark::State& state, int threads, int r, bool dilate, const cChannel& source) {
   VipsReady();
   VipsImage* mask = dilate ? DiscMask(r) : SquareMask(r);
-  RunVips(state, threads, Selection().data, Bench::kChannelSide, Bench::kChannelSide, 1,
+  RunVips(state, threads, source.data, Bench::kChannelSide, Bench::kChannelSide, 1,
           [&](VipsImage* in, VipsImage** out) {
             return vips_morph(in, out, mask,
                               dilate ? VIPS_OPERATION_MORPHOLOGY_DILATE : VIPS_OPERATION_MORPHOLOGY_ERODE, nullptr);
@@ -227,8 +243,14 @@ void VipsMorph(benchmark::State& state, int threads, int r, bool dilate) {
   g_object_unref(mask);
 }
 
-void VipsDilate(benchmark::State& state, int threads, int r) { VipsMorph(state, threads, r, true); }
-void VipsErode(benchmark::State& state, int threads, int r) { VipsMorph(state, threads, r, false); }
+void VipsDilate(benchmark::State& state, int threads, int r) { VipsMorph(state, threads, r, true, Selection()); }
+void VipsErode(benchmark::State& state, int threads, int r) { VipsMorph(state, threads, r, false, Selection()); }
+void VipsDilateBinary(benchmark::State& state, int threads, int r) {
+  VipsMorph(state, threads, r, true, BinarySelection());
+}
+void VipsErodeBinary(benchmark::State& state, int threads, int r) {
+  VipsMorph(state, threads, r, false, BinarySelection());
+}
 
 using Fn = void (*)(benchmark::State&, int threads, int radius);
 
@@ -259,6 +281,10 @@ void Register(const std::string& op, const char* side, Fn fn, int threads, int r
       Register("DilateDisc_r" + std::to_string(r), "vips", VipsDilate, threads, r);
       Register("ErodeSquare_r" + std::to_string(r), "ours", OursErode, threads, r);
       Register("ErodeSquare_r" + std::to_string(r), "vips", VipsErode, threads, r);
+      Register("DilateDisc_r" + std::to_string(r) + "_binary", "ours", OursDilateBinary, threads, r);
+      Register("DilateDisc_r" + std::to_string(r) + "_binary", "vips", VipsDilateBinary, threads, r);
+      Register("ErodeSquare_r" + std::to_string(r) + "_binary", "ours", OursErodeBinary, threads, r);
+      Register("ErodeSquare_r" + std::to_string(r) + "_binary", "vips", VipsErodeBinary, threads, r);
     }
   }
   return true;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "filters/core/row_loop.h"
 #include "foundation/parallel.h"
@@ -474,6 +476,91 @@ bool RowOpaque(const std::uint8_t* row, std::int32_t w) {
 
 }  // namespace
 
+// The kernel as runs of equal weight: each distinct non-zero weight with the
+// tap ranges [first, last) that carry it. In the general rule the terms
+// t_j = A_j k_j / 255 (truncated), t_j times each colour and A_j k_j depend
+// only on the sample once the weight is fixed, so the share of a run in each
+// sum is the difference of two running sums of those terms: per weight one
+// pass over the line builds them, per output a run costs two reads. Sums wrap
+// in 32 bits; a run's share is part of a sum that fits, so it comes out exact
+// and the totals equal the direct ones.
+struct cWeightRuns {
+  struct cWeight {
+    std::int32_t weight;
+    std::vector<std::pair<std::int32_t, std::int32_t>> runs;
+  };
+  std::vector<cWeight> weights;
+  std::size_t runCount = 0;
+};
+
+// True when the runs are worth taking: fewer than a quarter as many runs as
+// non-zero taps (from about sigma 40 on; below, most weights are distinct).
+bool MakeWeightRuns(const std::vector<std::int32_t>& k, cWeightRuns& out) {
+  out.weights.clear();
+  out.runCount = 0;
+  std::size_t taps = 0;
+  for (std::size_t j = 0; j < k.size();) {
+    if (k[j] == 0) {
+      ++j;
+      continue;
+    }
+    if (k[j] < 0) return false;
+    std::size_t e = j + 1;
+    while (e < k.size() && k[e] == k[j]) ++e;
+    taps += e - j;
+    auto it = std::find_if(out.weights.begin(), out.weights.end(),
+                           [&](const cWeightRuns::cWeight& w) { return w.weight == k[j]; });
+    if (it == out.weights.end()) it = out.weights.insert(out.weights.end(), {k[j], {}});
+    it->runs.emplace_back(static_cast<std::int32_t>(j), static_cast<std::int32_t>(e));
+    ++out.runCount;
+    j = e;
+  }
+  return 4 * out.runCount < taps;
+}
+
+// The general rule's five sums for `w` outputs of one line of planes a, r, g,
+// b (output x reads samples x .. x + 2n), through the weight runs.
+void RunSums(const cWeightRuns& runs, std::int32_t w, std::size_t samples, const std::int32_t* pa,
+             const std::int32_t* pr, const std::int32_t* pg, const std::int32_t* pb, std::int32_t* sa,
+             std::int32_t* st, std::int32_t* sr, std::int32_t* sg, std::int32_t* sb) {
+  thread_local std::vector<std::uint32_t> prefix;
+  prefix.resize(5 * (samples + 1));
+  std::uint32_t* PA = prefix.data();
+  std::uint32_t* PT = PA + (samples + 1);
+  std::uint32_t* PR = PT + (samples + 1);
+  std::uint32_t* PG = PR + (samples + 1);
+  std::uint32_t* PB = PG + (samples + 1);
+  PA[0] = 0;
+  for (std::size_t i = 0; i < samples; ++i) PA[i + 1] = PA[i] + static_cast<std::uint32_t>(pa[i]);
+  std::vector<std::uint32_t> ua(w, 0), ut(w, 0), ur(w, 0), ug(w, 0), ub(w, 0);
+  for (const auto& level : runs.weights) {
+    const std::uint32_t v = static_cast<std::uint32_t>(level.weight);
+    PT[0] = PR[0] = PG[0] = PB[0] = 0;
+    for (std::size_t i = 0; i < samples; ++i) {
+      const std::uint32_t t = static_cast<std::uint32_t>(pa[i]) * v / 255u;
+      PT[i + 1] = PT[i] + t;
+      PR[i + 1] = PR[i] + t * static_cast<std::uint32_t>(pr[i]);
+      PG[i + 1] = PG[i] + t * static_cast<std::uint32_t>(pg[i]);
+      PB[i + 1] = PB[i] + t * static_cast<std::uint32_t>(pb[i]);
+    }
+    for (const auto& [j0, j1] : level.runs)
+      for (std::int32_t x = 0; x < w; ++x) {
+        ua[x] += v * (PA[x + j1] - PA[x + j0]);
+        ut[x] += PT[x + j1] - PT[x + j0];
+        ur[x] += PR[x + j1] - PR[x + j0];
+        ug[x] += PG[x + j1] - PG[x + j0];
+        ub[x] += PB[x + j1] - PB[x + j0];
+      }
+  }
+  for (std::int32_t x = 0; x < w; ++x) {
+    sa[x] = static_cast<std::int32_t>(ua[x]);
+    st[x] = static_cast<std::int32_t>(ut[x]);
+    sr[x] = static_cast<std::int32_t>(ur[x]);
+    sg[x] = static_cast<std::int32_t>(ug[x]);
+    sb[x] = static_cast<std::int32_t>(ub[x]);
+  }
+}
+
 struct cGaussianSetup {
   const std::vector<std::int32_t>& kernel;
   std::int32_t w, h, n, ksum;
@@ -490,10 +577,14 @@ struct cGaussianSetup {
     while (firstTap < lastTap && kernel[firstTap] == 0) ++firstTap;
     while (lastTap > firstTap && kernel[lastTap] == 0) --lastTap;
     rowBoxes = ksum > 0 && MakeBoxLevels(kernel, w, rowLevels);
+    weightRuns = ksum > 0 && MakeWeightRuns(kernel, runs);
   }
   // The kernel as boxes for rows (false when not worth it or not exact).
   cBoxLevels rowLevels;
   bool rowBoxes = false;
+  // The kernel as runs of equal weight for the general rule.
+  cWeightRuns runs;
+  bool weightRuns = false;
 };
 
 // Output row y of one pass: along the row `rowOf(y)` (vertical false) or down
@@ -611,6 +702,12 @@ void GaussianRow(const cGaussianSetup& g, std::uint8_t* out, std::int32_t y, boo
       for (std::size_t i = 0; i < padded; ++i)
         std::memcpy(&bytes[4 * i], row + 4 * ClampIndex(std::int64_t(i) - n, w), 4);
       split(bytes.data(), padded);
+      if (g.weightRuns) {
+        RunSums(g.runs, w, padded, buf.a.data(), buf.r.data(), buf.g.data(), buf.b.data(), sa, st, sr, sg, sb);
+        for (std::int32_t x = 0; x < w; ++x)
+          StorePixelFromSums(out + 4 * x, sa[x], st[x], sr[x], sg[x], sb[x], ksum);
+        return;
+      }
       for (std::size_t j = 0; j < kernel.size(); ++j) {
         if (kernel[j] == 0) continue;
         accumulate(kernel[j], buf.a.data() + j, buf.r.data() + j, buf.g.data() + j,
@@ -619,6 +716,83 @@ void GaussianRow(const cGaussianSetup& g, std::uint8_t* out, std::int32_t y, boo
     }
     for (std::int32_t x = 0; x < w; ++x)
       StorePixelFromSums(out + 4 * x, sa[x], st[x], sr[x], sg[x], sb[x], ksum);
+}
+
+// The vertical pass of the general rule through the weight runs: bands of
+// output rows, each sliding every run's window down a row at a time (the row
+// entering at its bottom added, the row leaving at its top taken away), per
+// weight the five sums of its runs together. One progress step per row.
+bool RunColumns(Painter::cPicture& target, const Painter::cPicture& source, const cGaussianSetup& g,
+                Pattern::cProgress& progress) {
+  const std::int32_t w = g.w, h = g.h, n = g.n;
+  const auto& levels = g.runs.weights;
+  const std::size_t weights = levels.size(), width = static_cast<std::size_t>(w);
+  const std::int32_t bands = std::max<std::int32_t>(1, std::min<std::int32_t>(h, 4 * Parallel::ThreadCount()));
+  const std::int32_t bandRows = (h + bands - 1) / bands;
+  std::atomic<std::int32_t> step{progress.GetPos() + 1};
+  std::mutex report;
+  std::atomic<bool> stop{false};
+  Parallel::cLoopOptions options;
+  options.cancelled = [&stop] { return stop.load(std::memory_order_relaxed); };
+  Parallel::For(
+      0, bands,
+      [&](std::int64_t b) {
+        const std::int32_t y0 = static_cast<std::int32_t>(b) * bandRows;
+        const std::int32_t y1 = std::min(h, y0 + bandRows);
+        if (y0 >= y1) return;
+        // Per weight: the sums of A, t, t R, t G and t B over its runs' windows.
+        std::vector<std::uint32_t> acc(weights * 5 * width, 0);
+        auto slide = [&](std::size_t d, std::int32_t row, bool add) {
+          std::uint32_t* A = acc.data() + d * 5 * width;
+          std::uint32_t *T = A + width, *R = T + width, *G = R + width, *B = G + width;
+          const std::uint32_t v = static_cast<std::uint32_t>(levels[d].weight);
+          const std::uint8_t* p = source.Row(row);
+          if (add) {
+            for (std::size_t x = 0; x < width; ++x, p += 4) {
+              const std::uint32_t t = p[3] * v / 255u;
+              A[x] += p[3], T[x] += t, R[x] += t * p[2], G[x] += t * p[1], B[x] += t * p[0];
+            }
+          } else {
+            for (std::size_t x = 0; x < width; ++x, p += 4) {
+              const std::uint32_t t = p[3] * v / 255u;
+              A[x] -= p[3], T[x] -= t, R[x] -= t * p[2], G[x] -= t * p[1], B[x] -= t * p[0];
+            }
+          }
+        };
+        for (std::size_t d = 0; d < weights; ++d)
+          for (const auto& [j0, j1] : levels[d].runs)
+            for (std::int32_t j = j0; j < j1; ++j) slide(d, ClampIndex(std::int64_t{y0} + j - n, h), true);
+        for (std::int32_t y = y0; y < y1; ++y) {
+          if (progress.IsCancelled()) {
+            stop.store(true, std::memory_order_relaxed);
+            return;
+          }
+          {
+            std::lock_guard<std::mutex> lock(report);
+            progress.SetPos(step.fetch_add(1));
+          }
+          std::uint8_t* out = target.Row(y);
+          for (std::size_t x = 0; x < width; ++x) {
+            std::uint32_t sa = 0, st = 0, sr = 0, sg = 0, sb = 0;
+            for (std::size_t d = 0; d < weights; ++d) {
+              const std::uint32_t* A = acc.data() + d * 5 * width + x;
+              sa += static_cast<std::uint32_t>(levels[d].weight) * A[0];
+              st += A[width], sr += A[2 * width], sg += A[3 * width], sb += A[4 * width];
+            }
+            StorePixelFromSums(out + 4 * x, static_cast<std::int32_t>(sa), static_cast<std::int32_t>(st),
+                               static_cast<std::int32_t>(sr), static_cast<std::int32_t>(sg),
+                               static_cast<std::int32_t>(sb), g.ksum);
+          }
+          if (y + 1 == y1) break;
+          for (std::size_t d = 0; d < weights; ++d)
+            for (const auto& [j0, j1] : levels[d].runs) {
+              slide(d, ClampIndex(std::int64_t{y} + j0 - n, h), false);
+              slide(d, ClampIndex(std::int64_t{y} + j1 - n, h), true);
+            }
+        }
+      },
+      options);
+  return !progress.IsCancelled();
 }
 
 bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
@@ -640,6 +814,7 @@ bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
     cBoxLevels levels;
     if (translucentBefore[h] == 0 && g.ksum > 0 && MakeBoxLevels(kernel, h, levels))
       return BoxLevelColumns(target, source, n, levels, g.divide, progress);
+    if (g.weightRuns) return RunColumns(target, source, g, progress);
   }
 
   return ParallelRows(progress, h, [&](std::int32_t y) {

@@ -24,17 +24,21 @@ void EnhanceFrame(cCanvas& canvas, cPoint& position, const cPicture& dab, std::u
   std::int32_t c0, r0, c1, r1;
   if (!TrimDab(canvas, position, dab.width, dab.height, c0, r0, c1, r1)) return;
   const std::uint32_t st = strength;
+  if (st == 0) return;  // nothing is laid on
   for (std::int32_t r = r0; r < r1; ++r) {
     const std::int32_t y = position.y + (r - r0);
     const std::int64_t sy = std::int64_t(y) + offset.y;
     if (checkCentre && (sy < 0 || sy >= source.height)) continue;
     std::uint8_t* t = canvas.picture->PixelAt(position.x, y);
-    for (std::int32_t c = c0; c < c1; ++c, t += 4) {
+    const std::uint8_t* d = dab.PixelAt(c0, r) + 3;
+    for (std::int32_t c = c0; c < c1; ++c, t += 4, d += 4) {
+      // A dab pixel of alpha 0 lays nothing whatever the result: skip the work.
+      if (*d == 0) continue;
       const std::int64_t sx = std::int64_t(position.x) + (c - c0) + offset.x;
       if (checkCentre && (sx < 0 || sx >= source.width)) continue;
       Color result;
       if (!op(sx, sy, result)) continue;
-      const std::uint32_t a = std::uint32_t(dab.PixelAt(c, r)[3]) * ColorAlpha(result) * st / 65025;
+      const std::uint32_t a = std::uint32_t(*d) * ColorAlpha(result) * st / 65025;
       if (a != 0) BlendColorOntoPixel(t, (result & 0x00FFFFFFu) | (a << 24));
     }
   }
@@ -147,6 +151,48 @@ void SaturateOrDesaturate(cCanvas& canvas, cPoint& position, const cPicture& dab
                });
 }
 
+// Per tap and alpha a, the four 16-bit factors of one neighbour's share:
+// aw = a x w / 255 for the three colours and aw + w for the alpha sum. Kept
+// per thread for the last weights seen (a blur stroke uses one set).
+struct cTapTable {
+  std::int32_t w[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  std::int16_t f[9][256][4];
+};
+
+// Whether the weights fit the 16-bit factors: aw + w below 2^15.
+bool FitsTapTable(const std::int32_t w[9]) {
+  for (int i = 0; i < 9; ++i)
+    if (w[i] < 0 || w[i] >= (1 << 14)) return false;
+  return true;
+}
+
+const cTapTable& TapTable(const std::int32_t w[9]) {
+  thread_local cTapTable table;
+  if (!std::equal(w, w + 9, table.w)) {
+    for (int i = 0; i < 9; ++i) {
+      table.w[i] = w[i];
+      for (std::int32_t a = 0; a < 256; ++a) {
+        const std::int32_t aw = a * w[i] / 255;
+        table.f[i][a][0] = table.f[i][a][1] = table.f[i][a][2] = std::int16_t(aw);
+        table.f[i][a][3] = std::int16_t(aw + w[i]);
+      }
+    }
+  }
+  return table;
+}
+
+// Two neighbours' shares added into acc (32-bit lanes: blue, green, red sums
+// of colour x aw and the alpha sum of alpha x (aw + w)): the colours of both
+// interleaved against their factors, one multiply-add.
+inline __m128i AddPair(__m128i acc, const std::uint8_t* p, const std::int16_t* fp, const std::uint8_t* q,
+                       const std::int16_t* fq) {
+  const __m128i colours = _mm_unpacklo_epi8(_mm_unpacklo_epi8(DabSample::Load32(p), DabSample::Load32(q)),
+                                            _mm_setzero_si128());
+  const __m128i factors = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(fp)),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(fq)));
+  return _mm_add_epi32(acc, _mm_madd_epi16(colours, factors));
+}
+
 }  // namespace
 
 void cCanvas::ConvolveDab(cPoint& position, const cPicture& dab, std::uint8_t strength,
@@ -164,11 +210,49 @@ void cCanvas::ConvolveDab(cPoint& position, const cPicture& dab, std::uint8_t st
   bool small = true;
   for (int i = 0; i < 9; ++i) small = small && w[i] > -(1 << 18) && w[i] < (1 << 18);
   std::int32_t w32[9];
-  for (int i = 0; i < 9; ++i) w32[i] = std::int32_t(small ? w[i] : 0);
+  bool positive = true;
+  for (int i = 0; i < 9; ++i) {
+    w32[i] = std::int32_t(small ? w[i] : 0);
+    positive = positive && w[i] >= 0;
+  }
+  // With no negative weight every sum is at least 0 and W above 0: the three
+  // quotients come from one reciprocal, corrected to the exact floor.
+  auto quotient = [](std::int32_t n, std::int32_t W, double inverse) {
+    std::int32_t q = std::int32_t(double(n) * inverse);
+    if (std::int64_t(q) * W > n) --q;
+    else if (std::int64_t(q + 1) * W <= n) ++q;
+    return q;
+  };
   const std::ptrdiff_t stride = source.stride;
   auto clampByte = [](std::int64_t v) { return int(std::clamp<std::int64_t>(v, 0, 255)); };
+  const cTapTable* taps = small && FitsTapTable(w32) ? &TapTable(w32) : nullptr;
+  static const std::uint8_t kNone[4] = {0, 0, 0, 0};
+  static const std::int16_t kNoFactor[4] = {0, 0, 0, 0};
   EnhanceFrame(*this, position, dab, strength, source, offset, false,
                [&](std::int64_t cx, std::int64_t cy, Color& out) {
+                 if (taps && cx >= 1 && cy >= 1 && cx + 1 < source.width && cy + 1 < source.height) {
+                   // The same sums as below, exact in 32-bit lanes, two taps per step.
+                   const std::uint8_t* n[9];
+                   const std::uint8_t* top = source.PixelAt(std::int32_t(cx - 1), std::int32_t(cy - 1));
+                   for (int k = 0; k < 9; ++k) n[k] = top + (k / 3) * stride + (k % 3) * 4;
+                   auto f = [&](int k) { return taps->f[k][n[k][3]]; };
+                   __m128i acc = _mm_setzero_si128();
+                   acc = AddPair(acc, n[0], f(0), n[1], f(1));
+                   acc = AddPair(acc, n[2], f(2), n[3], f(3));
+                   acc = AddPair(acc, n[4], f(4), n[5], f(5));
+                   acc = AddPair(acc, n[6], f(6), n[7], f(7));
+                   acc = AddPair(acc, n[8], f(8), kNone, kNoFactor);
+                   std::int32_t W = 0;
+                   for (int k = 0; k < 9; ++k) W += f(k)[0];
+                   if (W == 0) return false;
+                   std::int32_t sum[4];
+                   _mm_storeu_si128(reinterpret_cast<__m128i*>(sum), acc);
+                   const double inverse = 1.0 / double(W);
+                   out = MakeColor(std::min(quotient(sum[2], W, inverse), 255),
+                                   std::min(quotient(sum[1], W, inverse), 255),
+                                   std::min(quotient(sum[0], W, inverse), 255), clampByte(sum[3] / 65536));
+                   return true;
+                 }
                  if (small && cx >= 1 && cy >= 1 && cx + 1 < source.width && cy + 1 < source.height) {
                    // All nine neighbours inside: no checks, 32-bit sums.
                    const std::uint8_t* top =
@@ -184,6 +268,12 @@ void cCanvas::ConvolveDab(cPoint& position, const cPicture& dab, std::uint8_t st
                        alpha += (wi + aw) * n[3];
                      }
                    if (W == 0) return false;
+                   if (positive) {
+                     const double inverse = 1.0 / double(W);
+                     out = MakeColor(std::min(quotient(r, W, inverse), 255), std::min(quotient(g, W, inverse), 255),
+                                     std::min(quotient(b, W, inverse), 255), clampByte(alpha / 65536));
+                     return true;
+                   }
                    out = MakeColor(clampByte(r / W), clampByte(g / W), clampByte(b / W),
                                    clampByte(alpha / 65536));
                    return true;

@@ -170,6 +170,10 @@ bool ParseExifBlock(cExifInfo& info, const std::uint8_t* data, std::size_t size)
       if (r.fatal) return false;
     }
   }
+  // The interoperability directory is never written, so its pointer would point
+  // at unrelated bytes of the written block: it goes with the directory.
+  info.ifd0.Remove(cExifInfo::kTagInteropPointer);
+  info.exifIfd.Remove(cExifInfo::kTagInteropPointer);
   if (cExifTag* p = info.ifd0.Find(cExifInfo::kTagGpsPointer)) {
     const std::uint32_t o = p->Value32();
     if (o < size) {

@@ -74,6 +74,7 @@ class cExifInfo {
   static constexpr std::uint16_t kTagExifPointer = 0x8769;
   static constexpr std::uint16_t kTagGpsPointer = 0x8825;
   static constexpr std::uint16_t kTagMakerNote = 0x927C;
+  static constexpr std::uint16_t kTagInteropPointer = 0xA005;
   static constexpr std::uint16_t kTagPixelXDimension = 0xA002;
   static constexpr std::uint16_t kTagPixelYDimension = 0xA003;
   static constexpr std::uint16_t kTagImageWidthXr = 0xBC80;

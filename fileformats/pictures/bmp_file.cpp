@@ -66,7 +66,10 @@ bool cBitmapFile::GetInfo(cPictureInfo& info, const char16_t* path) {
   if (!file.ReadBytes(h, sizeof h) || h[0] != 'B' || h[1] != 'M') return Fail(PictureError::BadFormat);
   info.width = std::int32_t(U32(h + 18));
   info.height = std::int32_t(U32(h + 22));
-  if (std::int32_t f = FormatForBits(U16(h + 28)); f && f != Painter::Indexed4) info.format = f;
+  const int bits = U16(h + 28);
+  if (std::int32_t f = FormatForBits(bits); f && f != Painter::Indexed4) info.format = f;
+  // Colour masks unpack into 32-bit pixels with alpha, as Load makes them.
+  if (U32(h + 30) == 3 && (bits == 16 || bits == 32)) info.format = Painter::Argb32;
   return true;
 }
 
@@ -135,7 +138,7 @@ bool cBitmapFile::Parse(Painter::cPicture& picture, const std::uint8_t* d, std::
   const std::uint64_t fileStride = (rowBytes + 3) & ~std::uint64_t(3);
   // Every row's pixel bytes must lie in the data (the last row's padding may be cut).
   if (pixelOffset > n || fileStride * std::uint64_t(height - 1) + rowBytes > n - pixelOffset)
-    return Fail(PictureError::BadFormat);
+    return Fail(PictureError::CutShort);
 
   if (!picture.Create(std::int32_t(width), std::int32_t(height), format) || !picture.pixels)
     return Fail(PictureError::OutOfMemory);

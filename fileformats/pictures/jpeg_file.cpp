@@ -11,6 +11,7 @@
 
 extern "C" {
 #include <jpeglib.h>
+#include <jerror.h>
 }
 
 namespace PictureFile {
@@ -20,6 +21,7 @@ namespace {
 struct cErrorManager {
   jpeg_error_mgr pub;
   std::jmp_buf jump;
+  bool* hitMarker = nullptr;  // set when a scan's data stops before its blocks do
 };
 
 [[noreturn]] void ErrorExit(j_common_ptr cinfo) {
@@ -30,6 +32,13 @@ struct cErrorManager {
 // Warnings (such as a file that ends early) stay quiet; errors still jump.
 void SilentMessage(j_common_ptr) {}
 
+// The library fills the blocks a scan lacks with zeros and only warns; the
+// warning is noted so the read can fail.
+void NoteWarning(j_common_ptr cinfo, int level) {
+  auto* err = reinterpret_cast<cErrorManager*>(cinfo->err);
+  if (level < 0 && err->pub.msg_code == JWRN_HIT_MARKER && err->hitMarker) *err->hitMarker = true;
+}
+
 void RaiseOwnError(j_common_ptr cinfo) {
   cinfo->err->msg_code = 1;
   (*cinfo->err->error_exit)(cinfo);
@@ -37,7 +46,8 @@ void RaiseOwnError(j_common_ptr cinfo) {
 
 struct cMemorySource {
   jpeg_source_mgr pub;
-  bool ended;  // the data ran out: what follows is a fake end-of-image marker
+  bool ended;      // the data ran out: what follows is a fake end-of-image marker
+  bool* endedOut;  // told the same, outside the read's own stack frame
 };
 
 void InitSource(j_decompress_ptr) {}
@@ -49,6 +59,7 @@ boolean FillInputBuffer(j_decompress_ptr cinfo) {
   src->pub.next_input_byte = kEnd;
   src->pub.bytes_in_buffer = 2;
   src->ended = true;
+  if (src->endedOut) *src->endedOut = true;
   return TRUE;
 }
 
@@ -73,6 +84,7 @@ void UseMemorySource(j_decompress_ptr cinfo, cMemorySource* src, const std::uint
   src->pub.next_input_byte = data;
   src->pub.bytes_in_buffer = size;
   src->ended = false;
+  src->endedOut = nullptr;
   cinfo->src = &src->pub;
 }
 
@@ -113,28 +125,56 @@ struct cDecodeJob {
   Painter::cPicture* picture;  // null: header only
   bool markers;
   cPictureInfo* info;
+  bool cut = false;        // the data ended before the image did
+  bool ended = false;      // the source ran out of data at some point
+  bool hitMarker = false;  // a scan's data stopped before its blocks did
 };
 
+// Whether the data after the first scan's header is too short for the blocks
+// that scan must code. With Huffman codes every block of a first DC scan takes
+// at least one bit, and of a sequential scan two (its DC code and the end of
+// its AC codes); arithmetic coding has no such floor. This refuses a small
+// file whose header claims a huge picture before any pixel memory is taken.
+bool FirstScanCannotFit(const jpeg_decompress_struct& cinfo, std::size_t remaining) {
+  if (cinfo.arith_code || cinfo.Ss != 0 || cinfo.Ah != 0) return false;
+  std::uint64_t blocks = 0;
+  for (int i = 0; i < cinfo.comps_in_scan; ++i) {
+    const jpeg_component_info* c = cinfo.cur_comp_info[i];
+    blocks += std::uint64_t(c->width_in_blocks) * c->height_in_blocks;
+  }
+  const std::uint64_t bitsPerBlock = cinfo.Se > 0 ? 2 : 1;
+  return std::uint64_t(remaining) * 8 < blocks * bitsPerBlock;
+}
+
 // The libjpeg read sequence; only trivially destructible locals.
-bool RunDecode(const cDecodeJob* job) {
+bool RunDecode(cDecodeJob* job) {
   jpeg_decompress_struct cinfo;
   cErrorManager err;
   cMemorySource src;
   cinfo.err = jpeg_std_error(&err.pub);
   err.pub.error_exit = ErrorExit;
   err.pub.output_message = SilentMessage;
+  err.pub.emit_message = NoteWarning;
+  err.hitMarker = &job->hitMarker;
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
+    // An error met after the data ran out comes from the made-up end marker.
+    if (job->ended) job->cut = true;
     return false;
   }
   jpeg_create_decompress(&cinfo);
   cinfo.client_data = job->self;
   UseMemorySource(&cinfo, &src, job->data, job->size);
+  src.endedOut = &job->ended;
   if (job->markers) {
     jpeg_set_marker_processor(&cinfo, JPEG_APP0 + 1, OnExifMarker);
     jpeg_set_marker_processor(&cinfo, JPEG_COM, OnCommentMarker);
   }
   jpeg_read_header(&cinfo, TRUE);
+  if (src.ended || FirstScanCannotFit(cinfo, src.pub.bytes_in_buffer)) {
+    job->cut = true;
+    RaiseOwnError((j_common_ptr)&cinfo);
+  }
   if (job->info) {
     job->info->width = std::int32_t(cinfo.image_width);
     job->info->height = std::int32_t(cinfo.image_height);
@@ -161,7 +201,9 @@ bool RunDecode(const cDecodeJob* job) {
       }
       jpeg_finish_decompress(&cinfo);
       jpeg_destroy_decompress(&cinfo);
-      return true;
+      // The source made up an end marker, or a scan stopped early: the rest is filler.
+      job->cut = job->ended || job->hitMarker;
+      return !job->cut;
     }
 #endif
     jpeg_start_decompress(&cinfo);
@@ -199,9 +241,10 @@ bool RunDecode(const cDecodeJob* job) {
       }
     }
     jpeg_finish_decompress(&cinfo);
+    job->cut = job->ended || job->hitMarker;
   }
   jpeg_destroy_decompress(&cinfo);
-  return true;
+  return !job->cut;
 }
 
 // A growing malloc'd buffer; libjpeg's callbacks must not throw.
@@ -419,7 +462,7 @@ bool cJpegFile::Decode(const std::uint8_t* data, std::size_t size, Painter::cPic
   // First the header, to refuse a picture over the limit before any pixel memory.
   cDecodeJob job{this, data, size, nullptr, markers && !picture, &header};
   if (picture) {
-    if (!RunDecode(&job)) return Fail(PictureError::BadFormat);
+    if (!RunDecode(&job)) return Fail(job.cut ? PictureError::CutShort : PictureError::BadFormat);
     if (!CheckSize(header.width, header.height)) return false;
     Painter::cPicture fresh;
     if (!fresh.Create(header.width, header.height, Painter::Rgb24) || !fresh.pixels)
@@ -429,7 +472,7 @@ bool cJpegFile::Decode(const std::uint8_t* data, std::size_t size, Painter::cPic
     cDecodeJob full{this, data, size, &fresh, markers, info};
     if (!RunDecode(&full)) {
       exifInfo.reset();
-      return Fail(PictureError::BadFormat);
+      return Fail(full.cut ? PictureError::CutShort : PictureError::BadFormat);
     }
     if (exifInfo) {
       exifInfo->LayoutOffsets(false);

@@ -21,6 +21,7 @@ const char* PictureErrorText(PictureError error) {
     case PictureError::OutOfMemory: return "not enough memory for the picture";
     case PictureError::WriteFailed: return "the file could not be written";
     case PictureError::NotYetSupported: return "pictures of this type cannot be opened yet";
+    case PictureError::CutShort: return "the file is damaged or cut short";
   }
   return "unknown error";
 }

@@ -47,6 +47,7 @@ enum class PictureError {
   OutOfMemory,
   WriteFailed,      // the file could not be written; the old one is intact
   NotYetSupported,  // a format recognised by extension that cannot be opened yet
+  CutShort,         // the data ends before the picture the header describes
 };
 
 // English text for an error, for logs and the caller's message.

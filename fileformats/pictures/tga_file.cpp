@@ -1,6 +1,7 @@
 #include "fileformats/pictures/tga_file.h"
 
 #include <cstring>
+#include <utility>
 
 #include "foundation/file.h"
 
@@ -78,50 +79,61 @@ bool cTGAFile::ParseImage(Painter::cPicture& picture, const std::uint8_t* d, std
     for (std::uint32_t i = 0; i < 256; ++i) table[i] = 0xFF000000u | i << 16 | i << 8 | i;
   }
 
-  if (!picture.Create(width, height, format) || !picture.pixels)
-    return Fail(PictureError::OutOfMemory);
-  picture.SetInfo(nullptr);
-  picture.SetPalette(table.empty() ? nullptr : table.data(), table.size());
-  for (std::int32_t y = 0; y < height; ++y) std::memset(picture.Row(y), 0, std::size_t(picture.stride));
-
   const std::uint32_t bpp = depth == 15 ? 2 : std::uint32_t(depth) / 8;
   const std::uint64_t rowBytes = std::uint64_t(width) * bpp;
   const bool topDown = descriptor & 0x20;
+  const bool rightToLeft = descriptor & 0x10;
   const bool packed = type == 9 || type == 10 || type == 11;
+  // A file too short for the pixels its header claims is refused before any
+  // pixel memory is taken: raw rows need all their bytes, and a packet of at
+  // least 1 + bpp bytes gives at most 128 pixels.
+  const std::uint64_t available = at < n ? n - at : 0;
+  if (!packed ? available < rowBytes * std::uint64_t(height)
+              : std::uint64_t(width) * std::uint64_t(height) > available / (1 + bpp) * 128)
+    return Fail(PictureError::CutShort);
+
+  Painter::cPicture fresh;
+  if (!fresh.Create(width, height, format) || !fresh.pixels) return Fail(PictureError::OutOfMemory);
+  fresh.SetPalette(table.empty() ? nullptr : table.data(), table.size());
+  for (std::int32_t y = 0; y < height; ++y) std::memset(fresh.Row(y), 0, std::size_t(fresh.stride));
+
   // Packet state survives the end of a row: a packet may go on into the next one.
   std::uint32_t left = 0;
   bool repeat = false;
   const std::uint8_t* value = nullptr;
   for (std::int32_t i = 0; i < height; ++i) {
-    std::uint8_t* row = picture.Row(topDown ? i : height - 1 - i);
+    std::uint8_t* row = fresh.Row(topDown ? i : height - 1 - i);
     if (!packed) {
-      if (at >= n) break;
-      const std::uint64_t take = rowBytes < n - at ? rowBytes : n - at;
-      std::memcpy(row, d + at, std::size_t(take));
+      std::memcpy(row, d + at, std::size_t(rowBytes));
       at += rowBytes;
-      continue;
-    }
-    for (std::int32_t x = 0; x < width; ++x) {
-      if (left == 0) {  // DecodeRlePacket
-        if (at >= n) return true;
-        const std::uint8_t header = d[at++];
-        repeat = header & 0x80;
-        left = (header & 0x7F) + 1u;
-        if (repeat) {
-          if (bpp > n - at) return true;
+    } else {
+      for (std::int32_t x = 0; x < width; ++x) {
+        if (left == 0) {  // DecodeRlePacket
+          if (at >= n) return Fail(PictureError::CutShort);
+          const std::uint8_t header = d[at++];
+          repeat = header & 0x80;
+          left = (header & 0x7F) + 1u;
+          if (repeat) {
+            if (bpp > n - at) return Fail(PictureError::CutShort);
+            value = d + at;
+            at += bpp;
+          }
+        }
+        if (!repeat) {
+          if (bpp > n - at) return Fail(PictureError::CutShort);
           value = d + at;
           at += bpp;
         }
+        std::memcpy(row + std::uint64_t(x) * bpp, value, bpp);
+        --left;
       }
-      if (!repeat) {
-        if (bpp > n - at) return true;
-        value = d + at;
-        at += bpp;
-      }
-      std::memcpy(row + std::uint64_t(x) * bpp, value, bpp);
-      --left;
     }
+    if (rightToLeft)  // the row was stored from its right end
+      for (std::int32_t a = 0, b = width - 1; a < b; ++a, --b)
+        for (std::uint32_t k = 0; k < bpp; ++k)
+          std::swap(row[std::uint64_t(a) * bpp + k], row[std::uint64_t(b) * bpp + k]);
   }
+  picture = std::move(fresh);
   return true;
 }
 

@@ -30,6 +30,13 @@ void MapChannels(std::uint8_t* target, const std::uint8_t* source, std::int32_t 
 // entries, which saves a read per pixel.
 bool RunChannelTables(Painter::cPicture& target, const Painter::cPicture& source,
                       Pattern::cProgress& progress, const cChannelTables& tables);
+// Which vector form the table passes take: the widest the processor offers
+// (Auto), or the baseline SSE2 form whatever the processor (the tests compare
+// the two byte for byte). Both give the same bytes.
+enum class VectorPath { Auto, Baseline };
+void SetVectorPath(VectorPath path);
+// Whether the processor runs AVX2 (checked once, at run time).
+bool Avx2Available();
 // The same table for all three channels.
 void MapColorBytes(std::uint8_t* target, const std::uint8_t* source, std::int32_t width,
                    const std::uint8_t* table);

@@ -1,6 +1,7 @@
 // Same-size compositing: one kernel per blend mode over a shared walk. The
 // walk clips, then lays source row i onto target row y + i; rows are
-// independent, so they run in parallel unless source and target share memory.
+// independent, so they run in parallel. A source sharing the target's memory
+// is read from a copy, as it was before the call.
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "foundation/parallel.h"
 #include "raster/blend/blend_modes.h"
 #include "raster/blend/blend_pixel.h"
+#include "raster/blend/blend_walk.h"
 #include "raster/canvas.h"
 #include "raster/channel.h"
 #include "raster/picture.h"
@@ -22,22 +24,7 @@ namespace BP = BlendPixel;
 // Pixels per parallel chunk: large enough that scheduling costs nothing.
 constexpr std::int64_t kChunkPixels = 1 << 16;
 
-bool Is32(const cPicture& p) { return p.pixels && FormatBitsPerPixel(p.format) == 32; }
-
-// The bytes a picture's rows span, whichever way its stride runs.
-void Span(const cPicture& p, std::uintptr_t& lo, std::uintptr_t& hi) {
-  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(p.Row(0));
-  const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(p.Row(p.height - 1));
-  lo = std::min(first, last);
-  hi = std::max(first, last) + std::uintptr_t(p.width) * 4;
-}
-
-bool Overlaps(const cPicture& a, const cPicture& b) {
-  std::uintptr_t a0, a1, b0, b1;
-  Span(a, a0, a1);
-  Span(b, b0, b1);
-  return a0 < b1 && b0 < a1;
-}
+using BlendWalk::Is32;
 
 // --- SSE2 path for four opaque target pixels at a time: the short form of the
 // general rule, d + (b - d) × w div 255 with alpha 255, in 16-bit lanes. It
@@ -207,8 +194,8 @@ void LayRowMasked(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m,
 }
 
 template <class Rule>
-void Walk(cCanvas& canvas, cPoint point, const cPicture& source, cRect s, std::uint8_t opacity) {
-  if (!canvas.picture || !Is32(*canvas.picture) || !Is32(source)) return;
+void Walk(cCanvas& canvas, cPoint point, const cPicture& given, cRect s, std::uint8_t opacity) {
+  if (!canvas.picture || !Is32(*canvas.picture) || !Is32(given)) return;
   cPicture& target = *canvas.picture;
   const bool masked = canvas.MaskInUse();
   if (masked && !canvas.mask->HasData()) return;
@@ -218,8 +205,13 @@ void Walk(cCanvas& canvas, cPoint point, const cPicture& source, cRect s, std::u
   // clip or source rectangle; for callers inside them this changes nothing.
   RectIntersectInPlace(area, target.rect);
   RectIntersectInPlace(area, cRect(0, 0, target.width, target.height));
-  if (!RectClipBlit(area, point, cRect(0, 0, source.width, source.height), s)) return;
+  if (!RectClipBlit(area, point, cRect(0, 0, given.width, given.height), s)) return;
 
+  cPicture copy;
+  const cPicture* from = BlendWalk::Readable(target, given, s, copy);
+  if (!from) return;
+  if (from == &copy) s = cRect(0, 0, copy.width, copy.height);
+  const cPicture& source = *from;
   const std::int32_t w = s.Width(), h = s.Height();
   const int op = opacity;
   const cChannel* mask = canvas.mask;
@@ -237,8 +229,7 @@ void Walk(cCanvas& canvas, cPoint point, const cPicture& source, cRect s, std::u
   };
   const std::int64_t chunkRows = std::max<std::int64_t>(1, kChunkPixels / w);
   const std::int64_t chunks = (h + chunkRows - 1) / chunkRows;
-  // Reading rows that another thread writes would depend on timing.
-  if (chunks < 2 || Overlaps(target, source)) {
+  if (chunks < 2) {
     rows(0, h);
     return;
   }

@@ -1,7 +1,8 @@
 // Scaled compositing: one kernel per blend mode over a shared walk that steps
 // the source position by exact fractions of the destination extent. Each row
 // derives its source row from its own index, so rows run in parallel and give
-// the same bytes at any thread count.
+// the same bytes at any thread count; a source in the target's memory is read
+// from a copy.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -22,9 +23,9 @@ namespace BP = BlendPixel;
 using BlendWalk::Is32;
 
 template <class Rule>
-void ScaledWalk(cCanvas& canvas, const cRect& D, const cPicture& source, const cRect& S,
+void ScaledWalk(cCanvas& canvas, const cRect& D, const cPicture& given, const cRect& S,
                 std::int32_t smooth, std::uint8_t opacity) {
-  if (!canvas.picture || !Is32(*canvas.picture) || !Is32(source)) return;
+  if (!canvas.picture || !Is32(*canvas.picture) || !Is32(given)) return;
   cPicture& target = *canvas.picture;
   const cRect& clip = canvas.clip;
   if (D.left >= clip.right || D.top >= clip.bottom || clip.left >= D.right ||
@@ -35,8 +36,8 @@ void ScaledWalk(cCanvas& canvas, const cRect& D, const cPicture& source, const c
   const std::int64_t sw = std::int64_t(S.right) - S.left, sh = std::int64_t(S.bottom) - S.top;
   if (dw <= 0 || dh <= 0) return;
   // Every source position lies in S; one outside the picture would be read.
-  if (sw <= 0 || sh <= 0 || S.left < 0 || S.top < 0 || S.right > source.width ||
-      S.bottom > source.height)
+  if (sw <= 0 || sh <= 0 || S.left < 0 || S.top < 0 || S.right > given.width ||
+      S.bottom > given.height)
     return;
   std::int32_t x0 = std::max(D.left, clip.left), x1 = std::min(D.right, clip.right);
   std::int32_t y0 = std::max(D.top, clip.top), y1 = std::min(D.bottom, clip.bottom);
@@ -46,6 +47,12 @@ void ScaledWalk(cCanvas& canvas, const cRect& D, const cPicture& source, const c
   x1 = std::min(x1, std::min(target.width, target.rect.right));
   y1 = std::min(y1, std::min(target.height, target.rect.bottom));
   if (x1 <= x0 || y1 <= y0) return;
+  // A source in the target's own memory is read from a copy of the whole
+  // picture, which keeps every position and edge as it is.
+  cPicture copy;
+  const cPicture* from = BlendWalk::Readable(target, given, cRect(0, 0, given.width, given.height), copy);
+  if (!from) return;
+  const cPicture& source = *from;
 
   const std::int64_t n0 = (std::int64_t(x0) - D.left) * sw;
   const std::int32_t sx0 = std::int32_t(S.left + n0 / dw);
@@ -134,10 +141,6 @@ void ScaledWalk(cCanvas& canvas, const cRect& D, const cPicture& source, const c
     }
   };
   const std::int64_t grain = std::max<std::int64_t>(1, BlendWalk::kChunkPixels / count);
-  if (BlendWalk::Overlaps(target, source)) {
-    rows(y0, y1);
-    return;
-  }
   Parallel::ForRanges(y0, y1, grain, rows);
 }
 

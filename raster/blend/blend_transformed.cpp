@@ -80,10 +80,11 @@ bool TargetBox(const cCanvas& canvas, const cMatrix3& M, float u0, float v0, flo
 }
 
 // Rows y0..y1 - 1 of the box, each pixel handed to pixel(d, sx, sy), in
-// parallel ranges unless serial is asked for or the pictures share memory.
+// parallel ranges unless serial is asked for. The pixel function reads a
+// source that is not the target's memory (see BlendWalk::Readable).
 template <class Pixel>
-void WalkBox(cPicture& target, const cPicture& source, const cBox& b, float offsetX, float offsetY,
-             float ox, float oy, bool serial, const Pixel& pixel) {
+void WalkBox(cPicture& target, const cBox& b, float offsetX, float offsetY, float ox, float oy,
+             bool serial, const Pixel& pixel) {
   auto rows = [&](std::int64_t ja, std::int64_t jb) {
     for (std::int64_t j = ja; j < jb; ++j) {
       const float fj = float(std::int32_t(j));
@@ -97,7 +98,7 @@ void WalkBox(cPicture& target, const cPicture& source, const cBox& b, float offs
       }
     }
   };
-  if (serial || BlendWalk::Overlaps(target, source)) {
+  if (serial) {
     rows(b.y0, b.y1);
     return;
   }
@@ -247,14 +248,20 @@ inline std::uint32_t SampleInside(const std::uint8_t* p, std::ptrdiff_t stride, 
   return (std::uint32_t(_mm_cvtsi128_si32(q)) & 0x00FFFFFFu) | (std::uint32_t(alpha) << 24);
 }
 
+cRect WholeOf(const cPicture& p) { return cRect(0, 0, p.width, p.height); }
+
 template <class Rule>
-void TransformedWalk(cCanvas& canvas, const cMatrix3& M, const cPicture& source, const cRect& S,
+void TransformedWalk(cCanvas& canvas, const cMatrix3& M, const cPicture& given, const cRect& S,
                      std::uint8_t opacity) {
-  if (!canvas.picture || !Is32(*canvas.picture) || !Is32(source)) return;
+  if (!canvas.picture || !Is32(*canvas.picture) || !Is32(given)) return;
   const float w = float(std::int32_t(std::int64_t(S.right) - S.left));
   const float h = float(std::int32_t(std::int64_t(S.bottom) - S.top));
   cBox b;
   if (!TargetBox(canvas, M, 0.0f, 0.0f, w, h, b)) return;
+  cPicture copy;
+  const cPicture* from = BlendWalk::Readable(*canvas.picture, given, WholeOf(given), copy);
+  if (!from) return;
+  const cPicture& source = *from;
   const float* m = M.m;
   const float eps = -0.00001f;
   const float ox = (m[0] < eps || m[1] < eps) ? -1.0f : 0.0f;
@@ -317,12 +324,10 @@ void TransformedWalk(cCanvas& canvas, const cMatrix3& M, const cPicture& source,
   };
   // Rows go in bands and each band in tiles of columns, so that a turned
   // source is read from a small patch at a time; every pixel is computed
-  // from its own position alone, so the order of the walk changes nothing.
-  // When the target is the source's own memory it does: then the bands are
-  // one row high, which keeps the order of rows and of columns.
-  const bool overlap = BlendWalk::Overlaps(target, source);
+  // from its own position alone and the source is never the target's memory,
+  // so the order of the walk changes nothing.
   constexpr std::int64_t kBand = 32, kTile = 64;
-  const std::int64_t bandRows = overlap ? 1 : kBand;
+  const std::int64_t bandRows = kBand;
   auto rows = [&](std::int64_t ja, std::int64_t jb) {
     cRow band[kBand];
     for (std::int64_t j0 = ja; j0 < jb; j0 += bandRows) {
@@ -364,10 +369,6 @@ void TransformedWalk(cCanvas& canvas, const cMatrix3& M, const cPicture& source,
       }
     }
   };
-  if (overlap) {
-    rows(b.y0, b.y1);
-    return;
-  }
   const std::int64_t grain = std::max<std::int64_t>(1, BlendWalk::kChunkPixels / (b.x1 - b.x0));
   Parallel::ForRanges(b.y0, b.y1, grain, rows);
 }
@@ -444,21 +445,32 @@ void cCanvas::BlendTransformed(const cMatrix3& matrix, const cPicture& source, c
   if (const Kernel k = kKernels[mode]) (this->*k)(matrix, source, sourceRect, opacity);
 }
 
-void cCanvas::CopyTransformed(const cMatrix3& matrix, const cPicture& source, cRect sourceRect,
+void cCanvas::CopyTransformed(const cMatrix3& matrix, const cPicture& given, cRect sourceRect,
                               std::int32_t smooth) {
-  if (!picture || !Is32(*picture) || !Is32(source)) return;
+  if (!picture || !Is32(*picture) || !Is32(given)) return;
   if (IdentityRows(matrix)) {
-    picture->CopyRect(cPoint{TruncInt32(matrix.m[6]), TruncInt32(matrix.m[7])}, source,
-                      sourceRect);
+    // CopyRect orders its rows for a source on the same buffer start; a view
+    // into the target's memory from elsewhere is read from a copy.
+    cPicture copy;
+    const cPicture* from = &given;
+    if (given.pixels != picture->pixels) {
+      from = BlendWalk::Readable(*picture, given, WholeOf(given), copy);
+      if (!from) return;
+    }
+    picture->CopyRect(cPoint{TruncInt32(matrix.m[6]), TruncInt32(matrix.m[7])}, *from, sourceRect);
     return;
   }
   const cRect& S = sourceRect;
   cBox b;
   if (!TargetBox(*this, matrix, float(S.left), float(S.top), float(S.right), float(S.bottom), b))
     return;
+  cPicture copy;
+  const cPicture* from = BlendWalk::Readable(*picture, given, WholeOf(given), copy);
+  if (!from) return;
+  const cPicture& source = *from;
   const float W = float(source.width), H = float(source.height);
   if (smooth == 0) {
-    WalkBox(*picture, source, b, 0.0f, 0.0f, 0.0f, 0.0f, false,
+    WalkBox(*picture, b, 0.0f, 0.0f, 0.0f, 0.0f, false,
             [&](std::uint8_t* d, float sx, float sy) {
               if (!(sx >= 0.0f) || !(sy >= 0.0f) || !(sx < W) || !(sy < H)) return;
               const std::uint8_t* s = source.PixelAt(std::int32_t(sx), std::int32_t(sy));
@@ -466,23 +478,27 @@ void cCanvas::CopyTransformed(const cMatrix3& matrix, const cPicture& source, cR
             });
     return;
   }
-  WalkBox(*picture, source, b, 0.0f, 0.0f, 0.0f, 0.0f, false,
+  WalkBox(*picture, b, 0.0f, 0.0f, 0.0f, 0.0f, false,
           [&](std::uint8_t* d, float sx, float sy) {
             if (!(sx >= -1.0f) || !(sy >= -1.0f) || !(sx < W) || !(sy < H)) return;
             SampleWeighted(source, sx, sy, d);
           });
 }
 
-void cCanvas::TransformWithCallback(const cMatrix3& matrix, const cPicture& source,
+void cCanvas::TransformWithCallback(const cMatrix3& matrix, const cPicture& given,
                                     cRect sourceRect, PixelCallback callback, void* data) {
-  if (!picture || !Is32(*picture) || !Is32(source) || !callback) return;
+  if (!picture || !Is32(*picture) || !Is32(given) || !callback) return;
   const cRect& S = sourceRect;
   cBox b;
   if (!TargetBox(*this, matrix, float(S.left), float(S.top), float(S.right), float(S.bottom), b))
     return;
+  cPicture copy;
+  const cPicture* from = BlendWalk::Readable(*picture, given, WholeOf(given), copy);
+  if (!from) return;
+  const cPicture& source = *from;
   const float W = float(source.width), H = float(source.height);
   // The callback sees pixels in walk order, so one thread walks.
-  WalkBox(*picture, source, b, 0.0f, 0.0f, 0.0f, 0.0f, true,
+  WalkBox(*picture, b, 0.0f, 0.0f, 0.0f, 0.0f, true,
           [&](std::uint8_t* d, float sx, float sy) {
             if (!(sx >= -1.0f) || !(sy >= -1.0f) || !(sx < W) || !(sy < H)) return;
             callback(d, SamplePlain(source, sx, sy), data);

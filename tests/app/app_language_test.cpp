@@ -121,6 +121,22 @@ TEST(AppLanguage, ChoiceOfLanguage) {
   }
 }
 
+// The user's locale identifier picks Korean by its primary language alone, whatever
+// the sublanguage and sort bits; every other language gives English.
+TEST(AppLanguage, KoreanLocaleByItsPrimaryLanguage) {
+  struct Case {
+    std::uint32_t localeId;
+    bool korean;
+  } cases[] = {{0x0412, true},  {0x0812, true},  {0x10412, true}, {0x0012, true},
+               {0x0409, false}, {0x0407, false}, {0x0411, false}, {0x0804, false},
+               {0x0000, false}, {0x0C12, true}, {0x0413, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsKoreanLocale(c.localeId), c.korean) << std::hex << c.localeId;
+    EXPECT_EQ(std::u16string(ChooseLanguageName(nullptr, nullptr, true, IsKoreanLocale(c.localeId)).c_str()),
+              c.korean ? u"Korean" : u"English");
+  }
+}
+
 // The built-in languages come from the executable's resources, found by any case of
 // their names and, for Korean, also by the language's own name.
 TEST(AppLanguage, BuiltInResourcesAnswerToTheirNames) {

@@ -45,7 +45,8 @@ BOOL CALLBACK FindMainFrame(HWND window, LPARAM data) {
 
 // Starts the copy of the program, waits for its main window, closes it and waits for
 // the process to end. False (the process cut off) when either wait runs out.
-bool StartAndClose(const std::wstring& program, const std::wstring& folder, DWORD& exitCode) {
+bool StartAndClose(const std::wstring& program, const std::wstring& folder, DWORD& exitCode,
+                   void (*whileOpen)(HWND) = nullptr) {
   std::wstring commandLine = L"\"" + program + L"\" /nosplash";
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
@@ -62,6 +63,7 @@ bool StartAndClose(const std::wstring& program, const std::wstring& folder, DWOR
     EnumWindows(FindMainFrame, reinterpret_cast<LPARAM>(&find));
   bool ended = false;
   if (find.found != nullptr) {
+    if (whileOpen) whileOpen(find.found);
     PostMessageW(find.found, WM_CLOSE, 0, 0);
     ended = WaitForSingleObject(process.hProcess, kExitPatienceMs) == WAIT_OBJECT_0;
   } else {
@@ -90,6 +92,35 @@ ULONGLONG ClassKeyWritten(const wchar_t* name) {
   return (ULONGLONG{written.dwHighDateTime} << 32) | written.dwLowDateTime;
 }
 
+// The default value of a key among the per-user classes, or empty.
+std::wstring ClassKeyDefault(const wchar_t* name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, (std::wstring(L"Software\\Classes\\") + name).c_str(), 0, KEY_READ,
+                    &key) != ERROR_SUCCESS)
+    return L"";
+  wchar_t data[1024] = {};
+  DWORD size = sizeof data - sizeof(wchar_t);
+  DWORD type = 0;
+  const LONG result = RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+  RegCloseKey(key);
+  return result == ERROR_SUCCESS && type == REG_SZ ? std::wstring(data) : std::wstring();
+}
+
+std::wstring Lower(std::wstring s) {
+  for (wchar_t& c : s) c = wchar_t(towlower(c));
+  return s;
+}
+
+// The main frame cannot be made smaller than 900 x 600.
+void CheckMinimumSize(HWND frame) {
+  ShowWindow(frame, SW_RESTORE);
+  SetWindowPos(frame, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT rect = {};
+  GetWindowRect(frame, &rect);
+  EXPECT_EQ(rect.right - rect.left, 900);
+  EXPECT_EQ(rect.bottom - rect.top, 600);
+}
+
 class ProgramStart : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -108,10 +139,15 @@ protected:
     const ULONGLONG classBefore = ClassKeyWritten(L"MorlavenPro.Document");
     const ULONGLONG extensionBefore = ClassKeyWritten(L".tmv");
     DWORD exitCode = 0;
-    ASSERT_TRUE(StartAndClose(AsWchar(program.c_str()), folder.Path().wstring(), exitCode));
+    ASSERT_TRUE(StartAndClose(AsWchar(program.c_str()), folder.Path().wstring(), exitCode, &CheckMinimumSize));
     EXPECT_EQ(exitCode, 0u);
     EXPECT_EQ(ClassKeyWritten(L"MorlavenPro.Document"), classBefore);
     EXPECT_EQ(ClassKeyWritten(L".tmv"), extensionBefore);
+    // Writing an equal value again may leave the write time alone, so the keys that
+    // would name the program must not name this copy of it (in its fresh folder).
+    const std::wstring copy = Lower(AsWchar(program.c_str()));
+    for (const wchar_t* key : {L"MorlavenPro.Document\\shell\\open\\command", L"MorlavenPro.Document\\DefaultIcon"})
+      EXPECT_EQ(Lower(ClassKeyDefault(key)).find(copy), std::wstring::npos) << "a portable copy registered itself";
   }
 
   cScratchFolder folder;

@@ -16,6 +16,40 @@ std::vector<std::uint8_t> RowBytes(const cPicture& p, int y, std::size_t n) {
   return std::vector<std::uint8_t>(p.Row(y), p.Row(y) + n);
 }
 
+// GetInfo reports the format Load makes: colour masks unpack into 32 bits with
+// alpha whatever the stored bit count.
+TEST(BitmapFile, GetInfoAgreesWithLoad) {
+  cScratchFolder folder;
+  struct Case {
+    const char* name;
+    int bits, compression;
+    std::int32_t format;
+  } cases[] = {
+      {"16 bits", 16, 0, Painter::Rgb16},        {"16 bits with masks", 16, 3, Painter::Argb32},
+      {"32 bits", 32, 0, Painter::Argb32},       {"32 bits with masks", 32, 3, Painter::Argb32},
+      {"24 bits", 24, 0, Painter::Rgb24},        {"8 bits", 8, 0, Painter::Indexed8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int tableBytes = c.compression == 3 ? 12 : c.bits == 8 ? 1024 : 0;
+    auto f = BmpHeaders(2, 2, c.bits, 54 + tableBytes, c.compression);
+    if (c.compression == 3) {
+      if (c.bits == 16) f.U32(0xF800).U32(0x07E0).U32(0x001F);
+      else f.U32(0x00FF0000).U32(0x0000FF00).U32(0x000000FF);
+    }
+    f.Fill(std::size_t(tableBytes) - (c.compression == 3 ? 12 : 0) + 2 * 8, 0x35);
+    const auto path = folder.Path() / "a.bmp";
+    WriteBytes(path, f.b);
+    cBitmapFile bmp;
+    cPictureInfo info;
+    ASSERT_TRUE(bmp.GetInfo(info, U16Path(path).c_str()));
+    cPicture p;
+    ASSERT_TRUE(bmp.Load(p, U16Path(path).c_str()));
+    EXPECT_EQ(p.format, c.format);
+    EXPECT_EQ(info.format, p.format);
+  }
+}
+
 TEST(BitmapFile, RowOrderFollowsTheHeightSign) {
   for (int sign : {1, -1}) {
     SCOPED_TRACE(sign);
@@ -131,12 +165,12 @@ TEST(BitmapFile, RefusedAndShortInput) {
   {
     auto f = BmpHeaders(4, 4, 24, 54);
     f.Fill(16 * 3 - 1, 7);  // the last row lacks pixel bytes
-    cases.push_back({"short rows", f.b, PictureError::BadFormat});
+    cases.push_back({"short rows", f.b, PictureError::CutShort});
   }
   {
     auto f = BmpHeaders(4, 1, 24, 0x7FFFFFF0);
     f.Fill(16, 7);
-    cases.push_back({"pixel offset outside", f.b, PictureError::BadFormat});
+    cases.push_back({"pixel offset outside", f.b, PictureError::CutShort});
   }
   {
     auto f = BmpHeaders(40000, 1, 24, 54);
@@ -291,9 +325,100 @@ TEST(TgaFile, OverrunningPacketsStayInBounds) {
   EXPECT_EQ(RowBytes(p, 1, 6), (std::vector<std::uint8_t>{1, 2, 3, 1, 2, 3}));
   EXPECT_EQ(RowBytes(p, 0, 6), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6}));
   auto g = TgaHeader(0, 10, 0, 0, 0, 3, 1, 24, 0x20);
-  g.insert(g.end(), {0x05, 9, 9, 9, 8});  // literal of 6 with 1 2/3 pixels
+  g.insert(g.end(), {0x05, 9, 9, 9, 8});  // literal of 6 with 1 2/3 pixels: cut short
+  EXPECT_FALSE(tga.ParseImage(p, g.data(), g.size()));
+  EXPECT_EQ(tga.error, PictureError::CutShort);
+  EXPECT_EQ(RowBytes(p, 0, 6), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6}));  // p kept
+}
+
+// Descriptor bit 0x10: each row is stored from its right end, in either row order,
+// raw or in packets (a packet crossing rows included).
+TEST(TgaFile, RightToLeftRowsAreMirrored) {
+  const std::vector<std::uint8_t> stored = {1, 2, 3, 4, 5, 6};  // 3 x 2, 8 bits, file order
+  struct Case {
+    int type, descriptor;
+    std::vector<std::uint8_t> top, bottom;  // picture rows after loading
+  } cases[] = {
+      {3, 0x00, {4, 5, 6}, {1, 2, 3}}, {3, 0x20, {1, 2, 3}, {4, 5, 6}},
+      {3, 0x10, {6, 5, 4}, {3, 2, 1}}, {3, 0x30, {3, 2, 1}, {6, 5, 4}},
+      {11, 0x10, {6, 5, 4}, {3, 2, 1}}, {11, 0x30, {3, 2, 1}, {6, 5, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.descriptor);
+    auto f = TgaHeader(0, c.type, 0, 0, 0, 3, 2, 8, c.descriptor);
+    if (c.type == 3) {
+      f.insert(f.end(), stored.begin(), stored.end());
+    } else {  // a literal of 2 that ends the first row, then 4 crossing nothing
+      f.insert(f.end(), {0, 1, 1, 2, 3, 2, 4, 5, 6});
+    }
+    cTGAFile tga;
+    cPicture p;
+    ASSERT_TRUE(tga.ParseImage(p, f.data(), f.size()));
+    EXPECT_EQ(RowBytes(p, 0, 3), c.top);
+    EXPECT_EQ(RowBytes(p, 1, 3), c.bottom);
+  }
+  // 24 bits keep each pixel's bytes in order while the pixels swap.
+  auto g = TgaHeader(0, 2, 0, 0, 0, 2, 1, 24, 0x30);
+  g.insert(g.end(), {1, 2, 3, 4, 5, 6});
+  cTGAFile tga;
+  cPicture p;
   ASSERT_TRUE(tga.ParseImage(p, g.data(), g.size()));
-  EXPECT_EQ(RowBytes(p, 0, 9), (std::vector<std::uint8_t>{9, 9, 9, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(RowBytes(p, 0, 6), (std::vector<std::uint8_t>{4, 5, 6, 1, 2, 3}));
+}
+
+// Data that ends before the pixels the header describes fails as cut short,
+// leaving the picture as it was; a header claiming far more pixels than the
+// file could hold fails before any pixel memory is taken.
+TEST(TgaFile, CutAndHostileFilesAreRefused) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool ok;
+  };
+  std::vector<Case> cases;
+  auto raw = [](int w, int h, int depth, std::size_t pixelBytes) {
+    auto f = TgaHeader(0, 2, 0, 0, 0, w, h, depth, 0x20);
+    f.resize(f.size() + pixelBytes, 0x42);
+    return f;
+  };
+  cases.push_back({"raw complete", raw(4, 3, 24, 36), true});
+  cases.push_back({"raw with a footer after the rows", raw(4, 3, 24, 36 + 26), true});
+  cases.push_back({"raw one byte short", raw(4, 3, 24, 35), false});
+  cases.push_back({"raw without its last row", raw(4, 3, 24, 24), false});
+  cases.push_back({"raw 32767 x 16000 in 82 bytes", raw(32767, 16000, 32, 64), false});
+  cases.push_back({"raw 15 bits read as 16", raw(3, 1, 15, 5), false});
+  {
+    auto f = TgaHeader(1, 1, 0, 2, 24, 4, 2, 8, 0x20);
+    f.insert(f.end(), {1, 2, 3, 4, 5, 6});
+    f.insert(f.end(), {0, 1, 0, 1, 0, 1, 0});  // 7 of 8 index bytes
+    cases.push_back({"mapped one index short", f, false});
+  }
+  auto packed = [](int w, int h, std::vector<std::uint8_t> packets) {
+    auto f = TgaHeader(0, 10, 0, 0, 0, w, h, 24, 0x20);
+    f.insert(f.end(), packets.begin(), packets.end());
+    return f;
+  };
+  cases.push_back({"packets complete", packed(4, 2, {0x87, 1, 2, 3}), true});
+  cases.push_back({"packets end between packets", packed(4, 2, {0x86, 1, 2, 3}), false});
+  cases.push_back({"packets end inside a repeat", packed(4, 2, {0x87, 1, 2}), false});
+  cases.push_back({"packets end inside a literal", packed(4, 2, {0x83, 1, 2, 3, 0x03, 4, 5, 6}), false});
+  {
+    std::vector<std::uint8_t> runs;
+    for (int i = 0; i < 16; ++i) runs.insert(runs.end(), {0xFF, 9, 9, 9});
+    cases.push_back({"packets 32767 x 16000 in 82 bytes", packed(32767, 16000, runs), false});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cTGAFile tga;
+    cPicture p;
+    ASSERT_TRUE(p.Create32(2, 2));
+    p.Fill(0xFF102030);
+    EXPECT_EQ(tga.ParseImage(p, c.bytes.data(), c.bytes.size()), c.ok);
+    if (c.ok) continue;
+    EXPECT_EQ(tga.error, PictureError::CutShort);
+    EXPECT_EQ(p.width, 2);
+    EXPECT_EQ(p.GetPixel(1, 1), 0xFF102030u);
+  }
 }
 
 TEST(TgaFile, WritesDescriptorTopLeftAndReadsItBack) {

@@ -10,6 +10,8 @@
 
 #include "../foundation/scratch_folder.h"
 #include "fileformats/exif/exif_block.h"
+#include "fileformats/pictures/jpeg_file.h"
+#include "raster/picture.h"
 
 using namespace PictureFile;
 
@@ -119,6 +121,38 @@ TEST(ExifExiftool, ReadsTheTagsWeWrote) {
       }
     }
   }
+}
+
+// A file with an interoperability directory, loaded and saved again: exiftool
+// finds no fault in the saved file's Exif (a kept pointer to the dropped
+// directory would point at unrelated bytes).
+TEST(ExifExiftool, SavedFileWithInteroperabilityDirectoryHasNoWarning) {
+  if (std::system("exiftool -ver >/dev/null 2>&1") != 0) GTEST_SKIP() << "exiftool not installed";
+  cScratchFolder folder;
+  const std::string source = (folder.Path() / "in.jpg").string();
+  const std::string saved = (folder.Path() / "out.jpg").string();
+  Painter::cPicture p;
+  ASSERT_TRUE(p.Create(16, 8, Painter::Rgb24));
+  std::memset(p.pixels, 90, std::size_t(p.stride) * 8);
+  cJpegFile jpeg;
+  ASSERT_TRUE(jpeg.Save(p, std::filesystem::path(source).u16string().c_str()));
+  ASSERT_EQ(std::system(("exiftool -q -overwrite_original -Make=Acme -ExifVersion=0232 "
+                         "-ISO=200 -InteropIndex=R98 -InteropVersion=0100 '" + source +
+                         "' >/dev/null 2>&1")
+                            .c_str()),
+            0);
+  const std::string before = RunCommand("exiftool -a -G1 -s '" + source + "' 2>&1");
+  ASSERT_NE(before.find("InteropIndex"), std::string::npos) << before;
+
+  Painter::cPicture loaded;
+  ASSERT_TRUE(jpeg.Load(loaded, std::filesystem::path(source).u16string().c_str()));
+  ASSERT_TRUE(jpeg.Save(loaded, std::filesystem::path(saved).u16string().c_str()));
+  const std::string after = RunCommand("exiftool -validate -warning -a -G1 -s '" + saved + "' 2>&1");
+  EXPECT_EQ(after.find("Interop"), std::string::npos) << after;
+  EXPECT_EQ(after.find("Bad"), std::string::npos) << after;
+  const std::string tags = RunCommand("exiftool -a -G1 -s -ISO -Make '" + saved + "' 2>&1");
+  EXPECT_NE(tags.find("200"), std::string::npos) << tags;
+  EXPECT_NE(tags.find("Acme"), std::string::npos) << tags;
 }
 
 }  // namespace

@@ -222,6 +222,29 @@ TEST(ExifBlock, MakerNoteFromFileIsDroppedFromRecordIsWritten) {
   }
 }
 
+// The interoperability directory is not written, so its pointer goes with it:
+// a kept pointer would hold an offset into unrelated bytes of the new block.
+TEST(ExifBlock, InteroperabilityPointerGoesWithItsDirectory) {
+  for (bool be : {false, true}) {
+    SCOPED_TRACE(be ? "MM" : "II");
+    //   8 IFD0 (1 entry, ends 26) | 26 Exif (2 entries, ends 56)
+    //   | 56 interoperability (1 entry "R98", ends 74)
+    cTiffBytes b(be);
+    b.Header().U16(1).Entry(0x8769, 4, 1, 26).U32(0);
+    b.U16(2).EntryBytes(0x9000, 7, 4, "0232").Entry(0xA005, 4, 1, 56).U32(0);
+    b.U16(1).EntryBytes(0x0001, 2, 4, "R98\0").U32(0);
+    cExifInfo info;
+    ASSERT_TRUE(ParseExifBlock(info, b.bytes.data(), b.Size()));
+    EXPECT_EQ(info.exifIfd.Find(cExifInfo::kTagInteropPointer), nullptr);
+    ASSERT_NE(info.exifIfd.Find(0x9000), nullptr);
+    //   8 IFD0 (1 entry, ends 26) | 26 Exif (1 entry, ends 44)
+    cTiffBytes w(be);
+    w.Header().U16(1).Entry(0x8769, 4, 1, 26).U32(0);
+    w.U16(1).EntryBytes(0x9000, 7, 4, "0232").U32(0);
+    EXPECT_EQ(Written(info), w.bytes);
+  }
+}
+
 TEST(ExifBlock, FujifilmMakerNoteIsLittleEndianFromItsOwnStart) {
   //   8 IFD0 (1 entry, ends 26) | 26 Exif (1 entry, ends 44) | 44 maker note:
   //   "FUJIFILM", 12 (LE), directory at +12 (1 entry: 18 bytes), value at +30 (8)

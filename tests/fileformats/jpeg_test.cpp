@@ -270,6 +270,92 @@ TEST(JpegFile, BadSegmentLengthsFail) {
   }
 }
 
+// Offset of the first marker of the given kind, or 0.
+std::size_t FindMarker(const std::vector<std::uint8_t>& f, std::uint8_t kind) {
+  for (std::size_t i = 2; i + 1 < f.size(); i += 2 + (f[i + 2] << 8 | f[i + 3]))
+    if (f[i] == 0xFF && f[i + 1] == kind) return i;
+  return 0;
+}
+
+// A file whose data ends before its image does (libjpeg would only warn and
+// fill the rest in) fails as cut short and leaves the picture alone; a small
+// file whose header claims a huge picture fails the same way before any pixel
+// memory is taken. Very compressible pictures still load.
+TEST(JpegFile, CutAndHostileFilesAreRefused) {
+  const auto base = MakeJpeg(64, 48, 3, JCS_RGB, Pattern(64 * 48 * 3, 7), false);
+  cPicture picture;
+  ASSERT_TRUE(picture.Create(40, 30, Painter::Rgb24));
+  std::memset(picture.pixels, 128, std::size_t(picture.stride) * 30);
+  cJpegFile ours;
+  ours.options.quality = 90;
+  ours.options.jpegMode = 2;
+  std::vector<std::uint8_t> progressive;
+  ASSERT_TRUE(ours.Encode(picture, progressive));
+  auto flat = [](int w, int h, int components) {
+    return MakeJpeg(w, h, components, components == 1 ? JCS_GRAYSCALE : JCS_RGB,
+                    std::vector<std::uint8_t>(std::size_t(w) * h * components, 77), false, 100);
+  };
+  std::vector<std::uint8_t> flatProgressive;
+  {
+    cPicture grey;
+    ASSERT_TRUE(grey.Create(2048, 1024, Painter::Rgb24));
+    std::memset(grey.pixels, 77, std::size_t(grey.stride) * 1024);
+    ASSERT_TRUE(ours.Encode(grey, flatProgressive));
+  }
+  auto cut = [](const std::vector<std::uint8_t>& f, std::size_t n) {
+    return std::vector<std::uint8_t>(f.begin(), f.begin() + std::ptrdiff_t(n));
+  };
+  auto ended = [](std::vector<std::uint8_t> f) {
+    f.insert(f.end(), {0xFF, 0xD9});
+    return f;
+  };
+  auto claiming = [](std::vector<std::uint8_t> f, int w, int h) {
+    const std::size_t sof = FindMarker(f, 0xC0);
+    EXPECT_NE(sof, 0u);
+    f[sof + 5] = std::uint8_t(h >> 8), f[sof + 6] = std::uint8_t(h);
+    f[sof + 7] = std::uint8_t(w >> 8), f[sof + 8] = std::uint8_t(w);
+    return f;
+  };
+  const std::size_t sos = FindMarker(base, 0xDA);
+  ASSERT_NE(sos, 0u);
+  const std::size_t scan = sos + 2 + (base[sos + 2] << 8 | base[sos + 3]);
+  ASSERT_EQ(base[base.size() - 2], 0xFF);
+  ASSERT_EQ(base[base.size() - 1], 0xD9);
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    PictureError error;  // None: loads
+  } cases[] = {
+      {"complete", base, PictureError::None},
+      {"progressive complete", progressive, PictureError::None},
+      {"flat 1024 x 1024 grey", flat(1024, 1024, 1), PictureError::None},
+      {"flat 1024 x 768 colour", flat(1024, 768, 3), PictureError::None},
+      {"flat 2048 x 1024 progressive", flatProgressive, PictureError::None},
+      {"cut at the scan's start", cut(base, scan), PictureError::CutShort},
+      {"cut inside the scan", cut(base, scan + (base.size() - scan) / 2), PictureError::CutShort},
+      {"cut three bytes from the end", cut(base, base.size() - 3), PictureError::CutShort},
+      {"without its end marker", cut(base, base.size() - 2), PictureError::CutShort},
+      {"end marker inside the scan", ended(cut(base, scan + (base.size() - scan) / 3)),
+       PictureError::CutShort},
+      {"progressive cut", cut(progressive, progressive.size() * 2 / 3), PictureError::CutShort},
+      {"1 KB claiming 32767 x 16000", claiming(flat(64, 64, 1), 32767, 16000), PictureError::CutShort},
+      {"colour claiming 16000 x 16000", claiming(base, 16000, 16000), PictureError::CutShort},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cJpegFile jpeg;
+    cPicture p;
+    ASSERT_TRUE(p.Create32(2, 2));
+    p.Fill(0xFF102030);
+    EXPECT_EQ(jpeg.LoadFromMemory(p, c.bytes.data(), c.bytes.size()), c.error == PictureError::None);
+    EXPECT_EQ(jpeg.error, c.error);
+    if (c.error == PictureError::None) continue;
+    EXPECT_EQ(p.width, 2);
+    EXPECT_EQ(p.GetPixel(1, 1), 0xFF102030u);
+    EXPECT_STREQ(PictureErrorText(jpeg.error), "the file is damaged or cut short");
+  }
+}
+
 // The last entry of the luminance table (99 in the library's base table) under
 // linear scaling: (99 x scale + 50) / 100, at least 1, at most 255 when baseline.
 TEST(JpegFile, QualityMapping) {
@@ -277,7 +363,12 @@ TEST(JpegFile, QualityMapping) {
     int quality, mode, last;
   } cases[] = {{49, 0, (99 * 102 + 50) / 100}, {50, 0, 99},  {100, 0, 1},  {150, 0, 1},
                {0, 0, 255},                    {1, 0, 255},  {1, 1, 4950}, {25, 2, (99 * 200 + 50) / 100},
-               {90, 0, (99 * 20 + 50) / 100}};
+               {90, 0, (99 * 20 + 50) / 100},
+               // Around the split: 5000 / q up to 49 (40 gives 125, 41 gives 121, 26 gives 192),
+               // 200 - 2q from 50 (51 gives 98). At 49 both rules give 102, so 40 and 41 pin it.
+               {39, 0, (99 * 128 + 50) / 100}, {40, 0, (99 * 125 + 50) / 100},
+               {41, 0, (99 * 121 + 50) / 100}, {26, 0, (99 * 192 + 50) / 100},
+               {51, 0, (99 * 98 + 50) / 100}};
   cPicture p;
   ASSERT_TRUE(p.Create(8, 8, Painter::Rgb24));
   std::memset(p.pixels, 128, std::size_t(p.stride) * 8);

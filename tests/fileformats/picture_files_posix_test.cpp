@@ -2,6 +2,7 @@
 // filesystem. Skipped where ImageMagick or mounting is not available.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -104,6 +105,55 @@ TEST(PictureFilesMagick, BmpAndTgaPixelsEqualImageMagicksDecode) {
         ASSERT_EQ(argb.GetPixel(x, y), want) << x << "," << y;
       }
   }
+}
+
+// Every combination of row order and column order, raw and in packets, 24 and
+// 32 bits, against ImageMagick's decode of the same bytes.
+TEST(PictureFilesMagick, TgaRowAndColumnOrdersEqualImageMagicksDecode) {
+  if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick not installed";
+  cScratchFolder folder;
+  const int w = 5, h = 3;
+  for (int depth : {24, 32})
+    for (bool packed : {false, true})
+      for (int order : {0x00, 0x10, 0x20, 0x30}) {
+        const int descriptor = order | (depth == 32 ? 8 : 0);
+        SCOPED_TRACE(testing::Message() << depth << " packed " << packed << " descriptor "
+                                        << descriptor);
+        const int bpp = depth / 8;
+        std::vector<std::uint8_t> f = {0, 0, std::uint8_t(packed ? 10 : 2), 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                       std::uint8_t(w), 0, std::uint8_t(h), 0, std::uint8_t(depth),
+                                       std::uint8_t(descriptor)};
+        for (int i = 0; i < w * h; ++i) {
+          if (packed && i % 4 == 0) f.push_back(3);  // literal packets of 4, crossing rows
+          if (packed && i == w * h - 3) f.back() = 2;
+          for (int k = 0; k < bpp; ++k) f.push_back(std::uint8_t(i * 16 + k * 60 + (k == 3 ? 15 : 0)));
+        }
+        if (packed) {  // packet headers: 4, 4, 4, 3 pixels for 15
+          f.resize(18);
+          for (int i = 0; i < w * h; i += 4) {
+            const int n = std::min(4, w * h - i);
+            f.push_back(std::uint8_t(n - 1));
+            for (int j = i; j < i + n; ++j)
+              for (int k = 0; k < bpp; ++k) f.push_back(std::uint8_t(j * 16 + k * 60 + (k == 3 ? 15 : 0)));
+          }
+        }
+        const auto file = folder.Path() / "order.tga";
+        WriteBytes(file, f);
+        const auto expected = MagickRgba(file);
+        ASSERT_EQ(expected.size(), std::size_t(w) * h * 4);
+        cTGAFile tga;
+        cPicture p;
+        ASSERT_TRUE(tga.Load(p, U16Path(file).c_str()));
+        cPicture argb;
+        argb.Assign(p);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            const std::uint8_t* e = expected.data() + (y * w + x) * 4;
+            const Painter::Color want = std::uint32_t(depth == 32 ? e[3] : 255) << 24 |
+                                        std::uint32_t(e[0]) << 16 | std::uint32_t(e[1]) << 8 | e[2];
+            ASSERT_EQ(argb.GetPixel(x, y), want) << x << "," << y;
+          }
+      }
 }
 
 TEST(PictureFilesMagick, ImageMagickReadsOurJpeg) {
@@ -229,6 +279,58 @@ TEST(PictureFilesFuzzSeeds, SeedsAndTheirCutsReadCleanly) {
         }
       }
     }
+}
+
+// Headers claiming 32767 x 16000 pixels in files of about a kilobyte are
+// refused before the pixel memory is taken: the process's peak resident size
+// stays near where it was (the pictures would need 1.5 to 2 GB).
+TEST(PictureFilesHostile, HugeHeadersInSmallFilesTakeNoPixelMemory) {
+  auto peakMb = [] {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return long(u.ru_maxrss / 1024);
+  };
+  std::vector<std::vector<std::uint8_t>> tgas;
+  for (int type : {2, 10}) {
+    std::vector<std::uint8_t> f = {0, 0, std::uint8_t(type), 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                   0xFF, 0x7F, 0x80, 0x3E, 32, 0x28};
+    for (int i = 0; i < 16; ++i) f.insert(f.end(), {0xFF, 9, 9, 9, 9});
+    tgas.push_back(f);
+  }
+  cPicture small;
+  ASSERT_TRUE(small.Create(16, 16, Painter::Rgb24));
+  std::memset(small.pixels, 77, std::size_t(small.stride) * 16);
+  std::vector<std::vector<std::uint8_t>> jpegs;
+  for (int mode : {0, 2}) {  // baseline and progressive
+    cJpegFile encoder;
+    encoder.options.quality = 50;
+    encoder.options.jpegMode = mode;
+    std::vector<std::uint8_t> jpeg;
+    ASSERT_TRUE(encoder.Encode(small, jpeg));
+    bool patched = false;
+    for (std::size_t i = 2; i + 9 < jpeg.size(); i += 2 + (jpeg[i + 2] << 8 | jpeg[i + 3]))
+      if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+        jpeg[i + 5] = 0x3E, jpeg[i + 6] = 0x80, jpeg[i + 7] = 0x7F, jpeg[i + 8] = 0xFF;
+        patched = true;
+        break;
+      }
+    ASSERT_TRUE(patched);
+    jpegs.push_back(jpeg);
+  }
+  const long before = peakMb();
+  for (const auto& f : tgas) {
+    cTGAFile tga;
+    cPicture p;
+    EXPECT_FALSE(tga.ParseImage(p, f.data(), f.size()));
+    EXPECT_EQ(tga.error, PictureError::CutShort);
+  }
+  for (const auto& jpeg : jpegs) {
+    cJpegFile reader;
+    cPicture p;
+    EXPECT_FALSE(reader.LoadFromMemory(p, jpeg.data(), jpeg.size()));
+    EXPECT_EQ(reader.error, PictureError::CutShort);
+  }
+  EXPECT_LT(peakMb() - before, 64) << "megabytes of peak growth";
 }
 
 }  // namespace

@@ -96,6 +96,36 @@ TEST(PictureManager, TrimDropsTheOldestUnusedUntilBelowTheLimit) {
   EXPECT_EQ(cache.byteTotal, 614400u + 48u);
 }
 
+TEST(PictureManager, TrimAtExactlyTheLimit) {
+  cScratchFolder folder;
+  const auto a = MakeBmp(folder, "a.bmp", 512, 400);  // 614,400 bytes each
+  const auto b = MakeBmp(folder, "b.bmp", 512, 400);
+  const auto c = MakeBmp(folder, "c.bmp", 512, 400);
+  const auto small = MakeBmp(folder, "small.bmp", 4, 4);  // 48 bytes
+  const std::size_t total = 3 * 614400u + 48u;
+  struct Case {
+    std::size_t limit, kept, bytes;
+  } cases[] = {
+      {total, 4, total},  // a total equal to the limit is not too large: nothing goes
+      // Dropping a lands exactly on the limit, which is not below it: b goes too.
+      {total - 614400u, 2, 614400u + 48u},
+      {total - 614400u + 1, 3, total - 614400u},  // below after a: the walk stops
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.limit);
+    cPictureManager cache;
+    cache.SetUp(nullptr);
+    cache.byteLimit = t.limit;
+    cache.Prefetch(a.c_str());
+    cache.Prefetch(b.c_str());
+    cache.Prefetch(c.c_str());
+    ASSERT_NE(cache.Acquire(small.c_str()), nullptr);
+    EXPECT_EQ(cache.entries.size(), t.kept);
+    EXPECT_EQ(cache.byteTotal, t.bytes);
+    EXPECT_TRUE(cache.entries.back()->path == small);
+  }
+}
+
 TEST(PictureManager, RemoveAndClear) {
   cScratchFolder folder;
   const auto one = MakeBmp(folder, "one.bmp", 8, 8);

@@ -341,6 +341,31 @@ TEST(GaussianBlur, LargeRadiiMatchThePerPixelRule) {
   }
 }
 
+TEST(GaussianBlur, LargeRadiiOnTranslucentPicturesMatchThePerPixelRule) {
+  // Translucent lines at large sigma sum the general rule's terms run by run
+  // of equal weight over running sums; the bytes must be the direct ones.
+  struct cCase {
+    int w, h;
+    float sigma;
+  } cases[] = {{130, 40, 120.0f}, {260, 24, 250.0f}, {7, 5, 250.0f}, {9, 1700, 250.0f}, {1700, 5, 250.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " sigma " << c.sigma);
+    auto source = Random(c.w, c.h, c.w * 5 + c.h);
+    // Some opaque and some fully transparent stretches among the random alphas.
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        if ((x / 9 + y / 7) % 5 == 0) source.PixelAt(x, y)[3] = 255;
+        if ((x / 11 + y / 5) % 7 == 0) source.PixelAt(x, y)[3] = 0;
+      }
+    const auto expected = GaussianReference(source, cGaussianBlurFilter::Kernel(c.sigma));
+    for (int threads : {1, 8}) {
+      cThreadCount count(threads);
+      cGaussianBlurFilter f(c.sigma);
+      EXPECT_TRUE(SamePixels(ApplyTo(f, source), expected)) << threads << " threads";
+    }
+  }
+}
+
 TEST(GaussianBlur, BuiltKernelBeyondTheDialogRange) {
   // The looks blur with radii above 250; Apply itself clamps to 250.
   const auto source = Opaque(40, 30, 11);

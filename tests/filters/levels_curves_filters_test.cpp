@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "filter_test_util.h"
+#include "filters/core/pixel_rows.h"
 
 using namespace Morlaven;
 using namespace FilterTest;
@@ -83,63 +84,103 @@ int Step(int x, int ib, int iw, int ob, int ow, const int* table) {
   return ob + (ow - ob) * (v - ib) / d;
 }
 
+// Every green-blue pair, red and alpha varying with them, on a width that leaves
+// a tail of pixels after the groups of eight.
+Painter::cPicture EveryGreenBlue() {
+  Painter::cPicture p;
+  p.Create32(257, 256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 257; ++x)
+      p.SetPixel({x, y}, Painter::MakeColor((x * 7 + y * 13) & 255, y, x & 255, (x ^ y) & 255));
+  return p;
+}
+
+// The widest path the processor offers and the baseline path give the same bytes.
+TEST(LevelsCurves, VectorPathsGiveTheSameBytes) {
+  cLevelFilter levels;
+  levels.channels[0] = {30, 0.6f, 220, 10, 240};
+  levels.channels[1] = {0, 1.7f, 128, 255, 0};
+  levels.channels[3] = {12, 0.9f, 243, 5, 250};
+  cCurvesFilter curves;
+  curves.SetSampleParameters();
+  curves.channels[1].curve.Points = {{20, 0}, {100, 255}, {200, 0}};
+  const Painter::cPicture source = EveryGreenBlue();
+  for (cFilter* f : {static_cast<cFilter*>(&levels), static_cast<cFilter*>(&curves)}) {
+    SetVectorPath(VectorPath::Baseline);
+    const auto baseline = ApplyTo(*f, source);
+    SetVectorPath(VectorPath::Auto);
+    const auto widest = ApplyTo(*f, source);
+    EXPECT_TRUE(SamePixels(baseline, widest));
+    EXPECT_FALSE(SamePixels(baseline, source));
+  }
+  if (!Avx2Available()) GTEST_SKIP() << "no AVX2 here: only the baseline path ran";
+}
+
 TEST(Levels, MatchesPerPixelSteps) {
-  cLevelFilter f;
-  f.channels[0] = {30, 0.6f, 220, 10, 240};
-  f.channels[1] = {0, 1.7f, 128, 255, 0};
-  f.channels[2] = {77, 3.1f, 78, 0, 255};
-  f.channels[3] = {12, 0.9f, 243, 5, 250};
-  const Painter::cPicture source = Random(97, 7, 31);
-  const auto out = ApplyTo(f, source);
-  int table[4][256];
-  for (int k = 0; k < 4; ++k)
-    for (int i = 0; i < 256; ++i)
-      table[k][i] = static_cast<int>(
-          static_cast<double>(std::pow(static_cast<float>(i) / 255.0f, 1.0f / f.channels[k].gamma)) *
-          255.99);
-  const auto& m = f.channels[3];
-  for (int y = 0; y < source.height; ++y)
-    for (int x = 0; x < source.width; ++x) {
-      const Color s = source.GetPixel(x, y);
-      const int in[3] = {Painter::ColorRed(s), Painter::ColorGreen(s), Painter::ColorBlue(s)};
-      int o[3];
-      for (int k = 0; k < 3; ++k) {
-        const auto& c = f.channels[k];
-        const int x1 = Step(in[k], c.inputBlack, c.inputWhite, c.outputBlack, c.outputWhite, table[k]);
-        const int x2 = Step(x1, m.inputBlack, m.inputWhite, m.outputBlack, m.outputWhite, table[3]);
-        o[k] = std::clamp(x2, 0, 255);
+  for (VectorPath path : {VectorPath::Baseline, VectorPath::Auto}) {
+    SetVectorPath(path);
+    cLevelFilter f;
+    f.channels[0] = {30, 0.6f, 220, 10, 240};
+    f.channels[1] = {0, 1.7f, 128, 255, 0};
+    f.channels[2] = {77, 3.1f, 78, 0, 255};
+    f.channels[3] = {12, 0.9f, 243, 5, 250};
+    const Painter::cPicture source = Random(97, 7, 31);
+    const auto out = ApplyTo(f, source);
+    int table[4][256];
+    for (int k = 0; k < 4; ++k)
+      for (int i = 0; i < 256; ++i)
+        table[k][i] = static_cast<int>(
+            static_cast<double>(std::pow(static_cast<float>(i) / 255.0f, 1.0f / f.channels[k].gamma)) *
+            255.99);
+    const auto& m = f.channels[3];
+    for (int y = 0; y < source.height; ++y)
+      for (int x = 0; x < source.width; ++x) {
+        const Color s = source.GetPixel(x, y);
+        const int in[3] = {Painter::ColorRed(s), Painter::ColorGreen(s), Painter::ColorBlue(s)};
+        int o[3];
+        for (int k = 0; k < 3; ++k) {
+          const auto& c = f.channels[k];
+          const int x1 = Step(in[k], c.inputBlack, c.inputWhite, c.outputBlack, c.outputWhite, table[k]);
+          const int x2 = Step(x1, m.inputBlack, m.inputWhite, m.outputBlack, m.outputWhite, table[3]);
+          o[k] = std::clamp(x2, 0, 255);
+        }
+        ASSERT_EQ(out.GetPixel(x, y), Painter::MakeColor(o[0], o[1], o[2], Painter::ColorAlpha(s)))
+            << x << "," << y;
       }
-      ASSERT_EQ(out.GetPixel(x, y), Painter::MakeColor(o[0], o[1], o[2], Painter::ColorAlpha(s)))
-          << x << "," << y;
-    }
+  }
+  SetVectorPath(VectorPath::Auto);
 }
 
 TEST(Curves, MatchesPerPixelSteps) {
-  cCurvesFilter f;
-  f.channels[0].curve.Points = {{0, 40}, {60, 10}, {128, 250}, {255, 200}};
-  f.channels[1].curve.Points = {{20, 0}, {100, 255}, {200, 0}};  // overshoots
-  f.channels[1].curve.Clamp = 0;
-  f.channels[2].curve.Points = {{0, 255}, {255, 0}};
-  f.channels[3].curve.Points = {{0, 0}, {30, 100}, {255, 255}};
-  const Painter::cPicture source = Random(64, 9, 32);
-  const auto out = ApplyTo(f, source);
-  int table[4][256];
-  for (int k = 0; k < 4; ++k) {
-    cSpline s = f.channels[k].curve;
-    for (int i = 0; i < 256; ++i) table[k][i] = static_cast<int>(s.Evaluate(static_cast<float>(i)));
-  }
-  for (int y = 0; y < source.height; ++y)
-    for (int x = 0; x < source.width; ++x) {
-      const Color s = source.GetPixel(x, y);
-      const int in[3] = {Painter::ColorRed(s), Painter::ColorGreen(s), Painter::ColorBlue(s)};
-      int o[3];
-      for (int k = 0; k < 3; ++k) {
-        const int x1 = Step(in[k], 0, 255, 0, 255, table[k]);
-        o[k] = std::clamp(Step(x1, 0, 255, 0, 255, table[3]), 0, 255);
-      }
-      ASSERT_EQ(out.GetPixel(x, y), Painter::MakeColor(o[0], o[1], o[2], Painter::ColorAlpha(s)))
-          << x << "," << y;
+  for (VectorPath path : {VectorPath::Baseline, VectorPath::Auto}) {
+    SetVectorPath(path);
+    cCurvesFilter f;
+    f.channels[0].curve.Points = {{0, 40}, {60, 10}, {128, 250}, {255, 200}};
+    f.channels[1].curve.Points = {{20, 0}, {100, 255}, {200, 0}};  // overshoots
+    f.channels[1].curve.Clamp = 0;
+    f.channels[2].curve.Points = {{0, 255}, {255, 0}};
+    f.channels[3].curve.Points = {{0, 0}, {30, 100}, {255, 255}};
+    const Painter::cPicture source = Random(64, 9, 32);
+    const auto out = ApplyTo(f, source);
+    int table[4][256];
+    for (int k = 0; k < 4; ++k) {
+      cSpline s = f.channels[k].curve;
+      for (int i = 0; i < 256; ++i) table[k][i] = static_cast<int>(s.Evaluate(static_cast<float>(i)));
     }
+    for (int y = 0; y < source.height; ++y)
+      for (int x = 0; x < source.width; ++x) {
+        const Color s = source.GetPixel(x, y);
+        const int in[3] = {Painter::ColorRed(s), Painter::ColorGreen(s), Painter::ColorBlue(s)};
+        int o[3];
+        for (int k = 0; k < 3; ++k) {
+          const int x1 = Step(in[k], 0, 255, 0, 255, table[k]);
+          o[k] = std::clamp(Step(x1, 0, 255, 0, 255, table[3]), 0, 255);
+        }
+        ASSERT_EQ(out.GetPixel(x, y), Painter::MakeColor(o[0], o[1], o[2], Painter::ColorAlpha(s)))
+            << x << "," << y;
+      }
+  }
+  SetVectorPath(VectorPath::Auto);
 }
 
 TEST(LevelsCurves, DamagedParametersStayInBounds) {

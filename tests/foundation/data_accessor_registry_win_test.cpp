@@ -112,6 +112,9 @@ TEST_F(RegistryAccessor, ReadingAcceptsOnlyFittingValues) {
   SetRaw(L"View", L"Opacity", REG_SZ, L"12", 6);             // an integer needs REG_DWORD
   SetRaw(L"MainFrame", L"Rect", REG_SZ, L"1,2", 8);          // partial rectangle
   SetRaw(L"MainFrame", L"MDIMaximize", REG_DWORD, &all, 4);  // any non-zero is true
+  const std::uint32_t two = 2;
+  SetRaw(L"MainFrame", L"ShowCmd", REG_BINARY, &two, 4);     // four bytes, but not a REG_DWORD
+  SetRaw(L"View", L"InitialScreen", REG_BINARY, &two, 4);
   TestSettings s;
   s.maximize = false;
   EXPECT_EQ(Exchange(cDataAccessor::Read, s), 2);

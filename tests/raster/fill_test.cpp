@@ -206,6 +206,24 @@ TEST(GradationFill, RectangleIsoLinesAreSquares) {
   Painted q(fill, 30, 30);
   EXPECT_EQ(q.spans.GetPixel(10, 0), DefaultEntry(7, 42));
   EXPECT_EQ(q.spans.GetPixel(10, 10), DefaultEntry(14, 42));
+  // A turn where the two signs of the cross term differ: start (20, 20), end (30, 50),
+  // L = trunc(sqrt(1000)) = 31, s = 1/sqrt(10) = 0.316, c' = 3/sqrt(10) = 0.949.
+  // At (30, 10), u = 10, v = -10: along u*s + v*c' = -6.32, across u*c' - v*s = 12.65.
+  // Spans: max(6, 12) = 12. Picture: max(|trunc(-5.82)|, trunc(13.15)) = 13.
+  // At (14, 30), u = -6, v = 10: along 7.59, across -8.85: spans 8; picture
+  // max(trunc(8.09), |trunc(-8.35)|) = 8. At (27, 33), u = 7, v = 13: along 14.54,
+  // across 2.53: spans 14, picture 15.
+  fill.BeginPoint = {20, 20};
+  fill.EndPoint = {30, 50};
+  Painted r(fill, 40, 40);
+  struct Turned {
+    int x, y, spanK, wholeK;
+  };
+  for (const Turned& c : {Turned{30, 10, 12, 13}, Turned{14, 30, 8, 8}, Turned{27, 33, 14, 15},
+                          Turned{20, 20, 0, 0}}) {
+    EXPECT_EQ(r.spans.GetPixel(c.x, c.y), DefaultEntry(c.spanK, 31)) << c.x << "," << c.y;
+    EXPECT_EQ(r.whole.GetPixel(c.x, c.y), DefaultEntry(c.wholeK, 31)) << c.x << "," << c.y;
+  }
 }
 
 TEST(GradationFill, AngleRunsOnceAroundIn256Entries) {

@@ -251,6 +251,11 @@ TEST(DC, LinesFramesAndEllipses) {
   EXPECT_EQ(Rgb(dc, 2, 2), 0x0000FFu);
   EXPECT_EQ(Rgb(dc, 7, 7), 0x0000FFu);
   EXPECT_EQ(Rgb(dc, 5, 5), 0x00FF00u);  // no fill
+  // One pixel wide: the ring inside the edge and outside it keep the paper.
+  for (const cPoint& edge : {cPoint{2, 5}, cPoint{7, 4}, cPoint{4, 2}, cPoint{5, 7}})
+    EXPECT_EQ(Rgb(dc, edge.x, edge.y), 0x0000FFu) << edge.x << "," << edge.y;
+  for (const cPoint& in : {cPoint{3, 3}, cPoint{6, 6}, cPoint{3, 5}, cPoint{5, 6}, cPoint{1, 1}, cPoint{8, 8}})
+    EXPECT_EQ(Rgb(dc, in.x, in.y), 0x00FF00u) << in.x << "," << in.y;
   dc.FillEllipse(cRect(3, 3, 7, 7), 0xFFFF0000u);
   EXPECT_EQ(Rgb(dc, 5, 5), 0xFF0000u);
   EXPECT_EQ(Rgb(dc, 8, 8), 0x00FF00u);
@@ -286,6 +291,28 @@ TEST(DC, PicturesOfEachDepthAreDrawnFromTheirSourceRectangle) {
         ASSERT_EQ(Rgb(stretched, x, y), want) << format << " stretched at " << x << "," << y;
       }
   }
+}
+
+// A view onto part of a picture steps its rows by the whole picture's stride.
+TEST(DC, PictureViewIsDrawnWithItsParentsRowStep) {
+  Painter::cPicture whole;
+  ASSERT_TRUE(whole.Create32(8, 4));
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) whole.SetPixel({x, y}, 0xFF000000u | std::uint32_t(20 * x) << 8 | std::uint32_t(60 * y));
+  Painter::cPicture view;
+  const cRect part(2, 1, 5, 3);
+  view.AttachRect(whole, &part);
+  ASSERT_EQ(view.width, 3);
+  ASSERT_EQ(view.height, 2);
+  cCanvasDC dc(8, 6);
+  dc.cDC::DrawPicture(cPoint{1, 2}, view, cRect(0, 0, 3, 2));
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const bool in = x >= 1 && x < 4 && y >= 2 && y < 4;
+      const std::uint32_t want =
+          in ? std::uint32_t(20 * (x - 1 + 2)) << 8 | std::uint32_t(60 * (y - 2 + 1)) : 0x00FF00u;
+      ASSERT_EQ(Rgb(dc, x, y), want) << x << "," << y;
+    }
 }
 
 TEST(DC, BitmapsAreCopiedFromTheirSourceRectangle) {

@@ -1,4 +1,6 @@
 #include <windows.h>
+// The canvas's DrawText, not the Win32 macro.
+#undef DrawText
 
 #include <gtest/gtest.h>
 
@@ -586,6 +588,7 @@ TEST_F(PrimitiveTest, ShadedBarRunsDownAndEndsInTheLineColour) {
   EXPECT_EQ(picture.GetPixel(2, 2), 0xFFFFFFFFu);
   EXPECT_EQ(picture.GetPixel(2, 7), 0xFFF0F0F0u);
   EXPECT_EQ(picture.GetPixel(2, 12), line);
+  for (int y = 2; y < 12; ++y) EXPECT_NE(picture.GetPixel(2, y), line) << "the line is the bottom row only, " << y;
   for (int y = 3; y < 12; ++y)
     EXPECT_LE(picture.GetPixel(2, y) & 255, picture.GetPixel(2, y - 1) & 255) << "darker downwards at " << y;
   EXPECT_LT(picture.GetPixel(2, 11) & 255, 0xF0u);
@@ -683,4 +686,51 @@ TEST_F(PrimitiveTest, DeviceContextFillsGoThroughAPicture) {
   }
   EXPECT_GE(dark, 5);
   EXPECT_EQ(Rgb(textBox.left, textBox.top), 0xFFFFFFu);
+}
+
+// A static edge is one pixel of the line colour, of colour 24 when focused.
+TEST_F(PrimitiveTest, StaticEdgeTakesTheHotColourWhenFocused) {
+  skin.SkinColors[LineColor] = 0x00102030;
+  skin.SkinColors[HotColor] = 0x00C08040;
+  for (bool focused : {false, true}) {
+    dc.picture.Fill(0xFF00FF00u);
+    skin.DrawStaticEdge(dc, cRect(2, 3, 12, 10), focused);
+    GdiFlush();
+    const Color edge = focused ? 0xC08040u : 0x102030u;
+    for (const auto& [x, y] : {std::pair{2, 3}, std::pair{11, 3}, std::pair{2, 9}, std::pair{11, 9}, std::pair{6, 3},
+                               std::pair{6, 9}, std::pair{2, 6}, std::pair{11, 6}})
+      EXPECT_EQ(Rgb(x, y), edge) << focused << " at " << x << "," << y;
+    for (const auto& [x, y] : {std::pair{3, 4}, std::pair{10, 8}, std::pair{1, 3}, std::pair{12, 9}})
+      EXPECT_EQ(Rgb(x, y), 0x00FF00u) << focused << " at " << x << "," << y;
+  }
+}
+
+// The close mark on a canvas is the Webdings "r" as tall as its box, raised by an
+// eighth of the box's height: the same text drawn in the box moved up that much.
+TEST_F(PrimitiveTest, CloseMarkIsRaisedByAnEighthOfItsBox) {
+  for (int height : {16, 24, 9}) {
+    SCOPED_TRACE(height);
+    Painter::cPicture mark, text;
+    ASSERT_TRUE(mark.Create32(40, 60));
+    ASSERT_TRUE(text.Create32(40, 60));
+    mark.Fill(0);
+    text.Fill(0);
+    const cRect box(4, 20, 4 + height, 20 + height);
+    Painter::cCanvas markCanvas(mark), textCanvas(text);
+    skin.DrawGlyph(markCanvas, box, GlyphClose, 0xFF000000u);
+    cFontStyle font;
+    font.Typeface = Container::cWideString(u"Webdings");
+    font.Size = float(height);
+    font.Width = float(height);
+    font.Style = 0;
+    const int raise = height / 8;
+    textCanvas.DrawText(u"r", cRect(box.left, box.top - raise, box.right, box.bottom - raise), font, 0xFF000000u, 0);
+    bool any = false;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 40; ++x) {
+        any |= mark.GetPixel(x, y) != 0;
+        ASSERT_EQ(mark.GetPixel(x, y), text.GetPixel(x, y)) << x << "," << y;
+      }
+    EXPECT_TRUE(any);
+  }
 }

@@ -608,6 +608,10 @@ TEST_F(WindowMessages, TheWheelGoesToTheWindowUnderTheCursor) {
   // Hidden windows are passed over.
   ASSERT_TRUE(hidden.Create(0, u"", WS_CHILD, cRect(100, 100, 140, 140), right.GetHandle(), 4, nullptr));
   ASSERT_TRUE(list.Create(0, u"", WS_POPUP | WS_VISIBLE, cRect(500, 500, 520, 520), nullptr, 0, nullptr));
+  // Disabled windows are passed over too.
+  cWheelWindow disabled(&log, "disabled");
+  ASSERT_TRUE(disabled.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(10, 100, 60, 150), right.GetHandle(), 5, nullptr));
+  EnableWindow(disabled.GetHandle(), FALSE);
   SetForegroundWindow(frame.GetHandle());
   left.SetFocus();
   ASSERT_EQ(GetFocus(), left.GetHandle());
@@ -628,6 +632,7 @@ TEST_F(WindowMessages, TheWheelGoesToTheWindowUnderTheCursor) {
       {380, 150, "right -120 380,150"},  // its neighbour, not the focus
       {275, 125, "inner -120 275,125"},  // the deepest child
       {360, 220, "right -120 360,220"},  // over the hidden child: its parent
+      {280, 220, "right -120 280,220"},  // over the disabled child: its enabled parent
   };
   for (const Case& c : cases) {
     log.clear();

@@ -613,6 +613,77 @@ TEST_F(WindowTest, ControlsBindAfterCreation) {
 
 namespace {
 
+// Makes a toolkit control inside its own OnCreate, as frames make their children.
+class cParentMakingAControl : public cWindow {
+ public:
+  Window::LResult OnCreate(tagCREATESTRUCTW* create) override {
+    pendingInOnCreate = Window::GetPendingObject();
+    made = control.CreateControl(0, u"", WS_CHILD | WS_VISIBLE, cRect(5, 5, 45, 25), this, 21, false);
+    return cWindow::OnCreate(create);
+  }
+  cWindow* pendingInOnCreate = reinterpret_cast<cWindow*>(1);
+  bool made = false;
+  cWindow control;
+};
+
+}  // namespace
+
+// Binding hands the pending object over and clears it: a control made inside
+// OnCreate binds to itself and leaves its parent bound to the parent.
+TEST_F(WindowTest, BindingClearsThePendingObject) {
+  cParentMakingAControl parent;
+  ASSERT_TRUE(parent.Create(0, u"", WS_OVERLAPPEDWINDOW, kRect, nullptr, 0, nullptr));
+  EXPECT_EQ(parent.pendingInOnCreate, nullptr);
+  ASSERT_TRUE(parent.made);
+  EXPECT_EQ(cWindow::FromHandle(parent.GetHandle()), &parent);
+  EXPECT_EQ(cWindow::FromHandle(parent.control.GetHandle()), &parent.control);
+  EXPECT_EQ(GetParent(parent.control.GetHandle()), parent.GetHandle());
+
+  // With its user data cleared a window answers no object, though it was bound.
+  const HWND handle = parent.control.GetHandle();
+  const LONG_PTR data = GetWindowLongPtrW(handle, GWLP_USERDATA);
+  SetWindowLongPtrW(handle, GWLP_USERDATA, 0);
+  EXPECT_EQ(cWindow::FromHandle(handle), nullptr);
+  SetWindowLongPtrW(handle, GWLP_USERDATA, data);
+  EXPECT_EQ(cWindow::FromHandle(handle), &parent.control);
+  parent.Destroy();
+}
+
+// A child's rectangle holds its left and top edges but not its right and bottom.
+TEST_F(WindowTest, ChildFromPointLeavesOutTheRightAndBottomEdges) {
+  cRecorder parent("parent", &log), child("child", &log);
+  ASSERT_TRUE(parent.Create(0, u"", WS_POPUP | WS_VISIBLE, cRect(50, 50, 250, 200), nullptr, 0, nullptr));
+  ASSERT_TRUE(child.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(10, 20, 40, 60), parent.GetHandle(), 1, nullptr));
+  struct Case {
+    int x, y;
+    bool in;
+  } cases[] = {{10, 20, true}, {39, 59, true}, {40, 30, false}, {20, 60, false},
+               {9, 30, false},  {20, 19, false}, {40, 60, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(parent.ChildFromPoint(cPoint{c.x, c.y}), c.in ? &child : nullptr) << c.x << "," << c.y;
+  parent.Destroy();
+}
+
+// A skin sets the splitter bars' thickness from its font height, rounded to even.
+TEST_F(WindowTest, SplitterSizeFollowsTheSkinsFontHeight) {
+  Skin::cSkin* previous = Skin::GetCurrentSkin();
+  const std::int32_t oldWidth = Window::g_splitterWidth, oldHeight = Window::g_splitterHeight;
+  Skin::cSkin skin;
+  Skin::SetCurrentSkin(&skin);
+  cRecorder window("w", &log);
+  for (const auto& [font, size] : {std::pair{12, 4}, std::pair{15, 6}, std::pair{9, 4}, std::pair{21, 8}, std::pair{8, 2}}) {
+    skin.FontHeight = font;
+    window.SetSkin(&skin);
+    EXPECT_EQ(Window::g_splitterWidth, size) << font;
+    EXPECT_EQ(Window::g_splitterHeight, size) << font;
+  }
+  Skin::SetCurrentSkin(previous);
+  Window::g_splitterWidth = oldWidth;
+  Window::g_splitterHeight = oldHeight;
+}
+
+namespace {
+
 class cFocusRecorder : public cRecorder {
  public:
   using cRecorder::cRecorder;

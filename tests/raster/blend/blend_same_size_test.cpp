@@ -230,31 +230,92 @@ TEST(BlendSameSize, SameResultOnAnyNumberOfThreads) {
   }
 }
 
-// A picture laid onto itself, shifted: the rows run one after the other, top
-// to bottom, as if on one thread, however many threads there are.
-TEST(BlendSameSize, SourceSharingTheTargetRunsInOrder) {
+// A picture laid onto itself reads its pixels as they were before the call,
+// whatever the width, the alphas, the four-pixel path or the thread count.
+TEST(BlendSameSize, SourceSharingTheTargetIsReadAsBeforeTheCall) {
+  auto blues = [](std::initializer_list<int> v) {
+    cPicture p;
+    EXPECT_TRUE(p.Create32(int(v.size()), 1));
+    int x = 0;
+    for (int b : v) StorePixel(p.PixelAt(x++, 0), MakeColor(0, 0, b, 255));
+    return p;
+  };
+  auto blueRow = [](const cPicture& p) {
+    std::vector<int> out;
+    for (int x = 0; x < p.width; ++x) out.push_back(ColorBlue(p.GetPixel(x, 0)));
+    return out;
+  };
+  // Five opaque blues shifted one to the right: the four-pixel path (four wide)
+  // and the pixel walk (three wide) both give the unshifted values.
+  for (int wide : {4, 3}) {
+    cPicture p = blues({10, 20, 30, 40, 50});
+    cCanvas canvas(p);
+    canvas.Blend({1, 0}, p, cRect(0, 0, wide, 1), 0, 255);
+    const std::vector<int> want =
+        wide == 4 ? std::vector<int>{10, 10, 20, 30, 40} : std::vector<int>{10, 10, 20, 30, 50};
+    EXPECT_EQ(blueRow(p), want) << wide;
+  }
+
+  // Widths, shifts, alphas, modes and thread counts against the reference laid
+  // from a copy taken before the call.
+  struct Shift {
+    int px, py, sx, sy;  // target point and source corner
+  };
+  const Shift shifts[] = {{1, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0}, {0, 0, 0, 1}, {3, 2, 0, 0},
+                          {0, 0, 5, 1}, {2, 0, 0, 1}};
+  std::mt19937 rng(5);
+  for (int threads : {1, 3, 0}) {
+    Parallel::SetThreadCount(threads);
+    for (int w : {1, 2, 3, 4, 5, 7, 8, 9, 16, 33, 300}) {
+      const int h = w == 300 ? 400 : 4;  // 300 x 400 runs in several chunks
+      for (int alphas = 0; alphas < 3; ++alphas)
+        for (int mode : {0, 14, 19, 28}) {
+          if (w == 300 && (mode == 14 || mode == 19)) continue;  // the large one in two modes
+          for (const Shift& sh : shifts) {
+            cPicture pic;
+            ASSERT_TRUE(pic.Create32(w + 6, h + 3));
+            for (int y = 0; y < pic.height; ++y)
+              for (int x = 0; x < pic.width; ++x) {
+                // 0: opaque; 1: translucent; 2: opaque and translucent mixed.
+                const int a = alphas == 0 ? 255 : alphas == 1 ? 1 + int(rng() % 254)
+                                                             : (rng() % 2 ? 255 : int(rng() % 256));
+                StorePixel(pic.PixelAt(x, y), MakeColor(rng() % 256, rng() % 256, rng() % 256, a));
+              }
+            const cPicture before(pic);
+            cPicture expected(pic);
+            const cRect S(sh.sx, sh.sy, sh.sx + w, sh.sy + h);
+            for (int y = 0; y < h; ++y)
+              for (int x = 0; x < w; ++x) {
+                const int tx = sh.px + x, ty = sh.py + y;
+                const Px want = BlendReference::Lay(mode, ToPx(before.GetPixel(tx, ty)),
+                                                    ToPx(before.GetPixel(S.left + x, S.top + y)), 200, -1);
+                StorePixel(expected.PixelAt(tx, ty), MakeColor(want[2], want[1], want[0], want[3]));
+              }
+            cCanvas canvas(pic);
+            canvas.Blend({sh.px, sh.py}, pic, S, mode, 200);
+            for (int y = 0; y < pic.height; ++y)
+              ASSERT_EQ(0, std::memcmp(pic.Row(y), expected.Row(y), std::size_t(pic.width) * 4))
+                  << "threads " << threads << " width " << w << " alphas " << alphas << " mode "
+                  << mode << " shift " << sh.px << "," << sh.py << " from " << sh.sx << ","
+                  << sh.sy << " row " << y;
+          }
+        }
+    }
+  }
+  Parallel::SetThreadCount(0);
+
+  // The same buffer seen bottom-up (a negative stride) as the source.
   const int w = 600, h = 300;
   cPicture pic;
   ASSERT_TRUE(pic.Create32(w, h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) StorePixel(pic.PixelAt(x, y), MakeColor(x & 255, y & 255, (x ^ y) & 255, 255));
-  cPicture expected(pic);
-  // Sequential reference: row i of the source (row i of the picture) onto row i + 1.
-  for (int y = 0; y + 1 < h; ++y)
-    for (int x = 0; x < w; ++x) StorePixel(expected.PixelAt(x, y + 1), expected.GetPixel(x, y));
-  cCanvas canvas(pic);
-  canvas.Blend({0, 1}, pic, cRect(0, 0, w, h - 1), 28, 255);
-  for (int y = 0; y < h; ++y)
-    ASSERT_EQ(0, std::memcmp(pic.Row(y), expected.Row(y), std::size_t(w) * 4)) << y;
-
-  // The same buffer seen bottom-up (a negative stride) as the source.
   cPicture flipped;
   flipped.Attach(pic.Row(h - 1), w, h, Argb32, -pic.stride);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) StorePixel(pic.PixelAt(x, y), MakeColor(x & 255, y & 255, 7, 255));
-  expected = pic;
+  cPicture expected(pic);  // the rows in reverse order, none read after it was written
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) StorePixel(expected.PixelAt(x, y), expected.GetPixel(x, h - 1 - y));
+    for (int x = 0; x < w; ++x) StorePixel(expected.PixelAt(x, y), pic.GetPixel(x, h - 1 - y));
+  cCanvas canvas(pic);
   canvas.Blend({0, 0}, flipped, cRect(0, 0, w, h), 28, 255);
   for (int y = 0; y < h; ++y)
     ASSERT_EQ(0, std::memcmp(pic.Row(y), expected.Row(y), std::size_t(w) * 4)) << y;

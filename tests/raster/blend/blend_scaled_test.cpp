@@ -191,6 +191,31 @@ TEST(BlendScaled, MatchesReferenceAtAnyThreadCount) {
   Parallel::SetThreadCount(0);
 }
 
+// A picture scaled onto an overlapping part of itself reads its pixels as they
+// were before the call, at any thread count, both samplings.
+TEST(BlendScaled, OntoItselfReadsThePictureAsBefore) {
+  for (int threads : {1, 3, 0}) {
+    Parallel::SetThreadCount(threads);
+    std::mt19937 rng(23);
+    for (int trial = 0; trial < 24; ++trial) {
+      const int w = 5 + int(rng() % 300), h = 5 + int(rng() % 300);
+      cPicture t = Random(w, h, rng), expected, before;
+      expected.CreateCopy(t);
+      before.CreateCopy(t);
+      const cRect S(int(rng() % 3), int(rng() % 3), w - int(rng() % 3), h - int(rng() % 3));
+      const cRect D(1 + int(rng() % 3), int(rng() % 3), w + 2, h - int(rng() % 2));
+      const bool smooth = trial % 2;
+      const int mode = trial % 3 == 0 ? 0 : trial % 3 == 1 ? 14 : 29;
+      const int op = trial % 4 == 0 ? 255 : 180;
+      cCanvas c(t);
+      c.BlendScaled(D, t, S, smooth, mode, std::uint8_t(op));
+      ReferenceScaled(expected, c.clip, D, before, S, smooth, mode, op);
+      ASSERT_EQ(Pixels(t), Pixels(expected)) << trial << " threads " << threads;
+    }
+  }
+  Parallel::SetThreadCount(0);
+}
+
 // Large extents: many source columns per step, fractions from each remainder.
 TEST(BlendScaled, ShrinkingAWideRow) {
   std::mt19937 rng(3);

@@ -301,23 +301,53 @@ TEST(BlendTransformed, MatchesReferenceAtAnyThreadCount) {
   Parallel::SetThreadCount(0);
 }
 
-// A picture drawn through a transform onto itself: the walk reads pixels it
-// has already written, so it must keep the order of rows and columns.
-TEST(BlendTransformed, OntoItselfInWalkOrder) {
-  std::mt19937 rng(31);
-  for (int trial = 0; trial < 8; ++trial) {
-    cPicture t = Random(150 + rng() % 60, 140 + rng() % 60, rng), expected;
-    expected.CreateCopy(t);
-    const float a = 0.3f + 0.4f * trial, k = 0.6f + 0.1f * trial;
-    const cMatrix3 m = Mat(k * std::cos(a), k * std::sin(a), -k * std::sin(a), k * std::cos(a),
-                           40.0f + trial, 10.0f - trial);
-    const cRect S(3, 2, t.width - 5, t.height - 1);
-    const int mode = trial % 2 ? 14 : 0;
-    cCanvas c(t);
-    c.BlendTransformed(m, t, S, mode, 200);
-    RefTransformed(expected, c.clip, m, expected, S, mode, 200);
-    ASSERT_EQ(Pixels(t), Pixels(expected)) << trial;
+// A picture drawn through a transform onto itself reads its pixels as they
+// were before the call, at any thread count.
+TEST(BlendTransformed, OntoItselfReadsThePictureAsBefore) {
+  for (int threads : {1, 3, 0}) {
+    Parallel::SetThreadCount(threads);
+    std::mt19937 rng(31);
+    for (int trial = 0; trial < 8; ++trial) {
+      cPicture t = Random(150 + rng() % 60, 140 + rng() % 60, rng), expected, before;
+      expected.CreateCopy(t);
+      before.CreateCopy(t);
+      const float a = 0.3f + 0.4f * trial, k = 0.6f + 0.1f * trial;
+      const cMatrix3 m = Mat(k * std::cos(a), k * std::sin(a), -k * std::sin(a), k * std::cos(a),
+                             40.0f + trial, 10.0f - trial);
+      const cRect S(3, 2, t.width - 5, t.height - 1);
+      const int mode = trial % 2 ? 14 : 0;
+      cCanvas c(t);
+      c.BlendTransformed(m, t, S, mode, 200);
+      RefTransformed(expected, c.clip, m, before, S, mode, 200);
+      ASSERT_EQ(Pixels(t), Pixels(expected)) << trial << " threads " << threads;
+
+      // The identity copy from a view that starts elsewhere in the same memory.
+      if (trial == 0) {
+        cPicture u, want, view;
+        u.CreateCopy(before);
+        want.CreateCopy(before);
+        const cRect part(0, 1, u.width, u.height);
+        view.AttachRect(u, &part);  // row 0 of the view is row 1 of u
+        cCanvas cu(u);
+        cu.CopyTransformed(Mat(1, 0, 0, 1, 0, 2), view, cRect(0, 0, view.width, view.height), 0);
+        for (int y = 2; y < want.height; ++y)
+          for (int x = 0; x < want.width; ++x) StorePixel(want.PixelAt(x, y), before.GetPixel(x, y - 1));
+        ASSERT_EQ(Pixels(u), Pixels(want));
+      }
+      // The copying form, smooth and not, likewise.
+      for (int smooth : {0, 1}) {
+        cPicture u, want;
+        u.CreateCopy(before);
+        want.CreateCopy(before);
+        cCanvas cu(u);
+        cu.CopyTransformed(m, u, S, smooth);
+        cCanvas cw(want);
+        cw.CopyTransformed(m, before, S, smooth);
+        ASSERT_EQ(Pixels(u), Pixels(want)) << trial << " smooth " << smooth;
+      }
+    }
   }
+  Parallel::SetThreadCount(0);
 }
 
 // --- transformed copy and callback form ---
