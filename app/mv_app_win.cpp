@@ -7,6 +7,7 @@
 #include "foundation/data_folders.h"
 #include "foundation/path.h"
 #include "resources/resource_ids.h"
+#include "toolkit/core/skin/flat_skin.h"
 #include "toolkit/core/window_toolkit_win.h"
 
 cMvApp::cMvApp() { Application::g_app = this; }
@@ -71,8 +72,8 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   LoadSettings();
   LoadLanguage();
 
-  // Every toolkit window paints through this skin; the skin picture is bitmap 133.
-  m_skin = std::make_unique<Skin::cSkin>();
+  // Every toolkit window paints through the flat skin; the skin picture is bitmap 133.
+  m_skin = std::make_unique<Skin::cFlatSkin>();
   Window::InitWindowToolkit(*this, m_skin.get(), nullptr, 133);
 
   if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), showCommand)) return false;
