@@ -112,12 +112,13 @@ void cFlatSkin::DrawCheckBox(Painter::cCanvas& canvas, cRect& rect, std::int32_t
   const cRect passed = rect;
   OutlineRect(canvas, rect, GetColor(LineColor));
   rect = Inset(rect, 1);
+  // An unknown state ends here, with the outer outline only.
+  if (state < 0 || state > 3) return;
   cRect round = rect;
   Painter::cSolidFill roundFill(GetColor(LineColor));
   Painter::cStrokeStyle roundLine = OnePixelStroke(GetColor(FacePressedColor));
   canvas.FillRoundRect(round, 5, &roundFill, &roundLine);
   static constexpr int kInner[4] = {WindowBackColor, WindowBackDarkColor, LineColor, FacePressedColor};
-  if (state < 0 || state > 3) return;
   FillArea(canvas, rect, GetColor(kInner[state]));
   int mark = FacePressedColor;
   if (state == ButtonNormal) {

@@ -61,12 +61,12 @@ inline void OpenRightFrame(Painter::cCanvas& canvas, const cRect& rect, Painter:
   FillArea(canvas, cRect(r.left, r.top, r.right, r.top + 1), color);
 }
 
-// A rectangle as a contour whose fill and one-pixel stroke cover exactly its pixels,
-// the stroke on the outermost ring.
+// A rectangle as a contour of its integer corners: its fill and one-pixel stroke (a
+// whole-pixel stroke lands inside a clockwise contour) cover exactly its pixels, the
+// stroke on the outermost ring.
 inline Outline::cContourSet PixelContour(const cRect& r) {
   Outline::cContourSet contours;
-  contours.AddRect(Outline::cRectF{float(r.left) + 0.5f, float(r.top) + 0.5f, float(r.right) - 0.5f,
-                                   float(r.bottom) - 0.5f});
+  contours.AddRect(Outline::cRectF{float(r.left), float(r.top), float(r.right), float(r.bottom)});
   return contours;
 }
 
