@@ -330,6 +330,7 @@ TEST_F(FlatSkinTest, GlyphPolylinesAndShapes) {
   };
   const Case cases[] = {
       {"up", 1, cRect(0, 0, 9, 9), {{0, 6}, {4, 2}, {8, 6}, {2, 4}, {6, 4}}, {{4, 6}, {4, 4}, {0, 0}, {4, 1}}},
+      {"odd up", 1, cRect(0, 0, 11, 11), {{0, 7}, {5, 2}, {10, 7}, {3, 4}}, {{5, 3}, {5, 1}, {5, 7}}},
       {"down", 2, cRect(0, 0, 9, 9), {{1, 2}, {4, 5}, {7, 2}, {2, 3}}, {{4, 2}, {0, 2}, {8, 2}, {4, 6}}},
       {"left", 3, cRect(0, 0, 9, 9), {{5, 1}, {2, 4}, {5, 7}}, {{5, 4}, {1, 4}, {6, 1}}},
       {"right", 4, cRect(0, 0, 9, 9), {{2, 1}, {5, 4}, {2, 7}}, {{2, 4}, {6, 4}, {1, 1}}},
@@ -490,6 +491,11 @@ TEST_F(FlatSkinTest, ProgressBarFillsFromItsLeftWithoutTheMinimum) {
   bar = cRect(3, 2, 105, 8);
   skin.DrawProgressBar(dc, bar, 100, 50, 150);
   EXPECT_TRUE(AllAre(cRect(4, 3, 104, 7), C(SelectedBackColor)));
+  // Two of three steps: (102 - 2) x 2 / 3 = 66 pixels.
+  bar = cRect(3, 2, 105, 8);
+  skin.DrawProgressBar(dc, bar, 2, 0, 3);
+  EXPECT_TRUE(AllAre(cRect(4, 3, 70, 7), C(SelectedBackColor)));
+  EXPECT_TRUE(AllAre(cRect(70, 3, 104, 7), C(FacePressedColor)));
   // An empty range is all the pressed face.
   bar = cRect(3, 2, 105, 8);
   skin.DrawProgressBar(dc, bar, 50, 9, 9);
@@ -626,6 +632,8 @@ TEST_F(FlatSkinTest, TabStripContourRunsUpTheLeftEdgeNearIt) {
   const Case cases[] = {
       {true, cRect(5, 4, 25, 20), {{2, 10}, {20, 6}, {2, 25}, {50, 25}}, {{30, 10}, {50, 2}}},
       {true, cRect(15, 4, 35, 20), {{20, 10}, {2, 25}}, {{2, 10}, {12, 10}, {40, 10}}},
+      {true, cRect(9, 4, 29, 20), {{2, 10}, {20, 10}}, {{40, 10}}},
+      {true, cRect(10, 4, 30, 20), {{15, 10}, {2, 25}}, {{2, 10}, {8, 10}}},
       {false, cRect(), {{2, 2}, {30, 10}, {58, 28}}, {}},
   };
   for (const Case& c : cases) {
