@@ -47,7 +47,13 @@ class cTrackPanel : public cWindow {
 
  private:
   void Paint(GDI::cPictureDC& dc, const cRect& client) {
-    dc.FillSolidRect(client, m_skin.GetColor(FaceColor));
+    // The slider clears the picture it is given, so it comes first.
+    cSliderParts slider;
+    slider.Channel = kSliderChannel;
+    slider.RangeMax = 100;
+    slider.Position = 60;
+    slider.Focused = true;
+    m_skin.DrawSlider(dc, slider);
     // A group of three coloured buttons, then one of each state.
     const char16_t* group[3] = {u"Red", u"Amber", u"Green"};
     for (int i = 0; i < 3; ++i) {
@@ -82,12 +88,6 @@ class cTrackPanel : public cWindow {
     combo.Edit = cRect(121, 75, 230, 95);
     combo.Button = cRect(230, 75, 249, 95);
     m_skin.DrawComboBox(dc, combo);
-    cSliderParts slider;
-    slider.Channel = kSliderChannel;
-    slider.RangeMax = 100;
-    slider.Position = 60;
-    slider.Focused = true;
-    m_skin.DrawSlider(dc, slider);
     cRect progress = kProgress;
     m_skin.DrawProgressBar(dc, progress, 40, 0, 100);
     SCROLLINFO info{};

@@ -271,12 +271,29 @@ TEST_F(FlatSkinTest, CheckBoxSquareMarkAndTheCallersRectangle) {
     skin.DrawCheckBox(canvas, rect, c.state, c.checked);
     const std::string what = "state " + std::to_string(c.state) + (c.checked ? " checked" : "");
     EXPECT_EQ(rect, cRect(3, 3, 14, 14)) << what;
-    EXPECT_EQ(At(2, 8), C(LineColor)) << what;
-    EXPECT_EQ(At(14, 14), C(LineColor)) << what;
+    for (int i = 2; i < 15; ++i) {
+      EXPECT_EQ(At(i, 2), C(LineColor)) << what << " at " << i;
+      EXPECT_EQ(At(2, i), C(LineColor)) << what << " at " << i;
+      EXPECT_EQ(At(i, 14), C(LineColor)) << what << " at " << i;
+      EXPECT_EQ(At(14, i), C(LineColor)) << what << " at " << i;
+    }
     EXPECT_EQ(At(3, 8), C(c.inner)) << what;
     EXPECT_EQ(At(13, 3), C(c.inner)) << what;
     EXPECT_TRUE(AllAre(cRect(4, 4, 13, 13), C(c.mark))) << what;
     EXPECT_EQ(At(1, 8), kBack) << what;
+  }
+  // The outer outline stays whole at every size a dialog's check box takes.
+  for (int side = 7; side <= 16; ++side) {
+    Make(20, 20);
+    Painter::cCanvas canvas(dc.picture);
+    cRect rect(1, 1, 1 + side, 1 + side);
+    skin.DrawCheckBox(canvas, rect, ButtonHot, false);
+    for (int i = 1; i <= side; ++i) {
+      EXPECT_EQ(At(i, 1), C(LineColor)) << side << " at " << i;
+      EXPECT_EQ(At(1, i), C(LineColor)) << side << " at " << i;
+      EXPECT_EQ(At(i, side), C(LineColor)) << side << " at " << i;
+      EXPECT_EQ(At(side, i), C(LineColor)) << side << " at " << i;
+    }
   }
   // An unknown state: the outer outline only.
   Make(17, 17);

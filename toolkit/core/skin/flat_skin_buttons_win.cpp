@@ -117,7 +117,12 @@ void cFlatSkin::DrawCheckBox(Painter::cCanvas& canvas, cRect& rect, std::int32_t
   cRect round = rect;
   Painter::cSolidFill roundFill(GetColor(LineColor));
   Painter::cStrokeStyle roundLine = OnePixelStroke(GetColor(FacePressedColor));
+  // Kept to the inner rectangle: the rounded outline's corners would otherwise break
+  // the outer one.
+  const cRect clip = canvas.clip;
+  RectIntersectInPlace(canvas.clip, rect);
   canvas.FillRoundRect(round, 5, &roundFill, &roundLine);
+  canvas.clip = clip;
   static constexpr int kInner[4] = {WindowBackColor, WindowBackDarkColor, LineColor, FacePressedColor};
   FillArea(canvas, rect, GetColor(kInner[state]));
   int mark = FacePressedColor;
