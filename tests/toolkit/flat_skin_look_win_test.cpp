@@ -121,8 +121,8 @@ TEST(FlatSkinLook, DialogOfButtonsChecksRadiosSliderAndProgress) {
   GetWindowRect(GetDlgItem(handle, 49801), &group);
   MapWindowPoints(nullptr, handle, reinterpret_cast<POINT*>(&group), 2);
   cTrackPanel panel(skin);
-  ASSERT_TRUE(panel.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(group.right + 12, group.top + 4, group.right + 272, group.top + 210),
-                           handle, 49810, nullptr));
+  const cRect area(group.right + 12, group.top + 4, group.right + 272, group.top + 210);
+  ASSERT_TRUE(panel.Create(0, u"", WS_CHILD | WS_VISIBLE, area, handle, 49810, nullptr));
   SetWindowPos(handle, HWND_TOP, 60, 60, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
   UpdateWindow(handle);
   TestSkin::PumpMessages();
