@@ -829,3 +829,69 @@ TEST_F(FlatSkinTest, PropertyPanelCaptionLineExpanderAndOutRectangle) {
   skin.DrawPropertyPanelCaption(dc, parts, false, out, u"", false, false);
   EXPECT_EQ(out, cRect(0, 0, 80, 16));
 }
+
+TEST_F(FlatSkinTest, ToolBarGripperChevronAndPlainBackground) {
+  // A bar in a row: the grip runs down from (4, top + 5), three pixels wide.
+  Make(100, 24);
+  cToolBarParts bar;
+  bar.Bar = cRect(0, 0, 100, 24);
+  skin.DrawToolBarBackground(dc, bar);
+  EXPECT_EQ(At(4, 5), C(LineColor));
+  EXPECT_EQ(At(6, 17), C(LineColor));
+  EXPECT_EQ(At(5, 5), C(FaceColor));
+  EXPECT_EQ(At(4, 19), C(FaceColor));
+  EXPECT_EQ(At(8, 5), C(FaceColor));
+  // With room for the chevron the grip ends 11 pixels earlier; the chevron of
+  // direction 1 in a row points down.
+  bar.HasChevron = true;
+  bar.ChevronRoom = true;
+  bar.ChevronRect = cRect(80, 4, 96, 20);
+  bar.ChevronDirection = 1;
+  skin.DrawToolBarBackground(dc, bar);
+  EXPECT_EQ(At(4, 7), C(LineColor));
+  EXPECT_EQ(At(4, 9), C(FaceColor));
+  EXPECT_EQ(At(88, 15), C(FaceTextColor));
+  EXPECT_EQ(At(81, 8), C(FaceTextColor));
+  EXPECT_EQ(At(88, 8), C(FaceColor));
+  bar.ChevronDirection = 0;
+  skin.DrawToolBarBackground(dc, bar);
+  // Up: (80, 16), (88, 8), (96, 16).
+  EXPECT_EQ(At(88, 8), C(FaceTextColor));
+  EXPECT_EQ(At(88, 15), C(FaceColor));
+  // A bar in a column: the grip runs across from (left + 5, 4).
+  Make(24, 100);
+  cToolBarParts column;
+  column.Bar = cRect(0, 0, 24, 100);
+  column.Horizontal = false;
+  skin.DrawToolBarBackground(dc, column);
+  EXPECT_EQ(At(5, 4), C(LineColor));
+  EXPECT_EQ(At(17, 6), C(LineColor));
+  EXPECT_EQ(At(6, 4), C(FaceColor));
+  EXPECT_EQ(At(19, 4), C(FaceColor));
+  column.Plain = true;
+  skin.DrawToolBarBackground(dc, column);
+  EXPECT_TRUE(AllAre(cRect(0, 0, 24, 100), C(FaceColor)));
+}
+
+TEST_F(FlatSkinTest, TabCloseButtonOnCurrentAndKindOneTabsOnly) {
+  const Color hot = FlatLightness(Hsl(skin.GetColor(FacePressedColor)), 32) & 0xFFFFFF;
+  cTabItem tab;
+  tab.Rect = cRect(10, 2, 70, 22);
+  tab.ShowClose = true;
+  tab.CloseRect = cRect(52, 5, 66, 19);
+  tab.CloseState = ButtonHot;
+  struct Case {
+    std::uint32_t style;
+    std::int32_t kind;
+    bool current, drawn;
+  };
+  const Case cases[] = {{1, 0, true, true}, {1, 1, false, true}, {1, 2, false, true},
+                        {1, 0, false, false}, {0, 0, true, false}};
+  for (const Case& c : cases) {
+    Make(80, 24);
+    tab.Kind = c.kind;
+    tab.Current = c.current;
+    skin.DrawTabItem(dc, c.style, tab);
+    EXPECT_EQ(At(52, 5) == hot, c.drawn) << "kind " << c.kind << (c.current ? " current" : "");
+  }
+}
