@@ -8,6 +8,7 @@
 #include "foundation/path.h"
 #include "resources/resource_ids.h"
 #include "toolkit/controls/list_box.h"
+#include "toolkit/core/skin/flat_skin.h"
 #include "toolkit/core/window_toolkit_win.h"
 
 cMvApp::cMvApp() { Application::g_app = this; }
@@ -71,8 +72,8 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   LoadSettings();
   LoadLanguage();
 
-  // Every toolkit window paints through this skin; the skin picture is bitmap 133.
-  m_skin = std::make_unique<Skin::cSkin>();
+  // Every toolkit window paints through the flat skin; the skin picture is bitmap 133.
+  m_skin = std::make_unique<Skin::cFlatSkin>();
   Window::AddClassRegistration(u"VeltList", Window::cListBox::RegisterClass);
   Window::InitWindowToolkit(*this, m_skin.get(), nullptr, 133);
 

@@ -34,7 +34,7 @@ class cListTestSkin : public TestSkin::cTestSkin {
     cRect r = rect;
     canvas.FillRect(r, selected ? kSelected : kHot);
   }
-  void DrawCheckBox(Painter::cCanvas& canvas, const cRect& rect, std::int32_t, bool checked) override {
+  void DrawCheckBox(Painter::cCanvas& canvas, cRect& rect, std::int32_t, bool checked) override {
     cRect r = rect;
     canvas.FillRect(r, checked ? kChecked : kUnchecked);
   }

@@ -243,7 +243,8 @@ TEST_F(SkinSlotsTest, PropertyTreeTailBetweenTheMargins) {
 TEST_F(SkinSlotsTest, ProgressBarOutlineAndClippedDonePart) {
   Make(40, 10);
   // 22 wide at x 5: the inner rectangle is 20 wide.
-  skin.DrawProgressBar(dc, cRect(5, 2, 27, 8), 300, 0, 100);
+  cRect bar(5, 2, 27, 8);
+  skin.DrawProgressBar(dc, bar, 300, 0, 100);
   EXPECT_EQ(Rgb(5, 2), C(LineColor));
   EXPECT_EQ(Rgb(26, 7), C(LineColor));
   EXPECT_EQ(Rgb(4, 5), kSentinel & 0xFFFFFF);
@@ -252,11 +253,13 @@ TEST_F(SkinSlotsTest, ProgressBarOutlineAndClippedDonePart) {
   EXPECT_EQ(Rgb(15, 8), kSentinel & 0xFFFFFF);
   EXPECT_NE(Rgb(25, 4), C(FacePressedColor));
   // Half way: the rest is the pressed face colour; an empty range shows no done part.
-  skin.DrawProgressBar(dc, cRect(5, 2, 27, 8), 50, 0, 100);
+  bar = cRect(5, 2, 27, 8);
+  skin.DrawProgressBar(dc, bar, 50, 0, 100);
   EXPECT_NE(Rgb(15, 4), C(FacePressedColor));
   EXPECT_EQ(Rgb(16, 4), C(FacePressedColor));
   EXPECT_EQ(Rgb(25, 4), C(FacePressedColor));
-  skin.DrawProgressBar(dc, cRect(5, 2, 27, 8), 50, 9, 9);
+  bar = cRect(5, 2, 27, 8);
+  skin.DrawProgressBar(dc, bar, 50, 9, 9);
   EXPECT_EQ(Rgb(6, 4), C(FacePressedColor));
 }
 

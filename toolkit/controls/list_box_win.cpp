@@ -947,8 +947,8 @@ void cListBox::DrawItem(GDI::cPictureDC& dc, std::int64_t index, cItem* item, co
   if (m_skin && (style & kCheckBoxes)) {
     GdiFlush();
     Painter::cCanvas canvas(dc.picture);
-    m_skin->DrawCheckBox(canvas, Offset(rects.check, cPoint{-m_paintOrigin.x, -m_paintOrigin.y}), 0,
-                         (item->state & kChecked) != 0);
+    cRect check = Offset(rects.check, cPoint{-m_paintOrigin.x, -m_paintOrigin.y});
+    m_skin->DrawCheckBox(canvas, check, 0, (item->state & kChecked) != 0);
   }
 }
 

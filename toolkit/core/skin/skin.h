@@ -114,11 +114,13 @@ class cSkin {
   virtual void DrawButtonGlyph(Painter::cCanvas& canvas, const cRect& rect, const cButtonState& state);
   virtual void FillButtonShape(Painter::cCanvas& canvas, const Outline::cContourSet& contours,
                                const cButtonState& state);
-  virtual void DrawCheckBox(Painter::cCanvas& canvas, const cRect& rect, std::int32_t state, bool checked);
+  // The check box and radio painters (and the progress bar) may shrink the caller's
+  // rectangle to the part they drew last.
+  virtual void DrawCheckBox(Painter::cCanvas& canvas, cRect& rect, std::int32_t state, bool checked);
   virtual void DrawCheckBoxDC(GDI::cDC& dc, const cRect& rect, std::int32_t state, bool checked);
   virtual void DrawCheckBoxItemDC(GDI::cDC& dc, const cRect& rect, std::int32_t state, bool checked,
                                   bool selected, bool hot);
-  virtual void DrawRadioButton(Painter::cCanvas& canvas, const cRect& rect, std::int32_t state, bool checked);
+  virtual void DrawRadioButton(Painter::cCanvas& canvas, cRect& rect, std::int32_t state, bool checked);
   virtual void DrawRadioButtonDC(GDI::cDC& dc, const cRect& rect, std::int32_t state, bool checked);
   // Slots 23 and 24: the glyph of the number (GlyphNumber) filled in the colour.
   virtual void DrawGlyph(Painter::cCanvas& canvas, const cRect& rect, int glyph, Painter::Color color);
@@ -157,7 +159,7 @@ class cSkin {
   virtual void DrawToolBarBackground(GDI::cDC& dc, const cToolBarParts& bar);
   virtual void DrawEditFrame(Painter::cCanvas& canvas, const cRect& rect, std::uint32_t style,
                              std::int32_t state, bool hot, bool focused);
-  virtual void DrawProgressBar(GDI::cDC& dc, const cRect& rect, std::int32_t position, std::int32_t low,
+  virtual void DrawProgressBar(GDI::cDC& dc, cRect& rect, std::int32_t position, std::int32_t low,
                                std::int32_t high);
   virtual void DrawColorTip(GDI::cDC& dc, const cRect& rect, Painter::Color color);
   virtual void DrawSplitter(GDI::cDC& dc, const cRect& rect, bool vertical, std::int32_t gripLength);

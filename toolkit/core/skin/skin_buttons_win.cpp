@@ -182,7 +182,7 @@ void cSkin::FillButtonShape(Painter::cCanvas& canvas, const Outline::cContourSet
   DrawButtonGlyph(canvas, r, state);
 }
 
-void cSkin::DrawCheckBox(Painter::cCanvas& canvas, const cRect& rect, std::int32_t state, bool checked) {
+void cSkin::DrawCheckBox(Painter::cCanvas& canvas, cRect& rect, std::int32_t state, bool checked) {
   int fill = WindowBackColor, border = LineColor;
   if (state == ButtonHot) fill = HotBackColor, border = HotColor;
   if (state == ButtonPressed) fill = FacePressedColor, border = LineDarkColor;
@@ -196,7 +196,7 @@ void cSkin::DrawCheckBox(Painter::cCanvas& canvas, const cRect& rect, std::int32
 
 void cSkin::DrawCheckBoxDC(GDI::cDC& dc, const cRect& rect, std::int32_t state, bool checked) {
   DrawThroughCleared(dc, rect, GetColor(FaceColor),
-                     [&](Painter::cCanvas& canvas, const cRect& area) { DrawCheckBox(canvas, area, state, checked); });
+                     [&](Painter::cCanvas& canvas, cRect area) { DrawCheckBox(canvas, area, state, checked); });
 }
 
 void cSkin::DrawCheckBoxItemDC(GDI::cDC& dc, const cRect& rect, std::int32_t state, bool checked, bool selected,
@@ -208,7 +208,7 @@ void cSkin::DrawCheckBoxItemDC(GDI::cDC& dc, const cRect& rect, std::int32_t sta
     clear = GetColor(HotBackColor);
   }
   DrawThroughCleared(dc, rect, clear,
-                     [&](Painter::cCanvas& canvas, const cRect& area) { DrawCheckBox(canvas, area, state, checked); });
+                     [&](Painter::cCanvas& canvas, cRect area) { DrawCheckBox(canvas, area, state, checked); });
 }
 
 namespace {
@@ -223,7 +223,7 @@ int RadioInnerColor(std::int32_t state) {
 cRect Inset(const cRect& r, std::int32_t d) { return cRect(r.left + d, r.top + d, r.right - d, r.bottom - d); }
 }  // namespace
 
-void cSkin::DrawRadioButton(Painter::cCanvas& canvas, const cRect& rect, std::int32_t state, bool checked) {
+void cSkin::DrawRadioButton(Painter::cCanvas& canvas, cRect& rect, std::int32_t state, bool checked) {
   Painter::cSolidFill outer(GetColor(LineColor)), inner(GetColor(RadioInnerColor(state))),
       dot(GetColor(WindowTextColor));
   cRect r = rect;
@@ -270,10 +270,10 @@ void cSkin::DrawButton(GDI::cDC& dc, std::uint32_t style, const cButtonState& st
   const bool hasText = state.ButtonText != nullptr && state.ButtonText[0] != 0;
 
   if (IsCheckOrRadio(type) && !(style & kBsPushLike)) {
-    const cRect box = CheckBoxBox(r, FontHeight);
+    cRect box = CheckBoxBox(r, FontHeight);
     if (!state.ButtonNoBack) FillSolid(canvas, r, GetColor(FaceColor));
     if (state.ButtonFocused && hasText) {
-      cRect focus(r.left + box.Width() + 2, r.top + 1, r.right - 1, r.bottom - 1);
+      cRect focus(r.left + CheckBoxBox(r, FontHeight).Width() + 2, r.top + 1, r.right - 1, r.bottom - 1);
       Painter::cStrokeStyle line;
       line.color = GetColor(HotColor);
       line.width = 1.0f;
@@ -287,7 +287,7 @@ void cSkin::DrawButton(GDI::cDC& dc, std::uint32_t style, const cButtonState& st
     if (hasText) {
       cCaption caption(dc.hdc);
       const float y = float(r.top) + (float(r.Height()) - caption.FontHeight()) * 0.5f;
-      const Gdiplus::RectF at(float(r.left + box.Width() + 4), y, 0, 0);
+      const Gdiplus::RectF at(float(r.left + CheckBoxBox(r, FontHeight).Width() + 4), y, 0, 0);
       caption.Draw(state.ButtonText, at, GetColor((style & WS_DISABLED) ? DisabledTextColor : FaceTextColor));
     }
     return;

@@ -31,6 +31,11 @@ struct cSliderParts {
   std::int32_t TickStep = 0;
   // The thumb's button state (ButtonVisualState).
   std::int32_t ThumbState = ButtonNormal;
+  // A button beside the channel (the flat skin draws it with the skin picture as its
+  // mark); ButtonVisualState.
+  bool HasButton = false;
+  cRect Button;
+  std::int32_t ButtonState = ButtonNormal;
 };
 
 // Slot 37: a combo box of the simple or drop-down style (edit part and drop button).
@@ -124,6 +129,7 @@ struct cColorBoxParts {
   cRect Button;
   std::int32_t State = ButtonNormal;
   std::uint32_t Color = 0xFF000000u;
+  bool Focused = false;
 };
 
 // Slot 71: the rectangles of a property panel's caption row.

@@ -132,7 +132,7 @@ void cSkin::DrawSlider(GDI::cDC& dc, const cSliderParts& parts) {
   });
 }
 
-void cSkin::DrawProgressBar(GDI::cDC& dc, const cRect& rect, std::int32_t position, std::int32_t low,
+void cSkin::DrawProgressBar(GDI::cDC& dc, cRect& rect, std::int32_t position, std::int32_t low,
                             std::int32_t high) {
   if (!HasArea(rect)) return;
   WithPictureDC(dc, rect, [&](GDI::cPictureDC& picture, cPoint shift) {
