@@ -247,11 +247,10 @@ bool cToolWindow::OnTimer(std::uint32_t id, LParam lParam) {
     m_pendingCommand = 0;
     m_pendingItem = kNoToolItem;
     ShowDropDown(item);
-    // The menu took the mouse: the press is over.
-    if (GetCapture() != m_handle) {
-      RepaintItem(m_pressedItem);
-      m_pressedItem = kNoToolItem;
-    }
+    // The drop-down ends the press: the release that follows sends nothing.
+    if (GetCapture() == m_handle) ReleaseCapture();
+    RepaintItem(m_pressedItem);
+    m_pressedItem = kNoToolItem;
   } else {
     m_pendingCommand = 0;
     m_pendingItem = kNoToolItem;
