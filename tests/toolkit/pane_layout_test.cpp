@@ -1,8 +1,8 @@
+#include "toolkit/frames/pane_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "toolkit/frames/pane_layout.h"
 
 using Window::cCategoryGeometry;
 using Window::cPackagePanel;
@@ -15,14 +15,16 @@ TEST(SplitGeometry, BarStaysInsideTheAreaAndPanesTakeTheRest) {
     cRect bar, first, second;
   } cases[] = {
       // Split x 400 in 300 pixels: the bar at 292, the second pane 0 wide.
-      {cRect(0, 0, 300, 200), {400, 0}, true, cRect(292, 0, 300, 200), cRect(0, 0, 292, 200),
-       cRect(300, 0, 300, 200)},
-      {cRect(10, 20, 310, 220), {100, 0}, true, cRect(110, 20, 118, 220), cRect(10, 20, 110, 220),
+      {cRect(0, 0, 300, 200), {400, 0}, true, cRect(292, 0, 300, 200), cRect(0, 0, 292, 200), cRect(300, 0, 300, 200)},
+      {cRect(10, 20, 310, 220),
+       {100, 0},
+       true,
+       cRect(110, 20, 118, 220),
+       cRect(10, 20, 110, 220),
        cRect(118, 20, 310, 220)},
       // Narrower than the bar: at the area's left edge.
       {cRect(50, 0, 55, 100), {30, 0}, true, cRect(50, 0, 58, 100), cRect(50, 0, 50, 100), cRect(58, 0, 55, 100)},
-      {cRect(0, 0, 300, 200), {0, 150}, false, cRect(0, 150, 300, 158), cRect(0, 0, 300, 150),
-       cRect(0, 158, 300, 200)},
+      {cRect(0, 0, 300, 200), {0, 150}, false, cRect(0, 150, 300, 158), cRect(0, 0, 300, 150), cRect(0, 158, 300, 200)},
       {cRect(0, 10, 300, 14), {0, 150}, false, cRect(0, 10, 300, 18), cRect(0, 10, 300, 10), cRect(0, 18, 300, 14)},
   };
   for (const auto& c : cases) {
@@ -77,7 +79,8 @@ TEST(CategoryGeometry, DefaultLeftStripIsThirtyTwoPixels) {
   struct Hit {
     cPoint point;
     std::size_t index;
-  } hits[] = {{{6, 6}, 0}, {{25, 25}, 0}, {{26, 6}, 3}, {{6, 26}, 3}, {{10, 32}, 1}, {{10, 60}, 2}, {{10, 80}, 3}, {{10, 84}, 3}};
+  } hits[] = {{{6, 6}, 0},   {{25, 25}, 0}, {{26, 6}, 3},  {{6, 26}, 3},
+              {{10, 32}, 1}, {{10, 60}, 2}, {{10, 80}, 3}, {{10, 84}, 3}};
   for (const Hit& h : hits) EXPECT_EQ(g.HitTest(h.point, client, 3), h.index) << h.point.x << "," << h.point.y;
 }
 

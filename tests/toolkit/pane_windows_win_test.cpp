@@ -1,5 +1,6 @@
 // The split, package and category windows under a recording parent.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
@@ -137,8 +138,8 @@ class CategoryTest : public PaneTest {
  protected:
   void SetUp() override {
     PaneTest::SetUp();
-    ASSERT_TRUE(category.Create(0, u"cCategoryWindow", WS_CHILD | WS_VISIBLE, cRect(0, 0, 10, 10),
-                                parent.GetHandle(), 7, nullptr));
+    ASSERT_TRUE(category.Create(0, u"cCategoryWindow", WS_CHILD | WS_VISIBLE, cRect(0, 0, 10, 10), parent.GetHandle(),
+                                7, nullptr));
     category.commandTarget = &parent;
     first = category.AddCategory(u"One", &panes[0], 50130);
     second = category.AddCategory(u"Two", &panes[1], 50131);

@@ -2,6 +2,7 @@
 // pull, tool tips, access keys, press and hold, and drop-downs through a recording
 // menu tracker.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
@@ -22,8 +23,8 @@ using Window::cWindow;
 
 namespace {
 
-constexpr std::int32_t kAlign = 50110, kGroup = 50111, kSubA = 50112, kSubB = 50113, kPlain = 50114,
-                       kHidden = 50115, kMnemonic = 50116;
+constexpr std::int32_t kAlign = 50110, kGroup = 50111, kSubA = 50112, kSubB = 50113, kPlain = 50114, kHidden = 50115,
+                       kMnemonic = 50116;
 
 struct cRow {
   std::uint32_t id;
@@ -103,8 +104,8 @@ class ToolWindowTest : public ::testing::Test {
     language.LoadFallbackTable(kTexts, std::size(kTexts));
     g_language = &language;
     Window::SetMenuTracker(&tracker);
-    ASSERT_TRUE(owner.Create(0, u"Owner", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, cRect(40, 40, 440, 240), nullptr,
-                             0, nullptr));
+    ASSERT_TRUE(owner.Create(0, u"Owner", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, cRect(40, 40, 440, 240), nullptr, 0,
+                             nullptr));
     ASSERT_TRUE(tip.Create(&owner));
     Window::SetSharedToolTip(&tip);
     const cAccelEntry entries[] = {{kAccelVirtKey | kAccelControl, 0x4C, kAlign}};

@@ -147,13 +147,17 @@ void NextToolButtonLayout(cButtonLayoutCursor& c) {
     if (!c.vertical) {
       c.crossExtent = std::max(c.crossExtent, c.y + extent.y);
       c.lineThickness = std::max(c.lineThickness, extent.x);
-      if (flow) c.x += c.source.list->spacing.x + extent.x;
-      else c.y += extent.y;
+      if (flow)
+        c.x += c.source.list->spacing.x + extent.x;
+      else
+        c.y += extent.y;
     } else {
       c.crossExtent = std::max(c.crossExtent, c.x + extent.x);
       c.lineThickness = std::max(c.lineThickness, extent.y);
-      if (flow) c.y += extent.y;
-      else c.x += extent.x;
+      if (flow)
+        c.y += extent.y;
+      else
+        c.x += extent.x;
     }
     ++c.lineCount;
   } else {
@@ -220,8 +224,8 @@ void NextToolButtonLayout(cButtonLayoutCursor& c) {
   SetItemRect(c);
 }
 
-cPoint CalcToolLayoutSize(const cToolLayoutSource& source, cPoint maximum, bool unboundedWidth,
-                          bool unboundedHeight, bool vertical) {
+cPoint CalcToolLayoutSize(const cToolLayoutSource& source, cPoint maximum, bool unboundedWidth, bool unboundedHeight,
+                          bool vertical) {
   const cRect bounds(0, 0, unboundedWidth ? kUnboundedLayout : maximum.x,
                      unboundedHeight ? kUnboundedLayout : maximum.y);
   std::int32_t right = 0, bottom = 0;

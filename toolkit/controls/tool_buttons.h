@@ -148,8 +148,8 @@ void BeginToolButtonLayout(cButtonLayoutCursor& cursor, const cToolLayoutSource&
 void NextToolButtonLayout(cButtonLayoutCursor& cursor);
 // The largest right and bottom of the walked rectangles plus both margins on each axis
 // (the left and top margins count twice, as the rectangles hold them already).
-cPoint CalcToolLayoutSize(const cToolLayoutSource& source, cPoint maximum, bool unboundedWidth,
-                          bool unboundedHeight, bool vertical);
+cPoint CalcToolLayoutSize(const cToolLayoutSource& source, cPoint maximum, bool unboundedWidth, bool unboundedHeight,
+                          bool vertical);
 // The walked rectangle of an item; empty when the walk does not reach it.
 cRect GetToolButtonRect(const cToolLayoutSource& source, const cRect& bounds, bool vertical, std::size_t index);
 // The first walked item (separators too) holding the point; kNoToolItem when none.

@@ -1,4 +1,5 @@
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <cwctype>
@@ -26,8 +27,7 @@ cRect ClientRectOf(HWND window) {
 
 Painter::Color MenuColor() {
   const COLORREF menu = GetSysColor(COLOR_MENU);
-  return 0xFF000000u | (std::uint32_t(GetRValue(menu)) << 16) | (std::uint32_t(GetGValue(menu)) << 8) |
-         GetBValue(menu);
+  return 0xFF000000u | (std::uint32_t(GetRValue(menu)) << 16) | (std::uint32_t(GetGValue(menu)) << 8) | GetBValue(menu);
 }
 
 }  // namespace
@@ -84,8 +84,10 @@ bool cToolWindow::HandleMnemonic(char16_t key) {
     }
     const char16_t mnemonic = FindMnemonicChar(text.c_str());
     if (mnemonic == 0 || std::towlower(wint_t(mnemonic)) != wanted) continue;
-    if (button.IsDropDown()) ShowDropDown(i);
-    else SendCommandToTarget(button.command);
+    if (button.IsDropDown())
+      ShowDropDown(i);
+    else
+      SendCommandToTarget(button.command);
     return true;
   }
   return false;
@@ -128,7 +130,8 @@ bool cToolWindow::BuildDropDownMenu(cMenu& menu, std::size_t index) {
       } else if (sub->hasOwnText) {
         caption = sub->ownText;
       }
-      AppendMenuW(menu.handle, MF_STRING, UINT_PTR(UINT(sub->command)), reinterpret_cast<const wchar_t*>(caption.c_str()));
+      AppendMenuW(menu.handle, MF_STRING, UINT_PTR(UINT(sub->command)),
+                  reinterpret_cast<const wchar_t*>(caption.c_str()));
       if (sub->icon && sub->icon->pixels && iconSize.x > 0 && iconSize.y > 0) {
         Painter::cPicture picture;
         if (picture.Create32(iconSize.x, iconSize.y)) {

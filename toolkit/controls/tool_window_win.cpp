@@ -1,7 +1,9 @@
 #include <windows.h>
+
 #include <commctrl.h>
 // GDI+ needs the COM property types that a lean <windows.h> leaves out.
 #include <objidl.h>
+// (objidl.h first)
 #include <gdiplus.h>
 #undef DrawText
 
@@ -502,8 +504,10 @@ bool cToolWindow::OnPaint() {
     if (cWindow* parent = GetParentObject()) painted = parent->DrawChildBackground(&picture, this);
   }
   if (!painted) {
-    if (blackBackground) picture.FillSolidRect(client, 0xFF000000u);
-    else m_skin->DrawToolWindowBackground(picture, client);
+    if (blackBackground)
+      picture.FillSolidRect(client, 0xFF000000u);
+    else
+      m_skin->DrawToolWindowBackground(picture, client);
   }
   const bool vertical = (style & kToolVertical) != 0;
   const bool focused = GetFocus() == m_handle;
@@ -520,9 +524,12 @@ bool cToolWindow::OnPaint() {
     if (style & kToolShowTexts) kind |= (style & kToolTextBelow) ? 0x20 : 0x40;
     state.ButtonKind = kind;
     state.ButtonChecked = (button.state & kToolButtonChecked) ? 1 : 0;
-    if (button.IsDisabled()) state.ButtonState = 3;
-    else if (c.index == m_hotItem) state.ButtonState = c.index == m_pressedItem ? 2 : 1;
-    else state.ButtonState = 0;
+    if (button.IsDisabled())
+      state.ButtonState = 3;
+    else if (c.index == m_hotItem)
+      state.ButtonState = c.index == m_pressedItem ? 2 : 1;
+    else
+      state.ButtonState = 0;
     state.ButtonFocused = focused && c.index == m_hotItem;
     state.ButtonIcon = button.icon;
     state.ButtonIconWidth = iconSize.x;

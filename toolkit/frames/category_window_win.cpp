@@ -1,4 +1,5 @@
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include "foundation/text_table.h"
@@ -148,9 +149,12 @@ bool cCategoryWindow::OnPaint() {
     state.ButtonRect = cRect(icon.left - geometry.padding.left, icon.top - geometry.padding.top,
                              icon.right + geometry.padding.right, icon.bottom + geometry.padding.bottom);
     state.ButtonChecked = entry.selected ? 1 : 0;
-    if (entry.IsDisabled()) state.ButtonState = 3;
-    else if (i == m_hot) state.ButtonState = i == m_pressed ? 2 : 1;
-    else state.ButtonState = 0;
+    if (entry.IsDisabled())
+      state.ButtonState = 3;
+    else if (i == m_hot)
+      state.ButtonState = i == m_pressed ? 2 : 1;
+    else
+      state.ButtonState = 0;
     state.ButtonIcon = hasIcon ? &cut : nullptr;
     state.ButtonIconWidth = tab.x;
     state.ButtonIconHeight = tab.y;

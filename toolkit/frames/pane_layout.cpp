@@ -4,9 +4,7 @@
 
 namespace Window {
 
-std::int32_t SplitBarThickness(std::int32_t fontHeight) {
-  return std::max(4, ((fontHeight / 3 + 3) / 4) * 4);
-}
+std::int32_t SplitBarThickness(std::int32_t fontHeight) { return std::max(4, ((fontHeight / 3 + 3) / 4) * 4); }
 
 cRect SplitBarRect(const cRect& area, cPoint split, std::int32_t thickness, bool vertical) {
   if (vertical) {
@@ -85,8 +83,10 @@ cRect cCategoryGeometry::StripRect(cPoint client) const {
 cRect cCategoryGeometry::IconRect(std::size_t index) const {
   const std::int64_t i = std::int64_t(index);
   std::int64_t x = margins.left + padding.left, y = margins.top + padding.top;
-  if (Horizontal()) x += i * (tabSize.x + padding.left + padding.right);
-  else y += i * (tabSize.y + padding.top + padding.bottom);
+  if (Horizontal())
+    x += i * (tabSize.x + padding.left + padding.right);
+  else
+    y += i * (tabSize.y + padding.top + padding.bottom);
   return cRect(std::int32_t(x), std::int32_t(y), std::int32_t(x + tabSize.x), std::int32_t(y + tabSize.y));
 }
 

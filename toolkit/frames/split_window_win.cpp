@@ -11,9 +11,7 @@ namespace Window {
 cSplitWindow::cSplitWindow() = default;
 cSplitWindow::~cSplitWindow() = default;
 
-bool cSplitWindow::IsVertical() const {
-  return m_handle && (GetWindowLongW(m_handle, GWL_STYLE) & kVertical) != 0;
-}
+bool cSplitWindow::IsVertical() const { return m_handle && (GetWindowLongW(m_handle, GWL_STYLE) & kVertical) != 0; }
 
 bool cSplitWindow::Create(cWindow* parent, std::uint32_t style, cWindow* firstPane, cWindow* secondPane,
                           cPoint initial) {
