@@ -194,3 +194,38 @@ TEST_F(MenuTest, APopupOffersOnlyItsCommandItems) {
   EXPECT_EQ(GetMenuState(file.handle, 1093, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
   target.Destroy();
 }
+
+namespace {
+
+class cCommands : public cWindow {
+ public:
+  bool OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) override {
+    commands.push_back({id, code});
+    return true;
+  }
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> commands;
+};
+
+}  // namespace
+
+TEST(AcceleratorHandle, TranslatesMatchingKeysAndIsDestroyedOnce) {
+  cWindow::RegisterClass();
+  cCommands window;
+  ASSERT_TRUE(window.Create(0, u"", WS_POPUP, cRect(0, 0, 10, 10), nullptr, 0, nullptr));
+  ACCEL accel[] = {{FVIRTKEY, VK_F5, 50140}};
+  AcceleratorHandle handle = CreateAcceleratorTableW(accel, 1);
+  ASSERT_NE(handle, nullptr);
+  MSG message{window.GetHandle(), WM_KEYDOWN, VK_F5, 0x00000001};
+  EXPECT_TRUE(TranslateAcceleratorMessage(handle, window.GetHandle(), &message));
+  ASSERT_EQ(window.commands.size(), 1u);
+  EXPECT_EQ(window.commands[0].first, 50140u);
+  EXPECT_EQ(window.commands[0].second, 1u);  // from an accelerator
+  message.wParam = VK_F6;
+  EXPECT_FALSE(TranslateAcceleratorMessage(handle, window.GetHandle(), &message));
+  AcceleratorHandle none = nullptr;
+  EXPECT_FALSE(TranslateAcceleratorMessage(none, window.GetHandle(), &message));
+  DestroyAcceleratorHandle(none);
+  DestroyAcceleratorHandle(handle);
+  EXPECT_NE(handle, nullptr);  // the member keeps its value
+  window.Destroy();
+}
