@@ -287,6 +287,37 @@ TEST_F(ToolWindowTest, HoldingAGroupButtonOpensItsDropDown) {
   EXPECT_EQ(tools.Buttons().At(1)->command, kSubB);
   Mouse(WM_LBUTTONUP, Centre(1));
   EXPECT_EQ(owner.commands.size(), 1u);
+  // A disabled group neither presses nor starts the hold.
+  tools.EnableButton(kSubB, false);
+  Mouse(WM_LBUTTONDOWN, Centre(1));
+  EXPECT_FALSE(tools.IsHoldTimerRunning());
+  PumpFor(400);
+  Mouse(WM_LBUTTONUP, Centre(1));
+  EXPECT_EQ(tracker.tracked.size(), 1u);
+  EXPECT_EQ(owner.commands.size(), 1u);
+}
+
+TEST_F(ToolWindowTest, CommandsOfHostedControlsGoToTheParent) {
+  Build();
+  cWindow control;
+  ASSERT_TRUE(control.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 30, 16), tools.GetHandle(), 50117, nullptr));
+  Window::cToolButton* hosted = tools.AddControlButton(&control);
+  EXPECT_EQ(hosted->command, 50117);
+  EXPECT_EQ(hosted->size, (cPoint{30, 16}));
+  tools.RecalcLayout();
+  // Centred in its item's rectangle.
+  RECT placed{};
+  GetWindowRect(control.GetHandle(), &placed);
+  MapWindowPoints(nullptr, tools.GetHandle(), reinterpret_cast<POINT*>(&placed), 2);
+  const cRect item = tools.GetButtonRect(5);
+  EXPECT_EQ(placed.left, (item.left + item.right - 30) / 2);
+  EXPECT_EQ(placed.top, (item.top + item.bottom - 16) / 2);
+  SendMessageW(tools.GetHandle(), WM_COMMAND, MAKEWPARAM(50117, 3), reinterpret_cast<LPARAM>(control.GetHandle()));
+  EXPECT_EQ(owner.commands, (std::vector<std::uint32_t>{50117u}));
+  // Without a sender nothing is forwarded.
+  EXPECT_FALSE(tools.OnCommand(50117, 0, nullptr));
+  tools.RemoveButtonAt(5);
+  EXPECT_FALSE(IsWindowVisible(control.GetHandle()));
 }
 
 TEST_F(ToolWindowTest, ReleasingEarlySendsTheGroupsCurrentCommand) {
