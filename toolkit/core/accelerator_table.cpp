@@ -97,3 +97,36 @@ bool FormatAcceleratorText(char16_t* out, std::size_t capacity, const cAccelEntr
   out[n] = 0;
   return true;
 }
+
+void CopyTextWithoutMnemonics(char16_t* out, std::size_t capacity, const char16_t* text) {
+  if (out == nullptr || capacity == 0) return;
+  std::size_t length = 0;
+  if (text != nullptr) {
+    while (text[length] != 0) ++length;
+  }
+  const std::size_t n = length < capacity - 1 ? length : capacity - 1;
+  std::size_t written = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (text[i] != u'&') {
+      out[written++] = text[i];
+    } else if (i + 1 < n && text[i + 1] == u'&') {
+      // A doubled mark is a literal ampersand, in short texts as in long ones.
+      out[written++] = u'&';
+      ++i;
+    }
+  }
+  out[written] = 0;
+}
+
+char16_t FindMnemonicChar(const char16_t* text) {
+  if (text == nullptr) return 0;
+  for (std::size_t i = 0; text[i] != 0; ++i) {
+    if (text[i] != u'&') continue;
+    if (text[i + 1] == u'&') {
+      ++i;
+      continue;
+    }
+    return text[i + 1];
+  }
+  return 0;
+}

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+struct HACCEL__;
+struct HWND__;
+struct tagMSG;
+
 // Flags of an entry (the ACCEL bits).
 constexpr std::uint8_t kAccelVirtKey = 0x01;
 constexpr std::uint8_t kAccelNoInvert = 0x02;
@@ -38,3 +42,26 @@ class cAcceleratorTable {
 // a name adds nothing). At most capacity - 1 units and a NUL are written, so a text that
 // does not fit is cut; capacity 0 writes nothing. Always true.
 bool FormatAcceleratorText(char16_t* out, std::size_t capacity, const cAccelEntry& entry);
+
+// The longest key text kept (the longest names with all three modifiers are cut here);
+// the buffers of tool-tip texts and tool-button texts.
+constexpr std::size_t kKeyTextCapacity = 30;
+constexpr std::size_t kToolTipTextCapacity = 80;
+constexpr std::size_t kButtonTextCapacity = 256;
+
+// Copies at most capacity - 1 units of the text without its access-key marks: a single
+// '&' is dropped, "&&" gives one '&' (at every length), a trailing '&' is dropped. A NUL
+// ends the copy; capacity 0 writes nothing.
+void CopyTextWithoutMnemonics(char16_t* out, std::size_t capacity, const char16_t* text);
+
+// The access key of a text: the character after the first single '&' ("&&" is a literal
+// ampersand); 0 when there is none.
+char16_t FindMnemonicChar(const char16_t* text);
+
+// Win32 accelerator handles the owner keeps in members of its own.
+using AcceleratorHandle = HACCEL__*;
+// Destroys the handle when it is set; the member keeps its value.
+void DestroyAcceleratorHandle(AcceleratorHandle& handle);
+// TranslateAcceleratorW for the window with a copy of the message; false without a
+// handle or when nothing matched.
+bool TranslateAcceleratorMessage(AcceleratorHandle& handle, HWND__* window, const tagMSG* message);

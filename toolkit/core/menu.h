@@ -1,10 +1,24 @@
 #pragma once
-// The smallest menu wrapper the window core needs: WM_INITMENU and WM_INITMENUPOPUP
-// hand their handlers the message's menu wrapped without ownership, and a popup asks
-// its command target for the states of its items before it opens.
+// A Win32 menu handle: loaded from the language module first, captioned from the UI
+// text table (submenus carry symbolic names, items their commands), with command
+// icons beside the items. WM_INITMENU and WM_INITMENUPOPUP hand their handlers the
+// message's menu wrapped without ownership, and a popup asks its command target for
+// the states of its items before it opens.
+#include <cstddef>
 #include <cstdint>
 
+#include "foundation/rect.h"
+#include "toolkit/core/control_modifier.h"
 #include "toolkit/core/window.h"
+
+class cAcceleratorTable;
+class cLanguage;
+namespace Window {
+class cIconInfoSet;
+}
+namespace Painter {
+class cPicture;
+}
 
 namespace Window {
 
@@ -16,6 +30,32 @@ class cMenu {
   // Destroys the menu only when it owns it.
   ~cMenu();
 
+  using cModifier = cMenuModifier;
+
+  // The menu resource of the id from the language module when it has one, else from
+  // the program; owned. Then the icons (with a set) and the texts (with a table).
+  // True when a menu was obtained.
+  bool Load(std::int32_t menuId, cIconInfoSet* icons, const cLanguage* texts, const cAcceleratorTable* keys);
+  // Captions every item, submenus first: a submenu's caption is read as a symbolic
+  // name (unknown names stay), a separator uses number 0, an item its command; the
+  // caption is the UI text with its access key, a TAB and the key text. The item data
+  // of command items becomes 0. The item count.
+  std::int32_t SetItemTexts(const cLanguage* texts, const cAcceleratorTable* keys);
+  // Puts each command's icon, over the menu colour, beside its item; the item count.
+  std::int32_t SetItemImages(cIconInfoSet* icons);
+  // The picture's rectangle (all of it without one) as the item's bitmap; false when
+  // no device context or bitmap could be made.
+  bool SetItemBitmap(std::int32_t position, const Painter::cPicture& picture, const cRect* rect = nullptr);
+  // A separator (MF_SEPARATOR in the flags) or the command's menu text; false without
+  // a caption or when the insertion fails.
+  bool InsertItem(std::int32_t position, std::uint32_t flags, std::int32_t command, const cAcceleratorTable* keys);
+  bool InsertPopupItem(std::int32_t position, std::int32_t textId, MenuHandle submenu);
+  bool AppendPopupItem(std::int32_t textId, MenuHandle submenu);
+  // The first top-level submenu that directly holds the command; null when none.
+  MenuHandle FindSubMenuOfCommand(std::int32_t command) const;
+  // Its position, or the item count when none holds the command.
+  std::int32_t FindSubMenuPositionOfCommand(std::int32_t command) const;
+
   // Asks the target's OnUpdateControl for every command item (id above 0) of this
   // menu; separators and submenus are skipped. Nothing without a menu or a target.
   void UpdateCommandUI(cWindow* target);
@@ -23,5 +63,21 @@ class cMenu {
   MenuHandle handle = nullptr;
   std::uint8_t owns = 0;
 };
+
+// Every modal popup menu of the toolkit is tracked through this, so tests can choose
+// an item or cancel without a modal loop. The default is TrackPopupMenu.
+class cMenuTracker {
+ public:
+  virtual ~cMenuTracker() = default;
+  virtual std::int32_t Track(MenuHandle menu, std::uint32_t flags, std::int32_t x, std::int32_t y,
+                             WindowHandle owner);
+};
+// The tracker in use; setting null restores the default.
+cMenuTracker* GetMenuTracker();
+void SetMenuTracker(cMenuTracker* tracker);
+inline std::int32_t TrackMenu(MenuHandle menu, std::uint32_t flags, std::int32_t x, std::int32_t y,
+                              WindowHandle owner) {
+  return GetMenuTracker()->Track(menu, flags, x, y, owner);
+}
 
 }  // namespace Window

@@ -1,9 +1,45 @@
 #include <windows.h>
 
+#include <string>
+
+#include "foundation/application.h"
+#include "foundation/text_table.h"
+#include "foundation/wide_string.h"
+#include "raster/gdi_win.h"
+#include "raster/picture.h"
+#include "toolkit/core/accelerator_table.h"
 #include "toolkit/core/control_modifier.h"
+#include "toolkit/core/icon_set.h"
 #include "toolkit/core/menu.h"
+#include "toolkit/core/ui_text.h"
 
 namespace Window {
+
+namespace {
+
+cMenuTracker g_defaultTracker;
+cMenuTracker* g_tracker = &g_defaultTracker;
+
+HMODULE LanguageModule() {
+  Application::cWinApp* app = GetToolkitApp();
+  return app ? reinterpret_cast<HMODULE>(app->GetResourceModule().GetHandle()) : nullptr;
+}
+
+HMODULE MainModule() {
+  Application::cWinApp* app = GetToolkitApp();
+  HMODULE module = app ? reinterpret_cast<HMODULE>(app->GetExecutableModule().GetHandle()) : nullptr;
+  return module ? module : reinterpret_cast<HMODULE>(GetToolkitInstance());
+}
+
+}  // namespace
+
+std::int32_t cMenuTracker::Track(MenuHandle menu, std::uint32_t flags, std::int32_t x, std::int32_t y,
+                                 WindowHandle owner) {
+  return TrackPopupMenu(menu, flags, x, y, 0, owner, nullptr);
+}
+
+cMenuTracker* GetMenuTracker() { return g_tracker; }
+void SetMenuTracker(cMenuTracker* tracker) { g_tracker = tracker ? tracker : &g_defaultTracker; }
 
 cMenu::~cMenu() {
   if (owns && handle) DestroyMenu(handle);
@@ -11,5 +47,174 @@ cMenu::~cMenu() {
 }
 
 void cMenu::UpdateCommandUI(cWindow* target) { UpdateMenuCommandStates(handle, target); }
+
+bool cMenu::Load(std::int32_t menuId, cIconInfoSet* icons, const cLanguage* texts, const cAcceleratorTable* keys) {
+  if (owns && handle) DestroyMenu(handle);
+  handle = nullptr;
+  owns = 0;
+  const wchar_t* name = MAKEINTRESOURCEW(menuId);
+  HMODULE language = LanguageModule();
+  if (language && FindResourceW(language, name, reinterpret_cast<LPCWSTR>(RT_MENU))) {
+    handle = LoadMenuW(language, name);
+  } else {
+    handle = LoadMenuW(MainModule(), name);
+  }
+  if (!handle) return false;
+  owns = 1;
+  if (icons) SetItemImages(icons);
+  if (texts) SetItemTexts(texts, keys);
+  return true;
+}
+
+std::int32_t cMenu::SetItemTexts(const cLanguage* texts, const cAcceleratorTable* keys) {
+  if (!handle || !texts) return 0;
+  int position = 0;
+  for (; position < GetMenuItemCount(handle); ++position) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_DATA;
+    if (!GetMenuItemInfoW(handle, UINT(position), TRUE, &item)) continue;
+    std::int32_t number;
+    if (item.hSubMenu) {
+      cMenu sub(item.hSubMenu, false);
+      sub.SetItemTexts(texts, keys);
+      wchar_t caption[257] = {};
+      MENUITEMINFOW read{};
+      read.cbSize = sizeof(read);
+      read.fMask = MIIM_STRING;
+      read.dwTypeData = caption;
+      read.cch = 256;
+      GetMenuItemInfoW(handle, UINT(position), TRUE, &read);
+      number = texts->GetNumber(reinterpret_cast<const char16_t*>(caption));
+      if (number == -1) continue;
+    } else if (item.fType & MFT_SEPARATOR) {
+      number = 0;
+    } else {
+      number = std::int32_t(item.wID);
+      if (number < 0) continue;
+    }
+    Container::cWideString text;
+    MENUITEMINFOW write{};
+    write.cbSize = sizeof(write);
+    write.fType = item.fType;
+    write.dwItemData = item.hSubMenu ? item.dwItemData : 0;
+    if (GetUITextWithShortcut(number, text, keys)) {
+      write.fMask = MIIM_STRING | MIIM_FTYPE | MIIM_DATA;
+      write.dwTypeData = const_cast<wchar_t*>(reinterpret_cast<const wchar_t*>(text.c_str()));
+    } else {
+      write.fMask = MIIM_FTYPE | MIIM_DATA;
+    }
+    SetMenuItemInfoW(handle, UINT(position), TRUE, &write);
+  }
+  return position;
+}
+
+std::int32_t cMenu::SetItemImages(cIconInfoSet* icons) {
+  if (!handle || !icons) return 0;
+  const int checkWidth = GetSystemMetrics(SM_CXMENUCHECK), checkHeight = GetSystemMetrics(SM_CYMENUCHECK);
+  const int side = (checkWidth + 7) / 8 * 8;
+  const COLORREF menu = GetSysColor(COLOR_MENU);
+  const Painter::Color background =
+      0xFF000000u | (std::uint32_t(GetRValue(menu)) << 16) | (std::uint32_t(GetGValue(menu)) << 8) | GetBValue(menu);
+  int position = 0;
+  for (; position < GetMenuItemCount(handle); ++position) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_BITMAP;
+    if (!GetMenuItemInfoW(handle, UINT(position), TRUE, &item)) continue;
+    if (item.hSubMenu) {
+      cMenu sub(item.hSubMenu, false);
+      sub.SetItemImages(icons);
+      continue;
+    }
+    if ((item.fType & MFT_SEPARATOR) || item.wID == 0) continue;
+    cIconInfo* info = icons->Find(std::int32_t(item.wID));
+    Painter::cPicture* icon = info ? info->GetPictureForSize(checkWidth, checkHeight) : nullptr;
+    if (!icon || !icon->pixels) continue;
+    Painter::cPicture picture, scaled;
+    if (!picture.Create32(side, side) || !scaled.Create32(side, side)) continue;
+    picture.Fill(background);
+    scaled.Fill(0);
+    scaled.StretchFrom(cRect(0, 0, side, side), *icon, cRect(0, 0, icon->width, icon->height), 2);
+    picture.BlendRect(cPoint{0, 0}, scaled, cRect(0, 0, side, side));
+    SetItemBitmap(position, picture);
+  }
+  return position;
+}
+
+bool cMenu::SetItemBitmap(std::int32_t position, const Painter::cPicture& picture, const cRect* rect) {
+  if (!handle || !picture.pixels) return false;
+  const cRect source = rect ? *rect : cRect(0, 0, picture.width, picture.height);
+  if (source.Width() <= 0 || source.Height() <= 0) return false;
+  HDC memory = CreateCompatibleDC(nullptr);
+  if (!memory) return false;
+  HBITMAP bitmap = CreateBitmap(source.Width(), source.Height(), 1, UINT(GetDeviceCaps(memory, BITSPIXEL)), nullptr);
+  if (!bitmap) {
+    DeleteDC(memory);
+    return false;
+  }
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  {
+    GDI::cDC dc(memory, false);
+    dc.DrawPicture(cPoint{0, 0}, picture, source);
+  }
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof(item);
+  item.fMask = MIIM_BITMAP;
+  item.hbmpItem = bitmap;
+  // The bitmap stays with the item.
+  if (!SetMenuItemInfoW(handle, UINT(position), TRUE, &item)) {
+    DeleteObject(bitmap);
+    return false;
+  }
+  return true;
+}
+
+bool cMenu::InsertItem(std::int32_t position, std::uint32_t flags, std::int32_t command,
+                       const cAcceleratorTable* keys) {
+  if (!handle) return false;
+  if (flags & MF_SEPARATOR) return InsertMenuW(handle, UINT(position), flags, 0, L"") != 0;
+  Container::cWideString text;
+  if (!GetUITextWithShortcut(command, text, keys)) return false;
+  return InsertMenuW(handle, UINT(position), flags, UINT_PTR(UINT(command)),
+                     reinterpret_cast<const wchar_t*>(text.c_str())) != 0;
+}
+
+bool cMenu::InsertPopupItem(std::int32_t position, std::int32_t textId, MenuHandle submenu) {
+  if (!handle) return false;
+  Container::cWideString text;
+  if (!GetUITextWithShortcut(textId, text, nullptr)) return false;
+  return InsertMenuW(handle, UINT(position), MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(submenu),
+                     reinterpret_cast<const wchar_t*>(text.c_str())) != 0;
+}
+
+bool cMenu::AppendPopupItem(std::int32_t textId, MenuHandle submenu) {
+  if (!handle) return false;
+  Container::cWideString text;
+  if (!GetUITextWithShortcut(textId, text, nullptr)) return false;
+  return AppendMenuW(handle, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu),
+                     reinterpret_cast<const wchar_t*>(text.c_str())) != 0;
+}
+
+MenuHandle cMenu::FindSubMenuOfCommand(std::int32_t command) const {
+  const std::int32_t position = FindSubMenuPositionOfCommand(command);
+  return handle && position < GetMenuItemCount(handle) ? GetSubMenu(handle, position) : nullptr;
+}
+
+std::int32_t cMenu::FindSubMenuPositionOfCommand(std::int32_t command) const {
+  if (!handle) return 0;
+  const int count = GetMenuItemCount(handle);
+  for (int position = 0; position < count; ++position) {
+    HMENU sub = GetSubMenu(handle, position);
+    if (!sub) continue;
+    const int items = GetMenuItemCount(sub);
+    for (int i = 0; i < items; ++i) {
+      if (GetMenuItemID(sub, i) == UINT(command)) return position;
+    }
+  }
+  return count < 0 ? 0 : count;
+}
 
 }  // namespace Window

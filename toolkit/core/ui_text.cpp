@@ -108,7 +108,7 @@ bool GetUITextWithShortcut(std::int32_t id, Container::cWideString& out, const c
   ApplyAccessKey(out, label.data(), label.size(), FallbackKey(id));
   const cAccelEntry* entry = table ? table->FindByCommand(id) : nullptr;
   if (entry != nullptr) {
-    char16_t keys[29];
+    char16_t keys[kKeyTextCapacity];
     FormatAcceleratorText(keys, std::size(keys), *entry);
     out.AppendChar(u'\t');
     out.Append(keys);
@@ -122,8 +122,11 @@ bool GetUIToolTipText(std::int32_t id, Container::cWideString& out) {
   // The tip is shown without the label's marks, cut to the tip buffer of 256 units.
   Container::cWideString tip;
   tip.AssignChars(u"", 0);
-  for (char16_t c : ToolTipPart(text)) {
-    if (c != u'&' && tip.GetLength() < 255) tip.AppendChar(c);
+  {
+    const std::u16string part(ToolTipPart(text));
+    char16_t plain[kButtonTextCapacity];
+    CopyTextWithoutMnemonics(plain, std::size(plain), part.c_str());
+    tip.Assign(plain);
   }
   if (cLanguage::GetFallbackText(id) != nullptr) {
     ApplyAccessKey(out, tip.c_str(), static_cast<std::size_t>(tip.GetLength()), FallbackKey(id));
@@ -137,19 +140,18 @@ bool GetUIToolTipText(std::int32_t id, Container::cWideString& out) {
 bool FormatCommandTextWithShortcut(char16_t* out, std::size_t capacity, const char16_t* text,
                                    const cAccelEntry* entry) {
   if (out == nullptr || capacity == 0) return true;
-  std::u16string tip;
-  for (char16_t c : ToolTipPart(text)) {
-    if (c != u'&') tip.push_back(c);
-  }
-  if (entry != nullptr) {
-    char16_t keys[29];
-    FormatAcceleratorText(keys, std::size(keys), *entry);
+  char16_t keys[32] = {};
+  if (entry != nullptr) FormatAcceleratorText(keys, kKeyTextCapacity, *entry);
+  const std::u16string part(ToolTipPart(text));
+  CopyTextWithoutMnemonics(out, capacity, part.c_str());
+  if (keys[0] != 0) {
+    std::u16string tip(out);
     tip.append(u" (");
     tip.append(keys);
     tip.append(u")");
+    const std::size_t count = std::min(tip.size(), capacity - 1);
+    std::copy_n(tip.data(), count, out);
+    out[count] = 0;
   }
-  const std::size_t count = std::min(tip.size(), capacity - 1);
-  std::copy_n(tip.data(), count, out);
-  out[count] = 0;
   return true;
 }

@@ -184,6 +184,14 @@ class cWindow {
   // A false answer sends the message to default processing.
   virtual bool OnTimer(std::uint32_t id, LParam lParam);
 
+  // The window that receives this window's commands; none unless a kind keeps one
+  // (tool windows, category windows, control bars).
+  virtual cWindow* GetCommandTarget() const { return nullptr; }
+  // WM_COMMAND (the id, code 0, no sender) to the command target; without one to the
+  // parent's command target when the parent keeps one (a control bar), else to the
+  // parent's object; nothing when there is none.
+  void SendCommandToTarget(std::int32_t id);
+
   // The class "VeltWindow" with the shared procedure; the atom or GetLastError's value.
   static std::uint32_t RegisterClass();
 

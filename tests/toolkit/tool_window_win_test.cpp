@@ -1,0 +1,374 @@
+// Tool windows driven through real windows under a recording parent: the command-state
+// pull, tool tips, access keys, press and hold, and drop-downs through a recording
+// menu tracker.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/text_table.h"
+#include "test_skin_win.h"
+#include "toolkit/controls/tool_window.h"
+#include "toolkit/core/accelerator_table.h"
+#include "toolkit/core/control_modifier.h"
+#include "toolkit/core/menu.h"
+#include "toolkit/core/tool_tip.h"
+
+using Window::cToolWindow;
+using Window::cWindow;
+
+namespace {
+
+constexpr std::int32_t kAlign = 50110, kGroup = 50111, kSubA = 50112, kSubB = 50113, kPlain = 50114, kHidden = 50115,
+                       kMnemonic = 50116;
+
+struct cRow {
+  std::uint32_t id;
+  const char16_t* text;
+};
+const cRow kTexts[] = {
+    {kAlign, u"Align &Left Edges|Align left.|Align Left"},
+    {kGroup, u"&Group|A group."},
+    {kSubA, u"Sub &A|First."},
+    {kSubB, u"Sub &B|Second.|Second tip"},
+    {kPlain, u"&Plain"},
+};
+
+// Records commands, and answers the state pull with what the test asks for.
+class cRecorder : public cWindow {
+ public:
+  bool OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) override {
+    commands.push_back(id);
+    return true;
+  }
+  bool OnUpdateControl(Window::cControlModifier* modifier) override {
+    auto* tools = static_cast<cToolWindow*>(static_cast<Window::cCommandButtonHost*>(modifier->owner));
+    const Window::cToolButton* button = tools->Buttons().FindCommand(modifier->id);
+    offered.push_back({modifier->id, button && button->IsDisabled()});
+    if (modifier->id == kAlign) modifier->Enable(false);
+    if (modifier->id == kPlain) {
+      modifier->CheckRadio(true);
+      modifier->SetText(u"Plain text");
+    }
+    if (modifier->id == kHidden) modifier->Show(false);
+    return true;
+  }
+  struct cOffer {
+    std::int32_t id;
+    bool disabledWhenOffered;
+  };
+  std::vector<std::uint32_t> commands;
+  std::vector<cOffer> offered;
+};
+
+// Records every popup and its items, then picks the chosen command (0 cancels).
+class cRecordingTracker : public Window::cMenuTracker {
+ public:
+  std::int32_t Track(Window::MenuHandle menu, std::uint32_t flags, std::int32_t x, std::int32_t y,
+                     Window::WindowHandle owner) override {
+    std::vector<std::pair<std::uint32_t, std::u16string>> items;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      wchar_t text[128] = {};
+      MENUITEMINFOW info{};
+      info.cbSize = sizeof(info);
+      info.fMask = MIIM_ID | MIIM_STRING;
+      info.dwTypeData = text;
+      info.cch = 127;
+      GetMenuItemInfoW(menu, UINT(i), TRUE, &info);
+      items.emplace_back(info.wID, reinterpret_cast<const char16_t*>(text));
+    }
+    tracked.push_back({items, POINT{x, y}, owner});
+    if (choose != 0) SendMessageW(owner, WM_COMMAND, WPARAM(choose), 0);
+    return 0;
+  }
+  struct cTracked {
+    std::vector<std::pair<std::uint32_t, std::u16string>> items;
+    POINT at;
+    HWND owner;
+  };
+  std::vector<cTracked> tracked;
+  std::uint32_t choose = 0;
+};
+
+class ToolWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    skin.SetColors(nullptr);
+    Skin::SetCurrentSkin(&skin);
+    cWindow::RegisterClass();
+    cToolWindow::RegisterClass();
+    language.LoadFallbackTable(kTexts, std::size(kTexts));
+    g_language = &language;
+    Window::SetMenuTracker(&tracker);
+    ASSERT_TRUE(owner.Create(0, u"Owner", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, cRect(40, 40, 440, 240), nullptr, 0,
+                             nullptr));
+    ASSERT_TRUE(tip.Create(&owner));
+    Window::SetSharedToolTip(&tip);
+    const cAccelEntry entries[] = {{kAccelVirtKey | kAccelControl, 0x4C, kAlign}};
+    keys.Assign(entries, 1);
+  }
+  void TearDown() override {
+    tools.Destroy();
+    tip.Destroy();
+    owner.Destroy();
+    TestSkin::PumpMessages();
+    Window::SetSharedToolTip(nullptr);
+    Window::SetMenuTracker(nullptr);
+    g_language = nullptr;
+    Skin::SetCurrentSkin(nullptr);
+  }
+  // A, a group of two (its first command shown), a separator, plain, a hidden button.
+  void Build(std::uint32_t style = WS_VISIBLE) {
+    ASSERT_TRUE(tools.Create(&owner, u"Tools", style, nullptr, &keys, &owner));
+    tools.AddButton(kAlign, kAlign);
+    Window::cToolButton* group = tools.AddSubGroupButton(tools.Buttons(), kSubA, kGroup, false);
+    tools.AddButtonToGroup(*group->subGroup, kSubA, kSubA);
+    tools.AddButtonToGroup(*group->subGroup, 0, 0);
+    tools.AddButtonToGroup(*group->subGroup, kSubB, kSubB);
+    tools.AddButton(0, 0);
+    tools.AddButton(kPlain, kPlain);
+    tools.AddButton(kHidden, 0);
+    MoveWindow(tools.GetHandle(), 0, 0, 300, 40, TRUE);
+    tools.RecalcLayout();
+    TestSkin::PumpMessages();
+  }
+  void Mouse(UINT message, cPoint p) {
+    SendMessageW(tools.GetHandle(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(p.x, p.y));
+  }
+  cPoint Centre(std::size_t index) const {
+    const cRect r = tools.GetButtonRect(index);
+    return cPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  // Delivers messages for the given time.
+  static void PumpFor(DWORD milliseconds) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < milliseconds) {
+      TestSkin::PumpMessages();
+      Sleep(5);
+    }
+  }
+
+  Skin::cSkin skin;
+  cLanguage language;
+  cRecordingTracker tracker;
+  cRecorder owner;
+  Window::cToolTip tip;
+  cAcceleratorTable keys;
+  cToolWindow tools;
+};
+
+}  // namespace
+
+TEST_F(ToolWindowTest, CreationSizesTheWindowToItsRowAndTheWalkPlacesButtons) {
+  ASSERT_TRUE(tools.Create(&owner, u"Tools", WS_VISIBLE, nullptr, nullptr, &owner));
+  RECT rect{};
+  GetWindowRect(tools.GetHandle(), &rect);
+  EXPECT_EQ(rect.right - rect.left, 4);  // no items: the margins alone
+  tools.AddButton(kAlign, 0);
+  tools.AddButton(-1, 0);
+  tools.AddButton(kPlain, 0);
+  MoveWindow(tools.GetHandle(), 0, 0, 200, 40, TRUE);
+  EXPECT_EQ(tools.GetButtonRect(0), cRect(2, 2, 30, 30));
+  EXPECT_EQ(tools.GetButtonRect(2), cRect(174, 2, 202, 30));
+  EXPECT_EQ(tools.HitTest({180, 10}), 2u);
+  EXPECT_EQ(tools.HitTest({100, 10}), Window::kNoToolItem);
+  EXPECT_EQ(tools.CalcLayoutSize({}, true, true, false), (cPoint{62, 34}));
+}
+
+TEST_F(ToolWindowTest, StatesArePulledThroughTheModifier) {
+  Build();
+  tools.Buttons().At(1)->state |= Window::kToolButtonDisabled;  // the group, disabled before the pull
+  tools.UpdateCommandUI(&owner);
+  // Command items only, in order; the group was offered enabled.
+  ASSERT_EQ(owner.offered.size(), 4u);
+  EXPECT_EQ(owner.offered[0].id, kAlign);
+  EXPECT_EQ(owner.offered[1].id, kSubA);
+  EXPECT_FALSE(owner.offered[1].disabledWhenOffered);
+  EXPECT_EQ(owner.offered[2].id, kPlain);
+  EXPECT_EQ(owner.offered[3].id, kHidden);
+  EXPECT_TRUE(tools.Buttons().At(0)->IsDisabled());
+  EXPECT_FALSE(tools.Buttons().At(1)->IsDisabled());
+  EXPECT_TRUE(tools.Buttons().At(3)->state & Window::kToolButtonChecked);
+  EXPECT_EQ(tools.Buttons().At(3)->ownText, u"Plain text");
+  EXPECT_EQ(tools.Buttons().At(3)->textId, 0);
+  EXPECT_TRUE(tools.Buttons().At(4)->IsHidden());
+  EXPECT_EQ(tools.GetButtonRect(4), cRect());
+}
+
+TEST_F(ToolWindowTest, ToolTipsCarryTheCommandAndItsShortcut) {
+  Build();
+  for (std::size_t index : {std::size_t(0), std::size_t(1), std::size_t(3)}) {
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof(info);
+    info.hwnd = tools.GetHandle();
+    info.uId = index;
+    ASSERT_TRUE(SendMessageW(tip.GetHandle(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info))) << index;
+    EXPECT_EQ(info.lParam, tools.Buttons().At(index)->command);
+    EXPECT_EQ(GDI::FromRECT(info.rect), tools.GetButtonRect(index));
+  }
+  TTTOOLINFOW separator{};
+  separator.cbSize = sizeof(separator);
+  separator.hwnd = tools.GetHandle();
+  separator.uId = 2;
+  EXPECT_FALSE(SendMessageW(tip.GetHandle(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&separator)));
+
+  NMTTDISPINFOW info{};
+  info.hdr.hwndFrom = tip.GetHandle();
+  info.hdr.code = TTN_GETDISPINFOW;
+  info.lParam = kAlign;
+  SendMessageW(tools.GetHandle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(info.lpszText)), u"Align Left (Ctrl+L)");
+  info.lParam = kSubB;
+  SendMessageW(tools.GetHandle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(info.lpszText)), u"Second tip");
+
+  // Removing an item re-keys the tools: index 1 now names the separator's successor.
+  tools.RemoveButtonAt(0);
+  TTTOOLINFOW moved{};
+  moved.cbSize = sizeof(moved);
+  moved.hwnd = tools.GetHandle();
+  moved.uId = 0;
+  ASSERT_TRUE(SendMessageW(tip.GetHandle(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&moved)));
+  EXPECT_EQ(moved.lParam, kSubA);
+  moved.uId = 4;
+  EXPECT_FALSE(SendMessageW(tip.GetHandle(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&moved)));
+}
+
+TEST_F(ToolWindowTest, AClickSendsTheCommandAndADisabledButtonNothing) {
+  Build();
+  Mouse(WM_LBUTTONDOWN, Centre(3));
+  EXPECT_EQ(tools.GetPressedItem(), 3u);
+  Mouse(WM_LBUTTONUP, Centre(3));
+  EXPECT_EQ(owner.commands, (std::vector<std::uint32_t>{std::uint32_t(kPlain)}));
+  EXPECT_EQ(tools.GetPressedItem(), Window::kNoToolItem);
+  // Pressing one button and releasing over another sends nothing.
+  Mouse(WM_LBUTTONDOWN, Centre(3));
+  Mouse(WM_LBUTTONUP, Centre(0));
+  EXPECT_EQ(owner.commands.size(), 1u);
+  tools.EnableButton(kPlain, false);
+  Mouse(WM_LBUTTONDOWN, Centre(3));
+  EXPECT_EQ(tools.GetPressedItem(), Window::kNoToolItem);
+  Mouse(WM_LBUTTONUP, Centre(3));
+  EXPECT_EQ(owner.commands.size(), 1u);
+  // Moving over it clears the hot item.
+  Mouse(WM_MOUSEMOVE, Centre(0));
+  EXPECT_EQ(tools.GetHotItem(), 0u);
+  Mouse(WM_MOUSEMOVE, Centre(3));
+  EXPECT_EQ(tools.GetHotItem(), Window::kNoToolItem);
+}
+
+TEST_F(ToolWindowTest, HoldingAGroupButtonOpensItsDropDown) {
+  Build();
+  tracker.choose = kSubB;
+  Mouse(WM_LBUTTONDOWN, Centre(1));
+  EXPECT_TRUE(tools.IsHoldTimerRunning());
+  PumpFor(150);
+  EXPECT_TRUE(tracker.tracked.empty());  // not yet at 150 ms
+  PumpFor(350);
+  ASSERT_EQ(tracker.tracked.size(), 1u);
+  const auto& menu = tracker.tracked[0];
+  EXPECT_EQ(menu.owner, owner.GetHandle());
+  ASSERT_EQ(menu.items.size(), 3u);
+  EXPECT_EQ(menu.items[0].first, std::uint32_t(kSubA));
+  EXPECT_EQ(menu.items[0].second, u"Sub &A");
+  EXPECT_EQ(menu.items[2].second, u"Sub &B");
+  // Below the button's bottom-left corner.
+  POINT corner{tools.GetButtonRect(1).left, tools.GetButtonRect(1).bottom};
+  ClientToScreen(tools.GetHandle(), &corner);
+  EXPECT_EQ(menu.at.x, corner.x);
+  EXPECT_EQ(menu.at.y, corner.y);
+  EXPECT_EQ(owner.commands, (std::vector<std::uint32_t>{std::uint32_t(kSubB)}));
+  // The owner promotes the chosen command into the group.
+  EXPECT_EQ(tools.PromoteSubButton(kSubB), 1u);
+  EXPECT_EQ(tools.Buttons().At(1)->command, kSubB);
+  Mouse(WM_LBUTTONUP, Centre(1));
+  EXPECT_EQ(owner.commands.size(), 1u);
+  // A disabled group neither presses nor starts the hold.
+  tools.EnableButton(kSubB, false);
+  Mouse(WM_LBUTTONDOWN, Centre(1));
+  EXPECT_FALSE(tools.IsHoldTimerRunning());
+  PumpFor(400);
+  Mouse(WM_LBUTTONUP, Centre(1));
+  EXPECT_EQ(tracker.tracked.size(), 1u);
+  EXPECT_EQ(owner.commands.size(), 1u);
+}
+
+TEST_F(ToolWindowTest, CommandsOfHostedControlsGoToTheParent) {
+  Build();
+  cWindow control;
+  ASSERT_TRUE(control.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 30, 16), tools.GetHandle(), 50117, nullptr));
+  Window::cToolButton* hosted = tools.AddControlButton(&control);
+  EXPECT_EQ(hosted->command, 50117);
+  EXPECT_EQ(hosted->size, (cPoint{30, 16}));
+  tools.RecalcLayout();
+  // Centred in its item's rectangle.
+  RECT placed{};
+  GetWindowRect(control.GetHandle(), &placed);
+  MapWindowPoints(nullptr, tools.GetHandle(), reinterpret_cast<POINT*>(&placed), 2);
+  const cRect item = tools.GetButtonRect(5);
+  EXPECT_EQ(placed.left, (item.left + item.right - 30) / 2);
+  EXPECT_EQ(placed.top, (item.top + item.bottom - 16) / 2);
+  SendMessageW(tools.GetHandle(), WM_COMMAND, MAKEWPARAM(50117, 3), reinterpret_cast<LPARAM>(control.GetHandle()));
+  EXPECT_EQ(owner.commands, (std::vector<std::uint32_t>{50117u}));
+  // Without a sender nothing is forwarded.
+  EXPECT_FALSE(tools.OnCommand(50117, 0, nullptr));
+  tools.RemoveButtonAt(5);
+  EXPECT_FALSE(IsWindowVisible(control.GetHandle()));
+}
+
+TEST_F(ToolWindowTest, ReleasingEarlySendsTheGroupsCurrentCommand) {
+  Build();
+  Mouse(WM_LBUTTONDOWN, Centre(1));
+  PumpFor(50);
+  Mouse(WM_LBUTTONUP, Centre(1));
+  EXPECT_FALSE(tools.IsHoldTimerRunning());
+  PumpFor(400);
+  EXPECT_TRUE(tracker.tracked.empty());
+  EXPECT_EQ(owner.commands, (std::vector<std::uint32_t>{std::uint32_t(kSubA)}));
+  // A drop-down on click opens on release instead.
+  tools.Buttons().At(1)->dropDownOnClick = 1;
+  Mouse(WM_LBUTTONDOWN, Centre(1));
+  Mouse(WM_LBUTTONUP, Centre(1));
+  EXPECT_EQ(tracker.tracked.size(), 1u);
+  EXPECT_EQ(owner.commands.size(), 1u);
+  // The right button opens the group at once.
+  SendMessageW(tools.GetHandle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(Centre(1).x, Centre(1).y));
+  EXPECT_EQ(tracker.tracked.size(), 2u);
+}
+
+TEST_F(ToolWindowTest, AccessKeysSkipDoubledMarks) {
+  Build();
+  tools.AddButton(kMnemonic, 0);
+  tools.SetButtonText(kMnemonic, u"R&&D &Export");
+  EXPECT_FALSE(tools.HandleMnemonic(u'&'));
+  EXPECT_FALSE(tools.HandleMnemonic(u'd'));
+  EXPECT_TRUE(tools.HandleMnemonic(u'E'));
+  EXPECT_TRUE(tools.HandleMnemonic(u'p'));  // "&Plain"
+  EXPECT_EQ(owner.commands, (std::vector<std::uint32_t>{std::uint32_t(kMnemonic), std::uint32_t(kPlain)}));
+  // A drop-down button opens its drop-down.
+  EXPECT_TRUE(tools.HandleMnemonic(u'g'));
+  EXPECT_EQ(tracker.tracked.size(), 1u);
+}
+
+TEST_F(ToolWindowTest, DroppingOnAButtonSendsItsCommandToTheParent) {
+  Build();
+  EXPECT_TRUE(tools.DropAtPoint(0, Centre(0)));
+  EXPECT_FALSE(tools.DropAtPoint(0, cPoint{290, 35}));
+  EXPECT_EQ(owner.commands, (std::vector<std::uint32_t>{std::uint32_t(kAlign)}));
+  EXPECT_EQ(tools.GetHotItem(), Window::kNoToolItem);
+}
+
+TEST_F(ToolWindowTest, PaintsWithoutAFocusAndWithTexts) {
+  ASSERT_TRUE(tools.Create(&owner, u"Tools", WS_VISIBLE | Window::kToolShowTexts, nullptr, &keys, &owner));
+  tools.AddButton(kAlign, kAlign);
+  // A measured text widens the button past its 20 pixels (no pixel widths asserted).
+  EXPECT_GT(tools.Buttons().At(0)->size.x, 20);
+  MoveWindow(tools.GetHandle(), 0, 0, 300, 40, TRUE);
+  UpdateWindow(tools.GetHandle());
+  TestSkin::PumpMessages();
+  SUCCEED();
+}
