@@ -374,8 +374,6 @@ std::unique_ptr<cMvObjectClipMoveAction> cMvDoc::FloatRegion(cMvObject* object, 
       }
     }
     m_region.ClearOutside(ToRect(Shift(area, -std::int64_t(m_region.x), -std::int64_t(m_region.y))));
-  } else {
-    m_region.Fill(0);
   }
   m_floating = std::move(lifted);
   m_floatingPlacement = {std::int32_t(area.l), std::int32_t(area.t), m_floating.width, m_floating.height};

@@ -56,6 +56,7 @@ class cAskingHost : public cRecordingHost {
   void ResetRulerPage() override { log.push_back("reset ruler page"); }
   void ClearMeasureRuler() override { log.push_back("clear ruler"); }
   void RefreshRulerPage() override { log.push_back("refresh ruler page"); }
+  void SelectTool(std::int32_t id) override { log.push_back("select tool " + std::to_string(id)); }
   std::int32_t GetRegionSoftenRadius() const override { return radius; }
   std::uint32_t GetEraseColor() const override { return eraseColor; }
 
@@ -388,6 +389,38 @@ TEST_F(PixelEdits, DroppingTheFloatingPictureGrowsTheTargetAndUndoBringsItBack) 
   doc.Undo();
   EXPECT_EQ(doc.GetCurrentObject(), layer);
   EXPECT_EQ(doc.GetFloatingPicture().width, 2);
+}
+
+TEST_F(PixelEdits, ALayerMaskGrownByADropStaysWhiteWhereNothingWasDropped) {
+  cMvImage* layer = AddImage({0, 0, 10, 10});
+  ASSERT_TRUE(layer->CreateLayerMask());
+  ASSERT_TRUE(layer->layerMask->CreatePicture({4, 4}));
+  layer->layerMask->picture.Fill(0xFFFFFFFFu);
+  doc.SelectionVector() = {layer};
+  doc.SetMaskEditing(true);
+  ASSERT_TRUE(doc.GetFloatingPicture().Create32(2, 2));
+  doc.GetFloatingPicture().Fill(0xFF000000u);
+  doc.GetFloatingPlacement() = {6, 6, 2, 2};
+  doc.DropFloatingPicture(true, u"Deselect");
+  const Morlaven::cMvLayerMask& mask = *layer->layerMask;
+  ASSERT_EQ(mask.picture.width, 8);
+  EXPECT_EQ(Pixel(mask.picture, 7, 7), 0xFF000000u);
+  EXPECT_EQ(Pixel(mask.picture, 7, 0), 0xFFFFFFFFu);  // new, not dropped on: still revealing
+  EXPECT_EQ(Pixel(mask.picture, 0, 0), 0xFFFFFFFFu);
+  doc.Undo();
+  EXPECT_EQ(layer->layerMask->picture.width, 4);
+}
+
+TEST_F(PixelEdits, DeselectLeavesTheTransformToolForTheRegionTool) {
+  cToolStub tool;
+  tool.id = ID_TOOL_TRANSFORM;
+  host.tool = &tool;
+  SetRegion({1, 1, 3, 3}, 255);
+  doc.DeselectCommand();
+  EXPECT_NE(std::find(host.log.begin(), host.log.end(), "select tool " + std::to_string(ID_TOOL_REGION)),
+            host.log.end());
+  EXPECT_EQ(NewestLabel(), "Deselect");
+  EXPECT_EQ(host.log.back(), "main " + std::to_string(0x462));
 }
 
 TEST_F(PixelEdits, CopyRegionPictureMasksTheCurrentGraphicsLook) {
