@@ -410,7 +410,8 @@ bool cMvDoc::MaskFromFloatingPicture(const cMatrix3* given) {
   if (!cMatrix3::Invert(inverse, m)) return false;
   cBox bounds;
   if (!MappedBox(m, {0, 0, m_floating.width, m_floating.height}, bounds) || bounds.Empty() ||
-      bounds.W() > INT32_MAX || bounds.H() > INT32_MAX || !Fits({bounds.l, bounds.t, bounds.l, bounds.t}))
+      bounds.W() > INT32_MAX || bounds.H() > INT32_MAX || bounds.l < INT32_MIN || bounds.t < INT32_MIN ||
+      bounds.l > INT32_MAX || bounds.t > INT32_MAX)
     return false;
   Painter::cRegionMask made;
   if (!made.Create(std::int32_t(bounds.W()), std::int32_t(bounds.H()))) return false;

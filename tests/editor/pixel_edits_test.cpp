@@ -369,6 +369,11 @@ TEST_F(PixelEdits, ASingularMatrixLeavesTheRegionAsItWas) {
   EXPECT_EQ(region.width, 3);
   EXPECT_FALSE(region.empty);
   EXPECT_EQ(region.At(2, 2), 77);
+  // A placement beyond the canvas coordinates is refused the same way.
+  const cMatrix3 far = cMatrix3::Translation(3.0e9f, 0.0f);
+  EXPECT_FALSE(doc.MaskFromFloatingPicture(&far));
+  EXPECT_EQ(region.data, data);
+  EXPECT_EQ(region.x, 1);
 }
 
 TEST_F(PixelEdits, DroppingTheFloatingPictureGrowsTheTargetAndUndoBringsItBack) {
