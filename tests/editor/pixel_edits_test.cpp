@@ -216,6 +216,24 @@ TEST_F(PixelEdits, AStrokeThatWouldGrowPastThePictureLimitIsRefused) {
   EXPECT_EQ(Pixel(doc.GetStrokePicture(), 0, 0), kBlue);  // nothing cleared either
 }
 
+TEST_F(PixelEdits, InQuickMaskModeTheStrokeGoesIntoTheQuickMask) {
+  cMvImage* layer = AddImage({10, 10, 14, 14});
+  doc.SelectionVector() = {layer};
+  ASSERT_TRUE(doc.EnterQuickMask());
+  Morlaven::cMvQuickMask* before = doc.GetScene().quickMask.get();
+  Stroke({2, 3, 4, 5}, 0xFF000000u);  // without a region the mask starts white
+  ASSERT_TRUE(doc.CommitStroke({2, 3, 4, 5}, u"Brush", 0, 255, true));
+  Morlaven::cMvQuickMask* mask = doc.GetScene().quickMask.get();
+  EXPECT_NE(mask, before);
+  EXPECT_EQ(mask->picture.width, 40);  // the whole canvas, never trimmed
+  EXPECT_EQ(Pixel(mask->picture, 3, 4), 0xFF000000u);
+  EXPECT_EQ(Pixel(mask->picture, 5, 5), 0xFFFFFFFFu);
+  EXPECT_EQ(doc.GetCurrentObject(), layer);  // the layer is untouched
+  doc.Undo();
+  EXPECT_EQ(doc.GetScene().quickMask.get(), before);
+  EXPECT_EQ(Pixel(before->picture, 3, 4), 0xFFFFFFFFu);
+}
+
 TEST_F(PixelEdits, OnlyImagesAndMasksTakeStrokes) {
   cMvGroup* group = Add(Root(), MakeGroup(u"G"));
   doc.SelectionVector() = {group};
