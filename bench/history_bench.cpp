@@ -23,7 +23,6 @@
 #include "document/group.h"
 #include "document/picture_object.h"
 #include "editor/doc.h"
-#include "editor/scene_copy.h"
 
 using namespace Morlaven;
 
@@ -168,7 +167,7 @@ void HistoryReferences(benchmark::State& state) {
   MakeDocument(doc);
   const cMvScene& scene = doc.GetScene();
   for (auto _ : state) {
-    std::unique_ptr<cMvScene> copy = CloneScene(scene);
+    auto copy = std::make_unique<cMvScene>(scene);
     benchmark::DoNotOptimize(copy.get());
   }
   const double smallLayer = double(cMvImage().GetMemorySize()) + double(kSmall) * kSmall * 4;

@@ -6,7 +6,6 @@
 
 #include "editor/actions/action_merge.h"
 #include "editor/doc_host.h"
-#include "editor/scene_copy.h"
 #include "foundation/text_table.h"
 #include "raster/canvas.h"
 #include "resources/resource_ids.h"
@@ -84,7 +83,7 @@ bool cMvDoc::NewBlank(cPoint size) {
 bool cMvDoc::NewFromScene(const cMvDoc& other) {
   Reset();
   if (&other == this) return true;
-  if (!CopyScene(*m_scene, *other.m_scene)) return false;
+  if (!m_scene->Assign(*other.m_scene)) return false;
   const std::uint64_t limit = GetDocHost() ? GetDocHost()->GetMaxUndoLevel() : cMvDocHost::kDefaultMaxUndoLevel;
   m_history.SetLimits(limit, m_history.GetByteLimit());
   m_history.SetBaseLabel(GetUIText(IDS_ACTION_DUPLICATE));

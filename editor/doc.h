@@ -19,6 +19,7 @@
 #include "raster/region_mask.h"
 
 class cMvDocTool;
+class cMvObjectClipMoveAction;
 
 // The layer tree linked to a document: it keeps the anchor of range selections.
 class cMvTreeLink {
@@ -206,6 +207,81 @@ class cMvDoc : public Pattern::cDocument {
   // Every group's bounds from its members, inner groups first; marks modified.
   void UpdateGroupBounds();
 
+  // --- stroke commit and floating picture (editor/doc_pixels.cpp) ---
+  // Merges the stroke picture inside the rectangle into the edit target (an
+  // image, the quick mask or a layer mask) as a recorded copy, growing it as
+  // needed (Erase never grows). False, with nothing recorded or changed, when
+  // there is no such target, or the grown picture would pass the picture size
+  // limit or its transform cannot be inverted.
+  bool CommitStroke(const cRect& rect, const char16_t* label, std::int32_t blendMode, std::uint8_t opacity,
+                    bool clear);
+  // The merge into an untransformed picture object, limited by the region.
+  // False when the grown picture could not be made (the object is unchanged).
+  bool BlendStrokeIntoPicture(Morlaven::cMvPicture* object, const cRect& rect, std::int32_t blendMode,
+                              std::uint8_t opacity);
+  // The merge into the graphic's layer mask through the inverse of its transform.
+  bool BlendStrokeIntoLayerMask(Morlaven::cMvGraphic* graphic, const cRect& rect, std::int32_t blendMode,
+                                std::uint8_t opacity);
+  // The current graphic's pixels under the canvas rectangle into the floating
+  // picture, without history. False without a graphic or when nothing is under it.
+  bool CopyToFloatingPicture(const cRect& rect);
+  // Lifts the region's pixels off the object into the floating picture (with
+  // cut, out of a copy of the object that takes its place). The returned action
+  // is for the caller to record; null, with nothing changed, without a region
+  // or when the region misses the object.
+  std::unique_ptr<cMvObjectClipMoveAction> FloatRegion(Morlaven::cMvObject* object, bool cut,
+                                                       std::uint32_t cutColor);
+  // The region from the floating picture's alpha placed through the matrix (at
+  // the floating placement without one). False, with the region untouched,
+  // when the matrix cannot be inverted or there is no floating picture.
+  bool MaskFromFloatingPicture(const cMatrix3* matrix);
+  // Draws the floating picture into the edit target at its placement; with a
+  // label recorded (as a clip-move action that frees the floating picture when
+  // record is set, else as a plain copy).
+  void DropFloatingPicture(bool record, const char16_t* label);
+  // The region-masked pixels of the current graphic's look (of the composite
+  // without one) and their canvas placement. False without a region or when
+  // nothing lies inside it.
+  bool CopyRegionPicture(Painter::cPicture& out, cRect& placement);
+
+  // --- region and selection commands (editor/doc_region.cpp) ---
+  // Select (neither flag), Add, Subtract or Intersect (both), recorded as "Select Pixels".
+  void CombineRegion(const Painter::cRegionMask& region, bool add, bool subtract);
+  void SelectAllRegion();
+  // Deselect for regions: drops a floating picture, then records an empty region.
+  void ClearRegion();
+  void InvertRegion();
+  void SoftenRegion();
+  // The current graphic's alpha becomes the region; false without a graphic.
+  bool SelectAlpha();
+  // Clears the pixels under the region: the erase colour in the background,
+  // transparency (then trimmed) in other images. The caller refreshes.
+  void ClearRegionPixels(Morlaven::cMvImage* image);
+  // Points of the path tool, the region or the objects, as the tool and region decide.
+  void SelectAllCommand();
+  void DeselectCommand();
+  void InvertSelectionCommand();
+
+  // --- flips and turns (editor/doc_transform.cpp) ---
+  // The floating picture, the image, the selected objects or the region content.
+  void FlipCommand(bool horizontal, bool vertical);
+  void RotateCommand90(bool right);
+  void FlipImage(bool horizontal, bool vertical);
+  void RotateImage90(bool right);
+  // The measured angle brought into 0..45 degrees; with ask the rotation dialog
+  // decides, else the image is straightened by it (crop: to the upright inside).
+  void RotateByAngle(bool ask, bool crop);
+  void FlipSelectedObjects(bool horizontal, bool vertical);
+  void RotateSelectedObjects90(bool right);
+  // False when no selected object has an angle, scale or skew.
+  bool ResetTransform();
+  bool HasTransformedSelection() const;
+  void FlipRegionContent(bool horizontal, bool vertical);
+  void RotateRegionContent90(bool right);
+  // Not recorded in the history.
+  void FlipFloatingPicture(bool horizontal, bool vertical);
+  void RotateFloatingPicture90(bool right);
+
   Morlaven::cMvObject* GetCurrentObject() const { return m_selection.empty() ? nullptr : m_selection.back(); }
   const tObjectList& GetSelection() const { return m_selection; }
   // The actions and the later commands edit it directly.
@@ -231,6 +307,10 @@ class cMvDoc : public Pattern::cDocument {
 
  private:
   Painter::cPicture& CanvasPicture(Painter::cPicture& picture, bool clear);
+  // The floating picture turned a quarter about its centre; the region follows it.
+  void TurnFloatingPicture(bool right);
+  // The current tool when this is the active document.
+  cMvDocTool* ActiveTool() const;
   void ShowOrLock(const tObjectList& objects, bool lock, bool on);
   void RefillHistoryPanel();
 
@@ -249,6 +329,11 @@ class cMvDoc : public Pattern::cDocument {
   Painter::cRegionMask m_region;
   cMvActionManager m_history;
 };
+
+// The measured angle brought into 0..45 degrees with the turn that removes it:
+// |a|, right when a > 0; over 45 the complement turns the other way, from 90
+// the excess, from 135 the supplement the other way.
+void BracketMeasuredAngle(float measured, float& degrees, bool& right);
 
 // Renders a transform that is not exactly the identity into the object's pixels
 // before pixel editing; uncovered pixels become opaque white in the quick mask

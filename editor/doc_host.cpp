@@ -1,8 +1,12 @@
 #include "editor/doc_host.h"
 
+#include "editor/image_rotation_dialog.h"
+
 namespace {
 cMvDocHost* g_host = nullptr;
 }
 
 void SetDocHost(cMvDocHost* host) { g_host = host; }
 cMvDocHost* GetDocHost() { return g_host; }
+
+bool cMvDocHost::AskRotation(float& angle, bool& right) { return RunImageRotationDialog(angle, right, nullptr); }

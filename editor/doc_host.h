@@ -39,6 +39,15 @@ class cMvDocTool {
   // The path tool ends adding points; false for every other tool, or when it
   // was not adding.
   virtual bool FinishAdding() { return false; }
+  // The tool's command id (ID_TOOL_...); 0 when it has none.
+  virtual std::int32_t GetCommandId() const { return 0; }
+  // The path tool answers true; the three point-selection operations below act
+  // on its current path and repaint its view (nothing for other tools).
+  virtual bool IsPathTool() const { return false; }
+  virtual void SelectAllPoints() {}
+  virtual void InvertPointSelection() {}
+  // Empties the path-point selection of the tool's document.
+  virtual void DeselectPoints() {}
 };
 
 // The QuickMask settings block.
@@ -86,6 +95,26 @@ class cMvDocHost {
   // The wait cursor around a long command; calls nest.
   virtual void BeginWaitCursor() {}
   virtual void EndWaitCursor() {}
+  // The tool switch: deactivates the current tool and activates the tool of the id.
+  virtual void SelectTool(std::int32_t toolId) {}
+  // The colour of the erase tool (0xAARRGGBB).
+  virtual std::uint32_t GetEraseColor() const { return 0xFFFFFFFFu; }
+  // The soften radius of the region tool.
+  virtual std::int32_t GetRegionSoftenRadius() const { return 0; }
+  // The measure tool's measured angle in degrees.
+  virtual float GetMeasuredAngle() const { return 0.0f; }
+  // Clears the measure tool's ruler line.
+  virtual void ClearMeasureRuler() {}
+  // The ruler page: Reset clears its measurement, disables its clear button and
+  // refreshes its values; Refresh disables the clear button and refreshes the values.
+  virtual void ResetRulerPage() {}
+  virtual void RefreshRulerPage() {}
+  // Repaints the preview panel and its region information page.
+  virtual void RefreshPreviewPanel() {}
+  // Shows the rotation dialog modally with the angle (degrees) and the direction;
+  // true when it ended with OK, the two values then holding the user's choice.
+  // The default runs the program's own dialog (none natively: false).
+  virtual bool AskRotation(float& angle, bool& right);
 };
 
 // The process-wide host; null restores the document's own defaults.

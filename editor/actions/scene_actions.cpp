@@ -7,7 +7,6 @@
 #include "editor/actions/object_apply_actions.h"
 #include "editor/doc.h"
 #include "editor/doc_host.h"
-#include "editor/scene_copy.h"
 #include "editor/update_hints.h"
 
 using Morlaven::cMvObject;
@@ -22,6 +21,15 @@ void AddBounds(cMvDoc& document, cMvObject& object) { document.AddDirtyRect(obje
 
 std::uint64_t ExifSize(const std::unique_ptr<PictureFile::cExifInfo>& info) {
   return info ? info->GetBlockSize() : 0;
+}
+
+// A deep copy of the scene; null when memory runs short.
+std::unique_ptr<cMvScene> CloneScene(const cMvScene& source) {
+  try {
+    return std::make_unique<cMvScene>(source);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 std::unique_ptr<Painter::cRegionMask> NewRegionCopy(const Painter::cRegionMask& source) {
@@ -135,7 +143,7 @@ std::uint32_t cMvSceneCropAction::Do() {
   CopyRegion(m_regionBefore, m_document.GetRegion());
   const cRect& floating = m_document.GetFloatingPlacement();
   m_floatingBefore = {floating.left, floating.top};
-  CropScene(m_document.GetScene(), m_rect);
+  m_document.GetScene().Crop(m_rect);
   CropRegion();
   return m_exif->Do();
 }
