@@ -40,8 +40,24 @@ void Press(HWND dialog, int id) {
   SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
+// A dialog of this thread: other test programs may show dialogs on the same desktop.
+HWND OwnDialog() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM out) -> BOOL {
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (lstrcmpW(name, L"#32770") != 0) return TRUE;
+        *reinterpret_cast<HWND*>(out) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
 void CALLBACK InsideTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-  HWND dialog = FindWindowW(L"#32770", nullptr);
+  HWND dialog = OwnDialog();
   if (dialog == nullptr || g_seen.ran) return;
   KillTimer(nullptr, timer);
   g_seen.ran = true;
@@ -91,7 +107,7 @@ class RotationDialog : public ::testing::Test {
     SetTimer(nullptr, 0, 20, InsideTheDialog);
     doc.RotateByAngle(true, false);
     ASSERT_TRUE(g_seen.ran);
-    EXPECT_EQ(FindWindowW(L"#32770", nullptr), nullptr);
+    EXPECT_EQ(OwnDialog(), nullptr);
   }
   std::size_t Entries() { return doc.GetHistory().GetUndoCount(); }
 
