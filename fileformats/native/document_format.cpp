@@ -477,7 +477,8 @@ bool cMvFile::ReadLegacyGraphic(cMvGraphic& graphic) {
   graphic.name = name;
   if (version >= 2 && version <= 4) {
     std::int32_t w = 0, h = 0;
-    if (!Read(w) || !Read(h)) return false;
+    // Sizes far beyond any canvas would make shapes flatten without end.
+    if (!Read(w) || !Read(h) || w < -(1 << 20) || w > (1 << 20) || h < -(1 << 20) || h > (1 << 20)) return false;
     graphic.SetSize(w, h);
   }
   if (version >= 3 && version <= 4) {

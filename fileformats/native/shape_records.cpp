@@ -26,6 +26,13 @@ constexpr std::uint16_t kCharFormatVersion = 4;
 constexpr std::uint16_t kParagraphVersion = 0;
 constexpr std::uint16_t kGradationVersion = 0;
 constexpr std::uint16_t kGradationFillVersion = 1;
+
+// Geometry that a damaged file could make endless: outlines are flattened in
+// steps of a few pixels, so coordinates are held to 2^20 pixels (thirty times
+// the largest canvas) and corner counts to 65536.
+constexpr float kMaxCoordinate = 1048576.0f;
+constexpr std::int32_t kMaxCorners = 65536;
+bool SaneCoordinate(float v) { return v >= -kMaxCoordinate && v <= kMaxCoordinate; }
 }  // namespace
 
 // --- shape part ---
@@ -60,7 +67,8 @@ bool cMvFile::ReadShape(cMvShape& shape) {
     shape.strokeEnabled = 0;
     return true;
   }
-  return Read(shape.size.x) && Read(shape.size.y) && Read(shape.fillEnabled) && ReadFill(shape.fill) &&
+  return Read(shape.size.x) && Read(shape.size.y) && SaneCoordinate(shape.size.x) &&
+         SaneCoordinate(shape.size.y) && Read(shape.fillEnabled) && ReadFill(shape.fill) &&
          Read(shape.strokeEnabled) && ReadShapeExtra(shape.stroke);
 }
 
@@ -101,11 +109,12 @@ bool cMvFile::ReadShapeExtra(Painter::cStrokeStyle& stroke) {
   if (version == 0) {
     if (!Read(stroke.join) || !Read(stroke.startCap)) return false;
     stroke.endCap = stroke.startCap;
-    return true;
+    return SaneCoordinate(stroke.width);
   }
   return Read(stroke.offset) && Read(stroke.dashStyle) && Read(stroke.join) && Read(stroke.startCap) &&
          Read(stroke.endCap) && Read(stroke.anchorLength) && Read(stroke.anchorWidth) && Read(stroke.dashCap) &&
-         Read(stroke.extra);
+         Read(stroke.extra) && SaneCoordinate(stroke.width) && SaneCoordinate(stroke.offset) &&
+         SaneCoordinate(stroke.anchorLength) && SaneCoordinate(stroke.anchorWidth);
 }
 
 // --- stock shapes ---
@@ -128,7 +137,7 @@ bool cMvFile::ReadStockShape(cMvStockShape& shape) {
   if (version <= 1 && !Read(shape.fillEnabled)) return false;
   if (version == 0) {
     std::int32_t w = 0, h = 0;
-    if (!Read(w) || !Read(h)) return false;
+    if (!Read(w) || !Read(h) || !SaneCoordinate(float(w)) || !SaneCoordinate(float(h))) return false;
     shape.SetSize(w, h);
   }
   if (version >= 2) {
@@ -139,6 +148,9 @@ bool cMvFile::ReadStockShape(cMvStockShape& shape) {
       shape.cornerRadius.x *= 100.0f;
       shape.cornerRadius.y *= 100.0f;
     }
+    if (shape.cornerCount > kMaxCorners || !SaneCoordinate(shape.innerRatio) ||
+        !SaneCoordinate(shape.cornerRadius.x) || !SaneCoordinate(shape.cornerRadius.y))
+      return false;
   }
   if (version >= 3 && !Read(shape.relativeCorners)) return false;
   shape.Invalidate();
@@ -192,6 +204,7 @@ bool cMvFile::ReadPath(cMvPath& path) {
         } else if (!Read(f)) {
           return false;
         }
+        if (!SaneCoordinate(f)) return false;
       }
       a.x = v[0];
       a.y = v[1];

@@ -2,6 +2,8 @@
 // and nothing is allocated for counts the file cannot hold.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "document/shape.h"
 #include "document/text/text.h"
 #include "native_test_util.h"
@@ -142,5 +144,30 @@ TEST(NativeDamage, NestingIsLimited) {
     int error = -1;
     EXPECT_FALSE(NativeTest::LoadBytes(folder, nested(depth), scene, &error)) << depth;
     EXPECT_EQ(error, 2);
+  }
+}
+
+TEST(NativeDamage, InfiniteOrHugeTransformsKeepBoundsInRange) {
+  cTempFolder folder;
+  for (float scale : {INFINITY, NAN, 3e9f}) {
+    cMvScene scene;
+    ASSERT_TRUE(scene.SetSize({2, 2}));
+    auto image = std::make_unique<cMvImage>();
+    image->picture.Create32(2, 2);
+    image->SetScale(scale, scale);
+    image->UpdateMatrix();
+    scene.root.AddChild(std::move(image));
+    auto other = std::make_unique<cMvImage>();
+    other->picture.Create32(2, 2);
+    other->SetScale(-3e9f, 1);
+    other->UpdateMatrix();
+    scene.root.AddChild(std::move(other));
+    ASSERT_TRUE(NativeTest::Save(folder.File("huge.tmv"), scene));
+    cMvScene back;
+    ASSERT_TRUE(NativeTest::Load(folder.File("huge.tmv"), back));
+    const cRect b = back.root.children[0]->GetBounds(false);
+    EXPECT_LE(b.right, (1 << 30) - 1);
+    EXPECT_GE(b.left, -(1 << 30) + 1);
+    EXPECT_GE(back.root.bounds.right, 0);
   }
 }

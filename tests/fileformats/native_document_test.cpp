@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <typeinfo>
 
 #include "document/path.h"
@@ -503,4 +504,31 @@ TEST(NativeDocument, ObjectWithoutRecordFailsTheSaveAndKeepsTheOldFile) {
   std::size_t files = 0;
   for (auto& entry : std::filesystem::directory_iterator(folder.path)) files += entry.is_regular_file();
   EXPECT_EQ(files, 1u) << "no temporary file is left behind";
+}
+
+// Writes the documents of these tests as seeds of the document fuzz target:
+// MV_SEED_FOLDER=fuzz/corpus/document test_fileformats
+//   --gtest_also_run_disabled_tests --gtest_filter='*WriteFuzzSeeds'
+TEST(NativeDocument, DISABLED_WriteFuzzSeeds) {
+  const char* target = std::getenv("MV_SEED_FOLDER");
+  if (!target) GTEST_SKIP() << "MV_SEED_FOLDER names the folder";
+  const std::filesystem::path folder(target);
+  std::filesystem::create_directories(folder);
+  cMvScene all;
+  BuildScene(all);
+  ASSERT_TRUE(NativeTest::Save((folder / "every_kind.tmv").u16string(), all));
+  cMvScene one;
+  ASSERT_TRUE(one.SetSize({1, 1}));
+  one.root.AddChild(OnePixelImage(0x80FF0000u));
+  ASSERT_TRUE(NativeTest::Save((folder / "one_pixel.tmv").u16string(), one));
+  cMvScene texts;
+  ASSERT_TRUE(texts.SetSize({8, 8}));
+  auto text = std::make_unique<cMvText>();
+  text->InsertText(0, u"a\nbc");
+  texts.root.AddChild(std::move(text));
+  auto group = std::make_unique<cMvGroup>();
+  group->AddChild(std::make_unique<cMvStockShape>());
+  group->AddChild(std::make_unique<cMvPath>());
+  texts.root.AddChild(std::move(group));
+  ASSERT_TRUE(NativeTest::Save((folder / "text_and_shapes.tmv").u16string(), texts));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <typeinfo>
 
 #include "document/path.h"
@@ -379,4 +380,12 @@ TEST(NativeLegacy, GuidesOfVersionZeroSplitByOrientation) {
   EXPECT_EQ(guides.snapDistance, (cPoint{4, 5}));
   EXPECT_EQ(guides.verticalGuides, (std::vector<cMvGuide>{{11, 0}, {33, 0}}));
   EXPECT_EQ(guides.horizontalGuides, (std::vector<cMvGuide>{{22, 0}}));
+}
+
+// The legacy document as a seed of the document fuzz target (see the seed writer
+// of native_document_test.cpp).
+TEST(NativeLegacy, DISABLED_WriteFuzzSeeds) {
+  const char* target = std::getenv("MV_SEED_FOLDER");
+  if (!target) GTEST_SKIP() << "MV_SEED_FOLDER names the folder";
+  WriteBytes(std::filesystem::path(target) / "legacy.tmv", LegacyDocument("Backgrnd", 0));
 }
