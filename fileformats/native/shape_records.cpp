@@ -1,6 +1,7 @@
 // Records of the vector and text layers (shape part, stock shapes, paths, texts
 // with their attribute table and paragraphs) and the fill, stroke and gradation
 // records that other records embed.
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -259,6 +260,9 @@ bool cMvFile::ReadCharFormat(cTextAttributeEntry& entry) {
   } else if (!Read(s.Size) || !Read(s.Width)) {
     return false;
   }
+  // Attributes are found again by comparing styles: a NaN size equals nothing,
+  // not even itself, so such a damaged entry could never be written back.
+  if (!std::isfinite(s.Size) || !std::isfinite(s.Width)) return false;
   if (!Read(s.Color) || !Read(s.Style)) return false;
   if (version >= 2 && (!Read(s.Kerning) || !Read(s.Tracking) || !Read(s.Leading))) return false;
   std::uint32_t uses = 0;

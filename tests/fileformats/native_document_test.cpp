@@ -270,6 +270,9 @@ void BuildScene(cMvScene& scene) {
   // A character whose attribute is none stands for its paragraph's own.
   TextAttrCacheRelease(text->attributeCache, text->paragraphs[1]->attributes[2]);
   text->paragraphs[1]->attributes[2] = nullptr;
+  // Rendered as the editor has it before saving, so that bounds are the picture's.
+  text->MarkChanged();
+  text->Invalidate();
   group->AddChild(std::move(text));
 
   auto path = std::make_unique<cMvPath>();
