@@ -54,6 +54,12 @@ bool cMvFile::ReadNamedTag(char name[17]) {
 
 void cMvFile::Put(const void* data, std::size_t size) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
+  if (!mMemory && size >= kFlushBytes) {
+    // Packed planes go to the file as they are, without a copy.
+    FlushOut();
+    if (!mSink || !mSink->Write(bytes, size)) mWriteFailed = true;
+    return;
+  }
   mOut.insert(mOut.end(), bytes, bytes + size);
   if (!mMemory && mOut.size() >= kFlushBytes) FlushOut();
 }

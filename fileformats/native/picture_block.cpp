@@ -1,6 +1,8 @@
 // Picture blocks: 32-bit pixels split into four byte planes (blue, green, red,
 // alpha), each packed with the native run-length code.
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -20,56 +22,43 @@ std::uint64_t LeastPackedBytes(std::uint64_t length) { return 4 + (length + 128)
 
 }  // namespace
 
+// The packing rules as a state machine (start, one, run, literal) read a byte
+// at a time; this is the same machine with each state's stretch of bytes taken
+// in one tight loop: a packet starts in state one at i.
 std::size_t PackRunLength(std::uint8_t* out, const std::uint8_t* in, std::size_t length) {
-  enum { kStart, kOne, kRun, kLiteral } mode = kStart;
-  std::size_t n = 0, o = 0;
-  std::uint8_t p = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    const std::uint8_t b = in[i];
-    switch (mode) {
-      case kStart:
-        n = 1;
-        p = b;
-        mode = kOne;
-        break;
-      case kOne:
-        // p stays the first byte of the pair.
-        n = 2;
-        mode = b == p ? kRun : kLiteral;
-        break;
-      case kRun:
-        if (b == p && n < 129) {
-          ++n;
-        } else {
-          out[o++] = std::uint8_t(n - 2);
-          out[o++] = p;
-          n = 1;
-          p = b;
-          mode = kOne;
-        }
-        break;
-      case kLiteral:
-        if (b == p || n == 128) {
-          out[o++] = std::uint8_t(-std::int32_t(n));
-          std::memcpy(out + o, in + i - n, n);
-          o += n;
-          n = 1;
-          p = b;
-          mode = kOne;
-        } else {
-          ++n;
-          p = b;
-        }
-        break;
+  std::size_t o = 0, i = 0;
+  while (i < length) {
+    if (i + 1 == length) {
+      // One byte left: a literal of 1.
+      out[o++] = 0xFF;
+      out[o++] = in[i];
+      break;
     }
-  }
-  if (mode == kRun) {
-    out[o++] = std::uint8_t(n - 2);
-    out[o++] = p;
-  } else if (mode != kStart) {
+    const std::uint8_t first = in[i];
+    if (in[i + 1] == first) {
+      // A run grows to 129; the byte that ends it starts the next packet.
+      std::size_t j = i + 2;
+      const std::size_t end = std::min(length, i + 129);
+      while (j < end && in[j] == first) ++j;
+      out[o++] = std::uint8_t(j - i - 2);
+      out[o++] = first;
+      i = j;
+      continue;
+    }
+    // A literal: its third byte is compared with its first, every later byte
+    // with the one before it; an equal pair or 128 bytes end it just before
+    // the second of the pair, which starts the next packet.
+    std::size_t j = i + 2;
+    const std::size_t end = std::min(length, i + 128);
+    if (j < end && in[j] != first) {
+      ++j;
+      while (j < end && in[j] != in[j - 1]) ++j;
+    }
+    const std::size_t n = j - i;
     out[o++] = std::uint8_t(-std::int32_t(n));
-    std::memcpy(out + o, in + length - n, n);
+    std::memcpy(out + o, in + i, n);
     o += n;
+    i = j;
   }
   return o;
 }
@@ -162,20 +151,22 @@ void cMvFile::WriteRawPictureBlock(const Painter::cPicture& picture) {
 
 bool cMvFile::ReadPlanes(Painter::cPicture& picture, std::uint8_t compression) {
   const std::size_t length = std::size_t(picture.width) * std::size_t(picture.height);
-  std::vector<std::uint8_t> plane(length), packed;
+  // The packed buffer is sized once for the largest plane the limits allow.
+  const auto plane = std::make_unique_for_overwrite<std::uint8_t[]>(length);
+  const auto packed =
+      std::make_unique_for_overwrite<std::uint8_t[]>(compression == kCompressionRunLength ? 2 * length : 0);
   for (int k = 0; k < 4; ++k) {
     if (compression == kCompressionRunLength) {
       std::uint32_t n = 0;
       if (!Read(n)) return false;
       if (std::uint64_t(n) > 2 * std::uint64_t(length) || !CountFits(n, 1)) return false;
-      packed.resize(n);
-      if (!ReadBytes(packed.data(), n)) return false;
-      std::memset(plane.data(), 0, length);
-      if (!UnpackRunLength(plane.data(), length, packed.data(), n)) return false;
+      if (!ReadBytes(packed.get(), n)) return false;
+      std::memset(plane.get(), 0, length);
+      if (!UnpackRunLength(plane.get(), length, packed.get(), n)) return false;
     } else {
-      if (!ReadBytes(plane.data(), length)) return false;
+      if (!ReadBytes(plane.get(), length)) return false;
     }
-    ScatterPlane(picture, plane.data(), k);
+    ScatterPlane(picture, plane.get(), k);
   }
   return true;
 }

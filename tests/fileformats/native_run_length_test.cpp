@@ -2,6 +2,7 @@
 // fix byte for byte, the unpacker's limits, and blocks of every version.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -32,6 +33,46 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
   return all;
 }
 
+// The packing rules read straight as their state machine, a byte at a time.
+Bytes ReferencePack(const Bytes& in) {
+  enum { kStart, kOne, kRun, kLiteral } mode = kStart;
+  std::size_t n = 0;
+  std::uint8_t p = 0;
+  Bytes out;
+  auto literal = [&](std::size_t end) {
+    out.push_back(std::uint8_t(-int(n)));
+    out.insert(out.end(), in.begin() + std::ptrdiff_t(end - n), in.begin() + std::ptrdiff_t(end));
+  };
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    const std::uint8_t b = in[i];
+    if (mode == kStart) {
+      n = 1, p = b, mode = kOne;
+    } else if (mode == kOne) {
+      n = 2, mode = b == p ? kRun : kLiteral;
+    } else if (mode == kRun) {
+      if (b == p && n < 129) {
+        ++n;
+      } else {
+        out.push_back(std::uint8_t(n - 2));
+        out.push_back(p);
+        n = 1, p = b, mode = kOne;
+      }
+    } else if (b == p || n == 128) {
+      literal(i);
+      n = 1, p = b, mode = kOne;
+    } else {
+      ++n, p = b;
+    }
+  }
+  if (mode == kRun) {
+    out.push_back(std::uint8_t(n - 2));
+    out.push_back(p);
+  } else if (mode != kStart) {
+    literal(in.size());
+  }
+  return out;
+}
+
 }  // namespace
 
 TEST(RunLength, PacketsOfThePackingRules) {
@@ -55,6 +96,21 @@ TEST(RunLength, PacketsOfThePackingRules) {
       {"nothing", {}, {}},
   };
   for (const cCase& c : cases) EXPECT_EQ(Pack(c.in), c.packed) << c.name;
+}
+
+TEST(RunLength, PackingMatchesTheRulesReadByteByByte) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 3000; ++round) {
+    const std::size_t n = random() % 700;
+    const unsigned alphabet = 1 + random() % (round % 3 == 0 ? 256 : 4);
+    Bytes in(n, 0);
+    for (auto& v : in) v = std::uint8_t(random() % alphabet);
+    // Long stretches of equal or distinct bytes now and then.
+    if (round % 5 == 0 && n > 300) std::fill(in.begin() + 20, in.begin() + 290, std::uint8_t(9));
+    if (round % 7 == 0 && n > 400)
+      for (std::size_t k = 100; k < 400; ++k) in[k] = std::uint8_t(k);
+    ASSERT_EQ(Pack(in), ReferencePack(in)) << "round " << round;
+  }
 }
 
 TEST(RunLength, UnpackInvertsPackAndPackStaysInItsBound) {
