@@ -63,8 +63,8 @@ class cTextParagraph;
 // bytes; the result is the number written, never more than that.
 std::size_t PackRunLength(std::uint8_t* out, const std::uint8_t* in, std::size_t length);
 // Unpacks exactly planeLength bytes into plane from packedLength packed bytes.
-// False for a packet that runs past the packed bytes or past the plane; a
-// plane that the packets do not fill keeps zeros in the rest.
+// False for a packet that runs past the packed bytes or past the plane; the
+// part of a plane that the packets do not fill is set to zeros.
 bool UnpackRunLength(std::uint8_t* plane, std::size_t planeLength, const std::uint8_t* packed,
                      std::size_t packedLength);
 

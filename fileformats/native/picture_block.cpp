@@ -81,6 +81,7 @@ bool UnpackRunLength(std::uint8_t* plane, std::size_t planeLength, const std::ui
       o += n;
     }
   }
+  if (o < planeLength) std::memset(plane + o, 0, planeLength - o);
   return true;
 }
 
@@ -161,7 +162,6 @@ bool cMvFile::ReadPlanes(Painter::cPicture& picture, std::uint8_t compression) {
       if (!Read(n)) return false;
       if (std::uint64_t(n) > 2 * std::uint64_t(length) || !CountFits(n, 1)) return false;
       if (!ReadBytes(packed.get(), n)) return false;
-      std::memset(plane.get(), 0, length);
       if (!UnpackRunLength(plane.get(), length, packed.get(), n)) return false;
     } else {
       if (!ReadBytes(plane.get(), length)) return false;
@@ -212,7 +212,7 @@ bool cMvFile::ReadPictureBlock(Painter::cPicture& picture) {
     const std::size_t rowBytes = std::size_t(w) * 4;
     for (std::int32_t y = 0; y < h && ok; ++y) ok = ReadBytes(picture.Row(y), rowBytes);
   } else {
-    std::memset(picture.pixels, 0, std::size_t(picture.stride) * std::size_t(h));
+    // The four planes write every byte of every pixel: nothing needs clearing first.
     ok = ReadPlanes(picture, compression);
   }
   if (!ok) picture.Free();
