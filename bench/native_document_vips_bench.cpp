@@ -177,7 +177,8 @@ void VipsLoad(benchmark::State& state) {
     if (vips_tiffload(TiffPath().c_str(), &image, "n", -1, nullptr)) return state.SkipWithError("vips load failed");
     std::size_t size = 0;
     void* pixels = vips_image_write_to_memory(image, &size);
-    if (!pixels || size != std::size_t(kW) * kH * 4 * (kLayers + kMasks)) return state.SkipWithError("vips read failed");
+    if (!pixels || size != std::size_t(kW) * kH * 4 * (kLayers + kMasks))
+      return state.SkipWithError("vips read failed");
     benchmark::DoNotOptimize(pixels);
     g_free(pixels);
     g_object_unref(image);

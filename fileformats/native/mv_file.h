@@ -74,7 +74,8 @@ class cMvFile : public Storage::cFile {
   enum Error : std::int32_t { kErrorNone = 0, kErrorOpen = 1, kErrorFormat = 2, kErrorVersion = 3 };
 
   static constexpr std::uint32_t kDocumentVersion = 1;
-  // Deepest nesting of groups read below the root.
+  // Deepest nesting of groups read below the root; the reader recurses per
+  // group, and no layer panel builds anything near it.
   static constexpr int kMaxGroupDepth = 256;
 
   cMvFile() = default;
@@ -107,7 +108,8 @@ class cMvFile : public Storage::cFile {
   // Begins writing into memory (tests and benchmarks of single records).
   void BeginMemoryWrite();
   const std::vector<std::uint8_t>& MemoryBytes() const { return mOut; }
-  // Begins reading an open stream; the legacy flag selects the tag layout.
+  // Opens a file for reading single records (LoadDocument's first step; tests).
+  // The caller sets the legacy flag for records of the legacy layout.
   bool BeginRead(const char16_t* path);
 
   // --- records: document (fileformats/native/document_format.cpp) ---
