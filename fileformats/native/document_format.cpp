@@ -83,6 +83,8 @@ bool cMvFile::ReadScene(cMvScene& scene) {
   if (version == 0 && !ReadPictureBlock(scene.composite)) return false;
   if (version >= 2 && !ReadGuides(scene.guides)) return false;
   if (!ReadGroup(scene.root)) return false;
+  // No group adds the root: its matrix is rebuilt here, pivot included.
+  scene.root.UpdateMatrix();
   if (version >= 3 && !ReadStyle(scene.sceneStyle)) return false;
   scene.resolution = resolution;
   scene.root.UpdateBounds();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <new>
 
 #include "document/scene.h"
@@ -132,7 +133,8 @@ bool cMvFile::SaveDocument(const char16_t* path, cMvScene& scene) {
     PutU32(kDocumentVersion);
     ok = WriteScene(scene);
     FlushOut();
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception&) {
+    // Memory that cannot be had while writing fails the save like any write.
     ok = false;
   }
   mSink = nullptr;
@@ -173,7 +175,8 @@ bool cMvFile::LoadDocument(const char16_t* path, cMvScene& scene) {
   bool ok;
   try {
     ok = ReadScene(scene);
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception&) {
+    // A scene that cannot be built (memory) fails the load; the error code stays.
     Close();
     return false;
   }
