@@ -29,14 +29,23 @@ bool VipsReady() {
   return ready;
 }
 
+// The files (about 1 GB in memory) go when the process ends.
+struct cBenchFolder {
+  cBenchFolder() {
+    path = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+    path += "/mv_native_bench_" + std::to_string(::getpid());
+    std::filesystem::create_directories(path);
+  }
+  ~cBenchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::string path;
+};
+
 std::string Folder() {
-  static const std::string folder = [] {
-    std::string base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path().string();
-    base += "/mv_native_bench_" + std::to_string(::getpid());
-    std::filesystem::create_directories(base);
-    return base;
-  }();
-  return folder;
+  static const cBenchFolder folder;
+  return folder.path;
 }
 
 // Gradients with noise, each layer its own; masks are soft grey ramps.
