@@ -1,6 +1,7 @@
 #include "document/object.h"
 
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 namespace Morlaven {
@@ -65,11 +66,27 @@ void cMvObject::UpdateMatrix() {
   matrix.m[7] += static_cast<float>(t.position.y);
 }
 
+namespace {
+
+// A transform read from a damaged document can be huge, infinite or NaN: edges
+// saturate below +-2^30 (NaN becomes 0), so that a width or a union of such
+// bounds still fits 32 bits; canvases end at 32767 pixels, far inside.
+constexpr float kEdgeLimit = 1073741824.0f;
+constexpr std::int32_t kMaxEdge = (INT32_C(1) << 30) - 1;
+std::int32_t SaturatedEdge(float v) {
+  if (v != v) return 0;
+  if (v <= -kEdgeLimit) return -kMaxEdge;
+  if (v >= kEdgeLimit) return kMaxEdge;
+  return static_cast<std::int32_t>(v);
+}
+
+}  // namespace
+
 cRect cMvObject::GetTransformedBounds(const cRect& local) const {
   float minX, minY, maxX, maxY;
   cMatrix3::TransformRectExtents(matrix, local, minX, minY, maxX, maxY);
-  return {static_cast<std::int32_t>(std::floor(minX)), static_cast<std::int32_t>(std::floor(minY)),
-          static_cast<std::int32_t>(std::ceil(maxX)), static_cast<std::int32_t>(std::ceil(maxY))};
+  return {SaturatedEdge(std::floor(minX)), SaturatedEdge(std::floor(minY)), SaturatedEdge(std::ceil(maxX)),
+          SaturatedEdge(std::ceil(maxY))};
 }
 
 bool cMvObject::IsTransformed() const {

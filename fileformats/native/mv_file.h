@@ -1,0 +1,240 @@
+#pragma once
+// The native binary files: one short-lived object per file operation, made on the
+// caller's stack with error 0, used for one Save or Load, then destroyed.
+//
+// Reading is strict: an empty file, a header, a record version, a count, a string
+// or any field that cannot be read, an unknown kind, a block that breaks the
+// picture limits or groups nested deeper than kMaxGroupDepth make LoadDocument
+// answer false with error 2 (the caller discards what was built). Only the Exif
+// record's comment is optional at its end. Counts and lengths are checked against
+// what the rest of the file holds before anything is allocated for them.
+//
+// Saving goes through Storage::cAtomicFile: the bytes reach a temporary file
+// beside the target, which replaces the target only when every write, the flush
+// and the close succeeded. A save that fails for any reason (a folder that
+// cannot be written, a full disk, an object or style item without a record)
+// answers false and leaves the old file byte for byte as it was.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/atomic_file.h"
+#include "foundation/file.h"
+#include "foundation/wide_string.h"
+#include "document/styles/bevel_item.h"
+#include "document/styles/fill_items.h"
+#include "document/styles/frame_item.h"
+#include "document/styles/shadow_items.h"
+#include "document/styles/style.h"
+#include "raster/picture.h"
+
+namespace Painter {
+class cSolidFill;
+class cStrokeStyle;
+class cGradation;
+class cGradationFill;
+}  // namespace Painter
+namespace PictureFile {
+class cExifInfo;
+struct cExifTagList;
+}  // namespace PictureFile
+class cFontStyle;
+
+namespace Morlaven {
+
+class cMvObject;
+class cMvGroup;
+class cMvPicture;
+class cMvGraphic;
+class cMvImage;
+class cMvBackground;
+class cMvShape;
+class cMvStockShape;
+class cMvPath;
+class cMvText;
+class cMvScene;
+struct cMvGuides;
+struct cTextAttributeEntry;
+class cTextParagraph;
+
+// Packs one plane with the native run-length code (runs of 2 to 129 as c = n - 2,
+// literals of 1 to 128 as c = -n). out holds at least length + (length + 1) / 2
+// bytes; the result is the number written, never more than that.
+std::size_t PackRunLength(std::uint8_t* out, const std::uint8_t* in, std::size_t length);
+// Unpacks exactly planeLength bytes into plane from packedLength packed bytes.
+// False for a packet that runs past the packed bytes or past the plane; the
+// part of a plane that the packets do not fill is set to zeros.
+bool UnpackRunLength(std::uint8_t* plane, std::size_t planeLength, const std::uint8_t* packed,
+                     std::size_t packedLength);
+
+class cMvFile : public Storage::cFile {
+ public:
+  enum Mode : std::int32_t { kModeNone = 0, kModeRead = 1, kModeWrite = 2 };
+  enum Error : std::int32_t { kErrorNone = 0, kErrorOpen = 1, kErrorFormat = 2, kErrorVersion = 3 };
+
+  static constexpr std::uint32_t kDocumentVersion = 1;
+  // Deepest nesting of groups read below the root; the reader recurses per
+  // group, and no layer panel builds anything near it.
+  static constexpr int kMaxGroupDepth = 256;
+
+  cMvFile() = default;
+  ~cMvFile() override;
+
+  // --- file-level operations ---
+  // Writes the header and the scene. False, with the old file untouched, when
+  // the file cannot be written or an object or item has no record.
+  bool SaveDocument(const char16_t* path, cMvScene& scene);
+  // Reads a document into a new, empty scene. False with error 1 (cannot open),
+  // 2 (bad format or damaged) or 3 (newer version); on error 2 the scene holds
+  // whatever was read before the damage and the caller discards it.
+  bool LoadDocument(const char16_t* path, cMvScene& scene);
+
+  // --- container ---
+  // Reads a record version: a uint16, or the 16-byte tag in the legacy layout.
+  bool ReadRecordVersion(std::uint16_t& version);
+  // Bytes from the position to the end of the file being read.
+  std::uint64_t Remaining();
+
+  // Writes: the bytes go to the open sink (an atomic file or memory); a failure
+  // is remembered and fails the save.
+  void Put(const void* data, std::size_t size);
+  void PutU8(std::uint8_t v) { Put(&v, 1); }
+  void PutU16(std::uint16_t v);
+  void PutU32(std::uint32_t v);
+  void PutI32(std::int32_t v) { PutU32(static_cast<std::uint32_t>(v)); }
+  void PutF32(float v);
+  void PutString(const Container::cWideString& text);
+  // Begins writing into memory (tests and benchmarks of single records).
+  void BeginMemoryWrite();
+  const std::vector<std::uint8_t>& MemoryBytes() const { return mOut; }
+  // Opens a file for reading single records (LoadDocument's first step; tests).
+  // The caller sets the legacy flag for records of the legacy layout.
+  bool BeginRead(const char16_t* path);
+
+  // --- records: document (fileformats/native/document_format.cpp) ---
+  bool WriteScene(cMvScene& scene);
+  bool ReadScene(cMvScene& scene);
+  void WriteGuides(const cMvGuides& guides);
+  bool ReadGuides(cMvGuides& guides);
+  void WriteExif(const PictureFile::cExifInfo& info);
+  bool ReadExif(PictureFile::cExifInfo& info);
+  void WriteExifTags(const PictureFile::cExifTagList& list);
+  bool ReadExifTags(PictureFile::cExifTagList& list);
+  bool WriteObject(cMvObject& object);
+  // A new object of the stored kind, read; null with false on failure.
+  bool ReadObject(std::unique_ptr<cMvObject>& object);
+  bool ReadObjectType(std::int32_t& kind);
+  void WriteObjectHeader(const cMvObject& object);
+  bool ReadObjectHeader(cMvObject& object);
+  bool WriteGroup(cMvGroup& group);
+  bool ReadGroup(cMvGroup& group);
+  void WritePictureObject(const cMvPicture& object, bool withPixels);
+  bool ReadPictureObject(cMvPicture& object, bool withPixels);
+  bool ReadGraphicPicture(cMvPicture& object);
+  bool WriteGraphic(cMvGraphic& graphic);
+  bool ReadGraphic(cMvGraphic& graphic);
+  bool ReadLegacyGraphic(cMvGraphic& graphic);
+  bool WriteImage(cMvImage& image);
+  bool ReadImage(cMvImage& image);
+  bool WriteBackground(cMvBackground& background);
+  bool ReadBackground(cMvBackground& background);
+
+  // --- records: picture blocks (fileformats/native/picture_block.cpp) ---
+  // A block of version 2, compression 1 (only 32-bit pictures are stored).
+  void WritePictureBlock(const Painter::cPicture& picture);
+  // Reads a block of version 0, 1 or 2, compression 0 or 1. False for a short
+  // read, a format other than 32 bits, a size that cannot be made or a packed
+  // plane that breaks the limits; the picture is then empty.
+  bool ReadPictureBlock(Painter::cPicture& picture);
+  // Writes a block with raw planes (compression 0), as older writers could.
+  void WriteRawPictureBlock(const Painter::cPicture& picture);
+
+  // --- records: shapes, paths, texts, fills (fileformats/native/shape_records.cpp) ---
+  bool WriteShape(cMvShape& shape);
+  bool ReadShape(cMvShape& shape);
+  bool WriteStockShape(cMvStockShape& shape);
+  bool ReadStockShape(cMvStockShape& shape);
+  bool WritePath(cMvPath& path);
+  bool ReadPath(cMvPath& path);
+  bool WriteText(cMvText& text);
+  bool ReadText(cMvText& text);
+  void WriteParagraph(const cMvText& text, const cTextParagraph& paragraph);
+  bool ReadParagraph(cMvText& text, cTextParagraph& paragraph,
+                     const std::vector<cTextAttributeEntry*>& table);
+  void WriteCharFormatTable(const cMvText& text);
+  bool ReadCharFormatTable(cMvText& text, std::vector<cTextAttributeEntry*>& table);
+  void WriteCharFormat(const cTextAttributeEntry& entry);
+  bool ReadCharFormat(cTextAttributeEntry& entry);
+  void WriteFill(const Painter::cSolidFill& fill);
+  bool ReadFill(Painter::cSolidFill& fill);
+  void WriteShapeExtra(const Painter::cStrokeStyle& stroke);
+  bool ReadShapeExtra(Painter::cStrokeStyle& stroke);
+  void WriteGradation(const Painter::cGradation& gradation);
+  bool ReadGradation(Painter::cGradation& gradation);
+  void WriteGradationItem(const Painter::cGradationFill& fill);
+  bool ReadGradationItem(Painter::cGradationFill& fill);
+
+  // --- records: layer styles (fileformats/native/style_records.cpp) ---
+  bool WriteStyle(const Style::cStyle& style);
+  bool ReadStyle(Style::cStyle& style);
+  // The kind number, then the record; false (nothing written) for a class
+  // without a record.
+  bool WriteStyleItem(const Style::cStyle::cItem& item);
+  // A new item of the stored kind with its construction values, then its
+  // record; an unknown kind sets error 2. The item is handed over even when
+  // its record fails.
+  bool ReadStyleItem(std::unique_ptr<Style::cStyle::cItem>& item);
+  bool ReadStyleTag(std::int32_t& kind);
+  void WriteOutlineItem(const Style::cStyle::cOutline& item);
+  bool ReadOutlineItem(Style::cStyle::cOutline& item);
+  void WriteDropShadowItem(const Style::cStyle::cDropShadow& item);
+  bool ReadDropShadowItem(Style::cStyle::cDropShadow& item);
+  void WriteInnerShadowItem(const Style::cStyle::cInnerShadow& item);
+  bool ReadInnerShadowItem(Style::cStyle::cInnerShadow& item);
+  void WriteOuterGlowItem(const Style::cStyle::cOuterGlow& item);
+  bool ReadOuterGlowItem(Style::cStyle::cOuterGlow& item);
+  void WriteInnerGlowItem(const Style::cStyle::cInnerGlow& item);
+  bool ReadInnerGlowItem(Style::cStyle::cInnerGlow& item);
+  void WriteBevelAndEmbossItem(const Style::cStyle::cBevelAndEmboss& item);
+  bool ReadBevelAndEmbossItem(Style::cStyle::cBevelAndEmboss& item);
+  void WriteGlassShadowItem(const Style::cStyle::cGlassShadow& item);
+  bool ReadGlassShadowItem(Style::cStyle::cGlassShadow& item);
+  void WriteFrameItem(const Style::cStyle::cFrame& item);
+  bool ReadFrameItem(Style::cStyle::cFrame& item);
+  void WriteColorFillItem(const Style::cStyle::cColorFill& item);
+  bool ReadColorFillItem(Style::cStyle::cColorFill& item);
+  void WriteGradationFillItem(const Style::cStyle::cGradationFillStyle& item);
+  bool ReadGradationFillItem(Style::cStyle::cGradationFillStyle& item);
+  void WriteTextureItem(const Style::cStyle::cTexture& item);
+  bool ReadTextureItem(Style::cStyle::cTexture& item);
+  void WriteRoundItem(const Style::cStyle::cRound& item);
+  bool ReadRoundItem(Style::cStyle::cRound& item);
+  void WriteBorderItem(const Style::cStyle::cBorder& item);
+  bool ReadBorderItem(Style::cStyle::cBorder& item);
+
+  std::int32_t mode = kModeNone;
+  std::int32_t error = kErrorNone;
+  bool legacy = false;
+  // When not 0, pictures and canvases of more bytes than this are refused as bad
+  // format (the fuzz target keeps its runs small with it).
+  static std::uint64_t pixelByteLimit;
+
+ private:
+  // Counts from the file: false when count elements of at least unit bytes each
+  // cannot fit in the rest of the file.
+  bool CountFits(std::uint64_t count, std::uint64_t unit);
+  bool PixelsAllowed(std::int64_t width, std::int64_t height);
+  bool ReadNamedTag(char name[17]);
+  bool ReadPlanes(Painter::cPicture& picture, std::uint8_t compression);
+  void FlushOut();
+
+  Storage::cAtomicFile* mSink = nullptr;
+  std::vector<std::uint8_t> mOut;
+  bool mMemory = false;
+  bool mWriteFailed = false;
+  std::uint64_t mSize = 0;
+  int mGroupDepth = 0;
+};
+
+}  // namespace Morlaven

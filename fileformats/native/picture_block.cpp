@@ -1,0 +1,222 @@
+// Picture blocks: 32-bit pixels split into four byte planes (blue, green, red,
+// alpha), each packed with the native run-length code.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "fileformats/native/mv_file.h"
+
+namespace Morlaven {
+
+namespace {
+
+constexpr std::uint16_t kBlockVersion = 2;
+constexpr std::uint8_t kCompressionRunLength = 1;
+
+std::size_t PackedBound(std::size_t length) { return length + (length + 1) / 2; }
+
+// The least bytes a packed plane of length bytes can take: runs of 129.
+std::uint64_t LeastPackedBytes(std::uint64_t length) { return 4 + (length + 128) / 129 * 2; }
+
+}  // namespace
+
+// The packing rules as a state machine (start, one, run, literal) read a byte
+// at a time; this is the same machine with each state's stretch of bytes taken
+// in one tight loop: a packet starts in state one at i.
+std::size_t PackRunLength(std::uint8_t* out, const std::uint8_t* in, std::size_t length) {
+  std::size_t o = 0, i = 0;
+  while (i < length) {
+    if (i + 1 == length) {
+      // One byte left: a literal of 1.
+      out[o++] = 0xFF;
+      out[o++] = in[i];
+      break;
+    }
+    const std::uint8_t first = in[i];
+    if (in[i + 1] == first) {
+      // A run grows to 129; the byte that ends it starts the next packet.
+      std::size_t j = i + 2;
+      const std::size_t end = std::min(length, i + 129);
+      while (j < end && in[j] == first) ++j;
+      out[o++] = std::uint8_t(j - i - 2);
+      out[o++] = first;
+      i = j;
+      continue;
+    }
+    // A literal: its third byte is compared with its first, every later byte
+    // with the one before it; an equal pair or 128 bytes end it just before
+    // the second of the pair, which starts the next packet.
+    std::size_t j = i + 2;
+    const std::size_t end = std::min(length, i + 128);
+    if (j < end && in[j] != first) {
+      ++j;
+      while (j < end && in[j] != in[j - 1]) ++j;
+    }
+    const std::size_t n = j - i;
+    out[o++] = std::uint8_t(-std::int32_t(n));
+    std::memcpy(out + o, in + i, n);
+    o += n;
+    i = j;
+  }
+  return o;
+}
+
+bool UnpackRunLength(std::uint8_t* plane, std::size_t planeLength, const std::uint8_t* packed,
+                     std::size_t packedLength) {
+  std::size_t i = 0, o = 0;
+  while (i < packedLength) {
+    const std::int32_t c = static_cast<std::int8_t>(packed[i++]);
+    if (c < 0) {
+      const std::size_t n = std::size_t(-c);
+      if (n > packedLength - i || n > planeLength - o) return false;
+      std::memcpy(plane + o, packed + i, n);
+      i += n;
+      o += n;
+    } else {
+      const std::size_t n = std::size_t(c) + 2;
+      if (i >= packedLength || n > planeLength - o) return false;
+      std::memset(plane + o, packed[i++], n);
+      o += n;
+    }
+  }
+  if (o < planeLength) std::memset(plane + o, 0, planeLength - o);
+  return true;
+}
+
+namespace {
+
+void GatherPlane(std::uint8_t* plane, const Painter::cPicture& picture, int k) {
+  const std::size_t w = std::size_t(picture.width);
+  for (std::int32_t y = 0; y < picture.height; ++y) {
+    const std::uint8_t* row = picture.Row(y) + k;
+    std::uint8_t* out = plane + std::size_t(y) * w;
+    for (std::size_t x = 0; x < w; ++x) out[x] = row[x * 4];
+  }
+}
+
+void ScatterPlane(Painter::cPicture& picture, const std::uint8_t* plane, int k) {
+  const std::size_t w = std::size_t(picture.width);
+  for (std::int32_t y = 0; y < picture.height; ++y) {
+    std::uint8_t* row = picture.Row(y) + k;
+    const std::uint8_t* in = plane + std::size_t(y) * w;
+    for (std::size_t x = 0; x < w; ++x) row[x * 4] = in[x];
+  }
+}
+
+}  // namespace
+
+void cMvFile::WritePictureBlock(const Painter::cPicture& picture) {
+  const bool hasPixels = picture.pixels && picture.width > 0 && picture.height > 0;
+  const std::int32_t w = hasPixels ? picture.width : 0, h = hasPixels ? picture.height : 0;
+  PutU16(kBlockVersion);
+  PutI32(w);
+  PutI32(h);
+  PutI32(Painter::Argb32);
+  PutU8(kCompressionRunLength);
+  if (!hasPixels) return;
+  // Only 32-bit pixels go into blocks; any other picture is stored as its copy.
+  Painter::cPicture converted;
+  const Painter::cPicture* source = &picture;
+  if (picture.format != Painter::Argb32) {
+    if (!converted.CreateCopy(picture)) throw std::bad_alloc();
+    source = &converted;
+  }
+  const std::size_t length = std::size_t(w) * std::size_t(h);
+  std::vector<std::uint8_t> plane(length), packed(PackedBound(length));
+  for (int k = 0; k < 4; ++k) {
+    GatherPlane(plane.data(), *source, k);
+    const std::size_t n = PackRunLength(packed.data(), plane.data(), length);
+    PutU32(std::uint32_t(n));
+    Put(packed.data(), n);
+  }
+}
+
+void cMvFile::WriteRawPictureBlock(const Painter::cPicture& picture) {
+  const bool hasPixels = picture.pixels && picture.width > 0 && picture.height > 0 &&
+                         picture.format == Painter::Argb32;
+  const std::int32_t w = hasPixels ? picture.width : 0, h = hasPixels ? picture.height : 0;
+  PutU16(kBlockVersion);
+  PutI32(w);
+  PutI32(h);
+  PutI32(Painter::Argb32);
+  PutU8(0);
+  if (!hasPixels) return;
+  std::vector<std::uint8_t> plane(std::size_t(w) * std::size_t(h));
+  for (int k = 0; k < 4; ++k) {
+    GatherPlane(plane.data(), picture, k);
+    Put(plane.data(), plane.size());
+  }
+}
+
+bool cMvFile::ReadPlanes(Painter::cPicture& picture, std::uint8_t compression) {
+  const std::size_t length = std::size_t(picture.width) * std::size_t(picture.height);
+  // The packed buffer is sized once for the largest plane the limits allow.
+  const auto plane = std::make_unique_for_overwrite<std::uint8_t[]>(length);
+  const auto packed =
+      std::make_unique_for_overwrite<std::uint8_t[]>(compression == kCompressionRunLength ? 2 * length : 0);
+  for (int k = 0; k < 4; ++k) {
+    if (compression == kCompressionRunLength) {
+      std::uint32_t n = 0;
+      if (!Read(n)) return false;
+      if (std::uint64_t(n) > 2 * std::uint64_t(length) || !CountFits(n, 1)) return false;
+      if (!ReadBytes(packed.get(), n)) return false;
+      if (!UnpackRunLength(plane.get(), length, packed.get(), n)) return false;
+    } else {
+      if (!ReadBytes(plane.get(), length)) return false;
+    }
+    ScatterPlane(picture, plane.get(), k);
+  }
+  return true;
+}
+
+bool cMvFile::ReadPictureBlock(Painter::cPicture& picture) {
+  std::uint16_t version = 0;
+  std::int32_t w = 0, h = 0, format = 0;
+  if (!ReadRecordVersion(version) || !Read(w) || !Read(h) || !Read(format)) return false;
+  if (version == 0) format = Painter::Argb32;
+  if (version > 2 || format != Painter::Argb32) {
+    picture.Free();
+    return false;
+  }
+  std::uint8_t compression = kCompressionRunLength;
+  if (w < 1 || h < 1) {
+    picture.Free();
+    if (version == 2 && !Read(compression)) return false;
+    return true;
+  }
+  if (!PixelsAllowed(w, h)) {
+    picture.Free();
+    return false;
+  }
+  const std::uint64_t length = std::uint64_t(w) * std::uint64_t(h);
+  if (version == 2) {
+    if (!Read(compression)) return false;
+    const std::uint64_t least = compression == kCompressionRunLength ? LeastPackedBytes(length) : length;
+    if (!CountFits(4, least)) {
+      picture.Free();
+      return false;
+    }
+  } else if (!CountFits(length, 4)) {
+    picture.Free();
+    return false;
+  }
+  if (!picture.Create(w, h, Painter::Argb32)) {
+    picture.Free();
+    return false;
+  }
+  bool ok;
+  if (version < 2) {
+    ok = true;
+    const std::size_t rowBytes = std::size_t(w) * 4;
+    for (std::int32_t y = 0; y < h && ok; ++y) ok = ReadBytes(picture.Row(y), rowBytes);
+  } else {
+    // The four planes write every byte of every pixel: nothing needs clearing first.
+    ok = ReadPlanes(picture, compression);
+  }
+  if (!ok) picture.Free();
+  return ok;
+}
+
+}  // namespace Morlaven
