@@ -6,6 +6,7 @@
 #include "document/path.h"
 #include "editor/actions/object_apply_actions.h"
 #include "editor/doc.h"
+#include "editor/object_commands.h"
 #include "editor/update_hints.h"
 #include "foundation/text_table.h"
 #include "resources/resource_ids.h"
@@ -27,52 +28,6 @@ std::size_t IndexIn(const cMvObject::tChildren& list, const cMvObject* object) {
   for (std::size_t i = 0; i < list.size(); ++i)
     if (list[i].get() == object) return i;
   return list.size();
-}
-
-// The child indices from the root down to the object; empty when it is not in the tree.
-std::vector<std::size_t> PathOf(const cMvObject& root, const cMvObject* object) {
-  std::vector<std::size_t> path;
-  struct cLevel {
-    const cMvObject* holder;
-    std::size_t position;
-  };
-  std::vector<cLevel> stack{{&root, 0}};
-  while (!stack.empty()) {
-    cLevel& level = stack.back();
-    if (level.position >= level.holder->children.size()) {
-      stack.pop_back();
-      continue;
-    }
-    const cMvObject* child = level.holder->children[level.position++].get();
-    if (child == object) {
-      for (const cLevel& l : stack) path.push_back(l.position - 1);
-      return path;
-    }
-    if (!child->children.empty()) stack.push_back({child, 0});
-  }
-  return path;
-}
-
-cMvObject* AtPath(cMvObject& root, const std::vector<std::size_t>& path) {
-  cMvObject* object = &root;
-  for (std::size_t i : path) {
-    if (i >= object->children.size()) return nullptr;
-    object = object->children[i].get();
-  }
-  return path.empty() ? nullptr : object;
-}
-
-// The scene backup maps the selection to the copy in tree order; these
-// commands work in selection order and from the current object, so the order
-// picked is put back.
-void BackupKeepingOrder(cMvDoc& document, const char16_t* label) {
-  std::vector<std::vector<std::size_t>> paths;
-  for (cMvObject* object : document.GetSelection()) paths.push_back(PathOf(document.GetScene().root, object));
-  document.BackupScene(label);
-  cMvDoc::tObjectList ordered;
-  for (const auto& path : paths)
-    if (cMvObject* object = AtPath(document.GetScene().root, path)) ordered.push_back(object);
-  if (ordered.size() == document.GetSelection().size()) document.SelectionVector() = ordered;
 }
 
 }  // namespace
@@ -177,7 +132,7 @@ bool cMvDoc::AlignSelected(std::int32_t commandId) {
       return true;
   }
   if (m_selection.empty()) return true;
-  BackupKeepingOrder(*this, GetUIText(IDS_ACTION_ALIGN));
+  BackupSceneKeepingOrder(*this, GetUIText(IDS_ACTION_ALIGN));
   const std::int64_t width = m_scene->width, height = m_scene->height;
   const cRect reference = m_selection.size() >= 2 ? Morlaven::cMvObjects::GetBounds(m_selection, true)
                                                    : cRect{0, 0, m_scene->width, m_scene->height};
@@ -213,7 +168,7 @@ bool cMvDoc::SpaceSelected(std::int32_t commandId) {
   const bool horizontal = commandId == ID_SPACE_HORIZONTALLY;
   if (!horizontal && commandId != ID_SPACE_VERTICALLY) return true;
   if (m_selection.size() < 2) return true;
-  BackupKeepingOrder(*this,
+  BackupSceneKeepingOrder(*this,
                      GetUIText(horizontal ? IDS_ACTION_SPACE_HORIZONTALLY : IDS_ACTION_SPACE_VERTICALLY));
   const cRect united = Morlaven::cMvObjects::GetBounds(m_selection, true);
   std::int64_t sumW = 0, sumH = 0;
@@ -265,7 +220,7 @@ bool cMvDoc::MakeSameSize(std::int32_t commandId) {
     default: return true;
   }
   if (m_selection.size() < 2) return true;
-  BackupKeepingOrder(*this, GetUIText(label));
+  BackupSceneKeepingOrder(*this, GetUIText(label));
   cMvObject* reference = GetCurrentObject();
   BakeObjectTransform(*this, reference);
   const cRect own = reference->GetLocalRect();

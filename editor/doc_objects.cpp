@@ -5,6 +5,7 @@
 
 #include "editor/actions/object_apply_actions.h"
 #include "editor/doc.h"
+#include "editor/object_commands.h"
 #include "editor/update_hints.h"
 #include "foundation/text_table.h"
 #include "resources/resource_ids.h"
@@ -33,7 +34,53 @@ Container::cWideString NewLabel(const cMvObject& object) {
   return label;
 }
 
+// The child indices from the root down to the object; empty when it is not in the tree.
+std::vector<std::size_t> PathOf(const cMvObject& root, const cMvObject* object) {
+  std::vector<std::size_t> path;
+  struct cLevel {
+    const cMvObject* holder;
+    std::size_t position;
+  };
+  std::vector<cLevel> stack{{&root, 0}};
+  while (!stack.empty()) {
+    cLevel& level = stack.back();
+    if (level.position >= level.holder->children.size()) {
+      stack.pop_back();
+      continue;
+    }
+    const cMvObject* child = level.holder->children[level.position++].get();
+    if (child == object) {
+      for (const cLevel& l : stack) path.push_back(l.position - 1);
+      return path;
+    }
+    if (!child->children.empty()) stack.push_back({child, 0});
+  }
+  return path;
+}
+
+cMvObject* AtPath(cMvObject& root, const std::vector<std::size_t>& path) {
+  cMvObject* object = &root;
+  for (std::size_t i : path) {
+    if (i >= object->children.size()) return nullptr;
+    object = object->children[i].get();
+  }
+  return path.empty() ? nullptr : object;
+}
+
 }  // namespace
+
+// The scene backup maps the selection to the copy in tree order; these
+// commands work in selection order and from the current object, so the order
+// picked is put back.
+void BackupSceneKeepingOrder(cMvDoc& document, const char16_t* label) {
+  std::vector<std::vector<std::size_t>> paths;
+  for (cMvObject* object : document.GetSelection()) paths.push_back(PathOf(document.GetScene().root, object));
+  document.BackupScene(label);
+  cMvDoc::tObjectList ordered;
+  for (const auto& path : paths)
+    if (cMvObject* object = AtPath(document.GetScene().root, path)) ordered.push_back(object);
+  if (ordered.size() == document.GetSelection().size()) document.SelectionVector() = ordered;
+}
 
 // --- new objects ---
 
@@ -126,7 +173,7 @@ void cMvDoc::NewGroup() {
 
 void cMvDoc::GroupSelected() {
   if (m_selection.empty()) return;
-  BackupScene(GetUIText(IDS_OBJECT_TYPE_GROUP));
+  BackupSceneKeepingOrder(*this, GetUIText(IDS_OBJECT_TYPE_GROUP));
   auto group = std::make_unique<cMvGroup>();
   const cRect united = Morlaven::cMvObjects::GetBounds(m_selection, true);
   group->transform.position = {united.left, united.top};
@@ -180,7 +227,7 @@ void cMvDoc::GroupSelected() {
 }
 
 void cMvDoc::UngroupSelected() {
-  BackupScene(GetUIText(IDS_ACTION_UNGROUP));
+  BackupSceneKeepingOrder(*this, GetUIText(IDS_ACTION_UNGROUP));
   std::vector<cMvGroup*> groups;
   for (cMvObject* object : m_selection)
     if (auto* group = dynamic_cast<cMvGroup*>(object)) groups.push_back(group);
@@ -209,7 +256,7 @@ void cMvDoc::UngroupSelected() {
 
 void cMvDoc::DuplicateSelection() {
   if (m_selection.empty()) return;
-  BackupScene(GetUIText(IDS_ACTION_DUPLICATE));
+  BackupSceneKeepingOrder(*this, GetUIText(IDS_ACTION_DUPLICATE));
   NormalizeSelection();
   tObjectList listed;
   m_scene->CollectInTreeOrder(listed, m_selection);
@@ -273,7 +320,7 @@ void cMvDoc::DeleteSelectedObjects() {
 
 void cMvDoc::DeleteSelectionCommand() {
   if (m_selection.empty()) return;
-  BackupScene(GetUIText(IDS_ACTION_OBJECT_SELECTION_DELETE));
+  BackupSceneKeepingOrder(*this, GetUIText(IDS_ACTION_OBJECT_SELECTION_DELETE));
   DeleteSelectedObjects();
   m_maskEditing = false;
   UpdateAllViews(nullptr, MvHint::kContent | MvHint::kSelection | MvHint::kPixels, nullptr);

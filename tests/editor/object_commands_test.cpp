@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "doc_fixture.h"
+#include "document/path.h"
 #include "document/text/text.h"
 #include "editor/actions/object_apply_actions.h"
 #include "editor/update_hints.h"
@@ -204,6 +205,9 @@ TEST_F(ObjectCommands, TreeEditsTable) {
        {"BG BG copy A G{G1 G2} B C", nullptr, "BG copy", "Duplicate"}},
       {"delete selects the next object below", "C", [](cMvDoc& d) { d.DeleteSelectionCommand(); },
        {"BG A G{G1 G2} B", "A 10,10 G1 20,50 G2 60,60 B 30,20", "B", "Delete Selection Object"}},
+      {"delete with the current object below another selected one", "C A",
+       [](cMvDoc& d) { d.DeleteSelectionCommand(); },
+       {"BG G{G1 G2} B", "G1 20,50 G2 60,60 B 30,20", "BG", "Delete Selection Object"}},
       {"delete of a group and an object", "G C", [](cMvDoc& d) { d.DeleteSelectionCommand(); },
        {"BG A B", "A 10,10 B 30,20", "B", "Delete Selection Object"}},
       {"delete inside a group falls to the group's holder chain", "G1",
@@ -525,6 +529,36 @@ TEST_F(ObjectCommands, SameSizeSkipsAnObjectWithoutPixels) {
   b = static_cast<cMvImage*>(O("B"));
   EXPECT_TRUE(b->picture.IsEmpty());
   EXPECT_EQ(b->transform.scale.x, 1.0f);
+}
+
+TEST_F(ObjectCommands, SameSizeSkipsAPathWithoutAnchors) {
+  // An empty path has an empty own rectangle: a factor from it would be unbounded.
+  auto* path = Add(Root(), std::make_unique<Morlaven::cMvPath>());
+  path->name.Assign(u"P");
+  path->UpdatePathBounds();
+  path->SetPosition(5, 5);
+  auto* c = static_cast<cMvImage*>(O("C"));
+  ASSERT_TRUE(c->CreatePicture({20, 30}));
+  SetSelection("P A C");
+  EXPECT_TRUE(doc.MakeSameSize(ID_MAKE_SAME_SIZE));
+  cMvObject* p = O("P");
+  EXPECT_EQ(p->transform.scale.x, 1.0f);
+  EXPECT_EQ(p->transform.scale.y, 1.0f);
+  EXPECT_EQ(p->transform.position, (cPoint{5, 5}));
+  const cRect a = O("A")->GetBounds(true);
+  EXPECT_EQ(a.right - a.left, 20);
+  EXPECT_EQ(a.bottom - a.top, 30);
+}
+
+TEST_F(ObjectCommands, SameSizeSkipsAGroupWithAnEmptyRectangle) {
+  // A group whose own rectangle has no area (its bounds not yet refreshed):
+  // its children keep their pixels and places.
+  static_cast<cMvGroup*>(O("G"))->bounds = {};
+  auto* c = static_cast<cMvImage*>(O("C"));
+  ASSERT_TRUE(c->CreatePicture({20, 30}));
+  SetSelection("G C");
+  EXPECT_TRUE(doc.MakeSameSize(ID_MAKE_SAME_SIZE));
+  EXPECT_EQ(Places(), "A 10,10 G1 20,50 G2 60,60 B 30,20 C 50,40 20x30");
 }
 
 // --- masks, blend mode, opacity ---
