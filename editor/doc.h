@@ -8,7 +8,6 @@
 // document host (editor/doc_host.h). Main thread only.
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "document/scene.h"
@@ -297,8 +296,14 @@ class cMvDoc : public Pattern::cDocument {
   bool m_maskEditing = false;
   Painter::cRegionMask m_region;
   cMvActionManager m_history;
-  // Opacities of graphics from before a running opacity drag (object commands).
-  std::vector<std::pair<const Morlaven::cMvGraphic*, std::uint8_t>> m_opacityBeforeDrag;
+  // A graphic's opacity from before a running opacity drag and the value the
+  // drag last gave it (object commands).
+  struct cOpacityDrag {
+    const Morlaven::cMvGraphic* graphic;
+    std::uint8_t before;
+    std::uint8_t dragged;
+  };
+  std::vector<cOpacityDrag> m_opacityDrag;
 };
 
 // Renders a transform that is not exactly the identity into the object's pixels

@@ -87,9 +87,7 @@ bool cMvDoc::ZOrderCommand(std::int32_t commandId) {
     }
   }
   if (!decided) return true;
-  const std::uint32_t hints = AddAction(std::make_unique<cMvObjectOrderAction>(*this, *target, targetIndex),
-                                        GetUIText(IDS_ACTION_Z_ORDER));
-  (void)hints;
+  AddAction(std::make_unique<cMvObjectOrderAction>(*this, *target, targetIndex), GetUIText(IDS_ACTION_Z_ORDER));
   UpdateAllViews(nullptr, kOrderHints, nullptr);
   return true;
 }

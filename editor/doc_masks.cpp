@@ -141,24 +141,32 @@ void cMvDoc::SetBlendMode(std::int32_t mode) {
 
 void cMvDoc::SetOpacity(std::uint8_t opacity, bool record, Pattern::cView* sender) {
   const tObjectList objects = WithoutBackgrounds(m_selection);
-  auto before = [&](const cMvGraphic* graphic) {
-    return std::find_if(m_opacityBeforeDrag.begin(), m_opacityBeforeDrag.end(),
-                        [&](const auto& entry) { return entry.first == graphic; });
+  // A drag works on the objects selected now; what it kept for others is over.
+  std::erase_if(m_opacityDrag, [&](const cOpacityDrag& entry) {
+    return std::find(objects.begin(), objects.end(), entry.graphic) == objects.end();
+  });
+  auto dragOf = [&](const cMvGraphic* graphic) {
+    return std::find_if(m_opacityDrag.begin(), m_opacityDrag.end(),
+                        [&](const cOpacityDrag& entry) { return entry.graphic == graphic; });
   };
   if (record) {
     // The drag changed the objects without a record: their values from before
-    // it go back first, so that the entry's undo restores them.
+    // it go back first (where nothing else changed them since), so that the
+    // entry's undo restores them.
     for (cMvObject* object : objects)
       if (auto* graphic = dynamic_cast<cMvGraphic*>(object))
-        if (auto it = before(graphic); it != m_opacityBeforeDrag.end()) graphic->opacity = it->second;
-    m_opacityBeforeDrag.clear();
+        if (auto it = dragOf(graphic); it != m_opacityDrag.end() && graphic->opacity == it->dragged)
+          graphic->opacity = it->before;
+    m_opacityDrag.clear();
     const Container::cWideString label = LabelFor(GetUIText(IDS_OPACITY), objects);
     AddAction(std::make_unique<cMvObjectOpacityAction>(*this, objects, opacity), label.c_str());
   } else {
     for (cMvObject* object : objects) {
       auto* graphic = dynamic_cast<cMvGraphic*>(object);
       if (!graphic) continue;
-      if (before(graphic) == m_opacityBeforeDrag.end()) m_opacityBeforeDrag.push_back({graphic, graphic->opacity});
+      auto it = dragOf(graphic);
+      if (it == m_opacityDrag.end()) it = m_opacityDrag.insert(m_opacityDrag.end(), {graphic, graphic->opacity, 0});
+      it->dragged = opacity;
       graphic->opacity = opacity;
       AddDirtyRect(graphic->GetBounds(true));
     }

@@ -730,6 +730,23 @@ TEST_F(ObjectCommands, OpacityDragRecordsOneEntryAtTheCommit) {
   SetSelection("B");
   doc.SetOpacity(10, true, nullptr);
   EXPECT_EQ(NewestLabel(), "Opacity B");
+
+  // A drag left without a commit is forgotten once the selection moves on:
+  // a later commit on other objects takes their own values as before.
+  SetSelection("A");
+  doc.SetOpacity(30, false, nullptr);
+  SetSelection("C");
+  doc.SetOpacity(60, true, nullptr);
+  SetSelection("A");
+  doc.SetOpacity(70, true, nullptr);
+  doc.Undo();
+  EXPECT_EQ(static_cast<cMvImage*>(O("A"))->opacity, 30);
+  // A value changed by something else after the drag is not rolled back.
+  doc.SetOpacity(40, false, nullptr);
+  static_cast<cMvImage*>(O("A"))->opacity = 44;
+  doc.SetOpacity(50, true, nullptr);
+  doc.Undo();
+  EXPECT_EQ(static_cast<cMvImage*>(O("A"))->opacity, 44);
   doc.RemoveView(&panel);
 }
 
