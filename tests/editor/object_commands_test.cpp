@@ -155,8 +155,8 @@ class ObjectCommands : public DocFixture {
     EXPECT_TRUE(doc.IsModified());
 
     doc.SetModified(false);
-    doc.GetHistory().Redo();
-    doc.SetModified(true);  // as RedoCommand does
+    doc.RedoCommand();
+    EXPECT_TRUE(doc.IsModified());
     const cState redone = State();
     EXPECT_EQ(redone.tree, done.tree) << "redo";
     EXPECT_EQ(redone.places, done.places) << "redo";
@@ -559,6 +559,41 @@ TEST_F(ObjectCommands, SameSizeSkipsAGroupWithAnEmptyRectangle) {
   SetSelection("G C");
   EXPECT_TRUE(doc.MakeSameSize(ID_MAKE_SAME_SIZE));
   EXPECT_EQ(Places(), "A 10,10 G1 20,50 G2 60,60 B 30,20 C 50,40 20x30");
+}
+
+TEST_F(ObjectCommands, RefreshHintsTable) {
+  struct Row {
+    const char* selection;
+    std::function<void(cMvDoc&)> command;
+    std::uint32_t hints;
+  };
+  const Row rows[] = {
+      {"A", [](cMvDoc& d) { d.NewImageLayer(); }, 0x20},
+      {"A", [](cMvDoc& d) { d.NewEmptyGroup(); }, 0x10},
+      {"A B", [](cMvDoc& d) { d.NewGroup(); }, 0x30},
+      {"A", [](cMvDoc& d) { d.DuplicateSelection(); }, 0x400},
+      {"A", [](cMvDoc& d) { d.DeleteSelectionCommand(); }, 0x424},
+      {"A", [](cMvDoc& d) { d.ZOrderCommand(ID_ZORDER_TOP); }, 0x424},
+      {"A", [&](cMvDoc& d) { d.InsertIntoGroup(O("G")); }, 0x430},
+      {"A", [&](cMvDoc& d) { d.MoveObjectTo(O("C"), false); }, 0x430},
+      {"A B", [](cMvDoc& d) { d.AlignSelected(ID_ALIGN_LEFT); }, 0x420},
+      {"A B C", [](cMvDoc& d) { d.SpaceSelected(ID_SPACE_VERTICALLY); }, 0x420},
+      {"A B", [](cMvDoc& d) { d.MakeSameSize(ID_MAKE_SAME_SIZE); }, 0x420},
+      {"A", [](cMvDoc& d) { d.AddLayerMask(); }, 0x10},
+      {"A", [](cMvDoc& d) { d.SetBlendMode(2); }, 0x400},
+      {"A", [](cMvDoc& d) { d.SetOpacity(9, true, nullptr); }, 0x14},
+      {"A", [](cMvDoc& d) { d.SetOpacity(9, false, nullptr); }, 0x14},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.hints);
+    SetUp();
+    host.active = &doc;
+    SetSelection(row.selection);
+    host.log.clear();
+    row.command(doc);
+    ASSERT_FALSE(host.log.empty());
+    EXPECT_EQ(host.log.back(), "main " + std::to_string(row.hints));
+  }
 }
 
 // --- masks, blend mode, opacity ---
