@@ -172,6 +172,54 @@ class cMvDoc : public Pattern::cDocument {
   void UndoCommand();
   void RedoCommand();
 
+  // --- object commands: new layers and groups, grouping, duplicating and
+  // deleting (editor/doc_objects.cpp), arrangement (editor/doc_arrange.cpp),
+  // layer masks, blend mode and opacity (editor/doc_masks.cpp). Each command
+  // that changes the tree or several objects records its backup first. ---
+  // An empty image ("Image %d") or group ("Group %d") above the current object.
+  void NewImageLayer();
+  void NewEmptyGroup();
+  // The scene's first top-level object is a background and it is selected.
+  bool IsBackgroundSelected() const;
+  // The picture the painting tools draw into (quick mask, edited layer mask,
+  // current image); with create a new image layer when there is none.
+  Morlaven::cMvPicture* GetPaintTarget(bool create);
+  // As GetPaintTarget without the quick mask and the layer mask.
+  Morlaven::cMvImage* GetImageTarget(bool create);
+  // An empty group with nothing or the background selected, else the
+  // selection grouped; refreshes.
+  void NewGroup();
+  // Tree changes after a scene backup; the caller refreshes.
+  void GroupSelected();
+  void UngroupSelected();
+  void DuplicateSelection();
+  // Removes and deletes the selected objects without recording; the object
+  // below the current one (unselected, unlocked) becomes the selection.
+  void DeleteSelectedObjects();
+  void DeleteSelectionCommand();
+  // ID_ZORDER_BACK, _BOTTOM, _FRONT, _TOP.
+  bool ZOrderCommand(std::int32_t commandId);
+  // False, with nothing recorded, for a group that is selected or lies in one.
+  bool InsertIntoGroup(Morlaven::cMvObject* group);
+  // Into a target group, or directly below the target; refused as InsertIntoGroup.
+  bool MoveObjectTo(Morlaven::cMvObject* target, bool into);
+  bool AlignSelected(std::int32_t commandId);
+  bool SpaceSelected(std::int32_t commandId);
+  // Objects whose own rectangle is empty are skipped; the factors keep the
+  // resized pictures within the picture size limit.
+  bool MakeSameSize(std::int32_t commandId);
+  // The current graphic's layer mask; each answers the object it changed, the
+  // current graphic unchanged when refused, or null without a current graphic.
+  Morlaven::cMvObject* AddLayerMask();
+  Morlaven::cMvObject* DeleteLayerMask();
+  Morlaven::cMvObject* ApplyLayerMask();
+  Morlaven::cMvObject* ToggleLayerMask();
+  void SetBlendMode(std::int32_t mode);
+  // Without record (a drag) the graphics change directly and nothing is
+  // recorded; with record one entry whose undo restores the value from
+  // before the drag.
+  void SetOpacity(std::uint8_t opacity, bool record, Pattern::cView* sender);
+
   // The actions' access to the document's own parts.
   // Puts the scene in place and hands the former one back.
   std::unique_ptr<Morlaven::cMvScene> ExchangeScene(std::unique_ptr<Morlaven::cMvScene> scene);
@@ -328,6 +376,14 @@ class cMvDoc : public Pattern::cDocument {
   bool m_maskEditing = false;
   Painter::cRegionMask m_region;
   cMvActionManager m_history;
+  // A graphic's opacity from before a running opacity drag and the value the
+  // drag last gave it (object commands).
+  struct cOpacityDrag {
+    const Morlaven::cMvGraphic* graphic;
+    std::uint8_t before;
+    std::uint8_t dragged;
+  };
+  std::vector<cOpacityDrag> m_opacityDrag;
 };
 
 // The measured angle brought into 0..45 degrees with the turn that removes it:
@@ -339,3 +395,6 @@ void BracketMeasuredAngle(float measured, float& degrees, bool& right);
 // before pixel editing; uncovered pixels become opaque white in the quick mask
 // and transparent elsewhere. Answers the object.
 Morlaven::cMvObject* BakeObjectTransform(cMvDoc& document, Morlaven::cMvObject* object);
+
+// The display name of a blend mode (0 Normal .. 27 Contour); empty for others.
+const char16_t* GetBlendModeName(std::int32_t mode);
