@@ -1,5 +1,5 @@
 // PCX, versions 0 to 5: run-length or plain scan lines of 1 to 4 planes at 1, 2, 4 or
-// 8 bits; colours from the header's 16 entries, the 256 entries after 0x0C at the end
+// 8 bits; one plane of 1 bit is black (1) and white, else colours from the header's 16 entries, the 256 entries after 0x0C at the end
 // of the file, or the planes themselves (3 planes of 8 bits, a fourth is alpha).
 // Written as version 5, 3 planes of 8 bits, run-length coded.
 #include <algorithm>
@@ -87,7 +87,7 @@ bool DecodePcx(const std::uint8_t* data, std::size_t size, cImage& image, cImage
                                  : std::uint32_t(i) * 0x010101u;
       }
     } else if (colours == 2) {
-      image.palette[1] = 0xFFFFFF;
+      image.palette[0] = 0xFFFFFF;  // a set bit is black, as the common writers have it
     } else {
       for (std::size_t i = 0; i < colours; ++i) {
         const std::uint8_t* c = data + 16 + i * 3;

@@ -1,7 +1,7 @@
 // PGX: the line "PG ML|LM +|- depth width height", then one sample a pixel in 1 byte
 // (depth up to 8) or 2 (up to 16), ML big-endian, LM little-endian; "-" samples are
-// signed and shifted up by half the range. Read as 8-bit greys scaled from the depth
-// (rounded); written as "PG ML + 8".
+// signed and shifted up by half the range. Read as 8-bit greys, v x 255 / (2^depth - 1);
+// written as "PG ML + 8".
 #include <cstring>
 #include <string>
 
@@ -71,7 +71,7 @@ bool DecodePgx(const std::uint8_t* data, std::size_t size, cImage& image, cImage
       if (sampleBytes == 2) v = bigEndian ? (p[0] << 8 | p[1]) : (p[1] << 8 | p[0]);
       if (sign) v = (sampleBytes == 2 ? std::int64_t(std::int16_t(v)) : std::int64_t(std::int8_t(v))) + half;
       v = v < 0 ? 0 : v > max ? max : v;
-      dst[x] = std::uint8_t((v * 255 + max / 2) / max);
+      dst[x] = std::uint8_t(v * 255 / max);
     }
   }
   return true;

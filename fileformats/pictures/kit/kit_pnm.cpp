@@ -1,4 +1,4 @@
-// PNM: P1 to P6 with comments, maxval 1 to 65535 scaled to 8 bits (rounded); two-byte
+// PNM: P1 to P6 with comments, maxval 1 to 65535 scaled to 8 bits (v x 255 / maxval); two-byte
 // samples are big-endian. Bitmaps read as 1 bit (1 black), grey maps as 8-bit greys,
 // pixmaps as 24 bits. Written as P5 (luma) for "pgm", else P6.
 #include <cstring>
@@ -79,7 +79,7 @@ bool DecodePnm(const std::uint8_t* data, std::size_t size, cImage& image, cImage
   }
   auto scale = [maxval](std::uint32_t v) -> std::uint8_t {
     if (v > maxval) v = maxval;
-    return std::uint8_t((v * 255 + maxval / 2) / maxval);
+    return std::uint8_t(v * 255 / maxval);
   };
   for (std::uint32_t y = 0; y < h; ++y) {
     std::uint8_t* dst = image.Row(std::int32_t(h - 1 - y));
