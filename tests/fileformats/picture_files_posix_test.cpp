@@ -265,7 +265,15 @@ TEST(PictureFilesFuzzSeeds, SeedsAndTheirCutsReadCleanly) {
   const std::pair<const char*, int> kit[] = {{"png_file", Kit::kFormatPng},
                                              {"gif_file", Kit::kFormatGif},
                                              {"tiff_file", Kit::kFormatTif},
-                                             {"jp2_file", Kit::kFormatJp2}};
+                                             {"jp2_file", Kit::kFormatJp2},
+                                             {"ico_file", Kit::kFormatIco},
+                                             {"pcx_file", Kit::kFormatPcx},
+                                             {"wbmp_file", Kit::kFormatWbmp},
+                                             {"pnm_file", Kit::kFormatPnm},
+                                             {"ras_file", Kit::kFormatRas},
+                                             {"pgx_file", Kit::kFormatPgx},
+                                             {"psd_file", Kit::kFormatPsd},
+                                             {"ska_file", Kit::kFormatSka}};
   for (const auto& [target, format] : kit)
     for (const auto& entry : std::filesystem::directory_iterator(corpus / target)) {
       const auto bytes = ReadBytes(entry.path());
@@ -273,9 +281,13 @@ TEST(PictureFilesFuzzSeeds, SeedsAndTheirCutsReadCleanly) {
         Kit::cImage image;
         Kit::cImageInfo info;
         const bool header = image.ReadInfo(bytes.data(), n, format, info);
-        if (image.Decode(bytes.data(), n, format)) {
+        const bool decoded = image.Decode(bytes.data(), n, format);
+        if (decoded) {
           EXPECT_TRUE(header) << entry.path() << " cut at " << n;
           EXPECT_EQ(info.width, image.width);
+        }
+        if (n == bytes.size()) {
+          EXPECT_TRUE(decoded) << entry.path();
         }
       }
     }

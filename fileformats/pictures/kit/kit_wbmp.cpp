@@ -52,8 +52,13 @@ bool DecodeWbmp(const std::uint8_t* data, std::size_t size, cImage& image, cImag
   if (rowBytes * h > r.Left()) return image.Fail(PictureError::CutShort);
   if (!image.Create(std::int32_t(w), std::int32_t(h), 1)) return false;
   image.palette = {0x000000, 0xFFFFFF};
-  for (std::uint32_t y = 0; y < h; ++y)
-    std::memcpy(image.Row(std::int32_t(h - 1 - y)), data + r.at + rowBytes * y, rowBytes);
+  // Bits past the width are cleared, so equal pictures have equal rows.
+  const std::uint8_t last = std::uint8_t(0xFF00u >> (w % 8 ? w % 8 : 8));
+  for (std::uint32_t y = 0; y < h; ++y) {
+    std::uint8_t* row = image.Row(std::int32_t(h - 1 - y));
+    std::memcpy(row, data + r.at + rowBytes * y, rowBytes);
+    row[rowBytes - 1] &= last;
+  }
   return true;
 }
 
