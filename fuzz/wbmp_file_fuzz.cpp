@@ -2,6 +2,6 @@
 #include "kit_fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  FuzzKitReader(data, size, PictureFile::Kit::kFormatWbmp, PictureFile::Kit::kFormatWbmp);
+  FuzzKitReader(data, size, PictureFile::Kit::kFormatWbmp, PictureFile::Kit::kFormatWbmp, true);
   return 0;
 }
