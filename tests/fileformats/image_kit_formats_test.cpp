@@ -307,7 +307,13 @@ TEST(ImageKitFormats, HostileFilesAreRefusedOrKeptInBounds) {
       {"run over the line.pcx", Pcx8(4, 2, {0xFF, 9}), PictureError::None, std::vector<std::uint32_t>(8, Grey(9))},
       {"runs end early.pcx", Pcx8(4, 2, {0xC5, 9}), PictureError::CutShort},
       {"run at the end.pcx", Pcx8(4, 2, {0xC7, 9, 0xC1}), PictureError::CutShort},
-      {"lines too short.pcx", [] { auto b = Pcx8(4, 1, {1, 2, 3, 4}); b[66] = 3; return b; }(), PictureError::BadFormat},
+      {"lines too short.pcx",
+       [] {
+         auto b = Pcx8(4, 1, {1, 2, 3, 4});
+         b[66] = 3;
+         return b;
+       }(),
+       PictureError::BadFormat},
       // A run of 201 in 2 x 2 bytes; indices past a two-entry map read black.
       {"run over the image.ras", Ras8(2, 2, 2, {}, {0x80, 200, 5}), PictureError::None,
        {Grey(5), Grey(5), Grey(5), Grey(5)}},

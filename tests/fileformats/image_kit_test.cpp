@@ -618,7 +618,8 @@ TEST(ImageKit, UnsupportedFormatsAndPictures) {
   cPicture picture = Varied(4, 4, false);
   // PSD and the metafiles are read only; an icon is at most 256 on a side.
   const cPicture wide = Varied(257, 2, false);
-  const std::pair<const char*, const cPicture*> saves[] = {{"a.psd", &picture}, {"a.emf", &picture}, {"wide.ico", &wide}};
+  const std::pair<const char*, const cPicture*> saves[] = {
+      {"a.psd", &picture}, {"a.emf", &picture}, {"wide.ico", &wide}};
   for (const auto& [name, source] : saves) {
     SCOPED_TRACE(name);
     const std::u16string path = U16Path(folder.Path() / name);

@@ -65,6 +65,8 @@ inline void PutBe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }
 
 // Luma of 8-bit red, green and blue in whole numbers.
-inline std::uint32_t Luma(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return (r * 299 + g * 587 + b * 114) / 1000; }
+inline std::uint32_t Luma(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return (r * 299 + g * 587 + b * 114) / 1000;
+}
 
 }  // namespace PictureFile::Kit

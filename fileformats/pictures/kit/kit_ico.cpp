@@ -53,7 +53,7 @@ bool DecodeIco(const std::uint8_t* data, std::size_t size, cImage& image, cImage
     colours = used ? used : (std::size_t(1) << bits);
     if (colours > 256) return image.Fail(PictureError::BadFormat);
   }
-  if (compression == 3) at += 12;  // the three channel masks
+  if (compression == 3 && headerSize == 40) at += 12;  // the three channel masks follow
   const std::size_t xorRow = BitmapRowBytes(width, int(bits)), andRow = BitmapRowBytes(width, 1);
   const std::size_t xorAt = at + colours * 4, andAt = xorAt + xorRow * std::size_t(height);
   if (at > entrySize || xorAt > entrySize || xorRow * std::size_t(height) > entrySize - xorAt)
@@ -78,7 +78,9 @@ bool DecodeIco(const std::uint8_t* data, std::size_t size, cImage& image, cImage
         case 1: c = palette[(src[x >> 3] >> (7 - (x & 7))) & 1]; break;
         case 4: c = palette[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15]; break;
         case 8: c = palette[src[x]]; break;
-        case 24: c = std::uint32_t(src[3 * x]) | std::uint32_t(src[3 * x + 1]) << 8 | std::uint32_t(src[3 * x + 2]) << 16; break;
+        case 24:
+          c = std::uint32_t(src[3 * x]) | std::uint32_t(src[3 * x + 1]) << 8 | std::uint32_t(src[3 * x + 2]) << 16;
+          break;
         default:
           c = std::uint32_t(src[4 * x]) | std::uint32_t(src[4 * x + 1]) << 8 | std::uint32_t(src[4 * x + 2]) << 16;
           a[x] = src[4 * x + 3];

@@ -1,6 +1,7 @@
 // PCX, versions 0 to 5: run-length or plain scan lines of 1 to 4 planes at 1, 2, 4 or
-// 8 bits; one plane of 1 bit is black (1) and white, else colours from the header's 16 entries, the 256 entries after 0x0C at the end
-// of the file, or the planes themselves (3 planes of 8 bits, a fourth is alpha).
+// 8 bits. One plane of 1 bit is black (1) and white; other colours come from the
+// header's 16 entries, the 256 entries after 0x0C at the end of the file, or the planes
+// themselves (3 planes of 8 bits, a fourth is alpha).
 // Written as version 5, 3 planes of 8 bits, run-length coded.
 #include <algorithm>
 #include <cstring>
@@ -110,7 +111,8 @@ bool DecodePcx(const std::uint8_t* data, std::size_t size, cImage& image, cImage
         dst[3 * x + 1] = line[lineBytes + std::size_t(x)];
         dst[3 * x] = line[2 * std::size_t(lineBytes) + std::size_t(x)];
       }
-      if (planes == 4) std::memcpy(image.AlphaRow(image.height - 1 - y), line.data() + 3 * lineBytes, std::size_t(image.width));
+      if (planes == 4)
+        std::memcpy(image.AlphaRow(image.height - 1 - y), line.data() + 3 * lineBytes, std::size_t(image.width));
       continue;
     }
     for (std::int32_t x = 0; x < image.width; ++x) {

@@ -15,7 +15,9 @@ struct cPnmText {
   const std::uint8_t* data;
   std::size_t size, at;
 
-  static bool Space(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+  static bool Space(std::uint8_t c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+  }
   void SkipSpace() {
     while (at < size) {
       if (data[at] == '#') {
