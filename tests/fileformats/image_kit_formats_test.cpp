@@ -96,6 +96,16 @@ TEST(ImageKitFormats, RoundTripsThroughTheAdapter) {
       if (n == "a.ppm" || n == "a.pnm") {
         EXPECT_EQ(bytes[1], '6');
       }
+      if (n == "a.pcx") {  // version 5, run-length, 8 bits, 3 planes
+        EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 4), (std::vector<std::uint8_t>{10, 5, 1, 8}));
+        EXPECT_EQ(bytes[65], 3);
+      }
+      if (n == "a.ras") {  // 24 bits, type 1, no map, rows of 112 bytes
+        EXPECT_EQ(bytes[15], 24);
+        EXPECT_EQ(bytes[23], 1);
+        EXPECT_EQ(bytes[27], 0);
+        EXPECT_EQ(bytes.size(), 32u + 112 * 23);
+      }
       if (n == "a.pgx") {
         EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 16), "PG ML + 8 37 23\n");
       }
@@ -348,6 +358,27 @@ TEST(ImageKitFormats, HostileFilesAreRefusedOrKeptInBounds) {
     ASSERT_EQ(std::size_t(p.width) * std::size_t(p.height), c.colours.size());
     for (int i = 0; i < int(c.colours.size()); ++i)
       EXPECT_EQ(PixelOf(p, i % p.width, i / p.width), c.colours[std::size_t(i)]) << i;
+  }
+}
+
+// Data that ends before the last row fails the load; nothing half filled comes back.
+TEST(ImageKitFormats, CutFilesFail) {
+  const cPicture source = Varied(40, 30, true);
+  for (int format : {Kit::kFormatIco, Kit::kFormatPcx, Kit::kFormatWbmp, Kit::kFormatPnm, Kit::kFormatRas,
+                     Kit::kFormatPgx, Kit::kFormatSka}) {
+    SCOPED_TRACE(format);
+    Kit::cImage image;
+    ASSERT_TRUE(image.CreateFromArray(source.pixels, 40, 30, 32, source.stride));
+    std::vector<std::uint8_t> whole;
+    ASSERT_TRUE(image.Encode(format, whole));
+    ASSERT_TRUE(image.Decode(whole.data(), whole.size(), format));
+    for (double part : {0.6, 0.9, 0.999}) {
+      const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + std::ptrdiff_t(double(whole.size()) * part));
+      Kit::cImage damaged;
+      EXPECT_FALSE(damaged.Decode(cut.data(), cut.size(), format)) << part;
+      EXPECT_FALSE(damaged.IsValid());
+      EXPECT_NE(damaged.error, PictureError::None);
+    }
   }
 }
 
