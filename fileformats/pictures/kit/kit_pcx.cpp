@@ -73,6 +73,10 @@ bool DecodePcx(const std::uint8_t* data, std::size_t size, cImage& image, cImage
     info->hasAlpha = direct && planes == 4;
     return true;
   }
+  // Two bytes give at most 63: data far too short for the lines is refused before the
+  // picture is allocated.
+  const std::uint64_t lines = std::uint64_t(lineBytes) * planes * std::uint64_t(height);
+  if (lines > std::uint64_t(size - 128) * (data[2] == 1 ? 32 : 1)) return image.Fail(PictureError::CutShort);
   const int storage = direct ? 24 : 8;
   if (!image.Create(std::int32_t(width), std::int32_t(height), storage)) return false;
   if (direct && planes == 4 && !image.AddAlpha()) return false;

@@ -68,10 +68,13 @@ bool DecodePnm(const std::uint8_t* data, std::size_t size, cImage& image, cImage
   }
   const int channels = kind == 3 || kind == 6 ? 3 : 1;
   const std::size_t sampleBytes = maxval > 255 ? 2 : 1;
-  if (binary) {
-    const std::size_t need = kind == 4 ? (std::size_t(w) + 7) / 8 * h : std::size_t(w) * h * channels * sampleBytes;
-    if (need > size - t.at) return image.Fail(PictureError::CutShort);
-  }
+  // Text samples take a character each, numbers with a separator between them.
+  const std::size_t samples = std::size_t(w) * h * std::size_t(channels);
+  const std::size_t need = kind == 4   ? (std::size_t(w) + 7) / 8 * h
+                           : binary    ? samples * sampleBytes
+                           : kind == 1 ? samples
+                                       : samples * 2 - 1;
+  if (need > size - t.at) return image.Fail(PictureError::CutShort);
   if (!image.Create(std::int32_t(w), std::int32_t(h), bitmap ? 1 : channels == 3 ? 24 : 8)) return false;
   if (bitmap) {
     image.palette = {0xFFFFFF, 0x000000};

@@ -92,6 +92,10 @@ bool DecodePsd(const std::uint8_t* data, std::size_t size, cImage& image, cImage
     for (std::size_t i = 0; i < rows; ++i) sum += std::size_t(counts[2 * i] << 8 | counts[2 * i + 1]);
     packedStart = r.at + rows * 2;
     if (sum > size - packedStart) return image.Fail(PictureError::BadFormat);
+    // A row needs two bytes for every 128 it holds; shorter ones cannot be right.
+    const std::size_t least = (rowBytes + 127) / 128 * 2;
+    for (std::size_t i = 0; i < std::size_t(used) * h; ++i)
+      if (std::size_t(counts[2 * i] << 8 | counts[2 * i + 1]) < least) return image.Fail(PictureError::BadFormat);
   }
 
   if (!image.Create(std::int32_t(w), std::int32_t(h), mode == kGrey || mode == kIndexed ? 8 : 24)) return false;

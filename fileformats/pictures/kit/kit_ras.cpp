@@ -67,6 +67,8 @@ bool DecodeRas(const std::uint8_t* data, std::size_t size, cImage& image, cImage
   const std::size_t total = rowBytes * h;
   std::vector<std::uint8_t> unpacked;
   const std::uint8_t* pixels = data + r.at;
+  // Three bytes give at most 256: data far too short is refused before any allocation.
+  if (type == 2 && total / 86 > r.Left()) return image.Fail(PictureError::CutShort);
   if (type == 2) {
     unpacked.resize(total);
     if (!Unpack(data + r.at, r.Left(), unpacked.data(), total)) return image.Fail(PictureError::CutShort);
