@@ -11,7 +11,10 @@
 #include "fileformats/pictures/picture_file.h"
 #include "fuzz_support.h"
 
-inline void FuzzKitReader(const std::uint8_t* data, std::size_t size, int format, int rewriteFormat) {
+// raise: compare the rewrite at 24 bits, for readers that keep palettes the rewrite
+// format does not.
+inline void FuzzKitReader(const std::uint8_t* data, std::size_t size, int format, int rewriteFormat,
+                          bool raise = false) {
   PictureFile::cPictureFile::decodeByteLimit = 1 << 22;  // a million pixels keeps runs fast
   using PictureFile::Kit::cImage;
   cImage header;
@@ -34,10 +37,12 @@ inline void FuzzKitReader(const std::uint8_t* data, std::size_t size, int format
   FUZZ_CHECK(adapter.PictureFromImage(raised, picture));
   FUZZ_CHECK(picture.width == image.width && picture.height == image.height);
   if (std::uint64_t(image.width) * std::uint64_t(image.height) > 4096) return;  // keep the rewrite cheap
+  if (raise) FUZZ_CHECK(image.IncreaseBpp(24));
   std::vector<std::uint8_t> out;
   FUZZ_CHECK(image.Encode(rewriteFormat, out));
   cImage again;
   FUZZ_CHECK(again.Decode(out.data(), out.size(), rewriteFormat));
+  if (raise) FUZZ_CHECK(again.IncreaseBpp(24));
   FUZZ_CHECK(again.width == image.width && again.height == image.height && again.bpp == image.bpp);
   FUZZ_CHECK(again.bits == image.bits);
   FUZZ_CHECK(again.HasAlpha() == image.HasAlpha() && again.alpha == image.alpha);

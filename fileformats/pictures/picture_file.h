@@ -91,10 +91,10 @@ class cImage;
 }
 
 // Every format of the image codec kit (fileformats/pictures/kit/): PNG, GIF, TIFF, JPEG
-// 2000 and (on Windows) WMF/EMF; the kit's other formats answer Unsupported. Loads give
-// 24 bits (0x1805), or 32 (0x12000) when the file has alpha or a transparent colour;
-// saves of GIF reduce to a palette by the options. The format number comes from the
-// path's extension at each call.
+// 2000, ICO/CUR, PCX, WBMP, PNM, RAS, PGX, PSD (read only), SKA and (on Windows, read
+// only) WMF/EMF. Loads give 24 bits (0x1805), or 32 (0x12000) when the file has alpha
+// or a transparent colour; saves of GIF and SKA reduce to a palette by the options.
+// The format number comes from the path's extension at each call.
 class cCxImageFile : public cPictureFile {
  public:
   cCxImageFile() = default;

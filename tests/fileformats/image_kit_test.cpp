@@ -616,18 +616,27 @@ TEST(ImageKit, CutFilesFail) {
 TEST(ImageKit, UnsupportedFormatsAndPictures) {
   cScratchFolder folder;
   cPicture picture = Varied(4, 4, false);
-  for (const char* name : {"a.ico", "a.pcx", "a.wbmp", "a.pnm", "a.ras", "a.pgx", "a.psd", "a.ska", "a.emf"}) {
+  // PSD and the metafiles are read only; an icon is at most 256 on a side.
+  const cPicture wide = Varied(257, 2, false);
+  const std::pair<const char*, const cPicture*> saves[] = {
+      {"a.psd", &picture}, {"a.emf", &picture}, {"wide.ico", &wide}};
+  for (const auto& [name, source] : saves) {
     SCOPED_TRACE(name);
     const std::u16string path = U16Path(folder.Path() / name);
-    cCxImageFile adapter;
-    EXPECT_FALSE(adapter.Save(picture, path.c_str()));
-    EXPECT_EQ(adapter.error, PictureError::Unsupported);
     WriteBytes(folder.Path() / name, {1, 2, 3});
-    if (std::string(name) != "a.emf") {
-      EXPECT_FALSE(adapter.Load(picture, path.c_str()));
-      EXPECT_EQ(adapter.error, PictureError::Unsupported);
-    }
+    cCxImageFile adapter;
+    EXPECT_FALSE(adapter.Save(*source, path.c_str()));
+    EXPECT_EQ(adapter.error, PictureError::Unsupported);
+    EXPECT_EQ(ReadBytes(folder.Path() / name), (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / (std::string(name) + ".tmp")));
+  }
+  // Three bytes are no file of any of the kit's own formats.
+  for (const char* name : {"a.ico", "a.pcx", "a.wbmp", "a.pnm", "a.ras", "a.pgx", "a.psd", "a.ska"}) {
+    SCOPED_TRACE(name);
+    WriteBytes(folder.Path() / name, {1, 2, 3});
+    cCxImageFile adapter;
+    EXPECT_FALSE(adapter.Load(picture, U16Path(folder.Path() / name).c_str()));
+    EXPECT_EQ(adapter.error, PictureError::BadFormat);
   }
   // A 16-bit picture is not one the kit takes; the old file stays.
   const std::u16string path = U16Path(folder.Path() / "keep.png");

@@ -83,16 +83,15 @@ TEST(PictureFileFactory, LoadAndSaveThroughTheFactory) {
   ASSERT_TRUE(picture.Create32(3, 2));
   picture.Fill(0xFF102030);
   PictureError error = PictureError::None;
-  // Kit formats whose codecs come later.
-  const std::u16string ico = U16Path(folder.Path() / "a.ico");
-  EXPECT_FALSE(factory.SavePicture(picture, ico.c_str(), {}, &error));
-  EXPECT_EQ(error, PictureError::Unsupported);
-  EXPECT_FALSE(factory.LoadPicture(picture, ico.c_str(), &error));
+  // PSD is read only.
+  const std::u16string psd = U16Path(folder.Path() / "a.psd");
+  EXPECT_FALSE(factory.SavePicture(picture, psd.c_str(), {}, &error));
   EXPECT_EQ(error, PictureError::Unsupported);
   EXPECT_FALSE(factory.LoadPicture(picture, u"nothing.xyz", &error));
   EXPECT_EQ(error, PictureError::Unsupported);
 
-  for (const char* name : {"a.bmp", "a.tga", "a.jpg", "a.png", "a.gif", "a.tif", "a.jp2", "a.j2k"}) {
+  for (const char* name : {"a.bmp", "a.tga", "a.jpg", "a.png", "a.gif", "a.tif", "a.jp2", "a.j2k", "a.ico", "a.pcx",
+                           "a.ppm", "a.pnm", "a.ras", "a.ska"}) {
     SCOPED_TRACE(name);
     const std::u16string path = U16Path(folder.Path() / name);
     cPictureSaveOptions options;

@@ -265,7 +265,15 @@ TEST(PictureFilesFuzzSeeds, SeedsAndTheirCutsReadCleanly) {
   const std::pair<const char*, int> kit[] = {{"png_file", Kit::kFormatPng},
                                              {"gif_file", Kit::kFormatGif},
                                              {"tiff_file", Kit::kFormatTif},
-                                             {"jp2_file", Kit::kFormatJp2}};
+                                             {"jp2_file", Kit::kFormatJp2},
+                                             {"ico_file", Kit::kFormatIco},
+                                             {"pcx_file", Kit::kFormatPcx},
+                                             {"wbmp_file", Kit::kFormatWbmp},
+                                             {"pnm_file", Kit::kFormatPnm},
+                                             {"ras_file", Kit::kFormatRas},
+                                             {"pgx_file", Kit::kFormatPgx},
+                                             {"psd_file", Kit::kFormatPsd},
+                                             {"ska_file", Kit::kFormatSka}};
   for (const auto& [target, format] : kit)
     for (const auto& entry : std::filesystem::directory_iterator(corpus / target)) {
       const auto bytes = ReadBytes(entry.path());
@@ -273,9 +281,13 @@ TEST(PictureFilesFuzzSeeds, SeedsAndTheirCutsReadCleanly) {
         Kit::cImage image;
         Kit::cImageInfo info;
         const bool header = image.ReadInfo(bytes.data(), n, format, info);
-        if (image.Decode(bytes.data(), n, format)) {
+        const bool decoded = image.Decode(bytes.data(), n, format);
+        if (decoded) {
           EXPECT_TRUE(header) << entry.path() << " cut at " << n;
           EXPECT_EQ(info.width, image.width);
+        }
+        if (n == bytes.size()) {
+          EXPECT_TRUE(decoded) << entry.path();
         }
       }
     }
@@ -329,6 +341,36 @@ TEST(PictureFilesHostile, HugeHeadersInSmallFilesTakeNoPixelMemory) {
     cPicture p;
     EXPECT_FALSE(reader.LoadFromMemory(p, jpeg.data(), jpeg.size()));
     EXPECT_EQ(reader.error, PictureError::CutShort);
+  }
+  EXPECT_LT(peakMb() - before, 64) << "megabytes of peak growth";
+}
+
+// The kit's run-length and text formats: a kilobyte cannot hold 32767 x 16000 pixels
+// however long its runs, so the header is refused before the picture is allocated.
+TEST(PictureFilesHostile, KitFilesTooShortForTheirHeadersTakeNoPixelMemory) {
+  auto peakMb = [] {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return long(u.ru_maxrss / 1024);
+  };
+  std::vector<std::uint8_t> pcx(128, 0);
+  pcx[0] = 0x0A, pcx[1] = 5, pcx[2] = 1, pcx[3] = 8;
+  pcx[8] = 0xFE, pcx[9] = 0x7F, pcx[10] = 0x7F, pcx[11] = 0x3E;  // 32767 x 16000
+  pcx[65] = 1, pcx[66] = 0xFF, pcx[67] = 0x7F;
+  for (int i = 0; i < 500; ++i) pcx.insert(pcx.end(), {0xFF, 9});
+  std::vector<std::uint8_t> ras = {0x59, 0xA6, 0x6A, 0x95, 0, 0, 0x7F, 0xFF, 0, 0, 0x3E, 0x80, 0, 0, 0, 8,
+                                   0, 0, 0x0B, 0xB8, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0};
+  for (int i = 0; i < 1000; ++i) ras.insert(ras.end(), {0x80, 255, 9});
+  std::string text = "P3 32767 16000 255\n";
+  for (int i = 0; i < 500; ++i) text += "1 ";
+  const std::vector<std::uint8_t> pnm(text.begin(), text.end());
+  const std::pair<int, const std::vector<std::uint8_t>*> cases[] = {
+      {Kit::kFormatPcx, &pcx}, {Kit::kFormatRas, &ras}, {Kit::kFormatPnm, &pnm}};
+  const long before = peakMb();
+  for (const auto& [format, bytes] : cases) {
+    Kit::cImage image;
+    EXPECT_FALSE(image.Decode(bytes->data(), bytes->size(), format)) << format;
+    EXPECT_EQ(image.error, PictureError::CutShort) << format;
   }
   EXPECT_LT(peakMb() - before, 64) << "megabytes of peak growth";
 }

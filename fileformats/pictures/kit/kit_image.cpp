@@ -5,6 +5,7 @@
 
 #include "foundation/atomic_file.h"
 #include "foundation/file.h"
+#include "foundation/path.h"
 
 namespace PictureFile::Kit {
 
@@ -24,7 +25,7 @@ bool ReadFile(const char16_t* path, std::vector<std::uint8_t>& bytes, cImage& im
   return true;
 }
 
-// Formats whose codecs come later answer Unsupported.
+// Formats without a reader answer Unsupported.
 bool Dispatch(cImage& image, const std::uint8_t* data, std::size_t size, int format, cImageInfo* info) {
   switch (format) {
     case kFormatPng: return DecodePng(data, size, image, info);
@@ -33,6 +34,14 @@ bool Dispatch(cImage& image, const std::uint8_t* data, std::size_t size, int for
     case kFormatJp2:
     case kFormatJpc: return DecodeJp2(data, size, image, info);
     case kFormatMetafile: return DecodeMetafile(data, size, image, info);
+    case kFormatIco: return DecodeIco(data, size, image, info);
+    case kFormatPcx: return DecodePcx(data, size, image, info);
+    case kFormatWbmp: return DecodeWbmp(data, size, image, info);
+    case kFormatPnm: return DecodePnm(data, size, image, info);
+    case kFormatRas: return DecodeRas(data, size, image, info);
+    case kFormatPgx: return DecodePgx(data, size, image, info);
+    case kFormatPsd: return DecodePsd(data, size, image, info);
+    case kFormatSka: return DecodeSka(data, size, image, info);
     default: return image.Fail(PictureError::Unsupported);
   }
 }
@@ -44,7 +53,15 @@ bool CanRead(int format) {
     case kFormatTif:
     case kFormatJp2:
     case kFormatJpc:
-    case kFormatMetafile: return true;
+    case kFormatMetafile:
+    case kFormatIco:
+    case kFormatPcx:
+    case kFormatWbmp:
+    case kFormatPnm:
+    case kFormatRas:
+    case kFormatPgx:
+    case kFormatPsd:
+    case kFormatSka: return true;
     default: return false;
   }
 }
@@ -175,6 +192,13 @@ bool cImage::Encode(int format, std::vector<std::uint8_t>& out) {
       case kFormatTif: return EncodeTiff(*this, out);
       case kFormatJp2: return EncodeJp2(*this, false, out);
       case kFormatJpc: return EncodeJp2(*this, true, out);
+      case kFormatIco: return EncodeIco(*this, out);
+      case kFormatPcx: return EncodePcx(*this, out);
+      case kFormatWbmp: return EncodeWbmp(*this, out);
+      case kFormatPnm: return EncodePnm(*this, pnmGrey, out);
+      case kFormatRas: return EncodeRas(*this, out);
+      case kFormatPgx: return EncodePgx(*this, out);
+      case kFormatSka: return EncodeSka(*this, out);
       default: return Fail(PictureError::Unsupported);
     }
   } catch (const std::bad_alloc&) {
@@ -184,6 +208,7 @@ bool cImage::Encode(int format, std::vector<std::uint8_t>& out) {
 
 bool cImage::Save(const char16_t* path, int format) {
   std::vector<std::uint8_t> out;
+  if (format == kFormatPnm) pnmGrey = PathGetExtension(path).CompareNoCase(u"pgm") == 0;
   if (!Encode(format, out)) return false;
   if (!Storage::WriteFileAtomic(path, out.data(), out.size())) return Fail(PictureError::WriteFailed);
   return true;

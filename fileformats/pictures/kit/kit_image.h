@@ -60,7 +60,8 @@ class cImage {
   // Encodes in memory; false (error set, out unspecified) when this image cannot be
   // written in the format.
   bool Encode(int format, std::vector<std::uint8_t>& out);
-  // Encodes and writes through an atomic file: WriteFailed keeps the old file.
+  // Encodes and writes through an atomic file: WriteFailed keeps the old file. The
+  // extension picks the PNM kind.
   bool Save(const char16_t* path, int format);
 
   // A blank image (palette entries zero for up to 8 bits); false on a bad depth or size.
@@ -114,6 +115,7 @@ class cImage {
   std::uint32_t transparentColor = 0;
   bool paletteHasAlpha = false;     // the palette's fourth bytes are alpha
   std::uint32_t pngOptions = 0;
+  bool pnmGrey = false;  // PNM is written as P5 (set by Save for a "pgm" path)
   PictureError error = PictureError::None;
 
   bool Fail(PictureError e) {
@@ -167,5 +169,21 @@ bool DecodeJp2(const std::uint8_t* data, std::size_t size, cImage& image, cImage
 bool EncodeJp2(cImage& image, bool codestream, std::vector<std::uint8_t>& out);
 // GDI playback on Windows; elsewhere Unsupported.
 bool DecodeMetafile(const std::uint8_t* data, std::size_t size, cImage& image, cImageInfo* info);
+// Our own readers and writers of the simpler formats (kit_<format>.cpp).
+bool DecodeIco(const std::uint8_t* data, std::size_t size, cImage& image, cImageInfo* info);
+bool EncodeIco(cImage& image, std::vector<std::uint8_t>& out);
+bool DecodePcx(const std::uint8_t* data, std::size_t size, cImage& image, cImageInfo* info);
+bool EncodePcx(cImage& image, std::vector<std::uint8_t>& out);
+bool DecodeWbmp(const std::uint8_t* data, std::size_t size, cImage& image, cImageInfo* info);
+bool EncodeWbmp(cImage& image, std::vector<std::uint8_t>& out);
+bool DecodePnm(const std::uint8_t* data, std::size_t size, cImage& image, cImageInfo* info);
+bool EncodePnm(cImage& image, bool grey, std::vector<std::uint8_t>& out);
+bool DecodeRas(const std::uint8_t* data, std::size_t size, cImage& image, cImageInfo* info);
+bool EncodeRas(cImage& image, std::vector<std::uint8_t>& out);
+bool DecodePgx(const std::uint8_t* data, std::size_t size, cImage& image, cImageInfo* info);
+bool EncodePgx(cImage& image, std::vector<std::uint8_t>& out);
+bool DecodePsd(const std::uint8_t* data, std::size_t size, cImage& image, cImageInfo* info);
+bool DecodeSka(const std::uint8_t* data, std::size_t size, cImage& image, cImageInfo* info);
+bool EncodeSka(cImage& image, std::vector<std::uint8_t>& out);
 
 }  // namespace PictureFile::Kit
