@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "app/main_frame.h"
+#include "app/mv_app.h"
 #include "toolkit/core/window_toolkit_win.h"
 
 cMainFrame* g_mainFrame = nullptr;
@@ -46,4 +47,8 @@ Window::LResult cMainFrame::WindowProc(std::uint32_t message, Window::WParam wPa
   return Window::cFrameWnd::WindowProc(message, wParam, lParam);
 }
 
-void cMainFrame::OnDestroy() { PostQuitMessage(0); }
+void cMainFrame::OnDestroy() {
+  // The placement the next start restores.
+  if (cMvApp* app = GetMvApp()) app->RecordWindowPlacement(m_handle);
+  PostQuitMessage(0);
+}
