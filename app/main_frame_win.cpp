@@ -38,6 +38,7 @@ void cMainFrame::Destroy() {
 bool cMainFrame::PreTranslateMessage(tagMSG* message) { return RouteMouseWheel(message); }
 
 Window::LResult cMainFrame::WindowProc(std::uint32_t message, Window::WParam wParam, Window::LParam lParam) {
+  if (message == WM_PAINT) cMvApp::NoteFirstPaint();
   if (message == WM_GETMINMAXINFO) {
     auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
     info->ptMinTrackSize.x = kMinTrackWidth;

@@ -94,6 +94,9 @@ class cMvApp : public Application::cWinApp {
   // The main window's placement, recorded as it closes.
   void RecordWindowPlacement(void* window);
 
+  // The test build's start-up timing: the main window's first paint.
+  static void NoteFirstPaint();
+
   // The tool chosen at start-up; recorded until the tools exist.
   std::int32_t GetSelectedTool() const { return m_selectedTool; }
 

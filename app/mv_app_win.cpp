@@ -8,10 +8,12 @@
 
 #include "app/app_language.h"
 #include "app/core/app_texts.h"
+#include "app/core/test_script.h"
 #include "app/main_frame.h"
 #include "app/mv_app.h"
 #include "document/text/text_glyphs.h"
 #include "foundation/data_accessor.h"
+#include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
 #include "foundation/path.h"
 #include "foundation/utf.h"
@@ -50,7 +52,17 @@ constexpr bool kTestHook = false;
 
 }  // namespace
 
+namespace {
+LARGE_INTEGER g_startTicks, g_firstPaintTicks;
+}
+
+void cMvApp::NoteFirstPaint() {
+  if (g_firstPaintTicks.QuadPart == 0) QueryPerformanceCounter(&g_firstPaintTicks);
+}
+
 cMvApp::cMvApp() : m_store(std::make_unique<cSettingsStore>()) {
+  QueryPerformanceCounter(&g_startTicks);
+  g_firstPaintTicks.QuadPart = 0;
   Application::g_app = this;
   g_mainFrame = nullptr;
 }
@@ -391,4 +403,82 @@ int cMvApp::ExitInstance() {
   return 0;
 }
 
-void cMvApp::RunTestHook() {}
+// Runs the script named by MORLAVEN_TEST_SCRIPT and writes what "dump" shows to the
+// file named by MORLAVEN_TEST_LOG. Only the test build has it.
+void cMvApp::RunTestHook() {
+  wchar_t scriptPath[MAX_PATH] = {}, logPath[MAX_PATH] = {};
+  if (!GetEnvironmentVariableW(L"MORLAVEN_TEST_SCRIPT", scriptPath, MAX_PATH) ||
+      !GetEnvironmentVariableW(L"MORLAVEN_TEST_LOG", logPath, MAX_PATH))
+    return;
+  const char16_t* logFile = reinterpret_cast<const char16_t*>(logPath);
+  Container::cWideString log;
+  Container::cWideString script;
+  std::vector<cTestStep> steps;
+  int badLine = 0;
+  if (!ReadTextFile(script, reinterpret_cast<const char16_t*>(scriptPath))) {
+    log.Append(u"script: not readable\r\n");
+  } else if (!ParseTestScript(script.View(), steps, badLine)) {
+    Container::cWideString line;
+    line.Format(u"script: line %d is not a step\r\n", badLine);
+    log.Append(line);
+  }
+  HWND main = m_mainFrame->GetHandle();
+  auto writeLog = [&] {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t c : log.View()) {
+      bytes += static_cast<char>(c & 0xFF);
+      bytes += static_cast<char>(c >> 8);
+    }
+    Storage::WriteFileAtomic(logFile, bytes.data(), bytes.size());
+  };
+  for (const cTestStep& step : steps) {
+    switch (step.kind) {
+      case TestStep::Post:
+        PostMessageW(main, WM_COMMAND, step.value, 0);
+        break;
+      case TestStep::Key: {
+        HWND target = GetFocus() ? GetFocus() : main;
+        PostMessageW(target, WM_KEYDOWN, step.value, 1);
+        PostMessageW(target, WM_KEYUP, step.value, 0xC0000001);
+        break;
+      }
+      case TestStep::Idle: {
+        int exitCode = 0;
+        // A quit met while pumping goes back to the queue for the message loop.
+        if (!PumpMessages(&exitCode)) PostQuitMessage(exitCode);
+        break;
+      }
+      case TestStep::Dump: {
+        LARGE_INTEGER frequency;
+        QueryPerformanceFrequency(&frequency);
+        const double firstPaintMs =
+            g_firstPaintTicks.QuadPart == 0
+                ? -1.0
+                : double(g_firstPaintTicks.QuadPart - g_startTicks.QuadPart) * 1000.0 / double(frequency.QuadPart);
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof placement;
+        GetWindowPlacement(main, &placement);
+        RECT window = {};
+        GetWindowRect(main, &window);
+        Container::cWideString line;
+        line.Format(u"first-paint-ms %d\r\nwindow %d,%d,%d,%d show %d visible %d\r\n", int(firstPaintMs),
+                    int(window.left), int(window.top), int(window.right), int(window.bottom),
+                    int(placement.showCmd), IsWindowVisible(main) ? 1 : 0);
+        log.Append(line);
+        line.Format(u"tool %d\r\n", int(m_selectedTool));
+        log.Append(line);
+        AS::cLanguage settings;
+        m_store->SaveTo(settings, GetProductKeyName().c_str());
+        Container::cWideString text;
+        settings.Write(text);
+        log.Append(text);
+        writeLog();
+        break;
+      }
+      case TestStep::Quit:
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        break;
+    }
+  }
+  writeLog();
+}

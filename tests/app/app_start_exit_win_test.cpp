@@ -374,3 +374,47 @@ TEST_F(ProgramStart, InstalledStartRegistersTheFileAssociation) {
     RegCloseKey(handle);
   }
 }
+
+// The test build's hook: a script starts, dumps and quits the program by itself.
+TEST_F(ProgramStart, TestHookRunsAScriptAndDumpsState) {
+  std::wstring hook = BuiltProgram();
+  hook.replace(hook.rfind(L"MorlavenPro.exe"), 15, L"MorlavenProTestHook.exe");
+  const std::u16string copy = folder.File("MorlavenProTestHook.exe");
+  ASSERT_TRUE(CopyFileW(hook.c_str(), AsWchar(copy.c_str()), FALSE));
+  folder.Write("script.txt", "# start, look and leave\nidle\ndump\nquit\n");
+  const std::u16string script = folder.File("script.txt"), log = folder.File("log.txt");
+  SetEnvironmentVariableW(L"MORLAVEN_TEST_SCRIPT", AsWchar(script.c_str()));
+  SetEnvironmentVariableW(L"MORLAVEN_TEST_LOG", AsWchar(log.c_str()));
+  std::wstring commandLine = L"\"" + std::wstring(AsWchar(copy.c_str())) + L"\" /nosplash";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  const BOOL started = CreateProcessW(AsWchar(copy.c_str()), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                     folder.Path().wstring().c_str(), &startup, &process);
+  SetEnvironmentVariableW(L"MORLAVEN_TEST_SCRIPT", nullptr);
+  SetEnvironmentVariableW(L"MORLAVEN_TEST_LOG", nullptr);
+  ASSERT_TRUE(started);
+  const bool ended = WaitForSingleObject(process.hProcess, kStartPatienceMs) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process.hProcess, 99);
+  DWORD exitCode = 99;
+  GetExitCodeProcess(process.hProcess, &exitCode);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(exitCode, 0u);
+  AS::cLanguage settings;
+  EXPECT_TRUE(settings.Load(folder.File("MorlavenProConfig.asl").c_str()));
+  const std::string bytes = cScratchFolder::ReadBytes(log);
+  ASSERT_GT(bytes.size(), 2u);
+  std::u16string text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+    text += char16_t(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+  EXPECT_NE(text.find(u"visible 1"), std::u16string::npos);
+  EXPECT_NE(text.find(u"tool 1205"), std::u16string::npos);  // browse: nothing was opened
+  EXPECT_NE(text.find(u"MainFrame"), std::u16string::npos);
+  const std::size_t at = text.find(u"first-paint-ms ");
+  ASSERT_NE(at, std::u16string::npos);
+  const int firstPaintMs = std::stoi(std::string(text.begin() + at + 15, text.begin() + at + 25));
+  EXPECT_GE(firstPaintMs, 0);
+  std::printf("first paint after %d ms\n", firstPaintMs);
+}
