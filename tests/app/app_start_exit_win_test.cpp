@@ -338,14 +338,24 @@ TEST_F(ProgramStart, UnwritableSettingsAreReportedAndKept) {
   const std::string settings = SettingsWithMainFrame(u"\t\tShowCmd = 1");
   folder.Write("MorlavenProConfig.asl", settings);
   const std::u16string path = folder.File("MorlavenProConfig.asl");
+  const std::string recent = Utf16LeBytes(u"RecentFileList = {\r\n\t\"C:\\\\a.tmv\"\r\n};\r\n");
+  folder.Write("MorlavenProRecentFileList.asl", recent);
+  const std::u16string recentPath = folder.File("MorlavenProRecentFileList.asl");
   HANDLE held = CreateFileW(AsWchar(path.c_str()), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  HANDLE heldRecent =
+      CreateFileW(AsWchar(recentPath.c_str()), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(heldRecent, INVALID_HANDLE_VALUE);
   DWORD exitCode = 0;
   EXPECT_TRUE(StartAndClose(AsWchar(program.c_str()), folder.Path().wstring(), exitCode));
   CloseHandle(held);
+  CloseHandle(heldRecent);
   EXPECT_EQ(cScratchFolder::ReadBytes(path), settings);
+  EXPECT_EQ(cScratchFolder::ReadBytes(recentPath), recent);
   EXPECT_NE(g_messages.find(L"MorlavenProConfig.asl"), std::wstring::npos) << std::string(g_messages.begin(), g_messages.end());
+  EXPECT_NE(g_messages.find(L"MorlavenProRecentFileList.asl"), std::wstring::npos);
   EXPECT_FALSE(cScratchFolder::HasTemporaryFiles(path));
+  EXPECT_FALSE(cScratchFolder::HasTemporaryFiles(recentPath));
 }
 
 // Not portable: the document class with its commands and icon, the extension and the
