@@ -1,5 +1,6 @@
 #include "app/app_language.h"
 
+#include "app/core/app_texts.h"
 #include "foundation/application_resources.h"
 #include "foundation/path.h"
 #include "resources/identifier_table.h"
@@ -54,22 +55,7 @@ bool cAppLanguage::Load(const char16_t* programFolder, const char16_t* languageN
   return found;
 }
 
-const char16_t* cAppLanguage::NotFound(std::int32_t number) const {
-  switch (number) {
-    case IDS_MORLAVEN_DOCUMENT_EXTENT:
-      return u"tmv";
-    case IDYES:
-      return u"Yes";
-    case IDNO:
-      return u"No";
-    case IDYESALL:
-      return u"Yes to All";
-    case IDNOALL:
-      return u"No to All";
-    default:
-      return nullptr;
-  }
-}
+const char16_t* cAppLanguage::NotFound(std::int32_t number) const { return BuiltInAppText(number); }
 
 Container::cWideString ChooseLanguageName(const char16_t* commandLineName, const char16_t* storedName,
                                           bool useSystemLanguage, bool koreanLocale) {

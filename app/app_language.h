@@ -31,3 +31,13 @@ Container::cWideString ChooseLanguageName(const char16_t* commandLineName, const
 
 // Whether a locale identifier names Korean: its primary language (the low 10 bits) is 0x12.
 constexpr bool IsKoreanLocale(std::uint32_t localeId) { return (localeId & 0x3FF) == 0x12; }
+
+namespace Container {
+class cStringList;
+}
+
+// The available languages: "<program folder>\Language\*.txt" (neither folders nor
+// hidden files) by name, then the program's built-in languages not listed yet.
+void ListLanguageFiles(Container::cStringList& list);
+// The position of the name in that list (ASCII letters without case), or -1.
+int FindLanguageIndex(const char16_t* name);

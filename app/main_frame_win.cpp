@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "app/main_frame.h"
+#include "app/mv_app.h"
 #include "toolkit/core/window_toolkit_win.h"
 
 cMainFrame* g_mainFrame = nullptr;
@@ -37,6 +38,7 @@ void cMainFrame::Destroy() {
 bool cMainFrame::PreTranslateMessage(tagMSG* message) { return RouteMouseWheel(message); }
 
 Window::LResult cMainFrame::WindowProc(std::uint32_t message, Window::WParam wParam, Window::LParam lParam) {
+  if (message == WM_PAINT) cMvApp::NoteFirstPaint();
   if (message == WM_GETMINMAXINFO) {
     auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
     info->ptMinTrackSize.x = kMinTrackWidth;
@@ -46,4 +48,8 @@ Window::LResult cMainFrame::WindowProc(std::uint32_t message, Window::WParam wPa
   return Window::cFrameWnd::WindowProc(message, wParam, lParam);
 }
 
-void cMainFrame::OnDestroy() { PostQuitMessage(0); }
+void cMainFrame::OnDestroy() {
+  // The placement the next start restores.
+  if (cMvApp* app = GetMvApp()) app->RecordWindowPlacement(m_handle);
+  PostQuitMessage(0);
+}

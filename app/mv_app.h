@@ -1,6 +1,12 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
+#include "app/core/settings_file.h"
+#include "app/core/start_plan.h"
+#include "app/core/update_schedule.h"
 #include "foundation/application.h"
 #include "foundation/asl.h"
 #include "foundation/command_line.h"
@@ -12,9 +18,44 @@ class cSkin;
 }
 class cAppLanguage;
 
+// Seams of subsystems not built yet: a filter and its dialog.
+class cFilterSeam {
+ public:
+  virtual ~cFilterSeam() = default;
+};
+class cFilterDialogSeam {
+ public:
+  virtual ~cFilterDialogSeam() = default;
+};
+
+// One entry per filter factory index; the main window fills the table once.
+struct cFilterEntry {
+  std::unique_ptr<cFilterSeam> filter;
+  std::uint32_t commandId = 0;
+  std::uint32_t textId = 0;
+  std::unique_ptr<cFilterDialogSeam> dialog;
+  cFilterEntry() = default;
+  cFilterEntry(cFilterEntry&&) = default;
+  cFilterEntry& operator=(cFilterEntry&&) = default;
+  // The dialog goes before its filter.
+  ~cFilterEntry() { dialog.reset(); }
+};
+
+// The application's clipboard of copied objects and styles; its contents come with
+// the document commands.
+struct cCopiedStyle {
+  std::int32_t kind = 0;
+  std::uint64_t value = 0;
+  void Clear() { kind = 0; }
+};
+
 // The program's application object.
 class cMvApp : public Application::cWinApp {
  public:
+  static constexpr std::size_t kFilterCount = 68;
+  static constexpr std::uint32_t kUpdateStopWaitMs = 5000;
+  static constexpr std::uint32_t kUpdateAvailableCommand = 33282;
+
   cMvApp();
   ~cMvApp() override;
 
@@ -25,27 +66,83 @@ class cMvApp : public Application::cWinApp {
   const CommandLineInfo& GetCommandLine() const { return m_commandLine; }
   const Container::cWideString& GetDataFolder() const { return m_dataFolder; }
   bool IsPortable() const { return m_portable; }
-  AS::cLanguage& GetSettingsTree() { return m_settings; }
+  cProgramSettings& GetSettings() { return m_store->settings; }
+  cSettingsStore& GetSettingsStore() { return *m_store; }
   cRecentFileList& GetRecentFiles() { return m_recentFiles; }
+  cCopiedStyle* GetCopiedStyle() { return m_copiedStyle.get(); }
+
+  // Language: chosen, loaded and installed with the filter texts built from it.
+  bool LoadLanguage(bool useSystemLanguage, const char16_t* name);
+  void ReloadLanguage();
+
+  // Settings and recent files; a file that cannot be written is reported by name and
+  // keeps its earlier contents. False when something was not saved.
+  bool LoadSaveSettings(bool load);
+  void LoadSaveLatestBrush(bool load);
+  bool SaveSettingsAndRecentFiles();
+  void ClearRecentFiles();
+  Container::cWideString GetRecentFileListPath() const;
+  void ApplyDocumentOptions();
+  void ApplyViewOptions();
+  void ApplySkinOptions();
+  void ApplyQuickMaskOptions();
+
+  bool InitSkinAndWindowClasses();
+  bool RegisterFileAssociation();
+  void ScheduleUpdateCheck();
+
+  // The main window's placement, recorded as it closes.
+  void RecordWindowPlacement(void* window);
+
+  // The test build's start-up timing: the main window's first paint.
+  static void NoteFirstPaint();
+
+  // The tool chosen at start-up; recorded until the tools exist.
+  std::int32_t GetSelectedTool() const { return m_selectedTool; }
+
+  // Seams filled by later subsystems (empty in the product).
+  struct cSeams {
+    // The home, browse and batch frames.
+    std::function<void()> showHomeFrame, showBrowseFrame, showBatchFrame;
+    // Points the file browser at a folder; false when it does not take it.
+    std::function<bool(const Container::cWideString&)> browseToFolder;
+    // Opens a document for editing; false when it could not be opened.
+    std::function<bool(const Container::cWideString&)> openDocument;
+    // The single-instance search: true when another instance took over.
+    std::function<bool(const Container::cWideString& file)> findOtherInstanceAndOpen;
+    // The update check's body; the product has none, so a started check ends at once.
+    cUpdateCheckThread::Body updateCheck;
+    // The last-used brush set ("LatestBrush.mvb"): moved by the preset-set files.
+    std::function<void(bool load, const Container::cWideString& path)> latestBrush;
+  };
+  static cSeams& Seams();
 
   static constexpr const char16_t* kMakerName = u"Zelvik";
   static constexpr const char16_t* kProductKeyName = u"MorlavenPro";
 
  private:
-  void LoadSettings();
-  void SaveSettings();
-  void LoadLanguage();
+  void ReportNotSaved(std::int32_t textNumber, const Container::cWideString& path);
+  void RestoreWindowPlacement(int showCommand);
+  void RunTestHook();
 
   CommandLineInfo m_commandLine;
   Container::cWideString m_dataFolder;
   bool m_portable = false;
   // Set once the settings were read, so a failed start never writes over them.
   bool m_settingsLoaded = false;
-  AS::cLanguage m_settings;
+  std::unique_ptr<cSettingsStore> m_store;
+  std::vector<cFilterEntry> m_filters;
   cRecentFileList m_recentFiles;
+  std::unique_ptr<cCopiedStyle> m_copiedStyle;
+  std::unique_ptr<cUpdateCheckThread> m_updateThread;
+  std::uintptr_t m_gdiplusToken = 0;
+  bool m_oleStarted = false;
+  void* m_wintab = nullptr;
   std::unique_ptr<cAppLanguage> m_language;
   cMainFrame* m_mainFrame = nullptr;
   std::unique_ptr<Skin::cSkin> m_skin;
+  std::int32_t m_selectedTool = 0;
+  std::int32_t m_untitledCounter = 0;
 };
 
 cMvApp* GetMvApp();

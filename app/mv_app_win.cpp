@@ -1,17 +1,71 @@
 #include <windows.h>
 
+#include <objidl.h>
+
+#include <gdiplus.h>
+#include <ole2.h>
+#include <shlobj.h>
+
 #include "app/app_language.h"
+#include "app/core/app_texts.h"
+#include "app/core/test_script.h"
 #include "app/main_frame.h"
 #include "app/mv_app.h"
+#include "document/text/text_glyphs.h"
 #include "foundation/data_accessor.h"
+#include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
 #include "foundation/path.h"
+#include "foundation/utf.h"
 #include "resources/resource_ids.h"
 #include "toolkit/controls/list_box.h"
 #include "toolkit/core/skin/flat_skin.h"
 #include "toolkit/core/window_toolkit_win.h"
 
-cMvApp::cMvApp() { Application::g_app = this; }
+namespace {
+
+bool ShellFolderPath(int csidl, Container::cWideString& out) {
+  wchar_t buffer[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer))) return false;
+  out.Assign(reinterpret_cast<const char16_t*>(buffer));
+  return out.GetLength() != 0;
+}
+
+bool FolderExists(const Container::cWideString& path) {
+  const DWORD attributes = GetFileAttributesW(AsWchar(path.c_str()));
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+Container::cWideString FullPathOf(const Container::cWideString& path) {
+  wchar_t buffer[32768];
+  const DWORD length = GetFullPathNameW(AsWchar(path.c_str()), 32768, buffer, nullptr);
+  if (length == 0 || length >= 32768) return path;
+  return Container::cWideString(reinterpret_cast<const char16_t*>(buffer));
+}
+
+// The hook of the test build: a script of window commands run once the program is up.
+#ifdef MV_TEST_HOOK
+constexpr bool kTestHook = true;
+#else
+constexpr bool kTestHook = false;
+#endif
+
+}  // namespace
+
+namespace {
+LARGE_INTEGER g_startTicks, g_firstPaintTicks;
+}
+
+void cMvApp::NoteFirstPaint() {
+  if (g_firstPaintTicks.QuadPart == 0) QueryPerformanceCounter(&g_firstPaintTicks);
+}
+
+cMvApp::cMvApp() : m_store(std::make_unique<cSettingsStore>()) {
+  QueryPerformanceCounter(&g_startTicks);
+  g_firstPaintTicks.QuadPart = 0;
+  Application::g_app = this;
+  g_mainFrame = nullptr;
+}
 
 cMvApp::~cMvApp() {
   delete m_mainFrame;
@@ -23,72 +77,408 @@ cMvApp::~cMvApp() {
 
 cMvApp* GetMvApp() { return static_cast<cMvApp*>(Application::g_app); }
 
+cMvApp::cSeams& cMvApp::Seams() {
+  static cSeams seams;
+  return seams;
+}
+
 bool cMvApp::PreTranslateMessage(tagMSG* message) {
   return m_mainFrame && m_mainFrame->PreTranslateMessage(message);
 }
 
-void cMvApp::LoadSettings() {
-  m_portable = Application::IsPortable(GetExecutableFolder().c_str());
-  m_dataFolder = Application::GetAppDataFolder(GetExecutableFolder().c_str(), m_portable, GetMakerName().c_str(),
-                                               GetProductKeyName().c_str());
-  Container::cWideString configPath =
+// ---------------------------------------------------------------- settings
+
+Container::cWideString cMvApp::GetRecentFileListPath() const {
+  return Application::GetRecentFileListPath(m_dataFolder.c_str(), GetProductKeyName().c_str());
+}
+
+void cMvApp::LoadSaveLatestBrush(bool load) {
+  if (!Seams().latestBrush || m_dataFolder.GetLength() == 0) return;
+  Container::cWideString path;
+  path.Format(u"%s\\LatestBrush.mvb", m_dataFolder.c_str());
+  Seams().latestBrush(load, path);
+}
+
+void cMvApp::ReportNotSaved(std::int32_t textNumber, const Container::cWideString& path) {
+  Container::cWideString text;
+  const char16_t* format = GetUIText(textNumber);
+  text.Format(format && *format ? format : u"%s", path.c_str());
+  DebugTrace(u"%s\n", text.c_str());
+  HWND owner = m_mainFrame && m_mainFrame->GetHandle() && IsWindow(m_mainFrame->GetHandle())
+                   ? m_mainFrame->GetHandle()
+                   : nullptr;
+  MessageBoxW(owner, AsWchar(text.c_str()), AsWchar(GetProductKeyName().c_str()), MB_OK | MB_ICONWARNING);
+}
+
+bool cMvApp::LoadSaveSettings(bool load) {
+  LoadSaveLatestBrush(load);
+  const Container::cWideString path =
       Application::GetConfigFilePath(m_dataFolder.c_str(), GetProductKeyName().c_str());
-  // A damaged file is moved aside by the loader, so the save on exit cannot lose it.
-  LoadSettingsDocument(m_settings, configPath.c_str());
-  m_recentFiles.Load(
-      Application::GetRecentFileListPath(m_dataFolder.c_str(), GetProductKeyName().c_str()).c_str());
-  m_settingsLoaded = true;
+  if (load) {
+    // A damaged file is moved aside by the loader, so the save on exit cannot lose it.
+    m_store->Load(path.c_str());
+    m_settingsLoaded = true;
+    return true;
+  }
+  if (!m_settingsLoaded || m_dataFolder.GetLength() == 0) return false;
+  if (m_store->Save(path.c_str(), GetProductKeyName().c_str())) return true;
+  ReportNotSaved(IDS_SETTINGS_NOT_SAVED, path);
+  return false;
 }
 
-void cMvApp::SaveSettings() {
-  if (!m_settingsLoaded || m_dataFolder.GetLength() == 0) return;
-  CreateDirectoryPath(m_dataFolder.c_str(), false);
-  const char16_t* key = GetProductKeyName().c_str();
-  if (!m_settings.Save(Application::GetConfigFilePath(m_dataFolder.c_str(), key).c_str()))
-    DebugTrace(u"settings: %s\n", m_settings.GetError().c_str());
-  if (!m_recentFiles.Save(Application::GetRecentFileListPath(m_dataFolder.c_str(), key).c_str()))
-    DebugTrace(u"settings: the recent-file list was not saved\n");
+bool cMvApp::SaveSettingsAndRecentFiles() {
+  bool saved = LoadSaveSettings(false);
+  if (!m_settingsLoaded) return false;
+  const Container::cWideString recent = GetRecentFileListPath();
+  if (!m_recentFiles.Save(recent.c_str())) {
+    ReportNotSaved(IDS_RECENT_FILES_NOT_SAVED, recent);
+    saved = false;
+  }
+  return saved;
 }
 
-void cMvApp::LoadLanguage() {
-  m_language = std::make_unique<cAppLanguage>();
-  g_language = m_language.get();
+void cMvApp::ClearRecentFiles() {
+  m_recentFiles.Clear();
+  const Container::cWideString recent = GetRecentFileListPath();
+  if (!m_recentFiles.Save(recent.c_str())) ReportNotSaved(IDS_RECENT_FILES_NOT_SAVED, recent);
+  // The recent-file menu and the home page's list follow with the main frame.
+}
+
+void cMvApp::ApplyDocumentOptions() {
+  // The open documents' histories follow with the documents of the application.
+  m_recentFiles.Load(GetRecentFileListPath().c_str());
+}
+
+void cMvApp::ApplyViewOptions() {
+  if (m_mainFrame && m_mainFrame->GetHandle())
+    RedrawWindow(m_mainFrame->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void cMvApp::ApplySkinOptions() {
+  if (!m_skin) return;
+  const cProgramSettings& s = GetSettings();
+  if (s.useSysColor) {
+    m_skin->ApplyColor(*this, nullptr, 133);
+  } else {
+    Skin::cSkinBaseColors base;
+    base.Face = s.face;
+    base.Caption = s.caption;
+    base.SelectedBack = s.selectedBack;
+    base.ControlLine = s.controlLine;
+    m_skin->ApplyColor(*this, &base, 133);
+  }
+  if (m_mainFrame && m_mainFrame->GetHandle())
+    RedrawWindow(m_mainFrame->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void cMvApp::ApplyQuickMaskOptions() { ApplyViewOptions(); }
+
+void cMvApp::RecordWindowPlacement(void* window) {
+  WINDOWPLACEMENT placement = {};
+  placement.length = sizeof placement;
+  if (!GetWindowPlacement(static_cast<HWND>(window), &placement)) return;
+  cProgramSettings& s = GetSettings();
+  const RECT& r = placement.rcNormalPosition;
+  s.rect = cRect{r.left, r.top, r.right, r.bottom};
+  s.showCmd = placement.showCmd == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+}
+
+// ---------------------------------------------------------------- language
+
+bool cMvApp::LoadLanguage(bool useSystemLanguage, const char16_t* name) {
+  if (!m_language) m_language = std::make_unique<cAppLanguage>();
   const bool koreanLocale = IsKoreanLocale(GetUserDefaultLCID());
-  // No settings record names a language yet, so the locale decides unless the switch does.
-  Container::cWideString name =
-      ChooseLanguageName(m_commandLine.GetLanguage().c_str(), nullptr, false, koreanLocale);
-  if (!m_language->Load(GetExecutableFolder().c_str(), name.c_str()))
-    DebugTrace(u"language: %s is not available, English is used\n", name.c_str());
+  Container::cWideString chosen = ChooseLanguageName(nullptr, name, useSystemLanguage, koreanLocale);
+  if (!m_language->Load(GetExecutableFolder().c_str(), chosen.c_str()))
+    DebugTrace(u"language: %s is not available, English is used\n", chosen.c_str());
+  AddAliasesAndFilters(*m_language);
+  g_language = m_language.get();
+  return true;
 }
 
-bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
-  SetMakerName(kMakerName);
-  SetProductKeyName(kProductKeyName);
-  m_commandLine.Parse(commandLine);
+void cMvApp::ReloadLanguage() {
+  const cProgramSettings& s = GetSettings();
+  LoadLanguage(s.useSystemDisplayLanguage, s.displayLanguageFileName.c_str());
+  // The main frame's menus and bars follow its language change with the main frame.
+}
 
-  m_mainFrame = new cMainFrame;
-  g_mainFrame = m_mainFrame;
+// ---------------------------------------------------------------- skin, association, updates
 
-  LoadSettings();
-  LoadLanguage();
-
+bool cMvApp::InitSkinAndWindowClasses() {
   // Every toolkit window paints through the flat skin; the skin picture is bitmap 133.
   m_skin = std::make_unique<Skin::cFlatSkin>();
   Window::AddClassRegistration(u"VeltList", Window::cListBox::RegisterClass);
   Window::InitWindowToolkit(*this, m_skin.get(), nullptr, 133);
 
-  if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), showCommand)) return false;
+  // The stored skin colours, or the system's.
+  ApplySkinOptions();
+  return true;
+}
+
+bool cMvApp::RegisterFileAssociation() {
+  const char16_t* key = GetProductKeyName().c_str();
+  Application::RegisterDocumentType(GetExecutablePath().c_str(), key, GetUIText(IDS_ZELVIK_MORLAVEN));
+  Application::AssociateExtension(key, GetUIText(IDS_MORLAVEN_DOCUMENT_EXTENT));
+  Container::cWideString className;
+  className.Format(u"%s.Document", key);
+  for (const char16_t* extension : kOpenWithExtensions) {
+    Container::cWideString subKey;
+    subKey.Format(u"Software\\Classes\\.%s\\OpenWithProgids", extension);
+    HKEY handle = nullptr;
+    // A key that cannot be created is skipped.
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, AsWchar(subKey.c_str()), 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
+                        nullptr) != ERROR_SUCCESS)
+      continue;
+    const wchar_t empty[1] = {0};
+    RegSetValueExW(handle, AsWchar(className.c_str()), 0, REG_SZ, reinterpret_cast<const BYTE*>(empty),
+                   sizeof empty);
+    RegCloseKey(handle);
+  }
+  return true;
+}
+
+void cMvApp::ScheduleUpdateCheck() {
+  SYSTEMTIME now = {};
+  GetSystemTime(&now);
+  const std::int32_t today = UpdateDayNumber(now.wYear, now.wMonth, now.wDay);
+  cUpdateState& update = m_store->update;
+  std::int32_t own[4] = {};
+  const Container::cWideString versionText = GetVersionText();
+  const bool hasVersion = versionText.GetLength() != 0 && ParseVersionText(versionText.c_str(), own);
+  switch (DecideUpdateCheck(update.lastUpdateDays, today, update.isPossibleToUpdate, update.version,
+                            hasVersion ? own : nullptr)) {
+    case UpdateAction::StartCheck:
+      if (m_updateThread && !m_updateThread->HasThread()) m_updateThread->Start();
+      break;
+    case UpdateAction::PostUpdateAvailable:
+      if (m_mainFrame && m_mainFrame->GetHandle())
+        PostMessageW(m_mainFrame->GetHandle(), WM_COMMAND, kUpdateAvailableCommand, 0);
+      break;
+    case UpdateAction::None:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------- start and exit
+
+void cMvApp::RestoreWindowPlacement(int showCommand) {
+  HWND window = m_mainFrame->GetHandle();
+  cProgramSettings& s = GetSettings();
+  const RECT stored = {s.rect.left, s.rect.top, s.rect.right, s.rect.bottom};
+  if (s.rect.left != s.rect.right && s.rect.top != s.rect.bottom) {
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(MonitorFromRect(&stored, MONITOR_DEFAULTTONEAREST), &info)) {
+      const RECT& w = info.rcWork;
+      if (RectFitsWorkArea(s.rect, cRect{w.left, w.top, w.right, w.bottom}))
+        MoveWindow(window, stored.left, stored.top, stored.right - stored.left, stored.bottom - stored.top, FALSE);
+    }
+  }
+  // 2 (minimised) and damaged values start normal; the caller's hidden start is kept.
+  s.showCmd = StartShowCommand(s.showCmd);
+  ShowWindow(window, showCommand == SW_HIDE ? SW_HIDE : s.showCmd);
+  UpdateWindow(window);
+}
+
+bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
+  // 1-2: the command line and the main frame object.
+  m_commandLine.Parse(commandLine);
+  m_mainFrame = new cMainFrame;
+  g_mainFrame = m_mainFrame;
+
+  // 3: the process-wide records.
+  m_language = std::make_unique<cAppLanguage>();
+  m_copiedStyle = std::make_unique<cCopiedStyle>();
+  m_filters.resize(kFilterCount);
+  m_updateThread = std::make_unique<cUpdateCheckThread>(Seams().updateCheck);
+
+  // 4-6: names, settings and recent files.
+  SetMakerName(kMakerName);
+  SetProductKeyName(kProductKeyName);
+  m_portable = Application::IsPortable(GetExecutableFolder().c_str());
+  m_dataFolder = Application::GetAppDataFolder(GetExecutableFolder().c_str(), m_portable, GetMakerName().c_str(),
+                                               GetProductKeyName().c_str());
+  m_store->hooks.folderExists = FolderExists;
+  m_store->hooks.desktopFolder = [](Container::cWideString& out) { return ShellFolderPath(CSIDL_DESKTOP, out); };
+  m_store->hooks.systemPaintProgram = [](Container::cWideString& out) {
+    wchar_t system[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return false;
+    out.Format(u"%s\\mspaint.exe", reinterpret_cast<const char16_t*>(system));
+    return GetFileAttributesW(AsWchar(out.c_str())) != INVALID_FILE_ATTRIBUTES;
+  };
+  LoadSaveSettings(true);
+  m_recentFiles.Load(GetRecentFileListPath().c_str());
+  const cProgramSettings& s = GetSettings();
+
+  // 7-10: skin and classes, language, the recent list's length.
+  InitSkinAndWindowClasses();
+  const cStartPlan plan = MakeStartPlan(m_commandLine, s, FullPathOf);
+  if (plan.languageFromCommandLine)
+    LoadLanguage(false, m_commandLine.GetLanguage().c_str());
+  else
+    LoadLanguage(s.useSystemDisplayLanguage, s.displayLanguageFileName.c_str());
+  m_recentFiles.SetMaxCount(static_cast<std::uint32_t>(s.maxRecentFile));
+
+  // 11: OLE, GDI+ and the script properties; the tablet library comes with tablet input.
+  m_oleStarted = SUCCEEDED(OleInitialize(nullptr));
+  Gdiplus::GdiplusStartupInput gdiplusInput;
+  ULONG_PTR token = 0;
+  if (Gdiplus::GdiplusStartup(&token, &gdiplusInput, nullptr) == Gdiplus::Ok) m_gdiplusToken = token;
+  Morlaven::RecordScriptProperties();
+
+  // 12-15: the main window.
+  if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), SW_HIDE)) return false;
   SetMainWindow(m_mainFrame);
 
-  Application::RegisterFileAssociation(m_portable, GetExecutablePath().c_str(), GetProductKeyName().c_str(),
-                                       GetUIText(IDS_MORLAVEN), GetUIText(IDS_MORLAVEN_DOCUMENT_EXTENT));
+  // 16: single instance, only with "/m".
+  if (plan.findOtherInstance && Seams().findOtherInstanceAndOpen &&
+      Seams().findOtherInstanceAndOpen(plan.openPath))
+    return false;
+
+  // 17: the shell's file association.
+  if (!m_portable) RegisterFileAssociation();
+
+  // 18: home and the initial screen.
+  if (Seams().showHomeFrame) Seams().showHomeFrame();
+  if (plan.initialFrame == 1 && Seams().showBrowseFrame) Seams().showBrowseFrame();
+  if (plan.initialFrame == 2 && Seams().showBatchFrame) Seams().showBatchFrame();
+
+  // 19-20: where the user left the window.
+  RestoreWindowPlacement(showCommand);
+  if (plan.reportLongToken)
+    MessageBoxW(m_mainFrame->GetHandle(), AsWchar(GetUIText(IDS_COMMAND_LINE_TOO_LONG)),
+                AsWchar(GetProductKeyName().c_str()), MB_OK | MB_ICONINFORMATION);
+
+  // 21: the file browser's first folder.
+  if (plan.browseFolders && Seams().browseToFolder) {
+    Container::cWideString candidates[4] = {s.browser.folderPath, s.lastDocument};
+    ShellFolderPath(CSIDL_MYPICTURES, candidates[2]);
+    wchar_t current[MAX_PATH] = {};
+    if (GetCurrentDirectoryW(MAX_PATH, current)) candidates[3].Assign(reinterpret_cast<const char16_t*>(current));
+    for (const Container::cWideString& folder : candidates)
+      if (folder.GetLength() != 0 && Seams().browseToFolder(folder)) break;
+  }
+
+  // 22-23: the first document and the tool.
+  bool opened = false;
+  if (plan.openPath.GetLength() != 0 && plan.openForEditing && Seams().openDocument)
+    opened = Seams().openDocument(plan.openPath);
+  m_selectedTool = StartToolId(opened);
+
+  // 24-25: command states follow with the main frame's routing; the update schedule.
+  ScheduleUpdateCheck();
+  if (kTestHook) RunTestHook();
   return true;
 }
 
 int cMvApp::ExitInstance() {
   // Runs after a failed start too, so every step copes with missing parts.
-  SaveSettings();
+  // 1: settings and recent files; a file that cannot be written is reported.
+  SaveSettingsAndRecentFiles();
+  // 2-4: the window, the libraries, the main frame object.
   if (m_mainFrame) m_mainFrame->Destroy();
   SetMainWindow(nullptr);
+  if (m_wintab) FreeLibrary(static_cast<HMODULE>(m_wintab));
+  m_wintab = nullptr;
+  if (m_gdiplusToken) Gdiplus::GdiplusShutdown(m_gdiplusToken);
+  m_gdiplusToken = 0;
+  if (m_oleStarted) OleUninitialize();
+  m_oleStarted = false;
+  delete m_mainFrame;
+  m_mainFrame = nullptr;
+  g_mainFrame = nullptr;
+  // 5: the skin and the text table (the settings record lives as long as the object).
+  if (Skin::GetCurrentSkin() == m_skin.get()) Skin::SetCurrentSkin(nullptr);
+  m_skin.reset();
+  if (g_language == m_language.get()) g_language = nullptr;
+  m_language.reset();
+  // 6: the update check is asked to stop; a thread that does not end in time is left,
+  // with its record, to the process end rather than cut off.
+  StopUpdateCheckThread(m_updateThread, kUpdateStopWaitMs);
+  // 7: the filter table (each dialog before its filter) and the clipboard.
+  m_filters.clear();
+  if (m_copiedStyle) m_copiedStyle->Clear();
+  m_copiedStyle.reset();
   return 0;
+}
+
+// Runs the script named by MORLAVEN_TEST_SCRIPT and writes what "dump" shows to the
+// file named by MORLAVEN_TEST_LOG. Only the test build has it.
+void cMvApp::RunTestHook() {
+  wchar_t scriptPath[MAX_PATH] = {}, logPath[MAX_PATH] = {};
+  if (!GetEnvironmentVariableW(L"MORLAVEN_TEST_SCRIPT", scriptPath, MAX_PATH) ||
+      !GetEnvironmentVariableW(L"MORLAVEN_TEST_LOG", logPath, MAX_PATH))
+    return;
+  const char16_t* logFile = reinterpret_cast<const char16_t*>(logPath);
+  Container::cWideString log;
+  Container::cWideString script;
+  std::vector<cTestStep> steps;
+  int badLine = 0;
+  if (!ReadTextFile(script, reinterpret_cast<const char16_t*>(scriptPath))) {
+    log.Append(u"script: not readable\r\n");
+  } else if (!ParseTestScript(script.View(), steps, badLine)) {
+    Container::cWideString line;
+    line.Format(u"script: line %d is not a step\r\n", badLine);
+    log.Append(line);
+  }
+  HWND main = m_mainFrame->GetHandle();
+  auto writeLog = [&] {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t c : log.View()) {
+      bytes += static_cast<char>(c & 0xFF);
+      bytes += static_cast<char>(c >> 8);
+    }
+    Storage::WriteFileAtomic(logFile, bytes.data(), bytes.size());
+  };
+  for (const cTestStep& step : steps) {
+    switch (step.kind) {
+      case TestStep::Post:
+        PostMessageW(main, WM_COMMAND, step.value, 0);
+        break;
+      case TestStep::Key: {
+        HWND target = GetFocus() ? GetFocus() : main;
+        PostMessageW(target, WM_KEYDOWN, step.value, 1);
+        PostMessageW(target, WM_KEYUP, step.value, 0xC0000001);
+        break;
+      }
+      case TestStep::Idle: {
+        int exitCode = 0;
+        // A quit met while pumping goes back to the queue for the message loop.
+        if (!PumpMessages(&exitCode)) PostQuitMessage(exitCode);
+        break;
+      }
+      case TestStep::Dump: {
+        LARGE_INTEGER frequency;
+        QueryPerformanceFrequency(&frequency);
+        const double firstPaintMs =
+            g_firstPaintTicks.QuadPart == 0
+                ? -1.0
+                : double(g_firstPaintTicks.QuadPart - g_startTicks.QuadPart) * 1000.0 / double(frequency.QuadPart);
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof placement;
+        GetWindowPlacement(main, &placement);
+        RECT window = {};
+        GetWindowRect(main, &window);
+        Container::cWideString line;
+        line.Format(u"first-paint-ms %d\r\nwindow %d,%d,%d,%d show %d visible %d\r\n", int(firstPaintMs),
+                    int(window.left), int(window.top), int(window.right), int(window.bottom),
+                    int(placement.showCmd), IsWindowVisible(main) ? 1 : 0);
+        log.Append(line);
+        line.Format(u"tool %d\r\n", int(m_selectedTool));
+        log.Append(line);
+        AS::cLanguage settings;
+        m_store->SaveTo(settings, GetProductKeyName().c_str());
+        Container::cWideString text;
+        settings.Write(text);
+        log.Append(text);
+        writeLog();
+        break;
+      }
+      case TestStep::Quit:
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        break;
+    }
+  }
+  writeLog();
 }

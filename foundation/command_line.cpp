@@ -16,6 +16,7 @@ void CommandLineInfo::TakeSwitch(const Container::cWideString& token) {
     m_splash = false;
   } else if (token.Left(kLanguage.size()).CompareNoCase(kLanguage.data()) == 0) {
     m_language = token.Mid(kLanguage.size(), token.GetLength());
+    m_languageGiven = true;
   } else {
     m_switches.Add(token);
   }

@@ -18,6 +18,8 @@ public:
   bool ShowSplash() const { return m_splash; }
   const Container::cWideString& GetFile() const { return m_file; }
   const Container::cWideString& GetLanguage() const { return m_language; }
+  // Whether "/language:" was given, also with an empty name.
+  bool HasLanguageSwitch() const { return m_languageGiven; }
   const Container::cStringList& GetSwitches() const { return m_switches; }
   // Whether a further switch was given (ASCII case ignored).
   bool HasSwitch(const char16_t* name) const;
@@ -31,6 +33,7 @@ private:
   bool m_splash = true;
   Container::cWideString m_file;
   Container::cWideString m_language;
+  bool m_languageGiven = false;
   Container::cStringList m_switches;
   bool m_tokenTooLong = false;
 };

@@ -1,0 +1,62 @@
+#include "app/core/test_script.h"
+
+namespace {
+
+std::u16string_view Trim(std::u16string_view s) {
+  while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == u' ' || s.back() == u'\t' || s.back() == u'\r')) s.remove_suffix(1);
+  return s;
+}
+
+bool Number(std::u16string_view s, std::uint32_t& value) {
+  s = Trim(s);
+  if (s.empty() || s.size() > 9) return false;
+  std::uint32_t v = 0;
+  for (char16_t c : s) {
+    if (c < u'0' || c > u'9') return false;
+    v = v * 10 + (c - u'0');
+  }
+  value = v;
+  return true;
+}
+
+}  // namespace
+
+bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, int& badLine) {
+  int line = 0;
+  while (!text.empty() || line == 0) {
+    ++line;
+    const std::size_t end = text.find(u'\n');
+    std::u16string_view row = Trim(text.substr(0, end));
+    text = end == std::u16string_view::npos ? std::u16string_view() : text.substr(end + 1);
+    if (row.empty() || row.front() == u'#') {
+      if (text.empty()) break;
+      continue;
+    }
+    const std::size_t space = row.find(u' ');
+    const std::u16string_view word = row.substr(0, space);
+    const std::u16string_view rest = space == std::u16string_view::npos ? std::u16string_view() : row.substr(space + 1);
+    cTestStep step{TestStep::Idle};
+    bool ok = true;
+    if (word == u"post") {
+      step.kind = TestStep::Post;
+      ok = Number(rest, step.value);
+    } else if (word == u"key") {
+      step.kind = TestStep::Key;
+      ok = Number(rest, step.value) && step.value > 0 && step.value < 256;
+    } else if (word == u"idle" || word == u"dump" || word == u"quit") {
+      step.kind = word == u"idle" ? TestStep::Idle : word == u"dump" ? TestStep::Dump : TestStep::Quit;
+      ok = Trim(rest).empty();
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      badLine = line;
+      return false;
+    }
+    steps.push_back(step);
+    if (text.empty()) break;
+  }
+  badLine = 0;
+  return true;
+}

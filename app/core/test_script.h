@@ -1,0 +1,21 @@
+#pragma once
+// The script of the test build's hook: one step a line, run once the program is up.
+//   post <command>   posts WM_COMMAND with the number to the main window
+//   key <virtual key> sends a key press and release to the focused window
+//   idle             handles every waiting message
+//   dump             writes the settings and the window placement to the log
+//   quit             closes the main window
+// Blank lines and lines starting with '#' are skipped; anything else is an error.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit };
+
+struct cTestStep {
+  TestStep kind;
+  std::uint32_t value = 0;
+};
+
+// False with the 1-based line of the first bad step; the steps before it stay.
+bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, int& badLine);

@@ -1,0 +1,1 @@
+MorlavenPro = { Document = { MaxRecentFile = -1, MaxUndoLevel = 0 }, Background = { CropOpacity = 300 } }

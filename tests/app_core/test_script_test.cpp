@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "app/core/test_script.h"
+
+TEST(TestScript, Steps) {
+  std::vector<cTestStep> steps;
+  int bad = -1;
+  ASSERT_TRUE(ParseTestScript(u"# start\r\npost 33282\r\n\r\n  key 27 \r\nidle\ndump\nquit", steps, bad));
+  EXPECT_EQ(bad, 0);
+  ASSERT_EQ(steps.size(), 5u);
+  EXPECT_EQ(steps[0].kind, TestStep::Post);
+  EXPECT_EQ(steps[0].value, 33282u);
+  EXPECT_EQ(steps[1].kind, TestStep::Key);
+  EXPECT_EQ(steps[1].value, 27u);
+  EXPECT_EQ(steps[2].kind, TestStep::Idle);
+  EXPECT_EQ(steps[3].kind, TestStep::Dump);
+  EXPECT_EQ(steps[4].kind, TestStep::Quit);
+
+  struct Case {
+    const char16_t* text;
+    int line;
+    std::size_t kept;
+  } cases[] = {
+      {u"idle\npost\n", 2, 1},  {u"key 0", 1, 0},        {u"key 256", 1, 0},
+      {u"post 12x", 1, 0},      {u"idle now", 1, 0},     {u"dump\n\njump", 3, 1},
+      {u"post 9999999999", 1, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<cTestStep> some;
+    EXPECT_FALSE(ParseTestScript(c.text, some, bad));
+    EXPECT_EQ(bad, c.line);
+    EXPECT_EQ(some.size(), c.kept);
+  }
+  std::vector<cTestStep> none;
+  EXPECT_TRUE(ParseTestScript(u"", none, bad));
+  EXPECT_TRUE(none.empty());
+}
