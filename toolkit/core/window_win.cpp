@@ -999,12 +999,12 @@ void cCommonControl::SetFont(FontHandle font, bool redraw) {
 
 // --- frames ---
 
-bool cFrameWnd::RouteMouseWheel(tagMSG* message) {
+bool RouteMouseWheel(cWindow* frame, tagMSG* message) {
   if (message == nullptr || message->message != WM_MOUSEWHEEL) return false;
-  HWND start = m_handle;
+  HWND start = frame ? frame->GetHandle() : nullptr;
   if (HWND focus = GetFocus()) {
     start = GetAncestor(focus, GA_ROOT);
-    if (cWindow* focusObject = FromHandle(focus)) {
+    if (cWindow* focusObject = cWindow::FromHandle(focus)) {
       for (WheelFocusHook hook : WheelHooks()) {
         HWND window = nullptr;
         const int answer = hook(focusObject, &window);

@@ -1,0 +1,402 @@
+#include <windows.h>
+// windows.h first: dde.h needs its types.
+#include <dde.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/application.h"
+#include "test_skin_win.h"
+#include "toolkit/core/control_modifier.h"
+#include "toolkit/core/window_toolkit_win.h"
+#include "toolkit/frames/frame_wnd.h"
+
+using namespace Window;
+
+namespace {
+
+// A frame whose DDE slot records the commands and answers as told.
+class cTestFrame : public cFrameWnd {
+ public:
+  bool OnDDEExecute(const char16_t* command) override {
+    commands.emplace_back(command);
+    return accept;
+  }
+  std::vector<std::u16string> commands;
+  bool accept = true;
+};
+
+// A bar with a fixed client size wherever it is docked.
+class cTestBar : public cControlBar {
+ public:
+  bool Make(cFrameWnd& frame, std::uint32_t style, std::uint32_t id, cPoint size, const char16_t* text = u"Bar") {
+    floatingRect = cRect(0, 0, size.x, size.y);
+    frame_ = &frame;
+    return Create(0, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, cRect(0, 0, size.x, size.y),
+                  frame.GetHandle(), id, nullptr);
+  }
+  bool OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) override {
+    if (id != takes) return cControlBar::OnCommand(id, code, sender);
+    ++taken;
+    return true;
+  }
+  cFrameWnd* frame_ = nullptr;
+  std::uint32_t takes = 0;
+  int taken = 0;
+};
+
+cRect RectIn(HWND window, HWND parent) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return cRect(r.left, r.top, r.right, r.bottom);
+}
+
+void ExpectRect(const cRect& r, const cRect& e) {
+  EXPECT_EQ(r.left, e.left);
+  EXPECT_EQ(r.top, e.top);
+  EXPECT_EQ(r.right, e.right);
+  EXPECT_EQ(r.bottom, e.bottom);
+}
+
+int Alpha(HWND window) {
+  if (!(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_LAYERED)) return 255;
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  if (!GetLayeredWindowAttributes(window, nullptr, &alpha, &flags)) return -1;
+  return alpha;
+}
+
+Application::cWinApp& App() {
+  static Application::cWinApp app;
+  return app;
+}
+
+class FrameWndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App().SetProductKeyName(u"MorlavenFrameTest");
+    Window::InitWindowToolkit(App(), &skin, nullptr, 133);
+    cControlBar::RegisterClass();
+    skin.FontHeight = 18;
+    ASSERT_TRUE(frame.Create(0, u"Frame", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, cRect(0, 0, 800, 600), nullptr, 0,
+                             nullptr));
+  }
+  void TearDown() override {
+    frame.Destroy();
+    TestSkin::PumpMessages();
+    Skin::SetCurrentSkin(previous);
+  }
+
+  Skin::cSkin* previous = Skin::GetCurrentSkin();
+  TestSkin::cTestSkin skin;
+  cTestFrame frame;
+};
+
+TEST_F(FrameWndTest, DockedBarsAreLaidOutFromTheOutsideIn) {
+  cTestBar top, left, right;
+  ASSERT_TRUE(top.Make(frame, 0, 101, {100, 50}));
+  ASSERT_TRUE(left.Make(frame, kBarSizableWidth, 102, {120, 200}));
+  ASSERT_TRUE(right.Make(frame, 0, 103, {90, 100}));
+  EXPECT_NE(frame.GetDockHint().GetHandle(), nullptr);
+  EXPECT_EQ(Alpha(frame.GetDockHint().GetHandle()), 180);
+  frame.DockBarOnSide(&top, frame.GetRows().size(), kDockTop, false);
+  frame.DockBarInnermost(&left, kDockLeft, false);
+  frame.DockBarInnermost(&right, kDockRight, true);
+  ASSERT_EQ(frame.GetRows().size(), 3u);
+  EXPECT_EQ(frame.GetRows()[1]->side, kDockLeft);
+  EXPECT_NE(left.GetBarStyle() & kBarVertical, 0u);
+  EXPECT_EQ(top.GetBarStyle() & kBarVertical, 0u);
+  ExpectRect(frame.GetRows()[0]->rect, cRect(0, 0, 800, 50));
+  ExpectRect(RectIn(top.GetHandle(), frame.GetHandle()), cRect(0, 0, 100, 50));
+  ExpectRect(RectIn(left.GetHandle(), frame.GetHandle()), cRect(0, 51, 120, 251));
+  ExpectRect(RectIn(right.GetHandle(), frame.GetHandle()), cRect(710, 51, 800, 151));
+  ExpectRect(frame.GetInnerArea(), cRect(126, 51, 709, 600));
+
+  // A bar docked after another in the same row follows it.
+  cTestBar second;
+  ASSERT_TRUE(second.Make(frame, 0, 104, {60, 40}));
+  frame.DockBarAt(&second, 0, &top, true);
+  ASSERT_EQ(frame.GetRows()[0]->bars.size(), 2u);
+  EXPECT_EQ(frame.GetRows()[0]->bars[1], &second);
+  ExpectRect(RectIn(second.GetHandle(), frame.GetHandle()), cRect(100, 0, 160, 50));
+
+  // A destroyed bar leaves its row; a row whose bars are hidden takes no space.
+  second.Destroy();
+  EXPECT_EQ(frame.GetRows()[0]->bars.size(), 1u);
+  frame.SetBarVisible(&top, false);
+  EXPECT_EQ(frame.GetInnerArea().top, 0);
+}
+
+TEST_F(FrameWndTest, SplitterDragsAndCollapseHandle) {
+  cTestBar left;
+  ASSERT_TRUE(left.Make(frame, kBarSizableWidth, 102, {120, 200}));
+  frame.DockBarOnSide(&left, 0, kDockLeft, true);
+  ExpectRect(frame.GetRows()[0]->rect, cRect(0, 0, 120, 600));
+  const HWND h = frame.GetHandle();
+  // The splitter {120, 0, 126, 600} has its handle around y = 300.
+  EXPECT_EQ(frame.HitTestSplitter({122, 100}).kind, kSplitVertical);
+  EXPECT_EQ(frame.HitTestSplitter({122, 300}).kind, kSplitVerticalHandle);
+  SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(122, 100));
+  SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(172, 100));
+  ExpectRect(frame.GetRows()[0]->rect, cRect(0, 0, 170, 600));
+  SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(2000, 100));  // clamped to the client width,
+  EXPECT_EQ(frame.GetRows()[0]->size.x, 800);
+  EXPECT_EQ(frame.GetRows()[0]->rect.right, 768);  // and 32 pixels stay for the view
+  SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(152, 100));
+  SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(152, 100));
+  EXPECT_EQ(GetCapture(), nullptr);
+  ExpectRect(frame.GetRows()[0]->rect, cRect(0, 0, 150, 600));
+
+  // The handle collapses the row to its splitter.
+  SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(152, 300));
+  SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(152, 300));
+  EXPECT_EQ(frame.GetRows()[0]->sizeState, kRowCollapsed);
+  EXPECT_EQ(frame.GetInnerArea().left, 6);
+  ExpectRect(RectIn(left.GetHandle(), h), cRect(0, 0, 0, 0));
+  // Dragging the collapsed row's splitter expands it from its collapsed width.
+  SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 100));
+  EXPECT_EQ(frame.GetRows()[0]->sizeState, kRowNormal);
+  SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(103, 100));
+  SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(103, 100));
+  ExpectRect(frame.GetRows()[0]->rect, cRect(0, 0, 100, 600));
+}
+
+TEST_F(FrameWndTest, BarSplitterResizesTheBarBeforeIt) {
+  cTestBar a, b;
+  ASSERT_TRUE(a.Make(frame, kBarSizableWidth, 101, {100, 40}));
+  ASSERT_TRUE(b.Make(frame, 0, 102, {100, 40}));
+  a.minimumSize = {30, 0};
+  frame.DockBarOnSide(&a, 0, kDockTop, false);
+  frame.DockBarAt(&b, 0, &a, true);
+  ExpectRect(RectIn(b.GetHandle(), frame.GetHandle()), cRect(106, 0, 206, 40));
+  const HWND h = frame.GetHandle();
+  SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(102, 20));
+  EXPECT_EQ(frame.GetSplitterHit().kind, kSplitVertical);
+  SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(152, 20));
+  EXPECT_EQ(a.dockedSize.x, 150);
+  ExpectRect(RectIn(b.GetHandle(), h), cRect(156, 0, 256, 40));
+  SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(0, 20));  // not below the minimum
+  EXPECT_EQ(a.dockedSize.x, 30);
+  SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(0, 20));
+}
+
+TEST_F(FrameWndTest, VisibilityFollowsModes) {
+  cTestBar a, b;
+  ASSERT_TRUE(a.Make(frame, 0, 101, {100, 40}));
+  ASSERT_TRUE(b.Make(frame, 0, 102, {100, 40}));
+  frame.DockBarOnSide(&a, 0, kDockTop, false);
+  frame.DockBarAt(&b, 0, &a, true);
+  a.SetVisibleModes(1 | 2);
+  b.SetVisibleModes(2);
+  auto shown = [](cTestBar& bar) { return IsWindowVisible(bar.GetHandle()) != 0; };
+  frame.SetLayoutMode(1);
+  EXPECT_TRUE(shown(a));
+  EXPECT_FALSE(shown(b));
+
+  frame.SetBarVisible(&a, false);
+  EXPECT_FALSE(shown(a));
+  EXPECT_EQ(a.visibleModes, 2u);
+  // b takes no part in mode 1: its bit changes, the bar stays hidden.
+  frame.SetBarVisible(&b, true);
+  EXPECT_FALSE(shown(b));
+  EXPECT_EQ(b.visibleModes, 3u);
+  frame.SetLayoutMode(2);
+  EXPECT_TRUE(shown(a));
+  EXPECT_TRUE(shown(b));
+  frame.SetLayoutMode(1);
+  EXPECT_FALSE(shown(a));
+  EXPECT_FALSE(shown(b));
+
+  EXPECT_TRUE(frame.ToggleBarById(101));
+  EXPECT_TRUE(shown(a));
+  EXPECT_EQ(a.visibleModes, 3u);
+  EXPECT_TRUE(frame.ToggleBarById(102));  // b's bit goes, b stays hidden
+  EXPECT_EQ(b.visibleModes, 2u);
+  EXPECT_FALSE(shown(b));
+  EXPECT_FALSE(frame.ToggleBarById(999));
+  // A command no bar takes toggles the bar of that id; one a shown bar takes does not.
+  a.takes = 101;
+  EXPECT_TRUE(frame.OnCommand(101, 0, nullptr));
+  EXPECT_EQ(a.taken, 1);
+  EXPECT_TRUE(shown(a));
+  a.takes = 0;
+  EXPECT_TRUE(frame.OnCommand(101, 0, nullptr));
+  EXPECT_FALSE(shown(a));
+
+  struct cRecorder : cControlModifier {
+    void Enable(bool on) override { enabled = on ? 1 : 0; }
+    void Check(bool on) override { checked = on ? 1 : 0; }
+    int enabled = -1, checked = -1;
+  };
+  cRecorder forA, forB, none;
+  forA.id = 101;
+  forB.id = 102;
+  none.id = 5;
+  EXPECT_TRUE(frame.OnUpdateControl(&forA));
+  EXPECT_EQ(forA.checked, 0);
+  EXPECT_EQ(forA.enabled, 1);
+  EXPECT_TRUE(frame.OnUpdateControl(&forB));
+  EXPECT_EQ(forB.checked, 0);
+  EXPECT_EQ(forB.enabled, 0);
+  EXPECT_FALSE(frame.OnUpdateControl(&none));
+}
+
+TEST_F(FrameWndTest, LayoutModeShowsExactlyTheBarsOfBothMasks) {
+  struct cCase {
+    std::uint32_t modes, visibleModes;
+    bool shownInMode4;
+  } cases[] = {
+      {0xFFFFFFFFu, 0xFFFFFFFFu, true}, {4, 4, true},  {4, 0, false}, {0, 4, false},
+      {1 | 2, 0xFFFFFFFFu, false},      {0xFFFFFFFFu, 8, false},       {12, 6, true},
+  };
+  std::vector<std::unique_ptr<cTestBar>> bars;
+  for (const cCase& c : cases) {
+    bars.push_back(std::make_unique<cTestBar>());
+    ASSERT_TRUE(bars.back()->Make(frame, 0, 200 + std::uint32_t(bars.size()), {50, 30}));
+    frame.DockBarInnermost(bars.back().get(), kDockTop, false);
+    bars.back()->modes = c.modes;
+    bars.back()->visibleModes = c.visibleModes;
+  }
+  frame.SetLayoutMode(4);
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(IsWindowVisible(bars[i]->GetHandle()) != 0, cases[i].shownInMode4);
+  }
+  // Rows of hidden bars take no space.
+  EXPECT_EQ(frame.GetInnerArea().top, 3 * 31);
+  EXPECT_EQ(frame.GetLayoutMode(), 4u);
+}
+
+// --- DDE ---
+
+struct cAck {
+  HWND server;
+  UINT_PTR low, high;
+};
+std::vector<cAck> g_acks;
+
+LRESULT CALLBACK ClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DDE_ACK) {
+    cAck ack{reinterpret_cast<HWND>(wParam), LOWORD(lParam), HIWORD(lParam)};
+    g_acks.push_back(ack);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+class FrameDdeTest : public FrameWndTest {
+ protected:
+  void SetUp() override {
+    FrameWndTest::SetUp();
+    WNDCLASSW c = {};
+    c.lpfnWndProc = ClientProc;
+    c.hInstance = GetModuleHandleW(nullptr);
+    c.lpszClassName = L"MvDdeTestClient";
+    RegisterClassW(&c);
+    client = CreateWindowW(L"MvDdeTestClient", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, c.hInstance, nullptr);
+    ASSERT_NE(client, nullptr);
+    g_acks.clear();
+  }
+  void TearDown() override {
+    DestroyWindow(client);
+    FrameWndTest::TearDown();
+  }
+  HWND client = nullptr;
+};
+
+// The execute acknowledgement carries a packed lParam: unpacked in the client's procedure.
+std::vector<std::pair<int, HGLOBAL>> g_executeAcks;
+LRESULT CALLBACK ExecuteClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DDE_ACK) {
+    UINT_PTR status = 0, handle = 0;
+    UnpackDDElParam(WM_DDE_ACK, lParam, &status, &handle);
+    FreeDDElParam(WM_DDE_ACK, lParam);
+    g_executeAcks.emplace_back(int(status), reinterpret_cast<HGLOBAL>(handle));
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HGLOBAL CommandBlock(const std::u16string& text, bool terminated) {
+  const SIZE_T bytes = (text.size() + (terminated ? 1 : 0)) * sizeof(char16_t);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes);
+  auto* data = static_cast<char16_t*>(GlobalLock(block));
+  // Fill all the block reports, so an unterminated text has no NUL anywhere inside it.
+  const SIZE_T size = GlobalSize(block) / sizeof(char16_t);
+  for (SIZE_T i = 0; i < size; ++i) data[i] = i < text.size() ? text[i] : (terminated ? u'\0' : u'A');
+  GlobalUnlock(block);
+  return block;
+}
+
+TEST_F(FrameDdeTest, InitiateAnswersOnlyTheApplicationAndSystemTopic) {
+  const ATOM app = GlobalAddAtomW(L"MorlavenFrameTest");
+  const ATOM other = GlobalAddAtomW(L"SomeoneElse");
+  const ATOM system = GlobalAddAtomW(L"system");
+  const ATOM topic = GlobalAddAtomW(L"Documents");
+  struct cCase {
+    ATOM application, topic;
+    bool answered;
+  } cases[] = {
+      {app, system, true}, {app, 0, true}, {app, topic, false}, {other, system, false}, {0, system, false},
+  };
+  for (const cCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.application << "/" << c.topic);
+    g_acks.clear();
+    SendMessageW(frame.GetHandle(), WM_DDE_INITIATE, reinterpret_cast<WPARAM>(client), MAKELPARAM(c.application, c.topic));
+    ASSERT_EQ(g_acks.size(), c.answered ? 1u : 0u);
+    if (!c.answered) continue;
+    EXPECT_EQ(g_acks[0].server, frame.GetHandle());
+    EXPECT_EQ(g_acks[0].low, app);
+    EXPECT_EQ(g_acks[0].high, system);  // the topic is "system" whatever was asked
+  }
+  for (ATOM atom : {app, other, system, topic}) GlobalDeleteAtom(atom);
+}
+
+TEST_F(FrameDdeTest, ExecuteIsAcknowledgedByItsFate) {
+  SetWindowLongPtrW(client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ExecuteClientProc));
+  auto run = [&](HGLOBAL block) {
+    g_executeAcks.clear();
+    PostMessageW(frame.GetHandle(), WM_DDE_EXECUTE, reinterpret_cast<WPARAM>(client), reinterpret_cast<LPARAM>(block));
+    TestSkin::PumpMessages();
+    EXPECT_EQ(g_executeAcks.size(), 1u);
+    if (g_executeAcks.empty()) return -1;
+    EXPECT_EQ(g_executeAcks[0].second, block);  // the sender frees its block on the answer
+    return g_executeAcks[0].first;
+  };
+  // Enabled and accepted: slot 93 has the text, fAck set.
+  HGLOBAL block = CommandBlock(u"[open(\"C:\\a.png\")]", true);
+  EXPECT_EQ(run(block) & 0x8000, 0x8000);
+  ASSERT_EQ(frame.commands.size(), 1u);
+  EXPECT_EQ(frame.commands[0], u"[open(\"C:\\a.png\")]");
+  // Refused by slot 93: fAck clear.
+  frame.accept = false;
+  EXPECT_EQ(run(block) & 0x8000, 0);
+  EXPECT_EQ(frame.commands.size(), 2u);
+  frame.accept = true;
+  // Disabled (a modal dialog is open): dropped and fAck clear, so the sender goes on.
+  EnableWindow(frame.GetHandle(), FALSE);
+  EXPECT_EQ(run(block) & 0x8000, 0);
+  EXPECT_EQ(frame.commands.size(), 2u);
+  EnableWindow(frame.GetHandle(), TRUE);
+  GlobalFree(block);
+  // A block without a NUL inside its size is refused unread.
+  HGLOBAL open = CommandBlock(u"[edit(", false);
+  EXPECT_EQ(run(open) & 0x8000, 0);
+  EXPECT_EQ(frame.commands.size(), 2u);
+  GlobalFree(open);
+  // An empty command is still a text.
+  HGLOBAL empty = CommandBlock(u"", true);
+  EXPECT_EQ(run(empty) & 0x8000, 0x8000);
+  ASSERT_EQ(frame.commands.size(), 3u);
+  EXPECT_EQ(frame.commands[2], u"");
+  GlobalFree(empty);
+  // Terminate is answered in kind.
+  PostMessageW(frame.GetHandle(), WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(client), 0);
+  TestSkin::PumpMessages();
+}
+
+}  // namespace
