@@ -400,3 +400,139 @@ TEST_F(FrameDdeTest, ExecuteIsAcknowledgedByItsFate) {
 }
 
 }  // namespace
+
+namespace {
+
+// Real input: the cursor is placed, then a zero move or a button goes through the queue.
+void MouseAt(int x, int y, DWORD flags = MOUSEEVENTF_MOVE) {
+  SetCursorPos(x, y);
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  SendInput(1, &input, sizeof(input));
+  for (int i = 0; i < 5; ++i) {
+    TestSkin::PumpMessages();
+    Sleep(5);
+  }
+}
+
+void Key(WORD key, bool down) {
+  INPUT input = {};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.wScan = WORD(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+  SendInput(1, &input, sizeof(input));
+  for (int i = 0; i < 5; ++i) {
+    TestSkin::PumpMessages();
+    Sleep(5);
+  }
+}
+
+// Wine under Xvfb delivers the injected Ctrl messages but leaves the thread's key state
+// alone; the key table is set by hand so GetKeyState sees the key held.
+void HoldCtrl(bool down) {
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = down ? 0x80 : 0;
+  keys[VK_LCONTROL] = down ? 0x80 : 0;
+  SetKeyboardState(keys);
+}
+
+class FrameDragTest : public FrameWndTest {
+ protected:
+  void SetUp() override {
+    FrameWndTest::SetUp();
+    SetForegroundWindow(frame.GetHandle());
+    ASSERT_TRUE(bar.Make(frame, kBarCaption, 101, {200, 100}, u"Layers"));
+    frame.DockBarOnSide(&bar, 0, kDockTop, true);
+    TestSkin::PumpMessages();
+    ExpectRect(RectIn(bar.GetHandle(), frame.GetHandle()), cRect(0, 0, 200, 127));
+  }
+  void TearDown() override {
+    HoldCtrl(false);
+    Key(VK_CONTROL, false);
+    MouseAt(700, 500, MOUSEEVENTF_LEFTUP);
+    bar.Destroy();
+    FrameWndTest::TearDown();
+  }
+  // Presses the drag area of the caption and pulls the bar down by the distance.
+  void Pull(int distance) {
+    MouseAt(100, 12);
+    MouseAt(100, 12, MOUSEEVENTF_LEFTDOWN);
+    MouseAt(100, 12 + distance);
+  }
+  cTestBar bar;
+};
+
+}  // namespace
+
+TEST_F(FrameDragTest, TearOffNeedsMoreThan20PixelsThenDocksUnderTheHint) {
+  EXPECT_EQ(bar.HitTest({100, 12}), kBarPartDrag);
+  Pull(20);
+  EXPECT_FALSE(IsInFloatingFrame(&bar));
+  MouseAt(100, 33);
+  ASSERT_TRUE(IsInFloatingFrame(&bar));
+  const HWND floating = bar.GetFloatingFrame().GetHandle();
+  EXPECT_TRUE(IsWindowVisible(floating));
+  EXPECT_EQ(GetCapture(), floating);
+  // The top row keeps its place in the list but has no visible bar left.
+  ASSERT_EQ(frame.GetRows().size(), 1u);
+  EXPECT_EQ(frame.GetInnerArea().top, 0);
+
+  // Over the left edge band: a translucent frame and the hint along the left edge.
+  MouseAt(3, 300);
+  EXPECT_EQ(Alpha(floating), 200);
+  EXPECT_EQ(bar.GetFloatingFrame().GetTarget().kind, kDockTargetNewRow);
+  EXPECT_EQ(bar.GetFloatingFrame().GetTarget().side, std::int32_t(kDockLeft));
+  const HWND hint = frame.GetDockHint().GetHandle();
+  EXPECT_TRUE(IsWindowVisible(hint));
+  RECT hintRect{};
+  GetWindowRect(hint, &hintRect);
+  RECT floatingRect{};
+  GetWindowRect(floating, &floatingRect);
+  EXPECT_EQ(hintRect.left, 0);
+  EXPECT_EQ(hintRect.right, floatingRect.right - floatingRect.left);  // the floating bar's size
+  EXPECT_EQ(hintRect.bottom, 600);
+
+  // Ctrl suppresses docking and makes the frame opaque; letting go brings both back.
+  Key(VK_CONTROL, true);
+  EXPECT_EQ(Alpha(floating), 255);
+  EXPECT_EQ(bar.GetFloatingFrame().GetTarget().kind, kDockTargetNone);
+  EXPECT_FALSE(IsWindowVisible(hint));
+  Key(VK_CONTROL, false);
+  EXPECT_EQ(Alpha(floating), 200);
+  EXPECT_EQ(bar.GetFloatingFrame().GetTarget().kind, kDockTargetNewRow);
+
+  MouseAt(3, 300, MOUSEEVENTF_LEFTUP);
+  EXPECT_FALSE(IsInFloatingFrame(&bar));
+  EXPECT_EQ(GetParent(bar.GetHandle()), frame.GetHandle());
+  EXPECT_EQ(bar.GetFloatingFrame().GetHandle(), nullptr);
+  EXPECT_FALSE(IsWindowVisible(hint));
+  ASSERT_EQ(frame.GetRows().size(), 1u);  // the emptied top row is gone, a left row came
+  EXPECT_EQ(frame.GetRows()[0]->side, kDockLeft);
+  EXPECT_NE(bar.GetBarStyle() & kBarVertical, 0u);
+}
+
+TEST_F(FrameDragTest, CtrlAtReleaseLeavesTheBarFloatingAndOpaque) {
+  Pull(21);
+  ASSERT_TRUE(IsInFloatingFrame(&bar));
+  const HWND floating = bar.GetFloatingFrame().GetHandle();
+  MouseAt(400, 3);
+  EXPECT_EQ(bar.GetFloatingFrame().GetTarget().side, std::int32_t(kDockTop));
+  Key(VK_CONTROL, true);
+  HoldCtrl(true);
+  MouseAt(400, 4);
+  EXPECT_EQ(bar.GetFloatingFrame().GetTarget().kind, kDockTargetNone);
+  MouseAt(400, 4, MOUSEEVENTF_LEFTUP);
+  HoldCtrl(false);
+  Key(VK_CONTROL, false);
+  EXPECT_TRUE(IsInFloatingFrame(&bar));
+  EXPECT_EQ(Alpha(floating), 255);
+  EXPECT_NE(GetCapture(), floating);
+  // A double click on the caption returns it to its row.
+  SendMessageW(floating, WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(400, 4));
+  EXPECT_FALSE(IsInFloatingFrame(&bar));
+  EXPECT_EQ(frame.FindDockBar(&bar), frame.GetRows()[0]);
+  ExpectRect(RectIn(bar.GetHandle(), frame.GetHandle()), cRect(0, 0, 200, 127));
+}
