@@ -73,7 +73,9 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
 
   // Every toolkit window paints through this skin; the skin picture is bitmap 133.
   m_skin = std::make_unique<Skin::cSkin>();
-  Window::InitWindowToolkit(*this, m_skin.get(), nullptr, 133);
+  Window::AddClassRegistration(u"ControlBar", &Window::cControlBar::RegisterClass);
+  if (!Window::InitWindowToolkit(*this, m_skin.get(), nullptr, 133))
+    DebugTrace(u"window classes: a registration failed\n");
 
   if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), showCommand)) return false;
   SetMainWindow(m_mainFrame);

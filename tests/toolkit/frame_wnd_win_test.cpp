@@ -536,3 +536,16 @@ TEST_F(FrameDragTest, CtrlAtReleaseLeavesTheBarFloatingAndOpaque) {
   EXPECT_EQ(frame.FindDockBar(&bar), frame.GetRows()[0]);
   ExpectRect(RectIn(bar.GetHandle(), frame.GetHandle()), cRect(0, 0, 200, 127));
 }
+
+TEST(ControlBarClass, RegistrationAnswersAnAtomOrZeroAndStartUpTells) {
+  const std::uint32_t atom = cControlBar::RegisterClass();
+  EXPECT_NE(atom, 0u);
+  EXPECT_EQ(cControlBar::RegisterClass(), atom);  // registered before: the same class
+  Skin::cSkin* previous = Skin::GetCurrentSkin();
+  TestSkin::cTestSkin skin;
+  Window::AddClassRegistration(u"MvFailingClass", [] { return 0u; });
+  EXPECT_FALSE(Window::InitWindowToolkit(App(), &skin, nullptr, 133));
+  // Other suites leave their own registrations behind, so only the failure is certain.
+  Window::AddClassRegistration(u"MvFailingClass", [] { return 1u; });
+  Skin::SetCurrentSkin(previous);
+}

@@ -68,8 +68,11 @@ std::uint32_t cControlBar::RegisterClass() {
   windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   windowClass.lpszClassName = L"ControlBar";
-  // 0 on failure: an error code would look like an atom to the start-up check.
-  return RegisterClassExW(&windowClass);
+  // 0 on failure: an error code would look like an atom to the start-up check. A class
+  // registered before (a second start-up in one process) is no failure.
+  if (const ATOM atom = RegisterClassExW(&windowClass)) return atom;
+  if (GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return 0;
+  return GetClassInfoExW(windowClass.hInstance, windowClass.lpszClassName, &windowClass);
 }
 
 std::uint32_t cControlBar::GetBarStyle() const {
