@@ -57,7 +57,12 @@ cControlBar::cControlBar() {
   m_press.owner = this;
 }
 
-cControlBar::~cControlBar() = default;
+// A window left bound to a deleted object would reach freed memory with its next
+// message (the frame destroys its children later): the windows go with the object.
+cControlBar::~cControlBar() {
+  if (m_handle) DestroyWindow(m_handle);
+  if (m_floating.GetHandle()) DestroyWindow(m_floating.GetHandle());
+}
 
 std::uint32_t cControlBar::RegisterClass() {
   WNDCLASSEXW windowClass = {};

@@ -235,6 +235,8 @@ cFrameWnd::cFrameWnd() { m_splitDrag.owner = this; }
 cFrameWnd::~cFrameWnd() {
   if (m_hint.GetHandle()) m_hint.Destroy();
   if (m_accelerators) DestroyAcceleratorTable(m_accelerators);
+  // As with bars: no window stays bound to the object (its bars leave their rows first).
+  if (m_handle) DestroyWindow(m_handle);
   m_rows.Clear();
 }
 
