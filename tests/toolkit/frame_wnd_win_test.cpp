@@ -346,7 +346,8 @@ TEST_F(FrameDdeTest, InitiateAnswersOnlyTheApplicationAndSystemTopic) {
   for (const cCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.application << "/" << c.topic);
     g_acks.clear();
-    SendMessageW(frame.GetHandle(), WM_DDE_INITIATE, reinterpret_cast<WPARAM>(client), MAKELPARAM(c.application, c.topic));
+    SendMessageW(frame.GetHandle(), WM_DDE_INITIATE, reinterpret_cast<WPARAM>(client),
+                 MAKELPARAM(c.application, c.topic));
     ASSERT_EQ(g_acks.size(), c.answered ? 1u : 0u);
     if (!c.answered) continue;
     EXPECT_EQ(g_acks[0].server, frame.GetHandle());

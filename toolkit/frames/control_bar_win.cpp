@@ -213,7 +213,8 @@ void cControlBar::RecalcLayout() {
   RECT after{};
   GetWindowRect(child, &after);
   if (auto* dialog = dynamic_cast<cDialog*>(object)) {
-    if (after.right - after.left == before.right - before.left && after.bottom - after.top == before.bottom - before.top)
+    if (after.right - after.left == before.right - before.left &&
+        after.bottom - after.top == before.bottom - before.top)
       dialog->RecalcLayout();
   }
 }
@@ -410,7 +411,8 @@ bool cControlBar::OnPaint() {
     const Painter::Color text = skin->GetColor(Skin::FaceTextColor);
     if (!g.expanded && !RectIsEmpty(parts.caption)) {
       const cRect& c = parts.caption;
-      const cRect line = side ? cRect(c.left, c.bottom - 1, c.right, c.bottom) : cRect(c.right - 1, c.top, c.right, c.bottom);
+      const cRect line =
+          side ? cRect(c.left, c.bottom - 1, c.right, c.bottom) : cRect(c.right - 1, c.top, c.right, c.bottom);
       picture.FillSolidRect(line, skin->GetColor(Skin::FaceShadeColor));
     }
     if (!RectIsEmpty(parts.expand))

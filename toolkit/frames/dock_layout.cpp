@@ -358,7 +358,8 @@ cSplitterHit HitTestDockSplitters(const std::vector<cDockRowModel>& rows, cPoint
       const cDockBarModel& b = row.bars[bi];
       if (!b.visibleDocked || !b.expanded) continue;
       const cRect& r = b.rect;
-      if (horizontal && (b.style & kBarSizableWidth) && cRect(r.right, r.top, r.right + s.x, r.bottom).Contains(p.x, p.y)) {
+      if (horizontal && (b.style & kBarSizableWidth) &&
+          cRect(r.right, r.top, r.right + s.x, r.bottom).Contains(p.x, p.y)) {
         hit = cSplitterHit{kSplitVertical, r.right, ri, bi};
         return hit;
       }
@@ -477,8 +478,9 @@ cDockTarget FindDockTargetIn(const std::vector<cDockRowModel>& rows, const cRect
       const cRect& wr = w.rect;
       bool zone;
       if (j == last)
-        zone = horizontal ? In(p.x, std::min(wr.left + w.nominal.x, r.right - 32), r.right) && In(p.y, wr.top, wr.bottom)
-                          : In(p.x, wr.left, wr.right) && In(p.y, std::min(wr.top + w.nominal.y, r.bottom - 32), r.bottom);
+        zone = horizontal
+                   ? In(p.x, std::min(wr.left + w.nominal.x, r.right - 32), r.right) && In(p.y, wr.top, wr.bottom)
+                   : In(p.x, wr.left, wr.right) && In(p.y, std::min(wr.top + w.nominal.y, r.bottom - 32), r.bottom);
       else
         zone = horizontal ? In(p.x, wr.right - 16, wr.right + 16) && In(p.y, wr.top, wr.bottom)
                           : In(p.x, wr.left, wr.right) && In(p.y, wr.bottom - 16, wr.bottom + 16);
@@ -497,8 +499,9 @@ cDockTarget FindDockTargetIn(const std::vector<cDockRowModel>& rows, const cRect
     }
     if (horizontal ? In(p.x, r.left, r.left + 32) : In(p.y, r.top, r.top + 32)) {
       const cPoint ds = sizer.DraggedSize(rowSize, horizontal, !horizontal, !horizontal);
-      return set(kDockTargetInRow, i, kNoBar, side,
-                 horizontal ? cRect(r.left, r.top, r.left + ds.x, r.bottom) : cRect(r.left, r.top, r.right, r.top + ds.y));
+      const cRect hint =
+          horizontal ? cRect(r.left, r.top, r.left + ds.x, r.bottom) : cRect(r.left, r.top, r.right, r.top + ds.y);
+      return set(kDockTargetInRow, i, kNoBar, side, hint);
     }
   }
   // 3. Inner edge bands of the inner area.
