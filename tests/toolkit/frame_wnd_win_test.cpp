@@ -550,3 +550,104 @@ TEST(ControlBarClass, RegistrationAnswersAnAtomOrZeroAndStartUpTells) {
   Window::AddClassRegistration(u"MvFailingClass", [] { return 1u; });
   Skin::SetCurrentSkin(previous);
 }
+
+namespace {
+
+void Click(HWND window, int x, int y, int upX, int upY) {
+  SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(upX, upY));
+}
+
+}  // namespace
+
+TEST_F(FrameWndTest, PanelsCollapseToCaptionsAndCloseThroughTheFrame) {
+  cTestBar a, b;
+  ASSERT_TRUE(a.Make(frame, kBarCaption | kBarSizableWidth, 101, {120, 200}, u"Layers"));
+  ASSERT_TRUE(b.Make(frame, kBarCaption | kBarSizableWidth, 102, {120, 150}, u"Brushes"));
+  frame.DockBarOnSide(&a, 0, kDockLeft, false);
+  frame.DockBarAt(&b, 0, &a, true);
+  // Top captions 27 high; no splitter between them, which takes a height-sizable bar.
+  ExpectRect(RectIn(a.GetHandle(), frame.GetHandle()), cRect(0, 0, 120, 227));
+  ExpectRect(RectIn(b.GetHandle(), frame.GetHandle()), cRect(0, 227, 120, 404));
+
+  // The expand button collapses a to its caption while b stays open.
+  EXPECT_EQ(a.HitTest({10, 10}), kBarPartExpand);
+  Click(a.GetHandle(), 10, 10, 10, 10);
+  EXPECT_EQ(a.expanded, 0);
+  EXPECT_FALSE(a.IsDockedWithoutExpandedPeer());
+  ExpectRect(RectIn(a.GetHandle(), frame.GetHandle()), cRect(0, 0, 120, 27));
+  ExpectRect(RectIn(b.GetHandle(), frame.GetHandle()), cRect(0, 27, 120, 204));
+
+  // With both collapsed, each is a side caption as long as its text and the row one caption wide.
+  Click(b.GetHandle(), 10, 10, 10, 10);
+  EXPECT_TRUE(a.IsDockedWithoutExpandedPeer());
+  EXPECT_EQ(frame.GetRows()[0]->rect.right, 27);
+  HDC dc = GetDC(a.GetHandle());
+  HGDIOBJ old = SelectObject(dc, skin.GetFont(Skin::FontNormal));
+  SIZE text{};
+  GetTextExtentPoint32W(dc, L"Layers", 6, &text);
+  SelectObject(dc, old);
+  ReleaseDC(a.GetHandle(), dc);
+  ExpectRect(RectIn(a.GetHandle(), frame.GetHandle()), cRect(0, 0, 27, text.cx + 6 * 3 + 3 * 18));
+
+  // A double click on the caption expands again; the close button hides through the frame.
+  SendMessageW(a.GetHandle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(13, 40));
+  EXPECT_EQ(a.expanded, 1);
+  ExpectRect(frame.GetRows()[0]->rect, cRect(0, 0, 120, 600));
+  const cBarParts parts = [&] {
+    cBarParts p;
+    a.GetParts(p);
+    return p;
+  }();
+  ExpectRect(parts.close, cRect(100, 7, 112, 19));
+  Click(a.GetHandle(), 106, 13, 60, 13);  // released over the caption: nothing
+  EXPECT_TRUE(IsWindowVisible(a.GetHandle()));
+  Click(a.GetHandle(), 106, 13, 106, 13);
+  EXPECT_FALSE(IsWindowVisible(a.GetHandle()));
+  EXPECT_EQ(a.visibleModes, 0u);
+}
+
+TEST_F(FrameWndTest, FloatingFrameHidesOnCloseAndSizesTheBar) {
+  cTestBar a;
+  ASSERT_TRUE(a.Make(frame, kBarCaption | kBarSizingBorder, 101, {150, 100}, u"Navigator"));
+  a.minimumSize = {100, 80};
+  frame.DockBarOnSide(&a, 0, kDockTop, true);
+  frame.UndockBar(&a);
+  ASSERT_TRUE(IsInFloatingFrame(&a));
+  const HWND floating = a.GetFloatingFrame().GetHandle();
+  const DWORD style = DWORD(GetWindowLongW(floating, GWL_STYLE));
+  EXPECT_EQ(style & ~DWORD(WS_CLIPSIBLINGS), 0x82CF0000u | WS_VISIBLE);
+  wchar_t title[32] = {};
+  GetWindowTextW(floating, title, 32);
+  EXPECT_STREQ(title, L"Navigator");
+  // The floating bar fills the frame's client area and has no parts.
+  RECT client{};
+  GetClientRect(floating, &client);
+  ExpectRect(RectIn(a.GetHandle(), floating), cRect(0, 0, client.right, client.bottom));
+  EXPECT_EQ(a.HitTest({10, 10}), 0);
+  // Sizing proposes the client size; the bar keeps at least its minimum.
+  RECT nc{0, 0, 0, 0};
+  AdjustWindowRect(&nc, style, FALSE);
+  const int nw = nc.right - nc.left, nh = nc.bottom - nc.top;
+  RECT sizing{200, 100, 200 + nw + 40, 100 + nh + 300};
+  SendMessageW(floating, WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&sizing));
+  EXPECT_EQ(sizing.left, 200);
+  EXPECT_EQ(sizing.right, 200 + nw + 100);
+  EXPECT_EQ(sizing.bottom, 100 + nh + 300);
+  sizing = RECT{200, 100, 600, 500};
+  SendMessageW(floating, WM_SIZING, WMSZ_TOPLEFT, reinterpret_cast<LPARAM>(&sizing));
+  EXPECT_EQ(sizing.left, 200);  // 400 wide stays
+  EXPECT_EQ(sizing.top, 100);
+  // Closing hides (never destroys) it and clears the current mode from the bar's modes.
+  frame.SetLayoutMode(8);
+  a.visibleModes = 8 | 1;
+  EXPECT_EQ(SendMessageW(floating, WM_CLOSE, 0, 0), 1);
+  EXPECT_TRUE(IsWindow(floating));
+  EXPECT_FALSE(IsWindowVisible(floating));
+  EXPECT_EQ(a.visibleModes, 1u);
+  EXPECT_FALSE(frame.IsBarVisible(&a));
+  // Back into its row, which it never left.
+  frame.RedockBar(&a);
+  EXPECT_FALSE(IsInFloatingFrame(&a));
+  EXPECT_EQ(frame.FindDockBar(&a), frame.GetRows()[0]);
+}
