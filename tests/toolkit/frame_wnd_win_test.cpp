@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -278,8 +280,13 @@ struct cAck {
   UINT_PTR low, high;
 };
 std::vector<cAck> g_acks;
+HWND g_terminateFrom = nullptr;
 
 LRESULT CALLBACK ClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DDE_TERMINATE) {
+    g_terminateFrom = reinterpret_cast<HWND>(wParam);
+    return 0;
+  }
   if (message == WM_DDE_ACK) {
     cAck ack{reinterpret_cast<HWND>(wParam), LOWORD(lParam), HIWORD(lParam)};
     g_acks.push_back(ack);
@@ -358,11 +365,35 @@ TEST_F(FrameDdeTest, InitiateAnswersOnlyTheApplicationAndSystemTopic) {
 }
 
 TEST_F(FrameDdeTest, ExecuteIsAcknowledgedByItsFate) {
-  SetWindowLongPtrW(client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ExecuteClientProc));
+  WNDCLASSW c = {};
+  c.lpfnWndProc = ExecuteClientProc;
+  c.hInstance = GetModuleHandleW(nullptr);
+  c.lpszClassName = L"MvDdeExecuteClient";
+  RegisterClassW(&c);
+  // The sender is a second thread with its own window, as the second instance would be: it
+  // posts the execute and waits for the acknowledgement while this thread serves.
   auto run = [&](HGLOBAL block) {
     g_executeAcks.clear();
-    PostMessageW(frame.GetHandle(), WM_DDE_EXECUTE, reinterpret_cast<WPARAM>(client), reinterpret_cast<LPARAM>(block));
-    TestSkin::PumpMessages();
+    std::atomic<bool> finished{false};
+    std::thread sender([&] {
+      HWND window = CreateWindowW(L"MvDdeExecuteClient", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+      PostMessageW(frame.GetHandle(), WM_DDE_EXECUTE, reinterpret_cast<WPARAM>(window),
+                   reinterpret_cast<LPARAM>(block));
+      const DWORD end = GetTickCount() + 3000;
+      MSG message;
+      while (g_executeAcks.empty() && GetTickCount() < end) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        Sleep(1);
+      }
+      DestroyWindow(window);
+      finished = true;
+    });
+    while (!finished) {
+      TestSkin::PumpMessages();
+      Sleep(1);
+    }
+    sender.join();
     EXPECT_EQ(g_executeAcks.size(), 1u);
     if (g_executeAcks.empty()) return -1;
     EXPECT_EQ(g_executeAcks[0].second, block);  // the sender frees its block on the answer
@@ -396,8 +427,10 @@ TEST_F(FrameDdeTest, ExecuteIsAcknowledgedByItsFate) {
   EXPECT_EQ(frame.commands[2], u"");
   GlobalFree(empty);
   // Terminate is answered in kind.
+  g_terminateFrom = nullptr;
   PostMessageW(frame.GetHandle(), WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(client), 0);
   TestSkin::PumpMessages();
+  EXPECT_EQ(g_terminateFrom, frame.GetHandle());
 }
 
 }  // namespace
