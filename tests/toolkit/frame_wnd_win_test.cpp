@@ -684,3 +684,69 @@ TEST_F(FrameWndTest, FloatingFrameHidesOnCloseAndSizesTheBar) {
   EXPECT_FALSE(IsInFloatingFrame(&a));
   EXPECT_EQ(frame.FindDockBar(&a), frame.GetRows()[0]);
 }
+
+namespace {
+
+// A bar's child that takes keys, one command and one command state.
+class cBarChild : public cWindow {
+ public:
+  bool PreTranslateMessage(tagMSG* message) override {
+    ++offered;
+    return takeKeys;
+  }
+  bool OnCommand(std::uint32_t id, std::uint32_t, cWindow*) override { return id == 77; }
+  bool OnUpdateControl(cControlModifier* modifier) override {
+    if (modifier->id != 78) return false;
+    modifier->Check(true);
+    return true;
+  }
+  int offered = 0;
+  bool takeKeys = false;
+};
+
+std::vector<cWindow*> g_refreshed;
+void RecordRefresh(cWindow* child, cWindow*) { g_refreshed.push_back(child); }
+
+}  // namespace
+
+TEST_F(FrameWndTest, KeysCommandsAndStatesReachTheBarsChildren) {
+  cTestBar a;
+  ASSERT_TRUE(a.Make(frame, kBarCaption, 101, {200, 80}));
+  frame.DockBarOnSide(&a, 0, kDockTop, true);
+  cBarChild child;
+  ASSERT_TRUE(child.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 27, 200, 107), a.GetHandle(), 5, nullptr));
+
+  MSG key = {};
+  key.hwnd = frame.GetHandle();
+  key.message = WM_KEYDOWN;
+  key.wParam = 'A';
+  EXPECT_FALSE(frame.PreTranslateMessage(&key));
+  EXPECT_EQ(child.offered, 1);
+  child.takeKeys = true;
+  EXPECT_TRUE(frame.PreTranslateMessage(&key));
+  // A collapsed bar shows no body: its children are not offered keys.
+  child.offered = 0;
+  a.ToggleExpanded();
+  EXPECT_FALSE(frame.PreTranslateMessage(&key));
+  EXPECT_EQ(child.offered, 0);
+  a.ToggleExpanded();
+
+  EXPECT_TRUE(frame.OnCommand(77, 0, nullptr));
+  struct cRecorder : cControlModifier {
+    void Check(bool on) override { checked = on ? 1 : 0; }
+    int checked = -1;
+  } state;
+  state.id = 78;
+  EXPECT_TRUE(frame.OnUpdateControl(&state));
+  EXPECT_EQ(state.checked, 1);
+
+  // The panels' refresh reaches the bar's visible children through the hook, none without it.
+  g_refreshed.clear();
+  frame.UpdateControlStates(&frame);
+  EXPECT_TRUE(g_refreshed.empty());
+  SetChildCommandStateHook(RecordRefresh);
+  frame.UpdateControlStates(&frame);
+  SetChildCommandStateHook(nullptr);
+  EXPECT_EQ(g_refreshed, (std::vector<cWindow*>{&child}));
+  child.Destroy();
+}
