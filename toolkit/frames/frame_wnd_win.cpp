@@ -9,6 +9,7 @@
 #include "toolkit/core/control_modifier.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/window_dc_win.h"
+#include "toolkit/frames/dde_command.h"
 #include "toolkit/frames/frame_wnd.h"
 
 namespace Window {
@@ -590,11 +591,7 @@ LResult cFrameWnd::HandleDDEExecute(WindowHandle client, LParam lParam) {
   bool terminated = true;
   if (const void* data = command ? GlobalLock(command) : nullptr) {
     // Never past the block: a text without its NUL inside it is refused.
-    const std::size_t count = GlobalSize(command) / sizeof(char16_t);
-    const auto* chars = static_cast<const char16_t*>(data);
-    const char16_t* end = std::find(chars, chars + count, u'\0');
-    terminated = end != chars + count;
-    if (terminated) text.AssignChars(chars, std::uint64_t(end - chars));
+    terminated = CopyDdeCommandText(data, GlobalSize(command), text);
     GlobalUnlock(command);
   }
   // Acknowledged only when the command was taken, so a sender can go on by itself.
