@@ -750,3 +750,54 @@ TEST_F(FrameWndTest, KeysCommandsAndStatesReachTheBarsChildren) {
   EXPECT_EQ(g_refreshed, (std::vector<cWindow*>{&child}));
   child.Destroy();
 }
+
+TEST_F(FrameWndTest, SplitterCursorsAndMinimumTrackingSize) {
+  cTestBar left, top;
+  ASSERT_TRUE(left.Make(frame, kBarSizableWidth, 102, {120, 200}));
+  ASSERT_TRUE(top.Make(frame, kBarSizableHeight, 103, {100, 50}));
+  frame.DockBarOnSide(&left, 0, kDockLeft, false);
+  frame.DockBarInnermost(&top, kDockTop, true);
+  // Left splitter {120, 0, 126, 600}; top splitter {126, 50, 800, 56} with its handle at 463.
+  struct cCase {
+    int x, y;
+    LPCWSTR cursor;
+  } cases[] = {{122, 100, IDC_SIZEWE}, {122, 300, IDC_HAND}, {300, 52, IDC_SIZENS}, {463, 52, IDC_HAND},
+               {400, 300, IDC_ARROW}};
+  for (const cCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    SetCursorPos(c.x, c.y);
+    SendMessageW(frame.GetHandle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(frame.GetHandle()),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, c.cursor));
+  }
+
+  // The left edge dragged to the right stops at right - 900.
+  frame.SetMinTrackSize({900, 600});
+  RECT r{100, 0, 900, 700};
+  SendMessageW(frame.GetHandle(), WM_SIZING, WMSZ_LEFT, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.bottom, 700);
+}
+
+TEST_F(FrameWndTest, RowsHideTheirBarsAndRestoreThoseThatWereShown) {
+  cTestBar a, b, c;
+  ASSERT_TRUE(a.Make(frame, 0, 101, {100, 40}));
+  ASSERT_TRUE(b.Make(frame, 0, 102, {100, 40}));
+  ASSERT_TRUE(c.Make(frame, kBarCaption, 103, {100, 40}));
+  frame.DockBarOnSide(&a, 0, kDockTop, false);
+  frame.DockBarAt(&b, 0, &a, false);
+  frame.DockBarAt(&c, 0, &b, true);
+  frame.UndockBar(&c);  // floats, still in the row
+  ShowWindow(b.GetHandle(), SW_HIDE);
+  cDockBar* row = frame.GetRows()[0];
+  EXPECT_EQ(row->CountVisibleBars(), 1u);
+  EXPECT_EQ(row->GetLastVisibleBar(), &a);
+  row->HideBarsRemembered();
+  EXPECT_FALSE(IsWindowVisible(a.GetHandle()));
+  EXPECT_FALSE(IsWindowVisible(c.GetFloatingFrame().GetHandle()));
+  row->RestoreHiddenBars();
+  EXPECT_TRUE(IsWindowVisible(a.GetHandle()));
+  EXPECT_FALSE(IsWindowVisible(b.GetHandle()));  // it was hidden before
+  EXPECT_TRUE(IsWindowVisible(c.GetFloatingFrame().GetHandle()));
+  EXPECT_EQ(a.rememberedVisibility + b.rememberedVisibility + c.rememberedVisibility, 0);
+}
