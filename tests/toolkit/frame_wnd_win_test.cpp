@@ -801,3 +801,19 @@ TEST_F(FrameWndTest, RowsHideTheirBarsAndRestoreThoseThatWereShown) {
   EXPECT_TRUE(IsWindowVisible(c.GetFloatingFrame().GetHandle()));
   EXPECT_EQ(a.rememberedVisibility + b.rememberedVisibility + c.rememberedVisibility, 0);
 }
+
+TEST_F(FrameWndTest, TabletModeSplittersAreHalfAsThickAgain) {
+  const std::int32_t width = Window::g_splitterWidth, height = Window::g_splitterHeight;
+  Window::g_splitterWidth = Window::g_splitterHeight = 6;
+  EXPECT_EQ(DockSplitterSize(), (cPoint{6, 6}));
+  SetLargeRowsMode(true);
+  EXPECT_EQ(DockSplitterSize(), (cPoint{9, 9}));
+  cTestBar left;
+  ASSERT_TRUE(left.Make(frame, kBarSizableWidth, 102, {120, 200}));
+  frame.DockBarOnSide(&left, 0, kDockLeft, true);
+  EXPECT_EQ(frame.GetInnerArea().left, 129);
+  EXPECT_EQ(frame.HitTestSplitter({128, 100}).kind, kSplitVertical);
+  SetLargeRowsMode(false);
+  Window::g_splitterWidth = width;
+  Window::g_splitterHeight = height;
+}

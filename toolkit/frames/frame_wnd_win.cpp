@@ -596,8 +596,9 @@ LResult cFrameWnd::HandleDDEExecute(WindowHandle client, LParam lParam) {
   }
   // Acknowledged only when the command was taken, so a sender can go on by itself.
   const bool accepted = terminated && IsWindowEnabled(m_handle) && OnDDEExecute(text.c_str());
-  PostMessageW(client, WM_DDE_ACK, reinterpret_cast<WPARAM>(m_handle),
-               ReuseDDElParam(lParam, WM_DDE_EXECUTE, WM_DDE_ACK, accepted ? 0x8000 : 0, high));
+  const LPARAM ack = ReuseDDElParam(lParam, WM_DDE_EXECUTE, WM_DDE_ACK, accepted ? 0x8000 : 0, high);
+  // An answer that cannot be posted frees its packed parameter here.
+  if (!PostMessageW(client, WM_DDE_ACK, reinterpret_cast<WPARAM>(m_handle), ack)) FreeDDElParam(WM_DDE_ACK, ack);
   return 0;
 }
 
