@@ -817,3 +817,65 @@ TEST_F(FrameWndTest, TabletModeSplittersAreHalfAsThickAgain) {
   Window::g_splitterWidth = width;
   Window::g_splitterHeight = height;
 }
+
+TEST_F(FrameWndTest, MenuItemsSplitAtTheLastTab) {
+  HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING, 100, L"Open\tCtrl+O");
+  AppendMenuW(menu, MF_STRING, 101, L"Plain");
+  AppendMenuW(menu, MF_STRING, 102, L"A\tB\tZ");
+  BITMAPINFO info = {};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 300, -20, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  const auto* pixels = static_cast<const std::uint32_t*>(bits);
+  // Columns holding anything but the background, as [first, last] runs.
+  auto inked = [&](std::uint32_t background) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < 300; ++x) {
+      bool ink = false;
+      for (int y = 0; y < 20; ++y) ink = ink || (pixels[y * 300 + x] & 0xFFFFFF) != background;
+      if (!ink) continue;
+      if (!runs.empty() && runs.back().second >= x - 12) runs.back().second = x;
+      else runs.emplace_back(x, x);
+    }
+    return runs;
+  };
+  auto draw = [&](UINT id, UINT state) {
+    DRAWITEMSTRUCT item = {};
+    item.CtlType = ODT_MENU;
+    item.itemID = id;
+    item.itemState = state;
+    item.hwndItem = reinterpret_cast<HWND>(menu);
+    item.hDC = dc;
+    item.rcItem = RECT{0, 0, 300, 20};
+    frame.OnDrawItem(0, &item);
+    GdiFlush();
+  };
+  const std::uint32_t selected = skin.GetColor(Skin::SelectedBackColor) & 0xFFFFFF;
+  const std::uint32_t normal = skin.GetColor(Skin::WindowBackColor) & 0xFFFFFF;
+  draw(100, ODS_SELECTED);
+  EXPECT_EQ(pixels[0] & 0xFFFFFF, selected);
+  auto runs = inked(selected);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_GE(runs[0].first, 24);  // the part before the tab from 24 px in
+  EXPECT_LT(runs[0].first, 30);
+  EXPECT_GT(runs[1].second, 290);  // the part after it against the right edge
+  draw(101, 0);
+  EXPECT_EQ(pixels[0] & 0xFFFFFF, normal);
+  runs = inked(normal);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_LT(runs[0].second, 100);
+  draw(102, 0);  // "A\tB" left, "Z" right: split at the last tab
+  runs = inked(normal);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_GT(runs[1].second, 290);
+  SIZE z{};
+  GetTextExtentPoint32W(dc, L"Z", 1, &z);
+  EXPECT_LE(runs[1].second - runs[1].first + 1, z.cx + 1);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  DestroyMenu(menu);
+}
