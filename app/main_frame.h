@@ -2,7 +2,7 @@
 // The main frame: for now one toolkit top-level frame with the product name as
 // title, whose closing ends the message loop. The wheel scrolls the window under the
 // cursor.
-#include "toolkit/core/window.h"
+#include "toolkit/frames/frame_wnd.h"
 
 struct tagMSG;
 

@@ -208,7 +208,9 @@ bool cMvApp::InitSkinAndWindowClasses() {
   // Every toolkit window paints through the flat skin; the skin picture is bitmap 133.
   m_skin = std::make_unique<Skin::cFlatSkin>();
   Window::AddClassRegistration(u"VeltList", Window::cListBox::RegisterClass);
-  Window::InitWindowToolkit(*this, m_skin.get(), nullptr, 133);
+  Window::AddClassRegistration(u"ControlBar", &Window::cControlBar::RegisterClass);
+  if (!Window::InitWindowToolkit(*this, m_skin.get(), nullptr, 133))
+    DebugTrace(u"window classes: a registration failed\n");
 
   // The stored skin colours, or the system's.
   ApplySkinOptions();

@@ -575,7 +575,7 @@ class cWheelWindow : public cWindow {
   std::string m_name;
 };
 
-class cWheelFrame : public Window::cFrameWnd {
+class cWheelFrame : public Window::cWindow {
  public:
   bool OnMouseWheel(std::uint32_t keys, std::uint32_t delta, tagPOINT* point) override {
     log->push_back("frame");
@@ -622,7 +622,7 @@ TEST_F(WindowMessages, TheWheelGoesToTheWindowUnderTheCursor) {
     message.message = WM_MOUSEWHEEL;
     message.wParam = MAKEWPARAM(0, WORD(-120));
     message.lParam = MAKELPARAM(x, y);
-    return frame.RouteMouseWheel(&message);
+    return Window::RouteMouseWheel(&frame, &message);
   };
   struct Case {
     int x, y;
@@ -643,7 +643,7 @@ TEST_F(WindowMessages, TheWheelGoesToTheWindowUnderTheCursor) {
   // Only the wheel is routed.
   MSG other = {};
   other.message = WM_MOUSEMOVE;
-  EXPECT_FALSE(frame.RouteMouseWheel(&other));
+  EXPECT_FALSE(Window::RouteMouseWheel(&frame, &other));
 
   // An open drop-down of the focused control takes the wheel wherever the cursor is,
   // or is the window the search starts from.

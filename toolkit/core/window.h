@@ -280,15 +280,12 @@ class cCommonControl : public cWindow {
   void SetFont(FontHandle font, bool redraw) override;
 };
 
-// The base of frames: the wheel goes to the window under the cursor.
-class cFrameWnd : public cWindow {
- public:
-  // For WM_MOUSEWHEEL only (false otherwise): from the focus window's top-level window
-  // (this frame without a focus) down to the deepest enabled, visible child under the
-  // cursor, which gets the message; an open drop-down of the focused control takes it
-  // instead (see AddWheelFocusHook). True when sent.
-  bool RouteMouseWheel(tagMSG* message);
-};
+// For WM_MOUSEWHEEL only (false otherwise): from the focus window's top-level window
+// (the frame's own without a focus) down to the deepest enabled, visible child under the
+// cursor, which gets the message; an open drop-down of the focused control takes it
+// instead (see AddWheelFocusHook). True when sent. Frames (toolkit/frames/frame_wnd.h)
+// route the wheel through it.
+bool RouteMouseWheel(cWindow* frame, tagMSG* message);
 
 // Lets a control above the core redirect the wheel while it holds the focus: answers
 // kWheelSendTo with the window that takes the message, kWheelStartAt with the window

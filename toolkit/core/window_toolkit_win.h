@@ -13,8 +13,9 @@ namespace Window {
 
 // Once, before any toolkit window: common controls, the current skin, the window
 // classes ("VeltWindow" first, then the added registrations), then the skin's colours
-// (its defaults when null) and picture (language resource module first).
-void InitWindowToolkit(Application::cWinApp& app, Skin::cSkin* skin, const Skin::cSkinColorSet* colors,
+// (its defaults when null) and picture (language resource module first). False when a
+// registration answered 0 (it failed); the others are registered all the same.
+bool InitWindowToolkit(Application::cWinApp& app, Skin::cSkin* skin, const Skin::cSkinColorSet* colors,
                        std::int32_t pictureId);
 
 // Registers a class of the caller's description with the shared window procedure, for

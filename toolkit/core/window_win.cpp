@@ -137,8 +137,9 @@ void AddWheelFocusHook(WheelFocusHook hook) {
 
 void SetGestureSource(const cGestureSource* source) { g_gestures = source ? source : &kSystemGestures; }
 
-void InitWindowToolkit(Application::cWinApp& app, Skin::cSkin* skin, const Skin::cSkinColorSet* colors,
+bool InitWindowToolkit(Application::cWinApp& app, Skin::cSkin* skin, const Skin::cSkinColorSet* colors,
                        std::int32_t pictureId) {
+  bool registered = true;
   INITCOMMONCONTROLSEX controls = {sizeof(controls), 0xFF};
   InitCommonControlsEx(&controls);
   g_toolkitApp = &app;
@@ -154,14 +155,15 @@ void InitWindowToolkit(Application::cWinApp& app, Skin::cSkin* skin, const Skin:
     for (std::size_t i = 0; i < Registrations().size(); ++i) {
       if (!done[i] && Registrations()[i].name == name) {
         done[i] = true;
-        Registrations()[i].registration();
+        registered = Registrations()[i].registration() != 0 && registered;
       }
     }
   }
   for (std::size_t i = 0; i < Registrations().size(); ++i) {
-    if (!done[i]) Registrations()[i].registration();
+    if (!done[i]) registered = Registrations()[i].registration() != 0 && registered;
   }
   if (skin != nullptr) skin->LoadPicture(app, colors, pictureId);
+  return registered;
 }
 
 std::uint32_t RegisterToolkitClass(WNDCLASSEXW& windowClass) {
@@ -999,12 +1001,12 @@ void cCommonControl::SetFont(FontHandle font, bool redraw) {
 
 // --- frames ---
 
-bool cFrameWnd::RouteMouseWheel(tagMSG* message) {
+bool RouteMouseWheel(cWindow* frame, tagMSG* message) {
   if (message == nullptr || message->message != WM_MOUSEWHEEL) return false;
-  HWND start = m_handle;
+  HWND start = frame ? frame->GetHandle() : nullptr;
   if (HWND focus = GetFocus()) {
     start = GetAncestor(focus, GA_ROOT);
-    if (cWindow* focusObject = FromHandle(focus)) {
+    if (cWindow* focusObject = cWindow::FromHandle(focus)) {
       for (WheelFocusHook hook : WheelHooks()) {
         HWND window = nullptr;
         const int answer = hook(focusObject, &window);
