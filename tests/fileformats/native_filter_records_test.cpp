@@ -149,8 +149,11 @@ TEST(FilterRecord, EveryStoredNumberRoundTripsIntoAFreshFilter) {
     EXPECT_EQ(number, c.number);
     const std::uint16_t bodyVersion = std::uint16_t(bytes[4] | bytes[5] << 8);
     EXPECT_EQ(bodyVersion, c.number == 14 ? 1 : 0);
-    if (c.hasParameters) EXPECT_NE(bytes, Record(*c.make())) << "the values are not the constructed ones";
-    else EXPECT_EQ(bytes.size(), 6u);
+    if (c.hasParameters) {
+      EXPECT_NE(bytes, Record(*c.make())) << "the values are not the constructed ones";
+    } else {
+      EXPECT_EQ(bytes.size(), 6u);
+    }
 
     cRecordReader r(bytes);
     auto fresh = c.make();

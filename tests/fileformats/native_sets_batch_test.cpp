@@ -408,7 +408,9 @@ TEST(DocumentPicture, FactoryPicksByExtension) {
   for (const Case& c : cases) {
     auto file = factory.CreateFile(c.path);
     EXPECT_EQ(file && dynamic_cast<cTMvFile*>(file.get()) != nullptr, c.document);
-    if (!c.document && c.supported) EXPECT_TRUE(file);
+    if (!c.document && c.supported) {
+      EXPECT_TRUE(file);
+    }
     EXPECT_EQ(factory.IsSupported(c.path), c.supported);
   }
 }

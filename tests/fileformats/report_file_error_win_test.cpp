@@ -13,17 +13,29 @@ namespace {
 
 std::u16string g_shown;
 int g_boxes = 0;
+HWND g_box = nullptr;
 HHOOK g_hook = nullptr;
 
-// Reads the static text of the box once it is activated, then closes it with OK.
+// Runs inside the box's own message loop, when its text is in place.
+void CALLBACK ReadAndClose(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  wchar_t text[256] = {};
+  GetDlgItemTextW(g_box, 0xFFFF, text, 256);
+  g_shown.assign(reinterpret_cast<const char16_t*>(text));
+  PostMessageW(g_box, WM_COMMAND, IDOK, 0);
+}
+
+// Notes each new box when it is activated.
 LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE) {
-    HWND box = reinterpret_cast<HWND>(wParam);
-    wchar_t text[256] = {};
-    GetDlgItemTextW(box, 0xFFFF, text, 256);
-    g_shown.assign(reinterpret_cast<const char16_t*>(text));
-    ++g_boxes;
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    HWND window = reinterpret_cast<HWND>(wParam);
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    if (window != g_box && std::wstring(name) == L"#32770") {
+      g_box = window;
+      ++g_boxes;
+      SetTimer(nullptr, 0, 50, ReadAndClose);
+    }
   }
   return CallNextHookEx(g_hook, code, wParam, lParam);
 }
@@ -49,6 +61,7 @@ TEST(ReportFileOpenError, ShowsTheTextOfEachCode) {
     SCOPED_TRACE(c.code);
     g_shown.clear();
     g_boxes = 0;
+    g_box = nullptr;
     Morlaven::ReportFileOpenError(c.code, nullptr);
     if (c.text) {
       EXPECT_EQ(g_boxes, 1);
