@@ -458,6 +458,10 @@ void ReadBodyOf(cMvFile& file, C& filter, std::uint16_t version) {
   // Values from a file are held to the dialog's ranges, as Apply holds them.
   if constexpr (requires { filter.ClampParameters(); }) filter.ClampParameters();
   if constexpr (std::is_same_v<C, cGaussianBlurFilter>) filter.BuildKernel();
+  // The run's scale follows the weights and divisor read.
+  if constexpr (std::is_same_v<C, cSpatialFilter>)
+    filter.SetKernel(filter.kernel.data(), filter.divisor, filter.subtractSource,
+                     filter.sourceMinusResult, filter.addSource);
 }
 
 // The body of the filter's class, the version first.

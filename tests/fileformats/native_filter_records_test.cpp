@@ -425,3 +425,24 @@ TEST(FilterSettingsFile, SaveWritesVersion2AndKeepsTheOldFileOnFailure) {
   cMvFile out;
   EXPECT_FALSE(out.SaveFilterSettings(f, folder.File("no/such/p.mvf").c_str()));
 }
+
+TEST(FilterRecord, ASpatialFilterReadRunsLikeTheOneWritten) {
+  cSpatialFilter written;
+  const std::int32_t blur[9] = {1, 2, 1, 2, 4, 2, 1, 2, 1};
+  written.SetKernel(blur, 1, false, false, false);
+  cRecordReader r(Record(written));
+  cSpatialFilter read;  // constructed with another kernel and scale
+  ASSERT_TRUE(r.file.ReadFilterSettings(read, Header("mvf", 1)));
+  Painter::cPicture source, a, b;
+  source.Create32(6, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 6; ++x) source.SetPixel({x, y}, 0xFF000000u | std::uint32_t(x * 40 + y * 9) << 8);
+  a.Create32(6, 5);
+  b.Create32(6, 5);
+  Pattern::cProgress p1, p2;
+  const cRect whole{0, 0, 6, 5};
+  ASSERT_TRUE(written.Apply(a, source, whole, whole, p1));
+  ASSERT_TRUE(read.Apply(b, source, whole, whole, p2));
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(b.GetPixel(x, y), a.GetPixel(x, y)) << x << "," << y;
+}
