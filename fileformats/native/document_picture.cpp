@@ -45,8 +45,10 @@ bool cTMvFile::Load(Painter::cPicture& picture, const char16_t* path) {
                                                     : PictureFile::PictureError::BadFormat);
     }
     scene.Render();
-    if (!scene.composite.pixels) {
-      // A document without a canvas has no picture to show.
+    if (scene.width <= 0 || scene.height <= 0 || !scene.composite.pixels ||
+        scene.composite.width != scene.width || scene.composite.height != scene.height) {
+      // A document without a canvas has no picture to show (an old file's stored
+      // composite does not stand in for it).
       picture.Free();
       return Fail(PictureFile::PictureError::BadFormat);
     }
