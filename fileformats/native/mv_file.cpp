@@ -116,6 +116,60 @@ bool cMvFile::BeginRead(const char16_t* path) {
   return size >= 0;
 }
 
+bool cMvFile::SaveAtomically(const char16_t* path, const cNativeHeader& header,
+                             const std::function<bool()>& body) {
+  Close();
+  mode = kModeWrite;
+  Storage::cAtomicFile file;
+  if (!file.Open(path)) {
+    error = kErrorOpen;
+    return false;
+  }
+  mMemory = false;
+  mSink = &file;
+  mWriteFailed = false;
+  mOut.clear();
+  bool ok;
+  try {
+    Put(header.magic, 4);
+    PutU32(header.version);
+    ok = body();
+    FlushOut();
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  mSink = nullptr;
+  mOut.clear();
+  if (!ok || mWriteFailed) {
+    file.Discard();
+    return false;
+  }
+  return file.Commit();
+}
+
+bool cMvFile::BeginFile(const char16_t* path, const char magic[4], std::uint32_t highest,
+                        cNativeHeader& header) {
+  legacy = false;
+  if (!BeginRead(path)) {
+    Close();
+    error = kErrorOpen;
+    return false;
+  }
+  // No writer of ours leaves an empty file, so one is damage, not an empty list.
+  if (mSize < 8 || !ReadBytes(header.magic, 4) || !Read(header.version) ||
+      std::memcmp(header.magic, magic, 4) != 0) {
+    Close();
+    error = kErrorFormat;
+    return false;
+  }
+  if (header.version > highest) {
+    Close();
+    error = kErrorVersion;
+    return false;
+  }
+  return true;
+}
+
 // --- documents ---
 
 bool cMvFile::SaveDocument(const char16_t* path, cMvScene& scene) {

@@ -16,6 +16,7 @@
 // answers false and leaves the old file byte for byte as it was.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,10 +39,23 @@ class cGradationFill;
 namespace PictureFile {
 class cExifInfo;
 struct cExifTagList;
+struct cPictureInfo;
 }  // namespace PictureFile
 class cFontStyle;
 
 namespace Morlaven {
+
+class cFilter;
+class cImageBrush;
+struct cBatchFilterEntry;
+class cBatchJob;
+
+// The 8-byte header of a native file: a zero-padded magic and the file version.
+// Records held in the file read it to choose their layout.
+struct cNativeHeader {
+  char magic[4] = {};
+  std::uint32_t version = 0;
+};
 
 class cMvObject;
 class cMvGroup;
@@ -212,6 +226,66 @@ class cMvFile : public Storage::cFile {
   bool ReadRoundItem(Style::cStyle::cRound& item);
   void WriteBorderItem(const Style::cStyle::cBorder& item);
   bool ReadBorderItem(Style::cStyle::cBorder& item);
+
+  // --- records: filters and filter-settings files (fileformats/native/filter_records.cpp) ---
+  static constexpr std::uint32_t kFilterSettingsVersion = 2;
+  // The record of the filter's class, or the number 88 without a body for a class
+  // without one (the group filter, the looks).
+  bool WriteFilter(const cFilter& filter, const cNativeHeader& header);
+  // Reads a record into a filter of the class it names (either number of an alias
+  // pair); false for another class or a number without a record, 88 answers true
+  // and changes nothing. Values read are clamped to the filter's ranges.
+  bool ReadFilterSettings(cFilter& filter, const cNativeHeader& header);
+  // Replaces the entry's filter by a new one of the stored class, read; false and
+  // no filter for a number without a class (88 too).
+  bool ReadBatchFilter(cBatchFilterEntry& entry, const cNativeHeader& header);
+  // A settings file: error 1 cannot open, 2 empty, bad magic or a record that
+  // does not fit the filter, 3 newer version.
+  bool LoadFilterSettings(cFilter& filter, const char16_t* path);
+  bool SaveFilterSettings(const cFilter& filter, const char16_t* path);
+
+  // --- records: batch job (fileformats/native/batch_job.cpp) ---
+  bool WriteBatchProject(const cBatchJob& job, const cNativeHeader& header);
+  // False only when the version cannot be read or the name-piece count is above 5.
+  bool ReadBatchProject(cBatchJob& job, const cNativeHeader& header);
+
+  // --- preset set files (fileformats/native/set_files.cpp) ---
+  // Saves write the whole list atomically; loads append the items read whole and
+  // answer false (error 2) at the first record cut short or an empty file.
+  bool SaveBrushSet(const std::vector<std::unique_ptr<cImageBrush>>& set, const char16_t* path);
+  bool LoadBrushSet(std::vector<std::unique_ptr<cImageBrush>>& set, const char16_t* path);
+  bool SaveStyleSet(const std::vector<std::unique_ptr<Style::cStyle>>& set, const char16_t* path);
+  bool LoadStyleSet(std::vector<std::unique_ptr<Style::cStyle>>& set, const char16_t* path);
+  bool SaveGradationSet(const std::vector<std::unique_ptr<Painter::cGradationFill>>& set,
+                        const char16_t* path);
+  bool LoadGradationSet(std::vector<std::unique_ptr<Painter::cGradationFill>>& set,
+                        const char16_t* path);
+  // Stock shapes and paths; any other class is counted and writes nothing.
+  bool SaveShapeSet(const std::vector<std::unique_ptr<cMvShape>>& set, const char16_t* path);
+  bool LoadShapeSet(std::vector<std::unique_ptr<cMvShape>>& set, const char16_t* path);
+  bool SaveFontSet(const std::vector<std::unique_ptr<cFontStyle>>& set, const char16_t* path);
+  bool LoadFontSet(std::vector<std::unique_ptr<cFontStyle>>& set, const char16_t* path);
+  bool SaveFrameSet(const std::vector<std::unique_ptr<Style::cStyle::cFrame>>& set,
+                    const char16_t* path);
+  bool LoadFrameSet(std::vector<std::unique_ptr<Style::cStyle::cFrame>>& set, const char16_t* path);
+  void WriteBrush(const cImageBrush& brush);
+  bool ReadBrush(cImageBrush& brush);
+  void WriteFontItem(const cFontStyle& font);
+  bool ReadFontItem(cFontStyle& font);
+
+  // --- documents as pictures (fileformats/native/document_picture.cpp) ---
+  // The canvas size of a document and format 0x12000; no error code is set.
+  bool ReadDocumentInfo(PictureFile::cPictureInfo& info, const char16_t* path);
+  // A document of one image layer holding the picture.
+  bool SavePictureAsDocument(const Painter::cPicture& picture, const char16_t* path);
+
+  // Writes header and body through an atomic file; false leaves the old file as it was.
+  bool SaveAtomically(const char16_t* path, const cNativeHeader& header,
+                      const std::function<bool()>& body);
+  // Opens for reading and reads the header: error 1 cannot open, 2 empty or short
+  // header or a magic other than the given one, 3 a version above highest.
+  bool BeginFile(const char16_t* path, const char magic[4], std::uint32_t highest,
+                 cNativeHeader& header);
 
   std::int32_t mode = kModeNone;
   std::int32_t error = kErrorNone;

@@ -1,0 +1,36 @@
+#pragma once
+// Documents (".tmv") opened and saved wherever pictures are: a factory that puts
+// the native document in front of the general picture-file factory, and the file
+// object that measures, flattens and writes documents.
+#include <memory>
+
+#include "fileformats/pictures/picture_file.h"
+
+struct HWND__;
+
+namespace Morlaven {
+
+// True when the path's extension is "tmv", ASCII case ignored.
+bool IsDocumentExtension(const char16_t* path);
+
+class cMvPictureFileFactory : public PictureFile::cPictureFileFactory {
+ public:
+  std::unique_ptr<PictureFile::cPictureFile> CreateFile(const char16_t* path) override;
+  bool IsSupported(const char16_t* path) override;
+};
+
+class cTMvFile : public PictureFile::cPictureFile {
+ public:
+  bool GetInfo(PictureFile::cPictureInfo& info, const char16_t* path) override;
+  // The flattened canvas as one 32-bit picture; false when the document cannot
+  // be read or renders no picture.
+  bool Load(Painter::cPicture& picture, const char16_t* path) override;
+  bool Save(const Painter::cPicture& picture, const char16_t* path) override;
+};
+
+// Shows the message for a native file's error code (1 cannot open, 2 unknown
+// format, 3 unknown version) in a box owned by the window, else the main
+// window; any other code shows nothing.
+void ReportFileOpenError(int error, HWND__* owner);
+
+}  // namespace Morlaven

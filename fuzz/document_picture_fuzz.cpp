@@ -1,0 +1,27 @@
+// A document opened as a picture on arbitrary bytes: a picture that loads has
+// the size that GetInfo reports for the same file.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fileformats/native/document_picture.h"
+#include "fileformats/native/mv_file.h"
+#include "fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Morlaven::cMvFile::pixelByteLimit = std::uint64_t(1) << 22;
+  cFuzzFolder& folder = cFuzzFolder::Get();
+  folder.Write("in.tmv", std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::u16string in = folder.Path("in.tmv");
+  Morlaven::cTMvFile file;
+  PictureFile::cPictureInfo info;
+  const bool measured = file.GetInfo(info, in.c_str());
+  Painter::cPicture picture;
+  if (!file.Load(picture, in.c_str())) return 0;
+  FUZZ_CHECK(measured);
+  FUZZ_CHECK(picture.pixels != nullptr);
+  FUZZ_CHECK(info.format == 0x12000);
+  FUZZ_CHECK(picture.width == info.width && picture.height == info.height);
+  return 0;
+}
