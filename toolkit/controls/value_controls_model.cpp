@@ -28,7 +28,7 @@ std::int32_t ClampInt(std::int64_t value, std::int32_t min, std::int32_t max) {
 }
 
 float ClampFloat(float value, float min, float max) {
-  if (value < min) value = min;
+  if (!(value >= min)) value = min;  // NaN ends at the minimum
   if (value > max) value = max;
   return value;
 }
