@@ -191,7 +191,7 @@ void cComboBox::OnAttach(std::uint32_t extraStyle) {
   CalcLayout();
   Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
   const std::uint32_t style = std::uint32_t(GetWindowLongW(m_handle, GWL_STYLE));
-  if ((style & 0x0F) == 2) {
+  if ((style & 0x0F) == 2 && m_edit.GetHandle() == nullptr) {
     if (m_systemCombo && info.hwndItem != nullptr) {
       m_edit.Subclass(info.hwndItem, 0);
     } else if (!m_systemCombo) {
