@@ -656,6 +656,39 @@ TEST_F(ValueControlsTest, NumberComboBoxShowsItsValueAndSlider) {
   combo.Destroy();
 }
 
+TEST_F(ValueControlsTest, DialogHooksReachTheControls) {
+  cNumberEditBox box;
+  HWND edit = MakeEdit(box, cRect(10, 10, 130, 32), kNumberSpin, 50805);
+  box.SetRangeAndValue(0, 100, 3);
+  // The edit box's frame knows its spin buddy.
+  EXPECT_TRUE(IsSpinButtonOf(&box.GetSpin(), &box));
+  EXPECT_FALSE(IsSpinButtonOf(&box.GetSpin(), &dialog));
+  EXPECT_FALSE(IsSpinButtonOf(&dialog, &box));
+  // A spin button's scrolling that reaches the dialog goes to its number edit box.
+  dialog.records.clear();
+  box.GetSpin().value = 9;
+  SendMessageW(dialog.GetHandle(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 9),
+               reinterpret_cast<LPARAM>(box.GetSpin().GetHandle()));
+  EXPECT_EQ(box.intValue, 9);
+  EXPECT_EQ(TextOf(edit), u"9");
+  EXPECT_EQ(dialog.Count(WM_VSCROLL, SB_THUMBPOSITION), 0);
+  EXPECT_EQ(dialog.Count(WM_COMMAND, EN_CHANGE, 50805), 1);
+
+  // A press in the dialog closes the open list of the focused combo box.
+  cComboBox combo;
+  ASSERT_TRUE(combo.Create(0, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | 3, cRect(10, 60, 160, 82),
+                           dialog.GetHandle(), 50815, nullptr));
+  combo.AddItem(u"One");
+  SendMessageW(combo.GetHandle(), WM_KEYDOWN, VK_SPACE, 0);
+  ASSERT_TRUE(combo.DropDownShown());
+  SetFocus(combo.GetHandle());
+  ASSERT_EQ(GetFocus(), combo.GetHandle());
+  ASSERT_TRUE(combo.DropDownShown());
+  SendMessageW(dialog.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, At(400, 300));
+  EXPECT_FALSE(combo.DropDownShown());
+  combo.Destroy();
+}
+
 TEST(ValueControlsText, GetWindowIntClampedReadsAnyWindow) {
   HWND window = CreateWindowExW(0, L"Static", L"300x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
