@@ -689,6 +689,56 @@ TEST_F(ValueControlsTest, DialogHooksReachTheControls) {
   combo.Destroy();
 }
 
+TEST_F(ValueControlsTest, ComboBoxBaseOpensAndClosesItsOwnDropDown) {
+  SetWorkAreaSource(FakeWorkArea);
+  g_fakeWork = cRect(0, 0, 800, 600);
+  class cPresetCombo : public cComboBoxBase {
+   public:
+    cRect PlaceDropDownSlot(const cRect& box, std::int32_t minimumHeight) override {
+      return PlaceDropDown(box, minimumHeight);
+    }
+    void OpenDropDown() override {
+      ++opened;
+      ShowWindow(dropDown->GetHandle(), SW_SHOWNA);
+    }
+    void CloseDropDown() override {
+      ++closed;
+      ShowWindow(dropDown->GetHandle(), SW_HIDE);
+    }
+    void DrawCurrentItem(GDI::cDC&, std::int64_t, const cRect&, std::uint32_t) override { ++drawn; }
+    int opened = 0, closed = 0, drawn = 0;
+  } combo;
+  cWindow popup;
+  ASSERT_TRUE(popup.Create(WS_EX_TOOLWINDOW, u"", WS_POPUP, cRect(0, 0, 120, 90), nullptr, 0, nullptr));
+  ASSERT_TRUE(combo.Create(0, u"", WS_CHILD | WS_VISIBLE | 3, cRect(10, 10, 160, 32), dialog.GetHandle(), 50816,
+                           nullptr));
+  EXPECT_EQ(combo.PlaceDropDown(cRect(0, 0, 150, 22), 40), cRect(0, 0, 150, 22));  // no drop-down window
+  combo.dropDown = &popup;
+  // Height: max(the window's 90, the minimum); below, else above.
+  EXPECT_EQ(combo.PlaceDropDown(cRect(10, 100, 160, 122), 40), cRect(10, 122, 160, 212));
+  EXPECT_EQ(combo.PlaceDropDown(cRect(10, 100, 160, 122), 120), cRect(10, 122, 160, 242));
+  EXPECT_EQ(combo.PlaceDropDown(cRect(10, 550, 160, 572), 40), cRect(10, 460, 160, 550));
+  SendMessageW(combo.GetHandle(), WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(combo.opened, 1);
+  EXPECT_TRUE(IsWindowVisible(popup.GetHandle()));
+  SendMessageW(combo.GetHandle(), WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_EQ(combo.closed, 1);
+  EXPECT_FALSE(IsWindowVisible(popup.GetHandle()));
+  SendMessageW(combo.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+  EXPECT_EQ(combo.opened, 2);
+  EXPECT_TRUE(combo.highlighted);
+  SendMessageW(combo.GetHandle(), WM_LBUTTONUP, 0, At(5, 5));
+  SendMessageW(combo.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+  EXPECT_EQ(combo.closed, 2);
+  SendMessageW(combo.GetHandle(), WM_LBUTTONUP, 0, At(5, 5));
+  UpdateWindow(combo.GetHandle());
+  InvalidateRect(combo.GetHandle(), nullptr, FALSE);
+  UpdateWindow(combo.GetHandle());
+  EXPECT_GE(combo.drawn, 1);
+  combo.Destroy();
+  popup.Destroy();
+}
+
 TEST(ValueControlsText, GetWindowIntClampedReadsAnyWindow) {
   HWND window = CreateWindowExW(0, L"Static", L"300x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
