@@ -1,12 +1,13 @@
 // Number formatting and parsing, spin and slider arithmetic, the number box layout and
 // the combo drop-down placement, apart from any window.
+#include "toolkit/controls/value_controls_model.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
 #include "toolkit/controls/number_format.h"
-#include "toolkit/controls/value_controls_model.h"
 
 using namespace Window;
 
@@ -34,8 +35,9 @@ TEST(NumberFormat, IntegersAndFloatsAsPrintfPrintsThem) {
   struct Case {
     std::int32_t digits, value;
     const char16_t* text;
-  } ints[] = {{3, 7, u"007"},       {0, 7, u"7"},         {0, -42, u"-42"},  {3, -7, u"-07"},
-              {2, 12345, u"12345"}, {0, INT32_MIN, u"-2147483648"}, {5, 0, u"00000"}};
+  } ints[] = {{3, 7, u"007"},  {0, 7, u"7"},         {0, -42, u"-42"},
+              {3, -7, u"-07"}, {2, 12345, u"12345"}, {0, INT32_MIN, u"-2147483648"},
+              {5, 0, u"00000"}};
   for (const Case& c : ints) EXPECT_EQ(Int(c.digits, c.value), c.text) << c.digits << " " << c.value;
 
   struct FCase {
@@ -43,9 +45,9 @@ TEST(NumberFormat, IntegersAndFloatsAsPrintfPrintsThem) {
     float value;
     const char16_t* text;
   } floats[] = {
-      {0, 2, 1.5f, u"1.50"},    {6, 2, 1.5f, u"001.50"}, {0, 1, -0.25f, u"-0.2"},  // -0.25 exactly: ties to even
+      {0, 2, 1.5f, u"1.50"},   {6, 2, 1.5f, u"001.50"}, {0, 1, -0.25f, u"-0.2"},  // -0.25 exactly: ties to even
       {0, 1, 0.35f, u"0.3"},                                                      // 0.3499999940...
-      {0, 2, 99.5f, u"99.50"},  {5, 1, -2.5f, u"-02.5"}, {0, 3, 1e6f, u"1000000.000"}, {0, 1, 0.05f, u"0.1"},
+      {0, 2, 99.5f, u"99.50"}, {5, 1, -2.5f, u"-02.5"}, {0, 3, 1e6f, u"1000000.000"}, {0, 1, 0.05f, u"0.1"},
   };
   for (const FCase& c : floats)
     EXPECT_EQ(Float(c.digits, c.decimals, c.value), c.text) << c.digits << "." << c.decimals << " " << c.value;
@@ -55,19 +57,25 @@ TEST(NumberFormat, ParsingReadsTheLeadingNumberAndClamps) {
   struct Case {
     const char16_t* text;
     std::int32_t min, max, expected;
-  } ints[] = {{u"12a", 0, 100, 12},       {u"abc", 0, 100, 0},   {u"abc", 5, 100, 5},
-              {u"  -7", -10, 10, -7},      {u"+8", 0, 100, 8},    {u"250", 0, 100, 100},
+  } ints[] = {{u"12a", 0, 100, 12},
+              {u"abc", 0, 100, 0},
+              {u"abc", 5, 100, 5},
+              {u"  -7", -10, 10, -7},
+              {u"+8", 0, 100, 8},
+              {u"250", 0, 100, 100},
               {u"99999999999999", INT32_MIN, INT32_MAX, INT32_MAX},
-              {u"-99999999999999", INT32_MIN, INT32_MAX, INT32_MIN}, {u"1.9", 0, 10, 1}, {u"", 3, 9, 3}};
+              {u"-99999999999999", INT32_MIN, INT32_MAX, INT32_MIN},
+              {u"1.9", 0, 10, 1},
+              {u"", 3, 9, 3}};
   for (const Case& c : ints) EXPECT_EQ(ParseEditInteger(c.text, c.min, c.max), c.expected) << int(c.expected);
 
   struct FCase {
     const char16_t* text;
     float min, max, expected;
-  } floats[] = {{u"12.5x", 0, 100, 12.5f}, {u"abc", 1, 100, 1.0f},   {u"1,5", 0, 100, 1.0f},
-                {u" -0.5", -1, 1, -0.5f},   {u".25", 0, 1, 0.25f},    {u"2e1", 0, 100, 20.0f},
-                {u"2e", 0, 100, 2.0f},      {u"1e999", 0, 99.9f, 99.9f}, {u"99.95", 1, 99.9f, 99.9f},
-                {u"inf", 0, 5, 0.0f},       {u"nan", 1, 5, 1.0f},     {u"3.1.4", 0, 9, 3.1f}};
+  } floats[] = {{u"12.5x", 0, 100, 12.5f}, {u"abc", 1, 100, 1.0f},      {u"1,5", 0, 100, 1.0f},
+                {u" -0.5", -1, 1, -0.5f},  {u".25", 0, 1, 0.25f},       {u"2e1", 0, 100, 20.0f},
+                {u"2e", 0, 100, 2.0f},     {u"1e999", 0, 99.9f, 99.9f}, {u"99.95", 1, 99.9f, 99.9f},
+                {u"inf", 0, 5, 0.0f},      {u"nan", 1, 5, 1.0f},        {u"3.1.4", 0, 9, 3.1f}};
   for (const FCase& c : floats) EXPECT_EQ(ParseEditFloat(c.text, c.min, c.max), c.expected);
 }
 
@@ -110,7 +118,7 @@ TEST(SliderArithmetic, SquareLawAndLinear) {
   EXPECT_FLOAT_EQ(SliderPositionToValueFloat(square, 100, 50), 63.75f);
   EXPECT_EQ(SliderValueToPosition(square, 100, 255), 100);
   EXPECT_EQ(SliderValueToPosition(square, 100, 0), 0);
-  EXPECT_EQ(SliderValueToPosition(square, 100, -5), 0);    // below the minimum
+  EXPECT_EQ(SliderValueToPosition(square, 100, -5), 0);     // below the minimum
   EXPECT_EQ(SliderValueToPosition(square, 100, 999), 100);  // clamped into the position range
   EXPECT_EQ(SliderPositionToValue(square, 100, 200), 255);
   cSliderRange empty{true, 10, 10, 0, 100};
@@ -222,8 +230,7 @@ TEST(ComboArithmetic, LayoutAndDropDownPlacement) {
   EXPECT_EQ(PlaceDropDownRect(cRect(100, 250, 250, 270), cRect(0, 0, 1000, 500), 300, 0, 700),
             cRect(100, 270, 250, 500));
   // A second monitor's work area: above is tested against 0, not the area's top.
-  EXPECT_EQ(PlaceDropDownRect(cRect(0, 1000, 80, 1020), cRect(0, 600, 800, 1200), 0, 0, 300),
-            cRect(0, 700, 80, 1000));
+  EXPECT_EQ(PlaceDropDownRect(cRect(0, 1000, 80, 1020), cRect(0, 600, 800, 1200), 0, 0, 300), cRect(0, 700, 80, 1000));
 
   EXPECT_EQ(PlaceDropDownWindowRect(cRect(10, 10, 60, 30), work, 0, 40, 100), cRect(10, 30, 60, 130));
   EXPECT_EQ(PlaceDropDownWindowRect(cRect(10, 550, 60, 570), work, 200, 150, 100), cRect(10, 400, 210, 550));

@@ -1,9 +1,8 @@
 // The number boxes, spin button, slider, progress bar and combo box over real windows:
 // system "Edit" and "ComboBox" controls in a dialog made from an in-memory template,
 // taken over by the toolkit, with WM_COMMAND and WM_xSCROLL recorded at the dialog.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <limits>
 #include <string>
@@ -113,10 +112,8 @@ TEST_F(ValueControlsTest, NumberBoxFormatsAndParsesLikeItsFormat) {
     float floatValue;
     const char16_t* text;
   } cases[] = {
-      {3, 0, u"", 7, 0, u"007"},
-      {0, 2, u"", 0, 1.5f, u"1.50"},
-      {0, 0, u"", 7, 0, u"7"},
-      {0, 0, u"px", 42, 0, u"42"},  // the unit is drawn beside the text
+      {3, 0, u"", 7, 0, u"007"},        {0, 2, u"", 0, 1.5f, u"1.50"},
+      {0, 0, u"", 7, 0, u"7"},          {0, 0, u"px", 42, 0, u"42"},  // the unit is drawn beside the text
       {0, 1, u"%", 0, 12.25f, u"12.2"},
   };
   for (const Case& c : cases) {
@@ -218,8 +215,7 @@ TEST_F(ValueControlsTest, NumberBoxStepsItsBuddiesAndKeepsFloatValuesInRange) {
   // A spin value of 10 is 5.0, told to the dialog as EN_CHANGE.
   dialog.records.clear();
   box.GetSpin().value = 10;
-  SendMessageW(edit, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 10),
-               reinterpret_cast<LPARAM>(box.GetSpin().GetHandle()));
+  SendMessageW(edit, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 10), reinterpret_cast<LPARAM>(box.GetSpin().GetHandle()));
   EXPECT_FLOAT_EQ(box.floatValue, 5.0f);
   EXPECT_EQ(TextOf(edit), u"5.00");
   EXPECT_EQ(dialog.Count(WM_COMMAND, EN_CHANGE), 1);
@@ -496,8 +492,8 @@ bool FakeWorkArea(const cRect&, cRect* work) {
 TEST_F(ValueControlsTest, ComboPlacesItsListAgainstTheWorkArea) {
   SetWorkAreaSource(FakeWorkArea);
   cComboBox combo;
-  ASSERT_TRUE(combo.Create(0, u"", WS_CHILD | WS_VISIBLE | 3, cRect(10, 10, 160, 32), dialog.GetHandle(), 50810,
-                           nullptr));
+  ASSERT_TRUE(
+      combo.Create(0, u"", WS_CHILD | WS_VISIBLE | 3, cRect(10, 10, 160, 32), dialog.GetHandle(), 50810, nullptr));
   const cRect box(100, 300, 250, 322);
   EXPECT_EQ(combo.PlaceDropDown(box), box);  // no items
   for (int i = 0; i < 12; ++i) combo.AddItem(u"Item");
@@ -516,8 +512,8 @@ TEST_F(ValueControlsTest, ComboPlacesItsListAgainstTheWorkArea) {
 
 TEST_F(ValueControlsTest, ComboChoosesFromItsLiftedList) {
   cComboBox combo;
-  ASSERT_TRUE(combo.Create(0, u"", WS_CHILD | WS_VISIBLE | 3, cRect(10, 10, 160, 32), dialog.GetHandle(), 50811,
-                           nullptr));
+  ASSERT_TRUE(
+      combo.Create(0, u"", WS_CHILD | WS_VISIBLE | 3, cRect(10, 10, 160, 32), dialog.GetHandle(), 50811, nullptr));
   EXPECT_FALSE(combo.HasEditPart());
   // No items: a click captures and highlights but opens nothing; the wheel does nothing.
   SendMessageW(combo.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
@@ -577,8 +573,8 @@ TEST_F(ValueControlsTest, ComboChoosesFromItsLiftedList) {
 
 TEST_F(ValueControlsTest, ComboEditPartTypesAheadAndCompletes) {
   cComboBox combo;
-  ASSERT_TRUE(combo.Create(0, u"", WS_CHILD | WS_VISIBLE | 2, cRect(10, 10, 160, 32), dialog.GetHandle(), 50812,
-                           nullptr));
+  ASSERT_TRUE(
+      combo.Create(0, u"", WS_CHILD | WS_VISIBLE | 2, cRect(10, 10, 160, 32), dialog.GetHandle(), 50812, nullptr));
   ASSERT_TRUE(combo.HasEditPart());
   for (const char16_t* text : {u"Multiply", u"Normal", u"Overlay"}) combo.AddItem(text);
   HWND edit = combo.GetEdit().GetHandle();
@@ -605,9 +601,9 @@ TEST_F(ValueControlsTest, ComboEditPartTypesAheadAndCompletes) {
 }
 
 TEST_F(ValueControlsTest, ComboTakesOverADialogComboBox) {
-  HWND system = CreateWindowExW(0, L"ComboBox", L"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 10, 200, 150, 200,
-                                dialog.GetHandle(), reinterpret_cast<HMENU>(std::uintptr_t(50813)),
-                                GetModuleHandleW(nullptr), nullptr);
+  HWND system =
+      CreateWindowExW(0, L"ComboBox", L"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 10, 200, 150, 200, dialog.GetHandle(),
+                      reinterpret_cast<HMENU>(std::uintptr_t(50813)), GetModuleHandleW(nullptr), nullptr);
   ASSERT_NE(system, nullptr);
   cComboBox combo;
   ASSERT_TRUE(combo.Subclass(system, 0));
@@ -676,8 +672,8 @@ TEST_F(ValueControlsTest, DialogHooksReachTheControls) {
 
   // A press in the dialog closes the open list of the focused combo box.
   cComboBox combo;
-  ASSERT_TRUE(combo.Create(0, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | 3, cRect(10, 60, 160, 82),
-                           dialog.GetHandle(), 50815, nullptr));
+  ASSERT_TRUE(combo.Create(0, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | 3, cRect(10, 60, 160, 82), dialog.GetHandle(),
+                           50815, nullptr));
   combo.AddItem(u"One");
   SendMessageW(combo.GetHandle(), WM_KEYDOWN, VK_SPACE, 0);
   ASSERT_TRUE(combo.DropDownShown());
@@ -710,8 +706,8 @@ TEST_F(ValueControlsTest, ComboBoxBaseOpensAndClosesItsOwnDropDown) {
   } combo;
   cWindow popup;
   ASSERT_TRUE(popup.Create(WS_EX_TOOLWINDOW, u"", WS_POPUP, cRect(0, 0, 120, 90), nullptr, 0, nullptr));
-  ASSERT_TRUE(combo.Create(0, u"", WS_CHILD | WS_VISIBLE | 3, cRect(10, 10, 160, 32), dialog.GetHandle(), 50816,
-                           nullptr));
+  ASSERT_TRUE(
+      combo.Create(0, u"", WS_CHILD | WS_VISIBLE | 3, cRect(10, 10, 160, 32), dialog.GetHandle(), 50816, nullptr));
   EXPECT_EQ(combo.PlaceDropDown(cRect(0, 0, 150, 22), 40), cRect(0, 0, 150, 22));  // no drop-down window
   combo.dropDown = &popup;
   // Height: max(the window's 90, the minimum); below, else above.

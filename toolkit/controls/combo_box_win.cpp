@@ -1,12 +1,10 @@
 #include <windows.h>
-
-#include "toolkit/controls/combo_box.h"
-
 #include <windowsx.h>
 
 #include <cwctype>
 
 #include "raster/gdi_win.h"
+#include "toolkit/controls/combo_box.h"
 #include "toolkit/controls/number_box.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/skin/skin_buttons.h"
@@ -121,8 +119,8 @@ bool cComboListBox::PreTranslateMessage(tagMSG* message) {
   }
   const bool otherNonClient = m == WM_NCMOUSEMOVE || m == WM_NCLBUTTONUP || m == WM_NCLBUTTONDBLCLK ||
                               (m >= WM_NCRBUTTONUP && m <= WM_NCMBUTTONDBLCLK) || m == WM_NCMOUSEHOVER;
-  const bool otherClient = m == WM_MOUSEMOVE || m == WM_LBUTTONUP || m == WM_LBUTTONDBLCLK ||
-                           (m >= WM_RBUTTONUP && m <= WM_XBUTTONDBLCLK);
+  const bool otherClient =
+      m == WM_MOUSEMOVE || m == WM_LBUTTONUP || m == WM_LBUTTONDBLCLK || (m >= WM_RBUTTONUP && m <= WM_XBUTTONDBLCLK);
   if (otherNonClient || otherClient) return true;
   return cListBox::PreTranslateMessage(message);
 }
@@ -161,9 +159,7 @@ std::uint32_t cComboBox::Kind() const {
   return m_handle ? std::uint32_t(GetWindowLongW(m_handle, GWL_STYLE)) & 0x0F : 0;
 }
 
-bool cComboBox::DropDownShown() const {
-  return m_list->GetHandle() != nullptr && IsWindowVisible(m_list->GetHandle());
-}
+bool cComboBox::DropDownShown() const { return m_list->GetHandle() != nullptr && IsWindowVisible(m_list->GetHandle()); }
 
 void cComboBox::Repaint(bool now) {
   if (!m_handle) return;
@@ -214,8 +210,7 @@ void cComboBox::OnSize(std::uint32_t type, int width, int height) {
   cWindow::OnSize(type, width, height);
   CalcLayout();
   const cRect& e = m_layout.edit;
-  if (m_edit.GetHandle())
-    MoveWindow(m_edit.GetHandle(), e.left + 1, e.top + 1, e.Width() - 2, e.Height() - 2, TRUE);
+  if (m_edit.GetHandle()) MoveWindow(m_edit.GetHandle(), e.left + 1, e.top + 1, e.Width() - 2, e.Height() - 2, TRUE);
   m_sized = true;
 }
 
@@ -729,7 +724,8 @@ LResult cComboBoxBase::OnChildKillFocus(cWindow* child, cWindow* other) {
   LResult result = 0;
   if (cWindow* parent = GetParentObject()) result = parent->OnChildKillFocus(child, other);
   const HWND focus = GetFocus();
-  if (DropDownShown() && focus != m_handle && focus != dropDown->GetHandle()) ShowWindow(dropDown->GetHandle(), SW_HIDE);
+  if (DropDownShown() && focus != m_handle && focus != dropDown->GetHandle())
+    ShowWindow(dropDown->GetHandle(), SW_HIDE);
   return result;
 }
 
@@ -769,8 +765,7 @@ bool cComboBoxBase::OnPaint() {
       skin->DrawComboListFace(picture, style, whole, layout.button, button, false);
       const cRect arrow(layout.button.left + 3, layout.button.top + 3, layout.button.right - 3,
                         layout.button.bottom - 3);
-      skin->DrawGlyphDC(picture, arrow, 2,
-                        skin->GetColor(disabled ? Skin::DisabledTextColor : Skin::WindowTextColor));
+      skin->DrawGlyphDC(picture, arrow, 2, skin->GetColor(disabled ? Skin::DisabledTextColor : Skin::WindowTextColor));
       DrawCurrentItem(picture, -1, layout.edit, 0);
     } else {
       picture.FillSolidRect(layout.text, skin->GetColor(disabled ? Skin::FaceColor : Skin::WindowBackColor));

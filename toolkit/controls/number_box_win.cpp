@@ -1,11 +1,10 @@
 #include <windows.h>
 
-#include "toolkit/controls/number_box.h"
-
 #include <algorithm>
 #include <string>
 
 #include "raster/gdi_win.h"
+#include "toolkit/controls/number_box.h"
 #include "toolkit/controls/scroll_bar.h"
 #include "toolkit/core/dialog.h"
 #include "toolkit/core/skin/skin.h"
@@ -341,7 +340,8 @@ LResult cNumberEditBox::OnCreate(tagCREATESTRUCTW* create) {
 }
 
 void cNumberEditBox::OnWindowPosChanged(tagWINDOWPOS* position) {
-  const bool movedOrSized = position != nullptr && (position->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
+  const bool movedOrSized =
+      position != nullptr && (position->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
   if (!m_creating && movedOrSized && m_handle) {
     const cRect box = RectInParent(m_handle);
     const int cx = GetSystemMetrics(SM_CXVSCROLL);
@@ -395,8 +395,7 @@ void cNumberEditBox::OnNcPaint(void* region) {
   MapWindowPoints(m_handle, nullptr, reinterpret_cast<POINT*>(&client), 2);
   const bool edge = (GetWindowLongW(m_handle, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0;
   const int inset = edge ? 2 : 0;
-  RECT text{client.right - window.left, inset, window.right - window.left - inset,
-            window.bottom - window.top - inset};
+  RECT text{client.right - window.left, inset, window.right - window.left - inset, window.bottom - window.top - inset};
   HFONT font = reinterpret_cast<HFONT>(DefaultProc(WM_GETFONT, 0, 0));
   if (font == nullptr) font = skin->GetFont(Skin::FontNormal);
   HGDIOBJ old = SelectObject(dc, font);
@@ -534,7 +533,8 @@ void cNumberComboBox::OnAttach(std::uint32_t flags) {
 }
 
 void cNumberComboBox::OnWindowPosChanged(tagWINDOWPOS* position) {
-  const bool movedOrSized = position != nullptr && (position->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
+  const bool movedOrSized =
+      position != nullptr && (position->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
   if (!m_creating && movedOrSized && m_handle) {
     const cRect box = RectInParent(m_handle);
     const int cx = GetSystemMetrics(SM_CXVSCROLL);

@@ -83,7 +83,10 @@ float ParseEditFloat(const char16_t* text, float min, float max) {
     }
     bool digits = false, point = false;
     for (; IsDigit(*text) || (*text == u'.' && !point); ++text) {
-      if (*text == u'.') point = true; else digits = true;
+      if (*text == u'.')
+        point = true;
+      else
+        digits = true;
       number += char(*text);
     }
     if (digits && (*text == u'e' || *text == u'E')) {
@@ -98,8 +101,7 @@ float ParseEditFloat(const char16_t* text, float min, float max) {
     if (digits) {
       double parsed = 0.0;
       const auto result = std::from_chars(number.data(), number.data() + number.size(), parsed);
-      if (result.ec == std::errc::result_out_of_range)
-        parsed = number[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+      if (result.ec == std::errc::result_out_of_range) parsed = number[0] == '-' ? -HUGE_VAL : HUGE_VAL;
       value = parsed > 3.4e38 ? HUGE_VALF : (parsed < -3.4e38 ? -HUGE_VALF : float(parsed));
     }
   }

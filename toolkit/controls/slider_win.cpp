@@ -1,9 +1,8 @@
 #include <windows.h>
 
-#include "toolkit/controls/slider.h"
-
 #include "raster/gdi_win.h"
 #include "toolkit/controls/combo_box.h"
+#include "toolkit/controls/slider.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/skin/skin_parts.h"
 

@@ -1,10 +1,9 @@
 #include <windows.h>
 
-#include "toolkit/controls/spin_button.h"
-
 #include "raster/canvas.h"
 #include "raster/gdi_win.h"
 #include "toolkit/controls/list_box.h"
+#include "toolkit/controls/spin_button.h"
 #include "toolkit/controls/value_controls_model.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/skin/skin_parts.h"

@@ -100,8 +100,7 @@ float SliderPositionToValueFloat(const cSliderRange& range, std::int32_t width, 
 
 std::int32_t SliderPositionToValue(const cSliderRange& range, std::int32_t width, std::int32_t position) {
   if (!range.squareLaw) return position;
-  return ClampInt(TruncateToInt32(SliderPositionToValueFloat(range, width, position)), range.valueMin,
-                  range.valueMax);
+  return ClampInt(TruncateToInt32(SliderPositionToValueFloat(range, width, position)), range.valueMin, range.valueMax);
 }
 
 cSliderGeometry ComputeSliderGeometry(const cRect& client, std::int32_t fontHeight, bool hasButton,
@@ -140,12 +139,13 @@ std::int32_t SliderTrackPosition(const cRect& track, std::int32_t positionMin, s
                                  std::int32_t x) {
   const std::int64_t width = track.Width64();
   if (width <= 0) return positionMin;
-  const std::int64_t p = positionMin + (std::int64_t(positionMax) - positionMin) * (std::int64_t(x) - track.left) / width;
+  const std::int64_t p =
+      positionMin + (std::int64_t(positionMax) - positionMin) * (std::int64_t(x) - track.left) / width;
   return ClampInt(p, positionMin, positionMax);
 }
 
-std::int32_t SliderDragPosition(std::int32_t start, std::int32_t dx, std::int32_t trackWidth,
-                                std::int32_t positionMin, std::int32_t positionMax) {
+std::int32_t SliderDragPosition(std::int32_t start, std::int32_t dx, std::int32_t trackWidth, std::int32_t positionMin,
+                                std::int32_t positionMax) {
   if (trackWidth <= 0) return ClampInt(start, positionMin, positionMax);
   const std::int64_t p = start + std::int64_t(dx) * (std::int64_t(positionMax) - positionMin) / trackWidth;
   return ClampInt(p, positionMin, positionMax);

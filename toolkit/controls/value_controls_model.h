@@ -63,8 +63,8 @@ std::int32_t SliderHitTest(const cSliderGeometry& geometry, bool hasButton, cPoi
 std::int32_t SliderTrackPosition(const cRect& track, std::int32_t positionMin, std::int32_t positionMax,
                                  std::int32_t x);
 // A drag: start + dx x (max - min) / track width, clamped.
-std::int32_t SliderDragPosition(std::int32_t start, std::int32_t dx, std::int32_t trackWidth,
-                                std::int32_t positionMin, std::int32_t positionMax);
+std::int32_t SliderDragPosition(std::int32_t start, std::int32_t dx, std::int32_t trackWidth, std::int32_t positionMin,
+                                std::int32_t positionMax);
 
 // --- number boxes ---
 // The spin and slider position of a value: with a step floor(value / step + 0.5), else
