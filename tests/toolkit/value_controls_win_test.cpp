@@ -735,6 +735,29 @@ TEST_F(ValueControlsTest, ComboBoxBaseOpensAndClosesItsOwnDropDown) {
   popup.Destroy();
 }
 
+TEST_F(ValueControlsTest, TheWheelGoesToTheOpenListOfTheFocusedCombo) {
+  cComboBox combo;
+  ASSERT_TRUE(combo.Create(0, u"", WS_CHILD | WS_VISIBLE | 3, cRect(10, 10, 160, 32), dialog.GetHandle(), 50817,
+                           nullptr));
+  for (int i = 0; i < 40; ++i) combo.AddItem(u"Row");
+  combo.dropHeight = 80;
+  SetFocus(combo.GetHandle());
+  ASSERT_EQ(GetFocus(), combo.GetHandle());
+  cFrameWnd frame;
+  MSG wheel{};
+  wheel.hwnd = combo.GetHandle();
+  wheel.message = WM_MOUSEWHEEL;
+  wheel.wParam = MAKEWPARAM(0, std::uint16_t(-120));
+  // Closed: the wheel walks the windows under the cursor as before.
+  EXPECT_EQ(combo.GetList().GetScrollPosition().y, 0);
+  SendMessageW(combo.GetHandle(), WM_KEYDOWN, VK_SPACE, 0);
+  ASSERT_TRUE(combo.DropDownShown());
+  EXPECT_TRUE(frame.RouteMouseWheel(&wheel));
+  EXPECT_GT(combo.GetList().GetScrollPosition().y, 0);
+  EXPECT_TRUE(combo.DropDownShown());
+  combo.Destroy();
+}
+
 TEST(ValueControlsText, GetWindowIntClampedReadsAnyWindow) {
   HWND window = CreateWindowExW(0, L"Static", L"300x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);

@@ -120,9 +120,9 @@ class cNumberComboBox : public cComboBox {
 // Any window's text read as a whole number clamped to 0..max (colour component fields).
 std::int32_t GetWindowIntClamped(WindowHandle window, std::int32_t max);
 
-// Tells dialogs and edit boxes about the spin button, the number edit box, the combo
-// box and the scroll bar (their hooks in the core). Each control installs it when it
-// is attached; calling it again changes nothing.
+// Tells dialogs, edit boxes and the frames' wheel routing about the spin button, the
+// number edit box, the combo box and the scroll bar (their hooks in the core). Each
+// control installs it when it is attached; calling it again changes nothing.
 void InstallValueControlHooks();
 
 }  // namespace Window

@@ -66,6 +66,17 @@ void CloseDropDownOf(cWindow* focus) {
 
 bool SpinBuddyOf(cWindow* window, const cEditBox* edit) { return IsSpinButtonOf(window, edit); }
 
+// The wheel over anything goes to the open list of the focused combo box.
+int ComboWheel(cWindow* focus, WindowHandle* window) {
+  cComboBox* combo = dynamic_cast<cComboBox*>(focus);
+  if (combo == nullptr) {
+    if (auto* edit = dynamic_cast<cComboEditBox*>(focus)) combo = edit->box;
+  }
+  if (combo == nullptr || !combo->DropDownShown()) return 0;
+  *window = combo->GetList().GetHandle();
+  return kWheelSendTo;
+}
+
 }  // namespace
 
 void InstallValueControlHooks() {
@@ -78,6 +89,11 @@ void InstallValueControlHooks() {
   }();
   SetDialogControlHooks(&hooks);
   SetSpinBuddyTest(SpinBuddyOf);
+  static bool wheelHookAdded = false;
+  if (!wheelHookAdded) {
+    AddWheelFocusHook(ComboWheel);
+    wheelHookAdded = true;
+  }
 }
 
 std::int32_t GetWindowIntClamped(WindowHandle window, std::int32_t max) {
