@@ -559,6 +559,13 @@ TEST_F(ValueControlsTest, ComboChoosesFromItsLiftedList) {
   EXPECT_EQ(combo.GetCurSel(), 2);
   EXPECT_EQ(dialog.Count(WM_COMMAND, 0, 50811), 1);
 
+  // A typed character picks by type-ahead, told once.
+  dialog.records.clear();
+  SendMessageW(combo.GetHandle(), WM_CHAR, 'S', 0);
+  EXPECT_EQ(combo.GetCurSel(), 3);
+  EXPECT_EQ(TextOf(combo.GetHandle()), u"Screen");
+  EXPECT_EQ(dialog.Count(WM_COMMAND, 0, 50811), 1);
+
   // A press in another window closes the open list and is swallowed.
   SendMessageW(combo.GetHandle(), WM_KEYDOWN, VK_SPACE, 0);
   ASSERT_TRUE(combo.DropDownShown());
