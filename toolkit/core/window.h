@@ -209,6 +209,11 @@ class cWindow {
   // Binds the object to an existing window (dialog controls), installs the shared
   // procedure and calls OnAttach. False for no window or a window of another process.
   bool Subclass(WindowHandle window, std::uint32_t extraStyle);
+  // A system-class control (the class of GetClassName) subclassed at once: the current
+  // skin and its font, then OnAttach with the attach value. False, unbound, when the
+  // window cannot be made.
+  bool CreateChildControl(std::uint32_t exStyle, const char16_t* text, std::uint32_t style,
+                          std::uint32_t attachValue, const cRect& rect, cWindow* parent, std::uint32_t id);
 
   // The object bound to a window, or null: only windows this process bound count.
   static cWindow* FromHandle(WindowHandle window);

@@ -259,6 +259,24 @@ bool cWindow::Subclass(WindowHandle window, std::uint32_t extraStyle) {
   return true;
 }
 
+bool cWindow::CreateChildControl(std::uint32_t exStyle, const char16_t* text, std::uint32_t style,
+                                 std::uint32_t attachValue, const cRect& rect, cWindow* parent, std::uint32_t id) {
+  HWND window = CreateWindowExW(exStyle, reinterpret_cast<const wchar_t*>(GetClassName()),
+                                reinterpret_cast<const wchar_t*>(text), style, rect.left, rect.top,
+                                rect.right - rect.left, rect.bottom - rect.top, HandleOf(parent),
+                                reinterpret_cast<HMENU>(std::uintptr_t(id)), Instance(), nullptr);
+  if (window == nullptr) {
+    GetLastError();
+    return false;
+  }
+  cWindowBinding::Bind(this, window);
+  cWindowBinding::InstallSharedProc(this, window);
+  m_skin = Skin::GetCurrentSkin();
+  if (m_skin) SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(m_skin->GetFont(Skin::FontNormal)), TRUE);
+  OnAttach(attachValue);
+  return true;
+}
+
 void cWindow::Destroy() {
   if (m_handle) DestroyWindow(m_handle);
 }

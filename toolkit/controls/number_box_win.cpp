@@ -1,0 +1,582 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "raster/gdi_win.h"
+#include "toolkit/controls/number_box.h"
+#include "toolkit/controls/scroll_bar.h"
+#include "toolkit/core/dialog.h"
+#include "toolkit/core/skin/skin.h"
+
+namespace Window {
+
+namespace {
+
+// The window's rectangle in its parent's client coordinates.
+cRect RectInParent(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
+  return GDI::FromRECT(rect);
+}
+
+std::u16string TextOf(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::u16string text(std::size_t(length > 0 ? length : 0) + 1, u'\0');
+  const int got = GetWindowTextW(window, reinterpret_cast<wchar_t*>(text.data()), length + 1);
+  text.resize(std::size_t(got > 0 ? got : 0));
+  return text;
+}
+
+void SetSquareLawRange(cSlider& slider, bool squareLaw, std::int32_t min, std::int32_t max) {
+  if (squareLaw) {
+    slider.valueMin = min;
+    slider.valueMax = max;
+    slider.positionMin = 0;
+    slider.positionMax = slider.GetClientWidth();
+  } else {
+    slider.positionMin = min;
+    slider.positionMax = max;
+  }
+}
+
+HWND ScrollTargetOf(cWindow* control) {
+  if (auto* spin = dynamic_cast<cSpinButton*>(control)) return spin->buddy ? spin->buddy->GetHandle() : nullptr;
+  if (auto* bar = dynamic_cast<cScrollBar*>(control)) {
+    // Only an owner of its own; the parent object is where the message already is.
+    cWindow* owner = bar->GetOwnerObject();
+    if (owner != nullptr && owner != bar->GetParentObject()) return owner->GetHandle();
+  }
+  return nullptr;
+}
+
+cWindow* NumberEditOfSpin(cWindow* control) {
+  auto* spin = dynamic_cast<cSpinButton*>(control);
+  return spin ? dynamic_cast<cNumberEditBox*>(spin->buddy) : nullptr;
+}
+
+void CloseDropDownOf(cWindow* focus) {
+  cComboBox* combo = dynamic_cast<cComboBox*>(focus);
+  if (combo == nullptr) {
+    if (auto* edit = dynamic_cast<cComboEditBox*>(focus)) combo = edit->box;
+  }
+  if (combo != nullptr && combo->DropDownShown()) combo->HideDropDown();
+}
+
+bool SpinBuddyOf(cWindow* window, const cEditBox* edit) { return IsSpinButtonOf(window, edit); }
+
+// The wheel over anything goes to the open list of the focused combo box.
+int ComboWheel(cWindow* focus, WindowHandle* window) {
+  cComboBox* combo = dynamic_cast<cComboBox*>(focus);
+  if (combo == nullptr) {
+    if (auto* edit = dynamic_cast<cComboEditBox*>(focus)) combo = edit->box;
+  }
+  if (combo == nullptr || !combo->DropDownShown()) return 0;
+  *window = combo->GetList().GetHandle();
+  return kWheelSendTo;
+}
+
+}  // namespace
+
+void InstallValueControlHooks() {
+  static const cDialogControlHooks hooks = [] {
+    cDialogControlHooks h;
+    h.scrollTarget = ScrollTargetOf;
+    h.numberEditOfSpin = NumberEditOfSpin;
+    h.closeDropDown = CloseDropDownOf;
+    return h;
+  }();
+  SetDialogControlHooks(&hooks);
+  SetSpinBuddyTest(SpinBuddyOf);
+  static bool wheelHookAdded = false;
+  if (!wheelHookAdded) {
+    AddWheelFocusHook(ComboWheel);
+    wheelHookAdded = true;
+  }
+}
+
+std::int32_t GetWindowIntClamped(WindowHandle window, std::int32_t max) {
+  if (window == nullptr) return 0;
+  return ParseEditInteger(TextOf(window).c_str(), 0, max);
+}
+
+// --- number edit box ---
+
+cNumberEditBox::cNumberEditBox() = default;
+
+cNumberEditBox::~cNumberEditBox() {
+  // The buddies' windows must not outlive the objects they are bound to.
+  if (m_spin.GetHandle()) m_spin.Destroy();
+  if (m_slider.GetHandle()) m_slider.Destroy();
+  m_spin.Reset();
+  m_slider.Reset();
+  m_sliderLink = nullptr;
+}
+
+std::int32_t cNumberEditBox::ParseInt(const char16_t* text) const { return ParseEditInteger(text, intMin, intMax); }
+float cNumberEditBox::ParseFloat(const char16_t* text) const { return ParseEditFloat(text, floatMin, floatMax); }
+
+std::int32_t cNumberEditBox::BuddyPosition() const {
+  return NumberBuddyPosition(IsFloatBox(), floatValue, intValue, step);
+}
+
+void cNumberEditBox::MoveSliderTo(std::int32_t position) {
+  if (m_sliderLink == nullptr) return;
+  m_sliderLink->value = position;
+  m_sliderLink->floatValue = float(position);
+  m_sliderLink->position = m_sliderLink->ValueToPosition(position);
+  if (m_sliderLink->GetHandle()) InvalidateRect(m_sliderLink->GetHandle(), nullptr, FALSE);
+}
+
+void cNumberEditBox::RepaintBuddies() {
+  if (m_spin.GetHandle()) InvalidateRect(m_spin.GetHandle(), nullptr, FALSE);
+  if (m_sliderLink && m_sliderLink->GetHandle()) InvalidateRect(m_sliderLink->GetHandle(), nullptr, FALSE);
+}
+
+void cNumberEditBox::SetRange(std::int32_t min, std::int32_t max) {
+  intMin = min;
+  intMax = max;
+  floatMin = float(min);
+  floatMax = float(max);
+  m_spin.minimum = min;
+  m_spin.maximum = max;
+  if (m_sliderLink) SetSquareLawRange(*m_sliderLink, m_sliderLink->squareLaw, min, max);
+}
+
+void cNumberEditBox::SetRangeFloat(float min, float max) {
+  const cNumberRanges r = NumberRangesOfFloat(min, max, step);
+  floatMin = r.floatMin;
+  floatMax = r.floatMax;
+  intMin = r.intMin;
+  intMax = r.intMax;
+  m_spin.minimum = r.spinMin;
+  m_spin.maximum = r.spinMax;
+  if (m_sliderLink) SetSquareLawRange(*m_sliderLink, m_sliderLink->squareLaw, r.sliderMin, r.sliderMax);
+}
+
+void cNumberEditBox::SetRangeAndValue(std::int32_t min, std::int32_t max, std::int32_t value) {
+  SetRange(min, max);
+  if (m_sliderLink) {
+    m_sliderLink->resetValue = value;
+    m_sliderLink->resetValueFloat = float(value);
+    m_sliderLink->value = value;
+    m_sliderLink->floatValue = float(value);
+    m_sliderLink->position = m_sliderLink->ValueToPosition(value);
+  }
+  intValue = ClampInt(value, intMin, intMax);
+  floatValue = ClampFloat(float(intValue), floatMin, floatMax);
+  ShowValue(false);
+}
+
+void cNumberEditBox::SetRangeAndValueFloat(float min, float max, float value) {
+  SetRangeFloat(min, max);
+  if (m_sliderLink) {
+    const std::int32_t whole = FloorToInt32(value);
+    m_sliderLink->resetValue = whole;
+    m_sliderLink->resetValueFloat = value;
+    m_sliderLink->value = whole;
+    m_sliderLink->floatValue = float(whole);
+    m_sliderLink->position = m_sliderLink->ValueToPosition(whole);
+  }
+  floatValue = ClampFloat(value, floatMin, floatMax);
+  intValue = ClampInt(TruncateToInt32(value), intMin, intMax);
+  ShowValue(false);
+}
+
+void cNumberEditBox::SetValue(std::int32_t value, bool notify) {
+  intValue = ClampInt(value, intMin, intMax);
+  floatValue = ClampFloat(float(intValue), floatMin, floatMax);
+  ShowValue(notify);
+}
+
+void cNumberEditBox::SetValueFloat(float value, bool notify) {
+  floatValue = ClampFloat(value, floatMin, floatMax);
+  intValue = ClampInt(TruncateToInt32(value), intMin, intMax);
+  ShowValue(notify);
+}
+
+void cNumberEditBox::SetFormat(const cNumberFormat& newFormat) {
+  format.digits = newFormat.digits;
+  format.decimals = newFormat.decimals;
+  format.unit = newFormat.unit;
+  if (m_handle)
+    SetWindowPos(m_handle, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowValue(false);
+}
+
+void cNumberEditBox::ShowValue(bool notify) {
+  Container::cWideString text;
+  if (format.decimals > 0)
+    FormatFloatNumber(format, text, floatValue);
+  else
+    FormatIntegerNumber(format, text, intValue);
+  if (m_handle) {
+    if (notify) {
+      SetWindowTextW(m_handle, reinterpret_cast<const wchar_t*>(text.c_str()));
+    } else {
+      m_settingText = 1;
+      SetWindowTextW(m_handle, reinterpret_cast<const wchar_t*>(text.c_str()));
+      m_settingText = 0;
+    }
+  }
+  const std::int32_t p = BuddyPosition();
+  if (m_spin.GetHandle()) m_spin.value = p;
+  MoveSliderTo(p);
+}
+
+bool cNumberEditBox::Show(int showCommand) {
+  if (m_spin.GetHandle()) ShowWindow(m_spin.GetHandle(), showCommand);
+  if (m_sliderLink && m_sliderLink->GetHandle()) ShowWindow(m_sliderLink->GetHandle(), showCommand);
+  return m_handle && ShowWindow(m_handle, showCommand) != FALSE;
+}
+
+void cNumberEditBox::SetSkin(Skin::cSkin* skin) {
+  cWindow::SetSkin(skin);
+  RepaintBuddies();
+}
+
+bool cNumberEditBox::OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) {
+  if (sender != this) return cEditBox::OnCommand(id, code, sender);
+  if (m_settingText && (code == EN_CHANGE || code == EN_UPDATE)) return true;
+  if (code == EN_CHANGE) {
+    const std::u16string text = TextOf(m_handle);
+    intValue = ParseInt(text.c_str());
+    floatValue = ParseFloat(text.c_str());
+    // The buddies follow in their own units (steps, when a step is set).
+    const std::int32_t p = BuddyPosition();
+    MoveSliderTo(p);
+    m_spin.value = p;
+    return false;
+  }
+  return cEditBox::OnCommand(id, code, sender);
+}
+
+void cNumberEditBox::OnVScroll(std::uint32_t code, std::uint32_t position, cWindow* bar) {
+  std::int32_t value;
+  if (bar == &m_spin && m_spin.GetHandle()) {
+    if (code != SB_THUMBPOSITION) return;
+    value = m_spin.value;
+  } else if (bar != nullptr && bar == m_sliderLink) {
+    value = std::int16_t(position);
+  } else {
+    return;
+  }
+  if (step != 0.0f)
+    SetValueFloat(float(value) * step, true);
+  else
+    SetValue(value, true);
+}
+
+void cNumberEditBox::OnHScroll(std::uint32_t code, std::uint32_t position, cWindow* bar) {
+  if (bar == nullptr || bar != m_sliderLink) return;
+  if (step != 0.0f)
+    SetValueFloat(m_sliderLink->floatValue * step, true);
+  else
+    SetValue(m_sliderLink->value, true);
+}
+
+void cNumberEditBox::OnChar(std::uint32_t character, std::uint32_t repeat, std::uint32_t flags) {
+  const bool passAll = IsKeyDown(VK_CONTROL) || IsKeyDown(VK_MENU);
+  const bool number = (character >= '0' && character <= '9') || character == '-' || character == '.' ||
+                      character == ',' || character == 8;
+  if (passAll || number) cEditBox::OnChar(character, repeat, flags);
+}
+
+void cNumberEditBox::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
+  if (key != VK_UP && key != VK_DOWN) {
+    cEditBox::OnKeyDown(key, repeat, flags);
+    return;
+  }
+  const std::int32_t next =
+      SpinKeyValue(intValue, intMin, intMax, key == VK_UP, IsKeyDown(VK_CONTROL), IsKeyDown(VK_SHIFT));
+  if (next == intValue) return;
+  intValue = next;
+  floatValue = ClampFloat(float(next), floatMin, floatMax);
+  ShowValue(false);
+}
+
+bool cNumberEditBox::OnMouseWheel(std::uint32_t keys, std::uint32_t delta, tagPOINT* point) {
+  const std::int16_t d = std::int16_t(delta);
+  if (d == 0) return true;
+  const std::int32_t next = ClampInt(std::int64_t(intValue) + (d > 0 ? 1 : -1), intMin, intMax);
+  if (next != intValue) {
+    intValue = next;
+    floatValue = ClampFloat(float(next), floatMin, floatMax);
+    ShowValue(true);
+  }
+  return true;
+}
+
+void cNumberEditBox::OnAttach(std::uint32_t flags) {
+  InstallValueControlHooks();
+  cEditBox::OnAttach(0);
+  if (!m_handle) return;
+  const LONG style = GetWindowLongW(m_handle, GWL_STYLE);
+  const LONG wanted = (style & ~LONG(ES_CENTER)) | ES_RIGHT | WS_VISIBLE;
+  if (wanted != style) SetWindowLongW(m_handle, GWL_STYLE, wanted);
+  attachFlags = flags;
+  m_creating = true;
+  if (flags & (kNumberSpin | kNumberSlider)) {
+    HWND parent = GetParent(m_handle);
+    const cRect r = RectInParent(m_handle);
+    const cNumberBoxLayout layout = ComputeNumberBoxLayout(r, flags, GetSystemMetrics(SM_CXVSCROLL));
+    MoveWindow(m_handle, layout.box.left, layout.box.top, layout.box.Width(), layout.box.Height(), TRUE);
+    if ((flags & kNumberSlider) && m_slider.GetHandle() == nullptr) {
+      m_slider.hasResetButton = true;
+      m_slider.squareLaw = (flags & kNumberSquareLaw) != 0;
+      if (m_slider.Create(0, u"", WS_CHILD | WS_VISIBLE | 0x18, layout.slider, parent, 0, nullptr)) {
+        SetWindowPos(m_slider.GetHandle(), m_handle, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (m_slider.squareLaw) {
+          m_slider.positionMin = 0;
+          m_slider.positionMax = m_slider.GetClientWidth();
+        }
+        m_slider.owner = this;
+        m_sliderLink = &m_slider;
+        m_slider.value = intValue;
+        m_slider.floatValue = float(intValue);
+        m_slider.position = m_slider.ValueToPosition(intValue);
+      }
+    }
+    if ((flags & kNumberSpin) && m_spin.GetHandle() == nullptr) {
+      if (m_spin.Create(0, u"", WS_CHILD | WS_VISIBLE | 0xA4, layout.spin, parent, 0, nullptr)) {
+        SetWindowPos(m_spin.GetHandle(), m_handle, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        m_spin.buddy = this;
+      }
+    }
+  }
+  m_creating = false;
+}
+
+LResult cNumberEditBox::OnCreate(tagCREATESTRUCTW* create) {
+  const LResult result = DefaultProc(WM_CREATE, 0, reinterpret_cast<LPARAM>(create));
+  if (result != -1 && create != nullptr) OnAttach(std::uint32_t(create->style));
+  return result;
+}
+
+void cNumberEditBox::OnWindowPosChanged(tagWINDOWPOS* position) {
+  const bool movedOrSized =
+      position != nullptr && (position->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
+  if (!m_creating && movedOrSized && m_handle) {
+    const cRect box = RectInParent(m_handle);
+    const int cx = GetSystemMetrics(SM_CXVSCROLL);
+    if (m_sliderLink && m_sliderLink->GetHandle() && !(attachFlags & kNumberOwnerPlacesSlider)) {
+      const int x = m_spin.GetHandle() ? box.right + cx + 2 : box.right;
+      SetWindowPos(m_sliderLink->GetHandle(), nullptr, x, box.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (m_spin.GetHandle())
+      SetWindowPos(m_spin.GetHandle(), nullptr, box.right, box.top, cx, box.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  cEditBox::OnWindowPosChanged(position);
+}
+
+LResult cNumberEditBox::OnNcCalcSize(bool calcValidRects, LParam lParam) {
+  const LResult result = cEditBox::OnNcCalcSize(calcValidRects, lParam);
+  RECT* client = reinterpret_cast<RECT*>(lParam);  // rgrc[0] leads NCCALCSIZE_PARAMS too
+  if (client == nullptr) return result;
+  Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
+  if (!format.unit.IsEmpty()) {
+    HDC dc = GetDC(m_handle);
+    HFONT font = reinterpret_cast<HFONT>(DefaultProc(WM_GETFONT, 0, 0));
+    if (font == nullptr && skin) font = skin->GetFont(Skin::FontNormal);
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    RECT measure{0, 0, 0, 0};
+    DrawTextW(dc, reinterpret_cast<const wchar_t*>(format.unit.c_str()), -1, &measure,
+              DT_CALCRECT | DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+    if (old) SelectObject(dc, old);
+    ReleaseDC(m_handle, dc);
+    client->right = std::max<LONG>(client->left, client->right - (measure.right - measure.left));
+  }
+  if (IsTabletMode() && skin) {
+    const LONG height = client->bottom - client->top;
+    const LONG wanted = skin->FontHeight;
+    client->top += (height - wanted) / 2;
+    client->bottom = client->top + wanted;
+  }
+  return result;
+}
+
+void cNumberEditBox::OnNcPaint(void* region) {
+  cEditBox::OnNcPaint(region);
+  const LONG style = GetWindowLongW(m_handle, GWL_STYLE);
+  if (!(style & WS_CHILD) || (style & (WS_BORDER | WS_DLGFRAME | WS_VSCROLL | WS_HSCROLL))) return;
+  Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
+  if (format.unit.IsEmpty() || skin == nullptr) return;
+  HDC dc = GetWindowDC(m_handle);
+  if (dc == nullptr) return;
+  RECT window{}, client{};
+  GetWindowRect(m_handle, &window);
+  GetClientRect(m_handle, &client);
+  MapWindowPoints(m_handle, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  const bool edge = (GetWindowLongW(m_handle, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0;
+  const int inset = edge ? 2 : 0;
+  RECT text{client.right - window.left, inset, window.right - window.left - inset, window.bottom - window.top - inset};
+  HFONT font = reinterpret_cast<HFONT>(DefaultProc(WM_GETFONT, 0, 0));
+  if (font == nullptr) font = skin->GetFont(Skin::FontNormal);
+  HGDIOBJ old = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  const Painter::Color color =
+      skin->GetColor(IsWindowEnabled(m_handle) ? Skin::WindowTextColor : Skin::DisabledTextColor);
+  SetTextColor(dc, RGB((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF));
+  DrawTextW(dc, reinterpret_cast<const wchar_t*>(format.unit.c_str()), -1, &text,
+            DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+  SelectObject(dc, old);
+  ReleaseDC(m_handle, dc);
+}
+
+void cNumberEditBox::OnSetFocus(cWindow* previous) {
+  cEditBox::OnSetFocus(previous);
+  RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+  RepaintBuddies();
+}
+
+void cNumberEditBox::OnKillFocus(cWindow* next) {
+  cEditBox::OnKillFocus(next);
+  RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+  RepaintBuddies();
+}
+
+void cNumberEditBox::OnEnable(bool enabled) {
+  cEditBox::OnEnable(enabled);
+  if (m_sliderLink && m_sliderLink->GetHandle()) EnableWindow(m_sliderLink->GetHandle(), enabled);
+  if (m_spin.GetHandle()) EnableWindow(m_spin.GetHandle(), enabled);
+  RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+}
+
+// --- number combo box ---
+
+cNumberComboBox::cNumberComboBox() = default;
+
+cNumberComboBox::~cNumberComboBox() {
+  if (m_spin.GetHandle()) m_spin.Destroy();
+  if (m_slider.GetHandle()) m_slider.Destroy();
+  m_sliderLink = nullptr;
+}
+
+std::int32_t cNumberComboBox::ParseInt(const char16_t* text) const { return ParseEditInteger(text, intMin, intMax); }
+
+void cNumberComboBox::SetShownText(const Container::cWideString& text) {
+  m_showingValue = true;
+  SetText(text.c_str());
+  m_showingValue = false;
+}
+
+void cNumberComboBox::SetWholeRange(std::int32_t min, std::int32_t max) {
+  intMin = min;
+  intMax = max;
+  m_spin.minimum = min;
+  m_spin.maximum = max;
+  SetSquareLawRange(m_slider, m_slider.squareLaw, min, max);
+}
+
+void cNumberComboBox::SetIntegerFormat() {
+  formatText = u"%d";
+  SetWholeRange(1, 1000);
+  m_slider.resetValue = 20;
+  m_slider.resetValueFloat = 20.0f;
+  m_slider.value = 20;
+  m_slider.floatValue = 20.0f;
+  m_slider.position = m_slider.ValueToPosition(20);
+  SetIntValue(20);
+}
+
+void cNumberComboBox::SetIntValue(std::int32_t value) {
+  Container::cWideString text;
+  FormatIntegerNumber(cNumberFormat{}, text, value);
+  SetShownText(text);
+  m_slider.value = value;
+  m_slider.floatValue = float(value);
+  m_slider.position = m_slider.ValueToPosition(value);
+  if (m_slider.GetHandle()) InvalidateRect(m_slider.GetHandle(), nullptr, FALSE);
+}
+
+void cNumberComboBox::SetFloatValue(float value) {
+  Container::cWideString text;
+  cNumberFormat format;
+  format.decimals = 1;
+  FormatFloatNumber(format, text, value);
+  SetShownText(text);
+  const std::int32_t whole = TruncateToInt32(value);
+  m_slider.value = whole;
+  m_slider.floatValue = float(whole);
+  m_slider.position = m_slider.ValueToPosition(whole);
+  if (m_slider.GetHandle()) InvalidateRect(m_slider.GetHandle(), nullptr, FALSE);
+}
+
+void cNumberComboBox::OnAttach(std::uint32_t flags) {
+  InstallValueControlHooks();
+  cComboBox::OnAttach(0);
+  if (!m_handle) return;
+  attachFlags = flags;
+  m_creating = true;
+  if (flags & (kNumberSpin | kNumberSlider)) {
+    HWND parent = GetParent(m_handle);
+    const cRect r = RectInParent(m_handle);
+    const cNumberBoxLayout layout = ComputeNumberBoxLayout(r, flags, GetSystemMetrics(SM_CXVSCROLL));
+    MoveWindow(m_handle, layout.box.left, layout.box.top, layout.box.Width(), layout.box.Height(), TRUE);
+    if ((flags & kNumberSlider) && m_slider.GetHandle() == nullptr) {
+      m_slider.hasResetButton = true;
+      m_slider.squareLaw = (flags & kNumberSquareLaw) != 0;
+      if (m_slider.Create(0, u"", WS_CHILD | WS_VISIBLE | 0x18, layout.slider, parent, 0, nullptr)) {
+        SetWindowPos(m_slider.GetHandle(), m_handle, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (m_slider.squareLaw) {
+          m_slider.positionMin = 0;
+          m_slider.positionMax = m_slider.GetClientWidth();
+        }
+        m_slider.linkedCombo = this;
+        m_sliderLink = &m_slider;
+        Container::cWideString text;
+        GetText(text);
+        const std::int32_t value = ParseInt(text.c_str());
+        m_slider.value = value;
+        m_slider.floatValue = float(value);
+        m_slider.position = m_slider.ValueToPosition(value);
+      }
+    }
+    if ((flags & kNumberSpin) && m_spin.GetHandle() == nullptr) {
+      if (m_spin.Create(0, u"", WS_CHILD | WS_VISIBLE | 0xA6, layout.spin, parent, 0, nullptr)) {
+        SetWindowPos(m_spin.GetHandle(), m_handle, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        m_spin.buddy = this;
+      }
+    }
+  }
+  if (m_edit.GetHandle()) {
+    const LONG style = GetWindowLongW(m_edit.GetHandle(), GWL_STYLE);
+    if (!(style & ES_RIGHT)) SetWindowLongW(m_edit.GetHandle(), GWL_STYLE, style | ES_RIGHT);
+  }
+  m_creating = false;
+}
+
+void cNumberComboBox::OnWindowPosChanged(tagWINDOWPOS* position) {
+  const bool movedOrSized =
+      position != nullptr && (position->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
+  if (!m_creating && movedOrSized && m_handle) {
+    const cRect box = RectInParent(m_handle);
+    const int cx = GetSystemMetrics(SM_CXVSCROLL);
+    if (m_sliderLink && m_sliderLink->GetHandle() && !(attachFlags & kNumberOwnerPlacesSlider)) {
+      const int x = m_spin.GetHandle() ? box.right + cx : box.right;
+      SetWindowPos(m_sliderLink->GetHandle(), nullptr, x, box.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (m_spin.GetHandle())
+      SetWindowPos(m_spin.GetHandle(), nullptr, box.right, box.top, cx, box.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  cComboBox::OnWindowPosChanged(position);
+}
+
+bool cNumberComboBox::OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) {
+  if (sender == &m_edit) {
+    if (m_showingValue) return true;
+    if (code == EN_CHANGE && m_sliderLink) {
+      Container::cWideString text;
+      m_edit.GetText(text);
+      const std::int32_t value = ParseInt(text.c_str());
+      m_sliderLink->value = value;
+      m_sliderLink->position = m_sliderLink->ValueToPosition(value);
+      if (m_sliderLink->GetHandle()) InvalidateRect(m_sliderLink->GetHandle(), nullptr, FALSE);
+    }
+  }
+  return cComboBox::OnCommand(id, code, sender);
+}
+
+}  // namespace Window
