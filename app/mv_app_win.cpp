@@ -7,6 +7,7 @@
 #include "foundation/data_folders.h"
 #include "foundation/path.h"
 #include "resources/resource_ids.h"
+#include "toolkit/controls/control_links.h"
 #include "toolkit/controls/list_box.h"
 #include "toolkit/core/skin/flat_skin.h"
 #include "toolkit/core/window_toolkit_win.h"
@@ -75,6 +76,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   // Every toolkit window paints through the flat skin; the skin picture is bitmap 133.
   m_skin = std::make_unique<Skin::cFlatSkin>();
   Window::AddClassRegistration(u"VeltList", Window::cListBox::RegisterClass);
+  Window::InstallControlLinks();
   Window::InitWindowToolkit(*this, m_skin.get(), nullptr, 133);
 
   if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), showCommand)) return false;

@@ -144,6 +144,9 @@ class cTreeWindow : public cTreeBaseWindow, public cTreeItemHost {
   // The tip that asks the tree for its texts (TTF_SUBCLASS over the whole screen).
   void RegisterToolTip(HWND toolTip);
   void MeasureFont();
+  // Images of the size and leaf rows of the height (a tree without an image list), then
+  // the content size is recomputed and the tree repaints.
+  void SetRowMetrics(cPoint imageSize, std::int32_t rowHeight);
   // Follows the program's tablet-mode flag (the main window sets it on every tree).
   void SetLargeRows(bool on);
 

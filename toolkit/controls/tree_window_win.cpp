@@ -161,6 +161,13 @@ void cTreeWindow::SetLargeRows(bool on) {
   Repaint();
 }
 
+void cTreeWindow::SetRowMetrics(cPoint imageSize, std::int32_t rowHeight) {
+  m_metrics.imageSize = imageSize;
+  m_metrics.leafHeight = rowHeight;
+  RecalcContentSize();
+  Repaint();
+}
+
 void cTreeWindow::SetImageList(HIMAGELIST images) {
   m_images = images;
   int width = 0, height = 0;
