@@ -1,5 +1,5 @@
 // The controls layer filling the core's seams: the option dialog over a real tree
-// window.
+// window and the column header window under a list and a tree in report view.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -12,13 +12,16 @@
 
 #include "foundation/text_table.h"
 #include "test_skin_win.h"
+#include "toolkit/controls/column_header.h"
 #include "toolkit/controls/control_links.h"
 #include "toolkit/controls/list_box.h"
 #include "toolkit/controls/tree_window.h"
 #include "toolkit/core/basic_controls.h"
+#include "toolkit/core/header_window.h"
 #include "toolkit/core/option_dialog.h"
 #include "toolkit/core/skin/skin.h"
 
+using Window::cColumnHeader;
 using Window::cListBox;
 using Window::cOptionDialog;
 using Window::cOptionPanel;
@@ -93,6 +96,7 @@ class ControlLinksTest : public ::testing::Test {
     parent->Destroy();
     TestSkin::PumpMessages();
     Window::SetOptionTreeHooks(nullptr);
+    Window::SetListHeaderFactory(nullptr);
     g_language = nullptr;
     Skin::SetCurrentSkin(nullptr);
   }
@@ -177,6 +181,156 @@ TEST_F(ControlLinksTest, AnItemThatIsNoPageHasNone) {
   // Only a tree window can take pages.
   cWindow other;
   EXPECT_EQ(Window::GetTreeWindowOptionHooks().addItem(&other, u"x", nullptr), nullptr);
+  tree.Destroy();
+}
+
+class ListHeaderTest : public ControlLinksTest {
+ protected:
+  // A report list 300 x 200 with header and header sort, three columns and four rows.
+  void Make() {
+    list = std::make_unique<cListBox>();
+    ASSERT_TRUE(list->Create(0, u"", WS_CHILD | WS_VISIBLE | Window::kListReport | cListBox::kShowHeader |
+                                         cListBox::kSortOnHeaderClick,
+                             cRect(0, 0, 300, 200), parent->GetHandle(), 5, nullptr));
+    header = dynamic_cast<cColumnHeader*>(list->GetHeader());
+    ASSERT_NE(header, nullptr);
+    header->Header().InsertColumn(0, u"Name", 0, 100, 0);
+    header->Header().InsertColumn(1, u"Size", 4, 60, 0);
+    header->Header().InsertColumn(2, u"Kind", 0, 60, 0);
+    const char16_t* rows[][3] = {
+        {u"delta", u"3", u"x"}, {u"alpha", u"1", u"w"}, {u"charlie", u"4", u"z"}, {u"bravo", u"2", u"y"}};
+    for (auto& row : rows) {
+      cListBox::cItem* item = list->AddItem(row[0]);
+      item->SetColumnText(1, row[1]);
+      item->SetColumnText(2, row[2]);
+    }
+    list->RecalcLayout();
+  }
+  std::u16string Order() {
+    std::u16string out;
+    for (std::int64_t i = 0; i < list->GetItemCount(); ++i) out += list->GetItemText(i).View().substr(0, 1);
+    return out;
+  }
+  HWND Header() { return header->Header().GetHandle(); }
+  std::unique_ptr<cListBox> list;
+  cColumnHeader* header = nullptr;
+};
+
+TEST_F(ListHeaderTest, ReportViewShowsTheHeaderWindow) {
+  Make();
+  ASSERT_NE(Header(), nullptr);
+  EXPECT_EQ(GetParent(Header()), list->GetHandle());
+  EXPECT_TRUE(list->HeaderVisible());
+  RECT rect{};
+  GetWindowRect(Header(), &rect);
+  MapWindowPoints(nullptr, list->GetHandle(), reinterpret_cast<POINT*>(&rect), 2);
+  EXPECT_EQ(rect.top, 0);
+  EXPECT_EQ(rect.bottom, 20);  // font height + 4
+  // Rows start under it and are as wide as the columns.
+  cListBox::cItemRects r;
+  ASSERT_TRUE(list->GetItemRect(0, r));
+  EXPECT_EQ(r.cell.right, 220);
+  EXPECT_EQ(header->GetColumnRect(1), cRect(100, 0, 160, 20));
+  EXPECT_EQ(header->GetColumnAlignment(1), 1);  // centred
+  EXPECT_EQ(header->GetColumnAlignment(2), 0);
+  // Out of report view the header hides; back in, it shows again.
+  list->SetViewStyle(Window::kListList);
+  EXPECT_FALSE(list->HeaderVisible());
+  list->SetViewStyle(Window::kListReport);
+  EXPECT_TRUE(list->HeaderVisible());
+  // Scrolling moves the header's columns with the rows.
+  list->OnHScroll(SB_THUMBPOSITION, 30, nullptr);
+  EXPECT_EQ(header->Header().scrollOffset.x, list->GetScrollPosition().x);
+}
+
+TEST_F(ListHeaderTest, AClickOnAColumnSortsAndTogglesTheArrow) {
+  Make();
+  Click(Header(), 130, 10);  // "Size"
+  EXPECT_EQ(Order(), u"abdc");
+  EXPECT_EQ(header->Header().sortColumn, 1);
+  EXPECT_EQ(header->GetSortArrow(1), 1);
+  Click(Header(), 130, 10);
+  EXPECT_EQ(Order(), u"cdba");
+  EXPECT_EQ(header->GetSortArrow(1), 2);
+  Click(Header(), 20, 10);  // "Name", never sorted: ascending
+  EXPECT_EQ(Order(), u"abcd");
+  EXPECT_EQ(header->Header().sortColumn, 0);
+  // A column sorted descending before sorts descending again.
+  Click(Header(), 130, 10);
+  EXPECT_EQ(Order(), u"cdba");
+  // A press that leaves the column before the release is no click.
+  Drag(Header(), 20, 250, 10);
+  EXPECT_EQ(Order(), u"cdba");
+}
+
+TEST_F(ListHeaderTest, ADividerDragResizesTheColumnAndTheRows) {
+  Make();
+  EXPECT_EQ(list->GetScrollExtent().right, 220);  // as wide as the columns
+  Drag(Header(), 100, 250, 10);  // the first column's right divider
+  EXPECT_EQ(header->Header().columns[0]->width, 250);
+  EXPECT_EQ(header->GetTotalWidth(), 370);
+  cListBox::cItemRects r;
+  ASSERT_TRUE(list->GetItemRect(0, r));
+  EXPECT_EQ(r.cell.right, 370);
+  EXPECT_EQ(list->GetScrollExtent().right, 370);
+  // Dragged left past its start the column keeps no width.
+  Drag(Header(), 250, 0, 10);
+  EXPECT_EQ(header->Header().columns[0]->width, 0);
+  EXPECT_EQ(Order(), u"dacb");  // no sort on the way
+}
+
+class cSortingTree : public cTreeWindow {
+ public:
+  void SortByColumn(std::int64_t column, bool descending) override {
+    sorts.push_back({column, descending});
+    m_sortColumn = column;
+  }
+  std::vector<std::pair<std::int64_t, bool>> sorts;
+};
+
+TEST_F(ControlLinksTest, ATreeInReportViewMakesItsOwnHeader) {
+  cSortingTree tree;
+  ASSERT_TRUE(tree.Create(0, u"", WS_CHILD | WS_VISIBLE | Window::kTreeReport | Window::kTreeSortOnHeader,
+                          cRect(0, 0, 300, 200), parent->GetHandle(), 8, nullptr));
+  Window::cHeaderWindow* header = tree.GetHeaderWindow();
+  ASSERT_NE(header, nullptr);
+  ASSERT_NE(header->GetHandle(), nullptr);
+  EXPECT_EQ(GetParent(header->GetHandle()), tree.GetHandle());
+  header->InsertColumn(0, u"Name", 0, 120, 0);
+  header->InsertColumn(1, u"Size", 0, 80, 0);
+  const std::int32_t height = tree.GetMetrics().fontHeight + 4;
+  RECT rect{};
+  GetClientRect(header->GetHandle(), &rect);
+  EXPECT_EQ(rect.bottom, height);
+  EXPECT_EQ(tree.GetViewRect().top, height);
+  EXPECT_EQ(tree.GetHeader()->GetColumnWidths(), (std::vector<std::int32_t>{120, 80}));
+
+  // Clicks on the header reach the tree's sort.
+  Click(header->GetHandle(), 150, height / 2);
+  Click(header->GetHandle(), 10, height / 2);
+  EXPECT_EQ(tree.sorts, (std::vector<std::pair<std::int64_t, bool>>{{1, false}, {0, false}}));
+  // A divider drag widens the column the rows are drawn with.
+  Drag(header->GetHandle(), 120, 160, height / 2);
+  EXPECT_EQ(tree.GetHeader()->GetColumnWidths(), (std::vector<std::int32_t>{160, 80}));
+  EXPECT_EQ(tree.sorts.size(), 2u);
+
+  // A grid tree hides it; an owner's header replaces it.
+  tree.ModifyStyle(0, Window::kTreeGrid);
+  tree.RecalcLayout();
+  EXPECT_FALSE(IsWindowVisible(header->GetHandle()));
+  EXPECT_EQ(tree.GetViewRect().top, 0);
+  cColumnHeader other;
+  tree.SetHeader(&other);
+  EXPECT_EQ(tree.GetHeaderWindow(), nullptr);
+  tree.SetHeader(nullptr);
+  tree.Destroy();
+}
+
+TEST_F(ControlLinksTest, AListTreeWithoutTheReportStyleHasNoHeader) {
+  cTreeWindow tree;
+  ASSERT_TRUE(tree.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 300, 200), parent->GetHandle(), 8, nullptr));
+  EXPECT_EQ(tree.GetHeader(), nullptr);
+  EXPECT_EQ(tree.GetViewRect().top, 0);
   tree.Destroy();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Connects the controls layer to the seams the toolkit core leaves for it, since the
-// core cannot see these controls: the option dialog's page tree becomes a tree window.
-// The program calls this once at start-up, before InitWindowToolkit; it also adds the
-// tree's window class there.
+// core cannot see these controls: the option dialog's page tree becomes a tree window
+// and every list box gets the column header window. The program calls this once at
+// start-up, before InitWindowToolkit; it also adds the tree's window class there.
 #include "toolkit/core/option_dialog.h"
 
 namespace Window {

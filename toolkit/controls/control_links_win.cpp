@@ -2,6 +2,8 @@
 
 #include "toolkit/controls/control_links.h"
 
+#include "toolkit/controls/column_header.h"
+#include "toolkit/controls/list_box.h"
 #include "toolkit/controls/tree_window.h"
 
 namespace Window {
@@ -63,6 +65,8 @@ void SetPageTreeMetrics(cWindow* window, std::int32_t imageSide, std::int32_t ro
 const cOptionTreeHooks kTreeWindowHooks{AddPageItem,      SetPageItemText,  SelectPageItem,    IsPageItemSelected,
                                         PageOfItem,       NotifiedPageItem, SetPageTreeMetrics};
 
+cListHeader* MakeListHeader() { return new cColumnHeader; }
+
 }  // namespace
 
 const cOptionTreeHooks& GetTreeWindowOptionHooks() { return kTreeWindowHooks; }
@@ -70,6 +74,7 @@ const cOptionTreeHooks& GetTreeWindowOptionHooks() { return kTreeWindowHooks; }
 void InstallControlLinks() {
   AddClassRegistration(u"VeltTree", cTreeWindow::RegisterClass);
   SetOptionTreeHooks(&kTreeWindowHooks);
+  SetListHeaderFactory(MakeListHeader);
 }
 
 }  // namespace Window

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "raster/picture.h"
+#include "toolkit/controls/column_header.h"
 #include "toolkit/controls/tree_window.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/window_dc_win.h"
@@ -109,6 +110,10 @@ void cTreeWindow::OnAttach(std::uint32_t extraStyle) {
 
 bool cTreeWindow::OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) {
   if (sender == &m_renameBox && code == EN_KILLFOCUS) return true;
+  if (sender && m_header && sender == m_header->GetWindow()) {
+    OnHeaderCommand(code, m_header->GetClickedColumn());
+    return true;
+  }
   return cTreeBaseWindow::OnCommand(id, code, sender);
 }
 
@@ -118,10 +123,28 @@ void cTreeWindow::GetClientArea(cRect& area) {
 }
 
 void cTreeWindow::SetHeader(cTreeHeader* header) {
+  if (m_ownHeader && header != m_ownHeader.get()) {
+    if (m_header == m_ownHeader.get()) m_header = nullptr;
+    m_ownHeader.reset();
+  }
   m_header = header;
   RecalcLayout();
   RecalcContentSize();
 }
+
+void cTreeWindow::CreateHeader() {
+  if (m_header || !m_handle) return;
+  auto header = std::make_unique<cColumnHeader>();
+  RECT client = {};
+  GetClientRect(m_handle, &client);
+  const std::int32_t height = (m_skin && m_skin->FontHeight > 0 ? m_skin->FontHeight : m_metrics.fontHeight) + 4;
+  if (!header->CreateWindowIn(this, cRect(0, 0, client.right, height))) return;
+  m_ownHeader = std::move(header);
+  m_header = m_ownHeader.get();
+  RecalcContentSize();
+}
+
+cHeaderWindow* cTreeWindow::GetHeaderWindow() { return m_ownHeader ? &m_ownHeader->Header() : nullptr; }
 
 void cTreeWindow::OnHeaderCommand(std::uint32_t code, std::int64_t column) {
   if (code == 1) {
@@ -473,6 +496,7 @@ void cTreeWindow::RecalcContentSize() {
 
 void cTreeWindow::RecalcLayout() {
   cScrollWnd::RecalcLayout();
+  if (!m_header && m_handle && (Style() & (kTreeReport | kTreeGrid)) == kTreeReport) CreateHeader();
   if (m_header && m_handle) {
     const std::uint32_t style = Style();
     if (style & kTreeGrid) {
