@@ -1,5 +1,6 @@
 // The controls layer filling the core's seams: the option dialog over a real tree
-// window and the column header window under a list and a tree in report view.
+// window, the column header window under a list and a tree in report view, and lists
+// and trees joining the shared tool tip.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -20,6 +21,7 @@
 #include "toolkit/core/header_window.h"
 #include "toolkit/core/option_dialog.h"
 #include "toolkit/core/skin/skin.h"
+#include "toolkit/core/tool_tip.h"
 
 using Window::cColumnHeader;
 using Window::cListBox;
@@ -332,6 +334,43 @@ TEST_F(ControlLinksTest, AListTreeWithoutTheReportStyleHasNoHeader) {
   EXPECT_EQ(tree.GetHeader(), nullptr);
   EXPECT_EQ(tree.GetViewRect().top, 0);
   tree.Destroy();
+}
+
+// Whether the tip has a tool for the window (identifier 0).
+bool HasTool(HWND tip, HWND window) {
+  TTTOOLINFOW info = {};
+  info.cbSize = 72;
+  info.hwnd = window;
+  info.uId = 0;
+  return SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+}
+
+TEST_F(ControlLinksTest, ListsAndTreesJoinTheSharedToolTip) {
+  cListBox bareList;
+  cTreeWindow bareTree;
+  // Without a shared tip nothing registers.
+  ASSERT_TRUE(bareList.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 100, 100), parent->GetHandle(), 1, nullptr));
+  ASSERT_TRUE(bareTree.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 100, 100), parent->GetHandle(), 2, nullptr));
+
+  Window::cToolTip tip;
+  ASSERT_TRUE(tip.Create(parent.get()));
+  Window::SetSharedToolTip(&tip);
+  cListBox list;
+  cTreeWindow tree;
+  ASSERT_TRUE(list.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 100, 100), parent->GetHandle(), 3, nullptr));
+  ASSERT_TRUE(tree.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 100, 100), parent->GetHandle(), 4, nullptr));
+  Window::SetSharedToolTip(nullptr);
+
+  EXPECT_TRUE(HasTool(tip.GetHandle(), list.GetHandle()));
+  EXPECT_TRUE(HasTool(tip.GetHandle(), tree.GetHandle()));
+  EXPECT_FALSE(HasTool(tip.GetHandle(), bareList.GetHandle()));
+  EXPECT_FALSE(HasTool(tip.GetHandle(), bareTree.GetHandle()));
+  EXPECT_EQ(SendMessageW(tip.GetHandle(), TTM_GETTOOLCOUNT, 0, 0), 2);
+  list.Destroy();
+  tree.Destroy();
+  bareList.Destroy();
+  bareTree.Destroy();
+  tip.Destroy();
 }
 
 }  // namespace

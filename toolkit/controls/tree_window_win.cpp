@@ -6,6 +6,7 @@
 #include "raster/picture.h"
 #include "toolkit/controls/column_header.h"
 #include "toolkit/controls/tree_window.h"
+#include "toolkit/core/tool_tip.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/window_dc_win.h"
 #include "toolkit/core/window_toolkit_win.h"
@@ -105,6 +106,7 @@ void cTreeWindow::OnAttach(std::uint32_t extraStyle) {
     SendMessageW(m_renameBox.GetHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_skin->GetFont(Skin::FontNormal)),
                  FALSE);
   }
+  if (cToolTip* toolTip = GetSharedToolTip()) RegisterToolTip(toolTip->GetHandle());
   RecalcContentSize();
 }
 
