@@ -75,6 +75,13 @@ class cTreeOptions : public cOptionDialog {
   void *firstItem = nullptr, *secondItem = nullptr;
 };
 
+// The header's background in a colour of its own, so its pixels tell whether it painted.
+class cHeaderSkin : public Skin::cSkin {
+ public:
+  static constexpr Painter::Color kHeaderBack = 0x00C08040;
+  void DrawHeaderBackground(GDI::cDC& dc, const cRect& rect) override { dc.FillSolidRect(rect, kHeaderBack); }
+};
+
 bool Shown(cWindow& window) { return (GetWindowLongPtrW(window.GetHandle(), GWL_STYLE) & WS_VISIBLE) != 0; }
 
 class ControlLinksTest : public ::testing::Test {
@@ -117,7 +124,7 @@ class ControlLinksTest : public ::testing::Test {
     Mouse(window, WM_LBUTTONUP, x1, y);
   }
 
-  Skin::cSkin skin;
+  cHeaderSkin skin;
   cLanguage table;
   std::unique_ptr<cWindow> parent;
 };
@@ -328,7 +335,35 @@ TEST_F(ControlLinksTest, ATreeInReportViewMakesItsOwnHeader) {
   tree.Destroy();
 }
 
-TEST_F(ControlLinksTest, AListTreeWithoutTheReportStyleHasNoHeader) {
+TEST_F(ControlLinksTest, TheHeadersPaintOnceShown) {
+  cTreeWindow tree;
+  ASSERT_TRUE(tree.Create(0, u"", WS_CHILD | WS_VISIBLE | Window::kTreeReport, cRect(0, 0, 300, 200),
+                          parent->GetHandle(), 8, nullptr));
+  tree.GetHeaderWindow()->InsertColumn(0, u"Name", 0, 120, 0);
+  tree.AddItem(u"row", -1, nullptr);
+  tree.RecalcContentSize();
+  tree.RecalcLayout();
+  cListBox list;
+  ASSERT_TRUE(list.Create(0, u"", WS_CHILD | WS_VISIBLE | Window::kListReport | cListBox::kShowHeader,
+                          cRect(0, 210, 300, 290), parent->GetHandle(), 9, nullptr));
+  auto* listHeader = dynamic_cast<cColumnHeader*>(list.GetHeader());
+  ASSERT_NE(listHeader, nullptr);
+  listHeader->Header().InsertColumn(0, u"Name", 0, 120, 0);
+  list.RecalcLayout();
+  UpdateWindow(parent->GetHandle());
+  TestSkin::PumpMessages();
+  // Past the columns only the background shows.
+  const TestSkin::cClientPixels treePixels(tree.GetHeaderWindow()->GetHandle());
+  ASSERT_GT(treePixels.width, 200);
+  EXPECT_EQ(treePixels.At(250, 5), cHeaderSkin::kHeaderBack & 0xFFFFFF);
+  const TestSkin::cClientPixels listPixels(listHeader->Header().GetHandle());
+  ASSERT_GT(listPixels.width, 200);
+  EXPECT_EQ(listPixels.At(250, 5), cHeaderSkin::kHeaderBack & 0xFFFFFF);
+  list.Destroy();
+  tree.Destroy();
+}
+
+TEST_F(ControlLinksTest, ATreeWithoutTheReportStyleHasNoHeader) {
   cTreeWindow tree;
   ASSERT_TRUE(tree.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 300, 200), parent->GetHandle(), 8, nullptr));
   EXPECT_EQ(tree.GetHeader(), nullptr);

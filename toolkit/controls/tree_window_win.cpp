@@ -511,6 +511,9 @@ void cTreeWindow::RecalcLayout() {
       GetClientRect(m_handle, &client);
       const std::int32_t bar = GetOwnBar(1).GetHandle() ? GetSystemMetrics(SM_CXVSCROLL) : 0;
       m_header->PlaceHeader(cRect(0, 0, std::max<std::int32_t>(0, client.right - bar), m_metrics.fontHeight + 4));
+      // The rows' repaint below leaves the header out (WS_CLIPCHILDREN): it repaints too.
+      if (cWindow* window = m_header->GetWindow(); window && window->GetHandle())
+        InvalidateRect(window->GetHandle(), nullptr, FALSE);
     }
   }
   Repaint();
