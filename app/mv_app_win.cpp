@@ -18,6 +18,7 @@
 #include "foundation/path.h"
 #include "foundation/utf.h"
 #include "resources/resource_ids.h"
+#include "toolkit/controls/control_links.h"
 #include "toolkit/controls/list_box.h"
 #include "toolkit/core/skin/flat_skin.h"
 #include "toolkit/core/window_toolkit_win.h"
@@ -209,6 +210,7 @@ bool cMvApp::InitSkinAndWindowClasses() {
   m_skin = std::make_unique<Skin::cFlatSkin>();
   Window::AddClassRegistration(u"VeltList", Window::cListBox::RegisterClass);
   Window::AddClassRegistration(u"ControlBar", &Window::cControlBar::RegisterClass);
+  Window::InstallControlLinks();
   if (!Window::InitWindowToolkit(*this, m_skin.get(), nullptr, 133))
     DebugTrace(u"window classes: a registration failed\n");
 

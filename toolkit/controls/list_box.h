@@ -69,7 +69,8 @@ using KeyStateReader = bool (*)(int virtualKey);
 void SetKeyStateReader(KeyStateReader reader);
 bool IsKeyDown(int virtualKey);
 
-// The window of the shared tool tip the lists register with; none by default.
+// The window of the tool tip the lists register with when attached; without a source
+// (the default) it is the toolkit's shared tool tip, when one exists.
 using ToolTipWindowSource = WindowHandle (*)();
 void SetListToolTipWindowSource(ToolTipWindowSource source);
 

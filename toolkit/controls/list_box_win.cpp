@@ -11,6 +11,7 @@
 #include "toolkit/controls/list_box.h"
 #include "toolkit/core/icon_set.h"
 #include "toolkit/core/skin/skin.h"
+#include "toolkit/core/tool_tip.h"
 #include "toolkit/core/ui_text.h"
 #include "toolkit/core/window_dc_win.h"
 #include "toolkit/core/window_toolkit_win.h"
@@ -317,7 +318,12 @@ void cListBox::OnAttach(std::uint32_t extraStyle) {
       m_renameBox.CreateControl(0, u"", WS_POPUP | WS_BORDER | ES_AUTOHSCROLL, cRect(0, 0, 10, 10), this, 0, true)) {
     if (m_skin) m_renameBox.SetFont(m_skin->GetFont(Skin::FontNormal), false);
   }
-  m_toolTip = g_toolTipSource ? g_toolTipSource() : nullptr;
+  if (g_toolTipSource) {
+    m_toolTip = g_toolTipSource();
+  } else {
+    cToolTip* shared = GetSharedToolTip();
+    m_toolTip = shared ? shared->GetHandle() : nullptr;
+  }
   if (m_toolTip) {
     TTTOOLINFOW tool = {};
     tool.cbSize = kToolInfoSize;

@@ -116,7 +116,7 @@ LResult cToolWindow::OnCreate(tagCREATESTRUCTW* create) {
     m_buttons.iconSize = cPoint{side, side};
   }
   m_leaveRequested = false;
-  SetToolTip(reinterpret_cast<cWindow*>(GetSharedToolTip()));
+  SetToolTip(GetSharedToolTip());
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "raster/gdi_win.h"
@@ -27,10 +28,19 @@ class cPicture;
 
 namespace Window {
 
-// What the tree needs of its column header. The toolkit core's header window answers
-// it once it exists; until then an owner (or a test) supplies its own. Not owned.
+class cColumnHeader;
+class cHeaderWindow;
+
+// What the tree needs of its column header. The tree makes its own (the core's header
+// window, column_header.h) when the report style first needs one; an owner (or a test)
+// may set another. Not owned.
 class cTreeHeader {
  public:
+  // The window whose WM_COMMAND notices (0 clicked, 1 resized) the tree takes; none
+  // when the header sends none.
+  virtual cWindow* GetWindow() { return nullptr; }
+  // The column of the last click.
+  virtual std::int32_t GetClickedColumn() const { return -1; }
   virtual bool IsShown() const = 0;
   virtual void ShowHeader(bool show) = 0;
   virtual void PlaceHeader(const cRect& rect) = 0;
@@ -136,14 +146,23 @@ class cTreeWindow : public cTreeBaseWindow, public cTreeItemHost {
   void SetPictureList(const std::vector<Painter::cPicture*>* pictures);
   // The comparison SortChildren uses; without one the order is kept.
   void SetSortComparison(cTreeItemCompare compare) { m_compare = std::move(compare); }
-  // The column header (null for none); shown by the layout with the report style.
+  // The column header (null for none); shown by the layout with the report style. An
+  // owner's header replaces the tree's own one, whose window then goes.
   void SetHeader(cTreeHeader* header);
   cTreeHeader* GetHeader() const { return m_header; }
+  // Without a header, makes the tree's own as a visible child across the top (the
+  // skin's font height + 4 high); the owner then adds its columns to GetHeaderWindow.
+  void CreateHeader();
+  // The tree's own header window, or null while it has none.
+  cHeaderWindow* GetHeaderWindow();
   // From the header: 1 a column was resized, 0 a column was clicked.
   void OnHeaderCommand(std::uint32_t code, std::int64_t column);
   // The tip that asks the tree for its texts (TTF_SUBCLASS over the whole screen).
   void RegisterToolTip(HWND toolTip);
   void MeasureFont();
+  // Images of the size and leaf rows of the height (a tree without an image list), then
+  // the content size is recomputed and the tree repaints.
+  void SetRowMetrics(cPoint imageSize, std::int32_t rowHeight);
   // Follows the program's tablet-mode flag (the main window sets it on every tree).
   void SetLargeRows(bool on);
 
@@ -230,6 +249,7 @@ class cTreeWindow : public cTreeBaseWindow, public cTreeItemHost {
   cPopupDragImageWnd m_dragImage;
   cPopupNameEditBox m_renameBox;
   cTreeHeader* m_header = nullptr;
+  std::unique_ptr<cColumnHeader> m_ownHeader;
   std::int64_t m_sortColumn = -1;
   bool m_sortDescending = false;
   cTreeItemCompare m_compare;

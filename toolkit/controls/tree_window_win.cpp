@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "raster/picture.h"
+#include "toolkit/controls/column_header.h"
 #include "toolkit/controls/tree_window.h"
+#include "toolkit/core/tool_tip.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/window_dc_win.h"
 #include "toolkit/core/window_toolkit_win.h"
@@ -104,11 +106,16 @@ void cTreeWindow::OnAttach(std::uint32_t extraStyle) {
     SendMessageW(m_renameBox.GetHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_skin->GetFont(Skin::FontNormal)),
                  FALSE);
   }
+  if (cToolTip* toolTip = GetSharedToolTip()) RegisterToolTip(toolTip->GetHandle());
   RecalcContentSize();
 }
 
 bool cTreeWindow::OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) {
   if (sender == &m_renameBox && code == EN_KILLFOCUS) return true;
+  if (sender && m_header && sender == m_header->GetWindow()) {
+    OnHeaderCommand(code, m_header->GetClickedColumn());
+    return true;
+  }
   return cTreeBaseWindow::OnCommand(id, code, sender);
 }
 
@@ -118,10 +125,28 @@ void cTreeWindow::GetClientArea(cRect& area) {
 }
 
 void cTreeWindow::SetHeader(cTreeHeader* header) {
+  if (m_ownHeader && header != m_ownHeader.get()) {
+    if (m_header == m_ownHeader.get()) m_header = nullptr;
+    m_ownHeader.reset();
+  }
   m_header = header;
   RecalcLayout();
   RecalcContentSize();
 }
+
+void cTreeWindow::CreateHeader() {
+  if (m_header || !m_handle) return;
+  auto header = std::make_unique<cColumnHeader>();
+  RECT client = {};
+  GetClientRect(m_handle, &client);
+  const std::int32_t height = (m_skin && m_skin->FontHeight > 0 ? m_skin->FontHeight : m_metrics.fontHeight) + 4;
+  if (!header->CreateWindowIn(this, cRect(0, 0, client.right, height))) return;
+  m_ownHeader = std::move(header);
+  m_header = m_ownHeader.get();
+  RecalcContentSize();
+}
+
+cHeaderWindow* cTreeWindow::GetHeaderWindow() { return m_ownHeader ? &m_ownHeader->Header() : nullptr; }
 
 void cTreeWindow::OnHeaderCommand(std::uint32_t code, std::int64_t column) {
   if (code == 1) {
@@ -157,6 +182,13 @@ void cTreeWindow::SetFont(FontHandle font, bool redraw) {
 void cTreeWindow::SetLargeRows(bool on) {
   if (m_metrics.largeRows == on) return;
   m_metrics.largeRows = on;
+  RecalcContentSize();
+  Repaint();
+}
+
+void cTreeWindow::SetRowMetrics(cPoint imageSize, std::int32_t rowHeight) {
+  m_metrics.imageSize = imageSize;
+  m_metrics.leafHeight = rowHeight;
   RecalcContentSize();
   Repaint();
 }
@@ -466,6 +498,7 @@ void cTreeWindow::RecalcContentSize() {
 
 void cTreeWindow::RecalcLayout() {
   cScrollWnd::RecalcLayout();
+  if (!m_header && m_handle && (Style() & (kTreeReport | kTreeGrid)) == kTreeReport) CreateHeader();
   if (m_header && m_handle) {
     const std::uint32_t style = Style();
     if (style & kTreeGrid) {
@@ -478,6 +511,9 @@ void cTreeWindow::RecalcLayout() {
       GetClientRect(m_handle, &client);
       const std::int32_t bar = GetOwnBar(1).GetHandle() ? GetSystemMetrics(SM_CXVSCROLL) : 0;
       m_header->PlaceHeader(cRect(0, 0, std::max<std::int32_t>(0, client.right - bar), m_metrics.fontHeight + 4));
+      // The rows' repaint below leaves the header out (WS_CLIPCHILDREN): it repaints too.
+      if (cWindow* window = m_header->GetWindow(); window && window->GetHandle())
+        InvalidateRect(window->GetHandle(), nullptr, FALSE);
     }
   }
   Repaint();
