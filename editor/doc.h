@@ -19,6 +19,9 @@
 #include "raster/region_mask.h"
 
 class cMvDocTool;
+namespace PictureFile {
+struct cPictureSaveOptions;
+}
 class cMvObjectClipMoveAction;
 
 // The layer tree linked to a document: it keeps the anchor of range selections.
@@ -83,6 +86,21 @@ class cMvDoc : public Pattern::cDocument {
   // Reset, then a deep copy of the other document's scene; base label
   // "Duplicate". False, with an empty scene, when memory runs short.
   bool NewFromScene(const cMvDoc& other);
+
+  // --- opening and saving (editor/doc_files.cpp) ---
+  // Reads the file into a fresh scene (a native document, or a picture turned
+  // upright that becomes the only layer) and swaps it in only on success: the
+  // path, title, base label "Open", a cleared modified flag, the undo limit
+  // and a full render follow. A failure keeps content, path and history and
+  // answers false; a native file's result code 1, 2 or 3 gets its message.
+  bool Open(const char16_t* path);
+  // Writes the document to the path (its own path when null) without changing
+  // path, title or modified flag: natively, or flattened into one picture
+  // turned back by its orientation tag. False when the write failed.
+  bool Save(const char16_t* path, const PictureFile::cPictureSaveOptions& options);
+  // Detaches every view and closes the frame holding it (a view that is not
+  // a window is deleted); the view list is then empty.
+  void CloseAllViews();
 
   // Unites the rectangle with the dirty rectangle (a rectangle of zero width or
   // height adds nothing) and clamps it to the canvas; an empty or inverted
@@ -316,7 +334,15 @@ class cMvDoc : public Pattern::cDocument {
   void RotateCommand90(bool right);
   void FlipImage(bool horizontal, bool vertical);
   void RotateImage90(bool right);
-  // The measured angle brought into 0..45 degrees; with ask the rotation dialog
+  // The path's extension is the native "tmv" or one of the 36 picture
+// extensions, case ignored.
+bool IsSupportedFileExtension(const char16_t* path);
+// The file as a new unlocked image named with the path's file-name part (a
+// native document flattened); null when it cannot be loaded. The orientation
+// tag is not applied.
+std::unique_ptr<Morlaven::cMvImage> LoadImageObject(const char16_t* path);
+
+// The measured angle brought into 0..45 degrees; with ask the rotation dialog
   // decides, else the image is straightened by it (crop: to the upright inside).
   void RotateByAngle(bool ask, bool crop);
   void FlipSelectedObjects(bool horizontal, bool vertical);
@@ -385,6 +411,14 @@ class cMvDoc : public Pattern::cDocument {
   };
   std::vector<cOpacityDrag> m_opacityDrag;
 };
+
+// The path's extension is the native "tmv" or one of the 36 picture
+// extensions, case ignored.
+bool IsSupportedFileExtension(const char16_t* path);
+// The file as a new unlocked image named with the path's file-name part (a
+// native document flattened); null when it cannot be loaded. The orientation
+// tag is not applied.
+std::unique_ptr<Morlaven::cMvImage> LoadImageObject(const char16_t* path);
 
 // The measured angle brought into 0..45 degrees with the turn that removes it:
 // |a|, right when a > 0; over 45 the complement turns the other way, from 90

@@ -14,6 +14,11 @@ class cCanvas;
 namespace Morlaven {
 class cMvObject;
 }
+namespace PictureFile {
+class cPictureFileFactory;
+class cPictureManager;
+class cExifInfo;
+}  // namespace PictureFile
 
 class cMvDoc;
 
@@ -115,6 +120,20 @@ class cMvDocHost {
   // true when it ended with OK, the two values then holding the user's choice.
   // The default runs the program's own dialog (none natively: false).
   virtual bool AskRotation(float& angle, bool& right);
+
+  // --- files ---
+  // The application's picture-file factory; the default is a plain one.
+  virtual PictureFile::cPictureFileFactory& GetPictureFileFactory();
+  // The application's picture cache; null when there is none.
+  virtual PictureFile::cPictureManager* GetPictureManager() { return nullptr; }
+  // A message box over the main window (MB_... type bits); answers the button
+  // pressed (IDOK = 1 by default, nothing shown).
+  virtual std::int32_t ShowMessageBox(const char16_t* text, std::uint32_t type) { return 1; }
+  // Gives the record the program's Software tag before a flattened save.
+  virtual void StampExifSoftwareTag(PictureFile::cExifInfo& record) {}
+  // Destroys the frame that holds the view when the view is a window; false
+  // when it is not one (the document then deletes the view).
+  virtual bool DestroyViewFrame(Pattern::cView& view) { return false; }
 };
 
 // The process-wide host; null restores the document's own defaults.
