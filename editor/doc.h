@@ -102,6 +102,18 @@ class cMvDoc : public Pattern::cDocument {
   // a window is deleted); the view list is then empty.
   void CloseAllViews();
 
+  // --- save commands and the close question (editor/doc_save.cpp) ---
+  // Save to the own path (Save As without one) with the format options of its
+  // extension; clears the modified flag on success. Failures are told in the
+  // status bar and a message box.
+  bool SaveCommand();
+  // Save As (copy false: the document takes the chosen path) and Save a Copy
+  // (the document is untouched; the path is remembered for the next copy).
+  bool SaveAsCommand(bool copy);
+  // True when the document may close: not modified, saved, or the user
+  // declined saving; false on Cancel or a failed save.
+  bool ConfirmClose();
+
   // Unites the rectangle with the dirty rectangle (a rectangle of zero width or
   // height adds nothing) and clamps it to the canvas; an empty or inverted
   // result becomes all zeros.
@@ -334,15 +346,7 @@ class cMvDoc : public Pattern::cDocument {
   void RotateCommand90(bool right);
   void FlipImage(bool horizontal, bool vertical);
   void RotateImage90(bool right);
-  // The path's extension is the native "tmv" or one of the 36 picture
-// extensions, case ignored.
-bool IsSupportedFileExtension(const char16_t* path);
-// The file as a new unlocked image named with the path's file-name part (a
-// native document flattened); null when it cannot be loaded. The orientation
-// tag is not applied.
-std::unique_ptr<Morlaven::cMvImage> LoadImageObject(const char16_t* path);
-
-// The measured angle brought into 0..45 degrees; with ask the rotation dialog
+  // The measured angle brought into 0..45 degrees; with ask the rotation dialog
   // decides, else the image is straightened by it (crop: to the upright inside).
   void RotateByAngle(bool ask, bool crop);
   void FlipSelectedObjects(bool horizontal, bool vertical);
@@ -411,6 +415,10 @@ std::unique_ptr<Morlaven::cMvImage> LoadImageObject(const char16_t* path);
   };
   std::vector<cOpacityDrag> m_opacityDrag;
 };
+
+// Fills the save options for an extension from the settings, or from the
+// format's dialog when its block says to always confirm. False on Cancel.
+bool ChooseSaveFormatOptions(PictureFile::cPictureSaveOptions& options, const char16_t* extension);
 
 // The path's extension is the native "tmv" or one of the 36 picture
 // extensions, case ignored.

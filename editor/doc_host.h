@@ -7,6 +7,7 @@
 
 #include "foundation/document.h"
 #include "foundation/rect.h"
+#include "editor/save_settings.h"
 
 namespace Painter {
 class cCanvas;
@@ -134,6 +135,30 @@ class cMvDocHost {
   // Destroys the frame that holds the view when the view is a window; false
   // when it is not one (the document then deletes the view).
   virtual bool DestroyViewFrame(Pattern::cView& view) { return false; }
+
+  // --- save commands ---
+  // The settings the save commands read and write; the default is the
+  // process's own record with the settings' defaults.
+  virtual cMvSaveSettings& GetSaveSettings();
+  virtual cMvCloseState& GetCloseState();
+  // The format options dialogs over their settings block (the GIF one also
+  // answers the transparent colour chosen). False on Cancel; the default,
+  // without the dialogs, cancels.
+  virtual bool AskJpegOptions(cMvJpegFormatSettings& block) { return false; }
+  virtual bool AskGifOptions(cMvGifFormatSettings& block, std::int32_t& transparentColor) { return false; }
+  virtual bool AskPngOptions(cMvPngFormatSettings& block) { return false; }
+  // The save file dialog; false on Cancel (the default).
+  virtual bool AskSavePath(const cMvSaveDialogRequest& request, std::u16string& path,
+                           std::int32_t& filterIndex) {
+    return false;
+  }
+  // The path becomes the last document and tops the recent-file list.
+  virtual void SetLastDocument(const char16_t* path) {}
+  // The close question (IDYES, IDNO or IDCANCEL); the two bytes take the
+  // dialog's Yes to All and No to All. The default runs the program's dialog
+  // (none natively: Cancel).
+  virtual std::int32_t AskCloseQuestion(const char16_t* text, bool showAllButtons, bool& yesToAll,
+                                        bool& noToAll);
 };
 
 // The process-wide host; null restores the document's own defaults.

@@ -60,6 +60,53 @@ class cFilesHost : public cRecordingHost {
     return 1;
   }
   void StampExifSoftwareTag(PictureFile::cExifInfo&) override { ++stamps; }
+  void SetStatusText(const char16_t* text) override { status = Narrow(text); }
+  cMvSaveSettings& GetSaveSettings() override { return settings; }
+  cMvCloseState& GetCloseState() override { return closeState; }
+  bool AskJpegOptions(cMvJpegFormatSettings& block) override {
+    log.push_back("jpeg dialog");
+    if (!dialogOk) return false;
+    block.quality = 55;
+    return true;
+  }
+  bool AskGifOptions(cMvGifFormatSettings& block, std::int32_t& transparent) override {
+    log.push_back("gif dialog");
+    transparent = 0x123456;
+    return dialogOk;
+  }
+  bool AskPngOptions(cMvPngFormatSettings& block) override {
+    log.push_back("png dialog");
+    return dialogOk;
+  }
+  bool AskSavePath(const cMvSaveDialogRequest& r, std::u16string& path, std::int32_t& filterIndex) override {
+    request = r;
+    log.push_back("save dialog");
+    if (chosenPath.empty()) return false;
+    path = chosenPath;
+    filterIndex = chosenFilter;
+    return true;
+  }
+  void SetLastDocument(const char16_t* path) override { lastDocument = Narrow(path); }
+  std::int32_t AskCloseQuestion(const char16_t* text, bool showAll, bool& yesAll, bool& noAll) override {
+    questions.push_back(Narrow(text));
+    questionShowAll = showAll;
+    yesAll = answerYesToAll;
+    noAll = answerNoToAll;
+    return closeAnswer;
+  }
+  cMvSaveSettings settings;
+  cMvCloseState closeState;
+  bool dialogOk = true;
+  cMvSaveDialogRequest request;
+  std::u16string chosenPath;
+  std::int32_t chosenFilter = 3;
+  std::string lastDocument;
+  std::string status;
+  std::vector<std::string> questions;
+  bool questionShowAll = false;
+  bool answerYesToAll = false;
+  bool answerNoToAll = false;
+  std::int32_t closeAnswer = 2;
   cTestFactory factory;
   PictureFile::cPictureManager cache;
   std::vector<std::string> messages;
@@ -368,6 +415,170 @@ TEST_F(DocFiles, CloseAllViewsDetachesAndDeletesPlainViews) {
   doc.CloseAllViews();
   EXPECT_EQ(deleted, 2);
   EXPECT_EQ(doc.GetViewCount(), 0u);
+}
+
+TEST_F(DocFiles, SaveOptionsPerExtension) {
+  struct Case {
+    const char16_t* extension;
+    std::int32_t gifColors;
+    std::int32_t bits, colors, quality, transparency, jpegMode, subsampling, palette, interlace;
+  } cases[] = {
+      // The defaults of the record for other extensions.
+      {u"bmp", 256, 24, 26, 100, 1, 2, 0, 1, 0},
+      {u"tmv", 256, 24, 26, 100, 1, 2, 0, 1, 0},
+      // JPEG from the settings: quality 90, option 0, subsampling 1, no transparency.
+      {u"JPG", 256, 24, 26, 90, 0, 0, 1, 1, 0},
+      {u"jpe", 256, 24, 26, 90, 0, 0, 1, 1, 0},
+      {u"jpeg", 256, 24, 26, 90, 0, 0, 1, 1, 0},
+      // GIF: colour bits from the colour count; a count that is no power of two keeps 8.
+      {u"gif", 256, 8, 256, 100, 0, 2, 0, 1, 0},
+      {u"gif", 16, 4, 16, 100, 0, 2, 0, 1, 0},
+      {u"GIF", 20, 8, 20, 100, 0, 2, 0, 1, 0},
+      {u"gif", 2, 1, 2, 100, 0, 2, 0, 1, 0},
+      {u"gif", 128, 7, 128, 100, 0, 2, 0, 1, 0},
+      {u"png", 256, 24, 26, 100, 1, 2, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.extension) + " " + std::to_string(c.gifColors));
+    host.settings.gif.colors = c.gifColors;
+    PictureFile::cPictureSaveOptions options;
+    ASSERT_TRUE(ChooseSaveFormatOptions(options, c.extension));
+    EXPECT_EQ(options.bitsPerPixel, c.bits);
+    EXPECT_EQ(options.colorCount, c.colors);
+    EXPECT_EQ(options.quality, c.quality);
+    EXPECT_EQ(options.keepTransparency, c.transparency);
+    EXPECT_EQ(options.jpegMode, c.jpegMode);
+    EXPECT_EQ(options.chromaSubsampling, c.subsampling);
+    EXPECT_EQ(options.paletteMethod, c.palette);
+    EXPECT_EQ(options.pngInterlace, c.interlace);
+    EXPECT_EQ(options.transparentColor, -1);
+  }
+  // GIF diffusion is on by default; with the dialog the transparent colour comes from it.
+  host.settings.gif.alwaysConfirm = true;
+  PictureFile::cPictureSaveOptions options;
+  ASSERT_TRUE(ChooseSaveFormatOptions(options, u"gif"));
+  EXPECT_EQ(options.errorDiffusion, 1);
+  EXPECT_EQ(options.transparentColor, 0x123456);
+  // The JPEG dialog's quality is kept as the last quality.
+  host.settings.jpeg.alwaysConfirm = true;
+  options = {};
+  ASSERT_TRUE(ChooseSaveFormatOptions(options, u"jpg"));
+  EXPECT_EQ(options.quality, 55);
+  EXPECT_EQ(host.settings.lastJpegQuality, 55);
+  host.dialogOk = false;
+  for (const char16_t* ext : {u"jpg", u"gif"}) EXPECT_FALSE(ChooseSaveFormatOptions(options, ext));
+  host.settings.png.alwaysConfirm = true;
+  EXPECT_FALSE(ChooseSaveFormatOptions(options, u"png"));
+}
+
+TEST_F(DocFiles, SaveCommandWritesItsPathAndCancelInTheJpegDialogWritesNothing) {
+  ASSERT_TRUE(doc.NewBlank({4, 3}));
+  Add(doc.GetScene().root, MakeBackground({4, 3}, 0xFF445566u));
+  doc.SetDirtyToCanvas();
+  doc.RenderDirtyRect(nullptr);
+  doc.SetPath(PathOf("photo.jpg").c_str());
+  doc.SetModified(true);
+  host.settings.jpeg.alwaysConfirm = true;
+  host.dialogOk = false;
+  EXPECT_FALSE(doc.SaveCommand());
+  EXPECT_FALSE(std::filesystem::exists(dir / "photo.jpg"));
+  EXPECT_TRUE(doc.IsModified());
+
+  host.dialogOk = true;
+  ASSERT_TRUE(doc.SaveCommand());
+  EXPECT_TRUE(std::filesystem::exists(dir / "photo.jpg"));
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(host.status, "Saved");
+  EXPECT_EQ(host.lastDocument, Narrow(PathOf("photo.jpg").c_str()));
+}
+
+TEST_F(DocFiles, SaveWithoutPathAsksForOne) {
+  ASSERT_TRUE(doc.NewBlank({4, 3}));
+  doc.SetTitle(u"Untitled.tmv");
+  EXPECT_FALSE(doc.SaveCommand());
+  EXPECT_EQ(host.log, std::vector<std::string>{"save dialog"});
+  EXPECT_EQ(Narrow(host.request.fileName.c_str()), "Untitled");
+  EXPECT_EQ(Narrow(host.request.extension.c_str()), "tmv");
+  EXPECT_EQ(host.request.filterIndex, 1);
+  EXPECT_EQ(host.request.flags, 0x800006u);
+}
+
+TEST_F(DocFiles, SaveAsTakesThePathAndSaveACopyLeavesTheDocumentModified) {
+  ASSERT_TRUE(doc.NewBlank({4, 3}));
+  Add(doc.GetScene().root, MakeBackground({4, 3}));
+  doc.SetDirtyToCanvas();
+  doc.RenderDirtyRect(nullptr);
+  doc.SetPath(PathOf("orig.tmv").c_str());
+  host.frames[&doc] = {u""};
+  doc.SetModified(true);
+
+  host.chosenPath = PathOf("copy.bmp");
+  ASSERT_TRUE(doc.SaveAsCommand(true));
+  EXPECT_TRUE(std::filesystem::exists(dir / "copy.bmp"));
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(Narrow(host.frames[&doc][0].c_str()), "*orig.tmv");
+  EXPECT_EQ(doc.GetPath(), Container::cWideString(PathOf("orig.tmv").c_str()));
+  EXPECT_EQ(host.settings.lastSaveACopyFilePath, PathOf("copy.bmp"));
+  EXPECT_EQ(host.settings.lastSaveACopyFileFilterIndex, 3);
+  EXPECT_EQ(host.status, "Saved as \"" + Narrow(PathOf("copy.bmp").c_str()) + "\".");
+  // The next copy starts from the last one.
+  host.chosenPath.clear();
+  EXPECT_FALSE(doc.SaveAsCommand(true));
+  EXPECT_EQ(Narrow(host.request.extension.c_str()), "bmp");
+  EXPECT_EQ(host.request.filterIndex, 3);
+
+  host.chosenPath = PathOf("renamed.tmv");
+  ASSERT_TRUE(doc.SaveAsCommand(false));
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(Narrow(doc.GetTitle().c_str()), "renamed.tmv");
+  EXPECT_EQ(Narrow(host.frames[&doc][0].c_str()), "renamed.tmv");
+  EXPECT_EQ(host.lastDocument, Narrow(PathOf("renamed.tmv").c_str()));
+}
+
+TEST_F(DocFiles, AFailedSaveCommandSaysSoAndStaysModified) {
+  ASSERT_TRUE(doc.NewBlank({4, 3}));
+  std::filesystem::create_directories(dir / "folder.bmp");
+  doc.SetPath(PathOf("folder.bmp").c_str());
+  doc.SetModified(true);
+  EXPECT_FALSE(doc.SaveCommand());
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(host.status, "Save failed");
+  EXPECT_EQ(host.messages, std::vector<std::string>{"Failed to save the document."});
+}
+
+TEST_F(DocFiles, TheCloseQuestion) {
+  cMvDoc docs[3];
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(docs[i].NewBlank({2, 2}));
+    docs[i].SetPath(PathOf("d" + std::to_string(i) + ".tmv").c_str());
+    docs[i].SetModified(true);
+  }
+  // Not modified: no question.
+  cMvDoc clean;
+  EXPECT_TRUE(clean.ConfirmClose());
+  EXPECT_TRUE(host.questions.empty());
+
+  // Cancel and No.
+  host.closeAnswer = 2;
+  EXPECT_FALSE(docs[0].ConfirmClose());
+  ASSERT_EQ(host.questions.size(), 1u);
+  EXPECT_EQ(host.questions[0], "'" + Narrow(PathOf("d0.tmv").c_str()) + "'\r\nSave changes now?");
+  host.closeAnswer = 7;
+  EXPECT_TRUE(docs[0].ConfirmClose());
+  EXPECT_FALSE(std::filesystem::exists(dir / "d0.tmv"));
+
+  // Closing several: Yes to All saves this one and the rest without asking.
+  host.questions.clear();
+  host.closeState.closingSeveral = true;
+  host.closeAnswer = 6;
+  host.answerYesToAll = true;
+  for (cMvDoc& d : docs) EXPECT_TRUE(d.ConfirmClose());
+  EXPECT_EQ(host.questions.size(), 1u);
+  EXPECT_TRUE(host.questionShowAll);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(std::filesystem::exists(dir / ("d" + std::to_string(i) + ".tmv")));
+    EXPECT_FALSE(docs[i].IsModified());
+  }
 }
 
 }  // namespace
