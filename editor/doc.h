@@ -19,6 +19,7 @@
 #include "raster/region_mask.h"
 
 class cMvDocTool;
+struct cMvCopyPicture;
 namespace PictureFile {
 struct cPictureSaveOptions;
 }
@@ -113,6 +114,21 @@ class cMvDoc : public Pattern::cDocument {
   // True when the document may close: not modified, saved, or the user
   // declined saving; false on Cancel or a failed save.
   bool ConfirmClose();
+
+  // --- clipboard (editor/doc_clipboard.cpp) ---
+  // The picture Copy, Save Selection and Make Brush work from: the crop box's
+  // composite, the floating picture, the region's picture or the selected
+  // objects drawn alone. False when there is nothing to copy.
+  bool RenderCopyPicture(cMvCopyPicture& out);
+  // The picture to the system clipboard and, for an object copy, clones of
+  // the selected objects to the internal one. False when nothing was copied.
+  bool Copy();
+  // Copy, then Delete only when the copy succeeded.
+  void Cut();
+  // A clipboard picture as a new layer, else the internal clipboard's objects.
+  void Paste();
+  void PastePicture(const cMvCopyPicture& picture, cPoint position);
+  void DeleteCommand();
 
   // Unites the rectangle with the dirty rectangle (a rectangle of zero width or
   // height adds nothing) and clamps it to the canvas; an empty or inverted

@@ -22,6 +22,8 @@ class cExifInfo;
 }  // namespace PictureFile
 
 class cMvDoc;
+class cInternalClipboard;
+struct cMvCopyPicture;
 
 // The main window's current tool as the document sees it.
 class cMvDocTool {
@@ -54,6 +56,13 @@ class cMvDocTool {
   virtual void InvertPointSelection() {}
   // Empties the path-point selection of the tool's document.
   virtual void DeselectPoints() {}
+  // The text tool copies, pastes or deletes its selected characters and
+  // answers true; every other tool answers false.
+  virtual bool CopyText() { return false; }
+  virtual bool PasteText() { return false; }
+  virtual bool DeleteText() { return false; }
+  // The path tool deletes its selected points; true when it did.
+  virtual bool DeleteSelectedPoints() { return false; }
 };
 
 // The QuickMask settings block.
@@ -159,6 +168,17 @@ class cMvDocHost {
   // (none natively: Cancel).
   virtual std::int32_t AskCloseQuestion(const char16_t* text, bool showAllButtons, bool& yesToAll,
                                         bool& noToAll);
+
+  // --- clipboard ---
+  // The application's internal clipboard; the default is the process's own.
+  virtual cInternalClipboard& GetInternalClipboard();
+  // The system clipboard (editor/clipboard.h by default): opens, empties,
+  // puts the picture and closes; reads a pasteable picture's size; reads it.
+  virtual bool WriteClipboardPicture(const cMvCopyPicture& copy, bool objects);
+  virtual bool ReadClipboardPictureInfo(cPoint& size);
+  virtual bool ReadClipboardPicture(cMvCopyPicture& out);
+  // The crop tool's box (canvas coordinates, integer bounds); empty when none is drawn.
+  virtual cRect GetCropToolBounds() const { return {}; }
 };
 
 // The process-wide host; null restores the document's own defaults.
