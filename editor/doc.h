@@ -130,6 +130,16 @@ class cMvDoc : public Pattern::cDocument {
   void PastePicture(const cMvCopyPicture& picture, cPoint position);
   void DeleteCommand();
 
+  // --- object pictures (editor/doc_images.cpp) ---
+  // Chosen picture files as centred image layers in one history entry.
+  void InsertImageFromFile();
+  // The current image's pixels from a chosen file, recorded as "Change Image".
+  void ChangeImageFromFile();
+  // The selected objects as a clip document in the clip library.
+  void MakeClip();
+  // The copy picture to the make-brush dialog; "Selection is empty." without one.
+  void MakeBrush();
+
   // Unites the rectangle with the dirty rectangle (a rectangle of zero width or
   // height adds nothing) and clamps it to the canvas; an empty or inverted
   // result becomes all zeros.

@@ -4,6 +4,8 @@
 // registers one host; without one a document is on its own (never active, no
 // tool, no frames, the default undo limit). Main thread only.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "foundation/document.h"
 #include "foundation/rect.h"
@@ -22,6 +24,19 @@ class cExifInfo;
 }  // namespace PictureFile
 
 class cMvDoc;
+namespace Painter {
+class cPicture;
+}
+
+// What the open file dialog opens with.
+struct cMvOpenDialogRequest {
+  std::u16string initialFile;
+  std::u16string defaultExtension;
+  std::u16string filter;
+  std::int32_t filterIndex = 0;
+  std::uint32_t flags = 0;
+  std::size_t bufferSize = 260;  // characters
+};
 class cInternalClipboard;
 struct cMvCopyPicture;
 
@@ -179,6 +194,24 @@ class cMvDocHost {
   virtual bool ReadClipboardPicture(cMvCopyPicture& out);
   // The crop tool's box (canvas coordinates, integer bounds); empty when none is drawn.
   virtual cRect GetCropToolBounds() const { return {}; }
+
+  // --- object pictures ---
+  // The open file dialog over the main window; the chosen paths in order.
+  // False on Cancel (the default).
+  virtual bool AskOpenFiles(const cMvOpenDialogRequest& request, std::vector<std::u16string>& paths) {
+    return false;
+  }
+  // The make-clip dialog: the clip folder and name chosen; false on Cancel (the default).
+  virtual bool AskMakeClip(std::u16string& folder, std::u16string& name) { return false; }
+  // Writes the objects as a clip document; false when it could not be written
+  // (the default: no clip library).
+  virtual bool MakeClipFromSelection(const char16_t* path, const std::vector<Morlaven::cMvObject*>& objects) {
+    return false;
+  }
+  // The clip tree of the tool attribute bar selects the folder.
+  virtual void SelectClipFolder(const char16_t* folder) {}
+  // The make-brush dialog with its preview picture; it saves the brush itself.
+  virtual void RunMakeBrushDialog(const Painter::cPicture& preview) {}
 };
 
 // The process-wide host; null restores the document's own defaults.
