@@ -140,6 +140,20 @@ class cMvDoc : public Pattern::cDocument {
   // The copy picture to the make-brush dialog; "Selection is empty." without one.
   void MakeBrush();
 
+  // --- folder list (editor/doc_folder.cpp) ---
+  // The close question, then the file opened into this document; the list
+  // position follows the path. False when the question was cancelled or the
+  // file could not be opened (the document then keeps what it had).
+  bool OpenInPlace(const char16_t* path);
+  // The next (previous) picture of the folder; false at the ends or when
+  // nothing was opened.
+  bool OpenAdjacentFile(bool backward);
+  bool OpenFirstFile();
+  bool OpenLastFile();
+  // Opens a neighbour, and only once it is open recycles the file; with no
+  // neighbour to open, the close question and the frames are closed.
+  void DeleteFileCommand();
+
   // Unites the rectangle with the dirty rectangle (a rectangle of zero width or
   // height adds nothing) and clamps it to the canvas; an empty or inverted
   // result becomes all zeros.
@@ -441,6 +455,13 @@ class cMvDoc : public Pattern::cDocument {
   };
   std::vector<cOpacityDrag> m_opacityDrag;
 };
+
+// Empties the list and fills it with the folder's recognised files (hidden
+// files and folders left out), in the order the folder gives them; the
+// position then follows the current path (the end without one).
+void ListFolderPictures(cMvFolderFileList& list, const char16_t* folder, const char16_t* currentPath);
+// The first element equal to the path (case ignored), else the end.
+void SeekFolderFileList(cMvFolderFileList& list, const char16_t* path);
 
 // Fills the save options for an extension from the settings, or from the
 // format's dialog when its block says to always confirm. False on Cancel.

@@ -212,6 +212,11 @@ class cMvDocHost {
   virtual void SelectClipFolder(const char16_t* folder) {}
   // The make-brush dialog with its preview picture; it saves the brush itself.
   virtual void RunMakeBrushDialog(const Painter::cPicture& preview) {}
+
+  // --- folder list ---
+  // Moves the file to the recycle bin (undo allowed) and tells the browse pane
+  // and the picture cache; false when the shell refused or failed (the default).
+  virtual bool RecycleFile(const char16_t* path) { return false; }
 };
 
 // The process-wide host; null restores the document's own defaults.
