@@ -111,6 +111,9 @@ class cMvDoc : public Pattern::cDocument {
   // Save As (copy false: the document takes the chosen path) and Save a Copy
   // (the document is untouched; the path is remembered for the next copy).
   bool SaveAsCommand(bool copy);
+  // Save Selection: the copy picture to a chosen file; the document's path,
+  // title and modified flag stay. "Selection is empty." without a picture.
+  bool ExportCommand();
   // True when the document may close: not modified, saved, or the user
   // declined saving; false on Cancel or a failed save.
   bool ConfirmClose();

@@ -1,10 +1,17 @@
 // The save commands and the close question.
 #include <string>
 
+#include <new>
+
+#include "document/group.h"
+#include "document/picture_object.h"
+#include "editor/clipboard_blocks.h"
 #include "editor/doc.h"
 #include "editor/doc_host.h"
 #include "editor/image_close_dialog.h"
+#include "fileformats/native/mv_file.h"
 #include "fileformats/pictures/picture_file.h"
+#include "fileformats/pictures/picture_manager.h"
 #include "foundation/path.h"
 #include "foundation/text_table.h"
 #include "resources/resource_ids.h"
@@ -165,30 +172,45 @@ bool cMvDoc::SaveCommand() {
   return true;
 }
 
-bool cMvDoc::SaveAsCommand(bool copy) {
-  cMvDocHost* host = GetDocHost();
-  if (!host) return false;
+// The save dialog's start: the preferred format, else (for a copy) the last
+// copy's path, else the document's own; an export takes the last copy's path
+// whenever it is set.
+static cMvSaveDialogRequest SaveRequest(const cMvDoc& document, bool copy, bool exporting) {
   cMvSaveSettings& settings = Settings();
   cMvSaveDialogRequest request;
   request.filter = GetUIText(IDS_FILE_SAVE_FILTER);
-  request.fileName = PathGetTitle(GetTitle().c_str()).c_str();
-  if (settings.preferredFormat != 0) {
+  request.fileName = PathGetTitle(document.GetTitle().c_str()).c_str();
+  const bool lastCopy = copy && !settings.lastSaveACopyFilePath.empty();
+  if (exporting && lastCopy) {
+    const char16_t* last = settings.lastSaveACopyFilePath.c_str();
+    request.extension = PathGetExtension(last).c_str();
+    request.folder = PathGetDirectory(last).c_str();
+    request.filterIndex = settings.lastSaveACopyFileFilterIndex;
+  } else if (settings.preferredFormat != 0) {
     request.extension = GetDocumentFileExtension(settings.preferredFormat);
     request.filterIndex = FindFilterEntry(request.filter, request.extension.c_str());
-  } else if (copy && !settings.lastSaveACopyFilePath.empty()) {
+  } else if (lastCopy) {
     const char16_t* last = settings.lastSaveACopyFilePath.c_str();
     request.extension = PathGetExtension(last).c_str();
     request.folder = PathGetDirectory(last).c_str();
     request.filterIndex = settings.lastSaveACopyFileFilterIndex;
   } else {
-    request.extension = PathGetExtension(GetPath().c_str()).c_str();
-    request.folder = PathGetDirectory(GetPath().c_str()).c_str();
+    request.extension = PathGetExtension(document.GetPath().c_str()).c_str();
+    request.folder = PathGetDirectory(document.GetPath().c_str()).c_str();
     request.filterIndex = 0;
     if (request.extension.empty()) {
       request.extension = GetUIText(IDS_MORLAVEN_DOCUMENT_EXTENT);
       request.filterIndex = 1;
     }
   }
+  return request;
+}
+
+bool cMvDoc::SaveAsCommand(bool copy) {
+  cMvDocHost* host = GetDocHost();
+  if (!host) return false;
+  cMvSaveSettings& settings = Settings();
+  const cMvSaveDialogRequest request = SaveRequest(*this, copy, false);
   std::u16string path;
   std::int32_t filterIndex = request.filterIndex;
   if (!host->AskSavePath(request, path, filterIndex) || path.empty()) return false;
@@ -212,6 +234,55 @@ bool cMvDoc::SaveAsCommand(bool copy) {
     host->SetLastDocument(path.c_str());
     UpdateFrameTitles();
   }
+  ShowSavedAs(path.c_str());
+  return true;
+}
+
+bool cMvDoc::ExportCommand() {
+  cMvDocHost* host = GetDocHost();
+  if (!host) return false;
+  cMvCopyPicture copy;
+  if (!RenderCopyPicture(copy) || copy.picture.IsEmpty()) {
+    host->ShowMessageBox(GetUIText(IDS_SELECTION_IS_EMPTY), kMessageOk);
+    return false;
+  }
+  cMvSaveSettings& settings = Settings();
+  const cMvSaveDialogRequest request = SaveRequest(*this, true, true);
+  std::u16string path;
+  std::int32_t filterIndex = request.filterIndex;
+  if (!host->AskSavePath(request, path, filterIndex) || path.empty()) return false;
+  PictureFile::cPictureSaveOptions options;
+  if (!ChooseSaveFormatOptions(options, PathGetExtension(path.c_str()).c_str())) return false;
+  bool saved = false;
+  {
+    cWaitCursor wait;
+    if (PictureFile::cPictureManager* cache = host->GetPictureManager()) cache->Remove(path.c_str());
+    if (PathHasExtension(path.c_str(), u"tmv")) {
+      // A one-image document of the picture.
+      try {
+        Morlaven::cMvScene scene;
+        if (scene.SetSize({copy.picture.width, copy.picture.height})) {
+          auto image = std::make_unique<Morlaven::cMvImage>();
+          image->name.Assign(GetUIText(IDS_BACKGROUND));
+          image->picture.TransferFrom(copy.picture);
+          scene.root.AddChild(std::move(image));
+          scene.Render();
+          Morlaven::cMvFile file;
+          saved = file.SaveDocument(path.c_str(), scene);
+        }
+      } catch (const std::bad_alloc&) {
+        saved = false;
+      }
+    } else {
+      saved = host->GetPictureFileFactory().SavePicture(copy.picture, path.c_str(), options);
+    }
+  }
+  if (!saved) {
+    ReportSaveFailure();
+    return false;
+  }
+  settings.lastSaveACopyFilePath = path;
+  settings.lastSaveACopyFileFilterIndex = filterIndex;
   ShowSavedAs(path.c_str());
   return true;
 }

@@ -535,6 +535,34 @@ TEST_F(DocFiles, SaveAsTakesThePathAndSaveACopyLeavesTheDocumentModified) {
   EXPECT_EQ(host.lastDocument, Narrow(PathOf("renamed.tmv").c_str()));
 }
 
+TEST_F(DocFiles, SaveSelectionWritesTheCopyPictureAndLeavesTheDocument) {
+  ASSERT_TRUE(doc.NewBlank({20, 10}));
+  Add(doc.GetScene().root, MakeBackground({20, 10}));
+  cMvImage* image = Add(doc.GetScene().root, MakeImage(u"Red", {2, 3, 6, 5}, 0xFFFF0000u));
+  doc.SetPath(PathOf("mine.tmv").c_str());
+  doc.SetModified(true);
+  host.chosenPath = PathOf("part.bmp");
+  // Nothing selected: the message and nothing written.
+  EXPECT_FALSE(doc.ExportCommand());
+  EXPECT_EQ(host.messages, std::vector<std::string>{"Selection is empty."});
+  doc.Select(image, false, false);
+  ASSERT_TRUE(doc.ExportCommand());
+  Painter::cPicture written;
+  ASSERT_TRUE(PictureFile::cPictureFileFactory().LoadPicture(written, PathOf("part.bmp").c_str()));
+  EXPECT_EQ(written.width, 4);
+  EXPECT_EQ(written.height, 2);
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(Narrow(doc.GetTitle().c_str()), "mine.tmv");
+  EXPECT_EQ(host.settings.lastSaveACopyFilePath, PathOf("part.bmp"));
+  // As a one-image document.
+  host.chosenPath = PathOf("part.tmv");
+  ASSERT_TRUE(doc.ExportCommand());
+  cMvDoc reopened;
+  ASSERT_TRUE(reopened.Open(PathOf("part.tmv").c_str()));
+  EXPECT_EQ(reopened.GetScene().width, 4);
+  EXPECT_EQ(At(reopened.GetScene().composite, 3, 1), 0xFFFF0000u);
+}
+
 TEST_F(DocFiles, AFailedSaveCommandSaysSoAndStaysModified) {
   ASSERT_TRUE(doc.NewBlank({4, 3}));
   std::filesystem::create_directories(dir / "folder.bmp");
