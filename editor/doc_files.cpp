@@ -49,6 +49,25 @@ bool BuildPictureScene(cMvScene& scene, Painter::cPicture& loaded) {
   return true;
 }
 
+// The picture turned back by the orientation into one new picture: the exact
+// inverse of the turn made on opening (ApplyExifOrientation), built straight
+// from the source so the save holds one extra full-size picture at most.
+bool TurnBack(Painter::cPicture& out, const Painter::cPicture& source, std::uint32_t orientation) {
+  const bool swapped = orientation >= 5 && orientation <= 8;
+  if (!out.Create(swapped ? source.height : source.width, swapped ? source.width : source.height, source.format))
+    return false;
+  switch (orientation) {
+    case 2: return out.FlipFrom(source, true, false);
+    case 3: return out.FlipFrom(source, true, true);
+    case 4: return out.FlipFrom(source, false, true);
+    case 5: return out.TransposeFrom(source, false);
+    case 6: return out.RotateFrom(source, false);
+    case 7: return out.TransposeFrom(source, true);
+    case 8: return out.RotateFrom(source, true);
+    default: return out.CopyPixels(source);
+  }
+}
+
 }  // namespace
 
 bool IsSupportedFileExtension(const char16_t* path) {
@@ -131,9 +150,9 @@ bool cMvDoc::Save(const char16_t* path, const PictureFile::cPictureSaveOptions& 
       if (record->Orientation() >= 2) {
         // The exact inverse of the turn made on opening, so the file's pixels
         // and its kept tag show the picture as it was opened.
-        if (!picture.CreateCopy(source)) return false;
+        const std::uint32_t orientation = record->Orientation();
+        if (!TurnBack(picture, source, orientation)) return false;
         picture.SetInfo(std::move(record));
-        picture.ApplyInfoOrientation();
       } else {
         picture.Share(source, false);
         picture.SetInfo(std::move(record));
