@@ -19,6 +19,10 @@
 #include "raster/region_mask.h"
 
 class cMvDocTool;
+struct cMvCopyPicture;
+namespace PictureFile {
+struct cPictureSaveOptions;
+}
 class cMvObjectClipMoveAction;
 
 // The layer tree linked to a document: it keeps the anchor of range selections.
@@ -83,6 +87,75 @@ class cMvDoc : public Pattern::cDocument {
   // Reset, then a deep copy of the other document's scene; base label
   // "Duplicate". False, with an empty scene, when memory runs short.
   bool NewFromScene(const cMvDoc& other);
+
+  // --- opening and saving (editor/doc_files.cpp) ---
+  // Reads the file into a fresh scene (a native document, or a picture turned
+  // upright that becomes the only layer) and swaps it in only on success: the
+  // path, title, base label "Open", a cleared modified flag, the undo limit
+  // and a full render follow. A failure keeps content, path and history and
+  // answers false; a native file's result code 1, 2 or 3 gets its message.
+  bool Open(const char16_t* path);
+  // Writes the document to the path (its own path when null) without changing
+  // path, title or modified flag: natively, or flattened into one picture
+  // turned back by its orientation tag. False when the write failed.
+  bool Save(const char16_t* path, const PictureFile::cPictureSaveOptions& options);
+  // Detaches every view and closes the frame holding it (a view that is not
+  // a window is deleted); the view list is then empty.
+  void CloseAllViews();
+
+  // --- save commands and the close question (editor/doc_save.cpp) ---
+  // Save to the own path (Save As without one) with the format options of its
+  // extension; clears the modified flag on success. Failures are told in the
+  // status bar and a message box.
+  bool SaveCommand();
+  // Save As (copy false: the document takes the chosen path) and Save a Copy
+  // (the document is untouched; the path is remembered for the next copy).
+  bool SaveAsCommand(bool copy);
+  // Save Selection: the copy picture to a chosen file; the document's path,
+  // title and modified flag stay. "Selection is empty." without a picture.
+  bool ExportCommand();
+  // True when the document may close: not modified, saved, or the user
+  // declined saving; false on Cancel or a failed save.
+  bool ConfirmClose();
+
+  // --- clipboard (editor/doc_clipboard.cpp) ---
+  // The picture Copy, Save Selection and Make Brush work from: the crop box's
+  // composite, the floating picture, the region's picture or the selected
+  // objects drawn alone. False when there is nothing to copy.
+  bool RenderCopyPicture(cMvCopyPicture& out);
+  // The picture to the system clipboard and, for an object copy, clones of
+  // the selected objects to the internal one. False when nothing was copied.
+  bool Copy();
+  // Copy, then Delete only when the copy succeeded.
+  void Cut();
+  // A clipboard picture as a new layer, else the internal clipboard's objects.
+  void Paste();
+  void PastePicture(const cMvCopyPicture& picture, cPoint position);
+  void DeleteCommand();
+
+  // --- object pictures (editor/doc_images.cpp) ---
+  // Chosen picture files as centred image layers in one history entry.
+  void InsertImageFromFile();
+  // The current image's pixels from a chosen file, recorded as "Change Image".
+  void ChangeImageFromFile();
+  // The selected objects as a clip document in the clip library.
+  void MakeClip();
+  // The copy picture to the make-brush dialog; "Selection is empty." without one.
+  void MakeBrush();
+
+  // --- folder list (editor/doc_folder.cpp) ---
+  // The close question, then the file opened into this document; the list
+  // position follows the path. False when the question was cancelled or the
+  // file could not be opened (the document then keeps what it had).
+  bool OpenInPlace(const char16_t* path);
+  // The next (previous) picture of the folder; false at the ends or when
+  // nothing was opened.
+  bool OpenAdjacentFile(bool backward);
+  bool OpenFirstFile();
+  bool OpenLastFile();
+  // Opens a neighbour, and only once it is open recycles the file; with no
+  // neighbour to open, the close question and the frames are closed.
+  void DeleteFileCommand();
 
   // Unites the rectangle with the dirty rectangle (a rectangle of zero width or
   // height adds nothing) and clamps it to the canvas; an empty or inverted
@@ -385,6 +458,25 @@ class cMvDoc : public Pattern::cDocument {
   };
   std::vector<cOpacityDrag> m_opacityDrag;
 };
+
+// Empties the list and fills it with the folder's recognised files (hidden
+// files and folders left out), in the order the folder gives them; the
+// position then follows the current path (the end without one).
+void ListFolderPictures(cMvFolderFileList& list, const char16_t* folder, const char16_t* currentPath);
+// The first element equal to the path (case ignored), else the end.
+void SeekFolderFileList(cMvFolderFileList& list, const char16_t* path);
+
+// Fills the save options for an extension from the settings, or from the
+// format's dialog when its block says to always confirm. False on Cancel.
+bool ChooseSaveFormatOptions(PictureFile::cPictureSaveOptions& options, const char16_t* extension);
+
+// The path's extension is the native "tmv" or one of the 36 picture
+// extensions, case ignored.
+bool IsSupportedFileExtension(const char16_t* path);
+// The file as a new unlocked image named with the path's file-name part (a
+// native document flattened); null when it cannot be loaded. The orientation
+// tag is not applied.
+std::unique_ptr<Morlaven::cMvImage> LoadImageObject(const char16_t* path);
 
 // The measured angle brought into 0..45 degrees with the turn that removes it:
 // |a|, right when a > 0; over 45 the complement turns the other way, from 90

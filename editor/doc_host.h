@@ -4,9 +4,12 @@
 // registers one host; without one a document is on its own (never active, no
 // tool, no frames, the default undo limit). Main thread only.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "foundation/document.h"
 #include "foundation/rect.h"
+#include "editor/save_settings.h"
 
 namespace Painter {
 class cCanvas;
@@ -14,8 +17,28 @@ class cCanvas;
 namespace Morlaven {
 class cMvObject;
 }
+namespace PictureFile {
+class cPictureFileFactory;
+class cPictureManager;
+class cExifInfo;
+}  // namespace PictureFile
 
 class cMvDoc;
+namespace Painter {
+class cPicture;
+}
+
+// What the open file dialog opens with.
+struct cMvOpenDialogRequest {
+  std::u16string initialFile;
+  std::u16string defaultExtension;
+  std::u16string filter;
+  std::int32_t filterIndex = 0;
+  std::uint32_t flags = 0;
+  std::size_t bufferSize = 260;  // characters
+};
+class cInternalClipboard;
+struct cMvCopyPicture;
 
 // The main window's current tool as the document sees it.
 class cMvDocTool {
@@ -48,6 +71,13 @@ class cMvDocTool {
   virtual void InvertPointSelection() {}
   // Empties the path-point selection of the tool's document.
   virtual void DeselectPoints() {}
+  // The text tool copies, pastes or deletes its selected characters and
+  // answers true; every other tool answers false.
+  virtual bool CopyText() { return false; }
+  virtual bool PasteText() { return false; }
+  virtual bool DeleteText() { return false; }
+  // The path tool deletes its selected points; true when it did.
+  virtual bool DeleteSelectedPoints() { return false; }
 };
 
 // The QuickMask settings block.
@@ -115,6 +145,78 @@ class cMvDocHost {
   // true when it ended with OK, the two values then holding the user's choice.
   // The default runs the program's own dialog (none natively: false).
   virtual bool AskRotation(float& angle, bool& right);
+
+  // --- files ---
+  // The application's picture-file factory; the default is a plain one.
+  virtual PictureFile::cPictureFileFactory& GetPictureFileFactory();
+  // The application's picture cache; null when there is none.
+  virtual PictureFile::cPictureManager* GetPictureManager() { return nullptr; }
+  // A message box over the main window (MB_... type bits); answers the button
+  // pressed (IDOK = 1 by default, nothing shown).
+  virtual std::int32_t ShowMessageBox(const char16_t* text, std::uint32_t type) { return 1; }
+  // Gives the record the program's Software tag before a flattened save.
+  virtual void StampExifSoftwareTag(PictureFile::cExifInfo& record) {}
+  // Destroys the frame that holds the view when the view is a window; false
+  // when it is not one (the document then deletes the view).
+  virtual bool DestroyViewFrame(Pattern::cView& view) { return false; }
+
+  // --- save commands ---
+  // The settings the save commands read and write; the default is the
+  // process's own record with the settings' defaults.
+  virtual cMvSaveSettings& GetSaveSettings();
+  virtual cMvCloseState& GetCloseState();
+  // The format options dialogs over their settings block (the GIF one also
+  // answers the transparent colour chosen). False on Cancel; the default,
+  // without the dialogs, cancels.
+  virtual bool AskJpegOptions(cMvJpegFormatSettings& block) { return false; }
+  virtual bool AskGifOptions(cMvGifFormatSettings& block, std::int32_t& transparentColor) { return false; }
+  virtual bool AskPngOptions(cMvPngFormatSettings& block) { return false; }
+  // The save file dialog; false on Cancel (the default).
+  virtual bool AskSavePath(const cMvSaveDialogRequest& request, std::u16string& path,
+                           std::int32_t& filterIndex) {
+    return false;
+  }
+  // The path becomes the last document and tops the recent-file list.
+  virtual void SetLastDocument(const char16_t* path) {}
+  // The close question (IDYES, IDNO or IDCANCEL); the two bytes take the
+  // dialog's Yes to All and No to All. The default runs the program's dialog
+  // (none natively: Cancel).
+  virtual std::int32_t AskCloseQuestion(const char16_t* text, bool showAllButtons, bool& yesToAll,
+                                        bool& noToAll);
+
+  // --- clipboard ---
+  // The application's internal clipboard; the default is the process's own.
+  virtual cInternalClipboard& GetInternalClipboard();
+  // The system clipboard (editor/clipboard.h by default): opens, empties,
+  // puts the picture and closes; reads a pasteable picture's size; reads it.
+  virtual bool WriteClipboardPicture(const cMvCopyPicture& copy, bool objects);
+  virtual bool ReadClipboardPictureInfo(cPoint& size);
+  virtual bool ReadClipboardPicture(cMvCopyPicture& out);
+  // The crop tool's box (canvas coordinates, integer bounds); empty when none is drawn.
+  virtual cRect GetCropToolBounds() const { return {}; }
+
+  // --- object pictures ---
+  // The open file dialog over the main window; the chosen paths in order.
+  // False on Cancel (the default).
+  virtual bool AskOpenFiles(const cMvOpenDialogRequest& request, std::vector<std::u16string>& paths) {
+    return false;
+  }
+  // The make-clip dialog: the clip folder and name chosen; false on Cancel (the default).
+  virtual bool AskMakeClip(std::u16string& folder, std::u16string& name) { return false; }
+  // Writes the objects as a clip document; false when it could not be written
+  // (the default: no clip library).
+  virtual bool MakeClipFromSelection(const char16_t* path, const std::vector<Morlaven::cMvObject*>& objects) {
+    return false;
+  }
+  // The clip tree of the tool attribute bar selects the folder.
+  virtual void SelectClipFolder(const char16_t* folder) {}
+  // The make-brush dialog with its preview picture; it saves the brush itself.
+  virtual void RunMakeBrushDialog(const Painter::cPicture& preview) {}
+
+  // --- folder list ---
+  // Moves the file to the recycle bin (undo allowed) and tells the browse pane
+  // and the picture cache; false when the shell refused or failed (the default).
+  virtual bool RecycleFile(const char16_t* path) { return false; }
 };
 
 // The process-wide host; null restores the document's own defaults.

@@ -1,0 +1,99 @@
+// A document opened from a 6000 x 4000 JPEG with orientation 6 (turned upright)
+// and saved flattened as JPEG at quality 90 (turned back, tag kept), beside
+// libvips loading with autorotation and saving at Q 90, one thread, same files
+// in a folder in memory (/dev/shm). Peak memory of our side: the scene's layer
+// and composite plus one copy for the turn back.
+// Named Compare/<operation>/<side>/threads:1 so the summary prints the ratios.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+#include <vips/vips.h>
+
+#include <filesystem>
+#include <string>
+
+#include "bench_data.h"
+#include "editor/doc.h"
+#include "fileformats/exif/exif_info.h"
+#include "fileformats/pictures/picture_file.h"
+
+namespace {
+
+bool VipsReady() {
+  static const bool ready =
+      VIPS_INIT("mv_bench") == 0 && (vips_concurrency_set(1), vips_cache_set_max(0), vips_cache_set_max_mem(0), true);
+  return ready;
+}
+
+struct cBenchFolder {
+  cBenchFolder() {
+    path = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+    path += "/mv_doc_open_bench_" + std::to_string(::getpid());
+    std::filesystem::create_directories(path);
+  }
+  ~cBenchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::string path;
+};
+
+const std::string& Folder() {
+  static const cBenchFolder folder;
+  return folder.path;
+}
+
+std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+// The turned JPEG, written once.
+const std::string& Source() {
+  static const std::string path = [] {
+    const std::string p = Folder() + "/photo.jpg";
+    Painter::cPicture picture;
+    picture.CreateCopy(Bench::Photo(false));
+    auto record = std::make_unique<PictureFile::cExifInfo>();
+    record->SetOrientation(6);
+    picture.SetInfo(std::move(record));
+    PictureFile::cPictureSaveOptions options;
+    options.quality = 90;
+    options.jpegMode = 0;
+    PictureFile::cPictureFileFactory().SavePicture(picture, Wide(p).c_str(), options);
+    return p;
+  }();
+  return path;
+}
+
+void OursOpenSave(benchmark::State& state) {
+  const std::u16string in = Wide(Source());
+  const std::u16string out = Wide(Folder() + "/ours.jpg");
+  PictureFile::cPictureSaveOptions options;
+  options.quality = 90;
+  options.jpegMode = 0;
+  options.keepTransparency = 0;
+  for (auto _ : state) {
+    cMvDoc doc;
+    if (!doc.Open(in.c_str()) || !doc.Save(out.c_str(), options)) state.SkipWithError("open or save failed");
+  }
+}
+
+void VipsOpenSave(benchmark::State& state) {
+  if (!VipsReady()) {
+    state.SkipWithError("libvips");
+    return;
+  }
+  const std::string& in = Source();
+  const std::string out = Folder() + "/vips.jpg";
+  for (auto _ : state) {
+    VipsImage* loaded = nullptr;
+    VipsImage* upright = nullptr;
+    if (vips_jpegload(in.c_str(), &loaded, nullptr) || vips_autorot(loaded, &upright, nullptr) ||
+        vips_jpegsave(upright, out.c_str(), "Q", 90, nullptr))
+      state.SkipWithError("vips");
+    if (upright) g_object_unref(upright);
+    if (loaded) g_object_unref(loaded);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(OursOpenSave)->Name("Compare/open upright and save JPEG/ours/threads:1")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(VipsOpenSave)->Name("Compare/open upright and save JPEG/vips/threads:1")->Unit(benchmark::kMillisecond)->UseRealTime();

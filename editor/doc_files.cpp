@@ -1,0 +1,207 @@
+// Opening and saving documents: the native format through the document file,
+// every other format through the picture-file factory.
+#include <new>
+
+#include "document/group.h"
+#include "document/picture_object.h"
+#include "editor/doc.h"
+#include "editor/doc_host.h"
+#include "fileformats/exif/exif_info.h"
+#include "fileformats/native/mv_file.h"
+#include "fileformats/pictures/picture_file.h"
+#include "fileformats/pictures/picture_manager.h"
+#include "foundation/path.h"
+#include "foundation/text_table.h"
+#include "resources/resource_ids.h"
+
+using Morlaven::cMvScene;
+
+namespace {
+
+constexpr std::uint32_t kAlphaBit = 0x10000;
+constexpr std::uint32_t kMessageOk = 0;  // MB_OK
+
+bool IsNativePath(const char16_t* path) { return PathHasExtension(path, u"tmv"); }
+
+PictureFile::cPictureFileFactory& Factory() {
+  static PictureFile::cPictureFileFactory plain;
+  cMvDocHost* host = GetDocHost();
+  return host ? host->GetPictureFileFactory() : plain;
+}
+
+// The picture as the only layer of the scene: an image when it has alpha, else
+// a background, named "Background" either way.
+bool BuildPictureScene(cMvScene& scene, Painter::cPicture& loaded) {
+  if (loaded.info) Painter::cPicture::ApplyExifOrientation(loaded, loaded.info);
+  if (!scene.SetSize({loaded.width, loaded.height})) return false;
+  std::unique_ptr<Morlaven::cMvImage> layer;
+  if (static_cast<std::uint32_t>(loaded.format) & kAlphaBit)
+    layer = std::make_unique<Morlaven::cMvImage>();
+  else
+    layer = std::make_unique<Morlaven::cMvBackground>();
+  if (!layer->picture.Create32(scene.width, scene.height)) return false;
+  layer->name.Assign(GetUIText(IDS_BACKGROUND));
+  layer->picture.Fill(0xFF000000u);
+  scene.SetExifInfo(loaded.TakeInfo());
+  if (!layer->picture.CopyPixels(loaded)) return false;
+  layer->picture.SetInfo(nullptr);
+  scene.root.AddChild(std::move(layer));
+  return true;
+}
+
+// The picture turned back by the orientation into one new picture: the exact
+// inverse of the turn made on opening (ApplyExifOrientation), built straight
+// from the source so the save holds one extra full-size picture at most.
+bool TurnBack(Painter::cPicture& out, const Painter::cPicture& source, std::uint32_t orientation) {
+  const bool swapped = orientation >= 5 && orientation <= 8;
+  if (!out.Create(swapped ? source.height : source.width, swapped ? source.width : source.height, source.format))
+    return false;
+  switch (orientation) {
+    case 2: return out.FlipFrom(source, true, false);
+    case 3: return out.FlipFrom(source, true, true);
+    case 4: return out.FlipFrom(source, false, true);
+    case 5: return out.TransposeFrom(source, false);
+    case 6: return out.RotateFrom(source, false);
+    case 7: return out.TransposeFrom(source, true);
+    case 8: return out.RotateFrom(source, true);
+    default: return out.CopyPixels(source);
+  }
+}
+
+}  // namespace
+
+bool IsSupportedFileExtension(const char16_t* path) {
+  return path && (IsNativePath(path) || PictureFile::IsSupportedExtension(path));
+}
+
+bool cMvDoc::Open(const char16_t* path) {
+  if (!path) return false;
+  cMvDocHost* host = GetDocHost();
+  std::unique_ptr<cMvScene> scene;
+  try {
+    scene = std::make_unique<cMvScene>();
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (IsNativePath(path)) {
+    Morlaven::cMvFile file;
+    if (!file.LoadDocument(path, *scene)) {
+      std::uint32_t text = 0;
+      switch (file.error) {
+        case Morlaven::cMvFile::kErrorOpen: text = IDS_CANNOT_OPEN_THE_FILE; break;
+        case Morlaven::cMvFile::kErrorFormat: text = IDS_UNKNOWN_FILE_FORMAT; break;
+        case Morlaven::cMvFile::kErrorVersion: text = IDS_UNKNOWN_FILE_VERSION; break;
+        default: break;
+      }
+      if (text && host) host->ShowMessageBox(GetUIText(text), kMessageOk);
+      return false;
+    }
+  } else {
+    std::unique_ptr<PictureFile::cPictureFile> file = Factory().CreateFile(path);
+    if (!file) return false;
+    Painter::cPicture loaded;
+    if (!file->Load(loaded, path)) return false;
+    file.reset();
+    try {
+      if (!BuildPictureScene(*scene, loaded)) return false;
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+
+  // The file is read: only now does the document give up what it held.
+  Reset();
+  ExchangeScene(std::move(scene));
+  m_floating.Free();
+  SetPath(path);
+  m_history.SetBaseLabel(GetUIText(IDS_ACTION_OPEN));
+  SetModified(false);
+  m_dirty = cRect();
+  SetDirtyToCanvas();
+  RenderDirtyRect(nullptr);
+  const std::uint64_t limit = host ? host->GetMaxUndoLevel() : cMvDocHost::kDefaultMaxUndoLevel;
+  m_history.SetLimits(limit, m_history.GetByteLimit());
+  return true;
+}
+
+bool cMvDoc::Save(const char16_t* path, const PictureFile::cPictureSaveOptions& options) {
+  if (!path) path = GetPath().c_str();
+  if (!path || !*path) return false;
+  cMvDocHost* host = GetDocHost();
+  if (host) {
+    if (PictureFile::cPictureManager* cache = host->GetPictureManager()) cache->Remove(path);
+  }
+  if (IsNativePath(path)) {
+    Morlaven::cMvFile file;
+    return file.SaveDocument(path, *m_scene);
+  }
+
+  const Painter::cPicture& source =
+      m_scene->styledComposite.IsEmpty() ? m_scene->composite : m_scene->styledComposite;
+  if (source.IsEmpty()) return false;
+  Painter::cPicture picture;
+  try {
+    if (!m_scene->exifInfo) {
+      picture.Share(source, false);
+    } else {
+      std::unique_ptr<PictureFile::cExifInfo> record = m_scene->exifInfo->Clone();
+      if (host) host->StampExifSoftwareTag(*record);
+      record->ifd0.nextOffset = 0;
+      if (record->Orientation() >= 2) {
+        // The exact inverse of the turn made on opening, so the file's pixels
+        // and its kept tag show the picture as it was opened.
+        const std::uint32_t orientation = record->Orientation();
+        if (!TurnBack(picture, source, orientation)) return false;
+        picture.SetInfo(std::move(record));
+      } else {
+        picture.Share(source, false);
+        picture.SetInfo(std::move(record));
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  std::unique_ptr<PictureFile::cPictureFile> file = Factory().CreateFile(path);
+  if (!file) return false;
+  file->options = options;
+  return file->Save(picture, path);
+}
+
+void cMvDoc::CloseAllViews() {
+  std::vector<Pattern::cView*> views;
+  for (std::size_t i = 0; i < GetViewCount(); ++i) views.push_back(GetView(i));
+  for (Pattern::cView* view : views) RemoveView(view);
+  cMvDocHost* host = GetDocHost();
+  for (Pattern::cView* view : views) {
+    view->SetDocument(nullptr);
+    if (!host || !host->DestroyViewFrame(*view)) delete view;
+  }
+}
+
+std::unique_ptr<Morlaven::cMvImage> LoadImageObject(const char16_t* path) {
+  if (!path) return nullptr;
+  try {
+    Painter::cPicture loaded;
+    if (IsNativePath(path)) {
+      // A document comes in flattened.
+      cMvScene scene;
+      Morlaven::cMvFile file;
+      if (!file.LoadDocument(path, scene)) return nullptr;
+      scene.Render();
+      loaded.TransferFrom(scene.composite);
+      if (scene.exifInfo) loaded.SetInfo(scene.exifInfo->Clone());
+    } else {
+      std::unique_ptr<PictureFile::cPictureFile> file = Factory().CreateFile(path);
+      if (!file || !file->Load(loaded, path)) return nullptr;
+    }
+    if (loaded.IsEmpty()) return nullptr;
+    auto image = std::make_unique<Morlaven::cMvImage>();
+    image->name = PathGetFileName(path);
+    image->locked = 0;
+    if (!image->picture.Create32(loaded.width, loaded.height)) return nullptr;
+    if (!image->picture.CopyPixels(loaded)) return nullptr;
+    return image;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}

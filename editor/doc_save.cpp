@@ -1,0 +1,323 @@
+// The save commands and the close question.
+#include <string>
+
+#include <new>
+
+#include "document/group.h"
+#include "document/picture_object.h"
+#include "editor/clipboard_blocks.h"
+#include "editor/doc.h"
+#include "editor/doc_host.h"
+#include "editor/image_close_dialog.h"
+#include "fileformats/native/mv_file.h"
+#include "fileformats/pictures/picture_file.h"
+#include "fileformats/pictures/picture_manager.h"
+#include "foundation/path.h"
+#include "foundation/text_table.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+constexpr std::uint32_t kMessageOk = 0;
+constexpr std::int32_t kIdCancel = 2;
+constexpr std::int32_t kIdYes = 6;
+constexpr std::int32_t kIdNo = 7;
+
+cMvSaveSettings& Settings() {
+  static cMvSaveSettings own;
+  cMvDocHost* host = GetDocHost();
+  return host ? host->GetSaveSettings() : own;
+}
+
+char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
+
+bool SameText(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+// The colour bits of a GIF palette of the count; 8 for counts that are not a
+// power of two from 2 to 256.
+std::int32_t GifColorBits(std::int32_t colors) {
+  for (std::int32_t bits = 1; bits <= 8; ++bits)
+    if (colors == (1 << bits)) return bits;
+  return 8;
+}
+
+void ShowStatus(const char16_t* text) {
+  if (cMvDocHost* host = GetDocHost()) host->SetStatusText(text);
+}
+
+void ReportSaveFailure() {
+  ShowStatus(GetUIText(IDS_STATUS_SAVE_FAIL));
+  if (cMvDocHost* host = GetDocHost()) host->ShowMessageBox(GetUIText(IDS_FAILED_TO_SAVE_DOCUMENT), kMessageOk);
+}
+
+void ShowSavedAs(const char16_t* path) {
+  Container::cWideString text;
+  text.Format(GetUIText(IDS_STATUS_SAVEAS_SUCCESS), path);
+  ShowStatus(text.c_str());
+}
+
+struct cWaitCursor {
+  cWaitCursor() {
+    if (cMvDocHost* host = GetDocHost()) host->BeginWaitCursor();
+  }
+  ~cWaitCursor() {
+    if (cMvDocHost* host = GetDocHost()) host->EndWaitCursor();
+  }
+};
+
+}  // namespace
+
+const char16_t* GetDocumentFileExtension(std::int32_t format) {
+  switch (format) {
+    case 1: return u"jpg";
+    case 2: return u"gif";
+    case 3: return u"png";
+    case 4: return u"tif";
+    case 5: return u"bmp";
+    default: return u"tmv";
+  }
+}
+
+std::int32_t FindFilterEntry(const std::u16string& filter, const char16_t* extension) {
+  if (!extension) return 0;
+  const std::u16string wanted = std::u16string(u"*.") + extension;
+  std::int32_t field = 0;
+  std::size_t start = 0;
+  while (start < filter.size()) {
+    std::size_t end = start;
+    while (end < filter.size() && filter[end] != u'|' && filter[end] != u'\0') ++end;
+    if (field % 2 == 1) {
+      // A pattern field may hold several patterns separated by ';'.
+      std::u16string_view patterns(filter.data() + start, end - start);
+      std::size_t p = 0;
+      while (p <= patterns.size()) {
+        std::size_t q = patterns.find(u';', p);
+        if (q == std::u16string_view::npos) q = patterns.size();
+        if (SameText(patterns.substr(p, q - p), wanted)) return field / 2 + 1;
+        p = q + 1;
+      }
+    }
+    ++field;
+    start = end + 1;
+  }
+  return 0;
+}
+
+bool ChooseSaveFormatOptions(PictureFile::cPictureSaveOptions& options, const char16_t* extension) {
+  if (!extension) return true;
+  cMvSaveSettings& settings = Settings();
+  cMvDocHost* host = GetDocHost();
+  const std::u16string_view ext(extension);
+  if (SameText(ext, u"jpg") || SameText(ext, u"jpe") || SameText(ext, u"jpeg")) {
+    options.keepTransparency = 0;
+    options.quality = settings.lastJpegQuality;
+    cMvJpegFormatSettings& block = settings.jpeg;
+    if (block.alwaysConfirm) {
+      if (!host || !host->AskJpegOptions(block)) return false;
+      settings.lastJpegQuality = block.quality;
+    }
+    options.quality = block.quality;
+    options.jpegMode = block.formatOption;
+    options.chromaSubsampling = block.subsampling;
+    return true;
+  }
+  if (SameText(ext, u"gif")) {
+    options.bitsPerPixel = 8;
+    cMvGifFormatSettings& block = settings.gif;
+    if (block.alwaysConfirm) {
+      std::int32_t transparentColor = -1;
+      if (!host || !host->AskGifOptions(block, transparentColor)) return false;
+      options.transparentColor = transparentColor;
+    }
+    options.colorCount = block.colors;
+    options.paletteMethod = block.formatOption;
+    options.errorDiffusion = block.diffusion ? 1 : 0;
+    options.keepTransparency = block.transparency ? 1 : 0;
+    options.bitsPerPixel = GifColorBits(block.colors);
+    return true;
+  }
+  if (SameText(ext, u"png")) {
+    cMvPngFormatSettings& block = settings.png;
+    if (block.alwaysConfirm && (!host || !host->AskPngOptions(block))) return false;
+    options.pngInterlace = block.formatOption;
+    return true;
+  }
+  return true;
+}
+
+bool cMvDoc::SaveCommand() {
+  if (GetPath().IsEmpty()) return SaveAsCommand(false);
+  const std::u16string path(GetPath().c_str());
+  PictureFile::cPictureSaveOptions options;
+  const Container::cWideString extension = PathGetExtension(path.c_str());
+  if (!ChooseSaveFormatOptions(options, extension.c_str())) return false;
+  bool saved;
+  {
+    cWaitCursor wait;
+    saved = Save(path.c_str(), options);
+  }
+  if (!saved) {
+    ReportSaveFailure();
+    return false;
+  }
+  SetModified(false);
+  if (cMvDocHost* host = GetDocHost()) host->SetLastDocument(path.c_str());
+  UpdateFrameTitles();
+  ShowStatus(GetUIText(IDS_STATUS_SAVE_SUCCESS));
+  return true;
+}
+
+// The save dialog's start: the preferred format, else (for a copy) the last
+// copy's path, else the document's own; an export takes the last copy's path
+// whenever it is set.
+static cMvSaveDialogRequest SaveRequest(const cMvDoc& document, bool copy, bool exporting) {
+  cMvSaveSettings& settings = Settings();
+  cMvSaveDialogRequest request;
+  request.filter = GetUIText(IDS_FILE_SAVE_FILTER);
+  request.fileName = PathGetTitle(document.GetTitle().c_str()).c_str();
+  const bool lastCopy = copy && !settings.lastSaveACopyFilePath.empty();
+  if (exporting && lastCopy) {
+    const char16_t* last = settings.lastSaveACopyFilePath.c_str();
+    request.extension = PathGetExtension(last).c_str();
+    request.folder = PathGetDirectory(last).c_str();
+    request.filterIndex = settings.lastSaveACopyFileFilterIndex;
+  } else if (settings.preferredFormat != 0) {
+    request.extension = GetDocumentFileExtension(settings.preferredFormat);
+    request.filterIndex = FindFilterEntry(request.filter, request.extension.c_str());
+  } else if (lastCopy) {
+    const char16_t* last = settings.lastSaveACopyFilePath.c_str();
+    request.extension = PathGetExtension(last).c_str();
+    request.folder = PathGetDirectory(last).c_str();
+    request.filterIndex = settings.lastSaveACopyFileFilterIndex;
+  } else {
+    request.extension = PathGetExtension(document.GetPath().c_str()).c_str();
+    request.folder = PathGetDirectory(document.GetPath().c_str()).c_str();
+    request.filterIndex = 0;
+    if (request.extension.empty()) {
+      request.extension = GetUIText(IDS_MORLAVEN_DOCUMENT_EXTENT);
+      request.filterIndex = 1;
+    }
+  }
+  return request;
+}
+
+bool cMvDoc::SaveAsCommand(bool copy) {
+  cMvDocHost* host = GetDocHost();
+  if (!host) return false;
+  cMvSaveSettings& settings = Settings();
+  const cMvSaveDialogRequest request = SaveRequest(*this, copy, false);
+  std::u16string path;
+  std::int32_t filterIndex = request.filterIndex;
+  if (!host->AskSavePath(request, path, filterIndex) || path.empty()) return false;
+  PictureFile::cPictureSaveOptions options;
+  if (!ChooseSaveFormatOptions(options, PathGetExtension(path.c_str()).c_str())) return false;
+  bool saved;
+  {
+    cWaitCursor wait;
+    saved = Save(path.c_str(), options);
+  }
+  if (!saved) {
+    ReportSaveFailure();
+    return false;
+  }
+  if (copy) {
+    settings.lastSaveACopyFilePath = path;
+    settings.lastSaveACopyFileFilterIndex = filterIndex;
+  } else {
+    SetPath(path.c_str());
+    SetModified(false);
+    host->SetLastDocument(path.c_str());
+    UpdateFrameTitles();
+  }
+  ShowSavedAs(path.c_str());
+  return true;
+}
+
+bool cMvDoc::ExportCommand() {
+  cMvDocHost* host = GetDocHost();
+  if (!host) return false;
+  cMvCopyPicture copy;
+  if (!RenderCopyPicture(copy) || copy.picture.IsEmpty()) {
+    host->ShowMessageBox(GetUIText(IDS_SELECTION_IS_EMPTY), kMessageOk);
+    return false;
+  }
+  cMvSaveSettings& settings = Settings();
+  const cMvSaveDialogRequest request = SaveRequest(*this, true, true);
+  std::u16string path;
+  std::int32_t filterIndex = request.filterIndex;
+  if (!host->AskSavePath(request, path, filterIndex) || path.empty()) return false;
+  PictureFile::cPictureSaveOptions options;
+  if (!ChooseSaveFormatOptions(options, PathGetExtension(path.c_str()).c_str())) return false;
+  bool saved = false;
+  {
+    cWaitCursor wait;
+    if (PictureFile::cPictureManager* cache = host->GetPictureManager()) cache->Remove(path.c_str());
+    if (PathHasExtension(path.c_str(), u"tmv")) {
+      // A one-image document of the picture.
+      try {
+        Morlaven::cMvScene scene;
+        if (scene.SetSize({copy.picture.width, copy.picture.height})) {
+          auto image = std::make_unique<Morlaven::cMvImage>();
+          image->name.Assign(GetUIText(IDS_BACKGROUND));
+          image->picture.TransferFrom(copy.picture);
+          scene.root.AddChild(std::move(image));
+          scene.Render();
+          Morlaven::cMvFile file;
+          saved = file.SaveDocument(path.c_str(), scene);
+        }
+      } catch (const std::bad_alloc&) {
+        saved = false;
+      }
+    } else {
+      saved = host->GetPictureFileFactory().SavePicture(copy.picture, path.c_str(), options);
+    }
+  }
+  if (!saved) {
+    ReportSaveFailure();
+    return false;
+  }
+  settings.lastSaveACopyFilePath = path;
+  settings.lastSaveACopyFileFilterIndex = filterIndex;
+  ShowSavedAs(path.c_str());
+  return true;
+}
+
+bool cMvDoc::ConfirmClose() {
+  if (!IsModified()) return true;
+  cMvDocHost* host = GetDocHost();
+  if (!host) return false;
+  cMvCloseState& state = host->GetCloseState();
+  if (state.yesToAll) return SaveCommand();
+  Container::cWideString text;
+  text.Format(u"'%s'\r\n%s", GetPath().IsEmpty() ? GetTitle().c_str() : GetPath().c_str(),
+              GetUIText(IDS_CONFIRM_SAVE));
+  bool yesToAll = false;
+  bool noToAll = false;
+  const std::int32_t answer = host->AskCloseQuestion(text.c_str(), state.closingSeveral, yesToAll, noToAll);
+  state.noToAll = noToAll;
+  state.yesToAll = yesToAll;
+  if (answer == kIdYes) return SaveCommand();
+  if (answer == kIdNo) return true;
+  (void)kIdCancel;
+  return false;
+}
+
+std::int32_t cMvDocHost::AskCloseQuestion(const char16_t* text, bool showAllButtons, bool& yesToAll,
+                                          bool& noToAll) {
+  return RunImageCloseDialog(text, showAllButtons, yesToAll, noToAll, &GetCloseState());
+}
+
+cMvSaveSettings& cMvDocHost::GetSaveSettings() {
+  static cMvSaveSettings settings;
+  return settings;
+}
+
+cMvCloseState& cMvDocHost::GetCloseState() {
+  static cMvCloseState state;
+  return state;
+}
