@@ -239,3 +239,41 @@ TEST_F(PropertyTreeTest, ChangeShownAndOwnedRows) {
   EXPECT_FALSE(IsWindow(box));
   EXPECT_EQ(number.box.GetHandle(), nullptr);
 }
+
+TEST_F(PropertyTreeTest, OtherRowKindsTakeTheirColumns) {
+  cPropertyPanel panel;
+  ASSERT_TRUE(panel.Create(0, &treePanel.tree, WS_CHILD | WS_VISIBLE, kPanelShown));
+  cLabel2Property two;
+  cComboProperty combo;
+  cNumberComboProperty size;
+  cNumbersProperty numbers;
+  cPoint2Property point;
+  cNumberUnitProperty unit;
+  ASSERT_TRUE(two.Create(52470, 52471, &panel));
+  ASSERT_TRUE(combo.Create(52472, 52473, CBS_DROPDOWNLIST, &panel));
+  ASSERT_TRUE(size.Create(&panel));
+  ASSERT_TRUE(numbers.Create({52474, 52475}, &panel));
+  ASSERT_TRUE(point.Create(52476, 52477, 52478, &panel));
+  ASSERT_TRUE(unit.Create(52479, 52480, &panel));
+  EXPECT_EQ(panel.root.children.size(), 6u);
+  panel.RecalcLayout();
+  RECT client{};
+  GetClientRect(panel.GetHandle(), &client);
+  const cRowGrid g = ComputeRowGrid({0, 0, client.right, 10});
+  EXPECT_EQ(RectIn(two.first.GetHandle()).left, g.column2.left);
+  EXPECT_EQ(RectIn(two.second.GetHandle()).left, g.column3.left);
+  EXPECT_EQ(RectIn(combo.combo.GetHandle()).left, g.columns23.left);
+  EXPECT_EQ(RectIn(size.combo.GetHandle()).left, g.column2.left);
+  ASSERT_EQ(numbers.boxes.size(), 2u);
+  EXPECT_EQ(RectIn(numbers.boxes[0]->GetHandle()).left, NumbersBoxRect({0, 0, client.right, 10}, 2, 0).left);
+  EXPECT_EQ(RectIn(point.y.GetHandle()).left, g.column3.left);
+  EXPECT_EQ(RectIn(unit.unit.GetHandle()).left, g.column3.left);
+  // Rows stack in creation order, each 4 below the one before.
+  EXPECT_EQ(RectIn(point.x.GetHandle()).top, panel.root.GetChildTop(&point));
+  // Hiding the number-combo row hides the combo's slider window too.
+  if (HWND slider = size.combo.GetSlider().GetHandle()) {
+    EXPECT_TRUE(IsWindowVisible(slider));
+    size.Show(false);
+    EXPECT_FALSE(IsWindowVisible(slider));
+  }
+}

@@ -7,6 +7,8 @@
 
 #include "foundation/rect.h"
 #include "toolkit/controls/angle_view.h"
+#include "toolkit/controls/combo_box.h"
+#include "toolkit/controls/list_box.h"
 #include "toolkit/controls/number_box.h"
 #include "toolkit/core/basic_controls.h"
 #include "toolkit/core/edit_box.h"
@@ -14,6 +16,17 @@
 namespace Window {
 
 class cPropertyPanel;
+
+// The fixed ids of the single-user rows.
+constexpr std::int32_t kRowIdRenameExample = 1811;  // IDC_RENAME_EXAMPLE
+constexpr std::int32_t kRowIdPixels = 45585;        // IDS_PIXELS
+constexpr std::int32_t kRowIdImage = 2220;          // IDS_IMAGE_
+constexpr std::int32_t kRowIdChoose = 1447;         // IDC_CHOOSE
+constexpr std::int32_t kRowIdFontHeight = 1360;     // IDC_FONT_HEIGHT
+constexpr std::int32_t kRowIdSize = 2217;           // IDS_SIZE_
+constexpr std::int32_t kRowIdInputRange = 45493;    // IDS_INPUT_RANGE_
+constexpr std::int32_t kRowIdList = 41256;
+constexpr std::int32_t kRowIdPicture = 1657;
 
 class cProperty {
  public:
@@ -122,5 +135,111 @@ class cButtonsProperty : public cLabeledProperty {
   std::vector<cButton*> buttons;
 };
 class cRadioButtonsProperty : public cButtonsProperty {};
+
+class cLabel2Property : public cProperty {
+ public:
+  ~cLabel2Property() override;
+  bool Create(std::int32_t id1, std::int32_t id2, cWindow* panel);
+  void Layout(const cRect& rect) override;
+  void Show(bool show) override;
+  cStatic first, second;
+};
+
+class cStaticProperty : public cProperty {
+ public:
+  ~cStaticProperty() override;
+  bool Create(cWindow* panel);
+  bool CreateRenameExample(cWindow* panel);
+  void Layout(const cRect& rect) override;
+  void Show(bool show) override;
+  cStatic text;
+};
+
+class cButtonProperty : public cLabeledProperty {
+ public:
+  ~cButtonProperty() override;
+  bool Create(std::int32_t ignored, std::int32_t buttonId, std::uint32_t style, cWindow* panel);
+  void Layout(const cRect& rect) override;
+  void Show(bool show) override;
+  cButton button;
+
+ protected:
+  bool CreateButton(std::int32_t labelId, std::int32_t buttonId, std::uint32_t style, cWindow* panel);
+};
+
+class cRadioButtonProperty : public cButtonProperty {
+ public:
+  bool Create(std::int32_t labelId, std::int32_t buttonId, std::uint32_t style, cWindow* panel);
+};
+
+class cComboProperty : public cLabeledProperty {
+ public:
+  ~cComboProperty() override;
+  bool Create(std::int32_t labelId, std::int32_t comboId, std::uint32_t style, cWindow* panel);
+  bool CreateWithText(const char16_t* labelText, std::int32_t comboId, cWindow* panel);
+  void Layout(const cRect& rect) override;
+  void Show(bool show) override;
+  cComboBox combo;
+
+ private:
+  bool CreateCombo(std::int32_t comboId, std::uint32_t style, cWindow* panel);
+};
+
+class cListProperty : public cLabeledProperty {
+ public:
+  ~cListProperty() override;
+  bool Create(cWindow* panel);
+  void Layout(const cRect& rect) override;
+  void Show(bool show) override;
+  cListBox list;
+};
+
+class cNumberUnitProperty : public cNumberProperty {
+ public:
+  ~cNumberUnitProperty() override;
+  bool Create(std::int32_t labelId, std::int32_t boxId, cWindow* panel);
+  void Layout(const cRect& rect) override;
+  void Show(bool show) override;
+  cStatic unit;
+};
+
+class cPoint2Property : public cLabeledProperty {
+ public:
+  ~cPoint2Property() override;
+  bool Create(std::int32_t labelId, std::int32_t xId, std::int32_t yId, cWindow* panel);
+  void Layout(const cRect& rect) override;
+  void Show(bool show) override;
+  cNumberEditBox x, y;
+};
+
+class cImageViewProperty : public cLabeledProperty {
+ public:
+  ~cImageViewProperty() override;
+  bool Create(cWindow* panel);
+  void Layout(const cRect& rect) override;
+  void Show(bool show) override;
+  cResizedPictureStatic picture;
+  cButton button;
+  std::int32_t firstLineHeight = 0;
+};
+
+class cNumberComboProperty : public cLabeledProperty {
+ public:
+  ~cNumberComboProperty() override;
+  bool Create(cWindow* panel);
+  void Layout(const cRect& rect) override;
+  // The combo's slider is hidden with its row.
+  void Show(bool show) override;
+  cNumberComboBox combo;
+};
+
+class cNumbersProperty : public cLabeledProperty {
+ public:
+  ~cNumbersProperty() override;
+  bool Create(const std::vector<std::int32_t>& ids, cWindow* panel);
+  void Layout(const cRect& rect) override;
+  void Show(bool show) override;
+  std::vector<cNumberEditBox*> boxes;
+};
 
 }  // namespace Window
