@@ -85,8 +85,7 @@ class cPropertyTree : public cScrollWnd {
 
   cRootProperty root;
   cTreeMetrics metrics;
-  std::int32_t marginX = 0;
-  std::int32_t spacingX = 0;
+  std::int32_t spacingX = 0;  // kept; only the vertical spacing is used
 
  private:
   std::vector<cTreeChild> Children(std::vector<cWindow*>* windows);

@@ -63,7 +63,7 @@ bool cPropertyPanel::Create(std::int32_t captionId, cWindow* parent, std::uint32
   RECT c{};
   if (parent && parent->GetHandle()) GetClientRect(parent->GetHandle(), &c);
   auto* tree = dynamic_cast<cPropertyTree*>(parent);
-  const std::int32_t narrow = tree ? tree->marginX + tree->metrics.insetX : 0;
+  const std::int32_t narrow = tree ? tree->metrics.marginX + tree->metrics.insetX : 0;
   cRect rect = PanelCreateRect({c.left, c.top, c.right, c.bottom}, tree != nullptr, narrow);
   rect.bottom = rect.top + 1;  // the template needs some height; the real one follows
   if (!CreateFromTemplate(WS_EX_CONTROLPARENT, GetUITextOrEmpty(captionId), style | DS_CONTROL, rect, parent, captionId))
@@ -288,7 +288,7 @@ void cPropertyTree::OnDestroy() {
 }
 
 void cPropertyTree::OnSize(std::uint32_t type, int width, int height) {
-  const std::int32_t w = TreePanelWidth(metrics, GetViewRect().Width() + 2 * 0) - 2 * marginX + 0;
+  const std::int32_t w = TreePanelWidth(metrics, GetViewRect().Width());
   std::vector<cWindow*> windows;
   const std::vector<cTreeChild> children = Children(&windows);
   for (std::size_t i = 0; i < children.size(); ++i) {
@@ -346,7 +346,7 @@ bool cPropertyTree::OnPaint() {
     Skin::cPropertyTreeTailParts tail;
     tail.Client = all;
     tail.LastPanel = last;
-    tail.Margins = {marginX, metrics.marginY};
+    tail.Margins = {metrics.marginX, metrics.marginY};
     skin->DrawPropertyTreeTail(canvas, tail);
     GdiFlush();
     BitBlt(hdc, 0, 0, client.right, client.bottom, picture.hdc, 0, 0, SRCCOPY);
