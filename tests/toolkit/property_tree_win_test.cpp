@@ -277,3 +277,17 @@ TEST_F(PropertyTreeTest, OtherRowKindsTakeTheirColumns) {
     EXPECT_FALSE(IsWindowVisible(slider));
   }
 }
+
+TEST_F(PropertyTreeTest, TreePanelPlacesTreeAndBars) {
+  const int cx = GetSystemMetrics(SM_CXVSCROLL);
+  EXPECT_EQ(RectIn(treePanel.tree.GetHandle()), (cRect{0, 0, 300 - cx, 400}));
+  EXPECT_EQ(RectIn(treePanel.vertical.GetHandle()), (cRect{300 - cx, 0, 300, 400}));
+  EXPECT_TRUE(IsWindowVisible(treePanel.vertical.GetHandle()));
+  EXPECT_FALSE(IsWindowVisible(treePanel.horizontal.GetHandle()));
+  EXPECT_EQ(treePanel.tree.metrics.insetX, 4);
+  // Narrower than the bar: the tree stays at the left edge with no width.
+  treePanel.MoveTo({0, 0, cx / 2, 400});
+  const cRect narrow = RectIn(treePanel.tree.GetHandle());
+  EXPECT_EQ(narrow.left, 0);
+  EXPECT_EQ(narrow.Width(), 0);
+}
