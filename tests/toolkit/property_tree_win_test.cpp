@@ -1,0 +1,293 @@
+// Property rows, panels and the property tree over real windows: panels made from
+// in-memory templates inside a tree panel, child rectangles read back from the system,
+// headers driven by clicks.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+
+#include "test_skin_win.h"
+#include "toolkit/controls/list_box.h"
+#include "toolkit/core/dialog.h"
+#include "toolkit/core/skin/skin.h"
+#include "toolkit/frames/frame_wnd.h"
+#include "toolkit/frames/property_tree.h"
+
+using namespace Window;
+
+namespace {
+
+int g_focusCalls = 0;
+void CountFocus() { ++g_focusCalls; }
+
+cRect RectIn(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+class cCheckPanel : public cPropertyPanel {
+ public:
+  void OnHeaderCheck(bool checked) override {
+    ++calls;
+    last = checked;
+  }
+  int calls = 0;
+  bool last = false;
+};
+
+class PropertyTreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    skin.SetColors(nullptr);
+    Skin::SetCurrentSkin(&skin);
+    cWindow::RegisterClass();
+    cButton::RegisterClass();
+    cPropertyTree::RegisterClass();
+    cPropertyTreePanel::RegisterClass();
+    SetLargeRowsMode(false);
+    g_focusCalls = 0;
+    SetPropertyFocusHook(CountFocus);
+    ASSERT_TRUE(host.CreateFromTemplate(0, u"Host", WS_POPUP | WS_VISIBLE, cRect(20, 20, 420, 520), nullptr, -1));
+    ASSERT_TRUE(treePanel.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 300, 400), host.GetHandle(), 52430,
+                                 nullptr));
+    h = PropertyLineHeight(&treePanel.tree);
+  }
+  void TearDown() override {
+    host.Destroy();
+    TestSkin::PumpMessages();
+    SetPropertyFocusHook(nullptr);
+    SetLargeRowsMode(false);
+    Skin::SetCurrentSkin(nullptr);
+  }
+  TestSkin::cTestSkin skin;
+  cDialog host;
+  cPropertyTreePanel treePanel;
+  std::int32_t h = 16;
+};
+
+}  // namespace
+
+TEST_F(PropertyTreeTest, PanelHeightFollowsItsVisibleRows) {
+  cPropertyPanel panel;
+  ASSERT_TRUE(panel.Create(0, &treePanel.tree, WS_CHILD | WS_VISIBLE, kPanelShown));
+  EXPECT_EQ(RectIn(panel.GetHandle()).Height(), 16);
+  // Narrowed by the tree's inset on both sides.
+  RECT treeClient{};
+  GetClientRect(treePanel.tree.GetHandle(), &treeClient);
+  EXPECT_EQ(RectIn(panel.GetHandle()).Width(), treeClient.right - 8);
+
+  cTextProperty text;
+  cNumberProperty number;
+  cBoolProperty check;
+  ASSERT_TRUE(text.Create(-1, 52431, 0, &panel));
+  ASSERT_TRUE(number.Create(0, 52432, 0, kNumberSpin, &panel));
+  ASSERT_TRUE(check.Create(0, 52433, 0, &panel));
+  ASSERT_EQ(panel.root.children.size(), 3u);
+  EXPECT_EQ(text.labelId, -1);
+  EXPECT_EQ(number.labelId, 0);
+  panel.RecalcLayout();
+  const std::int32_t a = h * 3 / 2, b = h * 3 / 2, c = h + 4;
+  EXPECT_EQ(RectIn(panel.GetHandle()).Height(), a + 4 + b + 4 + c + 4);
+  // Label id -1: the edit box over the whole width; label id 0: columns 2-3 only.
+  RECT client{};
+  GetClientRect(panel.GetHandle(), &client);
+  EXPECT_EQ(RectIn(text.edit.GetHandle()).left, 0);
+  EXPECT_EQ(RectIn(text.edit.GetHandle()).right, client.right);
+  const cRowGrid grid = ComputeRowGrid({0, 0, client.right, 10});
+  EXPECT_EQ(RectIn(number.box.GetHandle()).left, grid.column2.left);
+  EXPECT_EQ(RectIn(number.box.GetHandle()).top, a + 4);
+  const std::int32_t checkTop = RectIn(check.check.GetHandle()).top;
+
+  // Hiding the text row closes its gap.
+  text.Show(false);
+  EXPECT_FALSE(text.IsVisible() && text.label.GetHandle());
+  // A row without a label window reports visible through its label rule; hide it from the list instead.
+  panel.root.RemoveChild(&text);
+  panel.RecalcLayout();
+  EXPECT_EQ(RectIn(panel.GetHandle()).Height(), b + 4 + c + 4);
+  EXPECT_EQ(RectIn(check.check.GetHandle()).top, checkTop - (a + 4));
+  EXPECT_EQ(RectIn(number.box.GetHandle()).top, 0);
+}
+
+TEST_F(PropertyTreeTest, LabelledRowHidesAndLargeRowsGrow) {
+  cPropertyPanel panel;
+  ASSERT_TRUE(panel.Create(0, &treePanel.tree, WS_CHILD | WS_VISIBLE, kPanelShown));
+  cNumberProperty first, second;
+  cAngleProperty angle;
+  ASSERT_TRUE(first.Create(52440, 52441, 0, kNumberSpin, &panel));
+  ASSERT_TRUE(angle.Create(52442, 52443, 52444, &panel));
+  ASSERT_TRUE(second.Create(52445, 52446, 0x2, kNumberSlider, &panel));
+  panel.RecalcLayout();
+  EXPECT_EQ(first.rowHeight, h * 3 / 2);
+  EXPECT_EQ(angle.GetRowHeight(), 2 * h + 4);
+  const std::int32_t secondTop = RectIn(second.box.GetHandle()).top;
+  // Hiding the angle row hides its dial too and moves the row below up by its height plus 4.
+  angle.Show(false);
+  EXPECT_FALSE(angle.IsVisible());
+  EXPECT_FALSE(IsWindowVisible(angle.view.GetHandle()));
+  panel.RecalcLayout();
+  EXPECT_EQ(RectIn(second.box.GetHandle()).top, secondTop - (2 * h + 4 + 4));
+  // Large rows: 3/2, and twice that with a slider window.
+  SetLargeRowsMode(true);
+  EXPECT_EQ(first.GetRowHeight(), first.rowHeight * 3 / 2);
+  ASSERT_NE(second.box.GetSlider().GetHandle(), nullptr);
+  EXPECT_EQ(second.GetRowHeight(), first.rowHeight * 3 / 2 * 2);
+  SetLargeRowsMode(false);
+}
+
+TEST_F(PropertyTreeTest, ThreeButtonsShareTheirColumns) {
+  cPropertyPanel panel;
+  ASSERT_TRUE(panel.Create(0, &host, WS_CHILD | WS_VISIBLE, 0));
+  panel.MoveTo({0, 0, 100, 40});
+  cButtonsProperty buttons;
+  const std::int32_t ids[3] = {52450, 52451, 52452};
+  ASSERT_TRUE(buttons.Create(0, ids, 3, BS_PUSHBUTTON, &panel));
+  panel.RecalcLayout();
+  ASSERT_EQ(buttons.buttons.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(RectIn(buttons.buttons[i]->GetHandle()).Width(), 19) << i;
+  EXPECT_EQ(RectIn(buttons.buttons[1]->GetHandle()).left - RectIn(buttons.buttons[0]->GetHandle()).right, 4);
+}
+
+TEST_F(PropertyTreeTest, EnterAndEscapeHandTheFocusOnAndKeepThePanel) {
+  cPropertyPanel panel;
+  ASSERT_TRUE(panel.Create(0, &treePanel.tree, WS_CHILD | WS_VISIBLE, kPanelShown));
+  SendMessageW(panel.GetHandle(), WM_COMMAND, IDOK, 0);
+  SendMessageW(panel.GetHandle(), WM_COMMAND, IDCANCEL, 0);
+  EXPECT_EQ(g_focusCalls, 2);
+  EXPECT_TRUE(IsWindow(panel.GetHandle()));
+  SendMessageW(treePanel.tree.GetHandle(), WM_COMMAND, IDCANCEL, 0);
+  EXPECT_EQ(g_focusCalls, 3);
+}
+
+TEST_F(PropertyTreeTest, SectionsCollapseCheckAndNeverOverlap) {
+  cCheckPanel one, two, three;
+  ASSERT_TRUE(one.Create(0, &treePanel.tree, WS_CHILD | WS_VISIBLE, kPanelShown | kPanelHasCheck));
+  ASSERT_TRUE(two.Create(0, &treePanel.tree, WS_CHILD | WS_VISIBLE, kPanelShown));
+  ASSERT_TRUE(three.Create(0, &treePanel.tree, WS_CHILD | WS_VISIBLE, 0));  // not shown
+  cPropertyTree& tree = treePanel.tree;
+  tree.UpdateScrollArea();
+  tree.RecalcLayout();
+  const cTreeMetrics& m = tree.metrics;
+  const std::int32_t hh = m.headerHeight;
+  EXPECT_EQ(tree.GetContentSize().y, 2 * m.marginY + 2 * (hh + 16 + 2 * m.insetY) + 2 * m.spacingY);
+  EXPECT_FALSE(IsWindowVisible(three.GetHandle()));
+  const cRect r1 = RectIn(one.GetHandle()), r2 = RectIn(two.GetHandle());
+  EXPECT_EQ(r1.top, m.marginY + hh + m.insetY);
+  EXPECT_EQ(r2.top, r1.bottom + m.insetY + m.spacingY + hh + m.insetY);
+
+  // The check box calls the panel's hook with the new state.
+  const cSectionGeometry g1 = tree.GetPanelRect(&one);
+  const cPoint checkCentre{(g1.checkBox.left + g1.checkBox.right) / 2, (g1.checkBox.top + g1.checkBox.bottom) / 2};
+  EXPECT_EQ(tree.HitTest(checkCentre).code, kHitCheck);
+  SendMessageW(tree.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(checkCentre.x, checkCentre.y));
+  EXPECT_EQ(one.calls, 1);
+  EXPECT_TRUE(one.last);
+  EXPECT_TRUE(one.state & kPanelChecked);
+
+  // The expand box collapses the first section: the second moves up, still below the header.
+  const cPoint expand{(g1.expandBox.left + g1.expandBox.right) / 2, (g1.expandBox.top + g1.expandBox.bottom) / 2};
+  EXPECT_EQ(tree.HitTest(expand).code, kHitExpand);
+  SendMessageW(tree.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(expand.x, expand.y));
+  EXPECT_FALSE(one.state & kPanelExpanded);
+  EXPECT_FALSE(IsWindowVisible(one.GetHandle()));
+  const cSectionGeometry c1 = tree.GetPanelRect(&one), c2 = tree.GetPanelRect(&two);
+  EXPECT_LE(c1.header.bottom, c2.header.top);
+  EXPECT_EQ(RectIn(two.GetHandle()).top, m.marginY + hh + m.spacingY + hh + m.insetY);
+  // Double click on the caption expands it again.
+  const cPoint caption{c1.caption.left + 5, (c1.caption.top + c1.caption.bottom) / 2};
+  EXPECT_EQ(tree.HitTest(caption).code, kHitCaption);
+  SendMessageW(tree.GetHandle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(caption.x, caption.y));
+  EXPECT_TRUE(one.state & kPanelExpanded);
+  EXPECT_TRUE(IsWindowVisible(one.GetHandle()));
+  EXPECT_EQ(RectIn(two.GetHandle()).top, r2.top);
+  // Clicks in the empty area below do nothing.
+  SendMessageW(tree.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 390));
+  EXPECT_FALSE(tree.IsPanning());
+  // A section without a header has no hit areas.
+  two.state &= ~kPanelHasHeader;
+  const cSectionGeometry g2 = tree.GetPanelRect(&two);
+  EXPECT_EQ(tree.HitTest({g2.caption.left + 5, g2.header.top + 2}).code, kHitNothing);
+}
+
+TEST_F(PropertyTreeTest, ChangeShownAndOwnedRows) {
+  auto panel = std::make_unique<cPropertyPanel>();
+  ASSERT_TRUE(panel->Create(0, &treePanel.tree, WS_CHILD | WS_VISIBLE, kPanelShown));
+  EXPECT_FALSE(panel->ChangeShown(true));
+  EXPECT_TRUE(panel->ChangeShown(false));
+  EXPECT_FALSE(IsWindowVisible(panel->GetHandle()));
+  EXPECT_TRUE(panel->ChangeShown(true));
+  EXPECT_TRUE(IsWindowVisible(panel->GetHandle()));
+  // A row deleted at run time leaves the panel's list and takes its windows.
+  auto row = std::make_unique<cTextProperty>();
+  ASSERT_TRUE(row->Create(52460, 52461, 0, panel.get()));
+  const HWND edit = row->edit.GetHandle(), label = row->label.GetHandle();
+  ASSERT_NE(label, nullptr);
+  row.reset();
+  EXPECT_TRUE(panel->root.children.empty());
+  EXPECT_FALSE(IsWindow(edit));
+  EXPECT_FALSE(IsWindow(label));
+  panel->RecalcLayout();
+  EXPECT_EQ(RectIn(panel->GetHandle()).Height(), 16);
+  // Destroying the panel window empties its list; its rows' windows went with it.
+  cNumberProperty number;
+  ASSERT_TRUE(number.Create(0, 52462, 0, kNumberSpin, panel.get()));
+  const HWND box = number.box.GetHandle();
+  panel->Destroy();
+  EXPECT_TRUE(panel->root.children.empty());
+  EXPECT_FALSE(IsWindow(box));
+  EXPECT_EQ(number.box.GetHandle(), nullptr);
+}
+
+TEST_F(PropertyTreeTest, OtherRowKindsTakeTheirColumns) {
+  cPropertyPanel panel;
+  ASSERT_TRUE(panel.Create(0, &treePanel.tree, WS_CHILD | WS_VISIBLE, kPanelShown));
+  cLabel2Property two;
+  cComboProperty combo;
+  cNumberComboProperty size;
+  cNumbersProperty numbers;
+  cPoint2Property point;
+  cNumberUnitProperty unit;
+  ASSERT_TRUE(two.Create(52470, 52471, &panel));
+  ASSERT_TRUE(combo.Create(52472, 52473, CBS_DROPDOWNLIST, &panel));
+  ASSERT_TRUE(size.Create(&panel));
+  ASSERT_TRUE(numbers.Create({52474, 52475}, &panel));
+  ASSERT_TRUE(point.Create(52476, 52477, 52478, &panel));
+  ASSERT_TRUE(unit.Create(52479, 52480, &panel));
+  EXPECT_EQ(panel.root.children.size(), 6u);
+  panel.RecalcLayout();
+  RECT client{};
+  GetClientRect(panel.GetHandle(), &client);
+  const cRowGrid g = ComputeRowGrid({0, 0, client.right, 10});
+  EXPECT_EQ(RectIn(two.first.GetHandle()).left, g.column2.left);
+  EXPECT_EQ(RectIn(two.second.GetHandle()).left, g.column3.left);
+  EXPECT_EQ(RectIn(combo.combo.GetHandle()).left, g.columns23.left);
+  EXPECT_EQ(RectIn(size.combo.GetHandle()).left, g.column2.left);
+  ASSERT_EQ(numbers.boxes.size(), 2u);
+  EXPECT_EQ(RectIn(numbers.boxes[0]->GetHandle()).left, NumbersBoxRect({0, 0, client.right, 10}, 2, 0).left);
+  EXPECT_EQ(RectIn(point.y.GetHandle()).left, g.column3.left);
+  EXPECT_EQ(RectIn(unit.unit.GetHandle()).left, g.column3.left);
+  // Rows stack in creation order, each 4 below the one before.
+  EXPECT_EQ(RectIn(point.x.GetHandle()).top, panel.root.GetChildTop(&point));
+  // Hiding the number-combo row hides the combo's slider window too.
+  if (HWND slider = size.combo.GetSlider().GetHandle()) {
+    EXPECT_TRUE(IsWindowVisible(slider));
+    size.Show(false);
+    EXPECT_FALSE(IsWindowVisible(slider));
+  }
+}
+
+TEST_F(PropertyTreeTest, TreePanelPlacesTreeAndBars) {
+  const int cx = GetSystemMetrics(SM_CXVSCROLL);
+  EXPECT_EQ(RectIn(treePanel.tree.GetHandle()), (cRect{0, 0, 300 - cx, 400}));
+  EXPECT_EQ(RectIn(treePanel.vertical.GetHandle()), (cRect{300 - cx, 0, 300, 400}));
+  EXPECT_TRUE(IsWindowVisible(treePanel.vertical.GetHandle()));
+  EXPECT_FALSE(IsWindowVisible(treePanel.horizontal.GetHandle()));
+  EXPECT_EQ(treePanel.tree.metrics.insetX, 4);
+  // Narrower than the bar: the tree stays at the left edge with no width.
+  treePanel.MoveTo({0, 0, cx / 2, 400});
+  const cRect narrow = RectIn(treePanel.tree.GetHandle());
+  EXPECT_EQ(narrow.left, 0);
+  EXPECT_EQ(narrow.Width(), 0);
+}

@@ -1,0 +1,110 @@
+#pragma once
+// Property panels (a child dialog stacking its visible rows and sizing itself to them),
+// the property tree (a scrolling column of collapsible panels with headers it paints)
+// and the tree panel (a tree with its scroll bars).
+#include <cstdint>
+
+#include "toolkit/controls/scroll_bar.h"
+#include "toolkit/core/dialog.h"
+#include "toolkit/frames/property_model.h"
+#include "toolkit/frames/property_rows.h"
+#include "toolkit/frames/scroll_wnd.h"
+
+namespace Window {
+
+// Enter and Escape in a panel or tree hand the focus to the main window through this
+// hook, which the main window fills; null does nothing.
+using PropertyFocusHook = void (*)();
+void SetPropertyFocusHook(PropertyFocusHook hook);
+void RunPropertyFocusHook();
+
+class cPropertyTree;
+
+class cPropertyPanel : public cDialog {
+ public:
+  cPropertyPanel();
+  ~cPropertyPanel() override;
+
+  bool Create(std::int32_t captionId, cWindow* parent, std::uint32_t style, std::int32_t extraState);
+  void SetExpanded(bool expanded);
+  void SetChecked(bool checked, bool notify);
+  void SetShown(bool shown);
+  bool ChangeShown(bool shown);
+
+  void RecalcLayout() override;
+  void OnDestroy() override;
+  void OnOK() override { RunPropertyFocusHook(); }
+  void OnCancel() override { RunPropertyFocusHook(); }
+  bool OnInitDialog() override;
+  virtual void BeforeLayout() {}
+  virtual void OnHeaderCheck(bool checked) {}
+
+  // Total of the visible rows (each plus 4), or the root's height without rows.
+  std::int32_t ContentHeight() const;
+  cPropertyTree* GetTree() const;
+
+  cRootProperty root;
+  std::int32_t state = kPanelHasHeader | kPanelExpanded;
+
+ private:
+  void RepaintHeader();
+};
+
+class cPropertyTree : public cScrollWnd {
+ public:
+  cPropertyTree();
+  ~cPropertyTree() override;
+
+  static std::uint32_t RegisterClass();
+  const char16_t* GetClassName() const override { return u"VeltPropertyTree"; }
+
+  struct cHit {
+    std::int32_t code = kHitNothing;
+    cPropertyPanel* panel = nullptr;
+  };
+
+  void UpdateScrollArea();
+  cPoint GetContentSize();
+  cSectionGeometry GetPanelRect(cPropertyPanel* panel);
+  cHit HitTest(cPoint point);
+
+  void UpdateTexts() override;
+  void RecalcLayout() override;
+  bool PreTranslateMessage(tagMSG* message) override;
+  bool OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) override;
+  LResult OnCreate(tagCREATESTRUCTW* create) override;
+  void OnDestroy() override;
+  void OnSize(std::uint32_t type, int width, int height) override;
+  bool OnEraseBackground(GDI::cDC* dc) override { return true; }
+  bool OnPaint() override;
+  void OnVScroll(std::uint32_t code, std::uint32_t position, cWindow* bar) override;
+  bool OnSetCursor(cWindow* window, std::uint32_t hit, std::uint32_t mouseMessage) override;
+  void OnLButtonDown(std::uint32_t keys, tagPOINT* point) override;
+  void OnLButtonUp(std::uint32_t keys, tagPOINT* point) override;
+  void OnLButtonDblClk(std::uint32_t keys, tagPOINT* point) override;
+
+  cRootProperty root;
+  cTreeMetrics metrics;
+  std::int32_t spacingX = 0;  // kept; only the vertical spacing is used
+
+ private:
+  std::vector<cTreeChild> Children(std::vector<cWindow*>* windows);
+  std::int32_t LineHeight() const;
+};
+
+class cPropertyTreePanel : public cWindow {
+ public:
+  static std::uint32_t RegisterClass();
+  const char16_t* GetClassName() const override { return u"VeltPropertyTreePanel"; }
+  void RecalcLayout() override { tree.RecalcLayout(); }
+  bool PreTranslateMessage(tagMSG* message) override { return tree.PreTranslateMessage(message); }
+  LResult OnCreate(tagCREATESTRUCTW* create) override;
+  void OnSize(std::uint32_t type, int width, int height) override;
+
+  cPropertyTree tree;
+  cScrollBar vertical;
+  cScrollBar horizontal;
+  cRect margins;
+};
+
+}  // namespace Window

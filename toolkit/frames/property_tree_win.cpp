@@ -1,0 +1,454 @@
+#include <windows.h>
+
+#include <algorithm>
+
+#include "foundation/wide_string.h"
+#include "raster/canvas.h"
+#include "raster/gdi_win.h"
+#include "toolkit/core/skin/skin.h"
+#include "toolkit/core/skin/skin_parts.h"
+#include "toolkit/core/ui_text.h"
+#include "toolkit/frames/frame_wnd.h"
+#include "toolkit/frames/property_tree.h"
+
+namespace Window {
+
+namespace {
+
+PropertyFocusHook g_focusHook = nullptr;
+
+Skin::cSkin* SkinOf(const cWindow* w) {
+  Skin::cSkin* s = w ? w->GetSkin() : nullptr;
+  return s ? s : Skin::GetCurrentSkin();
+}
+
+// The skin's header metric: its line height.
+std::int32_t HeaderMetric(const cWindow* w) {
+  Skin::cSkin* skin = SkinOf(w);
+  return skin && skin->FontHeight > 0 ? skin->FontHeight : 16;
+}
+
+cRect RectInParent(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+cPoint PointOf(const tagPOINT* p) { return p ? cPoint{p->x, p->y} : cPoint{}; }
+
+}  // namespace
+
+void SetPropertyFocusHook(PropertyFocusHook hook) { g_focusHook = hook; }
+void RunPropertyFocusHook() {
+  if (g_focusHook) g_focusHook();
+}
+
+// --- panel ---
+
+cPropertyPanel::cPropertyPanel() {}
+
+cPropertyPanel::~cPropertyPanel() {
+  if (m_handle && IsWindow(m_handle)) Destroy();
+}
+
+cPropertyTree* cPropertyPanel::GetTree() const { return dynamic_cast<cPropertyTree*>(GetParentObject()); }
+
+std::int32_t cPropertyPanel::ContentHeight() const {
+  if (root.children.empty()) return root.GetRowHeight();
+  return root.GetChildTop(nullptr);
+}
+
+bool cPropertyPanel::Create(std::int32_t captionId, cWindow* parent, std::uint32_t style, std::int32_t extraState) {
+  RECT c{};
+  if (parent && parent->GetHandle()) GetClientRect(parent->GetHandle(), &c);
+  auto* tree = dynamic_cast<cPropertyTree*>(parent);
+  const std::int32_t narrow = tree ? tree->metrics.marginX + tree->metrics.insetX : 0;
+  cRect rect = PanelCreateRect({c.left, c.top, c.right, c.bottom}, tree != nullptr, narrow);
+  rect.bottom = rect.top + 1;  // the template needs some height; the real one follows
+  if (!CreateFromTemplate(WS_EX_CONTROLPARENT, GetUITextOrEmpty(captionId), style | DS_CONTROL, rect, parent, captionId))
+    return false;
+  state |= extraState;
+  std::int32_t height = ContentHeight();
+  if (GetLargeRowsMode()) height *= 2;
+  const cRect now = RectInParent(m_handle);
+  MoveTo({now.left, now.top, now.right, now.top + height});
+  RecalcLayout();
+  return true;
+}
+
+bool cPropertyPanel::OnInitDialog() {
+  ModifyStyle(0, WS_CLIPCHILDREN);
+  return cDialog::OnInitDialog();
+}
+
+void cPropertyPanel::OnDestroy() { root.children.clear(); }
+
+void cPropertyPanel::RecalcLayout() {
+  if (!m_handle) return;
+  RECT client{};
+  GetClientRect(m_handle, &client);
+  const std::int32_t total = ContentHeight();
+  bool resized = false;
+  if (total != client.bottom) {
+    const cRect now = RectInParent(m_handle);
+    resized = MoveTo({now.left, now.top, now.right, now.bottom + (total - client.bottom)});
+    GetClientRect(m_handle, &client);
+  }
+  std::int32_t y = 0;
+  for (cProperty* row : root.children) {
+    if (!row->IsVisible()) continue;
+    const std::int32_t h = row->GetRowHeight();
+    row->Layout({0, y, client.right, y + h});
+    y += h + 4;
+  }
+  if (resized) RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+}
+
+void cPropertyPanel::RepaintHeader() {
+  cPropertyTree* tree = GetTree();
+  if (!tree || !tree->GetHandle()) return;
+  const cSectionGeometry g = tree->GetPanelRect(this);
+  RECT r{g.header.left, g.header.top, g.header.right, g.header.bottom};
+  InvalidateRect(tree->GetHandle(), &r, FALSE);
+}
+
+void cPropertyPanel::SetExpanded(bool expanded) {
+  state = expanded ? (state | kPanelExpanded) : (state & ~kPanelExpanded);
+  RepaintHeader();
+}
+
+void cPropertyPanel::SetChecked(bool checked, bool notify) {
+  state = checked ? (state | kPanelChecked) : (state & ~kPanelChecked);
+  RepaintHeader();
+  if (notify) OnHeaderCheck(checked);
+}
+
+void cPropertyPanel::SetShown(bool shown) {
+  if (shown) {
+    state |= kPanelShown;
+    if ((state & kPanelExpanded) && m_handle && !IsWindowVisible(m_handle)) ShowWindow(m_handle, SW_SHOWNA);
+  } else {
+    state &= ~kPanelShown;
+    if (m_handle && IsWindowVisible(m_handle)) ShowWindow(m_handle, SW_HIDE);
+  }
+}
+
+bool cPropertyPanel::ChangeShown(bool shown) {
+  const bool now = (state & kPanelShown) != 0;
+  if (now == shown) {
+    if (!shown && m_handle && IsWindowVisible(m_handle)) ShowWindow(m_handle, SW_HIDE);
+    return false;
+  }
+  SetShown(shown);
+  return true;
+}
+
+// --- tree ---
+
+cPropertyTree::cPropertyTree() = default;
+cPropertyTree::~cPropertyTree() = default;
+
+std::uint32_t cPropertyTree::RegisterClass() {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  if (GetClassInfoExW(GetToolkitInstance(), L"VeltPropertyTree", &wc)) return 1;
+  WNDCLASSEXW base{};
+  base.cbSize = sizeof(base);
+  cWindow::RegisterClass();
+  GetClassInfoExW(GetToolkitInstance(), L"VeltWindow", &base);
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = base.lpfnWndProc;
+  wc.hInstance = GetToolkitInstance();
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = L"VeltPropertyTree";
+  const ATOM atom = RegisterClassExW(&wc);
+  return atom ? atom : GetLastError();
+}
+
+std::int32_t cPropertyTree::LineHeight() const { return HeaderMetric(this); }
+
+std::vector<cTreeChild> cPropertyTree::Children(std::vector<cWindow*>* windows) {
+  std::vector<cTreeChild> out;
+  if (!m_handle) return out;
+  for (HWND w = GetWindow(m_handle, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    cWindow* object = cWindow::FromHandle(w);
+    // The own scroll bars are no content.
+    if (object == &GetOwnBar(0) || object == &GetOwnBar(1) || object == &GetCornerBox()) continue;
+    cTreeChild c;
+    const cRect r = RectInParent(w);
+    c.height = r.Height();
+    if (auto* panel = dynamic_cast<cPropertyPanel*>(object)) {
+      c.isPanel = true;
+      c.state = panel->state;
+    } else {
+      c.visible = IsWindowVisible(w) != FALSE;
+    }
+    out.push_back(c);
+    if (windows) windows->push_back(object);
+  }
+  return out;
+}
+
+cPoint cPropertyTree::GetContentSize() {
+  RECT c{};
+  if (m_handle) GetClientRect(m_handle, &c);
+  return {c.right, TreeContentHeight(metrics, Children(nullptr))};
+}
+
+void cPropertyTree::UpdateScrollArea() {
+  const cPoint size = GetContentSize();
+  const cRect area{0, 0, size.x, size.y};
+  cScrollWnd::UpdateScrollArea(area, area, {10, 10});
+}
+
+cSectionGeometry cPropertyTree::GetPanelRect(cPropertyPanel* panel) {
+  if (!panel || !panel->GetHandle()) return {};
+  return ComputeSectionGeometry(metrics, RectInParent(panel->GetHandle()), panel->state, LineHeight());
+}
+
+cPropertyTree::cHit cPropertyTree::HitTest(cPoint point) {
+  std::vector<cWindow*> windows;
+  Children(&windows);
+  for (cWindow* w : windows) {
+    auto* panel = dynamic_cast<cPropertyPanel*>(w);
+    if (!panel) continue;
+    const std::int32_t code = SectionHitTest(GetPanelRect(panel), panel->state, point);
+    if (code != kHitNothing) return {code, panel};
+  }
+  return {};
+}
+
+void cPropertyTree::UpdateTexts() {
+  if (m_handle) InvalidateRect(m_handle, nullptr, FALSE);
+}
+
+void cPropertyTree::RecalcLayout() {
+  if (!m_handle) return;
+  std::vector<cWindow*> windows;
+  const std::vector<cTreeChild> children = Children(&windows);
+  RECT c{};
+  GetClientRect(m_handle, &c);
+  const cPoint scroll = GetScrollPosition();
+  const std::vector<cPoint> tops = TreeLayout(metrics, {c.left, c.top, c.right, c.bottom}, scroll.x, scroll.y, children);
+  std::vector<std::int32_t> oldTops(children.size()), newTops(children.size());
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const bool moves = children[i].isPanel && (children[i].state & kPanelShown);
+    const std::int32_t top = windows[i] ? RectInParent(windows[i]->GetHandle()).top : 0;
+    oldTops[i] = top;
+    newTops[i] = moves ? tops[i].y : top;
+  }
+  bool changed = false;
+  for (std::size_t i : TreeMoveOrder(oldTops, newTops)) changed |= windows[i]->MoveToPoint(tops[i]);
+  // Sideways only moves keep their order.
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (children[i].isPanel && (children[i].state & kPanelShown) && oldTops[i] == newTops[i])
+      changed |= windows[i]->MoveToPoint(tops[i]);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (!children[i].isPanel) continue;
+    const bool want = (children[i].state & kPanelShown) && (children[i].state & kPanelExpanded);
+    const bool visible = IsWindowVisible(windows[i]->GetHandle()) != FALSE;
+    if (want != visible) {
+      ShowWindow(windows[i]->GetHandle(), want ? SW_SHOWNA : SW_HIDE);
+      changed = true;
+    }
+  }
+  if (changed) RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+  else InvalidateRect(m_handle, nullptr, FALSE);
+}
+
+bool cPropertyTree::PreTranslateMessage(tagMSG* message) {
+  if (m_handle && IsDialogMessageW(m_handle, message)) return true;
+  for (HWND w = m_handle ? GetWindow(m_handle, GW_CHILD) : nullptr; w; w = GetWindow(w, GW_HWNDNEXT))
+    if (IsWindowVisible(w))
+      if (cWindow* o = cWindow::FromHandle(w))
+        if (o->PreTranslateMessage(message)) return true;
+  return false;
+}
+
+bool cPropertyTree::OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) {
+  if (id == IDOK || id == IDCANCEL) {
+    RunPropertyFocusHook();
+    return true;
+  }
+  return false;
+}
+
+LResult cPropertyTree::OnCreate(tagCREATESTRUCTW* create) {
+  const LResult r = cScrollWnd::OnCreate(create);
+  const std::int32_t m = HeaderMetric(this);
+  metrics.headerHeight = m + m / 2;
+  return r;
+}
+
+void cPropertyTree::OnDestroy() {
+  root.children.clear();
+  cScrollWnd::OnDestroy();
+}
+
+void cPropertyTree::OnSize(std::uint32_t type, int width, int height) {
+  const std::int32_t w = TreePanelWidth(metrics, GetViewRect().Width());
+  std::vector<cWindow*> windows;
+  const std::vector<cTreeChild> children = Children(&windows);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (!children[i].isPanel) continue;
+    SetWindowPos(windows[i]->GetHandle(), nullptr, 0, 0, std::max(0, w), children[i].height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  UpdateScrollArea();
+  cScrollWnd::OnSize(type, width, height);
+  RecalcLayout();
+}
+
+bool cPropertyTree::OnPaint() {
+  PAINTSTRUCT paint;
+  HDC hdc = BeginPaint(m_handle, &paint);
+  RECT client{};
+  GetClientRect(m_handle, &client);
+  Skin::cSkin* skin = SkinOf(this);
+  GDI::cPictureDC picture;
+  if (skin && client.right > 0 && client.bottom > 0 && picture.Create(SIZE{client.right, client.bottom})) {
+    const cRect all{0, 0, client.right, client.bottom};
+    {
+      GdiFlush();
+      Painter::cCanvas canvas(picture.picture);
+      skin->DrawPropertyTreeBackground(canvas, all, 0);
+    }
+    cRect last{};
+    std::vector<cWindow*> windows;
+    Children(&windows);
+    const HWND focus = GetFocus();
+    for (cWindow* w : windows) {
+      auto* panel = dynamic_cast<cPropertyPanel*>(w);
+      if (!panel || !(panel->state & kPanelShown)) continue;
+      const cSectionGeometry g = GetPanelRect(panel);
+      Skin::cPanelCaptionParts parts;
+      parts.Panel = g.section;
+      parts.Caption = g.header;
+      parts.Expander = g.expandBox;
+      parts.CheckBox = g.checkBox;
+      parts.Text = g.caption;
+      Container::cWideString text;
+      panel->GetText(text);
+      cRect out{};
+      if (panel->state & kPanelHasHeader) {
+        const bool focused = focus && (focus == panel->GetHandle() || IsChild(panel->GetHandle(), focus));
+        (void)focused;
+        skin->DrawPropertyPanelCaption(picture, parts, (panel->state & kPanelExpanded) != 0, out, text.c_str(),
+                                       (panel->state & kPanelHasCheck) != 0, (panel->state & kPanelChecked) != 0);
+      }
+      last = {g.section.left, g.header.top, g.section.right,
+              (panel->state & kPanelExpanded) ? g.section.bottom : g.header.bottom};
+    }
+    GdiFlush();
+    Painter::cCanvas canvas(picture.picture);
+    Skin::cPropertyTreeTailParts tail;
+    tail.Client = all;
+    tail.LastPanel = last;
+    tail.Margins = {metrics.marginX, metrics.marginY};
+    skin->DrawPropertyTreeTail(canvas, tail);
+    GdiFlush();
+    BitBlt(hdc, 0, 0, client.right, client.bottom, picture.hdc, 0, 0, SRCCOPY);
+  }
+  EndPaint(m_handle, &paint);
+  return true;
+}
+
+void cPropertyTree::OnVScroll(std::uint32_t code, std::uint32_t position, cWindow* bar) {
+  cScrollWnd::OnVScroll(code, position, bar);
+  RecalcLayout();
+}
+
+bool cPropertyTree::OnSetCursor(cWindow* window, std::uint32_t hit, std::uint32_t mouseMessage) {
+  if (window == this) {
+    SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
+    return true;
+  }
+  return false;
+}
+
+void cPropertyTree::OnLButtonDown(std::uint32_t keys, tagPOINT* point) {
+  const cHit hit = HitTest(PointOf(point));
+  switch (hit.code) {
+    case kHitExpand:
+      hit.panel->SetExpanded(!(hit.panel->state & kPanelExpanded));
+      RecalcLayout();
+      break;
+    case kHitCheck: {
+      hit.panel->SetChecked(!(hit.panel->state & kPanelChecked), true);
+      const cRect b = GetPanelRect(hit.panel).checkBox;
+      RECT r{b.left, b.top, b.right, b.bottom};
+      InvalidateRect(m_handle, &r, FALSE);
+      break;
+    }
+    case kHitHeader:
+    case kHitCaption:
+      cScrollWnd::OnMButtonDown(keys, point);
+      break;
+    default:
+      break;
+  }
+}
+
+void cPropertyTree::OnLButtonUp(std::uint32_t keys, tagPOINT* point) {
+  if (IsPanning()) cScrollWnd::OnMButtonUp(keys, point);
+}
+
+void cPropertyTree::OnLButtonDblClk(std::uint32_t keys, tagPOINT* point) {
+  const cHit hit = HitTest(PointOf(point));
+  if (hit.code != kHitCaption) return;
+  hit.panel->SetExpanded(!(hit.panel->state & kPanelExpanded));
+  RecalcLayout();
+}
+
+// --- tree panel ---
+
+std::uint32_t cPropertyTreePanel::RegisterClass() {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  if (GetClassInfoExW(GetToolkitInstance(), L"VeltPropertyTreePanel", &wc)) return 1;
+  WNDCLASSEXW base{};
+  base.cbSize = sizeof(base);
+  cWindow::RegisterClass();
+  GetClassInfoExW(GetToolkitInstance(), L"VeltWindow", &base);
+  wc.style = 0;
+  wc.lpfnWndProc = base.lpfnWndProc;
+  wc.hInstance = GetToolkitInstance();
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = L"VeltPropertyTreePanel";
+  const ATOM atom = RegisterClassExW(&wc);
+  return atom ? atom : GetLastError();
+}
+
+LResult cPropertyTreePanel::OnCreate(tagCREATESTRUCTW* create) {
+  if (cWindow::OnCreate(create) == -1) return -1;
+  cPropertyTree::RegisterClass();
+  RECT c{};
+  GetClientRect(m_handle, &c);
+  const std::int32_t cx = GetSystemMetrics(SM_CXVSCROLL), cy = GetSystemMetrics(SM_CYHSCROLL);
+  const cRect treeRect{c.left, c.top, std::max<LONG>(c.left, c.right - cx), c.bottom};
+  if (tree.Create(WS_EX_CONTROLPARENT, u"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, treeRect, m_handle, 0, nullptr)) {
+    tree.metrics.insetX = 4;
+    tree.metrics.insetY = HeaderMetric(this) / 2;
+  }
+  vertical.CreateControl(0, u"", WS_CHILD | WS_VISIBLE | SBS_VERT, {c.right - cx, c.top, c.right, c.bottom}, this, 0,
+                         true);
+  horizontal.CreateControl(0, u"", WS_CHILD, {c.left, c.bottom - cy, c.right, c.bottom}, this, 0, true);
+  tree.SetLinkedScrollBars(&horizontal, &vertical);
+  return 0;
+}
+
+void cPropertyTreePanel::OnSize(std::uint32_t type, int width, int height) {
+  cWindow::OnSize(type, width, height);
+  RECT c{};
+  GetClientRect(m_handle, &c);
+  const cTreePanelPlacement p = PlaceTreePanel({c.left, c.top, c.right, c.bottom}, margins,
+                                               GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL));
+  if (tree.GetHandle()) tree.MoveTo(p.tree);
+  if (vertical.GetHandle()) vertical.MoveTo(p.vertical);
+  if (horizontal.GetHandle()) horizontal.MoveTo(p.horizontal);
+}
+
+}  // namespace Window
