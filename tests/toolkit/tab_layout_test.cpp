@@ -35,7 +35,7 @@ TEST(TabLayout, WidthsAndStripParts) {
   EXPECT_EQ(TabWidth(m, {50, true, true}), 58 + 18 + 12);
 
   // Everything fits: add button right after the tabs, no scroll buttons.
-  cTabStripParts p = ComputeTabStripParts({0, 0, 400, 30}, 0, 0, 0x3B, true, 18, 200);
+  cTabStripLayout p = ComputeTabStripParts({0, 0, 400, 30}, 0, 0, 0x3B, true, 18, 200);
   EXPECT_EQ(p.menu, (cRect{0, 0, 18, 18}));
   EXPECT_EQ(p.area, (cRect{18, 0, 218, 30}));
   EXPECT_EQ(p.add, (cRect{218, 0, 236, 18}));
@@ -57,7 +57,7 @@ TEST(TabLayout, TabRectanglesAndParts) {
   const cTabMetrics m = Metrics();
   const std::vector<cTabWidthInput> inputs = {{40, false, true}, {30, true, false}};
   const std::vector<std::int32_t> widths = {TabWidth(m, inputs[0]), TabWidth(m, inputs[1])};  // 60, 56
-  cTabStripParts strip = ComputeTabStripParts({0, 0, 400, 18}, 0, 0, 0, true, 18, 116);
+  cTabStripLayout strip = ComputeTabStripParts({0, 0, 400, 18}, 0, 0, 0, true, 18, 116);
   cTabParts parts;
   EXPECT_EQ(TabRect(m, strip, {10, 0}, widths, inputs, 0, &parts), (cRect{-10, 0, 50, 18}));
   EXPECT_EQ(parts.text, (cRect{-6, 3, 36, 15}));

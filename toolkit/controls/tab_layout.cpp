@@ -20,9 +20,9 @@ std::int32_t TabWidth(const cTabMetrics& metrics, const cTabWidthInput& tab) {
   return width;
 }
 
-cTabStripParts ComputeTabStripParts(const cRect& client, std::int32_t leftInset, std::int32_t rightInset,
+cTabStripLayout ComputeTabStripParts(const cRect& client, std::int32_t leftInset, std::int32_t rightInset,
                                     std::int32_t options, bool flat, std::int32_t rowHeight, std::int32_t total) {
-  cTabStripParts parts;
+  cTabStripLayout parts;
   const std::int32_t e = rowHeight;
   std::int32_t left = client.left + leftInset;
   std::int32_t right = std::max(left, client.right - rightInset);
@@ -50,7 +50,7 @@ cTabStripParts ComputeTabStripParts(const cRect& client, std::int32_t leftInset,
   return parts;
 }
 
-cRect TabRect(const cTabMetrics& metrics, const cTabStripParts& strip, cPoint offset,
+cRect TabRect(const cTabMetrics& metrics, const cTabStripLayout& strip, cPoint offset,
               const std::vector<std::int32_t>& widths, const std::vector<cTabWidthInput>& inputs, std::size_t index,
               cTabParts* parts) {
   std::int64_t x = std::int64_t(strip.area.left) - offset.x;

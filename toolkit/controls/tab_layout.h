@@ -48,13 +48,13 @@ struct cTabWidthInput {
 };
 std::int32_t TabWidth(const cTabMetrics& metrics, const cTabWidthInput& tab);
 
-struct cTabStripParts {
+struct cTabStripLayout {
   cRect menu, left, right, add;  // empty when absent
   cRect area;                    // the tab area
 };
 
 // C the client rectangle, total the sum of the tab widths.
-cTabStripParts ComputeTabStripParts(const cRect& client, std::int32_t leftInset, std::int32_t rightInset,
+cTabStripLayout ComputeTabStripParts(const cRect& client, std::int32_t leftInset, std::int32_t rightInset,
                                     std::int32_t options, bool flat, std::int32_t rowHeight, std::int32_t total);
 
 struct cTabParts {
@@ -63,7 +63,7 @@ struct cTabParts {
 
 // The tab rectangle of index i among the widths (index == count: an empty tab after the
 // last), with its parts when wanted.
-cRect TabRect(const cTabMetrics& metrics, const cTabStripParts& strip, cPoint offset,
+cRect TabRect(const cTabMetrics& metrics, const cTabStripLayout& strip, cPoint offset,
               const std::vector<std::int32_t>& widths, const std::vector<cTabWidthInput>& inputs, std::size_t index,
               cTabParts* parts);
 
