@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "toolkit/frames/bar_layout.h"
 #include "toolkit/frames/control_bar.h"
 #include "toolkit/frames/scroll_wnd.h"
 
@@ -101,6 +102,12 @@ class cFrameWnd : public cScrollWnd {
   void SetAccelerators(HACCEL__* table);
   cDockHintWindow& GetDockHint() { return m_hint; }
   const cSplitterHit& GetSplitterHit() const { return m_hit; }
+
+  // --- saved arrangements (bar_layout_win.cpp) ---
+  void GetBarStates(cBarLayout& layout);
+  // True when every bar of the frame was placed; false leaves the caller to clear the
+  // rows and build its default layout.
+  bool SetBarStates(const cBarLayout& layout);
 
   // --- docking (bar of this frame) ---
   void DockBarAt(cControlBar* bar, std::size_t row, cControlBar* after, bool relayout);

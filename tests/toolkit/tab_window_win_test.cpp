@@ -1,0 +1,219 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "test_skin_win.h"
+#include "toolkit/controls/tab_window.h"
+#include "toolkit/core/menu.h"
+
+using namespace Window;
+
+namespace {
+
+struct cTabRecord {
+  std::uint32_t code;
+  std::int64_t tab;
+};
+
+class cTabParent : public cWindow {
+ public:
+  bool OnNotify(tagNMHDR* header, Window::LResult* result) override {
+    if (header->hwndFrom != strip) return false;
+    const auto* n = reinterpret_cast<const cTabNotify*>(header);
+    records.push_back({n->code, n->tab});
+    *result = 0;
+    return true;
+  }
+  std::vector<std::uint32_t> Codes() const {
+    std::vector<std::uint32_t> out;
+    for (const cTabRecord& r : records) out.push_back(r.code);
+    return out;
+  }
+  HWND strip = nullptr;
+  std::vector<cTabRecord> records;
+};
+
+class cChooseTracker : public cMenuTracker {
+ public:
+  std::int32_t Track(MenuHandle menu, std::uint32_t, std::int32_t, std::int32_t, WindowHandle) override {
+    items = GetMenuItemCount(reinterpret_cast<HMENU>(menu));
+    return choose;
+  }
+  std::int32_t choose = 0;
+  int items = -1;
+};
+
+LPARAM At(cPoint p) { return MAKELPARAM(p.x, p.y); }
+cPoint Centre(const cRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+class TabWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cWindow::RegisterClass();
+    Skin::SetCurrentSkin(&skin);
+    skin.FontHeight = 12;
+    ASSERT_TRUE(parent.Create(0, u"", WS_POPUP | WS_VISIBLE, cRect(0, 0, 600, 200), nullptr, 0, nullptr));
+    ASSERT_TRUE(strip.Create(0, u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | kTabFlatStyle, cRect(0, 0, 600, 24),
+                             parent.GetHandle(), 45, nullptr));
+    strip.options = 0x3B;
+    parent.strip = strip.GetHandle();
+    Reset();
+  }
+  void Reset() {
+    strip.DeleteAllTabs();
+    for (const char16_t* caption : {u"One", u"Two", u"Three", u"Four"}) strip.InsertTab(strip.GetTabCount(), caption);
+    strip.SetCurSel(0);
+    parent.records.clear();
+  }
+  void TearDown() override {
+    SetMenuTracker(nullptr);
+    strip.Destroy();
+    parent.Destroy();
+    TestSkin::PumpMessages();
+    Skin::SetCurrentSkin(previous);
+  }
+  void Press(cPoint p) { SendMessageW(strip.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, At(p)); }
+  void Move(cPoint p) { SendMessageW(strip.GetHandle(), WM_MOUSEMOVE, MK_LBUTTON, At(p)); }
+  void Release(cPoint p) { SendMessageW(strip.GetHandle(), WM_LBUTTONUP, 0, At(p)); }
+  // The text part of a tab, away from its close button.
+  cPoint TextPoint(std::int32_t tab) {
+    cTabParts parts;
+    strip.GetTabRect(tab, &parts);
+    return {parts.text.left + 1, Centre(parts.text).y};
+  }
+  std::vector<std::u16string> Captions() {
+    std::vector<std::u16string> out;
+    for (std::int32_t i = 0; i < strip.GetTabCount(); ++i) out.emplace_back(strip.GetItem(i)->caption.c_str());
+    return out;
+  }
+
+  Skin::cSkin* previous = Skin::GetCurrentSkin();
+  TestSkin::cTestSkin skin;
+  cTabParent parent;
+  cTabWindow strip;
+};
+
+TEST_F(TabWindowTest, CaptionsAreCutPast23Characters) {
+  strip.InsertTab(4, u"abcdefghijklmnopqrstuvw");
+  strip.InsertTab(5, u"abcdefghijklmnopqrstuvwx");
+  EXPECT_EQ(std::u16string(strip.GetShownCaption(4).c_str()), u"abcdefghijklmnopqrstuvw");
+  EXPECT_EQ(std::u16string(strip.GetShownCaption(5).c_str()), u"abcdefghijklmnopqrst...");
+}
+
+TEST_F(TabWindowTest, DraggingReordersFromFourPixelsAndTheCurrentFollows) {
+  struct Case {
+    int from, current, dx;
+    std::vector<std::u16string> order;
+    int expectedCurrent;
+  };
+  // Pressed 2 pixels before the first tab's right end, so any move of 3 or 4 pixels
+  // ends over the second tab.
+  const std::vector<Case> cases = {
+      {0, 0, 3, {u"One", u"Two", u"Three", u"Four"}, 0},  // 3 px: nothing moves
+      {0, 0, 4, {u"Two", u"One", u"Three", u"Four"}, 1},  // the moved tab was current
+  };
+  for (const Case& c : cases) {
+    Reset();
+    const cPoint start{strip.GetTabRect(c.from).right - 2, TextPoint(c.from).y};
+    Press(start);
+    const cPoint target{start.x + c.dx, start.y};
+    Move(target);
+    Release(target);
+    EXPECT_EQ(Captions(), c.order) << c.dx;
+    EXPECT_EQ(strip.GetCurSel(), c.expectedCurrent) << c.dx;
+    if (c.dx < 4) {
+      ASSERT_FALSE(parent.records.empty());
+      EXPECT_EQ(parent.records.back().code, std::uint32_t(kTabNotifyHot));
+      EXPECT_EQ(parent.records.back().tab, 1);
+    }
+  }
+}
+
+TEST_F(TabWindowTest, MovingAnotherTabAcrossTheCurrentKeepsTheCurrentOnItsTab) {
+  strip.SetCurSel(2);  // Three
+  strip.MoveTab(3, 0);
+  EXPECT_EQ(Captions(), (std::vector<std::u16string>{u"Two", u"Three", u"Four", u"One"}));
+  EXPECT_EQ(strip.GetCurSel(), 1);
+  strip.MoveTab(0, 3);
+  EXPECT_EQ(strip.GetCurSel(), 2);
+  strip.MoveTab(9, 0);  // out of range: nothing
+  EXPECT_EQ(strip.GetCurSel(), 2);
+}
+
+TEST_F(TabWindowTest, CloseNeedsTheReleaseOnTheButtonWithin20Pixels) {
+  cTabParts parts;
+  strip.GetTabRect(1, &parts);
+  ASSERT_FALSE(RectIsEmpty(parts.close));
+  const cPoint close = Centre(parts.close);
+  Press(close);
+  Release({close.x, close.y + 30});  // off the button
+  EXPECT_TRUE(parent.records.empty());
+  Press(close);
+  Release(close);
+  ASSERT_EQ(parent.records.size(), 1u);
+  EXPECT_EQ(parent.records[0].code, std::uint32_t(kTabNotifyClose));
+  EXPECT_EQ(parent.records[0].tab, 1);
+  // A tab that is not closable has no close button.
+  strip.GetItem(2)->closable = false;
+  strip.GetTabRect(2, &parts);
+  EXPECT_TRUE(RectIsEmpty(parts.close));
+}
+
+TEST_F(TabWindowTest, NotificationCodes) {
+  // 0: clicking the current tab notifies again.
+  Press(TextPoint(0));
+  Release(TextPoint(0));
+  EXPECT_EQ(parent.Codes(), (std::vector<std::uint32_t>{0, 5}));
+  parent.records.clear();
+  // 2: the add button.
+  const cTabStripLayout parts = strip.GetStripParts();
+  ASSERT_FALSE(RectIsEmpty(parts.add));
+  Press(Centre(parts.add));
+  Release(Centre(parts.add));
+  EXPECT_EQ(parent.Codes(), (std::vector<std::uint32_t>{2}));
+  parent.records.clear();
+  // 3: the context menu.
+  SendMessageW(strip.GetHandle(), WM_CONTEXTMENU, WPARAM(strip.GetHandle()), MAKELPARAM(5, 5));
+  EXPECT_EQ(parent.Codes(), (std::vector<std::uint32_t>{3}));
+  parent.records.clear();
+  // The menu button lists the tabs and the choice becomes current (code 0)...
+  strip.options &= ~kTabMenuNotifies;
+  cChooseTracker tracker;
+  tracker.choose = 3;
+  SetMenuTracker(&tracker);
+  Press(Centre(parts.menu));
+  EXPECT_EQ(tracker.items, 4);
+  EXPECT_EQ(strip.GetCurSel(), 2);
+  EXPECT_EQ(parent.Codes(), (std::vector<std::uint32_t>{0}));
+  parent.records.clear();
+  // ... or with 0x20 notifies code 6.
+  strip.options |= kTabMenuNotifies;
+  Press(Centre(parts.menu));
+  EXPECT_EQ(parent.Codes(), (std::vector<std::uint32_t>{6}));
+  parent.records.clear();
+  // 5: the pointer leaves.
+  SendMessageW(strip.GetHandle(), WM_MOUSELEAVE, 0, 0);
+  ASSERT_EQ(parent.records.size(), 1u);
+  EXPECT_EQ(parent.records[0].code, 5u);
+  EXPECT_EQ(parent.records[0].tab, -1);
+}
+
+TEST_F(TabWindowTest, ScrollButtonsComeAndGoAndTheOffsetReturnsToZero) {
+  for (int i = 0; i < 10; ++i) strip.InsertTab(strip.GetTabCount(), u"A rather long caption");
+  cTabStripLayout parts = strip.GetStripParts();
+  ASSERT_FALSE(RectIsEmpty(parts.left));
+  ASSERT_FALSE(RectIsEmpty(parts.right));
+  Press(Centre(parts.left));  // the first tab starts at the area's left: nothing
+  EXPECT_EQ(strip.GetScrollOffset().x, 0);
+  Press(Centre(parts.right));
+  EXPECT_GT(strip.GetScrollOffset().x, 0);
+  MoveWindow(strip.GetHandle(), 0, 0, 30000, 24, FALSE);
+  parts = strip.GetStripParts();
+  EXPECT_TRUE(RectIsEmpty(parts.left));
+  EXPECT_TRUE(RectIsEmpty(parts.right));
+  EXPECT_EQ(strip.GetScrollOffset().x, 0);
+}
+
+}  // namespace
