@@ -403,6 +403,30 @@ class cMvDoc : public Pattern::cDocument {
   void FlipFloatingPicture(bool horizontal, bool vertical);
   void RotateFloatingPicture90(bool right);
 
+  // --- whole-image commands (editor/doc_image_size.cpp), merging and layer
+  // styles (editor/doc_merge.cpp) ---
+  // The Image Size and Canvas Size dialogs through the image-command hooks
+  // (editor/image_commands.h); each change is one scene backup.
+  void ResizeImage();
+  void ResizeCanvas();
+  // Records the crop and marks modified; nothing for an empty rectangle; no refresh.
+  void CropToRect(const cRect& rect);
+  // The region's bounds clamped to the canvas; nothing without a region.
+  void CropToRegion();
+  // Drops the Exif record as one history entry.
+  void RemoveExif();
+  void MergeCommand();
+  void MergeVisibleCommand();
+  void SelectVisibleForMerge();
+  void MergeToBackground();
+  void Flatten();
+  void MergeSceneStyles();
+  void ConvertSelectedToImage();
+  void MergeStyles();
+  void CopyStyles();
+  void PasteStyles(const Style::cStyle& style);
+  void DeleteStyles();
+
   Morlaven::cMvObject* GetCurrentObject() const { return m_selection.empty() ? nullptr : m_selection.back(); }
   const tObjectList& GetSelection() const { return m_selection; }
   // The actions and the later commands edit it directly.
