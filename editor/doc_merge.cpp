@@ -155,6 +155,83 @@ void cMvDoc::ConvertSelectedToImage() {
   UpdateAllViews(nullptr, MvHint::kContent | MvHint::kSelection, nullptr);
 }
 
+void cMvDoc::MergeSceneStyles() {
+  BackupScene(GetUIText(IDS_ACTION_MERGE_SCENE_STYLES));
+  Morlaven::cMvScene& scene = GetScene();
+  scene.Render();
+  // With the style off there is no styled picture: the composite stands for it.
+  const Painter::cPicture& styled = scene.styledComposite.IsEmpty() ? scene.composite : scene.styledComposite;
+  Painter::cPicture copy;
+  if (!copy.CreateCopy(styled)) return;
+  scene.sceneStyle.items.clear();
+  if (!scene.SetSizeAndExif({copy.width, copy.height})) return;
+  SelectionVector().clear();
+  GetPathPoints().clear();
+  scene.MergeObjects(nullptr);
+  for (auto& child : scene.root.children)
+    if (!child->locked) SelectionVector().push_back(child.get());
+  DeleteSelectedObjects();
+  auto image = std::make_unique<cMvImage>();
+  if (image->picture.Create32(copy.width, copy.height)) {
+    image->picture.Fill(0);
+    Painter::cCanvas canvas(image->picture);
+    canvas.Blend({0, 0}, copy, cRect{0, 0, copy.width, copy.height}, 0, 255);
+    cMvImage* raw = image.get();
+    scene.root.AddChild(std::move(image));
+    SelectionVector().assign(1, raw);
+  } else {
+    SelectionVector().clear();
+  }
+  SetModified(true);
+  SetDirtyToCanvas();
+  scene.Render();
+  UpdateAllViews(nullptr, MvHint::kAll, nullptr);
+}
+
+void cMvDoc::MergeStyles() {
+  BackupScene(GetUIText(IDS_ACTION_MERGE_STYLES));
+  NormalizeSelection();
+  const tObjectList selected = GetSelection();
+  tObjectList images;
+  for (cMvObject* object : selected) {
+    std::unique_ptr<cMvObject> replacement;
+    if (auto* graphic = dynamic_cast<cMvGraphic*>(object)) {
+      const cRect bounds = graphic->GetBounds(true);
+      auto image = std::make_unique<cMvImage>();
+      image->name = graphic->name;
+      const std::int32_t w = bounds.right - bounds.left, h = bounds.bottom - bounds.top;
+      if (w > 0 && h > 0) {
+        if (!image->picture.Create32(w, h)) continue;
+        image->picture.Fill(0);
+        const cPoint position = graphic->transform.position;
+        graphic->SetPosition(position.x - bounds.left, position.y - bounds.top);
+        Painter::cCanvas canvas(image->picture);
+        graphic->Draw(canvas, cMatrix3::Identity());
+        graphic->SetPosition(position.x, position.y);
+      }
+      image->SetPosition(bounds.left, bounds.top);
+      image->Invalidate();
+      replacement = std::move(image);
+    } else if (IsGroup(object)) {
+      try {
+        replacement = GroupAsImage(*object);
+      } catch (const std::bad_alloc&) {
+        replacement.reset();
+      }
+    }
+    if (!replacement) continue;
+    cMvObject* image = replacement.get();
+    if (!GetScene().ReplaceObject(object, replacement)) continue;
+    image->parent = object->parent;
+    replacement.reset();
+    images.push_back(image);
+  }
+  SelectionVector() = images;
+  SetModified(true);
+  SetDirtyToCanvas();
+  UpdateAllViews(nullptr, MvHint::kContent | MvHint::kSelection, nullptr);
+}
+
 void cMvDoc::CopyStyles() {
   auto* graphic = dynamic_cast<cMvGraphic*>(GetCurrentObject());
   if (!graphic) return;

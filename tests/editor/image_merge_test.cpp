@@ -5,6 +5,7 @@
 #include "doc_fixture.h"
 #include "editor/clipboard.h"
 #include "editor/image_commands.h"
+#include "document/styles/shadow_items.h"
 #include "fileformats/exif/exif_info.h"
 
 namespace EditorTest {
@@ -253,6 +254,50 @@ TEST_F(Merging, ConvertAGroupGivesOneImageOfItsVisibleChildren) {
   EXPECT_EQ(doc.GetSelection(), (std::vector<cMvObject*>{image}));
   doc.Undo();
   EXPECT_NE(dynamic_cast<cMvGroup*>(Root().children[0].get()), nullptr);
+}
+
+TEST_F(Merging, MergeSceneStylesEnlargesTheCanvasAndLeavesOneImageAboveALockedBackground) {
+  cMvBackground* bg = Add(Root(), MakeBackground({8, 8}));
+  bg->locked = 1;
+  Add(Root(), MakeImage(u"A", {0, 0, 2, 2}));
+  Scene().sceneStyle.items.push_back(std::make_unique<Style::cStyle::cDropShadow>());
+  doc.SetModified(false);
+  doc.MergeSceneStyles();
+  EXPECT_TRUE(Scene().sceneStyle.items.empty());
+  EXPECT_GT(Scene().width, 8);
+  EXPECT_GT(Scene().height, 8);
+  ASSERT_EQ(Root().children.size(), 2u);
+  EXPECT_EQ(Root().children[0].get(), Scene().GetBackground());
+  auto* image = dynamic_cast<cMvImage*>(Root().children[1].get());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->picture.width, Scene().width);
+  EXPECT_EQ(doc.GetSelection(), (std::vector<cMvObject*>{image}));
+  EXPECT_TRUE(doc.IsModified());
+  doc.Undo();
+  EXPECT_EQ(Scene().width, 8);
+  EXPECT_EQ(Scene().sceneStyle.items.size(), 1u);
+}
+
+TEST_F(Merging, MergeStylesBakesOpacityIntoThePixelsWhileConvertKeepsIt) {
+  cMvImage* a = Add(Root(), MakeImage(u"A", {2, 2, 4, 4}, 0xFFFF0000u));
+  a->opacity = 128;
+  doc.SelectionVector() = {a};
+  doc.ConvertSelectedToImage();
+  auto* converted = static_cast<cMvImage*>(Root().children[0].get());
+  EXPECT_EQ(converted->opacity, 128);
+  EXPECT_EQ(Pixel(converted->picture, 0, 0), 0xFFFF0000u);
+  doc.Undo();
+
+  a = static_cast<cMvImage*>(Root().children[0].get());
+  doc.SelectionVector() = {a};
+  doc.MergeStyles();
+  auto* merged = static_cast<cMvImage*>(Root().children[0].get());
+  EXPECT_EQ(Narrow(merged->name.c_str()), "A");
+  EXPECT_EQ(merged->opacity, 255);
+  EXPECT_EQ(merged->transform.position, (cPoint{2, 2}));
+  ASSERT_EQ(merged->picture.width, 2);
+  EXPECT_EQ(merged->picture.PixelAt(0, 0)[3], 128);
+  EXPECT_EQ(doc.GetSelection(), (std::vector<cMvObject*>{merged}));
 }
 
 TEST_F(Merging, PasteStylesOntoAGroupReachesItsGraphicsAndUndoGivesThemBack) {
