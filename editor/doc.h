@@ -24,6 +24,9 @@ namespace PictureFile {
 struct cPictureSaveOptions;
 }
 class cMvObjectClipMoveAction;
+namespace Window {
+class cControlModifier;
+}
 
 // The layer tree linked to a document: it keeps the anchor of range selections.
 class cMvTreeLink {
@@ -426,6 +429,10 @@ class cMvDoc : public Pattern::cDocument {
   void CopyStyles();
   void PasteStyles(const Style::cStyle& style);
   void DeleteStyles();
+  // The command table (editor/doc_commands.cpp): true when the document ran
+  // the command or set its state; false for ids it does not answer.
+  bool OnCommand(std::int32_t id);
+  bool OnUpdateCommandUI(Window::cControlModifier& modifier);
 
   Morlaven::cMvObject* GetCurrentObject() const { return m_selection.empty() ? nullptr : m_selection.back(); }
   const tObjectList& GetSelection() const { return m_selection; }

@@ -1,0 +1,30 @@
+#pragma once
+// What the document's command table reaches outside the document: the
+// application's filter records (by menu command id) and the system clipboard's
+// bitmap. The program fills the hooks; without them no id is a filter command
+// and no bitmap is on the clipboard.
+#include <cstdint>
+
+class cMvDocCommandHooks {
+ public:
+  virtual ~cMvDocCommandHooks() = default;
+  // The position of the filter record whose menu command id is the id; -1 when none.
+  virtual std::int32_t FindFilterRecord(std::int32_t commandId) { return -1; }
+  // Shows the filter's page and runs it (its dialog or the current object).
+  virtual void RunFilterCommand(std::int32_t index) {}
+  // A CF_BITMAP is on the system clipboard.
+  virtual bool ClipboardHasBitmap() { return false; }
+};
+
+void SetDocCommandHooks(cMvDocCommandHooks* hooks);
+cMvDocCommandHooks* GetDocCommandHooks();
+
+// The blend command table in menu order.
+struct cMvBlendCommand {
+  std::int32_t mode;
+  std::int32_t commandId;
+  std::int32_t groupEnd;
+};
+extern const cMvBlendCommand kBlendCommandTable[23];
+// The blend mode of a blending command (32782 gives 27); -1 for other ids.
+std::int32_t BlendModeOfCommand(std::int32_t commandId);
