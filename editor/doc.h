@@ -27,6 +27,12 @@ class cMvObjectClipMoveAction;
 namespace Window {
 class cControlModifier;
 }
+namespace Morlaven {
+class cFilter;
+}
+namespace Pattern {
+class cProgress;
+}
 
 // The layer tree linked to a document: it keeps the anchor of range selections.
 class cMvTreeLink {
@@ -418,6 +424,11 @@ class cMvDoc : public Pattern::cDocument {
   void CropToRegion();
   // Drops the Exif record as one history entry.
   void RemoveExif();
+  // Runs the filter over the object's pixels on a canvas-sized field, mixed
+  // into them by the region; records nothing (the caller recorded the copy).
+  // False, with the object unchanged, when a picture cannot be made or the
+  // progress was cancelled.
+  bool ApplyFilter(Morlaven::cMvObject* object, Morlaven::cFilter& filter, Pattern::cProgress* progress = nullptr);
   void MergeCommand();
   void MergeVisibleCommand();
   void SelectVisibleForMerge();
