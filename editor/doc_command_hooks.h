@@ -5,6 +5,13 @@
 // and no bitmap is on the clipboard.
 #include <cstdint>
 
+#include "foundation/rect.h"
+
+class cMvDoc;
+namespace Morlaven {
+class cMvObject;
+}
+
 class cMvDocCommandHooks {
  public:
   virtual ~cMvDocCommandHooks() = default;
@@ -14,6 +21,25 @@ class cMvDocCommandHooks {
   virtual void RunFilterCommand(std::int32_t index) {}
   // A CF_BITMAP is on the system clipboard.
   virtual bool ClipboardHasBitmap() { return false; }
+  // The main frame's parts the table reaches.
+  virtual void ShowFileInViewFrame(const char16_t* path) {}
+  virtual void OpenFileLocation(const char16_t* path) {}
+  virtual void RunSlideShow(const char16_t* path) {}
+  virtual void DuplicateDocument(cMvDoc& document) {}
+  virtual void SelectByBrightness() {}
+  // The path tool's selected points: kind 0 linear, 1 smooth (-1 mixed).
+  virtual std::int32_t GetSelectedPointKind() { return -1; }
+  virtual void SetSelectedPointKind(std::int32_t kind) {}
+  virtual bool AreSelectedSubPathsClosed() { return false; }
+  virtual void SetSelectedSubPathsClosed(bool closed) {}
+  // The crop page: reset, crop, crop to a new document; the crop tool's rectangle.
+  virtual void CropPageCommand(std::int32_t commandId) {}
+  virtual cRect GetCropRect() { return {}; }
+  // The current tool is the batch frame's select tool.
+  virtual bool IsBatchSelectTool() { return false; }
+  // The style list panel shows the graphic; the tool panel is laid out again.
+  virtual void ShowStyleListObject(Morlaven::cMvObject* object) {}
+  virtual void UpdateToolPanel() {}
 };
 
 void SetDocCommandHooks(cMvDocCommandHooks* hooks);

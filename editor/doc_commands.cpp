@@ -80,6 +80,31 @@ bool cMvDoc::OnCommand(std::int32_t id) {
     case 33065: OpenFirstFile(); return true;
     case 33066: OpenLastFile(); return true;
     case 1089: DeleteFileCommand(); return true;
+    case 3068:
+      if (!GetPath().IsEmpty() && g_commandHooks) g_commandHooks->ShowFileInViewFrame(GetPath().c_str());
+      return true;
+    case 3069:
+      if (!GetPath().IsEmpty() && g_commandHooks) g_commandHooks->OpenFileLocation(GetPath().c_str());
+      return true;
+    case 1254:
+      if (GetPath().IsEmpty()) return false;
+      if (g_commandHooks) g_commandHooks->RunSlideShow(GetPath().c_str());
+      return true;
+    case 1119:
+      if (g_commandHooks) g_commandHooks->DuplicateDocument(*this);
+      return true;
+    case 1156:
+      if (g_commandHooks) g_commandHooks->SelectByBrightness();
+      return true;
+    case 3031: case 3033:
+      if (g_commandHooks) g_commandHooks->SetSelectedPointKind(id == 3031 ? 0 : 1);
+      return true;
+    case 3035:
+      if (g_commandHooks) g_commandHooks->SetSelectedSubPathsClosed(!g_commandHooks->AreSelectedSubPathsClosed());
+      return true;
+    case 41110: case 41293: case 41299:
+      if (g_commandHooks) g_commandHooks->CropPageCommand(id);
+      return true;
     case 1085: UndoCommand(); return true;
     case 1080: RedoCommand(); return true;
     case 1073: Copy(); return true;
@@ -189,7 +214,30 @@ bool cMvDoc::OnUpdateCommandUI(Window::cControlModifier& modifier) {
     case 1100: case 1099: case 3008: case 1086: case 1097: return enable(true);
     case 1092: case 33066: return enable(nextEnabled);
     case 1096: case 33065: return enable(previousEnabled);
-    case 1089: return enable(hasPath);
+    case 1089: case 3068: case 3069: return enable(hasPath);
+    case 1254: return enable(true);
+    case 3031: case 3033:
+      if (m_pathPoints.empty()) {
+        modifier.Enable(false);
+        modifier.CheckRadio(false);
+        return true;
+      }
+      modifier.Enable(true);
+      modifier.CheckRadio(g_commandHooks && g_commandHooks->GetSelectedPointKind() == (id == 3031 ? 0 : 1));
+      return true;
+    case 3035:
+      if (m_pathPoints.empty()) {
+        modifier.Enable(false);
+        modifier.Check(false);
+        return true;
+      }
+      modifier.Enable(true);
+      modifier.Check(g_commandHooks && g_commandHooks->AreSelectedSubPathsClosed());
+      return true;
+    case 41110: case 41293: case 41299: {
+      const cRect crop = g_commandHooks ? g_commandHooks->GetCropRect() : cRect{};
+      return enable(!(crop == cRect{}));
+    }
     case 1085: return enable(m_history.CanUndo());
     case 1080: return enable(m_history.GetRedoCount() != 0);
     case 1073: case 1079: return enable(true);
@@ -211,9 +259,9 @@ bool cMvDoc::OnUpdateCommandUI(Window::cControlModifier& modifier) {
     case 3059: return enable(m_scene->exifInfo != nullptr);
     case 1120: case 1121: case 1123: case 1125: case 1126: case 1124: return enable(true);
     case 1139: case 1140: case 1153: case 1154: case 1155: {
-      // The batch frame's select tool rule arrives with that tool.
       if (!m_floating.IsEmpty()) return enable(true);
       if (!m_region.empty) return enable(current != nullptr);
+      if (g_commandHooks && g_commandHooks->IsBatchSelectTool()) return enable(current && !background);
       return enable(true);
     }
     case 1158: return enable(HasTransformedSelection());

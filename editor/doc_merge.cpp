@@ -6,6 +6,7 @@
 #include "document/group.h"
 #include "editor/actions/object_actions.h"
 #include "editor/clipboard.h"
+#include "editor/doc_command_hooks.h"
 #include "editor/doc.h"
 #include "editor/doc_host.h"
 #include "editor/update_hints.h"
@@ -230,6 +231,7 @@ void cMvDoc::MergeStyles() {
   SetModified(true);
   SetDirtyToCanvas();
   UpdateAllViews(nullptr, MvHint::kContent | MvHint::kSelection, nullptr);
+  if (GetDocCommandHooks()) GetDocCommandHooks()->UpdateToolPanel();
 }
 
 void cMvDoc::CopyStyles() {
@@ -266,8 +268,10 @@ void cMvDoc::PasteStyles(const Style::cStyle& style) {
     AddAction(std::make_unique<cMvObjectStyleBackupAction>(*this, graphics), GetUIText(IDS_ACTION_STYLE));
     SetModified(true);
   }
-  ReplaceStyles(graphics, &style);
+  cMvGraphic* last = ReplaceStyles(graphics, &style);
   SetDirtyToCanvas();
+  RenderDirtyRect(nullptr);
+  if (last && GetDocCommandHooks()) GetDocCommandHooks()->ShowStyleListObject(last);
   UpdateAllViews(nullptr, MvHint::kContent, nullptr);
 }
 

@@ -22,6 +22,14 @@ class cFilterHooks : public cMvDocCommandHooks {
   std::int32_t FindFilterRecord(std::int32_t id) override { return id == 40001 ? 7 : -1; }
   void RunFilterCommand(std::int32_t index) override { ran.push_back(index); }
   bool ClipboardHasBitmap() override { return bitmap; }
+  std::int32_t GetSelectedPointKind() override { return 1; }
+  bool AreSelectedSubPathsClosed() override { return true; }
+  void SetSelectedSubPathsClosed(bool closed) override { closedSet.push_back(closed); }
+  cRect GetCropRect() override { return crop; }
+  bool IsBatchSelectTool() override { return batch; }
+  std::vector<bool> closedSet;
+  cRect crop;
+  bool batch = false;
   std::vector<std::int32_t> ran;
   bool bitmap = false;
 };
@@ -186,6 +194,30 @@ TEST_F(DocCommands, FolderNextAndPreviousFromTheEndsAndFromOutsideTheList) {
   list.paths.clear();
   list.position = 0;
   EXPECT_EQ(Enabled(1096), 0);
+}
+
+TEST_F(DocCommands, PathPointsCropPageSlideShowAndTheBatchSelectTool) {
+  EXPECT_EQ(State(3033).enabled, 0);
+  EXPECT_EQ(State(3033).radio, 0);
+  doc.GetPathPoints().push_back({0, 1});
+  EXPECT_EQ(State(3033).radio, 1);
+  EXPECT_EQ(State(3031).radio, 0);
+  EXPECT_EQ(State(3035).checked, 1);
+  EXPECT_TRUE(doc.OnCommand(3035));
+  EXPECT_EQ(hooks.closedSet, (std::vector<bool>{false}));
+
+  EXPECT_EQ(Enabled(41293), 0);
+  hooks.crop = {1, 1, 3, 3};
+  EXPECT_EQ(Enabled(41293), 1);
+
+  EXPECT_FALSE(doc.OnCommand(1254));  // no path
+  EXPECT_EQ(Enabled(3068), 0);
+
+  hooks.batch = true;
+  doc.SelectionVector() = {bg};
+  EXPECT_EQ(Enabled(1139), 0);
+  doc.SelectionVector() = {image};
+  EXPECT_EQ(Enabled(1139), 1);
 }
 
 }  // namespace
