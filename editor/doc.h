@@ -24,6 +24,15 @@ namespace PictureFile {
 struct cPictureSaveOptions;
 }
 class cMvObjectClipMoveAction;
+namespace Window {
+class cControlModifier;
+}
+namespace Morlaven {
+class cFilter;
+}
+namespace Pattern {
+class cProgress;
+}
 
 // The layer tree linked to a document: it keeps the anchor of range selections.
 class cMvTreeLink {
@@ -402,6 +411,39 @@ class cMvDoc : public Pattern::cDocument {
   // Not recorded in the history.
   void FlipFloatingPicture(bool horizontal, bool vertical);
   void RotateFloatingPicture90(bool right);
+
+  // --- whole-image commands (editor/doc_image_size.cpp), merging and layer
+  // styles (editor/doc_merge.cpp) ---
+  // The Image Size and Canvas Size dialogs through the image-command hooks
+  // (editor/image_commands.h); each change is one scene backup.
+  void ResizeImage();
+  void ResizeCanvas();
+  // Records the crop and marks modified; nothing for an empty rectangle; no refresh.
+  void CropToRect(const cRect& rect);
+  // The region's bounds clamped to the canvas; nothing without a region.
+  void CropToRegion();
+  // Drops the Exif record as one history entry.
+  void RemoveExif();
+  // Runs the filter over the object's pixels on a canvas-sized field, mixed
+  // into them by the region; records nothing (the caller recorded the copy).
+  // False, with the object unchanged, when a picture cannot be made or the
+  // progress was cancelled.
+  bool ApplyFilter(Morlaven::cMvObject* object, Morlaven::cFilter& filter, Pattern::cProgress* progress = nullptr);
+  void MergeCommand();
+  void MergeVisibleCommand();
+  void SelectVisibleForMerge();
+  void MergeToBackground();
+  void Flatten();
+  void MergeSceneStyles();
+  void ConvertSelectedToImage();
+  void MergeStyles();
+  void CopyStyles();
+  void PasteStyles(const Style::cStyle& style);
+  void DeleteStyles();
+  // The command table (editor/doc_commands.cpp): true when the document ran
+  // the command or set its state; false for ids it does not answer.
+  bool OnCommand(std::int32_t id);
+  bool OnUpdateCommandUI(Window::cControlModifier& modifier);
 
   Morlaven::cMvObject* GetCurrentObject() const { return m_selection.empty() ? nullptr : m_selection.back(); }
   const tObjectList& GetSelection() const { return m_selection; }

@@ -1,0 +1,224 @@
+// The document's command table: states over a few fixtures, the blend radio
+// mark, filter lookup through the hook, and ids the document does not answer.
+#include <gtest/gtest.h>
+
+#include "doc_fixture.h"
+#include "editor/doc_command_hooks.h"
+#include "toolkit/core/control_modifier.h"
+
+namespace EditorTest {
+namespace {
+
+class cStateModifier : public Window::cControlModifier {
+ public:
+  void Enable(bool on) override { enabled = on ? 1 : 0; }
+  void Check(bool on) override { checked = on ? 1 : 0; }
+  void CheckRadio(bool on) override { radio = on ? 1 : 0; }
+  int enabled = -1, checked = -1, radio = -1;
+};
+
+class cFilterHooks : public cMvDocCommandHooks {
+ public:
+  std::int32_t FindFilterRecord(std::int32_t id) override { return id == 40001 ? 7 : -1; }
+  void RunFilterCommand(std::int32_t index) override { ran.push_back(index); }
+  bool ClipboardHasBitmap() override { return bitmap; }
+  std::int32_t GetSelectedPointKind() override { return 1; }
+  bool AreSelectedSubPathsClosed() override { return true; }
+  void SetSelectedSubPathsClosed(bool closed) override { closedSet.push_back(closed); }
+  cRect GetCropRect() override { return crop; }
+  bool IsBatchSelectTool() override { return batch; }
+  std::vector<bool> closedSet;
+  cRect crop;
+  bool batch = false;
+  std::vector<std::int32_t> ran;
+  bool bitmap = false;
+};
+
+class cCropTool : public cMvDocTool {
+ public:
+  bool IsCaptured() const override { return false; }
+  void DrawObject(Painter::cCanvas& canvas, cMvObject& object) override { object.Draw(canvas, cMatrix3::Identity()); }
+  std::int32_t GetCommandId() const override { return 1209; }
+};
+
+class DocCommands : public DocFixture {
+ protected:
+  void SetUp() override {
+    DocFixture::SetUp();
+    ASSERT_TRUE(doc.NewBlank({8, 8}));
+    bg = Add(Root(), MakeBackground({8, 8}));
+    image = Add(Root(), MakeImage(u"A", {0, 0, 4, 4}));
+    auto group = MakeGroup(u"G");
+    Add(*group, MakeImage(u"In", {4, 4, 6, 6}));
+    g = Add(Root(), std::move(group));
+    Root().UpdateBounds();
+    host.active = &doc;
+    SetDocCommandHooks(&hooks);
+  }
+  void TearDown() override {
+    SetDocCommandHooks(nullptr);
+    DocFixture::TearDown();
+  }
+  // -1 when the document does not answer, else the enabled state.
+  int Enabled(std::int32_t id) {
+    cStateModifier m;
+    m.id = id;
+    if (!doc.OnUpdateCommandUI(m)) return -1;
+    return m.enabled;
+  }
+  cStateModifier State(std::int32_t id) {
+    cStateModifier m;
+    m.id = id;
+    doc.OnUpdateCommandUI(m);
+    return m;
+  }
+  cMvBackground* bg;
+  cMvImage* image;
+  cMvGroup* g;
+  cFilterHooks hooks;
+};
+
+TEST_F(DocCommands, StatesFollowTheSelection) {
+  struct cCase {
+    std::int32_t id;
+    int nothing, backgroundOnly, groupCurrent, imageCurrent;
+  };
+  const cCase cases[] = {
+      {1143, 1, 1, 1, 1},  // new image
+      {1144, 1, 1, 1, 1},  // insert image
+      {1120, 1, 1, 1, 1},  // image flip
+      {1122, 1, 1, 1, 1},  // resize
+      {1117, 1, 1, 1, 1},  // canvas size
+      {1169, 1, 1, 1, 1},  {1070, 1, 1, 1, 1}, {1171, 1, 1, 1, 1}, {1173, 1, 1, 1, 1},
+      {1141, 0, 1, 1, 1},  // group
+      {1137, 0, 1, 1, 1},  // duplicate
+      {33202, 0, 1, 1, 1},
+      {1159, 0, 0, 1, 0},  // ungroup
+      {1142, 0, 0, 1, 1},  // change image
+      {1127, 0, 0, 0, 1},  // add layer mask
+      {1150, 0, 0, 1, 1},  // merge to background
+      {1274, 0, 0, 1, 1},  // z-order
+      {214, 0, 0, 1, 1},   // align left
+      {1192, 0, 0, 0, 0},  // spacing needs two
+      {1038, 0, 1, 0, 1},  // blending normal
+      {1147, 0, 1, 1, 1},  // merge
+      {1138, 1, 1, 1, 1},  // flatten: background and more top-level objects
+      {1148, 0, 0, 0, 0},  // no scene style
+      {1135, 0, 0, 0, 0},  // no layer style
+      {1118, 0, 0, 0, 0},  // crop without a region
+      {3059, 0, 0, 0, 0},  // no Exif
+      {1085, 0, 0, 0, 0},  // nothing to undo
+  };
+  const std::vector<std::vector<cMvObject*>> selections = {{}, {bg}, {g}, {image}};
+  for (const cCase& c : cases) {
+    const int expected[] = {c.nothing, c.backgroundOnly, c.groupCurrent, c.imageCurrent};
+    for (std::size_t s = 0; s < selections.size(); ++s) {
+      doc.SelectionVector() = selections[s];
+      EXPECT_EQ(Enabled(c.id), expected[s]) << "id " << c.id << " selection " << s;
+    }
+  }
+}
+
+TEST_F(DocCommands, BlendRadioMarksTheCurrentModeAndContourNeverCarriesIt) {
+  image->blendMode = 14;  // Multiply
+  doc.SelectionVector() = {image};
+  EXPECT_EQ(State(1036).radio, 1);
+  EXPECT_EQ(State(1038).radio, 0);
+  image->blendMode = 27;
+  EXPECT_EQ(State(32782).enabled, 1);
+  EXPECT_EQ(State(32782).radio, 0);
+  ASSERT_TRUE(doc.OnCommand(1042));  // Screen
+  EXPECT_EQ(image->blendMode, 19);
+  EXPECT_EQ(BlendModeOfCommand(511), 1);
+  EXPECT_EQ(BlendModeOfCommand(1045), 22);
+}
+
+TEST_F(DocCommands, RegionCropQuickMaskAndCropToolStates) {
+  Painter::cRegionMask& r = doc.GetRegion();
+  ASSERT_TRUE(r.Create(4, 4));
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) r.At(i, j) = 0;
+  r.At(1, 1) = 255;
+  r.x = -2;
+  r.y = -2;
+  r.empty = false;
+  EXPECT_EQ(Enabled(1118), 0);  // the only byte lies at (-1, -1)
+  r.At(3, 3) = 255;
+  EXPECT_EQ(Enabled(1118), 1);
+  EXPECT_EQ(Enabled(1139), 0);  // a region without a current object
+  doc.SelectionVector() = {image};
+  EXPECT_EQ(Enabled(1139), 1);
+
+  const cStateModifier quick = State(1164);
+  EXPECT_EQ(quick.enabled, 1);
+  EXPECT_EQ(quick.checked, 0);
+
+  cCropTool crop;
+  host.tool = &crop;
+  EXPECT_EQ(Enabled(1074), 0);
+  EXPECT_EQ(Enabled(1076), 0);
+  EXPECT_EQ(Enabled(1073), 1);
+  host.tool = nullptr;
+  EXPECT_EQ(Enabled(1074), 1);
+}
+
+TEST_F(DocCommands, FiltersClipboardBitmapAndUnknownIds) {
+  EXPECT_EQ(Enabled(40001), 0);
+  doc.SelectionVector() = {image};
+  EXPECT_EQ(Enabled(40001), 1);
+  EXPECT_TRUE(doc.OnCommand(40001));
+  EXPECT_EQ(hooks.ran, (std::vector<std::int32_t>{7}));
+  EXPECT_EQ(Enabled(33180), 0);
+  hooks.bitmap = true;
+  EXPECT_EQ(Enabled(33180), 1);
+  EXPECT_FALSE(doc.OnCommand(33180));
+  EXPECT_FALSE(doc.OnCommand(40002));
+  EXPECT_EQ(Enabled(40002), -1);
+}
+
+TEST_F(DocCommands, FolderNextAndPreviousFromTheEndsAndFromOutsideTheList) {
+  cMvFolderFileList& list = doc.GetFolderFiles();
+  list.paths.resize(3);
+  list.paths[0].Assign(u"a.png");
+  list.paths[1].Assign(u"b.png");
+  list.paths[2].Assign(u"c.png");
+  list.position = 2;
+  EXPECT_EQ(Enabled(1092), 0);
+  EXPECT_EQ(Enabled(1096), 1);
+  list.position = 0;
+  EXPECT_EQ(Enabled(1096), 0);
+  EXPECT_EQ(Enabled(1092), 1);
+  list.position = 3;  // the document's file is not in the list
+  EXPECT_EQ(Enabled(1092), 0);
+  EXPECT_EQ(Enabled(1096), 1);
+  list.paths.clear();
+  list.position = 0;
+  EXPECT_EQ(Enabled(1096), 0);
+}
+
+TEST_F(DocCommands, PathPointsCropPageSlideShowAndTheBatchSelectTool) {
+  EXPECT_EQ(State(3033).enabled, 0);
+  EXPECT_EQ(State(3033).radio, 0);
+  doc.GetPathPoints().push_back({0, 1});
+  EXPECT_EQ(State(3033).radio, 1);
+  EXPECT_EQ(State(3031).radio, 0);
+  EXPECT_EQ(State(3035).checked, 1);
+  EXPECT_TRUE(doc.OnCommand(3035));
+  EXPECT_EQ(hooks.closedSet, (std::vector<bool>{false}));
+
+  EXPECT_EQ(Enabled(41293), 0);
+  hooks.crop = {1, 1, 3, 3};
+  EXPECT_EQ(Enabled(41293), 1);
+
+  EXPECT_FALSE(doc.OnCommand(1254));  // no path
+  EXPECT_EQ(Enabled(3068), 0);
+
+  hooks.batch = true;
+  doc.SelectionVector() = {bg};
+  EXPECT_EQ(Enabled(1139), 0);
+  doc.SelectionVector() = {image};
+  EXPECT_EQ(Enabled(1139), 1);
+}
+
+}  // namespace
+}  // namespace EditorTest
