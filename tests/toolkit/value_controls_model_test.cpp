@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstdint>
 #include <string>
 
@@ -75,7 +76,9 @@ TEST(NumberFormat, ParsingReadsTheLeadingNumberAndClamps) {
   } floats[] = {{u"12.5x", 0, 100, 12.5f}, {u"abc", 1, 100, 1.0f},      {u"1,5", 0, 100, 1.0f},
                 {u" -0.5", -1, 1, -0.5f},  {u".25", 0, 1, 0.25f},       {u"2e1", 0, 100, 20.0f},
                 {u"2e", 0, 100, 2.0f},     {u"1e999", 0, 99.9f, 99.9f}, {u"99.95", 1, 99.9f, 99.9f},
-                {u"inf", 0, 5, 0.0f},      {u"nan", 1, 5, 1.0f},        {u"3.1.4", 0, 9, 3.1f}};
+                {u"inf", 0, 5, 0.0f},      {u"nan", 1, 5, 1.0f},        {u"3.1.4", 0, 9, 3.1f},
+                // Printed near the end of the float range, a value still reads back as itself.
+                {u"-340281231106000658969830866385696194560", -FLT_MAX, FLT_MAX, -3.40281231e+38f}};
   for (const FCase& c : floats) EXPECT_EQ(ParseEditFloat(c.text, c.min, c.max), c.expected);
 }
 

@@ -1,5 +1,6 @@
 #include "toolkit/controls/number_format.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -102,7 +103,8 @@ float ParseEditFloat(const char16_t* text, float min, float max) {
       double parsed = 0.0;
       const auto result = std::from_chars(number.data(), number.data() + number.size(), parsed);
       if (result.ec == std::errc::result_out_of_range) parsed = number[0] == '-' ? -HUGE_VAL : HUGE_VAL;
-      value = parsed > 3.4e38 ? HUGE_VALF : (parsed < -3.4e38 ? -HUGE_VALF : float(parsed));
+      // Every finite float reads back as itself; only what lies beyond the float range overflows.
+      value = parsed > double(FLT_MAX) ? HUGE_VALF : (parsed < -double(FLT_MAX) ? -HUGE_VALF : float(parsed));
     }
   }
   return Clamp(value, min, max);
