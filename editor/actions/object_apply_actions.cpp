@@ -173,6 +173,74 @@ bool cMvObjectReplaceAction::IsMergeableWith(const Pattern::cAction& newest) con
   return other && other->m_replaced == m_replaced;
 }
 
+// --- cMvTextSplitAction ---
+
+cMvTextSplitAction::cMvTextSplitAction(cMvDoc& document, Morlaven::cMvText* source, std::int64_t position)
+    : m_document(document), m_source(source), m_position(position) {}
+
+std::uint32_t cMvTextSplitAction::Do() {
+  if (!m_source || !m_document.GetScene().FindParentGroup(m_source)) return 0;
+  auto first = std::make_unique<Morlaven::cMvText>(*m_source);
+  std::unique_ptr<Morlaven::cMvText> second = first->SplitOff(m_position);
+  m_first = first.get();
+  m_second = second.get();
+  m_heldFirst = std::move(first);
+  m_heldSecond = std::move(second);
+  return Redo();
+}
+
+std::uint32_t cMvTextSplitAction::Redo() {
+  if (m_split || !m_heldFirst || !m_heldSecond) return 0;
+  AddBounds(m_document, *m_source);
+  if (!m_document.SwapObject(m_source, m_heldFirst)) return 0;
+  m_heldSource = std::move(m_heldFirst);  // the swap left the source in it
+  cMvGroup* group = m_document.GetScene().FindParentGroup(m_first);
+  auto& list = group->children;
+  AddBounds(m_document, *m_first);
+  AddBounds(m_document, *m_second);
+  m_second->parent = group;
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(IndexIn(list, m_first) + 1), std::move(m_heldSecond));
+  m_document.AddToSelection(m_second);
+  m_split = true;
+  return kReplaceHints;
+}
+
+std::uint32_t cMvTextSplitAction::Undo() {
+  if (!m_split) return 0;
+  cMvGroup* group = m_document.GetScene().FindParentGroup(m_first);
+  if (!group) return 0;
+  auto& list = group->children;
+  // The second part first, wherever it went, so the first's index stays valid.
+  if (cMvGroup* holder = m_document.GetScene().FindParentGroup(m_second)) {
+    auto& secondList = holder->children;
+    const std::size_t at = IndexIn(secondList, m_second);
+    AddBounds(m_document, *m_second);
+    m_heldSecond = std::move(secondList[at]);
+    secondList.erase(secondList.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  const std::size_t at = IndexIn(list, m_first);
+  AddBounds(m_document, *m_first);
+  m_source->parent = group;
+  m_heldFirst = std::move(list[at]);
+  list[at] = std::move(m_heldSource);
+  AddBounds(m_document, *m_source);
+  m_document.Select(m_source, false, false);
+  m_split = false;
+  return kReplaceHints;
+}
+
+std::uint64_t cMvTextSplitAction::GetSize() const {
+  std::uint64_t size = 64;
+  if (m_first) size += static_cast<std::uint64_t>(m_first->GetMemorySize());
+  if (m_second) size += static_cast<std::uint64_t>(m_second->GetMemorySize());
+  return size;
+}
+
+bool cMvTextSplitAction::IsMergeableWith(const Pattern::cAction& newest) const {
+  const auto* other = dynamic_cast<const cMvTextSplitAction*>(&newest);
+  return other && other->m_source == m_source;
+}
+
 // --- cMvObjectOrderAction ---
 
 cMvObjectOrderAction::cMvObjectOrderAction(cMvDoc& document, cMvGroup& target, std::size_t targetIndex)

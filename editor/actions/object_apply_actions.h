@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/scene.h"
+#include "document/text/text.h"
 #include "editor/actions/action_merge.h"
 #include "foundation/action.h"
 #include "foundation/wide_string.h"
@@ -76,6 +77,38 @@ class cMvObjectReplaceAction : public Pattern::cAction, public cMvMergeableActio
   std::vector<Morlaven::cMvObject*> m_replacing;
   std::vector<std::unique_ptr<Morlaven::cMvObject>> m_held;  // per pair, whichever is outside
   bool m_replacedOwned = false;
+};
+
+// Splits a text object at a character into two text objects put in its place,
+// the second right after the first. While split it holds the whole text;
+// otherwise the two parts once made. Merges when the source text is the same.
+class cMvTextSplitAction : public Pattern::cAction, public cMvMergeableAction {
+ public:
+  cMvTextSplitAction(cMvDoc& document, Morlaven::cMvText* source, std::int64_t position);
+
+  // Makes the parts, then as Redo. Nothing happens when the source is not in
+  // the scene.
+  std::uint32_t Do() override;
+  std::uint32_t Undo() override;  // 0x420
+  std::uint32_t Redo() override;  // 0x420
+  std::uint64_t GetSize() const override;  // 64 plus the two parts
+  bool IsMergeableWith(const Pattern::cAction& newest) const override;
+
+  bool IsSplit() const { return m_split; }
+  Morlaven::cMvText* GetSource() const { return m_source; }
+  Morlaven::cMvText* GetFirst() const { return m_first; }
+  Morlaven::cMvText* GetSecond() const { return m_second; }
+
+ private:
+  cMvDoc& m_document;
+  bool m_split = false;
+  Morlaven::cMvText* m_source;
+  std::int64_t m_position;
+  Morlaven::cMvText* m_first = nullptr;
+  Morlaven::cMvText* m_second = nullptr;
+  std::unique_ptr<Morlaven::cMvObject> m_heldSource;  // while split
+  std::unique_ptr<Morlaven::cMvObject> m_heldFirst;   // while not split
+  std::unique_ptr<Morlaven::cMvObject> m_heldSecond;  // while not split
 };
 
 // Moves the selected objects (a selected group whole) to one place of the tree.

@@ -1,0 +1,66 @@
+#include <windows.h>
+
+#include "editor/action_list_dialog.h"
+#include "editor/doc_host.h"
+#include "resources/resource_ids.h"
+
+namespace {
+// Report view without a column header: one plain column of texts.
+constexpr std::uint32_t kListStyle = 0x000B;
+}  // namespace
+
+cActionListDialog::cActionListDialog() = default;
+
+cActionListDialog::~cActionListDialog() {
+  if (Pattern::GetActionListView() == this) Pattern::SetActionListView(nullptr);
+}
+
+bool cActionListDialog::OnInitDialog() {
+  m_list.Create(0, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | kListStyle, cRect(0, 0, 0, 0), GetHandle(), IDC_LIST,
+                nullptr);
+  Window::cDialog::OnInitDialog();
+  // Ctrl+Z, Ctrl+Y and the like stay with the application's accelerators, and
+  // clicking a scroll bar leaves the focus where it is.
+  m_list.editKeys = false;
+  m_list.SetBarsFocusOwner(false);
+  Pattern::SetActionListView(this);
+  return true;
+}
+
+void cActionListDialog::OnSize(std::uint32_t, int width, int height) {
+  if (!m_list.GetHandle()) return;
+  MoveWindow(m_list.GetHandle(), 0, 0, width, height, TRUE);
+  m_list.RecalcLayout();
+}
+
+bool cActionListDialog::OnNotify(tagNMHDR* header, Window::LResult* result) {
+  const auto* notify = reinterpret_cast<const Window::cListBox::cNotify*>(header);
+  if (!notify || notify->id != IDC_LIST || notify->code != Window::cListBox::kNotifyActivate) return false;
+  OnItemActivated(*notify);
+  if (result) *result = 1;
+  return true;
+}
+
+void cActionListDialog::OnOkOrCancel() {
+  if (cMvDocHost* host = GetDocHost()) host->FocusMainWindow();
+}
+
+void cActionListDialog::OnItemActivated(const Window::cListBox::cNotify& notify) {
+  if (notify.index < 0) return;
+  OnItemActivated(static_cast<std::size_t>(notify.index));
+}
+
+bool cActionListDialog::HasList() const { return m_list.GetHandle() != nullptr; }
+
+void cActionListDialog::OnRefilled() {
+  const cPoint scroll = m_list.GetScrollPosition();
+  m_list.RemoveAllItems();
+  for (const cItem& item : GetItems()) {
+    Window::cListBox::cItem* added = m_list.AddItem(item.text.c_str());
+    if (added) added->userData = const_cast<Pattern::cAction*>(item.action);
+  }
+  m_list.RecalcLayout();
+  m_list.ScrollTo(scroll, true);
+  if (GetCurrentItem() != kNone) m_list.SetCurrentItem(GetCurrentItem());
+  if (GetVisibleItem() != kNone) m_list.EnsureVisible(GetVisibleItem());
+}
