@@ -9,59 +9,14 @@
 #include "../foundation/scratch_folder.h"
 #include "fileformats/pictures/kit/kit_image.h"
 #include "fileformats/pictures/picture_file.h"
+#include "kit_magick_oracle.h"
 #include "picture_test_util.h"
 
 using namespace PictureFile;
 using Painter::cPicture;
+using namespace KitMagick;
 
 namespace {
-
-bool HaveImageMagick() { return std::system("convert -version 2>/dev/null | grep -q ImageMagick") == 0; }
-
-int Shell(const std::string& command) { return std::system(command.c_str()); }
-
-std::vector<std::uint8_t> MagickRgba(const std::filesystem::path& file) {
-  const auto out = file.string() + ".rgba";
-  if (Shell("convert '" + file.string() + "[0]' -depth 8 rgba:'" + out + "' 2>/dev/null") != 0) return {};
-  return ReadBytes(out);
-}
-
-// RGBA rows, top row first, of a 24- or 32-bit picture.
-std::vector<std::uint8_t> PictureRgba(const cPicture& p) {
-  std::vector<std::uint8_t> out;
-  const bool alpha = p.format == Painter::Argb32;
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x) {
-      const std::uint8_t* px = p.Row(y) + x * (alpha ? 4 : 3);
-      out.insert(out.end(), {px[2], px[1], px[0], alpha ? px[3] : std::uint8_t(255)});
-    }
-  return out;
-}
-
-// A PPM or PAM with every kind of colour; alpha runs 0..255 across, with some exact 0s.
-void WriteSource(const std::filesystem::path& file, int w, int h, bool alpha) {
-  std::string header = alpha ? "P7\nWIDTH " + std::to_string(w) + "\nHEIGHT " + std::to_string(h) +
-                                   "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n"
-                             : "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
-  std::vector<std::uint8_t> bytes(header.begin(), header.end());
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      bytes.push_back(std::uint8_t(x * 37 + y));
-      bytes.push_back(std::uint8_t(y * 53 + x * 3));
-      bytes.push_back(std::uint8_t((x ^ y) * 29));
-      if (alpha) bytes.push_back(x == 0 ? 0 : std::uint8_t(x * 16 + y * 3 + 8));
-    }
-  WriteBytes(file, bytes);
-}
-
-void ExpectSameRgba(const std::vector<std::uint8_t>& expected, const std::vector<std::uint8_t>& actual) {
-  ASSERT_EQ(expected.size(), actual.size());
-  std::size_t differences = 0, first = 0;
-  for (std::size_t i = 0; i < expected.size(); ++i)
-    if (expected[i] != actual[i] && differences++ == 0) first = i;
-  EXPECT_EQ(differences, 0u) << "first at byte " << first << ": expected " << int(expected[first]) << ", got "
-                             << int(actual[first]);
-}
 
 TEST(ImageKitMagick, OurDecodeEqualsImageMagicksForLosslessFiles) {
   if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick not installed";
