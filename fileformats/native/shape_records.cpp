@@ -138,7 +138,8 @@ bool cMvFile::ReadStockShape(cMvStockShape& shape) {
   if (version <= 1 && !Read(shape.fillEnabled)) return false;
   if (version == 0) {
     std::int32_t w = 0, h = 0;
-    if (!Read(w) || !Read(h) || !SaneCoordinate(float(w)) || !SaneCoordinate(float(h))) return false;
+    if (!Read(w) || !Read(h) || !SaneCoordinate(float(w)) || !SaneCoordinate(float(h)) || !PixelsAllowed(w, h))
+      return false;
     shape.SetSize(w, h);
   }
   if (version >= 2) {
