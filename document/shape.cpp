@@ -153,10 +153,14 @@ void cMvShape::SetSize(std::int32_t width, std::int32_t height) {
   needsRender = 1;
 }
 
-void cMvShape::RenderShape() {
+cRect cMvShape::ComputeRenderBox() {
+  Outline::cPolygonList polygons;
+  return BuildRenderPolygons(polygons);
+}
+
+cRect cMvShape::BuildRenderPolygons(Outline::cPolygonList& polygons) {
   BuildOutline();
   cRect box = RoundOut(outline.bounds);
-  Outline::cPolygonList polygons;
   AddPolygons(polygons, outline);
   if (strokeEnabled) {
     Outline::cPolygonList stroked;
@@ -169,6 +173,12 @@ void cMvShape::RenderShape() {
         RectUnionInPlace(box, strokeBox);
     }
   }
+  return box;
+}
+
+void cMvShape::RenderShape() {
+  Outline::cPolygonList polygons;
+  const cRect box = BuildRenderPolygons(polygons);
   if (RectIsEmpty(box)) {
     picture.Free();
   } else {

@@ -52,6 +52,9 @@ class cMvShape : public cMvGraphic {
   // object without pixels but with the new offset. The style cache is dropped
   // and needsRender cleared in every case.
   void RenderShape();
+  // The box RenderShape would place its picture at, without making it, so a
+  // reader can refuse a shape too large for its limits.
+  cRect ComputeRenderBox();
 
   Outline::cContourSet outline;
   std::uint8_t outlineFlag = 0;  // a byte of the contour set, copied with it
@@ -67,6 +70,10 @@ class cMvShape : public cMvGraphic {
   // Scales size by the canvas ratio and rebuilds the matrix; false (nothing
   // changed but the graphic step) when the old size has a zero side.
   bool ResizeGraphicAndSize(cPoint newSize, cPoint oldSize, int quality);
+
+ private:
+  // Builds the outline, its polygons in local pixels and the picture box.
+  cRect BuildRenderPolygons(Outline::cPolygonList& polygons);
 };
 
 // Rectangle, ellipse, rounded rectangle, regular polygon, star or arrow, built

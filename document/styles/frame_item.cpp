@@ -36,13 +36,44 @@ void cStyle::cFrame::Assign(const cFrame& other) {
   BuildParts();
 }
 
+bool cStyle::cFrame::ComputeCuts(cCut cuts[8]) const {
+  if (frameKind == 0 || source.IsEmpty()) return false;
+  if (margins[0] == 0 && margins[1] == 0 && margins[2] == 0 && margins[3] == 0) return false;
+  std::int64_t W = source.width, H = source.height;
+  std::int64_t c = margins[SideLeft], d = margins[SideTop], e = margins[SideRight], f = margins[SideBottom];
+  if (IsScaled()) {
+    W = Scaled(source.width, scale);
+    H = Scaled(source.height, scale);
+    auto margin = [&](std::int64_t m) { return std::int64_t(double(scale) * double(m) / 100.0); };
+    c = margin(c);
+    d = margin(d);
+    e = margin(e);
+    f = margin(f);
+  }
+  const cCut all[8] = {{0, 0, c, d},         {c, 0, W - e, d},     {W - e, 0, W, d},
+                       {W - e, d, W, H - f}, {W - e, H - f, W, H}, {c, H - f, W - e, H},
+                       {0, H - f, c, H},     {0, d, c, H - f}};
+  std::copy(std::begin(all), std::end(all), cuts);
+  if (c == 0 && d == 0) cuts[TopLeft] = {0, 0, 0, 0};
+  return true;
+}
+
+std::uint64_t cStyle::cFrame::PartBytes() const {
+  cCut cuts[8];
+  if (!ComputeCuts(cuts)) return 0;
+  std::uint64_t bytes = 0;
+  for (const cCut& k : cuts)
+    if (FitsPicture(k.right - k.left, k.bottom - k.top))
+      bytes += std::uint64_t(k.right - k.left) * std::uint64_t(k.bottom - k.top) * 4;
+  return bytes;
+}
+
 void cStyle::cFrame::BuildParts() {
-  if (frameKind == 0 || source.IsEmpty()) return;
-  if (margins[0] == 0 && margins[1] == 0 && margins[2] == 0 && margins[3] == 0) return;
+  cCut cuts[8];
+  if (!ComputeCuts(cuts)) return;
   for (auto& part : parts) part.Free();
   Painter::cPicture s;
-  std::int64_t c = margins[SideLeft], d = margins[SideTop], e = margins[SideRight], f = margins[SideBottom];
-  if (scale != 100 && scale >= 10 && scale <= 200) {
+  if (IsScaled()) {
     const std::int32_t w = std::int32_t(Scaled(source.width, scale)), h = std::int32_t(Scaled(source.height, scale));
     if (!s.Create32(w, h)) return;
     s.Fill(0);
@@ -52,23 +83,10 @@ void cStyle::cFrame::BuildParts() {
       canvas.Blend({0, 0}, source, all, 0, 255);
     else
       canvas.BlendScaledNormal({0, 0, w, h}, source, all, 1, 255);
-    auto margin = [&](std::int64_t m) { return std::int64_t(double(scale) * double(m) / 100.0); };
-    c = margin(c);
-    d = margin(d);
-    e = margin(e);
-    f = margin(f);
   } else if (!s.CreateCopy(source)) {
     return;
   }
-  const std::int64_t W = s.width, H = s.height;
-  struct cCut {
-    std::int64_t left, top, right, bottom;
-  };
-  const cCut cuts[8] = {{0, 0, c, d},         {c, 0, W - e, d},     {W - e, 0, W, d},
-                        {W - e, d, W, H - f}, {W - e, H - f, W, H}, {c, H - f, W - e, H},
-                        {0, H - f, c, H},     {0, d, c, H - f}};
   for (int i = 0; i < 8; ++i) {
-    if (i == TopLeft && c == 0 && d == 0) continue;
     const cCut& k = cuts[i];
     if (!FitsPicture(k.right - k.left, k.bottom - k.top)) continue;
     Painter::cPicture& part = parts[i];

@@ -26,6 +26,9 @@ class cStyle::cFrame : public cStyle::cItem {
   void Assign(const cFrame& other);
   // Cuts the eight parts from the (scaled) frame picture along the margins.
   void BuildParts();
+  // The bytes BuildParts would allocate, so a reader can refuse a frame too
+  // large for its limits before building it.
+  std::uint64_t PartBytes() const;
 
   Painter::cPicture parts[8];
   Container::cWideString name;
@@ -40,6 +43,15 @@ class cStyle::cFrame : public cStyle::cItem {
   std::int32_t margins[4] = {0, 0, 0, 0};  // left, top, right, bottom cut lines
   std::int32_t extents[4] = {0, 0, 0, 0};  // reach outside the object
   Painter::cPicture source;
+
+ private:
+  struct cCut {
+    std::int64_t left, top, right, bottom;
+  };
+  bool IsScaled() const { return scale != 100 && scale >= 10 && scale <= 200; }
+  // The eight cut rectangles in the (scaled) frame picture, TopLeft empty when
+  // its margins are 0; false when there is nothing to cut.
+  bool ComputeCuts(cCut cuts[8]) const;
 };
 
 }  // namespace Style

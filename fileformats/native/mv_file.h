@@ -299,6 +299,8 @@ class cMvFile : public Storage::cFile {
   // cannot fit in the rest of the file.
   bool CountFits(std::uint64_t count, std::uint64_t unit);
   bool PixelsAllowed(std::int64_t width, std::int64_t height);
+  // A shape whose rendered picture would pass the pixel limit is refused before it is made.
+  bool RenderBoxAllowed(cMvShape& shape);
   bool ReadNamedTag(char name[17]);
   bool ReadPlanes(Painter::cPicture& picture, std::uint8_t compression);
   void FlushOut();

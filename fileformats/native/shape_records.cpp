@@ -132,6 +132,12 @@ bool cMvFile::WriteStockShape(cMvStockShape& shape) {
   return true;
 }
 
+bool cMvFile::RenderBoxAllowed(cMvShape& shape) {
+  if (pixelByteLimit == 0) return true;
+  const cRect box = shape.ComputeRenderBox();
+  return PixelsAllowed(std::int64_t(box.right) - box.left, std::int64_t(box.bottom) - box.top);
+}
+
 bool cMvFile::ReadStockShape(cMvStockShape& shape) {
   std::uint16_t version = 0;
   if (!ReadRecordVersion(version) || !ReadShape(shape) || !Read(shape.shapeKind)) return false;
@@ -155,6 +161,7 @@ bool cMvFile::ReadStockShape(cMvStockShape& shape) {
       return false;
   }
   if (version >= 3 && !Read(shape.relativeCorners)) return false;
+  if (!RenderBoxAllowed(shape)) return false;
   shape.Invalidate();
   return true;
 }
@@ -216,6 +223,7 @@ bool cMvFile::ReadPath(cMvPath& path) {
     }
     path.subPaths.push_back(std::move(sub));
   }
+  if (!RenderBoxAllowed(path)) return false;
   path.Invalidate();
   return true;
 }

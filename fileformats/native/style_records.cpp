@@ -288,6 +288,7 @@ bool cMvFile::ReadFrameItem(cStyle::cFrame& item) {
   if (!ReadString(item.name) || !Read(item.frameKind) || !Read(item.stretchEdges) || !Read(item.useAsMask) ||
       !Read(item.scale))
     return false;
+  if (pixelByteLimit != 0 && item.PartBytes() > pixelByteLimit) return false;
   item.BuildParts();
   return true;
 }
