@@ -72,6 +72,8 @@ struct cAppDocumentHooks {
   std::function<void()> afterCloseAll;
   // Redraws the main window with erasing.
   std::function<void()> redrawMainWindow;
+  // A recycled file leaves the file browser's list.
+  std::function<void(const char16_t* path)> removeBrowserItem;
   // Runs the open dialog; on OK true with the dialog's whole name buffer (up to
   // and with its closing empty name).
   std::function<bool(const cAppOpenDialogRequest&, std::u16string& buffer)> askOpenFiles;
