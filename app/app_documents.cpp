@@ -193,6 +193,12 @@ bool cAppDocuments::OpenDocuments(const std::vector<Container::cWideString>& pat
   return true;
 }
 
+bool cAppDocuments::OpenDocuments(const Container::cStringList& names) {
+  std::vector<Container::cWideString> paths;
+  for (std::size_t i = 0; i < names.GetCount(); ++i) paths.push_back(names[i]);
+  return OpenDocuments(paths);
+}
+
 cMvDoc* cAppDocuments::CreateEmptyDocument(cPoint size) {
   std::unique_ptr<cMvDoc> document;
   try {

@@ -106,6 +106,8 @@ class cAppDocuments {
   // Each path in order under a progress dialog; a failure has its one message
   // and the next path follows. True.
   bool OpenDocuments(const std::vector<Container::cWideString>& paths);
+  // The same for a list of dropped file names.
+  bool OpenDocuments(const Container::cStringList& names);
   // A new document read from the file, with its editing frame, in the list; null
   // when the file cannot be read or no frame could be made.
   cMvDoc* LoadDocument(const Container::cWideString& path);

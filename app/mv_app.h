@@ -152,6 +152,7 @@ class cMvApp : public Application::cWinApp {
   cAppDocuments& GetDocuments();
   cMvDoc* OpenDocument(const Container::cWideString& path) { return GetDocuments().OpenDocument(path); }
   bool OpenDocuments(const std::vector<Container::cWideString>& paths) { return GetDocuments().OpenDocuments(paths); }
+  bool OpenDocuments(const Container::cStringList& names) { return GetDocuments().OpenDocuments(names); }
   cMvDoc* LoadDocument(const Container::cWideString& path) { return GetDocuments().LoadDocument(path); }
   cMvDoc* CreateEmptyDocument(cPoint size) { return GetDocuments().CreateEmptyDocument(size); }
   bool CreateDocumentFromScene(const cMvDoc& source, const cRect* crop) {
