@@ -218,7 +218,8 @@ bool cAppDocuments::CreateDocumentFromScene(const cMvDoc& source, const cRect* c
   } catch (const std::bad_alloc&) {
     return false;
   }
-  document->NewFromScene(source);
+  // A copy that ran out of memory would be an empty picture under a new title.
+  if (!document->NewFromScene(source)) return false;
   Container::cWideString title;
   if (!source.GetPath().IsEmpty()) {
     const Container::cWideString name = PathGetFileName(source.GetPath().c_str());
@@ -306,7 +307,7 @@ bool cAppDocuments::CloseAllDocuments(cMvDoc* keep) {
   }
   state.noToAll = false;
   state.yesToAll = false;
-  if (m_hooks.batchDocument && m_hooks.batchDocument() && m_hooks.destroyBatchFrame) m_hooks.destroyBatchFrame();
+  if (m_hooks.destroyBatchFrame) m_hooks.destroyBatchFrame();
   state.closingSeveral = false;
   return true;
 }

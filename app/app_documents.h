@@ -61,7 +61,8 @@ struct cAppDocumentHooks {
   // Makes and shows the progress dialog of a multi-file open (range 0..count);
   // null when it could not be made, and the files are then opened without one.
   std::function<std::unique_ptr<cAppOpenProgress>(std::int32_t count)> openProgress;
-  // The batch frame's own document (null without the frame) and its destruction.
+  // The batch frame's own document (null without the frame) and the frame's
+  // destruction when it exists.
   std::function<cMvDoc*()> batchDocument;
   std::function<void()> destroyBatchFrame;
   // After closing the active document: command states, tool panel for no tool,
@@ -115,7 +116,7 @@ class cAppDocuments {
   cMvDoc* CreateEmptyDocument(cPoint size);
   // A titled copy of the source's scene, cropped to the rectangle when one is given
   // and not empty; true when it got its editing frame. Without a frame the copy is
-  // deleted again.
+  // deleted again; a copy that cannot be made answers false.
   bool CreateDocumentFromScene(const cMvDoc& source, const cRect* crop);
   // The index-th recent file (0 = newest); nothing beyond the list's end.
   void OpenRecentFile(std::size_t index);
