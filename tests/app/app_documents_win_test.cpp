@@ -124,6 +124,26 @@ TEST_F(AppDocumentsWin, OneExtensionlessFileChosenInTheRealOpenDialogOpens) {
   EXPECT_EQ(std::u16string(app.GetSettings().lastDocument.c_str()), g_typed);
 }
 
+TEST_F(AppDocumentsWin, SeveralFilesChosenInTheRealOpenDialogOpenInOrder) {
+  const std::u16string a = Picture("a.bmp"), c = Picture("c.bmp");
+  // The active document's path starts the dialog in the pictures' folder.
+  cMvDoc* active = app.CreateEmptyDocument({2, 2});
+  ASSERT_NE(active, nullptr);
+  active->SetPath((dir / "active.bmp").u16string().c_str());
+  app.GetDocuments().Hooks().activeDocument = [active] { return active; };
+  g_typed = u"\"c.bmp\" \"a.bmp\"";
+  g_dialogs = 0;
+  g_hook = SetWindowsHookExW(WH_CALLWNDPROCRET, ChooseOnInit, nullptr, GetCurrentThreadId());
+  ASSERT_NE(g_hook, nullptr);
+  app.ShowOpenDialog();
+  UnhookWindowsHookEx(g_hook);
+  EXPECT_TRUE(messages.empty()) << (messages.empty() ? std::string() : Narrow(messages[0]));
+  EXPECT_EQ(frames, (std::vector<std::u16string>{u"c.bmp", u"a.bmp"}));
+  ASSERT_EQ(app.GetDocuments().GetCount(), 3u);
+  EXPECT_EQ(std::u16string(app.GetDocuments().GetDocument(1)->GetPath().c_str()), c);
+  EXPECT_EQ(std::u16string(app.GetSettings().lastDocument.c_str()), a);
+}
+
 TEST_F(AppDocumentsWin, CommandsReachTheDocumentList) {
   ASSERT_NE(app.CreateEmptyDocument({4, 3}), nullptr);
   ASSERT_NE(app.CreateEmptyDocument({4, 3}), nullptr);
