@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/app_documents.h"
 #include "app/core/settings_file.h"
 #include "app/core/start_plan.h"
 #include "app/core/update_schedule.h"
@@ -143,6 +144,43 @@ class cMvApp : public Application::cWinApp {
   std::unique_ptr<Skin::cSkin> m_skin;
   std::int32_t m_selectedTool = 0;
   std::int32_t m_untitledCounter = 0;
+
+ public:
+  // --- the open documents (app/app_documents*.cpp) ---
+  // The list with the program's own hooks (message boxes, wait cursor, open
+  // dialog, main window redraw) in every hook still empty.
+  cAppDocuments& GetDocuments();
+  cMvDoc* OpenDocument(const Container::cWideString& path) { return GetDocuments().OpenDocument(path); }
+  bool OpenDocuments(const std::vector<Container::cWideString>& paths) { return GetDocuments().OpenDocuments(paths); }
+  bool OpenDocuments(const Container::cStringList& names) { return GetDocuments().OpenDocuments(names); }
+  cMvDoc* LoadDocument(const Container::cWideString& path) { return GetDocuments().LoadDocument(path); }
+  cMvDoc* CreateEmptyDocument(cPoint size) { return GetDocuments().CreateEmptyDocument(size); }
+  bool CreateDocumentFromScene(const cMvDoc& source, const cRect* crop) {
+    return GetDocuments().CreateDocumentFromScene(source, crop);
+  }
+  void OpenRecentFile(std::size_t index) { GetDocuments().OpenRecentFile(index); }
+  void SetLastDocument(const Container::cWideString& path) { GetDocuments().SetLastDocument(path); }
+  void CloseDocument(cMvDoc* document) { GetDocuments().CloseDocument(document); }
+  void DiscardAllDocuments() { GetDocuments().DiscardAllDocuments(); }
+  void CloseActiveDocument() { GetDocuments().CloseActiveDocument(); }
+  bool CloseAllDocuments(cMvDoc* keep) { return GetDocuments().CloseAllDocuments(keep); }
+  void RefreshAllDocuments() { GetDocuments().RefreshAllDocuments(); }
+  void ShowOpenDialog() { GetDocuments().ShowOpenDialog(); }
+  // The application's commands and their states; true when handled or answered.
+  bool OnCommand(std::int32_t id, std::int32_t code);
+  bool OnUpdateControl(std::int32_t id, bool& enabled);
+
+ private:
+  cAppDocuments m_documents{m_store->settings, m_recentFiles, m_untitledCounter};
+  bool m_documentHooksSet = false;
 };
+
+// The document of the active MDI child; null for none.
+cMvDoc* GetActiveDocument();
+// The first open document with exactly the title; null for none.
+cMvDoc* FindOpenDocumentByTitle(const char16_t* title);
+// Moves the file to the recycle bin (undo allowed); false when the path does not fit
+// the shell's buffer (over 258 units), or the shell failed or was cancelled.
+bool RecycleFile(const char16_t* path);
 
 cMvApp* GetMvApp();
