@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "foundation/application.h"
+#include "foundation/text_table.h"
+#include "raster/picture.h"
 #include "test_skin_win.h"
 #include "toolkit/core/window_toolkit_win.h"
 #include "toolkit/frames/mdi_frame.h"
@@ -20,12 +22,25 @@ constexpr const char16_t* kChildClass = u"VeltTestMDIChild";
 class cTestChild : public cMDIChildFrame {
  public:
   const char16_t* GetClassName() const override { return kChildClass; }
+  const Painter::cPicture* GetTabIcon() override { return icon; }
+  bool OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) override {
+    commands.push_back(id);
+    return id == takes;
+  }
+  const Painter::cPicture* icon = nullptr;
+  std::vector<std::uint32_t> commands;
+  std::uint32_t takes = 0;
   LResult OnCreate(tagCREATESTRUCTW* create) override {
     const LResult result = cMDIChildFrame::OnCreate(create);
     if (!closable) EnableMenuItem(GetSystemMenu(m_handle, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
     return result;
   }
   bool closable = true;
+};
+
+class cTestForm : public cMDIChildForm {
+ public:
+  const char16_t* GetClassName() const override { return kChildClass; }
 };
 
 // Records the tab bar's selections before the frame acts on them.
@@ -36,6 +51,12 @@ class cTestFrame : public cMDIFrameWnd {
     cMDIFrameWnd::OnTabSelected();
   }
   int selected = 0;
+};
+
+// A bar of a fixed size, for the dock rows.
+class cFixedBar : public cControlBar {
+ public:
+  cPoint CalcSize(cPoint, bool, bool, bool) override { return {100, 30}; }
 };
 
 cRect RectIn(HWND window, HWND parent) {
@@ -56,12 +77,14 @@ Application::cWinApp& App() {
 
 class MDIFrameTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Make(kWindowListTabs); }
+  void Make(std::uint32_t flags) {
     Window::InitWindowToolkit(App(), &skin, nullptr, 133);
+    cControlBar::RegisterClass();
     static const std::uint32_t atom = cMDIChildFrame::RegisterChildClass(kChildClass, nullptr, nullptr);
     (void)atom;
     skin.FontHeight = 12;
-    frame.windowListFlags = kWindowListTabs;
+    frame.windowListFlags = flags;
     frame.tabBarId = 0xE900;
     ASSERT_TRUE(frame.Create(0, u"Frame", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, cRect(0, 0, 800, 600), nullptr, 0,
                              nullptr));
@@ -250,6 +273,84 @@ TEST_F(MDIFrameTest, SkinnedClientBarsShowTheClientsScrollState) {
   SetWindowPos(a->GetHandle(), nullptr, 10, 10, 200, 150, SWP_NOZORDER | SWP_NOACTIVATE);
   TestSkin::PumpMessages();
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(Visible(frame.GetClientBar(i))) << i;
+}
+
+}  // namespace
+
+namespace {
+
+constexpr std::int32_t kHomeCommand = 52800;
+
+struct cTextRow {
+  std::uint32_t id;
+  const char16_t* text;
+};
+
+TEST_F(MDIFrameTest, CommandTitlesTabIconsAndTheActiveChildFirst) {
+  const cTextRow rows[] = {{std::uint32_t(kHomeCommand), u"&Home|The home page."}};
+  cLanguage language;
+  language.LoadFallbackTable(rows, std::size(rows));
+  cLanguage* before = g_language;
+  g_language = &language;
+  children.push_back(std::make_unique<cTestChild>());
+  cTestChild* home = children.back().get();
+  Painter::cPicture picture;
+  home->icon = &picture;
+  ASSERT_TRUE(home->Create(0, kHomeCommand, u"Ignored", cRect(0, 0, 300, 200), &frame.GetClient()));
+  g_language = before;
+  wchar_t title[64] = {};
+  GetWindowTextW(home->GetHandle(), title, 64);
+  EXPECT_EQ(std::wstring(title), L"Home");
+  ASSERT_EQ(Tabs().GetTabCount(), 1);
+  EXPECT_EQ(Tabs().GetItem(0)->textId, kHomeCommand);
+  EXPECT_EQ(Tabs().GetItem(0)->picture, &picture);
+  EXPECT_EQ(home->GetCommandId(), kHomeCommand);
+
+  // Commands reach the active child before the frame's bars.
+  home->takes = 700;
+  EXPECT_TRUE(frame.OnCommand(700, 0, nullptr));
+  EXPECT_FALSE(frame.OnCommand(701, 0, nullptr));
+  EXPECT_EQ(home->commands, (std::vector<std::uint32_t>{700, 701}));
+}
+
+TEST_F(MDIFrameTest, AFormFillsItsChildFrame) {
+  children.clear();
+  cTestForm form;
+  ASSERT_TRUE(form.Create(0, 0, u"Form", cRect(10, 10, 310, 210), &frame.GetClient()));
+  cWindow page;
+  ASSERT_TRUE(page.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 5, 5), form.GetHandle(), 1, nullptr));
+  MoveWindow(form.GetHandle(), 10, 10, 320, 240, TRUE);
+  RECT client{};
+  GetClientRect(form.GetHandle(), &client);
+  EXPECT_EQ(RectIn(page.GetHandle(), form.GetHandle()), (cRect{0, 0, client.right, client.bottom}));
+  EXPECT_EQ(form.GetInnerArea(), (cRect{0, 0, client.right, client.bottom}));
+  form.Destroy();
+  EXPECT_EQ(Tabs().GetTabCount(), 0);
+}
+
+// The tab bar across the frame's top, always shown, with the dock rows below it.
+class MDIFullWidthTest : public MDIFrameTest {
+ protected:
+  void SetUp() override { Make(kWindowListTabs | kWindowListFullWidth); }
+};
+
+TEST_F(MDIFullWidthTest, DockRowsStartBelowTheTabBar) {
+  const HWND f = frame.GetHandle();
+  frame.RecalcLayout();
+  EXPECT_EQ(RectIn(Tabs().GetHandle(), f), (cRect{0, 0, 800, 22}));
+  EXPECT_EQ(RectIn(frame.GetClient().GetHandle(), f), (cRect{0, 22, 800, 600}));
+  cFixedBar bar;
+  ASSERT_TRUE(bar.Create(0, u"Bar", WS_CHILD | WS_VISIBLE, cRect(0, 0, 100, 30), f, 0xE820, nullptr));
+  frame.DockBarOnSide(&bar, frame.GetRows().size(), kDockTop, true);
+  EXPECT_EQ(frame.GetRows()[0]->rect, (cRect{0, 22, 800, 52}));
+  // The row's one-pixel edge lies between it and the client.
+  EXPECT_EQ(frame.GetInnerArea(), (cRect{0, 53, 800, 600}));
+  EXPECT_EQ(RectIn(frame.GetClient().GetHandle(), f), (cRect{0, 53, 800, 600}));
+  // Tabs do not move the client in this mode.
+  Open(u"Alpha");
+  EXPECT_EQ(RectIn(Tabs().GetHandle(), f), (cRect{0, 0, 800, 22}));
+  EXPECT_EQ(RectIn(frame.GetClient().GetHandle(), f), (cRect{0, 53, 800, 600}));
+  bar.Destroy();
 }
 
 }  // namespace
