@@ -48,7 +48,12 @@ class cTestFilter : public Morlaven::cFilterOf<cTestFilter> {
       }
     return true;
   }
+  cRect& RequiredArea(cRect& out, const cRect& request, const Morlaven::cPictureSize& whole) const override {
+    out = {request.left - reach, request.top - reach, request.right + reach, request.bottom + reach};
+    return out;
+  }
   bool grow = true, clear = false, cancel = false;
+  int reach = 0;  // how far beyond the request the filter says it reads
   cRect seen;  // where the source held non-transparent pixels
 };
 
@@ -128,6 +133,18 @@ TEST_F(FilterApply, ATransformedObjectIsSeenThroughItsMatrix) {
   EXPECT_GE(filter.seen.left, shown.left);
   EXPECT_LE(filter.seen.right, shown.right);
   EXPECT_FALSE(a->IsTransformed());  // baked once the result is taken
+}
+
+// The work area reaches past the canvas to the object's whole picture, and a
+// filter that asks for more than the work area changes only the work area.
+TEST_F(FilterApply, AnObjectPartlyOffTheCanvasIsFilteredWhole) {
+  cMvImage* a = Add(Root(), MakeImage(u"A", {-2, -3, 2, 2}, 0xFFFF0000u));
+  filter.grow = false;
+  filter.reach = 3;
+  ASSERT_TRUE(doc.ApplyFilter(a, filter));
+  EXPECT_EQ(a->GetBounds(false), (cRect{-2, -3, 2, 2}));
+  EXPECT_EQ(Pixel(a->picture, 0, 0), 0xFF0000FFu);
+  EXPECT_EQ(Pixel(a->picture, 3, 4), 0xFF0000FFu);
 }
 
 // A cancelled run leaves a transformed object transformed: it is baked only
