@@ -4,6 +4,9 @@
 // converted groups and merged scene styles.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "doc_fixture.h"
 #include "document/styles/shadow_items.h"
 #include "editor/image_commands.h"
@@ -176,6 +179,111 @@ TEST_F(WholeImageNumbers, MergeSceneStylesSizesTheCanvasToTheStyledPicture) {
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->picture.width, w);
   EXPECT_EQ(image->picture.height, h);
+}
+
+}  // namespace
+}  // namespace EditorTest
+
+namespace EditorTest {
+namespace {
+
+// Background, A (with a shadow), B hidden, C, and a group G holding In; the
+// scene carries a shadow of its own.
+class MergeTable : public DocFixture {
+ protected:
+  void SetUp() override {
+    DocFixture::SetUp();
+    ASSERT_TRUE(doc.NewBlank({8, 8}));
+    host.active = &doc;
+    Add(Root(), MakeBackground({8, 8}));
+    a = Add(Root(), MakeImage(u"A", {0, 0, 2, 2}));
+    a->layerStyle.items.push_back(std::make_unique<Style::cStyle::cDropShadow>());
+    b = Add(Root(), MakeImage(u"B", {2, 2, 4, 4}, 0xFF00FF00u));
+    b->visible = 0;
+    c = Add(Root(), MakeImage(u"C", {4, 4, 6, 6}, 0xFF0000FFu));
+    auto group = MakeGroup(u"G");
+    Add(*group, MakeImage(u"In", {5, 1, 7, 3}));
+    g = Add(Root(), std::move(group));
+    Root().UpdateBounds();
+    Scene().sceneStyle.items.push_back(std::make_unique<Style::cStyle::cDropShadow>());
+    doc.SetModified(false);
+  }
+  // The top-level names with their style counts, the canvas and the scene's style.
+  std::string Digest() {
+    std::string out;
+    for (auto& o : Root().children) {
+      out += Narrow(o->name.c_str());
+      if (auto* graphic = dynamic_cast<Morlaven::cMvGraphic*>(o.get()))
+        out += "(" + std::to_string(graphic->layerStyle.items.size()) + ")";
+      if (auto* group = dynamic_cast<cMvGroup*>(o.get()))
+        for (auto& child : group->children)
+          if (auto* inner = dynamic_cast<Morlaven::cMvGraphic*>(child.get()))
+            out += "[" + Narrow(inner->name.c_str()) + std::to_string(inner->layerStyle.items.size()) + "]";
+      out += " ";
+    }
+    return out + std::to_string(Scene().width) + "x" + std::to_string(Scene().height) + " s" +
+           std::to_string(Scene().sceneStyle.items.size());
+  }
+  cMvImage *a = nullptr, *b = nullptr, *c = nullptr;
+  cMvGroup* g = nullptr;
+};
+
+// Each command once: what it leaves, the modified flag, Undo back to the
+// start and Redo back to its result.
+TEST_F(MergeTable, DoUndoRedoAndTheModifiedFlag) {
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+    std::string after;  // "" when only the size is checked (scene styles)
+  } cases[] = {
+      {"merge A and C", [this] { doc.SelectionVector() = {a, c}; doc.MergeCommand(); },
+       "Background(0) B(0) C(0) G[In0] 8x8 s1"},
+      {"merge hidden B with C", [this] { doc.SelectionVector() = {b, c}; doc.MergeCommand(); },
+       "Background(0) A(1) C(0) G[In0] 8x8 s1"},
+      {"merge visible", [this] { doc.MergeVisibleCommand(); }, "B(0) G(0) 8x8 s1"},
+      {"merge to background at C", [this] { doc.SelectionVector() = {c}; doc.MergeToBackground(); },
+       "Background(0) G[In0] 8x8 s1"},
+      {"flatten", [this] { doc.Flatten(); }, "Background(0) 8x8 s1"},
+      {"convert the group", [this] { doc.SelectionVector() = {g}; doc.ConvertSelectedToImage(); },
+       "Background(0) A(1) B(0) C(0) (0) 8x8 s1"},  // the image is unnamed
+      {"merge A's styles", [this] { doc.SelectionVector() = {a}; doc.MergeStyles(); },
+       "Background(0) A(0) B(0) C(0) G[In0] 8x8 s1"},
+      {"paste onto the group", [this] {
+         Style::cStyle style;
+         style.items.push_back(std::make_unique<Style::cStyle::cDropShadow>());
+         style.items.push_back(std::make_unique<Style::cStyle::cDropShadow>());
+         doc.SelectionVector() = {g};
+         doc.PasteStyles(style);
+       },
+       "Background(0) A(1) B(0) C(0) G[In2] 8x8 s1"},
+      {"delete A's styles", [this] { doc.SelectionVector() = {a}; doc.DeleteStyles(); },
+       "Background(0) A(0) B(0) C(0) G[In0] 8x8 s1"},
+      {"merge scene styles", [this] { doc.MergeSceneStyles(); }, ""},
+  };
+  const std::string start = Digest();
+  ASSERT_EQ(start, "Background(0) A(1) B(0) C(0) G[In0] 8x8 s1");
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    doc.SetModified(false);
+    k.run();
+    const std::string after = Digest();
+    if (!k.after.empty()) EXPECT_EQ(after, k.after);
+    else EXPECT_NE(after.find(" s0"), std::string::npos);
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(doc.GetHistory().GetUndoCount(), 1u);
+    doc.UndoCommand();
+    EXPECT_EQ(Digest(), start);
+    doc.RedoCommand();
+    EXPECT_EQ(Digest(), after);
+    doc.UndoCommand();
+    doc.GetHistory().ClearUndo();
+    doc.GetHistory().ClearRedo();
+    // The fixture's pointers name the objects again after the undo.
+    a = static_cast<cMvImage*>(Root().children[1].get());
+    b = static_cast<cMvImage*>(Root().children[2].get());
+    c = static_cast<cMvImage*>(Root().children[3].get());
+    g = static_cast<cMvGroup*>(Root().children[4].get());
+  }
 }
 
 }  // namespace
