@@ -70,6 +70,7 @@ bool cMvDoc::ApplyFilter(Morlaven::cMvObject* object, Morlaven::cFilter& filter,
   if (!finished) return false;
 
   BakeObjectTransform(*this, target);
+  if (target->IsTransformed()) return false;  // no memory for the baked picture: left as it was
   Painter::cPicture& own = target->picture;
   bounds = target->GetBounds(false);
 
