@@ -4,6 +4,7 @@
 
 #include "document/picture_object.h"
 #include "editor/doc.h"
+#include "editor/filter_progress.h"
 #include "editor/update_hints.h"
 #include "filters/core/filter.h"
 #include "foundation/progress.h"
@@ -36,12 +37,11 @@ void CopyPixel(Painter::cPicture& to, std::int32_t tx, std::int32_t ty, const Pa
 }  // namespace
 
 bool cMvDoc::ApplyFilter(Morlaven::cMvObject* object, Morlaven::cFilter& filter, Pattern::cProgress* progress) {
-  auto* target = dynamic_cast<Morlaven::cMvPicture*>(BakeObjectTransform(*this, object));
+  auto* target = dynamic_cast<Morlaven::cMvPicture*>(object);
   if (!target) return false;
-  Painter::cPicture& own = target->picture;
   const Morlaven::cMvScene& scene = GetScene();
   const cRect canvasRect{0, 0, scene.width, scene.height};
-  const cRect bounds = target->GetBounds(false);
+  cRect bounds = target->GetBounds(false);
   cRect work = canvasRect;
   if (!RectIsEmpty(bounds)) RectUnion(bounds, work, canvasRect);
   const std::int32_t w = work.right - work.left, h = work.bottom - work.top;
@@ -49,13 +49,30 @@ bool cMvDoc::ApplyFilter(Morlaven::cMvObject* object, Morlaven::cFilter& filter,
   if (w <= 0 || h <= 0 || !source.Create32(w, h) || !destination.Create32(w, h)) return false;
   source.Fill(0);
   destination.Fill(0);
-  if (!own.IsEmpty()) {
+  // The filter sees the object where the canvas shows it; the object itself
+  // stays as it is until the filter has finished.
+  if (!target->picture.IsEmpty()) {
     Painter::cCanvas canvas(source);
-    canvas.Blend({bounds.left - work.left, bounds.top - work.top}, own, cRect{0, 0, own.width, own.height}, 0, 255);
+    const cRect whole{0, 0, target->picture.width, target->picture.height};
+    if (target->IsTransformed()) {
+      cMatrix3 placed = target->matrix;
+      placed.m[6] -= static_cast<float>(work.left);
+      placed.m[7] -= static_cast<float>(work.top);
+      canvas.BlendTransformedNormal(placed, target->picture, whole, 255);
+    } else {
+      canvas.Blend({bounds.left - work.left, bounds.top - work.top}, target->picture, whole, 0, 255);
+    }
   }
-  Pattern::cProgress ownProgress;
+  cMvFilterProgress ownProgress;
   Pattern::cProgress& used = progress ? *progress : ownProgress;
-  if (!filter.Apply(destination, source, work, canvasRect, used) || used.IsCancelled()) return false;
+  const bool finished = filter.Apply(destination, source, work, canvasRect, used) && !used.IsCancelled();
+  if (!progress) ownProgress.SetRange(0);  // the status bar empties
+  if (!finished) return false;
+
+  BakeObjectTransform(*this, target);
+  if (target->IsTransformed()) return false;  // no memory for the baked picture: left as it was
+  Painter::cPicture& own = target->picture;
+  bounds = target->GetBounds(false);
 
   cRect changed;
   filter.RequiredArea(changed, work, Morlaven::cPictureSize{scene.width, scene.height});
@@ -102,11 +119,9 @@ bool cMvDoc::ApplyFilter(Morlaven::cMvObject* object, Morlaven::cFilter& filter,
         for (std::int32_t x = mixed.left; x < mixed.right; ++x) {
           const std::uint32_t a = GetRegionMaskAt({x, y});
           if (!a) continue;
-          std::uint8_t* to = grown.PixelAt(x - placed.left, y - placed.top);
-          const std::uint8_t* filtered = destination.PixelAt(x - work.left, y - work.top);
-          for (int c = 0; c < 4; ++c)
-            to[c] = a == 255 ? filtered[c]
-                             : static_cast<std::uint8_t>((to[c] * (255 - a) + filtered[c] * a + 127) / 255);
+          const std::uint8_t* f = destination.PixelAt(x - work.left, y - work.top);
+          LerpPixel(grown.PixelAt(x - placed.left, y - placed.top),
+                    std::uint32_t(f[3]) << 24 | std::uint32_t(f[2]) << 16 | std::uint32_t(f[1]) << 8 | f[0], a);
         }
       own = std::move(grown);
       target->SetPosition(placed.left, placed.top);

@@ -75,6 +75,9 @@ void SetResolutionUnit(PictureFile::cExifInfo& record, std::uint16_t unit) {
 
 }  // namespace
 
+bool cMvImageCommandHooks::AskImageSize(cMvImageSizeRequest& request) { return RunImageResizeDialog(request, nullptr); }
+bool cMvImageCommandHooks::AskCanvasSize(cMvCanvasSizeRequest& request) { return RunCanvasSizeDialog(request, nullptr); }
+
 void SetImageCommandHooks(cMvImageCommandHooks* hooks) { g_hooks = hooks; }
 cMvImageCommandHooks* GetImageCommandHooks() { return g_hooks; }
 

@@ -47,10 +47,21 @@ class cMvImageCommandHooks {
   virtual cMvResizeSettings& GetResizeSettings() = 0;
   virtual cMvCanvasSizeSettings& GetCanvasSizeSettings() = 0;
   // The dialogs; false on Cancel (the request then still holds what the
-  // dialog's controls showed when it closed).
-  virtual bool AskImageSize(cMvImageSizeRequest& request) = 0;
-  virtual bool AskCanvasSize(cMvCanvasSizeRequest& request) = 0;
+  // dialog's controls showed when it closed). By default the dialogs below
+  // without an owner.
+  virtual bool AskImageSize(cMvImageSizeRequest& request);
+  virtual bool AskCanvasSize(cMvCanvasSizeRequest& request);
 };
+
+namespace Window {
+class cWindow;
+}
+// Run the Image Size and Canvas Size dialogs modally over the owner (null: no
+// owner) from a request: true on OK with the request holding the choice. The
+// canvas request keeps the dialog's anchor and keep-aspect after Cancel too.
+// The native build has no dialogs: false, the request unchanged.
+bool RunImageResizeDialog(cMvImageSizeRequest& request, Window::cWindow* owner);
+bool RunCanvasSizeDialog(cMvCanvasSizeRequest& request, Window::cWindow* owner);
 
 // The process-wide hooks; null restores the defaults (own settings, Cancel).
 void SetImageCommandHooks(cMvImageCommandHooks* hooks);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "doc_fixture.h"
+#include "document/styles/shadow_items.h"
+#include "editor/clipboard.h"
 #include "editor/doc_command_hooks.h"
+#include "fileformats/exif/exif_info.h"
 #include "toolkit/core/control_modifier.h"
 
 namespace EditorTest {
@@ -218,6 +221,118 @@ TEST_F(DocCommands, PathPointsCropPageSlideShowAndTheBatchSelectTool) {
   EXPECT_EQ(Enabled(1139), 0);
   doc.SelectionVector() = {image};
   EXPECT_EQ(Enabled(1139), 1);
+}
+
+// The object flip and rotate commands in the rule's order: a floating picture
+// enables them outright, then a region asks for a current object, then the
+// batch select tool for one that is not the background; otherwise enabled.
+TEST_F(DocCommands, ObjectTransformRuleInItsOrder) {
+  struct cCase {
+    bool floating, region, batch;
+    int selection;  // 0 nothing, 1 background, 2 image
+    int enabled;
+  };
+  const cCase cases[] = {
+      {true, true, true, 0, 1},     {true, false, false, 1, 1},  {false, true, true, 0, 0},
+      {false, true, true, 1, 1},    {false, true, false, 2, 1},  {false, false, true, 0, 0},
+      {false, false, true, 1, 0},   {false, false, true, 2, 1},  {false, false, false, 0, 1},
+      {false, false, false, 1, 1},
+  };
+  const std::int32_t ids[] = {1139, 1140, 1153, 1154, 1155};
+  for (const cCase& c : cases) {
+    doc.GetFloatingPicture().Free();
+    if (c.floating) ASSERT_TRUE(doc.GetFloatingPicture().Create32(2, 2));
+    Painter::cRegionMask& r = doc.GetRegion();
+    r.empty = !c.region;
+    if (c.region && r.width == 0) {
+      ASSERT_TRUE(r.Create(2, 2));
+      r.At(0, 0) = 255;
+    }
+    hooks.batch = c.batch;
+    const std::vector<std::vector<cMvObject*>> selections = {{}, {bg}, {image}};
+    doc.SelectionVector() = selections[std::size_t(c.selection)];
+    for (std::int32_t id : ids)
+      EXPECT_EQ(Enabled(id), c.enabled) << id << " floating " << c.floating << " region " << c.region << " batch "
+                                        << c.batch << " selection " << c.selection;
+  }
+}
+
+// Rules that read more than the selection's length: two selected objects, the
+// modified flag, layer masks, transforms, styles on the clipboard and in the
+// scene, the Exif record, the history, the bounds, and ids answered always or never.
+TEST_F(DocCommands, StatesOfTheRestOfTheTable) {
+  doc.SelectionVector() = {image};
+  for (std::int32_t id : {1192, 1193, 1131, 1132, 1133}) EXPECT_EQ(Enabled(id), 0) << id;
+  doc.SelectionVector() = {image, g};
+  for (std::int32_t id : {1192, 1193, 1131, 1132, 1133}) EXPECT_EQ(Enabled(id), 1) << id;
+  doc.SelectionVector() = {image, bg};  // two objects: merge to background even onto the background
+  EXPECT_EQ(Enabled(1150), 1);
+  EXPECT_EQ(Enabled(1274), 0);  // the current object is the background
+  EXPECT_EQ(Enabled(214), 0);
+
+  doc.SetModified(false);
+  EXPECT_EQ(Enabled(1098), 0);
+  doc.SetModified(true);
+  EXPECT_EQ(Enabled(1098), 1);
+  for (std::int32_t id : {1100, 1099, 3008, 1086, 1097, 1254, 1119, 1123, 1124, 1125, 1126, 1073, 1079})
+    EXPECT_EQ(Enabled(id), 1) << id;
+  EXPECT_EQ(Enabled(1105), -1);  // not answered
+  for (std::int32_t id : {1089, 3068, 3069}) EXPECT_EQ(Enabled(id), 0) << id;  // no path
+
+  doc.SelectionVector() = {};
+  for (std::int32_t id : {1157, 1134, 1149, 1151, 1145}) EXPECT_EQ(Enabled(id), 0) << id;
+  doc.SelectionVector() = {image};
+  for (std::int32_t id : {1157, 1134, 1149, 1151, 1145, 1146}) EXPECT_EQ(Enabled(id), 1) << id;
+  cMvImage* empty = Add(Root(), MakeImage(u"E", {1, 1, 1, 1}));
+  doc.SelectionVector() = {empty};
+  EXPECT_EQ(Enabled(1145), 0);  // no area to make a brush of
+  EXPECT_EQ(Enabled(1146), 0);
+
+  // Layer masks.
+  doc.SelectionVector() = {image};
+  EXPECT_EQ(Enabled(1127), 1);
+  for (std::int32_t id : {1128, 1129, 1130}) EXPECT_EQ(Enabled(id), 0) << id;
+  EXPECT_EQ(State(1130).checked, -1);
+  image->layerMask = std::make_unique<Morlaven::cMvLayerMask>();
+  image->layerMaskEnabled = true;
+  EXPECT_EQ(Enabled(1127), 0);
+  for (std::int32_t id : {1128, 1129}) EXPECT_EQ(Enabled(id), 1) << id;
+  EXPECT_EQ(State(1130).enabled, 1);
+  EXPECT_EQ(State(1130).checked, 1);
+  image->layerMaskEnabled = false;
+  EXPECT_EQ(State(1130).checked, 0);
+
+  // Transform reset, styles, Exif and history.
+  EXPECT_EQ(Enabled(1158), 0);
+  image->SetAngle(0.5f);
+  EXPECT_EQ(Enabled(1158), 1);
+  EXPECT_EQ(Enabled(1135), 0);
+  EXPECT_EQ(Enabled(1136), 0);
+  image->layerStyle.items.push_back(std::make_unique<Style::cStyle::cDropShadow>());
+  EXPECT_EQ(Enabled(1135), 1);
+  EXPECT_EQ(Enabled(1136), 1);
+  doc.SelectionVector() = {g};
+  EXPECT_EQ(Enabled(1135), 0);  // a group carries no layer style
+  EXPECT_EQ(Enabled(1152), 0);
+  cInternalClipboard& clip = host.GetInternalClipboard();
+  clip.kind = cInternalClipboard::kStyles;
+  clip.style.items.push_back(std::make_unique<Style::cStyle::cDropShadow>());
+  EXPECT_EQ(Enabled(1152), 1);
+  clip.Clear();
+  EXPECT_EQ(Enabled(1148), 0);
+  Scene().sceneStyle.items.push_back(std::make_unique<Style::cStyle::cDropShadow>());
+  EXPECT_EQ(Enabled(1148), 1);
+  EXPECT_EQ(Enabled(3059), 0);
+  Scene().exifInfo = std::make_unique<PictureFile::cExifInfo>();
+  EXPECT_EQ(Enabled(3059), 1);
+  EXPECT_EQ(Enabled(1085), 0);
+  EXPECT_EQ(Enabled(1080), 0);
+  doc.SelectionVector() = {image};
+  doc.MergeStyles();
+  EXPECT_EQ(Enabled(1085), 1);
+  EXPECT_EQ(Enabled(1080), 0);
+  doc.Undo();
+  EXPECT_EQ(Enabled(1080), 1);
 }
 
 }  // namespace
