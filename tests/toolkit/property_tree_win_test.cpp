@@ -415,6 +415,32 @@ TEST_F(PropertyTreeTest, RowWindowsGoOnceWithTheirPanelOrTree) {
   const cTreeMetrics& m = treePanel.tree.metrics;
   EXPECT_EQ(RectIn(second->GetHandle()).top, m.marginY + m.headerHeight + m.insetY);
 
+  // Rows deleted at run time take their windows at once and leave the panel's list.
+  {
+    auto number = std::make_unique<cNumberProperty>();
+    auto angle = std::make_unique<cAngleProperty>();
+    auto buttons = std::make_unique<cButtonsProperty>();
+    const std::int32_t ids[3] = {52502, 52503, 52504};
+    ASSERT_TRUE(number->Create(52505, 52506, 0x2, kNumberSpin | kNumberSlider, second.get()));
+    ASSERT_TRUE(angle->Create(52507, 52508, 52509, second.get()));
+    ASSERT_TRUE(buttons->Create(52510, ids, 3, BS_PUSHBUTTON, second.get()));
+    std::vector<HWND> windows{number->label.GetHandle(), number->box.GetHandle(), number->box.GetSpin().GetHandle(),
+                              number->box.GetSlider().GetHandle(), angle->label.GetHandle(), angle->box.GetHandle(),
+                              angle->view.GetHandle(), buttons->label.GetHandle()};
+    for (cButton* b : buttons->buttons) windows.push_back(b->GetHandle());
+    const std::size_t rows = second->root.children.size();
+    number.reset();
+    angle.reset();
+    buttons.reset();
+    EXPECT_EQ(second->root.children.size(), rows - 3);
+    for (HWND w : windows) {
+      ASSERT_NE(w, nullptr);
+      EXPECT_FALSE(IsWindow(w));
+      EXPECT_EQ(destroyed[w], 1);
+    }
+    second->RecalcLayout();
+  }
+
   // The whole tree destroyed first: every row window goes once, and the panel object
   // dies afterwards without touching them again.
   const std::vector<HWND> secondWindows = second->Windows();
