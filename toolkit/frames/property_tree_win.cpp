@@ -337,8 +337,7 @@ bool cPropertyTree::OnPaint() {
       panel->GetText(text);
       cRect out{};
       if (panel->state & kPanelHasHeader) {
-        const bool focused = focus && (focus == panel->GetHandle() || IsChild(panel->GetHandle(), focus));
-        (void)focused;
+        parts.Focused = focus && (focus == panel->GetHandle() || IsChild(panel->GetHandle(), focus));
         skin->DrawPropertyPanelCaption(picture, parts, (panel->state & kPanelExpanded) != 0, out, text.c_str(),
                                        (panel->state & kPanelHasCheck) != 0, (panel->state & kPanelChecked) != 0);
       }

@@ -150,6 +150,8 @@ struct cPanelCaptionParts {
   cRect Expander;
   cRect CheckBox;
   cRect Text;
+  // The section's panel holds the keyboard focus.
+  bool Focused = false;
 };
 
 // Slot 72: the area below the last panel of a property tree.
