@@ -107,3 +107,27 @@ TEST_F(AngleViewTest, ShiftSnapsAndFollowsTheKeyAtOnce) {
   SendMessageW(view.GetHandle(), WM_KEYDOWN, VK_SHIFT, 0);
   EXPECT_EQ(dialog.codes.size(), 4u);
 }
+
+TEST_F(AngleViewTest, ShiftHeldFromThePressSnapsToFifteenDegrees) {
+  MakeView(40, 40);
+  g_shift = true;
+  struct Case {
+    int x, y;
+    std::int32_t plain, snapped;
+  } cases[] = {
+      {31, 33, 50, 45},   // (11, 13): 49.8 degrees
+      {26, 28, 53, 60},   // (6, 8): 53.1 degrees
+      {36, 18, 353, 360}, // (16, -2): 360 - 7.1 degrees
+      {40, 20, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SendMessageW(view.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+    EXPECT_EQ(view.angle, c.snapped) << c.x << "," << c.y;
+    g_shift = false;
+    SendMessageW(view.GetHandle(), WM_KEYUP, VK_SHIFT, 0);
+    EXPECT_EQ(view.angle, c.plain) << c.x << "," << c.y;
+    g_shift = true;
+    SendMessageW(view.GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+    EXPECT_EQ(view.angle, c.snapped) << c.x << "," << c.y;
+  }
+}

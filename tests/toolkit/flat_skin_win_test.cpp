@@ -11,6 +11,7 @@
 
 #include "raster/canvas.h"
 #include "raster/color.h"
+#include "raster/fill.h"
 #include "raster/outline.h"
 #include "raster/picture.h"
 #include "toolkit/core/skin/flat_skin.h"
@@ -475,6 +476,17 @@ TEST_F(FlatSkinTest, ComboColourBoxAndSpinButtonBodies) {
   EXPECT_EQ(At(39, 10), C(LineColor));
   EXPECT_EQ(At(0, 10), C(HotColor));
   EXPECT_EQ(At(50, 10), C(FaceColor));
+  // With the box's colour-on-grid fill the swatch shows it: a clear colour leaves the grid.
+  Painter::cColorOnGridFill grid;
+  grid.color = 0;
+  grid.cellWidth = grid.cellHeight = 4;
+  grid.gridColorA = 0xFF102030u;
+  grid.gridColorB = 0xFF405060u;
+  box.Fill = &grid;
+  skin.DrawColorBox(canvas, box);
+  EXPECT_EQ(At(5, 5), 0x102030u);  // cells (1, 1)
+  EXPECT_EQ(At(9, 5), 0x405060u);  // cells (2, 1)
+  EXPECT_EQ(At(9, 9), 0x102030u);  // cells (2, 2)
 
   Make(16, 30);
   Painter::cCanvas spinCanvas(dc.picture);

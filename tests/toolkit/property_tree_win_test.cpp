@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "test_skin_win.h"
 #include "toolkit/controls/list_box.h"
@@ -85,6 +87,8 @@ TEST_F(PropertyTreeTest, PanelHeightFollowsItsVisibleRows) {
   ASSERT_TRUE(number.Create(0, 52432, 0, kNumberSpin, &panel));
   ASSERT_TRUE(check.Create(0, 52433, 0, &panel));
   ASSERT_EQ(panel.root.children.size(), 3u);
+  EXPECT_EQ(text.label.GetHandle(), nullptr);
+  EXPECT_EQ(number.label.GetHandle(), nullptr) << "label id 0 makes no label";
   EXPECT_EQ(text.labelId, -1);
   EXPECT_EQ(number.labelId, 0);
   panel.RecalcLayout();
@@ -271,11 +275,13 @@ TEST_F(PropertyTreeTest, OtherRowKindsTakeTheirColumns) {
   // Rows stack in creation order, each 4 below the one before.
   EXPECT_EQ(RectIn(point.x.GetHandle()).top, panel.root.GetChildTop(&point));
   // Hiding the number-combo row hides the combo's slider window too.
-  if (HWND slider = size.combo.GetSlider().GetHandle()) {
-    EXPECT_TRUE(IsWindowVisible(slider));
-    size.Show(false);
-    EXPECT_FALSE(IsWindowVisible(slider));
-  }
+  const HWND slider = size.combo.GetSlider().GetHandle();
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(RectIn(slider).left, g.column3.left);
+  EXPECT_TRUE(IsWindowVisible(slider));
+  size.Show(false);
+  EXPECT_FALSE(IsWindowVisible(slider));
+  EXPECT_FALSE(size.IsVisible());
 }
 
 TEST_F(PropertyTreeTest, TreePanelPlacesTreeAndBars) {
@@ -285,9 +291,168 @@ TEST_F(PropertyTreeTest, TreePanelPlacesTreeAndBars) {
   EXPECT_TRUE(IsWindowVisible(treePanel.vertical.GetHandle()));
   EXPECT_FALSE(IsWindowVisible(treePanel.horizontal.GetHandle()));
   EXPECT_EQ(treePanel.tree.metrics.insetX, 4);
+  // Headers and the vertical inset come from the skin's header metric, 5/4 of the line
+  // height; the expand box from the line height itself.
+  const std::int32_t metric = h * 5 / 4;
+  ASSERT_EQ(skin.FontHeightLarge, metric);
+  EXPECT_EQ(treePanel.tree.metrics.headerHeight, metric * 3 / 2);
+  EXPECT_EQ(treePanel.tree.metrics.insetY, metric / 2);
+  cPropertyPanel panel;
+  ASSERT_TRUE(panel.Create(0, &treePanel.tree, WS_CHILD | WS_VISIBLE, kPanelShown | kPanelHasCheck));
+  const cSectionGeometry g = treePanel.tree.GetPanelRect(&panel);
+  EXPECT_EQ(g.expandBox.Width(), 2 * (h / 2 - 2));
+  EXPECT_EQ(g.checkBox.left, g.section.left + h + 1);
+  EXPECT_EQ(g.header.Height(), metric * 3 / 2);
   // Narrower than the bar: the tree stays at the left edge with no width.
   treePanel.MoveTo({0, 0, cx / 2, 400});
   const cRect narrow = RectIn(treePanel.tree.GetHandle());
   EXPECT_EQ(narrow.left, 0);
   EXPECT_EQ(narrow.Width(), 0);
+}
+
+TEST_F(PropertyTreeTest, ConstructingAPanelLeavesTheLargeRowsFlag) {
+  SetLargeRowsMode(true);
+  { cPropertyPanel panel; }
+  EXPECT_TRUE(GetLargeRowsMode());
+  // In large-rows mode a panel without rows takes the root row's 3/2.
+  cPropertyPanel panel;
+  ASSERT_TRUE(panel.Create(0, &treePanel.tree, WS_CHILD | WS_VISIBLE, kPanelShown));
+  EXPECT_EQ(RectIn(panel.GetHandle()).Height(), 24);
+  EXPECT_TRUE(GetLargeRowsMode());
+  SetLargeRowsMode(false);
+}
+
+TEST_F(PropertyTreeTest, EnterAndEscapeKeysInARowReachTheHookThroughTheTree) {
+  cPropertyPanel panel;
+  ASSERT_TRUE(panel.Create(0, &treePanel.tree, WS_CHILD | WS_VISIBLE, kPanelShown));
+  cTextProperty text;
+  ASSERT_TRUE(text.Create(52490, 52491, 0, &panel));
+  panel.RecalcLayout();
+  ::SetFocus(text.edit.GetHandle());
+  for (const WPARAM key : {WPARAM(VK_RETURN), WPARAM(VK_ESCAPE)}) {
+    MSG message{text.edit.GetHandle(), WM_KEYDOWN, key, 0, 0, {}};
+    EXPECT_TRUE(treePanel.PreTranslateMessage(&message)) << key;
+  }
+  EXPECT_EQ(g_focusCalls, 2);
+  EXPECT_TRUE(IsWindow(panel.GetHandle()));
+  EXPECT_TRUE(IsWindowVisible(panel.GetHandle()));
+}
+
+TEST_F(PropertyTreeTest, RowOnAPlainWindowGetsItsControlsButNoPlace) {
+  RECT client{};
+  GetClientRect(host.GetHandle(), &client);
+  cTextProperty text;
+  ASSERT_TRUE(text.Create(52492, 52493, 0, &host));
+  EXPECT_EQ(text.parent, nullptr);
+  ASSERT_NE(text.label.GetHandle(), nullptr);
+  // At creation the label takes column 1 from the row's top, the row's height high.
+  const cRowGrid g = ComputeRowGrid({0, 0, client.right, h * 3 / 2});
+  EXPECT_EQ(RectIn(text.label.GetHandle()), g.column1);
+  EXPECT_EQ(RectIn(text.edit.GetHandle()), g.columns23);
+  EXPECT_EQ(GetDlgCtrlID(text.label.GetHandle()), 52492);
+}
+
+namespace {
+
+// Counts the WM_DESTROY of every window of the thread.
+std::map<HWND, int>* g_destroyed = nullptr;
+LRESULT CALLBACK CountDestroys(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && g_destroyed && message->message == WM_DESTROY) ++(*g_destroyed)[message->hwnd];
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+class cRowsPanel : public cPropertyPanel {
+ public:
+  bool MakeRows() {
+    const std::int32_t ids[2] = {52497, 52498};
+    return number.Create(52494, 52495, 0x2, kNumberSpin | kNumberSlider, this) &&
+           angle.Create(52496, 52499, 52500, this) && buttons.Create(52501, ids, 2, BS_PUSHBUTTON, this);
+  }
+  std::vector<HWND> Windows() {
+    std::vector<HWND> out{number.label.GetHandle(), number.box.GetHandle(), number.box.GetSpin().GetHandle(),
+                          number.box.GetSlider().GetHandle(), angle.label.GetHandle(), angle.box.GetHandle(),
+                          angle.view.GetHandle()};
+    for (cButton* b : buttons.buttons) out.push_back(b->GetHandle());
+    return out;
+  }
+  cNumberProperty number;
+  cAngleProperty angle;
+  cButtonsProperty buttons;
+};
+
+}  // namespace
+
+TEST_F(PropertyTreeTest, RowWindowsGoOnceWithTheirPanelOrTree) {
+  std::map<HWND, int> destroyed;
+  g_destroyed = &destroyed;
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountDestroys, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+
+  // A panel object deleted while its window lives: its rows take their windows along,
+  // and the tree lays out what is left.
+  auto first = std::make_unique<cRowsPanel>();
+  auto second = std::make_unique<cRowsPanel>();
+  ASSERT_TRUE(first->Create(0, &treePanel.tree, WS_CHILD | WS_VISIBLE, kPanelShown));
+  ASSERT_TRUE(second->Create(0, &treePanel.tree, WS_CHILD | WS_VISIBLE, kPanelShown));
+  ASSERT_TRUE(first->MakeRows());
+  ASSERT_TRUE(second->MakeRows());
+  first->RecalcLayout();
+  second->RecalcLayout();
+  treePanel.tree.UpdateScrollArea();
+  treePanel.tree.RecalcLayout();
+  const std::vector<HWND> firstWindows = first->Windows();
+  const HWND firstPanel = first->GetHandle();
+  first.reset();
+  for (HWND w : firstWindows) {
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_EQ(destroyed[w], 1);
+  }
+  EXPECT_FALSE(IsWindow(firstPanel));
+  treePanel.tree.UpdateScrollArea();
+  treePanel.tree.RecalcLayout();
+  const cTreeMetrics& m = treePanel.tree.metrics;
+  EXPECT_EQ(RectIn(second->GetHandle()).top, m.marginY + m.headerHeight + m.insetY);
+
+  // Rows deleted at run time take their windows at once and leave the panel's list.
+  {
+    auto number = std::make_unique<cNumberProperty>();
+    auto angle = std::make_unique<cAngleProperty>();
+    auto buttons = std::make_unique<cButtonsProperty>();
+    const std::int32_t ids[3] = {52502, 52503, 52504};
+    ASSERT_TRUE(number->Create(52505, 52506, 0x2, kNumberSpin | kNumberSlider, second.get()));
+    ASSERT_TRUE(angle->Create(52507, 52508, 52509, second.get()));
+    ASSERT_TRUE(buttons->Create(52510, ids, 3, BS_PUSHBUTTON, second.get()));
+    std::vector<HWND> windows{number->label.GetHandle(), number->box.GetHandle(), number->box.GetSpin().GetHandle(),
+                              number->box.GetSlider().GetHandle(), angle->label.GetHandle(), angle->box.GetHandle(),
+                              angle->view.GetHandle(), buttons->label.GetHandle()};
+    for (cButton* b : buttons->buttons) windows.push_back(b->GetHandle());
+    const std::size_t rows = second->root.children.size();
+    number.reset();
+    angle.reset();
+    buttons.reset();
+    EXPECT_EQ(second->root.children.size(), rows - 3);
+    for (HWND w : windows) {
+      ASSERT_NE(w, nullptr);
+      EXPECT_FALSE(IsWindow(w));
+      EXPECT_EQ(destroyed[w], 1);
+    }
+    second->RecalcLayout();
+  }
+
+  // The whole tree destroyed first: every row window goes once, and the panel object
+  // dies afterwards without touching them again.
+  const std::vector<HWND> secondWindows = second->Windows();
+  host.Destroy();
+  TestSkin::PumpMessages();
+  EXPECT_TRUE(second->root.children.empty());
+  second.reset();
+  for (HWND w : secondWindows) {
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_EQ(destroyed[w], 1);
+  }
+  UnhookWindowsHookEx(hook);
+  g_destroyed = nullptr;
 }

@@ -542,4 +542,17 @@ TEST_F(SkinSlotsTest, SpinComboAndColourBoxes) {
   EXPECT_EQ(Rgb(5, 5), 0x3366CCu);
   EXPECT_EQ(Rgb(1, 1), C(FaceColor));
   EXPECT_EQ(Rgb(26, 16), C(FaceTextColor)) << "the corner mark";
+  // Without a fill from the box, the box's own checker settings: a clear colour shows them.
+  box.Color = 0;
+  box.CheckerSize = 2;
+  box.OwnCheckerColors = true;
+  box.CheckerColors[0] = 0xFF102030u;
+  box.CheckerColors[1] = 0xFF405060u;
+  skin.DrawColorBox(boxCanvas, box);
+  EXPECT_EQ(Rgb(5, 5), 0x102030u);  // cells (2, 2)
+  EXPECT_EQ(Rgb(7, 5), 0x405060u);  // cells (3, 2)
+  box.OwnCheckerColors = false;
+  skin.DrawColorBox(boxCanvas, box);
+  EXPECT_EQ(Rgb(5, 5), C(CheckerColor1));
+  EXPECT_EQ(Rgb(7, 5), C(CheckerColor2));
 }

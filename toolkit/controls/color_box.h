@@ -4,8 +4,11 @@
 // itself: a press asks the owner for a quick pick (the button, code 1) or a full edit
 // (the swatch, code 0); alpha changes made with the slider report code 2.
 #include <cstdint>
+#include <memory>
 
+#include "raster/picture.h"
 #include "toolkit/controls/slider.h"
+#include "toolkit/core/basic_controls.h"
 #include "toolkit/core/window.h"
 
 namespace Window {
@@ -49,6 +52,11 @@ class cColorBox : public cWindow {
   std::uint32_t checkerColors[2] = {0xFFCCCCCCu, 0xFFFFFFFFu};
   cSlider alphaSlider;
   cSlider* sliderLink = nullptr;
+  // A button with a picture for derived boxes; the base makes no window for it.
+  struct cPictureButton : cButton {
+    std::unique_ptr<Painter::cPicture> picture;
+  };
+  cPictureButton pictureButton;
   bool hoverTracking = false;
   bool reportingPress = false;
   bool buttonHot = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "raster/canvas.h"
+#include "raster/fill.h"
 #include "raster/gdi_win.h"
 #include "toolkit/controls/color_box.h"
 #include "toolkit/controls/list_box.h"
@@ -16,7 +17,10 @@ cPoint PointOf(const tagPOINT* p) { return p ? cPoint{p->x, p->y} : cPoint{}; }
 }  // namespace
 
 cColorBox::cColorBox() = default;
-cColorBox::~cColorBox() = default;
+// The slider's window belongs to the parent, its object to the box: it goes with the box.
+cColorBox::~cColorBox() {
+  if (alphaSlider.GetHandle() && IsWindow(alphaSlider.GetHandle())) alphaSlider.Destroy();
+}
 
 std::uint32_t cColorBox::Style() const {
   return m_handle ? std::uint32_t(GetWindowLongW(m_handle, GWL_STYLE)) & 0xFFFF : 0;
@@ -74,33 +78,55 @@ void cColorBox::SetLinkedSlider(cSlider* slider) {
 }
 
 void cColorBox::OnAttach(std::uint32_t extraStyle) {
-  cWindow::OnAttach(extraStyle);
-  // Another control's bits in the high part of the low word mean nothing here.
-  if (Style() & kStyleAlphaSlider && !alphaSlider.GetHandle()) {
-    creating = true;
+  if (!m_handle) return;
+  // A dialog control taken over keeps none of its own class's low style bits.
+  wchar_t className[64] = {};
+  ::GetClassNameW(m_handle, className, 64);
+  const DWORD oldStyle = DWORD(GetWindowLongW(m_handle, GWL_STYLE));
+  DWORD style = oldStyle;
+  if (lstrcmpiW(className, reinterpret_cast<const wchar_t*>(GetClassName())) != 0) style &= 0xFFFF0000u;
+  style |= extraStyle | WS_TABSTOP;
+  if (style != oldStyle) SetWindowLongW(m_handle, GWL_STYLE, LONG(style));
+  const DWORD oldEx = DWORD(GetWindowLongW(m_handle, GWL_EXSTYLE));
+  const DWORD ex = oldEx & ~DWORD(WS_EX_STATICEDGE | WS_EX_CLIENTEDGE | WS_EX_WINDOWEDGE);
+  if (ex != oldEx) {
+    SetWindowLongW(m_handle, GWL_EXSTYLE, LONG(ex));
+    SetWindowPos(m_handle, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  }
+  creating = true;
+  if ((style & kStyleAlphaSlider) && !alphaSlider.GetHandle()) {
     RECT r{};
     GetWindowRect(m_handle, &r);
     HWND parent = GetParent(m_handle);
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-    const cRect place{r.right + 4, r.top, r.right + 4 + 2 * (r.right - r.left), r.bottom};
-    if (alphaSlider.CreateControl(0, u"", WS_CHILD | WS_VISIBLE, place, GetParentObject(), 0, false))
+    // The box gives up most of its width to the slider beside it.
+    const LONG width = r.right - r.left, height = r.bottom - r.top;
+    const LONG kept = 2 * width < 255 ? 50 : 2 * width / 5;
+    SetWindowPos(m_handle, nullptr, 0, 0, kept, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const LONG left = r.left + kept + 2;
+    const cRect place{left, r.top, std::max(left, LONG(r.right)), r.bottom};
+    alphaSlider.hasResetButton = true;
+    if (alphaSlider.Create(0, u"", WS_CHILD | WS_VISIBLE | 0x18, place, parent, 0, nullptr)) {
+      SetWindowPos(alphaSlider.GetHandle(), m_handle, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      alphaSlider.SetByteRange();
       SetLinkedSlider(&alphaSlider);
-    creating = false;
+    }
   }
+  creating = false;
   Repaint(false);
 }
 
 std::uint32_t cColorBox::OnGetDlgCode(std::uint32_t, tagMSG*) { return DLGC_BUTTON; }
 
 void cColorBox::OnWindowPosChanged(tagWINDOWPOS* position) {
+  if (!creating && (Style() & kStyleAlphaSlider) && alphaSlider.GetHandle() && !(Style() & kStyleOwnerPlacesSlider)) {
+    RECT r{};
+    GetWindowRect(m_handle, &r);
+    MapWindowPoints(nullptr, GetParent(m_handle), reinterpret_cast<POINT*>(&r), 2);
+    SetWindowPos(alphaSlider.GetHandle(), nullptr, r.right, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   cWindow::OnWindowPosChanged(position);
-  if (creating || !alphaSlider.GetHandle() || (Style() & kStyleOwnerPlacesSlider)) return;
-  RECT r{}, s{};
-  GetWindowRect(m_handle, &r);
-  GetWindowRect(alphaSlider.GetHandle(), &s);
-  HWND parent = GetParent(m_handle);
-  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-  alphaSlider.MoveTo({r.right + 4, r.top, r.right + 4 + (s.right - s.left), r.bottom});
 }
 
 bool cColorBox::OnPaint() {
@@ -117,10 +143,22 @@ bool cColorBox::OnPaint() {
     parts.Button = hasButton ? ButtonStrip() : cRect{};
     parts.Swatch = parts.Box;
     if (hasButton) parts.Swatch.right = parts.Button.left;
+    parts.Style = Style();
+    parts.HasButton = hasButton;
     parts.Color = color;
     parts.Focused = GetFocus() == m_handle;
     if (!IsWindowEnabled(m_handle)) parts.State = 3;
     else parts.State = buttonHot ? (GetCapture() == m_handle ? 2 : 1) : 0;
+    parts.CheckerSize = checkerSize;
+    parts.OwnCheckerColors = ownCheckerColors;
+    parts.CheckerColors[0] = checkerColors[0];
+    parts.CheckerColors[1] = checkerColors[1];
+    Painter::cColorOnGridFill fill;
+    fill.color = color;
+    fill.cellWidth = fill.cellHeight = checkerSize;
+    fill.gridColorA = ownCheckerColors ? checkerColors[0] : skin->GetColor(Skin::CheckerColor1);
+    fill.gridColorB = ownCheckerColors ? checkerColors[1] : skin->GetColor(Skin::CheckerColor2);
+    parts.Fill = &fill;
     GdiFlush();
     Painter::cCanvas canvas(picture.picture);
     skin->DrawColorBox(canvas, parts);
@@ -148,10 +186,12 @@ void cColorBox::OnVScroll(std::uint32_t code, std::uint32_t position, cWindow* b
 void cColorBox::OnSetFocus(cWindow* previous) {
   cWindow::OnSetFocus(previous);
   Repaint(false);
+  if (sliderLink && sliderLink->GetHandle()) InvalidateRect(sliderLink->GetHandle(), nullptr, FALSE);
 }
 void cColorBox::OnKillFocus(cWindow* next) {
   cWindow::OnKillFocus(next);
   Repaint(false);
+  if (sliderLink && sliderLink->GetHandle()) InvalidateRect(sliderLink->GetHandle(), nullptr, FALSE);
 }
 
 void cColorBox::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {

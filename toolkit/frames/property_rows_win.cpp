@@ -163,7 +163,7 @@ bool cTextProperty::Create(std::int32_t id, std::int32_t editId, std::uint32_t e
   rowHeight = h * 3 / 2;
   AddToPanel(panel);
   const cRowGrid g = ComputeRowGrid(RowRect(*this, panel));
-  CreateRow(id, CenteredLabelRect(g.column1, h), panel);
+  CreateRow(id, g.column1, panel);
   const cRect place = labelId == -1 ? cRect{g.column1.left, g.column1.top, g.columns23.right, g.column1.bottom}
                                     : g.columns23;
   return edit.CreateChildControl(WS_EX_CLIENTEDGE, u"", editStyle | WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
@@ -193,7 +193,7 @@ bool cBoolProperty::Create(std::int32_t id, std::int32_t checkId, std::uint32_t 
   rowHeight = h + 4;
   AddToPanel(panel);
   const cRowGrid g = ComputeRowGrid(RowRect(*this, panel));
-  CreateRow(id, CenteredLabelRect(g.column1, h), panel);
+  CreateRow(id, g.column1, panel);
   rowHeight = h + 4;
   const bool ok = check.CreateControl(0, GetUITextOrEmpty(checkId),
                                       style | WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, g.column2, panel,
@@ -233,7 +233,7 @@ bool cNumberProperty::Create(std::int32_t id, std::int32_t boxId, std::uint32_t 
   rowHeight = h * 3 / 2;
   AddToPanel(panel);
   const cRowGrid g = ComputeRowGrid(RowRect(*this, panel));
-  CreateRow(id, CenteredLabelRect(g.column1, h), panel);
+  CreateRow(id, g.column1, panel);
   const bool ok = box.CreateChildControl(WS_EX_CLIENTEDGE, u"",
                                          extraStyle | WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
                                          attachFlags | kNumberOwnerPlacesSlider, g.column2, panel,
@@ -281,7 +281,7 @@ bool cAngleProperty::Create(std::int32_t id, std::int32_t boxId, std::int32_t vi
   const cRect row = RowRect(*this, panel);
   const cRect first{row.left, row.top, row.right, row.top + firstLineHeight};
   const cRowGrid g = ComputeRowGrid(first);
-  CreateRow(id, CenteredLabelRect(g.column1, h), panel);
+  CreateRow(id, g.column1, panel);
   rowHeight = 2 * h + 4;
   const bool boxOk = box.CreateChildControl(WS_EX_CLIENTEDGE, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
                                             kNumberSpin | kNumberOwnerPlacesSlider, g.column2, panel,
@@ -322,7 +322,7 @@ bool cButtonsProperty::Create(std::int32_t id, const std::int32_t* ids, std::int
   rowHeight = h * 3 / 2;
   AddToPanel(panel);
   const cRect row = RowRect(*this, panel);
-  CreateRow(id, CenteredLabelRect(ComputeRowGrid(row).column1, h), panel);
+  CreateRow(id, ComputeRowGrid(row).column1, panel);
   if (!buttons.empty() || count <= 0 || !ids) return true;
   bool ok = true;
   const bool groupEach = (style & 0x9) == 0;
@@ -445,7 +445,7 @@ bool cButtonProperty::CreateButton(std::int32_t id, std::int32_t buttonId, std::
   rowHeight = h * 3 / 2;
   AddToPanel(panel);
   const cRowGrid g = ComputeRowGrid(RowRect(*this, panel));
-  CreateRow(id, CenteredLabelRect(g.column1, h), panel);
+  CreateRow(id, g.column1, panel);
   const bool ok = button.CreateControl(0, GetUITextOrEmpty(buttonId), style | WS_CHILD | WS_VISIBLE, g.columns23,
                                        panel, std::uint32_t(buttonId), true);
   if (ok) SetRowFont(button, panel);
@@ -485,7 +485,7 @@ bool cComboProperty::Create(std::int32_t id, std::int32_t comboId, std::uint32_t
   const std::int32_t h = PropertyLineHeight(panel);
   rowHeight = h + 4;
   AddToPanel(panel);
-  CreateRow(id, CenteredLabelRect(ComputeRowGrid(RowRect(*this, panel)).column1, h), panel);
+  CreateRow(id, ComputeRowGrid(RowRect(*this, panel)).column1, panel);
   rowHeight = h + 4;
   return CreateCombo(comboId, style | WS_TABSTOP, panel);
 }
@@ -494,7 +494,7 @@ bool cComboProperty::CreateWithText(const char16_t* labelText, std::int32_t comb
   const std::int32_t h = PropertyLineHeight(panel);
   rowHeight = h + 4;
   AddToPanel(panel);
-  CreateRowWithText(labelText, CenteredLabelRect(ComputeRowGrid(RowRect(*this, panel)).column1, h), panel);
+  CreateRowWithText(labelText, ComputeRowGrid(RowRect(*this, panel)).column1, panel);
   return CreateCombo(comboId, WS_TABSTOP | CBS_DROPDOWN, panel);
 }
 
@@ -574,7 +574,7 @@ bool cPoint2Property::Create(std::int32_t id, std::int32_t xId, std::int32_t yId
   rowHeight = h * 3 / 2;
   AddToPanel(panel);
   const cRowGrid g = ComputeRowGrid(RowRect(*this, panel));
-  CreateRow(id, CenteredLabelRect(g.column1, h), panel);
+  CreateRow(id, g.column1, panel);
   const std::uint32_t style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
   const bool a = x.CreateChildControl(WS_EX_CLIENTEDGE, u"", style, kNumberOwnerPlacesSlider, g.column2, panel,
                                       std::uint32_t(xId));
@@ -614,7 +614,7 @@ bool cImageViewProperty::Create(cWindow* panel) {
   AddToPanel(panel);
   const cRect row = RowRect(*this, panel);
   const cRect first{row.left, row.top, row.right, row.top + firstLineHeight};
-  CreateRow(kRowIdImage, CenteredLabelRect(ComputeRowGrid(first).column1, h), panel);
+  CreateRow(kRowIdImage, ComputeRowGrid(first).column1, panel);
   rowHeight = 2 * h + 4;
   const bool a = picture.CreateControl(0, u"", WS_CHILD | WS_VISIBLE, ComputeRowGrid(row).column2, panel,
                                        std::uint32_t(kRowIdPicture), false);
@@ -646,7 +646,7 @@ bool cNumberComboProperty::Create(cWindow* panel) {
   rowHeight = h * 3 / 2;
   AddToPanel(panel);
   const cRowGrid g = ComputeRowGrid(RowRect(*this, panel));
-  CreateRow(kRowIdSize, CenteredLabelRect(g.column1, h), panel);
+  CreateRow(kRowIdSize, g.column1, panel);
   cRect place = g.column2;
   place.bottom = place.top + 200;
   const bool ok = MakeSubclassed(combo, L"ComboBox", 0, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN, place, panel,
@@ -686,7 +686,7 @@ bool cNumbersProperty::Create(const std::vector<std::int32_t>& ids, cWindow* pan
   AddToPanel(panel);
   const cRect row = RowRect(*this, panel);
   const cRowGrid g = ComputeRowGrid(row);
-  CreateRow(kRowIdInputRange, CenteredLabelRect(g.column1, h), panel);
+  CreateRow(kRowIdInputRange, g.column1, panel);
   if (!boxes.empty()) return true;
   bool ok = true;
   const std::int32_t d = 2 * (row.Width() - 8) / 3;

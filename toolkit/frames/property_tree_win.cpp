@@ -22,10 +22,14 @@ Skin::cSkin* SkinOf(const cWindow* w) {
   return s ? s : Skin::GetCurrentSkin();
 }
 
-// The skin's header metric: its line height.
-std::int32_t HeaderMetric(const cWindow* w) {
+// The skin's line height, and its header metric (5/4 of the line height).
+std::int32_t SkinLineHeight(const cWindow* w) {
   Skin::cSkin* skin = SkinOf(w);
   return skin && skin->FontHeight > 0 ? skin->FontHeight : 16;
+}
+std::int32_t HeaderMetric(const cWindow* w) {
+  Skin::cSkin* skin = SkinOf(w);
+  return skin && skin->FontHeightLarge > 0 ? skin->FontHeightLarge : SkinLineHeight(w) * 5 / 4;
 }
 
 cRect RectInParent(HWND window) {
@@ -167,7 +171,7 @@ std::uint32_t cPropertyTree::RegisterClass() {
   return atom ? atom : GetLastError();
 }
 
-std::int32_t cPropertyTree::LineHeight() const { return HeaderMetric(this); }
+std::int32_t cPropertyTree::LineHeight() const { return SkinLineHeight(this); }
 
 std::vector<cTreeChild> cPropertyTree::Children(std::vector<cWindow*>* windows) {
   std::vector<cTreeChild> out;
@@ -333,8 +337,7 @@ bool cPropertyTree::OnPaint() {
       panel->GetText(text);
       cRect out{};
       if (panel->state & kPanelHasHeader) {
-        const bool focused = focus && (focus == panel->GetHandle() || IsChild(panel->GetHandle(), focus));
-        (void)focused;
+        parts.Focused = focus && (focus == panel->GetHandle() || IsChild(panel->GetHandle(), focus));
         skin->DrawPropertyPanelCaption(picture, parts, (panel->state & kPanelExpanded) != 0, out, text.c_str(),
                                        (panel->state & kPanelHasCheck) != 0, (panel->state & kPanelChecked) != 0);
       }

@@ -348,7 +348,12 @@ void cFlatSkin::DrawComboBox(GDI::cDC& dc, const cComboParts& parts) {
 void cFlatSkin::DrawColorBox(Painter::cCanvas& canvas, const cColorBoxParts& parts) {
   canvas.Clear(GetColor(FaceColor));
   const bool hasButton = parts.Button.right > parts.Button.left && parts.Button.bottom > parts.Button.top;
-  FillArea(canvas, parts.Swatch, parts.Color);
+  if (parts.Fill) {
+    cRect area = parts.Swatch;
+    canvas.FillRectWith(area, parts.Fill, nullptr);
+  } else {
+    FillArea(canvas, parts.Swatch, parts.Color);
+  }
   if (hasButton) {
     OpenRightFrame(canvas, parts.Swatch, GetColor(LineColor));
     cButtonState state;

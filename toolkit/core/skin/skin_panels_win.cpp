@@ -209,11 +209,17 @@ void cSkin::DrawColorBox(Painter::cCanvas& canvas, const cColorBoxParts& parts) 
     FillButtonShape(canvas, contours, state);
   }
   if (HasArea(parts.Swatch)) {
-    cRect swatch = parts.Swatch;
-    canvas.FillChecker(swatch, 4, 4, GetColor(CheckerColor1), GetColor(CheckerColor2));
-    Painter::cSolidFill solid(parts.Color);
     cRect area = parts.Swatch;
-    canvas.FillRectWith(area, &solid, nullptr);
+    Painter::cColorOnGridFill own;
+    Painter::cFill* fill = parts.Fill;
+    if (!fill) {
+      own.color = parts.Color;
+      own.cellWidth = own.cellHeight = parts.CheckerSize;
+      own.gridColorA = parts.OwnCheckerColors ? parts.CheckerColors[0] : GetColor(CheckerColor1);
+      own.gridColorB = parts.OwnCheckerColors ? parts.CheckerColors[1] : GetColor(CheckerColor2);
+      fill = &own;
+    }
+    canvas.FillRectWith(area, fill, nullptr);
     // The triangular mark in the swatch's bottom-right corner says it opens a picker.
     const std::int32_t side =
         std::min(parts.Swatch.right - parts.Swatch.left, parts.Swatch.bottom - parts.Swatch.top) / 3;

@@ -9,6 +9,7 @@
 
 namespace Painter {
 class cPicture;
+class cFill;
 }
 
 namespace Skin {
@@ -127,9 +128,19 @@ struct cColorBoxParts {
   cRect Box;
   cRect Swatch;
   cRect Button;
+  std::uint32_t Style = 0;
+  bool HasButton = false;
   std::int32_t State = ButtonNormal;
   std::uint32_t Color = 0xFF000000u;
   bool Focused = false;
+  // The box's checkerboard: the cell side and, with OwnCheckerColors, its two colours
+  // (else the skin's checker colours).
+  std::int32_t CheckerSize = 4;
+  bool OwnCheckerColors = false;
+  std::uint32_t CheckerColors[2] = {0xFFCCCCCCu, 0xFFFFFFFFu};
+  // The colour over that checkerboard, set up by the box; without it the skin paints
+  // the same from the fields above.
+  Painter::cFill* Fill = nullptr;
 };
 
 // Slot 71: the rectangles of a property panel's caption row.
@@ -139,6 +150,8 @@ struct cPanelCaptionParts {
   cRect Expander;
   cRect CheckBox;
   cRect Text;
+  // The section's panel holds the keyboard focus.
+  bool Focused = false;
 };
 
 // Slot 72: the area below the last panel of a property tree.
