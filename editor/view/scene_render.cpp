@@ -35,7 +35,7 @@ bool RenderSceneToBuffer(Painter::cPicture& buffer, Morlaven::cMvScene& scene, c
   if (buffer.IsEmpty() || buffer.width != vw || buffer.height != vh || buffer.format != Painter::Argb32)
     if (!buffer.Create32(vw, vh)) return false;
 
-  const cRect clip = Intersection(r, view);
+  const cRect clip = Intersection(Intersection(r, view), cRect(0, 0, vw, vh));
   buffer.rect = clip;
   Painter::cCanvas canvas(buffer);
   canvas.mapping = request.mapping.AsWindowToViewport();
@@ -65,7 +65,12 @@ bool RenderSceneToBuffer(Painter::cPicture& buffer, Morlaven::cMvScene& scene, c
   if (!source.IsEmpty()) {
     // Reduced or equal: bilinear; enlarged: squares, unless smoothing is on.
     const bool smooth = content.Height64() >= onScreen.Height64() || request.look.smoothing;
-    buffer.StretchFrom(onScreen, source, cRect(0, 0, source.width, source.height), smooth ? 1 : 0);
+    const cRect whole(0, 0, source.width, source.height);
+    // At 1:1 both filters give the source's own pixels.
+    if (onScreen.Width64() == source.width && onScreen.Height64() == source.height)
+      buffer.CopyRect(cPoint{onScreen.left, onScreen.top}, source, whole);
+    else
+      buffer.StretchFrom(onScreen, source, whole, smooth ? 1 : 0);
   }
 
   if (!HidesChecker(scene)) {
@@ -91,27 +96,29 @@ void DrawSceneGrid(Painter::cPicture& buffer, Morlaven::cMvScene& scene, const c
   const Painter::Color minor = (look.gridColor & 0x00FFFFFFu) | 0x80000000u;
   const cRect& clip = buffer.rect;
 
-  // Vertical lines, between the canvas top and bottom on screen.
+  // Vertical lines, between the canvas top and bottom on screen. Minor columns lie
+  // strictly between majors, so no two columns share a pixel and they are drawn row
+  // by row.
   const std::int64_t numX = m.numeratorX ? m.numeratorX : 1, numY = m.numeratorY ? m.numeratorY : 1;
   if (std::int64_t(S) * m.denominatorX / numX >= 2) {
     const bool minorOn = std::int64_t(D) * m.denominatorX / numX >= 2;
     const std::int32_t y0 = std::max(m.CanvasToClientY(0), clip.top);
     const std::int32_t y1 = std::min(m.CanvasToClientY(H), clip.bottom);
-    auto column = [&](std::int64_t k, bool isMajor) {
+    std::vector<std::int32_t> majors, minors;
+    auto column = [&](std::int64_t k, std::vector<std::int32_t>& list) {
       const std::int32_t x = m.CanvasToClientX(std::int32_t(k));
-      if (x < clip.left || x >= clip.right || y0 >= y1) return;
-      if (isMajor) {
-        buffer.DrawVerticalLine(x, y0, y1, major);
-      } else {
-        cRect line(x, y0, x + 1, y1);
-        buffer.BlendRectColor(line, minor);
-      }
+      if (x >= clip.left && x < clip.right) list.push_back(x);
     };
     for (std::int64_t s = 0; s <= std::int64_t(W) + S; s += S) {
       if (minorOn)
         for (std::int64_t k = s - S + D; k < s && k < W; k += D)
-          if (k > 0) column(k, false);
-      if (s < W) column(s, true);
+          if (k > 0) column(k, minors);
+      if (s < W) column(s, majors);
+    }
+    for (std::int32_t y = y0; y < y1; ++y) {
+      std::uint8_t* row = buffer.Row(y);
+      for (std::int32_t x : majors) Painter::StorePixel(row + std::ptrdiff_t(x) * 4, major);
+      for (std::int32_t x : minors) Painter::BlendColorOntoPixel(row + std::ptrdiff_t(x) * 4, minor);
     }
   }
   // Horizontal lines, between the canvas left and right on screen.

@@ -348,6 +348,25 @@ TEST(SceneBuffer, NearestWhenEnlargedBilinearOtherwise) {
   }
 }
 
+TEST(SceneBuffer, ZoomOneGivesTheComposedPixels) {
+  // Translucent noise, partly clipped by the view: what the filters give at 1:1.
+  RenderFixture f(23, 17, 0);
+  f.AddBackground(true);
+  std::mt19937 random(7);
+  for (std::int32_t y = 0; y < 17; ++y)
+    for (std::int32_t x = 0; x < 23; ++x) f.scene.composite.SetPixel({x, y}, Painter::Color(random()));
+  f.Place(-4, 3, 1, 1, 16, 16);
+  for (int quality : {0, 1}) {
+    Painter::cPicture ref;
+    ref.Create32(16, 16);
+    ref.rect = cRect(2, 5, 14, 16);
+    ref.StretchFrom(cRect(-4, 3, 19, 20), f.scene.composite, cRect(0, 0, 23, 17), quality);
+    ASSERT_TRUE(f.Render(cRect(2, 5, 14, 16)));
+    for (std::int32_t y = 5; y < 16; ++y)
+      for (std::int32_t x = 2; x < 14; ++x) ASSERT_EQ(f.At(x, y), ref.GetPixel(x, y)) << x << "," << y;
+  }
+}
+
 TEST(SceneBuffer, GridMajorAndMinorLines) {
   RenderFixture f(40, 40, 0xFF000000u);
   f.AddBackground(true);
