@@ -8,6 +8,7 @@
 // are ours alone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "document/scene.h"
 #include "editor/view/scene_render.h"
 #include "foundation/parallel.h"
+#include "raster/region_mask.h"
 
 #ifdef MV_HAVE_VIPS
 #include "vips_support.h"
@@ -67,6 +69,28 @@ void Ours(benchmark::State& state, std::int32_t num, std::int32_t den) {
     benchmark::DoNotOptimize(buffer.pixels);
   }
   Parallel::SetThreadCount(0);
+}
+
+// One tick of the marching outline over the whole view: a region covering the whole
+// canvas (its edge inside the view at zoom 0.25, outside it at 1), drawn into a
+// 1920 x 1080 picture.
+void Outline(benchmark::State& state, std::int32_t num, std::int32_t den) {
+  static Painter::cRegionMask region;
+  if (!region.HasData()) {
+    region.Create(Bench::kPhotoW, Bench::kPhotoH);
+    for (std::int32_t y = 0; y < region.height; ++y) std::fill(region.Row(y), region.Row(y) + region.width, 255);
+    region.empty = false;
+  }
+  const cSceneRenderRequest request = Request(num, den);
+  Painter::cPicture target;
+  target.Create32(kViewW, kViewH);
+  std::int32_t phase = 0;
+  for (auto _ : state) {
+    DrawRegionOutlineInto(target, cPoint{0, 0}, request.viewRect, region, {Bench::kPhotoW, Bench::kPhotoH},
+                          request.mapping, phase);
+    phase = (phase + 1) % 8;
+    benchmark::DoNotOptimize(target.pixels);
+  }
 }
 
 #ifdef MV_HAVE_VIPS
@@ -125,6 +149,13 @@ void Register(const char* op, const char* side, void (*fn)(benchmark::State&, st
   } zooms[] = {{"SceneView1080p_zoom0.25", 1, 4}, {"SceneView1080p_zoom1", 1, 1}, {"SceneView1080p_zoom4", 4, 1}};
   for (const auto& z : zooms) {
     Register(z.op, "ours", Ours, z.num, z.den);
+    if (z.num <= z.den) {
+      const std::string op = std::string("SceneOutline") + (z.op + std::string("SceneView").size());
+      benchmark::RegisterBenchmark(("SceneView/" + op).c_str(), [=](benchmark::State& s) { Outline(s, z.num, z.den); })
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->MinTime(0.5);
+    }
 #ifdef MV_HAVE_VIPS
     Register(z.op, "vips", Vips, z.num, z.den);
 #endif

@@ -1,6 +1,7 @@
 #include "editor/view/scene_render.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "document/picture_object.h"
 #include "document/scene.h"
@@ -170,27 +171,49 @@ std::int64_t DrawRegionOutlineInto(Painter::cPicture& target, cPoint origin, con
     const std::int64_t j = std::int64_t(c.y) - region.y;
     rows[i] = j < 0 || j >= region.height ? -1 : std::int32_t(j);
   }
-  auto inside = [&](const std::uint8_t* row, std::int32_t column) {
-    return row && column >= 0 && row[column] >= 128;
+  // Per client row, whether the canvas pixel under each client column (from a.left - 1
+  // to a.right) is in the region; three rows roll down the area.
+  auto fill = [&](std::vector<std::uint8_t>& out, std::int32_t row) {
+    if (row < 0) {
+      std::fill(out.begin(), out.end(), std::uint8_t(0));
+      return;
+    }
+    const std::uint8_t* bytes = region.Row(row);
+    for (std::int32_t k = 0; k < w + 2; ++k) out[k] = columns[k] >= 0 && bytes[columns[k]] >= 128;
   };
+  std::vector<std::uint8_t> above(std::size_t(w) + 2), here(std::size_t(w) + 2), below(std::size_t(w) + 2);
+  fill(above, rows[0]);
+  fill(here, rows[1]);
   std::int64_t drawn = 0;
   for (std::int32_t i = 0; i < h; ++i) {
-    const std::uint8_t* above = rows[i] < 0 ? nullptr : region.Row(rows[i]);
-    const std::uint8_t* here = rows[i + 1] < 0 ? nullptr : region.Row(rows[i + 1]);
-    const std::uint8_t* below = rows[i + 2] < 0 ? nullptr : region.Row(rows[i + 2]);
-    if (!here) continue;
+    if (rows[i + 2] == rows[i + 1])
+      below = here;
+    else
+      fill(below, rows[i + 2]);
     const std::int32_t y = a.top + i;
     std::uint8_t* out = target.Row(y - origin.y);
+    const std::uint8_t *c = here.data(), *u = above.data(), *d = below.data();
     for (std::int32_t k = 0; k < w; ++k) {
-      const std::int32_t c = columns[k + 1];
-      if (!inside(here, c)) continue;
-      if (inside(here, columns[k]) && inside(here, columns[k + 2]) && inside(above, c) && inside(below, c))
-        continue;
+      // Eight columns at a time while none of them is an edge pixel.
+      while (k + 8 <= w) {
+        std::uint64_t centre, left, right, up, down;
+        std::memcpy(&centre, c + k + 1, 8);
+        std::memcpy(&left, c + k, 8);
+        std::memcpy(&right, c + k + 2, 8);
+        std::memcpy(&up, u + k + 1, 8);
+        std::memcpy(&down, d + k + 1, 8);
+        if (centre & ~(left & right & up & down)) break;
+        k += 8;
+      }
+      if (k >= w) break;
+      if (!c[k + 1] || (c[k] & c[k + 2] & u[k + 1] & d[k + 1])) continue;
       const std::int32_t x = a.left + k;
       const Painter::Color colour = ((x + y - phase) & 4) ? 0xFFFFFFFFu : 0xFF000000u;
       Painter::StorePixel(out + std::ptrdiff_t(x - origin.x) * 4, colour);
       ++drawn;
     }
+    std::swap(above, here);
+    std::swap(here, below);
   }
   return drawn;
 }
