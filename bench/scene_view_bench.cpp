@@ -58,10 +58,11 @@ cSceneRenderRequest Request(std::int32_t num, std::int32_t den) {
   return r;
 }
 
-void Ours(benchmark::State& state, std::int32_t num, std::int32_t den) {
+void Render(benchmark::State& state, std::int32_t num, std::int32_t den, bool grid) {
   Parallel::SetThreadCount(1);
   cViewScene& s = Scene();
-  const cSceneRenderRequest request = Request(num, den);
+  cSceneRenderRequest request = Request(num, den);
+  request.gridVisible = grid;
   Painter::cPicture buffer;
   RenderSceneToBuffer(buffer, s.scene, request.viewRect, request);
   for (auto _ : state) {
@@ -70,6 +71,9 @@ void Ours(benchmark::State& state, std::int32_t num, std::int32_t den) {
   }
   Parallel::SetThreadCount(0);
 }
+
+void Ours(benchmark::State& state, std::int32_t num, std::int32_t den) { Render(state, num, den, true); }
+void OursWithoutGrid(benchmark::State& state, std::int32_t num, std::int32_t den) { Render(state, num, den, false); }
 
 // One tick of the marching outline over the whole view: a region covering the whole
 // canvas (its edge inside the view at zoom 0.25, outside it at 1), drawn into a
@@ -149,6 +153,11 @@ void Register(const char* op, const char* side, void (*fn)(benchmark::State&, st
   } zooms[] = {{"SceneView1080p_zoom0.25", 1, 4}, {"SceneView1080p_zoom1", 1, 1}, {"SceneView1080p_zoom4", 4, 1}};
   for (const auto& z : zooms) {
     Register(z.op, "ours", Ours, z.num, z.den);
+    const std::string bare = std::string("SceneView/NoGrid") + (z.op + std::string("SceneView").size());
+    benchmark::RegisterBenchmark(bare.c_str(), [=](benchmark::State& s) { OursWithoutGrid(s, z.num, z.den); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(0.5);
     if (z.num <= z.den) {
       const std::string op = std::string("SceneOutline") + (z.op + std::string("SceneView").size());
       benchmark::RegisterBenchmark(("SceneView/" + op).c_str(), [=](benchmark::State& s) { Outline(s, z.num, z.den); })

@@ -26,6 +26,32 @@ bool HidesChecker(Morlaven::cMvScene& scene) {
   return background && background->visible;
 }
 
+// Source-over of a colour of alpha 0x80 (BlendColorOntoPixel's result to the bit):
+// on opaque pixels, nearly all of a view, each byte's result depends on that byte
+// alone, so three tables of 256 give it.
+class cMinorBlend {
+ public:
+  explicit cMinorBlend(Painter::Color color) : m_color(color) {
+    constexpr int w = 0x80;
+    const int s[3] = {int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF)};
+    for (int c = 0; c < 3; ++c)
+      for (int v = 0; v < 256; ++v) m_table[c][v] = std::uint8_t(v + w * (s[c] - v) / 255);
+  }
+  void operator()(std::uint8_t* p) const {
+    if (p[3] != 255) {
+      Painter::BlendColorOntoPixel(p, m_color);
+      return;
+    }
+    p[0] = m_table[0][p[0]];
+    p[1] = m_table[1][p[1]];
+    p[2] = m_table[2][p[2]];
+  }
+
+ private:
+  Painter::Color m_color;
+  std::uint8_t m_table[3][256];
+};
+
 }  // namespace
 
 bool RenderSceneToBuffer(Painter::cPicture& buffer, Morlaven::cMvScene& scene, const cRect& r,
@@ -94,7 +120,7 @@ void DrawSceneGrid(Painter::cPicture& buffer, Morlaven::cMvScene& scene, const c
   scene.grid.spacing = cPoint{D, D};
   const std::int32_t W = scene.width, H = scene.height;
   const Painter::Color major = look.gridColor;
-  const Painter::Color minor = (look.gridColor & 0x00FFFFFFu) | 0x80000000u;
+  const cMinorBlend blendMinor((look.gridColor & 0x00FFFFFFu) | 0x80000000u);
   const cRect& clip = buffer.rect;
 
   // Vertical lines, between the canvas top and bottom on screen. Minor columns lie
@@ -119,7 +145,7 @@ void DrawSceneGrid(Painter::cPicture& buffer, Morlaven::cMvScene& scene, const c
     for (std::int32_t y = y0; y < y1; ++y) {
       std::uint8_t* row = buffer.Row(y);
       for (std::int32_t x : majors) Painter::StorePixel(row + std::ptrdiff_t(x) * 4, major);
-      for (std::int32_t x : minors) Painter::BlendColorOntoPixel(row + std::ptrdiff_t(x) * 4, minor);
+      for (std::int32_t x : minors) blendMinor(row + std::ptrdiff_t(x) * 4);
     }
   }
   // Horizontal lines, between the canvas left and right on screen.
@@ -133,7 +159,8 @@ void DrawSceneGrid(Painter::cPicture& buffer, Morlaven::cMvScene& scene, const c
       if (isMajor)
         buffer.DrawHorizontalLine(x0, y, x1, major);
       else
-        buffer.FillSpanBlended(x0, y, x1, minor);
+        for (std::uint8_t *p = buffer.PixelAt(x0, y), *end = p + std::ptrdiff_t(x1 - x0) * 4; p < end; p += 4)
+          blendMinor(p);
     };
     for (std::int64_t s = 0; s <= std::int64_t(H) + S; s += S) {
       if (minorOn)

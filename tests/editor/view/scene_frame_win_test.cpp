@@ -191,6 +191,39 @@ TEST_F(SceneFrame, CtrlWheelZoomsAroundThePointerAndThePlainWheelScrolls) {
   EXPECT_FLOAT_EQ(view.GetZoom(), zoom * 1.1f);
 }
 
+// Keys as the keyboard would leave them: GetKeyState reads the thread's state.
+void SetKeys(std::initializer_list<int> down) {
+  BYTE keys[256] = {};
+  for (int key : down) keys[key] = 0x80;
+  SetKeyboardState(keys);
+}
+
+TEST_F(SceneFrame, ZoomKeysStepThroughTheTable) {
+  cMvSceneFrame* frame = Open();
+  cMvSceneView& view = *frame->GetView();
+  const HWND v = view.GetHandle();
+  view.SetZoom(1.0f, false);
+  SetKeys({VK_ADD});
+  SendMessageW(v, WM_KEYDOWN, VK_ADD, 1);
+  EXPECT_EQ(view.GetZoom(), 1.25f);
+  SetKeys({VK_OEM_MINUS});
+  SendMessageW(v, WM_KEYDOWN, VK_OEM_MINUS, 1);
+  SendMessageW(v, WM_KEYDOWN, VK_OEM_MINUS, 1);
+  EXPECT_EQ(view.GetZoom(), 0.75f);
+  SetKeys({});
+  SendMessageW(v, WM_KEYDOWN, '0', 1);
+  EXPECT_EQ(view.GetZoom(), 1.0f);
+  EXPECT_EQ(view.GetZoomState().mode, SceneZoomMode::Factor);
+  SetKeys({VK_SHIFT, '0'});
+  SendMessageW(v, WM_KEYDOWN, '0', 1);
+  EXPECT_EQ(view.GetZoomState().mode, SceneZoomMode::FitPage);
+  SetKeys({});
+  // Without a key down (the tool bar's button) the step is 1.1.
+  view.SetZoom(1.0f, false);
+  SendMessageW(frame->GetHandle(), WM_COMMAND, ID_VIEW_ZOOM_IN, 0);
+  EXPECT_FLOAT_EQ(view.GetZoom(), 1.1f);
+}
+
 TEST_F(SceneFrame, HintsResetOrKeepTheScrollPosition) {
   cMvSceneFrame* frame = Open();
   cMvSceneView& view = *frame->GetView();

@@ -410,6 +410,41 @@ TEST(SceneBuffer, GridMajorAndMinorLines) {
   EXPECT_EQ(g.At(0, 3), 0xFF000000u);
 }
 
+TEST(SceneBuffer, MinorLinesBlendHalfTheGridColourOverAnyPixel) {
+  // Noise of every alpha under the grid: each minor pixel is the grid colour at alpha
+  // 0x80 laid over what the buffer held without the grid.
+  RenderFixture f(40, 30, 0);
+  std::mt19937 random(11);
+  for (std::int32_t y = 0; y < 30; ++y)
+    for (std::int32_t x = 0; x < 40; ++x) {
+      const Painter::Color c = Painter::Color(random());
+      f.scene.composite.SetPixel({x, y}, (x + y) % 3 ? (c | 0xFF000000u) : c);
+    }
+  f.AddBackground(true);
+  f.request.look.gridSizeNew = 10;
+  f.request.look.gridDivision = 5;
+  f.request.look.gridColor = 0xFF3A90C7u;
+  f.Place(0, 0, 1, 1, 40, 30);
+  ASSERT_TRUE(f.Render(cRect(0, 0, 40, 30)));
+  const Painter::cPicture plain = f.buffer;
+  f.request.gridVisible = true;
+  ASSERT_TRUE(f.Render(cRect(0, 0, 40, 30)));
+  for (std::int32_t y = 1; y < 30; y += 2)  // odd rows carry no horizontal line
+    for (std::int32_t x = 2; x < 40; x += 2) {
+      if (x % 10 == 0) continue;
+      std::uint8_t expected[4];
+      Painter::StorePixel(expected, plain.GetPixel(x, y));
+      Painter::BlendColorOntoPixel(expected, 0x803A90C7u);
+      ASSERT_EQ(f.At(x, y), Painter::LoadPixel(expected)) << x << "," << y;
+    }
+  for (std::int32_t x = 1; x < 40; x += 2) {  // horizontal minor rows
+    std::uint8_t expected[4];
+    Painter::StorePixel(expected, plain.GetPixel(x, 4));
+    Painter::BlendColorOntoPixel(expected, 0x803A90C7u);
+    ASSERT_EQ(f.At(x, 4), Painter::LoadPixel(expected)) << x;
+  }
+}
+
 // The outline straight from its rule, mapping every pixel and neighbour.
 std::set<std::pair<int, int>> ReferenceOutline(const Painter::cRegionMask& region, const cCoordMapping& m,
                                                const cRect& area) {
