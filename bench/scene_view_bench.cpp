@@ -150,7 +150,10 @@ void Register(const char* op, const char* side, void (*fn)(benchmark::State&, st
   const struct {
     const char* op;
     std::int32_t num, den;
-  } zooms[] = {{"SceneView1080p_zoom0.25", 1, 4}, {"SceneView1080p_zoom1", 1, 1}, {"SceneView1080p_zoom4", 4, 1}};
+  } zooms[] = {{"SceneView1080p_zoom0.25", 1, 4},
+               {"SceneView1080p_zoom0.3", 3, 10},
+               {"SceneView1080p_zoom1", 1, 1},
+               {"SceneView1080p_zoom4", 4, 1}};
   for (const auto& z : zooms) {
     Register(z.op, "ours", Ours, z.num, z.den);
     const std::string bare = std::string("SceneView/NoGrid") + (z.op + std::string("SceneView").size());

@@ -191,6 +191,10 @@ void cPicture::StretchBilinear(const cRect& C, const cPicture& src, const cRect&
     for (std::size_t k : {std::size_t(t.offset), std::size_t(t.offset + t.step)})
       if (used.empty() || used.back() < k) used.push_back(std::uint32_t(k));
   const bool allUsed = used.size() == span;
+  // Every column on a source column exactly (an integer reduction or a copy): on a
+  // row with fy 0 too, each output pixel is its top-left sample.
+  bool onColumns = true;
+  for (const BilinearTap& t : cols) onColumns = onColumns && t.f == 0;
   std::int64_t pos = oy * sh;
   std::int64_t row = pos / dh, acc = pos % dh;
   std::int64_t doneRow = -1;
@@ -200,6 +204,15 @@ void cPicture::StretchBilinear(const cRect& C, const cPicture& src, const cRect&
     const std::uint32_t fy = std::uint32_t(256 * acc / dh);
     const std::uint8_t* r0 = src.PixelAt(std::int32_t(firstCol), std::int32_t(y0));
     const bool lastRow = y0 + 1 >= S.bottom;
+    if (onColumns && fy == 0) {
+      std::uint8_t* out = PixelAt(C.left, C.top + j);
+      for (std::int32_t i = 0; i < W; ++i)
+        std::memcpy(out + std::ptrdiff_t(i) * 4, r0 + cols[std::size_t(i)].offset * 4, 4);
+      acc += sh;
+      row += acc / dh;
+      acc %= dh;
+      continue;
+    }
     if (y0 != doneRow || fy != doneFy) {
       const std::uint8_t* r1 =
           lastRow ? r0 : src.PixelAt(std::int32_t(firstCol), std::int32_t(y0 + 1));
