@@ -6,6 +6,7 @@
 // commands, keys and wheel, the document's update hints, printing. Win32 only; the
 // arithmetic is platform-free in coord_mapping.h, scene_zoom.h and scene_render.h.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "document/scene.h"
@@ -20,6 +21,7 @@ class cMvDoc;
 class cMvSceneViewPanel;
 namespace GDI {
 class cDC;
+class cPictureDC;
 }
 
 // The printer as Print sees it: its resolution, page and job calls; the default reads
@@ -148,4 +150,6 @@ class cMvSceneView : public Window::cScrollWnd, public Pattern::cView {
   cPoint m_panStartScroll;
   cPoint m_lastPan;
   bool m_inLayout = false;
+  // The paint's memory picture, kept between paints while the view keeps its size.
+  std::unique_ptr<GDI::cPictureDC> m_memory;
 };

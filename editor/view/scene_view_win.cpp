@@ -87,6 +87,7 @@ void cPrintDevice::EndJob(void* dc) {
 cMvSceneView::cMvSceneView() { m_centreContent = true; }
 
 cMvSceneView::~cMvSceneView() {
+  m_memory.reset();
   m_buffer.Free();
   if (m_handle) DestroyWindow(m_handle);
 }
@@ -346,10 +347,17 @@ bool cMvSceneView::OnPaint() {
   if (!HasArea(paint)) paint = cRect();
 
   cMvViewTool* tool = host.GetCurrentTool();
-  GDI::cPictureDC memory;
-  const bool buffered = !(tool && tool->IsDrawTool()) && memory.Create(SIZE{view.right, view.bottom});
-  GDI::cDC& target = buffered ? static_cast<GDI::cDC&>(memory) : static_cast<GDI::cDC&>(dc);
-  if (buffered) IntersectClipRect(memory.hdc, paint.left, paint.top, paint.right, paint.bottom);
+  bool buffered = false;
+  if (!(tool && tool->IsDrawTool())) {
+    if (!m_memory) m_memory = std::make_unique<GDI::cPictureDC>();
+    buffered = m_memory->hdc && m_memory->picture.width == view.right && m_memory->picture.height == view.bottom;
+    if (!buffered) buffered = m_memory->Create(SIZE{view.right, view.bottom});
+  }
+  GDI::cDC& target = buffered ? static_cast<GDI::cDC&>(*m_memory) : static_cast<GDI::cDC&>(dc);
+  if (buffered) {
+    SelectClipRgn(m_memory->hdc, nullptr);
+    IntersectClipRect(m_memory->hdc, paint.left, paint.top, paint.right, paint.bottom);
+  }
 
   if (!RectIsEmpty(m_pending)) {
     RenderToBuffer(m_pending);
@@ -361,12 +369,12 @@ bool cMvSceneView::OnPaint() {
     target.cDC::DrawPicture(cPoint{paint.left, paint.top}, m_buffer, paint);
   m_lastPainted = paint;
 
-  if (toolsView && host.ShowsRegionOutline()) OutlineOnDC(target, buffered ? &memory.picture : nullptr, paint);
+  if (toolsView && host.ShowsRegionOutline()) OutlineOnDC(target, buffered ? &m_memory->picture : nullptr, paint);
   if (m_guidesVisible) DrawGuideLines(target);
   if (const std::vector<cSnapLine>* lines = host.GetSnapLines(*m_doc); lines && !lines->empty()) DrawSnapLines(target);
   if (toolsView && tool) tool->DrawOverlay(*this, target.hdc, mapping);
 
-  if (buffered) BitBlt(dc.hdc, 0, 0, view.right, view.bottom, memory.hdc, 0, 0, SRCCOPY);
+  if (buffered) BitBlt(dc.hdc, 0, 0, view.right, view.bottom, m_memory->hdc, 0, 0, SRCCOPY);
   return true;
 }
 
