@@ -224,6 +224,35 @@ TEST_F(SceneFrame, ZoomKeysStepThroughTheTable) {
   EXPECT_FLOAT_EQ(view.GetZoom(), 1.1f);
 }
 
+TEST_F(SceneFrame, PinchZoomsFromItsStartAndPanScrollsByTheMove) {
+  cMvSceneFrame* frame = Open();
+  cMvSceneView& view = *frame->GetView();
+  view.SetZoom(2.0f, false);
+  POINT centre{100, 80};
+  ClientToScreen(view.GetHandle(), &centre);
+  EXPECT_TRUE(view.OnZoomBegin(&centre, 200));
+  EXPECT_EQ(view.GetAnchorPoint(), (cPoint{100, 80}));
+  EXPECT_TRUE(view.OnZoom(300));
+  EXPECT_FLOAT_EQ(view.GetZoom(), 3.0f);
+  EXPECT_TRUE(view.OnZoom(100));  // from the start zoom, not the last step
+  EXPECT_FLOAT_EQ(view.GetZoom(), 1.0f);
+  EXPECT_EQ(view.GetZoomState().mode, SceneZoomMode::Factor);
+
+  view.SetZoom(2.0f, false);
+  view.SetBarPosition(0, 100, false);
+  view.SetBarPosition(1, 100, false);
+  POINT start{200, 200};
+  EXPECT_TRUE(view.OnPanBegin(&start));
+  POINT moved{190, 170};
+  EXPECT_TRUE(view.OnPan(&moved));
+  EXPECT_EQ(view.GetScrollPosition(), (cPoint{110, 130}));
+  EXPECT_TRUE(view.OnPan(&moved));  // the same point again changes nothing
+  EXPECT_EQ(view.GetScrollPosition(), (cPoint{110, 130}));
+  POINT back{205, 200};
+  EXPECT_TRUE(view.OnPan(&back));
+  EXPECT_EQ(view.GetScrollPosition(), (cPoint{95, 100}));
+}
+
 TEST_F(SceneFrame, HintsResetOrKeepTheScrollPosition) {
   cMvSceneFrame* frame = Open();
   cMvSceneView& view = *frame->GetView();
