@@ -351,6 +351,59 @@ TEST_F(SceneFrame, ClosingTheLastViewHandsTheDocumentBack) {
   EXPECT_EQ(frames.closed, (std::vector<cMvDoc*>{&doc}));
 }
 
+// Answers the close question as told and notes which child was active when asked.
+class cCloseHost : public cRecordingHost {
+ public:
+  explicit cCloseHost(Window::cMDIFrameWnd& mdi) : mdi(mdi) {}
+  std::int32_t AskCloseQuestion(const char16_t*, bool, bool&, bool&) override {
+    activeWhenAsked.push_back(mdi.GetActiveChild());
+    return answer;
+  }
+  Window::cMDIFrameWnd& mdi;
+  std::int32_t answer = IDCANCEL;
+  std::vector<Window::cWindow*> activeWhenAsked;
+};
+
+TEST_F(SceneFrame, TheLastViewOfAModifiedDocumentAsksAfterItIsActivated) {
+  cCloseHost asking(mdi);
+  SetDocHost(&asking);
+  cMvSceneFrame* first = Open();
+  cMvSceneFrame* second = Open(cRect(20, 20, 320, 260));
+  cMvDoc other;
+  ASSERT_TRUE(other.NewBlank({50, 40}));
+  auto* elsewhere = new cMvSceneFrame;
+  elsewhere->SetDocument(&other);
+  ASSERT_TRUE(elsewhere->Create(0, 0, u"other", cRect(40, 40, 240, 200), &mdi.GetClient()));
+  TestSkin::PumpMessages();
+  doc.SetModified(true);
+  // Two views: the first closes without a question.
+  SendMessageW(first->GetHandle(), WM_CLOSE, 0, 0);
+  TestSkin::PumpMessages();
+  EXPECT_TRUE(asking.activeWhenAsked.empty());
+  // The last view, while another frame is active: it is activated, then asked; Cancel
+  // keeps frame and document.
+  mdi.ActivateChild(elsewhere);
+  TestSkin::PumpMessages();
+  const HWND last = second->GetHandle();
+  SendMessageW(last, WM_CLOSE, 0, 0);
+  TestSkin::PumpMessages();
+  ASSERT_EQ(asking.activeWhenAsked.size(), 1u);
+  EXPECT_EQ(asking.activeWhenAsked[0], second);
+  EXPECT_TRUE(IsWindow(last));
+  EXPECT_EQ(doc.GetViewCount(), 1u);
+  EXPECT_TRUE(frames.closed.empty());
+  // No: the frame goes and the document is handed back unsaved.
+  asking.answer = IDNO;
+  SendMessageW(last, WM_CLOSE, 0, 0);
+  TestSkin::PumpMessages();
+  EXPECT_FALSE(IsWindow(last));
+  EXPECT_EQ(frames.closed, (std::vector<cMvDoc*>{&doc}));
+  SendMessageW(elsewhere->GetHandle(), WM_CLOSE, 0, 0);
+  TestSkin::PumpMessages();
+  EXPECT_EQ(frames.closed.back(), &other);
+  SetDocHost(&host);
+}
+
 TEST_F(SceneFrame, ActivationPointsTheToolsAndPanelsAtTheFrame) {
   cMvSceneFrame* first = Open();
   cMvSceneFrame* second = Open(cRect(20, 20, 320, 260));
