@@ -9,7 +9,7 @@
 #include "app/app_language.h"
 #include "app/core/app_texts.h"
 #include "app/core/test_script.h"
-#include "app/main_frame.h"
+#include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
 #include "document/text/text_glyphs.h"
 #include "foundation/data_accessor.h"
@@ -85,6 +85,14 @@ cMvApp::cSeams& cMvApp::Seams() {
 
 bool cMvApp::PreTranslateMessage(tagMSG* message) {
   return m_mainFrame && m_mainFrame->PreTranslateMessage(message);
+}
+
+bool cMvApp::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) {
+  return m_commands.Run(id, code, sender);
+}
+
+bool cMvApp::OnUpdateControl(Window::cControlModifier* modifier) {
+  return modifier && m_commands.UpdateState(*modifier);
 }
 
 // ---------------------------------------------------------------- settings
@@ -332,7 +340,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   Morlaven::RecordScriptProperties();
 
   // 12-15: the main window.
-  if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), SW_HIDE)) return false;
+  if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), plan.showSplash)) return false;
   SetMainWindow(m_mainFrame);
 
   // 16: single instance, only with "/m".

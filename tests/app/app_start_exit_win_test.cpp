@@ -36,7 +36,7 @@ BOOL CALLBACK FindMainFrame(HWND window, LPARAM data) {
   GetWindowThreadProcessId(window, &owner);
   wchar_t className[64] = {};
   GetClassNameW(window, className, 64);
-  if (owner == find->process && std::wstring(className) == L"MorlavenProMainFrame" && IsWindowVisible(window)) {
+  if (owner == find->process && std::wstring(className) == L"MorlavenPro" && IsWindowVisible(window)) {
     find->found = window;
     return FALSE;
   }
