@@ -497,7 +497,8 @@ bool cMainFrame::ExecuteCommand(std::uint32_t id, std::uint32_t code, Window::cW
 }
 
 void cMainFrame::UpdateCommandUI(Window::cWindow* target) {
-  if (!m_handle) return;
+  // A closing window shows no more states.
+  if (!m_handle || m_closing) return;
   ++m_commandRefreshes;
   // The visible bars, then the active child, against the target.
   for (const auto& bar : m_bars)
@@ -640,6 +641,15 @@ Window::LResult cMainFrame::WindowProc(std::uint32_t message, Window::WParam wPa
           case MainFrameModel::SettingChange::None:
             break;
         }
+      }
+      break;
+    case WM_GETMINMAXINFO:
+      // The minimum size start-up sets holds for every way of sizing, not only dragging.
+      if (m_minTrack.x > 0 || m_minTrack.y > 0) {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize.x = m_minTrack.x;
+        info->ptMinTrackSize.y = m_minTrack.y;
+        return 0;
       }
       break;
     case WM_DEVMODECHANGE:

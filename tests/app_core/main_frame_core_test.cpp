@@ -138,6 +138,11 @@ TEST(MainFrameCommands, TableRegistrationReplacesAndRanges) {
   cRecorder m;
   m.id = ID_FILE_OPEN;
   EXPECT_FALSE(table.UpdateState(m));
+  // The state registered apart keeps the command.
+  table.Register(ID_FILE_OPEN, nullptr, [](Window::cControlModifier& mm) { return StateEnabled(mm); });
+  EXPECT_TRUE(table.UpdateState(m));
+  EXPECT_TRUE(table.Run(ID_FILE_OPEN, 0, nullptr));
+  EXPECT_EQ(ran, 2);
   table.RegisterRange(0xD100, 0xD1FF, [&](std::uint32_t id, std::uint32_t, Window::cWindow*) { ran = int(id); return true; },
                       [](Window::cControlModifier& mm) { return StateEnabled(mm); });
   EXPECT_TRUE(table.Run(0xD1FF, 0, nullptr));

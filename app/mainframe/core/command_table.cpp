@@ -3,7 +3,9 @@
 #include "resources/resource_ids.h"
 
 void cCommandTable::Register(std::uint32_t id, Execute execute, State state) {
-  m_ids[id] = cEntry{std::move(execute), std::move(state)};
+  cEntry& entry = m_ids[id];
+  if (execute) entry.execute = std::move(execute);
+  if (state) entry.state = std::move(state);
 }
 
 void cCommandTable::Register(std::initializer_list<std::uint32_t> ids, const Execute& execute, const State& state) {

@@ -23,7 +23,8 @@ class cCommandTable {
   // Sets the state through the modifier; false when it does not answer for the id.
   using State = std::function<bool(Window::cControlModifier& modifier)>;
 
-  // A later registration of an id replaces the earlier one; either part may be empty.
+  // Each part given replaces the id's earlier one; an empty part leaves it, so what a
+  // command does and its state can be registered apart.
   void Register(std::uint32_t id, Execute execute, State state);
   void Register(std::initializer_list<std::uint32_t> ids, const Execute& execute, const State& state);
   // A range first..last (inclusive), tried after the single ids, in registration order.
