@@ -58,6 +58,13 @@ class cTabWindow : public cWindow {
   cRect AdjustRect(bool larger, const cRect& rect);
   void ShowTabMenu();
   virtual void SetCurSel(std::int32_t index);
+  // The current tab without a notification or scrolling (-1 for none); a window list
+  // follows its active child this way.
+  void SetCurrentQuietly(std::int32_t index) {
+    m_current = index;
+    Repaint();
+  }
+  void ClearHotTab() { m_hot = -1; }
 
   std::int32_t GetCurSel() const { return m_current; }
   std::int32_t GetTabCount() const { return std::int32_t(m_tabs.size()); }
