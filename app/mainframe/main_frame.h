@@ -18,7 +18,7 @@
 #include "app/mainframe/core/frame_states.h"
 #include "toolkit/core/accelerator_table.h"
 #include "toolkit/core/menu.h"
-#include "toolkit/frames/frame_wnd.h"
+#include "toolkit/frames/mdi_frame.h"
 
 struct tagMSG;
 struct tagCOPYDATASTRUCT;
@@ -34,8 +34,7 @@ class cAckReceiver {
   virtual void OnAck(bool positive) {}
 };
 
-// The frame's base; the MDI frame takes its place once it exists.
-using cMainFrameBase = Window::cFrameWnd;
+using cMainFrameBase = Window::cAppMDIFrameWnd;
 
 class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameStateSource {
  public:
@@ -84,7 +83,8 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   bool OnQueryEndSession(std::int32_t lParam) override;
   bool OnTimer(std::uint32_t id, Window::LParam lParam) override;
   void OnSize(std::uint32_t type, int width, int height) override;
-  void OnSetFocus(Window::cWindow* previous) override;
+  void OnChildActivated(Window::cWindow* child) override;
+  void OnChildDestroyed(Window::cWindow* child) override;
   void RecalcLayout() override;
   void UpdateTexts() override;
 
@@ -168,6 +168,8 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   bool BrowsedFileIsPicture() const override { return false; }
 
   void RegisterFrameCommands();
+  // Menu bar, main tool bar, workspace and states for the child that is active now.
+  void FollowActiveChild(Window::cWindow* child);
   void CreateBars();
   void PollTabletMode();
   void SetTabletModeFlag(bool on);

@@ -85,6 +85,9 @@ const std::vector<cMainFrame::cBarSpec>& cMainFrame::BarSpecs() {
 }
 
 cMainFrame::cMainFrame() : m_activationToolId(ID_TOOL_SELECT) {
+  // The window-list tabs above the client; child ids after the commands' blocks.
+  windowListFlags = Window::kWindowListTabs;
+  firstChildId = 0xFF00;
   RegisterFrameCommands();
   RegisterFrameStates(m_commands, *this);
 }
@@ -338,8 +341,44 @@ void cMainFrame::OnSize(std::uint32_t type, int width, int height) {
   RedrawWindow(m_handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-void cMainFrame::OnSetFocus(Window::cWindow* previous) {
-  if (Window::cWindow* child = GetActiveChildWindow()) ::SetFocus(child->GetHandle());
+namespace {
+
+// The workspace (the bars' layout mode) of a kind of child.
+std::uint32_t WorkspaceOf(ChildKind kind) {
+  switch (kind) {
+    case ChildKind::Home: return 1;
+    case ChildKind::Browse: return 2;
+    case ChildKind::View: return 4;
+    case ChildKind::Batch: return 16;
+    case ChildKind::Capture: return 32;
+    case ChildKind::Editing:
+    case ChildKind::None:  // no child yet: the editing bars, where work starts
+    case ChildKind::Other: return 8;
+  }
+  return 8;
+}
+
+}  // namespace
+
+void cMainFrame::FollowActiveChild(Window::cWindow* child) {
+  if (!m_handle || m_closing) return;
+  RebuildMenuBar(child);
+  RebuildMainToolBar(child);
+  const ChildKind kind = GetChildKind(child);
+  if (kind != ChildKind::Other && WorkspaceOf(kind) != GetLayoutMode()) SetLayoutMode(WorkspaceOf(kind));
+  UpdateCommandUI(this);
+}
+
+void cMainFrame::OnChildActivated(Window::cWindow* child) {
+  cMainFrameBase::OnChildActivated(child);
+  FollowActiveChild(child);
+}
+
+void cMainFrame::OnChildDestroyed(Window::cWindow* child) {
+  cMainFrameBase::OnChildDestroyed(child);
+  Window::cWindow* active = GetActiveChild();
+  if (active == child) active = nullptr;
+  FollowActiveChild(active);
 }
 
 // ---------------------------------------------------------------- menus
@@ -371,7 +410,13 @@ bool cMainFrame::BuildMenus() {
   if (HMENU file = GetTopLevelSubMenu(MainFrameModel::kFile)) DeleteMenu(file, ID_UPLOAD_FACEBOOK, MF_BYCOMMAND);
   while (GetMenuItemCount(m_template.handle) > MainFrameModel::kTemplatePopups)
     RemoveMenu(m_template.handle, MainFrameModel::kTemplatePopups, MF_BYPOSITION);
-  if (m_handle && m_menuBar.handle) DrawMenuBar(m_handle);
+  // The bar is the MDI client's frame menu, with the Window pop-up listing the children.
+  if (m_handle && m_menuBar.handle) {
+    if (m_client.GetHandle())
+      SendMessageW(m_client.GetHandle(), WM_MDISETMENU, WPARAM(m_menuBar.handle),
+                   LPARAM(GetTopLevelSubMenu(MainFrameModel::kWindow)));
+    DrawMenuBar(m_handle);
+  }
   return true;
 }
 
@@ -419,6 +464,7 @@ void cMainFrame::RebuildMenuBar(Window::cWindow* activeChild) {
     InsertMenuW(bar, UINT(insertAt++), MF_BYPOSITION | MF_POPUP | MF_STRING, UINT_PTR(popup),
                 AsWchar(caption.c_str()));
   }
+  if (m_client.GetHandle()) SendMessageW(m_client.GetHandle(), WM_MDIREFRESHMENU, 0, 0);
   if (m_handle) DrawMenuBar(m_handle);
 }
 
@@ -430,7 +476,7 @@ void cMainFrame::RebuildMainToolBar(Window::cWindow* activeChild) {
 
 // ---------------------------------------------------------------- children and state source
 
-Window::cWindow* cMainFrame::GetActiveChildWindow() const { return nullptr; }
+Window::cWindow* cMainFrame::GetActiveChildWindow() const { return GetActiveChild(); }
 
 ChildKind cMainFrame::GetChildKind(Window::cWindow* child) const {
   if (!child) return ChildKind::None;

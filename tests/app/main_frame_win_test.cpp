@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -59,6 +60,23 @@ class cKeyTaker : public Window::cWindow {
   int taken = 0;
 };
 
+// A child frame that records the keys and commands offered to it and takes some.
+constexpr const char16_t* kChildClass = u"MvTestMainFrameChild";
+class cTestChildFrame : public Window::cMDIChildFrame {
+ public:
+  const char16_t* GetClassName() const override { return kChildClass; }
+  bool PreTranslateMessage(tagMSG* message) override {
+    if (message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN) keys.push_back(int(message->wParam));
+    return Window::cMDIChildFrame::PreTranslateMessage(message);
+  }
+  bool OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) override {
+    offered.push_back(id);
+    return std::find(takes.begin(), takes.end(), id) != takes.end();
+  }
+  std::vector<int> keys;
+  std::vector<std::uint32_t> offered, takes;
+};
+
 class MainFrameWin : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -74,6 +92,8 @@ class MainFrameWin : public ::testing::Test {
   }
   void TearDown() override {
     HoldKeys({VK_CONTROL, VK_SHIFT, VK_MENU}, false);
+    if (frame) frame->Destroy();
+    children.clear();
     frame.reset();
     cMainFrame::Seams() = cMainFrame::cSeams{};
     app.reset();
@@ -85,6 +105,15 @@ class MainFrameWin : public ::testing::Test {
     ShowWindow(frame->GetHandle(), SW_SHOWNORMAL);
     Pump(*frame);
     return *frame;
+  }
+  cTestChildFrame* Open(cMainFrame& f, std::uint32_t style) {
+    static const std::uint32_t atom = Window::cMDIChildFrame::RegisterChildClass(kChildClass, nullptr, nullptr);
+    (void)atom;
+    children.push_back(std::make_unique<cTestChildFrame>());
+    cTestChildFrame* child = children.back().get();
+    EXPECT_TRUE(child->Create(style, 0, u"Child", cRect(10, 10, 300, 200), &f.GetClient()));
+    Pump(f);
+    return child;
   }
   // Registers a recorder for the id in the application's table.
   void Record(std::uint32_t id) {
@@ -101,6 +130,7 @@ class MainFrameWin : public ::testing::Test {
 
   std::unique_ptr<cMvApp> app;
   std::unique_ptr<cMainFrame> frame;
+  std::vector<std::unique_ptr<cTestChildFrame>> children;
   std::vector<int> toolKeys;
   std::vector<std::uint32_t> commands;
 };
@@ -117,24 +147,29 @@ UINT MenuState(HMENU menu, UINT id) {
 
 TEST_F(MainFrameWin, KeysReachTheirCommandsInOrder) {
   cMainFrame& f = Make();
+  cTestChildFrame* child = Open(f, 0);
+  child->takes = {ID_FILE_CLOSE, ID_EDIT_UNDO};
   Record(ID_ONLINE_MANUAL);
-  Record(ID_FILE_CLOSE);
-  Record(ID_EDIT_UNDO);
 
-  // F1 is the main array's: the tool never sees it.
+  // F1 is the main array's: neither the tool nor the child sees the key.
   PostKey(WM_KEYDOWN, VK_F1);
   EXPECT_EQ(commands, (std::vector<std::uint32_t>{ID_ONLINE_MANUAL}));
   EXPECT_TRUE(toolKeys.empty());
+  EXPECT_TRUE(child->keys.empty());
+  EXPECT_EQ(child->offered, (std::vector<std::uint32_t>{ID_ONLINE_MANUAL}));  // offered the command first
 
-  // Ctrl+W and Alt+Backspace come from the frame-base array, after the tool.
+  // Ctrl+W and Alt+Backspace come from the frame-base array, after the tool, and the
+  // active child takes them.
   commands.clear();
+  child->offered.clear();
   HoldKeys({VK_CONTROL}, true);
   PostKey(WM_KEYDOWN, 'W');
   HoldKeys({VK_CONTROL}, false);
   HoldKeys({VK_MENU}, true);
   PostKey(WM_SYSKEYDOWN, VK_BACK);
   HoldKeys({VK_MENU}, false);
-  EXPECT_EQ(commands, (std::vector<std::uint32_t>{ID_FILE_CLOSE, ID_EDIT_UNDO}));
+  EXPECT_EQ(child->offered, (std::vector<std::uint32_t>{ID_FILE_CLOSE, ID_EDIT_UNDO}));
+  EXPECT_TRUE(commands.empty());
   EXPECT_EQ(toolKeys, (std::vector<int>{'W', VK_BACK}));
 
   // A visible colour dialog takes Tab before the tool; hidden, it does not.
@@ -187,6 +222,36 @@ TEST_F(MainFrameWin, EditingArrayTranslatesThroughTheSystem) {
     EXPECT_EQ(commands, (std::vector<std::uint32_t>{c.command})) << c.key;
   }
   DestroyAcceleratorTable(table);
+}
+
+TEST_F(MainFrameWin, ChainRunsChildFrameThenApplication) {
+  cMainFrame& f = Make();
+  cTestChildFrame* child = Open(f, 0);
+  Record(ID_TOOL_OPTIONS);
+  bool frameRan = false;
+  f.GetCommands().Register(ID_WINDOW_HELP, [&](std::uint32_t, std::uint32_t, Window::cWindow*) {
+    frameRan = true;
+    return true;
+  }, nullptr);
+  const std::uint32_t refreshes = f.GetCommandRefreshCount();
+  SendMessageW(f.GetHandle(), WM_COMMAND, ID_TOOL_OPTIONS, 0);
+  EXPECT_EQ(child->offered, (std::vector<std::uint32_t>{ID_TOOL_OPTIONS}));
+  EXPECT_EQ(commands, (std::vector<std::uint32_t>{ID_TOOL_OPTIONS}));
+  SendMessageW(f.GetHandle(), WM_COMMAND, ID_WINDOW_HELP, 0);
+  EXPECT_TRUE(frameRan);
+  EXPECT_EQ(f.GetCommandRefreshCount(), refreshes + 2);
+  // The child that takes a command ends the chain.
+  child->takes = {ID_TOOL_OPTIONS};
+  commands.clear();
+  SendMessageW(f.GetHandle(), WM_COMMAND, ID_TOOL_OPTIONS, 0);
+  EXPECT_TRUE(commands.empty());
+  // A maximised child is remembered at close.
+  cTestChildFrame* big = Open(f, 0);
+  SendMessageW(f.GetClient().GetHandle(), WM_MDIMAXIMIZE, WPARAM(big->GetHandle()), 0);
+  ASSERT_TRUE(IsZoomed(big->GetHandle()));
+  app->GetSettings().mdiMaximize = false;
+  SendMessageW(f.GetHandle(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(app->GetSettings().mdiMaximize);
 }
 
 TEST_F(MainFrameWin, OneRefreshPerHandledCommandAndGreyUntilRegistered) {
@@ -320,40 +385,55 @@ TEST_F(MainFrameWin, CreationMakesTheBarsDockedByDefault) {
   EXPECT_EQ(std::wstring(className), L"MorlavenPro");
 }
 
-TEST_F(MainFrameWin, MenuBarPerChildKeepsAMaximisedChildsItems) {
+TEST_F(MainFrameWin, MenuBarPerChildKindKeepsAMaximisedChildsSystemMenu) {
   cMainFrame& f = Make();
-  // A window with a system menu stands for a maximised child; its system menu and a
-  // right-justified owner-drawn button sit in the bar as the MDI client puts them.
-  Window::cWindow child;
-  ASSERT_TRUE(child.Create(0, u"child", WS_OVERLAPPEDWINDOW, cRect(0, 0, 100, 100), nullptr, 0, nullptr));
-  cMainFrame::Seams().childKind = [&](Window::cWindow* w) { return w == &child ? ChildKind::Editing : ChildKind::Other; };
+  ChildKind kind = ChildKind::Editing;
+  cMainFrame::Seams().childKind = [&](Window::cWindow*) { return kind; };
+  auto popupsOf = [&] {
+    std::vector<HMENU> popups;
+    HMENU bar = GetMenu(f.GetHandle());
+    for (int i = 0; i < GetMenuItemCount(bar); ++i)
+      if (HMENU p = GetSubMenu(bar, i)) popups.push_back(p);
+    return popups;
+  };
+  auto expect = [&](std::vector<int> positions, HMENU first) {
+    std::vector<HMENU> want;
+    if (first) want.push_back(first);
+    for (int p : positions) want.push_back(f.GetTopLevelSubMenu(p));
+    EXPECT_EQ(popupsOf(), want);
+  };
+  cTestChildFrame* child = Open(f, 0);
+  expect({0, 5, 13, 8, 10, 11, 18, 19}, nullptr);
+  EXPECT_EQ(f.GetWorkspace(), 8u);
+  struct Case {
+    ChildKind kind;
+    std::vector<int> positions;
+    std::uint32_t workspace;
+  } cases[] = {{ChildKind::Home, {1, 14, 18, 19}, 1},       {ChildKind::Capture, {1, 14, 18, 19}, 32},
+               {ChildKind::View, {0, 6, 16, 9, 18, 19}, 4},  {ChildKind::Browse, {3, 6, 15, 9, 18, 19}, 2},
+               {ChildKind::Batch, {4, 7, 17, 12, 18, 19}, 16}, {ChildKind::Other, {}, 2}};
+  for (const Case& c : cases) {
+    kind = c.kind;
+    f.RebuildMenuBar(child);
+    expect(c.positions, nullptr);
+    // The workspace follows the kind on activation (another kind keeps the last).
+    SendMessageW(f.GetClient().GetHandle(), WM_MDIACTIVATE, WPARAM(child->GetHandle()), 0);
+  }
+  // A maximised child: its system menu stays first, the kind's pop-ups follow.
+  kind = ChildKind::Editing;
+  child->Destroy();
+  Pump(f);
+  expect({2, 18, 19}, nullptr);
+  cTestChildFrame* maximised = Open(f, WS_MAXIMIZE);
+  ASSERT_TRUE(IsZoomed(maximised->GetHandle()));
+  f.RebuildMenuBar(maximised);
   HMENU bar = GetMenu(f.GetHandle());
-  HMENU system = GetSystemMenu(child.GetHandle(), FALSE);
-  InsertMenuW(bar, 0, MF_BYPOSITION | MF_POPUP, UINT_PTR(system), L"");
-  AppendMenuW(bar, MF_OWNERDRAW | MF_RIGHTJUSTIFY, SC_CLOSE, nullptr);
-  f.RebuildMenuBar(&child);
-  std::vector<HMENU> popups;
-  for (int i = 0; i < GetMenuItemCount(bar); ++i) popups.push_back(GetSubMenu(bar, i));
-  ASSERT_GE(popups.size(), 9u);
-  EXPECT_EQ(popups[0], system);
-  const int editing[] = {0, 5, 13, 8, 10, 11, 18, 19};
-  std::vector<HMENU> kinds;
-  for (HMENU p : popups)
-    if (p && p != system) kinds.push_back(p);
-  ASSERT_EQ(kinds.size(), std::size(editing));
-  for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(kinds[i], f.GetTopLevelSubMenu(editing[i])) << i;
-  // The child's button stays.
-  int buttons = 0;
-  for (int i = 0; i < GetMenuItemCount(bar); ++i)
-    if (GetMenuItemID(bar, i) == SC_CLOSE) ++buttons;
-  EXPECT_EQ(buttons, 1);
-  // Back to no child: the decided bar alone.
-  RemoveMenu(bar, 0, MF_BYPOSITION);
-  for (int i = GetMenuItemCount(bar) - 1; i >= 0; --i)
-    if (GetMenuItemID(bar, i) == SC_CLOSE) RemoveMenu(bar, i, MF_BYPOSITION);
-  f.RebuildMenuBar(nullptr);
-  EXPECT_EQ(GetMenuItemCount(bar), 3);
-  child.Destroy();
+  EXPECT_EQ(GetSubMenu(bar, 0), GetSystemMenu(maximised->GetHandle(), FALSE));
+  expect({0, 5, 13, 8, 10, 11, 18, 19}, GetSystemMenu(maximised->GetHandle(), FALSE));
+  // The main tool bar follows: the editing buttons, the object groups with the select tool.
+  const std::size_t plain = f.GetMainToolBarPlan().size();
+  SendMessageW(f.GetHandle(), WM_COMMAND, ID_TOOL_SELECT, 0);
+  EXPECT_EQ(f.GetMainToolBarPlan().size(), plain + 5);
 }
 
 TEST_F(MainFrameWin, CancelKeepsEverythingAndCloseStoresPlacementAndBars) {
