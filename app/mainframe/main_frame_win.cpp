@@ -5,6 +5,7 @@
 #include "app/core/program_settings.h"
 #include "app/mainframe/core/main_frame_keys.h"
 #include "app/mainframe/library_folders.h"
+#include "app/mainframe/mv_splash_window.h"
 #include "app/mv_app.h"
 #include "foundation/asl.h"
 #include "foundation/data_accessor.h"
@@ -156,7 +157,13 @@ void cMainFrame::Destroy() {
 Window::LResult cMainFrame::OnCreate(tagCREATESTRUCTW* create) {
   // 1: the frame base.
   if (cMainFrameBase::OnCreate(create) == -1) return -1;
-  // 2: the splash picture comes with the splash window of the start-up (not here yet).
+  // 2: the splash picture over the frame; without its bitmap start-up goes on without it.
+  if (create->lpCreateParams && *static_cast<const std::uint8_t*>(create->lpCreateParams)) {
+    auto* splash = new cMvSplashWindow;
+    splash->versionText = SplashVersionText();
+    // From a successful creation on the window deletes its object.
+    if (!splash->Create(this)) delete splash;
+  }
   // 3: the user library folders move once to the documents folder.
   MoveUserLibraryFolders();
   // 5: the filter table; without it the program cannot run.

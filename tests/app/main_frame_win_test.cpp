@@ -14,6 +14,7 @@
 #include "app/mainframe/core/main_frame_keys.h"
 #include "app/mainframe/library_folders.h"
 #include "app/mainframe/main_frame.h"
+#include "app/mainframe/mv_splash_window.h"
 #include "app/mv_app.h"
 #include "foundation/utf.h"
 #include "resources/resource_ids.h"
@@ -82,6 +83,8 @@ class MainFrameWin : public ::testing::Test {
   void SetUp() override {
     cMainFrame::Seams() = cMainFrame::cSeams{};
     app = std::make_unique<cMvApp>();
+    // The program's resources are this executable's, as in the program.
+    app->GetExecutableModule().Attach(reinterpret_cast<Application::ModuleHandle>(GetModuleHandleW(nullptr)), false);
     app->InitSkinAndWindowClasses();
     app->LoadLanguage(false, u"English");
     toolKeys.clear();
@@ -563,4 +566,27 @@ TEST(LibraryFolders, SystemMoveOnAScratchTree) {
   EXPECT_EQ(read(target / "Gradations" / "sky.mvg"), "sky");
   EXPECT_TRUE(fs::exists(source / "fonts" / "x.ttf"));
   fs::remove_all(root);
+}
+
+// With the splash flag a picture window stands over the frame until its time is up.
+TEST_F(MainFrameWin, SplashShowsOverTheFrame) {
+  frame = std::make_unique<cMainFrame>();
+  ASSERT_TRUE(frame->Create(u"Morlaven Pro", true));
+  struct Find {
+    HWND owner;
+    HWND found = nullptr;
+  } find{frame->GetHandle()};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM data) {
+        auto* f = reinterpret_cast<Find*>(data);
+        if (GetWindow(window, GW_OWNER) == f->owner && IsWindowVisible(window)) f->found = window;
+        return TRUE;
+      },
+      LPARAM(&find));
+  ASSERT_NE(find.found, nullptr);
+  RECT r{};
+  GetWindowRect(find.found, &r);
+  EXPECT_GT(r.right - r.left, 335);  // room for the version text
+  EXPECT_EQ(SplashVersionText().View().substr(0, 5), std::u16string_view(u"ver. "));
 }
