@@ -1,0 +1,1 @@
+Layout = { Dock0 = { DockDir = 1, DockSize = "99999,-99999", SizeState = 4294967295, Bars = { A = { id = 3, Floating = true, Size = "2147483647,-2147483648", FloatingRect = "-2147483648,-2147483648,2147483647,2147483647" }, B = { id = 3, FloatingRect = "9000,9000,9400,9100" }, C = { id = 4, FloatingRect = "3300,-500,3000,-400" } } } }

@@ -1,0 +1,143 @@
+#include <windows.h>
+
+#include "raster/gdi_win.h"
+#include "toolkit/controls/tool_bar.h"
+#include "toolkit/core/skin/skin.h"
+#include "toolkit/core/skin/skin_parts.h"
+#include "toolkit/core/window_dc_win.h"
+
+namespace Window {
+
+namespace {
+
+cRect ClientRect(HWND window) {
+  RECT r{};
+  if (window) GetClientRect(window, &r);
+  return cRect(r.left, r.top, r.right, r.bottom);
+}
+
+}  // namespace
+
+cToolBar::cToolBar() { m_tools.margins = cRect(2, 2, 2, 2); }
+
+cToolBar::~cToolBar() {
+  if (m_tools.GetHandle()) m_tools.Destroy();
+  // As with every bar: no window stays bound to the object.
+  if (m_handle) DestroyWindow(m_handle);
+}
+
+bool cToolBar::Create(cWindow* frameWindow, const char16_t* text, std::uint32_t style, std::uint32_t toolWindowStyle,
+                      std::uint32_t id, const cToolWindow::cButtonSet* buttons, const cAcceleratorTable* keys) {
+  m_toolWindowStyle = toolWindowStyle;
+  frame = frameWindow;
+  if (frameWindow == nullptr || frameWindow->GetHandle() == nullptr) return false;
+  if (!cWindow::Create(0, text, style | WS_CLIPCHILDREN, cRect(0, 0, 10, 10), frameWindow->GetHandle(), id,
+                       const_cast<cToolWindow::cButtonSet*>(buttons)))
+    return false;
+  m_tools.SetAccelerators(keys);
+  const cPoint natural = CalcSize(cPoint{}, true, true, (GetBarStyle() & kBarVertical) != 0);
+  nominalSize = natural;
+  floatingRect = cRect(0, 0, natural.x, natural.y);
+  MoveWindow(m_handle, 0, 0, natural.x, natural.y, TRUE);
+  return true;
+}
+
+LResult cToolBar::OnCreate(tagCREATESTRUCTW* create) {
+  if (cControlBar::OnCreate(create) == -1) return -1;
+  const auto* buttons = static_cast<const cToolWindow::cButtonSet*>(create->lpCreateParams);
+  if (!m_tools.Create(this, u"", m_toolWindowStyle | WS_CHILD | WS_VISIBLE | kToolSkinFlag, buttons, nullptr, frame))
+    return -1;
+  return 0;
+}
+
+cPoint cToolBar::CalcSize(cPoint proposed, bool ownWidth, bool ownHeight, bool vertical) {
+  const cPoint size = m_tools.CalcLayoutSize(proposed, ownWidth, ownHeight, vertical);
+  return {size.x + insets.left + insets.right, size.y + insets.top + insets.bottom};
+}
+
+void cToolBar::RecalcLayout() {
+  if (m_handle == nullptr || m_tools.GetHandle() == nullptr) return;
+  Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
+  const std::uint32_t style = GetBarStyle();
+  cToolBarPlacement placement;
+  placement.vertical = (style & kBarVertical) != 0;
+  placement.dockedGripper = HasDockedGripper();
+  placement.gripperSize = gripperSize;
+  placement.expanded = expanded != 0;
+  placement.fontHeight = skin ? skin->FontHeight : 0;
+  placement.insets = insets;
+  const cRect r = ToolBarToolRect(ClientRect(m_handle), placement);
+  if (style & kBarFillChild) m_tools.Buttons().padding = ToolBarFilledPadding(m_tools.Buttons().iconSize);
+  const bool toolVertical = (GetWindowLongPtrW(m_tools.GetHandle(), GWL_STYLE) & kToolVertical) != 0;
+  if (toolVertical != placement.vertical)
+    m_tools.ModifyStyle(placement.vertical ? 0 : kToolVertical, placement.vertical ? kToolVertical : 0);
+  MoveWindow(m_tools.GetHandle(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  m_tools.RecalcLayout();
+  m_tools.UpdateToolTips();
+}
+
+void cToolBar::Float(const cRect* rect) {
+  if (m_handle == nullptr) return;
+  cFloatingFrame& floating = GetFloatingFrame();
+  if (floating.GetHandle() == nullptr) {
+    cWindow* owner = GetParentObject();
+    if (IsInFloatingFrame(this)) owner = frame;
+    if (!floating.Create(0, u"Tool Window", ToolBarFloatingStyle(GetBarStyle()), cRect(),
+                         owner ? owner->GetHandle() : nullptr, 0, nullptr))
+      return;
+  }
+  // Where the bar stands now, before it moves into the frame.
+  RECT standing{};
+  GetWindowRect(m_handle, &standing);
+  expanded = 1;
+  floating.AttachBar(this);
+  cRect target;
+  if (rect && rect->right - rect->left > 0 && rect->bottom - rect->top > 0) {
+    target = *rect;
+  } else {
+    const cPoint size = CalcSize(cPoint{}, true, true, (GetBarStyle() & kBarVertical) != 0);
+    RECT w{standing.left, standing.top, standing.left + size.x, standing.top + size.y};
+    AdjustWindowRectEx(&w, DWORD(GetWindowLongPtrW(floating.GetHandle(), GWL_STYLE)),
+                       GetMenu(floating.GetHandle()) != nullptr,
+                       DWORD(GetWindowLongPtrW(floating.GetHandle(), GWL_EXSTYLE)));
+    target = cRect(w.left, w.top, w.right, w.bottom);
+  }
+  floating.MoveTo(target);
+  ShowWindow(floating.GetHandle(), SW_SHOW);
+}
+
+bool cToolBar::OnPaint() {
+  GDI::cPaintDC paint(this);
+  const cRect client = ClientRect(m_handle);
+  if (client.Width() <= 0 || client.Height() <= 0) return true;
+  GDI::cPictureDC picture;
+  if (!picture.Create(SIZE{client.Width(), client.Height()})) return true;
+  Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
+  if (skin) {
+    const std::uint32_t style = GetBarStyle();
+    const cBarGeometry geometry = Geometry();
+    cBarParts parts;
+    GetParts(parts);
+    Container::cWideString title;
+    GetText(title);
+    Skin::cToolBarParts bar;
+    bar.Bar = client;
+    bar.Horizontal = !(style & kBarVertical);
+    // A collapsed docked bar shows its caption; a floating one is plain.
+    bar.ShowCaption = !geometry.expanded && !geometry.floating && !RectIsEmpty(parts.drag);
+    bar.Caption = title.c_str();
+    bar.TextRect = parts.drag;
+    bar.VerticalText = BarHasSideCaption(geometry);
+    bar.Active = focused != 0;
+    bar.Plain = geometry.floating;
+    bar.ShowGripper = HasDockedGripper();
+    GDI::cDC dc(picture.hdc, false);
+    skin->DrawToolBarBackground(dc, bar);
+  } else {
+    picture.FillSolidRect(client, 0xFFF0F0F0u);
+  }
+  BitBlt(paint.hdc, 0, 0, client.Width(), client.Height(), picture.hdc, 0, 0, SRCCOPY);
+  return true;
+}
+
+}  // namespace Window
