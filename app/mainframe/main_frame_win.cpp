@@ -14,6 +14,7 @@
 #include "foundation/wide_string.h"
 #include "resources/resource_ids.h"
 #include "toolkit/controls/status_bar.h"
+#include "toolkit/controls/tool_bar.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/ui_text.h"
 #include "toolkit/core/window_toolkit_win.h"
@@ -204,6 +205,28 @@ void cMainFrame::CreateBars() {
   const std::int32_t h = SkinFontHeight();
   for (const cBarSpec& spec : BarSpecs()) {
     std::unique_ptr<Window::cControlBar> bar;
+    if (spec.id == ID_VIEW_TOOLBAR) {
+      // The main tool bar: buttons 3/2 h square; one button sets its height until the
+      // active child's set replaces it.
+      auto tools = std::make_unique<Window::cToolBar>();
+      const Window::cToolWindow::cButtonSet* none = nullptr;
+      if (!tools->Create(this, GetUITextOrEmpty(std::int32_t(spec.captionId)),
+                         WS_CHILD | WS_CLIPSIBLINGS | spec.style, 0, spec.id, none, &m_shortcuts))
+        continue;
+      m_mainToolBar = tools.get();
+      tools->GetToolWindow().SetButtonSize(cPoint{3 * h / 2, 3 * h / 2});
+      tools->GetToolWindow().AddButton(ID_APP_ABOUT, ID_APP_ABOUT);
+      tools->GetToolWindow().RecalcLayout();
+      const cPoint natural = tools->CalcSize(cPoint{10 * h, 0}, true, false, false);
+      tools->dockedSize = cPoint{10 * h, natural.y};
+      tools->nominalSize = tools->dockedSize;
+      tools->floatingRect = cRect(0, 0, 10 * h, natural.y);
+      tools->modes = spec.modes;
+      tools->visibleModes = spec.modes;
+      tools->frame = this;
+      m_bars.push_back(std::move(tools));
+      continue;
+    }
     if (spec.id == ID_VIEW_STATUS_BAR) {
       auto status = std::make_unique<Window::cStatusBar>();
       m_statusBar = status.get();
@@ -477,7 +500,24 @@ void cMainFrame::RebuildMenuBar(Window::cWindow* activeChild) {
 
 void cMainFrame::RebuildMainToolBar(Window::cWindow* activeChild) {
   m_mainToolBarPlan = MainFrameModel::MainToolBarFor(GetChildKind(activeChild), m_currentToolId, false);
-  if (Seams().mainToolBarButtons) Seams().mainToolBarButtons(m_mainToolBarPlan);
+  if (m_mainToolBar && m_mainToolBar->GetHandle()) {
+    Window::cToolWindow& tools = m_mainToolBar->GetToolWindow();
+    tools.RemoveAllButtons(tools.Buttons());
+    for (const MainFrameModel::cToolButtonPlan& plan : m_mainToolBarPlan) {
+      // The zoom box comes with the zoom combo box.
+      if (plan.zoomBox) continue;
+      if (plan.group.empty()) {
+        tools.AddButton(plan.command, plan.command);
+        continue;
+      }
+      Window::cToolButton* group = tools.AddSubGroupButton(tools.Buttons(), plan.command, plan.command, false);
+      for (std::int32_t command : plan.group) tools.AddButtonToGroup(*group->subGroup, command, command);
+    }
+    tools.UpdateToolTips();
+    tools.RecalcLayout();
+    m_mainToolBar->RecalcLayout();
+    if (m_handle) cMainFrameBase::RecalcLayout();
+  }
   if (m_handle) DrawMenuBar(m_handle);
 }
 

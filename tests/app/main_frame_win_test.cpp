@@ -18,6 +18,7 @@
 #include "app/mv_app.h"
 #include "foundation/utf.h"
 #include "resources/resource_ids.h"
+#include "toolkit/controls/tool_bar.h"
 #include "toolkit/core/control_modifier.h"
 #include "toolkit/core/window_toolkit_win.h"
 
@@ -383,6 +384,8 @@ TEST_F(MainFrameWin, CreationMakesTheBarsDockedByDefault) {
   GetMenuStringW(bar, 0, caption, 64, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(caption), L"&File");
   EXPECT_TRUE(f.GetMainToolBarPlan().empty());
+  ASSERT_NE(f.GetMainToolBar(), nullptr);
+  EXPECT_EQ(f.GetMainToolBar()->GetToolWindow().Buttons().Count(), 0u);
   wchar_t className[64] = {};
   GetClassNameW(f.GetHandle(), className, 64);
   EXPECT_EQ(std::wstring(className), L"MorlavenPro");
@@ -435,8 +438,14 @@ TEST_F(MainFrameWin, MenuBarPerChildKindKeepsAMaximisedChildsSystemMenu) {
   expect({0, 5, 13, 8, 10, 11, 18, 19}, GetSystemMenu(maximised->GetHandle(), FALSE));
   // The main tool bar follows: the editing buttons, the object groups with the select tool.
   const std::size_t plain = f.GetMainToolBarPlan().size();
+  Window::cToolWindow& tools = f.GetMainToolBar()->GetToolWindow();
+  EXPECT_EQ(tools.Buttons().Count(), plain - 1);  // all but the zoom box, which comes later
+  EXPECT_EQ(tools.Buttons().At(0)->command, ID_FILE_NEW);
   SendMessageW(f.GetHandle(), WM_COMMAND, ID_TOOL_SELECT, 0);
   EXPECT_EQ(f.GetMainToolBarPlan().size(), plain + 5);
+  EXPECT_EQ(tools.Buttons().Count(), plain + 4);
+  ASSERT_NE(tools.Buttons().At(8)->subGroup, nullptr);
+  EXPECT_EQ(tools.Buttons().At(8)->subGroup->Count(), 5u);
 }
 
 TEST_F(MainFrameWin, CancelKeepsEverythingAndCloseStoresPlacementAndBars) {
