@@ -203,6 +203,14 @@ Window::LResult cMainFrame::OnCreate(tagCREATESTRUCTW* create) {
 
 void cMainFrame::CreateBars() {
   const std::int32_t h = SkinFontHeight();
+  // A layout block without tool attribute widths takes the bar's width for all three.
+  if (cLayoutSettings* block = ActiveLayoutBlock()) {
+    const cPoint& stored = block->toolAttrWidthForBrowseAndView;
+    if (stored.x == 0 && stored.y == 0) {
+      const std::int32_t w = MainFrameModel::ToolAttrWidth(h);
+      block->toolAttrWidthForBrowseAndView = block->toolAttrWidthForEdit = block->toolAttrWidthForBatch = cPoint{w, w};
+    }
+  }
   for (const cBarSpec& spec : BarSpecs()) {
     std::unique_ptr<Window::cControlBar> bar;
     if (spec.id == ID_VIEW_TOOLBAR) {
