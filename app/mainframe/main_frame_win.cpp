@@ -348,8 +348,16 @@ void cMainFrame::ApplyBarLayout() {
     Window::cBarLayout layout;
     cLanguageAccessor accessor;
     accessor.Bind(*block.docks);
-    if (ExchangeBarLayout(true, *accessor.GetRoot(), layout) && Window::IsBarLayoutUsable(layout))
+    if (ExchangeBarLayout(true, *accessor.GetRoot(), layout) && Window::IsBarLayoutUsable(layout)) {
+      // Desktop rows stored without an extent get two font heights of it.
+      if (!g_tabletMode)
+        for (auto& dock : layout)
+          if (dock->sizeState == 0) {
+            if (dock->size.x == 0) dock->size.x = 2 * SkinFontHeight();
+            if (dock->size.y == 0) dock->size.y = 2 * SkinFontHeight();
+          }
       applied = SetBarStates(layout);
+    }
   }
   if (!applied && block.docks) {
     ClearDockBars();
@@ -663,6 +671,45 @@ void cMainFrame::RegisterFrameCommands() {
   }, nullptr);
   m_commands.Register(ID_WINDOW_MODE_TABLET, [this](std::uint32_t, std::uint32_t, W*) {
     SetTabletModeFlag(true);
+    return true;
+  }, nullptr);
+  // The MDI client's arrangements.
+  const struct {
+    std::uint32_t id;
+    UINT message;
+    WPARAM wParam;
+  } arrangements[] = {{ID_WINDOW_CASCADE, WM_MDICASCADE, 0},
+                      {ID_WINDOW_TILE_HORZ, WM_MDITILE, MDITILE_HORIZONTAL},
+                      {ID_WINDOW_TILE_VERT, WM_MDITILE, MDITILE_VERTICAL},
+                      {ID_WINDOW_ARRANGE, WM_MDIICONARRANGE, 0}};
+  for (const auto& a : arrangements) {
+    const UINT message = a.message;
+    const WPARAM wParam = a.wParam;
+    m_commands.Register(a.id, [this, message, wParam](std::uint32_t, std::uint32_t, W*) {
+      if (m_client.GetHandle()) SendMessageW(m_client.GetHandle(), message, wParam, 0);
+      return true;
+    }, nullptr);
+  }
+  // Closing children: the home frame stays. Close-all collects first, then closes, so
+  // a child that goes mid-way cannot upset the walk.
+  m_commands.Register(ID_WINDOW_CLOSE, [this](std::uint32_t, std::uint32_t, W*) {
+    W* child = GetActiveChild();
+    if (child && GetChildKind(child) != ChildKind::Home) SendMessageW(child->GetHandle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    return true;
+  }, nullptr);
+  m_commands.Register({ID_WINDOW_CLOSE_ALL, ID_WINDOW_CLOSE_ALL_BUT_THIS}, [this](std::uint32_t id, std::uint32_t, W*) {
+    W* active = GetActiveChild();
+    std::vector<HWND> victims;
+    if (m_client.GetHandle())
+      for (HWND child = GetWindow(m_client.GetHandle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        W* object = W::FromHandle(child);
+        if (!object || GetWindow(child, GW_OWNER)) continue;
+        if (GetChildKind(object) == ChildKind::Home) continue;
+        if (id == ID_WINDOW_CLOSE_ALL_BUT_THIS && object == active) continue;
+        victims.push_back(child);
+      }
+    for (HWND child : victims)
+      if (IsWindow(child)) SendMessageW(child, WM_SYSCOMMAND, SC_CLOSE, 0);
     return true;
   }, nullptr);
   m_commands.Register(ID_WINDOW_RESET_LAYOUT, [this](std::uint32_t, std::uint32_t, W*) {

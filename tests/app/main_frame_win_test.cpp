@@ -599,3 +599,34 @@ TEST_F(MainFrameWin, SplashShowsOverTheFrame) {
   EXPECT_GT(r.right - r.left, 335);  // room for the version text
   EXPECT_EQ(SplashVersionText().View().substr(0, 5), std::u16string_view(u"ver. "));
 }
+
+// Window commands: the arrangements reach the client; closing leaves the home frame.
+TEST_F(MainFrameWin, WindowCommandsCloseAllButTheHomeFrame) {
+  cMainFrame& f = Make();
+  cTestChildFrame* home = Open(f, 0);
+  cMainFrame::Seams().childKind = [home](Window::cWindow* w) {
+    return w == home ? ChildKind::Home : ChildKind::Editing;
+  };
+  cTestChildFrame* a = Open(f, 0);
+  cTestChildFrame* b = Open(f, 0);
+  SendMessageW(f.GetHandle(), WM_COMMAND, ID_WINDOW_TILE_VERT, 0);
+  RECT ra{}, rb{};
+  GetWindowRect(a->GetHandle(), &ra);
+  GetWindowRect(b->GetHandle(), &rb);
+  EXPECT_NE(ra.left, rb.left);  // side by side
+  // b is active: close all but this leaves b and home.
+  SendMessageW(f.GetHandle(), WM_COMMAND, ID_WINDOW_CLOSE_ALL_BUT_THIS, 0);
+  Pump(f);
+  EXPECT_FALSE(IsWindow(a->GetHandle()));
+  EXPECT_TRUE(IsWindow(b->GetHandle()));
+  EXPECT_TRUE(IsWindow(home->GetHandle()));
+  SendMessageW(f.GetHandle(), WM_COMMAND, ID_WINDOW_CLOSE_ALL, 0);
+  Pump(f);
+  EXPECT_FALSE(IsWindow(b->GetHandle()));
+  EXPECT_TRUE(IsWindow(home->GetHandle()));
+  // The home frame ignores the plain close too.
+  SendMessageW(f.GetClient().GetHandle(), WM_MDIACTIVATE, WPARAM(home->GetHandle()), 0);
+  SendMessageW(f.GetHandle(), WM_COMMAND, ID_WINDOW_CLOSE, 0);
+  Pump(f);
+  EXPECT_TRUE(IsWindow(home->GetHandle()));
+}
