@@ -380,8 +380,8 @@ class cFastAdjust {
     const __m256i sLo = _mm256_and_si256(sLimits, byte), sHi = _mm256_srli_epi16(sLimits, 8);
     const __m256i lLo = _mm256_and_si256(lLimits, byte), lHi = _mm256_srli_epi16(lLimits, 8);
 
-    const __m256i s = _mm256_load_si256(reinterpret_cast<const __m256i*>(sat));
-    const __m256i l = _mm256_load_si256(reinterpret_cast<const __m256i*>(light));
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sat));
+    const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(light));
     const __m256i s2 = _mm256_min_epi16(_mm256_max_epi16(_mm256_add_epi16(s, sAdd), sLo), sHi);
     const __m256i l2 = _mm256_min_epi16(_mm256_max_epi16(_mm256_add_epi16(l, lAdd), lLo), lHi);
     const __m256i by255 = _mm256_set1_epi16(static_cast<short>(0x8081));
