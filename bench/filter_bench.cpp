@@ -12,6 +12,7 @@
 #include <random>
 
 #include "filters/core/filter.h"
+#include "filters/core/pixel_rows.h"
 #include "filters/hue_balance_filters.h"
 #include "filters/levels_curves_filters.h"
 #include "filters/point_filters.h"
@@ -86,6 +87,13 @@ void BM_HueSaturation(benchmark::State& state) {
   f.ranges[0] = {0, 30, 20, -10};
   f.ranges[6] = {6, 0, -40, 0};
   RunFilter(state, f);
+}
+
+// The same held at the baseline SSE2 form, whatever the processor offers.
+void BM_HueSaturationBaseline(benchmark::State& state) {
+  Morlaven::SetVectorPath(Morlaven::VectorPath::Baseline);
+  BM_HueSaturation(state);
+  Morlaven::SetVectorPath(Morlaven::VectorPath::Auto);
 }
 
 void BM_Levels(benchmark::State& state) {
@@ -177,6 +185,7 @@ MV_FILTER_BENCH(BM_Memcpy);
 MV_FILTER_BENCH(BM_Invert);
 MV_FILTER_BENCH(BM_GrayScale);
 MV_FILTER_BENCH(BM_HueSaturation);
+MV_FILTER_BENCH(BM_HueSaturationBaseline);
 MV_FILTER_BENCH(BM_Levels);
 MV_FILTER_BENCH(BM_Curves);
 #ifdef MV_HAVE_VIPS

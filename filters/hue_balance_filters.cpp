@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include "filters/core/pixel_rows.h"
 #include "raster/exact_divide.h"
@@ -243,6 +243,7 @@ class cFastAdjust {
   }
 
   void Row(std::uint8_t* t, const std::uint8_t* s, std::int32_t w) const {
+    if (avx2_) return RowAvx2(t, s, w);
     alignas(16) std::int16_t hue[kChunk], sat[kChunk], light[kChunk];
     for (std::int32_t x0 = 0; x0 < w; x0 += kChunk) {
       const int n = std::min<std::int32_t>(kChunk, w - x0);
@@ -258,17 +259,173 @@ class cFastAdjust {
       x = 0;
       if (!colorize_)
         for (; x + 8 <= n; x += 8) FromHsl8(src + 4 * x, hue + x, sat + x, light + x, dst + 4 * x);
-      for (; x < n; ++x) {
-        const std::uint32_t alpha = src[4 * x + 3];
-        const std::uint32_t c = colorize_ ? byLightness_[light[x]] : FromHsl(hue[x], sat[x], light[x]);
-        const std::uint32_t out = alpha == 0 ? 0 : alpha << 24 | c;
-        std::memcpy(dst + 4 * x, &out, 4);
-      }
+      Finish(x, n, src, dst, hue, sat, light);
     }
   }
 
  private:
   static constexpr int kChunk = 256;
+
+  // The pixels from x to n one at a time.
+  void Finish(int x, int n, const std::uint8_t* src, std::uint8_t* dst, const std::int16_t* hue,
+              const std::int16_t* sat, const std::int16_t* light) const {
+    for (; x < n; ++x) {
+      const std::uint32_t alpha = src[4 * x + 3];
+      const std::uint32_t c = colorize_ ? byLightness_[light[x]] : FromHsl(hue[x], sat[x], light[x]);
+      const std::uint32_t out = alpha == 0 ? 0 : alpha << 24 | c;
+      std::memcpy(dst + 4 * x, &out, 4);
+    }
+  }
+
+  // Row with the same steps in AVX2: the conversion 8 pixels at a time in
+  // 32-bit lanes, the way back 16 at a time in 16-bit lanes.
+  __attribute__((target("avx2"))) void RowAvx2(std::uint8_t* t, const std::uint8_t* s,
+                                               std::int32_t w) const {
+    alignas(32) std::int16_t hue[kChunk], sat[kChunk], light[kChunk];
+    for (std::int32_t x0 = 0; x0 < w; x0 += kChunk) {
+      const int n = std::min<std::int32_t>(kChunk, w - x0);
+      const std::uint8_t* src = s + 4 * x0;
+      int x = 0;
+      for (; x + 8 <= n; x += 8) ToHsl8Avx2(src + 4 * x, hue + x, sat + x, light + x);
+      if (x < n) {
+        alignas(32) std::uint8_t tail[32] = {};
+        std::memcpy(tail, src + 4 * x, 4 * static_cast<std::size_t>(n - x));
+        ToHsl8Avx2(tail, hue + x, sat + x, light + x);
+      }
+      std::uint8_t* dst = t + 4 * x0;
+      x = 0;
+      if (!colorize_) {
+        for (; x + 16 <= n; x += 16)
+          FromHsl16Avx2(steps_, src + 4 * x, hue + x, sat + x, light + x, dst + 4 * x);
+        for (; x + 8 <= n; x += 8) FromHsl8(src + 4 * x, hue + x, sat + x, light + x, dst + 4 * x);
+      }
+      Finish(x, n, src, dst, hue, sat, light);
+    }
+  }
+
+  __attribute__((target("avx2"))) static __m256i Select(__m256i mask, __m256i a, __m256i b) {
+    return _mm256_blendv_epi8(b, a, mask);
+  }
+
+  // trunc(n x factor / d) in 8 lanes, as Quotient.
+  __attribute__((target("avx2"))) static __m256i Quotient(__m256i n, __m256i d, float factor) {
+    const __m256 q = _mm256_div_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(n), _mm256_set1_ps(factor)),
+                                   _mm256_cvtepi32_ps(d));
+    return _mm256_cvttps_epi32(q);
+  }
+
+  __attribute__((target("avx2"))) static void Store8(std::int16_t* to, __m256i v) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(to),
+                    _mm_packs_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
+  }
+
+  // ToHsl8 in eight 32-bit lanes: the same selects and the same single
+  // precision quotients.
+  __attribute__((target("avx2"))) static void ToHsl8Avx2(const std::uint8_t* px, std::int16_t* hue,
+                                                          std::int16_t* sat, std::int16_t* light) {
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px));
+    const __m256i byte = _mm256_set1_epi32(255);
+    const __m256i b = _mm256_and_si256(c, byte);
+    const __m256i g = _mm256_and_si256(_mm256_srli_epi32(c, 8), byte);
+    const __m256i r = _mm256_and_si256(_mm256_srli_epi32(c, 16), byte);
+    const __m256i max = _mm256_max_epi32(r, _mm256_max_epi32(g, b));
+    const __m256i min = _mm256_min_epi32(r, _mm256_min_epi32(g, b));
+    const __m256i sum = _mm256_add_epi32(max, min), d = _mm256_sub_epi32(max, min);
+    const __m256i l = _mm256_srli_epi32(sum, 1);
+    const __m256i high = _mm256_cmpgt_epi32(l, _mm256_set1_epi32(128));
+    const __m256i t = Select(high, _mm256_sub_epi32(_mm256_set1_epi32(510), sum), sum);
+    // Red wins a tie, then green.
+    const __m256i isRed = _mm256_cmpeq_epi32(r, max);
+    const __m256i isGreen = _mm256_andnot_si256(isRed, _mm256_cmpeq_epi32(g, max));
+    const __m256i num = Select(isRed, _mm256_sub_epi32(g, b),
+                               Select(isGreen, _mm256_sub_epi32(b, r), _mm256_sub_epi32(r, g)));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i base = Select(isRed, zero,
+                                Select(isGreen, _mm256_set1_epi32(120), _mm256_set1_epi32(240)));
+    const __m256i s = Quotient(d, t, 255.0f);
+    __m256i h = _mm256_add_epi32(Quotient(num, d, 60.0f), base);
+    h = _mm256_add_epi32(h, _mm256_and_si256(_mm256_cmpgt_epi32(zero, h), _mm256_set1_epi32(360)));
+    // Greys: hue and saturation 0 (their quotients were 0 / 0).
+    const __m256i grey = _mm256_cmpeq_epi32(d, zero);
+    Store8(hue, _mm256_andnot_si256(grey, h));
+    Store8(sat, _mm256_andnot_si256(grey, s));
+    Store8(light, l);
+  }
+
+  // FromHsl8 for 16 pixels: pixels 0-7 in the low halves, 8-15 in the high
+  // halves, so the same in-lane transposes and 16-bit steps serve.
+  __attribute__((target("avx2"))) static void FromHsl16Avx2(const cHueStep* steps,
+                                                             const std::uint8_t* px,
+                                                             const std::int16_t* hue,
+                                                             const std::int16_t* sat,
+                                                             const std::int16_t* light,
+                                                             std::uint8_t* out) {
+    const __m256i e0 = Steps2(steps, hue, 0), e1 = Steps2(steps, hue, 1);
+    const __m256i e2 = Steps2(steps, hue, 2), e3 = Steps2(steps, hue, 3);
+    const __m256i e4 = Steps2(steps, hue, 4), e5 = Steps2(steps, hue, 5);
+    const __m256i e6 = Steps2(steps, hue, 6), e7 = Steps2(steps, hue, 7);
+    const __m256i t0 = _mm256_unpacklo_epi16(e0, e1), t1 = _mm256_unpackhi_epi16(e0, e1);
+    const __m256i t2 = _mm256_unpacklo_epi16(e2, e3), t3 = _mm256_unpackhi_epi16(e2, e3);
+    const __m256i t4 = _mm256_unpacklo_epi16(e4, e5), t5 = _mm256_unpackhi_epi16(e4, e5);
+    const __m256i t6 = _mm256_unpacklo_epi16(e6, e7), t7 = _mm256_unpackhi_epi16(e6, e7);
+    const __m256i u0 = _mm256_unpacklo_epi32(t0, t2), u1 = _mm256_unpackhi_epi32(t0, t2);
+    const __m256i u2 = _mm256_unpacklo_epi32(t1, t3), u3 = _mm256_unpackhi_epi32(t1, t3);
+    const __m256i u4 = _mm256_unpacklo_epi32(t4, t6), u5 = _mm256_unpackhi_epi32(t4, t6);
+    const __m256i u6 = _mm256_unpacklo_epi32(t5, t7), u7 = _mm256_unpackhi_epi32(t5, t7);
+    const __m256i sAdd = _mm256_unpacklo_epi64(u0, u4), sLimits = _mm256_unpackhi_epi64(u0, u4);
+    const __m256i lAdd = _mm256_unpacklo_epi64(u1, u5), lLimits = _mm256_unpackhi_epi64(u1, u5);
+    const __m256i wRed = _mm256_unpacklo_epi64(u2, u6), wGreen = _mm256_unpackhi_epi64(u2, u6);
+    const __m256i wBlue = _mm256_unpacklo_epi64(u3, u7);
+    const __m256i byte = _mm256_set1_epi16(255);
+    const __m256i sLo = _mm256_and_si256(sLimits, byte), sHi = _mm256_srli_epi16(sLimits, 8);
+    const __m256i lLo = _mm256_and_si256(lLimits, byte), lHi = _mm256_srli_epi16(lLimits, 8);
+
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sat));
+    const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(light));
+    const __m256i s2 = _mm256_min_epi16(_mm256_max_epi16(_mm256_add_epi16(s, sAdd), sLo), sHi);
+    const __m256i l2 = _mm256_min_epi16(_mm256_max_epi16(_mm256_add_epi16(l, lAdd), lLo), lHi);
+    const __m256i by255 = _mm256_set1_epi16(static_cast<short>(0x8081));
+    const __m256i qHigh = _mm256_sub_epi16(
+        _mm256_add_epi16(s2, l2),
+        _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(s2, l2), by255), 7));
+    const __m256i qLow = _mm256_srli_epi16(
+        _mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_add_epi16(s2, byte), l2), by255), 7);
+    const __m256i q = Select(_mm256_cmpgt_epi16(l2, _mm256_set1_epi16(127)), qHigh, qLow);
+    const __m256i p = _mm256_sub_epi16(_mm256_add_epi16(l2, l2), q), span = _mm256_sub_epi16(q, p);
+    const __m256i by60 = _mm256_set1_epi16(static_cast<short>(0x8889));
+    const __m256i red = Channel16(p, span, wRed, by60), green = Channel16(p, span, wGreen, by60),
+                  blue = Channel16(p, span, wBlue, by60);
+
+    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px));
+    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px + 32));
+    // packs works within halves: put pixels 0-7 low and 8-15 high again.
+    const __m256i alpha = _mm256_permute4x64_epi64(
+        _mm256_packs_epi32(_mm256_srli_epi32(lo, 24), _mm256_srli_epi32(hi, 24)), 0xD8);
+    const __m256i blueGreen = _mm256_or_si256(blue, _mm256_slli_epi16(green, 8));
+    const __m256i redAlpha = _mm256_or_si256(red, _mm256_slli_epi16(alpha, 8));
+    const __m256i clear = _mm256_cmpeq_epi16(alpha, _mm256_setzero_si256());
+    // Pixels 0-3 and 8-11, then 4-7 and 12-15.
+    const __m256i first = _mm256_andnot_si256(_mm256_unpacklo_epi16(clear, clear),
+                                              _mm256_unpacklo_epi16(blueGreen, redAlpha));
+    const __m256i second = _mm256_andnot_si256(_mm256_unpackhi_epi16(clear, clear),
+                                               _mm256_unpackhi_epi16(blueGreen, redAlpha));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute2x128_si256(first, second, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32),
+                        _mm256_permute2x128_si256(first, second, 0x31));
+  }
+
+  // The table rows of pixels i and i + 8 in the low and the high half.
+  __attribute__((target("avx2"))) static __m256i Steps2(const cHueStep* steps, const std::int16_t* hue,
+                                                        int i) {
+    return _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(&steps[hue[i]]))),
+        _mm_load_si128(reinterpret_cast<const __m128i*>(&steps[hue[i + 8]])), 1);
+  }
+
+  __attribute__((target("avx2"))) static __m256i Channel16(__m256i p, __m256i span, __m256i w,
+                                                          __m256i by60) {
+    return _mm256_add_epi16(p, _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(span, w), by60), 5));
+  }
 
   // Hue, saturation and lightness of 8 pixels at once, exactly as ToHsl. The
   // quotients go through single precision: numerator and divisor are exact
@@ -394,6 +551,7 @@ class cFastAdjust {
   }
 
   bool colorize_ = false;
+  bool avx2_ = UseAvx2();
   cHueStep steps_[360] = {};
   std::uint32_t byLightness_[256] = {};
 };

@@ -4,6 +4,7 @@
 #include "raster/canvas.h"
 #include "raster/dab_sample.h"
 #include "raster/dab_trim.h"
+#include "raster/exact_divide.h"
 #include "raster/picture.h"
 
 namespace Painter {
@@ -11,6 +12,27 @@ namespace {
 
 bool HasPixels32(const cPicture* p) {
   return p && p->pixels && FormatBitsPerPixel(p->format) == 32;
+}
+
+// BlendColorOntoPixel; onto an opaque pixel the three moves
+// (s - t) x a div 255 run in 16-bit lanes: |s - t| x a < 2^16, and u div 255
+// is u x 0x8081 >> 23 there, the sign put back after.
+inline void LayOn(std::uint8_t* t, Color colour) {
+  const std::uint32_t a = colour >> 24;
+  if (a == 255 || t[3] != 255) {
+    BlendColorOntoPixel(t, colour);
+    return;
+  }
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i p = _mm_unpacklo_epi8(DabSample::Load32(t), zero);
+  const __m128i d = _mm_sub_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(std::int32_t(colour)), zero), p);
+  const __m128i sign = _mm_srai_epi16(d, 15);
+  const __m128i u = _mm_mullo_epi16(_mm_sub_epi16(_mm_xor_si128(d, sign), sign), _mm_set1_epi16(short(a)));
+  __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(u, _mm_set1_epi16(short(0x8081))), 7);
+  // The alpha lane keeps 255.
+  q = _mm_and_si128(_mm_sub_epi16(_mm_xor_si128(q, sign), sign), _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1));
+  const __m128i r = _mm_add_epi16(p, q);
+  StorePixel(t, std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(r, r))));
 }
 
 // The common frame: for each dab pixel inside clip, op(t, sx, sy, out) gives
@@ -39,7 +61,7 @@ void EnhanceFrame(cCanvas& canvas, cPoint& position, const cPicture& dab, std::u
       Color result;
       if (!op(sx, sy, result)) continue;
       const std::uint32_t a = std::uint32_t(*d) * ColorAlpha(result) * st / 65025;
-      if (a != 0) BlendColorOntoPixel(t, (result & 0x00FFFFFFu) | (a << 24));
+      if (a != 0) LayOn(t, (result & 0x00FFFFFFu) | (a << 24));
     }
   }
 }
@@ -228,6 +250,16 @@ void cCanvas::ConvolveDab(cPoint& position, const cPicture& dab, std::uint8_t st
   const cTapTable* taps = small && FitsTapTable(w32) ? &TapTable(w32) : nullptr;
   static const std::uint8_t kNone[4] = {0, 0, 0, 0};
   static const std::int16_t kNoFactor[4] = {0, 0, 0, 0};
+  // Nine opaque neighbours have the factors of alpha 255 whatever their
+  // colours, so their W, its divisor and the alpha are the same every time.
+  std::int32_t opaqueW = 0, opaqueAlpha = 0;
+  if (taps)
+    for (int k = 0; k < 9; ++k) {
+      opaqueW += taps->f[k][255][0];
+      opaqueAlpha += taps->f[k][255][3] * 255;
+    }
+  const cExactDivisor opaqueDivisor(std::uint32_t(opaqueW > 0 ? opaqueW : 1));
+  const Color opaqueAlphaByte = Color(clampByte(opaqueAlpha / 65536)) << 24;
   EnhanceFrame(*this, position, dab, strength, source, offset, false,
                [&](std::int64_t cx, std::int64_t cy, Color& out) {
                  if (taps && cx >= 1 && cy >= 1 && cx + 1 < source.width && cy + 1 < source.height) {
@@ -235,6 +267,24 @@ void cCanvas::ConvolveDab(cPoint& position, const cPicture& dab, std::uint8_t st
                    const std::uint8_t* n[9];
                    const std::uint8_t* top = source.PixelAt(std::int32_t(cx - 1), std::int32_t(cy - 1));
                    for (int k = 0; k < 9; ++k) n[k] = top + (k / 3) * stride + (k % 3) * 4;
+                   if (positive && opaqueW > 0 &&
+                       (n[0][3] & n[1][3] & n[2][3] & n[3][3] & n[4][3] & n[5][3] & n[6][3] & n[7][3] &
+                        n[8][3]) == 255) {
+                     auto f = [&](int k) { return taps->f[k][255]; };
+                     __m128i acc = _mm_setzero_si128();
+                     acc = AddPair(acc, n[0], f(0), n[1], f(1));
+                     acc = AddPair(acc, n[2], f(2), n[3], f(3));
+                     acc = AddPair(acc, n[4], f(4), n[5], f(5));
+                     acc = AddPair(acc, n[6], f(6), n[7], f(7));
+                     acc = AddPair(acc, n[8], f(8), kNone, kNoFactor);
+                     std::int32_t sum[4];
+                     _mm_storeu_si128(reinterpret_cast<__m128i*>(sum), acc);
+                     const auto q = [&](std::int32_t v) {
+                       return Color(std::min<std::uint32_t>(opaqueDivisor.Divide(std::uint32_t(v)), 255));
+                     };
+                     out = opaqueAlphaByte | q(sum[2]) << 16 | q(sum[1]) << 8 | q(sum[0]);
+                     return true;
+                   }
                    auto f = [&](int k) { return taps->f[k][n[k][3]]; };
                    __m128i acc = _mm_setzero_si128();
                    acc = AddPair(acc, n[0], f(0), n[1], f(1));

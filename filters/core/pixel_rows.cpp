@@ -44,11 +44,15 @@ namespace {
 
 std::atomic<VectorPath> g_vectorPath{VectorPath::Auto};
 
+}  // namespace
+
 bool UseAvx2() {
   const VectorPath path = g_vectorPath.load(std::memory_order_relaxed);
   if (path == VectorPath::Baseline) return false;
   return Avx2Available();
 }
+
+namespace {
 
 // Red through a table of words already in place, green and blue through the
 // combined table; alpha kept.

@@ -37,6 +37,9 @@ enum class VectorPath { Auto, Baseline };
 void SetVectorPath(VectorPath path);
 // Whether the processor runs AVX2 (checked once, at run time).
 bool Avx2Available();
+// Whether the passes take their AVX2 form now: the processor has it and the
+// path is not held at the baseline.
+bool UseAvx2();
 // The same table for all three channels.
 void MapColorBytes(std::uint8_t* target, const std::uint8_t* source, std::int32_t width,
                    const std::uint8_t* table);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "filter_test_util.h"
+#include "filters/core/pixel_rows.h"
 
 using namespace Morlaven;
 using namespace FilterTest;
@@ -200,12 +201,15 @@ Painter::cPicture DenseColours() {
   return p;
 }
 
-TEST(HueSaturation, MatchesSlowReferenceOverTheColourCube) {
-  const Painter::cPicture source = DenseColours();
-  struct cCase {
-    const char* name;
-    void (*set)(cHSBAdjustFilter&);
-  } cases[] = {
+struct cSettingsCase {
+  const char* name;
+  void (*set)(cHSBAdjustFilter&);
+};
+
+// Settings for the dense comparisons: the master and each range record alone
+// at their limits, overlapping ranges, colorize.
+const std::vector<cSettingsCase>& SettingsCases() {
+  static const std::vector<cSettingsCase> cases = {
       {"all zero", [](cHSBAdjustFilter&) {}},
       {"master", [](cHSBAdjustFilter& f) { f.ranges[0] = {0, -75, 40, -30}; }},
       {"master half turn, full saturation",
@@ -245,8 +249,30 @@ TEST(HueSaturation, MatchesSlowReferenceOverTheColourCube) {
          f.colorizeSaturation = 100;
          f.colorizeBrightness = 100;
        }},
+      {"colorize at the low limits",
+       [](cHSBAdjustFilter& f) {
+         f.colorize = true;
+         f.colorizeHue = 0;
+         f.colorizeSaturation = 0;
+         f.colorizeBrightness = -100;
+       }},
+      {"master at the low limits", [](cHSBAdjustFilter& f) { f.ranges[0] = {0, -180, -100, -100}; }},
+      {"master at the high limits", [](cHSBAdjustFilter& f) { f.ranges[0] = {0, 180, 100, 100}; }},
+      {"range 1 alone", [](cHSBAdjustFilter& f) { f.ranges[1] = {1, 180, 100, -100}; }},
+      {"range 2 alone", [](cHSBAdjustFilter& f) { f.ranges[2] = {2, -180, -100, 100}; }},
+      {"range 3 alone", [](cHSBAdjustFilter& f) { f.ranges[3] = {3, 97, 100, 100}; }},
+      {"range 4 alone", [](cHSBAdjustFilter& f) { f.ranges[4] = {4, -1, -100, -100}; }},
+      {"range 5 alone", [](cHSBAdjustFilter& f) { f.ranges[5] = {5, 1, 0, 1}; }},
+      {"range 6 alone", [](cHSBAdjustFilter& f) { f.ranges[6] = {6, -120, 55, -1}; }},
   };
-  for (const auto& c : cases) {
+  return cases;
+}
+
+// Both vector forms (the baseline one and, where the processor has it, the
+// AVX2 one) against the slow reference, on 1 and 8 threads.
+TEST(HueSaturation, MatchesSlowReferenceOverTheColourCube) {
+  const Painter::cPicture source = DenseColours();
+  for (const auto& c : SettingsCases()) {
     cHSBAdjustFilter f;
     c.set(f);
     std::vector<Color> expected(static_cast<std::size_t>(source.width) * source.height);
@@ -254,16 +280,41 @@ TEST(HueSaturation, MatchesSlowReferenceOverTheColourCube) {
       for (int x = 0; x < source.width; ++x)
         expected[static_cast<std::size_t>(y) * source.width + x] =
             SlowReference(f, source.GetPixel(x, y));
-    for (int threads : {1, 8}) {
-      const cThreadCount count(threads);
-      const auto out = ApplyTo(f, source);
-      for (int y = 0; y < source.height; ++y)
-        for (int x = 0; x < source.width; ++x)
-          ASSERT_EQ(out.GetPixel(x, y), expected[static_cast<std::size_t>(y) * source.width + x])
-              << c.name << ", " << threads << " threads, source " << std::hex
-              << source.GetPixel(x, y);
+    for (VectorPath path : {VectorPath::Baseline, VectorPath::Auto}) {
+      SetVectorPath(path);
+      for (int threads : {1, 8}) {
+        const cThreadCount count(threads);
+        const auto out = ApplyTo(f, source);
+        for (int y = 0; y < source.height; ++y)
+          for (int x = 0; x < source.width; ++x)
+            ASSERT_EQ(out.GetPixel(x, y), expected[static_cast<std::size_t>(y) * source.width + x])
+                << c.name << ", " << threads << " threads, "
+                << (path == VectorPath::Baseline ? "baseline" : "widest") << " path, source "
+                << std::hex << source.GetPixel(x, y);
+      }
+    }
+    SetVectorPath(VectorPath::Auto);
+  }
+}
+
+// The two paths give the same bytes on the dense colours and on every row
+// width up to 70 (the AVX2 form takes 16, then 8, then single pixels).
+TEST(HueSaturation, VectorPathsGiveTheSameBytes) {
+  std::vector<Painter::cPicture> sources;
+  sources.push_back(DenseColours());
+  for (int w = 1; w <= 70; ++w) sources.push_back(Random(w, 3, 100 + w));
+  for (const auto& c : SettingsCases()) {
+    cHSBAdjustFilter f;
+    c.set(f);
+    for (const auto& source : sources) {
+      SetVectorPath(VectorPath::Baseline);
+      const auto baseline = ApplyTo(f, source);
+      SetVectorPath(VectorPath::Auto);
+      const auto widest = ApplyTo(f, source);
+      ASSERT_TRUE(SamePixels(baseline, widest)) << c.name << ", width " << source.width;
     }
   }
+  if (!Avx2Available()) GTEST_SKIP() << "no AVX2 here: only the baseline path ran";
 }
 
 TEST(HueSaturation, PresetsKeepRecordNumbersAndColorize) {

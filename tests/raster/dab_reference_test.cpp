@@ -194,6 +194,84 @@ void RefConvolve(cPicture& t, const cRect& clip, cPoint at, const cPicture& dab,
     }
 }
 
+// Pictures of a few kinds for the larger convolution cases: opaque (the common
+// photo), opaque with translucent and clear islands, and any alpha at all.
+cPicture KindPicture(int kind, int w, int h, std::mt19937& rng) {
+  cPicture p;
+  EXPECT_TRUE(p.Create32(w, h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Color rgb = Color(((x * 3 + int(rng() % 9)) & 255) << 16 | ((y * 5 + int(rng() % 9)) & 255) << 8 |
+                              ((x ^ y) & 255));
+      Color alpha = 255;
+      if (kind == 1 && ((x / 7 + y / 5) % 4 == 0)) alpha = (x + y) % 3 == 0 ? 0 : Color(rng() % 256);
+      if (kind == 2) alpha = RandomPixel(rng) >> 24;
+      p.SetPixel({x, y}, alpha << 24 | rgb);
+    }
+  return p;
+}
+
+// A round soft dab, alpha falling from 255 at the centre to 0 outside.
+cPicture RoundDab(int side) {
+  cPicture d;
+  EXPECT_TRUE(d.Create32(side, side));
+  const double c = (side - 1) / 2.0, radius = side / 2.0;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const double r = std::hypot(x - c, y - c) / radius;
+      d.SetPixel({x, y}, MakeColor(200, 60, 30, r >= 1.0 ? 0 : int(255 * (1.0 - r * r))));
+    }
+  return d;
+}
+
+// Whole strokes of large dabs over wide areas of each kind, the source apart
+// from the target and the source being the target itself (then each pixel
+// reads neighbours the same dab has already changed, in row order). Besides
+// the blur and the sharpen, a lopsided kernel of positive weights, so that a
+// tap taken for its mirror image shows.
+TEST(DabReference, ConvolutionStrokesMatchThePerPixelRule) {
+  static const int kBlur[9] = {1, 2, 1, 2, 2, 2, 1, 2, 1};
+  static const int kSharpen[9] = {0, -2, 0, -2, 18, -2, 0, -2, 0};
+  static const int kLopsided[9] = {1, 3, 2, 1, 4, 1, 2, 3, 2};
+  static const int* const kKernels[3] = {kBlur, kSharpen, kLopsided};
+  static const int kDivisors[3] = {1, 10, 1};
+  static const char* const kNames[3] = {" blur", " sharpen", " lopsided"};
+  std::mt19937 rng(2144);
+  const cPicture dabs[] = {RoundDab(64), RoundDab(17), RandomPicture(37, 23, rng)};
+  for (int kind = 0; kind < 3; ++kind)
+    for (int op = 0; op < 3; ++op)
+      for (int alias = 0; alias < 2; ++alias) {
+        const cPicture src = KindPicture(kind, 160, 120, rng);
+        cPicture t, expected;
+        if (alias) {
+          ASSERT_TRUE(t.CreateCopy(src));
+        } else {
+          t = KindPicture((kind + 1) % 3, 160, 120, rng);
+        }
+        ASSERT_TRUE(expected.CreateCopy(t));
+        cCanvas canvas(t);
+        canvas.clip = cRect(3, 2, 157, 117);
+        const cPicture& source = alias ? t : src;
+        for (int i = 0; i < 24; ++i) {
+          const cPicture& dab = dabs[i % 3];
+          const cPoint at{-20 + 8 * i, i % 2 == 0 ? 30 : -10 + 6 * i};
+          const cPoint off = i % 4 == 0 ? cPoint{0, 0} : cPoint{int(rng() % 11) - 5, int(rng() % 11) - 5};
+          const int strength = i % 3 == 0 ? 255 : i % 3 == 1 ? 128 : 1 + int(rng() % 255);
+          cPoint p = at;
+          if (op == 0)
+            canvas.BlurDab(p, dab, std::uint8_t(strength), source, off, nullptr);
+          else if (op == 1)
+            canvas.SharpenDab(p, dab, std::uint8_t(strength), source, off, nullptr);
+          else
+            canvas.ConvolveDab(p, dab, std::uint8_t(strength), source, off, kLopsided, 1);
+          RefConvolve(expected, canvas.clip, at, dab, strength, alias ? expected : src, off,
+                      kKernels[op], kDivisors[op]);
+          ASSERT_EQ(All(t), All(expected)) << "kind " << kind << kNames[op]
+                                           << (alias ? " onto itself" : "") << ", dab " << i;
+        }
+      }
+}
+
 // --- the smudge ---
 
 // The 4-bit bilinear sample of a picture, edges clamped.
