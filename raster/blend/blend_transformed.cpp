@@ -248,31 +248,65 @@ inline std::uint32_t SampleInside(const std::uint8_t* p, std::ptrdiff_t stride, 
   return (std::uint32_t(_mm_cvtsi128_si32(q)) & 0x00FFFFFFu) | (std::uint32_t(alpha) << 24);
 }
 
-// SampleWeighted where all four neighbours lie inside, as SampleInside, with
-// the two common neighbourhoods of a soft tip taken first: all four alphas 0
-// give (0, 0, 0, 0); all four 255 make every colour weight its corner weight
-// (⌊w × 255 / 255⌋ = w, C = 256), so the colour is the plain weighted sum
-// shifted by 8 and the alpha 255.
-inline std::uint32_t SampleCopy(const std::uint8_t* p, std::ptrdiff_t stride, int wx, int wy) {
+// The corner weights wTL, wTR, wBL, wBR of four positions as 16-bit lanes,
+// one position per 64 bits: lanes 0-3 of lo are the first, 4-7 the second,
+// those of hi the third and fourth.
+inline void CornerWeights(__m128i wx, __m128i wy, __m128i& lo, __m128i& hi) {
+  const __m128i sixteen = _mm_set1_epi16(16), full = _mm_set1_epi16(256);
+  wx = _mm_packs_epi32(wx, wx);
+  wy = _mm_packs_epi32(wy, wy);
+  const __m128i tl = _mm_mullo_epi16(wx, wy);
+  const __m128i tr = _mm_mullo_epi16(_mm_sub_epi16(sixteen, wx), wy);
+  const __m128i bl = _mm_mullo_epi16(wx, _mm_sub_epi16(sixteen, wy));
+  const __m128i br = _mm_sub_epi16(_mm_sub_epi16(_mm_sub_epi16(full, tl), tr), bl);
+  const __m128i top = _mm_unpacklo_epi16(tl, tr), bottom = _mm_unpacklo_epi16(bl, br);
+  lo = _mm_unpacklo_epi32(top, bottom);
+  hi = _mm_unpackhi_epi32(top, bottom);
+}
+
+// SampleWeighted where all four neighbours lie inside (0 <= sx < W - 1,
+// 0 <= sy < H - 1), p the top-left one, with the corner weights in the low
+// 64 bits of weights. The arithmetic is SampleInside's, without its branch:
+// a sum of colour weights of 0 divides by 1 (its colour sums are 0 too). A
+// neighbourhood of alpha 0 throughout, the rim of a soft tip, gives
+// (0, 0, 0, 0) at once.
+inline std::uint32_t SampleCopy(const std::uint8_t* p, std::ptrdiff_t stride, __m128i weights) {
   std::uint64_t top, bottom;
   std::memcpy(&top, p, 8);
   std::memcpy(&bottom, p + stride, 8);
-  constexpr std::uint64_t kAlphas = 0xFF000000FF000000ull;
-  const std::uint64_t at = top & kAlphas, ab = bottom & kAlphas;
-  if ((at | ab) == 0) return 0;
-  if ((at & ab) != kAlphas) return SampleInside(p, stride, wx, wy);
-  const int w0 = wx * wy, w1 = (16 - wx) * wy, w2 = wx * (16 - wy);
-  const int w3 = 256 - w0 - w1 - w2;
+  if (((top | bottom) & 0xFF000000FF000000ull) == 0) return 0;
   const __m128i zero = _mm_setzero_si128();
-  const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(top)), zero);
-  const __m128i u = _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(bottom)), zero);
-  const __m128i wt = _mm_unpacklo_epi64(_mm_set1_epi16(short(w0)), _mm_set1_epi16(short(w1)));
-  const __m128i wb = _mm_unpacklo_epi64(_mm_set1_epi16(short(w2)), _mm_set1_epi16(short(w3)));
-  // Each channel's sum is at most 256 × 255: it fits 16 unsigned bits.
-  __m128i sum = _mm_add_epi16(_mm_mullo_epi16(t, wt), _mm_mullo_epi16(u, wb));
+  const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+  const __m128i one = _mm_set_epi16(1, 0, 0, 0, 1, 0, 0, 0);
+  const __m128i by255 = _mm_set1_epi16(short(0x8081));
+  const __m128i w = _mm_unpacklo_epi16(weights, weights);
+  // One neighbour pair: colour lanes c × channel, the alpha lane W = w × a;
+  // c = ⌊W / 255⌋ in every lane of its neighbour.
+  auto pair = [&](std::uint64_t bytes, __m128i wpair, __m128i& c) {
+    const __m128i v = _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(bytes)), zero);
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
+    const __m128i W = _mm_mullo_epi16(alpha, wpair);
+    c = _mm_srli_epi16(_mm_mulhi_epu16(W, by255), 7);
+    const __m128i k = _mm_or_si128(_mm_and_si128(c, colour), _mm_andnot_si128(colour, W));
+    return _mm_mullo_epi16(k, _mm_or_si128(_mm_and_si128(v, colour), one));
+  };
+  __m128i cTop, cBottom;
+  __m128i sum = _mm_add_epi16(pair(top, _mm_unpacklo_epi32(w, w), cTop),
+                              pair(bottom, _mm_unpackhi_epi32(w, w), cBottom));
   sum = _mm_add_epi16(sum, _mm_srli_si128(sum, 8));
-  sum = _mm_srli_epi16(sum, 8);
-  return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+  __m128i total = _mm_add_epi16(cTop, cBottom);
+  total = _mm_add_epi16(total, _mm_srli_si128(total, 8));
+  total = _mm_max_epi16(total, _mm_set1_epi16(1));
+  // Quotients below 256 of exact operands below 2^16: single precision
+  // truncates them exactly (see SampleInside).
+  const __m128 f = _mm_cvtepi32_ps(_mm_unpacklo_epi16(sum, zero));
+  const __m128 C = _mm_cvtepi32_ps(_mm_unpacklo_epi16(total, zero));
+  const __m128i q = _mm_cvttps_epi32(_mm_div_ps(f, C));
+  const __m128i alpha = _mm_unpacklo_epi16(_mm_srli_epi16(sum, 8), zero);
+  const __m128i low3 = _mm_set_epi32(0, -1, -1, -1);
+  __m128i out = _mm_or_si128(_mm_and_si128(q, low3), _mm_andnot_si128(low3, alpha));
+  out = _mm_packs_epi32(out, out);
+  return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(out, out)));
 }
 
 // The copy's walk (smooth or nearest) over the box. A position is monotonic
@@ -344,7 +378,7 @@ void TransformedCopy(cPicture& target, const cBox& b, const cPicture& source, bo
       const __m128 r20 = _mm_set1_ps(b.r20), r21 = _mm_set1_ps(b.r21);
       const __m128 one = _mm_set1_ps(1.0f), sixteen = _mm_set1_ps(16.0f);
       const __m128i steps = _mm_set_epi32(3, 2, 1, 0);
-      alignas(16) std::int32_t fx[4], fy[4], wx[4], wy[4];
+      alignas(16) std::int32_t fx[4], fy[4];
       for (; i + 4 <= ib; i += 4) {
         const __m128 fi = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(std::int32_t(i)), steps));
         const __m128 sx = _mm_add_ps(_mm_add_ps(_mm_mul_ps(fi, r00), ax), r20);
@@ -353,15 +387,15 @@ void TransformedCopy(cPicture& target, const cBox& b, const cPicture& source, bo
         _mm_store_si128(reinterpret_cast<__m128i*>(fy), _mm_cvttps_epi32(sy));
         const __m128 ux = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_add_ps(sx, one)));
         const __m128 uy = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_add_ps(sy, one)));
-        _mm_store_si128(reinterpret_cast<__m128i*>(wx),
-                        _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(ux, sx), sixteen)));
-        _mm_store_si128(reinterpret_cast<__m128i*>(wy),
-                        _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(uy, sy), sixteen)));
+        __m128i w01, w23;
+        CornerWeights(_mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(ux, sx), sixteen)),
+                      _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(uy, sy), sixteen)), w01, w23);
+        const __m128i weights[4] = {w01, _mm_srli_si128(w01, 8), w23, _mm_srli_si128(w23, 8)};
         std::uint8_t* d = pixels + std::ptrdiff_t(i) * 4;
         for (int k = 0; k < 4; ++k) {
           const std::uint32_t s = SampleCopy(
               source.pixels + std::ptrdiff_t(fy[k]) * stride + std::ptrdiff_t(fx[k]) * 4, stride,
-              wx[k], wy[k]);
+              weights[k]);
           std::memcpy(d + 4 * k, &s, 4);
         }
       }
@@ -371,8 +405,10 @@ void TransformedCopy(cPicture& target, const cBox& b, const cPicture& source, bo
       const std::int32_t fx = std::int32_t(sx), fy = std::int32_t(sy);
       const int wx = int((float(std::int32_t(sx + 1.0f)) - sx) * 16.0f);
       const int wy = int((float(std::int32_t(sy + 1.0f)) - sy) * 16.0f);
+      __m128i w01, w23;
+      CornerWeights(_mm_cvtsi32_si128(wx), _mm_cvtsi32_si128(wy), w01, w23);
       const std::uint32_t s = SampleCopy(
-          source.pixels + std::ptrdiff_t(fy) * stride + std::ptrdiff_t(fx) * 4, stride, wx, wy);
+          source.pixels + std::ptrdiff_t(fy) * stride + std::ptrdiff_t(fx) * 4, stride, w01);
       std::memcpy(pixels + std::ptrdiff_t(i) * 4, &s, 4);
     }
     for (std::int64_t k = ib; k < vb; ++k) checked(k);
