@@ -558,6 +558,8 @@ TEST(CopyTransformed, MatchesReferenceOnATableOfTransforms) {
       {"dab 0.63 turned 77", DabMatrix(48, 48, 0.63f, 77.0f, 120)},
       {"dab 0.97 turned -170", DabMatrix(48, 48, 0.97f, -170.0f, 120)},
       {"dab 0.5 unturned", DabMatrix(48, 48, 0.5f, 0.0f, 120)},
+      {"nearly singular", Mat(1e-29f, 0, 0, 1, 0, 5.5f)},
+      {"squeezed to a line", Mat(0.01f, 0.02f, 0.5f, 1.5f, 30.2f, 8.6f)},
   };
   std::mt19937 rng(131);
   std::vector<cPicture> sources;
