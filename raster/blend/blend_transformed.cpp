@@ -267,19 +267,32 @@ inline void CornerWeights(__m128i wx, __m128i wy, __m128i& lo, __m128i& hi) {
 // SampleWeighted where all four neighbours lie inside (0 <= sx < W - 1,
 // 0 <= sy < H - 1), p the top-left one, with the corner weights in the low
 // 64 bits of weights. The arithmetic is SampleInside's, without its branch:
-// a sum of colour weights of 0 divides by 1 (its colour sums are 0 too). A
-// neighbourhood of alpha 0 throughout, the rim of a soft tip, gives
-// (0, 0, 0, 0) at once.
+// a sum of colour weights of 0 divides by 1 (its colour sums are 0 too). The
+// two neighbourhoods that fill most of a soft tip are taken first: alpha 0
+// throughout (the rim) gives (0, 0, 0, 0) at once, alpha 255 throughout (the
+// core) needs no division.
 inline std::uint32_t SampleCopy(const std::uint8_t* p, std::ptrdiff_t stride, __m128i weights) {
   std::uint64_t top, bottom;
   std::memcpy(&top, p, 8);
   std::memcpy(&bottom, p + stride, 8);
-  if (((top | bottom) & 0xFF000000FF000000ull) == 0) return 0;
+  constexpr std::uint64_t kAlphas = 0xFF000000FF000000ull;
+  if (((top | bottom) & kAlphas) == 0) return 0;
   const __m128i zero = _mm_setzero_si128();
+  const __m128i w = _mm_unpacklo_epi16(weights, weights);
+  if ((top & bottom & kAlphas) == kAlphas) {
+    // All four opaque: every colour weight is its corner weight (⌊w × 255 /
+    // 255⌋ = w, C = 256), so each channel is the plain weighted sum shifted
+    // by 8, alpha included (255 × 256 / 256).
+    const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(top)), zero);
+    const __m128i u = _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(bottom)), zero);
+    __m128i sum = _mm_add_epi16(_mm_mullo_epi16(t, _mm_unpacklo_epi32(w, w)),
+                                _mm_mullo_epi16(u, _mm_unpackhi_epi32(w, w)));
+    sum = _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_si128(sum, 8)), 8);
+    return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+  }
   const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
   const __m128i one = _mm_set_epi16(1, 0, 0, 0, 1, 0, 0, 0);
   const __m128i by255 = _mm_set1_epi16(short(0x8081));
-  const __m128i w = _mm_unpacklo_epi16(weights, weights);
   // One neighbour pair: colour lanes c × channel, the alpha lane W = w × a;
   // c = ⌊W / 255⌋ in every lane of its neighbour.
   auto pair = [&](std::uint64_t bytes, __m128i wpair, __m128i& c) {
