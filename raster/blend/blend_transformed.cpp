@@ -248,6 +248,190 @@ inline std::uint32_t SampleInside(const std::uint8_t* p, std::ptrdiff_t stride, 
   return (std::uint32_t(_mm_cvtsi128_si32(q)) & 0x00FFFFFFu) | (std::uint32_t(alpha) << 24);
 }
 
+// The corner weights wTL, wTR, wBL, wBR of four positions as 16-bit lanes,
+// one position per 64 bits: lanes 0-3 of lo are the first, 4-7 the second,
+// those of hi the third and fourth.
+inline void CornerWeights(__m128i wx, __m128i wy, __m128i& lo, __m128i& hi) {
+  const __m128i sixteen = _mm_set1_epi16(16), full = _mm_set1_epi16(256);
+  wx = _mm_packs_epi32(wx, wx);
+  wy = _mm_packs_epi32(wy, wy);
+  const __m128i tl = _mm_mullo_epi16(wx, wy);
+  const __m128i tr = _mm_mullo_epi16(_mm_sub_epi16(sixteen, wx), wy);
+  const __m128i bl = _mm_mullo_epi16(wx, _mm_sub_epi16(sixteen, wy));
+  const __m128i br = _mm_sub_epi16(_mm_sub_epi16(_mm_sub_epi16(full, tl), tr), bl);
+  const __m128i top = _mm_unpacklo_epi16(tl, tr), bottom = _mm_unpacklo_epi16(bl, br);
+  lo = _mm_unpacklo_epi32(top, bottom);
+  hi = _mm_unpackhi_epi32(top, bottom);
+}
+
+// SampleWeighted where all four neighbours lie inside (0 <= sx < W - 1,
+// 0 <= sy < H - 1), p the top-left one, with the corner weights in the low
+// 64 bits of weights. The arithmetic is SampleInside's, without its branch:
+// a sum of colour weights of 0 divides by 1 (its colour sums are 0 too). The
+// two neighbourhoods that fill most of a soft tip are taken first: alpha 0
+// throughout (the rim) gives (0, 0, 0, 0) at once, alpha 255 throughout (the
+// core) needs no division.
+inline std::uint32_t SampleCopy(const std::uint8_t* p, std::ptrdiff_t stride, __m128i weights) {
+  std::uint64_t top, bottom;
+  std::memcpy(&top, p, 8);
+  std::memcpy(&bottom, p + stride, 8);
+  constexpr std::uint64_t kAlphas = 0xFF000000FF000000ull;
+  if (((top | bottom) & kAlphas) == 0) return 0;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i w = _mm_unpacklo_epi16(weights, weights);
+  if ((top & bottom & kAlphas) == kAlphas) {
+    // All four opaque: every colour weight is its corner weight (⌊w × 255 /
+    // 255⌋ = w, C = 256), so each channel is the plain weighted sum shifted
+    // by 8, alpha included (255 × 256 / 256).
+    const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(top)), zero);
+    const __m128i u = _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(bottom)), zero);
+    __m128i sum = _mm_add_epi16(_mm_mullo_epi16(t, _mm_unpacklo_epi32(w, w)),
+                                _mm_mullo_epi16(u, _mm_unpackhi_epi32(w, w)));
+    sum = _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_si128(sum, 8)), 8);
+    return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+  }
+  const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+  const __m128i one = _mm_set_epi16(1, 0, 0, 0, 1, 0, 0, 0);
+  const __m128i by255 = _mm_set1_epi16(short(0x8081));
+  // One neighbour pair: colour lanes c × channel, the alpha lane W = w × a;
+  // c = ⌊W / 255⌋ in every lane of its neighbour.
+  auto pair = [&](std::uint64_t bytes, __m128i wpair, __m128i& c) {
+    const __m128i v = _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(bytes)), zero);
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
+    const __m128i W = _mm_mullo_epi16(alpha, wpair);
+    c = _mm_srli_epi16(_mm_mulhi_epu16(W, by255), 7);
+    const __m128i k = _mm_or_si128(_mm_and_si128(c, colour), _mm_andnot_si128(colour, W));
+    return _mm_mullo_epi16(k, _mm_or_si128(_mm_and_si128(v, colour), one));
+  };
+  __m128i cTop, cBottom;
+  __m128i sum = _mm_add_epi16(pair(top, _mm_unpacklo_epi32(w, w), cTop),
+                              pair(bottom, _mm_unpackhi_epi32(w, w), cBottom));
+  sum = _mm_add_epi16(sum, _mm_srli_si128(sum, 8));
+  __m128i total = _mm_add_epi16(cTop, cBottom);
+  total = _mm_add_epi16(total, _mm_srli_si128(total, 8));
+  total = _mm_max_epi16(total, _mm_set1_epi16(1));
+  // Quotients below 256 of exact operands below 2^16: single precision
+  // truncates them exactly (see SampleInside).
+  const __m128 f = _mm_cvtepi32_ps(_mm_unpacklo_epi16(sum, zero));
+  const __m128 C = _mm_cvtepi32_ps(_mm_unpacklo_epi16(total, zero));
+  const __m128i q = _mm_cvttps_epi32(_mm_div_ps(f, C));
+  const __m128i alpha = _mm_unpacklo_epi16(_mm_srli_epi16(sum, 8), zero);
+  const __m128i low3 = _mm_set_epi32(0, -1, -1, -1);
+  __m128i out = _mm_or_si128(_mm_and_si128(q, low3), _mm_andnot_si128(low3, alpha));
+  out = _mm_packs_epi32(out, out);
+  return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(out, out)));
+}
+
+// The copy's walk (smooth or nearest) over the box. A position is monotonic
+// along a row (each step of its sum is), so the pixels that are written, and
+// those whose four neighbours lie inside, form one run each, found by
+// bisection; only the run's ends take the checked sample. Inside the run the
+// positions are computed four at a time with the same single-precision
+// operations in the same order as one at a time, so every pixel gets the
+// bytes of its own position.
+void TransformedCopy(cPicture& target, const cBox& b, const cPicture& source, bool smooth) {
+  const float W = float(source.width), H = float(source.height);
+  const float W1 = float(source.width - 1), H1 = float(source.height - 1);
+  const float low = smooth ? -1.0f : 0.0f;
+  const std::ptrdiff_t stride = source.stride;
+  // Runs need finite positions: far beyond any picture every pixel is checked.
+  const double reach = std::max(std::fabs(double(b.x0)), std::fabs(double(b.x1))) +
+                       std::max(std::fabs(double(b.y0)), std::fabs(double(b.y1)));
+  const double bound = reach * (std::fabs(double(b.r00)) + std::fabs(double(b.r01)) +
+                                std::fabs(double(b.r10)) + std::fabs(double(b.r11))) +
+                       std::fabs(double(b.r20)) + std::fabs(double(b.r21)) + 2.0;
+  const bool runs = bound < 1.0e30;
+  const bool rightward = !(b.r00 < 0.0f), downward = !(b.r01 < 0.0f);
+
+  auto row = [&](std::int32_t j) {
+    const float fj = float(j);
+    const float jx = fj * b.r10, jy = fj * b.r11;
+    std::uint8_t* pixels = target.Row(j);
+    auto SX = [&](std::int64_t i) { return ((float(std::int32_t(i)) * b.r00) + jx) + b.r20; };
+    auto SY = [&](std::int64_t i) { return ((float(std::int32_t(i)) * b.r01) + jy) + b.r21; };
+    auto checked = [&](std::int64_t i) {
+      const float sx = SX(i), sy = SY(i);
+      if (!(sx >= low) || !(sy >= low) || !(sx < W) || !(sy < H)) return;
+      std::uint8_t* d = pixels + std::ptrdiff_t(i) * 4;
+      if (smooth) {
+        SampleWeighted(source, sx, sy, d);
+      } else {
+        std::memcpy(d, source.PixelAt(std::int32_t(sx), std::int32_t(sy)), 4);
+      }
+    };
+    if (!runs) {
+      for (std::int64_t i = b.x0; i < b.x1; ++i) checked(i);
+      return;
+    }
+    std::int64_t va = b.x0, vb = b.x1;
+    Narrow(b.x0, b.x1, rightward, va, vb, [&](std::int64_t i) { return SX(i) >= low; });
+    Narrow(b.x0, b.x1, !rightward, va, vb, [&](std::int64_t i) { return SX(i) < W; });
+    Narrow(b.x0, b.x1, downward, va, vb, [&](std::int64_t i) { return SY(i) >= low; });
+    Narrow(b.x0, b.x1, !downward, va, vb, [&](std::int64_t i) { return SY(i) < H; });
+    if (va >= vb) return;
+    if (!smooth) {
+      // Both positions are at least 0 here: truncation is the floor.
+      for (std::int64_t i = va; i < vb; ++i)
+        std::memcpy(pixels + std::ptrdiff_t(i) * 4,
+                    source.PixelAt(std::int32_t(SX(i)), std::int32_t(SY(i))), 4);
+      return;
+    }
+    std::int64_t ia = va, ib = vb;
+    Narrow(va, vb, rightward, ia, ib, [&](std::int64_t i) { return SX(i) >= 0.0f; });
+    Narrow(va, vb, !rightward, ia, ib, [&](std::int64_t i) { return SX(i) < W1; });
+    Narrow(va, vb, downward, ia, ib, [&](std::int64_t i) { return SY(i) >= 0.0f; });
+    Narrow(va, vb, !downward, ia, ib, [&](std::int64_t i) { return SY(i) < H1; });
+    if (ia >= ib) ia = ib = vb;
+    for (std::int64_t i = va; i < ia; ++i) checked(i);
+    // Inside: 0 <= sx < W - 1 and 0 <= sy < H - 1, so truncation is the floor.
+    std::int64_t i = ia;
+    {
+      const __m128 r00 = _mm_set1_ps(b.r00), r01 = _mm_set1_ps(b.r01);
+      const __m128 ax = _mm_set1_ps(jx), ay = _mm_set1_ps(jy);
+      const __m128 r20 = _mm_set1_ps(b.r20), r21 = _mm_set1_ps(b.r21);
+      const __m128 one = _mm_set1_ps(1.0f), sixteen = _mm_set1_ps(16.0f);
+      const __m128i steps = _mm_set_epi32(3, 2, 1, 0);
+      alignas(16) std::int32_t fx[4], fy[4];
+      for (; i + 4 <= ib; i += 4) {
+        const __m128 fi = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(std::int32_t(i)), steps));
+        const __m128 sx = _mm_add_ps(_mm_add_ps(_mm_mul_ps(fi, r00), ax), r20);
+        const __m128 sy = _mm_add_ps(_mm_add_ps(_mm_mul_ps(fi, r01), ay), r21);
+        _mm_store_si128(reinterpret_cast<__m128i*>(fx), _mm_cvttps_epi32(sx));
+        _mm_store_si128(reinterpret_cast<__m128i*>(fy), _mm_cvttps_epi32(sy));
+        const __m128 ux = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_add_ps(sx, one)));
+        const __m128 uy = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_add_ps(sy, one)));
+        __m128i w01, w23;
+        CornerWeights(_mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(ux, sx), sixteen)),
+                      _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(uy, sy), sixteen)), w01, w23);
+        const __m128i weights[4] = {w01, _mm_srli_si128(w01, 8), w23, _mm_srli_si128(w23, 8)};
+        std::uint8_t* d = pixels + std::ptrdiff_t(i) * 4;
+        for (int k = 0; k < 4; ++k) {
+          const std::uint32_t s = SampleCopy(
+              source.pixels + std::ptrdiff_t(fy[k]) * stride + std::ptrdiff_t(fx[k]) * 4, stride,
+              weights[k]);
+          std::memcpy(d + 4 * k, &s, 4);
+        }
+      }
+    }
+    for (; i < ib; ++i) {
+      const float sx = SX(i), sy = SY(i);
+      const std::int32_t fx = std::int32_t(sx), fy = std::int32_t(sy);
+      const int wx = int((float(std::int32_t(sx + 1.0f)) - sx) * 16.0f);
+      const int wy = int((float(std::int32_t(sy + 1.0f)) - sy) * 16.0f);
+      __m128i w01, w23;
+      CornerWeights(_mm_cvtsi32_si128(wx), _mm_cvtsi32_si128(wy), w01, w23);
+      const std::uint32_t s = SampleCopy(
+          source.pixels + std::ptrdiff_t(fy) * stride + std::ptrdiff_t(fx) * 4, stride, w01);
+      std::memcpy(pixels + std::ptrdiff_t(i) * 4, &s, 4);
+    }
+    for (std::int64_t k = ib; k < vb; ++k) checked(k);
+  };
+  const std::int64_t grain = std::max<std::int64_t>(1, BlendWalk::kChunkPixels / (b.x1 - b.x0));
+  Parallel::ForRanges(b.y0, b.y1, grain, [&](std::int64_t ja, std::int64_t jb) {
+    for (std::int64_t j = ja; j < jb; ++j) row(std::int32_t(j));
+  });
+}
+
 cRect WholeOf(const cPicture& p) { return cRect(0, 0, p.width, p.height); }
 
 template <class Rule>
@@ -467,22 +651,7 @@ void cCanvas::CopyTransformed(const cMatrix3& matrix, const cPicture& given, cRe
   cPicture copy;
   const cPicture* from = BlendWalk::Readable(*picture, given, WholeOf(given), copy);
   if (!from) return;
-  const cPicture& source = *from;
-  const float W = float(source.width), H = float(source.height);
-  if (smooth == 0) {
-    WalkBox(*picture, b, 0.0f, 0.0f, 0.0f, 0.0f, false,
-            [&](std::uint8_t* d, float sx, float sy) {
-              if (!(sx >= 0.0f) || !(sy >= 0.0f) || !(sx < W) || !(sy < H)) return;
-              const std::uint8_t* s = source.PixelAt(std::int32_t(sx), std::int32_t(sy));
-              d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = s[3];
-            });
-    return;
-  }
-  WalkBox(*picture, b, 0.0f, 0.0f, 0.0f, 0.0f, false,
-          [&](std::uint8_t* d, float sx, float sy) {
-            if (!(sx >= -1.0f) || !(sy >= -1.0f) || !(sx < W) || !(sy < H)) return;
-            SampleWeighted(source, sx, sy, d);
-          });
+  TransformedCopy(*picture, b, *from, smooth != 0);
 }
 
 void cCanvas::TransformWithCallback(const cMatrix3& matrix, const cPicture& given,

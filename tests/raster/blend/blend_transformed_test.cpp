@@ -3,6 +3,7 @@
 // and the sample on random matrices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -430,6 +431,185 @@ TEST(CopyTransformed, WorkedCases) {
   // A singular matrix copies nothing.
   EXPECT_EQ(Copy(pair, {0, 0, 2, 1}, Mat(0, 0, 0, 1, 2.5f, 0), 1, 4, 1, g),
             std::vector<Color>(4, g));
+}
+
+// --- the transformed copy against a per-pixel reference ---
+
+namespace {
+
+// One sample of the smooth copy, step by step: the neighbours' outside tests
+// on the position itself, 4-bit weights, alpha from all four weights, colour
+// weighted by each neighbour's alpha.
+Px RefCopySample(const cPicture& src, float sx, float sy) {
+  const int fx = int(std::floor(sx)), fy = int(std::floor(sy));
+  const bool leftOut = sx < 0.0f, rightOut = !(sx < float(src.width - 1));
+  const bool topOut = sy < 0.0f, bottomOut = !(sy < float(src.height - 1));
+  const int wx = Weight(sx), wy = Weight(sy);
+  const int w[4] = {wx * wy, (16 - wx) * wy, wx * (16 - wy),
+                    256 - wx * wy - (16 - wx) * wy - wx * (16 - wy)};
+  const bool out[4] = {leftOut || topOut, rightOut || topOut, leftOut || bottomOut,
+                       rightOut || bottomOut};
+  const int xs[4] = {fx, fx + 1, fx, fx + 1}, ys[4] = {fy, fy, fy + 1, fy + 1};
+  Px px[4];
+  for (int k = 0; k < 4; ++k) px[k] = out[k] ? Px{0, 0, 0, 0} : ToPx(src.GetPixel(xs[k], ys[k]));
+  int a = 0, C = 0, c[4];
+  for (int k = 0; k < 4; ++k) {
+    a += w[k] * px[k][3];
+    c[k] = w[k] * px[k][3] / 255;
+    C += c[k];
+  }
+  Px s{0, 0, 0, a / 256};
+  if (C != 0)
+    for (int ch = 0; ch < 3; ++ch)
+      s[ch] = (c[0] * px[0][ch] + c[1] * px[1][ch] + c[2] * px[2][ch] + c[3] * px[3][ch]) / C;
+  return s;
+}
+
+// The whole copy without the identity shortcut: the box of S's corners in
+// source coordinates, clipped; each box pixel mapped back as it stands.
+void RefCopy(cPicture& t, const cRect& clip, const cMatrix3& M, const cPicture& src, const cRect& S,
+             int smooth) {
+  const float* m = M.m;
+  const float cx[4] = {float(S.left), float(S.right), float(S.right), float(S.left)};
+  const float cy[4] = {float(S.top), float(S.top), float(S.bottom), float(S.bottom)};
+  float X[4], Y[4];
+  for (int k = 0; k < 4; ++k) {
+    const float a = cx[k] * m[0], b = cy[k] * m[3], c = cx[k] * m[1], d = cy[k] * m[4];
+    X[k] = (a + b) + m[6];
+    Y[k] = (c + d) + m[7];
+  }
+  int x0 = int(std::floor(std::min({X[0], X[1], X[2], X[3]})));
+  int y0 = int(std::floor(std::min({Y[0], Y[1], Y[2], Y[3]})));
+  int x1 = int(std::ceil(std::max({X[0], X[1], X[2], X[3]})));
+  int y1 = int(std::ceil(std::max({Y[0], Y[1], Y[2], Y[3]})));
+  if (clip.right == clip.left || clip.bottom == clip.top || x1 == x0 || y1 == y0 ||
+      clip.left >= x1 || clip.top >= y1 || clip.right <= x0 || clip.bottom <= y0)
+    return;
+  x0 = std::max(x0, clip.left), y0 = std::max(y0, clip.top);
+  x1 = std::min(x1, clip.right), y1 = std::min(y1, clip.bottom);
+  cMatrix3 r;
+  if (!cMatrix3::Invert(r, M)) return;
+  const float W = float(src.width), H = float(src.height);
+  for (int j = y0; j < y1; ++j)
+    for (int i = x0; i < x1; ++i) {
+      const float px = float(i) * r.m[0], qx = float(j) * r.m[3];
+      const float px1 = float(i) * r.m[1], qy = float(j) * r.m[4];
+      const float sx = (px + qx) + r.m[6];
+      const float sy = (px1 + qy) + r.m[7];
+      if (smooth == 0) {
+        if (sx >= 0.0f && sy >= 0.0f && sx < W && sy < H)
+          StorePixel(t.PixelAt(i, j), src.GetPixel(int(std::floor(sx)), int(std::floor(sy))));
+      } else if (sx >= -1.0f && sy >= -1.0f && sx < W && sy < H) {
+        StorePixel(t.PixelAt(i, j), FromPx(RefCopySample(src, sx, sy)));
+      }
+    }
+}
+
+// A soft round tip: opaque in the middle, alpha falling to 0 well before the
+// picture's edge, colour bytes left in the transparent border.
+cPicture SoftTip(int side) {
+  cPicture p;
+  EXPECT_TRUE(p.Create32(side, side));
+  const float c = (side - 1) / 2.0f, R = side / 2.0f;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const float d = std::hypot(x - c, y - c) / R;
+      const int a = d < 0.5f ? 255 : d < 0.9f ? int(255 * (0.9f - d) / 0.4f) : 0;
+      StorePixel(p.PixelAt(x, y), MakeColor(200, 60 + x % 7, 30 + y % 5, a));
+    }
+  return p;
+}
+
+// The brush's dab matrix: the source centred on the origin, scaled, turned,
+// then centred on the dab.
+cMatrix3 DabMatrix(int w, int h, float scale, float degrees, int side) {
+  const float a = degrees * 3.14159265f / 180.0f;
+  const float c = std::cos(a) * scale, s = std::sin(a) * scale;
+  const float tx = -float(w / 2), ty = -float(h / 2);
+  return Mat(c, s, -s, c, (tx * c - ty * s) + float(side / 2), (tx * s + ty * c) + float(side / 2));
+}
+
+}  // namespace
+
+TEST(CopyTransformed, MatchesReferenceOnATableOfTransforms) {
+  struct cCase {
+    const char* name;
+    cMatrix3 m;
+  };
+  const float k30 = std::cos(0.5235988f), s30 = std::sin(0.5235988f);
+  const cCase cases[] = {
+      {"turn 30", Mat(k30, s30, -s30, k30, 40.3f, 3.7f)},
+      {"turn -130 and shrink", Mat(-0.4f, -0.48f, 0.48f, -0.4f, 70.6f, 90.2f)},
+      {"scale up 3.7", Mat(3.7f, 0, 0, 3.7f, 2.25f, -1.5f)},
+      {"scale up 2 whole", Mat(2, 0, 0, 2, 0, 0)},
+      {"scale down 0.31", Mat(0.31f, 0, 0, 0.31f, 5.125f, 7.875f)},
+      {"scale down 0.05", Mat(0.05f, 0, 0, 0.05f, 3.3f, 3.3f)},
+      {"stretch x only", Mat(1.75f, 0, 0, 1, 0.5f, 0)},
+      {"skew", Mat(1, 0, 0.4f, 1, -3.2f, 1.1f)},
+      {"skew both", Mat(1.2f, -0.3f, 0.25f, 0.9f, 10.6f, 20.4f)},
+      {"mirror x", Mat(-1, 0, 0, 1, 60.5f, 2.25f)},
+      {"mirror y, scaled", Mat(1.5f, 0, 0, -0.8f, 3.0f, 70.3f)},
+      {"mirror both", Mat(-1, 0, 0, -1, 64, 64)},
+      {"quarter turn", Mat(0, 1, -1, 0, 50, 0)},
+      {"sub-pixel shift", Mat(1, 0, 0, 1.0000001f, 0.3f, 0.6f)},
+      {"sub-pixel shift, nearly unit", Mat(0.9999f, 0, 0, 1.0001f, -0.45f, 0.55f)},
+      {"off the left and top", Mat(1.3f, 0.2f, -0.2f, 1.3f, -25.7f, -18.1f)},
+      {"off the right and bottom", Mat(1.1f, 0, 0, 1.1f, 150.4f, 110.9f)},
+      {"dab 0.63 turned 77", DabMatrix(48, 48, 0.63f, 77.0f, 120)},
+      {"dab 0.97 turned -170", DabMatrix(48, 48, 0.97f, -170.0f, 120)},
+      {"dab 0.5 unturned", DabMatrix(48, 48, 0.5f, 0.0f, 120)},
+      {"nearly singular", Mat(1e-29f, 0, 0, 1, 0, 5.5f)},
+      {"squeezed to a line", Mat(0.01f, 0.02f, 0.5f, 1.5f, 30.2f, 8.6f)},
+  };
+  std::mt19937 rng(131);
+  std::vector<cPicture> sources;
+  sources.push_back(SoftTip(48));
+  sources.push_back(Random(37, 23, rng));
+  sources.push_back(Random(1, 1, rng));
+  sources.push_back(Random(1, 9, rng));
+  sources.push_back(Random(9, 1, rng));
+  sources.push_back(Filled(5, 4, Bgra(10, 20, 30, 0)));  // all transparent
+  for (int threads : {1, 3, 0}) {
+    Parallel::SetThreadCount(threads);
+    for (const cCase& c : cases)
+      for (std::size_t s = 0; s < sources.size(); ++s)
+        for (int smooth : {0, 1})
+          for (int clipped : {0, 1}) {
+            const cPicture& src = sources[s];
+            cPicture t = Random(160, 130, rng), expected;
+            expected.CreateCopy(t);
+            cCanvas canvas(t);
+            if (clipped) canvas.clip = cRect(7, 5, 151, 122);
+            const cRect S(0, 0, src.width, src.height);
+            canvas.CopyTransformed(c.m, src, S, smooth);
+            RefCopy(expected, canvas.clip, c.m, src, S, smooth);
+            ASSERT_EQ(Pixels(t), Pixels(expected))
+                << c.name << ", source " << s << ", smooth " << smooth << ", clip " << clipped
+                << ", threads " << threads;
+          }
+  }
+  // Random matrices and sub-rectangles, on targets large enough to be split.
+  std::uniform_real_distribution<float> angle(-3.2f, 3.2f), scale(0.2f, 4.0f), shift(-40, 300);
+  for (int threads : {1, 0}) {
+    Parallel::SetThreadCount(threads);
+    for (int trial = 0; trial < 40; ++trial) {
+      const cPicture src = trial % 4 == 0 ? SoftTip(20 + rng() % 80) : Random(1 + rng() % 60, 1 + rng() % 60, rng);
+      const int sl = rng() % src.width, st = rng() % src.height;
+      const cRect S(sl, st, sl + 1 + rng() % (src.width - sl), st + 1 + rng() % (src.height - st));
+      const float a = angle(rng), k = scale(rng), e = trial % 3 == 0 ? scale(rng) - 2.1f : 0.0f;
+      const cMatrix3 m = Mat(k * std::cos(a), k * std::sin(a) + e, -k * std::sin(a), k * std::cos(a),
+                             shift(rng), shift(rng));
+      cPicture t = Random(300 + rng() % 100, 250 + rng() % 100, rng), expected;
+      expected.CreateCopy(t);
+      cCanvas canvas(t);
+      canvas.clip = cRect(rng() % 10, rng() % 10, t.width - rng() % 10, t.height - rng() % 10);
+      const int smooth = trial % 2;
+      canvas.CopyTransformed(m, src, S, smooth);
+      RefCopy(expected, canvas.clip, m, src, S, smooth);
+      ASSERT_EQ(Pixels(t), Pixels(expected)) << trial << " threads " << threads;
+    }
+  }
+  Parallel::SetThreadCount(0);
 }
 
 TEST(TransformWithCallback, SamplesInWalkOrderWithTheDataUntouched) {
