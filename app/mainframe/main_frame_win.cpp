@@ -535,6 +535,9 @@ void cMainFrame::RebuildMainToolBar(Window::cWindow* activeChild) {
     }
     tools.UpdateToolTips();
     tools.RecalcLayout();
+    // The docked bar takes the new buttons' length; its size was taken when it docked.
+    const bool vertical = (m_mainToolBar->GetBarStyle() & Window::kBarVertical) != 0;
+    m_mainToolBar->dockedSize = m_mainToolBar->CalcSize(cPoint{}, true, true, vertical);
     m_mainToolBar->RecalcLayout();
     if (m_handle) cMainFrameBase::RecalcLayout();
   }
