@@ -143,7 +143,7 @@ def magnifier(cx=6.5, cy=6.5, r=4.5, inner=None):
     elif inner == "minus":
         out += line(cx - 2.5, cy, cx + 2.5, cy, BLUE)
     elif inner == "100":
-        out += line(cx - 1.5, cy - 2, cx - 1.5, cy + 2, BLUE) + rect(cx + 0, cy - 2, cx + 2, cy + 2, "none", BLUE)
+        out += line(cx, cy - 2.5, cx, cy + 2.5, BLUE) + line(cx - 1.5, cy - 1, cx, cy - 2.5, BLUE)
     elif inner == "fit":
         out += rect(cx - 2, cy - 2, cx + 2, cy + 2, "none", BLUE)
     return out
@@ -404,7 +404,7 @@ STRIPS = [
         I("ID_APP_EXIT", rect(2.5, 1.5, 9.5, 14.5, WHITE) + line(9.5, 8, 15, 8, BLUE) + head(15.5, 8, "r", BLUE)),
     ]),
     ("file_view", [
-        I("ID_FILE_OPEN_TO_VIEW", picture() + eye(11, 12) if False else picture(1.5, 1.5, 14.5, 10.5) +
+        I("ID_FILE_OPEN_TO_VIEW", picture(1.5, 1.5, 14.5, 10.5) +
           path("M 4.5,13 Q 8,10 11.5,13 Q 8,16 4.5,13 Z", WHITE) + circle(8, 13, 1, BLUE, "none")),
         I("ID_FILE_OPEN_TO_EDIT", picture(1.5, 1.5, 12.5, 10.5) + pencil(1)),
         I("ID_FILE_OPEN_LOCATION", folder() + circle(10.5, 10, 2.5, WHITE, BLUE) + line(12.5, 12, 14.5, 14, BLUE)),
@@ -472,9 +472,7 @@ STRIPS = [
           rect(7, 4.5, 9, 10.5, WHITE) + circle(8, 3.5, 2.5, WHITE)),
         I("ID_TOOL_SPRAY", rrect(2.5, 6.5, 8.5, 14.5, 1, BLUE) + rect(4, 3.5, 7, 6.5, WHITE) +
           "".join(frect(x, y, x + 1, y + 1, DARK) for x, y in ((10, 2), (12, 4), (14, 2), (11, 6.5), (14, 6), (13, 9)))),
-        I("ID_TOOL_FLOOD_FILL", poly([(7.5, 1.5), (13.5, 7.5), (7.5, 13.5), (1.5, 7.5)], WHITE) +
-          poly([(2.5, 8.5), (12.5, 8.5), (7.5, 13.5)], BLUE, "none") + drop(13.5, BLUE) if False else
-          poly([(6.5, 1.5), (12.5, 7.5), (6.5, 13.5), (0.5, 7.5)], WHITE) +
+        I("ID_TOOL_FLOOD_FILL", poly([(6.5, 1.5), (12.5, 7.5), (6.5, 13.5), (0.5, 7.5)], WHITE) +
           poly([(1.5, 8.5), (11.5, 8.5), (6.5, 13.5)], BLUE, "none") +
           path("M 14,9 C 14,9 15.5,11.5 15.5,12.5 A 1.5,1.5 0 0 1 12.5,12.5 C 12.5,11.5 14,9 14,9 Z", BLUE, DARK)),
         I("ID_TOOL_GRADATION_FILL", rect(1.5, 2.5, 14.5, 13.5, WHITE) + frect(2, 3, 5, 13, BLUE) +
@@ -527,7 +525,7 @@ STRIPS = [
     ]),
     ("tools_misc", [
         I("ID_TOOL_STYLE", rect(1.5, 1.5, 11.5, 11.5, BLUE) + frect(12, 4, 14.5, 14.5, LIGHT) + frect(4, 12, 12, 14.5, LIGHT)),
-        I("ID_TOOL_BROWSE", folder() + thumbnails(1) if False else folder() +
+        I("ID_TOOL_BROWSE", folder() +
           frect(4, 9, 7, 12, BLUE) + frect(9, 9, 12, 12, BLUE)),
         I("ID_TOOL_CLIPS", rect(3.5, 3.5, 14.5, 14.5, WHITE) + rect(1.5, 1.5, 11.5, 11.5, BLUE) +
           circle(6.5, 6.5, 2, WHITE)),
@@ -536,7 +534,7 @@ STRIPS = [
                   ((1, 0), (-1, 0), (0, 1), (0, -1), (0.7, 0.7), (-0.7, 0.7), (0.7, -0.7), (-0.7, -0.7)))),
         I("ID_FILTER_LIST", poly([(1.5, 2.5), (14.5, 2.5), (9.5, 8.5), (9.5, 14.5), (6.5, 12.5), (6.5, 8.5)], BLUE)),
         I("ID_FILTERS", poly([(1.5, 2.5), (14.5, 2.5), (9.5, 8.5), (9.5, 14.5), (6.5, 12.5), (6.5, 8.5)], WHITE)),
-        I("ID_FILTER_USE_LAYER_PREVIEW", layers(PALE) + eye(8, 5) if False else layers(BLUE) + badge("check", 12.5, 12.5)),
+        I("ID_FILTER_USE_LAYER_PREVIEW", layers(BLUE) + badge("check", 12.5, 12.5)),
     ]),
     ("colours", [
         I("ID_COLOR_PICK", rect(1.5, 1.5, 10.5, 10.5, BLUE) + rect(5.5, 5.5, 14.5, 14.5, WHITE)),
@@ -548,8 +546,7 @@ STRIPS = [
         I("ID_BRUSH_INCREASE", circle(6, 8, 4.5, BLUE) + line(11, 8, 15.5, 8, DARK, 1.5) + line(13.25, 5.75, 13.25, 10.25, DARK, 1.5)),
     ]),
     ("image", [
-        I("ID_IMAGE_RESIZE", picture(1.5, 5.5, 10.5, 14.5) + arrow(8, 8, 14, 2, "u") if False else
-          rect(1.5, 6.5, 9.5, 14.5, BLUE) + dashed_rect(1.5, 1.5, 14.5, 14.5) + line(9, 7, 13, 3) + head(13.5, 2.5, "r", DARK, 2)),
+        I("ID_IMAGE_RESIZE", rect(1.5, 6.5, 9.5, 14.5, BLUE) + dashed_rect(1.5, 1.5, 14.5, 14.5) + line(9, 7, 13, 3) + head(13.5, 2.5, "r", DARK, 2)),
         I("ID_IMAGE_CANVAS_SIZE", rect(1.5, 1.5, 14.5, 14.5, WHITE) + rect(4.5, 4.5, 11.5, 11.5, BLUE)),
         I("ID_IMAGE_CROP", picture() + pline([(4.5, 1.5), (4.5, 10.5), (15, 10.5)], DARK, 1.5)),
         I("ID_IMAGE_DUPLICATE", picture(5.5, 5.5, 14.5, 14.5) + rect(1.5, 1.5, 10.5, 10.5, WHITE) +
@@ -623,7 +620,7 @@ STRIPS = [
           badge("x", 12, 12, RED)),
         I("ID_OBJECT_MERGE_STYLES", rect(1.5, 1.5, 10.5, 10.5, BLUE) + frect(11, 4, 13, 13, LIGHT) + frect(4, 11, 13, 13, LIGHT) +
           badge("check", 12, 12)),
-        I("ID_TOOL_STYLE_MENU", "") if False else I("IDS_MENU_STYLE", rect(1.5, 1.5, 11.5, 11.5, BLUE) +
+        I("IDS_MENU_STYLE", rect(1.5, 1.5, 11.5, 11.5, BLUE) +
                                                     frect(12, 4, 14.5, 14.5, LIGHT) + frect(4, 12, 12, 14.5, LIGHT)),
     ]),
     ("layers", [
@@ -631,8 +628,7 @@ STRIPS = [
         I("ID_OBJECT_MERGE_VISIBLE", layers() + badge("check", 12.5, 12.5)),
         I("ID_OBJECT_MERGE_TO_BACKGROUND", layers(WHITE) + poly([(8, 8), (15, 11), (8, 14), (1, 11)], BLUE)),
         I("ID_OBJECT_FLATTEN", poly([(8, 6), (15, 9.5), (8, 13), (1, 9.5)], BLUE)),
-        I("ID_OBJECT_CONVERT_TO_IMAGE", rect(1.5, 1.5, 7.5, 7.5, BLUE) + line(7, 11, 10, 11) + head(11, 11, "r", DARK, 2) +
-          picture(8.5, 2.5, 15.5, 8.5) if False else rect(1.5, 4.5, 6.5, 9.5, BLUE) + arrow(7.5, 7, 10, 7, "r") +
+        I("ID_OBJECT_CONVERT_TO_IMAGE", rect(1.5, 4.5, 6.5, 9.5, BLUE) + arrow(7.5, 7, 10, 7, "r") +
           picture(9.5, 3.5, 15.5, 10.5)),
         I("ID_OBJECT_SELECT_ALPHA", dashed_rect(1.5, 1.5, 14.5, 14.5) + circle(8, 8, 4, BLUE)),
         I("ID_OBJECT_SELECT_BRIGHTNESS", dashed_rect(1.5, 1.5, 14.5, 14.5) + circle(8, 8, 4, WHITE) +
@@ -736,8 +732,7 @@ STRIPS = [
         I("ID_WINDOW_CASCADE", window(1.5, 1.5, 10.5, 8.5) + window(3.5, 4.5, 12.5, 11.5) + window(5.5, 7.5, 14.5, 14.5)),
         I("ID_WINDOW_TILE_HORZ", window(1.5, 1.5, 14.5, 7.5) + window(1.5, 8.5, 14.5, 14.5)),
         I("ID_WINDOW_TILE_VERT", window(1.5, 1.5, 7.5, 14.5) + window(8.5, 1.5, 14.5, 14.5)),
-        I("ID_WINDOW_ARRANGE", "".join(rect(x, 11.5, x + 4, 14.5, BLUE) for x in (1.5, 6.5, 11.5)) if False else
-          rect(1.5, 11.5, 4.5, 14.5, BLUE) + rect(6.5, 11.5, 9.5, 14.5, BLUE) + rect(11.5, 11.5, 14.5, 14.5, BLUE)),
+        I("ID_WINDOW_ARRANGE", rect(1.5, 11.5, 4.5, 14.5, BLUE) + rect(6.5, 11.5, 9.5, 14.5, BLUE) + rect(11.5, 11.5, 14.5, 14.5, BLUE)),
         I("ID_WINDOW_CLOSE", window() + badge("x", 12, 12, RED)),
         I("ID_WINDOW_CLOSE_ALL", window(4.5, 1.5, 14.5, 9.5) + window(1.5, 4.5, 11.5, 12.5) + badge("x", 12, 12, RED)),
         I("ID_WINDOW_CLOSE_ALL_BUT_THIS", window(4.5, 1.5, 14.5, 9.5, PALE) + window(1.5, 4.5, 11.5, 12.5) + badge("check", 12, 12)),
@@ -765,8 +760,7 @@ STRIPS = [
         I("ID_APP_ABOUT", circle(8, 8, 6.5, BLUE) + frect(7.25, 7, 8.75, 12, WHITE) + frect(7.25, 4, 8.75, 5.5, WHITE)),
         I("IDS_DISPLAY_LANGUAGE", rrect(1.5, 2.5, 10.5, 9.5, 1, WHITE) + rrect(5.5, 6.5, 14.5, 13.5, 1, BLUE) +
           line(4, 5, 8, 5) + line(6, 5, 6, 8) + line(8.5, 11.5, 12, 9, WHITE)),
-        I("ID_LINK_TOLLIVAR", circle(8, 8, 6.5, WHITE) + arrow(5, 11, 11, 5, "u", BLUE) if False else
-          circle(8, 8, 6.5, WHITE) + line(5, 11, 10.5, 5.5, BLUE) + pline([(6.5, 5.5), (10.5, 5.5), (10.5, 9.5)], BLUE)),
+        I("ID_LINK_TOLLIVAR", circle(8, 8, 6.5, WHITE) + line(5, 11, 10.5, 5.5, BLUE) + pline([(6.5, 5.5), (10.5, 5.5), (10.5, 9.5)], BLUE)),
     ]),
 ]
 

@@ -139,6 +139,10 @@ TEST_F(MainFrameIcons, EditingToolBarButtonsShowIcons) {
         EXPECT_NE(button->subGroup->At(k)->icon, nullptr) << button->subGroup->At(k)->command;
   }
   EXPECT_GT(withIcons, 5u);
+  // Docked, the bar is as long as its buttons need, not the one button it was made with.
+  RECT bar{};
+  GetClientRect(frame->GetMainToolBar()->GetHandle(), &bar);
+  EXPECT_GE(bar.right - bar.left, frame->GetMainToolBar()->CalcSize(cPoint{}, true, true, false).x);
   EXPECT_EQ(tools.Buttons().At(1)->command, ID_FILE_OPEN);
   ASSERT_NE(tools.Buttons().At(1)->icon, nullptr);
   // The toolbar's picture is the 32-pixel cell halved.
