@@ -17,6 +17,7 @@
 #include "app/mainframe/core/frame_model.h"
 #include "app/mainframe/core/frame_states.h"
 #include "toolkit/core/accelerator_table.h"
+#include "toolkit/core/icon_set.h"
 #include "toolkit/core/menu.h"
 #include "toolkit/frames/mdi_frame.h"
 
@@ -98,6 +99,7 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   Window::MenuHandle GetTopLevelSubMenu(std::int32_t position) const;
   const std::vector<MainFrameModel::cToolButtonPlan>& GetMainToolBarPlan() const { return m_mainToolBarPlan; }
   Window::cToolBar* GetMainToolBar() const { return m_mainToolBar; }
+  Window::cIconInfoSet& GetIcons() { return m_icons; }
 
   // --- bars ---
   void DockBarsDefault();
@@ -177,6 +179,7 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
 
   cCommandTable m_commands;
   Window::cMenu m_menuBar;
+  Window::cIconInfoSet m_icons;
   Window::cMenu m_template{nullptr, true};
   cAcceleratorTable m_shortcuts;
   AcceleratorHandle m_mainAccelerators = nullptr;

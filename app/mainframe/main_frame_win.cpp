@@ -3,6 +3,7 @@
 #include "app/mainframe/main_frame.h"
 
 #include "app/core/program_settings.h"
+#include "app/mainframe/core/icon_strips.h"
 #include "app/mainframe/core/main_frame_keys.h"
 #include "app/mainframe/library_folders.h"
 #include "app/mainframe/mv_splash_window.h"
@@ -175,6 +176,8 @@ Window::LResult cMainFrame::OnCreate(tagCREATESTRUCTW* create) {
   m_editingAccelerators = MakeAccelerators(MainFrameKeys::EditingArray());
   m_extraAccelerators = MakeAccelerators(MainFrameKeys::ExtraArray());
   MainFrameKeys::FillShortcutTable(m_shortcuts);
+  // 8: the command icons of the menus and tool bars.
+  m_icons.Load(MainFrameModel::IconStrips(), MainFrameModel::IconStripCount());
   // 9: the menu bar and the menus.
   m_menuBar.handle = CreateMenu();
   m_menuBar.owns = 0;
@@ -222,6 +225,7 @@ void cMainFrame::CreateBars() {
                          WS_CHILD | WS_CLIPSIBLINGS | spec.style, 0, spec.id, none, &m_shortcuts))
         continue;
       m_mainToolBar = tools.get();
+      tools->GetToolWindow().Buttons().iconSet = &m_icons;
       tools->GetToolWindow().SetButtonSize(cPoint{3 * h / 2, 3 * h / 2});
       tools->GetToolWindow().AddButton(ID_APP_ABOUT, ID_APP_ABOUT);
       tools->GetToolWindow().RecalcLayout();
@@ -441,7 +445,7 @@ Window::MenuHandle cMainFrame::GetTopLevelSubMenu(std::int32_t position) const {
 bool cMainFrame::BuildMenus() {
   DestroyMenus();
   Window::cMenu loaded(nullptr, true);
-  if (!loaded.Load(100, nullptr, g_language, &m_shortcuts)) return false;
+  if (!loaded.Load(100, &m_icons, g_language, &m_shortcuts)) return false;
   m_template.handle = loaded.handle;
   m_template.owns = 1;
   loaded.handle = nullptr;
@@ -531,6 +535,9 @@ void cMainFrame::RebuildMainToolBar(Window::cWindow* activeChild) {
     }
     tools.UpdateToolTips();
     tools.RecalcLayout();
+    // The docked bar takes the new buttons' length; its size was taken when it docked.
+    const bool vertical = (m_mainToolBar->GetBarStyle() & Window::kBarVertical) != 0;
+    m_mainToolBar->dockedSize = m_mainToolBar->CalcSize(cPoint{}, true, true, vertical);
     m_mainToolBar->RecalcLayout();
     if (m_handle) cMainFrameBase::RecalcLayout();
   }
