@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
 #include "foundation/parallel.h"
 #include "raster/exact_divide.h"
@@ -268,7 +269,23 @@ void cPicture::StretchBilinear(const cRect& C, const cPicture& src, const cRect&
       {
         const __m128i gy = _mm_set1_epi16(std::int16_t(a)), fyv = _mm_set1_epi16(std::int16_t(b));
         const BilinearTap* t = cols.data();
+        // The next output row reads two rows of its own, far apart from these: one
+        // cache line of each is asked for per step, so they arrive while this row
+        // computes (a row of the reduction has more steps than its span has lines).
+        const std::int64_t nextY0 = S.top + row + (acc + sh) / dh;
+        const std::uint8_t *pf0 = nullptr, *pf1 = nullptr;
+        if (j + 1 < H && nextY0 + 1 < S.bottom) {
+          pf0 = src.PixelAt(std::int32_t(firstCol), std::int32_t(nextY0));
+          pf1 = src.PixelAt(std::int32_t(firstCol), std::int32_t(nextY0 + 1));
+        }
+        const std::ptrdiff_t pfSpan = std::ptrdiff_t(span) * 4;
+        std::ptrdiff_t pfAt = 0;
         for (std::int32_t i = 0; i < vectorW; i += 4) {
+          if (pf0 && pfAt < pfSpan) {
+            _mm_prefetch(reinterpret_cast<const char*>(pf0 + pfAt), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(pf1 + pfAt), _MM_HINT_T0);
+            pfAt += 64;
+          }
           const auto* g = reinterpret_cast<const __m128i*>(wgx.data() + std::size_t(i) * 4);
           const auto* f = reinterpret_cast<const __m128i*>(wfx.data() + std::size_t(i) * 4);
           const __m128i p01 = BilinearPair(r0, r1, std::size_t(t[i].offset), std::size_t(t[i + 1].offset), gy,
