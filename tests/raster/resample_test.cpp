@@ -230,24 +230,29 @@ TEST(Stretch, BilinearNonIntegerRatiosMatchTheFormula) {
       {{0, 0, 7, 100}, {0, 0, 23, 121}, {0, 0, 7, 100}},         // narrow, reduced across only
       {{0, 0, 30, 50}, {0, 101, 100, 121}, {0, 0, 30, 50}},      // 0.3 across, 2.5 down to the last row
   };
+  // A 0.3 reduction large enough to be cut into bands of rows across threads.
+  const cPicture large = Random(2011, 1207, 55);
+  const Case bands[] = {{{-29, -3, 574, 359}, {0, 0, 2011, 1207}, {0, 0, 520, 340}}};
+  auto check = [](const cPicture& source, const Case& c, int threads) {
+    const std::int32_t w = std::max(c.clip.right, c.d.right) + 2, h = std::max(c.clip.bottom, c.d.bottom) + 2;
+    cPicture dst = Filled(w, h, 0x5A5A5A5A);
+    dst.rect = c.clip;
+    dst.StretchFrom(c.d, source, c.s, 1);
+    for (std::int32_t y = 0; y < h; ++y)
+      for (std::int32_t x = 0; x < w; ++x) {
+        const bool inside = c.clip.Contains(x, y) && c.d.Contains(x, y);
+        const std::uint32_t want =
+            inside ? ReferenceBilinear(source, c.s, c.d.Width(), c.d.Height(), x - c.d.left, y - c.d.top)
+                   : 0x5A5A5A5Au;
+        ASSERT_EQ(dst.GetPixel(x, y), want)
+            << threads << " threads, " << c.d.Width() << "x" << c.d.Height() << " from " << c.s.left << ","
+            << c.s.top << " " << c.s.Width() << "x" << c.s.Height() << " at " << x << "," << y;
+      }
+  };
   for (int threads : {1, 3}) {
     Parallel::SetThreadCount(threads);
-    for (const auto& c : cases) {
-      const std::int32_t w = std::max(c.clip.right, c.d.right) + 2, h = std::max(c.clip.bottom, c.d.bottom) + 2;
-      cPicture dst = Filled(w, h, 0x5A5A5A5A);
-      dst.rect = c.clip;
-      dst.StretchFrom(c.d, src, c.s, 1);
-      for (std::int32_t y = 0; y < h; ++y)
-        for (std::int32_t x = 0; x < w; ++x) {
-          const bool inside = c.clip.Contains(x, y) && c.d.Contains(x, y);
-          const std::uint32_t want =
-              inside ? ReferenceBilinear(src, c.s, c.d.Width(), c.d.Height(), x - c.d.left, y - c.d.top)
-                     : 0x5A5A5A5Au;
-          ASSERT_EQ(dst.GetPixel(x, y), want)
-              << threads << " threads, " << c.d.Width() << "x" << c.d.Height() << " from " << c.s.left << ","
-              << c.s.top << " " << c.s.Width() << "x" << c.s.Height() << " at " << x << "," << y;
-        }
-    }
+    for (const auto& c : cases) check(src, c, threads);
+    for (const auto& c : bands) check(large, c, threads);
   }
   Parallel::SetThreadCount(0);
 }
