@@ -4,6 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include <emmintrin.h>
+#include <xmmintrin.h>
+
 #include "foundation/parallel.h"
 #include "raster/exact_divide.h"
 #include "raster/picture.h"
@@ -152,6 +155,33 @@ inline std::uint64_t LaneGA(std::uint32_t p) {
   return ((p >> 8) & 0xFFu) | (std::uint64_t((p >> 24) & 0xFFu) << 32);
 }
 
+// Two output pixels a and b of a row between source rows r0 and r1, each reading
+// its pair P00 P10 at column ka or kb (both inside the row). All in 16-bit lanes:
+// the row blend P0 (256 - fy) + P1 fy is at most 65280; the column blend of two
+// such values would need 32 bits, so each is split into v = 256 h + l and
+// (256 H + L) >> 16 taken as (H + (L >> 8)) >> 8, the same floor, where
+// H = h0 gx + h1 fx and L = l0 gx + l1 fx stay at most 65280 and their sum at
+// most 65535. gx, fx hold each pixel's weights in its four channel lanes.
+inline __m128i BilinearPair(const std::uint8_t* r0, const std::uint8_t* r1, std::size_t ka,
+                            std::size_t kb, __m128i gy, __m128i fy, __m128i gx, __m128i fx) {
+  const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi16(0xFF);
+  auto pairs = [&](const std::uint8_t* r) {
+    const __m128i v = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + ka * 4)),
+                                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + kb * 4)));
+    return _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 1, 2, 0));  // P00a P00b P10a P10b
+  };
+  const __m128i t = pairs(r0), b = pairs(r1);
+  const __m128i left = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), gy),
+                                     _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), fy));
+  const __m128i right = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), gy),
+                                      _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), fy));
+  const __m128i h = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(left, 8), gx),
+                                  _mm_mullo_epi16(_mm_srli_epi16(right, 8), fx));
+  const __m128i l = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(left, low), gx),
+                                  _mm_mullo_epi16(_mm_and_si128(right, low), fx));
+  return _mm_srli_epi16(_mm_add_epi16(h, _mm_srli_epi16(l, 8)), 8);
+}
+
 }  // namespace
 
 void cPicture::StretchBilinear(const cRect& C, const cPicture& src, const cRect& S,
@@ -199,6 +229,21 @@ void cPicture::StretchBilinear(const cRect& C, const cPicture& src, const cRect&
   // straight from the two rows cost less than blending the rows first. The products
   // are the same, so are the bytes.
   const bool direct = used.size() >= std::size_t(W);
+  // For the direct rows, four pixels at a time: the columns whose right neighbour
+  // lies inside S (a prefix, taps rise), with their weights spread over the lanes.
+  std::int32_t vectorW = 0;
+  std::vector<std::uint16_t> wgx, wfx;
+  if (direct) {
+    while (vectorW < W && cols[std::size_t(vectorW)].step == 1) ++vectorW;
+    vectorW &= ~3;
+    wgx.resize(std::size_t(vectorW) * 4);
+    wfx.resize(std::size_t(vectorW) * 4);
+    for (std::int32_t i = 0; i < vectorW; ++i)
+      for (std::size_t c = 0; c < 4; ++c) {
+        wgx[std::size_t(i) * 4 + c] = std::uint16_t(256 - cols[std::size_t(i)].f);
+        wfx[std::size_t(i) * 4 + c] = std::uint16_t(cols[std::size_t(i)].f);
+      }
+  }
   std::int64_t pos = oy * sh;
   std::int64_t row = pos / dh, acc = pos % dh;
   std::int64_t doneRow = -1;
@@ -221,7 +266,36 @@ void cPicture::StretchBilinear(const cRect& C, const cPicture& src, const cRect&
       const std::uint8_t* r1 = src.PixelAt(std::int32_t(firstCol), std::int32_t(y0 + 1));
       const std::uint64_t a = 256 - fy, b = fy;
       std::uint8_t* out = PixelAt(C.left, C.top + j);
-      for (std::int32_t i = 0; i < W; ++i) {
+      {
+        const __m128i gy = _mm_set1_epi16(std::int16_t(a)), fyv = _mm_set1_epi16(std::int16_t(b));
+        const BilinearTap* t = cols.data();
+        // The next output row reads two rows of its own, far apart from these: one
+        // cache line of each is asked for per step, so they arrive while this row
+        // computes (a row of the reduction has more steps than its span has lines).
+        const std::int64_t nextY0 = S.top + row + (acc + sh) / dh;
+        const std::uint8_t *pf0 = nullptr, *pf1 = nullptr;
+        if (j + 1 < H && nextY0 + 1 < S.bottom) {
+          pf0 = src.PixelAt(std::int32_t(firstCol), std::int32_t(nextY0));
+          pf1 = src.PixelAt(std::int32_t(firstCol), std::int32_t(nextY0 + 1));
+        }
+        const std::ptrdiff_t pfSpan = std::ptrdiff_t(span) * 4;
+        std::ptrdiff_t pfAt = 0;
+        for (std::int32_t i = 0; i < vectorW; i += 4) {
+          if (pf0 && pfAt < pfSpan) {
+            _mm_prefetch(reinterpret_cast<const char*>(pf0 + pfAt), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(pf1 + pfAt), _MM_HINT_T0);
+            pfAt += 64;
+          }
+          const auto* g = reinterpret_cast<const __m128i*>(wgx.data() + std::size_t(i) * 4);
+          const auto* f = reinterpret_cast<const __m128i*>(wfx.data() + std::size_t(i) * 4);
+          const __m128i p01 = BilinearPair(r0, r1, std::size_t(t[i].offset), std::size_t(t[i + 1].offset), gy,
+                                           fyv, _mm_loadu_si128(g), _mm_loadu_si128(f));
+          const __m128i p23 = BilinearPair(r0, r1, std::size_t(t[i + 2].offset), std::size_t(t[i + 3].offset),
+                                           gy, fyv, _mm_loadu_si128(g + 1), _mm_loadu_si128(f + 1));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + std::ptrdiff_t(i) * 4), _mm_packus_epi16(p01, p23));
+        }
+      }
+      for (std::int32_t i = vectorW; i < W; ++i) {
         const BilinearTap& t = cols[std::size_t(i)];
         const std::size_t k = std::size_t(t.offset);
         const std::uint64_t fx = t.f, gx = 256 - fx;

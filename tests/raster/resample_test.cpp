@@ -199,6 +199,64 @@ TEST(Stretch, BilinearMatchesPerPixelWeights) {
   }
 }
 
+// Non-integer ratios run the general path: reductions (0.3, 0.37, just over 0.5,
+// 0.99), enlargements (1.01, 2.5), odd sizes, sub-rectangles, destinations placed
+// off the origin and clipped by rect, over a source whose alpha runs from 0 to 255
+// in hard edges, at one thread and several.
+TEST(Stretch, BilinearNonIntegerRatiosMatchTheFormula) {
+  cPicture src = Random(201, 121, 54);
+  // Alpha edges: a transparent band, an opaque band and a single-pixel frame.
+  for (std::int32_t y = 0; y < src.height; ++y)
+    for (std::int32_t x = 0; x < src.width; ++x) {
+      const std::uint32_t p = src.GetPixel(x, y) & 0x00FFFFFFu;
+      if (x < 9) src.SetPixel({x, y}, p);
+      else if (x >= 100 && x < 111) src.SetPixel({x, y}, p | 0xFF000000u);
+      else if (y == 0 || y == src.height - 1 || x == src.width - 1) src.SetPixel({x, y}, p | (x & 1 ? 0xFF000000u : 0));
+    }
+  struct Case {
+    cRect d, s, clip;  // destination, source rectangle, rect of the destination picture
+  } cases[] = {
+      {{0, 0, 60, 36}, {0, 0, 200, 120}, {0, 0, 60, 36}},        // 0.3
+      {{0, 0, 74, 44}, {0, 0, 200, 119}, {0, 0, 74, 44}},        // 0.37
+      {{0, 0, 101, 61}, {0, 0, 201, 121}, {0, 0, 101, 61}},      // 0.5 + epsilon
+      {{0, 0, 198, 119}, {0, 0, 200, 120}, {0, 0, 198, 119}},    // 0.99
+      {{0, 0, 202, 121}, {0, 0, 200, 120}, {0, 0, 202, 121}},    // 1.01
+      {{0, 0, 105, 55}, {3, 7, 45, 29}, {0, 0, 105, 55}},        // 2.5 of a sub-rectangle
+      {{0, 0, 23, 29}, {5, 2, 72, 43}, {0, 0, 23, 29}},          // odd sizes, sub-rectangle
+      {{0, 0, 61, 37}, {0, 0, 201, 121}, {0, 0, 61, 37}},        // 0.3 reaching the last column and row
+      {{0, 0, 67, 40}, {93, 80, 201, 121}, {0, 0, 67, 40}},      // reduction ending on the edges
+      {{-37, -11, 63, 53}, {7, 5, 190, 110}, {0, 0, 41, 29}},    // 0.55, clipped on the left and top
+      {{-5, 3, 55, 39}, {0, 0, 200, 120}, {13, 7, 50, 30}},      // 0.3, clipped on every side
+      {{0, 0, 7, 100}, {0, 0, 23, 121}, {0, 0, 7, 100}},         // narrow, reduced across only
+      {{0, 0, 30, 50}, {0, 101, 100, 121}, {0, 0, 30, 50}},      // 0.3 across, 2.5 down to the last row
+  };
+  // A 0.3 reduction large enough to be cut into bands of rows across threads.
+  const cPicture large = Random(2011, 1207, 55);
+  const Case bands[] = {{{-29, -3, 574, 359}, {0, 0, 2011, 1207}, {0, 0, 520, 340}}};
+  auto check = [](const cPicture& source, const Case& c, int threads) {
+    const std::int32_t w = std::max(c.clip.right, c.d.right) + 2, h = std::max(c.clip.bottom, c.d.bottom) + 2;
+    cPicture dst = Filled(w, h, 0x5A5A5A5A);
+    dst.rect = c.clip;
+    dst.StretchFrom(c.d, source, c.s, 1);
+    for (std::int32_t y = 0; y < h; ++y)
+      for (std::int32_t x = 0; x < w; ++x) {
+        const bool inside = c.clip.Contains(x, y) && c.d.Contains(x, y);
+        const std::uint32_t want =
+            inside ? ReferenceBilinear(source, c.s, c.d.Width(), c.d.Height(), x - c.d.left, y - c.d.top)
+                   : 0x5A5A5A5Au;
+        ASSERT_EQ(dst.GetPixel(x, y), want)
+            << threads << " threads, " << c.d.Width() << "x" << c.d.Height() << " from " << c.s.left << ","
+            << c.s.top << " " << c.s.Width() << "x" << c.s.Height() << " at " << x << "," << y;
+      }
+  };
+  for (int threads : {1, 3}) {
+    Parallel::SetThreadCount(threads);
+    for (const auto& c : cases) check(src, c, threads);
+    for (const auto& c : bands) check(large, c, threads);
+  }
+  Parallel::SetThreadCount(0);
+}
+
 TEST(Stretch, WritesOnlyInsideRect) {
   const cPicture src = Random(8, 8, 3);
   for (int quality : {0, 1, 2}) {
