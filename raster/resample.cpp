@@ -698,22 +698,47 @@ bool cPicture::FlipFrom(const cPicture& source, bool horizontal, bool vertical) 
 
 namespace {
 
-// this(x, y) = source(sx, sy) with sx = ax + bx * x + cx * y and sy likewise,
-// for any whole-byte format; used by the turns and diagonal mirrors.
+// this(x, y) = source(sx, sy) with sx = ax + bx * x + cx * y and sy likewise.
+// A turn reads the source down its columns: square tiles keep the rows a tile
+// touches in the cache. Bands of whole rows go to the threads; each output
+// pixel is one copy, so the bytes are the same at any thread count.
+constexpr std::int32_t kMapTile = 32;
+
+template <class Op>
+void MapTiled(cPicture& dst, const cPicture& src, int inBytes, int outBytes, std::int64_t ax, std::int64_t bx,
+              std::int64_t cx, std::int64_t ay, std::int64_t by, std::int64_t cy, Op op) {
+  const std::int64_t pixels = std::int64_t(dst.width) * dst.height;
+  const std::int64_t bands = (dst.height + kMapTile - 1) / kMapTile;
+  // Small pictures stay on the calling thread.
+  const std::int64_t grain = pixels < (1 << 18) ? bands : 1;
+  Parallel::ForRanges(0, bands, grain, [&](std::int64_t first, std::int64_t last) {
+    for (std::int64_t band = first; band < last; ++band) {
+      const std::int32_t top = std::int32_t(band * kMapTile);
+      const std::int32_t bottom = std::min(dst.height, top + kMapTile);
+      for (std::int32_t left = 0; left < dst.width; left += kMapTile) {
+        const std::int32_t right = std::min(dst.width, left + kMapTile);
+        for (std::int32_t y = top; y < bottom; ++y) {
+          std::uint8_t* out = dst.Row(y) + std::ptrdiff_t(left) * outBytes;
+          for (std::int32_t x = left; x < right; ++x, out += outBytes) {
+            const std::int64_t sx = ax + bx * x + cx * y, sy = ay + by * x + cy * y;
+            op(out, src.Row(std::int32_t(sy)) + sx * inBytes);
+          }
+        }
+      }
+    }
+  });
+}
+
+// For any whole-byte format.
 void MapSwapped(cPicture& dst, const cPicture& src, std::int64_t ax, std::int64_t bx,
                 std::int64_t cx, std::int64_t ay, std::int64_t by, std::int64_t cy) {
   const int bpp = FormatBitsPerPixel(src.format) / 8;
-  for (std::int32_t y = 0; y < dst.height; ++y) {
-    std::uint8_t* out = dst.Row(y);
-    for (std::int32_t x = 0; x < dst.width; ++x, out += bpp) {
-      const std::int64_t sx = ax + bx * x + cx * y, sy = ay + by * x + cy * y;
-      const std::uint8_t* in = src.Row(std::int32_t(sy)) + sx * bpp;
-      if (bpp == 4)
-        StorePixel(out, LoadPixel(in));
-      else
-        std::memcpy(out, in, std::size_t(bpp));
-    }
-  }
+  if (bpp == 4)
+    MapTiled(dst, src, 4, 4, ax, bx, cx, ay, by, cy,
+             [](std::uint8_t* out, const std::uint8_t* in) { StorePixel(out, LoadPixel(in)); });
+  else
+    MapTiled(dst, src, bpp, bpp, ax, bx, cx, ay, by, cy,
+             [bpp](std::uint8_t* out, const std::uint8_t* in) { std::memcpy(out, in, std::size_t(bpp)); });
 }
 
 }  // namespace
@@ -765,6 +790,40 @@ bool cPicture::ApplyExifOrientation(cPicture& picture, const PictureFile::cExifI
     case 8: picture.TurnInPlace(1); break;
     default: break;
   }
+  return true;
+}
+
+bool cPicture::OrientFrom(const cPicture& source, std::uint32_t orientation) {
+  if (orientation < 1 || orientation > 8) orientation = 1;
+  const bool swapped = orientation >= 5;
+  const int inBytes = source.format == Rgb24 ? 3 : FormatBitsPerPixel(source.format) / 8;
+  if (!pixels || !source.pixels || FormatBitsPerPixel(format) != 32 ||
+      !(source.format == Rgb24 || source.format == format) ||
+      width != (swapped ? source.height : source.width) || height != (swapped ? source.width : source.height))
+    return false;
+  const std::int64_t W = source.width - 1, H = source.height - 1;
+  // sx = ax + bx * x + cx * y, sy = ay + by * x + cy * y, as ApplyExifOrientation turns.
+  std::int64_t c[6] = {0, 1, 0, 0, 0, 1};
+  switch (orientation) {
+    case 2: c[0] = W, c[1] = -1; break;
+    case 3: c[0] = W, c[1] = -1, c[3] = H, c[5] = -1; break;
+    case 4: c[3] = H, c[5] = -1; break;
+    case 5: c[1] = 0, c[2] = 1, c[4] = 1, c[5] = 0; break;
+    case 6: c[1] = 0, c[2] = 1, c[3] = H, c[4] = -1, c[5] = 0; break;
+    case 7: c[0] = W, c[1] = 0, c[2] = -1, c[3] = H, c[4] = -1, c[5] = 0; break;
+    case 8: c[0] = W, c[1] = 0, c[2] = -1, c[4] = 1, c[5] = 0; break;
+    default: break;
+  }
+  if (inBytes == 3)
+    MapTiled(*this, source, 3, 4, c[0], c[1], c[2], c[3], c[4], c[5], [](std::uint8_t* out, const std::uint8_t* in) {
+      out[0] = in[0];
+      out[1] = in[1];
+      out[2] = in[2];
+      out[3] = 0xFF;
+    });
+  else
+    MapTiled(*this, source, 4, 4, c[0], c[1], c[2], c[3], c[4], c[5],
+             [](std::uint8_t* out, const std::uint8_t* in) { StorePixel(out, LoadPixel(in)); });
   return true;
 }
 
