@@ -8,6 +8,7 @@
 #include "editor/doc_host.h"
 #include "fileformats/exif/exif_info.h"
 #include "fileformats/native/mv_file.h"
+#include "fileformats/pictures/jpeg_file.h"
 #include "fileformats/pictures/picture_file.h"
 #include "fileformats/pictures/picture_manager.h"
 #include "foundation/path.h"
@@ -152,6 +153,9 @@ bool cMvDoc::Save(const char16_t* path, const PictureFile::cPictureSaveOptions& 
   const Painter::cPicture& source =
       m_scene->styledComposite.IsEmpty() ? m_scene->composite : m_scene->styledComposite;
   if (source.IsEmpty()) return false;
+  std::unique_ptr<PictureFile::cPictureFile> file = Factory().CreateFile(path);
+  if (!file) return false;
+  file->options = options;
   Painter::cPicture picture;
   try {
     if (!m_scene->exifInfo) {
@@ -160,23 +164,24 @@ bool cMvDoc::Save(const char16_t* path, const PictureFile::cPictureSaveOptions& 
       std::unique_ptr<PictureFile::cExifInfo> record = m_scene->exifInfo->Clone();
       if (host) host->StampExifSoftwareTag(*record);
       record->ifd0.nextOffset = 0;
-      if (record->Orientation() >= 2) {
-        // The exact inverse of the turn made on opening, so the file's pixels
-        // and its kept tag show the picture as it was opened.
-        const std::uint32_t orientation = record->Orientation();
+      // The exact inverse of the turn made on opening, so the file's pixels and
+      // its kept tag show the picture as it was opened. The JPEG writer turns
+      // band by band as it encodes; other writers get one turned copy.
+      const std::uint32_t orientation = record->Orientation();
+      auto* jpeg = dynamic_cast<PictureFile::cJpegFile*>(file.get());
+      if (orientation >= 2 && orientation <= 8 && jpeg && Painter::FormatBitsPerPixel(source.format) == 32) {
+        picture.Share(source, false);
+        jpeg->turnOrientation = orientation == 6 ? 8 : orientation == 8 ? 6 : orientation;
+      } else if (orientation >= 2) {
         if (!TurnBack(picture, source, orientation)) return false;
-        picture.SetInfo(std::move(record));
       } else {
         picture.Share(source, false);
-        picture.SetInfo(std::move(record));
       }
+      picture.SetInfo(std::move(record));
     }
   } catch (const std::bad_alloc&) {
     return false;
   }
-  std::unique_ptr<PictureFile::cPictureFile> file = Factory().CreateFile(path);
-  if (!file) return false;
-  file->options = options;
   return file->Save(picture, path);
 }
 
