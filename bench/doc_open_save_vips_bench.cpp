@@ -2,7 +2,8 @@
 // and saved flattened as JPEG at quality 90 (turned back, tag kept), beside
 // libvips loading with autorotation and saving at Q 90, one thread, same files
 // in a folder in memory (/dev/shm). Peak memory of our side: the scene's layer
-// and composite plus one copy for the turn back.
+// and composite plus the decoded 24-bit picture while the open turns it into the
+// layer; the save turns back a band of rows at a time as it encodes.
 // Named Compare/<operation>/<side>/threads:1 so the summary prints the ratios.
 #include <benchmark/benchmark.h>
 #include <unistd.h>

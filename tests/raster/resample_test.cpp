@@ -598,11 +598,14 @@ TEST(Orientation, OrientFromTurnsAndConvertsInOnePass) {
         ASSERT_TRUE(fromArgb.Create32(tw, th));
         ASSERT_TRUE(fromBgr.OrientFrom(bgr, c.value));
         ASSERT_TRUE(fromArgb.OrientFrom(argb, c.value));
-        cPicture turned = bgr;
+        cPicture turned;
+        ASSERT_TRUE(turned.Create(w, h, Rgb24));
+        for (std::int32_t y = 0; y < h; ++y) std::memcpy(turned.Row(y), bgr.Row(y), std::size_t(w) * 3);
         PictureFile::cExifInfo exif;
         exif.SetOrientation(c.value);
         cPicture::ApplyExifOrientation(turned, &exif);
         ASSERT_EQ(turned.width, tw);
+        ASSERT_EQ(turned.format, Rgb24);
         for (std::int32_t y = 0; y < th; ++y)
           for (std::int32_t x = 0; x < tw; ++x) {
             const std::int32_t sx = c.sx(x, y, w, h), sy = c.sy(x, y, w, h);
@@ -612,6 +615,20 @@ TEST(Orientation, OrientFromTurnsAndConvertsInOnePass) {
             ASSERT_EQ(fromArgb.GetPixel(x, y), argb.GetPixel(sx, sy)) << x << "," << y;
             ASSERT_EQ(std::memcmp(turned.Row(y) + x * 3, s, 3), 0) << x << "," << y;
           }
+        // The same rows a band of 13 at a time; the last band is cut short
+        // and its rows past the end keep their value.
+        cPicture band = Filled(tw, 13, 7);
+        for (std::int32_t top = 0; top < th; top += 13) {
+          ASSERT_TRUE(band.OrientFrom(argb, c.value, top));
+          for (std::int32_t y = 0; y < 13; ++y)
+            for (std::int32_t x = 0; x < tw; ++x) {
+              const std::uint32_t want =
+                  top + y < th ? argb.GetPixel(c.sx(x, top + y, w, h), c.sy(x, top + y, w, h)) : 7u;
+              ASSERT_EQ(band.GetPixel(x, y), want) << x << "," << top + y;
+            }
+          band.Fill(7);
+        }
+        EXPECT_FALSE(band.OrientFrom(argb, c.value, th));
       }
     }
   }
