@@ -1,8 +1,9 @@
 // A document opened from a 6000 x 4000 JPEG with orientation 6 (turned upright)
 // and saved flattened as JPEG at quality 90 (turned back, tag kept), beside
-// libvips loading with autorotation and saving at Q 90, one thread, same files
+// libvips loading with autorotation and saving at Q 90, 1 thread and 8, same files
 // in a folder in memory (/dev/shm). Peak memory of our side: the scene's layer
-// and composite plus one copy for the turn back.
+// and composite plus the decoded 24-bit picture while the open turns it into the
+// layer; the save turns back a band of rows at a time as it encodes.
 // Named Compare/<operation>/<side>/threads:1 so the summary prints the ratios.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "editor/doc.h"
 #include "fileformats/exif/exif_info.h"
 #include "fileformats/pictures/picture_file.h"
+#include "foundation/parallel.h"
 
 namespace {
 
@@ -23,6 +25,9 @@ bool VipsReady() {
       VIPS_INIT("mv_bench") == 0 && (vips_concurrency_set(1), vips_cache_set_max(0), vips_cache_set_max_mem(0), true);
   return ready;
 }
+
+// The thread count of both sides: our loops and libvips' workers.
+constexpr int kThreads[2] = {1, 8};
 
 struct cBenchFolder {
   cBenchFolder() {
@@ -69,10 +74,12 @@ void OursOpenSave(benchmark::State& state) {
   options.quality = 90;
   options.jpegMode = 0;
   options.keepTransparency = 0;
+  Parallel::SetThreadCount(int(state.range(0)));
   for (auto _ : state) {
     cMvDoc doc;
     if (!doc.Open(in.c_str()) || !doc.Save(out.c_str(), options)) state.SkipWithError("open or save failed");
   }
+  Parallel::SetThreadCount(0);
 }
 
 void VipsOpenSave(benchmark::State& state) {
@@ -82,6 +89,7 @@ void VipsOpenSave(benchmark::State& state) {
   }
   const std::string& in = Source();
   const std::string out = Folder() + "/vips.jpg";
+  vips_concurrency_set(int(state.range(0)));
   for (auto _ : state) {
     VipsImage* loaded = nullptr;
     VipsImage* upright = nullptr;
@@ -91,9 +99,13 @@ void VipsOpenSave(benchmark::State& state) {
     if (upright) g_object_unref(upright);
     if (loaded) g_object_unref(loaded);
   }
+  vips_concurrency_set(1);
 }
 
 }  // namespace
 
-BENCHMARK(OursOpenSave)->Name("Compare/open upright and save JPEG/ours/threads:1")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(VipsOpenSave)->Name("Compare/open upright and save JPEG/vips/threads:1")->Unit(benchmark::kMillisecond)->UseRealTime();
+// CPU time is the whole process's, so that libvips' workers count too.
+BENCHMARK(OursOpenSave)->Name("Compare/open upright and save JPEG/ours/threads:1")->Arg(kThreads[0])->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(VipsOpenSave)->Name("Compare/open upright and save JPEG/vips/threads:1")->Arg(kThreads[0])->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(OursOpenSave)->Name("Compare/open upright and save JPEG/ours/threads:8")->Arg(kThreads[1])->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(VipsOpenSave)->Name("Compare/open upright and save JPEG/vips/threads:8")->Arg(kThreads[1])->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();

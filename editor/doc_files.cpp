@@ -8,6 +8,7 @@
 #include "editor/doc_host.h"
 #include "fileformats/exif/exif_info.h"
 #include "fileformats/native/mv_file.h"
+#include "fileformats/pictures/jpeg_file.h"
 #include "fileformats/pictures/picture_file.h"
 #include "fileformats/pictures/picture_manager.h"
 #include "foundation/path.h"
@@ -32,8 +33,14 @@ PictureFile::cPictureFileFactory& Factory() {
 // The picture as the only layer of the scene: an image when it has alpha, else
 // a background, named "Background" either way.
 bool BuildPictureScene(cMvScene& scene, Painter::cPicture& loaded) {
-  if (loaded.info) Painter::cPicture::ApplyExifOrientation(loaded, loaded.info);
-  if (!scene.SetSize({loaded.width, loaded.height})) return false;
+  // 24-bit and 32-bit pictures are turned while they are converted into the
+  // layer, in one pass without a turned temporary.
+  const bool direct = loaded.format == Painter::Rgb24 || loaded.format == Painter::Argb32;
+  const std::uint32_t orientation = loaded.info ? loaded.info->Orientation() : 1;
+  if (loaded.info && !direct) Painter::cPicture::ApplyExifOrientation(loaded, loaded.info);
+  const bool swapped = direct && orientation >= 5 && orientation <= 8;
+  if (!scene.SetSize({swapped ? loaded.height : loaded.width, swapped ? loaded.width : loaded.height}))
+    return false;
   std::unique_ptr<Morlaven::cMvImage> layer;
   if (static_cast<std::uint32_t>(loaded.format) & kAlphaBit)
     layer = std::make_unique<Morlaven::cMvImage>();
@@ -41,10 +48,15 @@ bool BuildPictureScene(cMvScene& scene, Painter::cPicture& loaded) {
     layer = std::make_unique<Morlaven::cMvBackground>();
   if (!layer->picture.Create32(scene.width, scene.height)) return false;
   layer->name.Assign(GetUIText(IDS_BACKGROUND));
-  layer->picture.Fill(0xFF000000u);
-  scene.SetExifInfo(loaded.TakeInfo());
-  if (!layer->picture.CopyPixels(loaded)) return false;
-  layer->picture.SetInfo(nullptr);
+  if (direct) {
+    scene.SetExifInfo(loaded.TakeInfo());
+    if (!layer->picture.OrientFrom(loaded, orientation)) return false;
+  } else {
+    layer->picture.Fill(0xFF000000u);
+    scene.SetExifInfo(loaded.TakeInfo());
+    if (!layer->picture.CopyPixels(loaded)) return false;
+    layer->picture.SetInfo(nullptr);
+  }
   scene.root.AddChild(std::move(layer));
   return true;
 }
@@ -56,6 +68,8 @@ bool TurnBack(Painter::cPicture& out, const Painter::cPicture& source, std::uint
   const bool swapped = orientation >= 5 && orientation <= 8;
   if (!out.Create(swapped ? source.height : source.width, swapped ? source.width : source.height, source.format))
     return false;
+  if (Painter::FormatBitsPerPixel(source.format) == 32)  // 6 and 8 undo each other, the rest themselves
+    return out.OrientFrom(source, orientation == 6 ? 8 : orientation == 8 ? 6 : orientation);
   switch (orientation) {
     case 2: return out.FlipFrom(source, true, false);
     case 3: return out.FlipFrom(source, true, true);
@@ -139,6 +153,9 @@ bool cMvDoc::Save(const char16_t* path, const PictureFile::cPictureSaveOptions& 
   const Painter::cPicture& source =
       m_scene->styledComposite.IsEmpty() ? m_scene->composite : m_scene->styledComposite;
   if (source.IsEmpty()) return false;
+  std::unique_ptr<PictureFile::cPictureFile> file = Factory().CreateFile(path);
+  if (!file) return false;
+  file->options = options;
   Painter::cPicture picture;
   try {
     if (!m_scene->exifInfo) {
@@ -147,23 +164,24 @@ bool cMvDoc::Save(const char16_t* path, const PictureFile::cPictureSaveOptions& 
       std::unique_ptr<PictureFile::cExifInfo> record = m_scene->exifInfo->Clone();
       if (host) host->StampExifSoftwareTag(*record);
       record->ifd0.nextOffset = 0;
-      if (record->Orientation() >= 2) {
-        // The exact inverse of the turn made on opening, so the file's pixels
-        // and its kept tag show the picture as it was opened.
-        const std::uint32_t orientation = record->Orientation();
+      // The exact inverse of the turn made on opening, so the file's pixels and
+      // its kept tag show the picture as it was opened. The JPEG writer turns
+      // band by band as it encodes; other writers get one turned copy.
+      const std::uint32_t orientation = record->Orientation();
+      auto* jpeg = dynamic_cast<PictureFile::cJpegFile*>(file.get());
+      if (orientation >= 2 && orientation <= 8 && jpeg && Painter::FormatBitsPerPixel(source.format) == 32) {
+        picture.Share(source, false);
+        jpeg->turnOrientation = orientation == 6 ? 8 : orientation == 8 ? 6 : orientation;
+      } else if (orientation >= 2) {
         if (!TurnBack(picture, source, orientation)) return false;
-        picture.SetInfo(std::move(record));
       } else {
         picture.Share(source, false);
-        picture.SetInfo(std::move(record));
       }
+      picture.SetInfo(std::move(record));
     }
   } catch (const std::bad_alloc&) {
     return false;
   }
-  std::unique_ptr<PictureFile::cPictureFile> file = Factory().CreateFile(path);
-  if (!file) return false;
-  file->options = options;
   return file->Save(picture, path);
 }
 

@@ -155,6 +155,13 @@ class cPicture {
   bool TransposeFrom(const cPicture& source, bool transverse);
   // Turns the picture upright as the record's Orientation asks.
   static bool ApplyExifOrientation(cPicture& picture, const PictureFile::cExifInfo* record);
+  // This 32-bit picture, as wide as the turned picture, becomes its rows from
+  // top on (as many as it has, up to the turned picture's end; the rest stay):
+  // the source turned upright as orientation 1..8 asks (as ApplyExifOrientation
+  // does; any other value copies), in one pass. The source is Rgb24 (made
+  // opaque, as CopyPixels does) or this picture's format. False for another
+  // format, width or a top outside the turned picture.
+  bool OrientFrom(const cPicture& source, std::uint32_t orientation, std::int32_t top = 0);
   // Undoes the orientation named by the picture's own information object.
   void ApplyInfoOrientation();
 

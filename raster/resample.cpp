@@ -773,21 +773,66 @@ bool cPicture::FlipFrom(const cPicture& source, bool horizontal, bool vertical) 
 namespace {
 
 // this(x, y) = source(sx, sy) with sx = ax + bx * x + cx * y and sy likewise,
-// for any whole-byte format; used by the turns and diagonal mirrors.
+// for the first rows of this picture.
+// A turn reads the source down its columns: square tiles keep the rows a tile
+// touches in the cache. Bands of whole rows go to the threads; each output
+// pixel is one copy, so the bytes are the same at any thread count.
+constexpr std::int32_t kMapTile = 32;
+
+template <class Op>
+void MapTiled(cPicture& dst, std::int32_t rows, const cPicture& src, int inBytes, int outBytes, std::int64_t ax, std::int64_t bx,
+              std::int64_t cx, std::int64_t ay, std::int64_t by, std::int64_t cy, Op op) {
+  // One step along an output row moves the source pointer by this much.
+  const std::ptrdiff_t step = std::ptrdiff_t(bx) * inBytes + std::ptrdiff_t(by) * src.stride;
+  const std::ptrdiff_t down = std::ptrdiff_t(cx) * inBytes + std::ptrdiff_t(cy) * src.stride;
+  const std::int64_t pixels = std::int64_t(dst.width) * rows;
+  const std::int64_t bands = (rows + kMapTile - 1) / kMapTile;
+  // A task is a band of tile rows across a run of tiles, so that a band a few
+  // rows tall still spreads over the threads; small pictures stay on the calling
+  // thread.
+  constexpr std::int32_t kRun = kMapTile * 8;
+  const std::int64_t runs = (dst.width + kRun - 1) / kRun;
+  const std::int64_t grain = pixels < (1 << 16) ? bands * runs : 1;
+  Parallel::ForRanges(0, bands * runs, grain, [&](std::int64_t first, std::int64_t last) {
+    for (std::int64_t task = first; task < last; ++task) {
+      const std::int32_t top = std::int32_t(task / runs * kMapTile);
+      const std::int32_t bottom = std::min(rows, top + kMapTile);
+      const std::int32_t runLeft = std::int32_t(task % runs * kRun);
+      for (std::int32_t left = runLeft; left < std::min(dst.width, runLeft + kRun); left += kMapTile) {
+        const std::int32_t right = std::min(dst.width, left + kMapTile);
+        if (by != 0 && bottom - top == kMapTile) {
+          // A turn: down a column of a full tile, so the source is read along
+          // its rows and the scattered writes stay in the tile's lines (measured
+          // slower for the short bands of an encode).
+          for (std::int32_t x = left; x < right; ++x) {
+            std::uint8_t* out = dst.Row(top) + std::ptrdiff_t(x) * outBytes;
+            const std::int64_t sx = ax + bx * x + cx * top, sy = ay + by * x + cy * top;
+            const std::uint8_t* in = src.Row(std::int32_t(sy)) + sx * inBytes;
+            for (std::int32_t y = top; y < bottom; ++y, out += dst.stride, in += down) op(out, in);
+          }
+          continue;
+        }
+        for (std::int32_t y = top; y < bottom; ++y) {
+          std::uint8_t* out = dst.Row(y) + std::ptrdiff_t(left) * outBytes;
+          const std::int64_t sx = ax + bx * left + cx * y, sy = ay + by * left + cy * y;
+          const std::uint8_t* in = src.Row(std::int32_t(sy)) + sx * inBytes;
+          for (std::int32_t x = left; x < right; ++x, out += outBytes, in += step) op(out, in);
+        }
+      }
+    }
+  });
+}
+
+// For any whole-byte format.
 void MapSwapped(cPicture& dst, const cPicture& src, std::int64_t ax, std::int64_t bx,
                 std::int64_t cx, std::int64_t ay, std::int64_t by, std::int64_t cy) {
   const int bpp = FormatBitsPerPixel(src.format) / 8;
-  for (std::int32_t y = 0; y < dst.height; ++y) {
-    std::uint8_t* out = dst.Row(y);
-    for (std::int32_t x = 0; x < dst.width; ++x, out += bpp) {
-      const std::int64_t sx = ax + bx * x + cx * y, sy = ay + by * x + cy * y;
-      const std::uint8_t* in = src.Row(std::int32_t(sy)) + sx * bpp;
-      if (bpp == 4)
-        StorePixel(out, LoadPixel(in));
-      else
-        std::memcpy(out, in, std::size_t(bpp));
-    }
-  }
+  if (bpp == 4)
+    MapTiled(dst, dst.height, src, 4, 4, ax, bx, cx, ay, by, cy,
+             [](std::uint8_t* out, const std::uint8_t* in) { StorePixel(out, LoadPixel(in)); });
+  else
+    MapTiled(dst, dst.height, src, bpp, bpp, ax, bx, cx, ay, by, cy,
+             [bpp](std::uint8_t* out, const std::uint8_t* in) { std::memcpy(out, in, std::size_t(bpp)); });
 }
 
 }  // namespace
@@ -839,6 +884,48 @@ bool cPicture::ApplyExifOrientation(cPicture& picture, const PictureFile::cExifI
     case 8: picture.TurnInPlace(1); break;
     default: break;
   }
+  return true;
+}
+
+bool cPicture::OrientFrom(const cPicture& source, std::uint32_t orientation, std::int32_t top) {
+  if (orientation < 1 || orientation > 8) orientation = 1;
+  const bool swapped = orientation >= 5;
+  const int inBytes = source.format == Rgb24 ? 3 : FormatBitsPerPixel(source.format) / 8;
+  const std::int32_t turnedHeight = swapped ? source.width : source.height;
+  if (!pixels || !source.pixels || FormatBitsPerPixel(format) != 32 ||
+      !(source.format == Rgb24 || source.format == format) || width != (swapped ? source.height : source.width) ||
+      top < 0 || top >= turnedHeight)
+    return false;
+  const std::int64_t W = source.width - 1, H = source.height - 1;
+  // sx = ax + bx * x + cx * y, sy = ay + by * x + cy * y, as ApplyExifOrientation turns.
+  std::int64_t c[6] = {0, 1, 0, 0, 0, 1};
+  switch (orientation) {
+    case 2: c[0] = W, c[1] = -1; break;
+    case 3: c[0] = W, c[1] = -1, c[3] = H, c[5] = -1; break;
+    case 4: c[3] = H, c[5] = -1; break;
+    case 5: c[1] = 0, c[2] = 1, c[4] = 1, c[5] = 0; break;
+    case 6: c[1] = 0, c[2] = 1, c[3] = H, c[4] = -1, c[5] = 0; break;
+    case 7: c[0] = W, c[1] = 0, c[2] = -1, c[3] = H, c[4] = -1, c[5] = 0; break;
+    case 8: c[0] = W, c[1] = 0, c[2] = -1, c[4] = 1, c[5] = 0; break;
+    default: break;
+  }
+  // Upright B, G, R rows take the conversion's own row loop.
+  if (orientation == 1 && top == 0 && height == source.height && source.format == Rgb24)
+    return ConvertPixels(source.pixels, nullptr, 0, source.format, source.stride);
+  // Row y of this picture is row top + y of the turned one; rows past its end stay.
+  c[0] += c[2] * top;
+  c[3] += c[5] * top;
+  const std::int32_t rows = std::min(height, turnedHeight - top);
+  if (inBytes == 3)
+    MapTiled(*this, rows, source, 3, 4, c[0], c[1], c[2], c[3], c[4], c[5], [](std::uint8_t* out, const std::uint8_t* in) {
+      out[0] = in[0];
+      out[1] = in[1];
+      out[2] = in[2];
+      out[3] = 0xFF;
+    });
+  else
+    MapTiled(*this, rows, source, 4, 4, c[0], c[1], c[2], c[3], c[4], c[5],
+             [](std::uint8_t* out, const std::uint8_t* in) { StorePixel(out, LoadPixel(in)); });
   return true;
 }
 

@@ -285,6 +285,9 @@ bool PutBytes(j_compress_ptr cinfo, const std::uint8_t* p, std::size_t n) {
   return true;
 }
 
+// Rows turned per step of an encode with a turn: the tallest block row.
+constexpr std::int32_t kTurnBand = 16;
+
 struct cEncodeJob {
   const Painter::cPicture* picture;  // 0x1805 or a 4-byte format
   const cPictureSaveOptions* options;
@@ -294,6 +297,10 @@ struct cEncodeJob {
   std::size_t comSize;
   std::uint8_t* out;  // malloc'd; the caller frees
   std::size_t outSize;
+  // With a turn: the orientation and a 32-bit picture as wide as the turned one
+  // that takes its rows a band at a time.
+  std::uint32_t turn;
+  Painter::cPicture* band;
 };
 
 bool RunEncode(cEncodeJob* job) {
@@ -324,8 +331,10 @@ bool RunEncode(cEncodeJob* job) {
 
   const Painter::cPicture& p = *job->picture;
   const cPictureSaveOptions& o = *job->options;
-  cinfo.image_width = JDIMENSION(p.width);
-  cinfo.image_height = JDIMENSION(p.height);
+  const bool swapped = job->band && job->turn >= 5;
+  const std::int32_t outWidth = swapped ? p.height : p.width, outHeight = swapped ? p.width : p.height;
+  cinfo.image_width = JDIMENSION(outWidth);
+  cinfo.image_height = JDIMENSION(outHeight);
   cinfo.input_components = 3;
   cinfo.in_color_space = JCS_RGB;
 #ifdef JCS_EXTENSIONS
@@ -352,24 +361,41 @@ bool RunEncode(cEncodeJob* job) {
   if (job->app1 && !PutBytes(&cinfo, job->app1, job->app1Size)) RaiseOwnError((j_common_ptr)&cinfo);
   if (job->com && !PutBytes(&cinfo, job->com, job->comSize)) RaiseOwnError((j_common_ptr)&cinfo);
 
-  if (direct) {
-    for (std::int32_t y = 0; y < p.height; ++y) {
-      JSAMPROW row = const_cast<JSAMPROW>(p.Row(y));
-      jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-  }
   JSAMPARRAY buffer = (*cinfo.mem->alloc_sarray)((j_common_ptr)&cinfo, JPOOL_IMAGE,
-                                                 JDIMENSION(p.width) * 3, 1);
-  const int step = p.format == Painter::Rgb24 ? 3 : 4;
-  for (std::int32_t y = direct ? p.height : 0; y < p.height; ++y) {
-    const std::uint8_t* s = p.Row(y);
+                                                 JDIMENSION(p.width > p.height ? p.width : p.height) * 3, 1);
+  // Without the library's B, G, R layouts each row is reordered into the buffer.
+  auto toRgb = [&](const std::uint8_t* s, std::int32_t width, int step) {
     JSAMPLE* d = buffer[0];
-    for (std::int32_t x = 0; x < p.width; ++x, s += step, d += 3) {
+    for (std::int32_t x = 0; x < width; ++x, s += step, d += 3) {
       d[0] = s[2];
       d[1] = s[1];
       d[2] = s[0];
     }
     jpeg_write_scanlines(&cinfo, buffer, 1);
+  };
+  if (job->band) {
+    // The band has the source's 4-byte format.
+    Painter::cPicture& band = *job->band;
+    JSAMPROW rows[kTurnBand];
+    for (std::int32_t top = 0; top < outHeight; top += kTurnBand) {
+      if (!band.OrientFrom(p, job->turn, top)) RaiseOwnError((j_common_ptr)&cinfo);
+      const std::int32_t n = outHeight - top < kTurnBand ? outHeight - top : kTurnBand;
+      if (!direct) {
+        for (std::int32_t i = 0; i < n; ++i) toRgb(band.Row(i), outWidth, 4);
+        continue;
+      }
+      for (std::int32_t i = 0; i < n; ++i) rows[i] = band.Row(i);
+      for (std::int32_t done = 0; done < n;)
+        done += std::int32_t(jpeg_write_scanlines(&cinfo, rows + done, JDIMENSION(n - done)));
+    }
+  } else if (direct) {
+    for (std::int32_t y = 0; y < p.height; ++y) {
+      JSAMPROW row = const_cast<JSAMPROW>(p.Row(y));
+      jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+  } else {
+    const int step = p.format == Painter::Rgb24 ? 3 : 4;
+    for (std::int32_t y = 0; y < p.height; ++y) toRgb(p.Row(y), p.width, step);
   }
   jpeg_finish_compress(&cinfo);
   job->out = dest.buffer;
@@ -548,8 +574,16 @@ bool cJpegFile::Encode(const Painter::cPicture& source, std::vector<std::uint8_t
       com.insert(com.end(), record->comment.begin(), record->comment.begin() + std::ptrdiff_t(n));
     }
   }
+  Painter::cPicture band;
+  const bool turn = turnOrientation >= 2 && turnOrientation <= 8;
+  if (turn) {
+    if (Painter::FormatBitsPerPixel(source.format) != 32) return Fail(PictureError::Unsupported);
+    if (!band.Create(turnOrientation >= 5 ? source.height : source.width, kTurnBand, source.format))
+      return Fail(PictureError::OutOfMemory);
+  }
   cEncodeJob job{p, &options, app1.empty() ? nullptr : app1.data(), app1.size(),
-                 com.empty() ? nullptr : com.data(), com.size(), nullptr, 0};
+                 com.empty() ? nullptr : com.data(), com.size(), nullptr, 0, turnOrientation,
+                 turn ? &band : nullptr};
   if (!RunEncode(&job)) return Fail(PictureError::OutOfMemory);
   out.assign(job.out, job.out + job.outSize);
   std::free(job.out);

@@ -30,6 +30,11 @@ class cJpegFile : public cPictureFile {
 
   bool LoadFromMemory(Painter::cPicture& picture, const std::uint8_t* data, std::size_t size);
   bool Encode(const Painter::cPicture& picture, std::vector<std::uint8_t>& out);
+  // Save and Encode write a 32-bit picture turned as Exif orientation 2..8 turns
+  // a picture upright (Painter::cPicture::OrientFrom), a band of rows at a time,
+  // with the bytes of turning it first and without a turned copy. Other values
+  // write the picture as it is; another format with a turn is refused.
+  std::uint32_t turnOrientation = 1;
 
   // The APP1 segment's block must leave room for its 8 bytes of framing.
   static constexpr std::uint64_t kMaxExifBlock = 65535 - 8;

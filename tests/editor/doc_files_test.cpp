@@ -9,6 +9,7 @@
 #include "doc_fixture.h"
 #include "editor/actions/action_merge.h"
 #include "fileformats/exif/exif_info.h"
+#include "fileformats/pictures/jpeg_file.h"
 #include "fileformats/pictures/picture_file.h"
 #include "fileformats/pictures/picture_manager.h"
 #include "foundation/path.h"
@@ -325,6 +326,48 @@ TEST_F(DocFiles, OrientationRoundTripsForAllEightValues) {
         EXPECT_EQ(At(again.GetScene().composite, x, y), At(d.GetScene().composite, x, y));
   }
   EXPECT_EQ(host.stamps, 8);
+}
+
+// The JPEG writer turns back as it encodes: a real JPEG file of 2 x 5 flat 8 x 8
+// blocks (which survive the codec at quality 100 without subsampling; 40 rows
+// take more than one band of the writer) comes back in the stored layout for
+// every orientation, tag kept.
+TEST_F(DocFiles, JpegSaveTurnsBackForAllEightValues) {
+  const std::uint32_t colours[10] = {0xFF2040E0u, 0xFFE04020u, 0xFF20E040u, 0xFFE0E020u, 0xFF20E0E0u,
+                                     0xFF808080u, 0xFF202020u, 0xFFE0E0E0u, 0xFFE020E0u, 0xFF2080E0u};
+  constexpr int kW = 16, kH = 40;
+  auto colourAt = [&](int x, int y) { return colours[(y / 8) * 2 + x / 8]; };
+  PictureFile::cPictureSaveOptions options;
+  options.quality = 100;
+  options.jpegMode = 0;
+  options.chromaSubsampling = 2;
+  for (std::uint16_t orientation = 1; orientation <= 8; ++orientation) {
+    SCOPED_TRACE(orientation);
+    Painter::cPicture original;
+    ASSERT_TRUE(original.Create32(kW, kH));
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) reinterpret_cast<std::uint32_t*>(original.Row(y))[x] = colourAt(x, y);
+    auto record = std::make_unique<PictureFile::cExifInfo>();
+    record->SetOrientation(orientation);
+    original.SetInfo(std::move(record));
+    ASSERT_TRUE(host.factory.SavePicture(original, PathOf("in.jpg").c_str(), options));
+
+    cMvDoc d;
+    ASSERT_TRUE(d.Open(PathOf("in.jpg").c_str()));
+    ASSERT_TRUE(d.Save(PathOf("out.jpg").c_str(), options));
+    Painter::cPicture written;
+    ASSERT_TRUE(PictureFile::cJpegFile().Load(written, PathOf("out.jpg").c_str()));
+    ASSERT_EQ(written.width, kW);
+    ASSERT_EQ(written.height, kH);
+    ASSERT_NE(written.info, nullptr);
+    EXPECT_EQ(written.info->Orientation(), orientation);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const std::uint8_t* got = written.Row(y) + x * 3;
+        const std::uint32_t want = colourAt(x, y);
+        for (int c = 0; c < 3; ++c) ASSERT_NEAR(got[c], (want >> (8 * c)) & 0xFF, 3) << x << "," << y;
+      }
+  }
 }
 
 TEST_F(DocFiles, SaveKeepsPathTitleAndModifiedAndWritesTheStyledCompositeWithoutRecord) {

@@ -466,4 +466,68 @@ TEST(JpegFile, TransparentPixelsKeepTheirColours) {
   EXPECT_NEAR(back.Row(8)[2], 0xC0, 2);
 }
 
+// The writer's turn as it encodes gives the bytes of turning first. The turned
+// reference is built here from what each Exif orientation means (the stored
+// pixel shown at displayed x, y); sizes cut the 16-row bands and the blocks.
+TEST(JpegFile, TurnWhileEncodingGivesTheBytesOfTurningFirst) {
+  struct Size {
+    std::int32_t w, h;
+  };
+  for (const Size size : {Size{37, 23}, Size{53, 70}}) {
+    const std::int32_t w = size.w, h = size.h;
+    cPicture stored;
+    ASSERT_TRUE(stored.Create32(w, h));
+    std::uint32_t seed = 12345;
+    for (std::int32_t y = 0; y < h; ++y)
+      for (std::int32_t x = 0; x < w; ++x) {
+        seed = seed * 1103515245u + 12345u;
+        Painter::StorePixel(stored.PixelAt(x, y), 0xFF000000u | (seed >> 8));
+      }
+    for (std::uint32_t o = 1; o <= 8; ++o) {
+      const bool swaps = o >= 5;
+      cPicture turned;
+      ASSERT_TRUE(turned.Create32(swaps ? h : w, swaps ? w : h));
+      for (std::int32_t y = 0; y < turned.height; ++y)
+        for (std::int32_t x = 0; x < turned.width; ++x) {
+          std::int32_t sx = x, sy = y;
+          switch (o) {
+            case 2: sx = w - 1 - x; break;
+            case 3: sx = w - 1 - x, sy = h - 1 - y; break;
+            case 4: sy = h - 1 - y; break;
+            case 5: sx = y, sy = x; break;
+            case 6: sx = y, sy = h - 1 - x; break;
+            case 7: sx = w - 1 - y, sy = h - 1 - x; break;
+            case 8: sx = w - 1 - y, sy = x; break;
+            default: break;
+          }
+          Painter::StorePixel(turned.PixelAt(x, y), stored.GetPixel(sx, sy));
+        }
+      for (const int mode : {0, 2}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h << " orientation " << o << " mode " << mode);
+        auto record = std::make_unique<cExifInfo>();
+        record->SetOrientation(6);
+        cPicture source = stored, reference = turned;
+        source.SetInfo(record->Clone());
+        reference.SetInfo(std::move(record));
+        cJpegFile first, onTheWay;
+        first.options.quality = onTheWay.options.quality = 90;
+        first.options.jpegMode = onTheWay.options.jpegMode = mode;
+        first.options.chromaSubsampling = onTheWay.options.chromaSubsampling = mode;
+        onTheWay.turnOrientation = o;
+        std::vector<std::uint8_t> expected, got;
+        ASSERT_TRUE(first.Encode(reference, expected));
+        ASSERT_TRUE(onTheWay.Encode(source, got));
+        EXPECT_EQ(got, expected);
+      }
+    }
+  }
+  // Three-byte pixels are not turned on the way.
+  cPicture bgr;
+  ASSERT_TRUE(bgr.Create(8, 8, Painter::Rgb24));
+  cJpegFile jpeg;
+  jpeg.turnOrientation = 6;
+  std::vector<std::uint8_t> out;
+  EXPECT_FALSE(jpeg.Encode(bgr, out));
+}
+
 }  // namespace

@@ -628,6 +628,85 @@ TEST(Orientation, NothingWithoutTagOrRecord) {
   for (std::int32_t y = 0; y < 2; ++y) EXPECT_EQ(Row(p, y), Row(stored, y));
 }
 
+// Turning while converting, checked pixel by pixel against the table above:
+// a small picture, and large ones of odd sizes that take the tiled, threaded
+// path (their edges cut the tiles), from B, G, R bytes and from 32-bit pixels,
+// on one thread and on eight. The swapped turns through ApplyExifOrientation
+// take the same tiled path for 3-byte pixels.
+TEST(Orientation, OrientFromTurnsAndConvertsInOnePass) {
+  const int savedThreads = Parallel::ThreadCount();
+  struct Size {
+    std::int32_t w, h;
+  };
+  for (const Size size : {Size{4, 3}, Size{611, 437}, Size{97, 3001}}) {
+    const std::int32_t w = size.w, h = size.h;
+    cPicture bgr;
+    ASSERT_TRUE(bgr.Create(w, h, Rgb24));
+    std::mt19937 rng(unsigned(w * 31 + h));
+    for (std::int32_t y = 0; y < h; ++y)
+      for (std::int32_t i = 0; i < w * 3; ++i) bgr.Row(y)[i] = std::uint8_t(rng());
+    const cPicture argb = Random(w, h, unsigned(w + h));
+    for (const int threads : {1, 8}) {
+      Parallel::SetThreadCount(threads);
+      for (const auto& c : kOrientations) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h << " orientation " << c.value << " threads " << threads);
+        const std::int32_t tw = c.swaps ? h : w, th = c.swaps ? w : h;
+        cPicture fromBgr, fromArgb;
+        ASSERT_TRUE(fromBgr.Create32(tw, th));
+        ASSERT_TRUE(fromArgb.Create32(tw, th));
+        ASSERT_TRUE(fromBgr.OrientFrom(bgr, c.value));
+        ASSERT_TRUE(fromArgb.OrientFrom(argb, c.value));
+        cPicture turned;
+        ASSERT_TRUE(turned.Create(w, h, Rgb24));
+        for (std::int32_t y = 0; y < h; ++y) std::memcpy(turned.Row(y), bgr.Row(y), std::size_t(w) * 3);
+        PictureFile::cExifInfo exif;
+        exif.SetOrientation(c.value);
+        cPicture::ApplyExifOrientation(turned, &exif);
+        ASSERT_EQ(turned.width, tw);
+        ASSERT_EQ(turned.format, Rgb24);
+        for (std::int32_t y = 0; y < th; ++y)
+          for (std::int32_t x = 0; x < tw; ++x) {
+            const std::int32_t sx = c.sx(x, y, w, h), sy = c.sy(x, y, w, h);
+            const std::uint8_t* s = bgr.Row(sy) + sx * 3;
+            const std::uint32_t opaque = 0xFF000000u | std::uint32_t(s[2]) << 16 | std::uint32_t(s[1]) << 8 | s[0];
+            ASSERT_EQ(fromBgr.GetPixel(x, y), opaque) << x << "," << y;
+            ASSERT_EQ(fromArgb.GetPixel(x, y), argb.GetPixel(sx, sy)) << x << "," << y;
+            ASSERT_EQ(std::memcmp(turned.Row(y) + x * 3, s, 3), 0) << x << "," << y;
+          }
+        // The same rows a band of 13 at a time; the last band is cut short
+        // and its rows past the end keep their value.
+        cPicture band = Filled(tw, 13, 7);
+        for (std::int32_t top = 0; top < th; top += 13) {
+          ASSERT_TRUE(band.OrientFrom(argb, c.value, top));
+          for (std::int32_t y = 0; y < 13; ++y)
+            for (std::int32_t x = 0; x < tw; ++x) {
+              const std::uint32_t want =
+                  top + y < th ? argb.GetPixel(c.sx(x, top + y, w, h), c.sy(x, top + y, w, h)) : 7u;
+              ASSERT_EQ(band.GetPixel(x, y), want) << x << "," << top + y;
+            }
+          band.Fill(7);
+        }
+        EXPECT_FALSE(band.OrientFrom(argb, c.value, th));
+      }
+    }
+  }
+  Parallel::SetThreadCount(savedThreads);
+}
+
+TEST(Orientation, OrientFromRefusesAnotherSizeOrFormat) {
+  const cPicture src = Random(4, 3, 7);
+  cPicture unturned = Filled(4, 3, 1), grey;
+  EXPECT_FALSE(unturned.OrientFrom(src, 6));  // 6 needs 3 x 4
+  EXPECT_EQ(unturned.GetPixel(0, 0), 1u);
+  cPicture small;
+  ASSERT_TRUE(small.Create(4, 3, Rgb32));
+  EXPECT_FALSE(unturned.OrientFrom(small, 1));  // neither B, G, R nor the same format
+  EXPECT_FALSE(grey.OrientFrom(src, 1));        // no pixels
+  cPicture same = Filled(4, 3, 1);
+  ASSERT_TRUE(same.OrientFrom(src, 0));  // a value outside 1..8 copies
+  for (std::int32_t y = 0; y < 3; ++y) EXPECT_EQ(Row(same, y), Row(src, y));
+}
+
 }  // namespace
 
 namespace {
