@@ -8,6 +8,7 @@
 #include "app/core/settings_file.h"
 #include "app/core/start_plan.h"
 #include "app/core/update_schedule.h"
+#include "app/mainframe/core/command_table.h"
 #include "foundation/application.h"
 #include "foundation/asl.h"
 #include "foundation/command_line.h"
@@ -61,6 +62,13 @@ class cMvApp : public Application::cWinApp {
   ~cMvApp() override;
 
   bool PreTranslateMessage(tagMSG* message) override;
+  // The application's stage of the main window's command chain and state chain: the
+  // application commands (file, close, new, open-from, help), registered into
+  // GetCommands() by the subsystems that carry them out. Unregistered ids are not
+  // handled, so their items stay grey.
+  bool OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender);
+  bool OnUpdateControl(Window::cControlModifier* modifier);
+  cCommandTable& GetCommands() { return m_commands; }
   bool InitInstance(const char16_t* commandLine, int showCommand) override;
   int ExitInstance() override;
 
@@ -144,6 +152,7 @@ class cMvApp : public Application::cWinApp {
   std::unique_ptr<Skin::cSkin> m_skin;
   std::int32_t m_selectedTool = 0;
   std::int32_t m_untitledCounter = 0;
+  cCommandTable m_commands;
 
  public:
   // --- the open documents (app/app_documents*.cpp) ---

@@ -9,7 +9,7 @@
 #include "app/app_language.h"
 #include "app/core/app_texts.h"
 #include "app/core/test_script.h"
-#include "app/main_frame.h"
+#include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
 #include "document/text/text_glyphs.h"
 #include "foundation/data_accessor.h"
@@ -85,6 +85,14 @@ cMvApp::cSeams& cMvApp::Seams() {
 
 bool cMvApp::PreTranslateMessage(tagMSG* message) {
   return m_mainFrame && m_mainFrame->PreTranslateMessage(message);
+}
+
+bool cMvApp::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) {
+  return m_commands.Run(id, code, sender);
+}
+
+bool cMvApp::OnUpdateControl(Window::cControlModifier* modifier) {
+  return modifier && m_commands.UpdateState(*modifier);
 }
 
 // ---------------------------------------------------------------- settings
@@ -332,8 +340,12 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   Morlaven::RecordScriptProperties();
 
   // 12-15: the main window.
-  if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), SW_HIDE)) return false;
+  // The test build can make the filter table fail, as a broken filter would.
+  if (kTestHook && GetEnvironmentVariableW(L"MORLAVEN_TEST_FAIL_FILTERS", nullptr, 0) != 0)
+    cMainFrame::Seams().buildFilterTable = [] { return false; };
+  if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), plan.showSplash)) return false;
   SetMainWindow(m_mainFrame);
+  m_mainFrame->SetMinTrackSize(cPoint{900, 600});
 
   // 16: single instance, only with "/m".
   if (plan.findOtherInstance && Seams().findOtherInstanceAndOpen &&
@@ -471,6 +483,19 @@ void cMvApp::RunTestHook() {
         log.Append(line);
         line.Format(u"tool %d\r\n", int(m_selectedTool));
         log.Append(line);
+        {
+          // What the frame's layout and state refresh cost, each over 1,000 runs.
+          LARGE_INTEGER t0, t1, t2;
+          QueryPerformanceCounter(&t0);
+          for (int i = 0; i < 1000; ++i) m_mainFrame->RecalcLayout();
+          QueryPerformanceCounter(&t1);
+          for (int i = 0; i < 1000; ++i) m_mainFrame->UpdateCommandUI(m_mainFrame);
+          QueryPerformanceCounter(&t2);
+          const double us = 1e6 / double(frequency.QuadPart) / 1000.0;
+          line.Format(u"relayout-us %d\r\nstate-refresh-us %d\r\n", int(double(t1.QuadPart - t0.QuadPart) * us),
+                      int(double(t2.QuadPart - t1.QuadPart) * us));
+          log.Append(line);
+        }
         AS::cLanguage settings;
         m_store->SaveTo(settings, GetProductKeyName().c_str());
         Container::cWideString text;

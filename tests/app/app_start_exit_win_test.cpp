@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/asl.h"
@@ -36,7 +37,7 @@ BOOL CALLBACK FindMainFrame(HWND window, LPARAM data) {
   GetWindowThreadProcessId(window, &owner);
   wchar_t className[64] = {};
   GetClassNameW(window, className, 64);
-  if (owner == find->process && std::wstring(className) == L"MorlavenProMainFrame" && IsWindowVisible(window)) {
+  if (owner == find->process && std::wstring(className) == L"MorlavenPro" && IsWindowVisible(window)) {
     find->found = window;
     return FALSE;
   }
@@ -427,4 +428,40 @@ TEST_F(ProgramStart, TestHookRunsAScriptAndDumpsState) {
   const int firstPaintMs = std::stoi(std::string(text.begin() + at + 15, text.begin() + at + 25));
   EXPECT_GE(firstPaintMs, 0);
   std::printf("first paint after %d ms\n", firstPaintMs);
+  // The frame's relayout and state refresh, each the mean of 1,000 runs.
+  for (const char16_t* key : {u"relayout-us ", u"state-refresh-us "}) {
+    const std::size_t k = text.find(key);
+    ASSERT_NE(k, std::u16string::npos);
+    const std::size_t from = k + std::char_traits<char16_t>::length(key);
+    std::printf("%s%d us\n", std::string(key, key + std::char_traits<char16_t>::length(key)).c_str(),
+                std::stoi(std::string(text.begin() + from, text.begin() + std::min(text.size(), from + 10))));
+  }
+}
+
+// A filter table that cannot be built ends the start with -1; the settings are still
+// written, since they were read.
+TEST_F(ProgramStart, FailingFilterTableEndsTheStartAndKeepsTheSettings) {
+  std::wstring hook = BuiltProgram();
+  hook.replace(hook.rfind(L"MorlavenPro.exe"), 15, L"MorlavenProTestHook.exe");
+  const std::u16string copy = folder.File("MorlavenProTestHook.exe");
+  ASSERT_TRUE(CopyFileW(hook.c_str(), AsWchar(copy.c_str()), FALSE));
+  SetEnvironmentVariableW(L"MORLAVEN_TEST_FAIL_FILTERS", L"1");
+  std::wstring commandLine = L"\"" + std::wstring(AsWchar(copy.c_str())) + L"\" /nosplash";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  const BOOL started = CreateProcessW(AsWchar(copy.c_str()), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                     folder.Path().wstring().c_str(), &startup, &process);
+  SetEnvironmentVariableW(L"MORLAVEN_TEST_FAIL_FILTERS", nullptr);
+  ASSERT_TRUE(started);
+  const bool ended = WaitForSingleObject(process.hProcess, kStartPatienceMs) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process.hProcess, 99);
+  DWORD exitCode = 99;
+  GetExitCodeProcess(process.hProcess, &exitCode);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(exitCode, DWORD(-1));
+  AS::cLanguage settings;
+  EXPECT_TRUE(settings.Load(folder.File("MorlavenProConfig.asl").c_str()));
 }

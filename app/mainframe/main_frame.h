@@ -1,0 +1,210 @@
+#pragma once
+// The program's main window: the one frame that holds the child frames of the open
+// documents and the single home, browse, view, batch and capture frames, with the
+// tool bars, panel bars and status bar docked around them. It routes keys, commands
+// and command states (the table is in core/command_table.h), builds its menus from
+// menu resource 100 and keeps the bar layout of each mode in the settings.
+//
+// Subsystems not built yet reach the frame through Seams(): the tool objects, the
+// panels inside the bars, the filter table, the companion record and tablet packets.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/mainframe/core/command_table.h"
+#include "app/mainframe/core/frame_model.h"
+#include "app/mainframe/core/frame_states.h"
+#include "toolkit/core/accelerator_table.h"
+#include "toolkit/core/menu.h"
+#include "toolkit/frames/mdi_frame.h"
+
+struct tagMSG;
+struct tagCOPYDATASTRUCT;
+
+namespace Window {
+class cStatusBar;
+}
+
+// The DDE client's owner; the frame's answer to an acknowledgement is nothing.
+class cAckReceiver {
+ public:
+  virtual ~cAckReceiver() = default;
+  virtual void OnAck(bool positive) {}
+};
+
+using cMainFrameBase = Window::cAppMDIFrameWnd;
+
+class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameStateSource {
+ public:
+  static constexpr const char16_t* kClassName = u"MorlavenPro";
+  static constexpr std::uint32_t kTabletPollTimer = 101;
+  static constexpr std::uint32_t kHoverTimer = 102;
+  static constexpr std::uint32_t kTabletPollMs = 300;
+  static constexpr std::uint32_t kTabletPacket = 0x7FF0;
+
+  // Ids of the bars (their control ids are the commands that show and hide them).
+  struct cBarSpec {
+    std::uint32_t id;
+    std::uint32_t captionId;
+    std::uint32_t modes;
+    std::uint32_t style;
+  };
+  static const std::vector<cBarSpec>& BarSpecs();
+
+  cMainFrame();
+  ~cMainFrame() override;
+
+  const char16_t* GetClassName() const override { return kClassName; }
+  // The window class; its atom, or 0 when it cannot be registered (the system error
+  // code is traced).
+  static std::uint32_t RegisterMainWindowClass();
+  // Registers the class and creates the window hidden; false when creation failed.
+  bool Create(const char16_t* title, bool showSplash);
+  void Destroy() override;
+
+  // --- routing (keys, commands, states) ---
+  bool PreTranslateMessage(tagMSG* message) override;
+  bool OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) override;
+  bool ExecuteCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender);
+  void UpdateCommandUI(Window::cWindow* target);
+  bool OnUpdateControl(Window::cControlModifier* modifier) override;
+  bool UpdateControlState(Window::cControlModifier& modifier);
+  bool OnNotify(tagNMHDR* header, Window::LResult* result) override;
+  // The frame's own commands; later subsystems register theirs here.
+  cCommandTable& GetCommands() { return m_commands; }
+
+  // --- window ---
+  Window::LResult WindowProc(std::uint32_t message, Window::WParam wParam, Window::LParam lParam) override;
+  Window::LResult OnCreate(tagCREATESTRUCTW* create) override;
+  void OnClose() override;
+  void OnDestroy() override;
+  bool OnQueryEndSession(std::int32_t lParam) override;
+  bool OnTimer(std::uint32_t id, Window::LParam lParam) override;
+  void OnSize(std::uint32_t type, int width, int height) override;
+  void OnChildActivated(Window::cWindow* child) override;
+  void OnChildDestroyed(Window::cWindow* child) override;
+  void RecalcLayout() override;
+  void UpdateTexts() override;
+
+  // --- menus and the main tool bar ---
+  bool BuildMenus();
+  void DestroyMenus();
+  void RebuildMenuBar(Window::cWindow* activeChild);
+  void RebuildMainToolBar(Window::cWindow* activeChild);
+  Window::MenuHandle GetMenuBar() const { return m_menuBar.handle; }
+  Window::MenuHandle GetTopLevelSubMenu(std::int32_t position) const;
+  const std::vector<MainFrameModel::cToolButtonPlan>& GetMainToolBarPlan() const { return m_mainToolBarPlan; }
+
+  // --- bars ---
+  void DockBarsDefault();
+  void StoreBarLayout();
+  void ApplyBarLayout();
+  Window::cControlBar* GetBar(std::uint32_t id) const;
+  std::uint32_t GetWorkspace() const { return GetLayoutMode(); }
+
+  // --- operations other parts call ---
+  void PushRecentPickedColor(std::uint32_t argb);
+  const std::array<std::uint32_t, 8>& GetPickedColors() const { return m_picked.Colors(); }
+  void SetStatusText(const char16_t* text);
+  const Container::cWideString& GetStatusText() const { return m_statusText; }
+  void SetFloatingPanelsOpaque(bool opaque);
+  void ChangeTool(std::int32_t id);
+  void SelectTool(std::int32_t id);
+  std::int32_t GetCurrentToolId() const { return m_currentToolId; }
+  Window::cWindow* GetActiveChildWindow() const;
+  ChildKind GetChildKind(Window::cWindow* child) const;
+
+  // Windows the pre-translation offers keys to while they are visible (the colour
+  // dialog, the tool colour pop-up, an open preset drop-down); null when absent.
+  void SetColorDialog(Window::cWindow* dialog) { m_colorDialog = dialog; }
+  void SetToolColorPopup(Window::cWindow* popup) { m_toolColorPopup = popup; }
+  void SetOpenPresetDropDown(Window::cWindow* dropDown) { m_openPresetDropDown = dropDown; }
+
+  // What the layout and state refreshes cost; the test build reports them.
+  std::uint32_t GetTabletPollCount() const { return m_tabletPolls; }
+  std::uint32_t GetLayoutApplyCount() const { return m_layoutApplies; }
+  std::uint32_t GetCommandRefreshCount() const { return m_commandRefreshes; }
+
+  // Hooks of subsystems not built yet; empty in the product unless said.
+  struct cSeams {
+    // The filter table; a false answer fails the window's creation.
+    std::function<bool()> buildFilterTable;
+    // The tool switch and the tool objects' modes and keys.
+    std::function<void(std::int32_t id, bool select)> switchTool;
+    std::function<cToolModes()> toolModes;
+    std::function<bool(tagMSG*)> toolPreTranslate;
+    // The kind of an MDI child frame (the child frames' issues answer it).
+    std::function<ChildKind(Window::cWindow*)> childKind;
+    // The active document and its region.
+    std::function<bool()> hasActiveDocument, activeDocumentHasRegion;
+    // Documents: the save questions (false: the user cancelled) and the discard.
+    std::function<bool()> closeAllDocuments;
+    std::function<void()> discardAllDocuments;
+    // The companion record (WM_COPYDATA); true when it was taken.
+    std::function<bool(const tagCOPYDATASTRUCT*)> copyData;
+    // Tablet packets.
+    std::function<std::intptr_t(std::uintptr_t serial, std::intptr_t context)> tabletPacket;
+    // The main tool bar's buttons (the tool bar control arrives later).
+    std::function<void(const std::vector<MainFrameModel::cToolButtonPlan>&)> mainToolBarButtons;
+  };
+  static cSeams& Seams();
+
+ private:
+  // cFrameStateSource
+  std::int32_t CurrentToolId() const override { return m_currentToolId; }
+  cToolModes ToolModes() const override;
+  std::int32_t ToolAttrPageKind() const override { return -1; }
+  bool HasActiveDocument() const override;
+  bool ActiveDocumentHasRegion() const override;
+  ChildKind ActiveChildKind() const override;
+  bool HasCaption() const override;
+  bool TabletMode() const override;
+  std::int64_t CurrentLayout() const override;
+  std::size_t StoredLayoutCount() const override;
+  bool UseSystemLanguage() const override;
+  std::int32_t LanguageFileIndex() const override;
+  bool BrowsedFileIsPicture() const override { return false; }
+
+  void RegisterFrameCommands();
+  // Menu bar, main tool bar, workspace and states for the child that is active now.
+  void FollowActiveChild(Window::cWindow* child);
+  void CreateBars();
+  void PollTabletMode();
+  void SetTabletModeFlag(bool on);
+  bool ShowSplash();
+
+  cCommandTable m_commands;
+  Window::cMenu m_menuBar;
+  Window::cMenu m_template{nullptr, true};
+  cAcceleratorTable m_shortcuts;
+  AcceleratorHandle m_mainAccelerators = nullptr;
+  AcceleratorHandle m_editingAccelerators = nullptr;
+  AcceleratorHandle m_extraAccelerators = nullptr;
+  std::vector<std::unique_ptr<Window::cControlBar>> m_bars;
+  Window::cStatusBar* m_statusBar = nullptr;
+  std::vector<MainFrameModel::cToolButtonPlan> m_mainToolBarPlan;
+  MainFrameModel::cPickedColors m_picked;
+  Container::cWideString m_statusText;
+  Window::cWindow* m_colorDialog = nullptr;
+  Window::cWindow* m_toolColorPopup = nullptr;
+  Window::cWindow* m_openPresetDropDown = nullptr;
+  std::int32_t m_currentToolId = -1;
+  std::int32_t m_activationToolId;
+  std::uint32_t m_tabletPolls = 0;
+  std::uint32_t m_layoutApplies = 0;
+  std::uint32_t m_commandRefreshes = 0;
+  bool m_closing = false;
+};
+
+// The process-wide main frame.
+extern cMainFrame* g_mainFrame;
+
+namespace MainFrame {
+// True while the system is in tablet mode.
+bool IsTabletMode();
+// The handle size of the transform box and the tools' point handles (7 x 7 at start).
+cPoint GetHandleSize();
+void SetHandleSize(cPoint size);
+}  // namespace MainFrame

@@ -1,0 +1,770 @@
+#include <windows.h>
+
+#include "app/mainframe/main_frame.h"
+
+#include "app/core/program_settings.h"
+#include "app/mainframe/core/main_frame_keys.h"
+#include "app/mainframe/library_folders.h"
+#include "app/mainframe/mv_splash_window.h"
+#include "app/mv_app.h"
+#include "foundation/asl.h"
+#include "foundation/data_accessor.h"
+#include "foundation/text_table.h"
+#include "foundation/utf.h"
+#include "foundation/wide_string.h"
+#include "resources/resource_ids.h"
+#include "toolkit/controls/status_bar.h"
+#include "toolkit/core/skin/skin.h"
+#include "toolkit/core/ui_text.h"
+#include "toolkit/core/window_toolkit_win.h"
+
+cMainFrame* g_mainFrame = nullptr;
+
+namespace {
+
+bool g_tabletMode = false;
+cPoint g_handleSize{7, 7};
+
+std::int32_t SkinFontHeight() {
+  Skin::cSkin* skin = Skin::GetCurrentSkin();
+  return skin && skin->FontHeight > 0 ? skin->FontHeight : 15;
+}
+
+AcceleratorHandle MakeAccelerators(MainFrameKeys::cAccelArray array) {
+  std::vector<ACCEL> entries(array.count);
+  for (std::size_t i = 0; i < array.count; ++i) {
+    entries[i].fVirt = array.entries[i].flags;
+    entries[i].key = array.entries[i].key;
+    entries[i].cmd = array.entries[i].command;
+  }
+  return CreateAcceleratorTableW(entries.data(), int(entries.size()));
+}
+
+// The settings' layout block of the current mode.
+cLayoutSettings* ActiveLayoutBlock() {
+  cMvApp* app = GetMvApp();
+  if (!app) return nullptr;
+  cProgramSettings& s = app->GetSettings();
+  return g_tabletMode ? &s.tabletLayout : &s.layout7;
+}
+
+constexpr std::uint32_t kPanelStyle = Window::kBarCaption | Window::kBarSizableWidth | Window::kBarSizableHeight;
+constexpr std::uint32_t kStripStyle = Window::kBarGripper;
+
+// A bar that hosts one panel; until the panel arrives it shows its background.
+class cPanelBar : public Window::cControlBar {};
+
+}  // namespace
+
+namespace MainFrame {
+bool IsTabletMode() { return g_tabletMode; }
+cPoint GetHandleSize() { return g_handleSize; }
+void SetHandleSize(cPoint size) { g_handleSize = size; }
+}  // namespace MainFrame
+
+cMainFrame::cSeams& cMainFrame::Seams() {
+  static cSeams seams;
+  return seams;
+}
+
+const std::vector<cMainFrame::cBarSpec>& cMainFrame::BarSpecs() {
+  // In the order of creation; the masks are the workspaces (1 home, 2 browse, 4 view,
+  // 8 editing, 16 batch, 32 capture).
+  static const std::vector<cBarSpec> specs = {
+      {ID_VIEW_TOOLBAR, IDS_MAIN_TOOLS, 63, kStripStyle},
+      {ID_VIEW_TOOL_EDIT, IDS_EDIT_TOOL, 8, kStripStyle},
+      {ID_VIEW_TOOL_ATTR, IDS_TOOL_OPTION, 30, kPanelStyle},
+      {ID_VIEW_BATCH_FEATURES, IDD_BATCH_FEATURE, 16, kPanelStyle},
+      {ID_VIEW_HIERARCHY, IDS_HIERARCHY, 14, kPanelStyle},
+      {ID_VIEW_THUMBNAIL, IDS_THUMBNAIL, 14, kPanelStyle},
+      {ID_VIEW_HISTOGRAM, IDS_HISTOGRAM, 14, kPanelStyle},
+      {ID_VIEW_COLOR, IDS_COLOR, 8, kPanelStyle},
+      {ID_VIEW_ACTION, IDS_ACTION_LIST, 8, kPanelStyle},
+      {ID_VIEW_STATUS_BAR, 0, 31, 0},
+  };
+  return specs;
+}
+
+cMainFrame::cMainFrame() : m_activationToolId(ID_TOOL_SELECT) {
+  // The window-list tabs above the client; child ids after the commands' blocks.
+  windowListFlags = Window::kWindowListTabs;
+  firstChildId = 0xFF00;
+  RegisterFrameCommands();
+  RegisterFrameStates(m_commands, *this);
+}
+
+cMainFrame::~cMainFrame() {
+  Destroy();
+  DestroyMenus();
+  if (m_menuBar.handle) DestroyMenu(m_menuBar.handle);
+  m_menuBar.handle = nullptr;
+  DestroyAcceleratorHandle(m_mainAccelerators);
+  DestroyAcceleratorHandle(m_editingAccelerators);
+  DestroyAcceleratorHandle(m_extraAccelerators);
+  if (g_mainFrame == this) g_mainFrame = nullptr;
+}
+
+// ---------------------------------------------------------------- class and creation
+
+std::uint32_t cMainFrame::RegisterMainWindowClass() {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  if (GetClassInfoExW(instance, AsWchar(kClassName), &windowClass)) {
+    // Registered earlier in this process (a second frame in the tests).
+    return std::uint32_t(GetClassInfoExW(instance, AsWchar(kClassName), &windowClass));
+  }
+  windowClass = {};
+  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  windowClass.hInstance = instance;
+  HINSTANCE language = Application::g_app ? HINSTANCE(Application::g_app->GetResourceModule().GetHandle()) : nullptr;
+  auto loadIcon = [&](int size) -> HICON {
+    for (HINSTANCE module : {language, instance}) {
+      if (!module) continue;
+      for (int id : {100, 1})
+        if (HICON icon = HICON(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)))
+          return icon;
+    }
+    return nullptr;
+  };
+  windowClass.hIcon = loadIcon(GetSystemMetrics(SM_CXICON));
+  windowClass.hIconSm = loadIcon(16);
+  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  windowClass.hbrBackground = HBRUSH(GetStockObject(BLACK_BRUSH));
+  windowClass.lpszClassName = AsWchar(kClassName);
+  const std::uint32_t result = Window::RegisterToolkitClass(windowClass);
+  // Atoms lie from 0xC000 up; anything below is the system's error code, which must
+  // not pass for an atom.
+  if (result < 0xC000) {
+    DebugTrace(u"main window class: registration failed (%u)\n", result);
+    return 0;
+  }
+  return result;
+}
+
+bool cMainFrame::Create(const char16_t* title, bool showSplash) {
+  if (RegisterMainWindowClass() == 0) return false;
+  std::uint8_t splash = showSplash ? 1 : 0;
+  return Window::cWindow::Create(0, title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, cRect(0, 0, 1100, 720), nullptr,
+                                 0, &splash);
+}
+
+void cMainFrame::Destroy() {
+  if (m_handle && IsWindow(m_handle)) DestroyWindow(m_handle);
+  m_handle = nullptr;
+}
+
+Window::LResult cMainFrame::OnCreate(tagCREATESTRUCTW* create) {
+  // 1: the frame base.
+  if (cMainFrameBase::OnCreate(create) == -1) return -1;
+  // 2: the splash picture over the frame; without its bitmap start-up goes on without it.
+  if (create->lpCreateParams && *static_cast<const std::uint8_t*>(create->lpCreateParams)) {
+    auto* splash = new cMvSplashWindow;
+    splash->versionText = SplashVersionText();
+    // From a successful creation on the window deletes its object.
+    if (!splash->Create(this)) delete splash;
+  }
+  // 3: the user library folders move once to the documents folder.
+  MoveUserLibraryFolders();
+  // 5: the filter table; without it the program cannot run.
+  if (Seams().buildFilterTable && !Seams().buildFilterTable()) return -1;
+  // 7: accelerators and the shortcut table.
+  m_mainAccelerators = MakeAccelerators(MainFrameKeys::MainArray());
+  SetAccelerators(MakeAccelerators(MainFrameKeys::FrameBaseArray()));
+  m_editingAccelerators = MakeAccelerators(MainFrameKeys::EditingArray());
+  m_extraAccelerators = MakeAccelerators(MainFrameKeys::ExtraArray());
+  MainFrameKeys::FillShortcutTable(m_shortcuts);
+  // 9: the menu bar and the menus.
+  m_menuBar.handle = CreateMenu();
+  m_menuBar.owns = 0;
+  SetMenu(m_handle, m_menuBar.handle);
+  BuildMenus();
+  // 10-21: the bars and their panel hosts.
+  CreateBars();
+  // 25: default docking, then the stored layout of the mode.
+  DockBarsDefault();
+  ApplyBarLayout();
+  // 27: with no child the bars are built for "no child".
+  if (!GetActiveChildWindow()) {
+    RebuildMenuBar(nullptr);
+    RebuildMainToolBar(nullptr);
+  }
+  // 28: layout and states.
+  RecalcLayout();
+  UpdateCommandUI(this);
+  // 30: tablet mode scales the handles from the font height.
+  if (g_tabletMode) {
+    const std::int32_t side = MainFrameModel::TabletHandleSize(SkinFontHeight());
+    g_handleSize = cPoint{side, side};
+  }
+  return 0;
+}
+
+void cMainFrame::CreateBars() {
+  const std::int32_t h = SkinFontHeight();
+  for (const cBarSpec& spec : BarSpecs()) {
+    std::unique_ptr<Window::cControlBar> bar;
+    if (spec.id == ID_VIEW_STATUS_BAR) {
+      auto status = std::make_unique<Window::cStatusBar>();
+      m_statusBar = status.get();
+      bar = std::move(status);
+    } else {
+      bar = std::make_unique<cPanelBar>();
+    }
+    cPoint size{16 * h, 9 * h};
+    if (spec.id == ID_VIEW_TOOLBAR) size = cPoint{10 * h, 3 * h / 2 + 8};
+    if (spec.id == ID_VIEW_TOOL_EDIT) size = cPoint{2 * (3 * h / 2) + 8, 20 * h};
+    if (spec.id == ID_VIEW_TOOL_ATTR) size = cPoint{MainFrameModel::ToolAttrWidth(h), 20 * h};
+    if (spec.id == ID_VIEW_BATCH_FEATURES) size = cPoint{10 * h, 10 * h};
+    if (spec.id == ID_VIEW_ACTION) size = cPoint{16 * h, 160};
+    if (spec.id == ID_VIEW_STATUS_BAR) size = cPoint{10 * h, Window::SkinIconSize(h) + 10};
+    bar->floatingRect = cRect(0, 0, size.x, size.y);
+    bar->frame = this;
+    const char16_t* caption = spec.captionId ? GetUITextOrEmpty(std::int32_t(spec.captionId)) : u"";
+    // A bar that cannot be made is left out; the frame goes on without it.
+    if (!bar->Create(0, caption, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | spec.style, cRect(0, 0, size.x, size.y),
+                     m_handle, spec.id, nullptr)) {
+      if (bar.get() == m_statusBar) m_statusBar = nullptr;
+      continue;
+    }
+    // The bar's creation resets these.
+    bar->dockedSize = size;
+    bar->nominalSize = size;
+    bar->modes = spec.modes;
+    bar->visibleModes = spec.modes;
+    m_bars.push_back(std::move(bar));
+  }
+  // Ctrl+F1 style tips and the bars' texts.
+  UpdateTexts();
+}
+
+Window::cControlBar* cMainFrame::GetBar(std::uint32_t id) const {
+  for (const auto& bar : m_bars)
+    if (bar->GetHandle() && std::uint32_t(GetDlgCtrlID(bar->GetHandle())) == id) return bar.get();
+  return nullptr;
+}
+
+void cMainFrame::DockBarsDefault() {
+  using namespace Window;
+  auto dockOnSide = [&](std::uint32_t id, std::uint32_t side) {
+    // Each row inside the ones docked before, so the first named is the outermost.
+    if (cControlBar* bar = GetBar(id)) DockBarInnermost(bar, side, false);
+  };
+  dockOnSide(ID_VIEW_TOOLBAR, kDockTop);
+  dockOnSide(ID_VIEW_STATUS_BAR, kDockBottom);
+  dockOnSide(ID_VIEW_TOOL_EDIT, kDockLeft);
+  dockOnSide(ID_VIEW_BATCH_FEATURES, kDockLeft);
+  dockOnSide(ID_VIEW_TOOL_ATTR, kDockLeft);
+  dockOnSide(ID_VIEW_THUMBNAIL, kDockRight);
+  // The right side's panels share the thumbnail bar's row, each after the one before.
+  cControlBar* previous = GetBar(ID_VIEW_THUMBNAIL);
+  for (std::uint32_t id : {ID_VIEW_HISTOGRAM, ID_VIEW_COLOR, ID_VIEW_ACTION, ID_VIEW_HIERARCHY}) {
+    cControlBar* bar = GetBar(id);
+    if (!bar) continue;
+    const std::size_t row = previous ? GetRows().FindRowIndex(previous) : GetRows().size();
+    if (previous && row < GetRows().size())
+      DockBarAt(bar, row, previous, false);
+    else
+      DockBarInnermost(bar, kDockRight, false);
+    previous = bar;
+  }
+  for (const auto& bar : m_bars) bar->visibleModes = bar->modes;
+  const std::uint32_t workspace = GetLayoutMode() == 0xFFFFFFFFu ? 8u : GetLayoutMode();
+  for (std::uint32_t id : {ID_VIEW_ACTION, ID_VIEW_HISTOGRAM})
+    if (cControlBar* bar = GetBar(id)) bar->visibleModes &= ~workspace;
+  for (std::uint32_t id : {ID_VIEW_TOOL_ATTR, ID_VIEW_HIERARCHY, ID_VIEW_THUMBNAIL})
+    if (cControlBar* bar = GetBar(id)) bar->visibleModes &= ~4u;
+  if (cControlBar* bar = GetBar(ID_VIEW_HISTOGRAM)) bar->visibleModes &= ~(4u | 8u);
+  for (cDockBar* row : GetRows().rows) row->size = row->CalcSize();
+  SetLayoutMode(workspace);
+  RecalcLayout();
+}
+
+void cMainFrame::StoreBarLayout() {
+  cMvApp* app = GetMvApp();
+  if (!app || !m_handle) return;
+  cProgramSettings& s = app->GetSettings();
+  cLayoutSettings* target = nullptr;
+  auto& list = g_tabletMode ? s.tabletLayouts : s.layouts;
+  if (s.currentLayout == -1) {
+    target = g_tabletMode ? &s.tabletLayout : &s.layout7;
+  } else if (s.currentLayout >= 0 && std::size_t(s.currentLayout) < list.size()) {
+    target = list[std::size_t(s.currentLayout)].get();
+  } else {
+    s.currentLayout = -1;
+    return;
+  }
+  Window::cBarLayout layout;
+  GetBarStates(layout);
+  auto docks = std::make_shared<AS::cLanguage>();
+  cLanguageAccessor accessor;
+  accessor.SetMode(cDataAccessor::Write);
+  accessor.Bind(*docks);
+  if (ExchangeBarLayout(false, *accessor.GetRoot(), layout)) target->docks = docks;
+}
+
+void cMainFrame::ApplyBarLayout() {
+  ++m_layoutApplies;
+  cMvApp* app = GetMvApp();
+  if (!app || !m_handle) return;
+  cProgramSettings& s = app->GetSettings();
+  // Named layouts come with the layout commands; a stored index other than -1 keeps
+  // today's arrangement.
+  if (s.currentLayout != -1) return;
+  cLayoutSettings& block = g_tabletMode ? s.tabletLayout : s.layout7;
+  bool applied = false;
+  if (block.docks) {
+    Window::cBarLayout layout;
+    cLanguageAccessor accessor;
+    accessor.Bind(*block.docks);
+    if (ExchangeBarLayout(true, *accessor.GetRoot(), layout) && Window::IsBarLayoutUsable(layout))
+      applied = SetBarStates(layout);
+  }
+  if (!applied && block.docks) {
+    ClearDockBars();
+    DockBarsDefault();
+  }
+  RecalcLayout();
+}
+
+// ---------------------------------------------------------------- layout and texts
+
+void cMainFrame::RecalcLayout() {
+  if (!m_handle) return;
+  UpdateCommandUI(this);
+  cMainFrameBase::RecalcLayout();
+}
+
+void cMainFrame::UpdateTexts() {
+  for (const cBarSpec& spec : BarSpecs())
+    if (Window::cControlBar* bar = GetBar(spec.id))
+      if (spec.captionId) SetWindowTextW(bar->GetHandle(), AsWchar(GetUITextOrEmpty(std::int32_t(spec.captionId))));
+}
+
+void cMainFrame::OnSize(std::uint32_t type, int width, int height) {
+  if (type == SIZE_MINIMIZED) return;
+  cMainFrameBase::OnSize(type, width, height);
+  // Every pending repaint at once, so the bars never show a half-drawn state.
+  RedrawWindow(m_handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+namespace {
+
+// The workspace (the bars' layout mode) of a kind of child.
+std::uint32_t WorkspaceOf(ChildKind kind) {
+  switch (kind) {
+    case ChildKind::Home: return 1;
+    case ChildKind::Browse: return 2;
+    case ChildKind::View: return 4;
+    case ChildKind::Batch: return 16;
+    case ChildKind::Capture: return 32;
+    case ChildKind::Editing:
+    case ChildKind::None:  // no child yet: the editing bars, where work starts
+    case ChildKind::Other: return 8;
+  }
+  return 8;
+}
+
+}  // namespace
+
+void cMainFrame::FollowActiveChild(Window::cWindow* child) {
+  if (!m_handle || m_closing) return;
+  RebuildMenuBar(child);
+  RebuildMainToolBar(child);
+  const ChildKind kind = GetChildKind(child);
+  if (kind != ChildKind::Other && WorkspaceOf(kind) != GetLayoutMode()) SetLayoutMode(WorkspaceOf(kind));
+  UpdateCommandUI(this);
+}
+
+void cMainFrame::OnChildActivated(Window::cWindow* child) {
+  cMainFrameBase::OnChildActivated(child);
+  FollowActiveChild(child);
+}
+
+void cMainFrame::OnChildDestroyed(Window::cWindow* child) {
+  cMainFrameBase::OnChildDestroyed(child);
+  Window::cWindow* active = GetActiveChild();
+  if (active == child) active = nullptr;
+  FollowActiveChild(active);
+}
+
+// ---------------------------------------------------------------- menus
+
+Window::MenuHandle cMainFrame::GetTopLevelSubMenu(std::int32_t position) const {
+  if (!m_template.handle) return nullptr;
+  MENUITEMINFOW first{};
+  first.cbSize = sizeof first;
+  first.fMask = MIIM_FTYPE;
+  if (GetMenuItemInfoW(m_template.handle, 0, TRUE, &first) && (first.fType & MFT_BITMAP)) ++position;
+  return GetSubMenu(m_template.handle, position);
+}
+
+bool cMainFrame::BuildMenus() {
+  DestroyMenus();
+  Window::cMenu loaded(nullptr, true);
+  if (!loaded.Load(100, nullptr, g_language, &m_shortcuts)) return false;
+  m_template.handle = loaded.handle;
+  m_template.owns = 1;
+  loaded.handle = nullptr;
+  // Items the product does not offer.
+  for (int position = 0; position < GetMenuItemCount(m_template.handle); ++position) {
+    HMENU popup = GetSubMenu(m_template.handle, position);
+    if (!popup) continue;
+    for (int i = 0; i < GetMenuItemCount(popup); ++i)
+      if (HMENU sub = GetSubMenu(popup, i))
+        if (GetMenuState(sub, ID_TOOL_SELECT, MF_BYCOMMAND) != 0xFFFFFFFFu) DeleteMenu(sub, ID_TOOL_WARP, MF_BYCOMMAND);
+  }
+  if (HMENU file = GetTopLevelSubMenu(MainFrameModel::kFile)) DeleteMenu(file, ID_UPLOAD_FACEBOOK, MF_BYCOMMAND);
+  while (GetMenuItemCount(m_template.handle) > MainFrameModel::kTemplatePopups)
+    RemoveMenu(m_template.handle, MainFrameModel::kTemplatePopups, MF_BYPOSITION);
+  // The bar is the MDI client's frame menu, with the Window pop-up listing the children.
+  if (m_handle && m_menuBar.handle) {
+    if (m_client.GetHandle())
+      SendMessageW(m_client.GetHandle(), WM_MDISETMENU, WPARAM(m_menuBar.handle),
+                   LPARAM(GetTopLevelSubMenu(MainFrameModel::kWindow)));
+    DrawMenuBar(m_handle);
+  }
+  return true;
+}
+
+void cMainFrame::DestroyMenus() {
+  if (!m_template.handle) return;
+  // The menu bar borrows the template's pop-ups: take them out before they go.
+  if (m_menuBar.handle)
+    for (int i = GetMenuItemCount(m_menuBar.handle) - 1; i >= 0; --i) RemoveMenu(m_menuBar.handle, i, MF_BYPOSITION);
+  DestroyMenu(m_template.handle);
+  m_template.handle = nullptr;
+}
+
+void cMainFrame::RebuildMenuBar(Window::cWindow* activeChild) {
+  if (!m_menuBar.handle) return;
+  HMENU bar = m_menuBar.handle;
+  const int count = GetMenuItemCount(bar);
+  int insertAt = count;
+  int lowestKept = -1;
+  HMENU childSystemMenu = activeChild ? GetSystemMenu(activeChild->GetHandle(), FALSE) : nullptr;
+  // Only a maximised child's items stay: its system menu and its right-justified
+  // owner-drawn buttons.
+  for (int i = count - 1; i >= 0; --i) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_FTYPE | MIIM_SUBMENU;
+    if (!GetMenuItemInfoW(bar, UINT(i), TRUE, &item)) continue;
+    const bool button = (item.fType & MFT_OWNERDRAW) && (item.fType & MFT_RIGHTJUSTIFY);
+    if (button) {
+      lowestKept = i;
+      continue;
+    }
+    if (childSystemMenu && item.hSubMenu == childSystemMenu) continue;
+    RemoveMenu(bar, UINT(i), MF_BYPOSITION);
+  }
+  if (lowestKept >= 0) insertAt = lowestKept + 1;
+  const int kept = GetMenuItemCount(bar);
+  if (insertAt > kept) insertAt = kept;
+  // With the system menu kept first, the pop-ups go after it.
+  if (lowestKept < 0) insertAt = kept;
+  for (const MainFrameModel::cMenuBarItem& item : MainFrameModel::MenuBarFor(GetChildKind(activeChild))) {
+    HMENU popup = GetTopLevelSubMenu(item.position);
+    if (!popup) continue;
+    Container::cWideString caption;
+    GetUIText(std::int32_t(item.captionId), caption);
+    InsertMenuW(bar, UINT(insertAt++), MF_BYPOSITION | MF_POPUP | MF_STRING, UINT_PTR(popup),
+                AsWchar(caption.c_str()));
+  }
+  if (m_client.GetHandle()) SendMessageW(m_client.GetHandle(), WM_MDIREFRESHMENU, 0, 0);
+  if (m_handle) DrawMenuBar(m_handle);
+}
+
+void cMainFrame::RebuildMainToolBar(Window::cWindow* activeChild) {
+  m_mainToolBarPlan = MainFrameModel::MainToolBarFor(GetChildKind(activeChild), m_currentToolId, false);
+  if (Seams().mainToolBarButtons) Seams().mainToolBarButtons(m_mainToolBarPlan);
+  if (m_handle) DrawMenuBar(m_handle);
+}
+
+// ---------------------------------------------------------------- children and state source
+
+Window::cWindow* cMainFrame::GetActiveChildWindow() const { return GetActiveChild(); }
+
+ChildKind cMainFrame::GetChildKind(Window::cWindow* child) const {
+  if (!child) return ChildKind::None;
+  return Seams().childKind ? Seams().childKind(child) : ChildKind::Other;
+}
+
+cToolModes cMainFrame::ToolModes() const { return Seams().toolModes ? Seams().toolModes() : cToolModes{}; }
+bool cMainFrame::HasActiveDocument() const { return Seams().hasActiveDocument && Seams().hasActiveDocument(); }
+bool cMainFrame::ActiveDocumentHasRegion() const {
+  return Seams().activeDocumentHasRegion && Seams().activeDocumentHasRegion();
+}
+ChildKind cMainFrame::ActiveChildKind() const { return GetChildKind(GetActiveChildWindow()); }
+bool cMainFrame::HasCaption() const {
+  return m_handle && (GetWindowLongPtrW(m_handle, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+}
+bool cMainFrame::TabletMode() const { return g_tabletMode; }
+std::int64_t cMainFrame::CurrentLayout() const {
+  cMvApp* app = GetMvApp();
+  return app ? app->GetSettings().currentLayout : -1;
+}
+std::size_t cMainFrame::StoredLayoutCount() const {
+  cMvApp* app = GetMvApp();
+  if (!app) return 0;
+  return g_tabletMode ? app->GetSettings().tabletLayouts.size() : app->GetSettings().layouts.size();
+}
+bool cMainFrame::UseSystemLanguage() const {
+  cMvApp* app = GetMvApp();
+  return app && app->GetSettings().useSystemDisplayLanguage;
+}
+std::int32_t cMainFrame::LanguageFileIndex() const { return -1; }
+
+// ---------------------------------------------------------------- routing
+
+bool cMainFrame::PreTranslateMessage(tagMSG* message) {
+  // 1: the main accelerators.
+  if (TranslateAcceleratorMessage(m_mainAccelerators, m_handle, message)) return true;
+  // 2-4: the colour dialog, the tool colour pop-up and an open preset drop-down, while shown.
+  for (Window::cWindow* window : {m_colorDialog, m_toolColorPopup, m_openPresetDropDown})
+    if (window && window->GetHandle() && IsWindowVisible(window->GetHandle()) && window->PreTranslateMessage(message))
+      return true;
+  // 5: the current tool.
+  if (Seams().toolPreTranslate && Seams().toolPreTranslate(message)) return true;
+  // 6: the frame base: its accelerators, the active child, the bars.
+  if (cMainFrameBase::PreTranslateMessage(message)) return true;
+  return RouteMouseWheel(message);
+}
+
+bool cMainFrame::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) {
+  cCommandChain chain;
+  chain.child = [this](std::uint32_t i, std::uint32_t c, Window::cWindow* s) {
+    return cMainFrameBase::OnCommand(i, c, s);
+  };
+  chain.frame = [this](std::uint32_t i, std::uint32_t c, Window::cWindow* s) { return ExecuteCommand(i, c, s); };
+  chain.app = [](std::uint32_t i, std::uint32_t c, Window::cWindow* s) {
+    cMvApp* app = GetMvApp();
+    return app && app->OnCommand(i, c, s);
+  };
+  chain.refresh = [this] { UpdateCommandUI(this); };
+  return RouteCommand(chain, id, code, sender);
+}
+
+bool cMainFrame::ExecuteCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) {
+  return m_commands.Run(id, code, sender);
+}
+
+void cMainFrame::UpdateCommandUI(Window::cWindow* target) {
+  // A closing window shows no more states.
+  if (!m_handle || m_closing) return;
+  ++m_commandRefreshes;
+  // The visible bars, then the active child, against the target.
+  for (const auto& bar : m_bars)
+    if (bar->GetHandle() && IsWindowVisible(bar->GetHandle())) bar->UpdateControlStates(target);
+  if (Window::cWindow* child = GetActiveChildWindow()) child->UpdateControlStates(child);
+}
+
+bool cMainFrame::OnUpdateControl(Window::cControlModifier* modifier) {
+  if (!modifier) return false;
+  cStateChain chain;
+  chain.base = [this](Window::cControlModifier& m) { return cMainFrameBase::OnUpdateControl(&m); };
+  chain.frame = [this](Window::cControlModifier& m) { return UpdateControlState(m); };
+  chain.app = [](Window::cControlModifier& m) {
+    cMvApp* app = GetMvApp();
+    return app && app->OnUpdateControl(&m);
+  };
+  return RouteState(chain, *modifier);
+}
+
+bool cMainFrame::UpdateControlState(Window::cControlModifier& modifier) { return m_commands.UpdateState(modifier); }
+
+bool cMainFrame::OnNotify(tagNMHDR* header, Window::LResult* result) {
+  // The window-list tab hover (code 5) comes with the tab strip.
+  return cMainFrameBase::OnNotify(header, result);
+}
+
+void cMainFrame::ChangeTool(std::int32_t id) {
+  m_currentToolId = id;
+  if (Seams().switchTool) Seams().switchTool(id, false);
+  RebuildMainToolBar(GetActiveChildWindow());
+}
+
+void cMainFrame::SelectTool(std::int32_t id) {
+  m_currentToolId = id;
+  if (Seams().switchTool) Seams().switchTool(id, true);
+  RebuildMainToolBar(GetActiveChildWindow());
+}
+
+void cMainFrame::RegisterFrameCommands() {
+  using W = Window::cWindow;
+  std::size_t count = 0;
+  const std::uint32_t* tools = ToolSwitchCommands(count);
+  for (std::size_t i = 0; i < count; ++i)
+    m_commands.Register(tools[i], [this](std::uint32_t id, std::uint32_t, W*) {
+      ChangeTool(std::int32_t(id));
+      return true;
+    }, nullptr);
+  m_commands.Register(ID_BROWSE, [this](std::uint32_t, std::uint32_t, W*) {
+    SelectTool(ID_TOOL_BROWSE);
+    return true;
+  }, nullptr);
+  m_commands.Register(ID_APP_EXIT, [this](std::uint32_t, std::uint32_t, W*) {
+    SendMessageW(m_handle, WM_CLOSE, 0, 0);
+    return true;
+  }, nullptr);
+  m_commands.Register({ID_FILE, ID_VIEW, ID_WINDOW, ID_WINDOW_HELP, 33169, 33179},
+                      [](std::uint32_t, std::uint32_t, W*) { return true; }, nullptr);
+  m_commands.Register(ID_WINDOW_MODE_DESKTOP, [this](std::uint32_t, std::uint32_t, W*) {
+    SetTabletModeFlag(false);
+    return true;
+  }, nullptr);
+  m_commands.Register(ID_WINDOW_MODE_TABLET, [this](std::uint32_t, std::uint32_t, W*) {
+    SetTabletModeFlag(true);
+    return true;
+  }, nullptr);
+  m_commands.Register(ID_WINDOW_RESET_LAYOUT, [this](std::uint32_t, std::uint32_t, W*) {
+    const std::int32_t w = MainFrameModel::ToolAttrWidth(SkinFontHeight());
+    if (cLayoutSettings* block = ActiveLayoutBlock()) {
+      block->toolAttrWidthForBrowseAndView = cPoint{w, w};
+      block->toolAttrWidthForEdit = cPoint{w, w};
+      block->toolAttrWidthForBatch = cPoint{3 * w / 2, w};
+    }
+    ClearDockBars();
+    DockBarsDefault();
+    StoreBarLayout();
+    return true;
+  }, nullptr);
+}
+
+// ---------------------------------------------------------------- operations
+
+void cMainFrame::PushRecentPickedColor(std::uint32_t argb) {
+  // The colour page's swatches follow with the panels.
+  m_picked.Push(argb);
+}
+
+void cMainFrame::SetStatusText(const char16_t* text) {
+  m_statusText.Assign(text ? text : u"");
+  if (m_statusBar && m_statusBar->GetHandle()) {
+    SetWindowTextW(m_statusBar->GetHandle(), AsWchar(m_statusText.c_str()));
+    InvalidateRect(m_statusBar->GetHandle(), nullptr, FALSE);
+  }
+}
+
+void cMainFrame::SetFloatingPanelsOpaque(bool opaque) {
+  for (const auto& bar : m_bars) {
+    if (bar.get() == m_statusBar || !bar->IsFloating()) continue;
+    bar->GetFloatingFrame().SetLayeredAlpha(opaque ? 255 : 100);
+  }
+}
+
+void cMainFrame::SetTabletModeFlag(bool on) {
+  StoreBarLayout();
+  g_tabletMode = on;
+  Window::SetLargeRowsMode(on);
+  ApplyBarLayout();
+  RecalcLayout();
+}
+
+void cMainFrame::PollTabletMode() {
+  ++m_tabletPolls;
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\ImmersiveShell", 0, KEY_READ,
+                    &key) != ERROR_SUCCESS)
+    return;
+  DWORD type = 0, value = 0, size = sizeof value;
+  const LONG read = RegQueryValueExW(key, L"TabletMode", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+  RegCloseKey(key);
+  if (read != ERROR_SUCCESS || type != REG_DWORD || size != sizeof value) return;
+  if ((value != 0) != g_tabletMode) SetTabletModeFlag(value != 0);
+}
+
+// ---------------------------------------------------------------- messages
+
+Window::LResult cMainFrame::WindowProc(std::uint32_t message, Window::WParam wParam, Window::LParam lParam) {
+  switch (message) {
+    case WM_PAINT:
+      cMvApp::NoteFirstPaint();
+      break;
+    case WM_SETTINGCHANGE:
+      if (lParam) {
+        switch (MainFrameModel::ClassifySettingChange(reinterpret_cast<const char16_t*>(lParam))) {
+          case MainFrameModel::SettingChange::LeaveTablet:
+            if (g_tabletMode) SetTabletModeFlag(false);
+            break;
+          case MainFrameModel::SettingChange::PollTabletMode:
+            // Several broadcasts within the delay restart it: one read at the end.
+            SetTimer(m_handle, kTabletPollTimer, kTabletPollMs, nullptr);
+            break;
+          case MainFrameModel::SettingChange::None:
+            break;
+        }
+      }
+      break;
+    case WM_GETMINMAXINFO:
+      // The minimum size start-up sets holds for every way of sizing, not only dragging.
+      if (m_minTrack.x > 0 || m_minTrack.y > 0) {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize.x = m_minTrack.x;
+        info->ptMinTrackSize.y = m_minTrack.y;
+        return 0;
+      }
+      break;
+    case WM_DEVMODECHANGE:
+    case WM_NEXTMENU:
+      return 0;
+    case WM_COPYDATA:
+      return Seams().copyData && Seams().copyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam)) ? 1 : 0;
+    case 0x02E0: {  // WM_DPICHANGED
+      const RECT* r = reinterpret_cast<const RECT*>(lParam);
+      if (r)
+        DebugTrace(u"WM_DPICHANGED %d, (%d, %d, %d, %d)\r\n", int(LOWORD(wParam)), int(r->left), int(r->top),
+                   int(r->right), int(r->bottom));
+      break;
+    }
+    case kTabletPacket:
+      return Seams().tabletPacket ? Seams().tabletPacket(std::uintptr_t(wParam), std::intptr_t(lParam)) : 0;
+    default:
+      break;
+  }
+  return cMainFrameBase::WindowProc(message, wParam, lParam);
+}
+
+bool cMainFrame::OnTimer(std::uint32_t id, Window::LParam lParam) {
+  if (id == kTabletPollTimer) {
+    KillTimer(m_handle, kTabletPollTimer);
+    PollTabletMode();
+    return true;
+  }
+  if (id == kHoverTimer) {
+    // The hover thumbnail comes with the window-list tabs.
+    KillTimer(m_handle, kHoverTimer);
+    return true;
+  }
+  return cMainFrameBase::OnTimer(id, lParam);
+}
+
+void cMainFrame::OnClose() {
+  // 1: the documents' save questions; a cancel keeps everything as it is.
+  if (Seams().closeAllDocuments && !Seams().closeAllDocuments()) return;
+  m_closing = true;
+  cMvApp* app = GetMvApp();
+  // 3: the placement the next start restores.
+  if (app) app->RecordWindowPlacement(m_handle);
+  // 4: the bars of the current mode.
+  StoreBarLayout();
+  // 5: whether the active child was maximised.
+  if (Window::cWindow* child = GetActiveChildWindow())
+    if (app) app->GetSettings().mdiMaximize = IsZoomed(child->GetHandle()) != FALSE;
+  // 7: what is left of the documents goes without questions.
+  if (Seams().discardAllDocuments) Seams().discardAllDocuments();
+  // 10: the window goes.
+  DestroyWindow(m_handle);
+}
+
+void cMainFrame::OnDestroy() {
+  DestroyMenus();
+  SetMenu(m_handle, nullptr);
+  cMainFrameBase::OnDestroy();
+  PostQuitMessage(0);
+}
+
+bool cMainFrame::OnQueryEndSession(std::int32_t lParam) {
+  if (std::uint32_t(lParam) & ENDSESSION_CRITICAL) return true;
+  return !Seams().closeAllDocuments || Seams().closeAllDocuments();
+}
