@@ -183,6 +183,18 @@ void cPicture::StretchBilinear(const cRect& C, const cPicture& src, const cRect&
   // four-tap formula to the bit.
   const std::size_t span = std::size_t(lastCol - firstCol + 1);
   std::vector<std::uint64_t> vbr(span), vga(span);
+  // Only the columns some tap reads get their row blend: a reduction skips the
+  // others. Taps rise, so each column is listed once, in order.
+  std::vector<std::uint32_t> used;
+  used.reserve(std::min<std::size_t>(span, std::size_t(W) * 2));
+  for (const BilinearTap& t : cols)
+    for (std::size_t k : {std::size_t(t.offset), std::size_t(t.offset + t.step)})
+      if (used.empty() || used.back() < k) used.push_back(std::uint32_t(k));
+  const bool allUsed = used.size() == span;
+  // Every column on a source column exactly (an integer reduction or a copy): on a
+  // row with fy 0 too, each output pixel is its top-left sample.
+  bool onColumns = true;
+  for (const BilinearTap& t : cols) onColumns = onColumns && t.f == 0;
   std::int64_t pos = oy * sh;
   std::int64_t row = pos / dh, acc = pos % dh;
   std::int64_t doneRow = -1;
@@ -192,14 +204,39 @@ void cPicture::StretchBilinear(const cRect& C, const cPicture& src, const cRect&
     const std::uint32_t fy = std::uint32_t(256 * acc / dh);
     const std::uint8_t* r0 = src.PixelAt(std::int32_t(firstCol), std::int32_t(y0));
     const bool lastRow = y0 + 1 >= S.bottom;
+    if (onColumns && fy == 0) {
+      std::uint8_t* out = PixelAt(C.left, C.top + j);
+      for (std::int32_t i = 0; i < W; ++i)
+        std::memcpy(out + std::ptrdiff_t(i) * 4, r0 + cols[std::size_t(i)].offset * 4, 4);
+      acc += sh;
+      row += acc / dh;
+      acc %= dh;
+      continue;
+    }
     if (y0 != doneRow || fy != doneFy) {
       const std::uint8_t* r1 =
           lastRow ? r0 : src.PixelAt(std::int32_t(firstCol), std::int32_t(y0 + 1));
       const std::uint64_t a = 256 - fy, b = fy;
-      for (std::size_t k = 0; k < span; ++k) {
+      auto blend = [&](std::size_t k) {
         const std::uint32_t p0 = LoadPixel(r0 + k * 4), p1 = LoadPixel(r1 + k * 4);
         vbr[k] = LaneBR(p0) * a + LaneBR(p1) * b;
         vga[k] = LaneGA(p0) * a + LaneGA(p1) * b;
+      };
+      // On a source row exactly (fy 0) the lower row has no weight: 256 P.
+      auto copy = [&](std::size_t k) {
+        const std::uint32_t p0 = LoadPixel(r0 + k * 4);
+        vbr[k] = LaneBR(p0) << 8;
+        vga[k] = LaneGA(p0) << 8;
+      };
+      if (b == 0) {
+        if (allUsed)
+          for (std::size_t k = 0; k < span; ++k) copy(k);
+        else
+          for (std::uint32_t k : used) copy(k);
+      } else if (allUsed) {
+        for (std::size_t k = 0; k < span; ++k) blend(k);
+      } else {
+        for (std::uint32_t k : used) blend(k);
       }
       doneRow = y0;
       doneFy = fy;

@@ -186,7 +186,9 @@ TEST(Stretch, BilinearMatchesPerPixelWeights) {
     std::int32_t dw, dh;
     cRect s;
   } cases[] = {{58, 34, {0, 0, 29, 17}}, {100, 7, {0, 0, 29, 17}}, {13, 40, {2, 3, 25, 16}},
-               {29, 17, {0, 0, 29, 17}}, {3, 2, {0, 0, 29, 17}},   {77, 51, {10, 5, 11, 6}}};
+               {29, 17, {0, 0, 29, 17}}, {3, 2, {0, 0, 29, 17}},   {77, 51, {10, 5, 11, 6}},
+               // Integer reductions: every sample on a source pixel.
+               {7, 17, {1, 0, 29, 17}},  {14, 4, {1, 1, 29, 17}}};
   for (const auto& c : cases) {
     cPicture dst = Filled(c.dw, c.dh, 0);
     dst.StretchFrom({0, 0, c.dw, c.dh}, src, c.s, 1);

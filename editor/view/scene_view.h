@@ -1,0 +1,155 @@
+#pragma once
+// The canvas window of an open document: the scene at a zoom factor inside the
+// scrolling window, the mapping every tool maps its pointer through, the back buffer
+// re-rendered only where a repaint was asked for, the on-screen layers drawn over it
+// on every paint (region outline, guides, snap lines, the tool's overlay), the zoom
+// commands, keys and wheel, the document's update hints, printing. Win32 only; the
+// arithmetic is platform-free in coord_mapping.h, scene_zoom.h and scene_render.h.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "document/scene.h"
+#include "editor/view/coord_mapping.h"
+#include "editor/view/scene_render.h"
+#include "editor/view/scene_zoom.h"
+#include "foundation/document.h"
+#include "raster/picture.h"
+#include "toolkit/frames/scroll_wnd.h"
+
+class cMvDoc;
+class cMvSceneViewPanel;
+namespace GDI {
+class cDC;
+class cPictureDC;
+}
+
+// The printer as Print sees it: its resolution, page and job calls; the default reads
+// and drives the device context through GDI.
+class cPrintDevice {
+ public:
+  virtual ~cPrintDevice() = default;
+  virtual cPoint GetDpi(void* dc);
+  virtual cPoint GetPageSize(void* dc);
+  virtual bool StartJob(void* dc, const char16_t* name);
+  virtual void EndJob(void* dc);
+};
+
+class cMvSceneView : public Window::cScrollWnd, public Pattern::cView {
+ public:
+  static constexpr std::uint32_t kOutlineTimer = 54;
+
+  cMvSceneView();
+  ~cMvSceneView() override;
+
+  // "SceneView": redraw on both axes, double clicks, the arrow cursor, the window
+  // colour as background. The atom, or 0 when it cannot be registered.
+  static std::uint32_t RegisterClass();
+  const char16_t* GetClassName() const override { return u"SceneView"; }
+
+  // --- Pattern::cView ---
+  // Stores the document; with one, fit page with shrink only, the grid and guide
+  // flags from the settings (when taken from them) and a layout.
+  void SetDocument(Pattern::cDocument* document) override;
+  void OnUpdate(Pattern::cView* sender, std::uint32_t hint, void* detail) override;
+  cMvDoc* GetMvDocument() const { return m_doc; }
+
+  // --- mapping and zoom ---
+  // The placement record as client-to-canvas mapping.
+  cCoordMapping GetMapping() const;
+  float GetZoom() const;
+  cRect GetZoomedRect(const cRect& canvasRect) const;
+  bool SetZoom(float factor, bool atPointer);
+  void ZoomIn(bool atPointer);
+  void ZoomOut(bool atPointer);
+  bool ZoomCommand(std::int32_t id, bool atPointer);
+  void ApplyZoomMode();
+  void UpdateScrollRanges(bool keepAnchor);
+  // Grows the pending repaint rectangle (client) and invalidates the area.
+  void InvalidateRect(const cRect& rect);
+  const cSceneZoom& GetZoomState() const { return m_zoom; }
+  cPoint GetAnchorPoint() const { return m_anchor; }
+  void SetAnchorPoint(cPoint point) { m_anchor = point; }
+  bool IsZoomAtPointer() const { return m_zoomAtPointer; }
+  // The view frame keeps its own grid and guide flags.
+  void SetTakeFromSettings(bool on) { m_takeFromSettings = on; }
+
+  // --- painting ---
+  void RenderToBuffer(const cRect& rect);
+  void DrawRegionOutline(GDI::cDC& dc);
+  void DrawGuideLines(GDI::cDC& dc);
+  void DrawSnapLines(GDI::cDC& dc);
+  const Painter::cPicture& GetBackBuffer() const { return m_buffer; }
+  const cRect& GetPendingRect() const { return m_pending; }
+  const cRect& GetLastPaintedRect() const { return m_lastPainted; }
+  std::int32_t GetOutlinePhase() const { return m_outlinePhase; }
+  bool IsGridVisible() const { return m_gridVisible; }
+  bool AreGuidesVisible() const { return m_guidesVisible; }
+  void SetGuidesVisible(bool on) { m_guidesVisible = on; }
+  // A ruler's markers while a guide is dragged there (null: the scene's list).
+  void SetDraggedGuides(int axis, const std::vector<Morlaven::cMvGuide>* guides);
+
+  // --- printing ---
+  // One page: the canvas picture at printer dpi / screen dpi, centred, shrunk to the
+  // page when larger, halftone. False when the job cannot start.
+  bool Print(void* printerDC, cPrintDevice* device = nullptr);
+  void ShowPrintDialog();
+  void ShowPageSetupDialog();
+
+  // --- window handlers ---
+  Window::LResult OnCreate(tagCREATESTRUCTW* create) override;
+  void OnDestroy() override;
+  bool OnPaint() override;
+  void OnNcPaint(void* region) override;
+  bool OnEraseBackground(GDI::cDC* dc) override { return true; }
+  void OnSize(std::uint32_t type, int width, int height) override;
+  void OnHScroll(std::uint32_t code, std::uint32_t position, cWindow* bar) override;
+  void OnVScroll(std::uint32_t code, std::uint32_t position, cWindow* bar) override;
+  void OnScrollChanged() override;
+  bool OnMouseWheel(std::uint32_t keys, std::uint32_t delta, tagPOINT* point) override;
+  void OnMouseMove(std::uint32_t keys, tagPOINT* point) override;
+  void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+  void OnSetFocus(cWindow* previous) override;
+  void OnKillFocus(cWindow* next) override;
+  bool OnTimer(std::uint32_t id, Window::LParam lParam) override;
+  std::uint32_t OnGetDlgCode(std::uint32_t wParam, tagMSG* message) override;
+  bool OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) override;
+  bool OnUpdateControl(Window::cControlModifier* modifier) override;
+  bool PreTranslateMessage(tagMSG* message) override;
+  bool OnZoomBegin(tagPOINT* location, std::uint32_t distance) override;
+  bool OnZoom(std::uint32_t distance) override;
+  bool OnPanBegin(tagPOINT* location) override;
+  bool OnPan(tagPOINT* location) override;
+
+ private:
+  cMvSceneViewPanel* Panel() const;
+  cPoint ClientSize() const;
+  cPoint CanvasSize() const;
+  bool IsToolsView();
+  void UpdateRulers();
+  void ShowZoom();
+  // The outline on a DIB copy of the area of the device context, copied back.
+  void OutlineOnDC(GDI::cDC& dc, Painter::cPicture* target, const cRect& area);
+
+  cMvDoc* m_doc = nullptr;
+  bool m_takeFromSettings = true;
+  bool m_zoomAtPointer = false;
+  cSceneZoom m_zoom{SceneZoomMode::Factor, true, 1.0f};
+  cPoint m_anchor{-1, -1};
+  bool m_gridVisible = false;
+  bool m_guidesVisible = false;
+  const std::vector<Morlaven::cMvGuide>* m_draggedGuides[2] = {nullptr, nullptr};
+  std::int32_t m_outlinePhase = 0;
+  Painter::cPicture m_buffer;
+  cRect m_pending;
+  cRect m_lastPainted;
+  void* m_accelerator = nullptr;
+  std::int32_t m_pinchDistance = 1;
+  float m_pinchZoom = 1.0f;
+  cPoint m_panStart;
+  cPoint m_panStartScroll;
+  cPoint m_lastPan;
+  bool m_inLayout = false;
+  // The paint's memory picture, kept between paints while the view keeps its size.
+  std::unique_ptr<GDI::cPictureDC> m_memory;
+};

@@ -1,0 +1,22 @@
+#include "editor/view/scene_view_host.h"
+
+namespace {
+
+class cDefaultSceneViewHost : public cMvSceneViewHost {
+ public:
+  cSceneViewSettings& Settings() override { return m_settings; }
+
+ private:
+  cSceneViewSettings m_settings;
+};
+
+cMvSceneViewHost* g_host = nullptr;
+
+}  // namespace
+
+void SetSceneViewHost(cMvSceneViewHost* host) { g_host = host; }
+
+cMvSceneViewHost& GetSceneViewHost() {
+  static cDefaultSceneViewHost fallback;
+  return g_host ? *g_host : fallback;
+}

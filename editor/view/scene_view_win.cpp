@@ -1,0 +1,790 @@
+#include <windows.h>
+#include <objbase.h>
+#include <commdlg.h>
+
+#include <algorithm>
+
+#include "editor/doc.h"
+#include "editor/doc_host.h"
+#include "editor/view/scene_view.h"
+#include "editor/view/scene_view_host.h"
+#include "editor/view/scene_view_panel.h"
+#include "raster/gdi_win.h"
+#include "raster/region_mask.h"
+#include "resources/resource_ids.h"
+#include "toolkit/core/control_modifier.h"
+#include "toolkit/core/skin/skin.h"
+#include "toolkit/core/window_dc_win.h"
+#include "toolkit/core/window_toolkit_win.h"
+
+namespace {
+
+constexpr std::uint32_t kSmoothScrollTimer = 52;
+
+cRect ClientRectOf(HWND window) {
+  RECT r = {};
+  if (window) GetClientRect(window, &r);
+  return GDI::FromRECT(r);
+}
+
+bool HasArea(const cRect& r) { return r.right > r.left && r.bottom > r.top; }
+
+bool KeyDown(int key) { return GetKeyState(key) < 0; }
+
+// The render's calls into the document and the current tool.
+class cViewRenderHooks : public cSceneRenderHooks {
+ public:
+  cViewRenderHooks(cMvSceneView& view, cMvDoc& document, cMvViewTool* tool)
+      : m_view(view), m_document(document), m_tool(tool) {}
+  void RenderDirty() override {
+    if (RectIsEmpty(m_document.GetDirtyRect())) return;
+    cMvDocHost* host = GetDocHost();
+    m_document.RenderDirtyRect(host ? host->GetCurrentTool() : nullptr);
+  }
+  void DrawInScene(Painter::cPicture& buffer, const cRect& rect) override {
+    if (m_tool) m_tool->DrawInScene(m_view, buffer, rect);
+  }
+
+ private:
+  cMvSceneView& m_view;
+  cMvDoc& m_document;
+  cMvViewTool* m_tool;
+};
+
+UINT_PTR CALLBACK NoSamplePage(HWND, UINT, WPARAM, LPARAM) { return TRUE; }
+
+}  // namespace
+
+// --- printer ---
+
+cPoint cPrintDevice::GetDpi(void* dc) {
+  return cPoint{GetDeviceCaps(HDC(dc), LOGPIXELSX), GetDeviceCaps(HDC(dc), LOGPIXELSY)};
+}
+
+cPoint cPrintDevice::GetPageSize(void* dc) {
+  return cPoint{GetDeviceCaps(HDC(dc), HORZRES), GetDeviceCaps(HDC(dc), VERTRES)};
+}
+
+bool cPrintDevice::StartJob(void* dc, const char16_t* name) {
+  DOCINFOW info = {};
+  info.cbSize = sizeof(info);
+  info.lpszDocName = reinterpret_cast<LPCWSTR>(name);
+  if (StartDocW(HDC(dc), &info) <= 0) return false;
+  if (StartPage(HDC(dc)) <= 0) {
+    AbortDoc(HDC(dc));
+    return false;
+  }
+  return true;
+}
+
+void cPrintDevice::EndJob(void* dc) {
+  EndPage(HDC(dc));
+  EndDoc(HDC(dc));
+}
+
+// --- the view ---
+
+cMvSceneView::cMvSceneView() { m_centreContent = true; }
+
+cMvSceneView::~cMvSceneView() {
+  m_memory.reset();
+  m_buffer.Free();
+  if (m_handle) DestroyWindow(m_handle);
+}
+
+std::uint32_t cMvSceneView::RegisterClass() {
+  WNDCLASSEXW windowClass = {};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+  windowClass.lpfnWndProc = Window::SharedWindowProc;
+  windowClass.hInstance = Window::GetToolkitInstance();
+  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  windowClass.lpszClassName = L"SceneView";
+  if (const ATOM atom = RegisterClassExW(&windowClass)) return atom;
+  if (GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return 0;
+  return GetClassInfoExW(windowClass.hInstance, windowClass.lpszClassName, &windowClass);
+}
+
+cMvSceneViewPanel* cMvSceneView::Panel() const { return dynamic_cast<cMvSceneViewPanel*>(GetParentObject()); }
+
+cPoint cMvSceneView::ClientSize() const {
+  const cRect client = ClientRectOf(m_handle);
+  return cPoint{client.Width(), client.Height()};
+}
+
+cPoint cMvSceneView::CanvasSize() const {
+  if (!m_doc) return cPoint{0, 0};
+  return cPoint{m_doc->GetScene().width, m_doc->GetScene().height};
+}
+
+bool cMvSceneView::IsToolsView() { return GetSceneViewHost().GetToolsView() == this; }
+
+cCoordMapping cMvSceneView::GetMapping() const { return cCoordMapping::FromPlacement(GetPlacement()); }
+
+void cMvSceneView::UpdateRulers() {
+  if (cMvSceneViewPanel* panel = Panel()) panel->UpdateRulers();
+}
+
+void cMvSceneView::ShowZoom() {
+  if (cMvSceneView* tools = GetSceneViewHost().GetToolsView()) GetSceneViewHost().ShowZoom(tools->GetZoom());
+}
+
+// --- document ---
+
+void cMvSceneView::SetDocument(Pattern::cDocument* document) {
+  Pattern::cView::SetDocument(document);
+  m_doc = dynamic_cast<cMvDoc*>(document);
+  if (!m_doc) return;
+  m_zoom.mode = SceneZoomMode::FitPage;
+  m_zoom.shrinkOnly = true;
+  if (m_takeFromSettings) {
+    const cSceneViewSettings& settings = GetSceneViewHost().Settings();
+    m_gridVisible = settings.gridShow;
+    m_guidesVisible = settings.guideShow;
+  }
+  ApplyZoomMode();
+}
+
+void cMvSceneView::OnUpdate(Pattern::cView*, std::uint32_t hint, void* detail) {
+  if (!m_handle) return;
+  if (!m_doc) {
+    ::InvalidateRect(m_handle, nullptr, TRUE);
+    return;
+  }
+  const cRect client = ClientRectOf(m_handle);
+  if (hint & (0x1 | 0x200)) {
+    UpdateScrollRanges(false);
+    SetBarPosition(0, 0, false);
+    SetBarPosition(1, 0, false);
+  }
+  if (hint & 0x2) {
+    if (detail) {
+      const cRect canvas = *static_cast<const cRect*>(detail);
+      cRect r = GetMapping().CanvasToClient(canvas);
+      r = cRect(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1);
+      InvalidateRect(r);
+    } else {
+      InvalidateRect(client);
+    }
+  }
+  if (hint & (0x4 | 0x10 | 0x80 | 0x400)) {
+    InvalidateRect(client);
+    UpdateScrollRanges(true);
+  }
+  if (hint & 0x800) {
+    UpdateRulers();
+    ::InvalidateRect(m_handle, nullptr, TRUE);
+  }
+  if (hint & 0x40) {
+    if (m_doc->GetRegion().empty)
+      KillTimer(m_handle, kOutlineTimer);
+    else
+      SetTimer(m_handle, kOutlineTimer, 200, nullptr);
+    ::InvalidateRect(m_handle, nullptr, TRUE);
+  }
+}
+
+// --- zoom and layout ---
+
+float cMvSceneView::GetZoom() const { return m_zoom.GetZoom(ClientSize(), CanvasSize()); }
+
+cRect cMvSceneView::GetZoomedRect(const cRect& r) const { return m_zoom.GetZoomedRect(r, ClientSize(), CanvasSize()); }
+
+bool cMvSceneView::SetZoom(float factor, bool atPointer) {
+  m_zoomAtPointer = atPointer;
+  m_zoom.mode = SceneZoomMode::Factor;
+  m_zoom.factor = ClampZoomFactor(factor);
+  ApplyZoomMode();
+  return true;
+}
+
+void cMvSceneView::ZoomIn(bool atPointer) {
+  const float z = ZoomStepIn(GetZoom(), KeyDown(VK_ADD) || KeyDown(VK_OEM_PLUS), KeyDown(VK_SHIFT));
+  m_zoomAtPointer = atPointer;
+  m_zoom.mode = SceneZoomMode::Factor;
+  m_zoom.factor = ClampZoomFactor(z);
+  ApplyZoomMode();
+}
+
+void cMvSceneView::ZoomOut(bool atPointer) {
+  const float z = ZoomStepOut(GetZoom(), KeyDown(VK_SUBTRACT) || KeyDown(VK_OEM_MINUS), KeyDown(VK_SHIFT));
+  m_zoomAtPointer = atPointer;
+  m_zoom.mode = SceneZoomMode::Factor;
+  m_zoom.factor = ClampZoomFactor(z);
+  ApplyZoomMode();
+}
+
+bool cMvSceneView::ZoomCommand(std::int32_t id, bool atPointer) {
+  switch (id) {
+    case ID_VIEW_FIT_HEIGHT:
+      m_zoom.mode = SceneZoomMode::FitHeight;
+      ApplyZoomMode();
+      break;
+    case ID_VIEW_FIT_WIDTH:
+      m_zoom.mode = SceneZoomMode::FitWidth;
+      ApplyZoomMode();
+      break;
+    case ID_VIEW_ZOOM_FIT:
+      m_zoom.mode = SceneZoomMode::FitPage;
+      ApplyZoomMode();
+      break;
+    case ID_VIEW_ZOOM_100:
+      SetZoom(1.0f, false);
+      break;
+    case ID_VIEW_ZOOM_IN:
+      ZoomIn(atPointer);
+      break;
+    case ID_VIEW_ZOOM_OUT:
+      ZoomOut(atPointer);
+      break;
+    case ID_VIEW_FIT_ONLY_LARGER:
+      // The command toggles shrink-only; a fit mode lays out again at once.
+      m_zoom.shrinkOnly = !m_zoom.shrinkOnly;
+      if (m_zoom.mode != SceneZoomMode::Factor) ApplyZoomMode();
+      break;
+    default:
+      return false;
+  }
+  ShowZoom();
+  return true;
+}
+
+void cMvSceneView::ApplyZoomMode() {
+  UpdateScrollRanges(true);
+  UpdateRulers();
+  InvalidateRect(ClientRectOf(m_handle));
+  UpdateScrollRanges(true);
+  if (m_handle) UpdateWindow(m_handle);
+}
+
+void cMvSceneView::UpdateScrollRanges(bool keepAnchor) {
+  if (!m_doc || !m_handle || m_inLayout) return;
+  m_inLayout = true;
+  cRect content;
+  m_doc->GetScene().GetStyledBounds(content);
+  const cRect zoomed = GetZoomedRect(content);
+  const cPoint position = GetScrollPosition();
+  const cPoint oldRange[2] = {GetBarRange(0), GetBarRange(1)};
+  UpdateScrollArea(content, zoomed, cPoint{80, 80});
+  if (cMvSceneViewPanel* panel = Panel()) panel->Layout();
+  const cRect client = ClientRectOf(m_handle);
+  cPoint anchor{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+  if (m_zoomAtPointer) {
+    if (m_anchor.x > 0) anchor.x = m_anchor.x;
+    if (m_anchor.y > 0) anchor.y = m_anchor.y;
+  }
+  if (keepAnchor) {
+    for (int axis = 0; axis < 2; ++axis) {
+      const Window::cScrollAreaAxis info = GetBarInfo(axis);
+      std::int32_t moved = 0;
+      if (AnchoredScrollPosition(axis ? anchor.y : anchor.x, axis ? position.y : position.x, oldRange[axis].x,
+                                 oldRange[axis].y, info.min, info.max, info.page, moved))
+        SetBarPosition(axis, moved, true);
+    }
+  }
+  ComputePlacement(m_placement, false);
+  GetSceneViewHost().ShowZoom(GetZoom());
+  m_inLayout = false;
+}
+
+void cMvSceneView::InvalidateRect(const cRect& r) {
+  if (!m_handle) return;
+  if (RectIsEmpty(m_pending))
+    m_pending = r;
+  else
+    RectUnionInPlace(m_pending, r);
+  RectIntersectInPlace(m_pending, ClientRectOf(m_handle));
+  if (!HasArea(m_pending)) m_pending = cRect();
+  const RECT area = GDI::ToRECT(r);
+  ::InvalidateRect(m_handle, &area, TRUE);
+}
+
+void cMvSceneView::SetDraggedGuides(int axis, const std::vector<Morlaven::cMvGuide>* guides) {
+  m_draggedGuides[axis ? 1 : 0] = guides;
+}
+
+// --- painting ---
+
+void cMvSceneView::RenderToBuffer(const cRect& rect) {
+  if (!m_doc) return;
+  cMvSceneViewHost& host = GetSceneViewHost();
+  cSceneRenderRequest request;
+  request.mapping = GetMapping();
+  request.viewRect = GetViewRect();
+  request.gridVisible = m_gridVisible;
+  request.look = host.Settings().look;
+  if (Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin()) {
+    request.look.checkerColor1 = skin->GetColor(Skin::CheckerColor1);
+    request.look.checkerColor2 = skin->GetColor(Skin::CheckerColor2);
+  }
+  cViewRenderHooks hooks(*this, *m_doc, IsToolsView() ? host.GetCurrentTool() : nullptr);
+  request.hooks = &hooks;
+  RenderSceneToBuffer(m_buffer, m_doc->GetScene(), rect, request);
+}
+
+bool cMvSceneView::OnPaint() {
+  GDI::cPaintDC dc(this);
+  if (!m_doc) return true;
+  cMvSceneViewHost& host = GetSceneViewHost();
+  ComputePlacement(m_placement, false);
+  const cCoordMapping mapping = GetMapping();
+  const cRect view = GetViewRect();
+  cPoint a, b;
+  mapping.MapPoint(a, cPoint{view.left, view.top}, false);
+  mapping.MapPoint(b, cPoint{view.right, view.bottom}, false);
+  cRect visible(a.x, a.y, b.x, b.y);
+  const Painter::cPicture& composite = m_doc->GetScene().composite;
+  RectIntersectInPlace(visible, cRect(0, 0, composite.width, composite.height));
+  host.SetNavigatorViewRect(*this, visible);
+  if (!HasArea(view)) return true;
+
+  IntersectClipRect(dc.hdc, view.left, view.top, view.right, view.bottom);
+  RECT box = {};
+  GetClipBox(dc.hdc, &box);
+  cRect paint = GDI::FromRECT(box);
+  RectIntersectInPlace(paint, view);
+  if (!HasArea(paint)) paint = cRect();
+
+  cMvViewTool* tool = host.GetCurrentTool();
+  bool buffered = false;
+  if (!(tool && tool->IsDrawTool())) {
+    if (!m_memory) m_memory = std::make_unique<GDI::cPictureDC>();
+    buffered = m_memory->hdc && m_memory->picture.width == view.right && m_memory->picture.height == view.bottom;
+    if (!buffered) buffered = m_memory->Create(SIZE{view.right, view.bottom});
+  }
+  GDI::cDC& target = buffered ? static_cast<GDI::cDC&>(*m_memory) : static_cast<GDI::cDC&>(dc);
+  if (buffered) {
+    SelectClipRgn(m_memory->hdc, nullptr);
+    IntersectClipRect(m_memory->hdc, paint.left, paint.top, paint.right, paint.bottom);
+  }
+
+  if (!RectIsEmpty(m_pending)) {
+    RenderToBuffer(m_pending);
+    m_pending = cRect();
+  }
+  const bool toolsView = IsToolsView();
+  if (toolsView) host.SetNavigatorViewRect(*this, visible);
+  if (HasArea(paint) && !m_buffer.IsEmpty() && m_buffer.width >= paint.right && m_buffer.height >= paint.bottom)
+    target.cDC::DrawPicture(cPoint{paint.left, paint.top}, m_buffer, paint);
+  m_lastPainted = paint;
+
+  if (toolsView && host.ShowsRegionOutline()) OutlineOnDC(target, buffered ? &m_memory->picture : nullptr, paint);
+  if (m_guidesVisible) DrawGuideLines(target);
+  if (const std::vector<cSnapLine>* lines = host.GetSnapLines(*m_doc); lines && !lines->empty()) DrawSnapLines(target);
+  if (toolsView && tool) tool->DrawOverlay(*this, target.hdc, mapping);
+
+  if (buffered) BitBlt(dc.hdc, 0, 0, view.right, view.bottom, m_memory->hdc, 0, 0, SRCCOPY);
+  return true;
+}
+
+void cMvSceneView::DrawRegionOutline(GDI::cDC& dc) {
+  RECT box = {};
+  GetClipBox(dc.hdc, &box);
+  cRect area = GDI::FromRECT(box);
+  RectIntersectInPlace(area, GetViewRect());
+  OutlineOnDC(dc, nullptr, area);
+}
+
+void cMvSceneView::OutlineOnDC(GDI::cDC& dc, Painter::cPicture* target, const cRect& area) {
+  if (!m_doc || !HasArea(area)) return;
+  const Painter::cRegionMask& region = m_doc->GetRegion();
+  if (region.empty || !region.HasData()) return;
+  const cCoordMapping mapping = GetMapping();
+  if (target) {
+    // The memory picture's pixel (x, y) is client pixel (x, y).
+    GdiFlush();
+    ::DrawRegionOutlineInto(*target, cPoint{0, 0}, area, region, CanvasSize(), mapping, m_outlinePhase);
+    return;
+  }
+  // Straight to a window: through a DIB copy of the area.
+  cRect part = area;
+  RectIntersectInPlace(part, mapping.CanvasToClient(cRect(region.x, region.y, region.x + region.width,
+                                                          region.y + region.height)));
+  if (!HasArea(part)) return;
+  GDI::cPictureDC copy;
+  if (!copy.Create(SIZE{part.Width(), part.Height()})) return;
+  BitBlt(copy.hdc, 0, 0, part.Width(), part.Height(), dc.hdc, part.left, part.top, SRCCOPY);
+  GdiFlush();
+  ::DrawRegionOutlineInto(copy.picture, cPoint{part.left, part.top}, part, region, CanvasSize(), mapping,
+                          m_outlinePhase);
+  BitBlt(dc.hdc, part.left, part.top, part.Width(), part.Height(), copy.hdc, 0, 0, SRCCOPY);
+}
+
+void cMvSceneView::DrawGuideLines(GDI::cDC& dc) {
+  if (!m_doc) return;
+  const cSceneViewLook& look = GetSceneViewHost().Settings().look;
+  const Morlaven::cMvGuides& guides = m_doc->GetScene().guides;
+  const cCoordMapping mapping = GetMapping();
+  const cRect client = ClientRectOf(m_handle);
+  const int oldMode = SetROP2(dc.hdc, look.guideReverseColor ? R2_NOTXORPEN : R2_COPYPEN);
+  const Painter::Color color = look.guideReverseColor ? 0u : look.guideColor;
+  const std::vector<Morlaven::cMvGuide>& vertical = m_draggedGuides[0] ? *m_draggedGuides[0] : guides.verticalGuides;
+  const std::vector<Morlaven::cMvGuide>& horizontal =
+      m_draggedGuides[1] ? *m_draggedGuides[1] : guides.horizontalGuides;
+  for (std::int32_t x : GuideClientPositions(vertical, mapping, true))
+    dc.DrawLine(cPoint{x, client.top}, cPoint{x, client.bottom}, color);
+  for (std::int32_t y : GuideClientPositions(horizontal, mapping, false))
+    dc.DrawLine(cPoint{client.left, y}, cPoint{client.right, y}, color);
+  SetROP2(dc.hdc, oldMode);
+}
+
+void cMvSceneView::DrawSnapLines(GDI::cDC& dc) {
+  if (!m_doc) return;
+  cMvSceneViewHost& host = GetSceneViewHost();
+  const std::vector<cSnapLine>* lines = host.GetSnapLines(*m_doc);
+  if (!lines) return;
+  const cCoordMapping mapping = GetMapping();
+  for (const cSnapLine& line : *lines) {
+    const cSnapLine c = SnapLineToClient(line, mapping);
+    dc.DrawLine(cPoint{c.x1, c.y1}, cPoint{c.x2, c.y2}, host.Settings().look.guideColor);
+  }
+}
+
+void cMvSceneView::OnNcPaint(void* region) {
+  HRGN rgn = HRGN(region);
+  const bool whole = rgn == nullptr || rgn == HRGN(1);
+  GDI::cClientDC dc(this, whole ? nullptr : rgn, DCX_WINDOW | (whole ? 0 : DCX_INTERSECTRGN));
+  if (!dc.hdc) return;
+  RECT window = {};
+  GetWindowRect(m_handle, &window);
+  Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
+  const Painter::Color border = skin ? skin->GetColor(Skin::LineColor) : 0xFF808080u;
+  dc.Draw3dRect(cRect(0, 0, window.right - window.left, window.bottom - window.top), border, border);
+}
+
+// --- printing ---
+
+bool cMvSceneView::Print(void* printerDC, cPrintDevice* device) {
+  if (!m_doc || !printerDC) return false;
+  cPrintDevice fallback;
+  cPrintDevice& printer = device ? *device : fallback;
+  const Painter::cPicture& picture = m_doc->GetScene().composite;
+  if (picture.IsEmpty()) return false;
+  if (!printer.StartJob(printerDC, m_doc->GetPath().c_str())) return false;
+  HDC screen = GetDC(m_handle);
+  const cPoint screenDpi{GetDeviceCaps(screen, LOGPIXELSX), GetDeviceCaps(screen, LOGPIXELSY)};
+  ReleaseDC(m_handle, screen);
+  const cRect placed = PrintPlacement(cPoint{picture.width, picture.height}, printer.GetDpi(printerDC), screenDpi,
+                                      printer.GetPageSize(printerDC));
+  HDC hdc = HDC(printerDC);
+  const int oldMode = SetStretchBltMode(hdc, HALFTONE);
+  SetBrushOrgEx(hdc, 0, 0, nullptr);
+  GDI::cDC out(hdc, false);
+  out.StretchPicture(placed, picture, cRect(0, 0, picture.width, picture.height));
+  SetStretchBltMode(hdc, oldMode);
+  printer.EndJob(printerDC);
+  return true;
+}
+
+void cMvSceneView::ShowPrintDialog() {
+  PRINTPAGERANGE ranges[10] = {};
+  PRINTDLGEXW extended = {};
+  extended.lStructSize = sizeof(extended);
+  extended.hwndOwner = m_handle;
+  extended.Flags = PD_RETURNDC | PD_COLLATE;
+  extended.nMaxPageRanges = 10;
+  extended.lpPageRanges = ranges;
+  extended.nMinPage = 1;
+  extended.nMaxPage = 1000;
+  extended.nCopies = 1;
+  extended.nStartPage = START_PAGE_GENERAL;
+  const HRESULT result = PrintDlgExW(&extended);
+  if (result == E_NOTIMPL) {
+    // The plain dialog where the extended one is missing.
+    PRINTDLGW plain = {};
+    plain.lStructSize = sizeof(plain);
+    plain.hwndOwner = m_handle;
+    plain.Flags = PD_RETURNDC | PD_COLLATE;
+    plain.nCopies = 1;
+    plain.nFromPage = plain.nToPage = 1;
+    plain.nMinPage = 1;
+    plain.nMaxPage = 1000;
+    if (PrintDlgW(&plain) && plain.hDC) Print(plain.hDC);
+    if (plain.hDC) DeleteDC(plain.hDC);
+    if (plain.hDevMode) GlobalFree(plain.hDevMode);
+    if (plain.hDevNames) GlobalFree(plain.hDevNames);
+    return;
+  }
+  if (SUCCEEDED(result) && extended.dwResultAction == PD_RESULT_PRINT && extended.hDC) Print(extended.hDC);
+  if (extended.hDC) DeleteDC(extended.hDC);
+  if (extended.hDevMode) GlobalFree(extended.hDevMode);
+  if (extended.hDevNames) GlobalFree(extended.hDevNames);
+}
+
+void cMvSceneView::ShowPageSetupDialog() {
+  PAGESETUPDLGW setup = {};
+  setup.lStructSize = sizeof(setup);
+  setup.hwndOwner = m_handle;
+  setup.Flags = PSD_MARGINS | PSD_INTHOUSANDTHSOFINCHES | PSD_ENABLEPAGEPAINTHOOK;
+  setup.rtMargin = RECT{1250, 1000, 1250, 1000};
+  setup.lpfnPagePaintHook = NoSamplePage;
+  PageSetupDlgW(&setup);
+  // The choices are not kept.
+  if (setup.hDevMode) GlobalFree(setup.hDevMode);
+  if (setup.hDevNames) GlobalFree(setup.hDevNames);
+}
+
+// --- window handlers ---
+
+Window::LResult cMvSceneView::OnCreate(tagCREATESTRUCTW* create) {
+  if (cScrollWnd::OnCreate(create) == -1) return -1;
+  m_accelerator = GetSceneViewHost().GetAccelerator((create->style & 1) != 0);
+  SetKeepProportion(true);
+  UpdateScrollRanges(false);
+  m_pending = cRect();
+  m_outlinePhase = 0;
+  return 0;
+}
+
+void cMvSceneView::OnDestroy() {
+  if (m_handle) KillTimer(m_handle, kOutlineTimer);
+  cScrollWnd::OnDestroy();
+}
+
+void cMvSceneView::OnSize(std::uint32_t type, int width, int height) {
+  cScrollWnd::OnSize(type, width, height);
+  UpdateScrollRanges(true);
+  InvalidateRect(ClientRectOf(m_handle));
+  if (m_doc) {
+    UpdateRulers();
+    ShowZoom();
+  }
+}
+
+void cMvSceneView::OnHScroll(std::uint32_t code, std::uint32_t position, cWindow* bar) {
+  cScrollWnd::OnHScroll(code, position, bar);
+  UpdateRulers();
+  InvalidateRect(GetViewRect());
+}
+
+void cMvSceneView::OnVScroll(std::uint32_t code, std::uint32_t position, cWindow* bar) {
+  cScrollWnd::OnVScroll(code, position, bar);
+  UpdateRulers();
+  InvalidateRect(GetViewRect());
+}
+
+void cMvSceneView::OnScrollChanged() {
+  cScrollWnd::OnScrollChanged();
+  UpdateRulers();
+}
+
+bool cMvSceneView::OnMouseWheel(std::uint32_t keys, std::uint32_t delta, tagPOINT* point) {
+  cMvSceneViewHost& host = GetSceneViewHost();
+  const bool ctrl = (keys & MK_CONTROL) != 0;
+  const bool zooms = host.Settings().zoomWheel ? (!ctrl && !KeyDown(VK_MENU)) : ctrl;
+  const std::int32_t d = std::int16_t(delta);
+  if (zooms) {
+    ZoomCommand(d >= 1 ? ID_VIEW_ZOOM_IN : ID_VIEW_ZOOM_OUT, true);
+    return true;
+  }
+  cScrollWnd::OnMouseWheel(keys, delta, point);
+  if (cMvViewTool* tool = host.GetCurrentTool(); tool && IsToolsView())
+    tool->OnMouseWheel(*this, keys, d, cPoint{point ? point->x : 0, point ? point->y : 0});
+  ShowZoom();
+  return true;
+}
+
+void cMvSceneView::OnMouseMove(std::uint32_t keys, tagPOINT* point) {
+  if (point) m_anchor = cPoint{point->x, point->y};
+  cScrollWnd::OnMouseMove(keys, point);
+}
+
+void cMvSceneView::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
+  cMvSceneViewHost& host = GetSceneViewHost();
+  cMvViewTool* tool = host.GetCurrentTool();
+  if (tool && tool->OnKeyDown(*this, key, repeat, flags)) return;
+  if (tool && tool->GetCommandId() == ID_TOOL_TEXT) {
+    cScrollWnd::OnKeyDown(key, repeat, flags);
+    return;
+  }
+  switch (key) {
+    case '0':
+      ZoomCommand(KeyDown(VK_SHIFT) ? ID_VIEW_ZOOM_FIT : ID_VIEW_ZOOM_100, false);
+      return;
+    case VK_ADD:
+    case VK_OEM_PLUS:
+      ZoomIn(false);
+      ShowZoom();
+      return;
+    case VK_SUBTRACT:
+    case VK_OEM_MINUS:
+      ZoomOut(false);
+      ShowZoom();
+      return;
+    default:
+      cScrollWnd::OnKeyDown(key, repeat, flags);
+  }
+}
+
+void cMvSceneView::OnSetFocus(cWindow* previous) {
+  cScrollWnd::OnSetFocus(previous);
+  if (m_doc) {
+    cMvSceneViewHost& host = GetSceneViewHost();
+    host.SetActiveSceneView(this);
+    if (cMvViewTool* tool = host.GetCurrentTool()) tool->OnSetFocus(*this);
+    ShowZoom();
+  }
+  if (m_handle) ::InvalidateRect(m_handle, nullptr, TRUE);
+}
+
+void cMvSceneView::OnKillFocus(cWindow* next) {
+  cScrollWnd::OnKillFocus(next);
+  if (m_handle) ::InvalidateRect(m_handle, nullptr, TRUE);
+}
+
+bool cMvSceneView::OnTimer(std::uint32_t id, Window::LParam lParam) {
+  cMvSceneViewHost& host = GetSceneViewHost();
+  cMvViewTool* tool = host.GetCurrentTool();
+  if (tool) {
+    if (!IsToolsView()) return true;
+    if (tool->OnTimer(*this, id)) return true;
+  }
+  if (id == kSmoothScrollTimer) {
+    OnScrollChanged();
+    InvalidateRect(GetViewRect());
+    return true;
+  }
+  if (id == kOutlineTimer) {
+    if (!host.Settings().selectionAnimation) return true;
+    if (!IsToolsView()) {
+      KillTimer(m_handle, kOutlineTimer);
+      return true;
+    }
+    if (m_doc && !m_doc->GetRegion().empty && IsWindowVisible(m_handle) && host.ShowsRegionOutline() &&
+        !(tool && tool->HoldsCapture())) {
+      m_outlinePhase = (m_outlinePhase + 1) % 8;
+      GDI::cClientDC dc(this);
+      DrawRegionOutline(dc);
+    }
+    return true;
+  }
+  return cScrollWnd::OnTimer(id, lParam);
+}
+
+std::uint32_t cMvSceneView::OnGetDlgCode(std::uint32_t, tagMSG*) { return DLGC_WANTALLKEYS; }
+
+bool cMvSceneView::OnCommand(std::uint32_t id, std::uint32_t, cWindow*) {
+  cSceneViewSettings& settings = GetSceneViewHost().Settings();
+  switch (id) {
+    case ID_FILE_PRINT:
+      ShowPrintDialog();
+      return true;
+    case ID_FILE_PAGE_SETUP:
+      ShowPageSetupDialog();
+      return true;
+    case ID_FILE_PRINT_PREVIEW:
+      return true;
+    case ID_GRID_SHOW:
+      m_gridVisible = !m_gridVisible;
+      settings.gridShow = m_gridVisible;
+      InvalidateRect(ClientRectOf(m_handle));
+      return true;
+    case ID_GUIDE_SHOW:
+      m_guidesVisible = !m_guidesVisible;
+      settings.guideShow = m_guidesVisible;
+      InvalidateRect(ClientRectOf(m_handle));
+      return true;
+    case ID_RULER_SHOW:
+      settings.rulerShow = !settings.rulerShow;
+      if (cMvSceneViewPanel* panel = Panel()) panel->ShowRulers(settings.rulerShow);
+      return true;
+    case ID_GRID_SNAP:
+      settings.gridSnap = !settings.gridSnap;
+      return true;
+    case ID_GUIDE_SNAP:
+      settings.guideSnap = !settings.guideSnap;
+      return true;
+    case ID_WINDOW_TOOL_ATTR:
+      GetSceneViewHost().ShowToolAttributeBar();
+      return true;
+    case ID_VIEW_FIT_HEIGHT:
+    case ID_VIEW_FIT_ONLY_LARGER:
+    case ID_VIEW_FIT_WIDTH:
+    case ID_VIEW_ZOOM_100:
+    case ID_VIEW_ZOOM_FIT:
+    case ID_VIEW_ZOOM_IN:
+    case ID_VIEW_ZOOM_OUT:
+      return ZoomCommand(std::int32_t(id), false);
+    default:
+      return false;
+  }
+}
+
+bool cMvSceneView::OnUpdateControl(Window::cControlModifier* modifier) {
+  if (!modifier) return false;
+  const cSceneViewSettings& settings = GetSceneViewHost().Settings();
+  auto state = [&](bool checked) {
+    modifier->Enable(true);
+    modifier->Check(checked);
+    return true;
+  };
+  auto radio = [&](bool checked) {
+    modifier->Enable(true);
+    modifier->CheckRadio(checked);
+    return true;
+  };
+  switch (modifier->id) {
+    case ID_GRID_SHOW: return state(m_gridVisible);
+    case ID_GUIDE_SHOW: return state(m_guidesVisible);
+    case ID_GRID_SNAP: return state(settings.gridSnap);
+    case ID_GUIDE_SNAP: return state(settings.guideSnap);
+    case ID_RULER_SHOW:
+      if (cMvSceneViewPanel* panel = Panel()) return state(panel->AreRulersShown());
+      modifier->Enable(false);
+      modifier->Check(false);
+      return true;
+    case ID_VIEW_FIT_HEIGHT: return radio(m_zoom.mode == SceneZoomMode::FitHeight);
+    case ID_VIEW_FIT_WIDTH: return radio(m_zoom.mode == SceneZoomMode::FitWidth);
+    case ID_VIEW_ZOOM_FIT: return radio(m_zoom.mode == SceneZoomMode::FitPage);
+    case ID_VIEW_ZOOM_100: return radio(m_zoom.mode == SceneZoomMode::Factor && m_zoom.factor == 1.0f);
+    case ID_VIEW_FIT_ONLY_LARGER: return state(m_zoom.shrinkOnly);
+    case ID_VIEW_ZOOM_IN:
+    case ID_VIEW_ZOOM_OUT:
+    case ID_VIEW_ZOOM:
+    case ID_VIEW_FULLSCREEN:
+      modifier->Enable(true);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool cMvSceneView::PreTranslateMessage(tagMSG* message) {
+  if (!message || !m_accelerator || message->message < WM_KEYFIRST || message->message > WM_KEYLAST) return false;
+  return TranslateAcceleratorW(GetAncestor(m_handle, GA_ROOT), HACCEL(m_accelerator), message) != 0;
+}
+
+bool cMvSceneView::OnZoomBegin(tagPOINT* location, std::uint32_t distance) {
+  m_pinchDistance = std::int32_t(distance) > 0 ? std::int32_t(distance) : 1;
+  m_pinchZoom = GetZoom();
+  if (location) {
+    POINT p = *location;
+    ScreenToClient(m_handle, &p);
+    m_anchor = cPoint{p.x, p.y};
+  }
+  return true;
+}
+
+bool cMvSceneView::OnZoom(std::uint32_t distance) {
+  SetZoom(float(distance) / float(m_pinchDistance) * m_pinchZoom, m_zoomAtPointer);
+  return true;
+}
+
+bool cMvSceneView::OnPanBegin(tagPOINT* location) {
+  m_panStart = location ? cPoint{location->x, location->y} : cPoint{};
+  m_lastPan = m_panStart;
+  m_panStartScroll = GetScrollPosition();
+  return true;
+}
+
+bool cMvSceneView::OnPan(tagPOINT* location) {
+  if (!location) return true;
+  const cPoint point{location->x, location->y};
+  if (point == m_lastPan) return true;
+  ScrollTo(cPoint{m_panStartScroll.x + m_panStart.x - point.x, m_panStartScroll.y + m_panStart.y - point.y}, true);
+  InvalidateRect(GetViewRect());
+  UpdateRulers();
+  m_lastPan = point;
+  return true;
+}

@@ -1,0 +1,421 @@
+// Editing frames in a test MDI frame over a small document: the frame attaches its
+// scene view, which fits the picture and paints it from its back buffer; Ctrl+wheel
+// zooms around the pointer, hints reset or keep the scroll position, commands route
+// through the frame, and closing the last view hands the document back. Printing
+// goes to a memory DC through a 600-dpi printer seam.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "editor/doc_fixture.h"
+#include "editor/scene_frame.h"
+#include "editor/scene_frame_host.h"
+#include "editor/view/scene_view_host.h"
+#include "foundation/application.h"
+#include "raster/gdi_win.h"
+#include "resources/resource_ids.h"
+#include "toolkit/core/control_modifier.h"
+#include "toolkit/core/window_toolkit_win.h"
+#include "toolkit/test_skin_win.h"
+
+namespace EditorTest {
+namespace {
+
+Application::cWinApp& App() {
+  static Application::cWinApp app;
+  return app;
+}
+
+class cTestViewHost : public cMvSceneViewHost {
+ public:
+  cSceneViewSettings& Settings() override { return settings; }
+  cMvSceneView* GetToolsView() override { return toolsView; }
+  void SetActiveSceneView(cMvSceneView* view) override { toolsView = view; }
+  void ShowZoom(float zoom) override { zooms.push_back(zoom); }
+  cSceneViewSettings settings;
+  cMvSceneView* toolsView = nullptr;
+  std::vector<float> zooms;
+};
+
+class cTestFrameHost : public cMvSceneFrameHost {
+ public:
+  void UpdatePanelsForDocument(cMvDoc* document) override { log.push_back(document ? "panels doc" : "panels none"); }
+  void SwitchWorkspace(std::int32_t workspace) override { log.push_back("workspace " + std::to_string(workspace)); }
+  void SetToolAttributePageKind(std::int32_t kind) override { log.push_back("page " + std::to_string(kind)); }
+  void RememberCurrentTool() override { log.push_back("remember tool"); }
+  void SelectRememberedTool() override { log.push_back("select tool"); }
+  void CloseDocument(cMvDoc* document) override { closed.push_back(document); }
+  std::vector<std::string> log;
+  std::vector<cMvDoc*> closed;
+};
+
+class cStateRecorder : public Window::cControlModifier {
+ public:
+  void Enable(bool on) override { enabled = on; }
+  void Check(bool on) override { checked = on; }
+  void CheckRadio(bool on) override { radio = on; }
+  int enabled = -1, checked = -1, radio = -1;
+};
+
+class cPrinter600 : public cPrintDevice {
+ public:
+  cPoint GetDpi(void*) override { return {600, 600}; }
+  cPoint GetPageSize(void*) override { return page; }
+  bool StartJob(void*, const char16_t*) override { return ++jobs, true; }
+  void EndJob(void*) override { ++ended; }
+  cPoint page{6400, 3400};
+  int jobs = 0, ended = 0;
+};
+
+constexpr Painter::Color kRed = 0xFFFF0000u;
+
+class SceneFrame : public DocFixture {
+ protected:
+  void SetUp() override {
+    DocFixture::SetUp();
+    skin.FontHeight = 12;
+    Window::InitWindowToolkit(App(), &skin, nullptr, 133);
+    ASSERT_NE(cMvSceneView::RegisterClass(), 0u);
+    ASSERT_NE(cMvSceneFrame::RegisterClass(), 0u);
+    SetSceneViewHost(&views);
+    SetSceneFrameHost(&frames);
+    ASSERT_TRUE(doc.NewBlank({400, 300}));
+    Add(Root(), MakeBackground({400, 300}, kRed));
+    Scene().Render();
+    ASSERT_TRUE(mdi.Create(0, u"Frame", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, cRect(0, 0, 640, 480), nullptr, 0,
+                           nullptr));
+  }
+  void TearDown() override {
+    mdi.Destroy();
+    TestSkin::PumpMessages();
+    SetSceneViewHost(nullptr);
+    SetSceneFrameHost(nullptr);
+    Skin::SetCurrentSkin(previous);
+    DocFixture::TearDown();
+  }
+  cMvSceneFrame* Open(cRect rect = cRect(0, 0, 300, 240)) {
+    auto* frame = new cMvSceneFrame;
+    frame->SetDocument(&doc);
+    EXPECT_TRUE(frame->Create(0, 0, u"picture", rect, &mdi.GetClient()));
+    TestSkin::PumpMessages();
+    return frame;
+  }
+  static cRect Client(Window::cWindow& window) {
+    RECT r{};
+    GetClientRect(window.GetHandle(), &r);
+    return GDI::FromRECT(r);
+  }
+  static cPoint CanvasUnder(const cMvSceneView& view, cPoint client) {
+    cPoint c;
+    return view.GetMapping().MapPoint(c, client, false);
+  }
+
+  Skin::cSkin* previous = Skin::GetCurrentSkin();
+  TestSkin::cTestSkin skin;
+  Window::cMDIFrameWnd mdi;
+  cTestViewHost views;
+  cTestFrameHost frames;
+};
+
+TEST_F(SceneFrame, AttachesTheViewFitsAndPaintsFromTheBackBuffer) {
+  cMvSceneFrame* frame = Open();
+  cMvSceneView& view = *frame->GetView();
+  ASSERT_NE(view.GetHandle(), nullptr);
+  EXPECT_EQ(doc.GetViewCount(), 1u);
+  EXPECT_EQ(view.GetMvDocument(), &doc);
+  EXPECT_EQ(view.GetZoomState().mode, SceneZoomMode::FitPage);
+  // Rulers are off: the view fills the frame's client area.
+  EXPECT_EQ(Client(view), Client(*frame));
+  // Fitted: the whole canvas lies inside the client area, touching two opposite
+  // sides, and nothing scrolls.
+  const cRect client = Client(view);
+  const cRect shown = view.GetMapping().CanvasToClient(cRect(0, 0, 400, 300));
+  EXPECT_GE(shown.left, 0);
+  EXPECT_GE(shown.top, 0);
+  EXPECT_LE(shown.right, client.right);
+  EXPECT_LE(shown.bottom, client.bottom);
+  EXPECT_TRUE(shown.Width() >= client.Width() - 1 || shown.Height() >= client.Height() - 1);
+  EXPECT_LT(view.GetZoom(), 1.0f);
+  EXPECT_EQ(view.GetBarRange(0), (cPoint{0, 0}));
+  EXPECT_EQ(view.GetBarRange(1), (cPoint{0, 0}));
+
+  RedrawWindow(view.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_TRUE(RectIsEmpty(view.GetPendingRect()));
+  const cPoint centre{(shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2};
+  ASSERT_FALSE(view.GetBackBuffer().IsEmpty());
+  EXPECT_EQ(view.GetBackBuffer().GetPixel(centre.x, centre.y), kRed);
+  // The screen shows the buffer.
+  HDC dc = GetDC(view.GetHandle());
+  const COLORREF pixel = GetPixel(dc, centre.x, centre.y);
+  ReleaseDC(view.GetHandle(), dc);
+  EXPECT_EQ(pixel, RGB(255, 0, 0));
+}
+
+TEST_F(SceneFrame, CtrlWheelZoomsAroundThePointerAndThePlainWheelScrolls) {
+  cMvSceneFrame* frame = Open();
+  cMvSceneView& view = *frame->GetView();
+  view.SetZoom(1.0f, false);
+  ASSERT_GT(view.GetBarRange(1).y, 0);  // 300 canvas rows in a shorter view
+  const cPoint pointer{60, 50};
+  SendMessageW(view.GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(pointer.x, pointer.y));
+  const cPoint before = CanvasUnder(view, pointer);
+  POINT screen{pointer.x, pointer.y};
+  ClientToScreen(view.GetHandle(), &screen);
+  for (int step = 0; step < 3; ++step) {
+    SendMessageW(view.GetHandle(), WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, 120), MAKELPARAM(screen.x, screen.y));
+    const cPoint after = CanvasUnder(view, pointer);
+    EXPECT_LE(std::abs(after.x - before.x), 1) << step;
+    EXPECT_LE(std::abs(after.y - before.y), 1) << step;
+  }
+  EXPECT_FLOAT_EQ(view.GetZoom(), 1.0f * 1.1f * 1.1f * 1.1f);
+  EXPECT_TRUE(view.IsZoomAtPointer());
+  EXPECT_FALSE(views.zooms.empty());
+  // Back out with the wheel.
+  SendMessageW(view.GetHandle(), WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, WORD(-120)), MAKELPARAM(screen.x, screen.y));
+  EXPECT_FLOAT_EQ(view.GetZoom(), 1.0f * 1.1f * 1.1f * 1.1f / 1.1f);
+
+  // Without Ctrl the wheel scrolls one 80-pixel line and keeps the zoom.
+  const float zoom = view.GetZoom();
+  view.SetBarPosition(1, 0, false);
+  SendMessageW(view.GetHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-120)), MAKELPARAM(screen.x, screen.y));
+  EXPECT_EQ(view.GetZoom(), zoom);
+  const Window::cScrollAreaAxis v = view.GetBarInfo(1);
+  EXPECT_EQ(view.GetScrollPosition().y, std::min(80, v.max - v.page));
+  // With ZoomWheel on the plain wheel zooms and Ctrl+wheel scrolls.
+  views.settings.zoomWheel = true;
+  SendMessageW(view.GetHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(screen.x, screen.y));
+  EXPECT_FLOAT_EQ(view.GetZoom(), zoom * 1.1f);
+}
+
+// Keys as the keyboard would leave them: GetKeyState reads the thread's state.
+void SetKeys(std::initializer_list<int> down) {
+  BYTE keys[256] = {};
+  for (int key : down) keys[key] = 0x80;
+  SetKeyboardState(keys);
+}
+
+TEST_F(SceneFrame, ZoomKeysStepThroughTheTable) {
+  cMvSceneFrame* frame = Open();
+  cMvSceneView& view = *frame->GetView();
+  const HWND v = view.GetHandle();
+  view.SetZoom(1.0f, false);
+  SetKeys({VK_ADD});
+  SendMessageW(v, WM_KEYDOWN, VK_ADD, 1);
+  EXPECT_EQ(view.GetZoom(), 1.25f);
+  SetKeys({VK_OEM_MINUS});
+  SendMessageW(v, WM_KEYDOWN, VK_OEM_MINUS, 1);
+  SendMessageW(v, WM_KEYDOWN, VK_OEM_MINUS, 1);
+  EXPECT_EQ(view.GetZoom(), 0.75f);
+  SetKeys({});
+  SendMessageW(v, WM_KEYDOWN, '0', 1);
+  EXPECT_EQ(view.GetZoom(), 1.0f);
+  EXPECT_EQ(view.GetZoomState().mode, SceneZoomMode::Factor);
+  SetKeys({VK_SHIFT, '0'});
+  SendMessageW(v, WM_KEYDOWN, '0', 1);
+  EXPECT_EQ(view.GetZoomState().mode, SceneZoomMode::FitPage);
+  SetKeys({});
+  // Without a key down (the tool bar's button) the step is 1.1.
+  view.SetZoom(1.0f, false);
+  SendMessageW(frame->GetHandle(), WM_COMMAND, ID_VIEW_ZOOM_IN, 0);
+  EXPECT_FLOAT_EQ(view.GetZoom(), 1.1f);
+}
+
+TEST_F(SceneFrame, PinchZoomsFromItsStartAndPanScrollsByTheMove) {
+  cMvSceneFrame* frame = Open();
+  cMvSceneView& view = *frame->GetView();
+  view.SetZoom(2.0f, false);
+  POINT centre{100, 80};
+  ClientToScreen(view.GetHandle(), &centre);
+  EXPECT_TRUE(view.OnZoomBegin(&centre, 200));
+  EXPECT_EQ(view.GetAnchorPoint(), (cPoint{100, 80}));
+  EXPECT_TRUE(view.OnZoom(300));
+  EXPECT_FLOAT_EQ(view.GetZoom(), 3.0f);
+  EXPECT_TRUE(view.OnZoom(100));  // from the start zoom, not the last step
+  EXPECT_FLOAT_EQ(view.GetZoom(), 1.0f);
+  EXPECT_EQ(view.GetZoomState().mode, SceneZoomMode::Factor);
+
+  view.SetZoom(2.0f, false);
+  view.SetBarPosition(0, 100, false);
+  view.SetBarPosition(1, 100, false);
+  POINT start{200, 200};
+  EXPECT_TRUE(view.OnPanBegin(&start));
+  POINT moved{190, 170};
+  EXPECT_TRUE(view.OnPan(&moved));
+  EXPECT_EQ(view.GetScrollPosition(), (cPoint{110, 130}));
+  EXPECT_TRUE(view.OnPan(&moved));  // the same point again changes nothing
+  EXPECT_EQ(view.GetScrollPosition(), (cPoint{110, 130}));
+  POINT back{205, 200};
+  EXPECT_TRUE(view.OnPan(&back));
+  EXPECT_EQ(view.GetScrollPosition(), (cPoint{95, 100}));
+}
+
+TEST_F(SceneFrame, HintsResetOrKeepTheScrollPosition) {
+  cMvSceneFrame* frame = Open();
+  cMvSceneView& view = *frame->GetView();
+  view.SetZoom(2.0f, false);
+  view.SetBarPosition(0, 120, false);
+  view.SetBarPosition(1, 90, false);
+  const cRect client = Client(view);
+  const cPoint centre{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+  const cPoint under = CanvasUnder(view, centre);
+  view.OnUpdate(nullptr, 0x4, nullptr);
+  EXPECT_EQ(view.GetScrollPosition(), (cPoint{120, 90}));
+  EXPECT_EQ(CanvasUnder(view, centre), under);
+  view.OnUpdate(nullptr, 0x1, nullptr);
+  EXPECT_EQ(view.GetScrollPosition(), (cPoint{0, 0}));
+  EXPECT_EQ(CanvasUnder(view, cPoint{0, 0}), (cPoint{0, 0}));
+  // A canvas rectangle repaints its client rectangle widened by one pixel.
+  RedrawWindow(view.GetHandle(), nullptr, nullptr, RDW_UPDATENOW);
+  cRect detail(10, 10, 20, 20);
+  view.OnUpdate(nullptr, 0x2, &detail);
+  EXPECT_EQ(view.GetPendingRect(), cRect(19, 19, 41, 41));
+}
+
+TEST_F(SceneFrame, CommandsRouteThroughTheViewTheDocumentAndTheActivities) {
+  cMvSceneFrame* frame = Open();
+  cMvSceneView& view = *frame->GetView();
+  SendMessageW(frame->GetHandle(), WM_COMMAND, ID_VIEW_ZOOM_100, 0);
+  EXPECT_EQ(view.GetZoom(), 1.0f);
+  cStateRecorder state;
+  state.id = ID_VIEW_ZOOM_100;
+  EXPECT_TRUE(frame->OnUpdateControl(&state));
+  EXPECT_EQ(state.enabled, 1);
+  EXPECT_EQ(state.radio, 1);
+  SendMessageW(frame->GetHandle(), WM_COMMAND, ID_VIEW_ZOOM_IN, 0);
+  EXPECT_FLOAT_EQ(view.GetZoom(), 1.1f);
+  state = cStateRecorder();
+  state.id = ID_VIEW_ZOOM_100;
+  EXPECT_TRUE(frame->OnUpdateControl(&state));
+  EXPECT_EQ(state.radio, 0);
+  // Fit only larger toggles shrink-only and shows it as the check mark.
+  EXPECT_TRUE(view.GetZoomState().shrinkOnly);
+  EXPECT_TRUE(frame->OnCommand(ID_VIEW_FIT_ONLY_LARGER, 0, nullptr));
+  EXPECT_FALSE(view.GetZoomState().shrinkOnly);
+  state = cStateRecorder();
+  state.id = ID_VIEW_FIT_ONLY_LARGER;
+  EXPECT_TRUE(frame->OnUpdateControl(&state));
+  EXPECT_EQ(state.checked, 0);
+  // Grid: the view's flag and the setting.
+  EXPECT_TRUE(frame->OnCommand(ID_GRID_SHOW, 0, nullptr));
+  EXPECT_TRUE(view.IsGridVisible());
+  EXPECT_TRUE(views.settings.gridShow);
+  // The ruler command reaches the panel.
+  EXPECT_TRUE(frame->OnCommand(ID_RULER_SHOW, 0, nullptr));
+  EXPECT_TRUE(frame->GetPanel().AreRulersShown());
+  const std::int32_t t = cMvSceneViewPanel::RulerThickness();
+  RECT r{};
+  GetWindowRect(view.GetHandle(), &r);
+  MapWindowPoints(nullptr, frame->GetPanel().GetHandle(), reinterpret_cast<POINT*>(&r), 2);
+  EXPECT_EQ(r.left, t);
+  EXPECT_EQ(r.top, t);
+  // The document answers its own commands' states; the activities go to the bar.
+  state = cStateRecorder();
+  state.id = ID_EDIT_UNDO;
+  EXPECT_TRUE(frame->OnUpdateControl(&state));
+  EXPECT_EQ(state.enabled, 0);
+  EXPECT_TRUE(frame->OnCommand(ID_ACT_FILTER, 0, nullptr));
+  EXPECT_TRUE(frame->OnCommand(ID_ACT_EDIT, 0, nullptr));
+  EXPECT_EQ(frames.log.back(), "page 2");
+  EXPECT_NE(std::find(frames.log.begin(), frames.log.end(), "page 6"), frames.log.end());
+  state = cStateRecorder();
+  state.id = ID_ACT_BROWSE;
+  EXPECT_TRUE(frame->OnUpdateControl(&state));
+  EXPECT_EQ(state.enabled, 1);
+  EXPECT_FALSE(frame->OnCommand(999, 0, nullptr));
+  state = cStateRecorder();
+  state.id = 999;
+  EXPECT_FALSE(frame->OnUpdateControl(&state));
+}
+
+TEST_F(SceneFrame, ClosingTheLastViewHandsTheDocumentBack) {
+  cMvSceneFrame* first = Open();
+  cMvSceneFrame* second = Open(cRect(20, 20, 320, 260));
+  EXPECT_EQ(doc.GetViewCount(), 2u);
+  // A modified document with two views: one closes without a question.
+  doc.SetModified(true);
+  SendMessageW(first->GetHandle(), WM_CLOSE, 0, 0);
+  TestSkin::PumpMessages();
+  EXPECT_EQ(doc.GetViewCount(), 1u);
+  EXPECT_TRUE(frames.closed.empty());
+  doc.SetModified(false);
+  const HWND last = second->GetHandle();
+  SendMessageW(last, WM_CLOSE, 0, 0);
+  TestSkin::PumpMessages();
+  EXPECT_FALSE(IsWindow(last));
+  EXPECT_EQ(doc.GetViewCount(), 0u);
+  EXPECT_EQ(frames.closed, (std::vector<cMvDoc*>{&doc}));
+}
+
+TEST_F(SceneFrame, ActivationPointsTheToolsAndPanelsAtTheFrame) {
+  cMvSceneFrame* first = Open();
+  cMvSceneFrame* second = Open(cRect(20, 20, 320, 260));
+  mdi.ActivateChild(first);
+  TestSkin::PumpMessages();
+  EXPECT_EQ(views.toolsView, first->GetView());
+  EXPECT_NE(std::find(frames.log.begin(), frames.log.end(), "workspace 8"), frames.log.end());
+  frames.log.clear();
+  mdi.ActivateChild(second);
+  TestSkin::PumpMessages();
+  EXPECT_EQ(views.toolsView, second->GetView());
+  // The deactivated frame remembers the tool before the activated one selects it.
+  const auto remember = std::find(frames.log.begin(), frames.log.end(), "remember tool");
+  const auto select = std::find(frames.log.begin(), frames.log.end(), "select tool");
+  EXPECT_NE(remember, frames.log.end());
+  EXPECT_NE(select, frames.log.end());
+  EXPECT_LT(remember, select);
+}
+
+TEST_F(SceneFrame, OutlineTimerMarchesOnlyInTheToolsView) {
+  cMvSceneFrame* frame = Open();
+  cMvSceneView& view = *frame->GetView();
+  Painter::cRegionMask& region = doc.GetRegion();
+  ASSERT_TRUE(region.Create(4, 4));
+  std::fill(region.data, region.data + std::ptrdiff_t(region.stride) * 4, std::uint8_t(255));
+  region.x = 10;
+  region.y = 10;
+  region.empty = false;
+  view.OnUpdate(nullptr, 0x40, nullptr);
+  views.toolsView = &view;
+  EXPECT_EQ(view.GetOutlinePhase(), 0);
+  view.OnTimer(cMvSceneView::kOutlineTimer, 0);
+  view.OnTimer(cMvSceneView::kOutlineTimer, 0);
+  EXPECT_EQ(view.GetOutlinePhase(), 2);
+  views.toolsView = nullptr;
+  view.OnTimer(cMvSceneView::kOutlineTimer, 0);
+  EXPECT_EQ(view.GetOutlinePhase(), 2);
+}
+
+TEST_F(SceneFrame, PrintsCentredAtPrinterResolution) {
+  ASSERT_TRUE(doc.NewBlank({960, 480}));
+  Add(Root(), MakeBackground({960, 480}, kRed));
+  Scene().Render();
+  cMvSceneFrame* frame = Open();
+  HDC screen = GetDC(frame->GetView()->GetHandle());
+  const int screenDpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(frame->GetView()->GetHandle(), screen);
+  ASSERT_EQ(screenDpi, 96);
+  GDI::cPictureDC paper;
+  ASSERT_TRUE(paper.Create(SIZE{6400, 3400}));
+  paper.picture.Fill(0xFFFFFFFFu);
+  cPrinter600 printer;
+  ASSERT_TRUE(frame->GetView()->Print(paper.hdc, &printer));
+  GdiFlush();
+  EXPECT_EQ(printer.jobs, 1);
+  EXPECT_EQ(printer.ended, 1);
+  // 6000 x 3000 dots at (200, 200).
+  auto red = [&](int x, int y) { return (paper.picture.GetPixel(x, y) & 0xFFFFFF) == 0xFF0000u; };
+  EXPECT_TRUE(red(203, 203));
+  EXPECT_TRUE(red(6196, 3196));
+  EXPECT_TRUE(red(3200, 1700));
+  EXPECT_FALSE(red(196, 1700));
+  EXPECT_FALSE(red(3200, 196));
+  EXPECT_FALSE(red(6203, 1700));
+  EXPECT_FALSE(red(3200, 3203));
+}
+
+}  // namespace
+}  // namespace EditorTest
