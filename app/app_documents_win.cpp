@@ -5,7 +5,7 @@
 
 #include <shellapi.h>
 
-#include "app/main_frame.h"
+#include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
 #include "editor/doc.h"
 #include "editor/doc_host.h"
