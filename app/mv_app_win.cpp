@@ -346,6 +346,8 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), plan.showSplash)) return false;
   SetMainWindow(m_mainFrame);
   m_mainFrame->SetMinTrackSize(cPoint{900, 600});
+  // The documents, their editing frames and the drop target reach the main window.
+  m_mainFrame->ConnectDocuments();
 
   // 16: single instance, only with "/m".
   if (plan.findOtherInstance && Seams().findOtherInstanceAndOpen &&
@@ -393,6 +395,7 @@ int cMvApp::ExitInstance() {
   // 1: settings and recent files; a file that cannot be written is reported.
   SaveSettingsAndRecentFiles();
   // 2-4: the window, the libraries, the main frame object.
+  if (m_mainFrame) m_mainFrame->DisconnectDocuments();
   if (m_mainFrame) m_mainFrame->Destroy();
   SetMainWindow(nullptr);
   if (m_wintab) FreeLibrary(static_cast<HMODULE>(m_wintab));
