@@ -422,6 +422,15 @@ int cMvApp::ExitInstance() {
   return 0;
 }
 
+#ifdef MV_TEST_HOOK
+// The document steps and the documents' lines of the dump (test_hook_documents_win.cpp).
+void RunDocumentTestStep(const cTestStep& step);
+void DumpDocuments(Container::cWideString& log);
+#else
+static void RunDocumentTestStep(const cTestStep&) {}
+static void DumpDocuments(Container::cWideString&) {}
+#endif
+
 // Runs the script named by MORLAVEN_TEST_SCRIPT and writes what "dump" shows to the
 // file named by MORLAVEN_TEST_LOG. Only the test build has it.
 void cMvApp::RunTestHook() {
@@ -504,11 +513,15 @@ void cMvApp::RunTestHook() {
         Container::cWideString text;
         settings.Write(text);
         log.Append(text);
+        DumpDocuments(log);
         writeLog();
         break;
       }
       case TestStep::Quit:
         PostMessageW(main, WM_CLOSE, 0, 0);
+        break;
+      default:
+        RunDocumentTestStep(step);
         break;
     }
   }

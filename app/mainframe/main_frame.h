@@ -268,6 +268,8 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   // DisconnectDocuments takes them back.
   void ConnectDocuments();
   void DisconnectDocuments();
+  // The registered drop target (an IDropTarget); null when none.
+  void* GetDropTargetObject() const { return m_dropTarget; }
 
  private:
   void ForgetChildFrame(Window::cWindow* child);
