@@ -20,6 +20,7 @@
 #include "resources/resource_ids.h"
 #include "toolkit/controls/control_links.h"
 #include "toolkit/controls/list_box.h"
+#include "toolkit/controls/tool_window.h"
 #include "toolkit/core/skin/flat_skin.h"
 #include "toolkit/core/window_toolkit_win.h"
 
@@ -218,6 +219,7 @@ bool cMvApp::InitSkinAndWindowClasses() {
   m_skin = std::make_unique<Skin::cFlatSkin>();
   Window::AddClassRegistration(u"VeltList", Window::cListBox::RegisterClass);
   Window::AddClassRegistration(u"ControlBar", &Window::cControlBar::RegisterClass);
+  Window::AddClassRegistration(u"ToolWindow", &Window::cToolWindow::RegisterClass);
   Window::InstallControlLinks();
   if (!Window::InitWindowToolkit(*this, m_skin.get(), nullptr, 133))
     DebugTrace(u"window classes: a registration failed\n");

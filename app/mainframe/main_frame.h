@@ -25,6 +25,7 @@ struct tagCOPYDATASTRUCT;
 
 namespace Window {
 class cStatusBar;
+class cToolBar;
 }
 class cMvDoc;
 class cMvSceneFrame;
@@ -98,6 +99,7 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   Window::MenuHandle GetMenuBar() const { return m_menuBar.handle; }
   Window::MenuHandle GetTopLevelSubMenu(std::int32_t position) const;
   const std::vector<MainFrameModel::cToolButtonPlan>& GetMainToolBarPlan() const { return m_mainToolBarPlan; }
+  Window::cToolBar* GetMainToolBar() const { return m_mainToolBar; }
 
   // --- bars ---
   void DockBarsDefault();
@@ -148,8 +150,6 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
     std::function<bool(const tagCOPYDATASTRUCT*)> copyData;
     // Tablet packets.
     std::function<std::intptr_t(std::uintptr_t serial, std::intptr_t context)> tabletPacket;
-    // The main tool bar's buttons (the tool bar control arrives later).
-    std::function<void(const std::vector<MainFrameModel::cToolButtonPlan>&)> mainToolBarButtons;
   };
   static cSeams& Seams();
 
@@ -186,6 +186,7 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   AcceleratorHandle m_extraAccelerators = nullptr;
   std::vector<std::unique_ptr<Window::cControlBar>> m_bars;
   Window::cStatusBar* m_statusBar = nullptr;
+  Window::cToolBar* m_mainToolBar = nullptr;
   std::vector<MainFrameModel::cToolButtonPlan> m_mainToolBarPlan;
   MainFrameModel::cPickedColors m_picked;
   Container::cWideString m_statusText;

@@ -14,6 +14,7 @@
 #include "foundation/wide_string.h"
 #include "resources/resource_ids.h"
 #include "toolkit/controls/status_bar.h"
+#include "toolkit/controls/tool_bar.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/ui_text.h"
 #include "toolkit/core/window_toolkit_win.h"
@@ -202,8 +203,38 @@ Window::LResult cMainFrame::OnCreate(tagCREATESTRUCTW* create) {
 
 void cMainFrame::CreateBars() {
   const std::int32_t h = SkinFontHeight();
+  // A layout block without tool attribute widths takes the bar's width for all three.
+  if (cLayoutSettings* block = ActiveLayoutBlock()) {
+    const cPoint& stored = block->toolAttrWidthForBrowseAndView;
+    if (stored.x == 0 && stored.y == 0) {
+      const std::int32_t w = MainFrameModel::ToolAttrWidth(h);
+      block->toolAttrWidthForBrowseAndView = block->toolAttrWidthForEdit = block->toolAttrWidthForBatch = cPoint{w, w};
+    }
+  }
   for (const cBarSpec& spec : BarSpecs()) {
     std::unique_ptr<Window::cControlBar> bar;
+    if (spec.id == ID_VIEW_TOOLBAR) {
+      // The main tool bar: buttons 3/2 h square; one button sets its height until the
+      // active child's set replaces it.
+      auto tools = std::make_unique<Window::cToolBar>();
+      const Window::cToolWindow::cButtonSet* none = nullptr;
+      if (!tools->Create(this, GetUITextOrEmpty(std::int32_t(spec.captionId)),
+                         WS_CHILD | WS_CLIPSIBLINGS | spec.style, 0, spec.id, none, &m_shortcuts))
+        continue;
+      m_mainToolBar = tools.get();
+      tools->GetToolWindow().SetButtonSize(cPoint{3 * h / 2, 3 * h / 2});
+      tools->GetToolWindow().AddButton(ID_APP_ABOUT, ID_APP_ABOUT);
+      tools->GetToolWindow().RecalcLayout();
+      const cPoint natural = tools->CalcSize(cPoint{10 * h, 0}, true, false, false);
+      tools->dockedSize = cPoint{10 * h, natural.y};
+      tools->nominalSize = tools->dockedSize;
+      tools->floatingRect = cRect(0, 0, 10 * h, natural.y);
+      tools->modes = spec.modes;
+      tools->visibleModes = spec.modes;
+      tools->frame = this;
+      m_bars.push_back(std::move(tools));
+      continue;
+    }
     if (spec.id == ID_VIEW_STATUS_BAR) {
       auto status = std::make_unique<Window::cStatusBar>();
       m_statusBar = status.get();
@@ -317,8 +348,16 @@ void cMainFrame::ApplyBarLayout() {
     Window::cBarLayout layout;
     cLanguageAccessor accessor;
     accessor.Bind(*block.docks);
-    if (ExchangeBarLayout(true, *accessor.GetRoot(), layout) && Window::IsBarLayoutUsable(layout))
+    if (ExchangeBarLayout(true, *accessor.GetRoot(), layout) && Window::IsBarLayoutUsable(layout)) {
+      // Desktop rows stored without an extent get two font heights of it.
+      if (!g_tabletMode)
+        for (auto& dock : layout)
+          if (dock->sizeState == 0) {
+            if (dock->size.x == 0) dock->size.x = 2 * SkinFontHeight();
+            if (dock->size.y == 0) dock->size.y = 2 * SkinFontHeight();
+          }
       applied = SetBarStates(layout);
+    }
   }
   if (!applied && block.docks) {
     ClearDockBars();
@@ -479,7 +518,24 @@ void cMainFrame::RebuildMenuBar(Window::cWindow* activeChild) {
 
 void cMainFrame::RebuildMainToolBar(Window::cWindow* activeChild) {
   m_mainToolBarPlan = MainFrameModel::MainToolBarFor(GetChildKind(activeChild), m_currentToolId, false);
-  if (Seams().mainToolBarButtons) Seams().mainToolBarButtons(m_mainToolBarPlan);
+  if (m_mainToolBar && m_mainToolBar->GetHandle()) {
+    Window::cToolWindow& tools = m_mainToolBar->GetToolWindow();
+    tools.RemoveAllButtons(tools.Buttons());
+    for (const MainFrameModel::cToolButtonPlan& plan : m_mainToolBarPlan) {
+      // The zoom box comes with the zoom combo box.
+      if (plan.zoomBox) continue;
+      if (plan.group.empty()) {
+        tools.AddButton(plan.command, plan.command);
+        continue;
+      }
+      Window::cToolButton* group = tools.AddSubGroupButton(tools.Buttons(), plan.command, plan.command, false);
+      for (std::int32_t command : plan.group) tools.AddButtonToGroup(*group->subGroup, command, command);
+    }
+    tools.UpdateToolTips();
+    tools.RecalcLayout();
+    m_mainToolBar->RecalcLayout();
+    if (m_handle) cMainFrameBase::RecalcLayout();
+  }
   if (m_handle) DrawMenuBar(m_handle);
 }
 
@@ -617,6 +673,45 @@ void cMainFrame::RegisterFrameCommands() {
   }, nullptr);
   m_commands.Register(ID_WINDOW_MODE_TABLET, [this](std::uint32_t, std::uint32_t, W*) {
     SetTabletModeFlag(true);
+    return true;
+  }, nullptr);
+  // The MDI client's arrangements.
+  const struct {
+    std::uint32_t id;
+    UINT message;
+    WPARAM wParam;
+  } arrangements[] = {{ID_WINDOW_CASCADE, WM_MDICASCADE, 0},
+                      {ID_WINDOW_TILE_HORZ, WM_MDITILE, MDITILE_HORIZONTAL},
+                      {ID_WINDOW_TILE_VERT, WM_MDITILE, MDITILE_VERTICAL},
+                      {ID_WINDOW_ARRANGE, WM_MDIICONARRANGE, 0}};
+  for (const auto& a : arrangements) {
+    const UINT message = a.message;
+    const WPARAM wParam = a.wParam;
+    m_commands.Register(a.id, [this, message, wParam](std::uint32_t, std::uint32_t, W*) {
+      if (m_client.GetHandle()) SendMessageW(m_client.GetHandle(), message, wParam, 0);
+      return true;
+    }, nullptr);
+  }
+  // Closing children: the home frame stays. Close-all collects first, then closes, so
+  // a child that goes mid-way cannot upset the walk.
+  m_commands.Register(ID_WINDOW_CLOSE, [this](std::uint32_t, std::uint32_t, W*) {
+    W* child = GetActiveChild();
+    if (child && GetChildKind(child) != ChildKind::Home) SendMessageW(child->GetHandle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    return true;
+  }, nullptr);
+  m_commands.Register({ID_WINDOW_CLOSE_ALL, ID_WINDOW_CLOSE_ALL_BUT_THIS}, [this](std::uint32_t id, std::uint32_t, W*) {
+    W* active = GetActiveChild();
+    std::vector<HWND> victims;
+    if (m_client.GetHandle())
+      for (HWND child = GetWindow(m_client.GetHandle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        W* object = W::FromHandle(child);
+        if (!object || GetWindow(child, GW_OWNER)) continue;
+        if (GetChildKind(object) == ChildKind::Home) continue;
+        if (id == ID_WINDOW_CLOSE_ALL_BUT_THIS && object == active) continue;
+        victims.push_back(child);
+      }
+    for (HWND child : victims)
+      if (IsWindow(child)) SendMessageW(child, WM_SYSCOMMAND, SC_CLOSE, 0);
     return true;
   }, nullptr);
   m_commands.Register(ID_WINDOW_RESET_LAYOUT, [this](std::uint32_t, std::uint32_t, W*) {

@@ -18,6 +18,7 @@
 #include "app/mv_app.h"
 #include "foundation/utf.h"
 #include "resources/resource_ids.h"
+#include "toolkit/controls/tool_bar.h"
 #include "toolkit/core/control_modifier.h"
 #include "toolkit/core/window_toolkit_win.h"
 
@@ -383,6 +384,8 @@ TEST_F(MainFrameWin, CreationMakesTheBarsDockedByDefault) {
   GetMenuStringW(bar, 0, caption, 64, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(caption), L"&File");
   EXPECT_TRUE(f.GetMainToolBarPlan().empty());
+  ASSERT_NE(f.GetMainToolBar(), nullptr);
+  EXPECT_EQ(f.GetMainToolBar()->GetToolWindow().Buttons().Count(), 0u);
   wchar_t className[64] = {};
   GetClassNameW(f.GetHandle(), className, 64);
   EXPECT_EQ(std::wstring(className), L"MorlavenPro");
@@ -435,8 +438,14 @@ TEST_F(MainFrameWin, MenuBarPerChildKindKeepsAMaximisedChildsSystemMenu) {
   expect({0, 5, 13, 8, 10, 11, 18, 19}, GetSystemMenu(maximised->GetHandle(), FALSE));
   // The main tool bar follows: the editing buttons, the object groups with the select tool.
   const std::size_t plain = f.GetMainToolBarPlan().size();
+  Window::cToolWindow& tools = f.GetMainToolBar()->GetToolWindow();
+  EXPECT_EQ(tools.Buttons().Count(), plain - 1);  // all but the zoom box, which comes later
+  EXPECT_EQ(tools.Buttons().At(0)->command, ID_FILE_NEW);
   SendMessageW(f.GetHandle(), WM_COMMAND, ID_TOOL_SELECT, 0);
   EXPECT_EQ(f.GetMainToolBarPlan().size(), plain + 5);
+  EXPECT_EQ(tools.Buttons().Count(), plain + 4);
+  ASSERT_NE(tools.Buttons().At(8)->subGroup, nullptr);
+  EXPECT_EQ(tools.Buttons().At(8)->subGroup->Count(), 5u);
 }
 
 TEST_F(MainFrameWin, CancelKeepsEverythingAndCloseStoresPlacementAndBars) {
@@ -589,4 +598,35 @@ TEST_F(MainFrameWin, SplashShowsOverTheFrame) {
   GetWindowRect(find.found, &r);
   EXPECT_GT(r.right - r.left, 335);  // room for the version text
   EXPECT_EQ(SplashVersionText().View().substr(0, 5), std::u16string_view(u"ver. "));
+}
+
+// Window commands: the arrangements reach the client; closing leaves the home frame.
+TEST_F(MainFrameWin, WindowCommandsCloseAllButTheHomeFrame) {
+  cMainFrame& f = Make();
+  cTestChildFrame* home = Open(f, 0);
+  cMainFrame::Seams().childKind = [home](Window::cWindow* w) {
+    return w == home ? ChildKind::Home : ChildKind::Editing;
+  };
+  cTestChildFrame* a = Open(f, 0);
+  cTestChildFrame* b = Open(f, 0);
+  SendMessageW(f.GetHandle(), WM_COMMAND, ID_WINDOW_TILE_VERT, 0);
+  RECT ra{}, rb{};
+  GetWindowRect(a->GetHandle(), &ra);
+  GetWindowRect(b->GetHandle(), &rb);
+  EXPECT_NE(ra.left, rb.left);  // side by side
+  // b is active: close all but this leaves b and home.
+  SendMessageW(f.GetHandle(), WM_COMMAND, ID_WINDOW_CLOSE_ALL_BUT_THIS, 0);
+  Pump(f);
+  EXPECT_FALSE(IsWindow(a->GetHandle()));
+  EXPECT_TRUE(IsWindow(b->GetHandle()));
+  EXPECT_TRUE(IsWindow(home->GetHandle()));
+  SendMessageW(f.GetHandle(), WM_COMMAND, ID_WINDOW_CLOSE_ALL, 0);
+  Pump(f);
+  EXPECT_FALSE(IsWindow(b->GetHandle()));
+  EXPECT_TRUE(IsWindow(home->GetHandle()));
+  // The home frame ignores the plain close too.
+  SendMessageW(f.GetClient().GetHandle(), WM_MDIACTIVATE, WPARAM(home->GetHandle()), 0);
+  SendMessageW(f.GetHandle(), WM_COMMAND, ID_WINDOW_CLOSE, 0);
+  Pump(f);
+  EXPECT_TRUE(IsWindow(home->GetHandle()));
 }
