@@ -195,6 +195,10 @@ void cPicture::StretchBilinear(const cRect& C, const cPicture& src, const cRect&
   // row with fy 0 too, each output pixel is its top-left sample.
   bool onColumns = true;
   for (const BilinearTap& t : cols) onColumns = onColumns && t.f == 0;
+  // A reduction reads each used column for one output pixel or two: the four taps
+  // straight from the two rows cost less than blending the rows first. The products
+  // are the same, so are the bytes.
+  const bool direct = used.size() >= std::size_t(W);
   std::int64_t pos = oy * sh;
   std::int64_t row = pos / dh, acc = pos % dh;
   std::int64_t doneRow = -1;
@@ -208,6 +212,37 @@ void cPicture::StretchBilinear(const cRect& C, const cPicture& src, const cRect&
       std::uint8_t* out = PixelAt(C.left, C.top + j);
       for (std::int32_t i = 0; i < W; ++i)
         std::memcpy(out + std::ptrdiff_t(i) * 4, r0 + cols[std::size_t(i)].offset * 4, 4);
+      acc += sh;
+      row += acc / dh;
+      acc %= dh;
+      continue;
+    }
+    if (direct && !lastRow) {
+      const std::uint8_t* r1 = src.PixelAt(std::int32_t(firstCol), std::int32_t(y0 + 1));
+      const std::uint64_t a = 256 - fy, b = fy;
+      std::uint8_t* out = PixelAt(C.left, C.top + j);
+      for (std::int32_t i = 0; i < W; ++i) {
+        const BilinearTap& t = cols[std::size_t(i)];
+        const std::size_t k = std::size_t(t.offset);
+        const std::uint64_t fx = t.f, gx = 256 - fx;
+        const std::uint32_t p00 = LoadPixel(r0 + k * 4), p01 = LoadPixel(r1 + k * 4);
+        const std::uint64_t lbr = LaneBR(p00) * a + LaneBR(p01) * b;
+        const std::uint64_t lga = LaneGA(p00) * a + LaneGA(p01) * b;
+        std::uint64_t rbr, rga;
+        if (t.step == 0) {
+          rbr = LaneBR(p00) << 8;
+          rga = LaneGA(p00) << 8;
+        } else {
+          const std::uint32_t p10 = LoadPixel(r0 + (k + 1) * 4), p11 = LoadPixel(r1 + (k + 1) * 4);
+          rbr = LaneBR(p10) * a + LaneBR(p11) * b;
+          rga = LaneGA(p10) * a + LaneGA(p11) * b;
+        }
+        const std::uint64_t sbr = (lbr * gx + rbr * fx) >> 16;
+        const std::uint64_t sga = (lga * gx + rga * fx) >> 16;
+        StorePixel(out + std::ptrdiff_t(i) * 4,
+                   std::uint32_t(sbr & 0xFF) | (std::uint32_t(sga & 0xFF) << 8) |
+                       (std::uint32_t((sbr >> 32) & 0xFF) << 16) | (std::uint32_t((sga >> 32) & 0xFF) << 24));
+      }
       acc += sh;
       row += acc / dh;
       acc %= dh;

@@ -442,6 +442,11 @@ void cMvSceneView::DrawSnapLines(GDI::cDC& dc) {
 }
 
 void cMvSceneView::OnNcPaint(void* region) {
+  // Without a border the window is all client: a frame there would cover the picture.
+  RECT outer = {}, inner = {};
+  GetWindowRect(m_handle, &outer);
+  GetClientRect(m_handle, &inner);
+  if (outer.right - outer.left == inner.right && outer.bottom - outer.top == inner.bottom) return;
   HRGN rgn = HRGN(region);
   const bool whole = rgn == nullptr || rgn == HRGN(1);
   GDI::cClientDC dc(this, whole ? nullptr : rgn, DCX_WINDOW | (whole ? 0 : DCX_INTERSECTRGN));

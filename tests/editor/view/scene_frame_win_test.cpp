@@ -19,6 +19,7 @@
 #include "raster/gdi_win.h"
 #include "resources/resource_ids.h"
 #include "toolkit/core/control_modifier.h"
+#include "toolkit/core/skin/flat_skin.h"
 #include "toolkit/core/window_toolkit_win.h"
 #include "toolkit/test_skin_win.h"
 
@@ -350,6 +351,59 @@ TEST_F(SceneFrame, ClosingTheLastViewHandsTheDocumentBack) {
   EXPECT_EQ(frames.closed, (std::vector<cMvDoc*>{&doc}));
 }
 
+// Answers the close question as told and notes which child was active when asked.
+class cCloseHost : public cRecordingHost {
+ public:
+  explicit cCloseHost(Window::cMDIFrameWnd& mdi) : mdi(mdi) {}
+  std::int32_t AskCloseQuestion(const char16_t*, bool, bool&, bool&) override {
+    activeWhenAsked.push_back(mdi.GetActiveChild());
+    return answer;
+  }
+  Window::cMDIFrameWnd& mdi;
+  std::int32_t answer = IDCANCEL;
+  std::vector<Window::cWindow*> activeWhenAsked;
+};
+
+TEST_F(SceneFrame, TheLastViewOfAModifiedDocumentAsksAfterItIsActivated) {
+  cCloseHost asking(mdi);
+  SetDocHost(&asking);
+  cMvSceneFrame* first = Open();
+  cMvSceneFrame* second = Open(cRect(20, 20, 320, 260));
+  cMvDoc other;
+  ASSERT_TRUE(other.NewBlank({50, 40}));
+  auto* elsewhere = new cMvSceneFrame;
+  elsewhere->SetDocument(&other);
+  ASSERT_TRUE(elsewhere->Create(0, 0, u"other", cRect(40, 40, 240, 200), &mdi.GetClient()));
+  TestSkin::PumpMessages();
+  doc.SetModified(true);
+  // Two views: the first closes without a question.
+  SendMessageW(first->GetHandle(), WM_CLOSE, 0, 0);
+  TestSkin::PumpMessages();
+  EXPECT_TRUE(asking.activeWhenAsked.empty());
+  // The last view, while another frame is active: it is activated, then asked; Cancel
+  // keeps frame and document.
+  mdi.ActivateChild(elsewhere);
+  TestSkin::PumpMessages();
+  const HWND last = second->GetHandle();
+  SendMessageW(last, WM_CLOSE, 0, 0);
+  TestSkin::PumpMessages();
+  ASSERT_EQ(asking.activeWhenAsked.size(), 1u);
+  EXPECT_EQ(asking.activeWhenAsked[0], second);
+  EXPECT_TRUE(IsWindow(last));
+  EXPECT_EQ(doc.GetViewCount(), 1u);
+  EXPECT_TRUE(frames.closed.empty());
+  // No: the frame goes and the document is handed back unsaved.
+  asking.answer = IDNO;
+  SendMessageW(last, WM_CLOSE, 0, 0);
+  TestSkin::PumpMessages();
+  EXPECT_FALSE(IsWindow(last));
+  EXPECT_EQ(frames.closed, (std::vector<cMvDoc*>{&doc}));
+  SendMessageW(elsewhere->GetHandle(), WM_CLOSE, 0, 0);
+  TestSkin::PumpMessages();
+  EXPECT_EQ(frames.closed.back(), &other);
+  SetDocHost(&host);
+}
+
 TEST_F(SceneFrame, ActivationPointsTheToolsAndPanelsAtTheFrame) {
   cMvSceneFrame* first = Open();
   cMvSceneFrame* second = Open(cRect(20, 20, 320, 260));
@@ -415,6 +469,70 @@ TEST_F(SceneFrame, PrintsCentredAtPrinterResolution) {
   EXPECT_FALSE(red(3200, 196));
   EXPECT_FALSE(red(6203, 1700));
   EXPECT_FALSE(red(3200, 3203));
+}
+
+// With MV_SCENE_SHOT naming a .bmp file: an editing frame with a gradient picture,
+// rulers and grid, zoomed in and scrolled, written from the frame's window surface for
+// a look (GDI leaves alpha 0: view it with the alpha ignored).
+TEST_F(SceneFrame, ScreenshotWhenAsked) {
+  char path[MAX_PATH] = {};
+  if (!GetEnvironmentVariableA("MV_SCENE_SHOT", path, MAX_PATH)) GTEST_SKIP() << "MV_SCENE_SHOT not set";
+  ASSERT_TRUE(doc.NewBlank({320, 200}));
+  auto background = MakeBackground({320, 200});
+  for (std::int32_t y = 0; y < 200; ++y)
+    for (std::int32_t x = 0; x < 320; ++x)
+      background->picture.SetPixel({x, y}, 0xFF000000u | (std::uint32_t(x * 255 / 319) << 16) |
+                                                (std::uint32_t(y * 255 / 199) << 8) | std::uint32_t((x ^ y) & 0x7F));
+  Add(Root(), std::move(background));
+  Scene().Render();
+  // The program's own flat skin, so the frame, rulers and bars show as they will.
+  Skin::cFlatSkin flat;
+  flat.FontHeight = 12;
+  flat.SetColors(nullptr);
+  Skin::SetCurrentSkin(&flat);
+  mdi.SetSkin(&flat);
+  cMvSceneFrame* frame = Open(cRect(10, 10, 410, 330));
+  cMvSceneView& view = *frame->GetView();
+  views.settings.rulerShow = false;
+  frame->OnCommand(ID_RULER_SHOW, 0, nullptr);
+  frame->OnCommand(ID_GRID_SHOW, 0, nullptr);
+  view.SetZoom(1.5f, false);
+  view.OnHScroll(SB_THUMBPOSITION, 60, nullptr);
+  for (int i = 0; i < 30; ++i) {  // the scroll animates on timer 52
+    Sleep(15);
+    TestSkin::PumpMessages();
+  }
+  RedrawWindow(mdi.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+  TestSkin::PumpMessages();
+  RECT r{};
+  GetWindowRect(mdi.GetHandle(), &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  GDI::cPictureDC shot;
+  ASSERT_TRUE(shot.Create(SIZE{w, h}));
+  // The frame's own window surface, which its child windows share.
+  HDC window = GetWindowDC(mdi.GetHandle());
+  BitBlt(shot.hdc, 0, 0, w, h, window, 0, 0, SRCCOPY);
+  ReleaseDC(mdi.GetHandle(), window);
+  GdiFlush();
+  BITMAPFILEHEADER file{};
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof(info);
+  info.biWidth = w;
+  info.biHeight = -h;
+  info.biPlanes = 1;
+  info.biBitCount = 32;
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof(file) + sizeof(info);
+  file.bfSize = file.bfOffBits + DWORD(w) * DWORD(h) * 4;
+  HANDLE out = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(out, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(out, &file, sizeof(file), &written, nullptr);
+  WriteFile(out, &info, sizeof(info), &written, nullptr);
+  for (int y = 0; y < h; ++y) WriteFile(out, shot.picture.Row(y), DWORD(w) * 4, &written, nullptr);
+  CloseHandle(out);
+  mdi.Destroy();
+  TestSkin::PumpMessages();
 }
 
 }  // namespace
