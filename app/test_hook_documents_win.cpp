@@ -130,6 +130,9 @@ void RunDocumentTestStep(const cTestStep& step) {
       GetKeyboardState(keys);
       keys[VK_CONTROL] = 0x80;
       SetKeyboardState(keys);
+      // The key goes where a user's would: the active editing view has the focus.
+      cMvSceneView* view = ActiveView();
+      if (view && view->GetHandle()) SetFocus(view->GetHandle());
       HWND target = GetFocus() ? GetFocus() : main;
       MSG down = {target, WM_KEYDOWN, WPARAM(step.value), 1, 0, {}};
       // Through the program's own pre-translation, as the message loop would.

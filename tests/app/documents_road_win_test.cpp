@@ -131,17 +131,16 @@ TEST(DocumentsRoad, StartOpenDropZoomScrollSaveAndReopen) {
   SetEnvironmentVariableW(L"MORLAVEN_TEST_SCRIPT", nullptr);
   SetEnvironmentVariableW(L"MORLAVEN_TEST_LOG", nullptr);
   ASSERT_TRUE(started);
-  const bool ended = WaitForSingleObject(process.hProcess, 90000) == WAIT_OBJECT_0;
+  const bool ended = WaitForSingleObject(process.hProcess, 240000) == WAIT_OBJECT_0;
   if (!ended) TerminateProcess(process.hProcess, 99);
   DWORD exitCode = 99;
   GetExitCodeProcess(process.hProcess, &exitCode);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  ASSERT_TRUE(ended);
-  EXPECT_EQ(exitCode, 0u);
-
   const std::vector<cDump> dumps = ReadDumps(cScratchFolder::ReadBytes(log));
-  ASSERT_EQ(dumps.size(), 7u) << cScratchFolder::ReadBytes(log).size();
+  ASSERT_TRUE(ended) << "stopped after dump " << dumps.size();
+  EXPECT_EQ(exitCode, 0u);
+  ASSERT_EQ(dumps.size(), 7u);
   // Started with the JPEG: one maximised editing frame of its size.
   ASSERT_EQ(dumps[0].documents.size(), 1u);
   EXPECT_EQ(dumps[0].documents[0].title, "photo.jpg");

@@ -43,6 +43,19 @@ class cSingleFrame : public Window::cMDIChildFrame {
   const char16_t* GetClassName() const override { return kSingleClass; }
 };
 
+// Answers every message box of this thread with OK and counts them.
+HHOOK g_boxHook = nullptr;
+std::vector<std::wstring> g_boxes;
+LRESULT CALLBACK AnswerBoxes(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && message->message == WM_INITDIALOG) {
+    HWND box = GetAncestor(message->hwnd, GA_ROOT);
+    g_boxes.push_back(L"box");
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  }
+  return CallNextHookEx(g_boxHook, code, wParam, lParam);
+}
+
 class cStateRecorder : public Window::cControlModifier {
  public:
   void Enable(bool on) override { enabled = on; }
@@ -265,6 +278,16 @@ TEST_F(MainFrameDocuments, SingleFramesComeFromRegisteredMakers) {
   EXPECT_TRUE(frame->ShowFileInViewFrame(Container::cWideString(u"C:\\a.jpg")));
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], u"C:\\a.jpg");
+
+  // A file the view frame cannot open is the caller's false and the user's message.
+  openResult = false;
+  g_boxes.clear();
+  g_boxHook = SetWindowsHookExW(WH_CALLWNDPROC, AnswerBoxes, nullptr, GetCurrentThreadId());
+  EXPECT_FALSE(frame->ShowFileInViewFrame(Container::cWideString(u"C:\\broken.jpg")));
+  UnhookWindowsHookEx(g_boxHook);
+  g_boxHook = nullptr;
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(g_boxes.size(), 1u);
 
   view->Destroy();
   Pump();
