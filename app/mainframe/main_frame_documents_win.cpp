@@ -125,12 +125,18 @@ class cProgramSceneFrameHost : public cMvSceneFrameHost {
     if (!view) m_frame.SetNavigatorViewRect(cRect(0, 0, 0, 0));
   }
   void UpdateCommandStates() override { m_frame.UpdateCommandUI(&m_frame); }
+  // The tool in use when the user left the editing frames comes back with them.
+  void RememberCurrentTool() override { m_tool = m_frame.GetCurrentToolId(); }
+  void SelectRememberedTool() override {
+    if (m_tool >= 0 && m_tool != m_frame.GetCurrentToolId()) m_frame.SelectTool(m_tool);
+  }
   void CloseDocument(cMvDoc* document) override {
     if (cMvApp* app = GetMvApp()) app->CloseDocument(document);
   }
 
  private:
   cMainFrame& m_frame;
+  std::int32_t m_tool = -1;
 };
 
 // The scene views read the program's view settings and report to the navigator.
