@@ -348,6 +348,8 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), plan.showSplash)) return false;
   SetMainWindow(m_mainFrame);
   m_mainFrame->SetMinTrackSize(cPoint{900, 600});
+  // The documents, their editing frames and the drop target reach the main window.
+  m_mainFrame->ConnectDocuments();
 
   // 16: single instance, only with "/m".
   if (plan.findOtherInstance && Seams().findOtherInstanceAndOpen &&
@@ -395,6 +397,7 @@ int cMvApp::ExitInstance() {
   // 1: settings and recent files; a file that cannot be written is reported.
   SaveSettingsAndRecentFiles();
   // 2-4: the window, the libraries, the main frame object.
+  if (m_mainFrame) m_mainFrame->DisconnectDocuments();
   if (m_mainFrame) m_mainFrame->Destroy();
   SetMainWindow(nullptr);
   if (m_wintab) FreeLibrary(static_cast<HMODULE>(m_wintab));
@@ -420,6 +423,15 @@ int cMvApp::ExitInstance() {
   m_copiedStyle.reset();
   return 0;
 }
+
+#ifdef MV_TEST_HOOK
+// The document steps and the documents' lines of the dump (test_hook_documents_win.cpp).
+void RunDocumentTestStep(const cTestStep& step);
+void DumpDocuments(Container::cWideString& log);
+#else
+static void RunDocumentTestStep(const cTestStep&) {}
+static void DumpDocuments(Container::cWideString&) {}
+#endif
 
 // Runs the script named by MORLAVEN_TEST_SCRIPT and writes what "dump" shows to the
 // file named by MORLAVEN_TEST_LOG. Only the test build has it.
@@ -503,11 +515,15 @@ void cMvApp::RunTestHook() {
         Container::cWideString text;
         settings.Write(text);
         log.Append(text);
+        DumpDocuments(log);
         writeLog();
         break;
       }
       case TestStep::Quit:
         PostMessageW(main, WM_CLOSE, 0, 0);
+        break;
+      default:
+        RunDocumentTestStep(step);
         break;
     }
   }

@@ -93,14 +93,11 @@ int cWinApp::MessageLoop() {
 
 bool cWinApp::PumpMessages(int* exitCode) {
   MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
-    BOOL result = GetMessageW(&message, nullptr, 0, 0);
-    if (result == 0) {
+  // Taken in one call: a paint or timer that a peek without removal saw can be gone by
+  // the time GetMessage looks, which would then wait for the next message.
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
       if (exitCode) *exitCode = static_cast<int>(static_cast<std::uint32_t>(message.wParam));
-      return false;
-    }
-    if (result == -1) {
-      if (exitCode) *exitCode = -1;
       return false;
     }
     HandleMessage(&message);

@@ -47,6 +47,23 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
     } else if (word == u"idle" || word == u"dump" || word == u"quit") {
       step.kind = word == u"idle" ? TestStep::Idle : word == u"dump" ? TestStep::Dump : TestStep::Quit;
       ok = Trim(rest).empty();
+    } else if (word == u"open" || word == u"drop") {
+      step.kind = word == u"open" ? TestStep::Open : TestStep::Drop;
+      step.path = std::u16string(Trim(rest));
+      ok = !step.path.empty();
+    } else if (word == u"wheel" || word == u"scroll") {
+      step.kind = word == u"wheel" ? TestStep::Wheel : TestStep::Scroll;
+      const std::u16string_view number = Trim(rest);
+      const bool negative = !number.empty() && number.front() == u'-';
+      std::uint32_t magnitude = 0;
+      ok = Number(negative ? number.substr(1) : number, magnitude) && magnitude <= 0x7FFF;
+      step.delta = negative ? -std::int32_t(magnitude) : std::int32_t(magnitude);
+    } else if (word == u"pump") {
+      step.kind = TestStep::Pump;
+      ok = Trim(rest).empty();
+    } else if (word == u"ctrlkey") {
+      step.kind = TestStep::CtrlKey;
+      ok = Number(rest, step.value) && step.value > 0 && step.value < 256;
     } else {
       ok = false;
     }

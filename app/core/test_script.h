@@ -5,16 +5,24 @@
 //   idle             handles every waiting message
 //   dump             writes the settings and the window placement to the log
 //   quit             closes the main window
+//   open <path>      File > Open with the open dialog filled with the path
+//   drop <path>      drops the file on the main window (a file-list data object)
+//   wheel <delta>    Ctrl+wheel at the middle of the active editing view
+//   scroll <delta>   the plain wheel there (it scrolls unless the wheel zooms)
+//   ctrlkey <vk>     a key press with Ctrl held
+//   pump             handles the waiting messages for a moment (bounded, unlike idle)
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit };
+enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump };
 
 struct cTestStep {
   TestStep kind;
   std::uint32_t value = 0;
+  std::int32_t delta = 0;  // wheel and scroll
+  std::u16string path;     // open and drop
 };
 
 // False with the 1-based line of the first bad step; the steps before it stay.

@@ -28,6 +28,8 @@ namespace Window {
 class cStatusBar;
 class cToolBar;
 }
+class cMvDoc;
+class cMvSceneFrame;
 
 // The DDE client's owner; the frame's answer to an acknowledgement is nothing.
 class cAckReceiver {
@@ -200,6 +202,97 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   std::uint32_t m_layoutApplies = 0;
   std::uint32_t m_commandRefreshes = 0;
   bool m_closing = false;
+
+  // ---- child frames, documents, the document-change broadcast and the panels that
+  // follow them (main_frame_documents_win.cpp) ----
+ public:
+  // Makers of the single frames, registered by the subsystems that bring them; none
+  // registered: the creator answers null and the frame's window command stays grey.
+  // frameDocument answers the document a view or batch frame shows (null for none),
+  // openInViewFrame opens a file in the view frame and answers whether it did.
+  struct cFrameFactories {
+    std::function<Window::cMDIChildFrame*()> home, browse, view, batch, capture;
+    std::function<cMvDoc*(Window::cMDIChildFrame&)> frameDocument;
+    std::function<bool(Window::cMDIChildFrame&, const Container::cWideString&)> openInViewFrame;
+  };
+  static cFrameFactories& FrameFactories();
+  // The panels, the tool attribute bar and the current tool listen through these; an
+  // empty hook is a panel not there yet.
+  struct cDocumentPanels {
+    // The current tool's identity (for "unless it is the sender") and its notice.
+    std::function<const void*()> currentTool;
+    std::function<void(cMvDoc*, const void* sender, std::uint32_t flags, void* detail)> toolChanged;
+    // Step 1: the tool attribute bar's page of the tool, the batch panel's panels.
+    std::function<void(std::int32_t toolId)> showToolPage;
+    std::function<void()> batchPanels;
+    // The tool attribute bar's identity (for "unless it is the sender").
+    std::function<const void*()> toolAttributeBar;
+    std::function<void(cMvDoc*)> filterListSource;
+    std::function<void(cMvDoc*, const void* sender, std::uint32_t flags)> toolPages;
+    std::function<void(cMvDoc*)> hierarchy;
+    std::function<void(cMvDoc*)> composite;      // histogram and thumbnail pictures
+    std::function<void(cMvDoc*)> selection;      // blend-mode marks, preview panel
+    std::function<void(cMvDoc*)> region;         // region page, tool panel, bar layout
+    std::function<void(cMvDoc*)> imageInfo;      // size and Exif tree (null: cleared)
+    // The document's panels (hierarchy, thumbnail, histogram, history, bar) bound.
+    std::function<void(cMvDoc*)> bindPanels;
+    // The navigator repaints with the visible canvas rectangle.
+    std::function<void(const cRect&)> navigatorRepaint;
+  };
+  static cDocumentPanels& DocumentPanels();
+
+  cMvSceneFrame* OpenEditingFrame(cMvDoc& document);
+  Window::cMDIChildFrame* CreateHomeFrame();
+  Window::cMDIChildFrame* CreateBrowseFrame();
+  Window::cMDIChildFrame* CreateViewFrame();
+  Window::cMDIChildFrame* CreateBatchFrame();
+  Window::cMDIChildFrame* CreateCaptureFrame();
+  Window::cMDIChildFrame* GetSingleFrame(ChildKind kind) const;
+  // The editing frame of the active child, else the last active one; null for none.
+  cMvSceneFrame* GetLastSceneFrame() const { return m_lastSceneFrame; }
+  cMvDoc* GetActiveDocument() const;
+  bool AnyEditingFrameExists() const;
+  cMvSceneFrame* FindSceneFrameOfDocument(const cMvDoc& document) const;
+  // Shows the file in the view frame; false when there is no view frame or the file
+  // could not be opened (that failure is reported).
+  bool ShowFileInViewFrame(const Container::cWideString& path);
+  void OnDocumentUpdate(cMvDoc* document, const void* sender, std::uint32_t flags, void* detail);
+  void UpdatePanelsForDocument(cMvDoc* document);
+  cMvDoc* GetPanelDocument() const { return m_panelDocument; }
+  void SetNavigatorViewRect(const cRect& rect);
+  const cRect& GetNavigatorViewRect() const { return m_navigatorRect; }
+  void UpdateStatusForActiveChild();
+  // The canvas size the status readout shows.
+  cPoint GetStatusCanvasSize() const { return m_statusCanvasSize; }
+  // Opens dropped or handed-over files for editing.
+  bool OpenFiles(const Container::cStringList& names);
+  void OnFilesDropped(Container::cStringList* names, tagPOINT* point) override;
+  // Puts the program's document, editing-frame and view hosts in place, the document
+  // list's frame hooks, the window commands and the main window's drop target;
+  // DisconnectDocuments takes them back.
+  void ConnectDocuments();
+  void DisconnectDocuments();
+  // The registered drop target (an IDropTarget); null when none.
+  void* GetDropTargetObject() const { return m_dropTarget; }
+
+ private:
+  void ForgetChildFrame(Window::cWindow* child);
+  void NoteActiveChild(Window::cWindow* child);
+  Window::cMDIChildFrame* CreateSingleFrame(Window::cMDIChildFrame*& slot,
+                                            const std::function<Window::cMDIChildFrame*()>& factory,
+                                            std::uint32_t captionId);
+  void RegisterDocumentCommands();
+  Window::cMDIChildFrame* m_homeFrame = nullptr;
+  Window::cMDIChildFrame* m_browseFrame = nullptr;
+  Window::cMDIChildFrame* m_viewFrame = nullptr;
+  Window::cMDIChildFrame* m_batchFrame = nullptr;
+  Window::cMDIChildFrame* m_captureFrame = nullptr;
+  cMvSceneFrame* m_lastSceneFrame = nullptr;
+  cMvDoc* m_panelDocument = nullptr;
+  cRect m_navigatorRect{0, 0, 0, 0};
+  cPoint m_statusCanvasSize{0, 0};
+  std::shared_ptr<void> m_documentHosts;
+  void* m_dropTarget = nullptr;
 };
 
 // The process-wide main frame.

@@ -421,11 +421,13 @@ void cMainFrame::FollowActiveChild(Window::cWindow* child) {
 
 void cMainFrame::OnChildActivated(Window::cWindow* child) {
   cMainFrameBase::OnChildActivated(child);
+  NoteActiveChild(child);
   FollowActiveChild(child);
 }
 
 void cMainFrame::OnChildDestroyed(Window::cWindow* child) {
   cMainFrameBase::OnChildDestroyed(child);
+  ForgetChildFrame(child);
   Window::cWindow* active = GetActiveChild();
   if (active == child) active = nullptr;
   FollowActiveChild(active);

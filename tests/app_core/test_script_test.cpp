@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/test_script.h"
+#include "foundation/utf.h"
 
 TEST(TestScript, Steps) {
   std::vector<cTestStep> steps;
@@ -34,4 +35,28 @@ TEST(TestScript, Steps) {
   std::vector<cTestStep> none;
   EXPECT_TRUE(ParseTestScript(u"", none, bad));
   EXPECT_TRUE(none.empty());
+}
+
+TEST(TestScript, DocumentSteps) {
+  std::vector<cTestStep> steps;
+  int bad = -1;
+  ASSERT_TRUE(ParseTestScript(u"open C:\\a b\\p.bmp\r\ndrop x.tga\nwheel -120\nscroll 240\nctrlkey 83\npump", steps, bad));
+  ASSERT_EQ(steps.size(), 6u);
+  EXPECT_EQ(steps[0].kind, TestStep::Open);
+  EXPECT_EQ(steps[0].path, u"C:\\a b\\p.bmp");
+  EXPECT_EQ(steps[1].kind, TestStep::Drop);
+  EXPECT_EQ(steps[1].path, u"x.tga");
+  EXPECT_EQ(steps[2].kind, TestStep::Wheel);
+  EXPECT_EQ(steps[2].delta, -120);
+  EXPECT_EQ(steps[3].kind, TestStep::Scroll);
+  EXPECT_EQ(steps[3].delta, 240);
+  EXPECT_EQ(steps[4].kind, TestStep::CtrlKey);
+  EXPECT_EQ(steps[4].value, 83u);
+  EXPECT_EQ(steps[5].kind, TestStep::Pump);
+  for (const char16_t* wrong : {u"open", u"drop   ", u"wheel", u"wheel -", u"wheel 40000", u"scroll 1x", u"ctrlkey 0",
+                                u"pump now"}) {
+    std::vector<cTestStep> none;
+    EXPECT_FALSE(ParseTestScript(wrong, none, bad)) << Utf16ToUtf8(wrong);
+    EXPECT_EQ(bad, 1);
+  }
 }

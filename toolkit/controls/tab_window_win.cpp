@@ -395,7 +395,6 @@ bool cTabWindow::OnPaint() {
       if (strip.HasCurrent) strip.Current = GetTabRect(m_current);
       skin->DrawTabStrip(canvas, strip);
     }
-    GDI::cDC dc(picture.hdc, false);
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(m_handle, WM_GETFONT, 0, 0));
     if (!font) font = skin->GetFont(Skin::FontNormal);
     HGDIOBJ oldFont = font ? SelectObject(picture.hdc, font) : nullptr;
@@ -418,7 +417,8 @@ bool cTabWindow::OnPaint() {
       item.Icon = m_tabs[std::size_t(i)]->picture;
       item.ShowClose = !RectIsEmpty(tabParts.close);
       item.CloseRect = tabParts.close;
-      skin->DrawTabItem(dc, item.StyleCopy, item);
+      // The flat skin draws into the memory picture itself, so it needs the picture DC.
+      skin->DrawTabItem(picture, item.StyleCopy, item);
     }
     SelectClipRgn(picture.hdc, nullptr);
     DeleteObject(clip);
@@ -439,7 +439,7 @@ bool cTabWindow::OnPaint() {
       buttons.DropTop = mark.top;
       buttons.DropBottom = mark.bottom;
     }
-    skin->DrawTabButtons(dc, buttons);
+    skin->DrawTabButtons(picture, buttons);
     if (oldFont) SelectObject(picture.hdc, oldFont);
     BitBlt(hdc, 0, 0, client.right, client.bottom, picture.hdc, 0, 0, SRCCOPY);
   }
