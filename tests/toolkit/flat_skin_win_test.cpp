@@ -823,6 +823,34 @@ TEST_F(FlatSkinTest, TreeRowsAndTabBodies) {
   EXPECT_TRUE(AllAre(cRect(0, 0, 60, 20), kBack));
 }
 
+TEST_F(FlatSkinTest, TabCaptionFitsTheWidthMeasuredWithItsFont) {
+  // The tab strip sizes a caption with the font's text extent; drawn in exactly that width
+  // the caption must not be cut or trimmed to an ellipsis.
+  const char16_t* caption = u"photo.jpg";
+  SIZE extent{};
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, skin.GetFont(FontNormal));
+  GetTextExtentPoint32W(screen, reinterpret_cast<const wchar_t*>(caption), 9, &extent);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  ASSERT_GT(extent.cx, 0);
+  auto draw = [&](std::int32_t width) {
+    Make(extent.cx + 60, 24);
+    cTabItem tab;
+    tab.Current = true;
+    tab.Rect = cRect(0, 0, extent.cx + 60, 24);
+    tab.TextRect = cRect(10, 2, 10 + width, 22);
+    tab.Text = caption;
+    skin.DrawTabItem(dc, 0, tab);
+    GdiFlush();
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < extent.cx + 60; ++x) pixels.push_back(dc.picture.GetPixel(x, y));
+    return pixels;
+  };
+  EXPECT_EQ(draw(extent.cx), draw(extent.cx + 40));
+}
+
 TEST_F(FlatSkinTest, PropertyPanelCaptionLineExpanderAndOutRectangle) {
   Make(80, 40);
   cPanelCaptionParts parts;

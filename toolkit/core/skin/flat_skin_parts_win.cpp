@@ -74,8 +74,12 @@ void DrawTabCaption(HDC dc, const LOGFONTW* logFont, const char16_t* text, const
                                        : Gp::GdipCreateFontFromDC(dc, &font);
   Gdiplus::GpStringFormat* format = nullptr;
   Gdiplus::GpSolidFill* brush = nullptr;
-  if (made == Gdiplus::Ok && Gp::GdipCreateStringFormat(Gdiplus::StringFormatFlagsNoWrap, LANG_NEUTRAL,
-                                                        &format) == Gdiplus::Ok &&
+  // The typographic format adds no padding around the text, so a caption fits the width
+  // the tab strip measured for it with the same font.
+  Gdiplus::GpStringFormat* typographic = nullptr;
+  if (made == Gdiplus::Ok && Gp::GdipStringFormatGetGenericTypographic(&typographic) == Gdiplus::Ok &&
+      Gp::GdipCloneStringFormat(typographic, &format) == Gdiplus::Ok &&
+      Gp::GdipSetStringFormatFlags(format, Gdiplus::StringFormatFlagsNoWrap) == Gdiplus::Ok &&
       Gp::GdipCreateSolidFill(0xFF000000u | color, &brush) == Gdiplus::Ok) {
     Gp::GdipSetStringFormatHotkeyPrefix(format, Gdiplus::HotkeyPrefixShow);
     Gp::GdipSetStringFormatTrimming(format, Gdiplus::StringTrimmingEllipsisCharacter);
