@@ -429,7 +429,9 @@ TEST(LibraryMove, MovesOnlyLibraryFoldersAndNeverOverwrites) {
   EXPECT_EQ(Read(target / "Brushes/soft (2).mvb"), "old soft");
   EXPECT_EQ(Read(target / "Brushes/round.mvb"), "round");
   EXPECT_EQ(Read(source / other / "other.mvb"), "other");
-  if (std::string(other) == "brushes") EXPECT_FALSE(fs::exists(source / "Brushes"));  // emptied and removed
+  if (std::string(other) == "brushes") {
+    EXPECT_FALSE(fs::exists(source / "Brushes"));  // emptied and removed
+  }
   EXPECT_FALSE(fs::exists(target / other / "other.mvb"));
   EXPECT_EQ(Read(target / "Styles/sub/glow.mvs"), "glow");
   EXPECT_TRUE(fs::exists(source / "Notes/readme.txt"));
