@@ -7,6 +7,7 @@
 #include "test_skin_win.h"
 #include "toolkit/controls/tab_window.h"
 #include "toolkit/core/menu.h"
+#include "toolkit/core/skin/skin_parts.h"
 
 using namespace Window;
 
@@ -159,6 +160,47 @@ TEST_F(TabWindowTest, CloseNeedsTheReleaseOnTheButtonWithin20Pixels) {
   strip.GetItem(2)->closable = false;
   strip.GetTabRect(2, &parts);
   EXPECT_TRUE(RectIsEmpty(parts.close));
+}
+
+// Records what each painted tab asks the skin for: the style and whether the close
+// button is shown, per current or other tab.
+class cTabCallSkin : public TestSkin::cTestSkin {
+ public:
+  struct cCall {
+    std::uint32_t style;
+    bool current, showClose;
+  };
+  void DrawTabItem(GDI::cDC&, std::uint32_t style, const Skin::cTabItem& item) override {
+    calls.push_back({style, item.Current, item.ShowClose});
+  }
+  std::vector<cCall> calls;
+};
+
+TEST_F(TabWindowTest, TheCurrentClosableTabAsksTheSkinForItsCloseButton) {
+  cTabCallSkin recorder;
+  recorder.FontHeight = 12;
+  strip.SetSkin(&recorder);
+  auto paint = [&] {
+    recorder.calls.clear();
+    InvalidateRect(strip.GetHandle(), nullptr, FALSE);
+    UpdateWindow(strip.GetHandle());
+    for (const cTabCallSkin::cCall& call : recorder.calls)
+      if (call.current) return call;
+    return cTabCallSkin::cCall{0, false, false};
+  };
+  // The skin draws the close mark when the style has bit 0x01 and the item shows close.
+  struct Case {
+    std::int32_t options;
+    bool closable, drawn;
+  } cases[] = {{0x3B, true, true}, {0x3B, false, false}, {0x3A, true, false}};
+  for (const Case& c : cases) {
+    strip.options = c.options;
+    strip.GetItem(0)->closable = c.closable;
+    const cTabCallSkin::cCall call = paint();
+    ASSERT_TRUE(call.current);
+    EXPECT_EQ((call.style & 0x01) && call.showClose, c.drawn) << std::hex << c.options << " " << c.closable;
+  }
+  strip.SetSkin(&skin);
 }
 
 TEST_F(TabWindowTest, NotificationCodes) {
