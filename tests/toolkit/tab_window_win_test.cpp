@@ -177,13 +177,20 @@ class cTabCallSkin : public TestSkin::cTestSkin {
 };
 
 TEST_F(TabWindowTest, TheCurrentClosableTabAsksTheSkinForItsCloseButton) {
+  // A strip of its own, made while the recorder is the current skin.
   cTabCallSkin recorder;
   recorder.FontHeight = 12;
-  strip.SetSkin(&recorder);
+  Skin::SetCurrentSkin(&recorder);
+  cTabWindow own;
+  ASSERT_TRUE(own.Create(0, u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | kTabFlatStyle, cRect(0, 30, 600, 54),
+                         parent.GetHandle(), 46, nullptr));
+  Skin::SetCurrentSkin(&skin);
+  for (const char16_t* caption : {u"One", u"Two"}) own.InsertTab(own.GetTabCount(), caption);
+  own.SetCurSel(0);
   auto paint = [&] {
     recorder.calls.clear();
-    InvalidateRect(strip.GetHandle(), nullptr, FALSE);
-    UpdateWindow(strip.GetHandle());
+    InvalidateRect(own.GetHandle(), nullptr, FALSE);
+    UpdateWindow(own.GetHandle());
     for (const cTabCallSkin::cCall& call : recorder.calls)
       if (call.current) return call;
     return cTabCallSkin::cCall{0, false, false};
@@ -194,13 +201,13 @@ TEST_F(TabWindowTest, TheCurrentClosableTabAsksTheSkinForItsCloseButton) {
     bool closable, drawn;
   } cases[] = {{0x3B, true, true}, {0x3B, false, false}, {0x3A, true, false}};
   for (const Case& c : cases) {
-    strip.options = c.options;
-    strip.GetItem(0)->closable = c.closable;
+    own.options = c.options;
+    own.GetItem(0)->closable = c.closable;
     const cTabCallSkin::cCall call = paint();
     ASSERT_TRUE(call.current);
     EXPECT_EQ((call.style & 0x01) && call.showClose, c.drawn) << std::hex << c.options << " " << c.closable;
   }
-  strip.SetSkin(&skin);
+  own.Destroy();
 }
 
 TEST_F(TabWindowTest, NotificationCodes) {
