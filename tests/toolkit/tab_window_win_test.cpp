@@ -7,6 +7,7 @@
 #include "test_skin_win.h"
 #include "toolkit/controls/tab_window.h"
 #include "toolkit/core/menu.h"
+#include "toolkit/core/skin/skin_parts.h"
 
 using namespace Window;
 
@@ -159,6 +160,54 @@ TEST_F(TabWindowTest, CloseNeedsTheReleaseOnTheButtonWithin20Pixels) {
   strip.GetItem(2)->closable = false;
   strip.GetTabRect(2, &parts);
   EXPECT_TRUE(RectIsEmpty(parts.close));
+}
+
+// Records what each painted tab asks the skin for: the style and whether the close
+// button is shown, per current or other tab.
+class cTabCallSkin : public TestSkin::cTestSkin {
+ public:
+  struct cCall {
+    std::uint32_t style;
+    bool current, showClose;
+  };
+  void DrawTabItem(GDI::cDC&, std::uint32_t style, const Skin::cTabItem& item) override {
+    calls.push_back({style, item.Current, item.ShowClose});
+  }
+  std::vector<cCall> calls;
+};
+
+TEST_F(TabWindowTest, TheCurrentClosableTabAsksTheSkinForItsCloseButton) {
+  // A strip of its own, made while the recorder is the current skin.
+  cTabCallSkin recorder;
+  recorder.FontHeight = 12;
+  Skin::SetCurrentSkin(&recorder);
+  cTabWindow own;
+  ASSERT_TRUE(own.Create(0, u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | kTabFlatStyle, cRect(0, 30, 600, 54),
+                         parent.GetHandle(), 46, nullptr));
+  Skin::SetCurrentSkin(&skin);
+  for (const char16_t* caption : {u"One", u"Two"}) own.InsertTab(own.GetTabCount(), caption);
+  own.SetCurSel(0);
+  auto paint = [&] {
+    recorder.calls.clear();
+    InvalidateRect(own.GetHandle(), nullptr, FALSE);
+    UpdateWindow(own.GetHandle());
+    for (const cTabCallSkin::cCall& call : recorder.calls)
+      if (call.current) return call;
+    return cTabCallSkin::cCall{0, false, false};
+  };
+  // The skin draws the close mark when the style has bit 0x01 and the item shows close.
+  struct Case {
+    std::int32_t options;
+    bool closable, drawn;
+  } cases[] = {{0x3B, true, true}, {0x3B, false, false}, {0x3A, true, false}};
+  for (const Case& c : cases) {
+    own.options = c.options;
+    own.GetItem(0)->closable = c.closable;
+    const cTabCallSkin::cCall call = paint();
+    ASSERT_TRUE(call.current);
+    EXPECT_EQ((call.style & 0x01) && call.showClose, c.drawn) << std::hex << c.options << " " << c.closable;
+  }
+  own.Destroy();
 }
 
 TEST_F(TabWindowTest, NotificationCodes) {

@@ -418,7 +418,8 @@ bool cTabWindow::OnPaint() {
       item.ShowClose = !RectIsEmpty(tabParts.close);
       item.CloseRect = tabParts.close;
       // The flat skin draws into the memory picture itself, so it needs the picture DC.
-      skin->DrawTabItem(picture, item.StyleCopy, item);
+      // It draws a shown close button only when the style carries the close-button option.
+      skin->DrawTabItem(picture, std::uint32_t(options), item);
     }
     SelectClipRgn(picture.hdc, nullptr);
     DeleteObject(clip);
