@@ -489,13 +489,13 @@ void cMainFrame::RebuildMenuBar(Window::cWindow* activeChild) {
   int lowestKept = -1;
   HMENU childSystemMenu = activeChild ? GetSystemMenu(activeChild->GetHandle(), FALSE) : nullptr;
   // Only a maximised child's items stay: its system menu and its right-justified
-  // buttons, which the system makes owner-drawn or bitmap items.
+  // owner-drawn buttons.
   for (int i = count - 1; i >= 0; --i) {
     MENUITEMINFOW item{};
     item.cbSize = sizeof item;
     item.fMask = MIIM_FTYPE | MIIM_SUBMENU;
     if (!GetMenuItemInfoW(bar, UINT(i), TRUE, &item)) continue;
-    const bool button = (item.fType & (MFT_OWNERDRAW | MFT_BITMAP)) && (item.fType & MFT_RIGHTJUSTIFY);
+    const bool button = (item.fType & MFT_OWNERDRAW) && (item.fType & MFT_RIGHTJUSTIFY);
     if (button) {
       lowestKept = i;
       continue;

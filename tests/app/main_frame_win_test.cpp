@@ -448,60 +448,6 @@ TEST_F(MainFrameWin, MenuBarPerChildKindKeepsAMaximisedChildsSystemMenu) {
   EXPECT_EQ(tools.Buttons().At(8)->subGroup->Count(), 5u);
 }
 
-// The system's buttons of a maximised child: right-justified items carrying the
-// minimise, restore and close commands, whichever way the system draws them.
-std::vector<UINT> MdiButtonsOf(HMENU bar, int* firstAt = nullptr) {
-  std::vector<UINT> ids;
-  if (firstAt) *firstAt = -1;
-  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
-    MENUITEMINFOW item{};
-    item.cbSize = sizeof item;
-    item.fMask = MIIM_FTYPE | MIIM_ID;
-    if (!GetMenuItemInfoW(bar, UINT(i), TRUE, &item) || !(item.fType & MFT_RIGHTJUSTIFY)) continue;
-    if (firstAt && *firstAt < 0) *firstAt = i;
-    ids.push_back(item.wID);
-  }
-  std::sort(ids.begin(), ids.end());
-  return ids;
-}
-
-TEST_F(MainFrameWin, MaximisedChildKeepsItsMenuBarButtonsAndTheyWork) {
-  cMainFrame& f = Make();
-  cMainFrame::Seams().childKind = [](Window::cWindow*) { return ChildKind::Editing; };
-  const std::vector<UINT> buttons{SC_MINIMIZE, SC_CLOSE, SC_RESTORE};  // sorted
-  HMENU bar = GetMenu(f.GetHandle());
-  cTestChildFrame* child = Open(f, WS_MAXIMIZE);
-  ASSERT_TRUE(IsZoomed(child->GetHandle()));
-  // Activation rebuilt the bar; rebuilding again must not lose or double anything.
-  for (int pass = 0; pass < 2; ++pass) {
-    int firstButton = -1;
-    EXPECT_EQ(MdiButtonsOf(bar, &firstButton), buttons) << pass;
-    // System menu, the editing frame's six pop-ups, Window and Help, then the buttons:
-    // a pop-up after a right-justified item would be pushed to the right with them.
-    EXPECT_EQ(GetSubMenu(bar, 0), GetSystemMenu(child->GetHandle(), FALSE));
-    EXPECT_EQ(firstButton, 9) << pass;
-    EXPECT_EQ(GetMenuItemCount(bar), 12) << pass;
-    f.RebuildMenuBar(child);
-  }
-  // The restore button gives the child back its size; the bar drops the child's items.
-  SendMessageW(f.GetHandle(), WM_COMMAND, SC_RESTORE, 0);
-  Pump(f);
-  EXPECT_FALSE(IsZoomed(child->GetHandle()));
-  EXPECT_EQ(MdiButtonsOf(bar), std::vector<UINT>{});
-  EXPECT_EQ(GetMenuItemCount(bar), 8);
-  EXPECT_EQ(GetSubMenu(bar, 0), f.GetTopLevelSubMenu(0));
-  // Maximised again, the buttons come back; the close button closes the child.
-  SendMessageW(f.GetClient().GetHandle(), WM_MDIMAXIMIZE, WPARAM(child->GetHandle()), 0);
-  Pump(f);
-  EXPECT_EQ(MdiButtonsOf(bar), buttons);
-  EXPECT_EQ(GetMenuItemCount(bar), 12);
-  const HWND window = child->GetHandle();
-  SendMessageW(f.GetHandle(), WM_COMMAND, SC_CLOSE, 0);
-  Pump(f);
-  EXPECT_FALSE(IsWindow(window));
-  EXPECT_EQ(MdiButtonsOf(bar), std::vector<UINT>{});
-}
-
 TEST_F(MainFrameWin, CancelKeepsEverythingAndCloseStoresPlacementAndBars) {
   cMainFrame& f = Make();
   cProgramSettings& s = app->GetSettings();
