@@ -49,13 +49,13 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   static constexpr std::uint32_t kTabletPacket = 0x7FF0;
 
   // Ids of the bars (their control ids are the commands that show and hide them).
-  struct cBarSpec {
+  struct cBarEntry {
     std::uint32_t id;
     std::uint32_t captionId;
     std::uint32_t modes;
     std::uint32_t style;
   };
-  static const std::vector<cBarSpec>& BarSpecs();
+  static const std::vector<cBarEntry>& BarEntries();
 
   cMainFrame();
   ~cMainFrame() override;

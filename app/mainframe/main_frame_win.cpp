@@ -69,10 +69,10 @@ cMainFrame::cSeams& cMainFrame::Seams() {
   return seams;
 }
 
-const std::vector<cMainFrame::cBarSpec>& cMainFrame::BarSpecs() {
+const std::vector<cMainFrame::cBarEntry>& cMainFrame::BarEntries() {
   // In the order of creation; the masks are the workspaces (1 home, 2 browse, 4 view,
   // 8 editing, 16 batch, 32 capture).
-  static const std::vector<cBarSpec> specs = {
+  static const std::vector<cBarEntry> entries = {
       {ID_VIEW_TOOLBAR, IDS_MAIN_TOOLS, 63, kStripStyle},
       {ID_VIEW_TOOL_EDIT, IDS_EDIT_TOOL, 8, kStripStyle},
       {ID_VIEW_TOOL_ATTR, IDS_TOOL_OPTION, 30, kPanelStyle},
@@ -84,7 +84,7 @@ const std::vector<cMainFrame::cBarSpec>& cMainFrame::BarSpecs() {
       {ID_VIEW_ACTION, IDS_ACTION_LIST, 8, kPanelStyle},
       {ID_VIEW_STATUS_BAR, 0, 31, 0},
   };
-  return specs;
+  return entries;
 }
 
 cMainFrame::cMainFrame() : m_activationToolId(ID_TOOL_SELECT) {
@@ -214,15 +214,15 @@ void cMainFrame::CreateBars() {
       block->toolAttrWidthForBrowseAndView = block->toolAttrWidthForEdit = block->toolAttrWidthForBatch = cPoint{w, w};
     }
   }
-  for (const cBarSpec& spec : BarSpecs()) {
+  for (const cBarEntry& entry : BarEntries()) {
     std::unique_ptr<Window::cControlBar> bar;
-    if (spec.id == ID_VIEW_TOOLBAR) {
+    if (entry.id == ID_VIEW_TOOLBAR) {
       // The main tool bar: buttons 3/2 h square; one button sets its height until the
       // active child's set replaces it.
       auto tools = std::make_unique<Window::cToolBar>();
       const Window::cToolWindow::cButtonSet* none = nullptr;
-      if (!tools->Create(this, GetUITextOrEmpty(std::int32_t(spec.captionId)),
-                         WS_CHILD | WS_CLIPSIBLINGS | spec.style, 0, spec.id, none, &m_shortcuts))
+      if (!tools->Create(this, GetUITextOrEmpty(std::int32_t(entry.captionId)),
+                         WS_CHILD | WS_CLIPSIBLINGS | entry.style, 0, entry.id, none, &m_shortcuts))
         continue;
       m_mainToolBar = tools.get();
       tools->GetToolWindow().Buttons().iconSet = &m_icons;
@@ -233,13 +233,13 @@ void cMainFrame::CreateBars() {
       tools->dockedSize = cPoint{10 * h, natural.y};
       tools->nominalSize = tools->dockedSize;
       tools->floatingRect = cRect(0, 0, 10 * h, natural.y);
-      tools->modes = spec.modes;
-      tools->visibleModes = spec.modes;
+      tools->modes = entry.modes;
+      tools->visibleModes = entry.modes;
       tools->frame = this;
       m_bars.push_back(std::move(tools));
       continue;
     }
-    if (spec.id == ID_VIEW_STATUS_BAR) {
+    if (entry.id == ID_VIEW_STATUS_BAR) {
       auto status = std::make_unique<Window::cStatusBar>();
       m_statusBar = status.get();
       bar = std::move(status);
@@ -247,26 +247,26 @@ void cMainFrame::CreateBars() {
       bar = std::make_unique<cPanelBar>();
     }
     cPoint size{16 * h, 9 * h};
-    if (spec.id == ID_VIEW_TOOLBAR) size = cPoint{10 * h, 3 * h / 2 + 8};
-    if (spec.id == ID_VIEW_TOOL_EDIT) size = cPoint{2 * (3 * h / 2) + 8, 20 * h};
-    if (spec.id == ID_VIEW_TOOL_ATTR) size = cPoint{MainFrameModel::ToolAttrWidth(h), 20 * h};
-    if (spec.id == ID_VIEW_BATCH_FEATURES) size = cPoint{10 * h, 10 * h};
-    if (spec.id == ID_VIEW_ACTION) size = cPoint{16 * h, 160};
-    if (spec.id == ID_VIEW_STATUS_BAR) size = cPoint{10 * h, Window::SkinIconSize(h) + 10};
+    if (entry.id == ID_VIEW_TOOLBAR) size = cPoint{10 * h, 3 * h / 2 + 8};
+    if (entry.id == ID_VIEW_TOOL_EDIT) size = cPoint{2 * (3 * h / 2) + 8, 20 * h};
+    if (entry.id == ID_VIEW_TOOL_ATTR) size = cPoint{MainFrameModel::ToolAttrWidth(h), 20 * h};
+    if (entry.id == ID_VIEW_BATCH_FEATURES) size = cPoint{10 * h, 10 * h};
+    if (entry.id == ID_VIEW_ACTION) size = cPoint{16 * h, 160};
+    if (entry.id == ID_VIEW_STATUS_BAR) size = cPoint{10 * h, Window::SkinIconSize(h) + 10};
     bar->floatingRect = cRect(0, 0, size.x, size.y);
     bar->frame = this;
-    const char16_t* caption = spec.captionId ? GetUITextOrEmpty(std::int32_t(spec.captionId)) : u"";
+    const char16_t* caption = entry.captionId ? GetUITextOrEmpty(std::int32_t(entry.captionId)) : u"";
     // A bar that cannot be made is left out; the frame goes on without it.
-    if (!bar->Create(0, caption, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | spec.style, cRect(0, 0, size.x, size.y),
-                     m_handle, spec.id, nullptr)) {
+    if (!bar->Create(0, caption, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | entry.style, cRect(0, 0, size.x, size.y),
+                     m_handle, entry.id, nullptr)) {
       if (bar.get() == m_statusBar) m_statusBar = nullptr;
       continue;
     }
     // The bar's creation resets these.
     bar->dockedSize = size;
     bar->nominalSize = size;
-    bar->modes = spec.modes;
-    bar->visibleModes = spec.modes;
+    bar->modes = entry.modes;
+    bar->visibleModes = entry.modes;
     m_bars.push_back(std::move(bar));
   }
   // Ctrl+F1 style tips and the bars' texts.
@@ -379,9 +379,9 @@ void cMainFrame::RecalcLayout() {
 }
 
 void cMainFrame::UpdateTexts() {
-  for (const cBarSpec& spec : BarSpecs())
-    if (Window::cControlBar* bar = GetBar(spec.id))
-      if (spec.captionId) SetWindowTextW(bar->GetHandle(), AsWchar(GetUITextOrEmpty(std::int32_t(spec.captionId))));
+  for (const cBarEntry& entry : BarEntries())
+    if (Window::cControlBar* bar = GetBar(entry.id))
+      if (entry.captionId) SetWindowTextW(bar->GetHandle(), AsWchar(GetUITextOrEmpty(std::int32_t(entry.captionId))));
 }
 
 void cMainFrame::OnSize(std::uint32_t type, int width, int height) {
