@@ -269,7 +269,7 @@ TEST(MainFrameCommands, FrameStateRows) {
 }
 
 TEST(MainFrameModel, Arithmetic) {
-  // The Part's own numbers: handle sizes 7, 10, 70 for font heights 9, 15, 200.
+  // Handle sizes 7, 10, 70 for font heights 9, 15, 200.
   EXPECT_EQ(MainFrameModel::TabletHandleSize(9), 7);
   EXPECT_EQ(MainFrameModel::TabletHandleSize(15), 10);
   EXPECT_EQ(MainFrameModel::TabletHandleSize(200), 70);
