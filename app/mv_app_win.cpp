@@ -428,9 +428,15 @@ int cMvApp::ExitInstance() {
 // The document steps and the documents' lines of the dump (test_hook_documents_win.cpp).
 void RunDocumentTestStep(const cTestStep& step);
 void DumpDocuments(Container::cWideString& log);
+void DumpMenu(Container::cWideString& log);
+void DumpState(Container::cWideString& log);
+void InstallTestSeams();
 #else
 static void RunDocumentTestStep(const cTestStep&) {}
 static void DumpDocuments(Container::cWideString&) {}
+static void DumpMenu(Container::cWideString&) {}
+static void DumpState(Container::cWideString&) {}
+static void InstallTestSeams() {}
 #endif
 
 // Runs the script named by MORLAVEN_TEST_SCRIPT and writes what "dump" shows to the
@@ -441,6 +447,8 @@ void cMvApp::RunTestHook() {
       !GetEnvironmentVariableW(L"MORLAVEN_TEST_LOG", logPath, MAX_PATH))
     return;
   const char16_t* logFile = reinterpret_cast<const char16_t*>(logPath);
+  // Nothing leaves the program while a script runs: the shell's launches are noted.
+  InstallTestSeams();
   Container::cWideString log;
   Container::cWideString script;
   std::vector<cTestStep> steps;
@@ -519,6 +527,20 @@ void cMvApp::RunTestHook() {
         writeLog();
         break;
       }
+      case TestStep::DumpState: {
+        DumpState(log);
+        AS::cLanguage settings;
+        m_store->SaveTo(settings, GetProductKeyName().c_str());
+        Container::cWideString text;
+        settings.Write(text);
+        log.Append(text);
+        log.Append(u"end\r\n");
+        break;
+      }
+      case TestStep::Menu:
+        DumpMenu(log);
+        writeLog();
+        break;
       case TestStep::Quit:
         PostMessageW(main, WM_CLOSE, 0, 0);
         break;

@@ -1,17 +1,21 @@
 // The test build's document steps: File > Open with the real open dialog filled by a
 // message hook, a file list dropped on the main window, the wheel over the active
-// editing view, Ctrl+key presses, and the open documents in the dump. Only the test
-// build has them.
+// editing view, Ctrl+key presses, the open documents in the dump; and for the command
+// sweep the main menu's items and states, dialogs closed by their Cancel, what a user
+// can see in one dump, and a reset to a known state. Only the test build has them.
 #ifdef MV_TEST_HOOK
 #include <windows.h>
 
 #include <commdlg.h>
 #include <dlgs.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/core/test_script.h"
 #include "app/mainframe/main_frame.h"
+#include "app/mainframe/program_command_hooks.h"
 #include "app/mv_app.h"
 #include "editor/doc.h"
 #include "editor/scene_frame.h"
@@ -19,6 +23,9 @@
 #include "foundation/utf.h"
 #include "foundation/wide_string.h"
 #include "resources/resource_ids.h"
+#include "toolkit/controls/tool_bar.h"
+#include "toolkit/core/basic_controls.h"
+#include "toolkit/core/control_modifier.h"
 #include "toolkit/core/drag_drop_win.h"
 
 namespace {
@@ -88,6 +95,181 @@ void Wheel(std::int32_t delta, bool control) {
   SetKeyboardState(keys);
 }
 
+
+// ---- dialogs closed by their Cancel
+
+// What the program handed to the shell (links, Explorer) instead of starting it.
+std::vector<std::u16string> g_launched;
+
+HHOOK g_cancelHook = nullptr;
+UINT_PTR g_cancelTimer = 0;
+std::vector<HWND> g_pendingWindows;   // made, not yet seen shown
+std::vector<std::u16string> g_seenWindows;  // noted since the last state dump
+
+std::u16string WindowText(HWND window) {
+  wchar_t text[256] = {};
+  GetWindowTextW(window, text, 256);
+  std::u16string out(reinterpret_cast<const char16_t*>(text));
+  for (char16_t& c : out)
+    if (c == u'\r' || c == u'\n') c = u' ';
+  return out;
+}
+
+std::u16string ClassOf(HWND window) {
+  wchar_t name[128] = {};
+  GetClassNameW(window, name, 128);
+  return reinterpret_cast<const char16_t*>(name);
+}
+
+// Pop-ups that come and go by themselves: menus, tool tips, the input method's.
+bool IsPassingWindow(HWND window) {
+  const std::u16string name = ClassOf(window);
+  return name == u"#32768" || name == u"tooltips_class32" || name == u"IME" || name.find(u"ToolTip") != std::u16string::npos;
+}
+
+void CALLBACK CloseShownWindows(HWND, UINT, UINT_PTR, DWORD) {
+  HWND main = g_mainFrame ? g_mainFrame->GetHandle() : nullptr;
+  std::vector<HWND> waiting;
+  for (HWND window : g_pendingWindows) {
+    if (!IsWindow(window)) continue;
+    if (!IsWindowVisible(window)) {
+      waiting.push_back(window);
+      continue;
+    }
+    g_seenWindows.push_back(ClassOf(window) + u" \"" + WindowText(window) + u"\"");
+    // A dialog, or any window that holds the main window disabled, is modal: Cancel it.
+    const bool modal = main && !IsWindowEnabled(main);
+    if (ClassOf(window) == u"#32770" || GetDlgItem(window, IDCANCEL))
+      PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    else if (modal)
+      PostMessageW(window, WM_CLOSE, 0, 0);
+  }
+  g_pendingWindows = waiting;
+  if (g_pendingWindows.empty() && g_cancelTimer) {
+    KillTimer(nullptr, g_cancelTimer);
+    g_cancelTimer = 0;
+  }
+}
+
+LRESULT CALLBACK NoteNewWindows(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND) {
+    const auto* create = reinterpret_cast<const CBT_CREATEWNDW*>(lParam);
+    HWND window = reinterpret_cast<HWND>(wParam);
+    if (!(create->lpcs->style & WS_CHILD)) {
+      g_pendingWindows.push_back(window);
+      if (!g_cancelTimer) g_cancelTimer = SetTimer(nullptr, 0, 150, CloseShownWindows);
+    }
+  }
+  return CallNextHookEx(g_cancelHook, code, wParam, lParam);
+}
+
+// ---- the state a user can see
+
+// Records what a command surface would be told about an id.
+class cStateRecorder : public Window::cControlModifier {
+ public:
+  void Enable(bool on) override { enabled = on; }
+  void Check(bool on) override { checked = on; }
+  bool enabled = false;
+  bool checked = false;
+};
+
+std::u16string MenuText(HMENU menu, int position) {
+  wchar_t text[256] = {};
+  GetMenuStringW(menu, UINT(position), text, 256, MF_BYPOSITION);
+  std::u16string out;
+  for (const wchar_t* c = text; *c && *c != L'\t'; ++c)
+    if (*c != L'&') out += char16_t(*c);
+  return out;
+}
+
+void ListMenu(HMENU menu, const std::u16string& path, Container::cWideString& log) {
+  HWND main = g_mainFrame->GetHandle();
+  // As when the user opens it: the pop-up's items take their states first.
+  SendMessageW(main, WM_INITMENUPOPUP, WPARAM(menu), 0);
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU;
+    if (!GetMenuItemInfoW(menu, UINT(i), TRUE, &item) || (item.fType & MFT_SEPARATOR)) continue;
+    const std::u16string text = path + u"/" + MenuText(menu, i);
+    if (item.hSubMenu) {
+      ListMenu(item.hSubMenu, text, log);
+      continue;
+    }
+    Container::cWideString line;
+    line.Format(u"item %u %s%s%s %s\r\n", unsigned(item.wID), (item.fState & MFS_GRAYED) ? u"g" : u"e",
+                (item.fState & MFS_CHECKED) ? u"c" : u"", (item.fType & MFT_RADIOCHECK) ? u"r" : u"", text.c_str());
+    log.Append(line);
+  }
+}
+
+void ListButtons(const Window::cToolButtonList& list, Container::cWideString& log) {
+  for (std::size_t i = 0; i < list.Count(); ++i) {
+    const Window::cToolButton* button = list.At(i);
+    if (!button || !button->IsCommandItem() || button->hostedControl) continue;
+    cStateRecorder state;
+    state.id = button->command;
+    g_mainFrame->OnUpdateControl(&state);
+    Container::cWideString line;
+    line.Format(u"button %d %s%s\r\n", int(button->command), state.enabled ? u"e" : u"g", state.checked ? u"c" : u"");
+    log.Append(line);
+    if (button->subGroup) ListButtons(*button->subGroup, log);
+  }
+}
+
+void DumpDocumentsHere(Container::cWideString& log);
+
+// What the documents and frames look like right after the last reset.
+std::u16string g_resetPath;
+std::u16string g_resetState;
+
+std::u16string ResetState() {
+  Container::cWideString state;
+  DumpDocumentsHere(state);
+  HWND client = g_mainFrame->GetClient().GetHandle();
+  int children = 0;
+  for (HWND child = client ? GetWindow(client, GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT))
+    children += GetWindow(child, GW_OWNER) ? 0 : 1;
+  return std::u16string(state.c_str()) + u"children " + char16_t(u'0' + std::min(children, 9));
+}
+
+void Reset(const std::u16string& path) {
+  cMvApp* app = GetMvApp();
+  if (!app || !g_mainFrame) return;
+  // Opening the picture again is the slow part: skip it when nothing moved since.
+  if (path == g_resetPath && !g_resetState.empty()) {
+    if (ResetState() == g_resetState) {
+      g_seenWindows.clear();
+      return;
+    }
+    // The same document read again in its frame is quicker than a new frame.
+    cMvDoc* document = app->GetDocuments().GetCount() == 1 ? app->GetDocuments().GetDocument(0) : nullptr;
+    if (document && !path.empty() && document->GetPath().View() == std::u16string_view(path)) {
+      document->SetModified(false);
+      document->OpenInPlace(path.c_str());
+      Pump();
+      if (ResetState() == g_resetState) {
+        g_seenWindows.clear();
+        return;
+      }
+    }
+  }
+  app->DiscardAllDocuments();
+  // Every other child frame goes too.
+  HWND client = g_mainFrame->GetClient().GetHandle();
+  std::vector<HWND> children;
+  for (HWND child = client ? GetWindow(client, GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT))
+    if (!GetWindow(child, GW_OWNER)) children.push_back(child);
+  for (HWND child : children)
+    if (IsWindow(child)) SendMessageW(client, WM_MDIDESTROY, WPARAM(child), 0);
+  if (!path.empty()) app->OpenDocument(Container::cWideString(path.c_str()));
+  Pump();
+  g_seenWindows.clear();
+  g_resetPath = path;
+  g_resetState = ResetState();
+}
+
 }  // namespace
 
 void RunDocumentTestStep(const cTestStep& step) {
@@ -149,10 +331,21 @@ void RunDocumentTestStep(const cTestStep& step) {
     case TestStep::Pump:
       Pump();
       break;
+    case TestStep::Cancel:
+      if (!g_cancelHook) g_cancelHook = SetWindowsHookExW(WH_CBT, NoteNewWindows, nullptr, GetCurrentThreadId());
+      break;
+    case TestStep::Reset:
+      Reset(step.path);
+      break;
     default:
       break;
   }
 }
+
+void DumpDocuments(Container::cWideString& log);
+namespace {
+void DumpDocumentsHere(Container::cWideString& log) { DumpDocuments(log); }
+}  // namespace
 
 void DumpDocuments(Container::cWideString& log) {
   cMvApp* app = GetMvApp();
@@ -178,13 +371,119 @@ void DumpDocuments(Container::cWideString& log) {
                 unsigned(hash), document == active ? 1 : 0, window ? 1 : 0, window && IsZoomed(window) ? 1 : 0,
                 document->IsModified() ? 1 : 0);
     log.Append(line);
+    // The history panel's labels: the undo entries oldest first, then the redo entries.
+    const cMvActionManager& history = document->GetHistory();
+    line.Format(u"history %d undo %d redo %d", int(i), int(history.GetUndoCount()), int(history.GetRedoCount()));
+    for (std::size_t a = 0; a < history.GetUndoCount(); ++a) {
+      line.Append(u" | ");
+      line.Append(history.GetUndoAction(a).GetName());
+    }
+    for (std::size_t a = 0; a < history.GetRedoCount(); ++a) {
+      line.Append(u" > ");
+      line.Append(history.GetRedoAction(a).GetName());
+    }
+    line.Append(u"\r\n");
+    log.Append(line);
+    // The selected objects (by their place among the top-level objects) and the region.
+    const auto& top = document->GetScene().root.children;
+    line.Format(u"selection %d", int(i));
+    for (const Morlaven::cMvObject* object : document->SelectionVector()) {
+      int place = -1;
+      for (std::size_t t = 0; t < top.size(); ++t)
+        if (top[t].get() == object) place = int(t);
+      Container::cWideString item;
+      item.Format(u" %d", place);
+      line.Append(item);
+    }
+    const Painter::cRegionMask& region = document->GetRegion();
+    Container::cWideString rest;
+    rest.Format(u" region %d %d,%d %dx%d quick-mask %d\r\n", region.empty ? 0 : 1, int(region.x), int(region.y),
+                int(region.width), int(region.height), document->IsQuickMaskMode() ? 1 : 0);
+    line.Append(rest);
+    log.Append(line);
   }
   if (cMvSceneView* view = ActiveView()) {
     cPoint origin;
     view->GetMapping().MapPoint(origin, cPoint{0, 0}, false);
-    line.Format(u"view zoom-permille %d origin %d %d\r\n", int(view->GetZoom() * 1000.0f + 0.5f), int(origin.x),
-                int(origin.y));
+    line.Format(u"view zoom-permille %d origin %d %d mode %d shrink-only %d\r\n", int(view->GetZoom() * 1000.0f + 0.5f),
+                int(origin.x), int(origin.y), int(view->GetZoomState().mode), view->GetZoomState().shrinkOnly ? 1 : 0);
     log.Append(line);
   }
+}
+
+void InstallTestSeams() {
+  SetShellLauncher([](const char16_t* program, const char16_t* parameters) {
+    g_launched.push_back(std::u16string(program) + u" " + (parameters ? parameters : u""));
+    return true;
+  });
+  Window::SetLinkOpener([](const char16_t* target) { g_launched.push_back(std::u16string(u"link ") + target); });
+}
+
+void DumpMenu(Container::cWideString& log) {
+  if (!g_mainFrame || !g_mainFrame->GetHandle()) return;
+  log.Append(u"menu\r\n");
+  for (int position = 0;; ++position) {
+    HMENU popup = g_mainFrame->GetTopLevelSubMenu(position);
+    if (!popup) break;
+    Container::cWideString caption;
+    caption.Format(u"#%d", position);
+    ListMenu(popup, std::u16string(caption.c_str()), log);
+  }
+  if (Window::cToolBar* bar = g_mainFrame->GetMainToolBar())
+    if (bar->GetHandle() && IsWindowVisible(bar->GetHandle())) ListButtons(bar->GetToolWindow().Buttons(), log);
+  log.Append(u"end\r\n");
+}
+
+void DumpState(Container::cWideString& log) {
+  if (!g_mainFrame || !g_mainFrame->GetHandle()) return;
+  log.Append(u"state\r\n");
+  DumpDocuments(log);
+  Container::cWideString line;
+  HWND client = g_mainFrame->GetClient().GetHandle();
+  HWND active = client ? HWND(SendMessageW(client, WM_MDIGETACTIVE, 0, 0)) : nullptr;
+  for (HWND child = client ? GetWindow(client, GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (GetWindow(child, GW_OWNER)) continue;
+    line.Format(u"child %s \"%s\" active %d maximised %d\r\n", ClassOf(child).c_str(), WindowText(child).c_str(),
+                child == active ? 1 : 0, IsZoomed(child) ? 1 : 0);
+    log.Append(line);
+  }
+  log.Append(u"bars");
+  for (const cMainFrame::cBarEntry& entry : cMainFrame::BarEntries()) {
+    Window::cControlBar* bar = g_mainFrame->GetBar(entry.id);
+    if (!bar || !bar->GetHandle() || !IsWindowVisible(bar->GetHandle())) continue;
+    RECT r = {};
+    GetWindowRect(bar->GetHandle(), &r);
+    line.Format(u" %u@%d,%d,%d,%d", unsigned(entry.id), int(r.left), int(r.top), int(r.right - r.left),
+                int(r.bottom - r.top));
+    log.Append(line);
+  }
+  line.Format(u"\r\ntool %d\r\nclipboard %u\r\n", int(g_mainFrame->GetCurrentToolId()),
+              unsigned(GetClipboardSequenceNumber()));
+  log.Append(line);
+  // Windows shown since the last dump (the closed ones noted on the way) and those up now.
+  std::vector<std::u16string> shown = g_seenWindows;
+  g_seenWindows.clear();
+  HWND main = g_mainFrame->GetHandle();
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM data) {
+        if (window != g_mainFrame->GetHandle() && IsWindowVisible(window) && !IsPassingWindow(window))
+          reinterpret_cast<std::vector<std::u16string>*>(data)->push_back(u"up " + ClassOf(window) + u" \"" +
+                                                                          WindowText(window) + u"\"");
+        return TRUE;
+      },
+      LPARAM(&shown));
+  (void)main;
+  for (const std::u16string& launched : g_launched) {
+    line.Format(u"launched %s\r\n", launched.c_str());
+    log.Append(line);
+  }
+  g_launched.clear();
+  for (const std::u16string& window : shown) {
+    line.Format(u"window %s\r\n", window.c_str());
+    log.Append(line);
+  }
+  line.Format(u"title \"%s\"\r\nstatus \"%s\"\r\n", WindowText(main).c_str(), g_mainFrame->GetStatusText().c_str());
+  log.Append(line);
 }
 #endif

@@ -1,8 +1,9 @@
 #pragma once
 // What the document's command table reaches outside the document: the
-// application's filter records (by menu command id) and the system clipboard's
-// bitmap. The program fills the hooks; without them no id is a filter command
-// and no bitmap is on the clipboard.
+// application's filter records (by menu command id), the system clipboard's
+// bitmap and the main frame's parts. The program fills the hooks; without them no
+// id is a filter command, no bitmap is on the clipboard, and the commands that
+// reach the hooks are grey.
 #include <cstdint>
 
 #include "foundation/rect.h"
@@ -15,6 +16,11 @@ class cMvObject;
 class cMvDocCommandHooks {
  public:
   virtual ~cMvDocCommandHooks() = default;
+  // Whether the part behind a command that reaches these hooks is there (the
+  // duplicate, view frame, file location, slide show, brightness selection, path
+  // point, crop page, make brush and make clip commands); the command stays grey
+  // while it is not.
+  virtual bool CanRun(std::int32_t commandId) { return false; }
   // The position of the filter record whose menu command id is the id; -1 when none.
   virtual std::int32_t FindFilterRecord(std::int32_t commandId) { return -1; }
   // Shows the filter's page and runs it (its dialog or the current object).

@@ -6,6 +6,7 @@
 #include "editor/doc.h"
 #include "editor/doc_command_hooks.h"
 #include "editor/doc_host.h"
+#include "editor/image_commands.h"
 #include "editor/update_hints.h"
 #include "toolkit/core/control_modifier.h"
 
@@ -39,6 +40,9 @@ cInternalClipboard& InternalClipboard() {
 }
 
 bool IsBackgroundObject(const cMvObject* o) { return dynamic_cast<const Morlaven::cMvBackground*>(o) != nullptr; }
+
+// The hooks are there and the part behind the command too.
+bool CanRun(std::int32_t id) { return g_commandHooks && g_commandHooks->CanRun(id); }
 
 std::int32_t CurrentToolCommand() {
   cMvDocHost* host = GetDocHost();
@@ -214,10 +218,11 @@ bool cMvDoc::OnUpdateCommandUI(Window::cControlModifier& modifier) {
     case 1100: case 1099: case 3008: case 1086: case 1097: return enable(true);
     case 1092: case 33066: return enable(nextEnabled);
     case 1096: case 33065: return enable(previousEnabled);
-    case 1089: case 3068: case 3069: return enable(hasPath);
-    case 1254: return enable(true);
+    case 1089: return enable(hasPath);
+    case 3068: case 3069: return enable(hasPath && CanRun(id));
+    case 1254: return enable(CanRun(id));
     case 3031: case 3033:
-      if (m_pathPoints.empty()) {
+      if (m_pathPoints.empty() || !CanRun(id)) {
         modifier.Enable(false);
         modifier.CheckRadio(false);
         return true;
@@ -226,7 +231,7 @@ bool cMvDoc::OnUpdateCommandUI(Window::cControlModifier& modifier) {
       modifier.CheckRadio(g_commandHooks && g_commandHooks->GetSelectedPointKind() == (id == 3031 ? 0 : 1));
       return true;
     case 3035:
-      if (m_pathPoints.empty()) {
+      if (m_pathPoints.empty() || !CanRun(id)) {
         modifier.Enable(false);
         modifier.Check(false);
         return true;
@@ -236,20 +241,24 @@ bool cMvDoc::OnUpdateCommandUI(Window::cControlModifier& modifier) {
       return true;
     case 41110: case 41293: case 41299: {
       const cRect crop = g_commandHooks ? g_commandHooks->GetCropRect() : cRect{};
-      return enable(!(crop == cRect{}));
+      return enable(!(crop == cRect{}) && CanRun(id));
     }
     case 1085: return enable(m_history.CanUndo());
     case 1080: return enable(m_history.GetRedoCount() != 0);
     case 1073: case 1079: return enable(true);
     case 1074: case 1076: return enable(CurrentToolCommand() != kCropToolCommand);
     case kClipboardBitmapCommand: return enable(g_commandHooks && g_commandHooks->ClipboardHasBitmap());
-    case 1169: case 1070: case 1171: case 1173: return enable(true);
-    case 1157: case 1156: return enable(n >= 1);
+    case 1169: case 1070: case 1171: return enable(true);
+    // Softening has nothing to work on without a region.
+    case 1173: return enable(m_region.HasData());
+    case 1157: return enable(n >= 1);
+    case 1156: return enable(n >= 1 && CanRun(id));
     case 1164:
       modifier.Enable(true);
       modifier.Check(IsQuickMaskMode());
       return true;
-    case 1117: case 1122: case 1119: return enable(true);
+    case 1117: case 1122: return enable(GetImageCommandHooks() != nullptr);
+    case 1119: return enable(CanRun(id));
     case 1118: {
       if (m_region.empty) return enable(false);
       cRect rect = m_region.PlacedBounds();
@@ -272,7 +281,8 @@ bool cMvDoc::OnUpdateCommandUI(Window::cControlModifier& modifier) {
                                 [](const cMvObject* o) { return dynamic_cast<const cMvGroup*>(o) != nullptr; }));
     case 1142: return enable(current && !background);
     case 1145: case 1146: {
-      if (!current) return enable(false);
+      // The brush library and the clip folders take what they make.
+      if (!current || !CanRun(id)) return enable(false);
       const cRect bounds = current->GetBounds(true);
       return enable(bounds.right != bounds.left && bounds.bottom != bounds.top);
     }

@@ -29,6 +29,13 @@ cOwnSettings& OwnSettings() {
   static cOwnSettings own;
   return own;
 }
+// Hands the changed settings blocks to the program on every way out.
+struct cStoreSettingsOnReturn {
+  ~cStoreSettingsOnReturn() {
+    if (g_hooks) g_hooks->StoreSettings();
+  }
+};
+
 cMvResizeSettings& ResizeSettings() { return g_hooks ? g_hooks->GetResizeSettings() : OwnSettings().resize; }
 cMvCanvasSizeSettings& CanvasSettings() { return g_hooks ? g_hooks->GetCanvasSizeSettings() : OwnSettings().canvas; }
 
@@ -119,6 +126,7 @@ void cMvDoc::ResizeImage() {
   request.heightUnit = settings.heightUnit;
   const cMvImageSizeRequest before = request;
   if (!g_hooks || !g_hooks->AskImageSize(request)) return;
+  const cStoreSettingsOnReturn store;
   cWaitCursor wait;
   settings.pixelsPerInch = request.resolution;
   settings.resolutionUnit = request.resolutionUnit;
@@ -155,6 +163,7 @@ void cMvDoc::ResizeCanvas() {
   const bool ok = g_hooks && g_hooks->AskCanvasSize(request);
   settings.keepAspect = request.keepAspect;
   settings.anchorIndex = request.anchorIndex;
+  if (g_hooks) g_hooks->StoreSettings();
   if (!ok) return;
   cMvDocTool* tool = CurrentTool();
   if (tool) tool->Deactivate();

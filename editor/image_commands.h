@@ -1,6 +1,6 @@
 #pragma once
 // The whole-image dialogs and their settings blocks, reached through a hook the
-// program fills; without one both dialogs answer Cancel.
+// program fills; without one both commands are grey and their dialogs answer Cancel.
 #include <cstdint>
 
 #include "foundation/rect.h"
@@ -51,6 +51,8 @@ class cMvImageCommandHooks {
   // without an owner.
   virtual bool AskImageSize(cMvImageSizeRequest& request);
   virtual bool AskCanvasSize(cMvCanvasSizeRequest& request);
+  // The commands changed the settings blocks; the program keeps them.
+  virtual void StoreSettings() {}
 };
 
 namespace Window {

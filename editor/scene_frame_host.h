@@ -31,8 +31,10 @@ class cMvSceneFrameHost {
   virtual void SwitchWorkspace(std::int32_t workspace) {}
   // The main frame refreshes its command states.
   virtual void UpdateCommandStates() {}
-  // The tool attribute bar's page kind (2 edit, 3 browse, 6 filter list).
+  // The tool attribute bar's page kind (2 edit, 3 browse, 6 filter list); the
+  // commands that choose it are grey while the bar has no such pages.
   virtual void SetToolAttributePageKind(std::int32_t kind) {}
+  virtual bool HasToolAttributePages() { return false; }
   // The tool attribute bar re-lays out for the current tool and the batch panel's
   // sections; with regionInfo its region information page re-reads its values too.
   virtual void RefreshToolAttributeBar(bool regionInfo) {}

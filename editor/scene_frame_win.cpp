@@ -92,7 +92,7 @@ bool cMvSceneFrame::OnUpdateControl(Window::cControlModifier* modifier) {
   if (m_view && m_view->OnUpdateControl(modifier)) return true;
   if (m_view && m_view->GetMvDocument() && m_view->GetMvDocument()->OnUpdateCommandUI(*modifier)) return true;
   if (modifier->id == ID_ACT_BROWSE || modifier->id == ID_ACT_EDIT || modifier->id == ID_ACT_FILTER) {
-    modifier->Enable(true);
+    modifier->Enable(GetSceneFrameHost().HasToolAttributePages());
     return true;
   }
   return false;

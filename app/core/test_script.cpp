@@ -44,8 +44,14 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
     } else if (word == u"key") {
       step.kind = TestStep::Key;
       ok = Number(rest, step.value) && step.value > 0 && step.value < 256;
-    } else if (word == u"idle" || word == u"dump" || word == u"quit") {
-      step.kind = word == u"idle" ? TestStep::Idle : word == u"dump" ? TestStep::Dump : TestStep::Quit;
+    } else if (word == u"dump" && Trim(rest) == u"state") {
+      step.kind = TestStep::DumpState;
+    } else if (word == u"idle" || word == u"dump" || word == u"quit" || word == u"menu" || word == u"cancel") {
+      step.kind = word == u"idle"     ? TestStep::Idle
+                  : word == u"dump"   ? TestStep::Dump
+                  : word == u"menu"   ? TestStep::Menu
+                  : word == u"cancel" ? TestStep::Cancel
+                                      : TestStep::Quit;
       ok = Trim(rest).empty();
     } else if (word == u"open" || word == u"drop") {
       step.kind = word == u"open" ? TestStep::Open : TestStep::Drop;
@@ -58,6 +64,9 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
       std::uint32_t magnitude = 0;
       ok = Number(negative ? number.substr(1) : number, magnitude) && magnitude <= 0x7FFF;
       step.delta = negative ? -std::int32_t(magnitude) : std::int32_t(magnitude);
+    } else if (word == u"reset") {
+      step.kind = TestStep::Reset;
+      step.path = std::u16string(Trim(rest));
     } else if (word == u"pump") {
       step.kind = TestStep::Pump;
       ok = Trim(rest).empty();

@@ -4,6 +4,10 @@
 //   key <virtual key> sends a key press and release to the focused window
 //   idle             handles every waiting message
 //   dump             writes the settings and the window placement to the log
+//   dump state       writes what a user can see change: the documents with their
+//                    history labels and modified flags, the zoom, the child frames,
+//                    the bars, the current tool, the clipboard, the windows shown
+//                    since the last such dump, and the settings (no timings)
 //   quit             closes the main window
 //   open <path>      File > Open with the open dialog filled with the path
 //   drop <path>      drops the file on the main window (a file-list data object)
@@ -11,18 +15,24 @@
 //   scroll <delta>   the plain wheel there (it scrolls unless the wheel zooms)
 //   ctrlkey <vk>     a key press with Ctrl held
 //   pump             handles the waiting messages for a moment (bounded, unlike idle)
+//   menu             writes every item of the main menu (menu 100) with its id, text
+//                    and state, and every button of the main tool bar, to the log
+//   cancel           from here on each dialog or modal window the program opens is
+//                    noted and closed a moment later by its Cancel
+//   reset [path]     discards every document unasked and closes the child frames,
+//                    then opens the file for editing when a path is given
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump };
+enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump, DumpState, Menu, Cancel, Reset };
 
 struct cTestStep {
   TestStep kind;
   std::uint32_t value = 0;
   std::int32_t delta = 0;  // wheel and scroll
-  std::u16string path;     // open and drop
+  std::u16string path;     // open, drop and reset
 };
 
 // False with the 1-based line of the first bad step; the steps before it stay.

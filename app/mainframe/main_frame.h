@@ -170,6 +170,7 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   bool UseSystemLanguage() const override;
   std::int32_t LanguageFileIndex() const override;
   bool BrowsedFileIsPicture() const override { return false; }
+  cChildCounts ChildCounts() const override;
 
   void RegisterFrameCommands();
   // Menu bar, main tool bar, workspace and states for the child that is active now.
@@ -267,9 +268,9 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   // Opens dropped or handed-over files for editing.
   bool OpenFiles(const Container::cStringList& names);
   void OnFilesDropped(Container::cStringList* names, tagPOINT* point) override;
-  // Puts the program's document, editing-frame and view hosts in place, the document
-  // list's frame hooks, the window commands and the main window's drop target;
-  // DisconnectDocuments takes them back.
+  // Puts the program's document, editing-frame and view hosts and the document
+  // commands' hooks in place, the document list's frame hooks, the window commands
+  // and the main window's drop target; DisconnectDocuments takes them back.
   void ConnectDocuments();
   void DisconnectDocuments();
   // The registered drop target (an IDropTarget); null when none.

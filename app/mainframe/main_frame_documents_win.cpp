@@ -1,16 +1,19 @@
 // The main frame's child frames and documents: the editing frames it opens for the
 // application's documents, the single frames made by registered factories, the
 // document-change broadcast to the tool and the panels, and the program's hosts that
-// give documents, editing frames and scene views the main window.
+// give documents, editing frames and scene views the main window (with the document
+// commands' hooks).
 #include <windows.h>
 
 #include <ole2.h>
 
 #include <algorithm>
 
+#include "app/app_documents.h"
 #include "app/core/program_settings.h"
 #include "app/file_drop_target_win.h"
 #include "app/mainframe/main_frame.h"
+#include "app/mainframe/program_command_hooks.h"
 #include "app/mv_app.h"
 #include "editor/doc.h"
 #include "editor/doc_host.h"
@@ -106,6 +109,20 @@ class cProgramDocHost : public cMvDocHost {
     if (cMvApp* app = GetMvApp()) app->SetLastDocument(Container::cWideString(path));
   }
   bool RecycleFile(const char16_t* path) override { return ::RecycleFile(path); }
+  bool AskOpenFiles(const cMvOpenDialogRequest& request, std::vector<std::u16string>& paths) override {
+    Window::cFileDialog dialog(true, request.initialFile.c_str(), request.defaultExtension.c_str(), nullptr,
+                               request.flags, request.filter.c_str(), std::uint32_t(std::max(request.filterIndex, 1)));
+    if (dialog.DoModal(&m_frame) != IDOK) return false;
+    // One path, or the folder and the names of a multiple selection up to the empty name.
+    const char16_t* buffer = dialog.GetBuffer();
+    const std::uint32_t size = dialog.GetBufferSize();
+    if (!buffer || size == 0) return false;
+    std::uint32_t end = 0;
+    while (end + 1 < size && !(buffer[end] == 0 && buffer[end + 1] == 0)) ++end;
+    for (const Container::cWideString& path : SplitOpenDialogBuffer(std::u16string(buffer, end)))
+      paths.emplace_back(path.c_str());
+    return !paths.empty();
+  }
 
  private:
   cMainFrame& m_frame;
@@ -164,6 +181,15 @@ class cProgramSceneViewHost : public cMvSceneViewHost {
     }
     return m_settings;
   }
+  void StoreSettings() override {
+    cProgramSettings* s = ProgramSettings();
+    if (!s) return;
+    s->gridShow = m_settings.gridShow;
+    s->guideShow = m_settings.guideShow;
+    s->rulerShow = m_settings.rulerShow;
+    s->gridSnap = m_settings.gridSnap;
+    s->guideSnap = m_settings.guideSnap;
+  }
   cMvSceneView* GetToolsView() override { return m_toolsView; }
   void SetActiveSceneView(cMvSceneView* view) override { m_toolsView = view; }
   void SetNavigatorViewRect(cMvSceneView& view, const cRect& canvasRect) override {
@@ -177,10 +203,13 @@ class cProgramSceneViewHost : public cMvSceneViewHost {
 };
 
 struct cDocumentHosts {
-  explicit cDocumentHosts(cMainFrame& frame) : doc(frame), sceneFrame(frame), sceneView(frame) {}
+  explicit cDocumentHosts(cMainFrame& frame)
+      : doc(frame), sceneFrame(frame), sceneView(frame), imageCommands(frame), docCommands(frame) {}
   cProgramDocHost doc;
   cProgramSceneFrameHost sceneFrame;
   cProgramSceneViewHost sceneView;
+  cProgramImageCommandHooks imageCommands;
+  cProgramDocCommandHooks docCommands;
 };
 
 // Each child of the MDI client in Z order, until the visitor answers true.
@@ -463,6 +492,8 @@ void cMainFrame::ConnectDocuments() {
   SetDocHost(&hosts->doc);
   SetSceneFrameHost(&hosts->sceneFrame);
   SetSceneViewHost(&hosts->sceneView);
+  SetImageCommandHooks(&hosts->imageCommands);
+  SetDocCommandHooks(&hosts->docCommands);
   m_documentHosts = hosts;
   RegisterDocumentCommands();
 
@@ -545,5 +576,7 @@ void cMainFrame::DisconnectDocuments() {
   if (GetDocHost() == &hosts->doc) SetDocHost(nullptr);
   if (&GetSceneFrameHost() == &hosts->sceneFrame) SetSceneFrameHost(nullptr);
   if (&GetSceneViewHost() == &hosts->sceneView) SetSceneViewHost(nullptr);
+  if (GetImageCommandHooks() == &hosts->imageCommands) SetImageCommandHooks(nullptr);
+  if (GetDocCommandHooks() == &hosts->docCommands) SetDocCommandHooks(nullptr);
   m_documentHosts.reset();
 }

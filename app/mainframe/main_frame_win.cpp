@@ -579,6 +579,23 @@ bool cMainFrame::UseSystemLanguage() const {
   return app && app->GetSettings().useSystemDisplayLanguage;
 }
 std::int32_t cMainFrame::LanguageFileIndex() const { return -1; }
+cChildCounts cMainFrame::ChildCounts() const {
+  cChildCounts counts;
+  HWND client = const_cast<cMainFrame*>(this)->GetClient().GetHandle();
+  if (!client) return counts;
+  Window::cWindow* active = GetActiveChildWindow();
+  for (HWND child = GetWindow(client, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    Window::cWindow* object = Window::cWindow::FromHandle(child);
+    // Owned windows in the client are no MDI children (icon titles and the like).
+    if (!object || GetWindow(child, GW_OWNER)) continue;
+    ++counts.all;
+    if (IsIconic(child)) ++counts.iconic;
+    if (GetChildKind(object) == ChildKind::Home) continue;
+    ++counts.closable;
+    if (object == active) counts.activeClosable = true;
+  }
+  return counts;
+}
 
 // ---------------------------------------------------------------- routing
 
@@ -632,6 +649,10 @@ bool cMainFrame::OnUpdateControl(Window::cControlModifier* modifier) {
   chain.app = [](Window::cControlModifier& m) {
     cMvApp* app = GetMvApp();
     return app && app->OnUpdateControl(&m);
+  };
+  chain.runs = [this](std::uint32_t id) {
+    cMvApp* app = GetMvApp();
+    return m_commands.HasCommand(id) || (app && app->GetCommands().HasCommand(id));
   };
   return RouteState(chain, *modifier);
 }

@@ -57,6 +57,8 @@ class cMvSceneViewHost {
  public:
   virtual ~cMvSceneViewHost() = default;
   virtual cSceneViewSettings& Settings() = 0;
+  // A view toggled what it was handed (grid, guides, rulers, snapping); the program keeps it.
+  virtual void StoreSettings() {}
   virtual cMvViewTool* GetCurrentTool() { return nullptr; }
   // The view the tools work on; SetActiveSceneView makes a view (or none) that view.
   virtual cMvSceneView* GetToolsView() { return nullptr; }

@@ -279,9 +279,14 @@ TEST_F(MainFrameWin, OneRefreshPerHandledCommandAndGreyUntilRegistered) {
   Record(ID_FILE_OPEN);
   Window::UpdateMenuCommandStates(file, &f);
   EXPECT_FALSE(MenuState(file, ID_FILE_OPEN) & MFS_DISABLED);
+  // The frame's state row enables the manual only once somebody carries it out.
   HMENU help = f.GetTopLevelSubMenu(MainFrameModel::kHelp);
   Window::UpdateMenuCommandStates(help, &f);
+  EXPECT_TRUE(MenuState(help, ID_ONLINE_MANUAL) & MFS_DISABLED);
+  Record(ID_ONLINE_MANUAL);
+  Window::UpdateMenuCommandStates(help, &f);
   EXPECT_FALSE(MenuState(help, ID_ONLINE_MANUAL) & MFS_DISABLED);
+  app->GetCommands().Unregister(ID_ONLINE_MANUAL);
 
   // Ids from 0xD000 up that nobody answers keep their state.
   HMENU scratch = CreatePopupMenu();

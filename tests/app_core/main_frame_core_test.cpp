@@ -125,6 +125,25 @@ TEST(MainFrameCommands, ChainOrderRefreshAndDisableRule) {
     EXPECT_EQ(asked, (std::vector<std::string>{"base", "frame", "app"}));
     EXPECT_EQ(m.enabled, c.enabled) << c.id;
   }
+
+  // An enabled state from the frame or the application for an id nobody carries out
+  // goes grey; the child's own answer is its own.
+  states.frame = [&](Window::cControlModifier& m) { return m.id == ID_APP_ABOUT && StateEnabled(m); };
+  states.app = [&](Window::cControlModifier& m) { return m.id == ID_FILE_OPEN && StateEnabled(m); };
+  states.base = [&](Window::cControlModifier& m) { return m.id == ID_FILE_SAVE && StateEnabled(m); };
+  for (const bool carried : {false, true}) {
+    states.runs = [&](std::uint32_t) { return carried; };
+    for (std::int32_t id : {ID_APP_ABOUT, ID_FILE_OPEN}) {
+      cRecorder m;
+      m.id = id;
+      EXPECT_TRUE(RouteState(states, m));
+      EXPECT_EQ(m.enabled, carried ? 1 : 0) << id;
+    }
+    cRecorder m;
+    m.id = ID_FILE_SAVE;
+    EXPECT_TRUE(RouteState(states, m));
+    EXPECT_EQ(m.enabled, 1);
+  }
 }
 
 TEST(MainFrameCommands, TableRegistrationReplacesAndRanges) {
@@ -176,6 +195,8 @@ struct cFakeFrame : cFrameStateSource {
   bool UseSystemLanguage() const override { return systemLanguage; }
   std::int32_t LanguageFileIndex() const override { return language; }
   bool BrowsedFileIsPicture() const override { return picture; }
+  cChildCounts ChildCounts() const override { return children; }
+  cChildCounts children;
 };
 
 cRecorder Ask(const cCommandTable& table, std::int32_t id, bool* answered = nullptr) {
@@ -266,6 +287,29 @@ TEST(MainFrameCommands, FrameStateRows) {
   EXPECT_EQ(Ask(table, 0xD0FE).enabled, 1);
   Ask(table, 0xD0FF, &answered);
   EXPECT_FALSE(answered);
+
+  // The window commands need children to act on: the home frame is never closed, and
+  // "all but this" needs another closable child than the active one.
+  struct cWindowCase {
+    cChildCounts children;
+    int cascade, arrange, close, closeAll, allButThis;
+  } windowCases[] = {
+      {{0, 0, 0, false}, 0, 0, 0, 0, 0},
+      {{1, 0, 0, false}, 1, 0, 0, 0, 0},  // the home frame alone
+      {{1, 1, 0, true}, 1, 0, 1, 1, 0},   // one document
+      {{2, 1, 1, false}, 1, 1, 0, 1, 1},  // home active, a minimised document
+      {{2, 2, 0, true}, 1, 0, 1, 1, 1},
+  };
+  for (const cWindowCase& c : windowCases) {
+    frame.children = c.children;
+    const int all = c.children.all;
+    for (std::int32_t id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT})
+      EXPECT_EQ(Ask(table, id).enabled, c.cascade) << id << " children " << all;
+    EXPECT_EQ(Ask(table, ID_WINDOW_ARRANGE).enabled, c.arrange) << all;
+    EXPECT_EQ(Ask(table, ID_WINDOW_CLOSE).enabled, c.close) << all;
+    EXPECT_EQ(Ask(table, ID_WINDOW_CLOSE_ALL).enabled, c.closeAll) << all;
+    EXPECT_EQ(Ask(table, ID_WINDOW_CLOSE_ALL_BUT_THIS).enabled, c.allButThis) << all;
+  }
 }
 
 TEST(MainFrameModel, Arithmetic) {

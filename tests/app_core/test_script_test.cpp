@@ -60,3 +60,24 @@ TEST(TestScript, DocumentSteps) {
     EXPECT_EQ(bad, 1);
   }
 }
+
+TEST(TestScript, SweepSteps) {
+  std::vector<cTestStep> steps;
+  int bad = -1;
+  ASSERT_TRUE(ParseTestScript(u"menu\ncancel\ndump state\ndump  state \nreset\nreset C:\\p q.jpg\ndump", steps, bad));
+  ASSERT_EQ(steps.size(), 7u);
+  EXPECT_EQ(steps[0].kind, TestStep::Menu);
+  EXPECT_EQ(steps[1].kind, TestStep::Cancel);
+  EXPECT_EQ(steps[2].kind, TestStep::DumpState);
+  EXPECT_EQ(steps[3].kind, TestStep::DumpState);
+  EXPECT_EQ(steps[4].kind, TestStep::Reset);
+  EXPECT_TRUE(steps[4].path.empty());
+  EXPECT_EQ(steps[5].kind, TestStep::Reset);
+  EXPECT_EQ(steps[5].path, u"C:\\p q.jpg");
+  EXPECT_EQ(steps[6].kind, TestStep::Dump);
+  for (const char16_t* wrong : {u"menu 100", u"cancel all", u"dump states", u"dump state now"}) {
+    std::vector<cTestStep> none;
+    EXPECT_FALSE(ParseTestScript(wrong, none, bad)) << Utf16ToUtf8(wrong);
+    EXPECT_EQ(bad, 1);
+  }
+}

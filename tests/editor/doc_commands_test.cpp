@@ -6,6 +6,7 @@
 #include "document/styles/shadow_items.h"
 #include "editor/clipboard.h"
 #include "editor/doc_command_hooks.h"
+#include "editor/image_commands.h"
 #include "fileformats/exif/exif_info.h"
 #include "toolkit/core/control_modifier.h"
 
@@ -30,11 +31,21 @@ class cFilterHooks : public cMvDocCommandHooks {
   void SetSelectedSubPathsClosed(bool closed) override { closedSet.push_back(closed); }
   cRect GetCropRect() override { return crop; }
   bool IsBatchSelectTool() override { return batch; }
+  bool CanRun(std::int32_t) override { return canRun; }
+  bool canRun = true;
   std::vector<bool> closedSet;
   cRect crop;
   bool batch = false;
   std::vector<std::int32_t> ran;
   bool bitmap = false;
+};
+
+class cImageHooks : public cMvImageCommandHooks {
+ public:
+  cMvResizeSettings& GetResizeSettings() override { return resize; }
+  cMvCanvasSizeSettings& GetCanvasSizeSettings() override { return canvas; }
+  cMvResizeSettings resize;
+  cMvCanvasSizeSettings canvas;
 };
 
 class cCropTool : public cMvDocTool {
@@ -57,8 +68,10 @@ class DocCommands : public DocFixture {
     Root().UpdateBounds();
     host.active = &doc;
     SetDocCommandHooks(&hooks);
+    SetImageCommandHooks(&imageHooks);
   }
   void TearDown() override {
+    SetImageCommandHooks(nullptr);
     SetDocCommandHooks(nullptr);
     DocFixture::TearDown();
   }
@@ -79,6 +92,7 @@ class DocCommands : public DocFixture {
   cMvImage* image;
   cMvGroup* g;
   cFilterHooks hooks;
+  cImageHooks imageHooks;
 };
 
 TEST_F(DocCommands, StatesFollowTheSelection) {
@@ -92,7 +106,8 @@ TEST_F(DocCommands, StatesFollowTheSelection) {
       {1120, 1, 1, 1, 1},  // image flip
       {1122, 1, 1, 1, 1},  // resize
       {1117, 1, 1, 1, 1},  // canvas size
-      {1169, 1, 1, 1, 1},  {1070, 1, 1, 1, 1}, {1171, 1, 1, 1, 1}, {1173, 1, 1, 1, 1},
+      {1169, 1, 1, 1, 1},  {1070, 1, 1, 1, 1}, {1171, 1, 1, 1, 1},
+      {1173, 0, 0, 0, 0},  // soften: no region
       {1141, 0, 1, 1, 1},  // group
       {1137, 0, 1, 1, 1},  // duplicate
       {33202, 0, 1, 1, 1},
@@ -221,6 +236,36 @@ TEST_F(DocCommands, PathPointsCropPageSlideShowAndTheBatchSelectTool) {
   EXPECT_EQ(Enabled(1139), 0);
   doc.SelectionVector() = {image};
   EXPECT_EQ(Enabled(1139), 1);
+}
+
+// A command whose part behind the hooks is not there is grey whatever else holds,
+// and so are the whole-image dialogs without the image hooks: nothing enabled
+// that cannot run.
+TEST_F(DocCommands, CommandsOfMissingPartsAreGrey) {
+  doc.SetPath(u"C:\\pictures\\a.png");
+  doc.SelectionVector() = {image};
+  doc.GetPathPoints().push_back({0, 1});
+  hooks.crop = {1, 1, 3, 3};
+  const std::int32_t reaching[] = {1119, 3068, 3069, 1254, 1156, 3031, 3033, 3035, 41110, 41293, 41299, 1145, 1146};
+  for (std::int32_t id : reaching) EXPECT_EQ(Enabled(id), 1) << id;
+  hooks.canRun = false;
+  for (std::int32_t id : reaching) EXPECT_EQ(Enabled(id), 0) << id;
+  SetDocCommandHooks(nullptr);
+  for (std::int32_t id : reaching) EXPECT_EQ(Enabled(id), 0) << id;
+  SetDocCommandHooks(&hooks);
+  EXPECT_EQ(Enabled(1089), 1);  // the file itself is enough to delete it
+  Painter::cRegionMask& region = doc.GetRegion();
+  ASSERT_TRUE(region.Create(2, 2));
+  region.empty = false;
+  region.At(0, 0) = 255;
+  EXPECT_EQ(Enabled(1173), 1);  // soften, with a region to soften
+
+  SetImageCommandHooks(nullptr);
+  EXPECT_EQ(Enabled(1117), 0);
+  EXPECT_EQ(Enabled(1122), 0);
+  SetImageCommandHooks(&imageHooks);
+  EXPECT_EQ(Enabled(1117), 1);
+  EXPECT_EQ(Enabled(1122), 1);
 }
 
 // The object flip and rotate commands in the rule's order: a floating picture

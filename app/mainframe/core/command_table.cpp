@@ -67,8 +67,10 @@ bool RouteCommand(const cCommandChain& chain, std::uint32_t id, std::uint32_t co
 
 bool RouteState(const cStateChain& chain, Window::cControlModifier& modifier) {
   if (chain.base && chain.base(modifier)) return true;
-  if (chain.frame && chain.frame(modifier)) return true;
-  if (chain.app && chain.app(modifier)) return true;
+  if ((chain.frame && chain.frame(modifier)) || (chain.app && chain.app(modifier))) {
+    if (chain.runs && !chain.runs(std::uint32_t(modifier.id))) modifier.Enable(false);
+    return true;
+  }
   if (std::uint32_t(modifier.id) < kKeepStateFrom) modifier.Enable(false);
   return false;
 }

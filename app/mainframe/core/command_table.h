@@ -69,8 +69,11 @@ struct cCommandChain {
 bool RouteCommand(const cCommandChain& chain, std::uint32_t id, std::uint32_t code, Window::cWindow* sender);
 
 // The state chain: the MDI base (active child, then bars), the frame's own table, the
-// application; unanswered ids below kKeepStateFrom are disabled. True when a stage answered.
+// application; unanswered ids below kKeepStateFrom are disabled. A state the frame or
+// the application answers for an id that neither carries out (runs answers false) is
+// grey: nothing is enabled that cannot run. True when a stage answered.
 struct cStateChain {
   std::function<bool(Window::cControlModifier&)> base, frame, app;
+  std::function<bool(std::uint32_t)> runs;
 };
 bool RouteState(const cStateChain& chain, Window::cControlModifier& modifier);

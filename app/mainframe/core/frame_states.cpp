@@ -43,12 +43,33 @@ void RegisterFrameStates(cCommandTable& table, const cFrameStateSource& s) {
   table.Register({ID_APP_ABOUT, ID_BACKGROUND_COLOR_PICK, ID_APP_EXIT, ID_BROWSE, IDS_DISPLAY_LANGUAGE,
                   ID_BRUSH_DECREASE, ID_BRUSH_INCREASE, ID_COLOR_PICK, ID_EDIT_DEFAULTCOLOR, ID_EDIT_SWITCHCOLOR,
                   ID_HELP_DESIGN_CENTER, ID_HELP_SUPPORT, ID_HELP_UPDATES, ID_HELP_VISIT_PRODUCT_HOMEPAGE,
-                  ID_ONLINE_MANUAL, ID_QUICK_START_GUIDE, ID_TOOL_OPTIONS, ID_WINDOW_ARRANGE, ID_WINDOW_CASCADE,
-                  ID_WINDOW_RESET_LAYOUT, ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT, ID_WINDOW_MANAGE_LAYOUTS,
+                  ID_ONLINE_MANUAL, ID_QUICK_START_GUIDE, ID_TOOL_OPTIONS,
+                  ID_WINDOW_RESET_LAYOUT, ID_WINDOW_MANAGE_LAYOUTS,
                   ID_OBJECT_BACKGROUND_COLOR, ID_HELP_BREVANTA_BROWSER, ID_WINDOW_HOME, kCommand33169, ID_QUICK_EDIT,
-                  ID_SLIDESHOW, ID_VIEW, ID_WINDOW_CLOSE, ID_WINDOW_CLOSE_ALL, ID_WINDOW_CLOSE_ALL_BUT_THIS,
-                  ID_WINDOW_HELP},
+                  ID_SLIDESHOW, ID_VIEW, ID_WINDOW_HELP},
                  nullptr, [](M& m) { return StateEnabled(m); });
+  // The window commands while there are children for them to act on.
+  table.Register({ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT}, nullptr, [src](M& m) {
+    m.Enable(src->ChildCounts().all > 0);
+    return true;
+  });
+  table.Register(ID_WINDOW_ARRANGE, nullptr, [src](M& m) {
+    m.Enable(src->ChildCounts().iconic > 0);
+    return true;
+  });
+  table.Register(ID_WINDOW_CLOSE, nullptr, [src](M& m) {
+    m.Enable(src->ChildCounts().activeClosable);
+    return true;
+  });
+  table.Register(ID_WINDOW_CLOSE_ALL, nullptr, [src](M& m) {
+    m.Enable(src->ChildCounts().closable > 0);
+    return true;
+  });
+  table.Register(ID_WINDOW_CLOSE_ALL_BUT_THIS, nullptr, [src](M& m) {
+    const cChildCounts c = src->ChildCounts();
+    m.Enable(c.closable - (c.activeClosable ? 1 : 0) > 0);
+    return true;
+  });
   // Enabled; radio when it is the current tool.
   table.Register({ID_FILTER_LIST, ID_TOOL_CLONE_BRUSH, ID_TOOL_CROP, ID_TOOL_ERASER, ID_TOOL_FLOOD_FILL,
                   ID_TOOL_GRADATION_FILL, ID_TOOL_REGION_AUTO, ID_TOOL_SPRAY, ID_TOOL_TEXT, ID_TOOL_WARP, ID_TOOL_ZOOM,

@@ -21,6 +21,14 @@ struct cToolModes {
   std::int32_t styleMode = 0;        // 0 style list, 1 frame
 };
 
+// The MDI children the window commands act on.
+struct cChildCounts {
+  std::int32_t all = 0;       // every child frame
+  std::int32_t closable = 0;  // all but the home frame
+  std::int32_t iconic = 0;    // minimised ones
+  bool activeClosable = false;
+};
+
 class cFrameStateSource {
  public:
   virtual ~cFrameStateSource() = default;
@@ -40,6 +48,7 @@ class cFrameStateSource {
   virtual std::int32_t LanguageFileIndex() const = 0;
   // The browse frame's selected file is a picture the picture-file layer reads.
   virtual bool BrowsedFileIsPicture() const = 0;
+  virtual cChildCounts ChildCounts() const = 0;
 };
 
 // Registers the state rows of the frame's own commands into the table (states only;

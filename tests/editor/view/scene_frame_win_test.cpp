@@ -47,6 +47,8 @@ class cTestFrameHost : public cMvSceneFrameHost {
   void UpdatePanelsForDocument(cMvDoc* document) override { log.push_back(document ? "panels doc" : "panels none"); }
   void SwitchWorkspace(std::int32_t workspace) override { log.push_back("workspace " + std::to_string(workspace)); }
   void SetToolAttributePageKind(std::int32_t kind) override { log.push_back("page " + std::to_string(kind)); }
+  bool HasToolAttributePages() override { return pages; }
+  bool pages = true;
   void RememberCurrentTool() override { log.push_back("remember tool"); }
   void SelectRememberedTool() override { log.push_back("select tool"); }
   void CloseDocument(cMvDoc* document) override { closed.push_back(document); }
@@ -326,6 +328,13 @@ TEST_F(SceneFrame, CommandsRouteThroughTheViewTheDocumentAndTheActivities) {
   state.id = ID_ACT_BROWSE;
   EXPECT_TRUE(frame->OnUpdateControl(&state));
   EXPECT_EQ(state.enabled, 1);
+  // Without the bar's pages the activities have nowhere to go: grey.
+  frames.pages = false;
+  state = cStateRecorder();
+  state.id = ID_ACT_BROWSE;
+  EXPECT_TRUE(frame->OnUpdateControl(&state));
+  EXPECT_EQ(state.enabled, 0);
+  frames.pages = true;
   EXPECT_FALSE(frame->OnCommand(999, 0, nullptr));
   state = cStateRecorder();
   state.id = 999;

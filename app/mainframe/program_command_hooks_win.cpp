@@ -1,0 +1,118 @@
+#include "app/mainframe/program_command_hooks.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include "app/core/program_settings.h"
+#include "app/mainframe/main_frame.h"
+#include "app/mv_app.h"
+#include "editor/doc.h"
+#include "foundation/utf.h"
+
+namespace {
+
+ShellLauncher g_launcher;
+
+cProgramSettings* ProgramSettings() {
+  cMvApp* app = GetMvApp();
+  return app ? &app->GetSettings() : nullptr;
+}
+
+// The command ids as the document's table knows them.
+constexpr std::int32_t kOpenToView = 3068;
+constexpr std::int32_t kOpenFileLocation = 3069;
+constexpr std::int32_t kDuplicateImage = 1119;
+
+}  // namespace
+
+void SetShellLauncher(ShellLauncher launcher) { g_launcher = std::move(launcher); }
+
+bool LaunchThroughShell(const char16_t* program, const char16_t* parameters) {
+  if (g_launcher) return g_launcher(program, parameters);
+  // Above 32 is success.
+  const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", AsWchar(program),
+                                                               AsWchar(parameters), nullptr, SW_SHOWNORMAL));
+  return result > 32;
+}
+
+std::u16string ExplorerSelectParameters(const char16_t* path) {
+  return u"/select,\"" + std::u16string(path ? path : u"") + u"\"";
+}
+
+// ---- the whole-image dialogs
+
+cMvResizeSettings& cProgramImageCommandHooks::GetResizeSettings() {
+  if (const cProgramSettings* s = ProgramSettings()) {
+    m_resize.keepAspect = s->resizeKeepAspect;
+    m_resize.widthUnit = s->resizeWidthUnit;
+    m_resize.heightUnit = s->resizeHeightUnit;
+    m_resize.pixelsPerInch = s->resizePixelsPerInch;
+    m_resize.resolutionUnit = s->resizeResolutionUnit;
+    m_resize.samplingFilter = s->resizeSamplingFilter;
+  }
+  return m_resize;
+}
+
+cMvCanvasSizeSettings& cProgramImageCommandHooks::GetCanvasSizeSettings() {
+  if (const cProgramSettings* s = ProgramSettings()) {
+    m_canvas.keepAspect = s->canvasKeepAspect;
+    m_canvas.anchorIndex = s->canvasAnchorIndex;
+  }
+  return m_canvas;
+}
+
+void cProgramImageCommandHooks::StoreSettings() {
+  cProgramSettings* s = ProgramSettings();
+  if (!s) return;
+  s->resizeKeepAspect = m_resize.keepAspect;
+  s->resizeWidthUnit = m_resize.widthUnit;
+  s->resizeHeightUnit = m_resize.heightUnit;
+  s->resizePixelsPerInch = m_resize.pixelsPerInch;
+  s->resizeResolutionUnit = m_resize.resolutionUnit;
+  s->resizeSamplingFilter = m_resize.samplingFilter;
+  s->canvasKeepAspect = m_canvas.keepAspect;
+  s->canvasAnchorIndex = m_canvas.anchorIndex;
+}
+
+bool cProgramImageCommandHooks::AskImageSize(cMvImageSizeRequest& request) {
+  return RunImageResizeDialog(request, &m_frame);
+}
+
+bool cProgramImageCommandHooks::AskCanvasSize(cMvCanvasSizeRequest& request) {
+  return RunCanvasSizeDialog(request, &m_frame);
+}
+
+// ---- the main frame's parts
+
+bool cProgramDocCommandHooks::CanRun(std::int32_t commandId) {
+  switch (commandId) {
+    case kDuplicateImage:
+    case kOpenFileLocation:
+      return true;
+    case kOpenToView:
+      // Only with a view frame to show the file in.
+      return m_frame.GetSingleFrame(ChildKind::View) != nullptr ||
+             (cMainFrame::FrameFactories().view && cMainFrame::FrameFactories().openInViewFrame);
+    default:
+      // The slide show, the brightness selection, the path tool's points and the
+      // crop page come with their subsystems.
+      return false;
+  }
+}
+
+bool cProgramDocCommandHooks::ClipboardHasBitmap() { return IsClipboardFormatAvailable(CF_BITMAP) != FALSE; }
+
+void cProgramDocCommandHooks::ShowFileInViewFrame(const char16_t* path) {
+  if (path && *path) m_frame.ShowFileInViewFrame(Container::cWideString(path));
+}
+
+void cProgramDocCommandHooks::OpenFileLocation(const char16_t* path) {
+  if (!path || !*path) return;
+  // Explorer opens the file's folder with the file selected.
+  LaunchThroughShell(u"explorer.exe", ExplorerSelectParameters(path).c_str());
+}
+
+void cProgramDocCommandHooks::DuplicateDocument(cMvDoc& document) {
+  if (cMvApp* app = GetMvApp()) app->CreateDocumentFromScene(document, nullptr);
+}

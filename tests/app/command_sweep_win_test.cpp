@@ -1,0 +1,318 @@
+// Every enabled command of the main menu and the main tool bar, posted once to the
+// built test program, with a JPEG open and again with no document: each must do
+// something a user can see. A window appears (closed by its Cancel, the document
+// left as it was), or the documents, their history or modified flags, the frames,
+// the zoom, the bars, the tool, the clipboard or the settings change; a launch the
+// program hands to the shell is noted by the test build instead of made. An enabled
+// command that changes nothing fails the test by its id and menu text.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fileformats/pictures/picture_file.h"
+#include "foundation/scratch_folder.h"
+#include "foundation/utf.h"
+#include "raster/picture.h"
+
+namespace {
+
+std::wstring TestProgram() {
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring path(self);
+  path.resize(path.find_last_of(L"\\/"));
+  path.resize(path.find_last_of(L"\\/") + 1);
+  return path + L"app\\MorlavenProTestHook.exe";
+}
+
+std::u16string Windows(std::u16string path) {
+  for (char16_t& c : path)
+    if (c == u'/') c = u'\\';
+  return path;
+}
+
+// Commands whose effect lies outside the program, so the sweep does not post them.
+const std::map<std::uint32_t, const char*>& OutsideTheProgram() {
+  static const std::map<std::uint32_t, const char*> commands = {
+      {1022, "Exit ends the program; the start and exit tests close it this way"},
+  };
+  return commands;
+}
+
+struct cMenuItem {
+  std::uint32_t id = 0;
+  std::string state;  // e or g, then c when checked, r when a radio item
+  std::string text;
+};
+
+std::string ReadLog(const std::u16string& path) {
+  const std::string bytes = cScratchFolder::ReadBytes(path);
+  std::u16string text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+    text += char16_t(std::uint8_t(bytes[i]) | std::uint8_t(bytes[i + 1]) << 8);
+  return Utf16ToUtf8(text);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The items and buttons of each "menu" listing of the log.
+std::vector<std::vector<cMenuItem>> ReadMenus(const std::string& log) {
+  std::vector<std::vector<cMenuItem>> menus;
+  bool inside = false;
+  for (const std::string& line : Lines(log)) {
+    if (line == "menu") {
+      menus.emplace_back();
+      inside = true;
+    } else if (line == "end") {
+      inside = false;
+    } else if (inside) {
+      std::istringstream words(line);
+      std::string kind;
+      cMenuItem item;
+      words >> kind >> item.id >> item.state;
+      std::getline(words, item.text);
+      if (!item.text.empty() && item.text.front() == ' ') item.text.erase(0, 1);
+      if (kind == "button") item.text = "(tool bar button)";
+      if (kind == "item" || kind == "button") menus.back().push_back(item);
+    }
+  }
+  return menus;
+}
+
+// The "state" blocks of the log, each a list of lines.
+std::vector<std::vector<std::string>> ReadStates(const std::string& log) {
+  std::vector<std::vector<std::string>> states;
+  bool inside = false;
+  for (const std::string& line : Lines(log)) {
+    if (line == "state") {
+      states.emplace_back();
+      inside = true;
+    } else if (line == "end") {
+      inside = false;
+    } else if (inside) {
+      states.back().push_back(line);
+    }
+  }
+  return states;
+}
+
+struct cRun {
+  bool ended = false;
+  DWORD exitCode = 99;
+  std::string log;
+};
+
+// Runs the test program in the folder with the script; the command line may name a file.
+cRun RunProgram(const cScratchFolder& folder, const std::string& script, const std::u16string& file = u"") {
+  const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
+  folder.Write("script.txt", script);
+  const std::u16string scriptPath = folder.File("script.txt"), log = folder.File("log.txt");
+  DeleteFileW(AsWchar(log.c_str()));
+  SetEnvironmentVariableW(L"MORLAVEN_TEST_SCRIPT", AsWchar(scriptPath.c_str()));
+  SetEnvironmentVariableW(L"MORLAVEN_TEST_LOG", AsWchar(log.c_str()));
+  std::wstring commandLine = L"\"" + std::wstring(AsWchar(program.c_str())) + L"\" /nosplash";
+  if (!file.empty()) commandLine += L" \"" + std::wstring(AsWchar(file.c_str())) + L"\"";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  const BOOL started = CreateProcessW(AsWchar(program.c_str()), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                     folder.Path().wstring().c_str(), &startup, &process);
+  SetEnvironmentVariableW(L"MORLAVEN_TEST_SCRIPT", nullptr);
+  SetEnvironmentVariableW(L"MORLAVEN_TEST_LOG", nullptr);
+  cRun run;
+  if (!started) return run;
+  run.ended = WaitForSingleObject(process.hProcess, 240000) == WAIT_OBJECT_0;
+  if (!run.ended) TerminateProcess(process.hProcess, 99);
+  WaitForSingleObject(process.hProcess, 10000);
+  GetExitCodeProcess(process.hProcess, &run.exitCode);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  run.log = ReadLog(log);
+  return run;
+}
+
+// A small picture on the system clipboard, so that Paste has something to paste.
+bool PutBitmapOnClipboard() {
+  if (!OpenClipboard(nullptr)) return false;
+  EmptyClipboard();
+  const int side = 16;
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof(BITMAPINFOHEADER) + side * side * 4);
+  auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(memory));
+  *header = {};
+  header->biSize = sizeof *header;
+  header->biWidth = side;
+  header->biHeight = side;
+  header->biPlanes = 1;
+  header->biBitCount = 32;
+  auto* pixels = reinterpret_cast<std::uint32_t*>(header + 1);
+  for (int i = 0; i < side * side; ++i) pixels[i] = 0xFF0080FFu ^ std::uint32_t(i * 2654435761u >> 8);
+  GlobalUnlock(memory);
+  const bool put = SetClipboardData(CF_DIB, memory) != nullptr;
+  CloseClipboard();
+  return put;
+}
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The lines about the documents alone: their list, pixels, flags and history.
+std::vector<std::string> DocumentLines(const std::vector<std::string>& state) {
+  std::vector<std::string> lines;
+  for (const std::string& line : state)
+    if (StartsWith(line, "document") || StartsWith(line, "history")) lines.push_back(line);
+  return lines;
+}
+
+// What the command changed, in a word or two; empty when nothing changed.
+std::string Effect(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+  std::string effect;
+  for (const std::string& line : after)
+    if (StartsWith(line, "window ")) effect += "[" + line + "] ";
+  for (const std::string& line : after)
+    if (StartsWith(line, "launched ")) effect += "[" + line + "] ";
+  std::vector<std::string> a = before, b = after;
+  // Windows noted and launches belong to this command alone; they are counted above.
+  auto drop = [](std::vector<std::string>& lines) {
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const std::string& l) {
+                                 return (StartsWith(l, "window ") && !StartsWith(l, "window up ")) ||
+                                        StartsWith(l, "launched ");
+                               }),
+                lines.end());
+  };
+  drop(a);
+  drop(b);
+  if (a != b) {
+    for (const std::string& line : b)
+      if (std::find(a.begin(), a.end(), line) == a.end()) {
+        effect += "{" + line.substr(0, 100) + "} ";
+        break;
+      }
+    if (effect.empty()) effect = "{lines went} ";
+  }
+  return effect;
+}
+
+struct cSweep {
+  std::vector<std::string> idle;     // enabled and doing nothing
+  std::vector<std::string> touched;  // a dialog cancelled, yet the document changed
+  std::map<std::uint32_t, std::string> effects;
+};
+
+// Posts each command once, each from the same start: the photo open (or nothing open).
+cSweep Sweep(const cScratchFolder& folder, const std::vector<cMenuItem>& commands, const std::u16string& photo) {
+  cSweep sweep;
+  const std::string start = photo.empty() ? "reset\n" : "reset " + Utf16ToUtf8(photo) + "\n";
+  // Several commands a run: the program's start is the slow part under Wine.
+  constexpr std::size_t kBatch = 70;
+  for (std::size_t first = 0; first < commands.size(); first += kBatch) {
+    const std::size_t last = std::min(commands.size(), first + kBatch);
+    std::string script = "cancel\nidle\n";
+    for (std::size_t i = first; i < last; ++i)
+      script += start + "dump state\npost " + std::to_string(commands[i].id) + "\npump\ndump state\n";
+    script += "reset\nquit\n";
+    const cRun run = RunProgram(folder, script);
+    const auto states = ReadStates(run.log);
+    EXPECT_TRUE(run.ended) << "the program did not end; states read " << states.size();
+    for (std::size_t i = first; i < last; ++i) {
+      const cMenuItem& command = commands[i];
+      const std::size_t at = 2 * (i - first);
+      const std::string name = std::to_string(command.id) + " " + command.text;
+      if (at + 1 >= states.size()) {
+        ADD_FAILURE() << "no state after " << name << " (the program stopped?)";
+        break;
+      }
+      const std::string effect = Effect(states[at], states[at + 1]);
+      sweep.effects[command.id] = effect;
+      if (effect.empty()) sweep.idle.push_back(name);
+      bool cancelled = false;
+      for (const std::string& line : states[at + 1]) cancelled |= StartsWith(line, "window ") && !StartsWith(line, "window up ");
+      if (cancelled && DocumentLines(states[at]) != DocumentLines(states[at + 1])) sweep.touched.push_back(name);
+    }
+  }
+  return sweep;
+}
+
+// The enabled commands of a listing, each id once, less those outside the program.
+std::vector<cMenuItem> EnabledCommands(const std::vector<cMenuItem>& listing) {
+  // The Window menu's frame kinds and its list of windows choose the active window.
+  const std::set<std::uint32_t> windowChoices = {33102, 4009, 33129, 33100, 1269, 4010};
+  std::vector<cMenuItem> commands;
+  std::set<std::uint32_t> seen;
+  for (const cMenuItem& item : listing) {
+    const bool checked = item.state.find('c') != std::string::npos;
+    // A choice already made stays made: the radio item or the window already marked.
+    if (checked && (item.state.find('r') != std::string::npos || windowChoices.count(item.id) || item.id >= 0xFF00))
+      seen.insert(item.id);
+  }
+  for (const cMenuItem& item : listing) {
+    if (item.state.empty() || item.state[0] != 'e') continue;
+    if (OutsideTheProgram().count(item.id) || !seen.insert(item.id).second) continue;
+    commands.push_back(item);
+  }
+  return commands;
+}
+
+std::string Join(const std::vector<std::string>& names) {
+  std::string all;
+  for (const std::string& name : names) all += "\n  " + name;
+  return all;
+}
+
+}  // namespace
+
+TEST(CommandSweep, EveryEnabledCommandDoesSomethingAUserCanSee) {
+  cScratchFolder folder;
+  const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
+  ASSERT_TRUE(CopyFileW(TestProgram().c_str(), AsWchar(program.c_str()), FALSE)) << "no test program beside the tests";
+  folder.Write("IsPortable.asl", "");
+  Painter::cPicture picture;
+  // Larger than the window, so that each zoom command has a zoom of its own to go to.
+  ASSERT_TRUE(picture.Create32(1000, 720));
+  for (std::int32_t y = 0; y < 720; ++y)
+    for (std::int32_t x = 0; x < 1000; ++x)
+      picture.SetPixel(cPoint{x, y}, 0xFF000000u | std::uint32_t(x * 255 / 1000) << 16 | std::uint32_t(y * 255 / 720) << 8 | 0x40);
+  const std::u16string photo = Windows(folder.File("photo.jpg"));
+  PictureFile::cPictureFileFactory factory;
+  PictureFile::cPictureSaveOptions options;
+  ASSERT_TRUE(factory.SavePicture(picture, photo.c_str(), options));
+  ASSERT_TRUE(PutBitmapOnClipboard());
+
+  // The menus as the user finds them: with the photo, then with nothing open.
+  const cRun listing = RunProgram(folder, "idle\ncancel\nmenu\nreset\nmenu\nquit\n", photo);
+  ASSERT_TRUE(listing.ended);
+  const auto menus = ReadMenus(listing.log);
+  ASSERT_EQ(menus.size(), 2u) << listing.log.substr(0, 2000);
+  for (const auto& menu : menus) ASSERT_GT(menu.size(), 50u);
+
+  const auto withPhoto = EnabledCommands(menus[0]);
+  const auto withNothing = EnabledCommands(menus[1]);
+  std::printf("enabled commands: %zu with the photo, %zu with nothing open\n", withPhoto.size(), withNothing.size());
+
+  const cSweep photoSweep = Sweep(folder, withPhoto, photo);
+  const cSweep emptySweep = Sweep(folder, withNothing, u"");
+  for (const auto* sweep : {&photoSweep, &emptySweep})
+    for (const auto& [id, effect] : sweep->effects) std::printf("  %u: %s\n", unsigned(id), effect.c_str());
+  EXPECT_TRUE(photoSweep.idle.empty()) << "enabled with a photo open, yet nothing happens:" << Join(photoSweep.idle);
+  EXPECT_TRUE(emptySweep.idle.empty()) << "enabled with nothing open, yet nothing happens:" << Join(emptySweep.idle);
+  EXPECT_TRUE(photoSweep.touched.empty()) << "a dialog closed by Cancel, yet the document changed:"
+                                          << Join(photoSweep.touched);
+  EXPECT_TRUE(emptySweep.touched.empty()) << "a dialog closed by Cancel, yet the document changed:"
+                                          << Join(emptySweep.touched);
+}
