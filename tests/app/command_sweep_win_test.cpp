@@ -220,7 +220,7 @@ cSweep Sweep(const cScratchFolder& folder, const std::vector<cMenuItem>& command
   cSweep sweep;
   const std::string start = photo.empty() ? "reset\n" : "reset " + Utf16ToUtf8(photo) + "\n";
   // Several commands a run: the program's start is the slow part under Wine.
-  constexpr std::size_t kBatch = 70;
+  constexpr std::size_t kBatch = 140;
   for (std::size_t first = 0; first < commands.size(); first += kBatch) {
     const std::size_t last = std::min(commands.size(), first + kBatch);
     std::string script = "cancel\nidle\n";
