@@ -127,7 +127,8 @@ class cImage {
 };
 
 // Octree colour quantizer: leaves at depth colorBits, merged deepest first while more
-// than maxColors are left; colours that agree in their top colorBits bits share a leaf.
+// than maxColors are left, never below maxColors (a picture with that many leaves keeps
+// exactly that many); colours that agree in their top colorBits bits share a leaf.
 class cQuantizer {
  public:
   cQuantizer(int maxColors, int colorBits);
@@ -152,6 +153,7 @@ class cQuantizer {
   std::vector<cNode*> spare;
   cNode* NewNode(int level);
   void Reduce();
+  void Release(cNode* leaf);
 };
 
 // The octree's colour bits for a palette of colorCount colours: 8 up to 16, else 7.
