@@ -392,7 +392,8 @@ TEST(ImageKitFormats, HostileFilesAreRefusedOrKeptInBounds) {
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(ok, c.error == PictureError::None);
     if (!ok) continue;
-    ASSERT_EQ(std::size_t(p.width) * std::size_t(p.height), c.colours.size());
+    EXPECT_EQ(std::size_t(p.width) * std::size_t(p.height), c.colours.size());
+    if (std::size_t(p.width) * std::size_t(p.height) != c.colours.size()) continue;
     for (int i = 0; i < int(c.colours.size()); ++i)
       EXPECT_EQ(PixelOf(p, i % p.width, i / p.width), c.colours[std::size_t(i)]) << i;
   }

@@ -180,7 +180,10 @@ TEST(ImageKitMagick, TiffOrientationsLoadTurned) {
       const bool swapped = orientation >= 5;
       cCxImageFile adapter;
       cPicture picture;
-      ASSERT_TRUE(adapter.Load(picture, U16Path(file).c_str())) << PictureErrorText(adapter.error);
+      if (!adapter.Load(picture, U16Path(file).c_str())) {
+        ADD_FAILURE() << PictureErrorText(adapter.error);
+        continue;
+      }
       EXPECT_EQ(picture.width, swapped ? 11 : 19);
       EXPECT_EQ(picture.height, swapped ? 19 : 11);
       ExpectSameRgba(expected, PictureRgba(picture));
