@@ -4,9 +4,10 @@
 // colour) with the codecs and colour reductions the picture files need.
 //
 // Every decoder checks the image's sides against 32767 and width x height x 4 against
-// cPictureFile::decodeByteLimit before it allocates pixels; a library error, a damaged
-// header or data that ends before the last row fails the whole call and leaves the
-// image empty, never half filled. Encoders build the file in memory; Save hands the
+// cPictureFile::decodeByteLimit before it allocates pixels, and refuses (CutShort) data
+// that cannot hold the picture its header claims, by the most its coding can expand;
+// a library error, a damaged header or data that ends before the last row fails the
+// whole call and leaves the image empty, never half filled. Encoders build the file in memory; Save hands the
 // bytes to an atomic file, so a failed save keeps the old file. Library messages never
 // reach stderr.
 #include <cstddef>
