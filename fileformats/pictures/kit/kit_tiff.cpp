@@ -238,11 +238,11 @@ bool DataCanHold(TIFF* tif, std::uint64_t fileSize, std::uint64_t needed, std::u
 // For a coding without a bound: the first scan line (strips) or tile decodes, read
 // through a handle of its own before anything of the picture's size is allocated. Junk
 // behind a huge header fails here.
-bool FirstDataDecodes(const std::uint8_t* data, std::size_t size) {
+bool FirstDataDecodes(const std::uint8_t* data, std::size_t size, std::uint64_t cap) {
   cStream stream;
   stream.data = data;
   stream.size = size;
-  cTiffCloser closer{Open(stream, "r", std::uint64_t(64) << 20)};
+  cTiffCloser closer{Open(stream, "r", cap)};
   TIFF* tif = closer.tif;
   if (!tif) return false;
   std::uint16_t compression = 0, photometric = 0;
@@ -342,7 +342,7 @@ bool DecodeTiff(const std::uint8_t* data, std::size_t size, cImage& image, cImag
     TIFFRGBAImageEnd(&reader);
     return image.Fail(PictureError::CutShort);
   }
-  if (Expansion(compression) == 0 && !FirstDataDecodes(data, size)) {
+  if (Expansion(compression) == 0 && !FirstDataDecodes(data, size, cap)) {
     TIFFRGBAImageEnd(&reader);
     return image.Fail(PictureError::BadFormat);
   }
