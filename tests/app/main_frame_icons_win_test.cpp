@@ -11,6 +11,7 @@
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
 #include "resources/resource_ids.h"
+#include "toolkit/controls/list_box.h"
 #include "toolkit/controls/tool_bar.h"
 #include "toolkit/core/skin/skin.h"
 
@@ -180,4 +181,33 @@ TEST_F(MainFrameIcons, MainToolBarButtonsAreThreeHalvesOfTheFontHeight) {
     ++checked;
   }
   EXPECT_GT(checked, 5u);
+}
+
+// Tablet mode reaches the tool windows and the lists: the main tool bar's buttons take half the font
+// height more padding on each side, and lose it again on the way back.
+TEST_F(MainFrameIcons, TabletModeWidensTheToolBarPadding) {
+  struct cDesktopScope {
+    cMainFrame* frame;
+    ~cDesktopScope() {
+      if (frame && frame->GetHandle()) SendMessageW(frame->GetHandle(), WM_COMMAND, ID_WINDOW_MODE_DESKTOP, 0);
+    }
+  } scope{frame.get()};
+  Skin::cSkin* skin = Skin::GetCurrentSkin();
+  ASSERT_NE(skin, nullptr);
+  const std::int32_t h = skin->FontHeight > 0 ? skin->FontHeight : 15;
+  Window::cToolWindow& tools = frame->GetMainToolBar()->GetToolWindow();
+  tools.AddButton(ID_FILE_OPEN, ID_FILE_OPEN);
+  const std::int32_t pad = tools.Buttons().padding.x;
+  EXPECT_EQ(tools.GetButtonRect(0).Width(), 3 * h / 2 + 2 * pad);
+  SendMessageW(frame->GetHandle(), WM_COMMAND, ID_WINDOW_MODE_TABLET, 0);
+  ASSERT_TRUE(MainFrame::IsTabletMode());
+  EXPECT_TRUE(Window::cToolWindow::GetTabletMode());
+  EXPECT_TRUE(Window::IsTabletMode());  // list rows and number boxes
+  EXPECT_EQ(tools.GetButtonRect(0).Width(), 3 * h / 2 + 2 * (pad + h / 2));
+  EXPECT_EQ(tools.GetButtonRect(0).Height(), 3 * h / 2 + 2 * (tools.Buttons().padding.y + h / 2));
+  SendMessageW(frame->GetHandle(), WM_COMMAND, ID_WINDOW_MODE_DESKTOP, 0);
+  EXPECT_FALSE(MainFrame::IsTabletMode());
+  EXPECT_FALSE(Window::cToolWindow::GetTabletMode());
+  EXPECT_FALSE(Window::IsTabletMode());
+  EXPECT_EQ(tools.GetButtonRect(0).Width(), 3 * h / 2 + 2 * pad);
 }
