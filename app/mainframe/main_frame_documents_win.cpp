@@ -164,6 +164,16 @@ class cProgramSceneViewHost : public cMvSceneViewHost {
     }
     return m_settings;
   }
+  // The view toggled a switch on the copy that Settings() gave: the program's record keeps it.
+  void SettingsChanged() override {
+    if (cProgramSettings* s = ProgramSettings()) {
+      s->gridShow = m_settings.gridShow;
+      s->guideShow = m_settings.guideShow;
+      s->rulerShow = m_settings.rulerShow;
+      s->gridSnap = m_settings.gridSnap;
+      s->guideSnap = m_settings.guideSnap;
+    }
+  }
   cMvSceneView* GetToolsView() override { return m_toolsView; }
   void SetActiveSceneView(cMvSceneView* view) override { m_toolsView = view; }
   void SetNavigatorViewRect(cMvSceneView& view, const cRect& canvasRect) override {
