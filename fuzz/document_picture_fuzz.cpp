@@ -1,5 +1,6 @@
 // A document opened as a picture on arbitrary bytes: a picture that loads has
-// the size that GetInfo reports for the same file.
+// the size that GetInfo reports for the same file, and is empty when that size
+// has no area.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,8 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Painter::cPicture picture;
   if (!file.Load(picture, in.c_str())) return 0;
   FUZZ_CHECK(measured);
-  FUZZ_CHECK(picture.pixels != nullptr);
   FUZZ_CHECK(info.format == 0x12000);
+  if (info.width <= 0 || info.height <= 0) {
+    // No canvas: an empty picture.
+    FUZZ_CHECK(picture.pixels == nullptr);
+    return 0;
+  }
+  FUZZ_CHECK(picture.pixels != nullptr);
+  FUZZ_CHECK(picture.format == 0x12000);
   FUZZ_CHECK(picture.width == info.width && picture.height == info.height);
   return 0;
 }

@@ -181,14 +181,15 @@ class cProgramSceneViewHost : public cMvSceneViewHost {
     }
     return m_settings;
   }
-  void StoreSettings() override {
-    cProgramSettings* s = ProgramSettings();
-    if (!s) return;
-    s->gridShow = m_settings.gridShow;
-    s->guideShow = m_settings.guideShow;
-    s->rulerShow = m_settings.rulerShow;
-    s->gridSnap = m_settings.gridSnap;
-    s->guideSnap = m_settings.guideSnap;
+  // The view toggled a switch on the copy that Settings() gave: the program's record keeps it.
+  void SettingsChanged() override {
+    if (cProgramSettings* s = ProgramSettings()) {
+      s->gridShow = m_settings.gridShow;
+      s->guideShow = m_settings.guideShow;
+      s->rulerShow = m_settings.rulerShow;
+      s->gridSnap = m_settings.gridSnap;
+      s->guideSnap = m_settings.guideSnap;
+    }
   }
   cMvSceneView* GetToolsView() override { return m_toolsView; }
   void SetActiveSceneView(cMvSceneView* view) override { m_toolsView = view; }

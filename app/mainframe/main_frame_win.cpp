@@ -14,6 +14,7 @@
 #include "foundation/utf.h"
 #include "foundation/wide_string.h"
 #include "resources/resource_ids.h"
+#include "toolkit/controls/list_box.h"
 #include "toolkit/controls/status_bar.h"
 #include "toolkit/controls/tool_bar.h"
 #include "toolkit/core/skin/skin.h"
@@ -781,7 +782,10 @@ void cMainFrame::SetFloatingPanelsOpaque(bool opaque) {
 void cMainFrame::SetTabletModeFlag(bool on) {
   StoreBarLayout();
   g_tabletMode = on;
+  // One flag for the whole program: rows, number boxes and tool-window padding follow it.
   Window::SetLargeRowsMode(on);
+  Window::SetTabletMode(on);
+  Window::cToolWindow::SetTabletMode(on);
   ApplyBarLayout();
   RecalcLayout();
 }

@@ -57,8 +57,9 @@ class cMvSceneViewHost {
  public:
   virtual ~cMvSceneViewHost() = default;
   virtual cSceneViewSettings& Settings() = 0;
-  // A view toggled what it was handed (grid, guides, rulers, snapping); the program keeps it.
-  virtual void StoreSettings() {}
+  // A view command changed the shown or snap switches of Settings(); a host that keeps
+  // them elsewhere stores them now.
+  virtual void SettingsChanged() {}
   virtual cMvViewTool* GetCurrentTool() { return nullptr; }
   // The view the tools work on; SetActiveSceneView makes a view (or none) that view.
   virtual cMvSceneView* GetToolsView() { return nullptr; }

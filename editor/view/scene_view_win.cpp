@@ -683,27 +683,27 @@ bool cMvSceneView::OnCommand(std::uint32_t id, std::uint32_t, cWindow*) {
     case ID_GRID_SHOW:
       m_gridVisible = !m_gridVisible;
       settings.gridShow = m_gridVisible;
-      GetSceneViewHost().StoreSettings();
+      GetSceneViewHost().SettingsChanged();
       InvalidateRect(ClientRectOf(m_handle));
       return true;
     case ID_GUIDE_SHOW:
       m_guidesVisible = !m_guidesVisible;
       settings.guideShow = m_guidesVisible;
-      GetSceneViewHost().StoreSettings();
+      GetSceneViewHost().SettingsChanged();
       InvalidateRect(ClientRectOf(m_handle));
       return true;
     case ID_RULER_SHOW:
       settings.rulerShow = !settings.rulerShow;
-      GetSceneViewHost().StoreSettings();
+      GetSceneViewHost().SettingsChanged();
       if (cMvSceneViewPanel* panel = Panel()) panel->ShowRulers(settings.rulerShow);
       return true;
     case ID_GRID_SNAP:
       settings.gridSnap = !settings.gridSnap;
-      GetSceneViewHost().StoreSettings();
+      GetSceneViewHost().SettingsChanged();
       return true;
     case ID_GUIDE_SNAP:
       settings.guideSnap = !settings.guideSnap;
-      GetSceneViewHost().StoreSettings();
+      GetSceneViewHost().SettingsChanged();
       return true;
     case ID_WINDOW_TOOL_ATTR:
       GetSceneViewHost().ShowToolAttributeBar();

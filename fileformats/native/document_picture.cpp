@@ -45,10 +45,15 @@ bool cTMvFile::Load(Painter::cPicture& picture, const char16_t* path) {
                                                     : PictureFile::PictureError::BadFormat);
     }
     scene.Render();
-    if (scene.width <= 0 || scene.height <= 0 || !scene.composite.pixels ||
-        scene.composite.width != scene.width || scene.composite.height != scene.height) {
-      // A document without a canvas has no picture to show (an old file's stored
-      // composite does not stand in for it).
+    if (scene.width <= 0 || scene.height <= 0) {
+      // A document without a canvas is sound and shows nothing (an old file's
+      // stored composite does not stand in for the canvas it lacks).
+      picture.Free();
+      return true;
+    }
+    if (scene.composite.IsEmpty() || scene.composite.width != scene.width ||
+        scene.composite.height != scene.height) {
+      // An old file's stored composite that does not fit its canvas.
       picture.Free();
       return Fail(PictureFile::PictureError::BadFormat);
     }

@@ -22,8 +22,9 @@ class cMvPictureFileFactory : public PictureFile::cPictureFileFactory {
 class cTMvFile : public PictureFile::cPictureFile {
  public:
   bool GetInfo(PictureFile::cPictureInfo& info, const char16_t* path) override;
-  // The flattened canvas as one 32-bit picture; false when the document cannot
-  // be read or renders no picture.
+  // The flattened canvas as one 32-bit picture. A document without a canvas
+  // answers true with the picture empty; false when the document cannot be read
+  // or an old file's stored composite does not fit its canvas (picture empty).
   bool Load(Painter::cPicture& picture, const char16_t* path) override;
   bool Save(const Painter::cPicture& picture, const char16_t* path) override;
 };

@@ -155,13 +155,19 @@ class cMvFile : public Storage::cFile {
   bool ReadBackground(cMvBackground& background);
 
   // --- records: picture blocks (fileformats/native/picture_block.cpp) ---
-  // A block of version 2, compression 1 (only 32-bit pictures are stored).
+  // A block of version 2, compression 1. A picture of 32 bits a pixel is stored
+  // with its own format word and its four bytes as they are; any other depth as
+  // its 32-bit copy (format 0x12000).
   void WritePictureBlock(const Painter::cPicture& picture);
-  // Reads a block of version 0, 1 or 2, compression 0 or 1. False for a short
-  // read, a format other than 32 bits, a size that cannot be made or a packed
-  // plane that breaks the limits; the picture is then empty.
+  // Reads a block of version 0, 1 or 2, compression 0 or 1, into a picture of the
+  // stored size and format word (0x12000 for version 0). A block without pixels
+  // answers true with the picture empty, whatever its format word. False for a
+  // short read, a version above 2, pixels in a format other than 32 bits, a size
+  // that cannot be made or a packed plane that breaks the limits; the picture is
+  // then empty.
   bool ReadPictureBlock(Painter::cPicture& picture);
-  // Writes a block with raw planes (compression 0), as older writers could.
+  // Writes a block with raw planes (compression 0), as older writers could; a
+  // picture not of 32 bits a pixel is written as an empty block.
   void WriteRawPictureBlock(const Painter::cPicture& picture);
 
   // --- records: shapes, paths, texts, fills (fileformats/native/shape_records.cpp) ---

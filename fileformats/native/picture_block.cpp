@@ -105,24 +105,30 @@ void ScatterPlane(Painter::cPicture& picture, const std::uint8_t* plane, int k) 
   }
 }
 
+// Pictures of 32 bits a pixel go into blocks as they are, with their own format
+// word; the planes are their four bytes in memory order.
+bool StoredAsItIs(const Painter::cPicture& picture) {
+  return Painter::FormatBitsPerPixel(picture.format) == 32;
+}
+
 }  // namespace
 
 void cMvFile::WritePictureBlock(const Painter::cPicture& picture) {
   const bool hasPixels = picture.pixels && picture.width > 0 && picture.height > 0;
+  // Any other depth has no place in a block; its 32-bit copy is stored instead.
+  Painter::cPicture converted;
+  const Painter::cPicture* source = &picture;
+  if (hasPixels && !StoredAsItIs(picture)) {
+    if (!converted.CreateCopy(picture)) throw std::bad_alloc();
+    source = &converted;
+  }
   const std::int32_t w = hasPixels ? picture.width : 0, h = hasPixels ? picture.height : 0;
   PutU16(kBlockVersion);
   PutI32(w);
   PutI32(h);
-  PutI32(Painter::Argb32);
+  PutI32(hasPixels ? source->format : picture.format);
   PutU8(kCompressionRunLength);
   if (!hasPixels) return;
-  // Only 32-bit pixels go into blocks; any other picture is stored as its copy.
-  Painter::cPicture converted;
-  const Painter::cPicture* source = &picture;
-  if (picture.format != Painter::Argb32) {
-    if (!converted.CreateCopy(picture)) throw std::bad_alloc();
-    source = &converted;
-  }
   const std::size_t length = std::size_t(w) * std::size_t(h);
   std::vector<std::uint8_t> plane(length), packed(PackedBound(length));
   for (int k = 0; k < 4; ++k) {
@@ -134,13 +140,12 @@ void cMvFile::WritePictureBlock(const Painter::cPicture& picture) {
 }
 
 void cMvFile::WriteRawPictureBlock(const Painter::cPicture& picture) {
-  const bool hasPixels = picture.pixels && picture.width > 0 && picture.height > 0 &&
-                         picture.format == Painter::Argb32;
+  const bool hasPixels = picture.pixels && picture.width > 0 && picture.height > 0 && StoredAsItIs(picture);
   const std::int32_t w = hasPixels ? picture.width : 0, h = hasPixels ? picture.height : 0;
   PutU16(kBlockVersion);
   PutI32(w);
   PutI32(h);
-  PutI32(Painter::Argb32);
+  PutI32(hasPixels ? picture.format : Painter::Argb32);
   PutU8(0);
   if (!hasPixels) return;
   std::vector<std::uint8_t> plane(std::size_t(w) * std::size_t(h));
@@ -176,17 +181,20 @@ bool cMvFile::ReadPictureBlock(Painter::cPicture& picture) {
   std::int32_t w = 0, h = 0, format = 0;
   if (!ReadRecordVersion(version) || !Read(w) || !Read(h) || !Read(format)) return false;
   if (version == 0) format = Painter::Argb32;
-  if (version > 2 || format != Painter::Argb32) {
+  if (version > 2) {
     picture.Free();
     return false;
   }
   std::uint8_t compression = kCompressionRunLength;
   if (w < 1 || h < 1) {
+    // An empty block carries no planes, so its format word has nothing to describe.
     picture.Free();
     if (version == 2 && !Read(compression)) return false;
     return true;
   }
-  if (!PixelsAllowed(w, h)) {
+  // Planes hold four bytes a pixel: any other depth would be read into the wrong
+  // places.
+  if (Painter::FormatBitsPerPixel(format) != 32 || !PixelsAllowed(w, h)) {
     picture.Free();
     return false;
   }
@@ -202,7 +210,7 @@ bool cMvFile::ReadPictureBlock(Painter::cPicture& picture) {
     picture.Free();
     return false;
   }
-  if (!picture.Create(w, h, Painter::Argb32)) {
+  if (!picture.Create(w, h, format)) {
     picture.Free();
     return false;
   }

@@ -65,6 +65,7 @@ constexpr cKitFormat kKitFormats[] = {
     {u"tga", 7},  {u"pcx", 8},   {u"wbmp", 9}, {u"wmf", 10},  {u"emf", 10}, {u"jp2", 11},
     {u"j2k", 11}, {u"jpc", 12},  {u"j2c", 12}, {u"pgx", 13},  {u"pnm", 14}, {u"pgm", 14},
     {u"ppm", 14}, {u"ras", 15},  {u"ska", 18}, {u"psd", 20},
+    {u"cur", 5},  // a cursor is an icon file of resource type 2
 };
 
 bool ExtensionIs(const Container::cWideString& ext, const char16_t* name) {

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/core/program_settings.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
 #include "editor/doc.h"
 #include "editor/scene_frame.h"
+#include "editor/view/scene_view.h"
+#include "editor/view/scene_view_panel.h"
 #include "resources/resource_ids.h"
 #include "toolkit/core/control_modifier.h"
 #include "toolkit/core/window_toolkit_win.h"
@@ -292,4 +295,48 @@ TEST_F(MainFrameDocuments, SingleFramesComeFromRegisteredMakers) {
   view->Destroy();
   Pump();
   EXPECT_EQ(frame->GetSingleFrame(ChildKind::View), nullptr);
+}
+
+// The view's show and snap commands land in the program's settings, each in its own,
+// and the menu marks read them back: Guide Snap follows GuideSnap, Grid Snap GridSnap.
+TEST_F(MainFrameDocuments, ViewSwitchesAreKeptInTheProgramSettings) {
+  cProgramSettings& settings = app->GetSettings();
+  settings.gridSnap = true;
+  settings.guideSnap = false;
+  settings.rulerShow = false;
+  cMvDoc* document = Open({100, 80});
+  ASSERT_NE(document, nullptr);
+  cMvSceneFrame* scene = frame->FindSceneFrameOfDocument(*document);
+  ASSERT_NE(scene, nullptr);
+  cMvSceneView& view = *scene->GetView();
+  auto checked = [&](std::uint32_t id) {
+    cStateRecorder state;
+    state.id = std::int32_t(id);
+    EXPECT_TRUE(view.OnUpdateControl(&state));
+    return state.checked;
+  };
+  EXPECT_TRUE(checked(ID_GRID_SNAP));
+  EXPECT_FALSE(checked(ID_GUIDE_SNAP));
+  EXPECT_TRUE(view.OnCommand(ID_GUIDE_SNAP, 0, nullptr));
+  EXPECT_TRUE(settings.guideSnap);
+  EXPECT_TRUE(settings.gridSnap);
+  EXPECT_TRUE(checked(ID_GUIDE_SNAP));
+  EXPECT_TRUE(view.OnCommand(ID_GRID_SNAP, 0, nullptr));
+  EXPECT_FALSE(settings.gridSnap);
+  EXPECT_TRUE(settings.guideSnap);
+  EXPECT_FALSE(checked(ID_GRID_SNAP));
+  EXPECT_TRUE(checked(ID_GUIDE_SNAP));
+  // Rulers on, then off again.
+  EXPECT_TRUE(view.OnCommand(ID_RULER_SHOW, 0, nullptr));
+  EXPECT_TRUE(settings.rulerShow);
+  EXPECT_TRUE(scene->GetPanel().AreRulersShown());
+  EXPECT_TRUE(view.OnCommand(ID_RULER_SHOW, 0, nullptr));
+  EXPECT_FALSE(settings.rulerShow);
+  EXPECT_FALSE(scene->GetPanel().AreRulersShown());
+  // The grid and guide flags are the view's; the settings keep the last choice.
+  const bool grid = settings.gridShow, guides = settings.guideShow;
+  EXPECT_TRUE(view.OnCommand(ID_GRID_SHOW, 0, nullptr));
+  EXPECT_TRUE(view.OnCommand(ID_GUIDE_SHOW, 0, nullptr));
+  EXPECT_EQ(settings.gridShow, !grid);
+  EXPECT_EQ(settings.guideShow, !guides);
 }

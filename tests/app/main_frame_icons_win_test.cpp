@@ -11,7 +11,9 @@
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
 #include "resources/resource_ids.h"
+#include "toolkit/controls/list_box.h"
 #include "toolkit/controls/tool_bar.h"
+#include "toolkit/core/skin/skin.h"
 
 namespace {
 
@@ -147,4 +149,65 @@ TEST_F(MainFrameIcons, EditingToolBarButtonsShowIcons) {
   ASSERT_NE(tools.Buttons().At(1)->icon, nullptr);
   // The toolbar's picture is the 32-pixel cell halved.
   EXPECT_GT(OpaquePixels(*tools.Buttons().At(1)->icon), 10);
+}
+
+// The main tool bar's buttons are 3/2 of the skin font height square, before and after
+// the active child's set replaces its buttons.
+TEST_F(MainFrameIcons, MainToolBarButtonsAreThreeHalvesOfTheFontHeight) {
+  Skin::cSkin* skin = Skin::GetCurrentSkin();
+  ASSERT_NE(skin, nullptr);
+  const std::int32_t h = skin->FontHeight > 0 ? skin->FontHeight : 15;
+  const cPoint side{3 * h / 2, 3 * h / 2};
+  ASSERT_NE(side.x, h);
+  Window::cToolWindow& tools = frame->GetMainToolBar()->GetToolWindow();
+  EXPECT_EQ(tools.Buttons().buttonSize, side);
+  cMainFrame::Seams().childKind = [](Window::cWindow*) { return ChildKind::Editing; };
+  static const std::uint32_t atom = Window::cMDIChildFrame::RegisterChildClass(kIconChildClass, nullptr, nullptr);
+  (void)atom;
+  children.push_back(std::make_unique<cIconTestChild>());
+  ASSERT_TRUE(children.back()->Create(0, 0, u"Child", cRect(10, 10, 300, 200), &frame->GetClient()));
+  PumpFor(*frame);
+  ASSERT_GT(tools.Buttons().Count(), 5u);
+  EXPECT_EQ(tools.Buttons().buttonSize, side);
+  std::size_t checked = 0;
+  for (std::size_t i = 0; i < tools.Buttons().Count(); ++i) {
+    const Window::cToolWindow::cButton* button = tools.Buttons().At(i);
+    if (button->command <= 0 || button->hostedControl) continue;
+    EXPECT_EQ(button->size, side) << "command " << button->command;
+    const cRect rect = tools.GetButtonRect(i);
+    if (rect.Width() == 0) continue;  // hidden
+    EXPECT_EQ(rect.Width(), side.x + 2 * tools.Buttons().padding.x) << "command " << button->command;
+    EXPECT_EQ(rect.Height(), side.y + 2 * tools.Buttons().padding.y) << "command " << button->command;
+    ++checked;
+  }
+  EXPECT_GT(checked, 5u);
+}
+
+// Tablet mode reaches the tool windows and the lists: the main tool bar's buttons take half the font
+// height more padding on each side, and lose it again on the way back.
+TEST_F(MainFrameIcons, TabletModeWidensTheToolBarPadding) {
+  struct cDesktopScope {
+    cMainFrame* frame;
+    ~cDesktopScope() {
+      if (frame && frame->GetHandle()) SendMessageW(frame->GetHandle(), WM_COMMAND, ID_WINDOW_MODE_DESKTOP, 0);
+    }
+  } scope{frame.get()};
+  Skin::cSkin* skin = Skin::GetCurrentSkin();
+  ASSERT_NE(skin, nullptr);
+  const std::int32_t h = skin->FontHeight > 0 ? skin->FontHeight : 15;
+  Window::cToolWindow& tools = frame->GetMainToolBar()->GetToolWindow();
+  tools.AddButton(ID_FILE_OPEN, ID_FILE_OPEN);
+  const std::int32_t pad = tools.Buttons().padding.x;
+  EXPECT_EQ(tools.GetButtonRect(0).Width(), 3 * h / 2 + 2 * pad);
+  SendMessageW(frame->GetHandle(), WM_COMMAND, ID_WINDOW_MODE_TABLET, 0);
+  ASSERT_TRUE(MainFrame::IsTabletMode());
+  EXPECT_TRUE(Window::cToolWindow::GetTabletMode());
+  EXPECT_TRUE(Window::IsTabletMode());  // list rows and number boxes
+  EXPECT_EQ(tools.GetButtonRect(0).Width(), 3 * h / 2 + 2 * (pad + h / 2));
+  EXPECT_EQ(tools.GetButtonRect(0).Height(), 3 * h / 2 + 2 * (tools.Buttons().padding.y + h / 2));
+  SendMessageW(frame->GetHandle(), WM_COMMAND, ID_WINDOW_MODE_DESKTOP, 0);
+  EXPECT_FALSE(MainFrame::IsTabletMode());
+  EXPECT_FALSE(Window::cToolWindow::GetTabletMode());
+  EXPECT_FALSE(Window::IsTabletMode());
+  EXPECT_EQ(tools.GetButtonRect(0).Width(), 3 * h / 2 + 2 * pad);
 }

@@ -404,3 +404,38 @@ TEST(SettingsFile, FileRoundTripAndFailedWriteKeepsOldFile) {
   std::ifstream again(std::filesystem::path(path), std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), before);
 }
+
+// The view's switches each read and write their own key: GuideSnap is not GridSnap,
+// GuideShow not GridShow.
+TEST(SettingsFile, ViewSwitchesKeepTheirOwnKeys) {
+  const struct {
+    const char16_t* key;
+    bool cProgramSettings::*field;
+  } cases[] = {{u"GridShow", &cProgramSettings::gridShow},   {u"GuideShow", &cProgramSettings::guideShow},
+               {u"GridSnap", &cProgramSettings::gridSnap},   {u"GuideSnap", &cProgramSettings::guideSnap},
+               {u"RulerShow", &cProgramSettings::rulerShow}, {u"ZoomWheel", &cProgramSettings::zoomWheel}};
+  for (const auto& on : cases) {
+    // Written: only the one switch is true among them.
+    cSettingsStore store;
+    for (const auto& c : cases) store.settings.*c.field = false;
+    store.settings.*on.field = true;
+    AS::cLanguage doc;
+    store.SaveTo(doc, u"MorlavenPro");
+    for (const auto& c : cases) {
+      const Node* node = Find(doc.GetRoot(), {u"View", c.key});
+      ASSERT_NE(node, nullptr);
+      EXPECT_EQ(node->GetBool(), &c == &on) << "writing key " << (&on - cases);
+    }
+    // Read: a file with only that key true sets only that field.
+    cSettingsStore back;
+    for (const auto& c : cases) back.settings.*c.field = false;
+    std::u16string text = u"MorlavenPro = { View = { ";
+    for (const auto& c : cases) {
+      if (&c != cases) text += u", ";
+      text += std::u16string(c.key) + (&c == &on ? u" = true" : u" = false");
+    }
+    text += u" } }";
+    LoadText(back, text);
+    for (const auto& c : cases) EXPECT_EQ(back.settings.*c.field, &c == &on) << "reading key " << (&on - cases);
+  }
+}

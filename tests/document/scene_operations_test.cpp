@@ -205,6 +205,38 @@ TEST(MvSceneOperations, TurnByAngleGrowsTheCanvasToTheBackground) {
   EXPECT_EQ(fb->picture.GetPixel(0, 0), 0xFF00FF00u);
 }
 
+TEST(MvSceneOperations, TurnByAngleFollowsTheDirection) {
+  for (bool clockwise : {true, false}) {
+    SCOPED_TRACE(clockwise);
+    // A quarter: old (x, y) lands on (H - 1 - y, x) clockwise, (y, W - 1 - x) otherwise.
+    cMvScene q;
+    cMvBackground* bg = AddBackground(q, 200, 100);
+    ASSERT_TRUE(q.RotateByAngle(90.0f, clockwise, 0xFF00FF00u, false));
+    ASSERT_EQ(bg->picture.width, 100);
+    if (clockwise)
+      EXPECT_EQ(bg->picture.GetPixel(99 - 20, 10), Code(10, 20));
+    else
+      EXPECT_EQ(bg->picture.GetPixel(20, 199 - 10), Code(10, 20));
+
+    // 20 degrees of a 200 x 100 picture: corners turned about the origin and
+    // truncated give a 221 x 161 canvas either way. Clockwise the old top-left
+    // corner lands at (34, 0) and the old top-right at (221, 68); the other way
+    // they land at (0, 68) and (187, 0), the mirror image.
+    cMvScene f;
+    ASSERT_TRUE(f.SetSize({200, 100}));
+    auto red = std::make_unique<cMvBackground>();
+    ASSERT_TRUE(red->picture.Create32(200, 100));
+    red->picture.Fill(0xFFFF0000u);
+    cMvBackground* turned = Add(f.root, std::move(red));
+    ASSERT_TRUE(f.RotateByAngle(20.0f, clockwise, 0xFF00FF00u, false));
+    EXPECT_EQ(f.width, 221);
+    EXPECT_EQ(f.height, 161);
+    // Just below the upper corner on the left, then on the right.
+    EXPECT_EQ(turned->picture.GetPixel(34, 8), clockwise ? 0xFFFF0000u : 0xFF00FF00u);
+    EXPECT_EQ(turned->picture.GetPixel(187, 8), clockwise ? 0xFF00FF00u : 0xFFFF0000u);
+  }
+}
+
 TEST(MvSceneOperations, ResizeCanvasAroundTheAnchor) {
   struct cCase {
     int anchor;

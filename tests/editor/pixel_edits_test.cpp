@@ -373,6 +373,34 @@ TEST_F(PixelEdits, MaskFromAFloatingPictureTurnedBy45Degrees) {
   EXPECT_EQ(doc.GetRegionMaskAt({14, 15}), 255);
 }
 
+TEST_F(PixelEdits, MaskFromAFloatingPictureMixesItsFourNeighboursInSixteenths) {
+  // Alphas A = 16 at (0, 0), B = 64 at (1, 0), C = 128 at (0, 1), D = 240 at (1, 1),
+  // placed at (10.25, 20.75). Every canvas point maps to a fraction of (0.75, 0.25),
+  // so wx = (1 - 0.75) x 16 = 4 and wy = (1 - 0.25) x 16 = 12: the weights are 48
+  // top-left, 144 top-right, 16 bottom-left and 48 bottom-right. Point (11, 21)
+  // gives (16 x 48 + 64 x 144 + 128 x 16 + 240 x 48) / 256 = 92.
+  Painter::cPicture& floating = doc.GetFloatingPicture();
+  ASSERT_TRUE(floating.Create32(2, 2));
+  floating.SetPixel({0, 0}, 0x10FF0000u);
+  floating.SetPixel({1, 0}, 0x40FF0000u);
+  floating.SetPixel({0, 1}, 0x80FF0000u);
+  floating.SetPixel({1, 1}, 0xF0FF0000u);
+  const cMatrix3 m = cMatrix3::Translation(10.25f, 20.75f);
+  ASSERT_TRUE(doc.MaskFromFloatingPicture(&m));
+  const Painter::cRegionMask& region = doc.GetRegion();
+  EXPECT_EQ(region.x, 10);
+  EXPECT_EQ(region.y, 20);
+  ASSERT_EQ(region.width, 3);
+  ASSERT_EQ(region.height, 3);
+  const int expected[3][3] = {
+      {3, 13, 4},     // only the lower neighbours lie inside
+      {33, 92, 27},
+      {72, 159, 45},  // only the upper neighbours lie inside
+  };
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(region.At(x, y), expected[y][x]) << x << "," << y;
+}
+
 TEST_F(PixelEdits, ASingularMatrixLeavesTheRegionAsItWas) {
   ASSERT_TRUE(doc.GetFloatingPicture().Create32(4, 4));
   doc.GetFloatingPicture().Fill(kRed);
@@ -692,17 +720,35 @@ TEST_F(PixelEdits, FlipAndTurnDispatch) {
 }
 
 TEST_F(PixelEdits, TurningSelectedObjectsUsesTheSquareAboutTheirCentre) {
-  ASSERT_TRUE(doc.NewBlank({200, 200}));
-  cMvImage* layer = AddImage({0, 0, 100, 40});
-  doc.SelectionVector() = {layer};
-  doc.RotateSelectedObjects90(true);
-  // The square (0, -30)-(100, 70) turned right about (50, 20): corner (0, 0)
-  // goes to (70, -30) and (100, 40) to (30, 70).
-  auto* turned = static_cast<cMvImage*>(doc.GetCurrentObject());
-  EXPECT_EQ(PictureBox(*turned), (cRect{30, -30, 70, 70}));
-  EXPECT_EQ(NewestLabel(), "Rotate Right");
-  doc.Undo();
-  EXPECT_EQ(PictureBox(*layer), (cRect{0, 0, 100, 40}));
+  // Turned right within the square box (L, T, R, B) of the larger side, an image
+  // at (x, y) of h rows goes to (B + L - y - h, T + x - L) with its sides swapped.
+  struct Case {
+    cRect bounds;
+    cRect turned;
+  } cases[] = {
+      // The square (0, -30)-(100, 70) about (50, 20): corner (0, 0) goes to
+      // (70, -30) and (100, 40) to (30, 70).
+      {{0, 0, 100, 40}, {30, -30, 70, 70}},
+      // Side 101 about (50.5, 20): the top 20 - 50.5 truncates toward zero to -30,
+      // so the square is (0, -30)-(101, 71).
+      {{0, 0, 101, 40}, {31, -30, 71, 71}},
+      // Taller: side 101 about (20, 50.5), the square (-30, 0)-(71, 101).
+      {{0, 0, 40, 101}, {-30, 30, 71, 70}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bounds.Width() << " x " << c.bounds.Height());
+    SetUp();
+    ASSERT_TRUE(doc.NewBlank({200, 200}));
+    cMvImage* layer = AddImage(c.bounds);
+    doc.SelectionVector() = {layer};
+    doc.RotateSelectedObjects90(true);
+    auto* turned = static_cast<cMvImage*>(doc.GetCurrentObject());
+    EXPECT_EQ(PictureBox(*turned), c.turned);
+    EXPECT_EQ(NewestLabel(), "Rotate Right");
+    doc.Undo();
+    EXPECT_EQ(PictureBox(*layer), c.bounds);
+    TearDown();
+  }
 }
 
 TEST_F(PixelEdits, TurningTheFloatingPictureKeepsItsCentreAndRecordsNothing) {

@@ -123,10 +123,10 @@ TEST(ImageKitFormatsMagick, OurDecodeEqualsImageMagicks) {
     }
     std::vector<std::filesystem::path> files = {file};
     if (std::string(c.name).find(".ico") != std::string::npos) {
-      // The same file as a cursor (resource type 2) reads the same way.
+      // The same file as a cursor (resource type 2, named .cur) reads the same way.
       auto cursor = bytes;
       cursor[2] = 2;
-      const auto cur = folder.Path() / (std::string("cur_") + c.name);
+      const auto cur = folder.Path() / ("cur_" + std::filesystem::path(c.name).replace_extension(".cur").string());
       WriteBytes(cur, cursor);
       files.push_back(cur);
     }

@@ -260,7 +260,9 @@ TEST(ImageKitFormats, PgxFromItsHeader) {
   }
 }
 
-std::vector<std::uint8_t> Pcx8(int w, int h, std::initializer_list<std::uint8_t> data) {
+// One plane of 8 bits, run-length coded, closed by a grey table (entry i is grey i)
+// unless `table` is false.
+std::vector<std::uint8_t> Pcx8(int w, int h, std::initializer_list<std::uint8_t> data, bool table = true) {
   std::vector<std::uint8_t> b(128, 0);
   b[0] = 0x0A;
   b[1] = 5;
@@ -271,6 +273,10 @@ std::vector<std::uint8_t> Pcx8(int w, int h, std::initializer_list<std::uint8_t>
   b[65] = 1;
   b[66] = std::uint8_t(w);
   b.insert(b.end(), data);
+  if (table) {
+    b.push_back(0x0C);
+    for (int i = 0; i < 256; ++i) b.insert(b.end(), 3, std::uint8_t(i));
+  }
   return b;
 }
 
@@ -315,7 +321,38 @@ TEST(ImageKitFormats, HostileFilesAreRefusedOrKeptInBounds) {
       {"offset wraps.ico", Ico(56, 0xFFFFFFF0u), PictureError::BadFormat},
       // A run of 63 in a 4 x 2 picture: it fills both lines and the rest is dropped.
       {"run over the line.pcx", Pcx8(4, 2, {0xFF, 9}), PictureError::None, std::vector<std::uint32_t>(8, Grey(9))},
+      // Counts of 32 to 63 use the sixth bit: 0xE8 is a run of 40, 0xDF one of 31.
+      {"run of 40.pcx", Pcx8(41, 1, {0xE8, 9, 0xC1, 7}), PictureError::None,
+       [] {
+         std::vector<std::uint32_t> v(40, Grey(9));
+         v.push_back(Grey(7));
+         return v;
+       }()},
+      {"runs of 31 and 63.pcx", Pcx8(47, 2, {0xDF, 5, 0xFF, 6}), PictureError::None,
+       [] {
+         std::vector<std::uint32_t> v(31, Grey(5));
+         v.resize(94, Grey(6));
+         return v;
+       }()},
       {"runs end early.pcx", Pcx8(4, 2, {0xC5, 9}), PictureError::CutShort},
+      // The lines end before the table: its bytes are no pixels.
+      {"runs reach the table.pcx", Pcx8(4, 2, {0xC6, 9}), PictureError::CutShort},
+      // Without its closing table, or with one cut short, an 8-bit file was cut.
+      {"no table.pcx", Pcx8(4, 1, {1, 2, 3, 4}, false), PictureError::CutShort},
+      {"table cut.pcx",
+       [] {
+         auto b = Pcx8(4, 1, {1, 2, 3, 4});
+         b.resize(b.size() - 1);
+         return b;
+       }(),
+       PictureError::CutShort},
+      {"table marker wrong.pcx",
+       [] {
+         auto b = Pcx8(4, 1, {1, 2, 3, 4});
+         b[b.size() - 769] = 0x0B;
+         return b;
+       }(),
+       PictureError::CutShort},
       {"run at the end.pcx", Pcx8(4, 2, {0xC7, 9, 0xC1}), PictureError::CutShort},
       {"lines too short.pcx",
        [] {
@@ -355,9 +392,54 @@ TEST(ImageKitFormats, HostileFilesAreRefusedOrKeptInBounds) {
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(ok, c.error == PictureError::None);
     if (!ok) continue;
-    ASSERT_EQ(std::size_t(p.width) * std::size_t(p.height), c.colours.size());
+    EXPECT_EQ(std::size_t(p.width) * std::size_t(p.height), c.colours.size());
+    if (std::size_t(p.width) * std::size_t(p.height) != c.colours.size()) continue;
     for (int i = 0; i < int(c.colours.size()); ++i)
       EXPECT_EQ(PixelOf(p, i % p.width, i / p.width), c.colours[std::size_t(i)]) << i;
+  }
+}
+
+// A 2 x 1 icon of one 32-bit entry with bit fields: red, green and blue masks after a
+// 40-byte header, or inside a 56-byte one that holds an alpha mask too.
+std::vector<std::uint8_t> BitFieldIcon(std::uint32_t headerSize, const std::uint32_t (&masks)[4],
+                                       std::uint32_t first, std::uint32_t second) {
+  const std::uint32_t entry = headerSize + (headerSize == 40 ? 12 : 0) + 8 + 4;
+  cLeBytes b;
+  b.U16(0).U16(1).U16(1).U8(2).U8(1).U8(0).U8(0).U16(1).U16(32).U32(entry).U32(22);
+  b.U32(headerSize).U32(2).U32(2).U16(1).U16(32).U32(3).U32(0).U32(0).U32(0).U32(0).U32(0);
+  b.U32(masks[0]).U32(masks[1]).U32(masks[2]);
+  if (headerSize >= 56) b.U32(masks[3]);
+  b.U32(first).U32(second).U32(0);  // the colours, then an empty mask
+  return b.b;
+}
+
+// Each channel comes from its mask, whatever byte it names.
+TEST(ImageKitFormats, IconBitFieldsFollowTheirMasks) {
+  cScratchFolder folder;
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t expected[2];  // 0xAARRGGBB
+  } cases[] = {
+      // Red in the low byte, blue in the third: the plain order's red and blue swapped.
+      {"swapped.ico", BitFieldIcon(40, {0x000000FFu, 0x0000FF00u, 0x00FF0000u, 0}, 0x80332211u, 0xFF0A0B0Cu),
+       {0x80112233u, 0xFF0C0B0Au}},
+      {"plain.ico", BitFieldIcon(40, {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0}, 0x80332211u, 0xFF0A0B0Cu),
+       {0x80332211u, 0xFF0A0B0Cu}},
+      // Alpha from the header's own mask, in the low byte.
+      {"alpha low.cur", BitFieldIcon(56, {0x0000FF00u, 0x00FF0000u, 0xFF000000u, 0x000000FFu}, 0x11223344u,
+                                     0xA0B0C0FFu),
+       {0x44332211u, 0xFFC0B0A0u}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cPicture p;
+    PictureError error{};
+    ASSERT_TRUE(LoadBytes(folder.Path() / c.name, c.bytes, p, &error)) << PictureErrorText(error);
+    ASSERT_EQ(p.width, 2);
+    ASSERT_EQ(p.height, 1);
+    EXPECT_EQ(PixelOf(p, 0, 0), c.expected[0]);
+    EXPECT_EQ(PixelOf(p, 1, 0), c.expected[1]);
   }
 }
 

@@ -59,11 +59,12 @@ TEST(ImageKit, FormatNumbersByExtension) {
       {u"tga", 7},  {u"pcx", 8},  {u"wbmp", 9}, {u"wmf", 10}, {u"EMF", 10}, {u"jp2", 11}, {u"j2k", 11},
       {u"jpc", 12}, {u"j2c", 12}, {u"pgx", 13}, {u"pnm", 14}, {u"pgm", 14}, {u"ppm", 14}, {u"ras", 15},
       {u"ska", 18}, {u"psd", 20}, {u"jpg", 0},  {u"jpeg", 0}, {u"raw", 0},  {u"cr2", 0},  {u"", 0},
+      {u"cur", 5},  {u"CUR", 5},
   };
   for (const auto& [ext, id] : expected) EXPECT_EQ(cCxImageFile::GetFormatId(ext.c_str()), id);
   // The extensions outside the factory's table still reach the adapter.
   cPictureFileFactory factory;
-  for (const char16_t* path : {u"a.j2k", u"a.j2c", u"a.pgm", u"a.ppm", u"a.psd"})
+  for (const char16_t* path : {u"a.j2k", u"a.j2c", u"a.pgm", u"a.ppm", u"a.psd", u"a.cur"})
     EXPECT_NE(dynamic_cast<cCxImageFile*>(factory.CreateFile(path).get()), nullptr);
 }
 
@@ -310,16 +311,24 @@ TEST(ImageKit, QuantizerKeepsFewColoursExactly) {
       ASSERT_TRUE(reduced.IncreaseBpp(24));
       EXPECT_EQ(std::memcmp(reduced.bits.data(), image.bits.data(), image.bits.size()), 0);
     }
-  // Many colours: never more leaves than asked for.
   Kit::cImage noisy;
   ASSERT_TRUE(noisy.Create(64, 64, 24));
   for (auto& b : noisy.bits) b = std::uint8_t(Noise(seed));
-  for (int colours : {2, 16, 26, 255, 256}) {
-    Kit::cQuantizer q(colours, 7);
-    ASSERT_TRUE(q.ProcessImage(noisy));
-    EXPECT_LE(q.GetColorCount(), colours);
-    EXPECT_GE(q.GetColorCount(), 1);
-  }
+  // Many colours: exactly as many leaves as asked for, each a colour some pixels have.
+  for (int colours : {2, 3, 4, 5, 16, 26, 255, 256})
+    for (int colorBits : {8, 7}) {
+      Kit::cQuantizer q(colours, colorBits);
+      ASSERT_TRUE(q.ProcessImage(noisy));
+      EXPECT_EQ(q.GetColorCount(), colours) << colorBits << " bits";
+      std::uint32_t table[256];
+      q.SetColorTable(table);
+      Kit::cImage reduced = noisy;
+      ASSERT_TRUE(reduced.DecreaseBpp(8, false, table, colours));
+      std::set<int> used;
+      for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) used.insert(reduced.IndexAt(reduced.Row(y), x));
+      EXPECT_EQ(int(used.size()), colours) << colorBits << " bits";
+    }
   // Two colours that agree in their top 7 bits share a leaf at 7 bits, not at 8.
   Kit::cImage pair;
   ASSERT_TRUE(pair.Create(2, 1, 24));

@@ -21,10 +21,13 @@ inline bool HaveImageMagick() { return std::system("convert -version 2>/dev/null
 inline int Shell(const std::string& command) { return std::system(command.c_str()); }
 
 // ImageMagick's RGBA of the file's first frame; `prefix` goes before the file's name
-// (options that must precede it). Empty when it cannot read the file.
-inline std::vector<std::uint8_t> MagickRgba(const std::filesystem::path& file, const std::string& prefix = "") {
+// (options that must precede it), `after` after it (operators such as -auto-orient).
+// Empty when it cannot read the file.
+inline std::vector<std::uint8_t> MagickRgba(const std::filesystem::path& file, const std::string& prefix = "",
+                                            const std::string& after = "") {
   const auto out = file.string() + ".rgba";
-  if (Shell("convert " + prefix + "'" + file.string() + "[0]' -depth 8 rgba:'" + out + "' 2>/dev/null") != 0)
+  if (Shell("convert " + prefix + "'" + file.string() + "[0]' " + after + " -depth 8 rgba:'" + out +
+            "' 2>/dev/null") != 0)
     return {};
   return ReadBytes(out);
 }
@@ -53,6 +56,27 @@ inline void WriteSource(const std::filesystem::path& file, int w, int h, bool al
       bytes.push_back(std::uint8_t(y * 53 + x * 3));
       bytes.push_back(std::uint8_t((x ^ y) * 29));
       if (alpha) bytes.push_back(x == 0 ? 0 : std::uint8_t(x * 16 + y * 3 + 8));
+    }
+  WriteBytes(file, bytes);
+}
+
+// The same at 16 bits a sample (maxval 65535, big-endian), with values that are no
+// multiple of 257, so that a decode must round them to 8 bits.
+inline void WriteSource16(const std::filesystem::path& file, int w, int h, bool alpha) {
+  std::string header = alpha ? "P7\nWIDTH " + std::to_string(w) + "\nHEIGHT " + std::to_string(h) +
+                                   "\nDEPTH 4\nMAXVAL 65535\nTUPLTYPE RGB_ALPHA\nENDHDR\n"
+                             : "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n65535\n";
+  std::vector<std::uint8_t> bytes(header.begin(), header.end());
+  auto put = [&bytes](std::uint32_t v) {
+    bytes.push_back(std::uint8_t(v >> 8));
+    bytes.push_back(std::uint8_t(v));
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      put((std::uint32_t(x) * 7919 + std::uint32_t(y) * 3001 + 77) & 0xFFFF);
+      put((std::uint32_t(y) * 6007 + std::uint32_t(x) * 911 + 128) & 0xFFFF);
+      put((std::uint32_t(x ^ y) * 4099 + 200) & 0xFFFF);
+      if (alpha) put(x == 0 ? 0 : (std::uint32_t(x) * 3500 + std::uint32_t(y) * 97 + 129) & 0xFFFF);
     }
   WriteBytes(file, bytes);
 }

@@ -235,6 +235,32 @@ TEST(FilterRecord, BodiesFollowTheTableLayout) {
   maximum.repeat = 4;
   maximum.radius = 9;
   EXPECT_EQ(Record(maximum), cLeBytes().U32(54).U16(0).U32(9).U32(4).b);
+  // Zoom and radial blur: centre x, centre y, radius; read back from the bytes
+  // into the same fields.
+  cZoomBlurFilter zoom;
+  zoom.centerX = 20;
+  zoom.centerY = 70;
+  zoom.radius = 35;
+  EXPECT_EQ(Record(zoom), cLeBytes().U32(6).U16(0).U32(20).U32(70).U32(35).b);
+  cRadialBlurFilter radial;
+  radial.centerX = 15;
+  radial.centerY = 85;
+  radial.radius = 40;
+  EXPECT_EQ(Record(radial), cLeBytes().U32(7).U16(0).U32(15).U32(85).U32(40).b);
+  {
+    cRecordReader r(cLeBytes().U32(6).U16(0).U32(11).U32(22).U32(33).b);
+    cZoomBlurFilter read;
+    ASSERT_TRUE(r.file.ReadFilterSettings(read, Header("mvf", 1)));
+    EXPECT_EQ(read.centerX, 11);
+    EXPECT_EQ(read.centerY, 22);
+    EXPECT_EQ(read.radius, 33);
+    cRecordReader r2(cLeBytes().U32(7).U16(0).U32(44).U32(55).U32(66).b);
+    cRadialBlurFilter turned;
+    ASSERT_TRUE(r2.file.ReadFilterSettings(turned, Header("mvf", 1)));
+    EXPECT_EQ(turned.centerX, 44);
+    EXPECT_EQ(turned.centerY, 55);
+    EXPECT_EQ(turned.radius, 66);
+  }
   // A curves channel with no points stores count 0.
   cCurvesFilter curves;
   for (auto& c : curves.channels) c.curve.Points.clear();

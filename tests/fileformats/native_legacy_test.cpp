@@ -173,6 +173,52 @@ TEST(NativeLegacy, HeaderVersionsThreeAndFourTurnDegreesIntoRadians) {
   }
 }
 
+TEST(NativeLegacy, HeaderFieldsAppearWithTheirVersions) {
+  // Row colour from version 6; tag hue, bold and italic from version 7; skew and
+  // pivot from version 8. Each record ends right after its last field.
+  cTempFolder folder;
+  for (std::uint16_t version : {5, 6, 7, 8}) {
+    SCOPED_TRACE(version);
+    cLeBytes b;
+    b.U16(version);
+    String(b, u"Layer");
+    b.U32(12).U32(34);
+    F32(b, 0.5f);
+    F32(b, 2.0f);
+    F32(b, 3.0f);
+    if (version >= 8) {
+      F32(b, 0.25f);
+      F32(b, 0.125f);
+      F32(b, 7.0f);
+      F32(b, 9.0f);
+    }
+    b.U8(0).U8(1);
+    if (version >= 6) b.U32(0x80123456u);
+    if (version >= 7) b.U16(200).U8(1).U8(1);
+    cMvImage object;
+    std::uint64_t left = 1;
+    ASSERT_TRUE(ReadRecord(folder, b.b, false, [&](cMvFile& f) {
+      const bool ok = f.ReadObjectHeader(object);
+      left = f.Remaining();
+      return ok;
+    }));
+    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(std::u16string(object.name.c_str()), u"Layer");
+    EXPECT_EQ(object.transform.position, (cPoint{12, 34}));
+    EXPECT_EQ(object.transform.angle, 0.5f);
+    EXPECT_EQ(object.transform.scale.x, 2.0f);
+    EXPECT_EQ(object.transform.scale.y, 3.0f);
+    EXPECT_EQ(object.transform.skew.x, version >= 8 ? 0.25f : 0.0f);
+    EXPECT_EQ(object.transform.pivot.y, version >= 8 ? 9.0f : 0.0f);
+    EXPECT_EQ(object.visible, 0);
+    EXPECT_EQ(object.locked, 1);
+    EXPECT_EQ(object.rowColor, version >= 6 ? std::int32_t(0x80123456u) : 0);
+    EXPECT_EQ(object.tagHue, version >= 7 ? 200 : -1);
+    EXPECT_EQ(object.boldName, version >= 7 ? 1 : 0);
+    EXPECT_EQ(object.italicName, version >= 7 ? 1 : 0);
+  }
+}
+
 TEST(NativeLegacy, CharacterFormatWidthsOfOlderVersions) {
   cTempFolder folder;
   auto record = [](std::uint16_t version, std::initializer_list<std::uint32_t> sizeFields) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -233,6 +234,72 @@ TEST(PictureBlock, EmptyPictureCarriesNoPlanes) {
   Painter::cPicture back = RandomPicture(2, 2, 1);
   ASSERT_TRUE(ReadBlock(folder, bytes, back));
   EXPECT_TRUE(back.pixels == nullptr);
+}
+
+TEST(PictureBlock, EmptyBlocksReadWhateverTheirFormatWord) {
+  // No planes follow a block without pixels, so its format word describes nothing.
+  NativeTest::cTempFolder folder;
+  const std::uint32_t formats[] = {0x12000, 0x2001, 0x804, 0x1805, 0};
+  const std::int32_t sizes[][2] = {{0, 0}, {0, 5}, {5, 0}, {-1, 3}};
+  for (std::uint16_t version : {0, 1, 2})
+    for (std::uint32_t format : formats)
+      for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << "version " << version << " format " << std::hex << format
+                                        << std::dec << " size " << size[0] << " x " << size[1]);
+        cLeBytes b;
+        b.U16(version).U32(std::uint32_t(size[0])).U32(std::uint32_t(size[1])).U32(format);
+        if (version == 2) b.U8(1);
+        Painter::cPicture back = RandomPicture(2, 2, 1);
+        EXPECT_TRUE(ReadBlock(folder, b.b, back));
+        EXPECT_TRUE(back.pixels == nullptr);
+      }
+}
+
+TEST(PictureBlock, ThirtyTwoBitPicturesKeepTheirFormatWordAndBytes) {
+  // A 2 x 1 picture without alpha: its fourth bytes are stored as they are, not
+  // made opaque, under its own format word.
+  NativeTest::cTempFolder folder;
+  Painter::cPicture p;
+  ASSERT_TRUE(p.Create(2, 1, Painter::Rgb32));
+  const std::uint8_t pixels[8] = {0x10, 0x20, 0x30, 0x00, 0x40, 0x50, 0x60, 0x7F};
+  std::memcpy(p.Row(0), pixels, 8);
+  cLeBytes e;
+  e.U16(2).U32(2).U32(1).U32(0x2001).U8(1);
+  for (int k = 0; k < 4; ++k) e.U32(3).U8(0xFE).U8(pixels[k]).U8(pixels[4 + k]);  // literals of 2
+  EXPECT_EQ(BlockBytes(p), e.b);
+
+  auto rows = [&](std::uint16_t version) {
+    cLeBytes b;
+    b.U16(version).U32(2).U32(1).U32(0x2001).Raw({0x10, 0x20, 0x30, 0x00, 0x40, 0x50, 0x60, 0x7F});
+    return b.b;
+  };
+  const struct {
+    const char* name;
+    Bytes bytes;
+    std::int32_t format;
+  } cases[] = {
+      {"packed", e.b, Painter::Rgb32},
+      {"raw planes", BlockBytes(p, true), Painter::Rgb32},
+      {"version 1 rows", rows(1), Painter::Rgb32},
+      {"version 0 rows are always 0x12000", rows(0), Painter::Argb32},
+  };
+  for (const auto& c : cases) {
+    Painter::cPicture back;
+    ASSERT_TRUE(ReadBlock(folder, c.bytes, back)) << c.name;
+    EXPECT_EQ(back.format, c.format) << c.name;
+    ASSERT_EQ(back.width, 2) << c.name;
+    ASSERT_EQ(back.height, 1) << c.name;
+    EXPECT_EQ(0, std::memcmp(back.Row(0), pixels, 8)) << c.name;
+  }
+
+  // Any other depth is stored as its 32-bit copy.
+  Painter::cPicture grey;
+  ASSERT_TRUE(grey.Create(1, 1, Painter::Indexed8));
+  grey.Row(0)[0] = 0x5A;
+  cLeBytes g;
+  g.U16(2).U32(1).U32(1).U32(0x12000).U8(1);
+  for (std::uint8_t v : {0x5A, 0x5A, 0x5A, 0xFF}) g.U32(2).U8(0xFF).U8(v);
+  EXPECT_EQ(BlockBytes(grey), g.b);
 }
 
 TEST(PictureBlock, BlocksBreakingTheLimitsAreRefused) {

@@ -454,20 +454,39 @@ TEST(DocumentPicture, InfoRoundTripAndSize) {
   EXPECT_EQ(std::filesystem::file_size(folder.path / "one.tmv"), 224u);
 }
 
+TEST(DocumentPicture, ADocumentWithoutACanvasIsAnEmptyPicture) {
+  // The new scene keeps its 0 x 0 canvas, renders no composite, and the load
+  // answers an empty picture with success.
+  cTempFolder folder;
+  const std::int32_t sizes[][2] = {{0, 0}, {0, 5}, {5, 0}, {-3, 4}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size[0] << " x " << size[1]);
+    cLeBytes doc = NativeTest::SceneStart(size[0], size[1]);
+    doc.U16(0);
+    NativeTest::DefaultHeader(doc);
+    doc.U8(1).U32(0).U16(1).U8(1).U32(0);  // no children; the scene style
+    WriteBytes(folder.path / "z.tmv", doc.b);
+    cMvScene scene;
+    ASSERT_TRUE(NativeTest::Load(folder.File("z.tmv"), scene));
+    EXPECT_EQ(scene.width, 0);
+    EXPECT_EQ(scene.height, 0);
+    cTMvFile tmv;
+    Painter::cPicture picture;
+    ASSERT_TRUE(picture.Create32(3, 3));
+    EXPECT_TRUE(tmv.Load(picture, folder.File("z.tmv").c_str()));
+    EXPECT_TRUE(picture.pixels == nullptr);
+    EXPECT_EQ(picture.width, 0);
+    PictureFile::cPictureInfo info;
+    ASSERT_TRUE(tmv.GetInfo(info, folder.File("z.tmv").c_str()));
+    EXPECT_EQ(info.width, size[0]);
+    EXPECT_EQ(info.height, size[1]);
+  }
+}
+
 TEST(DocumentPicture, FailuresAreReported) {
   cTempFolder folder;
   cTMvFile tmv;
   Painter::cPicture picture;
-  // A document without a canvas renders nothing.
-  cLeBytes empty = NativeTest::SceneStart(0, 0);
-  empty.U16(0);
-  NativeTest::DefaultHeader(empty);
-  empty.U8(1).U32(0).U16(1).U8(1).U32(0);
-  WriteBytes(folder.path / "z.tmv", empty.b);
-  cMvScene scene;
-  ASSERT_TRUE(NativeTest::Load(folder.File("z.tmv"), scene)) << "the document itself is sound";
-  EXPECT_FALSE(tmv.Load(picture, folder.File("z.tmv").c_str()));
-  EXPECT_FALSE(picture.pixels);
   WriteBytes(folder.path / "bad.tmv", {'t', 'm', 'v', 0, 1, 0, 0, 0, 9});
   EXPECT_FALSE(tmv.Load(picture, folder.File("bad.tmv").c_str()));
   Painter::cPicture one;

@@ -879,3 +879,50 @@ TEST_F(FrameWndTest, MenuItemsSplitAtTheLastTab) {
   DeleteDC(dc);
   DestroyMenu(menu);
 }
+
+// Docking a bar that is alone in its row deletes that row first; the target row index
+// then drops by one when the deleted row's index was at or below it. Three rows A, B, C
+// on the top side, each holding one bar.
+TEST_F(FrameWndTest, TakingABarOutOfItsOwnRowShiftsTheTargetRow) {
+  struct Case {
+    const char* what;
+    int bar;          // 0 A, 1 B, 2 C
+    bool intoRow;     // DockBarAt (after the bar named) or DockBarOnSide
+    std::size_t row;  // the target row index given
+    int after;        // for DockBarAt: the bar after which it goes
+    std::vector<std::vector<int>> rows;
+  };
+  const Case cases[] = {
+      // Row 0 goes; the target 0 wraps to "the front": A's new row is the outermost again.
+      {"A on side at its own row", 0, false, 0, -1, {{0}, {1}, {2}}},
+      // Row 0 goes; target 2 (C) becomes 1: the new row follows C.
+      {"A on side after C", 0, false, 2, -1, {{1}, {2}, {0}}},
+      // Row 2 goes, above the target 0: nothing shifts, the new row follows A.
+      {"C on side after A", 2, false, 0, -1, {{0}, {2}, {1}}},
+      // Row 0 goes; target 1 (B's row) becomes 0: A joins B after it.
+      {"A into B's row", 0, true, 1, 1, {{1, 0}, {2}}},
+      // Row 1 goes; target 2 (C's row) becomes 1.
+      {"B into C's row", 1, true, 2, 2, {{0}, {2, 1}}},
+  };
+  for (const Case& c : cases) {
+    cTestBar bars[3];
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(bars[i].Make(frame, 0, std::uint32_t(201 + i), {100, 30}));
+      frame.DockBarInnermost(&bars[i], kDockTop, false);
+    }
+    ASSERT_EQ(frame.GetRows().size(), 3u);
+    if (c.intoRow)
+      frame.DockBarAt(&bars[c.bar], c.row, &bars[c.after], true);
+    else
+      frame.DockBarOnSide(&bars[c.bar], c.row, kDockTop, true);
+    std::vector<std::vector<int>> rows;
+    for (std::size_t r = 0; r < frame.GetRows().size(); ++r) {
+      rows.emplace_back();
+      for (cControlBar* bar : frame.GetRows()[r]->bars)
+        rows.back().push_back(int(static_cast<cTestBar*>(bar) - &bars[0]));
+    }
+    EXPECT_EQ(rows, c.rows) << c.what;
+    for (cTestBar& bar : bars) bar.Destroy();
+    while (frame.GetRows().size() > 0) frame.GetRows().RemoveAt(0);
+  }
+}

@@ -155,6 +155,8 @@ TEST(ListBoxNavigation, KeysMoveTheCurrentIndex) {
       {up, -1, 10, true, 9},     {down, 5, 10, true, 6},    {down, -1, 10, true, 0},   {down, 9, 10, true, 9},
       {next, 2, 10, true, 7},    {next, 6, 10, true, 9},    {next, 5, 10, true, 9},    {prior, 7, 10, true, 2},   {prior, 4, 10, true, 0},
       {next, 4, 10, false, 9},   {prior, 5, 10, false, 0},
+      // The first item of the second row goes up to the first of the first row.
+      {up, 4, 10, false, 0},     {down, 5, 9, false, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "key " << c.key << " from " << c.c << " report " << c.report);

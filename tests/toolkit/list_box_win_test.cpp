@@ -500,6 +500,26 @@ TEST_F(ListBoxTest, CtrlAndShiftWithArrows) {
   EXPECT_EQ(parent.records.back().index, 6);
 }
 
+TEST_F(ListBoxTest, CtrlShiftArrowAddsTheRangeToTheSelection) {
+  // Item 2 selected, Ctrl+Down twice moves the focus (and the anchor) to 4 without
+  // selecting; Ctrl+Shift+Down then adds 4..5 and keeps 2.
+  Make(Window::kListReport, 10);
+  Click(2);
+  Key(VK_DOWN, true);
+  Key(VK_DOWN, true);
+  EXPECT_EQ(list.GetCurrentIndex(), 4);
+  EXPECT_EQ(Selected(), (Indices{2}));
+  parent.records.clear();
+  Key(VK_DOWN, true, true);
+  EXPECT_EQ(list.GetCurrentIndex(), 5);
+  EXPECT_EQ(Selected(), (Indices{2, 4, 5}));
+  EXPECT_EQ(parent.Codes(), (std::vector<std::uint32_t>{6, 2}));
+  EXPECT_EQ(parent.records.front().index, -1);
+  // Shift alone makes the selection exactly anchor..c.
+  Key(VK_DOWN, false, true);
+  EXPECT_EQ(Selected(), (Indices{4, 5, 6}));
+}
+
 TEST_F(ListBoxTest, TypeAheadCyclesAndMatchesWords) {
   Make(Window::kListReport, 0);
   for (const char16_t* t : {u"apple", u"banana", u"Bob", u"berry", u"cherry"}) list.AddItem(t);

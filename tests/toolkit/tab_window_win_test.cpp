@@ -265,4 +265,58 @@ TEST_F(TabWindowTest, ScrollButtonsComeAndGoAndTheOffsetReturnsToZero) {
   EXPECT_EQ(strip.GetScrollOffset().x, 0);
 }
 
+// Records the drop marker each paint asks the skin for.
+class cTabMarkerSkin : public TestSkin::cTestSkin {
+ public:
+  void DrawTabButtons(GDI::cDC&, const Skin::cTabButtonsState& state) override {
+    index = state.DropIndex;
+    x = state.DropX;
+  }
+  std::int32_t index = -1, x = 0;
+};
+
+// While reordering, the marker stands after the tab under the pointer when the pressed
+// tab lies before it (where the pressed tab will land), else before it.
+TEST_F(TabWindowTest, TheReorderMarkerStandsWhereThePressedTabWillLand) {
+  cTabMarkerSkin recorder;
+  recorder.FontHeight = 12;
+  Skin::SetCurrentSkin(&recorder);
+  cTabWindow own;
+  ASSERT_TRUE(own.Create(0, u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | kTabFlatStyle, cRect(0, 30, 600, 54),
+                         parent.GetHandle(), 46, nullptr));
+  Skin::SetCurrentSkin(&skin);
+  own.options = 0x3B;
+  for (const char16_t* caption : {u"One", u"Two", u"Three", u"Four"}) own.InsertTab(own.GetTabCount(), caption);
+  own.SetCurSel(0);
+  auto textPoint = [&](std::int32_t tab) {
+    cTabParts parts;
+    own.GetTabRect(tab, &parts);
+    return cPoint{parts.text.left + 1, Centre(parts.text).y};
+  };
+  struct Case {
+    std::int32_t pressed, over, marker;
+  } cases[] = {{0, 2, 3}, {0, 3, 4}, {1, 2, 3}, {3, 1, 1}, {2, 0, 0}, {2, 2, 2}};
+  for (const Case& c : cases) {
+    const cPoint from = textPoint(c.pressed);
+    cPoint to = textPoint(c.over);
+    if (c.over == c.pressed) to.x += 6;  // far enough to start the reorder
+    SendMessageW(own.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, At(from));
+    SendMessageW(own.GetHandle(), WM_MOUSEMOVE, MK_LBUTTON, At(to));
+    recorder.index = -1;
+    InvalidateRect(own.GetHandle(), nullptr, FALSE);
+    UpdateWindow(own.GetHandle());
+    EXPECT_EQ(recorder.index, c.marker) << c.pressed << " over " << c.over;
+    // Past the last tab the marker stands at the last tab's right end.
+    EXPECT_EQ(recorder.x, own.GetTabRect(c.marker).left) << c.pressed << " over " << c.over;
+    // Released off the strip's tabs the order stays as it was.
+    SendMessageW(own.GetHandle(), WM_MOUSEMOVE, MK_LBUTTON, At(cPoint{590, from.y}));
+    SendMessageW(own.GetHandle(), WM_LBUTTONUP, 0, At(cPoint{590, from.y}));
+    ASSERT_EQ(own.GetTabCount(), 4);
+    ASSERT_EQ(std::u16string(own.GetItem(0)->caption.c_str()), u"One");
+    ASSERT_EQ(std::u16string(own.GetItem(3)->caption.c_str()), u"Four");
+  }
+  EXPECT_EQ(own.GetTabRect(4).left, own.GetTabRect(3).right);
+  own.Destroy();
+}
+
 }  // namespace

@@ -4,6 +4,11 @@
 #include <windows.h>
 
 #include <commctrl.h>
+// GDI+ needs the COM property types that a lean <windows.h> leaves out.
+#include <objidl.h>
+// (objidl.h first)
+#include <gdiplus.h>
+#undef DrawText
 
 #include <gtest/gtest.h>
 
@@ -371,4 +376,117 @@ TEST_F(ToolWindowTest, PaintsWithoutAFocusAndWithTexts) {
   UpdateWindow(tools.GetHandle());
   TestSkin::PumpMessages();
   SUCCEED();
+}
+
+// With style 0x200 the icons follow the skin font: (height + 7) / 8 x 8 on both axes,
+// for the window's own list at creation and for every button a set loads.
+TEST_F(ToolWindowTest, FontIconsRoundTheFontHeightUpToEights) {
+  static const std::int32_t commands[] = {kAlign, 0, kPlain};
+  cToolWindow::cButtonSet set;
+  set.commands = commands;
+  set.count = 3;
+  set.iconSize = 32;
+  const struct Case {
+    std::int32_t fontHeight, side;
+  } cases[] = {{8, 8}, {9, 16}, {15, 16}, {16, 16}, {17, 24}, {24, 24}};
+  for (const Case& c : cases) {
+    skin.FontHeight = c.fontHeight;
+    cToolWindow own;
+    ASSERT_TRUE(own.Create(&owner, u"Icons", WS_VISIBLE | Window::kToolFontIcons, &set, nullptr, &owner));
+    EXPECT_EQ(own.Buttons().iconSize, (cPoint{c.side, c.side})) << c.fontHeight;
+    ASSERT_EQ(own.Buttons().Count(), 3u);
+    EXPECT_EQ(own.Buttons().At(0)->size, (cPoint{c.side, c.side})) << c.fontHeight;
+    EXPECT_EQ(own.Buttons().At(1)->size, (cPoint{2, 2})) << c.fontHeight;
+    EXPECT_EQ(own.Buttons().At(2)->size, (cPoint{c.side, c.side})) << c.fontHeight;
+    own.Destroy();
+  }
+  // Without the style the set's own icon size stands.
+  skin.FontHeight = 17;
+  cToolWindow plain;
+  ASSERT_TRUE(plain.Create(&owner, u"Icons", WS_VISIBLE, &set, nullptr, &owner));
+  EXPECT_EQ(plain.Buttons().iconSize, (cPoint{32, 32}));
+  EXPECT_EQ(plain.Buttons().At(0)->size, (cPoint{32, 32}));
+  plain.Destroy();
+}
+
+// Tablet mode adds half the skin font height (integer division) to the padding on
+// both sides of every button.
+TEST_F(ToolWindowTest, TabletModeAddsHalfTheFontHeightToThePadding) {
+  struct cTabletScope {
+    ~cTabletScope() { cToolWindow::SetTabletMode(false); }
+  } scope;
+  const struct Case {
+    bool tablet;
+    std::int32_t fontHeight, padding;
+  } cases[] = {{false, 15, 4}, {true, 15, 4 + 7}, {true, 16, 4 + 8}, {true, 1, 4}};
+  for (const Case& c : cases) {
+    cToolWindow::SetTabletMode(c.tablet);
+    skin.FontHeight = c.fontHeight;
+    cToolWindow own;
+    ASSERT_TRUE(own.Create(&owner, u"Pads", WS_VISIBLE, nullptr, nullptr, &owner));
+    own.AddButton(kAlign, 0);
+    own.AddButton(kPlain, 0);
+    MoveWindow(own.GetHandle(), 0, 0, 300, 100, TRUE);
+    const std::int32_t extent = 20 + 2 * c.padding;
+    EXPECT_EQ(own.GetButtonRect(0), cRect(2, 2, 2 + extent, 2 + extent)) << c.fontHeight << " " << c.tablet;
+    EXPECT_EQ(own.GetButtonRect(1), cRect(2 + extent, 2, 2 + 2 * extent, 2 + extent)) << c.fontHeight;
+    own.Destroy();
+  }
+}
+
+namespace {
+
+// The box {x, width} GDI+ measures for a text in the skin's normal font, as the tool
+// window is to measure its button texts: no wrapping or clipping, prefixes shown.
+bool GdiplusBox(HWND window, HFONT font, const std::u16string& text, float& x, float& width) {
+  Gdiplus::GdiplusStartupInput input;
+  ULONG_PTR token = 0;
+  if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return false;
+  HDC dc = GetDC(window);
+  HGDIOBJ old = SelectObject(dc, font);
+  bool ok = false;
+  {
+    Gdiplus::Graphics graphics(dc);
+    Gdiplus::Font gpFont(dc);
+    Gdiplus::StringFormat format(0x5000);
+    format.SetHotkeyPrefix(Gdiplus::HotkeyPrefixShow);
+    format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+    Gdiplus::RectF box;
+    ok = graphics.MeasureString(reinterpret_cast<const WCHAR*>(text.c_str()), INT(text.size()), &gpFont,
+                                Gdiplus::RectF(0, 0, 0, 0), &format, &box) == Gdiplus::Ok;
+    x = box.X;
+    width = box.Width;
+  }
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  Gdiplus::GdiplusShutdown(token);
+  return ok;
+}
+
+}  // namespace
+
+// A button showing its text is (int)(x + width) + 8 + icon - (int)x wide, icon being the
+// icon side + 4 (0 without an icon), and never narrower than the list's button width.
+TEST_F(ToolWindowTest, ATextWidensTheButtonByEightAndTheIcon) {
+  skin.FontHeight = 24;  // icons of 24 with style 0x200
+  ASSERT_TRUE(tools.Create(&owner, u"Texts", WS_VISIBLE | Window::kToolShowTexts | Window::kToolFontIcons, nullptr,
+                           nullptr, &owner));
+  tools.AddButton(kPlain, 0);
+  const std::u16string text = u"Wide button text";
+  tools.SetButtonText(kPlain, text.c_str());
+  float x = 0, width = 0;
+  ASSERT_TRUE(GdiplusBox(tools.GetHandle(), skin.GetFont(Skin::FontNormal), text, x, width));
+  const std::int32_t bare = std::int32_t(x + width) + 8 - std::int32_t(x);
+  ASSERT_GT(bare, 20);
+  cToolWindow::cButton* button = tools.Buttons().At(0);
+  EXPECT_EQ(button->size.x, bare);
+  Painter::cPicture icon;
+  button->icon = &icon;
+  tools.MeasureButtonText(*button, nullptr);
+  EXPECT_EQ(button->size.x, bare + 24 + 4);
+  button->icon = nullptr;
+  // A list button width past the text's stands.
+  tools.SetButtonSize(cPoint{200, 20});
+  tools.MeasureButtonText(*button, nullptr);
+  EXPECT_EQ(button->size.x, 200);
 }

@@ -649,4 +649,44 @@ TEST_F(TreeWindowTest, DropMarksBeforeARowAndAfterTheLast) {
   EXPECT_EQ(TestSkin::cClientPixels(Tree()).At(250, row.bottom), cTreeSkin::kBack);
 }
 
+// Left collapses an expanded parent in place; on a collapsed parent (or a leaf) it moves
+// the focus and the selection up to the parent, and on a top-level item it does nothing.
+TEST_F(TreeWindowTest, LeftCollapsesAnOpenParentAndElseClimbsToTheParent) {
+  Make(0);
+  cTreeItem* top = Add(u"top");
+  cTreeItem* middle = Add(u"middle", top);
+  Add(u"leaf", middle);
+  tree.ExpandItem(top, true);
+  ASSERT_TRUE(top->IsExpanded());
+  ASSERT_FALSE(middle->IsExpanded());
+  tree.SetSelectedItem(middle);
+  parent.records.clear();
+
+  // A collapsed parent: up to its parent, which alone is selected.
+  Key(VK_LEFT);
+  EXPECT_EQ(tree.GetFocusItem(), top);
+  EXPECT_TRUE(top->IsSelected());
+  EXPECT_FALSE(middle->IsSelected());
+  EXPECT_FALSE(middle->IsExpanded());
+  EXPECT_TRUE(top->IsExpanded());
+  ASSERT_EQ(parent.Codes(cTreeWindow::kNotifySelection).size(), 1u);
+  EXPECT_EQ(parent.Codes(cTreeWindow::kNotifySelection)[0].item, top);
+  EXPECT_TRUE(parent.Codes(cTreeWindow::kNotifyExpand).empty());
+
+  // An expanded parent collapses and keeps the focus.
+  parent.records.clear();
+  Key(VK_LEFT);
+  EXPECT_EQ(tree.GetFocusItem(), top);
+  EXPECT_FALSE(top->IsExpanded());
+  ASSERT_EQ(parent.Codes(cTreeWindow::kNotifyExpand).size(), 1u);
+  EXPECT_EQ(parent.Codes(cTreeWindow::kNotifyExpand)[0].item, top);
+
+  // A collapsed top-level parent: its parent is the root, so nothing happens.
+  parent.records.clear();
+  Key(VK_LEFT);
+  EXPECT_EQ(tree.GetFocusItem(), top);
+  EXPECT_TRUE(top->IsSelected());
+  EXPECT_TRUE(parent.records.empty());
+}
+
 }  // namespace

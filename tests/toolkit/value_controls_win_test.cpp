@@ -764,6 +764,56 @@ TEST_F(ValueControlsTest, TheWheelGoesToTheOpenListOfTheFocusedCombo) {
   combo.Destroy();
 }
 
+// Alt+Down opens the list without moving the selection; Down alone moves it while the
+// list stays closed. The same for a combo with a drop-down window of its own.
+TEST_F(ValueControlsTest, AltDownOpensTheListAndDownAloneMoves) {
+  cComboBox combo;
+  ASSERT_TRUE(
+      combo.Create(0, u"", WS_CHILD | WS_VISIBLE | 3, cRect(10, 10, 160, 32), dialog.GetHandle(), 50818, nullptr));
+  g_keys[VK_MENU] = true;
+  SendMessageW(combo.GetHandle(), WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_FALSE(combo.DropDownShown());  // no items: nothing to open
+  for (const char16_t* text : {u"Multiply", u"Normal", u"Overlay"}) combo.AddItem(text);
+  combo.SetCurSel(0);
+  dialog.records.clear();
+  SendMessageW(combo.GetHandle(), WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_TRUE(combo.DropDownShown());
+  EXPECT_EQ(combo.GetCurSel(), 0);
+  EXPECT_EQ(dialog.Count(WM_COMMAND, 0, 50818), 0);
+  g_keys[VK_MENU] = false;
+  SendMessageW(combo.GetHandle(), WM_KEYDOWN, VK_ESCAPE, 0);
+  ASSERT_FALSE(combo.DropDownShown());
+  SendMessageW(combo.GetHandle(), WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_FALSE(combo.DropDownShown());
+  EXPECT_EQ(combo.GetCurSel(), 1);
+  EXPECT_EQ(dialog.Count(WM_COMMAND, 0, 50818), 1);
+  combo.Destroy();
+
+  class cOwnDropDown : public cComboBoxBase {
+   public:
+    cRect PlaceDropDownSlot(const cRect& box, std::int32_t minimumHeight) override {
+      return PlaceDropDown(box, minimumHeight);
+    }
+    void OpenDropDown() override { ++opened; }
+    void CloseDropDown() override {}
+    void DrawCurrentItem(GDI::cDC&, std::int64_t, const cRect&, std::uint32_t) override {}
+    int opened = 0;
+  } own;
+  cWindow popup;
+  ASSERT_TRUE(popup.Create(WS_EX_TOOLWINDOW, u"", WS_POPUP, cRect(0, 0, 120, 90), nullptr, 0, nullptr));
+  ASSERT_TRUE(
+      own.Create(0, u"", WS_CHILD | WS_VISIBLE | 3, cRect(10, 40, 160, 62), dialog.GetHandle(), 50819, nullptr));
+  own.dropDown = &popup;
+  SendMessageW(own.GetHandle(), WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(own.opened, 0);
+  g_keys[VK_MENU] = true;
+  SendMessageW(own.GetHandle(), WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(own.opened, 1);
+  g_keys[VK_MENU] = false;
+  own.Destroy();
+  popup.Destroy();
+}
+
 TEST(ValueControlsText, GetWindowIntClampedReadsAnyWindow) {
   HWND window = CreateWindowExW(0, L"Static", L"300x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);

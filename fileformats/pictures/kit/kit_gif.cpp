@@ -83,6 +83,11 @@ bool DecodeGif(const std::uint8_t* data, std::size_t size, cImage& image, cImage
       info->hasAlpha = false;
       return true;
     }
+    // A code of b bits stands for at most 2^b pixels, so a stored byte gives at most
+    // 2731 (at 12 bits): a frame the whole file cannot hold is refused before it is
+    // allocated.
+    if (std::uint64_t(w) * std::uint64_t(h) > (std::uint64_t(size) + 1) * 2731)
+      return image.Fail(PictureError::CutShort);
     if (!image.Create(w, h, 8)) return false;
     // Indices past the table read as black.
     image.palette.assign(256, 0);

@@ -1,6 +1,7 @@
 // ICO and CUR: the directory's first entry, a PNG stream or a bitmap without its file
-// header (height doubled for the AND mask) at 1, 4, 8, 24 or 32 bits. The mask is the
-// transparency; a 32-bit entry uses its own alpha unless every alpha byte is 0. Icons
+// header (height doubled for the AND mask) at 1, 4, 8, 24 or 32 bits, the last also
+// with bit fields. The mask is the transparency; a 32-bit entry uses its own alpha
+// unless every alpha byte is 0. Icons
 // are written as one 32-bit entry with its mask.
 #include <cstring>
 
@@ -13,7 +14,28 @@ namespace {
 
 constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 13, 10, 26, 10};
 
+std::uint32_t Le32At(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+
 std::size_t BitmapRowBytes(std::int64_t width, int bits) { return std::size_t(((width * bits + 31) / 32) * 4); }
+
+// One channel of a 32-bit pixel under its mask, widened or cut to 8 bits; 0 without a mask.
+struct cField {
+  std::uint32_t mask = 0;
+  int shift = 0, bits = 0;
+  explicit cField(std::uint32_t m) : mask(m) {
+    if (!m) return;
+    while (!((m >> shift) & 1)) ++shift;
+    for (std::uint32_t rest = m >> shift; rest; rest >>= 1) ++bits;
+  }
+  std::uint8_t Of(std::uint32_t v) const {
+    if (!mask) return 0;
+    const std::uint32_t x = (v & mask) >> shift;
+    if (bits >= 8) return std::uint8_t(x >> (bits - 8));
+    return std::uint8_t(x * 255 / ((1u << bits) - 1));
+  }
+};
 
 }  // namespace
 
@@ -61,6 +83,16 @@ bool DecodeIco(const std::uint8_t* data, std::size_t size, cImage& image, cImage
   const bool haveMask = andAt <= entrySize && andRow * std::size_t(height) <= entrySize - andAt;
   if (!haveMask && bits != 32) return image.Fail(PictureError::CutShort);
 
+  // Bit fields: the red, green and blue masks at 40 (after a 40-byte header, or inside
+  // a longer one, which from 56 bytes holds the alpha mask at 52 too). Plain 32 bits
+  // are blue, green, red and alpha bytes.
+  std::uint32_t masks[4] = {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u};
+  if (compression == 3) {
+    if (entrySize < 52 || (headerSize >= 56 && entrySize < 56)) return image.Fail(PictureError::CutShort);
+    for (int i = 0; i < 3; ++i) masks[i] = Le32At(entry + 40 + 4 * i);
+    masks[3] = headerSize >= 56 ? Le32At(entry + 52) : 0xFF000000u & ~(masks[0] | masks[1] | masks[2]);
+  }
+  const cField red(masks[0]), green(masks[1]), blue(masks[2]), alphaField(masks[3]);
   std::uint32_t palette[256] = {};  // indices past a short table read black
   for (std::size_t i = 0; i < colours; ++i) {
     const std::uint8_t* c = entry + at + i * 4;
@@ -81,10 +113,14 @@ bool DecodeIco(const std::uint8_t* data, std::size_t size, cImage& image, cImage
         case 24:
           c = std::uint32_t(src[3 * x]) | std::uint32_t(src[3 * x + 1]) << 8 | std::uint32_t(src[3 * x + 2]) << 16;
           break;
-        default:
-          c = std::uint32_t(src[4 * x]) | std::uint32_t(src[4 * x + 1]) << 8 | std::uint32_t(src[4 * x + 2]) << 16;
-          a[x] = src[4 * x + 3];
+        default: {
+          const std::uint8_t* p = src + 4 * x;
+          const std::uint32_t v = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                                  std::uint32_t(p[3]) << 24;
+          c = std::uint32_t(blue.Of(v)) | std::uint32_t(green.Of(v)) << 8 | std::uint32_t(red.Of(v)) << 16;
+          a[x] = alphaField.Of(v);
           anyAlpha = anyAlpha || a[x] != 0;
+        }
       }
       dst[0] = std::uint8_t(c);
       dst[1] = std::uint8_t(c >> 8);

@@ -4,9 +4,10 @@
 // colour) with the codecs and colour reductions the picture files need.
 //
 // Every decoder checks the image's sides against 32767 and width x height x 4 against
-// cPictureFile::decodeByteLimit before it allocates pixels; a library error, a damaged
-// header or data that ends before the last row fails the whole call and leaves the
-// image empty, never half filled. Encoders build the file in memory; Save hands the
+// cPictureFile::decodeByteLimit before it allocates pixels, and refuses (CutShort) data
+// that cannot hold the picture its header claims, by the most its coding can expand;
+// a library error, a damaged header or data that ends before the last row fails the
+// whole call and leaves the image empty, never half filled. Encoders build the file in memory; Save hands the
 // bytes to an atomic file, so a failed save keeps the old file. Library messages never
 // reach stderr.
 #include <cstddef>
@@ -127,7 +128,8 @@ class cImage {
 };
 
 // Octree colour quantizer: leaves at depth colorBits, merged deepest first while more
-// than maxColors are left; colours that agree in their top colorBits bits share a leaf.
+// than maxColors are left, never below maxColors (a picture with that many leaves keeps
+// exactly that many); colours that agree in their top colorBits bits share a leaf.
 class cQuantizer {
  public:
   cQuantizer(int maxColors, int colorBits);
@@ -152,6 +154,7 @@ class cQuantizer {
   std::vector<cNode*> spare;
   cNode* NewNode(int level);
   void Reduce();
+  void Release(cNode* leaf);
 };
 
 // The octree's colour bits for a palette of colorCount colours: 8 up to 16, else 7.

@@ -105,8 +105,9 @@ std::uint8_t Scale(std::int64_t v, const opj_image_comp_t& c) {
 std::uint32_t Be32(const std::uint8_t* p) { return std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
 
 // The codestream's SIZ segment read before OpenJPEG sees it: it sets up every tile and
-// component of the header at once, so sizes over the limit, more than four components
-// and tiles of fewer than 1024 pixels on average are refused here, before it allocates.
+// component of the header at once, so sizes over the limit, more than four components,
+// tiles of fewer than 1024 pixels on average and codestreams far too small for their
+// picture are refused here, before it allocates.
 bool CheckCodestream(const std::uint8_t* data, std::size_t size, bool jp2, cImage& image) {
   std::size_t at = 0;
   if (jp2) {  // the codestream box among the top-level boxes
@@ -141,6 +142,10 @@ bool CheckCodestream(const std::uint8_t* data, std::size_t size, bool jp2, cImag
   if (x <= x0 || y <= y0 || tw == 0 || th == 0 || tx0 > x0 || ty0 > y0) return image.Fail(PictureError::BadFormat);
   if (!image.CheckSize(std::int64_t(x - x0), std::int64_t(y - y0))) return false;
   if (components < 1 || components > 4) return image.Fail(PictureError::Unsupported);
+  // The coding has no bound on what a few bytes stand for (code blocks left out cost
+  // nothing), but OpenJPEG sets up and fills every sample of a tile, four bytes each:
+  // a codestream of less than a byte for every 65536 pixels is taken as cut short.
+  if ((x - x0) * (y - y0) > (std::uint64_t(size) + 1) * 65536) return image.Fail(PictureError::CutShort);
   const std::uint64_t tiles = ((x - tx0 + tw - 1) / tw) * ((y - ty0 + th - 1) / th);
   if (tiles > 1 + (x - x0) * (y - y0) / 1024) return image.Fail(PictureError::Unsupported);
   return true;

@@ -1,7 +1,7 @@
 // PCX, versions 0 to 5: run-length or plain scan lines of 1 to 4 planes at 1, 2, 4 or
 // 8 bits. One plane of 1 bit is black (1) and white; other colours come from the
-// header's 16 entries, the 256 entries after 0x0C at the end of the file, or the planes
-// themselves (3 planes of 8 bits, a fourth is alpha).
+// header's 16 entries, the 256 entries after 0x0C that must close an 8-bit file, or the
+// planes themselves (3 planes of 8 bits, a fourth is alpha).
 // Written as version 5, 3 planes of 8 bits, run-length coded.
 #include <algorithm>
 #include <cstring>
@@ -73,10 +73,15 @@ bool DecodePcx(const std::uint8_t* data, std::size_t size, cImage& image, cImage
     info->hasAlpha = direct && planes == 4;
     return true;
   }
+  // One plane of 8 bits takes its colours from the 256-entry table after 0x0C that
+  // closes the file, and the lines end before it; a file without it was cut.
+  const bool table = packed && bits == 8;
+  if (table && (size < 128 + 769 || data[size - 769] != 0x0C)) return image.Fail(PictureError::CutShort);
+  const std::size_t dataEnd = table ? size - 769 : size;
   // Two bytes give at most 63: data far too short for the lines is refused before the
   // picture is allocated.
   const std::uint64_t lines = std::uint64_t(lineBytes) * planes * std::uint64_t(height);
-  if (lines > std::uint64_t(size - 128) * (data[2] == 1 ? 32 : 1)) return image.Fail(PictureError::CutShort);
+  if (lines > std::uint64_t(dataEnd - 128) * (data[2] == 1 ? 32 : 1)) return image.Fail(PictureError::CutShort);
   const int storage = direct ? 24 : 8;
   if (!image.Create(std::int32_t(width), std::int32_t(height), storage)) return false;
   if (direct && planes == 4 && !image.AddAlpha()) return false;
@@ -84,12 +89,9 @@ bool DecodePcx(const std::uint8_t* data, std::size_t size, cImage& image, cImage
     image.palette.assign(256, 0);
     const std::size_t colours = std::size_t(1) << (bits * planes);
     if (bits == 8) {
-      // The 256-entry table after 0x0C closing the file; without it, greys.
-      const bool table = size >= 128 + 769 && data[size - 769] == 0x0C;
       for (std::size_t i = 0; i < 256; ++i) {
         const std::uint8_t* c = data + size - 768 + i * 3;
-        image.palette[i] = table ? std::uint32_t(c[2]) | std::uint32_t(c[1]) << 8 | std::uint32_t(c[0]) << 16
-                                 : std::uint32_t(i) * 0x010101u;
+        image.palette[i] = std::uint32_t(c[2]) | std::uint32_t(c[1]) << 8 | std::uint32_t(c[0]) << 16;
       }
     } else if (colours == 2) {
       image.palette[0] = 0xFFFFFF;  // a set bit is black, as the common writers have it
@@ -102,7 +104,7 @@ bool DecodePcx(const std::uint8_t* data, std::size_t size, cImage& image, cImage
     image.palette.resize(std::max<std::size_t>(colours, 2));
   }
   std::vector<std::uint8_t> line(std::size_t(lineBytes) * planes);
-  cPcxRuns runs{data, size, 128, data[2] == 1};
+  cPcxRuns runs{data, dataEnd, 128, data[2] == 1};
   for (std::int32_t y = 0; y < image.height; ++y) {
     if (!runs.Fill(line.data(), line.size())) {
       image.Clear();

@@ -1,6 +1,8 @@
 // PNG through libpng. Every colour type and depth reads as 24 bits, with an alpha plane
 // for alpha channels and palette transparency, and a key colour for the transparent
-// colour of grey and RGB files; 16-bit samples keep their high byte. Gamma and colour
+// colour of grey and RGB files of up to 8 bits; 16-bit files compare their transparent
+// colour on all 16 bits and get an alpha plane (and say so in the header answer).
+// 16-bit samples keep their high byte. Gamma and colour
 // profiles are ignored. libpng's errors jump back with longjmp, so the frames they
 // cross hold only trivially destructible locals.
 #include <png.h>
@@ -94,7 +96,11 @@ bool RunRead(cPngRead* s) {
     png_error(png, "too large");
   }
   const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-  const bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || (colorType == PNG_COLOR_TYPE_PALETTE && hasTrns);
+  // A 16-bit transparent colour matches on all 16 bits, before they are cut to 8: such
+  // files get an alpha plane as palette transparency does.
+  const bool wideKey = hasTrns && colorType != PNG_COLOR_TYPE_PALETTE && depth == 16;
+  const bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || (colorType == PNG_COLOR_TYPE_PALETTE && hasTrns) ||
+                     wideKey;
   if (s->info) {
     s->info->width = std::int32_t(w);
     s->info->height = std::int32_t(h);
@@ -102,15 +108,21 @@ bool RunRead(cPngRead* s) {
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
   }
+  // Deflate gives at most 1032 bytes for each stored byte: a header claiming more
+  // samples than the whole file can hold is refused before anything is allocated.
+  const std::uint64_t samples = std::uint64_t(w) * h * png_get_channels(png, info) * std::uint64_t(depth) / 8;
+  if (samples > (std::uint64_t(s->size) + 1) * 1032) {
+    s->failure = PictureError::CutShort;
+    png_error(png, "too little data");
+  }
 
   // A key colour of grey and RGB files, at 8 bits as the pixels will be.
   int key = -1;
   std::uint32_t keyColor = 0;
-  if (hasTrns && colorType != PNG_COLOR_TYPE_PALETTE) {
+  if (hasTrns && colorType != PNG_COLOR_TYPE_PALETTE && !wideKey) {
     png_color_16p c = nullptr;
     if (png_get_tRNS(png, info, nullptr, nullptr, &c) && c) {
       auto eight = [depth](unsigned v) -> std::uint32_t {
-        if (depth == 16) return v >> 8;
         const unsigned max = (1u << depth) - 1;
         return (v & max) * 255 / max;
       };
@@ -128,7 +140,7 @@ bool RunRead(cPngRead* s) {
   if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
   if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
   if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-  if (colorType == PNG_COLOR_TYPE_PALETTE && hasTrns) png_set_tRNS_to_alpha(png);
+  if ((colorType == PNG_COLOR_TYPE_PALETTE && hasTrns) || wideKey) png_set_tRNS_to_alpha(png);
   png_set_bgr(png);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);

@@ -69,12 +69,45 @@ void cQuantizer::AddColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   while (leafCount > maxColors) Reduce();
 }
 
-// Merges the children of the most recently made node of the deepest level that has one.
+// Merges the children of the most recently made node of the deepest level that has one
+// (they are leaves). When merging them all would leave fewer than maxColors leaves,
+// only the fewest-pixel ones that bring the count to maxColors are merged, into the
+// first of them, and the node stays reducible: a picture with that many colours keeps
+// that many.
 void cQuantizer::Reduce() {
   int level = colorBits - 1;
   while (level > 0 && !reducible[level]) --level;
   cNode* n = reducible[level];
   if (!n) return;
+  int children = 0;
+  for (cNode* c : n->child) children += c ? 1 : 0;
+  const int excess = leafCount - maxColors;
+  if (children - 1 > excess) {
+    bool chosen[8] = {};
+    for (int k = 0; k <= excess; ++k) {
+      int pick = -1;
+      for (int i = 0; i < 8; ++i)
+        if (n->child[i] && !chosen[i] && (pick < 0 || n->child[i]->pixels < n->child[pick]->pixels)) pick = i;
+      chosen[pick] = true;
+    }
+    cNode* into = nullptr;
+    for (int i = 0; i < 8; ++i) {
+      if (!chosen[i]) continue;
+      cNode*& c = n->child[i];
+      if (!into) {
+        into = c;
+        continue;
+      }
+      into->pixels += c->pixels;
+      into->red += c->red;
+      into->green += c->green;
+      into->blue += c->blue;
+      Release(c);
+      c = nullptr;
+      --leafCount;
+    }
+    return;
+  }
   reducible[level] = n->next;
   int merged = 0;
   for (cNode*& c : n->child) {
@@ -83,17 +116,21 @@ void cQuantizer::Reduce() {
     n->red += c->red;
     n->green += c->green;
     n->blue += c->blue;
-    // The deepest reducible level: its children are leaves.
-    try {
-      spare.push_back(c);
-    } catch (const std::bad_alloc&) {
-      delete c;
-    }
+    Release(c);
     c = nullptr;
     ++merged;
   }
   n->leaf = true;
   leafCount -= merged - 1;
+}
+
+// A merged leaf is kept for reuse.
+void cQuantizer::Release(cNode* leaf) {
+  try {
+    spare.push_back(leaf);
+  } catch (const std::bad_alloc&) {
+    delete leaf;
+  }
 }
 
 bool cQuantizer::ProcessImage(const cImage& image) {

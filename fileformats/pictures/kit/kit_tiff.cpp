@@ -1,15 +1,20 @@
 // TIFF through libtiff: the first directory. Plain strips of 8- or 16-bit RGB or grey
-// and palette images are read row by row (ReadRows); everything else goes through
-// libtiff's RGBA reader, which handles every photometric interpretation, depth and
-// layout it knows. Unassociated alpha is declared associated to that reader so it
-// passes the samples unchanged; associated alpha is divided out afterwards. Written as
-// 8-bit RGB or RGBA (unassociated alpha), LZW with the horizontal predictor. Messages
-// go to handlers of this handle (and quiet global ones), never to stderr.
+// and palette images stored top row first are read row by row (ReadRows); everything
+// else goes through libtiff's RGBA reader, which handles every photometric
+// interpretation, depth and layout it knows, and the raster it gives in stored order is
+// turned by the Orientation tag (5 to 8 swap the sides). Unassociated and unspecified
+// extra samples are declared associated to that reader so it passes the samples
+// unchanged; associated alpha is divided out afterwards. Before any pixel memory is
+// taken, the strips or tiles must lie in the file and, for the codings whose expansion
+// is bounded, be able to hold the picture. Written as 8-bit RGB or RGBA (unassociated
+// alpha), LZW with the horizontal predictor. Messages go to handlers of this handle
+// (and quiet global ones), never to stderr.
 #include <tiffio.h>
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
 
@@ -63,8 +68,16 @@ toff_t StreamSeek(thandle_t h, toff_t offset, int whence) {
 
 int StreamClose(thandle_t) { return 0; }
 toff_t StreamSize(thandle_t h) { return static_cast<cStream*>(h)->size; }
-int NoMap(thandle_t, void**, toff_t*) { return 0; }
-void NoUnmap(thandle_t, void*, toff_t) {}
+// A file being read is already in memory: libtiff reads its strips and tiles in place
+// (without a map it refuses some uncompressed tiled files as damaged).
+int MapFile(thandle_t h, void** base, toff_t* size) {
+  auto* s = static_cast<cStream*>(h);
+  if (s->out || !s->data) return 0;
+  *base = const_cast<std::uint8_t*>(s->data);
+  *size = toff_t(s->size);
+  return 1;
+}
+void UnmapFile(thandle_t, void*, toff_t) {}
 
 int QuietHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 void QuietGlobal(const char*, const char*, va_list) {}
@@ -81,7 +94,7 @@ TIFF* Open(cStream& stream, const char* mode, std::uint64_t maxAllocation) {
   TIFFOpenOptionsSetWarningHandlerExtR(options, QuietHandler, nullptr);
   if (maxAllocation) TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(maxAllocation));
   TIFF* tif = TIFFClientOpenExt("memory", mode, &stream, StreamRead, StreamWrite, StreamSeek, StreamClose,
-                                StreamSize, NoMap, NoUnmap, options);
+                                StreamSize, MapFile, UnmapFile, options);
   TIFFOpenOptionsFree(options);
   return tif;
 }
@@ -191,6 +204,78 @@ bool ReadRows(TIFF* tif, cImage& image, std::uint32_t w, std::uint32_t h, std::u
   return true;
 }
 
+// Decoded bytes per stored byte at most, for the codings with a bound; 0 for the rest
+// (JPEG, the fax codings and others whose tiny data can stand for a large picture).
+std::uint64_t Expansion(std::uint16_t compression) {
+  switch (compression) {
+    case COMPRESSION_NONE: return 1;
+    case COMPRESSION_PACKBITS: return 64;  // two bytes give at most 128
+    case COMPRESSION_LZW: return 3641;     // a code of 9 bits or more gives at most 4096 bytes
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return 1032;  // two bits give at most 258 bytes
+    default: return 0;
+  }
+}
+
+// Every strip or tile lies in the file, and together they can expand to at least
+// `needed` bytes: a header claiming a huge picture over a few bytes is refused before
+// libtiff or we allocate for it.
+bool DataCanHold(TIFF* tif, std::uint64_t fileSize, std::uint64_t needed, std::uint16_t compression) {
+  const std::uint32_t count = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+  if (count == 0) return false;
+  std::uint64_t stored = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    int failed = 0;
+    const std::uint64_t offset = TIFFGetStrileOffsetWithErr(tif, i, &failed);
+    const std::uint64_t bytes = TIFFGetStrileByteCountWithErr(tif, i, &failed);
+    if (failed || bytes == 0 || offset > fileSize || bytes > fileSize - offset) return false;
+    stored += bytes;
+  }
+  const std::uint64_t ratio = Expansion(compression);
+  return ratio == 0 || stored >= (needed + ratio - 1) / ratio;
+}
+
+// For a coding without a bound: the first scan line (strips) or tile decodes, read
+// through a handle of its own before anything of the picture's size is allocated. Junk
+// behind a huge header fails here.
+bool FirstDataDecodes(const std::uint8_t* data, std::size_t size, std::uint64_t cap) {
+  cStream stream;
+  stream.data = data;
+  stream.size = size;
+  cTiffCloser closer{Open(stream, "r", cap)};
+  TIFF* tif = closer.tif;
+  if (!tif) return false;
+  std::uint16_t compression = 0, photometric = 0;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+  if (compression == COMPRESSION_JPEG && photometric == PHOTOMETRIC_YCBCR)
+    TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);  // as the RGBA reader asks
+  const tmsize_t bytes = TIFFIsTiled(tif) ? TIFFTileSize(tif) : TIFFScanlineSize(tif);
+  if (bytes <= 0) return false;
+  std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[std::size_t(bytes)]);
+  if (!buffer) return false;
+  if (TIFFIsTiled(tif)) return TIFFReadEncodedTile(tif, 0, buffer.get(), bytes) > 0;
+  return TIFFReadScanline(tif, buffer.get(), 0, 0) >= 0;
+}
+
+// Where stored pixel (column c, row r) of a sw x sh raster goes for each Orientation:
+// 1 as stored, 2 mirrored, 3 turned 180, 4 upside down, 5 transposed, 6 turned a
+// quarter clockwise, 7 transversed, 8 turned a quarter anticlockwise. Other values
+// read as 1.
+void Place(std::uint16_t orientation, std::uint32_t c, std::uint32_t r, std::uint32_t sw, std::uint32_t sh,
+           std::uint32_t& x, std::uint32_t& y) {
+  switch (orientation) {
+    case ORIENTATION_TOPRIGHT: x = sw - 1 - c, y = r; break;
+    case ORIENTATION_BOTRIGHT: x = sw - 1 - c, y = sh - 1 - r; break;
+    case ORIENTATION_BOTLEFT: x = c, y = sh - 1 - r; break;
+    case ORIENTATION_LEFTTOP: x = r, y = c; break;
+    case ORIENTATION_RIGHTTOP: x = sh - 1 - r, y = c; break;
+    case ORIENTATION_RIGHTBOT: x = sh - 1 - r, y = sw - 1 - c; break;
+    case ORIENTATION_LEFTBOT: x = r, y = sw - 1 - c; break;
+    default: x = c, y = r;
+  }
+}
+
 }  // namespace
 
 bool DecodeTiff(const std::uint8_t* data, std::size_t size, cImage& image, cImageInfo* info) {
@@ -201,7 +286,7 @@ bool DecodeTiff(const std::uint8_t* data, std::size_t size, cImage& image, cImag
   stream.size = size;
   // Strips and tiles may be several times the picture's 4 bytes a pixel.
   const std::uint64_t cap = std::min<std::uint64_t>(cPictureFile::decodeByteLimit * 4 + (1 << 20), std::uint64_t(1) << 40);
-  cTiffCloser closer{Open(stream, "rm", cap)};
+  cTiffCloser closer{Open(stream, "r", cap)};
   TIFF* tif = closer.tif;
   if (!tif) return image.Fail(PictureError::BadFormat);
   std::uint32_t w = 0, h = 0;
@@ -214,12 +299,18 @@ bool DecodeTiff(const std::uint8_t* data, std::size_t size, cImage& image, cImag
     TIFFGetField(tif, TIFFTAG_TILELENGTH, &th);
     if (!image.CheckSize(tw, th)) return false;
   }
+  std::uint16_t orientation = ORIENTATION_TOPLEFT;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+  if (orientation < ORIENTATION_TOPLEFT || orientation > ORIENTATION_LEFTBOT) orientation = ORIENTATION_TOPLEFT;
+  const bool turned = orientation >= ORIENTATION_LEFTTOP;
 
+  // An unspecified extra sample is alpha as it is stored, like an unassociated one.
   std::uint16_t extraCount = 0;
   std::uint16_t* extraTypes = nullptr;
   TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
   bool unassociated = false;
-  if (extraCount >= 1 && extraTypes && extraTypes[0] == EXTRASAMPLE_UNASSALPHA) {
+  if (extraCount >= 1 && extraTypes &&
+      (extraTypes[0] == EXTRASAMPLE_UNASSALPHA || extraTypes[0] == EXTRASAMPLE_UNSPECIFIED)) {
     std::vector<std::uint16_t> types(extraTypes, extraTypes + extraCount);
     types[0] = EXTRASAMPLE_ASSOCALPHA;
     unassociated = true;
@@ -231,20 +322,30 @@ bool DecodeTiff(const std::uint8_t* data, std::size_t size, cImage& image, cImag
   TIFFRGBAImage reader;
   if (!TIFFRGBAImageBegin(&reader, tif, 1, message)) return image.Fail(PictureError::Unsupported);
   const bool alpha = reader.alpha != 0;
+  const std::uint32_t outW = turned ? h : w, outH = turned ? w : h;
   if (info) {
     TIFFRGBAImageEnd(&reader);
-    info->width = std::int32_t(w);
-    info->height = std::int32_t(h);
+    info->width = std::int32_t(outW);
+    info->height = std::int32_t(outH);
     info->hasAlpha = alpha;
     return true;
   }
-  std::uint16_t photometric = 0, bits = 0, samples = 0, planar = 0;
+  std::uint16_t photometric = 0, bits = 0, samples = 0, planar = 0, compression = COMPRESSION_NONE;
   TIFFGetFieldDefaulted(tif, TIFFTAG_PHOTOMETRIC, &photometric);
   TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
   TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
   TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
-  std::uint16_t orientation = ORIENTATION_TOPLEFT;
-  TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  // Subsampled chroma may take less than a sample a pixel: the luma alone is counted.
+  const std::uint64_t countedSamples = photometric == PHOTOMETRIC_YCBCR ? 1 : samples;
+  if (!DataCanHold(tif, size, std::uint64_t(w) * h * countedSamples * bits / 8, compression)) {
+    TIFFRGBAImageEnd(&reader);
+    return image.Fail(PictureError::CutShort);
+  }
+  if (Expansion(compression) == 0 && !FirstDataDecodes(data, size, cap)) {
+    TIFFRGBAImageEnd(&reader);
+    return image.Fail(PictureError::BadFormat);
+  }
   const bool rows = !TIFFIsTiled(tif) && planar == PLANARCONFIG_CONTIG && orientation == ORIENTATION_TOPLEFT;
   std::uint16_t sampleFormat = SAMPLEFORMAT_UINT;
   TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
@@ -254,43 +355,46 @@ bool DecodeTiff(const std::uint8_t* data, std::size_t size, cImage& image, cImag
                      samples >= colourSamples + (alpha ? 1 : 0);
   const bool palette = !alpha && photometric == PHOTOMETRIC_PALETTE && samples == 1 && bits >= 1 && bits <= 8 &&
                        (bits & (bits - 1)) == 0;
-  if (rows && (plain || palette)) {
+  // Row by row fills a picture made first; data of a coding without a bound, which the
+  // check above cannot judge, goes through the reader's raster, touched only as rows
+  // decode, and the picture is made once they have.
+  if (rows && (plain || palette) && Expansion(compression) != 0) {
     TIFFRGBAImageEnd(&reader);
     if (ReadRows(tif, image, w, h, photometric, bits, samples, alpha, alpha && !unassociated)) return true;
     image.Clear();
     return false;
   }
-  std::vector<std::uint32_t> raster;
-  bool ok = false;
-  try {
-    raster.resize(std::size_t(w) * std::size_t(h));
-    reader.req_orientation = ORIENTATION_TOPLEFT;
-    ok = TIFFRGBAImageGet(&reader, raster.data(), w, h) != 0;
-  } catch (const std::bad_alloc&) {
+  // The raster in stored order (the reader asked for the file's own orientation flips
+  // nothing), left unfilled so that a decode failing early touches little of it.
+  std::unique_ptr<std::uint32_t[]> raster(new (std::nothrow) std::uint32_t[std::size_t(w) * std::size_t(h)]);
+  if (!raster) {
     TIFFRGBAImageEnd(&reader);
     return image.Fail(PictureError::OutOfMemory);
   }
+  reader.req_orientation = orientation;
+  const bool ok = TIFFRGBAImageGet(&reader, raster.get(), w, h) != 0;
   TIFFRGBAImageEnd(&reader);
   if (!ok) return image.Fail(PictureError::BadFormat);
-  if (!image.Create(std::int32_t(w), std::int32_t(h), 24) || (alpha && !image.AddAlpha())) return false;
+  if (!image.Create(std::int32_t(outW), std::int32_t(outH), 24) || (alpha && !image.AddAlpha())) return false;
   const bool divide = alpha && !unassociated;
-  for (std::uint32_t y = 0; y < h; ++y) {
-    const std::uint32_t* src = raster.data() + std::size_t(y) * w;
-    std::uint8_t* dst = image.Row(std::int32_t(h - 1 - y));
-    std::uint8_t* a = alpha ? image.AlphaRow(std::int32_t(h - 1 - y)) : nullptr;
-    for (std::uint32_t x = 0; x < w; ++x, dst += 3) {
-      const std::uint32_t p = src[x];
-      std::uint32_t r = TIFFGetR(p), g = TIFFGetG(p), b = TIFFGetB(p);
+  for (std::uint32_t r = 0; r < h; ++r) {
+    const std::uint32_t* src = raster.get() + std::size_t(r) * w;
+    for (std::uint32_t c = 0; c < w; ++c) {
+      const std::uint32_t p = src[c];
+      std::uint32_t red = TIFFGetR(p), green = TIFFGetG(p), blue = TIFFGetB(p);
       if (divide) {
         const std::uint32_t av = TIFFGetA(p);
-        r = Unpremultiply(r, av);
-        g = Unpremultiply(g, av);
-        b = Unpremultiply(b, av);
+        red = Unpremultiply(red, av);
+        green = Unpremultiply(green, av);
+        blue = Unpremultiply(blue, av);
       }
-      dst[0] = std::uint8_t(b);
-      dst[1] = std::uint8_t(g);
-      dst[2] = std::uint8_t(r);
-      if (a) a[x] = std::uint8_t(TIFFGetA(p));
+      std::uint32_t x = 0, y = 0;
+      Place(orientation, c, r, w, h, x, y);
+      std::uint8_t* dst = image.Row(std::int32_t(outH - 1 - y)) + std::size_t(x) * 3;
+      dst[0] = std::uint8_t(blue);
+      dst[1] = std::uint8_t(green);
+      dst[2] = std::uint8_t(red);
+      if (alpha) image.AlphaRow(std::int32_t(outH - 1 - y))[x] = std::uint8_t(TIFFGetA(p));
     }
   }
   return true;

@@ -37,7 +37,9 @@ class cTestViewHost : public cMvSceneViewHost {
   cMvSceneView* GetToolsView() override { return toolsView; }
   void SetActiveSceneView(cMvSceneView* view) override { toolsView = view; }
   void ShowZoom(float zoom) override { zooms.push_back(zoom); }
+  void SettingsChanged() override { ++changes; }
   cSceneViewSettings settings;
+  int changes = 0;
   cMvSceneView* toolsView = nullptr;
   std::vector<float> zooms;
 };
@@ -542,6 +544,74 @@ TEST_F(SceneFrame, ScreenshotWhenAsked) {
   CloseHandle(out);
   mdi.Destroy();
   TestSkin::PumpMessages();
+}
+
+// The wheel zooms with ZoomWheel off only under Ctrl, and with it on only when neither
+// Ctrl nor Alt is down; otherwise it scrolls and the zoom stays.
+TEST_F(SceneFrame, TheWheelZoomsByTheZoomWheelSettingCtrlAndAlt) {
+  cMvSceneFrame* frame = Open();
+  cMvSceneView& view = *frame->GetView();
+  const HWND v = view.GetHandle();
+  POINT screen{60, 50};
+  ClientToScreen(v, &screen);
+  const struct Case {
+    bool zoomWheel, ctrl, alt, zooms;
+  } cases[] = {
+      {false, false, false, false}, {false, true, false, true}, {false, false, true, false},
+      {false, true, true, true},    {true, false, false, true}, {true, true, false, false},
+      {true, false, true, false},   {true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    views.settings.zoomWheel = c.zoomWheel;
+    view.SetZoom(1.0f, false);
+    std::vector<int> down;
+    if (c.ctrl) down.push_back(VK_CONTROL);
+    if (c.alt) down.push_back(VK_MENU);
+    BYTE keys[256] = {};
+    for (int key : down) keys[key] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(v, WM_MOUSEWHEEL, MAKEWPARAM(c.ctrl ? MK_CONTROL : 0, 120), MAKELPARAM(screen.x, screen.y));
+    EXPECT_FLOAT_EQ(view.GetZoom(), c.zooms ? 1.1f : 1.0f)
+        << "ZoomWheel " << c.zoomWheel << " Ctrl " << c.ctrl << " Alt " << c.alt;
+  }
+  SetKeys({});
+}
+
+// Grid Snap and Guide Snap each invert and show their own setting, and tell the host.
+TEST_F(SceneFrame, SnapCommandsInvertAndShowTheirOwnSettings) {
+  cMvSceneFrame* frame = Open();
+  cMvSceneView& view = *frame->GetView();
+  auto checked = [&](std::uint32_t id) {
+    cStateRecorder state;
+    state.id = std::int32_t(id);
+    EXPECT_TRUE(view.OnUpdateControl(&state));
+    EXPECT_EQ(state.enabled, 1);
+    return state.checked;
+  };
+  for (bool grid : {false, true}) {
+    for (bool guide : {false, true}) {
+      views.settings.gridSnap = grid;
+      views.settings.guideSnap = guide;
+      EXPECT_EQ(checked(ID_GRID_SNAP), grid ? 1 : 0) << grid << guide;
+      EXPECT_EQ(checked(ID_GUIDE_SNAP), guide ? 1 : 0) << grid << guide;
+    }
+  }
+  views.settings.gridSnap = false;
+  views.settings.guideSnap = false;
+  views.changes = 0;
+  EXPECT_TRUE(view.OnCommand(ID_GUIDE_SNAP, 0, nullptr));
+  EXPECT_TRUE(views.settings.guideSnap);
+  EXPECT_FALSE(views.settings.gridSnap);
+  EXPECT_TRUE(view.OnCommand(ID_GRID_SNAP, 0, nullptr));
+  EXPECT_TRUE(views.settings.gridSnap);
+  EXPECT_TRUE(views.settings.guideSnap);
+  EXPECT_TRUE(view.OnCommand(ID_GUIDE_SNAP, 0, nullptr));
+  EXPECT_FALSE(views.settings.guideSnap);
+  EXPECT_TRUE(views.settings.gridSnap);
+  EXPECT_EQ(views.changes, 3);
+  EXPECT_TRUE(view.OnCommand(ID_GRID_SHOW, 0, nullptr));
+  EXPECT_TRUE(view.OnCommand(ID_GUIDE_SHOW, 0, nullptr));
+  EXPECT_EQ(views.changes, 5);
 }
 
 }  // namespace

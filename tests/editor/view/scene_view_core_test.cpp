@@ -410,6 +410,24 @@ TEST(SceneBuffer, GridMajorAndMinorLines) {
   EXPECT_EQ(g.At(0, 3), 0xFF000000u);
 }
 
+TEST(SceneBuffer, GridLinesWhoseCellSpansExactlyTwoViewPixels) {
+  // At zoom 0.2 a cell of 10 spans 2 view pixels: majors on every even column and
+  // row; the minor step of 2 spans 0 and draws nothing.
+  RenderFixture f(100, 100, 0xFF000000u);
+  f.AddBackground(true);
+  f.request.gridVisible = true;
+  f.request.look.gridSizeNew = 10;
+  f.request.look.gridDivision = 5;
+  f.request.look.gridColor = 0xFFC0C0C0u;
+  f.Place(0, 0, 1, 5, 20, 20);
+  ASSERT_TRUE(f.Render(cRect(0, 0, 20, 20)));
+  for (std::int32_t y = 0; y < 20; ++y)
+    for (std::int32_t x = 0; x < 20; ++x) {
+      const bool line = x % 2 == 0 || y % 2 == 0;
+      ASSERT_EQ(f.At(x, y), line ? 0xFFC0C0C0u : 0xFF000000u) << x << "," << y;
+    }
+}
+
 TEST(SceneBuffer, MinorLinesBlendHalfTheGridColourOverAnyPixel) {
   // Noise of every alpha under the grid: each minor pixel is the grid colour at alpha
   // 0x80 laid over what the buffer held without the grid.
