@@ -337,7 +337,7 @@ bool EncodeTiff(cImage& image, std::vector<std::uint8_t>& out) {
   }
   // Strips of about kStripBytes: libtiff's default of 8 KB gives rows this wide
   // a strip each, and every strip starts the LZW coder afresh (its table
-  // cleared), which took about a third of the encode.
+  // cleared), which cost much of the encode.
   const std::uint32_t lineBytes = std::uint32_t(image.width) * std::uint32_t(samples);
   const std::uint32_t stripRows = std::clamp<std::uint32_t>(kStripBytes / lineBytes, 1, std::uint32_t(image.height));
   TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, stripRows);
