@@ -3,8 +3,12 @@
 // a 2000 x 600 glyph-shaped object and on a 4000 x 3000 photo layer, 1 thread
 // and 8, beside ImageMagick in the same process: ShadowImage at the same sigma
 // for the shadow, a disc dilation then ShadowImage for the glow, and a
-// Euclidean distance morphology then ShadeImage for the bevel. Pairs are named
-// Compare/<item>_<object>/<side>/threads:<n> so the summary prints the ratios.
+// Euclidean distance morphology then ShadeImage for the bevel. ImageMagick
+// runs through magick_support.h (its images in memory) and makes a new image
+// per call, so ours runs both into a kept destination, as a render cache does,
+// and into one made inside the timing ("oursFresh"), the like-with-like pair.
+// Pairs are named Compare/<item>_<object>/<side>/threads:<n> so the summary
+// prints the ratios.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -18,7 +22,7 @@
 #include "foundation/parallel.h"
 
 #ifdef MV_HAVE_MAGICK
-#include <magick/MagickCore.h>
+#include "magick_support.h"
 #endif
 
 namespace {
@@ -88,8 +92,9 @@ std::unique_ptr<Style::cStyle::cItem> MakeItem(int item) {
 }
 
 // The style chain with the one item into a destination kept between calls,
-// as a graphic's render cache is; one untimed call first.
-void Ours(benchmark::State& state, int item, int object, int threads) {
+// as a graphic's render cache is (one untimed call first), or made afresh in
+// every call, as ImageMagick's results are.
+void Run(benchmark::State& state, int item, int object, int threads, bool fresh) {
   Parallel::SetThreadCount(threads);
   state.counters["threads"] = Parallel::ThreadCount();
   const Painter::cPicture& source = Object(object);
@@ -98,27 +103,31 @@ void Ours(benchmark::State& state, int item, int object, int threads) {
   Painter::cPicture destination;
   style.Render(destination, source);
   for (auto _ : state) {
-    style.Render(destination, source);
+    if (fresh) {
+      Painter::cPicture made;
+      style.Render(made, source);
+      benchmark::DoNotOptimize(made.pixels);
+    } else {
+      style.Render(destination, source);
+    }
     benchmark::ClobberMemory();
   }
   Parallel::SetThreadCount(0);
 }
+
+void Ours(benchmark::State& state, int item, int object, int threads) { Run(state, item, object, threads, false); }
+void OursFresh(benchmark::State& state, int item, int object, int threads) { Run(state, item, object, threads, true); }
 
 #ifdef MV_HAVE_MAGICK
 // Our pixels read once into ImageMagick images (Q16): the object in BGRA and,
 // for the bevel, its alpha as a grey image. Each iteration makes and frees the
 // result.
 void Magick(benchmark::State& state, int item, int object, int threads) {
-  static const bool ready = [] {
-    MagickCoreGenesis(nullptr, MagickFalse);
-    return true;
-  }();
-  (void)ready;
-  SetMagickResourceLimit(ThreadResource, static_cast<MagickSizeType>(threads));
-  state.counters["threads"] = threads;
+  if (!MagickSupport::Ready()) return state.SkipWithError("ImageMagick policy not taken");
+  state.counters["threads"] = MagickSupport::SetThreads(threads);
   const Painter::cPicture& source = Object(object);
   ExceptionInfo* exception = AcquireExceptionInfo();
-  Image* in = ConstituteImage(source.width, source.height, "BGRA", CharPixel, source.pixels, exception);
+  Image* in = MagickSupport::FromPicture(source, exception);
   std::vector<std::uint8_t> alpha(std::size_t(source.width) * source.height);
   for (int y = 0; y < source.height; ++y)
     for (int x = 0; x < source.width; ++x) alpha[std::size_t(y) * source.width + x] = source.PixelAt(x, y)[3];
@@ -178,6 +187,7 @@ void Register(const std::string& name, Fn fn, int item, int object, int threads)
         const std::string base = std::string("Compare/") + ItemName(item) + "_" + ObjectName(object);
         const std::string suffix = "/threads:" + std::to_string(threads);
         Register(base + "/ours" + suffix, Ours, item, object, threads);
+        Register(base + "/oursFresh" + suffix, OursFresh, item, object, threads);
 #ifdef MV_HAVE_MAGICK
         // The four bevel styles share one ImageMagick pipeline.
         Register(base + "/magick" + suffix, Magick, item, object, threads);

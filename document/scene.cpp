@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/large_pages.h"
 #include "foundation/parallel.h"
 #include "raster/canvas.h"
 
@@ -108,7 +109,7 @@ cMvScene::~cMvScene() {
   styledComposite.Free();
 }
 
-bool cMvScene::SetSize(cPoint size) {
+bool cMvScene::SetSize(cPoint size, bool clear) {
   width = size.x;
   height = size.y;
   if (!composite.Create32(size.x, size.y)) {
@@ -116,7 +117,8 @@ bool cMvScene::SetSize(cPoint size) {
     return false;
   }
   composite.rect = {0, 0, composite.width, composite.height};
-  composite.Fill(0);
+  Memory::AdviseLargePages(composite.pixels, std::size_t(composite.stride) * std::size_t(composite.height));
+  if (clear) composite.Fill(0);
   return true;
 }
 

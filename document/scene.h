@@ -46,8 +46,9 @@ class cMvScene : public cMvSceneTree {
   virtual ~cMvScene();
 
   // Sets the canvas size and makes the composite at that size (cleared to
-  // transparent). False when the composite cannot be made; it is then empty.
-  bool SetSize(cPoint size);
+  // transparent unless clear is false: for a caller whose next render covers
+  // it all). False when the composite cannot be made; it is then empty.
+  bool SetSize(cPoint size, bool clear = true);
   // Deletes every layer, frees the composite, sets the size to 0 x 0 and drops
   // the Exif record.
   void Clear();

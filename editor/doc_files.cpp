@@ -31,8 +31,19 @@ PictureFile::cPictureFileFactory& Factory() {
 }
 
 // The picture as the only layer of the scene: an image when it has alpha, else
-// a background, named "Background" either way.
-bool BuildPictureScene(cMvScene& scene, Painter::cPicture& loaded) {
+// a background, named "Background" either way. An upright picture is opaque,
+// Argb32 and turned already: its buffer becomes the layer's, and the composite
+// is left for the first render, which covers it all.
+bool BuildPictureScene(cMvScene& scene, Painter::cPicture& loaded, bool upright) {
+  if (upright) {
+    if (!scene.SetSize({loaded.width, loaded.height}, false)) return false;
+    auto layer = std::make_unique<Morlaven::cMvBackground>();
+    layer->name.Assign(GetUIText(IDS_BACKGROUND));
+    scene.SetExifInfo(loaded.TakeInfo());
+    layer->picture.TransferFrom(loaded);
+    scene.root.AddChild(std::move(layer));
+    return true;
+  }
   // 24-bit and 32-bit pictures are turned while they are converted into the
   // layer, in one pass without a turned temporary.
   const bool direct = loaded.format == Painter::Rgb24 || loaded.format == Painter::Argb32;
@@ -114,10 +125,12 @@ bool cMvDoc::Open(const char16_t* path) {
     std::unique_ptr<PictureFile::cPictureFile> file = Factory().CreateFile(path);
     if (!file) return false;
     Painter::cPicture loaded;
-    if (!file->Load(loaded, path)) return false;
+    // A JPEG decodes straight into the layer's pixels, turned as it comes.
+    auto* jpeg = dynamic_cast<PictureFile::cJpegFile*>(file.get());
+    if (jpeg ? !jpeg->LoadUpright(loaded, path) : !file->Load(loaded, path)) return false;
     file.reset();
     try {
-      if (!BuildPictureScene(*scene, loaded)) return false;
+      if (!BuildPictureScene(*scene, loaded, jpeg != nullptr)) return false;
     } catch (const std::bad_alloc&) {
       return false;
     }

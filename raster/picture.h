@@ -162,6 +162,13 @@ class cPicture {
   // opaque, as CopyPixels does) or this picture's format. False for another
   // format, width or a top outside the turned picture.
   bool OrientFrom(const cPicture& source, std::uint32_t orientation, std::int32_t top = 0);
+  // This 32-bit picture, the whole turned picture, takes rows sourceTop.. of an
+  // upright-to-be source of sourceWidth x sourceHeight at the places the turn
+  // of OrientFrom puts them; the rest stays. The rows are Rgb24 (made opaque)
+  // or this picture's format, as wide as the source. False for another format,
+  // size, or rows outside the source.
+  bool OrientRowsFrom(const cPicture& rows, std::int32_t sourceTop, std::int32_t sourceWidth,
+                      std::int32_t sourceHeight, std::uint32_t orientation);
   // Undoes the orientation named by the picture's own information object.
   void ApplyInfoOrientation();
 

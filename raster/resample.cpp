@@ -887,18 +887,14 @@ bool cPicture::ApplyExifOrientation(cPicture& picture, const PictureFile::cExifI
   return true;
 }
 
-bool cPicture::OrientFrom(const cPicture& source, std::uint32_t orientation, std::int32_t top) {
-  if (orientation < 1 || orientation > 8) orientation = 1;
-  const bool swapped = orientation >= 5;
-  const int inBytes = source.format == Rgb24 ? 3 : FormatBitsPerPixel(source.format) / 8;
-  const std::int32_t turnedHeight = swapped ? source.width : source.height;
-  if (!pixels || !source.pixels || FormatBitsPerPixel(format) != 32 ||
-      !(source.format == Rgb24 || source.format == format) || width != (swapped ? source.height : source.width) ||
-      top < 0 || top >= turnedHeight)
-    return false;
-  const std::int64_t W = source.width - 1, H = source.height - 1;
-  // sx = ax + bx * x + cx * y, sy = ay + by * x + cy * y, as ApplyExifOrientation turns.
-  std::int64_t c[6] = {0, 1, 0, 0, 0, 1};
+namespace {
+
+// sx = c0 + c1 * x + c2 * y, sy = c3 + c4 * x + c5 * y: where pixel (x, y) of
+// the turned picture comes from in a source of w x h, as ApplyExifOrientation turns.
+void OrientationMap(std::uint32_t orientation, std::int32_t w, std::int32_t h, std::int64_t c[6]) {
+  const std::int64_t W = w - 1, H = h - 1;
+  const std::int64_t identity[6] = {0, 1, 0, 0, 0, 1};
+  std::copy(identity, identity + 6, c);
   switch (orientation) {
     case 2: c[0] = W, c[1] = -1; break;
     case 3: c[0] = W, c[1] = -1, c[3] = H, c[5] = -1; break;
@@ -909,6 +905,21 @@ bool cPicture::OrientFrom(const cPicture& source, std::uint32_t orientation, std
     case 8: c[0] = W, c[1] = 0, c[2] = -1, c[4] = 1, c[5] = 0; break;
     default: break;
   }
+}
+
+}  // namespace
+
+bool cPicture::OrientFrom(const cPicture& source, std::uint32_t orientation, std::int32_t top) {
+  if (orientation < 1 || orientation > 8) orientation = 1;
+  const bool swapped = orientation >= 5;
+  const int inBytes = source.format == Rgb24 ? 3 : FormatBitsPerPixel(source.format) / 8;
+  const std::int32_t turnedHeight = swapped ? source.width : source.height;
+  if (!pixels || !source.pixels || FormatBitsPerPixel(format) != 32 ||
+      !(source.format == Rgb24 || source.format == format) || width != (swapped ? source.height : source.width) ||
+      top < 0 || top >= turnedHeight)
+    return false;
+  std::int64_t c[6];
+  OrientationMap(orientation, source.width, source.height, c);
   // Upright B, G, R rows take the conversion's own row loop.
   if (orientation == 1 && top == 0 && height == source.height && source.format == Rgb24)
     return ConvertPixels(source.pixels, nullptr, 0, source.format, source.stride);
@@ -925,6 +936,43 @@ bool cPicture::OrientFrom(const cPicture& source, std::uint32_t orientation, std
     });
   else
     MapTiled(*this, rows, source, 4, 4, c[0], c[1], c[2], c[3], c[4], c[5],
+             [](std::uint8_t* out, const std::uint8_t* in) { StorePixel(out, LoadPixel(in)); });
+  return true;
+}
+
+bool cPicture::OrientRowsFrom(const cPicture& rows, std::int32_t sourceTop, std::int32_t sourceWidth,
+                              std::int32_t sourceHeight, std::uint32_t orientation) {
+  if (orientation < 1 || orientation > 8) orientation = 1;
+  const bool swapped = orientation >= 5;
+  if (!pixels || !rows.pixels || FormatBitsPerPixel(format) != 32 ||
+      !(rows.format == Rgb24 || rows.format == format) || rows.width != sourceWidth || sourceTop < 0 ||
+      std::int64_t(sourceTop) + rows.height > sourceHeight || width != (swapped ? sourceHeight : sourceWidth) ||
+      height != (swapped ? sourceWidth : sourceHeight))
+    return false;
+  std::int64_t c[6];
+  OrientationMap(orientation, sourceWidth, sourceHeight, c);
+  // The source rows land in a band of columns when the sides swap, else of rows:
+  // sy = c3 + c4 x (swapped) or c3 + c5 y, with c4 or c5 = +-1.
+  const std::int64_t along = swapped ? c[4] : c[5];
+  const std::int64_t first = along > 0 ? sourceTop - c[3] : c[3] - (sourceTop + rows.height - 1);
+  cRect r = swapped ? cRect(std::int32_t(first), 0, std::int32_t(first + rows.height), height)
+                    : cRect(0, std::int32_t(first), width, std::int32_t(first + rows.height));
+  cPicture view;
+  view.AttachRect(*this, &r);
+  // The view's pixel (x, y) is this picture's (x + left, y + top), read from
+  // row sy - sourceTop of the given rows.
+  std::int64_t v[6] = {c[0] + c[1] * r.left + c[2] * r.top, c[1], c[2],
+                       c[3] + c[4] * r.left + c[5] * r.top - sourceTop, c[4], c[5]};
+  if (rows.format == Rgb24)
+    MapTiled(view, view.height, rows, 3, 4, v[0], v[1], v[2], v[3], v[4], v[5],
+             [](std::uint8_t* out, const std::uint8_t* in) {
+               out[0] = in[0];
+               out[1] = in[1];
+               out[2] = in[2];
+               out[3] = 0xFF;
+             });
+  else
+    MapTiled(view, view.height, rows, 4, 4, v[0], v[1], v[2], v[3], v[4], v[5],
              [](std::uint8_t* out, const std::uint8_t* in) { StorePixel(out, LoadPixel(in)); });
   return true;
 }

@@ -8,6 +8,7 @@
 
 #include "fileformats/exif/exif_block.h"
 #include "foundation/file.h"
+#include "foundation/large_pages.h"
 
 extern "C" {
 #include <jpeglib.h>
@@ -118,6 +119,9 @@ boolean OnCommentMarker(j_decompress_ptr cinfo) {
   return TRUE;
 }
 
+// Source rows decoded per step of an upright load before they are turned into place.
+constexpr std::int32_t kUprightBand = 32;
+
 struct cDecodeJob {
   cJpegFile* self;
   const std::uint8_t* data;
@@ -125,10 +129,91 @@ struct cDecodeJob {
   Painter::cPicture* picture;  // null: header only
   bool markers;
   cPictureInfo* info;
+  // Upright load: the picture is the turned 32-bit one, and rows that cannot go
+  // straight into it pass through the band.
+  Painter::cPicture* band = nullptr;
+  std::uint32_t orientation = 1;
   bool cut = false;        // the data ended before the image did
   bool ended = false;      // the source ran out of data at some point
   bool hitMarker = false;  // a scan's data stopped before its blocks did
+  bool noMemory = false;
 };
+
+// One decoded row of 1, 3 or 4 samples as B, G, R.
+void ConvertRow(std::uint8_t* row, const JSAMPLE* s, std::int32_t w, int comps, bool adobe) {
+  for (std::int32_t x = 0; x < w; ++x, row += 3) {
+    if (comps == 1) {
+      row[0] = row[1] = row[2] = s[x];
+    } else if (comps == 3) {
+      row[0] = s[3 * x + 2];
+      row[1] = s[3 * x + 1];
+      row[2] = s[3 * x];
+    } else {
+      const unsigned c = s[4 * x], m = s[4 * x + 1], y = s[4 * x + 2], k = s[4 * x + 3];
+      if (adobe) {
+        row[2] = std::uint8_t(c * k / 255);
+        row[1] = std::uint8_t(m * k / 255);
+        row[0] = std::uint8_t(y * k / 255);
+      } else {
+        row[2] = std::uint8_t((255 - c) * (255 - k) / 255);
+        row[1] = std::uint8_t((255 - m) * (255 - k) / 255);
+        row[0] = std::uint8_t((255 - y) * (255 - k) / 255);
+      }
+    }
+  }
+}
+
+// The band's first n rows, source rows top.., turned into the upright picture.
+bool TurnBand(cDecodeJob* job, std::int32_t top, std::int32_t n, std::int32_t w, std::int32_t h) {
+  Painter::cPicture rows;
+  rows.Attach(job->band->pixels, job->band->width, n, job->band->format, job->band->stride);
+  return job->picture->OrientRowsFrom(rows, top, w, h, job->orientation);
+}
+
+// The rest of an upright load once the header is read: rows of colour come out
+// as B, G, R, A (alpha 255) straight into the picture when it needs no turn,
+// else into the band and are turned from there; other spaces are converted row
+// by row into a 24-bit band. Only trivially destructible locals.
+void RunUprightRows(jpeg_decompress_struct& cinfo, cDecodeJob* job, std::int32_t w, std::int32_t h) {
+  bool colour = false;
+#ifdef JCS_EXTENSIONS
+  if (cinfo.out_color_space == JCS_RGB) {
+    cinfo.out_color_space = JCS_EXT_BGRA;
+    colour = true;
+  }
+#endif
+  jpeg_start_decompress(&cinfo);
+  const int comps = cinfo.output_components;
+  if (std::int64_t(cinfo.output_width) != w || std::int64_t(cinfo.output_height) != h ||
+      (colour ? comps != 4 : comps != 1 && comps != 3 && comps != 4))
+    RaiseOwnError((j_common_ptr)&cinfo);
+  const bool direct = colour && job->orientation == 1;
+  if (!direct && !job->band->Create(w, kUprightBand, colour ? Painter::Argb32 : Painter::Rgb24)) {
+    job->noMemory = true;
+    RaiseOwnError((j_common_ptr)&cinfo);
+  }
+  JSAMPARRAY buffer = colour ? nullptr
+                             : (*cinfo.mem->alloc_sarray)((j_common_ptr)&cinfo, JPOOL_IMAGE,
+                                                          cinfo.output_width * JDIMENSION(comps), 1);
+  const bool adobe = cinfo.saw_Adobe_marker;
+  JSAMPROW rows[kUprightBand];
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const std::int32_t top = std::int32_t(cinfo.output_scanline);
+    const std::int32_t n = h - top < kUprightBand ? h - top : kUprightBand;
+    if (colour) {
+      for (std::int32_t i = 0; i < n; ++i) rows[i] = direct ? job->picture->Row(top + i) : job->band->Row(i);
+      for (std::int32_t done = 0; done < n;)
+        done += std::int32_t(jpeg_read_scanlines(&cinfo, rows + done, JDIMENSION(n - done)));
+    } else {
+      for (std::int32_t i = 0; i < n; ++i) {
+        jpeg_read_scanlines(&cinfo, buffer, 1);
+        ConvertRow(job->band->Row(i), buffer[0], w, comps, adobe);
+      }
+    }
+    if (!direct && !TurnBand(job, top, n, w, h)) RaiseOwnError((j_common_ptr)&cinfo);
+  }
+  jpeg_finish_decompress(&cinfo);
+}
 
 // Whether the data after the first scan's header is too short for the blocks
 // that scan must code. With Huffman codes every block of a first DC scan takes
@@ -183,6 +268,15 @@ bool RunDecode(cDecodeJob* job) {
   if (job->picture) {
     const J_COLOR_SPACE space = cinfo.out_color_space;
     if (space != JCS_GRAYSCALE && space != JCS_RGB && space != JCS_CMYK) RaiseOwnError((j_common_ptr)&cinfo);
+    if (job->band) {
+      const bool swapped = job->orientation >= 5 && job->orientation <= 8;
+      const std::int32_t w = swapped ? job->picture->height : job->picture->width;
+      const std::int32_t h = swapped ? job->picture->width : job->picture->height;
+      RunUprightRows(cinfo, job, w, h);
+      jpeg_destroy_decompress(&cinfo);
+      job->cut = job->ended || job->hitMarker;
+      return !job->cut;
+    }
 #ifdef JCS_EXTENSIONS
     // Colour rows come out as B, G, R straight into the picture: the same bytes
     // as converting R, G, B rows, without the copy.
@@ -218,27 +312,7 @@ bool RunDecode(cDecodeJob* job) {
     while (cinfo.output_scanline < cinfo.output_height) {
       std::uint8_t* row = job->picture->Row(std::int32_t(cinfo.output_scanline));
       jpeg_read_scanlines(&cinfo, buffer, 1);
-      const JSAMPLE* s = buffer[0];
-      for (std::int32_t x = 0; x < w; ++x, row += 3) {
-        if (comps == 1) {
-          row[0] = row[1] = row[2] = s[x];
-        } else if (comps == 3) {
-          row[0] = s[3 * x + 2];
-          row[1] = s[3 * x + 1];
-          row[2] = s[3 * x];
-        } else {
-          const unsigned c = s[4 * x], m = s[4 * x + 1], y = s[4 * x + 2], k = s[4 * x + 3];
-          if (adobe) {
-            row[2] = std::uint8_t(c * k / 255);
-            row[1] = std::uint8_t(m * k / 255);
-            row[0] = std::uint8_t(y * k / 255);
-          } else {
-            row[2] = std::uint8_t((255 - c) * (255 - k) / 255);
-            row[1] = std::uint8_t((255 - m) * (255 - k) / 255);
-            row[0] = std::uint8_t((255 - y) * (255 - k) / 255);
-          }
-        }
-      }
+      ConvertRow(row, buffer[0], w, comps, adobe);
     }
     jpeg_finish_decompress(&cinfo);
     job->cut = job->ended || job->hitMarker;
@@ -513,6 +587,75 @@ bool cJpegFile::Decode(const std::uint8_t* data, std::size_t size, Painter::cPic
     return Fail(PictureError::BadFormat);
   }
   return true;
+}
+
+bool cJpegFile::DecodeUpright(const std::uint8_t* data, std::size_t size, Painter::cPicture& picture) {
+  error = PictureError::None;
+  exifInfo.reset();
+  exifParsed = false;
+  // The header and its markers first: the size is checked and the orientation
+  // known before any pixel memory.
+  cPictureInfo header;
+  cDecodeJob job{this, data, size, nullptr, true, &header};
+  if (!RunDecode(&job)) {
+    exifInfo.reset();
+    return Fail(job.cut ? PictureError::CutShort : PictureError::BadFormat);
+  }
+  if (!CheckSize(header.width, header.height)) {
+    exifInfo.reset();
+    return false;
+  }
+  std::uint32_t orientation = exifInfo ? exifInfo->Orientation() : 1;
+  if (orientation < 1 || orientation > 8) orientation = 1;
+  const bool swapped = orientation >= 5;
+  Painter::cPicture fresh, band;
+  if (!fresh.Create32(swapped ? header.height : header.width, swapped ? header.width : header.height)) {
+    exifInfo.reset();
+    return Fail(PictureError::OutOfMemory);
+  }
+  Memory::AdviseLargePages(fresh.pixels, std::size_t(fresh.stride) * std::size_t(fresh.height));
+  // The record is collected again over the whole decode, as Load does.
+  exifInfo.reset();
+  exifParsed = false;
+  cDecodeJob full{this, data, size, &fresh, true, nullptr};
+  full.band = &band;
+  full.orientation = orientation;
+  if (!RunDecode(&full)) {
+    exifInfo.reset();
+    return Fail(full.noMemory ? PictureError::OutOfMemory
+                : full.cut    ? PictureError::CutShort
+                              : PictureError::BadFormat);
+  }
+  std::uint32_t found = exifInfo ? exifInfo->Orientation() : 1;
+  if (found < 1 || found > 8) found = 1;
+  if (found != orientation) {
+    // A record met only after the first scan: turned from a plain load instead.
+    Painter::cPicture plain;
+    if (!Decode(data, size, &plain, true, nullptr)) return false;
+    fresh.Free();
+    if (!fresh.Create32(found >= 5 ? plain.height : plain.width, found >= 5 ? plain.width : plain.height))
+      return Fail(PictureError::OutOfMemory);
+    fresh.OrientFrom(plain, found);
+    fresh.SetInfo(plain.TakeInfo());
+    picture = std::move(fresh);
+    return true;
+  }
+  if (exifInfo) {
+    exifInfo->LayoutOffsets(false);
+    fresh.SetInfo(std::move(exifInfo));
+  }
+  picture = std::move(fresh);
+  return true;
+}
+
+bool cJpegFile::LoadUpright(Painter::cPicture& picture, const char16_t* path) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) return false;
+  return DecodeUpright(bytes.data(), bytes.size(), picture);
+}
+
+bool cJpegFile::LoadUprightFromMemory(Painter::cPicture& picture, const std::uint8_t* data, std::size_t size) {
+  return DecodeUpright(data, size, picture);
 }
 
 bool cJpegFile::GetInfo(cPictureInfo& info, const char16_t* path) {

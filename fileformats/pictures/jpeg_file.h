@@ -29,6 +29,12 @@ class cJpegFile : public cPictureFile {
   std::unique_ptr<cExifInfo> GetInfoAndExif(cPictureInfo& info, const char16_t* path);
 
   bool LoadFromMemory(Painter::cPicture& picture, const std::uint8_t* data, std::size_t size);
+  // An opaque Argb32 picture already turned upright as the record's Orientation
+  // asks (the bytes of Load, then OrientFrom), decoded a band of rows at a time
+  // into place: no full-size intermediate. The record is attached as by Load,
+  // its orientation unchanged.
+  bool LoadUpright(Painter::cPicture& picture, const char16_t* path);
+  bool LoadUprightFromMemory(Painter::cPicture& picture, const std::uint8_t* data, std::size_t size);
   bool Encode(const Painter::cPicture& picture, std::vector<std::uint8_t>& out);
   // Save and Encode write a 32-bit picture turned as Exif orientation 2..8 turns
   // a picture upright (Painter::cPicture::OrientFrom), a band of rows at a time,
@@ -50,6 +56,7 @@ class cJpegFile : public cPictureFile {
  private:
   bool Decode(const std::uint8_t* data, std::size_t size, Painter::cPicture* picture,
               bool markers, cPictureInfo* info);
+  bool DecodeUpright(const std::uint8_t* data, std::size_t size, Painter::cPicture& picture);
 };
 
 // The record cut down until its block fits one APP1 segment: first the maker note,

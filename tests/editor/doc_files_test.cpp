@@ -354,6 +354,31 @@ TEST_F(DocFiles, JpegSaveTurnsBackForAllEightValues) {
 
     cMvDoc d;
     ASSERT_TRUE(d.Open(PathOf("in.jpg").c_str()));
+    // Opened upright as one opaque background: displayed (x, y) shows the stored
+    // pixel the tag's meaning names.
+    const bool swapped = orientation >= 5;
+    ASSERT_EQ(d.GetScene().width, swapped ? kH : kW);
+    ASSERT_EQ(d.GetScene().height, swapped ? kW : kH);
+    ASSERT_NE(d.GetScene().GetBackground(), nullptr);
+    ASSERT_EQ(d.GetScene().root.children.size(), 1u);
+    for (int y = 0; y < d.GetScene().height; ++y)
+      for (int x = 0; x < d.GetScene().width; ++x) {
+        int sx = x, sy = y;
+        switch (orientation) {
+          case 2: sx = kW - 1 - x; break;
+          case 3: sx = kW - 1 - x, sy = kH - 1 - y; break;
+          case 4: sy = kH - 1 - y; break;
+          case 5: sx = y, sy = x; break;
+          case 6: sx = y, sy = kH - 1 - x; break;
+          case 7: sx = kW - 1 - y, sy = kH - 1 - x; break;
+          case 8: sx = kW - 1 - y, sy = x; break;
+          default: break;
+        }
+        const std::uint8_t* got = d.GetScene().composite.PixelAt(x, y);
+        const std::uint32_t want = colourAt(sx, sy);
+        for (int c = 0; c < 3; ++c) ASSERT_NEAR(got[c], (want >> (8 * c)) & 0xFF, 3) << x << "," << y;
+        ASSERT_EQ(got[3], 255);
+      }
     ASSERT_TRUE(d.Save(PathOf("out.jpg").c_str(), options));
     Painter::cPicture written;
     ASSERT_TRUE(PictureFile::cJpegFile().Load(written, PathOf("out.jpg").c_str()));

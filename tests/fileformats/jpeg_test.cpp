@@ -341,18 +341,122 @@ TEST(JpegFile, CutAndHostileFilesAreRefused) {
       {"1 KB claiming 32767 x 16000", claiming(flat(64, 64, 1), 32767, 16000), PictureError::CutShort},
       {"colour claiming 16000 x 16000", claiming(base, 16000, 16000), PictureError::CutShort},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    cJpegFile jpeg;
-    cPicture p;
-    ASSERT_TRUE(p.Create32(2, 2));
-    p.Fill(0xFF102030);
-    EXPECT_EQ(jpeg.LoadFromMemory(p, c.bytes.data(), c.bytes.size()), c.error == PictureError::None);
-    EXPECT_EQ(jpeg.error, c.error);
-    if (c.error == PictureError::None) continue;
-    EXPECT_EQ(p.width, 2);
-    EXPECT_EQ(p.GetPixel(1, 1), 0xFF102030u);
-    EXPECT_STREQ(PictureErrorText(jpeg.error), "the file is damaged or cut short");
+  for (const Case& c : cases)
+    for (const bool upright : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (upright ? " upright" : ""));
+      cJpegFile jpeg;
+      cPicture p;
+      ASSERT_TRUE(p.Create32(2, 2));
+      p.Fill(0xFF102030);
+      EXPECT_EQ(upright ? jpeg.LoadUprightFromMemory(p, c.bytes.data(), c.bytes.size())
+                        : jpeg.LoadFromMemory(p, c.bytes.data(), c.bytes.size()),
+                c.error == PictureError::None);
+      EXPECT_EQ(jpeg.error, c.error);
+      if (c.error == PictureError::None) continue;
+      EXPECT_EQ(p.width, 2);
+      EXPECT_EQ(p.GetPixel(1, 1), 0xFF102030u);
+      EXPECT_STREQ(PictureErrorText(jpeg.error), "the file is damaged or cut short");
+    }
+}
+
+// Where displayed pixel (x, y) of a w x h stored picture comes from under each
+// Exif orientation (the stored pixel shown there).
+void StoredFor(std::uint32_t o, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t& sx,
+               std::int32_t& sy) {
+  sx = x, sy = y;
+  switch (o) {
+    case 2: sx = w - 1 - x; break;
+    case 3: sx = w - 1 - x, sy = h - 1 - y; break;
+    case 4: sy = h - 1 - y; break;
+    case 5: sx = y, sy = x; break;
+    case 6: sx = y, sy = h - 1 - x; break;
+    case 7: sx = w - 1 - y, sy = h - 1 - x; break;
+    case 8: sx = w - 1 - y, sy = x; break;
+    default: break;
+  }
+}
+
+// The upright load is the plain 24-bit load shown as its Exif orientation says,
+// made opaque, with the record kept as it was: grey, colour and both CMYK
+// kinds, sizes that cut the bands of rows and the blocks, baseline and
+// progressive, every orientation and none. A record met only after the first
+// scan still decides the turn.
+TEST(JpegFile, UprightLoadIsThePlainLoadTurned) {
+  auto check = [](const std::vector<std::uint8_t>& file, std::uint32_t o) {
+    cJpegFile plainFile, uprightFile;
+    cPicture plain, upright;
+    ASSERT_TRUE(plainFile.LoadFromMemory(plain, file.data(), file.size()));
+    ASSERT_TRUE(uprightFile.LoadUprightFromMemory(upright, file.data(), file.size()));
+    ASSERT_EQ(upright.format, Painter::Argb32);
+    const std::int32_t w = plain.width, h = plain.height;
+    ASSERT_EQ(upright.width, o >= 5 ? h : w);
+    ASSERT_EQ(upright.height, o >= 5 ? w : h);
+    ASSERT_EQ(upright.info != nullptr, plain.info != nullptr);
+    if (plain.info) {
+      EXPECT_EQ(upright.info->Orientation(), plain.info->Orientation());
+    }
+    for (std::int32_t y = 0; y < upright.height; ++y)
+      for (std::int32_t x = 0; x < upright.width; ++x) {
+        std::int32_t sx, sy;
+        StoredFor(o, x, y, w, h, sx, sy);
+        const std::uint8_t* s = plain.Row(sy) + sx * 3;
+        const std::uint8_t* d = upright.PixelAt(x, y);
+        ASSERT_TRUE(d[0] == s[0] && d[1] == s[1] && d[2] == s[2] && d[3] == 255) << x << "," << y;
+      }
+  };
+  struct Kind {
+    const char* name;
+    int components;
+    J_COLOR_SPACE space;
+    bool adobe;
+  } kinds[] = {{"grey", 1, JCS_GRAYSCALE, false},
+               {"rgb", 3, JCS_RGB, false},
+               {"cmyk adobe", 4, JCS_CMYK, true},
+               {"cmyk plain", 4, JCS_CMYK, false}};
+  const std::int32_t w = 45, h = 70;
+  for (const Kind& k : kinds) {
+    const auto base = MakeJpeg(w, h, k.components, k.space, Pattern(w * h * k.components, 11), k.adobe);
+    for (std::uint32_t o = 0; o <= 8; ++o) {
+      SCOPED_TRACE(testing::Message() << k.name << " orientation " << o);
+      if (o == 0) {
+        check(base, 1);  // no record at all
+        continue;
+      }
+      cExifInfo record;
+      record.SetOrientation(o);
+      ASSERT_TRUE(record.LayoutOffsets(false));
+      check(WithSegments(base, Segment(0xE1, ExifBody(record))), o);
+    }
+  }
+  // Progressive, from our own writer, and a record placed after the first scan.
+  cPicture stored;
+  ASSERT_TRUE(stored.Create32(61, 37));
+  for (std::int32_t y = 0; y < 37; ++y)
+    for (std::int32_t x = 0; x < 61; ++x) Painter::StorePixel(stored.PixelAt(x, y), 0xFF000000u | (x * 4) << 16 | (y * 6) << 8 | ((x ^ y) & 255));
+  cJpegFile writer;
+  writer.options.jpegMode = 2;
+  std::vector<std::uint8_t> progressive;
+  ASSERT_TRUE(writer.Encode(stored, progressive));
+  cExifInfo record;
+  record.SetOrientation(7);
+  ASSERT_TRUE(record.LayoutOffsets(false));
+  const auto app1 = Segment(0xE1, ExifBody(record));
+  {
+    SCOPED_TRACE("progressive");
+    check(WithSegments(progressive, app1), 7);
+  }
+  std::size_t second = 0;
+  for (std::size_t i = FindMarker(progressive, 0xDA) + 2; i + 1 < progressive.size(); ++i)
+    if (progressive[i] == 0xFF && progressive[i + 1] == 0xDA) {
+      second = i;
+      break;
+    }
+  ASSERT_NE(second, 0u);
+  auto late = progressive;
+  late.insert(late.begin() + std::ptrdiff_t(second), app1.begin(), app1.end());
+  {
+    SCOPED_TRACE("record after the first scan");
+    check(late, 7);
   }
 }
 

@@ -693,6 +693,68 @@ TEST(Orientation, OrientFromTurnsAndConvertsInOnePass) {
   Parallel::SetThreadCount(savedThreads);
 }
 
+// Source rows handed over a band at a time (as a decoder delivers them) land
+// where the whole turn puts them: checked against the table after the first
+// band (nothing else written) and after the last (every pixel), from B, G, R
+// rows and from 32-bit rows, bands of 13 and of 32, on one thread and eight.
+TEST(Orientation, OrientRowsFromPlacesEachBandOfSourceRows) {
+  const int savedThreads = Parallel::ThreadCount();
+  struct Size {
+    std::int32_t w, h;
+  };
+  for (const Size size : {Size{5, 3}, Size{611, 437}, Size{97, 301}}) {
+    const std::int32_t w = size.w, h = size.h;
+    const cPicture argb = Random(w, h, unsigned(w * 7 + h));
+    cPicture bgr;
+    ASSERT_TRUE(bgr.Create(w, h, Rgb24));
+    for (std::int32_t y = 0; y < h; ++y)
+      for (std::int32_t x = 0; x < w; ++x) std::memcpy(bgr.Row(y) + x * 3, argb.PixelAt(x, y), 3);
+    for (const int threads : {1, 8})
+      for (const std::int32_t bandRows : {13, 32})
+        for (const bool threeBytes : {false, true})
+          for (const auto& c : kOrientations) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << " orientation " << c.value << " threads " << threads
+                                            << " band " << bandRows << (threeBytes ? " bgr" : " argb"));
+            Parallel::SetThreadCount(threads);
+            const cPicture& source = threeBytes ? bgr : argb;
+            const std::int32_t tw = c.swaps ? h : w, th = c.swaps ? w : h;
+            cPicture turned = Filled(tw, th, 7);
+            auto want = [&](std::int32_t x, std::int32_t y) {
+              const std::uint32_t v = argb.GetPixel(c.sx(x, y, w, h), c.sy(x, y, w, h));
+              return threeBytes ? (v | 0xFF000000u) : v;
+            };
+            for (std::int32_t top = 0; top < h; top += bandRows) {
+              cPicture rows;
+              rows.Attach(const_cast<std::uint8_t*>(source.Row(top)), w, std::min(bandRows, h - top), source.format,
+                          source.stride);
+              ASSERT_TRUE(turned.OrientRowsFrom(rows, top, w, h, c.value));
+              if (top == 0)
+                for (std::int32_t y = 0; y < th; ++y)
+                  for (std::int32_t x = 0; x < tw; ++x)
+                    ASSERT_EQ(turned.GetPixel(x, y), c.sy(x, y, w, h) < bandRows ? want(x, y) : 7u) << x << "," << y;
+            }
+            for (std::int32_t y = 0; y < th; ++y)
+              for (std::int32_t x = 0; x < tw; ++x) ASSERT_EQ(turned.GetPixel(x, y), want(x, y)) << x << "," << y;
+          }
+  }
+  Parallel::SetThreadCount(savedThreads);
+  // Rows past the source's end, a width other than the source's, a turned
+  // picture of the wrong size, or a 16-bit source are refused untouched.
+  const cPicture src = Random(4, 3, 5);
+  cPicture turned = Filled(3, 4, 1), rows;
+  rows.Attach(const_cast<std::uint8_t*>(src.Row(1)), 4, 2, src.format, src.stride);
+  EXPECT_FALSE(turned.OrientRowsFrom(rows, 2, 4, 3, 6));
+  EXPECT_FALSE(turned.OrientRowsFrom(rows, -1, 4, 3, 6));
+  EXPECT_FALSE(turned.OrientRowsFrom(rows, 1, 5, 3, 6));
+  EXPECT_FALSE(turned.OrientRowsFrom(rows, 1, 4, 3, 1));
+  cPicture shorts;
+  ASSERT_TRUE(shorts.Create(4, 2, Rgb16));
+  EXPECT_FALSE(turned.OrientRowsFrom(shorts, 0, 4, 3, 6));
+  for (std::int32_t y = 0; y < 4; ++y)
+    for (std::int32_t x = 0; x < 3; ++x) EXPECT_EQ(turned.GetPixel(x, y), 1u);
+  EXPECT_TRUE(turned.OrientRowsFrom(rows, 1, 4, 3, 6));
+}
+
 TEST(Orientation, OrientFromRefusesAnotherSizeOrFormat) {
   const cPicture src = Random(4, 3, 7);
   cPicture unturned = Filled(4, 3, 1), grey;

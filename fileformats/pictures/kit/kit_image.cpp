@@ -5,6 +5,7 @@
 
 #include "foundation/atomic_file.h"
 #include "foundation/file.h"
+#include "foundation/large_pages.h"
 #include "foundation/path.h"
 
 namespace PictureFile::Kit {
@@ -96,7 +97,13 @@ bool cImage::Create(std::int32_t w, std::int32_t h, int bitsPerPixel) {
   if (!CheckSize(w, h)) return false;
   const std::ptrdiff_t row = ((std::ptrdiff_t(w) * bitsPerPixel + 31) / 32) * 4;
   try {
-    bits.assign(std::size_t(row) * std::size_t(h), 0);
+    // Reserved, hinted, then filled: a large image takes few page faults.
+    const std::size_t bytes = std::size_t(row) * std::size_t(h);
+    std::vector<std::uint8_t> fresh;
+    fresh.reserve(bytes);
+    Memory::AdviseLargePages(fresh.data(), bytes);
+    fresh.resize(bytes);
+    bits.swap(fresh);
     if (bitsPerPixel <= 8) palette.assign(std::size_t(1) << bitsPerPixel, 0);
   } catch (const std::bad_alloc&) {
     Clear();

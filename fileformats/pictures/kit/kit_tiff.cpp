@@ -19,6 +19,7 @@
 #include <new>
 
 #include "fileformats/pictures/kit/kit_image.h"
+#include "foundation/large_pages.h"
 
 namespace PictureFile::Kit {
 
@@ -45,8 +46,13 @@ tmsize_t StreamWrite(thandle_t h, void* buffer, tmsize_t n) {
   if (!s->out || n < 0) return 0;
   try {
     const std::uint64_t end = s->at + std::uint64_t(n);
-    if (end > s->out->size()) s->out->resize(std::size_t(end));
-    std::memcpy(s->out->data() + s->at, buffer, std::size_t(n));
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    if (s->at == s->out->size()) {
+      s->out->insert(s->out->end(), bytes, bytes + n);  // appended without clearing first
+    } else {
+      if (end > s->out->size()) s->out->resize(std::size_t(end));
+      std::memcpy(s->out->data() + s->at, bytes, std::size_t(n));
+    }
     s->at = end;
     s->size = s->out->size();
   } catch (...) {
@@ -400,12 +406,23 @@ bool DecodeTiff(const std::uint8_t* data, std::size_t size, cImage& image, cImag
   return true;
 }
 
+constexpr std::uint32_t kStripBytes = std::uint32_t(1) << 18;
+
 bool EncodeTiff(cImage& image, std::vector<std::uint8_t>& out) {
   if (image.bpp != 24 && !image.IncreaseBpp(24)) return false;
   const bool alpha = image.HasAlpha();
   const int samples = alpha ? 4 : 3;
   cStream stream;
   stream.out = &out;
+  out.clear();
+  // Room for the raw samples up front (untouched pages cost nothing): the
+  // coded strips then land without the vector moving as it grows.
+  try {
+    const std::size_t raw = std::size_t(image.width) * std::size_t(image.height) * std::size_t(samples);
+    out.reserve(raw + (std::size_t(1) << 16));
+    Memory::AdviseLargePages(out.data(), out.capacity());
+  } catch (const std::bad_alloc&) {
+  }
   cTiffCloser closer{Open(stream, "w", 0)};
   TIFF* tif = closer.tif;
   if (!tif) return image.Fail(PictureError::WriteFailed);
@@ -422,7 +439,12 @@ bool EncodeTiff(cImage& image, std::vector<std::uint8_t>& out) {
     const std::uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
     TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
   }
-  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+  // Strips of about kStripBytes: libtiff's default of 8 KB gives rows this wide
+  // a strip each, and every strip starts the LZW coder afresh (its table
+  // cleared), which cost much of the encode.
+  const std::uint32_t lineBytes = std::uint32_t(image.width) * std::uint32_t(samples);
+  const std::uint32_t stripRows = std::clamp<std::uint32_t>(kStripBytes / lineBytes, 1, std::uint32_t(image.height));
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, stripRows);
   std::vector<std::uint8_t> line(std::size_t(image.width) * std::size_t(samples));
   for (std::int32_t y = 0; y < image.height; ++y) {
     const std::int32_t k = image.height - 1 - y;
