@@ -109,7 +109,7 @@ std::uint32_t cListBox::RegisterClass() {
   windowClass.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
   windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  windowClass.lpszClassName = L"VeltList";
+  windowClass.lpszClassName = L"MvList";
   return RegisterToolkitClass(windowClass);
 }
 
@@ -305,7 +305,7 @@ LResult cListBox::OnCreate(tagCREATESTRUCTW* create) {
 void cListBox::OnAttach(std::uint32_t extraStyle) {
   wchar_t className[64] = {};
   ::GetClassNameW(m_handle, className, 64);
-  if (lstrcmpiW(className, L"VeltList") != 0) {
+  if (lstrcmpiW(className, L"MvList") != 0) {
     const DWORD style = DWORD(GetWindowLongW(m_handle, GWL_STYLE));
     SetWindowLongW(m_handle, GWL_STYLE, LONG((style & 0xFFFF0000u) | 0x0100u));
   }
