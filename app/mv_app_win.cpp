@@ -217,7 +217,7 @@ void cMvApp::ReloadLanguage() {
 bool cMvApp::InitSkinAndWindowClasses() {
   // Every toolkit window paints through the flat skin; the skin picture is bitmap 133.
   m_skin = std::make_unique<Skin::cFlatSkin>();
-  Window::AddClassRegistration(u"VeltList", Window::cListBox::RegisterClass);
+  Window::AddClassRegistration(u"MvList", Window::cListBox::RegisterClass);
   Window::AddClassRegistration(u"ControlBar", &Window::cControlBar::RegisterClass);
   Window::AddClassRegistration(u"ToolWindow", &Window::cToolWindow::RegisterClass);
   Window::InstallControlLinks();

@@ -50,7 +50,7 @@ struct cMvPathPoint {
 };
 
 // The pictures of the document's folder and the position among them.
-struct cMvFolderFileList {
+struct cFolderFileList {
   std::vector<Container::cWideString> paths;
   std::size_t position = 0;  // paths.size() when at the end
 };
@@ -464,7 +464,7 @@ class cMvDoc : public Pattern::cDocument {
   Painter::cRegionMask& GetRegion() { return m_region; }
   Painter::cPicture& GetFloatingPicture() { return m_floating; }
   cRect& GetFloatingPlacement() { return m_floatingPlacement; }  // x, y, width, height
-  cMvFolderFileList& GetFolderFiles() { return m_folderFiles; }
+  cFolderFileList& GetFolderFiles() { return m_folderFiles; }
   cMvTreeLink* GetTreeLink() const { return m_treeLink; }
   void SetTreeLink(cMvTreeLink* link) { m_treeLink = link; }
 
@@ -478,7 +478,7 @@ class cMvDoc : public Pattern::cDocument {
   void RefillHistoryPanel();
 
   std::unique_ptr<Morlaven::cMvScene> m_scene;
-  cMvFolderFileList m_folderFiles;
+  cFolderFileList m_folderFiles;
   cMvTreeLink* m_treeLink = nullptr;
   Painter::cPicture m_floating;
   cRect m_floatingPlacement;
@@ -504,9 +504,9 @@ class cMvDoc : public Pattern::cDocument {
 // Empties the list and fills it with the folder's recognised files (hidden
 // files and folders left out), in the order the folder gives them; the
 // position then follows the current path (the end without one).
-void ListFolderPictures(cMvFolderFileList& list, const char16_t* folder, const char16_t* currentPath);
+void ListFolderPictures(cFolderFileList& list, const char16_t* folder, const char16_t* currentPath);
 // The first element equal to the path (case ignored), else the end.
-void SeekFolderFileList(cMvFolderFileList& list, const char16_t* path);
+void SeekFolderFileList(cFolderFileList& list, const char16_t* path);
 
 // Fills the save options for an extension from the settings, or from the
 // format's dialog when its block says to always confirm. False on Cancel.

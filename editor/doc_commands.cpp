@@ -63,7 +63,7 @@ std::int32_t BlendModeOfCommand(std::int32_t commandId) {
 }
 
 bool cMvDoc::OnCommand(std::int32_t id) {
-  cMvFolderFileList& list = m_folderFiles;
+  cFolderFileList& list = m_folderFiles;
   switch (id) {
     case 1098: SaveCommand(); return true;
     case 1100: SaveAsCommand(false); return true;
@@ -204,7 +204,7 @@ bool cMvDoc::OnUpdateCommandUI(Window::cControlModifier& modifier) {
   cMvObject* current = GetCurrentObject();
   auto* graphic = dynamic_cast<cMvGraphic*>(current);
   const bool background = current && IsBackgroundObject(current);
-  const cMvFolderFileList& list = m_folderFiles;
+  const cFolderFileList& list = m_folderFiles;
   const bool atSentinel = list.position >= list.paths.size();
   const bool nextEnabled = !atSentinel && list.position + 1 != list.paths.size();
   const bool previousEnabled = !(list.paths.empty() || list.position == 0);

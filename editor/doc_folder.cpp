@@ -28,7 +28,7 @@ struct cWaitCursor {
 
 }  // namespace
 
-void ListFolderPictures(cMvFolderFileList& list, const char16_t* folder, const char16_t* currentPath) {
+void ListFolderPictures(cFolderFileList& list, const char16_t* folder, const char16_t* currentPath) {
   list.paths.clear();
   list.position = 0;
   if (folder && *folder) {
@@ -45,7 +45,7 @@ void ListFolderPictures(cMvFolderFileList& list, const char16_t* folder, const c
   SeekFolderFileList(list, currentPath);
 }
 
-void SeekFolderFileList(cMvFolderFileList& list, const char16_t* path) {
+void SeekFolderFileList(cFolderFileList& list, const char16_t* path) {
   list.position = list.paths.size();
   if (!path) return;
   for (std::size_t i = 0; i < list.paths.size(); ++i)

@@ -11,6 +11,9 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 # Never offer to download Mono or Gecko.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
+# The win64 test executables (tests/CMakeLists.txt's suites) and the test build of the program.
+MV_WINE_TEST_EXES="test_foundation.exe test_raster.exe test_filters.exe test_toolkit.exe test_document.exe
+  test_app_core.exe test_app.exe test_fileformats.exe test_editor.exe MorlavenProTestHook.exe"
 MV_JOBS="$(nproc)"
 
 mv_configure_native() {
@@ -69,6 +72,26 @@ mv_wine_prefix() {
     local reg="$WINEPREFIX/drive_c/mv-text-fonts.reg"
     { printf '\xff\xfe'; printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"Tahoma"="DejaVu Sans"\r\n"\xeb\x8f\x8b\xec\x9b\x80"="NanumGothic"\r\n' | iconv -f UTF-8 -t UTF-16LE; } >"$reg"
     wine reg import 'C:\mv-text-fonts.reg' >/dev/null 2>&1 || true
+    rm -f "$reg"
+    wineserver -w
+  fi
+  # The test executables' windows are left to Wine rather than to a window manager:
+  # under Xvfb there is none, and Wine waited two seconds for it each time a test hid
+  # or destroyed an activated top-level window.
+  local exe missing=()
+  for exe in $MV_WINE_TEST_EXES; do
+    grep -q "^\[Software\\\\\\\\Wine\\\\\\\\AppDefaults\\\\\\\\$exe\\\\\\\\X11 Driver\]" "$WINEPREFIX/user.reg" 2>/dev/null ||
+      missing+=("$exe")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    local reg="$WINEPREFIX/drive_c/mv-test-windows.reg"
+    {
+      printf 'REGEDIT4\r\n'
+      for exe in "${missing[@]}"; do
+        printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\%s\\X11 Driver]\r\n"Managed"="N"\r\n' "$exe"
+      done
+    } >"$reg"
+    wine regedit /S 'C:\mv-test-windows.reg' >/dev/null 2>&1 || true
     rm -f "$reg"
     wineserver -w
   fi

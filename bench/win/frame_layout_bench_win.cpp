@@ -121,7 +121,7 @@ int main() {
   Pump();
 
   // The reference: plain child windows of a second window of the same size.
-  HWND plain = CreateWindowExW(0, L"VeltWindow", L"Plain", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1600, 1000,
+  HWND plain = CreateWindowExW(0, L"MvWindow", L"Plain", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1600, 1000,
                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   std::vector<HWND> children;
   for (int c = 0; c < 4 * kBarsPerRow; ++c)

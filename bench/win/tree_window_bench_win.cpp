@@ -188,7 +188,7 @@ int main() {
     system.Keep(RunSystem(parent.GetHandle(), texts));
   }
   std::printf("%d rows (%d parents of %d leaves), best of 3, ms\n", kParents * (kLeaves + 1), kParents, kLeaves);
-  std::printf("%-28s %10s %12s %8s\n", "operation", "VeltTree", "system tree", "ratio");
+  std::printf("%-28s %10s %12s %8s\n", "operation", "MvTree", "system tree", "ratio");
   auto row = [](const char* name, double a, double b) {
     std::printf("%-28s %10.2f %12.2f %8.2f\n", name, a, b, a / b);
   };

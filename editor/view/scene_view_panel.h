@@ -16,7 +16,7 @@ class cMvSceneViewPanel : public Window::cWindow {
   cMvSceneViewPanel();
   ~cMvSceneViewPanel() override;
 
-  const char16_t* GetClassName() const override { return u"VeltWindow"; }
+  const char16_t* GetClassName() const override { return u"MvWindow"; }
   Window::LResult OnCreate(tagCREATESTRUCTW* create) override;
   void OnSize(std::uint32_t type, int width, int height) override;
   bool OnEraseBackground(GDI::cDC* dc) override;

@@ -1,6 +1,7 @@
 // Filter records: the stored number of the filter's class and its parameters;
 // filter-settings files around one record.
 #include <cstring>
+#include <tuple>
 #include <type_traits>
 #include <typeinfo>
 
@@ -161,179 +162,109 @@ std::unique_ptr<cFilter> MakeFilter(std::uint32_t canonical) {
   }
 }
 
-// Parameters after the body version, per class. Classes without parameters
-// fall to the empty overload.
-template <class Io> void Params(Io&, cFilter&) {}
-template <class Io> void Params(Io& io, cLevelFilter& f) {
-  for (auto& c : f.channels) {
-    io.I32(c.inputWhite);
-    io.F32(c.gamma);
-    io.I32(c.inputBlack);
-    io.I32(c.outputWhite);
-    io.I32(c.outputBlack);
+// Most bodies are a flat list of fields after the body version. The table below
+// gives each such class's fields in file order; a field that is an array holds its
+// elements in order, and Each(array, fields...) holds an array of records, each
+// element's fields in turn. Classes not in the table have no parameters.
+template <class A, class... F>
+struct cEach {
+  A array;
+  std::tuple<F...> fields;
+};
+template <class A, class... F>
+constexpr cEach<A, F...> Each(A array, F... fields) {
+  return {array, {fields...}};
+}
+
+template <class Io, class T>
+void Field(Io& io, T& v) {
+  if constexpr (std::is_array_v<T>) {
+    for (auto& e : v) Field(io, e);
+  } else if constexpr (std::is_same_v<T, std::int32_t>) {
+    io.I32(v);
+  } else if constexpr (std::is_same_v<T, std::uint32_t>) {
+    io.U32(v);
+  } else if constexpr (std::is_same_v<T, float>) {
+    io.F32(v);
+  } else {
+    static_assert(std::is_same_v<T, bool>, "a record field is a 32-bit integer, a float or a flag");
+    io.U8(v);
   }
 }
-template <class Io> void Params(Io& io, cQuantizeFilter& f) { io.U32(f.mask); }
-template <class Io> void Params(Io& io, cHSBAdjustFilter& f) {
-  for (auto& r : f.ranges) {
-    io.I32(r.range);
-    io.I32(r.hue);
-    io.I32(r.saturation);
-    io.I32(r.brightness);
-  }
-  io.U8(f.colorize);
-  io.I32(f.colorizeHue);
-  io.I32(f.colorizeSaturation);
-  io.I32(f.colorizeBrightness);
+
+template <class Io, class R, class T, class B>
+void Field(Io& io, R& record, T B::*member) {
+  Field(io, record.*member);
 }
-template <class Io> void Params(Io& io, cBinaryContrastEnhanceFilter& f) {
-  io.I32(f.threshold);
-  io.I32(f.redThreshold);
-  io.I32(f.greenThreshold);
-  io.I32(f.blueThreshold);
+
+template <class Io, class R, class A, class... F>
+void Field(Io& io, R& record, const cEach<A, F...>& each) {
+  for (auto& element : record.*(each.array))
+    std::apply([&](const auto&... field) { (Field(io, element, field), ...); }, each.fields);
 }
-template <class Io> void Params(Io& io, cColorBalanceFilter& f) {
-  for (auto& t : f.tones) {
-    io.I32(t.red);
-    io.I32(t.green);
-    io.I32(t.blue);
-    io.I32(t.flag);
-  }
-}
-template <class Io, class F> void CenterRadius(Io& io, F& f) {
-  io.I32(f.centerX);
-  io.I32(f.centerY);
-  io.I32(f.radius);
-}
-template <class Io> void Params(Io& io, cZoomBlurFilter& f) { CenterRadius(io, f); }
-template <class Io> void Params(Io& io, cRadialBlurFilter& f) { CenterRadius(io, f); }
-template <class Io> void Params(Io& io, cMotionBlurFilter& f) {
-  io.I32(f.radius);
-  io.I32(f.angle);
-  io.I32(f.distance);
-}
-template <class Io> void Params(Io& io, cPortraitGlowFilter& f) {
-  io.I32(f.radius);
-  io.I32(f.brightness);
-  io.I32(f.contrast);
-  io.I32(f.depth);
-}
-template <class Io> void Params(Io& io, cUnSharpMaskFilter& f) {
-  io.I32(f.amount);
-  io.I32(f.threshold);
-  io.F32(f.radius);
-}
-template <class Io> void Params(Io& io, cCloudFilter& f) {
-  io.U32(f.color1);
-  io.U32(f.color2);
-}
-template <class Io> void Params(Io& io, cAdvancedGlowFilter& f) {
-  io.F32(f.radius);
-  io.I32(f.darken);
-  io.I32(f.screen);
-}
-template <class Io> void Params(Io& io, cVintageFilter& f) {
-  io.I32(f.brightness);
-  io.I32(f.contrast);
-  io.I32(f.hue);
-  io.I32(f.saturation);
-  io.I32(f.colorizeOpacity);
-  io.U32(f.fillColor);
-  io.I32(f.fillOpacity);
-  io.U32(f.duotoneHighlight);
-  io.U32(f.duotoneShadow);
-  io.I32(f.duotoneOpacity);
-  io.I32(f.borderOpacity);
-}
-template <class Io> void Params(Io& io, cAddNoiseFilter& f) {
-  io.I32(f.amount);
-  io.U8(f.monochrome);
-}
-template <class Io> void Params(Io& io, cBoxBlurFilter& f) { io.I32(f.radius); }
-template <class Io> void Params(Io& io, cBrightnessContrastFilter& f) {
-  io.I32(f.brightness);
-  io.I32(f.contrast);
-}
-template <class Io> void Params(Io& io, cClosingFilter& f) { io.I32(f.repeat); }
-template <class Io> void Params(Io& io, cOpeningFilter& f) { io.I32(f.repeat); }
-template <class Io> void Params(Io& io, cOutliningFilter& f) { io.I32(f.repeat); }
-template <class Io> void Params(Io& io, cSkeletonizationFilter& f) { io.I32(f.repeat); }
-template <class Io> void Params(Io& io, cColorSketchFilter& f) {
-  io.I32(f.softness);
-  io.I32(f.opacity);
-  io.I32(f.type);
-}
-template <class Io> void Params(Io& io, cDiffuseFilter& f) { io.I32(f.radius); }
-template <class Io> void Params(Io& io, cDotsSketchFilter& f) { io.F32(f.radius); }
-template <class Io> void Params(Io& io, cEdgeFilter& f) {
-  io.I32(f.bias);
-  io.I32(f.extra);
-}
-template <class Io> void Params(Io& io, cExposureFilter& f) { io.F32(f.exposure); }
-template <class Io> void Params(Io& io, cGammaFilter& f) { io.F32(f.gamma); }
-template <class Io> void Params(Io& io, cGaussianBlurFilter& f) { io.F32(f.radius); }
-template <class Io> void Params(Io& io, cGlowFilter& f) {
-  io.I32(f.amount);
-  io.F32(f.radius);
-}
-template <class Io> void Params(Io& io, cHighPassFilter& f) { io.F32(f.radius); }
-template <class Io> void Params(Io& io, cMarbleFilter& f) {
-  io.I32(f.amplitude);
-  io.I32(f.frequency);
-  io.I32(f.extra);
-}
-template <class Io> void Params(Io& io, cMaximumFilter& f) {
-  io.I32(f.radius);
-  io.I32(f.repeat);
-}
-template <class Io> void Params(Io& io, cMedianFilter& f) { io.I32(f.size); }
-template <class Io> void Params(Io& io, cMinimumFilter& f) {
-  io.I32(f.repeat);
-  io.I32(f.radius);
-}
-template <class Io> void Params(Io& io, cMosaicFilter& f) {
-  io.I32(f.cellWidth);
-  io.I32(f.cellHeight);
-}
-template <class Io> void Params(Io& io, cPencilSketchFilter& f) { io.F32(f.radius); }
-template <class Io> void Params(Io& io, cPinchFilter& f) {
-  io.I32(f.radius);
-  io.I32(f.angle);
-  io.I32(f.amount);
-  io.I32(f.centerX);
-  io.I32(f.centerY);
-}
-template <class Io> void Params(Io& io, cPosterizeFilter& f) { io.I32(f.levels); }
-template <class Io> void Params(Io& io, cRenderCheckerBoardFilter& f) {
-  io.I32(f.cellWidth);
-  io.I32(f.cellHeight);
-  io.U32(f.color1);
-  io.U32(f.color2);
-}
-template <class Io> void Params(Io& io, cTemperatureFilter& f) { io.I32(f.temperature); }
-template <class Io> void Params(Io& io, cTwirlFilter& f) {
-  io.I32(f.radius);
-  io.I32(f.angle);
-  io.I32(f.centerX);
-  io.I32(f.centerY);
-}
-template <class Io> void Params(Io& io, cTritoneFilter& f) {
-  io.U32(f.highlight);
-  io.U32(f.midtone);
-  io.U32(f.shadow);
-}
-template <class Io> void Params(Io& io, cDuotoneFilter& f) {
-  io.U32(f.highlight);
-  io.U32(f.shadow);
-}
-template <class Io> void Params(Io& io, cChannelMixerFilter& f) {
-  io.U8(f.monochrome);
-  for (auto* mix : {f.monoMix, f.redMix, f.greenMix, f.blueMix})
-    for (int i = 0; i < 4; ++i) io.I32(mix[i]);
-}
-template <class Io> void Params(Io& io, cRGBFilter& f) {
-  io.U32(f.sourceColor);
-  io.U32(f.targetColor);
+
+template <class C>
+constexpr auto kRecordFields = std::tuple<>{};
+#define MV_RECORD(C, ...)                     \
+  template <>                                 \
+  constexpr auto kRecordFields<C> = [] {      \
+    using F = C;                              \
+    return std::tuple{__VA_ARGS__};           \
+  }();
+
+MV_RECORD(cLevelFilter, Each(&F::channels, &F::cChannel::inputWhite, &F::cChannel::gamma, &F::cChannel::inputBlack,
+                             &F::cChannel::outputWhite, &F::cChannel::outputBlack))
+MV_RECORD(cQuantizeFilter, &F::mask)
+MV_RECORD(cHSBAdjustFilter,
+          Each(&F::ranges, &F::cRange::range, &F::cRange::hue, &F::cRange::saturation, &F::cRange::brightness),
+          &F::colorize, &F::colorizeHue, &F::colorizeSaturation, &F::colorizeBrightness)
+MV_RECORD(cBinaryContrastEnhanceFilter, &F::threshold, &F::redThreshold, &F::greenThreshold, &F::blueThreshold)
+MV_RECORD(cColorBalanceFilter, Each(&F::tones, &F::cTone::red, &F::cTone::green, &F::cTone::blue, &F::cTone::flag))
+MV_RECORD(cZoomBlurFilter, &F::centerX, &F::centerY, &F::radius)
+MV_RECORD(cRadialBlurFilter, &F::centerX, &F::centerY, &F::radius)
+MV_RECORD(cMotionBlurFilter, &F::radius, &F::angle, &F::distance)
+MV_RECORD(cPortraitGlowFilter, &F::radius, &F::brightness, &F::contrast, &F::depth)
+MV_RECORD(cUnSharpMaskFilter, &F::amount, &F::threshold, &F::radius)
+MV_RECORD(cCloudFilter, &F::color1, &F::color2)
+MV_RECORD(cAdvancedGlowFilter, &F::radius, &F::darken, &F::screen)
+MV_RECORD(cVintageFilter, &F::brightness, &F::contrast, &F::hue, &F::saturation, &F::colorizeOpacity, &F::fillColor,
+          &F::fillOpacity, &F::duotoneHighlight, &F::duotoneShadow, &F::duotoneOpacity, &F::borderOpacity)
+MV_RECORD(cAddNoiseFilter, &F::amount, &F::monochrome)
+MV_RECORD(cBoxBlurFilter, &F::radius)
+MV_RECORD(cBrightnessContrastFilter, &F::brightness, &F::contrast)
+MV_RECORD(cClosingFilter, &F::repeat)
+MV_RECORD(cOpeningFilter, &F::repeat)
+MV_RECORD(cOutliningFilter, &F::repeat)
+MV_RECORD(cSkeletonizationFilter, &F::repeat)
+MV_RECORD(cColorSketchFilter, &F::softness, &F::opacity, &F::type)
+MV_RECORD(cDiffuseFilter, &F::radius)
+MV_RECORD(cDotsSketchFilter, &F::radius)
+MV_RECORD(cEdgeFilter, &F::bias, &F::extra)
+MV_RECORD(cExposureFilter, &F::exposure)
+MV_RECORD(cGammaFilter, &F::gamma)
+MV_RECORD(cGaussianBlurFilter, &F::radius)
+MV_RECORD(cGlowFilter, &F::amount, &F::radius)
+MV_RECORD(cHighPassFilter, &F::radius)
+MV_RECORD(cMarbleFilter, &F::amplitude, &F::frequency, &F::extra)
+MV_RECORD(cMaximumFilter, &F::radius, &F::repeat)
+MV_RECORD(cMedianFilter, &F::size)
+MV_RECORD(cMinimumFilter, &F::repeat, &F::radius)
+MV_RECORD(cMosaicFilter, &F::cellWidth, &F::cellHeight)
+MV_RECORD(cPencilSketchFilter, &F::radius)
+MV_RECORD(cPinchFilter, &F::radius, &F::angle, &F::amount, &F::centerX, &F::centerY)
+MV_RECORD(cPosterizeFilter, &F::levels)
+MV_RECORD(cRenderCheckerBoardFilter, &F::cellWidth, &F::cellHeight, &F::color1, &F::color2)
+MV_RECORD(cTemperatureFilter, &F::temperature)
+MV_RECORD(cTwirlFilter, &F::radius, &F::angle, &F::centerX, &F::centerY)
+MV_RECORD(cTritoneFilter, &F::highlight, &F::midtone, &F::shadow)
+MV_RECORD(cDuotoneFilter, &F::highlight, &F::shadow)
+MV_RECORD(cChannelMixerFilter, &F::monochrome, &F::monoMix, &F::redMix, &F::greenMix, &F::blueMix)
+MV_RECORD(cRGBFilter, &F::sourceColor, &F::targetColor)
+#undef MV_RECORD
+
+template <class Io, class C>
+void Params(Io& io, C& filter) {
+  std::apply([&](const auto&... field) { (Field(io, filter, field), ...); }, kRecordFields<C>);
 }
 
 // Bodies with counts or records of their own.

@@ -195,7 +195,7 @@ TEST_F(DocCommands, FiltersClipboardBitmapAndUnknownIds) {
 }
 
 TEST_F(DocCommands, FolderNextAndPreviousFromTheEndsAndFromOutsideTheList) {
-  cMvFolderFileList& list = doc.GetFolderFiles();
+  cFolderFileList& list = doc.GetFolderFiles();
   list.paths.resize(3);
   list.paths[0].Assign(u"a.png");
   list.paths[1].Assign(u"b.png");

@@ -69,7 +69,7 @@ class DocFolder : public ::testing::Test {
     EXPECT_TRUE(PictureFile::cPictureFileFactory().SavePicture(p, path.c_str(), {}));
     return path;
   }
-  std::vector<std::string> Names(const cMvFolderFileList& list) {
+  std::vector<std::string> Names(const cFolderFileList& list) {
     std::vector<std::string> names;
     for (const auto& p : list.paths) names.push_back(Narrow(PathGetFileName(p.c_str()).c_str()));
     std::sort(names.begin(), names.end());
@@ -89,7 +89,7 @@ TEST_F(DocFolder, ListsTheRecognisedFilesAndStepsAtTheEnds) {
   Picture("a.png", 3);
   Picture("B.JPG", 4);
   std::ofstream(dir / "notes.txt") << "text";
-  cMvFolderFileList list;
+  cFolderFileList list;
   ListFolderPictures(list, Wide(dir.string()).c_str(), nullptr);
   EXPECT_EQ(Names(list), (std::vector<std::string>{"B.JPG", "a.png"}));
   EXPECT_EQ(list.position, 2u);
@@ -151,7 +151,7 @@ TEST_F(DocFolder, SteppingToADamagedFileKeepsTheDocument) {
 TEST_F(DocFolder, DeleteFileOpensANeighbourThenRecycles) {
   Picture("one.bmp", 3);
   Picture("two.bmp", 4);
-  cMvFolderFileList list;
+  cFolderFileList list;
   ListFolderPictures(list, Wide(dir.string()).c_str(), nullptr);
   const std::u16string last = list.paths[1].c_str();
   const std::u16string other = list.paths[0].c_str();

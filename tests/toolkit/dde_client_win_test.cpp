@@ -36,7 +36,7 @@ std::wstring AtomName(ATOM atom) {
 // acknowledges it and answers the terminate with its own.
 class cTestServer : public cWindow {
  public:
-  explicit cTestServer(const char16_t* className = u"VeltWindow") : m_className(className) {}
+  explicit cTestServer(const char16_t* className = u"MvWindow") : m_className(className) {}
   const char16_t* GetClassName() const override { return m_className; }
   LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override {
     auto client = reinterpret_cast<HWND>(wParam);

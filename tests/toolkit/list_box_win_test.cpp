@@ -191,7 +191,7 @@ TEST_F(ListBoxTest, ClassAndCreation) {
   Make(0, 3);
   wchar_t name[32] = {};
   GetClassNameW(list.GetHandle(), name, 32);
-  EXPECT_EQ(std::wstring(name), L"VeltList");
+  EXPECT_EQ(std::wstring(name), L"MvList");
   EXPECT_TRUE(GetClassLongW(list.GetHandle(), GCL_STYLE) & CS_DBLCLKS);
   EXPECT_EQ(list.GetCurrentIndex(), -1);
   EXPECT_EQ(list.GetCellSize(), (cPoint{16, 16}));  // {16, L} after attach

@@ -17,7 +17,7 @@ using namespace Window;
 
 namespace {
 
-constexpr const char16_t* kChildClass = u"VeltTestMDIChild";
+constexpr const char16_t* kChildClass = u"MvTestMDIChild";
 
 class cTestChild : public cMDIChildFrame {
  public:

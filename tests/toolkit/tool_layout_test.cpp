@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "toolkit/controls/tool_buttons.h"
+#include "toolkit/controls/tool_window.h"
 
 using Window::cButtonLayoutCursor;
 using Window::cToolButton;
-using Window::cToolButtonList;
+using Window::cToolWindow;
 using Window::cToolLayoutSource;
 
 namespace {
@@ -39,7 +39,7 @@ struct Tools {
     }
     return out;
   }
-  cToolButtonList list;
+  cToolWindow::cButtonList list;
   cToolLayoutSource source;
 };
 

@@ -161,7 +161,7 @@ TEST_F(WindowTest, ForeignWindowsAreNeverTakenForObjects) {
   // user-data value that points at a live object.
   HWND button = CreateWindowExW(0, L"BUTTON", L"x", WS_CHILD, 0, 0, 20, 20, parent.GetHandle(),
                                 reinterpret_cast<HMENU>(7), GetModuleHandleW(nullptr), nullptr);
-  HWND plain = CreateWindowExW(0, L"VeltWindow", L"", WS_CHILD, 0, 0, 20, 20, parent.GetHandle(),
+  HWND plain = CreateWindowExW(0, L"MvWindow", L"", WS_CHILD, 0, 0, 20, 20, parent.GetHandle(),
                                reinterpret_cast<HMENU>(8), GetModuleHandleW(nullptr), nullptr);
   ASSERT_NE(button, nullptr);
   ASSERT_NE(plain, nullptr);
@@ -187,7 +187,7 @@ TEST_F(WindowTest, AFailedCreateLeavesNoPendingObject) {
   EXPECT_EQ(Window::GetPendingObject(), nullptr);
   EXPECT_EQ(lost.GetHandle(), nullptr);
   // The next window of the shared procedure without an object stays unbound.
-  HWND plain = CreateWindowExW(0, L"VeltWindow", L"", WS_OVERLAPPEDWINDOW, 0, 0, 20, 20, nullptr, nullptr,
+  HWND plain = CreateWindowExW(0, L"MvWindow", L"", WS_OVERLAPPEDWINDOW, 0, 0, 20, 20, nullptr, nullptr,
                                GetModuleHandleW(nullptr), nullptr);
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(cWindow::FromHandle(plain), nullptr);
@@ -554,7 +554,7 @@ TEST_F(WindowTest, PendingObjectsNeverOutliveTheirCreation) {
     cUnregistered gone;
     EXPECT_FALSE(gone.Create(0, u"", WS_POPUP, kRect, nullptr, 0, nullptr));
   }
-  HWND plain = CreateWindowExW(0, L"VeltWindow", L"", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr,
+  HWND plain = CreateWindowExW(0, L"MvWindow", L"", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr,
                                GetModuleHandleW(nullptr), nullptr);
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(cWindow::FromHandle(plain), nullptr);
@@ -792,7 +792,7 @@ namespace {
 std::vector<std::string>* g_registered = nullptr;
 template <int N>
 std::uint32_t Register() {
-  static const char* names[] = {"VeltButton", "ToolWindow", "Extra", "ControlBar", "VeltList"};
+  static const char* names[] = {"MvButton", "ToolWindow", "Extra", "ControlBar", "MvList"};
   g_registered->push_back(names[N]);
   return 0;
 }
@@ -802,25 +802,25 @@ std::uint32_t Register() {
 TEST_F(WindowTest, StartUpRegistersTheClassesInTheToolkitsOrder) {
   std::vector<std::string> registered;
   g_registered = &registered;
-  Window::AddClassRegistration(u"VeltButton", Register<0>);
+  Window::AddClassRegistration(u"MvButton", Register<0>);
   Window::AddClassRegistration(u"ToolWindow", Register<1>);
   Window::AddClassRegistration(u"Extra", Register<2>);
   Window::AddClassRegistration(u"ControlBar", Register<0>);
   Window::AddClassRegistration(u"ControlBar", Register<3>);  // replaces the first
-  Window::AddClassRegistration(u"VeltList", Register<4>);
+  Window::AddClassRegistration(u"MvList", Register<4>);
   Application::cWinApp app;
   app.GetExecutableModule().Attach(reinterpret_cast<Application::ModuleHandle>(GetModuleHandleW(nullptr)), false);
   Skin::cSkin* previous = Skin::GetCurrentSkin();
   Skin::cSkin skin;
   Window::InitWindowToolkit(app, &skin, nullptr, 133);
-  EXPECT_EQ(registered, (std::vector<std::string>{"ControlBar", "VeltList", "ToolWindow", "VeltButton", "Extra"}));
+  EXPECT_EQ(registered, (std::vector<std::string>{"ControlBar", "MvList", "ToolWindow", "MvButton", "Extra"}));
   EXPECT_EQ(Skin::GetCurrentSkin(), &skin);
   EXPECT_EQ(Window::GetToolkitApp(), &app);
   EXPECT_FALSE(skin.SkinPicture.IsEmpty());  // bitmap 133 of the program's resources
   Skin::SetCurrentSkin(previous);
   // Later start-ups in this process register nothing of the test's.
-  Window::AddClassRegistration(u"VeltButton", [] { return 0u; });
-  for (const char16_t* name : {u"ToolWindow", u"Extra", u"ControlBar", u"VeltList"}) {
+  Window::AddClassRegistration(u"MvButton", [] { return 0u; });
+  for (const char16_t* name : {u"ToolWindow", u"Extra", u"ControlBar", u"MvList"}) {
     Window::AddClassRegistration(name, [] { return 0u; });
   }
   g_registered = nullptr;

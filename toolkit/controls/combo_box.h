@@ -47,7 +47,23 @@ using WorkAreaSource = bool (*)(const cRect& box, cRect* workArea);
 void SetWorkAreaSource(WorkAreaSource source);
 bool GetWorkAreaOf(const cRect& box, cRect* workArea);
 
-class cComboBox : public cWindow {
+// The drop-down button's hover, shared by both kinds of box: while the box holds the
+// mouse after a press the highlight follows the button, otherwise it lights while the
+// mouse is over the box and goes when the mouse leaves.
+class cComboHover {
+ public:
+  bool highlighted = false;
+  bool mouseLeaveRequested = false;
+
+ protected:
+  // The press: captures the mouse and lights the box at once.
+  void PressHover(cWindow& box);
+  void MoveHover(cWindow& box, const cRect& button, tagPOINT* point);
+  void ReleaseHover(cWindow& box);
+  void LeaveHover(cWindow& box);
+};
+
+class cComboBox : public cWindow, public cComboHover {
  public:
   static constexpr std::uint32_t kNotifyChosen = 0;
   static constexpr std::uint32_t kNotifyEditChanged = 1;
@@ -114,8 +130,6 @@ class cComboBox : public cWindow {
   std::int32_t dropHeight = 0;
   cWindow* notifyTarget = nullptr;
   bool parentPaintsBackground = false;
-  bool highlighted = false;
-  bool mouseLeaveRequested = false;
   bool editChangesSuppressed = false;
 
  protected:
@@ -131,7 +145,7 @@ class cComboBox : public cWindow {
   std::int64_t m_chosen = -1;
 };
 
-class cComboBoxBase : public cWindow {
+class cComboBoxBase : public cWindow, public cComboHover {
  public:
   // Slots 87-90, the derived class's.
   virtual cRect PlaceDropDownSlot(const cRect& box, std::int32_t minimumHeight) = 0;
@@ -157,8 +171,6 @@ class cComboBoxBase : public cWindow {
   cComboLayout layout;
   std::int32_t dropWidth = 0;
   cWindow* dropDown = nullptr;
-  bool highlighted = false;
-  bool mouseLeaveRequested = false;
 
  protected:
   bool DropDownShown() const;

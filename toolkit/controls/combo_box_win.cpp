@@ -37,7 +37,57 @@ bool SameTextNoCase(const wchar_t* a, const wchar_t* b) {
 
 bool IsChildOrSelf(HWND parent, HWND window) { return window == parent || (parent && IsChild(parent, window)); }
 
+void RepaintBox(HWND box, bool now) {
+  if (!box) return;
+  InvalidateRect(box, nullptr, FALSE);
+  if (now) UpdateWindow(box);
+}
+
 }  // namespace
+
+// --- the drop-down button's hover ---
+
+void cComboHover::PressHover(cWindow& box) {
+  box.SetCapture();
+  highlighted = true;
+  RepaintBox(box.GetHandle(), true);
+}
+
+void cComboHover::MoveHover(cWindow& box, const cRect& button, tagPOINT* point) {
+  if (GetCapture() == box.GetHandle()) {
+    const cPoint p = PointOf(point);
+    const bool over = button.Contains(p.x, p.y);
+    if (over != highlighted) {
+      highlighted = over;
+      RepaintBox(box.GetHandle(), false);
+    }
+    return;
+  }
+  if (!mouseLeaveRequested) {
+    box.TrackMouseLeave();
+    mouseLeaveRequested = true;
+  }
+  if (!highlighted) {
+    highlighted = true;
+    RepaintBox(box.GetHandle(), false);
+  }
+}
+
+void cComboHover::ReleaseHover(cWindow& box) {
+  if (GetCapture() == box.GetHandle()) {
+    ReleaseCapture();
+    mouseLeaveRequested = false;
+    RepaintBox(box.GetHandle(), false);
+  }
+}
+
+void cComboHover::LeaveHover(cWindow& box) {
+  if (highlighted) {
+    highlighted = false;
+    RepaintBox(box.GetHandle(), false);
+  }
+  mouseLeaveRequested = false;
+}
 
 void SetWorkAreaSource(WorkAreaSource source) { g_workArea = source ? source : MonitorWorkArea; }
 
@@ -161,11 +211,7 @@ std::uint32_t cComboBox::Kind() const {
 
 bool cComboBox::DropDownShown() const { return m_list->GetHandle() != nullptr && IsWindowVisible(m_list->GetHandle()); }
 
-void cComboBox::Repaint(bool now) {
-  if (!m_handle) return;
-  InvalidateRect(m_handle, nullptr, FALSE);
-  if (now) UpdateWindow(m_handle);
-}
+void cComboBox::Repaint(bool now) { RepaintBox(m_handle, now); }
 
 void cComboBox::CalcLayout() {
   RECT client{};
@@ -390,9 +436,7 @@ bool cComboBox::PreTranslateMessage(tagMSG* message) {
 // --- mouse ---
 
 void cComboBox::OnLButtonDown(std::uint32_t keys, tagPOINT* point) {
-  cWindow::SetCapture();
-  highlighted = true;
-  Repaint(true);
+  PressHover(*this);
   if (DropDownShown()) {
     HideDropDown();
     return;
@@ -404,42 +448,14 @@ void cComboBox::OnLButtonDown(std::uint32_t keys, tagPOINT* point) {
   m_list->BeginHoverTracking();
 }
 
-void cComboBox::OnMouseMove(std::uint32_t keys, tagPOINT* point) {
-  if (GetCapture() == m_handle) {
-    const cPoint p = PointOf(point);
-    const bool over = m_layout.button.Contains(p.x, p.y);
-    if (over != highlighted) {
-      highlighted = over;
-      Repaint(false);
-    }
-    return;
-  }
-  if (!mouseLeaveRequested) {
-    TrackMouseLeave();
-    mouseLeaveRequested = true;
-  }
-  if (!highlighted) {
-    highlighted = true;
-    Repaint(false);
-  }
-}
+void cComboBox::OnMouseMove(std::uint32_t keys, tagPOINT* point) { MoveHover(*this, m_layout.button, point); }
 
 void cComboBox::OnLButtonUp(std::uint32_t keys, tagPOINT* point) {
-  if (GetCapture() == m_handle) {
-    ReleaseCapture();
-    mouseLeaveRequested = false;
-    Repaint(false);
-  }
+  ReleaseHover(*this);
   cWindow::OnLButtonUp(keys, point);
 }
 
-void cComboBox::OnMouseLeave() {
-  if (highlighted) {
-    highlighted = false;
-    Repaint(false);
-  }
-  mouseLeaveRequested = false;
-}
+void cComboBox::OnMouseLeave() { LeaveHover(*this); }
 
 bool cComboBox::OnMouseWheel(std::uint32_t keys, std::uint32_t delta, tagPOINT* point) {
   if (DropDownShown()) {
@@ -635,11 +651,7 @@ bool cComboBoxBase::DropDownShown() const {
   return dropDown != nullptr && dropDown->GetHandle() != nullptr && IsWindowVisible(dropDown->GetHandle());
 }
 
-void cComboBoxBase::Repaint(bool now) {
-  if (!m_handle) return;
-  InvalidateRect(m_handle, nullptr, FALSE);
-  if (now) UpdateWindow(m_handle);
-}
+void cComboBoxBase::Repaint(bool now) { RepaintBox(m_handle, now); }
 
 cRect cComboBoxBase::PlaceDropDown(const cRect& box, std::int32_t minimumHeight) {
   if (dropDown == nullptr || dropDown->GetHandle() == nullptr) return box;
@@ -666,9 +678,7 @@ void cComboBoxBase::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint
 }
 
 void cComboBoxBase::OnLButtonDown(std::uint32_t keys, tagPOINT* point) {
-  cWindow::SetCapture();
-  highlighted = true;
-  Repaint(true);
+  PressHover(*this);
   if (dropDown == nullptr) return;
   if (DropDownShown()) {
     CloseDropDown();
@@ -678,42 +688,14 @@ void cComboBoxBase::OnLButtonDown(std::uint32_t keys, tagPOINT* point) {
   }
 }
 
-void cComboBoxBase::OnMouseMove(std::uint32_t keys, tagPOINT* point) {
-  if (GetCapture() == m_handle) {
-    const cPoint p = PointOf(point);
-    const bool over = layout.button.Contains(p.x, p.y);
-    if (over != highlighted) {
-      highlighted = over;
-      Repaint(false);
-    }
-    return;
-  }
-  if (!mouseLeaveRequested) {
-    TrackMouseLeave();
-    mouseLeaveRequested = true;
-  }
-  if (!highlighted) {
-    highlighted = true;
-    Repaint(false);
-  }
-}
+void cComboBoxBase::OnMouseMove(std::uint32_t keys, tagPOINT* point) { MoveHover(*this, layout.button, point); }
 
 void cComboBoxBase::OnLButtonUp(std::uint32_t keys, tagPOINT* point) {
-  if (GetCapture() == m_handle) {
-    ReleaseCapture();
-    mouseLeaveRequested = false;
-    Repaint(false);
-  }
+  ReleaseHover(*this);
   cWindow::OnLButtonUp(keys, point);
 }
 
-void cComboBoxBase::OnMouseLeave() {
-  if (highlighted) {
-    highlighted = false;
-    Repaint(false);
-  }
-  mouseLeaveRequested = false;
-}
+void cComboBoxBase::OnMouseLeave() { LeaveHover(*this); }
 
 void cComboBoxBase::OnShowWindow(bool shown, std::uint32_t status) {
   if (!shown && DropDownShown()) CloseDropDown();

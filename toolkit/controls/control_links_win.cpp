@@ -72,7 +72,7 @@ cListHeader* MakeListHeader() { return new cColumnHeader; }
 const cOptionTreeHooks& GetTreeWindowOptionHooks() { return kTreeWindowHooks; }
 
 void InstallControlLinks() {
-  AddClassRegistration(u"VeltTree", cTreeWindow::RegisterClass);
+  AddClassRegistration(u"MvTree", cTreeWindow::RegisterClass);
   SetOptionTreeHooks(&kTreeWindowHooks);
   SetListHeaderFactory(MakeListHeader);
 }

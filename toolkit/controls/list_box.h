@@ -170,7 +170,7 @@ class cListBox : public cScrollWnd {
   cListBox();
   ~cListBox() override;
 
-  // "VeltList" with the shared procedure; the atom or GetLastError's value.
+  // "MvList" with the shared procedure; the atom or GetLastError's value.
   static std::uint32_t RegisterClass();
 
   // --- slots added by the list (91-101) ---
@@ -194,7 +194,7 @@ class cListBox : public cScrollWnd {
   bool PreTranslateMessage(tagMSG* message) override;
   bool OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) override;
   bool OnNotify(tagNMHDR* header, LResult* result) override;
-  const char16_t* GetClassName() const override { return u"VeltList"; }
+  const char16_t* GetClassName() const override { return u"MvList"; }
   void OnAttach(std::uint32_t extraStyle) override;
   LResult OnCreate(tagCREATESTRUCTW* create) override;
   void OnDestroy() override;

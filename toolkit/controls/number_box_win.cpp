@@ -41,6 +41,64 @@ void SetSquareLawRange(cSlider& slider, bool squareLaw, std::int32_t min, std::i
   }
 }
 
+// The slider stands at a whole value.
+void SetSliderValue(cSlider& slider, std::int32_t value) {
+  slider.value = value;
+  slider.floatValue = float(value);
+  slider.position = slider.ValueToPosition(value);
+}
+
+void RepaintSlider(cSlider& slider) {
+  if (slider.GetHandle()) InvalidateRect(slider.GetHandle(), nullptr, FALSE);
+}
+
+// Both number boxes when attached: the box takes its part of the attach layout and the
+// slider and spin button the flags ask for are made beside it, each once, below the box
+// in Z order. A slider made is linked to its box (link) before the spin button is made.
+template <class Link>
+void AttachBuddies(HWND box, std::uint32_t flags, cSlider& slider, cSpinButton& spin, cWindow* buddy,
+                   std::uint32_t spinStyle, Link link) {
+  if (!(flags & (kNumberSpin | kNumberSlider))) return;
+  HWND parent = GetParent(box);
+  const cNumberBoxLayout layout = ComputeNumberBoxLayout(RectInParent(box), flags, GetSystemMetrics(SM_CXVSCROLL));
+  MoveWindow(box, layout.box.left, layout.box.top, layout.box.Width(), layout.box.Height(), TRUE);
+  if ((flags & kNumberSlider) && slider.GetHandle() == nullptr) {
+    slider.hasResetButton = true;
+    slider.squareLaw = (flags & kNumberSquareLaw) != 0;
+    if (slider.Create(0, u"", WS_CHILD | WS_VISIBLE | 0x18, layout.slider, parent, 0, nullptr)) {
+      SetWindowPos(slider.GetHandle(), box, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      if (slider.squareLaw) {
+        slider.positionMin = 0;
+        slider.positionMax = slider.GetClientWidth();
+      }
+      link();
+    }
+  }
+  if ((flags & kNumberSpin) && spin.GetHandle() == nullptr) {
+    if (spin.Create(0, u"", WS_CHILD | WS_VISIBLE | spinStyle, layout.spin, parent, 0, nullptr)) {
+      SetWindowPos(spin.GetHandle(), box, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      spin.buddy = buddy;
+    }
+  }
+}
+
+// After the box moved or changed size (not while attaching): the spin button at its right
+// edge, and the slider after the spin button plus the gap, unless the owner places it.
+void FollowBox(HWND box, const tagWINDOWPOS* position, bool attaching, std::uint32_t flags, cSlider* sliderLink,
+               cSpinButton& spin, int sliderGap) {
+  const bool movedOrSized =
+      position != nullptr && (position->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
+  if (attaching || !movedOrSized || !box) return;
+  const cRect r = RectInParent(box);
+  const int cx = GetSystemMetrics(SM_CXVSCROLL);
+  if (sliderLink && sliderLink->GetHandle() && !(flags & kNumberOwnerPlacesSlider)) {
+    const int x = spin.GetHandle() ? r.right + cx + sliderGap : r.right;
+    SetWindowPos(sliderLink->GetHandle(), nullptr, x, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (spin.GetHandle())
+    SetWindowPos(spin.GetHandle(), nullptr, r.right, r.top, cx, r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 HWND ScrollTargetOf(cWindow* control) {
   if (auto* spin = dynamic_cast<cSpinButton*>(control)) return spin->buddy ? spin->buddy->GetHandle() : nullptr;
   if (auto* bar = dynamic_cast<cScrollBar*>(control)) {
@@ -123,10 +181,8 @@ std::int32_t cNumberEditBox::BuddyPosition() const {
 
 void cNumberEditBox::MoveSliderTo(std::int32_t position) {
   if (m_sliderLink == nullptr) return;
-  m_sliderLink->value = position;
-  m_sliderLink->floatValue = float(position);
-  m_sliderLink->position = m_sliderLink->ValueToPosition(position);
-  if (m_sliderLink->GetHandle()) InvalidateRect(m_sliderLink->GetHandle(), nullptr, FALSE);
+  SetSliderValue(*m_sliderLink, position);
+  RepaintSlider(*m_sliderLink);
 }
 
 void cNumberEditBox::RepaintBuddies() {
@@ -160,9 +216,7 @@ void cNumberEditBox::SetRangeAndValue(std::int32_t min, std::int32_t max, std::i
   if (m_sliderLink) {
     m_sliderLink->resetValue = value;
     m_sliderLink->resetValueFloat = float(value);
-    m_sliderLink->value = value;
-    m_sliderLink->floatValue = float(value);
-    m_sliderLink->position = m_sliderLink->ValueToPosition(value);
+    SetSliderValue(*m_sliderLink, value);
   }
   intValue = ClampInt(value, intMin, intMax);
   floatValue = ClampFloat(float(intValue), floatMin, floatMax);
@@ -175,9 +229,7 @@ void cNumberEditBox::SetRangeAndValueFloat(float min, float max, float value) {
     const std::int32_t whole = FloorToInt32(value);
     m_sliderLink->resetValue = whole;
     m_sliderLink->resetValueFloat = value;
-    m_sliderLink->value = whole;
-    m_sliderLink->floatValue = float(whole);
-    m_sliderLink->position = m_sliderLink->ValueToPosition(whole);
+    SetSliderValue(*m_sliderLink, whole);
   }
   floatValue = ClampFloat(value, floatMin, floatMax);
   intValue = ClampInt(TruncateToInt32(value), intMin, intMax);
@@ -318,34 +370,11 @@ void cNumberEditBox::OnAttach(std::uint32_t flags) {
   if (wanted != style) SetWindowLongW(m_handle, GWL_STYLE, wanted);
   attachFlags = flags;
   m_creating = true;
-  if (flags & (kNumberSpin | kNumberSlider)) {
-    HWND parent = GetParent(m_handle);
-    const cRect r = RectInParent(m_handle);
-    const cNumberBoxLayout layout = ComputeNumberBoxLayout(r, flags, GetSystemMetrics(SM_CXVSCROLL));
-    MoveWindow(m_handle, layout.box.left, layout.box.top, layout.box.Width(), layout.box.Height(), TRUE);
-    if ((flags & kNumberSlider) && m_slider.GetHandle() == nullptr) {
-      m_slider.hasResetButton = true;
-      m_slider.squareLaw = (flags & kNumberSquareLaw) != 0;
-      if (m_slider.Create(0, u"", WS_CHILD | WS_VISIBLE | 0x18, layout.slider, parent, 0, nullptr)) {
-        SetWindowPos(m_slider.GetHandle(), m_handle, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        if (m_slider.squareLaw) {
-          m_slider.positionMin = 0;
-          m_slider.positionMax = m_slider.GetClientWidth();
-        }
-        m_slider.owner = this;
-        m_sliderLink = &m_slider;
-        m_slider.value = intValue;
-        m_slider.floatValue = float(intValue);
-        m_slider.position = m_slider.ValueToPosition(intValue);
-      }
-    }
-    if ((flags & kNumberSpin) && m_spin.GetHandle() == nullptr) {
-      if (m_spin.Create(0, u"", WS_CHILD | WS_VISIBLE | 0xA4, layout.spin, parent, 0, nullptr)) {
-        SetWindowPos(m_spin.GetHandle(), m_handle, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        m_spin.buddy = this;
-      }
-    }
-  }
+  AttachBuddies(m_handle, flags, m_slider, m_spin, this, 0xA4, [&] {
+    m_slider.owner = this;
+    m_sliderLink = &m_slider;
+    SetSliderValue(m_slider, intValue);
+  });
   m_creating = false;
 }
 
@@ -356,18 +385,7 @@ LResult cNumberEditBox::OnCreate(tagCREATESTRUCTW* create) {
 }
 
 void cNumberEditBox::OnWindowPosChanged(tagWINDOWPOS* position) {
-  const bool movedOrSized =
-      position != nullptr && (position->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
-  if (!m_creating && movedOrSized && m_handle) {
-    const cRect box = RectInParent(m_handle);
-    const int cx = GetSystemMetrics(SM_CXVSCROLL);
-    if (m_sliderLink && m_sliderLink->GetHandle() && !(attachFlags & kNumberOwnerPlacesSlider)) {
-      const int x = m_spin.GetHandle() ? box.right + cx + 2 : box.right;
-      SetWindowPos(m_sliderLink->GetHandle(), nullptr, x, box.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    if (m_spin.GetHandle())
-      SetWindowPos(m_spin.GetHandle(), nullptr, box.right, box.top, cx, box.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  FollowBox(m_handle, position, m_creating, attachFlags, m_sliderLink, m_spin, 2);
   cEditBox::OnWindowPosChanged(position);
 }
 
@@ -475,9 +493,7 @@ void cNumberComboBox::SetIntegerFormat() {
   SetWholeRange(1, 1000);
   m_slider.resetValue = 20;
   m_slider.resetValueFloat = 20.0f;
-  m_slider.value = 20;
-  m_slider.floatValue = 20.0f;
-  m_slider.position = m_slider.ValueToPosition(20);
+  SetSliderValue(m_slider, 20);
   SetIntValue(20);
 }
 
@@ -485,10 +501,8 @@ void cNumberComboBox::SetIntValue(std::int32_t value) {
   Container::cWideString text;
   FormatIntegerNumber(cNumberFormat{}, text, value);
   SetShownText(text);
-  m_slider.value = value;
-  m_slider.floatValue = float(value);
-  m_slider.position = m_slider.ValueToPosition(value);
-  if (m_slider.GetHandle()) InvalidateRect(m_slider.GetHandle(), nullptr, FALSE);
+  SetSliderValue(m_slider, value);
+  RepaintSlider(m_slider);
 }
 
 void cNumberComboBox::SetFloatValue(float value) {
@@ -497,11 +511,8 @@ void cNumberComboBox::SetFloatValue(float value) {
   format.decimals = 1;
   FormatFloatNumber(format, text, value);
   SetShownText(text);
-  const std::int32_t whole = TruncateToInt32(value);
-  m_slider.value = whole;
-  m_slider.floatValue = float(whole);
-  m_slider.position = m_slider.ValueToPosition(whole);
-  if (m_slider.GetHandle()) InvalidateRect(m_slider.GetHandle(), nullptr, FALSE);
+  SetSliderValue(m_slider, TruncateToInt32(value));
+  RepaintSlider(m_slider);
 }
 
 void cNumberComboBox::OnAttach(std::uint32_t flags) {
@@ -510,37 +521,13 @@ void cNumberComboBox::OnAttach(std::uint32_t flags) {
   if (!m_handle) return;
   attachFlags = flags;
   m_creating = true;
-  if (flags & (kNumberSpin | kNumberSlider)) {
-    HWND parent = GetParent(m_handle);
-    const cRect r = RectInParent(m_handle);
-    const cNumberBoxLayout layout = ComputeNumberBoxLayout(r, flags, GetSystemMetrics(SM_CXVSCROLL));
-    MoveWindow(m_handle, layout.box.left, layout.box.top, layout.box.Width(), layout.box.Height(), TRUE);
-    if ((flags & kNumberSlider) && m_slider.GetHandle() == nullptr) {
-      m_slider.hasResetButton = true;
-      m_slider.squareLaw = (flags & kNumberSquareLaw) != 0;
-      if (m_slider.Create(0, u"", WS_CHILD | WS_VISIBLE | 0x18, layout.slider, parent, 0, nullptr)) {
-        SetWindowPos(m_slider.GetHandle(), m_handle, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        if (m_slider.squareLaw) {
-          m_slider.positionMin = 0;
-          m_slider.positionMax = m_slider.GetClientWidth();
-        }
-        m_slider.linkedCombo = this;
-        m_sliderLink = &m_slider;
-        Container::cWideString text;
-        GetText(text);
-        const std::int32_t value = ParseInt(text.c_str());
-        m_slider.value = value;
-        m_slider.floatValue = float(value);
-        m_slider.position = m_slider.ValueToPosition(value);
-      }
-    }
-    if ((flags & kNumberSpin) && m_spin.GetHandle() == nullptr) {
-      if (m_spin.Create(0, u"", WS_CHILD | WS_VISIBLE | 0xA6, layout.spin, parent, 0, nullptr)) {
-        SetWindowPos(m_spin.GetHandle(), m_handle, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        m_spin.buddy = this;
-      }
-    }
-  }
+  AttachBuddies(m_handle, flags, m_slider, m_spin, this, 0xA6, [&] {
+    m_slider.linkedCombo = this;
+    m_sliderLink = &m_slider;
+    Container::cWideString text;
+    GetText(text);
+    SetSliderValue(m_slider, ParseInt(text.c_str()));
+  });
   if (m_edit.GetHandle()) {
     const LONG style = GetWindowLongW(m_edit.GetHandle(), GWL_STYLE);
     if (!(style & ES_RIGHT)) SetWindowLongW(m_edit.GetHandle(), GWL_STYLE, style | ES_RIGHT);
@@ -549,18 +536,7 @@ void cNumberComboBox::OnAttach(std::uint32_t flags) {
 }
 
 void cNumberComboBox::OnWindowPosChanged(tagWINDOWPOS* position) {
-  const bool movedOrSized =
-      position != nullptr && (position->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
-  if (!m_creating && movedOrSized && m_handle) {
-    const cRect box = RectInParent(m_handle);
-    const int cx = GetSystemMetrics(SM_CXVSCROLL);
-    if (m_sliderLink && m_sliderLink->GetHandle() && !(attachFlags & kNumberOwnerPlacesSlider)) {
-      const int x = m_spin.GetHandle() ? box.right + cx : box.right;
-      SetWindowPos(m_sliderLink->GetHandle(), nullptr, x, box.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    if (m_spin.GetHandle())
-      SetWindowPos(m_spin.GetHandle(), nullptr, box.right, box.top, cx, box.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  FollowBox(m_handle, position, m_creating, attachFlags, m_sliderLink, m_spin, 0);
   cComboBox::OnWindowPosChanged(position);
 }
 

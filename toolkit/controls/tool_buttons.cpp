@@ -1,13 +1,15 @@
-#include "toolkit/controls/tool_buttons.h"
+#include "toolkit/controls/tool_window.h"
 
 #include <algorithm>
 
 namespace Window {
 
 cToolButton::~cToolButton() = default;
-cToolButtonList::~cToolButtonList() = default;
+cToolWindow::cButtonList::~cButtonList() = default;
 
-cToolButton* cToolButtonList::FindCommand(std::int32_t command, std::size_t* index) const {
+void cToolWindow::cButtonList::Clear() { buttons.clear(); }
+
+cToolButton* cToolWindow::cButtonList::FindCommand(std::int32_t command, std::size_t* index) const {
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     if (buttons[i]->command == command) {
       if (index) *index = i;
@@ -18,8 +20,8 @@ cToolButton* cToolButtonList::FindCommand(std::int32_t command, std::size_t* ind
   return nullptr;
 }
 
-std::unique_ptr<cToolButtonList> cToolButtonList::MakeSubGroup() const {
-  auto group = std::make_unique<cToolButtonList>();
+std::unique_ptr<cToolWindow::cButtonList> cToolWindow::cButtonList::MakeSubGroup() const {
+  auto group = std::make_unique<cToolWindow::cButtonList>();
   group->owner = owner;
   group->buttonSize = buttonSize;
   group->iconSize = iconSize;
@@ -29,7 +31,7 @@ std::unique_ptr<cToolButtonList> cToolButtonList::MakeSubGroup() const {
   return group;
 }
 
-bool cToolButtonList::RemoveLayerMaskButton() {
+bool cToolWindow::cButtonList::RemoveLayerMaskButton() {
   std::size_t index = 0;
   if (FindCommand(kLayerMaskAddCommand, &index) == nullptr) return false;
   buttons.erase(buttons.begin() + std::ptrdiff_t(index));
@@ -40,7 +42,7 @@ bool cToolButtonList::RemoveLayerMaskButton() {
   return true;
 }
 
-std::size_t cToolButtonList::PromoteSubButton(std::int32_t command) {
+std::size_t cToolWindow::cButtonList::PromoteSubButton(std::int32_t command) {
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     cToolButton& group = *buttons[i];
     if (!group.subGroup) continue;
@@ -81,7 +83,7 @@ std::int32_t& Advance(cButtonLayoutCursor& c) { return c.vertical ? c.y : c.x; }
 // The first visible item from the index that is not a flexible space; each flexible
 // space on the way moves the advance coordinate by the stretch. The count when none.
 std::size_t LookAhead(cButtonLayoutCursor& c, std::size_t from) {
-  const cToolButtonList& list = *c.source.list;
+  const cToolWindow::cButtonList& list = *c.source.list;
   for (std::size_t i = from; i < list.Count(); ++i) {
     const cToolButton& item = *list.At(i);
     if (item.IsHidden()) continue;
@@ -103,7 +105,7 @@ void BeginToolButtonLayout(cButtonLayoutCursor& c, const cToolLayoutSource& sour
   c.bounds = bounds;
   c.vertical = vertical;
   if (source.list == nullptr) return;
-  const cToolButtonList& list = *source.list;
+  const cToolWindow::cButtonList& list = *source.list;
   const std::size_t n = list.Count();
   if (source.crossCount <= 1 && n > 0) {
     std::int64_t sum = 0;
@@ -139,7 +141,7 @@ void BeginToolButtonLayout(cButtonLayoutCursor& c, const cToolLayoutSource& sour
 
 void NextToolButtonLayout(cButtonLayoutCursor& c) {
   if (c.AtEnd()) return;
-  const cToolButtonList& list = *c.source.list;
+  const cToolWindow::cButtonList& list = *c.source.list;
   const bool flow = (c.source.style & kToolFlow) != 0;
   const cToolButton& current = *c.item;
   const cPoint extent = ToolItemExtent(current, c.source.padding);

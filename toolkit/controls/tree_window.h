@@ -106,7 +106,7 @@ class cTreeWindow : public cTreeBaseWindow, public cTreeItemHost {
   ~cTreeWindow() override;
 
   static std::uint32_t RegisterClass();
-  const char16_t* GetClassName() const override { return u"VeltTree"; }
+  const char16_t* GetClassName() const override { return u"MvTree"; }
 
   // --- slots added by the tree ---
   virtual void SortByColumn(std::int64_t column, bool descending) {}

@@ -49,7 +49,7 @@ std::uint32_t cTreeWindow::RegisterClass() {
   windowClass.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
   windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  windowClass.lpszClassName = reinterpret_cast<LPCWSTR>(u"VeltTree");
+  windowClass.lpszClassName = reinterpret_cast<LPCWSTR>(u"MvTree");
   return RegisterToolkitClass(windowClass);
 }
 

@@ -138,7 +138,7 @@ class cGroupBox : public cCommonControl {
 class cButton : public cWindow {
  public:
   ~cButton() override = default;
-  const char16_t* GetClassName() const override { return u"VeltButton"; }
+  const char16_t* GetClassName() const override { return u"MvButton"; }
   // Check and visual state start clear; no extra bits.
   void OnAttach(std::uint32_t extraStyle) override;
   LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
@@ -155,7 +155,7 @@ class cButton : public cWindow {
   void OnLButtonDown(std::uint32_t keys, tagPOINT* point) override;
   void OnLButtonUp(std::uint32_t keys, tagPOINT* point) override;
 
-  // "VeltButton" with the shared procedure; the atom or GetLastError's value.
+  // "MvButton" with the shared procedure; the atom or GetLastError's value.
   static std::uint32_t RegisterClass();
   // A button labelled with the id's UI text (empty when missing), the id as control id.
   bool CreateWithText(std::uint32_t style, const cRect& rect, cWindow* parent, std::int32_t textId);

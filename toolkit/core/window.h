@@ -94,7 +94,7 @@ class cWindow {
   virtual bool OnNotify(tagNMHDR* header, LResult* result) { return false; }
   // Paints what lies under the child into its DC; false leaves the child to fill itself.
   virtual bool DrawChildBackground(GDI::cDC* dc, cWindow* child) { return false; }
-  virtual const char16_t* GetClassName() const { return u"VeltWindow"; }
+  virtual const char16_t* GetClassName() const { return u"MvWindow"; }
   // ORs the extra style bits in (written only when they change anything).
   virtual void OnAttach(std::uint32_t extraStyle);
   // The dispatcher: messages into handlers.
@@ -192,7 +192,7 @@ class cWindow {
   // parent's object; nothing when there is none.
   void SendCommandToTarget(std::int32_t id);
 
-  // The class "VeltWindow" with the shared procedure; the atom or GetLastError's value.
+  // The class "MvWindow" with the shared procedure; the atom or GetLastError's value.
   static std::uint32_t RegisterClass();
 
   // A new window bound during creation, so OnNcCreate and OnCreate reach the object.
@@ -300,8 +300,8 @@ constexpr int kWheelStartAt = 2;
 using WheelFocusHook = int (*)(cWindow* focus, WindowHandle* window);
 void AddWheelFocusHook(WheelFocusHook hook);
 
-// Registers a window class of a later toolkit layer ("ControlBar", "VeltList", ...).
-// InitWindowToolkit calls them after "VeltWindow" in the toolkit's fixed order of the
+// Registers a window class of a later toolkit layer ("ControlBar", "MvList", ...).
+// InitWindowToolkit calls them after "MvWindow" in the toolkit's fixed order of the
 // known names, then the others in the order they were added; adding a name again
 // replaces its function. Add them before InitWindowToolkit: static libraries drop
 // self-registering objects, so the program adds them explicitly.

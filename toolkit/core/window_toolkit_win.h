@@ -12,7 +12,7 @@ class cStringList;
 namespace Window {
 
 // Once, before any toolkit window: common controls, the current skin, the window
-// classes ("VeltWindow" first, then the added registrations), then the skin's colours
+// classes ("MvWindow" first, then the added registrations), then the skin's colours
 // (its defaults when null) and picture (language resource module first). False when a
 // registration answered 0 (it failed); the others are registered all the same.
 bool InitWindowToolkit(Application::cWinApp& app, Skin::cSkin* skin, const Skin::cSkinColorSet* colors,

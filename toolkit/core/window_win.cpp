@@ -37,9 +37,9 @@ std::vector<cRegistration>& Registrations() {
   return list;
 }
 // The classes of the later layers, in the order start-up registers them.
-const char16_t* const kClassOrder[] = {u"ControlBar",       u"VeltList",              u"VeltTree",
-                                       u"VeltPropertyTree", u"VeltPropertyTreePanel", u"ToolWindow",
-                                       u"VeltButton"};
+const char16_t* const kClassOrder[] = {u"ControlBar",       u"MvList",              u"MvTree",
+                                       u"MvPropertyTree", u"MvPropertyTreePanel", u"ToolWindow",
+                                       u"MvButton"};
 
 std::vector<WheelFocusHook>& WheelHooks() {
   static std::vector<WheelFocusHook> list;
@@ -147,8 +147,8 @@ bool InitWindowToolkit(Application::cWinApp& app, Skin::cSkin* skin, const Skin:
   Skin::SetCurrentSkin(skin);
   // The toolkit's own button class, unless a registration for it was given.
   bool buttonGiven = false;
-  for (const cRegistration& entry : Registrations()) buttonGiven = buttonGiven || entry.name == u"VeltButton";
-  if (!buttonGiven) Registrations().push_back({u"VeltButton", &cButton::RegisterClass});
+  for (const cRegistration& entry : Registrations()) buttonGiven = buttonGiven || entry.name == u"MvButton";
+  if (!buttonGiven) Registrations().push_back({u"MvButton", &cButton::RegisterClass});
   cWindow::RegisterClass();
   std::vector<bool> done(Registrations().size(), false);
   for (const char16_t* name : kClassOrder) {

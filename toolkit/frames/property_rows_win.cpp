@@ -47,6 +47,39 @@ cRect RowRect(cProperty& row, cWindow* panel) {
   return {client.left, top, client.right, top + row.GetRowHeight()};
 }
 
+// A row of the given height joins the panel; its label goes in the first column of the
+// row, or of its first line when the row has one (the label's own height is not kept).
+struct cOpenedRow {
+  cRect rect;
+  cRowGrid grid;  // of the first line, or of the whole row
+};
+cOpenedRow OpenLabeledRow(cLabeledProperty& row, std::int32_t labelId, std::int32_t height, cWindow* panel,
+                          std::int32_t firstLineHeight = 0) {
+  row.rowHeight = height;
+  row.AddToPanel(panel);
+  const cRect rect = RowRect(row, panel);
+  const cRowGrid grid =
+      ComputeRowGrid(firstLineHeight > 0 ? cRect{rect.left, rect.top, rect.right, rect.top + firstLineHeight} : rect);
+  row.CreateRow(labelId, grid.column1, panel);
+  row.rowHeight = height;
+  return {rect, grid};
+}
+
+// A control of the row in the panel, with the skin's font; false when it cannot be made.
+bool MakeRowControl(cWindow& control, std::uint32_t exStyle, const char16_t* text, std::uint32_t style, const cRect& r,
+                    cWindow* panel, std::int32_t id, bool subclass) {
+  if (!control.CreateControl(exStyle, text, style, r, panel, std::uint32_t(id), subclass)) return false;
+  SetRowFont(control, panel);
+  return true;
+}
+
+// A number box of the row: a sunken single-line edit with the attach flags.
+bool MakeNumberBox(cNumberEditBox& box, const char16_t* text, std::uint32_t extraStyle, std::uint32_t attachFlags,
+                   const cRect& r, cWindow* panel, std::int32_t id) {
+  return box.CreateChildControl(WS_EX_CLIENTEDGE, text, extraStyle | WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
+                                attachFlags, r, panel, std::uint32_t(id));
+}
+
 }  // namespace
 
 std::int32_t PropertyLineHeight(cWindow* panel) {
@@ -115,10 +148,7 @@ bool cLabeledProperty::CreateRow(std::int32_t id, const cRect& rect, cWindow* pa
   rowHeight = PropertyLineHeight(panel) * 3 / 2;
   AddToPanel(panel);
   labelId = id;
-  if (id >= 1 && id <= 0xFFFE) {
-    if (label.CreateControl(0, GetUITextOrEmpty(id), WS_CHILD | WS_VISIBLE, rect, panel, std::uint32_t(id), false))
-      SetRowFont(label, panel);
-  }
+  if (id >= 1 && id <= 0xFFFE) MakeRowControl(label, 0, GetUITextOrEmpty(id), WS_CHILD | WS_VISIBLE, rect, panel, id, false);
   return true;
 }
 
@@ -126,9 +156,7 @@ bool cLabeledProperty::CreateRowWithText(const char16_t* text, const cRect& rect
   rowHeight = PropertyLineHeight(panel) + 4;
   AddToPanel(panel);
   labelId = -1;
-  if (text && *text) {
-    if (label.CreateControl(0, text, WS_CHILD | WS_VISIBLE, rect, panel, 0xFFFFu, false)) SetRowFont(label, panel);
-  }
+  if (text && *text) MakeRowControl(label, 0, text, WS_CHILD | WS_VISIBLE, rect, panel, 0xFFFF, false);
   return true;
 }
 
@@ -142,10 +170,8 @@ bool cLabelProperty::Create(std::int32_t textId, cWindow* panel) {
   const std::int32_t h = PropertyLineHeight(panel);
   rowHeight = h + 4;
   AddToPanel(panel);
-  const cRect row = RowRect(*this, panel);
-  if (text.CreateControl(0, GetUITextOrEmpty(textId), WS_CHILD | WS_VISIBLE, CenteredLabelRect(row, h), panel,
-                         std::uint32_t(textId), false))
-    SetRowFont(text, panel);
+  MakeRowControl(text, 0, GetUITextOrEmpty(textId), WS_CHILD | WS_VISIBLE, CenteredLabelRect(RowRect(*this, panel), h),
+                 panel, textId, false);
   return true;
 }
 
@@ -159,11 +185,7 @@ void cLabelProperty::Show(bool show) { ShowControl(text, show); }
 cTextProperty::~cTextProperty() { DestroyControl(edit); }
 
 bool cTextProperty::Create(std::int32_t id, std::int32_t editId, std::uint32_t editStyle, cWindow* panel) {
-  const std::int32_t h = PropertyLineHeight(panel);
-  rowHeight = h * 3 / 2;
-  AddToPanel(panel);
-  const cRowGrid g = ComputeRowGrid(RowRect(*this, panel));
-  CreateRow(id, g.column1, panel);
+  const cRowGrid g = OpenLabeledRow(*this, id, PropertyLineHeight(panel) * 3 / 2, panel).grid;
   const cRect place = labelId == -1 ? cRect{g.column1.left, g.column1.top, g.columns23.right, g.column1.bottom}
                                     : g.columns23;
   return edit.CreateChildControl(WS_EX_CLIENTEDGE, u"", editStyle | WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
@@ -189,17 +211,9 @@ void cTextProperty::Show(bool show) {
 cBoolProperty::~cBoolProperty() { DestroyControl(check); }
 
 bool cBoolProperty::Create(std::int32_t id, std::int32_t checkId, std::uint32_t style, cWindow* panel) {
-  const std::int32_t h = PropertyLineHeight(panel);
-  rowHeight = h + 4;
-  AddToPanel(panel);
-  const cRowGrid g = ComputeRowGrid(RowRect(*this, panel));
-  CreateRow(id, g.column1, panel);
-  rowHeight = h + 4;
-  const bool ok = check.CreateControl(0, GetUITextOrEmpty(checkId),
-                                      style | WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, g.column2, panel,
-                                      std::uint32_t(checkId), true);
-  if (ok) SetRowFont(check, panel);
-  return ok;
+  const cRowGrid g = OpenLabeledRow(*this, id, PropertyLineHeight(panel) + 4, panel).grid;
+  return MakeRowControl(check, 0, GetUITextOrEmpty(checkId), style | WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
+                        g.column2, panel, checkId, true);
 }
 
 void cBoolProperty::Layout(const cRect& rect) {
@@ -229,15 +243,8 @@ std::int32_t cNumberProperty::GetRowHeight() const {
 
 bool cNumberProperty::Create(std::int32_t id, std::int32_t boxId, std::uint32_t extraStyle, std::uint32_t attachFlags,
                              cWindow* panel) {
-  const std::int32_t h = PropertyLineHeight(panel);
-  rowHeight = h * 3 / 2;
-  AddToPanel(panel);
-  const cRowGrid g = ComputeRowGrid(RowRect(*this, panel));
-  CreateRow(id, g.column1, panel);
-  const bool ok = box.CreateChildControl(WS_EX_CLIENTEDGE, u"",
-                                         extraStyle | WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
-                                         attachFlags | kNumberOwnerPlacesSlider, g.column2, panel,
-                                         std::uint32_t(boxId));
+  const cRowGrid g = OpenLabeledRow(*this, id, PropertyLineHeight(panel) * 3 / 2, panel).grid;
+  const bool ok = MakeNumberBox(box, u"", extraStyle, attachFlags | kNumberOwnerPlacesSlider, g.column2, panel, boxId);
   if (ok && (extraStyle & 0x2) && HasSliderWindow()) box.GetSlider().MoveTo(g.column3);
   return ok;
 }
@@ -276,17 +283,9 @@ cAngleProperty::~cAngleProperty() {
 bool cAngleProperty::Create(std::int32_t id, std::int32_t boxId, std::int32_t viewId, cWindow* panel) {
   const std::int32_t h = PropertyLineHeight(panel);
   firstLineHeight = h + 4;
-  rowHeight = 2 * h + 4;
-  AddToPanel(panel);
-  const cRect row = RowRect(*this, panel);
-  const cRect first{row.left, row.top, row.right, row.top + firstLineHeight};
-  const cRowGrid g = ComputeRowGrid(first);
-  CreateRow(id, g.column1, panel);
-  rowHeight = 2 * h + 4;
-  const bool boxOk = box.CreateChildControl(WS_EX_CLIENTEDGE, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
-                                            kNumberSpin | kNumberOwnerPlacesSlider, g.column2, panel,
-                                            std::uint32_t(boxId));
-  const cRect column3 = ComputeRowGrid(row).column3;
+  const cOpenedRow row = OpenLabeledRow(*this, id, 2 * h + 4, panel, firstLineHeight);
+  const bool boxOk = MakeNumberBox(box, u"", 0, kNumberSpin | kNumberOwnerPlacesSlider, row.grid.column2, panel, boxId);
+  const cRect column3 = ComputeRowGrid(row.rect).column3;
   const bool viewOk = view.CreateControl(0, u"", WS_CHILD | WS_VISIBLE, column3, panel, std::uint32_t(viewId), true);
   return boxOk && viewOk;
 }
@@ -318,11 +317,7 @@ cButtonsProperty::~cButtonsProperty() {
 
 bool cButtonsProperty::Create(std::int32_t id, const std::int32_t* ids, std::int32_t count, std::uint32_t style,
                               cWindow* panel) {
-  const std::int32_t h = PropertyLineHeight(panel);
-  rowHeight = h * 3 / 2;
-  AddToPanel(panel);
-  const cRect row = RowRect(*this, panel);
-  CreateRow(id, ComputeRowGrid(row).column1, panel);
+  const cRect row = OpenLabeledRow(*this, id, PropertyLineHeight(panel) * 3 / 2, panel).rect;
   if (!buttons.empty() || count <= 0 || !ids) return true;
   bool ok = true;
   const bool groupEach = (style & 0x9) == 0;
@@ -331,10 +326,7 @@ bool cButtonsProperty::Create(std::int32_t id, const std::int32_t* ids, std::int
     buttons.push_back(b);
     std::uint32_t s = style | WS_CHILD | WS_VISIBLE;
     if (i == 0 || groupEach) s |= WS_GROUP;
-    if (b->CreateControl(0, GetUITextOrEmpty(ids[i]), s, ButtonsRect(row, count, i), panel, std::uint32_t(ids[i]),
-                         true))
-      SetRowFont(*b, panel);
-    else
+    if (!MakeRowControl(*b, 0, GetUITextOrEmpty(ids[i]), s, ButtonsRect(row, count, i), panel, ids[i], true))
       ok = false;
   }
   return ok;
@@ -356,13 +348,6 @@ void cButtonsProperty::Show(bool show) {
 namespace Window {
 
 namespace {
-
-bool MakeStatic(cStatic& s, const char16_t* text, std::uint32_t exStyle, std::uint32_t style, const cRect& r,
-                cWindow* panel, std::int32_t id) {
-  if (!s.CreateControl(exStyle, text, style, r, panel, std::uint32_t(id), false)) return false;
-  SetRowFont(s, panel);
-  return true;
-}
 
 // A system control of the class taken over by the object with the attach value.
 bool MakeSubclassed(cWindow& w, const wchar_t* className, std::uint32_t exStyle, std::uint32_t style, const cRect& r,
@@ -397,8 +382,8 @@ bool cLabel2Property::Create(std::int32_t id1, std::int32_t id2, cWindow* panel)
   rowHeight = PropertyLineHeight(panel) + 4;
   AddToPanel(panel);
   const cRowGrid g = ComputeRowGrid(RowRect(*this, panel));
-  MakeStatic(first, GetUITextOrEmpty(id1), 0, WS_CHILD | WS_VISIBLE | SS_CENTER, g.column2, panel, id1);
-  MakeStatic(second, GetUITextOrEmpty(id2), 0, WS_CHILD | WS_VISIBLE | SS_CENTER, g.column3, panel, id2);
+  MakeRowControl(first, 0, GetUITextOrEmpty(id1), WS_CHILD | WS_VISIBLE | SS_CENTER, g.column2, panel, id1, false);
+  MakeRowControl(second, 0, GetUITextOrEmpty(id2), WS_CHILD | WS_VISIBLE | SS_CENTER, g.column3, panel, id2, false);
   return true;
 }
 
@@ -420,16 +405,16 @@ cStaticProperty::~cStaticProperty() { DestroyControl(text); }
 bool cStaticProperty::Create(cWindow* panel) {
   rowHeight = PropertyLineHeight(panel) + 4;
   AddToPanel(panel);
-  MakeStatic(text, u"y:year m:month d:date", 0, WS_CHILD | WS_VISIBLE | WS_TABSTOP | SS_CENTER,
-             ComputeRowGrid(RowRect(*this, panel)).columns23, panel, -1);
+  MakeRowControl(text, 0, u"y:year m:month d:date", WS_CHILD | WS_VISIBLE | WS_TABSTOP | SS_CENTER,
+                 ComputeRowGrid(RowRect(*this, panel)).columns23, panel, -1, false);
   return true;
 }
 
 bool cStaticProperty::CreateRenameExample(cWindow* panel) {
   rowHeight = PropertyLineHeight(panel) + 4;
   AddToPanel(panel);
-  MakeStatic(text, GetUITextOrEmpty(kRowIdRenameExample), WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | WS_TABSTOP,
-             ComputeRowGrid(RowRect(*this, panel)).columns23, panel, kRowIdRenameExample);
+  MakeRowControl(text, WS_EX_CLIENTEDGE, GetUITextOrEmpty(kRowIdRenameExample), WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                 ComputeRowGrid(RowRect(*this, panel)).columns23, panel, kRowIdRenameExample, false);
   return true;
 }
 
@@ -441,15 +426,9 @@ void cStaticProperty::Show(bool show) { ShowControl(text, show); }
 cButtonProperty::~cButtonProperty() { DestroyControl(button); }
 
 bool cButtonProperty::CreateButton(std::int32_t id, std::int32_t buttonId, std::uint32_t style, cWindow* panel) {
-  const std::int32_t h = PropertyLineHeight(panel);
-  rowHeight = h * 3 / 2;
-  AddToPanel(panel);
-  const cRowGrid g = ComputeRowGrid(RowRect(*this, panel));
-  CreateRow(id, g.column1, panel);
-  const bool ok = button.CreateControl(0, GetUITextOrEmpty(buttonId), style | WS_CHILD | WS_VISIBLE, g.columns23,
-                                       panel, std::uint32_t(buttonId), true);
-  if (ok) SetRowFont(button, panel);
-  return ok;
+  const cRowGrid g = OpenLabeledRow(*this, id, PropertyLineHeight(panel) * 3 / 2, panel).grid;
+  return MakeRowControl(button, 0, GetUITextOrEmpty(buttonId), style | WS_CHILD | WS_VISIBLE, g.columns23, panel,
+                        buttonId, true);
 }
 
 bool cButtonProperty::Create(std::int32_t, std::int32_t buttonId, std::uint32_t style, cWindow* panel) {
@@ -482,11 +461,7 @@ bool cComboProperty::CreateCombo(std::int32_t comboId, std::uint32_t style, cWin
 }
 
 bool cComboProperty::Create(std::int32_t id, std::int32_t comboId, std::uint32_t style, cWindow* panel) {
-  const std::int32_t h = PropertyLineHeight(panel);
-  rowHeight = h + 4;
-  AddToPanel(panel);
-  CreateRow(id, ComputeRowGrid(RowRect(*this, panel)).column1, panel);
-  rowHeight = h + 4;
+  OpenLabeledRow(*this, id, PropertyLineHeight(panel) + 4, panel);
   return CreateCombo(comboId, style | WS_TABSTOP, panel);
 }
 
@@ -545,7 +520,7 @@ cNumberUnitProperty::~cNumberUnitProperty() { DestroyControl(unit); }
 bool cNumberUnitProperty::Create(std::int32_t id, std::int32_t boxId, cWindow* panel) {
   const bool ok = cNumberProperty::Create(id, boxId, 0, kNumberOwnerPlacesSlider, panel);
   const cRowGrid g = ComputeRowGrid(RowRect(*this, panel));
-  MakeStatic(unit, GetUITextOrEmpty(kRowIdPixels), 0, WS_CHILD | WS_VISIBLE, g.column3, panel, kRowIdPixels);
+  MakeRowControl(unit, 0, GetUITextOrEmpty(kRowIdPixels), WS_CHILD | WS_VISIBLE, g.column3, panel, kRowIdPixels, false);
   return ok;
 }
 
@@ -570,16 +545,9 @@ cPoint2Property::~cPoint2Property() {
 }
 
 bool cPoint2Property::Create(std::int32_t id, std::int32_t xId, std::int32_t yId, cWindow* panel) {
-  const std::int32_t h = PropertyLineHeight(panel);
-  rowHeight = h * 3 / 2;
-  AddToPanel(panel);
-  const cRowGrid g = ComputeRowGrid(RowRect(*this, panel));
-  CreateRow(id, g.column1, panel);
-  const std::uint32_t style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
-  const bool a = x.CreateChildControl(WS_EX_CLIENTEDGE, u"", style, kNumberOwnerPlacesSlider, g.column2, panel,
-                                      std::uint32_t(xId));
-  const bool b = y.CreateChildControl(WS_EX_CLIENTEDGE, u"", style, kNumberOwnerPlacesSlider, g.column3, panel,
-                                      std::uint32_t(yId));
+  const cRowGrid g = OpenLabeledRow(*this, id, PropertyLineHeight(panel) * 3 / 2, panel).grid;
+  const bool a = MakeNumberBox(x, u"", 0, kNumberOwnerPlacesSlider, g.column2, panel, xId);
+  const bool b = MakeNumberBox(y, u"", 0, kNumberOwnerPlacesSlider, g.column3, panel, yId);
   return a && b;
 }
 
@@ -610,17 +578,11 @@ cImageViewProperty::~cImageViewProperty() {
 bool cImageViewProperty::Create(cWindow* panel) {
   const std::int32_t h = PropertyLineHeight(panel);
   firstLineHeight = h + 4;
-  rowHeight = 2 * h + 4;
-  AddToPanel(panel);
-  const cRect row = RowRect(*this, panel);
-  const cRect first{row.left, row.top, row.right, row.top + firstLineHeight};
-  CreateRow(kRowIdImage, ComputeRowGrid(first).column1, panel);
-  rowHeight = 2 * h + 4;
-  const bool a = picture.CreateControl(0, u"", WS_CHILD | WS_VISIBLE, ComputeRowGrid(row).column2, panel,
+  const cOpenedRow row = OpenLabeledRow(*this, kRowIdImage, 2 * h + 4, panel, firstLineHeight);
+  const bool a = picture.CreateControl(0, u"", WS_CHILD | WS_VISIBLE, ComputeRowGrid(row.rect).column2, panel,
                                        std::uint32_t(kRowIdPicture), false);
-  const bool b = button.CreateControl(0, GetUITextOrEmpty(kRowIdChoose), WS_CHILD | WS_VISIBLE | WS_TABSTOP,
-                                      ComputeRowGrid(first).column3, panel, std::uint32_t(kRowIdChoose), true);
-  if (b) SetRowFont(button, panel);
+  const bool b = MakeRowControl(button, 0, GetUITextOrEmpty(kRowIdChoose), WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                                row.grid.column3, panel, kRowIdChoose, true);
   return a && b;
 }
 
@@ -642,11 +604,7 @@ void cImageViewProperty::Show(bool show) {
 cNumberComboProperty::~cNumberComboProperty() { DestroyControl(combo); }
 
 bool cNumberComboProperty::Create(cWindow* panel) {
-  const std::int32_t h = PropertyLineHeight(panel);
-  rowHeight = h * 3 / 2;
-  AddToPanel(panel);
-  const cRowGrid g = ComputeRowGrid(RowRect(*this, panel));
-  CreateRow(kRowIdSize, g.column1, panel);
+  const cRowGrid g = OpenLabeledRow(*this, kRowIdSize, PropertyLineHeight(panel) * 3 / 2, panel).grid;
   cRect place = g.column2;
   place.bottom = place.top + 200;
   const bool ok = MakeSubclassed(combo, L"ComboBox", 0, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN, place, panel,
@@ -681,12 +639,9 @@ cNumbersProperty::~cNumbersProperty() {
 }
 
 bool cNumbersProperty::Create(const std::vector<std::int32_t>& ids, cWindow* panel) {
-  const std::int32_t h = PropertyLineHeight(panel);
-  rowHeight = h * 3 / 2;
-  AddToPanel(panel);
-  const cRect row = RowRect(*this, panel);
-  const cRowGrid g = ComputeRowGrid(row);
-  CreateRow(kRowIdInputRange, g.column1, panel);
+  const cOpenedRow opened = OpenLabeledRow(*this, kRowIdInputRange, PropertyLineHeight(panel) * 3 / 2, panel);
+  const cRect& row = opened.rect;
+  const cRowGrid& g = opened.grid;
   if (!boxes.empty()) return true;
   bool ok = true;
   const std::int32_t d = 2 * (row.Width() - 8) / 3;
@@ -695,10 +650,7 @@ bool cNumbersProperty::Create(const std::vector<std::int32_t>& ids, cWindow* pan
     boxes.push_back(b);
     const std::int32_t x = g.columns23.left + std::int32_t(i) * d / 2 + 4 * std::int32_t(i);
     const cRect place{x, row.top, x + d / 2, row.bottom};
-    if (!b->CreateChildControl(WS_EX_CLIENTEDGE, GetUITextOrEmpty(ids[i]),
-                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, kNumberSpin, place, panel,
-                               std::uint32_t(ids[i])))
-      ok = false;
+    if (!MakeNumberBox(*b, GetUITextOrEmpty(ids[i]), 0, kNumberSpin, place, panel, ids[i])) ok = false;
   }
   return ok;
 }

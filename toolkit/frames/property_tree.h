@@ -56,7 +56,7 @@ class cPropertyTree : public cScrollWnd {
   ~cPropertyTree() override;
 
   static std::uint32_t RegisterClass();
-  const char16_t* GetClassName() const override { return u"VeltPropertyTree"; }
+  const char16_t* GetClassName() const override { return u"MvPropertyTree"; }
 
   struct cHit {
     std::int32_t code = kHitNothing;
@@ -95,7 +95,7 @@ class cPropertyTree : public cScrollWnd {
 class cPropertyTreePanel : public cWindow {
  public:
   static std::uint32_t RegisterClass();
-  const char16_t* GetClassName() const override { return u"VeltPropertyTreePanel"; }
+  const char16_t* GetClassName() const override { return u"MvPropertyTreePanel"; }
   void RecalcLayout() override { tree.RecalcLayout(); }
   bool PreTranslateMessage(tagMSG* message) override { return tree.PreTranslateMessage(message); }
   LResult OnCreate(tagCREATESTRUCTW* create) override;

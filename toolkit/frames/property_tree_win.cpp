@@ -156,17 +156,17 @@ cPropertyTree::~cPropertyTree() = default;
 std::uint32_t cPropertyTree::RegisterClass() {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
-  if (GetClassInfoExW(GetToolkitInstance(), L"VeltPropertyTree", &wc)) return 1;
+  if (GetClassInfoExW(GetToolkitInstance(), L"MvPropertyTree", &wc)) return 1;
   WNDCLASSEXW base{};
   base.cbSize = sizeof(base);
   cWindow::RegisterClass();
-  GetClassInfoExW(GetToolkitInstance(), L"VeltWindow", &base);
+  GetClassInfoExW(GetToolkitInstance(), L"MvWindow", &base);
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = base.lpfnWndProc;
   wc.hInstance = GetToolkitInstance();
   wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = L"VeltPropertyTree";
+  wc.lpszClassName = L"MvPropertyTree";
   const ATOM atom = RegisterClassExW(&wc);
   return atom ? atom : GetLastError();
 }
@@ -410,17 +410,17 @@ void cPropertyTree::OnLButtonDblClk(std::uint32_t keys, tagPOINT* point) {
 std::uint32_t cPropertyTreePanel::RegisterClass() {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
-  if (GetClassInfoExW(GetToolkitInstance(), L"VeltPropertyTreePanel", &wc)) return 1;
+  if (GetClassInfoExW(GetToolkitInstance(), L"MvPropertyTreePanel", &wc)) return 1;
   WNDCLASSEXW base{};
   base.cbSize = sizeof(base);
   cWindow::RegisterClass();
-  GetClassInfoExW(GetToolkitInstance(), L"VeltWindow", &base);
+  GetClassInfoExW(GetToolkitInstance(), L"MvWindow", &base);
   wc.style = 0;
   wc.lpfnWndProc = base.lpfnWndProc;
   wc.hInstance = GetToolkitInstance();
   wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = L"VeltPropertyTreePanel";
+  wc.lpszClassName = L"MvPropertyTreePanel";
   const ATOM atom = RegisterClassExW(&wc);
   return atom ? atom : GetLastError();
 }
