@@ -204,7 +204,7 @@ void ListMenu(HMENU menu, const std::u16string& path, Container::cWideString& lo
   }
 }
 
-void ListButtons(const Window::cToolButtonList& list, Container::cWideString& log) {
+void ListButtons(const Window::cToolWindow::cButtonList& list, Container::cWideString& log) {
   for (std::size_t i = 0; i < list.Count(); ++i) {
     const Window::cToolButton* button = list.At(i);
     if (!button || !button->IsCommandItem() || button->hostedControl) continue;
