@@ -39,8 +39,7 @@ std::unique_ptr<Painter::cRegionMask> NewRegionCopy(const Painter::cRegionMask& 
 }
 
 std::uint64_t PictureBytes(const Painter::cPicture& picture) {
-  if (picture.IsEmpty()) return 0;
-  return static_cast<std::uint64_t>(picture.stride) * static_cast<std::uint64_t>(picture.height);
+  return static_cast<std::uint64_t>(picture.UnsharedBytes());
 }
 
 // Copies the document's floating picture (a 32-bit picture made on first use).
@@ -114,6 +113,10 @@ std::uint64_t cMvSceneReplaceAction::GetSize() const {
   return size;
 }
 
+void cMvSceneReplaceAction::TallyShared(Pattern::cSharedTally& tally) const {
+  if (m_before) m_before->root.TallyShared(tally);
+}
+
 // --- cMvSceneCropAction ---
 
 cMvSceneCropAction::cMvSceneCropAction(cMvDoc& document, const cRect& rect)
@@ -176,6 +179,10 @@ std::uint64_t cMvSceneCropAction::GetSize() const {
   std::uint64_t size = 136 + m_exif->GetSize();
   if (m_kept) size += static_cast<std::uint64_t>(m_kept->root.GetMemorySize());
   return size;
+}
+
+void cMvSceneCropAction::TallyShared(Pattern::cSharedTally& tally) const {
+  if (m_kept) m_kept->root.TallyShared(tally);
 }
 
 // --- cMvSceneGuideBackupAction ---
@@ -358,6 +365,13 @@ std::uint64_t cMvObjectClipMoveAction::GetSize() const {
   return size;
 }
 
+void cMvObjectClipMoveAction::TallyShared(Pattern::cSharedTally& tally) const {
+  if (m_before) m_before->TallyShared(tally);
+  if (m_after) m_after->TallyShared(tally);
+  for (const cFloating* f : {&m_floatingBefore, &m_floatingAfter})
+    if (f->picture) f->picture->TallyShared(tally);
+}
+
 // --- cMvQuickMaskBackupAction ---
 
 void cMvQuickMaskBackupAction::ExchangeQuickMask(std::unique_ptr<Morlaven::cMvQuickMask>& incoming) {
@@ -422,6 +436,11 @@ std::uint64_t cMvQuickMaskBackupAction::GetSize() const {
   for (const auto* mask : {m_maskBefore.get(), m_maskAfter.get()})
     if (mask) size += static_cast<std::uint64_t>(mask->GetMemorySize());
   return size;
+}
+
+void cMvQuickMaskBackupAction::TallyShared(Pattern::cSharedTally& tally) const {
+  for (const auto* mask : {m_maskBefore.get(), m_maskAfter.get()})
+    if (mask) mask->TallyShared(tally);
 }
 
 // --- cMvPathBackupAction ---
