@@ -9,7 +9,8 @@ namespace Morlaven {
 // --- cMvPicture ---
 
 cMvPicture::cMvPicture(const cMvPicture& other) : cMvObject(other), opacity(other.opacity) {
-  if (!other.picture.IsEmpty() && !picture.CreateCopy(other.picture)) throw std::bad_alloc();
+  picture.Assign(other.picture);  // shared until either is written
+  if (!other.picture.IsEmpty() && picture.IsEmpty()) throw std::bad_alloc();
 }
 
 std::unique_ptr<cMvObject> cMvPicture::Clone() const { return std::make_unique<cMvPicture>(*this); }

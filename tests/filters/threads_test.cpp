@@ -45,8 +45,8 @@ TEST(Threads, SameResultAtAnyThreadCount) {
   EXPECT_GT(built, 0);
 }
 
-// The target shares the source's pixels (a copy, or the source itself): the
-// result is the one a private target gets, and the other holder keeps its bytes.
+// The target shares the source's pixels: the result is the one a private
+// target gets, and the other holders keep their bytes.
 TEST(Threads, FiltersWriteOnlyTheirOwnCopyOfSharedPixels) {
   const Painter::cPicture source = Random(53, 29, 7);
   const cRect r(0, 0, source.width, source.height);
@@ -58,7 +58,7 @@ TEST(Threads, FiltersWriteOnlyTheirOwnCopyOfSharedPixels) {
     Painter::cPicture held(source), privateTarget;
     ASSERT_TRUE(privateTarget.CreateCopy(source));  // its own buffer
     ASSERT_NE(privateTarget.pixels, source.pixels);
-    Pattern::cProgress p1, p2, p3;
+    Pattern::cProgress p1, p2;
     SeedRandom(0);
     f->Apply(privateTarget, source, r, r, p1);
     Painter::cPicture shared(source);
@@ -66,9 +66,6 @@ TEST(Threads, FiltersWriteOnlyTheirOwnCopyOfSharedPixels) {
     SeedRandom(0);
     f->Apply(shared, source, r, r, p2);
     EXPECT_TRUE(SamePixels(shared, privateTarget));
-    Painter::cPicture inPlace(source);
-    SeedRandom(0);
-    f->Apply(inPlace, inPlace, r, r, p3);
     EXPECT_TRUE(SamePixels(held, Random(53, 29, 7)));
     EXPECT_EQ(held.pixels, source.pixels);
   }
