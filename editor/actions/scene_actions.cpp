@@ -74,6 +74,25 @@ std::uint64_t cMvSceneExifBackupAction::GetSize() const { return 40 + ExifSize(m
 
 // --- cMvSceneReplaceAction ---
 
+namespace {
+
+// A scene kept in the history keeps no render: its composites are canvas-sized
+// and would outlive the document's next render. The scene renders them again
+// when it comes back.
+void PutAway(cMvScene& scene) {
+  scene.composite.Free();
+  scene.styledComposite.Free();
+}
+
+void BringBack(cMvDoc& document) {
+  cMvScene& scene = document.GetScene();
+  if (!scene.composite.IsEmpty() || scene.width <= 0 || scene.height <= 0) return;
+  scene.SetSize({scene.width, scene.height});
+  document.SetDirtyToCanvas();
+}
+
+}  // namespace
+
 cMvSceneReplaceAction::cMvSceneReplaceAction(cMvDoc& document, std::unique_ptr<cMvScene> replacement)
     : m_document(document),
       m_after(std::move(replacement)),
@@ -85,6 +104,8 @@ std::uint32_t cMvSceneReplaceAction::Do() {
   if (!next) return 0;  // no copy: the scene stays and nothing is held
   m_keptSelection = m_document.GetSelection();
   m_before = m_document.ExchangeScene(std::move(next));
+  PutAway(*m_before);
+  BringBack(m_document);
   if (copied) {
     auto& selection = m_document.SelectionVector();
     selection.clear();
@@ -96,6 +117,8 @@ std::uint32_t cMvSceneReplaceAction::Do() {
 std::uint32_t cMvSceneReplaceAction::Undo() {
   if (!m_before) return 0;
   m_after = m_document.ExchangeScene(std::move(m_before));
+  PutAway(*m_after);
+  BringBack(m_document);
   std::swap(m_document.SelectionVector(), m_keptSelection);
   return m_exif->Undo() | kSceneHints;
 }
@@ -103,6 +126,8 @@ std::uint32_t cMvSceneReplaceAction::Undo() {
 std::uint32_t cMvSceneReplaceAction::Redo() {
   if (!m_after) return 0;
   m_before = m_document.ExchangeScene(std::move(m_after));
+  PutAway(*m_before);
+  BringBack(m_document);
   std::swap(m_document.SelectionVector(), m_keptSelection);
   return m_exif->Redo() | kSceneHints;
 }

@@ -4,6 +4,7 @@
 // reaches the backup.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <tuple>
 
@@ -183,16 +184,34 @@ TEST_F(HistorySharing, AStrokeAfterSharedBackupsLeavesThemAndCountsTheOldPixelsO
   EXPECT_TRUE(Leaves(Scene()) == painted);
 }
 
-// Drawing the document (the views' road) reads the layers without copying them.
-TEST_F(HistorySharing, RenderingKeepsTheBackupShared) {
+// Drawing the document (the views' road) reads the layers without copying
+// them; the backup keeps no canvas-sized render of its own, and undo renders
+// the scene it brings back.
+TEST_F(HistorySharing, RenderingKeepsTheBackupSharedAndUndoRendersAgain) {
   Build();
+  Scene().Render();
+  Painter::cPicture before;
+  ASSERT_TRUE(before.CreateCopy(Scene().composite));
   Select({"A", "B"});
   ASSERT_TRUE(doc.AlignSelected(ID_ALIGN_HCENTER));
-  Scene().Render();
+  doc.SetDirtyToCanvas();
+  doc.UpdateAllViews(nullptr, 0, nullptr);
   const auto* bg = dynamic_cast<const Morlaven::cMvGraphic*>(O("BG"));
   ASSERT_NE(bg, nullptr);
   EXPECT_TRUE(bg->picture.IsShared());
   EXPECT_LT(HistoryBytes(), wholeBytes / 100);
+  const auto* backup = dynamic_cast<const cMvSceneReplaceAction*>(&doc.GetHistory().GetUndoAction(0));
+  ASSERT_NE(backup, nullptr);
+  EXPECT_TRUE(backup->GetBeforeScene()->composite.IsEmpty());
+
+  doc.Undo();
+  const Painter::cPicture& shown = Scene().composite;
+  ASSERT_EQ(shown.width, before.width);
+  ASSERT_EQ(shown.height, before.height);
+  bool same = true;
+  for (std::int32_t y = 0; y < shown.height && same; ++y)
+    same = std::memcmp(shown.Row(y), before.Row(y), std::size_t(shown.width) * 4) == 0;
+  EXPECT_TRUE(same);
 }
 
 }  // namespace
