@@ -177,17 +177,21 @@ void HistoryWholeSceneBackups(benchmark::State& state) {
 }
 BENCHMARK(HistoryWholeSceneBackups)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
-// 64 whole-scene entries in a row (Align, Group and Duplicate in turn) on the
-// same document: entries kept, the history's bytes and the resident size.
+// 64 Align entries in a row, the canvas rendered after each as the program
+// does, on the same document: entries kept, the history's bytes and the
+// resident size. (Group and Duplicate in turn would nest copies of copies.)
 void HistorySixtyFourBackups(benchmark::State& state) {
-  using tCommand = void (*)(cMvDoc&);
-  static const tCommand commands[] = {Align, Group, Duplicate};
   for (auto _ : state) {
     cMvDoc doc;
     MakeDocument(doc);
     const double rss = RssMiB();
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 64; ++i) commands[i % 3](doc);
+    for (int i = 0; i < 64; ++i) {
+      Align(doc);
+      // As the program does after each command: the canvas renders again.
+      doc.SetDirtyToCanvas();
+      doc.UpdateAllViews(nullptr, 0, nullptr);
+    }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(ms / 1000.0);
     state.counters["entries"] = double(doc.GetHistory().GetUndoCount());
