@@ -14,6 +14,9 @@
 // and the whole-scene copy a backup makes.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <chrono>
 #include <cstdint>
@@ -77,6 +80,16 @@ double PeakRssMiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// The resident size now (pages of /proc/self/statm).
+double RssMiB() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  unsigned long total = 0, resident = 0;
+  const int n = std::fscanf(f, "%lu %lu", &total, &resident);
+  std::fclose(f);
+  return n == 2 ? double(resident) * double(sysconf(_SC_PAGESIZE)) / (1 << 20) : 0;
 }
 
 // Undo entries from the run of small edits that are still in the history.
@@ -143,6 +156,7 @@ void HistoryWholeSceneBackups(benchmark::State& state) {
     for (int i = 0; i < kSmallEdits; ++i) doc.ReplaceWithCopy(SmallLayer(doc, 0), u"Brush");
     state.counters["edits_before"] = SurvivingSmallEdits(doc);
     double total = 0;
+    double rss = RssMiB();
     for (const auto& [name, command] : commands) {
       const auto start = std::chrono::steady_clock::now();
       command(doc);
@@ -154,11 +168,40 @@ void HistoryWholeSceneBackups(benchmark::State& state) {
       state.counters[prefix + "entries"] = double(doc.GetHistory().GetUndoCount());
       state.counters[prefix + "edits_left"] = SurvivingSmallEdits(doc);
       state.counters[prefix + "peak_RSS_MiB"] = PeakRssMiB();
+      const double now = RssMiB();
+      state.counters[prefix + "added_RSS_MiB"] = now - rss;  // what the command made the process hold
+      rss = now;
     }
     state.SetIterationTime(total / 1000.0);  // the four commands, not the set-up
   }
 }
 BENCHMARK(HistoryWholeSceneBackups)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// 64 Align entries in a row, the canvas rendered after each as the program
+// does, on the same document: entries kept, the history's bytes and the
+// resident size. (Group and Duplicate in turn would nest copies of copies.)
+void HistorySixtyFourBackups(benchmark::State& state) {
+  for (auto _ : state) {
+    cMvDoc doc;
+    MakeDocument(doc);
+    const double rss = RssMiB();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 64; ++i) {
+      Align(doc);
+      // As the program does after each command: the canvas renders again.
+      doc.SetDirtyToCanvas();
+      doc.UpdateAllViews(nullptr, 0, nullptr);
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(ms / 1000.0);
+    state.counters["entries"] = double(doc.GetHistory().GetUndoCount());
+    state.counters["history_MiB"] = double(doc.GetHistory().GetUndoSize()) / (1 << 20);
+    state.counters["added_RSS_MiB"] = RssMiB() - rss;
+    state.counters["RSS_MiB"] = RssMiB();
+    state.counters["peak_RSS_MiB"] = PeakRssMiB();
+  }
+}
+BENCHMARK(HistorySixtyFourBackups)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 // The references: the whole-scene copy a backup makes, and the bytes each
 // command changes (the floor a sharing backup could reach).

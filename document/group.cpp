@@ -21,6 +21,10 @@ std::int64_t cMvGroup::GetMemorySize() const {
   return total;
 }
 
+void cMvGroup::TallyShared(Pattern::cSharedTally& tally) const {
+  for (const auto& child : children) child->TallyShared(tally);
+}
+
 void cMvGroup::SetPosition(std::int32_t x, std::int32_t y) {
   const cPoint old = transform.position;
   transform.position = {x, y};

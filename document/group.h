@@ -19,6 +19,7 @@ class cMvGroup : public cMvObject {
   std::unique_ptr<cMvObject> Clone() const override;
   // 152 plus the children's figures.
   std::int64_t GetMemorySize() const override;
+  void TallyShared(Pattern::cSharedTally& tally) const override;
   // Moves every child by the change through its own SetPosition, then UpdateBounds.
   void SetPosition(std::int32_t x, std::int32_t y) override;
   cRect GetLocalRect() const override { return bounds; }

@@ -14,6 +14,9 @@
 namespace Painter {
 class cCanvas;
 }
+namespace Pattern {
+class cSharedTally;
+}
 
 namespace Morlaven {
 
@@ -67,10 +70,14 @@ class cMvObject {
   // Children are destroyed with the vector (a group's own deletes them first).
   virtual ~cMvObject() = default;
 
-  // Deep copy of the most derived class; null only when memory is short.
+  // Copy of the most derived class (pictures share their pixels until one of
+  // them is written); null only when memory is short.
   virtual std::unique_ptr<cMvObject> Clone() const = 0;
-  // The figure the undo history adds up for its byte limit.
+  // The figure the undo history adds up for its byte limit: pixels shared with
+  // other holders are left out and go to TallyShared instead, so the history
+  // counts each shared buffer once and only while nothing else holds it.
   virtual std::int64_t GetMemorySize() const { return 136; }
+  virtual void TallyShared(Pattern::cSharedTally&) const {}
   virtual void FreeCaches() {}
   // Position, angle and skew setters rebuild the matrix; SetScale does not:
   // callers changing the scale call UpdateMatrix when they are done.

@@ -9,7 +9,8 @@ namespace Morlaven {
 // --- cMvPicture ---
 
 cMvPicture::cMvPicture(const cMvPicture& other) : cMvObject(other), opacity(other.opacity) {
-  if (!other.picture.IsEmpty() && !picture.CreateCopy(other.picture)) throw std::bad_alloc();
+  picture.Assign(other.picture);  // shared until either is written
+  if (!other.picture.IsEmpty() && picture.IsEmpty()) throw std::bad_alloc();
 }
 
 std::unique_ptr<cMvObject> cMvPicture::Clone() const { return std::make_unique<cMvPicture>(*this); }
@@ -107,15 +108,17 @@ cMvGraphic::cMvGraphic(const cMvGraphic& other)
       layerMask(other.layerMask ? std::make_unique<cMvLayerMask>(*other.layerMask) : nullptr),
       layerMaskEnabled(other.layerMaskEnabled),
       pictureOffset(other.pictureOffset) {
-  if (!other.renderCache.IsEmpty() && !renderCache.CreateCopy(other.renderCache))
-    throw std::bad_alloc();
+  renderCache.Assign(other.renderCache);  // shared until either is redrawn
+  if (!other.renderCache.IsEmpty() && renderCache.IsEmpty()) throw std::bad_alloc();
 }
 
 std::int64_t cMvGraphic::GetMemorySize() const {
-  std::int64_t total = 136;
-  if (!picture.IsEmpty()) total += std::int64_t(picture.stride) * picture.height;
-  if (!renderCache.IsEmpty()) total += std::int64_t(renderCache.stride) * renderCache.height;
-  return total;
+  return 136 + picture.UnsharedBytes() + renderCache.UnsharedBytes();
+}
+
+void cMvGraphic::TallyShared(Pattern::cSharedTally& tally) const {
+  picture.TallyShared(tally);
+  renderCache.TallyShared(tally);
 }
 
 cRect cMvGraphic::GetLocalRect() const { return GetPictureRect(); }

@@ -94,8 +94,10 @@ class cMvGraphic : public cMvPicture {
   // Throws std::bad_alloc when the style or the layer mask cannot be copied.
   cMvGraphic(const cMvGraphic& other);
 
-  // 136 plus the bytes of the picture and of the render cache.
+  // 136 plus the bytes of the picture and of the render cache that no other
+  // picture shares; the shared ones go to the tally.
   std::int64_t GetMemorySize() const override;
+  void TallyShared(Pattern::cSharedTally& tally) const override;
   void FreeCaches() override { renderCache.Free(); }
   // The picture as for any picture object; a layer mask is baked white in
   // the graphic's old transform so that it keeps covering the same pixels.

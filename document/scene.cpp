@@ -92,6 +92,7 @@ void ClearRect(Painter::cPicture& picture, const cRect& r) {
   const std::size_t bytes = std::size_t(r.right - r.left) * 4;
   // Bands of at least 64 K pixels; a small rectangle stays on this thread.
   const std::int64_t grain = std::max<std::int64_t>(1, (std::int64_t(1) << 16) / (r.right - r.left));
+  picture.MakeWritable();  // once, before the bands write from other threads
   Parallel::ForRanges(r.top, r.bottom, grain, [&](std::int64_t a, std::int64_t b) {
     for (std::int64_t y = a; y < b; ++y)
       std::memset(picture.PixelAt(r.left, std::int32_t(y)), 0, bytes);

@@ -398,8 +398,11 @@ bool cMvScene::Assign(const cMvScene& other) {
     return false;
   }
   if (!style.Assign(other.sceneStyle)) return false;
-  if (!other.composite.IsEmpty() && !plain.CreateCopy(other.composite)) return false;
-  if (!other.styledComposite.IsEmpty() && !styled.CreateCopy(other.styledComposite)) return false;
+  // The renders are shared until either scene renders again.
+  plain.Assign(other.composite);
+  styled.Assign(other.styledComposite);
+  if (plain.IsEmpty() != other.composite.IsEmpty() || styled.IsEmpty() != other.styledComposite.IsEmpty())
+    return false;
 
   grid = other.grid;
   guides = other.guides;

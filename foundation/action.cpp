@@ -27,10 +27,28 @@ void cActionManager::ClearRedo() {
   while (!m_redo.empty()) m_redo.pop_front();
 }
 
+void cSharedTally::Add(const void* key, std::uint64_t bytes, std::uint64_t holders) {
+  cEntry& entry = m_entries[key];
+  entry.bytes = bytes;
+  entry.holders = holders;
+  ++entry.seen;
+}
+
+std::uint64_t cSharedTally::Bytes() const {
+  std::uint64_t total = 0;
+  for (const auto& [key, entry] : m_entries)
+    if (entry.seen >= entry.holders) total += entry.bytes;
+  return total;
+}
+
 std::uint64_t cActionManager::GetUndoSize() const {
   std::uint64_t size = 0;
-  for (const auto& action : m_undo) size += action->GetSize();
-  return size;
+  cSharedTally shared;
+  for (const auto& action : m_undo) {
+    size += action->GetSize();
+    action->TallyShared(shared);
+  }
+  return size + shared.Bytes();
 }
 
 void cActionManager::SetLimits(std::uint64_t countLimit, std::uint64_t byteLimit) {

@@ -4,12 +4,30 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <unordered_map>
 
 #include "foundation/wide_string.h"
 
 namespace Pattern {
 
 class cDocument;
+
+// Memory blocks that several holders share (pixel buffers shared by a backup
+// and the document, or by several backups). Each block is counted once, and
+// only when every one of its holders was added: a block that something outside
+// the tally also holds would stay in memory without them.
+class cSharedTally {
+ public:
+  // One holder of the block key; bytes and holders as the block tells them.
+  void Add(const void* key, std::uint64_t bytes, std::uint64_t holders);
+  std::uint64_t Bytes() const;
+
+ private:
+  struct cEntry {
+    std::uint64_t bytes = 0, holders = 0, seen = 0;
+  };
+  std::unordered_map<const void*, cEntry> m_entries;
+};
 
 // One undoable change. Do, Undo and Redo return update-hint flags that tell the
 // document which parts of its views to refresh.
@@ -23,8 +41,10 @@ class cAction {
   virtual std::uint32_t Do() = 0;
   virtual std::uint32_t Undo() = 0;
   virtual std::uint32_t Redo() = 0;
-  // Bytes the action holds; derived actions add the memory of their backups.
+  // Bytes the action holds; derived actions add the memory of their backups,
+  // except blocks shared with other holders, which they add to the tally.
   virtual std::uint64_t GetSize() const;
+  virtual void TallyShared(cSharedTally&) const {}
 
   const Container::cWideString& GetName() const { return m_name; }
   void SetName(const char16_t* name) { m_name.Assign(name); }
@@ -49,6 +69,7 @@ class cActionManager {
   // label stays.
   void ClearUndo();
   void ClearRedo();
+  // The undo actions' sizes, plus each shared block that only undo actions hold.
   std::uint64_t GetUndoSize() const;
   // Stores the limits and deletes actions at once until both histories
   // together are within the count limit: the oldest undo actions first, then

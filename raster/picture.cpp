@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
 
+#include "foundation/action.h"
 #include "foundation/parallel.h"
 
 namespace Painter {
@@ -13,6 +15,38 @@ namespace {
 std::uint32_t* AllocEntries(std::uint64_t n) {
   if (n > (std::uint64_t(1) << 32)) return nullptr;
   return static_cast<std::uint32_t*>(::operator new(std::size_t(n) * 4, std::nothrow));
+}
+
+// The pixels start a cache line after the header.
+constexpr std::size_t kBufferHeader = 64;
+static_assert(sizeof(cPixelBuffer) <= kBufferHeader);
+
+cPixelBuffer* NewBuffer(std::size_t bytes) {
+  if (bytes > std::size_t(-1) - kBufferHeader) return nullptr;
+  void* block = ::operator new(kBufferHeader + bytes, std::nothrow);
+  if (!block) return nullptr;
+  cPixelBuffer* b = ::new (block) cPixelBuffer;
+  b->holders.store(1, std::memory_order_relaxed);
+  b->bytes = bytes;
+  return b;
+}
+
+std::uint8_t* BufferPixels(cPixelBuffer* b) { return reinterpret_cast<std::uint8_t*>(b) + kBufferHeader; }
+
+void DropHolder(cPixelBuffer* b) {
+  // The last holder frees; acq_rel orders every holder's reads and writes
+  // before the release of the memory.
+  if (b->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    b->~cPixelBuffer();
+    ::operator delete(static_cast<void*>(b));
+  }
+}
+
+// Several threads may find the same picture shared when a loop writes its rows
+// from workers; one copies and the others then find it writable.
+std::mutex& UnshareMutex() {
+  static std::mutex m;
+  return m;
 }
 
 }  // namespace
@@ -60,8 +94,41 @@ void cPalette::Release() {
 cPicture::~cPicture() { Free(); }
 
 void cPicture::ReleaseBuffer() {
+  if (cPixelBuffer* b = m_buffer.load(std::memory_order_relaxed)) {
+    m_buffer.store(nullptr, std::memory_order_relaxed);
+    pixels = nullptr;
+    DropHolder(b);
+    return;
+  }
   if (ownsPixels && pixels) ::operator delete(pixels);
   pixels = nullptr;
+}
+
+void cPicture::Unshare() {
+  std::lock_guard<std::mutex> lock(UnshareMutex());
+  cPixelBuffer* old = m_buffer.load(std::memory_order_acquire);
+  if (!old || old->holders.load(std::memory_order_acquire) == 1) return;
+  cPixelBuffer* fresh = NewBuffer(old->bytes);
+  if (!fresh) throw std::bad_alloc();
+  std::memcpy(BufferPixels(fresh), BufferPixels(old), old->bytes);
+  // The pixel pointer first: a thread that sees the new buffer (or the old
+  // one's count drop) then sees the new pointer too.
+  pixels = BufferPixels(fresh);
+  m_buffer.store(fresh, std::memory_order_release);
+  DropHolder(old);
+}
+
+void cPicture::TallyShared(Pattern::cSharedTally& tally) const {
+  const cPixelBuffer* b = m_buffer.load(std::memory_order_acquire);
+  if (!b) return;
+  const std::int32_t holders = b->holders.load(std::memory_order_acquire);
+  if (holders != 1) tally.Add(b, std::uint64_t(stride) * std::uint64_t(height), std::uint64_t(holders));
+}
+
+std::int64_t cPicture::UnsharedBytes() const {
+  const cPixelBuffer* b = m_buffer.load(std::memory_order_acquire);
+  if (!pixels || (b && b->holders.load(std::memory_order_acquire) != 1)) return 0;
+  return std::int64_t(stride) * height;
 }
 
 void cPicture::Free() {
@@ -77,7 +144,7 @@ void cPicture::Free() {
 }
 
 bool cPicture::Create(std::int32_t w, std::int32_t h, std::int32_t fmt) {
-  if (pixels && ownsPixels && w == width && h == height && fmt == format) return true;
+  if (pixels && ownsPixels && w == width && h == height && fmt == format && !IsShared()) return true;
   if (w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide) return false;
   Free();
   const int bits = FormatBitsPerPixel(fmt);
@@ -87,8 +154,9 @@ bool cPicture::Create(std::int32_t w, std::int32_t h, std::int32_t fmt) {
   format = fmt;
   stride = StrideFor(fmt, w);
   rect = cRect(0, 0, w, h);
-  pixels = static_cast<std::uint8_t*>(
-      ::operator new(std::size_t(h) * std::size_t(stride), std::nothrow));
+  cPixelBuffer* b = NewBuffer(std::size_t(h) * std::size_t(stride));
+  pixels = b ? BufferPixels(b) : nullptr;
+  m_buffer.store(b, std::memory_order_release);
   ownsPixels = pixels != nullptr;
   if (!pixels) {
     width = height = 0;
@@ -112,6 +180,13 @@ void cPicture::Assign(const cPicture& source) {
     return;
   }
   Free();
+  if (source.format == Argb32 && source.Buffer()) {
+    ShareBuffer(source, true);
+    rect = cRect(0, 0, width, height);  // as a fresh copy has, whatever the source's clip
+    palette.Assign(source.palette);
+    info = source.info ? source.info->Clone().release() : nullptr;
+    return;
+  }
   if (source.pixels && Create(source.width, source.height, Argb32)) CopyPixels(source);
 }
 
@@ -138,13 +213,18 @@ void cPicture::AttachRect(const cPicture& source, const cRect* r) {
 
 void cPicture::ShareBuffer(const cPicture& source, bool owns) {
   Free();
+  // An owning share of a counted buffer is one more holder; without owns it is
+  // a view and holds nothing.
+  cPixelBuffer* b = owns ? source.m_buffer.load(std::memory_order_acquire) : nullptr;
+  if (b) b->holders.fetch_add(1, std::memory_order_relaxed);
+  m_buffer.store(b, std::memory_order_release);
   pixels = source.pixels;
   width = source.width;
   height = source.height;
   format = source.format;
   stride = source.stride;
   rect = source.rect;
-  ownsPixels = owns;
+  ownsPixels = b != nullptr;
 }
 
 void cPicture::Share(const cPicture& source, bool owns) {
@@ -159,7 +239,16 @@ void cPicture::Share(const cPicture& source, bool owns) {
 
 void cPicture::TransferFrom(cPicture& source) {
   if (this == &source) return;
-  ShareBuffer(source, source.ownsPixels);
+  Free();
+  m_buffer.store(source.m_buffer.load(std::memory_order_relaxed), std::memory_order_release);
+  source.m_buffer.store(nullptr, std::memory_order_relaxed);
+  pixels = source.pixels;
+  width = source.width;
+  height = source.height;
+  format = source.format;
+  stride = source.stride;
+  rect = source.rect;
+  ownsPixels = source.ownsPixels;
   palette.colors = source.palette.colors;
   palette.count = source.palette.count;
   palette.capacity = source.palette.capacity;
@@ -255,6 +344,7 @@ bool cPicture::ConvertPixels(const std::uint8_t* source, const std::uint32_t* pa
                              std::uint64_t palCount, std::int32_t sourceFormat,
                              std::ptrdiff_t sourceStride) {
   if (!pixels) return true;
+  MakeWritable();  // before the bands run on other threads
   const bool known = sourceFormat == format ||
                      (FormatBytesPerPixel(format) == 4 &&
                       (sourceFormat == Indexed4 || sourceFormat == Indexed8 ||

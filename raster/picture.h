@@ -2,6 +2,14 @@
 // The pixel buffer of the whole system. Editing works on Argb32 (bytes B, G, R, A,
 // straight alpha, rows top-down); readers may create pictures in their file's own
 // layout, which Assign and CopyPixels convert to Argb32.
+//
+// Copies share pixels: a copy of an owned Argb32 picture refers to the same
+// counted buffer, and whichever holder writes first takes a private copy of it
+// (every non-const accessor and every drawing call does so before it writes;
+// const accessors never copy). The count is atomic, so holders may live on
+// different threads; one picture object is still written by one thread at a
+// time, or made writable (MakeWritable) before several threads write its rows.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,6 +17,10 @@
 #include "fileformats/exif/exif_info.h"
 #include "foundation/rect.h"
 #include "raster/color.h"
+
+namespace Pattern {
+class cSharedTally;
+}
 
 namespace Painter {
 
@@ -66,10 +78,16 @@ class cPalette {
   }
 };
 
+// The counted storage behind an owned picture: the header, then the pixels.
+struct cPixelBuffer {
+  std::atomic<std::int32_t> holders;
+  std::size_t bytes;  // of the pixels
+};
+
 class cPicture {
  public:
   cPicture() = default;
-  // Copies are always Argb32 (Assign).
+  // Copies are always Argb32 (Assign); an owned Argb32 source is shared.
   cPicture(const cPicture& other) { Assign(other); }
   cPicture& operator=(const cPicture& other) {
     if (this != &other) Assign(other);
@@ -83,7 +101,8 @@ class cPicture {
   }
   virtual ~cPicture();
 
-  // Keeps an owned buffer of the same size and format. False when a side is
+  // Keeps an owned buffer of the same size and format that no other picture
+  // shares (its pixels are then as they were; a fresh buffer's are undefined). False when a side is
   // outside 1..32767 (picture unchanged), for a bits-per-pixel value that is not 4
   // or a multiple of 8 (picture empty) or when memory is short (no pixels).
   bool Create(std::int32_t w, std::int32_t h, std::int32_t fmt);
@@ -92,17 +111,21 @@ class cPicture {
   // reused. False when Create fails (nothing copied) or when the conversion fails
   // (the pixels are then transparent black, as CopyPixels leaves them).
   bool CreateCopy(const cPicture& source);
-  // Free, then an Argb32 copy of the source (empty when the source has no pixels).
+  // Free, then an Argb32 copy of the source (empty when the source has no pixels):
+  // the source's own buffer, shared, when it owns one in Argb32.
   void Assign(const cPicture& source);
   void Free();
 
-  // Wraps memory the picture does not own; nothing is checked.
+  // Wraps memory the picture does not own; nothing is checked. A view of a
+  // shared buffer writes into every holder's pixels: call MakeWritable on the
+  // source before writing through a view.
   void Attach(std::uint8_t* data, std::int32_t w, std::int32_t h, std::int32_t fmt,
               std::ptrdiff_t rowStride);
   // A window onto a rectangle of another 4-byte picture (the whole of it when null).
   void AttachRect(const cPicture& source, const cRect* r);
   // Shallow copy of the pixels: both pictures then refer to the same buffer, which
-  // this one releases only when owns is set. The palette and the information object
+  // this one releases only when owns is set (a counted buffer then gains a holder;
+  // without owns this is a view, as Attach). The palette and the information object
   // are copied (a clone), so every picture releases only its own and a view of any
   // picture can be freed safely.
   void Share(const cPicture& source, bool owns);
@@ -225,8 +248,34 @@ class cPicture {
   // Copies every pixel's alpha into the channel (created when it is too small).
   void ExtractAlpha(cChannel& channel) const;
 
-  // Addressing, always 64-bit.
-  std::uint8_t* Row(std::int32_t y) { return pixels + std::ptrdiff_t(y) * stride; }
+  // Before a write: a buffer that other pictures share is copied, so this picture
+  // alone holds its pixels (same stride, same bytes). When memory is short it
+  // throws std::bad_alloc with the buffer still shared, so no write can reach
+  // the other holders.
+  void MakeWritable() {
+    cPixelBuffer* b = m_buffer.load(std::memory_order_acquire);
+    if (b && b->holders.load(std::memory_order_acquire) != 1) Unshare();
+  }
+  // True while another picture holds the same buffer.
+  bool IsShared() const {
+    const cPixelBuffer* b = m_buffer.load(std::memory_order_acquire);
+    return b && b->holders.load(std::memory_order_acquire) != 1;
+  }
+  // The counted buffer (null for views, attached memory and empty pictures): a
+  // key for counting shared memory once, its holders and its bytes.
+  const cPixelBuffer* Buffer() const { return m_buffer.load(std::memory_order_acquire); }
+  // Bytes of pixels this picture holds alone: 0 while its buffer is shared
+  // (or it has no pixels), stride x height otherwise.
+  std::int64_t UnsharedBytes() const;
+  // Adds the buffer to the tally while it is shared (UnsharedBytes counts it
+  // otherwise).
+  void TallyShared(Pattern::cSharedTally& tally) const;
+
+  // Addressing, always 64-bit. The non-const forms make the picture writable.
+  std::uint8_t* Row(std::int32_t y) {
+    MakeWritable();
+    return pixels + std::ptrdiff_t(y) * stride;
+  }
   const std::uint8_t* Row(std::int32_t y) const { return pixels + std::ptrdiff_t(y) * stride; }
   std::uint8_t* PixelAt(std::int32_t x, std::int32_t y) { return Row(y) + std::ptrdiff_t(x) * 4; }
   const std::uint8_t* PixelAt(std::int32_t x, std::int32_t y) const {
@@ -249,6 +298,9 @@ class cPicture {
   PictureFile::cExifInfo* info = nullptr;  // owned
 
  private:
+  // Set while the pixels live in a counted buffer this picture holds a share of.
+  std::atomic<cPixelBuffer*> m_buffer{nullptr};
+
   void StretchNearest(const cRect& c, const cPicture& source, const cRect& s, std::int64_t sw,
                       std::int64_t dw, std::int64_t sh, std::int64_t dh, std::int64_t ox,
                       std::int64_t oy);
@@ -259,6 +311,7 @@ class cPicture {
                           std::int64_t sw, std::int64_t dw, std::int64_t sh, std::int64_t dh,
                           std::int64_t ox, std::int64_t oy);
   void ReleaseBuffer();
+  void Unshare();
   // Free, then takes the source's buffer fields (not its palette or information).
   void ShareBuffer(const cPicture& source, bool owns);
   // Rebuilds the picture with swapped sides in its own format through a temporary:

@@ -91,6 +91,7 @@ void cPicture::StretchFrom(const cRect& D, const cPicture& source, const cRect& 
   const std::int64_t W = C.Width();
   const std::int64_t rowCost = W + (sw * W / dw + 1) * (sh / dh + 1);
   const std::int64_t grain = (kStretchWorkPerBand + rowCost - 1) / rowCost;
+  MakeWritable();  // once, before the bands write from other threads
   Parallel::ForRanges(C.top, C.bottom, grain, [&](std::int64_t top, std::int64_t bottom) {
     const cRect band(C.left, std::int32_t(top), C.right, std::int32_t(bottom));
     const std::int64_t bandOy = oy + (top - C.top);
@@ -786,6 +787,7 @@ void MapTiled(cPicture& dst, std::int32_t rows, const cPicture& src, int inBytes
   const std::ptrdiff_t step = std::ptrdiff_t(bx) * inBytes + std::ptrdiff_t(by) * src.stride;
   const std::ptrdiff_t down = std::ptrdiff_t(cx) * inBytes + std::ptrdiff_t(cy) * src.stride;
   const std::int64_t pixels = std::int64_t(dst.width) * rows;
+  dst.MakeWritable();  // once, before the tasks write from other threads
   const std::int64_t bands = (rows + kMapTile - 1) / kMapTile;
   // A task is a band of tile rows across a run of tiles, so that a band a few
   // rows tall still spreads over the threads; small pictures stay on the calling

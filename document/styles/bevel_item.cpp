@@ -262,6 +262,7 @@ void cStyle::cBevelAndEmboss::Shade(Painter::cPicture& object, const Painter::cP
   LightVector(lx, ly, lz);
   const std::int32_t w = std::min(object.width, normals.width), h = std::min(object.height, normals.height);
   const std::int64_t highlightAlpha = highlightColor >> 24, shadowAlpha = shadowColor >> 24;
+  object.MakeWritable();  // once, before the rows are written from other threads
   Parallel::For(0, h, [&](std::int64_t y) {
     std::uint8_t* p = object.Row(std::int32_t(y));
     const std::uint8_t* n = normals.Row(std::int32_t(y));

@@ -112,6 +112,13 @@ std::uint64_t cMvObjectBackupAction::GetSize() const {
   return size;
 }
 
+void cMvObjectBackupAction::TallyShared(Pattern::cSharedTally& tally) const {
+  for (const cEntry& entry : m_entries) {
+    if (entry.before) entry.before->TallyShared(tally);
+    if (entry.after) entry.after->TallyShared(tally);
+  }
+}
+
 bool cMvObjectBackupAction::IsMergeableWith(const Pattern::cAction& newest) const {
   const auto* other = dynamic_cast<const cMvObjectBackupAction*>(&newest);
   return other && SameTargets(m_entries, other->m_entries, &cEntry::current);

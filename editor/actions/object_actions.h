@@ -40,6 +40,7 @@ class cMvObjectBackupAction : public Pattern::cAction, public cMvMergeableAction
   std::uint32_t Redo() override;
   // 8 plus the memory of the objects held outside the scene.
   std::uint64_t GetSize() const override;
+  void TallyShared(Pattern::cSharedTally& tally) const override;
   bool IsMergeableWith(const Pattern::cAction& newest) const override;
 
   const std::vector<cEntry>& GetEntries() const { return m_entries; }

@@ -111,6 +111,10 @@ std::uint64_t cMvObjectInsertAction::GetSize() const {
   return size;
 }
 
+void cMvObjectInsertAction::TallyShared(Pattern::cSharedTally& tally) const {
+  for (const auto& object : m_held) object->TallyShared(tally);
+}
+
 // --- cMvObjectReplaceAction ---
 
 cMvObjectReplaceAction::cMvObjectReplaceAction(cMvDoc& document, const std::vector<cMvObject*>& replaced,
@@ -166,6 +170,11 @@ std::uint64_t cMvObjectReplaceAction::GetSize() const {
   for (const auto& object : m_held)
     if (object) size += static_cast<std::uint64_t>(object->GetMemorySize());
   return size;
+}
+
+void cMvObjectReplaceAction::TallyShared(Pattern::cSharedTally& tally) const {
+  for (const auto& object : m_held)
+    if (object) object->TallyShared(tally);
 }
 
 bool cMvObjectReplaceAction::IsMergeableWith(const Pattern::cAction& newest) const {
@@ -234,6 +243,11 @@ std::uint64_t cMvTextSplitAction::GetSize() const {
   if (m_first) size += static_cast<std::uint64_t>(m_first->GetMemorySize());
   if (m_second) size += static_cast<std::uint64_t>(m_second->GetMemorySize());
   return size;
+}
+
+void cMvTextSplitAction::TallyShared(Pattern::cSharedTally& tally) const {
+  if (m_first) m_first->TallyShared(tally);
+  if (m_second) m_second->TallyShared(tally);
 }
 
 bool cMvTextSplitAction::IsMergeableWith(const Pattern::cAction& newest) const {

@@ -33,6 +33,7 @@ class cMvObjectInsertAction : public Pattern::cAction {
   std::uint32_t Redo() override;  // 0x460
   // 152, the objects while held, 48 and the region's bytes when it keeps one.
   std::uint64_t GetSize() const override;
+  void TallyShared(Pattern::cSharedTally& tally) const override;
 
   std::size_t GetIndex() const { return m_index; }
   bool OwnsObjects() const { return !m_held.empty(); }
@@ -62,6 +63,7 @@ class cMvObjectReplaceAction : public Pattern::cAction, public cMvMergeableActio
   std::uint32_t Undo() override;  // 0x430
   std::uint32_t Redo() override;  // 0x420
   std::uint64_t GetSize() const override;  // 80 plus the objects held
+  void TallyShared(Pattern::cSharedTally& tally) const override;
   bool IsMergeableWith(const Pattern::cAction& newest) const override;
 
   const std::vector<Morlaven::cMvObject*>& GetReplaced() const { return m_replaced; }
@@ -92,6 +94,7 @@ class cMvTextSplitAction : public Pattern::cAction, public cMvMergeableAction {
   std::uint32_t Undo() override;  // 0x420
   std::uint32_t Redo() override;  // 0x420
   std::uint64_t GetSize() const override;  // 64 plus the two parts
+  void TallyShared(Pattern::cSharedTally& tally) const override;
   bool IsMergeableWith(const Pattern::cAction& newest) const override;
 
   bool IsSplit() const { return m_split; }

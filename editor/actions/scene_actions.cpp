@@ -39,8 +39,7 @@ std::unique_ptr<Painter::cRegionMask> NewRegionCopy(const Painter::cRegionMask& 
 }
 
 std::uint64_t PictureBytes(const Painter::cPicture& picture) {
-  if (picture.IsEmpty()) return 0;
-  return static_cast<std::uint64_t>(picture.stride) * static_cast<std::uint64_t>(picture.height);
+  return static_cast<std::uint64_t>(picture.UnsharedBytes());
 }
 
 // Copies the document's floating picture (a 32-bit picture made on first use).
@@ -75,6 +74,25 @@ std::uint64_t cMvSceneExifBackupAction::GetSize() const { return 40 + ExifSize(m
 
 // --- cMvSceneReplaceAction ---
 
+namespace {
+
+// A scene kept in the history keeps no render: its composites are canvas-sized
+// and would outlive the document's next render. The scene renders them again
+// when it comes back.
+void PutAway(cMvScene& scene) {
+  scene.composite.Free();
+  scene.styledComposite.Free();
+}
+
+void BringBack(cMvDoc& document) {
+  cMvScene& scene = document.GetScene();
+  if (!scene.composite.IsEmpty() || scene.width <= 0 || scene.height <= 0) return;
+  scene.SetSize({scene.width, scene.height});
+  document.SetDirtyToCanvas();
+}
+
+}  // namespace
+
 cMvSceneReplaceAction::cMvSceneReplaceAction(cMvDoc& document, std::unique_ptr<cMvScene> replacement)
     : m_document(document),
       m_after(std::move(replacement)),
@@ -86,6 +104,8 @@ std::uint32_t cMvSceneReplaceAction::Do() {
   if (!next) return 0;  // no copy: the scene stays and nothing is held
   m_keptSelection = m_document.GetSelection();
   m_before = m_document.ExchangeScene(std::move(next));
+  PutAway(*m_before);
+  BringBack(m_document);
   if (copied) {
     auto& selection = m_document.SelectionVector();
     selection.clear();
@@ -97,6 +117,8 @@ std::uint32_t cMvSceneReplaceAction::Do() {
 std::uint32_t cMvSceneReplaceAction::Undo() {
   if (!m_before) return 0;
   m_after = m_document.ExchangeScene(std::move(m_before));
+  PutAway(*m_after);
+  BringBack(m_document);
   std::swap(m_document.SelectionVector(), m_keptSelection);
   return m_exif->Undo() | kSceneHints;
 }
@@ -104,6 +126,8 @@ std::uint32_t cMvSceneReplaceAction::Undo() {
 std::uint32_t cMvSceneReplaceAction::Redo() {
   if (!m_after) return 0;
   m_before = m_document.ExchangeScene(std::move(m_after));
+  PutAway(*m_before);
+  BringBack(m_document);
   std::swap(m_document.SelectionVector(), m_keptSelection);
   return m_exif->Redo() | kSceneHints;
 }
@@ -112,6 +136,10 @@ std::uint64_t cMvSceneReplaceAction::GetSize() const {
   std::uint64_t size = 72 + m_exif->GetSize();
   if (m_before) size += static_cast<std::uint64_t>(m_before->root.GetMemorySize());
   return size;
+}
+
+void cMvSceneReplaceAction::TallyShared(Pattern::cSharedTally& tally) const {
+  if (m_before) m_before->root.TallyShared(tally);
 }
 
 // --- cMvSceneCropAction ---
@@ -176,6 +204,10 @@ std::uint64_t cMvSceneCropAction::GetSize() const {
   std::uint64_t size = 136 + m_exif->GetSize();
   if (m_kept) size += static_cast<std::uint64_t>(m_kept->root.GetMemorySize());
   return size;
+}
+
+void cMvSceneCropAction::TallyShared(Pattern::cSharedTally& tally) const {
+  if (m_kept) m_kept->root.TallyShared(tally);
 }
 
 // --- cMvSceneGuideBackupAction ---
@@ -358,6 +390,13 @@ std::uint64_t cMvObjectClipMoveAction::GetSize() const {
   return size;
 }
 
+void cMvObjectClipMoveAction::TallyShared(Pattern::cSharedTally& tally) const {
+  if (m_before) m_before->TallyShared(tally);
+  if (m_after) m_after->TallyShared(tally);
+  for (const cFloating* f : {&m_floatingBefore, &m_floatingAfter})
+    if (f->picture) f->picture->TallyShared(tally);
+}
+
 // --- cMvQuickMaskBackupAction ---
 
 void cMvQuickMaskBackupAction::ExchangeQuickMask(std::unique_ptr<Morlaven::cMvQuickMask>& incoming) {
@@ -422,6 +461,11 @@ std::uint64_t cMvQuickMaskBackupAction::GetSize() const {
   for (const auto* mask : {m_maskBefore.get(), m_maskAfter.get()})
     if (mask) size += static_cast<std::uint64_t>(mask->GetMemorySize());
   return size;
+}
+
+void cMvQuickMaskBackupAction::TallyShared(Pattern::cSharedTally& tally) const {
+  for (const auto* mask : {m_maskBefore.get(), m_maskAfter.get()})
+    if (mask) mask->TallyShared(tally);
 }
 
 // --- cMvPathBackupAction ---

@@ -45,6 +45,7 @@ class cMvSceneReplaceAction : public Pattern::cAction {
   std::uint32_t Redo() override;  // 0x468
   // 72, the scene held from before, the Exif backup.
   std::uint64_t GetSize() const override;
+  void TallyShared(Pattern::cSharedTally& tally) const override;
 
   const Morlaven::cMvScene* GetBeforeScene() const { return m_before.get(); }
 
@@ -65,6 +66,7 @@ class cMvSceneCropAction : public Pattern::cAction {
   std::uint32_t Undo() override;  // everything
   std::uint32_t Redo() override;  // everything
   std::uint64_t GetSize() const override;
+  void TallyShared(Pattern::cSharedTally& tally) const override;
 
  private:
   // The region follows the crop: moved with a floating picture, else cropped.
@@ -167,6 +169,7 @@ class cMvObjectClipMoveAction : public Pattern::cAction {
   std::uint32_t Undo() override;  // 0x400
   std::uint32_t Redo() override;  // 0x400
   std::uint64_t GetSize() const override;
+  void TallyShared(Pattern::cSharedTally& tally) const override;
 
  private:
   // Dirty rectangle of the document's floating picture.
@@ -195,6 +198,7 @@ class cMvQuickMaskBackupAction : public Pattern::cAction {
   std::uint32_t Undo() override;  // 0x44
   std::uint32_t Redo() override;  // 0x44
   std::uint64_t GetSize() const override;
+  void TallyShared(Pattern::cSharedTally& tally) const override;
 
  private:
   // The scene's quick mask becomes incoming; incoming then holds the former one.

@@ -16,10 +16,12 @@ cRect& cFilter::RequiredArea(cRect& out, const cRect& request, const cPictureSiz
   return out;
 }
 
-bool PicturesFit(const Painter::cPicture& target, const Painter::cPicture& source) {
-  return source.pixels && target.pixels && source.format == Painter::Argb32 &&
-         target.format == Painter::Argb32 && source.width == target.width &&
-         source.height == target.height && source.width > 0 && source.height > 0;
+bool PicturesFit(Painter::cPicture& target, const Painter::cPicture& source) {
+  const bool fit = source.pixels && target.pixels && source.format == Painter::Argb32 &&
+                   target.format == Painter::Argb32 && source.width == target.width &&
+                   source.height == target.height && source.width > 0 && source.height > 0;
+  if (fit) target.MakeWritable();
+  return fit;
 }
 
 }  // namespace Morlaven

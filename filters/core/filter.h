@@ -78,7 +78,8 @@ class cFilterOf : public Base {
   }
 };
 
-// True when target and source are usable Argb32 pictures of one size.
-bool PicturesFit(const Painter::cPicture& target, const Painter::cPicture& source);
+// True when target and source are usable Argb32 pictures of one size; the
+// target is then made writable, before any row loop writes it from workers.
+bool PicturesFit(Painter::cPicture& target, const Painter::cPicture& source);
 
 }  // namespace Morlaven

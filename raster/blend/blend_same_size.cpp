@@ -197,6 +197,7 @@ template <class Rule>
 void Walk(cCanvas& canvas, cPoint point, const cPicture& given, cRect s, std::uint8_t opacity) {
   if (!canvas.picture || !Is32(*canvas.picture) || !Is32(given)) return;
   cPicture& target = *canvas.picture;
+  target.MakeWritable();  // before the overlap test and the bands on other threads
   const bool masked = canvas.MaskInUse();
   if (masked && !canvas.mask->HasData()) return;
   cRect area = canvas.clip;

@@ -27,6 +27,7 @@ void ScaledWalk(cCanvas& canvas, const cRect& D, const cPicture& given, const cR
                 std::int32_t smooth, std::uint8_t opacity) {
   if (!canvas.picture || !Is32(*canvas.picture) || !Is32(given)) return;
   cPicture& target = *canvas.picture;
+  target.MakeWritable();  // before the bands write from other threads
   const cRect& clip = canvas.clip;
   if (D.left >= clip.right || D.top >= clip.bottom || clip.left >= D.right ||
       clip.top >= D.bottom)

@@ -85,6 +85,7 @@ bool TargetBox(const cCanvas& canvas, const cMatrix3& M, float u0, float v0, flo
 template <class Pixel>
 void WalkBox(cPicture& target, const cBox& b, float offsetX, float offsetY, float ox, float oy,
              bool serial, const Pixel& pixel) {
+  target.MakeWritable();
   auto rows = [&](std::int64_t ja, std::int64_t jb) {
     for (std::int64_t j = ja; j < jb; ++j) {
       const float fj = float(std::int32_t(j));
@@ -330,6 +331,7 @@ inline std::uint32_t SampleCopy(const std::uint8_t* p, std::ptrdiff_t stride, __
 // operations in the same order as one at a time, so every pixel gets the
 // bytes of its own position.
 void TransformedCopy(cPicture& target, const cBox& b, const cPicture& source, bool smooth) {
+  target.MakeWritable();
   const float W = float(source.width), H = float(source.height);
   const float W1 = float(source.width - 1), H1 = float(source.height - 1);
   const float low = smooth ? -1.0f : 0.0f;
@@ -438,6 +440,7 @@ template <class Rule>
 void TransformedWalk(cCanvas& canvas, const cMatrix3& M, const cPicture& given, const cRect& S,
                      std::uint8_t opacity) {
   if (!canvas.picture || !Is32(*canvas.picture) || !Is32(given)) return;
+  canvas.picture->MakeWritable();  // before the overlap test and the bands on other threads
   const float w = float(std::int32_t(std::int64_t(S.right) - S.left));
   const float h = float(std::int32_t(std::int64_t(S.bottom) - S.top));
   cBox b;
@@ -632,6 +635,7 @@ void cCanvas::BlendTransformed(const cMatrix3& matrix, const cPicture& source, c
 void cCanvas::CopyTransformed(const cMatrix3& matrix, const cPicture& given, cRect sourceRect,
                               std::int32_t smooth) {
   if (!picture || !Is32(*picture) || !Is32(given)) return;
+  picture->MakeWritable();
   if (IdentityRows(matrix)) {
     // CopyRect orders its rows for a source on the same buffer start; a view
     // into the target's memory from elsewhere is read from a copy.

@@ -30,7 +30,7 @@ std::wstring TestProgram() {
 }
 
 // A picture whose every pixel differs from its mirror image.
-Painter::cPicture Pattern(std::int32_t width, std::int32_t height) {
+Painter::cPicture PatternPicture(std::int32_t width, std::int32_t height) {
   Painter::cPicture picture;
   picture.Create32(width, height);
   for (std::int32_t y = 0; y < height; ++y)
@@ -102,7 +102,7 @@ TEST(DocumentsRoad, StartOpenDropZoomScrollSaveAndReopen) {
 
   PictureFile::cPictureFileFactory factory;
   PictureFile::cPictureSaveOptions options;
-  const Painter::cPicture photo = Pattern(640, 480), small = Pattern(120, 90), big = Pattern(1600, 1200);
+  const Painter::cPicture photo = PatternPicture(640, 480), small = PatternPicture(120, 90), big = PatternPicture(1600, 1200);
   const std::u16string jpeg = Windows(folder.File("photo.jpg")), bmp = Windows(folder.File("small.bmp")),
                        tga = Windows(folder.File("small.tga")), dropped = Windows(folder.File("dropped.bmp"));
   ASSERT_TRUE(factory.SavePicture(photo, jpeg.c_str(), options));

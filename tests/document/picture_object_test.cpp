@@ -73,8 +73,12 @@ TEST(MvPictureObjects, DefaultsTypesAndClones) {
   ASSERT_NE(ci->layerMask, nullptr);
   EXPECT_NE(ci->layerMask.get(), source.layerMask.get());
   EXPECT_EQ(ci->layerMask->picture.GetPixel(1, 1), Numbered(1, 1));
-  EXPECT_NE(ci->picture.pixels, source.picture.pixels);
   EXPECT_EQ(ci->picture.GetPixel(2, 1), Numbered(2, 1));
+  // The pixels are shared until the clone writes; then they part.
+  EXPECT_EQ(ci->picture.pixels, source.picture.pixels);
+  ci->picture.SetPixel({2, 1}, 0xFF123456u);
+  EXPECT_NE(ci->picture.pixels, source.picture.pixels);
+  EXPECT_EQ(source.picture.GetPixel(2, 1), Numbered(2, 1));
   EXPECT_EQ(ci->layerMaskEnabled, 0);
   EXPECT_EQ(ci->layerStyle.items.size(), 1u);
   EXPECT_EQ(ci->renderCache.width, 7);

@@ -78,14 +78,17 @@ TEST_F(Actions, ObjectBackupSwapsTheVeryObjects) {
   EXPECT_NE(dynamic_cast<cMvImage*>(aClone), nullptr);
   EXPECT_EQ(aClone->parent, &Root());
   EXPECT_EQ(Selection(), (std::vector<cMvObject*>{aClone}));
-  // The action owns the originals, untouched.
+  // The action owns the originals, untouched; their pixels are shared with
+  // the clones, so they cost the history nothing until a clone is written.
   const auto& action = static_cast<const cMvObjectBackupAction&>(doc.GetHistory().GetUndoAction(0));
-  EXPECT_EQ(action.GetSize(), 8u + (136 + 20 * 20 * 4) * 2);
+  EXPECT_EQ(action.GetSize(), 8u + 136 * 2);
   EXPECT_EQ(action.GetSize(), 8u + a->GetMemorySize() + b->GetMemorySize());
+  EXPECT_EQ(doc.GetHistory().GetUndoSize(), 8u + 136 * 2);
 
-  // The caller edits the clone.
+  // The caller edits the clone: A's old pixels are then the history's alone.
   aClone->SetPosition(60, 40);
   static_cast<cMvImage*>(aClone)->picture.Fill(0xFF0000FFu);
+  EXPECT_EQ(doc.GetHistory().GetUndoSize(), 8u + 136 * 2 + 20 * 20 * 4);
 
   doc.AddDirtyRect({0, 0, 0, 0});
   EXPECT_EQ(Undo(), 0x430u);
