@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "raster/gdi_win.h"
+#include "toolkit/core/window_dc_win.h"
 #include "resources/resource_ids.h"
 #include "toolkit/core/skin/skin.h"
 

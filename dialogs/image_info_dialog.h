@@ -32,7 +32,7 @@ class cImageInfoDialog : public Window::cDialog {
   cImageInfoDialog();
   ~cImageInfoDialog() override;
   bool OnInitDialog() override;
-  bool OnNotify(tagNMHDR* header, LResult* result) override;
+  bool OnNotify(tagNMHDR* header, Window::LResult* result) override;
   void RecalcLayout() override;
 
   cImageInfoTree& Tree() { return m_tree; }

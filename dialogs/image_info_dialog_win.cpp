@@ -127,7 +127,7 @@ void cImageInfoDialog::RecalcLayout() {
   MoveWindow(m_tree.GetHandle(), 0, 0, client.right, client.bottom, TRUE);
 }
 
-bool cImageInfoDialog::OnNotify(tagNMHDR* header, LResult* result) {
+bool cImageInfoDialog::OnNotify(tagNMHDR* header, Window::LResult* result) {
   if (header->idFrom != IDC_TREE || header->code != Window::cTreeWindow::kNotifyClick)
     return Window::cDialog::OnNotify(header, result);
   const auto* notify = reinterpret_cast<const Window::cTreeWindow::cNotify*>(header);

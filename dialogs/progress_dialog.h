@@ -42,7 +42,7 @@ class cProgressTimerDialog : public cProgressDialog {
   cProgressTimerDialog();
   ~cProgressTimerDialog() override;
 
-  bool OnTimer(std::uint32_t id, LParam lParam) override;
+  bool OnTimer(std::uint32_t id, Window::LParam lParam) override;
   void OnCancel() override;
   bool OnInitDialog() override;
 

@@ -42,7 +42,7 @@ bool cProgressTimerDialog::OnInitDialog() {
   return true;
 }
 
-bool cProgressTimerDialog::OnTimer(std::uint32_t id, LParam lParam) {
+bool cProgressTimerDialog::OnTimer(std::uint32_t id, Window::LParam lParam) {
   if (id != kTimer) return false;
   if (step && step(*this, context)) return true;
   KillTimer(m_handle, kTimer);
