@@ -13,6 +13,7 @@
 #include "editor/doc.h"
 #include "resources/resource_ids.h"
 #include "toolkit/frames/control_bar.h"
+#include "toolkit/frames/dock_layout.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ void ShowImageInfo(cMvDoc* document) {
 bool PlaceInBar(Window::cDialog& dialog, std::int32_t templateId, Window::cControlBar* bar) {
   if (!bar || !bar->GetHandle()) return false;
   if (!dialog.CreateModeless(templateId, bar->GetHandle())) return false;
+  bar->ModifyStyle(0, Window::kBarFillChild);
   ShowWindow(dialog.GetHandle(), SW_SHOW);
   bar->RecalcLayout();
   return true;

@@ -45,13 +45,14 @@ bool cAboutDialog::OnInitDialog() {
   m_linkStatic.SetTarget(m_link.c_str());
   if (HWND banner = m_banner.GetHandle())
     SetWindowLongW(banner, GWL_STYLE, (GetWindowLongW(banner, GWL_STYLE) & ~SS_TYPEMASK) | SS_BITMAP);
-  m_banner.LoadBitmap(1299);
+  // The resized picture static draws its canvas.
+  if (m_banner.LoadBitmap(1299)) m_banner.GetCanvas() = m_banner.GetPicture();
   if (g_app) {
     HINSTANCE module = static_cast<HINSTANCE>(g_app->GetResourceModule().GetHandle());
     HICON icon = module ? static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(100), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE))
                         : nullptr;
     if (!icon)
-      icon = static_cast<HICON>(LoadImageW(static_cast<HINSTANCE>(g_app->GetInstanceHandle()), MAKEINTRESOURCEW(100),
+      icon = static_cast<HICON>(LoadImageW(static_cast<HINSTANCE>(g_app->GetExecutableModule().GetHandle()), MAKEINTRESOURCEW(100),
                                            IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
     if (icon) SendDlgItemMessageW(m_handle, IDC_ABOUT_ICON, STM_SETICON, WPARAM(icon), 0);
   }
