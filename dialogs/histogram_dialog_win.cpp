@@ -77,12 +77,14 @@ cHistogramDialog::~cHistogramDialog() = default;
 bool cHistogramDialog::OnInitDialog() {
   m_histogram.Subclass(GetDlgItem(m_handle, IDC_HISTOGRAM), 0);
   const Window::cToolWindow::cButtonSet* none = nullptr;
-  if (m_tools.Create(this, u"", WS_CHILD | WS_VISIBLE, none, nullptr, this)) {
+  // Buttons carry their texts too: the channel commands have no icons of their own.
+  if (m_tools.Create(this, u"", WS_CHILD | WS_VISIBLE | Window::kToolShowTexts, none, nullptr, this)) {
     if (icons) m_tools.Buttons().iconSet = icons;
     Window::cToolButton* group = m_tools.AddSubGroupButton(m_tools.Buttons(), ID_HISTOGRAM_MONO, ID_HISTOGRAM_MONO, true);
     for (std::int32_t command : {ID_HISTOGRAM_MONO, ID_HISTOGRAM_RED, ID_HISTOGRAM_GREEN, ID_HISTOGRAM_BLUE, ID_HISTOGRAM_RGB})
       m_tools.AddButtonToGroup(*group->subGroup, command, command);
     m_tools.AddButton(ID_HISTOGRAM_WAVEFORM, ID_HISTOGRAM_WAVEFORM);
+    m_tools.MeasureAllTexts(m_tools.Buttons());
     m_tools.UpdateToolTips();
     m_tools.RecalcLayout();
   }
