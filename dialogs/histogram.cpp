@@ -49,8 +49,9 @@ void cHistogramCounts::Count(const Painter::cPicture* picture, int threads) {
 
 namespace {
 
-// One range's counts; the grid is stored as four planes so a pixel touches
-// four separate 256 KB tables.
+// One range's counts. The grid is kept as four planes, each column after
+// column: a run of pixels in one grid column then touches four 1 KB blocks
+// rather than rows 1 KB apart.
 struct cPartial {
   std::array<std::uint32_t, kSide * 4> bins{};
   std::vector<std::uint32_t> grid = std::vector<std::uint32_t>(std::size_t(kSide) * kSide * 4);
@@ -72,11 +73,11 @@ void CountRows(const std::uint8_t* pixels, std::ptrdiff_t stride, std::int32_t w
       ++bins[g * 4 + 1];
       ++bins[b * 4 + 2];
       ++bins[l * 4 + 3];
-      const std::int32_t c = columns[x];
-      ++gridR[(255 - r) * kSide + c];
-      ++gridG[(255 - g) * kSide + c];
-      ++gridB[(255 - b) * kSide + c];
-      ++gridL[(255 - l) * kSide + c];
+      const std::int32_t c = columns[x] * kSide + 255;
+      ++gridR[c - r];
+      ++gridG[c - g];
+      ++gridB[c - b];
+      ++gridL[c - l];
     }
   }
 }
@@ -122,13 +123,15 @@ void cHistogramCounts::CountPixels(const std::uint8_t* pixels, std::ptrdiff_t st
                               total.bins[std::size_t(v) * 4 + 2], total.bins[std::size_t(v) * 4 + 3]};
   const std::int64_t divisor = WaveformDivisor(width, height);
   const std::size_t plane = std::size_t(kSide) * kSide;
-  for (std::size_t i = 0; i < plane; ++i) {
-    cBin& cell = m_grid[i];
-    cell.red = divisor ? NormalisedCell(total.grid[i], divisor) : total.grid[i];
-    cell.green = divisor ? NormalisedCell(total.grid[plane + i], divisor) : total.grid[plane + i];
-    cell.blue = divisor ? NormalisedCell(total.grid[2 * plane + i], divisor) : total.grid[2 * plane + i];
-    cell.luminance = divisor ? NormalisedCell(total.grid[3 * plane + i], divisor) : total.grid[3 * plane + i];
-  }
+  const auto cell = [&](std::size_t planeIndex, std::size_t at) {
+    const std::uint32_t count = total.grid[planeIndex * plane + at];
+    return divisor ? NormalisedCell(count, divisor) : count;
+  };
+  for (std::size_t row = 0; row < std::size_t(kSide); ++row)
+    for (std::size_t column = 0; column < std::size_t(kSide); ++column) {
+      const std::size_t at = column * kSide + row;
+      m_grid[row * kSide + column] = {cell(0, at), cell(1, at), cell(2, at), cell(3, at)};
+    }
   m_scale = VerticalScale(width, height);
 }
 
