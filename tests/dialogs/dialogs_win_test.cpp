@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -327,6 +330,62 @@ TEST_F(LeafDialogs, ImageInformationTreeKeepsCollapsedGroups) {
   const cPoint none{0, 0};
   dialog.Tree().SetPictureInfo(&none, &exif);
   EXPECT_TRUE(dialog.Tree().GetRoot()->children.empty());
+  DestroyWindow(dialog.GetHandle());
+}
+
+TEST_F(LeafDialogs, AFullCameraRecordFillsTheTreeWithinAFrame) {
+  cImageInfoDialog dialog;
+  ASSERT_TRUE(dialog.CreateModeless(IDD_IMAGE_INFO, owner.GetHandle()));
+  PictureFile::cExifInfo exif;
+  // About 120 named tags: SHORT values, rationals and texts.
+  const std::uint16_t shorts[] = {254, 259, 262, 274, 277, 284, 296, 531, 34850, 34855, 37383, 37384, 37385,
+                                  40961, 41495, 41985, 41986, 41987, 41990, 41992, 41993, 41994, 41996};
+  const std::uint16_t rationals[] = {282, 283, 33434, 33437, 37378, 37380, 37381, 37382, 37386, 41486, 41487, 41988,
+                                     42240, 37377, 37379, 318, 319, 529, 532};
+  const std::uint16_t texts[] = {270, 271, 272, 305, 306, 315, 316, 33432, 36867, 36868, 42016, 42033, 42035, 42036,
+                                 42037, 50708, 50709, 50735};
+  for (int round = 0; round < 2; ++round) {
+    for (std::uint16_t number : shorts) {
+      PictureFile::cExifTag t;
+      t.tag = number;
+      t.type = 3;
+      t.count = 1;
+      t.value[0] = 1;
+      (round ? exif.exifIfd : exif.ifd0).tags.push_back(t);
+    }
+    for (std::uint16_t number : rationals) {
+      PictureFile::cExifTag t;
+      t.tag = number;
+      t.type = 5;
+      t.count = 3;
+      t.data.assign(24, 7);
+      (round ? exif.ifd0 : exif.exifIfd).tags.push_back(t);
+    }
+    for (std::uint16_t number : texts) {
+      PictureFile::cExifTag t;
+      t.tag = number;
+      t.type = 2;
+      const char text[] = "A camera text of some length";
+      t.count = sizeof text;
+      t.data.assign(text, text + sizeof text);
+      exif.ifd1.tags.push_back(t);
+    }
+  }
+  const cPoint size{6000, 4000};
+  LARGE_INTEGER frequency, start, end;
+  QueryPerformanceFrequency(&frequency);
+  double best = 1e9;
+  for (int run = 0; run < 5; ++run) {
+    QueryPerformanceCounter(&start);
+    dialog.Tree().SetPictureInfo(&size, &exif);
+    QueryPerformanceCounter(&end);
+    best = std::min(best, double(end.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart));
+  }
+  std::size_t rows = 0;
+  for (const auto& group : dialog.Tree().GetRoot()->children) rows += group->children.size();
+  std::printf("set-picture-info-ms %.2f (%zu rows)\n", best, rows);
+  EXPECT_GE(rows, 110u);
+  EXPECT_LT(best, 16.0) << rows << " rows";
   DestroyWindow(dialog.GetHandle());
 }
 
