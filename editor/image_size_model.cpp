@@ -90,13 +90,14 @@ float KeepAspectShown(float value, std::int32_t unit, std::int32_t thisReference
 }
 
 std::int32_t PpiFromResolutionField(std::int32_t value, std::int32_t resolutionUnit) {
-  const double ppi = resolutionUnit == kResolutionPerCentimetre ? std::floor(double(value) / 2.54 + 0.5) : value;
+  // Pixels per centimetre are the fewer: an inch holds 2.54 centimetres.
+  const double ppi = resolutionUnit == kResolutionPerCentimetre ? std::floor(double(value) * 2.54 + 0.5) : value;
   return std::clamp(Saturate(ppi), 0, kMaxResolution);
 }
 
 std::int32_t ResolutionFieldFromPpi(std::int32_t ppi, std::int32_t resolutionUnit) {
   if (resolutionUnit != kResolutionPerCentimetre) return ppi;
-  return std::max(1, Saturate(std::floor(double(ppi) * 2.54 + 0.5)));
+  return std::max(1, Saturate(std::floor(double(ppi) / 2.54 + 0.5)));
 }
 
 std::u16string FormatImageSizeLine(std::int32_t width, std::int32_t height) {

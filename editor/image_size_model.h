@@ -43,11 +43,11 @@ std::int32_t KeepAspectPixels(std::int32_t pixels, std::int32_t thisReference, s
 // value / this reference, or the same value in percent.
 float KeepAspectShown(float value, std::int32_t unit, std::int32_t thisReference, std::int32_t otherReference);
 
-// The resolution box's value as pixels per inch: per centimetre it is divided
-// by 2.54 and rounded; clamped into 0..1000.
+// The resolution box's value as pixels per inch: per centimetre it is
+// multiplied by 2.54 and rounded; clamped into 0..1000.
 std::int32_t PpiFromResolutionField(std::int32_t value, std::int32_t resolutionUnit);
 // What the resolution box shows for a ppi: the ppi, or per centimetre the ppi
-// x 2.54 rounded, at least 1.
+// / 2.54 rounded, at least 1.
 std::int32_t ResolutionFieldFromPpi(std::int32_t ppi, std::int32_t resolutionUnit);
 
 // "800 x 600 Pixels = 1.83MB": the size, the word of IDS_PIXELS and the memory

@@ -201,7 +201,7 @@ TEST_F(SizeDialogs, ImageSizeUnitsResolutionAndPresets) {
     backH = Item(dialog, IDC_SIZE_HEIGHT);
     Choose(dialog, IDC_SIZE_RESOLUTION_UNIT, 1);
     perCm = Item(dialog, IDC_SIZE_RESOLUTION);
-    Type(dialog, IDC_SIZE_RESOLUTION, L"118");  // 46 ppi
+    Type(dialog, IDC_SIZE_RESOLUTION, L"118");  // 300 ppi
     Choose(dialog, IDC_SIZE_WIDTH_UNIT, kSizeUnitPercent);
     Type(dialog, IDC_SIZE_WIDTH, L"50");
     percentW = Item(dialog, IDC_SIZE_WIDTH);
@@ -225,7 +225,7 @@ TEST_F(SizeDialogs, ImageSizeUnitsResolutionAndPresets) {
   EXPECT_EQ(inchH, u"6.25");
   EXPECT_EQ(backW, u"800");
   EXPECT_EQ(backH, u"600");
-  EXPECT_EQ(perCm, u"244");
+  EXPECT_EQ(perCm, u"38");  // 96 / 2.54 = 37.8
   EXPECT_EQ(percentW, u"50");  // as typed
   EXPECT_EQ(percentH, u"50.00");
   EXPECT_EQ(percentLine, SizeLine(400, 300));

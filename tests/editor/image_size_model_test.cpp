@@ -72,12 +72,14 @@ TEST(ImageSizeModel, KeepAspectFollowsTheReferenceRatio) {
   EXPECT_EQ(KeepAspectPixels(400, 800, 600), 300);
 }
 
-TEST(ImageSizeModel, ResolutionPerCentimetreIsThePpiTimes254) {
-  EXPECT_EQ(ResolutionFieldFromPpi(96, kResolutionPerCentimetre), 244);  // 243.84
+TEST(ImageSizeModel, ResolutionPerCentimetreIsThePpiOver254) {
+  EXPECT_EQ(ResolutionFieldFromPpi(96, kResolutionPerCentimetre), 38);    // 37.80
+  EXPECT_EQ(ResolutionFieldFromPpi(300, kResolutionPerCentimetre), 118);  // 118.11
   EXPECT_EQ(ResolutionFieldFromPpi(96, kResolutionPerInch), 96);
   EXPECT_EQ(ResolutionFieldFromPpi(0, kResolutionPerCentimetre), 1);
-  EXPECT_EQ(PpiFromResolutionField(118, kResolutionPerCentimetre), 46);  // 46.46
-  EXPECT_EQ(PpiFromResolutionField(119, kResolutionPerCentimetre), 47);  // 46.85
+  EXPECT_EQ(PpiFromResolutionField(118, kResolutionPerCentimetre), 300);  // 299.72
+  EXPECT_EQ(PpiFromResolutionField(38, kResolutionPerCentimetre), 97);    // 96.52
+  EXPECT_EQ(PpiFromResolutionField(394, kResolutionPerCentimetre), 1000); // 1000.76, clamped
   EXPECT_EQ(PpiFromResolutionField(300, kResolutionPerInch), 300);
   EXPECT_EQ(PpiFromResolutionField(5000, kResolutionPerInch), 1000);
   EXPECT_EQ(PpiFromResolutionField(-3, kResolutionPerInch), 0);

@@ -207,7 +207,10 @@ TEST(IdentifierTable, NumbersKeptForOtherUsesStayFree) {
   for (size_t i = 0; i < kIdentifierNameCount; ++i) {
     std::string name = Narrow(kIdentifierNames[i].name);
     if (kNamedInside.count(name)) continue;
+    // The Exif range holds the tag and value names and nothing else.
+    const bool exifName = name.rfind("IDS_TAG_", 0) == 0 || name.rfind("IDS_EXIF_", 0) == 0;
     for (const Range& r : ranges) {
+      if (exifName && std::string(r.use) == "Exif texts") continue;
       EXPECT_FALSE(kIdentifierNames[i].id >= r.first && kIdentifierNames[i].id <= r.last)
           << name << " = " << kIdentifierNames[i].id << " lies in the " << r.use << " range";
     }
