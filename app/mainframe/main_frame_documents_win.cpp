@@ -11,6 +11,8 @@
 #include "app/core/program_settings.h"
 #include "app/file_drop_target_win.h"
 #include "app/mainframe/main_frame.h"
+#include "app/mainframe/main_frame_tools.h"
+#include "editor/tools/tool.h"
 #include "app/mv_app.h"
 #include "editor/doc.h"
 #include "editor/doc_host.h"
@@ -41,7 +43,7 @@ class cProgramDocHost : public cMvDocHost {
   explicit cProgramDocHost(cMainFrame& frame) : m_frame(frame) { m_cache.SetUp(&m_factory); }
 
   cMvDoc* GetActiveDocument() override { return m_frame.GetActiveDocument(); }
-  cMvDocTool* GetCurrentTool() override { return nullptr; }
+  cMvDocTool* GetCurrentTool() override { return GetFrameCurrentTool(); }
   void OnDocumentUpdate(cMvDoc& document, Pattern::cView* sender, std::uint32_t hints, void* detail) override {
     m_frame.OnDocumentUpdate(&document, sender, hints, detail);
   }
@@ -164,8 +166,12 @@ class cProgramSceneViewHost : public cMvSceneViewHost {
     }
     return m_settings;
   }
+  cMvViewTool* GetCurrentTool() override { return GetFrameCurrentTool(); }
   cMvSceneView* GetToolsView() override { return m_toolsView; }
-  void SetActiveSceneView(cMvSceneView* view) override { m_toolsView = view; }
+  void SetActiveSceneView(cMvSceneView* view) override {
+    m_toolsView = view;
+    if (cTool* tool = GetFrameCurrentTool()) tool->SetView(view);
+  }
   void SetNavigatorViewRect(cMvSceneView& view, const cRect& canvasRect) override {
     if (&view == m_toolsView || !m_toolsView) m_frame.SetNavigatorViewRect(canvasRect);
   }
@@ -464,6 +470,7 @@ void cMainFrame::ConnectDocuments() {
   SetSceneFrameHost(&hosts->sceneFrame);
   SetSceneViewHost(&hosts->sceneView);
   m_documentHosts = hosts;
+  ConnectFrameTools(*this);
   RegisterDocumentCommands();
 
   Seams().childKind = [this](Window::cWindow* child) {
@@ -542,6 +549,7 @@ void cMainFrame::DisconnectDocuments() {
   m_dropTarget = nullptr;
   if (!m_documentHosts) return;
   auto* hosts = static_cast<cDocumentHosts*>(m_documentHosts.get());
+  DisconnectFrameTools();
   if (GetDocHost() == &hosts->doc) SetDocHost(nullptr);
   if (&GetSceneFrameHost() == &hosts->sceneFrame) SetSceneFrameHost(nullptr);
   if (&GetSceneViewHost() == &hosts->sceneView) SetSceneViewHost(nullptr);
