@@ -11,18 +11,24 @@
 //   scroll <delta>   the plain wheel there (it scrolls unless the wheel zooms)
 //   ctrlkey <vk>     a key press with Ctrl held
 //   pump             handles the waiting messages for a moment (bounded, unlike idle)
+//   press, move, release, rclick <x> <y>
+//                    the left button down, a move with it held, its release, a right
+//                    click, at a client point of the active editing view (the window
+//                    under it, or the one holding the capture, gets the message)
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump };
+enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump,
+                                      Press, Move, Release, RClick };
 
 struct cTestStep {
   TestStep kind;
   std::uint32_t value = 0;
   std::int32_t delta = 0;  // wheel and scroll
   std::u16string path;     // open and drop
+  std::int32_t x = 0, y = 0;  // the pointer steps
 };
 
 // False with the 1-based line of the first bad step; the steps before it stay.
