@@ -14,6 +14,7 @@
 #include "app/mainframe/main_frame.h"
 #include "app/mainframe/main_frame_tools.h"
 #include "editor/tools/tool.h"
+#include "editor/view/thumbnail_panel.h"
 #include "toolkit/core/menu.h"
 #include <vector>
 #include "app/mv_app.h"
@@ -259,6 +260,11 @@ void DumpDocuments(Container::cWideString& log) {
   line.Format(u" shown %d\r\n", g_menuTracker.shown);
   menu.Append(line);
   log.Append(menu);
+  if (cThumbnailPanel* panel = GetFrameThumbnailPanel()) {
+    line.Format(u"thumbnail linked %d frame %d\r\n", panel->GetBox().GetSceneView() ? 1 : 0,
+                panel->GetBox().ShowsFrame() ? 1 : 0);
+    log.Append(line);
+  }
   if (active) {
     const Morlaven::cMvGuides& guides = active->GetScene().guides;
     cMvActionManager& history = active->GetHistory();

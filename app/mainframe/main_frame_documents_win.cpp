@@ -124,6 +124,7 @@ class cProgramSceneFrameHost : public cMvSceneFrameHost {
   void UpdatePanelsForDocument(cMvDoc* document) override { m_frame.UpdatePanelsForDocument(document); }
   cMvDoc* GetPanelDocument() override { return m_frame.GetPanelDocument(); }
   void SetNavigatorView(cMvSceneView* view) override {
+    SetNavigatorSceneView(view);
     if (!view) m_frame.SetNavigatorViewRect(cRect(0, 0, 0, 0));
   }
   void UpdateCommandStates() override { m_frame.UpdateCommandUI(&m_frame); }
@@ -171,6 +172,7 @@ class cProgramSceneViewHost : public cMvSceneViewHost {
   void SetActiveSceneView(cMvSceneView* view) override {
     m_toolsView = view;
     if (cTool* tool = GetFrameCurrentTool()) tool->SetView(view);
+    if (view) SetNavigatorSceneView(view);
   }
   void SetNavigatorViewRect(cMvSceneView& view, const cRect& canvasRect) override {
     if (&view == m_toolsView || !m_toolsView) m_frame.SetNavigatorViewRect(canvasRect);

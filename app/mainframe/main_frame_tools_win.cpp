@@ -4,7 +4,12 @@
 
 #include "app/mainframe/main_frame.h"
 #include "app/mainframe/main_frame_tools.h"
+#include "app/core/program_settings.h"
+#include "app/mv_app.h"
+#include "editor/doc.h"
 #include "editor/doc_host.h"
+#include "editor/view/scene_view.h"
+#include "editor/view/thumbnail_panel.h"
 #include "editor/tools/tool.h"
 #include "foundation/text_table.h"
 #include "resources/resource_ids.h"
@@ -102,8 +107,11 @@ struct cFrameTools {
   cProgramToolHost host;
   cTool plain;
   cTool* current = &plain;
+  cThumbnailPanel thumbnail;
 };
 std::unique_ptr<cFrameTools> g_tools;
+
+void ConnectThumbnail(cMainFrame& frame, cThumbnailPanel& panel);
 
 }  // namespace
 
@@ -121,7 +129,61 @@ void ConnectFrameTools(cMainFrame& frame) {
   panels.toolChanged = [](cMvDoc*, const void* sender, std::uint32_t flags, void* detail) {
     if (cTool* tool = GetFrameCurrentTool()) tool->OnDocumentChanged(sender, flags, detail);
   };
+  ConnectThumbnail(frame, g_tools->thumbnail);
 }
+
+cThumbnailPanel* GetFrameThumbnailPanel() {
+  return g_tools && g_tools->thumbnail.GetHandle() ? &g_tools->thumbnail : nullptr;
+}
+
+void SetNavigatorSceneView(cMvSceneView* view) {
+  cThumbnailPanel* panel = GetFrameThumbnailPanel();
+  if (!panel || panel->GetBox().GetSceneView() == view) return;
+  panel->GetBox().SetSceneView(view);
+  cMvDoc* doc = view ? view->GetMvDocument() : nullptr;
+  panel->SetPicture(doc ? &doc->GetScene().composite : nullptr);
+}
+
+namespace {
+
+// The thumbnail panel fills the thumbnail bar and follows the panel document.
+void ConnectThumbnail(cMainFrame& frame, cThumbnailPanel& panel) {
+  Window::cControlBar* bar = frame.GetBar(ID_VIEW_THUMBNAIL);
+  if (!bar || !bar->GetHandle()) return;
+  cThumbnailPanel::cLook look;
+  if (cMvApp* app = GetMvApp()) {
+    const cProgramSettings& s = app->GetSettings();
+    look = {s.thumbnailReverseColor, s.thumbnailColor, s.outsideColor};
+  }
+  panel.SetLook(look);
+  RECT r{};
+  GetClientRect(bar->GetHandle(), &r);
+  if (!panel.Create(0, u"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, cRect(0, 0, r.right, r.bottom), bar->GetHandle(),
+                    IDD_THUMBNAIL, nullptr))
+    return;
+  cMainFrame::cDocumentPanels& panels = cMainFrame::DocumentPanels();
+  // Other panels may share these hooks; each keeps what was there.
+  auto showDocument = [](cMvDoc* doc) {
+    if (cThumbnailPanel* p = GetFrameThumbnailPanel()) p->SetPicture(doc ? &doc->GetScene().composite : nullptr);
+  };
+  panels.bindPanels = [previous = panels.bindPanels, showDocument](cMvDoc* doc) {
+    if (previous) previous(doc);
+    showDocument(doc);
+  };
+  panels.composite = [previous = panels.composite, showDocument](cMvDoc* doc) {
+    if (previous) previous(doc);
+    showDocument(doc);
+  };
+  panels.navigatorRepaint = [previous = panels.navigatorRepaint](const cRect& rect) {
+    if (previous) previous(rect);
+    cThumbnailPanel* p = GetFrameThumbnailPanel();
+    if (!p) return;
+    p->GetBox().SetShownRect(rect);
+    if (p->GetBox().GetHandle()) InvalidateRect(p->GetBox().GetHandle(), nullptr, FALSE);
+  };
+}
+
+}  // namespace
 
 void DisconnectFrameTools() {
   if (!g_tools) return;
@@ -129,5 +191,6 @@ void DisconnectFrameTools() {
   cMainFrame::Seams().toolPreTranslate = nullptr;
   cMainFrame::DocumentPanels().currentTool = nullptr;
   cMainFrame::DocumentPanels().toolChanged = nullptr;
+  if (g_tools->thumbnail.GetHandle()) DestroyWindow(g_tools->thumbnail.GetHandle());
   g_tools.reset();
 }

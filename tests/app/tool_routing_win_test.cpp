@@ -1,7 +1,7 @@
 // The canvas hands its clicks and keys to the current tool, through the built test
 // program: a right click opens the menu of the current tool, Escape goes back to the
 // select tool, and a marker dragged out of the top ruler makes one "Guide" that Undo
-// takes back.
+// takes back; the thumbnail panel frames the zoomed view and drops the frame at fit.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -37,6 +37,7 @@ struct cToolDump {
   int tool = 0, bound = 0, toolsViewActive = 0;
   std::vector<int> menu;
   int menusShown = 0;
+  int thumbnailLinked = -1, thumbnailFrame = -1;
   int verticalGuides = -1, horizontalGuides = -1, undoCount = -1;
   std::string undoLabel;
 };
@@ -63,6 +64,8 @@ std::vector<cToolDump> ReadDumps(const std::string& bytes) {
         }
         dumps.back().menu.push_back(std::stoi(item));
       }
+    } else if (word == "thumbnail" && !dumps.empty()) {
+      words >> skip >> dumps.back().thumbnailLinked >> skip >> dumps.back().thumbnailFrame;
     } else if (word == "guides" && !dumps.empty()) {
       words >> dumps.back().verticalGuides >> dumps.back().horizontalGuides >> skip >> dumps.back().undoCount >>
           dumps.back().undoLabel;
@@ -91,6 +94,9 @@ TEST(ToolRouting, RightClickEscapeAndARulerGuide) {
   // Rulers on, then a marker dragged from the top ruler down into the picture.
   script << "post " << ID_RULER_SHOW << "\npump\npress 150 -8\nmove 150 60\nmove 150 120\nrelease 150 120\ndump\n";
   script << "post " << ID_EDIT_UNDO << "\npump\ndump\n";
+  // Zoomed in, the thumbnail frames the visible part; fitted, the frame goes.
+  script << "post " << ID_VIEW_ZOOM_IN << "\npost " << ID_VIEW_ZOOM_IN << "\npump\ndump\n";
+  script << "post " << ID_VIEW_ZOOM_FIT << "\npump\ndump\n";
   folder.Write("script.txt", script.str());
   const std::u16string scriptPath = folder.File("script.txt"), log = folder.File("log.txt");
   SetEnvironmentVariableW(L"MORLAVEN_TEST_SCRIPT", AsWchar(scriptPath.c_str()));
@@ -107,7 +113,7 @@ TEST(ToolRouting, RightClickEscapeAndARulerGuide) {
   ASSERT_TRUE(started);
   // The guide leaves the document changed, so the script ends without closing it.
   std::vector<cToolDump> dumps;
-  for (int wait = 0; wait < 240 && dumps.size() < 6; ++wait) {
+  for (int wait = 0; wait < 240 && dumps.size() < 8; ++wait) {
     if (WaitForSingleObject(process.hProcess, 500) == WAIT_OBJECT_0) break;
     dumps = ReadDumps(cScratchFolder::ReadBytes(log));
   }
@@ -115,7 +121,7 @@ TEST(ToolRouting, RightClickEscapeAndARulerGuide) {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   dumps = ReadDumps(cScratchFolder::ReadBytes(log));
-  ASSERT_EQ(dumps.size(), 6u);
+  ASSERT_EQ(dumps.size(), 8u);
 
   // The editing view took the tools at start.
   EXPECT_EQ(dumps[0].bound, 1);
@@ -144,6 +150,10 @@ TEST(ToolRouting, RightClickEscapeAndARulerGuide) {
   EXPECT_EQ(dumps[4].undoLabel, "Guide");
   EXPECT_EQ(dumps[5].verticalGuides, 0);
   EXPECT_EQ(dumps[5].undoCount, 0);
+  // The thumbnail panel follows the editing view.
+  EXPECT_EQ(dumps[6].thumbnailLinked, 1);
+  EXPECT_EQ(dumps[6].thumbnailFrame, 1);
+  EXPECT_EQ(dumps[7].thumbnailFrame, 0);
 }
 
 }  // namespace
