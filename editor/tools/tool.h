@@ -120,7 +120,7 @@ class cTool : public cMvViewTool, public cMvDocTool {
 
   virtual void SetView(cToolView* view);
   virtual void SetDocument(cMvDoc* document);
-  virtual void OnObjectRemoved(Morlaven::cMvObject* object) {}
+  void OnObjectRemoved(Morlaven::cMvObject* object) override {}
   void Activate() override;
   void Deactivate() override;
   void DrawObject(Painter::cCanvas& target, Morlaven::cMvObject& object) override;

@@ -284,6 +284,26 @@ TEST_F(ToolBase, HandleCursorsAndPaintPermission) {
   EXPECT_EQ(GetPointHandleSize(), (cPoint{7, 7}));
 }
 
+TEST_F(ToolBase, DeletingObjectsTellsTheCurrentToolOfTheActiveDocument) {
+  struct cWatchingTool : cTool {
+    void OnObjectRemoved(Morlaven::cMvObject* object) override { removed.push_back(object); }
+    std::vector<Morlaven::cMvObject*> removed;
+  } watching;
+  watching.SetView(&view);
+  cMvImage* a = Add(Root(), MakeImage(u"A", {0, 0, 4, 4}));
+  cMvImage* b = Add(Root(), MakeImage(u"B", {0, 0, 4, 4}));
+  host.tool = &watching;
+  doc.SelectionVector() = {a};
+  doc.DeleteSelectedObjects();
+  EXPECT_TRUE(watching.removed.empty()) << "not the active document";
+  host.active = &doc;
+  doc.SelectionVector() = {b};
+  doc.DeleteSelectedObjects();
+  EXPECT_EQ(watching.removed, (std::vector<Morlaven::cMvObject*>{b}));
+  host.tool = nullptr;
+  host.active = nullptr;
+}
+
 // --- the content drag on an 8 x 8 picture ---
 
 class ContentDrag : public ToolBase {
