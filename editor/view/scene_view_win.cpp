@@ -840,7 +840,11 @@ bool cMvSceneView::OnTimer(std::uint32_t id, Window::LParam lParam) {
   cMvSceneViewHost& host = GetSceneViewHost();
   cMvViewTool* tool = host.GetCurrentTool();
   if (tool) {
-    if (!IsToolsView()) return true;
+    if (!IsToolsView()) {
+      // The outline animation stops here; the next region update starts it again.
+      if (id == kOutlineTimer && m_handle) KillTimer(m_handle, kOutlineTimer);
+      return true;
+    }
     if (tool->OnTimer(id)) return true;
   }
   if (id == kSmoothScrollTimer) {
