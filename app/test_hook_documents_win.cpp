@@ -16,6 +16,10 @@
 #include "app/core/test_script.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mainframe/program_command_hooks.h"
+#include "app/mainframe/main_frame_tools.h"
+#include "editor/tools/tool.h"
+#include "editor/view/thumbnail_panel.h"
+#include "toolkit/core/menu.h"
 #include "app/mv_app.h"
 #include "editor/doc.h"
 #include "editor/scene_frame.h"
@@ -270,6 +274,54 @@ void Reset(const std::u16string& path) {
   g_resetState = ResetState();
 }
 
+// Records the items of each popup menu and closes it unchosen, so a right click
+// does not wait in a modal loop.
+class cRecordingMenuTracker : public Window::cMenuTracker {
+ public:
+  std::int32_t Track(Window::MenuHandle menu, std::uint32_t, std::int32_t, std::int32_t, Window::WindowHandle) override {
+    items.clear();
+    const int count = GetMenuItemCount(HMENU(menu));
+    for (int i = 0; i < count; ++i) items.push_back(GetSubMenu(HMENU(menu), i) ? -1 : int(GetMenuItemID(HMENU(menu), i)));
+    ++shown;
+    return 0;
+  }
+  std::vector<int> items;
+  int shown = 0;
+};
+cRecordingMenuTracker g_menuTracker;
+
+// A mouse message at a client point of the active view, to the window holding the
+// capture or else the one under the point, in that window's client coordinates.
+void Pointer(const cTestStep& step) {
+  cMvSceneView* view = ActiveView();
+  if (!view || !view->GetHandle()) return;
+  POINT screen = {step.x, step.y};
+  ClientToScreen(view->GetHandle(), &screen);
+  if (step.kind == TestStep::RClick) Window::SetMenuTracker(&g_menuTracker);
+  HWND target = GetCapture();
+  if (!target) target = WindowFromPoint(screen);
+  if (!target || GetWindowThreadProcessId(target, nullptr) != GetCurrentThreadId()) target = view->GetHandle();
+  POINT client = screen;
+  ScreenToClient(target, &client);
+  SetCursorPos(screen.x, screen.y);
+  const LPARAM at = MAKELPARAM(WORD(SHORT(client.x)), WORD(SHORT(client.y)));
+  switch (step.kind) {
+    case TestStep::Press:
+      SendMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, at);
+      break;
+    case TestStep::Move:
+      SendMessageW(target, WM_MOUSEMOVE, MK_LBUTTON, at);
+      break;
+    case TestStep::Release:
+      SendMessageW(target, WM_LBUTTONUP, 0, at);
+      break;
+    default:
+      SendMessageW(target, WM_RBUTTONDOWN, MK_RBUTTON, at);
+      SendMessageW(target, WM_RBUTTONUP, 0, at);
+      break;
+  }
+}
+
 }  // namespace
 
 void RunDocumentTestStep(const cTestStep& step) {
@@ -328,6 +380,13 @@ void RunDocumentTestStep(const cTestStep& step) {
       Pump();
       break;
     }
+    case TestStep::Press:
+    case TestStep::Move:
+    case TestStep::Release:
+    case TestStep::RClick:
+      Pointer(step);
+      Pump();
+      break;
     case TestStep::Pump:
       Pump();
       break;
@@ -407,6 +466,33 @@ void DumpDocuments(Container::cWideString& log) {
     view->GetMapping().MapPoint(origin, cPoint{0, 0}, false);
     line.Format(u"view zoom-permille %d origin %d %d mode %d shrink-only %d\r\n", int(view->GetZoom() * 1000.0f + 0.5f),
                 int(origin.x), int(origin.y), int(view->GetZoomState().mode), view->GetZoomState().shrinkOnly ? 1 : 0);
+    log.Append(line);
+  }
+  // The tools: the current tool, the view they work on, the last popup menu.
+  cTool* tool = GetFrameCurrentTool();
+  line.Format(u"current-tool %d bound %d tools-view-active %d\r\n", int(g_mainFrame->GetCurrentToolId()),
+              tool && tool->GetView() ? 1 : 0,
+              tool && ActiveView() && tool->GetView() == static_cast<cToolView*>(ActiveView()) ? 1 : 0);
+  log.Append(line);
+  Container::cWideString menu(u"menu");
+  for (int id : g_menuTracker.items) {
+    line.Format(u" %d", id);
+    menu.Append(line);
+  }
+  line.Format(u" shown %d\r\n", g_menuTracker.shown);
+  menu.Append(line);
+  log.Append(menu);
+  if (cThumbnailPanel* panel = GetFrameThumbnailPanel()) {
+    line.Format(u"thumbnail linked %d frame %d\r\n", panel->GetBox().GetSceneView() ? 1 : 0,
+                panel->GetBox().ShowsFrame() ? 1 : 0);
+    log.Append(line);
+  }
+  if (active) {
+    const Morlaven::cMvGuides& guides = active->GetScene().guides;
+    cMvActionManager& history = active->GetHistory();
+    line.Format(u"guides %d %d undo %d %s\r\n", int(guides.verticalGuides.size()), int(guides.horizontalGuides.size()),
+                int(history.GetUndoCount()),
+                history.GetUndoCount() ? history.GetUndoAction(history.GetUndoCount() - 1).GetName().c_str() : u"-");
     log.Append(line);
   }
 }

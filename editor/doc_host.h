@@ -78,6 +78,8 @@ class cMvDocTool {
   virtual bool DeleteText() { return false; }
   // The path tool deletes its selected points; true when it did.
   virtual bool DeleteSelectedPoints() { return false; }
+  // An object is about to leave the scene (the path tool drops the path it edits).
+  virtual void OnObjectRemoved(Morlaven::cMvObject* object) {}
 };
 
 // The QuickMask settings block.

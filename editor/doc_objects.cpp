@@ -5,6 +5,7 @@
 
 #include "editor/actions/object_apply_actions.h"
 #include "editor/doc.h"
+#include "editor/doc_host.h"
 #include "editor/object_commands.h"
 #include "editor/update_hints.h"
 #include "foundation/text_table.h"
@@ -288,6 +289,7 @@ void cMvDoc::DuplicateSelection() {
 
 void cMvDoc::DeleteSelectedObjects() {
   cMvObject* const current = GetCurrentObject();
+  cMvDocTool* const tool = ActiveTool();
   cMvObject* kept = nullptr;
   cMvObject* candidate = nullptr;
   struct cLevel {
@@ -306,6 +308,7 @@ void cMvDoc::DeleteSelectedObjects() {
     if (IsSelected(object)) {
       AddDirtyRect(object->GetBounds(true));
       if (object == current) candidate = kept;
+      if (tool) tool->OnObjectRemoved(object);
       list.erase(list.begin() + static_cast<std::ptrdiff_t>(level.position));  // deletes it
       continue;
     }

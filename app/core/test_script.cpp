@@ -20,6 +20,15 @@ bool Number(std::u16string_view s, std::uint32_t& value) {
   return true;
 }
 
+bool Signed(std::u16string_view s, std::int32_t& value) {
+  s = Trim(s);
+  const bool negative = !s.empty() && s.front() == u'-';
+  std::uint32_t magnitude = 0;
+  if (!Number(negative ? s.substr(1) : s, magnitude) || magnitude > 100000) return false;
+  value = negative ? -std::int32_t(magnitude) : std::int32_t(magnitude);
+  return true;
+}
+
 }  // namespace
 
 bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, int& badLine) {
@@ -73,6 +82,13 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
     } else if (word == u"ctrlkey") {
       step.kind = TestStep::CtrlKey;
       ok = Number(rest, step.value) && step.value > 0 && step.value < 256;
+    } else if (word == u"press" || word == u"move" || word == u"release" || word == u"rclick") {
+      step.kind = word == u"press" ? TestStep::Press : word == u"move" ? TestStep::Move
+                  : word == u"release" ? TestStep::Release : TestStep::RClick;
+      const std::u16string_view both = Trim(rest);
+      const std::size_t gap = both.find(u' ');
+      ok = gap != std::u16string_view::npos && Signed(both.substr(0, gap), step.x) &&
+           Signed(Trim(both.substr(gap + 1)), step.y);
     } else {
       ok = false;
     }

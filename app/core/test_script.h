@@ -21,18 +21,24 @@
 //                    noted and closed a moment later by its Cancel
 //   reset [path]     discards every document unasked and closes the child frames,
 //                    then opens the file for editing when a path is given
+//   press, move, release, rclick <x> <y>
+//                    the left button down, a move with it held, its release, a right
+//                    click, at a client point of the active editing view (the window
+//                    under it, or the one holding the capture, gets the message)
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump, DumpState, Menu, Cancel, Reset };
+enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump,
+                                      DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick };
 
 struct cTestStep {
   TestStep kind;
   std::uint32_t value = 0;
   std::int32_t delta = 0;  // wheel and scroll
   std::u16string path;     // open, drop and reset
+  std::int32_t x = 0, y = 0;  // the pointer steps
 };
 
 // False with the 1-based line of the first bad step; the steps before it stay.

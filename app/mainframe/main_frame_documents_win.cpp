@@ -14,6 +14,8 @@
 #include "app/file_drop_target_win.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mainframe/program_command_hooks.h"
+#include "app/mainframe/main_frame_tools.h"
+#include "editor/tools/tool.h"
 #include "app/mv_app.h"
 #include "editor/doc.h"
 #include "editor/doc_host.h"
@@ -44,7 +46,7 @@ class cProgramDocHost : public cMvDocHost {
   explicit cProgramDocHost(cMainFrame& frame) : m_frame(frame) { m_cache.SetUp(&m_factory); }
 
   cMvDoc* GetActiveDocument() override { return m_frame.GetActiveDocument(); }
-  cMvDocTool* GetCurrentTool() override { return nullptr; }
+  cMvDocTool* GetCurrentTool() override { return GetFrameCurrentTool(); }
   void OnDocumentUpdate(cMvDoc& document, Pattern::cView* sender, std::uint32_t hints, void* detail) override {
     m_frame.OnDocumentUpdate(&document, sender, hints, detail);
   }
@@ -139,6 +141,7 @@ class cProgramSceneFrameHost : public cMvSceneFrameHost {
   void UpdatePanelsForDocument(cMvDoc* document) override { m_frame.UpdatePanelsForDocument(document); }
   cMvDoc* GetPanelDocument() override { return m_frame.GetPanelDocument(); }
   void SetNavigatorView(cMvSceneView* view) override {
+    SetNavigatorSceneView(view);
     if (!view) m_frame.SetNavigatorViewRect(cRect(0, 0, 0, 0));
   }
   void UpdateCommandStates() override { m_frame.UpdateCommandUI(&m_frame); }
@@ -191,8 +194,13 @@ class cProgramSceneViewHost : public cMvSceneViewHost {
       s->guideSnap = m_settings.guideSnap;
     }
   }
+  cMvViewTool* GetCurrentTool() override { return GetFrameCurrentTool(); }
   cMvSceneView* GetToolsView() override { return m_toolsView; }
-  void SetActiveSceneView(cMvSceneView* view) override { m_toolsView = view; }
+  void SetActiveSceneView(cMvSceneView* view) override {
+    m_toolsView = view;
+    if (cTool* tool = GetFrameCurrentTool()) tool->SetView(view);
+    if (view) SetNavigatorSceneView(view);
+  }
   void SetNavigatorViewRect(cMvSceneView& view, const cRect& canvasRect) override {
     if (&view == m_toolsView || !m_toolsView) m_frame.SetNavigatorViewRect(canvasRect);
   }
@@ -496,6 +504,7 @@ void cMainFrame::ConnectDocuments() {
   SetImageCommandHooks(&hosts->imageCommands);
   SetDocCommandHooks(&hosts->docCommands);
   m_documentHosts = hosts;
+  ConnectFrameTools(*this);
   RegisterDocumentCommands();
 
   Seams().childKind = [this](Window::cWindow* child) {
@@ -574,6 +583,7 @@ void cMainFrame::DisconnectDocuments() {
   m_dropTarget = nullptr;
   if (!m_documentHosts) return;
   auto* hosts = static_cast<cDocumentHosts*>(m_documentHosts.get());
+  DisconnectFrameTools();
   if (GetDocHost() == &hosts->doc) SetDocHost(nullptr);
   if (&GetSceneFrameHost() == &hosts->sceneFrame) SetSceneFrameHost(nullptr);
   if (&GetSceneViewHost() == &hosts->sceneView) SetSceneViewHost(nullptr);

@@ -13,6 +13,7 @@
 #include "editor/view/coord_mapping.h"
 #include "editor/view/scene_render.h"
 #include "editor/view/scene_zoom.h"
+#include "editor/tools/tool.h"
 #include "foundation/document.h"
 #include "raster/picture.h"
 #include "toolkit/frames/scroll_wnd.h"
@@ -35,7 +36,7 @@ class cPrintDevice {
   virtual void EndJob(void* dc);
 };
 
-class cMvSceneView : public Window::cScrollWnd, public Pattern::cView {
+class cMvSceneView : public Window::cScrollWnd, public Pattern::cView, public cToolView {
  public:
   static constexpr std::uint32_t kOutlineTimer = 54;
 
@@ -108,7 +109,22 @@ class cMvSceneView : public Window::cScrollWnd, public Pattern::cView {
   void OnScrollChanged() override;
   bool OnMouseWheel(std::uint32_t keys, std::uint32_t delta, tagPOINT* point) override;
   void OnMouseMove(std::uint32_t keys, tagPOINT* point) override;
+  void OnLButtonDown(std::uint32_t keys, tagPOINT* point) override;
+  void OnLButtonUp(std::uint32_t keys, tagPOINT* point) override;
+  void OnLButtonDblClk(std::uint32_t keys, tagPOINT* point) override;
+  void OnRButtonDown(std::uint32_t keys, tagPOINT* point) override;
+  void OnRButtonUp(std::uint32_t keys, tagPOINT* point) override;
+  void OnContextMenu(cWindow* window, tagPOINT* point) override;
+  bool OnSetCursor(cWindow* window, std::uint32_t hit, std::uint32_t mouseMessage) override;
+  void OnSysKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+  void OnSysKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
   void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+  void OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+  void OnChar(std::uint32_t character, std::uint32_t repeat, std::uint32_t flags) override;
+  bool OnRotateBegin(double radians) override;
+  bool OnRotate(double radians) override;
+  // The IME messages ahead of the toolkit's dispatcher.
+  Window::LResult WindowProc(std::uint32_t message, Window::WParam wParam, Window::LParam lParam) override;
   void OnSetFocus(cWindow* previous) override;
   void OnKillFocus(cWindow* next) override;
   bool OnTimer(std::uint32_t id, Window::LParam lParam) override;
@@ -120,12 +136,32 @@ class cMvSceneView : public Window::cScrollWnd, public Pattern::cView {
   bool OnZoom(std::uint32_t distance) override;
   bool OnPanBegin(tagPOINT* location) override;
   bool OnPan(tagPOINT* location) override;
+  // The status readouts of the pointer and the drag; filled by the readouts.
+  void UpdateStatus() {}
+
+  // --- the tools' side of the view ---
+  cMvDoc* GetToolDocument() override { return m_doc; }
+  cCoordMapping GetToolMapping() const override { return GetMapping(); }
+  cRect GetToolClientRect() override;
+  cPoint GetToolWindowSize() override;
+  cPoint GetToolCursorPos() override;
+  cPoint ClientToScreenPoint(cPoint point) override;
+  void InvalidateToolWindow(const cRect* rect, bool erase) override;
+  void UpdateToolWindow() override;
+  void InvalidateScene(const cRect& clientRect) override { InvalidateRect(clientRect); }
+  bool GetToolBar(bool vertical, std::int32_t& minimum, std::int32_t& maximum, std::int32_t& position) override;
+  void ToolScroll(bool vertical, std::uint32_t code, std::int32_t position) override;
+  void SetToolTimer(std::uint32_t id, std::uint32_t milliseconds) override;
+  void KillToolTimer(std::uint32_t id) override;
+  Window::cWindow* GetToolWindow() override { return this; }
 
  private:
   cMvSceneViewPanel* Panel() const;
   cPoint ClientSize() const;
   cPoint CanvasSize() const;
   bool IsToolsView();
+  // The current tool, only when this view is the tools' view.
+  cMvViewTool* OwnTool();
   void UpdateRulers();
   void ShowZoom();
   // The outline on a DIB copy of the area of the device context, copied back.

@@ -29,7 +29,9 @@ struct cSceneViewSettings {
   cSceneViewLook look;
 };
 
-// The current tool as the views see it.
+// The current tool as the views see it: every input message is offered to it
+// first; an answer of false lets the view fall back to its own handling. Points
+// are client pixels; the tool may write its canvas point back.
 class cMvViewTool {
  public:
   virtual ~cMvViewTool() = default;
@@ -38,19 +40,40 @@ class cMvViewTool {
   virtual bool HoldsCapture() const { return false; }
   // The tool's command id (ID_TOOL_...).
   virtual std::int32_t GetCommandId() const { return 0; }
-  virtual bool OnMouseWheel(cMvSceneView& view, std::uint32_t keys, std::int32_t delta, cPoint point) {
-    return false;
-  }
+  // The text tool answers true while it edits a text.
+  virtual bool IsEditingText() const { return false; }
+  virtual bool OnLButtonDown(std::uint32_t keys, cPoint& point) { return false; }
+  virtual bool OnMouseMove(std::uint32_t keys, cPoint& point) { return false; }
+  virtual bool OnLButtonUp(std::uint32_t keys, cPoint& point) { return false; }
+  virtual bool OnLButtonDblClk(std::uint32_t keys, cPoint& point) { return false; }
+  virtual bool OnRButtonDown(std::uint32_t keys, cPoint& point) { return false; }
+  virtual bool OnRButtonUp(std::uint32_t keys, cPoint& point) { return false; }
+  // window is the view's handle; hit test and message 0 when a tool refreshes it.
+  virtual bool OnSetCursor(void* window, std::uint32_t hitTest, std::uint32_t message) { return false; }
+  virtual bool OnSysKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) { return false; }
+  virtual bool OnSysKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) { return false; }
+  virtual bool OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) { return false; }
+  virtual bool OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) { return false; }
+  // A screen point; (-1, -1) from the keyboard.
+  virtual bool OnContextMenu(void* window, cPoint screenPoint) { return false; }
+  virtual void OnSetFocus(void* other) {}
+  virtual void OnKillFocus(void* other) {}
+  virtual bool OnChar(std::uint32_t character, std::uint32_t repeat, std::uint32_t flags) { return false; }
+  virtual bool OnImeComposition(std::uintptr_t wParam, std::intptr_t lParam) { return false; }
+  virtual bool OnImeChar(std::uintptr_t wParam, std::intptr_t lParam) { return false; }
+  virtual void OnHScroll(std::uint32_t code, std::uint32_t position, void* bar) {}
+  virtual void OnVScroll(std::uint32_t code, std::uint32_t position, void* bar) {}
+  virtual bool OnMouseWheel(std::uint32_t keys, std::int32_t delta, cPoint point) { return false; }
   // True when the tool handled the timer.
-  virtual bool OnTimer(cMvSceneView& view, std::uint32_t id) { return false; }
-  virtual bool OnKeyDown(cMvSceneView& view, std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
-    return false;
-  }
-  virtual void OnSetFocus(cMvSceneView& view) {}
+  virtual bool OnTimer(std::uint32_t id) { return false; }
+  // A queued message (MSG*); true consumes it.
+  virtual bool PreTranslateMessage(void* message) { return false; }
+  virtual void OnRotateGestureBegin(double angle) {}
+  virtual void OnRotateGesture(double angle) {}
   // Draws into the back buffer inside the rectangle (client pixels).
-  virtual void DrawInScene(cMvSceneView& view, Painter::cPicture& buffer, const cRect& rect) {}
+  virtual void DrawInScene(Painter::cPicture& buffer, const cRect& rect) {}
   // Draws over the painted view on the device context (an HDC) with identity mapping.
-  virtual void DrawOverlay(cMvSceneView& view, void* deviceContext, const cCoordMapping& mapping) {}
+  virtual void DrawOverlay(void* deviceContext, const cCoordMapping& mapping) {}
 };
 
 class cMvSceneViewHost {

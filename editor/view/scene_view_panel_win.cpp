@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "editor/doc.h"
+#include "editor/scene_frame_host.h"
 #include "editor/view/scene_view_host.h"
 #include "editor/view/scene_view_panel.h"
 #include "raster/gdi_win.h"
@@ -128,6 +129,8 @@ void cMvSceneViewPanel::UpdateRulers() {
   const Morlaven::cMvGuides& guides = doc->GetScene().guides;
   m_top.Markers() = MarkersOf(guides.verticalGuides);
   m_left.Markers() = MarkersOf(guides.horizontalGuides);
+  m_top.ClearSelectedMarker();
+  m_left.ClearSelectedMarker();
   for (Window::cRulerEditWnd* ruler : {&m_top, &m_left})
     if (ruler->GetHandle()) ::InvalidateRect(ruler->GetHandle(), nullptr, FALSE);
 }
@@ -167,6 +170,8 @@ void cMvSceneViewPanel::RulerDragged(int axis, std::uint32_t code) {
   m_view.SetDraggedGuides(axis, &m_dragged[axis]);
   m_view.SetDraggedGuides(1 - axis, nullptr);
   if (m_view.GetHandle()) ::InvalidateRect(m_view.GetHandle(), nullptr, TRUE);
+  // Both rulers refresh the command states, so the guide commands follow either drag.
+  GetSceneFrameHost().UpdateCommandStates();
 }
 
 void cMvSceneViewPanel::CommitTopRulerGuides() { Commit(0); }

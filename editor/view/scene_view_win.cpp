@@ -42,7 +42,7 @@ class cViewRenderHooks : public cSceneRenderHooks {
     m_document.RenderDirtyRect(host ? host->GetCurrentTool() : nullptr);
   }
   void DrawInScene(Painter::cPicture& buffer, const cRect& rect) override {
-    if (m_tool) m_tool->DrawInScene(m_view, buffer, rect);
+    if (m_tool) m_tool->DrawInScene(buffer, rect);
   }
 
  private:
@@ -372,7 +372,7 @@ bool cMvSceneView::OnPaint() {
   if (toolsView && host.ShowsRegionOutline()) OutlineOnDC(target, buffered ? &m_memory->picture : nullptr, paint);
   if (m_guidesVisible) DrawGuideLines(target);
   if (const std::vector<cSnapLine>* lines = host.GetSnapLines(*m_doc); lines && !lines->empty()) DrawSnapLines(target);
-  if (toolsView && tool) tool->DrawOverlay(*this, target.hdc, mapping);
+  if (toolsView && tool) tool->DrawOverlay(target.hdc, mapping);
 
   if (buffered) BitBlt(dc.hdc, 0, 0, view.right, view.bottom, m_memory->hdc, 0, 0, SRCCOPY);
   return true;
@@ -561,12 +561,14 @@ void cMvSceneView::OnHScroll(std::uint32_t code, std::uint32_t position, cWindow
   cScrollWnd::OnHScroll(code, position, bar);
   UpdateRulers();
   InvalidateRect(GetViewRect());
+  if (cMvViewTool* tool = OwnTool()) tool->OnHScroll(code, position, bar);
 }
 
 void cMvSceneView::OnVScroll(std::uint32_t code, std::uint32_t position, cWindow* bar) {
   cScrollWnd::OnVScroll(code, position, bar);
   UpdateRulers();
   InvalidateRect(GetViewRect());
+  if (cMvViewTool* tool = OwnTool()) tool->OnVScroll(code, position, bar);
 }
 
 void cMvSceneView::OnScrollChanged() {
@@ -584,21 +586,216 @@ bool cMvSceneView::OnMouseWheel(std::uint32_t keys, std::uint32_t delta, tagPOIN
     return true;
   }
   cScrollWnd::OnMouseWheel(keys, delta, point);
-  if (cMvViewTool* tool = host.GetCurrentTool(); tool && IsToolsView())
-    tool->OnMouseWheel(*this, keys, d, cPoint{point ? point->x : 0, point ? point->y : 0});
+  if (cMvViewTool* tool = OwnTool()) tool->OnMouseWheel(keys, d, cPoint{point ? point->x : 0, point ? point->y : 0});
   ShowZoom();
   return true;
 }
 
+cMvViewTool* cMvSceneView::OwnTool() {
+  cMvViewTool* tool = GetSceneViewHost().GetCurrentTool();
+  return tool && IsToolsView() ? tool : nullptr;
+}
+
+namespace {
+cPoint PointOf(const tagPOINT* point) { return point ? cPoint{point->x, point->y} : cPoint{}; }
+}  // namespace
+
 void cMvSceneView::OnMouseMove(std::uint32_t keys, tagPOINT* point) {
-  if (point) m_anchor = cPoint{point->x, point->y};
-  cScrollWnd::OnMouseMove(keys, point);
+  const cPoint client = PointOf(point);
+  if (IsPanning()) {
+    cScrollWnd::OnMouseMove(keys, point);
+    if (m_handle) UpdateWindow(m_handle);
+  } else {
+    cPoint p = client;
+    cMvViewTool* tool = OwnTool();
+    if (!(tool && tool->OnMouseMove(keys, p))) cScrollWnd::OnMouseMove(keys, point);
+  }
+  if (point) m_anchor = client;
+  UpdateStatus();
+}
+
+void cMvSceneView::OnLButtonDown(std::uint32_t keys, tagPOINT* point) {
+  if (IsPanning()) {
+    cScrollWnd::OnLButtonDown(keys, point);
+    return;
+  }
+  // Taking the focus makes this the tools' view before the tool sees the press.
+  if (m_handle && ::GetFocus() != m_handle) ::SetFocus(m_handle);
+  cPoint p = PointOf(point);
+  cMvViewTool* tool = GetSceneViewHost().GetCurrentTool();
+  if (!(tool && tool->OnLButtonDown(keys, p))) cScrollWnd::OnLButtonDown(keys, point);
+  UpdateStatus();
+}
+
+void cMvSceneView::OnLButtonUp(std::uint32_t keys, tagPOINT* point) {
+  if (IsPanning()) {
+    cScrollWnd::OnLButtonUp(keys, point);
+    return;
+  }
+  cPoint p = PointOf(point);
+  cMvViewTool* tool = GetSceneViewHost().GetCurrentTool();
+  if (!(tool && tool->OnLButtonUp(keys, p))) cScrollWnd::OnLButtonUp(keys, point);
+}
+
+void cMvSceneView::OnLButtonDblClk(std::uint32_t keys, tagPOINT* point) {
+  cPoint p = PointOf(point);
+  cMvViewTool* tool = GetSceneViewHost().GetCurrentTool();
+  if (!(tool && tool->OnLButtonDblClk(keys, p))) cScrollWnd::OnLButtonDblClk(keys, point);
+}
+
+void cMvSceneView::OnRButtonDown(std::uint32_t keys, tagPOINT* point) {
+  cPoint p = PointOf(point);
+  cMvViewTool* tool = GetSceneViewHost().GetCurrentTool();
+  if (!(tool && tool->OnRButtonDown(keys, p))) cScrollWnd::OnRButtonDown(keys, point);
+}
+
+void cMvSceneView::OnRButtonUp(std::uint32_t keys, tagPOINT* point) {
+  cPoint p = PointOf(point);
+  cMvViewTool* tool = GetSceneViewHost().GetCurrentTool();
+  if (!(tool && tool->OnRButtonUp(keys, p))) cScrollWnd::OnRButtonUp(keys, point);
+}
+
+void cMvSceneView::OnContextMenu(cWindow* window, tagPOINT* point) {
+  if (cMvViewTool* tool = GetSceneViewHost().GetCurrentTool())
+    tool->OnContextMenu(m_handle, point ? cPoint{point->x, point->y} : cPoint{-1, -1});
+}
+
+bool cMvSceneView::OnSetCursor(cWindow* window, std::uint32_t hit, std::uint32_t mouseMessage) {
+  if (IsPanning()) {
+    ::SetCursor(LoadCursorW(nullptr, IDC_SIZEALL));
+    return true;
+  }
+  if (cMvViewTool* tool = OwnTool()) return tool->OnSetCursor(m_handle, hit, mouseMessage);
+  return false;
+}
+
+void cMvSceneView::OnSysKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
+  cMvViewTool* tool = GetSceneViewHost().GetCurrentTool();
+  if (!(tool && tool->OnSysKeyDown(key, repeat, flags))) cScrollWnd::OnSysKeyDown(key, repeat, flags);
+}
+
+void cMvSceneView::OnSysKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
+  cMvViewTool* tool = GetSceneViewHost().GetCurrentTool();
+  if (!(tool && tool->OnSysKeyUp(key, repeat, flags))) cScrollWnd::OnSysKeyUp(key, repeat, flags);
+}
+
+void cMvSceneView::OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
+  cMvViewTool* tool = GetSceneViewHost().GetCurrentTool();
+  if (tool && tool->OnKeyUp(key, repeat, flags)) {
+    UpdateStatus();
+    return;
+  }
+  const bool panning = IsPanning();
+  cScrollWnd::OnKeyUp(key, repeat, flags);
+  if (key == VK_SPACE && panning) OnSetCursor(this, HTCLIENT, WM_MOUSEMOVE);
+}
+
+void cMvSceneView::OnChar(std::uint32_t character, std::uint32_t repeat, std::uint32_t flags) {
+  cMvViewTool* tool = GetSceneViewHost().GetCurrentTool();
+  if (!(tool && tool->OnChar(character, repeat, flags))) cScrollWnd::OnChar(character, repeat, flags);
+}
+
+bool cMvSceneView::OnRotateBegin(double radians) {
+  if (cMvViewTool* tool = GetSceneViewHost().GetCurrentTool()) tool->OnRotateGestureBegin(radians);
+  return true;
+}
+
+bool cMvSceneView::OnRotate(double radians) {
+  if (cMvViewTool* tool = GetSceneViewHost().GetCurrentTool()) tool->OnRotateGesture(radians);
+  return true;
+}
+
+Window::LResult cMvSceneView::WindowProc(std::uint32_t message, Window::WParam wParam, Window::LParam lParam) {
+  cMvViewTool* tool = GetSceneViewHost().GetCurrentTool();
+  switch (message) {
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
+      // The text tool places the composition window once it exists.
+      return DefWindowProcW(m_handle, message, 0, 0);
+    case WM_IME_COMPOSITION:
+      if (tool && tool->OnImeComposition(wParam, lParam)) return 0;
+      return DefWindowProcW(m_handle, message, wParam, lParam);
+    case WM_IME_CHAR:
+      if (tool && tool->OnImeChar(wParam, lParam)) return 0;
+      return DefWindowProcW(m_handle, message, wParam, lParam);
+    case WM_IME_KEYDOWN:
+      // The Hanja key belongs to the text tool; nobody else converts.
+      if (wParam == VK_HANJA) return 0;
+      return DefWindowProcW(m_handle, message, wParam, lParam);
+    default:
+      return cScrollWnd::WindowProc(message, wParam, lParam);
+  }
+}
+
+// --- the tools' side ---
+
+cRect cMvSceneView::GetToolClientRect() { return ClientRectOf(m_handle); }
+
+cPoint cMvSceneView::GetToolWindowSize() {
+  RECT r{};
+  if (m_handle) GetWindowRect(m_handle, &r);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+cPoint cMvSceneView::GetToolCursorPos() {
+  POINT p{};
+  GetCursorPos(&p);
+  if (m_handle) ScreenToClient(m_handle, &p);
+  return {p.x, p.y};
+}
+
+cPoint cMvSceneView::ClientToScreenPoint(cPoint point) {
+  POINT p{point.x, point.y};
+  if (m_handle) ClientToScreen(m_handle, &p);
+  return {p.x, p.y};
+}
+
+void cMvSceneView::InvalidateToolWindow(const cRect* rect, bool erase) {
+  if (!m_handle) return;
+  if (rect) {
+    RECT r{rect->left, rect->top, rect->right, rect->bottom};
+    ::InvalidateRect(m_handle, &r, erase);
+  } else {
+    ::InvalidateRect(m_handle, nullptr, erase);
+  }
+}
+
+void cMvSceneView::UpdateToolWindow() {
+  if (m_handle) UpdateWindow(m_handle);
+}
+
+bool cMvSceneView::GetToolBar(bool vertical, std::int32_t& minimum, std::int32_t& maximum,
+                              std::int32_t& position) {
+  if (!AxisBar(vertical)) return false;
+  const cPoint range = GetBarRange(vertical);
+  minimum = range.x;
+  maximum = range.y;
+  position = GetBarPosition(vertical);
+  return true;
+}
+
+void cMvSceneView::ToolScroll(bool vertical, std::uint32_t code, std::int32_t position) {
+  if (vertical)
+    OnVScroll(code, std::uint32_t(position), nullptr);
+  else
+    OnHScroll(code, std::uint32_t(position), nullptr);
+}
+
+void cMvSceneView::SetToolTimer(std::uint32_t id, std::uint32_t milliseconds) {
+  if (m_handle) SetTimer(m_handle, id, milliseconds, nullptr);
+}
+
+void cMvSceneView::KillToolTimer(std::uint32_t id) {
+  if (m_handle) KillTimer(m_handle, id);
 }
 
 void cMvSceneView::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
   cMvSceneViewHost& host = GetSceneViewHost();
   cMvViewTool* tool = host.GetCurrentTool();
-  if (tool && tool->OnKeyDown(*this, key, repeat, flags)) return;
+  if (tool && tool->OnKeyDown(key, repeat, flags)) {
+    UpdateStatus();
+    return;
+  }
   if (tool && tool->GetCommandId() == ID_TOOL_TEXT) {
     cScrollWnd::OnKeyDown(key, repeat, flags);
     return;
@@ -627,7 +824,7 @@ void cMvSceneView::OnSetFocus(cWindow* previous) {
   if (m_doc) {
     cMvSceneViewHost& host = GetSceneViewHost();
     host.SetActiveSceneView(this);
-    if (cMvViewTool* tool = host.GetCurrentTool()) tool->OnSetFocus(*this);
+    if (cMvViewTool* tool = host.GetCurrentTool()) tool->OnSetFocus(previous);
     ShowZoom();
   }
   if (m_handle) ::InvalidateRect(m_handle, nullptr, TRUE);
@@ -635,6 +832,7 @@ void cMvSceneView::OnSetFocus(cWindow* previous) {
 
 void cMvSceneView::OnKillFocus(cWindow* next) {
   cScrollWnd::OnKillFocus(next);
+  if (cMvViewTool* tool = GetSceneViewHost().GetCurrentTool()) tool->OnKillFocus(next);
   if (m_handle) ::InvalidateRect(m_handle, nullptr, TRUE);
 }
 
@@ -642,8 +840,12 @@ bool cMvSceneView::OnTimer(std::uint32_t id, Window::LParam lParam) {
   cMvSceneViewHost& host = GetSceneViewHost();
   cMvViewTool* tool = host.GetCurrentTool();
   if (tool) {
-    if (!IsToolsView()) return true;
-    if (tool->OnTimer(*this, id)) return true;
+    if (!IsToolsView()) {
+      // The outline animation stops here; the next region update starts it again.
+      if (id == kOutlineTimer && m_handle) KillTimer(m_handle, kOutlineTimer);
+      return true;
+    }
+    if (tool->OnTimer(id)) return true;
   }
   if (id == kSmoothScrollTimer) {
     OnScrollChanged();
@@ -761,7 +963,24 @@ bool cMvSceneView::OnUpdateControl(Window::cControlModifier* modifier) {
 
 bool cMvSceneView::PreTranslateMessage(tagMSG* message) {
   if (!message || !m_accelerator || message->message < WM_KEYFIRST || message->message > WM_KEYLAST) return false;
-  return TranslateAcceleratorW(GetAncestor(m_handle, GA_ROOT), HACCEL(m_accelerator), message) != 0;
+  HWND root = GetAncestor(m_handle, GA_ROOT);
+  const bool focused = m_handle && GetFocus() == m_handle;
+  cMvViewTool* tool = GetSceneViewHost().GetCurrentTool();
+  const bool editing = tool && tool->IsEditingText();
+  if (focused && editing) {
+    // Typing reaches the text; Ctrl and Alt shortcuts and the function keys stay commands.
+    const UINT m = message->message;
+    if (m == WM_CHAR || m == WM_SYSCHAR || m == WM_DEADCHAR || m == WM_SYSDEADCHAR) return false;
+    const bool functionKey = message->wParam >= VK_F1 && message->wParam <= VK_F24;
+    if (!functionKey && !KeyDown(VK_CONTROL) && !KeyDown(VK_MENU)) return false;
+  }
+  if (focused && !editing && message->message == WM_KEYDOWN && message->wParam == VK_PROCESSKEY) {
+    // The IME holds the key back; the scan code still tells which key it was.
+    MSG mapped = *message;
+    mapped.wParam = MapVirtualKeyW((UINT(message->lParam) >> 16) & 0xFF, MAPVK_VSC_TO_VK);
+    return TranslateAcceleratorW(root, HACCEL(m_accelerator), &mapped) != 0;
+  }
+  return TranslateAcceleratorW(root, HACCEL(m_accelerator), message) != 0;
 }
 
 bool cMvSceneView::OnZoomBegin(tagPOINT* location, std::uint32_t distance) {

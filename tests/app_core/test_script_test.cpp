@@ -81,3 +81,21 @@ TEST(TestScript, SweepSteps) {
     EXPECT_EQ(bad, 1);
   }
 }
+
+TEST(TestScript, PointerSteps) {
+  std::vector<cTestStep> steps;
+  int bad = -1;
+  ASSERT_TRUE(ParseTestScript(u"press 10 20\nmove -5  300\nrelease 0 -12\nrclick 7 8", steps, bad));
+  ASSERT_EQ(steps.size(), 4u);
+  const TestStep kinds[] = {TestStep::Press, TestStep::Move, TestStep::Release, TestStep::RClick};
+  const std::int32_t xs[] = {10, -5, 0, 7}, ys[] = {20, 300, -12, 8};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(steps[i].kind, kinds[i]);
+    EXPECT_EQ(steps[i].x, xs[i]);
+    EXPECT_EQ(steps[i].y, ys[i]);
+  }
+  for (const char16_t* wrong : {u"press", u"press 1", u"move 1 y", u"release - 2", u"rclick 1 2 3"}) {
+    std::vector<cTestStep> none;
+    EXPECT_FALSE(ParseTestScript(wrong, none, bad)) << Utf16ToUtf8(wrong);
+  }
+}

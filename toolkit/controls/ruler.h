@@ -87,6 +87,8 @@ class cRulerEditWnd : public cRulerWnd {
 
   std::vector<cRulerMarker>& Markers() { return m_markers; }
   std::ptrdiff_t GetSelectedMarker() const { return m_selected; }
+  // Forgets the dragged marker when the list is given anew.
+  void ClearSelectedMarker() { m_selected = kNoMarker; }
   bool IsDragging() const { return m_drag.active != 0; }
 
  protected:

@@ -40,6 +40,8 @@ class cTestViewHost : public cMvSceneViewHost {
   void SettingsChanged() override { ++changes; }
   cSceneViewSettings settings;
   int changes = 0;
+  cMvViewTool* GetCurrentTool() override { return tool; }
+  cMvViewTool* tool = nullptr;
   cMvSceneView* toolsView = nullptr;
   std::vector<float> zooms;
 };
@@ -612,6 +614,71 @@ TEST_F(SceneFrame, SnapCommandsInvertAndShowTheirOwnSettings) {
   EXPECT_TRUE(view.OnCommand(ID_GRID_SHOW, 0, nullptr));
   EXPECT_TRUE(view.OnCommand(ID_GUIDE_SHOW, 0, nullptr));
   EXPECT_EQ(views.changes, 5);
+}
+
+}  // namespace
+}  // namespace EditorTest
+
+namespace EditorTest {
+namespace {
+
+// Takes presses, moves, IME compositions and timer 58; logs what reached it.
+class cRoutingTool : public cMvViewTool {
+ public:
+  bool OnLButtonDown(std::uint32_t, cPoint& p) override {
+    log.push_back("down " + std::to_string(p.x) + " " + std::to_string(p.y));
+    return true;
+  }
+  bool OnMouseMove(std::uint32_t, cPoint& p) override {
+    log.push_back("move");
+    return true;
+  }
+  bool OnImeComposition(std::uintptr_t w, std::intptr_t l) override {
+    log.push_back("ime " + std::to_string(w) + " " + std::to_string(l));
+    return true;
+  }
+  bool OnTimer(std::uint32_t id) override {
+    log.push_back("timer " + std::to_string(id));
+    return id == 58;
+  }
+  std::vector<std::string> log;
+};
+
+TEST_F(SceneFrame, InputReachesTheToolFirstAndOnlyTheToolsViewKeepsItsTimers) {
+  cRoutingTool tool;
+  views.tool = &tool;
+  cMvSceneFrame* frame = Open();
+  cMvSceneView& view = *frame->GetView();
+  HWND handle = view.GetHandle();
+  // A press takes the focus first, which makes this the tools' view.
+  views.toolsView = nullptr;
+  SetFocus(nullptr);
+  SendMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(12, 34));
+  EXPECT_EQ(GetFocus(), handle);
+  EXPECT_EQ(views.toolsView, &view);
+  ASSERT_FALSE(tool.log.empty());
+  EXPECT_EQ(tool.log.back(), "down 12 34");
+  SendMessageW(handle, WM_IME_COMPOSITION, 5, 7);
+  EXPECT_EQ(tool.log.back(), "ime 5 7");
+  SendMessageW(handle, WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
+  EXPECT_EQ(tool.log.back(), "move");
+  EXPECT_EQ(view.GetAnchorPoint(), (cPoint{20, 20}));
+  EXPECT_TRUE(view.OnTimer(58, 0));
+  EXPECT_EQ(tool.log.back(), "timer 58");
+
+  // Another view holds the tools: moves and timers of this one do not reach the tool,
+  // and the outline timer stops itself here.
+  cMvSceneView other;
+  views.toolsView = &other;
+  tool.log.clear();
+  SendMessageW(handle, WM_MOUSEMOVE, 0, MAKELPARAM(30, 30));
+  EXPECT_TRUE(view.OnTimer(58, 0));
+  EXPECT_TRUE(tool.log.empty());
+  ASSERT_NE(SetTimer(handle, cMvSceneView::kOutlineTimer, 200, nullptr), 0u);
+  view.OnTimer(cMvSceneView::kOutlineTimer, 0);
+  EXPECT_FALSE(KillTimer(handle, cMvSceneView::kOutlineTimer)) << "already stopped";
+  views.toolsView = nullptr;
+  views.tool = nullptr;
 }
 
 }  // namespace

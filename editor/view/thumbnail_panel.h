@@ -1,0 +1,55 @@
+#pragma once
+// The docked panel with a small picture of the active document and a frame around
+// the part its view shows; a click or drag there scrolls the view. Without a view
+// it shows a plain picture of its own (the browser's selected file) and keeps it
+// across resizes. Win32 only.
+#include <cstdint>
+
+#include "raster/picture.h"
+#include "toolkit/frames/thumbnail_box.h"
+
+class cMvSceneView;
+
+// The box follows its linked scene view's document when it is resized.
+class cMvThumbnailBox : public Window::cThumbnailBox {
+ public:
+  static constexpr std::int32_t kId = 1901;
+  void OnSize(std::uint32_t type, int width, int height) override;
+  bool OnPaint() override;
+  void SetSceneView(cMvSceneView* view);
+  cMvSceneView* GetSceneView() const { return m_sceneView; }
+  const cRect& GetShownRect() const { return m_shown; }
+  // Whether the frame is drawn: not when it covers the whole picture.
+  bool ShowsFrame() const;
+  void SetBackgroundColor(Painter::Color color) { m_background = color; }
+
+ private:
+  cMvSceneView* m_sceneView = nullptr;
+};
+
+class cThumbnailPanel : public Window::cWindow {
+ public:
+  struct cLook {
+    bool reverseFrame = true;
+    Painter::Color frameColor = 0xFF2E2E2E;
+    Painter::Color outsideColor = 0xFF2E2E2E;
+  };
+  cThumbnailPanel();
+  ~cThumbnailPanel() override;
+
+  Window::LResult OnCreate(tagCREATESTRUCTW* create) override;
+  void OnSize(std::uint32_t type, int width, int height) override;
+  bool OnEraseBackground(GDI::cDC* dc) override { return true; }
+
+  // With a linked view the box shows p (the view's canvas picture); without one a copy
+  // of p, kept for resizes; null shows nothing.
+  void SetPicture(const Painter::cPicture* p);
+  void SetLook(const cLook& look) { m_look = look; }
+  cMvThumbnailBox& GetBox() { return m_box; }
+  const Painter::cPicture& GetOwnPicture() const { return m_picture; }
+
+ private:
+  cMvThumbnailBox m_box;
+  Painter::cPicture m_picture;
+  cLook m_look;
+};

@@ -1,0 +1,73 @@
+#include <windows.h>
+
+#include "editor/doc.h"
+#include "raster/gdi_win.h"
+#include "toolkit/core/window_dc_win.h"
+#include "editor/view/scene_view.h"
+#include "editor/view/thumbnail_panel.h"
+
+void cMvThumbnailBox::SetSceneView(cMvSceneView* view) {
+  m_sceneView = view;
+  SetLinkedView(view);
+}
+
+bool cMvThumbnailBox::ShowsFrame() const {
+  if (!m_view || !m_buffer.pixels) return false;
+  // A view that shows the whole picture needs no frame, whatever margin it has.
+  return !(m_shown.left <= m_placement.logicalX && m_shown.top <= m_placement.logicalY &&
+           m_shown.right >= m_placement.logicalX + m_placement.logicalWidth &&
+           m_shown.bottom >= m_placement.logicalY + m_placement.logicalHeight);
+}
+
+bool cMvThumbnailBox::OnPaint() {
+  if (ShowsFrame()) return cThumbnailBox::OnPaint();
+  GDI::cPaintDC dc(this);
+  if (m_buffer.pixels) dc.DrawPicture(cPoint{0, 0}, m_buffer, cRect(0, 0, m_buffer.width, m_buffer.height));
+  return true;
+}
+
+void cMvThumbnailBox::OnSize(std::uint32_t type, int width, int height) {
+  cThumbnailBox::OnSize(type, width, height);
+  const cRect client = ClientRect();
+  if (client.Width() > 0 && client.Height() > 0 && m_sceneView && m_sceneView->GetHandle())
+    if (cMvDoc* doc = m_sceneView->GetMvDocument()) SetPicture(&doc->GetScene().composite);
+  if (m_handle) InvalidateRect(m_handle, nullptr, FALSE);
+}
+
+cThumbnailPanel::cThumbnailPanel() = default;
+cThumbnailPanel::~cThumbnailPanel() = default;
+
+Window::LResult cThumbnailPanel::OnCreate(tagCREATESTRUCTW* create) {
+  if (cWindow::OnCreate(create) == -1) return -1;
+  RECT client{};
+  GetClientRect(m_handle, &client);
+  if (!m_box.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, client.right, client.bottom), m_handle,
+                    cMvThumbnailBox::kId, nullptr))
+    return -1;
+  m_box.SetFrame(m_look.reverseFrame, m_look.frameColor);
+  InvalidateRect(m_box.GetHandle(), nullptr, FALSE);
+  return 0;
+}
+
+void cThumbnailPanel::OnSize(std::uint32_t type, int width, int height) {
+  cWindow::OnSize(type, width, height);
+  if (m_box.GetHandle()) MoveWindow(m_box.GetHandle(), 0, 0, width, height, TRUE);
+  // A picture of its own is fitted again to the new size.
+  if (!m_box.GetSceneView() && !m_picture.IsEmpty()) SetPicture(&m_picture);
+}
+
+void cThumbnailPanel::SetPicture(const Painter::cPicture* p) {
+  if (m_box.GetSceneView()) {
+    m_picture.Free();
+    m_box.SetBackgroundColor(m_look.outsideColor);
+    m_box.SetPicture(p);
+    return;
+  }
+  if (p && !p->IsEmpty()) {
+    if (p != &m_picture) m_picture = *p;
+    m_box.SetPicture(&m_picture);
+  } else {
+    m_picture.Free();
+    m_box.SetPicture(nullptr);
+  }
+}

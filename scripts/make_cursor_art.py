@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""Draws the tools' cursors (resources 1732-1739) as 32 x 32 cursor files with
+a 1-bit mask: a black arrow with a white rim, hot spot at its tip, and a small
+sign at the lower right that tells the drag kind. Later tool cursors add their
+sign to SIGNS.
+
+    python3 scripts/make_cursor_art.py app/res/cursors
+"""
+import os
+import struct
+import sys
+
+SIZE = 32
+
+# The arrow's outline rows (x from 0 to width) from the tip down.
+ARROW = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 7, 7, 4, 4, 2]
+
+
+def arrow(pixels):
+    for y, width in enumerate(ARROW):
+        for x in range(width + 1):
+            pixels[(x, y)] = 'w'
+    for y, width in enumerate(ARROW[:-1]):
+        for x in range(1, width):
+            if y >= 1 and x < width:
+                pixels[(x, y)] = 'b'
+    # The tail runs down and to the right.
+    for y in range(12, 19):
+        for x in range(4 + (y - 12) // 2, 7 + (y - 12) // 2):
+            pixels[(x, y)] = 'w'
+        pixels[(5 + (y - 12) // 2, y)] = 'b'
+
+
+def box(pixels, x0, y0, x1, y1):
+    for y in range(y0 - 1, y1 + 2):
+        for x in range(x0 - 1, x1 + 2):
+            if (x, y) not in pixels or pixels[(x, y)] != 'b':
+                pixels[(x, y)] = 'w'
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            if x in (x0, x1) or y in (y0, y1):
+                pixels[(x, y)] = 'b'
+
+
+def line(pixels, points):
+    for x, y in points:
+        for dy in (-1, 0, 1):
+            for dx in (-1, 0, 1):
+                pixels.setdefault((x + dx, y + dy), 'w')
+    for x, y in points:
+        pixels[(x, y)] = 'b'
+
+
+def plus(pixels):
+    line(pixels, [(20 + i, 22) for i in range(-3, 4)] + [(20, 22 + i) for i in range(-3, 4)])
+
+
+def minus(pixels):
+    line(pixels, [(20 + i, 22) for i in range(-3, 4)])
+
+
+def squares_overlapping(pixels):
+    box(pixels, 16, 17, 22, 23)
+    box(pixels, 20, 21, 26, 27)
+
+
+def squares_stacked(pixels):
+    box(pixels, 17, 16, 25, 20)
+    box(pixels, 17, 23, 25, 27)
+
+
+def cross(pixels):
+    pts = [(21 + i, 22) for i in range(-5, 6)] + [(21, 22 + i) for i in range(-5, 6)]
+    pts += [(17, 21), (17, 23), (25, 21), (25, 23), (20, 18), (22, 18), (20, 26), (22, 26)]
+    line(pixels, pts)
+
+
+def circular(pixels):
+    import math
+    pts = []
+    for a in range(30, 330, 8):
+        r = math.radians(a)
+        pts.append((round(21 + 5 * math.cos(r)), round(22 - 5 * math.sin(r))))
+    pts += [(25, 17), (26, 18), (24, 18)]
+    line(pixels, sorted(set(pts)))
+
+
+SIGNS = {
+    1732: None,
+    1733: plus,
+    1735: squares_overlapping,
+    1736: squares_stacked,
+    1737: cross,
+    1738: circular,
+    1739: minus,
+}
+
+
+def cursor_file(pixels):
+    # 1-bit XOR picture (1 white) and AND mask (1 transparent), rows bottom-up.
+    def row_bits(y, test):
+        bits = 0
+        for x in range(SIZE):
+            bits = (bits << 1) | (1 if test(pixels.get((x, y))) else 0)
+        return struct.pack(">I", bits)
+    xor = b"".join(row_bits(y, lambda p: p == 'w') for y in reversed(range(SIZE)))
+    mask = b"".join(row_bits(y, lambda p: p is None) for y in reversed(range(SIZE)))
+    header = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 1, 0, len(xor) + len(mask), 0, 0, 2, 0)
+    palette = struct.pack("<II", 0x000000, 0xFFFFFF)
+    image = header + palette + xor + mask
+    directory = struct.pack("<HHH", 0, 2, 1)
+    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 2, 0, 0, 0, len(image), 6 + 16)
+    return directory + entry + image
+
+
+def main(folder):
+    os.makedirs(folder, exist_ok=True)
+    for number, sign in SIGNS.items():
+        pixels = {}
+        arrow(pixels)
+        if sign:
+            sign(pixels)
+        with open(os.path.join(folder, "tool_%d.cur" % number), "wb") as out:
+            out.write(cursor_file(pixels))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else "app/res/cursors")

@@ -1,0 +1,426 @@
+// The tool base over a real document, a fake view and a recording host.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/doc_fixture.h"
+#include "editor/tools/tool.h"
+#include "resources/resource_ids.h"
+
+namespace EditorTest {
+namespace {
+
+struct cBar {
+  bool exists = true;
+  std::int32_t minimum = 0, maximum = 0, position = 0;
+};
+
+class cFakeView : public cToolView {
+ public:
+  cMvDoc* GetToolDocument() override { return document; }
+  cCoordMapping GetToolMapping() const override { return mapping; }
+  cRect GetToolClientRect() override { return client; }
+  cPoint GetToolWindowSize() override { return windowSize; }
+  cPoint GetToolCursorPos() override { return cursor; }
+  cPoint ClientToScreenPoint(cPoint p) override { return {p.x + 1000, p.y + 2000}; }
+  void InvalidateToolWindow(const cRect* r, bool erase) override {
+    windowInvalid.push_back(r ? *r : cRect{-9, -9, -9, -9});
+  }
+  void UpdateToolWindow() override { ++updates; }
+  void InvalidateScene(const cRect& r) override { sceneInvalid.push_back(r); }
+  bool GetToolBar(bool vertical, std::int32_t& mn, std::int32_t& mx, std::int32_t& pos) override {
+    const cBar& bar = bars[vertical];
+    mn = bar.minimum, mx = bar.maximum, pos = bar.position;
+    return bar.exists;
+  }
+  void ToolScroll(bool vertical, std::uint32_t code, std::int32_t position) override {
+    scrolls.push_back({vertical, code, position});
+  }
+  void SetToolTimer(std::uint32_t, std::uint32_t) override {}
+  void KillToolTimer(std::uint32_t) override {}
+
+  struct cScroll {
+    bool vertical;
+    std::uint32_t code;
+    std::int32_t position;
+    bool operator==(const cScroll&) const = default;
+  };
+  cMvDoc* document = nullptr;
+  cCoordMapping mapping;  // identity 1:1
+  cRect client{0, 0, 200, 100};
+  cPoint windowSize{217, 117};
+  cPoint cursor{50, 50};
+  cBar bars[2];
+  std::vector<cRect> windowInvalid, sceneInvalid;
+  std::vector<cScroll> scrolls;
+  int updates = 0;
+};
+
+class cFakeToolHost : public cToolHost {
+ public:
+  bool IsKeyDown(std::int32_t key) override { return key == 16 ? shift : key == 17 ? control : key == 18 && alt; }
+  std::int32_t GetCurrentToolId() override { return toolId; }
+  void ChangeTool(std::int32_t id) override { log.push_back("change " + std::to_string(id)); }
+  void UpdateCommandUI() override { log.push_back("update ui"); }
+  void SetCursor(std::int32_t id) override { cursors.push_back(id); }
+  void ShowContextMenu(const cToolMenuChoice& menu, cPoint at) override {
+    shown = menu;
+    shownAt = at;
+  }
+  bool shift = false, control = false, alt = false;
+  std::int32_t toolId = 0;
+  std::vector<std::string> log;
+  std::vector<std::int32_t> cursors;
+  cToolMenuChoice shown;
+  cPoint shownAt{-5, -5};
+};
+
+class ToolBase : public DocFixture {
+ protected:
+  void SetUp() override {
+    DocFixture::SetUp();
+    SetToolHost(&toolHost);
+    view.document = &doc;
+    tool.SetView(&view);
+  }
+  void TearDown() override {
+    SetToolHost(nullptr);
+    DocFixture::TearDown();
+  }
+  cFakeToolHost toolHost;
+  cFakeView view;
+  cTool tool;
+};
+
+TEST_F(ToolBase, ShiftConstrainsADraggedPointToAnAxisOrADiagonal) {
+  struct {
+    cPoint p, expected;
+  } cases[] = {{{10, 4}, {10, 0}}, {{10, 6}, {10, 10}}, {{-10, 6}, {-10, 10}}, {{3, 3}, {3, 3}},
+               {{4, 10}, {0, 10}}, {{5, 10}, {10, 10}}, {{6, -10}, {10, -10}}, {{0, 7}, {0, 7}}};
+  for (auto& c : cases) {
+    toolHost.shift = true;
+    cPoint p = c.p, out;
+    ConstrainDragPoint(out, {0, 0}, p);
+    EXPECT_EQ(out, c.expected) << c.p.x << "," << c.p.y;
+    EXPECT_EQ(p, c.expected);
+    toolHost.shift = false;
+    p = c.p;
+    ConstrainDragPoint(out, {0, 0}, p);
+    EXPECT_EQ(out, c.p);
+  }
+  toolHost.shift = true;
+  cPoint p{25, 21}, out;  // (15, 1) from the start
+  ConstrainDragPoint(out, {10, 20}, p);
+  EXPECT_EQ(out, (cPoint{25, 20}));
+}
+
+TEST_F(ToolBase, InvalidateRectsNormalisesGrowsAndDirtiesTheScene) {
+  cRect r{10, 10, 5, 20};
+  EXPECT_TRUE(tool.InvalidateRects(r, {}, true));
+  EXPECT_EQ(r, (cRect{4, 9, 11, 21}));
+  ASSERT_EQ(view.windowInvalid.size(), 1u);
+  EXPECT_EQ(view.windowInvalid[0], (cRect{3, 8, 12, 22}));
+  ASSERT_EQ(view.sceneInvalid.size(), 1u);
+  EXPECT_EQ(doc.GetDirtyRect(), (cRect{4, 9, 11, 21}));
+
+  // Zoom 2 from a scrolled origin, and a margin that grows left and top.
+  view.mapping = {0, 0, 100, 80, -10, -20, 200, 160};
+  cRect s{1, 1, 2, 2};
+  tool.InvalidateRects(s, {-3, -3, 3, 3}, false);
+  EXPECT_EQ(view.windowInvalid.back(), (cRect{-14, -24, 0, -10}));
+  EXPECT_EQ(view.sceneInvalid.size(), 1u);  // not added
+
+  cRect empty{5, 5, 5, 9};
+  EXPECT_FALSE(tool.InvalidateRects(empty, {}, true));
+  EXPECT_EQ(empty, (cRect{5, 5, 5, 9}));
+}
+
+TEST_F(ToolBase, AutoScrollFollowsAPointerOutsideTheView) {
+  view.bars[0] = {true, 0, 500, 40};
+  view.bars[1] = {true, 0, 0, 0};  // empty: skipped
+  struct {
+    cPoint cursor;
+    std::vector<cFakeView::cScroll> expected;
+  } cases[] = {
+      {{-100, 50}, {{false, 4, 0}}},
+      {{-3, 50}, {{false, 4, 32}}},
+      {{230, 50}, {{false, 4, 53}}},   // 230 - 217 = 13
+      {{200, 50}, {{false, 4, 48}}},   // at the right edge: at least 8
+      {{50, 50}, {}},                  // inside
+  };
+  for (auto& c : cases) {
+    view.scrolls.clear();
+    view.cursor = c.cursor;
+    tool.AutoScroll();
+    EXPECT_EQ(view.scrolls, c.expected) << c.cursor.x;
+  }
+  view.bars[1] = {true, 0, 300, 100};
+  view.cursor = {50, -20};
+  view.scrolls.clear();
+  tool.AutoScroll();
+  EXPECT_EQ(view.scrolls, (std::vector<cFakeView::cScroll>{{true, 4, 80}}));
+
+  // Timer 58 scrolls only while captured, but is always taken.
+  view.scrolls.clear();
+  EXPECT_TRUE(tool.OnTimer(58));
+  EXPECT_TRUE(view.scrolls.empty());
+  tool.DragState().active = 1;
+  EXPECT_TRUE(tool.OnTimer(58));
+  EXPECT_EQ(view.scrolls.size(), 1u);
+  EXPECT_FALSE(tool.OnTimer(54));
+}
+
+TEST_F(ToolBase, KeysScrollDeleteAndLeave) {
+  view.bars[0] = {true, 0, 100, 0};
+  view.bars[1] = {true, 0, 0, 0};
+  for (std::uint32_t key : {37u, 38u, 39u, 40u}) EXPECT_TRUE(tool.OnKeyDown(key, 1, 0));
+  EXPECT_TRUE(view.scrolls.empty()) << "either bar empty: arrows idle";
+  view.bars[1] = {true, 0, 50, 0};
+  using S = cFakeView::cScroll;
+  tool.OnKeyDown(37, 1, 0);
+  tool.OnKeyDown(40, 1, 0);
+  toolHost.control = true;
+  tool.OnKeyDown(39, 1, 0);
+  tool.OnKeyDown(38, 1, 0);
+  EXPECT_EQ(view.scrolls, (std::vector<S>{{false, 0, 0}, {true, 1, 0}, {false, 3, 0}, {true, 2, 0}}));
+
+  // Ctrl refreshes the cursor only with the pointer inside the view.
+  EXPECT_TRUE(tool.OnKeyDown(17, 1, 0));
+  EXPECT_EQ(toolHost.cursors, (std::vector<std::int32_t>{32512}));
+  view.cursor = {-1, 5};
+  EXPECT_FALSE(tool.OnKeyUp(18, 1, 0));
+  EXPECT_EQ(toolHost.cursors.size(), 1u);
+
+  EXPECT_TRUE(tool.OnKeyDown(27, 1, 0));
+  EXPECT_EQ(toolHost.log, (std::vector<std::string>{"change " + std::to_string(ID_TOOL_SELECT), "update ui"}));
+  EXPECT_FALSE(tool.OnKeyDown('A', 1, 0));
+
+  for (std::uint32_t key : {8u, 46u}) {
+    cMvImage* layer = Add(Root(), MakeImage(u"Layer", {0, 0, 4, 4}));
+    doc.SelectionVector() = {layer};
+    EXPECT_TRUE(tool.OnKeyDown(key, 1, 0));
+    EXPECT_TRUE(Root().children.empty()) << key;
+  }
+}
+
+TEST_F(ToolBase, AMoveMapsThePointAndSetsMovedOnlyForANewPoint) {
+  view.mapping = {0, 0, 100, 80, 0, 0, 200, 160};  // zoom 2
+  cPoint p{20, 30};
+  EXPECT_FALSE(tool.OnMouseMove(0, p));
+  EXPECT_EQ(p, (cPoint{10, 15}));
+  EXPECT_EQ(tool.DragState().moved, 1);
+  tool.DragState().moved = 0;
+  p = {21, 31};  // the same canvas pixel
+  tool.OnMouseMove(0, p);
+  EXPECT_EQ(tool.DragState().moved, 0);
+  p = {22, 30};
+  tool.OnMouseMove(0, p);
+  EXPECT_EQ(tool.DragState().moved, 1);
+  EXPECT_EQ(tool.DragState().current, (cPoint{11, 15}));
+}
+
+TEST_F(ToolBase, ContextMenuFollowsTheCurrentTool) {
+  using K = cToolMenuChoice::Kind;
+  struct {
+    std::int32_t id;
+    cToolMenuChoice menu;
+  } cases[] = {
+      {ID_TOOL_ZOOM, {K::SubMenuWith, 5, ID_TOOL_SELECT}},
+      {ID_TOOL_ERASER, {K::SubMenuWith, 5, ID_TOOL_SELECT}},
+      {ID_TOOL_CLONE_BRUSH, {K::SubMenuWith, 5, ID_BRUSH_INCREASE}},
+      {ID_TOOL_RESTORE, {K::SubMenuWith, 5, ID_BRUSH_INCREASE}},
+      {ID_TOOL_SELECT, {K::ObjectMenu, 0, 0}},
+      {ID_TOOL_STYLE, {K::ObjectMenu, 0, 0}},
+      {ID_TOOL_BROWSE, {K::SubMenuWith, 0, ID_FILE_NEXT}},
+      {ID_TOOL_TRANSFORM, {K::SubMenuWith, 8, ID_OBJECT_FLIP_HORZ}},
+      {ID_TOOL_REGION_LASSO, {K::Whole, 5, 0}},
+      {ID_FILTER_LIST, {K::Whole, 11, 0}},
+      {ID_FILE_OPEN, {}},
+  };
+  for (auto& c : cases) EXPECT_EQ(ToolContextMenuFor(c.id), c.menu) << c.id;
+
+  // From the keyboard: the centre of the current object, else of the view.
+  toolHost.toolId = ID_TOOL_ZOOM;
+  tool.OnContextMenu(nullptr, {-1, -1});
+  EXPECT_EQ(toolHost.shownAt, (cPoint{1100, 2050}));
+  cMvImage* layer = Add(Root(), MakeImage(u"Layer", {10, 20, 30, 60}));
+  doc.SelectionVector() = {layer};
+  tool.OnContextMenu(nullptr, {-1, -1});
+  EXPECT_EQ(toolHost.shownAt, (cPoint{1020, 2040}));
+  tool.OnContextMenu(nullptr, {7, 8});
+  EXPECT_EQ(toolHost.shownAt, (cPoint{7, 8}));
+  toolHost.toolId = ID_FILE_OPEN;
+  toolHost.shownAt = {-5, -5};
+  tool.OnContextMenu(nullptr, {7, 9});
+  EXPECT_EQ(toolHost.shownAt, (cPoint{-5, -5})) << "no menu: nothing opens";
+}
+
+TEST_F(ToolBase, HandleCursorsAndPaintPermission) {
+  for (std::int32_t kind = 0; kind < 5; ++kind) tool.SetCursorForHandle(kind);
+  EXPECT_EQ(toolHost.cursors, (std::vector<std::int32_t>{1732, 1737, 1735, 1736}));
+  EXPECT_EQ(GetHandleCursor(2), 1737);
+  EXPECT_EQ(GetHandleCursor(5), 32649);
+  EXPECT_EQ(GetHandleCursor(7), 1732);
+  toolHost.alt = toolHost.control = true;
+  EXPECT_EQ(GetHandleCursor(4), 1739);
+  EXPECT_EQ(GetHandleCursor(5), 1733);
+
+  EXPECT_TRUE(tool.CanPaintCurrentImage());
+  cMvBackground* background = Add(Root(), MakeBackground({8, 8}));
+  cMvImage* layer = Add(Root(), MakeImage(u"Layer", {0, 0, 4, 4}));
+  background->locked = layer->locked = 1;
+  doc.SelectionVector() = {layer};
+  EXPECT_FALSE(tool.CanPaintCurrentImage());
+  doc.SelectionVector() = {background};
+  EXPECT_TRUE(tool.CanPaintCurrentImage());
+  layer->locked = 0;
+  doc.SelectionVector() = {layer};
+  EXPECT_TRUE(tool.CanPaintCurrentImage());
+
+  SetTabletMode(true);
+  EXPECT_EQ(GetPointHandleSize(), (cPoint{21, 21}));
+  SetTabletMode(false);
+  EXPECT_EQ(GetPointHandleSize(), (cPoint{7, 7}));
+}
+
+TEST_F(ToolBase, DeletingObjectsTellsTheCurrentToolOfTheActiveDocument) {
+  struct cWatchingTool : cTool {
+    void OnObjectRemoved(Morlaven::cMvObject* object) override { removed.push_back(object); }
+    std::vector<Morlaven::cMvObject*> removed;
+  } watching;
+  watching.SetView(&view);
+  cMvImage* a = Add(Root(), MakeImage(u"A", {0, 0, 4, 4}));
+  cMvImage* b = Add(Root(), MakeImage(u"B", {0, 0, 4, 4}));
+  host.tool = &watching;
+  doc.SelectionVector() = {a};
+  doc.DeleteSelectedObjects();
+  EXPECT_TRUE(watching.removed.empty()) << "not the active document";
+  host.active = &doc;
+  doc.SelectionVector() = {b};
+  doc.DeleteSelectedObjects();
+  EXPECT_EQ(watching.removed, (std::vector<Morlaven::cMvObject*>{b}));
+  host.tool = nullptr;
+  host.active = nullptr;
+}
+
+// --- the content drag on an 8 x 8 picture ---
+
+class ContentDrag : public ToolBase {
+ protected:
+  void SetUp() override {
+    ToolBase::SetUp();
+    language.LoadFallbackTable(kEnglishTexts, kEnglishTextCount);
+    image = Add(Root(), MakeBackground({8, 8}));
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) Px(image->picture, x, y) = 0xFF000000u | std::uint32_t(y * 8 + x) * 0x030201u;
+    before = Pixels(image->picture);
+    doc.SelectionVector() = {image};
+    Painter::cRegionMask& region = doc.GetRegion();
+    ASSERT_TRUE(region.CreateFilled(2, 2, 255));
+    region.x = region.y = 2;
+    region.empty = false;
+  }
+  static std::uint32_t& Px(Painter::cPicture& p, int x, int y) {
+    return *reinterpret_cast<std::uint32_t*>(p.PixelAt(x, y));
+  }
+  static std::vector<std::uint32_t> Pixels(Painter::cPicture& p) {
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) out.push_back(Px(p, x, y));
+    return out;
+  }
+  cMvImage* Current() { return static_cast<cMvImage*>(doc.GetCurrentObject()); }
+  std::string NewestLabel() {
+    auto& h = doc.GetHistory();
+    return h.GetUndoCount() ? Narrow(h.GetUndoAction(h.GetUndoCount() - 1).GetName().c_str()) : "";
+  }
+  cMvImage* image = nullptr;
+  std::vector<std::uint32_t> before;
+};
+
+TEST_F(ContentDrag, CutModeLiftsThePixelsRecordsMoveAndUndoRestoresThem) {
+  ASSERT_TRUE(tool.BeginRegionDrag(3));
+  EXPECT_EQ(Px(Current()->picture, 2, 2), 0xFFFFFFFFu) << "the hole takes the erase colour";
+  tool.MoveRegionDrag({3, 1});
+  EXPECT_EQ(doc.GetFloatingPlacement().left, 5);
+  EXPECT_EQ(doc.GetFloatingPlacement().top, 3);
+  EXPECT_EQ(doc.GetRegion().x, 5);
+  EXPECT_EQ(doc.GetRegion().y, 3);
+  tool.MoveRegionDrag({1, 1});  // measured from the start, not the last move
+  EXPECT_EQ(doc.GetFloatingPlacement().left, 3);
+  EXPECT_GE(view.updates, 2);
+  EXPECT_TRUE(tool.CommitObjectDrag());
+  EXPECT_EQ(doc.GetHistory().GetUndoCount(), 1u);
+  EXPECT_EQ(NewestLabel(), "Move");
+  EXPECT_FALSE(tool.HasPendingAction());
+  doc.Undo();
+  EXPECT_EQ(Pixels(Current()->picture), before);
+  EXPECT_TRUE(doc.GetFloatingPicture().IsEmpty());
+}
+
+TEST_F(ContentDrag, CopyModeWithoutAFloatingPictureLiftsWithoutCutting) {
+  ASSERT_TRUE(tool.BeginRegionDrag(2));
+  EXPECT_FALSE(doc.GetFloatingPicture().IsEmpty());
+  EXPECT_EQ(Pixels(Current()->picture), before);
+  tool.MoveRegionDrag({2, 0});
+  tool.CommitObjectDrag();
+  EXPECT_EQ(NewestLabel(), "Copy");
+}
+
+TEST_F(ContentDrag, CopyModeOverAFloatingPictureLeavesACopyInAClone) {
+  ASSERT_TRUE(tool.BeginRegionDrag(3));
+  tool.MoveRegionDrag({4, 4});  // the lifted 2 x 2 now at (6, 6)
+  tool.CommitObjectDrag();
+  const std::vector<std::uint32_t> cut = Pixels(Current()->picture);
+  const std::uint32_t lifted = Px(doc.GetFloatingPicture(), 0, 0);
+  cMvImage* object = Current();
+
+  ASSERT_TRUE(tool.BeginRegionDrag(2));
+  EXPECT_NE(Current(), object) << "a clone took its place";
+  EXPECT_EQ(Px(Current()->picture, 6, 6), lifted) << "the copy stays behind";
+  tool.MoveRegionDrag({-4, -4});
+  EXPECT_EQ(doc.GetFloatingPlacement().left, 2);
+  tool.CommitObjectDrag();
+  EXPECT_EQ(doc.GetHistory().GetUndoCount(), 2u);
+  EXPECT_EQ(NewestLabel(), "Copy");
+  doc.Undo();
+  EXPECT_EQ(Pixels(Current()->picture), cut);
+  EXPECT_EQ(doc.GetFloatingPlacement().left, 6);
+}
+
+TEST_F(ContentDrag, MoveModeOverAFloatingPictureRecordsNothingAndDeactivateDropsAPending) {
+  tool.BeginRegionDrag(3);
+  tool.CommitObjectDrag();
+  tool.BeginRegionDrag(1);
+  EXPECT_FALSE(tool.HasPendingAction());
+  tool.MoveRegionDrag({1, 0});
+  EXPECT_FALSE(tool.CommitObjectDrag());
+  EXPECT_EQ(doc.GetHistory().GetUndoCount(), 1u);
+
+  tool.BeginRegionDrag(2);
+  EXPECT_TRUE(tool.HasPendingAction());
+  tool.Deactivate();
+  EXPECT_FALSE(tool.HasPendingAction());
+  EXPECT_EQ(doc.GetHistory().GetUndoCount(), 1u);
+}
+
+TEST_F(ContentDrag, TheSceneHookDrawsTheFloatingPictureOverItsObject) {
+  tool.BeginRegionDrag(3);
+  tool.MoveRegionDrag({3, 3});
+  Painter::cPicture out;
+  ASSERT_TRUE(out.Create32(8, 8));
+  out.Fill(0);
+  Painter::cCanvas canvas(out);
+  tool.DrawObject(canvas, *Current());
+  EXPECT_EQ(Px(out, 5, 5), before[2 * 8 + 2]);
+  EXPECT_EQ(Px(out, 2, 2), 0xFFFFFFFFu);
+  EXPECT_EQ(Px(out, 0, 0), before[0]);
+  tool.SetView(nullptr);
+  out.Fill(0);
+  tool.DrawObject(canvas, *Current());
+  EXPECT_EQ(Px(out, 0, 0), 0u) << "no document: nothing drawn";
+}
+
+}  // namespace
+}  // namespace EditorTest
