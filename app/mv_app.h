@@ -151,6 +151,7 @@ class cMvApp : public Application::cWinApp {
   cMainFrame* m_mainFrame = nullptr;
   std::unique_ptr<Skin::cSkin> m_skin;
   std::int32_t m_selectedTool = 0;
+  bool m_layoutTimed = false;  // the test build's dump measures the layout once
   std::int32_t m_untitledCounter = 0;
   cCommandTable m_commands;
 

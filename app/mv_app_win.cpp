@@ -507,8 +507,10 @@ void cMvApp::RunTestHook() {
         log.Append(line);
         line.Format(u"tool %d\r\n", int(m_selectedTool));
         log.Append(line);
-        {
-          // What the frame's layout and state refresh cost, each over 1,000 runs.
+        if (!m_layoutTimed) {
+          // What the frame's layout and state refresh cost, each over 1,000 runs; measured
+          // at the first dump only, since a script may dump many times.
+          m_layoutTimed = true;
           LARGE_INTEGER t0, t1, t2;
           QueryPerformanceCounter(&t0);
           for (int i = 0; i < 1000; ++i) m_mainFrame->RecalcLayout();

@@ -161,6 +161,9 @@ void ConnectThumbnail(cMainFrame& frame, cThumbnailPanel& panel) {
   if (!panel.Create(0, u"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, cRect(0, 0, r.right, r.bottom), bar->GetHandle(),
                     IDD_THUMBNAIL, nullptr))
     return;
+  // The bar lays its only child out below its caption, as it does the other panels.
+  bar->ModifyStyle(0, Window::kBarFillChild);
+  bar->RecalcLayout();
   cMainFrame::cDocumentPanels& panels = cMainFrame::DocumentPanels();
   // Other panels may share these hooks; each keeps what was there.
   auto showDocument = [](cMvDoc* doc) {

@@ -158,6 +158,7 @@ bool cMvSceneViewPanel::OnNotify(tagNMHDR* header, Window::LResult* result) {
 void cMvSceneViewPanel::RulerDragged(int axis, std::uint32_t code) {
   m_view.SetGuidesVisible(true);
   GetSceneViewHost().Settings().guideShow = true;
+  GetSceneViewHost().SettingsChanged();  // the program keeps the guides shown
   RECT c = {};
   if (m_view.GetHandle()) GetClientRect(m_view.GetHandle(), &c);
   m_view.InvalidateRect(GDI::FromRECT(c));

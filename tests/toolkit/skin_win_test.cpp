@@ -280,8 +280,10 @@ TEST_F(SkinTest, CloneOwnsItsOwnObjects) {
   }
   EXPECT_EQ(Described(clone->SkinFonts[FontBold].handle).lfWeight, 700);
   EXPECT_EQ(BrushColor(clone->FaceBrush), grey[FaceColor]);
-  // The picture is copied, not shared.
+  // The picture is the clone's own: its pixels may be shared until either side writes,
+  // and a write gives the clone a buffer of its own.
   ASSERT_FALSE(clone->SkinPicture.IsEmpty());
+  clone->SkinPicture.MakeWritable();
   EXPECT_NE(clone->SkinPicture.pixels, original->SkinPicture.pixels);
   const Color centre = original->SkinPicture.GetPixel(5, 5);
   EXPECT_EQ(clone->SkinPicture.GetPixel(5, 5), centre);

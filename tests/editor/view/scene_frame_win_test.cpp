@@ -319,6 +319,13 @@ TEST_F(SceneFrame, CommandsRouteThroughTheViewTheDocumentAndTheActivities) {
   MapWindowPoints(nullptr, frame->GetPanel().GetHandle(), reinterpret_cast<POINT*>(&r), 2);
   EXPECT_EQ(r.left, t);
   EXPECT_EQ(r.top, t);
+  // A marker dragged out of a ruler shows the guides, and the host keeps that.
+  views.settings.guideShow = false;
+  const int changesBefore = views.changes;
+  NMHDR notice{frame->GetPanel().GetTopRuler().GetHandle(), 0, Window::cRulerEditWnd::kNotifyChanged};
+  SendMessageW(frame->GetPanel().GetHandle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice));
+  EXPECT_TRUE(views.settings.guideShow);
+  EXPECT_GT(views.changes, changesBefore);
   // The document answers its own commands' states; the activities go to the bar.
   state = cStateRecorder();
   state.id = ID_EDIT_UNDO;
