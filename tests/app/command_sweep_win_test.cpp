@@ -21,23 +21,11 @@
 #include "foundation/scratch_folder.h"
 #include "foundation/utf.h"
 #include "raster/picture.h"
+#include "app/test_program_win.h"
 
 namespace {
 
-std::wstring TestProgram() {
-  wchar_t self[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring path(self);
-  path.resize(path.find_last_of(L"\\/"));
-  path.resize(path.find_last_of(L"\\/") + 1);
-  return path + L"app\\MorlavenProTestHook.exe";
-}
-
-std::u16string Windows(std::u16string path) {
-  for (char16_t& c : path)
-    if (c == u'/') c = u'\\';
-  return path;
-}
+using TestProgram::Windows;
 
 // Commands whose effect lies outside the program, so the sweep does not post them.
 const std::map<std::uint32_t, const char*>& OutsideTheProgram() {
@@ -121,21 +109,8 @@ struct cRun {
 
 // Runs the test program in the folder with the script; the command line may name a file.
 cRun RunProgram(const cScratchFolder& folder, const std::string& script, const std::u16string& file = u"") {
-  const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
-  folder.Write("script.txt", script);
-  const std::u16string scriptPath = folder.File("script.txt"), log = folder.File("log.txt");
-  DeleteFileW(AsWchar(log.c_str()));
-  SetEnvironmentVariableW(L"MORLAVEN_TEST_SCRIPT", AsWchar(scriptPath.c_str()));
-  SetEnvironmentVariableW(L"MORLAVEN_TEST_LOG", AsWchar(log.c_str()));
-  std::wstring commandLine = L"\"" + std::wstring(AsWchar(program.c_str())) + L"\" /nosplash";
-  if (!file.empty()) commandLine += L" \"" + std::wstring(AsWchar(file.c_str())) + L"\"";
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  const BOOL started = CreateProcessW(AsWchar(program.c_str()), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                     folder.Path().wstring().c_str(), &startup, &process);
-  SetEnvironmentVariableW(L"MORLAVEN_TEST_SCRIPT", nullptr);
-  SetEnvironmentVariableW(L"MORLAVEN_TEST_LOG", nullptr);
+  PROCESS_INFORMATION process;
+  const bool started = TestProgram::Start(folder, script, file, process);
   cRun run;
   if (!started) return run;
   run.ended = WaitForSingleObject(process.hProcess, 240000) == WAIT_OBJECT_0;
@@ -144,7 +119,7 @@ cRun RunProgram(const cScratchFolder& folder, const std::string& script, const s
   GetExitCodeProcess(process.hProcess, &run.exitCode);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  run.log = ReadLog(log);
+  run.log = ReadLog(TestProgram::LogOf(folder));
   return run;
 }
 
@@ -280,7 +255,7 @@ std::string Join(const std::vector<std::string>& names) {
 TEST(CommandSweep, EveryEnabledCommandDoesSomethingAUserCanSee) {
   cScratchFolder folder;
   const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
-  ASSERT_TRUE(CopyFileW(TestProgram().c_str(), AsWchar(program.c_str()), FALSE)) << "no test program beside the tests";
+  ASSERT_TRUE(CopyFileW(TestProgram::Built().c_str(), AsWchar(program.c_str()), FALSE)) << "no test program beside the tests";
   folder.Write("IsPortable.asl", "");
   Painter::cPicture picture;
   // Larger than the window, so that each zoom command has a zoom of its own to go to.

@@ -17,17 +17,9 @@
 #include "foundation/scratch_folder.h"
 #include "foundation/utf.h"
 #include "raster/picture.h"
+#include "app/test_program_win.h"
 
 namespace {
-
-std::wstring TestProgram() {
-  wchar_t self[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring path(self);
-  path.resize(path.find_last_of(L"\\/"));
-  path.resize(path.find_last_of(L"\\/") + 1);
-  return path + L"app\\MorlavenProTestHook.exe";
-}
 
 // A picture whose every pixel differs from its mirror image.
 Painter::cPicture PatternPicture(std::int32_t width, std::int32_t height) {
@@ -40,11 +32,7 @@ Painter::cPicture PatternPicture(std::int32_t width, std::int32_t height) {
   return picture;
 }
 
-std::u16string Windows(std::u16string path) {
-  for (char16_t& c : path)
-    if (c == u'/') c = u'\\';
-  return path;
-}
+using TestProgram::Windows;
 
 struct cDocLine {
   std::string title;
@@ -97,7 +85,7 @@ const cDocLine* Active(const cDump& dump) {
 TEST(DocumentsRoad, StartOpenDropZoomScrollSaveAndReopen) {
   cScratchFolder folder;
   const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
-  ASSERT_TRUE(CopyFileW(TestProgram().c_str(), AsWchar(program.c_str()), FALSE)) << "no test program beside the tests";
+  ASSERT_TRUE(CopyFileW(TestProgram::Built().c_str(), AsWchar(program.c_str()), FALSE)) << "no test program beside the tests";
   folder.Write("IsPortable.asl", "");
 
   PictureFile::cPictureFileFactory factory;
@@ -117,20 +105,9 @@ TEST(DocumentsRoad, StartOpenDropZoomScrollSaveAndReopen) {
   script += "wheel 120\ndump\nscroll -120\ndump\n";
   script += "post 1120\npump\ndump\nctrlkey 83\ndump\n";                 // flip, Ctrl+S
   script += "post 1086\npump\nopen " + Utf16ToUtf8(dropped) + "\ndump\nquit\n";  // close, reopen
-  folder.Write("script.txt", script);
-  const std::u16string scriptPath = folder.File("script.txt"), log = folder.File("log.txt");
-  SetEnvironmentVariableW(L"MORLAVEN_TEST_SCRIPT", AsWchar(scriptPath.c_str()));
-  SetEnvironmentVariableW(L"MORLAVEN_TEST_LOG", AsWchar(log.c_str()));
-  std::wstring commandLine = L"\"" + std::wstring(AsWchar(program.c_str())) + L"\" /nosplash \"" +
-                             std::wstring(AsWchar(jpeg.c_str())) + L"\"";
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  const BOOL started = CreateProcessW(AsWchar(program.c_str()), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                     folder.Path().wstring().c_str(), &startup, &process);
-  SetEnvironmentVariableW(L"MORLAVEN_TEST_SCRIPT", nullptr);
-  SetEnvironmentVariableW(L"MORLAVEN_TEST_LOG", nullptr);
-  ASSERT_TRUE(started);
+  const std::u16string log = TestProgram::LogOf(folder);
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, jpeg, process));
   const bool ended = WaitForSingleObject(process.hProcess, 240000) == WAIT_OBJECT_0;
   if (!ended) TerminateProcess(process.hProcess, 99);
   DWORD exitCode = 99;

@@ -14,24 +14,12 @@
 #include "foundation/scratch_folder.h"
 #include "foundation/utf.h"
 #include "raster/picture.h"
+#include "app/test_program_win.h"
 #include "resources/resource_ids.h"
 
 namespace {
 
-std::wstring TestProgram() {
-  wchar_t self[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring path(self);
-  path.resize(path.find_last_of(L"\\/"));
-  path.resize(path.find_last_of(L"\\/") + 1);
-  return path + L"app\\MorlavenProTestHook.exe";
-}
-
-std::u16string Windows(std::u16string path) {
-  for (char16_t& c : path)
-    if (c == u'/') c = u'\\';
-  return path;
-}
+using TestProgram::Windows;
 
 struct cToolDump {
   int tool = 0, bound = 0, toolsViewActive = 0;
@@ -77,7 +65,7 @@ std::vector<cToolDump> ReadDumps(const std::string& bytes) {
 TEST(ToolRouting, RightClickEscapeAndARulerGuide) {
   cScratchFolder folder;
   const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
-  ASSERT_TRUE(CopyFileW(TestProgram().c_str(), AsWchar(program.c_str()), FALSE)) << "no test program beside the tests";
+  ASSERT_TRUE(CopyFileW(TestProgram::Built().c_str(), AsWchar(program.c_str()), FALSE)) << "no test program beside the tests";
   folder.Write("IsPortable.asl", "");
   Painter::cPicture photo;
   ASSERT_TRUE(photo.Create32(640, 480));
@@ -97,20 +85,9 @@ TEST(ToolRouting, RightClickEscapeAndARulerGuide) {
   // Zoomed in, the thumbnail frames the visible part; fitted, the frame goes.
   script << "post " << ID_VIEW_ZOOM_IN << "\npost " << ID_VIEW_ZOOM_IN << "\npump\ndump\n";
   script << "post " << ID_VIEW_ZOOM_FIT << "\npump\ndump\n";
-  folder.Write("script.txt", script.str());
-  const std::u16string scriptPath = folder.File("script.txt"), log = folder.File("log.txt");
-  SetEnvironmentVariableW(L"MORLAVEN_TEST_SCRIPT", AsWchar(scriptPath.c_str()));
-  SetEnvironmentVariableW(L"MORLAVEN_TEST_LOG", AsWchar(log.c_str()));
-  std::wstring commandLine = L"\"" + std::wstring(AsWchar(program.c_str())) + L"\" /nosplash \"" +
-                             std::wstring(AsWchar(jpeg.c_str())) + L"\"";
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  const BOOL started = CreateProcessW(AsWchar(program.c_str()), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                     folder.Path().wstring().c_str(), &startup, &process);
-  SetEnvironmentVariableW(L"MORLAVEN_TEST_SCRIPT", nullptr);
-  SetEnvironmentVariableW(L"MORLAVEN_TEST_LOG", nullptr);
-  ASSERT_TRUE(started);
+  const std::u16string log = TestProgram::LogOf(folder);
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script.str(), jpeg, process));
   // The guide leaves the document changed, so the script ends without closing it.
   std::vector<cToolDump> dumps;
   for (int wait = 0; wait < 240 && dumps.size() < 8; ++wait) {

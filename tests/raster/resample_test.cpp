@@ -728,10 +728,11 @@ TEST(Orientation, OrientRowsFromPlacesEachBandOfSourceRows) {
               rows.Attach(const_cast<std::uint8_t*>(source.Row(top)), w, std::min(bandRows, h - top), source.format,
                           source.stride);
               ASSERT_TRUE(turned.OrientRowsFrom(rows, top, w, h, c.value));
-              if (top == 0)
+              if (top == 0) {
                 for (std::int32_t y = 0; y < th; ++y)
                   for (std::int32_t x = 0; x < tw; ++x)
                     ASSERT_EQ(turned.GetPixel(x, y), c.sy(x, y, w, h) < bandRows ? want(x, y) : 7u) << x << "," << y;
+              }
             }
             for (std::int32_t y = 0; y < th; ++y)
               for (std::int32_t x = 0; x < tw; ++x) ASSERT_EQ(turned.GetPixel(x, y), want(x, y)) << x << "," << y;

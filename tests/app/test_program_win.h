@@ -1,0 +1,54 @@
+#pragma once
+// Driving the built test program (MorlavenProTestHook.exe) from a test: a copy of it in a
+// scratch folder runs a script of hook steps and writes its log beside it.
+#include <windows.h>
+
+#include <string>
+
+#include "foundation/scratch_folder.h"
+#include "foundation/utf.h"
+
+namespace TestProgram {
+
+// The test program as built, in app\ beside the tests' folder.
+inline std::wstring Built() {
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring path(self);
+  path.resize(path.find_last_of(L"\\/"));
+  path.resize(path.find_last_of(L"\\/") + 1);
+  return path + L"app\\MorlavenProTestHook.exe";
+}
+
+inline std::u16string Windows(std::u16string path) {
+  for (char16_t& c : path)
+    if (c == u'/') c = u'\\';
+  return path;
+}
+
+// Where the folder's copy of the program writes its log.
+inline std::u16string LogOf(const cScratchFolder& folder) { return folder.File("log.txt"); }
+
+// Starts the folder's copy of the program with the script, after removing the log of an
+// earlier run; the command line may name a file to open. False when it cannot start.
+inline bool Start(const cScratchFolder& folder, const std::string& script, const std::u16string& file,
+                  PROCESS_INFORMATION& process) {
+  const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
+  folder.Write("script.txt", script);
+  const std::u16string scriptPath = folder.File("script.txt"), log = LogOf(folder);
+  DeleteFileW(AsWchar(log.c_str()));
+  SetEnvironmentVariableW(L"MORLAVEN_TEST_SCRIPT", AsWchar(scriptPath.c_str()));
+  SetEnvironmentVariableW(L"MORLAVEN_TEST_LOG", AsWchar(log.c_str()));
+  std::wstring commandLine = L"\"" + std::wstring(AsWchar(program.c_str())) + L"\" /nosplash";
+  if (!file.empty()) commandLine += L" \"" + std::wstring(AsWchar(file.c_str())) + L"\"";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  process = {};
+  const BOOL started = CreateProcessW(AsWchar(program.c_str()), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                      folder.Path().wstring().c_str(), &startup, &process);
+  SetEnvironmentVariableW(L"MORLAVEN_TEST_SCRIPT", nullptr);
+  SetEnvironmentVariableW(L"MORLAVEN_TEST_LOG", nullptr);
+  return started != FALSE;
+}
+
+}  // namespace TestProgram
