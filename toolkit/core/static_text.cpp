@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "foundation/utf.h"
+
 namespace Window {
 
 namespace {
@@ -10,16 +12,6 @@ constexpr std::uint32_t kDtCenter = 0x1, kDtRight = 0x2, kDtVCenter = 0x4, kDtBo
 constexpr std::uint32_t kDtWordBreak = 0x10, kDtSingleLine = 0x20, kDtNoPrefix = 0x800;
 constexpr std::uint32_t kDtPathEllipsis = 0x4000, kDtEndEllipsis = 0x8000, kDtWordEllipsis = 0x40000;
 constexpr std::uint32_t kSsNoPrefix = 0x80, kSsEndEllipsis = 0x4000, kSsPathEllipsis = 0x8000;
-
-bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char16_t c = text[i];
-    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
 }  // namespace
 
 std::uint32_t StaticStyleToDrawTextFlags(std::uint32_t style, std::int32_t verticalPlacement) {
@@ -54,8 +46,8 @@ cRect PlaceTextBox(const cRect& box, std::int32_t width, std::int32_t height, st
 bool IsOpenableLinkTarget(const char16_t* target) {
   if (target == nullptr) return false;
   const std::u16string_view text(target);
-  return StartsWithNoCase(text, u"http://") || StartsWithNoCase(text, u"https://") ||
-         StartsWithNoCase(text, u"mailto:");
+  return StartsWithAsciiNoCase(text, u"http://") || StartsWithAsciiNoCase(text, u"https://") ||
+         StartsWithAsciiNoCase(text, u"mailto:");
 }
 
 }  // namespace Window
