@@ -594,16 +594,7 @@ TEST(JpegFile, TurnWhileEncodingGivesTheBytesOfTurningFirst) {
       for (std::int32_t y = 0; y < turned.height; ++y)
         for (std::int32_t x = 0; x < turned.width; ++x) {
           std::int32_t sx = x, sy = y;
-          switch (o) {
-            case 2: sx = w - 1 - x; break;
-            case 3: sx = w - 1 - x, sy = h - 1 - y; break;
-            case 4: sy = h - 1 - y; break;
-            case 5: sx = y, sy = x; break;
-            case 6: sx = y, sy = h - 1 - x; break;
-            case 7: sx = w - 1 - y, sy = h - 1 - x; break;
-            case 8: sx = w - 1 - y, sy = x; break;
-            default: break;
-          }
+          StoredFor(o, x, y, w, h, sx, sy);
           Painter::StorePixel(turned.PixelAt(x, y), stored.GetPixel(sx, sy));
         }
       for (const int mode : {0, 2}) {
