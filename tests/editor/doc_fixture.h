@@ -125,6 +125,15 @@ T* Add(cMvGroup& group, std::unique_ptr<T> object) {
   return raw;
 }
 
+// The first object of that name at any depth under the holder, depth first; null when none.
+inline cMvObject* FindNamed(cMvObject& holder, const std::string& name) {
+  for (auto& child : holder.children) {
+    if (Narrow(child->name.c_str()) == name) return child.get();
+    if (cMvObject* found = FindNamed(*child, name)) return found;
+  }
+  return nullptr;
+}
+
 class DocFixture : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -73,17 +73,7 @@ class HistorySharing : public DocFixture {
     wholeBytes = 0;
     for (const cLeaf& leaf : Leaves(Scene())) wholeBytes += leaf.pixels.size();
   }
-  cMvObject* O(const std::string& name) {
-    cMvObject* found = nullptr;
-    std::function<void(cMvObject&)> walk = [&](cMvObject& holder) {
-      for (auto& child : holder.children) {
-        if (Narrow(child->name.c_str()) == name && !found) found = child.get();
-        walk(*child);
-      }
-    };
-    walk(Root());
-    return found;
-  }
+  cMvObject* O(const std::string& name) { return FindNamed(Root(), name); }
   void Select(std::initializer_list<const char*> names) {
     doc.SelectionVector().clear();
     for (const char* name : names) doc.SelectionVector().push_back(O(name));

@@ -35,17 +35,7 @@ class ObjectCommands : public DocFixture {
 
   // The object of that name in the document's scene now (the scene backups
   // put copies in place, so pointers do not last across commands).
-  cMvObject* O(const std::string& name) {
-    cMvObject* found = nullptr;
-    std::function<void(cMvObject&)> walk = [&](cMvObject& holder) {
-      for (auto& child : holder.children) {
-        if (Narrow(child->name.c_str()) == name && !found) found = child.get();
-        walk(*child);
-      }
-    };
-    walk(Root());
-    return found;
-  }
+  cMvObject* O(const std::string& name) { return FindNamed(Root(), name); }
 
   void SetSelection(const std::string& names) {
     std::vector<cMvObject*> list;
