@@ -233,6 +233,22 @@ TEST_F(ToolSwitch, ThePointerStateGoesWithTheSwitch) {
   EXPECT_EQ(s.Current()->DragState().moved, 1);
 }
 
+TEST_F(ToolSwitch, AnOutsideObjectTakesTheViewAndThePointerStateAndGivesThemBack) {
+  cToolSwitch& s = Switch();
+  s.SetActiveSceneView(&view);
+  s.SelectTool(ID_TOOL_BRUSH, false);
+  s.Current()->DragState().start = {3, 4};
+  cRecordingTool outside(ToolKind::Browse);
+  log.clear();
+  EXPECT_EQ(s.SetCurrentObject(&outside), s.GetTool(ToolKind::Brush));
+  EXPECT_EQ(log, (std::vector<std::string>{"deactivate brush", "activate browse"}));
+  EXPECT_EQ(outside.GetView(), &view);
+  EXPECT_EQ(outside.DragState().start, (cPoint{3, 4}));
+  EXPECT_EQ(s.CurrentId(), ID_TOOL_BRUSH);
+  EXPECT_EQ(s.SetCurrentObject(nullptr), &outside);
+  EXPECT_NE(s.Current(), nullptr);
+}
+
 TEST_F(ToolSwitch, TheTransformToolNeedsAFloatingPictureOrRegionAndAnUngroupedLastObject) {
   cToolSwitch& s = Switch();
   s.SetActiveSceneView(&view);

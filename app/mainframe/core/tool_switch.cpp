@@ -257,6 +257,19 @@ void cToolSwitch::SwitchTo(cTool* tool, std::int32_t key) {
   m_currentId = key;
 }
 
+cTool* cToolSwitch::SetCurrentObject(cTool* tool) {
+  cTool* previous = m_current;
+  cTool* next = tool ? tool : m_idle.get();
+  if (next == previous) return previous;
+  previous->CommitObjectDrag();
+  next->DragState() = previous->DragState();
+  previous->Deactivate();
+  m_current = next;
+  next->SetView(m_view);
+  next->Activate();
+  return previous;
+}
+
 void cToolSwitch::AfterSwitch() {
   SelectColorSlot();
   m_frame.ToolSwitched();

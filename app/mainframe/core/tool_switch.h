@@ -78,6 +78,10 @@ class cToolSwitch {
   // True when the command would switch (its map key has an entry).
   bool CanSelect(std::int32_t command) const { return Find(ToolMapKeyOf(command)) != nullptr; }
   cTool* Current() const { return m_current; }
+  // Makes an object current outside the map (a test's recording tool; null: the idle
+  // base tool) on the tools' view, the way a switch does; the current id stays. The
+  // tool that was current.
+  cTool* SetCurrentObject(cTool* tool);
   std::int32_t CurrentId() const { return m_currentId; }
   cToolVariants& Variants() { return ToolVariants(); }
   cToolColors& Colors() { return ToolColors(); }
