@@ -622,6 +622,28 @@ void cToolSwitch::ToggleLineCurve() {
   MakeCurrentDirect(ID_TOOL_LINE);
 }
 
+void cToolSwitch::LeaveWorkspace(std::uint32_t present) {
+  if (!m_panels.hierarchySource) return;
+  if (present & 8)
+    m_editingSource = m_panels.hierarchySource();
+  else if (present & 2)
+    m_browsingSource = m_panels.hierarchySource();
+}
+
+void cToolSwitch::EnterWorkspace(std::uint32_t modeBits) {
+  std::int32_t status = 0;
+  if (modeBits & 8) {
+    Call(m_panels.setHierarchySource, m_editingSource);
+    status = 1;
+  } else if (modeBits & 2) {
+    Call(m_panels.setHierarchySource, m_browsingSource);
+    status = 3;
+  } else if (modeBits & 16) {
+    status = 4;
+  }
+  if (status) Call(m_panels.statusMode, status);
+}
+
 bool cToolSwitch::ShowFilterListPage(cLayoutSettings* layout) {
   ChangeTool(ID_FILTER_LIST);
   cPoint size;

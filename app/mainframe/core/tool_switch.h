@@ -116,6 +116,13 @@ class cToolSwitch {
   // The colour a picker window sent with 1977 or 36982; false when it is no picker.
   bool OnPickerCommand(const void* picker);
 
+  // --- the workspace of the active child frame (mode bits 1 home, 2 browse, 4 view,
+  // 8 editing, 16 batch, 32 capture): leaving the present one remembers the
+  // hierarchy bar's source of editing or browsing; entering gives it back and sets
+  // the status readout's mode. The frame sets its layout mode in between. ---
+  void LeaveWorkspace(std::uint32_t present);
+  void EnterWorkspace(std::uint32_t modeBits);
+
   // --- the Shift+letter variant commands; false for other ids ---
   bool RunCycleCommand(std::int32_t command);
   // False when the command can do nothing (Shift+B without a brush tool).
@@ -150,4 +157,6 @@ class cToolSwitch {
   cTool* m_current = nullptr;
   std::int32_t m_currentId = -1;
   cToolView* m_view = nullptr;
+  std::int32_t m_editingSource = 0;
+  std::int32_t m_browsingSource = 1;
 };
