@@ -1,9 +1,11 @@
 #include "app/mainframe/program_tools.h"
 
+#include "editor/tools/fill_tools.h"
 #include "editor/tools/region_tool.h"
 #include "editor/tools/tool_registry.h"
 
 void InstallProgramTools() {
   // One line per tool family, e.g. InstallPaintTools();
   InstallRegionTool();
+  InstallFillTools();
 }
