@@ -15,6 +15,7 @@
 
 #include "app/core/test_script.h"
 #include "app/mainframe/main_frame.h"
+#include "app/tool_panels.h"
 #include "app/mainframe/program_command_hooks.h"
 #include "app/mainframe/main_frame_tools.h"
 #include "editor/tools/tool.h"
@@ -546,6 +547,7 @@ void DumpState(Container::cWideString& log) {
   line.Format(u"\r\ntool %d\r\nclipboard %u\r\n", int(g_mainFrame->GetCurrentToolId()),
               unsigned(GetClipboardSequenceNumber()));
   log.Append(line);
+  DumpToolPanels(log, false);
   // Windows shown since the last dump (the closed ones noted on the way) and those up now.
   std::vector<std::u16string> shown = g_seenWindows;
   g_seenWindows.clear();
