@@ -64,4 +64,5 @@ class cToolAttrBar : public Window::cControlBar {
   Window::cDialog m_filters;
   std::vector<ToolPanelModel::cCharacterItem> m_characters;
   std::int32_t m_kind = 0;
+  bool m_toolPanelLaidOut = false;
 };

@@ -68,8 +68,22 @@ void cToolAttrBar::RecalcLayout() {
   }
   for (Window::cWindow* page : {static_cast<Window::cWindow*>(&m_browse), static_cast<Window::cWindow*>(&m_toolPanel),
                                 static_cast<Window::cWindow*>(&m_batch), static_cast<Window::cWindow*>(&m_filters)})
-    if (page->GetHandle()) page->MoveTo(inner);
-  m_toolPanel.UpdateForTool(true);
+    if (page->GetHandle()) {
+      RECT now{};
+      GetWindowRect(page->GetHandle(), &now);
+      MapWindowPoints(nullptr, m_handle, reinterpret_cast<POINT*>(&now), 2);
+      if (now.left != inner.left || now.top != inner.top || now.right != inner.right || now.bottom != inner.bottom)
+        page->MoveTo(inner);
+    }
+  // The frame re-lays out its bars often; the hidden tool panel waits until it shows,
+  // and an unchanged place needs no forced pass (a resize forces one through OnSize).
+  const bool shown = m_toolPanel.GetHandle() && (GetWindowLongW(m_toolPanel.GetHandle(), GWL_STYLE) & WS_VISIBLE);
+  if (!shown) {
+    m_toolPanelLaidOut = false;
+    return;
+  }
+  m_toolPanel.UpdateForTool(!m_toolPanelLaidOut);
+  m_toolPanelLaidOut = true;
   m_toolPanel.RecalcLayout();
   if (cToolPage* color = m_toolPanel.GetPage(kPageToolColor)) color->RecalcLayout();
 }
@@ -92,8 +106,8 @@ void cToolAttrBar::UpdateControlStates(Window::cWindow* target) {
   for (Window::cWindow* child : {static_cast<Window::cWindow*>(&m_strip), static_cast<Window::cWindow*>(&m_browse),
                                  static_cast<Window::cWindow*>(&m_toolPanel), static_cast<Window::cWindow*>(&m_batch),
                                  static_cast<Window::cWindow*>(&m_filters)})
-    if (child->GetHandle() && IsWindowVisible(child->GetHandle())) child->UpdateControlStates(target);
-  m_toolPanel.GetSubToolBar().UpdateControlStates(target);
+    if (child->GetHandle() && (GetWindowLongW(child->GetHandle(), GWL_STYLE) & WS_VISIBLE))
+      child->UpdateControlStates(target);
 }
 
 cPoint* cToolAttrBar::SizeSlot(std::int32_t kind) const {

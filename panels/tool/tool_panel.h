@@ -103,6 +103,7 @@ class cToolPanel : public Window::cDialog {
   bool OnNotify(tagNMHDR* header, Window::LResult* result) override;
   void OnSize(std::uint32_t type, int width, int height) override;
   bool OnTimer(std::uint32_t id, Window::LParam lParam) override;
+  void UpdateControlStates(Window::cWindow* target) override;
 
   void UpdateForTool(bool force);
   void UpdateSubToolBar();
@@ -130,4 +131,5 @@ class cToolPanel : public Window::cDialog {
   cToolPropertyTreePanel m_tree;
   bool m_busy = false;
   bool m_strokeCheck = true;
+  cPoint m_size{-1, -1};
 };

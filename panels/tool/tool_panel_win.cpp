@@ -279,6 +279,8 @@ std::uint32_t cToolPanel::VisibleSubToolGroups() const {
 
 void cToolPanel::UpdateForTool(bool force) {
   if (m_busy || !m_handle) return;
+  // Hidden, there is nothing to show; the bar forces a pass when the panel comes up.
+  if (!Styled(*this)) return;
   m_busy = true;
   ++layoutRuns;
   bool changed = force;
@@ -381,7 +383,17 @@ bool cToolPanel::OnNotify(tagNMHDR* header, Window::LResult* result) {
 
 void cToolPanel::OnSize(std::uint32_t type, int width, int height) {
   Window::cDialog::OnSize(type, width, height);
+  // Only a new size needs the forced pass; the frame's relayouts repeat the old one.
+  if (width == m_size.x && height == m_size.y) return;
+  m_size = cPoint{width, height};
   UpdateForTool(true);
+}
+
+void cToolPanel::UpdateControlStates(Window::cWindow* target) {
+  // The visible parts only: the sub-tool groups and the pages shown now.
+  m_subTools.UpdateControlStates(target);
+  for (auto& page : m_pages)
+    if (Styled(*page)) page->UpdateControlStates(target);
 }
 
 bool cToolPanel::OnTimer(std::uint32_t id, Window::LParam lParam) {
