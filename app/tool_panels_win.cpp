@@ -68,17 +68,42 @@ void InstallToolPanels(cMainFrame& frame) {
     g_toolAttrBar = bar.get();
     return std::unique_ptr<Window::cControlBar>(std::move(bar));
   };
-  cMainFrame::Seams().toolAttrPageKind = [] { return g_toolAttrBar ? g_toolAttrBar->GetPageKind() : -1; };
+  cMainFrame::ToolPanels().attrPageKind = [] { return g_toolAttrBar ? g_toolAttrBar->GetPageKind() : -1; };
+  cMainFrame::ToolPanels().attrBarSize = [](cPoint& size) {
+    if (!g_toolAttrBar || !g_toolAttrBar->GetHandle()) return false;
+    size = g_toolAttrBar->dockedSize;
+    return true;
+  };
+  cMainFrame::ToolPanels().restartColorTimer = [] {
+    if (g_toolAttrBar && g_toolAttrBar->GetToolPanel().GetHandle())
+      SetTimer(g_toolAttrBar->GetToolPanel().GetHandle(), 0, 100, nullptr);
+  };
+  // The option pages the tool switch reaches; rows still empty answer as empty pages.
+  cToolPanels& tp = cMainFrame::ToolPanels();
+  auto page = [](std::int32_t row) -> cToolPage* {
+    return g_toolAttrBar ? g_toolAttrBar->GetToolPanel().GetPage(row) : nullptr;
+  };
+  auto shown = [page](std::int32_t row) {
+    cToolPage* p = page(row);
+    return p && p->GetHandle() && (GetWindowLongW(p->GetHandle(), GWL_STYLE) & WS_VISIBLE) != 0;
+  };
+  tp.brushPage = [page]() -> const void* { return page(kPageBrush); };
+  tp.shapePage = [page]() -> const void* { return page(kPageShapeTool); };
+  tp.brushPageUpdate = [page] {
+    if (cToolPage* p = page(kPageBrush)) p->UpdateValues();
+  };
+  tp.regionPageVisible = [shown] { return shown(kPageRegion); };
+  tp.strokePanelOnly = [shown] { return shown(kPageStroke) && !shown(kPageFill); };
+  tp.shapePageRepaint = [page] {
+    if (cToolPage* p = page(kPageShapeTool); p && p->GetHandle()) InvalidateRect(p->GetHandle(), nullptr, FALSE);
+  };
+  // The filter list page (kind 6) stays unfilled until the filter list brings its pane;
+  // until then ID_FILTER_LIST stays grey.
 }
 
 void ConnectToolPanels(cMainFrame& frame) {
   if (!g_toolAttrBar || !g_toolAttrBar->GetHandle()) return;
-  // The tool switch brings the tool's page up after the tools have switched.
-  auto switchTool = cMainFrame::Seams().switchTool;
-  cMainFrame::Seams().switchTool = [switchTool](std::int32_t id, bool select) {
-    if (switchTool) switchTool(id, select);
-    if (g_toolAttrBar) g_toolAttrBar->ShowPageForCommand(id);
-  };
+  // The frame's tool switch reaches the bar through its 0x1000 notice (showToolPage).
   cMainFrame::cDocumentPanels& p = cMainFrame::DocumentPanels();
   p.showToolPage = [](std::int32_t toolId) {
     if (g_toolAttrBar) g_toolAttrBar->ShowPageForCommand(toolId);

@@ -348,8 +348,9 @@ void cToolPanel::OnToolChanged(std::int32_t toolId) {
 
 void cToolPanel::UpdateAttributePages(cMvDoc* document, const void* sender, std::uint32_t flags) {
   const std::int32_t t = CurrentTool();
+  const Window::cWindow* frame = ToolPanelHooks().commandTarget ? ToolPanelHooks().commandTarget() : nullptr;
   const cAttributeRoute route =
-      RouteAttributeUpdate(flags, document != nullptr, t, sender == static_cast<const void*>(GetParentObject()));
+      RouteAttributeUpdate(flags, document != nullptr, t, frame && sender == static_cast<const void*>(frame));
   auto refresh = [&](std::int32_t row) {
     cToolPage* page = GetPage(row);
     if (page && page->Sender() != sender) page->UpdateForDocument(document, flags);
