@@ -71,7 +71,8 @@ TEST(ToolAttrBarProgram, ToolsSwitchedByCommandShowTheirSections) {
   ASSERT_TRUE(factory.SavePicture(photo, jpeg.c_str(), PictureFile::cPictureSaveOptions()));
 
   std::ostringstream script;
-  script << "idle\n";
+  // Stand-in tool objects, so every tool command switches.
+  script << "idle\nstand-ins\n";
   script << "post " << ID_TOOL_SHAPE << "\npump\ndump state\n";
   script << "post " << ID_TOOL_LINE << "\npump\ndump state\n";
   script << "post " << ID_TOOL_REGION_AUTO << "\npump\ndump state\n";
