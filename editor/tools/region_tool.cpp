@@ -380,8 +380,8 @@ bool cRegionTool::OnMouseMove(std::uint32_t keys, cPoint& point) {
     InvalidateCanvas({last.x, last.y, m_drag.current.x, m_drag.current.y}, 1);
     InvalidateCanvas({last.x, last.y, p.x, p.y}, 1);
   }
-  if (m_combineMode != MoveOutline || !m_drag.active) m_drag.current = p;
-  else m_drag.current = p;
+  // A rectangle's drag keeps its point clamped to the canvas.
+  if (!(m_drag.active && m_combineMode != MoveOutline && m_activeShape == Rectangle)) m_drag.current = p;
   return true;
 }
 

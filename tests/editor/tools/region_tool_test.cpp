@@ -339,6 +339,18 @@ TEST_F(RegionTool, ShiftMakesASquareAndAltCentresTheBand) {
   EXPECT_EQ(doc.GetRegion().width, 3);
 }
 
+TEST_F(RegionTool, ARectangleDraggedPastTheCanvasStopsAtItsEdgeAndShiftKeepsItThere) {
+  Press({2, 2});
+  Move({20, 5});
+  EXPECT_EQ(tool.m_band, (cRect{2, 2, 8, 5}));
+  tool.OnKeyDown(16, 1, 0);
+  EXPECT_EQ(tool.m_band, (cRect{2, 2, 8, 8})) << "square from the clamped point";
+  tool.OnKeyUp(16, 1, 0);
+  Release({20, 5});
+  EXPECT_EQ(doc.GetRegion().width, 6);
+  EXPECT_EQ(doc.GetRegion().height, 3);
+}
+
 TEST_F(RegionTool, ArrowsMoveTheOutlineWithoutAnEntryAndEscapeAppliesNothing) {
   doc.NewBlank({40, 40});
   SetRegion({10, 10, 20, 20});
