@@ -14,6 +14,7 @@
 //   wheel <delta>    Ctrl+wheel at the middle of the active editing view
 //   scroll <delta>   the plain wheel there (it scrolls unless the wheel zooms)
 //   ctrlkey <vk>     a key press with Ctrl held
+//   shiftkey <vk>    a key press with Shift held
 //   pump             handles the waiting messages for a moment (bounded, unlike idle)
 //   menu             writes every item of the main menu (menu 100) with its id, text
 //                    and state, and every button of the main tool bar, to the log
@@ -25,11 +26,13 @@
 //                    the left button down, a move with it held, its release, a right
 //                    click, at a client point of the active editing view (the window
 //                    under it, or the one holding the capture, gets the message)
+//   stand-ins        puts a plain base tool in place of every tool kind no tool code
+//                    registered, so that every tool command switches
 //   view <n>         the pointer steps and send go to the view of document n from
 //                    here on (to the window itself, as a user's click on it would);
 //                    view -1 goes back to the active editing view
-//   testtool <0|1>   makes a recording tool current (1: it edits text); the dump
-//                    writes what it saw
+//   testtool <0|1>   puts a recording tool in the text tool's place and makes it
+//                    current (1: it edits text); the dump writes what it saw
 //   keydown, keyup <vk> <scan>
 //                    posts only the key's down or up message, with its scan code
 //   send <message> <wParam> <lParam>
@@ -45,8 +48,8 @@
 #include <vector>
 
 enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump,
-                                      DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick, View,
-                                      TestTool, KeyDown, KeyUp, Send, Watch, Region };
+                                      DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
+                                      StandIns, ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region };
 
 struct cTestStep {
   TestStep kind;

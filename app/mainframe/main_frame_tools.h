@@ -11,9 +11,6 @@ class cThumbnailPanel;
 // The current tool; null outside ConnectFrameTools / DisconnectFrameTools.
 cTool* GetFrameCurrentTool();
 void ConnectFrameTools(cMainFrame& frame);
-// Makes the tool current (null: the plain tool) on the view the tools work on;
-// the tool that was current.
-cTool* SetFrameCurrentTool(cTool* tool);
 void DisconnectFrameTools();
 
 // The thumbnail panel in the thumbnail bar; null when the bar could not hold it.

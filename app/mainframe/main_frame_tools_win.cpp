@@ -70,6 +70,7 @@ HMENU BuildObjectMenu(Window::cMenu& loaded, HMENU editMenu) {
 class cProgramToolHost : public cToolHost {
  public:
   explicit cProgramToolHost(cMainFrame& frame) : m_frame(frame) {}
+  cMainFrame& Frame() { return m_frame; }
   bool IsKeyDown(std::int32_t key) override { return GetKeyState(key) < 0; }
   std::int32_t GetCurrentToolId() override { return m_frame.GetCurrentToolId(); }
   void ChangeTool(std::int32_t id) override { m_frame.ChangeTool(id); }
@@ -112,8 +113,7 @@ class cProgramToolHost : public cToolHost {
 struct cFrameTools {
   explicit cFrameTools(cMainFrame& frame) : host(frame) {}
   cProgramToolHost host;
-  cTool plain;
-  cTool* current = &plain;
+  cMainFrame& frame = host.Frame();
   cThumbnailPanel thumbnail;
 };
 std::unique_ptr<cFrameTools> g_tools;
@@ -122,7 +122,7 @@ void ConnectThumbnail(cMainFrame& frame, cThumbnailPanel& panel);
 
 }  // namespace
 
-cTool* GetFrameCurrentTool() { return g_tools ? g_tools->current : nullptr; }
+cTool* GetFrameCurrentTool() { return g_tools ? g_tools->frame.GetCurrentTool() : nullptr; }
 
 void ConnectFrameTools(cMainFrame& frame) {
   g_tools = std::make_unique<cFrameTools>(frame);
@@ -137,21 +137,6 @@ void ConnectFrameTools(cMainFrame& frame) {
     if (cTool* tool = GetFrameCurrentTool()) tool->OnDocumentChanged(sender, flags, detail);
   };
   ConnectThumbnail(frame, g_tools->thumbnail);
-}
-
-cTool* SetFrameCurrentTool(cTool* tool) {
-  if (!g_tools) return nullptr;
-  cTool* previous = g_tools->current;
-  cTool* next = tool ? tool : &g_tools->plain;
-  if (next == previous) return previous;
-  cToolView* view = previous->GetView();
-  previous->CommitObjectDrag();
-  next->DragState() = previous->DragState();
-  previous->Deactivate();
-  g_tools->current = next;
-  next->SetView(view);
-  next->Activate();
-  return previous;
 }
 
 cThumbnailPanel* GetFrameThumbnailPanel() {

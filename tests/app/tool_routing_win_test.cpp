@@ -107,7 +107,8 @@ TEST(ToolRouting, RightClickEscapeAndARulerGuide) {
   std::ostringstream script;
   script << "idle\ndump\n";
   script << "post " << ID_TOOL_ZOOM << "\npump\nrclick 100 100\ndump\n";
-  script << "key 27\npump\ndump\n";
+  // A switch leaves the focus with the main window; a click gives it back to the view.
+  script << "press 5 5\nrelease 5 5\nkey 27\npump\ndump\n";
   script << "rclick 100 100\ndump\n";
   // Guides hidden and rulers on; a marker dragged from the left ruler, then one from
   // the top ruler, into the picture; Undo takes the second back.
@@ -120,7 +121,11 @@ TEST(ToolRouting, RightClickEscapeAndARulerGuide) {
   script << "post " << ID_VIEW_ZOOM_FIT << "\npump\ndump\n";
   const std::u16string log = TestProgram::LogOf(folder);
   PROCESS_INFORMATION process;
-  ASSERT_TRUE(TestProgram::Start(folder, script.str(), jpeg, process));
+  // The tool objects are not all built yet: a plain base tool stands in for each.
+  SetEnvironmentVariableW(L"MORLAVEN_TEST_STAND_IN_TOOLS", L"1");
+  const bool started = TestProgram::Start(folder, script.str(), jpeg, process);
+  SetEnvironmentVariableW(L"MORLAVEN_TEST_STAND_IN_TOOLS", nullptr);
+  ASSERT_TRUE(started);
   // The guide leaves the document changed, so the script ends without closing it.
   std::vector<cToolDump> dumps;
   for (int wait = 0; wait < 240 && dumps.size() < 10; ++wait) {
@@ -193,11 +198,12 @@ TEST(ToolRouting, KeysImeSpacePanningAndASecondView) {
 
   std::ostringstream script;
   script << "idle\nopen " << Utf16ToUtf8(second) << "\npost " << ID_WINDOW_TILE_VERT << "\npump\n";
-  script << "watch\ntesttool 1\ndump\n";
+  // A switch leaves the focus with the main window; a click gives it back to the view.
+  script << "watch\ntesttool 1\npress 5 5\nrelease 5 5\ndump\n";
   // Editing text: the letter reaches the tool; Ctrl+A and F4 stay commands.
   script << "key 90\npump\nctrlkey 65\nkey 115\npump\ndump\n";
   // Not editing: "Z" is a command, and so is the IME's key 229 with Z's scan code.
-  script << "testtool 0\nkey 90\npump\ndump\n";
+  script << "testtool 0\npress 5 5\nrelease 5 5\nkey 90\npump\ndump\n";
   script << "keydown 229 44\nkeyup 229 44\npump\ndump\n";
   // An IME composition with its result string goes to the tool.
   script << "send 271 0 2048\ndump\n";
@@ -223,9 +229,11 @@ TEST(ToolRouting, KeysImeSpacePanningAndASecondView) {
   dumps = ReadDumps(cScratchFolder::ReadBytes(log));
   ASSERT_EQ(dumps.size(), 8u);
 
-  // The second document's view holds the tools.
+  // The second document's view holds the tools; the test tool took the click.
   EXPECT_EQ(dumps[0].toolsDocument, 1);
-  EXPECT_EQ(dumps[0].downs, 0);
+  EXPECT_EQ(dumps[0].tool, ID_TOOL_TEXT);
+  EXPECT_EQ(dumps[0].downs, 1);
+  EXPECT_EQ(dumps[0].ups, 1);
   // Editing: "z" typed, no colour command; Ctrl+A and F4 ran.
   EXPECT_EQ(dumps[1].typed, "z");
   EXPECT_FALSE(dumps[1].Saw(ID_EDIT_DEFAULTCOLOR));
