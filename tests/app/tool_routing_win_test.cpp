@@ -211,7 +211,7 @@ TEST(ToolRouting, KeysImeSpacePanningAndASecondView) {
   // pans the zoomed view and the tool sees none of it.
   script << "region 10 10 100 100\npost " << ID_VIEW_ZOOM_IN << "\npost " << ID_VIEW_ZOOM_IN << "\npost "
          << ID_VIEW_ZOOM_IN << "\npump\ndump\n";
-  script << "keydown 32 57\npress 60 60\nmove 40 40\nmove 20 20\nrelease 20 20\ndump\nkeyup 32 57\npump\n";
+  script << "keydown 32 57\npress 60 60\nmove 40 40\nmove 20 20\ndump\nrelease 20 20\nkeyup 32 57\npump\n";
   // A press in the first document's view takes the tools there; the second view's
   // outline animation then stops.
   script << "view 0\npress 30 30\nrelease 30 30\npump\npump\npump\npump\ndump\n";
@@ -246,7 +246,8 @@ TEST(ToolRouting, KeysImeSpacePanningAndASecondView) {
   EXPECT_EQ(dumps[4].ime, (std::vector<int>{2048}));
   // The region's outline animates in the tools' view.
   EXPECT_EQ(dumps[5].outlineTimers, (std::vector<int>{0, 1}));
-  // Space-drag: the view scrolled, the tool saw no button or move.
+  // Space-drag: the view scrolled, the tool saw no button or move (nor, below, the
+  // release that ended the drag).
   EXPECT_EQ(dumps[6].downs, dumps[5].downs);
   EXPECT_EQ(dumps[6].moves, dumps[5].moves);
   EXPECT_EQ(dumps[6].ups, dumps[5].ups);
