@@ -164,9 +164,35 @@ bool cTool::BeginScratch(Painter::cCanvas& target, Morlaven::cMvPicture& object,
   return true;
 }
 
+// The background replaces what it covers, so its work picture would go into the
+// target as a copy: drawing it and the overlay straight into the target gives the
+// same pixels with two passes fewer, and never blends over an earlier render.
+bool cTool::DrawOverBackground(Painter::cCanvas& target, Morlaven::cMvPicture& object,
+                               const Painter::cPicture& overlay, const cMatrix3* matrix, cPoint at,
+                               std::int32_t blendMode, std::uint8_t opacity, const Painter::cRegionMask* mask) {
+  if (!dynamic_cast<Morlaven::cMvBackground*>(&object) || !target.picture) return false;
+  object.DrawTransformed(target, cMatrix3::Identity(), 0, 255);
+  if (overlay.IsEmpty()) return true;
+  const Painter::cChannel* savedMask = target.mask;
+  const std::int32_t savedX = target.maskX, savedY = target.maskY;
+  const std::uint8_t savedUse = target.useMask;
+  target.SetRegionMask(mask);
+  const cRect all{0, 0, overlay.width, overlay.height};
+  if (matrix)
+    target.BlendTransformed(*matrix, overlay, all, blendMode, opacity);
+  else
+    target.Blend(at, overlay, all, 0, opacity);
+  target.mask = savedMask;
+  target.maskX = savedX;
+  target.maskY = savedY;
+  target.useMask = savedUse;
+  return true;
+}
+
 void cTool::DrawGraphicWithOverlay(Painter::cCanvas& target, Morlaven::cMvPicture& object,
                                    const Painter::cPicture& overlay, const cMatrix3& matrix, std::int32_t blendMode,
                                    std::uint8_t opacity, const Painter::cRegionMask* mask) {
+  if (DrawOverBackground(target, object, overlay, &matrix, {}, blendMode, opacity, mask)) return;
   cRect c;
   if (!BeginScratch(target, object, c)) return;
   Painter::cPicture& scratch = m_doc->GetScratchPicture();
@@ -190,6 +216,9 @@ void cTool::DrawGraphicWithOverlay(Painter::cCanvas& target, Morlaven::cMvPictur
 void cDrawTool::DrawStrokeOverTarget(Painter::cCanvas& target, Morlaven::cMvGraphic& graphic,
                                      const Painter::cPicture& stroke, const cMatrix3& m, std::uint8_t opacity,
                                      const Painter::cRegionMask* mask) {
+  const bool whole = m.m[0] == 1 && m.m[1] == 0 && m.m[2] == 0 && m.m[3] == 0 && m.m[4] == 1 && m.m[5] == 0;
+  const cPoint at{std::int32_t(m.m[6]), std::int32_t(m.m[7])};
+  if (DrawOverBackground(target, graphic, stroke, whole ? nullptr : &m, at, 0, opacity, mask)) return;
   cRect c;
   if (!BeginScratch(target, graphic, c)) return;
   Painter::cPicture& scratch = m_doc->GetScratchPicture();
@@ -198,8 +227,8 @@ void cDrawTool::DrawStrokeOverTarget(Painter::cCanvas& target, Morlaven::cMvGrap
     work.clip = c;
     work.SetRegionMask(mask);
     const cRect all{0, 0, stroke.width, stroke.height};
-    if (m.m[0] == 1 && m.m[1] == 0 && m.m[2] == 0 && m.m[3] == 0 && m.m[4] == 1 && m.m[5] == 0)
-      work.Blend({std::int32_t(m.m[6]), std::int32_t(m.m[7])}, stroke, all, 0, opacity);
+    if (whole)
+      work.Blend(at, stroke, all, 0, opacity);
     else
       work.BlendTransformedNormal(m, stroke, all, opacity);
   }

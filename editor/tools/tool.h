@@ -185,6 +185,11 @@ class cTool : public cMvViewTool, public cMvDocTool {
   // transparent in the scratch picture with the object drawn into it plainly;
   // false (nothing to draw) when that area is empty.
   bool BeginScratch(Painter::cCanvas& target, Morlaven::cMvPicture& object, cRect& clip);
+  // For the background: the object and the overlay (through the matrix, or at the
+  // point without one) drawn straight into the target; false for any other object.
+  bool DrawOverBackground(Painter::cCanvas& target, Morlaven::cMvPicture& object, const Painter::cPicture& overlay,
+                          const cMatrix3* matrix, cPoint at, std::int32_t blendMode, std::uint8_t opacity,
+                          const Painter::cRegionMask* mask);
 
   std::int32_t m_returnToolId = 0;
   Window::cDragRecord m_drag;

@@ -575,5 +575,27 @@ TEST_F(SceneDrawing, AStrokeStaysInsideItsMaskAndTheClip) {
   EXPECT_EQ(At(3, 2), kMark) << "outside the clip";
 }
 
+TEST_F(SceneDrawing, TheBackgroundReplacesWhatItCoversUnderAnOverlayOrAStroke) {
+  // A half-transparent background over an earlier render: its pixels replace the old
+  // ones, as when the scene draws it without a tool, and nothing blends over them.
+  constexpr std::uint32_t kHalfGreen = 0x8000FF00u;
+  cMvBackground* background = Add(Root(), MakeBackground({12, 12}, kHalfGreen));
+  Painter::cPicture square;
+  ASSERT_TRUE(square.Create32(4, 4));
+  square.Fill(kRed);
+  tool.DrawPictureTransformed(canvas, *background, square, {2, 2, 6, 6}, 0, 0, 255, nullptr);
+  EXPECT_EQ(At(0, 0), kHalfGreen);
+  EXPECT_EQ(At(3, 3), kRed);
+  out.Fill(kMark);
+  // The scene limits the picture's valid rectangle and the clip alike.
+  out.rect = canvas.clip = {0, 0, 3, 12};
+  drawTool.DrawStrokeOverTarget(canvas, *background, square, cMatrix3::Translation(1.5f, 1), 255, nullptr);
+  EXPECT_EQ(At(0, 0), kHalfGreen);
+  EXPECT_EQ(At(1, 1), kRed);
+  EXPECT_EQ(At(2, 4), kRed);
+  EXPECT_EQ(At(2, 5), kHalfGreen);
+  EXPECT_EQ(At(3, 1), kMark) << "outside the clip";
+}
+
 }  // namespace
 }  // namespace EditorTest
