@@ -293,10 +293,75 @@ cRecordingMenuTracker g_menuTracker;
 // The preview refreshes every colour setting ends with.
 unsigned g_colorSets = 0;
 
-// A mouse message at a client point of the active view, to the window holding the
+// The document whose view the pointer steps and send go to (-1: the active view).
+int g_pointerDocument = -1;
+
+cMvSceneView* ViewOfDocument(std::size_t index) {
+  cMvApp* app = GetMvApp();
+  if (!app || !g_mainFrame || index >= app->GetDocuments().GetCount()) return nullptr;
+  cMvSceneFrame* frame = g_mainFrame->FindSceneFrameOfDocument(*app->GetDocuments().GetDocument(index));
+  return frame ? frame->GetView() : nullptr;
+}
+
+cMvSceneView* PointerView() {
+  return g_pointerDocument < 0 ? ActiveView() : ViewOfDocument(std::size_t(g_pointerDocument));
+}
+
+// A tool that notes what reaches it; it may claim to edit text.
+class cRecordingTool : public cTool {
+ public:
+  bool IsEditingText() const override { return editing; }
+  bool OnLButtonDown(std::uint32_t, cPoint&) override { return ++downs, true; }
+  bool OnMouseMove(std::uint32_t keys, cPoint& point) override {
+    ++moves;
+    cTool::OnMouseMove(keys, point);
+    return true;
+  }
+  bool OnLButtonUp(std::uint32_t, cPoint&) override { return ++ups, true; }
+  bool OnChar(std::uint32_t character, std::uint32_t, std::uint32_t) override {
+    typed += char16_t(character);
+    return true;
+  }
+  bool OnImeComposition(std::uintptr_t, std::intptr_t lParam) override {
+    ime.push_back(std::int32_t(lParam));
+    return true;
+  }
+  bool editing = false;
+  int downs = 0, moves = 0, ups = 0;
+  std::u16string typed;
+  std::vector<std::int32_t> ime;
+};
+cRecordingTool* g_testTool = nullptr;
+
+// The commands that reached the main window since the last dump, sent or posted.
+HHOOK g_sentHook = nullptr, g_postedHook = nullptr;
+std::vector<int> g_commands;
+
+void NoteCommand(HWND window, UINT message, WPARAM wParam) {
+  if (message == WM_COMMAND && g_mainFrame && window == g_mainFrame->GetHandle())
+    g_commands.push_back(int(LOWORD(wParam)));
+}
+
+LRESULT CALLBACK NoteSent(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    NoteCommand(sent->hwnd, sent->message, sent->wParam);
+  }
+  return CallNextHookEx(g_sentHook, code, wParam, lParam);
+}
+
+LRESULT CALLBACK NotePosted(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && wParam == PM_REMOVE) {
+    const auto* posted = reinterpret_cast<const MSG*>(lParam);
+    NoteCommand(posted->hwnd, posted->message, posted->wParam);
+  }
+  return CallNextHookEx(g_postedHook, code, wParam, lParam);
+}
+
+// A mouse message at a client point of the pointer view, to the window holding the
 // capture or else the one under the point, in that window's client coordinates.
 void Pointer(const cTestStep& step) {
-  cMvSceneView* view = ActiveView();
+  cMvSceneView* view = PointerView();
   if (!view || !view->GetHandle()) return;
   POINT screen = {step.x, step.y};
   ClientToScreen(view->GetHandle(), &screen);
@@ -394,6 +459,52 @@ void RunDocumentTestStep(const cTestStep& step) {
       break;
     case TestStep::Pump:
       Pump();
+      break;
+    case TestStep::View:
+      g_pointerDocument = step.x;
+      break;
+    case TestStep::TestTool:
+      // In the text tool's place, so the frame switches to it by the text tool's command.
+      if (!g_testTool || g_mainFrame->GetTool(ToolKind::Text) != g_testTool) {
+        auto tool = std::make_unique<cRecordingTool>();
+        g_testTool = tool.get();
+        g_mainFrame->InstallTool(ToolKind::Text, std::move(tool));
+      }
+      g_testTool->editing = step.value != 0;
+      g_mainFrame->SelectTool(ID_TOOL_TEXT);
+      break;
+    case TestStep::KeyDown:
+    case TestStep::KeyUp: {
+      HWND target = GetFocus() ? GetFocus() : main;
+      const LPARAM scan = LPARAM(step.x) << 16;
+      if (step.kind == TestStep::KeyDown)
+        PostMessageW(target, WM_KEYDOWN, step.value, 1 | scan);
+      else
+        PostMessageW(target, WM_KEYUP, step.value, LPARAM(0xC0000001u) | scan);
+      Pump();
+      break;
+    }
+    case TestStep::Send:
+      if (cMvSceneView* view = PointerView())
+        if (view->GetHandle()) SendMessageW(view->GetHandle(), step.value, WPARAM(step.x), LPARAM(step.y));
+      Pump();
+      break;
+    case TestStep::Region:
+      if (cMvDoc* doc = g_mainFrame->GetActiveDocument()) {
+        Painter::cRegionMask& region = doc->GetRegion();
+        if (region.CreateFilled(step.width, step.height, 255)) {
+          region.x = step.x;
+          region.y = step.y;
+          region.empty = false;
+          doc->UpdateAllViews(nullptr, 0x40, nullptr);
+        }
+      }
+      Pump();
+      break;
+    case TestStep::Watch:
+      if (!g_sentHook) g_sentHook = SetWindowsHookExW(WH_CALLWNDPROC, NoteSent, nullptr, GetCurrentThreadId());
+      if (!g_postedHook) g_postedHook = SetWindowsHookExW(WH_GETMESSAGE, NotePosted, nullptr, GetCurrentThreadId());
+      g_commands.clear();
       break;
     case TestStep::StandIns:
       for (std::int32_t kind = 0; kind < std::int32_t(ToolKind::Count); ++kind)
@@ -516,6 +627,43 @@ void DumpDocuments(Container::cWideString& log) {
     line.Format(u"thumbnail linked %d frame %d\r\n", panel->GetBox().GetSceneView() ? 1 : 0,
                 panel->GetBox().ShowsFrame() ? 1 : 0);
     log.Append(line);
+  }
+  // Which document's view the tools work on, each view's outline timer (probed by
+  // killing it and, when it ran, starting it again) and the active view's guides.
+  int toolsDocument = -1;
+  for (std::size_t i = 0; i < documents.GetCount(); ++i) {
+    cMvSceneView* view = ViewOfDocument(i);
+    if (!view || !view->GetHandle()) continue;
+    if (tool && tool->GetView() == static_cast<cToolView*>(view)) toolsDocument = int(i);
+    const bool running = KillTimer(view->GetHandle(), 54) != FALSE;
+    if (running) SetTimer(view->GetHandle(), 54, 200, nullptr);
+    line.Format(u"outline-timer %d %d\r\n", int(i), running ? 1 : 0);
+    log.Append(line);
+  }
+  line.Format(u"tools-view-document %d guides-visible %d\r\n", toolsDocument,
+              ActiveView() && ActiveView()->AreGuidesVisible() ? 1 : 0);
+  log.Append(line);
+  if (g_testTool && tool == g_testTool) {
+    line.Format(u"test-tool downs %d moves %d ups %d ime", g_testTool->downs, g_testTool->moves, g_testTool->ups);
+    for (std::int32_t value : g_testTool->ime) {
+      Container::cWideString item;
+      item.Format(u" %d", int(value));
+      line.Append(item);
+    }
+    line.Append(u" typed ");
+    line.Append(g_testTool->typed.empty() ? u"-" : g_testTool->typed.c_str());
+    line.Append(u"\r\n");
+    log.Append(line);
+  }
+  if (g_sentHook) {
+    Container::cWideString commands(u"commands");
+    for (int id : g_commands) {
+      line.Format(u" %d", id);
+      commands.Append(line);
+    }
+    commands.Append(u"\r\n");
+    log.Append(commands);
+    g_commands.clear();
   }
   if (active) {
     const Morlaven::cMvGuides& guides = active->GetScene().guides;

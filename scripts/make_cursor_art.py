@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the tools' cursors (resources 1732-1739) as 32 x 32 cursor files with
 a 1-bit mask: a black arrow with a white rim, hot spot at its tip, and a small
-sign at the lower right that tells the drag kind. Later tool cursors add their
-sign to SIGNS.
+sign at the lower right that tells the drag kind; 1734 (close a shape) is a
+cross with a circle, hot spot at the centre. Later tool cursors add their sign
+to SIGNS, or a whole picture with its hot spot to PICTURES.
 
     python3 scripts/make_cursor_art.py app/res/cursors
 """
@@ -85,6 +86,22 @@ def circular(pixels):
     line(pixels, sorted(set(pts)))
 
 
+def cross_with_circle(pixels):
+    import math
+    # The cross's arms stop short of the centre so the point under it shows.
+    pts = [(15 + i, 15) for i in list(range(-10, -2)) + list(range(3, 11))]
+    pts += [(15, 15 + i) for i in list(range(-10, -2)) + list(range(3, 11))]
+    for a in range(0, 360, 6):
+        r = math.radians(a)
+        pts.append((round(15 + 6 * math.cos(r)), round(15 - 6 * math.sin(r))))
+    line(pixels, sorted(set(pts)))
+
+
+# Cursors that are no arrow: the picture and the hot spot.
+PICTURES = {
+    1734: (cross_with_circle, (15, 15)),
+}
+
 SIGNS = {
     1732: None,
     1733: plus,
@@ -96,7 +113,7 @@ SIGNS = {
 }
 
 
-def cursor_file(pixels):
+def cursor_file(pixels, hot=(0, 0)):
     # 1-bit XOR picture (1 white) and AND mask (1 transparent), rows bottom-up.
     def row_bits(y, test):
         bits = 0
@@ -109,7 +126,7 @@ def cursor_file(pixels):
     palette = struct.pack("<II", 0x000000, 0xFFFFFF)
     image = header + palette + xor + mask
     directory = struct.pack("<HHH", 0, 2, 1)
-    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 2, 0, 0, 0, len(image), 6 + 16)
+    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 2, 0, hot[0], hot[1], len(image), 6 + 16)
     return directory + entry + image
 
 
@@ -122,6 +139,11 @@ def main(folder):
             sign(pixels)
         with open(os.path.join(folder, "tool_%d.cur" % number), "wb") as out:
             out.write(cursor_file(pixels))
+    for number, (draw, hot) in PICTURES.items():
+        pixels = {}
+        draw(pixels)
+        with open(os.path.join(folder, "tool_%d.cur" % number), "wb") as out:
+            out.write(cursor_file(pixels, hot))
 
 
 if __name__ == "__main__":

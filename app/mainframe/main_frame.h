@@ -23,6 +23,7 @@
 #include "toolkit/core/icon_set.h"
 #include "toolkit/core/menu.h"
 #include "toolkit/frames/mdi_frame.h"
+#include "editor/tools/handle_size.h"
 
 struct tagMSG;
 struct tagCOPYDATASTRUCT;
@@ -364,10 +365,5 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
 // The process-wide main frame.
 extern cMainFrame* g_mainFrame;
 
-namespace MainFrame {
-// True while the system is in tablet mode.
-bool IsTabletMode();
-// The handle size of the transform box and the tools' point handles (7 x 7 at start).
-cPoint GetHandleSize();
-void SetHandleSize(cPoint size);
-}  // namespace MainFrame
+// MainFrame::IsTabletMode and the one handle pair of the tools and the transform
+// box (MainFrame::GetHandleSize) live in editor/tools/handle_size.h.
