@@ -239,6 +239,8 @@ TEST_F(ColourDialogTest, PercentBoxesRound) {
 TEST_F(ColourDialogTest, AGreySwatchKeepsTheAreasHue) {
   dialog.SetColor(0xFF0000FFu);  // hue 240
   ASSERT_EQ(dialog.PickArea().GetHSV().hue, 240);
+  EXPECT_FALSE(IsWindowVisible(dialog.Swatches().GetHandle())) << "the colour tab shows no swatches";
+  EXPECT_TRUE(IsWindowVisible(dialog.PickArea().GetHandle()));
   dialog.Tabs().SetCurSel(1);
   EXPECT_TRUE(IsWindowVisible(dialog.Swatches().GetHandle()));
   EXPECT_FALSE(IsWindowVisible(dialog.PickArea().GetHandle()));
