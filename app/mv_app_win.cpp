@@ -360,6 +360,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   // The test build can make the filter table fail, as a broken filter would.
   if (kTestHook && GetEnvironmentVariableW(L"MORLAVEN_TEST_FAIL_FILTERS", nullptr, 0) != 0)
     cMainFrame::Seams().buildFilterTable = [] { return false; };
+  RegisterColourPages();
   if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), plan.showSplash)) return false;
   SetMainWindow(m_mainFrame);
   m_mainFrame->SetMinTrackSize(cPoint{900, 600});
