@@ -71,7 +71,10 @@ void InstallColourChoosing(cMainFrame& frame) {
   cColourWindows* windows = &w;
   if (host.colorDialog) {
     panels.colorDialog = [windows]() -> const void* { return &windows->dialog; };
-    panels.setColorDialogColor = [windows](std::uint32_t colour) { windows->dialog.SetColor(colour); };
+    // The colour it already shows keeps its hue (a grey picked on the hue bar stays there).
+    panels.setColorDialogColor = [windows](std::uint32_t colour) {
+      if (colour != windows->dialog.GetColor()) windows->dialog.SetColor(colour);
+    };
     panels.colorDialogVisible = [windows] { return IsWindowVisible(windows->dialog.GetHandle()) != FALSE; };
     panels.showColorDialog = [windows](std::uint32_t colour) {
       windows->dialog.SetColor(colour);
@@ -80,7 +83,9 @@ void InstallColourChoosing(cMainFrame& frame) {
   }
   if (w.barPage.GetHandle()) {
     panels.colorPanel = [windows]() -> const void* { return &windows->barPage; };
-    panels.setColorPanelColor = [windows](std::uint32_t colour) { windows->barPage.SetColor(colour); };
+    panels.setColorPanelColor = [windows](std::uint32_t colour) {
+      if (colour != windows->barPage.GetColor()) windows->barPage.SetColor(colour);
+    };
   }
   // The frame takes the modeless dialog's applied colour (1977, code 0).
   panels.pickerColor = [windows](const void* picker, std::uint32_t& argb, bool& finished) {
