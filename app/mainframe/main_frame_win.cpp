@@ -255,6 +255,8 @@ void cMainFrame::CreateBars() {
     if (entry.id == ID_VIEW_TOOL_ATTR) size = cPoint{MainFrameModel::ToolAttrWidth(h), 20 * h};
     if (entry.id == ID_VIEW_BATCH_FEATURES) size = cPoint{10 * h, 10 * h};
     if (entry.id == ID_VIEW_ACTION) size = cPoint{16 * h, 160};
+    // The colour page's own height (8h + 64) under the bar's caption.
+    if (entry.id == ID_VIEW_COLOR) size = cPoint{16 * h, 10 * h + 64};
     if (entry.id == ID_VIEW_STATUS_BAR) size = cPoint{10 * h, Window::SkinIconSize(h) + 10};
     bar->floatingRect = cRect(0, 0, size.x, size.y);
     bar->frame = this;

@@ -174,10 +174,11 @@ TEST_F(ToolSwitchProgram, WithoutToolObjectsTheToolCommandsAreGreyAndNothingSwit
   EXPECT_EQ(d[0].tool, -1);
   EXPECT_EQ(d[1].tool, -1);
   EXPECT_EQ(d[1].modes["fg"], 0xFFFFFFFF) << "the colours swap without tools";
-  for (int id : {ID_TOOL_BRUSH, ID_TOOL_SELECT, ID_TOOL_REGION_RECT, ID_TOOL_ENHANCE_BLUR, ID_COLOR_PICK,
-                 ID_BRUSH_INCREASE})
+  for (int id : {ID_TOOL_BRUSH, ID_TOOL_SELECT, ID_TOOL_REGION_RECT, ID_TOOL_ENHANCE_BLUR, ID_BRUSH_INCREASE})
     EXPECT_EQ(MenuState(log, id).substr(0, 1), "g") << id;
   EXPECT_EQ(MenuState(log, ID_EDIT_SWITCHCOLOR).substr(0, 1), "e");
+  // The colour dialog is there without tools: picking a colour opens it.
+  EXPECT_EQ(MenuState(log, ID_COLOR_PICK).substr(0, 1), "e");
 }
 
 TEST_F(ToolSwitchProgram, WithoutADocumentTheStartToolIsBrowse) {
