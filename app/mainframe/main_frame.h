@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -152,14 +153,24 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
     std::function<bool(const tagCOPYDATASTRUCT*)> copyData;
     // Tablet packets.
     std::function<std::intptr_t(std::uintptr_t serial, std::intptr_t context)> tabletPacket;
+    // The tool attribute bar's page kind (the states of ID_TOOL_BROWSE and ID_TOOL_EDIT
+    // read it); empty: -1, no bar.
+    std::function<std::int32_t()> toolAttrPageKind;
   };
   static cSeams& Seams();
+  // Makers of panel bars by bar id (ID_VIEW_TOOL_ATTR, ID_VIEW_HIERARCHY, ...): the
+  // subsystem that brings a bar's content registers its maker before the main window
+  // is created; CreateBars then makes that bar object (null: the plain panel bar) and
+  // creates its window as for every bar, so the bar's OnCreate builds its children.
+  // An id without a maker gets the plain panel bar.
+  using BarMaker = std::function<std::unique_ptr<Window::cControlBar>()>;
+  static std::map<std::uint32_t, BarMaker>& BarMakers();
 
  private:
   // cFrameStateSource
   std::int32_t CurrentToolId() const override { return m_currentToolId; }
   cToolModes ToolModes() const override;
-  std::int32_t ToolAttrPageKind() const override { return -1; }
+  std::int32_t ToolAttrPageKind() const override;
   bool HasActiveDocument() const override;
   bool ActiveDocumentHasRegion() const override;
   ChildKind ActiveChildKind() const override;
