@@ -24,6 +24,7 @@
 #include "toolkit/controls/tool_window.h"
 #include "toolkit/core/skin/flat_skin.h"
 #include "toolkit/core/window_toolkit_win.h"
+#include "panels/layers/hierarchy_panel_win.h"
 
 namespace {
 
@@ -346,12 +347,14 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   // The test build can make the filter table fail, as a broken filter would.
   if (kTestHook && GetEnvironmentVariableW(L"MORLAVEN_TEST_FAIL_FILTERS", nullptr, 0) != 0)
     cMainFrame::Seams().buildFilterTable = [] { return false; };
+  RegisterLayerBar(*m_mainFrame);
   if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), plan.showSplash)) return false;
   SetMainWindow(m_mainFrame);
   m_mainFrame->SetMinTrackSize(cPoint{900, 600});
   // The documents, their editing frames and the drop target reach the main window.
   m_mainFrame->ConnectDocuments();
   InstallLeafDialogs(*m_mainFrame);
+  InstallLayerPanel(*m_mainFrame);
 
   // 16: single instance, only with "/m".
   if (plan.findOtherInstance && Seams().findOtherInstanceAndOpen &&

@@ -241,7 +241,8 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
     std::function<const void*()> toolAttributeBar;
     std::function<void(cMvDoc*)> filterListSource;
     std::function<void(cMvDoc*, const void* sender, std::uint32_t flags)> toolPages;
-    std::function<void(cMvDoc*)> hierarchy;
+    // The layer panel: the hint's low byte and the update's data.
+    std::function<void(cMvDoc*, std::uint32_t hint, void* data)> hierarchy;
     std::function<void(cMvDoc*)> composite;      // histogram and thumbnail pictures
     std::function<void(cMvDoc*)> selection;      // blend-mode marks, preview panel
     std::function<void(cMvDoc*)> region;         // region page, tool panel, bar layout
@@ -252,6 +253,8 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
     std::function<void(const cRect&)> navigatorRepaint;
   };
   static cDocumentPanels& DocumentPanels();
+  // The layer decoration dialog, made on first use (app/layer_panel_win.cpp).
+  void ShowLayerDecorationDialog();
 
   cMvSceneFrame* OpenEditingFrame(cMvDoc& document);
   Window::cMDIChildFrame* CreateHomeFrame();

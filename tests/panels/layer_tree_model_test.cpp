@@ -50,9 +50,11 @@ class LayerTreeTest : public EditorTest::DocFixture {
     Add(static_cast<EditorTest::cMvGroup&>(*g), MakeImage(u"g0", {0, 0, 5, 5}));
     Add(static_cast<EditorTest::cMvGroup&>(*g), MakeImage(u"g1", {0, 0, 5, 5}));
     Add(Root(), MakeImage(u"Top", {50, 40, 90, 70}));
+    host.active = &doc;
     tree.SetLineHeight(16);
     tree.SetContentWidth(200);
     tree.SetBandX(0, 200);
+    tree.StoreThumbnailSize(32, 32);
     tree.BindDocument(&doc);
   }
   cMvObject* Obj(const char* name) { return FindNamed(Root(), name); }
@@ -146,6 +148,8 @@ TEST_F(LayerTreeTest, EnsureVisibleScrollsByTheRowAndCollapsedChildrenGoToTheTop
 
 TEST_F(LayerTreeTest, HitAreasOnATallRow) {
   tree.StoreThumbnailSize(64, 64);
+  tree.SetContentWidth(300);
+  tree.SetBandX(0, 300);
   auto* a = static_cast<Morlaven::cMvGraphic*>(Obj("A"));
   ASSERT_TRUE(a->CreateLayerMask());
   const auto g = Geometry("A");
@@ -177,7 +181,7 @@ TEST_F(LayerTreeTest, HitAreasOnATallRow) {
   EXPECT_TRUE(tree.HitTest({5, 5}, hit));
   EXPECT_TRUE(hit.documentRow);
   EXPECT_FALSE(tree.HitTest({5, 100000}, hit));
-  EXPECT_FALSE(tree.HitTest({200, 5}, hit));  // beyond the band
+  EXPECT_FALSE(tree.HitTest({300, 5}, hit));  // beyond the band
 }
 
 TEST_F(LayerTreeTest, DropZonesByThirdOfTheRow) {
@@ -207,7 +211,9 @@ TEST_F(LayerTreeTest, DropZonesByThirdOfTheRow) {
     EXPECT_EQ(zone.target, c.target ? Obj(c.target) : nullptr) << c.y;
     EXPECT_EQ(zone.into, c.into) << c.y;
     EXPECT_EQ(zone.below, c.below) << c.y;
-    if (c.below) EXPECT_EQ(zone.belowRow, Obj("g0"));
+    if (c.below) {
+      EXPECT_EQ(zone.belowRow, Obj("g0"));
+    }
   }
   tree.SetDropTarget(Obj("g1"));
   EXPECT_EQ(tree.FindDropTarget(), Obj("g1"));
@@ -366,10 +372,11 @@ TEST_F(LayerTreeTest, BoxesToggleOnTheLeftButtonOnlyAndTheBackgroundLockDoesNoth
   EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"A"}));
   const std::size_t undo = doc.GetHistory().GetUndoCount();
   const auto back = Geometry("Background");
+  const std::uint8_t locked = Root().children[0]->locked;
   tree.LeftDown(Centre(back.lock), {});
   tree.LeftUp(Centre(back.lock), {});
   EXPECT_EQ(doc.GetHistory().GetUndoCount(), undo);
-  EXPECT_TRUE(Root().children[0]->locked == 0 || Root().children[0]->locked == 1);
+  EXPECT_EQ(Root().children[0]->locked, locked);
   EXPECT_EQ(tree.log, (std::vector<std::string>{}));
 }
 
@@ -431,6 +438,46 @@ TEST_F(LayerTreeTest, RenameEscapeEmptyNameAndTheBackground) {
   tree.SetRangeAnchor(Obj("Top"));
   tree.KeyDown(0x71);
   EXPECT_EQ(tree.log, (std::vector<std::string>{}));
+}
+
+}  // namespace
+
+#include "panels/layers/layer_decoration.h"
+
+namespace {
+
+TEST(LayerDecorationSwatches, HuesOfTheEightSwatches) {
+  // By the hue formula with truncating division: FF009D (-9420/255 = -36) + 360,
+  // B600FF 10920/255 + 240, 00B2FF -10680/255 + 240, FFFF00 red wins the tie,
+  // FF8300 7860/255.
+  const std::int16_t expected[8] = {324, 282, 240, 199, 120, 60, 30, 0};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(LayerDecoration::SwatchHue(i), expected[i]) << i;
+}
+
+TEST_F(LayerTreeTest, DecorationLabelsEverySelectedObjectAndMarksTheDocumentModified) {
+  EXPECT_FALSE(LayerDecoration::SetLabelHue(&doc, 120));
+  EXPECT_FALSE(LayerDecoration::SetBold(nullptr, true));
+  doc.Select(Obj("A"), false, false);
+  doc.Select(Obj("Top"), true, false);
+  doc.SetModified(false);
+  const std::size_t undo = doc.GetHistory().GetUndoCount();
+  EXPECT_TRUE(LayerDecoration::SetLabelHue(&doc, LayerDecoration::SwatchHue(4)));
+  EXPECT_TRUE(LayerDecoration::SetBold(&doc, true));
+  EXPECT_TRUE(LayerDecoration::SetItalic(&doc, true));
+  for (const char* name : {"A", "Top"}) {
+    EXPECT_EQ(Obj(name)->tagHue, 120);
+    EXPECT_EQ(Obj(name)->boldName, 1);
+    EXPECT_EQ(Obj(name)->italicName, 1);
+  }
+  EXPECT_EQ(Obj("G")->tagHue, -1);
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(doc.GetHistory().GetUndoCount(), undo);
+  doc.SetModified(false);
+  EXPECT_TRUE(LayerDecoration::Reset(&doc));
+  EXPECT_EQ(Obj("A")->tagHue, -1);
+  EXPECT_EQ(Obj("Top")->boldName, 0);
+  EXPECT_EQ(Obj("Top")->italicName, 0);
+  EXPECT_TRUE(doc.IsModified());
 }
 
 }  // namespace
