@@ -8,6 +8,7 @@
 #include "foundation/text_table.h"
 #include "resources/resource_ids.h"
 #include "toolkit/core/control_modifier.h"
+#include "toolkit/core/skin/skin.h"
 
 namespace {
 
@@ -260,7 +261,7 @@ bool cHierarchyBar::OnNotify(tagNMHDR* header, Window::LResult* result) {
 
 bool cHierarchyBar::OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) {
   if ((id == IDOK || id == IDCANCEL) && code == 0) {
-    if (HWND main = cMvTreeView::Host().mainWindow ? cMvTreeView::Host().mainWindow() : nullptr) SetFocus(main);
+    if (HWND main = cMvTreeView::Host().mainWindow ? cMvTreeView::Host().mainWindow() : nullptr) ::SetFocus(main);
     return true;
   }
   return cControlBar::OnCommand(id, code, sender);

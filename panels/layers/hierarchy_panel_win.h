@@ -73,9 +73,9 @@ class cHierarchyBar : public Window::cControlBar {
   Window::cIconInfoSet* icons = nullptr;
 
  protected:
-  LResult OnCreate(tagCREATESTRUCTW* create) override;
+  Window::LResult OnCreate(tagCREATESTRUCTW* create) override;
   void OnSize(std::uint32_t type, int width, int height) override;
-  bool OnNotify(tagNMHDR* header, LResult* result) override;
+  bool OnNotify(tagNMHDR* header, Window::LResult* result) override;
   bool OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) override;
 
  private:

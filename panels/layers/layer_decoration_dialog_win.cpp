@@ -24,7 +24,7 @@ bool cLayerBackgroundColorDialog::OnInitDialog() {
   m_bold.Subclass(GetDlgItem(m_handle, IDC_FONT_STYLE_BOLD), 0);
   m_italic.Subclass(GetDlgItem(m_handle, IDC_FONT_STYLE_ITALIC), 0);
   cDialog::OnInitDialog();
-  if (g_app && g_app->LoadBitmapStrip(m_pictures, 102, 4) && m_pictures.Size() >= 2) {
+  if (Application::g_app && Application::g_app->LoadBitmapStrip(m_pictures, 102, 4) && m_pictures.Size() >= 2) {
     m_bold.SetPicture(m_pictures[0]);
     m_italic.SetPicture(m_pictures[1]);
   }
@@ -95,7 +95,7 @@ void cLayerBackgroundColorDialog::OnLButtonDown(std::uint32_t keys, tagPOINT* po
   if (!point) return;
   m_dragging = true;
   m_press = *point;
-  SetCapture(m_handle);
+  ::SetCapture(m_handle);
 }
 
 void cLayerBackgroundColorDialog::OnMouseMove(std::uint32_t keys, tagPOINT* point) {

@@ -1,6 +1,8 @@
 #pragma once
 // The layer decoration dialog: a modeless pop-up of the main window that labels
 // the selected objects with a hue and sets bold or italic names.
+#include <windows.h>
+
 #include <functional>
 
 #include "panels/layers/layer_decoration.h"

@@ -43,8 +43,8 @@ bool IsBackground(const cMvObject* o) { return o && o->TypeNumber() == Morlaven:
 
 // A cursor of the language module, else the program's.
 HCURSOR LoadTreeCursor(int id) {
-  if (g_app) {
-    if (HMODULE language = static_cast<HMODULE>(g_app->GetResourceModule().GetHandle())) {
+  if (Application::g_app) {
+    if (HMODULE language = static_cast<HMODULE>(Application::g_app->GetResourceModule().GetHandle())) {
       if (FindResourceW(language, MAKEINTRESOURCEW(id), reinterpret_cast<LPCWSTR>(RT_CURSOR)) ||
           FindResourceW(language, MAKEINTRESOURCEW(id), reinterpret_cast<LPCWSTR>(RT_GROUP_CURSOR)))
         return LoadCursorW(language, MAKEINTRESOURCEW(id));
@@ -95,8 +95,19 @@ std::uint32_t cMvTreeView::RegisterClass() {
 
 void cMvTreeView::OnAttach(std::uint32_t extraStyle) {
   cTreeBaseWindow::OnAttach(extraStyle);
+  SetUp();
+}
+
+Window::LResult cMvTreeView::OnCreate(tagCREATESTRUCTW* create) {
+  const Window::LResult result = cTreeBaseWindow::OnCreate(create);
+  if (result != -1) SetUp();
+  return result;
+}
+
+// The rename box, the row metrics of the skin, the icon strips and the cursor.
+void cMvTreeView::SetUp() {
   if (m_handle && !m_renameBox.GetHandle() &&
-      m_renameBox.Create(0, u"", WS_POPUP | WS_BORDER | ES_AUTOHSCROLL, cRect(0, 0, 100, 19), m_handle, 0, nullptr) &&
+      m_renameBox.CreateControl(0, u"", WS_POPUP | WS_BORDER | ES_AUTOHSCROLL, cRect(0, 0, 100, 19), this, 0, true) &&
       m_skin) {
     SendMessageW(m_renameBox.GetHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_skin->GetFont(Skin::FontNormal)),
                  FALSE);
@@ -104,9 +115,9 @@ void cMvTreeView::OnAttach(std::uint32_t extraStyle) {
   const std::int32_t c = m_skin && m_skin->FontHeight > 0 ? m_skin->FontHeight : 16;
   SetLineHeight(c);
   SetGroupRowHeight(c + 4);
-  if (g_app) {
-    g_app->LoadBitmapStrip(m_stateIcons, 1290, 4);
-    g_app->LoadBitmapStrip(m_typeIcons, 1289, 8);
+  if (Application::g_app) {
+    Application::g_app->LoadBitmapStrip(m_stateIcons, 1290, 4);
+    Application::g_app->LoadBitmapStrip(m_typeIcons, 1289, 8);
   }
   if (m_typeIcons.Size() > 0 && !m_typeIcons[0].IsEmpty())
     SetIconSize({m_typeIcons[0].width, m_typeIcons[0].height});
@@ -171,7 +182,7 @@ void cMvTreeView::Repaint() {
 void cMvTreeView::CaptureMouse(bool on) {
   if (!m_handle) return;
   if (on)
-    SetCapture(m_handle);
+    ::SetCapture(m_handle);
   else if (GetCapture() == m_handle)
     ReleaseCapture();
 }
@@ -183,7 +194,7 @@ void cMvTreeView::KillAutoScrollTimer() {
 bool cMvTreeView::ParentIsPanel() { return m_panel && m_handle && GetParent(m_handle) == m_panel->GetHandle(); }
 
 void cMvTreeView::FocusMainWindow() {
-  if (HWND main = MainWindow()) SetFocus(main);
+  if (HWND main = MainWindow()) ::SetFocus(main);
 }
 
 void cMvTreeView::ShowDecorationDialog() {
@@ -229,7 +240,7 @@ bool cMvTreeView::OnPaint() {
       if (dragging) DrawMarker(buffer, row);
     }
   }
-  RestoreDC(buffer.hdc, saved);
+  ::RestoreDC(buffer.hdc, saved);
   RestoreDC(&buffer);
   BitBlt(paint.hdc, view.left, view.top, view.Width(), view.Height(), buffer.hdc, 0, 0, SRCCOPY);
   return true;
@@ -254,7 +265,7 @@ void cMvTreeView::DrawDocumentRow(GDI::cDC& dc, const cRowIterator& row) {
   Fill(dc, band, SkinColor(m_skin, none ? Skin::SelectedBackColor : Skin::WindowBackColor));
   Fill(dc, cRect(band.left, band.bottom - 1, band.right, band.bottom), SkinColor(m_skin, Skin::LineDarkColor));
   char16_t text[600];
-  FormatWideBuffer(text, 600, u"%s \"%s\"", GetUIText(IDS_PICTURE), doc->GetTitle().c_str());
+  Container::FormatWideBuffer(text, 600, u"%s \"%s\"", GetUIText(IDS_PICTURE), doc->GetTitle().c_str());
   SetTextColor(dc.hdc, Ref(SkinColor(m_skin, none ? Skin::SelectedTextColor : Skin::WindowTextColor)));
   RECT r{band.left + 3, band.top, band.right, band.bottom};
   DrawTextW(dc.hdc, reinterpret_cast<LPCWSTR>(text), -1, &r, DT_LEFT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE);
@@ -533,7 +544,7 @@ void cMvTreeView::OnMouseMove(std::uint32_t keys, tagPOINT* point) {
 
 void cMvTreeView::OnLButtonDown(std::uint32_t keys, tagPOINT* point) {
   if (RenameShown(m_renameBox)) ShowWindow(m_renameBox.GetHandle(), SW_HIDE);
-  if (m_handle) SetFocus(m_handle);
+  if (m_handle) ::SetFocus(m_handle);
   SyncGeometry();
   LeftDown(ContentPoint(point), KeysOf(keys));
 }
@@ -566,7 +577,7 @@ void cMvTreeView::OnContextMenu(cWindow*, tagPOINT* point) {
   HWND main = MainWindow();
   if (!point || !main) return;
   HMODULE module = nullptr;
-  if (g_app) module = static_cast<HMODULE>(g_app->GetResourceModule().GetHandle());
+  if (Application::g_app) module = static_cast<HMODULE>(Application::g_app->GetResourceModule().GetHandle());
   HMENU menu = module ? LoadMenuW(module, MAKEINTRESOURCEW(100)) : nullptr;
   if (!menu) menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(100));
   if (!menu) return;
@@ -622,7 +633,7 @@ void cMvTreeView::BeginRenameAt(const cRenamePlacement& p) {
   SendMessageW(m_renameBox.GetHandle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(p.object->name.c_str()));
   SendMessageW(m_renameBox.GetHandle(), EM_SETSEL, 0, -1);
   ShowWindow(m_renameBox.GetHandle(), SW_SHOW);
-  SetFocus(m_renameBox.GetHandle());
+  ::SetFocus(m_renameBox.GetHandle());
 }
 
 void cMvTreeView::CommitRename() {

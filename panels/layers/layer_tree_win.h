@@ -65,6 +65,7 @@ class cMvTreeView : public Window::cTreeBaseWindow, public cLayerTreeModel {
 
  protected:
   void OnAttach(std::uint32_t extraStyle) override;
+  Window::LResult OnCreate(tagCREATESTRUCTW* create) override;
   void OnSize(std::uint32_t type, int width, int height) override;
   bool OnEraseBackground(GDI::cDC*) override { return true; }
   bool OnPaint() override;
@@ -104,6 +105,7 @@ class cMvTreeView : public Window::cTreeBaseWindow, public cLayerTreeModel {
   void UpdateDecorationDialog(Morlaven::cMvObject* object) override;
 
  private:
+  void SetUp();
   cPoint ContentPoint(const tagPOINT* point) const;
   void SyncGeometry();
   void DrawDocumentRow(GDI::cDC& dc, const cRowIterator& row);

@@ -7,6 +7,7 @@
 
 #include "editor/doc_fixture.h"
 #include "panels/layers/hierarchy_panel_win.h"
+#include "resources/resource_ids.h"
 #include "toolkit/controls/list_box.h"
 #include "toolkit/test_skin_win.h"
 
