@@ -2,6 +2,7 @@
 // of the document updates, the thumbnail commands and the decoration dialog.
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/mainframe/main_frame.h"
@@ -110,6 +111,11 @@ void InstallLayerPanel(cMainFrame& frame) {
   }
   cMvTreeView& tree = g_bar->GetPanel().GetTree();
   SetLayerTreeMetrics(tree.GetLineHeight());
+  // The panel's own size is the bar's preferred one: the value row, a list of
+  // rows and the buttons.
+  const std::int32_t c = tree.GetLineHeight();
+  g_bar->dockedSize = g_bar->nominalSize = cPoint{std::max(g_bar->dockedSize.x, 16 * c), 24 * c};
+  frame.RecalcLayout();
   if (cMvApp* app = GetMvApp()) {
     const cPoint size = app->GetSettings().thumbnailSize;
     if (size.x > 0 && size.y > 0) tree.SetThumbnailSize(size.x, size.y);
