@@ -11,6 +11,7 @@
 #include "app/core/test_script.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
+#include "app/colour_wiring.h"
 #include "app/leaf_dialogs.h"
 #include "document/text/text_glyphs.h"
 #include "foundation/data_accessor.h"
@@ -355,6 +356,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   m_mainFrame->ConnectDocuments();
   InstallLeafDialogs(*m_mainFrame);
   InstallLayerPanel(*m_mainFrame);
+  InstallColourChoosing(*m_mainFrame);
 
   // 16: single instance, only with "/m".
   if (plan.findOtherInstance && Seams().findOtherInstanceAndOpen &&

@@ -1,0 +1,15 @@
+#pragma once
+// Colour choosing reaches the main window: the modeless colour dialog and the tool
+// colour pop-up (both offered the frame's pre-translation), the colour bar's page,
+// the frame's handling of the dialog's notifications and the Image Size dialogs'
+// "User Select". The frame's current colour model plugs into ColourHost().
+class cMainFrame;
+class cColorDialog;
+class cToolColorDialog;
+class cToolColorPopupDialog;
+
+void InstallColourChoosing(cMainFrame& frame);
+// The main window's instances (null before installation).
+cColorDialog* GetMainColorDialog();
+cToolColorPopupDialog* GetToolColorPopup();
+cToolColorDialog* GetColourBarPage();
