@@ -41,7 +41,7 @@ void RegisterLayerCommands(cMainFrame& frame) {
         [i](Window::cControlModifier& m) {
           cMvTreeView* tree = Tree();
           m.Enable(tree != nullptr);
-          m.Check(tree && tree->GetThumbnailSize().y == GetLayerThumbnailPreset(i));
+          m.CheckRadio(tree && tree->GetThumbnailSize().y == GetLayerThumbnailPreset(i));
           return true;
         });
   }
@@ -55,7 +55,7 @@ void RegisterLayerCommands(cMainFrame& frame) {
         [mode](Window::cControlModifier& m) {
           cMvTreeView* tree = Tree();
           m.Enable(tree != nullptr);
-          m.Check(tree && tree->GetThumbnailMode() == mode);
+          m.CheckRadio(tree && tree->GetThumbnailMode() == mode);
           return true;
         });
   }

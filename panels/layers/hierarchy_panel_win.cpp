@@ -5,6 +5,7 @@
 
 #include "document/object.h"
 #include "document/picture_object.h"
+#include "editor/doc_command_hooks.h"
 #include "foundation/text_table.h"
 #include "resources/resource_ids.h"
 #include "toolkit/core/control_modifier.h"
@@ -21,11 +22,6 @@ void SendToMainFrame(std::uint32_t command) {
 
 }  // namespace
 
-cHierarchyPanel::cBlendCombo& cHierarchyPanel::BlendCombo() {
-  static cBlendCombo combo;
-  return combo;
-}
-
 cHierarchyPanel::cHierarchyPanel() = default;
 cHierarchyPanel::~cHierarchyPanel() = default;
 
@@ -37,11 +33,16 @@ bool cHierarchyPanel::CreatePanel(Window::cWindow* parent, Window::cIconInfoSet*
     return false;
   const std::int32_t c = m_skin && m_skin->FontHeight > 0 ? m_skin->FontHeight : 16;
   m_rowHeight = c * 3 / 2;
-  if (BlendCombo().create) m_blend = BlendCombo().create(this, cRect(0, 0, 6 * c, m_rowHeight));
-  m_opacity.attachFlags = Window::kNumberSpin | Window::kNumberSlider;
-  const std::int32_t left = m_blend ? 6 * c + 2 : 0;
-  if (m_opacity.CreateControl(0, u"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
-                              cRect(left, 0, left + 5 * c, m_rowHeight), this, kOpacityBox, true)) {
+  if (HWND combo = CreateWindowExW(0, L"ComboBox", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 0,
+                                   6 * c, 12 * c, m_handle, reinterpret_cast<HMENU>(INT_PTR(IDC_BLEND)),
+                                   GetModuleHandleW(nullptr), nullptr))
+    m_blend.Subclass(combo, 0);
+  const std::int32_t left = 6 * c + 2;
+  // With its spin button and slider, which the box makes when it is attached.
+  if (HWND box = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, left, 0, 5 * c,
+                                 m_rowHeight, m_handle, reinterpret_cast<HMENU>(INT_PTR(kOpacityBox)),
+                                 GetModuleHandleW(nullptr), nullptr);
+      box && m_opacity.Subclass(box, Window::kNumberSpin | Window::kNumberSlider)) {
     m_opacity.SetRangeAndValue(0, 255, 255);
   }
   EnableValueControls(false);
@@ -74,7 +75,7 @@ void cHierarchyPanel::OnSize(std::uint32_t type, int width, int height) {
 
 void cHierarchyPanel::EnableValueControls(bool on) {
   if (m_opacity.GetHandle()) EnableWindow(m_opacity.GetHandle(), on);
-  if (m_blend && m_blend->GetHandle()) EnableWindow(m_blend->GetHandle(), on);
+  if (m_blend.GetHandle()) EnableWindow(m_blend.GetHandle(), on);
 }
 
 void cHierarchyPanel::OnHScroll(std::uint32_t code, std::uint32_t position, cWindow* bar) {
@@ -98,16 +99,24 @@ bool cHierarchyPanel::OnCommand(std::uint32_t id, std::uint32_t code, cWindow* s
       const HWND slider = m_opacity.GetSlider().GetHandle();
       const bool dragging = slider && GetCapture() == slider;
       if (dragging) m_opacityDragged = true;
+      // The box's own text: its value may not be parsed yet when the panel hears it.
+      Container::cWideString text;
+      m_opacity.GetText(text);
+      m_opacity.intValue = std::clamp(m_opacity.ParseInt(text.c_str()), 0, 255);
       m_changing = &m_opacity;
-      doc->SetOpacity(std::uint8_t(std::clamp(m_opacity.intValue, 0, 255)), !dragging, &m_sender);
+      doc->SetOpacity(std::uint8_t(m_opacity.intValue), !dragging, &m_sender);
       m_changing = nullptr;
     }
     return true;
   }
   if (code != 0) return cWindow::OnCommand(id, code, sender);
-  if (id == IDC_BLEND && m_blend) {
-    m_changing = m_blend;
-    SendToMainFrame(BlendCombo().currentCommand ? BlendCombo().currentCommand() : ID_BLENDING_NORMAL);
+  if (id == IDC_BLEND && m_blend.GetHandle()) {
+    // The command of the current row; Normal past the last one.
+    const std::int64_t row = m_blend.GetCurSel();
+    const std::uint32_t command =
+        row >= 0 && row < 23 ? std::uint32_t(kBlendCommandTable[row].commandId) : std::uint32_t(ID_BLENDING_NORMAL);
+    m_changing = &m_blend;
+    SendToMainFrame(command);
     m_changing = nullptr;
     return true;
   }
@@ -176,7 +185,8 @@ void cHierarchyPanel::OnDocumentChanged(std::uint32_t hint, void* data) {
     return;
   }
   if (m_changing != &m_opacity && m_opacity.GetHandle()) m_opacity.SetValue(graphic->opacity, false);
-  if (m_blend && m_changing != m_blend && BlendCombo().showMode) BlendCombo().showMode(graphic->blendMode);
+  if (m_blend.GetHandle() && m_changing != &m_blend && m_blend.GetSelectedMode() != graphic->blendMode)
+    SelectBlendMode(m_blend, graphic->blendMode);
   EnableValueControls(!graphic->locked && !IsBackground(graphic));
 }
 

@@ -3,6 +3,7 @@
 // hierarchy bar. The blend-mode combo box and the opacity box join it when the
 // colour controls exist; the information tab stays the leaf dialog's page.
 #include "panels/layers/layer_tree_win.h"
+#include "panels/colour/blend_combo.h"
 #include "toolkit/controls/number_box.h"
 #include "toolkit/controls/tab_window.h"
 #include "toolkit/controls/tool_window.h"
@@ -12,16 +13,6 @@ class cMainFrame;
 
 class cHierarchyPanel : public Window::cWindow {
  public:
-  // The blend-mode combo box of the colour controls (IDC_BLEND): made by the
-  // subsystem that brings it; without it the panel has no combo box.
-  struct cBlendCombo {
-    std::function<Window::cWindow*(Window::cWindow* parent, const cRect& rect)> create;
-    // The command of the current row (ID_BLENDING_NORMAL past the last row).
-    std::function<std::uint32_t()> currentCommand;
-    // Makes the row of the mode current (no notification).
-    std::function<void(std::int32_t blendMode)> showMode;
-  };
-  static cBlendCombo& BlendCombo();
   static constexpr std::uint32_t kOpacityBox = 1703;
 
   cHierarchyPanel();
@@ -32,7 +23,7 @@ class cHierarchyPanel : public Window::cWindow {
   cMvTreeView& GetTree() { return m_tree; }
   Window::cToolWindow& GetButtons() { return m_buttons; }
   Window::cNumberEditBox& GetOpacityBox() { return m_opacity; }
-  Window::cWindow* GetBlendBox() { return m_blend; }
+  cBlendModeComboBox& GetBlendBox() { return m_blend; }
 
  protected:
   void OnSize(std::uint32_t type, int width, int height) override;
@@ -45,7 +36,7 @@ class cHierarchyPanel : public Window::cWindow {
   cMvTreeView m_tree;
   Window::cToolWindow m_buttons;
   Window::cNumberEditBox m_opacity;
-  Window::cWindow* m_blend = nullptr;
+  cBlendModeComboBox m_blend;
   // The control whose change the panel is applying; the refresh leaves it alone.
   Window::cWindow* m_changing = nullptr;
   bool m_opacityDragged = false;

@@ -10,13 +10,10 @@
 cLayerBackgroundColorDialog::cLayerBackgroundColorDialog() = default;
 cLayerBackgroundColorDialog::~cLayerBackgroundColorDialog() = default;
 
-cLayerBackgroundColorDialog::cHueBar& cLayerBackgroundColorDialog::HueBar() {
-  static cHueBar bar;
-  return bar;
-}
-
 bool cLayerBackgroundColorDialog::OnInitDialog() {
-  if (HueBar().attach) HueBar().attach(GetDlgItem(m_handle, IDC_COLOR_BAR));
+  m_hueBar.Subclass(GetDlgItem(m_handle, IDC_COLOR_BAR), 0);
+  m_hueBar.orientation = 0;
+  InvalidateRect(m_hueBar.GetHandle(), nullptr, FALSE);
   for (int i = 0; i < 8; ++i) {
     m_swatches[i].Subclass(GetDlgItem(m_handle, IDC_C1 + i), 0);
     m_swatches[i].SetColor(LayerDecoration::kSwatchColors[i]);
@@ -33,7 +30,10 @@ bool cLayerBackgroundColorDialog::OnInitDialog() {
 
 void cLayerBackgroundColorDialog::UpdateFromObject(Morlaven::cMvObject* object) {
   if (!object || !m_handle) return;
-  if (object->tagHue >= 0 && HueBar().setHue) HueBar().setHue(object->tagHue);
+  if (object->tagHue >= 0) {
+    m_hueBar.SetHue(object->tagHue);
+    InvalidateRect(m_hueBar.GetHandle(), nullptr, FALSE);
+  }
   m_bold.SetCheck(object->boldName ? 1 : 0);
   m_italic.SetCheck(object->italicName ? 1 : 0);
   InvalidateRect(m_bold.GetHandle(), nullptr, FALSE);
@@ -77,7 +77,7 @@ bool cLayerBackgroundColorDialog::OnCommand(std::uint32_t id, std::uint32_t code
       SetItalic(m_italic.GetCheck() != 0);
       return true;
     case IDC_COLOR_BAR:
-      if (HueBar().getHue) SetLabelHue(HueBar().getHue());
+      SetLabelHue(std::int16_t(m_hueBar.GetHue()));
       return true;
     case IDC_DEFAULT:
       ResetDecoration();

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "panels/colour/pick_controls.h"
 #include "panels/layers/layer_decoration.h"
 #include "raster/picture_list.h"
 #include "toolkit/controls/color_box.h"
@@ -29,14 +30,7 @@ class cLayerBackgroundColorDialog : public Window::cDialog {
   // The active document and the tree to repaint, from the program.
   std::function<cMvDoc*()> activeDocument;
   std::function<void()> repaintTree;
-  // The hue bar of the colour controls, attached to the IDC_COLOR_BAR static when
-  // given (it answers and takes the bar's hue); without it the static stays plain.
-  struct cHueBar {
-    std::function<void(HWND staticControl)> attach;
-    std::function<std::int16_t()> getHue;
-    std::function<void(std::int16_t)> setHue;
-  };
-  static cHueBar& HueBar();
+  cColorPickBarWnd& GetHueBar() { return m_hueBar; }
 
   void UpdateFromSelection();
   void UpdateFromObject(Morlaven::cMvObject* object);
@@ -55,6 +49,7 @@ class cLayerBackgroundColorDialog : public Window::cDialog {
 
  private:
   void Changed();
+  cColorPickBarWnd m_hueBar;
   Window::cColorBox m_swatches[8];
   cPictureButton m_bold;
   cPictureButton m_italic;

@@ -7,6 +7,8 @@
 
 #include "editor/doc_fixture.h"
 #include "panels/layers/hierarchy_panel_win.h"
+#include "document/picture_object.h"
+#include "editor/doc_command_hooks.h"
 #include "resources/resource_ids.h"
 #include "toolkit/controls/list_box.h"
 #include "toolkit/test_skin_win.h"
@@ -217,6 +219,100 @@ TEST_F(LayerPanelWinTest, PanelButtonsAndDropOnDelete) {
   const std::size_t count = Root().children.size();
   SendMessageW(panel.GetHandle(), WM_COMMAND, ID_GROUP_NEW, 0);
   EXPECT_EQ(Root().children.size(), count + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The main window stand-in: the commands the panel sends it.
+class cCommandRecorder : public Window::cWindow {
+ public:
+  bool OnCommand(std::uint32_t id, std::uint32_t code, cWindow*) override {
+    commands.push_back(id);
+    return true;
+  }
+  std::vector<std::uint32_t> commands;
+};
+
+class LayerPanelControlsTest : public LayerPanelWinTest {
+ protected:
+  void SetUp() override {
+    LayerPanelWinTest::SetUp();
+    ASSERT_TRUE(main.Create(0, u"Main", WS_POPUP, cRect(0, 0, 10, 10), nullptr, 0, nullptr));
+    cMvTreeView::Host().mainWindow = [this] { return main.GetHandle(); };
+  }
+  void TearDown() override {
+    cMvTreeView::Host().mainWindow = nullptr;
+    main.Destroy();
+    LayerPanelWinTest::TearDown();
+  }
+  bool Enabled(HWND window) { return window && IsWindowEnabled(window); }
+  HWND Box() { return panel.GetOpacityBox().GetHandle(); }
+  HWND Combo() { return panel.GetBlendBox().GetHandle(); }
+  cCommandRecorder main;
+};
+
+TEST_F(LayerPanelControlsTest, WithoutADocumentTheValuesAreGreyAndNewImageAsksForAFile) {
+  Tree().SetDocument(nullptr);
+  panel.OnDocumentChanged(0x20, nullptr);
+  EXPECT_FALSE(Enabled(Box()));
+  EXPECT_FALSE(Enabled(Combo()));
+  SendMessageW(panel.GetHandle(), WM_COMMAND, ID_OBJECT_IMAGE_NEW, 0);
+  EXPECT_EQ(main.commands, (std::vector<std::uint32_t>{ID_FILE_NEW}));
+}
+
+TEST_F(LayerPanelControlsTest, BackgroundAndLockedLayersGreyTheValues) {
+  doc.Select(Root().children[0].get(), false, false);  // the background
+  panel.OnDocumentChanged(0x20, nullptr);
+  EXPECT_FALSE(Enabled(Box()));
+  EXPECT_FALSE(Enabled(Combo()));
+  auto* b = static_cast<Morlaven::cMvGraphic*>(Obj("B"));
+  b->opacity = 77;
+  doc.Select(b, false, false);
+  panel.OnDocumentChanged(0x20, nullptr);
+  EXPECT_TRUE(Enabled(Box()));
+  EXPECT_TRUE(Enabled(Combo()));
+  wchar_t text[16] = {};
+  GetWindowTextW(Box(), text, 16);
+  EXPECT_STREQ(text, L"77");
+  b->locked = 1;
+  panel.OnDocumentChanged(0x20, nullptr);
+  EXPECT_FALSE(Enabled(Box()));
+  EXPECT_FALSE(Enabled(Combo()));
+}
+
+TEST_F(LayerPanelControlsTest, TypingRecordsOneStepAndASliderDragOneAtTheEnd) {
+  auto* b = static_cast<Morlaven::cMvGraphic*>(Obj("B"));
+  doc.Select(b, false, false);
+  panel.OnDocumentChanged(0x20, nullptr);
+  const std::size_t undo = doc.GetHistory().GetUndoCount();
+  SetWindowTextW(Box(), L"100");  // EN_CHANGE as typing gives it
+  EXPECT_EQ(b->opacity, 100);
+  EXPECT_EQ(doc.GetHistory().GetUndoCount(), undo + 1);
+
+  HWND slider = panel.GetOpacityBox().GetSlider().GetHandle();
+  ASSERT_NE(slider, nullptr);
+  SetCapture(slider);
+  SetWindowTextW(Box(), L"150");
+  SetWindowTextW(Box(), L"200");
+  EXPECT_EQ(b->opacity, 200);
+  EXPECT_EQ(doc.GetHistory().GetUndoCount(), undo + 1);  // nothing while dragging
+  ReleaseCapture();
+  SendMessageW(GetParent(slider), WM_HSCROLL, SB_THUMBPOSITION, reinterpret_cast<LPARAM>(slider));
+  EXPECT_EQ(b->opacity, 200);
+  EXPECT_EQ(doc.GetHistory().GetUndoCount(), undo + 2);
+  doc.Undo();
+  EXPECT_EQ(b->opacity, 100);
+}
+
+TEST_F(LayerPanelControlsTest, BlendRowSendsItsCommand) {
+  doc.Select(Obj("B"), false, false);
+  panel.OnDocumentChanged(0x20, nullptr);
+  panel.GetBlendBox().SetCurSel(1);
+  SendMessageW(panel.GetHandle(), WM_COMMAND, MAKEWPARAM(IDC_BLEND, 0), reinterpret_cast<LPARAM>(Combo()));
+  ASSERT_EQ(main.commands.size(), 1u);
+  EXPECT_EQ(std::int32_t(main.commands[0]), kBlendCommandTable[1].commandId);
 }
 
 }  // namespace
