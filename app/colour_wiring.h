@@ -8,6 +8,9 @@ class cColorDialog;
 class cToolColorDialog;
 class cToolColorPopupDialog;
 
+// Before the main window is made: the tool panel's colour page in its page table.
+void RegisterColourPages();
+// After it: the windows and the frame's hooks.
 void InstallColourChoosing(cMainFrame& frame);
 // The main window's instances (null before installation).
 cColorDialog* GetMainColorDialog();

@@ -3,12 +3,15 @@
 #include <memory>
 
 #include "app/colour_wiring.h"
+#include "app/mainframe/core/tool_panels.h"
 #include "app/mainframe/main_frame.h"
+#include "editor/tools/tool_registry.h"
 #include "editor/image_size_dialog.h"
 #include "panels/colour/colour_box.h"
 #include "panels/colour/colour_dialog.h"
 #include "panels/colour/colour_host.h"
 #include "panels/colour/tool_colour_page.h"
+#include "panels/tool/tool_page_registry.h"
 #include "resources/resource_ids.h"
 #include "toolkit/frames/control_bar.h"
 
@@ -33,6 +36,10 @@ cColorDialog* GetMainColorDialog() { return Windows() ? &Windows()->dialog : nul
 cToolColorPopupDialog* GetToolColorPopup() { return Windows() ? &Windows()->popup : nullptr; }
 cToolColorDialog* GetColourBarPage() { return Windows() ? &Windows()->barPage : nullptr; }
 
+void RegisterColourPages() {
+  RegisterToolPageMaker(kPageToolColor, [](cToolPanel&) { return std::make_unique<cToolColorDialog>(); });
+}
+
 void InstallColourChoosing(cMainFrame& frame) {
   if (Windows()) return;
   Windows() = std::make_unique<cColourWindows>();
@@ -55,19 +62,39 @@ void InstallColourChoosing(cMainFrame& frame) {
       bar->RecalcLayout();
     }
   }
-  // The frame takes the dialog's applied colour (code 0) and its start colour on
-  // cancel (code 1) as the current tool colour.
-  frame.GetCommands().Register(
-      IDD_COLOR,
-      [](std::uint32_t, std::uint32_t code, Window::cWindow* sender) {
-        auto* dialog = dynamic_cast<cColorDialog*>(sender);
-        if (!dialog || code > 1) return false;
-        const std::uint32_t colour = code == 0 ? dialog->GetColor() : dialog->GetStartColor();
-        if (ColourHost().setCurrentColor) ColourHost().setCurrentColor(colour, true, dialog, false, false);
-        if (cToolColorDialog* page = GetColourBarPage(); page && page->GetHandle())
-          page->SetColorWithHue(colour, code == 0 ? dialog->GetPickHSV() : ColourModel::HSVOf(colour));
-        return true;
-      },
-      {});
+  // The frame's current colour: pages set it at every change (press: one undo step
+  // for a recolouring; secondary: a shape's other colour) and it shows in the pickers.
+  host.setCurrentColor = [&frame](std::uint32_t colour, bool press, Window::cWindow* source, bool colourOnly,
+                                  bool secondary) { frame.SetCurrentColor(colour, press, source, colourOnly, secondary); };
+  host.currentBrushColor = [] { return ToolColors().color[0]; };
+  cToolPanels& panels = cMainFrame::ToolPanels();
+  cColourWindows* windows = &w;
+  if (host.colorDialog) {
+    panels.colorDialog = [windows]() -> const void* { return &windows->dialog; };
+    panels.setColorDialogColor = [windows](std::uint32_t colour) { windows->dialog.SetColor(colour); };
+    panels.colorDialogVisible = [windows] { return IsWindowVisible(windows->dialog.GetHandle()) != FALSE; };
+    panels.showColorDialog = [windows](std::uint32_t colour) {
+      windows->dialog.SetColor(colour);
+      ShowWindow(windows->dialog.GetHandle(), SW_SHOW);
+    };
+  }
+  if (w.barPage.GetHandle()) {
+    panels.colorPanel = [windows]() -> const void* { return &windows->barPage; };
+    panels.setColorPanelColor = [windows](std::uint32_t colour) { windows->barPage.SetColor(colour); };
+  }
+  // The frame takes the modeless dialog's applied colour (1977, code 0).
+  panels.pickerColor = [windows](const void* picker, std::uint32_t& argb, bool& finished) {
+    if (picker == &windows->dialog) {
+      argb = windows->dialog.GetColor();
+      finished = true;
+      return true;
+    }
+    if (picker == &windows->barPage) {
+      argb = windows->barPage.GetColor();
+      finished = true;
+      return true;
+    }
+    return false;
+  };
   SetImageDialogColorPicker(PickColorWithDialog);
 }

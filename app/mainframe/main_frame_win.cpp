@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "app/mainframe/main_frame.h"
+#include "app/mainframe/core/tool_switch.h"
 
 #include "app/core/program_settings.h"
 #include "app/mainframe/core/icon_strips.h"
@@ -76,6 +77,8 @@ std::map<std::uint32_t, cMainFrame::BarMaker>& cMainFrame::BarMakers() {
 }
 
 std::int32_t cMainFrame::ToolAttrPageKind() const {
+  // The tool panels' hook record answers first, then the bar's seam.
+  if (ToolPanels().attrPageKind) return ToolPanels().attrPageKind();
   return Seams().toolAttrPageKind ? Seams().toolAttrPageKind() : -1;
 }
 
@@ -103,6 +106,8 @@ cMainFrame::cMainFrame() : m_activationToolId(ID_TOOL_SELECT) {
   firstChildId = 0xFF00;
   RegisterFrameCommands();
   RegisterFrameStates(m_commands, *this);
+  // One object of every registered tool and the map over them.
+  ConnectToolSwitch();
 }
 
 cMainFrame::~cMainFrame() {
@@ -264,6 +269,8 @@ void cMainFrame::CreateBars() {
     if (entry.id == ID_VIEW_TOOL_ATTR) size = cPoint{MainFrameModel::ToolAttrWidth(h), 20 * h};
     if (entry.id == ID_VIEW_BATCH_FEATURES) size = cPoint{10 * h, 10 * h};
     if (entry.id == ID_VIEW_ACTION) size = cPoint{16 * h, 160};
+    // The colour page's own height (8h + 64) under the bar's caption.
+    if (entry.id == ID_VIEW_COLOR) size = cPoint{16 * h, 10 * h + 64};
     if (entry.id == ID_VIEW_STATUS_BAR) size = cPoint{10 * h, Window::SkinIconSize(h) + 10};
     bar->floatingRect = cRect(0, 0, size.x, size.y);
     bar->frame = this;
@@ -427,7 +434,7 @@ void cMainFrame::FollowActiveChild(Window::cWindow* child) {
   RebuildMenuBar(child);
   RebuildMainToolBar(child);
   const ChildKind kind = GetChildKind(child);
-  if (kind != ChildKind::Other && WorkspaceOf(kind) != GetLayoutMode()) SetLayoutMode(WorkspaceOf(kind));
+  if (kind != ChildKind::Other && WorkspaceOf(kind) != GetLayoutMode()) SwitchWorkspace(WorkspaceOf(kind));
   UpdateCommandUI(this);
 }
 
@@ -533,7 +540,7 @@ void cMainFrame::RebuildMenuBar(Window::cWindow* activeChild) {
 }
 
 void cMainFrame::RebuildMainToolBar(Window::cWindow* activeChild) {
-  m_mainToolBarPlan = MainFrameModel::MainToolBarFor(GetChildKind(activeChild), m_currentToolId, false);
+  m_mainToolBarPlan = MainFrameModel::MainToolBarFor(GetChildKind(activeChild), GetCurrentToolId(), false);
   if (m_mainToolBar && m_mainToolBar->GetHandle()) {
     Window::cToolWindow& tools = m_mainToolBar->GetToolWindow();
     tools.RemoveAllButtons(tools.Buttons());
@@ -669,38 +676,18 @@ bool cMainFrame::OnUpdateControl(Window::cControlModifier* modifier) {
   return RouteState(chain, *modifier);
 }
 
-bool cMainFrame::UpdateControlState(Window::cControlModifier& modifier) { return m_commands.UpdateState(modifier); }
+bool cMainFrame::UpdateControlState(Window::cControlModifier& modifier) {
+  return ToolCommandState(modifier) || m_commands.UpdateState(modifier);
+}
 
 bool cMainFrame::OnNotify(tagNMHDR* header, Window::LResult* result) {
   // The window-list tab hover (code 5) comes with the tab strip.
   return cMainFrameBase::OnNotify(header, result);
 }
 
-void cMainFrame::ChangeTool(std::int32_t id) {
-  m_currentToolId = id;
-  if (Seams().switchTool) Seams().switchTool(id, false);
-  RebuildMainToolBar(GetActiveChildWindow());
-}
-
-void cMainFrame::SelectTool(std::int32_t id) {
-  m_currentToolId = id;
-  if (Seams().switchTool) Seams().switchTool(id, true);
-  RebuildMainToolBar(GetActiveChildWindow());
-}
-
 void cMainFrame::RegisterFrameCommands() {
   using W = Window::cWindow;
-  std::size_t count = 0;
-  const std::uint32_t* tools = ToolSwitchCommands(count);
-  for (std::size_t i = 0; i < count; ++i)
-    m_commands.Register(tools[i], [this](std::uint32_t id, std::uint32_t, W*) {
-      ChangeTool(std::int32_t(id));
-      return true;
-    }, nullptr);
-  m_commands.Register(ID_BROWSE, [this](std::uint32_t, std::uint32_t, W*) {
-    SelectTool(ID_TOOL_BROWSE);
-    return true;
-  }, nullptr);
+  RegisterToolCommands();
   m_commands.Register(ID_APP_EXIT, [this](std::uint32_t, std::uint32_t, W*) {
     SendMessageW(m_handle, WM_CLOSE, 0, 0);
     return true;

@@ -25,7 +25,9 @@ void cBlendModeComboBox::OnAttach(std::uint32_t extraStyle) {
 
 void cBlendModeComboBox::UpdateTexts() {
   const std::int64_t current = GetCurSel();
-  if (m_handle) SendMessageW(m_handle, WM_SETREDRAW, FALSE, 0);
+  // Redraw is switched back on only for a shown box: on would show a hidden one.
+  const bool shown = m_handle && IsWindowVisible(m_handle);
+  if (shown) SendMessageW(m_handle, WM_SETREDRAW, FALSE, 0);
   GetList().RemoveAllItems();
   for (int i = 0; i < ColourModel::kBlendEntries; ++i) {
     const std::int32_t id = ColourModel::BlendModeTextId(ColourModel::BlendModeAt(i));
@@ -33,10 +35,8 @@ void cBlendModeComboBox::UpdateTexts() {
     AddItem(!text ? u"?" : id ? text : u"");
   }
   SetCurSel(current);
-  if (m_handle) {
-    SendMessageW(m_handle, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(m_handle, nullptr, FALSE);
-  }
+  if (shown) SendMessageW(m_handle, WM_SETREDRAW, TRUE, 0);
+  if (m_handle) InvalidateRect(m_handle, nullptr, FALSE);
 }
 
 bool cBlendModeComboBox::OnNotify(tagNMHDR* header, Window::LResult* result) {

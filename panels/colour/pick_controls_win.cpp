@@ -251,7 +251,8 @@ Painter::Color cSwatchWnd::ColorAt(std::int64_t index) const {
 }
 
 void cSwatchWnd::Fill(const std::vector<Painter::Color>& colors) {
-  const bool redraw = m_handle != nullptr;
+  // WM_SETREDRAW on would show a list hidden on the other tab.
+  const bool redraw = m_handle != nullptr && IsWindowVisible(m_handle);
   if (redraw) SendMessageW(m_handle, WM_SETREDRAW, FALSE, 0);
   RemoveAllItems();
   for (Painter::Color c : colors) {
@@ -261,7 +262,7 @@ void cSwatchWnd::Fill(const std::vector<Painter::Color>& colors) {
   if (redraw) SendMessageW(m_handle, WM_SETREDRAW, TRUE, 0);
   RecalcLayout();
   ++m_relayouts;
-  if (redraw) InvalidateRect(m_handle, nullptr, FALSE);
+  if (m_handle) InvalidateRect(m_handle, nullptr, FALSE);
 }
 
 void cSwatchWnd::DrawItem(GDI::cPictureDC& dc, std::int64_t index, cItem* item, const cItemRects& rects) {

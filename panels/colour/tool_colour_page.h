@@ -14,9 +14,11 @@
 #include "toolkit/controls/tab_window.h"
 #include "toolkit/core/basic_controls.h"
 #include "toolkit/core/edit_box.h"
+#include "panels/tool/tool_page.h"
 #include "toolkit/frames/property_tree.h"
 
-class cToolColorDialog : public Window::cPropertyPanel {
+// Also the tool panel's colour page (its page table's row of IDD_TOOL_COLOR).
+class cToolColorDialog : public cToolPage {
  public:
   enum : std::int32_t { kRedBox = 1478, kGreenBox = 1462, kBlueBox = 1459, kHexBox = 41286, kOpacityBox = 1457,
                         kScrollBar = 1725 };

@@ -44,7 +44,7 @@ bool MakeCombo(Window::cComboBox& combo, Window::cWindow* parent, int id, DWORD 
 
 }  // namespace
 
-cToolColorDialog::cToolColorDialog() { m_templateId = IDD_TOOL_COLOR; }
+cToolColorDialog::cToolColorDialog() : cToolPage(IDD_TOOL_COLOR) { cDialog::m_templateId = IDD_TOOL_COLOR; }
 cToolColorDialog::~cToolColorDialog() = default;
 
 bool cToolColorDialog::CreatePage(Window::cWindow* parent) {
@@ -261,7 +261,7 @@ bool cToolColorDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::c
     default:
       break;
   }
-  return cPropertyPanel::OnCommand(id, code, sender);
+  return cToolPage::OnCommand(id, code, sender);
 }
 
 bool cToolColorDialog::OnNotify(tagNMHDR* header, Window::LResult* result) {
@@ -284,7 +284,7 @@ void cToolColorDialog::OnOK() {
 }
 
 void cToolColorDialog::UpdateTexts() {
-  cPropertyPanel::UpdateTexts();
+  cToolPage::UpdateTexts();
   for (int i = 0; i < 5; ++i)
     if (m_labels[i].GetHandle()) SetWindowTextW(m_labels[i].GetHandle(), reinterpret_cast<const wchar_t*>(Text(kLabelIds[i])));
   if (auto* tab = m_tabs.GetItem(0)) tab->caption.Assign(Text(IDS_COLOR));

@@ -239,6 +239,8 @@ TEST_F(ColourDialogTest, PercentBoxesRound) {
 TEST_F(ColourDialogTest, AGreySwatchKeepsTheAreasHue) {
   dialog.SetColor(0xFF0000FFu);  // hue 240
   ASSERT_EQ(dialog.PickArea().GetHSV().hue, 240);
+  EXPECT_FALSE(IsWindowVisible(dialog.Swatches().GetHandle())) << "the colour tab shows no swatches";
+  EXPECT_TRUE(IsWindowVisible(dialog.PickArea().GetHandle()));
   dialog.Tabs().SetCurSel(1);
   EXPECT_TRUE(IsWindowVisible(dialog.Swatches().GetHandle()));
   EXPECT_FALSE(IsWindowVisible(dialog.PickArea().GetHandle()));
@@ -500,10 +502,12 @@ TEST_F(PopupTest, AGreyPickedInThePopupKeepsItsHueInTheBox) {
 
 // The modal dialog of a box while the main window is disabled; a thread timer acts
 // inside the modal loop.
-std::function<void()> g_inside;
+// The act answers false while the dialog is not up yet; it is tried again a while.
+std::function<bool()> g_inside;
+int g_tries = 0;
 void CALLBACK Inside(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
-  if (g_inside) g_inside();
+  if (g_inside && !g_inside() && ++g_tries < 100) SetTimer(nullptr, 0, 30, Inside);
 }
 HWND FindColourDialog() {
   HWND found = nullptr;
@@ -530,11 +534,13 @@ TEST_F(PopupTest, ModalCancelAfterImmediateAppliesRestoresTheStartColour) {
   window.onCommand = [&](std::uint32_t id, std::uint32_t code, Window::cWindow*) {
     if (id == 4001 && code == 2) seen.push_back(box.color);
   };
+  g_tries = 0;
   g_inside = [&] {
     HWND d = FindColourDialog();
-    if (!d) return;
+    if (!d) return false;
     Type(GetDlgItem(d, cColorDialog::kHexBox), L"ff0000");
     SendMessageW(d, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(d, IDCANCEL)));
+    return true;
   };
   SetTimer(nullptr, 0, 30, Inside);
   box.OpenDialog();
@@ -550,12 +556,14 @@ TEST(ImageSizeUserSelect, RunsTheModalDialog) {
   cRecorder owner;
   ASSERT_TRUE(MakeTop(owner, {0, 0, 40, 40}));
   for (bool ok : {true, false}) {
+    g_tries = 0;
     g_inside = [ok] {
       HWND d = FindColourDialog();
-      if (!d) return;
+      if (!d) return false;
       Type(GetDlgItem(d, cColorDialog::kHexBox), L"00ff80");
       const int id = ok ? IDOK : IDCANCEL;
       SendMessageW(d, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(d, id)));
+      return true;
     };
     SetTimer(nullptr, 0, 30, Inside);
     std::uint32_t colour = 0x80123456u;
