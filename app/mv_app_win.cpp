@@ -29,6 +29,7 @@
 #include "toolkit/controls/tool_window.h"
 #include "toolkit/core/skin/flat_skin.h"
 #include "toolkit/core/window_toolkit_win.h"
+#include "panels/layers/hierarchy_panel_win.h"
 
 namespace {
 
@@ -362,6 +363,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   if (kTestHook && GetEnvironmentVariableW(L"MORLAVEN_TEST_FAIL_FILTERS", nullptr, 0) != 0)
     cMainFrame::Seams().buildFilterTable = [] { return false; };
   InstallToolPanels(*m_mainFrame);
+  RegisterLayerBar(*m_mainFrame);
   RegisterColourPages();
   if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), plan.showSplash)) return false;
   SetMainWindow(m_mainFrame);
@@ -370,6 +372,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   m_mainFrame->ConnectDocuments();
   ConnectToolPanels(*m_mainFrame);
   InstallLeafDialogs(*m_mainFrame);
+  InstallLayerPanel(*m_mainFrame);
   InstallColourChoosing(*m_mainFrame);
 
   // 16: single instance, only with "/m".

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "panels/layers/hierarchy_panel_win.h"
 #include "app/core/test_script.h"
 #include "app/mainframe/main_frame.h"
 #include "app/tool_panels.h"
@@ -728,6 +729,13 @@ void DumpState(Container::cWideString& log) {
   line.Format(u"\r\ntool %d\r\nclipboard %u\r\n", int(g_mainFrame->GetCurrentToolId()),
               unsigned(GetClipboardSequenceNumber()));
   log.Append(line);
+  // What the layer panel shows its rows with.
+  if (cHierarchyPanel* layers = GetLayerPanel(); layers && layers->GetHandle()) {
+    const cPoint size = layers->GetTree().GetThumbnailSize();
+    line.Format(u"layers thumbnail %d %d mode %d\r\n", int(size.x), int(size.y),
+                int(layers->GetTree().GetThumbnailMode()));
+    log.Append(line);
+  }
   DumpToolModes(log);
   DumpToolPanels(log, false);
   // Windows shown since the last dump (the closed ones noted on the way) and those up now.

@@ -244,7 +244,8 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
     std::function<const void*()> toolAttributeBar;
     std::function<void(cMvDoc*)> filterListSource;
     std::function<void(cMvDoc*, const void* sender, std::uint32_t flags)> toolPages;
-    std::function<void(cMvDoc*)> hierarchy;
+    // The layer panel: the hint's low byte and the update's data.
+    std::function<void(cMvDoc*, std::uint32_t hint, void* data)> hierarchy;
     std::function<void(cMvDoc*)> composite;      // histogram and thumbnail pictures
     std::function<void(cMvDoc*)> selection;      // blend-mode marks, preview panel
     std::function<void(cMvDoc*)> region;         // region page, tool panel, bar layout
@@ -255,6 +256,8 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
     std::function<void(const cRect&)> navigatorRepaint;
   };
   static cDocumentPanels& DocumentPanels();
+  // The layer decoration dialog, made on first use (app/layer_panel_win.cpp).
+  void ShowLayerDecorationDialog();
 
   // ---- the tools and the current colours (main_frame_switch_win.cpp) ----
   // The frame owns one object of every tool kind registered with RegisterToolMaker

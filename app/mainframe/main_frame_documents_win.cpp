@@ -431,7 +431,7 @@ void cMainFrame::OnDocumentUpdate(cMvDoc* document, const void* sender, std::uin
     if (p.filterListSource) p.filterListSource(document);
     const void* bar = p.toolAttributeBar ? p.toolAttributeBar() : nullptr;
     if (p.toolPages && !(bar && bar == sender)) p.toolPages(document, sender, flags);
-    if (p.hierarchy) p.hierarchy(document);
+    if (p.hierarchy) p.hierarchy(document, flags & 0xFF, detail);
     if (flags & (0x02 | 0x04 | 0x10 | 0x20)) {
       if (p.composite) p.composite(document);
       if (document) m_statusCanvasSize = cPoint{document->GetScene().width, document->GetScene().height};
