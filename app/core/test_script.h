@@ -14,6 +14,7 @@
 //   wheel <delta>    Ctrl+wheel at the middle of the active editing view
 //   scroll <delta>   the plain wheel there (it scrolls unless the wheel zooms)
 //   ctrlkey <vk>     a key press with Ctrl held
+//   shiftkey <vk>    a key press with Shift held
 //   pump             handles the waiting messages for a moment (bounded, unlike idle)
 //   menu             writes every item of the main menu (menu 100) with its id, text
 //                    and state, and every button of the main tool bar, to the log
@@ -25,13 +26,16 @@
 //                    the left button down, a move with it held, its release, a right
 //                    click, at a client point of the active editing view (the window
 //                    under it, or the one holding the capture, gets the message)
+//   stand-ins        puts a plain base tool in place of every tool kind no tool code
+//                    registered, so that every tool command switches
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump,
-                                      DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick };
+                                      DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
+                                      StandIns, ShiftKey };
 
 struct cTestStep {
   TestStep kind;
