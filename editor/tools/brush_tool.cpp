@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "document/picture_object.h"
 #include "editor/doc.h"
@@ -103,6 +104,45 @@ void cBrushTool::Update(std::uint32_t hints, bool fromThisView) {
 void cBrushTool::Activate() {
   cTool::Activate();
   m_strokeRect = {};
+  // The frame's switch writes the stroke mode; only the brush itself has one.
+  if (typeid(*this) == typeid(cBrushTool)) {
+    const std::int32_t mode = ToolVariants().brushStrokeMode;
+    if (mode >= 0 && mode <= 2 && mode != drawingMode) {
+      drawingMode = mode;
+      m_curveState = 0;
+    }
+  }
+}
+
+bool cBrushTool::RebuildTips() {
+  const std::uint32_t color = m_brush.Color;
+  m_brush.Color = color | 0xFF000000u;
+  const bool ok = m_brush.RebuildTips();
+  m_brush.Color = color;
+  return ok;
+}
+
+bool cBrushTool::GetToolColor(bool, std::uint32_t& argb) const {
+  argb = m_brush.Color;
+  return true;
+}
+
+void cBrushTool::SetToolColor(std::uint32_t argb, bool) {
+  if (m_brush.Color == argb) return;
+  m_brush.Color = argb;
+  RebuildTips();
+}
+
+bool cBrushTool::GetBrushShape(std::int32_t& size, std::int32_t& softness) const {
+  size = m_brush.Diameter;
+  softness = m_brush.SoftnessPercent;
+  return true;
+}
+
+void cBrushTool::SetBrushShape(std::int32_t size, std::int32_t softness) {
+  m_brush.Diameter = size;
+  m_brush.SoftnessPercent = softness;
+  RebuildTips();
 }
 
 Morlaven::cMvPicture* cBrushTool::GetPaintTarget() { return m_doc ? m_doc->GetPaintTarget(true) : nullptr; }
@@ -361,6 +401,7 @@ bool cBrushTool::OnMouseMove(std::uint32_t keys, cPoint& client) {
       SetPenMissedMoves(pen, 0);
       if (PenEraser(pen)) {
         SetPenEraser(pen, false);
+        ToolVariants().eraserEnd = false;
         if (GetToolHost().GetCurrentToolId() == ID_TOOL_BRUSH && g_hooks.selectTool) g_hooks.selectTool(ID_TOOL_BRUSH);
       }
     }
@@ -382,7 +423,7 @@ bool cBrushTool::OnLButtonUp(std::uint32_t keys, cPoint& client) {
   if (drawingMode != 0) {
     cPoint constrained;
     ConstrainDragPoint(constrained, m_drag.start, point);
-    m_brush.RebuildTips();
+    RebuildTips();
     cPointF& lastPainted = m_doc->LastPaintedPoint();
     if (drawingMode == 1) {
       const cPoint start = m_drag.start;
@@ -413,7 +454,7 @@ bool cBrushTool::OnLButtonUp(std::uint32_t keys, cPoint& client) {
       Update(0x400, false);
       m_curveState = 0;
     }
-    m_brush.RebuildTips();
+    RebuildTips();
     return true;
   }
   EndDrag();
@@ -435,7 +476,7 @@ bool cBrushTool::OnLButtonUp(std::uint32_t keys, cPoint& client) {
     m_doc->AddDirtyRect(r);
   }
   Update(0x4, true);
-  m_brush.RebuildTips();
+  RebuildTips();
   return true;
 }
 
@@ -502,6 +543,7 @@ bool ApplyTabletPacket(cPenRecord& pen, std::uint32_t status, std::uint32_t norm
   const bool eraser = (status & kTabletInvert) != 0;
   if (eraser == PenEraser(pen)) return false;
   SetPenEraser(pen, eraser);
+  ToolVariants().eraserEnd = eraser;
   if (GetToolHost().GetCurrentToolId() == ID_TOOL_BRUSH && g_hooks.selectTool) g_hooks.selectTool(ID_TOOL_BRUSH);
   return true;
 }

@@ -12,6 +12,7 @@
 #include "document/image_brush.h"
 #include "document/shape.h"
 #include "editor/tools/tool.h"
+#include "editor/tools/tool_registry.h"
 
 namespace Morlaven {
 class cMvPicture;
@@ -49,7 +50,7 @@ constexpr std::uint32_t kMouseShift = 0x4, kMouseControl = 0x8;
 // Brush spacing: size x size factor x spacing percent / 100, at least 1.
 std::int32_t BrushSpacing(const Morlaven::cImageBrush& brush);
 
-class cBrushTool : public cDrawTool {
+class cBrushTool : public cDrawTool, public cToolFrameHooks {
  public:
   static constexpr std::int32_t kCursorBrush = 1397, kCursorCurve = 1506, kCursorLine = 1678,
                                 kCursorLocked = 1684;
@@ -69,7 +70,17 @@ class cBrushTool : public cDrawTool {
   virtual Morlaven::cMvPicture* GetPaintTarget();
   virtual void PaintSegment(cPointF& last, cPointF from, cPoint to, bool includeStart);
 
+  // The frame's colour, blend mode and brush shape.
+  bool GetToolColor(bool stroke, std::uint32_t& argb) const override;
+  void SetToolColor(std::uint32_t argb, bool stroke) override;
+  void SetBlendMode(std::int32_t mode) override { blendMode = mode; }
+  bool GetBrushShape(std::int32_t& size, std::int32_t& softness) const override;
+  void SetBrushShape(std::int32_t size, std::int32_t softness) override;
+
   Morlaven::cImageBrush& Brush() { return m_brush; }
+  // The tips are made opaque: the colour's alpha is the stroke's opacity, given
+  // once at the commit, so overlapping dabs never pass it.
+  bool RebuildTips();
   // The brush a free-hand dab uses now: the eraser's while the pen's eraser end is down.
   Morlaven::cImageBrush& ActiveBrush();
   std::int32_t drawingMode = 0;  // 0 draw, 1 line, 2 curve
@@ -160,6 +171,7 @@ class cEnhanceTool : public cBrushTool {
 class cRestoreTool : public cBrushTool {
  public:
   cRestoreTool();
+  void Activate() override;
   void DrawObject(Painter::cCanvas& target, Morlaven::cMvObject& object) override;
   bool OnLButtonUp(std::uint32_t keys, cPoint& point) override;
   bool OnSetCursor(void* window, std::uint32_t hitTest, std::uint32_t message) override;
@@ -173,8 +185,22 @@ class cRestoreTool : public cBrushTool {
 // Default values of the brush-type tools the main frame sets after construction.
 void SetupRetouchBrush(Morlaven::cImageBrush& brush);
 
-class cSprayTool : public cDrawTool {
+class cSprayTool : public cDrawTool, public cToolFrameHooks {
  public:
+  bool GetToolColor(bool, std::uint32_t& argb) const override {
+    argb = spray.color;
+    return true;
+  }
+  void SetToolColor(std::uint32_t argb, bool) override { spray.color = argb; }
+  bool GetBrushShape(std::int32_t& size, std::int32_t& softness) const override {
+    size = spray.size;
+    softness = spray.softness;
+    return true;
+  }
+  void SetBrushShape(std::int32_t size, std::int32_t softness) override {
+    spray.size = size;
+    spray.softness = softness;
+  }
   static constexpr std::uint32_t kSprayTimer = 55;
   static constexpr std::int32_t kCursorSpray = 1864;
   void Activate() override;
@@ -200,8 +226,16 @@ class cSprayTool : public cDrawTool {
   cRect m_outlineRect;
 };
 
-class cShapeTool : public cDrawTool {
+class cShapeTool : public cDrawTool, public cToolFrameHooks {
  public:
+  bool GetToolColor(bool stroke, std::uint32_t& argb) const override {
+    argb = stroke ? shapeTemplate.stroke.color : shapeTemplate.fill.color;
+    return true;
+  }
+  void SetToolColor(std::uint32_t argb, bool stroke) override {
+    (stroke ? shapeTemplate.stroke.color : shapeTemplate.fill.color) = argb;
+  }
+  void SetBlendMode(std::int32_t mode) override { shapeTemplate.blendMode = mode; }
   static constexpr std::int32_t kCursorRect = 1783, kCursorCircle = 1449;
   cShapeTool();
   void Activate() override;

@@ -107,7 +107,7 @@ cCloneBrushTool::cCloneBrushTool() {
   m_brush.Color = 0xFFFFFFFFu;
   m_brush.BrushType = 0;
   m_brush.dynamics = 0;
-  m_brush.RebuildTips();
+  RebuildTips();
 }
 
 cPoint cCloneBrushTool::MarkerPosition() const {
@@ -282,6 +282,7 @@ void cEnhanceTool::PrepareSourcePicture() {
 
 void cEnhanceTool::Activate() {
   cBrushTool::Activate();
+  if (ToolVariants().enhanceMode >= 0 && ToolVariants().enhanceMode <= 6) mode = ToolVariants().enhanceMode;
   PrepareSourcePicture();
 }
 
@@ -353,6 +354,11 @@ bool cEnhanceTool::OnSetCursor(void* window, std::uint32_t hitTest, std::uint32_
 // --- restore ---
 
 cRestoreTool::cRestoreTool() { SetupRetouchBrush(m_brush); }
+
+void cRestoreTool::Activate() {
+  cBrushTool::Activate();
+  if (ToolVariants().restoreMode == 0 || ToolVariants().restoreMode == 1) mode = ToolVariants().restoreMode;
+}
 
 Morlaven::cMvPicture* cRestoreTool::GetPaintTarget() { return m_doc ? m_doc->GetImageTarget(false) : nullptr; }
 

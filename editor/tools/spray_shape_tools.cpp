@@ -211,6 +211,11 @@ cShapeTool::cShapeTool() {
 void cShapeTool::Activate() {
   cTool::Activate();
   m_strokeRect = {};
+  const cToolVariants& v = ToolVariants();
+  if (v.shapeKind >= 0 && v.shapeKind <= 5) shapeTemplate.shapeKind = v.shapeKind;
+  polygonSides = v.polygonCorners;
+  starPoints = v.starPoints;
+  if (v.shapeKind == 3 || v.shapeKind == 4) shapeTemplate.cornerCount = v.cornerCount;
 }
 
 void cShapeTool::DragBox(cPoint start, cPoint point, bool shift, bool control, cPoint& from, cPoint& to) {

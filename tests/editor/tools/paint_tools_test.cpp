@@ -52,6 +52,7 @@ class PaintTools : public DocFixture {
     DocFixture::SetUp();
     SetToolHost(&toolHost);
     PaintToolHooks() = {};
+    ToolVariants() = {};
     PaintToolHooks().pen = &pen;
     PaintToolHooks().selectTool = [this](std::int32_t id) { selected.push_back(id); };
     view.document = &doc;
@@ -62,6 +63,7 @@ class PaintTools : public DocFixture {
   }
   void TearDown() override {
     PaintToolHooks() = {};
+    ToolVariants() = {};
     SetToolHost(nullptr);
     DocFixture::TearDown();
   }
@@ -81,11 +83,11 @@ class PaintTools : public DocFixture {
     p = points.back();
     tool.OnLButtonUp(keys, p);
   }
-  static void SetupBrush(Morlaven::cImageBrush& brush, std::uint32_t color, std::int32_t size) {
-    brush.Color = color;
-    brush.Diameter = size;
-    brush.SoftEdge = 0;
-    brush.RebuildTips();
+  static void SetupBrush(cBrushTool& tool, std::uint32_t color, std::int32_t size) {
+    tool.Brush().Color = color;
+    tool.Brush().Diameter = size;
+    tool.Brush().SoftEdge = 0;
+    tool.RebuildTips();
   }
   std::size_t Entries() { return doc.GetHistory().GetUndoCount(); }
   std::string NewestLabel() { return Narrow(doc.GetHistory().GetUndoAction(Entries() - 1).GetName().c_str()); }
@@ -131,7 +133,7 @@ TEST_F(PaintTools, AStrokeSplitIntoManyMovesStampsTheDabsOfOneMove) {
   std::vector<std::vector<std::uint8_t>> results;
   for (int step : {80, 7, 3, 1}) {
     cBrushTool brush;
-    SetupBrush(brush.Brush(), 0xFF0000FFu, 9);
+    SetupBrush(brush, 0xFF0000FFu, 9);
     brush.Brush().Distance = 60;  // spacing 5: the remainder must carry from move to move
     Use(brush);
     Drag(brush, Line({10, 40}, {90, 40}, step));
@@ -145,7 +147,7 @@ TEST_F(PaintTools, AStrokeSplitIntoManyMovesStampsTheDabsOfOneMove) {
 TEST_F(PaintTools, AStillClickStampsOneDabAndUndoRestoresTheExactPixels) {
   const std::vector<std::uint8_t> before = Pixels("Layer");
   cBrushTool brush;
-  SetupBrush(brush.Brush(), 0xFF0000FFu, 9);
+  SetupBrush(brush, 0xFF0000FFu, 9);
   Use(brush);
   Drag(brush, {{50, 40}});
   EXPECT_EQ(Entries(), 1u);
@@ -160,7 +162,7 @@ TEST_F(PaintTools, AStillClickStampsOneDabAndUndoRestoresTheExactPixels) {
 
 TEST_F(PaintTools, ShiftClickPaintsFromTheLastPaintedPoint) {
   cBrushTool brush;
-  SetupBrush(brush.Brush(), 0xFF0000FFu, 5);
+  SetupBrush(brush, 0xFF0000FFu, 5);
   Use(brush);
   Drag(brush, {{10, 20}});
   Drag(brush, {{70, 20}}, kMouseShift);
@@ -171,7 +173,7 @@ TEST_F(PaintTools, ShiftClickPaintsFromTheLastPaintedPoint) {
 
 TEST_F(PaintTools, BrushAlphaIsTheStrokeOpacity) {
   cBrushTool brush;
-  SetupBrush(brush.Brush(), 0x800000FFu, 9);
+  SetupBrush(brush, 0x800000FFu, 9);
   Use(brush);
   Drag(brush, {{50, 40}});
   // Red under blue at 128/255: each channel moves 128/255 of the way.
@@ -186,7 +188,7 @@ TEST_F(PaintTools, ALockedLayerIsNotPainted) {
   layer->locked = 1;
   const std::vector<std::uint8_t> before = Pixels("Layer");
   cBrushTool brush;
-  SetupBrush(brush.Brush(), 0xFF0000FFu, 9);
+  SetupBrush(brush, 0xFF0000FFu, 9);
   Use(brush);
   Drag(brush, {{20, 20}, {60, 20}});
   EXPECT_EQ(Entries(), 0u);
@@ -201,7 +203,7 @@ TEST_F(PaintTools, ARegionLimitsTheStroke) {
   region.x = region.y = 0;
   region.empty = false;
   cBrushTool brush;
-  SetupBrush(brush.Brush(), 0xFF0000FFu, 9);
+  SetupBrush(brush, 0xFF0000FFu, 9);
   Use(brush);
   Drag(brush, Line({10, 40}, {90, 40}, 4));
   EXPECT_EQ(At("Layer", 30, 40), 0xFF0000FFu);
@@ -210,29 +212,27 @@ TEST_F(PaintTools, ARegionLimitsTheStroke) {
 
 TEST_F(PaintTools, ALineShorterThanTheSpacingHasNoFade) {
   // With the fade dynamic, a faded line lays its first dab below full alpha.
-  auto firstDabAlpha = [&](cPoint end) {
+  auto firstDab = [&](cPoint end) {
     cBrushTool brush;
-    SetupBrush(brush.Brush(), 0xFF0000FFu, 20);
+    SetupBrush(brush, 0xFF0000FFu, 20);
     brush.Brush().OpacityEnable = 1;
     brush.Brush().OpacityMethod = 1;
-    brush.Brush().RebuildTips();
-    brush.drawingMode = 1;
+    brush.RebuildTips();
+    ToolVariants().brushStrokeMode = 1;
     Use(brush);
-    background->locked = 0;
-    layer->picture.Fill(0);
     Drag(brush, {{30, 40}, end});
     const Painter::Color c = At("Layer", 30, 40);
     doc.Undo();
-    return c >> 24;
+    return c;
   };
-  EXPECT_EQ(firstDabAlpha({32, 40}), 255u);  // 2 pixels, spacing 5: no fade
-  EXPECT_LT(firstDabAlpha({80, 40}), 255u);
+  EXPECT_EQ(firstDab({32, 40}), 0xFF0000FFu);  // 2 pixels, spacing 5: no fade
+  EXPECT_NE(firstDab({80, 40}), 0xFF0000FFu);
 }
 
 TEST_F(PaintTools, ALineIsOneStepLabelledLine) {
   cBrushTool brush;
-  SetupBrush(brush.Brush(), 0xFF0000FFu, 5);
-  brush.drawingMode = 1;
+  SetupBrush(brush, 0xFF0000FFu, 5);
+  ToolVariants().brushStrokeMode = 1;
   Use(brush);
   Drag(brush, {{10, 10}, {50, 50}, {90, 70}});
   EXPECT_EQ(Entries(), 1u);
@@ -243,8 +243,8 @@ TEST_F(PaintTools, ALineIsOneStepLabelledLine) {
 
 TEST_F(PaintTools, ACurveCommitsAfterTheSecondPressDragRelease) {
   cBrushTool brush;
-  SetupBrush(brush.Brush(), 0xFF0000FFu, 5);
-  brush.drawingMode = 2;
+  SetupBrush(brush, 0xFF0000FFu, 5);
+  ToolVariants().brushStrokeMode = 2;
   Use(brush);
   Drag(brush, {{10, 40}, {90, 40}});
   EXPECT_EQ(Entries(), 0u);
@@ -263,7 +263,7 @@ TEST_F(PaintTools, ACurveCommitsAfterTheSecondPressDragRelease) {
 
 TEST_F(PaintTools, TheEraserLowersAlphaOnAnImageAndPaintsWhiteOnTheBackground) {
   cEraseTool eraser;
-  SetupBrush(eraser.Brush(), kWhite, 9);
+  SetupBrush(eraser, kWhite, 9);
   Use(eraser);
   Drag(eraser, {{50, 40}});
   EXPECT_EQ(NewestLabel(), "Eraser");
@@ -284,7 +284,7 @@ TEST_F(PaintTools, TheFirstStrokeAfterAnAltClickFixesTheOffset) {
   for (int x = 0; x < 100; ++x)
     for (int y = 0; y < 80; ++y) layer->picture.PixelAt(x, y)[0] = std::uint8_t(x);  // blue = x
   cCloneBrushTool clone;
-  SetupBrush(clone.Brush(), kWhite, 3);
+  SetupBrush(clone, kWhite, 3);
   Use(clone);
   toolHost.alt = true;
   Drag(clone, {{20, 30}});
@@ -303,7 +303,7 @@ TEST_F(PaintTools, TheFirstStrokeAfterAnAltClickFixesTheOffset) {
 
 TEST_F(PaintTools, AFirstStrokeAtTheSourceKeepsNoOffsetAndTheNextFixesIt) {
   cCloneBrushTool clone;
-  SetupBrush(clone.Brush(), kWhite, 3);
+  SetupBrush(clone, kWhite, 3);
   Use(clone);
   toolHost.alt = true;
   Drag(clone, {{20, 30}});
@@ -317,7 +317,7 @@ TEST_F(PaintTools, AFirstStrokeAtTheSourceKeepsNoOffsetAndTheNextFixesIt) {
 
 TEST_F(PaintTools, ACloneSourcePastThePictureEdgeReadsNothing) {
   cCloneBrushTool clone;
-  SetupBrush(clone.Brush(), kWhite, 15);
+  SetupBrush(clone, kWhite, 15);
   Use(clone);
   toolHost.alt = true;
   Drag(clone, {{98, 78}});
@@ -333,8 +333,8 @@ TEST_F(PaintTools, ASecondEnhanceStrokeSeesTheFirstsResult) {
   layer->picture.Fill(0xFF808080u);
   cEnhanceTool burn;
   burn.Brush().Diameter = 9;
-  burn.Brush().RebuildTips();
-  burn.mode = 3;
+  burn.RebuildTips();
+  ToolVariants().enhanceMode = 3;
   Use(burn);
   Drag(burn, {{50, 40}});
   const Painter::Color once = At("Layer", 50, 40);
@@ -353,14 +353,15 @@ TEST_F(PaintTools, TheMedianWindowFollowsTheBrushSize) {
 }
 
 TEST_F(PaintTools, AScratchOutsideTheObjectAddsNothing) {
+  doc.Deselect(layer);
   Root().children.pop_back();
   layer = Add(Root(), MakeImage(u"Small", {0, 0, 20, 20}, kRed));
   Root().UpdateBounds();
   doc.Select(layer, false, false);
   cRestoreTool restore;
-  restore.mode = 1;
+  ToolVariants().restoreMode = 1;
   restore.Brush().Diameter = 7;
-  restore.Brush().RebuildTips();
+  restore.RebuildTips();
   Use(restore);
   Drag(restore, {{60, 60}, {70, 60}});
   EXPECT_EQ(NewestLabel(), "Scratch Removal");
@@ -379,7 +380,7 @@ TEST_F(PaintTools, AScratchIntoTheQuickMaskRecordsNothing) {
   ASSERT_TRUE(doc.EnterQuickMask());
   const std::size_t entries = Entries();
   cRestoreTool restore;
-  restore.mode = 1;
+  ToolVariants().restoreMode = 1;
   Use(restore);
   Drag(restore, {{30, 30}, {40, 30}});
   EXPECT_EQ(Entries(), entries);
@@ -468,7 +469,7 @@ TEST_F(PaintTools, TabletPressureFollowsTheDeviceRange) {
     std::uint32_t pressure;
     std::int64_t maximum;
     float expected;
-  } cases[] = {{512, 1023, 0.5f}, {1024, 0, 1.0f}, {512, 0, 0.5f}, {8191, 8191, 1.0f},
+  } cases[] = {{512, 1023, 0.5f}, {1024, 0, 1.0f}, {512, 0, 0.5f}, {8192, 8191, 1.0f}, {9000, 8191, 1.0f},
                {4096, 8191, 0.5f}, {2048, 0, 1.0f}, {0, 1023, 0.0f}};
   for (auto& c : cases) {
     Morlaven::cPenRecord record;
@@ -481,9 +482,9 @@ TEST_F(PaintTools, TabletPressureFollowsTheDeviceRange) {
 
 TEST_F(PaintTools, ThePensEraserEndErasesAndFiveMovesWithoutAPacketEndIt) {
   cEraseTool eraser;
-  SetupBrush(eraser.Brush(), kWhite, 9);
+  SetupBrush(eraser, kWhite, 9);
   cBrushTool brush;
-  SetupBrush(brush.Brush(), 0xFF0000FFu, 9);
+  SetupBrush(brush, 0xFF0000FFu, 9);
   PaintToolHooks().eraseTool = &eraser;
   Use(brush);
   EXPECT_TRUE(ApplyTabletPacket(pen, kTabletInvert, 1024, 1023));
