@@ -425,7 +425,7 @@ void DumpToolModes(Container::cWideString& log) {
               int(v.measureMode), int(v.brushStrokeMode), int(v.styleMode),
               int(GetFrameCurrentTool() ? GetFrameCurrentTool()->GetReturnToolId() : 0));
   log.Append(line);
-  line.Format(u"colours slot %d fg %08X bg %08X shape %08X quick-mask %08X %08X sets %u\r\n", int(c.slot),
+  line.Format(u"colours slot %d fg %08X bg %08X shape-colour %08X quick-mask %08X %08X sets %u\r\n", int(c.slot),
               unsigned(c.color[0]), unsigned(c.color[1]), unsigned(c.color[2]), unsigned(c.quickMask[0]),
               unsigned(c.quickMask[1]), unsigned(g_colorSets));
   log.Append(line);

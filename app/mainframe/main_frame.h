@@ -107,6 +107,8 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   const std::vector<MainFrameModel::cToolButtonPlan>& GetMainToolBarPlan() const { return m_mainToolBarPlan; }
   Window::cToolBar* GetMainToolBar() const { return m_mainToolBar; }
   Window::cIconInfoSet& GetIcons() { return m_icons; }
+  // The editing views' accelerators (the extra table for views created with it).
+  AcceleratorHandle GetViewAccelerators(bool extra) const { return extra ? m_extraAccelerators : m_editingAccelerators; }
 
   // --- bars ---
   void DockBarsDefault();
@@ -161,7 +163,9 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   // cFrameStateSource
   std::int32_t CurrentToolId() const override { return GetCurrentToolId(); }
   cToolModes ToolModes() const override;
-  std::int32_t ToolAttrPageKind() const override { return -1; }
+  std::int32_t ToolAttrPageKind() const override {
+    return ToolPanels().attrPageKind ? ToolPanels().attrPageKind() : -1;
+  }
   bool HasActiveDocument() const override;
   bool ActiveDocumentHasRegion() const override;
   ChildKind ActiveChildKind() const override;

@@ -216,6 +216,7 @@ class cProgramSceneViewHost : public cMvSceneViewHost {
   }
   cMvViewTool* GetCurrentTool() override { return GetFrameCurrentTool(); }
   cMvSceneView* GetToolsView() override { return m_toolsView; }
+  void* GetAccelerator(bool extra) override { return m_frame.GetViewAccelerators(extra); }
   void SetActiveSceneView(cMvSceneView* view) override {
     m_toolsView = view;
     m_frame.SetActiveSceneView(view);

@@ -77,7 +77,8 @@ TEST(ToolRouting, RightClickEscapeAndARulerGuide) {
   std::ostringstream script;
   script << "idle\ndump\n";
   script << "post " << ID_TOOL_ZOOM << "\npump\nrclick 100 100\ndump\n";
-  script << "key 27\npump\ndump\n";
+  // A switch leaves the focus with the main window; a click gives it back to the view.
+  script << "press 5 5\nrelease 5 5\nkey 27\npump\ndump\n";
   script << "rclick 100 100\ndump\n";
   // Rulers on, then a marker dragged from the top ruler down into the picture.
   script << "post " << ID_RULER_SHOW << "\npump\npress 150 -8\nmove 150 60\nmove 150 120\nrelease 150 120\ndump\n";

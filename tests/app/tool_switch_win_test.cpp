@@ -128,7 +128,7 @@ TEST_F(ToolSwitchProgram, MenuItemsAndKeysGiveTheToolAndItsModes) {
   post(ID_TOOL_BROWSE), s << "dump\n";                     // 14
   s << "quit\n";
   const std::string log = Run(s.str(), Photo(), true);
-  const std::vector<cDump> d = ReadDumps(log);
+  std::vector<cDump> d = ReadDumps(log);
   ASSERT_EQ(d.size(), 15u) << log.substr(0, 1500);
 
   EXPECT_EQ(d[0].tool, ID_TOOL_SELECT) << "a document opened at start";
@@ -166,10 +166,10 @@ TEST_F(ToolSwitchProgram, MenuItemsAndKeysGiveTheToolAndItsModes) {
 }
 
 TEST_F(ToolSwitchProgram, WithoutToolObjectsTheToolCommandsAreGreyAndNothingSwitches) {
-  const std::string script = "idle\nmenu\ndump\npost " + std::to_string(ID_TOOL_BRUSH) + "\npump\nkey " +
-                             std::to_string(int('X')) + "\npump\ndump\nquit\n";
+  const std::string script = "idle\nmenu\ndump\npost " + std::to_string(ID_TOOL_BRUSH) + "\npump\npost " +
+                             std::to_string(ID_EDIT_SWITCHCOLOR) + "\npump\ndump\nquit\n";
   const std::string log = Run(script, u"", false);
-  const std::vector<cDump> d = ReadDumps(log);
+  std::vector<cDump> d = ReadDumps(log);
   ASSERT_EQ(d.size(), 2u) << log.substr(0, 1500);
   EXPECT_EQ(d[0].tool, -1);
   EXPECT_EQ(d[1].tool, -1);
@@ -181,7 +181,7 @@ TEST_F(ToolSwitchProgram, WithoutToolObjectsTheToolCommandsAreGreyAndNothingSwit
 }
 
 TEST_F(ToolSwitchProgram, WithoutADocumentTheStartToolIsBrowse) {
-  const std::vector<cDump> d = ReadDumps(Run("idle\ndump\nquit\n", u"", true));
+  std::vector<cDump> d = ReadDumps(Run("idle\ndump\nquit\n", u"", true));
   ASSERT_EQ(d.size(), 1u);
   EXPECT_EQ(d[0].tool, ID_TOOL_BROWSE);
 }

@@ -285,11 +285,17 @@ TEST_F(ToolSwitch, QuickMaskStoresTheGreyAsTheSlotsQuickMaskColourAndTheTextKeep
   cToolSwitch& s = Switch();
   s.SelectTool(ID_TOOL_BRUSH, false);
   frame.quickMask = true;
+  // (0x33 + 0x66 + 0x99) / 3 = 306 / 3 = 0x66 for red, green and blue.
   s.SetCurrentColor(0xFF336699u, false, nullptr, false, false);
-  EXPECT_EQ(colors.quickMask[0], 0xFF4C4C4Cu);
+  EXPECT_EQ(colors.quickMask[0], 0xFF666666u);
   EXPECT_EQ(colors.color[0], 0xFF000000u) << "the normal colour stays";
-  EXPECT_EQ(Tool(ToolKind::Brush).color, 0xFF4C4C4Cu);
+  EXPECT_EQ(Tool(ToolKind::Brush).color, 0xFF666666u);
   EXPECT_EQ(Tool(ToolKind::Text).color, 0xFF336699u);
+  // Integer division: 2 / 3 is 0; the alpha stays.
+  s.SetCurrentColor(0x7F010100u, false, nullptr, false, false);
+  EXPECT_EQ(colors.quickMask[0], 0x7F000000u);
+  s.SetCurrentColor(0xFFFFFFFEu, false, nullptr, false, false);
+  EXPECT_EQ(colors.quickMask[0], 0xFFFEFEFEu) << "764 / 3 = 254";
   frame.quickMask = false;
   s.SetCurrentColor(0x80AABBCCu, false, nullptr, false, false);
   EXPECT_EQ(colors.color[0], 0x80AABBCCu);

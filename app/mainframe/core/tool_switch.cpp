@@ -5,18 +5,9 @@
 #include "document/group.h"
 #include "app/core/program_settings.h"
 #include "editor/doc.h"
+#include "editor/doc_command_hooks.h"
 #include "editor/tools/tool.h"
 #include "resources/resource_ids.h"
-
-const cBlendCommandRow kBlendCommandTable[23] = {
-    {0, ID_BLENDING_NORMAL, true},        {7, ID_BLENDING_DARKEN, false},      {14, ID_BLENDING_MULTIPLY, false},
-    {3, ID_BLENDING_BURN, false},         {4, ID_BLENDING_COLOR_BURN, true},   {1, ID_BLENDING_ADD, false},
-    {2, ID_BLENDING_AVERAGE, true},       {13, ID_BLENDING_LIGHTEN, false},    {19, ID_BLENDING_SCREEN, false},
-    {6, ID_BLENDING_COLOR_DODGE, false},  {9, ID_BLENDING_DODGE, true},        {16, ID_BLENDING_OVERLAY, false},
-    {20, ID_BLENDING_SOFT_LIGHT, false},  {11, ID_BLENDING_HARD_LIGHT, false}, {17, ID_BLENDING_PIN_LIGHT, true},
-    {21, ID_BLENDING_SUBTRACT, false},    {15, ID_BLENDING_NEGATION, false},   {8, ID_BLENDING_DIFFERENCE, false},
-    {10, ID_BLENDING_EXCLUSION, true},    {12, ID_BLENDING_HUE, false},        {18, ID_BLENDING_SATURATION, false},
-    {5, ID_BLENDING_COLOR, false},        {22, ID_BLENDING_VALUE, false}};
 
 std::int32_t BlendCommandRow(std::int32_t mode) {
   for (std::int32_t row = 0; row < 23; ++row)

@@ -19,15 +19,8 @@ struct cLayoutSettings;
 class cTool;
 class cToolView;
 
-// One row of the blend-mode menu: mode number, command, a separator after it. The row
-// index is the item index of every blend-mode combo box.
-struct cBlendCommandRow {
-  std::int32_t mode;
-  std::int32_t command;
-  bool separatorAfter;
-};
-extern const cBlendCommandRow kBlendCommandTable[23];
-// The row of a blend mode; -1 when it has none.
+// The row of a blend mode in kBlendCommandTable (editor/doc_command_hooks.h), which
+// is also the item index of every blend-mode combo box; -1 when it has none.
 std::int32_t BlendCommandRow(std::int32_t mode);
 
 // The Shift+letter commands of the editing keys.
