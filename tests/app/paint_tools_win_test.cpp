@@ -59,7 +59,7 @@ TEST(PaintToolsProgram, ABrushStrokeIsOneUndoStepThatRestoresThePixels) {
       << "no test program beside the tests";
   folder.Write("IsPortable.asl", "");
   Painter::cPicture photo;
-  ASSERT_TRUE(photo.Create32(320, 240));
+  ASSERT_TRUE(photo.Create32(1600, 1200));  // fitted, it fills the view's height
   photo.Fill(0xFF4080C0u);
   PictureFile::cPictureFileFactory factory;
   const std::u16string png = Windows(folder.File("photo.png"));
@@ -68,7 +68,7 @@ TEST(PaintToolsProgram, ABrushStrokeIsOneUndoStepThatRestoresThePixels) {
   std::ostringstream script;
   script << "idle\ndump\n";
   script << "key 66\npump\ndump\n";
-  script << "press 100 100\nmove 130 105\nmove 160 110\nmove 190 115\nrelease 190 115\npump\ndump\n";
+  script << "press 250 200\nmove 280 205\nmove 310 210\nmove 340 215\nrelease 340 215\npump\ndump\n";
   script << "post " << ID_EDIT_UNDO << "\npump\ndump\n";
   const std::u16string log = TestProgram::LogOf(folder);
   PROCESS_INFORMATION process;
