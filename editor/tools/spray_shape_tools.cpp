@@ -16,7 +16,8 @@ namespace {
 
 constexpr std::uint32_t kKeyShift = 16, kKeyControl = 17, kKeyEscape = 27, kKeyOpen = 219, kKeyClose = 221;
 constexpr std::int32_t kSystemCross = 32515;
-constexpr std::int32_t kCopy = 23;
+// The shape goes over a cleared area, where Normal gives what a copy would.
+constexpr std::int32_t kOverCleared = 0;
 
 std::int32_t Clamp32(std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
 
@@ -263,7 +264,7 @@ void cShapeTool::PaintLine(cPoint a, cPoint b, bool) {
       RectIntersectInPlace(clear, {0, 0, stroke.width, stroke.height});
       if (!RectIsEmpty(clear)) stroke.FillRect(clear, 0);
       Painter::cCanvas canvas(stroke);
-      shapeTemplate.DrawTransformed(canvas, cMatrix3::Identity(), kCopy, 255);
+      shapeTemplate.DrawTransformed(canvas, cMatrix3::Identity(), kOverCleared, 255);
     }
   }
   cRect old = m_shapeRect, now = area;

@@ -451,7 +451,7 @@ TEST_F(PaintTools, TheQuickMaskForcesPaintAndASprayAfterAShapeCarriesNoGhost) {
   doc.Select(layer, false, false);
   Drag(spray, {{40, 40}});
   ASSERT_EQ(NewestLabel(), "Draw");
-  const Painter::cPicture& p = layer->picture;
+  const Painter::cPicture& p = static_cast<cMvImage*>(FindNamed(Root(), "Layer"))->picture;
   for (std::int32_t y = 0; y < p.height; ++y)
     for (std::int32_t x = 0; x < p.width; ++x) ASSERT_NE(p.GetPixel(x, y) & 0x00FFFFFFu, 0x00FF00u) << x << "," << y;
 
@@ -503,6 +503,26 @@ TEST_F(PaintTools, ThePensEraserEndErasesAndFiveMovesWithoutAPacketEndIt) {
   EXPECT_FALSE(PenEraser(pen));
   EXPECT_EQ(pen.hasPressure, 0);
   EXPECT_EQ(selected.size(), 2u);
+}
+
+
+TEST_F(PaintTools, TwoStrokesAreNotJoined) {
+  cBrushTool brush;
+  SetupBrush(brush, 0xFF0000FFu, 5);
+  Use(brush);
+  Drag(brush, Line({10, 10}, {90, 10}, 5));
+  Drag(brush, Line({10, 70}, {90, 70}, 5));
+  for (int y = 20; y < 60; y += 3) EXPECT_EQ(At("Layer", 50, y), kRed) << y;
+}
+
+TEST_F(PaintTools, AStarDragMakesAStar) {
+  ToolVariants().shapeKind = 4;
+  ToolVariants().cornerCount = 5;
+  cShapeTool shape;
+  Use(shape);
+  doc.Select(background, false, false);
+  Drag(shape, {{30, 10}, {50, 40}, {70, 60}});
+  EXPECT_EQ(NewestLabel(), "New Star");
 }
 
 }  // namespace
