@@ -297,9 +297,6 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   bool ToolCommandState(Window::cControlModifier& modifier);
   std::unique_ptr<cToolSwitch> m_toolSwitch;
   std::shared_ptr<void> m_toolSwitchFrame;
-  // The hierarchy bar's source remembered per workspace.
-  std::int32_t m_editingHierarchySource = 0;
-  std::int32_t m_browsingHierarchySource = 1;
  public:
 
   cMvSceneFrame* OpenEditingFrame(cMvDoc& document);

@@ -525,7 +525,6 @@ void cMainFrame::ConnectDocuments() {
   SetImageCommandHooks(&hosts->imageCommands);
   SetDocCommandHooks(&hosts->docCommands);
   m_documentHosts = hosts;
-  ConnectToolSwitch();
   ConnectFrameTools(*this);
   RegisterDocumentCommands();
 

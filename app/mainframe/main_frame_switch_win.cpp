@@ -99,26 +99,9 @@ void cMainFrame::SetActiveSceneView(cMvSceneView* view) {
 }
 
 void cMainFrame::SwitchWorkspace(std::uint32_t modeBits) {
-  cToolPanels& panels = ToolPanels();
-  const std::uint32_t present = GetLayoutMode();
-  if (panels.hierarchySource) {
-    if (present & 8)
-      m_editingHierarchySource = panels.hierarchySource();
-    else if (present & 2)
-      m_browsingHierarchySource = panels.hierarchySource();
-  }
+  if (m_toolSwitch) m_toolSwitch->LeaveWorkspace(GetLayoutMode());
   SetLayoutMode(modeBits);
-  std::int32_t status = 0;
-  if (modeBits & 8) {
-    if (panels.setHierarchySource) panels.setHierarchySource(m_editingHierarchySource);
-    status = 1;
-  } else if (modeBits & 2) {
-    if (panels.setHierarchySource) panels.setHierarchySource(m_browsingHierarchySource);
-    status = 3;
-  } else if (modeBits & 16) {
-    status = 4;
-  }
-  if (status && panels.statusMode) panels.statusMode(status);
+  if (m_toolSwitch) m_toolSwitch->EnterWorkspace(modeBits);
 }
 
 void cMainFrame::SelectColorSlot() {

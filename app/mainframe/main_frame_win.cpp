@@ -95,6 +95,8 @@ cMainFrame::cMainFrame() : m_activationToolId(ID_TOOL_SELECT) {
   firstChildId = 0xFF00;
   RegisterFrameCommands();
   RegisterFrameStates(m_commands, *this);
+  // One object of every registered tool and the map over them.
+  ConnectToolSwitch();
 }
 
 cMainFrame::~cMainFrame() {

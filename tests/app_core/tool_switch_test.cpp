@@ -233,6 +233,22 @@ TEST_F(ToolSwitch, ThePointerStateGoesWithTheSwitch) {
   EXPECT_EQ(s.Current()->DragState().moved, 1);
 }
 
+TEST_F(ToolSwitch, AnOutsideObjectTakesTheViewAndThePointerStateAndGivesThemBack) {
+  cToolSwitch& s = Switch();
+  s.SetActiveSceneView(&view);
+  s.SelectTool(ID_TOOL_BRUSH, false);
+  s.Current()->DragState().start = {3, 4};
+  cRecordingTool outside(ToolKind::Browse);
+  log.clear();
+  EXPECT_EQ(s.SetCurrentObject(&outside), s.GetTool(ToolKind::Brush));
+  EXPECT_EQ(log, (std::vector<std::string>{"deactivate brush", "activate browse"}));
+  EXPECT_EQ(outside.GetView(), &view);
+  EXPECT_EQ(outside.DragState().start, (cPoint{3, 4}));
+  EXPECT_EQ(s.CurrentId(), ID_TOOL_BRUSH);
+  EXPECT_EQ(s.SetCurrentObject(nullptr), &outside);
+  EXPECT_NE(s.Current(), nullptr);
+}
+
 TEST_F(ToolSwitch, TheTransformToolNeedsAFloatingPictureOrRegionAndAnUngroupedLastObject) {
   cToolSwitch& s = Switch();
   s.SetActiveSceneView(&view);
@@ -591,6 +607,39 @@ TEST_F(ToolSwitch, TheFilterListPageStoresTheBarSizeUnderItsPresentPageKind) {
   layout.toolAttrWidthForEdit = {1, 1};
   s.ShowFilterListPage(&layout);
   EXPECT_EQ(layout.toolAttrWidthForEdit, (cPoint{1, 1})) << "kind 0 stores nothing";
+}
+
+TEST_F(ToolSwitch, EachWorkspaceKeepsItsHierarchySourceAndSetsTheReadoutMode) {
+  std::int32_t source = 7;
+  std::vector<std::string> seen;
+  panels.hierarchySource = [&] { return source; };
+  panels.setHierarchySource = [&](std::int32_t s) {
+    source = s;
+    seen.push_back("source " + std::to_string(s));
+  };
+  panels.statusMode = [&](std::int32_t m) { seen.push_back("status " + std::to_string(m)); };
+  cToolSwitch& s = Switch();
+  s.EnterWorkspace(2);
+  EXPECT_EQ(seen, (std::vector<std::string>{"source 1", "status 3"})) << "browsing starts at 1";
+  source = 5;  // the user picks another source while browsing
+  s.LeaveWorkspace(2);
+  seen.clear();
+  s.EnterWorkspace(8);
+  EXPECT_EQ(seen, (std::vector<std::string>{"source 0", "status 1"})) << "editing starts at 0";
+  source = 9;
+  s.LeaveWorkspace(8);
+  seen.clear();
+  s.EnterWorkspace(2);
+  EXPECT_EQ(seen, (std::vector<std::string>{"source 5", "status 3"}));
+  s.LeaveWorkspace(2);
+  seen.clear();
+  s.EnterWorkspace(16);
+  EXPECT_EQ(seen, (std::vector<std::string>{"status 4"}));
+  seen.clear();
+  s.LeaveWorkspace(16);  // remembers nothing
+  s.EnterWorkspace(4);
+  s.EnterWorkspace(8);
+  EXPECT_EQ(seen, (std::vector<std::string>{"source 9", "status 1"}));
 }
 
 TEST_F(ToolSwitch, RefreshShowsTheCurrentToolsColourInThePickers) {

@@ -257,6 +257,19 @@ void cToolSwitch::SwitchTo(cTool* tool, std::int32_t key) {
   m_currentId = key;
 }
 
+cTool* cToolSwitch::SetCurrentObject(cTool* tool) {
+  cTool* previous = m_current;
+  cTool* next = tool ? tool : m_idle.get();
+  if (next == previous) return previous;
+  previous->CommitObjectDrag();
+  next->DragState() = previous->DragState();
+  previous->Deactivate();
+  m_current = next;
+  next->SetView(m_view);
+  next->Activate();
+  return previous;
+}
+
 void cToolSwitch::AfterSwitch() {
   SelectColorSlot();
   m_frame.ToolSwitched();
@@ -607,6 +620,28 @@ void cToolSwitch::ToggleLineCurve() {
   v.lastLineMode = 2;
   Call(m_panels.promoteToolButton, ID_TOOL_LINE);
   MakeCurrentDirect(ID_TOOL_LINE);
+}
+
+void cToolSwitch::LeaveWorkspace(std::uint32_t present) {
+  if (!m_panels.hierarchySource) return;
+  if (present & 8)
+    m_editingSource = m_panels.hierarchySource();
+  else if (present & 2)
+    m_browsingSource = m_panels.hierarchySource();
+}
+
+void cToolSwitch::EnterWorkspace(std::uint32_t modeBits) {
+  std::int32_t status = 0;
+  if (modeBits & 8) {
+    Call(m_panels.setHierarchySource, m_editingSource);
+    status = 1;
+  } else if (modeBits & 2) {
+    Call(m_panels.setHierarchySource, m_browsingSource);
+    status = 3;
+  } else if (modeBits & 16) {
+    status = 4;
+  }
+  if (status) Call(m_panels.statusMode, status);
 }
 
 bool cToolSwitch::ShowFilterListPage(cLayoutSettings* layout) {

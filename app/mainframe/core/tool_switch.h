@@ -78,6 +78,10 @@ class cToolSwitch {
   // True when the command would switch (its map key has an entry).
   bool CanSelect(std::int32_t command) const { return Find(ToolMapKeyOf(command)) != nullptr; }
   cTool* Current() const { return m_current; }
+  // Makes an object current outside the map (a test's recording tool; null: the idle
+  // base tool) on the tools' view, the way a switch does; the current id stays. The
+  // tool that was current.
+  cTool* SetCurrentObject(cTool* tool);
   std::int32_t CurrentId() const { return m_currentId; }
   cToolVariants& Variants() { return ToolVariants(); }
   cToolColors& Colors() { return ToolColors(); }
@@ -111,6 +115,13 @@ class cToolSwitch {
   bool HasBrushTarget() const;
   // The colour a picker window sent with 1977 or 36982; false when it is no picker.
   bool OnPickerCommand(const void* picker);
+
+  // --- the workspace of the active child frame (mode bits 1 home, 2 browse, 4 view,
+  // 8 editing, 16 batch, 32 capture): leaving the present one remembers the
+  // hierarchy bar's source of editing or browsing; entering gives it back and sets
+  // the status readout's mode. The frame sets its layout mode in between. ---
+  void LeaveWorkspace(std::uint32_t present);
+  void EnterWorkspace(std::uint32_t modeBits);
 
   // --- the Shift+letter variant commands; false for other ids ---
   bool RunCycleCommand(std::int32_t command);
@@ -146,4 +157,6 @@ class cToolSwitch {
   cTool* m_current = nullptr;
   std::int32_t m_currentId = -1;
   cToolView* m_view = nullptr;
+  std::int32_t m_editingSource = 0;
+  std::int32_t m_browsingSource = 1;
 };
