@@ -542,6 +542,19 @@ void DumpToolModes(Container::cWideString& log) {
               unsigned(c.color[0]), unsigned(c.color[1]), unsigned(c.color[2]), unsigned(c.quickMask[0]),
               unsigned(c.quickMask[1]), unsigned(g_colorSets));
   log.Append(line);
+  // The brush shapes the brush keys change (the option pages show them).
+  line.Assign(u"brushes");
+  for (ToolKind kind : {ToolKind::Brush, ToolKind::Eraser, ToolKind::CloneBrush, ToolKind::Enhance, ToolKind::Restore,
+                        ToolKind::Spray}) {
+    auto* hooks = dynamic_cast<cToolFrameHooks*>(g_mainFrame ? g_mainFrame->GetTool(kind) : nullptr);
+    std::int32_t size = 0, softness = 0;
+    if (!hooks || !hooks->GetBrushShape(size, softness)) continue;
+    Container::cWideString item;
+    item.Format(u" %d/%d", int(size), int(softness));
+    line.Append(item);
+  }
+  line.Append(u"\r\n");
+  log.Append(line);
 }
 
 void DumpDocumentsHere(Container::cWideString& log) { DumpDocuments(log); }

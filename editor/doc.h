@@ -185,6 +185,10 @@ class cMvDoc : public Pattern::cDocument {
   Painter::cPicture& GetStrokePicture();
   Painter::cPicture& GetScratchPicture();
   Painter::cPicture& GetEnhanceWorkPicture();
+  // The painting tools' stroke state: the last painted point and the distance
+  // walked since the last dab.
+  cPointF& LastPaintedPoint() { return m_lastPainted; }
+  std::int32_t& DabDistance() { return m_dabDistance; }
 
   // The region byte at a canvas point; 0 without a region and outside it.
   std::uint8_t GetRegionMaskAt(cPoint point) const;
@@ -486,6 +490,8 @@ class cMvDoc : public Pattern::cDocument {
   cRect m_dirty;
   Painter::cPicture m_scratch;
   Painter::cPicture m_enhance;
+  cPointF m_lastPainted;
+  std::int32_t m_dabDistance = 0;
   tObjectList m_selection;
   std::vector<cMvPathPoint> m_pathPoints;
   bool m_maskEditing = false;

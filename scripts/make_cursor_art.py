@@ -3,7 +3,9 @@
 a 1-bit mask: a black arrow with a white rim, hot spot at its tip, and a small
 sign at the lower right that tells the drag kind; 1734 (close a shape) is a
 cross with a circle, hot spot at the centre. Later tool cursors add their sign
-to SIGNS, or a whole picture with its hot spot to PICTURES.
+to SIGNS, or a whole picture with its hot spot to PICTURES. The painting tools'
+cursors (PAINT_SIGNS) are a cross hair with its hot spot in the middle and the
+tool's sign at the lower right.
 
     python3 scripts/make_cursor_art.py app/res/cursors
 """
@@ -113,6 +115,70 @@ SIGNS = {
 }
 
 
+def crosshair(pixels):
+    pts = [(15 + i, 15) for i in range(-7, 8) if abs(i) > 1] + [(15, 15 + i) for i in range(-7, 8) if abs(i) > 1]
+    line(pixels, pts + [(15, 15)])
+
+
+def paint_stroke(pixels):
+    line(pixels, [(19 + i, 27 - i) for i in range(7)] + [(19, 26), (20, 27), (26, 20), (25, 21)])
+
+
+def paint_line(pixels):
+    line(pixels, [(19 + i, 27 - i) for i in range(9)])
+
+
+def paint_curve(pixels):
+    import math
+    pts = []
+    for a in range(0, 181, 12):
+        r = math.radians(a)
+        pts.append((round(23 + 5 * math.cos(r)), round(27 - 6 * math.sin(r))))
+    line(pixels, sorted(set(pts)))
+
+
+def paint_locked(pixels):
+    box(pixels, 20, 23, 27, 28)
+    line(pixels, [(21, 21), (21, 20), (22, 19), (23, 19), (24, 19), (25, 19), (26, 20), (26, 21)])
+
+
+def paint_eraser(pixels):
+    box(pixels, 19, 22, 28, 27)
+    line(pixels, [(23, 23), (23, 24), (23, 25), (23, 26)])
+
+
+def paint_spray(pixels):
+    for x, y in [(20, 21), (24, 20), (27, 23), (22, 24), (25, 26), (20, 27), (27, 28), (23, 28)]:
+        pixels[(x, y)] = 'b'
+        for dx, dy in ((1, 0), (0, 1), (-1, 0), (0, -1)):
+            pixels.setdefault((x + dx, y + dy), 'w')
+
+
+def paint_rect(pixels):
+    box(pixels, 19, 21, 28, 28)
+
+
+def paint_circle(pixels):
+    import math
+    pts = set()
+    for a in range(0, 360, 10):
+        r = math.radians(a)
+        pts.add((round(23 + 4.5 * math.cos(r)), round(24 + 4.5 * math.sin(r))))
+    line(pixels, sorted(pts))
+
+
+PAINT_SIGNS = {
+    1397: paint_stroke,
+    1449: paint_circle,
+    1506: paint_curve,
+    1608: paint_eraser,
+    1678: paint_line,
+    1684: paint_locked,
+    1783: paint_rect,
+    1864: paint_spray,
+}
+
+
 def cursor_file(pixels, hot=(0, 0)):
     # 1-bit XOR picture (1 white) and AND mask (1 transparent), rows bottom-up.
     def row_bits(y, test):
@@ -144,6 +210,12 @@ def main(folder):
         draw(pixels)
         with open(os.path.join(folder, "tool_%d.cur" % number), "wb") as out:
             out.write(cursor_file(pixels, hot))
+    for number, sign in PAINT_SIGNS.items():
+        pixels = {}
+        crosshair(pixels)
+        sign(pixels)
+        with open(os.path.join(folder, "tool_%d.cur" % number), "wb") as out:
+            out.write(cursor_file(pixels, (15, 15)))
 
 
 if __name__ == "__main__":
