@@ -324,6 +324,29 @@ void Pointer(const cTestStep& step) {
 
 }  // namespace
 
+namespace {
+
+// What a snapping drag of the selection does, until a tool that snaps drives it.
+void SnapMove(std::int32_t dx, std::int32_t dy) {
+  cMvSceneView* view = ActiveView();
+  cMvDoc* doc = view ? view->GetMvDocument() : nullptr;
+  if (!doc) return;
+  tSnapObjectList objects(doc->GetSelection().begin(), doc->GetSelection().end());
+  if (objects.empty())
+    for (auto& child : doc->GetScene().root.children)
+      if (!dynamic_cast<Morlaven::cMvBackground*>(child.get())) objects.push_back(child.get());
+  const cPoint offset = view->SnapDragBounds(objects, nullptr, cPoint{dx, dy}, 1);
+  for (Morlaven::cMvObject* object : objects) {
+    doc->AddDirtyRect(object->GetBounds(true));
+    object->SetPosition(object->transform.position.x + offset.x, object->transform.position.y + offset.y);
+    doc->AddDirtyRect(object->GetBounds(true));
+  }
+  view->CollectSnapLinesForObjects(objects, doc->GetSnapLines());
+  doc->UpdateAllViews(nullptr, 0x2, nullptr);
+}
+
+}  // namespace
+
 void RunDocumentTestStep(const cTestStep& step) {
   HWND main = g_mainFrame ? g_mainFrame->GetHandle() : nullptr;
   if (!main) return;
@@ -388,6 +411,10 @@ void RunDocumentTestStep(const cTestStep& step) {
       Pump();
       break;
     case TestStep::Pump:
+      Pump();
+      break;
+    case TestStep::SnapMove:
+      SnapMove(step.x, step.y);
       Pump();
       break;
     case TestStep::Cancel:

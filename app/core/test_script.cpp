@@ -82,9 +82,11 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
     } else if (word == u"ctrlkey") {
       step.kind = TestStep::CtrlKey;
       ok = Number(rest, step.value) && step.value > 0 && step.value < 256;
-    } else if (word == u"press" || word == u"move" || word == u"release" || word == u"rclick") {
+    } else if (word == u"press" || word == u"move" || word == u"release" || word == u"rclick" ||
+               word == u"snapmove") {
       step.kind = word == u"press" ? TestStep::Press : word == u"move" ? TestStep::Move
-                  : word == u"release" ? TestStep::Release : TestStep::RClick;
+                  : word == u"release" ? TestStep::Release : word == u"rclick" ? TestStep::RClick
+                  : TestStep::SnapMove;
       const std::u16string_view both = Trim(rest);
       const std::size_t gap = both.find(u' ');
       ok = gap != std::u16string_view::npos && Signed(both.substr(0, gap), step.x) &&

@@ -25,13 +25,18 @@
 //                    the left button down, a move with it held, its release, a right
 //                    click, at a client point of the active editing view (the window
 //                    under it, or the one holding the capture, gets the message)
+//   snapmove <dx> <dy> moves the active document's selected objects (every layer
+//                    but the background without a selection) by the offset as a
+//                    snapping drag would, and puts their alignment lines in the
+//                    document's snap-line list, which the view draws
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump,
-                                      DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick };
+                                      DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
+                                      SnapMove };
 
 struct cTestStep {
   TestStep kind;
