@@ -23,6 +23,7 @@
 #include "app/mv_app.h"
 #include "editor/doc.h"
 #include "editor/scene_frame.h"
+#include "editor/view/any_file_drop_target_win.h"
 #include "editor/view/scene_view.h"
 #include "foundation/utf.h"
 #include "foundation/wide_string.h"
@@ -413,6 +414,27 @@ void RunDocumentTestStep(const cTestStep& step) {
     case TestStep::Pump:
       Pump();
       break;
+    case TestStep::ViewDrop: {
+      cMvSceneView* view = ActiveView();
+      IDropTarget* target = view ? static_cast<IDropTarget*>(view->GetDropTarget()) : nullptr;
+      if (!target) break;
+      auto* data = new Window::cFilesDataObject();
+      data->AddFile(step.path.c_str());
+      RECT client = {};
+      GetClientRect(view->GetHandle(), &client);
+      POINT middle = {client.right / 2, client.bottom / 2};
+      ClientToScreen(view->GetHandle(), &middle);
+      DWORD effect = DROPEFFECT_COPY;
+      if (SUCCEEDED(target->DragEnter(data, MK_LBUTTON, {middle.x, middle.y}, &effect)) && effect != DROPEFFECT_NONE) {
+        effect = DROPEFFECT_COPY;
+        target->Drop(data, MK_LBUTTON, {middle.x, middle.y}, &effect);
+      } else {
+        target->DragLeave();
+      }
+      data->Release();
+      Pump();
+      break;
+    }
     case TestStep::SnapMove:
       SnapMove(step.x, step.y);
       Pump();

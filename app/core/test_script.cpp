@@ -62,8 +62,8 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
                   : word == u"cancel" ? TestStep::Cancel
                                       : TestStep::Quit;
       ok = Trim(rest).empty();
-    } else if (word == u"open" || word == u"drop") {
-      step.kind = word == u"open" ? TestStep::Open : TestStep::Drop;
+    } else if (word == u"open" || word == u"drop" || word == u"viewdrop") {
+      step.kind = word == u"open" ? TestStep::Open : word == u"drop" ? TestStep::Drop : TestStep::ViewDrop;
       step.path = std::u16string(Trim(rest));
       ok = !step.path.empty();
     } else if (word == u"wheel" || word == u"scroll") {

@@ -169,6 +169,8 @@ TEST_F(Snapping, LinesOnlyOnExactEquality) {
       {{90, 30}, {{60, 30, 90, 30}}},
       // T's left edge and top row at once: the vertical line first.
       {{60, 10}, {{60, 30, 60, 10}, {80, 10, 60, 10}}},
+      // On T's centre row, not above it: the edge line comes from T's top.
+      {{60, 20}, {{60, 10, 60, 20}, {80, 20, 50, 20}}},
       // D is skipped.
       {{40, 50}, {}},
   };
