@@ -44,12 +44,21 @@ void cSnapTargets::Index(bool vertical) {
   std::vector<cEdge>& edges = m_edges[vertical];
   edges.clear();
   edges.reserve(m_rects.size() * 3);
+  const std::vector<std::int64_t>& expected = m_expected[vertical];
+  const std::int64_t reach = m_expectedDistance[vertical];
+  // Only what lies within reach of an expected coordinate can ever be the answer.
+  auto wanted = [&](std::int64_t position) {
+    if (!m_restricted[vertical]) return true;
+    const auto q = std::lower_bound(expected.begin(), expected.end(), position - reach);
+    return q != expected.end() && *q <= position + reach;
+  };
   for (std::uint32_t i = 0; i < m_rects.size(); ++i) {
     const cRect& r = m_rects[i];
     const std::int64_t low = vertical ? r.top : r.left, high = vertical ? r.bottom : r.right;
-    edges.push_back({low, i * 3});
-    edges.push_back({Centre(low, high), i * 3 + 1});
-    edges.push_back({high, i * 3 + 2});
+    const std::int64_t centre = Centre(low, high);
+    if (wanted(low)) edges.push_back({low, i * 3});
+    if (wanted(centre)) edges.push_back({centre, i * 3 + 1});
+    if (wanted(high)) edges.push_back({high, i * 3 + 2});
   }
   std::sort(edges.begin(), edges.end(), [](const cEdge& a, const cEdge& b) {
     return a.position != b.position ? a.position < b.position : a.order < b.order;
@@ -61,9 +70,25 @@ void cSnapTargets::Index(bool vertical) {
   m_indexed[vertical] = true;
 }
 
+void cSnapTargets::Expect(bool vertical, std::vector<std::int64_t> coordinates, std::int32_t distance) {
+  std::sort(coordinates.begin(), coordinates.end());
+  m_expected[vertical] = std::move(coordinates);
+  m_expectedDistance[vertical] = distance;
+  m_restricted[vertical] = true;
+  m_indexed[vertical] = false;
+}
+
 bool cSnapTargets::Nearest(bool vertical, std::int32_t coordinate, std::int32_t distance, std::int32_t& offset) const {
   if (distance < 0) return false;
-  if (!m_indexed[vertical]) const_cast<cSnapTargets*>(this)->Index(vertical);
+  auto* self = const_cast<cSnapTargets*>(this);
+  if (m_restricted[vertical] &&
+      (distance > m_expectedDistance[vertical] ||
+       !std::binary_search(m_expected[vertical].begin(), m_expected[vertical].end(), std::int64_t(coordinate)))) {
+    // Not what was expected: every candidate counts again.
+    self->m_restricted[vertical] = false;
+    self->m_indexed[vertical] = false;
+  }
+  if (!m_indexed[vertical]) self->Index(vertical);
   const std::vector<cEdge>& edges = m_edges[vertical];
   const auto above = std::lower_bound(edges.begin(), edges.end(), std::int64_t(coordinate),
                                       [](const cEdge& e, std::int64_t c) { return e.position < c; });
@@ -103,7 +128,7 @@ void cSnapper::Offer(cAxis& axis, std::int32_t offset) {
   }
 }
 
-const cSnapTargets& cSnapper::Targets() {
+cSnapTargets& cSnapper::Targets() {
   if (!m_targets) m_targets = std::make_unique<cSnapTargets>(*scene, skip);
   return *m_targets;
 }
@@ -145,6 +170,10 @@ void cSnapper::Snap(bool vertical, std::int32_t c, bool excludeExact) {
   }
 }
 
+void cSnapper::Expect(bool vertical, std::vector<std::int64_t> coordinates) {
+  if (scene) Targets().Expect(vertical, std::move(coordinates), vertical ? objectDistance.y : objectDistance.x);
+}
+
 void cSnapper::SnapX(cPoint point, bool excludeExact) { Snap(false, point.x, excludeExact); }
 void cSnapper::SnapY(cPoint point, bool excludeExact) { Snap(true, point.y, excludeExact); }
 
@@ -180,22 +209,40 @@ cPoint SnapSceneDragBounds(Morlaven::cMvScene& scene, const cSnapSwitches& switc
   cSnapper snapper(scene, switches, &objects);
   if (kind <= 2) {
     const std::int64_t ox = argument.x, oy = argument.y;
+    // Per object: centre x, centre y, left, right, top, bottom, in the order snapped.
+    std::vector<std::int32_t> at;
+    at.reserve(objects.size() * 6);
     for (cMvObject* object : objects) {
       if (!object) continue;
       const cRect b = object->GetBounds(false);
-      const std::int32_t cx = Clamp32((std::int64_t(b.left) + b.right + 2 * ox) / 2);
-      const std::int32_t cy = Clamp32((std::int64_t(b.top) + b.bottom + 2 * oy) / 2);
-      snapper.SnapX({cx, 0}, false);
-      snapper.SnapY({0, cy}, false);
-      snapper.SnapX({Clamp32(b.left + ox), 0}, false);
-      snapper.SnapX({Clamp32(b.right + ox), 0}, false);
-      snapper.SnapY({0, Clamp32(b.top + oy)}, false);
-      snapper.SnapY({0, Clamp32(b.bottom + oy)}, false);
+      at.push_back(Clamp32((std::int64_t(b.left) + b.right + 2 * ox) / 2));
+      at.push_back(Clamp32((std::int64_t(b.top) + b.bottom + 2 * oy) / 2));
+      at.push_back(Clamp32(b.left + ox));
+      at.push_back(Clamp32(b.right + ox));
+      at.push_back(Clamp32(b.top + oy));
+      at.push_back(Clamp32(b.bottom + oy));
+    }
+    std::vector<std::int64_t> xs, ys;
+    for (std::size_t i = 0; i < at.size(); i += 6) {
+      xs.insert(xs.end(), {at[i], at[i + 2], at[i + 3]});
+      ys.insert(ys.end(), {at[i + 1], at[i + 4], at[i + 5]});
+    }
+    snapper.Expect(false, std::move(xs));
+    snapper.Expect(true, std::move(ys));
+    for (std::size_t i = 0; i < at.size(); i += 6) {
+      snapper.SnapX({at[i], 0}, false);
+      snapper.SnapY({0, at[i + 1]}, false);
+      snapper.SnapX({at[i + 2], 0}, false);
+      snapper.SnapX({at[i + 3], 0}, false);
+      snapper.SnapY({0, at[i + 4]}, false);
+      snapper.SnapY({0, at[i + 5]}, false);
     }
   } else {
     if (!boxBounds) return argument;
     const cRect r = boxBounds();
     const std::int32_t mx = std::int32_t(Centre(r.left, r.right)), my = std::int32_t(Centre(r.top, r.bottom));
+    snapper.Expect(false, {r.left, r.right, mx});
+    snapper.Expect(true, {r.top, r.bottom, my});
     snapper.SnapX({r.left, 0}, true);
     snapper.SnapX({r.right, 0}, true);
     if (!snapper.x.snapped) snapper.SnapX({mx, 0}, true);

@@ -44,6 +44,9 @@ class cSnapTargets {
   // centre and right (top, centre, bottom) of every rectangle, the first of
   // equally near ones in rectangle order. False when none lies within it.
   bool Nearest(bool vertical, std::int32_t coordinate, std::int32_t distance, std::int32_t& offset) const;
+  // The coordinates an axis will be asked about with that distance: only candidates
+  // near one of them are indexed. Asking about another coordinate indexes them all.
+  void Expect(bool vertical, std::vector<std::int64_t> coordinates, std::int32_t distance);
 
  private:
   struct cEdge {
@@ -52,6 +55,10 @@ class cSnapTargets {
   };
   void Index(bool vertical);
   std::vector<cRect> m_rects;
+  // The expected coordinates (sorted) and distance of each axis; none: all indexed.
+  std::vector<std::int64_t> m_expected[2];
+  std::int64_t m_expectedDistance[2] = {0, 0};
+  bool m_restricted[2] = {false, false};
   // Sorted by position; each position once, with the smallest order met there.
   std::vector<cEdge> m_edges[2];
   bool m_indexed[2] = {false, false};
@@ -69,6 +76,8 @@ class cSnapper {
   // GridSnap, the canvas and objects with GuideSnap and GuideShow.
   cSnapper(Morlaven::cMvScene& scene, const cSnapSwitches& switches, const tSnapObjectList* skip);
 
+  // The coordinates the next snaps of an axis will ask about (a speed-up only).
+  void Expect(bool vertical, std::vector<std::int64_t> coordinates);
   void SnapX(cPoint point, bool excludeExact);
   void SnapY(cPoint point, bool excludeExact);
 
@@ -82,7 +91,7 @@ class cSnapper {
  private:
   void Snap(bool vertical, std::int32_t coordinate, bool excludeExact);
   void Offer(cAxis& axis, std::int32_t offset);
-  const cSnapTargets& Targets();
+  cSnapTargets& Targets();
   std::unique_ptr<cSnapTargets> m_targets;
 };
 
