@@ -28,7 +28,7 @@ TEST(ViewDrop, APictureDroppedOnTheViewBecomesAnImageDropOfThatDocument) {
   ASSERT_TRUE(factory.SavePicture(picture, base.c_str(), {}));
   ASSERT_TRUE(factory.SavePicture(picture, dropped.c_str(), {}));
   const std::string script = "idle\nreset " + Utf16ToUtf8(base) + "\nviewdrop " + Utf16ToUtf8(dropped) +
-                             "\nsnapmove 3 2\ndump state\nquit\n";
+                             "\nsnapmove 3 2\ndump state\nreset\nquit\n";
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
   const bool ended = WaitForSingleObject(process.hProcess, 240000) == WAIT_OBJECT_0;
@@ -39,7 +39,8 @@ TEST(ViewDrop, APictureDroppedOnTheViewBecomesAnImageDropOfThatDocument) {
   const std::string bytes = cScratchFolder::ReadBytes(TestProgram::LogOf(folder));
   std::string log;
   for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) log += bytes[i];
-  // One document, whose history ends with the drop.
+  // One document, whose history ends with the drop (the modified document is
+  // discarded unasked before the program is closed).
   EXPECT_NE(log.find("documents 1\r\n"), std::string::npos) << log;
   const std::size_t history = log.find("history 0 ");
   ASSERT_NE(history, std::string::npos) << log;
