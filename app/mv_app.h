@@ -9,6 +9,7 @@
 #include "app/core/start_plan.h"
 #include "app/core/update_schedule.h"
 #include "app/mainframe/core/command_table.h"
+#include "editor/tools/tool_registry.h"
 #include "foundation/application.h"
 #include "foundation/asl.h"
 #include "foundation/command_line.h"
@@ -149,6 +150,8 @@ class cMvApp : public Application::cWinApp {
   void* m_wintab = nullptr;
   std::unique_ptr<cAppLanguage> m_language;
   cMainFrame* m_mainFrame = nullptr;
+  // The current colours; the tools and the frame reach them through ToolColors().
+  cToolColors m_toolColors;
   std::unique_ptr<Skin::cSkin> m_skin;
   std::int32_t m_selectedTool = 0;
   bool m_layoutTimed = false;  // the test build's dump measures the layout once

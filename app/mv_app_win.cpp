@@ -8,11 +8,14 @@
 
 #include "app/app_language.h"
 #include "app/core/app_texts.h"
+#include "app/core/tool_color_settings.h"
 #include "app/core/test_script.h"
 #include "app/mainframe/main_frame.h"
+#include "app/mainframe/program_tools.h"
 #include "app/mv_app.h"
 #include "app/leaf_dialogs.h"
 #include "document/text/text_glyphs.h"
+#include "editor/tools/tool.h"
 #include "foundation/data_accessor.h"
 #include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
@@ -75,6 +78,7 @@ cMvApp::~cMvApp() {
   g_mainFrame = nullptr;
   if (Skin::GetCurrentSkin() == m_skin.get()) Skin::SetCurrentSkin(nullptr);
   if (g_language == m_language.get()) g_language = nullptr;
+  if (&ToolColors() == &m_toolColors) SetToolColorsRecord(nullptr);
   if (Application::g_app == this) Application::g_app = nullptr;
 }
 
@@ -128,10 +132,13 @@ bool cMvApp::LoadSaveSettings(bool load) {
   if (load) {
     // A damaged file is moved aside by the loader, so the save on exit cannot lose it.
     m_store->Load(path.c_str());
+    ReadToolColors(*m_store, m_toolColors);
+    SetToolColorsRecord(&m_toolColors);
     m_settingsLoaded = true;
     return true;
   }
   if (!m_settingsLoaded || m_dataFolder.GetLength() == 0) return false;
+  WriteToolColors(*m_store, m_toolColors);
   if (m_store->Save(path.c_str(), GetProductKeyName().c_str())) return true;
   ReportNotSaved(IDS_SETTINGS_NOT_SAVED, path);
   return false;
@@ -298,6 +305,12 @@ void cMvApp::RestoreWindowPlacement(int showCommand) {
 bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   // 1-2: the command line and the main frame object.
   m_commandLine.Parse(commandLine);
+  InstallProgramTools();
+  // The Wine tests of the tool switch: a plain base tool for every kind no tool code
+  // registered, so that every tool command has a tool to switch to.
+  if (kTestHook && GetEnvironmentVariableW(L"MORLAVEN_TEST_STAND_IN_TOOLS", nullptr, 0) != 0)
+    for (std::int32_t kind = 0; kind < std::int32_t(ToolKind::Count); ++kind)
+      if (!FindToolMaker(ToolKind(kind))) RegisterToolMaker(ToolKind(kind), [] { return std::make_unique<cTool>(); });
   m_mainFrame = new cMainFrame;
   g_mainFrame = m_mainFrame;
 
@@ -387,6 +400,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   if (plan.openPath.GetLength() != 0 && plan.openForEditing && Seams().openDocument)
     opened = Seams().openDocument(plan.openPath);
   m_selectedTool = StartToolId(opened);
+  if (m_mainFrame) m_mainFrame->SelectTool(m_selectedTool);
 
   // 24-25: command states follow with the main frame's routing; the update schedule.
   ScheduleUpdateCheck();

@@ -290,6 +290,8 @@ class cRecordingMenuTracker : public Window::cMenuTracker {
   int shown = 0;
 };
 cRecordingMenuTracker g_menuTracker;
+// The preview refreshes every colour setting ends with.
+unsigned g_colorSets = 0;
 
 // A mouse message at a client point of the active view, to the window holding the
 // capture or else the one under the point, in that window's client coordinates.
@@ -383,10 +385,12 @@ void RunDocumentTestStep(const cTestStep& step) {
       Wheel(step.delta, step.kind == TestStep::Wheel);
       Pump();
       break;
-    case TestStep::CtrlKey: {
+    case TestStep::CtrlKey:
+    case TestStep::ShiftKey: {
+      const int modifier = step.kind == TestStep::CtrlKey ? VK_CONTROL : VK_SHIFT;
       BYTE keys[256];
       GetKeyboardState(keys);
-      keys[VK_CONTROL] = 0x80;
+      keys[modifier] = 0x80;
       SetKeyboardState(keys);
       // The key goes where a user's would: the active editing view has the focus.
       cMvSceneView* view = ActiveView();
@@ -398,7 +402,7 @@ void RunDocumentTestStep(const cTestStep& step) {
         TranslateMessage(&down);
         DispatchMessageW(&down);
       }
-      keys[VK_CONTROL] = 0;
+      keys[modifier] = 0;
       SetKeyboardState(keys);
       PostMessageW(target, WM_KEYUP, WPARAM(step.value), 0xC0000001);
       Pump();
@@ -439,6 +443,11 @@ void RunDocumentTestStep(const cTestStep& step) {
       SnapMove(step.x, step.y);
       Pump();
       break;
+    case TestStep::StandIns:
+      for (std::int32_t kind = 0; kind < std::int32_t(ToolKind::Count); ++kind)
+        if (!g_mainFrame->GetTool(ToolKind(kind))) g_mainFrame->InstallTool(ToolKind(kind), std::make_unique<cTool>());
+      g_mainFrame->UpdateCommandUI(g_mainFrame);
+      break;
     case TestStep::Cancel:
       if (!g_cancelHook) g_cancelHook = SetWindowsHookExW(WH_CBT, NoteNewWindows, nullptr, GetCurrentThreadId());
       break;
@@ -452,6 +461,25 @@ void RunDocumentTestStep(const cTestStep& step) {
 
 void DumpDocuments(Container::cWideString& log);
 namespace {
+// The variants the tool switch keeps and the current colours (with how many colour
+// settings ran, which a reset to the colours already there shows).
+void DumpToolModes(Container::cWideString& log) {
+  const cToolVariants& v = ToolVariants();
+  const cToolColors& c = ToolColors();
+  Container::cWideString line;
+  line.Format(u"tool-modes region %d last-shape %d last-lasso %d path %d last-path %d last-line %d shape %d corners %d "
+              u"enhance %d restore %d measure %d brush %d style %d return %d\r\n",
+              int(v.regionShape), int(v.lastShapeRegion), int(v.lastLasso), int(v.pathMode), int(v.lastPathMode),
+              int(v.lastLineMode), int(v.shapeKind), int(v.cornerCount), int(v.enhanceMode), int(v.restoreMode),
+              int(v.measureMode), int(v.brushStrokeMode), int(v.styleMode),
+              int(GetFrameCurrentTool() ? GetFrameCurrentTool()->GetReturnToolId() : 0));
+  log.Append(line);
+  line.Format(u"colours slot %d fg %08X bg %08X shape-colour %08X quick-mask %08X %08X sets %u\r\n", int(c.slot),
+              unsigned(c.color[0]), unsigned(c.color[1]), unsigned(c.color[2]), unsigned(c.quickMask[0]),
+              unsigned(c.quickMask[1]), unsigned(g_colorSets));
+  log.Append(line);
+}
+
 void DumpDocumentsHere(Container::cWideString& log) { DumpDocuments(log); }
 }  // namespace
 
@@ -523,6 +551,7 @@ void DumpDocuments(Container::cWideString& log) {
               tool && tool->GetView() ? 1 : 0,
               tool && ActiveView() && tool->GetView() == static_cast<cToolView*>(ActiveView()) ? 1 : 0);
   log.Append(line);
+  DumpToolModes(log);
   Container::cWideString menu(u"menu");
   for (int id : g_menuTracker.items) {
     line.Format(u" %d", id);
@@ -547,6 +576,10 @@ void DumpDocuments(Container::cWideString& log) {
 }
 
 void InstallTestSeams() {
+  cMainFrame::ToolPanels().previewRefresh = [previous = cMainFrame::ToolPanels().previewRefresh] {
+    ++g_colorSets;
+    if (previous) previous();
+  };
   SetShellLauncher([](const char16_t* program, const char16_t* parameters) {
     g_launched.push_back(std::u16string(program) + u" " + (parameters ? parameters : u""));
     return true;
@@ -595,6 +628,7 @@ void DumpState(Container::cWideString& log) {
   line.Format(u"\r\ntool %d\r\nclipboard %u\r\n", int(g_mainFrame->GetCurrentToolId()),
               unsigned(GetClipboardSequenceNumber()));
   log.Append(line);
+  DumpToolModes(log);
   // Windows shown since the last dump (the closed ones noted on the way) and those up now.
   std::vector<std::u16string> shown = g_seenWindows;
   g_seenWindows.clear();

@@ -49,8 +49,9 @@ void cMvObject::SetSkew(float x, float y) {
 
 void cMvObject::SetScale(float x, float y) { transform.scale = {x, y}; }
 
-void cMvObject::UpdateMatrix() {
-  const cMvTransform& t = transform;
+void cMvObject::UpdateMatrix() { UpdateMatrix(transform, matrix); }
+
+void cMvObject::UpdateMatrix(const cMvTransform& t, cMatrix3& out) {
   const cMatrix3 toPivot = cMatrix3::Translation(-t.pivot.x, -t.pivot.y);
   const cMatrix3 scale = cMatrix3::Scaling(t.scale.x, t.scale.y);
   cMatrix3 skew;
@@ -61,9 +62,9 @@ void cMvObject::UpdateMatrix() {
   cMatrix3 a, b;
   cMatrix3::Multiply(a, toPivot, scale);
   cMatrix3::Multiply(b, a, skew);
-  cMatrix3::Multiply(matrix, b, rotation);
-  matrix.m[6] += static_cast<float>(t.position.x);
-  matrix.m[7] += static_cast<float>(t.position.y);
+  cMatrix3::Multiply(out, b, rotation);
+  out.m[6] += static_cast<float>(t.position.x);
+  out.m[7] += static_cast<float>(t.position.y);
 }
 
 namespace {

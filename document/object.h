@@ -106,6 +106,9 @@ class cMvObject {
   virtual std::int32_t TypeNumber() const { return kMvTypeNone; }
 
   void UpdateMatrix();
+  // The matrix of a placement: translate by -pivot, scale, skew, rotate (none for
+  // exactly 0), translate by the position. What UpdateMatrix builds for the object.
+  static void UpdateMatrix(const cMvTransform& transform, cMatrix3& out);
   // Corners of local mapped through matrix: floor of the minima, ceiling of the maxima.
   cRect GetTransformedBounds(const cRect& local) const;
   bool IsTransformed() const;

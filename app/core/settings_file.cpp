@@ -412,6 +412,16 @@ void cSettingsStore::LoadFrom(const AS::cLanguage& document) {
   }
 }
 
+AS::cLanguage& cSettingsStore::GetKeptToolsForUpdate() {
+  if (!m_haveTools) {
+    m_tools = std::make_unique<AS::cLanguage>();
+    m_tools->GetRoot().SetName(u"Tool");
+    m_tools->GetRoot().AddNamedChild(u"Browse");
+    m_haveTools = true;
+  }
+  return *m_tools;
+}
+
 bool cSettingsStore::Load(const char16_t* path) {
   AS::cLanguage document;
   const SettingsFileState state = LoadSettingsDocument(document, path);

@@ -51,6 +51,9 @@ class cSettingsStore {
 
   // The Tool block as read; its "Text"/"Font" sizes are already mended.
   const AS::cLanguage& GetKeptTools() const { return *m_tools; }
+  // The same for a tool that writes its values back; a file without a Tool block
+  // gets one (with its empty "Browse").
+  AS::cLanguage& GetKeptToolsForUpdate();
 
  private:
   void Exchange(cDataAccessor& accessor);

@@ -76,11 +76,14 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
     } else if (word == u"reset") {
       step.kind = TestStep::Reset;
       step.path = std::u16string(Trim(rest));
+    } else if (word == u"stand-ins") {
+      step.kind = TestStep::StandIns;
+      ok = Trim(rest).empty();
     } else if (word == u"pump") {
       step.kind = TestStep::Pump;
       ok = Trim(rest).empty();
-    } else if (word == u"ctrlkey") {
-      step.kind = TestStep::CtrlKey;
+    } else if (word == u"ctrlkey" || word == u"shiftkey") {
+      step.kind = word == u"ctrlkey" ? TestStep::CtrlKey : TestStep::ShiftKey;
       ok = Number(rest, step.value) && step.value > 0 && step.value < 256;
     } else if (word == u"press" || word == u"move" || word == u"release" || word == u"rclick" ||
                word == u"snapmove") {

@@ -14,6 +14,7 @@
 //   wheel <delta>    Ctrl+wheel at the middle of the active editing view
 //   scroll <delta>   the plain wheel there (it scrolls unless the wheel zooms)
 //   ctrlkey <vk>     a key press with Ctrl held
+//   shiftkey <vk>    a key press with Shift held
 //   pump             handles the waiting messages for a moment (bounded, unlike idle)
 //   menu             writes every item of the main menu (menu 100) with its id, text
 //                    and state, and every button of the main tool bar, to the log
@@ -31,6 +32,8 @@
 //                    but the background without a selection) by the offset as a
 //                    snapping drag would, and puts their alignment lines in the
 //                    document's snap-line list, which the view draws
+//   stand-ins        puts a plain base tool in place of every tool kind no tool code
+//                    registered, so that every tool command switches
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
@@ -38,7 +41,7 @@
 
 enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump,
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
-                                      SnapMove, ViewDrop };
+                                      StandIns, ShiftKey, SnapMove, ViewDrop };
 
 struct cTestStep {
   TestStep kind;

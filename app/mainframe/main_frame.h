@@ -16,6 +16,8 @@
 #include "app/mainframe/core/command_table.h"
 #include "app/mainframe/core/frame_model.h"
 #include "app/mainframe/core/frame_states.h"
+#include "app/mainframe/core/tool_panels.h"
+#include "editor/tools/tool_registry.h"
 #include "toolkit/core/accelerator_table.h"
 #include "toolkit/core/icon_set.h"
 #include "toolkit/core/menu.h"
@@ -30,6 +32,9 @@ class cToolBar;
 }
 class cMvDoc;
 class cMvSceneFrame;
+class cMvSceneView;
+class cTool;
+class cToolSwitch;
 
 // The DDE client's owner; the frame's answer to an acknowledgement is nothing.
 class cAckReceiver {
@@ -102,6 +107,8 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   const std::vector<MainFrameModel::cToolButtonPlan>& GetMainToolBarPlan() const { return m_mainToolBarPlan; }
   Window::cToolBar* GetMainToolBar() const { return m_mainToolBar; }
   Window::cIconInfoSet& GetIcons() { return m_icons; }
+  // The editing views' accelerators (the extra table for views created with it).
+  AcceleratorHandle GetViewAccelerators(bool extra) const { return extra ? m_extraAccelerators : m_editingAccelerators; }
 
   // --- bars ---
   void DockBarsDefault();
@@ -116,9 +123,7 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   void SetStatusText(const char16_t* text);
   const Container::cWideString& GetStatusText() const { return m_statusText; }
   void SetFloatingPanelsOpaque(bool opaque);
-  void ChangeTool(std::int32_t id);
-  void SelectTool(std::int32_t id);
-  std::int32_t GetCurrentToolId() const { return m_currentToolId; }
+  std::int32_t GetCurrentToolId() const;
   Window::cWindow* GetActiveChildWindow() const;
   ChildKind GetChildKind(Window::cWindow* child) const;
 
@@ -137,8 +142,7 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   struct cSeams {
     // The filter table; a false answer fails the window's creation.
     std::function<bool()> buildFilterTable;
-    // The tool switch and the tool objects' modes and keys.
-    std::function<void(std::int32_t id, bool select)> switchTool;
+    // The tool objects' modes (the tool switch answers them) and keys.
     std::function<cToolModes()> toolModes;
     std::function<bool(tagMSG*)> toolPreTranslate;
     // The kind of an MDI child frame (the child frames' issues answer it).
@@ -157,9 +161,11 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
 
  private:
   // cFrameStateSource
-  std::int32_t CurrentToolId() const override { return m_currentToolId; }
+  std::int32_t CurrentToolId() const override { return GetCurrentToolId(); }
   cToolModes ToolModes() const override;
-  std::int32_t ToolAttrPageKind() const override { return -1; }
+  std::int32_t ToolAttrPageKind() const override {
+    return ToolPanels().attrPageKind ? ToolPanels().attrPageKind() : -1;
+  }
   bool HasActiveDocument() const override;
   bool ActiveDocumentHasRegion() const override;
   ChildKind ActiveChildKind() const override;
@@ -197,7 +203,6 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   Window::cWindow* m_colorDialog = nullptr;
   Window::cWindow* m_toolColorPopup = nullptr;
   Window::cWindow* m_openPresetDropDown = nullptr;
-  std::int32_t m_currentToolId = -1;
   std::int32_t m_activationToolId;
   std::uint32_t m_tabletPolls = 0;
   std::uint32_t m_layoutApplies = 0;
@@ -241,6 +246,58 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
     std::function<void(const cRect&)> navigatorRepaint;
   };
   static cDocumentPanels& DocumentPanels();
+
+  // ---- the tools and the current colours (main_frame_switch_win.cpp) ----
+  // The frame owns one object of every tool kind registered with RegisterToolMaker
+  // (editor/tools/tool_registry.h) and maps the tool commands to them; a command
+  // whose tool is not registered switches nothing and is grey.
+  // The panels and bars the switch and the colours reach (core/tool_panels.h).
+  using cToolPanels = ::cToolPanels;
+  static cToolPanels& ToolPanels();
+  // The switch for tool commands; always true.
+  bool ChangeTool(std::int32_t id);
+  // The switch itself; with rememberPrevious the new tool keeps the id that was
+  // current as its return id.
+  void SelectTool(std::int32_t id, bool rememberPrevious = false);
+  // The tool object of a kind; null when none is registered.
+  cTool* GetTool(ToolKind kind) const;
+  cTool* GetCurrentTool() const;
+  // Puts a tool object in place of a kind after start-up (null removes it).
+  void InstallTool(ToolKind kind, std::unique_ptr<cTool> tool);
+  // Makes the view (null: none) the view of every tool.
+  void SetActiveSceneView(cMvSceneView* view);
+  // Called by a child frame that becomes active with its mode bit: 1 home, 2
+  // browse, 4 view, 8 editing, 16 batch, 32 screen capture.
+  void SwitchWorkspace(std::uint32_t modeBits);
+  void SelectColorSlot();
+  void RefreshToolColor();
+  // Sets the colour of the current slot (cToolColors). record: a recolouring of
+  // selected objects is one undo action; sender: the picker not updated back;
+  // colorOnly: in slot 0 the selection is left alone; stroke: in slot 2 the stroke.
+  void SetCurrentColor(std::uint32_t argb, bool record, const void* sender, bool colorOnly, bool stroke);
+  void PickForegroundColor();
+  void PickBackgroundColor();
+  void SwapColors();
+  void ResetColors();
+  void SetCurrentBlendMode(std::int32_t mode, const void* sender);
+  void ApplyFontChoice(std::uint32_t mask, bool record, const void* sender);
+  void AdjustToolBrushSize(std::int32_t step);
+  void AdjustToolBrushValue(std::int32_t step);
+  void CycleBrushMode();
+  void CycleEnhanceMode();
+  void ToggleLineCurve();
+  void CycleShapeKind();
+  void ShowFilterListPage();
+  // The switch model (tests read its map and modes).
+  cToolSwitch& GetToolSwitch() const { return *m_toolSwitch; }
+
+ private:
+  void ConnectToolSwitch();
+  void RegisterToolCommands();
+  bool ToolCommandState(Window::cControlModifier& modifier);
+  std::unique_ptr<cToolSwitch> m_toolSwitch;
+  std::shared_ptr<void> m_toolSwitchFrame;
+ public:
 
   cMvSceneFrame* OpenEditingFrame(cMvDoc& document);
   Window::cMDIChildFrame* CreateHomeFrame();

@@ -64,6 +64,20 @@ class cProgramDocHost : public cMvDocHost {
   void SetStatusText(const char16_t* text) override { m_frame.SetStatusText(text); }
   void ChangeTool(std::int32_t toolId) override { m_frame.ChangeTool(toolId); }
   void SelectTool(std::int32_t toolId) override { m_frame.SelectTool(toolId); }
+  // The current colours; the quick-mask pair while the active document edits its quick mask.
+  std::uint32_t GetForegroundColor() const override { return CurrentColor(0); }
+  std::uint32_t GetBackgroundColor() const override { return CurrentColor(1); }
+  void UseQuickMaskColors(bool quickMask) override {
+    cToolColors& colors = ToolColors();
+    const std::uint32_t pair[2] = {quickMask ? colors.quickMask[0] : colors.color[0],
+                                   quickMask ? colors.quickMask[1] : colors.color[1]};
+    const std::int32_t saved = colors.slot;
+    for (std::int32_t slot : {0, 1}) {
+      colors.slot = slot;
+      m_frame.SetCurrentColor(pair[slot], false, &m_frame, true, false);
+    }
+    colors.slot = saved;
+  }
   std::uint64_t GetMaxUndoLevel() const override {
     const cProgramSettings* s = ProgramSettings();
     return s ? s->maxUndoLevel : kDefaultMaxUndoLevel;
@@ -129,6 +143,11 @@ class cProgramDocHost : public cMvDocHost {
   }
 
  private:
+  std::uint32_t CurrentColor(std::int32_t slot) const {
+    const cToolColors& colors = ToolColors();
+    cMvDoc* active = m_frame.GetActiveDocument();
+    return active && active->IsQuickMaskMode() ? colors.quickMask[slot] : colors.color[slot];
+  }
   cMainFrame& m_frame;
   Morlaven::cMvPictureFileFactory m_factory;
   PictureFile::cPictureManager m_cache;
@@ -147,6 +166,7 @@ class cProgramSceneFrameHost : public cMvSceneFrameHost {
     if (!view) m_frame.SetNavigatorViewRect(cRect(0, 0, 0, 0));
   }
   void UpdateCommandStates() override { m_frame.UpdateCommandUI(&m_frame); }
+  void SwitchWorkspace(std::int32_t workspace) override { m_frame.SwitchWorkspace(std::uint32_t(workspace)); }
   // The tool in use when the user left the editing frames comes back with them.
   void RememberCurrentTool() override { m_tool = m_frame.GetCurrentToolId(); }
   void SelectRememberedTool() override {
@@ -198,9 +218,10 @@ class cProgramSceneViewHost : public cMvSceneViewHost {
   }
   cMvViewTool* GetCurrentTool() override { return GetFrameCurrentTool(); }
   cMvSceneView* GetToolsView() override { return m_toolsView; }
+  void* GetAccelerator(bool extra) override { return m_frame.GetViewAccelerators(extra); }
   void SetActiveSceneView(cMvSceneView* view) override {
     m_toolsView = view;
-    if (cTool* tool = GetFrameCurrentTool()) tool->SetView(view);
+    m_frame.SetActiveSceneView(view);
     if (view) SetNavigatorSceneView(view);
   }
   void SetNavigatorViewRect(cMvSceneView& view, const cRect& canvasRect) override {
@@ -411,7 +432,7 @@ void cMainFrame::OnDocumentUpdate(cMvDoc* document, const void* sender, std::uin
     if (active && active == m_batchFrame) {
       if ((flags & 0x1020) && p.batchPanels) p.batchPanels();
     } else if ((flags & 0x1000) && p.showToolPage) {
-      p.showToolPage(m_currentToolId);
+      p.showToolPage(GetCurrentToolId());
     }
   }
   // 2: the rest only for the active document, or for none.

@@ -63,6 +63,7 @@ HMENU BuildObjectMenu(Window::cMenu& loaded, HMENU editMenu) {
 class cProgramToolHost : public cToolHost {
  public:
   explicit cProgramToolHost(cMainFrame& frame) : m_frame(frame) {}
+  cMainFrame& Frame() { return m_frame; }
   bool IsKeyDown(std::int32_t key) override { return GetKeyState(key) < 0; }
   std::int32_t GetCurrentToolId() override { return m_frame.GetCurrentToolId(); }
   void ChangeTool(std::int32_t id) override { m_frame.ChangeTool(id); }
@@ -105,8 +106,7 @@ class cProgramToolHost : public cToolHost {
 struct cFrameTools {
   explicit cFrameTools(cMainFrame& frame) : host(frame) {}
   cProgramToolHost host;
-  cTool plain;
-  cTool* current = &plain;
+  cMainFrame& frame = host.Frame();
   cThumbnailPanel thumbnail;
 };
 std::unique_ptr<cFrameTools> g_tools;
@@ -115,7 +115,7 @@ void ConnectThumbnail(cMainFrame& frame, cThumbnailPanel& panel);
 
 }  // namespace
 
-cTool* GetFrameCurrentTool() { return g_tools ? g_tools->current : nullptr; }
+cTool* GetFrameCurrentTool() { return g_tools ? g_tools->frame.GetCurrentTool() : nullptr; }
 
 void ConnectFrameTools(cMainFrame& frame) {
   g_tools = std::make_unique<cFrameTools>(frame);

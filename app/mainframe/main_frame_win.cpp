@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "app/mainframe/main_frame.h"
+#include "app/mainframe/core/tool_switch.h"
 
 #include "app/core/program_settings.h"
 #include "app/mainframe/core/icon_strips.h"
@@ -94,6 +95,8 @@ cMainFrame::cMainFrame() : m_activationToolId(ID_TOOL_SELECT) {
   firstChildId = 0xFF00;
   RegisterFrameCommands();
   RegisterFrameStates(m_commands, *this);
+  // One object of every registered tool and the map over them.
+  ConnectToolSwitch();
 }
 
 cMainFrame::~cMainFrame() {
@@ -416,7 +419,7 @@ void cMainFrame::FollowActiveChild(Window::cWindow* child) {
   RebuildMenuBar(child);
   RebuildMainToolBar(child);
   const ChildKind kind = GetChildKind(child);
-  if (kind != ChildKind::Other && WorkspaceOf(kind) != GetLayoutMode()) SetLayoutMode(WorkspaceOf(kind));
+  if (kind != ChildKind::Other && WorkspaceOf(kind) != GetLayoutMode()) SwitchWorkspace(WorkspaceOf(kind));
   UpdateCommandUI(this);
 }
 
@@ -522,7 +525,7 @@ void cMainFrame::RebuildMenuBar(Window::cWindow* activeChild) {
 }
 
 void cMainFrame::RebuildMainToolBar(Window::cWindow* activeChild) {
-  m_mainToolBarPlan = MainFrameModel::MainToolBarFor(GetChildKind(activeChild), m_currentToolId, false);
+  m_mainToolBarPlan = MainFrameModel::MainToolBarFor(GetChildKind(activeChild), GetCurrentToolId(), false);
   if (m_mainToolBar && m_mainToolBar->GetHandle()) {
     Window::cToolWindow& tools = m_mainToolBar->GetToolWindow();
     tools.RemoveAllButtons(tools.Buttons());
@@ -658,38 +661,18 @@ bool cMainFrame::OnUpdateControl(Window::cControlModifier* modifier) {
   return RouteState(chain, *modifier);
 }
 
-bool cMainFrame::UpdateControlState(Window::cControlModifier& modifier) { return m_commands.UpdateState(modifier); }
+bool cMainFrame::UpdateControlState(Window::cControlModifier& modifier) {
+  return ToolCommandState(modifier) || m_commands.UpdateState(modifier);
+}
 
 bool cMainFrame::OnNotify(tagNMHDR* header, Window::LResult* result) {
   // The window-list tab hover (code 5) comes with the tab strip.
   return cMainFrameBase::OnNotify(header, result);
 }
 
-void cMainFrame::ChangeTool(std::int32_t id) {
-  m_currentToolId = id;
-  if (Seams().switchTool) Seams().switchTool(id, false);
-  RebuildMainToolBar(GetActiveChildWindow());
-}
-
-void cMainFrame::SelectTool(std::int32_t id) {
-  m_currentToolId = id;
-  if (Seams().switchTool) Seams().switchTool(id, true);
-  RebuildMainToolBar(GetActiveChildWindow());
-}
-
 void cMainFrame::RegisterFrameCommands() {
   using W = Window::cWindow;
-  std::size_t count = 0;
-  const std::uint32_t* tools = ToolSwitchCommands(count);
-  for (std::size_t i = 0; i < count; ++i)
-    m_commands.Register(tools[i], [this](std::uint32_t id, std::uint32_t, W*) {
-      ChangeTool(std::int32_t(id));
-      return true;
-    }, nullptr);
-  m_commands.Register(ID_BROWSE, [this](std::uint32_t, std::uint32_t, W*) {
-    SelectTool(ID_TOOL_BROWSE);
-    return true;
-  }, nullptr);
+  RegisterToolCommands();
   m_commands.Register(ID_APP_EXIT, [this](std::uint32_t, std::uint32_t, W*) {
     SendMessageW(m_handle, WM_CLOSE, 0, 0);
     return true;

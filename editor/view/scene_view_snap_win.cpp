@@ -5,6 +5,7 @@
 
 #include "editor/doc.h"
 #include "editor/doc_host.h"
+#include "editor/tools/transform_box.h"
 #include "editor/view/scene_view.h"
 #include "editor/view/scene_view_host.h"
 #include "raster/font_style.h"
@@ -84,3 +85,7 @@ void cMvSceneView::OnFilesDropped(Container::cStringList* names, tagPOINT* point
   if (!names || !point) return;
   OnDropFiles(*names, cPoint{point->x, point->y});
 }
+
+// The tools' transform box is the box the template is made for.
+template cPoint cMvSceneView::SnapDragBounds<cTransformBox>(const tSnapObjectList&, const cTransformBox&, cPoint,
+                                                            std::int32_t, std::int32_t);

@@ -16,6 +16,7 @@
 #include "app/mainframe/main_frame.h"
 #include "app/mainframe/mv_splash_window.h"
 #include "app/mv_app.h"
+#include "editor/tools/tool.h"
 #include "foundation/utf.h"
 #include "resources/resource_ids.h"
 #include "toolkit/controls/tool_bar.h"
@@ -83,6 +84,9 @@ class MainFrameWin : public ::testing::Test {
  protected:
   void SetUp() override {
     cMainFrame::Seams() = cMainFrame::cSeams{};
+    // The tools the commands below switch to (plain base tools until theirs exist).
+    for (ToolKind kind : {ToolKind::Select, ToolKind::Text})
+      RegisterToolMaker(kind, [] { return std::make_unique<cTool>(); });
     app = std::make_unique<cMvApp>();
     // The program's resources are this executable's, as in the program.
     app->GetExecutableModule().Attach(reinterpret_cast<Application::ModuleHandle>(GetModuleHandleW(nullptr)), false);
@@ -100,6 +104,7 @@ class MainFrameWin : public ::testing::Test {
     children.clear();
     frame.reset();
     cMainFrame::Seams() = cMainFrame::cSeams{};
+    ClearToolMakers();
     app.reset();
   }
   cMainFrame& Make() {

@@ -77,7 +77,8 @@ TEST(ToolRouting, RightClickEscapeAndARulerGuide) {
   std::ostringstream script;
   script << "idle\ndump\n";
   script << "post " << ID_TOOL_ZOOM << "\npump\nrclick 100 100\ndump\n";
-  script << "key 27\npump\ndump\n";
+  // A switch leaves the focus with the main window; a click gives it back to the view.
+  script << "press 5 5\nrelease 5 5\nkey 27\npump\ndump\n";
   script << "rclick 100 100\ndump\n";
   // Rulers on, then a marker dragged from the top ruler down into the picture.
   script << "post " << ID_RULER_SHOW << "\npump\npress 150 -8\nmove 150 60\nmove 150 120\nrelease 150 120\ndump\n";
@@ -87,7 +88,11 @@ TEST(ToolRouting, RightClickEscapeAndARulerGuide) {
   script << "post " << ID_VIEW_ZOOM_FIT << "\npump\ndump\n";
   const std::u16string log = TestProgram::LogOf(folder);
   PROCESS_INFORMATION process;
-  ASSERT_TRUE(TestProgram::Start(folder, script.str(), jpeg, process));
+  // The tool objects are not all built yet: a plain base tool stands in for each.
+  SetEnvironmentVariableW(L"MORLAVEN_TEST_STAND_IN_TOOLS", L"1");
+  const bool started = TestProgram::Start(folder, script.str(), jpeg, process);
+  SetEnvironmentVariableW(L"MORLAVEN_TEST_STAND_IN_TOOLS", nullptr);
+  ASSERT_TRUE(started);
   // The guide leaves the document changed, so the script ends without closing it.
   std::vector<cToolDump> dumps;
   for (int wait = 0; wait < 240 && dumps.size() < 8; ++wait) {

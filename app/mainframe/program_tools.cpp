@@ -1,0 +1,7 @@
+#include "app/mainframe/program_tools.h"
+
+#include "editor/tools/tool_registry.h"
+
+void InstallProgramTools() {
+  // One line per tool family, e.g. InstallPaintTools();
+}
