@@ -25,6 +25,7 @@
 #include "app/mv_app.h"
 #include "editor/doc.h"
 #include "editor/scene_frame.h"
+#include "editor/view/any_file_drop_target_win.h"
 #include "editor/view/scene_view.h"
 #include "foundation/utf.h"
 #include "foundation/wide_string.h"
@@ -393,6 +394,29 @@ void Pointer(const cTestStep& step) {
 
 }  // namespace
 
+namespace {
+
+// What a snapping drag of the selection does, until a tool that snaps drives it.
+void SnapMove(std::int32_t dx, std::int32_t dy) {
+  cMvSceneView* view = ActiveView();
+  cMvDoc* doc = view ? view->GetMvDocument() : nullptr;
+  if (!doc) return;
+  tSnapObjectList objects(doc->GetSelection().begin(), doc->GetSelection().end());
+  if (objects.empty())
+    for (auto& child : doc->GetScene().root.children)
+      if (!dynamic_cast<Morlaven::cMvBackground*>(child.get())) objects.push_back(child.get());
+  const cPoint offset = view->SnapDragBounds(objects, nullptr, cPoint{dx, dy}, 1);
+  for (Morlaven::cMvObject* object : objects) {
+    doc->AddDirtyRect(object->GetBounds(true));
+    object->SetPosition(object->transform.position.x + offset.x, object->transform.position.y + offset.y);
+    doc->AddDirtyRect(object->GetBounds(true));
+  }
+  view->CollectSnapLinesForObjects(objects, doc->GetSnapLines());
+  doc->UpdateAllViews(nullptr, 0x2, nullptr);
+}
+
+}  // namespace
+
 void RunDocumentTestStep(const cTestStep& step) {
   HWND main = g_mainFrame ? g_mainFrame->GetHandle() : nullptr;
   if (!main) return;
@@ -506,6 +530,31 @@ void RunDocumentTestStep(const cTestStep& step) {
       if (!g_sentHook) g_sentHook = SetWindowsHookExW(WH_CALLWNDPROC, NoteSent, nullptr, GetCurrentThreadId());
       if (!g_postedHook) g_postedHook = SetWindowsHookExW(WH_GETMESSAGE, NotePosted, nullptr, GetCurrentThreadId());
       g_commands.clear();
+      break;
+    case TestStep::ViewDrop: {
+      cMvSceneView* view = ActiveView();
+      IDropTarget* target = view ? static_cast<IDropTarget*>(view->GetDropTarget()) : nullptr;
+      if (!target) break;
+      auto* data = new Window::cFilesDataObject();
+      data->AddFile(step.path.c_str());
+      RECT client = {};
+      GetClientRect(view->GetHandle(), &client);
+      POINT middle = {client.right / 2, client.bottom / 2};
+      ClientToScreen(view->GetHandle(), &middle);
+      DWORD effect = DROPEFFECT_COPY;
+      if (SUCCEEDED(target->DragEnter(data, MK_LBUTTON, {middle.x, middle.y}, &effect)) && effect != DROPEFFECT_NONE) {
+        effect = DROPEFFECT_COPY;
+        target->Drop(data, MK_LBUTTON, {middle.x, middle.y}, &effect);
+      } else {
+        target->DragLeave();
+      }
+      data->Release();
+      Pump();
+      break;
+    }
+    case TestStep::SnapMove:
+      SnapMove(step.x, step.y);
+      Pump();
       break;
     case TestStep::StandIns:
       for (std::int32_t kind = 0; kind < std::int32_t(ToolKind::Count); ++kind)

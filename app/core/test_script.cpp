@@ -75,8 +75,8 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
                   : word == u"cancel" ? TestStep::Cancel
                                       : TestStep::Quit;
       ok = Trim(rest).empty();
-    } else if (word == u"open" || word == u"drop") {
-      step.kind = word == u"open" ? TestStep::Open : TestStep::Drop;
+    } else if (word == u"open" || word == u"drop" || word == u"viewdrop") {
+      step.kind = word == u"open" ? TestStep::Open : word == u"drop" ? TestStep::Drop : TestStep::ViewDrop;
       step.path = std::u16string(Trim(rest));
       ok = !step.path.empty();
     } else if (word == u"wheel" || word == u"scroll") {
@@ -98,9 +98,11 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
     } else if (word == u"ctrlkey" || word == u"shiftkey") {
       step.kind = word == u"ctrlkey" ? TestStep::CtrlKey : TestStep::ShiftKey;
       ok = Number(rest, step.value) && step.value > 0 && step.value < 256;
-    } else if (word == u"press" || word == u"move" || word == u"release" || word == u"rclick") {
+    } else if (word == u"press" || word == u"move" || word == u"release" || word == u"rclick" ||
+               word == u"snapmove") {
       step.kind = word == u"press" ? TestStep::Press : word == u"move" ? TestStep::Move
-                  : word == u"release" ? TestStep::Release : TestStep::RClick;
+                  : word == u"release" ? TestStep::Release : word == u"rclick" ? TestStep::RClick
+                  : TestStep::SnapMove;
       const std::u16string_view both = Trim(rest);
       const std::size_t gap = both.find(u' ');
       ok = gap != std::u16string_view::npos && Signed(both.substr(0, gap), step.x) &&

@@ -26,6 +26,12 @@
 //                    the left button down, a move with it held, its release, a right
 //                    click, at a client point of the active editing view (the window
 //                    under it, or the one holding the capture, gets the message)
+//   viewdrop <path>  drops the file on the active editing view's drop target at the
+//                    middle of the view (a file-list data object)
+//   snapmove <dx> <dy> moves the active document's selected objects (every layer
+//                    but the background without a selection) by the offset as a
+//                    snapping drag would, and puts their alignment lines in the
+//                    document's snap-line list, which the view draws
 //   stand-ins        puts a plain base tool in place of every tool kind no tool code
 //                    registered, so that every tool command switches
 //   view <n>         the pointer steps and send go to the view of document n from
@@ -49,7 +55,7 @@
 
 enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump,
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
-                                      StandIns, ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region };
+                                      StandIns, ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop };
 
 struct cTestStep {
   TestStep kind;
