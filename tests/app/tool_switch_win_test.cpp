@@ -166,7 +166,8 @@ TEST_F(ToolSwitchProgram, MenuItemsAndKeysGiveTheToolAndItsModes) {
 }
 
 TEST_F(ToolSwitchProgram, WithoutToolObjectsTheToolCommandsAreGreyAndNothingSwitches) {
-  const std::string script = "idle\nmenu\ndump\npost " + std::to_string(ID_TOOL_BRUSH) + "\npump\npost " +
+  // The painting tools are real; the select tool has no object yet.
+  const std::string script = "idle\nmenu\ndump\npost " + std::to_string(ID_TOOL_SELECT) + "\npump\npost " +
                              std::to_string(ID_EDIT_SWITCHCOLOR) + "\npump\ndump\nquit\n";
   const std::string log = Run(script, u"", false);
   std::vector<cDump> d = ReadDumps(log);
@@ -174,10 +175,11 @@ TEST_F(ToolSwitchProgram, WithoutToolObjectsTheToolCommandsAreGreyAndNothingSwit
   EXPECT_EQ(d[0].tool, -1);
   EXPECT_EQ(d[1].tool, -1);
   EXPECT_EQ(d[1].modes["fg"], 0xFFFFFFFF) << "the colours swap without tools";
-  for (int id : {ID_TOOL_BRUSH, ID_TOOL_SELECT, ID_TOOL_CROP, ID_TOOL_ENHANCE_BLUR, ID_COLOR_PICK,
-                 ID_BRUSH_INCREASE})
+  for (int id : {ID_TOOL_SELECT, ID_TOOL_CROP})
     EXPECT_EQ(MenuState(log, id).substr(0, 1), "g") << id;
   EXPECT_EQ(MenuState(log, ID_EDIT_SWITCHCOLOR).substr(0, 1), "e");
+  // The colour dialog is there without tools: picking a colour opens it.
+  EXPECT_EQ(MenuState(log, ID_COLOR_PICK).substr(0, 1), "e");
 }
 
 TEST_F(ToolSwitchProgram, WithoutADocumentTheStartToolIsBrowse) {
