@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "panels/layers/hierarchy_panel_win.h"
+#include "raster/region_mask.h"
 #include "app/core/test_script.h"
 #include "app/mainframe/main_frame.h"
 #include "app/tool_panels.h"
@@ -734,6 +735,11 @@ void DumpDocuments(Container::cWideString& log) {
     line.Format(u"guides %d %d undo %d %s\r\n", int(guides.verticalGuides.size()), int(guides.horizontalGuides.size()),
                 int(history.GetUndoCount()),
                 history.GetUndoCount() ? history.GetUndoAction(history.GetUndoCount() - 1).GetName().c_str() : u"-");
+    log.Append(line);
+    const Painter::cRegionMask& region = active->GetRegion();
+    const cRect bounds = region.PlacedBounds();
+    line.Format(u"region %d %d %d %d empty %d\r\n", int(bounds.left), int(bounds.top), int(bounds.right - bounds.left),
+                int(bounds.bottom - bounds.top), region.empty || !region.HasData() ? 1 : 0);
     log.Append(line);
   }
 }

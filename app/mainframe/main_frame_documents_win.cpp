@@ -17,6 +17,7 @@
 #include "app/mainframe/program_command_hooks.h"
 #include "app/mainframe/main_frame_tools.h"
 #include "editor/tools/tool.h"
+#include "editor/tools/region_tool.h"
 #include "app/mv_app.h"
 #include "editor/doc.h"
 #include "editor/doc_host.h"
@@ -49,6 +50,10 @@ class cProgramDocHost : public cMvDocHost {
 
   cMvDoc* GetActiveDocument() override { return m_frame.GetActiveDocument(); }
   cMvDocTool* GetCurrentTool() override { return GetFrameCurrentTool(); }
+  std::int32_t GetRegionSoftenRadius() const override {
+    auto* region = dynamic_cast<cRegionTool*>(m_frame.GetTool(ToolKind::Region));
+    return region ? region->m_softness : 0;
+  }
   void OnDocumentUpdate(cMvDoc& document, Pattern::cView* sender, std::uint32_t hints, void* detail) override {
     m_frame.OnDocumentUpdate(&document, sender, hints, detail);
   }
@@ -217,6 +222,10 @@ class cProgramSceneViewHost : public cMvSceneViewHost {
     }
   }
   cMvViewTool* GetCurrentTool() override { return GetFrameCurrentTool(); }
+  bool ShowsRegionOutline() override {
+    auto* region = dynamic_cast<cRegionTool*>(m_frame.GetTool(ToolKind::Region));
+    return !region || region->ShowsRegionOutline();
+  }
   cMvSceneView* GetToolsView() override { return m_toolsView; }
   void* GetAccelerator(bool extra) override { return m_frame.GetViewAccelerators(extra); }
   void SetActiveSceneView(cMvSceneView* view) override {

@@ -175,7 +175,7 @@ TEST_F(ToolSwitchProgram, WithoutToolObjectsTheToolCommandsAreGreyAndNothingSwit
   EXPECT_EQ(d[0].tool, -1);
   EXPECT_EQ(d[1].tool, -1);
   EXPECT_EQ(d[1].modes["fg"], 0xFFFFFFFF) << "the colours swap without tools";
-  for (int id : {ID_TOOL_SELECT, ID_TOOL_REGION_RECT})
+  for (int id : {ID_TOOL_SELECT, ID_TOOL_CROP})
     EXPECT_EQ(MenuState(log, id).substr(0, 1), "g") << id;
   EXPECT_EQ(MenuState(log, ID_EDIT_SWITCHCOLOR).substr(0, 1), "e");
   // The colour dialog is there without tools: picking a colour opens it.

@@ -1,0 +1,3 @@
+#include "editor/tools/fill_tools.h"
+
+void cGradationFillTool::DrawOverlay(void*, const cCoordMapping&) {}

@@ -1,0 +1,116 @@
+// The region tool in the built test program: a rectangle dragged on the canvas makes
+// a region under one "Rectangular Region Select", a polygon closes on its first point,
+// a drag inside the region moves its outline, and Undo takes each back.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/test_program_win.h"
+#include "fileformats/pictures/picture_file.h"
+#include "foundation/scratch_folder.h"
+#include "foundation/utf.h"
+#include "raster/picture.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using TestProgram::Windows;
+
+struct cRegionDump {
+  int tool = 0, undoCount = -1;
+  std::string undoLabel;
+  int x = 0, y = 0, width = 0, height = 0, empty = -1;
+};
+
+std::vector<cRegionDump> ReadDumps(const std::string& bytes) {
+  std::string text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
+  std::vector<cRegionDump> dumps;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream words(line);
+    std::string word, skip;
+    words >> word;
+    if (word == "current-tool") {
+      dumps.emplace_back();
+      words >> dumps.back().tool;
+    } else if (word == "guides" && !dumps.empty()) {
+      words >> skip >> skip >> skip >> dumps.back().undoCount;
+      std::getline(words, dumps.back().undoLabel);
+      if (!dumps.back().undoLabel.empty() && dumps.back().undoLabel[0] == ' ') dumps.back().undoLabel.erase(0, 1);
+    } else if (word == "region" && !dumps.empty()) {
+      cRegionDump& d = dumps.back();
+      words >> d.x >> d.y >> d.width >> d.height >> skip >> d.empty;
+    }
+  }
+  return dumps;
+}
+
+TEST(RegionToolProgram, RectanglePolygonAndOutlineMove) {
+  cScratchFolder folder;
+  const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
+  ASSERT_TRUE(CopyFileW(TestProgram::Built().c_str(), AsWchar(program.c_str()), FALSE)) << "no test program beside the tests";
+  folder.Write("IsPortable.asl", "");
+  Painter::cPicture photo;
+  ASSERT_TRUE(photo.Create32(640, 480));
+  photo.Fill(0xFF4080C0u);
+  PictureFile::cPictureFileFactory factory;
+  const std::u16string jpeg = Windows(folder.File("photo.jpg"));
+  ASSERT_TRUE(factory.SavePicture(photo, jpeg.c_str(), PictureFile::cPictureSaveOptions()));
+
+  std::ostringstream script;
+  script << "idle\n";
+  script << "post " << ID_TOOL_REGION_RECT << "\npump\n";
+  script << "press 40 40\nmove 80 60\nmove 120 90\nrelease 120 90\npump\ndump\n";
+  // A drag inside the region moves the outline; a second drag joins the same entry.
+  script << "press 60 60\nmove 70 65\nrelease 70 65\npress 70 65\nmove 80 70\nrelease 80 70\npump\ndump\n";
+  script << "post " << ID_EDIT_UNDO << "\npump\npost " << ID_EDIT_UNDO << "\npump\ndump\n";
+  // A polygon of three points, closed on the first.
+  script << "post " << ID_TOOL_REGION_POLYGON << "\npump\n";
+  script << "press 200 40\nrelease 200 40\npress 260 40\nrelease 260 40\npress 260 100\nrelease 260 100\n"
+            "press 201 41\nrelease 201 41\npump\ndump\n";
+  const std::u16string log = TestProgram::LogOf(folder);
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script.str(), jpeg, process));
+  std::vector<cRegionDump> dumps;
+  for (int wait = 0; wait < 240 && dumps.size() < 4; ++wait) {
+    if (WaitForSingleObject(process.hProcess, 500) == WAIT_OBJECT_0) break;
+    dumps = ReadDumps(cScratchFolder::ReadBytes(log));
+  }
+  TerminateProcess(process.hProcess, 0);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  dumps = ReadDumps(cScratchFolder::ReadBytes(log));
+  ASSERT_EQ(dumps.size(), 4u);
+
+  const cRegionDump& rectangle = dumps[0];
+  EXPECT_EQ(rectangle.tool, ID_TOOL_REGION_SHAPE);
+  EXPECT_EQ(rectangle.undoCount, 1);
+  EXPECT_EQ(rectangle.undoLabel, "Rectangular Region Select");
+  EXPECT_EQ(rectangle.empty, 0);
+  EXPECT_GT(rectangle.width, 0);
+  EXPECT_GT(rectangle.height, 0);
+  // Twice 10 view pixels right and 5 down, in canvas pixels at the view's zoom: one entry.
+  const cRegionDump& moved = dumps[1];
+  EXPECT_EQ(moved.undoCount, 2);
+  EXPECT_EQ(moved.undoLabel, "Region Move");
+  EXPECT_GT(moved.x, rectangle.x);
+  EXPECT_GT(moved.y, rectangle.y);
+  EXPECT_EQ(moved.width, rectangle.width);
+  // Undo twice: the move, then the rectangle.
+  EXPECT_EQ(dumps[2].undoCount, 0);
+  EXPECT_EQ(dumps[2].empty, 1);
+  const cRegionDump& polygon = dumps[3];
+  EXPECT_EQ(polygon.tool, ID_TOOL_REGION_POLYGON);
+  EXPECT_EQ(polygon.undoLabel, "Polygonal Region Select");
+  EXPECT_EQ(polygon.empty, 0);
+  EXPECT_GT(polygon.width, 0);
+}
+
+}  // namespace
