@@ -1,7 +1,9 @@
 #include "app/mainframe/program_tools.h"
 
+#include "editor/tools/select_tool.h"
 #include "editor/tools/tool_registry.h"
 
 void InstallProgramTools() {
   // One line per tool family, e.g. InstallPaintTools();
+  InstallSelectTools();
 }
