@@ -70,8 +70,8 @@ void cSelectTool::DrawOverlay(void* deviceContext, const cCoordMapping& mapping)
 void CaptureToolMouse(Window::cWindow* window, bool capture) {
   if (!window) return;
   if (capture) {
-    if (window->m_handle) SetCapture(window->m_handle);
-  } else if (window->m_handle && GetCapture() == window->m_handle) {
+    if (window->GetHandle()) SetCapture(window->GetHandle());
+  } else if (window->GetHandle() && GetCapture() == window->GetHandle()) {
     ReleaseCapture();
   }
 }
