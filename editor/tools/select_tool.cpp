@@ -13,6 +13,7 @@
 namespace {
 
 using Morlaven::cMvObject;
+using Morlaven::cMvTransform;
 
 constexpr std::uint32_t kKeyTab = 9, kKeyEnter = 13, kKeyShift = 16, kKeyControl = 17, kKeyMenu = 18,
                         kKeyEscape = 27, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40, kKeyF2 = 113;
@@ -229,6 +230,7 @@ void cSelectTool::Activate() {
 void cSelectTool::OnDocumentChanged(const void* sender, std::uint32_t hints, void* detail) {
   if (!m_doc) return;
   if (hints & 0x20) {
+    m_placementRun.reset();  // a run of values belongs to the selection it started on
     InvalidateBoxArea(false);
     ResetBox(true);
   }
@@ -583,6 +585,53 @@ void cSelectTool::NudgeSelection(cPoint offset) {
   RectUnionInPlace(area, FollowBox(false));
   RectUnionInPlace(area, BoxBounds());
   InvalidateArea(area, true);
+}
+
+void cSelectTool::SetPlacementValue(std::int32_t kind, std::int32_t value, float x, bool record) {
+  if (!m_doc) return;
+  cRect area = SelectionBounds();
+  RectUnionInPlace(area, BoxBounds());
+  // The run's first change takes the before-state, so that the final entry undoes
+  // the whole run and not only its last step.
+  if (!m_placementRun) {
+    m_placementRun = std::make_unique<cMvObjectPlacementBackupAction>(*m_doc);
+    m_placementRun->Do();
+  }
+  std::int32_t label = IDS_ACTION_MOVE;
+  cMvTransform& p = m_box.placement;
+  switch (kind) {
+    case 0: p.position.x = value; break;
+    case 1: p.position.y = value; break;
+    case 2:
+      p.angle = x >= 6.2831855f ? x - 6.2831855f : x;
+      label = IDS_ACTION_ROTATE;
+      break;
+    case 3: p.scale.x = x; label = IDS_SCALE; break;
+    case 4: p.scale.y = x; label = IDS_SCALE; break;
+    case 5: p.skew.x = x; label = IDS_SHEAR; break;
+    case 6: p.skew.y = x; label = IDS_SHEAR; break;
+    case 7:
+      m_box = m_referenceBox;
+      label = IDS_RESET_TRANSFORM;
+      break;
+    default: break;
+  }
+  m_box.RebuildMatrix();
+  RestoreSavedPlacements();
+  FollowBox(false);
+  m_doc->UpdateGroupBounds();
+  RectUnionInPlace(area, SelectionBounds());
+  RectUnionInPlace(area, BoxBounds());
+  cRect again = area;
+  InvalidateArea(area, true);
+  InvalidateRects(again, {}, true);
+  if (m_view) m_view->UpdateToolWindow();
+  m_box.RebuildMatrix();
+  if (record || kind == 7) m_doc->RecordDoneAction(std::move(m_placementRun), GetUIText(label));
+  if (kind == 7)
+    UpdateViews(0x14, false);
+  else
+    UpdateViews(0x4, true);
 }
 
 bool cSelectTool::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {

@@ -73,6 +73,12 @@ class cSelectTool : public cTool, public cToolFrameHooks {
   // Moves the selection by whole canvas pixels; a run of nudges is one undo step.
   void NudgeSelection(cPoint offset);
 
+  // A placement value of the transform page: 0, 1 the rotation centre's x and y
+  // (value), 2 the angle, 3 and 4 the scale, 5 and 6 the skew (x), 7 the reset to
+  // the box as it was set up. Values dragged without record are one run; the
+  // recorded final value undoes to where the run started.
+  void SetPlacementValue(std::int32_t kind, std::int32_t value, float x, bool record);
+
   // The handle metric in view pixels, tripled in tablet mode.
   static cPoint HandleMetric();
 
@@ -101,6 +107,8 @@ class cSelectTool : public cTool, public cToolFrameHooks {
 
   std::int32_t m_dragKind = 0;
   std::unique_ptr<cMvObjectPlacementBackupAction> m_pendingPlacement;
+  // The placements before the first value of a run of unrecorded placement values.
+  std::unique_ptr<cMvObjectPlacementBackupAction> m_placementRun;
   tObjectPlacementList m_savedPlacements;
   std::uint8_t m_recordPath = 1;
   cTransformBox m_referenceBox;

@@ -301,6 +301,33 @@ TEST_F(SelectTool, ACornerDragScalesTheImageAndKeepsItsScale) {
   EXPECT_EQ(bounds, (cRect{10, 10, 70, 50}));
 }
 
+TEST_F(SelectTool, PlacementValuesRecordByKindAndARunUndoesToItsStart) {
+  SelectOnly(a);
+  const Morlaven::cMvTransform start = a->transform;
+  // A dragged angle run, then its final value: one entry that undoes to the start.
+  tool.SetPlacementValue(2, 0, 0.3f, false);
+  tool.SetPlacementValue(2, 0, 0.6f, false);
+  EXPECT_EQ(doc.GetHistory().GetUndoCount(), 0u);
+  tool.SetPlacementValue(2, 0, 7.0685835f, true);  // 405 degrees
+  EXPECT_NEAR(a->transform.angle, 0.7853982f, 1e-5);
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Rotate"}));
+  doc.Undo();
+  EXPECT_EQ(a->transform, start);
+
+  struct {
+    std::int32_t kind;
+    const char* label;
+  } cases[] = {{0, "Move"}, {1, "Move"}, {3, "Scale"}, {4, "Scale"}, {5, "Shear"}, {6, "Shear"}, {7, "Rest Transform"}};
+  for (auto& c : cases) {
+    doc.GetHistory().ClearUndo();
+    tool.SetPlacementValue(c.kind, 30, 1.5f, true);
+    EXPECT_EQ(Labels(), (std::vector<std::string>{c.label})) << c.kind;
+  }
+  doc.GetHistory().ClearUndo();
+  tool.SetPlacementValue(0, 40, 0.0f, true);
+  EXPECT_EQ(tool.LiveBox().placement.position.x, 40);
+}
+
 TEST_F(SelectTool, TheSelectToolIsRegisteredWithTheFrame) {
   ClearToolMakers();
   InstallSelectTools();
