@@ -13,6 +13,7 @@
 #include "app/mainframe/main_frame.h"
 #include "app/mainframe/program_tools.h"
 #include "app/mv_app.h"
+#include "app/tool_panels.h"
 #include "app/leaf_dialogs.h"
 #include "document/text/text_glyphs.h"
 #include "editor/tools/tool.h"
@@ -359,11 +360,13 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   // The test build can make the filter table fail, as a broken filter would.
   if (kTestHook && GetEnvironmentVariableW(L"MORLAVEN_TEST_FAIL_FILTERS", nullptr, 0) != 0)
     cMainFrame::Seams().buildFilterTable = [] { return false; };
+  InstallToolPanels(*m_mainFrame);
   if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), plan.showSplash)) return false;
   SetMainWindow(m_mainFrame);
   m_mainFrame->SetMinTrackSize(cPoint{900, 600});
   // The documents, their editing frames and the drop target reach the main window.
   m_mainFrame->ConnectDocuments();
+  ConnectToolPanels(*m_mainFrame);
   InstallLeafDialogs(*m_mainFrame);
 
   // 16: single instance, only with "/m".
@@ -542,6 +545,7 @@ void cMvApp::RunTestHook() {
         settings.Write(text);
         log.Append(text);
         DumpDocuments(log);
+        DumpToolPanels(log, true);
         writeLog();
         break;
       }

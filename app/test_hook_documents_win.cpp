@@ -15,6 +15,7 @@
 
 #include "app/core/test_script.h"
 #include "app/mainframe/main_frame.h"
+#include "app/tool_panels.h"
 #include "app/mainframe/program_command_hooks.h"
 #include "app/mainframe/main_frame_tools.h"
 #include "editor/tools/tool.h"
@@ -580,6 +581,7 @@ void DumpState(Container::cWideString& log) {
               unsigned(GetClipboardSequenceNumber()));
   log.Append(line);
   DumpToolModes(log);
+  DumpToolPanels(log, false);
   // Windows shown since the last dump (the closed ones noted on the way) and those up now.
   std::vector<std::u16string> shown = g_seenWindows;
   g_seenWindows.clear();

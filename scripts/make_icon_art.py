@@ -479,6 +479,12 @@ STRIPS = [
           frect(5, 3, 8, 13, "#6FA3E3") + frect(8, 3, 11, 13, "#AFCBF0")),
         I("ID_TOOL_TEXT", text_a()),
         I("ID_TOOL_CHARACTERS", rect(1.5, 1.5, 14.5, 14.5, WHITE) + text_a(BLUE)),
+        # The brush tool's stroke modes: free, straight and curved.
+        I("ID_TOOL_BRUSH_DRAW", path("M 2,12 C 4,4 7,14 9,7 C 10,4 12,5 14,3", "none", BLUE, 2)),
+        I("ID_TOOL_BRUSH_LINE", line(2.5, 13.5, 13.5, 2.5, BLUE, 2) + circle(2.5, 13.5, 1.5, WHITE) +
+          circle(13.5, 2.5, 1.5, WHITE)),
+        I("ID_TOOL_BRUSH_CURVE", path("M 2.5,13.5 C 2.5,4 13.5,12 13.5,2.5", "none", BLUE, 2) +
+          circle(2.5, 13.5, 1.5, WHITE) + circle(13.5, 2.5, 1.5, WHITE)),
     ]),
     ("tools_enhance", [
         I("ID_TOOL_ENHANCE", drop(8, PALE) + badge("plus", 11.5, 11.5)),
@@ -535,6 +541,11 @@ STRIPS = [
         I("ID_FILTER_LIST", poly([(1.5, 2.5), (14.5, 2.5), (9.5, 8.5), (9.5, 14.5), (6.5, 12.5), (6.5, 8.5)], BLUE)),
         I("ID_FILTERS", poly([(1.5, 2.5), (14.5, 2.5), (9.5, 8.5), (9.5, 14.5), (6.5, 12.5), (6.5, 8.5)], WHITE)),
         I("ID_FILTER_USE_LAYER_PREVIEW", layers(BLUE) + badge("check", 12.5, 12.5)),
+        # The style tool's modes and the tool options bar's edit activity.
+        I("ID_TOOL_STYLE_LIST", rect(1.5, 1.5, 14.5, 14.5, WHITE) + frect(3.5, 3.5, 6.5, 6.5, BLUE) +
+          line(8, 5, 12.5, 5) + frect(3.5, 9.5, 6.5, 12.5, BLUE) + line(8, 11, 12.5, 11)),
+        I("ID_TOOL_FRAME", rect(1.5, 1.5, 14.5, 14.5, BLUE) + rect(4.5, 4.5, 11.5, 11.5, WHITE)),
+        I("ID_TOOL_EDIT", rect(1.5, 3.5, 11.5, 13.5, WHITE) + pencil(1)),
     ]),
     ("colours", [
         I("ID_COLOR_PICK", rect(1.5, 1.5, 10.5, 10.5, BLUE) + rect(5.5, 5.5, 14.5, 14.5, WHITE)),

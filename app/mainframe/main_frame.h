@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -158,6 +159,13 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
     std::function<std::intptr_t(std::uintptr_t serial, std::intptr_t context)> tabletPacket;
   };
   static cSeams& Seams();
+  // Makers of panel bars by bar id (ID_VIEW_TOOL_ATTR, ID_VIEW_HIERARCHY, ...): the
+  // subsystem that brings a bar's content registers its maker before the main window
+  // is created; CreateBars then makes that bar object (null: the plain panel bar) and
+  // creates its window as for every bar, so the bar's OnCreate builds its children.
+  // An id without a maker gets the plain panel bar.
+  using BarMaker = std::function<std::unique_ptr<Window::cControlBar>()>;
+  static std::map<std::uint32_t, BarMaker>& BarMakers();
 
  private:
   // cFrameStateSource

@@ -71,6 +71,11 @@ cMainFrame::cSeams& cMainFrame::Seams() {
   return seams;
 }
 
+std::map<std::uint32_t, cMainFrame::BarMaker>& cMainFrame::BarMakers() {
+  static std::map<std::uint32_t, BarMaker> makers;
+  return makers;
+}
+
 const std::vector<cMainFrame::cBarEntry>& cMainFrame::BarEntries() {
   // In the order of creation; the masks are the workspaces (1 home, 2 browse, 4 view,
   // 8 editing, 16 batch, 32 capture).
@@ -248,7 +253,9 @@ void cMainFrame::CreateBars() {
       m_statusBar = status.get();
       bar = std::move(status);
     } else {
-      bar = std::make_unique<cPanelBar>();
+      const auto maker = BarMakers().find(entry.id);
+      if (maker != BarMakers().end() && maker->second) bar = maker->second();
+      if (!bar) bar = std::make_unique<cPanelBar>();
     }
     cPoint size{16 * h, 9 * h};
     if (entry.id == ID_VIEW_TOOLBAR) size = cPoint{10 * h, 3 * h / 2 + 8};

@@ -45,6 +45,8 @@ class cProgramDocCommandHooks : public cMvDocCommandHooks {
   void ShowFileInViewFrame(const char16_t* path) override;
   void OpenFileLocation(const char16_t* path) override;
   void DuplicateDocument(cMvDoc& document) override;
+  void RunFilterCommand(std::int32_t index) override;
+  void UpdateToolPanel() override;
 
  private:
   cMainFrame& m_frame;

@@ -7,6 +7,8 @@
 #include "app/core/program_settings.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
+#include "app/tool_panels.h"
+#include "panels/tool/tool_attr_bar.h"
 #include "editor/doc.h"
 #include "foundation/utf.h"
 
@@ -115,4 +117,10 @@ void cProgramDocCommandHooks::OpenFileLocation(const char16_t* path) {
 
 void cProgramDocCommandHooks::DuplicateDocument(cMvDoc& document) {
   if (cMvApp* app = GetMvApp()) app->CreateDocumentFromScene(document, nullptr);
+}
+
+void cProgramDocCommandHooks::RunFilterCommand(std::int32_t index) { RunProgramFilterCommand(index); }
+
+void cProgramDocCommandHooks::UpdateToolPanel() {
+  if (cToolAttrBar* bar = GetToolAttrBar()) bar->GetToolPanel().UpdateForTool(false);
 }

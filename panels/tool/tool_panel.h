@@ -1,0 +1,135 @@
+#pragma once
+// The tool panel: the page host of the tool attribute bar. It stacks every tool option
+// and object attribute page (rows of tool_page_registry.h) as sections of one property
+// tree and shows the ones that fit the current tool and selection; above the tree sit
+// the category header (select tool) and the sub-tool bar. Document changes reach the
+// pages through UpdateAttributePages, tool switches through OnToolChanged.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/mainframe/core/frame_states.h"
+#include "panels/tool/tool_page.h"
+#include "panels/tool/tool_page_registry.h"
+#include "panels/tool/tool_panel_model.h"
+#include "toolkit/controls/tab_window.h"
+#include "toolkit/controls/tool_window.h"
+#include "toolkit/core/dialog.h"
+#include "toolkit/frames/property_tree.h"
+
+class cMvDoc;
+namespace Window {
+class cIconInfoSet;
+}
+
+// What the panel reads of the program; the program fills these when it makes the bar.
+// Empty hooks answer "none": no tool, no document, nothing checked.
+struct cToolPanelHooks {
+  std::function<std::int32_t()> currentTool;
+  std::function<cToolModes()> toolModes;
+  std::function<cMvDoc*()> activeDocument;
+  std::function<bool()> tabletMode;
+  // The main frame: command target of the sub-tool buttons and their pictures.
+  std::function<Window::cWindow*()> commandTarget;
+  std::function<Window::cIconInfoSet*()> icons;
+  // The main frame's document-change notification (the header's tab switch).
+  std::function<void(cMvDoc*, const void* sender, std::uint32_t flags)> documentUpdate;
+  // Brush pages issue: the advanced-options checks of the six dynamics pages.
+  std::function<std::array<bool, 6>()> dynamicsChecked;
+  // Style list issue: the selected style item's kind and an outline's fill kind.
+  std::function<std::int32_t()> selectedStyleKind;
+  std::function<std::int32_t()> outlineFillKind;
+  // Preset sets issue: the gradation presets take the two tool colours.
+  std::function<void()> setGradationStopColors;
+  // Batch panel issue: its feature sections follow the header's tab.
+  std::function<void()> batchFeatureSections;
+  // The bar re-lays out (the header's tab switch).
+  std::function<void()> relayoutBar;
+};
+cToolPanelHooks& ToolPanelHooks();
+
+// The property tree panel the pages are stacked in.
+class cToolPropertyTreePanel : public Window::cPropertyTreePanel {};
+
+// The tabs over the attribute pages of the select tool: Layer, the object's kind, Style.
+class cAttrCategoryPanel : public Window::cDialog {
+ public:
+  static constexpr std::int32_t kTabControl = 1430;
+  // Sends no document update (tests).
+  bool OnInitDialog() override;
+  void UpdateTexts() override;
+  bool OnNotify(tagNMHDR* header, Window::LResult* result) override;
+  void OnSize(std::uint32_t type, int width, int height) override;
+
+  std::int32_t GetCurrentPage() const;
+  void UpdateObjectTab(cMvDoc* document, std::uint32_t flags);
+  // Height of the tab header alone.
+  std::int32_t HeaderHeight();
+  void SelectTab(std::int32_t index);
+
+  Window::cTabWindow tabs;
+  std::array<std::int32_t, 3> tabTextIds{};
+};
+
+class cToolPanel : public Window::cDialog {
+ public:
+  // The variant buttons of the current tool, in eleven groups.
+  class cSubToolBar : public Window::cWindow {
+   public:
+    static std::uint32_t RegisterClass();
+    const char16_t* GetClassName() const override { return u"SubToolBar"; }
+    Window::LResult OnCreate(tagCREATESTRUCTW* create) override;
+    void OnSize(std::uint32_t type, int width, int height) override;
+    bool OnPaint() override;
+    void UpdateControlStates(Window::cWindow* target) override;
+    // The height of a group's button row plus the margins.
+    std::int32_t RowHeight() const;
+
+    std::array<Window::cToolWindow, 11> groups;
+    Window::cWindow* commandTarget = nullptr;
+    Window::cIconInfoSet* icons = nullptr;
+    cRect margins{1, 1, 1, 1};
+  };
+
+  cToolPanel();
+  ~cToolPanel() override;
+
+  // A child of the bar, blank template 37002.
+  bool Create(Window::cWindow* parent);
+  bool OnInitDialog() override;
+  bool PreTranslateMessage(tagMSG* message) override;
+  bool OnNotify(tagNMHDR* header, Window::LResult* result) override;
+  void OnSize(std::uint32_t type, int width, int height) override;
+  bool OnTimer(std::uint32_t id, Window::LParam lParam) override;
+  void UpdateControlStates(Window::cWindow* target) override;
+
+  void UpdateForTool(bool force);
+  void UpdateSubToolBar();
+  void OnToolChanged(std::int32_t toolId);
+  void UpdateAttributePages(cMvDoc* document, const void* sender, std::uint32_t flags);
+  // The state the visibility table reads, from the hooks and the header.
+  ToolPanelModel::cPanelState ReadState() const;
+
+  cToolPage* GetPage(std::int32_t row) const;
+  cAttrCategoryPanel& GetHeader() { return m_header; }
+  cSubToolBar& GetSubToolBar() { return m_subTools; }
+  cToolPropertyTreePanel& GetTreePanel() { return m_tree; }
+  // The sub-tool group windows that are visible now, as a bit set.
+  std::uint32_t VisibleSubToolGroups() const;
+  bool IsLayingOut() const { return m_busy; }
+  // Counts UpdateForTool runs that did the work (tests of the re-entrancy guard).
+  std::uint32_t layoutRuns = 0;
+
+ private:
+  void Layout(bool& changed);
+
+  std::vector<std::unique_ptr<cToolPage>> m_pages;
+  cSubToolBar m_subTools;
+  cAttrCategoryPanel m_header;
+  cToolPropertyTreePanel m_tree;
+  bool m_busy = false;
+  bool m_strokeCheck = true;
+  cPoint m_size{-1, -1};
+};

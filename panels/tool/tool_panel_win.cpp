@@ -1,0 +1,406 @@
+#include <windows.h>
+
+#include "panels/tool/tool_panel.h"
+
+#include "document/scene.h"
+#include "editor/doc.h"
+#include "raster/gdi_win.h"
+#include "resources/resource_ids.h"
+#include "toolkit/core/skin/skin.h"
+#include "toolkit/core/skin/skin_colors.h"
+#include "toolkit/core/ui_text.h"
+#include "toolkit/core/window_toolkit_win.h"
+
+using namespace ToolPanelModel;
+
+cToolPanelHooks& ToolPanelHooks() {
+  static cToolPanelHooks hooks;
+  return hooks;
+}
+
+namespace {
+
+constexpr std::int32_t kToolPanelId = 37002;
+constexpr std::int32_t kRetileNotify = 41175;
+constexpr std::int32_t kSubToolButton = 32;
+
+std::int32_t CurrentTool() { return ToolPanelHooks().currentTool ? ToolPanelHooks().currentTool() : -1; }
+cMvDoc* ActiveDocument() { return ToolPanelHooks().activeDocument ? ToolPanelHooks().activeDocument() : nullptr; }
+
+cRect ClientRect(HWND window) {
+  RECT r{};
+  if (window) GetClientRect(window, &r);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+bool Visible(const Window::cWindow& w) { return w.GetHandle() && IsWindowVisible(w.GetHandle()); }
+
+// Its own visible style, whatever its parents show.
+bool Styled(const Window::cWindow& w) {
+  return w.GetHandle() && (GetWindowLongW(w.GetHandle(), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+// Sets the window's own visible style (a hidden parent keeps it from the screen).
+void ShowStyled(Window::cWindow& w, bool show) {
+  if (w.GetHandle() && Styled(w) != show) ShowWindow(w.GetHandle(), show ? SW_SHOWNA : SW_HIDE);
+}
+
+// Moves the window when its place differs; whether it moved.
+bool Place(Window::cWindow& w, const cRect& rect) {
+  if (!w.GetHandle()) return false;
+  RECT now{};
+  GetWindowRect(w.GetHandle(), &now);
+  MapWindowPoints(nullptr, GetParent(w.GetHandle()), reinterpret_cast<POINT*>(&now), 2);
+  if (now.left == rect.left && now.top == rect.top && now.right == rect.right && now.bottom == rect.bottom) return false;
+  w.MoveTo(rect);
+  return true;
+}
+
+}  // namespace
+
+// ---------------- category header ----------------
+
+bool cAttrCategoryPanel::OnInitDialog() {
+  const bool result = Window::cDialog::OnInitDialog();
+  // The template's place holder gives the tab window its place and id.
+  cRect place = ClientRect(m_handle);
+  if (HWND holder = GetDlgItem(m_handle, kTabControl)) {
+    RECT r{};
+    GetWindowRect(holder, &r);
+    MapWindowPoints(nullptr, m_handle, reinterpret_cast<POINT*>(&r), 2);
+    place = {r.left, r.top, r.right, r.bottom};
+    DestroyWindow(holder);
+  }
+  tabs.Create(0, u"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, place, m_handle, kTabControl, nullptr);
+  tabs.options |= 0x80;
+  if (Skin::cSkin* skin = Skin::GetCurrentSkin())
+    if (tabs.GetHandle()) SendMessageW(tabs.GetHandle(), WM_SETFONT, WPARAM(skin->GetFont(Skin::FontNormal)), FALSE);
+  tabTextIds = {IDS_OBJECT_TYPE_LAYER, IDS_OBJECT, IDD_STYLE};
+  for (std::int32_t i = 0; i < 3; ++i) {
+    tabs.InsertTab(i, GetUITextOrEmpty(tabTextIds[std::size_t(i)]));
+    if (Window::cTabWindow::cItem* item = tabs.GetItem(i)) item->textId = tabTextIds[std::size_t(i)];
+  }
+  tabs.SetCurrentQuietly(1);
+  tabs.ClearHotTab();
+  return result;
+}
+
+void cAttrCategoryPanel::SelectTab(std::int32_t index) { tabs.SetCurSel(index); }
+
+std::int32_t cAttrCategoryPanel::GetCurrentPage() const { return CategoryPageOf(tabs.GetCurSel(), tabTextIds[1]); }
+
+void cAttrCategoryPanel::UpdateObjectTab(cMvDoc* document, std::uint32_t flags) {
+  if (!(flags & 0x430)) return;
+  const Morlaven::cMvObject* o = document ? document->GetCurrentObject() : nullptr;
+  const Morlaven::cMvObject* root = document ? &document->GetScene().root : nullptr;
+  tabTextIds[1] = CategoryKindOf(ObjectKindOf(o, root)).textId;
+  if (Window::cTabWindow::cItem* item = tabs.GetItem(1)) {
+    item->textId = tabTextIds[1];
+    item->caption.Assign(GetUITextOrEmpty(tabTextIds[1]));
+  }
+  if (tabs.GetHandle()) InvalidateRect(tabs.GetHandle(), nullptr, FALSE);
+}
+
+void cAttrCategoryPanel::UpdateTexts() {
+  Window::cDialog::UpdateTexts();
+  for (std::int32_t i = 0; i < tabs.GetTabCount() && i < 3; ++i)
+    if (Window::cTabWindow::cItem* item = tabs.GetItem(i)) item->caption.Assign(GetUITextOrEmpty(tabTextIds[std::size_t(i)]));
+  if (tabs.GetHandle()) InvalidateRect(tabs.GetHandle(), nullptr, FALSE);
+}
+
+bool cAttrCategoryPanel::OnNotify(tagNMHDR* header, Window::LResult* result) {
+  if (header && header->idFrom == UINT_PTR(kTabControl) && header->code == 0) {
+    auto* panel = dynamic_cast<cToolPanel*>(GetParentObject());
+    if (panel) panel->UpdateForTool(false);
+    if (ToolPanelHooks().batchFeatureSections) ToolPanelHooks().batchFeatureSections();
+    if (ToolPanelHooks().relayoutBar) ToolPanelHooks().relayoutBar();
+    if (cMvDoc* document = ActiveDocument())
+      if (ToolPanelHooks().documentUpdate) ToolPanelHooks().documentUpdate(document, this, 0x20);
+    return true;
+  }
+  return Window::cDialog::OnNotify(header, result);
+}
+
+void cAttrCategoryPanel::OnSize(std::uint32_t type, int width, int height) {
+  Window::cDialog::OnSize(type, width, height);
+  if (tabs.GetHandle()) tabs.MoveTo({0, 0, width, height});
+}
+
+std::int32_t cAttrCategoryPanel::HeaderHeight() {
+  if (!tabs.GetHandle()) return 0;
+  const cRect outer = tabs.AdjustRect(true, {0, 0, 0, 0});
+  return outer.bottom - outer.top;
+}
+
+// ---------------- sub tool bar ----------------
+
+std::uint32_t cToolPanel::cSubToolBar::RegisterClass() {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  if (GetClassInfoExW(Window::GetToolkitInstance(), L"SubToolBar", &wc)) return 1;
+  wc = WNDCLASSEXW{};
+  wc.cbSize = sizeof(wc);
+  wc.hInstance = Window::GetToolkitInstance();
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.lpszClassName = L"SubToolBar";
+  return Window::RegisterToolkitClass(wc);
+}
+
+Window::LResult cToolPanel::cSubToolBar::OnCreate(tagCREATESTRUCTW* create) {
+  if (Window::cWindow::OnCreate(create) == -1) return -1;
+  const auto& table = SubToolGroups();
+  cPoint widest{0, 0};
+  for (std::size_t i = 0; i < groups.size() && i < table.size(); ++i) {
+    Window::cToolWindow& g = groups[i];
+    if (!g.Create(this, u"", WS_CHILD | WS_VISIBLE, nullptr, nullptr, commandTarget)) continue;
+    if (icons) g.Buttons().iconSet = icons;
+    g.Buttons().iconSize = cPoint{24, 24};
+    g.SetButtonSize(cPoint{kSubToolButton, kSubToolButton});
+    for (std::int32_t command : table[i].commands) g.AddButton(command, command);
+    g.RecalcLayout();
+    const cPoint size = g.CalcLayoutSize(cPoint{0, 0}, true, true, false);
+    g.MoveTo({0, 0, size.x, size.y});
+    widest.x = std::max(widest.x, size.x);
+    widest.y = std::max(widest.y, size.y);
+  }
+  const cRect bar{0, 0, widest.x + margins.left + margins.right, widest.y + margins.top + margins.bottom};
+  MoveTo(bar);
+  for (Window::cToolWindow& g : groups)
+    if (g.GetHandle())
+      g.MoveTo({margins.left, margins.top, bar.right - margins.right, bar.bottom - margins.bottom});
+  return 0;
+}
+
+std::int32_t cToolPanel::cSubToolBar::RowHeight() const {
+  const Window::cToolWindow& brush = groups[1];
+  const cPoint size = brush.CalcLayoutSize(cPoint{0, 0}, true, true, false);
+  return size.y + margins.top + margins.bottom;
+}
+
+void cToolPanel::cSubToolBar::OnSize(std::uint32_t type, int width, int height) {
+  Window::cWindow::OnSize(type, width, height);
+  const std::int32_t row = RowHeight() - margins.top - margins.bottom;
+  for (Window::cToolWindow& g : groups)
+    if (g.GetHandle()) g.MoveTo({margins.left, margins.top, width - margins.right, margins.top + row});
+}
+
+bool cToolPanel::cSubToolBar::OnPaint() {
+  PAINTSTRUCT paint;
+  HDC hdc = BeginPaint(m_handle, &paint);
+  const cRect client = ClientRect(m_handle);
+  Skin::cSkin* skin = Skin::GetCurrentSkin();
+  const COLORREF face = skin ? GDI::ToColorRef(skin->GetColor(Skin::FaceColor)) : GetSysColor(COLOR_BTNFACE);
+  HBRUSH brush = CreateSolidBrush(face);
+  RECT r{client.left, client.top, client.right, client.bottom};
+  FillRect(hdc, &r, brush);
+  DeleteObject(brush);
+  EndPaint(m_handle, &paint);
+  return true;
+}
+
+void cToolPanel::cSubToolBar::UpdateControlStates(Window::cWindow* target) {
+  for (Window::cToolWindow& g : groups)
+    if (Visible(g)) g.UpdateCommandUI(target);
+}
+
+// ---------------- tool panel ----------------
+
+cToolPanel::cToolPanel() = default;
+cToolPanel::~cToolPanel() = default;
+
+bool cToolPanel::Create(Window::cWindow* parent) {
+  return CreateFromTemplate(WS_EX_CONTROLPARENT, u"", WS_CHILD | WS_CLIPCHILDREN, {0, 0, 0, 0}, parent, kToolPanelId);
+}
+
+bool cToolPanel::OnInitDialog() {
+  const bool result = Window::cDialog::OnInitDialog();
+  const cRect client = ClientRect(m_handle);
+  // Seams (browse panels, preview panel, library) are made by their subsystems.
+  m_subTools.commandTarget = ToolPanelHooks().commandTarget ? ToolPanelHooks().commandTarget() : nullptr;
+  m_subTools.icons = ToolPanelHooks().icons ? ToolPanelHooks().icons() : nullptr;
+  cSubToolBar::RegisterClass();
+  Window::cToolWindow::RegisterClass();
+  m_subTools.Create(0, u"", WS_CHILD | WS_CLIPSIBLINGS, {0, 0, 0, 0}, m_handle, 0, nullptr);
+  m_header.CreateModeless(IDD_ATTR_CATEGORY, m_handle);
+  if (m_header.GetHandle()) ShowWindow(m_header.GetHandle(), SW_HIDE);
+  Window::cPropertyTreePanel::RegisterClass();
+  m_tree.Create(0, u"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, m_handle, 0, nullptr);
+  m_pages.clear();
+  for (std::int32_t row = 0; row < kPageCount; ++row) {
+    const cToolPageRowInfo& info = GetToolPageRowInfo(row);
+    std::unique_ptr<cToolPage> page;
+    if (const ToolPageMaker& maker = GetToolPageMaker(row)) page = maker(*this);
+    if (!page) page = std::make_unique<cEmptyToolPage>(info.templateId);
+    m_pages.push_back(std::move(page));
+    m_pages.back()->CreatePage(&m_tree.tree, info.headerCheck);
+  }
+  return result;
+}
+
+cToolPage* cToolPanel::GetPage(std::int32_t row) const {
+  return row >= 0 && std::size_t(row) < m_pages.size() ? m_pages[std::size_t(row)].get() : nullptr;
+}
+
+cPanelState cToolPanel::ReadState() const {
+  const cToolPanelHooks& h = ToolPanelHooks();
+  cPanelState s;
+  s.tool = CurrentTool();
+  if (h.toolModes) s.modes = h.toolModes();
+  cMvDoc* document = ActiveDocument();
+  s.hasDocument = document != nullptr;
+  s.hasRegion = document && !document->GetRegion().empty;
+  const Morlaven::cMvObject* o = document ? document->GetCurrentObject() : nullptr;
+  s.object = ObjectKindOf(o, document ? &document->GetScene().root : nullptr, &s.stockShapeKind);
+  s.headerPage = m_header.GetCurrentPage();
+  if (h.selectedStyleKind) s.styleKind = h.selectedStyleKind();
+  if (h.outlineFillKind) s.outlineFillKind = h.outlineFillKind();
+  if (h.dynamicsChecked) s.dynamics = h.dynamicsChecked();
+  return s;
+}
+
+void cToolPanel::UpdateSubToolBar() {
+  const std::uint32_t bits = SubToolGroupsForTool(CurrentTool());
+  bool any = false;
+  for (std::size_t i = 0; i < m_subTools.groups.size(); ++i) {
+    Window::cToolWindow& g = m_subTools.groups[i];
+    if (!g.GetHandle()) continue;
+    ShowStyled(g, (bits >> i & 1u) != 0);
+    any = any || Styled(g);
+  }
+  ShowStyled(m_subTools, any);
+}
+
+std::uint32_t cToolPanel::VisibleSubToolGroups() const {
+  std::uint32_t bits = 0;
+  for (std::size_t i = 0; i < m_subTools.groups.size(); ++i)
+    if (Styled(m_subTools.groups[i]) && Visible(m_subTools)) bits |= 1u << i;
+  return bits;
+}
+
+void cToolPanel::UpdateForTool(bool force) {
+  if (m_busy || !m_handle) return;
+  // Hidden, there is nothing to show; the bar forces a pass when the panel comes up.
+  if (!Styled(*this)) return;
+  m_busy = true;
+  ++layoutRuns;
+  bool changed = force;
+  UpdateSubToolBar();
+  const std::int32_t t = CurrentTool();
+  cPanelState state = ReadState();
+  // The header decides the page only while it is shown.
+  const bool header = t == ID_TOOL_SELECT && state.hasDocument;
+  ShowStyled(m_header, header);
+  const cPanelPlan plan = PlanPanel(state);
+  ShowStyled(m_tree, plan.tree);
+  for (std::size_t row = 0; row < m_pages.size(); ++row)
+    if (m_pages[row]->GetHandle()) changed |= m_pages[row]->ChangeShown(plan.pages[row]);
+  if (cToolPage* stroke = GetPage(kPageStroke)) {
+    if (plan.strokeHeaderCheck != m_strokeCheck) {
+      m_strokeCheck = plan.strokeHeaderCheck;
+      if (m_strokeCheck)
+        stroke->state |= Window::kPanelHasCheck;
+      else
+        stroke->state &= ~Window::kPanelHasCheck;
+      InvalidateRect(m_handle, nullptr, TRUE);
+      changed = true;
+    }
+  }
+  Layout(changed);
+  if (changed) {
+    const bool tablet = ToolPanelHooks().tabletMode && ToolPanelHooks().tabletMode();
+    for (auto& page : m_pages) page->ShowRowsForMode(tablet);
+    if (cToolPage* brush = GetPage(kPageBrush)) brush->RecalcLayout();
+    if (cToolPage* stroke = GetPage(kPageStroke)) stroke->RecalcLayout();
+    m_tree.RecalcLayout();
+    m_tree.tree.UpdateScrollArea();
+  }
+  if (m_tree.GetHandle()) InvalidateRect(m_tree.GetHandle(), nullptr, FALSE);
+  m_busy = false;
+}
+
+void cToolPanel::Layout(bool& changed) {
+  cRect r = ClientRect(m_handle);
+  if (Styled(m_header)) {
+    const std::int32_t h = m_header.HeaderHeight();
+    changed |= Place(m_header, {r.left, r.top, r.right, r.top + h});
+    r.top += h;
+  }
+  if (m_subTools.GetHandle()) {
+    const std::int32_t h = m_subTools.RowHeight();
+    changed |= Place(m_subTools, {r.left, r.top, r.right, r.top + h});
+    if (Styled(m_subTools)) r.top += h + 5;
+  }
+  if (r.bottom < r.top) r.bottom = r.top;
+  Place(m_tree, r);
+}
+
+void cToolPanel::OnToolChanged(std::int32_t toolId) {
+  // Rows the later issues fill refresh themselves through their UpdateValues.
+  for (std::int32_t row : {kPageBrush}) {
+    if (IsBrushTool(toolId))
+      if (cToolPage* page = GetPage(row)) page->UpdateValues();
+  }
+  for (std::int32_t row : {kPageShapeTool, kPageBrushExList, kPageBrushImage, kPageBrushRotation, kPageBrushScaling,
+                           kPageBrushScattering, kPageBrushColorEffects, kPageBrushOpacity, kPageRegionColor})
+    if (cToolPage* page = GetPage(row)) page->UpdateValues();
+  UpdateForTool(true);
+}
+
+void cToolPanel::UpdateAttributePages(cMvDoc* document, const void* sender, std::uint32_t flags) {
+  const std::int32_t t = CurrentTool();
+  const Window::cWindow* frame = ToolPanelHooks().commandTarget ? ToolPanelHooks().commandTarget() : nullptr;
+  const cAttributeRoute route =
+      RouteAttributeUpdate(flags, document != nullptr, t, frame && sender == static_cast<const void*>(frame));
+  auto refresh = [&](std::int32_t row) {
+    cToolPage* page = GetPage(row);
+    if (page && page->Sender() != sender) page->UpdateForDocument(document, flags);
+  };
+  if (sender != static_cast<const void*>(&m_header)) m_header.UpdateObjectTab(document, flags);
+  if (route.shapeToolValues)
+    if (cToolPage* page = GetPage(kPageShapeTool); page && page->Sender() != sender) page->UpdateValues();
+  for (std::int32_t row : {kPageFill, kPageStroke, kPagePolygon, kPageRectangle}) refresh(row);
+  if (route.objectColorsAndStyle)
+    for (std::int32_t row : {kPageFont, kPageParagraph, kPageToolColor, kPageStyleList}) refresh(row);
+  if (route.canvasSize) refresh(kPageScene);
+  if (route.cropValues) refresh(kPageCrop);
+  if (route.objectAndTransform)
+    for (std::int32_t row : {kPageObject, kPageTransform}) refresh(row);
+  if (route.updateForTool) UpdateForTool(false);
+}
+
+bool cToolPanel::PreTranslateMessage(tagMSG* message) {
+  if (Visible(m_tree) && m_tree.PreTranslateMessage(message)) return true;
+  return m_handle && IsDialogMessageW(m_handle, message);
+}
+
+bool cToolPanel::OnNotify(tagNMHDR* header, Window::LResult* result) {
+  // No control sends this today; the handler stays for the page that will.
+  if (header && header->idFrom == UINT_PTR(kRetileNotify) && header->code == 0) {
+    UpdateForTool(true);
+    return true;
+  }
+  return Window::cDialog::OnNotify(header, result);
+}
+
+void cToolPanel::OnSize(std::uint32_t type, int width, int height) {
+  Window::cDialog::OnSize(type, width, height);
+  // Only a new size needs the forced pass; the frame's relayouts repeat the old one.
+  if (width == m_size.x && height == m_size.y) return;
+  m_size = cPoint{width, height};
+  UpdateForTool(true);
+}
+
+void cToolPanel::UpdateControlStates(Window::cWindow* target) {
+  // The visible parts only: the sub-tool groups and the pages shown now.
+  m_subTools.UpdateControlStates(target);
+  for (auto& page : m_pages)
+    if (Styled(*page)) page->UpdateControlStates(target);
+}
+
+bool cToolPanel::OnTimer(std::uint32_t id, Window::LParam lParam) {
+  if (id != 0) return Window::cDialog::OnTimer(id, lParam);
+  if (ToolPanelHooks().setGradationStopColors) ToolPanelHooks().setGradationStopColors();
+  if (HWND bar = GetParent(m_handle)) InvalidateRect(bar, nullptr, FALSE);
+  KillTimer(m_handle, 0);
+  return true;
+}

@@ -1,0 +1,127 @@
+// The tool options bar in the real program, as a new user meets it: docked in the
+// main frame, following the tools switched by WM_COMMAND, its sections stacked in the
+// property tree from the skin's metrics.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/test_program_win.h"
+#include "fileformats/pictures/picture_file.h"
+#include "foundation/scratch_folder.h"
+#include "foundation/utf.h"
+#include "raster/picture.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using TestProgram::Windows;
+
+struct cBarDump {
+  int kind = -1, subtools = -1, header = -1;
+  std::map<int, RECT> pages;  // row -> x, y, width, height in the tree
+  int switchUs = -1, selectionUs = -1;
+  bool barDocked = false;
+};
+
+std::vector<cBarDump> ReadDumps(const std::string& bytes) {
+  std::string text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
+  std::vector<cBarDump> dumps;
+  std::istringstream in(text);
+  std::string line;
+  bool docked = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream words(line);
+    std::string word, skip;
+    words >> word;
+    if (word == "bars") {
+      docked = line.find(" " + std::to_string(ID_VIEW_TOOL_ATTR) + "@") != std::string::npos;
+    } else if (word == "toolattr") {
+      cBarDump d;
+      d.barDocked = docked;
+      words >> skip >> d.kind >> skip >> d.subtools >> skip >> d.header >> skip;
+      for (std::string item; words >> item;) {
+        int row, x, y, w, h;
+        if (std::sscanf(item.c_str(), "%d@%d,%d,%d,%d", &row, &x, &y, &w, &h) == 5) d.pages[row] = RECT{x, y, w, h};
+      }
+      dumps.push_back(d);
+    } else if (word == "toolattr-switch-us" && !dumps.empty()) {
+      words >> dumps.back().switchUs >> skip >> dumps.back().selectionUs;
+    }
+  }
+  return dumps;
+}
+
+TEST(ToolAttrBarProgram, ToolsSwitchedByCommandShowTheirSections) {
+  cScratchFolder folder;
+  const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
+  ASSERT_TRUE(CopyFileW(TestProgram::Built().c_str(), AsWchar(program.c_str()), FALSE)) << "no test program";
+  folder.Write("IsPortable.asl", "");
+  Painter::cPicture photo;
+  ASSERT_TRUE(photo.Create32(320, 240));
+  photo.Fill(0xFF4080C0u);
+  PictureFile::cPictureFileFactory factory;
+  const std::u16string jpeg = Windows(folder.File("photo.jpg"));
+  ASSERT_TRUE(factory.SavePicture(photo, jpeg.c_str(), PictureFile::cPictureSaveOptions()));
+
+  std::ostringstream script;
+  // Stand-in tool objects, so every tool command switches.
+  script << "idle\nstand-ins\n";
+  script << "post " << ID_TOOL_SHAPE << "\npump\ndump state\n";
+  script << "post " << ID_TOOL_LINE << "\npump\ndump state\n";
+  script << "post " << ID_TOOL_REGION_AUTO << "\npump\ndump state\n";
+  script << "post " << ID_TOOL_REGION << "\npump\ndump state\n";
+  script << "post " << ID_TOOL_SELECT << "\npump\ndump state\n";
+  script << "post " << ID_TOOL_BROWSE << "\npump\ndump state\n";
+  script << "post " << ID_TOOL_SHAPE << "\npump\ndump\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script.str(), jpeg, process));
+  const bool ended = WaitForSingleObject(process.hProcess, 240000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process.hProcess, 99);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  const std::vector<cBarDump> dumps = ReadDumps(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  ASSERT_EQ(dumps.size(), 7u);
+
+  // Shape: the tool page, fill and stroke, the shape group of the sub-tool bar.
+  const cBarDump& shape = dumps[0];
+  EXPECT_TRUE(shape.barDocked);
+  EXPECT_EQ(shape.kind, 2);
+  EXPECT_EQ(shape.subtools, 1 << 3);
+  EXPECT_EQ(shape.header, 0);
+  ASSERT_EQ(shape.pages.size(), 3u);
+  for (int row : {3, 7, 8}) EXPECT_EQ(shape.pages.count(row), 1u) << row;
+  // Stacked top-down in row order, all of one width, none overlapping.
+  int below = -1;
+  for (const auto& [row, r] : shape.pages) {
+    EXPECT_GT(r.right, 40) << row;  // width
+    EXPECT_EQ(r.right, shape.pages.begin()->second.right) << row;
+    EXPECT_GE(r.top, below) << row;
+    below = r.top + r.bottom;
+  }
+  // Line: stroke and blending; region auto: the region group; the general region tool
+  // no group at all.
+  EXPECT_EQ(dumps[1].pages.size(), 2u);
+  EXPECT_EQ(dumps[1].pages.count(8), 1u);
+  EXPECT_EQ(dumps[1].pages.count(9), 1u);
+  EXPECT_EQ(dumps[2].subtools, 1);
+  EXPECT_EQ(dumps[3].subtools, 0);
+  // Select with a document: the category header.
+  EXPECT_EQ(dumps[4].header, 1);
+  EXPECT_EQ(dumps[4].kind, 2);
+  // Browse: the browse page.
+  EXPECT_EQ(dumps[5].kind, 3);
+  // Timed: a tool switch with the bar's repaint, and a selection change's refresh.
+  EXPECT_EQ(dumps[6].kind, 2);
+  EXPECT_GE(dumps[6].switchUs, 0);
+  EXPECT_GE(dumps[6].selectionUs, 0);
+  std::printf("tool switch %d us, selection change %d us\n", dumps[6].switchUs, dumps[6].selectionUs);
+}
+
+}  // namespace
