@@ -14,6 +14,7 @@
 #include "app/mainframe/program_tools.h"
 #include "app/mv_app.h"
 #include "app/tool_panels.h"
+#include "app/colour_wiring.h"
 #include "app/leaf_dialogs.h"
 #include "document/text/text_glyphs.h"
 #include "editor/tools/tool.h"
@@ -28,6 +29,7 @@
 #include "toolkit/controls/tool_window.h"
 #include "toolkit/core/skin/flat_skin.h"
 #include "toolkit/core/window_toolkit_win.h"
+#include "panels/layers/hierarchy_panel_win.h"
 
 namespace {
 
@@ -361,6 +363,8 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   if (kTestHook && GetEnvironmentVariableW(L"MORLAVEN_TEST_FAIL_FILTERS", nullptr, 0) != 0)
     cMainFrame::Seams().buildFilterTable = [] { return false; };
   InstallToolPanels(*m_mainFrame);
+  RegisterLayerBar(*m_mainFrame);
+  RegisterColourPages();
   if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), plan.showSplash)) return false;
   SetMainWindow(m_mainFrame);
   m_mainFrame->SetMinTrackSize(cPoint{900, 600});
@@ -368,6 +372,8 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   m_mainFrame->ConnectDocuments();
   ConnectToolPanels(*m_mainFrame);
   InstallLeafDialogs(*m_mainFrame);
+  InstallLayerPanel(*m_mainFrame);
+  InstallColourChoosing(*m_mainFrame);
 
   // 16: single instance, only with "/m".
   if (plan.findOtherInstance && Seams().findOtherInstanceAndOpen &&

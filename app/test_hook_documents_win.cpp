@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "panels/layers/hierarchy_panel_win.h"
 #include "app/core/test_script.h"
 #include "app/mainframe/main_frame.h"
 #include "app/tool_panels.h"
@@ -24,6 +25,7 @@
 #include "app/mv_app.h"
 #include "editor/doc.h"
 #include "editor/scene_frame.h"
+#include "editor/view/any_file_drop_target_win.h"
 #include "editor/view/scene_view.h"
 #include "foundation/utf.h"
 #include "foundation/wide_string.h"
@@ -293,10 +295,75 @@ cRecordingMenuTracker g_menuTracker;
 // The preview refreshes every colour setting ends with.
 unsigned g_colorSets = 0;
 
-// A mouse message at a client point of the active view, to the window holding the
+// The document whose view the pointer steps and send go to (-1: the active view).
+int g_pointerDocument = -1;
+
+cMvSceneView* ViewOfDocument(std::size_t index) {
+  cMvApp* app = GetMvApp();
+  if (!app || !g_mainFrame || index >= app->GetDocuments().GetCount()) return nullptr;
+  cMvSceneFrame* frame = g_mainFrame->FindSceneFrameOfDocument(*app->GetDocuments().GetDocument(index));
+  return frame ? frame->GetView() : nullptr;
+}
+
+cMvSceneView* PointerView() {
+  return g_pointerDocument < 0 ? ActiveView() : ViewOfDocument(std::size_t(g_pointerDocument));
+}
+
+// A tool that notes what reaches it; it may claim to edit text.
+class cRecordingTool : public cTool {
+ public:
+  bool IsEditingText() const override { return editing; }
+  bool OnLButtonDown(std::uint32_t, cPoint&) override { return ++downs, true; }
+  bool OnMouseMove(std::uint32_t keys, cPoint& point) override {
+    ++moves;
+    cTool::OnMouseMove(keys, point);
+    return true;
+  }
+  bool OnLButtonUp(std::uint32_t, cPoint&) override { return ++ups, true; }
+  bool OnChar(std::uint32_t character, std::uint32_t, std::uint32_t) override {
+    typed += char16_t(character);
+    return true;
+  }
+  bool OnImeComposition(std::uintptr_t, std::intptr_t lParam) override {
+    ime.push_back(std::int32_t(lParam));
+    return true;
+  }
+  bool editing = false;
+  int downs = 0, moves = 0, ups = 0;
+  std::u16string typed;
+  std::vector<std::int32_t> ime;
+};
+cRecordingTool* g_testTool = nullptr;
+
+// The commands that reached the main window since the last dump, sent or posted.
+HHOOK g_sentHook = nullptr, g_postedHook = nullptr;
+std::vector<int> g_commands;
+
+void NoteCommand(HWND window, UINT message, WPARAM wParam) {
+  if (message == WM_COMMAND && g_mainFrame && window == g_mainFrame->GetHandle())
+    g_commands.push_back(int(LOWORD(wParam)));
+}
+
+LRESULT CALLBACK NoteSent(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    NoteCommand(sent->hwnd, sent->message, sent->wParam);
+  }
+  return CallNextHookEx(g_sentHook, code, wParam, lParam);
+}
+
+LRESULT CALLBACK NotePosted(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && wParam == PM_REMOVE) {
+    const auto* posted = reinterpret_cast<const MSG*>(lParam);
+    NoteCommand(posted->hwnd, posted->message, posted->wParam);
+  }
+  return CallNextHookEx(g_postedHook, code, wParam, lParam);
+}
+
+// A mouse message at a client point of the pointer view, to the window holding the
 // capture or else the one under the point, in that window's client coordinates.
 void Pointer(const cTestStep& step) {
-  cMvSceneView* view = ActiveView();
+  cMvSceneView* view = PointerView();
   if (!view || !view->GetHandle()) return;
   POINT screen = {step.x, step.y};
   ClientToScreen(view->GetHandle(), &screen);
@@ -323,6 +390,29 @@ void Pointer(const cTestStep& step) {
       SendMessageW(target, WM_RBUTTONUP, 0, at);
       break;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What a snapping drag of the selection does, until a tool that snaps drives it.
+void SnapMove(std::int32_t dx, std::int32_t dy) {
+  cMvSceneView* view = ActiveView();
+  cMvDoc* doc = view ? view->GetMvDocument() : nullptr;
+  if (!doc) return;
+  tSnapObjectList objects(doc->GetSelection().begin(), doc->GetSelection().end());
+  if (objects.empty())
+    for (auto& child : doc->GetScene().root.children)
+      if (!dynamic_cast<Morlaven::cMvBackground*>(child.get())) objects.push_back(child.get());
+  const cPoint offset = view->SnapDragBounds(objects, nullptr, cPoint{dx, dy}, 1);
+  for (Morlaven::cMvObject* object : objects) {
+    doc->AddDirtyRect(object->GetBounds(true));
+    object->SetPosition(object->transform.position.x + offset.x, object->transform.position.y + offset.y);
+    doc->AddDirtyRect(object->GetBounds(true));
+  }
+  view->CollectSnapLinesForObjects(objects, doc->GetSnapLines());
+  doc->UpdateAllViews(nullptr, 0x2, nullptr);
 }
 
 }  // namespace
@@ -395,6 +485,77 @@ void RunDocumentTestStep(const cTestStep& step) {
     case TestStep::Pump:
       Pump();
       break;
+    case TestStep::View:
+      g_pointerDocument = step.x;
+      break;
+    case TestStep::TestTool:
+      // In the text tool's place, so the frame switches to it by the text tool's command.
+      if (!g_testTool || g_mainFrame->GetTool(ToolKind::Text) != g_testTool) {
+        auto tool = std::make_unique<cRecordingTool>();
+        g_testTool = tool.get();
+        g_mainFrame->InstallTool(ToolKind::Text, std::move(tool));
+      }
+      g_testTool->editing = step.value != 0;
+      g_mainFrame->SelectTool(ID_TOOL_TEXT);
+      break;
+    case TestStep::KeyDown:
+    case TestStep::KeyUp: {
+      HWND target = GetFocus() ? GetFocus() : main;
+      const LPARAM scan = LPARAM(step.x) << 16;
+      if (step.kind == TestStep::KeyDown)
+        PostMessageW(target, WM_KEYDOWN, step.value, 1 | scan);
+      else
+        PostMessageW(target, WM_KEYUP, step.value, LPARAM(0xC0000001u) | scan);
+      Pump();
+      break;
+    }
+    case TestStep::Send:
+      if (cMvSceneView* view = PointerView())
+        if (view->GetHandle()) SendMessageW(view->GetHandle(), step.value, WPARAM(step.x), LPARAM(step.y));
+      Pump();
+      break;
+    case TestStep::Region:
+      if (cMvDoc* doc = g_mainFrame->GetActiveDocument()) {
+        Painter::cRegionMask& region = doc->GetRegion();
+        if (region.CreateFilled(step.width, step.height, 255)) {
+          region.x = step.x;
+          region.y = step.y;
+          region.empty = false;
+          doc->UpdateAllViews(nullptr, 0x40, nullptr);
+        }
+      }
+      Pump();
+      break;
+    case TestStep::Watch:
+      if (!g_sentHook) g_sentHook = SetWindowsHookExW(WH_CALLWNDPROC, NoteSent, nullptr, GetCurrentThreadId());
+      if (!g_postedHook) g_postedHook = SetWindowsHookExW(WH_GETMESSAGE, NotePosted, nullptr, GetCurrentThreadId());
+      g_commands.clear();
+      break;
+    case TestStep::ViewDrop: {
+      cMvSceneView* view = ActiveView();
+      IDropTarget* target = view ? static_cast<IDropTarget*>(view->GetDropTarget()) : nullptr;
+      if (!target) break;
+      auto* data = new Window::cFilesDataObject();
+      data->AddFile(step.path.c_str());
+      RECT client = {};
+      GetClientRect(view->GetHandle(), &client);
+      POINT middle = {client.right / 2, client.bottom / 2};
+      ClientToScreen(view->GetHandle(), &middle);
+      DWORD effect = DROPEFFECT_COPY;
+      if (SUCCEEDED(target->DragEnter(data, MK_LBUTTON, {middle.x, middle.y}, &effect)) && effect != DROPEFFECT_NONE) {
+        effect = DROPEFFECT_COPY;
+        target->Drop(data, MK_LBUTTON, {middle.x, middle.y}, &effect);
+      } else {
+        target->DragLeave();
+      }
+      data->Release();
+      Pump();
+      break;
+    }
+    case TestStep::SnapMove:
+      SnapMove(step.x, step.y);
+      Pump();
+      break;
     case TestStep::StandIns:
       for (std::int32_t kind = 0; kind < std::int32_t(ToolKind::Count); ++kind)
         if (!g_mainFrame->GetTool(ToolKind(kind))) g_mainFrame->InstallTool(ToolKind(kind), std::make_unique<cTool>());
@@ -429,6 +590,19 @@ void DumpToolModes(Container::cWideString& log) {
   line.Format(u"colours slot %d fg %08X bg %08X shape-colour %08X quick-mask %08X %08X sets %u\r\n", int(c.slot),
               unsigned(c.color[0]), unsigned(c.color[1]), unsigned(c.color[2]), unsigned(c.quickMask[0]),
               unsigned(c.quickMask[1]), unsigned(g_colorSets));
+  log.Append(line);
+  // The brush shapes the brush keys change (the option pages show them).
+  line.Assign(u"brushes");
+  for (ToolKind kind : {ToolKind::Brush, ToolKind::Eraser, ToolKind::CloneBrush, ToolKind::Enhance, ToolKind::Restore,
+                        ToolKind::Spray}) {
+    auto* hooks = dynamic_cast<cToolFrameHooks*>(g_mainFrame ? g_mainFrame->GetTool(kind) : nullptr);
+    std::int32_t size = 0, softness = 0;
+    if (!hooks || !hooks->GetBrushShape(size, softness)) continue;
+    Container::cWideString item;
+    item.Format(u" %d/%d", int(size), int(softness));
+    line.Append(item);
+  }
+  line.Append(u"\r\n");
   log.Append(line);
 }
 
@@ -517,6 +691,43 @@ void DumpDocuments(Container::cWideString& log) {
                 panel->GetBox().ShowsFrame() ? 1 : 0);
     log.Append(line);
   }
+  // Which document's view the tools work on, each view's outline timer (probed by
+  // killing it and, when it ran, starting it again) and the active view's guides.
+  int toolsDocument = -1;
+  for (std::size_t i = 0; i < documents.GetCount(); ++i) {
+    cMvSceneView* view = ViewOfDocument(i);
+    if (!view || !view->GetHandle()) continue;
+    if (tool && tool->GetView() == static_cast<cToolView*>(view)) toolsDocument = int(i);
+    const bool running = KillTimer(view->GetHandle(), 54) != FALSE;
+    if (running) SetTimer(view->GetHandle(), 54, 200, nullptr);
+    line.Format(u"outline-timer %d %d\r\n", int(i), running ? 1 : 0);
+    log.Append(line);
+  }
+  line.Format(u"tools-view-document %d guides-visible %d\r\n", toolsDocument,
+              ActiveView() && ActiveView()->AreGuidesVisible() ? 1 : 0);
+  log.Append(line);
+  if (g_testTool && tool == g_testTool) {
+    line.Format(u"test-tool downs %d moves %d ups %d ime", g_testTool->downs, g_testTool->moves, g_testTool->ups);
+    for (std::int32_t value : g_testTool->ime) {
+      Container::cWideString item;
+      item.Format(u" %d", int(value));
+      line.Append(item);
+    }
+    line.Append(u" typed ");
+    line.Append(g_testTool->typed.empty() ? u"-" : g_testTool->typed.c_str());
+    line.Append(u"\r\n");
+    log.Append(line);
+  }
+  if (g_sentHook) {
+    Container::cWideString commands(u"commands");
+    for (int id : g_commands) {
+      line.Format(u" %d", id);
+      commands.Append(line);
+    }
+    commands.Append(u"\r\n");
+    log.Append(commands);
+    g_commands.clear();
+  }
   if (active) {
     const Morlaven::cMvGuides& guides = active->GetScene().guides;
     cMvActionManager& history = active->GetHistory();
@@ -580,6 +791,13 @@ void DumpState(Container::cWideString& log) {
   line.Format(u"\r\ntool %d\r\nclipboard %u\r\n", int(g_mainFrame->GetCurrentToolId()),
               unsigned(GetClipboardSequenceNumber()));
   log.Append(line);
+  // What the layer panel shows its rows with.
+  if (cHierarchyPanel* layers = GetLayerPanel(); layers && layers->GetHandle()) {
+    const cPoint size = layers->GetTree().GetThumbnailSize();
+    line.Format(u"layers thumbnail %d %d mode %d\r\n", int(size.x), int(size.y),
+                int(layers->GetTree().GetThumbnailMode()));
+    log.Append(line);
+  }
   DumpToolModes(log);
   DumpToolPanels(log, false);
   // Windows shown since the last dump (the closed ones noted on the way) and those up now.

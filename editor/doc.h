@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/scene.h"
+#include "editor/view/scene_render.h"
 #include "foundation/action.h"
 #include "foundation/document.h"
 #include "foundation/rect.h"
@@ -24,6 +25,7 @@ namespace PictureFile {
 struct cPictureSaveOptions;
 }
 class cMvObjectClipMoveAction;
+class cFontStyle;
 namespace Window {
 class cControlModifier;
 }
@@ -152,6 +154,18 @@ class cMvDoc : public Pattern::cDocument {
   // The copy picture to the make-brush dialog; "Selection is empty." without one.
   void MakeBrush();
 
+  // --- files dropped on a view (editor/doc_drop.cpp) ---
+  enum class DropResult { Nothing, Replaced, Inserted };
+  // With ctrl and a current image (not the background), the first file's picture
+  // replaces the image's pixels as one recorded "Image Drop". Otherwise each entry
+  // in order: a drive or network path becomes an image centred on the point (a
+  // native document brings its top-level objects, each centred on it), anything
+  // else becomes a text at the point with the style; the objects go in after the
+  // current object as one "Image Drop". Files that cannot be read add nothing.
+  // Views but the sender are updated.
+  DropResult DropFiles(const Container::cStringList& files, cPoint point, bool ctrl, const cFontStyle& textStyle,
+                       Pattern::cView* sender);
+
   // --- folder list (editor/doc_folder.cpp) ---
   // The close question, then the file opened into this document; the list
   // position follows the path. False when the question was cancelled or the
@@ -185,6 +199,10 @@ class cMvDoc : public Pattern::cDocument {
   Painter::cPicture& GetStrokePicture();
   Painter::cPicture& GetScratchPicture();
   Painter::cPicture& GetEnhanceWorkPicture();
+  // The painting tools' stroke state: the last painted point and the distance
+  // walked since the last dab.
+  cPointF& LastPaintedPoint() { return m_lastPainted; }
+  std::int32_t& DabDistance() { return m_dabDistance; }
 
   // The region byte at a canvas point; 0 without a region and outside it.
   std::uint8_t GetRegionMaskAt(cPoint point) const;
@@ -465,6 +483,9 @@ class cMvDoc : public Pattern::cDocument {
   Painter::cPicture& GetFloatingPicture() { return m_floating; }
   cRect& GetFloatingPlacement() { return m_floatingPlacement; }  // x, y, width, height
   cFolderFileList& GetFolderFiles() { return m_folderFiles; }
+  // The alignment lines (canvas) that the views draw while objects are dragged.
+  std::vector<cSnapLine>& GetSnapLines() { return m_snapLines; }
+  const std::vector<cSnapLine>& GetSnapLines() const { return m_snapLines; }
   cMvTreeLink* GetTreeLink() const { return m_treeLink; }
   void SetTreeLink(cMvTreeLink* link) { m_treeLink = link; }
 
@@ -479,6 +500,7 @@ class cMvDoc : public Pattern::cDocument {
 
   std::unique_ptr<Morlaven::cMvScene> m_scene;
   cFolderFileList m_folderFiles;
+  std::vector<cSnapLine> m_snapLines;
   cMvTreeLink* m_treeLink = nullptr;
   Painter::cPicture m_floating;
   cRect m_floatingPlacement;
@@ -486,6 +508,8 @@ class cMvDoc : public Pattern::cDocument {
   cRect m_dirty;
   Painter::cPicture m_scratch;
   Painter::cPicture m_enhance;
+  cPointF m_lastPainted;
+  std::int32_t m_dabDistance = 0;
   tObjectList m_selection;
   std::vector<cMvPathPoint> m_pathPoints;
   bool m_maskEditing = false;
@@ -519,6 +543,10 @@ bool IsSupportedFileExtension(const char16_t* path);
 // native document flattened); null when it cannot be loaded. The orientation
 // tag is not applied.
 std::unique_ptr<Morlaven::cMvImage> LoadImageObject(const char16_t* path);
+
+// Whether a dropped entry names a file: a drive ("C:...") or network ("\\...")
+// path; natively also an absolute path ("/..."). Anything else is dropped text.
+bool IsDroppedFilePath(const char16_t* entry);
 
 // The measured angle brought into 0..45 degrees with the turn that removes it:
 // |a|, right when a > 0; over 45 the complement turns the other way, from 90

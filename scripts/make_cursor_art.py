@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Draws the tools' cursors (resources 1732-1739) as 32 x 32 cursor files with
 a 1-bit mask: a black arrow with a white rim, hot spot at its tip, and a small
-sign at the lower right that tells the drag kind. Later tool cursors add their
-sign to SIGNS.
+sign at the lower right that tells the drag kind; 1734 (close a shape) is a
+cross with a circle, hot spot at the centre. Later tool cursors add their sign
+to SIGNS, or a whole picture with its hot spot to PICTURES. The painting tools'
+cursors (PAINT_SIGNS) are a cross hair with its hot spot in the middle and the
+tool's sign at the lower right.
 
     python3 scripts/make_cursor_art.py app/res/cursors
 """
@@ -85,6 +88,22 @@ def circular(pixels):
     line(pixels, sorted(set(pts)))
 
 
+def cross_with_circle(pixels):
+    import math
+    # The cross's arms stop short of the centre so the point under it shows.
+    pts = [(15 + i, 15) for i in list(range(-10, -2)) + list(range(3, 11))]
+    pts += [(15, 15 + i) for i in list(range(-10, -2)) + list(range(3, 11))]
+    for a in range(0, 360, 6):
+        r = math.radians(a)
+        pts.append((round(15 + 6 * math.cos(r)), round(15 - 6 * math.sin(r))))
+    line(pixels, sorted(set(pts)))
+
+
+# Cursors that are no arrow: the picture and the hot spot.
+PICTURES = {
+    1734: (cross_with_circle, (15, 15)),
+}
+
 SIGNS = {
     1732: None,
     1733: plus,
@@ -96,7 +115,71 @@ SIGNS = {
 }
 
 
-def cursor_file(pixels):
+def crosshair(pixels):
+    pts = [(15 + i, 15) for i in range(-7, 8) if abs(i) > 1] + [(15, 15 + i) for i in range(-7, 8) if abs(i) > 1]
+    line(pixels, pts + [(15, 15)])
+
+
+def paint_stroke(pixels):
+    line(pixels, [(19 + i, 27 - i) for i in range(7)] + [(19, 26), (20, 27), (26, 20), (25, 21)])
+
+
+def paint_line(pixels):
+    line(pixels, [(19 + i, 27 - i) for i in range(9)])
+
+
+def paint_curve(pixels):
+    import math
+    pts = []
+    for a in range(0, 181, 12):
+        r = math.radians(a)
+        pts.append((round(23 + 5 * math.cos(r)), round(27 - 6 * math.sin(r))))
+    line(pixels, sorted(set(pts)))
+
+
+def paint_locked(pixels):
+    box(pixels, 20, 23, 27, 28)
+    line(pixels, [(21, 21), (21, 20), (22, 19), (23, 19), (24, 19), (25, 19), (26, 20), (26, 21)])
+
+
+def paint_eraser(pixels):
+    box(pixels, 19, 22, 28, 27)
+    line(pixels, [(23, 23), (23, 24), (23, 25), (23, 26)])
+
+
+def paint_spray(pixels):
+    for x, y in [(20, 21), (24, 20), (27, 23), (22, 24), (25, 26), (20, 27), (27, 28), (23, 28)]:
+        pixels[(x, y)] = 'b'
+        for dx, dy in ((1, 0), (0, 1), (-1, 0), (0, -1)):
+            pixels.setdefault((x + dx, y + dy), 'w')
+
+
+def paint_rect(pixels):
+    box(pixels, 19, 21, 28, 28)
+
+
+def paint_circle(pixels):
+    import math
+    pts = set()
+    for a in range(0, 360, 10):
+        r = math.radians(a)
+        pts.add((round(23 + 4.5 * math.cos(r)), round(24 + 4.5 * math.sin(r))))
+    line(pixels, sorted(pts))
+
+
+PAINT_SIGNS = {
+    1397: paint_stroke,
+    1449: paint_circle,
+    1506: paint_curve,
+    1608: paint_eraser,
+    1678: paint_line,
+    1684: paint_locked,
+    1783: paint_rect,
+    1864: paint_spray,
+}
+
+
+def cursor_file(pixels, hot=(0, 0)):
     # 1-bit XOR picture (1 white) and AND mask (1 transparent), rows bottom-up.
     def row_bits(y, test):
         bits = 0
@@ -109,7 +192,7 @@ def cursor_file(pixels):
     palette = struct.pack("<II", 0x000000, 0xFFFFFF)
     image = header + palette + xor + mask
     directory = struct.pack("<HHH", 0, 2, 1)
-    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 2, 0, 0, 0, len(image), 6 + 16)
+    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 2, 0, hot[0], hot[1], len(image), 6 + 16)
     return directory + entry + image
 
 
@@ -122,6 +205,17 @@ def main(folder):
             sign(pixels)
         with open(os.path.join(folder, "tool_%d.cur" % number), "wb") as out:
             out.write(cursor_file(pixels))
+    for number, (draw, hot) in PICTURES.items():
+        pixels = {}
+        draw(pixels)
+        with open(os.path.join(folder, "tool_%d.cur" % number), "wb") as out:
+            out.write(cursor_file(pixels, hot))
+    for number, sign in PAINT_SIGNS.items():
+        pixels = {}
+        crosshair(pixels)
+        sign(pixels)
+        with open(os.path.join(folder, "tool_%d.cur" % number), "wb") as out:
+            out.write(cursor_file(pixels, (15, 15)))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
 #include "app/core/test_script.h"
 
+#include <initializer_list>
+
 namespace {
 
 std::u16string_view Trim(std::u16string_view s) {
@@ -27,6 +29,17 @@ bool Signed(std::u16string_view s, std::int32_t& value) {
   if (!Number(negative ? s.substr(1) : s, magnitude) || magnitude > 100000) return false;
   value = negative ? -std::int32_t(magnitude) : std::int32_t(magnitude);
   return true;
+}
+
+// Whitespace-separated signed numbers, exactly as many as asked for.
+bool Numbers(std::u16string_view s, std::initializer_list<std::int32_t*> out) {
+  for (std::int32_t* value : out) {
+    s = Trim(s);
+    const std::size_t gap = s.find(u' ');
+    if (s.empty() || !Signed(s.substr(0, gap), *value)) return false;
+    s = gap == std::u16string_view::npos ? std::u16string_view() : s.substr(gap + 1);
+  }
+  return Trim(s).empty();
 }
 
 }  // namespace
@@ -62,8 +75,8 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
                   : word == u"cancel" ? TestStep::Cancel
                                       : TestStep::Quit;
       ok = Trim(rest).empty();
-    } else if (word == u"open" || word == u"drop") {
-      step.kind = word == u"open" ? TestStep::Open : TestStep::Drop;
+    } else if (word == u"open" || word == u"drop" || word == u"viewdrop") {
+      step.kind = word == u"open" ? TestStep::Open : word == u"drop" ? TestStep::Drop : TestStep::ViewDrop;
       step.path = std::u16string(Trim(rest));
       ok = !step.path.empty();
     } else if (word == u"wheel" || word == u"scroll") {
@@ -85,13 +98,37 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
     } else if (word == u"ctrlkey" || word == u"shiftkey") {
       step.kind = word == u"ctrlkey" ? TestStep::CtrlKey : TestStep::ShiftKey;
       ok = Number(rest, step.value) && step.value > 0 && step.value < 256;
-    } else if (word == u"press" || word == u"move" || word == u"release" || word == u"rclick") {
+    } else if (word == u"press" || word == u"move" || word == u"release" || word == u"rclick" ||
+               word == u"snapmove") {
       step.kind = word == u"press" ? TestStep::Press : word == u"move" ? TestStep::Move
-                  : word == u"release" ? TestStep::Release : TestStep::RClick;
+                  : word == u"release" ? TestStep::Release : word == u"rclick" ? TestStep::RClick
+                  : TestStep::SnapMove;
       const std::u16string_view both = Trim(rest);
       const std::size_t gap = both.find(u' ');
       ok = gap != std::u16string_view::npos && Signed(both.substr(0, gap), step.x) &&
            Signed(Trim(both.substr(gap + 1)), step.y);
+    } else if (word == u"view") {
+      step.kind = TestStep::View;
+      ok = Numbers(rest, {&step.x}) && step.x >= -1;
+    } else if (word == u"testtool") {
+      step.kind = TestStep::TestTool;
+      ok = Number(rest, step.value) && step.value <= 1;
+    } else if (word == u"keydown" || word == u"keyup") {
+      step.kind = word == u"keydown" ? TestStep::KeyDown : TestStep::KeyUp;
+      std::int32_t key = 0;
+      ok = Numbers(rest, {&key, &step.x}) && key > 0 && key < 256 && step.x >= 0 && step.x < 256;
+      step.value = std::uint32_t(key);
+    } else if (word == u"send") {
+      step.kind = TestStep::Send;
+      std::int32_t message = 0;
+      ok = Numbers(rest, {&message, &step.x, &step.y}) && message > 0;
+      step.value = std::uint32_t(message);
+    } else if (word == u"region") {
+      step.kind = TestStep::Region;
+      ok = Numbers(rest, {&step.x, &step.y, &step.width, &step.height}) && step.width > 0 && step.height > 0;
+    } else if (word == u"watch") {
+      step.kind = TestStep::Watch;
+      ok = Trim(rest).empty();
     } else {
       ok = false;
     }

@@ -26,8 +26,28 @@
 //                    the left button down, a move with it held, its release, a right
 //                    click, at a client point of the active editing view (the window
 //                    under it, or the one holding the capture, gets the message)
+//   viewdrop <path>  drops the file on the active editing view's drop target at the
+//                    middle of the view (a file-list data object)
+//   snapmove <dx> <dy> moves the active document's selected objects (every layer
+//                    but the background without a selection) by the offset as a
+//                    snapping drag would, and puts their alignment lines in the
+//                    document's snap-line list, which the view draws
 //   stand-ins        puts a plain base tool in place of every tool kind no tool code
 //                    registered, so that every tool command switches
+//   view <n>         the pointer steps and send go to the view of document n from
+//                    here on (to the window itself, as a user's click on it would);
+//                    view -1 goes back to the active editing view
+//   testtool <0|1>   puts a recording tool in the text tool's place and makes it
+//                    current (1: it edits text); the dump writes what it saw
+//   keydown, keyup <vk> <scan>
+//                    posts only the key's down or up message, with its scan code
+//   send <message> <wParam> <lParam>
+//                    sends the message to that view
+//   region <x> <y> <w> <h>
+//                    gives the active document a rectangular region, as the region
+//                    tool would, and tells its views (update hint 0x40)
+//   watch            from here on the commands reaching the main window are noted
+//                    (the dump writes and clears them)
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
@@ -35,14 +55,15 @@
 
 enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump,
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
-                                      StandIns, ShiftKey };
+                                      StandIns, ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop };
 
 struct cTestStep {
   TestStep kind;
   std::uint32_t value = 0;
   std::int32_t delta = 0;  // wheel and scroll
   std::u16string path;     // open, drop and reset
-  std::int32_t x = 0, y = 0;  // the pointer steps
+  std::int32_t x = 0, y = 0;  // the pointer steps; view (x); the scan code (x); send's parameters
+  std::int32_t width = 0, height = 0;  // region
 };
 
 // False with the 1-based line of the first bad step; the steps before it stay.

@@ -23,6 +23,7 @@
 #include "toolkit/core/icon_set.h"
 #include "toolkit/core/menu.h"
 #include "toolkit/frames/mdi_frame.h"
+#include "editor/tools/handle_size.h"
 
 struct tagMSG;
 struct tagCOPYDATASTRUCT;
@@ -243,7 +244,8 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
     std::function<const void*()> toolAttributeBar;
     std::function<void(cMvDoc*)> filterListSource;
     std::function<void(cMvDoc*, const void* sender, std::uint32_t flags)> toolPages;
-    std::function<void(cMvDoc*)> hierarchy;
+    // The layer panel: the hint's low byte and the update's data.
+    std::function<void(cMvDoc*, std::uint32_t hint, void* data)> hierarchy;
     std::function<void(cMvDoc*)> composite;      // histogram and thumbnail pictures
     std::function<void(cMvDoc*)> selection;      // blend-mode marks, preview panel
     std::function<void(cMvDoc*)> region;         // region page, tool panel, bar layout
@@ -254,6 +256,8 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
     std::function<void(const cRect&)> navigatorRepaint;
   };
   static cDocumentPanels& DocumentPanels();
+  // The layer decoration dialog, made on first use (app/layer_panel_win.cpp).
+  void ShowLayerDecorationDialog();
 
   // ---- the tools and the current colours (main_frame_switch_win.cpp) ----
   // The frame owns one object of every tool kind registered with RegisterToolMaker
@@ -364,10 +368,5 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
 // The process-wide main frame.
 extern cMainFrame* g_mainFrame;
 
-namespace MainFrame {
-// True while the system is in tablet mode.
-bool IsTabletMode();
-// The handle size of the transform box and the tools' point handles (7 x 7 at start).
-cPoint GetHandleSize();
-void SetHandleSize(cPoint size);
-}  // namespace MainFrame
+// MainFrame::IsTabletMode and the one handle pair of the tools and the transform
+// box (MainFrame::GetHandleSize) live in editor/tools/handle_size.h.

@@ -11,6 +11,7 @@
 
 #include "app/app_documents.h"
 #include "app/core/program_settings.h"
+#include "app/core/settings_file.h"
 #include "app/file_drop_target_win.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mainframe/program_command_hooks.h"
@@ -26,6 +27,7 @@
 #include "fileformats/native/document_picture.h"
 #include "fileformats/pictures/picture_manager.h"
 #include "foundation/utf.h"
+#include "raster/font_style.h"
 #include "resources/resource_ids.h"
 #include "toolkit/core/file_dialog.h"
 #include "foundation/text_table.h"
@@ -224,6 +226,15 @@ class cProgramSceneViewHost : public cMvSceneViewHost {
   }
   void SetNavigatorViewRect(cMvSceneView& view, const cRect& canvasRect) override {
     if (&view == m_toolsView || !m_toolsView) m_frame.SetNavigatorViewRect(canvasRect);
+  }
+  // Until the text tool keeps its own, the face is the one the settings file kept for it.
+  void GetDropTextStyle(cFontStyle& style) override {
+    cMvApp* app = GetMvApp();
+    if (!app) return;
+    const AS::cLanguage::cNode* text = app->GetSettingsStore().GetKeptTools().GetRoot().FindChild(u"Text");
+    const AS::cLanguage::cNode* font = text ? text->FindChild(u"Font") : nullptr;
+    const AS::cLanguage::cNode* face = font ? font->FindChild(u"Typeface") : nullptr;
+    if (face && face->GetString().GetLength() > 0) style.Typeface = face->GetString();
   }
 
  private:
@@ -431,7 +442,7 @@ void cMainFrame::OnDocumentUpdate(cMvDoc* document, const void* sender, std::uin
     if (p.filterListSource) p.filterListSource(document);
     const void* bar = p.toolAttributeBar ? p.toolAttributeBar() : nullptr;
     if (p.toolPages && !(bar && bar == sender)) p.toolPages(document, sender, flags);
-    if (p.hierarchy) p.hierarchy(document);
+    if (p.hierarchy) p.hierarchy(document, flags & 0xFF, detail);
     if (flags & (0x02 | 0x04 | 0x10 | 0x20)) {
       if (p.composite) p.composite(document);
       if (document) m_statusCanvasSize = cPoint{document->GetScene().width, document->GetScene().height};

@@ -51,10 +51,17 @@ HMENU BuildObjectMenu(Window::cMenu& loaded, HMENU editMenu) {
     if (GetMenuItemInfoW(object, position, TRUE, &info) && (info.fType & MFT_SEPARATOR))
       DeleteMenu(object, position, MF_BYPOSITION);
   }
+  // The object pop-up's own Delete would stand beside the Edit menu's one under the
+  // same text; the Edit menu's commands come once each, in its order.
+  for (UINT id : {UINT(ID_OBJECT_DELETE), UINT(ID_EDIT_CUT), UINT(ID_EDIT_COPY), UINT(ID_EDIT_PASTE),
+                  UINT(ID_EDIT_DELETE)})
+    while (DeleteMenu(object, id, MF_BYCOMMAND)) {
+    }
   const int count = editMenu ? GetMenuItemCount(editMenu) : 0;
   for (int i = 0; i < count; ++i) {
     const UINT id = GetMenuItemID(editMenu, i);
-    if (id == ID_EDIT_COPY || id == ID_EDIT_PASTE || id == ID_EDIT_CUT || id == ID_EDIT_DELETE)
+    const bool clipboard = id == ID_EDIT_COPY || id == ID_EDIT_PASTE || id == ID_EDIT_CUT || id == ID_EDIT_DELETE;
+    if (clipboard && GetMenuState(object, id, MF_BYCOMMAND) == UINT(-1))
       menu.InsertItem(GetMenuItemCount(object), MF_STRING, std::int32_t(id), nullptr);
   }
   return object;
@@ -156,11 +163,7 @@ void ConnectThumbnail(cMainFrame& frame, cThumbnailPanel& panel) {
     look = {s.thumbnailReverseColor, s.thumbnailColor, s.outsideColor};
   }
   panel.SetLook(look);
-  RECT r{};
-  GetClientRect(bar->GetHandle(), &r);
-  if (!panel.Create(0, u"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, cRect(0, 0, r.right, r.bottom), bar->GetHandle(),
-                    IDD_THUMBNAIL, nullptr))
-    return;
+  if (!panel.Create(bar->GetHandle())) return;
   // The bar lays its only child out below its caption, as it does the other panels.
   bar->ModifyStyle(0, Window::kBarFillChild);
   bar->RecalcLayout();

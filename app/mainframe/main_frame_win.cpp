@@ -26,8 +26,6 @@ cMainFrame* g_mainFrame = nullptr;
 
 namespace {
 
-bool g_tabletMode = false;
-cPoint g_handleSize{7, 7};
 
 std::int32_t SkinFontHeight() {
   Skin::cSkin* skin = Skin::GetCurrentSkin();
@@ -49,7 +47,7 @@ cLayoutSettings* ActiveLayoutBlock() {
   cMvApp* app = GetMvApp();
   if (!app) return nullptr;
   cProgramSettings& s = app->GetSettings();
-  return g_tabletMode ? &s.tabletLayout : &s.layout7;
+  return MainFrame::IsTabletMode() ? &s.tabletLayout : &s.layout7;
 }
 
 constexpr std::uint32_t kPanelStyle = Window::kBarCaption | Window::kBarSizableWidth | Window::kBarSizableHeight;
@@ -59,12 +57,6 @@ constexpr std::uint32_t kStripStyle = Window::kBarGripper;
 class cPanelBar : public Window::cControlBar {};
 
 }  // namespace
-
-namespace MainFrame {
-bool IsTabletMode() { return g_tabletMode; }
-cPoint GetHandleSize() { return g_handleSize; }
-void SetHandleSize(cPoint size) { g_handleSize = size; }
-}  // namespace MainFrame
 
 cMainFrame::cSeams& cMainFrame::Seams() {
   static cSeams seams;
@@ -206,9 +198,9 @@ Window::LResult cMainFrame::OnCreate(tagCREATESTRUCTW* create) {
   RecalcLayout();
   UpdateCommandUI(this);
   // 30: tablet mode scales the handles from the font height.
-  if (g_tabletMode) {
+  if (MainFrame::IsTabletMode()) {
     const std::int32_t side = MainFrameModel::TabletHandleSize(SkinFontHeight());
-    g_handleSize = cPoint{side, side};
+    MainFrame::SetHandleSize(cPoint{side, side});
   }
   return 0;
 }
@@ -263,6 +255,8 @@ void cMainFrame::CreateBars() {
     if (entry.id == ID_VIEW_TOOL_ATTR) size = cPoint{MainFrameModel::ToolAttrWidth(h), 20 * h};
     if (entry.id == ID_VIEW_BATCH_FEATURES) size = cPoint{10 * h, 10 * h};
     if (entry.id == ID_VIEW_ACTION) size = cPoint{16 * h, 160};
+    // The colour page's own height (8h + 64) under the bar's caption.
+    if (entry.id == ID_VIEW_COLOR) size = cPoint{16 * h, 10 * h + 64};
     if (entry.id == ID_VIEW_STATUS_BAR) size = cPoint{10 * h, Window::SkinIconSize(h) + 10};
     bar->floatingRect = cRect(0, 0, size.x, size.y);
     bar->frame = this;
@@ -331,9 +325,9 @@ void cMainFrame::StoreBarLayout() {
   if (!app || !m_handle) return;
   cProgramSettings& s = app->GetSettings();
   cLayoutSettings* target = nullptr;
-  auto& list = g_tabletMode ? s.tabletLayouts : s.layouts;
+  auto& list = MainFrame::IsTabletMode() ? s.tabletLayouts : s.layouts;
   if (s.currentLayout == -1) {
-    target = g_tabletMode ? &s.tabletLayout : &s.layout7;
+    target = MainFrame::IsTabletMode() ? &s.tabletLayout : &s.layout7;
   } else if (s.currentLayout >= 0 && std::size_t(s.currentLayout) < list.size()) {
     target = list[std::size_t(s.currentLayout)].get();
   } else {
@@ -357,7 +351,7 @@ void cMainFrame::ApplyBarLayout() {
   // Named layouts come with the layout commands; a stored index other than -1 keeps
   // today's arrangement.
   if (s.currentLayout != -1) return;
-  cLayoutSettings& block = g_tabletMode ? s.tabletLayout : s.layout7;
+  cLayoutSettings& block = MainFrame::IsTabletMode() ? s.tabletLayout : s.layout7;
   bool applied = false;
   if (block.docks) {
     Window::cBarLayout layout;
@@ -365,7 +359,7 @@ void cMainFrame::ApplyBarLayout() {
     accessor.Bind(*block.docks);
     if (ExchangeBarLayout(true, *accessor.GetRoot(), layout) && Window::IsBarLayoutUsable(layout)) {
       // Desktop rows stored without an extent get two font heights of it.
-      if (!g_tabletMode)
+      if (!MainFrame::IsTabletMode())
         for (auto& dock : layout)
           if (dock->sizeState == 0) {
             if (dock->size.x == 0) dock->size.x = 2 * SkinFontHeight();
@@ -575,7 +569,7 @@ ChildKind cMainFrame::ActiveChildKind() const { return GetChildKind(GetActiveChi
 bool cMainFrame::HasCaption() const {
   return m_handle && (GetWindowLongPtrW(m_handle, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
 }
-bool cMainFrame::TabletMode() const { return g_tabletMode; }
+bool cMainFrame::TabletMode() const { return MainFrame::IsTabletMode(); }
 std::int64_t cMainFrame::CurrentLayout() const {
   cMvApp* app = GetMvApp();
   return app ? app->GetSettings().currentLayout : -1;
@@ -583,7 +577,7 @@ std::int64_t cMainFrame::CurrentLayout() const {
 std::size_t cMainFrame::StoredLayoutCount() const {
   cMvApp* app = GetMvApp();
   if (!app) return 0;
-  return g_tabletMode ? app->GetSettings().tabletLayouts.size() : app->GetSettings().layouts.size();
+  return MainFrame::IsTabletMode() ? app->GetSettings().tabletLayouts.size() : app->GetSettings().layouts.size();
 }
 bool cMainFrame::UseSystemLanguage() const {
   cMvApp* app = GetMvApp();
@@ -771,7 +765,7 @@ void cMainFrame::SetFloatingPanelsOpaque(bool opaque) {
 
 void cMainFrame::SetTabletModeFlag(bool on) {
   StoreBarLayout();
-  g_tabletMode = on;
+  MainFrame::SetTabletMode(on);
   // One flag for the whole program: rows, number boxes and tool-window padding follow it.
   Window::SetLargeRowsMode(on);
   Window::SetTabletMode(on);
@@ -790,7 +784,7 @@ void cMainFrame::PollTabletMode() {
   const LONG read = RegQueryValueExW(key, L"TabletMode", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
   RegCloseKey(key);
   if (read != ERROR_SUCCESS || type != REG_DWORD || size != sizeof value) return;
-  if ((value != 0) != g_tabletMode) SetTabletModeFlag(value != 0);
+  if ((value != 0) != MainFrame::IsTabletMode()) SetTabletModeFlag(value != 0);
 }
 
 // ---------------------------------------------------------------- messages
@@ -804,7 +798,7 @@ Window::LResult cMainFrame::WindowProc(std::uint32_t message, Window::WParam wPa
       if (lParam) {
         switch (MainFrameModel::ClassifySettingChange(reinterpret_cast<const char16_t*>(lParam))) {
           case MainFrameModel::SettingChange::LeaveTablet:
-            if (g_tabletMode) SetTabletModeFlag(false);
+            if (MainFrame::IsTabletMode()) SetTabletModeFlag(false);
             break;
           case MainFrameModel::SettingChange::PollTabletMode:
             // Several broadcasts within the delay restart it: one read at the end.

@@ -1,9 +1,11 @@
 #include "app/mainframe/program_tools.h"
 
+#include "app/paint_tools_win.h"
 #include "editor/tools/select_tool.h"
 #include "editor/tools/tool_registry.h"
 
 void InstallProgramTools() {
   // One line per tool family, e.g. InstallPaintTools();
+  InstallPaintTools();
   InstallSelectTools();
 }

@@ -6,6 +6,7 @@
 #include "document/picture_object.h"
 #include "editor/actions/scene_actions.h"
 #include "editor/doc.h"
+#include "foundation/matrix.h"
 #include "foundation/text_table.h"
 #include "raster/canvas.h"
 #include "resources/resource_ids.h"
@@ -19,8 +20,6 @@ constexpr std::uint32_t kLineUp = 0, kLineDown = 1, kPageUp = 2, kPageDown = 3, 
 
 cToolHost g_defaultToolHost;
 cToolHost* g_toolHost = nullptr;
-cPoint g_pointHandle{7, 7};
-bool g_tabletMode = false;
 
 bool Inside(const cRect& r, cPoint p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
@@ -28,13 +27,6 @@ bool Inside(const cRect& r, cPoint p) { return p.x >= r.left && p.x < r.right &&
 
 void SetToolHost(cToolHost* host) { g_toolHost = host; }
 cToolHost& GetToolHost() { return g_toolHost ? *g_toolHost : g_defaultToolHost; }
-
-cPoint GetPointHandleSize() {
-  return g_tabletMode ? cPoint{g_pointHandle.x * 3, g_pointHandle.y * 3} : g_pointHandle;
-}
-void SetPointHandleSize(cPoint size) { g_pointHandle = size; }
-void SetTabletMode(bool on) { g_tabletMode = on; }
-bool IsTabletMode() { return g_tabletMode; }
 
 void ConstrainDragPoint(cPoint& out, const cPoint& start, cPoint& p) {
   if (!GetToolHost().IsKeyDown(kKeyShift)) {
@@ -121,7 +113,9 @@ void cTool::DrawObject(Painter::cCanvas& target, Morlaven::cMvObject& object) {
     auto* picture = dynamic_cast<Morlaven::cMvPicture*>(&object);
     if (!picture) return;
     const cRect& at = m_doc->GetFloatingPlacement();
-    DrawGraphicWithOverlay(target, *picture, m_doc->GetFloatingPicture(), {at.left, at.top}, 0, 255, nullptr);
+    const Painter::cPicture& floating = m_doc->GetFloatingPicture();
+    DrawPictureTransformed(target, *picture, floating,
+                           {at.left, at.top, at.left + floating.width, at.top + floating.height}, 0, 0, 255, nullptr);
     return;
   }
   if (m_doc->GetScene().quickMask.get() == &object) {
@@ -131,19 +125,114 @@ void cTool::DrawObject(Painter::cCanvas& target, Morlaven::cMvObject& object) {
   object.Draw(target, cMatrix3::Identity());
 }
 
-void cTool::DrawGraphicWithOverlay(Painter::cCanvas& target, Morlaven::cMvPicture& object,
-                                   const Painter::cPicture& overlay, cPoint overlayAt, std::int32_t blendMode,
-                                   std::uint8_t opacity, const Painter::cRegionMask* mask) {
-  // The object as it draws itself, then the overlay inside the target's clip
-  // only, so a drag repaints no more than the rectangle it dirtied.
-  object.Draw(target, cMatrix3::Identity());
-  if (overlay.IsEmpty()) return;
-  const Painter::cChannel* before = target.mask;
-  const bool usedMask = target.useMask;
+void cTool::DrawPictureTransformed(Painter::cCanvas& target, Morlaven::cMvPicture& object,
+                                   const Painter::cPicture& picture, const cRect& r, float angle,
+                                   std::int32_t blendMode, std::uint8_t opacity, const Painter::cRegionMask* mask) {
+  // Without a picture there is nothing to stretch; the object still shows.
+  if (picture.width <= 0 || picture.height <= 0) {
+    DrawGraphicWithOverlay(target, object, picture, cMatrix3::Identity(), blendMode, opacity, mask);
+    return;
+  }
+  const cMatrix3 scale = cMatrix3::Scaling(float(r.right - r.left) / float(picture.width),
+                                           float(r.bottom - r.top) / float(picture.height));
+  cMatrix3 turned = scale;
+  if (angle != 0) {
+    cMatrix3 rotation;
+    rotation.SetRotation(angle);
+    cMatrix3::Multiply(turned, scale, rotation);
+  }
+  cMatrix3 matrix;
+  cMatrix3::Multiply(matrix, turned, cMatrix3::Translation(float(r.left), float(r.top)));
+  DrawGraphicWithOverlay(target, object, picture, matrix, blendMode, opacity, mask);
+}
+
+bool cTool::BeginScratch(Painter::cCanvas& target, Morlaven::cMvPicture& object, cRect& c) {
+  if (!m_doc || !target.picture) return false;
+  Painter::cPicture& scratch = m_doc->GetScratchPicture();
+  c = target.clip;
+  c.left = std::max(c.left, 0);
+  c.top = std::max(c.top, 0);
+  c.right = std::min({c.right, scratch.width, target.picture->width});
+  c.bottom = std::min({c.bottom, scratch.height, target.picture->height});
+  if (scratch.IsEmpty() || c.right <= c.left || c.bottom <= c.top) return false;
+  // A copy of transparency, not a blend: nothing of an earlier use may show.
+  for (std::int32_t y = c.top; y < c.bottom; ++y)
+    std::fill_n(reinterpret_cast<std::uint32_t*>(scratch.PixelAt(c.left, y)), c.right - c.left, 0u);
+  Painter::cCanvas work(scratch);
+  work.clip = c;
+  object.DrawTransformed(work, cMatrix3::Identity(), 0, 255);
+  return true;
+}
+
+// The background replaces what it covers, so its work picture would go into the
+// target as a copy: drawing it and the overlay straight into the target gives the
+// same pixels with two passes fewer, and never blends over an earlier render.
+bool cTool::DrawOverBackground(Painter::cCanvas& target, Morlaven::cMvPicture& object,
+                               const Painter::cPicture& overlay, const cMatrix3* matrix, cPoint at,
+                               std::int32_t blendMode, std::uint8_t opacity, const Painter::cRegionMask* mask) {
+  if (!dynamic_cast<Morlaven::cMvBackground*>(&object) || !target.picture) return false;
+  object.DrawTransformed(target, cMatrix3::Identity(), 0, 255);
+  if (overlay.IsEmpty()) return true;
+  const Painter::cChannel* savedMask = target.mask;
+  const std::int32_t savedX = target.maskX, savedY = target.maskY;
+  const std::uint8_t savedUse = target.useMask;
   target.SetRegionMask(mask);
-  target.Blend(overlayAt, overlay, {0, 0, overlay.width, overlay.height}, blendMode, opacity);
-  target.mask = before;
-  target.useMask = usedMask;
+  const cRect all{0, 0, overlay.width, overlay.height};
+  if (matrix)
+    target.BlendTransformed(*matrix, overlay, all, blendMode, opacity);
+  else
+    target.Blend(at, overlay, all, 0, opacity);
+  target.mask = savedMask;
+  target.maskX = savedX;
+  target.maskY = savedY;
+  target.useMask = savedUse;
+  return true;
+}
+
+void cTool::DrawGraphicWithOverlay(Painter::cCanvas& target, Morlaven::cMvPicture& object,
+                                   const Painter::cPicture& overlay, const cMatrix3& matrix, std::int32_t blendMode,
+                                   std::uint8_t opacity, const Painter::cRegionMask* mask) {
+  if (DrawOverBackground(target, object, overlay, &matrix, {}, blendMode, opacity, mask)) return;
+  cRect c;
+  if (!BeginScratch(target, object, c)) return;
+  Painter::cPicture& scratch = m_doc->GetScratchPicture();
+  if (!overlay.IsEmpty()) {
+    Painter::cCanvas work(scratch);
+    work.clip = c;
+    work.SetRegionMask(mask);
+    work.BlendTransformed(matrix, overlay, {0, 0, overlay.width, overlay.height}, blendMode, opacity);
+  }
+  if (m_doc->GetScene().quickMask.get() == &object) {
+    const std::uint32_t tint = static_cast<Morlaven::cMvQuickMask&>(object).overlayColor;
+    cRect from = c;
+    target.TintScaled(c, scratch, from, &tint);
+  } else if (auto* graphic = dynamic_cast<Morlaven::cMvGraphic*>(&object)) {
+    target.BlendScaled(c, scratch, c, 1, graphic->blendMode, graphic->opacity);
+  } else {
+    target.Blend({c.left, c.top}, scratch, c, 0, object.opacity);
+  }
+}
+
+void cDrawTool::DrawStrokeOverTarget(Painter::cCanvas& target, Morlaven::cMvGraphic& graphic,
+                                     const Painter::cPicture& stroke, const cMatrix3& m, std::uint8_t opacity,
+                                     const Painter::cRegionMask* mask) {
+  const bool whole = m.m[0] == 1 && m.m[1] == 0 && m.m[2] == 0 && m.m[3] == 0 && m.m[4] == 1 && m.m[5] == 0;
+  const cPoint at{std::int32_t(m.m[6]), std::int32_t(m.m[7])};
+  if (DrawOverBackground(target, graphic, stroke, whole ? nullptr : &m, at, 0, opacity, mask)) return;
+  cRect c;
+  if (!BeginScratch(target, graphic, c)) return;
+  Painter::cPicture& scratch = m_doc->GetScratchPicture();
+  if (!stroke.IsEmpty()) {
+    Painter::cCanvas work(scratch);
+    work.clip = c;
+    work.SetRegionMask(mask);
+    const cRect all{0, 0, stroke.width, stroke.height};
+    if (whole)
+      work.Blend(at, stroke, all, 0, opacity);
+    else
+      work.BlendTransformedNormal(m, stroke, all, opacity);
+  }
+  target.BlendScaled(c, scratch, c, 1, graphic.blendMode, graphic.opacity);
 }
 
 bool cTool::OnMouseMove(std::uint32_t keys, cPoint& point) {

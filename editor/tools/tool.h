@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "editor/doc_host.h"
+#include "editor/tools/handle_size.h"
 #include "editor/view/coord_mapping.h"
 #include "editor/view/scene_view_host.h"
 #include "foundation/action.h"
@@ -26,6 +27,7 @@ class cRegionMask;
 namespace Morlaven {
 class cMvObject;
 class cMvPicture;
+class cMvGraphic;
 }  // namespace Morlaven
 struct cMatrix3;
 
@@ -87,12 +89,9 @@ class cToolHost {
 void SetToolHost(cToolHost* host);
 cToolHost& GetToolHost();
 
-// The tools' point-handle size in view pixels, tripled while the tablet-mode
-// flag is on.
-cPoint GetPointHandleSize();
-void SetPointHandleSize(cPoint size);
-void SetTabletMode(bool on);
-bool IsTabletMode();
+// The tools' point-handle size in view pixels: the frame's one handle pair,
+// tripled while the tablet-mode flag is on.
+inline cPoint GetPointHandleSize() { return MainFrame::GetHandleSizeInUse(); }
 
 // The Shift constraint of a dragged point: onto the horizontal, the vertical
 // or a diagonal through start. p and out both take the result.
@@ -154,10 +153,18 @@ class cTool : public cMvViewTool, public cMvDocTool {
   bool CommitObjectDrag() override;
   void SetCursorForHandle(std::int32_t kind);
   bool CanPaintCurrentImage();
-  // Draws the object's picture with the overlay picture composited over it
-  // through the matrix, limited by the mask, into the target's clip.
+  // The picture stretched onto the canvas rectangle r, turned by the angle
+  // (radians) about r's corner, over the object (DrawGraphicWithOverlay).
+  void DrawPictureTransformed(Painter::cCanvas& target, Morlaven::cMvPicture& object,
+                              const Painter::cPicture& picture, const cRect& r, float angle,
+                              std::int32_t blendMode, std::uint8_t opacity, const Painter::cRegionMask* mask);
+  // Composes, inside the target's clip only, the object as it draws itself with
+  // the overlay over it through the matrix (limited by the mask) in the
+  // document's scratch picture, then puts that into the target as the object
+  // would draw itself: the quick mask as its tint, a graphic with its own blend
+  // mode and opacity, any other picture with its opacity.
   void DrawGraphicWithOverlay(Painter::cCanvas& target, Morlaven::cMvPicture& object,
-                              const Painter::cPicture& overlay, cPoint overlayAt, std::int32_t blendMode,
+                              const Painter::cPicture& overlay, const cMatrix3& matrix, std::int32_t blendMode,
                               std::uint8_t opacity, const Painter::cRegionMask* mask);
 
   // --- hooks of the document and the views ---
@@ -174,6 +181,16 @@ class cTool : public cMvViewTool, public cMvDocTool {
   bool HasPendingAction() const { return m_pending != nullptr; }
 
  protected:
+  // The target's clip within the target and the scratch picture, cleared to
+  // transparent in the scratch picture with the object drawn into it plainly;
+  // false (nothing to draw) when that area is empty.
+  bool BeginScratch(Painter::cCanvas& target, Morlaven::cMvPicture& object, cRect& clip);
+  // For the background: the object and the overlay (through the matrix, or at the
+  // point without one) drawn straight into the target; false for any other object.
+  bool DrawOverBackground(Painter::cCanvas& target, Morlaven::cMvPicture& object, const Painter::cPicture& overlay,
+                          const cMatrix3* matrix, cPoint at, std::int32_t blendMode, std::uint8_t opacity,
+                          const Painter::cRegionMask* mask);
+
   std::int32_t m_returnToolId = 0;
   Window::cDragRecord m_drag;
   cMvDoc* m_doc = nullptr;
@@ -193,4 +210,12 @@ class cDrawTool : public cTool {
   bool IsDrawTool() const override { return true; }
   virtual void PaintLine(cPoint from, cPoint to, bool includeStart) = 0;
   virtual void GetDabRect(cRect& out, cPoint point) = 0;
+  // The live preview of a stroke: inside the target's clip, the graphic as it
+  // draws itself with the stroke picture over it (at the matrix's whole-pixel
+  // translation when its linear part is the identity, else through the
+  // matrix), limited by the mask, then put into the target with the graphic's
+  // blend mode and opacity.
+  void DrawStrokeOverTarget(Painter::cCanvas& target, Morlaven::cMvGraphic& graphic,
+                            const Painter::cPicture& stroke, const cMatrix3& matrix, std::uint8_t opacity,
+                            const Painter::cRegionMask* mask);
 };

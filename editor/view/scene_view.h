@@ -6,6 +6,7 @@
 // commands, keys and wheel, the document's update hints, printing. Win32 only; the
 // arithmetic is platform-free in coord_mapping.h, scene_zoom.h and scene_render.h.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "editor/view/coord_mapping.h"
 #include "editor/view/scene_render.h"
 #include "editor/view/scene_zoom.h"
+#include "editor/view/snapper.h"
 #include "editor/tools/tool.h"
 #include "foundation/document.h"
 #include "raster/picture.h"
@@ -20,6 +22,7 @@
 
 class cMvDoc;
 class cMvSceneViewPanel;
+class cAnyFileDropTarget;
 namespace GDI {
 class cDC;
 class cPictureDC;
@@ -89,6 +92,45 @@ class cMvSceneView : public Window::cScrollWnd, public Pattern::cView, public cT
   void SetGuidesVisible(bool on) { m_guidesVisible = on; }
   // A ruler's markers while a guide is dragged there (null: the scene's list).
   void SetDraggedGuides(int axis, const std::vector<Morlaven::cMvGuide>* guides);
+
+  // --- snapping and dropped files (scene_view_snap_win.cpp) ---
+  // The switches of the program's settings: GridSnap, GuideSnap, GuideShow.
+  cSnapSwitches GetSnapSwitches() const;
+  // A canvas point pulled onto guides, grid and (GuideShow) the canvas and other
+  // objects; unchanged with neither snap switch on.
+  cPoint SnapPoint(cPoint point);
+  // The same with the listed objects (the ones being dragged or edited) ignored.
+  cPoint SnapPointExcluding(cPoint point, const tSnapObjectList& objects);
+  // A move of the objects (kinds 1 and 2: the argument is the offset) or a handle
+  // drag (kinds 3 to 10: boxBounds answers the bounds of a copy of the transform
+  // box dragged by the argument); the argument with the snap added.
+  cPoint SnapDragBounds(const tSnapObjectList& objects, const std::function<cRect()>& boxBounds, cPoint argument,
+                        std::int32_t kind);
+  // The transform box's form: a copy is dragged by the handle with the constraint.
+  template <class Box>
+  cPoint SnapDragBounds(const tSnapObjectList& objects, const Box& box, cPoint argument, std::int32_t kind,
+                        std::int32_t constraint) {
+    return SnapDragBounds(
+        objects,
+        [&] {
+          Box copy = box;
+          copy.DragWithOffset(kind, argument, constraint);
+          cRect bounds;
+          copy.GetBounds(bounds);
+          return bounds;
+        },
+        argument, kind);
+  }
+  void CollectSnapLinesForObjects(const tSnapObjectList& objects, std::vector<cSnapLine>& out);
+  void CollectSnapLinesAtPoint(cPoint point, const tSnapObjectList* skip, std::vector<cSnapLine>& out);
+  // Pictures, documents and text at the screen point (Ctrl: new pixels for the
+  // current image); the wait cursor shows meanwhile.
+  void OnDropFiles(const Container::cStringList& files, cPoint screenPoint);
+  // As if dropped at the centre of the canvas. True.
+  bool DropFilesAtCentre(const Container::cStringList& files);
+  void OnFilesDropped(Container::cStringList* names, tagPOINT* point) override;
+  // Registered while the window exists; null otherwise.
+  cAnyFileDropTarget* GetDropTarget() const { return m_dropTarget; }
 
   // --- printing ---
   // One page: the canvas picture at printer dpi / screen dpi, centred, shrunk to the
@@ -180,6 +222,7 @@ class cMvSceneView : public Window::cScrollWnd, public Pattern::cView, public cT
   cRect m_pending;
   cRect m_lastPainted;
   void* m_accelerator = nullptr;
+  cAnyFileDropTarget* m_dropTarget = nullptr;
   std::int32_t m_pinchDistance = 1;
   float m_pinchZoom = 1.0f;
   cPoint m_panStart;

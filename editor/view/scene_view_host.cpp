@@ -1,5 +1,7 @@
 #include "editor/view/scene_view_host.h"
 
+#include "editor/doc.h"
+
 namespace {
 
 class cDefaultSceneViewHost : public cMvSceneViewHost {
@@ -19,4 +21,8 @@ void SetSceneViewHost(cMvSceneViewHost* host) { g_host = host; }
 cMvSceneViewHost& GetSceneViewHost() {
   static cDefaultSceneViewHost fallback;
   return g_host ? *g_host : fallback;
+}
+
+const std::vector<cSnapLine>* cMvSceneViewHost::GetSnapLines(const cMvDoc& document) {
+  return &document.GetSnapLines();
 }

@@ -14,6 +14,7 @@
 namespace Painter {
 class cPicture;
 }
+class cFontStyle;
 class cMvDoc;
 class cMvSceneView;
 
@@ -94,7 +95,10 @@ class cMvSceneViewHost {
   // The region tool's answer whether the outline is shown.
   virtual bool ShowsRegionOutline() { return true; }
   // The document's snap lines (canvas x1, y1, x2, y2); null when none.
-  virtual const std::vector<cSnapLine>* GetSnapLines(const cMvDoc& document) { return nullptr; }
+  virtual const std::vector<cSnapLine>* GetSnapLines(const cMvDoc& document);
+  // The face and colour a text dropped on a view takes (the text options' face and
+  // the current colour); the default leaves the style as it is.
+  virtual void GetDropTextStyle(cFontStyle& style) {}
   // Shows the tool attribute bar when hidden and gives it the focus.
   virtual void ShowToolAttributeBar() {}
   // The main frame's accelerator table for the view: the extra one when bit 0 of the

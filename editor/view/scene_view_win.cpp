@@ -6,6 +6,7 @@
 
 #include "editor/doc.h"
 #include "editor/doc_host.h"
+#include "editor/view/any_file_drop_target_win.h"
 #include "editor/view/scene_view.h"
 #include "editor/view/scene_view_host.h"
 #include "editor/view/scene_view_panel.h"
@@ -539,12 +540,24 @@ Window::LResult cMvSceneView::OnCreate(tagCREATESTRUCTW* create) {
   UpdateScrollRanges(false);
   m_pending = cRect();
   m_outlinePhase = 0;
+  // Files dragged over the view become its objects.
+  auto* target = new cAnyFileDropTarget(this);
+  if (SUCCEEDED(RegisterDragDrop(m_handle, target))) {
+    m_dropTarget = target;
+  } else {
+    target->Release();
+  }
   return 0;
 }
 
 void cMvSceneView::OnDestroy() {
   if (m_handle) KillTimer(m_handle, kOutlineTimer);
   cScrollWnd::OnDestroy();
+  if (m_dropTarget) {
+    if (m_handle) RevokeDragDrop(m_handle);
+    m_dropTarget->Release();
+    m_dropTarget = nullptr;
+  }
 }
 
 void cMvSceneView::OnSize(std::uint32_t type, int width, int height) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "raster/picture.h"
+#include "toolkit/core/dialog.h"
 #include "toolkit/frames/thumbnail_box.h"
 
 class cMvSceneView;
@@ -27,7 +28,8 @@ class cMvThumbnailBox : public Window::cThumbnailBox {
   cMvSceneView* m_sceneView = nullptr;
 };
 
-class cThumbnailPanel : public Window::cWindow {
+// The panel is the dialog IDD_THUMBNAIL, whose one child 1901 becomes the box.
+class cThumbnailPanel : public Window::cDialog {
  public:
   struct cLook {
     bool reverseFrame = true;
@@ -37,9 +39,10 @@ class cThumbnailPanel : public Window::cWindow {
   cThumbnailPanel();
   ~cThumbnailPanel() override;
 
-  Window::LResult OnCreate(tagCREATESTRUCTW* create) override;
+  // The template IDD_THUMBNAIL as a child of parent; false when it cannot be made.
+  bool Create(Window::WindowHandle parent);
+  bool OnInitDialog() override;
   void OnSize(std::uint32_t type, int width, int height) override;
-  bool OnEraseBackground(GDI::cDC* dc) override { return true; }
 
   // With a linked view the box shows p (the view's canvas picture); without one a copy
   // of p, kept for resizes; null shows nothing.

@@ -5,6 +5,7 @@
 #include "toolkit/core/window_dc_win.h"
 #include "editor/view/scene_view.h"
 #include "editor/view/thumbnail_panel.h"
+#include "resources/resource_ids.h"
 
 void cMvThumbnailBox::SetSceneView(cMvSceneView* view) {
   m_sceneView = view;
@@ -37,21 +38,29 @@ void cMvThumbnailBox::OnSize(std::uint32_t type, int width, int height) {
 cThumbnailPanel::cThumbnailPanel() = default;
 cThumbnailPanel::~cThumbnailPanel() = default;
 
-Window::LResult cThumbnailPanel::OnCreate(tagCREATESTRUCTW* create) {
-  if (cWindow::OnCreate(create) == -1) return -1;
-  RECT client{};
-  GetClientRect(m_handle, &client);
-  if (!m_box.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, client.right, client.bottom), m_handle,
-                    cMvThumbnailBox::kId, nullptr))
-    return -1;
-  m_box.SetFrame(m_look.reverseFrame, m_look.frameColor);
-  InvalidateRect(m_box.GetHandle(), nullptr, FALSE);
-  return 0;
+bool cThumbnailPanel::Create(Window::WindowHandle parent) { return CreateModeless(IDD_THUMBNAIL, parent); }
+
+bool cThumbnailPanel::OnInitDialog() {
+  // The template's placeholder becomes the box before the dialog skins its statics.
+  HWND placeholder = GetDlgItem(m_handle, cMvThumbnailBox::kId);
+  if (placeholder) m_box.Subclass(placeholder, 0);
+  cDialog::OnInitDialog();
+  if (m_box.GetHandle()) {
+    m_box.SetFrame(m_look.reverseFrame, m_look.frameColor);
+    InvalidateRect(m_box.GetHandle(), nullptr, FALSE);
+    Window::cLayout::AddWindow(&m_layout, &m_box, Window::cLayout::kStretch);
+  }
+  RECT size{};
+  GetWindowRect(m_handle, &size);
+  m_layout.window = this;
+  m_layout.width = size.right - size.left;
+  m_layout.height = size.bottom - size.top;
+  RecalcLayout();
+  return true;
 }
 
 void cThumbnailPanel::OnSize(std::uint32_t type, int width, int height) {
-  cWindow::OnSize(type, width, height);
-  if (m_box.GetHandle()) MoveWindow(m_box.GetHandle(), 0, 0, width, height, TRUE);
+  RecalcLayout();
   // A picture of its own is fitted again to the new size.
   if (!m_box.GetSceneView() && !m_picture.IsEmpty()) SetPicture(&m_picture);
 }

@@ -179,7 +179,7 @@ TEST_F(MainFrameDocuments, BroadcastForAnotherDocumentTouchesOnlyTheToolPage) {
   p.toolChanged = [&](cMvDoc*, const void*, std::uint32_t, void*) { calls.push_back("tool"); };
   p.filterListSource = [&](cMvDoc*) { calls.push_back("filters"); };
   p.toolPages = [&](cMvDoc*, const void*, std::uint32_t) { calls.push_back("pages"); };
-  p.hierarchy = [&](cMvDoc*) { calls.push_back("hierarchy"); };
+  p.hierarchy = [&](cMvDoc*, std::uint32_t, void*) { calls.push_back("hierarchy"); };
   p.composite = [&](cMvDoc*) { calls.push_back("composite"); };
   p.selection = [&](cMvDoc*) { calls.push_back("selection"); };
   p.region = [&](cMvDoc*) { calls.push_back("region"); };

@@ -166,19 +166,21 @@ TEST_F(ToolSwitchProgram, MenuItemsAndKeysGiveTheToolAndItsModes) {
 }
 
 TEST_F(ToolSwitchProgram, ToolsWithoutObjectsAreGreyAndDoNotSwitch) {
-  const std::string script = "idle\nmenu\ndump\npost " + std::to_string(ID_TOOL_BRUSH) + "\npump\npost " +
+  // The select and painting tools are real; the region tool has no object yet.
+  const std::string script = "idle\nmenu\ndump\npost " + std::to_string(ID_TOOL_REGION_RECT) + "\npump\npost " +
                              std::to_string(ID_EDIT_SWITCHCOLOR) + "\npump\ndump\nquit\n";
   const std::string log = Run(script, u"", false);
   std::vector<cDump> d = ReadDumps(log);
   ASSERT_EQ(d.size(), 2u) << log.substr(0, 1500);
   // The select tool's object serves the browse command, the start tool without a document.
   EXPECT_EQ(d[0].tool, ID_TOOL_BROWSE);
-  EXPECT_EQ(d[1].tool, ID_TOOL_BROWSE) << "the brush has no object: nothing switches";
+  EXPECT_EQ(d[1].tool, ID_TOOL_BROWSE) << "the region tool has no object: nothing switches";
   EXPECT_EQ(d[1].modes["fg"], 0xFFFFFFFF) << "the colours swap without tools";
-  for (int id : {ID_TOOL_BRUSH, ID_TOOL_REGION_RECT, ID_TOOL_ENHANCE_BLUR, ID_COLOR_PICK, ID_BRUSH_INCREASE})
-    EXPECT_EQ(MenuState(log, id).substr(0, 1), "g") << id;
+  EXPECT_EQ(MenuState(log, ID_TOOL_REGION_RECT).substr(0, 1), "g");
   EXPECT_EQ(MenuState(log, ID_TOOL_SELECT).substr(0, 1), "e");
   EXPECT_EQ(MenuState(log, ID_EDIT_SWITCHCOLOR).substr(0, 1), "e");
+  // The colour dialog is there without tools: picking a colour opens it.
+  EXPECT_EQ(MenuState(log, ID_COLOR_PICK).substr(0, 1), "e");
 }
 
 TEST_F(ToolSwitchProgram, WithoutADocumentTheStartToolIsBrowse) {

@@ -104,3 +104,33 @@ TEST(TestScript, PointerSteps) {
     EXPECT_FALSE(ParseTestScript(wrong, none, bad)) << Utf16ToUtf8(wrong);
   }
 }
+
+TEST(TestScript, ToolSteps) {
+  std::vector<cTestStep> steps;
+  int bad = -1;
+  ASSERT_TRUE(ParseTestScript(
+      u"view 1\nview -1\ntesttool 1\nkeydown 229 44\nkeyup 32 57\nsend 271 0 2048\nwatch\nregion -3 4 50 60",
+      steps, bad));
+  ASSERT_EQ(steps.size(), 8u);
+  EXPECT_EQ(steps[7].kind, TestStep::Region);
+  EXPECT_EQ(steps[7].x, -3);
+  EXPECT_EQ(steps[7].height, 60);
+  EXPECT_EQ(steps[0].kind, TestStep::View);
+  EXPECT_EQ(steps[0].x, 1);
+  EXPECT_EQ(steps[1].x, -1);
+  EXPECT_EQ(steps[2].kind, TestStep::TestTool);
+  EXPECT_EQ(steps[2].value, 1u);
+  EXPECT_EQ(steps[3].kind, TestStep::KeyDown);
+  EXPECT_EQ(steps[3].value, 229u);
+  EXPECT_EQ(steps[3].x, 44);
+  EXPECT_EQ(steps[4].kind, TestStep::KeyUp);
+  EXPECT_EQ(steps[5].kind, TestStep::Send);
+  EXPECT_EQ(steps[5].value, 271u);
+  EXPECT_EQ(steps[5].y, 2048);
+  EXPECT_EQ(steps[6].kind, TestStep::Watch);
+  for (const char16_t* wrong : {u"view", u"view -2", u"testtool 2", u"keydown 229", u"keydown 0 4", u"keyup 32 256",
+                                u"send 0 1 2", u"send 271 1", u"watch 1", u"region 1 2 3", u"region 1 2 0 4"}) {
+    std::vector<cTestStep> none;
+    EXPECT_FALSE(ParseTestScript(wrong, none, bad)) << Utf16ToUtf8(wrong);
+  }
+}

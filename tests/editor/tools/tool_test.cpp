@@ -6,6 +6,8 @@
 
 #include "editor/doc_fixture.h"
 #include "editor/tools/tool.h"
+#include "foundation/matrix.h"
+#include "raster/canvas.h"
 #include "resources/resource_ids.h"
 
 namespace EditorTest {
@@ -278,10 +280,16 @@ TEST_F(ToolBase, HandleCursorsAndPaintPermission) {
   doc.SelectionVector() = {layer};
   EXPECT_TRUE(tool.CanPaintCurrentImage());
 
-  SetTabletMode(true);
-  EXPECT_EQ(GetPointHandleSize(), (cPoint{21, 21}));
-  SetTabletMode(false);
+  // One pair for the tools and the transform box, tripled at each use in tablet mode.
   EXPECT_EQ(GetPointHandleSize(), (cPoint{7, 7}));
+  MainFrame::SetHandleSize({10, 12});
+  MainFrame::SetTabletMode(true);
+  EXPECT_EQ(GetPointHandleSize(), (cPoint{30, 36}));
+  EXPECT_EQ(MainFrame::GetHandleSizeInUse(), (cPoint{30, 36}));
+  EXPECT_EQ(MainFrame::GetHandleSize(), (cPoint{10, 12})) << "the stored pair stays";
+  MainFrame::SetTabletMode(false);
+  EXPECT_EQ(GetPointHandleSize(), (cPoint{10, 12}));
+  MainFrame::SetHandleSize({7, 7});
 }
 
 TEST_F(ToolBase, DeletingObjectsTellsTheCurrentToolOfTheActiveDocument) {
@@ -420,6 +428,173 @@ TEST_F(ContentDrag, TheSceneHookDrawsTheFloatingPictureOverItsObject) {
   out.Fill(0);
   tool.DrawObject(canvas, *Current());
   EXPECT_EQ(Px(out, 0, 0), 0u) << "no document: nothing drawn";
+}
+
+// --- the drawing operations of the scene hook on a 12 x 12 picture ---
+
+constexpr std::uint32_t kGrey = 0xFF404040u, kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu, kMark = 0x12345678u;
+
+class cTestDrawTool : public cDrawTool {
+ public:
+  void PaintLine(cPoint, cPoint, bool) override {}
+  void GetDabRect(cRect& out, cPoint) override { out = {}; }
+};
+
+class SceneDrawing : public ToolBase {
+ protected:
+  void SetUp() override {
+    ToolBase::SetUp();
+    image = Add(Root(), MakeImage(u"Layer", {0, 0, 12, 12}, kGrey));
+    drawTool.SetView(&view);
+    ASSERT_TRUE(out.Create32(12, 12));
+    out.Fill(kMark);
+    canvas = Painter::cCanvas(out);
+    ASSERT_TRUE(red.Create32(2, 2));
+    red.Fill(kRed);
+  }
+  std::uint32_t At(int x, int y) { return *reinterpret_cast<std::uint32_t*>(out.PixelAt(x, y)); }
+  cMvImage* image = nullptr;
+  cTestDrawTool drawTool;
+  Painter::cPicture out, red;
+  Painter::cCanvas canvas;
+};
+
+TEST_F(SceneDrawing, APictureIsStretchedOntoItsRectangleAndTurnedAboutItsCorner) {
+  // 4 x 4 onto (2, 2, 10, 10): twice as large.
+  Painter::cPicture square;
+  ASSERT_TRUE(square.Create32(4, 4));
+  square.Fill(kRed);
+  tool.DrawPictureTransformed(canvas, *image, square, {2, 2, 10, 10}, 0, 0, 255, nullptr);
+  EXPECT_EQ(At(5, 5), kRed);
+  EXPECT_EQ(At(6, 7), kRed);
+  EXPECT_EQ(At(1, 1), kGrey);
+  EXPECT_EQ(At(11, 11), kGrey);
+  EXPECT_EQ(At(11, 5), kGrey);
+
+  // A quarter turn clockwise about (6, 2): the 4 x 2 rectangle (6, 2, 10, 4) becomes
+  // x from 4 to 6, y from 2 to 6.
+  Painter::cPicture wide;
+  ASSERT_TRUE(wide.Create32(4, 2));
+  wide.Fill(kBlue);
+  out.Fill(kMark);
+  tool.DrawPictureTransformed(canvas, *image, wide, {6, 2, 10, 4}, 3.14159265f / 2, 0, 255, nullptr);
+  EXPECT_EQ(At(5, 3), kBlue);
+  EXPECT_EQ(At(5, 4), kBlue);
+  EXPECT_EQ(At(8, 3), kGrey) << "where the unturned picture would lie";
+  EXPECT_EQ(At(3, 3), kGrey);
+}
+
+TEST_F(SceneDrawing, OnlyTheClipIsComposedAndTheObjectsOpacityCoversTheWhole) {
+  canvas.clip = {0, 0, 4, 12};
+  tool.DrawPictureTransformed(canvas, *image, red, {2, 2, 6, 6}, 0, 0, 255, nullptr);
+  EXPECT_EQ(At(3, 3), kRed);
+  EXPECT_EQ(At(4, 4), kMark) << "outside the clip nothing is written";
+  EXPECT_EQ(At(8, 8), kMark);
+
+  // The object's own opacity applies to the object and the overlay together.
+  image->opacity = 0;
+  out.Fill(kMark);
+  canvas.clip = {0, 0, 12, 12};
+  tool.DrawPictureTransformed(canvas, *image, red, {2, 2, 6, 6}, 0, 0, 255, nullptr);
+  EXPECT_EQ(At(3, 3), kMark);
+  EXPECT_EQ(At(0, 0), kMark);
+}
+
+TEST_F(SceneDrawing, TheWorkPictureIsClearedAndTheMaskLimitsTheOverlay) {
+  tool.DrawPictureTransformed(canvas, *image, red, {0, 0, 12, 12}, 0, 0, 255, nullptr);
+  EXPECT_EQ(At(6, 6), kRed);
+  // A transparent object with no overlay: nothing of the last use may show.
+  image->picture.Fill(0);
+  out.Fill(kMark);
+  Painter::cPicture none;
+  tool.DrawPictureTransformed(canvas, *image, none, {0, 0, 12, 12}, 0, 0, 255, nullptr);
+  EXPECT_EQ(At(6, 6), kMark);
+
+  image->picture.Fill(kGrey);
+  Painter::cPicture full;
+  ASSERT_TRUE(full.Create32(12, 12));
+  full.Fill(kRed);
+  Painter::cRegionMask mask;
+  ASSERT_TRUE(mask.CreateFilled(2, 2, 255));
+  mask.x = mask.y = 5;
+  mask.empty = false;
+  tool.DrawPictureTransformed(canvas, *image, full, {0, 0, 12, 12}, 0, 0, 255, &mask);
+  EXPECT_EQ(At(5, 5), kRed);
+  EXPECT_EQ(At(6, 6), kRed);
+  EXPECT_EQ(At(4, 4), kGrey) << "outside the mask the object shows";
+  EXPECT_EQ(At(7, 7), kGrey);
+}
+
+TEST_F(SceneDrawing, AStrokeLiesAtTheWholePixelTranslationOrGoesThroughItsMatrix) {
+  // Linear part the identity: at the truncated translation (2, 3).
+  drawTool.DrawStrokeOverTarget(canvas, *image, red, cMatrix3::Translation(2.7f, 3.2f), 255, nullptr);
+  EXPECT_EQ(At(2, 3), kRed);
+  EXPECT_EQ(At(3, 4), kRed);
+  EXPECT_EQ(At(4, 3), kGrey);
+  EXPECT_EQ(At(2, 2), kGrey);
+
+  // A 4 x 4 stroke doubled and moved by (2, 2): through the matrix, over (2, 2, 10, 10).
+  out.Fill(kMark);
+  Painter::cPicture stroke;
+  ASSERT_TRUE(stroke.Create32(4, 4));
+  stroke.Fill(kRed);
+  cMatrix3 m;
+  cMatrix3::Multiply(m, cMatrix3::Scaling(2, 2), cMatrix3::Translation(2, 2));
+  drawTool.DrawStrokeOverTarget(canvas, *image, stroke, m, 255, nullptr);
+  EXPECT_EQ(At(5, 5), kRed);
+  EXPECT_EQ(At(7, 6), kRed);
+  EXPECT_EQ(At(0, 0), kGrey);
+  EXPECT_EQ(At(11, 11), kGrey);
+
+  // The stroke's opacity mixes it with the graphic; the graphic's opacity the whole.
+  out.Fill(kMark);
+  drawTool.DrawStrokeOverTarget(canvas, *image, red, cMatrix3::Translation(0, 0), 0, nullptr);
+  EXPECT_EQ(At(0, 0), kGrey);
+  image->opacity = 0;
+  drawTool.DrawStrokeOverTarget(canvas, *image, red, cMatrix3::Translation(0, 0), 255, nullptr);
+  EXPECT_EQ(At(0, 0), kGrey) << "nothing more was drawn";
+  out.Fill(kMark);
+  drawTool.DrawStrokeOverTarget(canvas, *image, red, cMatrix3::Translation(0, 0), 255, nullptr);
+  EXPECT_EQ(At(0, 0), kMark);
+}
+
+TEST_F(SceneDrawing, AStrokeStaysInsideItsMaskAndTheClip) {
+  Painter::cPicture wide;
+  ASSERT_TRUE(wide.Create32(12, 12));
+  wide.Fill(kRed);
+  Painter::cRegionMask mask;
+  ASSERT_TRUE(mask.CreateFilled(3, 3, 255));
+  mask.x = mask.y = 1;
+  mask.empty = false;
+  canvas.clip = {0, 0, 3, 12};
+  drawTool.DrawStrokeOverTarget(canvas, *image, wide, cMatrix3::Identity(), 255, &mask);
+  EXPECT_EQ(At(1, 1), kRed);
+  EXPECT_EQ(At(2, 3), kRed);
+  EXPECT_EQ(At(0, 0), kGrey);
+  EXPECT_EQ(At(2, 5), kGrey);
+  EXPECT_EQ(At(3, 2), kMark) << "outside the clip";
+}
+
+TEST_F(SceneDrawing, TheBackgroundReplacesWhatItCoversUnderAnOverlayOrAStroke) {
+  // A half-transparent background over an earlier render: its pixels replace the old
+  // ones, as when the scene draws it without a tool, and nothing blends over them.
+  constexpr std::uint32_t kHalfGreen = 0x8000FF00u;
+  cMvBackground* background = Add(Root(), MakeBackground({12, 12}, kHalfGreen));
+  Painter::cPicture square;
+  ASSERT_TRUE(square.Create32(4, 4));
+  square.Fill(kRed);
+  tool.DrawPictureTransformed(canvas, *background, square, {2, 2, 6, 6}, 0, 0, 255, nullptr);
+  EXPECT_EQ(At(0, 0), kHalfGreen);
+  EXPECT_EQ(At(3, 3), kRed);
+  out.Fill(kMark);
+  // The scene limits the picture's valid rectangle and the clip alike.
+  out.rect = canvas.clip = {0, 0, 3, 12};
+  drawTool.DrawStrokeOverTarget(canvas, *background, square, cMatrix3::Translation(1.5f, 1), 255, nullptr);
+  EXPECT_EQ(At(0, 0), kHalfGreen);
+  EXPECT_EQ(At(1, 1), kRed);
+  EXPECT_EQ(At(2, 4), kRed);
+  EXPECT_EQ(At(2, 5), kHalfGreen);
+  EXPECT_EQ(At(3, 1), kMark) << "outside the clip";
 }
 
 }  // namespace

@@ -21,8 +21,17 @@ TEST(ThumbnailPanel, APictureWithoutAViewSurvivesAResize) {
   skin.FontHeight = 12;
   Window::InitWindowToolkit(ThumbnailApp(), &skin, nullptr, 133);
   {
+    Window::cWindow host;
+    ASSERT_TRUE(host.Create(0, u"", WS_POPUP | WS_VISIBLE, cRect(0, 0, 300, 200), nullptr, 0, nullptr));
     cThumbnailPanel panel;
-    ASSERT_TRUE(panel.Create(0, u"", WS_POPUP | WS_VISIBLE, cRect(0, 0, 120, 90), nullptr, 0, nullptr));
+    ASSERT_TRUE(panel.Create(host.GetHandle())) << "the panel is the dialog template";
+    ASSERT_NE(panel.GetBox().GetHandle(), nullptr);
+    EXPECT_EQ(panel.GetBox().GetHandle(), GetDlgItem(panel.GetHandle(), 1901)) << "its one child is the box";
+    MoveWindow(panel.GetHandle(), 0, 0, 120, 90, TRUE);
+    RECT box{};
+    GetClientRect(panel.GetBox().GetHandle(), &box);
+    EXPECT_EQ(box.right, 120) << "the box fills the panel";
+    EXPECT_EQ(box.bottom, 90);
     Painter::cPicture red;
     ASSERT_TRUE(red.Create32(40, 30));
     red.Fill(0xFFFF0000u);
@@ -40,6 +49,7 @@ TEST(ThumbnailPanel, APictureWithoutAViewSurvivesAResize) {
     panel.SetPicture(nullptr);
     EXPECT_TRUE(panel.GetOwnPicture().IsEmpty());
     panel.Destroy();
+    host.Destroy();
     TestSkin::PumpMessages();
   }
   Skin::SetCurrentSkin(previous);

@@ -1,0 +1,278 @@
+#include "panels/layers/hierarchy_panel_win.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "document/object.h"
+#include "document/picture_object.h"
+#include "editor/doc_command_hooks.h"
+#include "foundation/text_table.h"
+#include "resources/resource_ids.h"
+#include "toolkit/core/control_modifier.h"
+#include "toolkit/core/skin/skin.h"
+
+namespace {
+
+bool IsBackground(const Morlaven::cMvObject* o) { return o && o->TypeNumber() == Morlaven::kMvTypeBackground; }
+
+void SendToMainFrame(std::uint32_t command) {
+  if (HWND main = cMvTreeView::Host().mainWindow ? cMvTreeView::Host().mainWindow() : nullptr)
+    SendMessageW(main, WM_COMMAND, command, 0);
+}
+
+}  // namespace
+
+cHierarchyPanel::cHierarchyPanel() = default;
+cHierarchyPanel::~cHierarchyPanel() = default;
+
+bool cHierarchyPanel::CreatePanel(Window::cWindow* parent, Window::cIconInfoSet* icons) {
+  RECT r{};
+  GetClientRect(parent->GetHandle(), &r);
+  if (!Create(0, u"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, cRect(0, 0, r.right, r.bottom),
+              parent->GetHandle(), IDD_HIERARCHY, nullptr))
+    return false;
+  const std::int32_t c = m_skin && m_skin->FontHeight > 0 ? m_skin->FontHeight : 16;
+  m_rowHeight = c * 3 / 2;
+  if (HWND combo = CreateWindowExW(0, L"ComboBox", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 0,
+                                   6 * c, 12 * c, m_handle, reinterpret_cast<HMENU>(INT_PTR(IDC_BLEND)),
+                                   GetModuleHandleW(nullptr), nullptr))
+    m_blend.Subclass(combo, 0);
+  const std::int32_t left = 6 * c + 2;
+  // With its spin button and slider, which the box makes when it is attached.
+  if (HWND box = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, left, 0, 5 * c,
+                                 m_rowHeight, m_handle, reinterpret_cast<HMENU>(INT_PTR(kOpacityBox)),
+                                 GetModuleHandleW(nullptr), nullptr);
+      box && m_opacity.Subclass(box, Window::kNumberSpin | Window::kNumberSlider)) {
+    m_opacity.SetRangeAndValue(0, 255, 255);
+  }
+  EnableValueControls(false);
+  cMvTreeView::RegisterClass();
+  m_tree.Create(0, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, cRect(0, 0, 10, 10), m_handle, IDC_TREE, nullptr);
+  const Window::cToolWindow::cButtonSet* none = nullptr;
+  if (m_buttons.Create(this, u"", WS_CHILD | WS_VISIBLE, none, nullptr, this)) {
+    if (icons) m_buttons.Buttons().iconSet = icons;
+    for (std::int32_t command : {ID_OBJECT_IMAGE_NEW, ID_GROUP_NEW, 0, ID_ZORDER_FRONT, ID_ZORDER_BACK,
+                                 ID_OBJECT_DELETE, 0, ID_LAYER_MASK_ADD, ID_OBJECT_DUPLICATE})
+      m_buttons.AddButton(command, command);
+    m_buttons.UpdateToolTips();
+    m_buttons.RecalcLayout();
+  }
+  m_tree.SetPanel(this, &m_buttons);
+  OnSize(0, r.right, r.bottom);
+  return true;
+}
+
+void cHierarchyPanel::OnSize(std::uint32_t type, int width, int height) {
+  cWindow::OnSize(type, width, height);
+  std::int32_t barHeight = 0;
+  if (m_buttons.GetHandle()) {
+    barHeight = m_buttons.CalcLayoutSize(cPoint{width, 0}, false, true, false).y;
+    MoveWindow(m_buttons.GetHandle(), 0, height - barHeight, width, barHeight, TRUE);
+  }
+  const std::int32_t top = m_rowHeight + 2;
+  if (m_tree.GetHandle()) MoveWindow(m_tree.GetHandle(), 0, top, width, std::max(0, height - barHeight - top), TRUE);
+}
+
+void cHierarchyPanel::EnableValueControls(bool on) {
+  if (m_opacity.GetHandle()) EnableWindow(m_opacity.GetHandle(), on);
+  if (m_blend.GetHandle()) EnableWindow(m_blend.GetHandle(), on);
+}
+
+void cHierarchyPanel::OnHScroll(std::uint32_t code, std::uint32_t position, cWindow* bar) {
+  // The slider's release ends a drag: its changes become one step now.
+  if (code == SB_THUMBPOSITION && bar == &m_opacity.GetSlider() && m_opacityDragged) {
+    m_opacityDragged = false;
+    if (cMvDoc* doc = m_tree.GetDocument()) {
+      m_changing = &m_opacity;
+      doc->SetOpacity(std::uint8_t(std::clamp(m_opacity.intValue, 0, 255)), true, &m_sender);
+      m_changing = nullptr;
+    }
+    return;
+  }
+  cWindow::OnHScroll(code, position, bar);
+}
+
+bool cHierarchyPanel::OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) {
+  cMvDoc* doc = m_tree.GetDocument();
+  if (id == kOpacityBox && code == EN_CHANGE) {
+    if (doc) {
+      const HWND slider = m_opacity.GetSlider().GetHandle();
+      const bool dragging = slider && GetCapture() == slider;
+      if (dragging) m_opacityDragged = true;
+      // The box's own text: its value may not be parsed yet when the panel hears it.
+      Container::cWideString text;
+      m_opacity.GetText(text);
+      m_opacity.intValue = std::clamp(m_opacity.ParseInt(text.c_str()), 0, 255);
+      m_changing = &m_opacity;
+      doc->SetOpacity(std::uint8_t(m_opacity.intValue), !dragging, &m_sender);
+      m_changing = nullptr;
+    }
+    return true;
+  }
+  if (code != 0) return cWindow::OnCommand(id, code, sender);
+  if (id == IDC_BLEND && m_blend.GetHandle()) {
+    // The command of the current row; Normal past the last one.
+    const std::int64_t row = m_blend.GetCurSel();
+    const std::uint32_t command =
+        row >= 0 && row < 23 ? std::uint32_t(kBlendCommandTable[row].commandId) : std::uint32_t(ID_BLENDING_NORMAL);
+    m_changing = &m_blend;
+    SendToMainFrame(command);
+    m_changing = nullptr;
+    return true;
+  }
+  switch (id) {
+    case ID_GROUP_NEW:
+      if (doc) doc->NewGroup();
+      return true;
+    case ID_LAYER_MASK_ADD:
+    case ID_ZORDER_BACK:
+    case ID_ZORDER_FRONT:
+    case ID_OBJECT_DELETE:
+      SendToMainFrame(id);
+      return true;
+    case ID_OBJECT_DUPLICATE:
+      if (doc) SendToMainFrame(id);
+      return true;
+    case ID_OBJECT_IMAGE_NEW:
+      if (!doc)
+        SendToMainFrame(ID_FILE_NEW);
+      else
+        SendToMainFrame(m_tree.IsTracking() ? ID_OBJECT_DUPLICATE : ID_OBJECT_IMAGE_NEW);
+      return true;
+    default:
+      return cWindow::OnCommand(id, code, sender);
+  }
+}
+
+bool cHierarchyPanel::OnUpdateControl(Window::cControlModifier* modifier) {
+  cMvDoc* doc = m_tree.GetDocument();
+  if (!modifier || !doc) return false;
+  switch (modifier->id) {
+    case ID_ZORDER_BACK:
+    case ID_ZORDER_FRONT:
+    case IDC_BLEND:
+    case kOpacityBox:
+      modifier->Enable(doc->GetSelection().empty() || !IsBackground(doc->GetSelection().back()));
+      return true;
+    case ID_GROUP_NEW:
+    case ID_OBJECT_DUPLICATE:
+    case ID_OBJECT_IMAGE_NEW:
+    case ID_OBJECT_DELETE:
+      modifier->Enable(true);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void cHierarchyPanel::OnDocumentChanged(std::uint32_t hint, void* data) {
+  cMvDoc* doc = m_tree.GetDocument();
+  if (!doc) {
+    EnableValueControls(false);
+    return;
+  }
+  m_tree.RecalcLayout();
+  if (m_tree.GetHandle()) InvalidateRect(m_tree.GetHandle(), nullptr, FALSE);
+  if (hint & (0x01 | 0x20)) {
+    const Morlaven::cMvObject* object = static_cast<const Morlaven::cMvObject*>(data);
+    if (!object && !doc->GetSelection().empty()) object = doc->GetSelection().back();
+    if (object) m_tree.EnsureVisible(object);
+  }
+  Morlaven::cMvObject* last = doc->GetSelection().empty() ? nullptr : doc->GetSelection().back();
+  auto* graphic = dynamic_cast<Morlaven::cMvGraphic*>(last);
+  if (!graphic) {
+    EnableValueControls(false);
+    return;
+  }
+  if (m_changing != &m_opacity && m_opacity.GetHandle()) m_opacity.SetValue(graphic->opacity, false);
+  if (m_blend.GetHandle() && m_changing != &m_blend && m_blend.GetSelectedMode() != graphic->blendMode)
+    SelectBlendMode(m_blend, graphic->blendMode);
+  EnableValueControls(!graphic->locked && !IsBackground(graphic));
+}
+
+
+// --- the bar ---
+
+cHierarchyBar::cHierarchyBar() = default;
+cHierarchyBar::~cHierarchyBar() = default;
+
+Window::LResult cHierarchyBar::OnCreate(tagCREATESTRUCTW* create) {
+  if (cControlBar::OnCreate(create) == -1) return -1;
+  RECT r{};
+  GetClientRect(m_handle, &r);
+  if (m_tabs.CreateControl(0, u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, cRect(0, 0, r.right, 24), this, IDC_TAB,
+                           true)) {
+    m_tabs.notifyWindow = this;
+    m_tabs.InsertTab(0, GetUIText(IDS_HIERARCHY));
+    m_tabs.InsertTab(1, GetUIText(IDS_INFO));
+    m_tabs.SetCurrentQuietly(0);
+    m_tabs.ClearHotTab();
+  }
+  m_panel.CreatePanel(this, icons);
+  ShowPages();
+  RecalcLayout();
+  return 0;
+}
+
+void cHierarchyBar::SetInfoPage(HWND page) {
+  m_info = page;
+  ShowPages();
+  RecalcLayout();
+}
+
+void cHierarchyBar::ShowPages() {
+  const bool editing = m_mode == 0;
+  const std::int32_t tab = m_tabs.GetCurSel();
+  if (m_tabs.GetHandle()) ShowWindow(m_tabs.GetHandle(), editing ? SW_SHOWNA : SW_HIDE);
+  if (m_panel.GetHandle()) ShowWindow(m_panel.GetHandle(), editing && tab == 0 ? SW_SHOWNA : SW_HIDE);
+  if (m_info) ShowWindow(m_info, !editing || tab == 1 ? SW_SHOWNA : SW_HIDE);
+}
+
+void cHierarchyBar::SetMode(std::int32_t mode) {
+  m_mode = mode;
+  ShowPages();
+  RecalcLayout();
+}
+
+void cHierarchyBar::SelectPage(std::int32_t index) {
+  m_tabs.SetCurrentQuietly(index);
+  m_tabs.ClearHotTab();
+  if (m_tabs.GetHandle()) InvalidateRect(m_tabs.GetHandle(), nullptr, FALSE);
+  ShowPages();
+}
+
+void cHierarchyBar::RecalcLayout() {
+  if (!m_handle) return;
+  RECT client{};
+  GetClientRect(m_handle, &client);
+  cRect inner = GetInnerRect(cRect(client.left, client.top, client.right, client.bottom),
+                             (GetBarStyle() & Window::kBarVertical) != 0);
+  if (m_tabs.GetHandle() && IsWindowVisible(m_tabs.GetHandle())) {
+    const std::int32_t strip = std::max(20, m_tabs.CalcTabsExtent().y);
+    MoveWindow(m_tabs.GetHandle(), inner.left, inner.top, inner.Width(), strip, TRUE);
+    inner.top = std::min(inner.bottom, inner.top + strip);
+  }
+  if (m_panel.GetHandle()) MoveWindow(m_panel.GetHandle(), inner.left, inner.top, inner.Width(), inner.Height(), TRUE);
+  if (m_info) MoveWindow(m_info, inner.left, inner.top, inner.Width(), inner.Height(), TRUE);
+}
+
+void cHierarchyBar::OnSize(std::uint32_t type, int width, int height) {
+  cControlBar::OnSize(type, width, height);
+  RecalcLayout();
+}
+
+bool cHierarchyBar::OnNotify(tagNMHDR* header, Window::LResult* result) {
+  if (header && header->hwndFrom == m_tabs.GetHandle() && header->code == UINT(Window::kTabNotifySelect)) {
+    ShowPages();
+    return true;
+  }
+  return cControlBar::OnNotify(header, result);
+}
+
+bool cHierarchyBar::OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) {
+  if ((id == IDOK || id == IDCANCEL) && code == 0) {
+    if (HWND main = cMvTreeView::Host().mainWindow ? cMvTreeView::Host().mainWindow() : nullptr) ::SetFocus(main);
+    return true;
+  }
+  return cControlBar::OnCommand(id, code, sender);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The layer panel: the layer tree over a bar of buttons, in the main window's
+// hierarchy bar. The blend-mode combo box and the opacity box join it when the
+// colour controls exist; the information tab stays the leaf dialog's page.
+#include "panels/layers/layer_tree_win.h"
+#include "panels/colour/blend_combo.h"
+#include "toolkit/controls/number_box.h"
+#include "toolkit/controls/tab_window.h"
+#include "toolkit/controls/tool_window.h"
+#include "toolkit/frames/control_bar.h"
+
+class cMainFrame;
+
+class cHierarchyPanel : public Window::cWindow {
+ public:
+  static constexpr std::uint32_t kOpacityBox = 1703;
+
+  cHierarchyPanel();
+  ~cHierarchyPanel() override;
+  bool CreatePanel(Window::cWindow* parent, Window::cIconInfoSet* icons);
+  // The refresh after every update of the active document (the hint's low byte).
+  void OnDocumentChanged(std::uint32_t hint, void* data);
+  cMvTreeView& GetTree() { return m_tree; }
+  Window::cToolWindow& GetButtons() { return m_buttons; }
+  Window::cNumberEditBox& GetOpacityBox() { return m_opacity; }
+  cBlendModeComboBox& GetBlendBox() { return m_blend; }
+
+ protected:
+  void OnSize(std::uint32_t type, int width, int height) override;
+  bool OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) override;
+  bool OnUpdateControl(Window::cControlModifier* modifier) override;
+  void OnHScroll(std::uint32_t code, std::uint32_t position, cWindow* bar) override;
+
+ private:
+  void EnableValueControls(bool on);
+  cMvTreeView m_tree;
+  Window::cToolWindow m_buttons;
+  Window::cNumberEditBox m_opacity;
+  cBlendModeComboBox m_blend;
+  // The control whose change the panel is applying; the refresh leaves it alone.
+  Window::cWindow* m_changing = nullptr;
+  bool m_opacityDragged = false;
+  Pattern::cView m_sender;
+  std::int32_t m_rowHeight = 24;
+};
+
+// The docking bar of the layer panel: a tab strip with the layers (tab 0) and
+// the image information page (tab 1), or the information page alone while a
+// browse or view frame is active (mode 1).
+class cHierarchyBar : public Window::cControlBar {
+ public:
+  cHierarchyBar();
+  ~cHierarchyBar() override;
+  void SetMode(std::int32_t mode);
+  void SelectPage(std::int32_t index);
+  std::int32_t GetMode() const { return m_mode; }
+  std::int32_t GetPage() const { return m_tabs.GetCurSel(); }
+  // The information page, made by its own subsystem inside this bar.
+  void SetInfoPage(HWND page);
+  cHierarchyPanel& GetPanel() { return m_panel; }
+  Window::cTabWindow& GetTabs() { return m_tabs; }
+  void RecalcLayout() override;
+  // The command icons for the panel's buttons; set before the window is made.
+  Window::cIconInfoSet* icons = nullptr;
+
+ protected:
+  Window::LResult OnCreate(tagCREATESTRUCTW* create) override;
+  void OnSize(std::uint32_t type, int width, int height) override;
+  bool OnNotify(tagNMHDR* header, Window::LResult* result) override;
+  bool OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) override;
+
+ private:
+  void ShowPages();
+  Window::cTabWindow m_tabs;
+  cHierarchyPanel m_panel;
+  HWND m_info = nullptr;
+  std::int32_t m_mode = 0;
+};
+
+// The program's side (app/layer_panel_win.cpp): the bar's maker, registered before
+// the main window is made; the hooks, commands and information page after.
+void RegisterLayerBar(cMainFrame& frame);
+void InstallLayerPanel(cMainFrame& frame);
+cHierarchyPanel* GetLayerPanel();
+cHierarchyBar* GetHierarchyBar();

@@ -1,0 +1,529 @@
+// The painting tools over a real document, a fake view and a fake frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/doc_fixture.h"
+#include "editor/tools/paint_tools.h"
+#include "filters/core/random.h"
+#include "resources/resource_ids.h"
+
+namespace EditorTest {
+namespace {
+
+constexpr std::uint32_t kRed = 0xFFFF0000u, kWhite = 0xFFFFFFFFu;
+
+class cPaintView : public cToolView {
+ public:
+  cMvDoc* GetToolDocument() override { return document; }
+  cCoordMapping GetToolMapping() const override { return {}; }
+  cRect GetToolClientRect() override { return {0, 0, 200, 100}; }
+  cPoint GetToolWindowSize() override { return {200, 100}; }
+  cPoint GetToolCursorPos() override { return cursor; }
+  cPoint ClientToScreenPoint(cPoint p) override { return p; }
+  void InvalidateToolWindow(const cRect*, bool) override {}
+  void UpdateToolWindow() override {}
+  void InvalidateScene(const cRect&) override {}
+  bool GetToolBar(bool, std::int32_t&, std::int32_t&, std::int32_t&) override { return false; }
+  void ToolScroll(bool, std::uint32_t, std::int32_t) override {}
+  void SetToolTimer(std::uint32_t id, std::uint32_t ms) override { timers.push_back(int(id) * 1000 + int(ms)); }
+  void KillToolTimer(std::uint32_t) override {}
+  cMvDoc* document = nullptr;
+  cPoint cursor;
+  std::vector<int> timers;
+};
+
+class cPaintHost : public cToolHost {
+ public:
+  bool IsKeyDown(std::int32_t key) override { return key == 16 ? shift : key == 17 ? control : key == 18 && alt; }
+  std::int32_t GetCurrentToolId() override { return toolId; }
+  void SetCursor(std::int32_t id) override { cursor = id; }
+  bool shift = false, control = false, alt = false;
+  std::int32_t toolId = ID_TOOL_BRUSH;
+  std::int32_t cursor = 0;
+};
+
+class PaintTools : public DocFixture {
+ protected:
+  void SetUp() override {
+    DocFixture::SetUp();
+    SetToolHost(&toolHost);
+    PaintToolHooks() = {};
+    ToolVariants() = {};
+    PaintToolHooks().pen = &pen;
+    PaintToolHooks().selectTool = [this](std::int32_t id) { selected.push_back(id); };
+    view.document = &doc;
+    background = Add(Root(), MakeBackground({100, 80}, kWhite));
+    layer = Add(Root(), MakeImage(u"Layer", {0, 0, 100, 80}, kRed));
+    Root().UpdateBounds();
+    doc.Select(layer, false, false);
+  }
+  void TearDown() override {
+    PaintToolHooks() = {};
+    ToolVariants() = {};
+    SetToolHost(nullptr);
+    DocFixture::TearDown();
+  }
+  template <class T>
+  void Use(T& tool) {
+    tool.SetView(&view);
+    tool.Activate();
+  }
+  // Press at the first point, moves through the rest, release at the last.
+  void Drag(cTool& tool, std::vector<cPoint> points, std::uint32_t keys = 0) {
+    cPoint p = points.front();
+    tool.OnLButtonDown(keys, p);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      p = points[i];
+      tool.OnMouseMove(keys | 1, p);
+    }
+    p = points.back();
+    tool.OnLButtonUp(keys, p);
+  }
+  static void SetupBrush(cBrushTool& tool, std::uint32_t color, std::int32_t size) {
+    tool.Brush().Color = color;
+    tool.Brush().Diameter = size;
+    tool.Brush().SoftEdge = 0;
+    tool.RebuildTips();
+  }
+  std::size_t Entries() { return doc.GetHistory().GetUndoCount(); }
+  std::string NewestLabel() { return Narrow(doc.GetHistory().GetUndoAction(Entries() - 1).GetName().c_str()); }
+  // The current object of that name's picture bytes.
+  std::vector<std::uint8_t> Pixels(const char* name) {
+    auto* picture = dynamic_cast<Morlaven::cMvPicture*>(FindNamed(Root(), name));
+    if (!picture || picture->picture.IsEmpty()) return {};
+    const Painter::cPicture& p = picture->picture;
+    std::vector<std::uint8_t> out;
+    for (std::int32_t y = 0; y < p.height; ++y) out.insert(out.end(), p.Row(y), p.Row(y) + p.width * 4);
+    return out;
+  }
+  Painter::Color At(const char* name, std::int32_t x, std::int32_t y) {
+    auto* picture = dynamic_cast<Morlaven::cMvPicture*>(FindNamed(Root(), name));
+    return picture->picture.GetPixel(x, y);
+  }
+  std::size_t PaintedPixels(const Painter::cPicture& p) {
+    std::size_t n = 0;
+    for (std::int32_t y = 0; y < p.height; ++y)
+      for (std::int32_t x = 0; x < p.width; ++x) n += p.PixelAt(x, y)[3] != 0;
+    return n;
+  }
+
+  cPaintHost toolHost;
+  cPaintView view;
+  Morlaven::cPenRecord pen;
+  std::vector<std::int32_t> selected;
+  cMvBackground* background = nullptr;
+  cMvImage* layer = nullptr;
+};
+
+std::vector<cPoint> Line(cPoint a, cPoint b, int step) {
+  std::vector<cPoint> out;
+  const int n = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+  for (int i = 0; i < n; i += step) out.push_back({a.x + (b.x - a.x) * i / n, a.y + (b.y - a.y) * i / n});
+  out.push_back(b);
+  return out;
+}
+
+// --- stepping ---
+
+TEST_F(PaintTools, AStrokeSplitIntoManyMovesStampsTheDabsOfOneMove) {
+  std::vector<std::vector<std::uint8_t>> results;
+  for (int step : {80, 7, 3, 1}) {
+    cBrushTool brush;
+    SetupBrush(brush, 0xFF0000FFu, 9);
+    brush.Brush().Distance = 60;  // spacing 5: the remainder must carry from move to move
+    Use(brush);
+    Drag(brush, Line({10, 40}, {90, 40}, step));
+    ASSERT_EQ(NewestLabel(), "Brush");
+    results.push_back(Pixels("Layer"));
+    doc.Undo();
+  }
+  for (std::size_t i = 1; i < results.size(); ++i) EXPECT_EQ(results[i], results[0]) << i;
+}
+
+TEST_F(PaintTools, AStillClickStampsOneDabAndUndoRestoresTheExactPixels) {
+  const std::vector<std::uint8_t> before = Pixels("Layer");
+  cBrushTool brush;
+  SetupBrush(brush, 0xFF0000FFu, 9);
+  Use(brush);
+  Drag(brush, {{50, 40}});
+  EXPECT_EQ(Entries(), 1u);
+  EXPECT_EQ(NewestLabel(), "Brush");
+  EXPECT_EQ(At("Layer", 50, 40), 0xFF0000FFu);
+  // One dab: nothing changed beyond its square.
+  for (int x : {40, 60}) EXPECT_EQ(At("Layer", x, 40), kRed) << x;
+  EXPECT_EQ(PaintedPixels(doc.GetStrokePicture()), 0u);  // the stroke was cleared by the commit
+  doc.Undo();
+  EXPECT_EQ(Pixels("Layer"), before);
+}
+
+TEST_F(PaintTools, ShiftClickPaintsFromTheLastPaintedPoint) {
+  cBrushTool brush;
+  SetupBrush(brush, 0xFF0000FFu, 5);
+  Use(brush);
+  Drag(brush, {{10, 20}});
+  Drag(brush, {{70, 20}}, kMouseShift);
+  EXPECT_EQ(Entries(), 2u);
+  for (int x = 10; x <= 70; x += 5) EXPECT_EQ(At("Layer", x, 20), 0xFF0000FFu) << x;
+  EXPECT_EQ(At("Layer", 40, 30), kRed);
+}
+
+TEST_F(PaintTools, BrushAlphaIsTheStrokeOpacity) {
+  cBrushTool brush;
+  SetupBrush(brush, 0x800000FFu, 9);
+  Use(brush);
+  Drag(brush, {{50, 40}});
+  // Red under blue at 128/255: each channel moves 128/255 of the way.
+  const Painter::Color c = At("Layer", 50, 40);
+  const int red = int((c >> 16) & 255), blue = int(c & 255);
+  EXPECT_NEAR(red, 255 - 255 * 128 / 255, 1);
+  EXPECT_NEAR(blue, 128, 1);
+  EXPECT_EQ(c >> 24, 255u);
+}
+
+TEST_F(PaintTools, ALockedLayerIsNotPainted) {
+  layer->locked = 1;
+  const std::vector<std::uint8_t> before = Pixels("Layer");
+  cBrushTool brush;
+  SetupBrush(brush, 0xFF0000FFu, 9);
+  Use(brush);
+  Drag(brush, {{20, 20}, {60, 20}});
+  EXPECT_EQ(Entries(), 0u);
+  EXPECT_EQ(Pixels("Layer"), before);
+  brush.OnSetCursor(nullptr, 0, 0);
+  EXPECT_EQ(toolHost.cursor, cBrushTool::kCursorLocked);
+}
+
+TEST_F(PaintTools, ARegionLimitsTheStroke) {
+  Painter::cRegionMask& region = doc.GetRegion();
+  ASSERT_TRUE(region.CreateFilled(50, 80, 255));
+  region.x = region.y = 0;
+  region.empty = false;
+  cBrushTool brush;
+  SetupBrush(brush, 0xFF0000FFu, 9);
+  Use(brush);
+  Drag(brush, Line({10, 40}, {90, 40}, 4));
+  EXPECT_EQ(At("Layer", 30, 40), 0xFF0000FFu);
+  EXPECT_EQ(At("Layer", 70, 40), kRed);
+}
+
+TEST_F(PaintTools, ALineShorterThanTheSpacingHasNoFade) {
+  // With the fade dynamic, a faded line lays its first dab below full alpha.
+  auto firstDab = [&](cPoint end) {
+    cBrushTool brush;
+    SetupBrush(brush, 0xFF0000FFu, 20);
+    brush.Brush().OpacityEnable = 1;
+    brush.Brush().OpacityMethod = 1;
+    brush.RebuildTips();
+    ToolVariants().brushStrokeMode = 1;
+    Use(brush);
+    Drag(brush, {{30, 40}, end});
+    const Painter::Color c = At("Layer", 30, 40);
+    doc.Undo();
+    return c;
+  };
+  EXPECT_EQ(firstDab({32, 40}), 0xFF0000FFu);  // 2 pixels, spacing 5: no fade
+  EXPECT_NE(firstDab({80, 40}), 0xFF0000FFu);
+}
+
+TEST_F(PaintTools, ALineIsOneStepLabelledLine) {
+  cBrushTool brush;
+  SetupBrush(brush, 0xFF0000FFu, 5);
+  ToolVariants().brushStrokeMode = 1;
+  Use(brush);
+  Drag(brush, {{10, 10}, {50, 50}, {90, 70}});
+  EXPECT_EQ(Entries(), 1u);
+  EXPECT_EQ(NewestLabel(), "Line");
+  EXPECT_EQ(At("Layer", 50, 40), 0xFF0000FFu);  // on the straight line from (10, 10) to (90, 70)
+  EXPECT_EQ(At("Layer", 50, 50), kRed);         // the path between is not painted
+}
+
+TEST_F(PaintTools, ACurveCommitsAfterTheSecondPressDragRelease) {
+  cBrushTool brush;
+  SetupBrush(brush, 0xFF0000FFu, 5);
+  ToolVariants().brushStrokeMode = 2;
+  Use(brush);
+  Drag(brush, {{10, 40}, {90, 40}});
+  EXPECT_EQ(Entries(), 0u);
+  EXPECT_EQ(brush.GetCurveState(), 1);
+  EXPECT_TRUE(brush.IsCaptured());
+  Drag(brush, {{50, 10}, {50, 10}});
+  EXPECT_EQ(Entries(), 1u);
+  EXPECT_EQ(NewestLabel(), "Curve");
+  EXPECT_EQ(brush.GetCurveState(), 0);
+  // Both control points at (50, 10) pull the middle to y = 40 - 0.75 x 30.
+  EXPECT_EQ(At("Layer", 50, 17), 0xFF0000FFu);
+  EXPECT_EQ(At("Layer", 50, 40), kRed);
+}
+
+// --- eraser ---
+
+TEST_F(PaintTools, TheEraserLowersAlphaOnAnImageAndPaintsWhiteOnTheBackground) {
+  cEraseTool eraser;
+  SetupBrush(eraser, kWhite, 9);
+  Use(eraser);
+  Drag(eraser, {{50, 40}});
+  EXPECT_EQ(NewestLabel(), "Eraser");
+  EXPECT_EQ(At("Layer", 50, 40) >> 24, 0u);
+  EXPECT_EQ(At("Layer", 20, 20), kRed);
+
+  background->picture.Fill(kRed);
+  doc.Select(background, false, false);
+  Drag(eraser, {{50, 40}});
+  EXPECT_EQ(Entries(), 2u);
+  EXPECT_EQ(At("Background", 50, 40), kWhite);
+  EXPECT_EQ(At("Background", 20, 20), kRed);
+}
+
+// --- clone ---
+
+TEST_F(PaintTools, TheFirstStrokeAfterAnAltClickFixesTheOffset) {
+  for (int x = 0; x < 100; ++x)
+    for (int y = 0; y < 80; ++y) layer->picture.PixelAt(x, y)[0] = std::uint8_t(x);  // blue = x
+  cCloneBrushTool clone;
+  SetupBrush(clone, kWhite, 3);
+  Use(clone);
+  toolHost.alt = true;
+  Drag(clone, {{20, 30}});
+  toolHost.alt = false;
+  EXPECT_EQ(clone.GetSourceState(), 1);
+  EXPECT_EQ(Entries(), 0u);
+  Drag(clone, {{60, 30}});
+  EXPECT_EQ(clone.GetSourceState(), 2);
+  EXPECT_EQ(clone.GetOffset(), (cPoint{-40, 0}));
+  EXPECT_EQ(NewestLabel(), "Clone Brush");
+  EXPECT_EQ(At("Layer", 60, 30) & 255, 20u);
+  Drag(clone, {{70, 50}});  // the offset stays
+  EXPECT_EQ(clone.GetOffset(), (cPoint{-40, 0}));
+  EXPECT_EQ(At("Layer", 70, 50) & 255, 30u);
+}
+
+TEST_F(PaintTools, AFirstStrokeAtTheSourceKeepsNoOffsetAndTheNextFixesIt) {
+  cCloneBrushTool clone;
+  SetupBrush(clone, kWhite, 3);
+  Use(clone);
+  toolHost.alt = true;
+  Drag(clone, {{20, 30}});
+  toolHost.alt = false;
+  Drag(clone, {{20, 30}});
+  EXPECT_EQ(clone.GetOffset(), (cPoint{0, 0}));
+  Drag(clone, {{25, 35}});
+  EXPECT_EQ(clone.GetOffset(), (cPoint{-5, -5}));
+  EXPECT_EQ(clone.GetSourceState(), 2);
+}
+
+TEST_F(PaintTools, ACloneSourcePastThePictureEdgeReadsNothing) {
+  cCloneBrushTool clone;
+  SetupBrush(clone, kWhite, 15);
+  Use(clone);
+  toolHost.alt = true;
+  Drag(clone, {{98, 78}});
+  toolHost.alt = false;
+  Drag(clone, {{5, 5}, {30, 5}});  // reads around (93..123, 78): mostly past the edge
+  EXPECT_EQ(At("Layer", 20, 5), kRed);
+  EXPECT_EQ(At("Layer", 20, 12), kRed);
+}
+
+// --- enhance and restore ---
+
+TEST_F(PaintTools, ASecondEnhanceStrokeSeesTheFirstsResult) {
+  layer->picture.Fill(0xFF808080u);
+  cEnhanceTool burn;
+  burn.Brush().Diameter = 9;
+  burn.RebuildTips();
+  ToolVariants().enhanceMode = 3;
+  Use(burn);
+  Drag(burn, {{50, 40}});
+  const Painter::Color once = At("Layer", 50, 40);
+  EXPECT_LT(once & 255, 0x80u);
+  Drag(burn, {{50, 40}});
+  EXPECT_LT(At("Layer", 50, 40) & 255, once & 255);
+  EXPECT_EQ(NewestLabel(), "Brush");
+  EXPECT_EQ(Entries(), 2u);
+}
+
+TEST_F(PaintTools, TheMedianWindowFollowsTheBrushSize) {
+  struct {
+    int size, radius;
+  } cases[] = {{10, 5}, {32, 16}, {33, 16}, {200, 16}, {1, 0}};
+  for (auto& c : cases) EXPECT_EQ(cRestoreTool::MedianRadius(c.size), c.radius) << c.size;
+}
+
+TEST_F(PaintTools, AScratchOutsideTheObjectAddsNothing) {
+  doc.Deselect(layer);
+  Root().children.pop_back();
+  layer = Add(Root(), MakeImage(u"Small", {0, 0, 20, 20}, kRed));
+  Root().UpdateBounds();
+  doc.Select(layer, false, false);
+  cRestoreTool restore;
+  ToolVariants().restoreMode = 1;
+  restore.Brush().Diameter = 7;
+  restore.RebuildTips();
+  Use(restore);
+  Drag(restore, {{60, 60}, {70, 60}});
+  EXPECT_EQ(NewestLabel(), "Scratch Removal");
+  auto* small = dynamic_cast<Morlaven::cMvPicture*>(FindNamed(Root(), "Small"));
+  const Painter::cPicture& p = small->picture;
+  for (std::int32_t y = 0; y < p.height; ++y)
+    for (std::int32_t x = 0; x < p.width; ++x) {
+      const bool inside = x + small->transform.position.x < 20 && y + small->transform.position.y < 20;
+      if (!inside) {
+        ASSERT_EQ(p.PixelAt(x, y)[3], 0) << x << "," << y;
+      }
+    }
+}
+
+TEST_F(PaintTools, AScratchIntoTheQuickMaskRecordsNothing) {
+  ASSERT_TRUE(doc.EnterQuickMask());
+  const std::size_t entries = Entries();
+  cRestoreTool restore;
+  ToolVariants().restoreMode = 1;
+  Use(restore);
+  Drag(restore, {{30, 30}, {40, 30}});
+  EXPECT_EQ(Entries(), entries);
+}
+
+// --- spray and shapes ---
+
+TEST_F(PaintTools, TheSprayKeepsSprayingWhileTheButtonRests) {
+  Morlaven::SeedRandom(3);
+  cSprayTool spray;
+  spray.spray.size = 20;
+  Use(spray);
+  cPoint p{50, 40};
+  spray.OnLButtonDown(0, p);
+  EXPECT_EQ(view.timers.back(), 55 * 1000 + 30);
+  const std::size_t first = PaintedPixels(doc.GetStrokePicture());
+  EXPECT_GT(first, 0u);
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(spray.OnTimer(cSprayTool::kSprayTimer));
+  EXPECT_GT(PaintedPixels(doc.GetStrokePicture()), first);
+  p = {50, 40};
+  spray.OnLButtonUp(0, p);
+  EXPECT_EQ(Entries(), 1u);
+  EXPECT_EQ(NewestLabel(), "Draw");
+}
+
+TEST_F(PaintTools, TheShapeBoxSquaresWithShiftAndCentresWithCtrl) {
+  struct {
+    cPoint point;
+    bool shift, control;
+    cPoint from, to;
+  } cases[] = {
+      {{30, 15}, false, false, {10, 10}, {30, 15}}, {{30, 15}, true, false, {10, 10}, {30, 30}},
+      {{4, 30}, true, false, {10, 10}, {-10, 30}},  {{30, 15}, false, true, {-10, 5}, {30, 15}},
+      {{20, 20}, true, true, {0, 0}, {20, 20}},     {{0, 15}, true, false, {10, 10}, {0, 20}},
+  };
+  for (auto& c : cases) {
+    cPoint from, to;
+    cShapeTool::DragBox({10, 10}, c.point, c.shift, c.control, from, to);
+    EXPECT_EQ(from, c.from) << c.point.x << "," << c.point.y;
+    EXPECT_EQ(to, c.to) << c.point.x << "," << c.point.y;
+  }
+}
+
+TEST_F(PaintTools, AShapeDragMakesAnObjectAndAStillClickNothing) {
+  cShapeTool shape;
+  Use(shape);
+  const std::size_t children = Root().children.size();
+  Drag(shape, {{30, 30}});
+  EXPECT_EQ(Root().children.size(), children);
+  EXPECT_EQ(Entries(), 0u);
+  Drag(shape, {{30, 30}, {60, 50}});
+  EXPECT_EQ(Root().children.size(), children + 1);
+  EXPECT_EQ(NewestLabel(), "New Rectangle");
+  EXPECT_NE(FindNamed(Root(), "Rectangle"), nullptr);
+}
+
+TEST_F(PaintTools, TheQuickMaskForcesPaintAndASprayAfterAShapeCarriesNoGhost) {
+  cShapeTool shape;
+  shape.shapeTemplate.fill.color = 0xFF00FF00u;
+  Use(shape);
+  Drag(shape, {{20, 20}, {60, 60}});
+  ASSERT_EQ(NewestLabel(), "New Rectangle");
+  // A spray over the shape's place merges only its own dots.
+  Morlaven::SeedRandom(1);
+  cSprayTool spray;
+  spray.spray.size = 30;
+  Use(spray);
+  doc.Select(layer, false, false);
+  Drag(spray, {{40, 40}});
+  ASSERT_EQ(NewestLabel(), "Draw");
+  const Painter::cPicture& p = static_cast<cMvImage*>(FindNamed(Root(), "Layer"))->picture;
+  for (std::int32_t y = 0; y < p.height; ++y)
+    for (std::int32_t x = 0; x < p.width; ++x) ASSERT_NE(p.GetPixel(x, y) & 0x00FFFFFFu, 0x00FF00u) << x << "," << y;
+
+  ASSERT_TRUE(doc.EnterQuickMask());
+  const std::size_t children = Root().children.size();
+  Drag(shape, {{20, 20}, {60, 60}});
+  EXPECT_EQ(NewestLabel(), "Shape");
+  EXPECT_EQ(Root().children.size(), children);
+}
+
+// --- tablet ---
+
+TEST_F(PaintTools, TabletPressureFollowsTheDeviceRange) {
+  struct {
+    std::uint32_t pressure;
+    std::int64_t maximum;
+    float expected;
+  } cases[] = {{512, 1023, 0.5f}, {1024, 0, 1.0f}, {512, 0, 0.5f}, {8192, 8191, 1.0f}, {9000, 8191, 1.0f},
+               {4096, 8191, 0.5f}, {2048, 0, 1.0f}, {0, 1023, 0.0f}};
+  for (auto& c : cases) {
+    Morlaven::cPenRecord record;
+    ApplyTabletPacket(record, 0, c.pressure, c.maximum);
+    EXPECT_FLOAT_EQ(record.pressure, c.expected) << c.pressure << "/" << c.maximum;
+    EXPECT_EQ(record.hasPressure, 1);
+  }
+  EXPECT_FLOAT_EQ(Morlaven::cPenRecord().pressure, 1.0f);  // without a tablet
+}
+
+TEST_F(PaintTools, ThePensEraserEndErasesAndFiveMovesWithoutAPacketEndIt) {
+  cEraseTool eraser;
+  SetupBrush(eraser, kWhite, 9);
+  cBrushTool brush;
+  SetupBrush(brush, 0xFF0000FFu, 9);
+  PaintToolHooks().eraseTool = &eraser;
+  Use(brush);
+  EXPECT_TRUE(ApplyTabletPacket(pen, kTabletInvert, 1024, 1023));
+  EXPECT_EQ(selected, (std::vector<std::int32_t>{ID_TOOL_BRUSH}));
+  EXPECT_FALSE(ApplyTabletPacket(pen, kTabletInvert, 1024, 1023));
+  Drag(brush, {{50, 40}});
+  EXPECT_EQ(NewestLabel(), "Eraser");
+  EXPECT_EQ(At("Layer", 50, 40) >> 24, 0u);
+  for (int i = 0; i < 4; ++i) {
+    cPoint p{10 + i, 10};
+    brush.OnMouseMove(0, p);
+  }
+  EXPECT_TRUE(PenEraser(pen));
+  cPoint p{20, 10};
+  brush.OnMouseMove(0, p);
+  EXPECT_FALSE(PenEraser(pen));
+  EXPECT_EQ(pen.hasPressure, 0);
+  EXPECT_EQ(selected.size(), 2u);
+}
+
+
+TEST_F(PaintTools, TwoStrokesAreNotJoined) {
+  cBrushTool brush;
+  SetupBrush(brush, 0xFF0000FFu, 5);
+  Use(brush);
+  Drag(brush, Line({10, 10}, {90, 10}, 5));
+  Drag(brush, Line({10, 70}, {90, 70}, 5));
+  for (int y = 20; y < 60; y += 3) EXPECT_EQ(At("Layer", 50, y), kRed) << y;
+}
+
+TEST_F(PaintTools, AStarDragMakesAStar) {
+  ToolVariants().shapeKind = 4;
+  ToolVariants().cornerCount = 5;
+  cShapeTool shape;
+  Use(shape);
+  doc.Select(background, false, false);
+  Drag(shape, {{30, 10}, {50, 40}, {70, 60}});
+  EXPECT_EQ(NewestLabel(), "New Star");
+}
+
+}  // namespace
+}  // namespace EditorTest
