@@ -7,6 +7,7 @@
 #include "document/shape.h"
 #include "document/text/text.h"
 #include "editor/doc.h"
+#include "editor/tools/handle_size.h"
 #include "foundation/text_table.h"
 #include "resources/resource_ids.h"
 
@@ -119,10 +120,9 @@ cSelectTool::cSelectTool() {
   m_referenceBox.flags = 0xFFFFFFFFu;
   m_pressBox.flags = 0xFFFFFFFFu;
   m_box.flags = kLiveBoxFlags;
-  SetPointHandleSize({7, 7});
 }
 
-cPoint cSelectTool::HandleMetric() { return IsTabletMode() ? cPoint{21, 21} : cPoint{7, 7}; }
+cPoint cSelectTool::HandleMetric() { return MainFrame::GetHandleSizeInUse(); }
 
 void cSelectTool::SetUpBox(const Morlaven::cMvObjects::tList& objects, bool centred) {
   if (objects.size() == 1) {
