@@ -3,6 +3,7 @@
 #include "app/paint_tools_win.h"
 #include "editor/tools/fill_tools.h"
 #include "editor/tools/region_tool.h"
+#include "editor/tools/select_tool.h"
 #include "editor/tools/tool_registry.h"
 
 void InstallProgramTools() {
@@ -10,4 +11,5 @@ void InstallProgramTools() {
   InstallPaintTools();
   InstallRegionTool();
   InstallFillTools();
+  InstallSelectTools();
 }

@@ -213,7 +213,11 @@ cSweep Sweep(const cScratchFolder& folder, const std::vector<cMenuItem>& command
         ADD_FAILURE() << "no state after " << name << " (the program stopped?)";
         break;
       }
-      const std::string effect = Effect(states[at], states[at + 1]);
+      std::string effect = Effect(states[at], states[at + 1]);
+      // Choosing the tool that is already current (checked) has nothing left to change.
+      if (effect.empty() &&
+          std::find(states[at].begin(), states[at].end(), "tool " + std::to_string(command.id)) != states[at].end())
+        effect = "(the current tool)";
       sweep.effects[command.id] = effect;
       if (effect.empty()) sweep.idle.push_back(name);
       bool cancelled = false;

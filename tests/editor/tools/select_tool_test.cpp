@@ -1,0 +1,342 @@
+// The select tool over a real document, a 1:1 fake view and a fake keyboard.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/doc_fixture.h"
+#include "editor/tools/select_tool.h"
+#include "resources/resource_ids.h"
+
+namespace EditorTest {
+namespace {
+
+class cSelectView : public cToolView {
+ public:
+  cMvDoc* GetToolDocument() override { return document; }
+  cCoordMapping GetToolMapping() const override { return {}; }
+  cRect GetToolClientRect() override { return {0, 0, 200, 160}; }
+  cPoint GetToolWindowSize() override { return {217, 177}; }
+  cPoint GetToolCursorPos() override { return cursor; }
+  cPoint ClientToScreenPoint(cPoint p) override { return p; }
+  void InvalidateToolWindow(const cRect*, bool) override {}
+  void UpdateToolWindow() override {}
+  void InvalidateScene(const cRect&) override {}
+  bool GetToolBar(bool, std::int32_t&, std::int32_t&, std::int32_t&) override { return false; }
+  void ToolScroll(bool, std::uint32_t, std::int32_t) override {}
+  void SetToolTimer(std::uint32_t, std::uint32_t) override {}
+  void KillToolTimer(std::uint32_t) override {}
+  cMvDoc* document = nullptr;
+  cPoint cursor;
+};
+
+class cKeys : public cToolHost {
+ public:
+  bool IsKeyDown(std::int32_t key) override { return key == 16 ? shift : key == 17 ? control : key == 18 && alt; }
+  void ChangeTool(std::int32_t id) override { changes.push_back(id); }
+  void SetCursor(std::int32_t id) override { cursor = id; }
+  bool shift = false, control = false, alt = false;
+  std::vector<std::int32_t> changes;
+  std::int32_t cursor = 0;
+};
+
+// The main frame's broadcast: every document update reaches the current tool.
+class cForwardingHost : public cRecordingHost {
+ public:
+  void OnDocumentUpdate(cMvDoc& document, Pattern::cView* sender, std::uint32_t hints, void* detail) override {
+    cRecordingHost::OnDocumentUpdate(document, sender, hints, detail);
+    if (current) current->OnDocumentChanged(sender, hints, detail);
+  }
+  cTool* current = nullptr;
+};
+
+constexpr std::uint32_t kShift = 4, kCtrl = 8;
+
+class SelectTool : public DocFixture {
+ protected:
+  void SetUp() override {
+    DocFixture::SetUp();
+    forward.active = &doc;
+    forward.current = &tool;
+    SetDocHost(&forward);
+    SetToolHost(&keys);
+    view.document = &doc;
+    tool.SetView(&view);
+    a = Add(Root(), MakeImage(u"A", {10, 10, 40, 30}));
+    b = Add(Root(), MakeImage(u"B", {60, 40, 80, 70}, 0xFF00FF00u));
+    tool.Activate();
+  }
+  void TearDown() override {
+    SetToolHost(nullptr);
+    DocFixture::TearDown();
+  }
+  void Press(cPoint p, std::uint32_t flags = 0) { tool.OnLButtonDown(flags, p); }
+  void Move(cPoint p, std::uint32_t flags = 0) { tool.OnMouseMove(flags, p); }
+  void Release(cPoint p, std::uint32_t flags = 0) { tool.OnLButtonUp(flags, p); }
+  void Drag(cPoint from, cPoint to, std::uint32_t flags = 0) {
+    Press(from, flags);
+    Move(to, flags);
+    Release(to, flags);
+  }
+  void SelectOnly(cMvObject* object) {
+    doc.SelectionVector().assign(1, object);
+    tool.OnDocumentChanged(nullptr, 0x20, nullptr);
+  }
+  // The centre of a handle of the live box in view pixels.
+  cPoint HandleCentre(std::int32_t kind) {
+    cRect r;
+    tool.LiveBox().HandleRectInView(r, {}, kind, cSelectTool::HandleMetric());
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  std::vector<std::string> Labels() {
+    std::vector<std::string> out;
+    auto& history = doc.GetHistory();
+    for (std::size_t i = 0; i < history.GetUndoCount(); ++i)
+      out.push_back(Narrow(history.GetUndoAction(i).GetName().c_str()));
+    return out;
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> out;
+    for (cMvObject* o : doc.GetSelection()) out.push_back(Narrow(o->name.c_str()));
+    return out;
+  }
+
+  cForwardingHost forward;
+  cKeys keys;
+  cSelectView view;
+  cSelectTool tool;
+  cMvImage* a = nullptr;
+  cMvImage* b = nullptr;
+};
+
+TEST_F(SelectTool, ClicksSelectAddAndToggleObjects) {
+  Press({20, 20});
+  Release({20, 20});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A"}));
+  Press({70, 50}, kShift);
+  Release({70, 50}, kShift);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B"}));
+  // A Ctrl click on a selected object removes it at the release.
+  Press({20, 20}, kCtrl);
+  Release({20, 20}, kCtrl);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"B"}));
+  // A plain click on one of several selected objects selects it alone.
+  doc.SelectionVector() = {a, b};
+  tool.OnDocumentChanged(nullptr, 0x20, nullptr);
+  Press({70, 50});
+  Release({70, 50});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"B"}));
+  EXPECT_EQ(doc.GetHistory().GetUndoCount(), 0u);
+}
+
+TEST_F(SelectTool, ATransparentPixelStartsABand) {
+  a->picture.Fill(0);  // A is wholly transparent now
+  Press({20, 20});
+  EXPECT_EQ(tool.GetDragKind(), cSelectTool::kDragBand);
+  Release({20, 20});
+}
+
+TEST_F(SelectTool, AltPicksInsideAGroup) {
+  cMvGroup* group = Add(Root(), MakeGroup(u"G"));
+  Add(*group, MakeImage(u"C", {85, 5, 95, 15}, 0xFF0000FFu));
+  group->UpdateBounds();
+  Press({90, 10});
+  Release({90, 10});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"G"}));
+  keys.alt = true;
+  Press({90, 10});
+  Release({90, 10});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"C"}));
+}
+
+TEST_F(SelectTool, BandReplacesAddsAndToggles) {
+  struct {
+    std::vector<cMvObject*> before;
+    std::uint32_t flags;
+    std::vector<std::string> after;
+  } cases[] = {
+      {{}, 0, {"A"}},  // a band over A only (the background is left out)
+      {{b}, kShift, {"B", "A"}},
+      {{a, b}, kCtrl, {"B"}},
+  };
+  for (auto& c : cases) {
+    doc.SelectionVector() = c.before;
+    tool.OnDocumentChanged(nullptr, 0x20, nullptr);
+    // From empty canvas inside the box: no object there, so a band.
+    Press({45, 35}, c.flags);
+    EXPECT_EQ(tool.GetDragKind(), cSelectTool::kDragBand);
+    Move({2, 2}, c.flags);
+    Release({2, 2}, c.flags);
+    EXPECT_EQ(Names(), c.after) << c.flags;
+  }
+}
+
+TEST_F(SelectTool, ADragMovesTheSelectionAsOneUndoStep) {
+  Press({20, 20});
+  Move({25, 22});
+  Move({35, 24});
+  Release({35, 24});
+  EXPECT_EQ(a->transform.position, (cPoint{25, 14}));
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Move"}));
+  doc.Undo();
+  EXPECT_EQ(a->transform.position, (cPoint{10, 10}));
+  EXPECT_EQ(b->transform.position, (cPoint{60, 40}));
+}
+
+TEST_F(SelectTool, ShiftAtThePressLocksTheDominantAxis) {
+  SelectOnly(a);
+  Press({20, 20}, kShift);
+  Move({30, 23}, kShift);
+  EXPECT_EQ(tool.GetConstraint(), 4);
+  Move({35, 30}, kShift);
+  Release({35, 30}, kShift);
+  EXPECT_EQ(a->transform.position, (cPoint{25, 10}));
+}
+
+TEST_F(SelectTool, HandleDragsRecordTheirLabelAndTheCentreRecordsNothing) {
+  struct {
+    std::int32_t kind;
+    const char* label;  // null: nothing recorded
+  } cases[] = {{cTransformBox::kHandleBottomRight, "Size"},
+               {cTransformBox::kHandleRotateTopRight, "Rotate"},
+               {cTransformBox::kHandleSkewBottom, "Shear"},
+               {cTransformBox::kHandleCentre, nullptr}};
+  for (auto& c : cases) {
+    doc.SelectionVector() = {a, b};
+    tool.OnDocumentChanged(nullptr, 0x20, nullptr);
+    doc.GetHistory().ClearUndo();
+    const cPoint at = HandleCentre(c.kind);
+    cBoxHit hit;
+    ASSERT_EQ(tool.HitTestBox(hit, at), c.kind);
+    Drag(at, {at.x + 6, at.y + 9});
+    if (c.label)
+      EXPECT_EQ(Labels(), (std::vector<std::string>{c.label})) << c.kind;
+    else
+      EXPECT_TRUE(Labels().empty()) << c.kind;
+  }
+}
+
+TEST_F(SelectTool, EscapeMidResizeRestoresEveryObjectAndRecordsNothing) {
+  doc.SelectionVector() = {a, b};
+  tool.OnDocumentChanged(nullptr, 0x20, nullptr);
+  const Morlaven::cMvTransform ta = a->transform, tb = b->transform;
+  const cPoint at = HandleCentre(cTransformBox::kHandleBottomRight);
+  Press(at);
+  Move({at.x + 30, at.y + 17});
+  EXPECT_NE(b->transform, tb);
+  tool.OnKeyDown(27, 1, 0);
+  EXPECT_EQ(a->transform, ta);
+  EXPECT_EQ(b->transform, tb);
+  EXPECT_EQ(doc.GetHistory().GetUndoCount(), 0u);
+  EXPECT_EQ(tool.GetDragKind(), 0);
+}
+
+TEST_F(SelectTool, CtrlAltDragMovesCopiesAndLeavesTheOriginals) {
+  SelectOnly(a);
+  keys.control = keys.alt = true;
+  Drag({20, 20}, {30, 25});
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Copy Move", "Move"}));
+  EXPECT_EQ(a->transform.position, (cPoint{10, 10}));
+  ASSERT_EQ(doc.GetSelection().size(), 1u);
+  EXPECT_NE(doc.GetSelection()[0], a);
+  EXPECT_EQ(doc.GetSelection()[0]->transform.position, (cPoint{20, 15}));
+}
+
+TEST_F(SelectTool, TenRightArrowsAreOneUndoOfTenPixels) {
+  SelectOnly(a);
+  for (int i = 0; i < 10; ++i) tool.OnKeyDown(39, 1, 0);
+  EXPECT_EQ(a->transform.position, (cPoint{20, 10}));
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Move"}));
+  doc.Undo();
+  EXPECT_EQ(a->transform.position, (cPoint{10, 10}));
+  keys.shift = true;
+  tool.OnKeyDown(38, 1, 0);
+  EXPECT_EQ(a->transform.position, (cPoint{10, 0}));
+}
+
+TEST_F(SelectTool, CtrlDownMakesTheSelectionOnePixelTaller) {
+  SelectOnly(a);
+  keys.control = true;
+  tool.OnKeyDown(40, 1, 0);
+  EXPECT_EQ(a->GetBounds(false), (cRect{10, 10, 40, 31}));
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Move"}));
+}
+
+TEST_F(SelectTool, TabSkipsHiddenLockedAndBackgroundAndWraps) {
+  cMvImage* hidden = Add(Root(), MakeImage(u"H", {0, 0, 5, 5}));
+  hidden->visible = 0;
+  cMvImage* locked = Add(Root(), MakeImage(u"L", {0, 0, 5, 5}));
+  locked->locked = 1;
+  SelectOnly(b);
+  tool.OnKeyDown(9, 1, 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A"}));
+  tool.OnKeyDown(9, 1, 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"B"}));
+}
+
+TEST_F(SelectTool, TheVisitorLeavesLockedObjectsAndSurvivesAZeroSizeBox) {
+  b->locked = 1;
+  doc.SelectionVector() = {a, b};
+  tool.OnDocumentChanged(nullptr, 0x20, nullptr);
+  Drag({20, 20}, {23, 24});
+  EXPECT_EQ(a->transform.position, (cPoint{13, 14}));
+  EXPECT_EQ(b->transform.position, (cPoint{60, 40}));
+
+  cTransformBox from, to;
+  from.SetUp({5, 5}, 0.0f, {1.0f, 1.0f}, {5, 5}, {0, 0, 0, 0});
+  to.SetUp({8, 9}, 0.0f, {1.0f, 1.0f}, {8, 9}, {0, 0, 10, 10});
+  cObjectPlacementAdjustMethod adjust(from, to, false);
+  adjust.Visit(a);
+  EXPECT_EQ(a->transform.position, (cPoint{16, 18}));
+  EXPECT_EQ(a->transform.scale, (cPointF{1.0f, 1.0f}));
+}
+
+TEST_F(SelectTool, ACornerDragScalesTheImageAndKeepsItsScale) {
+  SelectOnly(a);
+  const cPoint at = HandleCentre(cTransformBox::kHandleBottomRight);
+  Drag(at, {at.x + 30, at.y + 20});  // 30 x 20 grows to 60 x 40
+  EXPECT_FLOAT_EQ(a->transform.scale.x, 2.0f);
+  EXPECT_FLOAT_EQ(a->transform.scale.y, 2.0f);
+  const cRect bounds = a->GetBounds(false);
+  EXPECT_EQ(bounds, (cRect{10, 10, 70, 50}));
+}
+
+TEST_F(SelectTool, PlacementValuesRecordByKindAndARunUndoesToItsStart) {
+  SelectOnly(a);
+  const Morlaven::cMvTransform start = a->transform;
+  // A dragged angle run, then its final value: one entry that undoes to the start.
+  tool.SetPlacementValue(2, 0, 0.3f, false);
+  tool.SetPlacementValue(2, 0, 0.6f, false);
+  EXPECT_EQ(doc.GetHistory().GetUndoCount(), 0u);
+  tool.SetPlacementValue(2, 0, 7.0685835f, true);  // 405 degrees
+  EXPECT_NEAR(a->transform.angle, 0.7853982f, 1e-5);
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Rotate"}));
+  doc.Undo();
+  EXPECT_EQ(a->transform, start);
+
+  struct {
+    std::int32_t kind;
+    const char* label;
+  } cases[] = {{0, "Move"}, {1, "Move"}, {3, "Scale"}, {4, "Scale"}, {5, "Shear"}, {6, "Shear"}, {7, "Rest Transform"}};
+  for (auto& c : cases) {
+    doc.GetHistory().ClearUndo();
+    tool.SetPlacementValue(c.kind, 30, 1.5f, true);
+    EXPECT_EQ(Labels(), (std::vector<std::string>{c.label})) << c.kind;
+  }
+  doc.GetHistory().ClearUndo();
+  tool.SetPlacementValue(0, 40, 0.0f, true);
+  EXPECT_EQ(tool.LiveBox().placement.position.x, 40);
+}
+
+TEST_F(SelectTool, TheSelectToolIsRegisteredWithTheFrame) {
+  ClearToolMakers();
+  InstallSelectTools();
+  ASSERT_NE(FindToolMaker(ToolKind::Select), nullptr);
+  ASSERT_NE(FindToolMaker(ToolKind::BatchSelect), nullptr);
+  std::unique_ptr<cTool> made = (*FindToolMaker(ToolKind::Select))();
+  EXPECT_NE(dynamic_cast<cSelectTool*>(made.get()), nullptr);
+  ClearToolMakers();
+}
+
+}  // namespace
+}  // namespace EditorTest
