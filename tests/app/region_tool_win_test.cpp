@@ -67,9 +67,9 @@ TEST(RegionToolProgram, RectanglePolygonAndOutlineMove) {
   std::ostringstream script;
   script << "idle\n";
   script << "post " << ID_TOOL_REGION_RECT << "\npump\n";
-  script << "press 40 40\nmove 80 60\nmove 120 90\nrelease 120 90\npump\ndump\n";
+  script << "press 150 150\nmove 190 170\nmove 250 230\nrelease 250 230\npump\ndump\n";
   // A drag inside the region moves the outline; a second drag joins the same entry.
-  script << "press 60 60\nmove 70 65\nrelease 70 65\npress 70 65\nmove 80 70\nrelease 80 70\npump\ndump\n";
+  script << "press 200 190\nmove 210 195\nrelease 210 195\npress 210 195\nmove 220 200\nrelease 220 200\npump\ndump\n";
   script << "post " << ID_EDIT_UNDO << "\npump\npost " << ID_EDIT_UNDO << "\npump\ndump\n";
   // A polygon of three points, closed on the first.
   script << "post " << ID_TOOL_REGION_POLYGON << "\npump\n";
