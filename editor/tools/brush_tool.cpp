@@ -99,6 +99,8 @@ void cBrushTool::Update(std::uint32_t hints, bool fromThisView) {
   if (!m_doc) return;
   Pattern::cView* sender = fromThisView ? dynamic_cast<Pattern::cView*>(m_view) : nullptr;
   m_doc->UpdateAllViews(sender, hints, nullptr);
+  // The update skips the sending view, so it renders the committed pixels itself.
+  if (sender && (hints & 0x4)) m_view->InvalidateScene(m_view->GetToolClientRect());
 }
 
 void cBrushTool::Activate() {
@@ -486,7 +488,7 @@ void cBrushTool::DrawTargetWithStroke(Painter::cCanvas& target, Morlaven::cMvObj
   const Painter::cRegionMask* mask = nullptr;
   if (!m_doc->GetRegion().empty && m_doc->GetRegion().HasData()) mask = &m_doc->GetRegion();
   if (picture && !dynamic_cast<Morlaven::cMvLayerMask*>(&object)) {
-    DrawGraphicWithOverlay(target, *picture, m_doc->GetStrokePicture(), {0, 0}, blend, opacity, mask);
+    DrawGraphicWithOverlay(target, *picture, m_doc->GetStrokePicture(), cMatrix3::Identity(), blend, opacity, mask);
     return;
   }
   object.Draw(target, cMatrix3::Identity());

@@ -175,7 +175,7 @@ void cSprayTool::DrawObject(Painter::cCanvas& target, Morlaven::cMvObject& objec
     cTool::DrawObject(target, object);
     return;
   }
-  DrawGraphicWithOverlay(target, *picture, m_doc->GetStrokePicture(), {0, 0}, BrushBlend(), BrushOpacity(),
+  DrawGraphicWithOverlay(target, *picture, m_doc->GetStrokePicture(), cMatrix3::Identity(), BrushBlend(), BrushOpacity(),
                          RegionOf(*m_doc));
 }
 
@@ -392,7 +392,7 @@ void cShapeTool::DrawObject(Painter::cCanvas& target, Morlaven::cMvObject& objec
     cTool::DrawObject(target, object);
     return;
   }
-  DrawGraphicWithOverlay(target, *picture, m_doc->GetStrokePicture(), {0, 0}, 0, 255, RegionOf(*m_doc));
+  DrawGraphicWithOverlay(target, *picture, m_doc->GetStrokePicture(), cMatrix3::Identity(), 0, 255, RegionOf(*m_doc));
 }
 
 bool cShapeTool::OnSetCursor(void*, std::uint32_t, std::uint32_t) {

@@ -144,6 +144,24 @@ TEST_F(PaintTools, AStrokeSplitIntoManyMovesStampsTheDabsOfOneMove) {
   for (std::size_t i = 1; i < results.size(); ++i) EXPECT_EQ(results[i], results[0]) << i;
 }
 
+TEST_F(PaintTools, WhileDraggingTheLayerIsDrawnWithTheStrokeOverIt) {
+  cBrushTool brush;
+  SetupBrush(brush, 0xFF0000FFu, 9);
+  Use(brush);
+  cPoint press{20, 40}, move{60, 40};
+  brush.OnLButtonDown(0, press);
+  brush.OnMouseMove(1, move);
+  Painter::cPicture shown;
+  ASSERT_TRUE(shown.Create32(100, 80));
+  shown.Fill(0);
+  Painter::cCanvas canvas(shown);
+  brush.DrawObject(canvas, *layer);
+  EXPECT_EQ(shown.GetPixel(40, 40), 0xFF0000FFu) << "the stroke, where it lies on the canvas";
+  EXPECT_EQ(shown.GetPixel(40, 70), kRed) << "the layer beside it";
+  brush.OnLButtonUp(0, move);
+  EXPECT_EQ(At("Layer", 40, 40), 0xFF0000FFu);
+}
+
 TEST_F(PaintTools, AStillClickStampsOneDabAndUndoRestoresTheExactPixels) {
   const std::vector<std::uint8_t> before = Pixels("Layer");
   cBrushTool brush;
