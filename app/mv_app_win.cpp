@@ -8,6 +8,7 @@
 
 #include "app/app_language.h"
 #include "app/core/app_texts.h"
+#include "app/core/tool_block_settings.h"
 #include "app/core/tool_color_settings.h"
 #include "app/core/test_script.h"
 #include "app/mainframe/main_frame.h"
@@ -142,6 +143,9 @@ bool cMvApp::LoadSaveSettings(bool load) {
   }
   if (!m_settingsLoaded || m_dataFolder.GetLength() == 0) return false;
   WriteToolColors(*m_store, m_toolColors);
+  if (m_mainFrame)
+    WriteToolBlockSettings(*m_store, m_mainFrame->GetTool(ToolKind::Region), m_mainFrame->GetTool(ToolKind::FloodFill),
+                           m_mainFrame->GetTool(ToolKind::GradationFill));
   if (m_store->Save(path.c_str(), GetProductKeyName().c_str())) return true;
   ReportNotSaved(IDS_SETTINGS_NOT_SAVED, path);
   return false;

@@ -176,9 +176,9 @@ void cRegionTool::SetToolColor(std::uint32_t argb, bool stroke) { (stroke ? m_st
 
 cPoint cRegionTool::ToCanvas(std::uint32_t keys, const cPoint& client) const {
   cPoint canvas = client;
-  if (m_view) m_view->GetToolMapping().MapPoint(canvas, client, true);
-  (void)keys;  // snapping joins here once the view offers it to tools
-  return canvas;
+  if (!m_view) return canvas;
+  m_view->GetToolMapping().MapPoint(canvas, client, true);
+  return (keys & kMkControl) ? canvas : m_view->SnapToolPoint(canvas);
 }
 
 cPoint cRegionTool::Clamped(cPoint p) const {
@@ -215,7 +215,12 @@ bool cRegionTool::HitFirstPolygonPoint(cPoint viewPoint) const {
 
 void cRegionTool::UpdateRubberBand() {
   const cPoint start = m_drag.start;
-  std::int32_t dx = m_drag.current.x - start.x, dy = m_drag.current.y - start.y;
+  cPoint current = m_drag.current;
+  if (m_view && !KeyDown(kKeyControl)) {
+    current = m_view->SnapToolPoint(current);
+    if (m_activeShape == Rectangle) current = Clamped(current);
+  }
+  std::int32_t dx = current.x - start.x, dy = current.y - start.y;
   if (m_constrain) {
     const std::int32_t ax = std::abs(dx), ay = std::abs(dy);
     if (ax <= ay) dx = dx < 0 ? -ay : ay;
@@ -789,6 +794,35 @@ void cRegionTool::UpdateCursor() {
       p.x < m_doc->GetScene().width && p.y < m_doc->GetScene().height)
     return GetToolHost().SetCursor(kSystemSizeAll);
   GetToolHost().SetCursor(kCursorRegion);
+}
+
+void cRegionTool::ReadSettings(const ToolSettings::Node& toolBlock) {
+  using namespace ToolSettings;
+  const Node* block = toolBlock.FindChild(u"Region");
+  if (!block) return;
+  ReadInt(block, u"Shape", Auto, AlphaRange, ToolVariants().regionShape);
+  ReadInt(block, u"Tolerance", 1, 1000, m_tolerance);
+  ReadColor(block, u"Color", m_rangeColor);
+  ReadInt(block, u"ColorTolerance", 0, 1000, m_colorTolerance);
+  ReadInt(block, u"ModifyValue", 1, 1000, m_modifyValue);
+  ReadColor(block, u"StrokeColor", m_strokeColor);
+  ReadColor(block, u"FillColor", m_fillColor);
+  ReadBool(block, u"SelectionAnimation", m_selectionAnimation);
+  ReadBool(block, u"SelectionVisibility", m_selectionVisible);
+}
+
+void cRegionTool::WriteSettings(ToolSettings::Node& toolBlock) const {
+  using namespace ToolSettings;
+  Node& block = SubBlock(toolBlock, u"Region");
+  WriteInt(block, u"Shape", ToolVariants().regionShape);
+  WriteInt(block, u"Tolerance", m_tolerance);
+  WriteInt(block, u"Color", std::int32_t(m_rangeColor));
+  WriteInt(block, u"ColorTolerance", m_colorTolerance);
+  WriteInt(block, u"ModifyValue", m_modifyValue);
+  WriteInt(block, u"StrokeColor", std::int32_t(m_strokeColor));
+  WriteInt(block, u"FillColor", std::int32_t(m_fillColor));
+  WriteBool(block, u"SelectionAnimation", m_selectionAnimation);
+  WriteBool(block, u"SelectionVisibility", m_selectionVisible);
 }
 
 void InstallRegionTool() {

@@ -28,9 +28,16 @@ class cRegionView : public cToolView {
   void ToolScroll(bool, std::uint32_t, std::int32_t) override {}
   void SetToolTimer(std::uint32_t, std::uint32_t) override {}
   void KillToolTimer(std::uint32_t) override {}
+  // A grid of snapStep pixels from the origin (rounding to the nearer line).
+  cPoint SnapToolPoint(cPoint p) override {
+    if (!snapStep) return p;
+    auto near = [&](int v) { return (v + snapStep / 2) / snapStep * snapStep; };
+    return {near(p.x), near(p.y)};
+  }
   cMvDoc* document = nullptr;
   cCoordMapping mapping;  // identity
   cPoint cursor{0, 0};
+  int snapStep = 0;
 };
 
 class cKeys : public cToolHost {
@@ -391,6 +398,18 @@ TEST_F(RegionTool, ModifierKeysPickTheModeAndItsCursor) {
   EXPECT_FALSE(tool.ShowsRegionOutline());
   Release({30, 30});
   EXPECT_TRUE(tool.ShowsRegionOutline());
+}
+
+
+TEST_F(RegionTool, DragsSnapUnlessControlIsHeld) {
+  view.snapStep = 4;
+  Drag({1, 1}, {7, 5});  // snapped: (0, 0) to (8, 4)
+  ExpectRegion([](int x, int y) { return x >= 0 && x < 8 && y >= 0 && y < 4; }, "snapped");
+  ClearRegion();
+  keys.control = true;
+  Drag({1, 1}, {7, 5}, 1 | 0x8);
+  keys.control = false;
+  ExpectRegion([](int x, int y) { return x >= 1 && x < 7 && y >= 1 && y < 5; }, "with Ctrl");
 }
 
 }  // namespace
