@@ -592,14 +592,13 @@ void cRegionTool::ApplyRegion() {
     case Add: Painter::cRegionMask::Union(result, current, fresh); break;
     case Subtract: Painter::cRegionMask::Subtract(result, current, fresh); break;
     case Intersect: Painter::cRegionMask::Intersect(result, current, fresh); break;
-    default:
-      if (fresh.HasData()) {
-        result.Assign(fresh);
-        result.x = fresh.x;
-        result.y = fresh.y;
-      }
-      result.empty = fresh.empty || !fresh.HasData();
+    default: {
+      // The new shape is not needed after this: hand its channel over.
+      const bool none = fresh.empty || !fresh.HasData();
+      if (fresh.HasData()) result.MoveFrom(fresh);
+      result.empty = none;
       break;
+    }
   }
   // 5. One history entry.
   if (!current.HasData() && !result.HasData()) return;

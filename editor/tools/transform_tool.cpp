@@ -156,8 +156,14 @@ void cTransformTool::CommitTransform() {
       work.GetContentBounds(c, {0, 0, work.width, work.height}, 0);
       if (c.right > c.left && c.bottom > c.top) {
         Painter::cPicture trimmed;
-        if (trimmed.Create32(c.right - c.left, c.bottom - c.top)) {
+        // Content reaching every edge (the usual turn) needs no trimmed copy.
+        const bool whole = c.left == 0 && c.top == 0 && c.right == work.width && c.bottom == work.height;
+        if (whole) {
+          trimmed = std::move(work);
+        } else if (trimmed.Create32(c.right - c.left, c.bottom - c.top)) {
           trimmed.CopyRect({0, 0}, work, c);
+        }
+        if (!trimmed.IsEmpty()) {
           const std::int32_t x = std::int32_t(std::int64_t(g.left) + c.left);
           const std::int32_t y = std::int32_t(std::int64_t(g.top) + c.top);
           floating = std::move(trimmed);
