@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/doc_fixture.h"
+#include "editor/tools/fake_tool_env.h"
 #include "editor/tools/tool_registry.h"
 #include "editor/tools/transform_tool.h"
 #include "raster/region_mask.h"
@@ -14,36 +15,6 @@
 
 namespace EditorTest {
 namespace {
-
-class cTransformView : public cToolView {
- public:
-  cMvDoc* GetToolDocument() override { return document; }
-  cCoordMapping GetToolMapping() const override { return {}; }  // identity
-  cRect GetToolClientRect() override { return {0, 0, 200, 200}; }
-  cPoint GetToolWindowSize() override { return {217, 217}; }
-  cPoint GetToolCursorPos() override { return cursor; }
-  cPoint ClientToScreenPoint(cPoint p) override { return p; }
-  void InvalidateToolWindow(const cRect*, bool) override {}
-  void UpdateToolWindow() override {}
-  void InvalidateScene(const cRect&) override {}
-  bool GetToolBar(bool, std::int32_t&, std::int32_t&, std::int32_t&) override { return false; }
-  void ToolScroll(bool, std::uint32_t, std::int32_t) override {}
-  void SetToolTimer(std::uint32_t, std::uint32_t) override {}
-  void KillToolTimer(std::uint32_t) override {}
-  cMvDoc* document = nullptr;
-  cPoint cursor;
-};
-
-class cTransformHost : public cToolHost {
- public:
-  bool IsKeyDown(std::int32_t key) override { return (key == 16 && shift) || (key == 17 && control); }
-  void ChangeTool(std::int32_t id) override { changedTo.push_back(id); }
-  void SetCursor(std::int32_t id) override { cursor = id; }
-  std::uint32_t GetEraseColor() override { return 0xFF0000FFu; }
-  bool shift = false, control = false;
-  std::vector<std::int32_t> changedTo;
-  std::int32_t cursor = 0;
-};
 
 constexpr std::uint32_t kShift = 0x4, kControl = 0x8;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu, kRed = 0xFFFF0000u;
@@ -56,6 +27,7 @@ class TransformTool : public DocFixture {
     ASSERT_TRUE(doc.NewBlank({40, 40}));
     SetToolHost(&host);
     view.document = &doc;
+    view.client = {0, 0, 200, 200};
     tool.SetView(&view);
     tool.SetDocument(&doc);
     auto image = MakeImage(u"Layer", {0, 0, 40, 40}, kWhite);
@@ -107,8 +79,8 @@ class TransformTool : public DocFixture {
     return doc.GetFloatingPicture().GetPixel(canvasX - f.left, canvasY - f.top);
   }
 
-  cTransformHost host;
-  cTransformView view;
+  cFakeToolHost host;
+  cFakeToolView view;
   cTransformTool tool;
   cMvImage* layer = nullptr;
   std::vector<std::uint32_t> before;
@@ -274,7 +246,7 @@ TEST_F(TransformTool, EnterGoesBackToTheToolBefore) {
   EXPECT_TRUE(tool.OnKeyDown(13, 1, 0));
   ToolVariants().transformReturnId = 0;
   EXPECT_TRUE(tool.OnKeyDown(13, 1, 0));
-  EXPECT_EQ(host.changedTo, (std::vector<std::int32_t>{ID_TOOL_REGION, ID_TOOL_SELECT}));
+  EXPECT_EQ(host.changes, (std::vector<std::int32_t>{ID_TOOL_REGION, ID_TOOL_SELECT}));
   EXPECT_EQ(tool.GetReturnToolId(), ID_TOOL_SELECT);
   tool.Deactivate();
 }
