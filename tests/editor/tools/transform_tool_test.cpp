@@ -134,6 +134,20 @@ TEST_F(TransformTool, TurnedFortyFiveDegreesAndLeftIsOneTransformThatUndoesExact
   EXPECT_EQ(doc.GetRegionMaskAt({10, 15}), 255) << "the region as it was before the lift";
 }
 
+TEST_F(TransformTool, ALeftEdgeDragStretchesFromTheRightEdge) {
+  tool.Activate();
+  Drag({10, 15}, {0, 15});  // the left edge handle 10 pixels left: 30 wide, right edge kept
+  tool.Deactivate();
+  const cRect f = Floating();
+  EXPECT_GE(f.left, -1);
+  EXPECT_LE(f.left, 0);
+  EXPECT_GE(f.right, 30);
+  EXPECT_LE(f.right, 31);
+  EXPECT_EQ(f.top, 10);
+  EXPECT_EQ(f.bottom, 20);
+  for (int x = 1; x < 29; ++x) EXPECT_EQ(FloatingAt(x, 15), kRed) << x;
+}
+
 TEST_F(TransformTool, EscapeInMidDragPutsTheBoxBack) {
   tool.Activate();
   const cTransformBox at = tool.LiveBox();
