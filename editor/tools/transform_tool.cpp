@@ -1,6 +1,7 @@
 #include "editor/tools/transform_tool.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "document/picture_object.h"
@@ -9,6 +10,7 @@
 #include "editor/tools/select_tool.h"
 #include "editor/tools/tool_registry.h"
 #include "editor/update_hints.h"
+#include "foundation/parallel.h"
 #include "foundation/text_table.h"
 #include "raster/canvas.h"
 #include "raster/region_mask.h"
@@ -145,7 +147,15 @@ void cTransformTool::CommitTransform() {
     Painter::cPicture work;
     if (gw > 0 && gh > 0 && gw <= 0x7FFFFFFF && gh <= 0x7FFFFFFF &&
         work.Create(std::int32_t(gw), std::int32_t(gh), kPictureFormat32)) {
-      work.Fill(0);
+      // Cleared in row bands on the pool: the first touch of a fresh picture is
+      // most of its cost.
+      work.MakeWritable();
+      std::uint8_t* const base = work.pixels;
+      const std::ptrdiff_t stride = work.stride;
+      const std::size_t rowBytes = std::size_t(work.width) * 4;
+      Parallel::ForRanges(0, work.height, 64, [=](std::int64_t a, std::int64_t b) {
+        for (std::int64_t y = a; y < b; ++y) std::memset(base + std::ptrdiff_t(y) * stride, 0, rowBytes);
+      });
       cMatrix3 m;
       cMatrix3::Multiply(m, FloatingMapping(), cMatrix3::Translation(-float(g.left), -float(g.top)));
       {
