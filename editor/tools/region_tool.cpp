@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "document/picture_object.h"
@@ -10,6 +11,7 @@
 #include "editor/actions/scene_actions.h"
 #include "editor/doc.h"
 #include "editor/update_hints.h"
+#include "foundation/parallel.h"
 #include "foundation/text_table.h"
 #include "raster/canvas.h"
 #include "raster/fill.h"
@@ -501,12 +503,32 @@ void cRegionTool::ApplyRegion() {
       if (band.right == band.left || band.bottom == band.top) break;
       const std::int64_t w = std::int64_t(band.right) - band.left + 2 * std::int64_t(s);
       const std::int64_t h = std::int64_t(band.bottom) - band.top + 2 * std::int64_t(s);
-      if (w > 0x7FFFFFFF || h > 0x7FFFFFFF || !fresh.CreateFilled(std::int32_t(w), std::int32_t(h), 0)) break;
+      if (w > 0x7FFFFFFF || h > 0x7FFFFFFF) break;
+      if (!(shape == Rectangle ? fresh.Create(std::int32_t(w), std::int32_t(h))
+                               : fresh.CreateFilled(std::int32_t(w), std::int32_t(h), 0)))
+        break;
       fresh.x = band.left - s;
       fresh.y = band.top - s;
       fresh.empty = false;
       if (shape == Rectangle) {
-        for (std::int32_t y = s; y < s + band.bottom - band.top; ++y) fresh.FillSpan(s, y, s + band.right - band.left);
+        // Each row written once: the margins 0, the band's pixels 255.
+        const std::size_t bw = std::size_t(band.right - band.left), margin = std::size_t(s),
+                          width = std::size_t(fresh.width);
+        const std::int64_t top = s, bottom = std::int64_t(s) + band.bottom - band.top;
+        std::uint8_t* const base = fresh.Row(0);
+        const std::ptrdiff_t stride = fresh.stride;
+        Parallel::ForRanges(0, fresh.height, 64, [=](std::int64_t a, std::int64_t b) {
+          for (std::int64_t y = a; y < b; ++y) {
+            std::uint8_t* row = base + std::ptrdiff_t(y) * stride;
+            if (y < top || y >= bottom) {
+              std::memset(row, 0, width);
+            } else {
+              std::memset(row, 0, margin);
+              std::memset(row + margin, 255, bw);
+              std::memset(row + margin + bw, 0, width - margin - bw);
+            }
+          }
+        });
       } else {
         cRect inside{s, s, s + band.right - band.left, s + band.bottom - band.top};
         fresh.FillEllipse(inside);
