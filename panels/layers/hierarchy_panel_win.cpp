@@ -241,6 +241,12 @@ void cHierarchyBar::SelectPage(std::int32_t index) {
   ShowPages();
 }
 
+void cHierarchyBar::FollowWorkspace(std::uint32_t leaving, std::uint32_t entering) {
+  m_workspaceTabs.Leave(leaving, GetPage());
+  if (const std::int32_t mode = cHierarchyWorkspaceTabs::ModeOf(entering); mode >= 0 && mode != m_mode) SetMode(mode);
+  if (const std::int32_t tab = m_workspaceTabs.TabFor(entering); tab >= 0 && tab != GetPage()) SelectPage(tab);
+}
+
 void cHierarchyBar::RecalcLayout() {
   if (!m_handle) return;
   RECT client{};

@@ -6,6 +6,7 @@
 #include "document/picture_object.h"
 #include "document/text/text.h"
 #include "foundation/application.h"
+#include "editor/tools/tool_cursor_win.h"
 #include "foundation/format.h"
 #include "foundation/text_table.h"
 #include "raster/canvas.h"
@@ -41,16 +42,9 @@ void Frame(GDI::cDC& dc, const cRect& r, std::uint32_t argb) {
 bool IsGroup(const cMvObject* o) { return o && o->TypeNumber() == Morlaven::kMvTypeGroup; }
 bool IsBackground(const cMvObject* o) { return o && o->TypeNumber() == Morlaven::kMvTypeBackground; }
 
-// A cursor of the language module, else the program's.
+// The drag cursors of the tool base; the arrow where no module has one.
 HCURSOR LoadTreeCursor(int id) {
-  if (Application::g_app) {
-    if (HMODULE language = static_cast<HMODULE>(Application::g_app->GetResourceModule().GetHandle())) {
-      if (FindResourceW(language, MAKEINTRESOURCEW(id), reinterpret_cast<LPCWSTR>(RT_CURSOR)) ||
-          FindResourceW(language, MAKEINTRESOURCEW(id), reinterpret_cast<LPCWSTR>(RT_GROUP_CURSOR)))
-        return LoadCursorW(language, MAKEINTRESOURCEW(id));
-    }
-  }
-  HCURSOR cursor = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id));
+  HCURSOR cursor = LoadResourceCursor(id);
   return cursor ? cursor : LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
 }
 

@@ -316,3 +316,59 @@ TEST_F(LayerPanelControlsTest, BlendRowSendsItsCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real bar: the workspaces switch its mode and bring back the tab left there.
+TEST(HierarchyBarWin, FollowsTheWorkspaces) {
+  TestSkin::cTestSkin skin;
+  skin.SetColors(nullptr);
+  Skin::SetCurrentSkin(&skin);
+  Window::cWindow::RegisterClass();
+  Window::cToolWindow::RegisterClass();
+  Window::cControlBar::RegisterClass();
+  Window::cWindow host;
+  ASSERT_TRUE(host.Create(0, u"Main", WS_POPUP | WS_VISIBLE, cRect(20, 20, 360, 540), nullptr, 0, nullptr));
+  cHierarchyBar bar;
+  ASSERT_TRUE(bar.Create(0, u"Hierarchy", WS_CHILD | WS_VISIBLE, cRect(0, 0, 320, 500), host.GetHandle(),
+                         ID_VIEW_HIERARCHY, nullptr));
+  Window::cWindow info;  // the information page
+  ASSERT_TRUE(info.Create(0, u"", WS_CHILD, cRect(0, 0, 10, 10), bar.GetHandle(), 175, nullptr));
+  bar.SetInfoPage(info.GetHandle());
+  auto shows = [](const Window::cWindow& w) { return IsWindowVisible(w.GetHandle()) != FALSE; };
+
+  EXPECT_EQ(bar.GetMode(), 0);
+  EXPECT_TRUE(shows(bar.GetPanel()));
+  bar.SelectPage(1);  // the user opens the information tab while editing
+  EXPECT_FALSE(shows(bar.GetPanel()));
+  EXPECT_TRUE(shows(info));
+
+  bar.FollowWorkspace(8, 2);  // to the browser: the information alone
+  EXPECT_EQ(bar.GetMode(), 1);
+  EXPECT_FALSE(shows(bar.GetTabs()));
+  EXPECT_FALSE(shows(bar.GetPanel()));
+  EXPECT_TRUE(shows(info));
+
+  bar.FollowWorkspace(2, 8);  // back to editing: the information tab as it was left
+  EXPECT_EQ(bar.GetMode(), 0);
+  EXPECT_EQ(bar.GetPage(), 1);
+  EXPECT_TRUE(shows(bar.GetTabs()));
+  EXPECT_TRUE(shows(info));
+
+  bar.SelectPage(0);
+  bar.FollowWorkspace(8, 4);  // viewing, then the home page: the mode stays
+  EXPECT_EQ(bar.GetMode(), 1);
+  bar.FollowWorkspace(4, 1);
+  EXPECT_EQ(bar.GetMode(), 1);
+  bar.FollowWorkspace(1, 16);  // batch shows the layers again, on the tab the bar has
+  EXPECT_EQ(bar.GetMode(), 0);
+  EXPECT_EQ(bar.GetPage(), 0);
+  EXPECT_TRUE(shows(bar.GetPanel()));
+
+  bar.Destroy();
+  host.Destroy();
+  Pump();
+  Skin::SetCurrentSkin(nullptr);
+}
+
+}  // namespace
