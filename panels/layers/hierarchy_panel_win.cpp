@@ -166,6 +166,7 @@ bool cHierarchyPanel::OnUpdateControl(Window::cControlModifier* modifier) {
 }
 
 void cHierarchyPanel::OnDocumentChanged(std::uint32_t hint, void* data) {
+  m_tree.ForgetThumbnails();
   cMvDoc* doc = m_tree.GetDocument();
   if (!doc) {
     EnableValueControls(false);

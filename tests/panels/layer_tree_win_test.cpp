@@ -210,6 +210,28 @@ TEST_F(LayerPanelWinTest, PaintedRowsShowTheSelectionAndTheBackgroundLine) {
   EXPECT_EQ(at({b.thumbnail.left, b.thumbnail.top + 5}), dark);
 }
 
+// Thumbnails are kept from paint to paint, but a change of the document draws
+// them anew: recoloured pixels show at the next paint after the notice.
+TEST_F(LayerPanelWinTest, ThumbnailsFollowThePixelsAfterADocumentChange) {
+  auto thumbnailCentre = [&] {
+    RedrawWindow(TreeWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    TestSkin::cClientPixels pixels(TreeWindow());
+    const cRect box = Geometry("B").thumbnail;
+    const cPoint p = Centre(box);
+    return pixels.width > 0 ? pixels.pixels[std::size_t(p.y) * pixels.width + p.x] & 0xFFFFFF : 0u;
+  };
+  EXPECT_EQ(thumbnailCentre(), 0x00FF00u);
+  EXPECT_EQ(thumbnailCentre(), 0x00FF00u);  // drawn again from what was kept
+  auto* b = static_cast<Morlaven::cMvImage*>(Obj("B"));
+  b->picture.Fill(0xFF0000FFu);
+  panel.OnDocumentChanged(0x04, b);
+  EXPECT_EQ(thumbnailCentre(), 0x0000FFu);
+  b->picture.Fill(0xFFFF00FFu);
+  Tree().SetThumbnailMode(1 - Tree().GetThumbnailMode());
+  EXPECT_EQ(thumbnailCentre(), 0xFF00FFu);
+}
+
 TEST_F(LayerPanelWinTest, PanelButtonsAndDropOnDelete) {
   // New image layer without a document asks for a new file: nothing to check here
   // but that the panel does not act on a missing document.
