@@ -17,6 +17,7 @@
 #include "app/tool_panels.h"
 #include "app/colour_wiring.h"
 #include "app/leaf_dialogs.h"
+#include "app/history_panel.h"
 #include "document/text/text_glyphs.h"
 #include "editor/tools/tool.h"
 #include "foundation/data_accessor.h"
@@ -29,6 +30,7 @@
 #include "toolkit/controls/list_box.h"
 #include "toolkit/controls/tool_window.h"
 #include "toolkit/core/skin/flat_skin.h"
+#include "toolkit/core/skin/skin_settings.h"
 #include "toolkit/core/window_toolkit_win.h"
 #include "panels/layers/hierarchy_panel_win.h"
 
@@ -241,6 +243,12 @@ bool cMvApp::InitSkinAndWindowClasses() {
 
   // The stored skin colours, or the system's.
   ApplySkinOptions();
+  // The checkerboards of the interface take the settings' "Background" colours.
+  const cProgramSettings& s = GetSettings();
+  Skin::cSkinSettings checker;
+  checker.CheckerColor1 = s.color1;
+  checker.CheckerColor2 = s.color2;
+  Skin::ApplyCheckerColors(m_skin->SkinColors, checker);
   return true;
 }
 
@@ -378,6 +386,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   InstallLeafDialogs(*m_mainFrame);
   InstallLayerPanel(*m_mainFrame);
   InstallColourChoosing(*m_mainFrame);
+  InstallHistoryPanel(*m_mainFrame);
 
   // 16: single instance, only with "/m".
   if (plan.findOtherInstance && Seams().findOtherInstanceAndOpen &&

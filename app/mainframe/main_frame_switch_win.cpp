@@ -103,9 +103,11 @@ void cMainFrame::SetActiveSceneView(cMvSceneView* view) {
 }
 
 void cMainFrame::SwitchWorkspace(std::uint32_t modeBits) {
-  if (m_toolSwitch) m_toolSwitch->LeaveWorkspace(GetLayoutMode());
+  const std::uint32_t leaving = GetLayoutMode();
+  if (m_toolSwitch) m_toolSwitch->LeaveWorkspace(leaving);
   SetLayoutMode(modeBits);
   if (m_toolSwitch) m_toolSwitch->EnterWorkspace(modeBits);
+  if (DocumentPanels().workspaceSwitched) DocumentPanels().workspaceSwitched(leaving, modeBits);
 }
 
 void cMainFrame::SelectColorSlot() {
