@@ -2,6 +2,7 @@
 
 #include "app/paint_tools_win.h"
 #include "editor/tools/fill_tools.h"
+#include "editor/tools/path_tool.h"
 #include "editor/tools/region_tool.h"
 #include "editor/tools/select_tool.h"
 #include "editor/tools/tool_registry.h"
@@ -12,4 +13,5 @@ void InstallProgramTools() {
   InstallRegionTool();
   InstallFillTools();
   InstallSelectTools();
+  InstallPathTool();
 }
