@@ -45,6 +45,8 @@ void cPathTool::Activate() {
 }
 
 void cPathTool::Deactivate() {
+  // A drag cut short by the switch leaves no new path and no half action behind.
+  if (m_drag.active && m_pathDrag != 0) CancelDrag();
   if (m_doc) {
     FinishAdding();
     m_doc->GetPathPoints().clear();
