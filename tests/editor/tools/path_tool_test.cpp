@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/doc_fixture.h"
+#include "editor/tools/fake_tool_env.h"
 #include "editor/tools/path_points.h"
 #include "editor/tools/path_tool.h"
 #include "editor/tools/tool_registry.h"
@@ -130,37 +131,6 @@ TEST(PathPoints, DeletingRemovesExactlyTheSelectedAnchorsInAnyOrder) {
 
 // --- the tools ---
 
-class cPathView : public cToolView {
- public:
-  cMvDoc* GetToolDocument() override { return document; }
-  cCoordMapping GetToolMapping() const override { return {}; }
-  cRect GetToolClientRect() override { return {0, 0, 300, 200}; }
-  cPoint GetToolWindowSize() override { return {317, 217}; }
-  cPoint GetToolCursorPos() override { return cursor; }
-  cPoint ClientToScreenPoint(cPoint p) override { return p; }
-  void InvalidateToolWindow(const cRect*, bool) override {}
-  void UpdateToolWindow() override {}
-  void InvalidateScene(const cRect&) override {}
-  bool GetToolBar(bool, std::int32_t&, std::int32_t&, std::int32_t&) override { return false; }
-  void ToolScroll(bool, std::uint32_t, std::int32_t) override {}
-  void SetToolTimer(std::uint32_t, std::uint32_t) override {}
-  void KillToolTimer(std::uint32_t) override {}
-  cMvDoc* document = nullptr;
-  cPoint cursor;
-};
-
-class cPathKeys : public cToolHost {
- public:
-  bool IsKeyDown(std::int32_t key) override { return key == 16 ? shift : key == 17 ? control : key == 18 && alt; }
-  void ChangeTool(std::int32_t id) override { changes.push_back(id); }
-  void SetCursor(std::int32_t id) override { cursor = id; }
-  void ShowContextMenu(const cToolMenuChoice& menu, cPoint) override { shown = menu; }
-  bool shift = false, control = false, alt = false;
-  std::vector<std::int32_t> changes;
-  std::int32_t cursor = 0;
-  cToolMenuChoice shown;
-};
-
 class cForwardingHost : public cRecordingHost {
  public:
   void OnDocumentUpdate(cMvDoc& document, Pattern::cView* sender, std::uint32_t hints, void* detail) override {
@@ -181,6 +151,8 @@ class PathTools : public DocFixture {
     SetDocHost(&forward);
     SetToolHost(&keys);
     view.document = &doc;
+    view.client = {0, 0, 300, 200};
+    view.windowSize = {317, 217};
     pathTool.SetView(&view);
     selectTool.SetView(&view);
     Use(pathTool);
@@ -251,8 +223,8 @@ class PathTools : public DocFixture {
   }
 
   cForwardingHost forward;
-  cPathKeys keys;
-  cPathView view;
+  cFakeToolHost keys;
+  cFakeToolView view;
   cPathTool pathTool;
   cSelectTool selectTool;
   cSelectTool* current = nullptr;
