@@ -121,7 +121,8 @@ TEST(SelectToolProgram, ASnappedDragAndAPathDrawnAndEditedPointByPoint) {
   ASSERT_TRUE(CopyFileW(TestProgram::Built().c_str(), AsWchar(program.c_str()), FALSE)) << "no test program beside the tests";
   folder.Write("IsPortable.asl", "");
   Painter::cPicture photo;
-  ASSERT_TRUE(photo.Create32(640, 480));
+  // Small enough to show at 100 % in the program's first window.
+  ASSERT_TRUE(photo.Create32(400, 300));
   photo.Fill(0xFF4080C0u);
   PictureFile::cPictureFileFactory factory;
   const std::u16string png = Windows(folder.File("plain.png"));
@@ -129,18 +130,20 @@ TEST(SelectToolProgram, ASnappedDragAndAPathDrawnAndEditedPointByPoint) {
 
   std::ostringstream script;
   script << "idle\npost 1137\npump\npost " << ID_GUIDE_SNAP << "\npump\ndump\n";
-  // 8 and 3 view pixels: the copy's left and top edges land within reach of the canvas edges.
+  // 8 and 3 view pixels: the copy's left and top edges land within reach of the canvas edges
+  // (the canvas centre and far edges are 200 and 400 across, 150 and 300 down).
   script << "press 300 250\nmove 304 252\nmove 308 253\nrelease 308 253\npump\ndump\n";
   // 100 view pixels: nothing within reach across, the top edge stays on the canvas edge.
   script << "press 300 250\nmove 350 250\nmove 400 250\nrelease 400 250\npump\ndump\n";
   // The path tool adding points: two clicks, a drag pulling handles, a click on the first anchor.
-  script << "post " << ID_TOOL_PATH_ADD << "\npump\n";
-  script << "press 100 100\nrelease 100 100\npump\n";
-  script << "press 200 100\nrelease 200 100\npump\n";
-  script << "press 200 200\nmove 215 200\nmove 230 200\nrelease 230 200\npump\n";
-  script << "press 100 100\nrelease 100 100\npump\ndump\n";
+  // Snapping off again, so that the anchors lie exactly under the clicks.
+  script << "post " << ID_GUIDE_SNAP << "\npump\npost " << ID_TOOL_PATH_ADD << "\npump\n";
+  script << "press 250 150\nrelease 250 150\npump\n";
+  script << "press 350 150\nrelease 350 150\npump\n";
+  script << "press 350 250\nmove 365 250\nmove 380 250\nrelease 380 250\npump\n";
+  script << "press 250 150\nrelease 250 150\npump\ndump\n";
   // Select-point mode now: an anchor dragged, then Undo.
-  script << "press 200 100\nmove 205 110\nmove 210 120\nrelease 210 120\npump\ndump\n";
+  script << "press 350 150\nmove 355 160\nmove 360 170\nrelease 360 170\npump\ndump\n";
   script << "post " << ID_EDIT_UNDO << "\npump\ndump\n";
   const std::u16string log = TestProgram::LogOf(folder);
   PROCESS_INFORMATION process;
