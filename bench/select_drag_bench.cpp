@@ -4,8 +4,8 @@
 // snapping to guides and object edges on, in a 1920 x 1080 view at zoom 0.5; each
 // move is the tool's mouse move with what the real view does on the paint it asks
 // for (the document renders its dirty rectangle, the view renders the invalidated
-// client area into its back buffer). And a 2,000-anchor path: the hit test and an
-// anchor drag through the point editing, per move. One thread; the aims are every
+// client area into its back buffer). And a 2,000-anchor path: the hover hit test
+// (nothing hit) and an anchor drag through the point editing with the view's paint, per move. One thread; the aims are every
 // move under 16 ms, and under 2 ms for the path.
 #include <benchmark/benchmark.h>
 
@@ -230,9 +230,12 @@ void PathPointDrag(benchmark::State& state) {
   int moves = 0;
   for (auto _ : state) {
     s.doc.GetPathPoints().clear();
+    // The hover over empty canvas inside the ring: every anchor and every segment's
+    // 32 samples are tried and nothing is hit, the hit test's longest case.
+    const cPoint inside{m.CanvasToClientX(1000), m.CanvasToClientY(1000)};
     for (int i = 1; i <= 60; ++i) {
       cPathHit hit;
-      const cPoint hover{at.x + (i % 5) - 2, at.y + (i % 3) - 1};
+      const cPoint hover{inside.x + (i % 5) - 2, inside.y + (i % 3) - 1};
       const auto t0 = std::chrono::steady_clock::now();
       tool.HitTestHandles(hit, hover);
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
