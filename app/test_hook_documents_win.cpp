@@ -22,6 +22,7 @@
 #include "app/mainframe/main_frame.h"
 #include "app/tool_panels.h"
 #include "app/mainframe/program_command_hooks.h"
+#include "document/path.h"
 #include "app/mainframe/main_frame_tools.h"
 #include "editor/tools/tool.h"
 #include "editor/view/thumbnail_panel.h"
@@ -666,6 +667,25 @@ void DumpDocuments(Container::cWideString& log) {
     rest.Format(u" region %d %d,%d %dx%d quick-mask %d\r\n", region.empty ? 0 : 1, int(region.x), int(region.y),
                 int(region.width), int(region.height), document->IsQuickMaskMode() ? 1 : 0);
     line.Append(rest);
+    log.Append(line);
+    // Where the selected objects stand, and the current path's sub-paths and anchors.
+    line.Format(u"placement %d", int(i));
+    for (const Morlaven::cMvObject* object : document->SelectionVector()) {
+      Container::cWideString item;
+      item.Format(u" %d,%d", int(object->transform.position.x), int(object->transform.position.y));
+      line.Append(item);
+    }
+    if (const auto* path = dynamic_cast<const Morlaven::cMvPath*>(document->GetCurrentObject())) {
+      Container::cWideString item;
+      item.Format(u" path %d", int(path->subPaths.size()));
+      line.Append(item);
+      for (const auto& sub : path->subPaths) {
+        item.Format(u" %d", sub ? int(sub->anchors.size()) : 0);
+        line.Append(item);
+        if (sub && sub->closed) line.Append(u"c");
+      }
+    }
+    line.Append(u"\r\n");
     log.Append(line);
   }
   if (cMvSceneView* view = ActiveView()) {

@@ -85,6 +85,9 @@ class cProgramToolHost : public cToolHost {
       case cToolMenuChoice::ObjectMenu:
         menu = BuildObjectMenu(loaded, HMENU(m_frame.GetTopLevelSubMenu(5)));
         break;
+      case cToolMenuChoice::Resource:
+        if (loaded.Load(choice.templateMenu, nullptr, g_language, nullptr)) menu = GetSubMenu(HMENU(loaded.handle), 0);
+        break;
       default:
         break;
     }

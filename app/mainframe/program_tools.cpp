@@ -2,6 +2,7 @@
 
 #include "app/paint_tools_win.h"
 #include "editor/tools/fill_tools.h"
+#include "editor/tools/path_tool.h"
 #include "editor/tools/region_tool.h"
 #include "editor/tools/select_tool.h"
 #include "editor/tools/tool_registry.h"
@@ -14,4 +15,5 @@ void InstallProgramTools() {
   InstallFillTools();
   InstallSelectTools();
   InstallTransformTool();
+  InstallPathTool();
 }
