@@ -18,6 +18,7 @@
 #include "app/mainframe/main_frame_tools.h"
 #include "editor/tools/tool.h"
 #include "editor/tools/region_tool.h"
+#include "editor/tools/crop_tool.h"
 #include "app/mv_app.h"
 #include "editor/doc.h"
 #include "editor/doc_host.h"
@@ -53,6 +54,16 @@ class cProgramDocHost : public cMvDocHost {
   std::int32_t GetRegionSoftenRadius() const override {
     auto* region = dynamic_cast<cRegionTool*>(m_frame.GetTool(ToolKind::Region));
     return region ? region->m_softness : 0;
+  }
+  void SetCropToolRect(const cRect& rect) override {
+    if (auto* crop = dynamic_cast<cCropTool*>(m_frame.GetTool(ToolKind::Crop))) {
+      crop->SetCropRect(rect);
+      crop->OnCropRectChanged();
+    }
+  }
+  cRect GetCropToolBounds() const override {
+    auto* crop = dynamic_cast<cCropTool*>(m_frame.GetTool(ToolKind::Crop));
+    return crop ? crop->GetBoxBounds() : cRect{};
   }
   void OnDocumentUpdate(cMvDoc& document, Pattern::cView* sender, std::uint32_t hints, void* detail) override {
     m_frame.OnDocumentUpdate(&document, sender, hints, detail);

@@ -47,6 +47,10 @@ class cProgramDocCommandHooks : public cMvDocCommandHooks {
   void DuplicateDocument(cMvDoc& document) override;
   void RunFilterCommand(std::int32_t index) override;
   void UpdateToolPanel() override;
+  // The region tool's Select Brightness; the crop tool's menu until the crop page exists.
+  void SelectByBrightness() override;
+  void CropPageCommand(std::int32_t commandId) override;
+  cRect GetCropRect() override;
 
  private:
   cMainFrame& m_frame;

@@ -1,6 +1,8 @@
 #include "app/mainframe/program_tools.h"
 
 #include "app/paint_tools_win.h"
+#include "app/mv_app.h"
+#include "editor/tools/crop_tool.h"
 #include "editor/tools/fill_tools.h"
 #include "editor/tools/region_tool.h"
 #include "editor/tools/select_tool.h"
@@ -12,4 +14,8 @@ void InstallProgramTools() {
   InstallRegionTool();
   InstallFillTools();
   InstallSelectTools();
+  InstallCropTools();
+  // The crop shade's colour and opacity are read from the settings at each use.
+  CropToolHooks().shadeColor = [] { return GetMvApp() ? GetMvApp()->GetSettings().cropColor : 0xFF808080u; };
+  CropToolHooks().shadeOpacity = [] { return GetMvApp() ? GetMvApp()->GetSettings().cropOpacity : std::uint8_t(200); };
 }

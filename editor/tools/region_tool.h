@@ -56,6 +56,7 @@ class cRegionTool : public cTool, public cToolFrameHooks {
   // The shape kind in force: the tool switch's sub-mode unless a caller set its own.
   std::int32_t GetShape() const;
   void SetShape(std::int32_t shape) { m_shapeOverride = shape; }
+  std::int32_t GetShapeOverride() const { return m_shapeOverride; }
   std::int32_t m_combineMode = Select;
   std::int32_t m_chosenMode = Select;
   std::int32_t m_tolerance = 8;
