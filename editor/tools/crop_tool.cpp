@@ -229,7 +229,8 @@ void cCropTool::EndDrag() {
 bool cCropTool::OnLButtonDown(std::uint32_t keys, cPoint& point) {
   if (!m_doc || !m_view) return true;
   const cPoint client = point;
-  m_kind = m_box.HitTest(m_view->GetToolMapping(), client, GetPointHandleSize());
+  // An empty rectangle shows no handles to hit.
+  m_kind = HasArea(GetCropRect()) ? m_box.HitTest(m_view->GetToolMapping(), client, GetPointHandleSize()) : 0;
   const cPoint p = ToScene(keys, client);
   point = p;
   m_constraint = (keys & kMkShift) ? 2 : 0;
@@ -300,7 +301,7 @@ bool cCropTool::OnLButtonDblClk(std::uint32_t keys, cPoint& point) {
 
 bool cCropTool::OnSetCursor(void*, std::uint32_t, std::uint32_t) {
   std::int32_t kind = 0;
-  if (m_view) kind = m_box.HitTest(m_view->GetToolMapping(), m_view->GetToolCursorPos(), GetPointHandleSize());
+  if (m_view && HasArea(GetCropRect())) kind = m_box.HitTest(m_view->GetToolMapping(), m_view->GetToolCursorPos(), GetPointHandleSize());
   std::int32_t cursor = kCursorCrop;
   switch (kind) {
     case 1: case 2: cursor = kSizeAll; break;
