@@ -338,6 +338,7 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   void UpdateStatusForActiveChild();
   // The canvas size the status readout shows.
   cPoint GetStatusCanvasSize() const { return m_statusCanvasSize; }
+  void ShowStatusCanvasSize(cPoint size);
   // Opens dropped or handed-over files for editing.
   bool OpenFiles(const Container::cStringList& names);
   void OnFilesDropped(Container::cStringList* names, tagPOINT* point) override;

@@ -26,6 +26,7 @@
 #include "editor/scene_frame_host.h"
 #include "editor/view/scene_view.h"
 #include "editor/view/scene_view_host.h"
+#include "editor/view/status_dialog_win.h"
 #include "fileformats/native/document_picture.h"
 #include "fileformats/pictures/picture_manager.h"
 #include "foundation/utf.h"
@@ -465,7 +466,7 @@ void cMainFrame::OnDocumentUpdate(cMvDoc* document, const void* sender, std::uin
     if (p.hierarchy) p.hierarchy(document, flags & 0xFF, detail);
     if (flags & (0x02 | 0x04 | 0x10 | 0x20)) {
       if (p.composite) p.composite(document);
-      if (document) m_statusCanvasSize = cPoint{document->GetScene().width, document->GetScene().height};
+      if (document) ShowStatusCanvasSize(cPoint{document->GetScene().width, document->GetScene().height});
     }
     if ((flags & 0x20) && p.selection) p.selection(document);
     if ((flags & 0x40) && p.region) p.region(document);
@@ -479,7 +480,7 @@ void cMainFrame::UpdatePanelsForDocument(cMvDoc* document) {
   m_panelDocument = document;
   if (!document) SetNavigatorViewRect(cRect(0, 0, 0, 0));
   if (DocumentPanels().bindPanels) DocumentPanels().bindPanels(document);
-  if (document) m_statusCanvasSize = cPoint{document->GetScene().width, document->GetScene().height};
+  if (document) ShowStatusCanvasSize(cPoint{document->GetScene().width, document->GetScene().height});
 }
 
 void cMainFrame::SetNavigatorViewRect(const cRect& rect) {
@@ -488,6 +489,14 @@ void cMainFrame::SetNavigatorViewRect(const cRect& rect) {
     return;
   m_navigatorRect = rect;
   if (DocumentPanels().navigatorRepaint) DocumentPanels().navigatorRepaint(rect);
+}
+
+void cMainFrame::ShowStatusCanvasSize(cPoint size) {
+  m_statusCanvasSize = size;
+  if (cStatusDialog* status = GetStatusDialog()) {
+    status->SetPictureSize(size);
+    status->Repaint();
+  }
 }
 
 void cMainFrame::UpdateStatusForActiveChild() {

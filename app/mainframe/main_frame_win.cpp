@@ -82,7 +82,7 @@ const std::vector<cMainFrame::cBarEntry>& cMainFrame::BarEntries() {
       {ID_VIEW_HISTOGRAM, IDS_HISTOGRAM, 14, kPanelStyle},
       {ID_VIEW_COLOR, IDS_COLOR, 8, kPanelStyle},
       {ID_VIEW_ACTION, IDS_ACTION_LIST, 8, kPanelStyle},
-      {ID_VIEW_STATUS_BAR, 0, 31, 0},
+      {ID_VIEW_STATUS_BAR, 0, 31, Window::kBarStretchWidth},
   };
   return entries;
 }

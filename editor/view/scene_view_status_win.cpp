@@ -43,6 +43,5 @@ void cMvSceneView::UpdateStatus() {
     if (hasRegion) regionRect = {region.x, region.y, region.x + region.width, region.y + region.height};
   }
   status->SetSelection(StatusSelectionRect(hasRegion, regionRect, drag));
-  if (m_doc) status->SetPictureSize({m_doc->GetScene().width, m_doc->GetScene().height});
   status->Repaint();
 }
