@@ -92,9 +92,17 @@ int main() {
   drag.active = 1;
   drag.start = {300, 200};
 
-  double best = 1e30;
+  // Each round: the refresh alone, then the refresh with the paint it asks for.
+  double bestAlone = 1e30, best = 1e30;
   for (int round = 0; round < 3; ++round) {
-    const double start = Now();
+    double start = Now();
+    for (int i = 0; i < kSteps; ++i) {
+      drag.current = {300 + i % 500, 200 + i % 300};
+      view.UpdateStatus();
+    }
+    bestAlone = std::min(bestAlone, Now() - start);
+    Pump();
+    start = Now();
     for (int i = 0; i < kSteps; ++i) {
       drag.current = {300 + i % 500, 200 + i % 300};
       view.UpdateStatus();
@@ -103,8 +111,8 @@ int main() {
     best = std::min(best, Now() - start);
   }
   drag.active = 0;
-  std::printf("UpdateStatus with the status dialog's paint: %.4f ms per refresh (best of 3 x %d)\n", best / kSteps,
-              kSteps);
+  std::printf("UpdateStatus alone: %.4f ms; with the status dialog's paint: %.4f ms per refresh (best of 3 x %d)\n",
+              bestAlone / kSteps, best / kSteps, kSteps);
   SetStatusDialog(nullptr);
   status.Destroy();
   view.Destroy();

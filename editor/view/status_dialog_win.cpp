@@ -167,8 +167,14 @@ bool cStatusDialog::OnPaint() {
   RECT client{};
   GetClientRect(m_handle, &client);
   Skin::cSkin* skin = CurrentSkin();
-  GDI::cPictureDC memory;
-  if (skin && client.right > 0 && client.bottom > 0 && memory.Create(SIZE{client.right, client.bottom})) {
+  const cPoint size{client.right, client.bottom};
+  if (skin && size.x > 0 && size.y > 0 && (!m_memory || !(m_memorySize == size))) {
+    m_memory = std::make_unique<GDI::cPictureDC>();
+    m_memorySize = size;
+    if (!m_memory->Create(SIZE{size.x, size.y})) m_memory.reset();
+  }
+  if (skin && size.x > 0 && size.y > 0 && m_memory) {
+    GDI::cPictureDC& memory = *m_memory;
     GDI::cDC dc(memory.hdc, false);
     dc.FillSolidRect(GDI::FromRECT(client), skin->GetColor(Skin::FaceColor));
     HGDIOBJ oldFont = SelectObject(memory.hdc, skin->GetFont(0));

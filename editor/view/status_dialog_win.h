@@ -5,6 +5,7 @@
 // workspace's mode (status_readout.h). One exists, made by the main frame.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@
 #include "editor/view/status_readout.h"
 #include "raster/picture_list.h"
 #include "toolkit/core/dialog.h"
+
+namespace GDI {
+class cPictureDC;
+}
 
 class cStatusDialog : public Window::cDialog {
  public:
@@ -65,6 +70,9 @@ class cStatusDialog : public Window::cDialog {
   std::vector<cStatusCell> m_cells;
   cPoint m_spacing{2, 2};
   Painter::cPictureList m_icons;
+  // The paint's memory picture, kept while the strip keeps its size.
+  std::unique_ptr<GDI::cPictureDC> m_memory;
+  cPoint m_memorySize;
 };
 
 // The one status dialog of the program; null before the main frame makes it.
