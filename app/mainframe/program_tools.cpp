@@ -9,6 +9,7 @@
 #include "editor/tools/region_tool.h"
 #include "editor/tools/select_tool.h"
 #include "editor/tools/tool_registry.h"
+#include "editor/tools/transform_tool.h"
 
 void InstallProgramTools() {
   // One line per tool family, e.g. InstallPaintTools();
@@ -23,4 +24,5 @@ void InstallProgramTools() {
   // The crop shade's colour and opacity are read from the settings at each use.
   CropToolHooks().shadeColor = [] { return GetMvApp() ? GetMvApp()->GetSettings().cropColor : 0xFF808080u; };
   CropToolHooks().shadeOpacity = [] { return GetMvApp() ? GetMvApp()->GetSettings().cropOpacity : std::uint8_t(200); };
+  InstallTransformTool();
 }
