@@ -27,6 +27,8 @@
 #include "editor/tools/tool.h"
 #include "editor/view/thumbnail_panel.h"
 #include "toolkit/core/menu.h"
+#include "editor/tools/crop_tool.h"
+#include "editor/view/status_dialog_win.h"
 #include "app/mv_app.h"
 #include "editor/doc.h"
 #include "editor/scene_frame.h"
@@ -702,6 +704,34 @@ void DumpDocuments(Container::cWideString& log) {
               tool && ActiveView() && tool->GetView() == static_cast<cToolView*>(ActiveView()) ? 1 : 0);
   log.Append(line);
   DumpToolModes(log);
+  // The status readouts: each text cell as it reads now, and the crop rectangle.
+  if (cStatusDialog* status = GetStatusDialog()) {
+    RECT client{};
+    if (status->GetHandle()) GetClientRect(status->GetHandle(), &client);
+    RECT bar{};
+    HWND parent = status->GetHandle() ? GetParent(status->GetHandle()) : nullptr;
+    if (parent) GetClientRect(parent, &bar);
+    int children = 0;
+    for (HWND c = parent ? GetWindow(parent, GW_CHILD) : nullptr; c; c = GetWindow(c, GW_HWNDNEXT)) ++children;
+    line.Format(u"statusbar %d %d children %d first-is-dialog %d\r\n", int(bar.right), int(bar.bottom), children,
+                parent && GetWindow(parent, GW_CHILD) == status->GetHandle() ? 1 : 0);
+    log.Append(line);
+    line.Format(u"status mode %d visible %d size %d %d", int(status->Fields().mode),
+                status->GetHandle() && IsWindowVisible(status->GetHandle()) ? 1 : 0, int(client.right), int(client.bottom));
+    for (const cStatusCell& cell : status->Cells()) {
+      if (cell.id <= 0 || (cell.id >= kStatusIconCell0 && cell.id < kStatusIconCell0 + 4)) continue;
+      Container::cWideString item;
+      item.Format(u" %d=[%s]", int(cell.id), status->CellText(cell.id).c_str());
+      line.Append(item);
+    }
+    line.Append(u"\r\n");
+    log.Append(line);
+  }
+  if (auto* crop = dynamic_cast<cCropTool*>(g_mainFrame->GetTool(ToolKind::Crop))) {
+    const cRect r = crop->GetCropRect();
+    line.Format(u"crop %d %d %d %d\r\n", int(r.left), int(r.top), int(r.right), int(r.bottom));
+    log.Append(line);
+  }
   Container::cWideString menu(u"menu");
   for (int id : g_menuTracker.items) {
     line.Format(u" %d", id);

@@ -218,5 +218,65 @@ def main(folder):
             out.write(cursor_file(pixels, (15, 15)))
 
 
+
+# The region, fill and crop tools' cursors: pictures with their hot spots.
+def dotted_square(pixels, x0, y0, x1, y1):
+    for x in range(x0, x1 + 1):
+        for y in (y0, y1):
+            pixels.setdefault((x, y), 'b' if (x + y) % 2 == 0 else 'w')
+    for y in range(y0, y1 + 1):
+        for x in (x0, x1):
+            pixels.setdefault((x, y), 'b' if (x + y) % 2 == 0 else 'w')
+
+
+def region_cross(pixels):
+    crosshair(pixels)
+    dotted_square(pixels, 19, 19, 28, 28)
+
+
+def region_add(pixels):
+    region_cross(pixels)
+    line(pixels, [(24 + i, 10) for i in range(-3, 4)] + [(24, 10 + i) for i in range(-3, 4)])
+
+
+def region_subtract(pixels):
+    region_cross(pixels)
+    line(pixels, [(24 + i, 10) for i in range(-3, 4)])
+
+
+def paint_bucket(pixels):
+    # A tilted pail with its handle, paint running off its lip to the hot spot.
+    pail = [(8 + i, 8 + i) for i in range(9)] + [(16 - i, 16 + i) for i in range(8)]
+    pail += [(8 - i, 8 + i) for i in range(1, 8)] + [(1 + i, 15 + i) for i in range(8)]
+    line(pixels, pail)
+    line(pixels, [(9, 3), (10, 2), (11, 2), (12, 3), (13, 4), (13, 5), (12, 6)])
+    line(pixels, [(2, 13), (2, 14), (2, 15), (2, 16), (2, 17), (2, 18), (2, 19), (1, 20), (2, 20), (3, 20)])
+
+
+def gradation_cross(pixels):
+    crosshair(pixels)
+    box(pixels, 18, 20, 29, 28)
+    # The swatch darkens from left to right in a dither.
+    for x in range(19, 29):
+        for y in range(21, 28):
+            level = (x - 19) / 9.0
+            pixels[(x, y)] = 'b' if ((x * 7 + y * 13) % 10) / 10.0 < level else 'w'
+
+
+def crop_marks(pixels):
+    # Two corner marks of a crop frame crossing at the hot spot.
+    line(pixels, [(8, y) for y in range(2, 24)] + [(x, 23) for x in range(8, 30)])
+    line(pixels, [(x, 8) for x in range(2, 24)] + [(23, y) for y in range(8, 30)])
+
+
+PICTURES.update({
+    1791: (region_cross, (15, 15)),
+    1792: (region_add, (15, 15)),
+    1802: (region_subtract, (15, 15)),
+    1420: (paint_bucket, (2, 20)),
+    1640: (gradation_cross, (15, 15)),
+    48500: (crop_marks, (8, 8)),
+})
+
 if __name__ == "__main__":
     main(sys.argv[1] if len(sys.argv) > 1 else "app/res/cursors")

@@ -123,6 +123,8 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   void PushRecentPickedColor(std::uint32_t argb);
   const std::array<std::uint32_t, 8>& GetPickedColors() const { return m_picked.Colors(); }
   void SetStatusText(const char16_t* text);
+  // The readout strip inside the status bar, its mode hook and the progress display.
+  void CreateStatusReadouts();
   const Container::cWideString& GetStatusText() const { return m_statusText; }
   void SetFloatingPanelsOpaque(bool opaque);
   std::int32_t GetCurrentToolId() const;
@@ -205,6 +207,8 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   AcceleratorHandle m_extraAccelerators = nullptr;
   std::vector<std::unique_ptr<Window::cControlBar>> m_bars;
   Window::cStatusBar* m_statusBar = nullptr;
+  // The readouts inside the status bar.
+  std::unique_ptr<class cStatusDialog> m_statusDialog;
   Window::cToolBar* m_mainToolBar = nullptr;
   std::vector<MainFrameModel::cToolButtonPlan> m_mainToolBarPlan;
   MainFrameModel::cPickedColors m_picked;
@@ -339,6 +343,7 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   void UpdateStatusForActiveChild();
   // The canvas size the status readout shows.
   cPoint GetStatusCanvasSize() const { return m_statusCanvasSize; }
+  void ShowStatusCanvasSize(cPoint size);
   // Opens dropped or handed-over files for editing.
   bool OpenFiles(const Container::cStringList& names);
   void OnFilesDropped(Container::cStringList* names, tagPOINT* point) override;

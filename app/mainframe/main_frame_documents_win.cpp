@@ -18,6 +18,7 @@
 #include "app/mainframe/main_frame_tools.h"
 #include "editor/tools/tool.h"
 #include "editor/tools/region_tool.h"
+#include "editor/tools/crop_tool.h"
 #include "app/mv_app.h"
 #include "editor/doc.h"
 #include "editor/doc_host.h"
@@ -25,6 +26,7 @@
 #include "editor/scene_frame_host.h"
 #include "editor/view/scene_view.h"
 #include "editor/view/scene_view_host.h"
+#include "editor/view/status_dialog_win.h"
 #include "fileformats/native/document_picture.h"
 #include "fileformats/pictures/picture_manager.h"
 #include "foundation/utf.h"
@@ -53,6 +55,16 @@ class cProgramDocHost : public cMvDocHost {
   std::int32_t GetRegionSoftenRadius() const override {
     auto* region = dynamic_cast<cRegionTool*>(m_frame.GetTool(ToolKind::Region));
     return region ? region->m_softness : 0;
+  }
+  void SetCropToolRect(const cRect& rect) override {
+    if (auto* crop = dynamic_cast<cCropTool*>(m_frame.GetTool(ToolKind::Crop))) {
+      crop->SetCropRect(rect);
+      crop->OnCropRectChanged();
+    }
+  }
+  cRect GetCropToolBounds() const override {
+    auto* crop = dynamic_cast<cCropTool*>(m_frame.GetTool(ToolKind::Crop));
+    return crop ? crop->GetBoxBounds() : cRect{};
   }
   void OnDocumentUpdate(cMvDoc& document, Pattern::cView* sender, std::uint32_t hints, void* detail) override {
     m_frame.OnDocumentUpdate(&document, sender, hints, detail);
@@ -457,7 +469,7 @@ void cMainFrame::OnDocumentUpdate(cMvDoc* document, const void* sender, std::uin
     if (p.hierarchy) p.hierarchy(document, flags & 0xFF, detail);
     if (flags & (0x02 | 0x04 | 0x10 | 0x20)) {
       if (p.composite) p.composite(document);
-      if (document) m_statusCanvasSize = cPoint{document->GetScene().width, document->GetScene().height};
+      if (document) ShowStatusCanvasSize(cPoint{document->GetScene().width, document->GetScene().height});
     }
     if ((flags & 0x20) && p.selection) p.selection(document);
     if ((flags & 0x40) && p.region) p.region(document);
@@ -471,7 +483,7 @@ void cMainFrame::UpdatePanelsForDocument(cMvDoc* document) {
   m_panelDocument = document;
   if (!document) SetNavigatorViewRect(cRect(0, 0, 0, 0));
   if (DocumentPanels().bindPanels) DocumentPanels().bindPanels(document);
-  if (document) m_statusCanvasSize = cPoint{document->GetScene().width, document->GetScene().height};
+  if (document) ShowStatusCanvasSize(cPoint{document->GetScene().width, document->GetScene().height});
 }
 
 void cMainFrame::SetNavigatorViewRect(const cRect& rect) {
@@ -480,6 +492,14 @@ void cMainFrame::SetNavigatorViewRect(const cRect& rect) {
     return;
   m_navigatorRect = rect;
   if (DocumentPanels().navigatorRepaint) DocumentPanels().navigatorRepaint(rect);
+}
+
+void cMainFrame::ShowStatusCanvasSize(cPoint size) {
+  m_statusCanvasSize = size;
+  if (cStatusDialog* status = GetStatusDialog()) {
+    status->SetPictureSize(size);
+    status->Repaint();
+  }
 }
 
 void cMainFrame::UpdateStatusForActiveChild() {

@@ -9,6 +9,7 @@
 #include "app/mainframe/library_folders.h"
 #include "app/mainframe/mv_splash_window.h"
 #include "app/mv_app.h"
+#include "editor/view/status_dialog_win.h"
 #include "foundation/asl.h"
 #include "foundation/data_accessor.h"
 #include "foundation/text_table.h"
@@ -81,7 +82,7 @@ const std::vector<cMainFrame::cBarEntry>& cMainFrame::BarEntries() {
       {ID_VIEW_HISTOGRAM, IDS_HISTOGRAM, 14, kPanelStyle},
       {ID_VIEW_COLOR, IDS_COLOR, 8, kPanelStyle},
       {ID_VIEW_ACTION, IDS_ACTION_LIST, 8, kPanelStyle},
-      {ID_VIEW_STATUS_BAR, 0, 31, 0},
+      {ID_VIEW_STATUS_BAR, 0, 31, Window::kBarStretchWidth},
   };
   return entries;
 }
@@ -105,6 +106,10 @@ cMainFrame::~cMainFrame() {
   DestroyAcceleratorHandle(m_editingAccelerators);
   DestroyAcceleratorHandle(m_extraAccelerators);
   if (g_mainFrame == this) g_mainFrame = nullptr;
+  if (GetStatusDialog() == m_statusDialog.get()) {
+    SetStatusDialog(nullptr);
+    SetFilterProgressDisplay(nullptr);
+  }
 }
 
 // ---------------------------------------------------------------- class and creation
@@ -274,8 +279,23 @@ void cMainFrame::CreateBars() {
     bar->visibleModes = entry.modes;
     m_bars.push_back(std::move(bar));
   }
+  CreateStatusReadouts();
   // Ctrl+F1 style tips and the bars' texts.
   UpdateTexts();
+}
+
+void cMainFrame::CreateStatusReadouts() {
+  if (!m_statusBar || !m_statusBar->GetHandle()) return;
+  auto dialog = std::make_unique<cStatusDialog>();
+  if (!dialog->Create(*m_statusBar)) return;
+  m_statusDialog = std::move(dialog);
+  SetStatusDialog(m_statusDialog.get());
+  m_statusBar->RecalcLayout();
+  ToolPanels().statusMode = [](std::int32_t mode) {
+    if (cStatusDialog* status = GetStatusDialog()) status->SetMode(mode);
+  };
+  static cStatusProgressDisplay progress;
+  SetFilterProgressDisplay(&progress);
 }
 
 Window::cControlBar* cMainFrame::GetBar(std::uint32_t id) const {
@@ -754,6 +774,7 @@ void cMainFrame::SetStatusText(const char16_t* text) {
     SetWindowTextW(m_statusBar->GetHandle(), AsWchar(m_statusText.c_str()));
     InvalidateRect(m_statusBar->GetHandle(), nullptr, FALSE);
   }
+  if (m_statusDialog) m_statusDialog->SetStatusText(m_statusText.c_str());
 }
 
 void cMainFrame::SetFloatingPanelsOpaque(bool opaque) {

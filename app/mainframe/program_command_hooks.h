@@ -53,6 +53,10 @@ class cProgramDocCommandHooks : public cMvDocCommandHooks {
   bool AreSelectedSubPathsClosed() override;
   void SetSelectedSubPathsClosed(bool closed) override;
   bool IsBatchSelectTool() override;
+  // The region tool's Select Brightness; the crop tool's menu until the crop page exists.
+  void SelectByBrightness() override;
+  void CropPageCommand(std::int32_t commandId) override;
+  cRect GetCropRect() override;
 
  private:
   cMainFrame& m_frame;

@@ -12,6 +12,8 @@
 #include "editor/doc.h"
 #include "editor/tools/path_tool.h"
 #include "resources/resource_ids.h"
+#include "editor/tools/crop_tool.h"
+#include "editor/tools/region_tool.h"
 #include "foundation/utf.h"
 
 namespace {
@@ -27,6 +29,7 @@ cProgramSettings* ProgramSettings() {
 constexpr std::int32_t kOpenToView = 3068;
 constexpr std::int32_t kOpenFileLocation = 3069;
 constexpr std::int32_t kDuplicateImage = 1119;
+constexpr std::int32_t kSelectBrightness = 1156;
 
 }  // namespace
 
@@ -102,9 +105,14 @@ bool cProgramDocCommandHooks::CanRun(std::int32_t commandId) {
     case ID_OBJECT_PATH_POINT_SMOOTH:
     case ID_OBJECT_PATH_CLOSED:
       return dynamic_cast<cPathTool*>(m_frame.GetCurrentTool()) != nullptr;
+    case kCropMenuReset:
+    case kCropMenuCrop:
+    case kCropMenuDuplicate:
+      return m_frame.GetTool(ToolKind::Crop) != nullptr;
+    case kSelectBrightness:
+      return m_frame.GetTool(ToolKind::Region) != nullptr;
     default:
-      // The slide show, the brightness selection and the crop page come with
-      // their subsystems.
+      // The slide show comes with its subsystem.
       return false;
   }
 }
@@ -123,6 +131,46 @@ void cProgramDocCommandHooks::OpenFileLocation(const char16_t* path) {
 
 void cProgramDocCommandHooks::DuplicateDocument(cMvDoc& document) {
   if (cMvApp* app = GetMvApp()) app->CreateDocumentFromScene(document, nullptr);
+}
+
+void cProgramDocCommandHooks::SelectByBrightness() {
+  auto* region = dynamic_cast<cRegionTool*>(m_frame.GetTool(ToolKind::Region));
+  if (!region) return;
+  cMvDoc* saved = region->GetDocument();
+  region->SetDocument(m_frame.GetActiveDocument());
+  const std::int32_t shape = region->GetShapeOverride();
+  region->SetShape(cRegionTool::AlphaRange);
+  region->ApplyRegion();
+  region->SetShape(shape);
+  region->SetDocument(saved);
+}
+
+void cProgramDocCommandHooks::CropPageCommand(std::int32_t commandId) {
+  auto* crop = dynamic_cast<cCropTool*>(m_frame.GetTool(ToolKind::Crop));
+  cMvDoc* document = m_frame.GetActiveDocument();
+  if (!crop || !document) return;
+  switch (commandId) {
+    case kCropMenuReset:
+      crop->ResetCropRect();
+      break;
+    case kCropMenuCrop:
+      crop->ApplyCrop();
+      break;
+    case kCropMenuDuplicate: {
+      // Until the crop page exists, a titled copy of the cropped area.
+      const cRect rect = crop->GetCropRect();
+      if (cMvApp* app = GetMvApp(); app && rect.right > rect.left && rect.bottom > rect.top)
+        app->CreateDocumentFromScene(*document, &rect);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+cRect cProgramDocCommandHooks::GetCropRect() {
+  auto* crop = dynamic_cast<cCropTool*>(m_frame.GetTool(ToolKind::Crop));
+  return crop && m_frame.GetCurrentToolId() == crop->GetCommandId() ? crop->GetCropRect() : cRect{};
 }
 
 void cProgramDocCommandHooks::RunFilterCommand(std::int32_t index) { RunProgramFilterCommand(index); }

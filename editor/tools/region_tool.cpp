@@ -241,7 +241,40 @@ void cRegionTool::Deactivate() {
   cTool::Deactivate();
 }
 
+cRegionToolHooks& RegionToolHooks() {
+  static cRegionToolHooks hooks;
+  return hooks;
+}
+
+// At the end of a handler: the region page shows a changed combine mode; a
+// press refreshes the page's buttons, the tool panel and the batch sections,
+// a move or release the information page.
+class cRegionPageRefresh {
+ public:
+  enum Kind { Press, Move, Key };
+  cRegionPageRefresh(cRegionTool& tool, Kind kind) : m_tool(tool), m_kind(kind) {}
+  ~cRegionPageRefresh() {
+    if (!m_tool.m_doc) return;
+    const cRegionToolHooks& hooks = RegionToolHooks();
+    if (m_tool.m_combineMode != m_tool.m_shownMode) {
+      m_tool.m_shownMode = m_tool.m_combineMode;
+      if (hooks.setSelectionMode) hooks.setSelectionMode(m_tool.m_combineMode);
+    }
+    if (m_kind == Press) {
+      for (const auto* hook : {&hooks.updateSelectionButtons, &hooks.updateToolPanel, &hooks.updateBatchSections})
+        if (*hook) (*hook)();
+    } else if (m_kind == Move && hooks.updateInfo) {
+      hooks.updateInfo();
+    }
+  }
+
+ private:
+  cRegionTool& m_tool;
+  Kind m_kind;
+};
+
 bool cRegionTool::OnLButtonDown(std::uint32_t keys, cPoint& point) {
+  const cRegionPageRefresh refresh(*this, cRegionPageRefresh::Press);
   if (!m_doc) return false;
   const cPoint viewPoint = point;
   const cPoint p = ToCanvas(keys, viewPoint);
@@ -327,6 +360,7 @@ bool cRegionTool::OnLButtonDown(std::uint32_t keys, cPoint& point) {
 }
 
 bool cRegionTool::OnMouseMove(std::uint32_t keys, cPoint& point) {
+  const cRegionPageRefresh refresh(*this, cRegionPageRefresh::Move);
   if (!m_doc) return false;
   const cPoint p = ToCanvas(keys, point);
   if (m_contentDragging) {
@@ -393,6 +427,7 @@ bool cRegionTool::OnMouseMove(std::uint32_t keys, cPoint& point) {
 }
 
 bool cRegionTool::OnLButtonUp(std::uint32_t keys, cPoint& point) {
+  const cRegionPageRefresh refresh(*this, cRegionPageRefresh::Move);
   if (!m_doc) return false;
   const cPoint viewPoint = point;
   const cPoint p = ToCanvas(keys, viewPoint);
@@ -777,15 +812,19 @@ bool cRegionTool::HandleKey(std::uint32_t key, bool down) {
 }
 
 bool cRegionTool::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
+  const cRegionPageRefresh refresh(*this, cRegionPageRefresh::Key);
   return HandleKey(key, true) || cTool::OnKeyDown(key, repeat, flags);
 }
 bool cRegionTool::OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
+  const cRegionPageRefresh refresh(*this, cRegionPageRefresh::Key);
   return HandleKey(key, false) || cTool::OnKeyUp(key, repeat, flags);
 }
 bool cRegionTool::OnSysKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
+  const cRegionPageRefresh refresh(*this, cRegionPageRefresh::Key);
   return HandleKey(key, true);
 }
 bool cRegionTool::OnSysKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
+  const cRegionPageRefresh refresh(*this, cRegionPageRefresh::Key);
   return HandleKey(key, false);
 }
 

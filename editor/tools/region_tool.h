@@ -5,6 +5,7 @@
 // content. Every change of the region is one undo entry (arrow-key outline
 // steps excepted). Platform-free but for the overlay drawing.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "editor/tools/tool.h"
@@ -23,6 +24,17 @@ std::int32_t MaxColorDistanceAlongLine(const Painter::cPicture& picture, cPoint 
 // Each byte becomes floor(floor((B + G + R) / 3) * A / 255) of its pixel; the
 // channel is made at the picture's size when it has no data.
 void MakeBrightnessChannel(const Painter::cPicture& picture, Painter::cChannel& channel);
+
+// The pages the region tool refreshes, filled by the panel and batch code; an
+// empty hook is a page not there yet.
+struct cRegionToolHooks {
+  std::function<void(std::int32_t mode)> setSelectionMode;  // the region page's mode buttons
+  std::function<void()> updateSelectionButtons;             // the region page's buttons
+  std::function<void()> updateToolPanel;                    // the tool panel and the attribute bar's layout
+  std::function<void()> updateBatchSections;                // the batch panel's feature sections
+  std::function<void()> updateInfo;                         // the region information page
+};
+cRegionToolHooks& RegionToolHooks();
 
 class cRegionTool : public cTool, public cToolFrameHooks {
  public:
@@ -63,6 +75,7 @@ class cRegionTool : public cTool, public cToolFrameHooks {
   // The shape kind in force: the tool switch's sub-mode unless a caller set its own.
   std::int32_t GetShape() const;
   void SetShape(std::int32_t shape) { m_shapeOverride = shape; }
+  std::int32_t GetShapeOverride() const { return m_shapeOverride; }
   std::int32_t m_combineMode = Select;
   std::int32_t m_chosenMode = Select;
   std::int32_t m_tolerance = 8;
@@ -92,6 +105,8 @@ class cRegionTool : public cTool, public cToolFrameHooks {
   void ArrowStep(cPoint step);
   void StartDrag(cPoint p);
   void EndDrag();
+  friend class cRegionPageRefresh;
+  std::int32_t m_shownMode = Select;
   std::int32_t m_shapeOverride = -1;
   std::int32_t m_activeShape = Rectangle;
 };

@@ -178,8 +178,9 @@ class cMvSceneView : public Window::cScrollWnd, public Pattern::cView, public cT
   bool OnZoom(std::uint32_t distance) override;
   bool OnPanBegin(tagPOINT* location) override;
   bool OnPan(tagPOINT* location) override;
-  // The status readouts of the pointer and the drag; filled by the readouts.
-  void UpdateStatus() {}
+  // The status readouts of the pointer and the drag, and the rulers' pointer
+  // marks; only the tools' view writes them.
+  void UpdateStatus();
 
   // --- the tools' side of the view ---
   cMvDoc* GetToolDocument() override { return m_doc; }

@@ -4,6 +4,7 @@
 #include "editor/scene_frame_host.h"
 #include "editor/view/scene_view_host.h"
 #include "editor/view/scene_view_panel.h"
+#include "editor/view/status_dialog_win.h"
 #include "raster/gdi_win.h"
 #include "resources/resource_ids.h"
 #include "toolkit/core/skin/skin.h"
@@ -162,6 +163,17 @@ void cMvSceneViewPanel::RulerDragged(int axis, std::uint32_t code) {
   RECT c = {};
   if (m_view.GetHandle()) GetClientRect(m_view.GetHandle(), &c);
   m_view.InvalidateRect(GDI::FromRECT(c));
+  // The readout shows the guide's place while it is dragged.
+  if (cStatusDialog* status = GetStatusDialog()) {
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    if (m_view.GetHandle()) ScreenToClient(m_view.GetHandle(), &pointer);
+    cPoint p;
+    m_view.GetMapping().MapPoint(p, cPoint{pointer.x, pointer.y}, false);
+    status->SetRulerDrag(code == Window::cRulerEditWnd::kNotifyEnded ? 0 : axis + 1);
+    status->SetPosition(p);
+    status->Repaint();
+  }
   if (code == Window::cRulerEditWnd::kNotifyEnded) {
     Commit(axis);
     return;

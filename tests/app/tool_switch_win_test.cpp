@@ -166,17 +166,17 @@ TEST_F(ToolSwitchProgram, MenuItemsAndKeysGiveTheToolAndItsModes) {
 }
 
 TEST_F(ToolSwitchProgram, ToolsWithoutObjectsAreGreyAndDoNotSwitch) {
-  // The select, region, fill and painting tools are real; the crop tool has no object yet.
-  const std::string script = "idle\nmenu\ndump\npost " + std::to_string(ID_TOOL_CROP) + "\npump\npost " +
+  // The select, region, fill, crop and painting tools are real; the zoom tool has no object yet.
+  const std::string script = "idle\nmenu\ndump\npost " + std::to_string(ID_TOOL_ZOOM) + "\npump\npost " +
                              std::to_string(ID_EDIT_SWITCHCOLOR) + "\npump\ndump\nquit\n";
   const std::string log = Run(script, u"", false);
   std::vector<cDump> d = ReadDumps(log);
   ASSERT_EQ(d.size(), 2u) << log.substr(0, 1500);
   // The select tool's object serves the browse command, the start tool without a document.
   EXPECT_EQ(d[0].tool, ID_TOOL_BROWSE);
-  EXPECT_EQ(d[1].tool, ID_TOOL_BROWSE) << "the crop tool has no object: nothing switches";
+  EXPECT_EQ(d[1].tool, ID_TOOL_BROWSE) << "the zoom tool has no object: nothing switches";
   EXPECT_EQ(d[1].modes["fg"], 0xFFFFFFFF) << "the colours swap without tools";
-  EXPECT_EQ(MenuState(log, ID_TOOL_CROP).substr(0, 1), "g");
+  EXPECT_EQ(MenuState(log, ID_TOOL_ZOOM).substr(0, 1), "g");
   EXPECT_EQ(MenuState(log, ID_TOOL_SELECT).substr(0, 1), "e");
   EXPECT_EQ(MenuState(log, ID_EDIT_SWITCHCOLOR).substr(0, 1), "e");
   // The colour dialog is there without tools: picking a colour opens it.

@@ -391,3 +391,25 @@ TEST_F(RegionTool, DragsSnapUnlessControlIsHeld) {
 
 }  // namespace
 }  // namespace EditorTest
+
+namespace EditorTest {
+namespace {
+
+TEST_F(RegionTool, PagesFollowThePressMoveAndCombineMode) {
+  std::vector<std::string> calls;
+  cRegionToolHooks& hooks = RegionToolHooks();
+  hooks.setSelectionMode = [&](std::int32_t mode) { calls.push_back("mode " + std::to_string(mode)); };
+  hooks.updateSelectionButtons = [&] { calls.push_back("buttons"); };
+  hooks.updateToolPanel = [&] { calls.push_back("panel"); };
+  hooks.updateBatchSections = [&] { calls.push_back("batch"); };
+  hooks.updateInfo = [&] { calls.push_back("info"); };
+  Press({1, 1}, 1 | kShift);  // Shift adds
+  Move({4, 4}, 1 | kShift);
+  Release({4, 4});
+  hooks = {};
+  const std::vector<std::string> expected{"mode 3", "buttons", "panel", "batch", "info", "mode 1", "info"};
+  EXPECT_EQ(calls, expected) << "the page shows Add during the drag and the chosen mode after it";
+}
+
+}  // namespace
+}  // namespace EditorTest
