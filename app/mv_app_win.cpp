@@ -17,6 +17,7 @@
 #include "app/colour_wiring.h"
 #include "app/leaf_dialogs.h"
 #include "document/text/text_glyphs.h"
+#include "editor/tools/tablet_win.h"
 #include "editor/tools/tool.h"
 #include "foundation/data_accessor.h"
 #include "foundation/atomic_file.h"
@@ -141,6 +142,7 @@ bool cMvApp::LoadSaveSettings(bool load) {
     return true;
   }
   if (!m_settingsLoaded || m_dataFolder.GetLength() == 0) return false;
+  if (Seams().saveToolSettings) Seams().saveToolSettings(*m_store);
   WriteToolColors(*m_store, m_toolColors);
   if (m_store->Save(path.c_str(), GetProductKeyName().c_str())) return true;
   ReportNotSaved(IDS_SETTINGS_NOT_SAVED, path);
@@ -357,6 +359,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   ULONG_PTR token = 0;
   if (Gdiplus::GdiplusStartup(&token, &gdiplusInput, nullptr) == Gdiplus::Ok) m_gdiplusToken = token;
   Morlaven::RecordScriptProperties();
+  m_wintab = Tablet::LoadWinTab();
 
   // 12-15: the main window.
   // The test build can make the filter table fail, as a broken filter would.
@@ -425,7 +428,7 @@ int cMvApp::ExitInstance() {
   if (m_mainFrame) m_mainFrame->DisconnectDocuments();
   if (m_mainFrame) m_mainFrame->Destroy();
   SetMainWindow(nullptr);
-  if (m_wintab) FreeLibrary(static_cast<HMODULE>(m_wintab));
+  Tablet::UnloadWinTab(static_cast<HMODULE>(m_wintab));  // its entry points go with it
   m_wintab = nullptr;
   if (m_gdiplusToken) Gdiplus::GdiplusShutdown(m_gdiplusToken);
   m_gdiplusToken = 0;

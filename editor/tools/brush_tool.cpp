@@ -549,3 +549,12 @@ bool ApplyTabletPacket(cPenRecord& pen, std::uint32_t status, std::uint32_t norm
   if (GetToolHost().GetCurrentToolId() == ID_TOOL_BRUSH && g_hooks.selectTool) g_hooks.selectTool(ID_TOOL_BRUSH);
   return true;
 }
+
+Morlaven::cImageBrush* CurrentToolBrush(cTool* current) {
+  const cPaintToolHooks& hooks = PaintToolHooks();
+  auto* tool = dynamic_cast<cBrushTool*>(current);
+  if (!tool) tool = hooks.brushTool;
+  if (!tool) return nullptr;
+  if (tool == hooks.brushTool && hooks.eraseTool && hooks.pen && PenEraser(*hooks.pen)) return &hooks.eraseTool->Brush();
+  return &tool->Brush();
+}

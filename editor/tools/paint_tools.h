@@ -141,6 +141,8 @@ class cCloneBrushTool : public cBrushTool {
   cPoint MarkerPosition() const;
   // The XOR plus in view pixels around the marker; drawn by the view side.
   std::function<void(cPoint clientCentre)> drawMarker;
+  // The options page's advanced mode, kept in the settings.
+  bool advanced = false;
 
  private:
   void DrawSourceMarker();
@@ -181,6 +183,11 @@ class cRestoreTool : public cBrushTool {
   static std::int32_t MedianRadius(std::int32_t size) { return std::min(size / 2, 16); }
   std::int32_t mode = 0;  // 0 red eye, 1 scratch
 };
+
+// The brush the brush options refer to with that tool current: a brush-type
+// tool's own (the eraser's for the brush tool while the pen's eraser end is
+// down), the brush tool's for any other tool; null without a brush tool.
+Morlaven::cImageBrush* CurrentToolBrush(cTool* current);
 
 // Default values of the brush-type tools the main frame sets after construction.
 void SetupRetouchBrush(Morlaven::cImageBrush& brush);

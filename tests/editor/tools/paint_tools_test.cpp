@@ -496,6 +496,42 @@ TEST_F(PaintTools, ThePensEraserEndErasesAndFiveMovesWithoutAPacketEndIt) {
   EXPECT_EQ(selected.size(), 2u);
 }
 
+TEST_F(PaintTools, TheBrushOptionsFollowTheCurrentBrushTypeTool) {
+  cBrushTool brush;
+  cEraseTool eraser;
+  cCloneBrushTool clone;
+  cEnhanceTool enhance;
+  cRestoreTool restore;
+  cSprayTool spray;
+  EXPECT_EQ(CurrentToolBrush(&brush), &brush.Brush()) << "without hooks the tool's own";
+  PaintToolHooks().brushTool = &brush;
+  PaintToolHooks().eraseTool = &eraser;
+  const struct {
+    cTool* current;
+    Morlaven::cImageBrush* expected;
+  } cases[] = {{&brush, &brush.Brush()},     {&eraser, &eraser.Brush()},   {&clone, &clone.Brush()},
+               {&enhance, &enhance.Brush()}, {&restore, &restore.Brush()}, {&spray, &brush.Brush()},
+               {nullptr, &brush.Brush()}};
+  for (const auto& c : cases) EXPECT_EQ(CurrentToolBrush(c.current), c.expected);
+  // The pen's eraser end makes the brush tool work with the eraser's brush.
+  ApplyTabletPacket(pen, kTabletInvert, 512, 1023);
+  EXPECT_EQ(CurrentToolBrush(&brush), &eraser.Brush());
+  EXPECT_EQ(CurrentToolBrush(&clone), &clone.Brush());
+}
+
+TEST_F(PaintTools, EscapeLeavesTheSprayAndTheShapeForTheSelectTool) {
+  cSprayTool spray;
+  cShapeTool shape;
+  for (cTool* tool : {static_cast<cTool*>(&spray), static_cast<cTool*>(&shape)}) {
+    toolHost.changes.clear();
+    toolHost.log.clear();
+    tool->SetView(&view);
+    tool->Activate();
+    EXPECT_TRUE(tool->OnKeyDown(27, 1, 0));
+    EXPECT_EQ(toolHost.changes, (std::vector<std::int32_t>{ID_TOOL_SELECT}));
+    EXPECT_EQ(toolHost.log.back(), "update ui") << "the command states follow";
+  }
+}
 
 TEST_F(PaintTools, TwoStrokesAreNotJoined) {
   cBrushTool brush;
