@@ -116,10 +116,30 @@ cPoint cCloneBrushTool::MarkerPosition() const {
 }
 
 void cCloneBrushTool::DrawSourceMarker() {
-  if (!m_view || !m_doc || !m_hasSource || m_sourceState == 0 || !drawMarker) return;
+  if (!m_view || !m_doc || !m_hasSource || m_sourceState == 0) return;
   const cPoint at = MarkerPosition();
   const cCoordMapping mapping = m_view->GetToolMapping();
-  drawMarker({mapping.CanvasToClientX(at.x), mapping.CanvasToClientY(at.y)});
+  const cPoint client{mapping.CanvasToClientX(at.x), mapping.CanvasToClientY(at.y)};
+  if (drawMarker)
+    drawMarker(client);
+  else
+    DrawCloneMarkerOnView(*m_view, client);
+}
+
+cPaintOverlay cCloneBrushTool::Overlay(const cCoordMapping& mapping) {
+  cPaintOverlay out;
+  if (!m_drag.active) {
+    m_outlineRect = BrushOutlineAround(m_drag.current, m_brush.Diameter);
+    out.outline = true;
+    out.outlineRect = mapping.CanvasToClient(m_outlineRect);
+    out.outlineColor = 0xFFFFFFFFu;
+  }
+  if (m_view && m_doc && m_hasSource && m_sourceState != 0 && !(m_drag.active && m_painting)) {
+    const cPoint at = MarkerPosition();
+    out.marker = true;
+    out.markerAt = {mapping.CanvasToClientX(at.x), mapping.CanvasToClientY(at.y)};
+  }
+  return out;
 }
 
 bool cCloneBrushTool::OnLButtonDown(std::uint32_t keys, cPoint& client) {
