@@ -213,6 +213,10 @@ bool cCloneBrushTool::OnLButtonUp(std::uint32_t keys, cPoint& client) {
     return true;
   }
   DrawSourceMarker();
+  // An XOR plus partly painted over during the stroke leaves a trace: the next paint clears it.
+  const cPoint at = MarkerPosition();
+  cRect markerArea = Around(at, at, m_margin.x + 1, m_margin.y + 1);
+  InvalidateRects(markerArea, cRect(), false);
   EndDrag();
   m_doc->CommitStroke(m_strokeRect, Text(IDS_ACTION_CLONE_BRUSH), blendMode, std::uint8_t(m_brush.Color >> 24),
                       true);

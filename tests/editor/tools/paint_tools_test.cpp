@@ -617,7 +617,12 @@ TEST_F(PaintTools, TheCloneMarkerStandsAtTheSourceThenAtThePointerPlusTheOffset)
   EXPECT_FALSE(o.outline);
   ASSERT_EQ(drawn.size(), 2u) << "removed and drawn again around the move";
   EXPECT_EQ(drawn[1], (cPoint{24, 32}));
+  view.windowInvalid.clear();
   clone.OnLButtonUp(0, nextUp);
+  // Whatever the stroke's repaints left of the XOR plus is painted over next.
+  bool covered = false;
+  for (const cRect& r : view.windowInvalid) covered |= r.left <= 24 - 4 && r.right >= 24 + 6 && r.top <= 32 - 4 && r.bottom >= 32 + 6;
+  EXPECT_TRUE(covered) << "the marker's square is invalidated at the release";
   cPoint rest{70, 50};
   clone.OnMouseMove(0, rest);
   EXPECT_EQ(clone.Overlay(view.mapping).markerAt, (cPoint{30, 50})) << "pointer plus (-40, 0)";
