@@ -46,6 +46,7 @@ class cFakeToolView : public cToolView {
   // A timer as id * 1000 + milliseconds.
   void SetToolTimer(std::uint32_t id, std::uint32_t ms) override { timers.push_back(int(id) * 1000 + int(ms)); }
   void KillToolTimer(std::uint32_t id) override { killed.push_back(int(id)); }
+  cSnapSwitches GetToolSnapSwitches() override { return switches; }
 
   cMvDoc* document = nullptr;
   cCoordMapping mapping;  // identity 1:1
@@ -58,6 +59,7 @@ class cFakeToolView : public cToolView {
   std::vector<cScroll> scrolls;
   std::vector<int> timers, killed;
   int updates = 0;
+  cSnapSwitches switches;  // snapping off
 };
 
 // Shift, Ctrl and Alt as set; tool changes, cursors and menus recorded.

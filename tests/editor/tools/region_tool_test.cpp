@@ -16,6 +16,17 @@ namespace {
 
 constexpr std::uint32_t kShift = 0x4;
 
+// The fake view with a grid of snapStep pixels from the origin (to the nearer line).
+class cSnappingView : public cFakeToolView {
+ public:
+  cPoint SnapToolPoint(cPoint p) override {
+    if (!snapStep) return p;
+    auto near = [&](int v) { return (v + snapStep / 2) / snapStep * snapStep; };
+    return {near(p.x), near(p.y)};
+  }
+  int snapStep = 0;
+};
+
 // The region as a predicate, written straight from the shapes' definitions.
 using Inside = std::function<bool(int, int)>;
 
@@ -69,7 +80,7 @@ class RegionTool : public DocFixture {
   }
 
   cFakeToolHost keys;
-  cFakeToolView view;
+  cSnappingView view;
   cRegionTool tool;
 };
 
@@ -364,6 +375,18 @@ TEST_F(RegionTool, ModifierKeysPickTheModeAndItsCursor) {
   EXPECT_FALSE(tool.ShowsRegionOutline());
   Release({30, 30});
   EXPECT_TRUE(tool.ShowsRegionOutline());
+}
+
+
+TEST_F(RegionTool, DragsSnapUnlessControlIsHeld) {
+  view.snapStep = 4;
+  Drag({1, 1}, {7, 5});  // snapped: (0, 0) to (8, 4)
+  ExpectRegion([](int x, int y) { return x >= 0 && x < 8 && y >= 0 && y < 4; }, "snapped");
+  ClearRegion();
+  keys.control = true;
+  Drag({1, 1}, {7, 5}, 1 | 0x8);
+  keys.control = false;
+  ExpectRegion([](int x, int y) { return x >= 1 && x < 7 && y >= 1 && y < 5; }, "with Ctrl");
 }
 
 }  // namespace
