@@ -124,6 +124,8 @@ class cMvApp : public Application::cWinApp {
     cUpdateCheckThread::Body updateCheck;
     // The last-used brush set ("LatestBrush.mvb"): moved by the preset-set files.
     std::function<void(bool load, const Container::cWideString& path)> latestBrush;
+    // The tools' values of the Tool block, written back into the kept block before a save.
+    std::function<void(cSettingsStore& store)> saveToolSettings;
   };
   static cSeams& Seams();
 

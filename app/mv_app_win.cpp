@@ -19,6 +19,7 @@
 #include "app/leaf_dialogs.h"
 #include "app/history_panel.h"
 #include "document/text/text_glyphs.h"
+#include "editor/tools/tablet_win.h"
 #include "editor/tools/tool.h"
 #include "foundation/data_accessor.h"
 #include "foundation/atomic_file.h"
@@ -144,6 +145,7 @@ bool cMvApp::LoadSaveSettings(bool load) {
     return true;
   }
   if (!m_settingsLoaded || m_dataFolder.GetLength() == 0) return false;
+  if (Seams().saveToolSettings) Seams().saveToolSettings(*m_store);
   WriteToolColors(*m_store, m_toolColors);
   if (m_mainFrame)
     WriteToolBlockSettings(*m_store, m_mainFrame->GetTool(ToolKind::Region), m_mainFrame->GetTool(ToolKind::FloodFill),
@@ -369,6 +371,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   ULONG_PTR token = 0;
   if (Gdiplus::GdiplusStartup(&token, &gdiplusInput, nullptr) == Gdiplus::Ok) m_gdiplusToken = token;
   Morlaven::RecordScriptProperties();
+  m_wintab = Tablet::LoadWinTab();
 
   // 12-15: the main window.
   // The test build can make the filter table fail, as a broken filter would.
@@ -438,7 +441,7 @@ int cMvApp::ExitInstance() {
   if (m_mainFrame) m_mainFrame->DisconnectDocuments();
   if (m_mainFrame) m_mainFrame->Destroy();
   SetMainWindow(nullptr);
-  if (m_wintab) FreeLibrary(static_cast<HMODULE>(m_wintab));
+  Tablet::UnloadWinTab(static_cast<HMODULE>(m_wintab));  // its entry points go with it
   m_wintab = nullptr;
   if (m_gdiplusToken) Gdiplus::GdiplusShutdown(m_gdiplusToken);
   m_gdiplusToken = 0;

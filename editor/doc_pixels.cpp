@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <new>
 
 #include "editor/actions/scene_actions.h"
 #include "editor/doc.h"
 #include "editor/doc_host.h"
+#include "editor/update_hints.h"
 #include "raster/canvas.h"
 #include "raster/color.h"
 
@@ -171,6 +173,66 @@ cBox ClampToStroke(const cRect& rect, const Painter::cPicture& stroke) {
   return Intersect(Box(rect), {0, 0, stroke.width, stroke.height});
 }
 
+// One stroke into a picture object that kept its place and size: only the
+// changed rectangle's pixels are held, the ones before while done and the ones
+// after while undone; Undo and Redo swap them with the object's.
+class cPictureRectAction : public Pattern::cAction {
+ public:
+  cPictureRectAction(cMvDoc& document, cMvPicture& object, const cRect& local, Painter::cPicture held)
+      : m_document(document), m_object(object), m_local(local), m_held(std::move(held)),
+        m_size{object.picture.width, object.picture.height} {}
+  std::uint32_t Do() override { return 0; }  // the stroke is already in the object
+  std::uint32_t Undo() override { return Swap() | MvHint::kAttributes; }
+  std::uint32_t Redo() override { return Swap(); }
+  std::uint64_t GetSize() const override {
+    return 96 + std::uint64_t(m_held.width) * std::uint64_t(m_held.height) * 4;
+  }
+
+ private:
+  std::uint32_t Swap() {
+    Painter::cPicture& picture = m_object.picture;
+    // A history out of step with the object would write past its pixels.
+    if (picture.width != m_size.x || picture.height != m_size.y) return 0;
+    const std::size_t rowBytes = std::size_t(m_held.width) * 4;
+    for (std::int32_t y = 0; y < m_held.height; ++y) {
+      std::uint8_t* held = m_held.PixelAt(0, y);
+      std::swap_ranges(held, held + rowBytes, picture.PixelAt(m_local.left, m_local.top + y));
+    }
+    m_object.Invalidate();
+    if (auto* graphic = dynamic_cast<cMvGraphic*>(&m_object)) graphic->MarkStyleDirty();
+    const cPoint origin = PictureOrigin(m_object);
+    m_document.AddDirtyRect(ToRect(Shift(Box(m_local), origin.x, origin.y)));
+    return MvHint::kContent | MvHint::kSelection;
+  }
+
+  cMvDoc& m_document;
+  cMvPicture& m_object;
+  cRect m_local;  // in the object's picture
+  Painter::cPicture m_held;
+  cPoint m_size;
+};
+
+// The before-pixels of the stroke's rectangle when the object takes the
+// stroke in place: untransformed, no mask to map through, and an extent that
+// neither grows nor shrinks its picture. Null otherwise (the caller keeps a
+// copy of the whole object) or when the pixels cannot be held.
+std::unique_ptr<cPictureRectAction> PlanRectUndo(cMvDoc& document, cMvPicture& object, const cBox& stroke,
+                                                 std::int32_t mode) {
+  if (object.IsTransformed() || dynamic_cast<Morlaven::cMvLayerMask*>(&object) || object.picture.IsEmpty())
+    return nullptr;
+  const cPoint origin = PictureOrigin(object);
+  const cBox box = PictureBox(object);
+  if (!(PlannedExtent(document, object, stroke, mode, ContentBox(object, origin)) == box)) return nullptr;
+  const cBox local = Intersect(Shift(stroke, -std::int64_t(origin.x), -std::int64_t(origin.y)),
+                               {0, 0, object.picture.width, object.picture.height});
+  Painter::cPicture held;
+  if (!local.Empty()) {
+    if (!held.Create32(std::int32_t(local.W()), std::int32_t(local.H()))) return nullptr;
+    held.CopyRect({0, 0}, object.picture, ToRect(local));
+  }
+  return std::make_unique<cPictureRectAction>(document, object, ToRect(local), std::move(held));
+}
+
 }  // namespace
 
 bool cMvDoc::BlendStrokeIntoPicture(cMvPicture* object, const cRect& rect, std::int32_t blendMode,
@@ -263,6 +325,7 @@ bool cMvDoc::CommitStroke(const cRect& rect, const char16_t* label, std::int32_t
   const cBox r = ClampToStroke(rect, stroke);
   auto* targetMask = dynamic_cast<Morlaven::cMvLayerMask*>(target);
   cMvGraphic* owner = targetMask ? m_scene->FindLayerMaskOwner(target) : nullptr;
+  std::unique_ptr<cPictureRectAction> inPlace;
   // Everything that can refuse is asked before the copy is recorded.
   if (targetMask) {
     if (!owner) return false;
@@ -274,11 +337,16 @@ bool cMvDoc::CommitStroke(const cRect& rect, const char16_t* label, std::int32_t
     const cBox content = target->IsTransformed() ? Box(target->GetBounds(true))
                                                  : ContentBox(picture, PictureOrigin(picture));
     if (!Fits(PlannedExtent(*this, picture, r, blendMode, content))) return false;
+    // A stroke that keeps the picture's place and size holds only its rectangle.
+    inPlace = PlanRectUndo(*this, picture, r, blendMode);
   }
 
-  cMvObject* copy = ReplaceWithCopy(target, label);
+  cMvObject* copy = inPlace ? target : ReplaceWithCopy(target, label);
   if (!copy) return false;
-  if (dynamic_cast<Morlaven::cMvLayerMask*>(copy)) {
+  if (inPlace) {
+    BlendStrokeIntoPicture(static_cast<cMvPicture*>(target), rect, blendMode, opacity);
+    AddAction(std::move(inPlace), label);
+  } else if (dynamic_cast<Morlaven::cMvLayerMask*>(copy)) {
     cMvGraphic* graphic = m_scene->FindLayerMaskOwner(copy);
     if (graphic) graphic->MarkStyleDirty();
     if (HasRegion(m_region) && !r.Empty()) {

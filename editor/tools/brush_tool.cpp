@@ -549,3 +549,65 @@ bool ApplyTabletPacket(cPenRecord& pen, std::uint32_t status, std::uint32_t norm
   if (GetToolHost().GetCurrentToolId() == ID_TOOL_BRUSH && g_hooks.selectTool) g_hooks.selectTool(ID_TOOL_BRUSH);
   return true;
 }
+
+Morlaven::cImageBrush* CurrentToolBrush(cTool* current) {
+  const cPaintToolHooks& hooks = PaintToolHooks();
+  auto* tool = dynamic_cast<cBrushTool*>(current);
+  if (!tool) tool = hooks.brushTool;
+  if (!tool) return nullptr;
+  if (tool == hooks.brushTool && hooks.eraseTool && hooks.pen && PenEraser(*hooks.pen)) return &hooks.eraseTool->Brush();
+  return &tool->Brush();
+}
+
+cPointF CanvasToClientF(const cCoordMapping& m, cPointF c) {
+  const double nx = m.numeratorX ? m.numeratorX : 1, ny = m.numeratorY ? m.numeratorY : 1;
+  return {float((double(c.x) - m.destinationX) * m.denominatorX / nx + m.sourceX),
+          float((double(c.y) - m.destinationY) * m.denominatorY / ny + m.sourceY)};
+}
+
+namespace {
+
+constexpr std::uint32_t kOverlayAccent = 0xFF0066CCu;
+
+// The ellipse of a brush's size centred on a canvas point.
+std::int32_t Sat32(std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+cRect OutlineAround(cPoint at, std::int32_t size) {
+  const std::int64_t left = std::int64_t(at.x) - size / 2, top = std::int64_t(at.y) - size / 2;
+  return {Sat32(left), Sat32(top), Sat32(left + size), Sat32(top + size)};
+}
+
+cPointF Centre(cPoint p) { return {float(p.x) + 0.5f, float(p.y) + 0.5f}; }
+
+}  // namespace
+
+// A brush-type tool's outline for the view's mapping, outside any tool's namespace.
+cRect BrushOutlineAround(cPoint at, std::int32_t size) { return OutlineAround(at, size); }
+
+cPaintOverlay cBrushTool::Overlay(const cCoordMapping& mapping) {
+  cPaintOverlay out;
+  if (drawingMode == 0) {
+    const Morlaven::cImageBrush& brush = ActiveBrush();
+    m_outlineRect = OutlineAround(m_drag.current, brush.Diameter);
+    out.outline = true;
+    out.outlineRect = mapping.CanvasToClient(m_outlineRect);
+    out.outlineColor = brush.Color;
+    return out;
+  }
+  if (!m_drag.active) return out;
+  out.lineColor = kOverlayAccent;
+  if (drawingMode == 1 || m_curveState == 0) {
+    out.line = {CanvasToClientF(mapping, Centre(m_drag.start)), CanvasToClientF(mapping, Centre(m_drag.current))};
+    return out;
+  }
+  const cPointF p[4] = {Centre(m_curve[0]), Centre(m_curve[1]), Centre(m_curve[2]), Centre(m_curve[3])};
+  const double k = std::trunc(std::hypot(double(p[3].x) - p[0].x, double(p[3].y) - p[0].y));
+  const std::int64_t segments = std::max<std::int64_t>(1, std::int64_t(std::min(k, 4096.0)));
+  out.line.reserve(std::size_t(segments) + 1);
+  for (std::int64_t i = 0; i <= segments; ++i) {
+    cPointF b;
+    BezierPoint(b, p[0], p[1], p[2], p[3], float(double(i) / double(segments)));
+    out.line.push_back(CanvasToClientF(mapping, b));
+  }
+  return out;
+}

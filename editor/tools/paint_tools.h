@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "document/image_brush.h"
 #include "document/shape.h"
@@ -50,6 +51,23 @@ constexpr std::uint32_t kMouseShift = 0x4, kMouseControl = 0x8;
 // Brush spacing: size x size factor x spacing percent / 100, at least 1.
 std::int32_t BrushSpacing(const Morlaven::cImageBrush& brush);
 
+// What a painting tool's overlay shows, in client pixels.
+struct cPaintOverlay {
+  bool outline = false;  // the brush outline: an ellipse filling outlineRect
+  cRect outlineRect;
+  std::uint32_t outlineColor = 0;
+  std::vector<cPointF> line;  // the line or curve preview through pixel centres
+  std::uint32_t lineColor = 0;
+  bool marker = false;  // the clone source's XOR plus, centred at markerAt
+  cPoint markerAt;
+};
+// The canvas rectangle of a brush outline of that size centred on a point.
+cRect BrushOutlineAround(cPoint at, std::int32_t size);
+// A canvas point to the client area without rounding.
+cPointF CanvasToClientF(const cCoordMapping& mapping, cPointF canvas);
+// The clone source's plus drawn with XOR straight onto the view's window.
+void DrawCloneMarkerOnView(cToolView& view, cPoint clientCentre);
+
 class cBrushTool : public cDrawTool, public cToolFrameHooks {
  public:
   static constexpr std::int32_t kCursorBrush = 1397, kCursorCurve = 1506, kCursorLine = 1678,
@@ -69,6 +87,10 @@ class cBrushTool : public cDrawTool, public cToolFrameHooks {
   void GetDabRect(cRect& out, cPoint point) override;
   virtual Morlaven::cMvPicture* GetPaintTarget();
   virtual void PaintSegment(cPointF& last, cPointF from, cPoint to, bool includeStart);
+  // The overlay for the view's mapping; the brush outline's canvas rectangle
+  // becomes the outline rectangle (invalidated when the pointer moves on).
+  virtual cPaintOverlay Overlay(const cCoordMapping& mapping);
+  void DrawOverlay(void* deviceContext, const cCoordMapping& mapping) override;
 
   // The frame's colour, blend mode and brush shape.
   bool GetToolColor(bool stroke, std::uint32_t& argb) const override;
@@ -133,6 +155,7 @@ class cCloneBrushTool : public cBrushTool {
   bool OnSysKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
   bool OnSysKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
   void PaintSegment(cPointF& last, cPointF from, cPoint to, bool includeStart) override;
+  cPaintOverlay Overlay(const cCoordMapping& mapping) override;
 
   std::int32_t GetSourceState() const { return m_sourceState; }
   cPoint GetOffset() const { return m_offset; }
@@ -141,6 +164,8 @@ class cCloneBrushTool : public cBrushTool {
   cPoint MarkerPosition() const;
   // The XOR plus in view pixels around the marker; drawn by the view side.
   std::function<void(cPoint clientCentre)> drawMarker;
+  // The options page's advanced mode, kept in the settings.
+  bool advanced = false;
 
  private:
   void DrawSourceMarker();
@@ -182,6 +207,11 @@ class cRestoreTool : public cBrushTool {
   std::int32_t mode = 0;  // 0 red eye, 1 scratch
 };
 
+// The brush the brush options refer to with that tool current: a brush-type
+// tool's own (the eraser's for the brush tool while the pen's eraser end is
+// down), the brush tool's for any other tool; null without a brush tool.
+Morlaven::cImageBrush* CurrentToolBrush(cTool* current);
+
 // Default values of the brush-type tools the main frame sets after construction.
 void SetupRetouchBrush(Morlaven::cImageBrush& brush);
 
@@ -213,6 +243,9 @@ class cSprayTool : public cDrawTool, public cToolFrameHooks {
   bool OnTimer(std::uint32_t id) override;
   void PaintLine(cPoint from, cPoint to, bool includeStart) override;
   void GetDabRect(cRect& out, cPoint point) override;
+  // The circle of the spray size around the pointer in the brush tool's colour.
+  cPaintOverlay Overlay(const cCoordMapping& mapping) const;
+  void DrawOverlay(void* deviceContext, const cCoordMapping& mapping) override;
   void BeginSpray(cPoint point);
   void CommitSpray(cPoint point);
   void SprayLine(Painter::cPicture& stroke, cPoint from, cPoint to);

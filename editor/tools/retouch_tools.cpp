@@ -116,10 +116,30 @@ cPoint cCloneBrushTool::MarkerPosition() const {
 }
 
 void cCloneBrushTool::DrawSourceMarker() {
-  if (!m_view || !m_doc || !m_hasSource || m_sourceState == 0 || !drawMarker) return;
+  if (!m_view || !m_doc || !m_hasSource || m_sourceState == 0) return;
   const cPoint at = MarkerPosition();
   const cCoordMapping mapping = m_view->GetToolMapping();
-  drawMarker({mapping.CanvasToClientX(at.x), mapping.CanvasToClientY(at.y)});
+  const cPoint client{mapping.CanvasToClientX(at.x), mapping.CanvasToClientY(at.y)};
+  if (drawMarker)
+    drawMarker(client);
+  else
+    DrawCloneMarkerOnView(*m_view, client);
+}
+
+cPaintOverlay cCloneBrushTool::Overlay(const cCoordMapping& mapping) {
+  cPaintOverlay out;
+  if (!m_drag.active) {
+    m_outlineRect = BrushOutlineAround(m_drag.current, m_brush.Diameter);
+    out.outline = true;
+    out.outlineRect = mapping.CanvasToClient(m_outlineRect);
+    out.outlineColor = 0xFFFFFFFFu;
+  }
+  if (m_view && m_doc && m_hasSource && m_sourceState != 0 && !(m_drag.active && m_painting)) {
+    const cPoint at = MarkerPosition();
+    out.marker = true;
+    out.markerAt = {mapping.CanvasToClientX(at.x), mapping.CanvasToClientY(at.y)};
+  }
+  return out;
 }
 
 bool cCloneBrushTool::OnLButtonDown(std::uint32_t keys, cPoint& client) {
@@ -193,6 +213,10 @@ bool cCloneBrushTool::OnLButtonUp(std::uint32_t keys, cPoint& client) {
     return true;
   }
   DrawSourceMarker();
+  // An XOR plus partly painted over during the stroke leaves a trace: the next paint clears it.
+  const cPoint at = MarkerPosition();
+  cRect markerArea = Around(at, at, m_margin.x + 1, m_margin.y + 1);
+  InvalidateRects(markerArea, cRect(), false);
   EndDrag();
   m_doc->CommitStroke(m_strokeRect, Text(IDS_ACTION_CLONE_BRUSH), blendMode, std::uint8_t(m_brush.Color >> 24),
                       true);

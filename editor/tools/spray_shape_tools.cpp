@@ -179,6 +179,15 @@ void cSprayTool::DrawObject(Painter::cCanvas& target, Morlaven::cMvObject& objec
                          RegionOf(*m_doc));
 }
 
+cPaintOverlay cSprayTool::Overlay(const cCoordMapping& mapping) const {
+  cPaintOverlay out;
+  out.outline = true;
+  out.outlineRect = mapping.CanvasToClient(BrushOutlineAround(m_drag.current, spray.size));
+  const cBrushTool* brush = PaintToolHooks().brushTool;
+  out.outlineColor = brush ? const_cast<cBrushTool*>(brush)->Brush().Color : spray.color;
+  return out;
+}
+
 bool cSprayTool::OnSetCursor(void*, std::uint32_t, std::uint32_t) {
   GetToolHost().SetCursor(kCursorSpray);
   return true;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "doc_fixture.h"
 #include "editor/actions/object_actions.h"
@@ -152,6 +153,51 @@ TEST_F(PixelEdits, StrokeGrowsTheLayerToTheUnionAndUndoBringsItBack) {
   }
 }
 
+// A stroke that neither grows nor moves the layer keeps only its rectangle's
+// pixels: a big layer, small strokes, each entry about the rectangle's bytes,
+// and Undo and Redo give back the exact bytes.
+TEST_F(PixelEdits, AStrokeInsideABigLayerKeepsOnlyItsRectangleAndUndoesToTheByte) {
+  ASSERT_TRUE(doc.NewBlank({1200, 900}));
+  cMvImage* layer = AddImage({-3, -2, 1203, 902});  // placed off the origin: picture != canvas coordinates
+  // Every byte different from its neighbours, so a shifted or partial restore shows.
+  for (std::int32_t y = 0; y < layer->picture.height; ++y)
+    for (std::int32_t x = 0; x < layer->picture.width; ++x)
+      layer->picture.SetPixel({x, y}, 0xFF000000u | (std::uint32_t(x * 7 + y * 13) * 2654435761u >> 8));
+  doc.SelectionVector() = {layer};
+  auto bytes = [&] { return std::vector<std::uint8_t>(layer->picture.Row(0), layer->picture.Row(0) + 1206u * 904 * 4); };
+  const std::vector<std::uint8_t> original = bytes();
+  const std::size_t wholeLayer = original.size();
+
+  const cRect strokes[] = {{100, 50, 130, 70}, {110, 60, 140, 90}, {1190, 890, 1200, 900}};
+  std::vector<std::vector<std::uint8_t>> after;
+  for (const cRect& s : strokes) {
+    Stroke(s, 0x80204060u);  // half alpha: the layer's own bytes mix into the result
+    ASSERT_TRUE(doc.CommitStroke(s, u"Brush", 0, 255, true));
+    EXPECT_EQ(doc.GetCurrentObject(), layer);
+    const std::uint64_t floor = std::uint64_t(s.right - s.left) * (s.bottom - s.top) * 4;
+    const std::uint64_t size = doc.GetHistory().GetUndoAction(Entries() - 1).GetSize();
+    EXPECT_GE(size, floor);
+    EXPECT_LE(size, 2 * floor + 256) << "whole layer: " << wholeLayer;
+    EXPECT_EQ(NewestLabel(), "Brush");
+    after.push_back(bytes());
+  }
+  EXPECT_NE(after.back(), original);
+
+  // Undo back to the start, each step exact; the scene shows it again.
+  for (std::size_t i = std::size(strokes); i-- > 0;) {
+    doc.Undo();
+    ASSERT_EQ(bytes(), i ? after[i - 1] : original) << "undo to " << i;
+  }
+  doc.RenderDirtyRect(nullptr);
+  EXPECT_EQ(Pixel(doc.GetScene().composite, 120, 60), CanvasPixel(*layer, 120, 60));
+  for (std::size_t i = 0; i < std::size(strokes); ++i) {
+    doc.RedoCommand();
+    ASSERT_EQ(bytes(), after[i]) << "redo of " << i;
+  }
+  doc.RenderDirtyRect(nullptr);
+  EXPECT_EQ(Pixel(doc.GetScene().composite, 120, 60), CanvasPixel(*layer, 120, 60));
+}
+
 TEST_F(PixelEdits, EraseNeverGrowsAndARegionScalesTheStroke) {
   cMvImage* layer = AddImage({10, 10, 14, 14});
   doc.SelectionVector() = {layer};
@@ -224,7 +270,7 @@ TEST_F(PixelEdits, InQuickMaskModeTheStrokeGoesIntoTheQuickMask) {
   Stroke({2, 3, 4, 5}, 0xFF000000u);  // without a region the mask starts white
   ASSERT_TRUE(doc.CommitStroke({2, 3, 4, 5}, u"Brush", 0, 255, true));
   Morlaven::cMvQuickMask* mask = doc.GetScene().quickMask.get();
-  EXPECT_NE(mask, before);
+  EXPECT_EQ(mask, before);  // taken in place: its size does not change
   EXPECT_EQ(mask->picture.width, 40);  // the whole canvas, never trimmed
   EXPECT_EQ(Pixel(mask->picture, 3, 4), 0xFF000000u);
   EXPECT_EQ(Pixel(mask->picture, 5, 5), 0xFFFFFFFFu);

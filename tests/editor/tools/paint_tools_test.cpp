@@ -496,6 +496,157 @@ TEST_F(PaintTools, ThePensEraserEndErasesAndFiveMovesWithoutAPacketEndIt) {
   EXPECT_EQ(selected.size(), 2u);
 }
 
+TEST_F(PaintTools, TheBrushOptionsFollowTheCurrentBrushTypeTool) {
+  cBrushTool brush;
+  cEraseTool eraser;
+  cCloneBrushTool clone;
+  cEnhanceTool enhance;
+  cRestoreTool restore;
+  cSprayTool spray;
+  EXPECT_EQ(CurrentToolBrush(&brush), &brush.Brush()) << "without hooks the tool's own";
+  PaintToolHooks().brushTool = &brush;
+  PaintToolHooks().eraseTool = &eraser;
+  const struct {
+    cTool* current;
+    Morlaven::cImageBrush* expected;
+  } cases[] = {{&brush, &brush.Brush()},     {&eraser, &eraser.Brush()},   {&clone, &clone.Brush()},
+               {&enhance, &enhance.Brush()}, {&restore, &restore.Brush()}, {&spray, &brush.Brush()},
+               {nullptr, &brush.Brush()}};
+  for (const auto& c : cases) EXPECT_EQ(CurrentToolBrush(c.current), c.expected);
+  // The pen's eraser end makes the brush tool work with the eraser's brush.
+  ApplyTabletPacket(pen, kTabletInvert, 512, 1023);
+  EXPECT_EQ(CurrentToolBrush(&brush), &eraser.Brush());
+  EXPECT_EQ(CurrentToolBrush(&clone), &clone.Brush());
+}
+
+TEST_F(PaintTools, EscapeLeavesTheSprayAndTheShapeForTheSelectTool) {
+  cSprayTool spray;
+  cShapeTool shape;
+  for (cTool* tool : {static_cast<cTool*>(&spray), static_cast<cTool*>(&shape)}) {
+    toolHost.changes.clear();
+    toolHost.log.clear();
+    tool->SetView(&view);
+    tool->Activate();
+    EXPECT_TRUE(tool->OnKeyDown(27, 1, 0));
+    EXPECT_EQ(toolHost.changes, (std::vector<std::int32_t>{ID_TOOL_SELECT}));
+    EXPECT_EQ(toolHost.log.back(), "update ui") << "the command states follow";
+  }
+}
+
+// The overlays at 2x zoom: client = canvas x 2 (pixel centres at 2c + 1).
+TEST_F(PaintTools, TheBrushOutlineAndThePreviewLinesFollowTheViewsMapping) {
+  view.mapping.denominatorX = view.mapping.denominatorY = 2;
+  auto client = [](cRect r) { return cRect{r.left * 2, r.top * 2, r.right * 2, r.bottom * 2}; };
+  cBrushTool brush;
+  SetupBrush(brush, 0xFF112233u, 9);
+  Use(brush);
+  cPoint p{60, 40};  // canvas (30, 20)
+  brush.OnMouseMove(0, p);
+  cPaintOverlay o = brush.Overlay(view.mapping);
+  EXPECT_TRUE(o.outline);
+  EXPECT_EQ(o.outlineRect, client({26, 16, 35, 25})) << "size 9 centred on (30, 20)";
+  EXPECT_EQ(o.outlineColor, 0xFF112233u);
+  EXPECT_TRUE(o.line.empty());
+  // The pen's eraser end shows the eraser's brush.
+  cEraseTool eraser;
+  SetupBrush(eraser, kWhite, 20);
+  PaintToolHooks().eraseTool = &eraser;
+  ApplyTabletPacket(pen, kTabletInvert, 1024, 1023);
+  o = brush.Overlay(view.mapping);
+  EXPECT_EQ(o.outlineRect, client({20, 10, 40, 30}));
+  EXPECT_EQ(o.outlineColor, kWhite);
+  ApplyTabletPacket(pen, 0, 1024, 1023);
+
+  // Line mode during a drag: start to pointer through pixel centres; none after.
+  brush.drawingMode = 1;
+  cPoint a{20, 20}, b{80, 60};
+  brush.OnLButtonDown(1, a);
+  cPoint bUp = b;
+  brush.OnMouseMove(1, b);
+  o = brush.Overlay(view.mapping);
+  EXPECT_FALSE(o.outline);
+  ASSERT_EQ(o.line.size(), 2u);
+  EXPECT_EQ(o.line[0].x, 21.0f);
+  EXPECT_EQ(o.line[0].y, 21.0f);
+  EXPECT_EQ(o.line[1].x, 81.0f);
+  EXPECT_EQ(o.line[1].y, 61.0f);
+  brush.OnLButtonUp(0, bUp);
+  EXPECT_TRUE(brush.Overlay(view.mapping).line.empty());
+
+  // A curve with its base line set: a polyline of trunc|P0P3| segments from P0 to P3.
+  brush.drawingMode = 2;
+  // The handlers turn the point they get into a canvas point: each call gets its own.
+  cPoint c0{20, 20}, c3{80, 20}, c3up{80, 20}, c1{40, 60};  // canvas (10, 10) to (40, 10): 30 segments
+  brush.OnLButtonDown(1, c0);
+  brush.OnMouseMove(1, c3);
+  brush.OnLButtonUp(0, c3up);
+  ASSERT_EQ(brush.GetCurveState(), 1);
+  brush.OnMouseMove(0, c1);
+  o = brush.Overlay(view.mapping);
+  ASSERT_EQ(o.line.size(), 31u) << o.line.front().x << "," << o.line.front().y << " " << o.line.back().x << "," << o.line.back().y;
+  EXPECT_EQ(o.line.front().x, 21.0f);
+  EXPECT_EQ(o.line.back().x, 81.0f);
+  EXPECT_EQ(o.line.back().y, 21.0f);
+  EXPECT_GT(o.line[15].y, 21.0f) << "bent towards the control point";
+}
+
+TEST_F(PaintTools, TheCloneMarkerStandsAtTheSourceThenAtThePointerPlusTheOffset) {
+  cCloneBrushTool clone;
+  SetupBrush(clone, kWhite, 5);
+  Use(clone);
+  EXPECT_FALSE(clone.Overlay(view.mapping).marker) << "no source yet";
+  toolHost.alt = true;
+  Drag(clone, {{20, 30}});
+  toolHost.alt = false;
+  cPoint p{50, 40};
+  clone.OnMouseMove(0, p);
+  cPaintOverlay o = clone.Overlay(view.mapping);
+  EXPECT_TRUE(o.marker);
+  EXPECT_EQ(o.markerAt, (cPoint{20, 30})) << "no offset yet: the source point";
+  EXPECT_TRUE(o.outline);
+  EXPECT_EQ(o.outlineColor, kWhite);
+  EXPECT_EQ(o.outlineRect, (cRect{48, 38, 53, 43}));
+  // While a painting drag is on, the marker is XOR-drawn by the tool itself.
+  std::vector<cPoint> drawn;
+  clone.drawMarker = [&](cPoint at) { drawn.push_back(at); };
+  cPoint start{60, 30}, next{64, 32}, nextUp{64, 32};
+  clone.OnLButtonDown(1, start);
+  clone.OnMouseMove(1, next);
+  o = clone.Overlay(view.mapping);
+  EXPECT_FALSE(o.marker);
+  EXPECT_FALSE(o.outline);
+  ASSERT_EQ(drawn.size(), 2u) << "removed and drawn again around the move";
+  EXPECT_EQ(drawn[1], (cPoint{24, 32}));
+  view.windowInvalid.clear();
+  clone.OnLButtonUp(0, nextUp);
+  // Whatever the stroke's repaints left of the XOR plus is painted over next.
+  bool covered = false;
+  for (const cRect& r : view.windowInvalid) covered |= r.left <= 24 - 4 && r.right >= 24 + 6 && r.top <= 32 - 4 && r.bottom >= 32 + 6;
+  EXPECT_TRUE(covered) << "the marker's square is invalidated at the release";
+  cPoint rest{70, 50};
+  clone.OnMouseMove(0, rest);
+  EXPECT_EQ(clone.Overlay(view.mapping).markerAt, (cPoint{30, 50})) << "pointer plus (-40, 0)";
+  // Alt held: picking again, no marker.
+  toolHost.alt = true;
+  clone.OnSysKeyDown(18, 1, 0);
+  EXPECT_FALSE(clone.Overlay(view.mapping).marker);
+  toolHost.alt = false;
+}
+
+TEST_F(PaintTools, TheSprayShowsItsCircleInTheBrushColour) {
+  cBrushTool brush;
+  SetupBrush(brush, 0xFF445566u, 9);
+  PaintToolHooks().brushTool = &brush;
+  cSprayTool spray;
+  spray.spray.size = 12;
+  Use(spray);
+  cPoint p{40, 30};
+  spray.OnMouseMove(0, p);
+  const cPaintOverlay o = spray.Overlay(view.mapping);
+  EXPECT_TRUE(o.outline);
+  EXPECT_EQ(o.outlineRect, (cRect{34, 24, 46, 36}));
+  EXPECT_EQ(o.outlineColor, 0xFF445566u);
+}
 
 TEST_F(PaintTools, TwoStrokesAreNotJoined) {
   cBrushTool brush;

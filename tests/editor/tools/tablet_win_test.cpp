@@ -114,4 +114,20 @@ TEST_F(TabletInput, WithoutTheLibraryNothingOpensAndThePenKeepsFullPressure) {
   EXPECT_EQ(pen.hasPressure, 0);
 }
 
+TEST_F(TabletInput, FreeingTheLibraryAtExitClearsItsEntryPoints) {
+  ASSERT_TRUE(Tablet::OpenTabletContext(context, nullptr));
+  Tablet::UnloadWinTab(nullptr);  // no module to free: the table goes all the same
+  const Tablet::cEntryPoints& e = Tablet::EntryPoints();
+  EXPECT_EQ(e.info, nullptr);
+  EXPECT_EQ(e.open, nullptr);
+  EXPECT_EQ(e.close, nullptr);
+  EXPECT_EQ(e.packet, nullptr);
+  // A packet still queued for the old context reaches no freed code.
+  Packet(0, 512);
+  EXPECT_FLOAT_EQ(pen.pressure, 1.0f);
+  EXPECT_EQ(pen.hasPressure, 0);
+  Tablet::cContext fresh;
+  EXPECT_FALSE(Tablet::OpenTabletContext(fresh, nullptr));
+}
+
 }  // namespace

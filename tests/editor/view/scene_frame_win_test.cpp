@@ -14,6 +14,7 @@
 #include "editor/doc_fixture.h"
 #include "editor/scene_frame.h"
 #include "editor/scene_frame_host.h"
+#include "editor/tools/paint_tools.h"
 #include "editor/view/scene_view_host.h"
 #include "foundation/application.h"
 #include "raster/gdi_win.h"
@@ -686,6 +687,55 @@ TEST_F(SceneFrame, InputReachesTheToolFirstAndOnlyTheToolsViewKeepsItsTimers) {
   EXPECT_FALSE(KillTimer(handle, cMvSceneView::kOutlineTimer)) << "already stopped";
   views.toolsView = nullptr;
   views.tool = nullptr;
+}
+
+// The brush's commit updates every view of the document but the one it paints
+// in (the sender); that view renders the committed pixels itself, so they are
+// on its screen once it paints, with no other cause to repaint.
+TEST_F(SceneFrame, ThePaintingViewShowsItsCommittedStroke) {
+  auto ClientOf = [](cMvSceneView& v, cPoint canvas) {
+    return cPoint{v.GetMapping().CanvasToClientX(canvas.x), v.GetMapping().CanvasToClientY(canvas.y)};
+  };
+  cMvSceneFrame* frame = Open();
+  cMvSceneView& view = *frame->GetView();
+  cMvSceneFrame* second = Open(cRect(310, 0, 610, 240));
+  cMvSceneView& other = *second->GetView();
+  ASSERT_EQ(doc.GetViewCount(), 2u);
+  doc.Select(FindNamed(Root(), "Background"), false, false);
+  cBrushTool brush;
+  brush.Brush().Color = 0xFF0000FFu;
+  brush.Brush().Diameter = 15;
+  brush.Brush().SoftEdge = 0;
+  brush.RebuildTips();
+  brush.SetView(&view);
+  brush.Activate();
+  views.tool = &brush;
+  views.toolsView = &view;
+  // Everything on screen first, so only the stroke can bring a repaint.
+  for (cMvSceneView* v : {&view, &other}) RedrawWindow(v->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const cPoint at = ClientOf(view, {200, 150});
+  const LPARAM point = MAKELPARAM(at.x, at.y);
+  SendMessageW(view.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, point);
+  // The press's dab is painted while the button is held (the document host here
+  // has no tool to draw the live stroke, so the screen keeps the old pixels).
+  RedrawWindow(view.GetHandle(), nullptr, nullptr, RDW_UPDATENOW);
+  ASSERT_EQ(view.GetBackBuffer().GetPixel(at.x, at.y), kRed);
+  SendMessageW(view.GetHandle(), WM_LBUTTONUP, 0, point);
+  ASSERT_EQ(doc.GetHistory().GetUndoCount(), 1u);
+  EXPECT_EQ(Narrow(doc.GetHistory().GetUndoAction(0).GetName().c_str()), "Brush");
+  auto screen = [](cMvSceneView& v, cPoint p) {
+    RedrawWindow(v.GetHandle(), nullptr, nullptr, RDW_UPDATENOW);
+    HDC dc = GetDC(v.GetHandle());
+    const COLORREF pixel = GetPixel(dc, p.x, p.y);
+    ReleaseDC(v.GetHandle(), dc);
+    return pixel;
+  };
+  EXPECT_EQ(screen(view, at), RGB(0, 0, 255)) << "the sender's own screen";
+  EXPECT_EQ(view.GetBackBuffer().GetPixel(at.x, at.y), 0xFF0000FFu);
+  const cPoint there = ClientOf(other, {200, 150});
+  EXPECT_EQ(screen(other, there), RGB(0, 0, 255)) << "the other view by the update";
+  views.tool = nullptr;
+  views.toolsView = nullptr;
 }
 
 }  // namespace

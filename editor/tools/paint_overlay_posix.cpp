@@ -1,0 +1,6 @@
+#include "editor/tools/paint_tools.h"
+
+// No device to draw on natively: the overlays' geometry (Overlay) is what counts.
+void cBrushTool::DrawOverlay(void*, const cCoordMapping&) {}
+void cSprayTool::DrawOverlay(void*, const cCoordMapping&) {}
+void DrawCloneMarkerOnView(cToolView&, cPoint) {}
