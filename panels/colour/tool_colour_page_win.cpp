@@ -317,7 +317,10 @@ void cToolColorDialog::RecalcLayout() {
   GetClientRect(m_handle, &client);
   const int f = FontHeight(this);
   const bool colour = m_tabs.GetCurSel() != 1;
-  const cRect t = ColourModel::ToolColorTabRect({client.left, client.top, client.right, client.bottom}, f, colour);
+  cRect t = ColourModel::ToolColorTabRect({client.left, client.top, client.right, client.bottom}, f, colour);
+  // The tab keeps its least height but never reaches past the bar it is docked in:
+  // the boxes make room in the page instead (ToolColorPageLayout).
+  if (client.right > 0 && t.right > client.right) t.right = client.right;
   const cRect p = m_tabs.AdjustRect(false, t);
   const ColourModel::cPageLayout l = ColourModel::ToolColorPageLayout(p, f, GetSystemMetrics(SM_CXVSCROLL));
   HDWP d = BeginDeferWindowPos(20);
