@@ -396,7 +396,9 @@ TEST_F(ToolPageTest, TheTabNeverFallsBelowSevenRows) {
   RECT r{};
   GetWindowRect(page.Tabs().GetHandle(), &r);
   EXPECT_GE(r.bottom - r.top, 7 * (f + 8));
-  EXPECT_GE(r.right - r.left, 10 * (f + 8));
+  // Never past the window it is docked in: a box cut off at the bar's edge shows
+  // nothing the user can read.
+  EXPECT_EQ(r.right - r.left, 60);
 }
 
 // --- the pop-up under a colour box ---
