@@ -1,6 +1,9 @@
 #include "raster/gdi_win.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
 
 namespace GDI {
 
@@ -86,6 +89,77 @@ void cPictureDC::DrawPicture(cPoint& p, const Painter::cPicture& source, const c
   for (std::int64_t y = y0; y < y1; ++y)
     for (std::int64_t x = x0; x < x1; ++x) picture.PixelAt(std::int32_t(x), std::int32_t(y))[3] = 255;
   picture.BlendRect(p, source, s);
+}
+
+namespace {
+
+struct cScratchSlot {
+  std::unique_ptr<cPictureDC> dc;
+  SIZE size{};
+  int savedState = 0;
+  bool lent = false;
+  std::uint64_t lastUse = 0;
+};
+constexpr std::int64_t kScratchMaxPixels = 512 * 512;
+
+std::array<cScratchSlot, 12>& ScratchSlots() {
+  thread_local std::array<cScratchSlot, 12> slots;
+  return slots;
+}
+
+}  // namespace
+
+cScratchPictureDC::cScratchPictureDC(SIZE size) {
+  if (size.cx <= 0 || size.cy <= 0) return;
+  if (std::int64_t(size.cx) * size.cy > kScratchMaxPixels) {
+    if (m_own.Create(size)) m_dc = &m_own;
+    return;
+  }
+  static thread_local std::uint64_t clock = 0;
+  auto& slots = ScratchSlots();
+  int empty = -1, oldest = -1;
+  for (int i = 0; i < int(slots.size()); ++i) {
+    cScratchSlot& s = slots[std::size_t(i)];
+    if (s.lent) continue;
+    if (!s.dc) {
+      if (empty < 0) empty = i;
+      continue;
+    }
+    if (s.size.cx == size.cx && s.size.cy == size.cy) {
+      // Back to the state it was made with, and blank.
+      RestoreDC(s.dc->hdc, s.savedState);
+      s.savedState = SaveDC(s.dc->hdc);
+      GdiFlush();
+      std::memset(s.dc->picture.pixels, 0, std::size_t(s.dc->picture.stride) * std::size_t(size.cy));
+      s.lent = true;
+      s.lastUse = ++clock;
+      m_slot = i;
+      m_dc = s.dc.get();
+      return;
+    }
+    if (oldest < 0 || s.lastUse < slots[std::size_t(oldest)].lastUse) oldest = i;
+  }
+  const int free = empty >= 0 ? empty : oldest;
+  if (free < 0) {
+    if (m_own.Create(size)) m_dc = &m_own;
+    return;
+  }
+  cScratchSlot& s = slots[std::size_t(free)];
+  s.dc = std::make_unique<cPictureDC>();
+  if (!s.dc->Create(size)) {
+    s.dc.reset();
+    return;
+  }
+  s.size = size;
+  s.savedState = SaveDC(s.dc->hdc);
+  s.lent = true;
+  s.lastUse = ++clock;
+  m_slot = free;
+  m_dc = s.dc.get();
+}
+
+cScratchPictureDC::~cScratchPictureDC() {
+  if (m_slot >= 0) ScratchSlots()[std::size_t(m_slot)].lent = false;
 }
 
 }  // namespace GDI

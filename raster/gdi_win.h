@@ -164,4 +164,24 @@ class cPictureDC : public cDC {
   void ReleaseDC();
 };
 
+// A picture DC for one paint, lent from a small per-thread set kept by size, so that
+// painting the same controls again reuses their DIB sections instead of making new
+// ones (each costs a round trip to the system). The lent DC starts as a new one
+// would: pixels transparent black and the DC's state as made. Large pictures and a
+// set with every slot lent out get a DC of their own.
+class cScratchPictureDC {
+ public:
+  explicit cScratchPictureDC(SIZE size);
+  ~cScratchPictureDC();
+  cScratchPictureDC(const cScratchPictureDC&) = delete;
+  cScratchPictureDC& operator=(const cScratchPictureDC&) = delete;
+  // Null when no DC of the size could be made.
+  cPictureDC* Get() const { return m_dc; }
+
+ private:
+  cPictureDC* m_dc = nullptr;
+  cPictureDC m_own;
+  int m_slot = -1;
+};
+
 }  // namespace GDI

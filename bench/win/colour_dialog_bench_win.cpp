@@ -5,8 +5,9 @@
 //        --gtest_filter='ColourDialogBench.*'
 //
 // Ours: from creating the modeless dialog to the end of its first paint. The system's:
-// ChooseColorW timed from its hook's WM_INITDIALOG to the end of its first paint. Then
-// filling the swatch list with the 288 web-safe colours (one relayout each time).
+// ChooseColorW timed from its hook's WM_INITDIALOG to the end of its first paint. Then,
+// on the swatch tab, filling the swatch list with the 288 web-safe colours (one
+// relayout each time).
 #include <windows.h>
 
 #include <commdlg.h>
@@ -50,6 +51,8 @@ TEST(ColourDialogBench, DISABLED_FirstPaintBesideChooseColor) {
     ShowWindow(dialog.GetHandle(), SW_SHOW);
     RedrawWindow(dialog.GetHandle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     ours = std::min(ours, Now() - t0);
+    // The swatch tab makes its list when first shown.
+    dialog.Tabs().SetCurSel(1);
     const std::vector<Painter::Color> colours = ColourModel::PaletteColors(3);
     const double t1 = Now();
     dialog.Swatches().Fill(colours);

@@ -3,6 +3,7 @@
 #include "panels/colour/colour_box.h"
 #include "panels/colour/colour_dialog.h"
 #include "panels/colour/colour_host.h"
+#include "panels/colour/stroke_combo.h"
 #include "panels/colour/tool_colour_page.h"
 #include "resources/resource_ids.h"
 #include "toolkit/core/skin/skin.h"
@@ -167,12 +168,7 @@ void cBlendModeProperty::Show(bool show) {
   combo.Show(show);
 }
 
-void cBlendModeProperty::Layout(const cRect& rect) {
-  const int f = label.GetHandle() ? Window::PropertyLineHeight(label.GetParentObject()) : rect.Height() - 4;
-  const ColourModel::cRowLayout l = ColourModel::LabeledRowLayout(rect, f);
-  Move(label, l.label);
-  Move(combo, l.control);
-}
+void cBlendModeProperty::Layout(const cRect& rect) { LayoutLabeledControl(rect, combo); }
 
 bool CreateLabeledPropertyRow(cMvColorBoxProperty& row, std::int32_t labelId, std::int32_t controlId,
                               std::uint32_t style, Window::cWindow* panel) {
@@ -193,6 +189,18 @@ bool CreateBlendModeRow(cBlendModeProperty& row, std::uint32_t style, Window::cW
   HWND h = CreateWindowExW(0, L"ComboBox", L"", style | WS_CHILD | WS_VISIBLE | WS_TABSTOP | 0x210 | CBS_DROPDOWNLIST,
                            place.left, place.top, place.Width(), 200, panel->GetHandle(),
                            reinterpret_cast<HMENU>(INT_PTR(IDC_BLEND)), GetModuleHandleW(nullptr), nullptr);
+  return h && row.combo.Subclass(h, 0);
+}
+
+bool CreateStrokeComboRow(cStrokeComboProperty& row, std::int32_t labelId, std::int32_t controlId,
+                          Window::cWindow* panel) {
+  if (!panel || !panel->GetHandle()) return false;
+  cRect labelRect;
+  const cRect rect = OpenRow(row, labelId, panel, labelRect);
+  const cRect place = ColourModel::LabeledRowLayout(rect, FontHeight(panel)).control;
+  HWND h = CreateWindowExW(0, L"ComboBox", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | 0x203, place.left, place.top,
+                           place.Width(), place.Height(), panel->GetHandle(),
+                           reinterpret_cast<HMENU>(INT_PTR(controlId)), GetModuleHandleW(nullptr), nullptr);
   return h && row.combo.Subclass(h, 0);
 }
 

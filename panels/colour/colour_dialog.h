@@ -6,6 +6,7 @@
 // belongs to the main window; colour boxes run modal ones while a modal window is up.
 #include <cstdint>
 
+#include "panels/colour/colour_pickers.h"
 #include "panels/colour/pick_controls.h"
 #include "toolkit/controls/color_box.h"
 #include "toolkit/controls/combo_box.h"
@@ -60,9 +61,7 @@ class cColorDialog : public Window::cDialog {
  private:
   void Notify(std::uint32_t code);
   void NotifyIfImmediate();
-  void ApplyHSV(const Painter::cHueSatColor& hsv, bool areaHueFirst);
-  void TakeHSVIntoArea(const Painter::cHueSatColor& hsv);
-  void ShowPreview();
+  void ApplyHSV(const Painter::cHueSatColor& hsv);
   Window::cNumberEditBox* Box(std::int32_t id);
   void SetBox(Window::cNumberEditBox& box, std::int32_t value);
   void SetHexText();
@@ -70,6 +69,11 @@ class cColorDialog : public Window::cDialog {
   void OnHexChanged();
   void OnSwatch();
   void Layout();
+  // The swatch tab's windows are made when that tab first shows: the colour tab's
+  // first paint waits for nothing it does not show.
+  void MakeSwatchPage();
+  void LayoutSwatchPage();
+  cRect PageRect();
 
   std::uint32_t m_color = 0xFF000000u;
   std::uint32_t m_startColor = 0xFF000000u;
@@ -86,4 +90,6 @@ class cColorDialog : public Window::cDialog {
   Window::cNumberEditBox m_boxes[7];
   Window::cEditBox m_hexBox;
   Window::cButton m_immediate;
+  cColourPickers m_pick{m_pickArea, m_hueBar, m_alphaBar, m_preview, m_swatches, m_paletteCombo};
+  bool m_swatchPageMade = false;
 };

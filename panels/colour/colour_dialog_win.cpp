@@ -17,11 +17,6 @@ cColourHost& ColourHost() {
 
 namespace {
 
-const char16_t* Text(std::int32_t id) {
-  const char16_t* t = GetUITextOrEmpty(id);
-  return t ? t : u"";
-}
-
 constexpr std::int32_t kBoxIds[7] = {cColorDialog::kRedBox,        cColorDialog::kGreenBox,
                                      cColorDialog::kBlueBox,       cColorDialog::kHueBox,
                                      cColorDialog::kSaturationBox, cColorDialog::kBrightnessBox,
@@ -63,11 +58,7 @@ HWND TakePlaceholder(HWND dialog, int id, cRect& rect, DWORD& style) {
 cColorDialog::cColorDialog() { m_templateId = IDD_COLOR; }
 cColorDialog::~cColorDialog() = default;
 
-Painter::cHueSatColor cColorDialog::GetPickHSV() const {
-  Painter::cHueSatColor hsv = m_pickArea.GetHSV();
-  hsv.hue = std::int16_t(m_hueBar.GetHue());
-  return hsv;
-}
+Painter::cHueSatColor cColorDialog::GetPickHSV() const { return m_pick.PickHSV(); }
 
 Window::cNumberEditBox* cColorDialog::Box(std::int32_t id) {
   for (int i = 0; i < 7; ++i)
@@ -103,15 +94,7 @@ void cColorDialog::UpdateComponentBoxes(std::int32_t excluded, bool skipRGB, boo
   m_updating = false;
 }
 
-void cColorDialog::ShowPreview() {
-  if (m_preview.GetHandle()) m_preview.SetColor(m_color);
-}
-
-void cColorDialog::TakeHSVIntoArea(const Painter::cHueSatColor& hsv) {
-  m_pickArea.SetHSV(AreaFromHSV(m_pickArea.GetHSV(), hsv));
-}
-
-void cColorDialog::ApplyHSV(const Painter::cHueSatColor& hsv, bool) {
+void cColorDialog::ApplyHSV(const Painter::cHueSatColor& hsv) {
   m_hueBar.SetHue(hsv.hue);
   // The area takes the hue first, then the rest as a grey or a colour.
   Painter::cHueSatColor area = m_pickArea.GetHSV();
@@ -119,17 +102,17 @@ void cColorDialog::ApplyHSV(const Painter::cHueSatColor& hsv, bool) {
   m_pickArea.SetHSV(AreaFromHSV(area, hsv));
   m_alphaBar.SetAlpha(Painter::ColorAlpha(m_color));
   UpdateComponentBoxes(0, false, false);
-  ShowPreview();
+  m_pick.ShowPreview(m_color);
 }
 
 void cColorDialog::SetColor(std::uint32_t argb) {
   m_color = m_startColor = argb;
-  if (m_handle) ApplyHSV(HSVOf(argb), true);
+  if (m_handle) ApplyHSV(HSVOf(argb));
 }
 
 void cColorDialog::SetColorWithHue(std::uint32_t argb, const Painter::cHueSatColor& hsv) {
   m_color = m_startColor = argb;
-  if (m_handle) ApplyHSV(hsv, true);
+  if (m_handle) ApplyHSV(hsv);
 }
 
 void cColorDialog::Notify(std::uint32_t code) {
@@ -149,15 +132,19 @@ void cColorDialog::NotifyIfImmediate() {
   if (m_immediate.GetHandle() && m_immediate.GetCheck()) Notify(kNotifyApply);
 }
 
-void cColorDialog::FillSwatches() {
-  const std::int64_t type = m_paletteCombo.GetHandle() ? m_paletteCombo.GetCurSel() : 0;
-  m_swatches.Fill(ColourModel::PaletteColors(int(type < 0 ? 0 : type)));
-}
+void cColorDialog::FillSwatches() { m_pick.FillSwatches(); }
 
 void cColorDialog::ShowTabPage() {
   const bool colour = m_tabs.GetCurSel() != 1;
+  if (!colour) MakeSwatchPage();
   m_pickArea.Show(colour);
   m_hueBar.Show(colour);
+  if (!m_swatchPageMade) {
+    // The template's stand-ins stay hidden until the tab makes its windows.
+    for (int id : {IDC_PALETTE_PRESET, IDC_PALETTE, int(kScrollBar)})
+      if (HWND w = m_handle ? GetDlgItem(m_handle, id) : nullptr) ShowWindow(w, SW_HIDE);
+    return;
+  }
   m_paletteCombo.Show(!colour);
   m_swatches.Show(!colour);
   m_scrollBar.Show(!colour);
@@ -170,9 +157,7 @@ void cColorDialog::OnBoxChanged(std::int32_t id) {
   if (id == kRedBox || id == kGreenBox || id == kBlueBox) {
     const int shift = id == kRedBox ? 16 : id == kGreenBox ? 8 : 0;
     m_color = (m_color & ~(0xFFu << shift)) | (std::uint32_t(value) << shift);
-    const Painter::cHueSatColor hsv = HSVOf(m_color);
-    TakeHSVIntoArea(hsv);
-    m_hueBar.SetHue(hsv.hue);
+    m_pick.FollowColour(m_color, true);
     UpdateComponentBoxes(0, true, false);
   } else if (id == kHueBox || id == kSaturationBox || id == kBrightnessBox) {
     Painter::cHueSatColor hsv = HSVOf(m_color);
@@ -180,7 +165,7 @@ void cColorDialog::OnBoxChanged(std::int32_t id) {
     if (id == kSaturationBox) hsv.saturation = std::uint8_t(ColourModel::ByteOfPercent(value));
     if (id == kBrightnessBox) hsv.lightness = std::uint8_t(ColourModel::ByteOfPercent(value));
     m_color = ColourModel::ColorOf(hsv, Painter::ColorAlpha(m_color));
-    TakeHSVIntoArea(hsv);
+    m_pick.TakeHSVIntoArea(hsv);
     if (id == kHueBox) m_hueBar.SetHue(value);
     UpdateComponentBoxes(0, false, true);
   } else {  // opacity
@@ -190,7 +175,7 @@ void cColorDialog::OnBoxChanged(std::int32_t id) {
     SetHexText();
     m_updating = false;
   }
-  ShowPreview();
+  m_pick.ShowPreview(m_color);
   NotifyIfImmediate();
 }
 
@@ -198,55 +183,40 @@ void cColorDialog::OnHexChanged() {
   std::uint32_t rgb = 0;
   if (!ColourModel::ParseHex(TextOf(m_hexBox.GetHandle()), rgb)) return;
   m_color = ColourModel::WithRGB(m_color, rgb);
-  const Painter::cHueSatColor hsv = HSVOf(m_color);
-  TakeHSVIntoArea(hsv);
-  m_hueBar.SetHue(hsv.hue);
+  m_pick.FollowColour(m_color, true);
   UpdateComponentBoxes(kHexBox, false, false);
-  ShowPreview();
+  m_pick.ShowPreview(m_color);
   NotifyIfImmediate();
 }
 
 void cColorDialog::OnSwatch() {
-  const std::int64_t current = m_swatches.GetCurrentIndex();
-  if (current < 0) return;
-  m_color = ColourModel::WithRGB(m_color, m_swatches.ColorAt(current));
-  const Painter::cHueSatColor hsv = HSVOf(m_color);
-  TakeHSVIntoArea(hsv);
-  m_hueBar.SetHue(hsv.hue);
-  ShowPreview();
+  if (!m_pick.ColourFromSwatch(m_color)) return;
+  m_pick.FollowColour(m_color, true);
+  m_pick.ShowPreview(m_color);
   UpdateComponentBoxes(0, false, false);
   NotifyIfImmediate();
 }
 
 bool cColorDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) {
   switch (id) {
-    case IDC_COLOR_RECT: {
+    case IDC_COLOR_RECT:
       if (code != 0) return false;
-      Painter::cHueSatColor hsv = m_pickArea.GetHSV();
-      hsv.hue = std::int16_t(m_hueBar.GetHue());
-      m_color = ColourModel::ColorOf(hsv, Painter::ColorAlpha(m_color));
-      ShowPreview();
+      m_color = m_pick.ColourFromArea(m_color);
+      m_pick.ShowPreview(m_color);
       UpdateComponentBoxes(0, false, false);
       NotifyIfImmediate();
       return true;
-    }
-    case IDC_COLOR_BAR: {
+    case IDC_COLOR_BAR:
       if (code != 0) return false;
-      Painter::cHueSatColor hsv = HSVOf(m_color);
-      hsv.hue = std::int16_t(m_hueBar.GetHue());
-      m_color = ColourModel::ColorOf(hsv, Painter::ColorAlpha(m_color));
-      Painter::cHueSatColor area = m_pickArea.GetHSV();
-      area.hue = hsv.hue;
-      m_pickArea.SetHSV(area);
-      ShowPreview();
+      m_color = m_pick.ColourFromHueBar(m_color);
+      m_pick.ShowPreview(m_color);
       UpdateComponentBoxes(0, false, false);
       NotifyIfImmediate();
       return true;
-    }
     case IDC_ALPHA_BAR:
       if (code != 0) return false;
-      m_color = (m_color & 0x00FFFFFFu) | (std::uint32_t(m_alphaBar.GetAlpha()) << 24);
-      ShowPreview();
+      m_color = m_pick.ColourFromAlphaBar(m_color);
+      m_pick.ShowPreview(m_color);
       m_updating = true;
       SetBox(m_boxes[6], m_alphaBar.GetAlpha());
       m_updating = false;
@@ -309,9 +279,7 @@ void cColorDialog::OnCancel() {
 
 void cColorDialog::UpdateTexts() {
   cDialog::UpdateTexts();
-  if (auto* tab = m_tabs.GetItem(0)) tab->caption.Assign(Text(IDS_COLOR));
-  if (auto* tab = m_tabs.GetItem(1)) tab->caption.Assign(Text(IDS_SWATCHES));
-  if (m_tabs.GetHandle()) InvalidateRect(m_tabs.GetHandle(), nullptr, FALSE);
+  cColourPickers::UpdateTabTexts(m_tabs);
 }
 
 bool cColorDialog::OnInitDialog() {
@@ -322,22 +290,13 @@ bool cColorDialog::OnInitDialog() {
   bind(m_pickArea, IDC_COLOR_RECT, 0);
   bind(m_alphaBar, IDC_ALPHA_BAR, 0);
   bind(m_hueBar, IDC_COLOR_BAR, 0);
-  bind(m_paletteCombo, IDC_PALETTE_PRESET, 0);
   bind(m_preview, IDC_COLOR, 0);
   for (int i = 0; i < 7; ++i) bind(m_boxes[i], kBoxIds[i], 0);
   bind(m_hexBox, kHexBox, 0);
   bind(m_immediate, IDC_IMMEDIATE, 0);
-  // The swatch list, its scroll bar and the tab strip replace their placeholders.
+  // The tab strip replaces its placeholder (the swatch tab's windows come with that tab).
   cRect rect;
   DWORD style = 0;
-  if (HWND old = TakePlaceholder(d, IDC_PALETTE, rect, style)) {
-    DestroyWindow(old);
-    m_swatches.Create(0, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | 0x61, rect, d, IDC_PALETTE, nullptr);
-  }
-  if (HWND old = TakePlaceholder(d, kScrollBar, rect, style)) {
-    DestroyWindow(old);
-    m_scrollBar.CreateControl(0, u"", WS_CHILD | WS_VISIBLE | SBS_VERT, rect, this, kScrollBar, true);
-  }
   if (HWND old = TakePlaceholder(d, IDC_PALETTE_TAB, rect, style)) {
     DestroyWindow(old);
     m_tabs.Create(0, u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | Window::kTabFlatStyle, rect, d, IDC_PALETTE_TAB,
@@ -347,15 +306,10 @@ bool cColorDialog::OnInitDialog() {
   // Raised before the texts go in, so no edit's text reads as a user's change.
   m_updating = true;
   cDialog::OnInitDialog();
-  if (m_swatches.GetHandle() && m_scrollBar.GetHandle()) {
-    m_swatches.SetLinkedScrollBars(nullptr, &m_scrollBar);
-    m_swatches.ModifyStyle(WS_VSCROLL, 0);
-  }
+  // Every box shows its value from SetColor below.
   for (int i = 0; i < 7; ++i)
-    if (m_boxes[i].GetHandle()) m_boxes[i].SetRangeAndValue(0, kBoxMax[i], 0);
-  m_tabs.InsertTab(0, Text(IDS_COLOR));
-  m_tabs.InsertTab(1, Text(IDS_SWATCHES));
-  m_tabs.SetCurrentQuietly(0);
+    if (m_boxes[i].GetHandle()) m_boxes[i].SetRange(0, kBoxMax[i]);
+  cColourPickers::InsertTabs(m_tabs);
   ShowTabPage();
   {
     const Painter::cHueSatColor hsv = HSVOf(m_color);
@@ -365,29 +319,71 @@ bool cColorDialog::OnInitDialog() {
   }
   m_immediate.SetCheck(1);
   Layout();
-  for (int i = 0; i < ColourModel::kPaletteCount; ++i) m_paletteCombo.AddItem(Text(ColourModel::kPaletteTextIds[i]));
-  m_paletteCombo.SetCurSel(0);
-  FillSwatches();
   SetColor(m_color);
   m_updating = false;
   return true;
 }
 
-void cColorDialog::Layout() {
-  if (!m_tabs.GetHandle()) return;
+void cColorDialog::MakeSwatchPage() {
+  if (m_swatchPageMade || !m_handle) return;
+  m_swatchPageMade = true;
   HWND d = m_handle;
-  cRect r = ChildRect(d, m_tabs.GetHandle());
+  const bool updating = m_updating;
+  m_updating = true;
+  if (HWND combo = GetDlgItem(d, IDC_PALETTE_PRESET)) m_paletteCombo.Subclass(combo, 0);
+  // The swatch list and its scroll bar replace their placeholders, hidden until shown.
+  cRect rect;
+  DWORD style = 0;
+  if (HWND old = TakePlaceholder(d, IDC_PALETTE, rect, style)) {
+    DestroyWindow(old);
+    m_swatches.Create(0, u"", WS_CHILD | WS_TABSTOP | 0x61, rect, d, IDC_PALETTE, nullptr);
+  }
+  if (HWND old = TakePlaceholder(d, kScrollBar, rect, style)) {
+    DestroyWindow(old);
+    m_scrollBar.CreateControl(0, u"", WS_CHILD | SBS_VERT, rect, this, kScrollBar, true);
+  }
+  m_pick.LinkScrollBar(m_scrollBar);
+  LayoutSwatchPage();
+  m_pick.FillPaletteCombo();
+  m_pick.FillSwatches();
+  m_updating = updating;
+}
+
+cRect cColorDialog::PageRect() {
+  cRect r = ChildRect(m_handle, m_tabs.GetHandle());
   r = {r.left + 4, r.top + 4, r.right - 4, r.bottom - 4};
   cRect p = m_tabs.AdjustRect(false, r);
   p.top -= 4;
-  const int wb = ChildRect(d, m_hueBar.GetHandle()).Width();
-  const int ha = ChildRect(d, m_alphaBar.GetHandle()).Height();
-  const int hc = m_paletteCombo.GetHandle() ? ChildRect(d, m_paletteCombo.GetHandle()).Height() : 20;
-  const int s = GetSystemMetrics(SM_CXVSCROLL);
-  const ColourModel::cDialogLayout l = ColourModel::ColorDialogLayout(p, wb, ha, hc, s);
+  return p;
+}
+
+namespace {
+ColourModel::cDialogLayout DialogLayout(HWND d, const cRect& page) {
+  auto height = [&](int id, int fallback) {
+    HWND w = GetDlgItem(d, id);
+    return w ? ChildRect(d, w).Height() : fallback;
+  };
+  auto width = [&](int id) {
+    HWND w = GetDlgItem(d, id);
+    return w ? ChildRect(d, w).Width() : 0;
+  };
+  return ColourModel::ColorDialogLayout(page, width(IDC_COLOR_BAR), height(IDC_ALPHA_BAR, 0),
+                                        height(IDC_PALETTE_PRESET, 20), GetSystemMetrics(SM_CXVSCROLL));
+}
+}  // namespace
+
+void cColorDialog::Layout() {
+  if (!m_tabs.GetHandle()) return;
+  const ColourModel::cDialogLayout l = DialogLayout(m_handle, PageRect());
   Place(m_pickArea, l.pickArea);
   Place(m_hueBar, l.hueBar);
   Place(m_alphaBar, l.alphaBar);
+  LayoutSwatchPage();
+}
+
+void cColorDialog::LayoutSwatchPage() {
+  if (!m_swatchPageMade || !m_tabs.GetHandle()) return;
+  const ColourModel::cDialogLayout l = DialogLayout(m_handle, PageRect());
   Place(m_paletteCombo, l.paletteCombo);
   Place(m_swatches, l.swatches);
   Place(m_scrollBar, l.scrollBar);

@@ -259,12 +259,18 @@ cPageLayout ToolColorPageLayout(const cRect& p, int f, int sw) {
   const int side = p.Height() - b - 4;
   const int o = p.bottom - b - 4;
   const int ya = p.bottom - b;
-  const int x0 = p.left + p.Height() + 4;
   const int lw = (4 * f) / 3;
+  // The square as wide as it is high leaves the box column p.right - (p.left + p.height
+  // + 4); on a narrow bar that cannot show a six-digit code, so the area gives up width
+  // (never below the bar's) until the code box is 4F wide.
+  int width = side;
+  const int room = p.right - (p.left + p.Height() + 4 + lw + 4);
+  if (room < 4 * f) width = std::max(b, side - (4 * f - room));
+  const int x0 = p.left + width + 4 + b + 4;
   const int x1 = x0 + lw + 4;
-  l.pickArea = {p.left, p.top, p.left + side, p.top + side};
-  l.hueBar = {p.left + side + 4, p.top, p.left + side + 4 + b, p.top + side};
-  l.alphaBar = {p.left, ya, p.left + side, ya + b};
+  l.pickArea = {p.left, p.top, p.left + width, p.top + side};
+  l.hueBar = {p.left + width + 4, p.top, p.left + width + 4 + b, p.top + side};
+  l.alphaBar = {p.left, ya, p.left + width, ya + b};
   l.preview = {x0, p.top, p.right, o - 4 * a};
   for (int i = 0; i < 4; ++i) {
     const int top = o - (4 - i) * a + 4;

@@ -6,6 +6,7 @@
 // reports to that box instead (WM_COMMAND 36982).
 #include <cstdint>
 
+#include "panels/colour/colour_pickers.h"
 #include "panels/colour/pick_controls.h"
 #include "toolkit/controls/color_box.h"
 #include "toolkit/controls/combo_box.h"
@@ -60,8 +61,6 @@ class cToolColorDialog : public cToolPage {
 
  protected:
   void NotifyChange(bool press);
-  void TakeHSVIntoArea(const Painter::cHueSatColor& hsv);
-  void ShowPreview();
   void ApplyHSV(const Painter::cHueSatColor& hsv, bool hueAlways);
 
   std::uint32_t m_color = 0xFF000000u;
@@ -79,6 +78,7 @@ class cToolColorDialog : public cToolPage {
   Window::cScrollBar m_scrollBar;
   cAlphaPickBarWnd m_alphaBar;
   Window::cTabWindow m_tabs;
+  cColourPickers m_pick{m_pickArea, m_hueBar, m_alphaBar, m_preview, m_swatches, m_paletteCombo};
 };
 
 // The pop-up under a colour box: hides at a press outside it and its box, and keeps

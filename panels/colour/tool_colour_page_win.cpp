@@ -52,11 +52,7 @@ bool cToolColorDialog::CreatePage(Window::cWindow* parent) {
   return Create(IDD_TOOL_COLOR, parent, WS_CHILD | WS_VISIBLE, 0);
 }
 
-Painter::cHueSatColor cToolColorDialog::GetPickHSV() const {
-  Painter::cHueSatColor hsv = m_pickArea.GetHSV();
-  hsv.hue = std::int16_t(m_hueBar.GetHue());
-  return hsv;
-}
+Painter::cHueSatColor cToolColorDialog::GetPickHSV() const { return m_pick.PickHSV(); }
 
 void cToolColorDialog::UpdateControls(std::int32_t excluded) {
   m_updating = true;
@@ -69,20 +65,12 @@ void cToolColorDialog::UpdateControls(std::int32_t excluded) {
   m_updating = false;
 }
 
-void cToolColorDialog::ShowPreview() {
-  if (m_preview.GetHandle()) m_preview.SetColor(m_color);
-}
-
-void cToolColorDialog::TakeHSVIntoArea(const Painter::cHueSatColor& hsv) {
-  m_pickArea.SetHSV(AreaFromHSV(m_pickArea.GetHSV(), hsv));
-}
-
 void cToolColorDialog::ApplyHSV(const Painter::cHueSatColor& hsv, bool hueAlways) {
   UpdateControls(0);
-  TakeHSVIntoArea(hsv);
+  m_pick.TakeHSVIntoArea(hsv);
   if (hueAlways || hsv.saturation != 0) m_hueBar.SetHue(hsv.hue);
   m_alphaBar.SetAlpha(Painter::ColorAlpha(m_color));
-  ShowPreview();
+  m_pick.ShowPreview(m_color);
 }
 
 void cToolColorDialog::SetColor(std::uint32_t argb) {
@@ -96,7 +84,7 @@ void cToolColorDialog::SetColorWithHue(std::uint32_t argb, const Painter::cHueSa
 }
 
 void cToolColorDialog::SetPickHSV(const Painter::cHueSatColor& hsv) {
-  TakeHSVIntoArea(hsv);
+  m_pick.TakeHSVIntoArea(hsv);
   if (hsv.saturation != 0) m_hueBar.SetHue(hsv.hue);
   UpdateControls(0);
 }
@@ -113,10 +101,7 @@ void cToolColorDialog::NotifyChange(bool press) {
   if (host.setCurrentColor) host.setCurrentColor(m_color, press, this, false, m_secondary);
 }
 
-void cToolColorDialog::FillSwatches() {
-  const std::int64_t type = m_paletteCombo.GetHandle() ? m_paletteCombo.GetCurSel() : 0;
-  m_swatches.Fill(ColourModel::PaletteColors(int(type < 0 ? 0 : type)));
-}
+void cToolColorDialog::FillSwatches() { m_pick.FillSwatches(); }
 
 void cToolColorDialog::ShowTabPage() {
   const bool colour = m_tabs.GetCurSel() != 1;
@@ -137,14 +122,12 @@ bool cToolColorDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::c
   switch (id) {
     case IDC_COLOR_RECT: {
       if (code != 0) return false;
-      Painter::cHueSatColor hsv = m_pickArea.GetHSV();
-      hsv.hue = std::int16_t(m_hueBar.GetHue());
-      m_color = ColourModel::ColorOf(hsv, Painter::ColorAlpha(m_color));
+      m_color = m_pick.ColourFromArea(m_color);
       m_secondary = m_pickArea.rightButton;
       UpdateControls(0);
-      ShowPreview();
+      m_pick.ShowPreview(m_color);
       if (ColourHost().colorDialog && ColourHost().colorDialog->GetHandle())
-        ColourHost().colorDialog->SetColorWithHue(m_color, hsv);
+        ColourHost().colorDialog->SetColorWithHue(m_color, m_pick.PickHSV());
       const bool press = m_pickArea.pressed;
       cColorDialog* keep = ColourHost().colorDialog;
       ColourHost().colorDialog = nullptr;  // already set with the page's hue
@@ -154,23 +137,18 @@ bool cToolColorDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::c
     }
     case IDC_COLOR_BAR: {
       if (code != 0) return false;
-      Painter::cHueSatColor hsv = HSVOf(m_color);
-      hsv.hue = std::int16_t(m_hueBar.GetHue());
-      m_color = ColourModel::ColorOf(hsv, Painter::ColorAlpha(m_color));
+      m_color = m_pick.ColourFromHueBar(m_color);
       m_secondary = m_hueBar.rightButton;
-      Painter::cHueSatColor area = m_pickArea.GetHSV();
-      area.hue = hsv.hue;
-      m_pickArea.SetHSV(area);
-      ShowPreview();
+      m_pick.ShowPreview(m_color);
       UpdateControls(0);
       NotifyChange(m_hueBar.pressed);
       return true;
     }
     case IDC_ALPHA_BAR:
       if (code != 0) return false;
-      m_color = (m_color & 0x00FFFFFFu) | (std::uint32_t(m_alphaBar.GetAlpha()) << 24);
+      m_color = m_pick.ColourFromAlphaBar(m_color);
       m_secondary = m_alphaBar.rightButton;
-      ShowPreview();
+      m_pick.ShowPreview(m_color);
       m_updating = true;
       m_boxes[3].SetValue(m_alphaBar.GetAlpha(), false);
       m_updating = false;
@@ -185,10 +163,8 @@ bool cToolColorDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::c
       const int value = Window::GetWindowIntClamped(m_boxes[i].GetHandle(), 255);
       const int shift = 16 - 8 * i;
       m_color = (m_color & ~(0xFFu << shift)) | (std::uint32_t(value) << shift);
-      const Painter::cHueSatColor hsv = HSVOf(m_color);
-      TakeHSVIntoArea(hsv);
-      m_hueBar.SetHue(hsv.hue);
-      ShowPreview();
+      m_pick.FollowColour(m_color, true);
+      m_pick.ShowPreview(m_color);
       UpdateControls(std::int32_t(id));
       // Only the hexadecimal box follows a typed component.
       NotifyChange(true);
@@ -200,7 +176,7 @@ bool cToolColorDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::c
       const int value = Window::GetWindowIntClamped(m_boxes[3].GetHandle(), 255);
       m_color = (m_color & 0x00FFFFFFu) | (std::uint32_t(value) << 24);
       m_alphaBar.SetAlpha(value);
-      ShowPreview();
+      m_pick.ShowPreview(m_color);
       NotifyChange(true);
       return true;
     }
@@ -210,22 +186,17 @@ bool cToolColorDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::c
       std::uint32_t rgb = 0;
       if (!ColourModel::ParseHex(TextOf(m_hexBox.GetHandle()), rgb)) return true;
       m_color = ColourModel::WithRGB(m_color, rgb);
-      const Painter::cHueSatColor hsv = HSVOf(m_color);
       UpdateControls(kHexBox);
-      TakeHSVIntoArea(hsv);
-      ShowPreview();
+      m_pick.FollowColour(m_color, false);
+      m_pick.ShowPreview(m_color);
       NotifyChange(true);
       return true;
     }
     case IDC_PALETTE: {
       if (code != 0) return false;
-      const std::int64_t current = m_swatches.GetCurrentIndex();
-      if (current < 0) return true;
-      m_color = ColourModel::WithRGB(m_color, m_swatches.ColorAt(current));
-      const Painter::cHueSatColor hsv = HSVOf(m_color);
-      TakeHSVIntoArea(hsv);
-      m_hueBar.SetHue(hsv.hue);
-      ShowPreview();
+      if (!m_pick.ColourFromSwatch(m_color)) return true;
+      m_pick.FollowColour(m_color, true);
+      m_pick.ShowPreview(m_color);
       UpdateControls(0);
       NotifyChange(true);
       return true;
@@ -287,9 +258,7 @@ void cToolColorDialog::UpdateTexts() {
   cToolPage::UpdateTexts();
   for (int i = 0; i < 5; ++i)
     if (m_labels[i].GetHandle()) SetWindowTextW(m_labels[i].GetHandle(), reinterpret_cast<const wchar_t*>(Text(kLabelIds[i])));
-  if (auto* tab = m_tabs.GetItem(0)) tab->caption.Assign(Text(IDS_COLOR));
-  if (auto* tab = m_tabs.GetItem(1)) tab->caption.Assign(Text(IDS_SWATCHES));
-  if (m_tabs.GetHandle()) InvalidateRect(m_tabs.GetHandle(), nullptr, FALSE);
+  cColourPickers::UpdateTabTexts(m_tabs);
 }
 
 bool cToolColorDialog::OnInitDialog() {
@@ -327,20 +296,14 @@ bool cToolColorDialog::OnInitDialog() {
   if (m_tabs.GetHandle()) InvalidateRect(m_tabs.GetHandle(), nullptr, FALSE);
   ModifyStyle(0, WS_CLIPCHILDREN);
   cPropertyPanel::OnInitDialog();
-  if (m_swatches.GetHandle() && m_scrollBar.GetHandle()) {
-    m_swatches.SetLinkedScrollBars(nullptr, &m_scrollBar);
-    m_swatches.ModifyStyle(WS_VSCROLL, 0);
-  }
+  m_pick.LinkScrollBar(m_scrollBar);
   m_updating = true;
   for (int i = 0; i < 4; ++i)
     if (m_boxes[i].GetHandle()) m_boxes[i].SetRangeAndValue(0, 255, 0);
-  m_tabs.InsertTab(0, Text(IDS_COLOR));
-  m_tabs.InsertTab(1, Text(IDS_SWATCHES));
-  m_tabs.SetCurrentQuietly(0);
+  cColourPickers::InsertTabs(m_tabs);
   ShowTabPage();
   m_swatches.SetItemLayout({f, f}, {f, f}, {f + 1, f + 1});
-  for (int i = 0; i < ColourModel::kPaletteCount; ++i) m_paletteCombo.AddItem(Text(ColourModel::kPaletteTextIds[i]));
-  m_paletteCombo.SetCurSel(0);
+  m_pick.FillPaletteCombo();
   FillSwatches();
   m_updating = false;
   SetColor(ColourHost().currentBrushColor ? ColourHost().currentBrushColor() : 0xFF000000u);
@@ -354,7 +317,10 @@ void cToolColorDialog::RecalcLayout() {
   GetClientRect(m_handle, &client);
   const int f = FontHeight(this);
   const bool colour = m_tabs.GetCurSel() != 1;
-  const cRect t = ColourModel::ToolColorTabRect({client.left, client.top, client.right, client.bottom}, f, colour);
+  cRect t = ColourModel::ToolColorTabRect({client.left, client.top, client.right, client.bottom}, f, colour);
+  // The tab keeps its least height but never reaches past the bar it is docked in:
+  // the boxes make room in the page instead (ToolColorPageLayout).
+  if (client.right > 0 && t.right > client.right) t.right = client.right;
   const cRect p = m_tabs.AdjustRect(false, t);
   const ColourModel::cPageLayout l = ColourModel::ToolColorPageLayout(p, f, GetSystemMetrics(SM_CXVSCROLL));
   HDWP d = BeginDeferWindowPos(20);

@@ -269,6 +269,18 @@ TEST(ColourLayouts, ToolColourPage) {
   EXPECT_EQ(l.alphaBox, (cRect{226, 208, 285, 224}));
   EXPECT_EQ(l.swatches, (cRect{2, 44, 285, 204}));
   EXPECT_EQ(l.scrollBar, (cRect{285, 44, 302, 204}));
+  // A page as narrow as the docked bar's (F = 13, 202 wide, 141 high): a square would
+  // leave the code box 202 - (141 + 4 + 17 + 4) = 36 pixels; the area narrows by 16 so
+  // that it gets 4F = 52, and everything stays inside the page.
+  const cPageLayout n = ToolColorPageLayout({2, 25, 204, 166}, 13, 17);
+  const int side = 141 - 17 - 4;
+  EXPECT_EQ(n.pickArea, (cRect{2, 25, 2 + side - 16, 25 + side}));
+  EXPECT_EQ(n.hueBar.left, n.pickArea.right + 4);
+  EXPECT_EQ(n.alphaBar.right, n.pickArea.right);
+  EXPECT_EQ(n.labels[3].left, n.hueBar.right + 4);
+  EXPECT_EQ(n.boxes[3].Width(), 52);
+  EXPECT_EQ(n.boxes[3].right, 204);
+  EXPECT_LE(n.alphaBox.right, 204);
 }
 
 TEST(ColourLayouts, Rows) {

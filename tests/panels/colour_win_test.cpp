@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "panels/colour/colour_box.h"
 #include "panels/colour/colour_dialog.h"
 #include "panels/colour/colour_host.h"
+#include "panels/colour/stroke_combo.h"
+#include "toolkit/core/skin/skin_colors.h"
 #include "panels/colour/tool_colour_page.h"
 #include "resources/resource_ids.h"
 #include "toolkit/core/window_toolkit_win.h"
@@ -393,7 +396,9 @@ TEST_F(ToolPageTest, TheTabNeverFallsBelowSevenRows) {
   RECT r{};
   GetWindowRect(page.Tabs().GetHandle(), &r);
   EXPECT_GE(r.bottom - r.top, 7 * (f + 8));
-  EXPECT_GE(r.right - r.left, 10 * (f + 8));
+  // Never past the window it is docked in: a box cut off at the bar's edge shows
+  // nothing the user can read.
+  EXPECT_EQ(r.right - r.left, 60);
 }
 
 // --- the pop-up under a colour box ---
@@ -596,6 +601,157 @@ TEST(BlendCombo, OrderSelectionAndListWidth) {
   combo.SetCurSel(-1);
   EXPECT_EQ(combo.GetSelectedMode(), 0) << "no current row: Normal, never 28";
   combo.Destroy();
+  parent.Destroy();
+}
+
+// The drop-down list as the screen shows it, and its item rectangles in client pixels.
+struct cShownList {
+  explicit cShownList(Window::cComboBox& combo) : list(combo.GetList()) {
+    combo.ShowDropDown();
+    UpdateWindow(list.GetHandle());
+    pixels = std::make_unique<TestSkin::cClientPixels>(list.GetHandle());
+  }
+  // Item i's cell when the list shows it whole.
+  bool Cell(std::int64_t i, cRect& cell) {
+    Window::cListBox::cItemRects rects;
+    if (!list.GetItemRect(i, rects)) return false;
+    cell = rects.cell;
+    return cell.bottom <= pixels->height && cell.top >= 0;
+  }
+  Window::cComboListBox& list;
+  std::unique_ptr<TestSkin::cClientPixels> pixels;
+};
+
+std::uint32_t Rgb(Painter::Color c) { return c & 0xFFFFFF; }
+
+TEST(BlendCombo, TheListDrawsALineUnderTheLastModeOfEachGroup) {
+  TestSkin::cTestSkin testSkin;
+  testSkin.FontHeight = 12;
+  TestSkin::cSkinScope scope(&testSkin);
+  cRecorder parent;
+  ASSERT_TRUE(MakeTop(parent, {0, 0, 300, 300}));
+  cBlendModeComboBox combo;
+  HWND h = CreateWindowExW(0, L"ComboBox", L"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 10, 10, 120, 200,
+                           parent.GetHandle(), reinterpret_cast<HMENU>(INT_PTR(IDC_BLEND)), GetModuleHandleW(nullptr),
+                           nullptr);
+  ASSERT_TRUE(combo.Subclass(h, 0));
+  combo.SetCurSel(-1);  // no highlighted row
+  cShownList shown(combo);
+  ASSERT_TRUE(IsWindowVisible(shown.list.GetHandle()));
+  Skin::cSkin* skin = combo.GetSkin() ? combo.GetSkin() : Skin::GetCurrentSkin();
+  ASSERT_NE(skin, nullptr);
+  const std::uint32_t line = Rgb(skin->GetColor(Skin::WindowTextColor));
+  // Under Normal, Color Burn, Average, Dodge, Pin Light and Exclusion.
+  const bool separator[23] = {1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0};
+  int checked = 0;
+  for (int i = 0; i < 23; ++i) {
+    cRect cell;
+    if (!shown.Cell(i, cell)) continue;
+    ++checked;
+    // Right of every text: only the line can be there.
+    const int x = cell.right - 4;
+    EXPECT_EQ(shown.pixels->At(x, cell.bottom - 1) == line, separator[i]) << "entry " << i;
+    EXPECT_NE(shown.pixels->At(x, cell.bottom - 2), line) << "entry " << i << ": one pixel high";
+  }
+  EXPECT_GE(checked, 7) << "the list shows the first groups";
+  combo.HideDropDown();
+  combo.Destroy();
+  parent.Destroy();
+}
+
+// --- the stroke combo ---
+
+TEST(StrokeCombo, RowKeepsTheItemsInTheirOrderAndLaysOutOnTheGrid) {
+  TestSkin::cTestSkin testSkin;
+  testSkin.FontHeight = 12;
+  TestSkin::cSkinScope scope(&testSkin);
+  cRecorder parent;
+  ASSERT_TRUE(MakeTop(parent, {0, 0, 308, 200}));
+  cStrokeComboProperty row;
+  ASSERT_TRUE(CreateStrokeComboRow(row, IDS_START_CAP_, 3052, &parent));
+  HWND box = row.combo.GetHandle();
+  EXPECT_EQ(GetDlgCtrlID(box), 3052);
+  EXPECT_EQ(row.combo.Kind(), 3u) << "a drop-down list";
+  EXPECT_EQ(GetWindowLongW(box, GWL_STYLE) & CBS_SORT, 0);
+  EXPECT_EQ(row.rowHeight, Window::PropertyLineHeight(&parent) + 4);
+  EXPECT_EQ(row.labelId, IDS_START_CAP_);
+  EXPECT_TRUE(IsWindowVisible(row.label.GetHandle()));
+  // Out of alphabetical order, as the stroke page adds them.
+  const char16_t* texts[3] = {u"Square", u"Flat", u"Arrow"};
+  for (int i = 0; i < 3; ++i) {
+    row.combo.AddItem(texts[i]);
+    row.combo.GetList().GetItem(i)->userData = reinterpret_cast<void*>(std::intptr_t(i == 2 ? 20 : 1 - i));
+  }
+  for (int i = 0; i < 3; ++i) {
+    Container::cWideString text;
+    ASSERT_TRUE(row.combo.GetItemText(i, text));
+    EXPECT_EQ(std::u16string(text.c_str()), texts[i]);
+  }
+  // Label over the left third, the combo over (w - 8) x 2/3 + 4 after a gap of 4.
+  row.Layout({0, 40, 308, 56});
+  RECT r{};
+  GetWindowRect(box, &r);
+  MapWindowPoints(nullptr, parent.GetHandle(), reinterpret_cast<POINT*>(&r), 2);
+  EXPECT_EQ(r.left, 100 + 4);
+  EXPECT_EQ(r.right - r.left, 200 + 4);
+  EXPECT_EQ(r.top, 40);
+  GetWindowRect(row.label.GetHandle(), &r);
+  MapWindowPoints(nullptr, parent.GetHandle(), reinterpret_cast<POINT*>(&r), 2);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.right, 100);
+  row.Show(false);
+  EXPECT_FALSE(IsWindowVisible(box));
+  EXPECT_FALSE(IsWindowVisible(row.label.GetHandle()));
+  row.Show(true);
+  EXPECT_TRUE(IsWindowVisible(box));
+  parent.Destroy();
+}
+
+TEST(StrokeCombo, FaceAndListDrawTheStrokeOfTheirKind) {
+  TestSkin::cTestSkin testSkin;
+  testSkin.FontHeight = 12;
+  TestSkin::cSkinScope scope(&testSkin);
+  cRecorder parent;
+  ASSERT_TRUE(MakeTop(parent, {0, 0, 308, 300}));
+  struct Case {
+    std::int32_t id;
+    bool join;
+  } cases[] = {{3052, false}, {41325, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    cStrokeComboProperty row;
+    ASSERT_TRUE(CreateStrokeComboRow(row, IDS_START_CAP_, c.id, &parent));
+    for (int i = 0; i < 3; ++i) row.combo.AddItem(u"");
+    Skin::cSkin* skin = row.combo.GetSkin() ? row.combo.GetSkin() : Skin::GetCurrentSkin();
+    ASSERT_NE(skin, nullptr);
+    row.combo.SetCurSel(1);
+    // The face: a line through the middle of the item part, in the face text colour.
+    RedrawWindow(row.combo.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    {
+      const TestSkin::cClientPixels face(row.combo.GetHandle());
+      const cRect e = row.combo.GetLayout().edit;
+      const int h = e.Height();
+      const std::uint32_t ink = Rgb(skin->GetColor(Skin::FaceTextColor));
+      if (c.join)
+        EXPECT_EQ(face.At(e.left + h, e.bottom - 1), ink) << "the join's rising leg";
+      else
+        EXPECT_EQ(face.At(e.left + h, e.top + h / 2), ink) << "the cap's line";
+      EXPECT_NE(face.At((e.left + e.right) / 2 + 4, e.top + h / 2), ink) << "no stroke in the text half";
+    }
+    // The list: a selected item in the selected text colour, the others in the text colour.
+    row.combo.GetList().GetItem(1)->state |= Window::cListBox::kSelected;
+    cShownList shown(row.combo);
+    for (int i = 0; i < 3; ++i) {
+      cRect cell;
+      ASSERT_TRUE(shown.Cell(i, cell));
+      const int h = cell.Height();
+      const std::uint32_t ink = Rgb(skin->GetColor(i == 1 ? Skin::SelectedTextColor : Skin::WindowTextColor));
+      EXPECT_EQ(shown.pixels->At(cell.left + h, cell.bottom - 1) == ink, c.join) << "item " << i;
+      EXPECT_EQ(shown.pixels->At(cell.left + h, cell.top + h / 2 - 1), ink) << "item " << i;
+      EXPECT_NE(shown.pixels->At(cell.right - 2, cell.top + h / 2 - 1), ink) << "item " << i << ": the text half";
+    }
+    row.combo.HideDropDown();
+  }
   parent.Destroy();
 }
 

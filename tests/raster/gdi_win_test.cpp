@@ -117,6 +117,43 @@ TEST(PictureDC, ViewportOriginShiftsDrawPicture) {
   EXPECT_EQ(dc.picture.GetPixel(12, 0), 0u);
 }
 
+TEST(ScratchPictureDC, ALentDCOfASizeIsReusedBlankAndWithItsStateAsMade) {
+  HDC first = nullptr;
+  {
+    GDI::cScratchPictureDC lent(SIZE{40, 20});
+    ASSERT_NE(lent.Get(), nullptr);
+    cPictureDC& dc = *lent.Get();
+    first = dc.hdc;
+    EXPECT_EQ(dc.picture.width, 40);
+    EXPECT_EQ(dc.picture.height, 20);
+    dc.picture.Fill(kA);
+    SetViewportOrgEx(dc.hdc, 5, 5, nullptr);
+    SelectObject(dc.hdc, GetStockObject(DEFAULT_GUI_FONT));
+    // Lent out: a second paint of the size meanwhile gets another DC.
+    GDI::cScratchPictureDC nested(SIZE{40, 20});
+    ASSERT_NE(nested.Get(), nullptr);
+    EXPECT_NE(nested.Get()->hdc, first);
+  }
+  GDI::cScratchPictureDC again(SIZE{40, 20});
+  ASSERT_NE(again.Get(), nullptr);
+  cPictureDC& dc = *again.Get();
+  EXPECT_EQ(dc.hdc, first) << "the section is reused";
+  EXPECT_EQ(dc.picture.GetPixel(0, 0), 0u);
+  EXPECT_EQ(dc.picture.GetPixel(39, 19), 0u);
+  POINT origin{1, 1};
+  GetViewportOrgEx(dc.hdc, &origin);
+  EXPECT_EQ(origin.x, 0);
+  EXPECT_EQ(origin.y, 0);
+  EXPECT_NE(GetCurrentObject(dc.hdc, OBJ_FONT), GetStockObject(DEFAULT_GUI_FONT));
+  // Another size, and one too large to keep, each get a DC of their size.
+  GDI::cScratchPictureDC other(SIZE{7, 3});
+  ASSERT_NE(other.Get(), nullptr);
+  EXPECT_EQ(other.Get()->picture.width, 7);
+  GDI::cScratchPictureDC large(SIZE{1200, 900});
+  ASSERT_NE(large.Get(), nullptr);
+  EXPECT_EQ(large.Get()->picture.height, 900);
+}
+
 TEST(DC, SetMappingChoosesTheModeAndReturnsThePrevious) {
   cCanvasDC dc(8, 8);
   GDI::cMapping previous, identity;

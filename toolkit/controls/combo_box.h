@@ -70,6 +70,8 @@ class cComboBox : public cWindow, public cComboHover {
   static constexpr std::uint32_t kNotifyEditLostFocus = 2;
 
   cComboBox();
+  // With a list of the box's own kind (the box owns it and deletes it).
+  explicit cComboBox(cComboListBox* list);
   ~cComboBox() override;
 
   bool PreTranslateMessage(tagMSG* message) override;

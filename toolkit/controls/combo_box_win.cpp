@@ -192,9 +192,11 @@ void cComboListBox::OnLButtonUp(std::uint32_t keys, tagPOINT* point) {
 
 // --- combo box ---
 
-cComboBox::cComboBox() {
+cComboBox::cComboBox() : cComboBox(new cComboListBox) {}
+
+cComboBox::cComboBox(cComboListBox* list) {
   m_skin = Skin::GetCurrentSkin();
-  m_list = new cComboListBox;
+  m_list = list;
   m_list->box = this;
   m_edit.box = this;
 }

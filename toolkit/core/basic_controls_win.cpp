@@ -37,11 +37,13 @@ template <typename Draw>
 void PaintThroughPicture(cWindow* window, Draw draw) {
   GDI::cPaintDC paint(window);
   const cRect client = ClientRect(window->GetHandle());
-  GDI::cPictureDC picture;
-  if (client.Width() <= 0 || client.Height() <= 0 || !picture.Create(SIZE{client.Width(), client.Height()})) return;
-  draw(picture, client);
+  if (client.Width() <= 0 || client.Height() <= 0) return;
+  const GDI::cScratchPictureDC scratch(SIZE{client.Width(), client.Height()});
+  GDI::cPictureDC* picture = scratch.Get();
+  if (!picture) return;
+  draw(*picture, client);
   GdiFlush();
-  BitBlt(paint.hdc, 0, 0, client.Width(), client.Height(), picture.hdc, 0, 0, SRCCOPY);
+  BitBlt(paint.hdc, 0, 0, client.Width(), client.Height(), picture->hdc, 0, 0, SRCCOPY);
 }
 
 }  // namespace

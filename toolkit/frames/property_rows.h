@@ -72,6 +72,11 @@ class cLabeledProperty : public cProperty {
 
  protected:
   void PlaceLabel(const cRect& row, std::int32_t lineHeight);
+  // The layout of the rows that hold one control after their label (button, radio,
+  // combo, blend, stroke and preset rows): the label centred in the left third, the
+  // control over the other two thirds and the gap, the row's full height (plus
+  // dropHeight, the room a system combo keeps for its list).
+  void LayoutLabeledControl(const cRect& row, cWindow& control, std::int32_t dropHeight = 0);
 };
 
 class cLabelProperty : public cProperty {

@@ -140,6 +140,12 @@ void cLabeledProperty::PlaceLabel(const cRect& row, std::int32_t lineHeight) {
   Place(label, CenteredLabelRect(g.column1, lineHeight));
 }
 
+void cLabeledProperty::LayoutLabeledControl(const cRect& row, cWindow& control, std::int32_t dropHeight) {
+  PlaceLabel(row, PropertyLineHeight(control.GetParentObject()));
+  const cRect c = ComputeRowGrid(row).columns23;
+  Place(control, {c.left, c.top, c.right, c.bottom + dropHeight});
+}
+
 void cLabeledProperty::Layout(const cRect& rect) {
   if (label.GetHandle()) Place(label, CenteredLabelRect(rect, PropertyLineHeight(label.GetParentObject())));
 }
@@ -439,10 +445,7 @@ bool cRadioButtonProperty::Create(std::int32_t id, std::int32_t buttonId, std::u
   return CreateButton(id, buttonId, style | BS_AUTORADIOBUTTON, panel);
 }
 
-void cButtonProperty::Layout(const cRect& rect) {
-  PlaceLabel(rect, PropertyLineHeight(button.GetParentObject()));
-  Place(button, ComputeRowGrid(rect).columns23);
-}
+void cButtonProperty::Layout(const cRect& rect) { LayoutLabeledControl(rect, button); }
 
 void cButtonProperty::Show(bool show) {
   cLabeledProperty::Show(show);
@@ -473,12 +476,7 @@ bool cComboProperty::CreateWithText(const char16_t* labelText, std::int32_t comb
   return CreateCombo(comboId, WS_TABSTOP | CBS_DROPDOWN, panel);
 }
 
-void cComboProperty::Layout(const cRect& rect) {
-  PlaceLabel(rect, PropertyLineHeight(combo.GetParentObject()));
-  const cRect c = ComputeRowGrid(rect).columns23;
-  if (combo.GetHandle())
-    SetWindowPos(combo.GetHandle(), nullptr, c.left, c.top, c.Width(), c.Height() + 200, SWP_NOZORDER | SWP_NOACTIVATE);
-}
+void cComboProperty::Layout(const cRect& rect) { LayoutLabeledControl(rect, combo, 200); }
 
 void cComboProperty::Show(bool show) {
   cLabeledProperty::Show(show);
