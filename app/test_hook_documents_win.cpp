@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "panels/layers/hierarchy_panel_win.h"
+#include "app/history_panel.h"
+#include "editor/action_list_dialog.h"
+#include "toolkit/core/skin/skin.h"
 #include "raster/region_mask.h"
 #include "app/core/test_script.h"
 #include "app/mainframe/main_frame.h"
@@ -803,6 +806,29 @@ void DumpState(Container::cWideString& log) {
     const cPoint size = layers->GetTree().GetThumbnailSize();
     line.Format(u"layers thumbnail %d %d mode %d\r\n", int(size.x), int(size.y),
                 int(layers->GetTree().GetThumbnailMode()));
+    log.Append(line);
+  }
+  // The hierarchy bar's mode and tab, the history panel's rows, the skin's checkerboard.
+  if (cHierarchyBar* bar = GetHierarchyBar(); bar && bar->GetHandle()) {
+    line.Format(u"hierarchy-bar mode %d page %d\r\n", int(bar->GetMode()), int(bar->GetPage()));
+    log.Append(line);
+  }
+  if (cActionListDialog* history = GetHistoryPanel()) {
+    Window::cListBox& list = history->GetList();
+    HWND parent = GetParent(history->GetHandle());
+    Window::cControlBar* bar = g_mainFrame->GetBar(ID_VIEW_ACTION);
+    line.Format(u"history-panel in-bar %d shown %d current %d items %d", bar && parent == bar->GetHandle() ? 1 : 0,
+                IsWindowVisible(list.GetHandle()) ? 1 : 0, int(list.GetCurrentIndex()), int(list.GetItemCount()));
+    for (std::int64_t i = 0; i < list.GetItemCount(); ++i) {
+      line.Append(u" |");
+      line.Append(list.GetItemText(i).c_str());
+    }
+    line.Append(u"\r\n");
+    log.Append(line);
+  }
+  if (const Skin::cSkin* skin = Skin::GetCurrentSkin()) {
+    line.Format(u"skin-checker %08X %08X\r\n", unsigned(skin->GetColor(Skin::CheckerColor1)),
+                unsigned(skin->GetColor(Skin::CheckerColor2)));
     log.Append(line);
   }
   DumpToolModes(log);

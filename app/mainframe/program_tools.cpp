@@ -5,6 +5,7 @@
 #include "editor/tools/region_tool.h"
 #include "editor/tools/select_tool.h"
 #include "editor/tools/tool_registry.h"
+#include "editor/tools/transform_tool.h"
 
 void InstallProgramTools() {
   // One line per tool family, e.g. InstallPaintTools();
@@ -12,4 +13,5 @@ void InstallProgramTools() {
   InstallRegionTool();
   InstallFillTools();
   InstallSelectTools();
+  InstallTransformTool();
 }

@@ -59,6 +59,9 @@ class cToolView {
   virtual void KillToolTimer(std::uint32_t id) = 0;
   // The view's window for the pointer state's capture; null when it has none.
   virtual Window::cWindow* GetToolWindow() { return nullptr; }
+  // A canvas point snapped to the grid, guides and objects as the view's
+  // switches say; unchanged by a view that does not snap.
+  virtual cPoint SnapToolPoint(cPoint canvasPoint) { return canvasPoint; }
 };
 
 // Which menu a right click shows for a tool.

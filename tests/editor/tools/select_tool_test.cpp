@@ -5,40 +5,12 @@
 #include <vector>
 
 #include "editor/doc_fixture.h"
+#include "editor/tools/fake_tool_env.h"
 #include "editor/tools/select_tool.h"
 #include "resources/resource_ids.h"
 
 namespace EditorTest {
 namespace {
-
-class cSelectView : public cToolView {
- public:
-  cMvDoc* GetToolDocument() override { return document; }
-  cCoordMapping GetToolMapping() const override { return {}; }
-  cRect GetToolClientRect() override { return {0, 0, 200, 160}; }
-  cPoint GetToolWindowSize() override { return {217, 177}; }
-  cPoint GetToolCursorPos() override { return cursor; }
-  cPoint ClientToScreenPoint(cPoint p) override { return p; }
-  void InvalidateToolWindow(const cRect*, bool) override {}
-  void UpdateToolWindow() override {}
-  void InvalidateScene(const cRect&) override {}
-  bool GetToolBar(bool, std::int32_t&, std::int32_t&, std::int32_t&) override { return false; }
-  void ToolScroll(bool, std::uint32_t, std::int32_t) override {}
-  void SetToolTimer(std::uint32_t, std::uint32_t) override {}
-  void KillToolTimer(std::uint32_t) override {}
-  cMvDoc* document = nullptr;
-  cPoint cursor;
-};
-
-class cKeys : public cToolHost {
- public:
-  bool IsKeyDown(std::int32_t key) override { return key == 16 ? shift : key == 17 ? control : key == 18 && alt; }
-  void ChangeTool(std::int32_t id) override { changes.push_back(id); }
-  void SetCursor(std::int32_t id) override { cursor = id; }
-  bool shift = false, control = false, alt = false;
-  std::vector<std::int32_t> changes;
-  std::int32_t cursor = 0;
-};
 
 // The main frame's broadcast: every document update reaches the current tool.
 class cForwardingHost : public cRecordingHost {
@@ -61,6 +33,8 @@ class SelectTool : public DocFixture {
     SetDocHost(&forward);
     SetToolHost(&keys);
     view.document = &doc;
+    view.client = {0, 0, 200, 160};
+    view.windowSize = {217, 177};
     tool.SetView(&view);
     a = Add(Root(), MakeImage(u"A", {10, 10, 40, 30}));
     b = Add(Root(), MakeImage(u"B", {60, 40, 80, 70}, 0xFF00FF00u));
@@ -102,8 +76,8 @@ class SelectTool : public DocFixture {
   }
 
   cForwardingHost forward;
-  cKeys keys;
-  cSelectView view;
+  cFakeToolHost keys;
+  cFakeToolView view;
   cSelectTool tool;
   cMvImage* a = nullptr;
   cMvImage* b = nullptr;
