@@ -8,6 +8,7 @@
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
 #include "app/tool_panels.h"
+#include "filterui/filter_table.h"
 #include "panels/tool/tool_attr_bar.h"
 #include "editor/doc.h"
 #include "editor/tools/path_tool.h"
@@ -171,6 +172,11 @@ void cProgramDocCommandHooks::CropPageCommand(std::int32_t commandId) {
 cRect cProgramDocCommandHooks::GetCropRect() {
   auto* crop = dynamic_cast<cCropTool*>(m_frame.GetTool(ToolKind::Crop));
   return crop && m_frame.GetCurrentToolId() == crop->GetCommandId() ? crop->GetCropRect() : cRect{};
+}
+
+std::int32_t cProgramDocCommandHooks::FindFilterRecord(std::int32_t commandId) {
+  const cFilterTable* table = GetFilterTable();
+  return table ? ::FindFilterRecord(*table, commandId) : -1;
 }
 
 void cProgramDocCommandHooks::RunFilterCommand(std::int32_t index) { RunProgramFilterCommand(index); }

@@ -1,0 +1,345 @@
+// The filter list's preview on a 6000 x 4000 layer seen through a 1920 x 1080 view,
+// on 1 and 8 threads: from a parameter change (RefreshPreview) to the result in the
+// stroke work picture with the dirty rectangle rendered (levels, curves,
+// hue/saturation, Gaussian r = 10, box r = 5); the Gaussian and box kernels alone on
+// the same region, and libvips's gaussblur and box on that region when present; the
+// per-run copies against a memcpy of the region; the time from a cancel to 33135
+// for every filter; the runs 20 quick changes cost; all 68 icons at 40 x 40.
+#include <benchmark/benchmark.h>
+
+#include "bench_data.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "document/picture_object.h"
+#include "editor/doc.h"
+#include "filters/blur_filters.h"
+#include "filters/core/catalogue.h"
+#include "filters/hue_balance_filters.h"
+#include "filters/levels_curves_filters.h"
+#include "filterui/filter_icons.h"
+#include "filterui/filter_preview.h"
+#include "foundation/parallel.h"
+
+#ifdef MV_HAVE_VIPS
+#include "vips_support.h"
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const cRect kView{2000, 1400, 3920, 2480};  // 1920 x 1080 of the canvas
+
+class cQueue : public cFilterPreviewOwner {
+ public:
+  void PostPreviewCommand(std::int32_t command) override {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_commands.push_back(command);
+    m_wake.notify_all();
+  }
+  std::int32_t Take() {
+    std::unique_lock<std::mutex> hold(m_lock);
+    m_wake.wait(hold, [&] { return !m_commands.empty(); });
+    const std::int32_t c = m_commands.front();
+    m_commands.pop_front();
+    return c;
+  }
+
+ private:
+  std::mutex m_lock;
+  std::condition_variable m_wake;
+  std::deque<std::int32_t> m_commands;
+};
+
+class cSite : public cFilterPreviewSite {
+ public:
+  std::int32_t RunWaitingDialog(const std::u16string&, std::int32_t) override { return 2; }
+  void EndWaitingDialog(std::int32_t) override {}
+  bool WaitingDialogOpen() override { return false; }
+  bool ViewRect(cRect& rect) override {
+    rect = kView;
+    return true;
+  }
+};
+
+// One document with the photo as its layer, a table and a preview, made once.
+struct cSetup {
+  cSetup() : preview(queue, site) {
+    document.NewBlank({Bench::kPhotoW, Bench::kPhotoH});
+    auto layer = std::make_unique<Morlaven::cMvImage>();
+    layer->picture.Assign(Bench::NoisyPhoto(5));
+    image = layer.get();
+    document.GetScene().root.AddChild(std::move(layer));
+    document.Select(image, false, false);
+    BuildFilterTable(table);
+    preview.SetTable(&table);
+    preview.SetDocument(&document);
+    preview.Worker().StartThread();
+  }
+  ~cSetup() { preview.Worker().Shutdown(); }
+  // Hands commands to the preview until a run finished and is shown (or failed).
+  void Settle() {
+    for (;;) {
+      const std::int32_t c = queue.Take();
+      if (c == kPreviewCancelledCommand) preview.OnPreviewCancelled();
+      else preview.OnPreviewDone();
+      if (!preview.Worker().IsBusy()) return;
+    }
+  }
+  cMvDoc document;
+  Morlaven::cMvImage* image = nullptr;
+  cFilterTable table;
+  cQueue queue;
+  cSite site;
+  cFilterPreview preview;
+};
+
+cSetup& Setup() {
+  static cSetup setup;
+  return setup;
+}
+
+void RequestToDisplay(benchmark::State& state, std::int32_t index, void (*change)(Morlaven::cFilter&, int)) {
+  cSetup& s = Setup();
+  Parallel::SetThreadCount(static_cast<int>(state.range(0)));
+  state.counters["threads"] = Parallel::ThreadCount();
+  s.preview.SetCurrentIndex(index);
+  s.preview.RefreshPreview();
+  s.Settle();
+  int step = 0;
+  for (auto _ : state) {
+    change(*s.table[std::size_t(index)].filter, ++step);
+    s.preview.RefreshPreview();
+    s.Settle();
+  }
+  if (!s.preview.IsPreviewShown()) state.SkipWithError("no preview shown");
+  const cRect a = s.preview.GetShownArea();
+  state.counters["shown_w"] = a.right - a.left;
+  state.counters["shown_h"] = a.bottom - a.top;
+  Parallel::SetThreadCount(0);
+}
+
+void BM_PreviewLevels(benchmark::State& state) {
+  RequestToDisplay(state, 24, [](Morlaven::cFilter& f, int step) {
+    static_cast<Morlaven::cLevelFilter&>(f).channels[3].inputBlack = step % 40;
+  });
+}
+void BM_PreviewCurves(benchmark::State& state) {
+  RequestToDisplay(state, 25, [](Morlaven::cFilter& f, int step) {
+    static_cast<Morlaven::cCurvesFilter&>(f).channels[3].outputWhite = 200 + step % 50;
+  });
+}
+void BM_PreviewHueSaturation(benchmark::State& state) {
+  RequestToDisplay(state, 7, [](Morlaven::cFilter& f, int step) {
+    static_cast<Morlaven::cHSBAdjustFilter&>(f).ranges[0].hue = step % 90;
+  });
+}
+void BM_PreviewGaussian(benchmark::State& state) {
+  RequestToDisplay(state, 3, [](Morlaven::cFilter& f, int step) {
+    auto& g = static_cast<Morlaven::cGaussianBlurFilter&>(f);
+    g.radius = 10.0f;
+    g.BuildKernel();
+    (void)step;
+  });
+}
+void BM_PreviewBox(benchmark::State& state) {
+  RequestToDisplay(state, 2, [](Morlaven::cFilter& f, int) { static_cast<Morlaven::cBoxBlurFilter&>(f).radius = 5; });
+}
+
+// The kernel alone over the region the preview filters: the view grown by the reach.
+void KernelAlone(benchmark::State& state, Morlaven::cFilter& filter) {
+  Parallel::SetThreadCount(static_cast<int>(state.range(0)));
+  state.counters["threads"] = Parallel::ThreadCount();
+  static const Painter::cPicture photo = Bench::NoisyPhoto(5);
+  cRect area;
+  filter.RequiredArea(area, kView, {Bench::kPhotoW, Bench::kPhotoH});
+  Painter::cPicture source, target;
+  source.Create32(area.right - area.left, area.bottom - area.top);
+  source.CopyRect({0, 0}, photo, area);
+  target.CreateCopy(source);
+  for (auto _ : state) {
+    Pattern::cProgress progress;
+    filter.Apply(target, source, area, {0, 0, Bench::kPhotoW, Bench::kPhotoH}, progress);
+  }
+  benchmark::ClobberMemory();
+  Parallel::SetThreadCount(0);
+}
+void BM_KernelGaussian(benchmark::State& state) {
+  Morlaven::cGaussianBlurFilter f(10.0f);
+  KernelAlone(state, f);
+}
+void BM_KernelBox(benchmark::State& state) {
+  Morlaven::cBoxBlurFilter f;
+  f.radius = 5;
+  KernelAlone(state, f);
+}
+
+#ifdef MV_HAVE_VIPS
+void VipsOnRegion(benchmark::State& state, int reach, VipsImage* (*op)(VipsImage*)) {
+  if (!VipsSupport::Ready()) {
+    state.SkipWithError("libvips did not start");
+    return;
+  }
+  state.counters["threads"] = VipsSupport::SetThreads(static_cast<int>(state.range(0)));
+  static const Painter::cPicture photo = Bench::NoisyPhoto(5);
+  const cRect area{kView.left - reach, kView.top - reach, kView.right + reach, kView.bottom + reach};
+  Painter::cPicture source, target;
+  source.Create32(area.right - area.left, area.bottom - area.top);
+  source.CopyRect({0, 0}, photo, area);
+  target.CreateCopy(source);
+  VipsImage* in = VipsSupport::Wrap(source);
+  for (auto _ : state) {
+    VipsImage* out = op(in);
+    VipsImage* cast = nullptr;
+    if (out) vips_cast(out, &cast, VIPS_FORMAT_UCHAR, nullptr);
+    if (out) g_object_unref(out);
+    if (!cast || !VipsSupport::WriteInto(cast, target)) state.SkipWithError("libvips failed");
+    if (cast) g_object_unref(cast);
+  }
+  g_object_unref(in);
+}
+void BM_VipsGaussian(benchmark::State& state) {
+  VipsOnRegion(state, 30, [](VipsImage* in) -> VipsImage* {
+    VipsImage* out = nullptr;
+    return vips_gaussblur(in, &out, 10.0, "min_ampl", 0.011, "precision", VIPS_PRECISION_INTEGER, nullptr) == 0
+               ? out
+               : nullptr;
+  });
+}
+void BM_VipsBox(benchmark::State& state) {
+  VipsOnRegion(state, 5, [](VipsImage* in) -> VipsImage* {
+    // An 11 x 11 mean, as the box blur of radius 5.
+    VipsImage* mask = vips_image_new_matrix(11, 11);
+    for (int y = 0; y < 11; ++y)
+      for (int x = 0; x < 11; ++x) *VIPS_MATRIX(mask, x, y) = 1.0;
+    vips_image_set_double(mask, "scale", 121.0);
+    VipsImage* out = nullptr;
+    const int r = vips_conv(in, &out, mask, "precision", VIPS_PRECISION_INTEGER, nullptr);
+    g_object_unref(mask);
+    return r == 0 ? out : nullptr;
+  });
+}
+#endif
+
+// A filter that copies its source: what a run costs besides any kernel.
+class cCopyFilter : public Morlaven::cFilterOf<cCopyFilter> {
+ public:
+  bool Apply(Painter::cPicture& target, const Painter::cPicture& source, const cRect&, const cRect&,
+             Pattern::cProgress&) override {
+    for (int y = 0; y < source.height; ++y)
+      std::memcpy(target.PixelAt(0, y), source.PixelAt(0, y), std::size_t(source.width) * 4);
+    return true;
+  }
+};
+
+void BM_PreviewCopies(benchmark::State& state) {
+  cSetup& s = Setup();
+  Parallel::SetThreadCount(static_cast<int>(state.range(0)));
+  std::unique_ptr<Morlaven::cFilter> saved = std::move(s.table[0].filter);
+  s.table[0].filter = std::make_unique<cCopyFilter>();
+  s.preview.SetCurrentIndex(0);
+  s.preview.RefreshPreview();
+  s.Settle();
+  for (auto _ : state) {
+    s.preview.RefreshPreview();
+    s.Settle();
+  }
+  s.table[0].filter = std::move(saved);
+  Parallel::SetThreadCount(0);
+}
+
+void BM_RegionMemcpy(benchmark::State& state) {
+  static const Painter::cPicture photo = Bench::NoisyPhoto(5);
+  Painter::cPicture target;
+  target.CreateCopy(photo);
+  for (auto _ : state)
+    for (int y = kView.top; y < kView.bottom; ++y)
+      std::memcpy(target.PixelAt(kView.left, y), photo.PixelAt(kView.left, y), std::size_t(kView.right - kView.left) * 4);
+  benchmark::ClobberMemory();
+}
+
+// For every filter: a run over the view is cancelled 5 ms in; the slowest time
+// from the cancel to 33135 is reported (a run that ended first counts 0).
+void BM_CancelEveryFilter(benchmark::State& state) {
+  cSetup& s = Setup();
+  Parallel::SetThreadCount(static_cast<int>(state.range(0)));
+  double worst = 0;
+  std::int32_t worstIndex = -1;
+  for (auto _ : state) {
+    for (std::int32_t i = 0; i < 68; ++i) {
+      s.preview.SetCurrentIndex(i);
+      s.preview.RefreshPreview();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      const auto start = Clock::now();
+      const bool running = s.preview.Worker().InRun();
+      s.preview.Worker().CancelNoWait();
+      s.Settle();
+      const double ms = running ? std::chrono::duration<double, std::milli>(Clock::now() - start).count() : 0.0;
+      if (ms > worst) worst = ms, worstIndex = i;
+    }
+  }
+  state.counters["worst_ms"] = worst;
+  state.counters["worst_filter"] = worstIndex;
+  Parallel::SetThreadCount(0);
+}
+
+// 20 changes while the Gaussian runs: the runs and Applies they cost.
+void BM_QuickChanges(benchmark::State& state) {
+  cSetup& s = Setup();
+  Parallel::SetThreadCount(static_cast<int>(state.range(0)));
+  std::uint32_t runs = 0, applies = 0;
+  for (auto _ : state) {
+    s.preview.SetCurrentIndex(3);
+    const std::uint32_t r0 = s.preview.GetRunCount(), a0 = s.preview.Worker().GetApplyCount();
+    s.preview.RefreshPreview();
+    for (int i = 0; i < 20; ++i) {
+      auto& g = static_cast<Morlaven::cGaussianBlurFilter&>(*s.table[3].filter);
+      g.radius = float(5 + i % 10);
+      g.BuildKernel();
+      s.preview.RefreshPreview();
+    }
+    s.Settle();
+    runs = s.preview.GetRunCount() - r0;
+    applies = s.preview.Worker().GetApplyCount() - a0;
+  }
+  state.counters["runs"] = runs;
+  state.counters["applies"] = applies;
+  Parallel::SetThreadCount(0);
+}
+
+void BM_AllIcons(benchmark::State& state) {
+  Parallel::SetThreadCount(static_cast<int>(state.range(0)));
+  cFilterTable table;
+  BuildFilterTable(table);
+  Painter::cPicture base, work;
+  MakeBuiltInBaseIcon(base, 40, 40);
+  work.CreateCopy(base);
+  for (auto _ : state)
+    for (const cFilterEntry& entry : table) ComputeFilterIcon(*entry.filter, base, work);
+  Parallel::SetThreadCount(0);
+}
+
+}  // namespace
+
+#define MV_THREADS ->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()
+BENCHMARK(BM_PreviewLevels) MV_THREADS;
+BENCHMARK(BM_PreviewCurves) MV_THREADS;
+BENCHMARK(BM_PreviewHueSaturation) MV_THREADS;
+BENCHMARK(BM_PreviewGaussian)->Name("Compare/preview_gaussian_r10/ours") MV_THREADS;
+BENCHMARK(BM_KernelGaussian)->Name("Compare/preview_gaussian_r10/kernel") MV_THREADS;
+BENCHMARK(BM_PreviewBox)->Name("Compare/preview_box_r5/ours") MV_THREADS;
+BENCHMARK(BM_KernelBox)->Name("Compare/preview_box_r5/kernel") MV_THREADS;
+#ifdef MV_HAVE_VIPS
+BENCHMARK(BM_VipsGaussian)->Name("Compare/preview_gaussian_r10/vips") MV_THREADS;
+BENCHMARK(BM_VipsBox)->Name("Compare/preview_box_r5/vips") MV_THREADS;
+#endif
+BENCHMARK(BM_PreviewCopies)->Name("Compare/preview_copies/ours") MV_THREADS;
+BENCHMARK(BM_RegionMemcpy)->Name("Compare/preview_copies/memcpy")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CancelEveryFilter)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuickChanges)->Arg(8)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AllIcons)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
