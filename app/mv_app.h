@@ -10,6 +10,7 @@
 #include "app/core/update_schedule.h"
 #include "app/mainframe/core/command_table.h"
 #include "editor/tools/tool_registry.h"
+#include "filterui/filter_table.h"
 #include "foundation/application.h"
 #include "foundation/asl.h"
 #include "foundation/command_line.h"
@@ -20,29 +21,6 @@ namespace Skin {
 class cSkin;
 }
 class cAppLanguage;
-
-// Seams of subsystems not built yet: a filter and its dialog.
-class cFilterSeam {
- public:
-  virtual ~cFilterSeam() = default;
-};
-class cFilterDialogSeam {
- public:
-  virtual ~cFilterDialogSeam() = default;
-};
-
-// One entry per filter factory index; the main window fills the table once.
-struct cFilterEntry {
-  std::unique_ptr<cFilterSeam> filter;
-  std::uint32_t commandId = 0;
-  std::uint32_t textId = 0;
-  std::unique_ptr<cFilterDialogSeam> dialog;
-  cFilterEntry() = default;
-  cFilterEntry(cFilterEntry&&) = default;
-  cFilterEntry& operator=(cFilterEntry&&) = default;
-  // The dialog goes before its filter.
-  ~cFilterEntry() { dialog.reset(); }
-};
 
 // The application's clipboard of copied objects and styles; its contents come with
 // the document commands.
@@ -80,6 +58,8 @@ class cMvApp : public Application::cWinApp {
   cSettingsStore& GetSettingsStore() { return *m_store; }
   cRecentFileList& GetRecentFiles() { return m_recentFiles; }
   cCopiedStyle* GetCopiedStyle() { return m_copiedStyle.get(); }
+  // The filter table (one entry per factory index), built with the main window.
+  cFilterTable& GetFilterTable() { return m_filters; }
 
   // Language: chosen, loaded and installed with the filter texts built from it.
   bool LoadLanguage(bool useSystemLanguage, const char16_t* name);
@@ -141,7 +121,7 @@ class cMvApp : public Application::cWinApp {
   // Set once the settings were read, so a failed start never writes over them.
   bool m_settingsLoaded = false;
   std::unique_ptr<cSettingsStore> m_store;
-  std::vector<cFilterEntry> m_filters;
+  cFilterTable m_filters;
   cRecentFileList m_recentFiles;
   std::unique_ptr<cCopiedStyle> m_copiedStyle;
   std::unique_ptr<cUpdateCheckThread> m_updateThread;

@@ -1,0 +1,381 @@
+#include <windows.h>
+
+#include "filterui/filter_list_panel_win.h"
+
+#include <algorithm>
+
+#include "document/picture_object.h"
+#include "editor/doc.h"
+#include "filters/core/catalogue.h"
+#include "toolkit/controls/tree_window.h"
+#include "filterui/filter_icons.h"
+#include "filterui/filter_progress_dialog_win.h"
+#include "filterui/filter_progress_display.h"
+#include "foundation/text_table.h"
+#include "resources/resource_ids.h"
+#include "toolkit/core/skin/skin.h"
+
+namespace {
+
+cFilterListPanel* g_panel = nullptr;
+
+FilterAttrPaneMaker& AttrPaneMaker() {
+  static FilterAttrPaneMaker maker;
+  return maker;
+}
+
+// A filter item carries (position << 16) | factory index; category items carry none.
+class cFilterItem : public Window::cTreeItem {
+ public:
+  std::int32_t data = 0;
+};
+
+cFilterItem* AsFilterItem(Window::cTreeItem* item) { return dynamic_cast<cFilterItem*>(item); }
+
+// Every filter item of the tree, in list order.
+template <class F>
+void ForEachFilterItem(Window::cTreeWindow& tree, F&& f) {
+  for (auto& category : tree.GetRoot()->children)
+    for (auto& child : category->children)
+      if (cFilterItem* item = AsFilterItem(child.get())) f(item, category.get());
+}
+
+constexpr std::int32_t kIconCopies = 71;
+
+}  // namespace
+
+void SetFilterAttrPaneMaker(FilterAttrPaneMaker maker) { AttrPaneMaker() = std::move(maker); }
+
+cFilterListHooks& FilterListHooks() {
+  static cFilterListHooks hooks;
+  return hooks;
+}
+
+cFilterListPanel* GetFilterListPanel() { return g_panel; }
+
+cFilterListPanel::cFilterListPanel() : m_tree(std::make_unique<Window::cTreeWindow>()), m_preview(*this, *this) {}
+
+cFilterListPanel::~cFilterListPanel() {
+  if (g_panel == this) g_panel = nullptr;
+  m_preview.Worker().Shutdown();
+  m_waiting.reset();
+}
+
+bool cFilterListPanel::CreatePanel(Window::cWindow* parent) {
+  RECT client{};
+  if (parent && parent->GetHandle()) GetClientRect(parent->GetHandle(), &client);
+  if (!CreateFromTemplate(WS_EX_CONTROLPARENT, u"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | DS_CONTROL,
+                          cRect(0, 0, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1)), parent,
+                          IDD_TOOL_FILTER))
+    return false;
+  g_panel = this;
+  return true;
+}
+
+bool cFilterListPanel::OnInitDialog() {
+  Skin::cSkin* skin = Skin::GetCurrentSkin();
+  const std::int32_t m = skin && skin->FontHeight > 0 ? skin->FontHeight : 16;
+  // 1: the group box and the tree.
+  if (HWND combo = CreateWindowExW(0, L"ComboBox", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 0,
+                                   80, 3 * m / 2 + 12 * m, m_handle, reinterpret_cast<HMENU>(INT_PTR(kGroupBoxId)),
+                                   GetModuleHandleW(nullptr), nullptr))
+    m_groupBox.Subclass(combo, 0);
+  Window::cTreeWindow::RegisterClass();
+  m_tree->Create(WS_EX_STATICEDGE, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, cRect(0, 0, 10, 10), m_handle, kTreeId,
+                nullptr);
+  // 2: the base dialog, then the attribute pane.
+  Window::cDialog::OnInitDialog();
+  if (AttrPaneMaker()) {
+    m_attr = AttrPaneMaker()();
+    if (m_attr && !m_attr->CreatePane(*this)) m_attr.reset();
+  }
+  // 3: icons.
+  m_iconSize = FilterIconSize(m);
+  MakeBuiltInBaseIcon(m_baseIcon, m_iconSize, m_iconSize);
+  m_tree->SetRowMetrics(cPoint{m_iconSize, m_iconSize}, std::max(m_iconSize + 4, 2 * m + 4));
+  // 4-5: the list.
+  BuildList();
+  SetBaseIcon(nullptr);
+  // 6: package and split.
+  m_package.Create(this, &m_groupBox);
+  m_package.AddPanel(&*m_tree, true);
+  m_package.Show(true);
+  if (m_attr) {
+    const cPoint split = FilterListHooks().splitPoint ? FilterListHooks().splitPoint() : cPoint{0, 300};
+    m_split.Create(this, 0, &m_package, m_attr.get(), split);
+  }
+  // 7: no filter, the worker idle, the waiting dialog's bar fed by the progress.
+  m_preview.SetCurrentIndex(kNoFilterIndex);
+  m_preview.Worker().StartThread();
+  SetFilterProgressDisplay(&StoredFilterProgress());
+  RECT r{};
+  GetClientRect(m_handle, &r);
+  OnSize(0, r.right, r.bottom);
+  return true;
+}
+
+void cFilterListPanel::BuildList() {
+  std::int32_t position = 0;
+  bool first = true;
+  for (const Morlaven::cFilterMenuGroup& group : Morlaven::FilterMenuGroups()) {
+    const char16_t* groupText = GetUIText(std::int32_t(group.command));
+    const std::u16string groupName = groupText ? CleanFilterName(groupText) : std::u16string(u"?");
+    if (m_groupBox.GetHandle()) m_groupBox.AddItem(groupName.c_str());
+    Window::cTreeItem* category = m_tree->AddItem(groupName.c_str(), -1, nullptr);
+    if (!category) continue;
+    category->state |= Window::kItemHasChildren | Window::kItemBold;
+    for (const std::int32_t index : group.rows) {
+      if (index < 0 || index >= kFilterTableSize) continue;
+      const Morlaven::cFilterInfo* info = Morlaven::FindFilterByIndex(index);
+      const char16_t* text = info ? GetUIText(std::int32_t(info->command)) : nullptr;
+      const std::u16string name = text ? CleanFilterName(text) : std::u16string(u"?");
+      auto* item = new cFilterItem;
+      item->SetText(name.c_str());
+      item->imageIndex = Window::kImageAskOwner;
+      item->data = (++position << 16) | index;
+      m_tree->AppendItem(item, category);
+    }
+    if (first) m_tree->ExpandItem(category, true);
+    first = false;
+  }
+  if (m_groupBox.GetHandle()) m_groupBox.SetCurSel(0);
+}
+
+Morlaven::cFilter* cFilterListPanel::GetCurrentFilter() const { return m_preview.RunFilter(); }
+
+void cFilterListPanel::SetBaseIcon(const Painter::cPicture* picture) {
+  m_icons.Clear();
+  const bool useLayer = FilterListHooks().useLayerPreview ? FilterListHooks().useLayerPreview() : true;
+  MakeBaseIcon(m_baseIcon, m_iconSize, m_iconSize, picture, useLayer);
+  m_workIcon.CreateCopy(m_baseIcon);
+  m_iconPointers.clear();
+  if (!m_baseIcon.IsEmpty())
+    for (std::int32_t i = 0; i < kIconCopies; ++i) m_icons.InsertCopy(m_icons.Size(), m_baseIcon);
+  for (std::size_t i = 0; i < m_icons.Size(); ++i) m_iconPointers.push_back(&m_icons[i]);
+  ForEachFilterItem(*m_tree, [](cFilterItem* item, Window::cTreeItem*) { item->imageIndex = Window::kImageAskOwner; });
+  if (m_tree->GetHandle()) {
+    m_tree->SetPictureList(&m_iconPointers);
+    InvalidateRect(m_tree->GetHandle(), nullptr, FALSE);
+  }
+}
+
+void cFilterListPanel::SetSourceFromDocument(cMvDoc* document) {
+  if (!document) return;
+  auto* picture = dynamic_cast<Morlaven::cMvPicture*>(document->GetCurrentObject());
+  const Painter::cPicture* pixels = picture ? &picture->picture : nullptr;
+  // Only a new document, layer or pixel buffer makes the icons again.
+  const void* data = pixels ? static_cast<const void*>(pixels->pixels) : nullptr;
+  const cPoint size = pixels ? cPoint{pixels->width, pixels->height} : cPoint{};
+  if (m_iconsMade && document == m_iconDocument && picture == m_iconObject && data == m_iconPixels &&
+      size == m_iconPixelSize)
+    return;
+  m_iconsMade = true;
+  m_iconDocument = document;
+  m_iconObject = picture;
+  m_iconPixels = data;
+  m_iconPixelSize = size;
+  SetBaseIcon(pixels);
+}
+
+void cFilterListPanel::ComputeIcon(Window::cTreeItem* treeItem) {
+  cFilterItem* item = AsFilterItem(treeItem);
+  if (!item) return;
+  const std::int32_t position = item->data >> 16, index = item->data & 0xFFFF;
+  cFilterTable* table = GetFilterTable();
+  Morlaven::cFilter* filter = table && index < std::int32_t(table->size()) ? (*table)[std::size_t(index)].filter.get()
+                                                                           : nullptr;
+  if (m_icons.Size() == 0 || m_baseIcon.IsEmpty() || m_workIcon.IsEmpty() || !filter ||
+      position >= std::int32_t(m_icons.Size())) {
+    item->imageIndex = 0;
+    return;
+  }
+  ComputeFilterIcon(*filter, m_baseIcon, m_workIcon);
+  m_icons[std::size_t(position)].CopyRect({0, 0}, m_workIcon, {0, 0, m_workIcon.width, m_workIcon.height});
+  item->imageIndex = std::int16_t(position);
+}
+
+void cFilterListPanel::SetDocument(cMvDoc* document) { m_preview.SetDocument(document); }
+
+void cFilterListPanel::SelectFilter(std::int32_t index) {
+  m_preview.Worker().CancelAndWait();
+  DropDialog();
+  m_preview.SetCurrentIndex(kNoFilterIndex);
+  cFilterTable* table = GetFilterTable();
+  cFilterEntry* entry = table && index >= 0 && index < std::int32_t(table->size()) ? &(*table)[std::size_t(index)]
+                                                                                   : nullptr;
+  void* view = FilterListHooks().activeSceneView ? FilterListHooks().activeSceneView() : nullptr;
+  if (entry && entry->dialog && view) ShowDialog(*entry, view);
+  m_preview.SetCurrentIndex(index);
+  if (m_attr) m_attr->UpdateButtons();
+  if (cMvDoc* document = m_preview.GetDocument())
+    if (auto* graphic = dynamic_cast<Morlaven::cMvGraphic*>(document->GetCurrentObject())) {
+      m_preview.SetPreviewObject(graphic);
+      m_preview.RefreshPreview();
+    }
+}
+
+void cFilterListPanel::DeselectFilter() {
+  m_preview.Deselect();
+  DropDialog();
+  if (m_attr) {
+    m_attr->UpdateButtons();
+    m_attr->RecalcLayout();
+  }
+}
+
+bool cFilterListPanel::ShowFilterInTree(std::int32_t index) {
+  cFilterItem* found = nullptr;
+  Window::cTreeItem* parent = nullptr;
+  ForEachFilterItem(*m_tree, [&](cFilterItem* item, Window::cTreeItem* category) {
+    if (!found && (item->data & 0xFFFF) == index) {
+      found = item;
+      parent = category;
+    }
+  });
+  if (!found) return false;
+  if (parent && !parent->IsExpanded()) m_tree->ExpandItem(parent, true);
+  m_tree->ClearSelection();
+  m_tree->SelectItem(found, false, false);
+  m_tree->SetFocusItem(found);
+  m_tree->EnsureVisible(found);
+  if (FilterListHooks().activeSceneView && FilterListHooks().activeSceneView()) SelectFilter(index);
+  return true;
+}
+
+std::int32_t cFilterListPanel::GetTreeSelectedIndex() {
+  cFilterItem* item = AsFilterItem(m_tree->GetFocusItem());
+  return item && item->IsSelected() ? (item->data & 0xFFFF) : kNoFilterIndex;
+}
+
+void cFilterListPanel::OnTreeSelection(Window::cTreeItem* treeItem) {
+  if (cFilterItem* item = AsFilterItem(treeItem)) {
+    if (!item->IsSelected()) return;
+    const std::int32_t index = item->data & 0xFFFF;
+    if (index == GetCurrentIndex()) {
+      RefreshPreview();
+      return;
+    }
+    if (FilterListHooks().activeSceneView && FilterListHooks().activeSceneView()) SelectFilter(index);
+    return;
+  }
+  if (!treeItem) return;
+  // A category: no filter is current; its preview goes.
+  DeselectFilter();
+}
+
+void cFilterListPanel::JumpToGroup() {
+  const std::int64_t chosen = m_groupBox.GetHandle() ? m_groupBox.GetCurSel() : -1;
+  auto& categories = m_tree->GetRoot()->children;
+  if (chosen < 0 || chosen >= std::int64_t(categories.size())) return;
+  Window::cTreeItem* category = categories[std::size_t(chosen)].get();
+  if (!category->IsExpanded()) {
+    m_tree->ExpandItem(category, true);
+    m_tree->RecalcLayout();
+  }
+  // The category's row at the top: make the last row visible, then the category.
+  if (!category->children.empty()) m_tree->EnsureVisible(category->children.back().get());
+  m_tree->EnsureVisible(category);
+}
+
+void cFilterListPanel::OnOK() { m_preview.OnOK(); }
+
+bool cFilterListPanel::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) {
+  if (id == std::uint32_t(kPreviewCancelledCommand)) {
+    m_preview.OnPreviewCancelled();
+    return true;
+  }
+  if (id == std::uint32_t(kPreviewDoneCommand)) {
+    m_preview.OnPreviewDone();
+    return true;
+  }
+  if (id == std::uint32_t(kSplitId) && code == 0) {
+    if (FilterListHooks().storeSplitPoint) FilterListHooks().storeSplitPoint(m_split.split);
+    return true;
+  }
+  if (id == std::uint32_t(kGroupBoxId) && (code == 0 || code == CBN_SELCHANGE)) JumpToGroup();
+  return Window::cDialog::OnCommand(id, code, sender);
+}
+
+bool cFilterListPanel::OnUpdateControl(Window::cControlModifier* modifier) {
+  if (modifier && (modifier->id == IDOK || modifier->id == IDCANCEL)) {
+    modifier->Enable(GetCurrentIndex() != kNoFilterIndex);
+    return true;
+  }
+  return Window::cDialog::OnUpdateControl(modifier);
+}
+
+bool cFilterListPanel::OnNotify(tagNMHDR* header, Window::LResult* result) {
+  if (!header || header->idFrom != UINT_PTR(kTreeId)) return Window::cDialog::OnNotify(header, result);
+  auto* notify = reinterpret_cast<Window::cTreeWindow::cNotify*>(header);
+  switch (header->code) {
+    case Window::cTreeWindow::kNotifyImage:
+      ComputeIcon(notify->item);
+      notify->request &= ~Window::cTreeWindow::kRequestImage;
+      return true;
+    case Window::cTreeWindow::kNotifyDoubleClick:
+      if (AsFilterItem(notify->item)) OnOK();
+      return true;
+    case Window::cTreeWindow::kNotifySelection:
+    case Window::cTreeWindow::kNotifyExpand:
+      InvalidateRect(m_handle, nullptr, FALSE);
+      return true;
+    case Window::cTreeWindow::kNotifyClick:
+      OnTreeSelection(notify->item);
+      return true;
+    default:
+      return Window::cDialog::OnNotify(header, result);
+  }
+}
+
+void cFilterListPanel::OnDestroy() {
+  // Cancelled, waited for and joined: a worker is never cut off inside a run.
+  m_preview.Worker().Shutdown();
+  DropDialog();
+  Window::cDialog::OnDestroy();
+}
+
+void cFilterListPanel::OnSize(std::uint32_t type, int width, int height) {
+  const cRect client{0, 0, width, height};
+  if (m_attr && m_split.GetHandle()) {
+    m_split.area = client;
+    m_split.RecalcLayout();
+  } else if (m_package.GetHandle()) {
+    m_package.MoveTo(client);
+  }
+}
+
+// --- cFilterPreviewOwner, cFilterPreviewSite ---
+
+void cFilterListPanel::PostPreviewCommand(std::int32_t command) {
+  if (m_handle) PostMessageW(m_handle, WM_COMMAND, WPARAM(command), 0);
+}
+
+std::int32_t cFilterListPanel::RunWaitingDialog(const std::u16string& name, std::int32_t range) {
+  m_waiting = std::make_unique<cMvFilterProgressDialog>(m_preview);
+  m_waiting->message = name;
+  m_waiting->minimum = 0;
+  m_waiting->maximum = range;
+  Window::cWindow* owner = FilterListHooks().mainWindow ? FilterListHooks().mainWindow() : this;
+  const Window::LResult ended = m_waiting->DoModal(IDD_PROGRESS, owner);
+  StoredFilterProgress().SetWaitingOpen(false);
+  return ended == 1 ? 1 : 2;
+}
+
+void cFilterListPanel::EndWaitingDialog(std::int32_t result) {
+  if (m_waiting && m_waiting->GetHandle()) EndDialog(m_waiting->GetHandle(), result);
+}
+
+bool cFilterListPanel::WaitingDialogOpen() { return m_waiting && m_waiting->GetHandle(); }
+
+void cFilterListPanel::AfterApply() {
+  if (m_attr) m_attr->RecalcLayout();
+}
+
+void cFilterListPanel::AfterPreviewShown() {
+  if (FilterListHooks().updateActiveView) FilterListHooks().updateActiveView();
+  NotifyDialogPreviewShown();
+}
+
+bool cFilterListPanel::ViewRect(cRect& rect) {
+  return FilterListHooks().viewRect && FilterListHooks().viewRect(rect);
+}
