@@ -199,9 +199,9 @@ bool cBlurCentreDialog<F>::OnInitDialog() {
   editedFilter = nullptr;
   hasFrame = false;
   rows = std::make_unique<cRows>();
-  rows->strength.Create(IDS_RADIUS_, IDS_RADIUS_, 0, FilterRows::kSpinSlider, this);
-  rows->x.Create(IDS_X_, IDS_X_, 0, FilterRows::kSpinSlider, this);
-  rows->y.Create(IDS_Y_, IDS_Y_, 0, FilterRows::kSpinSlider, this);
+  rows->strength.Create(IDS_RADIUS_, IDC_FILTER_VALUE_1, 0, FilterRows::kSpinSlider, this);
+  rows->x.Create(IDS_X_, IDC_FILTER_VALUE_2, 0, FilterRows::kSpinSlider, this);
+  rows->y.Create(IDS_Y_, IDC_FILTER_VALUE_3, 0, FilterRows::kSpinSlider, this);
   const bool result = cFilterDialog::OnInitDialog();
   FilterRows::SetUp(rows->strength.box, IntRow(IDS_RADIUS_, 1, 100, 10), 10);
   FilterRows::SetUp(rows->x.box, IntRow(IDS_X_, 1, 100, 50), 50);

@@ -64,6 +64,9 @@ class cColorBalanceDialog : public cFilterDialog {
   cColorBalanceDialog();
   bool OnInitDialog() override;
   void SetFilter(Morlaven::cFilter* filter) override;
+  // A settings file's values: bound without the neutral reset, the typed values taken
+  // from the filter's records so that what is shown is what the filter holds.
+  void ShowLoadedFilter(Morlaven::cFilter* filter) override;
   bool OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) override;
 
   std::int32_t currentRange = 1;

@@ -71,10 +71,10 @@ cHSBAdjustFilter* cHSBAdjustDialog::Typed() const {
 bool cHSBAdjustDialog::OnInitDialog() {
   editedFilter = nullptr;
   rows = std::make_unique<cRows>();
-  rows->channel.Create(IDS_CHANNEL_, IDS_CHANNEL_, kComboStyle, this);
-  rows->hue.Create(IDS_HUE_, IDS_HUE_, 0, FilterRows::kSpinSlider, this);
-  rows->saturation.Create(IDS_SATURATION_, IDS_SATURATION_, 0, FilterRows::kSpinSlider, this);
-  rows->brightness.Create(IDS_BRIGHTNESS_, IDS_BRIGHTNESS_, 0, FilterRows::kSpinSlider, this);
+  rows->channel.Create(IDS_CHANNEL_, IDC_FILTER_CHANNEL, kComboStyle, this);
+  rows->hue.Create(IDS_HUE_, IDC_FILTER_VALUE_1, 0, FilterRows::kSpinSlider, this);
+  rows->saturation.Create(IDS_SATURATION_, IDC_FILTER_VALUE_2, 0, FilterRows::kSpinSlider, this);
+  rows->brightness.Create(IDS_BRIGHTNESS_, IDC_FILTER_VALUE_3, 0, FilterRows::kSpinSlider, this);
   rows->colorize.Create(0, IDC_COLORIZE, 0, this);
   const bool result = cFilterDialog::OnInitDialog();
   AddItems(rows->channel.combo, kRangeTexts, kRangeValues, 7);
@@ -194,9 +194,9 @@ bool cColorBalanceDialog::OnInitDialog() {
   rows->midtones.Create(0, IDC_BALANCE_MIDTONES, 0, this);
   rows->highlights.Create(0, IDC_BALANCE_HIGHLIGHTS, 0, this);
   rows->adjustLabel.Create(IDS_ADJUST, this);
-  rows->red.Create(IDS_RED_, IDS_RED_, 0, FilterRows::kSpinSlider, this);
-  rows->green.Create(IDS_GREEN_, IDS_GREEN_, 0, FilterRows::kSpinSlider, this);
-  rows->blue.Create(IDS_BLUE_, IDS_BLUE_, 0, FilterRows::kSpinSlider, this);
+  rows->red.Create(IDS_RED_, IDC_FILTER_VALUE_1, 0, FilterRows::kSpinSlider, this);
+  rows->green.Create(IDS_GREEN_, IDC_FILTER_VALUE_2, 0, FilterRows::kSpinSlider, this);
+  rows->blue.Create(IDS_BLUE_, IDC_FILTER_VALUE_3, 0, FilterRows::kSpinSlider, this);
   const bool result = cFilterDialog::OnInitDialog();
   for (auto& range : typed)
     for (std::int32_t& v : range) v = 0;
@@ -226,6 +226,19 @@ void cColorBalanceDialog::SetFilter(Morlaven::cFilter* f) {
   balance->ResetParameters();
   for (auto& range : typed)
     for (std::int32_t& v : range) v = 0;
+  if (rows) ShowRange(1);
+  currentRange = 1;
+}
+
+void cColorBalanceDialog::ShowLoadedFilter(Morlaven::cFilter* f) {
+  cFilterDialog::SetFilter(f);
+  cColorBalanceFilter* balance = Typed();
+  if (balance == nullptr) return;
+  for (int range = 0; range < 3; ++range) {
+    typed[range][0] = balance->tones[range].red;
+    typed[range][1] = balance->tones[range].green;
+    typed[range][2] = balance->tones[range].blue;
+  }
   if (rows) ShowRange(1);
   currentRange = 1;
 }
@@ -278,10 +291,10 @@ cChannelMixerFilter* cChannelMixerDialog::Typed() const {
 bool cChannelMixerDialog::OnInitDialog() {
   editedFilter = nullptr;
   rows = std::make_unique<cRows>();
-  rows->channel.Create(IDS_CHANNEL_, IDS_CHANNEL_, kComboStyle, this);
-  rows->red.Create(IDS_RED_, IDS_RED_, 0, FilterRows::kSpinSlider, this);
-  rows->green.Create(IDS_GREEN_, IDS_GREEN_, 0, FilterRows::kSpinSlider, this);
-  rows->blue.Create(IDS_BLUE_, IDS_BLUE_, 0, FilterRows::kSpinSlider, this);
+  rows->channel.Create(IDS_CHANNEL_, IDC_FILTER_CHANNEL, kComboStyle, this);
+  rows->red.Create(IDS_RED_, IDC_FILTER_VALUE_1, 0, FilterRows::kSpinSlider, this);
+  rows->green.Create(IDS_GREEN_, IDC_FILTER_VALUE_2, 0, FilterRows::kSpinSlider, this);
+  rows->blue.Create(IDS_BLUE_, IDC_FILTER_VALUE_3, 0, FilterRows::kSpinSlider, this);
   rows->monochrome.Create(0, IDC_CHECK_MONOCHROME, 0, this);
   const bool result = cFilterDialog::OnInitDialog();
   AddItems(rows->channel.combo, kMixerTexts, kMixerValues, 3);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "filterui/filter_dialog.h"
+#include "resources/resource_ids.h"
 #include "toolkit/frames/property_rows.h"
 
 namespace FilterRows {
@@ -16,7 +17,7 @@ inline constexpr std::uint32_t kSpinSlider = 3;
 
 struct cRowDef {
   std::int32_t labelId = 0;
-  std::int32_t controlId = 0;  // 0: the label's id, as the dialogs' labelled boxes are
+  std::int32_t controlId = 0;  // 0: the value box id of the row's position
   std::uint32_t options = kSpinSlider;
   double min = 0, max = 0;
   double defaultValue = 0;
@@ -25,7 +26,10 @@ struct cRowDef {
   const char16_t* unit = nullptr;
   bool hidden = false;
 
-  std::int32_t BoxId() const { return controlId ? controlId : labelId; }
+  // The labels carry their text ids; the boxes the value ids by position.
+  std::int32_t BoxId(std::size_t position) const {
+    return controlId ? controlId : IDC_FILTER_VALUE_1 + std::int32_t(position);
+  }
   bool IsFloat() const { return decimals > 0; }
 };
 
@@ -57,7 +61,7 @@ class cFieldsDialog : public cFilterDialog {
     m_rows.clear();
     for (const cField& f : m_fields) {
       auto row = std::make_unique<Window::cNumberProperty>();
-      row->Create(f.row.labelId, f.row.BoxId(), 0, f.row.options, this);
+      row->Create(f.row.labelId, f.row.BoxId(m_rows.size()), 0, f.row.options, this);
       m_rows.push_back(std::move(row));
     }
     CreateExtraRows();

@@ -93,13 +93,19 @@ class FilterDialogTest : public EditorTest::DocFixture {
     return *dynamic_cast<F*>(Filter(index));
   }
   static HWND Item(cFilterDialog* dialog, std::int32_t id) { return GetDlgItem(dialog->GetHandle(), id); }
+  // The number box of a row (0 = the first number row).
+  static HWND Box(cFilterDialog* dialog, std::int32_t row) { return Item(dialog, IDC_FILTER_VALUE_1 + row); }
   static std::u16string Text(HWND window) {
     wchar_t buffer[64] = {};
     GetWindowTextW(window, buffer, 64);
     return std::u16string(reinterpret_cast<const char16_t*>(buffer));
   }
   static void Type(HWND box, const char16_t* text) { SetWindowTextW(box, reinterpret_cast<const wchar_t*>(text)); }
-  static void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
+  // A press and release inside the button, as the mouse gives them.
+  static void Click(HWND button) {
+    SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  }
 
   TestSkin::cTestSkin skin;
   Window::cDialog host;
@@ -168,16 +174,16 @@ TEST_F(FilterDialogTest, OutOfRangeFieldsShowClampedAndStayUntilTheirRowChanges)
   };
   const Case cases[] = {
       {"brightness 200", 14, [](cFilter& f) { static_cast<cBrightnessContrastFilter&>(f).brightness = 200; },
-       IDS_BRIGHTNESS_, u"150", [](cFilter& f) { return static_cast<cBrightnessContrastFilter&>(f).brightness == 200; }},
-      {"gamma 12.5", 40, [](cFilter& f) { static_cast<cGammaFilter&>(f).gamma = 12.5f; }, IDS_GAMMA_, u"9.99",
+       IDC_FILTER_VALUE_1, u"150", [](cFilter& f) { return static_cast<cBrightnessContrastFilter&>(f).brightness == 200; }},
+      {"gamma 12.5", 40, [](cFilter& f) { static_cast<cGammaFilter&>(f).gamma = 12.5f; }, IDC_FILTER_VALUE_1, u"9.99",
        [](cFilter& f) { return static_cast<cGammaFilter&>(f).gamma == 12.5f; }},
-      {"gaussian 0.05", 3, [](cFilter& f) { static_cast<cGaussianBlurFilter&>(f).radius = 0.05f; }, IDS_RADIUS_,
+      {"gaussian 0.05", 3, [](cFilter& f) { static_cast<cGaussianBlurFilter&>(f).radius = 0.05f; }, IDC_FILTER_VALUE_1,
        u"0.1", [](cFilter& f) { return static_cast<cGaussianBlurFilter&>(f).radius == 0.05f; }},
       {"temperature 900", 52, [](cFilter& f) { static_cast<cTemperatureFilter&>(f).temperature = 900; },
-       IDS_TEMPERATURE_, u"1500", [](cFilter& f) { return static_cast<cTemperatureFilter&>(f).temperature == 900; }},
+       IDC_FILTER_VALUE_1, u"1500", [](cFilter& f) { return static_cast<cTemperatureFilter&>(f).temperature == 900; }},
       {"twirl angle -900", 49, [](cFilter& f) { static_cast<cTwirlFilter&>(f).angle = -900; }, IDC_ANGLE, u"-720",
        [](cFilter& f) { return static_cast<cTwirlFilter&>(f).angle == -900; }},
-      {"exposure -20", 46, [](cFilter& f) { static_cast<cExposureFilter&>(f).exposure = -20.0f; }, IDS_EXPOSURE_,
+      {"exposure -20", 46, [](cFilter& f) { static_cast<cExposureFilter&>(f).exposure = -20.0f; }, IDC_FILTER_VALUE_1,
        u"-9.99", [](cFilter& f) { return static_cast<cExposureFilter&>(f).exposure == -20.0f; }},
   };
   for (const Case& c : cases) {
@@ -194,7 +200,7 @@ TEST_F(FilterDialogTest, OneRowsChangeWritesTheOtherRowsWhereTheTablesSaySo) {
   // Brightness 200 shows 150; a contrast change writes both rows: brightness 150.
   Typed<cBrightnessContrastFilter>(14).brightness = 200;
   cFilterDialog* dialog = Show(14);
-  Type(Item(dialog, IDS_CONTRAST_), u"20");
+  Type(Box(dialog, 1), u"20");
   EXPECT_EQ(Typed<cBrightnessContrastFilter>(14).brightness, 150);
   EXPECT_EQ(Typed<cBrightnessContrastFilter>(14).contrast, 20);
   dialog->Destroy();
@@ -204,7 +210,7 @@ TEST_F(FilterDialogTest, OneRowsChangeWritesTheOtherRowsWhereTheTablesSaySo) {
   usm.amount = 300;
   usm.radius = 2.0f;
   dialog = Show(41);
-  Type(Item(dialog, IDS_THRESHOLD_), u"7");
+  Type(Box(dialog, 2), u"7");
   EXPECT_EQ(usm.amount, 255);
   EXPECT_EQ(usm.radius, 2.0f);
   EXPECT_EQ(usm.threshold, 7);
@@ -213,7 +219,7 @@ TEST_F(FilterDialogTest, OneRowsChangeWritesTheOtherRowsWhereTheTablesSaySo) {
   // Pinch: radius, centre and amount from their rows; typed values clamp into the range.
   auto& pinch = Typed<cPinchFilter>(48);
   dialog = Show(48);
-  Type(Item(dialog, IDS_PINCH_), u"-150");
+  Type(Box(dialog, 3), u"-150");
   EXPECT_EQ(pinch.amount, -100);
   EXPECT_EQ(pinch.radius, 100);
   EXPECT_EQ(pinch.centerX, 50);
@@ -226,8 +232,8 @@ TEST_F(FilterDialogTest, HueSaturationRangesFollowColorize) {
   f.colorizeHue = 300;
   f.ranges[0].hue = 10;
   cFilterDialog* dialog = Show(7);
-  HWND combo = Item(dialog, IDS_CHANNEL_);
-  HWND hue = Item(dialog, IDS_HUE_);
+  HWND combo = Item(dialog, IDC_FILTER_CHANNEL);
+  HWND hue = Box(dialog, 0);
   EXPECT_FALSE(IsWindowEnabled(combo));
   EXPECT_EQ(Text(hue), u"300");
   // Colorize off: the combo comes back and the hue row shows record All.
@@ -256,22 +262,22 @@ TEST_F(FilterDialogTest, ColourBalanceWritesOnlyTheTypedChannelOfTheRange) {
   cFilterDialog* dialog = Show(19);
   EXPECT_EQ(f.tones[2].red, 0);
   Click(Item(dialog, IDC_BALANCE_SHADOW));
-  Type(Item(dialog, IDS_RED_), u"40");
+  Type(Box(dialog, 0), u"40");
   EXPECT_EQ(f.tones[0].red, 40);
   EXPECT_EQ(f.tones[0].green, 0);
   EXPECT_EQ(f.tones[1].red, 0);
   EXPECT_EQ(f.tones[2].red, 0);
   // Highlights show what was typed for them: nothing yet.
   Click(Item(dialog, IDC_BALANCE_HIGHLIGHTS));
-  EXPECT_EQ(Text(Item(dialog, IDS_RED_)), u"0");
+  EXPECT_EQ(Text(Box(dialog, 0)), u"0");
   Click(Item(dialog, IDC_BALANCE_SHADOW));
-  EXPECT_EQ(Text(Item(dialog, IDS_RED_)), u"40");
+  EXPECT_EQ(Text(Box(dialog, 0)), u"40");
   // Binding again on the live window: filter, rows and typed values back to 0.
   dialog->SetFilter(&f);
   EXPECT_EQ(f.tones[0].red, 0);
-  EXPECT_EQ(Text(Item(dialog, IDS_RED_)), u"0");
+  EXPECT_EQ(Text(Box(dialog, 0)), u"0");
   Click(Item(dialog, IDC_BALANCE_SHADOW));
-  EXPECT_EQ(Text(Item(dialog, IDS_RED_)), u"0");
+  EXPECT_EQ(Text(Box(dialog, 0)), u"0");
   dialog->Destroy();
 }
 
@@ -279,9 +285,9 @@ TEST_F(FilterDialogTest, ChannelMixerMonochromeEditsOnlyTheMix) {
   auto& f = Typed<cChannelMixerFilter>(56);
   f.monochrome = true;
   cFilterDialog* dialog = Show(56);
-  EXPECT_FALSE(IsWindowEnabled(Item(dialog, IDS_CHANNEL_)));
-  EXPECT_EQ(Text(Item(dialog, IDS_GREEN_)), u"33");
-  Type(Item(dialog, IDS_GREEN_), u"50");
+  EXPECT_FALSE(IsWindowEnabled(Item(dialog, IDC_FILTER_CHANNEL)));
+  EXPECT_EQ(Text(Box(dialog, 1)), u"33");
+  Type(Box(dialog, 1), u"50");
   EXPECT_EQ(f.monoMix[1], 50);
   EXPECT_EQ(f.redMix[1], 0);
   EXPECT_EQ(f.greenMix[1], 100);
@@ -289,8 +295,8 @@ TEST_F(FilterDialogTest, ChannelMixerMonochromeEditsOnlyTheMix) {
   // Monochrome off: the rows show the red record (position 0) and write into it.
   Click(Item(dialog, IDC_CHECK_MONOCHROME));
   EXPECT_FALSE(f.monochrome);
-  EXPECT_EQ(Text(Item(dialog, IDS_RED_)), u"100");
-  Type(Item(dialog, IDS_BLUE_), u"-250");
+  EXPECT_EQ(Text(Box(dialog, 0)), u"100");
+  Type(Box(dialog, 2), u"-250");
   EXPECT_EQ(f.redMix[2], -200);
   EXPECT_EQ(f.monoMix[2], 33);
   dialog->Destroy();
@@ -299,20 +305,20 @@ TEST_F(FilterDialogTest, ChannelMixerMonochromeEditsOnlyTheMix) {
 TEST_F(FilterDialogTest, BlurRowsWriteTheirFields) {
   // Mosaic: square cells.
   cFilterDialog* dialog = Show(9);
-  Type(Item(dialog, IDS_RADIUS_), u"7");
+  Type(Box(dialog, 0), u"7");
   EXPECT_EQ(Typed<cMosaicFilter>(9).cellWidth, 7);
   EXPECT_EQ(Typed<cMosaicFilter>(9).cellHeight, 7);
   dialog->Destroy();
   // Median: only the radius row is visible; it writes the radius.
   dialog = Show(26);
-  EXPECT_TRUE(IsWindowVisible(Item(dialog, IDS_RADIUS_)));
-  EXPECT_FALSE(IsWindowVisible(Item(dialog, IDS_REPEAT_)));
-  Type(Item(dialog, IDS_RADIUS_), u"12");
+  EXPECT_TRUE(IsWindowVisible(Box(dialog, 0)));
+  EXPECT_FALSE(IsWindowVisible(Box(dialog, 1)));
+  Type(Box(dialog, 0), u"12");
   EXPECT_EQ(Typed<cMedianFilter>(26).size, 12);
   dialog->Destroy();
   // Gaussian: one decimal, the float value written.
   dialog = Show(3);
-  Type(Item(dialog, IDS_RADIUS_), u"2.5");
+  Type(Box(dialog, 0), u"2.5");
   EXPECT_EQ(Typed<cGaussianBlurFilter>(3).radius, 2.5f);
   dialog->Destroy();
   // Add noise: the check box writes the flag.
