@@ -303,3 +303,59 @@ TEST_F(FilterAttrPanelTest, LayerPreviewSwitchesTheSettingAndItsButton) {
   EXPECT_TRUE(layerPreview);
   EXPECT_TRUE(checked());
 }
+
+// A change reaches the list panel above the dialog (a preview run is asked for), else
+// the batch seam, else nothing; the walk up stops at a window that is not ours, even
+// when that window's user data holds the address of a list panel.
+TEST_F(FilterAttrPanelTest, ParameterChangesReachTheNearestHost) {
+  auto* image = EditorTest::Add(Root(), EditorTest::MakeImage(u"layer", {0, 0, 60, 40}));
+  doc.SelectionVector().push_back(image);
+  panel.SetDocument(&doc);
+  int batch = 0;
+  static int* counter = nullptr;
+  counter = &batch;
+  FilterDialogHooks().batchRefresh = [](cFilterDialog&) {
+    ++*counter;
+    return true;
+  };
+  auto settle = [&] {
+    for (int i = 0; i < 200 && (panel.GetPreview().Worker().IsBusy() || panel.GetPreview().RestartPending()); ++i) {
+      TestSkin::PumpMessages();
+      Sleep(5);
+    }
+    TestSkin::PumpMessages();
+  };
+  panel.SelectFilter(2);
+  settle();
+  cFilterDialog* dialog = panel.GetCurrentDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->FindFilterListPanel(), &panel);
+  const std::uint32_t runs = panel.GetPreview().GetRunCount();
+  SetWindowTextW(GetDlgItem(dialog->GetHandle(), IDC_FILTER_VALUE_1), L"5");
+  EXPECT_TRUE(panel.GetPreview().GetRunCount() == runs + 1 || panel.GetPreview().RestartPending());
+  EXPECT_EQ(batch, 0);
+  settle();
+
+  // The same dialog under a foreign window inside the panel: not found through it.
+  HWND foreign = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 200, 200, panel.GetHandle(), nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(foreign, nullptr);
+  SetWindowLongPtrW(foreign, GWLP_USERDATA, LONG_PTR(&panel));
+  cFilterDialog* box = table[2].dialog.get();
+  panel.DeselectFilter();
+  // Build it as a child of the foreign window through the plain Win32 parent link.
+  ASSERT_TRUE(box->CreateWindowIn(&host));
+  ::SetParent(box->GetHandle(), foreign);
+  box->SetFilter(Filter(2));
+  EXPECT_EQ(box->FindFilterListPanel(), nullptr);
+  const std::uint32_t before = panel.GetPreview().GetRunCount();
+  SetWindowTextW(GetDlgItem(box->GetHandle(), IDC_FILTER_VALUE_1), L"6");
+  EXPECT_EQ(static_cast<cBoxBlurFilter*>(Filter(2))->radius, 6);
+  EXPECT_EQ(panel.GetPreview().GetRunCount(), before);
+  EXPECT_EQ(batch, 1) << "the batch seam takes it";
+  FilterDialogHooks().batchRefresh = nullptr;
+  SetWindowTextW(GetDlgItem(box->GetHandle(), IDC_FILTER_VALUE_1), L"7");
+  EXPECT_EQ(static_cast<cBoxBlurFilter*>(Filter(2))->radius, 7) << "without a host only the filter changes";
+  box->Destroy();
+  DestroyWindow(foreign);
+}

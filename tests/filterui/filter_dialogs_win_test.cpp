@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -325,5 +327,68 @@ TEST_F(FilterDialogTest, BlurRowsWriteTheirFields) {
   dialog = Show(35);
   Click(Item(dialog, IDC_MONOCHROMATIC));
   EXPECT_TRUE(Typed<cAddNoiseFilter>(35).monochrome);
+  dialog->Destroy();
+}
+
+TEST_F(FilterDialogTest, TheBindingEndsWithTheWindow) {
+  cFilterDialog* dialog = Show(3);
+  ASSERT_EQ(dialog->GetFilter(), Filter(3));
+  // A host about to delete the filter it bound (a batch job's) lets go of it.
+  dialog->ForgetFilter(Filter(2));
+  EXPECT_EQ(dialog->GetFilter(), Filter(3));
+  dialog->ForgetFilter(Filter(3));
+  EXPECT_EQ(dialog->GetFilter(), nullptr);
+  EXPECT_EQ(dialog->GetEditedFilter(), nullptr);
+  dialog->SetFilter(Filter(3));
+  dialog->Destroy();
+  EXPECT_EQ(dialog->GetFilter(), nullptr);
+  EXPECT_EQ(dialog->GetEditedFilter(), nullptr);
+  // Shown again, the rows start unbound.
+  ASSERT_TRUE(dialog->CreateWindowIn(&treePanel.tree));
+  changes = 0;
+  Type(Box(dialog, 0), u"4.5");
+  EXPECT_EQ(changes, 0);
+  dialog->Destroy();
+}
+
+TEST_F(FilterDialogTest, MotionBlurDialSnapsWithShiftAndTheBoxFollowsQuietly) {
+  auto& f = Typed<cMotionBlurFilter>(38);
+  cFilterDialog* dialog = Show(38);
+  HWND dial = Item(dialog, IDC_PREVIEW);
+  HWND box = Item(dialog, IDC_ANGLE);
+  ASSERT_NE(dial, nullptr);
+  RECT client{};
+  GetClientRect(dial, &client);
+  const double side = double(std::min(client.right, client.bottom));
+  const double c = side / 2, r = side / 2 - 2;
+  auto at = [&](double degrees) {
+    const double a = degrees * 3.14159265358979 / 180.0;
+    return MAKELPARAM(int(c + r * std::cos(a) + 0.5), int(c + r * std::sin(a) + 0.5));
+  };
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+  changes = 0;
+  SendMessageW(dial, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, at(41));
+  EXPECT_EQ(f.angle, 45);
+  EXPECT_EQ(changes, 1) << "the box's own change handler stays quiet";
+  SendMessageW(dial, WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, at(97));
+  EXPECT_EQ(f.angle, 90);
+  SendMessageW(dial, WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, at(200));
+  EXPECT_EQ(f.angle, 195);
+  EXPECT_EQ(Text(box), u"195");
+  SendMessageW(dial, WM_LBUTTONUP, MK_SHIFT, at(200));
+  EXPECT_EQ(changes, 4);
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  // Without Shift the angle follows the pointer.
+  SendMessageW(dial, WM_LBUTTONDOWN, MK_LBUTTON, at(41));
+  SendMessageW(dial, WM_LBUTTONUP, 0, at(41));
+  EXPECT_NEAR(f.angle, 41, 2);
+  // Typing an angle turns the dial.
+  Type(box, u"120");
+  EXPECT_EQ(f.angle, 120);
+  EXPECT_EQ(static_cast<cMotionBlurDialog*>(dialog)->angle->view.angle, 120);
   dialog->Destroy();
 }
