@@ -13,6 +13,7 @@
 #include "app/mainframe/main_frame.h"
 #include "app/mainframe/program_tools.h"
 #include "app/mv_app.h"
+#include "app/filter_list.h"
 #include "app/tool_panels.h"
 #include "app/colour_wiring.h"
 #include "app/filter_dialogs.h"
@@ -360,6 +361,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   Morlaven::RecordScriptProperties();
 
   // 12-15: the main window.
+  InstallFilterList(*m_mainFrame);
   // The test build can make the filter table fail, as a broken filter would.
   if (kTestHook && GetEnvironmentVariableW(L"MORLAVEN_TEST_FAIL_FILTERS", nullptr, 0) != 0)
     cMainFrame::Seams().buildFilterTable = [] { return false; };
@@ -373,6 +375,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   // The documents, their editing frames and the drop target reach the main window.
   m_mainFrame->ConnectDocuments();
   ConnectToolPanels(*m_mainFrame);
+  ConnectFilterList(*m_mainFrame);
   InstallLeafDialogs(*m_mainFrame);
   InstallLayerPanel(*m_mainFrame);
   InstallColourChoosing(*m_mainFrame);
@@ -426,6 +429,7 @@ int cMvApp::ExitInstance() {
   // 2-4: the window, the libraries, the main frame object.
   if (m_mainFrame) m_mainFrame->DisconnectDocuments();
   if (m_mainFrame) m_mainFrame->Destroy();
+  CloseFilterList();
   SetMainWindow(nullptr);
   if (m_wintab) FreeLibrary(static_cast<HMODULE>(m_wintab));
   m_wintab = nullptr;

@@ -17,6 +17,7 @@
 #include "raster/region_mask.h"
 #include "app/core/test_script.h"
 #include "app/mainframe/main_frame.h"
+#include "app/filter_list.h"
 #include "app/tool_panels.h"
 #include "app/mainframe/program_command_hooks.h"
 #include "app/mainframe/main_frame_tools.h"
@@ -806,6 +807,7 @@ void DumpState(Container::cWideString& log) {
   }
   DumpToolModes(log);
   DumpToolPanels(log, false);
+  DumpFilterList(log);
   // Windows shown since the last dump (the closed ones noted on the way) and those up now.
   std::vector<std::u16string> shown = g_seenWindows;
   g_seenWindows.clear();

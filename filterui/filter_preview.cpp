@@ -83,10 +83,15 @@ bool cFilterPreview::RegionBounds(cRect& rect) const {
 bool cFilterPreview::IsLocalFilter(std::int32_t index, const Morlaven::cFilter& filter) {
   if (filter.WholePicture()) return false;
   switch (index) {
-    case 6:   // histogram equalisation
-    case 16:  // auto level, colour balance and contrast read the whole request
+    case 6:   // histogram equalisation and the automatic tones read the whole request
+    case 16:
     case 17:
     case 18:
+    // These read beyond the area they report, or place their cells, noise and
+    // vignettes by the request: clipped to the view they would differ at its edge.
+    case 9: case 12: case 13: case 26: case 27: case 28: case 29: case 30: case 31: case 32: case 33:
+    case 35: case 36: case 41: case 43: case 45: case 47: case 50: case 51: case 58: case 59: case 61:
+    case 65: case 66: case 67:
       return false;
     default:
       return true;

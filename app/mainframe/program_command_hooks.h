@@ -45,6 +45,7 @@ class cProgramDocCommandHooks : public cMvDocCommandHooks {
   void ShowFileInViewFrame(const char16_t* path) override;
   void OpenFileLocation(const char16_t* path) override;
   void DuplicateDocument(cMvDoc& document) override;
+  std::int32_t FindFilterRecord(std::int32_t commandId) override;
   void RunFilterCommand(std::int32_t index) override;
   void UpdateToolPanel() override;
 

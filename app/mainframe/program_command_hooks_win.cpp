@@ -8,6 +8,7 @@
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
 #include "app/tool_panels.h"
+#include "filterui/filter_table.h"
 #include "panels/tool/tool_attr_bar.h"
 #include "editor/doc.h"
 #include "foundation/utf.h"
@@ -117,6 +118,11 @@ void cProgramDocCommandHooks::OpenFileLocation(const char16_t* path) {
 
 void cProgramDocCommandHooks::DuplicateDocument(cMvDoc& document) {
   if (cMvApp* app = GetMvApp()) app->CreateDocumentFromScene(document, nullptr);
+}
+
+std::int32_t cProgramDocCommandHooks::FindFilterRecord(std::int32_t commandId) {
+  const cFilterTable* table = GetFilterTable();
+  return table ? ::FindFilterRecord(*table, commandId) : -1;
 }
 
 void cProgramDocCommandHooks::RunFilterCommand(std::int32_t index) { RunProgramFilterCommand(index); }

@@ -1,0 +1,550 @@
+// The preview worker and the list's preview and apply on real documents, with a
+// queue in place of the panel's posted commands and slow fake filters.
+#include "filterui/filter_preview.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "document/shape.h"
+#include "editor/doc_fixture.h"
+#include "filters/core/catalogue.h"
+#include "filterui/filter_progress_display.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using namespace EditorTest;
+using Clock = std::chrono::steady_clock;
+
+std::uint32_t Pixel(const Painter::cPicture& p, int x, int y) {
+  const std::uint8_t* px = p.PixelAt(x, y);
+  return std::uint32_t(px[3]) << 24 | std::uint32_t(px[2]) << 16 | std::uint32_t(px[1]) << 8 | px[0];
+}
+
+void Put(Painter::cPicture& p, int x, int y, std::uint32_t c) {
+  std::uint8_t* px = p.PixelAt(x, y);
+  px[0] = c & 0xFF, px[1] = c >> 8 & 0xFF, px[2] = c >> 16 & 0xFF, px[3] = c >> 24;
+}
+
+// Writes source XOR mask into the target, row by row, sleeping per row and
+// stopping at a cancel unless told to ignore it for a while. The area it needs
+// reaches `reach` beyond the request.
+class cSlowFilter : public Morlaven::cFilterOf<cSlowFilter> {
+ public:
+  bool Apply(Painter::cPicture& target, const Painter::cPicture& source, const cRect&, const cRect&,
+             Pattern::cProgress& progress) override {
+    ++*applies;
+    *lastMask = mask;
+    progress.SetRange(source.height);
+    const auto start = Clock::now();
+    for (int y = 0; y < source.height; ++y) {
+      if (progress.IsCancelled() && Clock::now() - start >= std::chrono::milliseconds(ignoreCancelMs)) return false;
+      progress.SetPos(y);
+      std::this_thread::sleep_for(std::chrono::microseconds(rowDelayUs));
+      for (int x = 0; x < source.width; ++x) {
+        std::uint32_t c = Pixel(source, x, y) ^ mask;
+        if (reach && !(Pixel(source, x, y) >> 24)) c = 0xFF00FF00u;  // the spill
+        Put(target, x, y, c);
+      }
+    }
+    // A filter that ignored its cancel may still end on it.
+    while (ignoreCancelMs && Clock::now() - start < std::chrono::milliseconds(ignoreCancelMs))
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return !progress.IsCancelled();
+  }
+  cRect& RequiredArea(cRect& out, const cRect& request, const Morlaven::cPictureSize&) const override {
+    out = {request.left - reach, request.top - reach, request.right + reach, request.bottom + reach};
+    return out;
+  }
+  std::uint32_t mask = 0x00FFFFFFu;
+  int rowDelayUs = 0;
+  int ignoreCancelMs = 0;
+  int reach = 0;
+  std::shared_ptr<std::atomic<int>> applies = std::make_shared<std::atomic<int>>(0);
+  std::shared_ptr<std::atomic<std::uint32_t>> lastMask = std::make_shared<std::atomic<std::uint32_t>>(0);
+};
+
+// The panel's message queue: commands posted by the worker, taken on this thread.
+class cQueue : public cFilterPreviewOwner {
+ public:
+  void PostPreviewCommand(std::int32_t command) override {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_commands.push_back(command);
+    m_wake.notify_all();
+  }
+  // The next command; 0 when none came in time.
+  std::int32_t Take(int timeoutMs = 5000) {
+    std::unique_lock<std::mutex> hold(m_lock);
+    if (!m_wake.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] { return !m_commands.empty(); })) return 0;
+    const std::int32_t c = m_commands.front();
+    m_commands.pop_front();
+    return c;
+  }
+
+ private:
+  std::mutex m_lock;
+  std::condition_variable m_wake;
+  std::deque<std::int32_t> m_commands;
+};
+
+class cSite : public cFilterPreviewSite {
+ public:
+  std::int32_t RunWaitingDialog(const std::u16string& text, std::int32_t range) override {
+    ++waits;
+    name = text;
+    open = true;
+    ended = 0;
+    while (!ended) {
+      const std::int32_t c = queue->Take();
+      if (!c) break;
+      commands.push_back(c);
+      if (c == kPreviewCancelledCommand) preview->OnPreviewCancelled();
+      else preview->OnPreviewDone();
+      if (cancelOnFirst && !ended) preview->CancelWaiting();
+    }
+    open = false;
+    return ended;
+  }
+  void EndWaitingDialog(std::int32_t result) override { ended = result; }
+  bool WaitingDialogOpen() override { return open; }
+  bool ViewRect(cRect& rect) override {
+    rect = view;
+    return hasView;
+  }
+  cQueue* queue = nullptr;
+  cFilterPreview* preview = nullptr;
+  std::vector<std::int32_t> commands;
+  std::u16string name;
+  int waits = 0;
+  std::int32_t ended = 0;
+  bool open = false, cancelOnFirst = false, hasView = false;
+  cRect view;
+};
+
+class cAnsweringHost : public cRecordingHost {
+ public:
+  std::int32_t ShowMessageBox(const char16_t* text, std::uint32_t) override {
+    questions.push_back(Narrow(text));
+    return answer;
+  }
+  std::int32_t answer = 7;
+  std::vector<std::string> questions;
+};
+
+class Preview : public DocFixture {
+ protected:
+  void SetUp() override {
+    DocFixture::SetUp();
+    SetDocHost(&asking);
+    asking.active = &doc;
+    ASSERT_TRUE(doc.NewBlank({16, 16}));
+    asking.active = &doc;
+    image = Add(Root(), MakeImage(u"A", {4, 4, 12, 12}, 0xFF102030u));
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) Put(image->picture, x, y, 0xFF000000u | std::uint32_t(y * 8 + x));
+    doc.Select(image, false, false);
+    doc.SetModified(false);
+    table.resize(68);
+    auto filter = std::make_unique<cSlowFilter>();
+    slow = filter.get();
+    table[3].filter = std::move(filter);
+    table[3].textId = IDS_FILTER_GAUSSIAN_BLUR;
+    preview.SetTable(&table);
+    preview.SetDocument(&doc);
+    preview.Worker().StartThread();
+    site.queue = &queue;
+    site.preview = &preview;
+  }
+  void TearDown() override {
+    preview.Worker().Shutdown();
+    DocFixture::TearDown();
+  }
+  // Hands queued commands to the preview until none comes for a while.
+  void Pump(int quietMs = 300) {
+    while (const std::int32_t c = queue.Take(quietMs)) {
+      commands.push_back(c);
+      if (c == kPreviewCancelledCommand) preview.OnPreviewCancelled();
+      else preview.OnPreviewDone();
+    }
+  }
+  cMvImage* Current() { return dynamic_cast<cMvImage*>(doc.GetCurrentObject()); }
+
+  cAnsweringHost asking;
+  cQueue queue;
+  cSite site;
+  cFilterPreview preview{queue, site};
+  cFilterTable table;
+  cSlowFilter* slow = nullptr;
+  cMvImage* image = nullptr;
+  std::vector<std::int32_t> commands;
+};
+
+TEST(PreviewWorker, SourceRectangles) {
+  struct {
+    cRect bounds;
+    cPoint canvas;
+    cRect expected;
+  } const cases[] = {
+      {{4, 4, 12, 12}, {16, 16}, {0, 0, 16, 16}},        // inside: the canvas
+      {{-4, -6, 4, 4}, {16, 16}, {-4, -6, 16, 16}},      // off the canvas: the union
+      {{10, 2, 30, 40}, {16, 16}, {0, 0, 30, 40}},
+      {{0, 0, 0, 0}, {16, 16}, {0, 0, 16, 16}},          // empty bounds: the canvas
+      {{5, 5, 5, 9}, {16, 16}, {0, 0, 16, 16}},
+      {{2, 3, 6, 7}, {0, 0}, {2, 3, 6, 7}},              // zero canvas: the bounds alone
+      {{2, 3, 6, 7}, {16, 0}, {2, 3, 6, 7}},
+      {{0, 0, 0, 0}, {0, 0}, {0, 0, 0, 0}},              // nothing at all
+  };
+  for (const auto& c : cases) EXPECT_EQ(cFilterPreviewThread::SourceRectFor(c.bounds, c.canvas), c.expected);
+
+  cQueue queue;
+  cFilterPreviewThread worker;
+  worker.StartThread();
+  Morlaven::cMvImage object;
+  ASSERT_TRUE(object.CreatePicture({4, 4}, u"o"));
+  object.picture.Fill(0xFF112233u);
+  object.SetPosition(-2, -2);
+  ASSERT_TRUE(worker.SetSource(&queue, {8, 8}, object, nullptr));
+  EXPECT_EQ(worker.GetSourceRect(), (cRect{-2, -2, 8, 8}));
+  EXPECT_EQ(Pixel(worker.GetSource(), 0, 0), 0xFF112233u);   // the object at (-2, -2)
+  EXPECT_EQ(Pixel(worker.GetSource(), 4, 4), 0u);            // the canvas beyond it
+  EXPECT_EQ(worker.GetVisibleRect(), (cRect{-2, -2, 2, 2}));  // its bounds
+  // A zero canvas with an empty object: nothing to make, the source stays.
+  Morlaven::cMvImage empty;
+  EXPECT_FALSE(worker.SetSource(&queue, {0, 0}, empty, nullptr));
+  EXPECT_EQ(worker.GetSourceRect(), (cRect{-2, -2, 8, 8}));
+  // A visible rectangle off the source: no Apply, and 33135.
+  const cRect off{50, 50, 60, 60};
+  ASSERT_TRUE(worker.SetSource(&queue, {8, 8}, object, &off));
+  cSlowFilter filter;
+  worker.SetFilter(filter);
+  EXPECT_EQ(worker.GetRequiredArea(), cRect());
+  worker.Start();
+  EXPECT_EQ(queue.Take(), kPreviewCancelledCommand);
+  worker.CommandHandled();
+  EXPECT_EQ(*filter.applies, 0);
+  worker.Shutdown();
+}
+
+TEST(PreviewWorker, SetFilterDuringARunWaitsForIt) {
+  cQueue queue;
+  cFilterPreviewThread worker;
+  worker.StartThread();
+  Morlaven::cMvImage object;
+  ASSERT_TRUE(object.CreatePicture({8, 200}, u"o"));
+  object.picture.Fill(0xFF000000u);
+  ASSERT_TRUE(worker.SetSource(&queue, {8, 200}, object, nullptr));
+  cSlowFilter filter;
+  filter.rowDelayUs = 2000;  // 400 ms unless cancelled
+  worker.SetFilter(filter);
+  worker.Start();
+  while (*filter.applies == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  cSlowFilter other;
+  const auto start = Clock::now();
+  worker.SetFilter(other);
+  // The running filter was stopped and had returned: its run ends cancelled.
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200));
+  EXPECT_EQ(queue.Take(), kPreviewCancelledCommand);
+  worker.CommandHandled();
+  EXPECT_FALSE(worker.IsBusy());
+  // The next run uses the new clone and starts from the unfiltered source.
+  worker.Start();
+  EXPECT_EQ(queue.Take(), kPreviewDoneCommand);
+  worker.CommandHandled();
+  EXPECT_EQ(*other.applies, 1);
+  EXPECT_EQ(Pixel(worker.GetResult(), 3, 150), 0xFFFFFFFFu);
+  worker.Start();  // the same clone again: the same result, not filtered twice
+  EXPECT_EQ(queue.Take(), kPreviewDoneCommand);
+  worker.CommandHandled();
+  EXPECT_EQ(Pixel(worker.GetResult(), 3, 150), 0xFFFFFFFFu);
+  worker.Shutdown();
+}
+
+TEST(PreviewWorker, ShutdownMidRunReturnsQuicklyAndAWorkerIgnoringCancelKeepsItsPictures) {
+  cQueue queue;
+  Morlaven::cMvImage object, other;
+  ASSERT_TRUE(object.CreatePicture({8, 400}, u"o"));
+  object.picture.Fill(0xFF000000u);
+  ASSERT_TRUE(other.CreatePicture({3, 3}, u"p"));
+  other.picture.Fill(0xFFFFFFFFu);
+  {
+    cFilterPreviewThread worker;
+    worker.StartThread();
+    ASSERT_TRUE(worker.SetSource(&queue, {8, 400}, object, nullptr));
+    cSlowFilter filter;
+    filter.rowDelayUs = 5000;  // two seconds unless cancelled
+    worker.SetFilter(filter);
+    worker.Start();
+    while (*filter.applies == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto start = Clock::now();
+    worker.Shutdown();
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_FALSE(worker.HasThread());
+  }
+  cQueue second;  // the first worker's last command is in the first queue
+  cFilterPreviewThread worker;
+  worker.StartThread();
+  ASSERT_TRUE(worker.SetSource(&second, {8, 400}, object, nullptr));
+  cSlowFilter stubborn;
+  stubborn.ignoreCancelMs = 600;
+  worker.SetFilter(stubborn);
+  worker.Start();
+  while (*stubborn.applies == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const std::uint8_t* before = worker.GetSource().PixelAt(0, 0);
+  EXPECT_FALSE(worker.CancelAndWait(100));
+  // The running filter still writes the pictures: a new source is refused.
+  EXPECT_FALSE(worker.SetSource(&second, {8, 400}, other, nullptr));
+  EXPECT_EQ(worker.GetSource().PixelAt(0, 0), before);
+  EXPECT_EQ(worker.GetSourceRect(), (cRect{0, 0, 8, 400}));
+  EXPECT_EQ(second.Take(), kPreviewCancelledCommand);
+  worker.CommandHandled();
+  EXPECT_TRUE(worker.SetSource(&second, {8, 400}, other, nullptr));
+  worker.Shutdown();
+}
+
+TEST(PreviewWorker, ProgressFromTheWorkerNeverWaitsForTheOwner) {
+  cStoredFilterProgress& display = StoredFilterProgress();
+  std::atomic<int> notices{0};
+  display.statusChanged = [&] { ++notices; };
+  SetFilterProgressDisplay(&display);
+  cQueue queue;
+  cFilterPreviewThread worker;
+  worker.StartThread();
+  Morlaven::cMvImage object;
+  ASSERT_TRUE(object.CreatePicture({8, 300}, u"o"));
+  object.picture.Fill(0xFF000000u);
+  ASSERT_TRUE(worker.SetSource(&queue, {8, 300}, object, nullptr));
+  cSlowFilter filter;
+  filter.rowDelayUs = 1000;
+  worker.SetFilter(filter);
+  worker.Start();
+  while (display.StatusPos() < 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(display.StatusRange(), 300);
+  // The owner's thread waits here; the worker's reports still go through and it stops.
+  const auto start = Clock::now();
+  EXPECT_TRUE(worker.CancelAndWait());
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200));
+  EXPECT_GT(notices.load(), 20);
+  EXPECT_EQ(queue.Take(), kPreviewCancelledCommand);
+  worker.Shutdown();
+  SetFilterProgressDisplay(nullptr);
+  display.statusChanged = nullptr;
+}
+
+TEST_F(Preview, AQuickSeriesOfChangesCostsOneRestartWithTheLastValues) {
+  slow->rowDelayUs = 20000;  // 16 source rows: 320 ms a run
+  preview.SetCurrentIndex(3);
+  preview.RefreshPreview();
+  while (*slow->applies == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (std::uint32_t i = 1; i <= 20; ++i) {
+    slow->mask = i;
+    preview.RefreshPreview();
+    EXPECT_TRUE(preview.RestartPending());
+  }
+  Pump(800);
+  EXPECT_EQ(commands, (std::vector<std::int32_t>{kPreviewCancelledCommand, kPreviewDoneCommand}));
+  EXPECT_EQ(*slow->applies, 2);
+  EXPECT_EQ(*slow->lastMask, 20u);
+  EXPECT_TRUE(preview.IsPreviewShown());
+  // The stroke work picture shows the last run's result over the image.
+  EXPECT_EQ(Pixel(doc.GetStrokePicture(), 4, 4), 0xFF000000u ^ 20u);
+  EXPECT_EQ(Pixel(doc.GetStrokePicture(), 11, 11), (0xFF000000u | 63u) ^ 20u);
+  EXPECT_EQ(Pixel(doc.GetStrokePicture(), 3, 3), 0u);  // outside the shown area
+  EXPECT_EQ(preview.GetShownArea(), (cRect{4, 4, 12, 12}));
+}
+
+TEST_F(Preview, ApplyInsideThePictureIsOneUndoStepAndUndoRestoresIt) {
+  preview.SetCurrentIndex(3);
+  preview.RefreshPreview();
+  Pump();
+  ASSERT_TRUE(preview.ResultValid());
+  Painter::cPicture before;
+  before.CreateCopy(image->picture);
+  preview.OnOK();
+  EXPECT_EQ(site.waits, 0);  // a valid result: no waiting
+  cMvImage* now = Current();
+  ASSERT_NE(now, image);
+  EXPECT_EQ(now->GetBounds(false), (cRect{4, 4, 12, 12}));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(Pixel(now->picture, x, y), Pixel(before, x, y) ^ 0x00FFFFFFu);
+  ASSERT_EQ(doc.GetHistory().GetUndoCount(), 1u);
+  EXPECT_EQ(Narrow(doc.GetHistory().GetNewestUndo()->GetName().c_str()), "Gaussian Blur");
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_FALSE(preview.IsPreviewShown());
+  doc.Undo();
+  cMvImage* back = Current();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetBounds(false), (cRect{4, 4, 12, 12}));
+  ASSERT_EQ(back->picture.width, 8);
+  for (int y = 0; y < 8; ++y)
+    EXPECT_EQ(std::memcmp(back->picture.PixelAt(0, y), before.PixelAt(0, y), 32), 0) << y;
+}
+
+TEST_F(Preview, SpillEnlargesThePictureAndMovesIt) {
+  slow->reach = 1;
+  preview.SetCurrentIndex(3);
+  preview.RefreshPreview();
+  Pump();
+  preview.OnOK();
+  cMvImage* now = Current();
+  EXPECT_EQ(now->GetBounds(false), (cRect{3, 3, 13, 13}));
+  EXPECT_EQ(Pixel(now->picture, 0, 0), 0xFF00FF00u);                      // the spill
+  EXPECT_EQ(Pixel(now->picture, 1, 1), 0xFF000000u ^ 0x00FFFFFFu);        // the old corner, filtered
+  EXPECT_EQ(Pixel(now->picture, 9, 9), 0xFF00FF00u);
+}
+
+TEST_F(Preview, SelectionCoverageMixesTheResult) {
+  // Old pixels 0, the filter's 0xFFFFFFFF; coverage 0, 128 and 255 along one row.
+  image->picture.Fill(0);
+  slow->mask = 0xFFFFFFFFu;
+  Painter::cRegionMask& region = doc.GetRegion();
+  ASSERT_TRUE(region.Create(3, 1));
+  region.At(0, 0) = 0, region.At(1, 0) = 128, region.At(2, 0) = 255;
+  region.x = 5, region.y = 6, region.empty = false;
+  preview.SetCurrentIndex(3);
+  preview.RefreshPreview();
+  Pump();
+  ASSERT_TRUE(preview.IsPreviewShown());
+  const Painter::cPicture& work = doc.GetStrokePicture();
+  EXPECT_EQ(Pixel(work, 5, 6), 0u);
+  EXPECT_EQ(Pixel(work, 6, 6), 0x80808080u);
+  EXPECT_EQ(Pixel(work, 7, 6), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(work, 8, 6), 0u);
+  preview.OnOK();
+  cMvImage* now = Current();
+  EXPECT_EQ(now->GetBounds(false), (cRect{4, 4, 12, 12}));
+  EXPECT_EQ(Pixel(now->picture, 1, 2), 0u);
+  EXPECT_EQ(Pixel(now->picture, 2, 2), 0x80808080u);
+  EXPECT_EQ(Pixel(now->picture, 3, 2), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(now->picture, 4, 2), 0u);
+  EXPECT_EQ(Pixel(now->picture, 2, 3), 0u);
+}
+
+TEST_F(Preview, ShapesAskBeforeTheyBecomeImages) {
+  auto shape = std::make_unique<Morlaven::cMvStockShape>();
+  shape->name.Assign(u"S");
+  Morlaven::cMvStockShape* s = Add(Root(), std::move(shape));
+  doc.Select(s, false, false);
+  doc.SetModified(false);
+  preview.SetCurrentIndex(3);
+  EXPECT_FALSE(preview.ApplyToObject(doc, s));
+  ASSERT_EQ(asking.questions.size(), 1u);
+  EXPECT_NE(asking.questions[0].find("Rasterize"), std::string::npos);
+  EXPECT_EQ(doc.GetHistory().GetUndoCount(), 0u);
+  EXPECT_EQ(doc.GetCurrentObject(), s);
+  asking.answer = 6;  // Yes: one entry swaps it for an image
+  preview.ApplyToObject(doc, s);
+  EXPECT_EQ(asking.questions.size(), 2u);
+  if (doc.GetCurrentObject() != s) {
+    EXPECT_NE(dynamic_cast<cMvImage*>(doc.GetCurrentObject()), nullptr);
+    EXPECT_EQ(doc.GetHistory().GetUndoCount(), 1u);
+  }
+}
+
+TEST_F(Preview, NoPartialResultIsApplied) {
+  slow->rowDelayUs = 20000;
+  preview.SetCurrentIndex(3);
+  preview.RefreshPreview();
+  while (*slow->applies == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  // The run is dropped half-way (another document, a tool switch).
+  preview.Worker().CancelNoWait();
+  Pump();
+  EXPECT_EQ(commands, (std::vector<std::int32_t>{kPreviewCancelledCommand}));
+  EXPECT_FALSE(preview.ResultValid());
+  // OK runs again and waits for the whole result.
+  preview.OnOK();
+  EXPECT_EQ(site.waits, 1);
+  EXPECT_EQ(site.name, u"Gaussian Blur");
+  EXPECT_EQ(site.ended, 1);
+  cMvImage* now = Current();
+  ASSERT_NE(now, image);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(Pixel(now->picture, x, y), (0xFF000000u | std::uint32_t(y * 8 + x)) ^ 0x00FFFFFFu) << x << "," << y;
+}
+
+TEST_F(Preview, CancellingTheWaitAppliesNothing) {
+  slow->rowDelayUs = 20000;
+  preview.SetCurrentIndex(3);
+  preview.RefreshPreview();
+  site.cancelOnFirst = true;
+  while (*slow->applies == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  slow->mask = 7;
+  preview.RefreshPreview();  // a change: the running result is stale
+  preview.OnOK();
+  EXPECT_EQ(site.ended, 2);
+  EXPECT_EQ(Current(), image);
+  EXPECT_EQ(doc.GetHistory().GetUndoCount(), 0u);
+  Pump();
+}
+
+TEST_F(Preview, AClippedRequestIsRunInFullBeforeApply) {
+  site.hasView = true;
+  site.view = {0, 0, 8, 8};
+  preview.SetCurrentIndex(3);
+  preview.RefreshPreview();
+  Pump();
+  EXPECT_EQ(preview.GetShownArea(), (cRect{4, 4, 8, 8}));
+  EXPECT_FALSE(preview.ResultValid());
+  preview.OnOK();
+  EXPECT_EQ(site.waits, 1);
+  cMvImage* now = Current();
+  ASSERT_NE(now, image);
+  EXPECT_EQ(Pixel(now->picture, 7, 7), (0xFF000000u | 63u) ^ 0x00FFFFFFu);
+}
+
+// A picture with detail everywhere, opaque, with a transparent corner.
+void FillPhoto(Painter::cPicture& p) {
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const std::uint32_t r = (x * 37 + y * 11) & 0xFF, g = (x * x + 3 * y) & 0xFF, b = (200 - x * y) & 0xFF;
+      Put(p, x, y, (x < 3 && y < 3 ? 0u : 0xFF000000u) | r << 16 | g << 8 | b);
+    }
+}
+
+std::int32_t RunAndTake(cFilterPreviewThread& worker, cQueue& queue) {
+  worker.Start();
+  const std::int32_t c = queue.Take();
+  worker.CommandHandled();
+  return c;
+}
+
+TEST(PreviewClip, EachLocalFiltersClippedRequestEqualsTheFullOne) {
+  cFilterTable table;
+  BuildFilterTable(table);
+  Morlaven::cMvImage object;
+  ASSERT_TRUE(object.CreatePicture({48, 36}, u"photo"));
+  FillPhoto(object.picture);
+  cQueue queue;
+  cFilterPreviewThread worker;
+  worker.StartThread();
+  const cRect clip{13, 9, 31, 24};
+  int local = 0;
+  for (std::int32_t i = 0; i < 68; ++i) {
+    Morlaven::cFilter& filter = *table[std::size_t(i)].filter;
+    if (!cFilterPreview::IsLocalFilter(i, filter)) continue;
+    ++local;
+    ASSERT_TRUE(worker.SetSource(&queue, {48, 36}, object, nullptr));
+    worker.SetFilter(filter);
+    ASSERT_EQ(RunAndTake(worker, queue), kPreviewDoneCommand) << i;
+    Painter::cPicture full;
+    full.CreateCopy(worker.GetResult());
+    worker.SetVisibleRect(clip);
+    worker.SetFilter(filter);
+    ASSERT_EQ(RunAndTake(worker, queue), kPreviewDoneCommand) << i;
+    int differing = 0;
+    for (int y = clip.top; y < clip.bottom; ++y)
+      for (int x = clip.left; x < clip.right; ++x) differing += Pixel(worker.GetResult(), x, y) != Pixel(full, x, y);
+    EXPECT_EQ(differing, 0) << "filter " << i;
+  }
+  EXPECT_GE(local, 35);
+  worker.Shutdown();
+}
+
+}  // namespace
