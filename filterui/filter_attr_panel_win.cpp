@@ -28,6 +28,9 @@ cRect WindowRectIn(HWND window) {
   return {r.left, r.top, r.right, r.bottom};
 }
 
+// The window's own visible style, whatever its parents show.
+bool HasVisibleStyle(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
 bool LayerPreviewOn() { return !FilterListHooks().useLayerPreview || FilterListHooks().useLayerPreview(); }
 
 }  // namespace
@@ -101,10 +104,10 @@ void cFilterAttrPanel::RecalcLayout() {
   if (m_tools.GetHandle()) MoveWindow(m_tools.GetHandle(), 2, h - bar.y - 1, bar.x, bar.y, TRUE);
   const cRect ok = m_ok.GetHandle() ? WindowRectIn(m_ok.GetHandle()) : cRect{};
   const cRect cancel = m_cancel.GetHandle() ? WindowRectIn(m_cancel.GetHandle()) : cRect{};
-  if (m_ok.GetHandle() && IsWindowVisible(m_ok.GetHandle()))
+  if (m_ok.GetHandle() && HasVisibleStyle(m_ok.GetHandle()))
     SetWindowPos(m_ok.GetHandle(), nullptr, w - ok.Width() - cancel.Width() - 8, h - ok.Height() / 2 - 17, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  if (m_cancel.GetHandle() && IsWindowVisible(m_cancel.GetHandle()))
+  if (m_cancel.GetHandle() && HasVisibleStyle(m_cancel.GetHandle()))
     SetWindowPos(m_cancel.GetHandle(), nullptr, w - cancel.Width() - 4, h - cancel.Height() / 2 - 17, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -25,6 +25,8 @@ void cFilterDialog::SetFilter(Morlaven::cFilter* f) {
 
 bool cFilterDialog::OnInitDialog() {
   editedFilter = nullptr;
+  // The page is the host tree's only one: shown whenever its window is.
+  state |= Window::kPanelShown;
   return cPropertyPanel::OnInitDialog();
 }
 

@@ -359,3 +359,27 @@ TEST_F(FilterAttrPanelTest, ParameterChangesReachTheNearestHost) {
   box->Destroy();
   DestroyWindow(foreign);
 }
+
+// The page shows in the host above the tool bar; OK and Cancel sit on the tool bar's
+// row, clear of the page, also when the panel was laid out while hidden.
+TEST_F(FilterAttrPanelTest, ThePageShowsAboveTheButtonRow) {
+  ShowWindow(host.GetHandle(), SW_HIDE);
+  panel.MoveTo({0, 0, 380, 500});
+  ShowWindow(host.GetHandle(), SW_SHOW);
+  panel.SelectFilter(7);
+  ASSERT_NE(panel.GetCurrentDialog(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(panel.GetCurrentDialog()->GetHandle()));
+  RECT hostRect{}, ok{}, cancel{}, bar{}, attrRect{};
+  GetWindowRect(attr->GetHost().GetHandle(), &hostRect);
+  GetWindowRect(GetDlgItem(attr->GetHandle(), IDOK), &ok);
+  GetWindowRect(GetDlgItem(attr->GetHandle(), IDCANCEL), &cancel);
+  GetWindowRect(attr->GetToolBar().GetHandle(), &bar);
+  GetWindowRect(attr->GetHandle(), &attrRect);
+  EXPECT_GE(ok.top, hostRect.bottom);
+  EXPECT_GE(cancel.top, hostRect.bottom);
+  EXPECT_LE(ok.bottom, attrRect.bottom);
+  EXPECT_LT(ok.right, cancel.left);
+  EXPECT_EQ(cancel.right, attrRect.right - 4);
+  EXPECT_GE(bar.top, hostRect.bottom - 1);
+  EXPECT_LE(bar.right, ok.left);
+}
