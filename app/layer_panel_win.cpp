@@ -129,6 +129,14 @@ void InstallLayerPanel(cMainFrame& frame) {
     if (previous) previous(document, hint, data);
     if (cHierarchyPanel* panel = GetLayerPanel(); panel && panel->GetHandle()) panel->OnDocumentChanged(hint, data);
   };
+  // The editing frames ask for the layers; the workspaces bring their mode and tab.
+  hooks.hierarchyMode = [](std::int32_t mode) {
+    if (g_bar && g_bar->GetHandle() && g_bar->GetMode() != mode) g_bar->SetMode(mode);
+  };
+  hooks.workspaceSwitched = [previous = hooks.workspaceSwitched](std::uint32_t leaving, std::uint32_t entering) {
+    if (previous) previous(leaving, entering);
+    if (g_bar && g_bar->GetHandle()) g_bar->FollowWorkspace(leaving, entering);
+  };
   RegisterLayerCommands(frame);
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/app_language.h"
 #include "app/core/app_texts.h"
+#include "app/core/tool_block_settings.h"
 #include "app/core/tool_color_settings.h"
 #include "app/core/test_script.h"
 #include "app/mainframe/main_frame.h"
@@ -18,6 +19,7 @@
 #include "app/colour_wiring.h"
 #include "app/filter_dialogs.h"
 #include "app/leaf_dialogs.h"
+#include "app/history_panel.h"
 #include "document/text/text_glyphs.h"
 #include "editor/tools/tool.h"
 #include "foundation/data_accessor.h"
@@ -30,6 +32,7 @@
 #include "toolkit/controls/list_box.h"
 #include "toolkit/controls/tool_window.h"
 #include "toolkit/core/skin/flat_skin.h"
+#include "toolkit/core/skin/skin_settings.h"
 #include "toolkit/core/window_toolkit_win.h"
 #include "panels/layers/hierarchy_panel_win.h"
 
@@ -144,6 +147,9 @@ bool cMvApp::LoadSaveSettings(bool load) {
   }
   if (!m_settingsLoaded || m_dataFolder.GetLength() == 0) return false;
   WriteToolColors(*m_store, m_toolColors);
+  if (m_mainFrame)
+    WriteToolBlockSettings(*m_store, m_mainFrame->GetTool(ToolKind::Region), m_mainFrame->GetTool(ToolKind::FloodFill),
+                           m_mainFrame->GetTool(ToolKind::GradationFill));
   if (m_store->Save(path.c_str(), GetProductKeyName().c_str())) return true;
   ReportNotSaved(IDS_SETTINGS_NOT_SAVED, path);
   return false;
@@ -239,6 +245,12 @@ bool cMvApp::InitSkinAndWindowClasses() {
 
   // The stored skin colours, or the system's.
   ApplySkinOptions();
+  // The checkerboards of the interface take the settings' "Background" colours.
+  const cProgramSettings& s = GetSettings();
+  Skin::cSkinSettings checker;
+  checker.CheckerColor1 = s.color1;
+  checker.CheckerColor2 = s.color2;
+  Skin::ApplyCheckerColors(m_skin->SkinColors, checker);
   return true;
 }
 
@@ -379,6 +391,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   InstallLeafDialogs(*m_mainFrame);
   InstallLayerPanel(*m_mainFrame);
   InstallColourChoosing(*m_mainFrame);
+  InstallHistoryPanel(*m_mainFrame);
 
   // 16: single instance, only with "/m".
   if (plan.findOtherInstance && Seams().findOtherInstanceAndOpen &&

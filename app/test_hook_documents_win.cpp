@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "panels/layers/hierarchy_panel_win.h"
+#include "app/history_panel.h"
+#include "editor/action_list_dialog.h"
+#include "toolkit/core/skin/skin.h"
 #include "raster/region_mask.h"
 #include "app/core/test_script.h"
 #include "app/mainframe/main_frame.h"
@@ -21,6 +24,7 @@
 #include "app/filter_list.h"
 #include "app/tool_panels.h"
 #include "app/mainframe/program_command_hooks.h"
+#include "document/path.h"
 #include "app/mainframe/main_frame_tools.h"
 #include "editor/tools/tool.h"
 #include "editor/view/thumbnail_panel.h"
@@ -669,6 +673,25 @@ void DumpDocuments(Container::cWideString& log) {
                 int(region.width), int(region.height), document->IsQuickMaskMode() ? 1 : 0);
     line.Append(rest);
     log.Append(line);
+    // Where the selected objects stand, and the current path's sub-paths and anchors.
+    line.Format(u"placement %d", int(i));
+    for (const Morlaven::cMvObject* object : document->SelectionVector()) {
+      Container::cWideString item;
+      item.Format(u" %d,%d", int(object->transform.position.x), int(object->transform.position.y));
+      line.Append(item);
+    }
+    if (const auto* path = dynamic_cast<const Morlaven::cMvPath*>(document->GetCurrentObject())) {
+      Container::cWideString item;
+      item.Format(u" path %d", int(path->subPaths.size()));
+      line.Append(item);
+      for (const auto& sub : path->subPaths) {
+        item.Format(u" %d", sub ? int(sub->anchors.size()) : 0);
+        line.Append(item);
+        if (sub && sub->closed) line.Append(u"c");
+      }
+    }
+    line.Append(u"\r\n");
+    log.Append(line);
   }
   if (cMvSceneView* view = ActiveView()) {
     cPoint origin;
@@ -807,6 +830,29 @@ void DumpState(Container::cWideString& log) {
     const cPoint size = layers->GetTree().GetThumbnailSize();
     line.Format(u"layers thumbnail %d %d mode %d\r\n", int(size.x), int(size.y),
                 int(layers->GetTree().GetThumbnailMode()));
+    log.Append(line);
+  }
+  // The hierarchy bar's mode and tab, the history panel's rows, the skin's checkerboard.
+  if (cHierarchyBar* bar = GetHierarchyBar(); bar && bar->GetHandle()) {
+    line.Format(u"hierarchy-bar mode %d page %d\r\n", int(bar->GetMode()), int(bar->GetPage()));
+    log.Append(line);
+  }
+  if (cActionListDialog* history = GetHistoryPanel()) {
+    Window::cListBox& list = history->GetList();
+    HWND parent = GetParent(history->GetHandle());
+    Window::cControlBar* bar = g_mainFrame->GetBar(ID_VIEW_ACTION);
+    line.Format(u"history-panel in-bar %d shown %d current %d items %d", bar && parent == bar->GetHandle() ? 1 : 0,
+                IsWindowVisible(list.GetHandle()) ? 1 : 0, int(list.GetCurrentIndex()), int(list.GetItemCount()));
+    for (std::int64_t i = 0; i < list.GetItemCount(); ++i) {
+      line.Append(u" |");
+      line.Append(list.GetItemText(i).c_str());
+    }
+    line.Append(u"\r\n");
+    log.Append(line);
+  }
+  if (const Skin::cSkin* skin = Skin::GetCurrentSkin()) {
+    line.Format(u"skin-checker %08X %08X\r\n", unsigned(skin->GetColor(Skin::CheckerColor1)),
+                unsigned(skin->GetColor(Skin::CheckerColor2)));
     log.Append(line);
   }
   DumpToolModes(log);

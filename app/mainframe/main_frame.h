@@ -254,6 +254,11 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
     std::function<void(cMvDoc*)> bindPanels;
     // The navigator repaints with the visible canvas rectangle.
     std::function<void(const cRect&)> navigatorRepaint;
+    // The hierarchy bar's mode (0 layers and information, 1 information alone), set
+    // by the child frames as they become active.
+    std::function<void(std::int32_t mode)> hierarchyMode;
+    // The workspace changed (SwitchWorkspace): the panels that follow it.
+    std::function<void(std::uint32_t leaving, std::uint32_t entering)> workspaceSwitched;
   };
   static cDocumentPanels& DocumentPanels();
   // The layer decoration dialog, made on first use (app/layer_panel_win.cpp).

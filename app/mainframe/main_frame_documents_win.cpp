@@ -166,6 +166,9 @@ class cProgramSceneFrameHost : public cMvSceneFrameHost {
   explicit cProgramSceneFrameHost(cMainFrame& frame) : m_frame(frame) {}
   void UpdatePanelsForDocument(cMvDoc* document) override { m_frame.UpdatePanelsForDocument(document); }
   cMvDoc* GetPanelDocument() override { return m_frame.GetPanelDocument(); }
+  void SetHierarchyDocumentMode() override {
+    if (cMainFrame::DocumentPanels().hierarchyMode) cMainFrame::DocumentPanels().hierarchyMode(0);
+  }
   void SetNavigatorView(cMvSceneView* view) override {
     SetNavigatorSceneView(view);
     if (!view) m_frame.SetNavigatorViewRect(cRect(0, 0, 0, 0));

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "app/core/program_settings.h"
+#include "app/core/tool_block_settings.h"
 #include "app/mainframe/core/tool_switch.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
@@ -78,6 +79,9 @@ void cMainFrame::ConnectToolSwitch() {
   m_toolSwitch = std::make_unique<cToolSwitch>(*side, ToolPanels());
   m_toolSwitch->MakeTools();
   Seams().toolModes = [this] { return m_toolSwitch->Modes(); };
+  if (cMvApp* app = GetMvApp())
+    ReadToolBlockSettings(app->GetSettingsStore(), GetTool(ToolKind::Region), GetTool(ToolKind::FloodFill),
+                          GetTool(ToolKind::GradationFill));
 }
 
 std::int32_t cMainFrame::GetCurrentToolId() const { return m_toolSwitch ? m_toolSwitch->CurrentId() : -1; }
@@ -99,9 +103,11 @@ void cMainFrame::SetActiveSceneView(cMvSceneView* view) {
 }
 
 void cMainFrame::SwitchWorkspace(std::uint32_t modeBits) {
-  if (m_toolSwitch) m_toolSwitch->LeaveWorkspace(GetLayoutMode());
+  const std::uint32_t leaving = GetLayoutMode();
+  if (m_toolSwitch) m_toolSwitch->LeaveWorkspace(leaving);
   SetLayoutMode(modeBits);
   if (m_toolSwitch) m_toolSwitch->EnterWorkspace(modeBits);
+  if (DocumentPanels().workspaceSwitched) DocumentPanels().workspaceSwitched(leaving, modeBits);
 }
 
 void cMainFrame::SelectColorSlot() {

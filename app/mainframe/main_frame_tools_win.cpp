@@ -16,18 +16,9 @@
 #include "toolkit/core/menu.h"
 #include "toolkit/core/window_toolkit_win.h"
 #include "foundation/application.h"
+#include "editor/tools/tool_cursor_win.h"
 
 namespace {
-
-// Cursors come from the language module when it holds them, else from the program.
-HCURSOR LoadResourceCursor(std::int32_t id) {
-  Application::cWinApp* app = Window::GetToolkitApp();
-  HMODULE language = app ? reinterpret_cast<HMODULE>(app->GetResourceModule().GetHandle()) : nullptr;
-  const wchar_t* name = MAKEINTRESOURCEW(id);
-  if (language && FindResourceW(language, name, reinterpret_cast<LPCWSTR>(RT_GROUP_CURSOR)))
-    return LoadCursorW(language, name);
-  return LoadCursorW(GetModuleHandleW(nullptr), name);
-}
 
 // The object menu: the resource's object pop-up without the commands that need a
 // layer panel, with the Edit menu's clipboard commands at its end.
@@ -93,6 +84,9 @@ class cProgramToolHost : public cToolHost {
         break;
       case cToolMenuChoice::ObjectMenu:
         menu = BuildObjectMenu(loaded, HMENU(m_frame.GetTopLevelSubMenu(5)));
+        break;
+      case cToolMenuChoice::Resource:
+        if (loaded.Load(choice.templateMenu, nullptr, g_language, nullptr)) menu = GetSubMenu(HMENU(loaded.handle), 0);
         break;
       default:
         break;

@@ -48,6 +48,12 @@ class cProgramDocCommandHooks : public cMvDocCommandHooks {
   std::int32_t FindFilterRecord(std::int32_t commandId) override;
   void RunFilterCommand(std::int32_t index) override;
   void UpdateToolPanel() override;
+  // The path tool's points, while it is the current tool.
+  std::int32_t GetSelectedPointKind() override;
+  void SetSelectedPointKind(std::int32_t kind) override;
+  bool AreSelectedSubPathsClosed() override;
+  void SetSelectedSubPathsClosed(bool closed) override;
+  bool IsBatchSelectTool() override;
 
  private:
   cMainFrame& m_frame;

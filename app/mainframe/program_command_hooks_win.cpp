@@ -11,6 +11,8 @@
 #include "filterui/filter_table.h"
 #include "panels/tool/tool_attr_bar.h"
 #include "editor/doc.h"
+#include "editor/tools/path_tool.h"
+#include "resources/resource_ids.h"
 #include "foundation/utf.h"
 
 namespace {
@@ -97,9 +99,13 @@ bool cProgramDocCommandHooks::CanRun(std::int32_t commandId) {
       // Only with a view frame to show the file in.
       return m_frame.GetSingleFrame(ChildKind::View) != nullptr ||
              (cMainFrame::FrameFactories().view && cMainFrame::FrameFactories().openInViewFrame);
+    case ID_OBJECT_PATH_POINT_LINEAR:
+    case ID_OBJECT_PATH_POINT_SMOOTH:
+    case ID_OBJECT_PATH_CLOSED:
+      return dynamic_cast<cPathTool*>(m_frame.GetCurrentTool()) != nullptr;
     default:
-      // The slide show, the brightness selection, the path tool's points and the
-      // crop page come with their subsystems.
+      // The slide show, the brightness selection and the crop page come with
+      // their subsystems.
       return false;
   }
 }
@@ -129,4 +135,26 @@ void cProgramDocCommandHooks::RunFilterCommand(std::int32_t index) { RunProgramF
 
 void cProgramDocCommandHooks::UpdateToolPanel() {
   if (cToolAttrBar* bar = GetToolAttrBar()) bar->GetToolPanel().UpdateForTool(false);
+}
+
+std::int32_t cProgramDocCommandHooks::GetSelectedPointKind() {
+  auto* path = dynamic_cast<cPathTool*>(m_frame.GetCurrentTool());
+  return path ? path->GetSelectedPointKind() : -1;
+}
+
+void cProgramDocCommandHooks::SetSelectedPointKind(std::int32_t kind) {
+  if (auto* path = dynamic_cast<cPathTool*>(m_frame.GetCurrentTool())) path->SetSelectedPointKind(kind);
+}
+
+bool cProgramDocCommandHooks::AreSelectedSubPathsClosed() {
+  auto* path = dynamic_cast<cPathTool*>(m_frame.GetCurrentTool());
+  return path ? path->AreSelectedSubPathsClosed() : false;
+}
+
+void cProgramDocCommandHooks::SetSelectedSubPathsClosed(bool closed) {
+  if (auto* path = dynamic_cast<cPathTool*>(m_frame.GetCurrentTool())) path->SetSelectedSubPathsClosed(closed);
+}
+
+bool cProgramDocCommandHooks::IsBatchSelectTool() {
+  return dynamic_cast<cBatchSelectTool*>(m_frame.GetCurrentTool()) != nullptr;
 }

@@ -155,6 +155,37 @@ void SetGradationFillPreset(cGradationFillTool& tool, const Painter::cGradationF
   tool.m_fill.EndPoint = end;
 }
 
+// --- settings ---
+
+void cFloodFillTool::ReadSettings(const ToolSettings::Node& toolBlock) {
+  // The largest sum of four channel differences is 4 x 255.
+  ToolSettings::ReadInt(&toolBlock, u"FloodFillTolerance", 0, 1020, m_tolerance);
+}
+
+void cFloodFillTool::WriteSettings(ToolSettings::Node& toolBlock) const {
+  ToolSettings::WriteInt(toolBlock, u"FloodFillTolerance", m_tolerance);
+}
+
+void cGradationFillTool::ReadSettings(const ToolSettings::Node& toolBlock) {
+  using namespace ToolSettings;
+  const Node* block = toolBlock.FindChild(u"Gradation");
+  if (!block) return;
+  ReadInt(block, u"BlendingMode", 0, 30, m_blendMode);
+  std::int32_t opacity = m_opacity;
+  if (ReadInt(block, u"Opacity", 0, 255, opacity)) m_opacity = std::uint8_t(opacity);
+  std::int32_t type = m_fill.Type;
+  if (ReadInt(block, u"GradationType", Painter::cGradationFill::Linear, Painter::cGradationFill::Angle, type))
+    m_fill.Type = type;
+}
+
+void cGradationFillTool::WriteSettings(ToolSettings::Node& toolBlock) const {
+  using namespace ToolSettings;
+  Node& block = SubBlock(toolBlock, u"Gradation");
+  WriteInt(block, u"BlendingMode", m_blendMode);
+  WriteInt(block, u"Opacity", m_opacity);
+  WriteInt(block, u"GradationType", m_fill.Type);
+}
+
 void InstallFillTools() {
   RegisterToolMaker(ToolKind::FloodFill, [] { return std::make_unique<cFloodFillTool>(); });
   RegisterToolMaker(ToolKind::GradationFill, [] { return std::make_unique<cGradationFillTool>(); });

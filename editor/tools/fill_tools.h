@@ -6,6 +6,7 @@
 
 #include "editor/tools/tool.h"
 #include "editor/tools/tool_registry.h"
+#include "editor/tools/tool_settings.h"
 #include "raster/fill.h"
 
 class cFloodFillTool : public cTool, public cToolFrameHooks {
@@ -15,6 +16,9 @@ class cFloodFillTool : public cTool, public cToolFrameHooks {
   bool OnSetCursor(void* window, std::uint32_t hitTest, std::uint32_t message) override;
   std::int32_t GetCommandId() const override;
   void SetBlendMode(std::int32_t mode) override { m_blendMode = mode; }
+  // "FloodFillTolerance" of the Tool block; the blending mode is not kept.
+  void ReadSettings(const ToolSettings::Node& toolBlock);
+  void WriteSettings(ToolSettings::Node& toolBlock) const;
 
   std::int32_t m_tolerance = 16;
   std::int32_t m_blendMode = 0;
@@ -32,6 +36,9 @@ class cGradationFillTool : public cTool, public cToolFrameHooks {
   bool OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
   std::int32_t GetCommandId() const override;
   void SetBlendMode(std::int32_t mode) override { m_blendMode = mode; }
+  // The "Gradation" sub-block: "BlendingMode", "Opacity", "GradationType".
+  void ReadSettings(const ToolSettings::Node& toolBlock);
+  void WriteSettings(ToolSettings::Node& toolBlock) const;
 
   Painter::cGradationFill m_fill;
   std::int32_t m_blendMode = 0;

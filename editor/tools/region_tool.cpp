@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "document/picture_object.h"
@@ -10,6 +11,7 @@
 #include "editor/actions/scene_actions.h"
 #include "editor/doc.h"
 #include "editor/update_hints.h"
+#include "foundation/parallel.h"
 #include "foundation/text_table.h"
 #include "raster/canvas.h"
 #include "raster/fill.h"
@@ -176,9 +178,9 @@ void cRegionTool::SetToolColor(std::uint32_t argb, bool stroke) { (stroke ? m_st
 
 cPoint cRegionTool::ToCanvas(std::uint32_t keys, const cPoint& client) const {
   cPoint canvas = client;
-  if (m_view) m_view->GetToolMapping().MapPoint(canvas, client, true);
-  (void)keys;  // snapping joins here once the view offers it to tools
-  return canvas;
+  if (!m_view) return canvas;
+  m_view->GetToolMapping().MapPoint(canvas, client, true);
+  return (keys & kMkControl) ? canvas : m_view->SnapToolPoint(canvas);
 }
 
 cPoint cRegionTool::Clamped(cPoint p) const {
@@ -215,7 +217,12 @@ bool cRegionTool::HitFirstPolygonPoint(cPoint viewPoint) const {
 
 void cRegionTool::UpdateRubberBand() {
   const cPoint start = m_drag.start;
-  std::int32_t dx = m_drag.current.x - start.x, dy = m_drag.current.y - start.y;
+  cPoint current = m_drag.current;
+  if (m_view && !KeyDown(kKeyControl)) {
+    current = m_view->SnapToolPoint(current);
+    if (m_activeShape == Rectangle) current = Clamped(current);
+  }
+  std::int32_t dx = current.x - start.x, dy = current.y - start.y;
   if (m_constrain) {
     const std::int32_t ax = std::abs(dx), ay = std::abs(dy);
     if (ax <= ay) dx = dx < 0 ? -ay : ay;
@@ -496,12 +503,32 @@ void cRegionTool::ApplyRegion() {
       if (band.right == band.left || band.bottom == band.top) break;
       const std::int64_t w = std::int64_t(band.right) - band.left + 2 * std::int64_t(s);
       const std::int64_t h = std::int64_t(band.bottom) - band.top + 2 * std::int64_t(s);
-      if (w > 0x7FFFFFFF || h > 0x7FFFFFFF || !fresh.CreateFilled(std::int32_t(w), std::int32_t(h), 0)) break;
+      if (w > 0x7FFFFFFF || h > 0x7FFFFFFF) break;
+      if (!(shape == Rectangle ? fresh.Create(std::int32_t(w), std::int32_t(h))
+                               : fresh.CreateFilled(std::int32_t(w), std::int32_t(h), 0)))
+        break;
       fresh.x = band.left - s;
       fresh.y = band.top - s;
       fresh.empty = false;
       if (shape == Rectangle) {
-        for (std::int32_t y = s; y < s + band.bottom - band.top; ++y) fresh.FillSpan(s, y, s + band.right - band.left);
+        // Each row written once: the margins 0, the band's pixels 255.
+        const std::size_t bw = std::size_t(band.right - band.left), margin = std::size_t(s),
+                          width = std::size_t(fresh.width);
+        const std::int64_t top = s, bottom = std::int64_t(s) + band.bottom - band.top;
+        std::uint8_t* const base = fresh.Row(0);
+        const std::ptrdiff_t stride = fresh.stride;
+        Parallel::ForRanges(0, fresh.height, 64, [=](std::int64_t a, std::int64_t b) {
+          for (std::int64_t y = a; y < b; ++y) {
+            std::uint8_t* row = base + std::ptrdiff_t(y) * stride;
+            if (y < top || y >= bottom) {
+              std::memset(row, 0, width);
+            } else {
+              std::memset(row, 0, margin);
+              std::memset(row + margin, 255, bw);
+              std::memset(row + margin + bw, 0, width - margin - bw);
+            }
+          }
+        });
       } else {
         cRect inside{s, s, s + band.right - band.left, s + band.bottom - band.top};
         fresh.FillEllipse(inside);
@@ -587,14 +614,13 @@ void cRegionTool::ApplyRegion() {
     case Add: Painter::cRegionMask::Union(result, current, fresh); break;
     case Subtract: Painter::cRegionMask::Subtract(result, current, fresh); break;
     case Intersect: Painter::cRegionMask::Intersect(result, current, fresh); break;
-    default:
-      if (fresh.HasData()) {
-        result.Assign(fresh);
-        result.x = fresh.x;
-        result.y = fresh.y;
-      }
-      result.empty = fresh.empty || !fresh.HasData();
+    default: {
+      // The new shape is not needed after this: hand its channel over.
+      const bool none = fresh.empty || !fresh.HasData();
+      if (fresh.HasData()) result.MoveFrom(fresh);
+      result.empty = none;
       break;
+    }
   }
   // 5. One history entry.
   if (!current.HasData() && !result.HasData()) return;
@@ -789,6 +815,35 @@ void cRegionTool::UpdateCursor() {
       p.x < m_doc->GetScene().width && p.y < m_doc->GetScene().height)
     return GetToolHost().SetCursor(kSystemSizeAll);
   GetToolHost().SetCursor(kCursorRegion);
+}
+
+void cRegionTool::ReadSettings(const ToolSettings::Node& toolBlock) {
+  using namespace ToolSettings;
+  const Node* block = toolBlock.FindChild(u"Region");
+  if (!block) return;
+  ReadInt(block, u"Shape", Auto, AlphaRange, ToolVariants().regionShape);
+  ReadInt(block, u"Tolerance", 1, 1000, m_tolerance);
+  ReadColor(block, u"Color", m_rangeColor);
+  ReadInt(block, u"ColorTolerance", 0, 1000, m_colorTolerance);
+  ReadInt(block, u"ModifyValue", 1, 1000, m_modifyValue);
+  ReadColor(block, u"StrokeColor", m_strokeColor);
+  ReadColor(block, u"FillColor", m_fillColor);
+  ReadBool(block, u"SelectionAnimation", m_selectionAnimation);
+  ReadBool(block, u"SelectionVisibility", m_selectionVisible);
+}
+
+void cRegionTool::WriteSettings(ToolSettings::Node& toolBlock) const {
+  using namespace ToolSettings;
+  Node& block = SubBlock(toolBlock, u"Region");
+  WriteInt(block, u"Shape", ToolVariants().regionShape);
+  WriteInt(block, u"Tolerance", m_tolerance);
+  WriteInt(block, u"Color", std::int32_t(m_rangeColor));
+  WriteInt(block, u"ColorTolerance", m_colorTolerance);
+  WriteInt(block, u"ModifyValue", m_modifyValue);
+  WriteInt(block, u"StrokeColor", std::int32_t(m_strokeColor));
+  WriteInt(block, u"FillColor", std::int32_t(m_fillColor));
+  WriteBool(block, u"SelectionAnimation", m_selectionAnimation);
+  WriteBool(block, u"SelectionVisibility", m_selectionVisible);
 }
 
 void InstallRegionTool() {

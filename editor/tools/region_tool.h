@@ -9,6 +9,7 @@
 
 #include "editor/tools/tool.h"
 #include "editor/tools/tool_registry.h"
+#include "editor/tools/tool_settings.h"
 #include "foundation/rect.h"
 
 namespace Painter {
@@ -52,6 +53,12 @@ class cRegionTool : public cTool, public cToolFrameHooks {
   // cToolFrameHooks: the stroke colour of the region.
   bool GetToolColor(bool stroke, std::uint32_t& argb) const override;
   void SetToolColor(std::uint32_t argb, bool stroke) override;
+
+  // The "Region" sub-block of the Tool block: shape (the switch's sub-mode),
+  // tolerances, range colour, modify value, stroke and fill colours and the
+  // outline switches. Softness and the memories are not kept.
+  void ReadSettings(const ToolSettings::Node& toolBlock);
+  void WriteSettings(ToolSettings::Node& toolBlock) const;
 
   // The shape kind in force: the tool switch's sub-mode unless a caller set its own.
   std::int32_t GetShape() const;

@@ -49,6 +49,17 @@ float AtLeastOne(float v) {
 
 std::uint32_t SelectionAccentColor() { return 0xFF0066CCu; }
 
+namespace {
+tBeginTextEdit g_beginTextEdit;
+}  // namespace
+
+cTextToolStyle& TextToolStyle() {
+  static cTextToolStyle style;
+  return style;
+}
+
+void SetBeginTextEditHook(tBeginTextEdit hook) { g_beginTextEdit = std::move(hook); }
+
 const char16_t* ActionLabelForHandle(std::int32_t kind) {
   if (kind >= 3 && kind <= 10) return GetUIText(IDS_ACTION_SIZE);
   if (kind >= 11 && kind <= 18) return GetUIText(IDS_ACTION_ROTATE);
@@ -160,6 +171,7 @@ void cSelectTool::RestoreSavedPlacements() {
 }
 
 bool cSelectTool::IsEditingPath() const {
+  if (m_newPath) return true;
   return m_doc && m_doc->GetSelection().size() == 1 && IsPath(m_doc->GetSelection().front());
 }
 
@@ -234,6 +246,12 @@ void cSelectTool::OnDocumentChanged(const void* sender, std::uint32_t hints, voi
     InvalidateBoxArea(false);
     ResetBox(true);
   }
+  if ((hints & 0x30) && !m_doc->GetSelection().empty() && IsText(m_doc->GetCurrentObject())) {
+    auto* text = static_cast<Morlaven::cMvText*>(m_doc->GetCurrentObject());
+    cTextToolStyle& style = TextToolStyle();
+    if (const cFontStyle* first = text->GetCharAttrAt(0)) style.font = *first;
+    if (!text->paragraphs.empty() && text->paragraphs.front()) style.alignment = text->paragraphs.front()->alignment;
+  }
   if ((hints & 0x30) && m_view) m_view->InvalidateToolWindow(nullptr, false);
 }
 
@@ -296,6 +314,18 @@ bool cSelectTool::OnLButtonDown(std::uint32_t keys, cPoint& point) {
     return true;
   }
 
+  // A press on a point of the path being edited goes to the point editing.
+  if (IsEditingPath() && !((keys & kFlagControl) && KeyDown(kKeyMenu))) {
+    HitTestHandles(m_pathHit, point);
+    if (m_pathHit.kind != 0 && m_pathHit.kind != 5) {
+      InvalidateBoxArea(false);
+      PressAtPoint(keys, point, true);
+      point = canvas;
+      return true;
+    }
+    m_pathHit.kind = 0;
+  }
+
   cBoxHit hit;
   m_hitKind = HitTestBox(hit, point);
   point = canvas;
@@ -344,6 +374,10 @@ bool cSelectTool::OnMouseMove(std::uint32_t keys, cPoint& point) {
   if (m_contentDrag) {
     point = canvas;
     MoveRegionDrag({canvas.x - m_drag.start.x, canvas.y - m_drag.start.y});
+  } else if (IsEditingPath() && m_pathDrag != 0) {
+    DragToPoint(keys, point);
+    point = canvas;
+    return true;
   } else if (m_drag.active) {
     if (m_constraint == 2) {
       const std::int64_t dx = std::llabs(std::int64_t(canvas.x) - m_drag.start.x);
@@ -382,15 +416,21 @@ bool cSelectTool::OnMouseMove(std::uint32_t keys, cPoint& point) {
       m_box = m_pressBox;
       cPoint d{canvas.x - m_drag.start.x, canvas.y - m_drag.start.y};
       const std::int32_t kind = m_dragKind == kDragCentre ? std::int32_t(cTransformBox::kHandleCentre) : m_hitKind;
+      // The snap measures the selection where it stood at the press.
+      if (m_dragKind == kDragTransform) RestoreSavedPlacements();
       if (!(keys & kFlagControl)) d = SnapDragOffset(d, kind, m_constraint);
       if (m_dragKind == kDragTransform) {
-        RestoreSavedPlacements();
         m_box.DragWithOffset(kind, d, m_constraint);
         RectUnionInPlace(area, FollowBox(true));
         m_doc->UpdateGroupBounds();
       } else {
         m_box.DragWithOffset(kind, d, m_constraint);
       }
+      auto& lines = m_doc->GetSnapLines();
+      const bool hadLines = !lines.empty();
+      const tSnapObjectList objects(m_doc->GetSelection().begin(), m_doc->GetSelection().end());
+      CollectSceneSnapLinesForObjects(m_doc->GetScene(), m_view->GetToolSnapSwitches(), objects, lines);
+      if (hadLines || !lines.empty()) m_view->InvalidateToolWindow(nullptr, false);
       RectUnionInPlace(area, BoxBounds());
       InvalidateArea(area, m_dragKind == kDragTransform);
       m_view->UpdateToolWindow();
@@ -407,6 +447,12 @@ bool cSelectTool::OnLButtonUp(std::uint32_t keys, cPoint& point) {
     CommitObjectDrag();
     m_contentDrag = 0;
     EndCapture();
+    return true;
+  }
+  if (IsEditingPath() && m_pathDrag != 0) {
+    ReleaseAtPoint(keys, point);
+    OnDocumentChanged(nullptr, 0x20, nullptr);
+    InvalidateBoxArea(false);
     return true;
   }
   if (!m_drag.active) return true;
@@ -454,6 +500,10 @@ bool cSelectTool::OnLButtonUp(std::uint32_t keys, cPoint& point) {
     }
     case kDragTransform: {
       if (m_pendingPlacement) m_doc->RecordDoneAction(std::move(m_pendingPlacement), ActionLabelForHandle(m_hitKind));
+      if (!m_doc->GetSnapLines().empty()) {
+        m_doc->GetSnapLines().clear();
+        m_view->InvalidateToolWindow(nullptr, false);
+      }
       if (m_doc->GetSelection().empty()) {
         UpdateViews(0x410, true);
       } else {
@@ -476,6 +526,10 @@ bool cSelectTool::OnLButtonUp(std::uint32_t keys, cPoint& point) {
       break;
     }
     case kDragCentre:
+      if (!m_doc->GetSnapLines().empty()) {
+        m_doc->GetSnapLines().clear();
+        m_view->InvalidateToolWindow(nullptr, false);
+      }
       UpdateViews(0x410, true);
       m_view->UpdateToolWindow();
       break;
@@ -490,8 +544,14 @@ bool cSelectTool::OnLButtonUp(std::uint32_t keys, cPoint& point) {
 bool cSelectTool::OnLButtonDblClk(std::uint32_t keys, cPoint& point) {
   if (!m_doc) return true;
   cMvObject* current = m_doc->GetCurrentObject();
-  // Text editing needs the text tool; until it exists the click stays with the selection.
-  if (IsPath(current)) GetToolHost().ChangeTool(ID_TOOL_PATH_SELECT);
+  if (IsText(current)) {
+    cPoint canvas = point;
+    if (m_view) m_view->GetToolMapping().MapPoint(canvas, point, false);
+    GetToolHost().ChangeTool(ID_TOOL_TEXT);
+    if (g_beginTextEdit) g_beginTextEdit(current, canvas);
+  } else if (IsPath(current)) {
+    GetToolHost().ChangeTool(ID_TOOL_PATH_SELECT);
+  }
   return true;
 }
 
@@ -555,6 +615,22 @@ void cSelectTool::CancelTransformDrag() {
     InvalidateRects(area, {}, true);
   }
   m_dragKind = kDragNone;
+}
+
+cPoint cSelectTool::SnapDragOffset(cPoint offset, std::int32_t hitKind, std::int32_t constraint) {
+  if (!m_doc || !m_view) return offset;
+  const tSnapObjectList objects(m_doc->GetSelection().begin(), m_doc->GetSelection().end());
+  const cTransformBox& box = m_box;
+  return SnapSceneDragBounds(
+      m_doc->GetScene(), m_view->GetToolSnapSwitches(), objects,
+      [&] {
+        cTransformBox copy = box;
+        copy.DragWithOffset(hitKind, offset, constraint);
+        cRect bounds;
+        copy.GetBounds(bounds);
+        return bounds;
+      },
+      offset, hitKind);
 }
 
 void cSelectTool::ReapplyTransformDrag() {
@@ -668,7 +744,9 @@ bool cSelectTool::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
       }
       return true;
     case kKeyEscape:
-      if (m_drag.active) {
+      if (m_drag.active && m_pathDrag != 0) {
+        CancelDrag();
+      } else if (m_drag.active) {
         CancelTransformDrag();
       } else if (!m_doc->GetSelection().empty()) {
         m_doc->SelectionVector().clear();
@@ -715,9 +793,13 @@ bool cSelectTool::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
       if (m_view) m_view->UpdateToolWindow();
       return true;
     }
-    case kKeyF2:
-      // Text editing from here waits for the text tool.
+    case kKeyF2: {
+      cMvObject* current = m_doc->GetCurrentObject();
+      if (m_drag.active || !IsText(current)) return true;
+      GetToolHost().ChangeTool(ID_TOOL_TEXT);
+      if (g_beginTextEdit) g_beginTextEdit(current, current->transform.position);
       return true;
+    }
     default:
       return cTool::OnKeyDown(key, repeat, flags);
   }

@@ -4,13 +4,17 @@
 // from the placements saved when the box was set up, carried from the reference
 // box to the live box, so a drag never accumulates rounding.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "document/group.h"
+#include "document/path.h"
 #include "editor/actions/object_actions.h"
+#include "editor/actions/scene_actions.h"
 #include "editor/tools/tool.h"
 #include "editor/tools/tool_registry.h"
 #include "editor/tools/transform_box.h"
+#include "raster/font_style.h"
 
 // Carries the visited objects from one box to another (background, locked objects
 // and groups stay). With scaleOnly texts and shapes only scale; a release folds it.
@@ -35,6 +39,29 @@ const char16_t* ActionLabelForHandle(std::int32_t hitKind);
 // The colour of selection marks; the skin keeps no colour of its own for them.
 std::uint32_t SelectionAccentColor();
 
+// The path point under a point: kind 0 nothing, 2 anchor, 3 in-handle end,
+// 4 out-handle end, 5 segment (point: its first anchor, t and the curve point
+// in local coordinates).
+struct cPathHit {
+  std::int32_t kind = 0;
+  std::int64_t subPath = -1;
+  std::int64_t point = -1;
+  float t = 0.0f;
+  cPointF curve;
+};
+
+// What the text tool writes into new text and what the font and paragraph pages
+// show: selecting a text copies its first character's style and its alignment here.
+struct cTextToolStyle {
+  cFontStyle font;
+  std::int32_t alignment = 0;
+};
+cTextToolStyle& TextToolStyle();
+// Until the text tool exists, F2 and a double click on a text reach it through here;
+// empty, nothing happens.
+using tBeginTextEdit = std::function<void(Morlaven::cMvObject* text, cPoint canvasPoint)>;
+void SetBeginTextEditHook(tBeginTextEdit hook);
+
 // What the select tool found under a point of its box.
 struct cBoxHit {
   std::int32_t kind = 0;
@@ -43,6 +70,7 @@ struct cBoxHit {
 
 class cSelectTool : public cTool, public cToolFrameHooks {
  public:
+  ~cSelectTool() override;
   enum : std::int32_t { kDragNone = 0, kDragBand = 1, kDragDuplicate = 2, kDragPressed = 3, kDragTransform = 4,
                         kDragCentre = 5 };
   static constexpr std::uint32_t kLiveBoxFlags = 0x1AB;
@@ -79,6 +107,35 @@ class cSelectTool : public cTool, public cToolFrameHooks {
   // recorded final value undoes to where the run started.
   void SetPlacementValue(std::int32_t kind, std::int32_t value, float x, bool record);
 
+  // The colour goes to the selected texts (all characters) and paths and shapes
+  // (line colour with stroke, else fill); one "Color" step with record.
+  virtual void OnColorChanged(std::uint32_t argb, bool record, const void* sender, bool stroke);
+  // The text tool's font fields named by mask go to every selected text; "Font".
+  void ApplyFontToTexts(std::uint32_t mask, bool record, const void* sender);
+  // Every paragraph of every selected text (0 left, 1 centre, 2 right, 3 both); "Text Align".
+  void SetTextAlignment(std::int32_t alignment);
+  void RecolorSelection(std::uint32_t argb, bool record, const void* sender, bool stroke) override {
+    OnColorChanged(argb, record, sender, stroke);
+  }
+  void ApplyFontChoice(std::uint32_t mask, bool record, const void* sender) override {
+    ApplyFontToTexts(mask, record, sender);
+  }
+
+  // --- path points: the current path (or the path being made) point by point ---
+  void HitTestHandles(cPathHit& hit, cPoint clientPoint);
+  void PressAtPoint(std::uint32_t keys, cPoint clientPoint, bool hitTest);
+  void DragToPoint(std::uint32_t keys, cPoint clientPoint);
+  void ReleaseAtPoint(std::uint32_t keys, cPoint clientPoint);
+  void BeginDrag(cPoint canvasPoint, std::int32_t kind);
+  void CancelDrag();
+  // The path being edited: the pending new one, else the current object when it is a path.
+  Morlaven::cMvPath* GetEditedPath() const;
+  std::int32_t GetPathDragKind() const { return m_pathDrag; }
+  // The path's segments, the selected anchors' handles and every anchor, over the
+  // view (a GDI+ graphics; nothing without one).
+  void DrawHandles(void* graphics, const cCoordMapping& mapping, const Morlaven::cMvPath& path);
+  const cPathHit& GetPathHit() const { return m_pathHit; }
+
   // The handle metric in view pixels, tripled in tablet mode.
   static cPoint HandleMetric();
 
@@ -89,9 +146,9 @@ class cSelectTool : public cTool, public cToolFrameHooks {
   std::int32_t GetHitKind() const { return m_hitKind; }
 
  protected:
-  // The snapped offset of a box drag. Snapping to guides, grid and object edges
-  // fills this once the view offers it; until then the offset stays as dragged.
-  virtual cPoint SnapDragOffset(cPoint offset, std::int32_t hitKind, std::int32_t constraint) { return offset; }
+  // The offset of a box drag pulled onto guides, grid and other objects' edges
+  // by the view's snap switches (the live box as at the press).
+  virtual cPoint SnapDragOffset(cPoint offset, std::int32_t hitKind, std::int32_t constraint);
   // The selection follows from the reference box to the live box; answers the area touched.
   cRect FollowBox(bool scaleOnly);
   cRect SelectionBounds();
@@ -104,6 +161,33 @@ class cSelectTool : public cTool, public cToolFrameHooks {
   // The scene pick of the press: boxes first, visible pixels for anything but a text.
   Morlaven::cMvObject* PickObject(cPoint canvasPoint, bool withGroups, bool sceneOnly);
   void ReapplyTransformDrag();
+  // A client point on the canvas, snapped to guides and grid unless Ctrl.
+  cPoint PathCanvasPoint(std::uint32_t keys, cPoint clientPoint);
+  // A local path point in client pixels, floored.
+  cPoint PathPointToClient(const Morlaven::cMvPath& path, float x, float y) const;
+  cRect PathArea(Morlaven::cMvPath& path);
+  void RepaintPath(Morlaven::cMvPath& path, bool add);
+  void TakeSavedSubPaths(Morlaven::cMvPath& path);
+  void BeginPendingPath(Morlaven::cMvPath& path);
+  // The path tool's presses on empty canvas and on anchors in add-point mode;
+  // false leaves the press to the point editing.
+  virtual bool PressForNewPoint(std::uint32_t keys, cPoint canvasPoint, const cPathHit& hit) { return false; }
+  // The path tool inserts or drops its new path at the release.
+  virtual void ReleaseNewPath(cPoint canvasPoint) {}
+  // Removes the selected anchors with one "Path" step; false when none was removed.
+  bool DeletePathPoints();
+  bool IsPointSelected(std::int64_t subPath, std::int64_t point) const;
+
+  // Path point editing.
+  std::int32_t m_pathMode = 0;
+  std::int32_t m_pathDrag = 0;
+  cPathHit m_pathHit;
+  cRect m_oldPathArea{};
+  Morlaven::tSubPathList m_savedSubPaths;
+  std::unique_ptr<cMvPathBackupAction> m_pendingPath;
+  std::unique_ptr<Morlaven::cMvPath> m_newPath;
+  std::uint8_t m_deselectPoint = 0;
+  cPoint m_pathPress;
 
   std::int32_t m_dragKind = 0;
   std::unique_ptr<cMvObjectPlacementBackupAction> m_pendingPlacement;

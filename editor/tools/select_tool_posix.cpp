@@ -4,3 +4,5 @@
 void cSelectTool::DrawOverlay(void*, const cCoordMapping&) {}
 
 void CaptureToolMouse(Window::cWindow*, bool) {}
+
+void cSelectTool::DrawHandles(void*, const cCoordMapping&, const Morlaven::cMvPath&) {}

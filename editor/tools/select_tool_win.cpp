@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <algorithm>
+
 // GDI+ needs the COM property types that a lean <windows.h> leaves out.
 #include <objidl.h>
 // (objidl.h first)
@@ -8,6 +10,7 @@
 #include "document/group.h"
 #include "editor/doc.h"
 #include "editor/tools/gdiplus_surface_win.h"
+#include "editor/tools/path_points.h"
 #include "editor/tools/select_tool.h"
 
 namespace {
@@ -55,7 +58,9 @@ void cSelectTool::DrawOverlay(void* deviceContext, const cCoordMapping& mapping)
     handles.flags &= ~cTransformBox::kFlagOutline;
     handles.Draw(on.surface, mapping, accent, HandleMetric());
   }
-  if (m_drag.active && m_dragKind == kDragBand) {
+  if (IsEditingPath())
+    if (Morlaven::cMvPath* path = GetEditedPath()) DrawHandles(graphics, mapping, *path);
+  if (m_drag.active && m_dragKind == kDragBand && m_pathDrag == 0) {
     cRect band{mapping.CanvasToClientX(m_drag.start.x), mapping.CanvasToClientY(m_drag.start.y),
                mapping.CanvasToClientX(m_drag.current.x), mapping.CanvasToClientY(m_drag.current.y)};
     RectNormalize(band);
@@ -65,6 +70,87 @@ void cSelectTool::DrawOverlay(void* deviceContext, const cCoordMapping& mapping)
       Gp::GdipDeletePen(pen);
     }
   }
+}
+
+void cSelectTool::DrawHandles(void* surface, const cCoordMapping& mapping, const Morlaven::cMvPath& path) {
+  auto* graphics = static_cast<Gdiplus::GpGraphics*>(surface);
+  if (!graphics || !m_doc) return;
+  const std::uint32_t lineColor = SelectionAccentColor();
+  Gdiplus::GpPen* thin = nullptr;
+  Gdiplus::GpPen* thick = nullptr;
+  Gdiplus::GpSolidFill* white = nullptr;
+  Gdiplus::GpSolidFill* grey = nullptr;
+  Gp::GdipCreatePen1(lineColor, 1.0f, Gdiplus::UnitPixel, &thin);
+  Gp::GdipCreatePen1(lineColor, 3.0f, Gdiplus::UnitPixel, &thick);
+  Gp::GdipCreateSolidFill(0xFFFFFFFFu, &white);
+  Gp::GdipCreateSolidFill(0xFF777777u, &grey);
+  if (thin && thick && white && grey) {
+    const auto& subs = path.subPaths;
+    const auto& points = m_doc->GetPathPoints();
+    auto selected = [&](std::size_t s, std::size_t i) {
+      return std::find(points.begin(), points.end(), cMvPathPoint{std::int64_t(s), std::int64_t(i)}) != points.end();
+    };
+    const cPathHit& hit = m_pathHit;
+    for (std::size_t s = 0; s < subs.size(); ++s) {
+      if (!subs[s]) continue;
+      const std::size_t segments = PathPoints::SegmentCount(*subs[s]);
+      for (std::size_t k = 0; k < segments; ++k) {
+        cPointF p[4];
+        if (!PathPoints::SegmentControls(*subs[s], k, p)) continue;
+        Gdiplus::Point line[33];
+        for (int j = 0; j <= 32; ++j) {
+          const cPointF c = PathPoints::CubicPoint(p, float(j) / 32.0f);
+          const cPoint at = PathPointToClient(path, c.x, c.y);
+          line[j] = Gdiplus::Point(at.x, at.y);
+        }
+        const bool hovered = !m_drag.active && hit.kind == 5 && hit.subPath == std::int64_t(s) &&
+                             hit.point == std::int64_t(k);
+        Gp::GdipDrawLinesI(graphics, hovered ? thick : thin, line, 33);
+      }
+    }
+    const cPoint hs = GetPointHandleSize();
+    const std::int32_t w = 2 * (hs.x / 2) + 1, h = 2 * (hs.y / 2) + 1;
+    for (std::size_t s = 0; s < subs.size(); ++s) {
+      if (!subs[s]) continue;
+      const auto& anchors = subs[s]->anchors;
+      for (std::size_t i = 0; i < anchors.size(); ++i) {
+        if (!selected(s, i)) continue;
+        const Outline::cAnchor& a = anchors[i];
+        const cPoint at = PathPointToClient(path, a.x, a.y);
+        const cPoint in = PathPointToClient(path, a.x + a.inHandle.x, a.y + a.inHandle.y);
+        const cPoint out = PathPointToClient(path, a.x + a.outHandle.x, a.y + a.outHandle.y);
+        Gp::GdipDrawLineI(graphics, thin, at.x, at.y, in.x, in.y);
+        Gp::GdipDrawLineI(graphics, thin, at.x, at.y, out.x, out.y);
+      }
+      for (std::size_t i = 0; i < anchors.size(); ++i) {
+        const Outline::cAnchor& a = anchors[i];
+        const cPoint at = PathPointToClient(path, a.x, a.y);
+        const std::int32_t x = at.x - w / 2, y = at.y - h / 2;
+        Gdiplus::GpSolidFill* fill = selected(s, i) ? white : grey;
+        if (i == 0) {
+          Gp::GdipFillRectangleI(graphics, fill, x, y, w, h);
+          Gp::GdipDrawRectangleI(graphics, thin, x, y, w, h);
+        } else {
+          Gp::GdipFillEllipseI(graphics, fill, x, y, w, h);
+          Gp::GdipDrawEllipseI(graphics, thin, x, y, w, h);
+        }
+      }
+      for (std::size_t i = 0; i < anchors.size(); ++i) {
+        if (!selected(s, i)) continue;
+        const Outline::cAnchor& a = anchors[i];
+        for (const cPointF& handle : {a.inHandle, a.outHandle}) {
+          if (handle.x == 0.0f && handle.y == 0.0f) continue;
+          const cPoint at = PathPointToClient(path, a.x + handle.x, a.y + handle.y);
+          Gp::GdipFillEllipseI(graphics, white, at.x - w / 2, at.y - h / 2, w, h);
+          Gp::GdipDrawEllipseI(graphics, thin, at.x - w / 2, at.y - h / 2, w, h);
+        }
+      }
+    }
+  }
+  if (thin) Gp::GdipDeletePen(thin);
+  if (thick) Gp::GdipDeletePen(thick);
+  if (white) Gp::GdipDeleteBrush(white);
+  if (grey) Gp::GdipDeleteBrush(grey);
 }
 
 void CaptureToolMouse(Window::cWindow* window, bool capture) {

@@ -13,6 +13,7 @@
 #include "editor/tools/handle_size.h"
 #include "editor/view/coord_mapping.h"
 #include "editor/view/scene_view_host.h"
+#include "editor/view/snapper.h"
 #include "foundation/action.h"
 #include "foundation/document.h"
 #include "foundation/rect.h"
@@ -59,11 +60,16 @@ class cToolView {
   virtual void KillToolTimer(std::uint32_t id) = 0;
   // The view's window for the pointer state's capture; null when it has none.
   virtual Window::cWindow* GetToolWindow() { return nullptr; }
+  // A canvas point snapped to the grid, guides and objects as the view's
+  // switches say; unchanged by a view that does not snap.
+  virtual cPoint SnapToolPoint(cPoint canvasPoint) { return canvasPoint; }
+  // The view's snap switches (the program's GridSnap, GuideSnap, GuideShow); none by default.
+  virtual cSnapSwitches GetToolSnapSwitches() { return {}; }
 };
 
 // Which menu a right click shows for a tool.
 struct cToolMenuChoice {
-  enum Kind { None, Whole, SubMenuWith, ObjectMenu };
+  enum Kind { None, Whole, SubMenuWith, ObjectMenu, Resource };  // Resource: templateMenu is a menu resource
   Kind kind = None;
   std::int32_t templateMenu = 0;  // position in the main frame's menu template
   std::int32_t command = 0;       // the command the sub-menu holds

@@ -50,6 +50,39 @@ float UnitAngle(const cPointF& v) {
   return v.y >= 0 ? a : Morlaven::kTwoPi - a;
 }
 
+// One axis of a dragged corner: the corner's edge on it, the edge that stays,
+// the pointer's local step, +1 when the corner's edge is the right or bottom
+// one, this axis's share of the ratio, and the limit in local pixels.
+struct cCornerAxis {
+  std::int64_t edge, opposite, step, side, ratio, low, high;
+  std::int64_t pointer() const { return edge + step; }
+};
+
+// One axis drives a corner: its edge takes the step (held by the limit) and the
+// other axis follows at the ratio. Toward the pointer, the follower's extent
+// |driven extent x ratio| is laid off from its opposite edge on the pointer's
+// side, and a follower the limit cuts drives back; otherwise the follower lies
+// on the corner's own side at the driven axis' signed extent (bottom minus top,
+// right minus left).
+void DriveCorner(cCornerAxis& drive, cCornerAxis& follow, bool limited, bool towardPointer) {
+  const std::int64_t pointer = follow.pointer();
+  drive.edge += drive.step;
+  if (limited) drive.edge = std::min(std::max(drive.edge, drive.low), drive.high);
+  if (!towardPointer) {
+    const std::int64_t extent = drive.side > 0 ? drive.edge - drive.opposite : drive.opposite - drive.edge;
+    const std::int64_t length = extent * follow.ratio / drive.ratio;
+    follow.edge = follow.side > 0 ? follow.opposite + length : follow.opposite - length;
+    return;
+  }
+  const std::int64_t length = std::llabs((drive.opposite - drive.edge) * follow.ratio / drive.ratio);
+  follow.edge = pointer >= follow.opposite ? follow.opposite + length : follow.opposite - length;
+  if (limited && (follow.edge < follow.low || follow.edge > follow.high)) {
+    follow.edge = follow.edge < follow.low ? follow.low : follow.high;
+    const std::int64_t back = std::llabs((follow.opposite - follow.edge) * drive.ratio / follow.ratio);
+    drive.edge = drive.edge > drive.opposite ? drive.opposite + back : drive.opposite - back;
+  }
+}
+
 }  // namespace
 
 namespace TransformBoxDetail {
@@ -344,67 +377,38 @@ void cTransformBox::DragHandle(std::int32_t kind, cPoint delta, cPoint& ratio, s
   } else if (kind >= kHandleTopLeft && kind <= kHandleBottomRight) {
     const bool leftSide = kind == kHandleTopLeft || kind == kHandleBottomLeft;
     const bool topSide = kind == kHandleTopLeft || kind == kHandleTopRight;
-    std::int64_t& X = leftSide ? L : R;
-    std::int64_t& Xo = leftSide ? R : L;
-    std::int64_t& Y = topSide ? T : B;
-    std::int64_t& Yo = topSide ? B : T;
-    const std::int64_t px = X + K, py = Y + N;  // the pointer in local pixels
+    const std::int64_t big = std::int64_t(INT32_MAX) * 4;
+    cCornerAxis h{leftSide ? L : R, leftSide ? R : L, K, leftSide ? -1 : 1, rw, -big, big};
+    cCornerAxis v{topSide ? T : B, topSide ? B : T, N, topSide ? -1 : 1, rh, -big, big};
+    if (limit) {
+      h.low = std::int64_t(limit->left) - tx, h.high = std::int64_t(limit->right) - tx;
+      v.low = std::int64_t(limit->top) - ty, v.high = std::int64_t(limit->bottom) - ty;
+    }
     switch (constraint) {
       case kConstraintRatio:
       case kConstraintRatioEdge:
-        if (rw < rh) {
-          Y += N;
-          if (limit) Y = std::min(std::max(Y, limit->top - ty), std::int64_t(limit->bottom) - ty);
-          const std::int64_t width = std::llabs((Yo - Y) * rw / rh);
-          X = px >= Xo ? Xo + width : Xo - width;
-          if (limit && (tx + X < limit->left || tx + X > limit->right)) {
-            X = tx + X < limit->left ? limit->left - tx : limit->right - tx;
-            const std::int64_t height = std::llabs((Xo - X) * rh / rw);
-            Y = Y > Yo ? Yo + height : Yo - height;
-          }
-        } else {
-          X += K;
-          if (limit) X = std::min(std::max(X, limit->left - tx), std::int64_t(limit->right) - tx);
-          const std::int64_t height = std::llabs((Xo - X) * rh / rw);
-          Y = py >= Yo ? Yo + height : Yo - height;
-          if (limit && (ty + Y < limit->top || ty + Y > limit->bottom)) {
-            Y = ty + Y < limit->top ? limit->top - ty : limit->bottom - ty;
-            const std::int64_t width = std::llabs((Yo - Y) * rw / rh);
-            X = X > Xo ? Xo + width : Xo - width;
-          }
-        }
+        if (rw < rh)
+          DriveCorner(v, h, limit != nullptr, true);
+        else
+          DriveCorner(h, v, limit != nullptr, true);
         break;
       case kConstraintVertical:
-        Y += N;
-        if (kind == kHandleTopRight || kind == kHandleBottomRight) {
-          R = L + (B - T) * rw / rh;
-        } else if (kind == kHandleBottomLeft) {
-          L = R - (B - T) * rw / rh;
-        } else {
-          const std::int64_t width = std::llabs((B - T) * rw / rh);
-          L = px >= R ? R + width : R - width;
-        }
+        DriveCorner(v, h, false, kind == kHandleTopLeft);
         break;
       case kConstraintHorizontal:
-        X += K;
-        if (kind == kHandleTopRight) {
-          T = B - (R - L) * rh / rw;
-        } else if (kind == kHandleBottomLeft || kind == kHandleBottomRight) {
-          B = T + (R - L) * rh / rw;
-        } else {
-          const std::int64_t height = std::llabs((R - L) * rh / rw);
-          T = py >= B ? B + height : B - height;
-        }
+        DriveCorner(h, v, false, kind == kHandleTopLeft);
         break;
       default:
-        X += K;
-        Y += N;
+        h.edge += K;
+        v.edge += N;
         if (limit && kind == kHandleTopLeft) {
-          if (tx + L < limit->left) L = limit->left - tx;
-          if (ty + T < limit->top) T = limit->top - ty;
+          h.edge = std::max(h.edge, h.low);
+          v.edge = std::max(v.edge, v.low);
         }
         break;
     }
+    (leftSide ? L : R) = h.edge;
+    (topSide ? T : B) = v.edge;
   } else if (kind >= kHandleRotateLeft && kind <= kHandleRotateBottomRight) {
     std::int64_t ax = 0, ay = 0;
     switch (kind) {

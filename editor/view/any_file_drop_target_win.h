@@ -3,27 +3,9 @@
 // least one file name, whatever its kind (the view makes pictures, documents and
 // text of them); the drop hands every name and the screen point to the owner
 // window's files-dropped handler.
-#include <windows.h>
+#include "toolkit/frames/file_list_drop_target_win.h"
 
-#include <ole2.h>
-
-#include "toolkit/core/drag_drop_win.h"
-
-namespace Window {
-class cWindow;
-}
-
-class cAnyFileDropTarget : public Window::cDropTarget {
+class cAnyFileDropTarget : public Window::cFileListDropTarget {
  public:
-  // The owner outlives the registration; the target holds no reference to it.
-  explicit cAnyFileDropTarget(Window::cWindow* owner) : m_owner(owner) {}
-
-  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) override;
-  HRESULT STDMETHODCALLTYPE DragOver(DWORD keyState, POINTL point, DWORD* effect) override;
-  HRESULT STDMETHODCALLTYPE DragLeave() override;
-  HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) override;
-
- private:
-  Window::cWindow* m_owner;
-  bool m_accepted = false;
+  explicit cAnyFileDropTarget(Window::cWindow* owner) : cFileListDropTarget(owner, nullptr, PointIn::Screen) {}
 };

@@ -196,6 +196,8 @@ class cMvSceneView : public Window::cScrollWnd, public Pattern::cView, public cT
   void SetToolTimer(std::uint32_t id, std::uint32_t milliseconds) override;
   void KillToolTimer(std::uint32_t id) override;
   Window::cWindow* GetToolWindow() override { return this; }
+  cPoint SnapToolPoint(cPoint canvasPoint) override { return SnapPoint(canvasPoint); }
+  cSnapSwitches GetToolSnapSwitches() override { return GetSnapSwitches(); }
 
  private:
   cMvSceneViewPanel* Panel() const;

@@ -166,6 +166,7 @@ bool cHierarchyPanel::OnUpdateControl(Window::cControlModifier* modifier) {
 }
 
 void cHierarchyPanel::OnDocumentChanged(std::uint32_t hint, void* data) {
+  m_tree.ForgetThumbnails();
   cMvDoc* doc = m_tree.GetDocument();
   if (!doc) {
     EnableValueControls(false);
@@ -239,6 +240,12 @@ void cHierarchyBar::SelectPage(std::int32_t index) {
   m_tabs.ClearHotTab();
   if (m_tabs.GetHandle()) InvalidateRect(m_tabs.GetHandle(), nullptr, FALSE);
   ShowPages();
+}
+
+void cHierarchyBar::FollowWorkspace(std::uint32_t leaving, std::uint32_t entering) {
+  m_workspaceTabs.Leave(leaving, GetPage());
+  if (const std::int32_t mode = cHierarchyWorkspaceTabs::ModeOf(entering); mode >= 0 && mode != m_mode) SetMode(mode);
+  if (const std::int32_t tab = m_workspaceTabs.TabFor(entering); tab >= 0 && tab != GetPage()) SelectPage(tab);
 }
 
 void cHierarchyBar::RecalcLayout() {

@@ -2,6 +2,7 @@
 // The layer panel: the layer tree over a bar of buttons, in the main window's
 // hierarchy bar. The blend-mode combo box and the opacity box join it when the
 // colour controls exist; the information tab stays the leaf dialog's page.
+#include "panels/layers/hierarchy_workspace.h"
 #include "panels/layers/layer_tree_win.h"
 #include "panels/colour/blend_combo.h"
 #include "toolkit/controls/number_box.h"
@@ -53,6 +54,9 @@ class cHierarchyBar : public Window::cControlBar {
   ~cHierarchyBar() override;
   void SetMode(std::int32_t mode);
   void SelectPage(std::int32_t index);
+  // The main frame switched workspaces: the tab of the one left is kept, the mode
+  // and the kept tab of the one entered are shown.
+  void FollowWorkspace(std::uint32_t leaving, std::uint32_t entering);
   std::int32_t GetMode() const { return m_mode; }
   std::int32_t GetPage() const { return m_tabs.GetCurSel(); }
   // The information page, made by its own subsystem inside this bar.
@@ -75,6 +79,7 @@ class cHierarchyBar : public Window::cControlBar {
   cHierarchyPanel m_panel;
   HWND m_info = nullptr;
   std::int32_t m_mode = 0;
+  cHierarchyWorkspaceTabs m_workspaceTabs;
 };
 
 // The program's side (app/layer_panel_win.cpp): the bar's maker, registered before

@@ -6,6 +6,7 @@
 #include "document/picture_object.h"
 #include "document/text/text.h"
 #include "foundation/application.h"
+#include "editor/tools/tool_cursor_win.h"
 #include "foundation/format.h"
 #include "foundation/text_table.h"
 #include "raster/canvas.h"
@@ -41,16 +42,9 @@ void Frame(GDI::cDC& dc, const cRect& r, std::uint32_t argb) {
 bool IsGroup(const cMvObject* o) { return o && o->TypeNumber() == Morlaven::kMvTypeGroup; }
 bool IsBackground(const cMvObject* o) { return o && o->TypeNumber() == Morlaven::kMvTypeBackground; }
 
-// A cursor of the language module, else the program's.
+// The drag cursors of the tool base; the arrow where no module has one.
 HCURSOR LoadTreeCursor(int id) {
-  if (Application::g_app) {
-    if (HMODULE language = static_cast<HMODULE>(Application::g_app->GetResourceModule().GetHandle())) {
-      if (FindResourceW(language, MAKEINTRESOURCEW(id), reinterpret_cast<LPCWSTR>(RT_CURSOR)) ||
-          FindResourceW(language, MAKEINTRESOURCEW(id), reinterpret_cast<LPCWSTR>(RT_GROUP_CURSOR)))
-        return LoadCursorW(language, MAKEINTRESOURCEW(id));
-    }
-  }
-  HCURSOR cursor = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id));
+  HCURSOR cursor = LoadResourceCursor(id);
   return cursor ? cursor : LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
 }
 
@@ -127,6 +121,7 @@ void cMvTreeView::SetUp() {
 
 void cMvTreeView::SetDocument(cMvDoc* document) {
   if (!BindDocument(document)) return;
+  ForgetThumbnails();
   RecalcLayout();
   Repaint();
 }
@@ -139,7 +134,12 @@ void cMvTreeView::SetThumbnailSize(std::int32_t width, std::int32_t height) {
 
 void cMvTreeView::SetThumbnailMode(std::int32_t mode) {
   SetThumbnailModeValue(mode);
+  ForgetThumbnails();
   Repaint();
+}
+
+void cMvTreeView::ForgetThumbnails() {
+  for (auto& cache : m_thumbnails) cache.clear();
 }
 
 void cMvTreeView::SyncGeometry() {
@@ -219,8 +219,13 @@ bool cMvTreeView::OnPaint() {
   SyncGeometry();
   const cRect view = GetViewRect();
   if (view.Width() <= 0 || view.Height() <= 0) return true;
-  GDI::cPictureDC buffer;
-  if (!buffer.Create(SIZE{view.Width(), view.Height()})) return true;
+  // The back buffer stays from paint to paint; a new size makes a new one.
+  GDI::cPictureDC& buffer = m_buffer;
+  if (view.Width() != m_bufferSize.x || view.Height() != m_bufferSize.y) {
+    m_bufferSize = cPoint{0, 0};
+    if (!buffer.Create(SIZE{view.Width(), view.Height()})) return true;
+    m_bufferSize = cPoint{view.Width(), view.Height()};
+  }
   Fill(buffer, cRect(0, 0, view.Width(), view.Height()), SkinColor(m_skin, Skin::WindowBackColor));
   PrepareDC(&buffer, true);
   const int saved = SaveDC(buffer.hdc);
@@ -229,14 +234,14 @@ bool cMvTreeView::OnPaint() {
     SetBkMode(buffer.hdc, TRANSPARENT);
     const cRect visible = GetVisibleLogicalRect();
     const bool dragging = GetDragState() == kDragDragging;
+    // Only the rows in view are drawn, markers included (a marker stays in its row).
     for (cRowIterator row(*this); !row.Ended(); row.Next()) {
-      if (row.Top() >= visible.bottom && !dragging) break;
-      if (row.Top() + row.Height() > visible.top) {
-        if (row.IsDocumentRow())
-          DrawDocumentRow(buffer, row);
-        else
-          DrawObjectRow(buffer, row);
-      }
+      if (row.Top() >= visible.bottom) break;
+      if (row.Top() + row.Height() <= visible.top) continue;
+      if (row.IsDocumentRow())
+        DrawDocumentRow(buffer, row);
+      else
+        DrawObjectRow(buffer, row);
       if (dragging) DrawMarker(buffer, row);
     }
   }
@@ -308,6 +313,18 @@ void cMvTreeView::DrawThumbnail(GDI::cDC& dc, cMvObject& object, const cRect& bo
       const std::uint32_t outside = Host().outsideColor ? Host().outsideColor() : 0xFF2E2E2Eu;
       Fill(dc, box, outside);
     }
+    // A thumbnail drawn since the last document change is drawn again as it was.
+    auto& cache = m_thumbnails[mask ? 1 : 0];
+    const auto kept = cache.find(&object);
+    const auto same = [](const cRect& a, const cRect& b) {
+      return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    if (kept != cache.end() && same(kept->second.box, box) && same(kept->second.fitted, fitted) &&
+        kept->second.checker1 == c1 && kept->second.checker2 == c2) {
+      cPoint at{fitted.left, fitted.top};
+      const Painter::cPicture& stored = kept->second.picture;
+      static_cast<GDI::cPictureDC&>(dc).DrawPicture(at, stored, cRect(0, 0, stored.width, stored.height));
+    } else {
     if (!picture.Create32(fitted.Width(), fitted.Height())) return;
     if (mask)
       picture.Fill(0xFFFFFFFFu);
@@ -326,6 +343,9 @@ void cMvTreeView::DrawThumbnail(GDI::cDC& dc, cMvObject& object, const cRect& bo
     }
     cPoint at{fitted.left, fitted.top};
     static_cast<GDI::cPictureDC&>(dc).DrawPicture(at, picture, cRect(0, 0, picture.width, picture.height));
+    if (cache.size() >= kKeptThumbnails) cache.clear();
+    cache[&object] = cKeptThumbnail{std::move(picture), box, fitted, c1, c2};
+    }
     if (mask) return;
   } else if (!mask) {
     if (picture.Create32(std::max(1, box.Width()), std::max(1, box.Height()))) {

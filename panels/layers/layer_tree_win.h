@@ -5,8 +5,10 @@
 #include <windows.h>
 
 #include <functional>
+#include <unordered_map>
 
 #include "panels/layers/layer_tree_model.h"
+#include "raster/gdi_win.h"
 #include "raster/picture_list.h"
 #include "toolkit/controls/tree_window.h"
 #include "toolkit/core/edit_box.h"
@@ -48,6 +50,8 @@ class cMvTreeView : public Window::cTreeBaseWindow, public cLayerTreeModel {
   // The scroll area from the rows.
   void RecalcLayout() override;
   void EnsureVisible(const Morlaven::cMvObject* object);
+  // After any change of the document: every thumbnail is drawn anew.
+  void ForgetThumbnails();
   void BeginRename(Morlaven::cMvObject* object);
   void CommitRename();
   void CreateDragImage();
@@ -115,6 +119,18 @@ class cMvTreeView : public Window::cTreeBaseWindow, public cLayerTreeModel {
                 const std::int16_t* labelHue = nullptr);
   void DrawMarker(GDI::cDC& dc, const cRowIterator& row);
 
+  // Thumbnails drawn since the document last changed, by object (0 the object, 1
+  // its mask); any change of the document, its binding, the size or the mode
+  // forgets them, so what is drawn stays what drawing it anew would give.
+  struct cKeptThumbnail {
+    Painter::cPicture picture;
+    cRect box, fitted;
+    std::uint32_t checker1 = 0, checker2 = 0;
+  };
+  static constexpr std::size_t kKeptThumbnails = 1024;
+  std::unordered_map<const Morlaven::cMvObject*, cKeptThumbnail> m_thumbnails[2];
+  GDI::cPictureDC m_buffer;
+  cPoint m_bufferSize{0, 0};
   Painter::cPictureList m_stateIcons;
   Painter::cPictureList m_typeIcons;
   HCURSOR m_cursor = nullptr;

@@ -1,6 +1,8 @@
 // The region tool in the built test program: a rectangle dragged on the canvas makes
 // a region under one "Rectangular Region Select", a polygon closes on its first point,
-// a drag inside the region moves its outline, and Undo takes each back.
+// a drag inside the region moves its outline, and Undo takes each back. In the same
+// run the transform tool lifts a region, turns it by its rotation handle and, left
+// for another tool, records one "Transform" that Undo takes back to the same pixels.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -22,7 +24,7 @@ using TestProgram::Windows;
 
 struct cRegionDump {
   int tool = 0, undoCount = -1;
-  std::string undoLabel;
+  std::string undoLabel, hash;
   int x = 0, y = 0, width = 0, height = 0, empty = -1;
 };
 
@@ -30,6 +32,7 @@ std::vector<cRegionDump> ReadDumps(const std::string& bytes) {
   std::string text;
   for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
   std::vector<cRegionDump> dumps;
+  std::string hash;
   std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
@@ -37,8 +40,12 @@ std::vector<cRegionDump> ReadDumps(const std::string& bytes) {
     std::istringstream words(line);
     std::string word, skip;
     words >> word;
-    if (word == "current-tool") {
+    if (word == "document") {  // comes before its dump's tool line
+      const std::size_t at = line.find(" hash ");
+      if (at != std::string::npos) hash = line.substr(at + 6, 8);
+    } else if (word == "current-tool") {
       dumps.emplace_back();
+      dumps.back().hash = hash;
       words >> dumps.back().tool;
     } else if (word == "guides" && !dumps.empty()) {
       words >> skip >> skip >> skip >> dumps.back().undoCount;
@@ -75,11 +82,19 @@ TEST(RegionToolProgram, RectanglePolygonAndOutlineMove) {
   script << "post " << ID_TOOL_REGION_POLYGON << "\npump\n";
   script << "press 200 40\nrelease 200 40\npress 260 40\nrelease 260 40\npress 260 100\nrelease 260 100\n"
             "press 201 41\nrelease 201 41\npump\ndump\n";
+  // A fresh rectangle, lifted by the transform tool and turned by its bottom-right
+  // rotation handle (a metric right and below the corner), then the tool is left.
+  script << "post " << ID_TOOL_REGION_RECT << "\npump\n";
+  script << "press 150 150\nmove 250 230\nrelease 250 230\npump\ndump\n";
+  script << "post " << ID_TOOL_TRANSFORM << "\npump\ndump\n";
+  script << "press 257 237\nmove 240 260\nmove 220 290\nrelease 220 290\npump\n";
+  script << "post " << ID_TOOL_REGION_RECT << "\npump\ndump\n";
+  script << "post " << ID_EDIT_UNDO << "\npump\ndump\n";
   const std::u16string log = TestProgram::LogOf(folder);
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), jpeg, process));
   std::vector<cRegionDump> dumps;
-  for (int wait = 0; wait < 240 && dumps.size() < 4; ++wait) {
+  for (int wait = 0; wait < 480 && dumps.size() < 8; ++wait) {
     if (WaitForSingleObject(process.hProcess, 500) == WAIT_OBJECT_0) break;
     dumps = ReadDumps(cScratchFolder::ReadBytes(log));
   }
@@ -87,7 +102,7 @@ TEST(RegionToolProgram, RectanglePolygonAndOutlineMove) {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   dumps = ReadDumps(cScratchFolder::ReadBytes(log));
-  ASSERT_EQ(dumps.size(), 4u);
+  ASSERT_EQ(dumps.size(), 8u);
 
   const cRegionDump& rectangle = dumps[0];
   EXPECT_EQ(rectangle.tool, ID_TOOL_REGION_SHAPE);
@@ -111,6 +126,24 @@ TEST(RegionToolProgram, RectanglePolygonAndOutlineMove) {
   EXPECT_EQ(polygon.undoLabel, "Polygonal Region Select");
   EXPECT_EQ(polygon.empty, 0);
   EXPECT_GT(polygon.width, 0);
+
+  const cRegionDump& fresh = dumps[4];
+  EXPECT_EQ(fresh.undoLabel, "Rectangular Region Select");
+  const cRegionDump& lifted = dumps[5];
+  EXPECT_EQ(lifted.tool, ID_TOOL_TRANSFORM);
+  EXPECT_EQ(lifted.undoCount, fresh.undoCount) << "the lift is held until the tool is left";
+  const cRegionDump& turned = dumps[6];
+  EXPECT_EQ(turned.tool, ID_TOOL_REGION_SHAPE);
+  EXPECT_EQ(turned.undoCount, fresh.undoCount + 1);
+  EXPECT_EQ(turned.undoLabel, "Transform");
+  EXPECT_NE(turned.hash, fresh.hash);
+  EXPECT_GT(turned.height, fresh.height) << "the region follows the turned picture";
+  const cRegionDump& undone = dumps[7];
+  EXPECT_EQ(undone.undoCount, fresh.undoCount);
+  EXPECT_EQ(undone.undoLabel, "Rectangular Region Select");
+  EXPECT_EQ(undone.hash, fresh.hash) << "Undo puts every pixel back";
+  EXPECT_EQ(undone.x, fresh.x);
+  EXPECT_EQ(undone.width, fresh.width);
 }
 
 }  // namespace

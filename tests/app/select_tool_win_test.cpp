@@ -20,7 +20,7 @@ namespace {
 using TestProgram::Windows;
 
 struct cDocDump {
-  std::string hash, history, selection;
+  std::string hash, history, selection, placement, view;
   int tool = 0;
 };
 
@@ -45,6 +45,10 @@ std::vector<cDocDump> ReadDumps(const std::string& bytes) {
       dumps.back().history = line;
     } else if (line.rfind("selection 0", 0) == 0) {
       dumps.back().selection = line;
+    } else if (line.rfind("placement 0", 0) == 0) {
+      dumps.back().placement = line;
+    } else if (line.rfind("view zoom-permille ", 0) == 0) {
+      dumps.back().view = line;
     } else if (line.rfind("current-tool ", 0) == 0) {
       dumps.back().tool = std::stoi(line.substr(13));
     }
@@ -100,6 +104,79 @@ TEST(SelectToolProgram, ADragMovesTheCopyAndUndoPutsItBack) {
   // Undo: back where it was.
   EXPECT_NE(dumps[3].history.find("undo 1 redo 1"), std::string::npos) << dumps[3].history;
   EXPECT_EQ(dumps[3].hash, copied);
+}
+
+// The history line's labels after "undo N redo M".
+std::string LabelsOf(const std::string& history) {
+  const std::size_t bar = history.find(" | ");
+  return bar == std::string::npos ? "" : history.substr(bar);
+}
+
+// One program run: a copy of the picture dragged with snapping to guides on (the
+// canvas edges and centre attract the copy's edges), then a path drawn point by point
+// with the path tool and one anchor dragged, each edit one undo step.
+TEST(SelectToolProgram, ASnappedDragAndAPathDrawnAndEditedPointByPoint) {
+  cScratchFolder folder;
+  const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
+  ASSERT_TRUE(CopyFileW(TestProgram::Built().c_str(), AsWchar(program.c_str()), FALSE)) << "no test program beside the tests";
+  folder.Write("IsPortable.asl", "");
+  Painter::cPicture photo;
+  // Small enough to show at 100 % in the program's first window.
+  ASSERT_TRUE(photo.Create32(400, 300));
+  photo.Fill(0xFF4080C0u);
+  PictureFile::cPictureFileFactory factory;
+  const std::u16string png = Windows(folder.File("plain.png"));
+  ASSERT_TRUE(factory.SavePicture(photo, png.c_str(), PictureFile::cPictureSaveOptions()));
+
+  std::ostringstream script;
+  script << "idle\npost 1137\npump\npost " << ID_GUIDE_SNAP << "\npump\ndump\n";
+  // 8 and 3 view pixels: the copy's left and top edges land within reach of the canvas edges
+  // (the canvas centre and far edges are 200 and 400 across, 150 and 300 down).
+  script << "press 300 250\nmove 304 252\nmove 308 253\nrelease 308 253\npump\ndump\n";
+  // 100 view pixels: nothing within reach across, the top edge stays on the canvas edge.
+  script << "press 300 250\nmove 350 250\nmove 400 250\nrelease 400 250\npump\ndump\n";
+  // The path tool adding points: two clicks, a drag pulling handles, a click on the first anchor.
+  // Snapping off again, so that the anchors lie exactly under the clicks.
+  script << "post " << ID_GUIDE_SNAP << "\npump\npost " << ID_TOOL_PATH_ADD << "\npump\n";
+  script << "press 250 150\nrelease 250 150\npump\n";
+  script << "press 350 150\nrelease 350 150\npump\n";
+  script << "press 350 250\nmove 365 250\nmove 380 250\nrelease 380 250\npump\n";
+  script << "press 250 150\nrelease 250 150\npump\ndump\n";
+  // Select-point mode now: an anchor dragged, then Undo.
+  script << "press 350 150\nmove 355 160\nmove 360 170\nrelease 360 170\npump\ndump\n";
+  script << "post " << ID_EDIT_UNDO << "\npump\ndump\n";
+  const std::u16string log = TestProgram::LogOf(folder);
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script.str(), png, process));
+  std::vector<cDocDump> dumps;
+  for (int wait = 0; wait < 240 && dumps.size() < 6; ++wait) {
+    if (WaitForSingleObject(process.hProcess, 500) == WAIT_OBJECT_0) break;
+    dumps = ReadDumps(cScratchFolder::ReadBytes(log));
+  }
+  Sleep(300);
+  TerminateProcess(process.hProcess, 0);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  dumps = ReadDumps(cScratchFolder::ReadBytes(log));
+  ASSERT_EQ(dumps.size(), 6u);
+
+  // The picture shows at 100 %, so view pixels are canvas pixels.
+  ASSERT_EQ(dumps[0].view.rfind("view zoom-permille 1000 ", 0), 0u) << dumps[0].view;
+  EXPECT_EQ(dumps[0].placement, "placement 0 0,0");
+  // Unsnapped the copy would stand at 8,3; the canvas edges hold it at 0,0.
+  EXPECT_EQ(LabelsOf(dumps[1].history), LabelsOf(dumps[0].history) + " | Move") << dumps[1].history;
+  EXPECT_EQ(dumps[1].placement, "placement 0 0,0");
+  EXPECT_EQ(LabelsOf(dumps[2].history), LabelsOf(dumps[1].history) + " | Move") << dumps[2].history;
+  EXPECT_EQ(dumps[2].placement, "placement 0 100,0");
+  // The path: made by the first click, one "Path" per click or drag, closed by the last.
+  EXPECT_EQ(LabelsOf(dumps[3].history), LabelsOf(dumps[2].history) + " | New Path | Path | Path | Path | Path")
+      << dumps[3].history;
+  EXPECT_NE(dumps[3].placement.find(" path 1 3c"), std::string::npos) << dumps[3].placement;
+  EXPECT_EQ(dumps[4].tool, ID_TOOL_PATH);
+  EXPECT_EQ(LabelsOf(dumps[4].history), LabelsOf(dumps[3].history) + " | Path") << dumps[4].history;
+  EXPECT_NE(dumps[4].hash, dumps[3].hash) << "the dragged anchor changes the canvas";
+  EXPECT_NE(dumps[5].history.find(" redo 1 "), std::string::npos) << dumps[5].history;
+  EXPECT_EQ(dumps[5].hash, dumps[3].hash) << "Undo puts the anchor back";
 }
 
 }  // namespace

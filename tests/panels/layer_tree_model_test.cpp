@@ -481,3 +481,37 @@ TEST_F(LayerTreeTest, DecorationLabelsEverySelectedObjectAndMarksTheDocumentModi
 }
 
 }  // namespace
+
+// The hierarchy bar across workspaces: browsing and viewing show the information
+// alone, editing and batch the layers; the tab left in editing and in browsing
+// comes back when that workspace is entered again, and the others keep none.
+#include "panels/layers/hierarchy_workspace.h"
+
+namespace {
+
+TEST(HierarchyWorkspace, ModeByWorkspace) {
+  const struct {
+    std::uint32_t workspace;
+    std::int32_t mode;
+  } cases[] = {{1, -1}, {2, 1}, {4, 1}, {8, 0}, {16, 0}, {32, -1}, {0, -1}, {8 | 2, -1}};
+  for (const auto& c : cases) EXPECT_EQ(cHierarchyWorkspaceTabs::ModeOf(c.workspace), c.mode) << c.workspace;
+}
+
+TEST(HierarchyWorkspace, TabsComeBackPerWorkspace) {
+  cHierarchyWorkspaceTabs tabs;
+  EXPECT_EQ(tabs.TabFor(8), 0);
+  EXPECT_EQ(tabs.TabFor(2), 0);
+  tabs.Leave(8, 1);  // the information tab was open in editing
+  tabs.Leave(2, 0);
+  EXPECT_EQ(tabs.TabFor(8), 1);
+  EXPECT_EQ(tabs.TabFor(2), 0);
+  tabs.Leave(4, 0);  // viewing keeps nothing and changes nothing
+  tabs.Leave(16, 0);
+  tabs.Leave(8, -1);  // no tab strip: nothing to keep
+  EXPECT_EQ(tabs.TabFor(8), 1);
+  EXPECT_EQ(tabs.TabFor(4), -1);
+  EXPECT_EQ(tabs.TabFor(16), -1);
+  EXPECT_EQ(tabs.TabFor(1), -1);
+}
+
+}  // namespace

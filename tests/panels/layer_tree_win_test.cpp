@@ -210,6 +210,28 @@ TEST_F(LayerPanelWinTest, PaintedRowsShowTheSelectionAndTheBackgroundLine) {
   EXPECT_EQ(at({b.thumbnail.left, b.thumbnail.top + 5}), dark);
 }
 
+// Thumbnails are kept from paint to paint, but a change of the document draws
+// them anew: recoloured pixels show at the next paint after the notice.
+TEST_F(LayerPanelWinTest, ThumbnailsFollowThePixelsAfterADocumentChange) {
+  auto thumbnailCentre = [&] {
+    RedrawWindow(TreeWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    TestSkin::cClientPixels pixels(TreeWindow());
+    const cRect box = Geometry("B").thumbnail;
+    const cPoint p = Centre(box);
+    return pixels.width > 0 ? pixels.pixels[std::size_t(p.y) * pixels.width + p.x] & 0xFFFFFF : 0u;
+  };
+  EXPECT_EQ(thumbnailCentre(), 0x00FF00u);
+  EXPECT_EQ(thumbnailCentre(), 0x00FF00u);  // drawn again from what was kept
+  auto* b = static_cast<Morlaven::cMvImage*>(Obj("B"));
+  b->picture.Fill(0xFF0000FFu);
+  panel.OnDocumentChanged(0x04, b);
+  EXPECT_EQ(thumbnailCentre(), 0x0000FFu);
+  b->picture.Fill(0xFFFF00FFu);
+  Tree().SetThumbnailMode(1 - Tree().GetThumbnailMode());
+  EXPECT_EQ(thumbnailCentre(), 0xFF00FFu);
+}
+
 TEST_F(LayerPanelWinTest, PanelButtonsAndDropOnDelete) {
   // New image layer without a document asks for a new file: nothing to check here
   // but that the panel does not act on a missing document.
@@ -313,6 +335,62 @@ TEST_F(LayerPanelControlsTest, BlendRowSendsItsCommand) {
   SendMessageW(panel.GetHandle(), WM_COMMAND, MAKEWPARAM(IDC_BLEND, 0), reinterpret_cast<LPARAM>(Combo()));
   ASSERT_EQ(main.commands.size(), 1u);
   EXPECT_EQ(std::int32_t(main.commands[0]), kBlendCommandTable[1].commandId);
+}
+
+}  // namespace
+
+namespace {
+
+// The real bar: the workspaces switch its mode and bring back the tab left there.
+TEST(HierarchyBarWin, FollowsTheWorkspaces) {
+  TestSkin::cTestSkin skin;
+  skin.SetColors(nullptr);
+  Skin::SetCurrentSkin(&skin);
+  Window::cWindow::RegisterClass();
+  Window::cToolWindow::RegisterClass();
+  Window::cControlBar::RegisterClass();
+  Window::cWindow host;
+  ASSERT_TRUE(host.Create(0, u"Main", WS_POPUP | WS_VISIBLE, cRect(20, 20, 360, 540), nullptr, 0, nullptr));
+  cHierarchyBar bar;
+  ASSERT_TRUE(bar.Create(0, u"Hierarchy", WS_CHILD | WS_VISIBLE, cRect(0, 0, 320, 500), host.GetHandle(),
+                         ID_VIEW_HIERARCHY, nullptr));
+  Window::cWindow info;  // the information page
+  ASSERT_TRUE(info.Create(0, u"", WS_CHILD, cRect(0, 0, 10, 10), bar.GetHandle(), 175, nullptr));
+  bar.SetInfoPage(info.GetHandle());
+  auto shows = [](const Window::cWindow& w) { return IsWindowVisible(w.GetHandle()) != FALSE; };
+
+  EXPECT_EQ(bar.GetMode(), 0);
+  EXPECT_TRUE(shows(bar.GetPanel()));
+  bar.SelectPage(1);  // the user opens the information tab while editing
+  EXPECT_FALSE(shows(bar.GetPanel()));
+  EXPECT_TRUE(shows(info));
+
+  bar.FollowWorkspace(8, 2);  // to the browser: the information alone
+  EXPECT_EQ(bar.GetMode(), 1);
+  EXPECT_FALSE(shows(bar.GetTabs()));
+  EXPECT_FALSE(shows(bar.GetPanel()));
+  EXPECT_TRUE(shows(info));
+
+  bar.FollowWorkspace(2, 8);  // back to editing: the information tab as it was left
+  EXPECT_EQ(bar.GetMode(), 0);
+  EXPECT_EQ(bar.GetPage(), 1);
+  EXPECT_TRUE(shows(bar.GetTabs()));
+  EXPECT_TRUE(shows(info));
+
+  bar.SelectPage(0);
+  bar.FollowWorkspace(8, 4);  // viewing, then the home page: the mode stays
+  EXPECT_EQ(bar.GetMode(), 1);
+  bar.FollowWorkspace(4, 1);
+  EXPECT_EQ(bar.GetMode(), 1);
+  bar.FollowWorkspace(1, 16);  // batch shows the layers again, on the tab the bar has
+  EXPECT_EQ(bar.GetMode(), 0);
+  EXPECT_EQ(bar.GetPage(), 0);
+  EXPECT_TRUE(shows(bar.GetPanel()));
+
+  bar.Destroy();
+  host.Destroy();
+  Pump();
+  Skin::SetCurrentSkin(nullptr);
 }
 
 }  // namespace

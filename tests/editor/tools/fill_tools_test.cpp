@@ -4,32 +4,12 @@
 #include <string>
 
 #include "editor/doc_fixture.h"
+#include "editor/tools/fake_tool_env.h"
 #include "editor/tools/fill_tools.h"
 #include "raster/region_mask.h"
 
 namespace EditorTest {
 namespace {
-
-class cFillView : public cToolView {
- public:
-  cMvDoc* GetToolDocument() override { return document; }
-  cCoordMapping GetToolMapping() const override { return {}; }
-  cRect GetToolClientRect() override { return {0, 0, 200, 100}; }
-  cPoint GetToolWindowSize() override { return {217, 117}; }
-  cPoint GetToolCursorPos() override { return cursor; }
-  cPoint ClientToScreenPoint(cPoint p) override { return p; }
-  void InvalidateToolWindow(const cRect*, bool) override {}
-  void UpdateToolWindow() override {}
-  void InvalidateScene(const cRect&) override {}
-  bool GetToolBar(bool, std::int32_t&, std::int32_t&, std::int32_t&) override { return false; }
-  void ToolScroll(bool, std::uint32_t, std::int32_t) override {}
-  void SetToolTimer(std::uint32_t, std::uint32_t) override {}
-  void KillToolTimer(std::uint32_t) override {}
-  cMvDoc* document = nullptr;
-  cPoint cursor;
-};
-
-class cNoKeys : public cToolHost {};
 
 class FillTools : public DocFixture {
  protected:
@@ -69,8 +49,8 @@ class FillTools : public DocFixture {
     return a ? Narrow(a->GetName().c_str()) : "";
   }
 
-  cNoKeys keys;
-  cFillView view;
+  cFakeToolHost keys;
+  cFakeToolView view;
   cFloodFillTool flood;
   cGradationFillTool gradation;
   cMvImage* layer = nullptr;

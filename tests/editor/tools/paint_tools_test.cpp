@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/doc_fixture.h"
+#include "editor/tools/fake_tool_env.h"
 #include "editor/tools/paint_tools.h"
 #include "filters/core/random.h"
 #include "resources/resource_ids.h"
@@ -15,36 +16,6 @@ namespace EditorTest {
 namespace {
 
 constexpr std::uint32_t kRed = 0xFFFF0000u, kWhite = 0xFFFFFFFFu;
-
-class cPaintView : public cToolView {
- public:
-  cMvDoc* GetToolDocument() override { return document; }
-  cCoordMapping GetToolMapping() const override { return {}; }
-  cRect GetToolClientRect() override { return {0, 0, 200, 100}; }
-  cPoint GetToolWindowSize() override { return {200, 100}; }
-  cPoint GetToolCursorPos() override { return cursor; }
-  cPoint ClientToScreenPoint(cPoint p) override { return p; }
-  void InvalidateToolWindow(const cRect*, bool) override {}
-  void UpdateToolWindow() override {}
-  void InvalidateScene(const cRect&) override {}
-  bool GetToolBar(bool, std::int32_t&, std::int32_t&, std::int32_t&) override { return false; }
-  void ToolScroll(bool, std::uint32_t, std::int32_t) override {}
-  void SetToolTimer(std::uint32_t id, std::uint32_t ms) override { timers.push_back(int(id) * 1000 + int(ms)); }
-  void KillToolTimer(std::uint32_t) override {}
-  cMvDoc* document = nullptr;
-  cPoint cursor;
-  std::vector<int> timers;
-};
-
-class cPaintHost : public cToolHost {
- public:
-  bool IsKeyDown(std::int32_t key) override { return key == 16 ? shift : key == 17 ? control : key == 18 && alt; }
-  std::int32_t GetCurrentToolId() override { return toolId; }
-  void SetCursor(std::int32_t id) override { cursor = id; }
-  bool shift = false, control = false, alt = false;
-  std::int32_t toolId = ID_TOOL_BRUSH;
-  std::int32_t cursor = 0;
-};
 
 class PaintTools : public DocFixture {
  protected:
@@ -56,6 +27,8 @@ class PaintTools : public DocFixture {
     PaintToolHooks().pen = &pen;
     PaintToolHooks().selectTool = [this](std::int32_t id) { selected.push_back(id); };
     view.document = &doc;
+    view.windowSize = {200, 100};
+    toolHost.toolId = ID_TOOL_BRUSH;
     background = Add(Root(), MakeBackground({100, 80}, kWhite));
     layer = Add(Root(), MakeImage(u"Layer", {0, 0, 100, 80}, kRed));
     Root().UpdateBounds();
@@ -111,8 +84,8 @@ class PaintTools : public DocFixture {
     return n;
   }
 
-  cPaintHost toolHost;
-  cPaintView view;
+  cFakeToolHost toolHost;
+  cFakeToolView view;
   Morlaven::cPenRecord pen;
   std::vector<std::int32_t> selected;
   cMvBackground* background = nullptr;

@@ -7,41 +7,25 @@
 #include <vector>
 
 #include "editor/doc_fixture.h"
+#include "editor/tools/fake_tool_env.h"
 #include "editor/tools/region_tool.h"
 #include "raster/region_mask.h"
 
 namespace EditorTest {
 namespace {
 
-class cRegionView : public cToolView {
- public:
-  cMvDoc* GetToolDocument() override { return document; }
-  cCoordMapping GetToolMapping() const override { return mapping; }
-  cRect GetToolClientRect() override { return {0, 0, 200, 100}; }
-  cPoint GetToolWindowSize() override { return {217, 117}; }
-  cPoint GetToolCursorPos() override { return cursor; }
-  cPoint ClientToScreenPoint(cPoint p) override { return p; }
-  void InvalidateToolWindow(const cRect*, bool) override {}
-  void UpdateToolWindow() override {}
-  void InvalidateScene(const cRect&) override {}
-  bool GetToolBar(bool, std::int32_t&, std::int32_t&, std::int32_t&) override { return false; }
-  void ToolScroll(bool, std::uint32_t, std::int32_t) override {}
-  void SetToolTimer(std::uint32_t, std::uint32_t) override {}
-  void KillToolTimer(std::uint32_t) override {}
-  cMvDoc* document = nullptr;
-  cCoordMapping mapping;  // identity
-  cPoint cursor{0, 0};
-};
-
-class cKeys : public cToolHost {
- public:
-  bool IsKeyDown(std::int32_t key) override { return key == 16 ? shift : key == 17 ? control : key == 18 && alt; }
-  void SetCursor(std::int32_t id) override { cursors.push_back(id); }
-  bool shift = false, control = false, alt = false;
-  std::vector<std::int32_t> cursors;
-};
-
 constexpr std::uint32_t kShift = 0x4;
+
+// The fake view with a grid of snapStep pixels from the origin (to the nearer line).
+class cSnappingView : public cFakeToolView {
+ public:
+  cPoint SnapToolPoint(cPoint p) override {
+    if (!snapStep) return p;
+    auto near = [&](int v) { return (v + snapStep / 2) / snapStep * snapStep; };
+    return {near(p.x), near(p.y)};
+  }
+  int snapStep = 0;
+};
 
 // The region as a predicate, written straight from the shapes' definitions.
 using Inside = std::function<bool(int, int)>;
@@ -95,8 +79,8 @@ class RegionTool : public DocFixture {
         EXPECT_EQ(doc.GetRegionMaskAt({x, y}), inside(x, y) ? 255 : 0) << what << " at " << x << "," << y;
   }
 
-  cKeys keys;
-  cRegionView view;
+  cFakeToolHost keys;
+  cSnappingView view;
   cRegionTool tool;
 };
 
@@ -391,6 +375,18 @@ TEST_F(RegionTool, ModifierKeysPickTheModeAndItsCursor) {
   EXPECT_FALSE(tool.ShowsRegionOutline());
   Release({30, 30});
   EXPECT_TRUE(tool.ShowsRegionOutline());
+}
+
+
+TEST_F(RegionTool, DragsSnapUnlessControlIsHeld) {
+  view.snapStep = 4;
+  Drag({1, 1}, {7, 5});  // snapped: (0, 0) to (8, 4)
+  ExpectRegion([](int x, int y) { return x >= 0 && x < 8 && y >= 0 && y < 4; }, "snapped");
+  ClearRegion();
+  keys.control = true;
+  Drag({1, 1}, {7, 5}, 1 | 0x8);
+  keys.control = false;
+  ExpectRegion([](int x, int y) { return x >= 1 && x < 7 && y >= 1 && y < 5; }, "with Ctrl");
 }
 
 }  // namespace

@@ -4,41 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "document/shape.h"
+#include "document/text/box_glyphs.h"
+#include "document/text/text.h"
 #include "editor/doc_fixture.h"
+#include "editor/tools/fake_tool_env.h"
 #include "editor/tools/select_tool.h"
 #include "resources/resource_ids.h"
 
 namespace EditorTest {
 namespace {
-
-class cSelectView : public cToolView {
- public:
-  cMvDoc* GetToolDocument() override { return document; }
-  cCoordMapping GetToolMapping() const override { return {}; }
-  cRect GetToolClientRect() override { return {0, 0, 200, 160}; }
-  cPoint GetToolWindowSize() override { return {217, 177}; }
-  cPoint GetToolCursorPos() override { return cursor; }
-  cPoint ClientToScreenPoint(cPoint p) override { return p; }
-  void InvalidateToolWindow(const cRect*, bool) override {}
-  void UpdateToolWindow() override {}
-  void InvalidateScene(const cRect&) override {}
-  bool GetToolBar(bool, std::int32_t&, std::int32_t&, std::int32_t&) override { return false; }
-  void ToolScroll(bool, std::uint32_t, std::int32_t) override {}
-  void SetToolTimer(std::uint32_t, std::uint32_t) override {}
-  void KillToolTimer(std::uint32_t) override {}
-  cMvDoc* document = nullptr;
-  cPoint cursor;
-};
-
-class cKeys : public cToolHost {
- public:
-  bool IsKeyDown(std::int32_t key) override { return key == 16 ? shift : key == 17 ? control : key == 18 && alt; }
-  void ChangeTool(std::int32_t id) override { changes.push_back(id); }
-  void SetCursor(std::int32_t id) override { cursor = id; }
-  bool shift = false, control = false, alt = false;
-  std::vector<std::int32_t> changes;
-  std::int32_t cursor = 0;
-};
 
 // The main frame's broadcast: every document update reaches the current tool.
 class cForwardingHost : public cRecordingHost {
@@ -61,6 +36,8 @@ class SelectTool : public DocFixture {
     SetDocHost(&forward);
     SetToolHost(&keys);
     view.document = &doc;
+    view.client = {0, 0, 200, 160};
+    view.windowSize = {217, 177};
     tool.SetView(&view);
     a = Add(Root(), MakeImage(u"A", {10, 10, 40, 30}));
     b = Add(Root(), MakeImage(u"B", {60, 40, 80, 70}, 0xFF00FF00u));
@@ -102,8 +79,8 @@ class SelectTool : public DocFixture {
   }
 
   cForwardingHost forward;
-  cKeys keys;
-  cSelectView view;
+  cFakeToolHost keys;
+  cFakeToolView view;
   cSelectTool tool;
   cMvImage* a = nullptr;
   cMvImage* b = nullptr;
@@ -326,6 +303,145 @@ TEST_F(SelectTool, PlacementValuesRecordByKindAndARunUndoesToItsStart) {
   doc.GetHistory().ClearUndo();
   tool.SetPlacementValue(0, 40, 0.0f, true);
   EXPECT_EQ(tool.LiveBox().placement.position.x, 40);
+}
+
+TEST_F(SelectTool, ADragSnapsToAGuideUnlessCtrlIsHeld) {
+  doc.GetScene().guides.verticalGuides.push_back(Morlaven::cMvGuide{50, 0});
+  view.switches = {false, true, false};
+  // A's right edge, 40, dragged 7 to 47, is pulled 3 further onto the guide.
+  SelectOnly(a);
+  Drag({20, 20}, {27, 20});
+  EXPECT_EQ(a->transform.position, (cPoint{20, 10}));
+  EXPECT_EQ(a->GetBounds(false).right, 50);
+  EXPECT_TRUE(doc.GetSnapLines().empty()) << "the release takes the snap lines away";
+  doc.Undo();
+  Drag({20, 20}, {27, 20}, kCtrl);
+  EXPECT_EQ(a->transform.position, (cPoint{17, 10}));
+  // A resize by the right edge snaps that edge as well.
+  doc.Undo();
+  SelectOnly(a);
+  const cPoint at = HandleCentre(cTransformBox::kHandleRight);
+  Drag(at, {at.x + 6, at.y});
+  EXPECT_EQ(a->GetBounds(false).right, 50);
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Size"}));
+}
+
+TEST_F(SelectTool, EveryAltArrowCopyIsRecordedAndUndoes) {
+  SelectOnly(a);
+  auto pixels = [&] {
+    auto* image = static_cast<cMvImage*>(doc.GetCurrentObject());
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < image->picture.height; ++y)
+      for (int x = 0; x < image->picture.width; ++x)
+        out.push_back(*reinterpret_cast<const std::uint32_t*>(image->picture.PixelAt(x, y)));
+    return out;
+  };
+  const std::vector<std::uint32_t> start = pixels();
+  Painter::cRegionMask& region = doc.GetRegion();
+  ASSERT_TRUE(region.CreateFilled(4, 4, 255));
+  region.x = region.y = 12;
+  region.empty = false;
+  tool.OnKeyDown(39, 1, 0);  // lifts the pixels and moves them
+  keys.alt = true;
+  tool.OnKeyDown(39, 1, 0);  // a copy stays behind
+  tool.OnKeyDown(39, 1, 0);  // and another: the first copy must not be lost
+  keys.alt = false;
+  tool.CommitObjectDrag();
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Move", "Copy", "Copy"}));
+  for (int i = 0; i < 3; ++i) doc.Undo();
+  EXPECT_EQ(pixels(), start);
+}
+
+class SelectToolTexts : public SelectTool {
+ protected:
+  void SetUp() override {
+    SelectTool::SetUp();
+    auto made = std::make_unique<Morlaven::cMvText>();
+    made->name.Assign(u"T");
+    made->AppendDefaultParagraph();
+    made->InsertText(0, u"ab\ncd");
+    text = Add(Root(), std::move(made));
+    auto stock = std::make_unique<Morlaven::cMvStockShape>();
+    stock->name.Assign(u"S");
+    stock->SetSize(10, 10);
+    stock->RenderShape();
+    shape = Add(Root(), std::move(stock));
+  }
+  std::uint32_t TextColor() { return text->GetCharAttrAt(0)->Color; }
+  Morlaven::cMvText* Text() {
+    for (cMvObject* o : doc.GetSelection())
+      if (o->name == Container::cWideString(u"T")) return static_cast<Morlaven::cMvText*>(o);
+    return nullptr;
+  }
+  MorlavenTest::cBoxGlyphsInstalled glyphs;
+  Morlaven::cMvText* text = nullptr;
+  Morlaven::cMvStockShape* shape = nullptr;
+};
+
+TEST_F(SelectToolTexts, AColourGoesToTheTextAndShapeOnlyAsOneStep) {
+  doc.SelectionVector() = {text, a, shape};
+  tool.OnDocumentChanged(nullptr, 0x20, nullptr);
+  const std::uint32_t imageBefore = *reinterpret_cast<const std::uint32_t*>(a->picture.PixelAt(0, 0));
+  tool.OnColorChanged(0xFF123456u, true, nullptr, false);
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Color"}));
+  ASSERT_NE(Text(), nullptr);
+  EXPECT_EQ(Text()->GetCharAttrAt(0)->Color, 0xFF123456u);
+  EXPECT_EQ(Text()->GetCharAttrAt(4)->Color, 0xFF123456u) << "every paragraph";
+  auto* recoloured = dynamic_cast<Morlaven::cMvStockShape*>(doc.GetSelection()[2]);
+  ASSERT_NE(recoloured, nullptr);
+  EXPECT_EQ(recoloured->fill.color, 0xFF123456u);
+  EXPECT_EQ(*reinterpret_cast<const std::uint32_t*>(a->picture.PixelAt(0, 0)), imageBefore);
+  tool.OnColorChanged(0xFF00FF00u, true, nullptr, true);
+  recoloured = dynamic_cast<Morlaven::cMvStockShape*>(doc.GetSelection()[2]);
+  EXPECT_EQ(recoloured->stroke.color, 0xFF00FF00u) << "stroke: the line colour";
+  doc.Undo();
+  doc.Undo();
+  EXPECT_EQ(Text()->GetCharAttrAt(0)->Color, 0xFF000000u);
+  // Nothing without a text, path or shape.
+  SelectOnly(a);
+  doc.GetHistory().ClearUndo();
+  tool.OnColorChanged(0xFF123456u, true, nullptr, false);
+  EXPECT_TRUE(Labels().empty());
+}
+
+TEST_F(SelectToolTexts, SelectingATextShowsItsStyleAndFontAndAlignmentApply) {
+  cFontStyle big;
+  big.Size = 40.0f;
+  text->SetAttributeAll(big, cFontStyle::kFieldSize);
+  text->SetAlignmentAll(1);
+  SelectOnly(text);
+  EXPECT_EQ(TextToolStyle().font.Size, 40.0f);
+  EXPECT_EQ(TextToolStyle().alignment, 1);
+
+  TextToolStyle().font.Size = 12.0f;
+  TextToolStyle().font.Color = 0xFFFF0000u;
+  tool.ApplyFontToTexts(cFontStyle::kFieldSize, true, nullptr);
+  ASSERT_NE(Text(), nullptr);
+  EXPECT_EQ(Text()->GetCharAttrAt(0)->Size, 12.0f);
+  EXPECT_EQ(Text()->GetCharAttrAt(0)->Color, 0xFF000000u) << "only the masked field";
+  tool.SetTextAlignment(2);
+  EXPECT_EQ(Text()->paragraphs[0]->alignment, 2);
+  EXPECT_EQ(Text()->paragraphs[1]->alignment, 2);
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Font", "Text Align"}));
+  doc.Undo();
+  doc.Undo();
+  EXPECT_EQ(Text()->GetCharAttrAt(0)->Size, 40.0f);
+  EXPECT_EQ(Text()->paragraphs[0]->alignment, 1);
+}
+
+TEST_F(SelectToolTexts, F2AndADoubleClickEnterTextEditingOnlyOnAText) {
+  std::vector<cMvObject*> begun;
+  SetBeginTextEditHook([&](cMvObject* t, cPoint) { begun.push_back(t); });
+  SelectOnly(a);
+  tool.OnKeyDown(113, 1, 0);
+  EXPECT_TRUE(keys.changes.empty());
+  SelectOnly(text);
+  tool.OnKeyDown(113, 1, 0);
+  cPoint p{1, 1};
+  tool.OnLButtonDblClk(0, p);
+  SetBeginTextEditHook(nullptr);
+  EXPECT_EQ(keys.changes, (std::vector<std::int32_t>{ID_TOOL_TEXT, ID_TOOL_TEXT}));
+  EXPECT_EQ(begun, (std::vector<cMvObject*>{text, text}));
 }
 
 TEST_F(SelectTool, TheSelectToolIsRegisteredWithTheFrame) {

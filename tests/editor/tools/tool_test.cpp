@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/doc_fixture.h"
+#include "editor/tools/fake_tool_env.h"
 #include "editor/tools/tool.h"
 #include "foundation/matrix.h"
 #include "raster/canvas.h"
@@ -13,77 +14,15 @@
 namespace EditorTest {
 namespace {
 
-struct cBar {
-  bool exists = true;
-  std::int32_t minimum = 0, maximum = 0, position = 0;
-};
-
-class cFakeView : public cToolView {
- public:
-  cMvDoc* GetToolDocument() override { return document; }
-  cCoordMapping GetToolMapping() const override { return mapping; }
-  cRect GetToolClientRect() override { return client; }
-  cPoint GetToolWindowSize() override { return windowSize; }
-  cPoint GetToolCursorPos() override { return cursor; }
-  cPoint ClientToScreenPoint(cPoint p) override { return {p.x + 1000, p.y + 2000}; }
-  void InvalidateToolWindow(const cRect* r, bool erase) override {
-    windowInvalid.push_back(r ? *r : cRect{-9, -9, -9, -9});
-  }
-  void UpdateToolWindow() override { ++updates; }
-  void InvalidateScene(const cRect& r) override { sceneInvalid.push_back(r); }
-  bool GetToolBar(bool vertical, std::int32_t& mn, std::int32_t& mx, std::int32_t& pos) override {
-    const cBar& bar = bars[vertical];
-    mn = bar.minimum, mx = bar.maximum, pos = bar.position;
-    return bar.exists;
-  }
-  void ToolScroll(bool vertical, std::uint32_t code, std::int32_t position) override {
-    scrolls.push_back({vertical, code, position});
-  }
-  void SetToolTimer(std::uint32_t, std::uint32_t) override {}
-  void KillToolTimer(std::uint32_t) override {}
-
-  struct cScroll {
-    bool vertical;
-    std::uint32_t code;
-    std::int32_t position;
-    bool operator==(const cScroll&) const = default;
-  };
-  cMvDoc* document = nullptr;
-  cCoordMapping mapping;  // identity 1:1
-  cRect client{0, 0, 200, 100};
-  cPoint windowSize{217, 117};
-  cPoint cursor{50, 50};
-  cBar bars[2];
-  std::vector<cRect> windowInvalid, sceneInvalid;
-  std::vector<cScroll> scrolls;
-  int updates = 0;
-};
-
-class cFakeToolHost : public cToolHost {
- public:
-  bool IsKeyDown(std::int32_t key) override { return key == 16 ? shift : key == 17 ? control : key == 18 && alt; }
-  std::int32_t GetCurrentToolId() override { return toolId; }
-  void ChangeTool(std::int32_t id) override { log.push_back("change " + std::to_string(id)); }
-  void UpdateCommandUI() override { log.push_back("update ui"); }
-  void SetCursor(std::int32_t id) override { cursors.push_back(id); }
-  void ShowContextMenu(const cToolMenuChoice& menu, cPoint at) override {
-    shown = menu;
-    shownAt = at;
-  }
-  bool shift = false, control = false, alt = false;
-  std::int32_t toolId = 0;
-  std::vector<std::string> log;
-  std::vector<std::int32_t> cursors;
-  cToolMenuChoice shown;
-  cPoint shownAt{-5, -5};
-};
-
 class ToolBase : public DocFixture {
  protected:
   void SetUp() override {
     DocFixture::SetUp();
     SetToolHost(&toolHost);
     view.document = &doc;
+    view.cursor = {50, 50};
+    view.screenOffset = {1000, 2000};
+    view.bars[0].exists = view.bars[1].exists = true;
     tool.SetView(&view);
   }
   void TearDown() override {
@@ -91,7 +30,7 @@ class ToolBase : public DocFixture {
     DocFixture::TearDown();
   }
   cFakeToolHost toolHost;
-  cFakeView view;
+  cFakeToolView view;
   cTool tool;
 };
 
@@ -143,7 +82,7 @@ TEST_F(ToolBase, AutoScrollFollowsAPointerOutsideTheView) {
   view.bars[1] = {true, 0, 0, 0};  // empty: skipped
   struct {
     cPoint cursor;
-    std::vector<cFakeView::cScroll> expected;
+    std::vector<cFakeToolView::cScroll> expected;
   } cases[] = {
       {{-100, 50}, {{false, 4, 0}}},
       {{-3, 50}, {{false, 4, 32}}},
@@ -161,7 +100,7 @@ TEST_F(ToolBase, AutoScrollFollowsAPointerOutsideTheView) {
   view.cursor = {50, -20};
   view.scrolls.clear();
   tool.AutoScroll();
-  EXPECT_EQ(view.scrolls, (std::vector<cFakeView::cScroll>{{true, 4, 80}}));
+  EXPECT_EQ(view.scrolls, (std::vector<cFakeToolView::cScroll>{{true, 4, 80}}));
 
   // Timer 58 scrolls only while captured, but is always taken.
   view.scrolls.clear();
@@ -179,7 +118,7 @@ TEST_F(ToolBase, KeysScrollDeleteAndLeave) {
   for (std::uint32_t key : {37u, 38u, 39u, 40u}) EXPECT_TRUE(tool.OnKeyDown(key, 1, 0));
   EXPECT_TRUE(view.scrolls.empty()) << "either bar empty: arrows idle";
   view.bars[1] = {true, 0, 50, 0};
-  using S = cFakeView::cScroll;
+  using S = cFakeToolView::cScroll;
   tool.OnKeyDown(37, 1, 0);
   tool.OnKeyDown(40, 1, 0);
   toolHost.control = true;

@@ -1,0 +1,136 @@
+// The history and hierarchy bars in the built test program: the action list bar
+// holds the history panel, which ID_VIEW_ACTION shows and which lists the active
+// document's entries; the hierarchy bar shows the layers for an editing frame; the
+// interface's checkerboard takes the settings' "Background" colours at start-up.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/test_program_win.h"
+#include "fileformats/pictures/picture_file.h"
+#include "foundation/scratch_folder.h"
+#include "foundation/utf.h"
+#include "raster/picture.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using TestProgram::Windows;
+
+struct cBarsDump {
+  int mode = -1, page = -1;
+  int inBar = -1, shown = -1, current = -2;
+  std::vector<std::string> items;
+  std::string checker1, checker2;
+};
+
+std::vector<cBarsDump> ReadDumps(const std::string& bytes) {
+  std::string text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
+  std::vector<cBarsDump> dumps;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream words(line);
+    std::string word, skip;
+    words >> word;
+    if (word == "state") dumps.emplace_back();
+    if (dumps.empty()) continue;
+    cBarsDump& d = dumps.back();
+    if (word == "hierarchy-bar") {
+      words >> skip >> d.mode >> skip >> d.page;
+    } else if (word == "history-panel") {
+      int count = 0;
+      words >> skip >> d.inBar >> skip >> d.shown >> skip >> d.current >> skip >> count;
+      const std::size_t bar = line.find(" |");
+      for (std::size_t at = bar; at != std::string::npos;) {
+        const std::size_t next = line.find(" |", at + 2);
+        d.items.push_back(line.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2));
+        at = next;
+      }
+      if (int(d.items.size()) != count) d.items.push_back("<count " + std::to_string(count) + ">");
+    } else if (word == "skin-checker") {
+      words >> d.checker1 >> d.checker2;
+    }
+  }
+  return dumps;
+}
+
+std::string Utf16LeBytes(const std::u16string& text) {
+  std::string bytes("\xFF\xFE", 2);
+  for (char16_t c : text) {
+    bytes += char(c & 0xFF);
+    bytes += char(c >> 8);
+  }
+  return bytes;
+}
+
+TEST(LayerAndHistoryBarsProgram, HistoryPanelFollowsTheActiveDocumentsEntries) {
+  cScratchFolder folder;
+  const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
+  ASSERT_TRUE(CopyFileW(TestProgram::Built().c_str(), AsWchar(program.c_str()), FALSE))
+      << "no test program beside the tests";
+  folder.Write("IsPortable.asl", "");
+  // Checkerboard colours 0xFF112233 and 0xFF445566, kept as signed 32-bit numbers.
+  folder.Write("MorlavenProConfig.asl",
+               Utf16LeBytes(u"MorlavenPro = {\r\n\tBackground = {\r\n\t\tColor1 = -15654349,\r\n"
+                            u"\t\tColor2 = -12298906\r\n\t}\r\n};\r\n"));
+  Painter::cPicture photo;
+  ASSERT_TRUE(photo.Create32(320, 240));
+  photo.Fill(0xFF4080C0u);
+  PictureFile::cPictureFileFactory factory;
+  const std::u16string png = Windows(folder.File("photo.png"));
+  const std::u16string second = Windows(folder.File("second.png"));
+  ASSERT_TRUE(factory.SavePicture(photo, png.c_str(), PictureFile::cPictureSaveOptions()));
+  ASSERT_TRUE(factory.SavePicture(photo, second.c_str(), PictureFile::cPictureSaveOptions()));
+
+  std::ostringstream script;
+  script << "idle\ndump state\n";
+  script << "post " << ID_VIEW_ACTION << "\npump\n";
+  script << "post 1137\npump\npost 1137\npump\ndump state\n";  // two duplicates
+  script << "post " << ID_EDIT_UNDO << "\npump\ndump state\n";
+  script << "open " << Utf16ToUtf8(second) << "\npump\ndump state\n";
+  script << "post " << 0xFF00 << "\npump\ndump state\n";  // the Window menu's first document
+  const std::u16string log = TestProgram::LogOf(folder);
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script.str(), png, process));
+  std::vector<cBarsDump> dumps;
+  for (int wait = 0; wait < 240 && dumps.size() < 5; ++wait) {
+    if (WaitForSingleObject(process.hProcess, 500) == WAIT_OBJECT_0) break;
+    dumps = ReadDumps(cScratchFolder::ReadBytes(log));
+  }
+  Sleep(300);  // the last dump written whole
+  TerminateProcess(process.hProcess, 0);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  dumps = ReadDumps(cScratchFolder::ReadBytes(log));
+  ASSERT_EQ(dumps.size(), 5u);
+
+  // An editing frame: the layers with their tab strip.
+  EXPECT_EQ(dumps[0].mode, 0);
+  EXPECT_EQ(dumps[0].page, 0);
+  EXPECT_EQ(dumps[0].checker1, "FF112233");
+  EXPECT_EQ(dumps[0].checker2, "FF445566");
+  // Hidden in the editing workspace until ID_VIEW_ACTION; the opened state alone.
+  EXPECT_EQ(dumps[0].inBar, 1);
+  EXPECT_EQ(dumps[0].shown, 0);
+  ASSERT_EQ(dumps[0].items.size(), 1u);
+  const std::string opened = dumps[0].items[0];
+  EXPECT_EQ(dumps[0].current, 0);
+
+  EXPECT_EQ(dumps[1].shown, 1);
+  EXPECT_EQ(dumps[1].items, (std::vector<std::string>{opened, "Duplicate", "Duplicate"}));
+  EXPECT_EQ(dumps[1].current, -1);  // no redo entry: nothing current
+  EXPECT_EQ(dumps[2].items, (std::vector<std::string>{opened, "Duplicate", "[Redo]Duplicate"}));
+  EXPECT_EQ(dumps[2].current, 2);  // the first redo entry
+  // Another document brings its own history, and coming back brings the first's.
+  ASSERT_EQ(dumps[3].items.size(), 1u);
+  EXPECT_EQ(dumps[3].current, 0);
+  EXPECT_EQ(dumps[4].items, dumps[2].items);
+}
+
+}  // namespace
