@@ -17,6 +17,7 @@
 #include "app/filter_list.h"
 #include "app/tool_panels.h"
 #include "app/colour_wiring.h"
+#include "app/filter_dialogs.h"
 #include "app/leaf_dialogs.h"
 #include "app/history_panel.h"
 #include "document/text/text_glyphs.h"
@@ -382,6 +383,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   InstallToolPanels(*m_mainFrame);
   RegisterLayerBar(*m_mainFrame);
   RegisterColourPages();
+  InstallFilterDialogs(*m_mainFrame);
   if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), plan.showSplash)) return false;
   SetMainWindow(m_mainFrame);
   m_mainFrame->SetMinTrackSize(cPoint{900, 600});

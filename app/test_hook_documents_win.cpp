@@ -20,6 +20,7 @@
 #include "raster/region_mask.h"
 #include "app/core/test_script.h"
 #include "app/mainframe/main_frame.h"
+#include "app/filter_dialogs.h"
 #include "app/filter_list.h"
 #include "app/tool_panels.h"
 #include "app/mainframe/program_command_hooks.h"
@@ -534,6 +535,9 @@ void RunDocumentTestStep(const cTestStep& step) {
       }
       Pump();
       break;
+    case TestStep::FilterDrag:
+      RunFilterDrag(step.x, step.y, step.width, step.height);
+      break;
     case TestStep::Watch:
       if (!g_sentHook) g_sentHook = SetWindowsHookExW(WH_CALLWNDPROC, NoteSent, nullptr, GetCurrentThreadId());
       if (!g_postedHook) g_postedHook = SetWindowsHookExW(WH_GETMESSAGE, NotePosted, nullptr, GetCurrentThreadId());
@@ -884,6 +888,7 @@ void DumpState(Container::cWideString& log) {
   DumpToolModes(log);
   DumpToolPanels(log, false);
   DumpFilterList(log);
+  DumpFilterDrag(log);
   // Windows shown since the last dump (the closed ones noted on the way) and those up now.
   std::vector<std::u16string> shown = g_seenWindows;
   g_seenWindows.clear();

@@ -541,6 +541,14 @@ STRIPS = [
         I("ID_FILTER_LIST", poly([(1.5, 2.5), (14.5, 2.5), (9.5, 8.5), (9.5, 14.5), (6.5, 12.5), (6.5, 8.5)], BLUE)),
         I("ID_FILTERS", poly([(1.5, 2.5), (14.5, 2.5), (9.5, 8.5), (9.5, 14.5), (6.5, 12.5), (6.5, 8.5)], WHITE)),
         I("ID_FILTER_USE_LAYER_PREVIEW", layers(BLUE) + badge("check", 12.5, 12.5)),
+        # The filter attribute panel's settings files and reset: the filter funnel with
+        # an open folder, a disk and a turning arrow.
+        I("ID_FILTER_FILE_OPEN", folder(1.5, 5.5, 14.5, 14.5) + poly([(4.5, 9), (15.5, 9), (13.5, 14.5), (1.5, 14.5)], BLUE) +
+          poly([(5.5, 0.5), (12.5, 0.5), (10, 3.5), (10, 6.5), (8, 5.5), (8, 3.5)], WHITE)),
+        I("ID_FILTER_FILE_SAVE", rrect(1.5, 4.5, 11.5, 14.5, 1, BLUE) + rect(4, 4.5, 9, 8, WHITE) +
+          poly([(8.5, 0.5), (15.5, 0.5), (13, 3.5), (13, 7.5), (11, 6.5), (11, 3.5)], WHITE)),
+        I("ID_FILTER_RESET", poly([(1.5, 1.5), (10.5, 1.5), (7, 5.5), (7, 10), (5, 9), (5, 5.5)], WHITE) +
+          curved("ccw", BLUE, 10, 10.5, 4)),
         # The style tool's modes and the tool options bar's edit activity.
         I("ID_TOOL_STYLE_LIST", rect(1.5, 1.5, 14.5, 14.5, WHITE) + frect(3.5, 3.5, 6.5, 6.5, BLUE) +
           line(8, 5, 12.5, 5) + frect(3.5, 9.5, 6.5, 12.5, BLUE) + line(8, 11, 12.5, 11)),

@@ -126,6 +126,10 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
     } else if (word == u"region") {
       step.kind = TestStep::Region;
       ok = Numbers(rest, {&step.x, &step.y, &step.width, &step.height}) && step.width > 0 && step.height > 0;
+    } else if (word == u"filterdrag") {
+      step.kind = TestStep::FilterDrag;
+      ok = Numbers(rest, {&step.x, &step.y, &step.width, &step.height}) && step.x >= 0 && step.x < 4 &&
+           step.height > 0 && step.height <= 10000;
     } else if (word == u"watch") {
       step.kind = TestStep::Watch;
       ok = Trim(rest).empty();

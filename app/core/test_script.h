@@ -48,6 +48,11 @@
 //                    tool would, and tells its views (update hint 0x40)
 //   watch            from here on the commands reaching the main window are noted
 //                    (the dump writes and clears them)
+//   filterdrag <row> <from> <to> <count>
+//                    types count values from..to into the number row (0 = first) of
+//                    the filter dialog on show, one every 16 ms as a slider drag at 60
+//                    changes a second gives them, handling messages in between; the
+//                    dump writes the UI thread's time per change
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
@@ -55,7 +60,8 @@
 
 enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump,
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
-                                      StandIns, ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop };
+                                      StandIns, ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop,
+                                      FilterDrag };
 
 struct cTestStep {
   TestStep kind;
@@ -63,7 +69,7 @@ struct cTestStep {
   std::int32_t delta = 0;  // wheel and scroll
   std::u16string path;     // open, drop and reset
   std::int32_t x = 0, y = 0;  // the pointer steps; view (x); the scan code (x); send's parameters
-  std::int32_t width = 0, height = 0;  // region
+  std::int32_t width = 0, height = 0;  // region; filterdrag's last value and count
 };
 
 // False with the 1-based line of the first bad step; the steps before it stay.

@@ -134,3 +134,20 @@ TEST(TestScript, ToolSteps) {
     EXPECT_FALSE(ParseTestScript(wrong, none, bad)) << Utf16ToUtf8(wrong);
   }
 }
+
+TEST(TestScript, FilterDragStep) {
+  std::vector<cTestStep> steps;
+  int bad = -1;
+  ASSERT_TRUE(ParseTestScript(u"filterdrag 0 -180 120 60", steps, bad));
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0].kind, TestStep::FilterDrag);
+  EXPECT_EQ(steps[0].x, 0);
+  EXPECT_EQ(steps[0].y, -180);
+  EXPECT_EQ(steps[0].width, 120);
+  EXPECT_EQ(steps[0].height, 60);
+  for (const char16_t* wrong : {u"filterdrag", u"filterdrag 0 1 2", u"filterdrag 4 1 2 3", u"filterdrag -1 1 2 3",
+                                u"filterdrag 0 1 2 0"}) {
+    std::vector<cTestStep> none;
+    EXPECT_FALSE(ParseTestScript(wrong, none, bad)) << Utf16ToUtf8(wrong);
+  }
+}

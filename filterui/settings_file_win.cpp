@@ -1,0 +1,90 @@
+#include <windows.h>
+
+#include <memory>
+
+#include "fileformats/native/document_picture.h"
+#include "fileformats/native/mv_file.h"
+#include "filterui/filter_dialog.h"
+#include "filterui/filter_list_panel_win.h"
+#include "filterui/filter_table.h"
+#include "filterui/settings_file.h"
+#include "filterui/settings_header.h"
+#include "resources/resource_ids.h"
+#include "toolkit/core/file_dialog.h"
+#include "toolkit/core/ui_text.h"
+
+cFilterSettingsHooks& FilterSettingsHooks() {
+  static cFilterSettingsHooks hooks;
+  return hooks;
+}
+
+namespace {
+
+bool ChoosePath(bool open, std::uint32_t flags, std::u16string& path) {
+  if (FilterSettingsHooks().choosePath) return FilterSettingsHooks().choosePath(open, flags, path);
+  std::u16string folder;
+  if (!open && FilterSettingsHooks().documentsFolder) folder = FilterSettingsHooks().documentsFolder();
+  Window::cFileDialog dialog(open, u"", u"mvf", folder.empty() ? nullptr : folder.c_str(), flags,
+                             GetUITextOrEmpty(IDS_FILTER_FILE_FILTER), 1);
+  Window::cWindow* owner = FilterListHooks().mainWindow ? FilterListHooks().mainWindow() : nullptr;
+  if (dialog.DoModal(owner) != IDOK) return false;
+  path = dialog.GetPath();
+  return !path.empty();
+}
+
+void ReportError(int error) {
+  if (FilterSettingsHooks().reportError) {
+    FilterSettingsHooks().reportError(error);
+    return;
+  }
+  Window::cWindow* owner = FilterListHooks().mainWindow ? FilterListHooks().mainWindow() : nullptr;
+  Morlaven::ReportFileOpenError(error, owner ? owner->GetHandle() : nullptr);
+}
+
+}  // namespace
+
+bool ReadFilterSettingsFile(cFilterListPanel& panel, const char16_t* path) {
+  const std::int32_t index = Morlaven::CheckFilterSettingsFile(path);
+  cFilterTable* table = GetFilterTable();
+  if (index >= kNoFilterIndex || table == nullptr || std::size_t(index) >= table->size()) return false;
+  Morlaven::cFilter* live = (*table)[std::size_t(index)].filter.get();
+  if (live == nullptr) return false;
+  // Read into a copy: binding the dialog below may set the live filter (the colour
+  // balance resets it), so the values read are put in after that.
+  std::unique_ptr<Morlaven::cFilter> read = live->Clone();
+  Morlaven::cMvFile file;
+  if (!file.LoadFilterSettings(*read, path)) {
+    ReportError(file.error);
+    return false;
+  }
+  panel.ShowFilterInTree(index);
+  live->Assign(*read);
+  if (panel.GetCurrentIndex() == index) {
+    if (cFilterDialog* dialog = panel.GetCurrentDialog()) dialog->ShowLoadedFilter(live);
+  }
+  panel.RefreshPreview();
+  return true;
+}
+
+void OpenFilterSettingsFile(cFilterListPanel& panel) {
+  std::u16string path;
+  if (!ChoosePath(true, kOpenSettingsFlags, path)) return;
+  ReadFilterSettingsFile(panel, path.c_str());
+}
+
+bool SaveFilterSettingsFile(cFilterListPanel& panel) {
+  const std::int32_t index = panel.GetCurrentIndex();
+  cFilterTable* table = GetFilterTable();
+  if (index < 0 || index >= kNoFilterIndex || table == nullptr || std::size_t(index) >= table->size()) return false;
+  const Morlaven::cFilter* filter = (*table)[std::size_t(index)].filter.get();
+  if (filter == nullptr) return false;
+  std::u16string path;
+  if (!ChoosePath(false, kSaveSettingsFlags, path)) return false;
+  HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  Morlaven::cMvFile file;
+  const bool saved = file.SaveFilterSettings(*filter, path.c_str());
+  SetCursor(previous);
+  // Written whole or not at all; the user hears of a failure instead of believing it saved.
+  if (!saved) ReportError(Morlaven::cMvFile::kErrorOpen);
+  return saved;
+}

@@ -1,0 +1,100 @@
+// The filter dialogs in the built test program, as a user drags a slider: 60 changes a
+// second on the Gaussian blur and the hue/saturation pages under the filter list. Each
+// change reaches the filter and the list panel's preview, which asks the worker for a
+// run without waiting on it; the dump gives the UI thread's times per change.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/test_program_win.h"
+#include "fileformats/pictures/picture_file.h"
+#include "foundation/scratch_folder.h"
+#include "foundation/utf.h"
+#include "raster/picture.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using TestProgram::Windows;
+
+struct cDrag {
+  int index = -1, changes = 0, meanUs = -1, maxUs = -1, requestMeanUs = -1, requestMaxUs = -1, boxMeanUs = -1;
+  int listIndex = -1, shown = 0, differing = 0;
+};
+
+std::vector<cDrag> ReadDrags(const std::string& bytes) {
+  std::string text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
+  std::vector<cDrag> drags;
+  std::istringstream in(text);
+  std::string line;
+  cDrag list;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string word, skip;
+    words >> word;
+    if (word == "filterlist") {
+      // filterlist index I shown S runs R applies A document D area a,b,c,d differing N of M ...
+      words >> skip >> list.listIndex >> skip >> list.shown >> skip >> skip >> skip >> skip >> skip >> skip >> skip >>
+          skip >> skip >> list.differing;
+    } else if (word == "filterdrag") {
+      cDrag d = list;
+      words >> skip >> d.index >> skip >> skip >> skip >> d.changes >> skip >> d.meanUs >> skip >> d.maxUs >> skip >>
+          d.requestMeanUs >> skip >> d.requestMaxUs >> skip >> d.boxMeanUs;
+      drags.push_back(d);
+    }
+  }
+  return drags;
+}
+
+}  // namespace
+
+TEST(FilterDialogsProgram, SliderDragsOnTheGaussianAndHueSaturationPages) {
+  cScratchFolder folder;
+  const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
+  ASSERT_TRUE(CopyFileW(TestProgram::Built().c_str(), AsWchar(program.c_str()), FALSE)) << "no test program beside the tests";
+  folder.Write("IsPortable.asl", "");
+  Painter::cPicture photo;
+  ASSERT_TRUE(photo.Create32(640, 480));
+  photo.Fill(0xFFC04020u);
+  PictureFile::cPictureFileFactory factory;
+  const std::u16string jpeg = Windows(folder.File("photo.jpg"));
+  ASSERT_TRUE(factory.SavePicture(photo, jpeg.c_str(), PictureFile::cPictureSaveOptions()));
+
+  std::ostringstream script;
+  script << "idle\npost " << ID_FILTER_GAUSSIAN_BLUR << "\npump\nfilterdrag 0 1 30 30\npump\ndump state\n";
+  script << "post " << ID_FILTER_COLOR_ADJUST << "\npump\nfilterdrag 0 -180 120 30\npump\npump\ndump state\nquit\n";
+  const std::u16string log = TestProgram::LogOf(folder);
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script.str(), jpeg, process));
+  std::vector<cDrag> drags;
+  for (int wait = 0; wait < 240 && drags.size() < 2; ++wait) {
+    if (WaitForSingleObject(process.hProcess, 500) == WAIT_OBJECT_0) break;
+    drags = ReadDrags(cScratchFolder::ReadBytes(log));
+  }
+  WaitForSingleObject(process.hProcess, 5000);
+  TerminateProcess(process.hProcess, 0);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  drags = ReadDrags(cScratchFolder::ReadBytes(log));
+  ASSERT_EQ(drags.size(), 2u);
+  const int indexes[2] = {3, 7};
+  for (int i = 0; i < 2; ++i) {
+    const cDrag& d = drags[std::size_t(i)];
+    EXPECT_EQ(d.index, indexes[i]);
+    EXPECT_EQ(d.changes, 30);
+    EXPECT_EQ(d.listIndex, indexes[i]);
+    // The preview request never waits on the worker (a wait would cost a run).
+    EXPECT_GE(d.requestMeanUs, 0);
+    EXPECT_LT(d.requestMeanUs, 1000);
+    std::printf("filter %d: %d us a change (max %d), of which the request %d us (max %d); the box alone %d us\n",
+                d.index, d.meanUs, d.maxUs, d.requestMeanUs, d.requestMaxUs, d.boxMeanUs);
+  }
+  // The hue turned by 120 degrees shows on the canvas.
+  EXPECT_EQ(drags[1].shown, 1);
+  EXPECT_GT(drags[1].differing, 0);
+}
