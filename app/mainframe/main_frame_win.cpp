@@ -75,7 +75,8 @@ const std::vector<cMainFrame::cBarEntry>& cMainFrame::BarEntries() {
   static const std::vector<cBarEntry> entries = {
       {ID_VIEW_TOOLBAR, IDS_MAIN_TOOLS, 63, kStripStyle},
       {ID_VIEW_TOOL_EDIT, IDS_EDIT_TOOL, 8, kStripStyle},
-      {ID_VIEW_TOOL_ATTR, IDS_TOOL_OPTION, 30, kPanelStyle},
+      // Last in its side's row it fills the row: its pages need the height.
+      {ID_VIEW_TOOL_ATTR, IDS_TOOL_OPTION, 30, kPanelStyle | Window::kBarStretchHeight},
       {ID_VIEW_BATCH_FEATURES, IDD_BATCH_FEATURE, 16, kPanelStyle},
       {ID_VIEW_HIERARCHY, IDS_HIERARCHY, 14, kPanelStyle},
       {ID_VIEW_THUMBNAIL, IDS_THUMBNAIL, 14, kPanelStyle},

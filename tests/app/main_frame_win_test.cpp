@@ -17,6 +17,7 @@
 #include "app/mainframe/mv_splash_window.h"
 #include "app/mv_app.h"
 #include "editor/tools/tool.h"
+#include "panels/tool/tool_attr_bar.h"
 #include "foundation/utf.h"
 #include "resources/resource_ids.h"
 #include "toolkit/controls/tool_bar.h"
@@ -399,6 +400,47 @@ TEST_F(MainFrameWin, CreationMakesTheBarsDockedByDefault) {
   wchar_t className[64] = {};
   GetClassNameW(f.GetHandle(), className, 64);
   EXPECT_EQ(std::wstring(className), L"MorlavenPro");
+}
+
+// The editing pair is (w, w): its height must not cut the tool options bar short of
+// the left dock's bottom, while its width still sets the bar's width.
+TEST_F(MainFrameWin, ToolOptionsBarFillsTheLeftDockHeight) {
+  cMainFrame::BarMakers()[ID_VIEW_TOOL_ATTR] = [] {
+    return std::unique_ptr<Window::cControlBar>(std::make_unique<cToolAttrBar>());
+  };
+  ToolAttrBarHooks().layoutBlock = [this]() -> cLayoutSettings* { return &app->GetSettings().layout7; };
+  struct Restore {
+    ~Restore() {
+      cMainFrame::BarMakers().erase(ID_VIEW_TOOL_ATTR);
+      ToolAttrBarHooks().layoutBlock = nullptr;
+    }
+  } restore;
+  cMainFrame& f = Make();
+  auto* bar = dynamic_cast<cToolAttrBar*>(f.GetBar(ID_VIEW_TOOL_ATTR));
+  ASSERT_NE(bar, nullptr);
+  const cPoint pair = app->GetSettings().layout7.toolAttrWidthForEdit;
+  ASSERT_GT(pair.x, 0);
+  ASSERT_EQ(pair.x, pair.y);
+  bar->SetPageKind(2);
+  f.RecalcLayout();
+  Pump(f);
+  ASSERT_TRUE(IsWindowVisible(bar->GetHandle()));
+  Window::cControlBar* status = f.GetBar(ID_VIEW_STATUS_BAR);
+  ASSERT_NE(status, nullptr);
+  auto inFrame = [&f](HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    MapWindowPoints(nullptr, f.GetHandle(), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  const RECT barRect = inFrame(bar->GetHandle()), statusRect = inFrame(status->GetHandle());
+  // Only the rows' gap (a splitter at most) lies between the bar and the status bar.
+  EXPECT_LE(barRect.bottom, statusRect.top);
+  EXPECT_GE(barRect.bottom, statusRect.top - 8) << "bar " << barRect.top << ".." << barRect.bottom;
+  EXPECT_GT(barRect.bottom - barRect.top, pair.y + 100);
+  RECT client{};
+  GetClientRect(bar->GetHandle(), &client);
+  EXPECT_EQ(client.right, pair.x);
 }
 
 TEST_F(MainFrameWin, MenuBarPerChildKindKeepsAMaximisedChildsSystemMenu) {
