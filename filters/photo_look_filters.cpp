@@ -316,10 +316,9 @@ bool cCuteFilter::Apply(cPicture& target, const cPicture& source, const cRect& a
   progress.Begin(source.height, 0);
   cLookRun run(source, area, whole, progress);
   cPicture w;
-  if (!run.Working(w)) return false;
-  w.Fill(0xFF5000FFu);
+  if (run.Cancelled() || !run.Working(w) || !run.Fill(w, 0xFF5000FFu)) return false;
   if (!run.Blend(target, w, kScreen, 120, true)) return false;
-  w.Fill(0xFFFEFFCEu);
+  if (!run.Fill(w, 0xFFFEFFCEu)) return false;
   if (!run.Blend(target, w, kSoftLight, 200, true)) return false;
   cLookRun::VerticalFade(w, 0xFE9400);
   return run.Blend(target, w, kSoftLight, 220, true);
