@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -281,6 +282,8 @@ void BM_CancelEveryFilter(benchmark::State& state) {
       s.Settle();
       const double ms = running ? std::chrono::duration<double, std::milli>(Clock::now() - start).count() : 0.0;
       if (ms > worst) worst = ms, worstIndex = i;
+      // Every filter over the 50 ms aim, so one run names them all.
+      if (ms > 50.0) std::fprintf(stderr, "cancel: filter %d took %.1f ms\n", int(i), ms);
     }
   }
   state.counters["worst_ms"] = worst;

@@ -13,6 +13,13 @@
 // - CommitTransform of a 4000 x 3000 floating picture turned 45 degrees beside
 //   vips_affine with the bilinear interpolator over the same picture.
 // Each ApplyRegion iteration starts from an empty region and history (untimed).
+// Output policy, the same on both sides of every pair: the result goes into
+// fresh memory allocated inside the timed part (never touched before), as
+// ApplyRegion and CommitTransform make their own work pictures; the previous
+// result is freed outside the timing on both sides. The lasso and the flood
+// fill kernels write into memory allocated and touched before timing on both
+// sides (the Cairo surface, our stroke picture; MagickCore fills a clone made
+// outside the timing).
 #include <benchmark/benchmark.h>
 #include <vips/vips.h>
 
@@ -124,12 +131,14 @@ void RegionRectangle(benchmark::State& state) {
 }
 
 // The same channel as ApplyRegion blurs: the canvas rectangle of 255 in a
-// margin of s zeros.
+// margin of s zeros. ApplyRegion also makes that channel (one pass of writes
+// into fresh memory) inside its time; libvips gets it ready-made. Its blurred
+// result goes into fresh memory, as ours does.
 void VipsRegionRectangle(benchmark::State& state) {
   const int s = int(state.range(0)), threads = int(state.range(1));
   if (!VipsSupport::Ready()) Fail("libvips");
   const int w = kW + 2 * s, h = kH + 2 * s;
-  std::vector<std::uint8_t> channel(std::size_t(w) * h, 0), target(std::size_t(w) * h);
+  std::vector<std::uint8_t> channel(std::size_t(w) * h, 0);
   for (int y = s; y < s + kH; ++y) std::fill_n(channel.data() + std::size_t(y) * w + s, kW, std::uint8_t(255));
   const double atR = std::exp(-0.5), beyond = std::exp(-double(s + 1) * (s + 1) / (2.0 * s * s));
   const double minAmpl = (atR + beyond) / 2;
@@ -137,14 +146,20 @@ void VipsRegionRectangle(benchmark::State& state) {
   VipsImage* in = vips_image_new_from_memory(channel.data(), channel.size(), w, h, 1, VIPS_FORMAT_UCHAR);
   if (!in) Fail("vips input");
   for (auto _ : state) {
+    // Fresh, untouched pages (default-initialised: no zeroing pass).
+    std::unique_ptr<std::uint8_t[]> target(new std::uint8_t[std::size_t(w) * h]);
     VipsImage* out = nullptr;
     if (vips_gaussblur(in, &out, double(s), "min_ampl", minAmpl, "precision", VIPS_PRECISION_INTEGER, nullptr))
       Fail("gaussblur");
-    VipsImage* sink = vips_image_new_from_memory(target.data(), target.size(), w, h, 1, VIPS_FORMAT_UCHAR);
+    VipsImage* sink = vips_image_new_from_memory(target.get(), std::size_t(w) * h, w, h, 1, VIPS_FORMAT_UCHAR);
     if (!sink || out->Xsize != w || out->Ysize != h || vips_image_write(out, sink)) Fail("gaussblur result");
     g_object_unref(sink);
     g_object_unref(out);
+    benchmark::DoNotOptimize(target.get());
     benchmark::ClobberMemory();
+    state.PauseTiming();
+    target.reset();
+    state.ResumeTiming();
   }
   g_object_unref(in);
 }
@@ -387,18 +402,23 @@ void VipsTransform(benchmark::State& state) {
     return out;
   };
   VipsImage* first = build();
-  Painter::cPicture target;
-  target.Create32(first->Xsize, first->Ysize);
-  target.Fill(0);
+  const std::int32_t outW = first->Xsize, outH = first->Ysize;
   g_object_unref(first);
   for (auto _ : state) {
+    // Fresh, untouched pages, as CommitTransform's work picture.
+    Painter::cPicture target;
+    if (!target.Create32(outW, outH)) Fail("vips_affine target");
     VipsImage* out = build();
     if (!VipsSupport::WriteInto(out, target)) Fail("vips_affine result");
     g_object_unref(out);
+    benchmark::DoNotOptimize(target.pixels);
     benchmark::ClobberMemory();
+    state.PauseTiming();
+    target.Free();
+    state.ResumeTiming();
   }
-  state.counters["width"] = target.width;
-  state.counters["height"] = target.height;
+  state.counters["width"] = outW;
+  state.counters["height"] = outH;
   g_object_unref(in);
 }
 

@@ -950,7 +950,7 @@ bool cHighPassFilter::Apply(Painter::cPicture& target, const Painter::cPicture& 
   progress.Begin(source.height, 0);
   Pattern::cSlaveProgress stage(&progress);
   Painter::cPicture blurred;
-  if (!blurred.CreateCopy(source)) return false;
+  if (!blurred.CreateCopy(source) || progress.IsCancelled()) return false;
   cGaussianBlurFilter gaussian(Clamped().radius);
   if (!gaussian.Apply(blurred, source, area, whole, stage)) return false;
   const std::int32_t w = source.width;

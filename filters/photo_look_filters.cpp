@@ -1,5 +1,6 @@
 #include "filters/photo_look_filters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -35,6 +36,9 @@ using BlendKernel = void (cCanvas::*)(cPoint, const cPicture&, cRect, std::uint8
 // progress and see the look's rectangles.
 class cLookRun {
  public:
+  // Rows between two looks at the cancel flag in the whole-picture steps.
+  static constexpr std::int32_t kBandRows = 256;
+
   cLookRun(const cPicture& source, const cRect& area, const cRect& whole,
            Pattern::cProgress& progress)
       : source_(source), area_(area), whole_(whole), progress_(progress), stage_(&progress) {}
@@ -68,7 +72,25 @@ class cLookRun {
       canvas.maskX = canvas.maskY = 0;
       canvas.useMask = 1;
     }
-    (canvas.*kernel)(cPoint{0, 0}, picture, cRect(0, 0, picture.width, picture.height), opacity);
+    // Bands of rows, so a cancel is heard between them; every row is laid the
+    // same way whatever the banding.
+    for (std::int32_t y0 = 0; y0 < picture.height; y0 += kBandRows) {
+      if (Cancelled()) return false;
+      const std::int32_t y1 = std::min(picture.height, y0 + kBandRows);
+      (canvas.*kernel)(cPoint{0, y0}, picture, cRect(0, y0, picture.width, y1), opacity);
+    }
+    return !Cancelled();
+  }
+
+  // `picture` filled with `value` in bands of rows; false when cancelled.
+  bool Fill(cPicture& picture, std::uint32_t value) const {
+    for (std::int32_t y0 = 0; y0 < picture.height; y0 += kBandRows) {
+      if (Cancelled()) return false;
+      const cRect band(0, y0, picture.width, std::min(picture.height, y0 + kBandRows));
+      cPicture rows;
+      rows.AttachRect(picture, &band);
+      rows.Fill(value);
+    }
     return !Cancelled();
   }
 
@@ -189,7 +211,7 @@ std::span<const cParam<cVintageFilter>> cVintageFilter::Parameters() {
 
 bool cVintageFilter::Apply(cPicture& target, const cPicture& source, const cRect& area,
                            const cRect& whole, Pattern::cProgress& progress) {
-  if (!PicturesFit(target, source)) return false;
+  if (!PicturesFit(target, source) || progress.IsCancelled()) return false;
   const cVintageFilter p = Clamped();
   const std::int32_t w = source.width, h = source.height;
   progress.Begin(p.fillOpacity != 0 ? h : 0, 0);
@@ -264,7 +286,7 @@ bool cVintageFilter::Apply(cPicture& target, const cPicture& source, const cRect
 
 bool cSunsetFilter::Apply(cPicture& target, const cPicture& source, const cRect& area,
                           const cRect& whole, Pattern::cProgress& progress) {
-  if (!PicturesFit(target, source)) return false;
+  if (!PicturesFit(target, source) || progress.IsCancelled()) return false;
   progress.Begin(source.height, 0);
   cLookRun run(source, area, whole, progress);
   cPicture w;
@@ -278,7 +300,7 @@ bool cSunsetFilter::Apply(cPicture& target, const cPicture& source, const cRect&
 
 bool cCoolFilter::Apply(cPicture& target, const cPicture& source, const cRect& area,
                         const cRect& whole, Pattern::cProgress& progress) {
-  if (!PicturesFit(target, source)) return false;
+  if (!PicturesFit(target, source) || progress.IsCancelled()) return false;
   progress.Begin(source.height, 0);
   cLookRun run(source, area, whole, progress);
   cPicture w;
@@ -289,15 +311,14 @@ bool cCoolFilter::Apply(cPicture& target, const cPicture& source, const cRect& a
 
 bool cCuteFilter::Apply(cPicture& target, const cPicture& source, const cRect& area,
                         const cRect& whole, Pattern::cProgress& progress) {
-  if (!PicturesFit(target, source)) return false;
+  if (!PicturesFit(target, source) || progress.IsCancelled()) return false;
   if (!target.CopyPixels(source)) return false;
   progress.Begin(source.height, 0);
   cLookRun run(source, area, whole, progress);
   cPicture w;
-  if (!run.Working(w)) return false;
-  w.Fill(0xFF5000FFu);
+  if (run.Cancelled() || !run.Working(w) || !run.Fill(w, 0xFF5000FFu)) return false;
   if (!run.Blend(target, w, kScreen, 120, true)) return false;
-  w.Fill(0xFFFEFFCEu);
+  if (!run.Fill(w, 0xFFFEFFCEu)) return false;
   if (!run.Blend(target, w, kSoftLight, 200, true)) return false;
   cLookRun::VerticalFade(w, 0xFE9400);
   return run.Blend(target, w, kSoftLight, 220, true);
@@ -305,7 +326,7 @@ bool cCuteFilter::Apply(cPicture& target, const cPicture& source, const cRect& a
 
 bool cExtremeContrastFilter::Apply(cPicture& target, const cPicture& source, const cRect& area,
                                    const cRect& whole, Pattern::cProgress& progress) {
-  if (!PicturesFit(target, source)) return false;
+  if (!PicturesFit(target, source) || progress.IsCancelled()) return false;
   progress.Begin(source.height, 0);
   cLookRun run(source, area, whole, progress);
   cDesaturateFilter desaturate;
@@ -318,7 +339,7 @@ bool cExtremeContrastFilter::Apply(cPicture& target, const cPicture& source, con
 
 bool cTrendyRetroFilter::Apply(cPicture& target, const cPicture& source, const cRect& area,
                                const cRect& whole, Pattern::cProgress& progress) {
-  if (!PicturesFit(target, source)) return false;
+  if (!PicturesFit(target, source) || progress.IsCancelled()) return false;
   progress.Begin(source.height, 0);
   cLookRun run(source, area, whole, progress);
   return run.Curves(target, source, {{0, 0}, {114, 143}, {255, 255}},
@@ -327,7 +348,7 @@ bool cTrendyRetroFilter::Apply(cPicture& target, const cPicture& source, const c
 
 bool cDarkProcessedLomoFilter::Apply(cPicture& target, const cPicture& source, const cRect& area,
                                      const cRect& whole, Pattern::cProgress& progress) {
-  if (!PicturesFit(target, source)) return false;
+  if (!PicturesFit(target, source) || progress.IsCancelled()) return false;
   progress.Begin(source.height, 0);
   cLookRun run(source, area, whole, progress);
   if (!run.Curves(target, source, {{0, 0}, {50, 42}, {218, 210}, {255, 255}},
@@ -344,7 +365,7 @@ bool cDarkProcessedLomoFilter::Apply(cPicture& target, const cPicture& source, c
 
 bool cCoolRetroAnalogFilter::Apply(cPicture& target, const cPicture& source, const cRect& area,
                                    const cRect& whole, Pattern::cProgress& progress) {
-  if (!PicturesFit(target, source)) return false;
+  if (!PicturesFit(target, source) || progress.IsCancelled()) return false;
   progress.Begin(source.height, 0);
   cLookRun run(source, area, whole, progress);
   if (!run.Curves(target, source, {{0, 0}, {71, 42}, {203, 218}, {255, 234}},
@@ -364,12 +385,12 @@ bool cCoolRetroAnalogFilter::Apply(cPicture& target, const cPicture& source, con
 
 bool cOverProcessedFilter::Apply(cPicture& target, const cPicture& source, const cRect& area,
                                  const cRect& whole, Pattern::cProgress& progress) {
-  if (!PicturesFit(target, source)) return false;
+  if (!PicturesFit(target, source) || progress.IsCancelled()) return false;
   progress.Begin(3 * source.height, 0);
   cLookRun run(source, area, whole, progress);
   cPicture w, v;
-  if (!target.CopyPixels(source) || !run.Working(w)) return false;
-  w.Fill(0);
+  if (!target.CopyPixels(source) || run.Cancelled() || !run.Working(w) || !run.Fill(w, 0))
+    return false;
   cHighPassFilter highPass;
   highPass.radius = LookRadius(source.width, source.height, 160.0);
   if (!run.Run(highPass, w, source)) return false;
@@ -377,10 +398,9 @@ bool cOverProcessedFilter::Apply(cPicture& target, const cPicture& source, const
       !run.Blend(target, w, kHardLight, 255, false) ||
       !run.Blend(target, w, kHardLight, 128, false))
     return false;
-  if (!run.Working(v)) return false;
-  v.Fill(0xFF868686u);
+  if (!run.Working(v) || !run.Fill(v, 0xFF868686u)) return false;
   if (!run.Noise(w, v, 5) || !run.Blend(target, w, kHardLight, 255, true)) return false;
-  if (!v.CopyPixels(target)) return false;
+  if (!v.CopyPixels(target) || run.Cancelled()) return false;
   cHSBAdjustFilter saturation;
   saturation.ranges[0].saturation = -40;
   return run.Run(saturation, target, v);
@@ -388,7 +408,7 @@ bool cOverProcessedFilter::Apply(cPicture& target, const cPicture& source, const
 
 bool cOldFilter::Apply(cPicture& target, const cPicture& source, const cRect& area,
                        const cRect& whole, Pattern::cProgress& progress) {
-  if (!PicturesFit(target, source)) return false;
+  if (!PicturesFit(target, source) || progress.IsCancelled()) return false;
   progress.Begin(source.height, 0);
   cLookRun run(source, area, whole, progress);
   cPicture w;

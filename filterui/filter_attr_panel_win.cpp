@@ -4,6 +4,7 @@
 
 #include "filterui/filter_attr_panel.h"
 #include "filterui/filter_dialog.h"
+#include "filterui/filter_panel_layout.h"
 #include "filterui/filter_table.h"
 #include "filterui/settings_file.h"
 #include "resources/resource_ids.h"
@@ -96,19 +97,21 @@ void cFilterAttrPanel::RecalcLayout() {
   const int w = client.right, h = client.bottom;
   cPoint bar{0, 0};
   if (m_tools.GetHandle()) bar = m_tools.CalcLayoutSize(cPoint{w, 0}, false, true, false);
+  const cRect okNow = m_ok.GetHandle() ? WindowRectIn(m_ok.GetHandle()) : cRect{};
+  const cRect cancelNow = m_cancel.GetHandle() ? WindowRectIn(m_cancel.GetHandle()) : cRect{};
+  const cFilterAttrLayout place = LayOutFilterAttrPanel(cPoint{w, h}, bar, cPoint{okNow.Width(), okNow.Height()},
+                                                        cPoint{cancelNow.Width(), cancelNow.Height()});
   if (m_host.GetHandle()) {
-    MoveWindow(m_host.GetHandle(), 0, 0, w, std::max(0, h - bar.y), TRUE);
+    MoveWindow(m_host.GetHandle(), place.host.left, place.host.top, place.host.Width(), place.host.Height(), TRUE);
     m_host.RecalcLayout();
     m_host.tree.UpdateScrollArea();
   }
-  if (m_tools.GetHandle()) MoveWindow(m_tools.GetHandle(), 2, h - bar.y - 1, bar.x, bar.y, TRUE);
-  const cRect ok = m_ok.GetHandle() ? WindowRectIn(m_ok.GetHandle()) : cRect{};
-  const cRect cancel = m_cancel.GetHandle() ? WindowRectIn(m_cancel.GetHandle()) : cRect{};
+  if (m_tools.GetHandle())
+    MoveWindow(m_tools.GetHandle(), place.tools.left, place.tools.top, place.tools.Width(), place.tools.Height(), TRUE);
   if (m_ok.GetHandle() && HasVisibleStyle(m_ok.GetHandle()))
-    SetWindowPos(m_ok.GetHandle(), nullptr, w - ok.Width() - cancel.Width() - 8, h - ok.Height() / 2 - 17, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(m_ok.GetHandle(), nullptr, place.ok.x, place.ok.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (m_cancel.GetHandle() && HasVisibleStyle(m_cancel.GetHandle()))
-    SetWindowPos(m_cancel.GetHandle(), nullptr, w - cancel.Width() - 4, h - cancel.Height() / 2 - 17, 0, 0,
+    SetWindowPos(m_cancel.GetHandle(), nullptr, place.cancel.x, place.cancel.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

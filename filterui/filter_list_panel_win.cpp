@@ -9,6 +9,7 @@
 #include "filters/core/catalogue.h"
 #include "toolkit/controls/tree_window.h"
 #include "filterui/filter_icons.h"
+#include "filterui/filter_panel_layout.h"
 #include "filterui/filter_progress_dialog_win.h"
 #include "filterui/filter_progress_display.h"
 #include "foundation/text_table.h"
@@ -103,6 +104,7 @@ bool cFilterListPanel::OnInitDialog() {
   if (m_attr) {
     const cPoint split = FilterListHooks().splitPoint ? FilterListHooks().splitPoint() : cPoint{0, 300};
     m_split.Create(this, 0, &m_package, m_attr.get(), split);
+    m_wantedSplit = m_split.split;
   }
   // 7: no filter, the worker idle, the waiting dialog's bar fed by the progress.
   m_preview.SetCurrentIndex(kNoFilterIndex);
@@ -289,6 +291,13 @@ bool cFilterListPanel::OnCommand(std::uint32_t id, std::uint32_t code, Window::c
     return true;
   }
   if (id == std::uint32_t(kSplitId) && code == 0) {
+    // A drag stops where both panes keep their room; that point is the one kept.
+    const cPoint clamped = ClampFilterSplit(m_split.split, m_split.area.Height64(), m_split.thickness);
+    if (!(clamped == m_split.split)) {
+      m_split.split = clamped;
+      m_split.RecalcLayout();
+    }
+    m_wantedSplit = m_split.split;
     if (FilterListHooks().storeSplitPoint) FilterListHooks().storeSplitPoint(m_split.split);
     return true;
   }
@@ -338,6 +347,9 @@ void cFilterListPanel::OnSize(std::uint32_t type, int width, int height) {
   const cRect client{0, 0, width, height};
   if (m_attr && m_split.GetHandle()) {
     m_split.area = client;
+    // The stored point may come from a taller window; the panes keep their room here,
+    // and the point comes back when the panel grows again.
+    m_split.split = ClampFilterSplit(m_wantedSplit, client.Height64(), m_split.thickness);
     m_split.RecalcLayout();
   } else if (m_package.GetHandle()) {
     m_package.MoveTo(client);

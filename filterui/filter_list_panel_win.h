@@ -143,6 +143,8 @@ class cFilterListPanel : public Window::cDialog, private cFilterPreviewOwner, pr
   std::unique_ptr<cFilterAttrPane> m_attr;
   Window::cPackageWindow m_package;
   Window::cSplitWindow m_split;
+  // The split point asked for (stored or dragged), before it is fitted to the panel.
+  cPoint m_wantedSplit{0, 300};
   std::int32_t m_iconSize = 32;
   Painter::cPicture m_baseIcon;
   Painter::cPicture m_workIcon;

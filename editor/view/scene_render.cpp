@@ -177,9 +177,14 @@ std::int64_t DrawRegionOutlineInto(Painter::cPicture& target, cPoint origin, con
   if (region.empty || !region.HasData() || target.IsEmpty() || target.format != Painter::Argb32) return 0;
   cRect a = area;
   RectIntersectInPlace(a, cRect(origin.x, origin.y, origin.x + target.width, origin.y + target.height));
-  RectIntersectInPlace(a, m.CanvasToClient(cRect(0, 0, canvasSize.x, canvasSize.y)));
-  RectIntersectInPlace(a, m.CanvasToClient(cRect(region.x, region.y, region.x + region.width,
-                                                 region.y + region.height)));
+  const cRect canvasOnScreen = m.CanvasToClient(cRect(0, 0, canvasSize.x, canvasSize.y));
+  RectIntersectInPlace(a, canvasOnScreen);
+  // Edges on screen round down, yet below 100% the client column at the region's
+  // right (bottom) edge on screen can still show its last canvas column (row); one
+  // client pixel more on every side keeps that edge in the area.
+  const cRect onScreen = m.CanvasToClient(cRect(region.x, region.y, region.x + region.width,
+                                                region.y + region.height));
+  RectIntersectInPlace(a, cRect(onScreen.left - 1, onScreen.top - 1, onScreen.right + 1, onScreen.bottom + 1));
   if (!HasArea(a)) return 0;
 
   // Channel column (or -1 outside it) of the canvas pixel under each client column
@@ -188,15 +193,22 @@ std::int64_t DrawRegionOutlineInto(Painter::cPicture& target, cPoint origin, con
   std::vector<std::int32_t> columns(std::size_t(w) + 2), rows(std::size_t(h) + 2);
   for (std::int32_t i = 0; i < w + 2; ++i) {
     cPoint c;
-    m.MapPoint(c, cPoint{a.left - 1 + i, a.top}, false);
+    const std::int32_t x = a.left - 1 + i;
+    m.MapPoint(c, cPoint{x, a.top}, false);
     const std::int64_t j = std::int64_t(c.x) - region.x;
-    columns[i] = j < 0 || j >= region.width ? -1 : std::int32_t(j);
+    // Columns beyond the canvas shown on screen count as outside, so its edge gets a line.
+    columns[i] = j < 0 || j >= region.width || x < canvasOnScreen.left || x >= canvasOnScreen.right
+                     ? -1
+                     : std::int32_t(j);
   }
   for (std::int32_t i = 0; i < h + 2; ++i) {
     cPoint c;
-    m.MapPoint(c, cPoint{a.left, a.top - 1 + i}, false);
+    const std::int32_t y = a.top - 1 + i;
+    m.MapPoint(c, cPoint{a.left, y}, false);
     const std::int64_t j = std::int64_t(c.y) - region.y;
-    rows[i] = j < 0 || j >= region.height ? -1 : std::int32_t(j);
+    rows[i] = j < 0 || j >= region.height || y < canvasOnScreen.top || y >= canvasOnScreen.bottom
+                  ? -1
+                  : std::int32_t(j);
   }
   // Per client row, whether the canvas pixel under each client column (from a.left - 1
   // to a.right) is in the region; three rows roll down the area.

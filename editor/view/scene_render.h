@@ -70,9 +70,9 @@ void DrawSceneGrid(Painter::cPicture& buffer, Morlaven::cMvScene& scene, const c
 
 // The region outline at the phase into a 32-bit picture whose pixel (x, y) is client
 // pixel (x + origin.x, y + origin.y), inside area (client) ∩ the picture ∩ the
-// canvas on screen ∩ the region on screen: a client pixel is drawn when its canvas
-// pixel's region byte is at least 128 and the canvas pixel under one of its four
-// neighbours is outside the region or below 128; white (0xFFFFFFFF) where
+// canvas on screen: a client pixel is drawn when its canvas pixel's region byte is
+// at least 128 and one of its four neighbours lies outside the canvas on screen or
+// shows a canvas pixel outside the region or below 128; white (0xFFFFFFFF) where
 // (x + y - phase) & 4, else opaque black. The number of pixels drawn.
 std::int64_t DrawRegionOutlineInto(Painter::cPicture& target, cPoint origin, const cRect& area,
                                    const Painter::cRegionMask& region, cPoint canvasSize,

@@ -399,9 +399,11 @@ void cMvSceneView::OutlineOnDC(GDI::cDC& dc, Painter::cPicture* target, const cR
     return;
   }
   // Straight to a window: through a DIB copy of the area.
+  // One client pixel beyond the region on screen: its right and bottom edges round down.
   cRect part = area;
-  RectIntersectInPlace(part, mapping.CanvasToClient(cRect(region.x, region.y, region.x + region.width,
-                                                          region.y + region.height)));
+  const cRect onScreen = mapping.CanvasToClient(cRect(region.x, region.y, region.x + region.width,
+                                                      region.y + region.height));
+  RectIntersectInPlace(part, cRect(onScreen.left - 1, onScreen.top - 1, onScreen.right + 1, onScreen.bottom + 1));
   if (!HasArea(part)) return;
   GDI::cPictureDC copy;
   if (!copy.Create(SIZE{part.Width(), part.Height()})) return;

@@ -23,6 +23,7 @@
 #include "toolkit/controls/tool_bar.h"
 #include "toolkit/core/control_modifier.h"
 #include "toolkit/core/window_toolkit_win.h"
+#include "toolkit/core/skin/skin.h"
 
 namespace {
 
@@ -441,6 +442,29 @@ TEST_F(MainFrameWin, ToolOptionsBarFillsTheLeftDockHeight) {
   RECT client{};
   GetClientRect(bar->GetHandle(), &client);
   EXPECT_EQ(client.right, pair.x);
+}
+
+// Shown in the default window, the action list bar takes its short panel (24 high
+// under its caption) and leaves the layers the rest of the right side.
+TEST_F(MainFrameWin, ActionListBarLeavesTheLayersRoomOnTheRightSide) {
+  cMainFrame& f = Make();
+  Window::cControlBar* action = f.GetBar(ID_VIEW_ACTION);
+  Window::cControlBar* hierarchy = f.GetBar(ID_VIEW_HIERARCHY);
+  ASSERT_NE(action, nullptr);
+  ASSERT_NE(hierarchy, nullptr);
+  SendMessageW(f.GetHandle(), WM_COMMAND, ID_VIEW_ACTION, 0);
+  ASSERT_TRUE(IsWindowVisible(action->GetHandle()));
+  ASSERT_TRUE(IsWindowVisible(hierarchy->GetHandle()));
+  RECT a = {}, l = {};
+  GetWindowRect(action->GetHandle(), &a);
+  GetWindowRect(hierarchy->GetHandle(), &l);
+  const Skin::cSkin* skin = Skin::GetCurrentSkin();
+  const int h = skin && skin->FontHeight > 0 ? skin->FontHeight : 15;
+  EXPECT_EQ(a.bottom - a.top, 24 + action->PartsSize().y);
+  EXPECT_LE(a.bottom, l.top);
+  // The tab and value rows (about 4h under the caption) and several layer rows.
+  EXPECT_GE(l.bottom - l.top, 10 * h) << "action " << a.top << ".." << a.bottom << " layers " << l.top << ".."
+                                      << l.bottom;
 }
 
 TEST_F(MainFrameWin, MenuBarPerChildKindKeepsAMaximisedChildsSystemMenu) {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -312,8 +313,9 @@ const std::vector<cLook>& Looks() {
 
 TEST(PhotoLooks, EachLookIsItsRecipe) {
   // Sizes where the size-dependent radii differ: 45 x 32 gives blur radii 0.47
-  // (cool retro analog) and 3.8 (old), high pass 0.24.
-  for (auto [w, h] : {std::pair{45, 32}, std::pair{64, 100}}) {
+  // (cool retro analog) and 3.8 (old), high pass 0.24. 40 x 600 is laid and
+  // filled in more than two bands of rows.
+  for (auto [w, h] : {std::pair{45, 32}, std::pair{64, 100}, std::pair{40, 600}}) {
     const cPicture source = Fixture(w, h, w * 7 + h);
     for (const auto& look : Looks()) {
       SCOPED_TRACE(testing::Message() << look.name << " " << w << "x" << h);
@@ -480,6 +482,37 @@ TEST(PhotoLooks, CancelledRunsAnswerFalse) {
       EXPECT_FALSE(look.make()->Apply(out, source, r, r, progress));
       EXPECT_TRUE(progress.IsCancelled());
     }
+  }
+}
+
+// A cancel that came before the run starts is heard before any whole-picture
+// step: the run answers false and has not written the target (the preview
+// throws it away, and a 24 MP copy or fill took seconds to get through).
+TEST(PhotoLooks, CancelBeforeTheRunLeavesTheTargetUntouched) {
+  const cPicture source = Fixture(300, 520, 6);  // more than two bands of rows
+  const cRect r(0, 0, source.width, source.height);
+  struct cCase {
+    std::string name;
+    std::function<std::unique_ptr<cFilter>()> make;
+  };
+  std::vector<cCase> cases;
+  for (const auto& look : Looks()) cases.push_back({look.name, look.make});
+  cases.push_back({"high pass", [] { return std::make_unique<cHighPassFilter>(); }});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cPicture out = Blank(source);
+    out.Fill(0x5A3C1E0Fu);
+    cCancelAfter progress(0);
+    progress.SetCancelled(true);
+    EXPECT_FALSE(c.make()->Apply(out, source, r, r, progress));
+    bool untouched = true;
+    for (std::int32_t y = 0; y < out.height && untouched; ++y)
+      for (std::int32_t x = 0; x < out.width; ++x)
+        if (std::memcmp(out.PixelAt(x, y), "\x0F\x1E\x3C\x5A", 4) != 0) {
+          untouched = false;
+          break;
+        }
+    EXPECT_TRUE(untouched);
   }
 }
 

@@ -140,6 +140,10 @@ TEST_F(FilterListPanelWin, TheTreeHoldsTwelveCategoriesAndSixtyEightFiltersWithI
   EXPECT_EQ(categories[0]->children[0]->imageIndex, 1);
   EXPECT_EQ(FindItem(u"Gaussian Blur")->imageIndex, Window::kImageAskOwner);
   // The layer's pixels make the base icon (only a new layer or new pixels make it again).
+  // The icon's size follows the skin's font, so the layer is made at least that big.
+  const std::int32_t side = panel->GetIconSize() + 8;
+  auto* big = Add(Root(), MakeImage(u"B", {0, 0, side, side}, 0xFF204080u));
+  doc.Select(big, false, false);
   panel->SetSourceFromDocument(&doc);
   const Painter::cPicture& base = panel->GetBaseIcon();
   ASSERT_FALSE(base.IsEmpty());

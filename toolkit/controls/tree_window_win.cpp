@@ -457,7 +457,23 @@ void cTreeWindow::EnsureVisible(const cItem* item) {
 void cTreeWindow::MeasureItemText(GDI::cDC& dc, cItem* item) {
   if (item->measuredGeneration == m_fontGeneration) return;
   RECT rect{0, 0, 1000, m_metrics.textRowHeight};
+  // Bold rows are drawn in a bold font; measured in the plain one they end in "...".
+  HFONT bold = nullptr;
+  HGDIOBJ old = nullptr;
+  if (item->state & kItemBold) {
+    LOGFONTW description = {};
+    HFONT current = static_cast<HFONT>(GetCurrentObject(dc.hdc, OBJ_FONT));
+    if (current && GetObjectW(current, sizeof(description), &description)) {
+      description.lfWeight = FW_BOLD;
+      bold = CreateFontIndirectW(&description);
+      if (bold) old = SelectObject(dc.hdc, bold);
+    }
+  }
   DrawTextW(dc.hdc, reinterpret_cast<LPCWSTR>(item->text.c_str()), -1, &rect, DT_CALCRECT | DT_NOPREFIX);
+  if (bold) {
+    SelectObject(dc.hdc, old);
+    DeleteObject(bold);
+  }
   item->textWidth = rect.right - rect.left;
   item->measuredGeneration = m_fontGeneration;
 }

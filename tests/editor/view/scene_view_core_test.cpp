@@ -464,10 +464,14 @@ TEST(SceneBuffer, MinorLinesBlendHalfTheGridColourOverAnyPixel) {
 }
 
 // The outline straight from its rule, mapping every pixel and neighbour.
+// Straight from the rule: a client pixel is inside when it lies on the canvas shown on
+// screen and the canvas pixel under it has a region byte of at least 128.
 std::set<std::pair<int, int>> ReferenceOutline(const Painter::cRegionMask& region, const cCoordMapping& m,
-                                               const cRect& area) {
+                                               const cRect& area, const cRect& canvasOnScreen) {
   std::set<std::pair<int, int>> out;
   auto in = [&](int x, int y) {
+    if (x < canvasOnScreen.left || x >= canvasOnScreen.right || y < canvasOnScreen.top || y >= canvasOnScreen.bottom)
+      return false;
     cPoint c;
     m.MapPoint(c, cPoint{x, y}, false);
     return region.ValueAt(c.x, c.y) >= 128;
@@ -515,6 +519,43 @@ TEST(SceneOutline, OnePixelRegionAtZoom4) {
   EXPECT_EQ(DrawRegionOutlineInto(target, {0, 0}, cRect(0, 0, 40, 40), region, {10, 10}, m, 0), 0);
 }
 
+// Below 100% a region whose size does not divide by the zoom ends inside a client
+// column that its edge on screen (rounded down) leaves out; that column and row still
+// carry the right and bottom lines, and so does the last client column of the canvas.
+TEST(SceneOutline, RightAndBottomEdgesAtZoomOut) {
+  struct Case {
+    int num, den;         // zoom den/num
+    cPoint canvas;        // canvas size
+    cRect region;         // canvas rectangle of the region
+    cRect box;            // client box whose border is the expected outline
+  } cases[] = {
+      {2, 1, {20, 20}, {0, 0, 9, 9}, {0, 0, 5, 5}},     // 50%: client 4 shows canvas 8
+      {2, 1, {20, 20}, {3, 5, 12, 14}, {2, 3, 6, 7}},   // odd corner too
+      {3, 1, {30, 30}, {0, 0, 10, 7}, {0, 0, 4, 3}},    // 33%: client 3 shows canvas 9
+      {2, 1, {9, 9}, {0, 0, 9, 9}, {0, 0, 4, 4}},       // region = odd canvas: canvas edge on screen
+      {1, 1, {20, 20}, {2, 3, 7, 9}, {2, 3, 7, 9}},     // 100% unchanged
+  };
+  for (const Case& k : cases) {
+    Painter::cRegionMask region;
+    ASSERT_TRUE(region.Create(k.region.Width(), k.region.Height()));
+    for (int y = 0; y < k.region.Height(); ++y)
+      for (int x = 0; x < k.region.Width(); ++x) region.At(x, y) = 255;
+    region.x = k.region.left;
+    region.y = k.region.top;
+    region.empty = false;
+    Painter::cPicture target;
+    ASSERT_TRUE(target.Create32(40, 40));
+    target.Fill(0x12345678u);
+    const cCoordMapping m = Mapping(0, k.num, 0, k.den);
+    DrawRegionOutlineInto(target, {0, 0}, cRect(0, 0, 40, 40), region, k.canvas, m, 0);
+    std::set<std::pair<int, int>> expected;
+    for (int y = k.box.top; y < k.box.bottom; ++y)
+      for (int x = k.box.left; x < k.box.right; ++x)
+        if (x == k.box.left || x == k.box.right - 1 || y == k.box.top || y == k.box.bottom - 1) expected.insert({x, y});
+    EXPECT_EQ(Drawn(target), expected) << "zoom 1/" << k.num << " region " << k.region.left << "," << k.region.top;
+  }
+}
+
 TEST(SceneOutline, MatchesThePerPixelRuleAtManyZooms) {
   std::mt19937 random(54);
   for (int round = 0; round < 40; ++round) {
@@ -541,10 +582,11 @@ TEST(SceneOutline, MatchesThePerPixelRuleAtManyZooms) {
     DrawRegionOutlineInto(target, origin, area, region, {12, 11}, m, 0);
     cRect clipped = area;
     RectIntersectInPlace(clipped, cRect(origin.x, origin.y, origin.x + 50, origin.y + 40));
-    RectIntersectInPlace(clipped, m.CanvasToClient(cRect(0, 0, 12, 11)));
-    RectIntersectInPlace(clipped, m.CanvasToClient(cRect(region.x, region.y, region.x + rw, region.y + rh)));
+    const cRect canvasOnScreen = m.CanvasToClient(cRect(0, 0, 12, 11));
+    RectIntersectInPlace(clipped, canvasOnScreen);
     std::set<std::pair<int, int>> expected;
-    for (auto [x, y] : ReferenceOutline(region, m, clipped)) expected.insert({x - origin.x, y - origin.y});
+    for (auto [x, y] : ReferenceOutline(region, m, clipped, canvasOnScreen))
+      expected.insert({x - origin.x, y - origin.y});
     ASSERT_EQ(Drawn(target), expected) << "round " << round;
   }
 }
