@@ -258,9 +258,7 @@ std::string Join(const std::vector<std::string>& names) {
 
 TEST(CommandSweep, EveryEnabledCommandDoesSomethingAUserCanSee) {
   cScratchFolder folder;
-  const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
-  ASSERT_TRUE(CopyFileW(TestProgram::Built().c_str(), AsWchar(program.c_str()), FALSE)) << "no test program beside the tests";
-  folder.Write("IsPortable.asl", "");
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
   Painter::cPicture picture;
   // Larger than the window, so that each zoom command has a zoom of its own to go to.
   ASSERT_TRUE(picture.Create32(1000, 720));

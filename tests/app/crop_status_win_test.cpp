@@ -78,15 +78,9 @@ std::vector<cCropDump> ReadDumps(const std::string& bytes) {
 
 TEST(CropStatusProgram, RegionReadoutCropMenuEnterAndUndo) {
   cScratchFolder folder;
-  const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
-  ASSERT_TRUE(CopyFileW(TestProgram::Built().c_str(), AsWchar(program.c_str()), FALSE)) << "no test program beside the tests";
-  folder.Write("IsPortable.asl", "");
-  Painter::cPicture photo;
-  ASSERT_TRUE(photo.Create32(640, 480));
-  photo.Fill(0xFF4080C0u);
-  PictureFile::cPictureFileFactory factory;
-  const std::u16string png = Windows(folder.File("photo.png"));
-  ASSERT_TRUE(factory.SavePicture(photo, png.c_str(), PictureFile::cPictureSaveOptions()));
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  const std::u16string png = TestProgram::SavePhoto(folder, "photo.png");
+  ASSERT_FALSE(png.empty());
 
   std::ostringstream script;
   script << "idle\npost " << ID_TOOL_REGION_RECT << "\npump\n";

@@ -84,9 +84,7 @@ const cDocLine* Active(const cDump& dump) {
 
 TEST(DocumentsRoad, StartOpenDropZoomScrollSaveAndReopen) {
   cScratchFolder folder;
-  const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
-  ASSERT_TRUE(CopyFileW(TestProgram::Built().c_str(), AsWchar(program.c_str()), FALSE)) << "no test program beside the tests";
-  folder.Write("IsPortable.asl", "");
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
 
   PictureFile::cPictureFileFactory factory;
   PictureFile::cPictureSaveOptions options;

@@ -55,9 +55,7 @@ std::vector<cDrag> ReadDrags(const std::string& bytes) {
 
 TEST(FilterDialogsProgram, SliderDragsOnTheGaussianAndHueSaturationPages) {
   cScratchFolder folder;
-  const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
-  ASSERT_TRUE(CopyFileW(TestProgram::Built().c_str(), AsWchar(program.c_str()), FALSE)) << "no test program beside the tests";
-  folder.Write("IsPortable.asl", "");
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
   Painter::cPicture photo;
   ASSERT_TRUE(photo.Create32(640, 480));
   photo.Fill(0xFFC04020u);

@@ -66,9 +66,7 @@ std::vector<cListDump> ReadDumps(const std::string& bytes) {
 
 TEST(FilterListProgram, ChooseGaussianBlurSeeItPreviewedApplyAndUndo) {
   cScratchFolder folder;
-  const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
-  ASSERT_TRUE(CopyFileW(TestProgram::Built().c_str(), AsWchar(program.c_str()), FALSE)) << "no test program";
-  folder.Write("IsPortable.asl", "");
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program";
   // A photo-like picture: stripes and a gradient, so a blur changes most pixels.
   Painter::cPicture photo;
   ASSERT_TRUE(photo.Create32(320, 240));

@@ -71,10 +71,7 @@ std::string Utf16LeBytes(const std::u16string& text) {
 
 TEST(LayerAndHistoryBarsProgram, HistoryPanelFollowsTheActiveDocumentsEntries) {
   cScratchFolder folder;
-  const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
-  ASSERT_TRUE(CopyFileW(TestProgram::Built().c_str(), AsWchar(program.c_str()), FALSE))
-      << "no test program beside the tests";
-  folder.Write("IsPortable.asl", "");
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
   // Checkerboard colours 0xFF112233 and 0xFF445566, kept as signed 32-bit numbers.
   folder.Write("MorlavenProConfig.asl",
                Utf16LeBytes(u"MorlavenPro = {\r\n\tBackground = {\r\n\t\tColor1 = -15654349,\r\n"

@@ -61,15 +61,9 @@ std::vector<cRegionDump> ReadDumps(const std::string& bytes) {
 
 TEST(RegionToolProgram, RectanglePolygonAndOutlineMove) {
   cScratchFolder folder;
-  const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
-  ASSERT_TRUE(CopyFileW(TestProgram::Built().c_str(), AsWchar(program.c_str()), FALSE)) << "no test program beside the tests";
-  folder.Write("IsPortable.asl", "");
-  Painter::cPicture photo;
-  ASSERT_TRUE(photo.Create32(640, 480));
-  photo.Fill(0xFF4080C0u);
-  PictureFile::cPictureFileFactory factory;
-  const std::u16string jpeg = Windows(folder.File("photo.jpg"));
-  ASSERT_TRUE(factory.SavePicture(photo, jpeg.c_str(), PictureFile::cPictureSaveOptions()));
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  const std::u16string jpeg = TestProgram::SavePhoto(folder, "photo.jpg");
+  ASSERT_FALSE(jpeg.empty());
 
   std::ostringstream script;
   script << "idle\n";

@@ -58,9 +58,7 @@ std::vector<cDocDump> ReadDumps(const std::string& bytes) {
 
 TEST(SelectToolProgram, ADragMovesTheCopyAndUndoPutsItBack) {
   cScratchFolder folder;
-  const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
-  ASSERT_TRUE(CopyFileW(TestProgram::Built().c_str(), AsWchar(program.c_str()), FALSE)) << "no test program beside the tests";
-  folder.Write("IsPortable.asl", "");
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
   // Two halves, so that a moved copy changes what the canvas shows.
   Painter::cPicture photo;
   ASSERT_TRUE(photo.Create32(640, 480));
@@ -117,9 +115,7 @@ std::string LabelsOf(const std::string& history) {
 // with the path tool and one anchor dragged, each edit one undo step.
 TEST(SelectToolProgram, ASnappedDragAndAPathDrawnAndEditedPointByPoint) {
   cScratchFolder folder;
-  const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
-  ASSERT_TRUE(CopyFileW(TestProgram::Built().c_str(), AsWchar(program.c_str()), FALSE)) << "no test program beside the tests";
-  folder.Write("IsPortable.asl", "");
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
   Painter::cPicture photo;
   // Small enough to show at 100 % in the program's first window.
   ASSERT_TRUE(photo.Create32(400, 300));

@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "fileformats/pictures/picture_file.h"
 #include "foundation/scratch_folder.h"
 #include "foundation/utf.h"
+#include "raster/picture.h"
 
 namespace TestProgram {
 
@@ -23,6 +25,27 @@ inline std::wstring Built() {
 inline std::u16string Windows(std::u16string path) {
   for (char16_t& c : path)
     if (c == u'/') c = u'\\';
+  return path;
+}
+
+// Copies the built program into the folder as a portable install; false when it cannot.
+inline bool CopyProgram(const cScratchFolder& folder) {
+  const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
+  if (!CopyFileW(Built().c_str(), AsWchar(program.c_str()), FALSE)) return false;
+  folder.Write("IsPortable.asl", "");
+  return true;
+}
+
+// Saves a picture of one blue into the folder for the program to open; its Windows path,
+// or empty when it cannot be saved.
+inline std::u16string SavePhoto(const cScratchFolder& folder, const char* name, std::int32_t width = 640,
+                                std::int32_t height = 480) {
+  Painter::cPicture photo;
+  if (!photo.Create32(width, height)) return {};
+  photo.Fill(0xFF4080C0u);
+  PictureFile::cPictureFileFactory factory;
+  const std::u16string path = Windows(folder.File(name));
+  if (!factory.SavePicture(photo, path.c_str(), PictureFile::cPictureSaveOptions())) return {};
   return path;
 }
 

@@ -60,15 +60,9 @@ std::vector<cBarDump> ReadDumps(const std::string& bytes) {
 
 TEST(ToolAttrBarProgram, ToolsSwitchedByCommandShowTheirSections) {
   cScratchFolder folder;
-  const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
-  ASSERT_TRUE(CopyFileW(TestProgram::Built().c_str(), AsWchar(program.c_str()), FALSE)) << "no test program";
-  folder.Write("IsPortable.asl", "");
-  Painter::cPicture photo;
-  ASSERT_TRUE(photo.Create32(320, 240));
-  photo.Fill(0xFF4080C0u);
-  PictureFile::cPictureFileFactory factory;
-  const std::u16string jpeg = Windows(folder.File("photo.jpg"));
-  ASSERT_TRUE(factory.SavePicture(photo, jpeg.c_str(), PictureFile::cPictureSaveOptions()));
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program";
+  const std::u16string jpeg = TestProgram::SavePhoto(folder, "photo.jpg", 320, 240);
+  ASSERT_FALSE(jpeg.empty());
 
   std::ostringstream script;
   // Stand-in tool objects, so every tool command switches.

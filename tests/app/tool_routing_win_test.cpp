@@ -94,15 +94,9 @@ std::vector<cToolDump> ReadDumps(const std::string& bytes) {
 
 TEST(ToolRouting, RightClickEscapeAndARulerGuide) {
   cScratchFolder folder;
-  const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
-  ASSERT_TRUE(CopyFileW(TestProgram::Built().c_str(), AsWchar(program.c_str()), FALSE)) << "no test program beside the tests";
-  folder.Write("IsPortable.asl", "");
-  Painter::cPicture photo;
-  ASSERT_TRUE(photo.Create32(640, 480));
-  photo.Fill(0xFF4080C0u);
-  PictureFile::cPictureFileFactory factory;
-  const std::u16string jpeg = Windows(folder.File("photo.jpg"));
-  ASSERT_TRUE(factory.SavePicture(photo, jpeg.c_str(), PictureFile::cPictureSaveOptions()));
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  const std::u16string jpeg = TestProgram::SavePhoto(folder, "photo.jpg");
+  ASSERT_FALSE(jpeg.empty());
 
   std::ostringstream script;
   script << "idle\ndump\n";
@@ -184,9 +178,7 @@ TEST(ToolRouting, RightClickEscapeAndARulerGuide) {
 // Two documents side by side and a tool that notes what reaches it.
 TEST(ToolRouting, KeysImeSpacePanningAndASecondView) {
   cScratchFolder folder;
-  const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
-  ASSERT_TRUE(CopyFileW(TestProgram::Built().c_str(), AsWchar(program.c_str()), FALSE)) << "no test program beside the tests";
-  folder.Write("IsPortable.asl", "");
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
   Painter::cPicture photo;
   ASSERT_TRUE(photo.Create32(640, 480));
   photo.Fill(0xFF4080C0u);

@@ -17,9 +17,7 @@ using TestProgram::Windows;
 
 TEST(ViewDrop, APictureDroppedOnTheViewBecomesAnImageDropOfThatDocument) {
   cScratchFolder folder;
-  const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
-  ASSERT_TRUE(CopyFileW(TestProgram::Built().c_str(), AsWchar(program.c_str()), FALSE)) << "no test program beside the tests";
-  folder.Write("IsPortable.asl", "");
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
   Painter::cPicture picture;
   ASSERT_TRUE(picture.Create32(64, 48));
   picture.Fill(0xFF3366CCu);
