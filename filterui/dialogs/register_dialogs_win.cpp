@@ -4,6 +4,8 @@
 
 #include "filterui/dialogs/blur_dialogs.h"
 #include "filterui/dialogs/colour_dialogs.h"
+#include "filterui/dialogs/levels_curves_dialogs.h"
+#include "filterui/dialogs/spatial_dialog.h"
 #include "filterui/filter_attr_panel.h"
 #include "filterui/filter_table.h"
 
@@ -44,5 +46,9 @@ void RegisterFilterDialogs() {
   Register<cPinchDialog>(48);
   Register<cTwirlDialog>(49);
   Register<cHighPassDialog>(50);
+  // Levels, curves and the 3 x 3 kernel.
+  Register<cSpatialDialog>(12);
+  Register<cLevelDialog>(24);
+  Register<cCurvesDialog>(25);
   RegisterFilterAttrPanel();
 }
