@@ -43,8 +43,8 @@ std::vector<std::uint8_t> Snapshot(const cFilter& filter) {
 }
 
 // The indexes of the dialogs built here.
-const std::int32_t kDialogIndexes[] = {2, 3, 7, 9, 14, 19, 26, 27, 28, 29, 30, 31, 35,
-                                       36, 37, 38, 39, 40, 41, 46, 48, 49, 50, 52, 56};
+const std::int32_t kDialogIndexes[] = {2,  3,  7,  9,  12, 14, 19, 24, 25, 26, 27, 28, 29, 30,
+                                       31, 35, 36, 37, 38, 39, 40, 41, 46, 48, 49, 50, 52, 56};
 
 }  // namespace
 
@@ -158,9 +158,9 @@ TEST_F(FilterDialogTest, BindingWritesNothingAndCommandsBeforeItAreIgnored) {
     }
     EXPECT_EQ(changes, 0) << index;
     // A user's change is reported once; the zoom and radial blur without a document
-    // only write their strength.
+    // only write their strength; the spatial divisor applies only while it has the focus.
     Type(first, u"5");
-    EXPECT_EQ(changes, index == 37 || index == 39 ? 0 : 1) << index;
+    EXPECT_EQ(changes, index == 37 || index == 39 || index == 12 ? 0 : 1) << index;
     dialog->Destroy();
   }
 }
