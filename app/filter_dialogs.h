@@ -17,3 +17,8 @@ class cWideString;
 // previews alone at the same pace; the dump writes the last run's times.
 void RunFilterDrag(int row, int from, int to, int count);
 void DumpFilterDrag(Container::cWideString& log);
+// The test build: a mouse drag in a control of the filter dialog on show (the curves
+// control, a level slider), count moves one every 16 ms, timing the UI thread's
+// handling of each move (the control's edit, its back buffer, the preview request).
+void RunControlDrag(int id, int count);
+void DumpControlDrag(Container::cWideString& log);

@@ -125,4 +125,57 @@ void DumpFilterDrag(Container::cWideString& log) {
   log.Append(line);
 }
 
+namespace {
+
+struct cControlDragTimes {
+  int id = 0, width = 0, height = 0, count = 0;
+  double totalUs = 0, maxUs = 0;
+};
+cControlDragTimes g_controlDrag;
+
+}  // namespace
+
+void RunControlDrag(int id, int count) {
+  g_controlDrag = cControlDragTimes{};
+  cFilterListPanel* panel = GetFilterListPanel();
+  cFilterDialog* dialog = panel ? panel->GetCurrentDialog() : nullptr;
+  HWND control = dialog && dialog->GetHandle() ? GetDlgItem(dialog->GetHandle(), id) : nullptr;
+  if (!control || count <= 0) return;
+  RECT client{};
+  GetClientRect(control, &client);
+  g_controlDrag.id = id;
+  g_controlDrag.width = client.right;
+  g_controlDrag.height = client.bottom;
+  const int x0 = client.right / 2, y0 = client.bottom / 2, x1 = client.right * 3 / 4, y1 = client.bottom / 4;
+  LARGE_INTEGER frequency{}, next{};
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&next);
+  const LONGLONG frame = frequency.QuadPart / 60;
+  SendMessageW(control, WM_MOUSEMOVE, 0, MAKELPARAM(x0, y0));
+  SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x0, y0));
+  for (int i = 1; i <= count; ++i) {
+    const int x = x0 + (x1 - x0) * i / count, y = y0 + (y1 - y0) * i / count;
+    LARGE_INTEGER start{}, end{};
+    QueryPerformanceCounter(&start);
+    SendMessageW(control, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+    QueryPerformanceCounter(&end);
+    const double us = Microseconds(start, end, frequency);
+    g_controlDrag.totalUs += us;
+    if (us > g_controlDrag.maxUs) g_controlDrag.maxUs = us;
+    ++g_controlDrag.count;
+    next.QuadPart += frame;
+    PumpUntil(next);
+  }
+  SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(x1, y1));
+}
+
+void DumpControlDrag(Container::cWideString& log) {
+  if (g_controlDrag.count == 0) return;
+  Container::cWideString line;
+  line.Format(u"controldrag id %d size %dx%d moves %d mean-us %d max-us %d\r\n", g_controlDrag.id,
+              g_controlDrag.width, g_controlDrag.height, g_controlDrag.count,
+              int(g_controlDrag.totalUs / g_controlDrag.count + 0.5), int(g_controlDrag.maxUs + 0.5));
+  log.Append(line);
+}
+
 #endif  // MV_TEST_HOOK

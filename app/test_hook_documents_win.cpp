@@ -538,6 +538,9 @@ void RunDocumentTestStep(const cTestStep& step) {
     case TestStep::FilterDrag:
       RunFilterDrag(step.x, step.y, step.width, step.height);
       break;
+    case TestStep::ControlDrag:
+      RunControlDrag(int(step.value), step.height);
+      break;
     case TestStep::Watch:
       if (!g_sentHook) g_sentHook = SetWindowsHookExW(WH_CALLWNDPROC, NoteSent, nullptr, GetCurrentThreadId());
       if (!g_postedHook) g_postedHook = SetWindowsHookExW(WH_GETMESSAGE, NotePosted, nullptr, GetCurrentThreadId());
@@ -889,6 +892,7 @@ void DumpState(Container::cWideString& log) {
   DumpToolPanels(log, false);
   DumpFilterList(log);
   DumpFilterDrag(log);
+  DumpControlDrag(log);
   // Windows shown since the last dump (the closed ones noted on the way) and those up now.
   std::vector<std::u16string> shown = g_seenWindows;
   g_seenWindows.clear();

@@ -53,6 +53,11 @@
 //                    the filter dialog on show, one every 16 ms as a slider drag at 60
 //                    changes a second gives them, handling messages in between; the
 //                    dump writes the UI thread's time per change
+//   controldrag <id> <count>
+//                    drags with the mouse in the control of that id of the filter dialog
+//                    on show: a move without the button at the client middle, the press
+//                    there, count moves 16 ms apart to (3/4 width, 1/4 height), the
+//                    release; the dump writes the UI thread's time per move
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
@@ -61,7 +66,7 @@
 enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump,
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
                                       StandIns, ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop,
-                                      FilterDrag };
+                                      FilterDrag, ControlDrag };
 
 struct cTestStep {
   TestStep kind;

@@ -33,8 +33,18 @@ void Destroy(Window::cWindow& w) {
   if (w.GetHandle() && IsWindow(w.GetHandle())) w.Destroy();
 }
 
+// Only what changes reaches the window: a drag sends several notifications a move,
+// and each window text or state change costs a repaint under the pointer.
 void Enable(Window::cWindow& w, bool on) {
-  if (w.GetHandle()) EnableWindow(w.GetHandle(), on ? TRUE : FALSE);
+  if (w.GetHandle() && (IsWindowEnabled(w.GetHandle()) != FALSE) != on) EnableWindow(w.GetHandle(), on ? TRUE : FALSE);
+}
+
+void ShowValue(Window::cNumberEditBox& box, std::int32_t value) {
+  if (box.intValue != value || box.intValue < box.intMin || box.intValue > box.intMax) FilterRows::ShowInt(box, value);
+}
+
+void ShowRangeAndValue(Window::cNumberEditBox& box, std::int32_t min, std::int32_t max, std::int32_t value) {
+  if (box.intMin != min || box.intMax != max || box.intValue != value) box.SetRangeAndValue(min, max, value);
 }
 
 // Slider values from scratch (bounds recomputed, then black and white).
@@ -253,8 +263,8 @@ void cCurvesDialog::ChannelChanged() {
 
 void cCurvesDialog::ShowActive(bool enable) {
   const CurvesEdit::cModel& m = rows->curves.control.model;
-  FilterRows::ShowInt(rows->output.box, enable ? std::int32_t(std::trunc(m.active.y)) : 0);
-  FilterRows::ShowInt(rows->input.box, enable ? std::int32_t(std::trunc(m.active.x)) : 0);
+  ShowValue(rows->output.box, enable ? std::int32_t(std::trunc(m.active.y)) : 0);
+  ShowValue(rows->input.box, enable ? std::int32_t(std::trunc(m.active.x)) : 0);
   Enable(rows->input.box, enable);
   Enable(rows->output.box, enable);
 }
@@ -262,8 +272,8 @@ void cCurvesDialog::ShowActive(bool enable) {
 void cCurvesDialog::AfterSlider() {
   const cLevelCtrl& slider = rows->curves.slider;
   const std::int32_t lowS = slider.GetBlackValue(), highS = slider.GetWhiteValue();
-  rows->range.Low().SetRangeAndValue(0, highS - 1, lowS);
-  rows->range.High().SetRangeAndValue(lowS + 1, 255, highS);
+  ShowRangeAndValue(rows->range.Low(), 0, highS - 1, lowS);
+  ShowRangeAndValue(rows->range.High(), lowS + 1, 255, highS);
 }
 
 bool cCurvesDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) {

@@ -48,6 +48,11 @@ bool MakeBox(Window::cNumberEditBox& box, std::int32_t id, Window::cWindow* pane
 
 std::int32_t SpinWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
 
+// Only a change reaches the box: a drag writes the boxes at every move.
+void ShowRangeAndValue(Window::cNumberEditBox& box, std::int32_t min, std::int32_t max, std::int32_t value) {
+  if (box.intMin != min || box.intMax != max || box.intValue != value) box.SetRangeAndValue(min, max, value);
+}
+
 }  // namespace
 
 // --- the slider ---
@@ -364,11 +369,11 @@ void cLevelDialog::ApplyControls() {
   rec->inputBlack = ib, rec->inputWhite = iw, rec->gamma = g;
   rec->outputBlack = ob, rec->outputWhite = ow;
   ParameterChanged();
-  in.black.SetRangeAndValue(0, iw - 1, ib);
-  in.white.SetRangeAndValue(ib + 1, 255, iw);
-  out.black.SetRangeAndValue(0, ow - 1, ob);
-  out.white.SetRangeAndValue(ob + 1, 255, ow);
-  FilterRows::ShowFloat(in.gamma, g);
+  ShowRangeAndValue(in.black, 0, iw - 1, ib);
+  ShowRangeAndValue(in.white, ib + 1, 255, iw);
+  ShowRangeAndValue(out.black, 0, ow - 1, ob);
+  ShowRangeAndValue(out.white, ob + 1, 255, ow);
+  if (in.gamma.floatValue != g) FilterRows::ShowFloat(in.gamma, g);
 }
 
 void cLevelDialog::ApplyBoxes() {

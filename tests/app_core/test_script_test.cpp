@@ -151,3 +151,18 @@ TEST(TestScript, FilterDragStep) {
     EXPECT_FALSE(ParseTestScript(wrong, none, bad)) << Utf16ToUtf8(wrong);
   }
 }
+
+TEST(TestScript, ControlDragStep) {
+  std::vector<cTestStep> steps;
+  int bad = -1;
+  ASSERT_TRUE(ParseTestScript(u"controldrag 1745 60", steps, bad));
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0].kind, TestStep::ControlDrag);
+  EXPECT_EQ(steps[0].value, 1745u);
+  EXPECT_EQ(steps[0].height, 60);
+  for (const char16_t* wrong : {u"controldrag", u"controldrag 1745", u"controldrag 0 60", u"controldrag 1745 0",
+                                u"controldrag 1745 60 1"}) {
+    std::vector<cTestStep> none;
+    EXPECT_FALSE(ParseTestScript(wrong, none, bad)) << Utf16ToUtf8(wrong);
+  }
+}
