@@ -201,6 +201,9 @@ void cFilterListPanel::SetDocument(cMvDoc* document) { m_preview.SetDocument(doc
 void cFilterListPanel::SelectFilter(std::int32_t index) {
   m_preview.Worker().CancelAndWait();
   DropDialog();
+  // The last filter's preview leaves the canvas before the next dialog is made: the
+  // levels dialog counts the document's composite as it opens.
+  if (m_preview.IsPreviewShown()) m_preview.Deselect();
   m_preview.SetCurrentIndex(kNoFilterIndex);
   cFilterTable* table = GetFilterTable();
   cFilterEntry* entry = table && index >= 0 && index < std::int32_t(table->size()) ? &(*table)[std::size_t(index)]

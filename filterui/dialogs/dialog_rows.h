@@ -33,6 +33,14 @@ struct cRowDef {
   bool IsFloat() const { return decimals > 0; }
 };
 
+// A combo row whose box is one line high: the box draws itself over its whole
+// window and places its list from it, so a window grown by a drop height covers
+// the rows below it (and their pointer input).
+class cComboRow : public Window::cComboProperty {
+ public:
+  void Layout(const cRect& rect) override { LayoutLabeledControl(rect, combo, 0); }
+};
+
 // Range, format, step and the value, shown without a notification.
 void SetUp(Window::cNumberEditBox& box, const cRowDef& def, double value);
 // The value clamped into the box's range, shown without a notification.

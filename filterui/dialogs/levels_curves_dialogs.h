@@ -90,7 +90,7 @@ class cLevelDialog : public cFilterDialog {
   void ApplyBoxes();
 
   struct cRows {
-    Window::cComboProperty channel;
+    FilterRows::cComboRow channel;
     Window::cLabelProperty inputLabel;
     cInputLevelProperty input;
     Window::cLabelProperty outputLabel;
@@ -158,8 +158,8 @@ class cCurvesDialog : public cFilterDialog {
   void CreateRows();
 
   struct cRows {
-    Window::cComboProperty preset;
-    Window::cComboProperty channel;
+    FilterRows::cComboRow preset;
+    FilterRows::cComboRow channel;
     Window::cBoolProperty overlay;
     Window::cButtonsProperty buttons;
     cCurvesProperty curves;

@@ -43,7 +43,7 @@ class cSpatialDialog : public cFilterDialog {
   void LoadPreset();
 
   struct cRows {
-    Window::cComboProperty preset;
+    FilterRows::cComboRow preset;
     Window::cLabelProperty mask;
     Window::cNumberProperty divide;
     cSpatialCustomProperty custom;
