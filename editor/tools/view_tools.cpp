@@ -1,0 +1,6 @@
+#include "editor/tools/view_tools.h"
+
+cViewToolHooks& ViewToolHooks() {
+  static cViewToolHooks hooks;
+  return hooks;
+}
