@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "editor/doc.h"
 #include "editor/doc_host.h"
@@ -54,7 +55,10 @@ class cBenchViewHost : public cMvSceneViewHost {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // "--magnify": a 600 x 400 picture that fits, the hand held down over it for
+  // ten seconds (to look at the magnifier), no timing.
+  const bool magnify = argc > 1 && std::string(argv[1]) == "--magnify";
   static Application::cWinApp app;
   Skin::cSkin skin;
   Window::InitWindowToolkit(app, &skin, nullptr, 133);
@@ -63,7 +67,7 @@ int main() {
   SetDocHost(&docHost);
   cMvDoc doc;
   docHost.document = &doc;
-  if (!doc.NewBlank({6000, 4000})) return 1;
+  if (!doc.NewBlank(magnify ? cPoint{600, 400} : cPoint{6000, 4000})) return 1;
   // Smooth gradients with a little noise, straight into the composite.
   Painter::cPicture& canvas = doc.GetScene().composite;
   std::uint32_t seed = 1;
@@ -71,8 +75,8 @@ int main() {
     std::uint8_t* p = canvas.PixelAt(0, y);
     for (int x = 0; x < canvas.width; ++x, p += 4) {
       seed = seed * 1664525u + 1013904223u;
-      p[0] = std::uint8_t(x * 255 / 6000 + (seed >> 29)), p[1] = std::uint8_t(y * 255 / 4000),
-      p[2] = std::uint8_t((x + y) / 40), p[3] = 255;
+      p[0] = std::uint8_t(x * 255 / canvas.width + (seed >> 29)), p[1] = std::uint8_t(y * 255 / canvas.height),
+      p[2] = std::uint8_t((x / 25 + y / 25) % 2 ? 200 : 40), p[3] = 255;
     }
   }
 
@@ -97,6 +101,19 @@ int main() {
   std::printf("view %d x %d, scrolls: %s\n", area.right - area.left, area.bottom - area.top,
               ToolViewCanScroll(&view) ? "yes" : "no");
 
+  if (magnify) {
+    SendMessageW(view.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(700, 400));
+    SendMessageW(view.GetHandle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(760, 420));
+    UpdateWindow(view.GetHandle());
+    std::printf("magnifier %s\n", view.IsMagnifierActive() ? "shown" : "not shown");
+    const double until = Now() + 10000;
+    while (Now() < until) {
+      Pump();
+      Sleep(50);
+    }
+    SendMessageW(view.GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(760, 420));
+    return 0;
+  }
   double best = 1e30;
   for (int round = 0; round < 3; ++round) {
     POINT press{900, 500};
