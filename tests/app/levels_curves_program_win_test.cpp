@@ -68,9 +68,9 @@ TEST(LevelsCurvesProgram, CurvePointAndGammaHandleDragsPreviewOnTheCanvas) {
   ASSERT_TRUE(factory.SavePicture(photo, jpeg.c_str(), PictureFile::cPictureSaveOptions()));
 
   std::ostringstream script;
-  script << "idle\npost " << ID_FILTER_CURVES << "\npump\ncontroldrag " << IDC_PREVIEW << " 60\npump\npump\ndump state\n";
+  script << "idle\npost " << ID_FILTER_CURVES << "\npump\ncontroldrag " << IDC_PREVIEW << " 60\npump\npump\npump\npump\ndump state\n";
   script << "post " << ID_FILTER_LEVEL << "\npump\ncontroldrag " << IDC_HISTOGRAM_CTRL
-         << " 60\npump\npump\ndump state\nquit\n";
+         << " 60\npump\npump\npump\npump\ndump state\nquit\n";
   const std::u16string log = TestProgram::LogOf(folder);
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), jpeg, process));
