@@ -64,6 +64,9 @@ void InstallStylePages(cMainFrame& frame) {
   ToolPanelHooks().applyStyleChange = [&frame](const cStyleChange& change, const void* sender) {
     frame.ApplyStyleChangeToSelection(change, sender);
   };
+  ToolPanelHooks().refreshNavigator = [&frame] {
+    if (cMainFrame::DocumentPanels().composite) cMainFrame::DocumentPanels().composite(frame.GetActiveDocument());
+  };
   cToolPanels& panels = cMainFrame::ToolPanels();
   panels.gradationToolColors = [](const cToolColors& colors) {
     if (g_gradationPage && g_gradationPage->GetHandle()) g_gradationPage->ApplyToolColors(colors);

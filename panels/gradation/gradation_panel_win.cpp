@@ -23,8 +23,11 @@ void EnableControl(Window::cWindow& window, bool enable) {
   if (window.GetHandle()) EnableWindow(window.GetHandle(), enable ? TRUE : FALSE);
 }
 
-std::uint8_t BoxByte(const Window::cNumberEditBox& box) {
-  return std::uint8_t(std::clamp(box.intValue, 0, 255));
+// The typed value: the box's text as it reads now, held to 0..255.
+std::uint8_t BoxByte(Window::cNumberEditBox& box) {
+  wchar_t text[64] = {};
+  if (box.GetHandle()) GetWindowTextW(box.GetHandle(), text, 64);
+  return std::uint8_t(std::clamp(box.ParseInt(reinterpret_cast<const char16_t*>(text)), 0, 255));
 }
 
 HMODULE ResourceModuleWith(LPCWSTR type, int number) {

@@ -44,6 +44,13 @@ std::int32_t BlendOf(cBlendModeProperty& row) {
   return StylePageModel::BlendModeOfRow(row.combo.GetHandle() ? row.combo.GetCurSel() : -1);
 }
 
+// The typed value: the box's text as it reads now, held to the box's range.
+std::int32_t BoxValue(Window::cNumberEditBox& box) {
+  wchar_t text[64] = {};
+  if (box.GetHandle()) GetWindowTextW(box.GetHandle(), text, 64);
+  return Clamp(box.ParseInt(reinterpret_cast<const char16_t*>(text)), box.intMin, box.intMax);
+}
+
 void MakeNumber(Window::cNumberProperty& row, std::int32_t label, std::int32_t box, Window::cWindow* panel) {
   row.Create(label, box, 0, Window::kNumberSpin, panel);
 }
@@ -109,7 +116,7 @@ bool cStyleOutlinePanel::UpdateFromStyleItem(cStyle::cItem* item) {
 
 bool cStyleOutlinePanel::OnPageCommand(std::uint32_t id, std::uint32_t code) {
   if (id == 1941) {
-    if (code == kEditChange && !Quiet()) SendValue(K::kOutlineWidth, width.box.intValue);
+    if (code == kEditChange && !Quiet()) SendValue(K::kOutlineWidth, BoxValue(width.box));
     return true;
   }
   if (id == IDC_RADIO_COLOR_FILL || id == IDC_RADIO_GRADATION_FILL) {
@@ -165,10 +172,10 @@ bool cStyleBorderPanel::OnPageCommand(std::uint32_t id, std::uint32_t code) {
       // One record always carries the whole set.
       cStyleChange change;
       change.kind = K::kBorderWidths;
-      change.left = sides[0].box.intValue;
-      change.top = sides[1].box.intValue;
-      change.right = sides[2].box.intValue;
-      change.bottom = sides[3].box.intValue;
+      change.left = BoxValue(sides[0].box);
+      change.top = BoxValue(sides[1].box);
+      change.right = BoxValue(sides[2].box);
+      change.bottom = BoxValue(sides[3].box);
       Send(change);
     }
     return true;
@@ -196,7 +203,7 @@ bool cStyleRoundPanel::UpdateFromStyleItem(cStyle::cItem* item) {
 
 bool cStyleRoundPanel::OnPageCommand(std::uint32_t id, std::uint32_t code) {
   if (id != 1941) return false;
-  if (code == kEditChange && !Quiet()) SendValue(K::kRoundRadius, width.box.intValue);
+  if (code == kEditChange && !Quiet()) SendValue(K::kRoundRadius, BoxValue(width.box));
   return true;
 }
 
@@ -249,10 +256,10 @@ bool cStyleShadowPanel::OnPageCommand(std::uint32_t id, std::uint32_t code) {
       }
       return true;
     case 41073:
-      if (code == kEditChange && !Quiet()) SendValue(K::kShadowDistance, distance.box.intValue);
+      if (code == kEditChange && !Quiet()) SendValue(K::kShadowDistance, BoxValue(distance.box));
       return true;
     case IDC_ANGLE:
-      if (code == kEditChange && !Quiet()) SendValue(K::kShadowAngle, angle.box.intValue);
+      if (code == kEditChange && !Quiet()) SendValue(K::kShadowAngle, BoxValue(angle.box));
       return true;
     case IDC_PREVIEW:
       if (code == 1 || code == 2) {
@@ -264,7 +271,7 @@ bool cStyleShadowPanel::OnPageCommand(std::uint32_t id, std::uint32_t code) {
       }
       return true;
     case 41084:
-      if (code == kEditChange && !Quiet()) SendValue(K::kShadowSoftness, softness.box.intValue);
+      if (code == kEditChange && !Quiet()) SendValue(K::kShadowSoftness, BoxValue(softness.box));
       return true;
     case IDC_BLEND:
       if (code == 0 && !Quiet()) SendValue(K::kShadowBlend, BlendOf(blend));
@@ -318,10 +325,10 @@ bool cStyleGlowPanel::OnPageCommand(std::uint32_t id, std::uint32_t code) {
       }
       return true;
     case 1941:
-      if (code == kEditChange && !Quiet()) SendValue(K::kGlowWidth, width.box.intValue);
+      if (code == kEditChange && !Quiet()) SendValue(K::kGlowWidth, BoxValue(width.box));
       return true;
     case 41084:
-      if (code == kEditChange && !Quiet()) SendValue(K::kGlowSoftness, softness.box.intValue);
+      if (code == kEditChange && !Quiet()) SendValue(K::kGlowSoftness, BoxValue(softness.box));
       return true;
     case IDC_BLEND:
       if (code == 0 && !Quiet()) SendValue(K::kGlowBlend, BlendOf(blend));
@@ -397,20 +404,20 @@ bool cStyleBevelAndEmbossPanel::OnPageCommand(std::uint32_t id, std::uint32_t co
         SendValue(K::kBevelStyle, std::int32_t(SendMessageW(style.combo.GetHandle(), CB_GETCURSEL, 0, 0)));
       return true;
     case kSizeBox:
-      if (code == kEditChange && !Quiet()) SendValue(K::kBevelSize, size.box.intValue);
+      if (code == kEditChange && !Quiet()) SendValue(K::kBevelSize, BoxValue(size.box));
       return true;
     case kSoftnessBox:
-      if (code == kEditChange && !Quiet()) SendValue(K::kBevelSoftness, softness.box.intValue);
+      if (code == kEditChange && !Quiet()) SendValue(K::kBevelSoftness, BoxValue(softness.box));
       return true;
     case kDepthBox:
-      if (code == kEditChange && !Quiet()) SendValue(K::kBevelDepth, depth.box.intValue);
+      if (code == kEditChange && !Quiet()) SendValue(K::kBevelDepth, BoxValue(depth.box));
       return true;
     case IDC_DIRECTION_UP:
     case IDC_DIRECTION_DOWN:
       if (code == 0) SendFlag(K::kBevelDirection, id == IDC_DIRECTION_DOWN ? 1 : 0);
       return true;
     case kLightBox:
-      if (code == kEditChange && !Quiet()) SendValue(K::kBevelAngle, light.box.intValue);
+      if (code == kEditChange && !Quiet()) SendValue(K::kBevelAngle, BoxValue(light.box));
       return true;
     case IDC_PREVIEW:
       if (code == 2) {
@@ -478,13 +485,13 @@ bool cStyleGlassShadowPanel::OnPageCommand(std::uint32_t id, std::uint32_t code)
       }
       return true;
     case 1644:
-      if (code == kEditChange && !Quiet()) SendValue(K::kGlassHeight, height.box.intValue);
+      if (code == kEditChange && !Quiet()) SendValue(K::kGlassHeight, BoxValue(height.box));
       return true;
     case 41081:
-      if (code == kEditChange && !Quiet()) SendValue(K::kGlassRadius, radius.box.intValue);
+      if (code == kEditChange && !Quiet()) SendValue(K::kGlassRadius, BoxValue(radius.box));
       return true;
     case 41073:
-      if (code == kEditChange && !Quiet()) SendValue(K::kGlassDistance, distance.box.intValue);
+      if (code == kEditChange && !Quiet()) SendValue(K::kGlassDistance, BoxValue(distance.box));
       return true;
     default:
       return false;
@@ -559,7 +566,7 @@ bool cStyleFramePanel::OnPageCommand(std::uint32_t id, std::uint32_t code) {
   // A copy with the new size; the change records its undo step like every other.
   auto copy = current->Clone();
   auto* frame = static_cast<cStyle::cFrame*>(copy.get());
-  frame->scale = size.box.intValue;
+  frame->scale = BoxValue(size.box);
   cStyleChange change;
   change.kind = K::kFrame;
   change.frame = frame;

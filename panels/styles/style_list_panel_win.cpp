@@ -79,6 +79,9 @@ cStyleListPanel::cStyleListPanel(cToolPanel* toolPanel) : cToolPage(IDD_STYLE), 
   model.seams.showItem = [this](Style::cStyle::cItem* item) {
     if (m_toolPanel) m_toolPanel->ShowStyleItem(item);
   };
+  model.seams.refreshNavigator = [] {
+    if (ToolPanelHooks().refreshNavigator) ToolPanelHooks().refreshNavigator();
+  };
   model.seams.relayout = [this] {
     if (m_toolPanel) m_toolPanel->UpdateForTool(false);
   };

@@ -27,6 +27,8 @@ class cStyleTree {
   void Finish();
   std::size_t RowCount() const;
   std::vector<bool> SelectedRows() const;
+  // A client point in the row's text or check box (tests click there); (-1, -1) for none.
+  void RowPoint(std::size_t row, bool checkBox, std::int32_t& x, std::int32_t& y);
 
   // A tree notification in the rows' terms.
   struct cNotice {

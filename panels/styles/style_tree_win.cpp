@@ -75,3 +75,14 @@ cStyleTree::cNotice cStyleTree::Decode(const tagNMHDR* header) const {
   }
   return n;
 }
+
+void cStyleTree::RowPoint(std::size_t row, bool checkBox, std::int32_t& x, std::int32_t& y) {
+  x = y = -1;
+  const auto& rows = m_tree->GetRoot()->children;
+  if (row >= rows.size()) return;
+  const Window::cTreeItemLayout layout = m_tree->GetItemLayout(rows[row].get());
+  const cRect r = checkBox ? layout.checkBox : layout.text;
+  const cPoint p = m_tree->ClientFromContent({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  x = p.x;
+  y = p.y;
+}

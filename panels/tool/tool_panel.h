@@ -45,6 +45,8 @@ struct cToolPanelHooks {
   std::function<Style::cStyle::cItem*()> selectedStyleItem;
   // The main frame's ApplyStyleChangeToSelection (empty: straight to the document).
   std::function<void(const cStyleChange&, const void* sender)> applyStyleChange;
+  // The navigator's overview is out of date (a style edit without a document).
+  std::function<void()> refreshNavigator;
   // Preset sets issue: the gradation presets take the two tool colours.
   std::function<void()> setGradationStopColors;
   // Batch panel issue: its feature sections follow the header's tab.
