@@ -31,7 +31,10 @@ template <class Stop>
 std::size_t InsertAfterEqual(std::vector<Stop>& stops, const Stop& stop) {
   auto it = std::upper_bound(stops.begin(), stops.end(), stop.Position,
                              [](std::uint8_t p, const Stop& s) { return p < s.Position; });
-  return std::size_t(stops.insert(it, stop) - stops.begin());
+  // The position before the insertion, which may move the storage.
+  const std::size_t at = std::size_t(it - stops.begin());
+  stops.insert(it, stop);
+  return at;
 }
 
 // The first stop whose hit box holds x; kNone when none.

@@ -71,7 +71,7 @@ TEST(GradationEditModel, DragKeepsOrderOnANeighbourAndSwapsPastIt) {
   } cases[] = {
       {116, 150, 1},   // 100 + 35 x 255 / 176 = 150: on C's position, before it
       {118, 153, 2},   // past C: swapped, the selection follows
-      {1000, 255, 3},  // clamped at 255, past D
+      {1000, 255, 2},  // clamped at 255, still before D there (never past its own position)
       {-1000, 0, 1},   // clamped at 0, never before A at 0
   };
   for (const cCase& c : cases) {

@@ -16,6 +16,7 @@
 #include "editor/doc.h"
 #include "editor/doc_fixture.h"
 #include "editor/tools/tool_registry.h"
+#include "panels/colour/colour_model.h"
 #include "panels/gradation/gradation_panel.h"
 #include "panels/styles/style_pages.h"
 #include "panels/tool/tool_panel.h"
@@ -331,6 +332,36 @@ TEST_F(StylePagesTest, AddMenuFrameSizeAndScene) {
   panel.UpdateAttributePages(&doc, nullptr, 0x20);
   EXPECT_EQ(list->listRow.list.RowCount(), 0u);
   EXPECT_FALSE(IsWindowEnabled(list->listRow.add.GetHandle()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StylePagesTest, BlendRowsShowTheModeAndKeepUnknownOnes) {
+  int missing = -1;
+  for (int mode = 0; mode < 64 && missing < 0; ++mode)
+    if (ColourModel::BlendIndexOfMode(mode) < 0) missing = mode;
+  ASSERT_GE(missing, 0);
+  const int shown = ColourModel::BlendModeAt(2);
+  a->layerStyle.items.clear();
+  auto glow = Style::MakeItem(Style::kOuterGlow);
+  static_cast<cStyle::cGlow*>(glow.get())->blendMode = shown;
+  a->layerStyle.items.push_back(std::move(glow));
+  auto inner = Style::MakeItem(Style::kInnerGlow);
+  static_cast<cStyle::cGlow*>(inner.get())->blendMode = missing;
+  a->layerStyle.items.push_back(std::move(inner));
+  doc.Select(a, false, false);
+  panel.UpdateAttributePages(&doc, nullptr, 0x20);
+  ClickRow(0);
+  auto* page = PageAt<cStyleGlowPanel>(kPageStyleGlow);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->blend.combo.GetCurSel(), ColourModel::BlendIndexOfMode(shown));
+  EXPECT_FALSE(IsWindowEnabled(page->blend.combo.GetHandle()));
+  // The inner glow's mode is not in the table: the row keeps its entry, enabled.
+  ClickRow(1);
+  EXPECT_EQ(page->blend.combo.GetCurSel(), ColourModel::BlendIndexOfMode(shown));
+  EXPECT_TRUE(IsWindowEnabled(page->blend.combo.GetHandle()));
 }
 
 }  // namespace
