@@ -143,7 +143,8 @@ TEST_F(StylePagesTest, EditorMouseDrivesTheStopBoxes) {
   const cRect bar = edit.editor.bar;
   ASSERT_GT(bar.Width(), 0);
   const std::int32_t x = GradationEdit::HitX(bar, 100);
-  const std::int32_t y = rc.bottom - 2;
+  // In the bottom strip and in the markers' hit rows.
+  const std::int32_t y = rc.bottom - edit.editor.markerHeight / 2;
   SendMessageW(e, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
   EXPECT_EQ(edit.editor.colorIndex, 1u);
   EXPECT_EQ(fillPage->color.box.color, 0xFF405060u);
@@ -161,7 +162,7 @@ TEST_F(StylePagesTest, EditorMouseDrivesTheStopBoxes) {
   EXPECT_EQ(fill.gradation.ColorPoints[1], (Painter::cGradation::cColorStop{100, 0x405060, 1}));
   EXPECT_TRUE(IsWindowEnabled(fillPage->color.box.GetHandle()));
   EXPECT_TRUE(IsWindowEnabled(fillPage->opacity.box.GetHandle()));
-  EXPECT_EQ(fillPage->codes, (std::vector<int>{0, 2, 3}));
+  EXPECT_EQ(fillPage->codes, (std::vector<int>{0, 0, 0}));  // chosen, torn off, put back: "changed" each
   // The painted bar: the left end white over nothing transparent, the frame black.
   Painter::cPicture picture;
   ASSERT_TRUE(picture.Create32(rc.right, rc.bottom));
@@ -190,7 +191,7 @@ TEST_F(StylePagesTest, PanelReverseTypingSourcesAndRanges) {
   EXPECT_EQ(fill.gradation.ColorPoints.front().Color, 0xDu);
   EXPECT_EQ(fill.gradation.ColorPoints[e.colorIndex].Color, 0xCu);
   EXPECT_EQ(fill.gradation.ColorPoints[e.colorIndex].Position, 55);
-  EXPECT_EQ(fill.gradation.AlphaPoints[1], (Painter::cGradation::cAlphaStop{127, 20}));
+  EXPECT_EQ(fill.gradation.AlphaPoints[0], (Painter::cGradation::cAlphaStop{127, 20}));
   // Foreground on an alpha stop takes the foreground's alpha only.
   ToolColors().color[0] = 0x40112233u;
   e.selection = GradationEdit::kSelectAlpha;
@@ -313,8 +314,9 @@ TEST_F(StylePagesTest, AddMenuFrameSizeAndScene) {
   auto* frame = PageAt<cStyleFramePanel>(kPageStyleFrame);
   ASSERT_NE(frame, nullptr);
   frame->UpdateFromStyleItem(list->GetSelectedStyle());
+  // The Add's step would take the edit in (same objects): start a fresh history.
+  doc.GetHistory().ClearUndo();
   const std::size_t before = Steps();
-  doc.GetHistory();
   SetWindowTextW(frame->size.box.GetHandle(), L"150");
   EXPECT_EQ(static_cast<cStyle::cFrame*>(a->layerStyle.items[0].get())->scale, 150);
   EXPECT_EQ(Steps(), before + 1);
@@ -328,10 +330,14 @@ TEST_F(StylePagesTest, AddMenuFrameSizeAndScene) {
   EXPECT_EQ(Kinds(doc.GetScene().sceneStyle), (std::vector<std::int32_t>{4}));
   doc.Undo();
   EXPECT_TRUE(doc.GetScene().sceneStyle.items.empty());
-  doc.Select(Root().children.front().get(), false, false);
+  Morlaven::cMvObject* background = nullptr;
+  for (auto& child : Root().children)
+    if (dynamic_cast<Morlaven::cMvBackground*>(child.get())) background = child.get();
+  ASSERT_NE(background, nullptr);
+  doc.SelectionVector() = {background};  // the layer panel's click on the background
   panel.UpdateAttributePages(&doc, nullptr, 0x20);
   EXPECT_EQ(list->listRow.list.RowCount(), 0u);
-  EXPECT_FALSE(IsWindowEnabled(list->listRow.add.GetHandle()));
+  EXPECT_FALSE(list->model.Enabled());
 }
 
 }  // namespace
