@@ -36,6 +36,9 @@ class cGradationPanel : public cToolPage {
   void CreateRows() override;
   void InitValues() override;
   bool OnPageCommand(std::uint32_t id, std::uint32_t code) override;
+  // The panel keeps its buttons' states itself; the frame's command states do not
+  // know them.
+  void UpdateControlStates(Window::cWindow*) override {}
 
   void SetGradation(Painter::cGradation* gradation);
   void DisableControls();

@@ -39,6 +39,8 @@ class cStyleListPanel : public cToolPage {
   bool OnPageCommand(std::uint32_t id, std::uint32_t code) override;
   bool OnNotify(tagNMHDR* header, Window::LResult* result) override;
   void OnHeaderCheck(bool checked) override;
+  // The page keeps its buttons' states itself (EnableControls).
+  void UpdateControlStates(Window::cWindow*) override {}
   // The selection's last graphic, else the scene's style (flags 0x430).
   void UpdateForDocument(cMvDoc* document, std::uint32_t flags) override;
 
@@ -70,6 +72,8 @@ class cStyleItemPanel : public cToolPage {
  public:
   cStyleItemPanel(std::int32_t templateId, cStyleListPanel* list) : cToolPage(templateId), m_list(list) {}
   cStyleListPanel* GetStyleList() const { return m_list; }
+  // The pages keep their buttons' states themselves.
+  void UpdateControlStates(Window::cWindow*) override {}
 
  protected:
   // A record with the value in its field, through the list with an undo step.
