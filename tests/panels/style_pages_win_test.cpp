@@ -330,14 +330,12 @@ TEST_F(StylePagesTest, AddMenuFrameSizeAndScene) {
   EXPECT_EQ(Kinds(doc.GetScene().sceneStyle), (std::vector<std::int32_t>{4}));
   doc.Undo();
   EXPECT_TRUE(doc.GetScene().sceneStyle.items.empty());
-  Morlaven::cMvObject* background = nullptr;
-  for (auto& child : Root().children)
-    if (dynamic_cast<Morlaven::cMvBackground*>(child.get())) background = child.get();
-  ASSERT_NE(background, nullptr);
+  Morlaven::cMvObject* background = Add(Root(), MakeBackground({100, 80}));
   doc.SelectionVector() = {background};  // the layer panel's click on the background
   panel.UpdateAttributePages(&doc, nullptr, 0x20);
   EXPECT_EQ(list->listRow.list.RowCount(), 0u);
   EXPECT_FALSE(list->model.Enabled());
+  EXPECT_FALSE(IsWindowEnabled(list->listRow.add.GetHandle()));
 }
 
 }  // namespace
