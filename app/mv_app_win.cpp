@@ -17,6 +17,7 @@
 #include "app/filter_list.h"
 #include "app/tool_panels.h"
 #include "app/colour_wiring.h"
+#include "app/style_pages.h"
 #include "app/filter_dialogs.h"
 #include "app/leaf_dialogs.h"
 #include "app/history_panel.h"
@@ -383,6 +384,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   InstallToolPanels(*m_mainFrame);
   RegisterLayerBar(*m_mainFrame);
   RegisterColourPages();
+  InstallStylePages(*m_mainFrame);
   InstallFilterDialogs(*m_mainFrame);
   if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), plan.showSplash)) return false;
   SetMainWindow(m_mainFrame);

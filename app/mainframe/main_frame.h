@@ -17,6 +17,7 @@
 #include "app/mainframe/core/command_table.h"
 #include "app/mainframe/core/frame_model.h"
 #include "app/mainframe/core/frame_states.h"
+#include "app/mainframe/core/style_change.h"
 #include "app/mainframe/core/tool_panels.h"
 #include "editor/tools/tool_registry.h"
 #include "toolkit/core/accelerator_table.h"
@@ -283,6 +284,11 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   // The tool object of a kind; null when none is registered.
   cTool* GetTool(ToolKind kind) const;
   cTool* GetCurrentTool() const;
+  // Layer-style edits of the style pages: one record to a style, and to the active
+  // document (the scene's style with nothing selected, else the selected graphics),
+  // then the preview panel refreshes. Undo steps are the pages' business.
+  static bool ApplyStyleChange(const cStyleChange& change, Style::cStyle& style);
+  void ApplyStyleChangeToSelection(const cStyleChange& change, const void* sender);
   // Puts a tool object in place of a kind after start-up (null removes it).
   void InstallTool(ToolKind kind, std::unique_ptr<cTool> tool);
   // Makes the view (null: none) the view of every tool.

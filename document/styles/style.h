@@ -99,6 +99,8 @@ class cStyle {
   bool HasItems() const { return !items.empty(); }
 
   std::int32_t reserved = 0;  // not copied, not stored
+  // The item the style list shows as current; all bits set for none. Not copied, not stored.
+  std::uint64_t currentItem = ~std::uint64_t(0);
   Painter::cPicture previewPicture;
   std::uint8_t enabled = 1;
   std::uint8_t secondFlag = 0;

@@ -250,9 +250,7 @@ std::uint64_t cMvSceneGuideBackupAction::GetSize() const {
 // --- cMvSceneStyleBackupAction ---
 
 cMvSceneStyleBackupAction::cMvSceneStyleBackupAction(cMvDoc& document)
-    : m_document(document), m_exif(std::make_unique<cMvSceneExifBackupAction>(document.GetScene())) {
-  m_before.Assign(document.GetScene().sceneStyle);
-}
+    : m_document(document), m_exif(std::make_unique<cMvSceneExifBackupAction>(document.GetScene())) {}
 
 std::uint32_t cMvSceneStyleBackupAction::Do() {
   m_before.Assign(m_document.GetScene().sceneStyle);

@@ -10,6 +10,7 @@
 
 #include "document/path.h"
 #include "document/scene.h"
+#include "editor/actions/action_merge.h"
 #include "foundation/action.h"
 #include "foundation/rect.h"
 #include "raster/picture.h"
@@ -100,10 +101,12 @@ class cMvSceneGuideBackupAction : public Pattern::cAction {
   cSettings m_after;
 };
 
-// The scene's own layer style.
-class cMvSceneStyleBackupAction : public Pattern::cAction {
+// The scene's own layer style. A run of scene style edits merges into one step;
+// the style is copied only when the step is kept (Do).
+class cMvSceneStyleBackupAction : public Pattern::cAction, public cMvMergeableAction {
  public:
   explicit cMvSceneStyleBackupAction(cMvDoc& document);
+  bool IsMergeableWith(const Pattern::cAction&) const override { return true; }
   std::uint32_t Do() override;    // 0x408
   std::uint32_t Undo() override;  // 0x408
   std::uint32_t Redo() override;  // 0x408

@@ -23,6 +23,7 @@
 //     comes back does not refresh the page that sent it.
 #include <cstdint>
 
+#include "document/styles/style.h"
 #include "toolkit/frames/property_tree.h"
 
 class cMvDoc;
@@ -45,6 +46,9 @@ class cToolPage : public Window::cPropertyPanel {
   // Rule 6.
   virtual void UpdateValues() {}
   virtual void UpdateForDocument(cMvDoc* document, std::uint32_t flags) {}
+  // The layer-style item pages fill themselves from the item when they edit its
+  // kind (cToolPanel::ShowStyleItem); false for every other page and kind.
+  virtual bool UpdateFromStyleItem(Style::cStyle::cItem* item) { return false; }
   // Rule 7.
   void UpdateTexts() override;
   virtual void RefillTextLists() {}

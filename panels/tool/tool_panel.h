@@ -20,6 +20,7 @@
 #include "toolkit/frames/property_tree.h"
 
 class cMvDoc;
+struct cStyleChange;
 namespace Window {
 class cIconInfoSet;
 }
@@ -41,6 +42,11 @@ struct cToolPanelHooks {
   // Style list issue: the selected style item's kind and an outline's fill kind.
   std::function<std::int32_t()> selectedStyleKind;
   std::function<std::int32_t()> outlineFillKind;
+  std::function<Style::cStyle::cItem*()> selectedStyleItem;
+  // The main frame's ApplyStyleChangeToSelection (empty: straight to the document).
+  std::function<void(const cStyleChange&, const void* sender)> applyStyleChange;
+  // The navigator's overview is out of date (a style edit without a document).
+  std::function<void()> refreshNavigator;
   // Preset sets issue: the gradation presets take the two tool colours.
   std::function<void()> setGradationStopColors;
   // Batch panel issue: its feature sections follow the header's tab.
@@ -109,6 +115,9 @@ class cToolPanel : public Window::cDialog {
   void UpdateSubToolBar();
   void OnToolChanged(std::int32_t toolId);
   void UpdateAttributePages(cMvDoc* document, const void* sender, std::uint32_t flags);
+  // The style item pages refresh from the item (null: the style list's selected one),
+  // then the pages are laid out again.
+  void ShowStyleItem(Style::cStyle::cItem* item);
   // The state the visibility table reads, from the hooks and the header.
   ToolPanelModel::cPanelState ReadState() const;
 

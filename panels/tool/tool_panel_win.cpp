@@ -368,6 +368,14 @@ void cToolPanel::UpdateAttributePages(cMvDoc* document, const void* sender, std:
   if (route.updateForTool) UpdateForTool(false);
 }
 
+void cToolPanel::ShowStyleItem(Style::cStyle::cItem* item) {
+  if (!item && ToolPanelHooks().selectedStyleItem) item = ToolPanelHooks().selectedStyleItem();
+  if (item)
+    for (std::int32_t row = kPageStyleOutline; row <= kPageStyleGradationFill; ++row)
+      if (cToolPage* page = GetPage(row)) page->UpdateFromStyleItem(item);
+  UpdateForTool(false);
+}
+
 bool cToolPanel::PreTranslateMessage(tagMSG* message) {
   if (Visible(m_tree) && m_tree.PreTranslateMessage(message)) return true;
   return m_handle && IsDialogMessageW(m_handle, message);
