@@ -89,11 +89,11 @@ void DumpViewFrame(Container::cWideString& log) {
   HWND client = g_mainFrame->GetClient().GetHandle();
   const bool active = client && HWND(SendMessageW(client, WM_MDIGETACTIVE, 0, 0)) == frame->GetHandle();
   line.Format(u"viewframe file [%s] size %d %d objects %d place %d of %d undo %d redo %d active %d opened %d "
-              u"remembered %d first [%s]",
+              u"remembered %d step-us %d first [%s]",
               name.c_str(), int(doc.GetScene().width), int(doc.GetScene().height),
               int(doc.GetScene().root.children.size()), int(list.position), int(list.paths.size()),
               int(history.GetUndoCount()), int(history.GetRedoCount()), active ? 1 : 0, g_lastViewOpen,
-              int(frame->GetRememberedTool()),
+              int(frame->GetRememberedTool()), int(frame->GetLastStepMs() * 1000.0),
               doc.GetScene().root.children.empty() ? u"" : doc.GetScene().root.children.front()->name.c_str());
   if (history.GetUndoCount() > 0) {
     line.Append(u" newest ");

@@ -70,6 +70,8 @@ class cViewFrame : public Window::cMDIChildFrame {
   cMvSceneView* GetView() const { return m_view; }
   cMvSceneViewPanel& GetPanel() { return m_panel; }
   std::int32_t GetRememberedTool() const { return m_toolId; }
+  // How long the last step through the folder took, to the new picture painted.
+  double GetLastStepMs() const { return m_lastStepMs; }
 
   Window::LResult OnCreate(tagCREATESTRUCTW* create) override;
   void OnDestroy() override;
@@ -90,4 +92,5 @@ class cViewFrame : public Window::cMDIChildFrame {
   cMvSceneView* m_view = nullptr;
   std::int32_t m_toolId = kHandToolId;
   void* m_accelerators = nullptr;
+  double m_lastStepMs = 0;
 };

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <chrono>
+
 #include "editor/view/view_frame.h"
 
 #include "document/picture_object.h"
@@ -285,10 +287,16 @@ bool cViewFrame::OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender
     return true;
   }
   if (m_view && m_view->OnCommand(id, code, sender)) return true;
+  const bool step =
+      id == ID_FILE_NEXT || id == ID_FILE_PREV || id == ID_FILE_FIRST || id == ID_FILE_LAST || id == ID_FILE_DELETE;
+  const auto start = std::chrono::steady_clock::now();
   if (m_document->OnCommand(std::int32_t(id))) {
-    // Stepping through the folder changes the file the status names.
-    if (id == ID_FILE_NEXT || id == ID_FILE_PREV || id == ID_FILE_FIRST || id == ID_FILE_LAST || id == ID_FILE_DELETE)
+    if (step) {
+      // The status names the new file, and the new picture shows at once.
       UpdateStatusFields();
+      if (m_view && m_view->GetHandle()) UpdateWindow(m_view->GetHandle());
+      m_lastStepMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
     return true;
   }
   return false;
