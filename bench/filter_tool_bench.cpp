@@ -35,7 +35,9 @@ class cBenchSite : public cFilterToolSite {
  public:
   std::int32_t GetFilterIndex() override { return index; }
   Morlaven::cFilter* GetSharedFilter(std::int32_t i) override {
-    return i == 3 ? static_cast<Morlaven::cFilter*>(&gaussian) : i == 38 ? &motion : i == 51 ? &miniature : nullptr;
+    if (i == 3) return &gaussian;
+    if (i == 38) return &motion;
+    return i == 51 ? &miniature : nullptr;
   }
   void RefreshFilterDialog(std::int32_t) override {}
   void RestartPreview() override {}

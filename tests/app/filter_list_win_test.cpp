@@ -86,8 +86,13 @@ TEST(FilterListProgram, ChooseGaussianBlurSeeItPreviewedApplyAndUndo) {
   script << "post " << ID_FILTER_GAUSSIAN_BLUR << "\npump\npump\ndump state\n";
   // A drag on the canvas sets the blur's radius and restarts the preview; Enter in
   // the view applies what it shows, Ctrl+Z takes it back.
-  script << "press 20 20\nmove 20 30\nmove 20 40\nrelease 20 40\npump\npump\npump\ndump state\n";
-  script << "key 13\npump\ndump state\n";
+  // The restarted preview and the apply that waits for it run on the worker: a few
+  // moments of messages for each on a busy machine.
+  script << "press 20 20\nmove 20 30\nmove 20 40\nrelease 20 40\n";
+  for (int i = 0; i < 6; ++i) script << "pump\n";
+  script << "dump state\nkey 13\n";
+  for (int i = 0; i < 6; ++i) script << "pump\n";
+  script << "dump state\n";
   script << "ctrlkey 90\npump\ndump state\nreset\nquit\n";
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), png, process));

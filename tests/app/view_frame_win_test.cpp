@@ -111,10 +111,7 @@ TEST(ViewFrameProgram, ShowsStepsPastesRemembersAndReports) {
   script << "reset\nquit\n";
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), pictures[2], process, true));
-  const bool ended = WaitForSingleObject(process.hProcess, 240000) == WAIT_OBJECT_0;
-  if (!ended) TerminateProcess(process.hProcess, 99);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  TestProgram::WaitForEnd(process);
   const std::vector<cState> states = ReadStates(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
   ASSERT_EQ(states.size(), 14u);
 
