@@ -29,4 +29,5 @@ void InstallProgramTools() {
   InstallTransformTool();
   InstallPathTool();
   InstallFilterTool();
+  WireViewAndMeasureTools();
 }
