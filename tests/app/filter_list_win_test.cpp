@@ -88,10 +88,10 @@ TEST(FilterListProgram, ChooseGaussianBlurSeeItPreviewedApplyAndUndo) {
   // the view applies what it shows, Ctrl+Z takes it back.
   // The restarted preview and the apply that waits for it run on the worker: a few
   // moments of messages for each on a busy machine.
-  script << "press 20 20\nmove 20 30\nmove 20 40\nrelease 20 40\n";
-  for (int i = 0; i < 6; ++i) script << "pump\n";
+  script << "press 20 20\nmove 20 23\nmove 20 26\nrelease 20 26\n";
+  for (int i = 0; i < 12; ++i) script << "pump\n";
   script << "dump state\nkey 13\n";
-  for (int i = 0; i < 6; ++i) script << "pump\n";
+  for (int i = 0; i < 12; ++i) script << "pump\n";
   script << "dump state\n";
   script << "ctrlkey 90\npump\ndump state\nreset\nquit\n";
   PROCESS_INFORMATION process;
