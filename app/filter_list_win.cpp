@@ -1,7 +1,6 @@
 // The filter list in the program: the filter table built with the main window,
 // the list panel on the tool attribute bar's filter page, the filter menu's
-// commands through the table, the document changes it follows, and the filter
-// tool's drawing of the preview in place of the edited object.
+// commands through the table and the document changes it follows.
 #include <windows.h>
 
 #include <cstring>
@@ -34,37 +33,6 @@ cLayoutSettings* LayoutBlock() {
   cProgramSettings& s = app->GetSettings();
   return MainFrame::IsTabletMode() ? &s.tabletLayout : &s.layout7;
 }
-
-// While the list shows a preview of the edit target, the target is drawn from the
-// stroke work picture (the preview result, canvas-sized) with its own blend mode
-// and opacity; everything else draws as usual.
-class cFilterPreviewTool : public cTool {
- public:
-  void DrawObject(Painter::cCanvas& target, Morlaven::cMvObject& object) override {
-    cMvDoc* doc = GetDocument();
-    cFilterListPanel* panel = GetFilterListPanel();
-    auto* graphic = dynamic_cast<Morlaven::cMvGraphic*>(&object);
-    if (!doc || !panel || !graphic || &object != doc->GetEditTarget() || panel->GetDocument() != doc ||
-        !panel->GetPreview().IsPreviewShown() || panel->GetCurrentIndex() == kNoFilterIndex) {
-      cTool::DrawObject(target, object);
-      return;
-    }
-    const Painter::cPicture& work = doc->GetStrokePicture();
-    if (work.IsEmpty()) {
-      cTool::DrawObject(target, object);
-      return;
-    }
-    target.Blend({0, 0}, work, cRect{0, 0, work.width, work.height}, graphic->blendMode, graphic->opacity);
-  }
-  bool OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override {
-    cFilterListPanel* panel = GetFilterListPanel();
-    if (panel && key == VK_RETURN && panel->GetCurrentIndex() != kNoFilterIndex) {
-      panel->OnOK();
-      return true;
-    }
-    return cTool::OnKeyDown(key, repeat, flags);
-  }
-};
 
 // The frame's active view when it is a scene view.
 void* ActiveSceneView() {
@@ -162,8 +130,6 @@ void ConnectFilterList(cMainFrame& frame) {
     return changed;
   };
   if (g_listPanel) g_listPanel->SetDocument(frame.GetActiveDocument());
-  // Until the on-canvas filter tools come, the filter tool only shows the preview.
-  if (!frame.GetTool(ToolKind::Filter)) frame.InstallTool(ToolKind::Filter, std::make_unique<cFilterPreviewTool>());
 }
 
 void CloseFilterList() {

@@ -6,6 +6,7 @@
 #include <ole2.h>
 #include <shlobj.h>
 
+#include "app/view_frame_wiring.h"
 #include "app/app_language.h"
 #include "app/core/app_texts.h"
 #include "app/core/tool_block_settings.h"
@@ -361,7 +362,8 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
 
   // 7-10: skin and classes, language, the recent list's length.
   InitSkinAndWindowClasses();
-  const cStartPlan plan = MakeStartPlan(m_commandLine, s, FullPathOf);
+  InstallViewFrame();
+  const cStartPlan plan = MakeStartPlan(m_commandLine, s, FullPathOf, bool(cMainFrame::FrameFactories().view));
   if (plan.languageFromCommandLine)
     LoadLanguage(false, m_commandLine.GetLanguage().c_str());
   else
@@ -431,6 +433,8 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   bool opened = false;
   if (plan.openPath.GetLength() != 0 && plan.openForEditing && Seams().openDocument)
     opened = Seams().openDocument(plan.openPath);
+  else if (plan.openPath.GetLength() != 0 && m_mainFrame)
+    m_mainFrame->ShowFileInViewFrame(plan.openPath);
   m_selectedTool = StartToolId(opened);
   if (m_mainFrame) m_mainFrame->SelectTool(m_selectedTool);
 

@@ -22,6 +22,7 @@
 #include "app/mainframe/main_frame.h"
 #include "app/filter_dialogs.h"
 #include "app/filter_list.h"
+#include "app/view_frame_wiring.h"
 #include "app/tool_panels.h"
 #include "app/mainframe/program_command_hooks.h"
 #include "document/path.h"
@@ -546,6 +547,9 @@ void RunDocumentTestStep(const cTestStep& step) {
       if (!g_postedHook) g_postedHook = SetWindowsHookExW(WH_GETMESSAGE, NotePosted, nullptr, GetCurrentThreadId());
       g_commands.clear();
       break;
+    case TestStep::ViewOpen:
+      NoteViewOpen(g_mainFrame->ShowFileInViewFrame(Container::cWideString(step.path.c_str())));
+      break;
     case TestStep::ViewDrop: {
       cMvSceneView* view = ActiveView();
       IDropTarget* target = view ? static_cast<IDropTarget*>(view->GetDropTarget()) : nullptr;
@@ -893,6 +897,7 @@ void DumpState(Container::cWideString& log) {
   DumpFilterList(log);
   DumpFilterDrag(log);
   DumpControlDrag(log);
+  DumpViewFrame(log);
   // Windows shown since the last dump (the closed ones noted on the way) and those up now.
   std::vector<std::u16string> shown = g_seenWindows;
   g_seenWindows.clear();

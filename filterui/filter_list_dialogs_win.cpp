@@ -31,3 +31,12 @@ void cFilterListPanel::DropDialog() {
 void cFilterListPanel::NotifyDialogPreviewShown() {
   if (m_dialog) m_dialog->OnPreviewShown();
 }
+
+void cFilterListPanel::RefreshFilterDialog(std::int32_t index) {
+  if (!m_dialog || index != GetCurrentIndex()) return;
+  m_dialog->SetFilter(GetSharedFilter(index));
+  if (HWND window = m_dialog->GetHandle()) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    UpdateWindow(window);
+  }
+}

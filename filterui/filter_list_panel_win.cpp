@@ -58,6 +58,7 @@ cFilterListPanel::cFilterListPanel() : m_tree(std::make_unique<Window::cTreeWind
 
 cFilterListPanel::~cFilterListPanel() {
   if (g_panel == this) g_panel = nullptr;
+  if (GetFilterToolSite() == static_cast<cFilterToolSite*>(this)) SetFilterToolSite(nullptr);
   m_preview.Worker().Shutdown();
   m_waiting.reset();
 }
@@ -70,6 +71,7 @@ bool cFilterListPanel::CreatePanel(Window::cWindow* parent) {
                           IDD_TOOL_FILTER))
     return false;
   g_panel = this;
+  SetFilterToolSite(this);
   return true;
 }
 
@@ -144,6 +146,13 @@ void cFilterListPanel::BuildList() {
 }
 
 Morlaven::cFilter* cFilterListPanel::GetCurrentFilter() const { return m_preview.RunFilter(); }
+
+Morlaven::cFilter* cFilterListPanel::GetSharedFilter(std::int32_t index) {
+  cFilterTable* table = GetFilterTable();
+  if (!table || index < 0 || index >= std::int32_t(table->size())) return nullptr;
+  return (*table)[std::size_t(index)].filter.get();
+}
+
 
 void cFilterListPanel::SetBaseIcon(const Painter::cPicture* picture) {
   m_icons.Clear();

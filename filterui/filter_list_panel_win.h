@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "editor/tools/filter_tool_site.h"
 #include "filterui/filter_preview.h"
 #include "filterui/filter_table.h"
 #include "raster/picture_list.h"
@@ -63,7 +64,10 @@ struct cFilterListHooks {
 };
 cFilterListHooks& FilterListHooks();
 
-class cFilterListPanel : public Window::cDialog, private cFilterPreviewOwner, private cFilterPreviewSite {
+class cFilterListPanel : public Window::cDialog,
+                         public cFilterToolSite,
+                         private cFilterPreviewOwner,
+                         private cFilterPreviewSite {
  public:
   static constexpr std::int32_t kGroupBoxId = 41097;
   static constexpr std::int32_t kTreeId = 41098;
@@ -77,7 +81,7 @@ class cFilterListPanel : public Window::cDialog, private cFilterPreviewOwner, pr
 
   // --- choosing ---
   void SelectFilter(std::int32_t index);
-  void DeselectFilter();
+  void DeselectFilter() override;
   // Finds the filter's item, expands its category, selects it and scrolls it into
   // view; with a scene view active the filter becomes current. False without item.
   bool ShowFilterInTree(std::int32_t index);
@@ -110,6 +114,16 @@ class cFilterListPanel : public Window::cDialog, private cFilterPreviewOwner, pr
   void OnDestroy() override;
   void OnSize(std::uint32_t type, int width, int height) override;
   bool OnInitDialog() override;
+
+  // --- cFilterToolSite: what the on-canvas filter tools reach ---
+  std::int32_t GetFilterIndex() override { return GetCurrentIndex(); }
+  Morlaven::cFilter* GetSharedFilter(std::int32_t index) override;
+  void RefreshFilterDialog(std::int32_t index) override;
+  void RestartPreview() override { RefreshPreview(); }
+  bool IsPreviewShown() override { return m_preview.IsPreviewShown(); }
+  void HidePreview() override { m_preview.HidePreview(); }
+  void SetPreviewSource(Morlaven::cMvGraphic* object) override { SetPreviewObject(object); }
+  void ApplyFilter() override { OnOK(); }
 
   Window::cTreeWindow& GetTree() { return *m_tree; }
   Window::cComboBox& GetGroupBox() { return m_groupBox; }

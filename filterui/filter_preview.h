@@ -66,6 +66,8 @@ class cFilterPreview {
   void CancelWaiting();
   // A preview result is in the stroke work picture for the edit target.
   bool IsPreviewShown() const { return m_previewShown; }
+  // The object shows unfiltered again; the result stays for a later show.
+  void HidePreview() { m_previewShown = false; }
 
   cFilterPreviewThread& Worker() { return m_worker; }
   const cRect& GetShownArea() const { return m_shown; }

@@ -75,8 +75,11 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
                   : word == u"cancel" ? TestStep::Cancel
                                       : TestStep::Quit;
       ok = Trim(rest).empty();
-    } else if (word == u"open" || word == u"drop" || word == u"viewdrop") {
-      step.kind = word == u"open" ? TestStep::Open : word == u"drop" ? TestStep::Drop : TestStep::ViewDrop;
+    } else if (word == u"open" || word == u"drop" || word == u"viewdrop" || word == u"viewopen") {
+      step.kind = word == u"open"       ? TestStep::Open
+                  : word == u"drop"     ? TestStep::Drop
+                  : word == u"viewopen" ? TestStep::ViewOpen
+                                        : TestStep::ViewDrop;
       step.path = std::u16string(Trim(rest));
       ok = !step.path.empty();
     } else if (word == u"wheel" || word == u"scroll") {

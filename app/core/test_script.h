@@ -48,6 +48,8 @@
 //                    tool would, and tells its views (update hint 0x40)
 //   watch            from here on the commands reaching the main window are noted
 //                    (the dump writes and clears them)
+//   viewopen <path>  shows the file in the view frame (as a file argument without "/e")
+//                    and notes the answer for the next dump
 //   filterdrag <row> <from> <to> <count>
 //                    types count values from..to into the number row (0 = first) of
 //                    the filter dialog on show, one every 16 ms as a slider drag at 60
@@ -66,7 +68,7 @@
 enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump,
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
                                       StandIns, ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop,
-                                      FilterDrag, ControlDrag };
+                                      FilterDrag, ControlDrag, ViewOpen };
 
 struct cTestStep {
   TestStep kind;

@@ -6,6 +6,7 @@
 #include "panels/tool/tool_attr_bar.h"
 #include "editor/tools/crop_tool.h"
 #include "editor/tools/fill_tools.h"
+#include "editor/tools/filter_tool.h"
 #include "editor/tools/path_tool.h"
 #include "editor/tools/region_tool.h"
 #include "editor/tools/select_tool.h"
@@ -27,5 +28,6 @@ void InstallProgramTools() {
   CropToolHooks().shadeOpacity = [] { return GetMvApp() ? GetMvApp()->GetSettings().cropOpacity : std::uint8_t(200); };
   InstallTransformTool();
   InstallPathTool();
+  InstallFilterTool();
   WireViewAndMeasureTools();
 }

@@ -1,6 +1,7 @@
 // The filter list in the real program, as a new user meets it: a photo open, the
 // filter list shown, Gaussian Blur chosen from the filter menu, its preview in the
-// stroke work picture, applied with Enter as one undo step, and Ctrl+Z.
+// stroke work picture, its radius dragged on the canvas, applied with Enter as one
+// undo step, and Ctrl+Z.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -83,14 +84,21 @@ TEST(FilterListProgram, ChooseGaussianBlurSeeItPreviewedApplyAndUndo) {
   std::ostringstream script;
   script << "idle\npost " << ID_FILTER_LIST << "\npump\n";
   script << "post " << ID_FILTER_GAUSSIAN_BLUR << "\npump\npump\ndump state\n";
-  // Enter in the view applies, Ctrl+Z takes it back.
-  script << "press 20 20\nrelease 20 20\nkey 13\npump\ndump state\n";
+  // A drag on the canvas sets the blur's radius and restarts the preview; Enter in
+  // the view applies what it shows, Ctrl+Z takes it back.
+  // The restarted preview and the apply that waits for it run on the worker: a few
+  // moments of messages for each on a busy machine.
+  script << "press 20 20\nmove 20 23\nmove 20 26\nrelease 20 26\n";
+  for (int i = 0; i < 12; ++i) script << "pump\n";
+  script << "dump state\nkey 13\n";
+  for (int i = 0; i < 12; ++i) script << "pump\n";
+  script << "dump state\n";
   script << "ctrlkey 90\npump\ndump state\nreset\nquit\n";
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), png, process));
   TestProgram::WaitForEnd(process);
   const std::vector<cListDump> dumps = ReadDumps(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
-  ASSERT_EQ(dumps.size(), 3u);
+  ASSERT_EQ(dumps.size(), 4u);
 
   // The list shows with its icons, the filter tool is current, the blur is previewed.
   const cListDump& chosen = dumps[0];
@@ -102,14 +110,21 @@ TEST(FilterListProgram, ChooseGaussianBlurSeeItPreviewedApplyAndUndo) {
   EXPECT_GT(chosen.compared, 0u);
   EXPECT_GT(chosen.differing, chosen.compared / 2);
   EXPECT_EQ(chosen.undo, 0);
+  // Dragged: a new radius, previewed again, nothing applied yet.
+  const cListDump& dragged = dumps[1];
+  EXPECT_EQ(dragged.index, 3);
+  EXPECT_EQ(dragged.shown, 1);
+  EXPECT_GT(dragged.runs, chosen.runs);
+  EXPECT_NE(dragged.hash, chosen.hash);
+  EXPECT_EQ(dragged.undo, 0);
   // Applied: one step under the filter's name; what was previewed is what is there.
-  const cListDump& applied = dumps[1];
+  const cListDump& applied = dumps[2];
   EXPECT_EQ(applied.undo, 1);
   EXPECT_EQ(applied.newest, "Gaussian Blur");
   EXPECT_EQ(applied.shown, 0);
-  EXPECT_EQ(applied.hash, chosen.hash);
+  EXPECT_EQ(applied.hash, dragged.hash);
   // Undone: the picture as it was, the filter still current.
-  const cListDump& undone = dumps[2];
+  const cListDump& undone = dumps[3];
   EXPECT_EQ(undone.undo, 0);
   EXPECT_EQ(undone.redo, 1);
   EXPECT_NE(undone.hash, applied.hash);

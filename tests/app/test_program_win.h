@@ -53,9 +53,10 @@ inline std::u16string SavePhoto(const cScratchFolder& folder, const char* name, 
 inline std::u16string LogOf(const cScratchFolder& folder) { return folder.File("log.txt"); }
 
 // Starts the folder's copy of the program with the script, after removing the log of an
-// earlier run; the command line may name a file to open. False when it cannot start.
+// earlier run; the command line may name a file to open, for editing ("/e") unless
+// view says to show it in the viewer. False when it cannot start.
 inline bool Start(const cScratchFolder& folder, const std::string& script, const std::u16string& file,
-                  PROCESS_INFORMATION& process) {
+                  PROCESS_INFORMATION& process, bool view = false) {
   const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
   folder.Write("script.txt", script);
   const std::u16string scriptPath = folder.File("script.txt"), log = LogOf(folder);
@@ -63,7 +64,7 @@ inline bool Start(const cScratchFolder& folder, const std::string& script, const
   SetEnvironmentVariableW(L"MORLAVEN_TEST_SCRIPT", AsWchar(scriptPath.c_str()));
   SetEnvironmentVariableW(L"MORLAVEN_TEST_LOG", AsWchar(log.c_str()));
   std::wstring commandLine = L"\"" + std::wstring(AsWchar(program.c_str())) + L"\" /nosplash";
-  if (!file.empty()) commandLine += L" \"" + std::wstring(AsWchar(file.c_str())) + L"\"";
+  if (!file.empty()) commandLine += std::wstring(view ? L"" : L" /e") + L" \"" + std::wstring(AsWchar(file.c_str())) + L"\"";
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   process = {};

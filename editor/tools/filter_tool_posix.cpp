@@ -1,0 +1,3 @@
+#include "editor/tools/filter_tool.h"
+
+void cFilterSubTool::DrawOverlay(void*, const cCoordMapping&) {}
