@@ -14,6 +14,7 @@
 #include "app/mainframe/main_frame.h"
 #include "app/mainframe/program_tools.h"
 #include "app/mv_app.h"
+#include "app/option_pages.h"
 #include "app/filter_list.h"
 #include "app/tool_panels.h"
 #include "app/colour_wiring.h"
@@ -383,6 +384,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   InstallToolPanels(*m_mainFrame);
   RegisterLayerBar(*m_mainFrame);
   RegisterColourPages();
+  InstallOptionPages(*m_mainFrame);
   InstallFilterDialogs(*m_mainFrame);
   if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), plan.showSplash)) return false;
   SetMainWindow(m_mainFrame);
