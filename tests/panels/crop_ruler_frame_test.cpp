@@ -7,6 +7,11 @@
 #include "editor/doc_fixture.h"
 #include "panels/tool/crop_page_model.h"
 #include "panels/tool/option_rows_model.h"
+#include "panels/tool/frame_page_model.h"
+#include "panels/tool/ruler_page_model.h"
+#include "resources/resource_ids.h"
+
+#include <cmath>
 
 namespace {
 
@@ -108,4 +113,131 @@ TEST(OptionRowLayout, TwoButtonsPictureButtonsAndCells) {
   for (auto [font, cell] : {std::pair{13, 16}, {16, 16}, {17, 24}, {8, 8}}) EXPECT_EQ(OptionRows::RegionPictureHeight(font), cell);
 }
 
+// The line's values as the measure tool gives them, from the definitions.
+float Length(cPoint a, cPoint b) { return float(std::sqrt(double(b.x - a.x) * (b.x - a.x) + double(b.y - a.y) * (b.y - a.y))); }
+float Angle(cPoint a, cPoint b) { return float(-std::atan2(double(b.y - a.y), double(b.x - a.x)) * 180.0 / 3.14159265358979); }
+
+TEST(RulerPage, ReadoutOfTheLine) {
+  const cPoint a{10, 10}, b{110, 60};
+  const RulerPage::cReadout r = RulerPage::Readout(a, b, Length(a, b), Angle(a, b));
+  EXPECT_EQ(r.width, 100);
+  EXPECT_EQ(r.height, 50);
+  EXPECT_EQ(r.area, 5000);
+  EXPECT_NEAR(r.length, 111.8, 0.05);
+  EXPECT_NEAR(r.angle, -26.6, 0.05);
+  EXPECT_TRUE(RulerPage::StraightenEnabled(r.angle));
+  // An end left of the start: negative width, positive area.
+  const RulerPage::cReadout back = RulerPage::Readout({110, 10}, {10, 60}, 0, 0);
+  EXPECT_EQ(back.width, -100);
+  EXPECT_EQ(back.area, 5000);
+  // Ends far apart are held to the boxes' range instead of wrapping.
+  const RulerPage::cReadout far = RulerPage::Readout({INT32_MIN, INT32_MIN}, {INT32_MAX, 0}, 0, 0);
+  EXPECT_EQ(far.width, INT32_MAX);
+  EXPECT_EQ(far.height, INT32_MAX);
+  EXPECT_EQ(far.area, INT32_MAX);
+  const RulerPage::cReadout zero = RulerPage::Readout({}, {}, 0, 0);
+  EXPECT_EQ(zero.area, 0);
+  EXPECT_FALSE(RulerPage::StraightenEnabled(zero.angle));
+}
+
+TEST(RulerPage, StraightenOnlyForATiltedLine) {
+  for (float off : {0.0f, 90.0f, -90.0f, 180.0f, -180.0f, 0.04f, -0.09f, 90.05f})
+    EXPECT_FALSE(RulerPage::StraightenEnabled(off)) << off;
+  for (float on : {9.0f, 45.0f, -26.6f, 0.1f, 89.9f, 135.0f})
+    EXPECT_TRUE(RulerPage::StraightenEnabled(on)) << on;
+}
+
+class cMessageHost : public cRecordingHost {
+ public:
+  std::int32_t ShowMessageBox(const char16_t* text, std::uint32_t) override {
+    messages.push_back(Narrow(text));
+    return 1;
+  }
+  std::vector<std::string> messages;
+};
+
+class FramePageTest : public DocFixture {
+ protected:
+  void SetUp() override {
+    DocFixture::SetUp();
+    SetDocHost(&asking);
+    ASSERT_TRUE(doc.NewBlank({300, 200}));
+    Add(Root(), MakeBackground({300, 200}, 0xFF204060u));
+    doc.RenderDirtyRect(nullptr);
+    doc.AddDirtyRect({0, 0, 300, 200});
+    doc.RenderDirtyRect(nullptr);
+  }
+  FramePage::Made Make(const FramePage::cChoice& choice) {
+    return FramePage::MakeFrame(&doc, choice, [this](Style::cStyle::cFrame& item) {
+      ++dialogs;
+      kind = item.frameKind;
+      stretch = item.stretchEdges;
+      mask = item.useAsMask;
+      for (int i = 0; i < 4; ++i) margins[i] = item.margins[i], extents[i] = item.extents[i];
+      sourceSize = {item.source.width, item.source.height};
+      if (!item.source.IsEmpty()) {
+        const std::uint8_t* p = item.source.PixelAt(5, 5);
+        sourcePixel = std::uint32_t(p[3]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
+      }
+    });
+  }
+  cMessageHost asking;
+  int dialogs = 0, kind = -1, stretch = -1, mask = -1;
+  int margins[4] = {}, extents[4] = {};
+  cPoint sourceSize;
+  std::uint32_t sourcePixel = 0;
+};
+
+TEST_F(FramePageTest, SliceWithTheCropBoxAtTheEdgesIsRefused) {
+  FramePage::cChoice slice;
+  slice.type = 1;
+  EXPECT_EQ(Make(slice), FramePage::Made::Refused);
+  EXPECT_EQ(dialogs, 0);
+  ASSERT_EQ(asking.messages.size(), 1u);
+  EXPECT_EQ(asking.messages[0], "Could not make the frame. Check the crop box.");
+  for (int side = 0; side < 4; ++side) {
+    FramePage::cChoice in = slice;
+    int* edges[4] = {&in.crop.left, &in.crop.top, &in.crop.right, &in.crop.bottom};
+    *edges[side] = 1;
+    EXPECT_EQ(Make(in), FramePage::Made::Dialog) << side;
+  }
+  FramePage::cChoice resize;  // resize with every inset 0
+  EXPECT_EQ(Make(resize), FramePage::Made::Dialog);
+  EXPECT_EQ(dialogs, 5);
+  EXPECT_EQ(asking.messages.size(), 1u);
+  EXPECT_EQ(FramePage::MakeFrame(nullptr, resize, [this](Style::cStyle::cFrame&) { ++dialogs; }),
+            FramePage::Made::Nothing);
+  EXPECT_EQ(dialogs, 5);
+}
+
+TEST_F(FramePageTest, TheItemCarriesThePagesChoices) {
+  FramePage::cChoice c;
+  c.type = 1;
+  c.stretch = true;
+  c.invertTransparent = true;
+  c.crop = {1, 2, 3, 4};
+  c.padding = {5, 6, 7, 8};
+  ASSERT_EQ(Make(c), FramePage::Made::Dialog);
+  EXPECT_EQ(kind, 1);
+  EXPECT_EQ(stretch, 1);
+  EXPECT_EQ(mask, 1);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(margins[i], i + 1);
+    EXPECT_EQ(extents[i], i + 5);
+  }
+  EXPECT_EQ(sourceSize.x, 300);
+  EXPECT_EQ(sourceSize.y, 200);
+  EXPECT_EQ(sourcePixel, 0xFF204060u);
+  FramePage::cChoice resize;
+  ASSERT_EQ(Make(resize), FramePage::Made::Dialog);
+  EXPECT_EQ(kind, 0);
+  EXPECT_EQ(stretch, 0);
+  EXPECT_EQ(mask, 0);
+  EXPECT_TRUE(FramePage::InvertEnabled(0));
+  EXPECT_FALSE(FramePage::BoxControlsEnabled(0));
+  EXPECT_FALSE(FramePage::InvertEnabled(1));
+  EXPECT_TRUE(FramePage::BoxControlsEnabled(1));
+}
+
 }  // namespace
+
