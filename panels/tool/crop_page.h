@@ -10,6 +10,8 @@
 
 class cCropToolPanel : public cToolPage {
  public:
+  // The page enables its own buttons; they are not the main window's commands.
+  void UpdateControlStates(Window::cWindow*) override {}
   enum : std::int32_t { kCustomWidth = 41137, kCustomHeight = 41138, kLeft = 41128, kTop = 41129, kWidth = 41130,
                         kHeight = 41127 };
   cCropToolPanel();

@@ -13,6 +13,8 @@
 
 class cFrameToolPanel : public cToolPage {
  public:
+  // The page enables its own buttons; they are not the main window's commands.
+  void UpdateControlStates(Window::cWindow*) override {}
   enum : std::int32_t { kPadLeft = 41123, kPadTop = 41124, kPadRight = 41101, kPadBottom = 41102, kCropLeft = 41128,
                         kCropTop = 41129, kCropRight = 41103, kCropBottom = 41104 };
   cFrameToolPanel();
@@ -46,6 +48,8 @@ class cFrameToolPanel : public cToolPage {
 
 class cRulerToolDialog : public cToolPage {
  public:
+  // The page enables its own buttons; they are not the main window's commands.
+  void UpdateControlStates(Window::cWindow*) override {}
   cRulerToolDialog();
   void CreateRows() override;
   void InitValues() override;

@@ -14,6 +14,8 @@
 
 class cRegionToolDialog : public cToolPage {
  public:
+  // The page enables its own buttons; they are not the main window's commands.
+  void UpdateControlStates(Window::cWindow*) override {}
   cRegionToolDialog();
   void CreateRows() override;
   void InitValues() override;
@@ -39,6 +41,8 @@ class cRegionToolDialog : public cToolPage {
 
 class cRegionColorDialog : public cToolPage {
  public:
+  // The page enables its own buttons; they are not the main window's commands.
+  void UpdateControlStates(Window::cWindow*) override {}
   cRegionColorDialog();
   void CreateRows() override;
   void InitValues() override;
@@ -53,6 +57,8 @@ class cRegionColorDialog : public cToolPage {
 
 class cRegionPixelDialog : public cToolPage {
  public:
+  // The page enables its own buttons; they are not the main window's commands.
+  void UpdateControlStates(Window::cWindow*) override {}
   cRegionPixelDialog();
   void CreateRows() override;
   bool OnPageCommand(std::uint32_t id, std::uint32_t code) override;
@@ -65,6 +71,8 @@ class cRegionPixelDialog : public cToolPage {
 
 class cRegionStrokeDialog : public cToolPage {
  public:
+  // The page enables its own buttons; they are not the main window's commands.
+  void UpdateControlStates(Window::cWindow*) override {}
   cRegionStrokeDialog();
   void CreateRows() override;
   void InitValues() override;
@@ -80,6 +88,8 @@ class cRegionStrokeDialog : public cToolPage {
 
 class cRegionModificationDialog : public cToolPage {
  public:
+  // The page enables its own buttons; they are not the main window's commands.
+  void UpdateControlStates(Window::cWindow*) override {}
   cRegionModificationDialog();
   void CreateRows() override;
   void InitValues() override;

@@ -98,6 +98,11 @@ void cRegionToolDialog::EnableTolerance(bool enable) { Enable(tolerance.box, ena
 void cRegionToolDialog::UpdateValues() {
   const std::int32_t t = ToolPanelHooks().currentTool ? ToolPanelHooks().currentTool() : -1;
   if (ToolPanelModel::IsRegionTool(t) && t != ID_TOOL_REGION) EnableTolerance(t == ID_TOOL_REGION_AUTO);
+  // The mode the tool keeps, shown again (the text and the checked button).
+  if (cRegionTool* tool = RegionTool(); tool && RegionPages::ModeTextId(tool->m_chosenMode)) {
+    SetSelectionMode(tool->m_chosenMode);
+    if (modeText.edit.GetHandle()) InvalidateRect(modeText.edit.GetHandle(), nullptr, TRUE);
+  }
   UpdateSelectionButtons();
 }
 
