@@ -31,7 +31,7 @@ class cCropToolPanel : public cToolPage {
 
   Window::cLabelProperty ratioLabel;
   cCropLayoutProperty layout;
-  Window::cComboProperty ratio;
+  cListComboProperty ratio;
   cCropCustomRateProperty custom;
   Window::cLabelProperty boxLabel;
   Window::cNumberProperty left, top, width, height;

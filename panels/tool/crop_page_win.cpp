@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::uint32_t kClicked = 0, kEditChanged = 0x300;
 constexpr std::uint32_t kSpinSlider = Window::kNumberSpin | Window::kNumberSlider;
-constexpr std::uint32_t kDropList = 0x203;
+constexpr std::uint32_t kDropList = 0x213;  // drop-down list drawn by the toolkit box
 
 cCropToolPanel* g_cropPage = nullptr;
 

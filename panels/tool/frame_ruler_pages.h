@@ -30,7 +30,7 @@ class cFrameToolPanel : public cToolPage {
 
   // The frame settings (the style tool keeps the boxes, the page the rest).
   FramePage::cChoice settings;
-  Window::cComboProperty preset;
+  cListComboProperty preset;
   cFrameTypeProperty type;
   Window::cLabelProperty paddingLabel;
   std::array<Window::cNumberProperty, 4> padding;  // left, top, right, bottom

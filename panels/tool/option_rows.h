@@ -16,6 +16,12 @@ class cPictureButton : public Window::cButton {
   void SetPicture(const Painter::cPicture& picture);
 };
 
+// A combo row whose toolkit combo box is the row's height (its list is a pop-up).
+class cListComboProperty : public Window::cComboProperty {
+ public:
+  void Layout(const cRect& rect) override { LayoutLabeledControl(rect, combo, 0); }
+};
+
 // A label and two buttons, each a third of the row (the object page's status row;
 // the frame type and crop layout rows share its layout).
 class cObjectStatusProperty : public Window::cLabeledProperty {
