@@ -160,6 +160,8 @@ bool cMeasureTool::OnMouseMove(std::uint32_t keys, cPoint& point) {
   if (p != m_drag.current) {
     const std::uint32_t color = ColorAt(p);
     Call(hooks.setPreviewColor, color);
+    m_previewColor = color;
+    m_previewShown = true;
     if (GetMode() == kModeDropper) {
       if (!TipVisible()) Call(hooks.showColorTip, true);
       const cPoint screen = m_view->ClientToScreenPoint(client);
@@ -196,8 +198,9 @@ bool cMeasureTool::OnLButtonDown(std::uint32_t keys, cPoint& point) {
   CaptureToolMouse(m_view->GetToolWindow(), true);
   const cMeasureToolHooks& hooks = MeasureToolHooks();
   if (GetMode() == kModeDropper) {
-    std::uint32_t shown = 0;
-    if (hooks.previewColor && hooks.previewColor(shown)) Call(hooks.pushRecentPickedColor, shown);
+    // The preview page shows what the tool sent it last, unless it says otherwise.
+    std::uint32_t shown = m_previewColor;
+    if (hooks.previewColor ? hooks.previewColor(shown) : m_previewShown) Call(hooks.pushRecentPickedColor, shown);
     const std::uint32_t color = ColorAt(p);
     if (m_returnToolId == kGradationFillTool) {
       Call(hooks.setGradationStopColor, color);

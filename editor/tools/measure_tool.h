@@ -102,6 +102,8 @@ class cMeasureTool : public cTool {
   std::uint32_t m_timer = 0;
   cRect m_lastBox{};
   std::int32_t m_dragEnd = 0;
+  std::uint32_t m_previewColor = 0;
+  bool m_previewShown = false;
 };
 
 // The program's one measure tool; null when none is built.
