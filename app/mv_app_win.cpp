@@ -15,6 +15,7 @@
 #include "app/mainframe/main_frame.h"
 #include "app/mainframe/program_tools.h"
 #include "app/mv_app.h"
+#include "app/option_pages.h"
 #include "app/filter_list.h"
 #include "app/tool_panels.h"
 #include "app/colour_wiring.h"
@@ -387,6 +388,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   RegisterLayerBar(*m_mainFrame);
   RegisterColourPages();
   InstallStylePages(*m_mainFrame);
+  InstallOptionPages(*m_mainFrame);
   InstallFilterDialogs(*m_mainFrame);
   if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), plan.showSplash)) return false;
   SetMainWindow(m_mainFrame);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "panels/tool/frame_ruler_pages.h"
 #include "app/app_documents.h"
 #include "app/core/program_settings.h"
 #include "app/core/settings_file.h"
@@ -53,6 +54,12 @@ class cProgramDocHost : public cMvDocHost {
 
   cMvDoc* GetActiveDocument() override { return m_frame.GetActiveDocument(); }
   cMvDocTool* GetCurrentTool() override { return GetFrameCurrentTool(); }
+  void ResetRulerPage() override {
+    if (cRulerToolDialog* page = GetRulerPage(); page && page->GetHandle()) page->Reset();
+  }
+  void RefreshRulerPage() override {
+    if (cRulerToolDialog* page = GetRulerPage(); page && page->GetHandle()) page->UpdateValues();
+  }
   std::int32_t GetRegionSoftenRadius() const override {
     auto* region = dynamic_cast<cRegionTool*>(m_frame.GetTool(ToolKind::Region));
     return region ? region->m_softness : 0;

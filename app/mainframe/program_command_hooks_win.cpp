@@ -14,6 +14,7 @@
 #include "editor/tools/path_tool.h"
 #include "resources/resource_ids.h"
 #include "editor/tools/crop_tool.h"
+#include "panels/tool/crop_page.h"
 #include "editor/tools/region_tool.h"
 #include "foundation/utf.h"
 
@@ -152,13 +153,19 @@ void cProgramDocCommandHooks::CropPageCommand(std::int32_t commandId) {
   if (!crop || !document) return;
   switch (commandId) {
     case kCropMenuReset:
-      crop->ResetCropRect();
+      if (cCropToolPanel* page = GetCropPage(); page && page->GetHandle())
+        page->ResetValues();
+      else
+        crop->ResetCropRect();
       break;
     case kCropMenuCrop:
       crop->ApplyCrop();
       break;
     case kCropMenuDuplicate: {
-      // Until the crop page exists, a titled copy of the cropped area.
+      if (cCropToolPanel* page = GetCropPage(); page && page->GetHandle()) {
+        page->CropToNewDocument();
+        break;
+      }
       const cRect rect = crop->GetCropRect();
       if (cMvApp* app = GetMvApp(); app && rect.right > rect.left && rect.bottom > rect.top)
         app->CreateDocumentFromScene(*document, &rect);

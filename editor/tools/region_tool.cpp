@@ -498,6 +498,12 @@ bool cRegionTool::OnLButtonUp(std::uint32_t keys, cPoint& point) {
   return true;
 }
 
+void cRegionTool::ApplyShape(std::int32_t shape) {
+  if (m_drag.active || !m_points.empty()) return;
+  m_activeShape = shape;
+  ApplyRegion();
+}
+
 void cRegionTool::ApplyRegion() {
   if (!m_doc) return;
   const std::int32_t shape = m_activeShape;

@@ -61,6 +61,8 @@ class cRegionTool : public cTool, public cToolFrameHooks {
   void UpdateRubberBand();
   bool HitFirstPolygonPoint(cPoint viewPoint) const;
   void ApplyRegion();
+  // ApplyRegion with the shape (the option pages' colour range), between drags only.
+  void ApplyShape(std::int32_t shape);
 
   // cToolFrameHooks: the stroke colour of the region.
   bool GetToolColor(bool stroke, std::uint32_t& argb) const override;

@@ -341,7 +341,8 @@ void cToolPanel::OnToolChanged(std::int32_t toolId) {
       if (cToolPage* page = GetPage(row)) page->UpdateValues();
   }
   for (std::int32_t row : {kPageShapeTool, kPageBrushExList, kPageBrushImage, kPageBrushRotation, kPageBrushScaling,
-                           kPageBrushScattering, kPageBrushColorEffects, kPageBrushOpacity, kPageRegionColor})
+                           kPageBrushScattering, kPageBrushColorEffects, kPageBrushOpacity, kPageRegionColor,
+                           kPageRegion, kPageRegionPixel, kPageRegionStroke})
     if (cToolPage* page = GetPage(row)) page->UpdateValues();
   UpdateForTool(true);
 }
@@ -362,6 +363,7 @@ void cToolPanel::UpdateAttributePages(cMvDoc* document, const void* sender, std:
   if (route.objectColorsAndStyle)
     for (std::int32_t row : {kPageFont, kPageParagraph, kPageToolColor, kPageStyleList}) refresh(row);
   if (route.canvasSize) refresh(kPageScene);
+  refresh(kPageRegion);
   if (route.cropValues) refresh(kPageCrop);
   if (route.objectAndTransform)
     for (std::int32_t row : {kPageObject, kPageTransform}) refresh(row);
