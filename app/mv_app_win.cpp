@@ -16,6 +16,7 @@
 #include "app/mv_app.h"
 #include "app/filter_list.h"
 #include "app/tool_panels.h"
+#include "app/brush_pages_wiring.h"
 #include "app/colour_wiring.h"
 #include "app/filter_dialogs.h"
 #include "app/leaf_dialogs.h"
@@ -383,6 +384,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   InstallToolPanels(*m_mainFrame);
   RegisterLayerBar(*m_mainFrame);
   RegisterColourPages();
+  RegisterBrushPanelPages();
   InstallFilterDialogs(*m_mainFrame);
   if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), plan.showSplash)) return false;
   SetMainWindow(m_mainFrame);
@@ -395,6 +397,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   InstallLayerPanel(*m_mainFrame);
   InstallColourChoosing(*m_mainFrame);
   InstallHistoryPanel(*m_mainFrame);
+  InstallBrushPages(*m_mainFrame);
 
   // 16: single instance, only with "/m".
   if (plan.findOtherInstance && Seams().findOtherInstanceAndOpen &&
