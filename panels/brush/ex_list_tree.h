@@ -31,5 +31,6 @@ class cExListTree {
   virtual void Select(std::size_t index) = 0;
   // The item of a tree notification (-1 for none).
   virtual std::int32_t NotifiedItem(tagNMHDR* header) = 0;
+  // The content size measured again, then a repaint.
   virtual void Repaint() = 0;
 };

@@ -43,7 +43,9 @@ class cTree : public cExListTree {
     return -1;
   }
   void Repaint() override {
-    if (m_tree.GetHandle()) InvalidateRect(m_tree.GetHandle(), nullptr, FALSE);
+    if (!m_tree.GetHandle()) return;
+    m_tree.RecalcContentSize();
+    InvalidateRect(m_tree.GetHandle(), nullptr, FALSE);
   }
 
  private:
