@@ -27,4 +27,5 @@ void InstallProgramTools() {
   CropToolHooks().shadeOpacity = [] { return GetMvApp() ? GetMvApp()->GetSettings().cropOpacity : std::uint8_t(200); };
   InstallTransformTool();
   InstallPathTool();
+  WireViewAndMeasureTools();
 }
