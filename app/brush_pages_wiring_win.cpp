@@ -7,6 +7,7 @@
 #include "app/tool_panels.h"
 #include "editor/doc.h"
 #include "editor/tools/fill_tools.h"
+#include "editor/tools/measure_tool.h"
 #include "editor/tools/paint_tools.h"
 #include "editor/tools/region_tool.h"
 #include "fileformats/native/document_picture.h"
@@ -110,6 +111,13 @@ void InstallBrushPages(cMainFrame& frame) {
   panels.previewRefresh = [] { RefreshPreviewPanel(); };
   panels.regionPreviewColor = [](std::uint32_t colour) {
     if (cPreviewPanel* p = BrushPageSet().preview) p->colour.SetColor(colour);
+  };
+  // The measure tool's dropper shows its colour there and reads it back.
+  MeasureToolHooks().previewColor = [](std::uint32_t& argb) {
+    cPreviewPanel* p = BrushPageSet().preview;
+    if (!p || !p->colour.GetHandle()) return false;
+    argb = p->colour.color;
+    return true;
   };
   cMainFrame::cDocumentPanels& documents = cMainFrame::DocumentPanels();
   documents.selection = [previous = documents.selection](cMvDoc* document) {

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::uint32_t kChange = 768;
 constexpr std::uint32_t kSpinSlider = Window::kNumberSpin | Window::kNumberSlider;
-constexpr std::uint32_t kDropDownList = 3;
+constexpr std::uint32_t kDropDownList = 0x203;  // CBS_DROPDOWNLIST with CBS_HASSTRINGS
 
 std::int32_t FontHeight() {
   Skin::cSkin* skin = Skin::GetCurrentSkin();
