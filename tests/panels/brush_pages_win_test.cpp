@@ -274,6 +274,10 @@ TEST_F(BrushPagesTest, AdvancedListNavigatesAndSwitchesTheDynamics) {
   EXPECT_TRUE(list.tree->IsChecked(2));
   EXPECT_TRUE(IsWindowVisible(scaling.GetHandle()));
   EXPECT_TRUE(scaling.state & Window::kPanelChecked);
+  RECT combo{};
+  GetWindowRect(scaling.method.combo.GetHandle(), &combo);
+  EXPECT_GT(combo.right - combo.left, 60);
+  EXPECT_EQ(scaling.method.combo.GetCurSel(), brush.Brush().SizeMethod);
   // The page's header check and the list's check follow each other.
   scaling.SetChecked(false, true);
   EXPECT_EQ(brush.Brush().SizeEnable, 0);
