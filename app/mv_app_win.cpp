@@ -18,6 +18,7 @@
 #include "app/option_pages.h"
 #include "app/filter_list.h"
 #include "app/tool_panels.h"
+#include "app/brush_pages_wiring.h"
 #include "app/colour_wiring.h"
 #include "app/style_pages.h"
 #include "app/filter_dialogs.h"
@@ -389,6 +390,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   RegisterColourPages();
   InstallStylePages(*m_mainFrame);
   InstallOptionPages(*m_mainFrame);
+  RegisterBrushPanelPages();
   InstallFilterDialogs(*m_mainFrame);
   if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), plan.showSplash)) return false;
   SetMainWindow(m_mainFrame);
@@ -401,6 +403,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   InstallLayerPanel(*m_mainFrame);
   InstallColourChoosing(*m_mainFrame);
   InstallHistoryPanel(*m_mainFrame);
+  InstallBrushPages(*m_mainFrame);
 
   // 16: single instance, only with "/m".
   if (plan.findOtherInstance && Seams().findOtherInstanceAndOpen &&

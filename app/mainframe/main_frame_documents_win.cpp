@@ -81,6 +81,9 @@ class cProgramDocHost : public cMvDocHost {
     auto* crop = dynamic_cast<cCropTool*>(m_frame.GetTool(ToolKind::Crop));
     return crop ? crop->GetBoxBounds() : cRect{};
   }
+  void RefreshPreviewPanel() override {
+    if (cMainFrame::ToolPanels().previewRefresh) cMainFrame::ToolPanels().previewRefresh();
+  }
   void OnDocumentUpdate(cMvDoc& document, Pattern::cView* sender, std::uint32_t hints, void* detail) override {
     m_frame.OnDocumentUpdate(&document, sender, hints, detail);
   }

@@ -10,5 +10,9 @@ namespace Morlaven {
 void SeedRandom(std::uint32_t seed);
 // 0 .. 32767.
 std::int32_t NextRandom();
+// The thread's state as it stands, and setting it back: a caller that must not
+// disturb later draws (a preview seeding its own sample) keeps and restores it.
+std::uint32_t GetRandomState();
+void SetRandomState(std::uint32_t state);
 
 }  // namespace Morlaven

@@ -25,6 +25,21 @@ namespace Window {
 class cIconInfoSet;
 }
 
+// The preview panel above the pages (sample stroke, colour or region readout). The
+// brush pages bring it through ToolPanelHooks().makePreview; without one the panel
+// has none.
+class cToolPreviewPart {
+ public:
+  virtual ~cToolPreviewPart() = default;
+  virtual bool CreatePart(Window::cWindow* panel) = 0;
+  virtual Window::cWindow& PartWindow() = 0;
+  // The height it takes at the panel's top.
+  virtual std::int32_t PartHeight() = 0;
+  // Colour readout, region readout or sample, by the tool.
+  virtual void ShowViewForTool(std::int32_t tool) = 0;
+  virtual void RefreshPart() = 0;
+};
+
 // What the panel reads of the program; the program fills these when it makes the bar.
 // Empty hooks answer "none": no tool, no document, nothing checked.
 struct cToolPanelHooks {
@@ -53,6 +68,8 @@ struct cToolPanelHooks {
   std::function<void()> batchFeatureSections;
   // The bar re-lays out (the header's tab switch).
   std::function<void()> relayoutBar;
+  // Brush pages issue: makes the preview panel object (its window is made by the panel).
+  std::function<std::unique_ptr<cToolPreviewPart>()> makePreview;
 };
 cToolPanelHooks& ToolPanelHooks();
 
@@ -125,6 +142,7 @@ class cToolPanel : public Window::cDialog {
   cAttrCategoryPanel& GetHeader() { return m_header; }
   cSubToolBar& GetSubToolBar() { return m_subTools; }
   cToolPropertyTreePanel& GetTreePanel() { return m_tree; }
+  cToolPreviewPart* GetPreview() const { return m_preview.get(); }
   // The sub-tool group windows that are visible now, as a bit set.
   std::uint32_t VisibleSubToolGroups() const;
   bool IsLayingOut() const { return m_busy; }
@@ -135,6 +153,7 @@ class cToolPanel : public Window::cDialog {
   void Layout(bool& changed);
 
   std::vector<std::unique_ptr<cToolPage>> m_pages;
+  std::unique_ptr<cToolPreviewPart> m_preview;
   cSubToolBar m_subTools;
   cAttrCategoryPanel m_header;
   cToolPropertyTreePanel m_tree;

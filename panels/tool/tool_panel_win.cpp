@@ -216,6 +216,10 @@ bool cToolPanel::OnInitDialog() {
   const bool result = Window::cDialog::OnInitDialog();
   const cRect client = ClientRect(m_handle);
   // Seams (browse panels, preview panel, library) are made by their subsystems.
+  if (ToolPanelHooks().makePreview) {
+    m_preview = ToolPanelHooks().makePreview();
+    if (m_preview && !m_preview->CreatePart(this)) m_preview.reset();
+  }
   m_subTools.commandTarget = ToolPanelHooks().commandTarget ? ToolPanelHooks().commandTarget() : nullptr;
   m_subTools.icons = ToolPanelHooks().icons ? ToolPanelHooks().icons() : nullptr;
   cSubToolBar::RegisterClass();
@@ -291,6 +295,7 @@ void cToolPanel::UpdateForTool(bool force) {
   const bool header = t == ID_TOOL_SELECT && state.hasDocument;
   ShowStyled(m_header, header);
   const cPanelPlan plan = PlanPanel(state);
+  if (m_preview) ShowStyled(m_preview->PartWindow(), plan.preview);
   ShowStyled(m_tree, plan.tree);
   for (std::size_t row = 0; row < m_pages.size(); ++row)
     if (m_pages[row]->GetHandle()) changed |= m_pages[row]->ChangeShown(plan.pages[row]);
@@ -320,6 +325,11 @@ void cToolPanel::UpdateForTool(bool force) {
 
 void cToolPanel::Layout(bool& changed) {
   cRect r = ClientRect(m_handle);
+  if (m_preview && Styled(m_preview->PartWindow())) {
+    const std::int32_t h = m_preview->PartHeight();
+    changed |= Place(m_preview->PartWindow(), {r.left, r.top, r.right, r.top + h});
+    r.top += h;
+  }
   if (Styled(m_header)) {
     const std::int32_t h = m_header.HeaderHeight();
     changed |= Place(m_header, {r.left, r.top, r.right, r.top + h});
@@ -344,6 +354,10 @@ void cToolPanel::OnToolChanged(std::int32_t toolId) {
                            kPageBrushScattering, kPageBrushColorEffects, kPageBrushOpacity, kPageRegionColor,
                            kPageRegion, kPageRegionPixel, kPageRegionStroke})
     if (cToolPage* page = GetPage(row)) page->UpdateValues();
+  if (m_preview) {
+    m_preview->ShowViewForTool(toolId);
+    if (Styled(m_preview->PartWindow())) m_preview->RefreshPart();
+  }
   UpdateForTool(true);
 }
 
