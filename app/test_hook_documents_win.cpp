@@ -22,6 +22,7 @@
 #include "app/mainframe/main_frame.h"
 #include "app/filter_dialogs.h"
 #include "app/filter_list.h"
+#include "app/text_trace.h"
 #include "app/tool_panels.h"
 #include "app/mainframe/program_command_hooks.h"
 #include "document/path.h"
@@ -538,6 +539,10 @@ void RunDocumentTestStep(const cTestStep& step) {
     case TestStep::FilterDrag:
       RunFilterDrag(step.x, step.y, step.width, step.height);
       break;
+    case TestStep::TextTrace:
+      RunTextTrace(step.x);
+      Pump();
+      break;
     case TestStep::Watch:
       if (!g_sentHook) g_sentHook = SetWindowsHookExW(WH_CALLWNDPROC, NoteSent, nullptr, GetCurrentThreadId());
       if (!g_postedHook) g_postedHook = SetWindowsHookExW(WH_GETMESSAGE, NotePosted, nullptr, GetCurrentThreadId());
@@ -889,6 +894,7 @@ void DumpState(Container::cWideString& log) {
   DumpToolPanels(log, false);
   DumpFilterList(log);
   DumpFilterDrag(log);
+  DumpTextTrace(log);
   // Windows shown since the last dump (the closed ones noted on the way) and those up now.
   std::vector<std::u16string> shown = g_seenWindows;
   g_seenWindows.clear();

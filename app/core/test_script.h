@@ -53,6 +53,9 @@
 //                    the filter dialog on show, one every 16 ms as a slider drag at 60
 //                    changes a second gives them, handling messages in between; the
 //                    dump writes the UI thread's time per change
+//   texttrace <count> puts a 2,000-character text of 40 paragraphs in the active
+//                    document, makes the text tool current and types count characters
+//                    into its middle; the dump writes the time from each to the repainted view
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
@@ -61,7 +64,7 @@
 enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump,
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
                                       StandIns, ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop,
-                                      FilterDrag };
+                                      FilterDrag, TextTrace };
 
 struct cTestStep {
   TestStep kind;
