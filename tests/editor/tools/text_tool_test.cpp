@@ -525,6 +525,24 @@ TEST_F(TextTool, ClickingPlacesTheCaretAtTheCharacterUnderThePointer) {
   EXPECT_EQ(tool.GetCaret(), 4u) << "the drag selects to the end";
 }
 
+TEST_F(TextTool, AKeyRedrawsOnlyItsParagraphAndThePictureIsAsIfDrawnWhole) {
+  MakeText(u"first line\nsecond\nthird one");
+  tool.SetSelection(14, 14);
+  for (const char16_t* keys : {u"XY", u"\b\b\b", u"wide W"}) {
+    Type(keys);
+    Morlaven::cMvText* t = Current();
+    auto whole = std::unique_ptr<cMvObject>(t->Clone());
+    auto* fresh = static_cast<Morlaven::cMvText*>(whole.get());
+    fresh->MarkChanged();
+    fresh->Invalidate();
+    ASSERT_EQ(fresh->picture.width, t->picture.width);
+    ASSERT_EQ(fresh->picture.height, t->picture.height);
+    for (std::int32_t y = 0; y < t->picture.height; ++y)
+      for (std::int32_t x = 0; x < t->picture.width; ++x)
+        ASSERT_EQ(t->picture.GetPixel(x, y), fresh->picture.GetPixel(x, y)) << Narrow(keys) << " " << x << "," << y;
+  }
+}
+
 TEST(TextToolSettings, TheFontBlockReadsWithTheSizeRule) {
   AS::cLanguage tree;
   AS::cLanguage::cNode& root = tree.GetRoot();
