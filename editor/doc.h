@@ -474,6 +474,10 @@ class cMvDoc : public Pattern::cDocument {
   std::vector<cMvPathPoint>& GetPathPoints() { return m_pathPoints; }
   bool IsMaskEditing() const { return m_maskEditing; }
   void SetMaskEditing(bool on) { m_maskEditing = on; }
+  // The style tool's working frame document: known by this flag, never by a
+  // path, so Save asks where to write it.
+  bool IsTempFrame() const { return m_tempFrame; }
+  void SetTempFrame(bool on) { m_tempFrame = on; }
 
   Morlaven::cMvScene& GetScene() { return *m_scene; }
   const Morlaven::cMvScene& GetScene() const { return *m_scene; }
@@ -513,6 +517,7 @@ class cMvDoc : public Pattern::cDocument {
   tObjectList m_selection;
   std::vector<cMvPathPoint> m_pathPoints;
   bool m_maskEditing = false;
+  bool m_tempFrame = false;
   Painter::cRegionMask m_region;
   cMvActionManager m_history;
   // A graphic's opacity from before a running opacity drag and the value the

@@ -279,6 +279,52 @@ PICTURES.update({
 })
 
 
+
+# The view and measure tools' cursors: an open hand, a dropper, and a lens with
+# a plus or a minus.
+def open_hand(pixels):
+    # Four fingers, a thumb and a palm, outlined.
+    for x0 in (9, 13, 17, 21):
+        top = 4 if x0 in (13, 17) else 6
+        line(pixels, [(x0, y) for y in range(top, 17)] + [(x0 + 3, y) for y in range(top, 17)] +
+             [(x, top) for x in range(x0, x0 + 4)])
+    line(pixels, [(4, 13), (5, 14), (6, 15), (7, 16), (8, 17)])
+    line(pixels, [(9, 17), (9, 22), (11, 26), (22, 26), (24, 22), (24, 17)])
+
+
+def dropper(pixels):
+    # A pipette from the lower left tip up to a bulb at the upper right.
+    line(pixels, [(1 + i, 30 - i) for i in range(0, 18)])
+    line(pixels, [(4 + i, 30 - i) for i in range(0, 16)])
+    box(pixels, 19, 4, 27, 12)
+
+
+def lens(pixels):
+    import math
+    for a in range(0, 360, 6):
+        x = 12 + round(8 * math.cos(math.radians(a)))
+        y = 12 + round(8 * math.sin(math.radians(a)))
+        line(pixels, [(x, y)])
+    line(pixels, [(18 + i, 18 + i) for i in range(0, 10)])
+
+
+def lens_plus(pixels):
+    lens(pixels)
+    line(pixels, [(x, 12) for x in range(8, 17)] + [(12, y) for y in range(8, 17)])
+
+
+def lens_minus(pixels):
+    lens(pixels)
+    line(pixels, [(x, 12) for x in range(8, 17)])
+
+
+PICTURES.update({
+    1395: (open_hand, (15, 15)),
+    1518: (dropper, (1, 30)),
+    1951: (lens_plus, (12, 12)),
+    1952: (lens_minus, (12, 12)),
+})
+
 # The text tool's cursors: the I-beam over a text, an I-beam with a cross elsewhere.
 def text_beam(pixels):
     line(pixels, [(15, y) for y in range(6, 26)])

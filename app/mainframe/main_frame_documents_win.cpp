@@ -20,6 +20,7 @@
 #include "editor/tools/region_tool.h"
 #include "editor/tools/select_tool.h"
 #include "editor/tools/crop_tool.h"
+#include "editor/tools/measure_tool.h"
 #include "app/mv_app.h"
 #include "editor/doc.h"
 #include "editor/doc_host.h"
@@ -62,6 +63,13 @@ class cProgramDocHost : public cMvDocHost {
       crop->SetCropRect(rect);
       crop->OnCropRectChanged();
     }
+  }
+  float GetMeasuredAngle() const override {
+    cMeasureTool* measure = FindMeasureTool();
+    return measure ? measure->GetAngle() : 0.0f;
+  }
+  void ClearMeasureRuler() override {
+    if (cMeasureTool* measure = FindMeasureTool()) measure->ClearRuler();
   }
   cRect GetCropToolBounds() const override {
     auto* crop = dynamic_cast<cCropTool*>(m_frame.GetTool(ToolKind::Crop));

@@ -63,5 +63,6 @@ void InstallProgramTools() {
   CropToolHooks().shadeOpacity = [] { return GetMvApp() ? GetMvApp()->GetSettings().cropOpacity : std::uint8_t(200); };
   InstallTransformTool();
   InstallPathTool();
+  WireViewAndMeasureTools();
   InstallProgramTextTool();
 }

@@ -5,3 +5,6 @@
 // program_tools.cpp; its panels fill cMainFrame::ToolPanels() when the frame's
 // window exists.
 void InstallProgramTools();
+// The hand, zoom, browse, measure and style tools with the frame's side of
+// their hooks (view_tools_wiring_win.cpp).
+void WireViewAndMeasureTools();

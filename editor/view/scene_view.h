@@ -16,6 +16,7 @@
 #include "editor/view/scene_zoom.h"
 #include "editor/view/snapper.h"
 #include "editor/tools/tool.h"
+#include "editor/tools/view_tools.h"
 #include "foundation/document.h"
 #include "raster/picture.h"
 #include "toolkit/frames/scroll_wnd.h"
@@ -39,7 +40,7 @@ class cPrintDevice {
   virtual void EndJob(void* dc);
 };
 
-class cMvSceneView : public Window::cScrollWnd, public Pattern::cView, public cToolView {
+class cMvSceneView : public Window::cScrollWnd, public Pattern::cView, public cToolView, public cToolViewNavigation {
  public:
   static constexpr std::uint32_t kOutlineTimer = 54;
 
@@ -200,6 +201,27 @@ class cMvSceneView : public Window::cScrollWnd, public Pattern::cView, public cT
   cPoint SnapToolPoint(cPoint canvasPoint) override { return SnapPoint(canvasPoint); }
   cSnapSwitches GetToolSnapSwitches() override { return GetSnapSwitches(); }
 
+  // --- the view tools' side (scene_view_navigation_win.cpp) ---
+  float GetToolZoom() const override { return GetZoom(); }
+  void SetToolZoom(float zoom, bool atPointer) override { SetZoom(zoom, atPointer); }
+  void ToolZoomCommand(std::int32_t id, bool atPointer) override { ZoomCommand(id, atPointer); }
+  void BeginToolPan(cPoint clientPoint) override;
+  void EndToolPan(cPoint clientPoint) override;
+  bool IsToolPanning() const override { return IsPanning(); }
+  // The magnifier: the rendered canvas at twice its size about the pointer,
+  // painted in place of the view while the button is held.
+  void BeginMagnifier(cPoint clientPoint) override;
+  void MoveMagnifier(cPoint clientPoint) override;
+  void EndMagnifier() override;
+  bool IsMagnifierActive() const override { return m_magnifierActive; }
+  cPoint GetLastPointer() const override { return m_anchor; }
+  void SetLastPointer(cPoint clientPoint) override { m_anchor = clientPoint; }
+  cRect GetToolViewRect() override { return GetViewRect(); }
+  cPoint GetToolContentSize() override;
+  void ScrollToolContent(cPoint position, cPoint contentSize) override;
+  void FocusToolView() override;
+  const Window::cPlacement& GetMagnifierPlacement() const { return m_magnifierPlacement; }
+
  private:
   cMvSceneViewPanel* Panel() const;
   cPoint ClientSize() const;
@@ -234,4 +256,8 @@ class cMvSceneView : public Window::cScrollWnd, public Pattern::cView, public cT
   bool m_inLayout = false;
   // The paint's memory picture, kept between paints while the view keeps its size.
   std::unique_ptr<GDI::cPictureDC> m_memory;
+  // Paints the magnifier over the view area of the target; false when it is off.
+  bool PaintMagnifier(GDI::cDC& target, const cRect& view);
+  bool m_magnifierActive = false;
+  Window::cPlacement m_magnifierPlacement;
 };

@@ -366,6 +366,10 @@ bool cMvSceneView::OnPaint() {
   }
   const bool toolsView = IsToolsView();
   if (toolsView) host.SetNavigatorViewRect(*this, visible);
+  if (PaintMagnifier(target, view)) {
+    if (buffered) BitBlt(dc.hdc, 0, 0, view.right, view.bottom, m_memory->hdc, 0, 0, SRCCOPY);
+    return true;
+  }
   if (HasArea(paint) && !m_buffer.IsEmpty() && m_buffer.width >= paint.right && m_buffer.height >= paint.bottom)
     target.cDC::DrawPicture(cPoint{paint.left, paint.top}, m_buffer, paint);
   m_lastPainted = paint;
