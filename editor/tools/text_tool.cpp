@@ -237,7 +237,8 @@ cMvText* cTextTool::BeginRunEdit() {
     cMvObject* copy = m_doc->ReplaceWithCopy(text, GetUIText(IDS_TEXT));
     if (IsText(copy)) text = static_cast<cMvText*>(copy);
   }
-  m_doc->SetModified(true);
+  // The frames' titles change only once: typing must not retitle them at every key.
+  if (!m_doc->IsModified()) m_doc->SetModified(true);
   return text;
 }
 
@@ -655,12 +656,18 @@ void cTextTool::ReplaceSelection(cMvText& text, const std::u16string& chars, boo
                                  std::int64_t imeCursor) {
   m_imeCursor = imeCursor;
   RepaintCaretBox(m_caretBox);
-  RepaintText(text);
   const std::uint64_t length = std::uint64_t(std::max<std::int64_t>(text.GetLength(), 0));
   const std::uint64_t from = std::min(std::min(m_anchor, m_caret), length);
   const std::uint64_t to = std::min(std::max(m_anchor, m_caret), length);
-  std::int64_t start = 0;
+  std::int64_t start = 0, endStart = 0;
   const std::int64_t k = text.FindParagraph(std::int64_t(from), start);
+  // An edit inside one line that keeps the text's bounds repaints that line only.
+  const bool oneLine = k >= 0 && text.FindParagraph(std::int64_t(to), endStart) == k &&
+                       chars.find(u'\n') == std::u16string::npos && std::size_t(k) < text.drawn.size();
+  const cRect before = text.GetBounds(true);
+  const cRect oldInk = oneLine ? text.drawn[std::size_t(k)].ink : cRect();
+  const cRect oldSelection = GetSelectionBounds();
+  if (!oneLine) RepaintText(text);
   // A selected paragraph break cannot be overwritten in place: it is replaced instead.
   const bool breakSelected = k < 0 || std::int64_t(from) - start >= text.paragraphs[std::size_t(k)]->Length();
   if (to - from == 1 && chars.size() == 1 && chars[0] != u'\n' && !breakSelected) {
@@ -673,7 +680,24 @@ void cTextTool::ReplaceSelection(cMvText& text, const std::u16string& chars, boo
   m_anchor = m_caret = from + inserted;
   if (keepSelected) m_caret = from;
   text.Invalidate();
-  RepaintText(text);
+  if (oneLine && text.GetBounds(true) == before && std::size_t(k) < text.drawn.size()) {
+    cRect ink = oldInk;
+    Unite(ink, text.drawn[std::size_t(k)].ink);
+    if (!RectIsEmpty(ink)) {
+      // Picture coordinates to local ones, then through the matrix to the canvas.
+      const cRect local{ink.left + text.bounds.left, ink.top + text.bounds.top, ink.right + text.bounds.left,
+                        ink.bottom + text.bounds.top};
+      text.UpdateMatrix();
+      cRect area;
+      cMatrix3::TransformRectBounds(area, text.matrix, local);
+      area = Grown(area, 2);
+      Unite(area, oldSelection);
+      InvalidateRects(area, {}, true);
+    }
+    m_lastBounds = text.GetBounds(true);
+  } else {
+    RepaintText(text);
+  }
   UpdateCaretPosition();
 }
 
