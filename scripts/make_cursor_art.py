@@ -325,5 +325,22 @@ PICTURES.update({
     1952: (lens_minus, (12, 12)),
 })
 
+# The text tool's cursors: the I-beam over a text, an I-beam with a cross elsewhere.
+def text_beam(pixels):
+    line(pixels, [(15, y) for y in range(6, 26)])
+    line(pixels, [(x, 5) for x in range(12, 15)] + [(x, 5) for x in range(16, 19)])
+    line(pixels, [(x, 26) for x in range(12, 15)] + [(x, 26) for x in range(16, 19)])
+
+
+def text_insert(pixels):
+    text_beam(pixels)
+    line(pixels, [(24 + i, 22) for i in range(-3, 4)] + [(24, 22 + i) for i in range(-3, 4)])
+
+
+PICTURES.update({
+    1898: (text_insert, (15, 15)),
+    1899: (text_beam, (15, 15)),
+})
+
 if __name__ == "__main__":
     main(sys.argv[1] if len(sys.argv) > 1 else "app/res/cursors")

@@ -138,6 +138,9 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
       std::int32_t id = 0;
       ok = Numbers(rest, {&id, &step.height}) && id > 0 && step.height > 0 && step.height <= 10000;
       step.value = std::uint32_t(id);
+    } else if (word == u"texttrace") {
+      step.kind = TestStep::TextTrace;
+      ok = Numbers(rest, {&step.x}) && step.x > 0 && step.x <= 10000;
     } else if (word == u"watch") {
       step.kind = TestStep::Watch;
       ok = Trim(rest).empty();

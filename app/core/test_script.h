@@ -60,6 +60,9 @@
 //                    on show: a move without the button at the client middle, the press
 //                    there, count moves 16 ms apart to (3/4 width, 1/4 height), the
 //                    release; the dump writes the UI thread's time per move
+//   texttrace <count> puts a 2,000-character text of 40 paragraphs in the active
+//                    document, makes the text tool current and types count characters
+//                    into its middle; the dump writes the time from each to the repainted view
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
@@ -68,7 +71,7 @@
 enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump,
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
                                       StandIns, ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop,
-                                      FilterDrag, ControlDrag, ViewOpen };
+                                      FilterDrag, ControlDrag, ViewOpen, TextTrace };
 
 struct cTestStep {
   TestStep kind;

@@ -19,6 +19,7 @@
 #include "app/mainframe/main_frame_tools.h"
 #include "editor/tools/tool.h"
 #include "editor/tools/region_tool.h"
+#include "editor/tools/select_tool.h"
 #include "editor/tools/crop_tool.h"
 #include "editor/tools/measure_tool.h"
 #include "app/mv_app.h"
@@ -269,14 +270,10 @@ class cProgramSceneViewHost : public cMvSceneViewHost {
   void SetNavigatorViewRect(cMvSceneView& view, const cRect& canvasRect) override {
     if (&view == m_toolsView || !m_toolsView) m_frame.SetNavigatorViewRect(canvasRect);
   }
-  // Until the text tool keeps its own, the face is the one the settings file kept for it.
+  // The face of the text tool's font (the settings' "Text"/"Font" values once the tool read them).
   void GetDropTextStyle(cFontStyle& style) override {
-    cMvApp* app = GetMvApp();
-    if (!app) return;
-    const AS::cLanguage::cNode* text = app->GetSettingsStore().GetKeptTools().GetRoot().FindChild(u"Text");
-    const AS::cLanguage::cNode* font = text ? text->FindChild(u"Font") : nullptr;
-    const AS::cLanguage::cNode* face = font ? font->FindChild(u"Typeface") : nullptr;
-    if (face && face->GetString().GetLength() > 0) style.Typeface = face->GetString();
+    const cFontStyle& font = TextToolStyle().font;
+    if (font.Typeface.GetLength() > 0) style.Typeface = font.Typeface;
   }
 
  private:

@@ -1,7 +1,9 @@
 #include "app/mainframe/program_tools.h"
 
 #include "app/paint_tools_win.h"
+#include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
+#include "app/core/settings_file.h"
 #include "app/tool_panels.h"
 #include "panels/tool/tool_attr_bar.h"
 #include "editor/tools/crop_tool.h"
@@ -10,8 +12,42 @@
 #include "editor/tools/path_tool.h"
 #include "editor/tools/region_tool.h"
 #include "editor/tools/select_tool.h"
+#include "editor/tools/text_tool.h"
 #include "editor/tools/tool_registry.h"
 #include "editor/tools/transform_tool.h"
+
+namespace {
+
+// The text tool's font is the settings' "Text"/"Font" values: read when the tool is
+// made, written back before every save once read.
+bool g_textFontRead = false;
+
+void InstallProgramTextTool() {
+  InstallTextTool();
+  const cToolMaker* made = FindToolMaker(ToolKind::Text);
+  cToolMaker maker = made ? *made : cToolMaker();
+  RegisterToolMaker(ToolKind::Text, [maker]() -> std::unique_ptr<cTool> {
+    std::unique_ptr<cTool> tool = maker ? maker() : nullptr;
+    if (cMvApp* app = GetMvApp()) {
+      ReadTextToolSettings(app->GetSettingsStore().GetKeptTools().GetRoot(), TextToolStyle().font);
+      g_textFontRead = true;
+    }
+    return tool;
+  });
+  auto previous = cMvApp::Seams().saveToolSettings;
+  cMvApp::Seams().saveToolSettings = [previous](cSettingsStore& store) {
+    if (previous) previous(store);
+    if (g_textFontRead) WriteTextToolSettings(store.GetKeptToolsForUpdate().GetRoot(), TextToolStyle().font);
+  };
+  // The option panel's colour page and the palette show the font colour.
+  TextToolHooks().showFontColor = [](std::uint32_t argb) {
+    cToolPanels& panels = cMainFrame::ToolPanels();
+    if (panels.setColorPageColor) panels.setColorPageColor(argb);
+    if (panels.paletteForeground) panels.paletteForeground(argb);
+  };
+}
+
+}  // namespace
 
 void InstallProgramTools() {
   // One line per tool family, e.g. InstallPaintTools();
@@ -30,4 +66,5 @@ void InstallProgramTools() {
   InstallPathTool();
   InstallFilterTool();
   WireViewAndMeasureTools();
+  InstallProgramTextTool();
 }

@@ -123,6 +123,8 @@ class cTextParagraph {
   cMvText* owner = nullptr;
   cRect extents;
   cRect inkBounds;
+  // Grows at each layout, so that a redraw can tell which paragraphs changed.
+  std::uint64_t revision = 0;
 };
 
 // Visits ranges of paragraphs (selection drawing and collection).
@@ -247,8 +249,23 @@ class cMvText : public cMvGraphic {
   std::uint8_t dirty = 0;
   tTextAttributeCache attributeCache;
 
+  // What the picture shows: each paragraph as last drawn, in picture coordinates.
+  // A redraw with the same bounds and places draws only the changed paragraphs'
+  // area again (a copy starts empty, so its first redraw is whole).
+  struct cDrawnParagraph {
+    const cTextParagraph* paragraph = nullptr;
+    std::uint64_t revision = 0;
+    std::int32_t alignment = 0;
+    cPoint origin;
+    cRect ink;
+  };
+  std::vector<cDrawnParagraph> drawn;
+
  private:
   void RelayoutAll();
+  // Draws again only what changed since the picture was drawn; false when the
+  // picture must be drawn whole (new bounds, moved paragraphs, another count).
+  bool RedrawChanged(const std::vector<cDrawnParagraph>& now);
 };
 
 // --- paragraph layout (text_layout.cpp) ---

@@ -2,6 +2,8 @@
 // measures and outlines come from the text glyph source, shaped glyphs from
 // their Uniscribe run (text_shaping_win.cpp).
 #include <algorithm>
+#include <cstring>
+#include <new>
 #include <cmath>
 
 #include "document/text/text.h"
@@ -190,6 +192,7 @@ void TextParagraphShape(cTextParagraph& p) {
 void TextParagraphPlaceGlyphs(cTextParagraph& p) { PlacePens(p, true); }
 
 void TextParagraphMeasure(cTextParagraph& p) {
+  ++p.revision;
   TextParagraphShape(p);
   p.extents = cRect();
   p.inkBounds = cRect();
@@ -271,25 +274,79 @@ cRect cMvText::ComputeBounds() const {
 void cMvText::Invalidate() {
   bounds = ComputeBounds();
   if (dirty) {
-    Painter::cPicture made;
-    if (!RectIsEmpty(bounds) && made.Create32(bounds.Width(), bounds.Height())) {
-      made.Fill(0);
-      cPoint origin{-bounds.left, -bounds.top};
-      for (std::size_t i = 0; i < paragraphs.size(); ++i) {
-        TextParagraphDraw(*paragraphs[i], made, origin);
-        origin = NextParagraphOrigin(i, origin);
-      }
-      picture = std::move(made);
-    } else {
-      // Nothing to show, or a picture too large to be made.
-      picture.Free();
+    // Each paragraph's place and ink in picture coordinates.
+    std::vector<cDrawnParagraph> now(paragraphs.size());
+    cPoint origin{-bounds.left, -bounds.top};
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+      const cTextParagraph& p = *paragraphs[i];
+      now[i] = {&p, p.revision, p.alignment, origin,
+                RectIsEmpty(p.inkBounds) ? cRect() : TextParagraphAlignRect(p, p.inkBounds, origin)};
+      origin = NextParagraphOrigin(i, origin);
     }
+    if (!RedrawChanged(now)) {
+      Painter::cPicture made;
+      if (!RectIsEmpty(bounds) && made.Create32(bounds.Width(), bounds.Height())) {
+        made.Fill(0);
+        for (std::size_t i = 0; i < paragraphs.size(); ++i) TextParagraphDraw(*paragraphs[i], made, now[i].origin);
+        picture = std::move(made);
+      } else {
+        // Nothing to show, or a picture too large to be made.
+        picture.Free();
+        now.clear();
+      }
+    }
+    drawn = std::move(now);
     dirty = 0;
   }
   pictureOffset = {bounds.left, bounds.top};
   MarkStyleDirty();
   BuildStyleCache();
   needsRender = 0;
+}
+
+bool cMvText::RedrawChanged(const std::vector<cDrawnParagraph>& now) {
+  if (drawn.size() != now.size() || picture.IsEmpty() || picture.width != bounds.Width() ||
+      picture.height != bounds.Height() || vertical)
+    return false;
+  cRect area;
+  bool any = false;
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    const cDrawnParagraph& a = drawn[i];
+    const cDrawnParagraph& b = now[i];
+    if (a.paragraph != b.paragraph || a.origin != b.origin) return false;
+    if (a.revision == b.revision && a.alignment == b.alignment && a.ink == b.ink) continue;
+    for (const cRect& r : {a.ink, b.ink}) {
+      if (RectIsEmpty(r)) continue;
+      if (!any) area = r;
+      else RectUnionInPlace(area, r);
+      any = true;
+    }
+  }
+  if (!any) return true;
+  // A little room for ink that rounds beyond the measured box.
+  area = {area.left - 2, area.top - 2, area.right + 2, area.bottom + 2};
+  RectIntersectInPlace(area, cRect(0, 0, picture.width, picture.height));
+  if (RectIsEmpty(area)) return true;
+  // The area again from every paragraph whose ink reaches it, in order, as a whole redraw would.
+  Painter::cPicture part;
+  if (!part.Create32(area.Width(), area.Height())) return false;
+  part.Fill(0);
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    cRect ink = now[i].ink;
+    if (RectIsEmpty(ink)) continue;
+    ink = {ink.left - 2, ink.top - 2, ink.right + 2, ink.bottom + 2};
+    RectIntersectInPlace(ink, area);
+    if (RectIsEmpty(ink)) continue;
+    TextParagraphDraw(*paragraphs[i], part, {now[i].origin.x - area.left, now[i].origin.y - area.top});
+  }
+  try {
+    for (std::int32_t y = 0; y < part.height; ++y)
+      std::memcpy(picture.Row(area.top + y) + std::ptrdiff_t(area.left) * 4, part.Row(y),
+                  std::size_t(part.width) * 4);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
 }
 
 void TextParagraphDraw(const cTextParagraph& p, Painter::cPicture& picture, cPoint o) {

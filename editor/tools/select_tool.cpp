@@ -51,6 +51,7 @@ std::uint32_t SelectionAccentColor() { return 0xFF0066CCu; }
 
 namespace {
 tBeginTextEdit g_beginTextEdit;
+tBeginTextEditSelected g_beginTextEditSelected;
 }  // namespace
 
 cTextToolStyle& TextToolStyle() {
@@ -59,6 +60,7 @@ cTextToolStyle& TextToolStyle() {
 }
 
 void SetBeginTextEditHook(tBeginTextEdit hook) { g_beginTextEdit = std::move(hook); }
+void SetBeginTextEditSelectedHook(tBeginTextEditSelected hook) { g_beginTextEditSelected = std::move(hook); }
 
 const char16_t* ActionLabelForHandle(std::int32_t kind) {
   if (kind >= 3 && kind <= 10) return GetUIText(IDS_ACTION_SIZE);
@@ -797,7 +799,10 @@ bool cSelectTool::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
       cMvObject* current = m_doc->GetCurrentObject();
       if (m_drag.active || !IsText(current)) return true;
       GetToolHost().ChangeTool(ID_TOOL_TEXT);
-      if (g_beginTextEdit) g_beginTextEdit(current, current->transform.position);
+      if (g_beginTextEditSelected)
+        g_beginTextEditSelected(current);
+      else if (g_beginTextEdit)
+        g_beginTextEdit(current, current->transform.position);
       return true;
     }
     default:

@@ -61,6 +61,9 @@ cTextToolStyle& TextToolStyle();
 // empty, nothing happens.
 using tBeginTextEdit = std::function<void(Morlaven::cMvObject* text, cPoint canvasPoint)>;
 void SetBeginTextEditHook(tBeginTextEdit hook);
+// F2 on a text: editing of the whole text; without this hook F2 goes through the one above.
+using tBeginTextEditSelected = std::function<void(Morlaven::cMvObject* text)>;
+void SetBeginTextEditSelectedHook(tBeginTextEditSelected hook);
 
 // What the select tool found under a point of its box.
 struct cBoxHit {

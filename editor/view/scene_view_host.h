@@ -62,6 +62,10 @@ class cMvViewTool {
   virtual bool OnChar(std::uint32_t character, std::uint32_t repeat, std::uint32_t flags) { return false; }
   virtual bool OnImeComposition(std::uintptr_t wParam, std::intptr_t lParam) { return false; }
   virtual bool OnImeChar(std::uintptr_t wParam, std::intptr_t lParam) { return false; }
+  // The start of a composition (the text tool places the candidate window) and the
+  // IME's Hanja key (true: the tool took it).
+  virtual void OnImeStartComposition() {}
+  virtual bool OnImeHanjaKey() { return false; }
   virtual void OnHScroll(std::uint32_t code, std::uint32_t position, void* bar) {}
   virtual void OnVScroll(std::uint32_t code, std::uint32_t position, void* bar) {}
   virtual bool OnMouseWheel(std::uint32_t keys, std::int32_t delta, cPoint point) { return false; }

@@ -728,8 +728,9 @@ Window::LResult cMvSceneView::WindowProc(std::uint32_t message, Window::WParam w
   cMvViewTool* tool = GetSceneViewHost().GetCurrentTool();
   switch (message) {
     case WM_IME_STARTCOMPOSITION:
+      if (tool) tool->OnImeStartComposition();
+      return DefWindowProcW(m_handle, message, 0, 0);
     case WM_IME_ENDCOMPOSITION:
-      // The text tool places the composition window once it exists.
       return DefWindowProcW(m_handle, message, 0, 0);
     case WM_IME_COMPOSITION:
       if (tool && tool->OnImeComposition(wParam, lParam)) return 0;
@@ -739,7 +740,10 @@ Window::LResult cMvSceneView::WindowProc(std::uint32_t message, Window::WParam w
       return DefWindowProcW(m_handle, message, wParam, lParam);
     case WM_IME_KEYDOWN:
       // The Hanja key belongs to the text tool; nobody else converts.
-      if (wParam == VK_HANJA) return 0;
+      if (wParam == VK_HANJA) {
+        if (tool) tool->OnImeHanjaKey();
+        return 0;
+      }
       return DefWindowProcW(m_handle, message, wParam, lParam);
     default:
       return cScrollWnd::WindowProc(message, wParam, lParam);
