@@ -155,7 +155,7 @@ constexpr const char16_t* kOwnedBlocks[] = {
     u"Document",    u"QuickMask",    u"ScreenCapture", u"JPEGFormat", u"GIFFormat", u"PNGFormat",
     u"FormatOption", u"NewImage",    u"Resize",    u"CanvasSize", u"Option",        u"Layout7",
     u"TabletLayout", u"Layouts",     u"TabletLayouts", u"Tool",   u"Browse",        u"FullBrowser",
-    u"Update"};
+    u"Update",       u"Services"};
 
 bool IsOwnedBlock(const Container::cWideString& name) {
   for (const char16_t* owned : kOwnedBlocks)
@@ -363,6 +363,10 @@ void cSettingsStore::Exchange(cDataAccessor& accessor) {
     }
   }
   if (Node* n = root->GetChild(u"FullBrowser")) n->ExchangeInt(u"ListViewMode", s.fullBrowser.viewMode);
+  if (Node* n = root->GetChild(u"Services")) {
+    n->ExchangeString(u"Site", s.serviceSite);
+    n->ExchangeString(u"SisterSite", s.serviceSisterSite);
+  }
   if (Node* n = root->GetChild(u"Update")) {
     n->ExchangeInt(u"LastUpdateDays", update.lastUpdateDays);
     n->ExchangeBool(u"IsPossibleToUpdate", update.isPossibleToUpdate);

@@ -130,6 +130,9 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
       step.kind = TestStep::FilterDrag;
       ok = Numbers(rest, {&step.x, &step.y, &step.width, &step.height}) && step.x >= 0 && step.x < 4 &&
            step.height > 0 && step.height <= 10000;
+    } else if (word == u"answer") {
+      step.kind = TestStep::Answer;
+      ok = Numbers(rest, {&step.x}) && step.x > 0;
     } else if (word == u"watch") {
       step.kind = TestStep::Watch;
       ok = Trim(rest).empty();

@@ -53,6 +53,8 @@
 //                    the filter dialog on show, one every 16 ms as a slider drag at 60
 //                    changes a second gives them, handling messages in between; the
 //                    dump writes the UI thread's time per change
+//   answer <id>      as cancel, but a window with a button of that id (IDNO 7 of a
+//                    save question) is closed by that button instead of its Cancel
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
@@ -61,7 +63,7 @@
 enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump,
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
                                       StandIns, ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop,
-                                      FilterDrag };
+                                      FilterDrag, Answer };
 
 struct cTestStep {
   TestStep kind;
