@@ -363,15 +363,16 @@ void cSettingsStore::Exchange(cDataAccessor& accessor) {
     }
   }
   if (Node* n = root->GetChild(u"FullBrowser")) n->ExchangeInt(u"ListViewMode", s.fullBrowser.viewMode);
-  if (Node* n = root->GetChild(u"Services")) {
-    n->ExchangeString(u"Site", s.serviceSite);
-    n->ExchangeString(u"SisterSite", s.serviceSisterSite);
-  }
   if (Node* n = root->GetChild(u"Update")) {
     n->ExchangeInt(u"LastUpdateDays", update.lastUpdateDays);
     n->ExchangeBool(u"IsPossibleToUpdate", update.isPossibleToUpdate);
     Container::cWideString text = FormatVersionText(update.version);
     if (n->ExchangeString(u"VersionText", text) && reading) ParseVersionText(text.c_str(), update.version);
+  }
+  // Where the help links go; empty (no link) unless the user sets a site.
+  if (Node* n = root->GetChild(u"Services")) {
+    n->ExchangeString(u"Site", s.serviceSite);
+    n->ExchangeString(u"SisterSite", s.serviceSisterSite);
   }
 }
 

@@ -229,7 +229,7 @@ void cEditToolBar::RecalcLayout() {
   const ToolBarsModel::cMargins m{insets.left, insets.top, insets.right, insets.bottom};
   const std::int32_t gripper = HasDockedGripper() ? gripperSize : 0;
   m_layout = ToolBarsModel::LayoutEditBar(
-      cRect(r.left, r.top, r.right, r.bottom), vertical, expanded != 0 && m_palette != nullptr, gripper,
+      cRect(r.left, r.top, r.right, r.bottom), vertical, expanded != 0, m_palette != nullptr, gripper,
       SkinFontHeight(), Extents(), m,
       [&](cPoint limit) { return m_tools.CalcLayoutSize(limit, false, false, vertical); });
   const cRect& t = m_layout.tools;
@@ -250,7 +250,13 @@ void cEditToolBar::SetRowCount(std::int32_t rows) {
   const bool vertical = (GetBarStyle() & Window::kBarVertical) != 0;
   dockedSize = CalcSize(cPoint{}, true, true, vertical);
   nominalSize = dockedSize;
-  if (Window::cFrameWnd* frameWnd = GetFrameWnd()) frameWnd->RecalcLayout();
+  if (Window::cFrameWnd* frameWnd = GetFrameWnd()) {
+    // The dock row takes the bar's new extent, then the frame lays its bars out again.
+    Window::cDockBars& rows = frameWnd->GetRows();
+    const std::size_t row = rows.FindRowIndex(this);
+    if (row < rows.size()) rows[row]->size = rows[row]->CalcSize();
+    frameWnd->RecalcLayout();
+  }
   RecalcLayout();
 }
 

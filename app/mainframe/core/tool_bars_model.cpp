@@ -81,7 +81,7 @@ cPoint EditBarSize(cPoint b, bool verticalBar, bool expanded, const cPaletteExte
   return size;
 }
 
-cEditBarLayout LayoutEditBar(const cRect& client, bool verticalBar, bool expanded, std::int32_t gripper,
+cEditBarLayout LayoutEditBar(const cRect& client, bool verticalBar, bool expanded, bool hasPalette, std::int32_t gripper,
                              std::int32_t fontHeight, const cPaletteExtents& p, const cMargins& m,
                              const std::function<cPoint(cPoint limit)>& layoutButtons) {
   cEditBarLayout out;
@@ -96,13 +96,14 @@ cEditBarLayout LayoutEditBar(const cRect& client, bool verticalBar, bool expande
   origin.y += m.top;
   const std::int32_t right = client.right - m.right, bottom = client.bottom - m.bottom;
   const std::int32_t width = std::max(0, right - origin.x), height = std::max(0, bottom - origin.y);
-  out.paletteShown = expanded;
+  out.paletteShown = expanded && hasPalette;
+  const bool reserve = out.paletteShown;
   if (verticalBar) {
     // The palette's room below the buttons decides its orientation from the buttons'
     // width, as the size does.
-    cPoint probe = layoutButtons(cPoint{width, expanded ? height - (p.Hv() + 2) : height});
+    cPoint probe = layoutButtons(cPoint{width, reserve ? height - (p.Hv() + 2) : height});
     out.paletteVertical = probe.x < p.Wh();
-    if (expanded && !out.paletteVertical) probe = layoutButtons(cPoint{width, height - (p.F.y + 2)});
+    if (reserve && !out.paletteVertical) probe = layoutButtons(cPoint{width, height - (p.F.y + 2)});
     const std::int32_t c = origin.x + width / 2;
     out.tools = cRect(std::max(origin.x, c - probe.x / 2), origin.y, 0, 0);
     out.tools.right = out.tools.left + std::min(width, probe.x);
@@ -112,7 +113,7 @@ cEditBarLayout LayoutEditBar(const cRect& client, bool verticalBar, bool expande
   } else {
     const std::int32_t H = client.bottom - client.top;
     out.paletteVertical = H >= p.Hv() + 2;
-    const std::int32_t room = expanded ? (out.paletteVertical ? p.F.x : p.Wh()) : 0;
+    const std::int32_t room = reserve ? (out.paletteVertical ? p.F.x : p.Wh()) : 0;
     const cPoint laid = layoutButtons(cPoint{(client.right - client.left) - room, height});
     const std::int32_t mid = origin.y + height / 2;
     out.tools = cRect(origin.x, std::max(origin.y, mid - laid.y / 2), 0, 0);
@@ -122,7 +123,8 @@ cEditBarLayout LayoutEditBar(const cRect& client, bool verticalBar, bool expande
     out.palette = cPoint{origin.x + laid.x + 5, mid - paletteHeight / 2};
   }
   if (expanded) {
-    const cPoint pal = out.paletteVertical ? cPoint{p.F.x, p.Hv()} : cPoint{p.Wh(), p.F.y + 2};
+    const cPoint pal = !reserve ? cPoint{0, 0}
+                       : out.paletteVertical ? cPoint{p.F.x, p.Hv()} : cPoint{p.Wh(), p.F.y + 2};
     const cPoint t{out.tools.right - out.tools.left, out.tools.bottom - out.tools.top};
     out.extent = verticalBar ? cPoint{std::max(pal.x, t.x), pal.y + t.y} : cPoint{pal.x + t.x, std::max(pal.y, t.y)};
   }

@@ -55,7 +55,8 @@ struct cEditBarLayout {
   bool paletteShown = true;
   cPoint extent{0, 0};      // the docked extent
 };
-cEditBarLayout LayoutEditBar(const cRect& client, bool verticalBar, bool expanded, std::int32_t gripper,
+// Without a palette (hasPalette false) the buttons take the whole content.
+cEditBarLayout LayoutEditBar(const cRect& client, bool verticalBar, bool expanded, bool hasPalette, std::int32_t gripper,
                              std::int32_t fontHeight, const cPaletteExtents& p, const cMargins& m,
                              const std::function<cPoint(cPoint limit)>& layoutButtons);
 
