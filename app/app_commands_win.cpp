@@ -99,7 +99,7 @@ void cMvApp::NewPictureWithDialog() {
     dialog.width = clip.x;
     dialog.height = clip.y;
   }
-  if (dialog.DoModal(IDD_IMAGE_NEW, m_mainFrame) != IDOK) return;
+  if (dialog.DoModal(IDD_IMAGE_NEW, g_mainFrame) != IDOK) return;
   s.newSize = cPoint{dialog.width, dialog.height};
   s.newKeepAspect = dialog.keepAspect != 0;
   s.newBackground = dialog.background;
@@ -113,7 +113,7 @@ void cMvApp::NewPicture(const Container::cWideString& name) {
   const cProgramSettings& s = GetSettings();
   cMvDoc* document = CreateEmptyDocument(s.newSize);
   if (!document) {
-    MessageBoxW(m_mainFrame ? m_mainFrame->GetHandle() : nullptr, AsWchar(Text(IDS_FAILED_TO_CREATE_THE_NEW_IMAGE).c_str()),
+    MessageBoxW(g_mainFrame ? g_mainFrame->GetHandle() : nullptr, AsWchar(Text(IDS_FAILED_TO_CREATE_THE_NEW_IMAGE).c_str()),
                 AsWchar(GetProductKeyName().c_str()), MB_OK | MB_ICONERROR);
     return;
   }
@@ -138,16 +138,16 @@ void cMvApp::NewPicture(const Container::cWideString& name) {
   scene.root.AddChild(std::move(layer));
   scene.Render();
   document->AddToSelection(raw);
-  cMvSceneFrame* frame = m_mainFrame ? m_mainFrame->OpenEditingFrame(*document) : nullptr;
+  cMvSceneFrame* frame = g_mainFrame ? g_mainFrame->OpenEditingFrame(*document) : nullptr;
   TitleFrame(frame, *document);
-  if (m_mainFrame && m_mainFrame->GetCurrentToolId() == ID_BATCH_PROCESS) m_mainFrame->SelectTool(ID_TOOL_SELECT);
+  if (g_mainFrame && g_mainFrame->GetCurrentToolId() == ID_BATCH_PROCESS) g_mainFrame->SelectTool(ID_TOOL_SELECT);
   document->UpdateAllViews(nullptr, kAllViews, nullptr);
 }
 
 void cMvApp::NewDocumentFromClipboard() {
   cMvCopyPicture copy;
   if (!GetClipboardPicture(copy) || copy.picture.width <= 0 || copy.picture.height <= 0) {
-    if (m_mainFrame) m_mainFrame->SetStatusText(GetUIText(IDS_NO_CLIPBOARD_IMAGE));
+    if (g_mainFrame) g_mainFrame->SetStatusText(GetUIText(IDS_NO_CLIPBOARD_IMAGE));
     return;
   }
   const cPoint size{copy.picture.width, copy.picture.height};
@@ -170,7 +170,7 @@ void cMvApp::NewDocumentFromClipboard() {
   title.Format(u"%s %d", Text(IDS_CLIPBOARD).c_str(), int(m_untitledCounter + 1));
   ++m_untitledCounter;
   document->SetTitle(title.c_str());
-  cMvSceneFrame* frame = m_mainFrame ? m_mainFrame->OpenEditingFrame(*document) : nullptr;
+  cMvSceneFrame* frame = g_mainFrame ? g_mainFrame->OpenEditingFrame(*document) : nullptr;
   TitleFrame(frame, *document);
   document->UpdateAllViews(nullptr, kAllViews, nullptr);
 }
@@ -201,7 +201,7 @@ std::int32_t cMvApp::AcquireFromScannerOrCamera() {
     document->GetScene().root.AddChild(std::move(layer));
     document->Select(raw, false, false);
     document->GetScene().Render();
-    cMvSceneFrame* frame = m_mainFrame ? m_mainFrame->OpenEditingFrame(*document) : nullptr;
+    cMvSceneFrame* frame = g_mainFrame ? g_mainFrame->OpenEditingFrame(*document) : nullptr;
     if (!frame) {
       CloseDocument(document);
       continue;
@@ -218,17 +218,17 @@ void cMvApp::OpenBatchFiles() {
   for (char16_t& c : filter)
     if (c == u'|') c = 0;
   Window::cFileDialog dialog(true, u"", u"batch", nullptr, 0x880006, filter.c_str(), 1);
-  if (dialog.DoModal(m_mainFrame) != IDOK) return;
+  if (dialog.DoModal(g_mainFrame) != IDOK) return;
   AppCommandSeams().openBatchProject(dialog.GetPath());
 }
 
 void cMvApp::StartPhotoUpload() {
   if (!AppCommandSeams().uploadPhoto) return;
-  cMvDoc* document = m_mainFrame ? m_mainFrame->GetActiveDocument() : nullptr;
+  cMvDoc* document = g_mainFrame ? g_mainFrame->GetActiveDocument() : nullptr;
   if (document && !document->GetPath().IsEmpty()) AppCommandSeams().uploadPhoto(document->GetPath().c_str());
 }
 
-void cMvApp::ShowAboutDialog() { RunAboutDialog(m_mainFrame); }
+void cMvApp::ShowAboutDialog() { RunAboutDialog(g_mainFrame); }
 
 void cMvApp::ShowOptionDialog() {
   if (AppCommandSeams().optionDialog) AppCommandSeams().optionDialog();
@@ -270,7 +270,7 @@ bool cMvApp::HasWebLink(std::int32_t link) const {
 }
 
 void cMvApp::OnUpdateAvailable() {
-  if (m_mainFrame) m_mainFrame->AddNewVersionMenu();
+  if (g_mainFrame) g_mainFrame->AddNewVersionMenu();
   // Asked to stop and given a moment; a thread still running is left to end by itself
   // (with its record) rather than cut off while it may hold a lock.
   if (m_updateThread && m_updateThread->HasThread()) StopUpdateCheckThread(m_updateThread, 100);

@@ -408,6 +408,8 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   Window::MenuHandle m_recentMenu = nullptr;
   Window::MenuHandle m_languageMenu = nullptr;
   bool m_menuBarPending = false;
+  bool m_newVersionAnnounced = false;
+  bool m_menuBarSetOnClient = false;
   std::uint32_t m_lastLanguageSwitchMs = 0;
 };
 

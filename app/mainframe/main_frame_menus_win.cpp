@@ -145,6 +145,8 @@ void cMainFrame::BuildLayoutMenu() {
 }
 
 void cMainFrame::AddNewVersionMenu() {
+  // Remembered, so that a reloaded template (a language change) shows it again.
+  m_newVersionAnnounced = true;
   if (!m_template.handle) return;
   // Once: a second announcement finds the pop-up there.
   if (GetMenuItemCount(m_template.handle) > MainFrameModel::kTemplatePopups) return;

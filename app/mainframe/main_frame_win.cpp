@@ -482,10 +482,51 @@ Window::MenuHandle cMainFrame::GetTopLevelSubMenu(std::int32_t position) const {
   return GetSubMenu(m_template.handle, position);
 }
 
+namespace {
+
+// The item pictures of a menu tree by command (the first of each); the menu does not
+// own them, so a reloaded template takes them over instead of drawing them again.
+void CollectItemImages(HMENU menu, std::map<UINT, HBITMAP>& images) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_BITMAP;
+    if (!GetMenuItemInfoW(menu, UINT(i), TRUE, &item)) continue;
+    if (item.hSubMenu) CollectItemImages(item.hSubMenu, images);
+    else if (item.hbmpItem && item.wID) images.emplace(item.wID, item.hbmpItem);
+  }
+}
+
+void ApplyItemImages(HMENU menu, const std::map<UINT, HBITMAP>& images) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_ID | MIIM_SUBMENU;
+    if (!GetMenuItemInfoW(menu, UINT(i), TRUE, &item)) continue;
+    if (item.hSubMenu) {
+      ApplyItemImages(item.hSubMenu, images);
+      continue;
+    }
+    const auto found = images.find(item.wID);
+    if (found == images.end()) continue;
+    MENUITEMINFOW picture{};
+    picture.cbSize = sizeof picture;
+    picture.fMask = MIIM_BITMAP;
+    picture.hbmpItem = found->second;
+    SetMenuItemInfoW(menu, UINT(i), TRUE, &picture);
+  }
+}
+
+}  // namespace
+
 bool cMainFrame::BuildMenus() {
+  // A language change reloads the template for its texts; the pictures stay the same.
+  std::map<UINT, HBITMAP> images;
+  if (m_template.handle) CollectItemImages(m_template.handle, images);
   DestroyMenus();
   Window::cMenu loaded(nullptr, true);
-  if (!loaded.Load(100, &m_icons, g_language, &m_shortcuts)) return false;
+  if (!loaded.Load(100, images.empty() ? &m_icons : nullptr, g_language, &m_shortcuts)) return false;
+  if (!images.empty()) ApplyItemImages(loaded.handle, images);
   m_template.handle = loaded.handle;
   m_template.owns = 1;
   loaded.handle = nullptr;
@@ -530,14 +571,19 @@ bool cMainFrame::BuildMenus() {
     DeleteMenu(m_template.handle, MainFrameModel::kTemplatePopups, MF_BYPOSITION);
   // The bar is the MDI client's frame menu, with the Window pop-up listing the children.
   if (m_handle && m_menuBar.handle) {
+    // Once the bar is the frame's menu only the window-list pop-up changes: setting the
+    // frame menu again would lay the whole frame out.
+    const bool barIsFrameMenu = GetMenu(m_handle) == m_menuBar.handle && m_menuBarSetOnClient;
     if (m_client.GetHandle())
-      SendMessageW(m_client.GetHandle(), WM_MDISETMENU, WPARAM(m_menuBar.handle),
+      SendMessageW(m_client.GetHandle(), WM_MDISETMENU, barIsFrameMenu ? 0 : WPARAM(m_menuBar.handle),
                    LPARAM(GetTopLevelSubMenu(MainFrameModel::kWindow)));
+    m_menuBarSetOnClient = m_client.GetHandle() != nullptr;
     DrawMenuBar(m_handle);
   }
   RefillRecentFileMenu();
   BuildFilterMenu();
   BuildLayoutMenu();
+  if (m_newVersionAnnounced) AddNewVersionMenu();
   return true;
 }
 
