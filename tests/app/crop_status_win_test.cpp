@@ -94,14 +94,7 @@ TEST(CropStatusProgram, RegionReadoutCropMenuEnterAndUndo) {
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), png, process));
   std::vector<cCropDump> dumps;
-  for (int wait = 0; wait < 240 && dumps.size() < 5; ++wait) {
-    if (WaitForSingleObject(process.hProcess, 500) == WAIT_OBJECT_0) break;
-    dumps = ReadDumps(cScratchFolder::ReadBytes(log));
-  }
-  TerminateProcess(process.hProcess, 0);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  dumps = ReadDumps(cScratchFolder::ReadBytes(log));
+  dumps = TestProgram::RunUntil(process, log, 5, ReadDumps);
   ASSERT_EQ(dumps.size(), 5u);
 
   // During the drag: start, then the signed extent toward the upper left.

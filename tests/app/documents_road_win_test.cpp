@@ -106,12 +106,8 @@ TEST(DocumentsRoad, StartOpenDropZoomScrollSaveAndReopen) {
   const std::u16string log = TestProgram::LogOf(folder);
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script, jpeg, process));
-  const bool ended = WaitForSingleObject(process.hProcess, 240000) == WAIT_OBJECT_0;
-  if (!ended) TerminateProcess(process.hProcess, 99);
   DWORD exitCode = 99;
-  GetExitCodeProcess(process.hProcess, &exitCode);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  const bool ended = TestProgram::WaitForEnd(process, 240000, &exitCode);
   const std::vector<cDump> dumps = ReadDumps(cScratchFolder::ReadBytes(log));
   ASSERT_TRUE(ended) << "stopped after dump " << dumps.size();
   EXPECT_EQ(exitCode, 0u);

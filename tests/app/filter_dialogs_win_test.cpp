@@ -70,15 +70,7 @@ TEST(FilterDialogsProgram, SliderDragsOnTheGaussianAndHueSaturationPages) {
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), jpeg, process));
   std::vector<cDrag> drags;
-  for (int wait = 0; wait < 240 && drags.size() < 2; ++wait) {
-    if (WaitForSingleObject(process.hProcess, 500) == WAIT_OBJECT_0) break;
-    drags = ReadDrags(cScratchFolder::ReadBytes(log));
-  }
-  WaitForSingleObject(process.hProcess, 5000);
-  TerminateProcess(process.hProcess, 0);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  drags = ReadDrags(cScratchFolder::ReadBytes(log));
+  drags = TestProgram::RunUntil(process, log, 2, ReadDrags, 120, 5000);
   ASSERT_EQ(drags.size(), 2u);
   const int indexes[2] = {3, 7};
   for (int i = 0; i < 2; ++i) {

@@ -88,10 +88,7 @@ TEST(FilterListProgram, ChooseGaussianBlurSeeItPreviewedApplyAndUndo) {
   script << "ctrlkey 90\npump\ndump state\nreset\nquit\n";
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), png, process));
-  const bool ended = WaitForSingleObject(process.hProcess, 240000) == WAIT_OBJECT_0;
-  if (!ended) TerminateProcess(process.hProcess, 99);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  TestProgram::WaitForEnd(process);
   const std::vector<cListDump> dumps = ReadDumps(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
   ASSERT_EQ(dumps.size(), 3u);
 

@@ -96,15 +96,7 @@ TEST(LayerAndHistoryBarsProgram, HistoryPanelFollowsTheActiveDocumentsEntries) {
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), png, process));
   std::vector<cBarsDump> dumps;
-  for (int wait = 0; wait < 240 && dumps.size() < 5; ++wait) {
-    if (WaitForSingleObject(process.hProcess, 500) == WAIT_OBJECT_0) break;
-    dumps = ReadDumps(cScratchFolder::ReadBytes(log));
-  }
-  Sleep(300);  // the last dump written whole
-  TerminateProcess(process.hProcess, 0);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  dumps = ReadDumps(cScratchFolder::ReadBytes(log));
+  dumps = TestProgram::RunUntil(process, log, 5, ReadDumps);
   ASSERT_EQ(dumps.size(), 5u);
 
   // An editing frame: the layers with their tab strip.

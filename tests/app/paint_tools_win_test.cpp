@@ -67,14 +67,7 @@ TEST(PaintToolsProgram, ABrushStrokeIsOneUndoStepThatRestoresThePixels) {
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), png, process));
   std::vector<cPaintDump> dumps;
-  for (int wait = 0; wait < 240 && dumps.size() < 4; ++wait) {
-    if (WaitForSingleObject(process.hProcess, 500) == WAIT_OBJECT_0) break;
-    dumps = ReadDumps(cScratchFolder::ReadBytes(log));
-  }
-  TerminateProcess(process.hProcess, 0);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  dumps = ReadDumps(cScratchFolder::ReadBytes(log));
+  dumps = TestProgram::RunUntil(process, log, 4, ReadDumps);
   ASSERT_EQ(dumps.size(), 4u);
 
   EXPECT_EQ(dumps[1].tool, ID_TOOL_BRUSH);

@@ -88,14 +88,7 @@ TEST(RegionToolProgram, RectanglePolygonAndOutlineMove) {
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), jpeg, process));
   std::vector<cRegionDump> dumps;
-  for (int wait = 0; wait < 480 && dumps.size() < 8; ++wait) {
-    if (WaitForSingleObject(process.hProcess, 500) == WAIT_OBJECT_0) break;
-    dumps = ReadDumps(cScratchFolder::ReadBytes(log));
-  }
-  TerminateProcess(process.hProcess, 0);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  dumps = ReadDumps(cScratchFolder::ReadBytes(log));
+  dumps = TestProgram::RunUntil(process, log, 8, ReadDumps, 240);
   ASSERT_EQ(dumps.size(), 8u);
 
   const cRegionDump& rectangle = dumps[0];

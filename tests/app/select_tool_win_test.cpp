@@ -80,15 +80,7 @@ TEST(SelectToolProgram, ADragMovesTheCopyAndUndoPutsItBack) {
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), png, process));
   std::vector<cDocDump> dumps;
-  for (int wait = 0; wait < 240 && dumps.size() < 4; ++wait) {
-    if (WaitForSingleObject(process.hProcess, 500) == WAIT_OBJECT_0) break;
-    dumps = ReadDumps(cScratchFolder::ReadBytes(log));
-  }
-  Sleep(300);
-  TerminateProcess(process.hProcess, 0);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  dumps = ReadDumps(cScratchFolder::ReadBytes(log));
+  dumps = TestProgram::RunUntil(process, log, 4, ReadDumps);
   ASSERT_EQ(dumps.size(), 4u);
 
   EXPECT_EQ(dumps[0].tool, ID_TOOL_SELECT);
@@ -145,15 +137,7 @@ TEST(SelectToolProgram, ASnappedDragAndAPathDrawnAndEditedPointByPoint) {
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), png, process));
   std::vector<cDocDump> dumps;
-  for (int wait = 0; wait < 240 && dumps.size() < 6; ++wait) {
-    if (WaitForSingleObject(process.hProcess, 500) == WAIT_OBJECT_0) break;
-    dumps = ReadDumps(cScratchFolder::ReadBytes(log));
-  }
-  Sleep(300);
-  TerminateProcess(process.hProcess, 0);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  dumps = ReadDumps(cScratchFolder::ReadBytes(log));
+  dumps = TestProgram::RunUntil(process, log, 6, ReadDumps);
   ASSERT_EQ(dumps.size(), 6u);
 
   // The picture shows at 100 %, so view pixels are canvas pixels.

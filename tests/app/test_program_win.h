@@ -74,4 +74,33 @@ inline bool Start(const cScratchFolder& folder, const std::string& script, const
   return started != FALSE;
 }
 
+// Waits up to `ms` for the program to end by its script's "quit", else ends it; true when it
+// ended by itself. Its exit code goes to `exitCode` when given.
+inline bool WaitForEnd(PROCESS_INFORMATION& process, DWORD ms = 240000, DWORD* exitCode = nullptr) {
+  const bool ended = WaitForSingleObject(process.hProcess, ms) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process.hProcess, 99);
+  if (exitCode) GetExitCodeProcess(process.hProcess, exitCode);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return ended;
+}
+
+// Waits until the log holds `count` records as `read` parses its bytes, the program ends or
+// `seconds` pass; then gives the program `settleMs` to finish writing, ends it and answers
+// the records of the whole log.
+template <class Read>
+auto RunUntil(PROCESS_INFORMATION& process, const std::u16string& log, std::size_t count, Read read,
+              int seconds = 120, DWORD settleMs = 300) {
+  auto records = read(std::string());
+  for (int wait = 0; wait < seconds * 2 && records.size() < count; ++wait) {
+    if (WaitForSingleObject(process.hProcess, 500) == WAIT_OBJECT_0) break;
+    records = read(cScratchFolder::ReadBytes(log));
+  }
+  WaitForSingleObject(process.hProcess, settleMs);
+  TerminateProcess(process.hProcess, 0);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return read(cScratchFolder::ReadBytes(log));
+}
+
 }  // namespace TestProgram

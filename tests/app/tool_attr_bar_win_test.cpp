@@ -76,10 +76,7 @@ TEST(ToolAttrBarProgram, ToolsSwitchedByCommandShowTheirSections) {
   script << "post " << ID_TOOL_SHAPE << "\npump\ndump\nquit\n";
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), jpeg, process));
-  const bool ended = WaitForSingleObject(process.hProcess, 240000) == WAIT_OBJECT_0;
-  if (!ended) TerminateProcess(process.hProcess, 99);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  TestProgram::WaitForEnd(process);
   const std::vector<cBarDump> dumps = ReadDumps(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
   ASSERT_EQ(dumps.size(), 7u);
 

@@ -122,14 +122,7 @@ TEST(ToolRouting, RightClickEscapeAndARulerGuide) {
   ASSERT_TRUE(started);
   // The guide leaves the document changed, so the script ends without closing it.
   std::vector<cToolDump> dumps;
-  for (int wait = 0; wait < 240 && dumps.size() < 10; ++wait) {
-    if (WaitForSingleObject(process.hProcess, 500) == WAIT_OBJECT_0) break;
-    dumps = ReadDumps(cScratchFolder::ReadBytes(log));
-  }
-  TerminateProcess(process.hProcess, 0);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  dumps = ReadDumps(cScratchFolder::ReadBytes(log));
+  dumps = TestProgram::RunUntil(process, log, 10, ReadDumps);
   ASSERT_EQ(dumps.size(), 10u);
 
   // The editing view took the tools at start.
@@ -211,14 +204,7 @@ TEST(ToolRouting, KeysImeSpacePanningAndASecondView) {
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), first, process));
   std::vector<cToolDump> dumps;
-  for (int wait = 0; wait < 240 && dumps.size() < 8; ++wait) {
-    if (WaitForSingleObject(process.hProcess, 500) == WAIT_OBJECT_0) break;
-    dumps = ReadDumps(cScratchFolder::ReadBytes(log));
-  }
-  TerminateProcess(process.hProcess, 0);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  dumps = ReadDumps(cScratchFolder::ReadBytes(log));
+  dumps = TestProgram::RunUntil(process, log, 8, ReadDumps);
   ASSERT_EQ(dumps.size(), 8u);
 
   // The second document's view holds the tools; the test tool took the click.

@@ -97,9 +97,7 @@ class ToolSwitchProgram : public ::testing::Test {
     const bool started = TestProgram::Start(folder, script, file, process);
     SetEnvironmentVariableW(L"MORLAVEN_TEST_STAND_IN_TOOLS", nullptr);
     if (!started) return "";
-    if (WaitForSingleObject(process.hProcess, 120000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 99);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    TestProgram::WaitForEnd(process, 120000);
     return Text(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
   }
   cScratchFolder folder;

@@ -29,10 +29,7 @@ TEST(ViewDrop, APictureDroppedOnTheViewBecomesAnImageDropOfThatDocument) {
                              "\nsnapmove 3 2\ndump state\nreset\nquit\n";
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
-  const bool ended = WaitForSingleObject(process.hProcess, 240000) == WAIT_OBJECT_0;
-  if (!ended) TerminateProcess(process.hProcess, 99);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  const bool ended = TestProgram::WaitForEnd(process);
   ASSERT_TRUE(ended);
   const std::string bytes = cScratchFolder::ReadBytes(TestProgram::LogOf(folder));
   std::string log;

@@ -61,8 +61,8 @@ TEST(PropertyPanelHeight, SumOfVisibleRowsPlusFour) {
 }
 
 namespace {
-cTreeMetrics Metrics() {
-  cTreeMetrics m;
+cSectionTreeMetrics Metrics() {
+  cSectionTreeMetrics m;
   m.headerHeight = 20;
   m.marginY = 3;
   m.insetX = 4;
@@ -73,7 +73,7 @@ cTreeMetrics Metrics() {
 }  // namespace
 
 TEST(PropertyTreeLayout, ContentSizeWithCollapsedHiddenAndHeaderless) {
-  const cTreeMetrics m = Metrics();
+  const cSectionTreeMetrics m = Metrics();
   const std::vector<cTreeChild> children{
       {true, kPanelShown | kPanelHasHeader | kPanelExpanded, false, 50},  // 20 + 50 + 20
       {true, kPanelShown | kPanelHasHeader, false, 50},                   // collapsed: 20 + 20
@@ -99,7 +99,7 @@ TEST(PropertyTreeLayout, MovesNeverPassOverEachOther) {
 }
 
 TEST(PropertyTreeLayout, HeaderGeometryAndHitZones) {
-  const cTreeMetrics m = Metrics();
+  const cSectionTreeMetrics m = Metrics();
   const std::int32_t state = kPanelShown | kPanelHasHeader | kPanelExpanded | kPanelHasCheck;
   const cSectionGeometry g = ComputeSectionGeometry(m, {4, 40, 196, 90}, state, 16);
   EXPECT_EQ(g.section, (cRect{0, 30, 200, 100}));
@@ -110,22 +110,22 @@ TEST(PropertyTreeLayout, HeaderGeometryAndHitZones) {
   struct Case {
     cPoint p;
     std::int32_t code;
-  } cases[] = {{{8, 20}, kHitExpand}, {{20, 20}, kHitCheck}, {{100, 20}, kHitCaption},
-               {{15, 11}, kHitHeader}, {{100, 50}, kHitNothing}, {{100, 9}, kHitNothing}};
+  } cases[] = {{{8, 20}, kSectionHitExpand}, {{20, 20}, kSectionHitCheck}, {{100, 20}, kSectionHitCaption},
+               {{15, 11}, kSectionHitHeader}, {{100, 50}, kSectionHitNothing}, {{100, 9}, kSectionHitNothing}};
   for (const Case& c : cases) EXPECT_EQ(SectionHitTest(g, state, c.p), c.code) << c.p.x << "," << c.p.y;
   // Without the check box the caption starts after one line height; without a header nothing hits.
   const cSectionGeometry plain = ComputeSectionGeometry(m, {4, 40, 196, 90}, kPanelShown | kPanelHasHeader, 16);
   EXPECT_EQ(plain.section, (cRect{0, 40, 200, 90}));
   EXPECT_EQ(plain.caption.left, 18);
-  EXPECT_EQ(SectionHitTest(plain, kPanelShown | kPanelHasHeader, {20, 30}), kHitCaption);
-  EXPECT_EQ(SectionHitTest(plain, kPanelShown, {20, 30}), kHitNothing);
+  EXPECT_EQ(SectionHitTest(plain, kPanelShown | kPanelHasHeader, {20, 30}), kSectionHitCaption);
+  EXPECT_EQ(SectionHitTest(plain, kPanelShown, {20, 30}), kSectionHitNothing);
 }
 
 TEST(PropertyPanelPlacement, CreateRectAndTreePanel) {
   EXPECT_EQ(PanelCreateRect({0, 5, 200, 300}, false, 8), (cRect{0, 5, 200, 5}));
   EXPECT_EQ(PanelCreateRect({0, 5, 200, 300}, true, 8), (cRect{8, 5, 192, 5}));
   EXPECT_EQ(PanelCreateRect({0, 0, 10, 10}, true, 8), (cRect{5, 0, 7, 0}));  // never past the middle
-  cTreeMetrics m;
+  cSectionTreeMetrics m;
   EXPECT_EQ(TreePanelWidth(m, 100), 92);
   EXPECT_EQ(TreePanelWidth(m, 5), 0);
   const cTreePanelPlacement p = PlaceTreePanel({0, 0, 200, 100}, {2, 3, 4, 5}, 17, 17);

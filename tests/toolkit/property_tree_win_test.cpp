@@ -173,7 +173,7 @@ TEST_F(PropertyTreeTest, SectionsCollapseCheckAndNeverOverlap) {
   cPropertyTree& tree = treePanel.tree;
   tree.UpdateScrollArea();
   tree.RecalcLayout();
-  const cTreeMetrics& m = tree.metrics;
+  const cSectionTreeMetrics& m = tree.metrics;
   const std::int32_t hh = m.headerHeight;
   EXPECT_EQ(tree.GetContentSize().y, 2 * m.marginY + 2 * (hh + 16 + 2 * m.insetY) + 2 * m.spacingY);
   EXPECT_FALSE(IsWindowVisible(three.GetHandle()));
@@ -184,7 +184,7 @@ TEST_F(PropertyTreeTest, SectionsCollapseCheckAndNeverOverlap) {
   // The check box calls the panel's hook with the new state.
   const cSectionGeometry g1 = tree.GetPanelRect(&one);
   const cPoint checkCentre{(g1.checkBox.left + g1.checkBox.right) / 2, (g1.checkBox.top + g1.checkBox.bottom) / 2};
-  EXPECT_EQ(tree.HitTest(checkCentre).code, kHitCheck);
+  EXPECT_EQ(tree.HitTest(checkCentre).code, kSectionHitCheck);
   SendMessageW(tree.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(checkCentre.x, checkCentre.y));
   EXPECT_EQ(one.calls, 1);
   EXPECT_TRUE(one.last);
@@ -192,7 +192,7 @@ TEST_F(PropertyTreeTest, SectionsCollapseCheckAndNeverOverlap) {
 
   // The expand box collapses the first section: the second moves up, still below the header.
   const cPoint expand{(g1.expandBox.left + g1.expandBox.right) / 2, (g1.expandBox.top + g1.expandBox.bottom) / 2};
-  EXPECT_EQ(tree.HitTest(expand).code, kHitExpand);
+  EXPECT_EQ(tree.HitTest(expand).code, kSectionHitExpand);
   SendMessageW(tree.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(expand.x, expand.y));
   EXPECT_FALSE(one.state & kPanelExpanded);
   EXPECT_FALSE(IsWindowVisible(one.GetHandle()));
@@ -201,7 +201,7 @@ TEST_F(PropertyTreeTest, SectionsCollapseCheckAndNeverOverlap) {
   EXPECT_EQ(RectIn(two.GetHandle()).top, m.marginY + hh + m.spacingY + hh + m.insetY);
   // Double click on the caption expands it again.
   const cPoint caption{c1.caption.left + 5, (c1.caption.top + c1.caption.bottom) / 2};
-  EXPECT_EQ(tree.HitTest(caption).code, kHitCaption);
+  EXPECT_EQ(tree.HitTest(caption).code, kSectionHitCaption);
   SendMessageW(tree.GetHandle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(caption.x, caption.y));
   EXPECT_TRUE(one.state & kPanelExpanded);
   EXPECT_TRUE(IsWindowVisible(one.GetHandle()));
@@ -212,7 +212,7 @@ TEST_F(PropertyTreeTest, SectionsCollapseCheckAndNeverOverlap) {
   // A section without a header has no hit areas.
   two.state &= ~kPanelHasHeader;
   const cSectionGeometry g2 = tree.GetPanelRect(&two);
-  EXPECT_EQ(tree.HitTest({g2.caption.left + 5, g2.header.top + 2}).code, kHitNothing);
+  EXPECT_EQ(tree.HitTest({g2.caption.left + 5, g2.header.top + 2}).code, kSectionHitNothing);
 }
 
 TEST_F(PropertyTreeTest, ChangeShownAndOwnedRows) {
@@ -412,7 +412,7 @@ TEST_F(PropertyTreeTest, RowWindowsGoOnceWithTheirPanelOrTree) {
   EXPECT_FALSE(IsWindow(firstPanel));
   treePanel.tree.UpdateScrollArea();
   treePanel.tree.RecalcLayout();
-  const cTreeMetrics& m = treePanel.tree.metrics;
+  const cSectionTreeMetrics& m = treePanel.tree.metrics;
   EXPECT_EQ(RectIn(second->GetHandle()).top, m.marginY + m.headerHeight + m.insetY);
 
   // Rows deleted at run time take their windows at once and leave the panel's list.

@@ -70,7 +70,7 @@ std::int32_t ChildTop(const std::vector<cRowEntry>& rows, std::size_t index) {
   return top;
 }
 
-std::int32_t TreeContentHeight(const cTreeMetrics& m, const std::vector<cTreeChild>& children) {
+std::int32_t TreeContentHeight(const cSectionTreeMetrics& m, const std::vector<cTreeChild>& children) {
   std::int32_t height = children.empty() ? 0 : 2 * m.marginY;
   for (std::size_t i = 0; i < children.size(); ++i) {
     const cTreeChild& c = children[i];
@@ -88,7 +88,7 @@ std::int32_t TreeContentHeight(const cTreeMetrics& m, const std::vector<cTreeChi
   return height;
 }
 
-std::vector<cPoint> TreeLayout(const cTreeMetrics& m, const cRect& client, std::int32_t scrollX,
+std::vector<cPoint> TreeLayout(const cSectionTreeMetrics& m, const cRect& client, std::int32_t scrollX,
                                std::int32_t scrollY, const std::vector<cTreeChild>& children) {
   std::vector<cPoint> out(children.size());
   const std::int32_t x = client.left + m.insetX + m.marginX - scrollX;
@@ -117,7 +117,7 @@ std::vector<std::size_t> TreeMoveOrder(const std::vector<std::int32_t>& oldTops,
   return order;
 }
 
-cSectionGeometry ComputeSectionGeometry(const cTreeMetrics& m, const cRect& panelRect, std::int32_t state,
+cSectionGeometry ComputeSectionGeometry(const cSectionTreeMetrics& m, const cRect& panelRect, std::int32_t state,
                                         std::int32_t lineHeight) {
   cSectionGeometry g;
   g.section = panelRect;
@@ -141,12 +141,12 @@ cSectionGeometry ComputeSectionGeometry(const cTreeMetrics& m, const cRect& pane
 }
 
 std::int32_t SectionHitTest(const cSectionGeometry& g, std::int32_t state, cPoint p) {
-  if (!(state & kPanelShown) || !(state & kPanelHasHeader)) return kHitNothing;
-  if (!g.header.Contains(p.x, p.y)) return kHitNothing;
-  if (g.expandBox.Contains(p.x, p.y)) return kHitExpand;
-  if ((state & kPanelHasCheck) && g.checkBox.Contains(p.x, p.y)) return kHitCheck;
-  if (g.caption.Contains(p.x, p.y)) return kHitCaption;
-  return kHitHeader;
+  if (!(state & kPanelShown) || !(state & kPanelHasHeader)) return kSectionHitNothing;
+  if (!g.header.Contains(p.x, p.y)) return kSectionHitNothing;
+  if (g.expandBox.Contains(p.x, p.y)) return kSectionHitExpand;
+  if ((state & kPanelHasCheck) && g.checkBox.Contains(p.x, p.y)) return kSectionHitCheck;
+  if (g.caption.Contains(p.x, p.y)) return kSectionHitCaption;
+  return kSectionHitHeader;
 }
 
 cRect PanelCreateRect(const cRect& parentClient, bool inTree, std::int32_t narrow) {
@@ -159,7 +159,7 @@ cRect PanelCreateRect(const cRect& parentClient, bool inTree, std::int32_t narro
   return r;
 }
 
-std::int32_t TreePanelWidth(const cTreeMetrics& m, std::int32_t viewWidth) {
+std::int32_t TreePanelWidth(const cSectionTreeMetrics& m, std::int32_t viewWidth) {
   return std::max(0, viewWidth - 2 * (m.insetX + m.marginX));
 }
 

@@ -49,7 +49,7 @@ enum : std::int32_t {
   kPanelChecked = 0x10,
 };
 
-struct cTreeMetrics {
+struct cSectionTreeMetrics {
   std::int32_t headerHeight = 16;
   std::int32_t marginX = 0, marginY = 0;
   std::int32_t insetX = 4, insetY = 10;
@@ -64,10 +64,10 @@ struct cTreeChild {
   std::int32_t height = 0;   // the window's height
 };
 
-std::int32_t TreeContentHeight(const cTreeMetrics& m, const std::vector<cTreeChild>& children);
+std::int32_t TreeContentHeight(const cSectionTreeMetrics& m, const std::vector<cTreeChild>& children);
 // The new top-left of each child (other windows keep {0, 0}, unused), for a client
 // rect scrolled by scrollX / scrollY.
-std::vector<cPoint> TreeLayout(const cTreeMetrics& m, const cRect& client, std::int32_t scrollX,
+std::vector<cPoint> TreeLayout(const cSectionTreeMetrics& m, const cRect& client, std::int32_t scrollX,
                                std::int32_t scrollY, const std::vector<cTreeChild>& children);
 // The order in which to move: first those going up, in order, then those going down, in
 // reverse, so that no section passes over another; those not moving are left out.
@@ -77,10 +77,10 @@ std::vector<std::size_t> TreeMoveOrder(const std::vector<std::int32_t>& oldTops,
 struct cSectionGeometry {
   cRect section, header, expandBox, checkBox, caption;
 };
-cSectionGeometry ComputeSectionGeometry(const cTreeMetrics& m, const cRect& panelRect,
+cSectionGeometry ComputeSectionGeometry(const cSectionTreeMetrics& m, const cRect& panelRect,
                                         std::int32_t state, std::int32_t lineHeight);
 
-enum : std::int32_t { kHitNothing = 0, kHitHeader = 1, kHitExpand = 2, kHitCheck = 3, kHitCaption = 4 };
+enum : std::int32_t { kSectionHitNothing = 0, kSectionHitHeader = 1, kSectionHitExpand = 2, kSectionHitCheck = 3, kSectionHitCaption = 4 };
 std::int32_t SectionHitTest(const cSectionGeometry& g, std::int32_t state, cPoint p);
 
 // --- panels ---
@@ -88,7 +88,7 @@ std::int32_t SectionHitTest(const cSectionGeometry& g, std::int32_t state, cPoin
 // margin + inset on each side inside a tree (never past the middle).
 cRect PanelCreateRect(const cRect& parentClient, bool inTree, std::int32_t narrow);
 // The panel's width in a tree of the given view width.
-std::int32_t TreePanelWidth(const cTreeMetrics& m, std::int32_t viewWidth);
+std::int32_t TreePanelWidth(const cSectionTreeMetrics& m, std::int32_t viewWidth);
 
 struct cTreePanelPlacement {
   cRect tree, vertical, horizontal;

@@ -59,7 +59,7 @@ class cPropertyTree : public cScrollWnd {
   const char16_t* GetClassName() const override { return u"MvPropertyTree"; }
 
   struct cHit {
-    std::int32_t code = kHitNothing;
+    std::int32_t code = kSectionHitNothing;
     cPropertyPanel* panel = nullptr;
   };
 
@@ -84,7 +84,7 @@ class cPropertyTree : public cScrollWnd {
   void OnLButtonDblClk(std::uint32_t keys, tagPOINT* point) override;
 
   cRootProperty root;
-  cTreeMetrics metrics;
+  cSectionTreeMetrics metrics;
   std::int32_t spacingX = 0;  // kept; only the vertical spacing is used
 
  private:

@@ -219,7 +219,7 @@ cPropertyTree::cHit cPropertyTree::HitTest(cPoint point) {
     auto* panel = dynamic_cast<cPropertyPanel*>(w);
     if (!panel) continue;
     const std::int32_t code = SectionHitTest(GetPanelRect(panel), panel->state, point);
-    if (code != kHitNothing) return {code, panel};
+    if (code != kSectionHitNothing) return {code, panel};
   }
   return {};
 }
@@ -374,19 +374,19 @@ bool cPropertyTree::OnSetCursor(cWindow* window, std::uint32_t hit, std::uint32_
 void cPropertyTree::OnLButtonDown(std::uint32_t keys, tagPOINT* point) {
   const cHit hit = HitTest(PointOf(point));
   switch (hit.code) {
-    case kHitExpand:
+    case kSectionHitExpand:
       hit.panel->SetExpanded(!(hit.panel->state & kPanelExpanded));
       RecalcLayout();
       break;
-    case kHitCheck: {
+    case kSectionHitCheck: {
       hit.panel->SetChecked(!(hit.panel->state & kPanelChecked), true);
       const cRect b = GetPanelRect(hit.panel).checkBox;
       RECT r{b.left, b.top, b.right, b.bottom};
       InvalidateRect(m_handle, &r, FALSE);
       break;
     }
-    case kHitHeader:
-    case kHitCaption:
+    case kSectionHitHeader:
+    case kSectionHitCaption:
       cScrollWnd::OnMButtonDown(keys, point);
       break;
     default:
@@ -400,7 +400,7 @@ void cPropertyTree::OnLButtonUp(std::uint32_t keys, tagPOINT* point) {
 
 void cPropertyTree::OnLButtonDblClk(std::uint32_t keys, tagPOINT* point) {
   const cHit hit = HitTest(PointOf(point));
-  if (hit.code != kHitCaption) return;
+  if (hit.code != kSectionHitCaption) return;
   hit.panel->SetExpanded(!(hit.panel->state & kPanelExpanded));
   RecalcLayout();
 }
