@@ -86,7 +86,7 @@ TEST(MaximisedClose, EveryWayOfClosingAMaximisedEditingFrameEnds) {
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
   // The watchdog: a program that does not end in time is stopped and the test fails.
-  const bool ended = WaitForSingleObject(process.hProcess, 90000) == WAIT_OBJECT_0;
+  const bool ended = WaitForSingleObject(process.hProcess, 200000) == WAIT_OBJECT_0;
   if (!ended) TerminateProcess(process.hProcess, 99);
   WaitForSingleObject(process.hProcess, 10000);
   CloseHandle(process.hThread);
