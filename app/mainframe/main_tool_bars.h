@@ -69,6 +69,7 @@ class cEditToolBar : public Window::cToolBar {
   ToolBarsModel::cPaletteExtents Extents() const;
   std::unique_ptr<cEditBarPalette> m_palette;
   ToolBarsModel::cEditBarLayout m_layout;
+  cRect m_placed{-1, -1, -1, -1};
 };
 
 // The edit tool bar's button set: 31 entries on bitmap 2134 with the group strips.

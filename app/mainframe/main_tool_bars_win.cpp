@@ -233,11 +233,14 @@ void cEditToolBar::RecalcLayout() {
       SkinFontHeight(), Extents(), m,
       [&](cPoint limit) { return m_tools.CalcLayoutSize(limit, false, false, vertical); });
   const cRect& t = m_layout.tools;
-  MoveWindow(m_tools.GetHandle(), t.left, t.top, t.right - t.left, t.bottom - t.top, TRUE);
   if (m_palette) {
     m_palette->Show(expanded != 0);
     if (expanded) m_palette->Place(m_layout.palette, m_layout.paletteVertical);
   }
+  // The frame lays its bars out often; the buttons move only when their place changed.
+  if (t == m_placed) return;
+  m_placed = t;
+  MoveWindow(m_tools.GetHandle(), t.left, t.top, t.right - t.left, t.bottom - t.top, TRUE);
   m_tools.RecalcLayout();
   m_tools.UpdateToolTips();
 }
@@ -246,6 +249,7 @@ void cEditToolBar::Float(const cRect* rect) { Window::cToolBar::Float(rect); }
 
 void cEditToolBar::SetRowCount(std::int32_t rows) {
   m_tools.crossCount = rows == 2 ? 2 : 1;
+  m_placed = cRect(-1, -1, -1, -1);
   if (m_tools.GetHandle()) InvalidateRect(m_tools.GetHandle(), nullptr, FALSE);
   const bool vertical = (GetBarStyle() & Window::kBarVertical) != 0;
   dockedSize = CalcSize(cPoint{}, true, true, vertical);
