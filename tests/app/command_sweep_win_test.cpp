@@ -248,6 +248,8 @@ std::vector<cMenuItem> EnabledCommands(const std::vector<cMenuItem>& listing) {
   for (const cMenuItem& item : listing) {
     if (item.state.empty() || item.state[0] != 'e') continue;
     if (OutsideTheProgram().count(item.id) || !seen.insert(item.id).second) continue;
+    // The recent entry of the photo that is open and active already is a choice made.
+    if (item.id >= 0xD100 && item.id <= 0xD1FF && item.text.find("photo.jpg") != std::string::npos) continue;
     commands.push_back(item);
   }
   return commands;
