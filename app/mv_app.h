@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/app_documents.h"
@@ -21,6 +22,9 @@ namespace Skin {
 class cSkin;
 }
 class cAppLanguage;
+namespace PictureFile {
+class cExifInfo;
+}
 
 // The application's clipboard of copied objects and styles; its contents come with
 // the document commands.
@@ -168,6 +172,29 @@ class cMvApp : public Application::cWinApp {
  private:
   cAppDocuments m_documents{m_store->settings, m_recentFiles, m_untitledCounter};
   bool m_documentHooksSet = false;
+
+ public:
+  // --- the application's own commands (app/app_commands_win.cpp) ---
+  void NewEmptyPicture();
+  void NewPictureWithDialog();
+  void NewPicture(const Container::cWideString& name);
+  void NewDocumentFromClipboard();
+  // The number of pages delivered.
+  std::int32_t AcquireFromScannerOrCamera();
+  void OpenBatchFiles();
+  void StartPhotoUpload();
+  void ShowAboutDialog();
+  void ShowOptionDialog();
+  // The help links (AppCommands::WebLink); false when the link has no address or the
+  // shell did not open it.
+  bool OpenWebLink(std::int32_t link);
+  bool HasWebLink(std::int32_t link) const;
+  std::string WebLinkAddress(std::int32_t link) const;
+  // The update check found a newer version: the notice, then the thread's end.
+  void OnUpdateAvailable();
+  bool StampExifSoftwareTag(PictureFile::cExifInfo& record);
+  std::int32_t GetUntitledCounter() const { return m_untitledCounter; }
+  void SetUntitledCounter(std::int32_t counter) { m_untitledCounter = counter; }
 };
 
 // The document of the active MDI child; null for none.

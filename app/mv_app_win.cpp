@@ -24,6 +24,8 @@
 #include "app/filter_dialogs.h"
 #include "app/leaf_dialogs.h"
 #include "app/history_panel.h"
+#include "app/app_commands.h"
+#include "app/mainframe/main_tool_bars.h"
 #include "document/text/text_glyphs.h"
 #include "editor/tools/tablet_win.h"
 #include "editor/tools/tool.h"
@@ -392,6 +394,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   InstallOptionPages(*m_mainFrame);
   RegisterBrushPanelPages();
   InstallFilterDialogs(*m_mainFrame);
+  InstallToolBars(*m_mainFrame);
   if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), plan.showSplash)) return false;
   SetMainWindow(m_mainFrame);
   m_mainFrame->SetMinTrackSize(cPoint{900, 600});
@@ -404,6 +407,8 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   InstallColourChoosing(*m_mainFrame);
   InstallHistoryPanel(*m_mainFrame);
   InstallBrushPages(*m_mainFrame);
+  InstallAppCommands(*this, *m_mainFrame);
+  ConnectToolBars(*m_mainFrame);
 
   // 16: single instance, only with "/m".
   if (plan.findOtherInstance && Seams().findOtherInstanceAndOpen &&

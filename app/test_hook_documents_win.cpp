@@ -120,6 +120,8 @@ void Wheel(std::int32_t delta, bool control) {
 std::vector<std::u16string> g_launched;
 
 HHOOK g_cancelHook = nullptr;
+// The button a modal window is closed by when it has one (the "answer" step).
+int g_answer = IDCANCEL;
 UINT_PTR g_cancelTimer = 0;
 std::vector<HWND> g_pendingWindows;   // made, not yet seen shown
 std::vector<std::u16string> g_seenWindows;  // noted since the last state dump
@@ -157,7 +159,9 @@ void CALLBACK CloseShownWindows(HWND, UINT, UINT_PTR, DWORD) {
     g_seenWindows.push_back(ClassOf(window) + u" \"" + WindowText(window) + u"\"");
     // A dialog, or any window that holds the main window disabled, is modal: Cancel it.
     const bool modal = main && !IsWindowEnabled(main);
-    if (ClassOf(window) == u"#32770" || GetDlgItem(window, IDCANCEL))
+    if (g_answer != IDCANCEL && GetDlgItem(window, g_answer))
+      PostMessageW(window, WM_COMMAND, MAKEWPARAM(g_answer, BN_CLICKED), 0);
+    else if (ClassOf(window) == u"#32770" || GetDlgItem(window, IDCANCEL))
       PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     else if (modal)
       PostMessageW(window, WM_CLOSE, 0, 0);
@@ -585,7 +589,12 @@ void RunDocumentTestStep(const cTestStep& step) {
         if (!g_mainFrame->GetTool(ToolKind(kind))) g_mainFrame->InstallTool(ToolKind(kind), std::make_unique<cTool>());
       g_mainFrame->UpdateCommandUI(g_mainFrame);
       break;
+    case TestStep::Answer:
+      g_answer = step.x;
+      if (!g_cancelHook) g_cancelHook = SetWindowsHookExW(WH_CBT, NoteNewWindows, nullptr, GetCurrentThreadId());
+      break;
     case TestStep::Cancel:
+      g_answer = IDCANCEL;
       if (!g_cancelHook) g_cancelHook = SetWindowsHookExW(WH_CBT, NoteNewWindows, nullptr, GetCurrentThreadId());
       break;
     case TestStep::Reset:

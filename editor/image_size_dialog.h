@@ -18,6 +18,8 @@
 // choice keeps the colour.
 using ImageDialogColorPicker = bool (*)(std::uint32_t& color, Window::cWindow* owner);
 void SetImageDialogColorPicker(ImageDialogColorPicker picker);
+// The installed picker on the colour; false without one or when it was cancelled.
+bool PickImageDialogColor(std::uint32_t& color, Window::cWindow* owner);
 
 // Width and height in a unit at a resolution, linked aspect and preset sizes;
 // the size line below shows the pixels and the memory they take.

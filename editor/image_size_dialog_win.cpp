@@ -51,6 +51,7 @@ void ShowField(Window::cNumberEditBox& box, const cSizeField& field, float value
 }  // namespace
 
 void SetImageDialogColorPicker(ImageDialogColorPicker picker) { g_picker.store(picker); }
+bool PickImageDialogColor(std::uint32_t& color, Window::cWindow* owner) { return PickColor(color, owner); }
 
 // --- cImageSizeDialog ---
 

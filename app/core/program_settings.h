@@ -128,6 +128,10 @@ struct cProgramSettings {
   std::int32_t resizePixelsPerInch = 96;
   std::int32_t resizeResolutionUnit = 0;
   std::int32_t resizeSamplingFilter = 2;
+  // Services: the maker's site and the sister site the help links go to
+  // ("http(s)://host[:port]"); empty: those links are grey.
+  Container::cWideString serviceSite;
+  Container::cWideString serviceSisterSite;
   // NewImage
   bool newKeepAspect = false;
   std::uint32_t newBackground = 0xFFFFFFFF;

@@ -155,7 +155,7 @@ constexpr const char16_t* kOwnedBlocks[] = {
     u"Document",    u"QuickMask",    u"ScreenCapture", u"JPEGFormat", u"GIFFormat", u"PNGFormat",
     u"FormatOption", u"NewImage",    u"Resize",    u"CanvasSize", u"Option",        u"Layout7",
     u"TabletLayout", u"Layouts",     u"TabletLayouts", u"Tool",   u"Browse",        u"FullBrowser",
-    u"Update"};
+    u"Update",       u"Services"};
 
 bool IsOwnedBlock(const Container::cWideString& name) {
   for (const char16_t* owned : kOwnedBlocks)
@@ -368,6 +368,11 @@ void cSettingsStore::Exchange(cDataAccessor& accessor) {
     n->ExchangeBool(u"IsPossibleToUpdate", update.isPossibleToUpdate);
     Container::cWideString text = FormatVersionText(update.version);
     if (n->ExchangeString(u"VersionText", text) && reading) ParseVersionText(text.c_str(), update.version);
+  }
+  // Where the help links go; empty (no link) unless the user sets a site.
+  if (Node* n = root->GetChild(u"Services")) {
+    n->ExchangeString(u"Site", s.serviceSite);
+    n->ExchangeString(u"SisterSite", s.serviceSisterSite);
   }
 }
 

@@ -63,6 +63,8 @@
 //   texttrace <count> puts a 2,000-character text of 40 paragraphs in the active
 //                    document, makes the text tool current and types count characters
 //                    into its middle; the dump writes the time from each to the repainted view
+//   answer <id>      as cancel, but a window with a button of that id (IDNO 7 of a
+//                    save question) is closed by that button instead of its Cancel
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
@@ -71,7 +73,7 @@
 enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump,
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
                                       StandIns, ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop,
-                                      FilterDrag, ControlDrag, ViewOpen, TextTrace };
+                                      FilterDrag, ControlDrag, ViewOpen, TextTrace, Answer };
 
 struct cTestStep {
   TestStep kind;

@@ -38,6 +38,7 @@ class cMvSceneFrame;
 class cMvSceneView;
 class cTool;
 class cToolSwitch;
+class cRecentFileList;
 
 // The DDE client's owner; the frame's answer to an acknowledgement is nothing.
 class cAckReceiver {
@@ -379,7 +380,47 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   cPoint m_statusCanvasSize{0, 0};
   std::shared_ptr<void> m_documentHosts;
   void* m_dropTarget = nullptr;
+
+  // ---- dynamic menus and the language switch (main_frame_menus_win.cpp) ----
+ public:
+  // The menu bar is rebuilt from this posted message: the MDI client adds and removes
+  // a maximised child's items itself while it activates, maximises or destroys
+  // children, and a rebuild in the middle of that takes its items away under it.
+  static constexpr std::uint32_t kRebuildMenuBarMessage = 0x8000 + 0x1E5;
+  void RequestMenuBarRebuild();
+  Window::MenuHandle GetRecentFileMenu() const { return m_recentMenu; }
+  Window::MenuHandle GetLanguageMenu() const { return m_languageMenu; }
+  void RefillRecentFileMenu();
+  void BuildFilterMenu();
+  void BuildLayoutMenu();
+  void AddNewVersionMenu();
+  void CheckBlendModeMenu(std::int32_t blendMode);
+  void OnMenuSelect(std::uint32_t id, std::uint32_t flags, Window::MenuHandle menu);
+  // True when the frame showed its bars' menu (control bars, the frame, no window).
+  bool OnContextMenu(Window::cWindow* window, cPoint screen);
+  void OnLanguageChanged();
+  void OnLanguageCommand(std::uint32_t id);
+  // The display-language pop-up at the pointer (the home tool bar's button).
+  void ShowLanguageMenu();
+  // What the last language switch took, in milliseconds (the test build reports it).
+  std::uint32_t GetLastLanguageSwitchMs() const { return m_lastLanguageSwitchMs; }
+  // The zoom box of the main tool bar (main_tool_bars_win.cpp); null without it.
+  class cMvZoomComboBox* GetZoomBox() const;
+  void ShowZoom(float factor);
+
+ private:
+  void RegisterMenuCommands();
+  void FillLanguageMenu();
+  Window::MenuHandle m_recentMenu = nullptr;
+  Window::MenuHandle m_languageMenu = nullptr;
+  bool m_menuBarPending = false;
+  bool m_newVersionAnnounced = false;
+  bool m_menuBarSetOnClient = false;
+  std::uint32_t m_lastLanguageSwitchMs = 0;
 };
+
+// Puts the recent-file list into the pop-up in place of its recent-file items.
+void FillRecentFileMenu(const cRecentFileList& list, Window::MenuHandle popup);
 
 // The process-wide main frame.
 extern cMainFrame* g_mainFrame;

@@ -98,6 +98,10 @@ class cProgramDocHost : public cMvDocHost {
   }
   void UpdateStatusForActiveChild() override { m_frame.UpdateStatusForActiveChild(); }
   void SetStatusText(const char16_t* text) override { m_frame.SetStatusText(text); }
+  void CheckBlendModeMenu(std::int32_t blendMode) override { m_frame.CheckBlendModeMenu(blendMode); }
+  void StampExifSoftwareTag(PictureFile::cExifInfo& record) override {
+    if (cMvApp* app = GetMvApp()) app->StampExifSoftwareTag(record);
+  }
   void ChangeTool(std::int32_t toolId) override { m_frame.ChangeTool(toolId); }
   void SelectTool(std::int32_t toolId) override { m_frame.SelectTool(toolId); }
   // The current colours; the quick-mask pair while the active document edits its quick mask.
@@ -261,6 +265,7 @@ class cProgramSceneViewHost : public cMvSceneViewHost {
     return !region || region->ShowsRegionOutline();
   }
   cMvSceneView* GetToolsView() override { return m_toolsView; }
+  void ShowZoom(float zoom) override { m_frame.ShowZoom(zoom); }
   void* GetAccelerator(bool extra) override { return m_frame.GetViewAccelerators(extra); }
   void SetActiveSceneView(cMvSceneView* view) override {
     m_toolsView = view;

@@ -1,4 +1,7 @@
 #include <windows.h>
+#include <windowsx.h>
+
+#include <algorithm>
 
 #include "app/mainframe/main_frame.h"
 #include "app/mainframe/core/tool_switch.h"
@@ -7,6 +10,7 @@
 #include "app/mainframe/core/icon_strips.h"
 #include "app/mainframe/core/main_frame_keys.h"
 #include "app/mainframe/library_folders.h"
+#include "app/mainframe/main_tool_bars.h"
 #include "app/mainframe/mv_splash_window.h"
 #include "app/mv_app.h"
 #include "editor/view/status_dialog_win.h"
@@ -94,6 +98,7 @@ cMainFrame::cMainFrame() : m_activationToolId(ID_TOOL_SELECT) {
   firstChildId = 0xFF00;
   RegisterFrameCommands();
   RegisterFrameStates(m_commands, *this);
+  RegisterMenuCommands();
   // One object of every registered tool and the map over them.
   ConnectToolSwitch();
 }
@@ -101,6 +106,9 @@ cMainFrame::cMainFrame() : m_activationToolId(ID_TOOL_SELECT) {
 cMainFrame::~cMainFrame() {
   Destroy();
   DestroyMenus();
+  if (m_recentMenu) DestroyMenu(m_recentMenu);
+  if (m_languageMenu) DestroyMenu(m_languageMenu);
+  m_recentMenu = m_languageMenu = nullptr;
   if (m_menuBar.handle) DestroyMenu(m_menuBar.handle);
   m_menuBar.handle = nullptr;
   DestroyAcceleratorHandle(m_mainAccelerators);
@@ -226,7 +234,7 @@ void cMainFrame::CreateBars() {
     if (entry.id == ID_VIEW_TOOLBAR) {
       // The main tool bar: buttons 3/2 h square; one button sets its height until the
       // active child's set replaces it.
-      auto tools = std::make_unique<Window::cToolBar>();
+      auto tools = std::make_unique<cMainToolBar>();
       const Window::cToolWindow::cButtonSet* none = nullptr;
       if (!tools->Create(this, GetUITextOrEmpty(std::int32_t(entry.captionId)),
                          WS_CHILD | WS_CLIPSIBLINGS | entry.style, 0, entry.id, none, &m_shortcuts))
@@ -441,7 +449,8 @@ std::uint32_t WorkspaceOf(ChildKind kind) {
 
 void cMainFrame::FollowActiveChild(Window::cWindow* child) {
   if (!m_handle || m_closing) return;
-  RebuildMenuBar(child);
+  // The client is in the middle of changing the bar (a maximised child's items).
+  RequestMenuBarRebuild();
   RebuildMainToolBar(child);
   const ChildKind kind = GetChildKind(child);
   if (kind != ChildKind::Other && WorkspaceOf(kind) != GetLayoutMode()) SwitchWorkspace(WorkspaceOf(kind));
@@ -473,13 +482,82 @@ Window::MenuHandle cMainFrame::GetTopLevelSubMenu(std::int32_t position) const {
   return GetSubMenu(m_template.handle, position);
 }
 
+namespace {
+
+// The item pictures of a menu tree by command (the first of each); the menu does not
+// own them, so a reloaded template takes them over instead of drawing them again.
+void CollectItemImages(HMENU menu, std::map<UINT, HBITMAP>& images) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_BITMAP;
+    if (!GetMenuItemInfoW(menu, UINT(i), TRUE, &item)) continue;
+    if (item.hSubMenu) CollectItemImages(item.hSubMenu, images);
+    else if (item.hbmpItem && item.wID) images.emplace(item.wID, item.hbmpItem);
+  }
+}
+
+void ApplyItemImages(HMENU menu, const std::map<UINT, HBITMAP>& images) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_ID | MIIM_SUBMENU;
+    if (!GetMenuItemInfoW(menu, UINT(i), TRUE, &item)) continue;
+    if (item.hSubMenu) {
+      ApplyItemImages(item.hSubMenu, images);
+      continue;
+    }
+    const auto found = images.find(item.wID);
+    if (found == images.end()) continue;
+    MENUITEMINFOW picture{};
+    picture.cbSize = sizeof picture;
+    picture.fMask = MIIM_BITMAP;
+    picture.hbmpItem = found->second;
+    SetMenuItemInfoW(menu, UINT(i), TRUE, &picture);
+  }
+}
+
+}  // namespace
+
 bool cMainFrame::BuildMenus() {
+  // A language change reloads the template for its texts; the pictures stay the same.
+  std::map<UINT, HBITMAP> images;
+  if (m_template.handle) CollectItemImages(m_template.handle, images);
   DestroyMenus();
   Window::cMenu loaded(nullptr, true);
-  if (!loaded.Load(100, &m_icons, g_language, &m_shortcuts)) return false;
+  if (!loaded.Load(100, images.empty() ? &m_icons : nullptr, g_language, &m_shortcuts)) return false;
+  if (!images.empty()) ApplyItemImages(loaded.handle, images);
   m_template.handle = loaded.handle;
   m_template.owns = 1;
   loaded.handle = nullptr;
+  // The one recent-file pop-up stands in for every recent-file item of the pop-ups.
+  if (!m_recentMenu) {
+    m_recentMenu = CreatePopupMenu();
+    AppendMenuW(m_recentMenu, MF_STRING, ID_FILE_MRU_FILES, L"");
+  }
+  Container::cWideString recentCaption;
+  const bool haveRecentCaption = GetUITextWithShortcut(ID_FILE_OPEN_RECENT, recentCaption, &m_shortcuts) &&
+                                 recentCaption.GetLength() != 0;
+  {
+    const std::u16string whole = recentCaption.c_str() ? recentCaption.c_str() : u"";
+    const std::size_t bar = whole.find(u'|');
+    if (bar != std::u16string::npos) {
+      const std::size_t tab = whole.find(u'\t', bar);
+      recentCaption.Assign((whole.substr(0, bar) + (tab != std::u16string::npos ? whole.substr(tab) : u"")).c_str());
+    }
+  }
+  for (int position = 0; position < GetMenuItemCount(m_template.handle); ++position) {
+    HMENU popup = GetSubMenu(m_template.handle, position);
+    if (!popup) continue;
+    for (int i = GetMenuItemCount(popup) - 1; i >= 0; --i) {
+      if (GetSubMenu(popup, i) || GetMenuItemID(popup, i) != ID_FILE_MRU_FILES) continue;
+      DeleteMenu(popup, UINT(i), MF_BYPOSITION);
+      if (haveRecentCaption)
+        InsertMenuW(popup, UINT(i), MF_BYPOSITION | MF_POPUP | MF_STRING, UINT_PTR(m_recentMenu),
+                    AsWchar(recentCaption.c_str()));
+    }
+  }
+  FillLanguageMenu();
   // Items the product does not offer.
   for (int position = 0; position < GetMenuItemCount(m_template.handle); ++position) {
     HMENU popup = GetSubMenu(m_template.handle, position);
@@ -490,22 +568,41 @@ bool cMainFrame::BuildMenus() {
   }
   if (HMENU file = GetTopLevelSubMenu(MainFrameModel::kFile)) DeleteMenu(file, ID_UPLOAD_FACEBOOK, MF_BYCOMMAND);
   while (GetMenuItemCount(m_template.handle) > MainFrameModel::kTemplatePopups)
-    RemoveMenu(m_template.handle, MainFrameModel::kTemplatePopups, MF_BYPOSITION);
+    DeleteMenu(m_template.handle, MainFrameModel::kTemplatePopups, MF_BYPOSITION);
   // The bar is the MDI client's frame menu, with the Window pop-up listing the children.
   if (m_handle && m_menuBar.handle) {
+    // Once the bar is the frame's menu only the window-list pop-up changes: setting the
+    // frame menu again would lay the whole frame out.
+    const bool barIsFrameMenu = GetMenu(m_handle) == m_menuBar.handle && m_menuBarSetOnClient;
     if (m_client.GetHandle())
-      SendMessageW(m_client.GetHandle(), WM_MDISETMENU, WPARAM(m_menuBar.handle),
+      SendMessageW(m_client.GetHandle(), WM_MDISETMENU, barIsFrameMenu ? 0 : WPARAM(m_menuBar.handle),
                    LPARAM(GetTopLevelSubMenu(MainFrameModel::kWindow)));
+    m_menuBarSetOnClient = m_client.GetHandle() != nullptr;
     DrawMenuBar(m_handle);
   }
+  RefillRecentFileMenu();
+  BuildFilterMenu();
+  BuildLayoutMenu();
+  if (m_newVersionAnnounced) AddNewVersionMenu();
   return true;
 }
 
 void cMainFrame::DestroyMenus() {
   if (!m_template.handle) return;
-  // The menu bar borrows the template's pop-ups: take them out before they go.
+  // The menu bar borrows the template's pop-ups: take them out before they go. A
+  // maximised child's items (its system menu and buttons) are the client's and stay.
+  std::vector<HMENU> borrowed;
+  for (int i = 0; i < GetMenuItemCount(m_template.handle); ++i)
+    if (HMENU popup = GetSubMenu(m_template.handle, i)) borrowed.push_back(popup);
   if (m_menuBar.handle)
-    for (int i = GetMenuItemCount(m_menuBar.handle) - 1; i >= 0; --i) RemoveMenu(m_menuBar.handle, i, MF_BYPOSITION);
+    for (int i = GetMenuItemCount(m_menuBar.handle) - 1; i >= 0; --i)
+      if (std::find(borrowed.begin(), borrowed.end(), GetSubMenu(m_menuBar.handle, i)) != borrowed.end())
+        RemoveMenu(m_menuBar.handle, i, MF_BYPOSITION);
+  // The recent-file pop-up outlives the template.
+  if (m_recentMenu)
+    for (HMENU popup : borrowed)
+      for (int i = GetMenuItemCount(popup) - 1; i >= 0; --i)
+        if (GetSubMenu(popup, i) == m_recentMenu) RemoveMenu(popup, UINT(i), MF_BYPOSITION);
   DestroyMenu(m_template.handle);
   m_template.handle = nullptr;
 }
@@ -513,31 +610,26 @@ void cMainFrame::DestroyMenus() {
 void cMainFrame::RebuildMenuBar(Window::cWindow* activeChild) {
   if (!m_menuBar.handle) return;
   HMENU bar = m_menuBar.handle;
-  const int count = GetMenuItemCount(bar);
-  int insertAt = count;
-  int lowestKept = -1;
   HMENU childSystemMenu = activeChild ? GetSystemMenu(activeChild->GetHandle(), FALSE) : nullptr;
-  // Only a maximised child's items stay: its system menu and its right-justified
-  // owner-drawn buttons.
-  for (int i = count - 1; i >= 0; --i) {
+  // A maximised child's items stay where the client put them: its system menu first
+  // (a bitmap pop-up) and its minimise, restore and close buttons last (right-justified
+  // bitmap or owner-drawn items). Everything else goes.
+  for (int i = GetMenuItemCount(bar) - 1; i >= 0; --i) {
     MENUITEMINFOW item{};
     item.cbSize = sizeof item;
-    item.fMask = MIIM_FTYPE | MIIM_SUBMENU;
+    item.fMask = MIIM_FTYPE | MIIM_SUBMENU | MIIM_ID;
     if (!GetMenuItemInfoW(bar, UINT(i), TRUE, &item)) continue;
-    const bool button = (item.fType & MFT_OWNERDRAW) && (item.fType & MFT_RIGHTJUSTIFY);
-    if (button) {
-      lowestKept = i;
-      continue;
-    }
-    if (childSystemMenu && item.hSubMenu == childSystemMenu) continue;
+    const bool childButton = !item.hSubMenu && (item.fType & MFT_RIGHTJUSTIFY) &&
+                             ((item.fType & MFT_OWNERDRAW) || item.wID == SC_CLOSE || item.wID == SC_RESTORE ||
+                              item.wID == SC_MINIMIZE);
+    const bool childMenu = childSystemMenu && item.hSubMenu == childSystemMenu;
+    if (childButton || childMenu) continue;
     RemoveMenu(bar, UINT(i), MF_BYPOSITION);
   }
-  if (lowestKept >= 0) insertAt = lowestKept + 1;
-  const int kept = GetMenuItemCount(bar);
-  if (insertAt > kept) insertAt = kept;
-  // With the system menu kept first, the pop-ups go after it.
-  if (lowestKept < 0) insertAt = kept;
-  for (const MainFrameModel::cMenuBarItem& item : MainFrameModel::MenuBarFor(GetChildKind(activeChild))) {
+  int insertAt = 0;
+  if (childSystemMenu && GetMenuItemCount(bar) > 0 && GetSubMenu(bar, 0) == childSystemMenu) insertAt = 1;
+  const ChildKind kind = GetChildKind(activeChild);
+  for (const MainFrameModel::cMenuBarItem& item : MainFrameModel::MenuBarFor(kind)) {
     HMENU popup = GetTopLevelSubMenu(item.position);
     if (!popup) continue;
     Container::cWideString caption;
@@ -545,6 +637,15 @@ void cMainFrame::RebuildMenuBar(Window::cWindow* activeChild) {
     InsertMenuW(bar, UINT(insertAt++), MF_BYPOSITION | MF_POPUP | MF_STRING, UINT_PTR(popup),
                 AsWchar(caption.c_str()));
   }
+  // The new-version pop-up follows Help on every bar that has Help.
+  if (kind != ChildKind::Other && m_template.handle &&
+      GetMenuItemCount(m_template.handle) > MainFrameModel::kTemplatePopups)
+    if (HMENU popup = GetTopLevelSubMenu(MainFrameModel::kTemplatePopups)) {
+      Container::cWideString caption;
+      GetUIText(IDS_NEW_VERSION_AVAILABLE, caption);
+      InsertMenuW(bar, UINT(insertAt++), MF_BYPOSITION | MF_POPUP | MF_STRING, UINT_PTR(popup),
+                  AsWchar(caption.c_str()));
+    }
   if (m_client.GetHandle()) SendMessageW(m_client.GetHandle(), WM_MDIREFRESHMENU, 0, 0);
   if (m_handle) DrawMenuBar(m_handle);
 }
@@ -555,8 +656,13 @@ void cMainFrame::RebuildMainToolBar(Window::cWindow* activeChild) {
     Window::cToolWindow& tools = m_mainToolBar->GetToolWindow();
     tools.RemoveAllButtons(tools.Buttons());
     for (const MainFrameModel::cToolButtonPlan& plan : m_mainToolBarPlan) {
-      // The zoom box comes with the zoom combo box.
-      if (plan.zoomBox) continue;
+      if (plan.zoomBox) {
+        if (cMvZoomComboBox* box = GetZoomBox()) {
+          tools.AddControlButton(box);
+          ShowWindow(box->GetHandle(), SW_SHOWNA);
+        }
+        continue;
+      }
       if (plan.group.empty()) {
         tools.AddButton(plan.command, plan.command);
         continue;
@@ -607,7 +713,6 @@ bool cMainFrame::UseSystemLanguage() const {
   cMvApp* app = GetMvApp();
   return app && app->GetSettings().useSystemDisplayLanguage;
 }
-std::int32_t cMainFrame::LanguageFileIndex() const { return -1; }
 cChildCounts cMainFrame::ChildCounts() const {
   cChildCounts counts;
   HWND client = const_cast<cMainFrame*>(this)->GetClient().GetHandle();
@@ -853,6 +958,18 @@ Window::LResult cMainFrame::WindowProc(std::uint32_t message, Window::WParam wPa
       if (r)
         DebugTrace(u"WM_DPICHANGED %d, (%d, %d, %d, %d)\r\n", int(LOWORD(wParam)), int(r->left), int(r->top),
                    int(r->right), int(r->bottom));
+      break;
+    }
+    case kRebuildMenuBarMessage:
+      m_menuBarPending = false;
+      if (!m_closing) RebuildMenuBar(GetActiveChildWindow());
+      return 0;
+    case WM_MENUSELECT:
+      OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
+      break;
+    case WM_CONTEXTMENU: {
+      const cPoint at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (OnContextMenu(Window::cWindow::FromHandle(reinterpret_cast<HWND>(wParam)), at)) return 0;
       break;
     }
     case kTabletPacket:

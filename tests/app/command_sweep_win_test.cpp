@@ -22,6 +22,7 @@
 #include "foundation/utf.h"
 #include "raster/picture.h"
 #include "app/test_program_win.h"
+#include "filters/core/catalogue.h"
 
 namespace {
 
@@ -240,9 +241,15 @@ std::vector<cMenuItem> EnabledCommands(const std::vector<cMenuItem>& listing) {
     if (checked && (item.state.find('r') != std::string::npos || windowChoices.count(item.id) || item.id >= 0xFF00))
       seen.insert(item.id);
   }
+  // The Filter menu's groups run each filter on the photo; the filter list's and the
+  // filter dialogs' tests cover them, and the sweep keeps its time.
+  for (const Morlaven::cFilterInfo& filter : Morlaven::FilterCatalogue())
+    if (filter.command) seen.insert(filter.command);
   for (const cMenuItem& item : listing) {
     if (item.state.empty() || item.state[0] != 'e') continue;
     if (OutsideTheProgram().count(item.id) || !seen.insert(item.id).second) continue;
+    // The recent entry of the photo that is open and active already is a choice made.
+    if (item.id >= 0xD100 && item.id <= 0xD1FF && item.text.find("photo.jpg") != std::string::npos) continue;
     commands.push_back(item);
   }
   return commands;

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/mainframe/core/main_frame_keys.h"
 #include "app/mainframe/library_folders.h"
 #include "app/mainframe/main_frame.h"
+#include "app/mainframe/main_tool_bars.h"
 #include "app/mainframe/mv_splash_window.h"
 #include "app/mv_app.h"
 #include "editor/tools/tool.h"
@@ -24,6 +26,7 @@
 #include "toolkit/core/control_modifier.h"
 #include "toolkit/core/window_toolkit_win.h"
 #include "toolkit/core/skin/skin.h"
+#include "app/watchdog_win.h"
 
 namespace {
 
@@ -515,13 +518,128 @@ TEST_F(MainFrameWin, MenuBarPerChildKindKeepsAMaximisedChildsSystemMenu) {
   // The main tool bar follows: the editing buttons, the object groups with the select tool.
   const std::size_t plain = f.GetMainToolBarPlan().size();
   Window::cToolWindow& tools = f.GetMainToolBar()->GetToolWindow();
-  EXPECT_EQ(tools.Buttons().Count(), plain - 1);  // all but the zoom box, which comes later
+  EXPECT_EQ(tools.Buttons().Count(), plain);  // the zoom box is one of them
+  std::size_t zoomAt = plain;
+  for (std::size_t i = 0; i < tools.Buttons().Count(); ++i)
+    if (tools.Buttons().At(i)->hostedControl) zoomAt = i;
+  EXPECT_EQ(zoomAt, plain - 5);  // gap, the box, in, out, fit, 100%
+  ASSERT_NE(f.GetZoomBox(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(f.GetZoomBox()->GetHandle()));
   EXPECT_EQ(tools.Buttons().At(0)->command, ID_FILE_NEW);
   SendMessageW(f.GetHandle(), WM_COMMAND, ID_TOOL_SELECT, 0);
   EXPECT_EQ(f.GetMainToolBarPlan().size(), plain + 5);
-  EXPECT_EQ(tools.Buttons().Count(), plain + 4);
+  EXPECT_EQ(tools.Buttons().Count(), plain + 5);
   ASSERT_NE(tools.Buttons().At(8)->subGroup, nullptr);
   EXPECT_EQ(tools.Buttons().At(8)->subGroup->Count(), 5u);
+}
+
+// The client's items of a maximised child: right-justified buttons carrying the
+// minimise, restore and close commands, whichever way the client draws them.
+std::vector<UINT> MdiButtonsOf(HMENU bar, int* firstAt = nullptr) {
+  std::vector<UINT> ids;
+  if (firstAt) *firstAt = -1;
+  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_FTYPE | MIIM_ID;
+    if (!GetMenuItemInfoW(bar, UINT(i), TRUE, &item) || !(item.fType & MFT_RIGHTJUSTIFY)) continue;
+    if (firstAt && *firstAt < 0) *firstAt = i;
+    ids.push_back(item.wID);
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+TEST_F(MainFrameWin, MaximisedChildKeepsItsMenuBarButtonsAndTheyWork) {
+  cMainFrame& f = Make();
+  cMainFrame::Seams().childKind = [](Window::cWindow*) { return ChildKind::Editing; };
+  const std::vector<UINT> buttons{SC_MINIMIZE, SC_CLOSE, SC_RESTORE};  // sorted
+  HMENU bar = GetMenu(f.GetHandle());
+  cTestChildFrame* child = Open(f, WS_MAXIMIZE);
+  ASSERT_TRUE(IsZoomed(child->GetHandle()));
+  // Activation rebuilt the bar; rebuilding again must not lose or double anything.
+  for (int pass = 0; pass < 3; ++pass) {
+    int firstButton = -1;
+    EXPECT_EQ(MdiButtonsOf(bar, &firstButton), buttons) << pass;
+    // System menu, the editing frame's six pop-ups, Window and Help, then the buttons:
+    // a pop-up after a right-justified item would be pushed to the right with them.
+    EXPECT_EQ(GetSubMenu(bar, 0), GetSystemMenu(child->GetHandle(), FALSE));
+    EXPECT_EQ(firstButton, 9) << pass;
+    EXPECT_EQ(GetMenuItemCount(bar), 12) << pass;
+    f.RebuildMenuBar(child);
+    Pump(f);
+  }
+  // The restore button gives the child back its size; the bar drops the child's items.
+  {
+    cWatchdog dog("restore by the menu-bar button", 10000);
+    SendMessageW(f.GetHandle(), WM_COMMAND, SC_RESTORE, 0);
+    Pump(f);
+  }
+  EXPECT_FALSE(IsZoomed(child->GetHandle()));
+  EXPECT_EQ(MdiButtonsOf(bar), std::vector<UINT>{});
+  EXPECT_EQ(GetMenuItemCount(bar), 8);
+  EXPECT_EQ(GetSubMenu(bar, 0), f.GetTopLevelSubMenu(0));
+  // Maximised again, the buttons come back; the close button closes the child.
+  SendMessageW(f.GetClient().GetHandle(), WM_MDIMAXIMIZE, WPARAM(child->GetHandle()), 0);
+  Pump(f);
+  EXPECT_EQ(MdiButtonsOf(bar), buttons);
+  EXPECT_EQ(GetMenuItemCount(bar), 12);
+  const HWND window = child->GetHandle();
+  {
+    cWatchdog dog("close by the menu-bar button", 10000);
+    SendMessageW(f.GetHandle(), WM_COMMAND, SC_CLOSE, 0);
+    Pump(f);
+  }
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(MdiButtonsOf(bar), std::vector<UINT>{});
+}
+
+// Every way of closing a maximised child ends, and leaves the bar without its items;
+// with two children the other one takes over maximised, buttons and all.
+TEST_F(MainFrameWin, EveryCloseOfAMaximisedChildEnds) {
+  cMainFrame& f = Make();
+  cMainFrame::Seams().childKind = [](Window::cWindow*) { return ChildKind::Editing; };
+  HMENU bar = GetMenu(f.GetHandle());
+  const std::vector<UINT> buttons{SC_MINIMIZE, SC_CLOSE, SC_RESTORE};
+  const struct {
+    const char* name;
+    std::function<void(cTestChildFrame&)> close;
+  } ways[] = {
+      {"the menu bar's close button", [&](cTestChildFrame&) { SendMessageW(f.GetHandle(), WM_COMMAND, SC_CLOSE, 0); }},
+      {"Window > Close", [&](cTestChildFrame&) { SendMessageW(f.GetHandle(), WM_COMMAND, ID_WINDOW_CLOSE, 0); }},
+      {"the system command", [&](cTestChildFrame& c) { SendMessageW(c.GetHandle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"the client's destroy", [&](cTestChildFrame& c) {
+         SendMessageW(f.GetClient().GetHandle(), WM_MDIDESTROY, WPARAM(c.GetHandle()), 0);
+       }},
+  };
+  for (const auto& way : ways) {
+    for (int others = 0; others < 2; ++others) {
+      cTestChildFrame* first = others ? Open(f, WS_MAXIMIZE) : nullptr;
+      cTestChildFrame* child = Open(f, WS_MAXIMIZE);
+      ASSERT_TRUE(IsZoomed(child->GetHandle())) << way.name;
+      const HWND window = child->GetHandle();
+      {
+        cWatchdog dog(way.name, 10000);
+        way.close(*child);
+        Pump(f);
+      }
+      EXPECT_FALSE(IsWindow(window)) << way.name;
+      if (first) {
+        // The other child is active and maximised, its items on the bar once.
+        EXPECT_TRUE(IsZoomed(first->GetHandle())) << way.name;
+        EXPECT_EQ(MdiButtonsOf(bar), buttons) << way.name;
+        EXPECT_EQ(GetSubMenu(bar, 0), GetSystemMenu(first->GetHandle(), FALSE)) << way.name;
+        EXPECT_EQ(GetMenuItemCount(bar), 12) << way.name;
+        cWatchdog dog("closing the last of two", 10000);
+        const HWND other = first->GetHandle();
+        way.close(*first);
+        Pump(f);
+        EXPECT_FALSE(IsWindow(other)) << way.name;
+      }
+      EXPECT_EQ(MdiButtonsOf(bar), std::vector<UINT>{}) << way.name;
+      EXPECT_EQ(GetMenuItemCount(bar), 3) << way.name;  // no child: File, Window, Help
+    }
+  }
 }
 
 TEST_F(MainFrameWin, CancelKeepsEverythingAndCloseStoresPlacementAndBars) {

@@ -51,7 +51,8 @@ TEST(SettingsFile, NoFileWritesEveryBlockWithDefaults) {
                               u"Skin",       u"Document",  u"QuickMask",     u"ScreenCapture", u"JPEGFormat",
                               u"GIFFormat",  u"PNGFormat", u"FormatOption",  u"NewImage",  u"Resize",
                               u"CanvasSize", u"Option",    u"Layout7",       u"TabletLayout", u"Layouts",
-                              u"TabletLayouts", u"Tool",   u"Browse",        u"FullBrowser", u"Update"};
+                              u"TabletLayouts", u"Tool",   u"Browse",        u"FullBrowser", u"Update",
+                              u"Services"};
   ASSERT_EQ(root.GetChildCount(), std::size(blocks));
   for (std::size_t i = 0; i < std::size(blocks); ++i) EXPECT_EQ(root.GetChild(i)->GetName(), blocks[i]) << i;
 

@@ -1,0 +1,277 @@
+// The main frame's dynamic menus: recent files, display languages, filter groups,
+// stored layouts, the new-version pop-up and the blend-mode marks; the status text of
+// the highlighted item, the frame's context menu and the language switch.
+#include <windows.h>
+
+#include "app/app_language.h"
+#include "app/core/program_settings.h"
+#include "app/mainframe/core/menu_model.h"
+#include "app/mainframe/main_frame.h"
+#include "app/mv_app.h"
+#include "editor/doc_command_hooks.h"
+#include "filters/core/catalogue.h"
+#include "foundation/recent_files.h"
+#include "foundation/utf.h"
+#include "resources/resource_ids.h"
+#include "toolkit/controls/tool_bar.h"
+#include "toolkit/core/ui_text.h"
+#include "toolkit/frames/toolkit_utilities.h"
+
+namespace {
+
+std::u16string TextOf(std::int32_t id) {
+  const char16_t* text = GetUITextOrEmpty(id);
+  return text ? std::u16string(text) : std::u16string();
+}
+
+bool InsertString(HMENU menu, UINT position, UINT id, const std::u16string& caption, HMENU popup = nullptr) {
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_ID | (popup ? MIIM_SUBMENU : 0);
+  item.fType = MFT_STRING;
+  item.wID = id;
+  item.hSubMenu = popup;
+  item.dwTypeData = const_cast<LPWSTR>(AsWchar(caption.c_str()));
+  return InsertMenuItemW(menu, position, TRUE, &item) != FALSE;
+}
+
+UINT ItemId(HMENU menu, int position) {
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_ID | MIIM_SUBMENU;
+  if (!GetMenuItemInfoW(menu, UINT(position), TRUE, &item) || item.hSubMenu) return 0;
+  return item.wID;
+}
+
+// The pop-up (depth first from the menu) holding the command, and its position there.
+HMENU FindCommand(HMENU menu, UINT command, int& position) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      if (HMENU found = FindCommand(sub, command, position)) return found;
+    } else if (ItemId(menu, i) == command) {
+      position = i;
+      return menu;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void FillRecentFileMenu(const cRecentFileList& list, HMENU popup) {
+  if (!popup) return;
+  const int count = GetMenuItemCount(popup);
+  int at = -1;
+  for (int i = count - 1; i >= 0; --i) {
+    const UINT id = ItemId(popup, i);
+    if (id == ID_FILE_MRU_FILES || (id >= MenuModel::kRecentFirst && id < MenuModel::kRecentFirst + UINT(count))) {
+      RemoveMenu(popup, UINT(i), MF_BYPOSITION);
+      at = i;
+    }
+  }
+  if (at < 0) return;
+  if (list.GetCount() == 0) {
+    InsertString(popup, UINT(at), ID_FILE_MRU_FILES, MenuModel::CaptionPart(TextOf(ID_FILE_RECENT_FILE)));
+    return;
+  }
+  std::size_t i = 0;
+  for (const Container::cWideString& path : list.GetEntries()) {
+    InsertString(popup, UINT(at + int(i)), MenuModel::kRecentFirst + UINT(i),
+                 MenuModel::RecentFileCaption(i, path.c_str()));
+    ++i;
+  }
+}
+
+void cMainFrame::FillLanguageMenu() {
+  if (!m_languageMenu) m_languageMenu = CreatePopupMenu();
+  while (GetMenuItemCount(m_languageMenu) > 0) DeleteMenu(m_languageMenu, 0, MF_BYPOSITION);
+  InsertString(m_languageMenu, 0, MenuModel::kSystemLanguage, TextOf(IDS_SYSTEM_LANGUAGE));
+  AppendMenuW(m_languageMenu, MF_SEPARATOR, 0, nullptr);
+  Container::cStringList files;
+  ListLanguageFiles(files);
+  for (std::size_t i = 0; i < files.GetCount() && i < 256; ++i)
+    InsertString(m_languageMenu, UINT(GetMenuItemCount(m_languageMenu)), MenuModel::kLanguageFirst + UINT(i),
+                 std::u16string(files[i].c_str()));
+}
+
+void cMainFrame::RefillRecentFileMenu() {
+  cMvApp* app = GetMvApp();
+  if (app && m_recentMenu) FillRecentFileMenu(app->GetRecentFiles(), m_recentMenu);
+}
+
+void cMainFrame::BuildFilterMenu() {
+  HMENU filter = GetTopLevelSubMenu(MainFrameModel::kFilter);
+  if (!filter) return;
+  int at = -1;
+  for (int i = 0; i < GetMenuItemCount(filter); ++i)
+    if (ItemId(filter, i) == ID_FILTERS) at = i;
+  if (at < 0) return;
+  DeleteMenu(filter, UINT(at), MF_BYPOSITION);
+  for (const Morlaven::cFilterMenuGroup& group : Morlaven::FilterMenuGroups()) {
+    HMENU popup = CreatePopupMenu();
+    for (const std::int32_t row : group.rows) {
+      const Morlaven::cFilterInfo* info = row == Morlaven::kNoFilter ? nullptr : Morlaven::FindFilterByIndex(row);
+      if (!info || info->command == 0) {
+        AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+        continue;
+      }
+      InsertString(popup, UINT(GetMenuItemCount(popup)), UINT(info->command),
+                   MenuModel::CaptionPart(TextOf(std::int32_t(info->command))));
+    }
+    InsertString(filter, UINT(at++), 0, TextOf(std::int32_t(group.command)), popup);
+  }
+}
+
+void cMainFrame::BuildLayoutMenu() {
+  int position = 0;
+  HMENU layouts = FindCommand(GetTopLevelSubMenu(MainFrameModel::kWindow), ID_WINDOW_NEW_LAYOUT, position);
+  if (!layouts) return;
+  for (int i = GetMenuItemCount(layouts) - 1; i >= 0; --i) {
+    const UINT id = ItemId(layouts, i);
+    if (id >= MenuModel::kLayoutFirst && id <= MenuModel::kLayoutEnd) DeleteMenu(layouts, UINT(i), MF_BYPOSITION);
+  }
+  int at = 1;
+  for (int i = 0; i < GetMenuItemCount(layouts); ++i)
+    if (ItemId(layouts, i) == ID_WINDOW_DEFAULT_LAYOUT) at = i + 2;
+  cMvApp* app = GetMvApp();
+  if (!app) return;
+  const auto& list = MainFrame::IsTabletMode() ? app->GetSettings().tabletLayouts : app->GetSettings().layouts;
+  const std::u16string layoutText = TextOf(IDS_LAYOUT);
+  for (std::size_t j = 0; j < list.size() && j < MenuModel::kMaxLayouts; ++j) {
+    const std::u16string caption = MenuModel::LayoutCaption(list[j] ? list[j]->name.c_str() : u"", layoutText, j);
+    InsertString(layouts, UINT(std::min(at + int(j), GetMenuItemCount(layouts))), MenuModel::kLayoutFirst + UINT(j),
+                 caption);
+  }
+}
+
+void cMainFrame::AddNewVersionMenu() {
+  // Remembered, so that a reloaded template (a language change) shows it again.
+  m_newVersionAnnounced = true;
+  if (!m_template.handle) return;
+  // Once: a second announcement finds the pop-up there.
+  if (GetMenuItemCount(m_template.handle) > MainFrameModel::kTemplatePopups) return;
+  HMENU popup = CreatePopupMenu();
+  InsertString(popup, 0, ID_HELP_UPDATES, MenuModel::CaptionPart(TextOf(ID_HELP_UPDATES)));
+  InsertString(m_template.handle, UINT(GetMenuItemCount(m_template.handle)), 0, TextOf(IDS_NEW_VERSION_AVAILABLE),
+               popup);
+  RebuildMenuBar(GetActiveChildWindow());
+}
+
+void cMainFrame::CheckBlendModeMenu(std::int32_t blendMode) {
+  HMENU object = GetTopLevelSubMenu(MainFrameModel::kObject);
+  if (!object) return;
+  for (const cMvBlendCommand& row : kBlendCommandTable) {
+    int position = 0;
+    HMENU holder = FindCommand(object, UINT(row.commandId), position);
+    if (!holder) continue;
+    CheckMenuItem(holder, UINT(position), MF_BYPOSITION | (row.mode == blendMode ? MF_CHECKED : MF_UNCHECKED));
+  }
+}
+
+void cMainFrame::OnMenuSelect(std::uint32_t id, std::uint32_t flags, Window::MenuHandle menu) {
+  if (flags == 0xFFFF && !menu) {
+    UpdateStatusForActiveChild();
+    return;
+  }
+  if (flags & MF_POPUP) {
+    SetStatusText(u"");
+    return;
+  }
+  std::uint32_t number = id;
+  if (id == ID_FILE_MRU_FILES || (id >= MenuModel::kRecentFirst && id <= MenuModel::kRecentLast))
+    number = ID_FILE_MRU_FILE1;
+  SetStatusText(MenuModel::StatusDescription(TextOf(std::int32_t(number))).c_str());
+}
+
+bool cMainFrame::OnContextMenu(Window::cWindow* window, cPoint screen) {
+  const bool ours = !window || window == this || dynamic_cast<Window::cControlBar*>(window) != nullptr;
+  if (!ours) return false;
+  HMENU view = GetTopLevelSubMenu(MainFrameModel::kView);
+  HMENU bars = view ? GetSubMenu(view, 0) : nullptr;
+  if (!bars) return false;
+  Window::cMenu(bars).UpdateCommandUI(this);
+  const std::int32_t chosen = Window::TrackMenu(bars, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, m_handle);
+  if (chosen > 0) PostMessageW(m_handle, WM_COMMAND, WPARAM(chosen), 0);
+  return true;
+}
+
+void cMainFrame::OnLanguageChanged() {
+  const auto started = GetTickCount64();
+  BuildMenus();
+  Window::RefreshWindowTexts(m_handle);
+  UpdateTexts();
+  RebuildMenuBar(GetActiveChildWindow());
+  RebuildMainToolBar(GetActiveChildWindow());
+  if (m_browseFrame) SetWindowTextW(m_browseFrame->GetHandle(), AsWchar(GetUITextOrEmpty(IDS_BROWSE)));
+  RecalcLayout();
+  m_lastLanguageSwitchMs = std::uint32_t(GetTickCount64() - started);
+}
+
+void cMainFrame::OnLanguageCommand(std::uint32_t id) {
+  cMvApp* app = GetMvApp();
+  if (!app) return;
+  cProgramSettings& s = app->GetSettings();
+  if (id == MenuModel::kSystemLanguage) {
+    s.useSystemDisplayLanguage = !s.useSystemDisplayLanguage;
+    app->LoadLanguage(s.useSystemDisplayLanguage, s.displayLanguageFileName.c_str());
+    OnLanguageChanged();
+    return;
+  }
+  if (id < MenuModel::kLanguageFirst) return;
+  Container::cStringList files;
+  ListLanguageFiles(files);
+  const std::size_t index = id - MenuModel::kLanguageFirst;
+  if (index >= files.GetCount()) return;
+  s.useSystemDisplayLanguage = false;
+  s.displayLanguageFileName = files[index];
+  app->ReloadLanguage();
+  OnLanguageChanged();
+}
+
+std::int32_t cMainFrame::LanguageFileIndex() const {
+  cMvApp* app = GetMvApp();
+  if (!app || app->GetSettings().useSystemDisplayLanguage) return -1;
+  return FindLanguageIndex(app->GetSettings().displayLanguageFileName.c_str());
+}
+
+void cMainFrame::RequestMenuBarRebuild() {
+  if (m_menuBarPending || !m_handle) return;
+  m_menuBarPending = true;
+  PostMessageW(m_handle, kRebuildMenuBarMessage, 0, 0);
+}
+
+void cMainFrame::ShowLanguageMenu() {
+  FillLanguageMenu();
+  Window::cMenu(m_languageMenu).UpdateCommandUI(this);
+  POINT at{};
+  GetCursorPos(&at);
+  const std::int32_t chosen = Window::TrackMenu(m_languageMenu, TPM_RETURNCMD | TPM_LEFTBUTTON, at.x, at.y, m_handle);
+  if (chosen > 0) OnLanguageCommand(std::uint32_t(chosen));
+}
+
+void cMainFrame::RegisterMenuCommands() {
+  using W = Window::cWindow;
+  // Recent files open by their place in the list.
+  m_commands.RegisterRange(MenuModel::kRecentFirst, MenuModel::kRecentLast,
+                           [](std::uint32_t id, std::uint32_t, W*) {
+                             cMvApp* app = GetMvApp();
+                             if (!app) return false;
+                             app->OpenRecentFile(id - MenuModel::kRecentFirst);
+                             return true;
+                           },
+                           [](Window::cControlModifier& m) { return StateEnabled(m); });
+  m_commands.Register(MenuModel::kSystemLanguage, [this](std::uint32_t id, std::uint32_t, W*) {
+    OnLanguageCommand(id);
+    return true;
+  }, nullptr);
+  m_commands.RegisterRange(MenuModel::kLanguageFirst, MenuModel::kLanguageFirst + 255,
+                           [this](std::uint32_t id, std::uint32_t, W*) {
+                             OnLanguageCommand(id);
+                             return true;
+                           },
+                           nullptr);
+  m_commands.Register(IDS_DISPLAY_LANGUAGE, [this](std::uint32_t, std::uint32_t, W*) {
+    ShowLanguageMenu();
+    return true;
+  }, nullptr);
+}
