@@ -163,8 +163,8 @@ TEST_F(ToolSwitchProgram, MenuItemsAndKeysGiveTheToolAndItsModes) {
   EXPECT_EQ(d[14].tool, ID_TOOL_BROWSE);
 }
 
-TEST_F(ToolSwitchProgram, ToolsWithoutObjectsAreGreyAndDoNotSwitch) {
-  // The select, region, fill, crop and painting tools are real; the zoom tool has no object yet.
+TEST_F(ToolSwitchProgram, WithoutADocumentToolsSwitchAndColoursSwap) {
+  // Every tool command has its object now: the zoom tool switches without a document.
   const std::string script = "idle\nmenu\ndump\npost " + std::to_string(ID_TOOL_ZOOM) + "\npump\npost " +
                              std::to_string(ID_EDIT_SWITCHCOLOR) + "\npump\ndump\nquit\n";
   const std::string log = Run(script, u"", false);
@@ -172,12 +172,12 @@ TEST_F(ToolSwitchProgram, ToolsWithoutObjectsAreGreyAndDoNotSwitch) {
   ASSERT_EQ(d.size(), 2u) << log.substr(0, 1500);
   // The select tool's object serves the browse command, the start tool without a document.
   EXPECT_EQ(d[0].tool, ID_TOOL_BROWSE);
-  EXPECT_EQ(d[1].tool, ID_TOOL_BROWSE) << "the zoom tool has no object: nothing switches";
-  EXPECT_EQ(d[1].modes["fg"], 0xFFFFFFFF) << "the colours swap without tools";
-  EXPECT_EQ(MenuState(log, ID_TOOL_ZOOM).substr(0, 1), "g");
+  EXPECT_EQ(d[1].tool, ID_TOOL_ZOOM);
+  EXPECT_EQ(d[1].modes["fg"], 0xFFFFFFFF) << "the colours swap without a document";
+  EXPECT_EQ(MenuState(log, ID_TOOL_ZOOM).substr(0, 1), "e");
   EXPECT_EQ(MenuState(log, ID_TOOL_SELECT).substr(0, 1), "e");
   EXPECT_EQ(MenuState(log, ID_EDIT_SWITCHCOLOR).substr(0, 1), "e");
-  // The colour dialog is there without tools: picking a colour opens it.
+  // The colour dialog is there without a document: picking a colour opens it.
   EXPECT_EQ(MenuState(log, ID_COLOR_PICK).substr(0, 1), "e");
 }
 
