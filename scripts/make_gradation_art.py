@@ -7,8 +7,8 @@ from dark to light inside a one-pixel dark frame: 0 linear (left to right),
     python3 scripts/make_gradation_art.py app/res/gradation_types.bmp
 """
 import math
-import struct
 import sys
+from bmp_file import write_bmp
 
 CELL = 16
 COUNT = 4
@@ -47,10 +47,7 @@ def main(path):
             row += b"\x00"
         rows.append(bytes(row))
     data = b"".join(rows)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(data), 0, 0, 14 + len(info))
-    with open(path, "wb") as out:
-        out.write(header + info + data)
+    write_bmp(path, width, height, 24, data)
 
 
 if __name__ == "__main__":

@@ -9,8 +9,8 @@ bottom-up. Each icon is a list of shapes drawn in order, later ones over earlier
     python3 scripts/make_layer_art.py app/res
 """
 import os
-import struct
 import sys
+from bmp_file import write_bmp
 
 N = 16
 INK = (0, 0, 0, 255)
@@ -96,10 +96,7 @@ def write(path, cells):
             for x in range(N):
                 r, g, b, a = cell[y][x]
                 rows += bytes((b, g, r, a))
-    header = struct.pack("<IiiHHIIiiII", 40, width, N, 1, 32, 0, len(rows), 2835, 2835, 0, 0)
-    file_header = struct.pack("<2sIHHI", b"BM", 14 + len(header) + len(rows), 0, 0, 14 + len(header))
-    with open(path, "wb") as f:
-        f.write(file_header + header + rows)
+    write_bmp(path, width, N, 32, rows)
 
 
 def main(folder):

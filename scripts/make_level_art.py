@@ -5,8 +5,8 @@ takes as transparent: 0 normal (grey body, dark outline), 1 hot (blue body).
 
     python3 scripts/make_level_art.py app/res/level_handles.bmp
 """
-import struct
 import sys
+from bmp_file import write_bmp
 
 W, H = 12, 16
 KEY = (255, 0, 255)
@@ -42,10 +42,7 @@ def main(path):
             row += b"\x00"
         rows.append(bytes(row))
     data = b"".join(rows)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(data), 0, 0, 14 + len(info))
-    with open(path, "wb") as out:
-        out.write(header + info + data)
+    write_bmp(path, width, height, 24, data)
 
 
 if __name__ == "__main__":

@@ -5,8 +5,8 @@ draw it after tinting it to the face's text colour.
 
     python3 scripts/make_skin_art.py app/res/skin_mark.bmp
 """
-import struct
 import sys
+from bmp_file import write_bmp
 
 SIZE = 10
 
@@ -27,10 +27,7 @@ def main(path):
     for y in reversed(range(SIZE)):
         for x in range(SIZE):
             rows += bytes((0, 0, 0, alpha(x, y)))
-    header = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE, 1, 32, 0, len(rows), 2835, 2835, 0, 0)
-    file_header = struct.pack("<2sIHHI", b"BM", 14 + len(header) + len(rows), 0, 0, 14 + len(header))
-    with open(path, "wb") as f:
-        f.write(file_header + header + rows)
+    write_bmp(path, SIZE, SIZE, 32, rows)
 
 
 if __name__ == "__main__":

@@ -5,8 +5,8 @@ program's name in a blocky 5 x 7 letter set.
 
     python3 scripts/make_splash_art.py app/res/splash.bmp
 """
-import struct
 import sys
+from bmp_file import write_bmp
 
 WIDTH, HEIGHT = 400, 240
 
@@ -74,11 +74,7 @@ def main(path):
             if y == 160 and 170 <= x < 170 + name_width:
                 r, g, b = 90, 110, 140
             rows += bytes((min(255, int(b)), min(255, int(g)), min(255, int(r))))
-    header = struct.pack("<IiiHHIIiiII", 40, WIDTH, HEIGHT, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"BM" + struct.pack("<IHHI", 14 + len(header) + len(rows), 0, 0, 14 + len(header)))
-        f.write(header)
-        f.write(rows)
+    write_bmp(path, WIDTH, HEIGHT, 24, rows)
 
 
 if __name__ == "__main__":
