@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::uint32_t kKeyEnter = 13, kKeyControl = 17, kKeyEscape = 27, kKeyLeft = 37, kKeyDown = 40;
 constexpr std::uint32_t kMkShift = 0x4, kMkControl = 0x8;
-constexpr std::int32_t kSizeAll = 32646, kSizeWE = 32644, kSizeNS = 32645, kSizeNWSE = 32642, kSizeNESW = 32643;
 
 cBatchCropJob* g_batchJob = nullptr;
 
@@ -302,16 +301,7 @@ bool cCropTool::OnLButtonDblClk(std::uint32_t keys, cPoint& point) {
 bool cCropTool::OnSetCursor(void*, std::uint32_t, std::uint32_t) {
   std::int32_t kind = 0;
   if (m_view && HasArea(GetCropRect())) kind = m_box.HitTest(m_view->GetToolMapping(), m_view->GetToolCursorPos(), GetPointHandleSize());
-  std::int32_t cursor = kCursorCrop;
-  switch (kind) {
-    case 1: case 2: cursor = kSizeAll; break;
-    case 3: case 5: case 19: case 21: cursor = kSizeWE; break;
-    case 4: case 6: case 20: case 22: cursor = kSizeNS; break;
-    case 7: case 10: cursor = kSizeNWSE; break;
-    case 8: case 9: cursor = kSizeNESW; break;
-    default: break;
-  }
-  GetToolHost().SetCursor(cursor);
+  GetToolHost().SetCursor(BoxHandleCursor(kind, kCursorCrop));
   return true;
 }
 

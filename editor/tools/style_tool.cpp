@@ -17,8 +17,7 @@ namespace {
 
 constexpr std::uint32_t kKeyEnter = 13, kKeyLeft = 37, kKeyDown = 40;
 constexpr std::uint32_t kMkShift = 0x4;
-constexpr std::int32_t kSizeAll = 32646, kSizeWE = 32644, kSizeNS = 32645, kSizeNWSE = 32642, kSizeNESW = 32643,
-                       kCross = 32515;
+constexpr std::int32_t kCross = 32515;
 constexpr std::size_t kCaptionLimit = 20;
 
 cStyleTool* g_styleTool = nullptr;
@@ -307,16 +306,7 @@ bool cStyleTool::OnSetCursor(void* window, std::uint32_t hitTest, std::uint32_t 
   if (!FrameMode()) return cSelectTool::OnSetCursor(window, hitTest, message);
   std::int32_t kind = 0;
   if (m_view) kind = m_cropBox.HitTest(m_view->GetToolMapping(), m_view->GetToolCursorPos(), GetPointHandleSize());
-  std::int32_t cursor = kCross;
-  switch (kind) {
-    case 1: case 2: cursor = kSizeAll; break;
-    case 3: case 5: case 19: case 21: cursor = kSizeWE; break;
-    case 4: case 6: case 20: case 22: cursor = kSizeNS; break;
-    case 7: case 10: cursor = kSizeNWSE; break;
-    case 8: case 9: cursor = kSizeNESW; break;
-    default: break;
-  }
-  GetToolHost().SetCursor(cursor);
+  GetToolHost().SetCursor(BoxHandleCursor(kind, kCross));
   return true;
 }
 

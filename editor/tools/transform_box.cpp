@@ -539,3 +539,15 @@ bool IsPointInQuad(const cPoint quad[4], cPoint point) {
   }
   return true;
 }
+
+std::int32_t BoxHandleCursor(std::int32_t kind, std::int32_t otherwise) {
+  constexpr std::int32_t kSizeAll = 32646, kSizeWE = 32644, kSizeNS = 32645, kSizeNWSE = 32642, kSizeNESW = 32643;
+  switch (kind) {
+    case 1: case 2: return kSizeAll;
+    case 3: case 5: case 19: case 21: return kSizeWE;
+    case 4: case 6: case 20: case 22: return kSizeNS;
+    case 7: case 10: return kSizeNWSE;
+    case 8: case 9: return kSizeNESW;
+    default: return otherwise;
+  }
+}

@@ -125,3 +125,7 @@ void GetHandleHalfSize(const cTransformBox& box, cRect& out, cPoint metric);
 // Strictly inside the quadrilateral: the four edge cross products all positive or
 // all negative. A point on an edge line is outside.
 bool IsPointInQuad(const cPoint quad[4], cPoint point);
+
+// The system cursor over a hit kind of a box without rotation or skew handles (the
+// crop and frame boxes): move, the edges and the corners; `otherwise` elsewhere.
+std::int32_t BoxHandleCursor(std::int32_t kind, std::int32_t otherwise);
