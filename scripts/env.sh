@@ -13,7 +13,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
 # The win64 test executables (tests/CMakeLists.txt's suites) and the test build of the program.
 MV_WINE_TEST_EXES="test_foundation.exe test_raster.exe test_filters.exe test_toolkit.exe test_document.exe
-  test_app_core.exe test_app.exe test_fileformats.exe test_editor.exe test_dialogs.exe test_panels.exe test_filterui.exe MorlavenProTestHook.exe"
+  test_app_core.exe test_app.exe test_fileformats.exe test_editor.exe test_dialogs.exe test_panels.exe test_filterui.exe test_browser.exe
+  test_presets.exe test_batch.exe MorlavenProTestHook.exe"
 MV_JOBS="$(nproc)"
 
 mv_configure_native() {
