@@ -452,8 +452,10 @@ void cComboBox::OnLButtonDown(std::uint32_t keys, tagPOINT* point) {
     return;
   }
   if (m_list->GetItemCount() == 0) return;
-  ShowDropDown();
+  // The focus moves before the list shows: taken from another control afterwards, it
+  // left the new list unpainted on the screen under Wine.
   SetFocus();
+  ShowDropDown();
   m_list->ClearHot();
   m_list->BeginHoverTracking();
 }
