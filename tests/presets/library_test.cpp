@@ -218,6 +218,8 @@ TEST(PresetPaths, ItemPathsStayInsideTheirFolder) {
   EXPECT_FALSE(IsPathInsideFolder(u"C:\\Lib\\Cat", folder));
   EXPECT_FALSE(IsPathInsideFolder(u"C:\\Lib\\Category\\a.png", folder));
   EXPECT_FALSE(IsPathInsideFolder(u"C:\\Lib\\Cat\\..\\a.png", folder));
+  // Climbing above the first component is refused, not clamped.
+  EXPECT_FALSE(IsPathInsideFolder(u"X\\..\\..\\Lib\\Cat\\a.png", u"Lib\\Cat"));
 }
 
 TEST(PresetPaths, NamesBecomeOneFileName) {
