@@ -4,7 +4,6 @@
 
 #include "foundation/asl.h"
 #include "foundation/atomic_file.h"
-#include "foundation/data_accessor.h"
 #include "foundation/file.h"
 #include "foundation/path.h"
 
@@ -50,14 +49,17 @@ void cLibrary::LoadAll() {
     if (!find.FindFirst(pattern.c_str()) || find.IsDirectory()) return;
     find.Close();
     // A file that does not parse is kept aside first; what it held before the damage
-    // is loaded and written back at the next save.
+    // is loaded and written back at the next save. When it cannot be moved aside it is
+    // protected like a damaged category file.
     AS::cLanguage probe;
-    if (LoadSettingsDocument(probe, pattern.c_str()) == SettingsFileState::Damaged) {
+    if (!probe.Load(pattern.c_str()) && probe.HasError()) {
       cWideString aside = pattern;
       aside += u".bak";
-      ReadCategoryFile(cWideString(u""), aside);
-      changed = true;
-      return;
+      if (Storage::ReplaceFileWith(pattern.c_str(), aside.c_str())) {
+        ReadCategoryFile(cWideString(u""), aside);
+        changed = true;
+        return;
+      }
     }
     LoadCategory(cWideString(u""), pattern);
   }
