@@ -141,7 +141,7 @@ TEST(BatchPipeline, CropFollowsTheTurnAndIgnoresARectangleThatDoesNotFit) {
       {0, {100, 100, 641, 200}, 640, 480, at(0, 0)},    // one past the right edge
       {0, {100, 100, 300, 481}, 640, 480, at(0, 0)},    // one past the bottom
       {0, {-1, 100, 300, 200}, 640, 480, at(0, 0)},
-      {0, {0, 0, 640, 480}, 640, 480, at(0, 0)},        // reaching the edges exactly
+      {0, {1, 2, 640, 480}, 639, 478, at(1, 2)},        // reaching the edges exactly
       {0, {5, 5, 5, 200}, 640, 480, at(0, 0)},          // empty
       // Turned counter-clockwise to 480 x 640: turned (x, y) is source (639 - y, x).
       {1, {100, 100, 300, 200}, 200, 100, at(539, 100)},

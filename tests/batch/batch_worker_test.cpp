@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <tuple>
 
 #include "batch/batch_test_util.h"
 #include "batch/batch_thread.h"
@@ -352,47 +353,60 @@ TEST(BatchWorker, EightAtOnceWriteWhatOneAtATimeWrites) {
     paths.push_back(folder.File("s" + std::to_string(i) + (i % 2 ? ".bmp" : ".png")));
     SavePicture(paths.back(), sizes[i].first, sizes[i].second, std::uint32_t(i));
   }
-  // An overlay kept at the bottom-right corner and a filter: each file's
+  // An overlay placed by the anchor and a filter: each file's
   // overlay comes from the scene as set, whatever ran before or beside it.
-  cMvScene scene;
-  scene.SetSize({200, 100});
-  auto square = std::make_unique<cMvImage>();
-  square->CreatePicture({10, 10});
-  square->picture.Fill(0xFFFF0000u);
-  square->SetPosition(185, 83);
-  scene.root.AddChild(std::move(square));
-  scene.root.UpdateBounds();
-  cBatchJob job;
-  job.anchor = 8;
-  job.namePieces[0] = {2, u""};
-  job.outputFolderMode = 2;
-  job.changeFormat = true;
-  job.formatExtension = u"png";
-  job.AddFilterByNumber(0, 19);  // invert
-  std::filesystem::create_directories(folder.path / "one");
-  std::filesystem::create_directories(folder.path / "eight");
-  job.chosenFolder = (folder.path / "one").u16string().c_str();
-  const auto one = RunAll(job, paths, &scene, 1);
-  job.chosenFolder = (folder.path / "eight").u16string().c_str();
-  const auto eight = RunAll(job, paths, &scene, 8);
-  ASSERT_EQ(one.size(), 10u);
-  ASSERT_EQ(eight.size(), 10u);
-  for (std::size_t i = 0; i < 10; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(one[i].index, i);
-    EXPECT_EQ(eight[i].index, i);
-    EXPECT_TRUE(one[i].ok);
-    EXPECT_EQ(one[i].ok, eight[i].ok);
-    EXPECT_EQ(one[i].name, eight[i].name);
-    const auto a = FileBytes(folder.path / "one" / A(one[i].name));
-    EXPECT_FALSE(a.empty());
-    EXPECT_EQ(a, FileBytes(folder.path / "eight" / A(eight[i].name)));
-    // The square sits 5 and 7 pixels inside the bottom-right corner of each.
-    const Painter::cPicture p = LoadPicture((folder.path / "one" / A(one[i].name)).u16string());
-    const auto [w, h] = sizes[i];
-    ASSERT_EQ(p.width, w);
-    EXPECT_EQ(p.GetPixel(w - 6, h - 8), 0xFFFF0000u);
-    if (w > 15 && h > 17) EXPECT_EQ(p.GetPixel(w - 15, h - 17), 0xFFFF0000u);
-    EXPECT_NE(p.GetPixel(w - 5, h - 8), 0xFFFF0000u);
+  for (int anchor : {8, 4}) {
+    SCOPED_TRACE("anchor " + std::to_string(anchor));
+    // A 10 x 10 square 5 and 7 pixels inside the bottom-right corner of a 200 x
+    // 100 scene for anchor 8, at its middle for anchor 4.
+    const int sx = anchor == 8 ? 185 : 95, sy = anchor == 8 ? 83 : 45;
+    cMvScene scene;
+    scene.SetSize({200, 100});
+    auto square = std::make_unique<cMvImage>();
+    square->CreatePicture({10, 10});
+    square->picture.Fill(0xFFFF0000u);
+    square->SetPosition(sx, sy);
+    scene.root.AddChild(std::move(square));
+    scene.root.UpdateBounds();
+    cBatchJob job;
+    job.anchor = anchor;
+    job.namePieces[0] = {2, u""};
+    job.outputFolderMode = 2;
+    job.changeFormat = true;
+    job.formatExtension = u"png";
+    job.AddFilterByNumber(0, 19);  // invert
+    const auto one_dir = folder.path / ("one" + std::to_string(anchor));
+    const auto eight_dir = folder.path / ("eight" + std::to_string(anchor));
+    std::filesystem::create_directories(one_dir);
+    std::filesystem::create_directories(eight_dir);
+    job.chosenFolder = one_dir.u16string().c_str();
+    const auto one = RunAll(job, paths, &scene, 1);
+    job.chosenFolder = eight_dir.u16string().c_str();
+    const auto eight = RunAll(job, paths, &scene, 8);
+    ASSERT_EQ(one.size(), 10u);
+    ASSERT_EQ(eight.size(), 10u);
+    for (std::size_t i = 0; i < 10; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(one[i].index, i);
+      EXPECT_EQ(eight[i].index, i);
+      EXPECT_TRUE(one[i].ok);
+      EXPECT_EQ(one[i].ok, eight[i].ok);
+      EXPECT_EQ(one[i].name, eight[i].name);
+      const auto a = FileBytes(one_dir / A(one[i].name));
+      EXPECT_FALSE(a.empty());
+      EXPECT_EQ(a, FileBytes(eight_dir / A(eight[i].name)));
+      // The square moves by the whole size change for anchor 8 and by its half,
+      // truncated toward zero, for anchor 4.
+      const Painter::cPicture p = LoadPicture((one_dir / A(one[i].name)).u16string());
+      const auto [w, h] = sizes[i];
+      ASSERT_EQ(p.width, w);
+      const int dx = anchor == 8 ? w - 200 : (w - 200) / 2, dy = anchor == 8 ? h - 100 : (h - 100) / 2;
+      const int x0 = sx + dx, y0 = sy + dy;
+      for (auto [x, y, inside] : {std::tuple{x0, y0, true}, {x0 + 9, y0 + 9, true}, {x0 - 1, y0, false},
+                                  {x0 + 10, y0 + 9, false}, {x0, y0 - 1, false}, {x0 + 9, y0 + 10, false}}) {
+        if (x < 0 || y < 0 || x >= w || y >= h) continue;
+        EXPECT_EQ(p.GetPixel(x, y) == 0xFFFF0000u, inside) << x << "," << y;
+      }
+    }
   }
 }
