@@ -42,6 +42,7 @@
 #include "toolkit/core/skin/skin_settings.h"
 #include "toolkit/core/window_toolkit_win.h"
 #include "panels/layers/hierarchy_panel_win.h"
+#include "batch/batch_list_view_win.h"
 
 namespace {
 
@@ -395,6 +396,8 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   RegisterBrushPanelPages();
   InstallFilterDialogs(*m_mainFrame);
   InstallToolBars(*m_mainFrame);
+  // The batch list's messages go to the main window's status bar.
+  Morlaven::BatchStatusTextHook() = [frame = m_mainFrame](const char16_t* text) { frame->SetStatusText(text); };
   if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), plan.showSplash)) return false;
   SetMainWindow(m_mainFrame);
   m_mainFrame->SetMinTrackSize(cPoint{900, 600});
