@@ -99,8 +99,23 @@ class cShellListView : public Window::cListBox {
 
   class cShellItem : public Window::cListBox::cItem, public cShellItemInfo {
    public:
+    // The file-system path, asked of the shell once (empty for virtual items).
+    const Container::cWideString& GetCachedPath();
+    // Size, time and attributes of the file, read once per sort; false when unreadable.
+    bool ReadFileData();
+
     // A thumbnail request of this item is queued; rows scrolled away withdraw theirs.
     bool requestPending = false;
+    bool pathRead = false;
+    Container::cWideString path;
+    // Of ReadFileData: 0 not read, 1 read, 2 unreadable.
+    std::uint8_t fileDataState = 0;
+    std::uint32_t fileAttributes = 0;
+    std::uint64_t fileSize = 0;
+    std::uint64_t lastWriteTime = 0;
+    // The shell's type name, read once per sort by type.
+    bool typeNameRead = false;
+    Container::cWideString typeName;
   };
 
   class cDirectoryChangeWatchThread : public Thread::cThread {
