@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "presets/category_combo.h"
 #include "presets/preset_drop_target_win.h"
 #include "raster/gdi_win.h"
+#include "toolkit/core/skin/flat_skin.h"
 #include "toolkit/core/skin/skin_colors.h"
 #include "toolkit/core/window_toolkit_win.h"
 #include "toolkit/test_skin_win.h"
@@ -228,4 +230,22 @@ TEST(PresetDropTarget, CopyCursorForAnyDragAndOnlyFilesReachTheOwner) {
   EXPECT_EQ(target->Drop(&broken, 0, POINTL{1, 1}, &effect), S_OK);
   EXPECT_EQ(owner.calls, 1) << "a damaged block gives no names";
   target->Release();
+}
+
+// The open drop-down as a user sees it: runs only when MORLAVEN_SHOW_SECONDS is set.
+TEST(CategoryComboLook, TheOpenDropDown) {
+  const char* seconds = std::getenv("MORLAVEN_SHOW_SECONDS");
+  if (!seconds) GTEST_SKIP() << "set MORLAVEN_SHOW_SECONDS to look";
+  Skin::cFlatSkin skin;
+  skin.SetColors(nullptr);
+  TestSkin::cSkinScope scope(&skin);
+  cComboFixture f;
+  SetWindowPos(f.parent.GetHandle(), nullptr, 60, 60, 300, 300, SWP_NOZORDER);
+  f.combo.SetCurSel(1);
+  f.combo.ShowDropDown();
+  const DWORD end = GetTickCount() + DWORD(std::atoi(seconds)) * 1000;
+  while (GetTickCount() < end) {
+    TestSkin::PumpMessages();
+    Sleep(20);
+  }
 }
