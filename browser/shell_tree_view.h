@@ -40,6 +40,8 @@ class cShellTreeView : public Window::cTreeWindow, public cShellTreeTarget {
    public:
     // The parent folder's order of the two relative lists (-1, 0, 1); 0 when it fails.
     int Compare(const cShellItem& other) const;
+    // A first-level item: its closed image carries the link overlay.
+    bool linkOverlay = false;
   };
 
   class cShellTreeDropTarget : public Window::cDropTarget {
@@ -130,6 +132,8 @@ class cShellTreeView : public Window::cTreeWindow, public cShellTreeTarget {
   // its attributes cannot be read or it is a stream.
   cShellItem* MakeChild(IShellFolder* folder, const ItemIdList* parentAbsolute, ItemIdList* child, bool fromRoot);
   void SortChildrenOf(cItem* item);
+  // The closed and open images from the shell, when the row is first drawn.
+  void FillImages(cShellItem& item);
   void RelayoutKeepingScroll();
   cPoint ContentPoint(POINTL screen);
 

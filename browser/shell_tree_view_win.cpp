@@ -3,6 +3,7 @@
 #include "browser/shell_tree_view.h"
 
 #include <shellapi.h>
+#include <shlwapi.h>
 
 #include "browser/file_operation_rules.h"
 #include "browser/shell_calls_win.h"
@@ -22,6 +23,18 @@ std::u16string DisplayNameOf(const ItemIdList* pidl) {
   SHFILEINFOW info = {};
   if (!SHGetFileInfoW(PidlArg(pidl), 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_DISPLAYNAME)) return {};
   return std::u16string(AsChar16(info.szDisplayName));
+}
+
+// The child's display name as its folder gives it (the shell's display name of the
+// absolute list when the folder cannot); empty on failure.
+std::u16string FolderDisplayName(IShellFolder* folder, const ItemIdList* child, const ItemIdList* absolute) {
+  STRRET name = {};
+  if (SUCCEEDED(folder->GetDisplayNameOf(reinterpret_cast<LPCITEMIDLIST>(child), SHGDN_NORMAL, &name))) {
+    wchar_t text[MAX_PATH] = {};
+    if (SUCCEEDED(StrRetToBufW(&name, reinterpret_cast<LPCITEMIDLIST>(child), text, MAX_PATH)))
+      return std::u16string(AsChar16(text));
+  }
+  return DisplayNameOf(absolute);
 }
 
 // The item's own folder, one reference: bound through its parent folder, or the desktop.
@@ -151,23 +164,30 @@ cShellTreeView::cShellItem* cShellTreeView::MakeChild(IShellFolder* folder, cons
   }
   auto* item = new cShellItem;
   item->Assign(absolute, child, folder);
-  if (fromRoot) {
-    item->SetText(ShellDisplayName(absolute).c_str());
-    item->imageIndex = std::int16_t(ShellSmallIconIndex(absolute, false));
-  } else {
-    SHFILEINFOW info = {};
-    if (SHGetFileInfoW(PidlArg(absolute), 0, &info, sizeof(info),
-                       SHGFI_PIDL | SHGFI_DISPLAYNAME | SHGFI_SYSICONINDEX | SHGFI_SMALLICON)) {
-      item->SetText(AsChar16(info.szDisplayName));
-      item->imageIndex = std::int16_t(info.iIcon);
-    } else {
-      item->SetText(u"");
-      item->imageIndex = -1;
-    }
-  }
-  item->secondImageIndex = std::int16_t(ShellSmallIconIndex(absolute, true));
+  // The name comes with the enumeration; the two images are asked of the shell when the
+  // row is first drawn, so opening a folder of thousands costs no icon look-ups.
+  item->SetText(FolderDisplayName(folder, child, absolute).c_str());
+  item->imageIndex = Window::kImageAskOwner;
+  item->secondImageIndex = Window::kImageAskOwner;
+  item->linkOverlay = fromRoot;
   if (attributes & SFGAO_HASSUBFOLDER) item->state |= Window::kItemHasChildren;
   return item;
+}
+
+void cShellTreeView::FillImages(cShellItem& item) {
+  if (item.imageIndex == Window::kImageAskOwner) {
+    if (item.linkOverlay) {
+      item.imageIndex = std::int16_t(ShellSmallIconIndex(item.absoluteIdList, false));
+    } else {
+      SHFILEINFOW info = {};
+      item.imageIndex = SHGetFileInfoW(PidlArg(item.absoluteIdList), 0, &info, sizeof(info),
+                                       SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON)
+                            ? std::int16_t(info.iIcon)
+                            : std::int16_t(-1);
+    }
+  }
+  if (item.secondImageIndex == Window::kImageAskOwner)
+    item.secondImageIndex = std::int16_t(ShellSmallIconIndex(item.absoluteIdList, true));
 }
 
 void cShellTreeView::FillRoot() {
@@ -271,7 +291,7 @@ bool cShellTreeView::SelectPidl(const ItemIdList* absolute, bool notifyLists) {
     const std::u16string wanted = DisplayNameOf(level.Get());
     for (const auto& child : node->children) {
       auto* shellChild = dynamic_cast<cShellItem*>(child.get());
-      if (shellChild && DisplayNameOf(shellChild->absoluteIdList) == wanted) {
+      if (shellChild && std::u16string(shellChild->text.c_str(), shellChild->text.GetLength()) == wanted) {
         node = child.get();
         break;
       }
@@ -362,6 +382,13 @@ bool cShellTreeView::OnNotify(tagNMHDR* header, Window::LResult* result) {
   if (!header || header->hwndFrom != m_handle) return cTreeWindow::OnNotify(header, result);
   auto* record = reinterpret_cast<cNotify*>(header);
   switch (header->code) {
+    case kNotifyImage:
+      if (auto* item = dynamic_cast<cShellItem*>(record->item)) {
+        FillImages(*item);
+        record->request &= ~kRequestImage;
+      }
+      if (result) *result = 0;
+      return true;
     case kNotifySelection:
       OnSelChanged(record->item);
       if (result) *result = 0;

@@ -29,6 +29,10 @@ TEST_F(ShellTree, SelectPathOpensEveryLevelAndStopsAtTheDeepestMatch) {
   EXPECT_EQ(Text(d), L"d");
   EXPECT_TRUE(d->IsSelected());
   EXPECT_EQ(FocusPath(), root + L"\\a\\b\\c\\d");
+  // Images wait for a row's first paint; the first row has been painted by now.
+  Window::cTreeItem* first = tree.GetRoot()->children.front().get();
+  EXPECT_NE(first->imageIndex, Window::kImageAskOwner) << "a drawn row asked the shell for its images";
+  EXPECT_NE(first->secondImageIndex, Window::kImageAskOwner);
   // Every level on the way is open.
   for (Window::cTreeItem *item = Parent(tree, d), *child = d; item && item != tree.GetRoot();
        child = item, item = Parent(tree, item)) {
