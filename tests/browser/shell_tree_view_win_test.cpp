@@ -29,8 +29,10 @@ TEST_F(ShellTree, SelectPathOpensEveryLevelAndStopsAtTheDeepestMatch) {
   EXPECT_EQ(Text(d), L"d");
   EXPECT_TRUE(d->IsSelected());
   EXPECT_EQ(FocusPath(), root + L"\\a\\b\\c\\d");
-  // Images wait for a row's first paint; the first row has been painted by now.
+  // Images wait for a row's first paint.
   Window::cTreeItem* first = tree.GetRoot()->children.front().get();
+  tree.ScrollTo(cPoint{0, 0}, false);
+  RedrawWindow(tree.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   EXPECT_NE(first->imageIndex, Window::kImageAskOwner) << "a drawn row asked the shell for its images";
   EXPECT_NE(first->secondImageIndex, Window::kImageAskOwner);
   // Every level on the way is open.
