@@ -282,8 +282,11 @@ std::int32_t cShellListView::OpenFolder(const cShellItemInfo& info) {
   m_loader->SetFactory(m_factory);
   if (m_gridSet) m_loader->SetGrid(m_grid);
 
+  // The desktop root is a virtual folder (the shell still names the desktop directory as
+  // its path): it is listed without a watcher.
   wchar_t path[MAX_PATH] = {};
-  if (m_currentPidl && SHGetPathFromIDListW(m_currentPidl.Get(), path) && path[0])
+  if (m_currentPidl && !ShellPidlIsEmpty(m_currentPidl.Get()) && SHGetPathFromIDListW(m_currentPidl.Get(), path) &&
+      path[0])
     m_watcher.Start(AsChar16(path), m_handle);
   return S_OK;
 }
