@@ -107,7 +107,7 @@ ItemIdList* ShellPidlFromPath(const char16_t* path);
 int ShellPidlCompare(const ItemIdList* a, const ItemIdList* b);
 // The shell's display name; empty on failure.
 Container::cWideString ShellDisplayName(const ItemIdList* absolute);
-// The system small-icon index, open or closed (with link overlay) form; -1 on failure.
+// The system small-icon index, open or closed form; -1 on failure.
 int ShellSmallIconIndex(const ItemIdList* absolute, bool open);
 // Copies or moves the files into the folder through the shell (confirmations, progress,
 // renamed copies on collision and errors are the shell's, with undo). True when the shell

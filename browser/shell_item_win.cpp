@@ -64,8 +64,10 @@ Container::cWideString ShellDisplayName(const ItemIdList* absolute) {
 
 int ShellSmallIconIndex(const ItemIdList* absolute, bool open) {
   SHFILEINFOW info = {};
+  // No link overlay with the index: it belongs to icon handles, and asked with the index
+  // Wine answers every item with the overlay's own picture.
   const UINT flags = open ? (SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_OPENICON)
-                          : (SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_LINKOVERLAY);
+                          : (SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
   if (!absolute || !SHGetFileInfoW(reinterpret_cast<LPCWSTR>(absolute), 0, &info, sizeof(info), flags)) return -1;
   return info.iIcon;
 }

@@ -208,6 +208,14 @@ void cShellListView::SetUpShell() {
   if (!largeImageList || !ImageList_GetIconSize(largeImageList, &lw, &lh)) lw = lh = 0;
   SetItemLayout(cPoint{lw, lh}, cPoint{lw + 4, lh + 4}, cPoint{lw + 8, lh + 8});
   SetTextLines(2);
+  if (m_handle) SetWindowLongW(m_handle, GWL_STYLE, LONG(GetStyle() | kTextBelow));
+  // The transparency grid behind thumbnails: the skin's checker colours, until the host
+  // gives the settings' grid.
+  if (!m_gridSet && m_skin) {
+    m_grid.color1 = m_skin->GetColor(Skin::CheckerColor1);
+    m_grid.color2 = m_skin->GetColor(Skin::CheckerColor2);
+    m_loader->SetGrid(m_grid);
+  }
   if (!dropTarget && g_operations && m_handle) {
     dropTarget = g_operations->CreateDropTarget(*this);
     if (dropTarget && FAILED(RegisterDragDrop(m_handle, dropTarget))) {
@@ -282,8 +290,11 @@ std::int32_t cShellListView::OpenFolder(const cShellItemInfo& info) {
   m_loader->SetFactory(m_factory);
   if (m_gridSet) m_loader->SetGrid(m_grid);
 
+  // The desktop root is a virtual folder (the shell still names the desktop directory as
+  // its path): it is listed without a watcher.
   wchar_t path[MAX_PATH] = {};
-  if (m_currentPidl && SHGetPathFromIDListW(m_currentPidl.Get(), path) && path[0])
+  if (m_currentPidl && !ShellPidlIsEmpty(m_currentPidl.Get()) && SHGetPathFromIDListW(m_currentPidl.Get(), path) &&
+      path[0])
     m_watcher.Start(AsChar16(path), m_handle);
   return S_OK;
 }
@@ -584,10 +595,12 @@ void cShellListView::FillItemData(std::int64_t index) {
     item->state &= ~kNeedsData;
   }
   if (item->imageIndex == -1) {
+    // The index alone: the link overlay belongs to icon handles, and asked with the index
+    // Wine answers every item with the overlay's own picture.
     SHFILEINFOW info = {};
     if (item->absoluteIdList &&
         SHGetFileInfoW(PidlArg(item->absoluteIdList), 0, &info, sizeof(info),
-                       SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_LINKOVERLAY))
+                       SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
       item->imageIndex = info.iIcon;
   }
 }
