@@ -206,3 +206,47 @@ TEST_F(ShellTree, DroppedFilesAreCopiedIntoTheTreeFolderAndItOpens) {
   list.GetFolderPath(listed);
   EXPECT_EQ(W(listed), root + L"\\a") << "the list shows the target";
 }
+
+TEST_F(ShellTree, DeletingTheCurrentFolderByVerbSelectsItsParent) {
+  ASSERT_TRUE(tree.SelectPath(U16(root + L"\\a\\b\\c").c_str(), true));
+  ASSERT_TRUE(tree.InvokeVerb("delete"));
+  ASSERT_EQ(cShellDouble::verbs, std::vector<std::string>{"delete"});
+  EXPECT_EQ(FocusPath(), root + L"\\a\\b");
+  Container::cWideString listed;
+  list.GetFolderPath(listed);
+  EXPECT_EQ(W(listed), root + L"\\a\\b") << "the list follows the parent";
+  tree.AfterVerb("properties");
+  EXPECT_EQ(FocusPath(), root + L"\\a\\b") << "other verbs change nothing";
+}
+
+TEST_F(ShellTree, FilesDroppedOnTheListFollowTheDropRule) {
+  MakeDir(root + L"\\src");
+  MakeFile(root + L"\\src\\m1.png");
+  MakeFile(root + L"\\src\\m2.png");
+  ListRoot();
+  // A drop on the folder row e with Ctrl copies into e.
+  FakeData::cDataObject data = FakeData::Files({root + L"\\src\\m1.png"});
+  const std::uint32_t both = kDropEffectCopy | kDropEffectMove;
+  const POINTL overE = ListPoint(IndexOf(L"e"));
+  ASSERT_EQ(operations.OnDragEnter(list, &data, MK_CONTROL, overE, both), kDropEffectCopy);
+  EXPECT_EQ(operations.OnDrop(list, &data, MK_CONTROL, overE, both), kDropEffectCopy);
+  EXPECT_TRUE(Exists(root + L"\\e\\m1.png"));
+  EXPECT_TRUE(Exists(root + L"\\src\\m1.png"));
+  // Files given by WM_DROPFILES with Ctrl held are copied into the listed folder.
+  Container::cStringList names;
+  names.Add(U16(root + L"\\src\\m1.png").c_str());
+  names.Add(U16(root + L"\\src\\m2.png").c_str());
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  const BYTE control = keys[VK_CONTROL];
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  POINT at{5, 5};
+  list.OnFilesDropped(&names, &at);
+  keys[VK_CONTROL] = control;
+  SetKeyboardState(keys);
+  EXPECT_TRUE(Exists(root + L"\\m1.png"));
+  EXPECT_TRUE(Exists(root + L"\\m2.png"));
+  EXPECT_TRUE(Exists(root + L"\\src\\m2.png")) << "copied with Ctrl";
+  EXPECT_GE(IndexOf(L"m2.png"), 0) << "the list refreshed";
+}
