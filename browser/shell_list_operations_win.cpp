@@ -202,10 +202,17 @@ void cShellListFileOperations::BeginRenameSelection(cShellListView& list) {
 void cShellListFileOperations::BeginRenameFile(cShellListView& list, const char16_t* path) {
   const std::int64_t index = list.FindItemByPath(path);
   if (index < 0) return;
-  Window::cListBox::cItem* item = list.GetItem(index);
-  if (!(item->state & Window::cListBox::kSelected)) {
-    item->state |= Window::cListBox::kSelected;
-    list.RedrawItem(index);
+  // The renamed item becomes the only selected one: a rename ends by renaming exactly
+  // one selected item, so a name typed with others still selected would be dropped.
+  for (std::int64_t i = 0; i < list.GetItemCount(); ++i) {
+    Window::cListBox::cItem* other = list.GetItem(i);
+    const bool wanted = i == index;
+    if (((other->state & Window::cListBox::kSelected) != 0) == wanted) continue;
+    if (wanted)
+      other->state |= Window::cListBox::kSelected;
+    else
+      other->state &= ~Window::cListBox::kSelected;
+    list.RedrawItem(i);
   }
   list.SetCurrentItem(index);
   list.EnsureVisible(index);
@@ -377,7 +384,7 @@ bool cShellListFileOperations::DeleteSelectionByVerb(cShellListView& list) {
 
 bool cShellListFileOperations::InvokeVerb(cShellListView& list, IContextMenu* menu,
                                           const std::vector<std::int64_t>& selection, const char* verb) {
-  if (verb && Browser::ListAfterVerb(verb) == Browser::ListVerbFollowUp::kNothing && lstrcmpiA(verb, "open") == 0) {
+  if (verb && lstrcmpiA(verb, "open") == 0) {
     if (list.GetSelectedCount() == 1 && list.GetFolder()) {
       cShellListView::cShellItem* item = list.GetShellItem(list.GetFirstSelected());
       SFGAOF attributes = SFGAO_FOLDER;

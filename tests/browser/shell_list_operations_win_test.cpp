@@ -175,6 +175,26 @@ TEST_F(ShellListOperations, RenameTable) {
   }
 }
 
+TEST_F(ShellListOperations, F2WithSeveralSelectedRenamesTheFirstOnDisk) {
+  ListRoot();
+  Select({L"one.png", L"two.png"});
+  const std::int64_t first = std::min(IndexOf(L"one.png"), IndexOf(L"two.png"));
+  const std::wstring name = W(list.GetShellItem(first)->GetCachedPath());
+  SendMessageW(list.GetHandle(), WM_KEYDOWN, VK_F2, 0);
+  HWND box = list.GetRenameBox().GetHandle();
+  ASSERT_TRUE(IsWindowVisible(box));
+  EXPECT_EQ(list.GetSelectedCount(), 1) << "the item renamed is the one selected";
+  EXPECT_EQ(list.GetCurrentIndex(), first);
+  {
+    cHideExtensions shown(false);
+    SetWindowTextW(box, L"renamed.png");
+    SetFocus(list.GetHandle());
+  }
+  ASSERT_EQ(cShellDouble::operations.size(), 1u) << "the typed name is applied, not dropped";
+  EXPECT_EQ(cShellDouble::operations[0].from[0], name);
+  EXPECT_EQ(cShellDouble::operations[0].to[0], root + L"\\renamed.png");
+}
+
 TEST_F(ShellListOperations, NewFolderTakesTheFirstFreeNameAndOpensItsRenameBox) {
   MakeDir(root + L"\\New Folder");
   MakeDir(root + L"\\New Folder 1");
