@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 #include <shellapi.h>
+#include <shlwapi.h>
 
 #include <algorithm>
 #include <cstring>
@@ -319,13 +320,31 @@ std::int32_t cShellListView::EnumerateFolder() {
     }
     auto* item = new cShellItem;
     item->Assign(absolute, child, m_folder);
-    item->text = ShellDisplayName(absolute);
     item->state = kNeedsData;
     item->imageIndex = -1;
-    SFGAOF attributes = SFGAO_HIDDEN | SFGAO_READONLY | SFGAO_SHARE | SFGAO_LINK | SFGAO_GHOSTED | SFGAO_ISSLOW;
+    SFGAOF attributes =
+        SFGAO_HIDDEN | SFGAO_READONLY | SFGAO_SHARE | SFGAO_LINK | SFGAO_GHOSTED | SFGAO_ISSLOW | SFGAO_FILESYSTEM;
     LPCITEMIDLIST one[1] = {child};
-    if (SUCCEEDED(m_folder->GetAttributesOf(1, one, &attributes)) && (attributes & SFGAO_GHOSTED))
-      item->state |= kGhosted;
+    if (FAILED(m_folder->GetAttributesOf(1, one, &attributes))) attributes = 0;
+    if (attributes & SFGAO_GHOSTED) item->state |= kGhosted;
+    // Name and path from the bound folder: asking the shell by the absolute list parses it
+    // again from the desktop for every child, which costs milliseconds per file.
+    STRRET name = {};
+    wchar_t buffer[MAX_PATH] = {};
+    if (SUCCEEDED(m_folder->GetDisplayNameOf(child, SHGDN_INFOLDER, &name)) &&
+        SUCCEEDED(StrRetToBufW(&name, child, buffer, MAX_PATH)))
+      item->text = AsChar16(buffer);
+    else
+      item->text = ShellDisplayName(absolute);
+    if (attributes & SFGAO_FILESYSTEM) {
+      STRRET parsing = {};
+      wchar_t path[MAX_PATH] = {};
+      if (SUCCEEDED(m_folder->GetDisplayNameOf(child, SHGDN_FORPARSING, &parsing)) &&
+          SUCCEEDED(StrRetToBufW(&parsing, child, path, MAX_PATH)) && path[0] && path[1] == L':') {
+        item->path = AsChar16(path);
+        item->pathRead = true;
+      }
+    }
     m_items.push_back(item);
     m_hot = -1;
   }

@@ -112,8 +112,10 @@ struct cHost {
 
 TEST(ShellListBench, DISABLED_Enumerate10000) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  const std::filesystem::path folder = BenchFolder("mv_shell_list_10000");
-  for (int i = 0; i < 10000; ++i) {
+  const char* countText = std::getenv("MV_BENCH_FILES");
+  const int count = countText ? std::atoi(countText) : 10000;
+  const std::filesystem::path folder = BenchFolder(("mv_shell_list_" + std::to_string(count)).c_str());
+  for (int i = 0; i < count; ++i) {
     const std::filesystem::path file = folder / ("file" + std::to_string(i) + ".dat");
     if (!std::filesystem::exists(file)) std::ofstream(file, std::ios::binary) << std::string((i * 7919) % 5000, 'x');
   }
@@ -122,15 +124,18 @@ TEST(ShellListBench, DISABLED_Enumerate10000) {
     cHost host(1280, 800, cShellListView::kViewReport);
     const double t0 = Now();
     ASSERT_EQ(host.list.BrowsePath(folder.u16string().c_str(), false), S_OK);
+    const double enumerated = Now() - t0;
     UpdateWindow(host.list.GetHandle());
     listFirst = Now() - t0;
+    std::printf("cShellListView enumeration %.1f ms of %.1f ms to the first paint\n", enumerated, listFirst);
+    std::fflush(stdout);
     const double t1 = Now();
     host.list.Sort(cShellListView::kColumnSize, false);
     listSize = Now() - t1;
     const double t2 = Now();
     host.list.Sort(cShellListView::kColumnDate, false);
     listDate = Now() - t2;
-    EXPECT_EQ(host.list.GetItemCount(), 10000);
+    EXPECT_EQ(host.list.GetItemCount(), count);
   }
 
   // The system list view from the same enumeration.
@@ -148,7 +153,7 @@ TEST(ShellListBench, DISABLED_Enumerate10000) {
     bool folder;
   };
   std::vector<cRow> rows;
-  rows.reserve(10000);
+  rows.reserve(std::size_t(count));
   const double v0 = Now();
   IShellFolder* desktop = nullptr;
   SHGetDesktopFolder(&desktop);
@@ -204,9 +209,10 @@ TEST(ShellListBench, DISABLED_Enumerate10000) {
   DestroyWindow(view);
   shellFolder->Release();
   desktop->Release();
-  std::printf("10,000 files            first paint   sort by size   sort by date\n");
+  std::printf("%d files            first paint   sort by size   sort by date\n", count);
   std::printf("cShellListView          %9.1f ms   %9.1f ms   %9.1f ms\n", listFirst, listSize, listDate);
   std::printf("SysListView32           %9.1f ms   %9.1f ms   %9.1f ms\n", viewFirst, viewSize, viewDate);
+  std::fflush(stdout);
   CoUninitialize();
 }
 
@@ -238,6 +244,7 @@ TEST(ShellListBench, DISABLED_Thumbnails1920) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
   }
   std::printf("1920 x 1080 thumbnails, 8 workers: BrowsePath to the last visible cell filled %.0f ms\n", filled);
+  std::fflush(stdout);
   CoUninitialize();
 }
 

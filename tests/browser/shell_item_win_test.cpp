@@ -45,6 +45,10 @@ TEST(ShellItemWin, PathsAndIdListsRoundTrip) {
   fileInfo.Assign(ShellPidlFromPath(file.c_str()), nullptr, nullptr);
   ASSERT_NE(fileInfo.absoluteIdList, nullptr);
   EXPECT_FALSE(fileInfo.IsFolder());
+  // A folder and a picture have icons of their own (not one overlay picture for all).
+  const int fileIcon = ShellSmallIconIndex(fileInfo.absoluteIdList, false);
+  EXPECT_GE(fileIcon, 0);
+  EXPECT_NE(fileIcon, ShellSmallIconIndex(info.absoluteIdList, false));
 
   // Split and joined again, the list names the same file; its parent is the folder.
   cPidl parent, child;
