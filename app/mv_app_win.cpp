@@ -19,6 +19,7 @@
 #include "app/filter_list.h"
 #include "app/tool_panels.h"
 #include "app/brush_pages_wiring.h"
+#include "app/browser_wiring.h"
 #include "app/colour_wiring.h"
 #include "app/style_pages.h"
 #include "app/filter_dialogs.h"
@@ -332,6 +333,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   // 1-2: the command line and the main frame object.
   m_commandLine.Parse(commandLine);
   InstallProgramTools();
+  InstallShellFileOperations();
   // The Wine tests of the tool switch: a plain base tool for every kind no tool code
   // registered, so that every tool command has a tool to switch to.
   if (kTestHook && GetEnvironmentVariableW(L"MORLAVEN_TEST_STAND_IN_TOOLS", nullptr, 0) != 0)
