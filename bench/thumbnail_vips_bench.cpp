@@ -6,7 +6,8 @@
 // both sides read them from the page cache. Eight distinct photos are generated and
 // copied round-robin into the 1,000 files. Thumbnail/full-decode is our road without the
 // reduced decode (the whole frame decoded, then area-averaged), as before.
-// Named Compare/Thumbnail/<side>/threads:<n> so the summary prints the ratios.
+// Named Compare/Thumbnail/<side>/threads:<n> so the summary prints the ratios; the time
+// is for all 1,000 files.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <vips/vips.h>
@@ -124,8 +125,6 @@ void RunLoader(benchmark::State& state, PictureFile::cPictureFileFactory& factor
     }
     if (failed) state.SkipWithError("a thumbnail failed");
   }
-  state.counters["ms/file"] = benchmark::Counter(double(kFiles) / 1000.0, benchmark::Counter::kIsIterationInvariantRate |
-                                                                               benchmark::Counter::kInvert);
 }
 
 void OursThumbnail(benchmark::State& state) {
@@ -168,8 +167,6 @@ void VipsThumbnail(benchmark::State& state) {
     for (std::thread& w : workers) w.join();
     if (failed) state.SkipWithError("vips_thumbnail failed");
   }
-  state.counters["ms/file"] = benchmark::Counter(double(kFiles) / 1000.0, benchmark::Counter::kIsIterationInvariantRate |
-                                                                               benchmark::Counter::kInvert);
 }
 
 }  // namespace

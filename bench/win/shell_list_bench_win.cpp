@@ -7,7 +7,7 @@
 // Enumerate10000: a folder of 10,000 files listed to the first paint and sorted by size and
 // by date, beside a SysListView32 filled from the same shell enumeration (names and
 // attributes read once per item on both sides). Thumbnails1920: a 1920 x 1080 list in the
-// thumbnail view on 150 generated 4000 x 3000 JPEGs, from BrowsePath to the last visible
+// thumbnail view on 150 generated 4000 x 3000 JPEGs (twelve distinct), from BrowsePath to the last visible
 // cell filled, with 8 workers. Show: a window with the list in the thumbnail view on a
 // generated folder (or MV_SHOW_FOLDER) for MV_SHOW_SECONDS (default 20), for a screenshot;
 // MV_SHOW_VIEW picks another view (1 large icons, 2 small icons, 3 report).
@@ -55,13 +55,15 @@ std::filesystem::path BenchFolder(const char* name) {
 }
 
 // Colourful pictures: a diagonal gradation with a transparent corner on the PNGs.
-void MakePictures(const std::filesystem::path& folder, int count, std::int32_t w, std::int32_t h) {
+void MakePictures(const std::filesystem::path& folder, int count, std::int32_t w, std::int32_t h,
+                  bool jpegOnly = false) {
   PictureFile::cPictureFileFactory factory;
   PictureFile::cPictureSaveOptions options;
   options.quality = 90;
   for (const char* dir : {"Holiday", "Scans", "Work"}) std::filesystem::create_directories(folder / dir);
   for (int i = 0; i < count; ++i) {
-    const std::string name = "photo" + std::to_string(100 + i) + (i % 3 == 0 ? ".png" : ".jpg");
+    const bool png = !jpegOnly && i % 3 == 0;
+    const std::string name = "photo" + std::to_string(100 + i) + (png ? ".png" : ".jpg");
     if (std::filesystem::exists(folder / name)) continue;
     const std::int32_t pw = w > 0 ? w : 120 + (i * 37) % 300, ph = h > 0 ? h : 90 + (i * 53) % 200;
     Painter::cPicture p;
@@ -74,7 +76,7 @@ void MakePictures(const std::filesystem::path& folder, int count, std::int32_t w
         px[0] = std::uint8_t((hue + t) % 256);
         px[1] = std::uint8_t((hue * 3 + 255 - t) % 256);
         px[2] = std::uint8_t((hue * 7 + t / 2) % 256);
-        px[3] = (i % 3 == 0 && x < pw / 3 && y < ph / 3) ? 0 : 255;
+        px[3] = (png && x < pw / 3 && y < ph / 3) ? 0 : 255;
       }
     factory.SavePicture(p, (folder / name).u16string().c_str(), options);
   }
@@ -219,7 +221,13 @@ TEST(ShellListBench, DISABLED_Enumerate10000) {
 TEST(ShellListBench, DISABLED_Thumbnails1920) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   const std::filesystem::path folder = BenchFolder("mv_shell_list_4000x3000");
-  MakePictures(folder, 150, 4000, 3000);
+  // Twelve distinct pictures, copied round-robin into the rest (encoding 12 MP under Wine is slow).
+  MakePictures(folder, 12, 4000, 3000, true);
+  for (int i = 12; i < 150; ++i) {
+    const std::string source = "photo" + std::to_string(100 + i % 12) + ".jpg";
+    const std::string target = "photo" + std::to_string(100 + i) + ".jpg";
+    if (!std::filesystem::exists(folder / target)) std::filesystem::copy_file(folder / source, folder / target);
+  }
   cHost host(1920, 1080, cShellListView::kViewThumbnails);
   host.list.SetThumbnailLoadSize(160, 160);
   host.list.GetLoader().SetWorkerCount(8);
