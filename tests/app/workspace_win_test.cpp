@@ -301,3 +301,114 @@ TEST_F(WorkspaceWin, SwitcherChoosesCyclesActivatesAndCancels) {
   EXPECT_FALSE(switcher->IsShown());
   EXPECT_EQ(f.GetActiveChild(), c);  // B, C, A in Z order: one Tab from B
 }
+
+// ---------------------------------------------------------------- two processes
+
+#include "app/test_program_win.h"
+
+namespace {
+
+// Starts the folder's copy of the program with "/m" and the file (no script).
+bool StartHandOff(const cScratchFolder& folder, const std::u16string& file, PROCESS_INFORMATION& process) {
+  const std::u16string program = TestProgram::Windows(folder.File("MorlavenProTestHook.exe"));
+  std::wstring commandLine = L"\"" + std::wstring(AsWchar(program.c_str())) + L"\" /nosplash /m \"" +
+                             std::wstring(AsWchar(file.c_str())) + L"\"";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  process = {};
+  return CreateProcessW(AsWchar(program.c_str()), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.Path().wstring().c_str(), &startup, &process) != FALSE;
+}
+
+// Waits for the handle while this thread answers sent messages: the hand-off's DDE
+// initiate is a broadcast that every top-level window, this process's too, must answer.
+DWORD WaitPumping(HANDLE handle, DWORD ms) {
+  const DWORD end = GetTickCount() + ms;
+  for (;;) {
+    const DWORD now = GetTickCount();
+    const DWORD left = now < end ? end - now : 0;
+    const DWORD result = MsgWaitForMultipleObjects(1, &handle, FALSE, left, QS_ALLINPUT);
+    if (result != WAIT_OBJECT_0 + 1) return result;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+}
+
+struct cFound {
+  DWORD process = 0;
+  HWND main = nullptr;
+};
+BOOL CALLBACK FindMain(HWND window, LPARAM data) {
+  auto* found = reinterpret_cast<cFound*>(data);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 63);
+  if (process == found->process && std::wstring(name) == L"MorlavenPro" && IsWindowVisible(window)) {
+    found->main = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The main window of the process once it shows; null after the time.
+HWND WaitForMainWindow(DWORD processId, int seconds) {
+  for (int i = 0; i < seconds * 10; ++i) {
+    cFound found{processId};
+    EnumWindows(FindMain, reinterpret_cast<LPARAM>(&found));
+    if (found.main) return found.main;
+    WaitPumping(GetCurrentThread(), 100);
+  }
+  return nullptr;
+}
+
+// The captions of the MDI children of a main window (another process's).
+std::vector<std::wstring> ChildCaptions(HWND main) {
+  std::vector<std::wstring> captions;
+  HWND client = FindWindowExW(main, nullptr, L"MDIClient", nullptr);
+  for (HWND child = client ? GetWindow(client, GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t text[260] = {};
+    GetWindowTextW(child, text, 259);
+    captions.push_back(text);
+  }
+  return captions;
+}
+
+}  // namespace
+
+TEST(SingleInstanceWin, HandOffEndsTheSecondStartAFailedOneStartsIt) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "handed.png", 64, 48);
+  ASSERT_FALSE(photo.empty());
+
+  // Alone, the second start is a normal instance.
+  PROCESS_INFORMATION alone{};
+  ASSERT_TRUE(StartHandOff(folder, photo, alone));
+  EXPECT_NE(WaitForMainWindow(alone.dwProcessId, 30), nullptr);
+  TestProgram::WaitForEnd(alone, 0);
+
+  // A running first instance takes the file over; the second ends.
+  PROCESS_INFORMATION first{};
+  ASSERT_TRUE(TestProgram::Start(folder, "cancel\n", u"", first));
+  HWND main = WaitForMainWindow(first.dwProcessId, 30);
+  ASSERT_NE(main, nullptr);
+  // The first shows its home page; the handed file opens the viewer beside it.
+  std::size_t before = 0;
+  for (int i = 0; i < 50 && before == 0; ++i, WaitPumping(GetCurrentThread(), 100)) before = ChildCaptions(main).size();
+  PROCESS_INFORMATION second{};
+  ASSERT_TRUE(StartHandOff(folder, photo, second));
+  EXPECT_EQ(WaitPumping(second.hProcess, 30000), WAIT_OBJECT_0);
+  TestProgram::WaitForEnd(second, 0);
+  bool shown = false;
+  for (int i = 0; i < 50 && !shown; ++i, WaitPumping(GetCurrentThread(), 100))
+    shown = ChildCaptions(main).size() == before + 1;
+  EXPECT_TRUE(shown);
+
+  // A file the first instance cannot open: the second starts with it after all.
+  PROCESS_INFORMATION third{};
+  ASSERT_TRUE(StartHandOff(folder, TestProgram::Windows(folder.File("missing.png")), third));
+  EXPECT_NE(WaitForMainWindow(third.dwProcessId, 30), nullptr);
+  TestProgram::WaitForEnd(third, 0);
+  TestProgram::WaitForEnd(first, 0);
+}
