@@ -6,6 +6,7 @@
 #include <ole2.h>
 #include <shlobj.h>
 
+#include "app/workspace_wiring.h"
 #include "app/view_frame_wiring.h"
 #include "app/app_language.h"
 #include "app/core/app_texts.h"
@@ -414,6 +415,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   InstallBrushPages(*m_mainFrame);
   InstallAppCommands(*this, *m_mainFrame);
   ConnectToolBars(*m_mainFrame);
+  InstallWorkspace(*this, *m_mainFrame);
 
   // 16: single instance, only with "/m".
   if (plan.findOtherInstance && Seams().findOtherInstanceAndOpen &&

@@ -40,6 +40,9 @@ class cMvSceneView;
 class cTool;
 class cToolSwitch;
 class cRecentFileList;
+namespace AS {
+class cLanguage;
+}
 
 // The DDE client's owner; the frame's answer to an acknowledgement is nothing.
 class cAckReceiver {
@@ -430,6 +433,60 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   // A file that cannot be written is reported by name; its set stays changed.
   void SaveFavorites();
   cFavoriteSets m_favorites;
+
+  // ---- workspace: single frames, tabs, named layouts, full screen, the single
+  // instance and the window switcher (main_frame_workspace_win.cpp) ----
+ public:
+  void ShowHomeFrame();
+  void ShowBrowseFrame();
+  void ShowBatchFrame();
+  // The tab strip's notifications.
+  void OnTabContextMenu() override;
+  void OnTabClose(const Window::cTabNotify* record) override;
+  void OnTabAdd() override;
+  void OnTabMenu() override;
+  void CloseTab(std::int32_t index);
+  void OnTabHover(std::int32_t index);
+  void HideTabPopup();
+  // The hover pop-up's window; null until a tab was hovered.
+  Window::cWindow* GetTabPopup() const;
+  // The window switcher (Ctrl+Tab, the tab strip's list button).
+  void SwitchWindow();
+  class cWindowSwitchDialog* GetWindowSwitcher() const { return m_switcher.get(); }
+  // Named layouts of the active mode.
+  bool ApplyNamedLayout(std::size_t index, bool noStore);
+  void FitStatusBarRow();
+  void ResetLayout();
+  void UseDefaultLayout();
+  void NewLayout();
+  // The layout manager's operations (the dialog calls them for its selected entry).
+  void DeleteNamedLayout(std::size_t index);
+  bool ApplyNamedLayoutFromManager(std::size_t index);
+  void RenameNamedLayout(std::size_t index, const std::u16string& name);
+  void ToggleFullScreen();
+  bool IsFullScreen() const;
+  // The DDE execute commands; true when carried out.
+  bool OnDDEExecute(const char16_t* command) override;
+  // The companion record of WM_COPYDATA; true when taken.
+  bool OnCopyData(const tagCOPYDATASTRUCT* data);
+  // Whether a WM_COPYDATA sender is the configured companion program.
+  static bool IsCompanionSender(Window::WindowHandle sender);
+  // Set while this process hands its file to another instance, so that its own
+  // hidden main window does not answer its own DDE initiate.
+  static bool& IgnoreDdeInitiate();
+  // The configured companion program's full path (empty: none accepted).
+  static std::u16string& CompanionProgramPath();
+  void RegisterWorkspaceCommands();
+
+ private:
+  friend class cWorkspaceAccess;
+  std::shared_ptr<AS::cLanguage> CollectDocks();
+  bool ApplyDocks(const std::shared_ptr<AS::cLanguage>& docks, bool repairZeroSizes);
+  void AfterLayoutApplied();
+  void OnHoverTimer();
+  // Shared pointers: their deleters are made where the classes are complete.
+  std::shared_ptr<class cPopupThumbnailWnd> m_popup;
+  std::shared_ptr<class cWindowSwitchDialog> m_switcher;
 };
 
 // Puts the recent-file list into the pop-up in place of its recent-file items.

@@ -368,13 +368,7 @@ void cMainFrame::StoreBarLayout() {
     s.currentLayout = -1;
     return;
   }
-  Window::cBarLayout layout;
-  GetBarStates(layout);
-  auto docks = std::make_shared<AS::cLanguage>();
-  cLanguageAccessor accessor;
-  accessor.SetMode(cDataAccessor::Write);
-  accessor.Bind(*docks);
-  if (ExchangeBarLayout(false, *accessor.GetRoot(), layout)) target->docks = docks;
+  if (auto docks = CollectDocks()) target->docks = docks;
 }
 
 void cMainFrame::ApplyBarLayout() {
@@ -382,31 +376,23 @@ void cMainFrame::ApplyBarLayout() {
   cMvApp* app = GetMvApp();
   if (!app || !m_handle) return;
   cProgramSettings& s = app->GetSettings();
-  // Named layouts come with the layout commands; a stored index other than -1 keeps
-  // today's arrangement.
-  if (s.currentLayout != -1) return;
-  cLayoutSettings& block = MainFrame::IsTabletMode() ? s.tabletLayout : s.layout7;
-  bool applied = false;
-  if (block.docks) {
-    Window::cBarLayout layout;
-    cLanguageAccessor accessor;
-    accessor.Bind(*block.docks);
-    if (ExchangeBarLayout(true, *accessor.GetRoot(), layout) && Window::IsBarLayoutUsable(layout)) {
-      // Desktop rows stored without an extent get two font heights of it.
-      if (!MainFrame::IsTabletMode())
-        for (auto& dock : layout)
-          if (dock->sizeState == 0) {
-            if (dock->size.x == 0) dock->size.x = 2 * SkinFontHeight();
-            if (dock->size.y == 0) dock->size.y = 2 * SkinFontHeight();
-          }
-      applied = SetBarStates(layout);
-    }
+  const bool tablet = MainFrame::IsTabletMode();
+  if (s.currentLayout != -1) {
+    // A named layout of the mode: on the desktop as the menu applies it (without the
+    // store); in tablet mode only when the index names one and it applies.
+    const auto& list = tablet ? s.tabletLayouts : s.layouts;
+    if (s.currentLayout >= 0 && std::uint64_t(s.currentLayout) < list.size())
+      ApplyNamedLayout(std::size_t(s.currentLayout), true);
+    AfterLayoutApplied();
+    return;
   }
+  cLayoutSettings& block = tablet ? s.tabletLayout : s.layout7;
+  const bool applied = block.docks && ApplyDocks(block.docks, !tablet);
   if (!applied && block.docks) {
     ClearDockBars();
     DockBarsDefault();
   }
-  RecalcLayout();
+  AfterLayoutApplied();
 }
 
 // ---------------------------------------------------------------- layout and texts
@@ -798,7 +784,14 @@ bool cMainFrame::UpdateControlState(Window::cControlModifier& modifier) {
 }
 
 bool cMainFrame::OnNotify(tagNMHDR* header, Window::LResult* result) {
-  // The window-list tab hover (code 5) comes with the tab strip.
+  // The window-list tab hover (code 5): the thumbnail pop-up, or its end.
+  if (header && GetTabBar() && header->idFrom == tabBarId && header->code == Window::kTabNotifyHot) {
+    const auto* record = reinterpret_cast<const Window::cTabNotify*>(header);
+    if (record->tab >= 0) OnTabHover(std::int32_t(record->tab));
+    else HideTabPopup();
+    if (result) *result = 0;
+    return true;
+  }
   return cMainFrameBase::OnNotify(header, result);
 }
 
@@ -953,7 +946,12 @@ Window::LResult cMainFrame::WindowProc(std::uint32_t message, Window::WParam wPa
     case WM_DEVMODECHANGE:
     case WM_NEXTMENU:
       return 0;
+    case 0x03E0:  // WM_DDE_INITIATE
+      if (IgnoreDdeInitiate()) return 0;
+      break;
     case WM_COPYDATA:
+      // Only the companion program drives the frame this way.
+      if (!IsCompanionSender(reinterpret_cast<HWND>(wParam))) return 0;
       return Seams().copyData && Seams().copyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam)) ? 1 : 0;
     case 0x02E0: {  // WM_DPICHANGED
       const RECT* r = reinterpret_cast<const RECT*>(lParam);
@@ -989,8 +987,8 @@ bool cMainFrame::OnTimer(std::uint32_t id, Window::LParam lParam) {
     return true;
   }
   if (id == kHoverTimer) {
-    // The hover thumbnail comes with the window-list tabs.
     KillTimer(m_handle, kHoverTimer);
+    OnHoverTimer();
     return true;
   }
   return cMainFrameBase::OnTimer(id, lParam);
@@ -999,7 +997,10 @@ bool cMainFrame::OnTimer(std::uint32_t id, Window::LParam lParam) {
 void cMainFrame::OnClose() {
   // 1: the documents' save questions; a cancel keeps everything as it is.
   if (Seams().closeAllDocuments && !Seams().closeAllDocuments()) return;
+  // 2: full screen is left first, so the placement and the bars are the real ones.
+  if (IsFullScreen()) ToggleFullScreen();
   m_closing = true;
+  HideTabPopup();
   cMvApp* app = GetMvApp();
   // 3: the placement the next start restores.
   if (app) app->RecordWindowPlacement(m_handle);

@@ -1,0 +1,99 @@
+#pragma once
+// The home page: the MDI child frame start-up opens first and the user cannot close,
+// with the start commands and the recent pictures with their thumbnails.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fileformats/pictures/picture_manager.h"
+#include "raster/picture_list.h"
+#include "toolkit/controls/list_box.h"
+#include "toolkit/core/basic_controls.h"
+#include "toolkit/core/dialog.h"
+#include "toolkit/frames/mdi_frame.h"
+
+// The home page's picture cache: reduced copies of recent files (at most 128 x 128),
+// kept while they fit in 2 MiB and no list uses them.
+class cThumbnailPictureManager : public PictureFile::cPictureManager {
+ public:
+  static constexpr std::uint64_t kByteLimit = 0x200000;
+  static constexpr std::int32_t kLoadSide = 128;
+  cThumbnailPictureManager() { byteLimit = kByteLimit; }
+  // The cached thumbnail of the path (uses + 1), or a newly loaded one (uses 1, then
+  // Trim); null when the file gives no picture.
+  Painter::cPicture* GetPicture(const char16_t* path);
+};
+
+class cHomeDialog : public Window::cDialog {
+ public:
+  static constexpr std::int32_t kChildId = 36876;
+  static constexpr std::uint32_t kRefreshTimer = 100;
+  static constexpr std::int32_t kRecentListId = 33062;
+
+  void FillStartList();
+  void RefreshRecentFiles();
+  void RemoveSelectedRecentFiles();
+
+  bool OnInitDialog() override;
+  void RecalcLayout() override;
+  bool OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) override;
+  bool OnNotify(tagNMHDR* header, Window::LResult* result) override;
+  bool OnEraseBackground(GDI::cDC* dc) override;
+  bool DrawChildBackground(GDI::cDC* dc, Window::cWindow* child) override;
+  void OnContextMenu(Window::cWindow* window, tagPOINT* point) override;
+  bool OnTimer(std::uint32_t id, Window::LParam lParam) override;
+  void OnOK() override;
+  void OnCancel() override {}
+
+  Window::cListBox& GetStartList() { return m_start; }
+  Window::cListBox& GetRecentList() { return m_recent; }
+  // The full path of a recent-list item; empty for none.
+  std::u16string RecentPath(std::int64_t index) const;
+  cThumbnailPictureManager& GetThumbnails() { return m_thumbnails; }
+
+ private:
+  void PaintBackground(GDI::cDC& dc, const cRect& area, cPoint origin);
+  void RunStartItem(std::int64_t index);
+  void ViewRecent(std::int64_t index);
+
+  cThumbnailPictureManager m_thumbnails;
+  Window::cStatic m_logo;
+  Window::cStatic m_title;
+  Window::cListBox m_start;
+  Window::cStatic m_label;
+  Window::cListBox m_recent;
+  Painter::cPictureList m_recentPictures;
+  std::vector<Painter::cPicture*> m_recentPictureRefs;
+  std::vector<std::u16string> m_recentPaths;
+  Painter::cPictureList m_logoPictures;
+  Painter::cPictureList m_startPictures;
+  std::vector<Painter::cPicture*> m_startPictureRefs;
+  cPoint m_thumbSize{90, 60};
+};
+
+class cHomeFrame : public Window::cMDIChildFrame {
+ public:
+  static constexpr const char16_t* kClassName = u"MvHomeFrame";
+  cHomeFrame();
+  static std::uint32_t RegisterClass();
+  const char16_t* GetClassName() const override { return kClassName; }
+  Window::LResult OnCreate(tagCREATESTRUCTW* create) override;
+  void OnSize(std::uint32_t type, int width, int height) override;
+  void OnSetFocus(Window::cWindow* previous) override;
+  const Painter::cPicture* GetTabIcon() override;
+  void OnMDIActivate(Window::cWindow* deactivated, Window::cWindow* activated) override;
+  bool OnUpdateControl(Window::cControlModifier* modifier) override;
+  cHomeDialog& GetDialog() { return m_dialog; }
+
+ private:
+  cHomeDialog m_dialog;
+};
+
+// Registers the home frame's maker with the main frame and the start-up's home
+// seam, and keeps the home page's recent list in step with the recent-file list.
+class cMainFrame;
+class cMvApp;
+void InstallHomePage(cMvApp& app, cMainFrame& frame);
+// The home page of the main frame; null when there is none.
+cHomeFrame* FindHomeFrame();
+void RefreshHomeRecentFiles();
