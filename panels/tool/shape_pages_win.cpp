@@ -65,11 +65,9 @@ void FillList(cStrokeComboProperty& row, const std::vector<std::int32_t>& texts)
   Window::cComboBox& combo = row.combo;
   if (!combo.GetHandle()) return;
   const std::int64_t keep = combo.GetCurSel();
-  if (combo.IsSystemCombo()) {
-    while (SendMessageW(combo.GetHandle(), CB_GETCOUNT, 0, 0) > 0) SendMessageW(combo.GetHandle(), CB_DELETESTRING, 0, 0);
-  } else {
-    combo.GetList().RemoveAllItems();
-  }
+  while (combo.IsSystemCombo() && SendMessageW(combo.GetHandle(), CB_GETCOUNT, 0, 0) > 0)
+    SendMessageW(combo.GetHandle(), CB_DELETESTRING, 0, 0);
+  combo.GetList().RemoveAllItems();
   for (std::int32_t id : texts) combo.AddItem(GetUITextOrEmpty(id));
   combo.SetCurSel(keep >= 0 ? keep : 0);
 }
