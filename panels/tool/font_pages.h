@@ -86,6 +86,7 @@ class cFontDialog : public cAttrPageBase {
   void Apply(std::uint32_t mask, bool record);
   void ApplySize(std::int32_t n, bool record);
   void ShowMenu();
+  bool m_fillPosted = false;
 };
 
 class cParagraphDialog : public cAttrPageBase {

@@ -355,7 +355,11 @@ void cFontDialog::UpdateForDocument(cMvDoc*, std::uint32_t flags) {
 }
 
 Window::LResult cFontDialog::WindowProc(std::uint32_t message, Window::WParam wParam, Window::LParam lParam) {
-  if (message == WM_SHOWWINDOW && wParam) {
+  // The list is filled on the page's first showing: WM_SHOWWINDOW, or the first
+  // paint when the page came up with its parent (no WM_SHOWWINDOW then).
+  constexpr std::uint32_t kFillFonts = WM_APP + 74;
+  if (message == kFillFonts) {
+    m_fillPosted = false;
     if (FontCount() == 0) {
       FillFontList();
       if (font && typeface.combo.GetHandle()) {
@@ -364,8 +368,17 @@ Window::LResult cFontDialog::WindowProc(std::uint32_t message, Window::WParam wP
         typeface.combo.editChangesSuppressed = false;
       }
     }
-    cAttrPageBase::WindowProc(message, wParam, lParam);
-    return 1;
+    return 0;
+  }
+  if ((message == WM_SHOWWINDOW && wParam) || message == WM_PAINT) {
+    if (FontCount() == 0 && !m_fillPosted && m_handle) {
+      m_fillPosted = true;
+      PostMessageW(m_handle, kFillFonts, 0, 0);
+    }
+    if (message == WM_SHOWWINDOW) {
+      cAttrPageBase::WindowProc(message, wParam, lParam);
+      return 1;
+    }
   }
   return cAttrPageBase::WindowProc(message, wParam, lParam);
 }
