@@ -1,5 +1,6 @@
 #include <windows.h>
 #include <shlobj.h>
+#include <commctrl.h>
 
 #include "panels/tool/font_pages.h"
 
@@ -19,6 +20,7 @@
 #include "raster/gdi_win.h"
 #include "resources/resource_ids.h"
 #include "toolkit/core/menu.h"
+#include "toolkit/core/tool_tip.h"
 #include "toolkit/frames/frame_wnd.h"
 #include "toolkit/frames/property_model.h"
 #include "toolkit/core/skin/skin.h"
@@ -190,6 +192,16 @@ bool cFontComboProperty::Create(Window::cWindow* panel) {
   const bool ok = h && combo.Subclass(h, 0);
   // The skin's menu glyph; its tip names the menu.
   MakeButton(button, u"\u25BE", BS_PUSHBUTTON, {0, 0, 1, 1}, panel, kMenuButton);
+  if (HWND tip = Window::GetSharedToolTip() ? Window::GetSharedToolTip()->GetHandle() : nullptr)
+    if (button.GetHandle()) {
+      TOOLINFOW info{};
+      info.cbSize = sizeof(info);
+      info.uFlags = TTF_SUBCLASS | TTF_IDISHWND;
+      info.hwnd = panel->GetHandle();
+      info.uId = reinterpret_cast<UINT_PTR>(button.GetHandle());
+      info.lpszText = const_cast<LPWSTR>(reinterpret_cast<LPCWSTR>(GetUITextOrEmpty(IDS_FONT_OPTIONS_TIP)));
+      SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    }
   Layout(rect);
   return ok;
 }
