@@ -87,6 +87,7 @@ class cFontDialog : public cAttrPageBase {
   void ApplySize(std::int32_t n, bool record);
   void ShowMenu();
   bool m_fillPosted = false;
+  bool m_fillTried = false;
 };
 
 class cParagraphDialog : public cAttrPageBase {

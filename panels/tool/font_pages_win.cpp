@@ -382,9 +382,11 @@ Window::LResult cFontDialog::WindowProc(std::uint32_t message, Window::WParam wP
     }
     return 0;
   }
-  if ((message == WM_SHOWWINDOW && wParam) || message == WM_PAINT) {
+  if ((message == WM_SHOWWINDOW && wParam) || (message == WM_PAINT && !m_fillTried)) {
+    // A paint asks once only: a system without faces must not fill on every paint.
     if (FontCount() == 0 && !m_fillPosted && m_handle) {
       m_fillPosted = true;
+      m_fillTried = true;
       PostMessageW(m_handle, kFillFonts, 0, 0);
     }
     if (message == WM_SHOWWINDOW) {
