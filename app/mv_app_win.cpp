@@ -22,6 +22,7 @@
 #include "app/brush_pages_wiring.h"
 #include "app/browser_wiring.h"
 #include "app/colour_wiring.h"
+#include "app/shape_pages.h"
 #include "app/style_pages.h"
 #include "app/filter_dialogs.h"
 #include "app/leaf_dialogs.h"
@@ -396,6 +397,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   RegisterColourPages();
   InstallStylePages(*m_mainFrame);
   InstallOptionPages(*m_mainFrame);
+  InstallShapePages(*m_mainFrame);
   RegisterBrushPanelPages();
   InstallFilterDialogs(*m_mainFrame);
   InstallToolBars(*m_mainFrame);

@@ -18,6 +18,7 @@
 #include "app/mainframe/core/frame_model.h"
 #include "app/mainframe/core/frame_states.h"
 #include "app/mainframe/core/style_change.h"
+#include "app/mainframe/core/shape_change.h"
 #include "app/mainframe/core/tool_panels.h"
 #include "editor/tools/tool_registry.h"
 #include "toolkit/core/accelerator_table.h"
@@ -294,6 +295,11 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   // then the preview panel refreshes. Undo steps are the pages' business.
   static bool ApplyStyleChange(const cStyleChange& change, Style::cStyle& style);
   void ApplyStyleChangeToSelection(const cStyleChange& change, const void* sender);
+  // Shape attribute edits of the fill, stroke, polygon and rectangle pages: the shape
+  // tool's template or the selected shapes by the current tool, one "Shape" entry per
+  // final change, then the preview panel refreshes (main_frame_shapes_win.cpp).
+  bool ApplyShapeAttributeChange(const cShapeChange& change, const void* sender, bool final);
+  static bool ApplyShapeAttributeToObject(const cShapeChange& change, Morlaven::cMvObject& object);
   // Puts a tool object in place of a kind after start-up (null removes it).
   void InstallTool(ToolKind kind, std::unique_ptr<cTool> tool);
   // Makes the view (null: none) the view of every tool.

@@ -54,8 +54,9 @@ class cToolPage : public Window::cPropertyPanel {
   virtual void RefillTextLists() {}
   // Rule 9.
   virtual void ShowRowsForMode(bool tabletMode) {}
-  // Rule 11.
-  const void* Sender() const { return this; }
+  // Rule 11. A page whose changes go through the document names itself by the
+  // view it hands the document as sender.
+  virtual const void* Sender() const { return this; }
 
  private:
   std::int32_t m_templateId;

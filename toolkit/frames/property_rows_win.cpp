@@ -604,8 +604,8 @@ cNumberComboProperty::~cNumberComboProperty() { DestroyControl(combo); }
 
 bool cNumberComboProperty::Create(cWindow* panel) {
   const cRowGrid g = OpenLabeledRow(*this, kRowIdSize, PropertyLineHeight(panel) * 3 / 2, panel).grid;
-  cRect place = g.column2;
-  place.bottom = place.top + 200;
+  // The list drops down as a pop-up of its own: the box is the row's height.
+  const cRect place = g.column2;
   const bool ok = MakeSubclassed(combo, L"ComboBox", 0, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN, place, panel,
                                  kRowIdFontHeight, 0x16);
   if (ok) PlaceSlider(combo.GetSlider(), g.column3);
@@ -616,7 +616,7 @@ void cNumberComboProperty::Layout(const cRect& rect) {
   const cRowGrid g = ComputeRowGrid(rect);
   PlaceLabel(rect, PropertyLineHeight(combo.GetParentObject()));
   if (combo.GetHandle())
-    SetWindowPos(combo.GetHandle(), nullptr, g.column2.left, g.column2.top, g.column2.Width(), g.column2.Height() + 200,
+    SetWindowPos(combo.GetHandle(), nullptr, g.column2.left, g.column2.top, g.column2.Width(), g.column2.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
   PlaceSlider(combo.GetSlider(), g.column3);
 }

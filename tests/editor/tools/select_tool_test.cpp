@@ -294,7 +294,7 @@ TEST_F(SelectTool, PlacementValuesRecordByKindAndARunUndoesToItsStart) {
   struct {
     std::int32_t kind;
     const char* label;
-  } cases[] = {{0, "Move"}, {1, "Move"}, {3, "Scale"}, {4, "Scale"}, {5, "Shear"}, {6, "Shear"}, {7, "Rest Transform"}};
+  } cases[] = {{0, "Move"}, {1, "Move"}, {3, "Scale"}, {4, "Scale"}, {5, "Shear"}, {6, "Shear"}, {7, "Reset Transform"}};
   for (auto& c : cases) {
     doc.GetHistory().ClearUndo();
     tool.SetPlacementValue(c.kind, 30, 1.5f, true);
