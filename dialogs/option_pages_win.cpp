@@ -252,7 +252,7 @@ bool cSkinOptionPage::OnInitDialog() {
   }
   presetList.SetPictures(&m_presetPictureList, cPoint{32, 16});
   for (std::size_t i = 0; i < presets.size(); ++i)
-    presetList.InsertItem(std::int64_t(i), GetUIText(presets[i].textId), std::int64_t(i));
+    presetList.GetList().AddItem(GetUIText(presets[i].textId))->imageIndex = std::int64_t(i);
   const std::int64_t match = OptionModel::FindSkinPreset(face, selectedBox, caption, controlLine);
   if (match >= 0) presetList.SetCurSel(match);
 
@@ -408,10 +408,11 @@ bool cViewOptionPage::OnInitDialog() {
   }
   for (cPictureComboBox& list : colorLists) {
     list.SetPictures(&m_swatchList, cPoint{16, 16});
+    // Appended without a layout pass each: 143 items in four lists.
     for (std::size_t i = 0; i < table.size(); ++i) {
-      list.InsertItem(std::int64_t(i), table[i].name, std::int64_t(i));
-      if (Window::cListBox::cItem* item = list.GetList().GetItem(std::int64_t(i)))
-        item->userData = reinterpret_cast<void*>(std::uintptr_t(table[i].color));
+      Window::cListBox::cItem* item = list.GetList().AddItem(table[i].name);
+      item->imageIndex = std::int64_t(i);
+      item->userData = reinterpret_cast<void*>(std::uintptr_t(table[i].color));
     }
   }
   SyncColorLists();
