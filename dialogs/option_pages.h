@@ -27,9 +27,19 @@ class cOptionColorBox : public Window::cColorBox {
   void NotifyQuickPick() override { NotifyEdit(); }
 };
 
+// The drop-down part of a picture combo box: item i's picture at its own size before
+// the text.
+class cPictureComboList : public Window::cComboListBox {
+ public:
+  void DrawItemImage(GDI::cPictureDC& dc, std::int64_t index, cItem* item, const cRect& rect) override;
+  // Room for pictures of the size in every row (after the list window exists).
+  void SetPictureSize(cPoint size);
+};
+
 // A drop-down list whose items carry pictures, in the list and in the closed box.
 class cPictureComboBox : public Window::cComboBox {
  public:
+  cPictureComboBox();
   void DrawItem(GDI::cDC& dc, std::int64_t index, const cRect& rect, std::uint32_t flags) override;
   // Not owned; item i shows picture i.
   void SetPictures(std::vector<Painter::cPicture*>* pictures, cPoint size);

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <algorithm>
+
 #include "dialogs/option_pages.h"
 #include "app/core/program_settings.h"
 #include "dialogs/option_dialog.h"
@@ -61,10 +63,32 @@ void cOptionColorBox::NotifyEdit() {
   if (Window::cWindow* parent = GetParentObject()) parent->SendCommand(2, this);
 }
 
+void cPictureComboList::SetPictureSize(cPoint size) {
+  const std::int32_t line = LineHeight();
+  m_reportImageSize = size.x;
+  m_reportAreaHeight = std::max(line + 2, size.y + 2);
+  m_reportRowHeight = std::max(line + 4, size.y + 4);
+}
+
+void cPictureComboList::DrawItemImage(GDI::cPictureDC& dc, std::int64_t index, cItem* item, const cRect& rect) {
+  const Painter::cPicture* picture =
+      (pictureList && item && item->imageIndex >= 0 && std::size_t(item->imageIndex) < pictureList->size())
+          ? (*pictureList)[std::size_t(item->imageIndex)]
+          : nullptr;
+  if (picture == nullptr || picture->width <= 0) return;
+  // The rectangle is square; the picture keeps its own size, centred on its height.
+  const cPoint origin{rect.left - m_paintOrigin.x, (rect.top + rect.bottom - picture->height) / 2 - m_paintOrigin.y};
+  Painter::cCanvas canvas(dc.picture);
+  canvas.DrawPictureScaled(cRect(origin.x, origin.y, origin.x + picture->width, origin.y + picture->height), *picture,
+                           cRect(0, 0, picture->width, picture->height), true);
+}
+
+cPictureComboBox::cPictureComboBox() : Window::cComboBox(new cPictureComboList) {}
+
 void cPictureComboBox::SetPictures(std::vector<Painter::cPicture*>* pictures, cPoint size) {
   m_pictures = pictures;
   GetList().pictureList = pictures;
-  GetList().SetItemSize(size);
+  static_cast<cPictureComboList&>(GetList()).SetPictureSize(size);
 }
 
 void cPictureComboBox::DrawItem(GDI::cDC& dc, std::int64_t index, const cRect& rect, std::uint32_t flags) {
