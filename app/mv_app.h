@@ -79,6 +79,10 @@ class cMvApp : public Application::cWinApp {
   void ApplyDocumentOptions();
   void ApplyViewOptions();
   void ApplySkinOptions();
+  // The option dialog's skin apply: ApplySkinOptions, then the background colours taken
+  // back from the recoloured skin and the main window laid out again. (Start-up keeps
+  // the stored background colours, so it calls ApplySkinOptions alone.)
+  void ApplySkinOptionsFromDialog();
   void ApplyQuickMaskOptions();
 
   bool InitSkinAndWindowClasses();

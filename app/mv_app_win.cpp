@@ -26,6 +26,7 @@
 #include "app/style_pages.h"
 #include "app/filter_dialogs.h"
 #include "app/leaf_dialogs.h"
+#include "app/option_dialog_wiring.h"
 #include "app/history_panel.h"
 #include "app/app_commands.h"
 #include "app/mainframe/main_tool_bars.h"
@@ -210,6 +211,18 @@ void cMvApp::ApplySkinOptions() {
   }
   if (m_mainFrame && m_mainFrame->GetHandle())
     RedrawWindow(m_mainFrame->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void cMvApp::ApplySkinOptionsFromDialog() {
+  ApplySkinOptions();
+  if (!m_skin) return;
+  // The recoloured skin's checkerboard colours become the stored background colours.
+  cProgramSettings& s = GetSettings();
+  Skin::cSkinSettings checker;
+  Skin::StoreCheckerColors(checker, m_skin->SkinColors);
+  s.color1 = checker.CheckerColor1;
+  s.color2 = checker.CheckerColor2;
+  if (m_mainFrame && m_mainFrame->GetHandle()) m_mainFrame->RecalcLayout();
 }
 
 void cMvApp::ApplyQuickMaskOptions() { ApplyViewOptions(); }
@@ -411,6 +424,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   ConnectToolPanels(*m_mainFrame);
   ConnectFilterList(*m_mainFrame);
   InstallLeafDialogs(*m_mainFrame);
+  InstallOptionDialog(*this, *m_mainFrame);
   InstallLayerPanel(*m_mainFrame);
   InstallColourChoosing(*m_mainFrame);
   InstallHistoryPanel(*m_mainFrame);

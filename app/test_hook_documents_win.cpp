@@ -24,6 +24,7 @@
 #include "app/filter_list.h"
 #include "app/view_frame_wiring.h"
 #include "app/text_trace.h"
+#include "app/option_trace.h"
 #include "app/tool_panels.h"
 #include "app/mainframe/program_command_hooks.h"
 #include "document/path.h"
@@ -551,6 +552,10 @@ void RunDocumentTestStep(const cTestStep& step) {
       RunTextTrace(step.x);
       Pump();
       break;
+    case TestStep::OptionTrace:
+      RunOptionTrace(step.x);
+      Pump();
+      break;
     case TestStep::Watch:
       if (!g_sentHook) g_sentHook = SetWindowsHookExW(WH_CALLWNDPROC, NoteSent, nullptr, GetCurrentThreadId());
       if (!g_postedHook) g_postedHook = SetWindowsHookExW(WH_GETMESSAGE, NotePosted, nullptr, GetCurrentThreadId());
@@ -913,6 +918,7 @@ void DumpState(Container::cWideString& log) {
   DumpControlDrag(log);
   DumpViewFrame(log);
   DumpTextTrace(log);
+  DumpOptionTrace(log);
   // Windows shown since the last dump (the closed ones noted on the way) and those up now.
   std::vector<std::u16string> shown = g_seenWindows;
   g_seenWindows.clear();

@@ -65,6 +65,9 @@
 //                    into its middle; the dump writes the time from each to the repainted view
 //   answer <id>      as cancel, but a window with a button of that id (IDNO 7 of a
 //                    save question) is closed by that button instead of its Cancel
+//   optiontrace <0|1> opens the option dialog, switches to the View page and chooses the
+//                    Skin page's "Gray" preset, then closes it with OK (1) or Cancel (0);
+//                    the dump writes the time to the first painted frame and of each step
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
@@ -73,7 +76,7 @@
 enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump,
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
                                       StandIns, ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop,
-                                      FilterDrag, ControlDrag, ViewOpen, TextTrace, Answer };
+                                      FilterDrag, ControlDrag, ViewOpen, TextTrace, Answer, OptionTrace };
 
 struct cTestStep {
   TestStep kind;

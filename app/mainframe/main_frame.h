@@ -270,6 +270,8 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
     std::function<void(std::int32_t mode)> hierarchyMode;
     // The workspace changed (SwitchWorkspace): the panels that follow it.
     std::function<void(std::uint32_t leaving, std::uint32_t entering)> workspaceSwitched;
+    // The thumbnail panel's zoom border: reverse-colour flag and colour (view options).
+    std::function<void(bool reverse, std::uint32_t color)> thumbnailZoomBorder;
   };
   static cDocumentPanels& DocumentPanels();
   // The layer decoration dialog, made on first use (app/layer_panel_win.cpp).

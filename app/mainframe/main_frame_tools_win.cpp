@@ -181,6 +181,12 @@ void ConnectThumbnail(cMainFrame& frame, cThumbnailPanel& panel) {
     p->GetBox().SetShownRect(rect);
     if (p->GetBox().GetHandle()) InvalidateRect(p->GetBox().GetHandle(), nullptr, FALSE);
   };
+  panels.thumbnailZoomBorder = [](bool reverse, std::uint32_t color) {
+    cThumbnailPanel* p = GetFrameThumbnailPanel();
+    if (!p) return;
+    p->GetBox().SetFrame(reverse, color);
+    if (p->GetBox().GetHandle()) InvalidateRect(p->GetBox().GetHandle(), nullptr, FALSE);
+  };
 }
 
 }  // namespace

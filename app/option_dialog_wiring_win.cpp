@@ -1,0 +1,36 @@
+#include <windows.h>
+
+#include "app/option_dialog_wiring.h"
+#include "app/app_commands.h"
+#include "app/app_language.h"
+#include "app/mainframe/main_frame.h"
+#include "app/mv_app.h"
+#include "dialogs/option_dialog.h"
+#include "foundation/application_resources.h"
+#include "foundation/path.h"
+#include "panels/colour/colour_box.h"
+
+void InstallOptionDialog(cMvApp& app, cMainFrame& frame) {
+  cOptionHost& host = OptionHost();
+  host.settings = &app.GetSettings();
+  host.listLanguages = [](Container::cStringList& names) { ListLanguageFiles(names); };
+  host.readLanguageText = [&app](const char16_t* name, Container::cWideString& text) {
+    if (LoadLanguageResource(text, name)) return true;
+    Container::cWideString path;
+    path.Format(u"%s\\language\\%s.txt", app.GetExecutableFolder().c_str(), name);
+    return ReadTextFile(text, path.c_str());
+  };
+  host.loadLanguage = [&app, &frame](bool useSystemLanguage, const char16_t* name) {
+    app.LoadLanguage(useSystemLanguage, name);
+    frame.OnLanguageChanged();
+  };
+  host.applySkin = [&app] { app.ApplySkinOptionsFromDialog(); };
+  host.applyView = [&app] {
+    const cProgramSettings& s = app.GetSettings();
+    if (cMainFrame::DocumentPanels().thumbnailZoomBorder)
+      cMainFrame::DocumentPanels().thumbnailZoomBorder(s.thumbnailReverseColor, s.thumbnailColor);
+    app.RefreshAllDocuments();
+  };
+  host.editColor = [](std::uint32_t& color, Window::cWindow* owner) { return PickColorWithDialog(color, owner); };
+  AppCommandSeams().optionDialog = [&frame] { RunOptionDialog(&frame); };
+}
