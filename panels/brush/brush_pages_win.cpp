@@ -66,9 +66,8 @@ void Rebuilt(Morlaven::cImageBrush& brush) {
 
 void FillCombo(Window::cComboProperty& row, const std::vector<std::int32_t>& texts) {
   const std::int64_t keep = row.combo.GetCurSel();
-  while (SendMessageW(row.combo.GetHandle(), CB_GETCOUNT, 0, 0) > 0 && row.combo.IsSystemCombo())
-    SendMessageW(row.combo.GetHandle(), CB_DELETESTRING, 0, 0);
-  if (!row.combo.IsSystemCombo()) row.combo.GetList().RemoveAllItems();
+  // The box shows its own list, also over a system combo box.
+  row.combo.GetList().RemoveAllItems();
   for (std::int32_t id : texts) row.combo.AddItem(GetUITextOrEmpty(id));
   if (keep >= 0) row.combo.SetCurSel(keep);
 }

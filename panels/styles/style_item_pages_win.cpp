@@ -358,11 +358,13 @@ void cStyleBevelAndEmbossPanel::CreateRows() {
 
 void cStyleBevelAndEmbossPanel::RefillTextLists() {
   if (!style.combo.GetHandle()) return;
-  const int current = int(SendMessageW(style.combo.GetHandle(), CB_GETCURSEL, 0, 0));
-  SendMessageW(style.combo.GetHandle(), CB_RESETCONTENT, 0, 0);
-  for (std::int32_t id : {IDS_INNER_BEVEL, IDS_OUTER_BEVEL, IDS_EMBOSS, IDS_PILLOW_EMBOSS})
-    SendMessageW(style.combo.GetHandle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(GetUITextOrEmpty(id)));
-  SendMessageW(style.combo.GetHandle(), CB_SETCURSEL, WPARAM(current < 0 ? 0 : current), 0);
+  const std::int64_t current = style.combo.GetCurSel();
+  style.combo.GetList().RemoveAllItems();
+  for (std::int32_t id : {IDS_INNER_BEVEL, IDS_OUTER_BEVEL, IDS_EMBOSS, IDS_PILLOW_EMBOSS}) {
+    const char16_t* text = GetUITextOrEmpty(id);  // null: no text table loaded
+    style.combo.AddItem(text ? text : u"");
+  }
+  style.combo.SetCurSel(current < 0 ? 0 : current);
 }
 
 void cStyleBevelAndEmbossPanel::InitValues() {
@@ -378,7 +380,7 @@ bool cStyleBevelAndEmbossPanel::UpdateFromStyleItem(cStyle::cItem* item) {
   auto* b = dynamic_cast<cStyle::cBevelAndEmboss*>(item);
   if (!b) return false;
   m_quiet = true;
-  if (style.combo.GetHandle()) SendMessageW(style.combo.GetHandle(), CB_SETCURSEL, WPARAM(Clamp(b->style, 0, 3)), 0);
+  if (style.combo.GetHandle()) style.combo.SetCurSel(Clamp(b->style, 0, 3));
   ShowNumber(size, b->size);
   ShowNumber(softness, b->softness);
   ShowNumber(depth, b->depth);
@@ -400,8 +402,8 @@ bool cStyleBevelAndEmbossPanel::UpdateFromStyleItem(cStyle::cItem* item) {
 bool cStyleBevelAndEmbossPanel::OnPageCommand(std::uint32_t id, std::uint32_t code) {
   switch (id) {
     case kStyleCombo:
-      if (code == CBN_SELCHANGE && !Quiet())
-        SendValue(K::kBevelStyle, std::int32_t(SendMessageW(style.combo.GetHandle(), CB_GETCURSEL, 0, 0)));
+      if (code == Window::cComboBox::kNotifyChosen && !Quiet())
+        SendValue(K::kBevelStyle, std::int32_t(style.combo.GetCurSel()));
       return true;
     case kSizeBox:
       if (code == kEditChange && !Quiet()) SendValue(K::kBevelSize, BoxValue(size.box));

@@ -296,6 +296,18 @@ TEST_F(StylePagesTest, ItemPagesSendTheirCodes) {
   bevel->UpdateFromStyleItem(list->GetStyle().items[1].get());
   Command(*bevel, IDC_PREVIEW, 2);
   EXPECT_EQ(static_cast<cStyle::cBevelAndEmboss*>(a->layerStyle.items[1].get())->lightAltitude, 30);
+  // The style list holds the four kinds; choosing the third (emboss) reaches the objects.
+  Window::cComboBox& kinds = bevel->style.combo;
+  ASSERT_EQ(kinds.GetList().GetItemCount(), 4);
+  SendMessageW(kinds.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(kinds.GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  ASSERT_TRUE(kinds.DropDownShown());
+  Window::cListBox::cItemRects cell;
+  ASSERT_TRUE(kinds.GetList().GetItemRect(2, cell));
+  const LPARAM at = MAKELPARAM((cell.cell.left + cell.cell.right) / 2, (cell.cell.top + cell.cell.bottom) / 2);
+  SendMessageW(kinds.GetList().GetHandle(), WM_MOUSEMOVE, MK_LBUTTON, at);
+  SendMessageW(kinds.GetList().GetHandle(), WM_LBUTTONUP, 0, at);
+  for (auto* g : {a, b}) EXPECT_EQ(static_cast<cStyle::cBevelAndEmboss*>(g->layerStyle.items[1].get())->style, 2);
   // Direction Down sends the flag.
   Command(*bevel, IDC_DIRECTION_DOWN, BN_CLICKED);
   EXPECT_EQ(static_cast<cStyle::cBevelAndEmboss*>(b->layerStyle.items[1].get())->direction, 1);

@@ -267,6 +267,8 @@ TEST_F(PropertyTreeTest, OtherRowKindsTakeTheirColumns) {
   EXPECT_EQ(RectIn(two.first.GetHandle()).left, g.column2.left);
   EXPECT_EQ(RectIn(two.second.GetHandle()).left, g.column3.left);
   EXPECT_EQ(RectIn(combo.combo.GetHandle()).left, g.columns23.left);
+  // The combo's list opens as a window of its own: the box stays out of the next row.
+  EXPECT_LE(RectIn(combo.combo.GetHandle()).bottom, RectIn(size.combo.GetHandle()).top);
   EXPECT_EQ(RectIn(size.combo.GetHandle()).left, g.column2.left);
   ASSERT_EQ(numbers.boxes.size(), 2u);
   EXPECT_EQ(RectIn(numbers.boxes[0]->GetHandle()).left, NumbersBoxRect({0, 0, client.right, 10}, 2, 0).left);

@@ -578,6 +578,31 @@ TEST_F(ValueControlsTest, ComboChoosesFromItsLiftedList) {
   combo.Destroy();
 }
 
+TEST_F(ValueControlsTest, OwnerDrawnComboWithoutItsOwnDrawingShowsItsItems) {
+  cComboBox combo;
+  ASSERT_TRUE(combo.Create(0, u"", WS_CHILD | WS_VISIBLE | 0x213, cRect(10, 10, 160, 32), dialog.GetHandle(), 50816,
+                           nullptr));
+  for (const char16_t* text : {u"WWWWWWWW", u"MMMMMMMM"}) combo.AddItem(text);
+  combo.SetCurSel(0);
+  SendMessageW(combo.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+  SendMessageW(combo.GetHandle(), WM_LBUTTONUP, 0, At(5, 5));
+  ASSERT_TRUE(combo.DropDownShown());
+  HWND list = combo.GetList().GetHandle();
+  RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  cListBox::cItemRects rects;
+  ASSERT_TRUE(combo.GetList().GetItemRect(1, rects));
+  // The second row holds its text: some pixel differs from the row's background.
+  HDC dc = GetDC(list);
+  const COLORREF background = GetPixel(dc, rects.cell.right - 1, rects.cell.top);
+  int inked = 0;
+  for (int y = rects.cell.top; y < rects.cell.bottom; ++y)
+    for (int x = rects.cell.left; x < rects.cell.right; ++x) inked += GetPixel(dc, x, y) != background;
+  ReleaseDC(list, dc);
+  EXPECT_GT(inked, 20);
+  combo.HideDropDown();
+  combo.Destroy();
+}
+
 TEST_F(ValueControlsTest, ComboEditPartTypesAheadAndCompletes) {
   cComboBox combo;
   ASSERT_TRUE(

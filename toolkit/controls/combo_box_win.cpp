@@ -394,6 +394,14 @@ void cComboBox::SendToParentObject(std::uint32_t code) {
 
 bool cComboBox::OnNotify(tagNMHDR* header, LResult* result) {
   if (header == nullptr || header->hwndFrom != m_list->GetHandle() || m_list->GetHandle() == nullptr) return false;
+  if (header->code == cListBox::kNotifyOwnerDraw) {
+    // An owner-drawn box whose owner draws nothing of its own still shows its items.
+    const auto* draw = reinterpret_cast<const cListBox::cDrawNotify*>(header);
+    if (draw->dc == nullptr || draw->item == nullptr) return true;
+    m_list->DrawItem(*draw->dc, draw->index, draw->item, draw->rects);
+    if (result) *result = 1;
+    return true;
+  }
   const auto* record = reinterpret_cast<const cListBox::cNotify*>(header);
   if (record->code == cListBox::kNotifyActivate) {
     // The list reports a key or type-ahead move as current first; that choice is told once.
@@ -444,8 +452,10 @@ void cComboBox::OnLButtonDown(std::uint32_t keys, tagPOINT* point) {
     return;
   }
   if (m_list->GetItemCount() == 0) return;
-  ShowDropDown();
+  // The focus moves before the list shows: taken from another control afterwards, it
+  // left the new list unpainted on the screen under Wine.
   SetFocus();
+  ShowDropDown();
   m_list->ClearHot();
   m_list->BeginHoverTracking();
 }

@@ -458,8 +458,9 @@ cComboProperty::~cComboProperty() { DestroyControl(combo); }
 
 bool cComboProperty::CreateCombo(std::int32_t comboId, std::uint32_t style, cWindow* panel) {
   const cRowGrid g = ComputeRowGrid(RowRect(*this, panel));
-  cRect place = g.columns23;
-  place.bottom = place.top + 200;  // room for the list
+  // The box's list is a window of its own: the box is no taller than its row, or it
+  // would cover the rows below it.
+  const cRect place = g.columns23;
   return MakeSubclassed(combo, L"ComboBox", 0, style | WS_CHILD | WS_VISIBLE, place, panel, comboId, 0);
 }
 
@@ -476,7 +477,7 @@ bool cComboProperty::CreateWithText(const char16_t* labelText, std::int32_t comb
   return CreateCombo(comboId, WS_TABSTOP | CBS_DROPDOWN, panel);
 }
 
-void cComboProperty::Layout(const cRect& rect) { LayoutLabeledControl(rect, combo, 200); }
+void cComboProperty::Layout(const cRect& rect) { LayoutLabeledControl(rect, combo); }
 
 void cComboProperty::Show(bool show) {
   cLabeledProperty::Show(show);
