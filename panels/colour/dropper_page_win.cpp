@@ -22,8 +22,16 @@ void Call(const F& f, A&&... args) {
   if (f) f(std::forward<A>(args)...);
 }
 
+// Moves only when the place changed: the frame lays its bars out often.
 void Place(Window::cWindow& w, const cRect& r) {
-  if (w.GetHandle()) MoveWindow(w.GetHandle(), r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height()), TRUE);
+  HWND h = w.GetHandle();
+  if (!h) return;
+  RECT now{};
+  GetWindowRect(h, &now);
+  MapWindowPoints(nullptr, GetParent(h), reinterpret_cast<POINT*>(&now), 2);
+  const int width = std::max(0, r.Width()), height = std::max(0, r.Height());
+  if (now.left == r.left && now.top == r.top && now.right - now.left == width && now.bottom - now.top == height) return;
+  MoveWindow(h, r.left, r.top, width, height, TRUE);
 }
 
 void TakeFont(Window::cWindow& control, Window::cWindow& page) {

@@ -234,7 +234,8 @@ class cStyleTexturePanel : public cStyleItemPanel, public cCustomBrowseDialog::c
   cCustomBrowseDialog browse;
 
  private:
-  void ShowPreview();
+  void ShowPreview(bool changed = true);
+  bool MakeBrowseWindow();
   void SendScale();
   std::int32_t Flags();
   Painter::cPicture m_preview;

@@ -75,21 +75,30 @@ void cStyleTexturePanel::InitValues() {
   m_preview.Create32(1, 1);
   m_preview.Fill(0xFFFFFFFFu);
   browse.ownerPage = this;
-  if (!browse.GetHandle() && browse.CreateModeless(IDD_TOOL_BROWSE_PANEL, m_handle)) {
-    SetWindowTextW(browse.GetHandle(), reinterpret_cast<const wchar_t*>(GetUITextOrEmpty(IDS_CHOOSE_TEXTURE)));
-    ShowWindow(browse.GetHandle(), SW_HIDE);
-  }
+}
+
+bool cStyleTexturePanel::MakeBrowseWindow() {
+  // Made when first asked for: a top-level window made hidden at start-up would be
+  // one more window for every session that never picks a texture.
+  if (browse.GetHandle()) return true;
+  if (!browse.CreateModeless(IDD_TOOL_BROWSE_PANEL, m_handle)) return false;
+  SetWindowTextW(browse.GetHandle(), reinterpret_cast<const wchar_t*>(GetUITextOrEmpty(IDS_CHOOSE_TEXTURE)));
+  ShowWindow(browse.GetHandle(), SW_HIDE);
+  return true;
 }
 
 void cStyleTexturePanel::RecalcLayout() {
   cStyleItemPanel::RecalcLayout();
   // The view's canvas is remade at each size: the preview goes back into it.
-  ShowPreview();
+  ShowPreview(false);
 }
 
-void cStyleTexturePanel::ShowPreview() {
+void cStyleTexturePanel::ShowPreview(bool changed) {
   if (!image.picture.GetHandle()) return;
-  image.picture.GetCanvas().CreateCopy(m_preview);
+  Painter::cPicture& canvas = image.picture.GetCanvas();
+  // A resize remakes the canvas at the view's size; otherwise it still holds the preview.
+  if (!changed && canvas.width == m_preview.width && canvas.height == m_preview.height) return;
+  canvas.CreateCopy(m_preview);
   Repaint(image.picture);
 }
 
@@ -173,7 +182,7 @@ void cStyleTexturePanel::SendScale() {
 bool cStyleTexturePanel::OnPageCommand(std::uint32_t id, std::uint32_t code) {
   switch (id) {
     case Window::kRowIdPicture:
-      if (code == 0 && browse.GetHandle()) ShowWindow(browse.GetHandle(), SW_SHOW);
+      if (code == 0 && MakeBrowseWindow()) ShowWindow(browse.GetHandle(), SW_SHOW);
       return code == 0;
     case Window::kRowIdChoose:
       if (code == 0) ChooseTextureFromFiles();
@@ -222,8 +231,16 @@ std::int32_t cEmbeddedPanelProperty::GetRowHeight() const {
 }
 
 void cEmbeddedPanelProperty::Layout(const cRect& rect) {
-  if (panel && panel->GetHandle())
-    MoveWindow(panel->GetHandle(), rect.left, rect.top, rect.Width(), panel->ContentHeight(), TRUE);
+  if (!panel || !panel->GetHandle()) return;
+  HWND h = panel->GetHandle();
+  RECT now{};
+  GetWindowRect(h, &now);
+  MapWindowPoints(nullptr, GetParent(h), reinterpret_cast<POINT*>(&now), 2);
+  const int height = panel->ContentHeight();
+  if (now.left == rect.left && now.top == rect.top && now.right - now.left == rect.Width() &&
+      now.bottom - now.top == height)
+    return;
+  MoveWindow(h, rect.left, rect.top, rect.Width(), height, TRUE);
 }
 
 cStyleGradationFillPanel::cStyleGradationFillPanel(cStyleListPanel* list)
