@@ -19,6 +19,7 @@
 #include "app/filter_list.h"
 #include "app/tool_panels.h"
 #include "app/brush_pages_wiring.h"
+#include "app/browser_wiring.h"
 #include "app/colour_wiring.h"
 #include "app/style_pages.h"
 #include "app/filter_dialogs.h"
@@ -42,6 +43,7 @@
 #include "toolkit/core/skin/skin_settings.h"
 #include "toolkit/core/window_toolkit_win.h"
 #include "panels/layers/hierarchy_panel_win.h"
+#include "batch/batch_list_view_win.h"
 
 namespace {
 
@@ -336,6 +338,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   // 1-2: the command line and the main frame object.
   m_commandLine.Parse(commandLine);
   InstallProgramTools();
+  InstallShellFileOperations();
   // The Wine tests of the tool switch: a plain base tool for every kind no tool code
   // registered, so that every tool command has a tool to switch to.
   if (kTestHook && GetEnvironmentVariableW(L"MORLAVEN_TEST_STAND_IN_TOOLS", nullptr, 0) != 0)
@@ -400,6 +403,8 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   RegisterBrushPanelPages();
   InstallFilterDialogs(*m_mainFrame);
   InstallToolBars(*m_mainFrame);
+  // The batch list's messages go to the main window's status bar.
+  Morlaven::BatchStatusTextHook() = [frame = m_mainFrame](const char16_t* text) { frame->SetStatusText(text); };
   if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), plan.showSplash)) return false;
   SetMainWindow(m_mainFrame);
   m_mainFrame->SetMinTrackSize(cPoint{900, 600});

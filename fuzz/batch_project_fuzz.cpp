@@ -1,46 +1,40 @@
-// The job record of a batch project on arbitrary bytes: the 8-byte header, then
-// the record. A record that reads writes and reads back to the same bytes.
+// A whole batch project file on arbitrary bytes: header, insert scene and job.
+// A file that loads saves, and the saved file loads and saves to the same bytes.
+// A file that does not load leaves the scene and the job exactly as they were.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "document/scene.h"
 #include "fileformats/native/batch_job.h"
 #include "fileformats/native/mv_file.h"
 #include "fuzz/fuzz_support.h"
-
-namespace {
-bool ReadJob(const std::u16string& path, Morlaven::cBatchJob& job, Morlaven::cNativeHeader& header) {
-  Morlaven::cMvFile file;
-  if (!file.BeginRead(path.c_str()) || !file.ReadBytes(header.magic, 4) || !file.Read(header.version))
-    return false;
-  return file.ReadBatchProject(job, header);
-}
-
-std::string Write(const Morlaven::cBatchJob& job, const Morlaven::cNativeHeader& header) {
-  Morlaven::cMvFile file;
-  file.BeginMemoryWrite();
-  file.Put(header.magic, 4);
-  file.PutU32(header.version);
-  file.WriteBatchProject(job, header);
-  const auto& bytes = file.MemoryBytes();
-  return std::string(bytes.begin(), bytes.end());
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Morlaven::cMvFile::pixelByteLimit = std::uint64_t(1) << 20;
   cFuzzFolder& folder = cFuzzFolder::Get();
   folder.Write("in.mvbp", std::string_view(reinterpret_cast<const char*>(data), size));
+  Morlaven::cMvScene scene;
   Morlaven::cBatchJob job;
-  Morlaven::cNativeHeader header;
-  if (!ReadJob(folder.Path("in.mvbp"), job, header)) return 0;
-  (void)job.NamesAreSafe();
-  const std::string first = Write(job, header);
-  folder.Write("out.mvbp", first);
-  Morlaven::cBatchJob back;
-  Morlaven::cNativeHeader header2;
-  FUZZ_CHECK(ReadJob(folder.Path("out.mvbp"), back, header2));
-  FUZZ_CHECK(Write(back, header2) == first);
+  job.quality = 7;
+  job.samplePath = u"kept";
+  Morlaven::cMvFile in;
+  if (!in.LoadBatchProject(folder.Path("in.mvbp").c_str(), scene, job)) {
+    FUZZ_CHECK(in.error >= 1 && in.error <= 3);
+    FUZZ_CHECK(job.quality == 7 && job.filters.empty() && scene.root.children.empty());
+    return 0;
+  }
+  FUZZ_CHECK(job.NamesAreSafe() && job.FormatIsAllowed());
+  FUZZ_CHECK(std::u16string(job.samplePath.c_str()) == u"kept");
+  Morlaven::cMvFile out;
+  if (!out.SaveBatchProject(folder.Path("a.mvbp").c_str(), scene, job)) return 0;
+  Morlaven::cMvScene scene2;
+  Morlaven::cBatchJob job2;
+  Morlaven::cMvFile again;
+  FUZZ_CHECK(again.LoadBatchProject(folder.Path("a.mvbp").c_str(), scene2, job2));
+  Morlaven::cMvFile out2;
+  FUZZ_CHECK(out2.SaveBatchProject(folder.Path("b.mvbp").c_str(), scene2, job2));
+  FUZZ_CHECK(folder.Read("a.mvbp") == folder.Read("b.mvbp"));
   return 0;
 }

@@ -25,6 +25,7 @@
 #include "toolkit/core/menu.h"
 #include "toolkit/frames/mdi_frame.h"
 #include "editor/tools/handle_size.h"
+#include "presets/favorite_sets.h"
 
 struct tagMSG;
 struct tagCOPYDATASTRUCT;
@@ -417,6 +418,18 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   bool m_newVersionAnnounced = false;
   bool m_menuBarSetOnClient = false;
   std::uint32_t m_lastLanguageSwitchMs = 0;
+
+  // ---- the favourite sets (main_frame_favorites_win.cpp) ----
+ public:
+  // The favourite folders, typefaces and clip folders of the browsers: loaded when the
+  // window is created, the changed ones saved when it closes.
+  cFavoriteSets& GetFavorites() { return m_favorites; }
+
+ private:
+  void LoadFavorites();
+  // A file that cannot be written is reported by name; its set stays changed.
+  void SaveFavorites();
+  cFavoriteSets m_favorites;
 };
 
 // Puts the recent-file list into the pop-up in place of its recent-file items.

@@ -183,6 +183,8 @@ Window::LResult cMainFrame::OnCreate(tagCREATESTRUCTW* create) {
   }
   // 3: the user library folders move once to the documents folder.
   MoveUserLibraryFolders();
+  // 4: the favourite sets, where the move left them.
+  LoadFavorites();
   // 5: the filter table; without it the program cannot run.
   if (Seams().buildFilterTable && !Seams().buildFilterTable()) return -1;
   // 7: accelerators and the shortcut table.
@@ -1008,6 +1010,8 @@ void cMainFrame::OnClose() {
     if (app) app->GetSettings().mdiMaximize = IsZoomed(child->GetHandle()) != FALSE;
   // 7: what is left of the documents goes without questions.
   if (Seams().discardAllDocuments) Seams().discardAllDocuments();
+  // 8: the changed favourites.
+  SaveFavorites();
   // 10: the window goes.
   DestroyWindow(m_handle);
 }

@@ -54,6 +54,8 @@ class cMinorBlend {
 
 }  // namespace
 
+bool SceneRenderFollowsScroll(Morlaven::cMvScene& scene) { return HidesChecker(scene); }
+
 bool RenderSceneToBuffer(Painter::cPicture& buffer, Morlaven::cMvScene& scene, const cRect& r,
                          const cSceneRenderRequest& request) {
   const cRect& view = request.viewRect;

@@ -60,6 +60,11 @@ struct cSceneRenderRequest {
 bool RenderSceneToBuffer(Painter::cPicture& buffer, Morlaven::cMvScene& scene, const cRect& rect,
                          const cSceneRenderRequest& request);
 
+// Whether a rendered view, moved by whole pixels with its scroll position, equals a
+// new render at the new position: everything but the transparency checker (which
+// keeps to the view) follows the content.
+bool SceneRenderFollowsScroll(Morlaven::cMvScene& scene);
+
 // Major lines every GridSizeNew canvas pixels, minor ones every max(1, GridSizeNew /
 // GridDivision) blended at alpha 0x80, each only while its step spans at least two
 // view pixels; drawn inside the buffer's valid rectangle between the canvas edges on

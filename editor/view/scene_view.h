@@ -72,6 +72,9 @@ class cMvSceneView : public Window::cScrollWnd, public Pattern::cView, public cT
   void UpdateScrollRanges(bool keepAnchor);
   // Grows the pending repaint rectangle (client) and invalidates the area.
   void InvalidateRect(const cRect& rect);
+  // Repaints the view after its content moved: the paint re-renders what the move
+  // needs (see ShiftBufferTo).
+  void RepaintScrolled();
   const cSceneZoom& GetZoomState() const { return m_zoom; }
   cPoint GetAnchorPoint() const { return m_anchor; }
   void SetAnchorPoint(cPoint point) { m_anchor = point; }
@@ -86,6 +89,8 @@ class cMvSceneView : public Window::cScrollWnd, public Pattern::cView, public cT
   void DrawSnapLines(GDI::cDC& dc);
   const Painter::cPicture& GetBackBuffer() const { return m_buffer; }
   const cRect& GetPendingRect() const { return m_pending; }
+  // Pixels rendered into the back buffer so far: what repaints cost.
+  std::int64_t GetRenderedPixels() const { return m_renderedPixels; }
   const cRect& GetLastPaintedRect() const { return m_lastPainted; }
   std::int32_t GetOutlinePhase() const { return m_outlinePhase; }
   bool IsGridVisible() const { return m_gridVisible; }
@@ -244,6 +249,14 @@ class cMvSceneView : public Window::cScrollWnd, public Pattern::cView, public cT
   const std::vector<Morlaven::cMvGuide>* m_draggedGuides[2] = {nullptr, nullptr};
   std::int32_t m_outlinePhase = 0;
   Painter::cPicture m_buffer;
+  // The mapping the whole buffer was rendered with; another one renders it anew.
+  cCoordMapping m_bufferMapping;
+  bool m_bufferMapped = false;
+  std::int64_t m_renderedPixels = 0;
+  // Moves the buffer's pixels to a mapping that differs from the buffer's only by
+  // whole client pixels and renders the uncovered strips; false (nothing changed)
+  // where the result would differ from a new render or nothing is kept.
+  bool ShiftBufferTo(const cCoordMapping& mapping);
   cRect m_pending;
   cRect m_lastPainted;
   void* m_accelerator = nullptr;

@@ -70,7 +70,7 @@ void cMvSceneView::ScrollToolContent(cPoint position, cPoint) {
   const cRect& extent = GetScrollExtent();
   ScrollTo({extent.left + position.x, extent.top + position.y}, true);
   ComputePlacement(m_placement, false);
-  InvalidateRect(GetViewRect());
+  RepaintScrolled();
   if (m_handle) {
     ::InvalidateRect(m_handle, nullptr, FALSE);
     UpdateWindow(m_handle);

@@ -3,6 +3,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "editor/doc.h"
 #include "editor/doc_host.h"
@@ -136,6 +137,7 @@ void cMvSceneView::ShowZoom() {
 void cMvSceneView::SetDocument(Pattern::cDocument* document) {
   Pattern::cView::SetDocument(document);
   m_doc = dynamic_cast<cMvDoc*>(document);
+  m_bufferMapped = false;
   if (!m_doc) return;
   m_zoom.mode = SceneZoomMode::FitPage;
   m_zoom.shrinkOnly = true;
@@ -301,6 +303,43 @@ void cMvSceneView::InvalidateRect(const cRect& r) {
   ::InvalidateRect(m_handle, &area, TRUE);
 }
 
+void cMvSceneView::RepaintScrolled() {
+  if (!m_handle) return;
+  const RECT area = GDI::ToRECT(GetViewRect());
+  ::InvalidateRect(m_handle, &area, TRUE);
+}
+
+bool cMvSceneView::ShiftBufferTo(const cCoordMapping& mapping) {
+  if (!m_doc || !m_bufferMapped || m_buffer.IsEmpty() || m_buffer.format != Painter::Argb32) return false;
+  const cRect view = GetViewRect();
+  const std::int32_t w = m_buffer.width, h = m_buffer.height;
+  if (view.left != 0 || view.top != 0 || view.Width() != w || view.Height() != h) return false;
+  cCoordMapping moved = m_bufferMapping;
+  moved.sourceX = mapping.sourceX;
+  moved.sourceY = mapping.sourceY;
+  if (!(moved == mapping) || !SceneRenderFollowsScroll(m_doc->GetScene())) return false;
+  const std::int64_t dx = std::int64_t(mapping.sourceX) - m_bufferMapping.sourceX;
+  const std::int64_t dy = std::int64_t(mapping.sourceY) - m_bufferMapping.sourceY;
+  if (dx <= -w || dx >= w || dy <= -h || dy >= h) return false;
+  // Rows in the order that reads each before it is overwritten.
+  const std::int32_t x0 = std::int32_t(std::max<std::int64_t>(0, dx));
+  const std::size_t bytes = std::size_t(w - (dx < 0 ? -dx : dx)) * 4;
+  auto moveRow = [&](std::int32_t y) {
+    std::memmove(m_buffer.PixelAt(x0, y), m_buffer.PixelAt(std::int32_t(x0 - dx), std::int32_t(y - dy)), bytes);
+  };
+  if (dy > 0) {
+    for (std::int32_t y = h - 1; y >= dy; --y) moveRow(y);
+  } else {
+    for (std::int32_t y = 0; y < h + dy; ++y) moveRow(y);
+  }
+  m_bufferMapping = mapping;
+  if (dx > 0) RenderToBuffer(cRect(0, 0, std::int32_t(dx), h));
+  if (dx < 0) RenderToBuffer(cRect(std::int32_t(w + dx), 0, w, h));
+  if (dy > 0) RenderToBuffer(cRect(0, 0, w, std::int32_t(dy)));
+  if (dy < 0) RenderToBuffer(cRect(0, std::int32_t(h + dy), w, h));
+  return true;
+}
+
 void cMvSceneView::SetDraggedGuides(int axis, const std::vector<Morlaven::cMvGuide>* guides) {
   m_draggedGuides[axis ? 1 : 0] = guides;
 }
@@ -321,7 +360,11 @@ void cMvSceneView::RenderToBuffer(const cRect& rect) {
   }
   cViewRenderHooks hooks(*this, *m_doc, IsToolsView() ? host.GetCurrentTool() : nullptr);
   request.hooks = &hooks;
-  RenderSceneToBuffer(m_buffer, m_doc->GetScene(), rect, request);
+  if (RenderSceneToBuffer(m_buffer, m_doc->GetScene(), rect, request)) {
+    cRect done = rect;
+    RectIntersectInPlace(done, request.viewRect);
+    if (HasArea(done)) m_renderedPixels += done.Width64() * done.Height64();
+  }
 }
 
 bool cMvSceneView::OnPaint() {
@@ -360,9 +403,17 @@ bool cMvSceneView::OnPaint() {
     IntersectClipRect(m_memory->hdc, paint.left, paint.top, paint.right, paint.bottom);
   }
 
+  // A buffer rendered with another mapping is moved when only the scroll position
+  // changed and nothing else waits; otherwise all of it is rendered anew.
+  if (!m_bufferMapped || !(mapping == m_bufferMapping) || m_buffer.width != view.Width() ||
+      m_buffer.height != view.Height()) {
+    if (!RectIsEmpty(m_pending) || !ShiftBufferTo(mapping)) m_pending = view;
+  }
   if (!RectIsEmpty(m_pending)) {
     RenderToBuffer(m_pending);
     m_pending = cRect();
+    m_bufferMapping = mapping;
+    m_bufferMapped = !m_buffer.IsEmpty();
   }
   const bool toolsView = IsToolsView();
   if (toolsView) host.SetNavigatorViewRect(*this, visible);
@@ -579,14 +630,14 @@ void cMvSceneView::OnSize(std::uint32_t type, int width, int height) {
 void cMvSceneView::OnHScroll(std::uint32_t code, std::uint32_t position, cWindow* bar) {
   cScrollWnd::OnHScroll(code, position, bar);
   UpdateRulers();
-  InvalidateRect(GetViewRect());
+  RepaintScrolled();
   if (cMvViewTool* tool = OwnTool()) tool->OnHScroll(code, position, bar);
 }
 
 void cMvSceneView::OnVScroll(std::uint32_t code, std::uint32_t position, cWindow* bar) {
   cScrollWnd::OnVScroll(code, position, bar);
   UpdateRulers();
-  InvalidateRect(GetViewRect());
+  RepaintScrolled();
   if (cMvViewTool* tool = OwnTool()) tool->OnVScroll(code, position, bar);
 }
 
@@ -872,7 +923,7 @@ bool cMvSceneView::OnTimer(std::uint32_t id, Window::LParam lParam) {
   }
   if (id == kSmoothScrollTimer) {
     OnScrollChanged();
-    InvalidateRect(GetViewRect());
+    RepaintScrolled();
     return true;
   }
   if (id == kOutlineTimer) {
@@ -1034,7 +1085,7 @@ bool cMvSceneView::OnPan(tagPOINT* location) {
   const cPoint point{location->x, location->y};
   if (point == m_lastPan) return true;
   ScrollTo(cPoint{m_panStartScroll.x + m_panStart.x - point.x, m_panStartScroll.y + m_panStart.y - point.y}, true);
-  InvalidateRect(GetViewRect());
+  RepaintScrolled();
   UpdateRulers();
   m_lastPan = point;
   return true;

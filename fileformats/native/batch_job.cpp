@@ -1,14 +1,123 @@
 // The job record of a batch project.
 #include "fileformats/native/batch_job.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "document/scene.h"
 #include "fileformats/native/mv_file.h"
+#include "filters/core/catalogue.h"
 
 namespace Morlaven {
 
 namespace {
 constexpr std::uint16_t kJobVersion = 1;
 constexpr std::uint16_t kEntryVersion = 1;
+constexpr char kProjectMagic[4] = {'m', 'v', 'b', 'p'};
+constexpr std::uint32_t kProjectVersion = 2;
 }  // namespace
+
+cBatchJob::cBatchJob(const cBatchJob& other) { *this = other; }
+
+cBatchJob& cBatchJob::operator=(const cBatchJob& other) {
+  if (this == &other) return *this;
+  std::vector<cBatchFilterEntry> copied;
+  copied.reserve(other.filters.size());
+  for (const cBatchFilterEntry& e : other.filters)
+    copied.push_back({e.storedNumber, e.enabled, e.filter ? e.filter->Clone() : nullptr});
+  samplePath = other.samplePath;
+  resizeMode = other.resizeMode;
+  anchor = other.anchor;
+  resizeWidth = other.resizeWidth;
+  resizeHeight = other.resizeHeight;
+  rotation = other.rotation;
+  exifAutoRotate = other.exifAutoRotate;
+  flipHorizontally = other.flipHorizontally;
+  flipVertically = other.flipVertically;
+  namePieces = other.namePieces;
+  serialStart = other.serialStart;
+  serialDigits = other.serialDigits;
+  upperCaseName = other.upperCaseName;
+  datePattern = other.datePattern;
+  outputFolderMode = other.outputFolderMode;
+  subFolder = other.subFolder;
+  chosenFolder = other.chosenFolder;
+  changeFormat = other.changeFormat;
+  formatExtension = other.formatExtension;
+  upperCaseExtension = other.upperCaseExtension;
+  quality = other.quality;
+  removeExif = other.removeExif;
+  extra = other.extra;
+  filters = std::move(copied);
+  cropOption = other.cropOption;
+  cropLeft = other.cropLeft;
+  cropTop = other.cropTop;
+  cropRight = other.cropRight;
+  cropBottom = other.cropBottom;
+  return *this;
+}
+
+void cBatchJob::SetDefaults() {
+  samplePath = u"";
+  resizeMode = 0;
+  anchor = 4;
+  resizeWidth = 800;
+  resizeHeight = 600;
+  rotation = 0;
+  exifAutoRotate = flipHorizontally = flipVertically = false;
+  for (cNamePiece& piece : namePieces) piece = cNamePiece{};
+  serialStart = 1;
+  serialDigits = 1;
+  upperCaseName = false;
+  datePattern = u"yyyymmdd";
+  outputFolderMode = 1;
+  subFolder = u"New";
+  chosenFolder = u"";
+  changeFormat = false;
+  formatExtension = u"";
+  upperCaseExtension = false;
+  quality = 95;
+  removeExif = false;
+  extra = 0;
+  cropOption = 0;
+  cropLeft = cropTop = cropRight = cropBottom = 0;
+  ClearFilters();
+}
+
+std::unique_ptr<cFilter> cBatchJob::CreateBatchFilter(std::int32_t storedNumber) {
+  // The group filter, 63, 64 and the one-click looks have no class in a batch.
+  if (storedNumber < 0 || storedNumber > 78 || storedNumber == 50 || storedNumber == 63 ||
+      storedNumber == 64)
+    return nullptr;
+  return CreateFilterFromStoredNumber(storedNumber);
+}
+
+std::int32_t cBatchJob::AddFilterByNumber(std::int32_t position, std::int32_t storedNumber) {
+  const std::int64_t count = std::int64_t(filters.size());
+  const std::int64_t at = position < 0 ? 0 : std::min<std::int64_t>(position, count);
+  cBatchFilterEntry entry{storedNumber, 1, CreateBatchFilter(storedNumber)};
+  if (entry.filter) entry.filter->ResetParameters();
+  filters.insert(filters.begin() + at, std::move(entry));
+  return std::int32_t(at);
+}
+
+bool cBatchJob::FormatIsAllowed() const {
+  if (formatExtension.IsEmpty()) return true;
+  static const char16_t* const kAllowed[] = {u"png", u"jpg", u"bmp", u"gif", u"tga"};
+  const std::uint64_t n = formatExtension.GetLength();
+  if (n != 3) return false;
+  for (const char16_t* allowed : kAllowed) {
+    bool same = true;
+    for (int i = 0; i < 3; ++i) {
+      char16_t c = formatExtension.c_str()[i];
+      if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
+      if (c != allowed[i]) same = false;
+    }
+    if (same) return true;
+  }
+  return false;
+}
 
 bool cBatchJob::IsPlainName(const Container::cWideString& name) {
   const std::uint64_t n = name.GetLength();
@@ -24,7 +133,7 @@ bool cBatchJob::IsPlainName(const Container::cWideString& name) {
 }
 
 bool cBatchJob::NamesAreSafe() const {
-  if (!IsPlainName(subFolder)) return false;
+  if (!IsPlainName(subFolder) || !IsPlainName(datePattern)) return false;
   for (const cNamePiece& piece : namePieces)
     if (!IsPlainName(piece.text)) return false;
   return true;
@@ -80,78 +189,99 @@ bool cMvFile::WriteBatchProject(const cBatchJob& job, const cNativeHeader& heade
 }
 
 bool cMvFile::ReadBatchProject(cBatchJob& job, const cNativeHeader& header) {
+  // Everything is read into a copy and handed over only when the whole record
+  // read: a damaged file changes nothing. The sample path and remove-Exif are
+  // not in the file and stay.
+  cBatchJob read(job);
   std::uint16_t version = 0;
   if (!ReadRecordVersion(version)) return false;
-  // Short reads below leave fields as they were.
-  auto i32 = [&](std::int32_t& v) {
-    std::int32_t t;
-    if (Read(t)) v = t;
-  };
-  auto u8 = [&](bool& v) {
+  auto i32 = [&](std::int32_t& v) { return Read(v); };
+  auto flag = [&](bool& v) {
     std::uint8_t t;
-    if (Read(t)) v = t != 0;
+    if (!Read(t)) return false;
+    v = t != 0;
+    return true;
   };
-  auto text = [&](Container::cWideString& v) {
-    Container::cWideString t;
-    if (ReadString(t)) v = std::move(t);
+  auto text = [&](Container::cWideString& v) { return ReadString(v); };
+  auto fail = [&] {
+    error = kErrorFormat;
+    return false;
   };
-  i32(job.resizeMode);
-  i32(job.anchor);
-  i32(job.resizeWidth);
-  i32(job.resizeHeight);
-  i32(job.rotation);
-  u8(job.exifAutoRotate);
-  u8(job.flipHorizontally);
-  u8(job.flipVertically);
+  if (!i32(read.resizeMode) || !i32(read.anchor) || !i32(read.resizeWidth) ||
+      !i32(read.resizeHeight) || !i32(read.rotation) || !flag(read.exifAutoRotate) ||
+      !flag(read.flipHorizontally) || !flag(read.flipVertically))
+    return fail();
   std::uint32_t pieces = 0;
-  if (Read(pieces)) {
-    // The job holds five pieces; a record claiming more is damaged.
-    if (pieces > cBatchJob::kNamePieces) {
-      error = kErrorFormat;
-      return false;
-    }
-    for (std::uint32_t i = 0; i < pieces; ++i) {
-      i32(job.namePieces[i].kind);
-      text(job.namePieces[i].text);
-    }
-  }
-  i32(job.serialStart);
-  i32(job.serialDigits);
-  u8(job.upperCaseName);
-  text(job.datePattern);
-  i32(job.outputFolderMode);
-  text(job.subFolder);
-  text(job.chosenFolder);
-  u8(job.changeFormat);
-  text(job.formatExtension);
-  u8(job.upperCaseExtension);
-  i32(job.quality);
-  i32(job.extra);
-  job.ClearFilters();
+  // The job holds exactly five pieces; any other count is a damaged record.
+  if (!Read(pieces) || pieces != cBatchJob::kNamePieces) return fail();
+  for (auto& piece : read.namePieces)
+    if (!i32(piece.kind) || !text(piece.text)) return fail();
+  if (!i32(read.serialStart) || !i32(read.serialDigits) || !flag(read.upperCaseName) ||
+      !text(read.datePattern) || !i32(read.outputFolderMode) || !text(read.subFolder) ||
+      !text(read.chosenFolder) || !flag(read.changeFormat) || !text(read.formatExtension) ||
+      !flag(read.upperCaseExtension) || !i32(read.quality) || !i32(read.extra))
+    return fail();
+  read.ClearFilters();
   std::uint32_t count = 0;
-  if (Read(count)) {
-    // Each entry takes at least its version, number and enabled byte.
-    for (std::uint32_t i = 0; i < count && Remaining() >= 7; ++i) {
-      cBatchFilterEntry entry;
-      std::uint16_t entryVersion = 0;
-      if (!ReadRecordVersion(entryVersion)) {
-        job.filters.push_back(std::move(entry));
-        continue;
+  // Each entry takes at least its version, number and enabled byte.
+  if (!Read(count) || !CountFits(count, 7)) return fail();
+  for (std::uint32_t i = 0; i < count; ++i) {
+    cBatchFilterEntry entry;
+    std::uint16_t entryVersion = 0;
+    if (!ReadRecordVersion(entryVersion) || !Read(entry.storedNumber) || !Read(entry.enabled))
+      return fail();
+    if (entryVersion != 0) {
+      // A record of the number 88 stands for an entry without a filter.
+      const std::int64_t at = Tell();
+      std::uint16_t recordVersion = 0;
+      std::uint32_t number = 0;
+      if (header.version >= 2 && !ReadRecordVersion(recordVersion)) return fail();
+      if (!Read(number)) return fail();
+      if (number != std::uint32_t(kStoredNumberWithoutParameters)) {
+        if (!Seek(at, SEEK_SET) || !ReadBatchFilter(entry, header) || !entry.filter) return fail();
       }
-      Read(entry.storedNumber);
-      Read(entry.enabled);
-      if (entryVersion != 0) ReadBatchFilter(entry, header);
-      job.filters.push_back(std::move(entry));
     }
+    read.filters.push_back(std::move(entry));
   }
   if (version != 0) {
-    Read(job.cropOption);
-    i32(job.cropLeft);
-    i32(job.cropTop);
-    i32(job.cropRight);
-    i32(job.cropBottom);
+    if (!Read(read.cropOption) || !i32(read.cropLeft) || !i32(read.cropTop) ||
+        !i32(read.cropRight) || !i32(read.cropBottom))
+      return fail();
   }
+  job = std::move(read);
   return true;
+}
+
+bool cMvFile::SaveBatchProject(const char16_t* path, cMvScene& scene, const cBatchJob& job) {
+  cNativeHeader header;
+  std::memcpy(header.magic, kProjectMagic, 4);
+  header.version = kProjectVersion;
+  return SaveAtomically(path, header, [&] {
+    return WriteScene(scene) && !mWriteFailed && WriteBatchProject(job, header);
+  });
+}
+
+bool cMvFile::LoadBatchProject(const char16_t* path, cMvScene& scene, cBatchJob& job) {
+  cNativeHeader header;
+  if (!BeginFile(path, kProjectMagic, kProjectVersion, header)) return false;
+  bool ok = false;
+  try {
+    cMvScene readScene;
+    cBatchJob readJob(job);
+    ok = ReadScene(readScene) && ReadBatchProject(readJob, header) && readJob.NamesAreSafe() &&
+         readJob.FormatIsAllowed();
+    if (ok) {
+      // Both parts read whole: only now do scene and job change.
+      scene.Clear();
+      ok = scene.Assign(readScene);
+      if (ok) job = std::move(readJob);
+    }
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  Close();
+  if (!ok && error == kErrorNone) error = kErrorFormat;
+  return ok;
 }
 
 }  // namespace Morlaven

@@ -252,8 +252,18 @@ class cMvFile : public Storage::cFile {
 
   // --- records: batch job (fileformats/native/batch_job.cpp) ---
   bool WriteBatchProject(const cBatchJob& job, const cNativeHeader& header);
-  // False only when the version cannot be read or the name-piece count is above 5.
+  // Every field checked: a short read, a piece count other than 5, a filter
+  // count or string longer than the bytes left, or a filter record that does
+  // not read answers false (error 2) with the job untouched; on success the job
+  // takes everything read (the sample path and remove-Exif stay).
   bool ReadBatchProject(cBatchJob& job, const cNativeHeader& header);
+  // A project file ("mvbp", version 2): the insert scene's record, then the job.
+  // Written atomically; false leaves the old file as it was.
+  bool SaveBatchProject(const char16_t* path, cMvScene& scene, const cBatchJob& job);
+  // Error 1 cannot open, 2 empty, short, damaged, names that would leave the
+  // output folder or an output format other than png, jpg, bmp, gif, tga,
+  // 3 newer version. Scene and job change only when the whole file read.
+  bool LoadBatchProject(const char16_t* path, cMvScene& scene, cBatchJob& job);
 
   // --- preset set files (fileformats/native/set_files.cpp) ---
   // Saves write the whole list atomically; loads append the items read whole and

@@ -133,6 +133,7 @@ struct cDecodeJob {
   // straight into it pass through the band.
   Painter::cPicture* band = nullptr;
   std::uint32_t orientation = 1;
+  std::uint32_t scaleDenom = 1;  // reduced decode: 1, 2, 4 or 8
   bool cut = false;        // the data ended before the image did
   bool ended = false;      // the source ran out of data at some point
   bool hitMarker = false;  // a scan's data stopped before its blocks did
@@ -276,6 +277,10 @@ bool RunDecode(cDecodeJob* job) {
       jpeg_destroy_decompress(&cinfo);
       job->cut = job->ended || job->hitMarker;
       return !job->cut;
+    }
+    if (job->scaleDenom > 1) {
+      cinfo.scale_num = 1;
+      cinfo.scale_denom = job->scaleDenom;
     }
 #ifdef JCS_EXTENSIONS
     // Colour rows come out as B, G, R straight into the picture: the same bytes
@@ -564,12 +569,27 @@ bool cJpegFile::Decode(const std::uint8_t* data, std::size_t size, Painter::cPic
   if (picture) {
     if (!RunDecode(&job)) return Fail(job.cut ? PictureError::CutShort : PictureError::BadFormat);
     if (!CheckSize(header.width, header.height)) return false;
+    std::uint32_t denom = 1;
+    if (reduceTo) {
+      const cPictureInfo least = reduceTo(header.width, header.height);
+      for (std::uint32_t d = 8; d > 1; d /= 2) {
+        const std::int64_t w = (std::int64_t(header.width) + d - 1) / d;
+        const std::int64_t h = (std::int64_t(header.height) + d - 1) / d;
+        if (w >= least.width && h >= least.height) {
+          denom = d;
+          break;
+        }
+      }
+    }
     Painter::cPicture fresh;
-    if (!fresh.Create(header.width, header.height, Painter::Rgb24) || !fresh.pixels)
+    if (!fresh.Create(std::int32_t((std::int64_t(header.width) + denom - 1) / denom),
+                      std::int32_t((std::int64_t(header.height) + denom - 1) / denom), Painter::Rgb24) ||
+        !fresh.pixels)
       return Fail(PictureError::OutOfMemory);
     exifInfo.reset();
     exifParsed = false;
     cDecodeJob full{this, data, size, &fresh, markers, info};
+    full.scaleDenom = denom;
     if (!RunDecode(&full)) {
       exifInfo.reset();
       return Fail(full.cut ? PictureError::CutShort : PictureError::BadFormat);

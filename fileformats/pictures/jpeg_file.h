@@ -6,6 +6,8 @@
 // Every libjpeg call sequence therefore runs in a function of its own whose locals
 // are all trivially destructible, so the jump never skips a C++ destructor; the
 // marker processors finish their C++ work and return before raising the error.
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "fileformats/exif/exif_info.h"
@@ -41,6 +43,12 @@ class cJpegFile : public cPictureFile {
   // with the bytes of turning it first and without a turned copy. Other values
   // write the picture as it is; another format with a turn is refused.
   std::uint32_t turnOrientation = 1;
+  // Reduced decode for thumbnails: when set, Load and LoadFromMemory ask it, with the
+  // frame's width and height, for the smallest size the picture may take, and decode at
+  // the smallest of the scales 1/2, 1/4 and 1/8 whose width and height are both at least
+  // that (whole when none is), as libjpeg scales (sides rounded up). The attached record
+  // still describes the whole frame.
+  std::function<cPictureInfo(std::int32_t width, std::int32_t height)> reduceTo;
 
   // The APP1 segment's block must leave room for its 8 bytes of framing.
   static constexpr std::uint64_t kMaxExifBlock = 65535 - 8;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,55 @@ TEST_F(SceneFrame, AttachesTheViewFitsAndPaintsFromTheBackBuffer) {
   const COLORREF pixel = GetPixel(dc, centre.x, centre.y);
   ReleaseDC(view.GetHandle(), dc);
   EXPECT_EQ(pixel, RGB(255, 0, 0));
+}
+
+
+TEST_F(SceneFrame, AScrolledViewMovesItsBufferAndMatchesANewRender) {
+  // A picture with detail everywhere, shown at a zoom that neither fits nor is whole.
+  Painter::cPicture& composite = Scene().composite;
+  std::uint32_t seed = 7;
+  for (int y = 0; y < composite.height; ++y) {
+    std::uint8_t* p = composite.PixelAt(0, y);
+    for (int x = 0; x < composite.width; ++x, p += 4) {
+      seed = seed * 1664525u + 1013904223u;
+      p[0] = std::uint8_t(seed >> 24), p[1] = std::uint8_t(x), p[2] = std::uint8_t(y), p[3] = 255;
+    }
+  }
+  struct cCase {
+    const char* name;
+    bool transparent;  // the checker shows, which keeps to the view: all is rendered anew
+  } cases[] = {{"opaque", false}, {"transparent", true}};
+  for (const cCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene().GetBackground()->visible = !c.transparent;
+    cMvSceneFrame* frame = Open();
+    cMvSceneView& view = *frame->GetView();
+    ASSERT_TRUE(view.SetZoom(1.37f, false));
+    ASSERT_EQ(view.ScrollTo(cPoint{40, 30}, true), (cPoint{40, 30}));
+    RedrawWindow(view.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const cRect area = view.GetViewRect();
+    const std::int64_t whole = area.Width64() * area.Height64();
+    for (cPoint move : {cPoint{17, 9}, cPoint{-5, 0}, cPoint{0, -23}, cPoint{-31, 12}}) {
+      SCOPED_TRACE(testing::Message() << move.x << "," << move.y);
+      const cPoint from = view.GetScrollPosition();
+      const cPoint to = view.ScrollTo(cPoint{from.x + move.x, from.y + move.y}, true);
+      ASSERT_EQ(to, (cPoint{from.x + move.x, from.y + move.y}));
+      const std::int64_t before = view.GetRenderedPixels();
+      RedrawWindow(view.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+      const std::int64_t strips = std::int64_t(std::abs(move.x)) * area.Height() + std::int64_t(std::abs(move.y)) * area.Width();
+      EXPECT_EQ(view.GetRenderedPixels() - before, c.transparent ? whole : strips);
+      const Painter::cPicture& buffer = view.GetBackBuffer();
+      std::vector<std::uint32_t> moved;
+      for (int y = 0; y < buffer.height; ++y)
+        for (int x = 0; x < buffer.width; ++x) moved.push_back(buffer.GetPixel(x, y));
+      view.InvalidateRect(area);
+      RedrawWindow(view.GetHandle(), nullptr, nullptr, RDW_UPDATENOW);
+      std::size_t differing = 0, i = 0;
+      for (int y = 0; y < buffer.height; ++y)
+        for (int x = 0; x < buffer.width; ++x) differing += moved[i++] != buffer.GetPixel(x, y);
+      EXPECT_EQ(differing, 0u);
+    }
+  }
 }
 
 TEST_F(SceneFrame, CtrlWheelZoomsAroundThePointerAndThePlainWheelScrolls) {

@@ -1,0 +1,265 @@
+// The batch file list.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include "batch/batch_list_view_win.h"
+
+#include <memory>
+
+#include "editor/doc.h"
+#include "fileformats/native/document_picture.h"
+#include "fileformats/pictures/picture_file.h"
+#include "foundation/path.h"
+#include "resources/resource_ids.h"
+#include "toolkit/controls/column_header.h"
+#include "toolkit/core/ui_text.h"
+#include "toolkit/frames/file_list_drop_target_win.h"
+
+namespace Morlaven {
+
+namespace {
+
+// Folders nested deeper than this are not entered (a loop of links that is
+// not marked as one would otherwise never end).
+constexpr int kMaxFolderDepth = 64;
+
+std::u16string Str(const char16_t* s) { return s ? std::u16string(s) : std::u16string(); }
+
+// The system's small icon of a file name, fetched once per extension.
+int SmallIconOf(const std::u16string& path, HIMAGELIST* list) {
+  static std::unordered_map<std::u16string, int> cache;
+  std::u16string extension = Str(PathGetExtension(path.c_str()).c_str());
+  for (char16_t& c : extension)
+    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
+  SHFILEINFOW info{};
+  auto found = cache.find(extension);
+  if (found != cache.end() && *list) return found->second;
+  const std::wstring name = L"x." + std::wstring(extension.begin(), extension.end());
+  const auto image = reinterpret_cast<HIMAGELIST>(
+      SHGetFileInfoW(name.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
+                     SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES));
+  if (image) *list = image;
+  cache[extension] = info.iIcon;
+  return info.iIcon;
+}
+
+struct cPostedResult {
+  std::u16string path;
+  bool ok = false;
+  std::u16string newName;
+  bool finished = false;
+  std::uint64_t done = 0;
+  cBatchListPoster* poster = nullptr;
+};
+
+}  // namespace
+
+std::function<void(const char16_t* text)>& BatchStatusTextHook() {
+  static std::function<void(const char16_t*)> hook;
+  return hook;
+}
+
+cBatchListView::cBatchListView() = default;
+
+cBatchListView::~cBatchListView() = default;
+
+bool cBatchListView::IsListedExtension(const char16_t* path) {
+  return IsDocumentExtension(path) || PictureFile::IsSupportedExtension(path);
+}
+
+void cBatchListView::BuildColumns() {
+  auto* header = dynamic_cast<Window::cColumnHeader*>(GetHeader());
+  if (!header || header->GetColumnCount() > 0) return;
+  const std::int32_t ids[5] = {IDS_BATCH_LIST_COL_PATH, IDS_BATCH_LIST_COL_NAME, IDS_BATCH_LIST_COL_EXTENT,
+                               IDS_BATCH_LIST_COL_RESULT, IDS_BATCH_LIST_COL_NEW_NAME};
+  for (int i = 0; i < 5; ++i) {
+    Container::cWideString text;
+    ::GetUIText(ids[i], text);
+    header->Header().InsertColumn(i, text.IsEmpty() ? u"" : text.c_str(), 0, kColumnWidths[i], 0);
+  }
+}
+
+void cBatchListView::OnAttach(std::uint32_t extraStyle) {
+  cListBox::OnAttach(extraStyle);
+  SetViewStyle(Window::kListReport);
+  if (!GetHeader()) CreateHeader();
+  BuildColumns();
+  HIMAGELIST images = nullptr;
+  SmallIconOf(u"x.jpg", &images);
+  smallImageList = images;
+  int cx = 16, cy = 16;
+  if (images) ImageList_GetIconSize(images, &cx, &cy);
+  SetItemSize(cPoint{cy, cy});
+  if (GetCurrentIndex() >= GetItemCount()) SetCurrentItem(GetItemCount() - 1);
+  if (!m_dropTarget && m_handle) {
+    auto* target = new Window::cFileListDropTarget(this, nullptr, Window::cFileListDropTarget::PointIn::Client);
+    if (SUCCEEDED(RegisterDragDrop(m_handle, target)))
+      m_dropTarget = target;
+    else
+      target->Release();
+  }
+}
+
+void cBatchListView::OnDestroy() {
+  if (m_dropTarget) {
+    if (m_handle) RevokeDragDrop(m_handle);
+    m_dropTarget->Release();
+    m_dropTarget = nullptr;
+  }
+  RemoveAllItems();
+  m_rows.clear();
+  cListBox::OnDestroy();
+}
+
+bool cBatchListView::AddRow(const char16_t* path) {
+  const std::u16string key = Str(path);
+  if (key.empty()) return false;
+  if (m_rows.count(key)) {
+    Container::cWideString text;
+    ::GetUIText(IDS_BATCH_ALREADY_ADDED, text);
+    if (BatchStatusTextHook()) BatchStatusTextHook()(text.IsEmpty() ? u"" : text.c_str());
+    return false;
+  }
+  cItem* item = AddItem(path);
+  if (!item) return false;
+  item->SetColumnText(1, PathGetTitle(path).c_str());
+  item->SetColumnText(2, PathGetExtension(path).c_str());
+  item->SetColumnText(3, u"");
+  item->SetColumnText(4, u"");
+  HIMAGELIST images = nullptr;
+  item->imageIndex = SmallIconOf(key, &images);
+  m_rows.emplace(key, item);
+  return true;
+}
+
+bool cBatchListView::AddFile(const char16_t* path) {
+  const bool wasEmpty = GetItemCount() == 0;
+  if (!AddRow(path)) return false;
+  RecalcLayout();
+  if (wasEmpty) ActivateItem(0);  // the first file becomes the preview
+  EnsureVisible(GetItemCount() - 1);
+  return true;
+}
+
+void cBatchListView::AddFolder(const std::u16string& folder, int depth) {
+  if (depth > kMaxFolderDepth) return;
+  Storage::cFileFind find;
+  const std::u16string pattern = folder + u"\\*.*";
+  for (bool more = find.FindFirst(pattern.c_str()); more; more = find.FindNext()) {
+    if (find.IsDots()) continue;
+    const std::uint32_t attributes = find.GetAttributes();
+    // Hidden entries are the user's to keep out; links to folders may lead back up.
+    if (attributes & (kFileAttributeHidden | kFileAttributeReparsePoint)) continue;
+    const std::u16string child = Str(find.GetFilePath().c_str());
+    if (attributes & kFileAttributeDirectory)
+      AddFolder(child, depth + 1);
+    else if (IsSupportedFileExtension(child.c_str()))
+      AddRow(child.c_str());
+  }
+}
+
+void cBatchListView::AddPathRecursive(const char16_t* path) {
+  const std::u16string p = Str(path);
+  const DWORD attributes = GetFileAttributesW(reinterpret_cast<LPCWSTR>(p.c_str()));
+  if (attributes == INVALID_FILE_ATTRIBUTES) return;
+  const bool wasEmpty = GetItemCount() == 0;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    std::u16string folder = p;
+    while (!folder.empty() && (folder.back() == u'\\' || folder.back() == u'/')) folder.pop_back();
+    AddFolder(folder, 0);
+  } else {
+    AddRow(path);
+  }
+  RecalcLayout();
+  if (wasEmpty && GetItemCount() > 0) ActivateItem(0);
+}
+
+std::int64_t cBatchListView::FindPath(const char16_t* path) const {
+  auto found = m_rows.find(Str(path));
+  if (found == m_rows.end()) return -1;
+  for (std::size_t i = 0; i < m_items.size(); ++i)
+    if (m_items[i] == found->second) return std::int64_t(i);
+  return -1;
+}
+
+std::vector<std::u16string> cBatchListView::GetPaths() const {
+  std::vector<std::u16string> out;
+  for (cItem* item : m_items) out.push_back(Str(item->text.c_str()));
+  return out;
+}
+
+void cBatchListView::SetResult(const char16_t* path, const char16_t* result, const char16_t* newName) {
+  const std::int64_t index = FindPath(path);
+  if (index < 0) return;
+  cItem* item = GetItem(index);
+  item->SetColumnText(3, result ? result : u"");
+  item->SetColumnText(4, newName ? newName : u"");
+  RedrawItem(index);
+  EnsureVisible(index);
+}
+
+void cBatchListView::RemoveSelected() {
+  for (std::int64_t i = GetItemCount() - 1; i >= 0; --i) {
+    cItem* item = GetItem(i);
+    if (item && (item->state & kSelected)) m_rows.erase(Str(item->text.c_str()));
+  }
+  RemoveSelectedItems();
+  RecalcLayout();
+}
+
+void cBatchListView::OnFilesDropped(Container::cStringList* names, tagPOINT* point) {
+  if (!names) return;
+  for (std::size_t i = 0; i < names->GetCount(); ++i) {
+    const char16_t* name = names->Get(i).c_str();
+    // Folders have no extension and are ignored here, as are other files.
+    if (name && IsListedExtension(name)) AddPathRecursive(name);
+  }
+  RecalcLayout();
+  Repaint();
+}
+
+bool cBatchListView::OnTimer(std::uint32_t id, Window::LParam lParam) {
+  if (id == 0 && m_handle) KillTimer(m_handle, 0);
+  return cListBox::OnTimer(id, lParam);
+}
+
+Window::LResult cBatchListView::WindowProc(std::uint32_t message, Window::WParam wParam, Window::LParam lParam) {
+  if (message == kResultMessage) {
+    std::unique_ptr<cPostedResult> posted(reinterpret_cast<cPostedResult*>(lParam));
+    if (!posted) return 0;
+    if (posted->finished) {
+      if (posted->poster && posted->poster->onFinished) posted->poster->onFinished();
+    } else {
+      SetResult(posted->path.c_str(), posted->ok ? u"True" : u"False", posted->newName.c_str());
+      if (posted->poster && posted->poster->onProgress) posted->poster->onProgress(posted->done);
+    }
+    return 0;
+  }
+  return cListBox::WindowProc(message, wParam, lParam);
+}
+
+void cBatchListPoster::BatchFileDone(std::uint64_t index, const Container::cWideString& path, bool ok,
+                                     const Container::cWideString& newName) {
+  auto posted = std::make_unique<cPostedResult>();
+  posted->path = Str(path.c_str());
+  posted->ok = ok;
+  posted->newName = Str(newName.c_str());
+  posted->done = index + 1;
+  posted->poster = this;
+  HWND window = m_list.GetHandle();
+  if (window && PostMessageW(window, cBatchListView::kResultMessage, 0, reinterpret_cast<LPARAM>(posted.get())))
+    posted.release();
+}
+
+void cBatchListPoster::BatchFinished() {
+  auto posted = std::make_unique<cPostedResult>();
+  posted->finished = true;
+  posted->poster = this;
+  HWND window = m_list.GetHandle();
+  if (window && PostMessageW(window, cBatchListView::kResultMessage, 0, reinterpret_cast<LPARAM>(posted.get())))
+    posted.release();
+}
+
+}  // namespace Morlaven

@@ -1,0 +1,306 @@
+// The batch worker and its output names.
+#include "batch/batch_thread.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <cwctype>
+
+#include "app/core/app_commands_model.h"
+#include "app/version.h"
+#include "document/scene.h"
+#include "fileformats/exif/exif_info.h"
+#include "fileformats/native/document_picture.h"
+#include "foundation/parallel.h"
+#include "foundation/path.h"
+#include "raster/picture.h"
+
+namespace Morlaven {
+
+namespace {
+
+std::u16string Text(const Container::cWideString& s) {
+  return s.IsEmpty() ? std::u16string() : std::u16string(s.c_str(), std::size_t(s.GetLength()));
+}
+
+void ReplaceAll(std::u16string& text, std::u16string_view token, const std::u16string& value) {
+  for (std::size_t at = text.find(token); at != std::u16string::npos; at = text.find(token, at + value.size()))
+    text.replace(at, token.size(), value);
+}
+
+std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+std::u16string TwoDigits(std::int32_t v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, v < 10 ? "0%d" : "%d", v);
+  return Ascii(buf);
+}
+
+void UpperAscii(std::u16string& s, std::size_t from) {
+  for (std::size_t i = from; i < s.size(); ++i)
+    if (s[i] >= u'a' && s[i] <= u'z') s[i] = char16_t(s[i] - u'a' + u'A');
+}
+
+// A file's extension: after the last dot of its name (a dot in a folder does not count).
+std::u16string ExtensionOf(const std::u16string& path) {
+  const std::size_t slash = path.find_last_of(u"\\/");
+  const std::size_t dot = path.rfind(u'.');
+  if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash)) return {};
+  return path.substr(dot + 1);
+}
+
+}  // namespace
+
+cBatchDate BatchLocalDate() {
+  static std::mutex lock;
+  std::lock_guard<std::mutex> hold(lock);
+  const std::time_t now = std::time(nullptr);
+  const std::tm* t = std::localtime(&now);
+  if (!t) return {};
+  return {t->tm_year + 1900, t->tm_mon + 1, t->tm_mday};
+}
+
+Container::cWideString BatchDateText(const Container::cWideString& pattern, const cBatchDate& date) {
+  std::u16string text = pattern.IsEmpty() ? std::u16string(u"yyyymmdd") : Text(pattern);
+  for (char16_t& c : text)
+    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
+  char year[16];
+  std::snprintf(year, sizeof year, "%4d", date.year);
+  const std::u16string yearText = Ascii(year);
+  ReplaceAll(text, u"yyyy", yearText);
+  ReplaceAll(text, u"yy", yearText.substr(yearText.size() >= 2 ? yearText.size() - 2 : 0));
+  ReplaceAll(text, u"mm", TwoDigits(date.month));
+  ReplaceAll(text, u"dd", TwoDigits(date.day));
+  return Container::cWideString(text.c_str());
+}
+
+Container::cWideString BuildBatchOutputName(const cBatchJob& job, const char16_t* path,
+                                            std::uint64_t index, const cBatchDate& date) {
+  const std::u16string source = path ? path : u"";
+  const std::size_t slash = source.find_last_of(u"\\/");
+  const std::u16string sourceFolder = slash == std::u16string::npos ? std::u16string() : source.substr(0, slash);
+  // The source's own separator, so a name that gives the source back is equal
+  // to it unit for unit (the skip rule compares exactly).
+  const char16_t separator = slash == std::u16string::npos ? u'\\' : source[slash];
+  std::u16string out;
+  if (job.outputFolderMode == 1)
+    out = sourceFolder + separator + Text(job.subFolder);
+  else if (job.outputFolderMode == 2)
+    out = Text(job.chosenFolder);
+  else
+    out = sourceFolder;
+  out += job.outputFolderMode == 2 ? u'\\' : separator;
+
+  const std::size_t nameStart = out.size();
+  for (const cBatchJob::cNamePiece& piece : job.namePieces) {
+    switch (piece.kind) {
+      case 2: {
+        const std::u16string name = source.substr(slash == std::u16string::npos ? 0 : slash + 1);
+        const std::size_t dot = name.rfind(u'.');
+        out += dot == std::u16string::npos ? name : name.substr(0, dot);
+        break;
+      }
+      case 3: {
+        const std::int64_t n = std::int64_t(job.serialStart) + std::int64_t(index);
+        std::u16string digits = Ascii(std::to_string(n));
+        // No name can be longer than a path: a damaged digit count stops there.
+        const std::size_t want = std::size_t(std::clamp<std::int32_t>(job.serialDigits, 0, 259));
+        if (digits.size() < want) digits.insert(0, want - digits.size(), u'0');
+        out += digits;
+        break;
+      }
+      case 5:
+        out += Text(BatchDateText(job.datePattern, date));
+        break;
+      default:
+        out += Text(piece.text);
+        break;
+    }
+  }
+  if (job.upperCaseName) UpperAscii(out, nameStart);
+
+  std::u16string extension = ExtensionOf(source);
+  if (job.changeFormat && !job.formatExtension.IsEmpty()) extension = Text(job.formatExtension);
+  if (job.upperCaseExtension) UpperAscii(extension, 0);
+  out += u'.';
+  out += extension;
+  return Container::cWideString(out.c_str());
+}
+
+struct cBatchThread::cPlanned {
+  std::uint64_t index = 0;
+  std::u16string path;
+  Container::cWideString output;
+  bool refused = false;  // the name would overwrite a source or an earlier result
+  bool ok = false;
+};
+
+cBatchThread::cBatchThread() = default;
+
+cBatchThread::~cBatchThread() { Stop(kDestroyStopMs); }
+
+std::u16string cBatchThread::FoldPath(const char16_t* path) {
+  std::u16string key = path ? path : u"";
+  for (char16_t& c : key) {
+    if (c == u'/') c = u'\\';
+    else if (c < 0xD800) c = char16_t(std::towlower(wint_t(c)));
+  }
+  return key;
+}
+
+bool cBatchThread::Init(const cBatchJob* job, const cMvScene* insertScene,
+                        const std::vector<std::u16string>& paths, cBatchOwner* owner) {
+  mSharedJob = job;
+  {
+    std::lock_guard<std::mutex> hold(mJobLock);
+    mJob = job ? std::make_shared<const cBatchJob>(*job) : nullptr;
+  }
+  mPaths = paths;
+  mSources.clear();
+  for (const std::u16string& p : mPaths) mSources.insert(FoldPath(p.c_str()));
+  mWritten.clear();
+  mScene.reset();
+  if (insertScene) {
+    try {
+      mScene = std::make_unique<cMvScene>(*insertScene);
+    } catch (const std::exception&) {
+      mScene.reset();
+    }
+  }
+  mIndex = 0;
+  mOwner = owner;
+  if (mOwner) mOwner->BatchStarted(mPaths.size());
+  return true;
+}
+
+bool cBatchThread::StartRun() {
+  if (mSharedJob) {
+    auto copy = std::make_shared<const cBatchJob>(*mSharedJob);
+    std::lock_guard<std::mutex> hold(mJobLock);
+    mJob = std::move(copy);
+  }
+  return Run();
+}
+
+bool cBatchThread::WorkStep() {
+  if (mIndex >= mPaths.size()) {
+    mIndex = 0;
+    mWritten.clear();
+    if (mOwner) mOwner->BatchFinished();
+    return false;
+  }
+  std::shared_ptr<const cBatchJob> job;
+  {
+    std::lock_guard<std::mutex> hold(mJobLock);
+    job = mJob;
+  }
+  // A job whose names would leave the output folder, an output format no one
+  // asked for, or mode 2 without a folder writes nothing.
+  const bool runnable = job && job->NamesAreSafe() && job->FormatIsAllowed() &&
+                        !(job->outputFolderMode == 2 && job->chosenFolder.IsEmpty());
+
+  // The files of this step, each named once, in list order.
+  const int k = std::max(threads, 1);
+  std::vector<cPlanned> planned;
+  std::uint64_t bytes = 0;
+  cMvPictureFileFactory factory;
+  while (mIndex + planned.size() < mPaths.size() && int(planned.size()) < k) {
+    cPlanned p;
+    p.index = mIndex + planned.size();
+    p.path = mPaths[p.index];
+    if (!planned.empty()) {
+      // Several pictures at once only while their estimated memory fits.
+      PictureFile::cPictureInfo info;
+      auto file = factory.CreateFile(p.path.c_str());
+      const std::uint64_t estimate =
+          file && file->GetInfo(info, p.path.c_str()) ? std::uint64_t(info.width) * std::uint64_t(info.height) * 16 : 0;
+      if (bytes + estimate > memoryBudget) break;
+      bytes += estimate;
+    }
+    if (runnable) {
+      p.output = BuildBatchOutputName(*job, p.path.c_str(), p.index, clock ? clock() : BatchLocalDate());
+      const std::u16string key = FoldPath(p.output.c_str());
+      // Another listed source, or a file an earlier one of this run wrote: no overwrite.
+      const bool ownPath = key == FoldPath(p.path.c_str());
+      if ((!ownPath && mSources.count(key)) || mWritten.count(key)) p.refused = true;
+      else mWritten.insert(key);
+    } else {
+      p.refused = true;
+    }
+    planned.push_back(std::move(p));
+  }
+
+  const cMvScene* scene = mScene.get();
+  auto process = [&](std::int64_t i) {
+    cPlanned& p = planned[std::size_t(i)];
+    if (p.refused) return;
+    // Filters are not shared between files at once: each file beyond the
+    // first works on its own copy of the job.
+    if (i == 0) {
+      p.ok = ProcessFile(p.path.c_str(), p.output, *job, scene);
+    } else {
+      const cBatchJob own(*job);
+      p.ok = ProcessFile(p.path.c_str(), p.output, own, scene);
+    }
+  };
+  if (planned.size() == 1) process(0);
+  else Parallel::For(0, std::int64_t(planned.size()), process, Parallel::cLoopOptions{int(planned.size()), {}});
+
+  for (const cPlanned& p : planned) {
+    Container::cWideString name;
+    if (p.ok) name = PathGetFileName(p.output.c_str());
+    ++mIndex;
+    if (mOwner) mOwner->BatchFileDone(p.index, Container::cWideString(p.path.c_str()), p.ok, name);
+  }
+  return true;
+}
+
+bool cBatchThread::ProcessFile(const char16_t* path, const Container::cWideString& output,
+                               const cBatchJob& job, const cMvScene* insertScene) {
+  try {
+    cMvPictureFileFactory factory;
+    PictureFile::cPictureInfo info;
+    {
+      auto file = factory.CreateFile(path);
+      if (!file || !file->GetInfo(info, path)) return false;
+    }
+    // A plain copy onto itself is already done.
+    if (std::u16string_view(output.c_str()) == std::u16string_view(path) && job.IsPlainCopy(insertScene))
+      return true;
+    Painter::cPicture picture;
+    {
+      auto file = factory.CreateFile(path);
+      if (!file || !file->Load(picture, path)) return false;
+    }
+    // Every file starts from the insert scene as it was set, so its overlays
+    // land where the anchor puts them whatever came before.
+    std::unique_ptr<cMvScene> scene;
+    if (insertScene) scene = std::make_unique<cMvScene>(*insertScene);
+    Painter::cPicture result;
+    if (!job.Apply(result, picture, scene.get())) return false;
+    picture.Free();
+    if (result.info) {
+      const std::int32_t version[4] = {MV_VERSION_MAJOR, MV_VERSION_MINOR, MV_VERSION_PATCH, MV_VERSION_BUILD};
+      AppCommands::StampExifSoftwareTag(*result.info, version);
+    }
+    PictureFile::cPictureSaveOptions options;
+    options.bitsPerPixel = 24;
+    options.colorCount = 26;
+    options.errorDiffusion = 0;
+    options.quality = job.quality;
+    options.keepTransparency = 1;
+    options.transparentColor = -1;
+    options.jpegMode = 2;
+    options.chromaSubsampling = 0;
+    options.paletteMethod = 1;
+    auto out = factory.CreateFile(output.c_str());
+    if (!out) return false;
+    CreateDirectoryPath(output.c_str(), true);
+    out->options = options;
+    return out->Save(result, output.c_str());
+  } catch (const std::exception&) {
+    return false;  // out of memory for this file: the run goes on
+  }
+}
+
+}  // namespace Morlaven

@@ -1,0 +1,98 @@
+#pragma once
+// The batch worker: loads each listed file, runs the job's pipeline on it and
+// saves the result under a name built from the job. It touches no window: it
+// tells an owner of each file (in list order) and of the end of a run; a
+// window-side owner hands those to the UI thread.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "fileformats/native/batch_job.h"
+#include "foundation/thread.h"
+#include "foundation/wide_string.h"
+
+namespace Morlaven {
+
+class cMvScene;
+
+// A local calendar date; the clock that gives it is injected for tests.
+struct cBatchDate {
+  std::int32_t year = 1970;
+  std::int32_t month = 1;
+  std::int32_t day = 1;
+};
+cBatchDate BatchLocalDate();
+
+// The date piece: the pattern ("yyyymmdd" when empty) in small letters with
+// every yyyy, then yy, mm and dd replaced by the date.
+Container::cWideString BatchDateText(const Container::cWideString& pattern, const cBatchDate& date);
+// The output path of the file at `index` of the list. Pure: it touches no disk.
+// Output mode 2 without a path gives a path starting with a backslash, which
+// the worker refuses.
+Container::cWideString BuildBatchOutputName(const cBatchJob& job, const char16_t* path,
+                                            std::uint64_t index, const cBatchDate& date);
+
+// Told on the worker's thread.
+class cBatchOwner {
+ public:
+  virtual ~cBatchOwner() = default;
+  // Init: a run of `count` files begins (the progress range).
+  virtual void BatchStarted(std::uint64_t count) {}
+  // One file done: "True" (ok) with the written file's name, or "False" with
+  // an empty name; `index` is its place in the list, `done` the files handled.
+  virtual void BatchFileDone(std::uint64_t index, const Container::cWideString& path, bool ok,
+                             const Container::cWideString& newName) = 0;
+  // After the last file (the command 32780 of the batch dialog); once a run.
+  virtual void BatchFinished() = 0;
+};
+
+class cBatchThread : public Thread::cRunThread {
+ public:
+  static constexpr std::uint32_t kDoneCommand = 32780;
+
+  cBatchThread();
+  ~cBatchThread() override;
+
+  // Remembers the job (read again at each StartRun), copies the scene and the
+  // paths, sets the index to 0 and tells the owner. Call while the worker is idle.
+  bool Init(const cBatchJob* job, const cMvScene* insertScene, const std::vector<std::u16string>& paths,
+            cBatchOwner* owner);
+  // Copies the job as it stands now (filters cloned) and runs: a job edited
+  // while the run was paused applies from here on.
+  bool StartRun();
+
+  // One step: the next files (as many as `threads`, fewer when their pictures
+  // would pass the memory budget), processed side by side, told in list order.
+  bool WorkStep() override;
+  // Loads, processes and saves one file to `output`.
+  bool ProcessFile(const char16_t* path, const Container::cWideString& output, const cBatchJob& job,
+                   const cMvScene* insertScene);
+
+  std::uint64_t Index() const { return mIndex; }
+  // Files a step may take at once (1: one at a time, in list order).
+  int threads = 1;
+  // Bytes the pictures of one step may take together (estimated from their sizes).
+  std::uint64_t memoryBudget = std::uint64_t(1) << 30;
+  std::function<cBatchDate()> clock = BatchLocalDate;
+
+ private:
+  struct cPlanned;
+  // Lower-case, '/' as '\': the key two paths are the same file by.
+  static std::u16string FoldPath(const char16_t* path);
+
+  const cBatchJob* mSharedJob = nullptr;
+  std::mutex mJobLock;
+  std::shared_ptr<const cBatchJob> mJob;
+  std::unique_ptr<cMvScene> mScene;
+  std::vector<std::u16string> mPaths;
+  std::unordered_set<std::u16string> mSources;  // folded
+  std::unordered_set<std::u16string> mWritten;  // folded outputs claimed this run
+  cBatchOwner* mOwner = nullptr;
+  std::uint64_t mIndex = 0;
+};
+
+}  // namespace Morlaven

@@ -1,0 +1,295 @@
+#include "browser/thumbnail_loader.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "fileformats/pictures/jpeg_file.h"
+#include "fileformats/pictures/picture_file.h"
+
+namespace {
+
+// Decodes above this many bytes of 32-bit pixels take the process-wide token.
+constexpr std::uint64_t kBigDecodeBytes = std::uint64_t(256) << 20;
+std::mutex g_bigDecodeToken;
+
+bool ContainsBmp(const Container::cWideString& path) { return path.Find(u"bmp") < path.GetLength(); }
+
+}  // namespace
+
+cRect FitThumbnailRect(std::int32_t w, std::int32_t h, std::int32_t sw, std::int32_t sh) {
+  const std::int64_t W = w, H = h, SW = sw, SH = sh;
+  std::int64_t left = 0, top = 0, width = 0, height = 0;
+  if (W * SH < H * SW) {
+    if (SW < W) {
+      width = SW;
+      height = SH;
+      left = (W - SW) / 2;
+      top = (H - SH) / 2;
+    } else {
+      width = W;
+      height = SW ? W * SH / SW : 0;
+      if (height == 0) height = 1;
+      top = H / 2 - height / 2;
+    }
+  } else {
+    if (SH < H) {
+      width = SW;
+      height = SH;
+      left = (W - SW) / 2;
+      top = (H - SH) / 2;
+    } else {
+      height = H;
+      width = SH ? H * SW / SH : 0;
+      if (width == 0) width = 1;
+      left = W / 2 - width / 2;
+    }
+  }
+  if (width <= 0 || height <= 0) return cRect();
+  return cRect(std::int32_t(left), std::int32_t(top), std::int32_t(left + width), std::int32_t(top + height));
+}
+
+std::unique_ptr<Painter::cPicture> MakeFittedThumbnail(cPoint box, const Painter::cPicture& source,
+                                                       bool checkerboard, const cThumbnailGrid* grid) {
+  if (source.IsEmpty()) return nullptr;
+  const cRect placed = FitThumbnailRect(box.x, box.y, source.width, source.height);
+  if (placed.Width() <= 0 || placed.Height() <= 0) return nullptr;
+  auto result = std::make_unique<Painter::cPicture>();
+  if (!result->Create32(placed.Width(), placed.Height()) || result->IsEmpty()) return nullptr;
+  const cRect whole(0, 0, result->width, result->height);
+  result->StretchFrom(whole, source, cRect(0, 0, source.width, source.height), 2);
+  if (checkerboard && grid && grid->cell > 0)
+    result->BlendChecker(whole, grid->cell, grid->cell, grid->color1, grid->color2);
+  return result;
+}
+
+std::unique_ptr<Painter::cPicture> LoadThumbnailFromFile(PictureFile::cPictureFileFactory* factory,
+                                                         const char16_t* path, cPoint box,
+                                                         const cThumbnailGrid* grid) {
+  if (!path || !path[0]) return nullptr;
+  PictureFile::cPictureFileFactory plain;
+  if (!factory) factory = &plain;
+  std::unique_ptr<PictureFile::cPictureFile> reader = factory->CreateFile(path);
+  if (!reader) return nullptr;
+
+  std::unique_lock<std::mutex> token(g_bigDecodeToken, std::defer_lock);
+  Painter::cPicture local;
+  if (auto* jpeg = dynamic_cast<PictureFile::cJpegFile*>(reader.get())) {
+    // Only the placed size is needed: libjpeg scales on the way, and the token is
+    // asked for the size actually decoded.
+    jpeg->reduceTo = [box, &token](std::int32_t w, std::int32_t h) {
+      const cRect placed = FitThumbnailRect(box.x, box.y, w, h);
+      PictureFile::cPictureInfo least;
+      least.width = placed.Width();
+      least.height = placed.Height();
+      std::int64_t dw = w, dh = h;
+      for (std::int64_t d = 8; d > 1; d /= 2)
+        if ((w + d - 1) / d >= least.width && (h + d - 1) / d >= least.height) {
+          dw = (w + d - 1) / d;
+          dh = (h + d - 1) / d;
+          break;
+        }
+      if (std::uint64_t(dw) * std::uint64_t(dh) * 4 > kBigDecodeBytes) token.lock();
+      return least;
+    };
+  } else {
+    PictureFile::cPictureInfo info;
+    if (reader->GetInfo(info, path) &&
+        std::uint64_t(std::max(info.width, 0)) * std::uint64_t(std::max(info.height, 0)) * 4 > kBigDecodeBytes)
+      token.lock();
+  }
+  if (!reader->Load(local, path)) local.Free();
+  reader.reset();
+  if (token.owns_lock()) token.unlock();
+  if (local.IsEmpty()) return nullptr;
+
+  cRect fitted;
+  RectFitAspect(cRect(0, 0, box.x, box.y), fitted, cRect(0, 0, local.width, local.height), true);
+  if (RectIsEmpty(fitted)) return nullptr;
+  const bool wasArgb = local.format == Painter::Argb32;
+  if (!wasArgb) {
+    Painter::cPicture converted;
+    if (!converted.CreateCopy(local)) return nullptr;
+    local = std::move(converted);
+  }
+  return MakeFittedThumbnail(box, local, wasArgb, grid);
+}
+
+// --- the loader ---
+
+// A further worker: its steps are the loader's.
+class cThumbnailLoadThread::cHelper : public Thread::cRunThread {
+ public:
+  explicit cHelper(cThumbnailLoadThread& owner) : m_owner(owner) {}
+  ~cHelper() override { Stop(Thread::kInfinite); }
+
+ protected:
+  std::uint32_t ThreadProc() override {
+    ThumbnailThreadEnter();
+    const std::uint32_t result = RunLoop();
+    ThumbnailThreadLeave();
+    return result;
+  }
+  bool WorkStep() override { return m_owner.Step(); }
+
+ private:
+  cThumbnailLoadThread& m_owner;
+};
+
+cThumbnailLoadThread::cThumbnailLoadThread() {
+  const std::uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
+  m_workerCount = std::min(8u, cores);
+}
+
+cThumbnailLoadThread::~cThumbnailLoadThread() {
+  Clear();
+  m_helpers.clear();
+  Stop(Thread::kInfinite);
+}
+
+std::uint32_t cThumbnailLoadThread::ThreadProc() {
+  ThumbnailThreadEnter();
+  const std::uint32_t result = RunLoop();
+  ThumbnailThreadLeave();
+  return result;
+}
+
+void cThumbnailLoadThread::SetLoadSize(std::int32_t width, std::int32_t height) {
+  std::lock_guard<std::mutex> lock(m_settingsLock);
+  m_loadSize = {width, height};
+}
+
+void cThumbnailLoadThread::SetFactory(PictureFile::cPictureFileFactory* factory) {
+  std::lock_guard<std::mutex> lock(m_settingsLock);
+  m_factory = factory;
+}
+
+void cThumbnailLoadThread::SetFolder(std::shared_ptr<cThumbnailSource> folder) {
+  std::lock_guard<std::mutex> lock(m_settingsLock);
+  m_folder = std::move(folder);
+}
+
+void cThumbnailLoadThread::SetGrid(const cThumbnailGrid& grid) {
+  std::lock_guard<std::mutex> lock(m_settingsLock);
+  m_grid = grid;
+}
+
+void cThumbnailLoadThread::SetPoster(std::function<void()> poster) {
+  std::lock_guard<std::mutex> lock(m_settingsLock);
+  m_poster = std::move(poster);
+}
+
+void cThumbnailLoadThread::SetWorkerCount(std::uint32_t count) {
+  if (HasThread()) return;
+  m_workerCount = std::clamp(count, 1u, 8u);
+}
+
+void cThumbnailLoadThread::AddRequest(const char16_t* path, const ItemIdList* child) {
+  if (!path) return;
+  std::lock_guard<std::mutex> lock(m_requestLock);
+  for (const auto& r : m_requests)
+    if (r->path.CompareNoCase(path) == 0) return;
+  auto request = std::make_unique<cRequest>();
+  request->path = path;
+  request->child.Reset(ShellPidlCopy(child));
+  request->generation = m_generation.load();
+  m_requests.push_back(std::move(request));
+}
+
+void cThumbnailLoadThread::RemoveRequest(const char16_t* path) {
+  if (!path) return;
+  std::lock_guard<std::mutex> lock(m_requestLock);
+  m_requests.erase(std::remove_if(m_requests.begin(), m_requests.end(),
+                                  [path](const std::unique_ptr<cRequest>& r) { return r->path.CompareNoCase(path) == 0; }),
+                   m_requests.end());
+}
+
+bool cThumbnailLoadThread::IsQueued(const char16_t* path) {
+  std::lock_guard<std::mutex> lock(m_requestLock);
+  for (const auto& r : m_requests)
+    if (r->path.CompareNoCase(path) == 0) return true;
+  return false;
+}
+
+std::size_t cThumbnailLoadThread::GetRequestCount() {
+  std::lock_guard<std::mutex> lock(m_requestLock);
+  return m_requests.size();
+}
+
+void cThumbnailLoadThread::Clear() {
+  std::deque<std::unique_ptr<cRequest>> requests, results;
+  {
+    std::lock_guard<std::mutex> lock(m_requestLock);
+    requests.swap(m_requests);
+    // Raised before the result lock is taken: a worker that checks its generation under
+    // that lock either appended before the results go below, or sees the new number.
+    ++m_generation;
+  }
+  {
+    std::lock_guard<std::mutex> lock(m_resultLock);
+    results.swap(m_results);
+  }
+}
+
+std::unique_ptr<cThumbnailLoadThread::cRequest> cThumbnailLoadThread::PopResult() {
+  std::lock_guard<std::mutex> lock(m_resultLock);
+  if (m_results.empty()) return nullptr;
+  std::unique_ptr<cRequest> r = std::move(m_results.front());
+  m_results.pop_front();
+  return r;
+}
+
+void cThumbnailLoadThread::Wake() {
+  if (!HasThread()) {
+    while (m_helpers.size() + 1 < m_workerCount) m_helpers.push_back(std::make_unique<cHelper>(*this));
+    Start();
+    for (auto& h : m_helpers) h->Start();
+  }
+  Run();
+  for (auto& h : m_helpers) h->Run();
+}
+
+bool cThumbnailLoadThread::AllIdle() const {
+  if (!IsIdle()) return false;
+  for (const auto& h : m_helpers)
+    if (!h->IsIdle()) return false;
+  return true;
+}
+
+bool cThumbnailLoadThread::Step() {
+  std::unique_ptr<cRequest> request;
+  {
+    std::lock_guard<std::mutex> lock(m_requestLock);
+    if (m_requests.empty()) return false;
+    request = std::move(m_requests.front());
+    m_requests.pop_front();
+  }
+  std::shared_ptr<cThumbnailSource> folder;
+  cThumbnailGrid grid;
+  std::function<void()> poster;
+  cPoint box;
+  PictureFile::cPictureFileFactory* factory = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(m_settingsLock);
+    box = m_loadSize;
+    factory = m_factory;
+    folder = m_folder;
+    grid = m_grid;
+    poster = m_poster;
+  }
+  if (stepHook) stepHook(*request);
+  if (folder && request->child && !ContainsBmp(request->path))
+    request->picture = folder->Extract(request->child.Get(), box, &grid);
+  if (!request->picture) request->picture = LoadThumbnailFromFile(factory, request->path.c_str(), box, &grid);
+  bool kept = false;
+  {
+    std::lock_guard<std::mutex> lock(m_resultLock);
+    if (request->generation == m_generation.load()) {
+      m_results.push_back(std::move(request));
+      kept = true;
+    }
+  }
+  // The stale request (a Clear came meanwhile) goes here, outside the locks.
+  request.reset();
+  if (kept && poster) poster();
+  return true;
+}

@@ -1,0 +1,149 @@
+#pragma once
+// Thumbnails made off the user-interface thread: the fitting of a picture into a box, the
+// loading routines (the program's readers here, the shell's image extractor in
+// thumbnail_shell_win.cpp) and the loader with its request and result queues.
+//
+// The loader is served by up to min(8, cores) workers, oldest request first. Clear never
+// waits for a worker: it empties both queues and raises a generation number, and a result
+// of an older generation that a worker finishes afterwards is dropped. The workers are
+// joined only when the loader is destroyed, so no thread is ever cut off inside a codec.
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "browser/shell_item.h"
+#include "foundation/rect.h"
+#include "foundation/thread.h"
+#include "foundation/wide_string.h"
+#include "raster/picture.h"
+
+namespace PictureFile {
+class cPictureFileFactory;
+}
+
+// The transparency grid put behind thumbnails of 32-bit pictures from our readers: the
+// cell side (the settings' "GridSize") and the skin's two checker colours (27 and 28).
+struct cThumbnailGrid {
+  std::int32_t cell = 8;
+  Painter::Color color1 = 0xFFFFFFFFu;
+  Painter::Color color2 = 0xFFCCCCCCu;
+};
+
+// The placement of a sw x sh source in a w x h box: never enlarged, scaled to the box
+// width or height in integer arithmetic and centred. Empty (zero width or height) when it
+// cannot be placed.
+cRect FitThumbnailRect(std::int32_t w, std::int32_t h, std::int32_t sw, std::int32_t sh);
+
+// A new 32-bit picture of the placed size (not the box size) with the whole source
+// stretched into it by area average; with `checkerboard` and a grid the grid goes behind
+// the pixels. Null when the placement is empty or the picture cannot be made.
+std::unique_ptr<Painter::cPicture> MakeFittedThumbnail(cPoint box, const Painter::cPicture& source,
+                                                       bool checkerboard, const cThumbnailGrid* grid);
+
+// The reader the factory makes for the path (a plain factory when null) reads the file;
+// JPEGs are decoded reduced (1/2 to 1/8, the smallest that still covers the placement).
+// 32-bit pictures get the grid. Null when nothing can be read or placed. Decodes above
+// 256 MiB take one process-wide token, so two huge files never decode at once.
+std::unique_ptr<Painter::cPicture> LoadThumbnailFromFile(PictureFile::cPictureFileFactory* factory,
+                                                         const char16_t* path, cPoint box,
+                                                         const cThumbnailGrid* grid);
+
+// The shell's image extractor of one folder (Windows: IExtractImage through the folder's
+// GetUIObjectOf). Shared by the loader's workers; must be callable from any thread.
+class cThumbnailSource {
+ public:
+  virtual ~cThumbnailSource() = default;
+  // Null when the shell offers no thumbnail for the child.
+  virtual std::unique_ptr<Painter::cPicture> Extract(const ItemIdList* child, cPoint box,
+                                                     const cThumbnailGrid* grid) = 0;
+};
+
+class cThumbnailLoadThread : public Thread::cRunThread {
+ public:
+  struct cRequest {
+    Container::cWideString path;
+    cPidl child;  // relative to the loader's folder; may be null
+    std::unique_ptr<Painter::cPicture> picture;
+    std::uint64_t generation = 0;
+  };
+
+  cThumbnailLoadThread();
+  // Stops and joins every worker, then frees both queues.
+  ~cThumbnailLoadThread() override;
+
+  void SetLoadSize(std::int32_t width, std::int32_t height);
+  cPoint GetLoadSize() {
+    std::lock_guard<std::mutex> lock(m_settingsLock);
+    return m_loadSize;
+  }
+  void SetFactory(PictureFile::cPictureFileFactory* factory);
+  PictureFile::cPictureFileFactory* GetFactory() {
+    std::lock_guard<std::mutex> lock(m_settingsLock);
+    return m_factory;
+  }
+  // The folder whose children are requested (null: no shell thumbnails).
+  void SetFolder(std::shared_ptr<cThumbnailSource> folder);
+  void SetGrid(const cThumbnailGrid& grid);
+  // Called on a worker after each result (the list posts WM_USER+100 to itself).
+  void SetPoster(std::function<void()> poster);
+  // Workers to use (1 to 8); before the first start.
+  void SetWorkerCount(std::uint32_t count);
+  std::uint32_t GetWorkerCount() const { return m_workerCount; }
+
+  // Queues the path once: nothing happens when a queued request has an equal path.
+  void AddRequest(const char16_t* path, const ItemIdList* child);
+  // Withdraws every queued request of the path.
+  void RemoveRequest(const char16_t* path);
+  // Empties both queues and raises the generation; never waits for a worker.
+  void Clear();
+  // The oldest finished request, or null; the caller owns it.
+  std::unique_ptr<cRequest> PopResult();
+  std::uint64_t GetGeneration() const { return m_generation.load(); }
+  bool IsQueued(const char16_t* path);
+  std::size_t GetRequestCount();
+
+  // Starts the workers when they have no thread, then wakes the idle ones.
+  void Wake();
+  // Whether every worker is idle.
+  bool AllIdle() const;
+
+  // One request, oldest first: the shell's extractor (skipped for paths holding "bmp"),
+  // else our readers; the result goes to the result queue and is posted. False when no
+  // request waits.
+  bool Step();
+
+  // Test seam: runs inside Step after the request is taken, before it is decoded.
+  std::function<void(const cRequest&)> stepHook;
+
+ protected:
+  std::uint32_t ThreadProc() override;
+  bool WorkStep() override { return Step(); }
+
+ private:
+  class cHelper;
+
+  cPoint m_loadSize{192, 192};
+  PictureFile::cPictureFileFactory* m_factory = nullptr;
+  std::uint32_t m_workerCount = 1;
+
+  std::mutex m_settingsLock;  // load size, factory, folder, grid and poster, read by the workers
+  std::shared_ptr<cThumbnailSource> m_folder;
+  cThumbnailGrid m_grid;
+  std::function<void()> m_poster;
+
+  std::mutex m_requestLock;
+  std::deque<std::unique_ptr<cRequest>> m_requests;
+  std::mutex m_resultLock;
+  std::deque<std::unique_ptr<cRequest>> m_results;
+  std::atomic<std::uint64_t> m_generation{1};
+
+  std::vector<std::unique_ptr<cHelper>> m_helpers;
+};
+
+// Enters and leaves the worker threads' COM apartment (multithreaded); nothing natively.
+void ThumbnailThreadEnter();
+void ThumbnailThreadLeave();

@@ -1,0 +1,4 @@
+#include "browser/thumbnail_loader.h"
+
+void ThumbnailThreadEnter() {}
+void ThumbnailThreadLeave() {}

@@ -1,0 +1,218 @@
+// The batch file list in a window: folders walked without hidden entries,
+// duplicates refused with the status message, drops filtered by extension, and
+// the worker's results posted back from its thread.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <set>
+#include <thread>
+
+#include "batch/batch_list_view_win.h"
+#include "batch/batch_test_util.h"
+#include "fileformats/native/document_picture.h"
+#include "foundation/text_table.h"
+#include "resources/identifier_table.h"
+#include "toolkit/controls/control_links.h"
+#include "toolkit/core/drag_drop_win.h"
+#include "toolkit/core/skin/flat_skin.h"
+#include "toolkit/frames/file_list_drop_target_win.h"
+
+using namespace Morlaven;
+using BatchTest::cFolder;
+
+namespace {
+
+std::u16string Column(cBatchListView& list, std::int64_t row, int column) {
+  auto* item = list.GetItem(row);
+  if (!item) return u"?";
+  if (column == 0) return item->text.IsEmpty() ? u"" : std::u16string(item->text.c_str());
+  if (std::size_t(column - 1) >= item->columnTexts.size() || !item->columnTexts[std::size_t(column - 1)]) return u"";
+  const auto& t = *item->columnTexts[std::size_t(column - 1)];
+  return t.IsEmpty() ? u"" : std::u16string(t.c_str());
+}
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+void Touch(const std::filesystem::path& p) { BatchTest::PutFile(p, {0}); }
+
+void Hide(const std::filesystem::path& p) {
+  const std::u16string w = p.u16string();
+  SetFileAttributesW(reinterpret_cast<LPCWSTR>(w.c_str()), FILE_ATTRIBUTE_HIDDEN);
+}
+
+class BatchListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    skin.SetColors(nullptr);
+    Skin::SetCurrentSkin(&skin);
+    Window::cWindow::RegisterClass();
+    Window::cListBox::RegisterClass();
+    language.LoadFallbackTable(kEnglishTexts, kEnglishTextCount);
+    g_language = &language;
+    Window::InstallControlLinks();
+    OleInitialize(nullptr);
+    ASSERT_TRUE(parent.Create(0, u"Batch list", WS_OVERLAPPEDWINDOW | WS_VISIBLE, cRect(10, 10, 830, 410), nullptr, 0,
+                              nullptr));
+    ASSERT_TRUE(list.Create(0, u"", WS_CHILD | WS_VISIBLE | Window::kListReport | Window::cListBox::kShowHeader,
+                            cRect(0, 0, 800, 360), parent.GetHandle(), 7, nullptr));
+    BatchStatusTextHook() = [this](const char16_t* text) { status.push_back(text); };
+  }
+  void TearDown() override {
+    BatchStatusTextHook() = nullptr;
+    list.Destroy();
+    parent.Destroy();
+    Pump();
+    OleUninitialize();
+    Window::SetListHeaderFactory(nullptr);
+    g_language = nullptr;
+    Skin::SetCurrentSkin(nullptr);
+  }
+  std::set<std::u16string> Paths() {
+    std::set<std::u16string> out;
+    for (std::int64_t i = 0; i < list.GetItemCount(); ++i) out.insert(Column(list, i, 0));
+    return out;
+  }
+
+  Skin::cFlatSkin skin;
+  cLanguage language;
+  Window::cWindow parent;
+  cBatchListView list;
+  std::vector<std::u16string> status;
+};
+
+}  // namespace
+
+TEST_F(BatchListTest, FoldersAddTheirPicturesOnceAndSkipHiddenEntries) {
+  EXPECT_EQ(list.GetHeader()->GetColumnCount(), 5);
+  EXPECT_EQ(list.GetHeader()->GetColumnRect(4), cRect(525, 0, 645, list.GetHeader()->GetColumnRect(4).bottom));
+  EXPECT_TRUE(list.DropTargetObject());
+  cFolder folder;
+  const auto root = folder.path;
+  Touch(root / "a.jpg");
+  Touch(root / "b.PNG");
+  Touch(root / "notes.txt");
+  Touch(root / "hid.jpg");
+  Hide(root / "hid.jpg");
+  std::filesystem::create_directories(root / "secret");
+  Touch(root / "secret" / "c.jpg");
+  Hide(root / "secret");
+  std::filesystem::create_directories(root / "sub");
+  Touch(root / "sub" / "d.tmv");
+  Touch(root / "sub" / "e.bmp");
+  list.AddPathRecursive(root.u16string().c_str());
+  const std::set<std::u16string> expected = {(root / "a.jpg").u16string(), (root / "b.PNG").u16string(),
+                                             (root / "sub" / "d.tmv").u16string(), (root / "sub" / "e.bmp").u16string()};
+  EXPECT_EQ(Paths(), expected);
+  EXPECT_TRUE(status.empty());
+  const std::int64_t b = list.FindPath((root / "b.PNG").u16string().c_str());
+  ASSERT_GE(b, 0);
+  EXPECT_EQ(Column(list, b, 1), u"b");
+  EXPECT_EQ(Column(list, b, 2), u"PNG");
+  EXPECT_EQ(Column(list, b, 3), u"");
+  EXPECT_EQ(list.GetCurrentIndex(), 0);  // the first file added becomes the current one
+  // Again: nothing new, the message once for each file.
+  list.AddPathRecursive(root.u16string().c_str());
+  EXPECT_EQ(list.GetItemCount(), 4);
+  ASSERT_EQ(status.size(), 4u);
+  EXPECT_EQ(status[0], u"The selected files are already added.");
+  // A file named directly is added whatever its extension; a missing path adds nothing.
+  list.AddPathRecursive((root / "notes.txt").u16string().c_str());
+  list.AddPathRecursive((root / "gone").u16string().c_str());
+  EXPECT_EQ(list.GetItemCount(), 5);
+  EXPECT_FALSE(list.AddFile((root / "a.jpg").u16string().c_str()));
+  EXPECT_EQ(status.size(), 5u);
+  // Removing rows frees their paths for adding again.
+  list.SelectItem(b, false, false);
+  list.RemoveSelected();
+  EXPECT_EQ(list.GetItemCount(), 4);
+  EXPECT_EQ(list.FindPath((root / "b.PNG").u16string().c_str()), -1);
+  EXPECT_TRUE(list.AddFile((root / "b.PNG").u16string().c_str()));
+}
+
+TEST_F(BatchListTest, ADropAddsPicturesAndIgnoresFoldersAndOtherFiles) {
+  cFolder folder;
+  Touch(folder.path / "x.jpg");
+  Touch(folder.path / "y.txt");
+  std::filesystem::create_directories(folder.path / "dir");
+  Touch(folder.path / "dir" / "z.png");
+  auto* data = new Window::cFilesDataObject;
+  for (const char* name : {"dir", "y.txt", "x.jpg"}) data->AddFile((folder.path / name).u16string().c_str());
+  Window::cDropTarget* target = list.DropTargetObject();
+  ASSERT_TRUE(target);
+  DWORD effect = DROPEFFECT_COPY;
+  const POINTL point{100, 100};
+  EXPECT_EQ(target->DragEnter(data, MK_LBUTTON, point, &effect), S_OK);
+  effect = DROPEFFECT_COPY;
+  EXPECT_EQ(target->Drop(data, 0, point, &effect), S_OK);
+  data->Release();
+  EXPECT_EQ(Paths(), std::set<std::u16string>{(folder.path / "x.jpg").u16string()});
+}
+
+TEST_F(BatchListTest, ResultsPostedFromTheWorkerFillTheRows) {
+  cFolder folder;
+  std::vector<std::u16string> paths;
+  for (int i = 0; i < 3; ++i) {
+    const auto path = (folder.path / ("photo" + std::to_string(i) + ".bmp")).u16string();
+    Painter::cPicture p;
+    p.Create32(40 + i, 30);
+    p.Fill(0xFF2080C0u);
+    cMvPictureFileFactory factory;
+    ASSERT_TRUE(factory.SavePicture(p, path.c_str(), PictureFile::cPictureSaveOptions{}));
+    paths.push_back(path);
+  }
+  paths.push_back((folder.path / "missing.jpg").u16string());
+  for (const auto& p : paths) list.AddFile(p.c_str());
+  cBatchJob job;
+  job.namePieces[0] = {1, u"New Picture"};
+  job.namePieces[1] = {3, u""};
+  job.changeFormat = true;
+  job.formatExtension = u"png";
+  cBatchListPoster poster(list);
+  bool finished = false;
+  std::vector<std::uint64_t> progress;
+  const DWORD listThread = GetCurrentThreadId();
+  bool onListThread = true;
+  poster.onFinished = [&] { finished = true; };
+  poster.onProgress = [&](std::uint64_t done) {
+    progress.push_back(done);
+    onListThread = onListThread && GetCurrentThreadId() == listThread;
+  };
+  cBatchThread worker;
+  worker.Init(&job, nullptr, list.GetPaths(), &poster);
+  worker.Start();
+  worker.StartRun();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!finished && std::chrono::steady_clock::now() < until) {
+    Pump();
+    Sleep(5);
+  }
+  worker.Stop();
+  ASSERT_TRUE(finished);
+  EXPECT_TRUE(onListThread);
+  EXPECT_EQ(progress, (std::vector<std::uint64_t>{1, 2, 3, 4}));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Column(list, i, 3), u"True");
+    EXPECT_EQ(Column(list, i, 4), u"New Picture" + std::u16string(1, char16_t(u'1' + i)) + u".png");
+  }
+  EXPECT_EQ(Column(list, 3, 3), u"False");
+  EXPECT_EQ(Column(list, 3, 4), u"");
+  EXPECT_TRUE(std::filesystem::exists(folder.path / "New" / "New Picture1.png"));
+  // Kept on screen for a look when asked (MV_BATCH_LIST_SHOW = seconds).
+  if (const char* show = std::getenv("MV_BATCH_LIST_SHOW")) {
+    InvalidateRect(parent.GetHandle(), nullptr, TRUE);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(show));
+    while (std::chrono::steady_clock::now() < end) {
+      Pump();
+      Sleep(20);
+    }
+  }
+}

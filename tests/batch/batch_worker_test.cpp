@@ -1,0 +1,412 @@
+// Output names and the batch worker: pieces, serial numbers, dates, case
+// rules, the skip rule, collisions, pause and resume, and parallel steps.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <tuple>
+
+#include "batch/batch_test_util.h"
+#include "batch/batch_thread.h"
+#include "document/group.h"
+#include "document/picture_object.h"
+#include "document/scene.h"
+#include "fileformats/native/document_picture.h"
+#include "filters/core/catalogue.h"
+
+using namespace Morlaven;
+using BatchTest::cFolder;
+using BatchTest::FileBytes;
+
+namespace {
+
+std::u16string U(const Container::cWideString& s) { return s.IsEmpty() ? u"" : std::u16string(s.c_str()); }
+std::string A(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+
+const cBatchDate kDate{2026, 3, 4};
+
+std::u16string Name(const cBatchJob& job, const char16_t* path, std::uint64_t index, cBatchDate date = kDate) {
+  return U(BuildBatchOutputName(job, path, index, date));
+}
+
+}  // namespace
+
+TEST(BatchNames, SerialNumbersPadToTheDigits) {
+  cBatchJob job;
+  job.outputFolderMode = 0;
+  job.namePieces[0].kind = 3;
+  job.serialDigits = 3;
+  for (int i = 0; i < 12; ++i) {
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "C:\\p\\%03d.jpg", i + 1);
+    EXPECT_EQ(A(Name(job, u"C:\\p\\x.jpg", std::uint64_t(i))), expected);
+  }
+  job.serialStart = 995;
+  EXPECT_EQ(Name(job, u"C:\\p\\x.jpg", 4), u"C:\\p\\999.jpg");
+  EXPECT_EQ(Name(job, u"C:\\p\\x.jpg", 5), u"C:\\p\\1000.jpg");  // the sixth file
+  job.serialDigits = 1;
+  job.serialStart = 0;
+  EXPECT_EQ(Name(job, u"C:\\p\\x.jpg", 0), u"C:\\p\\0.jpg");
+}
+
+TEST(BatchNames, PiecesFoldersAndCaseRules) {
+  struct Case {
+    const char* what;
+    std::function<void(cBatchJob&)> set;
+    const char16_t* path;
+    std::uint64_t index;
+    const char16_t* expected;
+  };
+  auto newPicture = [](cBatchJob& j) {
+    j.namePieces[0] = {1, u"New Picture"};  // the English text of IDS_NEW
+    j.namePieces[1] = {2, u"Document"};
+    j.namePieces[2] = {3, u"Serial"};
+  };
+  const Case cases[] = {
+      {"text, name and serial into the sub-folder", newPicture, u"D:\\pics\\photo.JPG", 2,
+       u"D:\\pics\\New\\New Picturephoto3.JPG"},
+      {"upper-case name leaves folder and extension", [&](cBatchJob& j) { newPicture(j); j.upperCaseName = true; },
+       u"D:\\pics\\photo.jpg", 0, u"D:\\pics\\New\\NEW PICTUREPHOTO1.jpg"},
+      {"png converted and upper-cased", [](cBatchJob& j) { j.namePieces[0] = {2, u""}; j.changeFormat = true;
+         j.formatExtension = u"png"; j.upperCaseExtension = true; },
+       u"D:\\a\\b.jpg", 0, u"D:\\a\\New\\b.PNG"},
+      {"convert on without an extension keeps the source's", [](cBatchJob& j) { j.namePieces[0] = {2, u""};
+         j.changeFormat = true; },
+       u"D:\\a\\b.Tga", 0, u"D:\\a\\New\\b.Tga"},
+      {"mode 0 with the name alone is the source", [](cBatchJob& j) { j.outputFolderMode = 0; j.namePieces[0] = {2, u""}; },
+       u"D:\\a\\b.jpg", 0, u"D:\\a\\b.jpg"},
+      {"mode 2 into the chosen folder", [](cBatchJob& j) { j.outputFolderMode = 2; j.chosenFolder = u"E:\\out";
+         j.namePieces[0] = {2, u""}; },
+       u"D:\\a\\b.jpg", 0, u"E:\\out\\b.jpg"},
+      {"mode 2 without a folder starts at the root", [](cBatchJob& j) { j.outputFolderMode = 2; j.namePieces[0] = {2, u""}; },
+       u"D:\\a\\b.jpg", 0, u"\\b.jpg"},
+      {"a source's slashes are kept", [](cBatchJob& j) { j.namePieces[0] = {2, u""}; }, u"/home/u/c.d.png", 0,
+       u"/home/u/New/c.d.png"},
+      {"a dot in a folder is no extension", [](cBatchJob& j) { j.outputFolderMode = 0; j.namePieces[0] = {2, u""}; },
+       u"D:\\a.b\\file", 0, u"D:\\a.b\\file."},
+      {"date piece", [](cBatchJob& j) { j.namePieces[0] = {5, u"Date"}; j.namePieces[1] = {1, u"_"}; },
+       u"D:\\a\\b.jpg", 0, u"D:\\a\\New\\20260304_.jpg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cBatchJob job;
+    c.set(job);
+    EXPECT_EQ(Name(job, c.path, c.index), c.expected);
+  }
+}
+
+TEST(BatchNames, DatePatterns) {
+  struct Case {
+    const char16_t* pattern;
+    cBatchDate date;
+    const char16_t* expected;
+  };
+  const Case cases[] = {
+      {u"yyyymmdd", {2026, 3, 4}, u"20260304"},
+      {u"YYYYMMDD", {2026, 3, 4}, u"20260304"},     // capitals read as small letters
+      {u"", {2026, 11, 25}, u"20261125"},           // empty: yyyymmdd
+      {u"yy.mm", {2026, 12, 9}, u"26.12"},
+      {u"dd-mm-yyyy", {999, 1, 31}, u"31-01- 999"},  // "%4d" pads with a space
+      {u"photo", {2026, 3, 4}, u"photo"},           // no token: copied
+      {u"yyyyy", {2026, 3, 4}, u"2026y"},
+      {u"Day dd", {2026, 3, 4}, u"day 04"},         // only the "dd" is a token
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(A(c.pattern));
+    EXPECT_EQ(U(BatchDateText(c.pattern, c.date)), c.expected);
+  }
+}
+
+namespace {
+
+// Records what the worker tells, in order, and waits for the end of a run.
+class cRecorder : public cBatchOwner {
+ public:
+  struct cReport {
+    std::uint64_t index;
+    std::u16string path;
+    bool ok;
+    std::u16string name;
+  };
+  void BatchStarted(std::uint64_t count) override { started = count; }
+  void BatchFileDone(std::uint64_t index, const Container::cWideString& path, bool ok,
+                     const Container::cWideString& newName) override {
+    std::lock_guard<std::mutex> hold(lock);
+    reports.push_back({index, U(path), ok, U(newName)});
+    if (onFile) onFile(reports.size());
+    changed.notify_all();
+  }
+  void BatchFinished() override {
+    std::lock_guard<std::mutex> hold(lock);
+    ++finished;
+    changed.notify_all();
+  }
+  bool WaitFinished(int count = 1) {
+    std::unique_lock<std::mutex> hold(lock);
+    return changed.wait_for(hold, std::chrono::seconds(60), [&] { return finished >= count; });
+  }
+  std::mutex lock;
+  std::condition_variable changed;
+  std::vector<cReport> reports;
+  std::function<void(std::size_t)> onFile;
+  int finished = 0;
+  std::uint64_t started = 0;
+};
+
+void SavePicture(const std::u16string& path, int w, int h, std::uint32_t seed) {
+  Painter::cPicture p;
+  p.Create32(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) p.SetPixel({x, y}, 0xFF000000u | ((x * 7 + y * 13 + seed * 31) & 0xFFFFFF));
+  cMvPictureFileFactory factory;
+  PictureFile::cPictureSaveOptions options;
+  ASSERT_TRUE(factory.SavePicture(p, path.c_str(), options)) << A(path);
+}
+
+Painter::cPicture LoadPicture(const std::u16string& path) {
+  Painter::cPicture p;
+  cMvPictureFileFactory factory;
+  factory.LoadPicture(p, path.c_str());
+  Painter::cPicture argb;
+  argb.Assign(p);
+  return argb;
+}
+
+// Runs the list to its end and answers the reports.
+std::vector<cRecorder::cReport> RunAll(const cBatchJob& job, const std::vector<std::u16string>& paths,
+                                       const cMvScene* scene = nullptr, int threads = 1) {
+  cRecorder owner;
+  cBatchThread worker;
+  worker.threads = threads;
+  worker.clock = [] { return kDate; };
+  worker.Init(&job, scene, paths, &owner);
+  EXPECT_EQ(owner.started, paths.size());
+  worker.Start();
+  worker.StartRun();
+  EXPECT_TRUE(owner.WaitFinished());
+  worker.Pause(true);
+  EXPECT_EQ(owner.finished, 1);  // once
+  EXPECT_EQ(worker.Index(), 0u);
+  worker.Stop();
+  return owner.reports;
+}
+
+}  // namespace
+
+TEST(BatchWorker, ReportsEveryFileInOrderAndFinishesOnce) {
+  cFolder folder;
+  std::vector<std::u16string> paths;
+  for (int i = 0; i < 4; ++i) {
+    paths.push_back(folder.File("p" + std::to_string(i) + ".bmp"));
+    SavePicture(paths.back(), 8 + i, 6, std::uint32_t(i));
+  }
+  paths.insert(paths.begin() + 2, folder.File("missing.bmp"));
+  BatchTest::PutFile(folder.path / "junk.png", {1, 2, 3});
+  paths.push_back(folder.File("junk.png"));
+  cBatchJob job;
+  job.namePieces[0] = {1, u"out"};
+  job.namePieces[1] = {3, u""};
+  job.changeFormat = true;
+  job.formatExtension = u"png";
+  job.resizeMode = 3;
+  job.resizeWidth = 4;
+  job.resizeHeight = 3;
+  const auto reports = RunAll(job, paths);
+  ASSERT_EQ(reports.size(), paths.size());
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(reports[i].index, i);
+    EXPECT_EQ(reports[i].path, paths[i]);
+    const bool good = i != 2 && i != 5;
+    EXPECT_EQ(reports[i].ok, good);
+    // The serial follows the place in the list, failed files included.
+    EXPECT_EQ(reports[i].name, good ? u"out" + std::u16string(1, char16_t(u'1' + i)) + u".png" : u"");
+    if (good) {
+      const Painter::cPicture written = LoadPicture((folder.path / "New" / A(reports[i].name)).u16string());
+      EXPECT_EQ(written.width, 4);
+      EXPECT_EQ(written.height, 3);
+    }
+  }
+}
+
+TEST(BatchWorker, AFileTheJobLeavesAsItIsIsNotTouched) {
+  cFolder folder;
+  const auto path = folder.File("same.bmp");
+  SavePicture(path, 5, 4, 1);
+  const auto before = FileBytes(folder.path / "same.bmp");
+  const auto time = std::filesystem::last_write_time(folder.path / "same.bmp") - std::chrono::hours(1);
+  std::filesystem::last_write_time(folder.path / "same.bmp", time);
+  cBatchJob job;
+  job.outputFolderMode = 0;
+  job.namePieces[0] = {2, u""};
+  const auto reports = RunAll(job, {path});
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0].ok);
+  EXPECT_EQ(reports[0].name, u"same.bmp");
+  EXPECT_EQ(std::filesystem::last_write_time(folder.path / "same.bmp"), time);
+  EXPECT_EQ(FileBytes(folder.path / "same.bmp"), before);
+}
+
+TEST(BatchWorker, NoFileOverwritesAnotherSourceOrAnEarlierResult) {
+  cFolder folder;
+  // a.bmp and a.png converted to png beside themselves: a.bmp would write over
+  // the listed a.png before it is read; a.png may write over itself.
+  SavePicture(folder.File("a.bmp"), 6, 6, 1);
+  SavePicture(folder.File("a.png"), 7, 7, 2);
+  // b.bmp and b.tga into one sub-folder: the second would replace the first's result.
+  SavePicture(folder.File("b.bmp"), 8, 8, 3);
+  SavePicture(folder.File("B.tga"), 9, 9, 4);
+  cBatchJob same;
+  same.outputFolderMode = 0;
+  same.namePieces[0] = {2, u""};
+  same.changeFormat = true;
+  same.formatExtension = u"png";
+  auto reports = RunAll(same, {folder.File("a.bmp"), folder.File("a.png")});
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_FALSE(reports[0].ok);
+  EXPECT_TRUE(reports[1].ok);
+  EXPECT_EQ(LoadPicture(folder.File("a.png")).width, 7);
+
+  cBatchJob sub = same;
+  sub.outputFolderMode = 1;
+  reports = RunAll(sub, {folder.File("b.bmp"), folder.File("B.tga")});
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_TRUE(reports[0].ok);
+  EXPECT_FALSE(reports[1].ok);  // B.png is b.png on a case-blind disk
+  EXPECT_EQ(LoadPicture((folder.path / "New" / "b.png").u16string()).width, 8);
+}
+
+TEST(BatchWorker, UnsafeOrImpossibleOutputsGiveFalseAndWriteNothing) {
+  cFolder folder;
+  SavePicture(folder.File("c.bmp"), 4, 4, 1);
+  BatchTest::PutFile(folder.path / "plain.txt", {1});
+  struct Case {
+    const char* what;
+    std::function<void(cBatchJob&)> set;
+  };
+  const auto blocked = (folder.path / "plain.txt" / "sub").u16string();
+  const Case cases[] = {
+      {"mode 2 without a folder", [](cBatchJob& j) { j.outputFolderMode = 2; }},
+      {"a folder under a file cannot be made", [&](cBatchJob& j) { j.outputFolderMode = 2; j.chosenFolder = blocked.c_str(); }},
+      {"a sub-folder leaving the folder", [](cBatchJob& j) { j.subFolder = u"..\\up"; }},
+      {"a piece with a separator", [](cBatchJob& j) { j.namePieces[1] = {1, u"x/y"}; }},
+      {"a date pattern with a separator", [](cBatchJob& j) { j.namePieces[1] = {5, u""}; j.datePattern = u"..\\yy"; }},
+      {"an extension no one chose", [](cBatchJob& j) { j.changeFormat = true; j.formatExtension = u"exe"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cBatchJob job;
+    job.namePieces[0] = {2, u""};
+    c.set(job);
+    const auto reports = RunAll(job, {folder.File("c.bmp")});
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_FALSE(reports[0].ok);
+    EXPECT_EQ(reports[0].name, u"");
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.path / "New"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path.parent_path() / "up"));
+}
+
+TEST(BatchWorker, PausesBetweenStepsAndResumesWithTheJobAsEdited) {
+  cFolder folder;
+  std::vector<std::u16string> paths;
+  for (int i = 0; i < 3; ++i) {
+    paths.push_back(folder.File("f" + std::to_string(i) + ".bmp"));
+    SavePicture(paths.back(), 4, 4, std::uint32_t(i));
+  }
+  cBatchJob job;
+  job.namePieces[0] = {2, u""};
+  cRecorder owner;
+  cBatchThread worker;
+  worker.clock = [] { return kDate; };
+  worker.Init(&job, nullptr, paths, &owner);
+  // The owner asks for a pause while the first file is being told: it takes
+  // effect before the next step.
+  owner.onFile = [&](std::size_t n) {
+    if (n == 1) worker.PauseEvent().Set();
+  };
+  worker.Start();
+  worker.StartRun();
+  ASSERT_TRUE(worker.IdleEvent().Wait(60000));
+  {
+    std::lock_guard<std::mutex> hold(owner.lock);
+    ASSERT_EQ(owner.reports.size(), 1u);
+    owner.onFile = nullptr;
+  }
+  EXPECT_EQ(worker.Index(), 1u);
+  job.subFolder = u"Later";  // edited while paused
+  worker.StartRun();
+  ASSERT_TRUE(owner.WaitFinished());
+  worker.Stop();
+  ASSERT_EQ(owner.reports.size(), 3u);
+  EXPECT_TRUE(std::filesystem::exists(folder.path / "New" / "f0.bmp"));
+  EXPECT_TRUE(std::filesystem::exists(folder.path / "Later" / "f1.bmp"));
+  EXPECT_TRUE(std::filesystem::exists(folder.path / "Later" / "f2.bmp"));
+  EXPECT_EQ(owner.finished, 1);
+}
+
+TEST(BatchWorker, EightAtOnceWriteWhatOneAtATimeWrites) {
+  cFolder folder;
+  std::vector<std::u16string> paths;
+  const std::pair<int, int> sizes[] = {{64, 48}, {65, 47}, {30, 90}, {40, 40}, {17, 99}, {99, 17}, {50, 20}, {21, 51}, {33, 34}, {60, 61}};
+  for (int i = 0; i < 10; ++i) {
+    paths.push_back(folder.File("s" + std::to_string(i) + (i % 2 ? ".bmp" : ".png")));
+    SavePicture(paths.back(), sizes[i].first, sizes[i].second, std::uint32_t(i));
+  }
+  // An overlay placed by the anchor and a filter: each file's
+  // overlay comes from the scene as set, whatever ran before or beside it.
+  for (int anchor : {8, 4}) {
+    SCOPED_TRACE("anchor " + std::to_string(anchor));
+    // A 10 x 10 square 5 and 7 pixels inside the bottom-right corner of a 200 x
+    // 100 scene for anchor 8, at its middle for anchor 4.
+    const int sx = anchor == 8 ? 185 : 95, sy = anchor == 8 ? 83 : 45;
+    cMvScene scene;
+    scene.SetSize({200, 100});
+    auto square = std::make_unique<cMvImage>();
+    square->CreatePicture({10, 10});
+    square->picture.Fill(0xFFFF0000u);
+    square->SetPosition(sx, sy);
+    scene.root.AddChild(std::move(square));
+    scene.root.UpdateBounds();
+    cBatchJob job;
+    job.anchor = anchor;
+    job.namePieces[0] = {2, u""};
+    job.outputFolderMode = 2;
+    job.changeFormat = true;
+    job.formatExtension = u"png";
+    job.AddFilterByNumber(0, 19);  // invert
+    const auto one_dir = folder.path / ("one" + std::to_string(anchor));
+    const auto eight_dir = folder.path / ("eight" + std::to_string(anchor));
+    std::filesystem::create_directories(one_dir);
+    std::filesystem::create_directories(eight_dir);
+    job.chosenFolder = one_dir.u16string().c_str();
+    const auto one = RunAll(job, paths, &scene, 1);
+    job.chosenFolder = eight_dir.u16string().c_str();
+    const auto eight = RunAll(job, paths, &scene, 8);
+    ASSERT_EQ(one.size(), 10u);
+    ASSERT_EQ(eight.size(), 10u);
+    for (std::size_t i = 0; i < 10; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(one[i].index, i);
+      EXPECT_EQ(eight[i].index, i);
+      EXPECT_TRUE(one[i].ok);
+      EXPECT_EQ(one[i].ok, eight[i].ok);
+      EXPECT_EQ(one[i].name, eight[i].name);
+      const auto a = FileBytes(one_dir / A(one[i].name));
+      EXPECT_FALSE(a.empty());
+      EXPECT_EQ(a, FileBytes(eight_dir / A(eight[i].name)));
+      // The square moves by the whole size change for anchor 8 and by its half,
+      // truncated toward zero, for anchor 4.
+      const Painter::cPicture p = LoadPicture((one_dir / A(one[i].name)).u16string());
+      const auto [w, h] = sizes[i];
+      ASSERT_EQ(p.width, w);
+      const int dx = anchor == 8 ? w - 200 : (w - 200) / 2, dy = anchor == 8 ? h - 100 : (h - 100) / 2;
+      const int x0 = sx + dx, y0 = sy + dy;
+      for (auto [x, y, inside] : {std::tuple{x0, y0, true}, {x0 + 9, y0 + 9, true}, {x0 - 1, y0, false},
+                                  {x0 + 10, y0 + 9, false}, {x0, y0 - 1, false}, {x0 + 9, y0 + 10, false}}) {
+        if (x < 0 || y < 0 || x >= w || y >= h) continue;
+        EXPECT_EQ(p.GetPixel(x, y) == 0xFFFF0000u, inside) << x << "," << y;
+      }
+    }
+  }
+}
