@@ -154,12 +154,17 @@ bool cMvApp::LoadSaveSettings(bool load) {
     m_store->Load(path.c_str());
     ReadToolColors(*m_store, m_toolColors);
     SetToolColorsRecord(&m_toolColors);
+    // The history only ever holds empty chips before its colours, so pushing the
+    // stored ones in order rebuilds it.
+    if (m_mainFrame)
+      for (std::uint32_t argb : ReadPickedColors(*m_store)) m_mainFrame->PushRecentPickedColor(argb);
     m_settingsLoaded = true;
     return true;
   }
   if (!m_settingsLoaded || m_dataFolder.GetLength() == 0) return false;
   if (Seams().saveToolSettings) Seams().saveToolSettings(*m_store);
   WriteToolColors(*m_store, m_toolColors);
+  if (m_mainFrame) WritePickedColors(*m_store, m_mainFrame->GetPickedColors());
   if (m_mainFrame)
     WriteToolBlockSettings(*m_store, m_mainFrame->GetTool(ToolKind::Region), m_mainFrame->GetTool(ToolKind::FloodFill),
                            m_mainFrame->GetTool(ToolKind::GradationFill));

@@ -1,5 +1,5 @@
 #pragma once
-// The layer-style pages and the gradation fill tool's page reach the program: their
+// The layer-style pages and the fill tools' pages reach the program: their
 // rows of the tool panel's page table, the frame's style changes, the tool colours.
 class cMainFrame;
 

@@ -6,59 +6,69 @@
 
 #include "app/mainframe/main_frame.h"
 #include "editor/tools/fill_tools.h"
+#include "panels/colour/dropper_page.h"
 #include "panels/gradation/gradation_panel.h"
 #include "panels/styles/style_pages.h"
+#include "panels/tool/fill_pages.h"
 #include "panels/tool/tool_page_registry.h"
 #include "panels/tool/tool_panel.h"
 #include "resources/resource_ids.h"
 
 namespace {
 
-// The gradation fill tool's page: the fill panel bound to the tool's fill, blending
-// mode and opacity.
-class cToolGradationFillPage : public cGradationFillPanel {
- public:
-  explicit cToolGradationFillPage(cMainFrame& frame) : cGradationFillPanel(IDD_TOOL_GRADATION_FILL), m_frame(frame) {}
+cGradationFillToolDialog* g_gradationPage = nullptr;
+cFloodFillToolDialog* g_floodFillPage = nullptr;
+cDropperToolDialog* g_dropperPage = nullptr;
 
-  cGradationFillTool* Tool() const { return dynamic_cast<cGradationFillTool*>(m_frame.GetTool(ToolKind::GradationFill)); }
-
-  void InitValues() override {
-    cGradationFillPanel::InitValues();
-    UpdateValues();
-  }
-  // Binds to the tool once; a second bind to the same fill changes nothing.
-  void UpdateValues() override {
-    cGradationFillTool* tool = Tool();
-    if (!tool || GetFill() == &tool->m_fill) return;
-    if (blend.combo.GetHandle()) SelectBlendMode(blend.combo, tool->m_blendMode);
-    m_quiet = true;
-    if (fillOpacity.box.GetHandle()) fillOpacity.box.SetValue(std::max<int>(1, tool->m_opacity), false);
-    m_quiet = false;
-    SetFill(&tool->m_fill);
-  }
-
- protected:
-  void NotifyOwner(std::int32_t code) override {
-    cGradationFillTool* tool = Tool();
-    if (!tool) return;
-    if (code == 2) tool->m_blendMode = blend.combo.GetHandle() ? blend.combo.GetSelectedMode() : 0;
-    if (code == 3) tool->m_opacity = std::uint8_t(std::clamp(fillOpacity.box.intValue, 1, 255));
-    if (code != 2 && cMainFrame::ToolPanels().previewRefresh) cMainFrame::ToolPanels().previewRefresh();
-  }
-
- private:
-  cMainFrame& m_frame;
-};
-
-cToolGradationFillPage* g_gradationPage = nullptr;
+// The dropper page's reach into the frame: the picked colours, the colour pages, the
+// gradation fill tool and the tool switch.
+void InstallDropperPage(cMainFrame& frame) {
+  RegisterToolPageMaker(kPageDropper, [](cToolPanel&) {
+    auto page = std::make_unique<cDropperToolDialog>();
+    g_dropperPage = page.get();
+    return std::unique_ptr<cToolPage>(std::move(page));
+  });
+  cDropperPageHooks& hooks = DropperPageHooks();
+  hooks.pickedColors = [&frame] { return frame.GetPickedColors(); };
+  hooks.pushPickedColor = [&frame](std::uint32_t argb) { frame.PushRecentPickedColor(argb); };
+  hooks.previewColor = [](std::uint32_t argb) {
+    if (cMainFrame::ToolPanels().regionPreviewColor) cMainFrame::ToolPanels().regionPreviewColor(argb);
+  };
+  hooks.colorPageColor = [](std::uint32_t& argb) {
+    return cMainFrame::ToolPanels().colorPageColor && cMainFrame::ToolPanels().colorPageColor(argb);
+  };
+  hooks.currentTool = [&frame] { return frame.GetCurrentToolId(); };
+  hooks.gradationFill = [&frame]() -> Painter::cGradationFill* {
+    auto* tool = dynamic_cast<cGradationFillTool*>(frame.GetTool(ToolKind::GradationFill));
+    return tool ? &tool->m_fill : nullptr;
+  };
+  hooks.showGradationFill = [](Painter::cGradationFill& fill) {
+    if (g_gradationPage && g_gradationPage->GetHandle()) g_gradationPage->SetFill(&fill);
+  };
+  hooks.refreshToolColor = [&frame] { frame.RefreshToolColor(); };
+  hooks.selectTool = [&frame](std::int32_t id) { frame.SelectTool(id, false); };
+  cMainFrame::ToolPanels().pickedColorChips = [] {
+    if (g_dropperPage && g_dropperPage->GetHandle()) g_dropperPage->RefreshChips();
+  };
+}
 
 }  // namespace
 
 void InstallStylePages(cMainFrame& frame) {
   RegisterStylePages();
-  RegisterToolPageMaker(kPageGradationFill, [&frame](cToolPanel&) {
-    auto page = std::make_unique<cToolGradationFillPage>(frame);
+  InstallDropperPage(frame);
+  FillPageHooks().floodFillTool = [&frame] { return dynamic_cast<cFloodFillTool*>(frame.GetTool(ToolKind::FloodFill)); };
+  FillPageHooks().gradationFillTool = [&frame] {
+    return dynamic_cast<cGradationFillTool*>(frame.GetTool(ToolKind::GradationFill));
+  };
+  RegisterToolPageMaker(kPageGradationFill, [](cToolPanel&) {
+    auto page = std::make_unique<cGradationFillToolDialog>();
     g_gradationPage = page.get();
+    return std::unique_ptr<cToolPage>(std::move(page));
+  });
+  RegisterToolPageMaker(kPageFloodFill, [](cToolPanel& panel) {
+    auto page = std::make_unique<cFloodFillToolDialog>(&panel);
+    g_floodFillPage = page.get();
     return std::unique_ptr<cToolPage>(std::move(page));
   });
   ToolPanelHooks().applyStyleChange = [&frame](const cStyleChange& change, const void* sender) {
@@ -68,6 +78,9 @@ void InstallStylePages(cMainFrame& frame) {
     if (cMainFrame::DocumentPanels().composite) cMainFrame::DocumentPanels().composite(frame.GetActiveDocument());
   };
   cToolPanels& panels = cMainFrame::ToolPanels();
+  panels.floodFillColor = [](std::uint32_t colour) {
+    if (g_floodFillPage && g_floodFillPage->GetHandle()) g_floodFillPage->SetColor(colour);
+  };
   panels.gradationToolColors = [](const cToolColors& colors) {
     if (g_gradationPage && g_gradationPage->GetHandle()) g_gradationPage->ApplyToolColors(colors);
   };

@@ -869,7 +869,7 @@ void cMainFrame::RegisterFrameCommands() {
 
 void cMainFrame::PushRecentPickedColor(std::uint32_t argb) {
   // The colour page's swatches follow with the panels.
-  m_picked.Push(argb);
+  if (m_picked.Push(argb) && ToolPanels().pickedColorChips) ToolPanels().pickedColorChips();
 }
 
 void cMainFrame::SetStatusText(const char16_t* text) {

@@ -13,21 +13,18 @@
 #include "editor/tools/style_tool.h"
 #include "editor/tools/tool_registry.h"
 #include "editor/tools/view_tools.h"
-#include "toolkit/frames/splash_window.h"
+#include "panels/colour/dropper_page.h"
 
 namespace {
 
-constexpr std::int32_t kTipSize = 24;
-
-// The colour tip beside the dropper: a borderless pop-up of the main window
-// that never takes the activation.
-Window::cColorTip* ColorTip(bool make) {
-  static Window::cColorTip* tip = nullptr;
+// The colour tip beside the dropper: a layered pop-up of the main window that never
+// takes the activation, made once from its template.
+cColorTipEx* ColorTip(bool make) {
+  static cColorTipEx* tip = nullptr;
   if (tip && !tip->GetHandle()) tip = nullptr;
   if (!tip && make && g_mainFrame && g_mainFrame->GetHandle()) {
-    auto* made = new Window::cColorTip;
-    if (made->Create(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST, u"", WS_POPUP | WS_BORDER,
-                     cRect(0, 0, kTipSize, kTipSize), g_mainFrame->GetHandle(), 0, nullptr))
+    auto* made = new cColorTipEx;
+    if (made->CreateTip(g_mainFrame))
       tip = made;
     else
       delete made;
@@ -92,23 +89,20 @@ void WireViewAndMeasureTools() {
     if (g_mainFrame) g_mainFrame->SelectTool(id, false);
   };
   measure.showColorTip = [](bool show) {
-    if (Window::cColorTip* tip = ColorTip(show))
+    if (cColorTipEx* tip = ColorTip(show))
       SetWindowPos(tip->GetHandle(), nullptr, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
   };
   measure.colorTipVisible = [] {
-    Window::cColorTip* tip = ColorTip(false);
+    cColorTipEx* tip = ColorTip(false);
     return tip && IsWindowVisible(tip->GetHandle()) != FALSE;
   };
   measure.moveColorTip = [](cPoint screen) {
-    if (Window::cColorTip* tip = ColorTip(true))
+    if (cColorTipEx* tip = ColorTip(true))
       SetWindowPos(tip->GetHandle(), nullptr, screen.x, screen.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   };
   measure.setColorTipColor = [](std::uint32_t argb) {
-    if (Window::cColorTip* tip = ColorTip(true)) {
-      tip->color = argb;
-      InvalidateRect(tip->GetHandle(), nullptr, FALSE);
-    }
+    if (cColorTipEx* tip = ColorTip(true)) tip->SetColor(argb);
   };
 
   cStyleToolHooks& style = StyleToolHooks();

@@ -110,18 +110,6 @@ class cTwirlDialog : public cFieldsDialog<Morlaven::cTwirlFilter> {
 class cMotionBlurDialog : public cFieldsDialog<Morlaven::cMotionBlurFilter> {
  public:
   cMotionBlurDialog();
-  std::unique_ptr<Window::cAngleProperty> angle;
-
- protected:
-  void CreateExtraRows() override;
-  void SetUpExtraRows() override;
-  void Write(Morlaven::cMotionBlurFilter& f) override;
-  void ShowExtra(Morlaven::cMotionBlurFilter& f) override;
-  bool OnOtherCommand(Morlaven::cMotionBlurFilter& f, std::uint32_t id, std::uint32_t code,
-                      Window::cWindow* sender) override;
-
- private:
-  void ShowDial(std::int32_t degrees);
 };
 
 // The zoom and radial blur: strength and a centre shown in percent of the canvas of

@@ -7,21 +7,12 @@
 #include "resources/resource_ids.h"
 
 using FilterRows::cRowDef;
+using FilterRows::IntRow;
 using namespace Morlaven;
 
 namespace {
 
 constexpr std::uint32_t kEditChanged = 0x300;
-
-cRowDef IntRow(std::int32_t label, double min, double max, double def, std::uint32_t options = FilterRows::kSpinSlider) {
-  cRowDef r;
-  r.labelId = label;
-  r.options = options;
-  r.min = min;
-  r.max = max;
-  r.defaultValue = def;
-  return r;
-}
 
 // The radius rows of the Gaussian blur, the high-pass and the unsharp mask.
 cRowDef FloatRadius(std::uint32_t options) {
@@ -136,52 +127,8 @@ void cTwirlDialog::OnHScroll(std::uint32_t code, std::uint32_t position, Window:
 
 cMotionBlurDialog::cMotionBlurDialog()
     : cFieldsDialog(IDD_FILTER_BLUR_MOTION, {{IntRow(IDS_RADIUS_, 1, 500, 10, 7), &cMotionBlurFilter::radius},
-                                             {IntRow(IDS_DISTANCE_, 1, 300, 1, 7), &cMotionBlurFilter::distance}}) {}
-
-void cMotionBlurDialog::CreateExtraRows() {
-  angle = std::make_unique<Window::cAngleProperty>();
-  angle->Create(IDS_ANGLE_, IDC_ANGLE, IDC_PREVIEW, this);
-}
-
-void cMotionBlurDialog::SetUpExtraRows() {
-  if (!angle) return;
-  FilterRows::SetUp(angle->box, IntRow(IDS_ANGLE_, 0, 360, 0), 0);
-  ShowDial(0);
-}
-
-void cMotionBlurDialog::ShowDial(std::int32_t degrees) {
-  if (!angle) return;
-  angle->view.angle = degrees;
-  if (angle->view.GetHandle()) InvalidateRect(angle->view.GetHandle(), nullptr, FALSE);
-}
-
-void cMotionBlurDialog::Write(cMotionBlurFilter& f) {
-  cFieldsDialog::Write(f);
-  if (angle) f.angle = angle->box.intValue;
-}
-
-void cMotionBlurDialog::ShowExtra(cMotionBlurFilter& f) {
-  if (!angle) return;
-  FilterRows::ShowInt(angle->box, f.angle);
-  ShowDial(f.angle);
-}
-
-bool cMotionBlurDialog::OnOtherCommand(cMotionBlurFilter& f, std::uint32_t, std::uint32_t code, Window::cWindow* sender) {
-  if (!angle) return false;
-  if (code == kEditChanged && sender == &angle->box) {
-    Write(f);
-    ShowDial(angle->box.intValue);
-    ParameterChanged();
-    return true;
-  }
-  if ((code == 1 || code == 2) && sender == &angle->view) {
-    FilterRows::ShowInt(angle->box, std::clamp(angle->view.angle, 0, 360));
-    f.angle = angle->box.intValue;
-    ParameterChanged();
-    return true;
-  }
-  return false;
-}
+                                             {IntRow(IDS_DISTANCE_, 1, 300, 1, 7), &cMotionBlurFilter::distance},
+                                             Angle(&cMotionBlurFilter::angle)}) {}
 
 // --- zoom and radial blur ---
 

@@ -5,6 +5,8 @@
 #include "filterui/dialogs/blur_dialogs.h"
 #include "filterui/dialogs/colour_dialogs.h"
 #include "filterui/dialogs/levels_curves_dialogs.h"
+#include "filterui/dialogs/mapping_dialogs.h"
+#include "filterui/dialogs/render_dialogs.h"
 #include "filterui/dialogs/spatial_dialog.h"
 #include "filterui/filter_attr_panel.h"
 #include "filterui/filter_table.h"
@@ -50,5 +52,25 @@ void RegisterFilterDialogs() {
   Register<cSpatialDialog>(12);
   Register<cLevelDialog>(24);
   Register<cCurvesDialog>(25);
+  // Thresholds, the bit mask and the colour mappings.
+  Register<cQuantizeDialog>(4);
+  Register<cBinaryContrastEnhanceDialog>(15);
+  Register<cPosterizeDialog>(22);
+  Register<cRGBDialog>(23);
+  Register<cTritoneDialog>(53);
+  Register<cDuotoneDialog>(54);
+  Register<cGradientMapDialog>(55);
+  // Render, sketch and photo looks.
+  Register<cRenderCloudDialog>(10);
+  Register<cRenderCheckerBoardDialog>(11);
+  Register<cPortraitGlowDialog>(20);
+  Register<cGlowDialog>(21);
+  RegisterFilterDialogMaker(42, [] { return cFilterDialogPtr(new cPencilSketchDialog(IDD_FILTER_PENCIL_SKETCH)); });
+  RegisterFilterDialogMaker(43, [] { return cFilterDialogPtr(new cPencilSketchDialog(IDD_FILTER_DOTS_SKETCH)); });
+  Register<cAdvancedGlowDialog>(44);
+  Register<cGroupDialog>(45);
+  Register<cColorSketchDialog>(47);
+  Register<cMiniatureDialog>(51);
+  Register<cVintageDialog>(58);
   RegisterFilterAttrPanel();
 }

@@ -618,4 +618,10 @@ void RegisterStylePages() {
   RegisterToolPageMaker(kPageStyleFrame, [list](cToolPanel& p) {
     return std::unique_ptr<cToolPage>(std::make_unique<cStyleFramePanel>(list(p)));
   });
+  RegisterToolPageMaker(kPageStyleTexture, [list](cToolPanel& p) {
+    return std::unique_ptr<cToolPage>(std::make_unique<cStyleTexturePanel>(list(p)));
+  });
+  RegisterToolPageMaker(kPageStyleGradationFill, [list](cToolPanel& p) {
+    return std::unique_ptr<cToolPage>(std::make_unique<cStyleGradationFillPanel>(list(p)));
+  });
 }

@@ -8,7 +8,9 @@
 
 #include "app/mainframe/core/style_change.h"
 #include "panels/colour/colour_box.h"
+#include "panels/gradation/gradation_panel.h"
 #include "panels/styles/style_list_model.h"
+#include "panels/tool/tool_tree_parts.h"
 #include "panels/tool/tool_page.h"
 #include "resources/resource_ids.h"
 #include "panels/styles/style_tree.h"
@@ -201,5 +203,90 @@ class cStyleFramePanel : public cStyleItemPanel {
   Window::cNumberProperty size;
 };
 
-// Puts the list and the nine item pages in the tool panel's page table.
+// The texture item: its picture (from a file, through the picture-file factory),
+// repeat or resize, scales, blend mode, opacity, inversion and flips.
+class cStyleTexturePanel : public cStyleItemPanel, public cCustomBrowseDialog::cOwnerPage {
+ public:
+  static constexpr std::int32_t kXScaleBox = 41364, kYScaleBox = 41365, kOpacityBox = 1703;
+  explicit cStyleTexturePanel(cStyleListPanel* list);
+  ~cStyleTexturePanel() override;
+  void CreateRows() override;
+  void InitValues() override;
+  void RecalcLayout() override;
+  bool OnPageCommand(std::uint32_t id, std::uint32_t code) override;
+  bool UpdateFromStyleItem(Style::cStyle::cItem* item) override;
+  // The file's picture becomes the preview and, for a selected texture item, its
+  // texture (code 53). False, nothing changed, when the file cannot be read.
+  bool LoadTexture(const char16_t* path) override;
+  // The page cancelled, the browse window minimised.
+  void Close();
+  // Every path of the open-file dialog in order; the last that loads stays.
+  void ChooseTextureFromFiles();
+  const Painter::cPicture& Preview() const { return m_preview; }
+
+  Window::cImageViewProperty image;
+  Window::cRadioButtonProperty repeat, resize;
+  Window::cNumberProperty xScale, yScale;
+  Window::cBoolProperty keepAspect;
+  cBlendModeProperty blend;
+  Window::cNumberProperty opacity;
+  Window::cBoolProperty invert, flipVertical, flipHorizontal;
+  cCustomBrowseDialog browse;
+
+ private:
+  void ShowPreview(bool changed = true);
+  bool MakeBrowseWindow();
+  void SendScale();
+  std::int32_t Flags();
+  Painter::cPicture m_preview;
+};
+
+// The embedded gradation fill panel of the gradation fill style page; the page is
+// its command target.
+class cGradationFillStyleDialog : public cGradationFillPanel {
+ public:
+  cGradationFillStyleDialog() : cGradationFillPanel(IDD_TOOL_GRADATION_FILL) {}
+  ~cGradationFillStyleDialog() override;
+};
+
+// A row that holds an embedded panel: as high as the panel's rows, the panel's
+// window placed over it.
+class cEmbeddedPanelProperty : public Window::cProperty {
+ public:
+  std::int32_t GetRowHeight() const override;
+  void Layout(const cRect& rect) override;
+  Window::cPropertyPanel* panel = nullptr;
+};
+
+// A gradation-fill item or an outline's embedded gradation fill block: the embedded
+// panel edits the gradation, type, blend and opacity; the page's rows the rest. Every
+// edit is written into the style list copy's item and sent whole (65, or 9 for an
+// outline's block).
+class cStyleGradationFillPanel : public cStyleItemPanel {
+ public:
+  static constexpr std::int32_t kXBox = 1946, kYBox = 1948, kScaleBox = 41346;
+  explicit cStyleGradationFillPanel(cStyleListPanel* list);
+  ~cStyleGradationFillPanel() override;
+  void CreateRows() override;
+  void InitValues() override;
+  bool OnPageCommand(std::uint32_t id, std::uint32_t code) override;
+  bool UpdateFromStyleItem(Style::cStyle::cItem* item) override;
+  void UpdateValues(Style::cStyle::cGradationFillStyle& item);
+  cGradationFillStyleDialog& Embedded() { return m_embedded; }
+
+  cEmbeddedPanelProperty embeddedRow;
+  Window::cRadioButtonProperty fill, transparent;
+  Window::cRadioButtonProperty longAxis, shortAxis;
+  Window::cNumberProperty x, y, scale;
+  Window::cAngleProperty angle;
+
+ private:
+  // The selected item's block and its change code; null without one.
+  Style::cStyle::cGradationFillStyle* SelectedBlock(std::int32_t& code);
+  void SendBlock(Style::cStyle::cGradationFillStyle& block, std::int32_t code);
+  cGradationFillStyleDialog m_embedded;
+  Style::cStyle::cGradationFillStyle* m_item = nullptr;
+};
+
+// Puts the list and the item pages in the tool panel's page table.
 void RegisterStylePages();

@@ -20,6 +20,7 @@
 #include "toolkit/frames/property_tree.h"
 
 class cMvDoc;
+class cGradationFillPanel;
 struct cStyleChange;
 namespace Window {
 class cIconInfoSet;
@@ -132,6 +133,9 @@ class cToolPanel : public Window::cDialog {
   void UpdateSubToolBar();
   void OnToolChanged(std::int32_t toolId);
   void UpdateAttributePages(cMvDoc* document, const void* sender, std::uint32_t flags);
+  // The gradation fill page's reports (1 type, 2 blending mode, 3 opacity, 0 gradation)
+  // reach the gradation fill tool here.
+  void OnGradationFillCommand(std::int32_t kind, cGradationFillPanel& page);
   // The style item pages refresh from the item (null: the style list's selected one),
   // then the pages are laid out again.
   void ShowStyleItem(Style::cStyle::cItem* item);

@@ -352,7 +352,7 @@ void cToolPanel::OnToolChanged(std::int32_t toolId) {
   }
   for (std::int32_t row : {kPageShapeTool, kPageBrushExList, kPageBrushImage, kPageBrushRotation, kPageBrushScaling,
                            kPageBrushScattering, kPageBrushColorEffects, kPageBrushOpacity, kPageRegionColor,
-                           kPageRegion, kPageRegionPixel, kPageRegionStroke})
+                           kPageRegion, kPageRegionPixel, kPageRegionStroke, kPageGradationFill})
     if (cToolPage* page = GetPage(row)) page->UpdateValues();
   if (m_preview) {
     m_preview->ShowViewForTool(toolId);

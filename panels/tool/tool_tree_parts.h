@@ -56,7 +56,7 @@ class cCustomBrowseDialog : public Window::cDialog {
   class cOwnerPage {
    public:
     virtual ~cOwnerPage() = default;
-    virtual void LoadTexture(const char16_t* path) = 0;
+    virtual bool LoadTexture(const char16_t* path) = 0;
   };
 
   bool OnInitDialog() override;

@@ -16,6 +16,7 @@
 #include "editor/doc.h"
 #include "editor/doc_fixture.h"
 #include "editor/tools/tool_registry.h"
+#include "fileformats/pictures/picture_file.h"
 #include "panels/colour/colour_model.h"
 #include "panels/gradation/gradation_panel.h"
 #include "panels/styles/style_pages.h"
@@ -381,3 +382,133 @@ TEST_F(StylePagesTest, BlendRowsShowTheModeAndKeepUnknownOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A small picture file the factory reads back, and a damaged one beside it.
+std::u16string TempPath(const char16_t* name) {
+  wchar_t folder[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, folder);
+  return std::u16string(reinterpret_cast<const char16_t*>(folder)) + name;
+}
+
+}  // namespace
+
+TEST_F(StylePagesTest, TexturePageLoadsPicturesAndSendsItsFields) {
+  for (Morlaven::cMvGraphic* g : {a, b}) g->layerStyle.items.push_back(Style::MakeItem(Style::kTexture));
+  SelectAll();
+  ClickRow(2);
+  auto* page = PageAt<cStyleTexturePanel>(kPageStyleTexture);
+  ASSERT_NE(page, nullptr);
+  auto texture = [](Morlaven::cMvGraphic* g) { return static_cast<cStyle::cTexture*>(g->layerStyle.items[2].get()); };
+  const std::size_t before = Steps();
+
+  // A damaged file changes nothing: item, preview, document.
+  const std::u16string bad = TempPath(u"mv_texture_bad.bmp");
+  {
+    FILE* f = _wfopen(reinterpret_cast<const wchar_t*>(bad.c_str()), L"wb");
+    ASSERT_NE(f, nullptr);
+    fputs("BM not a picture", f);
+    fclose(f);
+  }
+  const std::int32_t previewWidth = page->Preview().width;
+  EXPECT_FALSE(page->LoadTexture(bad.c_str()));
+  EXPECT_EQ(page->Preview().width, previewWidth);
+  EXPECT_EQ(texture(a)->texture.width, 0);
+  EXPECT_EQ(Steps(), before);
+
+  // A readable one: the preview, the list's item and the selected objects take it.
+  Painter::cPicture source;
+  ASSERT_TRUE(source.Create32(3, 2));
+  source.Fill(0xFF336699u);
+  const std::u16string good = TempPath(u"mv_texture_good.bmp");
+  PictureFile::cPictureFileFactory factory;
+  ASSERT_TRUE(factory.SavePicture(source, good.c_str(), PictureFile::cPictureSaveOptions{}));
+  EXPECT_TRUE(page->LoadTexture(good.c_str()));
+  EXPECT_EQ(page->Preview().width, 3);
+  EXPECT_EQ(texture(a)->texture.width, 3);
+  EXPECT_EQ(texture(b)->texture.height, 2);
+  EXPECT_EQ(static_cast<cStyle::cTexture*>(list->GetStyle().items[2].get())->textureName.c_str(), good);
+
+  // Keep Aspect: 250 in X shows 250 in Y, one change carries 2.5 and 2.5.
+  Command(*page, IDC_KEEP_ASPECT, BN_CLICKED);
+  SendMessageW(page->keepAspect.check.GetHandle(), BM_SETCHECK, BST_CHECKED, 0);
+  SetWindowTextW(page->xScale.box.GetHandle(), L"250");
+  wchar_t shown[32] = {};
+  GetWindowTextW(page->yScale.box.GetHandle(), shown, 32);
+  EXPECT_STREQ(shown, L"250");
+  EXPECT_EQ(texture(a)->scaleX, 2.5f);
+  EXPECT_EQ(texture(a)->scaleY, 2.5f);
+
+  // Invert and Flip Horizontal: flags 5.
+  SendMessageW(page->invert.check.GetHandle(), BM_SETCHECK, BST_CHECKED, 0);
+  SendMessageW(page->flipHorizontal.check.GetHandle(), BM_SETCHECK, BST_CHECKED, 0);
+  Command(*page, IDC_FLIP_HOR, BN_CLICKED);
+  EXPECT_EQ(texture(b)->flags, 5);
+  // Resize: mode 0.
+  Command(*page, IDC_TYPE_RESIZE, BN_CLICKED);
+  EXPECT_EQ(texture(a)->fitMode, 0);
+
+  // No texture item selected: the preview changes, nothing is sent.
+  ClickRow(0);
+  const std::size_t steps = Steps();
+  ASSERT_TRUE(source.Create32(5, 4));
+  source.Fill(0xFF000000u);
+  ASSERT_TRUE(factory.SavePicture(source, good.c_str(), PictureFile::cPictureSaveOptions{}));
+  EXPECT_TRUE(page->LoadTexture(good.c_str()));
+  EXPECT_EQ(page->Preview().width, 5);
+  EXPECT_EQ(texture(a)->texture.width, 3);
+  EXPECT_EQ(Steps(), steps);
+  DeleteFileW(reinterpret_cast<const wchar_t*>(bad.c_str()));
+  DeleteFileW(reinterpret_cast<const wchar_t*>(good.c_str()));
+}
+
+TEST_F(StylePagesTest, GradationFillPageWritesTheWholeBlock) {
+  // An outline of fill kind 1 on a and b: edits go to its own block (code 9).
+  for (Morlaven::cMvGraphic* g : {a, b}) {
+    auto outline = Style::MakeItem(Style::kOutline);
+    static_cast<cStyle::cOutline*>(outline.get())->fillKind = 1;
+    g->layerStyle.items.push_back(std::move(outline));
+  }
+  SelectAll();
+  ClickRow(2);
+  auto* page = PageAt<cStyleGradationFillPanel>(kPageStyleGradationFill);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->UpdateFromStyleItem(list->GetStyle().items[2].get()));
+  auto outline = [](Morlaven::cMvGraphic* g) { return static_cast<cStyle::cOutline*>(g->layerStyle.items[2].get()); };
+  const std::size_t before = Steps();
+  SetWindowTextW(page->scale.box.GetHandle(), L"150");
+  SetWindowTextW(page->x.box.GetHandle(), L"-20");
+  Command(*page, IDC_RADIO_TRANSPARENT, BN_CLICKED);
+  Command(*page, IDC_RADIO_SHORT_AXIS, BN_CLICKED);
+  for (Morlaven::cMvGraphic* g : {a, b}) {
+    EXPECT_EQ(outline(g)->gradationFill.scale, 150);
+    EXPECT_EQ(outline(g)->gradationFill.centerX, -20);
+    EXPECT_EQ(outline(g)->gradationFill.transparent, 1);
+    EXPECT_EQ(outline(g)->gradationFill.shortAxis, 1);
+    EXPECT_EQ(g->layerStyle.items.size(), 3u) << "no separate gradation-fill item";
+  }
+  // Reverse in the embedded panel: two reports, both merged into the run's one step.
+  const auto first = outline(a)->gradationFill.gradationFill.gradation.ColorPoints.front().Color;
+  Command(page->Embedded(), IDC_REVERSE_CHECK, BN_CLICKED);
+  EXPECT_NE(outline(a)->gradationFill.gradationFill.gradation.ColorPoints.front().Color, first);
+  EXPECT_EQ(Steps(), before + 1);
+
+  // A gradation-fill item: the angle box writes the angle (code 65).
+  c->layerStyle.items.push_back(Style::MakeItem(Style::kGradationFill));
+  doc.Select(c, false, false);
+  panel.UpdateAttributePages(&doc, nullptr, 0x20);
+  ClickRow(1);
+  auto* item = static_cast<cStyle::cGradationFillStyle*>(list->GetStyle().items[1].get());
+  ASSERT_TRUE(page->UpdateFromStyleItem(item));
+  SetWindowTextW(page->angle.box.GetHandle(), L"90");
+  EXPECT_EQ(static_cast<cStyle::cGradationFillStyle*>(c->layerStyle.items[1].get())->angle, 90);
+  EXPECT_EQ(page->angle.view.angle, 90);
+
+  // A blend mode missing from the table leaves the blend row where it was.
+  HWND blend = page->Embedded().blend.combo.GetHandle();
+  const LRESULT row = SendMessageW(blend, CB_GETCURSEL, 0, 0);
+  item->blendMode = 999;
+  page->UpdateFromStyleItem(item);
+  EXPECT_EQ(SendMessageW(blend, CB_GETCURSEL, 0, 0), row);
+}

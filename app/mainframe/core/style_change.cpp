@@ -19,6 +19,21 @@ Item* ItemAt(cStyle& style, std::uint64_t index) {
   return dynamic_cast<Item*>(style.items[std::size_t(index)].get());
 }
 
+// Every field of a gradation fill block; the page's own copy onto itself is a no-op.
+bool CopyGradationBlock(cStyle::cGradationFillStyle& to, const cStyle::cGradationFillStyle& from) {
+  if (&to == &from) return true;
+  to.gradationFill.Assign(from.gradationFill);
+  to.blendMode = from.blendMode;
+  to.opacity = from.opacity;
+  to.scale = from.scale;
+  to.angle = from.angle;
+  to.transparent = from.transparent;
+  to.centerX = from.centerX;
+  to.centerY = from.centerY;
+  to.shortAxis = from.shortAxis;
+  return true;
+}
+
 }  // namespace
 
 bool ApplyStyleChange(const cStyleChange& c, cStyle& style) {
@@ -43,6 +58,7 @@ bool ApplyStyleChange(const cStyleChange& c, cStyle& style) {
       case K::kOutlineFillKind: o->fillKind = c.value; return true;
       case K::kOutlineColor: o->colorFill.color = c.color; return true;
       case K::kOutlineGradation:
+        if (c.gradationBlock) return CopyGradationBlock(o->gradationFill, *c.gradationBlock);
         if (!c.gradation) return false;
         o->gradationFill.gradationFill = *c.gradation;
         return true;
@@ -152,6 +168,7 @@ bool ApplyStyleChange(const cStyleChange& c, cStyle& style) {
   }
   if (c.kind == K::kGradationFillGradation) {
     auto* g = ItemAt<cStyle::cGradationFillStyle>(style, i);
+    if (g && c.gradationBlock) return CopyGradationBlock(*g, *c.gradationBlock);
     if (!g || !c.gradation) return false;
     g->gradationFill = *c.gradation;
     return true;

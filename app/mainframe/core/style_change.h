@@ -30,6 +30,9 @@ struct cStyleChange {
   const Style::cStyle::cFrame* frame = nullptr;          // kind 39
   const Painter::cPicture* texture = nullptr;            // kind 53
   const Painter::cGradationFill* gradation = nullptr;    // kinds 9 and 65
+  // Kinds 9 and 65 from the gradation fill style page: the whole block (fill, blend,
+  // opacity, scale, angle, mode, offsets, criterion); it wins over `gradation`.
+  const Style::cStyle::cGradationFillStyle* gradationBlock = nullptr;
 };
 
 // The change kinds the panels send.

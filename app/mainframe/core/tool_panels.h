@@ -36,6 +36,7 @@ struct cToolPanels {
   std::function<const void*()> brushPage, shapePage;
   std::function<void()> brushPageUpdate;                       // cBrushToolDialog::UpdateValues
   std::function<void(std::uint32_t)> floodFillColor;          // the flood fill page's colour box
+  std::function<void()> pickedColorChips;                     // cDropperToolDialog::RefreshChips
   std::function<void(const cToolColors&)> gradationToolColors;  // cGradationPanel::ApplyToolColors
   std::function<void(std::uint32_t)> gradationStopColor;      // cGradationPanel::SetStopColor
   std::function<bool(std::uint32_t&)> gradationBoxColor;      // the stop colour box's colour
