@@ -248,6 +248,9 @@ std::vector<cMenuItem> EnabledCommands(const std::vector<cMenuItem>& listing) {
   for (const cMenuItem& item : listing) {
     if (item.state.empty() || item.state[0] != 'e') continue;
     if (OutsideTheProgram().count(item.id) || !seen.insert(item.id).second) continue;
+    // The list of windows names the frames open when the listing was made (the home
+    // page among them); each run's reset closes all but the photo's.
+    if (item.id >= 0xFF00) continue;
     // The recent entry of the photo that is open and active already is a choice made.
     if (item.id >= 0xD100 && item.id <= 0xD1FF && item.text.find("photo.jpg") != std::string::npos) continue;
     commands.push_back(item);
