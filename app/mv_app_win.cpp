@@ -597,16 +597,17 @@ void cMvApp::RunTestHook() {
         line.Format(u"tool %d\r\n", int(m_selectedTool));
         log.Append(line);
         if (!m_layoutTimed) {
-          // What the frame's layout and state refresh cost, each over 1,000 runs; measured
-          // at the first dump only, since a script may dump many times.
+          // What the frame's layout and state refresh cost, each the mean of 100 runs;
+          // measured at the first dump only, since a script may dump many times.
           m_layoutTimed = true;
+          constexpr int kRuns = 100;
           LARGE_INTEGER t0, t1, t2;
           QueryPerformanceCounter(&t0);
-          for (int i = 0; i < 1000; ++i) m_mainFrame->RecalcLayout();
+          for (int i = 0; i < kRuns; ++i) m_mainFrame->RecalcLayout();
           QueryPerformanceCounter(&t1);
-          for (int i = 0; i < 1000; ++i) m_mainFrame->UpdateCommandUI(m_mainFrame);
+          for (int i = 0; i < kRuns; ++i) m_mainFrame->UpdateCommandUI(m_mainFrame);
           QueryPerformanceCounter(&t2);
-          const double us = 1e6 / double(frequency.QuadPart) / 1000.0;
+          const double us = 1e6 / double(frequency.QuadPart) / kRuns;
           line.Format(u"relayout-us %d\r\nstate-refresh-us %d\r\n", int(double(t1.QuadPart - t0.QuadPart) * us),
                       int(double(t2.QuadPart - t1.QuadPart) * us));
           log.Append(line);

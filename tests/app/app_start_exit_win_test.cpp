@@ -428,7 +428,7 @@ TEST_F(ProgramStart, TestHookRunsAScriptAndDumpsState) {
   const int firstPaintMs = std::stoi(std::string(text.begin() + at + 15, text.begin() + at + 25));
   EXPECT_GE(firstPaintMs, 0);
   std::printf("first paint after %d ms\n", firstPaintMs);
-  // The frame's relayout and state refresh, each the mean of 1,000 runs.
+  // The frame's relayout and state refresh, each the mean of 100 runs.
   for (const char16_t* key : {u"relayout-us ", u"state-refresh-us "}) {
     const std::size_t k = text.find(key);
     ASSERT_NE(k, std::u16string::npos);
