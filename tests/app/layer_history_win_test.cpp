@@ -91,7 +91,8 @@ TEST(LayerAndHistoryBarsProgram, HistoryPanelFollowsTheActiveDocumentsEntries) {
   script << "post 1137\npump\npost 1137\npump\ndump state\n";  // two duplicates
   script << "post " << ID_EDIT_UNDO << "\npump\ndump state\n";
   script << "open " << Utf16ToUtf8(second) << "\npump\ndump state\n";
-  script << "post " << 0xFF00 << "\npump\ndump state\n";  // the Window menu's first document
+  // The Window menu's list of windows: the home page first, then the first document.
+  script << "post " << 0xFF01 << "\npump\ndump state\n";
   const std::u16string log = TestProgram::LogOf(folder);
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), png, process));
