@@ -14,6 +14,7 @@
 #include "foundation/application.h"
 #include "foundation/text_table.h"
 #include "panels/tool/object_pages_model.h"
+#include "panels/tool/row_helpers_win.h"
 #include "panels/tool/tool_page_registry.h"
 #include "panels/tool/tool_panel.h"
 #include "raster/font_style.h"
@@ -59,21 +60,10 @@ bool MakeButton(Window::cWindow& b, const char16_t* text, std::uint32_t style, c
   SetFontOf(b, panel);
   return true;
 }
-void Place(Window::cWindow& w, const cRect& r) {
-  if (w.GetHandle()) w.MoveTo(r);
-}
-void ShowControl(Window::cWindow& w, bool show) {
-  if (w.GetHandle()) w.Show(show);
-}
-void DestroyControl(Window::cWindow& w) {
-  if (w.GetHandle() && IsWindow(w.GetHandle())) w.Destroy();
-}
-cRect RowRectOf(Window::cProperty& row, Window::cWindow* panel) {
-  RECT c{};
-  if (panel && panel->GetHandle()) GetClientRect(panel->GetHandle(), &c);
-  const std::int32_t top = row.parent ? row.parent->GetChildTop(&row) : 0;
-  return {c.left, top, c.right, top + row.GetRowHeight()};
-}
+using ToolRows::DestroyControl;
+using ToolRows::Place;
+using ToolRows::RowRectOf;
+using ToolRows::ShowControl;
 // Joins the panel at the height, with its label in the left third.
 cRect OpenLabeled(Window::cLabeledProperty& row, std::int32_t labelId, std::int32_t height, Window::cWindow* panel) {
   row.rowHeight = height;

@@ -4,6 +4,7 @@
 
 #include "foundation/application.h"
 #include "panels/tool/option_rows_model.h"
+#include "panels/tool/row_helpers_win.h"
 #include "resources/resource_ids.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/ui_text.h"
@@ -27,22 +28,11 @@ bool MakeControl(Window::cWindow& control, std::uint32_t exStyle, const char16_t
   return true;
 }
 
-void Place(Window::cWindow& w, const cRect& r) {
-  if (w.GetHandle()) w.MoveTo(r);
-}
-void ShowControl(Window::cWindow& w, bool show) {
-  if (w.GetHandle()) w.Show(show);
-}
-void DestroyControl(Window::cWindow& w) {
-  if (w.GetHandle() && IsWindow(w.GetHandle())) w.Destroy();
-}
+using ToolRows::DestroyControl;
+using ToolRows::Place;
+using ToolRows::RowRectOf;
+using ToolRows::ShowControl;
 
-cRect RowRectOf(Window::cProperty& row, Window::cWindow* panel) {
-  RECT c{};
-  if (panel && panel->GetHandle()) GetClientRect(panel->GetHandle(), &c);
-  const std::int32_t top = row.parent ? row.parent->GetChildTop(&row) : 0;
-  return {c.left, top, c.right, top + row.GetRowHeight()};
-}
 
 // Joins the panel at the height and makes the label (none for id 0).
 cRect OpenRow(Window::cLabeledProperty& row, std::int32_t labelId, std::int32_t height, Window::cWindow* panel) {
