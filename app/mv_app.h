@@ -114,6 +114,12 @@ class cMvApp : public Application::cWinApp {
     std::function<void(bool load, const Container::cWideString& path)> latestBrush;
     // The tools' values of the Tool block, written back into the kept block before a save.
     std::function<void(cSettingsStore& store)> saveToolSettings;
+    // The slide show from a picture file or a folder; answers the last shown file, or
+    // the start path when the show could not start.
+    std::function<Container::cWideString(const Container::cWideString& startPath)> runSlideShow;
+    // Adds a file, or a folder walked whole, to the batch frame's list; false when no
+    // batch frame takes it.
+    std::function<bool(const Container::cWideString& path)> addPathToBatch;
   };
   static cSeams& Seams();
 
