@@ -157,7 +157,7 @@ void cClipBrowseTreePanel::SetFavoriteSet(cClipFavoriteSet* set) {
 Container::cWideString cClipBrowseTreePanel::GetCurrentFolder() {
   if (IsShowingFavorites()) {
     Container::cWideString path;
-    m_favoriteTree.GetItemFileSystemPath(path);
+    FolderPathOf(m_favoriteTree, m_favoriteTree.GetFocusItem(), path);
     return path;
   }
   if (!m_clipTree.GetCurrentFolder().IsEmpty()) return m_clipTree.GetCurrentFolder();

@@ -115,10 +115,20 @@ void cClipTreeView::FillRoot() {
   RelayoutKeepingScroll();
 }
 
+// The roots hang below the desktop by their whole id list, which the desktop folder
+// cannot answer attributes for: their path comes from the list itself.
+bool FolderPathOf(cShellTreeView& tree, Window::cTreeWindow::cItem* item, Container::cWideString& out) {
+  out = u"";
+  if (!item) return false;
+  if (tree.GetItemFileSystemPath(out, item)) return true;
+  auto* shellItem = dynamic_cast<cShellTreeView::cShellItem*>(item);
+  return shellItem && tree.GetParentItem(item) == tree.GetRoot() && shellItem->GetPath(out);
+}
+
 Container::cWideString cClipTreeView::GetSelectedItemPath() {
   Container::cWideString path;
-  if (m_focus && GetItemFileSystemPath(path, m_focus)) return path;
-  if (!m_root.children.empty() && GetItemFileSystemPath(path, m_root.children.front().get())) return path;
+  if (m_focus && FolderPathOf(*this, m_focus, path)) return path;
+  if (!m_root.children.empty() && FolderPathOf(*this, m_root.children.front().get(), path)) return path;
   return {};
 }
 

@@ -33,6 +33,10 @@ Container::cWideString ClipLibraryFolder(const cLibraryRoots& roots);
 // The shipped clips of the roots' program folder.
 Container::cWideString DefaultClipFolder(const cLibraryRoots& roots);
 
+// The file-system path of a tree's item, also for the first-level items the clip trees
+// hang below the desktop by their whole id list; false and empty when it has none.
+bool FolderPathOf(cShellTreeView& tree, Window::cTreeWindow::cItem* item, Container::cWideString& out);
+
 class cClipTreeView : public cShellTreeView {
  public:
   cClipTreeView();
