@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "browser/favorite_tree.h"
 #include "browser/shell_calls_win.h"
 #include "foundation/application.h"
 #include "foundation/data_folders.h"
@@ -25,9 +26,9 @@ bool AnyEntry(const Container::cWideString& pattern) {
   return true;
 }
 
-// ASCII letters folded, nothing else.
+// The favourites trees' shared order: ASCII letters folded, nothing else.
 bool TextLessNoCase(const Container::cWideString& a, const Container::cWideString& b) {
-  return a.CompareNoCase(b) < 0;
+  return CompareFavoriteNames(a, b) < 0;
 }
 
 // A root item over a folder given by path: the desktop as parent, the absolute list

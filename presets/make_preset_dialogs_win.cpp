@@ -19,11 +19,12 @@ std::u16string WindowText(HWND window) {
   return text;
 }
 
-std::int32_t ShowMessage(Window::cWindow* owner, std::int32_t textId) {
+// The text of the id, or the text made from it when one is given.
+std::int32_t ShowMessage(Window::cWindow* owner, std::int32_t textId, const char16_t* text = nullptr) {
   if (MakePresetMessages()) return MakePresetMessages()(owner, textId);
   const char16_t* caption = Application::g_app ? Application::g_app->GetProductKeyName().c_str() : u"";
-  return MessageBoxW(owner ? owner->GetHandle() : nullptr, AsWchar(GetUIText(textId)), AsWchar(caption),
-                     MB_OK | MB_ICONWARNING);
+  return MessageBoxW(owner ? owner->GetHandle() : nullptr, AsWchar(text ? text : GetUIText(textId)),
+                     AsWchar(caption), MB_OK | MB_ICONWARNING);
 }
 
 // The titles of the files (not folders) of the pattern, in the order of the search.
@@ -166,7 +167,7 @@ std::vector<Container::cWideString> cPresetMakeDialog::GetEntries() {
 
 void cPresetMakeDialog::FillCategories(const Container::cWideString* name) {
   m_filling = true;
-  if (m_combo.GetHandle()) SendMessageW(m_combo.GetHandle(), CB_RESETCONTENT, 0, 0);
+  if (m_combo.GetHandle()) m_combo.GetList().RemoveAllItems();
   m_values.clear();
   Container::cWideString folder = JoinPath(m_link.GetDocumentsRoot(), u"Library\\User");
   folder = JoinPath(folder, Container::cWideString(m_kindFolder));
@@ -174,9 +175,8 @@ void cPresetMakeDialog::FillCategories(const Container::cWideString* name) {
   pattern += m_extension;
   std::vector<Container::cWideString> titles = FileTitles(pattern);
   // A category the set dialog just made may have no file yet; it is offered all the same.
-  if (name && !name->IsEmpty() && !IsNameTaken(titles, *name) && !m_link.GetCurrentCategoryName().IsEmpty() &&
-      m_link.GetCurrentCategoryName().CompareNoCase(*name) == 0)
-    titles.push_back(*name);
+  if (m_created && name && !name->IsEmpty() && !IsNameTaken(titles, *name)) titles.push_back(*name);
+  m_created = false;
   for (const Container::cWideString& title : titles) {
     m_combo.AddItem(title.c_str());
     m_values.push_back(0);
@@ -206,6 +206,7 @@ void cPresetMakeDialog::OnCategoryChanged() {
   if (m_values[std::size_t(index)] == kCreateEntry) {
     Container::cWideString created;
     if (m_link.NewCategory(created)) {
+      m_created = true;
       FillCategories(&created);
       return;
     }
@@ -242,6 +243,7 @@ bool cPresetMakeDialog::ReadyForOK() {
   if (m_values.size() <= 1) {
     Container::cWideString created;
     if (!m_link.NewCategory(created)) return false;
+    m_created = true;
     FillCategories(&created);
   }
   if (!IsValidPresetName(m_name)) {
@@ -294,4 +296,30 @@ void cFrameMakeDialog::OnOK() {
   m_frames.AppendFrame(std::move(frame));
   m_frames.RebuildList();
   Window::cDialog::OnOK();
+}
+
+cPresetSetLinks& PresetSetLinks() {
+  static cPresetSetLinks links;
+  return links;
+}
+
+bool WriteClipReportingFailure(Window::cWindow* owner, const char16_t* path,
+                               const std::vector<Morlaven::cMvObject*>& objects) {
+  const ClipResult result = MakeClip(path, objects);
+  if (result == ClipResult::kWriteFailed || result == ClipResult::kNoCanvas) {
+    Container::cWideString text;
+    text.Format(GetUIText(IDS_CLIP_NOT_SAVED), path ? path : u"");
+    ShowMessage(owner, IDS_CLIP_NOT_SAVED, text.c_str());
+  }
+  return result == ClipResult::kWritten;
+}
+
+bool AskClipFolderAndName(Window::cWindow* owner, std::u16string& folder, std::u16string& name) {
+  cClipMakeDialog dialog;
+  if (!dialog.Run(owner)) return false;
+  const Container::cWideString chosen = dialog.GetSelectedFolder();
+  folder.assign(chosen.c_str(), chosen.GetLength());
+  name = dialog.GetName();
+  // Without a clip folder there is nowhere to write.
+  return !folder.empty();
 }

@@ -15,6 +15,7 @@
 #include "document/image_brush.h"
 #include "document/styles/frame_item.h"
 #include "presets/clip_tree_views_win.h"
+#include "presets/make_preset.h"
 #include "raster/picture.h"
 #include "toolkit/controls/combo_box.h"
 #include "toolkit/core/basic_controls.h"
@@ -49,6 +50,14 @@ class cFrameSetLink : public cPresetSetLink {
 // The dialogs' messages: the UI text with the application key as caption; tests put a
 // recorder in its place (empty shows the message box).
 std::function<std::int32_t(Window::cWindow* owner, std::int32_t textId)>& MakePresetMessages();
+
+// Make Clip's question: the make-clip dialog over the owner; the chosen folder and name,
+// false when it was closed or there is no clip folder.
+bool AskClipFolderAndName(Window::cWindow* owner, std::u16string& folder, std::u16string& name);
+// Make Clip's last step: writes the clip and tells the user when it could not be
+// written (an older clip of that name is then left as it was); true when written.
+bool WriteClipReportingFailure(Window::cWindow* owner, const char16_t* path,
+                               const std::vector<Morlaven::cMvObject*>& objects);
 
 class cClipMakeDialog : public Window::cDialog {
  public:
@@ -112,6 +121,8 @@ class cPresetMakeDialog : public Window::cDialog {
   Window::cComboBox m_combo;
   std::vector<std::int32_t> m_values;
   bool m_filling = false;
+  // The next fill follows a category the set dialog just created.
+  bool m_created = false;
 };
 
 class cBrushMakeDialog : public cPresetMakeDialog {
@@ -141,3 +152,14 @@ class cFrameMakeDialog : public cPresetMakeDialog {
   cFrameSetLink& m_frames;
   const Style::cStyle::cFrame* m_item;
 };
+
+// The set dialogs the brush and frame dialogs add to, filled by the owner of the tool
+// panel's set dialogs; an empty member or a null answer leaves Make Brush and Make
+// Frame grey.
+struct cPresetSetLinks {
+  std::function<cBrushSetLink*()> brushes;
+  std::function<cFrameSetLink*()> frames;
+  cBrushSetLink* Brushes() const { return brushes ? brushes() : nullptr; }
+  cFrameSetLink* Frames() const { return frames ? frames() : nullptr; }
+};
+cPresetSetLinks& PresetSetLinks();

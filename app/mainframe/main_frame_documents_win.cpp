@@ -32,6 +32,7 @@
 #include "editor/view/status_dialog_win.h"
 #include "fileformats/native/document_picture.h"
 #include "fileformats/pictures/picture_manager.h"
+#include "foundation/data_folders.h"
 #include "foundation/utf.h"
 #include "raster/font_style.h"
 #include "resources/resource_ids.h"
@@ -39,6 +40,10 @@
 #include "foundation/text_table.h"
 #include "toolkit/core/ui_text.h"
 #include "toolkit/core/window_toolkit_win.h"
+#include "presets/clip_tree_views_win.h"
+#include "presets/make_preset_dialogs_win.h"
+
+cLibraryRoots ProgramLibraryRoots();
 
 namespace {
 
@@ -180,6 +185,20 @@ class cProgramDocHost : public cMvDocHost {
     for (const Container::cWideString& path : SplitOpenDialogBuffer(std::u16string(buffer, end)))
       paths.emplace_back(path.c_str());
     return !paths.empty();
+  }
+  bool AskMakeClip(std::u16string& folder, std::u16string& name) override {
+    return AskClipFolderAndName(&m_frame, folder, name);
+  }
+  bool MakeClipFromSelection(const char16_t* path, const std::vector<Morlaven::cMvObject*>& objects) override {
+    return WriteClipReportingFailure(&m_frame, path, objects);
+  }
+  void SelectClipFolder(const char16_t* folder) override { cClipTreeView::SelectFolderInAll(folder); }
+  void RunMakeBrushDialog(const Painter::cPicture& preview) override {
+    cBrushSetLink* link = PresetSetLinks().Brushes();
+    if (!link) return;
+    cBrushMakeDialog dialog(*link);
+    dialog.picture.CreateCopy(preview);
+    dialog.Run(&m_frame);
   }
 
  private:
@@ -591,6 +610,24 @@ void cMainFrame::ConnectDocuments() {
   ConnectFrameTools(*this);
   RegisterDocumentCommands();
 
+  // The clip library's trees and the make-preset dialogs.
+  cClipBrowseHooks& clips = ClipBrowseHooks();
+  clips.libraryRoots = [] { return ProgramLibraryRoots(); };
+  clips.updateCommandStates = [this] { UpdateCommandUI(this); };
+  clips.messageBox = [this](std::int32_t textId, std::uint32_t type) {
+    cMvApp* app = GetMvApp();
+    return std::int32_t(Application::MessageBoxText(nullptr, m_handle, app ? app->GetProductKeyName().c_str() : u"",
+                                                    textId, type));
+  };
+  // Make Frame stays grey until the frame set dialog is there to take the frame.
+  if (PresetSetLinks().frames)
+    FrameMakeDialogSeam() = [this](Style::cStyle::cFrame& item) {
+      if (cFrameSetLink* link = PresetSetLinks().Frames()) {
+        cFrameMakeDialog dialog(*link, &item);
+        dialog.Run(this);
+      }
+    };
+
   Seams().childKind = [this](Window::cWindow* child) {
     if (!child) return ChildKind::None;
     if (dynamic_cast<cMvSceneFrame*>(child)) return ChildKind::Editing;
@@ -668,6 +705,8 @@ void cMainFrame::DisconnectDocuments() {
   if (!m_documentHosts) return;
   auto* hosts = static_cast<cDocumentHosts*>(m_documentHosts.get());
   DisconnectFrameTools();
+  ClipBrowseHooks() = {};
+  FrameMakeDialogSeam() = nullptr;
   if (GetDocHost() == &hosts->doc) SetDocHost(nullptr);
   if (&GetSceneFrameHost() == &hosts->sceneFrame) SetSceneFrameHost(nullptr);
   if (&GetSceneViewHost() == &hosts->sceneView) SetSceneViewHost(nullptr);

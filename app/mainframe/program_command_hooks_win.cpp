@@ -17,6 +17,7 @@
 #include "panels/tool/crop_page.h"
 #include "editor/tools/region_tool.h"
 #include "foundation/utf.h"
+#include "presets/make_preset_dialogs_win.h"
 
 namespace {
 
@@ -113,6 +114,11 @@ bool cProgramDocCommandHooks::CanRun(std::int32_t commandId) {
       return m_frame.GetTool(ToolKind::Crop) != nullptr;
     case kSelectBrightness:
       return m_frame.GetTool(ToolKind::Region) != nullptr;
+    case ID_OBJECT_MAKE_CLIP:
+      return true;
+    case ID_OBJECT_MAKE_BRUSH:
+      // The brush goes into the tool panel's brush set dialog.
+      return PresetSetLinks().Brushes() != nullptr;
     default:
       // The slide show comes with its subsystem.
       return false;
