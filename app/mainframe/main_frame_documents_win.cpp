@@ -44,6 +44,7 @@
 #include "presets/make_preset_dialogs_win.h"
 
 cLibraryRoots ProgramLibraryRoots();
+void InstallPresetLinks();
 
 namespace {
 
@@ -619,14 +620,13 @@ void cMainFrame::ConnectDocuments() {
     return std::int32_t(Application::MessageBoxText(nullptr, m_handle, app ? app->GetProductKeyName().c_str() : u"",
                                                     textId, type));
   };
-  // Make Frame stays grey until the frame set dialog is there to take the frame.
-  if (PresetSetLinks().frames)
-    FrameMakeDialogSeam() = [this](Style::cStyle::cFrame& item) {
-      if (cFrameSetLink* link = PresetSetLinks().Frames()) {
-        cFrameMakeDialog dialog(*link, &item);
-        dialog.Run(this);
-      }
-    };
+  InstallPresetLinks();
+  FrameMakeDialogSeam() = [this](Style::cStyle::cFrame& item) {
+    if (cFrameSetLink* link = PresetSetLinks().Frames()) {
+      cFrameMakeDialog dialog(*link, &item);
+      dialog.Run(this);
+    }
+  };
 
   Seams().childKind = [this](Window::cWindow* child) {
     if (!child) return ChildKind::None;
@@ -707,6 +707,7 @@ void cMainFrame::DisconnectDocuments() {
   DisconnectFrameTools();
   ClipBrowseHooks() = {};
   FrameMakeDialogSeam() = nullptr;
+  PresetSetLinks() = {};
   if (GetDocHost() == &hosts->doc) SetDocHost(nullptr);
   if (&GetSceneFrameHost() == &hosts->sceneFrame) SetSceneFrameHost(nullptr);
   if (&GetSceneViewHost() == &hosts->sceneView) SetSceneViewHost(nullptr);
