@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::uint32_t kTreeStyle = WS_CHILD | WS_VSCROLL | WS_HSCROLL | WS_CLIPSIBLINGS | Window::kTreeExpandButtons;
+constexpr std::uint32_t kTreeStyle = WS_CHILD | WS_CLIPSIBLINGS | Window::kTreeExpandButtons;
 
 template <class List>
 void AddOnce(List& list, typename List::value_type value) {

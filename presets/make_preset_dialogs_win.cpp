@@ -67,7 +67,7 @@ bool cClipMakeDialog::OnInitDialog() {
     DestroyWindow(holder);
     Window::cTreeWindow::RegisterClass();
     m_tree.Create(WS_EX_STATICEDGE, u"",
-                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | Window::kTreeExpandButtons,
+                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | Window::kTreeExpandButtons,
                   cRect(r.left, r.top, r.right, r.bottom), m_handle, IDC_CLIP_FOLDER_TREE, nullptr);
     SetWindowPos(m_tree.GetHandle(), GetDlgItem(m_handle, IDS_CLIP_PATH_), 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
