@@ -5,6 +5,7 @@
 
 #include "filterui/dialogs/levels_curves_dialogs.h"
 #include "resources/resource_ids.h"
+#include "toolkit/frames/row_controls_win.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/ui_text.h"
 
@@ -15,23 +16,15 @@ namespace {
 constexpr std::uint32_t kEditChanged = 0x300;
 constexpr std::int32_t kChannelOfPosition[4] = {3, 0, 1, 2};
 
-Skin::cSkin* SkinOf(Window::cWindow* w) {
-  Skin::cSkin* s = w ? w->GetSkin() : nullptr;
-  return s ? s : Skin::GetCurrentSkin();
-}
+using Window::RowControls::Place;
+using Window::RowControls::SkinOf;
 
 std::int32_t RowMetric(Window::cWindow* w) {
   Skin::cSkin* skin = SkinOf(w);
   return skin && skin->FontHeight > 0 ? skin->FontHeight : 16;
 }
 
-void Place(Window::cWindow& w, const cRect& r) {
-  if (w.GetHandle()) w.MoveTo(r);
-}
-
-void Destroy(Window::cWindow& w) {
-  if (w.GetHandle() && IsWindow(w.GetHandle())) w.Destroy();
-}
+void Destroy(Window::cWindow& w) { Window::RowControls::DestroyControl(w); }
 
 // Only what changes reaches the window: a drag sends several notifications a move,
 // and each window text or state change costs a repaint under the pointer.

@@ -7,6 +7,7 @@
 #include "filterui/dialogs/levels_curves_dialogs.h"
 #include "filterui/filter_list_panel_win.h"
 #include "resources/resource_ids.h"
+#include "toolkit/frames/row_controls_win.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/ui_text.h"
 
@@ -19,27 +20,13 @@ constexpr std::int32_t kRecordOfPosition[4] = {3, 0, 1, 2};
 constexpr std::int32_t kModeOfPosition[4] = {Histogram::kModeRgb, Histogram::kModeRed, Histogram::kModeGreen,
                                              Histogram::kModeBlue};
 
-Skin::cSkin* SkinOf(Window::cWindow* w) {
-  Skin::cSkin* s = w ? w->GetSkin() : nullptr;
-  return s ? s : Skin::GetCurrentSkin();
-}
+using Window::RowControls::Place;
+using Window::RowControls::SkinOf;
 
 COLORREF Ref(Painter::Color c) { return RGB(Painter::ColorRed(c), Painter::ColorGreen(c), Painter::ColorBlue(c)); }
 
-cRect PanelRowRect(Window::cProperty& row, Window::cWindow* panel) {
-  RECT c{};
-  if (panel && panel->GetHandle()) GetClientRect(panel->GetHandle(), &c);
-  const std::int32_t top = row.parent ? row.parent->GetChildTop(&row) : 0;
-  return {c.left, top, c.right, top + row.GetRowHeight()};
-}
-
-void Place(Window::cWindow& w, const cRect& r) {
-  if (w.GetHandle()) w.MoveTo(r);
-}
-
-void Destroy(Window::cWindow& w) {
-  if (w.GetHandle() && IsWindow(w.GetHandle())) w.Destroy();
-}
+cRect PanelRowRect(Window::cProperty& row, Window::cWindow* panel) { return Window::RowControls::RowRectOf(row, panel); }
+void Destroy(Window::cWindow& w) { Window::RowControls::DestroyControl(w); }
 
 bool MakeBox(Window::cNumberEditBox& box, std::int32_t id, Window::cWindow* panel) {
   return box.CreateChildControl(WS_EX_CLIENTEDGE, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,

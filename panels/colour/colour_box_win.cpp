@@ -6,6 +6,7 @@
 #include "panels/colour/stroke_combo.h"
 #include "panels/colour/tool_colour_page.h"
 #include "resources/resource_ids.h"
+#include "toolkit/frames/row_controls_win.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/ui_text.h"
 
@@ -13,15 +14,8 @@ namespace {
 
 int FontHeight(Window::cWindow* panel) { return Window::PropertyLineHeight(panel); }
 
-cRect PanelClient(Window::cWindow* panel) {
-  RECT c{};
-  if (panel && panel->GetHandle()) GetClientRect(panel->GetHandle(), &c);
-  return {c.left, c.top, c.right, c.bottom};
-}
-
-void Move(Window::cWindow& w, const cRect& r) {
-  if (w.GetHandle()) w.MoveTo(r);
-}
+cRect PanelClient(Window::cWindow* panel) { return Window::RowControls::ClientOf(panel); }
+void Move(Window::cWindow& w, const cRect& r) { Window::RowControls::Place(w, r); }
 
 // The row's rectangle: the panel's width from the panel's next free row position.
 cRect OpenRow(Window::cLabeledProperty& row, std::int32_t labelId, Window::cWindow* panel, cRect& labelRect) {

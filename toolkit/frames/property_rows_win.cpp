@@ -7,37 +7,21 @@
 #include "toolkit/frames/frame_wnd.h"
 #include "toolkit/frames/property_model.h"
 #include "toolkit/frames/property_tree.h"
+#include "toolkit/frames/row_controls_win.h"
 
 namespace Window {
 
 namespace {
 
-Skin::cSkin* SkinOf(cWindow* w) {
-  Skin::cSkin* s = w ? w->GetSkin() : nullptr;
-  return s ? s : Skin::GetCurrentSkin();
-}
+using RowControls::ClientOf;
+using RowControls::DestroyControl;
+using RowControls::Place;
+using RowControls::ShowControl;
+using RowControls::SkinOf;
 
 void SetRowFont(cWindow& control, cWindow* panel) {
   if (Skin::cSkin* skin = SkinOf(panel))
     if (control.GetHandle()) SendMessageW(control.GetHandle(), WM_SETFONT, WPARAM(skin->GetFont(Skin::FontNormal)), TRUE);
-}
-
-cRect ClientOf(cWindow* panel) {
-  RECT c{};
-  if (panel && panel->GetHandle()) GetClientRect(panel->GetHandle(), &c);
-  return {c.left, c.top, c.right, c.bottom};
-}
-
-void DestroyControl(cWindow& w) {
-  if (w.GetHandle() && IsWindow(w.GetHandle())) w.Destroy();
-}
-
-void Place(cWindow& w, const cRect& r) {
-  if (w.GetHandle()) w.MoveTo(r);
-}
-
-void ShowControl(cWindow& w, bool show) {
-  if (w.GetHandle()) w.Show(show);
 }
 
 // A row's top and a rect of its width in the panel, from the rows already there.
