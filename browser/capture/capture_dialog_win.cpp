@@ -434,10 +434,6 @@ void cCaptureDialog::OnClose() {
 
 void cCaptureDialog::OnSysCommand(std::uint32_t command, Window::LParam lParam) {
   if ((command & 0xFFF0) == SC_MINIMIZE) return;
-  if ((command & 0xFFF0) == SC_CLOSE) {
-    OnClose();
-    return;
-  }
   cDialog::OnSysCommand(command, lParam);
 }
 

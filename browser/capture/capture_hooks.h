@@ -43,6 +43,10 @@ struct cCaptureSystemHooks {
   // The pause after hiding the program's windows (550 ms).
   std::function<void(std::uint32_t ms)> sleep;
 };
+// Waits while letting the system put hidden windows off the screen: a look at the
+// message queue (nothing taken, nothing dispatched but messages sent from other
+// threads) every 10 ms, since Wine flushes window surfaces there.
+void CaptureSettleWait(std::uint32_t ms);
 // Filled with the system's own on first use.
 cCaptureSystemHooks& CaptureSystemHooks();
 void ResetCaptureSystemHooks();

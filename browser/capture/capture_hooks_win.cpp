@@ -37,10 +37,20 @@ void FillSystemHooks(cCaptureSystemHooks& h) {
   h.captureRect = [](const cRect& r, Painter::cPicture& picture) {
     return PictureFile::CaptureScreenRect(PictureFile::cScreenRect{r.left, r.top, r.right, r.bottom}, picture);
   };
-  h.sleep = [](std::uint32_t ms) { Sleep(ms); };
+  h.sleep = &CaptureSettleWait;
 }
 
 }  // namespace
+
+void CaptureSettleWait(std::uint32_t ms) {
+  const DWORD start = GetTickCount();
+  do {
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    GdiFlush();
+    Sleep(10);
+  } while (GetTickCount() - start < ms);
+}
 
 cCaptureSystemHooks& CaptureSystemHooks() {
   static cCaptureSystemHooks hooks;
