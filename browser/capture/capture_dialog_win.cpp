@@ -501,6 +501,9 @@ void cCaptureDialog::NudgeBox(std::int32_t arrow, bool shift, bool ctrl) {
 }
 
 void cCaptureDialog::PrepareCapture() {
+  // Hidden before the wait, or the red mark can still be on the screen when it is read.
+  if (m_mark.GetHandle()) ShowWindow(m_mark.GetHandle(), SW_HIDE);
+  if (m_click.GetHandle()) ShowWindow(m_click.GetHandle(), SW_HIDE);
   if (m_box) {
     m_box->PrepareForCapture();
   } else {
@@ -508,8 +511,6 @@ void cCaptureDialog::PrepareCapture() {
     const cCaptureSystemHooks& system = CaptureSystemHooks();
     if (system.sleep) system.sleep(550);
   }
-  if (m_mark.GetHandle()) ShowWindow(m_mark.GetHandle(), SW_HIDE);
-  if (m_click.GetHandle()) ShowWindow(m_click.GetHandle(), SW_HIDE);
 }
 
 void cCaptureDialog::EndCaptureMode() {
