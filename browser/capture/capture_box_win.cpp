@@ -48,9 +48,20 @@ void Place(Window::cWindow& window, const cRect& r) {
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Shown at the top of the topmost band: the window system may have put a window
+// activated since above it, and a position already at the top is not restacked.
+void RaiseTopmost(HWND window) {
+  const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, flags | SWP_SHOWWINDOW);
+}
+
 void ShowNoActivate(Window::cWindow& window, bool show) {
-  if (!window.GetHandle()) return;
-  if (show != bool(IsWindowVisible(window.GetHandle()))) ShowWindow(window.GetHandle(), show ? SW_SHOWNA : SW_HIDE);
+  if (!window.GetHandle() || show == bool(IsWindowVisible(window.GetHandle()))) return;
+  if (show)
+    RaiseTopmost(window.GetHandle());
+  else
+    ShowWindow(window.GetHandle(), SW_HIDE);
 }
 
 }  // namespace
@@ -281,6 +292,10 @@ void cCaptureBoxWindow::HideBox() {
   for (auto& magnifier : m_magnifiers) ShowNoActivate(*magnifier, false);
 }
 
+void cCaptureBoxWindow::RaiseAndShow() {
+  if (m_handle) RaiseTopmost(m_handle);
+}
+
 void cCaptureBoxWindow::PrepareForCapture() {
   m_capturing = 1;
   HideChildren();
@@ -325,7 +340,22 @@ void cCaptureBoxWindow::HoverTick() {
   auto holds = [&](const cRect& r) { return at.x >= r.left && at.x < r.right && at.y >= r.top && at.y < r.bottom; };
   ShowNoActivate(m_move, holds(inside));
   for (auto& handle : m_handles) ShowNoActivate(*handle, holds(framed));
-  if (m_owner && m_owner->GetHandle() && GetFocus() != m_owner->GetHandle()) ::SetFocus(m_owner->GetHandle());
+  FocusDialog();
+}
+
+void cCaptureBoxWindow::FocusDialog() {
+  if (!m_owner || !m_owner->GetHandle() || GetFocus() == m_owner->GetHandle()) return;
+  ::SetFocus(m_owner->GetHandle());
+  // Activating the main window can stack it above the topmost box (Wine does): raise
+  // the box and its visible parts again.
+  if (!m_handle || !IsWindowVisible(m_handle)) return;
+  RaiseTopmost(m_handle);
+  auto raise = [](Window::cWindow& w) {
+    if (w.GetHandle() && IsWindowVisible(w.GetHandle())) RaiseTopmost(w.GetHandle());
+  };
+  raise(m_move);
+  for (auto& handle : m_handles) raise(*handle);
+  for (auto& magnifier : m_magnifiers) raise(*magnifier);
 }
 
 bool cCaptureBoxWindow::OnTimer(std::uint32_t id, Window::LParam) {
@@ -407,7 +437,7 @@ void cCaptureBoxWindow::OnLButtonUp(std::uint32_t, tagPOINT* point) {
   if (point) m_last = cPoint{point->x, point->y};
   ReleaseCapture();
   m_resizing = false;
-  if (m_owner && m_owner->GetHandle()) ::SetFocus(m_owner->GetHandle());
+  FocusDialog();
 }
 
 bool cCaptureBoxWindow::PreTranslateMessage(tagMSG* message) {

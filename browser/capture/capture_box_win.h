@@ -79,6 +79,8 @@ class cCaptureBoxWindow : public Window::cDialog {
   // Hands the capture rectangle (screen) to the dialog.
   void CaptureBox();
   void HideBox();
+  // Shows the box without activating it, above every window, the active one included.
+  void RaiseAndShow();
   void PrepareForCapture();
   void EndCapture();
   void PlaceHandles();
@@ -100,6 +102,8 @@ class cCaptureBoxWindow : public Window::cDialog {
   cCornerZoomWindow& GetMagnifier(std::int32_t corner) { return *m_magnifiers[std::size_t(corner)]; }
   // One hover tick (timer 0), for tests.
   void HoverTick();
+  // Gives the dialog the keyboard focus and keeps the box above the main window.
+  void FocusDialog();
 
  private:
   bool Assistance() const;

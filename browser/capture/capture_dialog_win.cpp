@@ -460,7 +460,7 @@ void cCaptureDialog::OnRawKey(std::uint32_t message, std::uint32_t key) {
 void cCaptureDialog::StartBoxMode() {
   if (!m_box || !m_box->GetHandle() || m_mode == Mode::WindowPick || m_mode == Mode::Frozen) return;
   m_mode = Mode::Box;
-  ShowWindow(m_box->GetHandle(), SW_SHOWNA);
+  m_box->RaiseAndShow();
   m_box->PlaceHandles();
   m_box->PlaceMoveArea();
   m_box->PlaceMagnifiers();
@@ -473,6 +473,7 @@ void cCaptureDialog::StartBoxMode() {
   ShowButton(kFullScreen, false);
   ShowButton(kOpenFolder, false);
   ShowStatus(kHintMoving);
+  m_box->FocusDialog();
 }
 
 void cCaptureDialog::CancelBoxMode() {

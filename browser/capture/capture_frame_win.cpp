@@ -31,7 +31,8 @@ Window::LResult cCaptureFrame::OnCreate(tagCREATESTRUCTW* create) {
   if (!m_dialog.CreateModeless(cCaptureDialog::kTemplateId, m_handle)) return 0;
   if (!m_box.CreateBox()) return 0;
   ShowWindow(m_box.GetHandle(), SW_HIDE);
-  SetWindowLongPtrW(m_box.GetHandle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(m_dialog.GetHandle()));
+  // No owner: the dialog is a child window and cannot own a pop-up, and an owned box
+  // is kept with the main window's stacking, under it.
   SetWindowPos(m_box.GetHandle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   m_box.SetOwnerDialog(&m_dialog);
   m_dialog.SetBox(&m_box);
