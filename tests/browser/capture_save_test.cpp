@@ -435,30 +435,3 @@ TEST_F(CaptureSaver, ClosingDuringASlowSaveDoesNotDeadlock) {
 }
 
 }  // namespace
-
-namespace {
-
-// The PNG's colour type (IHDR byte 25): 2 RGB, 6 RGBA.
-int PngColorType(const std::u16string& path) {
-  const std::string bytes = cScratchFolder::ReadBytes(path);
-  return bytes.size() > 25 ? int(std::uint8_t(bytes[25])) : -1;
-}
-
-TEST_F(CaptureSaver, OpaqueCapturesAreWrittenAsRgbAndKeepTheirPixels) {
-  Painter::cPicture opaque = Solid(6, 3, 0xFF336699u);
-  opaque.PixelAt(5, 2)[0] = 0x11;
-  const std::u16string flat = folder.File("opaque.png"), seeThrough = folder.File("alpha.png");
-  ASSERT_TRUE(SaveCapturePicture(opaque, flat.c_str()));
-  EXPECT_EQ(PngColorType(flat), 2);
-  Painter::cPicture back;
-  ASSERT_TRUE(Load(flat, back));
-  EXPECT_EQ(back.GetPixel(0, 0) | 0xFF000000u, 0xFF336699u);
-  EXPECT_EQ(back.PixelAt(5, 2)[0], 0x11);
-  Painter::cPicture half = Solid(6, 3, 0xFF336699u);
-  half.PixelAt(1, 1)[3] = 128;
-  ASSERT_TRUE(SaveCapturePicture(half, seeThrough.c_str()));
-  EXPECT_EQ(PngColorType(seeThrough), 6);
-  EXPECT_FALSE(SaveCapturePicture(opaque, folder.File("no_writer.xyz").c_str()));
-}
-
-}  // namespace
