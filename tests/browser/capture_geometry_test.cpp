@@ -140,6 +140,9 @@ TEST(CaptureGeometry, MagnifiersSitOutsideTheirCornersAndComeBackOntoTheScreen) 
        {{120, 0}, {120, 100}, {400, 0}, {400, 100}}},
       {"bottom edge", {200, 700, 400, 808}, {0, 0, 1280, 800}, {true, true, true, true},
        {{120, 620}, {120, 720}, {400, 620}, {400, 720}}},
+      // At the left edge the bottom-left one has room exactly down to the last row.
+      {"left, bottom row", {-8, 100, 192, 720}, {0, 0, 1280, 800}, {true, true, true, true},
+       {{0, 20}, {0, 720}, {192, 20}, {192, 720}}},
       {"whole screen", {-8, -8, 1288, 808}, {0, 0, 1280, 800}, {false, false, false, false}, {}},
       // Two monitors, the first left of 0: the virtual screen runs from -1920.
       {"straddling", {-100, 500, 100, 600}, {-1920, 0, 1280, 1080}, {true, true, true, true},
