@@ -14,10 +14,11 @@ bool CaptureScreenRect(const cScreenRect& rect, Painter::cPicture& picture) {
   bool ok = false;
   if (bitmap) {
     HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, rect.left, rect.top, SRCCOPY);
+    // A failed copy leaves the bitmap black: no picture rather than a black one.
+    const BOOL copied = BitBlt(memory, 0, 0, w, h, screen, rect.left, rect.top, SRCCOPY);
     SelectObject(memory, old);
     BITMAP description;
-    if (GetObjectW(bitmap, sizeof description, &description) &&
+    if (copied && GetObjectW(bitmap, sizeof description, &description) &&
         picture.Create32(description.bmWidth, description.bmHeight)) {
       BITMAPINFO info = {};
       info.bmiHeader.biSize = sizeof info.bmiHeader;

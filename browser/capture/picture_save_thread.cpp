@@ -1,0 +1,77 @@
+#include "browser/capture/picture_save_thread.h"
+
+#include "browser/capture/capture_naming.h"
+#include "fileformats/native/document_picture.h"
+
+PictureFile::cPictureSaveOptions CaptureSaveOptions() {
+  return PictureFile::cPictureSaveOptions{24, 26, 0, 100, 1, -1, 2, 0, 1, 0};
+}
+
+bool SaveCapturePicture(const Painter::cPicture& picture, const char16_t* path) {
+  Morlaven::cMvPictureFileFactory factory;
+  std::unique_ptr<PictureFile::cPictureFile> file = factory.CreateFile(path);
+  if (!file || picture.IsEmpty()) return false;
+  file->options = CaptureSaveOptions();
+  return file->Save(picture, path);
+}
+
+cSimplePictureSaveThread::cSimplePictureSaveThread(const cCaptureSettings& settings,
+                                                   std::unique_ptr<PictureFile::cPictureFileFactory> factory)
+    : m_settings(settings), m_factory(std::move(factory)) {
+  if (!m_factory) m_factory = std::make_unique<Morlaven::cMvPictureFileFactory>();
+  m_options = CaptureSaveOptions();
+}
+
+cSimplePictureSaveThread::~cSimplePictureSaveThread() { Stop(Thread::kInfinite); }
+
+void cSimplePictureSaveThread::SetOwner(Sender sender, std::uint32_t message) {
+  m_sender = std::move(sender);
+  m_message = message;
+}
+
+void cSimplePictureSaveThread::Fill(const std::vector<Painter::cPicture>& pictures) {
+  {
+    std::lock_guard<std::mutex> guard(m_queueLock);
+    m_queue.clear();
+    m_queue.reserve(pictures.size());
+    for (const Painter::cPicture& picture : pictures) {
+      Painter::cPicture copy;
+      if (!picture.IsEmpty() && !copy.CreateCopy(picture)) continue;
+      m_queue.push_back(std::move(copy));
+    }
+  }
+  m_ran = true;
+  Run();
+}
+
+bool cSimplePictureSaveThread::WorkStep() {
+  std::lock_guard<std::mutex> guard(m_queueLock);
+  cCaptureNameRegistry& names = cCaptureNameRegistry::Instance();
+  while (!m_queue.empty()) {
+    // Named now, when written, so a later picture gets a later stamp.
+    const Container::cWideString path = names.Reserve(m_settings);
+    bool saved = false;
+    if (std::unique_ptr<PictureFile::cPictureFile> file = m_factory->CreateFile(path.c_str())) {
+      file->options = m_options;
+      saved = !m_queue.front().IsEmpty() && file->Save(m_queue.front(), path.c_str());
+    }
+    names.Release(path);
+    if (m_sender) {
+      cSavedFileRecord record;
+      record.data = saved ? cSavedFileRecord::kSaved : cSavedFileRecord::kSaveFailed;
+      record.bytes = std::uint32_t((path.GetLength() + 1) * sizeof(char16_t));
+      record.path = path.c_str();
+      m_sender(m_message, record);
+    }
+    m_queue.erase(m_queue.begin());
+  }
+  return false;
+}
+
+void cSimplePictureSaveThread::StopAndWait(const std::function<void()>& pump) {
+  if (!HasThread()) return;
+  StopEvent().Set();
+  if (pump)
+    while (!WaitForEnd(20)) pump();
+  Stop(Thread::kInfinite);
+}
