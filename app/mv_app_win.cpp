@@ -8,6 +8,7 @@
 
 #include "app/workspace_wiring.h"
 #include "app/view_frame_wiring.h"
+#include "app/batch_frame_wiring.h"
 #include "app/app_language.h"
 #include "app/core/app_texts.h"
 #include "app/core/tool_block_settings.h"
@@ -390,6 +391,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   // 7-10: skin and classes, language, the recent list's length.
   InitSkinAndWindowClasses();
   InstallViewFrame();
+  InstallBatchFrame(*m_mainFrame);
   const cStartPlan plan = MakeStartPlan(m_commandLine, s, FullPathOf, bool(cMainFrame::FrameFactories().view));
   if (plan.languageFromCommandLine)
     LoadLanguage(false, m_commandLine.GetLanguage().c_str());

@@ -356,3 +356,22 @@ std::int32_t BatchStartTextId(BatchRunState state) {
 }
 
 }  // namespace Morlaven
+
+#include "raster/picture.h"
+
+namespace Morlaven {
+
+void FlattenOnWhiteInPlace(Painter::cPicture& picture) {
+  if (picture.IsEmpty() || picture.format != Painter::Argb32) return;
+  for (std::int32_t y = 0; y < picture.height; ++y) {
+    std::uint8_t* p = picture.Row(y);
+    for (std::int32_t x = 0; x < picture.width; ++x, p += 4) {
+      const std::uint32_t a = p[3];
+      if (a == 255) continue;
+      for (int c = 0; c < 3; ++c) p[c] = std::uint8_t((p[c] * a + 255u * (255u - a) + 127u) / 255u);
+      p[3] = 255;
+    }
+  }
+}
+
+}  // namespace Morlaven

@@ -118,3 +118,13 @@ enum class BatchRunState { NoWorker, Running, Idle };
 std::int32_t BatchStartTextId(BatchRunState state);
 
 }  // namespace Morlaven
+
+namespace Painter {
+class cPicture;
+}
+
+namespace Morlaven {
+// Every pixel of a 32-bit picture placed over opaque white:
+// c' = (c * a + 255 * (255 - a) + 127) / 255, alpha 255. Other formats stay.
+void FlattenOnWhiteInPlace(Painter::cPicture& picture);
+}  // namespace Morlaven

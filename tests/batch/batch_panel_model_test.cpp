@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch/batch_panel_model.h"
+#include "raster/picture.h"
 #include "resources/resource_ids.h"
 
 using namespace Morlaven;
@@ -267,4 +268,16 @@ TEST(BatchRun, ResultPathsStartChecksAndTexts) {
   EXPECT_EQ(BatchStartTextId(BatchRunState::NoWorker), IDS_BATCH_START);
   EXPECT_EQ(BatchStartTextId(BatchRunState::Running), IDS_BATCH_PAUSE);
   EXPECT_EQ(BatchStartTextId(BatchRunState::Idle), IDS_BATCH_RESUME);
+}
+
+TEST(BatchPreview, TransparencyShowsOnWhite) {
+  Painter::cPicture p;
+  p.Create32(3, 1);
+  p.SetPixel({0, 0}, 0x00000000u);  // clear: white
+  p.SetPixel({1, 0}, 0x80102030u);  // half: (c * 128 + 255 * 127 + 127) / 255
+  p.SetPixel({2, 0}, 0xFF405060u);  // opaque: unchanged
+  FlattenOnWhiteInPlace(p);
+  EXPECT_EQ(p.GetPixel(0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(p.GetPixel(1, 0), 0xFF878F97u);
+  EXPECT_EQ(p.GetPixel(2, 0), 0xFF405060u);
 }
