@@ -88,7 +88,8 @@ cBatchPanel* GetBatchPanel() { return g_panel; }
 
 // ---------------------------------------------------------------- base
 
-bool cBatchAttrPanel::CreateIn(Window::cWindow* tree) { return Create(m_templateId, tree, WS_CHILD | WS_VISIBLE, 0); }
+// Hidden at first: the feature list decides which section shows.
+bool cBatchAttrPanel::CreateIn(Window::cWindow* tree) { return Create(m_templateId, tree, WS_CHILD, 0); }
 
 bool cBatchAttrPanel::OnInitDialog() {
   m_updating = true;
@@ -1018,6 +1019,15 @@ void cBatchPanel::UpdateFeatureSections() {
     tree.RecalcLayout();
     tree.tree.UpdateScrollArea();
     InvalidateRect(tree.GetHandle(), nullptr, TRUE);
+  }
+  // While the bar's page is hidden the tree only sees invisible windows, so the
+  // sections' own styles are set here.
+  for (const Row& r : rows) {
+    HWND w = r.panel->GetHandle();
+    if (!w) continue;
+    const bool want = (r.panel->state & Window::kPanelShown) && (r.panel->state & Window::kPanelExpanded);
+    const bool styled = (GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (want != styled) ShowWindow(w, want ? SW_SHOWNA : SW_HIDE);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -102,7 +103,9 @@ cPoint PictureSize(const std::u16string& path) {
 // A worker whose every file takes a while, so a test can act in between.
 class cSlowWorker : public cBatchThread {
  public:
+  static inline std::atomic<int> steps{0};
   bool WorkStep() override {
+    ++steps;
     Sleep(150);
     return cBatchThread::WorkStep();
   }
@@ -124,19 +127,20 @@ class BatchWindowTest : public ::testing::Test {
     h = cBatchFrameHooks{};
     h.clock = [] { return kDate; };
     h.message = [this](Window::cWindow*, const std::u16string& text) { messages.push_back(text); };
-    ASSERT_TRUE(host.Create(0, u"Batch", WS_OVERLAPPEDWINDOW | WS_VISIBLE, cRect(0, 0, 1000, 700), nullptr, 0, nullptr));
-    ASSERT_TRUE(panelHost.Create(0, u"Panel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, cRect(0, 0, 320, 700), nullptr, 0,
-                                 nullptr));
+    // One hidden top-level window: Wine takes seconds to take a shown one down.
+    ASSERT_TRUE(host.Create(0, u"Batch", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, cRect(0, 0, 1300, 700), nullptr, 0,
+                            nullptr));
+    ASSERT_TRUE(panelHost.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 320, 680), host.GetHandle(), 0, nullptr));
     ASSERT_TRUE(panel.CreatePanel(&panelHost));
     ASSERT_TRUE(dialog.CreateIn(&host));
-    dialog.MoveTo(cRect(0, 0, 980, 660));
+    dialog.MoveTo(cRect(320, 0, 1280, 660));
     Pump();
   }
   void TearDown() override {
     dialog.Destroy();
     panel.Destroy();
-    host.Destroy();
     panelHost.Destroy();
+    host.Destroy();
     Pump();
     BatchFrameHooks() = cBatchFrameHooks{};
     OleUninitialize();
@@ -169,7 +173,10 @@ class BatchWindowTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(BatchWindowTest, OnlyTheChosenFeatureShowsItsSection) {
-  auto shown = [&](cBatchAttrPanel& p) { return p.GetHandle() && IsWindowVisible(p.GetHandle()) != FALSE; };
+  // The host stays hidden: a section shows by its own style.
+  auto shown = [&](cBatchAttrPanel& p) {
+    return p.GetHandle() && (GetWindowLongW(p.GetHandle(), GWL_STYLE) & WS_VISIBLE) != 0;
+  };
   EXPECT_EQ(panel.features.GetItemCount(), 9);
   for (cBatchAttrPanel* p : panel.Panels()) EXPECT_FALSE(shown(*p)) << p->TemplateId();
   panel.ChooseFeature(ID_BATCH_RESIZE);
@@ -468,10 +475,11 @@ TEST_F(BatchWindowTest, RunControlStartsPausesResumesAndStops) {
   EXPECT_EQ(State(dialog, ID_BATCH_START).text, u"Start");
 
   // A new Start clears the cells; Stop while running waits for the file in hand.
+  const int before = cSlowWorker::steps;
   ASSERT_TRUE(dialog.Start());
   EXPECT_EQ(Cell(dialog.GetList(), 3, 3), u"");
   EXPECT_EQ(Cell(dialog.GetList(), 3, 4), u"");
-  Sleep(60);  // the worker is inside its first file
+  ASSERT_TRUE(PumpUntil([&] { return cSlowWorker::steps > before; }));
   dialog.OnCommand(ID_BATCH_STOP, 0, nullptr);
   EXPECT_EQ(dialog.RunState(), BatchRunState::NoWorker);
   Pump();
@@ -517,4 +525,16 @@ TEST_F(BatchWindowTest, AWholeRunWritesTheNamedFiles) {
     EXPECT_EQ(size.x, 100) << i;
     EXPECT_EQ(size.y, 100) << i;
   }
+  // Open Result shows the written file of the row, in the sub-folder.
+  std::vector<std::u16string> opened;
+  BatchFrameHooks().openInViewFrame = [&](const std::u16string& path) {
+    opened.push_back(path);
+    return true;
+  };
+  dialog.GetList().ClearSelection();
+  dialog.GetList().SelectItem(1, false, false);
+  EXPECT_TRUE(State(dialog, ID_BATCH_OPEN_RESULT).enabled);
+  dialog.OnCommand(ID_BATCH_OPEN_RESULT, 0, nullptr);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], folder.File("New") + u"\\20260309 2.png");
 }
