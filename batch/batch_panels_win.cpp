@@ -154,11 +154,11 @@ bool cBatchResizePanel::OnRowCommand(std::uint32_t id, std::uint32_t code) {
     }
     case 41187:
       if (code != kEditChanged) return false;
-      job->resizeWidth = width.box.intValue;
+      job->resizeWidth = std::clamp(width.box.intValue, 1, 10000);
       break;
     case 41186:
       if (code != kEditChanged) return false;
-      job->resizeHeight = height.box.intValue;
+      job->resizeHeight = std::clamp(height.box.intValue, 1, 10000);
       break;
     default:
       return false;
@@ -320,11 +320,11 @@ bool cBatchRenamePanel::OnRowCommand(std::uint32_t id, std::uint32_t code) {
       break;
     case 41233:
       if (code != kEditChanged) return false;
-      job->serialStart = start.box.intValue;
+      job->serialStart = std::clamp(start.box.intValue, 0, 9999999);
       break;
     case 41235:
       if (code != kEditChanged) return false;
-      job->serialDigits = size.box.intValue;
+      job->serialDigits = std::clamp(size.box.intValue, 1, 8);
       break;
     case 41236:
       if (code != EN_CHANGE) return false;
@@ -492,7 +492,7 @@ bool cBatchFormatPanel::OnRowCommand(std::uint32_t id, std::uint32_t code) {
       return true;
     case 41250:
       if (code != kEditChanged) return false;
-      job->quality = quality.box.intValue;
+      job->quality = std::clamp(quality.box.intValue, 0, 100);
       return true;
     case IDC_FORMAT_UPPERCASE:
       if (code != kClicked) return false;
@@ -705,7 +705,9 @@ bool cBatchCropPanel::OnRowCommand(std::uint32_t id, std::uint32_t code) {
     case 41130:
     case 41127:
       if (code != kEditChanged) return false;
-      SetBatchCropFromBoxes(*job, left.box.intValue, top.box.intValue, width.box.intValue, height.box.intValue);
+      // A box holds what is typed until it loses the focus; the job takes its range.
+      SetBatchCropFromBoxes(*job, std::clamp(left.box.intValue, -2000, 90000), std::clamp(top.box.intValue, -2000, 90000),
+                            std::clamp(width.box.intValue, 0, 90000), std::clamp(height.box.intValue, 0, 90000));
       RefreshPreview();
       return true;
     case IDC_RESET:

@@ -201,6 +201,11 @@ TEST_F(BatchWindowTest, PanelsWriteTheJob) {
   EXPECT_EQ(panel.resize.width.box.intValue, 640);
   EXPECT_EQ(panel.resize.height.box.intValue, 480);
   EXPECT_TRUE(Enabled(panel.resize.height.box));
+  // A width typed past the box's range is kept inside it.
+  panel.resize.width.box.intValue = 80100;
+  panel.resize.OnCommand(41187, 0x300, nullptr);
+  EXPECT_EQ(Job().resizeWidth, 10000);
+  Job().resizeWidth = 640;
   Choose(panel.resize.mode.combo, panel.resize, IDC_RESIZE_PRESET, 1);
   EXPECT_FALSE(Enabled(panel.resize.height.box));
   EXPECT_TRUE(Enabled(panel.resize.width.box));
