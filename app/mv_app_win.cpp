@@ -10,6 +10,7 @@
 #include "app/workspace_wiring.h"
 #include "app/view_frame_wiring.h"
 #include "app/capture_wiring.h"
+#include "app/batch_frame_wiring.h"
 #include "app/app_language.h"
 #include "app/core/app_texts.h"
 #include "app/core/tool_block_settings.h"
@@ -397,6 +398,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   InitSkinAndWindowClasses();
   InstallViewFrame();
   InstallCaptureFrame();
+  InstallBatchFrame(*m_mainFrame);
   const cStartPlan plan = MakeStartPlan(m_commandLine, s, FullPathOf, bool(cMainFrame::FrameFactories().view));
   if (plan.languageFromCommandLine)
     LoadLanguage(false, m_commandLine.GetLanguage().c_str());
