@@ -231,7 +231,18 @@ TEST(PresetSetCategories, MenuAndButtonsOfUserAndDefaultCategories) {
     EXPECT_EQ(del, r.del) << r.category << " " << r.current;
     if (!r.menu.empty()) EXPECT_EQ(f.set.CategoryMenuItems(), r.menu) << r.category;
   }
+  // Without a transfer Add and Replace are grey.
+  f.set.SetCurrentCategory(0);
+  f.set.ListSetCurrent(0);
+  f.set.transfer.reset();
+  bool add = true, replace = true;
+  f.set.IsCommandEnabled(IDC_ADD, add);
+  f.set.IsCommandEnabled(IDC_REPLACE, replace);
+  EXPECT_FALSE(add);
+  EXPECT_FALSE(replace);
+  f.set.transfer = f.transfer;
   // A default category's presets still apply.
+  f.set.SetCurrentCategory(1);
   f.set.ListSetCurrent(0);
   f.set.ApplyCurrentPreset();
   EXPECT_EQ(f.transfer->applied, (std::vector<std::u16string>{u"d"}));
