@@ -367,7 +367,7 @@ bool cPresetSetCore::IsItemNameFree(const cWideString& name) const {
 }
 
 void cPresetSetCore::AddPreset() {
-  if (IsDefaultCategory() || GetCurrentCategoryName().IsEmpty()) return;
+  if (IsDefaultCategory() || GetCurrentCategoryName().IsEmpty() || !HasTransfer()) return;
   for (std::int64_t k = 1;; ++k) {
     const std::string number = std::to_string(ItemCount() + k);
     cWideString name = W(U(FolderName()) + std::u16string(number.begin(), number.end()));
@@ -634,11 +634,12 @@ bool cPresetSetCore::IsCommandEnabled(std::int32_t id, bool& enabled) const {
   const std::int64_t current = ListCurrent();
   const bool valid = current >= 0 && current < ItemCount();
   switch (id) {
-    case IDC_ADD: enabled = !def; return true;
+    // Without a transfer there is nothing to add or replace from: grey, not a silent no-op.
+    case IDC_ADD: enabled = !def && HasTransfer(); return true;
     case IDC_CATEGORY:
     case IDC_CATEGORY_OPTIONS: enabled = true; return true;
     case IDC_DELETE: enabled = !def && (!ListSelected().empty() || valid); return true;
-    case IDC_REPLACE: enabled = !def && valid; return true;
+    case IDC_REPLACE: enabled = !def && valid && HasTransfer(); return true;
     default: return false;
   }
 }

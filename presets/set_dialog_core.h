@@ -184,6 +184,8 @@ class cPresetSetCore {
   virtual bool AddFromCurrentTool(const Container::cWideString& name) = 0;
   virtual bool ReplaceItem(std::int64_t index, const Container::cWideString& name) = 0;
   virtual bool ApplyToCurrentTool(std::int64_t index) = 0;
+  // Whether presets can move between the set and the tools at all (the transfer is filled).
+  virtual bool HasTransfer() const = 0;
   // A category file of the kind with no presets; false when not written.
   virtual bool CreateEmptyFile(const Container::cWideString& path) = 0;
   // Writes the record to its remembered path (atomically); false when a remembered

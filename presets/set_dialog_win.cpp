@@ -129,7 +129,11 @@ void cPresetBasicDialogEx::OnShowWindow(bool shown, std::uint32_t status) {
 }
 
 Window::LResult cPresetBasicDialogEx::WindowProc(std::uint32_t message, Window::WParam wParam, Window::LParam lParam) {
-  if (message == WM_USER + 1) return 0;
+  // Swallowed with the result 0: handled for the dialog procedure, nothing for the sender.
+  if (message == WM_USER + 1) {
+    SetWindowLongPtrW(m_handle, DWLP_MSGRESULT, 0);
+    return TRUE;
+  }
   return Window::cDialog::WindowProc(message, wParam, lParam);
 }
 

@@ -73,6 +73,7 @@ class cPresetBasicDialogEx : public Window::cDialog, public cPresetSetView, publ
   Window::cToolWindow& GetToolBar() { return m_toolBar; }
   cCategoryComboBox& GetCategoryCombo() { return m_category; }
   cPresetListBox& GetPresetList() { return m_list; }
+  cPresetFileDropTarget* GetDropTarget() const { return m_dropTarget; }
 
   // The preset combo box issue: runs after a preset was applied while the set dialog is
   // the drop-down of a preset combo box (its parent window): the box takes the list's

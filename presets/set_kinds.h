@@ -58,6 +58,7 @@ class tPresetKindCore : public cPresetSetCore {
     if (replaced) RebuildList();
     return replaced;
   }
+  bool HasTransfer() const override { return Transfer() != nullptr; }
   bool ApplyToCurrentTool(std::int64_t index) override {
     tPresetTransfer<T>* t = Transfer();
     return t && index >= 0 && index < ItemCount() && m_record.items[std::size_t(index)] &&
