@@ -297,6 +297,11 @@ void cToolPanel::UpdateForTool(bool force) {
   const cPanelPlan plan = PlanPanel(state);
   if (m_preview) ShowStyled(m_preview->PartWindow(), plan.preview);
   ShowStyled(m_tree, plan.tree);
+  if (plan.characters && !m_characters && ToolPanelHooks().makeCharacterBrowser) {
+    m_characters = ToolPanelHooks().makeCharacterBrowser(this);
+    changed = true;
+  }
+  if (m_characters) ShowStyled(*m_characters, plan.characters);
   for (std::size_t row = 0; row < m_pages.size(); ++row)
     if (m_pages[row]->GetHandle()) changed |= m_pages[row]->ChangeShown(plan.pages[row]);
   if (cToolPage* stroke = GetPage(kPageStroke)) {
@@ -342,6 +347,7 @@ void cToolPanel::Layout(bool& changed) {
   }
   if (r.bottom < r.top) r.bottom = r.top;
   Place(m_tree, r);
+  if (m_characters && Styled(*m_characters)) changed |= Place(*m_characters, r);
 }
 
 void cToolPanel::OnToolChanged(std::int32_t toolId) {
