@@ -21,6 +21,7 @@
 
 class cMvDoc;
 class cGradationFillPanel;
+class cLibraryDialogEx;
 struct cStyleChange;
 namespace Window {
 class cIconInfoSet;
@@ -152,6 +153,9 @@ class cToolPanel : public Window::cDialog {
   cToolPreviewPart* GetPreview() const { return m_preview.get(); }
   // The characters page's browser once it was made; null before.
   Window::cDialog* GetCharacterBrowser() const { return m_characters.get(); }
+  // The library dialog holding the seven preset set dialogs; shown in place of the
+  // pages while the library tool is current.
+  cLibraryDialogEx* GetLibrary() const { return m_library.get(); }
   // The sub-tool group windows that are visible now, as a bit set.
   std::uint32_t VisibleSubToolGroups() const;
   bool IsLayingOut() const { return m_busy; }
@@ -164,6 +168,7 @@ class cToolPanel : public Window::cDialog {
   std::vector<std::unique_ptr<cToolPage>> m_pages;
   std::unique_ptr<cToolPreviewPart> m_preview;
   std::unique_ptr<Window::cDialog> m_characters;
+  std::unique_ptr<cLibraryDialogEx> m_library;
   cSubToolBar m_subTools;
   cAttrCategoryPanel m_header;
   cToolPropertyTreePanel m_tree;

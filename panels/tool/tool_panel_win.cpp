@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "panels/tool/tool_panel.h"
+#include "presets/set_dialog_win.h"
 
 #include "document/scene.h"
 #include "editor/doc.h"
@@ -238,6 +239,8 @@ bool cToolPanel::OnInitDialog() {
     m_pages.push_back(std::move(page));
     m_pages.back()->CreatePage(&m_tree.tree, info.headerCheck);
   }
+  m_library = std::make_unique<cLibraryDialogEx>();
+  if (!m_library->Create(this)) m_library.reset();
   return result;
 }
 
@@ -296,12 +299,15 @@ void cToolPanel::UpdateForTool(bool force) {
   ShowStyled(m_header, header);
   const cPanelPlan plan = PlanPanel(state);
   if (m_preview) ShowStyled(m_preview->PartWindow(), plan.preview);
-  ShowStyled(m_tree, plan.tree);
   if (plan.characters && !m_characters && ToolPanelHooks().makeCharacterBrowser) {
     m_characters = ToolPanelHooks().makeCharacterBrowser(this);
     changed = true;
   }
   if (m_characters) ShowStyled(*m_characters, plan.characters);
+  // The library tool shows the preset sets in place of the pages.
+  const bool library = t == ID_TOOL_LIBRARY && m_library;
+  ShowStyled(m_tree, plan.tree && !library);
+  if (m_library) ShowStyled(*m_library, library);
   for (std::size_t row = 0; row < m_pages.size(); ++row)
     if (m_pages[row]->GetHandle()) changed |= m_pages[row]->ChangeShown(plan.pages[row]);
   if (cToolPage* stroke = GetPage(kPageStroke)) {
@@ -348,6 +354,7 @@ void cToolPanel::Layout(bool& changed) {
   if (r.bottom < r.top) r.bottom = r.top;
   Place(m_tree, r);
   if (m_characters && Styled(*m_characters)) changed |= Place(*m_characters, r);
+  if (m_library) Place(*m_library, r);
 }
 
 void cToolPanel::OnToolChanged(std::int32_t toolId) {
@@ -360,6 +367,12 @@ void cToolPanel::OnToolChanged(std::int32_t toolId) {
                            kPageBrushScattering, kPageBrushColorEffects, kPageBrushOpacity, kPageRegionColor,
                            kPageRegion, kPageRegionPixel, kPageRegionStroke, kPageGradationFill})
     if (cToolPage* page = GetPage(row)) page->UpdateValues();
+  if (m_library) {
+    if (toolId == ID_TOOL_LIBRARY)
+      m_library->ShowSet(m_library->GetShownKind() >= 0 ? m_library->GetShownKind() : cLibraryDialogEx::kBrush);
+    else
+      m_library->HideIdleSetDialogs();
+  }
   if (m_preview) {
     m_preview->ShowViewForTool(toolId);
     if (Styled(m_preview->PartWindow())) m_preview->RefreshPart();
@@ -400,6 +413,7 @@ void cToolPanel::ShowStyleItem(Style::cStyle::cItem* item) {
 
 bool cToolPanel::PreTranslateMessage(tagMSG* message) {
   if (Visible(m_tree) && m_tree.PreTranslateMessage(message)) return true;
+  if (m_library && Visible(*m_library) && m_library->PreTranslateMessage(message)) return true;
   return m_handle && IsDialogMessageW(m_handle, message);
 }
 
@@ -425,6 +439,7 @@ void cToolPanel::UpdateControlStates(Window::cWindow* target) {
   m_subTools.UpdateControlStates(target);
   for (auto& page : m_pages)
     if (Styled(*page)) page->UpdateControlStates(target);
+  if (m_library && Styled(*m_library)) m_library->UpdateControlStates(target);
 }
 
 bool cToolPanel::OnTimer(std::uint32_t id, Window::LParam lParam) {
