@@ -41,9 +41,11 @@ class cProgramFilterSite : public cFilterCommandSite {
 cToolAttrBar* GetToolAttrBar() { return g_toolAttrBar; }
 
 void InstallPresetHost(cMainFrame& frame);
+void InstallPresetTransfers(cMainFrame& frame);
 
 void InstallToolPanels(cMainFrame& frame) {
   InstallPresetHost(frame);
+  InstallPresetTransfers(frame);
   cToolPanelHooks& h = ToolPanelHooks();
   h.currentTool = [&frame] { return frame.GetCurrentToolId(); };
   h.toolModes = [] { return cMainFrame::Seams().toolModes ? cMainFrame::Seams().toolModes() : cToolModes{}; };
