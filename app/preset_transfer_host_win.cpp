@@ -15,6 +15,7 @@
 #include "editor/tools/tool_registry.h"
 #include "panels/styles/style_pages.h"
 #include "panels/tool/tool_attr_bar.h"
+#include "presets/preset_combo_win.h"
 #include "presets/preset_transfer.h"
 #include "resources/resource_ids.h"
 
@@ -122,4 +123,6 @@ void InstallPresetTransfers(cMainFrame& frame) {
   static std::unique_ptr<cProgramTransferHost> host;
   host = std::make_unique<cProgramTransferHost>(frame);
   PresetTransfer::Install(*host);
+  cMvPresetComboBox::InstallCloseUpHook();
+  cMvPresetComboBox::OpenDropDownSlot() = [&frame](Window::cWindow* dropDown) { frame.SetOpenPresetDropDown(dropDown); };
 }

@@ -97,6 +97,7 @@ class cFontTreeWindow : public Window::cTreeWindow {
 
  private:
   bool m_filled = false;
+  std::vector<Painter::cPicture*> m_noPictures;
 };
 
 class cFontFavoriteTreeWindow : public Window::cTreeWindow, public cFavoriteTreeBase {

@@ -193,8 +193,9 @@ void cFontTreeWindow::Fill() {
     category.item->state |= Window::kItemHasChildren;
     categories.push_back(category);
   }
-  const std::int32_t h = SkinTextHeight();
-  (void)h;  // the taller pairs belong to the grid style; rows are one height here
+  // The sample is drawn in the image place of every face row: an empty picture list
+  // gives the rows that place.
+  SetPictureList(&m_noPictures);
   SetRowMetrics({102, 24}, 28);
   HDC ic = CreateICW(L"DISPLAY", nullptr, nullptr, nullptr);
   if (ic) {

@@ -2,6 +2,7 @@
 
 #include "panels/tool/tool_panel.h"
 #include "presets/set_dialog_win.h"
+#include "panels/tool/font_pages.h"
 
 #include "document/scene.h"
 #include "editor/doc.h"
@@ -241,6 +242,14 @@ bool cToolPanel::OnInitDialog() {
   }
   m_library = std::make_unique<cLibraryDialogEx>();
   if (!m_library->Create(this)) m_library.reset();
+  // The pages' preset rows drop the library's set dialogs down.
+  if (m_library) {
+    if (auto* font = dynamic_cast<cFontDialog*>(GetPage(kPageFont))) font->preset.combo.SetSetDialog(&m_library->font);
+    if (auto* shape = dynamic_cast<cShapeToolDialog*>(GetPage(kPageShapeTool)))
+      shape->preset.combo.SetSetDialog(&m_library->shape);
+    if (auto* stroke = dynamic_cast<cStrokePanel*>(GetPage(kPageStroke)))
+      stroke->preset.combo.SetSetDialog(&m_library->path);
+  }
   return result;
 }
 
