@@ -8,6 +8,7 @@
 #include "editor/doc.h"
 #include "panels/tool/filter_command.h"
 #include "panels/tool/tool_attr_bar.h"
+#include "presets/font_browse.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -40,9 +41,11 @@ class cProgramFilterSite : public cFilterCommandSite {
 cToolAttrBar* GetToolAttrBar() { return g_toolAttrBar; }
 
 void InstallPresetHost(cMainFrame& frame);
+void InstallPresetTransfers(cMainFrame& frame);
 
 void InstallToolPanels(cMainFrame& frame) {
   InstallPresetHost(frame);
+  InstallPresetTransfers(frame);
   cToolPanelHooks& h = ToolPanelHooks();
   h.currentTool = [&frame] { return frame.GetCurrentToolId(); };
   h.toolModes = [] { return cMainFrame::Seams().toolModes ? cMainFrame::Seams().toolModes() : cToolModes{}; };
@@ -52,6 +55,18 @@ void InstallToolPanels(cMainFrame& frame) {
   h.icons = [&frame] { return &frame.GetIcons(); };
   h.documentUpdate = [&frame](cMvDoc* document, const void* sender, std::uint32_t flags) {
     frame.OnDocumentUpdate(document, sender, flags, nullptr);
+  };
+  h.makeCharacterBrowser = [&frame](Window::cWindow* panel) -> std::unique_ptr<Window::cDialog> {
+    auto browser = std::make_unique<cCharacterBrowsePanel>();
+    cMvApp* app = GetMvApp();
+    browser->settings = app ? &app->GetSettings() : nullptr;
+    browser->tabletLayout = MainFrame::IsTabletMode();
+    browser->favorites = &frame.GetFavorites().fonts;
+    RECT client{};
+    if (panel && panel->GetHandle()) GetClientRect(panel->GetHandle(), &client);
+    if (!browser->CreateFromTemplate(0, u"", WS_CHILD | WS_CLIPCHILDREN, {0, 0, client.right, client.bottom}, panel, -1))
+      return nullptr;
+    return browser;
   };
   h.relayoutBar = [] {
     if (g_toolAttrBar) g_toolAttrBar->RecalcLayout();

@@ -58,6 +58,13 @@ mv_wine_prefix() {
       if [ -f "$f" ]; then mkdir -p "$fonts" && cp "$f" "$fonts/"; break; fi
     done
   fi
+  # The font browser's tests look for a symbol face: Wine's own Wingdings.
+  if [ ! -f "$fonts/wingding.ttf" ]; then
+    local w
+    for w in /usr/share/wine/fonts/wingding.ttf /usr/lib/wine/fonts/wingding.ttf /opt/wine*/share/wine/fonts/wingding.ttf; do
+      if [ -f "$w" ]; then mkdir -p "$fonts" && cp "$w" "$fonts/"; break; fi
+    done
+  fi
   # Wine has no "Arial" of its own: the metric-compatible Liberation faces stand in
   # for the core faces (text measuring and glyph outlines ask for them by name).
   if ! grep -q '^"Arial"="Liberation Sans"' "$WINEPREFIX/user.reg" 2>/dev/null; then

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "panels/tool/object_pages.h"
+#include "presets/preset_combo_win.h"
 #include "raster/picture_list.h"
 #include "toolkit/controls/combo_box.h"
 
@@ -74,7 +75,7 @@ class cFontDialog : public cAttrPageBase {
   // The faces FillFontList put in the list, in list order.
   std::size_t FontCount();
 
-  cListComboProperty preset;
+  cMvPresetComboBoxProperty preset;
   cFontComboProperty typeface;
   Window::cNumberComboProperty size;
   Window::cNumberProperty widthRate, kerning, tracking;

@@ -285,7 +285,7 @@ void cParagraphAlignProperty::Show(bool show) {
 cFontDialog::cFontDialog() : cAttrPageBase(IDD_TOOL_FONT) {}
 
 void cFontDialog::CreateRows() {
-  preset.Create(IDS_PRESET_, IDC_PRESET, 0x213, this);
+  preset.Create(this);
   typeface.Create(this);
   size.Create(this);
   constexpr std::uint32_t both = Window::kNumberSpin | Window::kNumberSlider;
@@ -297,8 +297,6 @@ void cFontDialog::CreateRows() {
 
 void cFontDialog::InitValues() {
   if (m_handle) SetWindowLongW(m_handle, GWL_STYLE, GetWindowLongW(m_handle, GWL_STYLE) | WS_CLIPCHILDREN);
-  // The font presets bind the chooser; until they do it has nothing to offer.
-  if (preset.combo.GetHandle()) EnableWindow(preset.combo.GetHandle(), FALSE);
   if (cTextTool* tool = TextTool()) font = &tool->FontStyle();
   cFontComboBox& combo = typeface.combo;
   if (combo.GetHandle()) {

@@ -13,6 +13,7 @@
 #include "panels/colour/stroke_combo.h"
 #include "panels/tool/option_rows.h"
 #include "panels/tool/tool_page.h"
+#include "presets/preset_combo_win.h"
 #include "raster/picture_list.h"
 #include "toolkit/frames/property_rows.h"
 
@@ -171,7 +172,7 @@ class cStrokePanel : public cAttrPageBase {
   void RefillTextLists() override;
   void ShowRowsForMode(bool tabletMode) override;
 
-  cListComboProperty preset;
+  cMvPresetComboBoxProperty preset;
   cMvColorBoxProperty color;
   Window::cNumberProperty width;
   cStrokeComboProperty startCap, endCap, lineStyle, lineJoin, dashCap;
@@ -189,7 +190,7 @@ class cShapeToolDialog : public cAttrPageBase {
   bool OnPageCommand(std::uint32_t id, std::uint32_t code) override;
   void UpdateValues() override;
 
-  cListComboProperty preset;
+  cMvPresetComboBoxProperty preset;
   Morlaven::cMvStockShape* shapeTemplate = nullptr;
   Window::cBoolProperty objectMode;
   cBlendModeProperty blend;

@@ -147,7 +147,7 @@ const std::vector<std::int32_t> kDashCapTexts = {IDC_CAP_FLAT, IDC_CAP_SQUARE, I
 cStrokePanel::cStrokePanel() : cAttrPageBase(IDD_ATTR_STROKE) {}
 
 void cStrokePanel::CreateRows() {
-  preset.Create(0, IDC_PRESET, 0x213, this);
+  preset.Create(this);
   CreateLabeledPropertyRow(color, IDS_COLOR_, IDC_COLOR, kColorBoxStyle, this);
   width.Create(IDS_WIDTH_, kWidth, 0, Window::kNumberSpin | Window::kNumberSlider, this);
   CreateStrokeComboRow(startCap, IDS_START_CAP_, kStartCap, this);
@@ -169,8 +169,6 @@ void cStrokePanel::RefillTextLists() { FillLists(); }
 
 void cStrokePanel::InitValues() {
   AddClipChildren(m_handle);
-  // The path presets bind the chooser; until they do it has nothing to offer.
-  if (preset.combo.GetHandle()) EnableWindow(preset.combo.GetHandle(), FALSE);
   m_updating = true;
   width.box.SetRangeAndValue(1, 100, 1);
   width.box.ShowValue(false);
@@ -291,14 +289,13 @@ void ApplyShapeBlendRow(cToolPage& page, cBlendModeComboBox& combo, cMvStockShap
 cShapeToolDialog::cShapeToolDialog() : cAttrPageBase(IDD_TOOL_SHAPE) {}
 
 void cShapeToolDialog::CreateRows() {
-  preset.Create(IDS_PRESET_, IDC_PRESET, 0x213, this);
+  preset.Create(this);
   objectMode.Create(IDS_SHAPE_, IDC_OBJECT_MODE, BS_AUTOCHECKBOX | WS_TABSTOP, this);
   CreateBlendModeRow(blend, 0, this);
 }
 
 void cShapeToolDialog::InitValues() {
   AddClipChildren(m_handle);
-  if (preset.combo.GetHandle()) EnableWindow(preset.combo.GetHandle(), FALSE);
   if (blend.combo.GetHandle() && blend.combo.GetCurSel() != 0) blend.combo.SetCurSel(0);
   UpdateValues();
 }

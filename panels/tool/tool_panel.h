@@ -72,6 +72,9 @@ struct cToolPanelHooks {
   std::function<void()> relayoutBar;
   // Brush pages issue: makes the preview panel object (its window is made by the panel).
   std::function<std::unique_ptr<cToolPreviewPart>()> makePreview;
+  // Font browse issue: makes the characters page's font and character browser as a
+  // hidden child of the panel (null: the page stays blank).
+  std::function<std::unique_ptr<Window::cDialog>(Window::cWindow* panel)> makeCharacterBrowser;
 };
 cToolPanelHooks& ToolPanelHooks();
 
@@ -148,6 +151,8 @@ class cToolPanel : public Window::cDialog {
   cSubToolBar& GetSubToolBar() { return m_subTools; }
   cToolPropertyTreePanel& GetTreePanel() { return m_tree; }
   cToolPreviewPart* GetPreview() const { return m_preview.get(); }
+  // The characters page's browser once it was made; null before.
+  Window::cDialog* GetCharacterBrowser() const { return m_characters.get(); }
   // The library dialog holding the seven preset set dialogs; shown in place of the
   // pages while the library tool is current.
   cLibraryDialogEx* GetLibrary() const { return m_library.get(); }
@@ -162,6 +167,7 @@ class cToolPanel : public Window::cDialog {
 
   std::vector<std::unique_ptr<cToolPage>> m_pages;
   std::unique_ptr<cToolPreviewPart> m_preview;
+  std::unique_ptr<Window::cDialog> m_characters;
   std::unique_ptr<cLibraryDialogEx> m_library;
   cSubToolBar m_subTools;
   cAttrCategoryPanel m_header;

@@ -2,6 +2,7 @@
 
 #include "panels/tool/tool_panel.h"
 #include "presets/set_dialog_win.h"
+#include "panels/tool/font_pages.h"
 
 #include "document/scene.h"
 #include "editor/doc.h"
@@ -241,6 +242,14 @@ bool cToolPanel::OnInitDialog() {
   }
   m_library = std::make_unique<cLibraryDialogEx>();
   if (!m_library->Create(this)) m_library.reset();
+  // The pages' preset rows drop the library's set dialogs down.
+  if (m_library) {
+    if (auto* font = dynamic_cast<cFontDialog*>(GetPage(kPageFont))) font->preset.combo.SetSetDialog(&m_library->font);
+    if (auto* shape = dynamic_cast<cShapeToolDialog*>(GetPage(kPageShapeTool)))
+      shape->preset.combo.SetSetDialog(&m_library->shape);
+    if (auto* stroke = dynamic_cast<cStrokePanel*>(GetPage(kPageStroke)))
+      stroke->preset.combo.SetSetDialog(&m_library->path);
+  }
   return result;
 }
 
@@ -299,6 +308,11 @@ void cToolPanel::UpdateForTool(bool force) {
   ShowStyled(m_header, header);
   const cPanelPlan plan = PlanPanel(state);
   if (m_preview) ShowStyled(m_preview->PartWindow(), plan.preview);
+  if (plan.characters && !m_characters && ToolPanelHooks().makeCharacterBrowser) {
+    m_characters = ToolPanelHooks().makeCharacterBrowser(this);
+    changed = true;
+  }
+  if (m_characters) ShowStyled(*m_characters, plan.characters);
   // The library tool shows the preset sets in place of the pages.
   const bool library = t == ID_TOOL_LIBRARY && m_library;
   ShowStyled(m_tree, plan.tree && !library);
@@ -348,6 +362,7 @@ void cToolPanel::Layout(bool& changed) {
   }
   if (r.bottom < r.top) r.bottom = r.top;
   Place(m_tree, r);
+  if (m_characters && Styled(*m_characters)) changed |= Place(*m_characters, r);
   if (m_library) Place(*m_library, r);
 }
 
