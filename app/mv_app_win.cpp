@@ -8,6 +8,7 @@
 
 #include "app/workspace_wiring.h"
 #include "app/view_frame_wiring.h"
+#include "app/slide_show_wiring.h"
 #include "app/app_language.h"
 #include "app/core/app_texts.h"
 #include "app/core/tool_block_settings.h"
@@ -390,6 +391,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   // 7-10: skin and classes, language, the recent list's length.
   InitSkinAndWindowClasses();
   InstallViewFrame();
+  InstallSlideShow();
   const cStartPlan plan = MakeStartPlan(m_commandLine, s, FullPathOf, bool(cMainFrame::FrameFactories().view));
   if (plan.languageFromCommandLine)
     LoadLanguage(false, m_commandLine.GetLanguage().c_str());
@@ -560,7 +562,12 @@ void cMvApp::RunTestHook() {
     }
     Storage::WriteFileAtomic(logFile, bytes.data(), bytes.size());
   };
-  for (const cTestStep& step : steps) {
+  // The steps run in order; a slide show started by one runs the following ones
+  // inside its own loop until it ends.
+  std::size_t next = 0;
+  std::function<void()> runSteps = [&] {
+  while (next < steps.size() && !IsSlideShowEnding()) {
+    const cTestStep& step = steps[next++];
     switch (step.kind) {
       case TestStep::Post:
         PostMessageW(main, WM_COMMAND, step.value, 0);
@@ -624,6 +631,7 @@ void cMvApp::RunTestHook() {
       }
       case TestStep::DumpState: {
         DumpState(log);
+        DumpSlideShow(log);
         AS::cLanguage settings;
         m_store->SaveTo(settings, GetProductKeyName().c_str());
         Container::cWideString text;
@@ -644,5 +652,9 @@ void cMvApp::RunTestHook() {
         break;
     }
   }
+  };
+  SetSlideShowScript(runSteps);
+  runSteps();
+  SetSlideShowScript(nullptr);
   writeLog();
 }

@@ -113,6 +113,8 @@ bool cProgramDocCommandHooks::CanRun(std::int32_t commandId) {
       return m_frame.GetTool(ToolKind::Crop) != nullptr;
     case kSelectBrightness:
       return m_frame.GetTool(ToolKind::Region) != nullptr;
+    case ID_VIEW_SLIDE_SHOW:
+      return bool(cMvApp::Seams().runSlideShow);
     default:
       // The slide show comes with its subsystem.
       return false;
@@ -129,6 +131,10 @@ void cProgramDocCommandHooks::OpenFileLocation(const char16_t* path) {
   if (!path || !*path) return;
   // Explorer opens the file's folder with the file selected.
   LaunchThroughShell(u"explorer.exe", ExplorerSelectParameters(path).c_str());
+}
+
+void cProgramDocCommandHooks::RunSlideShow(const char16_t* path) {
+  if (path && *path && cMvApp::Seams().runSlideShow) cMvApp::Seams().runSlideShow(Container::cWideString(path));
 }
 
 void cProgramDocCommandHooks::DuplicateDocument(cMvDoc& document) {
