@@ -149,6 +149,12 @@ bool cMvPictureView::SaveCurrentPicture(const char16_t* path) {
 }
 
 void cMvPictureView::ReportSaveFailure() {
+  // Through the program's message box over the main window when there is one.
+  if (cMvDocHost* host = GetDocHost()) {
+    const char16_t* text = GetUITextOrEmpty(kFailedToSave);
+    host->ShowMessageBox(text && *text ? text : u"Failed to save the document.", MB_OK | MB_ICONWARNING);
+    return;
+  }
   Application::MessageBoxText(m_handle, MainWindowHandle(), nullptr, kFailedToSave, MB_OK | MB_ICONWARNING);
 }
 
