@@ -136,7 +136,10 @@ void cMvPictureView::DeleteCurrentFile() {
   const Container::cWideString kept = m_currentPath;
   if (kept.IsEmpty()) return;
   ShowNeighbour(false);
+  const bool focused = m_handle && GetFocus() == m_handle;
   if (cMvDocHost* host = GetDocHost()) host->RecycleFile(kept.c_str());
+  // The shell's question took the focus; the keys go on stepping the view.
+  if (focused && GetFocus() != m_handle) ::SetFocus(m_handle);
 }
 
 bool cMvPictureView::SaveCurrentPicture(const char16_t* path) {

@@ -66,6 +66,7 @@ class cSlideShowWindow : public cMvPictureView, private SlideShow::cPlayerHost {
   // The file Edit (1184) asked to open once the show has ended; empty otherwise.
   const Container::cWideString& GetEditPath() const { return m_editPath; }
   bool IsEnding() const { return m_quitPosted; }
+  Painter::cPicture& CurrentPicture() override { return m_picture; }
   // The clock of the fades (GetTickCount when empty).
   std::function<std::uint32_t()> clock;
 
@@ -78,7 +79,6 @@ class cSlideShowWindow : public cMvPictureView, private SlideShow::cPlayerHost {
   bool IsInputHeld() override;
   void PlayStateChanged(bool playing) override;
   void RepaintView() override;
-  Painter::cPicture& CurrentPicture() override { return m_picture; }
   Window::cPlacement CurrentPlacement() override;
 
   void PlaceToolBarAndNavigator();
