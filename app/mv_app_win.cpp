@@ -570,9 +570,15 @@ void cMvApp::RunTestHook() {
   // The steps run in order; a slide show started by one runs the following ones
   // inside its own loop until it ends.
   std::size_t next = 0;
+  // Once a script closes the windows it opens (cancel, answer), a show is left to that.
+  bool closesWindows = false;
   std::function<void()> runSteps = [&] {
   while (next < steps.size() && !IsSlideShowEnding()) {
+    // Closing documents or the program waits until the show is over: the show was
+    // started by a document's command that is still running below it.
+    if (IsSlideShowRunning() && (steps[next].kind == TestStep::Reset || steps[next].kind == TestStep::Quit)) break;
     const cTestStep& step = steps[next++];
+    closesWindows = closesWindows || step.kind == TestStep::Cancel || step.kind == TestStep::Answer;
     switch (step.kind) {
       case TestStep::Post:
         PostMessageW(main, WM_COMMAND, step.value, 0);
@@ -658,7 +664,11 @@ void cMvApp::RunTestHook() {
     }
   }
   };
-  SetSlideShowScript(runSteps);
+  SetSlideShowScript([&] {
+    if (closesWindows) return false;
+    runSteps();
+    return true;
+  });
   runSteps();
   SetSlideShowScript(nullptr);
   writeLog();

@@ -17,7 +17,10 @@ void InstallSlideShow();
 // alpha, or "none", and the main window's enabled and focus state.
 void DumpSlideShow(Container::cWideString& log);
 // The test build's script keeps running inside the show's loop (the steps from the
-// show's start on); a show the script leaves running is ended after them. True while
-// the running show is ending, so the script's remaining steps wait for its loop.
-void SetSlideShowScript(std::function<void()> runRemainingSteps);
+// show's start on); a show the script leaves running is ended after them. The runner
+// answers false when it left the show alone (a script that closes the windows it
+// opens ends the show that way). IsSlideShowEnding is true while the running show is
+// ending, so the script's remaining steps wait for its loop.
+void SetSlideShowScript(std::function<bool()> runRemainingSteps);
 bool IsSlideShowEnding();
+bool IsSlideShowRunning();

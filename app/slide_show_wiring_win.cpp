@@ -54,13 +54,13 @@ void DumpSlideShow(Container::cWideString& log) {
   log.Append(line);
 }
 
-void SetSlideShowScript(std::function<void()> runRemainingSteps) {
+void SetSlideShowScript(std::function<bool()> runRemainingSteps) {
   if (!runRemainingSteps) {
     ViewerHooks().loopStarted = nullptr;
     return;
   }
   ViewerHooks().loopStarted = [run = std::move(runRemainingSteps)] {
-    run();
+    if (!run()) return;
     // Never left running once the script is done.
     if (cSlideShowWindow* show = RunningSlideShow())
       if (!show->IsEnding()) show->Exit();
@@ -71,3 +71,5 @@ bool IsSlideShowEnding() {
   cSlideShowWindow* show = RunningSlideShow();
   return show && show->IsEnding();
 }
+
+bool IsSlideShowRunning() { return RunningSlideShow() != nullptr; }
