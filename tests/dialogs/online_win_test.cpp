@@ -18,6 +18,13 @@
 #include "dialogs/online/online_services.h"
 #include "dialogs/online/transport.h"
 #include "dialogs/online/transport_win.h"
+#include "dialogs/online/upload_progress_dialog.h"
+#include "dialogs/online_transport_double.h"
+#include "foundation/application.h"
+#include "foundation/text_table.h"
+#include "resources/identifier_table.h"
+#include "resources/resource_ids.h"
+#include "toolkit/core/basic_controls.h"
 #include "toolkit/core/skin/skin.h"
 
 using namespace Online;
@@ -258,4 +265,113 @@ TEST_F(NoticeListWindow, TwentyNoticesScrollAndOnlyWebLinksOpen) {
       Sleep(20);
     }
   }
+}
+
+namespace {
+
+class UploadProgress : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    skin.SetColors(nullptr);
+    Skin::SetCurrentSkin(&skin);
+    Window::cWindow::RegisterClass();
+    Window::cButton::RegisterClass();
+    language.LoadFallbackTable(kEnglishTexts, kEnglishTextCount);
+    g_language = &language;
+    previousApp = Application::g_app;
+    Application::g_app = &app;
+    app.GetExecutableModule().Attach(reinterpret_cast<Application::ModuleHandle>(GetModuleHandleW(nullptr)), false);
+    ASSERT_TRUE(owner.Create(0, u"owner", WS_OVERLAPPEDWINDOW, cRect(0, 0, 600, 400), nullptr, 0, nullptr));
+    file = std::filesystem::temp_directory_path() / "mv_online_progress.png";
+    std::ofstream out(file, std::ios::binary);
+    for (int i = 0; i < 50000; ++i) out.put(char(i));
+  }
+  void TearDown() override {
+    owner.Destroy();
+    std::filesystem::remove(file);
+    Application::g_app = previousApp;
+    g_language = nullptr;
+    Skin::SetCurrentSkin(nullptr);
+  }
+  // Pumps until the condition holds or five seconds pass.
+  bool PumpUntil(const std::function<bool()>& done) {
+    const DWORD until = GetTickCount() + 5000;
+    while (!done() && GetTickCount() < until) {
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+      Sleep(2);
+    }
+    return done();
+  }
+  struct cOwner : cUploadTokenOwner {
+    std::string GetAccessToken() override { return "T"; }
+  } tokens;
+  Skin::cSkin skin;
+  cLanguage language;
+  Application::cWinApp* previousApp = nullptr;
+  inline static Application::cWinApp app;
+  Window::cWindow owner;
+  std::filesystem::path file;
+};
+
+}  // namespace
+
+TEST_F(UploadProgress, ReportsArriveByMessageAndTheIdOpensThePage) {
+  auto transport = std::make_shared<cScriptedTransport>();
+  transport->reply = {"{\"id\":\"4242\"}"};
+  cUploadProgressDialog dialog;
+  ASSERT_TRUE(dialog.CreateModeless(IDD_PROGRESS, owner.GetHandle()));
+  std::vector<std::u16string> opened;
+  dialog.openPage = [&](const std::u16string& a) { opened.push_back(a); };
+  dialog.webHost = u"www.example.com";
+  std::vector<cUploadProgress> ends;
+  DWORD finishedOn = 0;
+  dialog.finished = [&](const cUploadProgress& p) {
+    ends.push_back(p);
+    finishedOn = GetCurrentThreadId();
+  };
+  cFacebookPhotoUploader uploader(transport, &tokens);
+  ASSERT_TRUE(ParseServiceAddress(u"https://graph.example.com", uploader.apiHost));
+  uploader.filePath = file.u16string();
+  uploader.report = dialog.MakeReporter();
+  dialog.cancelUpload = [&] { uploader.Cancel(); };
+  ASSERT_TRUE(uploader.Start());
+  ASSERT_TRUE(PumpUntil([&] { return !ends.empty(); }));
+  EXPECT_EQ(finishedOn, GetCurrentThreadId());  // applied on the window's thread, not the worker's
+  EXPECT_EQ(dialog.progress.maximum, 50000 / 1024);
+  EXPECT_EQ(dialog.progress.position, 50000 / 1024);
+  EXPECT_FALSE(IsWindowVisible(dialog.GetHandle()));
+  EXPECT_EQ(opened, std::vector<std::u16string>{u"https://www.example.com/photo.php?fbid=4242"});
+  dialog.Destroy();
+}
+
+TEST_F(UploadProgress, CancelClosesTheRequestAndOpensNothing) {
+  auto transport = std::make_shared<cScriptedTransport>();
+  transport->reply = {"{\"id\":\"1\"}"};
+  std::atomic<bool> stalled{false};
+  transport->beforeSend = [&](std::size_t index) {
+    // The second chunk stalls until the request is closed.
+    if (index != 2) return;
+    stalled = true;
+    while (!transport->log->cancelled) Sleep(1);
+  };
+  cUploadProgressDialog dialog;
+  ASSERT_TRUE(dialog.CreateModeless(IDD_PROGRESS, owner.GetHandle()));
+  std::vector<std::u16string> opened;
+  dialog.openPage = [&](const std::u16string& a) { opened.push_back(a); };
+  std::vector<cUploadProgress> ends;
+  dialog.finished = [&](const cUploadProgress& p) { ends.push_back(p); };
+  cFacebookPhotoUploader uploader(transport, &tokens);
+  ASSERT_TRUE(ParseServiceAddress(u"https://graph.example.com", uploader.apiHost));
+  uploader.filePath = file.u16string();
+  uploader.report = dialog.MakeReporter();
+  dialog.cancelUpload = [&] { uploader.Cancel(); };
+  ASSERT_TRUE(uploader.Start());
+  ASSERT_TRUE(PumpUntil([&] { return stalled.load(); }));
+  SendMessageW(dialog.GetHandle(), WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !ends.empty(); }));
+  EXPECT_TRUE(ends.back().cancelled);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(transport->log->sent.find(BuildUploadTail()), std::string::npos);
+  dialog.Destroy();
 }
