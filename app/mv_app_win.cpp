@@ -11,6 +11,7 @@
 #include "app/view_frame_wiring.h"
 #include "app/capture_wiring.h"
 #include "app/batch_frame_wiring.h"
+#include "app/slide_show_wiring.h"
 #include "app/app_language.h"
 #include "app/core/app_texts.h"
 #include "app/core/tool_block_settings.h"
@@ -399,6 +400,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   InstallViewFrame();
   InstallCaptureFrame();
   InstallBatchFrame(*m_mainFrame);
+  InstallSlideShow();
   const cStartPlan plan = MakeStartPlan(m_commandLine, s, FullPathOf, bool(cMainFrame::FrameFactories().view));
   if (plan.languageFromCommandLine)
     LoadLanguage(false, m_commandLine.GetLanguage().c_str());
@@ -569,7 +571,18 @@ void cMvApp::RunTestHook() {
     }
     Storage::WriteFileAtomic(logFile, bytes.data(), bytes.size());
   };
-  for (const cTestStep& step : steps) {
+  // The steps run in order; a slide show started by one runs the following ones
+  // inside its own loop until it ends.
+  std::size_t next = 0;
+  // Once a script closes the windows it opens (cancel, answer), a show is left to that.
+  bool closesWindows = false;
+  std::function<void()> runSteps = [&] {
+  while (next < steps.size() && !IsSlideShowEnding()) {
+    // Closing documents or the program waits until the show is over: the show was
+    // started by a document's command that is still running below it.
+    if (IsSlideShowRunning() && (steps[next].kind == TestStep::Reset || steps[next].kind == TestStep::Quit)) break;
+    const cTestStep& step = steps[next++];
+    closesWindows = closesWindows || step.kind == TestStep::Cancel || step.kind == TestStep::Answer;
     switch (step.kind) {
       case TestStep::Post:
         PostMessageW(main, WM_COMMAND, step.value, 0);
@@ -633,6 +646,7 @@ void cMvApp::RunTestHook() {
       }
       case TestStep::DumpState: {
         DumpState(log);
+        DumpSlideShow(log);
         AS::cLanguage settings;
         m_store->SaveTo(settings, GetProductKeyName().c_str());
         Container::cWideString text;
@@ -653,5 +667,13 @@ void cMvApp::RunTestHook() {
         break;
     }
   }
+  };
+  SetSlideShowScript([&] {
+    if (closesWindows) return false;
+    runSteps();
+    return true;
+  });
+  runSteps();
+  SetSlideShowScript(nullptr);
   writeLog();
 }

@@ -62,7 +62,6 @@ void InstallViewFrame() {
       if (cCopiedStyle* copied = app->GetCopiedStyle()) copied->Clear();
   };
   h.mainWindow = []() -> Window::cWindow* { return g_mainFrame; };
-  // The slide show comes with its subsystem: until then its commands stay grey.
 }
 
 namespace {

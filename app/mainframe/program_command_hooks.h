@@ -44,6 +44,8 @@ class cProgramDocCommandHooks : public cMvDocCommandHooks {
   bool ClipboardHasBitmap() override;
   void ShowFileInViewFrame(const char16_t* path) override;
   void OpenFileLocation(const char16_t* path) override;
+  // The slide show through the application's seam.
+  void RunSlideShow(const char16_t* path) override;
   void DuplicateDocument(cMvDoc& document) override;
   std::int32_t FindFilterRecord(std::int32_t commandId) override;
   void RunFilterCommand(std::int32_t index) override;

@@ -119,6 +119,8 @@ bool cProgramDocCommandHooks::CanRun(std::int32_t commandId) {
     case ID_OBJECT_MAKE_BRUSH:
       // The brush goes into the tool panel's brush set dialog.
       return PresetSetLinks().Brushes() != nullptr;
+    case ID_VIEW_SLIDE_SHOW:
+      return bool(cMvApp::Seams().runSlideShow);
     default:
       // The slide show comes with its subsystem.
       return false;
@@ -135,6 +137,10 @@ void cProgramDocCommandHooks::OpenFileLocation(const char16_t* path) {
   if (!path || !*path) return;
   // Explorer opens the file's folder with the file selected.
   LaunchThroughShell(u"explorer.exe", ExplorerSelectParameters(path).c_str());
+}
+
+void cProgramDocCommandHooks::RunSlideShow(const char16_t* path) {
+  if (path && *path && cMvApp::Seams().runSlideShow) cMvApp::Seams().runSlideShow(Container::cWideString(path));
 }
 
 void cProgramDocCommandHooks::DuplicateDocument(cMvDoc& document) {
