@@ -134,6 +134,8 @@ std::unique_ptr<PictureFile::cExifInfo> ExifOf(const std::vector<std::uint8_t>& 
   return record;
 }
 
+constexpr double kPi = 3.14159265358979323846;
+
 // Straight from the DCT's definition: dequantised coefficients -> 8x8 samples.
 using Block = std::array<double, 64>;
 Block Idct(const std::int16_t* c, const std::vector<std::uint16_t>& q) {
@@ -144,8 +146,8 @@ Block Idct(const std::int16_t* c, const std::vector<std::uint16_t>& q) {
       for (int v = 0; v < 8; ++v)
         for (int u = 0; u < 8; ++u) {
           const double cu = u ? 1 : std::sqrt(0.5), cv = v ? 1 : std::sqrt(0.5);
-          s += cu * cv * c[v * 8 + u] * q[std::size_t(v * 8 + u)] * std::cos((2 * x + 1) * u * M_PI / 16) *
-               std::cos((2 * y + 1) * v * M_PI / 16);
+          s += cu * cv * c[v * 8 + u] * q[std::size_t(v * 8 + u)] * std::cos((2 * x + 1) * u * kPi / 16) *
+               std::cos((2 * y + 1) * v * kPi / 16);
         }
       out[std::size_t(y * 8 + x)] = s / 4;
     }
