@@ -98,4 +98,9 @@ class cBrowseListView : public cShellListView {
   Container::cWideString m_requestedPreview;
   Painter::cPicture m_shown;
   IContextMenu* m_shellMenu = nullptr;
+  // The facts of the last state refresh, and what they were gathered for.
+  BrowseList::cListFacts m_facts;
+  BrowseList::cSelectionSummary m_summary;
+  std::uint64_t m_factsKey = 0;
+  bool m_factsValid = false;
 };

@@ -157,13 +157,26 @@ BrowseList::cListFacts cBrowseListView::GatherFacts() {
 bool cBrowseListView::OnUpdateControl(Window::cControlModifier* modifier) {
   if (!modifier) return false;
   const std::uint32_t id = std::uint32_t(modifier->id);
-  // The list answers only its own commands; cheap ones without gathering.
-  const BrowseList::cListFacts facts = GatherFacts();
-  BrowseList::cCommandState state = BrowseList::CommandState(id, facts, BrowseList::Summarise(facts));
   if (id == ID_FILE_NEXT || id == ID_FILE_PREV) {
     modifier->Enable(false);
     return false;
   }
+  // Commands the list never answers are refused before any facts are gathered.
+  BrowseList::cListFacts probe;
+  probe.listHasFocus = true;
+  if (!BrowseList::CommandState(id, probe, BrowseList::Summarise(probe)).answered) return false;
+  // A refresh asks for every command in a row: the facts are gathered once for it.
+  const std::uint64_t key = (std::uint64_t(GetTickCount() / 100) << 32) ^ std::uint64_t(GetItemCount()) * 1000003u ^
+                            std::uint64_t(GetSelectedCount()) * 7919u ^ std::uint64_t(GetCurrentIndex() + 1) ^
+                            std::uint64_t(reinterpret_cast<std::uintptr_t>(m_currentPidl.Get())) ^
+                            (m_handle && GetFocus() == m_handle ? 0x5A5A : 0);
+  if (!m_factsValid || key != m_factsKey) {
+    m_facts = GatherFacts();
+    m_summary = BrowseList::Summarise(m_facts);
+    m_factsKey = key;
+    m_factsValid = true;
+  }
+  BrowseList::cCommandState state = BrowseList::CommandState(id, m_facts, m_summary);
   if (!state.answered) return false;
   // Commands whose subsystem is missing stay grey.
   if (id == ID_VIEW_SLIDE_SHOW && !BrowserHooks().runSlideShow) state.enabled = false;
@@ -315,6 +328,7 @@ Window::LResult cBrowseListView::NotifyItem(std::int64_t index, bool activate, s
 
 bool cBrowseListView::OnNotify(tagNMHDR* header, Window::LResult* result) {
   if (header && header->hwndFrom == m_handle) {
+    m_factsValid = false;
     auto* record = reinterpret_cast<cNotify*>(header);
     switch (std::int32_t(header->code)) {
       case kNotifyActivate:
