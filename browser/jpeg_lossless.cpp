@@ -7,6 +7,8 @@
 
 #include <jpeglib.h>
 
+#include "fileformats/pictures/picture_file.h"
+
 namespace JpegLossless {
 
 namespace {
@@ -90,6 +92,11 @@ void RunTransform(cJob* job) {
   jpeg_save_markers(&src, JPEG_COM, 0xFFFF);
   for (int i = 0; i < 16; ++i) jpeg_save_markers(&src, JPEG_APP0 + i, 0xFFFF);
   if (jpeg_read_header(&src, TRUE) != JPEG_HEADER_OK) ErrorExit(reinterpret_cast<j_common_ptr>(&src));
+  // The coefficients take about two bytes a sample: a header that claims more than the
+  // readers' decode limit is refused before anything is allocated for it.
+  if (std::uint64_t(src.image_width) * src.image_height * std::uint64_t(src.num_components) * 2 >
+      PictureFile::cPictureFile::decodeByteLimit)
+    ErrorExit(reinterpret_cast<j_common_ptr>(&src));
   jvirt_barray_ptr* srcArrays = jpeg_read_coefficients(&src);
   if (!srcArrays) ErrorExit(reinterpret_cast<j_common_ptr>(&src));
 

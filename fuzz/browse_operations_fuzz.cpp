@@ -7,9 +7,11 @@
 
 #include "browser/jpeg_lossless.h"
 #include "browser/picture_operations.h"
+#include "fileformats/pictures/picture_file.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  PictureFile::cPictureFile::decodeByteLimit = 1 << 22;  // a million pixels keeps runs fast
   std::vector<std::uint8_t> out;
   if (BrowseOperations::StripExifSegments(data, size, out)) {
     FUZZ_CHECK(out.size() < size);
