@@ -202,8 +202,16 @@ void cFileBrowsePanel::ShowListPanel(bool show) {
 }
 
 bool cFileBrowsePanel::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) {
-  if (code == 0 && (id == ID_FILE_DELETE || id == ID_FILE_NEXT || id == ID_FILE_PREV))
-    return ForwardCommandToMainFrame(id);
+  // Only the panel's own commands go up: the main window routes these back down to its
+  // bars, and forwarding that again would never end.
+  static bool forwarding = false;
+  if (code == 0 && (id == ID_FILE_DELETE || id == ID_FILE_NEXT || id == ID_FILE_PREV)) {
+    if (forwarding) return false;
+    forwarding = true;
+    ForwardCommandToMainFrame(id);
+    forwarding = false;
+    return true;
+  }
   if (id == kSplitId && code == 0) {
     if (BrowserHooks().layoutBlock)
       if (cLayoutSettings* layout = BrowserHooks().layoutBlock()) layout->browseSplitPoint = split.split;
