@@ -1,8 +1,176 @@
+#include <windows.h>
+
 #include "app/browser_wiring.h"
 
+#include "app/leaf_dialogs.h"
+#include "app/mainframe/main_frame.h"
+#include "app/mainframe/main_frame_tools.h"
+#include "app/mv_app.h"
+#include "app/tool_panels.h"
+#include "browser/browse_frame.h"
+#include "browser/browser_hooks.h"
+#include "browser/file_browse_panels.h"
 #include "browser/shell_list_operations_win.h"
+#include "editor/doc.h"
+#include "editor/scene_frame.h"
+#include "editor/view/scene_view.h"
+#include "editor/view/thumbnail_panel.h"
+#include "fileformats/pictures/picture_file.h"
+#include "foundation/data_folders.h"
+#include "panels/tool/tool_attr_bar.h"
+#include "resources/resource_ids.h"
+#include "toolkit/core/ui_text.h"
+#include "toolkit/frames/toolkit_utilities.h"
 
 void InstallShellFileOperations() {
   static cShellListFileOperations operations;
   SetShellListOperations(&operations);
+}
+
+namespace {
+
+std::unique_ptr<cFileBrowsePanel> g_panel;
+
+// The list the user browses now: the browse frame's while it is active, else the docked one.
+cBrowseListView* BrowsedList() {
+  if (g_mainFrame)
+    if (auto* frame = dynamic_cast<cBrowseFrame*>(g_mainFrame->GetSingleFrame(ChildKind::Browse)))
+      if (frame->GetHandle() && g_mainFrame->GetActiveChildWindow() == frame) return &frame->GetList();
+  return g_panel && g_panel->GetHandle() ? &g_panel->GetList() : nullptr;
+}
+
+Container::cWideString DocumentsFolder() {
+  cMvApp* app = GetMvApp();
+  if (!app) return Container::cWideString();
+  return Application::GetDocumentsFolder(app->GetExecutableFolder().c_str(), app->IsPortable(),
+                                         app->GetMakerName().c_str(), app->GetProductKeyName().c_str(), true);
+}
+
+}  // namespace
+
+bool cMainFrame::BrowsedFileIsPicture() const {
+  cBrowseListView* list = BrowsedList();
+  cShellListView::cShellItem* item = list ? list->GetCurrentItem() : nullptr;
+  return item && !item->GetCachedPath().IsEmpty() && IsSupportedFileExtension(item->GetCachedPath().c_str());
+}
+
+void cMainFrame::ShowPictureInInfoPanels(const Painter::cPicture* picture) {
+  if (cThumbnailPanel* panel = GetFrameThumbnailPanel()) panel->SetPicture(picture);
+  ShowPictureInHistogram(picture);
+}
+
+void InstallBrowser(cMainFrame& frame) {
+  cMainFrame::FrameFactories().browse = []() -> Window::cMDIChildFrame* {
+    if (cBrowseFrame::RegisterClass() == 0) return nullptr;
+    return new cBrowseFrame;
+  };
+  cToolAttrBarHooks& bar = ToolAttrBarHooks();
+  bar.fillPage = [previous = bar.fillPage, &frame](std::int32_t pageId, Window::cDialog& page) {
+    if (previous) previous(pageId, page);
+    if (pageId != IDD_TOOL_BROWSE || g_panel) return;
+    auto panel = std::make_unique<cFileBrowsePanel>();
+    if (!panel->Create(&page, IDD_TOOL_BROWSE + 1)) return;
+    Window::cLayout::AddWindow(&page.GetLayout(), panel.get(), Window::cLayout::kStretch);
+    panel->treePanel.SetFavoriteSet(&frame.GetFavorites().folders);
+    SetDockedBrowsePanel(panel.get());
+    g_panel = std::move(panel);
+  };
+}
+
+void ConnectBrowser(cMainFrame& frame) {
+  cBrowserHooks& h = BrowserHooks();
+  cMainFrame* main = &frame;
+  static PictureFile::cPictureFileFactory factory;
+  h.statusText = [main](const char16_t* text) { main->SetStatusText(text); };
+  h.showPicture = [main](const Painter::cPicture* picture) { main->ShowPictureInInfoPanels(picture); };
+  h.showInfo = [](const cPoint* size, const PictureFile::cExifInfo* record) { ShowInfoInImageInfoPanel(size, record); };
+  h.activeChildKind = [main] { return main->GetChildKind(main->GetActiveChildWindow()); };
+  h.icons = [main] { return &main->GetIcons(); };
+  h.factory = [] { return &factory; };
+  h.settings = []() -> cProgramSettings* {
+    cMvApp* app = GetMvApp();
+    return app ? &app->GetSettings() : nullptr;
+  };
+  h.layoutBlock = []() -> cLayoutSettings* {
+    return ToolAttrBarHooks().layoutBlock ? ToolAttrBarHooks().layoutBlock() : nullptr;
+  };
+  h.openDocuments = [](const std::vector<Container::cWideString>& paths) {
+    cMvApp* app = GetMvApp();
+    return app && app->OpenDocuments(paths);
+  };
+  h.openDocument = [](const Container::cWideString& path) {
+    cMvApp* app = GetMvApp();
+    return app && app->OpenDocument(path) != nullptr;
+  };
+  if (cMainFrame::FrameFactories().view)
+    h.showInViewFrame = [main](const Container::cWideString& path) { return main->ShowFileInViewFrame(path); };
+  h.activeDocumentPath = [main]() -> Container::cWideString {
+    cMvDoc* document = main->GetActiveDocument();
+    return document ? Container::cWideString(document->GetPath()) : Container::cWideString();
+  };
+  if (cMainFrame::FrameFactories().batch) {
+    h.activateBatchFrame = [main] {
+      main->ShowBatchFrame();
+      return main->GetSingleFrame(ChildKind::Batch) != nullptr;
+    };
+  }
+  h.addPathToBatch = [](const Container::cWideString& path) {
+    return cMvApp::Seams().addPathToBatch && cMvApp::Seams().addPathToBatch(path);
+  };
+  if (!cMvApp::Seams().addPathToBatch) h.addPathToBatch = nullptr;
+  if (cMvApp::Seams().runSlideShow)
+    h.runSlideShow = [](const Container::cWideString& start) { return cMvApp::Seams().runSlideShow(start); };
+  h.openInActiveViewFrame = [main](const Container::cWideString& path) { main->ShowFileInViewFrame(path); };
+  h.currentTool = [main] { return main->GetCurrentToolId(); };
+  h.selectTool = [main](std::int32_t tool) { main->SelectTool(tool); };
+  h.dropFilesAtCentre = [main](const std::vector<Container::cWideString>& paths) {
+    Window::cWindow* active = main->GetActiveChildWindow();
+    auto* scene = dynamic_cast<cMvSceneFrame*>(active);
+    if (!scene || !scene->GetView()) return false;
+    Container::cStringList names;
+    for (const Container::cWideString& path : paths) names.Add(path.c_str());
+    return scene->GetView()->DropFilesAtCentre(names);
+  };
+  h.browseFrameActivated = [main](bool active) {
+    if (!active) return;
+    if (cToolAttrBar* bar = GetToolAttrBar(); bar && bar->GetHandle()) bar->SetPageKind(1);
+    main->SwitchWorkspace(2);
+    if (cMainFrame::DocumentPanels().hierarchyMode) cMainFrame::DocumentPanels().hierarchyMode(1);
+  };
+  h.browsePanelVisible = [] { return g_panel && g_panel->GetHandle() && IsWindowVisible(g_panel->GetHandle()); };
+  h.stampExif = [](PictureFile::cExifInfo& record) {
+    if (cMvApp* app = GetMvApp()) app->StampExifSoftwareTag(record);
+  };
+  h.setWallpaper = [](const char16_t* path, std::int32_t style) { return Window::SetDesktopWallpaper(path, style); };
+  h.documentsFolder = [] { return DocumentsFolder(); };
+  h.reportFiles = [main](const std::vector<Container::cWideString>& skipped,
+                         const std::vector<Container::cWideString>& failed) {
+    Container::cWideString text;
+    auto list = [&text](std::int32_t heading, const std::vector<Container::cWideString>& paths) {
+      if (paths.empty()) return;
+      if (!text.IsEmpty()) text += u"\n\n";
+      text += GetUITextOrEmpty(heading);
+      for (const Container::cWideString& path : paths) {
+        text += u"\n";
+        text += path;
+      }
+    };
+    list(IDS_BROWSE_FILES_SKIPPED, skipped);
+    list(IDS_BROWSE_FILES_FAILED, failed);
+    cMvApp* app = GetMvApp();
+    MessageBoxW(main->GetHandle(), reinterpret_cast<const wchar_t*>(text.c_str()),
+                reinterpret_cast<const wchar_t*>(app ? app->GetProductKeyName().c_str() : u""), MB_OK | MB_ICONWARNING);
+  };
+
+  cMvApp::Seams().browseToFolder = [](const Container::cWideString& path) {
+    if (!g_panel || !g_panel->GetHandle()) return false;
+    // A folder is browsed as itself: the panel takes the folder of a file path.
+    const DWORD attributes = GetFileAttributesW(reinterpret_cast<const wchar_t*>(path.c_str()));
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      Container::cWideString inside(path);
+      inside += u"\\*";
+      return g_panel->BrowseToFolder(inside);
+    }
+    return g_panel->BrowseToFolder(path);
+  };
 }

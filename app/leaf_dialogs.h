@@ -5,3 +5,15 @@
 class cMainFrame;
 
 void InstallLeafDialogs(cMainFrame& frame);
+
+// The browser's current file: the histogram shows its picture, the information panel its
+// size and record (null: cleared).
+namespace Painter {
+class cPicture;
+}
+namespace PictureFile {
+class cExifInfo;
+}
+struct cPoint;
+void ShowPictureInHistogram(const Painter::cPicture* picture);
+void ShowInfoInImageInfoPanel(const cPoint* size, const PictureFile::cExifInfo* record);

@@ -141,3 +141,13 @@ void InstallLeafDialogs(cMainFrame& frame) {
         return true;
       });
 }
+
+void ShowPictureInHistogram(const Painter::cPicture* picture) {
+  cHistogramWnd& wnd = Panels().histogram.Histogram();
+  if (wnd.GetHandle()) wnd.SetPicture(picture);
+}
+
+void ShowInfoInImageInfoPanel(const cPoint* size, const PictureFile::cExifInfo* record) {
+  cImageInfoTree& tree = Panels().imageInfo.Tree();
+  if (tree.GetHandle()) tree.SetPictureInfo(size, record);
+}

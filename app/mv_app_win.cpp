@@ -430,6 +430,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   RegisterBrushPanelPages();
   InstallFilterDialogs(*m_mainFrame);
   InstallToolBars(*m_mainFrame);
+  InstallBrowser(*m_mainFrame);
   // The batch list's messages go to the main window's status bar.
   Morlaven::BatchStatusTextHook() = [frame = m_mainFrame](const char16_t* text) { frame->SetStatusText(text); };
   if (!m_mainFrame->Create(GetUIText(IDS_MORLAVEN), plan.showSplash)) return false;
@@ -448,6 +449,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   InstallAppCommands(*this, *m_mainFrame);
   ConnectToolBars(*m_mainFrame);
   InstallWorkspace(*this, *m_mainFrame);
+  ConnectBrowser(*m_mainFrame);
 
   // 16: single instance, only with "/m".
   if (plan.findOtherInstance && Seams().findOtherInstanceAndOpen &&

@@ -193,7 +193,8 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   std::size_t StoredLayoutCount() const override;
   bool UseSystemLanguage() const override;
   std::int32_t LanguageFileIndex() const override;
-  bool BrowsedFileIsPicture() const override { return false; }
+  // The browser's current file is a picture (browser wiring).
+  bool BrowsedFileIsPicture() const override;
   cChildCounts ChildCounts() const override;
 
   void RegisterFrameCommands();
@@ -354,6 +355,8 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   // Shows the file in the view frame; false when there is no view frame or the file
   // could not be opened (that failure is reported).
   bool ShowFileInViewFrame(const Container::cWideString& path);
+  // The navigator (thumbnail) and histogram panels show a browsed picture; null clears them.
+  void ShowPictureInInfoPanels(const Painter::cPicture* picture);
   void OnDocumentUpdate(cMvDoc* document, const void* sender, std::uint32_t flags, void* detail);
   void UpdatePanelsForDocument(cMvDoc* document);
   cMvDoc* GetPanelDocument() const { return m_panelDocument; }

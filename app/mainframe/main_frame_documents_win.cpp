@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "browser/file_browse_panels.h"
 #include "panels/tool/frame_ruler_pages.h"
 #include "app/app_documents.h"
 #include "app/core/program_settings.h"
@@ -172,7 +173,11 @@ class cProgramDocHost : public cMvDocHost {
   void SetLastDocument(const char16_t* path) override {
     if (cMvApp* app = GetMvApp()) app->SetLastDocument(Container::cWideString(path));
   }
-  bool RecycleFile(const char16_t* path) override { return ::RecycleFile(path); }
+  bool RecycleFile(const char16_t* path) override {
+    if (!::RecycleFile(path)) return false;
+    if (cFileBrowsePanel* panel = GetDockedBrowsePanel()) panel->RemoveFileItem(Container::cWideString(path));
+    return true;
+  }
   bool AskOpenFiles(const cMvOpenDialogRequest& request, std::vector<std::u16string>& paths) override {
     Window::cFileDialog dialog(true, request.initialFile.c_str(), request.defaultExtension.c_str(), nullptr,
                                request.flags, request.filter.c_str(), std::uint32_t(std::max(request.filterIndex, 1)));

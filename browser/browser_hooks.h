@@ -1,0 +1,92 @@
+#pragma once
+// What the browser reaches of the program: the main window's panels, documents, frames,
+// tools, settings and the seams of the slide show and the batch frame. The program fills
+// these at start-up (app/browser_wiring_win.cpp); tests fill what they watch. An empty
+// hook answers "none" and its command stays grey.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "app/mainframe/core/frame_states.h"
+#include "foundation/rect.h"
+#include "foundation/wide_string.h"
+
+namespace Painter {
+class cPicture;
+}
+namespace PictureFile {
+class cExifInfo;
+class cPictureFileFactory;
+}
+namespace Window {
+class cIconInfoSet;
+class cWindow;
+}
+struct cProgramSettings;
+struct cLayoutSettings;
+
+struct cBrowserHooks {
+  // --- the main window ---
+  std::function<void(const char16_t* text)> statusText;
+  // The thumbnail and histogram panels show the picture (null clears them).
+  std::function<void(const Painter::cPicture*)> showPicture;
+  // The image-information panel shows a size and record (null size: cleared).
+  std::function<void(const cPoint* size, const PictureFile::cExifInfo*)> showInfo;
+  std::function<ChildKind()> activeChildKind;
+  std::function<Window::cIconInfoSet*()> icons;
+  std::function<PictureFile::cPictureFileFactory*()> factory;
+  std::function<cProgramSettings*()> settings;
+  // The layout block of the current mode ("Layout7" or "TabletLayout").
+  std::function<cLayoutSettings*()> layoutBlock;
+
+  // --- documents and frames ---
+  std::function<bool(const std::vector<Container::cWideString>& paths)> openDocuments;
+  std::function<bool(const Container::cWideString& path)> openDocument;
+  std::function<bool(const Container::cWideString& path)> showInViewFrame;
+  // The active document's path (empty without one).
+  std::function<Container::cWideString()> activeDocumentPath;
+  // The batch frame made when missing, restored and activated; false when there is none.
+  std::function<bool()> activateBatchFrame;
+  std::function<bool(const Container::cWideString& path)> addPathToBatch;
+  std::function<Container::cWideString(const Container::cWideString& startPath)> runSlideShow;
+  // The view frame's document is offered for closing and the frame opens the file.
+  std::function<void(const Container::cWideString& path)> openInActiveViewFrame;
+
+  // --- tools ---
+  std::function<std::int32_t()> currentTool;
+  std::function<void(std::int32_t tool)> selectTool;
+  // The clip tool drops the files at the centre of the current scene view; false when
+  // the current view is not a scene view.
+  std::function<bool(const std::vector<Container::cWideString>& paths)> dropFilesAtCentre;
+
+  // --- the browse workspace ---
+  // The browse frame became active (true) or another child did (false).
+  std::function<void(bool browseFrameActive)> browseFrameActivated;
+  // The browse tool's panel in the tool attribute bar is shown.
+  std::function<bool()> browsePanelVisible;
+  // The main window's address box shows a folder, without reacting to the change.
+  std::function<void(const Container::cWideString& folder)> showAddress;
+
+  // --- pictures ---
+  std::function<void(PictureFile::cExifInfo&)> stampExif;
+  // The desktop wallpaper from a file with a style (0 centre .. 4 crop to fit).
+  std::function<bool(const char16_t* path, std::int32_t style)> setWallpaper;
+  // The program's documents folder.
+  std::function<Container::cWideString()> documentsFolder;
+  // The resize dialog: false when cancelled; width, height and sampling filter out.
+  std::function<bool(std::int32_t& width, std::int32_t& height, std::int32_t& sampling)> askResize;
+  // Runs a list of steps behind the progress dialog (range, then one call per step
+  // until it answers false).
+  std::function<void(Window::cWindow* owner, std::int32_t range, const std::function<bool()>& step)> runProgress;
+  // The report of skipped and failed files (one message).
+  std::function<void(const std::vector<Container::cWideString>& skipped,
+                      const std::vector<Container::cWideString>& failed)>
+      reportFiles;
+};
+cBrowserHooks& BrowserHooks();
+
+// Sends the command to the main window, then gives the focus to the main window's
+// current view. True.
+bool ForwardCommandToMainFrame(std::uint32_t command);
+// The main window refreshes its command states.
+void RefreshMainCommandStates();

@@ -1,0 +1,57 @@
+#include "browser/preview_loader.h"
+
+#include "fileformats/pictures/picture_file.h"
+
+cPreviewImageLoadThread::cPreviewImageLoadThread() = default;
+
+cPreviewImageLoadThread::~cPreviewImageLoadThread() { Stop(kDestroyStopMs); }
+
+void cPreviewImageLoadThread::SetFactory(PictureFile::cPictureFileFactory* factory) {
+  if (!factory) {
+    m_loader = nullptr;
+    return;
+  }
+  m_loader = [factory](Painter::cPicture& picture, const char16_t* path) { return factory->LoadPicture(picture, path); };
+}
+
+void cPreviewImageLoadThread::SetRequestedPath(const Container::cWideString& path) {
+  std::lock_guard<std::mutex> lock(m_requestLock);
+  m_requested = path;
+}
+
+Container::cWideString cPreviewImageLoadThread::GetRequestedPath() {
+  std::lock_guard<std::mutex> lock(m_requestLock);
+  return m_requested;
+}
+
+void cPreviewImageLoadThread::Request(const Container::cWideString& path) {
+  if (!IsRunning()) Start();
+  SetRequestedPath(path);
+  Run();
+}
+
+bool cPreviewImageLoadThread::Step() {
+  const Container::cWideString path = GetRequestedPath();
+  std::lock_guard<std::mutex> pictureLock(m_pictureLock);
+  if (!m_force && path.CompareNoCase(m_loadedPath) == 0 && m_picture.width > 0) {
+    if (m_poster) m_poster();
+    return false;
+  }
+  m_force = false;
+  m_picture.Free();
+  Painter::cPicture loaded;
+  if (!path.IsEmpty() && m_loader && m_loader(loaded, path.c_str()) && loaded.width > 0) {
+    if (loaded.format != Painter::Argb32) {
+      if (m_picture.Create32(loaded.width, loaded.height) && !m_picture.CopyPixels(loaded)) m_picture.Free();
+    } else {
+      m_picture = std::move(loaded);
+    }
+    if (m_picture.width > 0 && m_picture.info) Painter::cPicture::ApplyExifOrientation(m_picture, m_picture.info);
+  }
+  // A file that cannot be loaded counts as loaded with an empty picture, so the panels
+  // are cleared rather than left showing the file before.
+  m_loadedPath = path;
+  // Only the newest request is told; a newer one runs its own step next.
+  if (GetRequestedPath() == path && m_poster) m_poster();
+  return false;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The browser's preview worker: loads the one picture the list asks for last, turned
+// upright, and tells the list through a poster (the list posts WM_USER+1 to itself).
+// The interface thread never waits for a load: it only tries the picture lock.
+#include <cstdint>
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+#include "foundation/thread.h"
+#include "foundation/wide_string.h"
+#include "raster/picture.h"
+
+namespace PictureFile {
+class cPictureFileFactory;
+}
+
+class cPreviewImageLoadThread : public Thread::cRunThread {
+ public:
+  // Loads the file into the picture; false when it cannot.
+  using Loader = std::function<bool(Painter::cPicture&, const char16_t* path)>;
+
+  cPreviewImageLoadThread();
+  ~cPreviewImageLoadThread() override;
+
+  // The loader of a factory (its LoadPicture); the seam tests fill with a slow fake.
+  void SetFactory(PictureFile::cPictureFileFactory* factory);
+  void SetLoader(Loader loader) { m_loader = std::move(loader); }
+  // Called on the worker when a picture for the newest request is ready.
+  void SetPoster(std::function<void()> poster) { m_poster = std::move(poster); }
+
+  // The path to load next (the run event is the caller's: Request sets it).
+  void SetRequestedPath(const Container::cWideString& path);
+  Container::cWideString GetRequestedPath();
+  void SetForce(bool force) { m_force = force; }
+  // Sets the path and wakes the worker, starting it on first use.
+  void Request(const Container::cWideString& path);
+
+  // One load; false (the worker waits for the next request).
+  bool Step();
+
+  // The interface thread's side: true when the picture lock was free and is now held.
+  bool TryLockPicture() { return m_pictureLock.try_lock(); }
+  void UnlockPicture() { m_pictureLock.unlock(); }
+  // Under the picture lock only.
+  const Painter::cPicture& GetPicture() const { return m_picture; }
+  const Container::cWideString& GetLoadedPath() const { return m_loadedPath; }
+
+ protected:
+  bool WorkStep() override { return Step(); }
+
+ private:
+  std::mutex m_requestLock;
+  Container::cWideString m_requested;
+  std::mutex m_pictureLock;
+  Painter::cPicture m_picture;
+  std::atomic<bool> m_force{false};
+  Container::cWideString m_loadedPath;
+  Loader m_loader;
+  std::function<void()> m_poster;
+};

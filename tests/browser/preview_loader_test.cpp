@@ -1,0 +1,115 @@
+// The preview worker with a slow fake loader: only the newest request is told, the
+// interface side never waits, force loads again (both builds).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "browser/preview_loader.h"
+
+namespace {
+
+struct cSlowLoader {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool open = false;
+  bool inside = false;
+  std::vector<std::u16string> loads;
+  int posts = 0;
+
+  cPreviewImageLoadThread::Loader Make() {
+    return [this](Painter::cPicture& picture, const char16_t* path) {
+      std::unique_lock<std::mutex> guard(lock);
+      loads.push_back(path);
+      inside = true;
+      changed.notify_all();
+      changed.wait(guard, [this] { return open; });
+      inside = false;
+      return picture.Create32(4, 4);
+    };
+  }
+  void Open() {
+    std::lock_guard<std::mutex> guard(lock);
+    open = true;
+    changed.notify_all();
+  }
+  template <class F>
+  bool WaitFor(F condition) {
+    std::unique_lock<std::mutex> guard(lock);
+    return changed.wait_for(guard, std::chrono::seconds(10), condition);
+  }
+  void Post() {
+    std::lock_guard<std::mutex> guard(lock);
+    ++posts;
+    changed.notify_all();
+  }
+};
+
+}  // namespace
+
+TEST(PreviewLoader, QuickChangesTellOnlyTheNewest) {
+  cSlowLoader slow;
+  cPreviewImageLoadThread loader;
+  loader.SetLoader(slow.Make());
+  loader.SetPoster([&slow] { slow.Post(); });
+  loader.Request(u"C:\\p\\0.jpg");
+  ASSERT_TRUE(slow.WaitFor([&] { return slow.inside; }));
+  // The worker holds the picture lock for the whole load: the interface side does not wait.
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(loader.TryLockPicture());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+  for (int i = 1; i < 20; ++i) loader.Request(Container::cWideString(std::u16string(u"C:\\p\\" + std::u16string(1, char16_t(u'a' + i)) + u".jpg").c_str()));
+  slow.Open();
+  ASSERT_TRUE(slow.WaitFor([&] { return slow.posts >= 1 && slow.loads.size() >= 2; }));
+  loader.Stop();
+  // The first load was overtaken: it is not told; the last one is.
+  EXPECT_EQ(slow.loads, (std::vector<std::u16string>{u"C:\\p\\0.jpg", u"C:\\p\\t.jpg"}));
+  EXPECT_EQ(slow.posts, 1);
+  ASSERT_TRUE(loader.TryLockPicture());
+  EXPECT_EQ(loader.GetLoadedPath(), Container::cWideString(u"C:\\p\\t.jpg"));
+  EXPECT_EQ(loader.GetPicture().width, 4);
+  loader.UnlockPicture();
+}
+
+TEST(PreviewLoader, SamePathPostsAgainUnlessForced) {
+  std::vector<std::u16string> loads;
+  int posts = 0;
+  cPreviewImageLoadThread loader;
+  loader.SetLoader([&loads](Painter::cPicture& picture, const char16_t* path) {
+    loads.push_back(path);
+    return picture.Create32(2, 2);
+  });
+  loader.SetPoster([&posts] { ++posts; });
+  // Steps run here on the test's thread, one request each.
+  loader.SetRequestedPath(u"C:\\p\\a.jpg");
+  loader.Step();
+  loader.SetRequestedPath(u"C:\\P\\A.JPG");  // the same file by another case
+  loader.Step();
+  EXPECT_EQ(loads.size(), 1u);
+  EXPECT_EQ(posts, 2);
+  loader.SetForce(true);
+  loader.Step();
+  EXPECT_EQ(loads.size(), 2u);
+  EXPECT_EQ(posts, 3);
+  // Force lasts one load.
+  loader.Step();
+  EXPECT_EQ(loads.size(), 2u);
+}
+
+TEST(PreviewLoader, FailedLoadLeavesAnEmptyPictureForThatPath) {
+  cPreviewImageLoadThread loader;
+  bool fail = false;
+  loader.SetLoader([&fail](Painter::cPicture& picture, const char16_t*) { return !fail && picture.Create32(3, 3); });
+  loader.SetRequestedPath(u"a.jpg");
+  loader.Step();
+  fail = true;
+  loader.SetRequestedPath(u"broken.jpg");
+  loader.Step();
+  ASSERT_TRUE(loader.TryLockPicture());
+  EXPECT_EQ(loader.GetLoadedPath(), Container::cWideString(u"broken.jpg"));
+  EXPECT_EQ(loader.GetPicture().width, 0);
+  loader.UnlockPicture();
+}
