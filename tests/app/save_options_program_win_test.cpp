@@ -13,7 +13,10 @@
 #include "app/mv_app.h"
 #include "editor/doc.h"
 #include "foundation/scratch_folder.h"
+#include "document/picture_object.h"
+#include "document/scene.h"
 #include "resources/resource_ids.h"
+#include "toolkit/core/skin/skin.h"
 
 namespace {
 
@@ -181,4 +184,69 @@ TEST_F(SaveOptionsProgram, StoredOptionsReachTheWriterAndTheDialogChangesOnlyThi
   ASSERT_TRUE(document->SaveCommand());
   EXPECT_EQ(g_dialogs, 2);
   EXPECT_EQ(ReadJpegFacts(cScratchFolder::ReadBytes(path)).firstQuant, 3);
+}
+
+// The applies of the document, background and quick-mask pages in the program: every
+// open document's history limits and quick mask, the recent list cut, the skin's
+// checkerboard colours.
+TEST_F(SaveOptionsProgram, AppliedOptionsReachEveryOpenDocumentTheRecentListAndTheSkin) {
+  cMvDoc* first = app->CreateEmptyDocument({20, 10});
+  cMvDoc* second = app->CreateEmptyDocument({30, 10});
+  ASSERT_TRUE(first && second);
+  ASSERT_NE(frame->OpenEditingFrame(*first), nullptr);
+  ASSERT_NE(frame->OpenEditingFrame(*second), nullptr);
+  Pump();
+  cProgramSettings& s = app->GetSettings();
+
+  int recentChanges = 0;
+  auto& hooks = app->GetDocuments().Hooks();
+  auto previous = hooks.recentFilesChanged;
+  hooks.recentFilesChanged = [&] { ++recentChanges; };
+  app->GetRecentFiles().SetMaxCount(40);
+  for (int i = 0; i < 40; ++i) app->GetRecentFiles().Add(folder.File("f" + std::to_string(i) + ".png").c_str());
+  s.maxUndoLevel = 3;
+  s.maxRecentFile = 32;
+  app->ApplyDocumentOptions();
+  for (cMvDoc* document : {first, second}) {
+    EXPECT_EQ(document->GetHistory().GetCountLimit(), 3u);
+    EXPECT_EQ(document->GetHistory().GetByteLimit(), 0x10000000u);
+  }
+  EXPECT_EQ(app->GetRecentFiles().GetCount(), 32u);
+  EXPECT_EQ(app->GetRecentFiles().GetEntries().front(), Container::cWideString(folder.File("f39.png").c_str()));
+  EXPECT_EQ(recentChanges, 1);
+  app->ClearRecentFiles();
+  EXPECT_EQ(app->GetRecentFiles().GetCount(), 0u);
+  EXPECT_EQ(recentChanges, 2);
+  hooks.recentFilesChanged = previous;
+
+  static_assert(Skin::CheckerColor1 == 27 && Skin::CheckerColor2 == 28);
+  s.color1 = 0xFFAAAAAA;
+  s.color2 = 0xFF444444;
+  app->ApplyViewOptions();
+  ASSERT_NE(Skin::GetCurrentSkin(), nullptr);
+  EXPECT_EQ(Skin::GetCurrentSkin()->GetColor(Skin::CheckerColor1), 0xFFAAAAAAu);
+  EXPECT_EQ(Skin::GetCurrentSkin()->GetColor(Skin::CheckerColor2), 0xFF444444u);
+
+  // The first document edits its quick mask (no region: the whole canvas, white).
+  ASSERT_TRUE(first->EnterQuickMask());
+  Morlaven::cMvQuickMask* editing = first->GetScene().quickMask.get();
+  ASSERT_NE(editing, nullptr);
+  ASSERT_FALSE(editing->picture.IsEmpty());
+  EXPECT_EQ(editing->picture.GetPixel(5, 5), 0xFFFFFFFFu);
+  s.indicateSelectedAreas = true;
+  s.indicateColor = 0x4000FF00;
+  app->ApplyQuickMaskOptions();
+  for (cMvDoc* document : {first, second}) {
+    Morlaven::cMvQuickMask* mask = document->GetScene().quickMask.get();
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->overlayColor, 0x4000FF00u);
+    EXPECT_EQ(mask->inverted, 1);
+  }
+  // Shown the other way round, the mask in use keeps its meaning: leaving the quick
+  // mask gives the whole canvas as region, as it does without the change.
+  EXPECT_EQ(editing->picture.GetPixel(5, 5), 0xFF000000u);
+  ASSERT_TRUE(first->ExitQuickMask());
+  ASSERT_FALSE(first->GetRegion().empty);
+  EXPECT_EQ(first->GetRegionMaskAt({5, 5}), 255);
+  EXPECT_EQ(first->GetRegionMaskAt({19, 9}), 255);
 }
