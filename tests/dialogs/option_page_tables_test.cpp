@@ -26,7 +26,7 @@ TEST(OptionPageTables, DurationsAreHundredthsTruncated) {
   struct cCase {
     float seconds;
     std::int32_t hundredths;
-  } cases[] = {{2.5f, 250}, {1.0f, 100}, {3.0f, 300}, {0.1f, 10}, {99.99f, 9999}, {10.0f, 1000}};
+  } cases[] = {{2.5f, 250}, {1.0f, 100}, {3.0f, 300}, {0.1f, 10}, {99.99f, 9999}, {10.0f, 1000}, {2.555f, 255}, {0.999f, 99}};
   for (const cCase& c : cases) EXPECT_EQ(SecondsToHundredths(c.seconds), c.hundredths) << c.seconds;
 }
 
