@@ -5,6 +5,7 @@
 
 #include <shellapi.h>
 
+#include "app/online_services.h"
 #include "app/app_commands.h"
 #include "app/core/app_commands_model.h"
 #include "app/core/program_settings.h"
@@ -274,6 +275,14 @@ void cMvApp::OnUpdateAvailable() {
   // Asked to stop and given a moment; a thread still running is left to end by itself
   // (with its record) rather than cut off while it may hold a lock.
   if (m_updateThread && m_updateThread->HasThread()) StopUpdateCheckThread(m_updateThread, 100);
+  // The version the ended check found is kept, so later starts the same day announce it.
+  if (!m_updateThread || !m_updateThread->HasThread()) {
+    const std::u16string found = TakeFoundUpdateVersion();
+    if (!found.empty()) {
+      ParseVersionText(found.c_str(), m_store->update.version);
+      m_store->update.isPossibleToUpdate = true;
+    }
+  }
 }
 
 bool cMvApp::StampExifSoftwareTag(PictureFile::cExifInfo& record) {

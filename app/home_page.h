@@ -2,6 +2,7 @@
 // The home page: the MDI child frame start-up opens first and the user cannot close,
 // with the start commands and the recent pictures with their thumbnails.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,20 @@ class cThumbnailPictureManager : public PictureFile::cPictureManager {
   Painter::cPicture* GetPicture(const char16_t* path);
 };
 
+namespace Online {
+class cNoticeList;
+class cNoticeChecker;
+}  // namespace Online
+
 class cHomeDialog : public Window::cDialog {
  public:
+  cHomeDialog();
+  ~cHomeDialog() override;
   static constexpr std::int32_t kChildId = 36876;
+  // The notice list, shown while a notice server is set, and the command by which the
+  // checker's worker says its items are ready.
+  static constexpr std::int32_t kNoticeListId = 33201;
+  static constexpr std::uint32_t kNoticesReadyCommand = 41367;
   static constexpr std::uint32_t kRefreshTimer = 100;
   static constexpr std::int32_t kRecentListId = 33062;
 
@@ -50,6 +62,8 @@ class cHomeDialog : public Window::cDialog {
   // The full path of a recent-list item; empty for none.
   std::u16string RecentPath(std::int64_t index) const;
   cThumbnailPictureManager& GetThumbnails() { return m_thumbnails; }
+  // Null while no notice server is set.
+  Online::cNoticeList* GetNoticeList() { return m_notices.get(); }
 
  private:
   void PaintBackground(GDI::cDC& dc, const cRect& area, cPoint origin);
@@ -69,6 +83,8 @@ class cHomeDialog : public Window::cDialog {
   Painter::cPictureList m_startPictures;
   std::vector<Painter::cPicture*> m_startPictureRefs;
   cPoint m_thumbSize{90, 60};
+  std::unique_ptr<Online::cNoticeList> m_notices;
+  std::unique_ptr<Online::cNoticeChecker> m_noticeChecker;
 };
 
 class cHomeFrame : public Window::cMDIChildFrame {

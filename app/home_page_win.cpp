@@ -9,6 +9,9 @@
 #include "app/mainframe/core/workspace_model.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
+#include "app/online_services.h"
+#include "dialogs/online/notice_list.h"
+#include "dialogs/online/online_services.h"
 #include "editor/doc_host.h"
 #include "editor/scene_frame_host.h"
 #include "raster/color.h"
@@ -85,6 +88,10 @@ Painter::cPicture* cThumbnailPictureManager::GetPicture(const char16_t* path) {
 
 // ---------------------------------------------------------------- dialog
 
+cHomeDialog::cHomeDialog() = default;
+// The checker first: its end cancels the download and never waits long.
+cHomeDialog::~cHomeDialog() { m_noticeChecker.reset(); }
+
 bool cHomeDialog::OnInitDialog() {
   const std::int32_t f = FontHeight();
   Skin::cSkin* skin = Skin::GetCurrentSkin();
@@ -126,6 +133,23 @@ bool cHomeDialog::OnInitDialog() {
   if (cMvApp* app = GetMvApp())
     if (app->LoadBitmapStrip(m_logoPictures, kLogoBitmap, 8) && m_logoPictures.Size() > 0)
       m_logo.GetPicture().CreateCopy(m_logoPictures[0]);
+  // The notices, while a notice server is set: the list, and the checker whose worker
+  // posts the ready command here.
+  Online::cServiceAddress noticeServer;
+  if (cMvApp* app = GetMvApp(); app && NoticeServer(*app, noticeServer)) {
+    if (std::shared_ptr<Online::cTransport> transport = ProgramTransport()) {
+      Online::RegisterNoticeListClass();
+      m_notices = std::make_unique<Online::cNoticeList>();
+      m_notices->Create(0, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | 0x0008, cRect(0, 0, 200, 100), m_handle,
+                        kNoticeListId, nullptr);
+      m_notices->parentPaintsBackground = true;
+      HWND self = m_handle;
+      m_noticeChecker = std::make_unique<Online::cNoticeChecker>(
+          transport, noticeServer, std::u16string(app->GetProductKeyName().View()),
+          [self] { PostMessageW(self, WM_COMMAND, kNoticesReadyCommand, 0); });
+      m_noticeChecker->Start();
+    }
+  }
   // 8: the base, the start list, the recent list right after the first paint.
   Window::cDialog::OnInitDialog();
   FillStartList();
@@ -242,8 +266,8 @@ void cHomeDialog::RecalcLayout() {
   RECT label{};
   if (m_label.GetHandle()) GetWindowRect(m_label.GetHandle(), &label);
   const std::int32_t f = FontHeight();
-  const WorkspaceModel::cHomeLayout l =
-      WorkspaceModel::LayoutHomePage(client.right, client.bottom, f, label.bottom - label.top);
+  const WorkspaceModel::cHomeLayout l = WorkspaceModel::LayoutHomePage(
+      client.right, client.bottom, f, label.bottom - label.top, m_notices && m_notices->GetHandle());
   const UINT keep = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
   const UINT sized = SWP_NOZORDER | SWP_NOACTIVATE;
   if (m_label.GetHandle()) SetWindowPos(m_label.GetHandle(), nullptr, l.label.x, l.label.y, 0, 0, keep);
@@ -255,10 +279,21 @@ void cHomeDialog::RecalcLayout() {
   if (m_recent.GetHandle())
     SetWindowPos(m_recent.GetHandle(), nullptr, l.recentList.left, l.recentList.top,
                  std::max(0, l.recentList.Width()), l.recentList.Height(), sized);
+  if (m_notices && m_notices->GetHandle())
+    SetWindowPos(m_notices->GetHandle(), nullptr, l.noticeList.left, l.noticeList.top,
+                 std::max(0, l.noticeList.Width()), std::max(0, l.noticeList.Height()), sized);
   InvalidateRect(m_handle, nullptr, TRUE);
 }
 
 bool cHomeDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) {
+  if (id == kNoticesReadyCommand && code == 0) {
+    if (m_noticeChecker && m_notices && m_notices->GetHandle()) {
+      for (const Online::cNotice& n : m_noticeChecker->TakeItems()) m_notices->AddItem(n.title, n.content, n.link);
+      m_notices->RecalcLayout();
+      InvalidateRect(m_notices->GetHandle(), nullptr, FALSE);
+    }
+    return true;
+  }
   if (code == 0) {
     cMvApp* app = GetMvApp();
     switch (id) {

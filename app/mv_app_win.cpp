@@ -6,6 +6,7 @@
 #include <ole2.h>
 #include <shlobj.h>
 
+#include "app/online_services.h"
 #include "app/workspace_wiring.h"
 #include "app/view_frame_wiring.h"
 #include "app/app_language.h"
@@ -349,6 +350,9 @@ bool cMvApp::RegisterFileAssociation() {
 }
 
 void cMvApp::ScheduleUpdateCheck() {
+  // No update server set: the service is off and the schedule keeps its day.
+  Online::cServiceAddress server;
+  if (!Online::ParseServiceAddress(GetSettings().updateServer.View(), server)) return;
   SYSTEMTIME now = {};
   GetSystemTime(&now);
   const std::int32_t today = UpdateDayNumber(now.wYear, now.wMonth, now.wDay);
@@ -359,7 +363,7 @@ void cMvApp::ScheduleUpdateCheck() {
   switch (DecideUpdateCheck(update.lastUpdateDays, today, update.isPossibleToUpdate, update.version,
                             hasVersion ? own : nullptr)) {
     case UpdateAction::StartCheck:
-      if (m_updateThread && !m_updateThread->HasThread()) m_updateThread->Start();
+      if (m_updateThread && !m_updateThread->HasThread() && PrepareUpdateCheck(*this)) m_updateThread->Start();
       break;
     case UpdateAction::PostUpdateAvailable:
       if (m_mainFrame && m_mainFrame->GetHandle())
@@ -396,6 +400,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   m_commandLine.Parse(commandLine);
   InstallProgramTools();
   InstallShellFileOperations();
+  InstallOnlineServices();
   // The Wine tests of the tool switch: a plain base tool for every kind no tool code
   // registered, so that every tool command has a tool to switch to.
   if (kTestHook && GetEnvironmentVariableW(L"MORLAVEN_TEST_STAND_IN_TOOLS", nullptr, 0) != 0)

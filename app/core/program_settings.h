@@ -130,6 +130,15 @@ struct cProgramSettings {
   // ("http(s)://host[:port]"); empty: those links are grey.
   Container::cWideString serviceSite;
   Container::cWideString serviceSisterSite;
+  // The online services' servers ("http(s)://host[:port]"); empty: that service is off,
+  // nothing connects and its commands are grey. The home page is the address the photo
+  // upload names; the client id is the photo service's for the sign-in.
+  Container::cWideString updateServer;
+  Container::cWideString noticeServer;
+  Container::cWideString homePage;
+  Container::cWideString photoWebHost;
+  Container::cWideString photoApiHost;
+  Container::cWideString photoClientId;
   // NewImage
   bool newKeepAspect = false;
   std::uint32_t newBackground = 0xFFFFFFFF;

@@ -398,6 +398,12 @@ void cSettingsStore::Exchange(cDataAccessor& accessor) {
   if (Node* n = root->GetChild(u"Services")) {
     n->ExchangeString(u"Site", s.serviceSite);
     n->ExchangeString(u"SisterSite", s.serviceSisterSite);
+    n->ExchangeString(u"UpdateServer", s.updateServer);
+    n->ExchangeString(u"NoticeServer", s.noticeServer);
+    n->ExchangeString(u"HomePage", s.homePage);
+    n->ExchangeString(u"PhotoWebHost", s.photoWebHost);
+    n->ExchangeString(u"PhotoApiHost", s.photoApiHost);
+    n->ExchangeString(u"PhotoClientId", s.photoClientId);
   }
 }
 

@@ -1,34 +1,44 @@
 #include "app/core/update_schedule.h"
 
+#include <climits>
+
 Container::cWideString FormatVersionText(const std::int32_t version[4]) {
   Container::cWideString text;
   text.Format(u"%d.%d.%d.%d", version[0], version[1], version[2], version[3]);
   return text;
 }
 
-bool ParseVersionText(const char16_t* text, std::int32_t version[4]) {
-  if (!text) return false;
-  std::int32_t parsed[4] = {};
-  const char16_t* p = text;
-  for (int i = 0; i < 4; ++i) {
-    if (i > 0) {
-      if (*p != u'.') return false;
-      ++p;
-    }
-    bool negative = false;
-    if (*p == u'-') {
-      negative = true;
-      ++p;
-    }
-    if (*p < u'0' || *p > u'9') return false;
-    std::int64_t value = 0;
-    while (*p >= u'0' && *p <= u'9') {
-      value = value * 10 + (*p++ - u'0');
-      if (value > INT32_MAX) return false;
-    }
-    parsed[i] = static_cast<std::int32_t>(negative ? -value : value);
+namespace {
+// The C library's integer reading: blanks, an optional sign, then digits up to the
+// first other character; no digits give 0. Out-of-range values saturate, as strtol's do.
+std::int32_t LeadingInteger(const char16_t* p, const char16_t* end) {
+  while (p < end && (*p == u' ' || (*p >= u'\t' && *p <= u'\r'))) ++p;
+  bool negative = false;
+  if (p < end && (*p == u'+' || *p == u'-')) negative = *p++ == u'-';
+  std::int64_t value = 0;
+  while (p < end && *p >= u'0' && *p <= u'9') {
+    value = value * 10 + (*p++ - u'0');
+    if (value > std::int64_t(INT32_MAX) + 1) value = std::int64_t(INT32_MAX) + 1;
   }
-  for (int i = 0; i < 4; ++i) version[i] = parsed[i];
+  if (negative) return value > INT32_MAX ? INT32_MIN : static_cast<std::int32_t>(-value);
+  return value > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(value);
+}
+}  // namespace
+
+bool ParseVersionText(const char16_t* text, std::int32_t version[4]) {
+  for (int i = 0; i < 4; ++i) version[i] = 0;
+  if (!text) return false;
+  const char16_t* end = text;
+  while (*end) ++end;
+  const char16_t* dots[3];
+  int found = 0;
+  for (const char16_t* p = text; p < end && found < 3; ++p)
+    if (*p == u'.') dots[found++] = p;
+  if (found < 3) return false;
+  version[0] = LeadingInteger(text, dots[0]);
+  version[1] = LeadingInteger(dots[0] + 1, dots[1]);
+  version[2] = LeadingInteger(dots[1] + 1, dots[2]);
+  version[3] = LeadingInteger(dots[2] + 1, end);
   return true;
 }
 
@@ -40,7 +50,7 @@ bool IsNewerVersion(const std::int32_t stored[4], const std::int32_t own[4]) {
 
 UpdateAction DecideUpdateCheck(std::int32_t& lastUpdateDay, std::int32_t today, bool isPossibleToUpdate,
                                const std::int32_t newest[4], const std::int32_t* ownVersion) {
-  if (lastUpdateDay < today) {
+  if (lastUpdateDay != today) {
     lastUpdateDay = today;
     return UpdateAction::StartCheck;
   }

@@ -10,14 +10,24 @@
 #include "foundation/thread.h"
 #include "foundation/wide_string.h"
 
-// Day number of a date: year x 365 + month x 30 + day. Every month counts 30 days, so
-// the number can fall at a month's end (31 January and 1 February give one number).
+// Day number of a date: days since 1 January of year 0 in the proleptic Gregorian
+// calendar, so every calendar day has its own number.
 constexpr std::int32_t UpdateDayNumber(std::int32_t year, std::int32_t month, std::int32_t day) {
-  return year * 365 + month * 30 + day;
+  // Years counted from March, so the leap day ends a year.
+  const std::int64_t y = std::int64_t(year) - (month <= 2 ? 1 : 0);
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const std::int64_t yearOfEra = y - era * 400;
+  const std::int64_t m = month > 2 ? month - 3 : month + 9;
+  const std::int64_t dayOfYear = (153 * m + 2) / 5 + day - 1;
+  const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  // Counted from 1 March of year 0; 1 January of year 0 lies 60 days earlier.
+  return static_cast<std::int32_t>(era * 146097 + dayOfEra + 60);
 }
 
-// "%d.%d.%d.%d" of four numbers, and back; parsing is false (numbers untouched) unless
-// four numbers separated by points are read.
+// "%d.%d.%d.%d" of four numbers, and back. A text is split at its first three points
+// and each piece read as a C library integer (optional sign, leading digits, stopping
+// at anything else: "1..3.4" is 1.0.3.4, "1.2.3.4b" is 1.2.3.4); with fewer than three
+// points the version is 0.0.0.0 and the answer false.
 Container::cWideString FormatVersionText(const std::int32_t version[4]);
 bool ParseVersionText(const char16_t* text, std::int32_t version[4]);
 
@@ -26,8 +36,9 @@ bool IsNewerVersion(const std::int32_t stored[4], const std::int32_t own[4]);
 
 enum class UpdateAction { None, StartCheck, PostUpdateAvailable };
 
-// What the schedule does today: a check when the stored day is older (the stored day
-// then becomes today), else the update-available command when a newer version is known
+// What the schedule does today: a check when the stored day is older, or later than
+// today (a number no calendar day has reached: an older program's count), the stored
+// day then becoming today, else the update-available command when a newer version is known
 // and the program has a version of its own to compare with.
 UpdateAction DecideUpdateCheck(std::int32_t& lastUpdateDay, std::int32_t today, bool isPossibleToUpdate,
                                const std::int32_t newest[4], const std::int32_t* ownVersion);

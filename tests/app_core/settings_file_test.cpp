@@ -185,6 +185,26 @@ TEST(SettingsFile, ValuesRoundTripAndMissingBlocksKeepValues) {
   EXPECT_TRUE(third.settings.useSystemDisplayLanguage);
 }
 
+// The online services are off unless the settings name their servers: every key is
+// written, empty, and a filled one is read back.
+TEST(SettingsFile, ServiceServersAreEmptyUntilSet) {
+  cSettingsStore store;
+  AS::cLanguage doc;
+  store.SaveTo(doc, u"MorlavenPro");
+  for (const char16_t* key :
+       {u"UpdateServer", u"NoticeServer", u"HomePage", u"PhotoWebHost", u"PhotoApiHost", u"PhotoClientId"}) {
+    const Node* node = Find(doc.GetRoot(), {u"Services", key});
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->GetString(), u"");
+  }
+  cSettingsStore loaded;
+  LoadText(loaded, u"MorlavenPro = { Services = { UpdateServer = \"http://127.0.0.1:8080\", "
+                   u"PhotoClientId = \"42\" } }");
+  EXPECT_EQ(loaded.settings.updateServer, u"http://127.0.0.1:8080");
+  EXPECT_EQ(loaded.settings.photoClientId, u"42");
+  EXPECT_EQ(loaded.settings.noticeServer, u"");
+}
+
 TEST(SettingsFile, SpecialRules) {
   cSettingsStore store;
   store.settings.smoothing = true;

@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <thread>
 
 #include "app/core/update_schedule.h"
 
-TEST(UpdateSchedule, DayNumbers) {
-  // Year x 365 + month x 30 + day.
-  EXPECT_EQ(UpdateDayNumber(2026, 12, 13), 2026 * 365 + 360 + 13);
-  // Every month counts 30 days: 31 January and 1 February share a number.
-  EXPECT_EQ(UpdateDayNumber(2027, 1, 31), UpdateDayNumber(2027, 2, 1));
-  EXPECT_EQ(UpdateDayNumber(2027, 1, 31), 739916);
-  EXPECT_LT(UpdateDayNumber(2026, 12, 31), UpdateDayNumber(2027, 1, 1));
+TEST(UpdateSchedule, DayNumbersCountEveryCalendarDay) {
+  // Expected numbers: Python's date.toordinal() + 365 (its day 1 is 1 January of year 1;
+  // ours counts from 1 January of year 0, a leap year).
+  struct Case {
+    std::int32_t y, m, d, want;
+  } cases[] = {
+      {2027, 1, 31, 740377}, {2027, 2, 1, 740378}, {2028, 2, 28, 740770}, {2028, 2, 29, 740771},
+      {2028, 3, 1, 740772},  {2026, 12, 31, 740346}, {2027, 1, 1, 740347}, {1970, 1, 1, 719528},
+      {2000, 3, 1, 730545},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UpdateDayNumber(c.y, c.m, c.d), c.want) << c.y << "-" << c.m << "-" << c.d;
 }
 
 TEST(UpdateSchedule, Decisions) {
@@ -28,7 +33,8 @@ TEST(UpdateSchedule, Decisions) {
       {"first start", 0, 739000, false, {0, 0, 0, 0}, true, UpdateAction::StartCheck, 739000},
       {"next day", 738999, 739000, true, {9, 0, 0, 0}, true, UpdateAction::StartCheck, 739000},
       {"same day", 739000, 739000, false, {0, 0, 0, 0}, true, UpdateAction::None, 739000},
-      {"stored day larger", 739001, 739000, false, {0, 0, 0, 0}, true, UpdateAction::None, 739001},
+      // A number later than today is an older program's count: no check is on record.
+      {"stored day larger", 739001, 739000, false, {0, 0, 0, 0}, true, UpdateAction::StartCheck, 739000},
       {"same day, newer known", 739000, 739000, true, {2, 5, 0, 11}, true, UpdateAction::PostUpdateAvailable, 739000},
       {"newer major", 739000, 739000, true, {3, 0, 0, 0}, true, UpdateAction::PostUpdateAvailable, 739000},
       {"equal version", 739000, 739000, true, {2, 5, 0, 10}, true, UpdateAction::None, 739000},
@@ -41,31 +47,46 @@ TEST(UpdateSchedule, Decisions) {
     EXPECT_EQ(DecideUpdateCheck(last, c.today, c.possible, c.newest, c.hasVersion ? own : nullptr), c.want) << c.what;
     EXPECT_EQ(last, c.wantLast) << c.what;
   }
-  // A check on 31 January means none on 1 February.
+  // 31 January and 1 February are two days: each gets its check.
   std::int32_t last = 0;
   const std::int32_t none[4] = {};
   EXPECT_EQ(DecideUpdateCheck(last, UpdateDayNumber(2027, 1, 31), false, none, own), UpdateAction::StartCheck);
-  EXPECT_EQ(DecideUpdateCheck(last, UpdateDayNumber(2027, 2, 1), false, none, own), UpdateAction::None);
-  EXPECT_EQ(DecideUpdateCheck(last, UpdateDayNumber(2027, 2, 2), false, none, own), UpdateAction::StartCheck);
+  EXPECT_EQ(DecideUpdateCheck(last, UpdateDayNumber(2027, 1, 31), false, none, own), UpdateAction::None);
+  EXPECT_EQ(DecideUpdateCheck(last, UpdateDayNumber(2027, 2, 1), false, none, own), UpdateAction::StartCheck);
+  // A value the old month-of-30-days count stored for that day (2027 x 365 + 30 + 31).
+  last = 739916;
+  EXPECT_EQ(DecideUpdateCheck(last, UpdateDayNumber(2027, 2, 1), false, none, own), UpdateAction::StartCheck);
+  EXPECT_EQ(last, UpdateDayNumber(2027, 2, 1));
 }
 
 TEST(UpdateSchedule, VersionText) {
   std::int32_t v[4] = {1, 2, 3, 4};
   EXPECT_EQ(FormatVersionText(v), u"1.2.3.4");
+  // Split at the first three points, each piece read like the C library's integer
+  // conversion; fewer than three points give 0.0.0.0.
   struct Case {
     const char16_t* text;
     bool ok;
     std::int32_t want[4];
   } cases[] = {
-      {u"5.6.7.8", true, {5, 6, 7, 8}}, {u"10.0.0.123", true, {10, 0, 0, 123}}, {u"1.2.3", false, {1, 2, 3, 4}},
-      {u"1.2.3.x", false, {1, 2, 3, 4}}, {u"", false, {1, 2, 3, 4}},         {u"1..2.3", false, {1, 2, 3, 4}},
-      {u"99999999999.0.0.0", false, {1, 2, 3, 4}},
+      {u"5.6.7.8", true, {5, 6, 7, 8}},        {u"10.0.0.123", true, {10, 0, 0, 123}},
+      {u"1..3.4", true, {1, 0, 3, 4}},         {u"1.2.3.4b", true, {1, 2, 3, 4}},
+      {u"1.2.3.x", true, {1, 2, 3, 0}},        {u"1.2.3.4.5", true, {1, 2, 3, 4}},
+      {u" 7.-2.+3.4", true, {7, -2, 3, 4}},    {u"1.2.3", false, {0, 0, 0, 0}},
+      {u"", false, {0, 0, 0, 0}},              {u"99999999999.0.0.0", true, {INT32_MAX, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     std::int32_t out[4] = {1, 2, 3, 4};
     EXPECT_EQ(ParseVersionText(c.text, out), c.ok);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i], c.want[i]);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i], c.want[i]) << i;
   }
+  // Versions compare number by number, not as text.
+  const std::int32_t a[4] = {1, 2, 10, 0}, b[4] = {1, 2, 9, 7}, c[4] = {1, 3, 0, 0}, d[4] = {10, 0, 0, 0},
+                     e[4] = {9, 9, 9, 9};
+  EXPECT_TRUE(IsNewerVersion(a, b));
+  EXPECT_FALSE(IsNewerVersion(a, a));
+  EXPECT_FALSE(IsNewerVersion(a, c));
+  EXPECT_TRUE(IsNewerVersion(d, e));
 }
 
 TEST(UpdateCheckThread, StopsAThreadThatListens) {

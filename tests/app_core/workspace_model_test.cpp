@@ -223,6 +223,26 @@ TEST(HomePage, LayoutAtFontFifteen) {
   EXPECT_EQ(EmblemLightness(30), 55);  // -73.5 truncated toward zero
 }
 
+// With notices the start band is shared: the notices take its right third (at least
+// 200, but never more than half), 8 pixels apart.
+TEST(HomePage, NoticesTakeTheRightOfTheStartBand) {
+  struct Case {
+    std::int32_t width;
+    std::int32_t noticeWidth;
+  } cases[] = {{800, 263}, {400, 194}, {300, 144}};
+  for (const Case& c : cases) {
+    const cHomeLayout plain = LayoutHomePage(c.width, 600, 15, 22);
+    const cHomeLayout l = LayoutHomePage(c.width, 600, 15, 22, true);
+    EXPECT_EQ(l.noticeList.right, plain.startList.right) << c.width;
+    EXPECT_EQ(l.noticeList.Width(), c.noticeWidth) << c.width;
+    EXPECT_EQ(l.noticeList.top, plain.startList.top);
+    EXPECT_EQ(l.noticeList.bottom, plain.startList.bottom);
+    EXPECT_EQ(l.startList.right, l.noticeList.left - 8) << c.width;
+    EXPECT_EQ(l.recentList, plain.recentList);
+  }
+  EXPECT_EQ(LayoutHomePage(800, 600, 15, 22).noticeList, cRect());
+}
+
 TEST(HomePage, EmblemPointsFollowTheRotation) {
   // H = 600: s = 100, centre (300, 300), turned by -45 degrees.
   const auto quads = HomeEmblem(600, {0, 0});

@@ -212,7 +212,7 @@ bool WritesReducedCapture(const cCompanionRecord& record, cPoint capture) {
 
 // ---- home page ----
 
-cHomeLayout LayoutHomePage(std::int32_t W, std::int32_t H, std::int32_t f, std::int32_t lh) {
+cHomeLayout LayoutHomePage(std::int32_t W, std::int32_t H, std::int32_t f, std::int32_t lh, bool withNotices) {
   cHomeLayout layout;
   layout.label = {12, H - lh - 150};
   layout.logo = {12, 4 * f - 5};
@@ -220,6 +220,14 @@ cHomeLayout LayoutHomePage(std::int32_t W, std::int32_t H, std::int32_t f, std::
   const std::int32_t width = W - f / 4 - 8;
   layout.startList = cRect(8, 7 * f, 8 + width, 7 * f + (H - lh - 150 - 7 * f));
   layout.recentList = cRect(8, H - 150, 8 + width, H - 150 + 142);
+  if (withNotices) {
+    // The notices take the right third of the start band, 8 pixels apart: at least 200
+    // wide, but never more than half of it.
+    const std::int32_t noticeWidth = std::max(std::min(200, width / 2), width / 3);
+    layout.noticeList = layout.startList;
+    layout.noticeList.left = layout.startList.right - noticeWidth;
+    layout.startList.right = layout.noticeList.left - 8;
+  }
   return layout;
 }
 

@@ -91,9 +91,11 @@ bool WritesReducedCapture(const cCompanionRecord& record, cPoint capture);
 struct cHomeLayout {
   cPoint label, logo, title;
   cRect startList, recentList;
+  // Empty unless notices are shown: then the right part of the start list's band.
+  cRect noticeList;
 };
 cHomeLayout LayoutHomePage(std::int32_t width, std::int32_t height, std::int32_t fontHeight,
-                           std::int32_t labelHeight);
+                           std::int32_t labelHeight, bool withNotices = false);
 // The thumbnail size of the recent list: (6 f, 4 f).
 inline cPoint HomeThumbnailSize(std::int32_t fontHeight) { return {6 * fontHeight, 4 * fontHeight}; }
 // The emblem's three quadrilaterals in client pixels for a dialog of height H,
