@@ -32,6 +32,8 @@
 #include "app/leaf_dialogs.h"
 #include "app/option_dialog_wiring.h"
 #include "app/history_panel.h"
+#include "document/picture_object.h"
+#include "editor/doc.h"
 #include "app/app_commands.h"
 #include "app/mainframe/main_tool_bars.h"
 #include "document/text/text_glyphs.h"
@@ -192,15 +194,34 @@ void cMvApp::ClearRecentFiles() {
   m_recentFiles.Clear();
   const Container::cWideString recent = GetRecentFileListPath();
   if (!m_recentFiles.Save(recent.c_str())) ReportNotSaved(IDS_RECENT_FILES_NOT_SAVED, recent);
-  // The recent-file menu and the home page's list follow with the main frame.
+  // The recent-file menu and the home page's list follow.
+  if (GetDocuments().Hooks().recentFilesChanged) GetDocuments().Hooks().recentFilesChanged();
 }
 
 void cMvApp::ApplyDocumentOptions() {
-  // The open documents' histories follow with the documents of the application.
-  m_recentFiles.Load(GetRecentFileListPath().c_str());
+  const cProgramSettings& s = GetSettings();
+  cAppDocuments& documents = GetDocuments();
+  for (std::size_t i = 0; i < documents.GetCount(); ++i)
+    if (cMvDoc* document = documents.GetDocument(i)) document->ApplyHistoryLimits(s.maxUndoLevel);
+  m_recentFiles.SetMaxCount(s.maxRecentFile);
+  m_recentFiles.TrimToMaxCount();
+  const Container::cWideString recent = GetRecentFileListPath();
+  if (!m_recentFiles.Save(recent.c_str())) ReportNotSaved(IDS_RECENT_FILES_NOT_SAVED, recent);
+  // The history panel, the recent-file menu and the home page follow the list.
+  if (documents.Hooks().recentFilesChanged) documents.Hooks().recentFilesChanged();
 }
 
 void cMvApp::ApplyViewOptions() {
+  // The checkerboards take the "Background" colours; the crop shading reads its colour
+  // and opacity from the record each time it draws.
+  const cProgramSettings& s = GetSettings();
+  if (m_skin) {
+    Skin::cSkinSettings checker;
+    checker.CheckerColor1 = s.color1;
+    checker.CheckerColor2 = s.color2;
+    Skin::ApplyCheckerColors(m_skin->SkinColors, checker);
+  }
+  RefreshAllDocuments();
   if (m_mainFrame && m_mainFrame->GetHandle())
     RedrawWindow(m_mainFrame->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
@@ -234,7 +255,28 @@ void cMvApp::ApplySkinOptionsFromDialog() {
   if (m_mainFrame && m_mainFrame->GetHandle()) m_mainFrame->RecalcLayout();
 }
 
-void cMvApp::ApplyQuickMaskOptions() { ApplyViewOptions(); }
+void cMvApp::ApplyQuickMaskOptions() {
+  const cProgramSettings& s = GetSettings();
+  cAppDocuments& documents = GetDocuments();
+  for (std::size_t i = 0; i < documents.GetCount(); ++i) {
+    cMvDoc* document = documents.GetDocument(i);
+    Morlaven::cMvQuickMask* mask = document ? document->GetScene().quickMask.get() : nullptr;
+    if (!mask) continue;
+    mask->overlayColor = s.indicateColor;
+    const std::uint8_t inverted = s.indicateSelectedAreas ? 1 : 0;
+    if (mask->inverted != inverted && !mask->picture.IsEmpty()) {
+      // The mask in use keeps its selection: its grey values turn with the mode.
+      for (std::int32_t y = 0; y < mask->picture.height; ++y) {
+        std::uint8_t* px = mask->picture.PixelAt(0, y);
+        for (std::int32_t x = 0; x < mask->picture.width; ++x, px += 4)
+          for (int c = 0; c < 3; ++c) px[c] = std::uint8_t(255 - px[c]);
+      }
+    }
+    mask->inverted = inverted;
+    document->SetDirtyToCanvas();
+  }
+  RefreshAllDocuments();
+}
 
 void cMvApp::RecordWindowPlacement(void* window) {
   WINDOWPLACEMENT placement = {};

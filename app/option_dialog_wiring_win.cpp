@@ -5,7 +5,10 @@
 #include "app/app_language.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
+#include "dialogs/more_option_pages.h"
 #include "dialogs/option_dialog.h"
+#include "editor/tools/tool_registry.h"
+#include "panels/tool/font_pages.h"
 #include "foundation/application_resources.h"
 #include "foundation/path.h"
 #include "panels/colour/colour_box.h"
@@ -32,5 +35,17 @@ void InstallOptionDialog(cMvApp& app, cMainFrame& frame) {
     app.RefreshAllDocuments();
   };
   host.editColor = [](std::uint32_t& color, Window::cWindow* owner) { return PickColorWithDialog(color, owner); };
+  host.toolColors = [](std::uint32_t& background, std::uint32_t& foreground) {
+    background = ToolColors().color[1];
+    foreground = ToolColors().color[0];
+  };
+  host.clearRecentFiles = [&app] { app.ClearRecentFiles(); };
+  host.reloadFonts = [] {
+    if (cFontDialog* fonts = GetFontPage(); fonts && fonts->GetHandle()) fonts->FillFontList();
+  };
+  host.applyDocument = [&app] { app.ApplyDocumentOptions(); };
+  host.applyBackground = [&app] { app.ApplyViewOptions(); };
+  host.applyQuickMask = [&app] { app.ApplyQuickMaskOptions(); };
+  RegisterMoreOptionPages();
   AppCommandSeams().optionDialog = [&frame] { RunOptionDialog(&frame); };
 }

@@ -37,6 +37,24 @@ struct cOptionHost {
   std::function<void()> manageAccount;
   // A message box with an OK button; empty: the system's.
   std::function<void(Window::cWindow* owner, const char16_t* text, const char16_t* title)> showMessage;
+  // The main frame's current tool colours (the slide show's "Background" and
+  // "Foreground" choices); empty: black and white.
+  std::function<void(std::uint32_t& background, std::uint32_t& foreground)> toolColors;
+  // The system folder ("mspaint.exe" is looked for there) and the desktop folder;
+  // empty: the system's.
+  std::function<bool(Container::cWideString& folder)> systemFolder;
+  std::function<bool(Container::cWideString& folder)> desktopFolder;
+  // Opens a web address in the browser; empty: the shell's "open".
+  std::function<void(const char16_t* url)> openUrl;
+  // The document page: the recent-file list emptied and saved, the text tool's font
+  // list refilled, and its Apply made visible (histories, recent list).
+  std::function<void()> clearRecentFiles;
+  std::function<void()> reloadFonts;
+  std::function<void()> applyDocument;
+  // The background page's Apply (crop shading, checkerboards, documents) and the
+  // quick-mask page's (every open document's quick mask).
+  std::function<void()> applyBackground;
+  std::function<void()> applyQuickMask;
 };
 cOptionHost& OptionHost();
 

@@ -167,12 +167,13 @@ class cMvDocHost {
   // process's own record with the settings' defaults.
   virtual cMvSaveSettings& GetSaveSettings();
   virtual cMvCloseState& GetCloseState();
-  // The format options dialogs over their settings block (the GIF one also
-  // answers the transparent colour chosen). False on Cancel; the default,
-  // without the dialogs, cancels.
-  virtual bool AskJpegOptions(cMvJpegFormatSettings& block) { return false; }
-  virtual bool AskGifOptions(cMvGifFormatSettings& block, std::int32_t& transparentColor) { return false; }
-  virtual bool AskPngOptions(cMvPngFormatSettings& block) { return false; }
+  // The format options dialogs, given a working copy of the stored block: on OK
+  // the copy holds this save's values (the dialog itself writes the stored block's
+  // "Always confirm" and, when asked to, its defaults). False on Cancel; the
+  // default, without the dialogs, cancels.
+  virtual bool AskJpegOptions(cMvJpegFormatSettings& work) { return false; }
+  virtual bool AskGifOptions(cMvGifFormatSettings& work) { return false; }
+  virtual bool AskPngOptions(cMvPngFormatSettings& work) { return false; }
   // The save file dialog; false on Cancel (the default).
   virtual bool AskSavePath(const cMvSaveDialogRequest& request, std::u16string& path,
                            std::int32_t& filterIndex) {

@@ -108,6 +108,9 @@ std::int32_t FindFilterEntry(const std::u16string& filter, const char16_t* exten
   return 0;
 }
 
+// A dialog gets a working copy of its block: what the user picks for this save stays in
+// the copy, and only the dialog's own "Always confirm" and "Change the default options"
+// reach the stored block.
 bool ChooseSaveFormatOptions(PictureFile::cPictureSaveOptions& options, const char16_t* extension) {
   if (!extension) return true;
   cMvSaveSettings& settings = Settings();
@@ -116,35 +119,33 @@ bool ChooseSaveFormatOptions(PictureFile::cPictureSaveOptions& options, const ch
   if (SameText(ext, u"jpg") || SameText(ext, u"jpe") || SameText(ext, u"jpeg")) {
     options.keepTransparency = 0;
     options.quality = settings.lastJpegQuality;
-    cMvJpegFormatSettings& block = settings.jpeg;
-    if (block.alwaysConfirm) {
-      if (!host || !host->AskJpegOptions(block)) return false;
-      settings.lastJpegQuality = block.quality;
+    cMvJpegFormatSettings work = settings.jpeg;
+    if (work.alwaysConfirm) {
+      if (!host || !host->AskJpegOptions(work)) return false;
+      settings.lastJpegQuality = work.quality;
     }
-    options.quality = block.quality;
-    options.jpegMode = block.formatOption;
-    options.chromaSubsampling = block.subsampling;
+    options.quality = work.quality;
+    options.jpegMode = work.formatOption;
+    options.chromaSubsampling = work.subsampling;
     return true;
   }
   if (SameText(ext, u"gif")) {
     options.bitsPerPixel = 8;
-    cMvGifFormatSettings& block = settings.gif;
-    if (block.alwaysConfirm) {
-      std::int32_t transparentColor = -1;
-      if (!host || !host->AskGifOptions(block, transparentColor)) return false;
-      options.transparentColor = transparentColor;
-    }
-    options.colorCount = block.colors;
-    options.paletteMethod = block.formatOption;
-    options.errorDiffusion = block.diffusion ? 1 : 0;
-    options.keepTransparency = block.transparency ? 1 : 0;
-    options.bitsPerPixel = GifColorBits(block.colors);
+    cMvGifFormatSettings work = settings.gif;
+    if (work.alwaysConfirm && (!host || !host->AskGifOptions(work))) return false;
+    options.colorCount = work.colors;
+    options.paletteMethod = work.formatOption;
+    options.errorDiffusion = work.diffusion ? 1 : 0;
+    options.keepTransparency = work.transparency ? 1 : 0;
+    // The match colour goes with transparency, asked or stored.
+    options.transparentColor = work.transparency ? work.transparentColor : -1;
+    options.bitsPerPixel = GifColorBits(work.colors);
     return true;
   }
   if (SameText(ext, u"png")) {
-    cMvPngFormatSettings& block = settings.png;
-    if (block.alwaysConfirm && (!host || !host->AskPngOptions(block))) return false;
-    options.pngInterlace = block.formatOption;
+    cMvPngFormatSettings work = settings.png;
+    if (work.alwaysConfirm && (!host || !host->AskPngOptions(work))) return false;
+    options.pngInterlace = work.formatOption;
     return true;
   }
   return true;

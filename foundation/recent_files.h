@@ -32,6 +32,10 @@ public:
   // At least 1: a smaller value is taken as 1.
   void SetMaxCount(std::uint64_t maxCount) { m_maxCount = maxCount < 1 ? 1 : maxCount; }
   std::uint64_t GetMaxCount() const { return m_maxCount; }
+  // Drops the oldest entries beyond the maximum count.
+  void TrimToMaxCount() {
+    while (m_entries.size() > m_maxCount) m_entries.pop_back();
+  }
   std::size_t GetCount() const { return m_entries.size(); }
   const std::list<Container::cWideString>& GetEntries() const { return m_entries; }
 

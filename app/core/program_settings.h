@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/save_settings.h"
 #include "foundation/rect.h"
 #include "foundation/wide_string.h"
 
@@ -86,12 +87,9 @@ struct cProgramSettings {
   // Document
   bool openLastDocument = false;
   Container::cWideString lastDocument;
-  Container::cWideString lastSaveACopyFilePath;
-  std::int32_t lastSaveACopyFileFilterIndex = 0;
   std::uint64_t maxUndoLevel = 64;
   std::uint64_t undoMemoryLimit = 0x10000000;  // not stored
   std::uint64_t maxRecentFile = 16;
-  std::int32_t sessionJpegQuality = 90;  // not stored
   // Slideshow
   bool softScale = false;
   std::uint32_t backgroundColor = 0xFF2E2E2E;
@@ -156,22 +154,10 @@ struct cProgramSettings {
   cListViewState fullBrowser;
   cListViewState browser;
   cListViewState browsePanels;
-  // JPEGFormat
-  bool jpegAlwaysConfirm = false;
-  std::int32_t jpegQuality = 90;
-  std::int32_t jpegFormatOption = 0;
-  std::int32_t jpegSubsampling = 1;
-  // GIFFormat
-  bool gifAlwaysConfirm = false;
-  std::int32_t gifFormatOption = 1;
-  std::int32_t gifColors = 256;
-  bool gifDiffusion = true;
-  bool gifTransparency = false;
-  std::uint32_t gifTransparentColor = 0xFFFFFFFF;
-  // PNGFormat, FormatOption
-  bool pngAlwaysConfirm = false;
-  std::int32_t pngFormatOption = 0;
-  std::int32_t preferredFormat = 0;
+  // JPEGFormat, GIFFormat, PNGFormat, FormatOption and the Document block's last Save a
+  // Copy path: one record shared by the option page, the format dialogs and every save
+  // (its lastJpegQuality is the session's JPEG quality, not stored).
+  cMvSaveSettings save;
   // QuickMask
   std::uint32_t indicateColor = 0x80FF0000;
   bool indicateSelectedAreas = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "app/core/capture_formats.h"
 #include "app/core/update_schedule.h"
 #include "foundation/data_accessor.h"
 #include "foundation/path.h"
@@ -121,23 +122,10 @@ const cKey kSkin[] = {{u"Face", &S::face},
                       {u"Caption", &S::caption},
                       {u"ControlLine", &S::controlLine},
                       {u"UseSysColor", &S::useSysColor}};
-const cKey kDocument[] = {{u"OpenLastDocument", &S::openLastDocument},
-                          {u"LastDocument", &S::lastDocument},
-                          {u"LastSaveACopyFilePath", &S::lastSaveACopyFilePath},
-                          {u"LastSaveACopyFileFilterIndex", &S::lastSaveACopyFileFilterIndex},
-                          {u"MaxUndoLevel", tCount{&S::maxUndoLevel}},
-                          {u"MaxRecentFile", tCount{&S::maxRecentFile}}};
+const cKey kDocumentHead[] = {{u"OpenLastDocument", &S::openLastDocument}, {u"LastDocument", &S::lastDocument}};
+const cKey kDocumentTail[] = {{u"MaxUndoLevel", tCount{&S::maxUndoLevel}}, {u"MaxRecentFile", tCount{&S::maxRecentFile}}};
 const cKey kQuickMask[] = {{u"IndicateColor", &S::indicateColor},
                            {u"IndicateSelectedAreas", &S::indicateSelectedAreas}};
-const cKey kJpeg[] = {{u"AlwaysConfirm", &S::jpegAlwaysConfirm},
-                      {u"FormatOption", &S::jpegFormatOption},
-                      {u"Quality", &S::jpegQuality},
-                      {u"Subsampling", &S::jpegSubsampling}};
-const cKey kGif[] = {{u"AlwaysConfirm", &S::gifAlwaysConfirm},   {u"FormatOption", &S::gifFormatOption},
-                     {u"Colors", &S::gifColors},                 {u"Diffusion", &S::gifDiffusion},
-                     {u"Transparency", &S::gifTransparency},     {u"TransparentColor", &S::gifTransparentColor}};
-const cKey kPng[] = {{u"AlwaysConfirm", &S::pngAlwaysConfirm}, {u"FormatOption", &S::pngFormatOption}};
-const cKey kFormatOption[] = {{u"PreferredFormat", &S::preferredFormat}};
 const cKey kNewImage[] = {{u"KeepAspect", &S::newKeepAspect},       {u"Background", &S::newBackground},
                           {u"Size", &S::newSize},                   {u"WidthUnit", &S::newWidthUnit},
                           {u"HeightUnit", &S::newHeightUnit},       {u"PixelsPerInch", &S::newPixelsPerInch},
@@ -163,6 +151,34 @@ bool IsOwnedBlock(const Container::cWideString& name) {
   return false;
 }
 
+void ExchangeWide(Node& node, const char16_t* name, std::u16string& value) {
+  Container::cWideString text(value.c_str());
+  if (node.ExchangeString(name, text) && node.IsReading()) value.assign(text.View());
+}
+
+// The save record's blocks: the keys of the JPEG, GIF, PNG and preferred-format nodes.
+void ExchangeJpeg(Node& node, cMvJpegFormatSettings& b) {
+  node.ExchangeBool(u"AlwaysConfirm", b.alwaysConfirm);
+  node.ExchangeInt(u"FormatOption", b.formatOption);
+  node.ExchangeInt(u"Quality", b.quality);
+  node.ExchangeInt(u"Subsampling", b.subsampling);
+}
+
+void ExchangeGif(Node& node, cMvGifFormatSettings& b) {
+  node.ExchangeBool(u"AlwaysConfirm", b.alwaysConfirm);
+  node.ExchangeInt(u"FormatOption", b.formatOption);
+  node.ExchangeInt(u"Colors", b.colors);
+  node.ExchangeBool(u"Diffusion", b.diffusion);
+  node.ExchangeBool(u"Transparency", b.transparency);
+  std::uint32_t color = std::uint32_t(b.transparentColor);
+  if (node.ExchangeUInt(u"TransparentColor", color) && node.IsReading()) b.transparentColor = std::int32_t(color);
+}
+
+void ExchangePng(Node& node, cMvPngFormatSettings& b) {
+  node.ExchangeBool(u"AlwaysConfirm", b.alwaysConfirm);
+  node.ExchangeInt(u"FormatOption", b.formatOption);
+}
+
 void ExchangeCapture(Node& node, cCaptureSettings& c) {
   node.ExchangeBool(u"CheckedSaveFile", c.checkedSaveFile);
   node.ExchangeBool(u"CheckedCopyClipboard", c.checkedCopyClipboard);
@@ -175,6 +191,8 @@ void ExchangeCapture(Node& node, cCaptureSettings& c) {
   node.ExchangeString(u"AssociatedProgramPathForUser", c.associatedProgramPathForUser);
   node.ExchangeBool(u"CheckedAssistance", c.checkedAssistance);
   node.ExchangeBool(u"ConfirmSaving", c.confirmSaving);
+  // The prefix of capture files, so that the one the page applied survives a restart.
+  node.ExchangeString(u"CaptureFileName", c.fileName);
 }
 
 // A layout's keys; a named layout has "Name" first and no tool-attribute widths.
@@ -328,7 +346,12 @@ void cSettingsStore::Exchange(cDataAccessor& accessor) {
   }
   if (Node* n = root->GetChild(u"Background")) ExchangeKeys(*n, s, kBackground);
   if (Node* n = root->GetChild(u"Skin")) ExchangeKeys(*n, s, kSkin);
-  if (Node* n = root->GetChild(u"Document")) ExchangeKeys(*n, s, kDocument);
+  if (Node* n = root->GetChild(u"Document")) {
+    ExchangeKeys(*n, s, kDocumentHead);
+    ExchangeWide(*n, u"LastSaveACopyFilePath", s.save.lastSaveACopyFilePath);
+    n->ExchangeInt(u"LastSaveACopyFileFilterIndex", s.save.lastSaveACopyFileFilterIndex);
+    ExchangeKeys(*n, s, kDocumentTail);
+  }
   if (Node* n = root->GetChild(u"QuickMask")) ExchangeKeys(*n, s, kQuickMask);
   if (Node* n = root->GetChild(u"ScreenCapture")) ExchangeCapture(*n, s.capture);
   if (reading) {
@@ -337,11 +360,13 @@ void cSettingsStore::Exchange(cDataAccessor& accessor) {
     Container::cWideString desktop;
     if (!found && hooks.desktopFolder && hooks.desktopFolder(desktop)) s.capture.saveFilePath = desktop;
     InitCaptureProgramPath(s.capture, hooks.systemPaintProgram);
+    // A format without a writer would lose every automatic capture.
+    if (FindCaptureFileFormat(s.capture.saveFileFormat) < 0) s.capture.saveFileFormat.Assign(u"png");
   }
-  if (Node* n = root->GetChild(u"JPEGFormat")) ExchangeKeys(*n, s, kJpeg);
-  if (Node* n = root->GetChild(u"GIFFormat")) ExchangeKeys(*n, s, kGif);
-  if (Node* n = root->GetChild(u"PNGFormat")) ExchangeKeys(*n, s, kPng);
-  if (Node* n = root->GetChild(u"FormatOption")) ExchangeKeys(*n, s, kFormatOption);
+  if (Node* n = root->GetChild(u"JPEGFormat")) ExchangeJpeg(*n, s.save.jpeg);
+  if (Node* n = root->GetChild(u"GIFFormat")) ExchangeGif(*n, s.save.gif);
+  if (Node* n = root->GetChild(u"PNGFormat")) ExchangePng(*n, s.save.png);
+  if (Node* n = root->GetChild(u"FormatOption")) n->ExchangeInt(u"PreferredFormat", s.save.preferredFormat);
   if (Node* n = root->GetChild(u"NewImage")) ExchangeKeys(*n, s, kNewImage);
   if (Node* n = root->GetChild(u"Resize")) ExchangeKeys(*n, s, kResize);
   if (Node* n = root->GetChild(u"CanvasSize")) ExchangeKeys(*n, s, kCanvasSize);

@@ -24,6 +24,7 @@
 #include "editor/tools/crop_tool.h"
 #include "editor/tools/measure_tool.h"
 #include "app/mv_app.h"
+#include "dialogs/format_option_dialogs.h"
 #include "editor/doc.h"
 #include "editor/doc_host.h"
 #include "editor/scene_frame.h"
@@ -125,6 +126,14 @@ class cProgramDocHost : public cMvDocHost {
     }
     colors.slot = saved;
   }
+  cMvQuickMaskSettings GetQuickMaskSettings() const override {
+    cMvQuickMaskSettings settings;
+    if (const cProgramSettings* s = ProgramSettings()) {
+      settings.indicateColor = s->indicateColor;
+      settings.indicateSelectedAreas = s->indicateSelectedAreas;
+    }
+    return settings;
+  }
   std::uint64_t GetMaxUndoLevel() const override {
     const cProgramSettings* s = ProgramSettings();
     return s ? s->maxUndoLevel : kDefaultMaxUndoLevel;
@@ -172,6 +181,21 @@ class cProgramDocHost : public cMvDocHost {
   }
   void SetLastDocument(const char16_t* path) override {
     if (cMvApp* app = GetMvApp()) app->SetLastDocument(Container::cWideString(path));
+  }
+  // The settings record's save blocks, so the option page, the dialogs and every save
+  // share the user's choices.
+  cMvSaveSettings& GetSaveSettings() override {
+    cProgramSettings* s = ProgramSettings();
+    return s ? s->save : cMvDocHost::GetSaveSettings();
+  }
+  bool AskJpegOptions(cMvJpegFormatSettings& work) override {
+    return AskJpegSaveOptions(GetSaveSettings().jpeg, work, &m_frame);
+  }
+  bool AskGifOptions(cMvGifFormatSettings& work) override {
+    return AskGifSaveOptions(GetSaveSettings().gif, work, &m_frame);
+  }
+  bool AskPngOptions(cMvPngFormatSettings& work) override {
+    return AskPngSaveOptions(GetSaveSettings().png, work, &m_frame);
   }
   bool RecycleFile(const char16_t* path) override {
     if (!::RecycleFile(path)) return false;

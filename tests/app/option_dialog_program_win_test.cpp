@@ -1,5 +1,5 @@
 // Tools > Options in the built test program, one run: the dialog opens over the main
-// window with its three pages, the Skin page's "Gray" preset is applied with OK, and
+// window with its nine pages, the Skin page's "Gray" preset is applied with OK, and
 // the application's skin and the stored background colours follow it, while start-up
 // had kept the stored background colours.
 #include <gtest/gtest.h>
@@ -80,8 +80,8 @@ TEST(OptionDialogProgram, GrayAppliedRecoloursTheSkinAndTheBackgroundColoursFoll
   EXPECT_EQ(dumps[0].checker2, "FF445566");
   EXPECT_EQ(Hex(dumps[0].face), "FFEAEAEA");
 
-  // The dialog listed its three pages; OK applied the "Gray" preset.
-  EXPECT_EQ(dumps[1].trace.rfind("optiontrace pages 3 ", 0), 0u) << dumps[1].trace;
+  // The dialog listed its nine pages; OK applied the "Gray" preset.
+  EXPECT_EQ(dumps[1].trace.rfind("optiontrace pages 9 ", 0), 0u) << dumps[1].trace;
   EXPECT_EQ(Hex(dumps[1].face), "FFC8C8C8");
   // The skin's checkerboard is the recoloured skin's, and the settings took it back.
   EXPECT_NE(dumps[1].checker1, "FF112233");

@@ -177,10 +177,10 @@ TEST(SettingsFile, ValuesRoundTripAndMissingBlocksKeepValues) {
   // A file without the View block and without "GridSnap" keeps what the record holds.
   cSettingsStore third;
   third.settings.gridSizeNew = 55;
-  third.settings.gifColors = 17;
+  third.settings.save.gif.colors = 17;
   LoadText(third, u"MorlavenPro = { GIFFormat = { Colors = 64 }, Program = { InitialScreen = 2 } }");
   EXPECT_EQ(third.settings.gridSizeNew, 55);
-  EXPECT_EQ(third.settings.gifColors, 64);
+  EXPECT_EQ(third.settings.save.gif.colors, 64);
   EXPECT_EQ(third.settings.initialScreen, 2);
   EXPECT_TRUE(third.settings.useSystemDisplayLanguage);
 }
@@ -332,6 +332,70 @@ TEST(SettingsFile, ScreenCaptureFolderAndProgram) {
     });
     EXPECT_EQ(capture.associatedProgramPath, c.want) << c.program;
   }
+}
+
+TEST(SettingsFile, CaptureNameIsKeptAndAFormatWithoutWriterFallsBackToPng) {
+  cSettingsStore first;
+  first.settings.capture.fileName = u"Shot";
+  first.settings.capture.saveFileFormat = u"tga";
+  AS::cLanguage doc;
+  first.SaveTo(doc, u"MorlavenPro");
+  cSettingsStore second;
+  second.LoadFrom(doc);
+  EXPECT_EQ(second.settings.capture.fileName, u"Shot");
+  EXPECT_EQ(second.settings.capture.saveFileFormat, u"tga");
+  // Without the key the factory prefix stays.
+  cSettingsStore fresh;
+  LoadText(fresh, u"MorlavenPro = { ScreenCapture = { SaveFileFormat = \"ska\" } }");
+  EXPECT_EQ(fresh.settings.capture.fileName, u"Tollivar");
+
+  struct Case {
+    const char16_t* stored;
+    const char16_t* loaded;
+  } cases[] = {{u"wmf", u"png"}, {u"emf", u"png"}, {u"", u"png"}, {u"JPG", u"JPG"}, {u"tmv", u"tmv"}, {u"pgm", u"pgm"}};
+  for (const Case& c : cases) {
+    cSettingsStore store;
+    std::u16string text = u"MorlavenPro = { ScreenCapture = { SaveFileFormat = \"";
+    text += c.stored;
+    text += u"\" } }";
+    LoadText(store, text);
+    EXPECT_EQ(store.settings.capture.saveFileFormat, c.loaded);
+  }
+}
+
+TEST(SettingsFile, SaveRecordKeepsTheFormatKeys) {
+  cSettingsStore first;
+  first.settings.save.jpeg = {true, 75, 2, 0};
+  first.settings.save.gif.colors = 16;
+  first.settings.save.gif.transparency = true;
+  first.settings.save.gif.transparentColor = std::int32_t(0xFF102030u);
+  first.settings.save.png.formatOption = 1;
+  first.settings.save.preferredFormat = 5;
+  first.settings.save.lastSaveACopyFilePath = u"C:\\copy.png";
+  first.settings.save.lastSaveACopyFileFilterIndex = 4;
+  first.settings.save.lastJpegQuality = 33;
+  AS::cLanguage doc;
+  first.SaveTo(doc, u"MorlavenPro");
+  const AS::cLanguage::cNode& root = doc.GetRoot();
+  struct Key {
+    std::initializer_list<const char16_t*> path;
+    std::int64_t value;
+  } keys[] = {{{u"JPEGFormat", u"Quality"}, 75},          {{u"JPEGFormat", u"FormatOption"}, 2},
+              {{u"JPEGFormat", u"Subsampling"}, 0},       {{u"GIFFormat", u"Colors"}, 16},
+              {{u"GIFFormat", u"TransparentColor"}, 0xFF102030}, {{u"PNGFormat", u"FormatOption"}, 1},
+              {{u"FormatOption", u"PreferredFormat"}, 5}, {{u"Document", u"LastSaveACopyFileFilterIndex"}, 4}};
+  for (const Key& k : keys) {
+    const AS::cLanguage::cNode* node = Find(root, k.path);
+    ASSERT_NE(node, nullptr) << k.value;
+    EXPECT_EQ(std::uint32_t(node->GetInteger()), std::uint32_t(k.value));
+  }
+  cSettingsStore second;
+  second.LoadFrom(doc);
+  EXPECT_TRUE(second.settings.save.jpeg.alwaysConfirm);
+  EXPECT_EQ(second.settings.save.jpeg.quality, 75);
+  EXPECT_EQ(second.settings.save.gif.transparentColor, std::int32_t(0xFF102030u));
+  EXPECT_EQ(second.settings.save.lastSaveACopyFilePath, u"C:\\copy.png");
+  EXPECT_EQ(second.settings.save.lastJpegQuality, 90) << "the session quality is not stored";
 }
 
 TEST(SettingsFile, UnknownBlocksSurviveUnchanged) {

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "app/core/program_settings.h"
+#include "dialogs/format_option_dialogs.h"
+#include "dialogs/more_option_pages.h"
+#include "dialogs/option_page_tables.h"
 #include "dialogs/option_dialog.h"
 #include "dialogs/option_model.h"
 #include "dialogs/option_pages.h"
@@ -75,10 +78,6 @@ void CALLBACK InsideTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   g_inside(*g_dialog);
 }
 
-class cCountingPage : public Window::cOptionPanel {
- public:
-  void Apply() override { SetChanged(false); }
-};
 
 class OptionDialogTest : public ::testing::Test {
  protected:
@@ -167,11 +166,7 @@ std::vector<std::u16string> Names(cMvOptionDialog& dialog) {
   return names;
 }
 
-TEST_F(OptionDialogTest, PagesWithoutTemplateAreLeftOutAndTheStartPageFollowsCurrentPage) {
-  // Every unbuilt row gets a page; their templates are not in the program yet.
-  for (std::int32_t id : {IDD_OPTION_DOCUMENT, IDD_OPTION_FORMAT, IDD_OPTION_BACKGROUND, IDD_OPTION_QUICK_MASK,
-                          IDD_OPTION_SLIDESHOW, IDD_OPTION_SCREEN_CAPTURE})
-    ASSERT_TRUE(SetOptionPageMaker(id, [] { return std::make_unique<cCountingPage>(); }));
+TEST_F(OptionDialogTest, RowsWithoutMakerAreLeftOutAndTheStartPageFollowsCurrentPage) {
   EXPECT_FALSE(SetOptionPageMaker(IDD_OPTION_SNS, nullptr)) << "the account page is no row";
 
   struct cCase {
@@ -190,6 +185,28 @@ TEST_F(OptionDialogTest, PagesWithoutTemplateAreLeftOutAndTheStartPageFollowsCur
         EXPECT_EQ(Shown(page), page == d.FindPage(c.expectedTemplate)) << "stored " << c.stored;
       EXPECT_EQ(d.FindPage(IDD_OPTION_SNS)->GetHandle(), nullptr) << "never listed nor made";
       EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d.GetHandle(), IDC_APPLY)));
+      Command(d.GetHandle(), IDCANCEL);
+    }, c.forced);
+    EXPECT_EQ(settings.currentPage, c.storedAfter) << "stored " << c.stored;
+  }
+}
+
+TEST_F(OptionDialogTest, AllNinePagesListInOrderAndTheSlideShowOpensItsOwn) {
+  RegisterMoreOptionPages();
+  struct cCase {
+    std::int64_t stored;
+    std::int32_t forced;
+    std::int32_t expectedTemplate;
+    std::int64_t storedAfter;
+  } cases[] = {{8, 0, IDD_OPTION_SCREEN_CAPTURE, 8}, {9, 0, IDD_OPTION_PROGRAM, 0}, {-1, 0, IDD_OPTION_PROGRAM, 0},
+               {0, IDD_OPTION_SLIDESHOW, IDD_OPTION_SLIDESHOW, 7}, {3, 0, IDD_OPTION_FORMAT, 3}};
+  for (const cCase& c : cases) {
+    settings.currentPage = c.stored;
+    Run([&](cMvOptionDialog& d) {
+      EXPECT_EQ(Names(d), (std::vector<std::u16string>{u"Program", u"Skin", u"Document", u"Save Options", u"View",
+                                                       u"Background", u"Quick Mask", u"Slide Show", u"Screen Capture"}));
+      for (Window::cOptionPanel* page : d.ListedPages())
+        EXPECT_EQ(Shown(page), page == d.FindPage(c.expectedTemplate)) << "stored " << c.stored;
       Command(d.GetHandle(), IDCANCEL);
     }, c.forced);
     EXPECT_EQ(settings.currentPage, c.storedAfter) << "stored " << c.stored;
@@ -463,3 +480,545 @@ TEST_F(OptionDialogTest, ViewPageListsColoursFlagsDefaultsAndRanges) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------ the other six pages
+
+namespace {
+
+template <class Page>
+Page* PageOf(cMvOptionDialog& d, std::int32_t templateId) {
+  auto* page = dynamic_cast<Page*>(d.FindPage(templateId));
+  EXPECT_NE(page, nullptr) << templateId;
+  return page;
+}
+
+bool ApplyEnabled(cMvOptionDialog& d) { return IsWindowEnabled(GetDlgItem(d.GetHandle(), IDC_APPLY)) != FALSE; }
+
+void Type(Window::cWindow& box, const wchar_t* text) { SetWindowTextW(box.GetHandle(), text); }
+
+// A scratch folder that stands for the system folder, with or without "mspaint.exe".
+struct cScratchSystemFolder {
+  explicit cScratchSystemFolder(bool withPaint) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    path = std::wstring(temp) + L"mv_u80_system_" + std::to_wstring(GetCurrentProcessId()) + (withPaint ? L"_p" : L"_n");
+    CreateDirectoryW(path.c_str(), nullptr);
+    paint = path + L"\\mspaint.exe";
+    if (withPaint) {
+      HANDLE file = CreateFileW(paint.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+      CloseHandle(file);
+    }
+  }
+  ~cScratchSystemFolder() {
+    DeleteFileW(paint.c_str());
+    RemoveDirectoryW(path.c_str());
+  }
+  std::wstring path, paint;
+};
+
+// The uninstall keys of the two products under HKCU, made for a test and removed.
+struct cProductKeys {
+  explicit cProductKeys(std::initializer_list<int> products) {
+    for (int product : products) {
+      HKEY key = nullptr;
+      const wchar_t* name = reinterpret_cast<const wchar_t*>(OptionModel::kProductUninstallKeys[product]);
+      if (RegCreateKeyExW(HKEY_CURRENT_USER, name, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) == ERROR_SUCCESS) {
+        RegCloseKey(key);
+        made.push_back(name);
+      }
+    }
+  }
+  ~cProductKeys() {
+    for (const wchar_t* name : made) RegDeleteKeyW(HKEY_CURRENT_USER, name);
+  }
+  std::vector<const wchar_t*> made;
+};
+
+}  // namespace
+
+class MoreOptionPagesTest : public OptionDialogTest {
+ protected:
+  void SetUp() override {
+    OptionDialogTest::SetUp();
+    RegisterMoreOptionPages();
+    OptionHost().toolColors = [this](std::uint32_t& background, std::uint32_t& foreground) {
+      background = frameBackground;
+      foreground = frameForeground;
+    };
+    OptionHost().applyDocument = [this] { applied.push_back("document"); };
+    OptionHost().applyBackground = [this] { applied.push_back("background"); };
+    OptionHost().applyQuickMask = [this] { applied.push_back("quick mask"); };
+    OptionHost().clearRecentFiles = [this] { ++recentCleared; };
+    OptionHost().reloadFonts = [this] { ++fontReloads; };
+  }
+  std::uint32_t frameBackground = 0xFFFFFFFF, frameForeground = 0xFF000000;
+  int recentCleared = 0, fontReloads = 0;
+};
+
+TEST_F(MoreOptionPagesTest, SlideShowBackgroundOpensOnTheFirstMatchingChoice) {
+  struct cCase {
+    std::uint32_t stored, frameBackground, frameForeground;
+    const char16_t* shown;
+  } cases[] = {
+      {0xFF808080, 0xFFFFFFFF, 0xFF000000, u"Gray"},
+      {0xFF2E2E2E, 0xFF2E2E2E, 0xFF000000, u"Default"},  // "Default" is tested first
+      {0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000, u"Background"},
+      {0xFFFFFFFF, 0xFF111111, 0xFF222222, u"White"},
+      {0xFF000000, 0xFFFFFFFF, 0xFF000000, u"Foreground"},
+      {0xFF000000, 0xFFFFFFFF, 0xFF333333, u"Black"},
+      {0xFF123456, 0xFFFFFFFF, 0xFF000000, u"User Select"},
+  };
+  for (const cCase& c : cases) {
+    settings.backgroundColor = c.stored;
+    frameBackground = c.frameBackground;
+    frameForeground = c.frameForeground;
+    Run([&](cMvOptionDialog& d) {
+      auto* page = PageOf<cSlideshowOptionPage>(d, IDD_OPTION_SLIDESHOW);
+      EXPECT_EQ(Current(page->backgroundList), c.shown) << std::hex << c.stored;
+      EXPECT_EQ(page->colorBox.color, c.stored);
+      Command(d.GetHandle(), IDCANCEL);
+    }, IDD_OPTION_SLIDESHOW);
+  }
+}
+
+TEST_F(MoreOptionPagesTest, SlideShowWritesColourDurationsTransitionAndLoopAtOnce) {
+  settings.staticDuration = 300;
+  settings.transition = 1;
+  frameBackground = 0xFF445566;
+  Run([&](cMvOptionDialog& d) {
+    auto* page = PageOf<cSlideshowOptionPage>(d, IDD_OPTION_SLIDESHOW);
+    EXPECT_EQ(page->staticDuration.floatValue, 3.0f);
+    EXPECT_TRUE(IsWindowEnabled(page->transitionDuration.GetHandle()));
+    // Durations in seconds are stored in hundredths, within their ranges.
+    for (const auto& [typed, stored] : {std::pair{L"2.5", 250}, {L"0.5", 100}, {L"250", 10000}, {L"7.25", 725}}) {
+      Type(page->staticDuration, typed);
+      EXPECT_EQ(settings.staticDuration, stored) << typed;
+    }
+    Type(page->transitionDuration, L"12");
+    EXPECT_EQ(settings.transitionDuration, 1000);
+    // The colour box always shows "User Select", even for a colour of a fixed choice.
+    colorAnswer = 0xFFFFFFFF;
+    Click(page->colorBox.GetHandle());
+    EXPECT_EQ(settings.backgroundColor, 0xFFFFFFFFu);
+    EXPECT_EQ(Current(page->backgroundList), u"User Select");
+    // "Background" takes the frame's colour of that moment.
+    Choose(page->backgroundList, u"Background");
+    EXPECT_EQ(settings.backgroundColor, 0xFF445566u);
+    EXPECT_EQ(page->colorBox.color, 0xFF445566u);
+    // "User Select" cancelled keeps the colour.
+    colorAnswer = 0;
+    Choose(page->backgroundList, u"User Select");
+    EXPECT_EQ(settings.backgroundColor, 0xFF445566u);
+    Choose(page->transitionList, u"None");
+    EXPECT_EQ(settings.transition, 0);
+    EXPECT_FALSE(IsWindowEnabled(page->transitionDuration.GetHandle()));
+    Choose(page->transitionList, u"Fade");
+    EXPECT_TRUE(IsWindowEnabled(page->transitionDuration.GetHandle()));
+    Click(page->loop.GetHandle());
+    EXPECT_TRUE(settings.loop);
+    // Opacity and the zoom checks wait for Apply.
+    Type(page->opacity, L"10");
+    EXPECT_EQ(page->opacity.intValue, 50);
+    Click(page->softScale.GetHandle());
+    EXPECT_TRUE(ApplyEnabled(d));
+    Command(d.GetHandle(), IDCANCEL);
+  }, IDD_OPTION_SLIDESHOW);
+  EXPECT_EQ(settings.staticDuration, 725);
+  EXPECT_EQ(settings.transition, 1);
+  EXPECT_TRUE(settings.loop);
+  EXPECT_EQ(settings.toolBarOpacity, 200u) << "Cancel keeps what waits for Apply";
+  EXPECT_FALSE(settings.softScale);
+
+  Run([&](cMvOptionDialog& d) {
+    auto* page = PageOf<cSlideshowOptionPage>(d, IDD_OPTION_SLIDESHOW);
+    // 41140 restores the factory background without marking the page.
+    SendMessageW(page->GetHandle(), WM_COMMAND, MAKEWPARAM(cSlideshowOptionPage::kDefaultBackgroundCommand, 0), 0);
+    EXPECT_EQ(settings.backgroundColor, 0xFF2E2E2Eu);
+    EXPECT_EQ(Current(page->backgroundList), u"Default");
+    EXPECT_EQ(page->colorBox.color, 0xFF2E2E2Eu);
+    EXPECT_FALSE(ApplyEnabled(d));
+    Type(page->opacity, L"300");
+    Click(page->softScale.GetHandle());
+    Command(d.GetHandle(), IDOK);
+  }, IDD_OPTION_SLIDESHOW);
+  EXPECT_EQ(settings.toolBarOpacity, 255u);
+  EXPECT_TRUE(settings.softScale);
+}
+
+TEST_F(MoreOptionPagesTest, CaptureProductsAndPaintFollowTheRegistryAndTheSystemFolder) {
+  settings.serviceSite = u"https://example.test";
+  std::vector<std::u16string> opened;
+  OptionHost().openUrl = [&](const char16_t* url) { opened.push_back(url); };
+  struct cCase {
+    std::initializer_list<int> installed;
+    bool paint;
+  } cases[] = {{{}, false}, {{0}, true}, {{0, 1}, false}, {{1}, true}};
+  for (const cCase& c : cases) {
+    cProductKeys keys(c.installed);
+    cScratchSystemFolder system(c.paint);
+    OptionHost().systemFolder = [&](Container::cWideString& folder) {
+      folder.Assign(reinterpret_cast<const char16_t*>(system.path.c_str()));
+      return true;
+    };
+    Run([&](cMvOptionDialog& d) {
+      auto* page = PageOf<cScreenCaptureOptionPage>(d, IDD_OPTION_SCREEN_CAPTURE);
+      for (int product = 0; product < 2; ++product) {
+        const bool installed = std::find(c.installed.begin(), c.installed.end(), product) != c.installed.end();
+        EXPECT_EQ(IsWindowEnabled(page->radios[product].GetHandle()) != FALSE, installed) << product;
+        EXPECT_EQ(IsWindowVisible(page->download[product].GetHandle()) != FALSE, !installed) << product;
+      }
+      EXPECT_EQ(IsWindowEnabled(page->radios[2].GetHandle()) != FALSE, c.paint);
+      EXPECT_TRUE(IsWindowEnabled(page->radios[3].GetHandle()));
+      if (IsWindowVisible(page->download[1].GetHandle())) {
+        Click(page->download[1].GetHandle());
+        EXPECT_EQ(opened.back(), u"https://example.test/downloads/morlaven/");
+      }
+      Command(d.GetHandle(), IDCANCEL);
+    }, IDD_OPTION_SCREEN_CAPTURE);
+  }
+  // Without the maker's site there is no page to download from.
+  settings.serviceSite = u"";
+  Run([&](cMvOptionDialog& d) {
+    auto* page = PageOf<cScreenCaptureOptionPage>(d, IDD_OPTION_SCREEN_CAPTURE);
+    EXPECT_FALSE(IsWindowVisible(page->download[0].GetHandle()));
+    Command(d.GetHandle(), IDCANCEL);
+  }, IDD_OPTION_SCREEN_CAPTURE);
+}
+
+TEST_F(MoreOptionPagesTest, CapturePageLoadsAppliesAndDerivesTheProgramPath) {
+  cScratchSystemFolder system(false);
+  OptionHost().systemFolder = [&](Container::cWideString& folder) {
+    folder.Assign(reinterpret_cast<const char16_t*>(system.path.c_str()));
+    return true;
+  };
+  OptionHost().desktopFolder = [](Container::cWideString& folder) {
+    folder = u"C:\\Desk";
+    return true;
+  };
+  cCaptureSettings& c = settings.capture;
+  c.associatedProgram = 2;  // "Microsoft Paint", which this system lacks
+  c.associatedProgramPath = u"C:\\old.exe";
+  c.associatedProgramPathForUser = u"D:\\mine.exe";
+  c.saveFileFormat = u"TGA";
+  c.saveFilePath = u"C:\\Shots";
+  Run([&](cMvOptionDialog& d) {
+    auto* page = PageOf<cScreenCaptureOptionPage>(d, IDD_OPTION_SCREEN_CAPTURE);
+    std::vector<std::u16string> formats;
+    for (std::int64_t i = 0; i < page->formatList.GetList().GetItemCount(); ++i) {
+      Container::cWideString text;
+      page->formatList.GetItemText(i, text);
+      formats.push_back(Str(text));
+    }
+    EXPECT_EQ(formats, (std::vector<std::u16string>{u"png", u"jpg", u"gif", u"bmp", u"ico", u"jpc", u"jp2", u"pcx",
+                                                    u"pgx", u"pnm", u"pgm", u"ppm", u"ras", u"ska", u"tga", u"tmv"}));
+    EXPECT_EQ(Current(page->formatList), u"tga") << "found without case";
+    EXPECT_EQ(page->radios[2].GetCheck(), 1) << "a stored choice checks a disabled button";
+    EXPECT_FALSE(IsWindowVisible(page->programPath.GetHandle()));
+    EXPECT_FALSE(ApplyEnabled(d)) << "loading marks nothing";
+    // "Other program:" shows its path; the bottom Default goes back to the first product.
+    Click(page->radios[3].GetHandle());
+    EXPECT_TRUE(IsWindowVisible(page->programPath.GetHandle()));
+    EXPECT_TRUE(ApplyEnabled(d));
+    Command(page->GetHandle(), IDC_SETTING_DEFAULT);
+    EXPECT_EQ(page->radios[0].GetCheck(), 1);
+    EXPECT_EQ(page->radios[3].GetCheck(), 0);
+    // Back to Paint, then a changed prefix and the desktop as save path.
+    page->radios[2].SetCheck(1);
+    page->radios[0].SetCheck(0);
+    Type(page->fileName, L"Shot");
+    Command(page->GetHandle(), IDC_SAVE_FILE_DEFAULT);
+    Choose(page->formatList, u"jpg");
+    Command(d.GetHandle(), IDOK);
+  }, IDD_OPTION_SCREEN_CAPTURE);
+  EXPECT_EQ(c.associatedProgram, 2);
+  EXPECT_EQ(c.associatedProgramPath, u"D:\\mine.exe") << "no mspaint.exe: the user's program";
+  EXPECT_EQ(c.fileName, u"Shot");
+  EXPECT_EQ(c.saveFilePath, u"C:\\Desk");
+  EXPECT_EQ(c.saveFileFormat, u"jpg");
+}
+
+TEST_F(MoreOptionPagesTest, SaveOptionsPageWritesAtOnceAndNeverEnablesApply) {
+  settings.save.gif.colors = 64;
+  settings.save.preferredFormat = 7;  // no item: "bmp"
+  Run([&](cMvOptionDialog& d) {
+    auto* page = PageOf<cFormatOptionPage>(d, IDD_OPTION_FORMAT);
+    EXPECT_EQ(Current(page->colorsList), u"64");
+    EXPECT_EQ(Current(page->preferredList), u"bmp");
+    EXPECT_EQ(page->jpegFormat[0].GetCheck(), 1);
+    EXPECT_EQ(page->subsampling[1].GetCheck(), 1);
+    EXPECT_EQ(page->gifPalette[1].GetCheck(), 1);
+    EXPECT_EQ(page->pngScan[0].GetCheck(), 1);
+    Choose(page->preferredList, u"gif");
+    EXPECT_EQ(settings.save.preferredFormat, 2);
+    Choose(page->preferredList, u"bmp");
+    EXPECT_EQ(settings.save.preferredFormat, 5);
+    Type(page->quality, L"75");
+    EXPECT_EQ(settings.save.jpeg.quality, 75);
+    Click(page->jpegFormat[2].GetHandle());
+    EXPECT_EQ(settings.save.jpeg.formatOption, 2);
+    Click(page->subsampling[2].GetHandle());
+    EXPECT_EQ(settings.save.jpeg.subsampling, 2);
+    Click(page->jpegConfirm.GetHandle());
+    EXPECT_TRUE(settings.save.jpeg.alwaysConfirm);
+    Choose(page->colorsList, u"16");
+    EXPECT_EQ(settings.save.gif.colors, 16);
+    Click(page->transparency.GetHandle());
+    EXPECT_TRUE(settings.save.gif.transparency);
+    EXPECT_TRUE(IsWindowEnabled(page->matchColor.GetHandle()));
+    colorAnswer = 0x80102030;
+    Click(page->matchColor.GetHandle());
+    EXPECT_EQ(std::uint32_t(settings.save.gif.transparentColor), 0xFF102030u);
+    EXPECT_EQ(page->matchColor.color, 0xFF102030u);
+    Click(page->pngScan[1].GetHandle());
+    EXPECT_EQ(settings.save.png.formatOption, 1);
+    Click(page->gifConfirm.GetHandle());
+    Click(page->pngConfirm.GetHandle());
+    EXPECT_TRUE(settings.save.gif.alwaysConfirm && settings.save.png.alwaysConfirm);
+    EXPECT_FALSE(ApplyEnabled(d));
+    Command(d.GetHandle(), IDCANCEL);
+  }, IDD_OPTION_FORMAT);
+  EXPECT_EQ(settings.save.jpeg.quality, 75) << "Cancel keeps what the page wrote";
+}
+
+TEST_F(MoreOptionPagesTest, DocumentPageClampsAppliesAndActsAtOnce) {
+  Run([&](cMvOptionDialog& d) {
+    auto* page = PageOf<cDocumentOptionPage>(d, IDD_OPTION_DOCUMENT);
+    for (const auto& [box, typed, kept] : {std::tuple{&page->undoLevel, L"0", 1}, {&page->undoLevel, L"65", 64},
+                                          {&page->recentSize, L"0", 1}, {&page->recentSize, L"33", 32}}) {
+      Type(*box, typed);
+      EXPECT_EQ(box->intValue, kept) << typed;
+    }
+    Click(page->clearRecent.GetHandle());
+    Click(page->reloadFonts.GetHandle());
+    EXPECT_EQ(recentCleared, 1);
+    EXPECT_EQ(fontReloads, 1);
+    Command(d.GetHandle(), IDCANCEL);
+  }, IDD_OPTION_DOCUMENT);
+  EXPECT_TRUE(applied.empty());
+  EXPECT_EQ(settings.maxUndoLevel, 64u);
+  EXPECT_EQ(settings.maxRecentFile, 16u);
+
+  Run([&](cMvOptionDialog& d) {
+    auto* page = PageOf<cDocumentOptionPage>(d, IDD_OPTION_DOCUMENT);
+    // The buttons act without marking the page.
+    Click(page->clearRecent.GetHandle());
+    EXPECT_FALSE(ApplyEnabled(d));
+    Type(page->undoLevel, L"0");
+    Type(page->recentSize, L"33");
+    Click(page->openLast.GetHandle());
+    Command(d.GetHandle(), IDOK);
+  }, IDD_OPTION_DOCUMENT);
+  EXPECT_EQ(applied, (std::vector<std::string>{"document"}));
+  EXPECT_EQ(settings.maxUndoLevel, 1u);
+  EXPECT_EQ(settings.maxRecentFile, 32u);
+  EXPECT_TRUE(settings.openLastDocument);
+}
+
+TEST_F(MoreOptionPagesTest, BackgroundPageGridAtOnceCropAtApply) {
+  Run([&](cMvOptionDialog& d) {
+    auto* page = PageOf<cBackgroundOptionPage>(d, IDD_OPTION_BACKGROUND);
+    EXPECT_EQ(page->presetList.GetCurSel(), -1) << "the factory grid matches no preset";
+    EXPECT_EQ(page->preview.checkerSize, 8);
+    Choose(page->presetList, u"Gray");
+    EXPECT_EQ(settings.color1, 0xFFAAAAAAu);
+    EXPECT_EQ(settings.color2, 0xFF444444u);
+    EXPECT_EQ(page->color1Box.color, 0xFFAAAAAAu);
+    EXPECT_EQ(page->preview.checkerColors[1], 0xFF444444u);
+    Type(page->gridSize, L"101");
+    EXPECT_EQ(settings.gridSize, 100);
+    Type(page->gridSize, L"0");
+    EXPECT_EQ(settings.gridSize, 1);
+    Type(page->gridSize, L"12");
+    EXPECT_EQ(page->preview.checkerSize, 12);
+    // A colour box keeps the preset shown.
+    colorAnswer = 0xFF010203;
+    Click(page->color2Box.GetHandle());
+    EXPECT_EQ(settings.color2, 0xFF010203u);
+    EXPECT_EQ(Current(page->presetList), u"Gray");
+    // Crop Default waits for Apply.
+    settings.cropColor = 0xFF112233;
+    settings.cropOpacity = 50;
+    Command(page->GetHandle(), IDC_CROP_DEFAULT);
+    EXPECT_EQ(page->cropColor.color, 0xFF808080u);
+    Command(d.GetHandle(), IDCANCEL);
+  }, IDD_OPTION_BACKGROUND);
+  EXPECT_EQ(settings.color1, 0xFFAAAAAAu) << "Cancel keeps the grid";
+  EXPECT_EQ(settings.gridSize, 12);
+  EXPECT_EQ(settings.cropColor, 0xFF112233u) << "Crop Default with Cancel stores nothing";
+  EXPECT_EQ(settings.cropOpacity, 50);
+  EXPECT_TRUE(applied.empty());
+
+  Run([&](cMvOptionDialog& d) {
+    auto* page = PageOf<cBackgroundOptionPage>(d, IDD_OPTION_BACKGROUND);
+    EXPECT_EQ(Current(page->presetList), u"<none>");
+    Command(page->GetHandle(), IDC_CROP_DEFAULT);
+    Command(d.GetHandle(), IDOK);
+  }, IDD_OPTION_BACKGROUND);
+  EXPECT_EQ(settings.cropColor, 0xFF808080u);
+  EXPECT_EQ(settings.cropOpacity, 200);
+  EXPECT_EQ(applied, (std::vector<std::string>{"background"}));
+}
+
+TEST_F(MoreOptionPagesTest, QuickMaskPageStoresModeAndColourAtApply) {
+  Run([&](cMvOptionDialog& d) {
+    auto* page = PageOf<cQuickMaskOptionPage>(d, IDD_OPTION_QUICK_MASK);
+    EXPECT_EQ(page->masked.GetCheck(), 1);
+    EXPECT_EQ(page->color.color, 0x80FF0000u);
+    Click(page->selected.GetHandle());
+    colorAnswer = 0x4000FF00;
+    Click(page->color.GetHandle());
+    EXPECT_FALSE(settings.indicateSelectedAreas) << "nothing before Apply";
+    EXPECT_TRUE(ApplyEnabled(d));
+    Command(d.GetHandle(), IDOK);
+  }, IDD_OPTION_QUICK_MASK);
+  EXPECT_TRUE(settings.indicateSelectedAreas);
+  EXPECT_EQ(settings.indicateColor, 0x4000FF00u) << "alpha included";
+  EXPECT_EQ(applied, (std::vector<std::string>{"quick mask"}));
+}
+
+// ------------------------------------------------------------------ the save dialogs
+
+namespace {
+
+Window::cDialog* g_modal = nullptr;
+HWND g_modalOwner = nullptr;
+std::function<void(Window::cDialog&)> g_modalSteps;
+bool g_modalRan = false;
+
+void CALLBACK InsideTheModal(HWND, UINT, UINT_PTR timer, DWORD) {
+  if (!g_modal || !g_modal->GetHandle() || !IsWindowVisible(g_modal->GetHandle()) || g_modalRan) return;
+  KillTimer(nullptr, timer);
+  g_modalRan = true;
+  g_modalSteps(*g_modal);
+}
+
+// Runs one of the save dialogs through the save path's question with the steps done
+// inside its loop; the question's answer.
+template <class Ask, class Block>
+bool AskWith(Ask ask, Block& stored, Block& work, Window::cWindow& owner, std::function<void(HWND)> steps) {
+  g_modalSteps = [steps](Window::cDialog& d) { steps(d.GetHandle()); };
+  g_modalRan = false;
+  // The dialog is made inside the question: find it as the active popup of the owner.
+  g_modalOwner = owner.GetHandle();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+    if (g_modalRan) return;
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND window, LPARAM) -> BOOL {
+      if (GetWindow(window, GW_OWNER) != g_modalOwner || !IsWindowVisible(window)) return TRUE;
+      g_modal = dynamic_cast<Window::cDialog*>(Window::cWindow::FromHandle(window));
+      return g_modal ? FALSE : TRUE;
+    }, 0);
+    if (g_modal) InsideTheModal(nullptr, 0, id, 0);
+  });
+  const bool answer = ask(stored, work, &owner);
+  KillTimer(nullptr, timer);
+  EXPECT_TRUE(g_modalRan);
+  g_modal = nullptr;
+  return answer;
+}
+
+HWND Item(HWND dialog, int id) { return GetDlgItem(dialog, id); }
+
+template <class T>
+T* Object(HWND dialog, int id) {
+  return dynamic_cast<T*>(Window::cWindow::FromHandle(GetDlgItem(dialog, id)));
+}
+
+}  // namespace
+
+TEST_F(OptionDialogTest, JpegDialogGivesThisSaveItsValuesAndTheDefaultsOnlyWhenAsked) {
+  ShowWindow(owner.GetHandle(), SW_SHOW);
+  struct cCase {
+    bool changeDefaults;
+    std::int32_t storedQuality, storedFormat;
+  } cases[] = {{false, 90, 0}, {true, 75, 2}};
+  for (const cCase& c : cases) {
+    cMvJpegFormatSettings stored;
+    stored.alwaysConfirm = true;
+    cMvJpegFormatSettings work = stored;
+    ASSERT_TRUE(AskWith(AskJpegSaveOptions, stored, work, owner, [&](HWND d) {
+      auto* quality = Object<Window::cNumberEditBox>(d, cJPEGOptionDialog::kQuality);
+      ASSERT_NE(quality, nullptr);
+      EXPECT_EQ(quality->intValue, 90);
+      EXPECT_EQ(Object<Window::cButton>(d, IDC_BASELINE)->GetCheck(), 1);
+      EXPECT_EQ(Object<Window::cButton>(d, 1892)->GetCheck(), 1) << "4:2:2";
+      EXPECT_EQ(Object<Window::cButton>(d, IDC_CHECK_ALWAYS_CONFIRM)->GetCheck(), 1);
+      SetWindowTextW(quality->GetHandle(), L"75");
+      Click(Item(d, IDC_PROGRESSIVE));
+      if (c.changeDefaults) Click(Item(d, IDC_CHECK_DEFAULT_OPTIONS));
+      Command(d, IDOK);
+    }));
+    EXPECT_EQ(work.quality, 75);
+    EXPECT_EQ(work.formatOption, 2);
+    EXPECT_EQ(work.subsampling, 1);
+    EXPECT_EQ(stored.quality, c.storedQuality);
+    EXPECT_EQ(stored.formatOption, c.storedFormat);
+  }
+  // "Always confirm" cleared then Cancel: the question is cancelled and not asked again.
+  cMvJpegFormatSettings stored;
+  stored.alwaysConfirm = true;
+  cMvJpegFormatSettings work = stored;
+  EXPECT_FALSE(AskWith(AskJpegSaveOptions, stored, work, owner, [&](HWND d) {
+    SetWindowTextW(GetDlgItem(d, cJPEGOptionDialog::kQuality), L"10");
+    Click(Item(d, IDC_CHECK_ALWAYS_CONFIRM));
+    Command(d, IDCANCEL);
+  }));
+  EXPECT_FALSE(stored.alwaysConfirm);
+  EXPECT_EQ(stored.quality, 90);
+}
+
+TEST_F(OptionDialogTest, GifDialogShowsStoredColoursAndForcesAnOpaqueMatchColour) {
+  ShowWindow(owner.GetHandle(), SW_SHOW);
+  cMvGifFormatSettings stored;
+  stored.colors = 64;
+  cMvGifFormatSettings work = stored;
+  ASSERT_TRUE(AskWith(AskGifSaveOptions, stored, work, owner, [&](HWND d) {
+    auto* colors = Object<Window::cComboBox>(d, cGIFOptionDialog::kColorsList);
+    ASSERT_NE(colors, nullptr);
+    EXPECT_EQ(Current(*colors), u"64");
+    EXPECT_TRUE(IsWindowEnabled(Item(d, IDC_COLOR))) << "enabled whatever Transparency says";
+    Choose(*colors, u"16");
+    Click(Item(d, IDC_CHECK_TRANSPARENCY));
+    colorAnswer = 0x80123456;
+    Click(Item(d, IDC_COLOR));
+    EXPECT_EQ(Object<Window::cColorBox>(d, IDC_COLOR)->color, 0xFF123456u);
+    Click(Item(d, IDC_CHECK_TRANSPARENCY));
+    EXPECT_FALSE(IsWindowEnabled(Item(d, IDC_COLOR)));
+    Click(Item(d, IDC_CHECK_TRANSPARENCY));
+    Click(Item(d, IDC_CHECK_DEFAULT_OPTIONS));
+    Command(d, IDOK);
+  }));
+  EXPECT_EQ(work.colors, 16);
+  EXPECT_TRUE(work.transparency);
+  EXPECT_EQ(std::uint32_t(work.transparentColor), 0xFF123456u);
+  EXPECT_EQ(stored.colors, 16);
+  EXPECT_EQ(std::uint32_t(stored.transparentColor), 0xFF123456u);
+
+  // A count not in the list shows "256"; without the change box the block keeps its own.
+  cMvGifFormatSettings odd;
+  odd.colors = 20;
+  cMvGifFormatSettings oddWork = odd;
+  ASSERT_TRUE(AskWith(AskGifSaveOptions, odd, oddWork, owner, [&](HWND d) {
+    EXPECT_EQ(Current(*Object<Window::cComboBox>(d, cGIFOptionDialog::kColorsList)), u"256");
+    Click(Item(d, IDC_RADIO_DEFAULT));
+    Command(d, IDOK);
+  }));
+  EXPECT_EQ(oddWork.formatOption, 0);
+  EXPECT_EQ(odd.formatOption, 1);
+  EXPECT_EQ(odd.colors, 20);
+}
+
+TEST_F(OptionDialogTest, PngDialogInterlaceForThisSaveOrTheDefaults) {
+  ShowWindow(owner.GetHandle(), SW_SHOW);
+  for (bool change : {false, true}) {
+    cMvPngFormatSettings stored;
+    cMvPngFormatSettings work = stored;
+    ASSERT_TRUE(AskWith(AskPngSaveOptions, stored, work, owner, [&](HWND d) {
+      EXPECT_EQ(Object<Window::cButton>(d, IDC_PNG_SCAN_PROGRESSIVE)->GetCheck(), 1);
+      Click(Item(d, IDC_PNG_SCAN_INTERLACED));
+      if (change) Click(Item(d, IDC_CHECK_DEFAULT_OPTIONS));
+      Command(d, IDOK);
+    }));
+    EXPECT_EQ(work.formatOption, 1);
+    EXPECT_EQ(stored.formatOption, change ? 1 : 0);
+  }
+}

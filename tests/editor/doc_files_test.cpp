@@ -70,9 +70,10 @@ class cFilesHost : public cRecordingHost {
     block.quality = 55;
     return true;
   }
-  bool AskGifOptions(cMvGifFormatSettings& block, std::int32_t& transparent) override {
+  bool AskGifOptions(cMvGifFormatSettings& work) override {
     log.push_back("gif dialog");
-    transparent = 0x123456;
+    work.transparency = true;
+    work.transparentColor = 0x123456;
     return dialogOk;
   }
   bool AskPngOptions(cMvPngFormatSettings& block) override {
@@ -521,18 +522,32 @@ TEST_F(DocFiles, SaveOptionsPerExtension) {
     EXPECT_EQ(options.pngInterlace, c.interlace);
     EXPECT_EQ(options.transparentColor, -1);
   }
-  // GIF diffusion is on by default; with the dialog the transparent colour comes from it.
+  // A stored transparent colour reaches the save whenever transparency is on, without
+  // a dialog too.
+  host.settings.gif.transparency = true;
+  host.settings.gif.transparentColor = std::int32_t(0xFF102030u);
+  {
+    PictureFile::cPictureSaveOptions stored;
+    ASSERT_TRUE(ChooseSaveFormatOptions(stored, u"gif"));
+    EXPECT_EQ(stored.keepTransparency, 1);
+    EXPECT_EQ(stored.transparentColor, std::int32_t(0xFF102030u));
+  }
+  host.settings.gif.transparency = false;
+  // GIF diffusion is on by default; the dialog's choices go to this save only.
   host.settings.gif.alwaysConfirm = true;
   PictureFile::cPictureSaveOptions options;
   ASSERT_TRUE(ChooseSaveFormatOptions(options, u"gif"));
   EXPECT_EQ(options.errorDiffusion, 1);
   EXPECT_EQ(options.transparentColor, 0x123456);
-  // The JPEG dialog's quality is kept as the last quality.
+  EXPECT_FALSE(host.settings.gif.transparency) << "the stored block is not the dialog's";
+  EXPECT_EQ(host.settings.gif.transparentColor, std::int32_t(0xFF102030u));
+  // The JPEG dialog's quality is kept as the last quality, not as the stored one.
   host.settings.jpeg.alwaysConfirm = true;
   options = {};
   ASSERT_TRUE(ChooseSaveFormatOptions(options, u"jpg"));
   EXPECT_EQ(options.quality, 55);
   EXPECT_EQ(host.settings.lastJpegQuality, 55);
+  EXPECT_EQ(host.settings.jpeg.quality, 90);
   host.dialogOk = false;
   for (const char16_t* ext : {u"jpg", u"gif"}) EXPECT_FALSE(ChooseSaveFormatOptions(options, ext));
   host.settings.png.alwaysConfirm = true;
