@@ -27,7 +27,7 @@ void InstallPresetHost(cMainFrame& frame) {
   h.statusText = [&frame](const Container::cWideString& text) { frame.SetStatusText(text.c_str()); };
   h.lastSaveCopyPath = []() -> Container::cWideString {
     cMvApp* app = GetMvApp();
-    return app ? app->GetSettings().lastSaveACopyFilePath : Container::cWideString();
+    return app ? Container::cWideString(app->GetSettings().save.lastSaveACopyFilePath.c_str()) : Container::cWideString();
   };
   h.roots = [] { return ProgramLibraryRoots(); };
   cToolPanelHooks& t = ToolPanelHooks();
