@@ -4,32 +4,20 @@
 #include "dialogs/more_option_pages.h"
 #include "dialogs/option_dialog.h"
 #include "dialogs/option_page_tables.h"
+#include "dialogs/option_controls_win.h"
 #include "resources/resource_ids.h"
 
 namespace {
 
-void Bind(Window::cWindow& control, HWND dialog, int id, std::uint32_t extra = 0) {
-  if (HWND child = GetDlgItem(dialog, id)) control.Subclass(child, extra);
-}
+using OptionControls::Bind;
+using OptionControls::CheckRadio;
+using OptionControls::IndexOf;
+using OptionControls::kJpegFormatIds;
+using OptionControls::kPaletteIds;
+using OptionControls::kScanIds;
+using OptionControls::kSubsamplingIds;
 
 cProgramSettings* Settings() { return OptionHost().settings; }
-
-constexpr std::int32_t kJpegFormatIds[3] = {IDC_BASELINE, IDC_OPTIMIZE, IDC_PROGRESSIVE};
-constexpr std::int32_t kSubsamplingIds[3] = {1891, 1892, 1893};
-constexpr std::int32_t kPaletteIds[2] = {IDC_RADIO_DEFAULT, IDC_RADIO_OPTIMIZED};
-constexpr std::int32_t kScanIds[2] = {IDC_PNG_SCAN_PROGRESSIVE, IDC_PNG_SCAN_INTERLACED};
-
-template <std::size_t N>
-void CheckRadio(Window::cButton (&buttons)[N], std::int32_t value) {
-  for (std::size_t i = 0; i < N; ++i) buttons[i].SetCheck(std::int32_t(i) == value ? 1 : 0);
-}
-
-template <std::size_t N>
-std::int32_t IndexOf(const std::int32_t (&ids)[N], std::uint32_t id) {
-  for (std::size_t i = 0; i < N; ++i)
-    if (std::uint32_t(ids[i]) == id) return std::int32_t(i);
-  return -1;
-}
 
 void Run(const std::function<void()>& action) {
   if (action) action();

@@ -76,22 +76,6 @@ std::u16string WidenBytes(std::string_view bytes) {
   return wide;
 }
 
-std::string PercentEncode(std::u16string_view text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char b : Utf16ToUtf8(text)) {
-    if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '-' || b == '.' ||
-        b == '_' || b == '~') {
-      out.push_back(char(b));
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[b >> 4]);
-      out.push_back(kHex[b & 15]);
-    }
-  }
-  return out;
-}
-
 std::u16string BuildUpdateRequest(std::u16string_view absoluteAddress) {
   std::u16string request = u"GET ";
   request += absoluteAddress;

@@ -29,8 +29,6 @@ bool ParseServiceAddress(std::u16string_view setting, cServiceAddress& out);
 std::string WideToNarrowText(std::u16string_view text);
 // Bytes widened one by one (ISO 8859-1), as the update reply is read.
 std::u16string WidenBytes(std::string_view bytes);
-// RFC 3986 percent-encoding of everything but the unreserved characters, over UTF-8.
-std::string PercentEncode(std::u16string_view text);
 
 // The update request for an absolute address: GET with the whole address as target.
 std::u16string BuildUpdateRequest(std::u16string_view absoluteAddress);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/core/app_commands_model.h"
 #include "foundation/utf.h"
 
 namespace Online {
@@ -82,7 +83,7 @@ std::u16string DownloadNoticeText(cTransport& transport, const cServiceAddress& 
   request.method = "GET";
   // The id is the program's own key name; encoded all the same, so no setting can
   // bend the request line.
-  request.path = "/notice/?app_id=" + PercentEncode(appId);
+  request.path = "/notice/?app_id=" + AppCommands::PercentEncode(appId);
   std::unique_ptr<cConnection> connection = transport.Request(server, request);
   if (!connection) return {};
   cRunningGuard guard(connection.get(), running, runningLock);
@@ -245,7 +246,7 @@ cUploadProgress UploadPhoto(cTransport& transport, const cUploadRequest& request
 
   cHttpRequest http;
   http.method = "POST";
-  http.path = "/" + (request.targetId.empty() ? std::string("me") : PercentEncode(request.targetId)) + "/photos";
+  http.path = "/" + (request.targetId.empty() ? std::string("me") : AppCommands::PercentEncode(request.targetId)) + "/photos";
   http.headers.push_back("Authorization: Bearer " + request.accessToken);
   http.headers.push_back("Content-Type: multipart/form-data; boundary=" + std::string(kUploadBoundary));
   http.bodyLength = static_cast<std::uint32_t>(total);
