@@ -8,6 +8,9 @@
 #include "editor/doc.h"
 #include "panels/tool/filter_command.h"
 #include "panels/tool/tool_attr_bar.h"
+#include "panels/tool/tool_tree_parts.h"
+#include "presets/clip_browse_panel_win.h"
+#include "presets/custom_browse_panel_win.h"
 #include "presets/font_browse.h"
 #include "resources/resource_ids.h"
 
@@ -67,6 +70,34 @@ void InstallToolPanels(cMainFrame& frame) {
     if (!browser->CreateFromTemplate(0, u"", WS_CHILD | WS_CLIPCHILDREN, {0, 0, client.right, client.bottom}, panel, -1))
       return nullptr;
     return browser;
+  };
+  h.makeClipBrowser = [&frame](Window::cWindow* panel) -> std::unique_ptr<Window::cDialog> {
+    auto browser = std::make_unique<cClipBrowsePanel>();
+    cMvApp* app = GetMvApp();
+    browser->settings = app ? &app->GetSettings() : nullptr;
+    browser->tabletLayout = MainFrame::IsTabletMode();
+    browser->favorites = &frame.GetFavorites().clips;
+    RECT client{};
+    if (panel && panel->GetHandle()) GetClientRect(panel->GetHandle(), &client);
+    if (!browser->Create(panel, {0, 0, client.right, client.bottom})) return nullptr;
+    return browser;
+  };
+  // The image picker's panel lives as long as the picker: it deletes itself with its window.
+  ImagePickerHooks().makeBrowsePanel = [&frame](Window::cDialog& picker) -> Window::cWindow* {
+    auto browser = std::make_unique<cCustomBrowsePanel>();
+    cMvApp* app = GetMvApp();
+    browser->settings = app ? &app->GetSettings() : nullptr;
+    browser->tabletLayout = MainFrame::IsTabletMode();
+    browser->folderFavorites = &frame.GetFavorites().folders;
+    browser->clipFavorites = &frame.GetFavorites().clips;
+    browser->passPicked = [&picker](const char16_t* path) {
+      if (auto* dialog = dynamic_cast<cCustomBrowseDialog*>(&picker)) dialog->OnPicked(path);
+    };
+    RECT client{};
+    if (picker.GetHandle()) GetClientRect(picker.GetHandle(), &client);
+    if (!browser->Create(&picker, {0, 0, client.right, client.bottom})) return nullptr;
+    browser->SetAutoDelete(true);
+    return browser.release();
   };
   h.relayoutBar = [] {
     if (g_toolAttrBar) g_toolAttrBar->RecalcLayout();

@@ -75,6 +75,9 @@ struct cToolPanelHooks {
   // Font browse issue: makes the characters page's font and character browser as a
   // hidden child of the panel (null: the page stays blank).
   std::function<std::unique_ptr<Window::cDialog>(Window::cWindow* panel)> makeCharacterBrowser;
+  // Clip browsing issue: makes the clip tool's clip browser as a hidden child of the
+  // panel (null: the page stays blank).
+  std::function<std::unique_ptr<Window::cDialog>(Window::cWindow* panel)> makeClipBrowser;
 };
 cToolPanelHooks& ToolPanelHooks();
 
@@ -153,6 +156,7 @@ class cToolPanel : public Window::cDialog {
   cToolPreviewPart* GetPreview() const { return m_preview.get(); }
   // The characters page's browser once it was made; null before.
   Window::cDialog* GetCharacterBrowser() const { return m_characters.get(); }
+  Window::cDialog* GetClipBrowser() const { return m_clips.get(); }
   // The library dialog holding the seven preset set dialogs; shown in place of the
   // pages while the library tool is current.
   cLibraryDialogEx* GetLibrary() const { return m_library.get(); }
@@ -168,6 +172,7 @@ class cToolPanel : public Window::cDialog {
   std::vector<std::unique_ptr<cToolPage>> m_pages;
   std::unique_ptr<cToolPreviewPart> m_preview;
   std::unique_ptr<Window::cDialog> m_characters;
+  std::unique_ptr<Window::cDialog> m_clips;
   std::unique_ptr<cLibraryDialogEx> m_library;
   cSubToolBar m_subTools;
   cAttrCategoryPanel m_header;

@@ -313,6 +313,11 @@ void cToolPanel::UpdateForTool(bool force) {
     changed = true;
   }
   if (m_characters) ShowStyled(*m_characters, plan.characters);
+  if (plan.clips && !m_clips && ToolPanelHooks().makeClipBrowser) {
+    m_clips = ToolPanelHooks().makeClipBrowser(this);
+    changed = true;
+  }
+  if (m_clips) ShowStyled(*m_clips, plan.clips);
   // The library tool shows the preset sets in place of the pages.
   const bool library = t == ID_TOOL_LIBRARY && m_library;
   ShowStyled(m_tree, plan.tree && !library);
@@ -363,6 +368,7 @@ void cToolPanel::Layout(bool& changed) {
   if (r.bottom < r.top) r.bottom = r.top;
   Place(m_tree, r);
   if (m_characters && Styled(*m_characters)) changed |= Place(*m_characters, r);
+  if (m_clips && Styled(*m_clips)) changed |= Place(*m_clips, r);
   if (m_library) Place(*m_library, r);
 }
 
