@@ -9,3 +9,15 @@ void InstallShellFileOperations();
 class cMainFrame;
 void InstallBrowser(cMainFrame& frame);
 void ConnectBrowser(cMainFrame& frame);
+
+#ifdef MV_TEST_HOOK
+#include <string>
+
+#include "foundation/wide_string.h"
+// Test build: the item of the path becomes the only selected and the current item of the
+// clip panel's list or the docked browse list (the latter browsed to its folder when no
+// list shows it), and that list takes the keyboard focus; false when no list shows it.
+bool FocusBrowsedItem(const std::u16string& path);
+// Test build: the focused list's item and the batch list's files, one line each.
+void DumpBrowser(Container::cWideString& log);
+#endif

@@ -18,6 +18,11 @@
 #include "fileformats/pictures/picture_file.h"
 #include "foundation/data_folders.h"
 #include "panels/tool/tool_attr_bar.h"
+#include "presets/clip_browse_panel_win.h"
+#ifdef MV_TEST_HOOK
+#include "batch/batch_frame_win.h"
+#include "batch/batch_list_view_win.h"
+#endif
 #include "resources/resource_ids.h"
 #include "toolkit/core/ui_text.h"
 #include "toolkit/frames/toolkit_utilities.h"
@@ -174,3 +179,55 @@ void ConnectBrowser(cMainFrame& frame) {
     return g_panel->BrowseToFolder(path);
   };
 }
+
+#ifdef MV_TEST_HOOK
+namespace {
+std::u16string g_focused;
+}
+
+bool FocusBrowsedItem(const std::u16string& path) {
+  g_focused.clear();
+  std::vector<cBrowseListView*> lists;
+  if (cToolAttrBar* bar = GetToolAttrBar(); bar && bar->GetHandle())
+    if (auto* clips = dynamic_cast<cClipBrowsePanel*>(bar->GetToolPanel().GetClipBrowser()))
+      if (clips->GetHandle()) lists.push_back(&clips->listPanel.list);
+  if (g_panel && g_panel->GetHandle()) lists.push_back(&g_panel->GetList());
+  auto find = [&](cBrowseListView*& list, std::int64_t& index) {
+    for (cBrowseListView* candidate : lists) {
+      index = candidate->GetHandle() ? candidate->FindItemByPath(path.c_str()) : -1;
+      if (index >= 0) {
+        list = candidate;
+        return true;
+      }
+    }
+    return false;
+  };
+  cBrowseListView* list = nullptr;
+  std::int64_t index = -1;
+  if (!find(list, index) && g_panel && g_panel->GetHandle()) {
+    g_panel->BrowseToFolder(Container::cWideString(path.c_str()));
+    find(list, index);
+  }
+  if (!list) return false;
+  list->SelectItem(index, false, false);
+  list->SetCurrentItem(index);
+  SetFocus(list->GetHandle());
+  g_focused = path;
+  return true;
+}
+
+void DumpBrowser(Container::cWideString& log) {
+  Container::cWideString line;
+  line.Format(u"browser focused [%s] in %d\r\n", g_focused.c_str(),
+              GetFocus() && g_panel && g_panel->GetHandle() && IsChild(g_panel->GetHandle(), GetFocus()) ? 1 : 0);
+  log.Append(line);
+  log.Append(u"batch-list");
+  if (Morlaven::cBatchFrame* frame = Morlaven::GetBatchFrame(); frame && frame->GetHandle())
+    for (const std::u16string& file : frame->GetDialog().GetList().GetPaths()) {
+      log.Append(u" [");
+      log.Append(file.c_str());
+      log.Append(u"]");
+    }
+  log.Append(u"\r\n");
+}
+#endif

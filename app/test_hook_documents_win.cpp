@@ -23,6 +23,7 @@
 #include "app/filter_dialogs.h"
 #include "app/filter_list.h"
 #include "app/view_frame_wiring.h"
+#include "app/browser_wiring.h"
 #include "app/text_trace.h"
 #include "app/option_trace.h"
 #include "app/tool_panels.h"
@@ -605,6 +606,10 @@ void RunDocumentTestStep(const cTestStep& step) {
     case TestStep::Reset:
       Reset(step.path);
       break;
+    case TestStep::ListFocus:
+      FocusBrowsedItem(step.path);
+      Pump();
+      break;
     default:
       break;
   }
@@ -919,6 +924,7 @@ void DumpState(Container::cWideString& log) {
   DumpViewFrame(log);
   DumpTextTrace(log);
   DumpOptionTrace(log);
+  DumpBrowser(log);
   // Windows shown since the last dump (the closed ones noted on the way) and those up now.
   std::vector<std::u16string> shown = g_seenWindows;
   g_seenWindows.clear();

@@ -85,6 +85,10 @@ class cFileBrowsePanel : public Window::cDialog {
   Container::cWideString m_currentFolder;
 };
 
+// Enter pressed on a window inside the panel. The panel's OK takes it: the dialog
+// manager would send IDOK past the nested panels to the outermost dialog.
+bool IsEnterInside(const Window::cWindow& panel, const tagMSG* message);
+
 // The docked browse panel of the main window; null while there is none.
 cFileBrowsePanel* GetDockedBrowsePanel();
 void SetDockedBrowsePanel(cFileBrowsePanel* panel);

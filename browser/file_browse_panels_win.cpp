@@ -35,6 +35,11 @@ bool HasFocusIn(Window::cWindow& window) {
 
 }  // namespace
 
+bool IsEnterInside(const Window::cWindow& panel, const tagMSG* message) {
+  return message && message->message == WM_KEYDOWN && message->wParam == VK_RETURN && panel.GetHandle() &&
+         message->hwnd && IsChild(panel.GetHandle(), message->hwnd);
+}
+
 cFileBrowsePanel* GetDockedBrowsePanel() { return g_docked; }
 void SetDockedBrowsePanel(cFileBrowsePanel* panel) { g_docked = panel; }
 
@@ -238,6 +243,10 @@ void cFileBrowsePanel::OnOK() {
 }
 
 bool cFileBrowsePanel::PreTranslateMessage(tagMSG* message) {
+  if (IsEnterInside(*this, message)) {
+    OnOK();
+    return true;
+  }
   if (treePanel.GetHandle() && IsWindowVisible(treePanel.GetHandle()) && treePanel.PreTranslateMessage(message))
     return true;
   if (listPanel.GetHandle() && IsWindowVisible(listPanel.GetHandle()) && listPanel.PreTranslateMessage(message))

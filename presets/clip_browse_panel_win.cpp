@@ -89,6 +89,10 @@ bool cClipBrowsePanel::OnUpdateControl(Window::cControlModifier* modifier) {
 void cClipBrowsePanel::UpdateControlStates(Window::cWindow* target) { listPanel.UpdateControlStates(target); }
 
 bool cClipBrowsePanel::PreTranslateMessage(tagMSG* message) {
+  if (IsEnterInside(*this, message)) {
+    OnOK();
+    return true;
+  }
   if (IsShown(treePanel) && treePanel.PreTranslateMessage(message)) return true;
   return listPanel.GetHandle() && listPanel.PreTranslateMessage(message);
 }

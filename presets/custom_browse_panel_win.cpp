@@ -128,6 +128,10 @@ bool cCustomBrowsePanel::OnNotify(tagNMHDR* header, Window::LResult* result) {
 }
 
 bool cCustomBrowsePanel::PreTranslateMessage(tagMSG* message) {
+  if (IsEnterInside(*this, message)) {
+    OnOK();
+    return true;
+  }
   if (IsShown(categories) && categories.PreTranslateMessage(message)) return true;
   if (IsShown(fileTreePanel) && fileTreePanel.PreTranslateMessage(message)) return true;
   if (IsShown(clipTreePanel) && clipTreePanel.PreTranslateMessage(message)) return true;

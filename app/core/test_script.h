@@ -68,6 +68,10 @@
 //   optiontrace <0|1> opens the option dialog, switches to the View page and chooses the
 //                    Skin page's "Gray" preset, then closes it with OK (1) or Cancel (0);
 //                    the dump writes the time to the first painted frame and of each step
+//   listfocus <path> the file's item becomes the selected and current item of the clip
+//                    panel's list or the docked browse list (browsed to its folder when
+//                    neither shows it) and that list takes the focus; the dump writes it
+//                    and the batch list's files
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
@@ -76,7 +80,7 @@
 enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump,
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
                                       StandIns, ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop,
-                                      FilterDrag, ControlDrag, ViewOpen, TextTrace, Answer, OptionTrace };
+                                      FilterDrag, ControlDrag, ViewOpen, TextTrace, Answer, OptionTrace, ListFocus };
 
 struct cTestStep {
   TestStep kind;

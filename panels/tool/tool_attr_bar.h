@@ -42,6 +42,8 @@ class cToolAttrBar : public Window::cControlBar {
   cPoint CalcSize(cPoint proposed, bool ownWidth, bool ownHeight, bool vertical) override;
   void UpdateControlStates(Window::cWindow* target) override;
   void OnHScroll(std::uint32_t, std::uint32_t, Window::cWindow*) override {}
+  // The browse page's panel first: Enter in its list activates the item there.
+  bool PreTranslateMessage(tagMSG* message) override;
 
   void ShowPageForCommand(std::int32_t command);
   void SetPageKind(std::int32_t kind);

@@ -176,3 +176,12 @@ void cToolAttrBar::SetPageKind(std::int32_t kind) {
     }
   RecalcLayout();
 }
+
+bool cToolAttrBar::PreTranslateMessage(tagMSG* message) {
+  if (m_browse.GetHandle() && IsWindowVisible(m_browse.GetHandle()))
+    for (HWND child = GetWindow(m_browse.GetHandle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      Window::cWindow* object = Window::cWindow::FromHandle(child);
+      if (object && IsWindowVisible(child) && object->PreTranslateMessage(message)) return true;
+    }
+  return Window::cControlBar::PreTranslateMessage(message);
+}

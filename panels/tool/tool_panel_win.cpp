@@ -429,6 +429,8 @@ void cToolPanel::ShowStyleItem(Style::cStyle::cItem* item) {
 bool cToolPanel::PreTranslateMessage(tagMSG* message) {
   if (Visible(m_tree) && m_tree.PreTranslateMessage(message)) return true;
   if (m_library && Visible(*m_library) && m_library->PreTranslateMessage(message)) return true;
+  // Enter in the clip list activates the clip (the clip panel's own dialogs take it).
+  if (m_clips && Visible(*m_clips) && m_clips->PreTranslateMessage(message)) return true;
   return m_handle && IsDialogMessageW(m_handle, message);
 }
 

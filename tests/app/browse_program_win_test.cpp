@@ -1,0 +1,94 @@
+// The browser's Enter in the real program, one run for both: with the clip tool current,
+// Enter on a clip in the clip panel's list drops the clip's objects centred into the
+// edited document; with the batch frame active, Enter on a picture in the docked browse
+// list adds it to the batch list.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/test_program_win.h"
+#include "document/picture_object.h"
+#include "document/scene.h"
+#include "fileformats/native/mv_file.h"
+#include "foundation/scratch_folder.h"
+#include "foundation/utf.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using TestProgram::Windows;
+
+struct cState {
+  std::string history, placement, focused, batch;
+};
+
+std::vector<cState> ReadStates(const std::string& bytes) {
+  std::string text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
+  std::vector<cState> states;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == "state") states.emplace_back();
+    if (states.empty()) continue;
+    if (line.rfind("history 0 ", 0) == 0) states.back().history = line;
+    if (line.rfind("placement 0", 0) == 0) states.back().placement = line;
+    if (line.rfind("browser focused ", 0) == 0) states.back().focused = line;
+    if (line.rfind("batch-list", 0) == 0) states.back().batch = line;
+  }
+  return states;
+}
+
+std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+
+TEST(BrowseProgram, EnterDropsAClipCentredAndAddsAPictureToTheBatch) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  // The photo being edited (640 x 480), and a second picture in a folder of its own.
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png");
+  ASSERT_FALSE(photo.empty());
+  folder.Write("pics/keep.txt", "");
+  const std::u16string picture = TestProgram::SavePhoto(folder, "pics/beach.png", 32, 24);
+  ASSERT_FALSE(picture.empty());
+  // A clip of one 40 x 20 image in the user's clip folder of the portable documents root.
+  folder.Write("Library/User/Clips/keep.txt", "");
+  const std::u16string clip = Windows(folder.File("Library/User/Clips/star.tmv"));
+  {
+    Morlaven::cMvScene scene;
+    scene.width = 40;
+    scene.height = 20;
+    auto image = std::make_unique<Morlaven::cMvImage>();
+    image->CreatePicture({40, 20}, u"Star");
+    image->picture.Fill(0xFFE05040u);
+    scene.root.AddChild(std::move(image));
+    Morlaven::cMvFile file;
+    ASSERT_TRUE(file.SaveDocument(clip.c_str(), scene));
+  }
+
+  const std::string script = "idle\npost " + std::to_string(ID_TOOL_CLIPS) + "\nidle\nlistfocus " + Narrow(clip) +
+                             "\nkeydown 13 28\nkeyup 13 28\nidle\ndump state\n"
+                             "post " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\nlistfocus " +
+                             Narrow(picture) + "\nkeydown 13 28\nkeyup 13 28\nidle\ndump state\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, photo, process));
+  const std::vector<cState> states = TestProgram::RunUntil(process, TestProgram::LogOf(folder), 2, ReadStates);
+  ASSERT_EQ(states.size(), 2u) << cScratchFolder::ReadBytes(TestProgram::LogOf(folder)).size();
+
+  // The clip's image lands as one drop step, its middle on the canvas middle (320, 240).
+  EXPECT_NE(states[0].focused.find("star.tmv"), std::string::npos) << states[0].focused;
+  EXPECT_NE(states[0].history.find("undo 1 redo 0 | Image Drop"), std::string::npos) << states[0].history;
+  EXPECT_EQ(states[0].placement, "placement 0 300,230") << states[0].placement;
+  EXPECT_EQ(states[0].batch, "batch-list");
+
+  // The batch frame active: the picture joins the batch list, the document is untouched.
+  EXPECT_NE(states[1].focused.find("beach.png"), std::string::npos) << states[1].focused;
+  EXPECT_EQ(states[1].batch, "batch-list [" + Narrow(picture) + "]") << states[1].batch;
+  EXPECT_NE(states[1].history.find("undo 1 redo 0 |"), std::string::npos) << states[1].history;
+}
+
+}  // namespace
