@@ -347,6 +347,77 @@ TEST_F(ToolAttrBarTest, BatchProcessRestoresTheMinimisedFrame) {
   EXPECT_FALSE(IsIconic(batch.GetHandle()));
 }
 
+// A panel that notes every message offered to it and takes Enter.
+class cEnterTaker : public Window::cDialog {
+ public:
+  bool PreTranslateMessage(tagMSG* message) override {
+    if (message->message != WM_KEYDOWN || message->wParam != VK_RETURN) return false;
+    ++enters;
+    return true;
+  }
+  int enters = 0;
+};
+
+TEST_F(ToolPanelTest, TheClipToolShowsTheClipBrowserMadeOnceInPlaceOfThePages) {
+  int made = 0;
+  cEnterTaker* browser = nullptr;
+  ToolPanelHooks().makeClipBrowser = [&](Window::cWindow* parent) -> std::unique_ptr<Window::cDialog> {
+    ++made;
+    auto taker = std::make_unique<cEnterTaker>();
+    taker->CreateFromTemplate(0, u"", WS_CHILD, cRect(0, 0, 10, 10), parent, -1);
+    browser = taker.get();
+    return taker;
+  };
+  MSG enter{};
+  enter.message = WM_KEYDOWN;
+  enter.wParam = VK_RETURN;
+  Switch(ID_TOOL_SHAPE);
+  EXPECT_EQ(made, 0);
+  Switch(ID_TOOL_CLIPS);
+  ASSERT_EQ(made, 1);
+  ASSERT_EQ(panel.GetClipBrowser(), browser);
+  EXPECT_TRUE(IsWindowVisible(browser->GetHandle()));
+  EXPECT_FALSE(IsWindowVisible(panel.GetTreePanel().GetHandle()));
+  RECT client{}, placed{};
+  GetClientRect(panel.GetHandle(), &client);
+  GetWindowRect(browser->GetHandle(), &placed);
+  MapWindowPoints(nullptr, panel.GetHandle(), reinterpret_cast<POINT*>(&placed), 2);
+  EXPECT_EQ(placed.right, client.right);
+  EXPECT_EQ(placed.bottom, client.bottom);
+  enter.hwnd = browser->GetHandle();
+  EXPECT_TRUE(panel.PreTranslateMessage(&enter));
+  EXPECT_EQ(browser->enters, 1);
+
+  // Another tool hides it (Enter no longer reaches it); coming back shows the same one.
+  // (No window: the panel's own dialog handling leaves it alone.)
+  Switch(ID_TOOL_SHAPE);
+  EXPECT_FALSE(IsWindowVisible(browser->GetHandle()));
+  enter.hwnd = nullptr;
+  panel.PreTranslateMessage(&enter);
+  EXPECT_EQ(browser->enters, 1);
+  Switch(ID_TOOL_CLIPS);
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(IsWindowVisible(browser->GetHandle()));
+}
+
+TEST_F(ToolAttrBarTest, TheBrowsePagePanelTakesEnterBeforeThePage) {
+  cEnterTaker browsePanel;
+  ASSERT_TRUE(browsePanel.CreateFromTemplate(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 10, 10), &bar.GetBrowsePanel(), -1));
+  MSG enter{};
+  enter.hwnd = browsePanel.GetHandle();
+  enter.message = WM_KEYDOWN;
+  enter.wParam = VK_RETURN;
+  tool = ID_TOOL_BROWSE;
+  bar.ShowPageForCommand(ID_TOOL_BROWSE);
+  EXPECT_TRUE(bar.PreTranslateMessage(&enter));
+  EXPECT_EQ(browsePanel.enters, 1);
+  tool = ID_TOOL_SHAPE;
+  bar.ShowPageForCommand(ID_TOOL_SHAPE);
+  bar.PreTranslateMessage(&enter);
+  EXPECT_EQ(browsePanel.enters, 1);
+  browsePanel.Destroy();
+}
+
 TEST_F(ToolAttrBarTest, CharactersListIsFilledOnceWith224Items) {
   tool = ID_TOOL_CHARACTERS;
   bar.ShowPageForCommand(ID_TOOL_CHARACTERS);
