@@ -125,6 +125,8 @@ class ClipPanels : public ::testing::Test {
     ClipBrowseHooks() = {};
     SetShellListOperations(nullptr);
     DeleteDirectoryTree(U16(root).c_str());
+    // The toolkit must not keep this fixture's skin.
+    Skin::SetCurrentSkin(previous);
   }
   std::wstring Clips() const { return root + L"\\docs\\Library\\User\\Clips"; }
   static void SelectOnly(cBrowseListView& list, std::int64_t index) {
@@ -134,6 +136,7 @@ class ClipPanels : public ::testing::Test {
     list.SetCurrentItem(index);
   }
 
+  Skin::cSkin* previous = Skin::GetCurrentSkin();
   TestSkin::cTestSkin skin;
   PictureFile::cPictureFileFactory factory;
   cShellListFileOperations operations;
