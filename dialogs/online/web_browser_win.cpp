@@ -100,10 +100,16 @@ class cOleBrowserEngine : public cBrowserEngine {
       events.browser->Release();
       events.browser = nullptr;
     }
-    if (m_window->browser) m_window->browser->Release();
+    if (m_window->browser) {
+      // A navigation still under way holds the control past our release.
+      m_window->browser->Stop();
+      m_window->browser->Release();
+    }
     m_window->browser = nullptr;
     if (m_window->oleObject) {
       m_window->oleObject->Close(OLECLOSE_NOSAVE);
+      // The sites live in the window object; a control released later must not reach them.
+      m_window->oleObject->SetClientSite(nullptr);
       m_window->oleObject->Release();
     }
     m_window->oleObject = nullptr;
