@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -588,6 +589,7 @@ TEST_F(BrowserWindow, TheCaptionDialogPresetsItsHintAndOffersFourAudiences) {
   const std::filesystem::path path = std::filesystem::temp_directory_path() / "mv_upload_dialog.bmp";
   Painter::cPicture source;
   ASSERT_TRUE(source.Create32(64, 48));
+  source.Fill(0xFF4080C0u);
   PictureFile::cPictureFileFactory factory;
   ASSERT_TRUE(factory.SavePicture(source, path.u16string().c_str(), PictureFile::cPictureSaveOptions{}));
 
@@ -626,6 +628,15 @@ TEST_F(BrowserWindow, TheCaptionDialogPresetsItsHintAndOffersFourAudiences) {
         dialog.audience.SetCurSel(c.chosen);
         SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_FACEBOOK_PRIVACY, Window::cComboBox::kNotifyChosen),
                      LPARAM(dialog.audience.GetHandle()));
+      }
+      // Kept on screen for a look when asked.
+      if (const char* pause = std::getenv("MV_UPLOAD_SHOW_MS")) {
+        const DWORD until = GetTickCount() + DWORD(std::atoi(pause));
+        while (GetTickCount() < until) {
+          MSG m;
+          while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+          Sleep(20);
+        }
       }
       PostMessageW(window, WM_COMMAND, IDOK, 0);
     };
