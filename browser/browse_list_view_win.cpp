@@ -720,12 +720,22 @@ void cBrowseListView::ApplyOperationToSelection(const BrowseOperations::cOperati
                                    : FindItemByPath(path.c_str());
       if (now >= 0) {
         SetItemThumbnail(now, MakeFittedThumbnail(m_loadSize, result, false, m_gridSet ? &m_grid : nullptr));
-        if (now == GetCurrentIndex()) ShowInPanels(&result);
+        // The size and date columns are read again when the row is next drawn.
+        if (cShellItem* changed = GetShellItem(now)) changed->state |= kNeedsData;
+        if (now == GetCurrentIndex()) {
+          ShowInPanels(&result);
+          const cPoint size{result.width, result.height};
+          if (BrowserHooks().showInfo) BrowserHooks().showInfo(&size, result.info);
+        }
       }
     }
     return outcome;
   });
+  // The folder watcher sees our own replacements: read again mid-run, the list would
+  // lose its selection and current item under the dialog.
+  suppressChanges = true;
   RunFilesWithProgress(this, run);
+  suppressChanges = false;
   const BrowseOperations::cReport& report = run.Report();
   if (!report.Empty() && BrowserHooks().reportFiles) BrowserHooks().reportFiles(report.skipped, report.failed);
 }
@@ -740,7 +750,9 @@ void cBrowseListView::RemoveExifFromSelection() {
   BrowseOperations::cFileRun run(std::move(paths), 2, [&env](const Container::cWideString& path) {
     return BrowseOperations::RemoveExifFromFile(path.c_str(), env);
   });
+  suppressChanges = true;
   RunFilesWithProgress(this, run);
+  suppressChanges = false;
   const BrowseOperations::cReport& report = run.Report();
   if (!report.Empty() && BrowserHooks().reportFiles) BrowserHooks().reportFiles(report.skipped, report.failed);
   ShowPreview(true);

@@ -550,7 +550,14 @@ TEST_F(BrowsePanels, ResizeStartsFromThePictureSizeAndIsGreyWithoutTheDialog) {
   EXPECT_EQ(ReadBytes(root + L"\\DSC0001.JPG"), jpegBefore);
 
   answer = true;
+  std::vector<cPoint> infoSizes;
+  BrowserHooks().showInfo = [&](const cPoint* size, const PictureFile::cExifInfo*) {
+    infoSizes.push_back(size ? *size : cPoint{0, 0});
+  };
   List().OnCommand(ID_IMAGE_RESIZE, 0, nullptr);
+  // The current picture's new size reaches the information panel.
+  ASSERT_FALSE(infoSizes.empty());
+  EXPECT_EQ(infoSizes.back(), (cPoint{20, 10}));
   for (const wchar_t* name : {L"DSC0001.JPG", L"b.png"})
     EXPECT_EQ(PictureSize(factory, root + L"\\" + name), (cPoint{20, 10})) << name;
   // The thumbnail follows the new picture at once.
