@@ -721,7 +721,10 @@ void cBrowseListView::ApplyOperationToSelection(const BrowseOperations::cOperati
       if (now >= 0) {
         SetItemThumbnail(now, MakeFittedThumbnail(m_loadSize, result, false, m_gridSet ? &m_grid : nullptr));
         // The size and date columns are read again when the row is next drawn.
-        if (cShellItem* changed = GetShellItem(now)) changed->state |= kNeedsData;
+        if (cShellItem* changed = GetShellItem(now)) {
+          changed->state |= kNeedsData;
+          changed->fileDataState = 0;
+        }
         if (now == GetCurrentIndex()) {
           ShowInPanels(&result);
           const cPoint size{result.width, result.height};
@@ -736,6 +739,8 @@ void cBrowseListView::ApplyOperationToSelection(const BrowseOperations::cOperati
   suppressChanges = true;
   RunFilesWithProgress(this, run);
   suppressChanges = false;
+  // The status bar's size and date of the current file.
+  if (BrowserHooks().statusText) BrowserHooks().statusText(BuildStatusText().c_str());
   const BrowseOperations::cReport& report = run.Report();
   if (!report.Empty() && BrowserHooks().reportFiles) BrowserHooks().reportFiles(report.skipped, report.failed);
 }

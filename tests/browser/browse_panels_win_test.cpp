@@ -554,10 +554,16 @@ TEST_F(BrowsePanels, ResizeStartsFromThePictureSizeAndIsGreyWithoutTheDialog) {
   BrowserHooks().showInfo = [&](const cPoint* size, const PictureFile::cExifInfo*) {
     infoSizes.push_back(size ? *size : cPoint{0, 0});
   };
+  std::vector<cWideString> statusTexts;
+  BrowserHooks().statusText = [&](const char16_t* text) { statusTexts.push_back(cWideString(text)); };
   List().OnCommand(ID_IMAGE_RESIZE, 0, nullptr);
-  // The current picture's new size reaches the information panel.
+  // The current picture's new size reaches the information panel, its file size the status bar.
   ASSERT_FALSE(infoSizes.empty());
   EXPECT_EQ(infoSizes.back(), (cPoint{20, 10}));
+  ASSERT_FALSE(statusTexts.empty());
+  cWideString newSize;
+  FormatByteSize(std::int64_t(ReadBytes(root + L"\\DSC0001.JPG").size()), newSize);
+  EXPECT_NE(Wide(statusTexts.back()).find(Wide(newSize)), std::wstring::npos) << Wide(statusTexts.back());
   for (const wchar_t* name : {L"DSC0001.JPG", L"b.png"})
     EXPECT_EQ(PictureSize(factory, root + L"\\" + name), (cPoint{20, 10})) << name;
   // The thumbnail follows the new picture at once.
