@@ -3,7 +3,8 @@
 //   display's own faces from the enumeration, then made-up names the font mapper
 //   draws in a substitute), beside the system tree view filled with the same names;
 //   timed closed as the panel first shows it, and with the ANSI category opened;
-// - character grid: a face chosen (224 cells filled and painted), and a repaint;
+// - character grid: a face chosen (224 cells filled and painted), and a repaint, with
+//   every cell in view and at a panel's size;
 // - preset drop-down: 300 presets (styles, gradations) opened and closed, each with
 //   its paint; the set dialog must keep its window and its previews (lent, not rebuilt).
 // Wall-clock milliseconds; fills the best of five rounds, the rest the mean over the
@@ -142,7 +143,7 @@ cTreeTimes RunSystemTree(HWND parent, std::vector<std::wstring>& names, bool ope
 }
 
 struct cGridTimes {
-  double choose = 1e30, repaint = 1e30, cells = 0;
+  double choose = 1e30, repaint = 1e30, cells = 0, empty = 1e30, emptying = 1e30;
   int cellsInView = 0;
 };
 
@@ -157,12 +158,11 @@ class cTimedGrid : public cFontListView {
   double spent = 0;
 };
 
-cGridTimes RunGrid(HWND parent) {
+// Cells of 40 x 55 (the text line below).
+cGridTimes RunGrid(HWND parent, std::int32_t width, std::int32_t height) {
   cGridTimes t;
-  // Cells of 40 x 55 (the text line below): 16 columns of 14 rows, every one of the
-  // 224 cells in view.
   cTimedGrid grid;
-  grid.Create(WS_EX_STATICEDGE, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, cRect(0, 0, 16 * 40 + 40, 14 * 55 + 30), parent,
+  grid.Create(WS_EX_STATICEDGE, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, cRect(0, 0, width, height), parent,
               FontBrowse::kCharacterGridId, nullptr);
   grid.SetFontFace(u"Wingdings");
   UpdateWindow(grid.GetHandle());
@@ -201,6 +201,27 @@ cGridTimes RunGrid(HWND parent) {
       t.repaint = repaint;
       t.cells = grid.spent / kRepeats;
     }
+  }
+  // The list's own share: emptying it (its scroll bar goes), and the same window with no items.
+  for (int round = 0; round < 3; ++round) {
+    double spent = 0;
+    for (int k = 0; k < kRepeats; ++k) {
+      grid.SetFontFace(u"Tahoma");
+      UpdateWindow(grid.GetHandle());
+      const double start = Now();
+      grid.RemoveAllItems();
+      UpdateWindow(grid.GetHandle());
+      spent += Now() - start;
+    }
+    t.emptying = std::min(t.emptying, spent / kRepeats);
+  }
+  for (int round = 0; round < 3; ++round) {
+    const double start = Now();
+    for (int k = 0; k < kRepeats; ++k) {
+      InvalidateRect(grid.GetHandle(), nullptr, FALSE);
+      UpdateWindow(grid.GetHandle());
+    }
+    t.empty = std::min(t.empty, (Now() - start) / kRepeats);
   }
   grid.Destroy();
   Pump();
@@ -380,7 +401,9 @@ int main() {
       ours.Keep(RunOurTree(parent.GetHandle(), names, open));
       system.Keep(RunSystemTree(parent.GetHandle(), names, open));
     }
-  const cGridTimes grid = RunGrid(parent.GetHandle());
+  // 16 columns of 14 rows (every one of the 224 cells in view), and a panel's size.
+  const cGridTimes grid = RunGrid(parent.GetHandle(), 16 * 40 + 40, 14 * 55 + 30);
+  const cGridTimes panelGrid = RunGrid(parent.GetHandle(), 300, 500);
 
   auto fillStyles = [](cStyleSetDialogEx& styles) {
     for (int i = 0; i < kPresets; ++i) {
@@ -419,22 +442,28 @@ int main() {
   };
   row("fill + first paint, categories closed", ours.closed, system.closed, 150.0);
   row("fill + first paint, ANSI opened", ours.opened, system.opened, 150.0);
-  std::printf("character grid, %d of 224 cells in view, mean of %d, best of 3 rounds, ms\n", grid.cellsInView, kRepeats);
-  std::printf("%-44s %10.2f %12s %8s %8.2f\n", "face chosen: fill + paint", grid.choose, "-", "-", 16.0);
-  std::printf("%-44s %10.2f %12s %8s %8.2f\n", "repaint", grid.repaint, "-", "-", 16.0);
-  std::printf("%-44s %10.2f\n", "of which the cells' characters", grid.cells);
+  for (const cGridTimes* g : {&grid, &panelGrid}) {
+    std::printf("character grid, %d of 224 cells in view, mean of %d, best of 3 rounds, ms\n", g->cellsInView, kRepeats);
+    std::printf("%-44s %10.2f %12s %8s %8.2f\n", "face chosen: fill + paint", g->choose, "-", "-", 16.0);
+    std::printf("%-44s %10.2f %12s %8s %8.2f\n", "repaint", g->repaint, "-", "-", 16.0);
+    std::printf("%-44s %10.2f\n", "of which the cells' characters", g->cells);
+    std::printf("%-44s %10.2f\n", "emptying the list + paint", g->emptying);
+    std::printf("%-44s %10.2f\n", "the same window empty, repaint", g->empty);
+  }
   std::printf("preset drop-down, %d presets, library hidden unless said, mean of %d, best of 3 rounds, ms\n", kPresets, kRepeats);
-  auto drop = [](const char* name, const cDropTimes& d) {
+  auto drop = [](const char* name, const cDropTimes& d, bool homeShown) {
     std::printf("%-44s %10.2f %12s %8s %8.2f\n", (std::string(name) + ": open + paint").c_str(), d.open, "-", "-", 16.0);
     std::printf("%-44s %10.2f %12s %8s %8.2f\n", (std::string(name) + ": close + paint").c_str(), d.close, "-", "-", 16.0);
-    std::printf("%-44s %10.2f\n", (std::string(name) + ": set dialog repaint at home").c_str(), d.dialogPaint);
-    std::printf("%-44s %10.2f\n", (std::string(name) + ": preset list repaint").c_str(), d.listPaint);
+    if (homeShown) {
+      std::printf("%-44s %10.2f\n", (std::string(name) + ": set dialog repaint at home").c_str(), d.dialogPaint);
+      std::printf("%-44s %10.2f\n", (std::string(name) + ": preset list repaint").c_str(), d.listPaint);
+    }
     std::printf("%-44s %s\n", (std::string(name) + ": dialog lent, not rebuilt").c_str(), d.lent ? "yes" : "NO");
   };
-  drop("styles", styleDrop);
-  drop("gradations", gradationDrop);
-  drop("styles, library shown", styleLibraryDrop);
-  drop("gradations, library shown", gradationLibraryDrop);
+  drop("styles", styleDrop, false);
+  drop("gradations", gradationDrop, false);
+  drop("styles, library shown", styleLibraryDrop, true);
+  drop("gradations, library shown", gradationLibraryDrop, true);
   std::printf("%-44s %10.2f\n", "peer: empty tool pop-up shown + paint", peers.popupShow);
   std::printf("%-44s %10.2f\n", "peer: empty tool pop-up hidden + paint", peers.popupHide);
   std::printf("%-44s %10.2f\n", "peer: system combo, 300 strings, drop down", peers.comboOpen);
