@@ -225,22 +225,38 @@ TEST_F(PresetCombo, AClickOpensTheDropDownAboveTheMainWindowOnTheScreen) {
   Pump(100);
   ASSERT_EQ(ScreenPixel(200, 500), cSolidMain::kColor) << "the main window is on the screen";
 
-  POINT press{20, 15};
-  SendMessageW(onMain.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
-  SendMessageW(onMain.GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(press.x, press.y));
-  Pump(300);
-  ASSERT_TRUE(onMain.IsDropDownOpen());
-  RECT drop{};
-  GetWindowRect(onMain.frame.GetHandle(), &drop);
-  ASSERT_TRUE(drop.left <= 200 && 200 < drop.right && drop.top <= 500 && 500 < drop.bottom);
-  EXPECT_NE(ScreenPixel(200, 500), cSolidMain::kColor) << "the drop-down is under the main window";
-  EXPECT_EQ(ScreenPixel(450, 500), cSolidMain::kColor);
-  // The box keeps the keys while open; closing gives the focus back.
-  EXPECT_EQ(GetFocus(), onMain.GetHandle());
-  onMain.HideDropDown();
-  EXPECT_FALSE(onMain.IsDropDownOpen());
-  EXPECT_EQ(GetFocus(), main.GetHandle());
-  EXPECT_EQ(GetParent(dialog.GetHandle()), home.GetHandle());
+  // Opened by a click the focus stays on the box; by Space it goes into the list. Either
+  // way the drop-down is on top and closing gives the focus back.
+  struct cOpening {
+    const char* name;
+    bool click;
+  };
+  for (const cOpening& opening : {cOpening{"click", true}, cOpening{"Space", false}}) {
+    SCOPED_TRACE(opening.name);
+    HWND before = main.GetHandle();
+    if (opening.click) {
+      ::SetFocus(main.GetHandle());
+      SendMessageW(onMain.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 15));
+      SendMessageW(onMain.GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(20, 15));
+    } else {
+      ::SetFocus(onMain.GetHandle());
+      before = onMain.GetHandle();
+      SendMessageW(onMain.GetHandle(), WM_KEYDOWN, VK_SPACE, 0);
+    }
+    Pump(300);
+    ASSERT_TRUE(onMain.IsDropDownOpen());
+    RECT drop{};
+    GetWindowRect(onMain.frame.GetHandle(), &drop);
+    ASSERT_TRUE(drop.left <= 200 && 200 < drop.right && drop.top <= 500 && 500 < drop.bottom);
+    EXPECT_NE(ScreenPixel(200, 500), cSolidMain::kColor) << "the drop-down is under the main window";
+    EXPECT_EQ(ScreenPixel(450, 500), cSolidMain::kColor);
+    EXPECT_EQ(GetFocus(), opening.click ? onMain.GetHandle() : List().GetHandle());
+    onMain.HideDropDown();
+    EXPECT_FALSE(onMain.IsDropDownOpen());
+    EXPECT_EQ(GetFocus(), before);
+    EXPECT_EQ(GetParent(dialog.GetHandle()), home.GetHandle());
+    Pump(100);
+  }
   onMain.Destroy();
   inner.Destroy();
   main.Destroy();
