@@ -65,7 +65,7 @@ cGradationPanel::~cGradationPanel() = default;
 cMvPresetComboBox* cGradationPanel::PresetBox() const { return m_preset ? &m_preset->combo : nullptr; }
 
 void cGradationPanel::CreateGradationRows() {
-  m_preset = std::make_unique<cMvPresetComboBoxProperty>();
+  if (!m_preset) m_preset = std::make_unique<cMvPresetComboBoxProperty>();
   m_preset->Create(this);
   if (GradationPanelHooks().gradationSets) m_preset->combo.SetSetDialog(GradationPanelHooks().gradationSets());
   editor.Create(this);
