@@ -241,9 +241,9 @@ bool DibRepairHeight(std::uint8_t* dib, std::size_t bytes, std::uint64_t availab
 // ---------------------------------------------------------------- pages
 
 cImageStream::cImageStream(cImageStream&& other) noexcept
-    : m_data(other.m_data), m_size(other.m_size), m_capacity(other.m_capacity) {
+    : m_data(other.m_data), m_size(other.m_size), m_capacity(other.m_capacity), m_written(other.m_written) {
   other.m_data = nullptr;
-  other.m_size = other.m_capacity = 0;
+  other.m_size = other.m_capacity = other.m_written = 0;
 }
 
 cImageStream& cImageStream::operator=(cImageStream&& other) noexcept {
@@ -252,8 +252,9 @@ cImageStream& cImageStream::operator=(cImageStream&& other) noexcept {
     m_data = other.m_data;
     m_size = other.m_size;
     m_capacity = other.m_capacity;
+    m_written = other.m_written;
     other.m_data = nullptr;
-    other.m_size = other.m_capacity = 0;
+    other.m_size = other.m_capacity = other.m_written = 0;
   }
   return *this;
 }
@@ -261,12 +262,15 @@ cImageStream& cImageStream::operator=(cImageStream&& other) noexcept {
 cImageStream::~cImageStream() { std::free(m_data); }
 
 // Bytes between the size and the capacity are kept zero, so growth within the
-// capacity costs nothing and calloc's fresh pages are never written twice.
+// capacity costs nothing and calloc's fresh pages are written only by the device.
 HResult cImageStream::SetSize(std::uint64_t size) {
-  if (size > kMaxImageStreamBytes) return kEOutOfMemory;
+  if (size > byteLimit) return kEOutOfMemory;
   const std::size_t wanted = std::size_t(size);
   if (wanted <= m_capacity) {
-    if (wanted < m_size) std::memset(m_data + wanted, 0, m_size - wanted);
+    // Only what was written beyond the new end needs zeroing again.
+    const std::size_t dirty = std::min(m_written, m_size);
+    if (dirty > wanted) std::memset(m_data + wanted, 0, dirty - wanted);
+    m_written = std::min(m_written, wanted);
     m_size = wanted;
     return kSOk;
   }
@@ -277,15 +281,23 @@ HResult cImageStream::SetSize(std::uint64_t size) {
     m_size = m_capacity = wanted;
     return kSOk;
   }
-  const std::size_t grown = std::size_t(std::min<std::uint64_t>(kMaxImageStreamBytes, m_capacity + m_capacity / 2));
+  const std::size_t grown = std::size_t(std::min<std::uint64_t>(byteLimit, m_capacity + m_capacity / 2));
   const std::size_t capacity = std::max(wanted, grown);
-  void* moved = std::realloc(m_data, capacity);
-  if (!moved) return kEOutOfMemory;
-  m_data = static_cast<std::uint8_t*>(moved);
-  std::memset(m_data + m_capacity, 0, capacity - m_capacity);
+  // Fresh zeroed memory and a copy of what was written: the new room is never touched.
+  void* fresh = std::calloc(capacity, 1);
+  if (!fresh) return kEOutOfMemory;
+  std::memcpy(fresh, m_data, std::min(m_written, m_size));
+  std::free(m_data);
+  m_data = static_cast<std::uint8_t*>(fresh);
   m_capacity = capacity;
   m_size = wanted;
   return kSOk;
+}
+
+void cImageStream::Write(std::size_t at, const std::uint8_t* bytes, std::size_t length) {
+  if (length == 0 || at > m_size || length > m_size - at) return;
+  std::memcpy(m_data + at, bytes, length);
+  m_written = std::max(m_written, at + length);
 }
 
 // ---------------------------------------------------------------- the callback
@@ -390,7 +402,7 @@ HResult CDataCallback::BandedDataCallback(std::int32_t message, std::int32_t sta
         const HResult hr = ResizeImageStream(std::uint64_t(end));
         if (Failed(hr)) return hr;
       }
-      if (length > 0) std::memcpy(m_stream.Data() + start, buffer, std::size_t(length));
+      m_stream.Write(std::size_t(start), buffer, std::size_t(length));
       return kSOk;
     }
     case kItMsgStatus: {

@@ -141,10 +141,13 @@ bool DibRepairHeight(std::uint8_t* dib, std::size_t bytes, std::uint64_t availab
 
 constexpr std::uint64_t kMaxImageStreamBytes = std::uint64_t(1) << 30;
 
-// One page in memory. Grows without zeroing twice: bytes beyond what was written
-// read as zero.
+// One page in memory. Bytes not written read as zero; growth and shrinking cost
+// what was written, not the size.
 class cImageStream {
  public:
+  // The largest page; the fuzz targets lower it.
+  static inline std::uint64_t byteLimit = kMaxImageStreamBytes;
+
   cImageStream() = default;
   cImageStream(cImageStream&& other) noexcept;
   cImageStream& operator=(cImageStream&& other) noexcept;
@@ -152,9 +155,11 @@ class cImageStream {
   cImageStream& operator=(const cImageStream&) = delete;
   ~cImageStream();
 
-  // Sets the size, keeping the bytes below it; E_OUTOFMEMORY above
-  // kMaxImageStreamBytes or when memory runs out (then nothing changes).
+  // Sets the size, keeping the bytes below it; E_OUTOFMEMORY above byteLimit or when
+  // memory runs out (then nothing changes).
   HResult SetSize(std::uint64_t size);
+  // Copies length bytes to at; nothing when they do not fit in the size.
+  void Write(std::size_t at, const std::uint8_t* bytes, std::size_t length);
   std::uint8_t* Data() { return m_data; }
   const std::uint8_t* Data() const { return m_data; }
   std::size_t Size() const { return m_size; }
@@ -163,6 +168,7 @@ class cImageStream {
   std::uint8_t* m_data = nullptr;
   std::size_t m_size = 0;
   std::size_t m_capacity = 0;
+  std::size_t m_written = 0;  // the end of what Write put in
 };
 
 using ProgressFunction = HResult (*)(std::int32_t status, std::int32_t percent, void* context);

@@ -463,7 +463,9 @@ TEST(AcquisitionCallback, InterfacesAndReferences) {
 TEST(ImageStream, GrowsKeepingBytesAndZeroesWhatWasDropped) {
   cImageStream s;
   ASSERT_EQ(s.SetSize(10), kSOk);
-  std::memset(s.Data(), 0xAB, 10);
+  const std::vector<std::uint8_t> marks(10, 0xAB);
+  s.Write(0, marks.data(), marks.size());
+  s.Write(5, marks.data(), 6);  // past the end: nothing
   ASSERT_EQ(s.SetSize(4), kSOk);
   ASSERT_EQ(s.SetSize(1000), kSOk);
   for (std::size_t i = 0; i < 1000; ++i) ASSERT_EQ(s.Data()[i], i < 4 ? 0xAB : 0) << i;
