@@ -9,6 +9,7 @@
 #include "app/mv_app.h"
 #include "dialogs/online/online_services.h"
 #include "dialogs/online/transport.h"
+#include "dialogs/online/web_browser_win.h"
 
 namespace {
 
@@ -51,7 +52,11 @@ void SetProgramTransport(std::shared_ptr<Online::cTransport> transport) {
   g_transport = std::move(transport);
 }
 
-void InstallOnlineServices() { cMvApp::Seams().updateCheck = RunUpdateCheck; }
+void InstallOnlineServices() {
+  cMvApp::Seams().updateCheck = RunUpdateCheck;
+  // The photo service's sign-in window.
+  Window::AddClassRegistration(u"WebBrowser", Online::RegisterWebBrowserClass);
+}
 
 bool PrepareUpdateCheck(cMvApp& app) {
   Online::cServiceAddress server;
