@@ -31,6 +31,7 @@
 #include "app/filter_dialogs.h"
 #include "app/leaf_dialogs.h"
 #include "app/option_dialog_wiring.h"
+#include "app/acquisition_wiring.h"
 #include "app/history_panel.h"
 #include "document/picture_object.h"
 #include "editor/doc.h"
@@ -485,6 +486,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   ConnectFilterList(*m_mainFrame);
   InstallLeafDialogs(*m_mainFrame);
   InstallOptionDialog(*this, *m_mainFrame);
+  InstallAcquisition(*m_mainFrame);
   InstallLayerPanel(*m_mainFrame);
   InstallColourChoosing(*m_mainFrame);
   InstallHistoryPanel(*m_mainFrame);
