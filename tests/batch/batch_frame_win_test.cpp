@@ -154,6 +154,12 @@ class BatchWindowTest : public ::testing::Test {
     Skin::SetCurrentSkin(nullptr);
   }
   cBatchJob& Job() { return panel.GetJob(); }
+  // The panel's project written to the path and read back into a job of its own.
+  bool SaveAndRead(const std::u16string& path, cBatchJob& read) {
+    cMvScene scene;
+    cMvFile file;
+    return panel.SaveBatchProjectTo(path) && file.LoadBatchProject(path.c_str(), scene, read);
+  }
   void Choose(Window::cComboBox& combo, Window::cWindow& owner, std::int32_t id, std::int64_t item) {
     combo.SetCurSel(item);
     owner.OnCommand(std::uint32_t(id), Window::cComboBox::kNotifyChosen, nullptr);
@@ -352,11 +358,8 @@ TEST_F(BatchWindowTest, FilterListEditsTheJob) {
   Job().Apply(result, source, nullptr);
   EXPECT_EQ(result.GetPixel(0, 0), 0xFF102030u);
   cFolder folder;
-  ASSERT_TRUE(panel.SaveBatchProjectTo(folder.File("f.mvbp")));
   cBatchJob read;
-  cMvScene scene;
-  cMvFile file;
-  ASSERT_TRUE(file.LoadBatchProject(folder.File("f.mvbp").c_str(), scene, read));
+  ASSERT_TRUE(SaveAndRead(folder.File("f.mvbp"), read));
   ASSERT_EQ(read.filters.size(), 1u);
   EXPECT_EQ(read.filters[0].storedNumber, 19);
   EXPECT_EQ(read.filters[0].enabled, 0);
@@ -434,11 +437,8 @@ TEST_F(BatchWindowTest, FilterEntryEditsItsSettingsInTheFiltersOwnDialog) {
   EXPECT_EQ(result.GetPixel(12, 0), result.GetPixel(23, 0));
 
   cFolder folder;
-  ASSERT_TRUE(panel.SaveBatchProjectTo(folder.File("mosaic.mvbp")));
   cBatchJob read;
-  cMvScene scene;
-  cMvFile file;
-  ASSERT_TRUE(file.LoadBatchProject(folder.File("mosaic.mvbp").c_str(), scene, read));
+  ASSERT_TRUE(SaveAndRead(folder.File("mosaic.mvbp"), read));
   ASSERT_EQ(read.filters.size(), 2u);
   auto* readMosaic = dynamic_cast<cMosaicFilter*>(read.filters[0].filter.get());
   ASSERT_TRUE(readMosaic);
