@@ -4,7 +4,6 @@
 
 #include <mutex>
 
-#include "app/core/update_schedule.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
 #include "dialogs/online/online_services.h"
@@ -31,10 +30,7 @@ void RunUpdateCheck(const std::atomic<bool>& stop) {
   if (!job.transport) return;
   Online::cUpdateReply reply;
   if (!Online::CheckForUpdate(*job.transport, job.server, reply, job.appName, job.ownVersion, &stop)) return;
-  std::int32_t own[4], newest[4];
-  ParseVersionText(job.ownVersion.c_str(), own);
-  ParseVersionText(reply.version.c_str(), newest);
-  if (!IsNewerVersion(newest, own) || stop) return;
+  if (!reply.newer || stop) return;
   job.found = reply.version;
   if (job.mainWindow) PostMessageW(job.mainWindow, WM_COMMAND, cMvApp::kUpdateAvailableCommand, 0);
 }

@@ -7,12 +7,35 @@ PictureFile::cPictureSaveOptions CaptureSaveOptions() {
   return PictureFile::cPictureSaveOptions{24, 26, 0, 100, 1, -1, 2, 0, 1, 0};
 }
 
+const Painter::cPicture& OpaqueAsRgb(const Painter::cPicture& picture, const char16_t* path,
+                                     Painter::cPicture& scratch) {
+  if (picture.IsEmpty() || picture.format != Painter::Argb32 || Morlaven::IsDocumentExtension(path)) return picture;
+  for (std::int32_t y = 0; y < picture.height; ++y) {
+    const std::uint8_t* row = picture.Row(y);
+    for (std::int32_t x = 0; x < picture.width; ++x)
+      if (row[std::size_t(x) * 4 + 3] != 255) return picture;
+  }
+  if (!scratch.Create(picture.width, picture.height, Painter::Rgb24)) return picture;
+  for (std::int32_t y = 0; y < picture.height; ++y) {
+    const std::uint8_t* from = picture.Row(y);
+    std::uint8_t* to = scratch.Row(y);
+    for (std::int32_t x = 0; x < picture.width; ++x, from += 4, to += 3) {
+      // Blue, green, red: the 32-bit pixel's first three bytes.
+      to[0] = from[0];
+      to[1] = from[1];
+      to[2] = from[2];
+    }
+  }
+  return scratch;
+}
+
 bool SaveCapturePicture(const Painter::cPicture& picture, const char16_t* path) {
   Morlaven::cMvPictureFileFactory factory;
   std::unique_ptr<PictureFile::cPictureFile> file = factory.CreateFile(path);
   if (!file || picture.IsEmpty()) return false;
   file->options = CaptureSaveOptions();
-  return file->Save(picture, path);
+  Painter::cPicture scratch;
+  return file->Save(OpaqueAsRgb(picture, path, scratch), path);
 }
 
 cSimplePictureSaveThread::cSimplePictureSaveThread(const cCaptureSettings& settings,
@@ -53,7 +76,8 @@ bool cSimplePictureSaveThread::WorkStep() {
     bool saved = false;
     if (std::unique_ptr<PictureFile::cPictureFile> file = m_factory->CreateFile(path.c_str())) {
       file->options = m_options;
-      saved = !m_queue.front().IsEmpty() && file->Save(m_queue.front(), path.c_str());
+      Painter::cPicture scratch;
+      saved = !m_queue.front().IsEmpty() && file->Save(OpaqueAsRgb(m_queue.front(), path.c_str(), scratch), path.c_str());
     }
     names.Release(path);
     if (m_sender) {
