@@ -29,13 +29,22 @@ const Painter::cPicture& OpaqueAsRgb(const Painter::cPicture& picture, const cha
   return scratch;
 }
 
+bool SaveCaptureWith(PictureFile::cPictureFile& file, const PictureFile::cPictureSaveOptions& options,
+                     const Painter::cPicture& picture, const char16_t* path) {
+  if (picture.IsEmpty()) return false;
+  Painter::cPicture scratch;
+  const Painter::cPicture& saved = OpaqueAsRgb(picture, path, scratch);
+  file.options = options;
+  // An opaque capture has nothing to keep: a palette writer would otherwise mark the
+  // colour nearest the transparent one (white) as see-through.
+  if (&saved == &scratch) file.options.keepTransparency = 0;
+  return file.Save(saved, path);
+}
+
 bool SaveCapturePicture(const Painter::cPicture& picture, const char16_t* path) {
   Morlaven::cMvPictureFileFactory factory;
   std::unique_ptr<PictureFile::cPictureFile> file = factory.CreateFile(path);
-  if (!file || picture.IsEmpty()) return false;
-  file->options = CaptureSaveOptions();
-  Painter::cPicture scratch;
-  return file->Save(OpaqueAsRgb(picture, path, scratch), path);
+  return file && SaveCaptureWith(*file, CaptureSaveOptions(), picture, path);
 }
 
 cSimplePictureSaveThread::cSimplePictureSaveThread(const cCaptureSettings& settings,
@@ -75,9 +84,7 @@ bool cSimplePictureSaveThread::WorkStep() {
     const Container::cWideString path = names.Reserve(m_settings);
     bool saved = false;
     if (std::unique_ptr<PictureFile::cPictureFile> file = m_factory->CreateFile(path.c_str())) {
-      file->options = m_options;
-      Painter::cPicture scratch;
-      saved = !m_queue.front().IsEmpty() && file->Save(OpaqueAsRgb(m_queue.front(), path.c_str(), scratch), path.c_str());
+      saved = SaveCaptureWith(*file, m_options, m_queue.front(), path.c_str());
     }
     names.Release(path);
     if (m_sender) {

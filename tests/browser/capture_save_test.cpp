@@ -487,4 +487,25 @@ TEST_F(CaptureSaver, OpaqueCapturesAreWrittenAsRgbAndKeepTheirPixels) {
   EXPECT_FALSE(SaveCapturePicture(opaque, folder.File("no_writer.xyz").c_str()));
 }
 
+// Whether a GIF's graphic control extension (21 F9 04) marks a transparent index.
+bool GifMarksTransparency(const std::u16string& path) {
+  const std::string bytes = cScratchFolder::ReadBytes(path);
+  const std::size_t at = bytes.find("\x21\xF9\x04");
+  return at != std::string::npos && at + 3 < bytes.size() && (std::uint8_t(bytes[at + 3]) & 1) != 0;
+}
+
+TEST_F(CaptureSaver, OnlyCapturesWithSeeThroughPixelsKeepATransparentGifColour) {
+  // White is the capture's transparent colour: an opaque screen with white on it must
+  // not come out with holes.
+  Painter::cPicture opaque = Solid(5, 4, 0xFFFFFFFFu);
+  opaque.SetPixel(cPoint{2, 2}, 0xFF102030u);
+  Painter::cPicture half = opaque;
+  half.PixelAt(0, 0)[3] = 0;
+  const std::u16string flat = folder.File("opaque.gif"), seeThrough = folder.File("alpha.gif");
+  ASSERT_TRUE(SaveCapturePicture(opaque, flat.c_str()));
+  ASSERT_TRUE(SaveCapturePicture(half, seeThrough.c_str()));
+  EXPECT_FALSE(GifMarksTransparency(flat));
+  EXPECT_TRUE(GifMarksTransparency(seeThrough));
+}
+
 }  // namespace
