@@ -13,7 +13,7 @@ class cMvApp;
 
 struct cAppCommandSeams {
   // The pages of one scanner or camera transfer, each a packed BMP in memory; false
-  // when the device choice or the transfer failed or was cancelled.
+  // when no page came (the device choice or the transfer failed or was cancelled).
   std::function<bool(std::vector<std::vector<std::uint8_t>>& pages)> acquirePages;
   // Opens a batch project file in the batch panel.
   std::function<bool(const std::u16string& path)> openBatchProject;

@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include "app/online_services.h"
+#include "app/photo_upload.h"
 #include "app/app_commands.h"
 #include "app/core/app_commands_model.h"
 #include "app/core/program_settings.h"
@@ -224,9 +225,10 @@ void cMvApp::OpenBatchFiles() {
 }
 
 void cMvApp::StartPhotoUpload() {
-  if (!AppCommandSeams().uploadPhoto) return;
-  cMvDoc* document = g_mainFrame ? g_mainFrame->GetActiveDocument() : nullptr;
-  if (document && !document->GetPath().IsEmpty()) AppCommandSeams().uploadPhoto(document->GetPath().c_str());
+  if (!AppCommandSeams().uploadPhoto || !PhotoUploadConfigured(GetSettings())) return;
+  // The picture as it is now, written as the upload file; nothing starts without it.
+  std::u16string path;
+  if (PreparePhotoUploadFile(*this, path)) AppCommandSeams().uploadPhoto(path);
 }
 
 void cMvApp::ShowAboutDialog() { RunAboutDialog(g_mainFrame); }
@@ -327,9 +329,9 @@ void InstallAppCommands(cMvApp& app, cMainFrame& frame) {
   commands.Register(ID_UPLOAD_FACEBOOK, [&app](std::uint32_t, std::uint32_t, W*) {
     app.StartPhotoUpload();
     return true;
-  }, [&frame](M& m) {
-    m.Enable(bool(AppCommandSeams().uploadPhoto) && frame.GetActiveDocument() &&
-             !frame.GetActiveDocument()->GetPath().IsEmpty());
+  }, [&app, &frame](M& m) {
+    m.Enable(bool(AppCommandSeams().uploadPhoto) && PhotoUploadConfigured(app.GetSettings()) &&
+             frame.GetActiveDocument());
     return true;
   });
   commands.Register(cMvApp::kUpdateAvailableCommand, [&app](std::uint32_t, std::uint32_t, W*) {

@@ -12,6 +12,7 @@
 #include "browser/file_browse_panels.h"
 #include "browser/shell_list_operations_win.h"
 #include "editor/doc.h"
+#include "editor/image_commands.h"
 #include "editor/scene_frame.h"
 #include "editor/view/scene_view.h"
 #include "editor/view/thumbnail_panel.h"
@@ -148,6 +149,32 @@ void ConnectBrowser(cMainFrame& frame) {
   };
   h.setWallpaper = [](const char16_t* path, std::int32_t style) { return Window::SetDesktopWallpaper(path, style); };
   h.documentsFolder = [] { return DocumentsFolder(); };
+  h.askResize = [main](std::int32_t& width, std::int32_t& height, std::int32_t& sampling) {
+    cMvApp* app = GetMvApp();
+    cProgramSettings* s = app ? &app->GetSettings() : nullptr;
+    cMvImageSizeRequest request;
+    request.size = {width, height};
+    if (s) {
+      request.keepAspect = s->resizeKeepAspect;
+      request.samplingFilter = s->resizeSamplingFilter;
+      request.resolutionUnit = s->resizeResolutionUnit;
+      request.widthUnit = s->resizeWidthUnit;
+      request.heightUnit = s->resizeHeightUnit;
+      request.resolution = s->resizePixelsPerInch;
+    }
+    if (!RunImageResizeDialog(request, main)) return false;
+    if (s) {
+      s->resizePixelsPerInch = request.resolution;
+      s->resizeKeepAspect = request.keepAspect;
+      s->resizeWidthUnit = request.widthUnit;
+      s->resizeHeightUnit = request.heightUnit;
+      s->resizeSamplingFilter = request.samplingFilter;
+    }
+    width = request.size.x;
+    height = request.size.y;
+    sampling = request.samplingFilter;
+    return true;
+  };
   h.reportFiles = [main](const std::vector<Container::cWideString>& skipped,
                          const std::vector<Container::cWideString>& failed) {
     Container::cWideString text;

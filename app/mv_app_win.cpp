@@ -31,10 +31,12 @@
 #include "app/filter_dialogs.h"
 #include "app/leaf_dialogs.h"
 #include "app/option_dialog_wiring.h"
+#include "app/acquisition_wiring.h"
 #include "app/history_panel.h"
 #include "document/picture_object.h"
 #include "editor/doc.h"
 #include "app/app_commands.h"
+#include "app/photo_upload.h"
 #include "app/mainframe/main_tool_bars.h"
 #include "document/text/text_glyphs.h"
 #include "editor/tools/tablet_win.h"
@@ -484,11 +486,13 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   ConnectFilterList(*m_mainFrame);
   InstallLeafDialogs(*m_mainFrame);
   InstallOptionDialog(*this, *m_mainFrame);
+  InstallAcquisition(*m_mainFrame);
   InstallLayerPanel(*m_mainFrame);
   InstallColourChoosing(*m_mainFrame);
   InstallHistoryPanel(*m_mainFrame);
   InstallBrushPages(*m_mainFrame);
   InstallAppCommands(*this, *m_mainFrame);
+  InstallPhotoUpload(*this, *m_mainFrame);
   ConnectToolBars(*m_mainFrame);
   InstallWorkspace(*this, *m_mainFrame);
   ConnectBrowser(*m_mainFrame);
@@ -541,6 +545,8 @@ int cMvApp::ExitInstance() {
   // Runs after a failed start too, so every step copes with missing parts.
   // 1: settings and recent files; a file that cannot be written is reported.
   SaveSettingsAndRecentFiles();
+  // The upload ends and the token is forgotten before the windows go.
+  ClosePhotoUpload();
   // 2-4: the window, the libraries, the main frame object.
   if (m_mainFrame) m_mainFrame->DisconnectDocuments();
   if (m_mainFrame) m_mainFrame->Destroy();

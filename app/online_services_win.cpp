@@ -4,11 +4,11 @@
 
 #include <mutex>
 
-#include "app/core/update_schedule.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
 #include "dialogs/online/online_services.h"
 #include "dialogs/online/transport.h"
+#include "dialogs/online/web_browser_win.h"
 
 namespace {
 
@@ -30,10 +30,7 @@ void RunUpdateCheck(const std::atomic<bool>& stop) {
   if (!job.transport) return;
   Online::cUpdateReply reply;
   if (!Online::CheckForUpdate(*job.transport, job.server, reply, job.appName, job.ownVersion, &stop)) return;
-  std::int32_t own[4], newest[4];
-  ParseVersionText(job.ownVersion.c_str(), own);
-  ParseVersionText(reply.version.c_str(), newest);
-  if (!IsNewerVersion(newest, own) || stop) return;
+  if (!reply.newer || stop) return;
   job.found = reply.version;
   if (job.mainWindow) PostMessageW(job.mainWindow, WM_COMMAND, cMvApp::kUpdateAvailableCommand, 0);
 }
@@ -51,7 +48,11 @@ void SetProgramTransport(std::shared_ptr<Online::cTransport> transport) {
   g_transport = std::move(transport);
 }
 
-void InstallOnlineServices() { cMvApp::Seams().updateCheck = RunUpdateCheck; }
+void InstallOnlineServices() {
+  cMvApp::Seams().updateCheck = RunUpdateCheck;
+  // The photo service's sign-in window.
+  Window::AddClassRegistration(u"WebBrowser", Online::RegisterWebBrowserClass);
+}
 
 bool PrepareUpdateCheck(cMvApp& app) {
   Online::cServiceAddress server;

@@ -1,4 +1,6 @@
 // The region, crop, frame and ruler pages reach the program's tools and documents.
+#include <windows.h>
+
 #include "app/option_pages.h"
 
 #include "app/mainframe/main_frame.h"

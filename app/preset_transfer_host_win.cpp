@@ -11,9 +11,14 @@
 #include "editor/doc.h"
 #include "editor/tools/fill_tools.h"
 #include "editor/tools/paint_tools.h"
+#include "editor/tools/style_tool.h"
 #include "editor/tools/text_tool.h"
 #include "editor/tools/tool_registry.h"
+#include "filterui/dialogs/mapping_dialogs.h"
+#include "filterui/filter_list_panel_win.h"
 #include "panels/styles/style_pages.h"
+#include "panels/tool/frame_page_model.h"
+#include "panels/tool/frame_ruler_pages.h"
 #include "panels/tool/tool_attr_bar.h"
 #include "presets/preset_combo_win.h"
 #include "presets/preset_transfer.h"
@@ -53,6 +58,14 @@ class cProgramTransferHost : public cPresetTransferHost {
     }
   }
 
+  bool SetGradientMapGradation(const Painter::cGradationFill& preset) override {
+    cFilterListPanel* panel = GetFilterListPanel();
+    auto* dialog = panel ? dynamic_cast<cGradientMapDialog*>(panel->GetCurrentDialog()) : nullptr;
+    if (!dialog || !dialog->GetHandle()) return false;
+    dialog->SetGradation(preset.gradation);
+    return true;
+  }
+
   bool StyleListVisible() override {
     cStyleListPanel* list = StyleList();
     return list && list->GetHandle() && IsWindowVisible(list->GetHandle());
@@ -81,6 +94,32 @@ class cProgramTransferHost : public cPresetTransferHost {
   }
   void ShowSceneStyle() override {
     if (cStyleListPanel* list = StyleList()) list->UpdateForDocument(ActiveDocument(), 0x430);
+  }
+
+  // The frame being made: in frame mode the frame page's type, boxes and check boxes
+  // over the working document's picture, else the frame the tool opened last.
+  Style::cStyle::cFrame* StyleToolFrame() override {
+    cStyleTool* tool = FindStyleTool();
+    if (!tool) return nullptr;
+    m_toolFrame.Assign(tool->Frame());
+    cFrameToolPanel* page = GetFramePage();
+    cMvDoc* document = ActiveDocument();
+    if (tool->GetMode() == cStyleTool::kModeFrame && page && document)
+      FramePage::FillFrameItem(m_toolFrame, page->ReadChoice(), *document);
+    return &m_toolFrame;
+  }
+  std::int32_t StyleToolMode() override {
+    cStyleTool* tool = FindStyleTool();
+    return tool ? tool->GetMode() : cStyleTool::kModeStyle;
+  }
+  void OpenTempFrameDocument(const Style::cStyle::cFrame& frame) override {
+    if (cStyleTool* tool = FindStyleTool()) tool->OpenTempFrameDocument(frame);
+  }
+  // The frame style page's size (the frame zoom) and its enabling from the item.
+  void FrameItemChanged(const Style::cStyle::cFrame& frame) override {
+    if (cToolAttrBar* bar = GetToolAttrBar())
+      if (cToolPage* page = bar->GetToolPanel().GetPage(kPageStyleFrame))
+        page->UpdateFromStyleItem(const_cast<Style::cStyle::cFrame*>(&frame));
   }
 
   Morlaven::cMvStockShape* ShapeSettings() override {
@@ -115,6 +154,7 @@ class cProgramTransferHost : public cPresetTransferHost {
     return bar ? dynamic_cast<cStyleListPanel*>(bar->GetToolPanel().GetPage(kPageStyleList)) : nullptr;
   }
   cMainFrame& m_frame;
+  Style::cStyle::cFrame m_toolFrame;
 };
 
 }  // namespace

@@ -8,34 +8,13 @@
 #include "app/home_page.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
+#include "app/process_image_win.h"
 #include "foundation/wide_string.h"
 #include "toolkit/core/dde_client.h"
 
 namespace {
 
 const wchar_t* W(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s); }
-
-bool SamePathFolded(const std::u16string& a, const std::u16string& b) {
-  if (a.size() != b.size() || a.empty()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= u'A' && x <= u'Z') x = char16_t(x + 32);
-    if (y >= u'A' && y <= u'Z') y = char16_t(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
-std::u16string ProcessImage(DWORD process) {
-  HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
-  if (!handle) return {};
-  wchar_t buffer[MAX_PATH + 1] = {};
-  DWORD size = MAX_PATH;
-  std::u16string path;
-  if (QueryFullProcessImageNameW(handle, 0, buffer, &size)) path.assign(reinterpret_cast<char16_t*>(buffer), size);
-  CloseHandle(handle);
-  return path;
-}
 
 struct cSearch {
   std::u16string ownImage;

@@ -127,6 +127,7 @@ bool cBatchFrame::OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sende
   switch (id) {
     case ID_BATCH_RESET:
       if (!panel) return true;
+      panel->filter.CloseFilterDialog();
       panel->GetJob().SetDefaults();
       panel->UpdatePanels(true);
       panel->resize.RefreshPreview();

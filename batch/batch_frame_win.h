@@ -22,6 +22,8 @@
 #include "toolkit/frames/property_tree.h"
 #include "toolkit/frames/split_window.h"
 
+class cFilterDialog;
+
 namespace Morlaven {
 
 class cBatchDialog;
@@ -191,9 +193,19 @@ class cBatchFilterPanel : public cBatchAttrPanel {
   void AddFilter(std::int32_t storedNumber);
   void DeleteCurrent();
   void MoveSelected(bool up);
+  // Shows the settings dialog of the entry at the index (the filter table's dialog
+  // for the entry's class) in the panel's tree column, editing the entry's own
+  // filter; an entry without a filter or dialog shows nothing.
+  void ShowFilterDialog(std::int32_t entry);
+  // Takes the shown dialog's window away before its filter may go.
+  void CloseFilterDialog();
+  cFilterDialog* ShownFilterDialog() const { return m_dialog; }
   std::int64_t Current() const { return list.GetCurrentIndex(); }
   Window::cListBox list;
   Window::cButton add, remove, up, down;
+
+ private:
+  cFilterDialog* m_dialog = nullptr;
 };
 
 class cBatchCropPanel : public cBatchAttrPanel {

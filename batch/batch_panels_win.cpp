@@ -13,6 +13,9 @@
 #include "editor/tools/crop_tool.h"
 #include "fileformats/native/document_picture.h"
 #include "fileformats/native/mv_file.h"
+#include "filters/core/catalogue.h"
+#include "filterui/filter_dialog.h"
+#include "filterui/filter_table.h"
 #include "foundation/text_table.h"
 #include "resources/resource_ids.h"
 #include "toolkit/core/ui_text.h"
@@ -560,8 +563,44 @@ void cBatchFilterPanel::RecalcLayout() {
   if (down.GetHandle()) down.MoveTo({x, rowHeight - h, c.right, rowHeight});
 }
 
+void cBatchFilterPanel::CloseFilterDialog() {
+  // Only the window goes: the dialog object belongs to the filter table.
+  if (m_dialog && m_dialog->GetHandle()) m_dialog->Destroy();
+  m_dialog = nullptr;
+}
+
+void cBatchFilterPanel::ShowFilterDialog(std::int32_t index) {
+  CloseFilterDialog();
+  if (!job || index < 0 || index >= std::int32_t(job->filters.size())) return;
+  cBatchFilterEntry& entry = job->filters[std::size_t(index)];
+  cFilterTable* table = GetFilterTable();
+  const std::int32_t factory = Morlaven::FactoryIndexFromStoredNumber(entry.storedNumber);
+  if (!entry.filter || !table || factory < 0 || factory >= std::int32_t(table->size())) return;
+  cFilterDialog* dialog = (*table)[std::size_t(factory)].dialog.get();
+  Window::cPropertyTree* host = GetTree();
+  if (!dialog || !host || !host->GetHandle()) return;
+  // The batch frame's own canvas is the view the dialog's tools work in.
+  cBatchFrame* frame = GetBatchFrame();
+  dialog->SetView(frame ? &frame->GetDialog().GetViewPanel().cropView.GetView() : nullptr);
+  // The dialog may be shown by the filter list panel: it has one window at a time.
+  if (dialog->GetHandle()) dialog->Destroy();
+  if (!dialog->Create(dialog->GetDialogTemplateId(), host, WS_CHILD | DS_CONTROL, 0)) return;
+  m_dialog = dialog;
+  dialog->settingUp = true;
+  dialog->SetFilter(entry.filter.get());
+  dialog->settingUp = false;
+  // The section follows the filter list in the column.
+  SetWindowPos(dialog->GetHandle(), m_handle, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  dialog->SetShown((state & Window::kPanelShown) != 0);
+  host->RecalcLayout();
+  host->UpdateScrollArea();
+  InvalidateRect(host->GetHandle(), nullptr, TRUE);
+}
+
 void cBatchFilterPanel::RefreshList(std::int32_t current) {
   if (!list.GetHandle()) return;
+  // The list may have been rebuilt under the dialog's filter (a reset, a project).
+  CloseFilterDialog();
   m_updating = true;
   list.RemoveAllItems();
   for (const cBatchFilterEntry& entry : job->filters) {
@@ -582,6 +621,7 @@ void cBatchFilterPanel::RefreshList(std::int32_t current) {
   }
   m_updating = false;
   InvalidateRect(list.GetHandle(), nullptr, FALSE);
+  ShowFilterDialog(current);
 }
 
 void cBatchFilterPanel::AddFilter(std::int32_t storedNumber) {
@@ -593,6 +633,7 @@ void cBatchFilterPanel::AddFilter(std::int32_t storedNumber) {
 void cBatchFilterPanel::DeleteCurrent() {
   const std::int64_t first = list.GetFirstSelected() >= 0 ? list.GetFirstSelected() : list.GetCurrentIndex();
   if (first < 0) return;
+  CloseFilterDialog();
   const std::int32_t current = DeleteBatchFilter(*job, std::int32_t(first));
   RefreshList(current);
   RefreshPreview();
@@ -646,6 +687,10 @@ bool cBatchFilterPanel::OnNotify(tagNMHDR* header, Window::LResult* result) {
       auto* item = list.GetItem(n->index);
       job->filters[std::size_t(n->index)].enabled = item && (item->state & Window::cListBox::kChecked) ? 1 : 0;
       RefreshPreview();
+      return true;
+    }
+    if (n->code == Window::cListBox::kNotifyCurrent && n->index >= 0) {
+      ShowFilterDialog(std::int32_t(n->index));
       return true;
     }
     if (n->code == Window::cListBox::kNotifyDrop && n->index >= 0) {
@@ -924,6 +969,12 @@ bool cBatchPanel::CreatePanel(Window::cWindow* parent) {
 
 bool cBatchPanel::OnInitDialog() {
   Window::cDialog::OnInitDialog();
+  // A change in the filter's settings dialog runs the sample again.
+  FilterDialogHooks().batchRefresh = [](cFilterDialog& dialog) {
+    if (!g_panel || g_panel->filter.ShownFilterDialog() != &dialog) return false;
+    g_panel->filter.RefreshPreview();
+    return true;
+  };
   currentFeature = 0;
   Window::cListBox::RegisterClass();
   features.Create(WS_EX_CLIENTEDGE, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | Window::kListReport,
@@ -951,6 +1002,7 @@ bool cBatchPanel::OnInitDialog() {
 }
 
 void cBatchPanel::OnDestroy() {
+  filter.CloseFilterDialog();
   if (GetBatchCropJob() == &g_cropLink) SetBatchCropJob(nullptr);
   for (cBatchAttrPanel* panel : Panels()) panel->job = nullptr;
   Window::cDialog::OnDestroy();
@@ -1017,6 +1069,9 @@ void cBatchPanel::UpdateFeatureSections() {
   for (const Row& r : rows)
     if (r.panel->GetHandle())
       changed |= r.panel->ChangeShown(r.command == chosen || (r.command == ID_BATCH_INSERT && chosen == ID_BATCH_WATERMARK));
+  // The filter's settings dialog comes and goes with the filter section.
+  cFilterDialog* dialog = filter.ShownFilterDialog();
+  if (dialog && dialog->GetHandle()) changed |= dialog->ChangeShown((filter.state & Window::kPanelShown) != 0);
   if (changed && tree.GetHandle()) {
     tree.RecalcLayout();
     tree.tree.UpdateScrollArea();
@@ -1024,10 +1079,13 @@ void cBatchPanel::UpdateFeatureSections() {
   }
   // While the bar's page is hidden the tree only sees invisible windows, so the
   // sections' own styles are set here.
-  for (const Row& r : rows) {
-    HWND w = r.panel->GetHandle();
+  std::vector<Window::cPropertyPanel*> sections;
+  for (const Row& r : rows) sections.push_back(r.panel);
+  if (dialog) sections.push_back(dialog);
+  for (Window::cPropertyPanel* panel : sections) {
+    HWND w = panel->GetHandle();
     if (!w) continue;
-    const bool want = (r.panel->state & Window::kPanelShown) && (r.panel->state & Window::kPanelExpanded);
+    const bool want = (panel->state & Window::kPanelShown) && (panel->state & Window::kPanelExpanded);
     const bool styled = (GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE) != 0;
     if (want != styled) ShowWindow(w, want ? SW_SHOWNA : SW_HIDE);
   }
@@ -1084,6 +1142,7 @@ bool cBatchPanel::OpenBatchProject(const std::u16string& path) {
   } else if (file.LoadBatchProject(path.c_str(), scene, read)) {
     read.samplePath = m_job->samplePath;
     read.removeExif = m_job->removeExif;
+    filter.CloseFilterDialog();
     *m_job = std::move(read);
     if (insertDocument) {
       insertDocument->Reset();

@@ -1,11 +1,12 @@
 // The preset set dialogs' preview grids: a first build of 300 style previews (outer glow
-// and bevel) at 1 and at all threads, the same 300 with their thumbnails cached (what a
+// and bevel) on one thread (the pool too) and at all the machine's threads, the same 300 with their thumbnails cached (what a
 // switch back to the category draws), and 300 scattering brushes (in order, one stream).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "document/image_brush.h"
+#include "foundation/parallel.h"
 #include "document/styles/bevel_item.h"
 #include "document/styles/shadow_items.h"
 #include "presets/set_kinds.h"
@@ -30,7 +31,10 @@ void FillStyles(cStyleSetCore& set) {
 void BM_StylePreviewsFirstBuild(benchmark::State& state) {
   cStyleSetCore set;
   set.fontHeight = 14;
+  // Arg 1: one preview at a time and the effects' own loops on the calling thread alone.
+  Parallel::SetThreadCount(int(state.range(0)));
   set.previewThreads = int(state.range(0));
+  state.counters["threads"] = Parallel::ThreadCount();
   FillStyles(set);
   for (auto _ : state) {
     state.PauseTiming();
@@ -39,6 +43,7 @@ void BM_StylePreviewsFirstBuild(benchmark::State& state) {
     set.RebuildList();
     benchmark::DoNotOptimize(set.Previews().data());
   }
+  Parallel::SetThreadCount(0);
 }
 BENCHMARK(BM_StylePreviewsFirstBuild)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -118,6 +118,14 @@ cCommandState CommandState(std::uint32_t id, const cListFacts& f, const cSelecti
   }
 }
 
+const std::vector<cReportColumn>& ReportColumns() {
+  static const std::vector<cReportColumn> columns{{IDS_BATCH_LIST_COL_NAME, 200, false},
+                                                  {IDS_SIZE, 60, true},
+                                                  {IDS_TYPE, 100, false},
+                                                  {IDS_DATE_MODIFIED, 100, false}};
+  return columns;
+}
+
 cPoint ThumbnailSizeFor(std::uint32_t command, cPoint current, cPoint configured) {
   std::int32_t height = current.y;
   switch (command) {

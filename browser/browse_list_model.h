@@ -66,6 +66,15 @@ cSelectionSummary Summarise(const cListFacts& facts);
 
 cCommandState CommandState(std::uint32_t id, const cListFacts& facts, const cSelectionSummary& summary);
 
+// --- report view ---
+struct cReportColumn {
+  std::int32_t textId = 0;
+  std::int32_t width = 0;
+  bool rightAligned = false;
+};
+// Name, size, type and date modified, in the order of the shell list's column texts.
+const std::vector<cReportColumn>& ReportColumns();
+
 // --- thumbnail size (1262 to 1265) ---
 // The new image size; the current one when nothing changes.
 cPoint ThumbnailSizeFor(std::uint32_t command, cPoint current, cPoint configured);

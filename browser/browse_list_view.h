@@ -42,6 +42,8 @@ class cBrowseListView : public cShellListView {
   Window::LResult NotifyItem(std::int64_t index, bool activate, std::int32_t value) override;
   bool OpenItem(std::int64_t index) override;
   bool AcceptItem(IShellFolder* folder, const ItemIdList* relative, const ItemIdList* absolute) override;
+  // A header click sorts through the shell list's comparison (sizes and dates by value).
+  void SortByColumn(std::int64_t column, bool descending) override;
 
   // --- operations ---
   // The value 32 starts the slide show, anything else activates the item.
@@ -93,6 +95,8 @@ class cBrowseListView : public cShellListView {
 
  private:
   void ShowInPanels(const Painter::cPicture* picture);
+  // The report view's header with its four columns (a missing header is made first).
+  void BuildReportColumns();
   bool ImagesOnly() const;
   std::unique_ptr<cPreviewImageLoadThread> m_preview;
   Container::cWideString m_requestedPreview;

@@ -9,6 +9,7 @@
 
 #include "app/core/program_settings.h"
 #include "browser/browser_hooks.h"
+#include "browser/operation_progress_win.h"
 #include "browser/shell_list_operations_win.h"
 #include "browser/shell_tree_view.h"
 #include "editor/doc.h"
@@ -20,6 +21,7 @@
 #include "foundation/text_table.h"
 #include "foundation/utf.h"
 #include "resources/resource_ids.h"
+#include "toolkit/controls/column_header.h"
 #include "toolkit/core/control_modifier.h"
 #include "toolkit/core/menu.h"
 
@@ -74,6 +76,7 @@ bool cBrowseListView::ImagesOnly() const {
 
 Window::LResult cBrowseListView::OnCreate(tagCREATESTRUCTW* create) {
   if (cShellListView::OnCreate(create) == -1) return -1;
+  BuildReportColumns();
   SetThumbnailLoadSize(160, 160);
   PictureFile::cPictureFileFactory* factory = BrowserHooks().factory ? BrowserHooks().factory() : nullptr;
   if (factory) {
@@ -95,6 +98,24 @@ void cBrowseListView::OnDestroy() {
     m_preview->SetPoster(nullptr);
   }
   cShellListView::OnDestroy();
+}
+
+void cBrowseListView::BuildReportColumns() {
+  // The header follows the report view (shown there, hidden in the others); sizes sort
+  // by bytes and dates by time through the shell list's comparison.
+  SetWindowLongW(m_handle, GWL_STYLE, LONG(GetStyle() | kShowHeader | kSortOnHeaderClick));
+  if (!GetHeader() || !GetHeader()->GetWindow()->GetHandle()) CreateHeader();
+  auto* header = dynamic_cast<Window::cColumnHeader*>(GetHeader());
+  if (!header) return;
+  header->Header().DeleteAllColumns();
+  for (const BrowseList::cReportColumn& column : BrowseList::ReportColumns())
+    header->Header().InsertColumn(header->GetColumnCount(), Text(column.textId), column.rightAligned ? 1 : 0,
+                                  column.width, 0);
+  RecalcLayout();
+}
+
+void cBrowseListView::SortByColumn(std::int64_t column, bool descending) {
+  Sort(std::int32_t(column), descending);
 }
 
 bool cBrowseListView::AcceptItem(IShellFolder* folder, const ItemIdList* relative, const ItemIdList* absolute) {
@@ -250,7 +271,24 @@ bool cBrowseListView::OnCommand(std::uint32_t id, std::uint32_t code, Window::cW
     case ID_IMAGE_ROTATE_RIGHT_90: ApplyOperationToSelection({BrowseOperations::Kind::RotateRight}); return true;
     case ID_IMAGE_RESIZE: {
       BrowseOperations::cOperation op{BrowseOperations::Kind::Resize};
-      if (BrowserHooks().askResize && BrowserHooks().askResize(op.width, op.height, op.sampling))
+      // The dialog starts from the size of the current picture (else the first selected one).
+      std::vector<Container::cWideString> candidates;
+      if (cShellItem* item = GetCurrentItem(); item && (item->state & kSelected)) candidates.push_back(item->GetCachedPath());
+      for (const Container::cWideString& path : GetSelectedPaths()) candidates.push_back(path);
+      PictureFile::cPictureFileFactory* factory = BrowserHooks().factory ? BrowserHooks().factory() : nullptr;
+      for (const Container::cWideString& path : candidates) {
+        if (!factory || !IsSupportedFileExtension(path.c_str())) continue;
+        std::unique_ptr<PictureFile::cPictureFile> file = factory->CreateFile(path.c_str());
+        PictureFile::cPictureInfo info;
+        if (file && file->GetInfo(info, path.c_str()) && info.width > 0 && info.height > 0) {
+          op.width = info.width;
+          op.height = info.height;
+          break;
+        }
+      }
+      if (op.width <= 0) op = {BrowseOperations::Kind::Resize, 800, 600};
+      if (BrowserHooks().askResize && BrowserHooks().askResize(op.width, op.height, op.sampling) && op.width > 0 &&
+          op.height > 0)
         ApplyOperationToSelection(op);
       return true;
     }
@@ -657,38 +695,53 @@ void cBrowseListView::SetAsWallpaper(std::int32_t style) {
 
 void cBrowseListView::ApplyOperationToSelection(const BrowseOperations::cOperation& operation) {
   std::vector<std::int64_t> indices;
+  std::vector<Container::cWideString> paths;
   for (std::int64_t i : GetSelectedIndices())
-    if (cShellItem* item = GetShellItem(i); item && IsSupportedFileExtension(item->GetCachedPath().c_str()))
+    if (cShellItem* item = GetShellItem(i); item && IsSupportedFileExtension(item->GetCachedPath().c_str())) {
       indices.push_back(i);
+      paths.push_back(item->GetCachedPath());
+    }
   if (indices.empty()) return;
   // Files are replaced whole (a rename), so a worker never reads half a file; its queued
   // requests would only read the old pictures again.
   GetLoader().Clear();
   PictureFile::cPictureFileFactory factory;
   BrowseOperations::cEnvironment env{&factory, BrowserHooks().stampExif, nullptr};
-  BrowseOperations::cReport report;
   std::size_t next = 0;
-  auto step = [&]() -> bool {
-    if (next >= indices.size()) return false;
+  BrowseOperations::cFileRun run(std::move(paths), 4, [&](const Container::cWideString& path) {
     const std::int64_t index = indices[next++];
-    cShellItem* item = GetShellItem(index);
-    if (!item) return true;
-    const Container::cWideString path = item->GetCachedPath();
     Painter::cPicture result;
     const BrowseOperations::Outcome outcome = BrowseOperations::ApplyToFile(path.c_str(), operation, env, &result);
-    report.Note(path, outcome);
     if (outcome == BrowseOperations::Outcome::Done && result.width > 0) {
       GetCache().Remove(path.c_str());
-      SetItemThumbnail(index, MakeFittedThumbnail(m_loadSize, result, false, m_gridSet ? &m_grid : nullptr));
-      if (index == GetCurrentIndex()) ShowInPanels(&result);
+      // The list may have changed under the dialog: the item is found by its path again.
+      const std::int64_t now = GetShellItem(index) && GetShellItem(index)->GetCachedPath().CompareNoCase(path) == 0
+                                   ? index
+                                   : FindItemByPath(path.c_str());
+      if (now >= 0) {
+        SetItemThumbnail(now, MakeFittedThumbnail(m_loadSize, result, false, m_gridSet ? &m_grid : nullptr));
+        // The size and date columns are read again when the row is next drawn.
+        if (cShellItem* changed = GetShellItem(now)) {
+          changed->state |= kNeedsData;
+          changed->fileDataState = 0;
+        }
+        if (now == GetCurrentIndex()) {
+          ShowInPanels(&result);
+          const cPoint size{result.width, result.height};
+          if (BrowserHooks().showInfo) BrowserHooks().showInfo(&size, result.info);
+        }
+      }
     }
-    return next < indices.size();
-  };
-  if (BrowserHooks().runProgress)
-    BrowserHooks().runProgress(this, std::int32_t(indices.size()), step);
-  else
-    while (step()) {
-    }
+    return outcome;
+  });
+  // The folder watcher sees our own replacements: read again mid-run, the list would
+  // lose its selection and current item under the dialog.
+  suppressChanges = true;
+  RunFilesWithProgress(this, run);
+  suppressChanges = false;
+  // The status bar's size and date of the current file.
+  if (BrowserHooks().statusText) BrowserHooks().statusText(BuildStatusText().c_str());
+  const BrowseOperations::cReport& report = run.Report();
   if (!report.Empty() && BrowserHooks().reportFiles) BrowserHooks().reportFiles(report.skipped, report.failed);
 }
 
@@ -699,19 +752,13 @@ void cBrowseListView::RemoveExifFromSelection() {
   if (paths.empty()) return;
   GetLoader().Clear();
   BrowseOperations::cEnvironment env{nullptr, nullptr, nullptr};
-  BrowseOperations::cReport report;
-  std::size_t next = 0;
-  auto step = [&]() -> bool {
-    if (next >= paths.size()) return false;
-    const Container::cWideString& path = paths[next++];
-    report.Note(path, BrowseOperations::RemoveExifFromFile(path.c_str(), env));
-    return next < paths.size();
-  };
-  if (BrowserHooks().runProgress)
-    BrowserHooks().runProgress(this, std::int32_t(paths.size()), step);
-  else
-    while (step()) {
-    }
+  BrowseOperations::cFileRun run(std::move(paths), 2, [&env](const Container::cWideString& path) {
+    return BrowseOperations::RemoveExifFromFile(path.c_str(), env);
+  });
+  suppressChanges = true;
+  RunFilesWithProgress(this, run);
+  suppressChanges = false;
+  const BrowseOperations::cReport& report = run.Report();
   if (!report.Empty() && BrowserHooks().reportFiles) BrowserHooks().reportFiles(report.skipped, report.failed);
   ShowPreview(true);
 }

@@ -73,11 +73,9 @@ struct cBrowserHooks {
   std::function<bool(const char16_t* path, std::int32_t style)> setWallpaper;
   // The program's documents folder.
   std::function<Container::cWideString()> documentsFolder;
-  // The resize dialog: false when cancelled; width, height and sampling filter out.
+  // The resize dialog from the picture's width and height: false when cancelled; the new
+  // width, height and sampling filter out.
   std::function<bool(std::int32_t& width, std::int32_t& height, std::int32_t& sampling)> askResize;
-  // Runs a list of steps behind the progress dialog (range, then one call per step
-  // until it answers false).
-  std::function<void(Window::cWindow* owner, std::int32_t range, const std::function<bool()>& step)> runProgress;
   // The report of skipped and failed files (one message).
   std::function<void(const std::vector<Container::cWideString>& skipped,
                       const std::vector<Container::cWideString>& failed)>

@@ -12,6 +12,7 @@
 
 #include "browser/favorite_tree_view.h"
 #include "browser/shell_tree_view.h"
+#include "raster/picture_list.h"
 #include "toolkit/controls/tab_window.h"
 #include "toolkit/core/dialog.h"
 
@@ -67,6 +68,9 @@ class cFileBrowseTreePanel : public Window::cDialog {
   // Made before the window (a browse tree can take its place before OnInitDialog).
   std::unique_ptr<cShellTreeView> folderTree;
   cFavoriteTreeView favoriteTree;
+  static constexpr int kTabIconsBitmap = 187;
+  // The Folder and Favorite tab icons from bitmap 187.
+  Painter::cPictureList tabIcons;
 
  private:
   bool m_favoriteLayoutDone = false;

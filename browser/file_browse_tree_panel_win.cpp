@@ -2,6 +2,7 @@
 
 #include "browser/file_browse_tree_panel.h"
 
+#include "foundation/application.h"
 #include "resources/resource_ids.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/ui_text.h"
@@ -38,6 +39,10 @@ bool cFileBrowseTreePanel::OnInitDialog() {
     tabs.SetTabData(i, reinterpret_cast<void*>(std::intptr_t(i)));
     if (Window::cTabWindow::cItem* item = tabs.GetItem(i)) item->textId = i == 0 ? IDS_FOLDER : IDS_FAVORITE;
   }
+  // Bitmap 187 holds the two tab icons; without it the tabs show their texts alone.
+  if (Application::g_app && Application::g_app->LoadBitmapStrip(tabIcons, kTabIconsBitmap, 2) && tabIcons.Size() == 2)
+    for (std::int32_t i = 0; i < 2; ++i)
+      if (Window::cTabWindow::cItem* item = tabs.GetItem(i)) item->picture = &tabIcons[std::size_t(i)];
   tabs.SetCurrentQuietly(0);
   tabs.ClearHotTab();
   RecalcLayout();

@@ -1,6 +1,8 @@
 #include "browser/picture_operations.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstring>
 
 #include "browser/browse_list_model.h"
@@ -279,6 +281,29 @@ Outcome RemoveExifFromFile(const char16_t* path, const cEnvironment& env) {
 void cReport::Note(const Container::cWideString& path, Outcome outcome) {
   if (outcome == Outcome::Skipped) skipped.push_back(path);
   if (outcome == Outcome::Failed) failed.push_back(path);
+}
+
+cFileRun::cFileRun(std::vector<Container::cWideString> paths, std::int32_t stepsPerFile, PerFile perFile)
+    : m_paths(std::move(paths)), m_stepsPerFile(stepsPerFile > 0 ? stepsPerFile : 1), m_perFile(std::move(perFile)) {}
+
+bool cFileRun::Step() {
+  if (Finished()) return false;
+  const Container::cWideString& path = m_paths[m_next++];
+  m_report.Note(path, m_perFile ? m_perFile(path) : Outcome::Failed);
+  return !Finished();
+}
+
+Container::cWideString cFileRun::NextPath() const {
+  return Finished() ? Container::cWideString() : m_paths[m_next];
+}
+
+// In 64 bits: a bar range past 2^31 units clamps rather than wraps.
+std::int32_t cFileRun::Range() const {
+  return std::int32_t(std::min<std::int64_t>(std::int64_t(m_paths.size()) * m_stepsPerFile, INT32_MAX));
+}
+
+std::int32_t cFileRun::Position() const {
+  return std::int32_t(std::min<std::int64_t>(std::int64_t(m_next) * m_stepsPerFile, INT32_MAX));
 }
 
 }  // namespace BrowseOperations

@@ -58,4 +58,31 @@ struct cReport {
   bool Empty() const { return skipped.empty() && failed.empty(); }
 };
 
+// One operation over a list of files, one file per step, as the progress dialog drives
+// it: the dialog shows the next path, runs a step and moves its bar; a cancel simply
+// stops the steps between two files. The report holds the files already run.
+class cFileRun {
+ public:
+  using PerFile = std::function<Outcome(const Container::cWideString& path)>;
+  // stepsPerFile: the bar's units for one file (the range is that times the files).
+  cFileRun(std::vector<Container::cWideString> paths, std::int32_t stepsPerFile, PerFile perFile);
+
+  // Runs the next file; true while more follow.
+  bool Step();
+  bool Finished() const { return m_next >= m_paths.size(); }
+  // The path the next step takes; empty when finished.
+  Container::cWideString NextPath() const;
+  std::int32_t Range() const;
+  std::int32_t Position() const;
+  std::size_t FilesRun() const { return m_next; }
+  const cReport& Report() const { return m_report; }
+
+ private:
+  std::vector<Container::cWideString> m_paths;
+  std::int32_t m_stepsPerFile = 1;
+  PerFile m_perFile;
+  std::size_t m_next = 0;
+  cReport m_report;
+};
+
 }  // namespace BrowseOperations

@@ -1,5 +1,7 @@
 #include "browser/preview_loader.h"
 
+#include "browser/browse_list_model.h"
+#include "fileformats/pictures/jpeg_file.h"
 #include "fileformats/pictures/picture_file.h"
 
 cPreviewImageLoadThread::cPreviewImageLoadThread() = default;
@@ -11,7 +13,19 @@ void cPreviewImageLoadThread::SetFactory(PictureFile::cPictureFileFactory* facto
     m_loader = nullptr;
     return;
   }
-  m_loader = [factory](Painter::cPicture& picture, const char16_t* path) { return factory->LoadPicture(picture, path); };
+  // A JPEG is decoded upright straight into 32 bits in one pass (the viewer's road);
+  // other files load through the factory and are turned by the step.
+  m_loader = [factory](Painter::cPicture& picture, const char16_t* path) {
+    std::unique_ptr<PictureFile::cPictureFile> file = factory->CreateFile(path);
+    if (auto* jpeg = dynamic_cast<PictureFile::cJpegFile*>(file.get())) return jpeg->LoadUpright(picture, path);
+    return factory->LoadPicture(picture, path);
+  };
+  m_loaderTurnsJpegs = true;
+}
+
+void cPreviewImageLoadThread::SetLoader(Loader loader) {
+  m_loader = std::move(loader);
+  m_loaderTurnsJpegs = false;
 }
 
 void cPreviewImageLoadThread::SetRequestedPath(const Container::cWideString& path) {
@@ -46,7 +60,9 @@ bool cPreviewImageLoadThread::Step() {
     } else {
       m_picture = std::move(loaded);
     }
-    if (m_picture.width > 0 && m_picture.info) Painter::cPicture::ApplyExifOrientation(m_picture, m_picture.info);
+    const bool upright = m_loaderTurnsJpegs && BrowseList::IsJpegExtension(path.c_str());
+    if (m_picture.width > 0 && m_picture.info && !upright)
+      Painter::cPicture::ApplyExifOrientation(m_picture, m_picture.info);
   }
   // A file that cannot be loaded counts as loaded with an empty picture, so the panels
   // are cleared rather than left showing the file before.

@@ -25,7 +25,7 @@ class cPreviewImageLoadThread : public Thread::cRunThread {
 
   // The loader of a factory (its LoadPicture); the seam tests fill with a slow fake.
   void SetFactory(PictureFile::cPictureFileFactory* factory);
-  void SetLoader(Loader loader) { m_loader = std::move(loader); }
+  void SetLoader(Loader loader);
   // Called on the worker when a picture for the newest request is ready.
   void SetPoster(std::function<void()> poster) { m_poster = std::move(poster); }
 
@@ -57,5 +57,7 @@ class cPreviewImageLoadThread : public Thread::cRunThread {
   std::atomic<bool> m_force{false};
   Container::cWideString m_loadedPath;
   Loader m_loader;
+  // The factory's loader gives JPEGs already upright (no second turn by the step).
+  bool m_loaderTurnsJpegs = false;
   std::function<void()> m_poster;
 };

@@ -60,7 +60,11 @@ class cFontList : public Window::cListBox {
   cFontStyle font;
 
  private:
+  void DropCellFont();
   Container::cWideString m_face;
+  // The face at the cells' character height, made at the first cell drawn.
+  HFONT m_cellFont = nullptr;
+  std::int32_t m_cellFontHeight = 0;
 };
 
 // The grid the panels use.

@@ -34,17 +34,18 @@ std::int32_t SkinTextHeight() {
   return skin && skin->FontHeight > 0 ? skin->FontHeight : 16;
 }
 
-// Text centred in the rectangle in the face at the height (and width 0: the face's own
-// proportions), clipped to the rectangle.
-void DrawCentred(HDC dc, const wchar_t* text, int length, const cRect& rect, const char16_t* face, int height,
-                 COLORREF color) {
+// The face at the height (and width 0: the face's own proportions).
+HFONT MakeFaceFont(const char16_t* face, int height) {
   LOGFONTW lf = {};
   lf.lfHeight = -height;
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfQuality = ANTIALIASED_QUALITY;
   lstrcpynW(lf.lfFaceName, AsWchar(face), LF_FACESIZE);
-  HFONT font = CreateFontIndirectW(&lf);
-  if (!font) return;
+  return CreateFontIndirectW(&lf);
+}
+
+// Text centred in the rectangle in the font, clipped to the rectangle.
+void DrawCentredIn(HDC dc, const wchar_t* text, int length, const cRect& rect, HFONT font, COLORREF color) {
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
   SelectObject(dc, font);
@@ -53,6 +54,13 @@ void DrawCentred(HDC dc, const wchar_t* text, int length, const cRect& rect, con
   RECT r{rect.left, rect.top, rect.right, rect.bottom};
   DrawTextW(dc, text, length, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   RestoreDC(dc, saved);
+}
+
+void DrawCentred(HDC dc, const wchar_t* text, int length, const cRect& rect, const char16_t* face, int height,
+                 COLORREF color) {
+  HFONT font = MakeFaceFont(face, height);
+  if (!font) return;
+  DrawCentredIn(dc, text, length, rect, font, color);
   DeleteObject(font);
 }
 
@@ -91,7 +99,13 @@ cCharacterDragRunner& CharacterDragHook() {
 
 cFontList::cFontList() : m_face(u"Wingdings") { font.Size = 50.0f; }
 
-cFontList::~cFontList() = default;
+cFontList::~cFontList() { DropCellFont(); }
+
+void cFontList::DropCellFont() {
+  if (m_cellFont) DeleteObject(m_cellFont);
+  m_cellFont = nullptr;
+  m_cellFontHeight = 0;
+}
 
 void cFontList::OnAttach(std::uint32_t extraStyle) {
   cListBox::OnAttach(extraStyle | 0x18);
@@ -104,6 +118,7 @@ void cFontList::OnAttach(std::uint32_t extraStyle) {
 void cFontList::SetFontFace(const char16_t* face) {
   m_face = face ? face : u"";
   font.Typeface = m_face;
+  DropCellFont();
   RemoveAllItems();
   for (char16_t code = FontBrowse::kFirstCharacter; code <= FontBrowse::kLastCharacter; ++code) {
     const char16_t text[2] = {code, 0};
@@ -126,8 +141,15 @@ void cFontList::DrawItemImage(GDI::cPictureDC& dc, std::int64_t, cItem* item, co
   DeleteObject(frame);
   const cRect inner{image.left + 2, image.top + 2, image.right - 2, image.bottom - 2};
   if (inner.right <= inner.left || inner.bottom <= inner.top) return;
-  DrawCentred(dc.hdc, AsWchar(item->text.c_str()), int(item->text.GetLength()), inner, m_face.c_str(),
-              FontBrowse::SampleHeight(inner.bottom - inner.top), color);
+  // Every cell has the same height: one font serves the whole paint and the next ones.
+  const int height = FontBrowse::SampleHeight(inner.bottom - inner.top);
+  if (!m_cellFont || m_cellFontHeight != height) {
+    DropCellFont();
+    m_cellFont = MakeFaceFont(m_face.c_str(), height);
+    if (!m_cellFont) return;
+    m_cellFontHeight = height;
+  }
+  DrawCentredIn(dc.hdc, AsWchar(item->text.c_str()), int(item->text.GetLength()), inner, m_cellFont, color);
 }
 
 bool cFontList::OnNotify(tagNMHDR* header, Window::LResult* result) {

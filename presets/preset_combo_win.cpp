@@ -192,9 +192,7 @@ void cMvPresetComboBox::ShowDropDown() {
   if (!IsWindowVisible(m_setDialog->GetHandle())) ShowWindow(m_setDialog->GetHandle(), SW_SHOWNA);
   // The lent dialog paints itself anew in its new place.
   RedrawWindow(frame.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  if (list.GetHandle()) ::SetFocus(list.GetHandle());
-  // The focus change may raise the main window; the drop-down goes back on top.
-  SetWindowPos(frame.GetHandle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (!m_focusStays && list.GetHandle()) ::SetFocus(list.GetHandle());
   openDropDown = &frame;
   if (OpenDropDownSlot()) OpenDropDownSlot()(&frame);
 }
@@ -290,6 +288,22 @@ void cMvPresetComboBox::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::
     return;
   }
   cComboBoxBase::OnKeyDown(key, repeat, flags);
+}
+
+void cMvPresetComboBox::OnLButtonDown(std::uint32_t keys, tagPOINT* point) {
+  if (!m_setDialog || !dropDown || IsDropDownOpen()) return cComboBoxBase::OnLButtonDown(keys, point);
+  // The box takes the focus before the drop-down shows, never after: under Wine each
+  // focus change raises the focused top-level window's X window above all others, the
+  // topmost drop-down too, so the focus given back to the box after opening buried
+  // the drop-down under the main window.
+  PressHover(*this);
+  HWND before = GetFocus();
+  if (before != m_handle) SetFocus();
+  m_focusStays = true;
+  ShowDropDown();
+  m_focusStays = false;
+  // Closing gives the focus back to where it was before the click.
+  if (IsDropDownOpen()) focusBefore = before ? Window::cWindow::FromHandle(before) : nullptr;
 }
 
 bool cMvPresetComboBox::OnMouseWheel(std::uint32_t keys, std::uint32_t delta, tagPOINT* point) {

@@ -54,6 +54,8 @@ class cMvPresetComboBox : public Window::cComboBoxBase {
   void OnDestroy() override;
   void OnKillFocus(Window::cWindow* next) override;
   void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+  // A click on a closed bound box opens the drop-down with the focus already on the box.
+  void OnLButtonDown(std::uint32_t keys, tagPOINT* point) override;
   bool OnMouseWheel(std::uint32_t keys, std::uint32_t delta, tagPOINT* point) override;
   Window::LResult OnCreate(tagCREATESTRUCTW* create) override;
   cRect PlaceDropDownSlot(const cRect& box, std::int32_t minimumHeight) override;
@@ -79,6 +81,8 @@ class cMvPresetComboBox : public Window::cComboBoxBase {
  private:
   void MakeFrame();
   cPresetBasicDialogEx* m_setDialog = nullptr;
+  // Set while a click opens the drop-down: the focus stays on the box.
+  bool m_focusStays = false;
 };
 
 // The "&Preset:" row of an option page.

@@ -10,7 +10,7 @@ PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   # bench only: the native test build compiles mv_bench with its libvips and Cairo comparisons
-  libvips-dev libcairo2-dev
+  libvips-dev libcairo2-dev libturbojpeg0-dev
   libimage-exiftool-perl
   libjpeg-dev libpng-dev libtiff-dev libopenjp2-7-dev libgif-dev zlib1g-dev
 )

@@ -139,6 +139,9 @@ struct cProgramSettings {
   Container::cWideString photoWebHost;
   Container::cWideString photoApiHost;
   Container::cWideString photoClientId;
+  // Only where a deployment insists on a client secret: protected for the user (DPAPI),
+  // as base64; empty: the public-client sign-in alone.
+  Container::cWideString photoClientSecret;
   // NewImage
   bool newKeepAspect = false;
   std::uint32_t newBackground = 0xFFFFFFFF;

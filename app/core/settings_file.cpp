@@ -404,6 +404,7 @@ void cSettingsStore::Exchange(cDataAccessor& accessor) {
     n->ExchangeString(u"PhotoWebHost", s.photoWebHost);
     n->ExchangeString(u"PhotoApiHost", s.photoApiHost);
     n->ExchangeString(u"PhotoClientId", s.photoClientId);
+    n->ExchangeString(u"PhotoClientSecret", s.photoClientSecret);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "app/mainframe/main_frame.h"
 #include "app/mainframe/window_switch_dialog.h"
 #include "app/mv_app.h"
+#include "app/process_image_win.h"
 #include "app/app_language.h"
 #include "dialogs/rename_confirm_dialog.h"
 #include "document/group.h"
@@ -57,34 +58,6 @@ std::u16string MenuText(std::int32_t id) {
   const std::u16string whole = text ? text : u"";
   std::u16string first = whole.substr(0, whole.find(u'|'));
   return first;
-}
-
-bool SamePathFolded(const std::u16string& a, const std::u16string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= u'A' && x <= u'Z') x = char16_t(x + 32);
-    if (y >= u'A' && y <= u'Z') y = char16_t(y + 32);
-    if (x == u'/') x = u'\\';
-    if (y == u'/') y = u'\\';
-    if (x != y) return false;
-  }
-  return true;
-}
-
-// The full program path of a window's process; empty when it cannot be read.
-std::u16string ProcessImageOfWindow(HWND window) {
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  if (!process) return {};
-  HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
-  if (!handle) return {};
-  wchar_t buffer[MAX_PATH + 1] = {};
-  DWORD size = MAX_PATH;
-  std::u16string path;
-  if (QueryFullProcessImageNameW(handle, 0, buffer, &size)) path.assign(reinterpret_cast<char16_t*>(buffer), size);
-  CloseHandle(handle);
-  return path;
 }
 
 }  // namespace

@@ -152,10 +152,8 @@ void cProgramDocCommandHooks::SelectByBrightness() {
   if (!region) return;
   cMvDoc* saved = region->GetDocument();
   region->SetDocument(m_frame.GetActiveDocument());
-  const std::int32_t shape = region->GetShapeOverride();
-  region->SetShape(cRegionTool::AlphaRange);
-  region->ApplyRegion();
-  region->SetShape(shape);
+  // The shape applied, not the tool's chosen one: no drag has to have set it first.
+  region->ApplyShape(cRegionTool::AlphaRange);
   region->SetDocument(saved);
 }
 

@@ -26,6 +26,14 @@ struct cSavedFileRecord {
 
 // The default save options of a picture saved without asking the user.
 PictureFile::cPictureSaveOptions CaptureSaveOptions();
+// A screen capture has no transparency: an opaque 32-bit picture is handed to the writers
+// as 24 bits (a PNG without an alpha channel); anything else, and documents, as it is.
+const Painter::cPicture& OpaqueAsRgb(const Painter::cPicture& picture, const char16_t* path,
+                                     Painter::cPicture& scratch);
+// Writes a capture through a writer with the given options; an opaque capture keeps no
+// transparent colour.
+bool SaveCaptureWith(PictureFile::cPictureFile& file, const PictureFile::cPictureSaveOptions& options,
+                     const Painter::cPicture& picture, const char16_t* path);
 // Writes a capture through the document factory with the default save options; false
 // for an extension without a writer or a failed write.
 bool SaveCapturePicture(const Painter::cPicture& picture, const char16_t* path);

@@ -82,6 +82,9 @@ class cSlideShowWindow : public cMvPictureView, private SlideShow::cPlayerHost {
   Window::cPlacement CurrentPlacement() override;
 
   void PlaceToolBarAndNavigator();
+  // The tool bar and navigator above the show again: Wine lets an owner that takes the
+  // focus (a tool bar click hands it back) cover the windows it owns.
+  void RaiseToolWindows();
   void CreateNavigator();
   void UpdateToolBarStates();
   void EndLoop();

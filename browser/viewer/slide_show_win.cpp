@@ -397,8 +397,15 @@ bool cSlideShowWindow::OnSetCursor(cWindow*, std::uint32_t hit, std::uint32_t) {
   return true;
 }
 
+void cSlideShowWindow::RaiseToolWindows() {
+  for (HWND window : {m_navigator.GetHandle(), m_toolBar.GetHandle()})
+    if (window && IsWindowVisible(window))
+      SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
 void cSlideShowWindow::OnSetFocus(cWindow* previous) {
   cMvPictureView::OnSetFocus(previous);
+  RaiseToolWindows();
   if (HasPicture() && m_handle) {
     InvalidateView();
     InvalidateRect(m_handle, nullptr, FALSE);

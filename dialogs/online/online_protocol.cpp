@@ -1,5 +1,6 @@
 #include "dialogs/online/online_protocol.h"
 
+#include "app/core/app_commands_model.h"
 #include "foundation/asl.h"
 #include "foundation/utf.h"
 
@@ -8,11 +9,6 @@ namespace Online {
 namespace {
 
 char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
-
-bool HostChar(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
-         c == u'.';
-}
 
 // The string value of a node's child; empty when missing or not a string.
 std::u16string ChildString(const AS::cLanguage::cNode& node, const char16_t* name) {
@@ -24,41 +20,24 @@ std::u16string ChildString(const AS::cLanguage::cNode& node, const char16_t* nam
 }  // namespace
 
 bool ParseServiceAddress(std::u16string_view setting, cServiceAddress& out) {
-  std::u16string_view rest;
-  bool secure;
-  if (StartsWithAsciiNoCase(setting, u"https://")) {
-    secure = true;
-    rest = setting.substr(8);
-  } else if (StartsWithAsciiNoCase(setting, u"http://")) {
-    secure = false;
-    rest = setting.substr(7);
-  } else {
-    return false;
-  }
-  if (!rest.empty() && rest.back() == u'/') rest.remove_suffix(1);
-  const std::size_t colon = rest.find(u':');
-  const std::u16string_view host = rest.substr(0, colon);
-  if (host.empty() || host.front() == u'.' || host.front() == u'-' || host.back() == u'.' || host.back() == u'-')
-    return false;
-  for (char16_t c : host)
-    if (!HostChar(c)) return false;
+  // The host and port rules are the web links' own; a service adds only the port's range.
+  const std::string origin = AppCommands::SiteOrigin(setting);
+  if (origin.empty()) return false;
+  const bool secure = origin.compare(0, 8, "https://") == 0;
+  const std::string_view rest = std::string_view(origin).substr(secure ? 8 : 7);
+  const std::size_t colon = rest.find(':');
   std::uint32_t port = secure ? 443 : 80;
-  if (colon != std::u16string_view::npos) {
-    const std::u16string_view digits = rest.substr(colon + 1);
-    if (digits.empty() || digits.size() > 5) return false;
+  if (colon != std::string_view::npos) {
     port = 0;
-    for (char16_t c : digits) {
-      if (c < u'0' || c > u'9') return false;
-      port = port * 10 + (c - u'0');
-    }
+    for (char c : rest.substr(colon + 1)) port = port * 10 + std::uint32_t(c - '0');
     if (port == 0 || port > 65535) return false;
   }
   out.secure = secure;
   out.host.clear();
-  for (char16_t c : host) out.host.push_back(char(LowerAscii(c)));
+  for (char c : rest.substr(0, colon)) out.host.push_back(char(LowerAscii(char16_t(c))));
   out.port = static_cast<std::uint16_t>(port);
   out.origin = (secure ? "https://" : "http://") + out.host;
-  if (colon != std::u16string_view::npos) out.origin += ":" + std::to_string(port);
+  if (colon != std::string_view::npos) out.origin += ":" + std::to_string(port);
   return true;
 }
 

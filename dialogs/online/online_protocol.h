@@ -61,6 +61,8 @@ class cReplyReader {
 struct cUpdateReply {
   std::u16string address;
   std::u16string version;
+  // The version read is newer than the program's own (CheckForUpdate sets it).
+  bool newer = false;
 };
 void ReadUpdateReply(std::string_view body, cUpdateReply& reply);
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/core/app_commands_model.h"
+#include "app/core/update_schedule.h"
 #include "foundation/utf.h"
 
 namespace Online {
@@ -72,6 +73,10 @@ bool CheckForUpdate(cTransport& transport, const cServiceAddress& server, cUpdat
   }
   if (stop && stop->load()) return true;
   ReadUpdateReply(reader.Body(), reply);
+  std::int32_t own[4], newest[4];
+  ParseVersionText(std::u16string(ownVersion).c_str(), own);
+  ParseVersionText(reply.version.c_str(), newest);
+  reply.newer = IsNewerVersion(newest, own);
   return true;
 }
 

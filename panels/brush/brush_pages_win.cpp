@@ -92,6 +92,7 @@ cBrushToolDialog::~cBrushToolDialog() {
 }
 
 void cBrushToolDialog::CreateRows() {
+  preset.Create(this);
   size.Create(IDS_SIZE_, kSize, 0, kSpinSlider | Window::kNumberSquareLaw, this);
   antiAlias.Create(0, IDC_ANTIALIAS, 0, this);
   softness.Create(IDS_SOFTNESS_, kSoftness, 0, kSpinSlider, this);
@@ -117,6 +118,7 @@ void cBrushToolDialog::InitValues() {
 
 void cBrushToolDialog::ShowRows() {
   const std::array<bool, 10> rows = BasicRowsShown(Targets());
+  ShowRow(preset, rows[kRowPreset]);
   ShowRow(distance, rows[kRowDistance]);
   ShowRow(blend, rows[kRowBlending]);
   ShowRow(color, rows[kRowColor]);

@@ -20,6 +20,7 @@
 #include "panels/colour/colour_box.h"
 #include "panels/tool/tool_page.h"
 #include "panels/tool/tool_panel.h"
+#include "presets/preset_combo_win.h"
 #include "raster/picture.h"
 #include "toolkit/controls/list_box.h"
 #include "toolkit/core/basic_controls.h"
@@ -196,6 +197,7 @@ class cBrushToolDialog : public cToolPage {
   // Stores the softness box's value for the current tool and refreshes the preview.
   void OnSoftnessChanged();
 
+  cMvPresetComboBoxProperty preset;
   Window::cNumberProperty size, softness, distance, opacity, flow;
   Window::cBoolProperty antiAlias;
   cBlendModeProperty blend;

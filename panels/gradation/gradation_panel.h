@@ -7,6 +7,7 @@
 // NotifyOwner: 0 gradation, 1 type, 2 blend mode, 3 opacity.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "panels/colour/colour_box.h"
@@ -16,11 +17,17 @@
 #include "toolkit/frames/property_rows.h"
 
 struct cToolColors;
+class cMvPresetComboBox;
+class cMvPresetComboBoxProperty;
+class cPresetBasicDialogEx;
 
 // What the panels reach outside themselves; the program fills it.
 struct cGradationPanelHooks {
   // The tool panel's colour page shows the chosen stop's colour (and its hue).
   std::function<void(std::uint32_t argb)> showStopColor;
+  // The library's gradation set dialog, which a panel made later (the gradient map
+  // dialog's) binds its preset row to; the tool panel fills it.
+  std::function<cPresetBasicDialogEx*()> gradationSets;
 };
 cGradationPanelHooks& GradationPanelHooks();
 
@@ -30,7 +37,7 @@ class cGradationPanel : public cToolPage {
   static constexpr std::int32_t kOpacityBox = 41078;
   static constexpr std::int32_t kColorMenu = 2132;
 
-  explicit cGradationPanel(std::int32_t templateId) : cToolPage(templateId) {}
+  explicit cGradationPanel(std::int32_t templateId);
   ~cGradationPanel() override;
 
   void CreateRows() override;
@@ -48,6 +55,9 @@ class cGradationPanel : public cToolPage {
   Painter::cGradation* GetGradation() const { return editor.control.editor.gradation; }
   cGradationEdit& Editor() { return editor.control; }
 
+  // The "&Preset:" row's box (the row is made with the panel's rows); null before.
+  cMvPresetComboBox* PresetBox() const;
+
   Window::cNumberProperty position;
   Window::cNumberProperty opacity;
   cMvColorBoxProperty color;
@@ -64,6 +74,7 @@ class cGradationPanel : public cToolPage {
   void ShowBoxColor(std::uint32_t argb);
   void ChooseColorSource();
 
+  std::unique_ptr<cMvPresetComboBoxProperty> m_preset;
   cGradationEditProperty editor;
   std::mutex m_lock;
   bool m_quiet = false;

@@ -8,6 +8,7 @@
 #include "editor/tools/tool_registry.h"
 #include "foundation/application.h"
 #include "panels/gradation/gradation_panel_model.h"
+#include "presets/preset_combo_win.h"
 #include "raster/bitmap_resource.h"
 #include "resources/resource_ids.h"
 #include "toolkit/core/menu.h"
@@ -58,9 +59,15 @@ cGradationPanelHooks& GradationPanelHooks() {
 
 // ---------------- cGradationPanel ----------------
 
+cGradationPanel::cGradationPanel(std::int32_t templateId) : cToolPage(templateId) {}
 cGradationPanel::~cGradationPanel() = default;
 
+cMvPresetComboBox* cGradationPanel::PresetBox() const { return m_preset ? &m_preset->combo : nullptr; }
+
 void cGradationPanel::CreateGradationRows() {
+  if (!m_preset) m_preset = std::make_unique<cMvPresetComboBoxProperty>();
+  m_preset->Create(this);
+  if (GradationPanelHooks().gradationSets) m_preset->combo.SetSetDialog(GradationPanelHooks().gradationSets());
   editor.Create(this);
   position.Create(IDC_STATIC_POSITION, kPositionBox, 0, Window::kNumberSpin, this);
   opacity.Create(IDC_STATIC_COLOR, kOpacityBox, 0, Window::kNumberSpin, this);

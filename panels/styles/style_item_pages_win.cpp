@@ -546,6 +546,7 @@ bool cStyleColorFillPanel::OnPageCommand(std::uint32_t id, std::uint32_t code) {
 cStyleFramePanel::cStyleFramePanel(cStyleListPanel* list) : cStyleItemPanel(IDD_STYLE_FRAME, list) {}
 
 void cStyleFramePanel::CreateRows() {
+  preset.Create(this);
   MakeNumber(size, IDS_SIZE_, kSizeBox, this);
   ModifyStyle(0, WS_CLIPCHILDREN);
 }

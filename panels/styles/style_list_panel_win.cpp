@@ -90,6 +90,7 @@ cStyleListPanel::cStyleListPanel(cToolPanel* toolPanel) : cToolPage(IDD_STYLE), 
 cStyleListPanel::~cStyleListPanel() = default;
 
 void cStyleListPanel::CreateRows() {
+  preset.Create(this);
   listRow.Create(this);
   ModifyStyle(0, WS_CLIPCHILDREN);
 }

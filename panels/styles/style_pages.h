@@ -14,6 +14,7 @@
 #include "panels/tool/tool_page.h"
 #include "resources/resource_ids.h"
 #include "panels/styles/style_tree.h"
+#include "presets/preset_combo_win.h"
 #include "toolkit/frames/property_rows.h"
 
 class cToolPanel;
@@ -56,6 +57,7 @@ class cStyleListPanel : public cToolPage {
   // The Add menu's commands in their order (0 a separator).
   static const std::int32_t kAddMenu[17];
 
+  cMvPresetComboBoxProperty preset;
   cStyleListProperty listRow;
   StyleListModel::cModel model;
 
@@ -200,6 +202,7 @@ class cStyleFramePanel : public cStyleItemPanel {
   void InitValues() override;
   bool OnPageCommand(std::uint32_t id, std::uint32_t code) override;
   bool UpdateFromStyleItem(Style::cStyle::cItem* item) override;
+  cMvPresetComboBoxProperty preset;
   Window::cNumberProperty size;
 };
 

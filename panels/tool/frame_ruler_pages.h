@@ -9,6 +9,7 @@
 #include "panels/tool/option_rows.h"
 #include "panels/tool/ruler_page_model.h"
 #include "panels/tool/tool_page.h"
+#include "presets/preset_combo_win.h"
 #include "toolkit/frames/property_rows.h"
 
 class cFrameToolPanel : public cToolPage {
@@ -30,7 +31,7 @@ class cFrameToolPanel : public cToolPage {
 
   // The frame settings (the style tool keeps the boxes, the page the rest).
   FramePage::cChoice settings;
-  cListComboProperty preset;
+  cMvPresetComboBoxProperty preset;
   cFrameTypeProperty type;
   Window::cLabelProperty paddingLabel;
   std::array<Window::cNumberProperty, 4> padding;  // left, top, right, bottom

@@ -59,7 +59,7 @@ cRulerToolDialog* GetRulerPage() { return g_rulerPage; }
 cFrameToolPanel::cFrameToolPanel() : cToolPage(IDD_TOOL_FRAME) {}
 
 void cFrameToolPanel::CreateRows() {
-  preset.Create(IDS_PRESET_, IDC_PRESET, 0x213, this);
+  preset.Create(this);
   type.Create(this);
   paddingLabel.Create(IDS_PADDING_BOX, this);
   const std::int32_t padLabels[4] = {IDS_PADDING_LEFT_, IDS_PADDING_TOP_, IDS_PADDING_RIGHT_, IDS_PADDING_BOTTOM_};

@@ -3,6 +3,10 @@
 #include "panels/tool/tool_panel.h"
 #include "presets/set_dialog_win.h"
 #include "panels/tool/font_pages.h"
+#include "panels/brush/brush_pages_win.h"
+#include "panels/gradation/gradation_panel.h"
+#include "panels/styles/style_pages.h"
+#include "panels/tool/frame_ruler_pages.h"
 
 #include "document/scene.h"
 #include "editor/doc.h"
@@ -208,7 +212,7 @@ void cToolPanel::cSubToolBar::UpdateControlStates(Window::cWindow* target) {
 // ---------------- tool panel ----------------
 
 cToolPanel::cToolPanel() = default;
-cToolPanel::~cToolPanel() = default;
+cToolPanel::~cToolPanel() { GradationPanelHooks().gradationSets = nullptr; }
 
 bool cToolPanel::Create(Window::cWindow* parent) {
   return CreateFromTemplate(WS_EX_CONTROLPARENT, u"", WS_CHILD | WS_CLIPCHILDREN, {0, 0, 0, 0}, parent, kToolPanelId);
@@ -249,6 +253,17 @@ bool cToolPanel::OnInitDialog() {
       shape->preset.combo.SetSetDialog(&m_library->shape);
     if (auto* stroke = dynamic_cast<cStrokePanel*>(GetPage(kPageStroke)))
       stroke->preset.combo.SetSetDialog(&m_library->path);
+    if (auto* brush = dynamic_cast<cBrushToolDialog*>(GetPage(kPageBrush))) brush->preset.combo.SetSetDialog(&m_library->brush);
+    for (std::int32_t row : {kPageGradationFill, kPageStyleGradationFill})
+      if (auto* fill = dynamic_cast<cGradationPanel*>(GetPage(row)))
+        if (cMvPresetComboBox* box = fill->PresetBox()) box->SetSetDialog(&m_library->gradation);
+    if (auto* list = dynamic_cast<cStyleListPanel*>(GetPage(kPageStyleList))) list->preset.combo.SetSetDialog(&m_library->style);
+    if (auto* frame = dynamic_cast<cStyleFramePanel*>(GetPage(kPageStyleFrame)))
+      frame->preset.combo.SetSetDialog(&m_library->frame);
+    if (auto* make = dynamic_cast<cFrameToolPanel*>(GetPage(kPageMakeFrame))) make->preset.combo.SetSetDialog(&m_library->frame);
+    // The gradient map dialog's panel, made when that filter is chosen, binds its row then.
+    cLibraryDialogEx* library = m_library.get();
+    GradationPanelHooks().gradationSets = [library]() -> cPresetBasicDialogEx* { return &library->gradation; };
   }
   return result;
 }

@@ -191,27 +191,43 @@ struct cSweep {
   std::map<std::uint32_t, std::string> effects;
 };
 
-// Posts each command once, each from the same start: the photo open (or nothing open).
-cSweep Sweep(const cScratchFolder& folder, const std::vector<cMenuItem>& commands, const std::u16string& photo) {
-  cSweep sweep;
-  const std::string start = photo.empty() ? "reset\n" : "reset " + Utf16ToUtf8(photo) + "\n";
-  // Several commands a run: the program's start is the slow part under Wine.
-  constexpr std::size_t kBatch = 140;
-  for (std::size_t first = 0; first < commands.size(); first += kBatch) {
-    const std::size_t last = std::min(commands.size(), first + kBatch);
+// A command to post and the start it is posted from: the photo open, or nothing open.
+struct cSweepItem {
+  cMenuItem command;
+  bool withPhoto = false;
+};
+
+// Commands a program run: each takes about a second and a half under Wine at rest, so
+// a run ends well inside its time limit on a loaded machine; both starts share the
+// runs, as a program start costs more than a few commands.
+constexpr std::size_t kCommandsPerRun = 40;
+
+// Posts each command once, each from its own start. Fills the photo's sweep and the
+// empty one.
+void Sweep(const cScratchFolder& folder, const std::vector<cSweepItem>& items, const std::u16string& photo,
+           cSweep& photoSweep, cSweep& emptySweep) {
+  const std::size_t runs = (items.size() + kCommandsPerRun - 1) / kCommandsPerRun;
+  for (std::size_t run = 0; run < runs; ++run) {
+    // Even runs: the last is not left with a handful.
+    const std::size_t first = items.size() * run / runs, last = items.size() * (run + 1) / runs;
     std::string script = "cancel\nidle\n";
-    for (std::size_t i = first; i < last; ++i)
-      script += start + "dump state\npost " + std::to_string(commands[i].id) + "\npump\ndump state\n";
-    script += "reset\nquit\n";
-    const cRun run = RunProgram(folder, script);
-    const auto states = ReadStates(run.log);
-    EXPECT_TRUE(run.ended) << "the program did not end; states read " << states.size();
     for (std::size_t i = first; i < last; ++i) {
-      const cMenuItem& command = commands[i];
+      script += items[i].withPhoto ? "reset " + Utf16ToUtf8(photo) + "\n" : "reset\n";
+      script += "dump state\npost " + std::to_string(items[i].command.id) + "\npump\ndump state\n";
+    }
+    script += "reset\nquit\n";
+    const cRun result = RunProgram(folder, script);
+    const auto states = ReadStates(result.log);
+    EXPECT_TRUE(result.ended) << "run " << run + 1 << " of " << runs << " (" << last - first
+                              << " commands) did not end; states read " << states.size();
+    for (std::size_t i = first; i < last; ++i) {
+      const cMenuItem& command = items[i].command;
+      cSweep& sweep = items[i].withPhoto ? photoSweep : emptySweep;
       const std::size_t at = 2 * (i - first);
       const std::string name = std::to_string(command.id) + " " + command.text;
       if (at + 1 >= states.size()) {
-        ADD_FAILURE() << "no state after " << name << " (the program stopped?)";
+        ADD_FAILURE() << "no state after " << name << (items[i].withPhoto ? " with the photo" : " with nothing open")
+                      << " (the program stopped?)";
         break;
       }
       std::string effect = Effect(states[at], states[at + 1]);
@@ -226,7 +242,6 @@ cSweep Sweep(const cScratchFolder& folder, const std::vector<cMenuItem>& command
       if (cancelled && DocumentLines(states[at]) != DocumentLines(states[at + 1])) sweep.touched.push_back(name);
     }
   }
-  return sweep;
 }
 
 // The enabled commands of a listing, each id once, less those outside the program.
@@ -292,8 +307,11 @@ TEST(CommandSweep, EveryEnabledCommandDoesSomethingAUserCanSee) {
   const auto withNothing = EnabledCommands(menus[1]);
   std::printf("enabled commands: %zu with the photo, %zu with nothing open\n", withPhoto.size(), withNothing.size());
 
-  const cSweep photoSweep = Sweep(folder, withPhoto, photo);
-  const cSweep emptySweep = Sweep(folder, withNothing, u"");
+  std::vector<cSweepItem> items;
+  for (const cMenuItem& command : withPhoto) items.push_back({command, true});
+  for (const cMenuItem& command : withNothing) items.push_back({command, false});
+  cSweep photoSweep, emptySweep;
+  Sweep(folder, items, photo, photoSweep, emptySweep);
   for (const auto* sweep : {&photoSweep, &emptySweep})
     for (const auto& [id, effect] : sweep->effects) std::printf("  %u: %s\n", unsigned(id), effect.c_str());
   EXPECT_TRUE(photoSweep.idle.empty()) << "enabled with a photo open, yet nothing happens:" << Join(photoSweep.idle);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/acquisition_wiring.h"
 #include "app/app_commands.h"
 #include "app/core/program_settings.h"
 #include "app/mainframe/main_frame.h"
@@ -22,6 +23,7 @@
 #include "foundation/utf.h"
 #include "resources/resource_ids.h"
 #include "toolkit/controls/tool_window.h"
+#include "dialogs/fake_wia_device.h"
 
 namespace {
 
@@ -534,4 +536,79 @@ TEST_F(MenusCommandsWin, WebLinksGoThroughTheShellSeamEncodedAndGreyWithoutASite
   // A setting that is no http origin gives no link.
   app->GetSettings().serviceSite.Assign(u"https://www.example.com\" /x");
   EXPECT_FALSE(Enabled(ID_HELP_SUPPORT));
+}
+
+// The whole text of a message box (its statics).
+std::u16string BoxText(HWND box) {
+  std::u16string text;
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM out) -> BOOL {
+        wchar_t part[512] = {};
+        GetWindowTextW(child, part, 512);
+        *reinterpret_cast<std::u16string*>(out) += reinterpret_cast<const char16_t*>(part);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&text));
+  return text;
+}
+
+TEST_F(MenusCommandsWin, ScannerPagesThroughTheAcquisitionService) {
+  using namespace FakeWia;
+  InstallAcquisition(*frame);
+  cFakeSystem device;
+  // A sheet, a scroll-fed strip without height, then a camera's JPEG (no BMP: skipped).
+  device.items.push_back(cFakeItem::Bitmap(device.log, {MakeDib(12, 9, 24), MakeDib(1, 0, 24, 30)}));
+  device.items.push_back(cFakeItem::Bitmap(device.log, {{0xFF, 0xD8, 0xFF, 0xD9}}, WiaWrap::kWiaImgFmtJpeg));
+  SetAcquisitionSystem(&device);
+  EXPECT_TRUE(Enabled(ID_FILE_OPEN_FROM_SCANNER_OR_CAMERA));
+  Command(ID_FILE_OPEN_FROM_SCANNER_OR_CAMERA);
+  ASSERT_EQ(app->GetDocuments().GetCount(), 2u);
+  EXPECT_EQ(Document(0)->GetScene().width, 12);
+  EXPECT_EQ(Document(0)->GetScene().height, 9);
+  EXPECT_EQ(Document(1)->GetScene().height, 30);
+  EXPECT_EQ(device.parents, (std::vector<Window::cWindow*>{frame.get(), frame.get()}));
+
+  // A device that cannot be reached is told, and nothing opens.
+  cFakeSystem unreachable;
+  unreachable.selectResult = WiaWrap::HResult(0x80040154u);
+  SetAcquisitionSystem(&unreachable);
+  std::u16string told;
+  OnNextDialog([&](HWND box) {
+    told = BoxText(box);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  Command(ID_FILE_OPEN_FROM_SCANNER_OR_CAMERA);
+  EXPECT_NE(told.find(u"The scanner or camera could not be used (error 0x80040154)."), std::u16string::npos)
+      << Utf16ToUtf8(told);
+  EXPECT_EQ(app->GetDocuments().GetCount(), 2u);
+
+  // A transfer that stops after a page opens that page and says so.
+  cFakeSystem stopping;
+  stopping.items.push_back(cFakeItem::Bitmap(stopping.log, {MakeDib(5, 5, 24)}));
+  stopping.items.push_back(cFakeItem::Bitmap(stopping.log, {MakeDib(5, 5, 24)}));
+  stopping.items[1]->transferResult = WiaWrap::HResult(0x80210006u);
+  SetAcquisitionSystem(&stopping);
+  told.clear();
+  OnNextDialog([&](HWND box) {
+    told = BoxText(box);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  Command(ID_FILE_OPEN_FROM_SCANNER_OR_CAMERA);
+  EXPECT_NE(told.find(u"stopped (error 0x80210006). The pages received before it are opened."), std::u16string::npos)
+      << Utf16ToUtf8(told);
+  EXPECT_EQ(app->GetDocuments().GetCount(), 3u);
+
+  // The user's own cancel is not an error: no message.
+  cFakeSystem cancelled;
+  cancelled.dialogResult = WiaWrap::kSFalse;
+  SetAcquisitionSystem(&cancelled);
+  Command(ID_FILE_OPEN_FROM_SCANNER_OR_CAMERA);
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    wchar_t name[32] = {};
+    GetClassNameW(w, name, 32);
+    EXPECT_FALSE(IsWindowVisible(w) && std::wstring(name) == L"#32770") << "a dialog was left open";
+  }
+  EXPECT_EQ(app->GetDocuments().GetCount(), 3u);
+  SetAcquisitionSystem(nullptr);
 }

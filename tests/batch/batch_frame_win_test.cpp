@@ -16,6 +16,10 @@
 #include "document/scene.h"
 #include "fileformats/native/document_picture.h"
 #include "fileformats/native/mv_file.h"
+#include "filters/generator_filters.h"
+#include "filterui/dialogs/register_dialogs.h"
+#include "filterui/filter_dialog.h"
+#include "filterui/filter_table.h"
 #include "foundation/text_table.h"
 #include "resources/identifier_table.h"
 #include "resources/resource_ids.h"
@@ -82,6 +86,8 @@ std::u16string WindowText(Window::cWindow& w) {
 }
 
 bool Enabled(Window::cWindow& w) { return w.GetHandle() && IsWindowEnabled(w.GetHandle()); }
+// Shown as far as the window itself says (the test's top-level window stays hidden).
+bool Styled(HWND w) { return w && (GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE); }
 
 void SavePicture(const std::u16string& path, int w, int h, std::uint32_t color) {
   Painter::cPicture p;
@@ -148,6 +154,12 @@ class BatchWindowTest : public ::testing::Test {
     Skin::SetCurrentSkin(nullptr);
   }
   cBatchJob& Job() { return panel.GetJob(); }
+  // The panel's project written to the path and read back into a job of its own.
+  bool SaveAndRead(const std::u16string& path, cBatchJob& read) {
+    cMvScene scene;
+    cMvFile file;
+    return panel.SaveBatchProjectTo(path) && file.LoadBatchProject(path.c_str(), scene, read);
+  }
   void Choose(Window::cComboBox& combo, Window::cWindow& owner, std::int32_t id, std::int64_t item) {
     combo.SetCurSel(item);
     owner.OnCommand(std::uint32_t(id), Window::cComboBox::kNotifyChosen, nullptr);
@@ -165,7 +177,7 @@ class BatchWindowTest : public ::testing::Test {
   Skin::cFlatSkin skin;
   cLanguage language;
   Window::cWindow host, panelHost;
-  cBatchPanel panel;
+  Morlaven::cBatchPanel panel;
   cBatchDialog dialog;
   std::vector<std::u16string> messages;
 };
@@ -346,14 +358,103 @@ TEST_F(BatchWindowTest, FilterListEditsTheJob) {
   Job().Apply(result, source, nullptr);
   EXPECT_EQ(result.GetPixel(0, 0), 0xFF102030u);
   cFolder folder;
-  ASSERT_TRUE(panel.SaveBatchProjectTo(folder.File("f.mvbp")));
   cBatchJob read;
-  cMvScene scene;
-  cMvFile file;
-  ASSERT_TRUE(file.LoadBatchProject(folder.File("f.mvbp").c_str(), scene, read));
+  ASSERT_TRUE(SaveAndRead(folder.File("f.mvbp"), read));
   ASSERT_EQ(read.filters.size(), 1u);
   EXPECT_EQ(read.filters[0].storedNumber, 19);
   EXPECT_EQ(read.filters[0].enabled, 0);
+}
+
+// A filter entry opens the filter's own settings dialog in the panel's column; what
+// the user sets there is the entry's, survives the worker's copy and the project,
+// and is what the run applies.
+TEST_F(BatchWindowTest, FilterEntryEditsItsSettingsInTheFiltersOwnDialog) {
+  cFilterTable table;
+  struct cTableGuard {
+    cBatchFilterPanel& panel;
+    ~cTableGuard() {
+      panel.CloseFilterDialog();
+      SetFilterTable(nullptr);
+      ClearFilterDialogMakers();
+    }
+  } guard{panel.filter};
+  ClearFilterDialogMakers();
+  RegisterFilterDialogs();
+  ASSERT_TRUE(BuildFilterTable(table));
+  SetFilterTable(&table);
+  constexpr std::int32_t kMosaicNumber = 57, kMosaicIndex = 9, kInvertNumber = 19;
+  cFilterDialog* mosaicDialog = table[kMosaicIndex].dialog.get();
+  ASSERT_TRUE(mosaicDialog);
+
+  cBatchFilterPanel& f = panel.filter;
+  panel.ChooseFeature(ID_BATCH_FILTER);
+  f.AddFilter(kMosaicNumber);
+  ASSERT_EQ(f.ShownFilterDialog(), mosaicDialog);
+  ASSERT_TRUE(mosaicDialog->GetHandle());
+  EXPECT_EQ(GetParent(mosaicDialog->GetHandle()), panel.tree.tree.GetHandle());
+  EXPECT_TRUE(Styled(mosaicDialog->GetHandle()));
+  EXPECT_EQ(mosaicDialog->GetFilter(), Job().filters[0].filter.get()) << "the entry's filter, not the menu's";
+
+  // A filter without settings shows no dialog; choosing the mosaic again shows its own.
+  f.AddFilter(kInvertNumber);
+  EXPECT_EQ(f.ShownFilterDialog(), nullptr);
+  EXPECT_FALSE(mosaicDialog->GetHandle());
+  Window::cListBox::cNotify n;
+  n.window = f.list.GetHandle();
+  n.code = Window::cListBox::kNotifyCurrent;
+  n.index = 0;
+  f.OnNotify(reinterpret_cast<tagNMHDR*>(&n), nullptr);
+  ASSERT_EQ(f.ShownFilterDialog(), mosaicDialog);
+  EXPECT_EQ(mosaicDialog->GetFilter(), Job().filters[0].filter.get());
+
+  // Typing a cell size writes the entry's filter alone.
+  HWND box = GetDlgItem(mosaicDialog->GetHandle(), IDC_FILTER_VALUE_1);
+  ASSERT_TRUE(box);
+  SetWindowTextW(box, L"12");
+  Pump();
+  auto* entryMosaic = dynamic_cast<cMosaicFilter*>(Job().filters[0].filter.get());
+  ASSERT_TRUE(entryMosaic);
+  EXPECT_EQ(entryMosaic->cellWidth, 12);
+  EXPECT_EQ(entryMosaic->cellHeight, 12);
+  EXPECT_NE(dynamic_cast<cMosaicFilter&>(*table[kMosaicIndex].filter).cellWidth, 12);
+
+  // The section goes with the filter feature and comes back with it.
+  panel.ChooseFeature(ID_BATCH_RESIZE);
+  EXPECT_FALSE(Styled(mosaicDialog->GetHandle()));
+  panel.ChooseFeature(ID_BATCH_FILTER);
+  EXPECT_TRUE(Styled(mosaicDialog->GetHandle()));
+
+  // The run works on a copy of the job: 12-pixel cells across a row of distinct pixels.
+  Job().filters[1].enabled = 0;
+  const cBatchJob copy = Job();
+  Painter::cPicture source, result;
+  source.Create32(24, 1);
+  for (std::int32_t x = 0; x < 24; ++x) source.SetPixel(cPoint{x, 0}, 0xFF000000u | std::uint32_t(x * 10) << 8);
+  copy.Apply(result, source, nullptr);
+  ASSERT_EQ(result.width, 24);
+  EXPECT_EQ(result.GetPixel(0, 0), result.GetPixel(11, 0));
+  EXPECT_NE(result.GetPixel(11, 0), result.GetPixel(12, 0));
+  EXPECT_EQ(result.GetPixel(12, 0), result.GetPixel(23, 0));
+
+  cFolder folder;
+  cBatchJob read;
+  ASSERT_TRUE(SaveAndRead(folder.File("mosaic.mvbp"), read));
+  ASSERT_EQ(read.filters.size(), 2u);
+  auto* readMosaic = dynamic_cast<cMosaicFilter*>(read.filters[0].filter.get());
+  ASSERT_TRUE(readMosaic);
+  EXPECT_EQ(readMosaic->cellWidth, 12);
+
+  // Deleting the entry takes its dialog away before its filter goes.
+  f.list.ClearSelection();
+  f.list.SelectItem(0, false, false);
+  f.DeleteCurrent();
+  EXPECT_NE(f.ShownFilterDialog(), mosaicDialog);
+  EXPECT_EQ(mosaicDialog->GetFilter(), nullptr);
+  // Opening a project rebuilds the list and shows the read entry's settings.
+  ASSERT_TRUE(panel.OpenBatchProject(folder.File("mosaic.mvbp")));
+  ASSERT_EQ(f.ShownFilterDialog(), mosaicDialog);
+  EXPECT_EQ(mosaicDialog->GetFilter(), Job().filters[0].filter.get());
+  EXPECT_EQ(GetDlgItemInt(mosaicDialog->GetHandle(), IDC_FILTER_VALUE_1, nullptr, FALSE), 12u);
 }
 
 TEST_F(BatchWindowTest, CropBoxesAndAnchor) {

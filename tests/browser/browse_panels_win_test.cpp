@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,8 +20,10 @@
 #include "fileformats/pictures/picture_file.h"
 #include "foundation/application.h"
 #include "foundation/path.h"
+#include "foundation/text_table.h"
 #include "foundation/utf.h"
 #include "resources/resource_ids.h"
+#include "toolkit/controls/column_header.h"
 #include "toolkit/controls/tab_window.h"
 #include "toolkit/core/control_modifier.h"
 #include "toolkit/core/window_toolkit_win.h"
@@ -68,6 +72,11 @@ class BrowsePanels : public ::testing::Test {
   void SetUp() override {
     OleInitialize(nullptr);
     Window::InitWindowToolkit(App(), &skin, nullptr, 133);
+    // The program's bitmaps (the tab icons) come from this executable, as in the program.
+    previousApp = Application::g_app;
+    Application::g_app = &App();
+    if (!App().GetExecutableModule().GetHandle())
+      App().GetExecutableModule().Attach(reinterpret_cast<Application::ModuleHandle>(GetModuleHandleW(nullptr)), false);
     Window::cTreeWindow::RegisterClass();
     Window::cListBox::RegisterClass();
     Window::cToolWindow::RegisterClass();
@@ -128,6 +137,8 @@ class BrowsePanels : public ::testing::Test {
       viewed.push_back(path);
       return true;
     };
+    // The program's column header, so the report view has its columns.
+    Window::SetListHeaderFactory([]() -> Window::cListHeader* { return new Window::cColumnHeader; });
     ASSERT_TRUE(host.Create(0, u"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 700, 500}, nullptr, 0, nullptr));
     ASSERT_TRUE(panel.Create(&host, 36971));
     MoveWindow(panel.GetHandle(), 0, 0, 700, 500, TRUE);
@@ -140,8 +151,10 @@ class BrowsePanels : public ::testing::Test {
     TestSkin::PumpMessages();
     BrowserHooks() = hooks;
     SetShellListOperations(nullptr);
+    Window::SetListHeaderFactory(nullptr);
     DeleteDirectoryTree(reinterpret_cast<const char16_t*>(root.c_str()));
     Skin::SetCurrentSkin(previous);
+    Application::g_app = previousApp;
   }
   cBrowseListView& List() { return panel.GetList(); }
   std::int64_t IndexOf(const wchar_t* name) {
@@ -160,6 +173,7 @@ class BrowsePanels : public ::testing::Test {
   }
 
   Skin::cSkin* previous = Skin::GetCurrentSkin();
+  Application::cWinApp* previousApp = nullptr;
   TestSkin::cTestSkin skin;
   PictureFile::cPictureFileFactory factory;
   cProgramSettings settings;
@@ -370,6 +384,256 @@ TEST_F(BrowsePanels, BrowseFrameFollowsTheTreeAndOpensPicturesInTheViewer) {
   other.Destroy();
   frame.Destroy();
   TestSkin::PumpMessages();
+}
+
+// --- picture operations, report view and tab icons ---
+
+std::vector<std::uint8_t> ReadBytes(const std::wstring& path) {
+  std::vector<std::uint8_t> bytes;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return bytes;
+  bytes.resize(GetFileSize(file, nullptr));
+  DWORD read = 0;
+  if (!bytes.empty()) ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr);
+  CloseHandle(file);
+  return bytes;
+}
+
+void WriteBytes(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  if (!bytes.empty()) WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+// A GIF of two 1 x 1 frames: the operations skip it.
+std::vector<std::uint8_t> TwoFrameGif() {
+  std::vector<std::uint8_t> d = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
+  for (int i = 0; i < 2; ++i) {
+    const std::uint8_t image[] = {0x21, 0xF9, 4, 0, 10, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0};
+    d.insert(d.end(), std::begin(image), std::end(image));
+  }
+  d.push_back(0x3B);
+  return d;
+}
+
+// The progress dialog of this thread, if one is open.
+HWND FindProgressDialog() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM out) -> BOOL {
+        if (!GetDlgItem(window, IDC_PROGRESS)) return TRUE;
+        *reinterpret_cast<HWND*>(out) = window;
+        return FALSE;
+      },
+      LPARAM(&found));
+  return found;
+}
+
+cPoint PictureSize(PictureFile::cPictureFileFactory& factory, const std::wstring& path) {
+  Painter::cPicture p;
+  if (!factory.LoadPicture(p, reinterpret_cast<const char16_t*>(path.c_str()))) return {0, 0};
+  return {p.width, p.height};
+}
+
+TEST_F(BrowsePanels, OperationsRunBehindTheProgressDialogStopOnCancelAndReportOnce) {
+  Painter::cPicture picture;
+  picture.Create32(48, 32);
+  picture.Fill(0xFF40A020);
+  const wchar_t* pngs[] = {L"c2.png", L"c3.png", L"c4.png"};
+  for (const wchar_t* name : pngs)
+    ASSERT_TRUE(factory.SavePicture(picture, reinterpret_cast<const char16_t*>((root + L"\\" + name).c_str()),
+                                    PictureFile::cPictureSaveOptions{}));
+  WriteBytes(root + L"\\c1.gif", TwoFrameGif());
+  Browse();
+  ASSERT_TRUE(PumpUntil([&] { return IndexOf(L"c1.gif") >= 0 && IndexOf(L"c4.png") >= 0; }));
+
+  // The selection in list order; the first picture is current (before any write, which
+  // the folder watcher answers by reading the folder again), and the run is cancelled
+  // when its turned picture reaches the panels.
+  List().ClearSelection();
+  std::vector<std::pair<std::int64_t, std::wstring>> order;
+  for (const wchar_t* name : {L"c1.gif", L"c2.png", L"c3.png", L"c4.png"}) order.push_back({IndexOf(name), name});
+  std::sort(order.begin(), order.end());
+  for (const auto& entry : order) List().SelectItem(entry.first, true, false);
+  std::size_t cancelAt = 0;
+  for (std::size_t i = 0, pictures = 0; i < order.size(); ++i)
+    if (order[i].second != L"c1.gif" && ++pictures == 1) cancelAt = i;
+  List().SetCurrentItem(order[cancelAt].first);
+  std::map<std::wstring, std::vector<std::uint8_t>> before;
+  for (const auto& entry : order) before[entry.second] = ReadBytes(root + L"\\" + entry.second);
+
+  std::wstring messageAtCancel;
+  BrowserHooks().showPicture = [&](const Painter::cPicture* p) {
+    if (!p || p->width != 32 || p->height != 48) return;
+    HWND dialog = FindProgressDialog();
+
+    if (!dialog) return;
+    wchar_t text[MAX_PATH * 2] = {};
+    GetDlgItemTextW(dialog, IDC_MESSAGE, text, MAX_PATH * 2);
+    messageAtCancel = text;
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), LPARAM(GetDlgItem(dialog, IDCANCEL)));
+  };
+  int reports = 0;
+  std::vector<cWideString> skipped, failed;
+  BrowserHooks().reportFiles = [&](const std::vector<cWideString>& s, const std::vector<cWideString>& f) {
+    ++reports;
+    skipped = s;
+    failed = f;
+  };
+  List().OnCommand(ID_IMAGE_ROTATE_RIGHT_90, 0, nullptr);
+
+  // The dialog showed the current file while it ran; nothing after it was touched.
+  EXPECT_EQ(_wcsicmp(messageAtCancel.c_str(), (root + L"\\" + order[cancelAt].second).c_str()), 0);
+  EXPECT_EQ(FindProgressDialog(), nullptr);
+  bool gifRan = false;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const std::wstring path = root + L"\\" + order[i].second;
+    if (order[i].second == L"c1.gif") {
+      gifRan = i < cancelAt;
+      EXPECT_EQ(ReadBytes(path), before[order[i].second]);
+    } else if (i <= cancelAt) {
+      EXPECT_EQ(PictureSize(factory, path), (cPoint{32, 48})) << order[i].second;
+    } else {
+      EXPECT_EQ(ReadBytes(path), before[order[i].second]) << order[i].second;
+    }
+  }
+  // The skipped GIF is reported once, and only when the run reached it.
+  EXPECT_EQ(reports, gifRan ? 1 : 0);
+  EXPECT_EQ(skipped.size(), gifRan ? 1u : 0u);
+  EXPECT_TRUE(failed.empty());
+
+  // Without a cancel every file runs; the GIF alone is reported.
+  reports = 0;
+  BrowserHooks().showPicture = nullptr;
+  List().OnCommand(ID_IMAGE_ROTATE_LEFT_90, 0, nullptr);
+  EXPECT_EQ(reports, 1);
+  ASSERT_EQ(skipped.size(), 1u);
+  EXPECT_EQ(skipped[0].CompareNoCase(Cw(root + L"\\c1.gif")), 0);
+  for (const wchar_t* name : pngs) {
+    const std::wstring path = root + L"\\" + name;
+    const std::size_t at = std::size_t(std::find_if(order.begin(), order.end(), [&](auto& e) { return e.second == name; }) -
+                                       order.begin());
+    // Turned right then left: the earlier ones are back as they were, the later ones turned left.
+    EXPECT_EQ(PictureSize(factory, path), at <= cancelAt ? (cPoint{48, 32}) : (cPoint{32, 48})) << name;
+  }
+}
+
+TEST_F(BrowsePanels, ResizeStartsFromThePictureSizeAndIsGreyWithoutTheDialog) {
+  Browse();
+  SelectOnly(L"DSC0001.JPG");
+  List().SelectItem(IndexOf(L"b.png"), true, false);
+  cState state;
+  state.id = ID_IMAGE_RESIZE;
+  EXPECT_TRUE(List().OnUpdateControl(&state));
+  EXPECT_FALSE(state.enabled);
+
+  std::vector<cPoint> asked;
+  bool answer = false;
+  BrowserHooks().askResize = [&](std::int32_t& w, std::int32_t& h, std::int32_t& sampling) {
+    asked.push_back({w, h});
+    w = 20;
+    h = 10;
+    sampling = 0;
+    return answer;
+  };
+  Sleep(120);  // past the state cache
+  EXPECT_TRUE(List().OnUpdateControl(&state));
+  EXPECT_TRUE(state.enabled);
+
+  // Cancelled: nothing is written.
+  const std::vector<std::uint8_t> jpegBefore = ReadBytes(root + L"\\DSC0001.JPG");
+  List().OnCommand(ID_IMAGE_RESIZE, 0, nullptr);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], (cPoint{48, 32}));
+  EXPECT_EQ(ReadBytes(root + L"\\DSC0001.JPG"), jpegBefore);
+
+  answer = true;
+  std::vector<cPoint> infoSizes;
+  BrowserHooks().showInfo = [&](const cPoint* size, const PictureFile::cExifInfo*) {
+    infoSizes.push_back(size ? *size : cPoint{0, 0});
+  };
+  std::vector<cWideString> statusTexts;
+  BrowserHooks().statusText = [&](const char16_t* text) { statusTexts.push_back(cWideString(text)); };
+  List().OnCommand(ID_IMAGE_RESIZE, 0, nullptr);
+  // The current picture's new size reaches the information panel, its file size the status bar.
+  ASSERT_FALSE(infoSizes.empty());
+  EXPECT_EQ(infoSizes.back(), (cPoint{20, 10}));
+  ASSERT_FALSE(statusTexts.empty());
+  cWideString newSize;
+  FormatByteSize(std::int64_t(ReadBytes(root + L"\\DSC0001.JPG").size()), newSize);
+  EXPECT_NE(Wide(statusTexts.back()).find(Wide(newSize)), std::wstring::npos) << Wide(statusTexts.back());
+  for (const wchar_t* name : {L"DSC0001.JPG", L"b.png"})
+    EXPECT_EQ(PictureSize(factory, root + L"\\" + name), (cPoint{20, 10})) << name;
+  // The thumbnail follows the new picture at once.
+  cShellListView::cShellItem* item = List().GetShellItem(IndexOf(L"b.png"));
+  ASSERT_NE(item, nullptr);
+  ASSERT_NE(item->picture, nullptr);
+  EXPECT_EQ(item->picture->width * 10, item->picture->height * 20);
+}
+
+TEST_F(BrowsePanels, ReportViewHasFourColumnsSortedByValue) {
+  // 8 KB and 9 KB of bytes show as "9 KB" and "10 KB": text order would put 10 first.
+  WriteBytes(root + L"\\n9.txt", std::vector<std::uint8_t>(8 * 1024, 1));
+  WriteBytes(root + L"\\n10.txt", std::vector<std::uint8_t>(9 * 1024, 1));
+  Browse();
+  ASSERT_TRUE(PumpUntil([&] { return IndexOf(L"n10.txt") >= 0; }));
+  auto* header = dynamic_cast<Window::cColumnHeader*>(List().GetHeader());
+  ASSERT_NE(header, nullptr);
+  ASSERT_EQ(header->GetColumnCount(), 4);
+  const struct {
+    std::int32_t text, width, alignment;
+  } columns[] = {{IDS_BATCH_LIST_COL_NAME, 200, 0}, {IDS_SIZE, 60, 2}, {IDS_TYPE, 100, 0}, {IDS_DATE_MODIFIED, 100, 0}};
+  for (std::int32_t c = 0; c < 4; ++c) {
+    const char16_t* text = GetUIText(columns[c].text);
+    EXPECT_EQ(header->Header().columns[std::size_t(c)]->caption, cWideString(text ? text : u"")) << c;
+    EXPECT_EQ(header->Header().columns[std::size_t(c)]->width, columns[c].width) << c;
+    EXPECT_EQ(header->GetColumnAlignment(c), columns[c].alignment) << c;
+  }
+  // Shown in the report view only.
+  List().OnCommand(ID_BROWSE_VIEW_LIST, 0, nullptr);
+  EXPECT_TRUE(List().HeaderVisible());
+  List().OnCommand(ID_BROWSE_VIEW_THUMBNAIL, 0, nullptr);
+  EXPECT_FALSE(List().HeaderVisible());
+  List().OnCommand(ID_BROWSE_VIEW_LIST, 0, nullptr);
+
+  // A click on Size sorts by bytes: the folder first, then 0, 8 and 9 KB.
+  List().SortByColumn(1, false);
+  EXPECT_LT(IndexOf(L"sub"), IndexOf(L"notes.txt"));
+  EXPECT_LT(IndexOf(L"notes.txt"), IndexOf(L"n9.txt"));
+  EXPECT_LT(IndexOf(L"n9.txt"), IndexOf(L"n10.txt"));
+
+  // The date column is the last write in local time.
+  cShellListView::cShellItem* item = List().GetShellItem(IndexOf(L"n9.txt"));
+  ASSERT_NE(item, nullptr);
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  ASSERT_TRUE(GetFileAttributesExW((root + L"\\n9.txt").c_str(), GetFileExInfoStandard, &data));
+  FILETIME local{};
+  SYSTEMTIME when{};
+  FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
+  FileTimeToSystemTime(&local, &when);
+  wchar_t date[100] = {}, time[100] = {};
+  GetDateFormatW(LOCALE_USER_DEFAULT, 0, &when, nullptr, date, 100);
+  GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &when, nullptr, time, 100);
+  EXPECT_EQ(Wide(List().GetColumnText(*item, cShellListView::kColumnDate)), std::wstring(date) + L" " + time);
+  EXPECT_EQ(Wide(List().GetColumnText(*item, cShellListView::kColumnSize)), L"9 KB");
+}
+
+TEST_F(BrowsePanels, TreePanelTabsShowTheirIcons) {
+  for (std::int32_t i = 0; i < 2; ++i) {
+    Window::cTabWindow::cItem* item = panel.treePanel.tabs.GetItem(i);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->picture, nullptr) << i;
+    EXPECT_EQ(item->picture->width, 16);
+    EXPECT_EQ(item->picture->height, 16);
+  }
+  // The folder and the star differ, and each has clear and drawn pixels.
+  const Painter::cPicture& folder = *panel.treePanel.tabs.GetItem(0)->picture;
+  const Painter::cPicture& star = *panel.treePanel.tabs.GetItem(1)->picture;
+  EXPECT_EQ(folder.GetPixel(0, 0) >> 24, 0u);
+  EXPECT_EQ(star.GetPixel(8, 8) >> 24, 0xFFu);
+  EXPECT_NE(folder.GetPixel(8, 8), star.GetPixel(8, 8));
 }
 
 }  // namespace

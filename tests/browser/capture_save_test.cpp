@@ -435,3 +435,77 @@ TEST_F(CaptureSaver, ClosingDuringASlowSaveDoesNotDeadlock) {
 }
 
 }  // namespace
+
+namespace {
+
+// The PNG's colour type (IHDR byte 25): 2 RGB, 6 RGBA.
+int PngColorType(const std::u16string& path) {
+  const std::string bytes = cScratchFolder::ReadBytes(path);
+  return bytes.size() > 25 ? int(std::uint8_t(bytes[25])) : -1;
+}
+
+TEST_F(CaptureSaver, OpaqueCapturesAreWrittenAsRgbAndKeepTheirPixels) {
+  // Seven pixels a row: three bytes a pixel do not fill whole 4-byte rows, so a row
+  // read at the wrong stride shifts every row after the first.
+  Painter::cPicture opaque = Solid(7, 3, 0xFF336699u);
+  opaque.SetPixel(cPoint{6, 2}, 0xFFC01020u);
+  opaque.SetPixel(cPoint{0, 1}, 0xFF0A0B0Cu);
+  const std::u16string flat = folder.File("opaque.png"), seeThrough = folder.File("alpha.png");
+  ASSERT_TRUE(SaveCapturePicture(opaque, flat.c_str()));
+  EXPECT_EQ(PngColorType(flat), 2);
+  Painter::cPicture back;
+  ASSERT_TRUE(Load(flat, back));
+  ASSERT_EQ(back.format, Painter::Rgb24);
+  auto backRgb = [&](int x, int y) {
+    const std::uint8_t* p = back.Row(y) + std::ptrdiff_t(x) * 3;  // blue, green, red
+    return std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
+  };
+  EXPECT_EQ(backRgb(0, 0), 0x336699u);
+  EXPECT_EQ(backRgb(0, 1), 0x0A0B0Cu);
+  EXPECT_EQ(backRgb(6, 2), 0xC01020u);
+  // The portable pixmap holds red, green, blue bytes row by row after its header: the
+  // file itself says whether the colours and rows came through.
+  const std::u16string pnm = folder.File("opaque.pnm");
+  ASSERT_TRUE(SaveCapturePicture(opaque, pnm.c_str()));
+  const std::string bytes = cScratchFolder::ReadBytes(pnm);
+  ASSERT_GE(bytes.size(), 7u * 3u * 3u);
+  const std::string pixels = bytes.substr(bytes.size() - 7 * 3 * 3);
+  auto rgb = [&](int x, int y) {
+    const std::size_t at = std::size_t(y * 7 + x) * 3;
+    return std::uint32_t(std::uint8_t(pixels[at])) << 16 | std::uint32_t(std::uint8_t(pixels[at + 1])) << 8 |
+           std::uint8_t(pixels[at + 2]);
+  };
+  EXPECT_EQ(rgb(0, 0), 0x336699u);
+  EXPECT_EQ(rgb(0, 1), 0x0A0B0Cu);
+  EXPECT_EQ(rgb(6, 2), 0xC01020u);
+  EXPECT_EQ(rgb(5, 2), 0x336699u);
+  // A pixel that is not opaque keeps the alpha channel; a name without a writer fails.
+  Painter::cPicture half = Solid(7, 3, 0xFF336699u);
+  half.PixelAt(1, 1)[3] = 128;
+  ASSERT_TRUE(SaveCapturePicture(half, seeThrough.c_str()));
+  EXPECT_EQ(PngColorType(seeThrough), 6);
+  EXPECT_FALSE(SaveCapturePicture(opaque, folder.File("no_writer.xyz").c_str()));
+}
+
+// Whether a GIF's graphic control extension (21 F9 04) marks a transparent index.
+bool GifMarksTransparency(const std::u16string& path) {
+  const std::string bytes = cScratchFolder::ReadBytes(path);
+  const std::size_t at = bytes.find("\x21\xF9\x04");
+  return at != std::string::npos && at + 3 < bytes.size() && (std::uint8_t(bytes[at + 3]) & 1) != 0;
+}
+
+TEST_F(CaptureSaver, OnlyCapturesWithSeeThroughPixelsKeepATransparentGifColour) {
+  // White is the capture's transparent colour: an opaque screen with white on it must
+  // not come out with holes.
+  Painter::cPicture opaque = Solid(5, 4, 0xFFFFFFFFu);
+  opaque.SetPixel(cPoint{2, 2}, 0xFF102030u);
+  Painter::cPicture half = opaque;
+  half.PixelAt(0, 0)[3] = 0;
+  const std::u16string flat = folder.File("opaque.gif"), seeThrough = folder.File("alpha.gif");
+  ASSERT_TRUE(SaveCapturePicture(opaque, flat.c_str()));
+  ASSERT_TRUE(SaveCapturePicture(half, seeThrough.c_str()));
+  EXPECT_FALSE(GifMarksTransparency(flat));
+  EXPECT_TRUE(GifMarksTransparency(seeThrough));
+}
+
+}  // namespace

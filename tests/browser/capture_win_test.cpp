@@ -78,7 +78,8 @@ class cHost : public Window::cWindow {
 };
 
 COLORREF PixelOf(const Painter::cPicture& p, int x, int y) {
-  const std::uint8_t* px = p.PixelAt(x, y);
+  // An opaque capture comes back as 24 bits, three bytes a pixel.
+  const std::uint8_t* px = p.Row(y) + std::ptrdiff_t(x) * Painter::FormatBytesPerPixel(p.format);
   return RGB(px[2], px[1], px[0]);
 }
 

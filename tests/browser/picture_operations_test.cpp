@@ -359,3 +359,96 @@ TEST(BrowsePictureOperations, StripRefusesDamagedSegments) {
   EXPECT_EQ(JpegLossless::Transform(jpeg.data(), 40, JpegLossless::Turn::Rotate180, nullptr, turned),
             JpegLossless::Result::Failed);
 }
+
+TEST(BrowsePictureOperations, ResizeWritesTheNewSizeThroughTheTemporaryFile) {
+  cFolder folder;
+  PictureFile::cPictureFileFactory factory;
+  int stamps = 0;
+  cEnvironment env{&factory, [&stamps](PictureFile::cExifInfo&) { ++stamps; }, nullptr};
+  const std::u16string jpeg = folder.File("DSC0002.JPG"), png = folder.File("flat.png"), gif = folder.File("anim.gif");
+  Write(jpeg, MakeJpeg(32, 16, true));
+  // One colour: any sampling keeps it, so the pixels can be checked exactly.
+  Painter::cPicture flat;
+  flat.Create32(30, 20);
+  flat.Fill(0xFF2080C0u);
+  ASSERT_TRUE(factory.SavePicture(flat, png.c_str(), PictureFile::cPictureSaveOptions{}));
+  Write(gif, Gif(2));
+  const std::vector<std::uint8_t> gifBefore = Read(gif);
+
+  struct cCase {
+    std::u16string path;
+    cOperation operation;
+    Outcome outcome;
+    int width, height;
+  } cases[] = {
+      {jpeg, {Kind::Resize, 12, 6, 1}, Outcome::Done, 12, 6},
+      {png, {Kind::Resize, 7, 45, 0}, Outcome::Done, 7, 45},
+      {gif, {Kind::Resize, 5, 5, 1}, Outcome::Skipped, 0, 0},
+  };
+  for (const cCase& c : cases) {
+    Painter::cPicture result;
+    EXPECT_EQ(ApplyToFile(c.path.c_str(), c.operation, env, &result), c.outcome);
+    if (c.outcome != Outcome::Done) continue;
+    Painter::cPicture reread;
+    ASSERT_TRUE(factory.LoadPicture(reread, c.path.c_str()));
+    EXPECT_EQ(reread.width, c.width);
+    EXPECT_EQ(reread.height, c.height);
+    EXPECT_EQ(result.width, c.width);
+    EXPECT_EQ(result.height, c.height);
+  }
+  EXPECT_EQ(Read(gif), gifBefore);
+  // The camera record follows the new size, upright, stamped once.
+  const std::unique_ptr<PictureFile::cExifInfo> record = ExifOf(Read(jpeg));
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->Orientation(), 0u);
+  EXPECT_EQ(record->ifd0.Find(PictureFile::cExifInfo::kTagImageWidth)->Value32(), 12u);
+  EXPECT_EQ(record->exifIfd.Find(PictureFile::cExifInfo::kTagPixelYDimension)->Value32(), 6u);
+  EXPECT_EQ(stamps, 1);
+  Painter::cPicture resized;
+  ASSERT_TRUE(factory.LoadPicture(resized, png.c_str()));
+  for (int y = 0; y < resized.height; ++y)
+    for (int x = 0; x < resized.width; ++x) ASSERT_EQ(std::uint32_t(resized.GetPixel(x, y)) & 0xFFFFFFu, 0x2080C0u);
+  EXPECT_EQ(folder.Count(), 3u);  // no temporary file left
+}
+
+TEST(BrowsePictureOperations, FileRunStepsOneFileAtATimeAndReportsWhatRan) {
+  const std::vector<Container::cWideString> paths = {u"a.jpg", u"b.gif", u"c.png", u"d.jpg", u"e.png"};
+  const Outcome outcomes[] = {Outcome::Done, Outcome::Skipped, Outcome::Failed, Outcome::Unchanged, Outcome::Failed};
+  std::vector<Container::cWideString> seen;
+  auto perFile = [&](const Container::cWideString& path) {
+    seen.push_back(path);
+    return outcomes[seen.size() - 1];
+  };
+
+  // To the end: each step takes the path shown before it and moves the bar by its units.
+  cFileRun whole(paths, 4, perFile);
+  EXPECT_EQ(whole.Range(), 20);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    EXPECT_EQ(whole.NextPath(), paths[i]);
+    EXPECT_EQ(whole.Position(), std::int32_t(i * 4));
+    EXPECT_EQ(whole.Step(), i + 1 < paths.size());
+  }
+  EXPECT_TRUE(whole.Finished());
+  EXPECT_FALSE(whole.Step());
+  EXPECT_TRUE(whole.NextPath().IsEmpty());
+  EXPECT_EQ(whole.Position(), 20);
+  EXPECT_EQ(seen, paths);
+  EXPECT_EQ(whole.Report().skipped, (std::vector<Container::cWideString>{u"b.gif"}));
+  EXPECT_EQ(whole.Report().failed, (std::vector<Container::cWideString>{u"c.png", u"e.png"}));
+
+  // Cancelled after three files: the rest never run and are not reported.
+  seen.clear();
+  cFileRun cancelled(paths, 2, perFile);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(cancelled.Step());
+  EXPECT_EQ(cancelled.FilesRun(), 3u);
+  EXPECT_EQ(cancelled.Position(), 6);
+  EXPECT_EQ(cancelled.NextPath(), paths[3]);
+  EXPECT_EQ(seen.size(), 3u);
+  EXPECT_EQ(cancelled.Report().skipped.size(), 1u);
+  EXPECT_EQ(cancelled.Report().failed, (std::vector<Container::cWideString>{u"c.png"}));
+
+  cFileRun empty({}, 4, perFile);
+  EXPECT_TRUE(empty.Finished());
+  EXPECT_FALSE(empty.Step());
+  EXPECT_EQ(empty.Range(), 0);
+}

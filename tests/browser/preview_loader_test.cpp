@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "browser/preview_loader.h"
+#include "fileformats/exif/exif_info.h"
+#include "fileformats/pictures/picture_file.h"
 
 namespace {
 
@@ -112,4 +115,55 @@ TEST(PreviewLoader, FailedLoadLeavesAnEmptyPictureForThatPath) {
   EXPECT_EQ(loader.GetLoadedPath(), Container::cWideString(u"broken.jpg"));
   EXPECT_EQ(loader.GetPicture().width, 0);
   loader.UnlockPicture();
+}
+
+namespace {
+
+// A 32 x 16 picture, red on the left and blue on the right, saved as JPEG
+// with the record's Orientation 6 (shown turned a quarter clockwise). Its upright
+// decode must not be turned a second time by the step.
+struct cTurnedFiles {
+  cTurnedFiles() {
+    folder = std::filesystem::temp_directory_path() / ("mv_preview_turn_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::filesystem::create_directories(folder);
+    Painter::cPicture p;
+    p.Create32(32, 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 32; ++x) p.SetPixel(cPoint{x, y}, x < 16 ? 0xFFFF0000u : 0xFF0000FFu);
+    auto record = std::make_unique<PictureFile::cExifInfo>();
+    record->SetOrientation(6);
+    p.SetInfo(std::move(record));
+    PictureFile::cPictureFileFactory factory;
+    for (const char* name : {"turned.JPG"})
+      EXPECT_TRUE(factory.SavePicture(p, (folder / name).u16string().c_str(), PictureFile::cPictureSaveOptions{}));
+  }
+  ~cTurnedFiles() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+  std::filesystem::path folder;
+};
+
+}  // namespace
+
+TEST(PreviewLoader, FactoryPreviewsAreTurnedUprightOnce) {
+  cTurnedFiles files;
+  PictureFile::cPictureFileFactory factory;
+  cPreviewImageLoadThread loader;
+  loader.SetFactory(&factory);
+  for (const char* name : {"turned.JPG"}) {
+    loader.SetRequestedPath(Container::cWideString((files.folder / name).u16string().c_str()));
+    loader.Step();
+    ASSERT_TRUE(loader.TryLockPicture());
+    const Painter::cPicture& shown = loader.GetPicture();
+    EXPECT_EQ(shown.width, 16) << name;
+    EXPECT_EQ(shown.height, 32) << name;
+    if (shown.width == 16 && shown.height == 32) {
+      // The left (red) half is on top once turned.
+      EXPECT_GT(shown.GetPixel(8, 4) >> 16 & 0xFF, 200u) << name;
+      EXPECT_LT(shown.GetPixel(8, 4) & 0xFF, 60u) << name;
+      EXPECT_GT(shown.GetPixel(8, 28) & 0xFF, 200u) << name;
+    }
+    loader.UnlockPicture();
+  }
 }

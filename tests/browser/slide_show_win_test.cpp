@@ -64,6 +64,13 @@ int TakeQuit() {
   return -1;
 }
 
+// Whether the window a lies in front of b among the top-level windows.
+bool Above(HWND a, HWND b) {
+  for (HWND w = GetWindow(a, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
+    if (w == b) return true;
+  return false;
+}
+
 // The marker's red, through the JPEG's losses.
 bool IsRed(Painter::Color c) { return ((c >> 16) & 0xFF) > (c & 0xFF) + 0x40; }
 
@@ -286,6 +293,18 @@ TEST_F(SlideShowWindowTest, TheToolBarFadesInStepsOfFiveToTheOpacityAndTheNaviga
   SendMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
   Pump();
   EXPECT_FALSE(settings.toolBarAlwaysShow);
+  // A click hands the focus back to the show; the bar stays in front of it, whatever
+  // the box says, so a bar the user keeps shown stays in sight.
+  HWND bar = show.GetToolBar().GetHandle();
+  for (bool on : {true, false, true}) {
+    SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    SendMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    Pump();
+    EXPECT_EQ(settings.toolBarAlwaysShow, on);
+    EXPECT_EQ(GetFocus(), show.GetHandle());
+    EXPECT_TRUE(IsWindowVisible(bar));
+    EXPECT_TRUE(Above(bar, show.GetHandle())) << "Always Show " << on;
+  }
 }
 
 TEST_F(SlideShowWindowTest, TheToolBarSitsBottomCentreAndADragStaysInsideAndIsStored) {

@@ -44,6 +44,10 @@ TEST(OnlineAddress, SettingsNameAServerOrNothing) {
       {u"", false}, {u"ftp://a.org", false}, {u"http://", false}, {u"http://a.org/path", false},
       {u"http://user@a.org", false}, {u"http://a.org:0", false}, {u"http://a.org:70000", false},
       {u"http://a b.org", false}, {u"a.org", false},
+      // The port as a number: leading zeros go, an empty or six-digit port is no port.
+      {u"http://A.org:0080/", true, false, "a.org", 80, "http://a.org:80"},
+      {u"http://a.org:", false}, {u"http://a.org:123456", false}, {u"http://-a.org", false},
+      {u"http://a.org.", false}, {u"https://a.org:65535", true, true, "a.org", 65535, "https://a.org:65535"},
   };
   for (const Case& c : cases) {
     cServiceAddress a;
@@ -71,6 +75,27 @@ TEST(UpdateCheck, RequestBytesAndReplies) {
   EXPECT_EQ(reply.version, u"1.2.10.0");
   EXPECT_EQ(reply.address, u"http://x");
   EXPECT_EQ(transport.log->hosts, std::vector<std::string>{"up.example.org:80"});
+  EXPECT_TRUE(reply.newer) << "1.2.10.0 after 1.2.9.7: numbers, not text";
+}
+
+// Only a version above the program's own counts as newer, compared number by number.
+TEST(UpdateCheck, NewerIsDecidedHere) {
+  struct Case {
+    const char* version;
+    const char16_t* own;
+    bool newer;
+  } cases[] = {
+      {"1.2.10.0", u"1.2.9.7", true},  {"1.2.9.7", u"1.2.9.7", false}, {"1.2.9.6", u"1.2.9.7", false},
+      {"2.0.0.0", u"1.9.9.9", true},   {"1.3", u"1.2.9.7", false},     {"1.2.9.8b", u"1.2.9.7", true},
+      {"", u"1.0.0.0", false},
+  };
+  for (const Case& c : cases) {
+    cScriptedTransport transport;
+    transport.reply = {"HTTP/1.0 200 OK\r\n\r\n", std::string("Reply = { version = \"") + c.version + "\" }"};
+    cUpdateReply reply;
+    ASSERT_TRUE(CheckForUpdate(transport, Address(u"http://u.org"), reply, u"A", c.own)) << c.version;
+    EXPECT_EQ(reply.newer, c.newer) << c.version << " against " << Utf16ToUtf8(c.own);
+  }
 }
 
 TEST(UpdateCheck, ReplyShapes) {

@@ -143,6 +143,47 @@ TEST_F(FontBrowser, AChosenFaceFillsTheGridWithTheCharacters32To255) {
   EXPECT_EQ(Grid().GetFontFace(), u"Tahoma");
 }
 
+// The pixels of the cell of "A" drawn by the grid in a square of the side.
+std::string DrawnCell(cFontList& grid, std::int32_t side) {
+  GDI::cPictureDC dc;
+  if (!dc.Create(SIZE{side, side})) return {};
+  const std::int64_t a = u'A' - FontBrowse::kFirstCharacter;
+  // On white: the characters are drawn in the list's text colour.
+  PatBlt(dc.hdc, 0, 0, side, side, WHITENESS);
+  grid.DrawItemImage(dc, a, grid.GetItem(a), cRect(0, 0, side, side));
+  GdiFlush();
+  std::string out;
+  for (std::int32_t y = 0; y < side; ++y)
+    for (std::int32_t x = 0; x < side; ++x) {
+      const std::uint32_t c = dc.picture.GetPixel(x, y);
+      out.append(reinterpret_cast<const char*>(&c), 4);
+    }
+  return out;
+}
+
+TEST_F(FontBrowser, EveryCellIsDrawnInTheFaceAndCellHeightOfTheMoment) {
+  // One grid goes through the faces and cell sizes in turn; each drawing must be what
+  // a grid that never drew before draws for the same face and size.
+  struct Step {
+    const char16_t* face;
+    std::int32_t side;
+  } steps[] = {{u"Tahoma", 40}, {u"Wingdings", 40}, {u"Wingdings", 60}, {u"Wingdings", 40}, {u"Tahoma", 40}};
+  cFontListView used;
+  std::map<std::pair<std::u16string, std::int32_t>, std::string> fresh;
+  for (const Step& step : steps) {
+    // The face is chosen only when it changes; a new cell size alone must be followed too.
+    if (used.GetFontFace() != step.face) used.SetFontFace(step.face);
+    cFontListView first;
+    first.SetFontFace(step.face);
+    const std::string expected = DrawnCell(first, step.side);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(DrawnCell(used, step.side), expected) << std::string(step.face, step.face + 5) << " " << step.side;
+    fresh[{step.face, step.side}] = expected;
+  }
+  // The faces draw differently, so a drawing in a stale face shows.
+  EXPECT_NE((fresh[{u"Tahoma", 40}]), (fresh[{u"Wingdings", 40}]));
+}
+
 TEST_F(FontBrowser, DraggingSelectedCharactersOffersThemAsACopyOnly) {
   ChooseFace(2, u"Wingdings");
   for (std::int64_t index : {1, 33, 200}) Grid().SelectItem(index, true, false);  // '!', 'A', 0xE8

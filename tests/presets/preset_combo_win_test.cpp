@@ -14,6 +14,41 @@ namespace {
 
 class cHost : public Window::cWindow {};
 
+// A top-level window painted in one colour, standing for the program's main window.
+class cSolidMain : public Window::cWindow {
+ public:
+  static constexpr COLORREF kColor = RGB(201, 17, 93);
+  bool OnEraseBackground(GDI::cDC*) override { return true; }
+  bool OnPaint() override {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(m_handle, &paint);
+    HBRUSH brush = CreateSolidBrush(kColor);
+    FillRect(dc, &paint.rcPaint, brush);
+    DeleteObject(brush);
+    EndPaint(m_handle, &paint);
+    return true;
+  }
+};
+
+void Pump(DWORD milliseconds) {
+  const DWORD end = GetTickCount() + milliseconds;
+  do {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageW(&m);
+    }
+    Sleep(5);
+  } while (GetTickCount() < end);
+}
+
+COLORREF ScreenPixel(int x, int y) {
+  HDC screen = GetDC(nullptr);
+  const COLORREF c = GetPixel(screen, x, y);
+  ReleaseDC(nullptr, screen);
+  return c;
+}
+
 // Records the presets applied (their names).
 class cRecordingTransfer : public tPresetTransfer<Painter::cGradationFill> {
  public:
@@ -168,6 +203,63 @@ TEST_F(PresetCombo, EnterAndEscComeToTheFrameAsOkAndCancel) {
   EXPECT_EQ(transfer->applied, std::vector<std::u16string>{u"two"});
   EXPECT_FALSE(box.IsDropDownOpen());
   EXPECT_EQ(box.chosen, 2);
+}
+
+// The drop-down opened by a click on a box inside a main window must show above that
+// window on the screen (the X server's stacking), not only in the window manager's
+// order: a focus change after the drop-down shows raises the main window under Wine.
+TEST_F(PresetCombo, AClickOpensTheDropDownAboveTheMainWindowOnTheScreen) {
+  cSolidMain main;
+  cHost inner;
+  cMvPresetComboBox onMain;
+  ASSERT_TRUE(main.Create(0, u"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 210, 590, 790}, nullptr, 0, nullptr));
+  ASSERT_TRUE(inner.Create(0, u"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 300, 200}, main.GetHandle(), 0, nullptr));
+  ASSERT_TRUE(onMain.Create(0, u"Choose...", WS_CHILD | WS_VISIBLE | WS_TABSTOP | 3, {10, 10, 200, 40}, inner.GetHandle(),
+                            IDC_PRESET, nullptr));
+  onMain.SetSetDialog(&dialog);
+  SetForegroundWindow(main.GetHandle());
+  ::SetFocus(main.GetHandle());
+  // Under Wine the first paint can come before the window is on the screen.
+  Pump(60);
+  RedrawWindow(main.GetHandle(), nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Pump(100);
+  ASSERT_EQ(ScreenPixel(200, 500), cSolidMain::kColor) << "the main window is on the screen";
+
+  // Opened by a click the focus stays on the box; by Space it goes into the list. Either
+  // way the drop-down is on top and closing gives the focus back.
+  struct cOpening {
+    const char* name;
+    bool click;
+  };
+  for (const cOpening& opening : {cOpening{"click", true}, cOpening{"Space", false}}) {
+    SCOPED_TRACE(opening.name);
+    HWND before = main.GetHandle();
+    if (opening.click) {
+      ::SetFocus(main.GetHandle());
+      SendMessageW(onMain.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 15));
+      SendMessageW(onMain.GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(20, 15));
+    } else {
+      ::SetFocus(onMain.GetHandle());
+      before = onMain.GetHandle();
+      SendMessageW(onMain.GetHandle(), WM_KEYDOWN, VK_SPACE, 0);
+    }
+    Pump(300);
+    ASSERT_TRUE(onMain.IsDropDownOpen());
+    RECT drop{};
+    GetWindowRect(onMain.frame.GetHandle(), &drop);
+    ASSERT_TRUE(drop.left <= 200 && 200 < drop.right && drop.top <= 500 && 500 < drop.bottom);
+    EXPECT_NE(ScreenPixel(200, 500), cSolidMain::kColor) << "the drop-down is under the main window";
+    EXPECT_EQ(ScreenPixel(450, 500), cSolidMain::kColor);
+    EXPECT_EQ(GetFocus(), opening.click ? onMain.GetHandle() : List().GetHandle());
+    onMain.HideDropDown();
+    EXPECT_FALSE(onMain.IsDropDownOpen());
+    EXPECT_EQ(GetFocus(), before);
+    EXPECT_EQ(GetParent(dialog.GetHandle()), home.GetHandle());
+    Pump(100);
+  }
+  onMain.Destroy();
+  inner.Destroy();
+  main.Destroy();
 }
 
 }  // namespace

@@ -179,32 +179,44 @@ TEST(PresetPreviews, AnUnnamedTextFormatShowsTheProductsName) {
   EXPECT_EQ(Pixels(*set.Previews()[0]), Pixels(*set.Previews()[1]));
 }
 
-TEST(PresetPreviews, StylePreviewsAreTheSameAtOneAndEightThreadsAndCacheTheirThumbnail) {
+TEST(PresetPreviews, StylePreviewsAreTheSameAtAnyThreadCountAndCacheTheirThumbnail) {
+  // Seven styles: no even split over the threads.
   auto make = [] {
     auto set = std::make_unique<cStyleSetCore>();
     set->fontHeight = 14;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
       auto style = std::make_unique<Style::cStyle>();
       auto glow = std::make_unique<Style::cStyle::cOuterGlow>();
-      glow->width = 2 + i;
+      glow->width = 2 + 3 * i;
       style->items.push_back(std::move(glow));
       auto bevel = std::make_unique<Style::cStyle::cBevelAndEmboss>();
-      bevel->size = 4 + i;
+      bevel->size = 4 + 4 * i;
       style->items.push_back(std::move(bevel));
       set->Items().push_back(std::move(style));
     }
     return set;
   };
-  auto one = make(), eight = make();
+  // The reference runs everything on the calling thread: previews one at a time and
+  // the effects' own loops without the pool.
+  auto one = make();
+  Parallel::SetThreadCount(1);
   one->previewThreads = 1;
-  eight->previewThreads = 8;
   one->RebuildList();
-  eight->RebuildList();
-  ASSERT_EQ(one->Previews().size(), 6u);
-  for (std::size_t i = 0; i < 6; ++i) {
-    EXPECT_EQ(Pixels(*one->Previews()[i]), Pixels(*eight->Previews()[i])) << i;
-    EXPECT_FALSE(one->Items()[i]->previewPicture.IsEmpty());
+  ASSERT_EQ(one->Previews().size(), 7u);
+  struct Case {
+    int pool, previews;
+  } cases[] = {{2, 0}, {3, 0}, {8, 0}, {8, 1}, {8, 3}};
+  for (const Case& c : cases) {
+    auto set = make();
+    Parallel::SetThreadCount(c.pool);
+    set->previewThreads = c.previews;
+    set->RebuildList();
+    ASSERT_EQ(set->Previews().size(), 7u);
+    for (std::size_t i = 0; i < 7; ++i)
+      EXPECT_EQ(Pixels(*one->Previews()[i]), Pixels(*set->Previews()[i])) << c.pool << " " << c.previews << " " << i;
   }
+  Parallel::SetThreadCount(0);
+  for (std::size_t i = 0; i < 7; ++i) EXPECT_FALSE(one->Items()[i]->previewPicture.IsEmpty());
   // The grey sample shows through in the middle of the cell.
   EXPECT_TRUE(Covered(*one->Previews()[0], 21, 21));
   // A cached thumbnail is drawn as it is: changing the style does not change the preview

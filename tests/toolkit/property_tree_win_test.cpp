@@ -242,6 +242,13 @@ TEST_F(PropertyTreeTest, ChangeShownAndOwnedRows) {
   EXPECT_TRUE(panel->root.children.empty());
   EXPECT_FALSE(IsWindow(box));
   EXPECT_EQ(number.box.GetHandle(), nullptr);
+  // Made again in a new window (a filter dialog opened a second time), the same row
+  // joins the new list and sizes the panel.
+  ASSERT_TRUE(panel->Create(0, &treePanel.tree, WS_CHILD | WS_VISIBLE, kPanelShown));
+  ASSERT_TRUE(number.Create(0, 52462, 0, kNumberSpin, panel.get()));
+  ASSERT_EQ(panel->root.children.size(), 1u);
+  panel->RecalcLayout();
+  EXPECT_EQ(RectIn(panel->GetHandle()).Height(), h * 3 / 2 + 4);
 }
 
 TEST_F(PropertyTreeTest, OtherRowKindsTakeTheirColumns) {

@@ -21,7 +21,8 @@ class cColumnHeader final : public cListHeader, public cTreeHeader {
   // --- both ---
   cWindow* GetWindow() override { return &m_window; }
   std::int32_t GetClickedColumn() const override { return m_window.hit.column; }
-  // Centred columns (format bits 2-3 equal to 4) give 1; the header aligns the rest left.
+  // Centred columns (format bits 2-3 equal to 4) give 1, right-aligned ones (low bits 1)
+  // 2; the header draws every caption from the left.
   std::int32_t GetColumnAlignment(std::int32_t column) const override;
   // The column's own direction, shown or not: 0 none, 1 ascending, 2 descending.
   std::int32_t GetSortArrow(std::int32_t column) const override;

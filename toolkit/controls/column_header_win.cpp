@@ -18,7 +18,9 @@ bool cColumnHeader::CreateWindowIn(cWindow* owner, const cRect& rect) {
 
 std::int32_t cColumnHeader::GetColumnAlignment(std::int32_t column) const {
   if (column < 0 || std::size_t(column) >= m_window.columns.size()) return 0;
-  return (m_window.columns[std::size_t(column)]->format & 0xC) == 4 ? 1 : 0;
+  const std::int32_t format = m_window.columns[std::size_t(column)]->format;
+  if ((format & 0xC) == 4) return 1;
+  return (format & 3) == 1 ? 2 : 0;
 }
 
 std::int32_t cColumnHeader::GetSortArrow(std::int32_t column) const {

@@ -63,8 +63,10 @@ bool cListBox::OnPaint() {
   cRect clip = Offset(GDI::FromRECT(paint.GetPaintStruct().rcPaint), cPoint{-view.left, -view.top});
   RectIntersectInPlace(clip, cRect(0, 0, view.Width(), view.Height()));
   if (IsEmptyRect(clip)) return true;
-  GDI::cPictureDC dc;
-  if (!dc.Create(SIZE{view.Width(), view.Height()})) return true;
+  // A lent back buffer: a new DIB section for every paint is a round trip to the system.
+  const GDI::cScratchPictureDC scratch(SIZE{view.Width(), view.Height()});
+  if (!scratch.Get()) return true;
+  GDI::cPictureDC& dc = *scratch.Get();
   const std::uint32_t style = GetStyle();
   const cRect whole(0, 0, view.Width(), view.Height());
   cWindow* parent = GetParentObject();

@@ -86,7 +86,12 @@ bool cPropertyPanel::OnInitDialog() {
   return cDialog::OnInitDialog();
 }
 
-void cPropertyPanel::OnDestroy() { root.children.clear(); }
+void cPropertyPanel::OnDestroy() {
+  // The rows outlive the window; made again in a new window they must join its list.
+  for (cProperty* row : root.children)
+    if (row && row->parent == &root) row->parent = nullptr;
+  root.children.clear();
+}
 
 void cPropertyPanel::RecalcLayout() {
   if (!m_handle) return;
