@@ -86,5 +86,9 @@ cBrowserHooks& BrowserHooks();
 // Sends the command to the main window, then gives the focus to the main window's
 // current view. True.
 bool ForwardCommandToMainFrame(std::uint32_t command);
+// A browse panel's own commands (delete, next, previous) go up to the main window, which
+// routes them back down to its bars: a command already on its way up is left alone there.
+// True when the command is one of them; `handled` is then the panel's answer.
+bool ForwardPanelCommand(std::uint32_t id, std::uint32_t code, bool& handled);
 // The main window refreshes its command states.
 void RefreshMainCommandStates();

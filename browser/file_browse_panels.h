@@ -88,6 +88,9 @@ class cFileBrowsePanel : public Window::cDialog {
 // Enter pressed on a window inside the panel. The panel's OK takes it: the dialog
 // manager would send IDOK past the nested panels to the outermost dialog.
 bool IsEnterInside(const Window::cWindow& panel, const tagMSG* message);
+// Enter in a browse panel: on its list, the list panel's own Enter; elsewhere the main
+// window takes the focus.
+void EnterInBrowsePanel(cFileBrowseListPanel& listPanel);
 
 // The docked browse panel of the main window; null while there is none.
 cFileBrowsePanel* GetDockedBrowsePanel();

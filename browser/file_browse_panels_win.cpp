@@ -207,16 +207,7 @@ void cFileBrowsePanel::ShowListPanel(bool show) {
 }
 
 bool cFileBrowsePanel::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) {
-  // Only the panel's own commands go up: the main window routes these back down to its
-  // bars, and forwarding that again would never end.
-  static bool forwarding = false;
-  if (code == 0 && (id == ID_FILE_DELETE || id == ID_FILE_NEXT || id == ID_FILE_PREV)) {
-    if (forwarding) return false;
-    forwarding = true;
-    ForwardCommandToMainFrame(id);
-    forwarding = false;
-    return true;
-  }
+  if (bool handled; ForwardPanelCommand(id, code, handled)) return handled;
   if (id == kSplitId && code == 0) {
     if (BrowserHooks().layoutBlock)
       if (cLayoutSettings* layout = BrowserHooks().layoutBlock()) layout->browseSplitPoint = split.split;
@@ -235,12 +226,14 @@ bool cFileBrowsePanel::OnUpdateControl(Window::cControlModifier* modifier) {
 
 void cFileBrowsePanel::UpdateControlStates(Window::cWindow* target) { listPanel.UpdateControlStates(target); }
 
-void cFileBrowsePanel::OnOK() {
+void EnterInBrowsePanel(cFileBrowseListPanel& listPanel) {
   if (listPanel.list.GetHandle() && GetFocus() == listPanel.list.GetHandle())
     listPanel.OnOK();
   else
     FocusMainWindow();
 }
+
+void cFileBrowsePanel::OnOK() { EnterInBrowsePanel(listPanel); }
 
 bool cFileBrowsePanel::PreTranslateMessage(tagMSG* message) {
   if (IsEnterInside(*this, message)) {

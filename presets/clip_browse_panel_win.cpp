@@ -12,11 +12,6 @@ bool IsShown(const Window::cWindow& window) {
   return window.GetHandle() && (GetWindowLongW(window.GetHandle(), GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-void FocusMainWindow() {
-  if (Application::g_app)
-    if (Window::cWindow* main = Application::g_app->GetMainWindow()) SetFocus(main->GetHandle());
-}
-
 }  // namespace
 
 bool cClipBrowsePanel::Create(Window::cWindow* parent, const cRect& rect) {
@@ -61,16 +56,7 @@ void cClipBrowsePanel::RecalcLayout() {
 }
 
 bool cClipBrowsePanel::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) {
-  // Only the panel's own commands go up: the main window routes these back down to its
-  // bars, and forwarding that again would never end.
-  static bool forwarding = false;
-  if (code == 0 && (id == ID_FILE_DELETE || id == ID_FILE_NEXT || id == ID_FILE_PREV)) {
-    if (forwarding) return false;
-    forwarding = true;
-    ForwardCommandToMainFrame(id);
-    forwarding = false;
-    return true;
-  }
+  if (bool handled; ForwardPanelCommand(id, code, handled)) return handled;
   if (id == kSplitId) {
     if (settings) (tabletLayout ? settings->tabletLayout : settings->layout7).browseSplitPoint = split.split;
     return true;
@@ -97,12 +83,7 @@ bool cClipBrowsePanel::PreTranslateMessage(tagMSG* message) {
   return listPanel.GetHandle() && listPanel.PreTranslateMessage(message);
 }
 
-void cClipBrowsePanel::OnOK() {
-  if (listPanel.list.GetHandle() && GetFocus() == listPanel.list.GetHandle())
-    listPanel.OnOK();
-  else
-    FocusMainWindow();
-}
+void cClipBrowsePanel::OnOK() { EnterInBrowsePanel(listPanel); }
 
 void cClipBrowsePanel::OnDestroy() {
   if (settings && listPanel.list.GetHandle()) settings->browser.viewMode = std::int32_t(listPanel.list.GetViewMode() & 7);

@@ -15,11 +15,6 @@ bool IsShown(const Window::cWindow& window) {
   return window.GetHandle() && (GetWindowLongW(window.GetHandle(), GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-void FocusMainWindow() {
-  if (Application::g_app)
-    if (Window::cWindow* main = Application::g_app->GetMainWindow()) SetFocus(main->GetHandle());
-}
-
 cLayoutSettings* LayoutOf(cProgramSettings* settings, bool tablet) {
   return settings ? (tablet ? &settings->tabletLayout : &settings->layout7) : nullptr;
 }
@@ -98,14 +93,7 @@ void cCustomBrowsePanel::OnDestroy() {
 }
 
 bool cCustomBrowsePanel::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) {
-  static bool forwarding = false;
-  if (code == 0 && (id == ID_FILE_DELETE || id == ID_FILE_NEXT || id == ID_FILE_PREV)) {
-    if (forwarding) return false;
-    forwarding = true;
-    ForwardCommandToMainFrame(id);
-    forwarding = false;
-    return true;
-  }
+  if (bool handled; ForwardPanelCommand(id, code, handled)) return handled;
   if (id == kSplitId && code == 0) {
     if (cLayoutSettings* layout = LayoutOf(settings, tabletLayout)) layout->brushBrowserSplitPoint = split.split;
     return true;
@@ -138,12 +126,7 @@ bool cCustomBrowsePanel::PreTranslateMessage(tagMSG* message) {
   return listPanel.GetHandle() && listPanel.PreTranslateMessage(message);
 }
 
-void cCustomBrowsePanel::OnOK() {
-  if (listPanel.list.GetHandle() && GetFocus() == listPanel.list.GetHandle())
-    listPanel.OnOK();
-  else
-    FocusMainWindow();
-}
+void cCustomBrowsePanel::OnOK() { EnterInBrowsePanel(listPanel); }
 
 void cCustomBrowsePanel::OnCategoryChanged() {
   listPanel.RecalcLayout();
