@@ -12,6 +12,7 @@
 
 #include "panels/colour/colour_box.h"
 #include "panels/gradation/gradation_edit.h"
+#include "panels/tool/option_rows.h"
 #include "panels/tool/tool_page.h"
 #include "raster/fill.h"
 #include "toolkit/frames/property_rows.h"
@@ -90,10 +91,7 @@ class cGradationTypeProperty : public Window::cLabeledProperty {
   // Cuts the strip's four 16 x 16 icons onto the buttons.
   void SetIcons(const Painter::cPicture& strip);
   void Check(std::int32_t type);
-  Window::cButton buttons[4];
-
- private:
-  void* m_bitmaps[4] = {};
+  cPictureButton buttons[4];
 };
 
 class cGradationFillPanel : public cGradationPanel {

@@ -310,10 +310,8 @@ bool cGradationPanel::OnPageCommand(std::uint32_t id, std::uint32_t code) {
 // ---------------- cGradationTypeProperty ----------------
 
 cGradationTypeProperty::~cGradationTypeProperty() {
-  for (Window::cButton& b : buttons)
+  for (cPictureButton& b : buttons)
     if (b.GetHandle()) DestroyWindow(b.GetHandle());
-  for (void*& bitmap : m_bitmaps)
-    if (bitmap) DeleteObject(static_cast<HBITMAP>(bitmap));
 }
 
 bool cGradationTypeProperty::Create(Window::cWindow* panel) {
@@ -322,32 +320,22 @@ bool cGradationTypeProperty::Create(Window::cWindow* panel) {
                                            IDC_GRADATION_TYPE_RECTANGLE, IDC_GRADATION_TYPE_ANGLE};
   bool ok = true;
   for (int i = 0; i < 4; ++i) {
-    const std::uint32_t style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | BS_PUSHLIKE | BS_FLAT | BS_BITMAP |
+    // The toolkit's own button class: a system button under the toolkit's painting
+    // drops its BM_SETIMAGE picture and, flat and unpressed, paints nothing at all.
+    const std::uint32_t style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | BS_PUSHLIKE | BS_FLAT |
                                 (i == 0 ? WS_TABSTOP | WS_GROUP : 0u);
-    HWND h = CreateWindowExW(0, L"Button", L"", style, 0, 0, 10, 10, panel->GetHandle(),
-                             reinterpret_cast<HMENU>(INT_PTR(kIds[i])), GetModuleHandleW(nullptr), nullptr);
-    ok = ok && h && buttons[i].Subclass(h, 0);
+    ok = buttons[i].CreateControl(0, u"", style, {0, 0, 10, 10}, panel, std::uint32_t(kIds[i]), true) && ok;
   }
   return ok;
 }
 
 void cGradationTypeProperty::SetIcons(const Painter::cPicture& strip) {
   for (int i = 0; i < 4; ++i) {
-    if (strip.width < 16 * (i + 1) || strip.height < 16 || !buttons[i].GetHandle()) continue;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = 16;
-    info.bmiHeader.biHeight = -16;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap || !bits) continue;
-    for (int y = 0; y < 16; ++y)
-      std::memcpy(static_cast<std::uint8_t*>(bits) + y * 64, strip.PixelAt(16 * i, y), 64);
-    SendMessageW(buttons[i].GetHandle(), BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
-    if (m_bitmaps[i]) DeleteObject(static_cast<HBITMAP>(m_bitmaps[i]));
-    m_bitmaps[i] = bitmap;
+    if (strip.width < 16 * (i + 1) || strip.height < 16) continue;
+    Painter::cPicture icon;
+    if (!icon.Create32(16, 16)) continue;
+    for (int y = 0; y < 16; ++y) std::memcpy(icon.PixelAt(0, y), strip.PixelAt(16 * i, y), 64);
+    buttons[i].SetPicture(icon);
   }
 }
 
@@ -371,7 +359,7 @@ void cGradationTypeProperty::Layout(const cRect& rect) {
 
 void cGradationTypeProperty::Show(bool show) {
   cLabeledProperty::Show(show);
-  for (Window::cButton& b : buttons)
+  for (cPictureButton& b : buttons)
     if (b.GetHandle()) ShowWindow(b.GetHandle(), show ? SW_SHOWNA : SW_HIDE);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -74,6 +75,7 @@ class FillDropperPagesTest : public DocFixture {
     ClearToolPageMakers();
     FillPageHooks() = cFillPageHooks{};
     DropperPageHooks() = cDropperPageHooks{};
+    ToolPanelHooks().currentTool = nullptr;
     ColourHost().setCurrentColor = nullptr;
     ToolColors() = cToolColors{};
     Skin::SetCurrentSkin(nullptr);
@@ -175,6 +177,53 @@ TEST_F(FillDropperPagesTest, GradationFillPageBindsOnceAndReportsToTheTool) {
   page->BindTool(&other);
   EXPECT_EQ(page->GetFill(), &other.m_fill);
   EXPECT_EQ(page->fillOpacity.box.intValue, 33);
+}
+
+// The type buttons as a user sees them: each paints its own cell of bitmap 1288 (a
+// blank flat face shows nothing to click), and a real click picks that type.
+TEST_F(FillDropperPagesTest, GradationTypeButtonsShowTheirIconsAndPickTheType) {
+  tool = ID_TOOL_GRADATION_FILL;
+  ToolPanelHooks().currentTool = [this] { return tool; };
+  ShowWindow(panel.GetHandle(), SW_SHOW);
+  panel.OnToolChanged(tool);
+  cGradationFillToolDialog* page = GradationPage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(IsWindowVisible(page->GetHandle()));
+  RedrawWindow(window.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  TestSkin::PumpMessages();
+  std::vector<std::vector<std::uint32_t>> shown;
+  for (int i = 0; i < 4; ++i) {
+    HWND button = page->type.buttons[i].GetHandle();
+    ASSERT_NE(button, nullptr) << i;
+    EXPECT_TRUE(IsWindowVisible(button)) << i;
+    const TestSkin::cClientPixels pixels(button);
+    ASSERT_GE(pixels.width, 16) << i;
+    ASSERT_GE(pixels.height, 16) << i;
+    std::vector<std::uint32_t> colours;
+    for (std::uint32_t p : pixels.pixels)
+      if (std::find(colours.begin(), colours.end(), p & 0xFFFFFF) == colours.end()) colours.push_back(p & 0xFFFFFF);
+    // Every icon is a ramp of greys: many shades, never one flat face.
+    EXPECT_GE(colours.size(), 4u) << "button " << i << " paints no icon";
+    // The middle row of the button, where the icon sits.
+    std::vector<std::uint32_t> middle;
+    for (int x = 0; x < pixels.width; ++x) middle.push_back(pixels.At(x, pixels.height / 2));
+    shown.push_back(middle);
+  }
+  // Each button its own cell: no two show the same picture.
+  for (int i = 0; i < 4; ++i)
+    for (int j = i + 1; j < 4; ++j) EXPECT_NE(shown[i], shown[j]) << i << " and " << j;
+
+  const struct {
+    int button;
+    std::int32_t type;
+  } cases[] = {{1, 1}, {3, 3}, {0, 0}};
+  for (const auto& c : cases) {
+    Click(page->type.buttons[c.button].GetHandle());
+    EXPECT_EQ(gradation.m_fill.Type, c.type) << c.button;
+    EXPECT_EQ(page->GetType(), c.type) << c.button;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(page->type.buttons[i].GetCheck(), i == c.button ? 1 : 0) << c.button << " " << i;
+  }
 }
 
 TEST_F(FillDropperPagesTest, DropperChipsSetTheSlotByToolAndMakeAGradation) {
