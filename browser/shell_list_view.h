@@ -12,6 +12,7 @@
 // Threads: the list and its items live on the interface thread. The loader's workers
 // only exchange requests and results under the loader's locks and post
 // kThumbnailsReadyMessage; the watcher only posts kFolderChangedMessage.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -129,6 +130,11 @@ class cShellListView : public Window::cListBox {
     bool Stop();
     // Whether the path lies on a drive C to Z that is fixed, removable or a RAM disk.
     static bool IsWatchablePath(const char16_t* path);
+    // The list has taken the posted change and re-read the folder in `milliseconds`.
+    void ChangeHandled(std::uint32_t milliseconds);
+    // The pause after a posted change: a folder that changes all the time and takes
+    // long to read must still leave the window most of its time.
+    static std::uint32_t PauseAfterRefresh(std::uint32_t refreshMilliseconds);
 
    protected:
     std::uint32_t ThreadProc() override;
@@ -138,6 +144,8 @@ class cShellListView : public Window::cListBox {
     Window::WindowHandle m_window = nullptr;
     std::uint32_t m_message = kFolderChangedMessage;
     void* m_stopEvent = nullptr;  // manual-reset event
+    std::atomic<bool> m_posted{false};  // a change message waits in the queue
+    std::atomic<std::uint32_t> m_refreshMilliseconds{0};
   };
 
   cShellListView();

@@ -132,7 +132,20 @@ bool cShellListView::cDirectoryChangeWatchThread::Start(const char16_t* path, Wi
   m_window = window;
   m_message = kFolderChangedMessage;
   if (m_stopEvent) ResetEvent(m_stopEvent);
+  m_posted = false;
+  m_refreshMilliseconds = 0;
   return cThread::Start();
+}
+
+void cShellListView::cDirectoryChangeWatchThread::ChangeHandled(std::uint32_t milliseconds) {
+  m_refreshMilliseconds = milliseconds;
+  m_posted = false;
+}
+
+std::uint32_t cShellListView::cDirectoryChangeWatchThread::PauseAfterRefresh(std::uint32_t refreshMilliseconds) {
+  // Twice the last refresh: the list spends at most a third of its time re-reading.
+  const std::uint64_t pause = std::uint64_t(refreshMilliseconds) * 2;
+  return std::uint32_t(std::clamp<std::uint64_t>(pause, 100, 5000));
 }
 
 bool cShellListView::cDirectoryChangeWatchThread::Stop() {
@@ -160,9 +173,10 @@ std::uint32_t cShellListView::cDirectoryChangeWatchThread::ThreadProc() {
   for (;;) {
     const DWORD which = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
     if (which != WAIT_OBJECT_0) break;
-    PostMessageW(m_window, m_message, 0, 0);
+    // One change message at a time: the list re-reads the whole folder for it.
+    if (!m_posted.exchange(true)) PostMessageW(m_window, m_message, 0, 0);
     // The pause lets a burst of changes end in one refresh; the stop event cuts it short.
-    if (WaitForSingleObject(m_stopEvent, 100) == WAIT_OBJECT_0) break;
+    if (WaitForSingleObject(m_stopEvent, PauseAfterRefresh(m_refreshMilliseconds)) == WAIT_OBJECT_0) break;
     if (!FindNextChangeNotification(change)) break;
   }
   FindCloseChangeNotification(change);
@@ -566,9 +580,12 @@ Window::LResult cShellListView::WindowProc(std::uint32_t message, Window::WParam
     case kThumbnailsReadyMessage:
       OnThumbnailsReady();
       return 0;
-    case kFolderChangedMessage:
+    case kFolderChangedMessage: {
+      const ULONGLONG start = GetTickCount64();
       RefreshKeepSelection();
+      m_watcher.ChangeHandled(std::uint32_t(std::min<ULONGLONG>(GetTickCount64() - start, 60000)));
       return 0;
+    }
     default:
       break;
   }

@@ -375,3 +375,50 @@ TEST(ShellThumbnailWin, LoaderSkipsTheExtractorForBmpPaths) {
   ASSERT_TRUE(png && png->picture);
   EXPECT_EQ(png->picture->width, 192);
 }
+
+// A folder written to all the time while the window is busy: the watcher keeps one
+// change waiting, not one per burst, and the list picks the new files up when it is free.
+TEST_F(ShellListViewTest, ABusyFolderQueuesOneChangeAtATime) {
+  Make(cShellListView::kViewSmallIcons);
+  ASSERT_EQ(list.BrowsePath(folder.Folder().c_str(), false), S_OK);
+  ASSERT_EQ(list.GetItemCount(), 43);
+  ASSERT_TRUE(list.GetWatcher().HasThread());
+  auto queued = [&] {
+    int count = 0;
+    MSG message;
+    // Taken out and counted: the list does not see them.
+    while (PeekMessageW(&message, list.GetHandle(), cShellListView::kFolderChangedMessage,
+                        cShellListView::kFolderChangedMessage, PM_REMOVE))
+      ++count;
+    return count;
+  };
+  // Bursts of writes over more than a second, never letting the list handle a change.
+  for (int burst = 0; burst < 12; ++burst) {
+    for (int i = 0; i < 5; ++i) {
+      const std::u16string name = folder.File("busy" + std::to_string(burst * 5 + i) + ".txt");
+      HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(name.c_str()), GENERIC_WRITE, 0, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      ASSERT_NE(file, INVALID_HANDLE_VALUE);
+      CloseHandle(file);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  }
+  EXPECT_EQ(queued(), 1);
+  // Once the list has handled it, the next change is posted again and read in.
+  list.GetWatcher().ChangeHandled(0);
+  const std::u16string last = folder.File("busy_last.txt");
+  HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(last.c_str()), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  EXPECT_TRUE(PumpUntil([&] { return Find(u"busy_last.txt") >= 0; }));
+  EXPECT_EQ(list.GetItemCount(), 43 + 61);
+}
+
+TEST(FolderWatcherPause, GrowsWithTheRefreshWithinItsBounds) {
+  const struct {
+    std::uint32_t refresh, pause;
+  } cases[] = {{0, 100}, {30, 100}, {50, 100}, {51, 102}, {400, 800}, {2500, 5000}, {60000, 5000}, {0xFFFFFFFFu, 5000}};
+  for (const auto& c : cases)
+    EXPECT_EQ(cShellListView::cDirectoryChangeWatchThread::PauseAfterRefresh(c.refresh), c.pause) << c.refresh;
+}
