@@ -192,7 +192,11 @@ void cFileBrowsePanel::RecalcLayout() {
   if (!m_handle) return;
   RECT client{};
   GetClientRect(m_handle, &client);
-  if (listPanel.GetHandle() && IsWindowVisible(listPanel.GetHandle()) && split.GetHandle()) {
+  // The list's own visible bit: laid out while its page is hidden, the panel must still
+  // split, since showing the page at the same size lays nothing out again.
+  const bool listShown =
+      listPanel.GetHandle() && (GetWindowLongW(listPanel.GetHandle(), GWL_STYLE) & WS_VISIBLE) != 0;
+  if (listShown && split.GetHandle()) {
     split.area = cRect(0, 0, client.right, client.bottom);
     split.RecalcLayout();
   } else if (treePanel.GetHandle()) {

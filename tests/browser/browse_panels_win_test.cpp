@@ -637,3 +637,26 @@ TEST_F(BrowsePanels, TreePanelTabsShowTheirIcons) {
 }
 
 }  // namespace
+
+// A panel laid out while its page is hidden (a tool page not shown yet) still splits
+// between tree and list: shown later at the same size, nothing lays it out again.
+TEST_F(BrowsePanels, LayoutWhileHiddenStillSplitsTreeAndList) {
+  ShowWindow(host.GetHandle(), SW_HIDE);
+  MoveWindow(panel.GetHandle(), 0, 0, 640, 480, TRUE);
+  panel.RecalcLayout();
+  ShowWindow(host.GetHandle(), SW_SHOWNA);
+  RECT tree{}, list{};
+  GetWindowRect(panel.treePanel.GetHandle(), &tree);
+  GetWindowRect(panel.listPanel.GetHandle(), &list);
+  EXPECT_GT(list.right - list.left, 0);
+  EXPECT_GT(list.bottom - list.top, 0);
+  // The two panes do not overlap: the tree does not fill the panel under the list.
+  RECT both{};
+  EXPECT_FALSE(IntersectRect(&both, &tree, &list));
+  // A list hidden on purpose (the browse frame is active) leaves the whole panel to the tree.
+  panel.ShowListPanel(false);
+  GetWindowRect(panel.treePanel.GetHandle(), &tree);
+  EXPECT_EQ(tree.right - tree.left, 640);
+  EXPECT_EQ(tree.bottom - tree.top, 480);
+  panel.ShowListPanel(true);
+}
