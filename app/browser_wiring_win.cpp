@@ -70,6 +70,9 @@ void InstallBrowser(cMainFrame& frame) {
     if (cBrowseFrame::RegisterClass() == 0) return nullptr;
     return new cBrowseFrame;
   };
+  // The docked panel is made with the main window's bars, before the rest connects:
+  // its tool bar takes the command icons then.
+  BrowserHooks().icons = [main = &frame] { return &main->GetIcons(); };
   cToolAttrBarHooks& bar = ToolAttrBarHooks();
   bar.fillPage = [previous = bar.fillPage, &frame](std::int32_t pageId, Window::cDialog& page) {
     if (previous) previous(pageId, page);
@@ -91,7 +94,6 @@ void ConnectBrowser(cMainFrame& frame) {
   h.showPicture = [main](const Painter::cPicture* picture) { main->ShowPictureInInfoPanels(picture); };
   h.showInfo = [](const cPoint* size, const PictureFile::cExifInfo* record) { ShowInfoInImageInfoPanel(size, record); };
   h.activeChildKind = [main] { return main->GetChildKind(main->GetActiveChildWindow()); };
-  h.icons = [main] { return &main->GetIcons(); };
   h.factory = [] { return &factory; };
   h.settings = []() -> cProgramSettings* {
     cMvApp* app = GetMvApp();
