@@ -736,6 +736,7 @@ STRIPS = [
         I("ID_ACT_BROWSE", folder() + frect(4, 9, 7, 12, BLUE) + frect(9, 9, 12, 12, BLUE)),
         I("ID_ACT_EDIT", picture(1.5, 1.5, 12.5, 10.5) + pencil(1)),
         I("ID_QUICK_EDIT", picture(1.5, 1.5, 12.5, 10.5) + poly([(11, 6), (7.5, 11), (10, 11), (8.5, 15.5), (14, 9.5), (11, 9.5), (13, 6)], BLUE)),
+        I("ID_BROWSE_UP", folder() + arrow(8, 12, 8, 5.5, "u", BLUE)),
     ]),
     ("window", [
         I("ID_WINDOW_HOME", poly([(8, 1.5), (14.5, 7.5), (12.5, 7.5), (12.5, 14.5), (3.5, 14.5), (3.5, 7.5), (1.5, 7.5)], WHITE) +
