@@ -54,17 +54,23 @@ class cComDataCallback final : public IWiaDataCallback {
   std::atomic<ULONG> m_references{1};
 };
 
+// Properties are named by number, never by string.
+PROPSPEC PropertyById(std::uint32_t id) {
+  PROPSPEC property{};
+  property.ulKind = PRSPEC_PROPID;
+  property.propid = id;
+  return property;
+}
+
 class cComProperties final : public cWiaProperties {
  public:
   explicit cComProperties(IWiaPropertyStorage* storage) : m_storage(storage) {}
 
   HResult Read(std::uint32_t id, cWiaPropValue& value) override {
-    PROPSPEC spec{};
-    spec.ulKind = PRSPEC_PROPID;
-    spec.propid = id;
+    PROPSPEC property = PropertyById(id);
     PROPVARIANT variant;
     PropVariantInit(&variant);
-    const HRESULT hr = m_storage->ReadMultiple(1, &spec, &variant);
+    const HRESULT hr = m_storage->ReadMultiple(1, &property, &variant);
     if (hr != S_OK) {
       PropVariantClear(&variant);
       return FAILED(hr) ? hr : E_FAIL;
@@ -83,9 +89,7 @@ class cComProperties final : public cWiaProperties {
   }
 
   HResult Write(std::uint32_t id, const cWiaPropValue& value, std::uint32_t nameBase) override {
-    PROPSPEC spec{};
-    spec.ulKind = PRSPEC_PROPID;
-    spec.propid = id;
+    PROPSPEC property = PropertyById(id);
     PROPVARIANT variant;
     PropVariantInit(&variant);
     GUID guid;
@@ -100,7 +104,7 @@ class cComProperties final : public cWiaProperties {
       return E_INVALIDARG;
     }
     // The variant points at a local GUID: never cleared.
-    return m_storage->WriteMultiple(1, &spec, &variant, nameBase);
+    return m_storage->WriteMultiple(1, &property, &variant, nameBase);
   }
 
  private:

@@ -631,7 +631,7 @@ TEST(WiaItems, TransferPreparedInThePreferredFormat) {
   item->properties.values.erase(kWiaIpaBufferSize);
   ASSERT_EQ(PrepareItemTransfer(*item, info), kSOk);
   EXPECT_EQ(info.bufferSize, 131072u);
-  // Each missing piece ends the preparation.
+  // A missing property, a refused write or an item without transfer ends the preparation.
   item->properties.values.erase(kWiaIpaPreferredFormat);
   EXPECT_EQ(PrepareItemTransfer(*item, info), kEFail);
   item->properties.writeResult = HResult(0x80210006u);
