@@ -80,5 +80,32 @@ class Generator(unittest.TestCase):
         self.assertEqual(code, 0, err)
 
 
+
+# Texts the Korean table keeps as they are: names of formats, colour spaces, products,
+# keys and units, and texts with no words at all.
+KEPT_AS_IS = {
+    "RGB", "RGB|RGB", "HSB", "CMYK", "YCbCr", "CIELab", "ICCLab", "ITULab", "Pixar LogL", "Pixar LogLuv",
+    "sRGB", "Adobe RGB", "ProPhoto RGB", "Y", "Cb", "Cr", "R", "G", "B", "X", "Y", "&X:", "&Y:", "&A:",
+    "&B:", "&G:", "&H:", "&R:", "R:100, G:100, B:100", "CAP", "EXT", "NUM", "OVR", "REC", "SCRL", "...",
+    '""', "180˚", "-90˚", "+90˚", "D50", "D55", "D65", "D75", "km/h", "mph", "A4", "A5", "A6", "Android",
+    "iPad", "iPhone", "JPEG", "GIF", "PNG", "SNS", "tmv", "asl", "v0.0.0.0", "Morlaven", "Morlaven Pro",
+    "Zelvik Morlaven", "Zelvik Morlaven Pro", "XP DIP XML", "IPTC NAA", "AFCP IPTC", "Kodak IFD", "KDC IFD",
+}
+
+
+class KoreanTable(unittest.TestCase):
+    def test_every_text_has_its_korean(self):
+        path = os.path.join(ROOT, "resources", "identifiers.tsv")
+        untranslated = []
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                fields = line.rstrip("\n").split("\t")
+                if line.startswith("#") or len(fields) < 5 or fields[0] == "name" or not fields[3]:
+                    continue
+                english, korean = fields[3], fields[4]
+                if not korean or (korean == english and english not in KEPT_AS_IS):
+                    untranslated.append(fields[0] + " " + english)
+        self.assertEqual(untranslated, [], "texts without their Korean")
+
 if __name__ == "__main__":
     unittest.main()
