@@ -19,6 +19,9 @@ struct cAppCommandSeams {
   std::function<bool(const std::u16string& path)> openBatchProject;
   // Uploads a picture file; false when it did not start.
   std::function<bool(const std::u16string& path)> uploadPhoto;
+  // The picture file selected in the active browser window; empty when the browser is not
+  // active or no file is selected.
+  std::function<std::u16string()> browsedFile;
   // The option dialog, modal over the main window.
   std::function<void()> optionDialog;
   // Opens an address (or a local file) with the shell's "open" verb; the shell's

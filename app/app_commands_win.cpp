@@ -226,9 +226,15 @@ void cMvApp::OpenBatchFiles() {
 
 void cMvApp::StartPhotoUpload() {
   if (!AppCommandSeams().uploadPhoto || !PhotoUploadConfigured(GetSettings())) return;
-  // The picture as it is now, written as the upload file; nothing starts without it.
+  // The picture as it is now, written as the upload file; without a document, the file
+  // selected in the browser as it is on disk.
   std::u16string path;
-  if (PreparePhotoUploadFile(*this, path)) AppCommandSeams().uploadPhoto(path);
+  if (PreparePhotoUploadFile(*this, path)) {
+    AppCommandSeams().uploadPhoto(path);
+  } else if (!(g_mainFrame && g_mainFrame->GetActiveDocument()) && AppCommandSeams().browsedFile) {
+    path = AppCommandSeams().browsedFile();
+    if (!path.empty()) AppCommandSeams().uploadPhoto(path);
+  }
 }
 
 void cMvApp::ShowAboutDialog() { RunAboutDialog(g_mainFrame); }
@@ -330,8 +336,10 @@ void InstallAppCommands(cMvApp& app, cMainFrame& frame) {
     app.StartPhotoUpload();
     return true;
   }, [&app, &frame](M& m) {
+    const bool browsed = !frame.GetActiveDocument() && AppCommandSeams().browsedFile &&
+                         !AppCommandSeams().browsedFile().empty();
     m.Enable(bool(AppCommandSeams().uploadPhoto) && PhotoUploadConfigured(app.GetSettings()) &&
-             frame.GetActiveDocument());
+             (frame.GetActiveDocument() || browsed));
     return true;
   });
   commands.Register(cMvApp::kUpdateAvailableCommand, [&app](std::uint32_t, std::uint32_t, W*) {

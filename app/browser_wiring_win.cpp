@@ -2,6 +2,8 @@
 
 #include "app/browser_wiring.h"
 
+#include "app/app_commands.h"
+
 #include "app/leaf_dialogs.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mainframe/main_frame_tools.h"
@@ -194,6 +196,17 @@ void ConnectBrowser(cMainFrame& frame) {
     cMvApp* app = GetMvApp();
     MessageBoxW(main->GetHandle(), reinterpret_cast<const wchar_t*>(text.c_str()),
                 reinterpret_cast<const wchar_t*>(app ? app->GetProductKeyName().c_str() : u""), MB_OK | MB_ICONWARNING);
+  };
+
+  AppCommandSeams().browsedFile = []() -> std::u16string {
+    cBrowseListView* list = BrowsedList();
+    if (!list) return {};
+    for (const Container::cWideString& path : list->GetSelectedPaths()) {
+      const DWORD attributes = GetFileAttributesW(reinterpret_cast<const wchar_t*>(path.c_str()));
+      if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::u16string(path.View());
+    }
+    return {};
   };
 
   cMvApp::Seams().browseToFolder = [](const Container::cWideString& path) {

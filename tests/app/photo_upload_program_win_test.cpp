@@ -87,4 +87,30 @@ TEST(PhotoUploadProgram, TheCommandWritesTheUploadFileAndTheSignInWindowClosesCl
   }
 }
 
+
+// Without a document the command uploads the file selected in the browser as it is: the
+// sign-in starts and no upload copy is written.
+TEST(PhotoUploadProgram, WithoutADocumentTheBrowsedFileIsUploadedAsItIs) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  folder.Write("MorlavenProConfig.asl",
+               Utf16LeBytes(u"MorlavenPro = {\r\n\tServices = {\r\n\t\tPhotoWebHost = \"www.example.com\",\r\n"
+                            u"\t\tPhotoApiHost = \"graph.example.com\",\r\n\t\tPhotoClientId = \"123456789012345\"\r\n"
+                            u"\t}\r\n};\r\n"));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png", 320, 240);
+  ASSERT_FALSE(photo.empty());
+  std::string narrow;
+  for (char16_t c : photo) narrow += char(c);
+  const std::string script = "idle\npost 1205\nidle\nlistfocus " + narrow +
+                             "\nidle\ndump state\ncancel\npost 4004\npump\nidle\ndump state\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  const std::vector<cUploadDump> dumps = TestProgram::RunUntil(process, TestProgram::LogOf(folder), 2, ReadDumps);
+  ASSERT_EQ(dumps.size(), 2u);
+  bool signInShown = false;
+  for (const std::string& window : dumps[1].windows) signInShown = signInShown || window == "WebBrowser \"Facebook\"";
+  EXPECT_TRUE(signInShown) << "the command ran with the browsed file";
+  EXPECT_FALSE(cScratchFolder::Exists(folder.File("Temp/Temp.jpg"))) << "the file goes as it is, not as a copy";
+}
+
 }  // namespace
