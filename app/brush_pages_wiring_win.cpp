@@ -62,7 +62,11 @@ void InstallBrushPages(cMainFrame& frame) {
     if (t.enhance) s.enhance = &t.enhance->Brush();
     if (t.restore) s.restore = &t.restore->Brush();
     if (t.spray) s.spray = &t.spray->spray;
-    if (auto* shape = Tool<cShapeTool>(frame, ToolKind::Shape)) s.shape = &shape->shapeTemplate;
+    if (auto* shape = Tool<cShapeTool>(frame, ToolKind::Shape)) {
+      s.shape = &shape->shapeTemplate;
+      // The rectangle and circle tools draw with the shape tool's template.
+      s.filled = shape->shapeTemplate.fillEnabled != 0;
+    }
     s.lineMode = ToolVariants().lastLineMode;
     if (auto* fill = Tool<cGradationFillTool>(frame, ToolKind::GradationFill)) {
       s.gradation = &fill->m_fill;

@@ -439,6 +439,11 @@ STRIPS = [
     ("selection", [
         I("ID_SELECT_ALL", dashed_rect(1.5, 1.5, 14.5, 14.5) + frect(4, 4, 12, 12, PALE)),
         I("ID_DESELECT", dashed_rect(1.5, 1.5, 14.5, 14.5) + line(4, 4, 12, 12, RED) + line(4, 12, 12, 4, RED)),
+        # The region page's buttons that send these commands, and its stroke and fill of the region.
+        I("IDC_SELECT_ALL", dashed_rect(1.5, 1.5, 14.5, 14.5) + frect(4, 4, 12, 12, PALE)),
+        I("IDC_DESELECT", dashed_rect(1.5, 1.5, 14.5, 14.5) + line(4, 4, 12, 12, RED) + line(4, 12, 12, 4, RED)),
+        I("IDC_REGION_STROKE", rect(2.5, 2.5, 13.5, 13.5, "none", BLUE, 2) + dashed_rect(1.5, 1.5, 14.5, 14.5)),
+        I("IDC_REGION_FILL", frect(2, 2, 14, 14, BLUE) + dashed_rect(1.5, 1.5, 14.5, 14.5)),
         I("ID_SELECT_INVERT", frect(1.5, 1.5, 14.5, 14.5, BLUE) + frect(5, 5, 11, 11, WHITE) +
           dashed_rect(4.5, 4.5, 11.5, 11.5)),
         I("ID_SELECTION_SOFTEN", dashed(circle(8, 8, 6.5, PALE)) + circle(8, 8, 3, BLUE, "none")),
