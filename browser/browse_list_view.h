@@ -90,7 +90,8 @@ class cBrowseListView : public cShellListView {
   std::function<std::vector<BrowseList::cMenuEntry>(bool hasSelection)> shellMenuSeam;
   // Test seam: picks the command of a shown menu (the entries as built); null tracks it.
   std::function<std::uint32_t(const std::vector<BrowseList::cMenuEntry>&)> menuPickSeam;
-  // Test seam: a shell menu command ran (verb); null invokes it through the shell.
+  // Test seam: a shell menu command or the list's Copy and Cut ran (verb); null invokes it
+  // through the shell.
   std::function<bool(const std::string& verb)> shellInvokeSeam;
 
  private:

@@ -328,9 +328,13 @@ bool cBrowseListView::OnCommand(std::uint32_t id, std::uint32_t code, Window::cW
         states();
         return true;
       case ID_EDIT_COPY:
-      case ID_EDIT_CUT:
-        if (ops) ops->InvokeVerbOnSelection(*this, id == ID_EDIT_COPY ? "copy" : "cut");
+      case ID_EDIT_CUT: {
+        // The verb marks the files: a paste after "cut" moves them, after "copy" copies.
+        const char* verb = id == ID_EDIT_COPY ? "copy" : "cut";
+        if (shellInvokeSeam) shellInvokeSeam(verb);
+        else if (ops) ops->InvokeVerbOnSelection(*this, verb);
         return true;
+      }
       case ID_EDIT_PASTE:
         if (ops) ops->PasteFromClipboard(*this);
         return true;

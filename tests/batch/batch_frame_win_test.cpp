@@ -489,6 +489,29 @@ TEST_F(BatchWindowTest, CropBoxesAndAnchor) {
   EXPECT_FALSE(IsWindowVisible(in.anchor.GetHandle()));
 }
 
+// The crop box's Reset is enabled exactly while the crop rectangle has an area.
+TEST_F(BatchWindowTest, CropResetIsEnabledExactlyWhenTheCropHasArea) {
+  class cEnableState : public Window::cControlModifier {
+   public:
+    void Enable(bool e) override { enabled = e; }
+    bool enabled = false;
+  };
+  cBatchFrame frame;
+  const struct {
+    std::int32_t left, top, right, bottom;
+    bool enabled;
+  } cases[] = {{0, 0, 0, 0, false}, {10, 5, 40, 5, false}, {10, 5, 10, 25, false}, {10, 5, 9, 25, false},
+               {10, 5, 40, 25, true}, {10, 5, 11, 6, true}};
+  for (const auto& c : cases) {
+    Job().cropLeft = c.left, Job().cropTop = c.top, Job().cropRight = c.right, Job().cropBottom = c.bottom;
+    cEnableState state;
+    state.id = IDC_CROP_BOX_RESET;
+    state.enabled = !c.enabled;
+    EXPECT_TRUE(frame.OnUpdateControl(&state));
+    EXPECT_EQ(state.enabled, c.enabled) << c.left << "," << c.top << "," << c.right << "," << c.bottom;
+  }
+}
+
 TEST_F(BatchWindowTest, ProjectsRoundTripAndFailuresKeepTheSetup) {
   cFolder folder;
   const std::u16string a = folder.File("a.mvbp"), b = folder.File("b.mvbp");

@@ -405,6 +405,40 @@ TEST(BatchPipeline, AnEmptyJobCopiesWithItsExifAndRemoveExifDropsIt) {
   EXPECT_FALSE(dropped.info);
 }
 
+// A crop rectangle is empty when it has no width or no height; an insert scene whose only
+// child is the background in first place carries no overlay.
+TEST(BatchPipeline, APlainCopyNeedsAnEmptyCropAndNoOverlay) {
+  struct Case {
+    std::int32_t left, top, right, bottom;
+    bool plain;
+  } cases[] = {
+      {0, 0, 0, 0, true}, {0, 5, 10, 5, true}, {3, 0, 3, 10, true}, {0, 0, 10, 10, false}, {2, 1, 3, 2, false},
+  };
+  for (const Case& c : cases) {
+    cBatchJob job;
+    job.outputFolderMode = 0;
+    job.cropLeft = c.left, job.cropTop = c.top, job.cropRight = c.right, job.cropBottom = c.bottom;
+    EXPECT_EQ(job.IsPlainCopy(nullptr), c.plain) << c.left << "," << c.top << "," << c.right << "," << c.bottom;
+  }
+  cBatchJob job;
+  job.outputFolderMode = 0;
+  cMvScene scene;
+  scene.SetSize({20, 10});
+  EXPECT_TRUE(job.IsPlainCopy(&scene)) << "an empty scene";
+  scene.root.AddChild(std::make_unique<cMvBackground>());
+  EXPECT_TRUE(job.IsPlainCopy(&scene)) << "only the background in first place";
+  auto overlay = std::make_unique<cMvImage>();
+  overlay->CreatePicture({4, 4});
+  scene.root.AddChild(std::move(overlay));
+  EXPECT_FALSE(job.IsPlainCopy(&scene)) << "the background and an overlay";
+  cMvScene only;
+  only.SetSize({20, 10});
+  auto image = std::make_unique<cMvImage>();
+  image->CreatePicture({4, 4});
+  only.root.AddChild(std::move(image));
+  EXPECT_FALSE(job.IsPlainCopy(&only)) << "one overlay, no background";
+}
+
 namespace {
 
 // An insert scene of 200 x 100 with a 10 x 10 red square whose bottom-right

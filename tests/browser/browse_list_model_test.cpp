@@ -132,6 +132,9 @@ TEST(BrowseListModel, ThumbnailSizeSteps) {
   // A height off the 8-step grid still stops at the bounds.
   EXPECT_EQ(ThumbnailSizeFor(1264, cPoint{310, 250}, configured).y, 256);
   EXPECT_EQ(ThumbnailSizeFor(1265, cPoint{25, 20}, configured).y, 16);
+  // One step short of a bound still reaches it.
+  EXPECT_EQ(ThumbnailSizeFor(1264, cPoint{318, 255}, configured).y, 256);
+  EXPECT_EQ(ThumbnailSizeFor(1265, cPoint{21, 17}, configured).y, 16);
 }
 
 TEST(BrowseListModel, StatusAndHoverTexts) {
@@ -147,6 +150,13 @@ TEST(BrowseListModel, StatusAndHoverTexts) {
   const Container::cWideString hover = ComposeHoverText(longName, u"Size", u"Date modified");
   EXPECT_EQ(hover.GetLength(), 79u);
   EXPECT_EQ(hover.View().substr(0, 2), u"\"x");
+  // A folder's text is the quoted name and its type: 66 + 3 + 11 = 80 units is cut to 79,
+  // 79 units stay whole.
+  for (auto [nameLength, expected] : {std::pair{66, 79u}, {65, 79u}, {64, 78u}}) {
+    cItemText named{Container::cWideString(std::u16string(std::size_t(nameLength), u'n').c_str()), u"File folder", u"",
+                    u"", true};
+    EXPECT_EQ(ComposeHoverText(named, u"Size", u"Date modified").GetLength(), expected) << nameLength;
+  }
 }
 
 namespace BrowseList {

@@ -325,6 +325,27 @@ TEST_F(BrowsePanels, ContextMenuKeepsShellItemsByVerbAndRefreshesAfterDelete) {
   EXPECT_EQ(List().GetSelectedCount(), List().GetItemCount());
 }
 
+// Copy and Cut in the list run the shell's verbs of those names, which mark the files for a
+// copy and for a move on paste.
+TEST_F(BrowsePanels, CopyAndCutRunTheirOwnVerbs) {
+  Browse();
+  SelectOnly(L"b.png");
+  std::vector<std::string> invoked;
+  List().shellInvokeSeam = [&invoked](const std::string& verb) {
+    invoked.push_back(verb);
+    return true;
+  };
+  SetFocus(List().GetHandle());
+  ASSERT_EQ(GetFocus(), List().GetHandle());
+  List().OnCommand(ID_EDIT_COPY, 0, nullptr);
+  List().OnCommand(ID_EDIT_CUT, 0, nullptr);
+  EXPECT_EQ(invoked, (std::vector<std::string>{"copy", "cut"}));
+  List().shellInvokeSeam = nullptr;
+  // Through the shell, the selection reaches the clipboard as a file list.
+  List().OnCommand(ID_EDIT_COPY, 0, nullptr);
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_HDROP));
+}
+
 // --- the browse frame in an MDI frame, following the docked panel's tree ---
 
 TEST_F(BrowsePanels, BrowseFrameFollowsTheTreeAndOpensPicturesInTheViewer) {
@@ -437,10 +458,20 @@ cPoint PictureSize(PictureFile::cPictureFileFactory& factory, const std::wstring
   return {p.width, p.height};
 }
 
+// The pixel of a saved picture, 0 when it cannot be read.
+std::uint32_t PixelOf(PictureFile::cPictureFileFactory& factory, const std::wstring& path, int x, int y) {
+  Painter::cPicture p;
+  if (!factory.LoadPicture(p, reinterpret_cast<const char16_t*>(path.c_str())) || x >= p.width || y >= p.height) return 0;
+  const std::uint8_t* b = p.PixelAt(x, y);
+  return std::uint32_t(b[3]) << 24 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[1]) << 8 | b[0];
+}
+
 TEST_F(BrowsePanels, OperationsRunBehindTheProgressDialogStopOnCancelAndReportOnce) {
   Painter::cPicture picture;
   picture.Create32(48, 32);
   picture.Fill(0xFF40A020);
+  // A marked corner tells a turn left from a turn right, which give the same size.
+  picture.SetPixel({0, 0}, 0xFFFF0000u);
   const wchar_t* pngs[] = {L"c2.png", L"c3.png", L"c4.png"};
   for (const wchar_t* name : pngs)
     ASSERT_TRUE(factory.SavePicture(picture, reinterpret_cast<const char16_t*>((root + L"\\" + name).c_str()),
@@ -495,6 +526,7 @@ TEST_F(BrowsePanels, OperationsRunBehindTheProgressDialogStopOnCancelAndReportOn
       EXPECT_EQ(ReadBytes(path), before[order[i].second]);
     } else if (i <= cancelAt) {
       EXPECT_EQ(PictureSize(factory, path), (cPoint{32, 48})) << order[i].second;
+      EXPECT_EQ(PixelOf(factory, path, 31, 0), 0xFFFF0000u) << order[i].second << ": turned right, the corner is top right";
     } else {
       EXPECT_EQ(ReadBytes(path), before[order[i].second]) << order[i].second;
     }
@@ -517,6 +549,10 @@ TEST_F(BrowsePanels, OperationsRunBehindTheProgressDialogStopOnCancelAndReportOn
                                        order.begin());
     // Turned right then left: the earlier ones are back as they were, the later ones turned left.
     EXPECT_EQ(PictureSize(factory, path), at <= cancelAt ? (cPoint{48, 32}) : (cPoint{32, 48})) << name;
+    if (at <= cancelAt)
+      EXPECT_EQ(PixelOf(factory, path, 0, 0), 0xFFFF0000u) << name << ": back where it was";
+    else
+      EXPECT_EQ(PixelOf(factory, path, 0, 47), 0xFFFF0000u) << name << ": turned left, the corner is bottom left";
   }
 }
 

@@ -177,6 +177,9 @@ TEST(CaptureNames, StampMillisecondsSameNameAndTakenNames) {
   EXPECT_EQ(std::u16string(MakeCaptureFileName(s, time).View()), u"C:\\Caps\\Shot_2024-03-07_09-05-02_7.png");
   const cCaptureTime late{2031, 12, 25, 23, 59, 58, 999};
   EXPECT_EQ(std::u16string(MakeCaptureFileName(s, late).View()), u"C:\\Caps\\Shot_2031-12-25_23-59-58_999.png");
+  // Two digits from 10 on: no zero before them.
+  const cCaptureTime tens{2030, 10, 10, 10, 10, 10, 10};
+  EXPECT_EQ(std::u16string(MakeCaptureFileName(s, tens).View()), u"C:\\Caps\\Shot_2030-10-10_10-10-10_10.png");
   // Taken names get a number before the extension; the first free one wins.
   int asked = 0;
   auto twoTaken = [&](const Container::cWideString&) { return ++asked > 2; };

@@ -179,6 +179,19 @@ TEST_F(CaptureWindows, TheBoxShowsTheScreenThroughItsMarginMovesAndCapturesInsid
   EXPECT_EQ(ScreenPixel(200, 200), under.colors[0]);      // seen through the inside
   EXPECT_EQ(ScreenPixel(340, 280), under.colors[3]);
 
+  // A press in the left margin (zone 0) sizes the left edge; the right edge stays.
+  HWND boxWindow = box.GetHandle();
+  SendMessageW(boxWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 75));
+  SendMessageW(boxWindow, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(std::uint16_t(-17), 75));
+  SendMessageW(boxWindow, WM_LBUTTONUP, 0, MAKELPARAM(std::uint16_t(-17), 75));
+  const cRect sized = box.GetWindowRect();
+  EXPECT_LT(sized.left, 150);
+  EXPECT_EQ(sized.top, 150);
+  EXPECT_EQ(sized.right, 350);
+  EXPECT_EQ(sized.bottom, 300);
+  box.MoveBoxTo(cRect(150, 150, 350, 300));
+  Pump(50);
+
   ASSERT_TRUE(Key(VK_RIGHT));
   ASSERT_TRUE(Key(VK_DOWN));
   cRect r = box.GetWindowRect();

@@ -40,6 +40,9 @@ TEST(RenamePlan, TargetsFollowTheExtensionRule) {
        u"C:\\my.pics\\trip"},
       {"a folder renamed", u"C:\\pics\\New Folder", u"New Folder", u"Holiday", RenameDecision::kApply,
        u"C:\\pics\\Holiday"},
+      {"the folder ends at the last separator of either kind", u"C:/pics\\a.jpg", u"a.jpg", u"b.jpg",
+       RenameDecision::kApply, u"C:/pics\\b.jpg"},
+      {"a forward slash last", u"C:\\pics/sub/a.jpg", u"a", u"b", RenameDecision::kApply, u"C:\\pics/sub\\b.jpg"},
       {"an empty name is refused", u"C:\\pics\\photo.jpg", u"photo.jpg", u"", RenameDecision::kRefused, u""},
   };
   for (const cCase& c : cases) {

@@ -207,6 +207,10 @@ TEST_F(ShellListViewTest, ANewFileRefreshesAndKeepsTheSelection) {
   PumpUntil([] { return false; }, 400);
   EXPECT_EQ(list.GetItemCount(), 44);
   list.suppressChanges = false;
+  // F5 reads the folder again: the file the watcher was told to ignore is listed.
+  SendMessageW(list.GetHandle(), WM_KEYDOWN, VK_F5, 0);
+  EXPECT_TRUE(PumpUntil([&] { return list.GetItemCount() == 45; }, 3000));
+  EXPECT_GE(Find(u"ignored.png"), 0);
 }
 
 TEST_F(ShellListViewTest, BackspaceClimbsAndStopsAtTheDesktop) {

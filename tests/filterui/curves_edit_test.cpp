@@ -84,6 +84,20 @@ TEST(CurvesEditTest, PointerSequencesGiveThePointLists) {
          return m.ButtonUp(At(197, 198));
        },
        Pts({{0, 0}, {197, 198}, {255, 255}}), {1}},
+      {"a release 3 across but 5 up from a neighbour keeps both", Pts({{0, 0}, {100, 100}, {200, 200}, {255, 255}}),
+       [](cModel& m) {
+         m.ButtonDown(At(100, 100));
+         m.MouseMove(At(197, 195));
+         return m.ButtonUp(At(197, 195));
+       },
+       Pts({{0, 0}, {197, 195}, {200, 200}, {255, 255}}), {}},
+      {"a release 5 across but 3 up from a neighbour keeps both", Pts({{0, 0}, {100, 100}, {200, 200}, {255, 255}}),
+       [](cModel& m) {
+         m.ButtonDown(At(100, 100));
+         m.MouseMove(At(195, 197));
+         return m.ButtonUp(At(195, 197));
+       },
+       Pts({{0, 0}, {195, 197}, {200, 200}, {255, 255}}), {}},
       {"a release 3 units from an end point removes the dragged point", Pts({{0, 0}, {100, 100}, {255, 255}}),
        [](cModel& m) {
          m.ButtonDown(At(100, 100));

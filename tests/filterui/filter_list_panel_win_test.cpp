@@ -190,3 +190,40 @@ TEST_F(FilterListPanelWin, DestroyingThePanelInTheMiddleOfARunIsQuick) {
 }
 
 }  // namespace
+
+namespace {
+
+class cEnableState : public Window::cControlModifier {
+ public:
+  void Enable(bool e) override { enabled = e; }
+  bool enabled = true;
+};
+
+}  // namespace
+
+// A filter shown from outside opens its collapsed category, and the panel's OK and Cancel
+// are enabled only while a filter is chosen.
+TEST_F(FilterListPanelWin, ShowingAFilterOpensItsCategoryAndOkCancelFollowTheChoice) {
+  auto okCancel = [&](std::int32_t id) {
+    cEnableState state;
+    state.id = id;
+    EXPECT_TRUE(panel->OnUpdateControl(&state));
+    return state.enabled;
+  };
+  EXPECT_FALSE(okCancel(IDOK)) << "no filter chosen";
+  EXPECT_FALSE(okCancel(IDCANCEL));
+  auto& categories = panel->GetTree().GetRoot()->children;
+  Window::cTreeWindow::cItem* blur = FindItem(u"Gaussian Blur");
+  ASSERT_NE(blur, nullptr);
+  Window::cTreeWindow::cItem* category = nullptr;
+  for (auto& c : categories)
+    for (auto& item : c->children)
+      if (item.get() == blur) category = c.get();
+  ASSERT_NE(category, nullptr);
+  ASSERT_FALSE(category->IsExpanded());
+  ASSERT_TRUE(panel->ShowFilterInTree(3));
+  EXPECT_TRUE(category->IsExpanded());
+  EXPECT_TRUE(blur->IsSelected());
+  EXPECT_TRUE(okCancel(IDOK));
+  EXPECT_TRUE(okCancel(IDCANCEL));
+}

@@ -138,3 +138,21 @@ TEST(LevelSliderTest, ANarrowControlOrAnUnsetRangeGivesZeroWithoutMoving) {
   EXPECT_EQ(unset.handles[kBlack].left, 0);
   EXPECT_EQ(unset.GetWhiteValue(), 0);
 }
+
+TEST(LevelSliderTest, TypedValuesOfLinkedHandlesBoundTheOthers) {
+  cModel m = Slider(268);  // 256 pixels of travel
+  m.SetBlackValue(20);     // position 20
+  EXPECT_EQ(m.handles[kWhite].minPos, 21);
+  EXPECT_EQ(m.handles[kGamma].minPos, 21);
+  m.SetWhiteValue(220);  // position 220
+  EXPECT_EQ(m.handles[kBlack].maxPos, 219);
+  EXPECT_EQ(m.handles[kGamma].maxPos, 219);
+  // Unlinked handles keep the bounds of the whole strip.
+  cModel u = Slider(268, true, false);
+  u.SetBlackValue(20);
+  u.SetWhiteValue(220);
+  EXPECT_EQ(u.handles[kWhite].minPos, 0);
+  EXPECT_EQ(u.handles[kGamma].minPos, 0);
+  EXPECT_EQ(u.handles[kBlack].maxPos, 256);
+  EXPECT_EQ(u.handles[kGamma].maxPos, 256);
+}

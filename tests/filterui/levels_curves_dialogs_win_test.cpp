@@ -313,8 +313,21 @@ TEST_F(LevelsCurvesDialogTest, CurvesChannelBoxAndRangeSlider) {
   EXPECT_FALSE(unbound->OnCommand(IDC_PRESET, 0, &unbound->rows->preset.combo));
   unbound->Destroy();
 
+  f.channels[1].inputBlack = 22;
+  f.channels[2].inputBlack = 33;
   auto* dialog = Show<cCurvesDialog>(25);
   cCurvesDialog::cRows& rows = *dialog->rows;
+  // The box lists master, red, green, blue: position p edits channel {3, 0, 1, 2}[p].
+  const struct {
+    int position, channel;
+    const char16_t* low;
+  } shown[] = {{2, 1, u"22"}, {3, 2, u"33"}, {0, 3, u"0"}};
+  for (const auto& c : shown) {
+    Choose(*dialog, rows.channel.combo, c.position);
+    EXPECT_EQ(rows.curves.control.model.channel, c.channel) << c.position;
+    EXPECT_EQ(rows.curves.inputBar.channel, c.channel) << c.position;
+    EXPECT_EQ(Text(rows.range.Low()), c.low) << c.position;
+  }
   Choose(*dialog, rows.channel.combo, 1);  // Red
   EXPECT_EQ(rows.curves.control.model.channel, 0);
   EXPECT_EQ(rows.curves.inputBar.channel, 0);

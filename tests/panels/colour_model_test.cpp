@@ -239,6 +239,9 @@ TEST(ColourPopup, PlacementAndOutsideMessages) {
                {0x207, PopupMouse::Swallow},        {0x202, PopupMouse::Swallow},
                {0x200, PopupMouse::Swallow},        {0x20A, PopupMouse::Swallow},
                {0xA7, PopupMouse::Swallow},         {0x2A0, PopupMouse::Swallow},
+               {0x20B, PopupMouse::Swallow},        {0x20D, PopupMouse::Swallow},  // X buttons
+               {0xAB, PopupMouse::Swallow},         {0xAD, PopupMouse::Swallow},   // non-client X buttons
+               {0x20E, PopupMouse::PassOn},         {0xAE, PopupMouse::PassOn},
                {0x100, PopupMouse::PassOn},         {0x0F, PopupMouse::PassOn}};
   for (const Case& c : cases) EXPECT_EQ(ClassifyOutsideMessage(c.message), c.what) << std::hex << c.message;
 }

@@ -358,6 +358,19 @@ TEST_F(ToolPageTest, TypedRedShowsUpperCaseHex) {
   EXPECT_EQ(TextOf(page.Box(2).GetHandle()), u"255");
 }
 
+// Each typed component box changes its own byte and leaves the other two.
+TEST_F(ToolPageTest, TypedComponentBoxesChangeTheirOwnBytes) {
+  const struct {
+    int box;
+    std::uint32_t expected;
+  } cases[] = {{0, 0xFF5A3C1Eu}, {1, 0xFF105A1Eu}, {2, 0xFF103C5Au}};
+  for (const auto& c : cases) {
+    page.SetColor(0xFF103C1Eu);
+    Type(page.Box(c.box).GetHandle(), L"90");
+    EXPECT_EQ(page.GetColor(), c.expected) << "box " << c.box;
+  }
+}
+
 TEST_F(ToolPageTest, ARightDragSetsTheSecondaryFlagAndTypingKeepsIt) {
   HWND area = page.PickArea().GetHandle();
   const SIZE a = ClientSize(area);

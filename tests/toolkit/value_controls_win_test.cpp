@@ -520,6 +520,11 @@ TEST_F(ValueControlsTest, ComboChoosesFromItsLiftedList) {
   EXPECT_TRUE(combo.highlighted);
   EXPECT_FALSE(combo.DropDownShown());
   SendMessageW(combo.GetHandle(), WM_LBUTTONUP, 0, At(5, 5));
+  // Hovered, the box is highlighted; the mouse leaving clears it.
+  SendMessageW(combo.GetHandle(), WM_MOUSEMOVE, 0, At(140, 10));
+  EXPECT_TRUE(combo.highlighted);
+  SendMessageW(combo.GetHandle(), WM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(combo.highlighted);
   dialog.records.clear();
   SendMessageW(combo.GetHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, std::uint16_t(-120)), 0);
   EXPECT_TRUE(dialog.records.empty());

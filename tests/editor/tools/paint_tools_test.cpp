@@ -579,6 +579,13 @@ TEST_F(PaintTools, TheBrushOutlineAndThePreviewLinesFollowTheViewsMapping) {
   cPoint c0{20, 20}, c3{80, 20}, c3up{80, 20}, c1{40, 60};  // canvas (10, 10) to (40, 10): 30 segments
   brush.OnLButtonDown(1, c0);
   brush.OnMouseMove(1, c3);
+  // Before the base line is set, the overlay is the plain line from the press to the pointer.
+  o = brush.Overlay(view.mapping);
+  ASSERT_EQ(o.line.size(), 2u);
+  EXPECT_EQ(o.line[0].x, 21.0f);
+  EXPECT_EQ(o.line[0].y, 21.0f);
+  EXPECT_EQ(o.line[1].x, 81.0f);
+  EXPECT_EQ(o.line[1].y, 21.0f);
   brush.OnLButtonUp(0, c3up);
   ASSERT_EQ(brush.GetCurveState(), 1);
   brush.OnMouseMove(0, c1);

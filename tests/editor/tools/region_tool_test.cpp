@@ -155,6 +155,13 @@ TEST_F(RegionTool, SoftnessGrowsTheShapesChannelBySOnEverySide) {
     EXPECT_EQ(m.width, 3 + 2 * s) << s;
     EXPECT_EQ(m.height, 4 + 2 * s) << s;
     if (s) EXPECT_LT(doc.GetRegionMaskAt({2, 2}), 255) << "feathered edge";
+    // Only the band is set before the blur, the margin around it is 0 on every side,
+    // so the feathered channel is the same seen from either side.
+    for (std::int32_t y = 0; y < m.height; ++y)
+      for (std::int32_t x = 0; x < m.width; ++x) {
+        EXPECT_EQ(m.At(x, y), m.At(m.width - 1 - x, y)) << s << " at " << x << "," << y;
+        EXPECT_EQ(m.At(x, y), m.At(x, m.height - 1 - y)) << s << " at " << x << "," << y;
+      }
     ClearRegion();  // so that the first click starts a polygon, not a move
     ToolVariants().regionShape = cRegionTool::Polygon;
     for (cPoint p : {cPoint{2, 2}, cPoint{5, 2}, cPoint{5, 6}}) Click(p);
@@ -228,6 +235,29 @@ TEST_F(RegionTool, AutoClickUsesTheToleranceAndADragTheLineDistance) {
   // A click off the canvas gives an empty shape: the region goes.
   Click({9, 3});
   EXPECT_EQ(NewestLabel(), "Region Deselect");
+}
+
+// Select by Brightness between drags: the alpha-range region of the layer, whatever shape
+// the last drag used; during a drag it waits.
+TEST_F(RegionTool, ApplyShapeTakesTheBrightnessOfTheLayerBetweenDrags) {
+  auto image = MakeImage(u"Layer", {0, 0, 8, 8}, 0xFF646464u);  // grey 100, opaque
+  image->picture.SetPixel({1, 1}, 0x80FF0001u);                  // (1 + 0 + 255) / 3 = 85, x 128 / 255 = 42
+  image->picture.SetPixel({2, 1}, 0x00FFFFFFu);                  // transparent: 0
+  cMvImage* layer = Add(Root(), std::move(image));
+  doc.Select(layer, false, false);
+  Drag({2, 2}, {5, 6});
+  EXPECT_EQ(NewestLabel(), "Rectangular Region Select");
+  ClearRegion();
+  tool.ApplyShape(cRegionTool::AlphaRange);
+  EXPECT_EQ(NewestLabel(), "Alpha range Region Select");
+  EXPECT_EQ(doc.GetRegionMaskAt({0, 0}), 100);
+  EXPECT_EQ(doc.GetRegionMaskAt({7, 7}), 100);
+  EXPECT_EQ(doc.GetRegionMaskAt({1, 1}), 42);
+  EXPECT_EQ(doc.GetRegionMaskAt({2, 1}), 0);
+  const std::size_t entries = Entries();
+  Press({1, 1});
+  tool.ApplyShape(cRegionTool::AlphaRange);
+  EXPECT_EQ(Entries(), entries) << "not while a drag is in progress";
 }
 
 TEST_F(RegionTool, ColourRangeOfAnObjectPastTheCanvasStaysOnTheChannel) {

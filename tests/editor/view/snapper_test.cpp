@@ -173,6 +173,10 @@ TEST_F(Snapping, LinesOnlyOnExactEquality) {
       {{60, 20}, {{60, 10, 60, 20}, {80, 20, 50, 20}}},
       // D is skipped.
       {{40, 50}, {}},
+      // Exactly on the middle row the edge line comes from the top, and exactly on the
+      // middle column the top edge's line comes from the left.
+      {{0, 40}, {{0, 0, 0, 40}, {60, 40, -10, 40}}},
+      {{50, 0}, {{50, 50, 50, -10}, {0, 0, 50, 0}}},
   };
   for (const Case& c : cases) {
     CollectSceneSnapLinesAtPoint(scene, kGuidesOnly, c.at, &dragged, lines);
