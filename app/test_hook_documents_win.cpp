@@ -434,6 +434,11 @@ void SnapMove(std::int32_t dx, std::int32_t dy) {
 
 }  // namespace
 
+HWND TestPointerWindow() {
+  cMvSceneView* view = PointerView();
+  return view ? view->GetHandle() : nullptr;
+}
+
 void RunDocumentTestStep(const cTestStep& step) {
   HWND main = g_mainFrame ? g_mainFrame->GetHandle() : nullptr;
   if (!main) return;
