@@ -5,6 +5,8 @@
 
 #include "app/batch_frame_wiring.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "app/app_commands.h"
@@ -13,6 +15,8 @@
 #include "app/tool_panels.h"
 #include "batch/batch_frame_win.h"
 #include "editor/view/scene_view.h"
+#include "editor/tools/region_tool.h"
+#include "editor/view/status_dialog_win.h"
 #include "foundation/data_folders.h"
 #include "foundation/text_table.h"
 #include "panels/tool/tool_attr_bar.h"
@@ -134,6 +138,10 @@ void InstallBatchFrame(cMainFrame& main) {
   ToolPanelHooks().batchFeatureSections = [] {
     if (Morlaven::cBatchPanel* panel = GetBatchPanel()) panel->UpdateFeatureSections();
   };
+  Morlaven::InstallBatchFilterDialogHooks();
+  RegionToolHooks().updateBatchSections = [] {
+    if (Morlaven::cBatchPanel* panel = GetBatchPanel()) panel->UpdateFeatureSections();
+  };
 
   Morlaven::cBatchFrameHooks& h = Morlaven::BatchFrameHooks();
   h.mainWindow = [&main]() -> Window::cWindow* { return &main; };
@@ -157,6 +165,21 @@ void InstallBatchFrame(cMainFrame& main) {
     b->RecalcLayout();
   };
   h.statusText = [&main](const char16_t* text) { main.SetStatusText(text); };
+  // The status bar's progress and its file index and count cells follow the batch.
+  h.progress = [](std::int64_t position, std::int64_t range) {
+    cStatusDialog* status = GetStatusDialog();
+    if (!status) return;
+    if (range >= 0) status->SetProgressRange(std::int32_t(std::min<std::int64_t>(range, INT32_MAX)));
+    status->SetProgressPos(std::int32_t(std::clamp<std::int64_t>(position, 0, INT32_MAX)));
+  };
+  h.fileFields = [](std::int64_t index, std::int64_t count) {
+    cStatusDialog* status = GetStatusDialog();
+    if (!status) return;
+    status->SetIndex(std::int32_t(std::clamp<std::int64_t>(index, -1, INT32_MAX)));
+    status->SetCount(std::int32_t(std::clamp<std::int64_t>(count, 0, INT32_MAX)));
+  };
+  h.makeWorker = [] { return std::make_unique<Morlaven::cBatchThread>(); };
+  h.clock = Morlaven::BatchLocalDate;
   h.openInViewFrame = [&main](const std::u16string& path) {
     return main.ShowFileInViewFrame(Container::cWideString(path.c_str()));
   };

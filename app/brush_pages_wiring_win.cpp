@@ -5,7 +5,9 @@
 #include "app/mainframe/core/tool_panels.h"
 #include "app/mainframe/main_frame.h"
 #include "app/tool_panels.h"
+#include "document/text/text.h"
 #include "editor/doc.h"
+#include "editor/tools/select_tool.h"
 #include "editor/tools/fill_tools.h"
 #include "editor/tools/measure_tool.h"
 #include "editor/tools/paint_tools.h"
@@ -72,6 +74,19 @@ void InstallBrushPages(cMainFrame& frame) {
       s.gradation = &fill->m_fill;
       s.gradationOpacity = fill->m_opacity;
     }
+    // The text tool's sample: the program's name in the text tool's character attributes.
+    s.drawText = [](Painter::cCanvas& canvas, std::int32_t x, std::int32_t y) {
+      const char16_t* name = GetUITextOrEmpty(IDS_MORLAVEN);
+      if (!name || !*name) return;
+      Morlaven::cMvText text;
+      text.AppendDefaultParagraph();
+      text.paragraphs.front()->alignment = TextToolStyle().alignment;
+      text.SetFirstParagraphAttr(TextToolStyle().font);
+      text.InsertText(0, name, &TextToolStyle().font);
+      text.SetPosition(x, y);
+      text.Invalidate();
+      text.Draw(canvas, cMatrix3::Identity());
+    };
     s.floatingPicture = [&frame]() -> const Painter::cPicture* {
       cMvDoc* doc = frame.GetActiveDocument();
       return doc ? &doc->GetFloatingPicture() : nullptr;

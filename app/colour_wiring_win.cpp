@@ -5,6 +5,9 @@
 #include "app/colour_wiring.h"
 #include "app/mainframe/core/tool_panels.h"
 #include "app/mainframe/main_frame.h"
+#include "app/tool_panels.h"
+#include "panels/tool/tool_attr_bar.h"
+#include "panels/tool/tool_panel.h"
 #include "editor/tools/tool_registry.h"
 #include "editor/image_size_dialog.h"
 #include "panels/colour/colour_box.h"
@@ -87,6 +90,21 @@ void InstallColourChoosing(cMainFrame& frame) {
       if (colour != windows->barPage.GetColor()) windows->barPage.SetColor(colour);
     };
   }
+  // The tool attribute bar's colour page, once the tool panel made it.
+  static const auto colourPage = []() -> cToolColorDialog* {
+    cToolAttrBar* bar = GetToolAttrBar();
+    auto* page = bar ? dynamic_cast<cToolColorDialog*>(bar->GetToolPanel().GetPage(kPageToolColor)) : nullptr;
+    return page && page->GetHandle() ? page : nullptr;
+  };
+  panels.colorPage = []() -> const void* { return colourPage(); };
+  panels.setColorPageColor = [](std::uint32_t colour) {
+    if (cToolColorDialog* page = colourPage(); page && page->GetColor() != colour) page->SetColor(colour);
+  };
+  panels.colorPageColor = [](std::uint32_t& colour) {
+    cToolColorDialog* page = colourPage();
+    if (page) colour = page->GetColor();
+    return page != nullptr;
+  };
   // The frame takes the modeless dialog's applied colour (1977, code 0).
   panels.pickerColor = [windows](const void* picker, std::uint32_t& argb, bool& finished) {
     if (picker == &windows->dialog) {

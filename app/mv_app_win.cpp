@@ -406,11 +406,6 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   InstallProgramTools();
   InstallShellFileOperations();
   InstallOnlineServices();
-  // The Wine tests of the tool switch: a plain base tool for every kind no tool code
-  // registered, so that every tool command has a tool to switch to.
-  if (kTestHook && GetEnvironmentVariableW(L"MORLAVEN_TEST_STAND_IN_TOOLS", nullptr, 0) != 0)
-    for (std::int32_t kind = 0; kind < std::int32_t(ToolKind::Count); ++kind)
-      if (!FindToolMaker(ToolKind(kind))) RegisterToolMaker(ToolKind(kind), [] { return std::make_unique<cTool>(); });
   m_mainFrame = new cMainFrame;
   g_mainFrame = m_mainFrame;
 
@@ -585,6 +580,7 @@ void DumpState(Container::cWideString& log);
 void InstallTestSeams();
 // The user input and screen steps (test_hook_input_win.cpp).
 void RunInputTestStep(const cTestStep& step, Container::cWideString& log);
+void DumpSeams(Container::cWideString& log);
 #else
 static void RunInputTestStep(const cTestStep&, Container::cWideString&) {}
 static void RunDocumentTestStep(const cTestStep&) {}
@@ -592,6 +588,7 @@ static void DumpDocuments(Container::cWideString&) {}
 static void DumpMenu(Container::cWideString&) {}
 static void DumpState(Container::cWideString&) {}
 static void InstallTestSeams() {}
+static void DumpSeams(Container::cWideString&) {}
 #endif
 
 // Runs the script named by MORLAVEN_TEST_SCRIPT and writes what "dump" shows to the
@@ -706,6 +703,8 @@ void cMvApp::RunTestHook() {
         settings.Write(text);
         log.Append(text);
         log.Append(u"end\r\n");
+        // Written at once, so that a run stopped later still shows how far it came.
+        writeLog();
         break;
       }
       case TestStep::Menu:
@@ -725,6 +724,10 @@ void cMvApp::RunTestHook() {
       case TestStep::TextFit:
         RunInputTestStep(step, log);
         if (step.kind == TestStep::Shot) writeLog();
+        break;
+      case TestStep::Seams:
+        DumpSeams(log);
+        writeLog();
         break;
       default:
         RunDocumentTestStep(step);

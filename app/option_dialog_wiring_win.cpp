@@ -1,9 +1,12 @@
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include "app/option_dialog_wiring.h"
 #include "app/app_commands.h"
 #include "app/app_language.h"
 #include "app/mainframe/main_frame.h"
+#include "app/mainframe/program_command_hooks.h"
 #include "app/mv_app.h"
 #include "dialogs/more_option_pages.h"
 #include "dialogs/option_dialog.h"
@@ -11,6 +14,7 @@
 #include "panels/tool/font_pages.h"
 #include "foundation/application_resources.h"
 #include "foundation/path.h"
+#include "foundation/utf.h"
 #include "panels/colour/colour_box.h"
 
 void InstallOptionDialog(cMvApp& app, cMainFrame& frame) {
@@ -46,6 +50,25 @@ void InstallOptionDialog(cMvApp& app, cMainFrame& frame) {
   host.applyDocument = [&app] { app.ApplyDocumentOptions(); };
   host.applyBackground = [&app] { app.ApplyViewOptions(); };
   host.applyQuickMask = [&app] { app.ApplyQuickMaskOptions(); };
+  host.showMessage = [&frame](Window::cWindow* owner, const char16_t* text, const char16_t* title) {
+    Window::cWindow* over = owner && owner->GetHandle() ? owner : &frame;
+    MessageBoxW(HWND(over->GetHandle()), AsWchar(text), AsWchar(title), MB_OK);
+  };
+  host.systemFolder = [](Container::cWideString& folder) {
+    wchar_t path[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return false;
+    folder.Assign(reinterpret_cast<const char16_t*>(path));
+    return true;
+  };
+  host.desktopFolder = [](Container::cWideString& folder) {
+    wchar_t path[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, path))) return false;
+    folder.Assign(reinterpret_cast<const char16_t*>(path));
+    return folder.GetLength() != 0;
+  };
+  // Web addresses go through the program's shell launcher, as its other launches do.
+  host.openUrl = [](const char16_t* url) { LaunchThroughShell(url, nullptr); };
   RegisterMoreOptionPages();
   AppCommandSeams().optionDialog = [&frame] { RunOptionDialog(&frame); };
 }

@@ -52,6 +52,10 @@ void InstallOptionPages(cMainFrame& frame) {
   crop.applyCrop = [](cCropTool&) {
     if (cCropToolPanel* page = GetCropPage(); page && page->GetHandle()) page->ApplyCrop();
   };
+  // Leaving the crop tool empties the page's number boxes.
+  cMainFrame::ToolPanels().cropReset = [] {
+    if (cCropToolPanel* page = GetCropPage(); page && page->GetHandle()) page->ResetValues();
+  };
   cMeasureToolHooks& measure = MeasureToolHooks();
   measure.updateRulerValues = [](const cRulerValues&) {
     if (cRulerToolDialog* page = GetRulerPage(); page && page->GetHandle()) page->UpdateValues();

@@ -8,6 +8,7 @@
 
 #include "app/core/brush_settings.h"
 #include "app/mainframe/main_frame.h"
+#include "app/mainframe/main_frame_tools.h"
 #include "app/mv_app.h"
 #include "editor/tools/paint_tool_settings.h"
 #include "editor/tools/paint_tools.h"
@@ -170,6 +171,12 @@ void InstallPaintTools() {
   };
   hooks.adjustBrushValue = [](std::int32_t step) {
     if (g_mainFrame) g_mainFrame->AdjustToolBrushValue(step);
+  };
+  // The current tool calls it with a point of its own view: the view's guides, grid,
+  // objects and canvas edges pull the point.
+  hooks.snapPoint = [](cPoint& point) {
+    cTool* tool = GetFrameCurrentTool();
+    if (tool && tool->GetView()) point = tool->GetView()->SnapToolPoint(point);
   };
   hooks.capture = [](cTool& tool, bool on) {
     if (!on) {

@@ -7,6 +7,7 @@
 #include "app/tool_panels.h"
 #include "editor/tools/tool_registry.h"
 #include "panels/tool/tool_attr_bar.h"
+#include "panels/brush/brush_pages_win.h"
 #include "presets/set_dialog_win.h"
 
 cLibraryRoots ProgramLibraryRoots();
@@ -24,6 +25,7 @@ void InstallPresetHost(cMainFrame& frame) {
   h.foregroundColor = [] { return ToolColors().color[0]; };
   h.backgroundColor = [] { return ToolColors().color[1]; };
   h.mainWindow = [&frame]() -> Window::cWindow* { return &frame; };
+  h.renderStrokePreview = [] { RenderStrokePreviewNow(); };
   h.statusText = [&frame](const Container::cWideString& text) { frame.SetStatusText(text.c_str()); };
   h.lastSaveCopyPath = []() -> Container::cWideString {
     cMvApp* app = GetMvApp();

@@ -9,6 +9,7 @@
 #include "browser/viewer/viewer_hooks.h"
 #include "dialogs/option_dialog.h"
 #include "editor/view/view_frame.h"
+#include "toolkit/frames/toolkit_utilities.h"
 
 Container::cWideString RunSlideShow(const Container::cWideString& startPath) {
   return RunSlideShowWindow(startPath);
@@ -24,6 +25,7 @@ void InstallSlideShow() {
   };
   h.icons = []() -> Window::cIconInfoSet* { return g_mainFrame ? &g_mainFrame->GetIcons() : nullptr; };
   h.mainWindow = []() -> Window::cWindow* { return g_mainFrame; };
+  h.setWallpaper = [](const char16_t* path, std::int32_t style) { return Window::SetDesktopWallpaper(path, style); };
   h.openDocument = [](const Container::cWideString& path) {
     if (cMvApp* app = GetMvApp()) app->OpenDocument(path);
   };

@@ -15,6 +15,7 @@
 
 #include "panels/layers/hierarchy_panel_win.h"
 #include "app/history_panel.h"
+#include "panels/brush/brush_pages_win.h"
 #include "editor/action_list_dialog.h"
 #include "toolkit/core/skin/skin.h"
 #include "raster/region_mask.h"
@@ -258,9 +259,99 @@ std::u16string ResetState() {
   return std::u16string(state.c_str()) + u"children " + char16_t(u'0' + std::min(children, 9));
 }
 
+// The program's own windows up now, outside the main window (menus and tool tips not).
+std::vector<HWND> WindowsUp() {
+  std::vector<HWND> up;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM data) {
+        if (window != g_mainFrame->GetHandle() && IsWindowVisible(window) && !IsPassingWindow(window))
+          reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+        return TRUE;
+      },
+      LPARAM(&up));
+  return up;
+}
+
+// Lets what the last step started run out: the messages it posted (a dialog that a
+// command opens by a posted message opens and is cancelled here, not in the next
+// command's turn), for at most about a second (some windows post to themselves
+// while they live).
+void Settle() {
+  MSG msg;
+  int quiet = 0;
+  for (int round = 0; round < 100 && quiet < 3; ++round) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        PostQuitMessage(int(msg.wParam));
+        return;
+      }
+      if (Application::g_app && Application::g_app->PreTranslateMessage(&msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    quiet = HIWORD(GetQueueStatus(QS_POSTMESSAGE | QS_SENDMESSAGE)) ? 0 : quiet + 1;
+    Sleep(10);
+  }
+}
+
+// The frame's layout as the first reset found it: the bars, the windows up, the tool.
+std::u16string g_firstLayout;
+std::vector<HWND> g_firstWindows;
+std::int32_t g_firstTool = -1;
+
+std::u16string LayoutState() {
+  Container::cWideString state;
+  for (const cMainFrame::cBarEntry& entry : cMainFrame::BarEntries()) {
+    Window::cControlBar* bar = g_mainFrame->GetBar(entry.id);
+    if (!bar || !bar->GetHandle() || !IsWindowVisible(bar->GetHandle())) continue;
+    RECT r = {};
+    GetWindowRect(bar->GetHandle(), &r);
+    Container::cWideString item;
+    item.Format(u" %u@%d,%d,%d,%d", unsigned(entry.id), int(r.left), int(r.top), int(r.right - r.left),
+                int(r.bottom - r.top));
+    state.Append(item);
+  }
+  state.Append(g_mainFrame->IsFullScreen() ? u" full-screen" : u" framed");
+  return state.c_str();
+}
+
+// Back to the frame the first reset found: the layout, and no window left up that a
+// command opened (a modal one by its Cancel, any other closed).
+void ResetFrame() {
+  if (g_firstLayout.empty()) {
+    g_firstLayout = LayoutState();
+    g_firstWindows = WindowsUp();
+    g_firstTool = g_mainFrame->GetCurrentToolId();
+    return;
+  }
+  if (g_firstTool >= 0 && g_mainFrame->GetCurrentToolId() != g_firstTool) g_mainFrame->SelectTool(g_firstTool);
+  if (LayoutState() != g_firstLayout) {
+    if (g_mainFrame->IsFullScreen()) g_mainFrame->ToggleFullScreen();
+    g_mainFrame->ResetLayout();
+    Settle();
+  }
+  for (int round = 0; round < 5; ++round) {
+    bool closing = false;
+    for (HWND window : WindowsUp()) {
+      if (std::find(g_firstWindows.begin(), g_firstWindows.end(), window) != g_firstWindows.end()) continue;
+      closing = true;
+      if (ClassOf(window) == u"#32770" || GetDlgItem(window, IDCANCEL))
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      else
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    }
+    if (!closing) break;
+    Settle();
+  }
+}
+
 void Reset(const std::u16string& path) {
   cMvApp* app = GetMvApp();
   if (!app || !g_mainFrame) return;
+  Settle();
+  ResetFrame();
+  g_launched.clear();
   // Opening the picture again is the slow part: skip it when nothing moved since.
   if (path == g_resetPath && !g_resetState.empty()) {
     if (ResetState() == g_resetState) {
@@ -507,6 +598,9 @@ void RunDocumentTestStep(const cTestStep& step) {
     case TestStep::Pump:
       Pump();
       break;
+    case TestStep::Settle:
+      Settle();
+      break;
     case TestStep::View:
       g_pointerDocument = step.x;
       break;
@@ -595,11 +689,6 @@ void RunDocumentTestStep(const cTestStep& step) {
       SnapMove(step.x, step.y);
       Pump();
       break;
-    case TestStep::StandIns:
-      for (std::int32_t kind = 0; kind < std::int32_t(ToolKind::Count); ++kind)
-        if (!g_mainFrame->GetTool(ToolKind(kind))) g_mainFrame->InstallTool(ToolKind(kind), std::make_unique<cTool>());
-      g_mainFrame->UpdateCommandUI(g_mainFrame);
-      break;
     case TestStep::Answer:
       g_answer = step.x;
       if (!g_cancelHook) g_cancelHook = SetWindowsHookExW(WH_CBT, NoteNewWindows, nullptr, GetCurrentThreadId());
@@ -655,6 +744,25 @@ void DumpToolModes(Container::cWideString& log) {
 }
 
 void DumpDocumentsHere(Container::cWideString& log) { DumpDocuments(log); }
+
+// The tool panel's sample as drawn just now: how many colours its middle band holds
+// (a blank sample one or two, a text or stroke many).
+void DumpBrushPreview(Container::cWideString& log) {
+  cPreviewPanel* preview = BrushPageSet().preview;
+  if (!preview || !preview->image.view.GetHandle()) return;
+  preview->image.view.RenderStrokePreview();
+  const Painter::cPicture& picture = preview->image.view.GetPicture();
+  std::vector<std::uint32_t> colours;
+  for (std::int32_t y = picture.height / 3; y < 5 * picture.height / 6; ++y)
+    for (std::int32_t x = picture.width / 10; x < 8 * picture.width / 10; ++x) {
+      const std::uint32_t colour = picture.GetPixel(x, y);
+      if (std::find(colours.begin(), colours.end(), colour) == colours.end() && colours.size() < 1000)
+        colours.push_back(colour);
+    }
+  Container::cWideString line;
+  line.Format(u"brush-preview size %d %d colours %d\r\n", int(picture.width), int(picture.height), int(colours.size()));
+  log.Append(line);
+}
 }  // namespace
 
 void DumpDocuments(Container::cWideString& log) {
@@ -923,6 +1031,7 @@ void DumpState(Container::cWideString& log) {
   }
   DumpToolModes(log);
   DumpToolPanels(log, false);
+  DumpBrushPreview(log);
   DumpFilterList(log);
   DumpFilterDrag(log);
   DumpControlDrag(log);

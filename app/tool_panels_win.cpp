@@ -65,11 +65,17 @@ void InstallToolPanels(cMainFrame& frame) {
     browser->settings = app ? &app->GetSettings() : nullptr;
     browser->tabletLayout = MainFrame::IsTabletMode();
     browser->favorites = &frame.GetFavorites().fonts;
+    browser->treePanel.favoritesShown = [](bool favorites) {
+      if (g_toolAttrBar) g_toolAttrBar->GetToolPanel().fontFavoritesShown = favorites;
+    };
     RECT client{};
     if (panel && panel->GetHandle()) GetClientRect(panel->GetHandle(), &client);
     if (!browser->CreateFromTemplate(0, u"", WS_CHILD | WS_CLIPCHILDREN, {0, 0, client.right, client.bottom}, panel, -1))
       return nullptr;
     return browser;
+  };
+  ClipBrowseHooks().recordShownTree = [](bool favorites) {
+    if (g_toolAttrBar) g_toolAttrBar->GetToolPanel().clipFavoritesShown = favorites;
   };
   h.makeClipBrowser = [&frame](Window::cWindow* panel) -> std::unique_ptr<Window::cDialog> {
     auto browser = std::make_unique<cClipBrowsePanel>();

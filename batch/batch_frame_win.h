@@ -70,6 +70,8 @@ cBatchFrameHooks& BatchFrameHooks();
 
 // The batch panel the program made (null before and after).
 cBatchPanel* GetBatchPanel();
+// The filter dialogs' way to the batch panel they sit in and to its sample preview.
+void InstallBatchFilterDialogHooks();
 // The batch frame that exists (null for none).
 cBatchFrame* GetBatchFrame();
 

@@ -89,6 +89,26 @@ cBatchCropLink g_cropLink;
 
 cBatchPanel* GetBatchPanel() { return g_panel; }
 
+void InstallBatchFilterDialogHooks() {
+  cFilterDialogHooks& hooks = FilterDialogHooks();
+  hooks.findBatchPanel = [](const Window::cWindow& start) -> cBatchPanel* {
+    HWND handle = HWND(start.GetHandle());
+    for (HWND window = handle ? ::GetParent(handle) : nullptr; window; window = ::GetParent(window)) {
+      Window::cWindow* object = Window::cWindow::FromHandle(window);
+      if (!object) return nullptr;
+      if (auto* panel = dynamic_cast<cBatchPanel*>(object)) return panel;
+    }
+    return nullptr;
+  };
+  // A change in the filter's settings dialog runs the sample of the panel it sits in again.
+  hooks.batchRefresh = [](cFilterDialog& dialog) {
+    cBatchPanel* panel = dialog.FindBatchPanel();
+    if (!panel || panel->filter.ShownFilterDialog() != &dialog) return false;
+    panel->filter.RefreshPreview();
+    return true;
+  };
+}
+
 // ---------------------------------------------------------------- base
 
 // Hidden at first: the feature list decides which section shows.
@@ -969,12 +989,7 @@ bool cBatchPanel::CreatePanel(Window::cWindow* parent) {
 
 bool cBatchPanel::OnInitDialog() {
   Window::cDialog::OnInitDialog();
-  // A change in the filter's settings dialog runs the sample again.
-  FilterDialogHooks().batchRefresh = [](cFilterDialog& dialog) {
-    if (!g_panel || g_panel->filter.ShownFilterDialog() != &dialog) return false;
-    g_panel->filter.RefreshPreview();
-    return true;
-  };
+  InstallBatchFilterDialogHooks();
   currentFeature = 0;
   Window::cListBox::RegisterClass();
   features.Create(WS_EX_CLIENTEDGE, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | Window::kListReport,

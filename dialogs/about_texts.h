@@ -20,9 +20,8 @@ const char16_t* BuiltInCredits();
 struct cAboutWebLinks {
   std::function<void()> openUpdatesPage;
   std::function<void()> openSupportPage;
-  // The configured web address the product link is built on; empty: no link.
+  // The configured web address the product link is built on; empty: no link. The
+  // link itself opens through the link control's opener, as every link does.
   std::function<std::u16string()> webAddress;
-  // Opens an http or https address.
-  std::function<void(const std::u16string&)> openLink;
 };
 cAboutWebLinks& AboutWebLinks();

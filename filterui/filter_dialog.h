@@ -17,7 +17,9 @@
 #include "toolkit/frames/property_tree.h"
 
 class cFilterListPanel;
+namespace Morlaven {
 class cBatchPanel;
+}
 
 class cFilterDialog : public Window::cPropertyPanel {
  public:
@@ -54,7 +56,7 @@ class cFilterDialog : public Window::cPropertyPanel {
   // walk stops at the first window without an object of this program.
   cFilterListPanel* FindFilterListPanel() const;
   // The batch panel above the dialog, through the batch UI's hook; null without one.
-  cBatchPanel* FindBatchPanel() const;
+  Morlaven::cBatchPanel* FindBatchPanel() const;
 
   Morlaven::cFilter* GetFilter() const { return filter; }
   Morlaven::cFilter* GetEditedFilter() const { return editedFilter; }
@@ -82,6 +84,6 @@ struct cFilterDialogHooks {
   // a batch panel owned it.
   bool (*batchRefresh)(cFilterDialog& dialog) = nullptr;
   // The batch panel among the parents of the window, null for none.
-  cBatchPanel* (*findBatchPanel)(const Window::cWindow& start) = nullptr;
+  Morlaven::cBatchPanel* (*findBatchPanel)(const Window::cWindow& start) = nullptr;
 };
 cFilterDialogHooks& FilterDialogHooks();

@@ -75,7 +75,7 @@ cFilterListPanel* cFilterDialog::FindFilterListPanel() const {
   return nullptr;
 }
 
-cBatchPanel* cFilterDialog::FindBatchPanel() const {
+Morlaven::cBatchPanel* cFilterDialog::FindBatchPanel() const {
   if (!m_handle || !FilterDialogHooks().findBatchPanel) return nullptr;
   return FilterDialogHooks().findBatchPanel(*this);
 }

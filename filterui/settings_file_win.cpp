@@ -13,15 +13,10 @@
 #include "toolkit/core/file_dialog.h"
 #include "toolkit/core/ui_text.h"
 
-cFilterSettingsHooks& FilterSettingsHooks() {
-  static cFilterSettingsHooks hooks;
-  return hooks;
-}
-
 namespace {
 
-bool ChoosePath(bool open, std::uint32_t flags, std::u16string& path) {
-  if (FilterSettingsHooks().choosePath) return FilterSettingsHooks().choosePath(open, flags, path);
+// The system's file dialog owned by the main window.
+bool SystemChoosePath(bool open, std::uint32_t flags, std::u16string& path) {
   std::u16string folder;
   if (!open && FilterSettingsHooks().documentsFolder) folder = FilterSettingsHooks().documentsFolder();
   Window::cFileDialog dialog(open, u"", u"mvf", folder.empty() ? nullptr : folder.c_str(), flags,
@@ -32,16 +27,37 @@ bool ChoosePath(bool open, std::uint32_t flags, std::u16string& path) {
   return !path.empty();
 }
 
+// The file error message box over the main window.
+void FileErrorMessage(int error) {
+  Window::cWindow* owner = FilterListHooks().mainWindow ? FilterListHooks().mainWindow() : nullptr;
+  Morlaven::ReportFileOpenError(error, owner ? owner->GetHandle() : nullptr);
+}
+
+bool ChoosePath(bool open, std::uint32_t flags, std::u16string& path) {
+  if (FilterSettingsHooks().choosePath) return FilterSettingsHooks().choosePath(open, flags, path);
+  return SystemChoosePath(open, flags, path);
+}
+
 void ReportError(int error) {
   if (FilterSettingsHooks().reportError) {
     FilterSettingsHooks().reportError(error);
     return;
   }
-  Window::cWindow* owner = FilterListHooks().mainWindow ? FilterListHooks().mainWindow() : nullptr;
-  Morlaven::ReportFileOpenError(error, owner ? owner->GetHandle() : nullptr);
+  FileErrorMessage(error);
 }
 
 }  // namespace
+
+// The dialogs and the message start as the system's; tests put their own in.
+cFilterSettingsHooks& FilterSettingsHooks() {
+  static cFilterSettingsHooks hooks = [] {
+    cFilterSettingsHooks made;
+    made.choosePath = SystemChoosePath;
+    made.reportError = FileErrorMessage;
+    return made;
+  }();
+  return hooks;
+}
 
 bool ReadFilterSettingsFile(cFilterListPanel& panel, const char16_t* path) {
   const std::int32_t index = Morlaven::CheckFilterSettingsFile(path);

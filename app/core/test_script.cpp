@@ -66,6 +66,9 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
     } else if (word == u"key") {
       step.kind = TestStep::Key;
       ok = Number(rest, step.value) && step.value > 0 && step.value < 256;
+    } else if (word == u"seams" || word == u"settle") {
+      step.kind = word == u"seams" ? TestStep::Seams : TestStep::Settle;
+      ok = Trim(rest).empty();
     } else if (word == u"dump" && Trim(rest) == u"state") {
       step.kind = TestStep::DumpState;
     } else if (word == u"idle" || word == u"dump" || word == u"quit" || word == u"menu" || word == u"cancel") {
@@ -96,9 +99,6 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
     } else if (word == u"reset") {
       step.kind = TestStep::Reset;
       step.path = std::u16string(Trim(rest));
-    } else if (word == u"stand-ins") {
-      step.kind = TestStep::StandIns;
-      ok = Trim(rest).empty();
     } else if (word == u"pump") {
       step.kind = TestStep::Pump;
       ok = Trim(rest).empty();

@@ -20,8 +20,10 @@
 //                    and state, and every button of the main tool bar, to the log
 //   cancel           from here on each dialog or modal window the program opens is
 //                    noted and closed a moment later by its Cancel
-//   reset [path]     discards every document unasked and closes the child frames,
-//                    then opens the file for editing when a path is given
+//   reset [path]     settles, puts the bars back as the first reset found them and
+//                    closes the windows a command left up, discards every document
+//                    unasked and closes the child frames, then opens the file for
+//                    editing when a path is given
 //   press, move, release, rclick <x> <y>
 //                    the left button down, a move with it held, its release, a right
 //                    click, at a client point of the active editing view (the window
@@ -32,8 +34,6 @@
 //                    but the background without a selection) by the offset as a
 //                    snapping drag would, and puts their alignment lines in the
 //                    document's snap-line list, which the view draws
-//   stand-ins        puts a plain base tool in place of every tool kind no tool code
-//                    registered, so that every tool command switches
 //   view <n>         the pointer steps and send go to the view of document n from
 //                    here on (to the window itself, as a user's click on it would);
 //                    view -1 goes back to the active editing view
@@ -94,6 +94,11 @@
 //                    template hidden with the language's texts and measures those;
 //                    "textfit menu" sends every enabled main-menu command whose text
 //                    ends in "..." and measures each window it opens, then cancels it
+//   seams            writes every seam the subsystems offer (and every tool kind's
+//                    maker), each "filled" or "empty", between "seams" and "end"
+//   settle           handles messages until none is posted any more (a dialog a
+//                    command opens by a posted message comes and goes here), at most
+//                    about a second; reset settles first too
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
@@ -101,9 +106,9 @@
 
 enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump,
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
-                                      StandIns, ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop,
+                                      ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop,
                                       FilterDrag, ControlDrag, ViewOpen, TextTrace, Answer, OptionTrace, ListFocus,
-                                      Aim, Mouse, Wait, Tap, Type, Shot, Tips, TextFit };
+                                      Seams, Settle, Aim, Mouse, Wait, Tap, Type, Shot, Tips, TextFit };
 
 struct cTestStep {
   TestStep kind;

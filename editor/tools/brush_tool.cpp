@@ -106,8 +106,11 @@ void cBrushTool::Update(std::uint32_t hints, bool fromThisView) {
 void cBrushTool::Activate() {
   cTool::Activate();
   m_strokeRect = {};
-  // The frame's switch writes the stroke mode; only the brush itself has one.
-  if (typeid(*this) == typeid(cBrushTool)) {
+  // The frame's switch writes the stroke mode; only the brush has one (the program's
+  // brush is a subclass of it), not the tools that reuse its painting.
+  const bool reused = dynamic_cast<const cEraseTool*>(this) || dynamic_cast<const cCloneBrushTool*>(this) ||
+                      dynamic_cast<const cEnhanceTool*>(this) || dynamic_cast<const cRestoreTool*>(this);
+  if (!reused) {
     const std::int32_t mode = ToolVariants().brushStrokeMode;
     if (mode >= 0 && mode <= 2 && mode != drawingMode) {
       drawingMode = mode;

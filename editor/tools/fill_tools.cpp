@@ -81,10 +81,17 @@ void cGradationFillTool::SetEnd(cPoint pointer, bool constrain) {
   if (m_view) InvalidateRects(area, {}, false);
 }
 
+cPoint cGradationFillTool::MapAndSnap(const cPoint& client, std::uint32_t keys) const {
+  cPoint p = client;
+  if (!m_view) return p;
+  m_view->GetToolMapping().MapPoint(p, client, true);
+  // Ctrl holds the point where the pointer is.
+  return (keys & kMkControl) ? p : m_view->SnapToolPoint(p);
+}
+
 bool cGradationFillTool::OnLButtonDown(std::uint32_t keys, cPoint& point) {
   if (!m_doc || !CanPaintCurrentImage()) return true;
-  cPoint p = point;
-  if (m_view) m_view->GetToolMapping().MapPoint(p, point, true);
+  const cPoint p = MapAndSnap(point, keys);
   if (!m_doc->GetPaintTarget(true)) return true;
   m_drag.active = 1;
   m_drag.start = m_drag.current = p;
@@ -94,8 +101,7 @@ bool cGradationFillTool::OnLButtonDown(std::uint32_t keys, cPoint& point) {
 }
 
 bool cGradationFillTool::OnMouseMove(std::uint32_t keys, cPoint& point) {
-  cPoint p = point;
-  if (m_view) m_view->GetToolMapping().MapPoint(p, point, true);
+  const cPoint p = MapAndSnap(point, keys);
   if (!m_drag.active) {
     if (p != m_drag.current) m_drag.moved = 1;
     m_drag.current = p;

@@ -47,6 +47,8 @@ class cGradationFillTool : public cTool, public cToolFrameHooks {
  private:
   // The end point from the pointer's offset, kept to an axis or a diagonal with Shift.
   void SetEnd(cPoint pointer, bool constrain);
+  // The client point on the canvas, snapped unless Ctrl is in the keys.
+  cPoint MapAndSnap(const cPoint& client, std::uint32_t keys) const;
 };
 
 // The preset chosen in the library: its gradation with the tool's own type.

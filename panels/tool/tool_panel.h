@@ -165,6 +165,10 @@ class cToolPanel : public Window::cDialog {
   bool IsLayingOut() const { return m_busy; }
   // Counts UpdateForTool runs that did the work (tests of the re-entrancy guard).
   std::uint32_t layoutRuns = 0;
+  // Whether the characters page and the clips page show their favourites trees; the
+  // browsers set them when they switch trees.
+  bool fontFavoritesShown = false;
+  bool clipFavoritesShown = false;
 
  private:
   void Layout(bool& changed);

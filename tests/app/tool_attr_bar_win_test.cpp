@@ -65,8 +65,7 @@ TEST(ToolAttrBarProgram, ToolsSwitchedByCommandShowTheirSections) {
   ASSERT_FALSE(jpeg.empty());
 
   std::ostringstream script;
-  // Stand-in tool objects, so every tool command switches.
-  script << "idle\nstand-ins\n";
+  script << "idle\n";
   script << "post " << ID_TOOL_SHAPE << "\npump\ndump state\n";
   script << "post " << ID_TOOL_LINE << "\npump\ndump state\n";
   script << "post " << ID_TOOL_REGION_AUTO << "\npump\ndump state\n";

@@ -115,10 +115,7 @@ TEST(ToolRouting, RightClickEscapeAndARulerGuide) {
   script << "post " << ID_VIEW_ZOOM_FIT << "\npump\ndump\n";
   const std::u16string log = TestProgram::LogOf(folder);
   PROCESS_INFORMATION process;
-  // The tool objects are not all built yet: a plain base tool stands in for each.
-  SetEnvironmentVariableW(L"MORLAVEN_TEST_STAND_IN_TOOLS", L"1");
   const bool started = TestProgram::Start(folder, script.str(), jpeg, process);
-  SetEnvironmentVariableW(L"MORLAVEN_TEST_STAND_IN_TOOLS", nullptr);
   ASSERT_TRUE(started);
   // The guide leaves the document changed, so the script ends without closing it.
   std::vector<cToolDump> dumps;

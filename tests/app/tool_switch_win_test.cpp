@@ -91,11 +91,9 @@ class ToolSwitchProgram : public ::testing::Test {
     return jpeg;
   }
   // Runs the script to its end ("quit" last); the log's text.
-  std::string Run(const std::string& script, const std::u16string& file, bool standIns) {
-    if (standIns) SetEnvironmentVariableW(L"MORLAVEN_TEST_STAND_IN_TOOLS", L"1");
+  std::string Run(const std::string& script, const std::u16string& file) {
     PROCESS_INFORMATION process;
     const bool started = TestProgram::Start(folder, script, file, process);
-    SetEnvironmentVariableW(L"MORLAVEN_TEST_STAND_IN_TOOLS", nullptr);
     if (!started) return "";
     TestProgram::WaitForEnd(process, 120000);
     return Text(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
@@ -125,7 +123,7 @@ TEST_F(ToolSwitchProgram, MenuItemsAndKeysGiveTheToolAndItsModes) {
   post(ID_TOOL_CURVE), shift('I'), s << "dump\n";          // 13
   post(ID_TOOL_BROWSE), s << "dump\n";                     // 14
   s << "quit\n";
-  const std::string log = Run(s.str(), Photo(), true);
+  const std::string log = Run(s.str(), Photo());
   std::vector<cDump> d = ReadDumps(log);
   ASSERT_EQ(d.size(), 15u) << log.substr(0, 1500);
 
@@ -167,7 +165,7 @@ TEST_F(ToolSwitchProgram, WithoutADocumentToolsSwitchAndColoursSwap) {
   // Every tool command has its object now: the zoom tool switches without a document.
   const std::string script = "idle\nmenu\ndump\npost " + std::to_string(ID_TOOL_ZOOM) + "\npump\npost " +
                              std::to_string(ID_EDIT_SWITCHCOLOR) + "\npump\ndump\nquit\n";
-  const std::string log = Run(script, u"", false);
+  const std::string log = Run(script, u"");
   std::vector<cDump> d = ReadDumps(log);
   ASSERT_EQ(d.size(), 2u) << log.substr(0, 1500);
   // The select tool's object serves the browse command, the start tool without a document.
@@ -182,7 +180,7 @@ TEST_F(ToolSwitchProgram, WithoutADocumentToolsSwitchAndColoursSwap) {
 }
 
 TEST_F(ToolSwitchProgram, WithoutADocumentTheStartToolIsBrowse) {
-  std::vector<cDump> d = ReadDumps(Run("idle\ndump\nquit\n", u"", true));
+  std::vector<cDump> d = ReadDumps(Run("idle\ndump\nquit\n", u""));
   ASSERT_EQ(d.size(), 1u);
   EXPECT_EQ(d[0].tool, ID_TOOL_BROWSE);
 }

@@ -41,9 +41,9 @@ TEST(TestScript, DocumentSteps) {
   std::vector<cTestStep> steps;
   int bad = -1;
   ASSERT_TRUE(ParseTestScript(
-      u"open C:\\a b\\p.bmp\r\ndrop x.tga\nwheel -120\nscroll 240\nctrlkey 83\npump\nshiftkey 72\nstand-ins", steps,
+      u"open C:\\a b\\p.bmp\r\ndrop x.tga\nwheel -120\nscroll 240\nctrlkey 83\npump\nshiftkey 72", steps,
       bad));
-  ASSERT_EQ(steps.size(), 8u);
+  ASSERT_EQ(steps.size(), 7u);
   EXPECT_EQ(steps[0].kind, TestStep::Open);
   EXPECT_EQ(steps[0].path, u"C:\\a b\\p.bmp");
   EXPECT_EQ(steps[1].kind, TestStep::Drop);
@@ -57,9 +57,8 @@ TEST(TestScript, DocumentSteps) {
   EXPECT_EQ(steps[5].kind, TestStep::Pump);
   EXPECT_EQ(steps[6].kind, TestStep::ShiftKey);
   EXPECT_EQ(steps[6].value, 72u);
-  EXPECT_EQ(steps[7].kind, TestStep::StandIns);
   for (const char16_t* wrong : {u"open", u"drop   ", u"wheel", u"wheel -", u"wheel 40000", u"scroll 1x", u"ctrlkey 0",
-                                u"pump now", u"shiftkey 256", u"stand-ins all"}) {
+                                u"pump now", u"shiftkey 256", u"stand-ins"}) {
     std::vector<cTestStep> none;
     EXPECT_FALSE(ParseTestScript(wrong, none, bad)) << Utf16ToUtf8(wrong);
     EXPECT_EQ(bad, 1);

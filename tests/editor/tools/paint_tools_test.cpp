@@ -232,6 +232,20 @@ TEST_F(PaintTools, ALineIsOneStepLabelledLine) {
   EXPECT_EQ(At("Layer", 50, 50), kRed);         // the path between is not painted
 }
 
+TEST_F(PaintTools, TheProgramsOwnBrushTakesTheStrokeModeAsTheBrushDoes) {
+  // The program's brush tool is a class of its own derived from the brush.
+  class cOwnBrush : public cBrushTool {};
+  cOwnBrush brush;
+  SetupBrush(brush, 0xFF0000FFu, 5);
+  ToolVariants().brushStrokeMode = 1;
+  Use(brush);
+  Drag(brush, {{10, 10}, {50, 50}, {90, 70}});
+  EXPECT_EQ(NewestLabel(), "Line");
+  cEraseTool eraser;
+  Use(eraser);
+  EXPECT_EQ(eraser.drawingMode, 0);
+}
+
 TEST_F(PaintTools, ACurveCommitsAfterTheSecondPressDragRelease) {
   cBrushTool brush;
   SetupBrush(brush, 0xFF0000FFu, 5);
