@@ -72,6 +72,9 @@
 //                    panel's list or the docked browse list (browsed to its folder when
 //                    neither shows it) and that list takes the focus; the dump writes it
 //                    and the batch list's files
+//   click <id>       a left click at the middle of the visible control of that id in the
+//                    main window (the palette's boxes and pictures, a strip's button)
+//   dock <bar> <side> docks the bar of that id on the side (1 top, 2 bottom, 3 left, 4 right)
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
@@ -80,7 +83,8 @@
 enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump,
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
                                       StandIns, ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop,
-                                      FilterDrag, ControlDrag, ViewOpen, TextTrace, Answer, OptionTrace, ListFocus };
+                                      FilterDrag, ControlDrag, ViewOpen, TextTrace, Answer, OptionTrace, ListFocus,
+                                      Click, Dock };
 
 struct cTestStep {
   TestStep kind;
