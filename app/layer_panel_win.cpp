@@ -32,10 +32,9 @@ void RegisterLayerCommands(cMainFrame& frame) {
   for (int i = 0; i < 5; ++i) {
     commands.Register(
         kSizeCommands[i],
-        [i](std::uint32_t, std::uint32_t, Window::cWindow*) {
+        [i, &frame](std::uint32_t, std::uint32_t, Window::cWindow*) {
           const std::int32_t size = GetLayerThumbnailPreset(i);
-          if (cMvTreeView* tree = Tree()) tree->SetThumbnailSize(size, size);
-          if (cMvApp* app = GetMvApp()) app->GetSettings().thumbnailSize = cPoint{size, size};
+          frame.SetLayerThumbnailSize(cPoint{size, size});
           return true;
         },
         [i](Window::cControlModifier& m) {
@@ -74,6 +73,12 @@ void RegisterLayerCommands(cMainFrame& frame) {
 }  // namespace
 
 cHierarchyPanel* GetLayerPanel() { return g_bar ? &g_bar->GetPanel() : nullptr; }
+
+void cMainFrame::SetLayerThumbnailSize(cPoint size) {
+  if (cMvApp* app = GetMvApp()) app->GetSettings().thumbnailSize = size;
+  // The tree sizes its rows from the thumbnails, lays itself out and repaints.
+  if (cMvTreeView* tree = Tree()) tree->SetThumbnailSize(size.x, size.y);
+}
 cHierarchyBar* GetHierarchyBar() { return g_bar; }
 
 void RegisterLayerBar(cMainFrame& frame) {

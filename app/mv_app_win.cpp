@@ -38,6 +38,7 @@
 #include "app/app_commands.h"
 #include "app/photo_upload.h"
 #include "app/mainframe/main_tool_bars.h"
+#include "app/mainframe/palette_dialog.h"
 #include "document/text/text_glyphs.h"
 #include "editor/tools/tablet_win.h"
 #include "editor/tools/tool.h"
@@ -469,6 +470,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   RegisterBrushPanelPages();
   InstallFilterDialogs(*m_mainFrame);
   InstallToolBars(*m_mainFrame);
+  InstallPalettePanel();
   InstallBrowser(*m_mainFrame);
   // The batch list's messages go to the main window's status bar.
   Morlaven::BatchStatusTextHook() = [frame = m_mainFrame](const char16_t* text) { frame->SetStatusText(text); };

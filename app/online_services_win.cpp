@@ -28,7 +28,7 @@ struct cUpdateJob {
 void RunUpdateCheck(const std::atomic<bool>& stop) {
   cUpdateJob& job = g_updateJob;
   if (!job.transport) return;
-  Online::cUpdateReply reply;
+  Online::cUpdateCheckResult reply;
   if (!Online::CheckForUpdate(*job.transport, job.server, reply, job.appName, job.ownVersion, &stop)) return;
   if (!reply.newer || stop) return;
   job.found = reply.version;

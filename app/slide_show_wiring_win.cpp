@@ -41,7 +41,7 @@ void DumpSlideShow(Container::cWideString& log) {
   if (!seen) return;
   Container::cWideString line;
   if (cSlideShowWindow* show = RunningSlideShow()) {
-    const cMvFolderFileList& list = show->GetFileList();
+    const cFolderFileList& list = show->GetFileList();
     line.Format(u"slideshow %s index %d count %d playing %d toolbar-alpha %d\r\n", show->GetCurrentPath().c_str(),
                 int(list.position), int(list.paths.size()), show->GetPlayer().IsPlaying() ? 1 : 0,
                 int(show->GetToolBar().GetAlpha()));

@@ -49,6 +49,10 @@
 #include "toolkit/core/control_modifier.h"
 #include "toolkit/core/drag_drop_win.h"
 
+// The navigation strip's and palette panel's steps and dump lines (test_hook_frame_win.cpp).
+void RunFrameStripStep(const cTestStep& step);
+void DumpFrameStrips(Container::cWideString& log);
+
 namespace {
 
 HHOOK g_dialogHook = nullptr;
@@ -704,6 +708,10 @@ void RunDocumentTestStep(const cTestStep& step) {
       FocusBrowsedItem(step.path);
       Pump();
       break;
+    case TestStep::Click:
+    case TestStep::Dock:
+      RunFrameStripStep(step);
+      break;
     default:
       break;
   }
@@ -956,6 +964,12 @@ void InstallTestSeams() {
     return true;
   });
   Window::SetLinkOpener([](const char16_t* target) { g_launched.push_back(std::u16string(u"link ") + target); });
+  cMainFrame::Seams().setDesktopWallpaper = [](const char16_t* path, std::int32_t style) {
+    Container::cWideString line;
+    line.Format(u"wallpaper %d %s", int(style), path);
+    g_launched.push_back(std::u16string(line.View()));
+    return true;
+  };
 }
 
 void DumpMenu(Container::cWideString& log) {
@@ -1039,6 +1053,7 @@ void DumpState(Container::cWideString& log) {
   DumpTextTrace(log);
   DumpOptionTrace(log);
   DumpBrowser(log);
+  DumpFrameStrips(log);
   // Windows shown since the last dump (the closed ones noted on the way) and those up now.
   std::vector<std::u16string> shown = g_seenWindows;
   g_seenWindows.clear();

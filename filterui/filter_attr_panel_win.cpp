@@ -167,11 +167,11 @@ bool cFilterAttrPanel::OnCommand(std::uint32_t id, std::uint32_t code, Window::c
   if (m_owner != nullptr && code == 0) {
     switch (id) {
       case ID_FILTER_FILE_OPEN:
-        OpenFilterSettingsFile(*m_owner);
+        m_owner->OpenSettingsFile();
         UpdateButtons();
         return true;
       case ID_FILTER_FILE_SAVE:
-        if (CanSaveCurrent()) SaveFilterSettingsFile(*m_owner);
+        if (CanSaveCurrent()) m_owner->SaveSettingsFile();
         return true;
       case ID_FILTER_RESET:
         ResetSelectedFilter();

@@ -92,6 +92,14 @@ class cFilterListPanel : public Window::cDialog,
   // The filter a run uses: the table entry's of the current index (null for none).
   Morlaven::cFilter* GetCurrentFilter() const;
 
+  // --- the settings files (settings_file_win.cpp) ---
+  // The open command: a path from the open dialog, then ReadFilterSettingsFile.
+  void OpenSettingsFile();
+  // The save command: the table's filter of the current index into a path from the save
+  // dialog, written whole or not at all; a failure shows the "cannot open" message.
+  // Nothing without a current filter. True when a file was written.
+  bool SaveSettingsFile();
+
   // --- the icons ---
   void SetSourceFromDocument(cMvDoc* document);
   void SetBaseIcon(const Painter::cPicture* picture);

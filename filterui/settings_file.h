@@ -40,9 +40,5 @@ cFilterSettingsHooks& FilterSettingsHooks();
 // changed, for a file refused by the header look (no message) or a record that fails
 // (its error message shown).
 bool ReadFilterSettingsFile(cFilterListPanel& panel, const char16_t* path);
-// The open command: a path from the open dialog, then ReadFilterSettingsFile.
-void OpenFilterSettingsFile(cFilterListPanel& panel);
-// The save command: the table's filter of the current index into a path from the save
-// dialog, written whole or not at all; a failure shows the "cannot open" message.
-// Nothing without a current filter. True when a file was written.
-bool SaveFilterSettingsFile(cFilterListPanel& panel);
+// The panel's open and save commands (cFilterListPanel::OpenSettingsFile and
+// SaveSettingsFile) are in settings_file_win.cpp.

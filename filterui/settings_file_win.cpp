@@ -82,13 +82,14 @@ bool ReadFilterSettingsFile(cFilterListPanel& panel, const char16_t* path) {
   return true;
 }
 
-void OpenFilterSettingsFile(cFilterListPanel& panel) {
+void cFilterListPanel::OpenSettingsFile() {
   std::u16string path;
   if (!ChoosePath(true, kOpenSettingsFlags, path)) return;
-  ReadFilterSettingsFile(panel, path.c_str());
+  ReadFilterSettingsFile(*this, path.c_str());
 }
 
-bool SaveFilterSettingsFile(cFilterListPanel& panel) {
+bool cFilterListPanel::SaveSettingsFile() {
+  cFilterListPanel& panel = *this;
   const std::int32_t index = panel.GetCurrentIndex();
   cFilterTable* table = GetFilterTable();
   if (index < 0 || index >= kNoFilterIndex || table == nullptr || std::size_t(index) >= table->size()) return false;

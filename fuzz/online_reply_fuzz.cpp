@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(whole.Header().size() + whole.Body().size() <= input.size());
   }
 
-  Online::cUpdateReply reply;
+  Online::cUpdateCheckResult reply;
   Online::ReadUpdateReply(input, reply);
   const std::u16string wide = Online::WidenBytes(input);
   for (const Online::cNotice& n : Online::ParseNoticeText(wide)) FUZZ_CHECK(n.title.size() <= wide.size());

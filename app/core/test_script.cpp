@@ -96,6 +96,14 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
       step.kind = TestStep::ListFocus;
       step.path = std::u16string(Trim(rest));
       ok = !step.path.empty();
+    } else if (word == u"click") {
+      step.kind = TestStep::Click;
+      ok = Number(rest, step.value) && step.value > 0;
+    } else if (word == u"dock") {
+      step.kind = TestStep::Dock;
+      std::int32_t bar = 0;
+      ok = Numbers(rest, {&bar, &step.x}) && bar > 0 && step.x >= 1 && step.x <= 4;
+      step.value = std::uint32_t(bar);
     } else if (word == u"reset") {
       step.kind = TestStep::Reset;
       step.path = std::u16string(Trim(rest));

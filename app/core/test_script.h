@@ -99,6 +99,9 @@
 //   settle           handles messages until none is posted any more (a dialog a
 //                    command opens by a posted message comes and goes here), at most
 //                    about a second; reset settles first too
+//   click <id>       a left click at the middle of the visible control of that id in the
+//                    main window (the palette's boxes and pictures, a strip's button)
+//   dock <bar> <side> docks the bar of that id on the side (1 top, 2 bottom, 3 left, 4 right)
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
@@ -108,7 +111,7 @@ enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wh
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
                                       ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop,
                                       FilterDrag, ControlDrag, ViewOpen, TextTrace, Answer, OptionTrace, ListFocus,
-                                      Seams, Settle, Aim, Mouse, Wait, Tap, Type, Shot, Tips, TextFit };
+                                      Seams, Settle, Aim, Mouse, Wait, Tap, Type, Shot, Tips, TextFit, Click, Dock };
 
 struct cTestStep {
   TestStep kind;

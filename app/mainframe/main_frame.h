@@ -105,6 +105,11 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   void OnChildDestroyed(Window::cWindow* child) override;
   void RecalcLayout() override;
   void UpdateTexts() override;
+  // The dock rows and the client lie below the navigation strip.
+  void GetDockArea(cRect& area) override;
+  // The strip across the top with the window-list tabs and the panel buttons.
+  class cNavigationDialog* GetNavigationStrip() const { return m_navigation.get(); }
+  std::int32_t NavigationStripHeight() const;
 
   // --- menus and the main tool bar ---
   bool BuildMenus();
@@ -167,6 +172,9 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
     std::function<bool(const tagCOPYDATASTRUCT*)> copyData;
     // Tablet packets.
     std::function<std::intptr_t(std::uintptr_t serial, std::intptr_t context)> tabletPacket;
+    // The desktop wallpaper (Window::SetDesktopWallpaper when empty); the test build
+    // records it.
+    std::function<bool(const char16_t* path, std::int32_t style)> setDesktopWallpaper;
   };
   static cSeams& Seams();
   // Makers of panel bars by bar id (ID_VIEW_TOOL_ATTR, ID_VIEW_HIERARCHY, ...): the
@@ -214,6 +222,7 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   AcceleratorHandle m_editingAccelerators = nullptr;
   AcceleratorHandle m_extraAccelerators = nullptr;
   std::vector<std::unique_ptr<Window::cControlBar>> m_bars;
+  std::unique_ptr<class cNavigationDialog> m_navigation;
   Window::cStatusBar* m_statusBar = nullptr;
   // The readouts inside the status bar.
   std::unique_ptr<class cStatusDialog> m_statusDialog;
@@ -432,6 +441,22 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   bool m_newVersionAnnounced = false;
   bool m_menuBarSetOnClient = false;
   std::uint32_t m_lastLanguageSwitchMs = 0;
+
+  // ---- frame utilities (main_frame_utilities_win.cpp) ----
+ public:
+  // Brings the companion capture program to the top, starting it with "/dde" when no
+  // window of it runs.
+  void LinkCaptureProgram();
+  // The active document's picture as the desktop wallpaper: 0 centre, 1 tile, 2 stretch,
+  // 3 keep aspect, 4 crop to fit. Nothing without a document or when it cannot be saved.
+  void SetWallpaper(std::int32_t style);
+  // The layer tree's thumbnails (and the setting) at the size; rows 4 higher.
+  void SetLayerThumbnailSize(cPoint size);
+  // Menu items 3/2 of the proposed height, then the base's width.
+  bool OnMeasureItem(std::uint32_t id, tagMEASUREITEMSTRUCT* item) override;
+
+ private:
+  void RegisterUtilityCommands();
 
   // ---- the favourite sets (main_frame_favorites_win.cpp) ----
  public:

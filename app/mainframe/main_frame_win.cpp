@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/mainframe/main_frame.h"
+#include "app/mainframe/navigation_dialog.h"
 #include "app/mainframe/core/tool_switch.h"
 
 #include "app/core/program_settings.h"
@@ -93,12 +94,17 @@ const std::vector<cMainFrame::cBarEntry>& cMainFrame::BarEntries() {
 }
 
 cMainFrame::cMainFrame() : m_activationToolId(ID_TOOL_SELECT) {
-  // The window-list tabs above the client; child ids after the commands' blocks.
-  windowListFlags = Window::kWindowListTabs;
+  // The window-list tabs live in the navigation strip, which places them; child ids
+  // after the commands' blocks.
+  windowListFlags = Window::kWindowListUnplaced;
+  tabBarId = cNavigationDialog::kTabStripId;
+  m_navigation = std::make_unique<cNavigationDialog>();
+  m_tabBar = &m_navigation->GetTabs();
   firstChildId = 0xFF00;
   RegisterFrameCommands();
   RegisterFrameStates(m_commands, *this);
   RegisterMenuCommands();
+  RegisterUtilityCommands();
   // One object of every registered tool and the map over them.
   ConnectToolSwitch();
 }
@@ -202,6 +208,8 @@ Window::LResult cMainFrame::OnCreate(tagCREATESTRUCTW* create) {
   BuildMenus();
   // 10-21: the bars and their panel hosts.
   CreateBars();
+  // 13: the navigation strip across the top; its tab strip is the window list.
+  m_navigation->Create(*this, cRect(0, 0, 160, NavigationStripHeight()), &m_icons, &m_shortcuts);
   // 25: default docking, then the stored layout of the mode.
   DockBarsDefault();
   ApplyBarLayout();
@@ -397,8 +405,24 @@ void cMainFrame::ApplyBarLayout() {
 
 // ---------------------------------------------------------------- layout and texts
 
+std::int32_t cMainFrame::NavigationStripHeight() const {
+  return MainFrameModel::NavigationStripHeight(SkinFontHeight(), MainFrame::IsTabletMode());
+}
+
+void cMainFrame::GetDockArea(cRect& area) {
+  cMainFrameBase::GetDockArea(area);
+  if (m_navigation && m_navigation->GetHandle() && IsWindowVisible(m_navigation->GetHandle()))
+    area.top = std::min(area.top + NavigationStripHeight(), area.bottom);
+}
+
 void cMainFrame::RecalcLayout() {
   if (!m_handle) return;
+  if (m_navigation && m_navigation->GetHandle()) {
+    RECT client{};
+    GetClientRect(m_handle, &client);
+    SetWindowPos(m_navigation->GetHandle(), nullptr, 0, 0, client.right, NavigationStripHeight(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   UpdateCommandUI(this);
   cMainFrameBase::RecalcLayout();
 }
@@ -442,6 +466,7 @@ void cMainFrame::FollowActiveChild(Window::cWindow* child) {
   RebuildMainToolBar(child);
   const ChildKind kind = GetChildKind(child);
   if (kind != ChildKind::Other && WorkspaceOf(kind) != GetLayoutMode()) SwitchWorkspace(WorkspaceOf(kind));
+  if (m_navigation) m_navigation->RebuildButtons(kind);
   UpdateCommandUI(this);
 }
 
@@ -761,6 +786,7 @@ void cMainFrame::UpdateCommandUI(Window::cWindow* target) {
   for (const auto& bar : m_bars)
     if (bar->GetHandle() && IsWindowVisible(bar->GetHandle())) bar->UpdateControlStates(target);
   if (Window::cWindow* child = GetActiveChildWindow()) child->UpdateControlStates(child);
+  if (m_navigation && m_navigation->GetHandle()) m_navigation->UpdateControlStates(target);
 }
 
 bool cMainFrame::OnUpdateControl(Window::cControlModifier* modifier) {

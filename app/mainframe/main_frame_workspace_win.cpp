@@ -9,6 +9,7 @@
 #include "app/mainframe/core/frame_model.h"
 #include "app/mainframe/core/workspace_model.h"
 #include "app/mainframe/main_frame.h"
+#include "app/mainframe/navigation_dialog.h"
 #include "app/mainframe/window_switch_dialog.h"
 #include "app/mv_app.h"
 #include "app/process_image_win.h"
@@ -319,6 +320,7 @@ bool cMainFrame::ApplyDocks(const std::shared_ptr<AS::cLanguage>& docks, bool re
 }
 
 void cMainFrame::AfterLayoutApplied() {
+  if (m_navigation) m_navigation->RebuildButtons(GetChildKind(GetActiveChildWindow()));
   // The bars' own contents follow their sizes as the frame lays out.
   RecalcLayout();
 }

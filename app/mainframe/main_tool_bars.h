@@ -44,6 +44,8 @@ class cEditBarPalette {
   // Moves the panel's top-left corner there and lays it out in the orientation.
   virtual void Place(cPoint topLeft, bool vertical) = 0;
   virtual void Show(bool shown) = 0;
+  // The command states (the quick-mask check) from the active document.
+  virtual void RefreshStates() {}
 };
 using EditBarPaletteMaker = std::function<std::unique_ptr<cEditBarPalette>()>;
 EditBarPaletteMaker& EditBarPaletteFactory();
@@ -56,6 +58,7 @@ class cEditToolBar : public Window::cToolBar {
   cPoint CalcSize(cPoint proposed, bool ownWidth, bool ownHeight, bool vertical) override;
   void RecalcLayout() override;
   void Float(const cRect* rect) override;
+  void UpdateControlStates(Window::cWindow* target) override;
   // The caption's option button switches between one and two rows.
   void OnOptionButton() override { ToggleRowCount(); }
   void ToggleRowCount();
@@ -73,7 +76,7 @@ class cEditToolBar : public Window::cToolBar {
 };
 
 // The edit tool bar's button set: 31 entries on bitmap 2134 with the group strips.
-const Window::cToolButtonSet& EditToolBarButtons();
+const Window::cToolWindow::cButtonSet& EditToolBarButtons();
 // Makes the frame's main tool bar and edit tool bar of these classes, fills the zoom
 // box hook of the views and the edit bar's hooks of the tool switch.
 void InstallToolBars(cMainFrame& frame);

@@ -26,8 +26,8 @@ cMvSceneView* ActiveSceneView() {
 }
 
 // The edit tool bar's groups: bitmap, then the drop-down's commands.
-using E = Window::cToolButtonSetEntry;
-using S = Window::cToolButtonSet;
+using E = Window::cToolWindow::cButtonSetEntry;
+using S = Window::cToolWindow::cButtonSet;
 template <std::size_t N>
 constexpr S Group(std::int32_t bitmap, const std::int32_t (&commands)[N]) {
   S set;
@@ -97,7 +97,7 @@ const E kEntries[31] = {
 
 }  // namespace
 
-const Window::cToolButtonSet& EditToolBarButtons() {
+const Window::cToolWindow::cButtonSet& EditToolBarButtons() {
   static const S set = [] {
     S s;
     s.bitmapId = cEditToolBar::kBitmap;
@@ -246,6 +246,11 @@ void cEditToolBar::RecalcLayout() {
 }
 
 void cEditToolBar::Float(const cRect* rect) { Window::cToolBar::Float(rect); }
+
+void cEditToolBar::UpdateControlStates(Window::cWindow* target) {
+  Window::cToolBar::UpdateControlStates(target);
+  if (m_palette) m_palette->RefreshStates();
+}
 
 void cEditToolBar::SetRowCount(std::int32_t rows) {
   m_tools.crossCount = rows == 2 ? 2 : 1;

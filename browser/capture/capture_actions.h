@@ -12,6 +12,7 @@
 #include "browser/capture/picture_save_thread.h"
 #include "foundation/wide_string.h"
 #include "raster/picture.h"
+#include "resources/resource_ids.h"
 
 // The white page under a capture for the 24-bit clipboard format: an opaque 32-bit
 // picture of the same size with the capture blended over white.
@@ -44,8 +45,8 @@ struct cCaptureActionHooks {
 
 class cCaptureActions {
  public:
-  static constexpr std::int32_t kCopiedStatus = 45745;  // IDS_MSG_COPYED_CLIPBOARD
-  static constexpr std::int32_t kSavedStatus = 45746;   // IDS_MSG_SAVED_FILE
+  static constexpr std::int32_t kCopiedStatus = IDS_MSG_COPYED_CLIPBOARD;
+  static constexpr std::int32_t kSavedStatus = IDS_MSG_SAVED_FILE;
 
   explicit cCaptureActions(cCaptureActionHooks hooks) : m_hooks(std::move(hooks)) {}
   ~cCaptureActions();
@@ -84,4 +85,4 @@ class cCaptureActions {
 };
 
 // The status shown when a capture could not be saved.
-inline constexpr std::int32_t kCaptureSaveFailedStatus = 51001;  // IDS_MSG_CAPTURE_SAVE_FAILED
+inline constexpr std::int32_t kCaptureSaveFailedStatus = IDS_MSG_CAPTURE_SAVE_FAILED;

@@ -51,7 +51,7 @@ class cMvPictureView : public Window::cPictureView {
   bool OnMouseWheel(std::uint32_t keys, std::uint32_t delta, tagPOINT* point) override;
   void OnLButtonDblClk(std::uint32_t keys, tagPOINT* point) override;
 
-  cMvFolderFileList& GetFileList() { return m_files; }
+  cFolderFileList& GetFileList() { return m_files; }
   const Container::cWideString& GetCurrentPath() const { return m_currentPath; }
   const Window::cPictureZoom& GetZoom() const { return m_zoom; }
   Painter::cPicture& CurrentPicture() { return m_picture; }
@@ -65,7 +65,7 @@ class cMvPictureView : public Window::cPictureView {
   // The failed-save message box.
   void ReportSaveFailure();
 
-  cMvFolderFileList m_files;
+  cFolderFileList m_files;
   Container::cWideString m_currentPath;
   PictureFile::cPictureManager m_ownCache;
 };

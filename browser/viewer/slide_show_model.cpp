@@ -8,7 +8,7 @@
 
 namespace SlideShow {
 
-std::size_t NextCandidate(const cMvFolderFileList& list, std::size_t from, bool backward, bool wrap) {
+std::size_t NextCandidate(const cFolderFileList& list, std::size_t from, bool backward, bool wrap) {
   const std::size_t n = list.paths.size();
   if (n < 2 || from >= n) return kNone;
   if (!backward) {
@@ -19,7 +19,7 @@ std::size_t NextCandidate(const cMvFolderFileList& list, std::size_t from, bool 
   return wrap ? n - 1 : kNone;
 }
 
-bool MoveBy(cMvFolderFileList& list, bool backward, bool wrap, const PathLoader& load) {
+bool MoveBy(cFolderFileList& list, bool backward, bool wrap, const PathLoader& load) {
   for (std::size_t c = NextCandidate(list, list.position, backward, wrap); c != kNone && c != list.position;
        c = NextCandidate(list, c, backward, wrap)) {
     if (load(list.paths[c])) {
@@ -30,14 +30,14 @@ bool MoveBy(cMvFolderFileList& list, bool backward, bool wrap, const PathLoader&
   return false;
 }
 
-bool MoveToFirst(cMvFolderFileList& list, const PathLoader& load) {
+bool MoveToFirst(cFolderFileList& list, const PathLoader& load) {
   if (list.paths.empty() || list.position == 0) return false;
   if (!load(list.paths.front())) return false;
   list.position = 0;
   return true;
 }
 
-bool MoveToLast(cMvFolderFileList& list, const PathLoader& load) {
+bool MoveToLast(cFolderFileList& list, const PathLoader& load) {
   const std::size_t n = list.paths.size();
   if (list.position >= n || list.position == n - 1) return false;
   if (!load(list.paths.back())) return false;
@@ -58,7 +58,7 @@ Container::cWideString FolderOf(const Container::cWideString& path) {
 
 }  // namespace
 
-bool StartFileList(cMvFolderFileList& list, const Container::cWideString& startPath,
+bool StartFileList(cFolderFileList& list, const Container::cWideString& startPath,
                    const Container::cWideString& currentFolder, const PathLoader& load, const FolderLister& lister) {
   if (!startPath.IsEmpty() && load(startPath)) {
     lister(list, FolderOf(startPath).c_str(), startPath.c_str());

@@ -22,32 +22,29 @@ class cExifInfo;
 class cPictureManager;
 }  // namespace PictureFile
 
-// The shown folder's files in listed order and the current one (the end: none).
-using cMvFolderFileList = cFolderFileList;
-
 namespace SlideShow {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 using PathLoader = std::function<bool(const Container::cWideString& path)>;
 using FolderLister =
-    std::function<void(cMvFolderFileList& list, const char16_t* folder, const char16_t* currentPath)>;
+    std::function<void(cFolderFileList& list, const char16_t* folder, const char16_t* currentPath)>;
 
 // The entry tried after `from` when stepping (the first candidate when `from` is the
 // current entry); kNone at the list's end without wrap, or with fewer than 2 entries.
-std::size_t NextCandidate(const cMvFolderFileList& list, std::size_t from, bool backward, bool wrap);
+std::size_t NextCandidate(const cFolderFileList& list, std::size_t from, bool backward, bool wrap);
 // Tries the candidates in turn until one loads; it becomes current. False when none
 // loads before the list's end (or, with wrap, before a full circle): nothing changes.
-bool MoveBy(cMvFolderFileList& list, bool backward, bool wrap, const PathLoader& load);
+bool MoveBy(cFolderFileList& list, bool backward, bool wrap, const PathLoader& load);
 // The first (last) entry loaded and made current; false when it already is current,
 // there is none (no current entry for MoveToLast) or it does not load.
-bool MoveToFirst(cMvFolderFileList& list, const PathLoader& load);
-bool MoveToLast(cMvFolderFileList& list, const PathLoader& load);
+bool MoveToFirst(cFolderFileList& list, const PathLoader& load);
+bool MoveToLast(cFolderFileList& list, const PathLoader& load);
 
 // The show's list from its start path. A start file that loads lists its folder and
 // must be among the listed pictures; otherwise the path (or the current folder when
 // empty) is listed as a folder, unloadable leading entries leave the list and the
 // first that loads is current. False when nothing can be shown.
-bool StartFileList(cMvFolderFileList& list, const Container::cWideString& startPath,
+bool StartFileList(cFolderFileList& list, const Container::cWideString& startPath,
                    const Container::cWideString& currentFolder, const PathLoader& load,
                    const FolderLister& lister = ListFolderPictures);
 

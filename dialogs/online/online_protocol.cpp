@@ -95,7 +95,7 @@ bool cReplyReader::Feed(const char* data, std::size_t size) {
   return true;
 }
 
-void ReadUpdateReply(std::string_view body, cUpdateReply& reply) {
+void ReadUpdateReply(std::string_view body, cUpdateCheckResult& reply) {
   AS::cLanguage document;
   const std::u16string text = WidenBytes(body);
   if (!document.Parse(text.data(), text.size())) return;

@@ -58,13 +58,13 @@ class cReplyReader {
 
 // The update server's answer: the root's "url" and "version" strings. A body that is
 // no text of the data language, or lacks a key, leaves that field untouched.
-struct cUpdateReply {
+struct cUpdateCheckResult {
   std::u16string address;
   std::u16string version;
   // The version read is newer than the program's own (CheckForUpdate sets it).
   bool newer = false;
 };
-void ReadUpdateReply(std::string_view body, cUpdateReply& reply);
+void ReadUpdateReply(std::string_view body, cUpdateCheckResult& reply);
 
 // One notice of the home page.
 struct cNotice {

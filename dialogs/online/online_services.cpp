@@ -58,7 +58,7 @@ std::u16string UpdateCheckAddress(const cServiceAddress& server, std::u16string_
   return address;
 }
 
-bool CheckForUpdate(cTransport& transport, const cServiceAddress& server, cUpdateReply& reply,
+bool CheckForUpdate(cTransport& transport, const cServiceAddress& server, cUpdateCheckResult& reply,
                     std::u16string_view appName, std::u16string_view ownVersion, const std::atomic<bool>* stop) {
   std::unique_ptr<cConnection> connection = transport.Connect(server);
   if (!connection) return false;

@@ -22,7 +22,7 @@ std::u16string UpdateCheckAddress(const cServiceAddress& server, std::u16string_
 // Asks the update server for the newest version: the request, the capped reply read in
 // chunks of at most 1024 bytes, and its "url" and "version" into the reply. True when a
 // connection was made, whatever came back; a stop request is seen between receives.
-bool CheckForUpdate(cTransport& transport, const cServiceAddress& server, cUpdateReply& reply,
+bool CheckForUpdate(cTransport& transport, const cServiceAddress& server, cUpdateCheckResult& reply,
                     std::u16string_view appName, std::u16string_view ownVersion,
                     const std::atomic<bool>* stop = nullptr);
 

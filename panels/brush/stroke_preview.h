@@ -10,6 +10,7 @@
 
 #include "foundation/rect.h"
 #include "raster/color.h"
+#include "resources/resource_ids.h"
 
 namespace Painter {
 class cCanvas;
@@ -30,7 +31,9 @@ namespace BrushPreview {
 enum Background : std::int32_t { kWhite = 0, kGray = 1, kBlack = 2, kBackgroundColor = 3, kGrid = 4 };
 constexpr std::int32_t kBackgroundCount = 5;
 // The menu commands of modes 0..4.
-constexpr std::int32_t kBackgroundCommands[kBackgroundCount] = {33207, 33208, 33209, 33210, 33211};
+constexpr std::int32_t kBackgroundCommands[kBackgroundCount] = {
+    ID_PREVIEW_BACKGROUND_COLOR_WHITE, ID_PREVIEW_BACKGROUND_COLOR_GRAY, ID_PREVIEW_BACKGROUND_COLOR_BLACK,
+    ID_PREVIEW_BACKGROUND_COLOR_BACKGROUND, ID_PREVIEW_BACKGROUND_COLOR_GRID};
 // The mode of a menu command; -1 for another command.
 std::int32_t BackgroundOfCommand(std::int32_t command);
 

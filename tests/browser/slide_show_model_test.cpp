@@ -20,7 +20,7 @@ using Container::cWideString;
 // A folder list of n entries "0".."n-1", current at `at`; the factory double loads
 // those not in `broken` and notes every try.
 struct cFolderDouble {
-  cMvFolderFileList list;
+  cFolderFileList list;
   std::set<int> broken;
   std::vector<int> tried;
 
@@ -95,7 +95,7 @@ struct cShowFolders {
   std::vector<std::u16string> loaded;
 
   SlideShow::FolderLister Lister() {
-    return [this](cMvFolderFileList& list, const char16_t* folder, const char16_t* current) {
+    return [this](cFolderFileList& list, const char16_t* folder, const char16_t* current) {
       list.paths.clear();
       for (const std::u16string& f : folders[folder ? folder : u""])
         list.paths.push_back(cWideString((std::u16string(folder) + u"\\" + f).c_str()));
@@ -118,7 +118,7 @@ TEST(SlideShowStart, AFileListsItsFolderAFolderLosesItsUnloadableLeadingFiles) {
   disk.folders[u"C:\\q"] = {u"x.jpg", u"y.jpg", u"z.jpg", u"w.jpg"};
   disk.broken = {u"C:\\q\\x.jpg", u"C:\\q\\y.jpg", u"C:\\q\\w.jpg"};
 
-  cMvFolderFileList list;
+  cFolderFileList list;
   ASSERT_TRUE(SlideShow::StartFileList(list, cWideString(u"C:\\p\\b.jpg"), cWideString(u"C:\\p"), disk.Loader(),
                                        disk.Lister()));
   EXPECT_EQ(list.paths.size(), 3u);
@@ -143,7 +143,7 @@ TEST(SlideShowStart, NothingToShowFails) {
   disk.folders[u"C:\\p"] = {u"a.jpg", u"b.jpg"};
   disk.folders[u"C:\\bad"] = {u"a.jpg", u"b.jpg"};
   disk.broken = {u"C:\\bad\\a.jpg", u"C:\\bad\\b.jpg"};
-  cMvFolderFileList list;
+  cFolderFileList list;
   // A start file that loads but that its folder does not list (an unrecognised name).
   EXPECT_FALSE(SlideShow::StartFileList(list, cWideString(u"C:\\p\\odd.xyz"), cWideString(), disk.Loader(),
                                         disk.Lister()));

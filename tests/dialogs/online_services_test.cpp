@@ -63,7 +63,7 @@ TEST(OnlineAddress, SettingsNameAServerOrNothing) {
 TEST(UpdateCheck, RequestBytesAndReplies) {
   cScriptedTransport transport;
   transport.reply = {"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n", "Reply = { version = \"1.2.10.0\", url = \"http://x\" }"};
-  cUpdateReply reply;
+  cUpdateCheckResult reply;
   ASSERT_TRUE(CheckForUpdate(transport, Address(u"http://up.example.org"), reply, u"MorlavenPro", u"1.2.9.7"));
   EXPECT_EQ(transport.log->sent,
             "GET http://up.example.org/checkupdate.php?app=MorlavenPro&version=1.2.9.7 HTTP/1.0\r\n"
@@ -92,7 +92,7 @@ TEST(UpdateCheck, NewerIsDecidedHere) {
   for (const Case& c : cases) {
     cScriptedTransport transport;
     transport.reply = {"HTTP/1.0 200 OK\r\n\r\n", std::string("Reply = { version = \"") + c.version + "\" }"};
-    cUpdateReply reply;
+    cUpdateCheckResult reply;
     ASSERT_TRUE(CheckForUpdate(transport, Address(u"http://u.org"), reply, u"A", c.own)) << c.version;
     EXPECT_EQ(reply.newer, c.newer) << c.version << " against " << Utf16ToUtf8(c.own);
   }
@@ -126,7 +126,7 @@ TEST(UpdateCheck, ReplyShapes) {
     cScriptedTransport transport;
     transport.reply = c.chunks;
     transport.failAtEnd = c.failAtEnd;
-    cUpdateReply reply;
+    cUpdateCheckResult reply;
     reply.version = u"old";
     EXPECT_TRUE(CheckForUpdate(transport, Address(u"http://u.org"), reply, u"A", u"1.0.0.0")) << c.what;
     EXPECT_EQ(reply.version, c.wantVersion) << c.what;
@@ -147,7 +147,7 @@ TEST(UpdateCheck, FullChunksAppendInOrder) {
   cScriptedTransport transport;
   transport.reply = {"HTTP/1.0 200 OK\r\n\r\n"};
   for (std::size_t at = 0; at < body.size(); at += 1024) transport.reply.push_back(body.substr(at, 1024));
-  cUpdateReply reply;
+  cUpdateCheckResult reply;
   ASSERT_TRUE(CheckForUpdate(transport, Address(u"http://u.org"), reply, u"A", u"1.0.0.0"));
   EXPECT_EQ(reply.address, u"http://x");
   EXPECT_EQ(reply.version, u"2.0.0.0");
@@ -156,7 +156,7 @@ TEST(UpdateCheck, FullChunksAppendInOrder) {
 TEST(UpdateCheck, NoConnectionIsFalse) {
   cScriptedTransport transport;
   transport.refuse = true;
-  cUpdateReply reply;
+  cUpdateCheckResult reply;
   EXPECT_FALSE(CheckForUpdate(transport, Address(u"http://u.org"), reply, u"A", u"1.0.0.0"));
 }
 

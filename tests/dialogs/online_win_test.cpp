@@ -110,7 +110,7 @@ TEST(OnlineTransport, UpdateExchangeOverARealSocket) {
   cLoopbackServer server("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nReply = { version = \"3.1.0.0\" }");
   std::unique_ptr<cTransport> transport = MakeSystemTransport();
   ASSERT_NE(transport, nullptr);
-  cUpdateReply reply;
+  cUpdateCheckResult reply;
   ASSERT_TRUE(CheckForUpdate(*transport, Address(server.Origin()), reply, u"MorlavenPro", u"1.0.0.0"));
   EXPECT_EQ(reply.version, u"3.1.0.0");
   const std::u16string wideOrigin = server.Origin();
@@ -130,7 +130,7 @@ TEST(OnlineTransport, NoServerListeningIsNoConnection) {
     transport->Connect(Address(server.Origin()));  // lets the server's accept end
   }
   std::unique_ptr<cTransport> transport = MakeSystemTransport();
-  cUpdateReply reply;
+  cUpdateCheckResult reply;
   const std::string origin = "http://127.0.0.1:" + std::to_string(port);
   EXPECT_FALSE(CheckForUpdate(*transport, Address(std::u16string(origin.begin(), origin.end())), reply, u"A",
                               u"1.0.0.0"));

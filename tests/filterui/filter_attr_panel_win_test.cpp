@@ -147,7 +147,7 @@ TEST_F(FilterAttrPanelTest, EverySaveableFilterSavedAndOpenedGivesTheSameFieldsA
     Filter(index)->SetSampleParameters();
     const std::vector<std::uint8_t> saved = Snapshot(*Filter(index));
     answer = file.u16string();
-    ASSERT_TRUE(SaveFilterSettingsFile(panel)) << stored;
+    ASSERT_TRUE(panel.SaveSettingsFile()) << stored;
     // Something else is current and the filter has other values when the file comes back.
     Filter(index)->ResetParameters();
     panel.SelectFilter(index == 3 ? 2 : 3);
@@ -218,7 +218,7 @@ TEST_F(FilterAttrPanelTest, ASaveThatCannotFinishIsToldAndKeepsTheOlderFile) {
   panel.SelectFilter(7);
   const std::filesystem::path file = dir / "older.mvf";
   answer = file.u16string();
-  ASSERT_TRUE(SaveFilterSettingsFile(panel));
+  ASSERT_TRUE(panel.SaveSettingsFile());
   const std::vector<char> older = ReadAll(file);
   ASSERT_FALSE(older.empty());
   static_cast<cHSBAdjustFilter*>(Filter(7))->ranges[0].hue = 77;
@@ -226,22 +226,22 @@ TEST_F(FilterAttrPanelTest, ASaveThatCannotFinishIsToldAndKeepsTheOlderFile) {
   HANDLE held = CreateFileW(reinterpret_cast<const wchar_t*>(answer.c_str()), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_FALSE(SaveFilterSettingsFile(panel));
+  EXPECT_FALSE(panel.SaveSettingsFile());
   CloseHandle(held);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], 1);
   EXPECT_EQ(ReadAll(file), older);
   // A folder that does not exist.
   answer = (dir / "no such folder" / "f.mvf").u16string();
-  EXPECT_FALSE(SaveFilterSettingsFile(panel));
+  EXPECT_FALSE(panel.SaveSettingsFile());
   EXPECT_EQ(errors.size(), 2u);
   // Cancelled dialogs and no current filter save nothing and say nothing.
   answer.clear();
-  EXPECT_FALSE(SaveFilterSettingsFile(panel));
+  EXPECT_FALSE(panel.SaveSettingsFile());
   panel.DeselectFilter();
   answer = file.u16string();
   const std::size_t asks = asked.size();
-  EXPECT_FALSE(SaveFilterSettingsFile(panel));
+  EXPECT_FALSE(panel.SaveSettingsFile());
   EXPECT_EQ(asked.size(), asks);
   EXPECT_EQ(errors.size(), 2u);
 }

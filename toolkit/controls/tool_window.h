@@ -56,27 +56,26 @@ constexpr std::uint32_t kToolFontIcons = 0x200;
 // One step of the walk (below), declared here for the window's own step.
 void NextToolButtonLayout(cButtonLayoutCursor& cursor);
 
-// A static description of a tool window's buttons.
-struct cToolButtonSet;
-struct cToolButtonSetEntry {
-  std::int32_t command = 0;
-  std::int32_t textId = 0;
-  const cToolButtonSet* subGroup = nullptr;
-};
-struct cToolButtonSet {
-  std::int32_t bitmapId = 0;
-  std::int32_t iconSize = 16;
-  const std::int32_t* commands = nullptr;  // used when there are no entries
-  const cToolButtonSetEntry* entries = nullptr;
-  std::int64_t count = 0;
-  cPoint padding{4, 4};
-  cPoint spacing{10, 10};
-};
-
 class cToolWindow : public cWindow, public cCommandButtonHost {
  public:
+  // A static description of a tool window's buttons: one entry per button (command 0
+  // a separator), an entry's sub-group giving a group button its drop-down.
+  struct cButtonSet;
+  struct cButtonSetEntry {
+    std::int32_t command = 0;
+    std::int32_t textId = 0;
+    const cButtonSet* subGroup = nullptr;
+  };
+  struct cButtonSet {
+    std::int32_t bitmapId = 0;
+    std::int32_t iconSize = 16;
+    const std::int32_t* commands = nullptr;  // used when there are no entries
+    const cButtonSetEntry* entries = nullptr;
+    std::int64_t count = 0;
+    cPoint padding{4, 4};
+    cPoint spacing{10, 10};
+  };
   using cButton = cToolButton;
-  using cButtonSet = cToolButtonSet;
   using cModifier = cToolWindowModifier;
 
   // The items of a window or of a drop-down group, with the sizes they are laid out by.
@@ -228,6 +227,9 @@ class cToolWindow : public cWindow, public cCommandButtonHost {
 
   static inline bool s_tabletMode = false;
 };
+
+using cToolButtonSet = cToolWindow::cButtonSet;
+using cToolButtonSetEntry = cToolWindow::cButtonSetEntry;
 
 class cToolButton {
  public:

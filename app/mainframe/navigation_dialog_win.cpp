@@ -1,0 +1,111 @@
+#include <windows.h>
+
+#include "app/mainframe/navigation_dialog.h"
+
+#include <algorithm>
+
+#include "resources/resource_ids.h"
+#include "toolkit/controls/tab_layout.h"
+#include "toolkit/core/skin/skin.h"
+
+std::vector<std::int32_t> cNavigationDialog::ButtonsFor(ChildKind kind) {
+  switch (kind) {
+    case ChildKind::Editing:
+      return {ID_VIEW_TOOL_ATTR, ID_VIEW_HIERARCHY, ID_VIEW_THUMBNAIL, ID_VIEW_HISTOGRAM, ID_VIEW_ACTION};
+    case ChildKind::View:
+    case ChildKind::Browse:
+      return {ID_VIEW_TOOL_ATTR, ID_VIEW_HIERARCHY, ID_VIEW_THUMBNAIL, ID_VIEW_HISTOGRAM};
+    case ChildKind::Batch:
+      return {ID_VIEW_BATCH_FEATURES, ID_VIEW_TOOL_ATTR};
+    default:
+      return {};
+  }
+}
+
+std::int32_t cNavigationDialog::FontHeight() const {
+  Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
+  return skin && skin->FontHeight > 0 ? skin->FontHeight : 15;
+}
+
+bool cNavigationDialog::Create(Window::cWindow& frame, const cRect& rect, Window::cIconInfoSet* icons,
+                               const cAcceleratorTable* keys) {
+  m_frame = &frame;
+  m_icons = icons;
+  m_keys = keys;
+  return CreateFromTemplate(WS_EX_CONTROLPARENT, u"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | DS_CONTROL,
+                            rect, &frame, -1) &&
+         m_handle != nullptr;
+}
+
+bool cNavigationDialog::OnInitDialog() {
+  RECT client{};
+  GetClientRect(m_handle, &client);
+  // 1: the tab strip over the client, reporting to the frame, in the skin's font.
+  if (m_tabs.Create(WS_EX_CONTROLPARENT, u"", 0x52000100u,
+                    cRect(client.left, client.top, client.right, client.bottom), m_handle, kTabStripId, nullptr)) {
+    m_tabs.options |= 0xBB;
+    InvalidateRect(m_tabs.GetHandle(), nullptr, FALSE);
+    m_tabs.notifyWindow = m_frame;
+    if (Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin())
+      SendMessageW(m_tabs.GetHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(skin->GetFont(Skin::FontNormal)), TRUE);
+  }
+  // 2-3: the buttons as high as the tabs, their icons a multiple of 8 below that.
+  const std::int32_t h = m_tabs.GetHandle() ? m_tabs.CalcTabsExtent().y : FontHeight() + 10;
+  if (m_tabs.GetHandle() && m_buttons.Create(&m_tabs, u"", 0x5000030Cu, nullptr, m_keys, m_frame)) {
+    if (m_icons) m_buttons.Buttons().iconSet = m_icons;
+    const std::int32_t icon = std::max((h - FontHeight() / 4) / 8 * 8, 8);
+    m_buttons.Buttons().iconSize = cPoint{icon, icon};
+    m_buttons.SetButtonSize(cPoint{h, h});
+    m_buttons.Buttons().spacing = cPoint{0, 0};
+  }
+  // 4.
+  RebuildButtons(m_kind);
+  return cDialog::OnInitDialog();
+}
+
+void cNavigationDialog::RebuildButtons(ChildKind kind) {
+  m_kind = kind;
+  if (!m_buttons.GetHandle()) return;
+  m_buttons.RemoveAllButtons(m_buttons.Buttons());
+  InvalidateRect(m_buttons.GetHandle(), nullptr, FALSE);
+  for (std::int32_t command : ButtonsFor(kind)) m_buttons.AddButton(command, command);
+  const bool vertical = (GetWindowLongPtrW(m_buttons.GetHandle(), GWL_STYLE) & Window::kToolVertical) != 0;
+  const cPoint needed = m_buttons.CalcLayoutSize(cPoint{}, !vertical, vertical, vertical);
+  m_tabs.rightInset = (m_buttons.Buttons().Count() ? needed.x : 0) + FontHeight() / 4;
+  if (m_tabs.GetHandle()) InvalidateRect(m_tabs.GetHandle(), nullptr, FALSE);
+  RecalcLayout();
+  m_buttons.UpdateToolTips();
+  if (m_frame) m_buttons.UpdateCommandUI(m_frame);
+}
+
+void cNavigationDialog::RecalcLayout() {
+  if (!m_handle) return;
+  RECT client{};
+  GetClientRect(m_handle, &client);
+  if (m_tabs.GetHandle())
+    SetWindowPos(m_tabs.GetHandle(), nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (!m_buttons.GetHandle()) return;
+  const bool vertical = (GetWindowLongPtrW(m_buttons.GetHandle(), GWL_STYLE) & Window::kToolVertical) != 0;
+  const cPoint needed = m_buttons.CalcLayoutSize(cPoint{}, !vertical, vertical, vertical);
+  const std::int32_t width = m_buttons.Buttons().Count() ? needed.x : 0;
+  SetWindowPos(m_buttons.GetHandle(), HWND_TOP, client.right - width, 0, width, client.bottom, SWP_NOACTIVATE);
+  m_buttons.RecalcLayout();
+}
+
+void cNavigationDialog::UpdateControlStates(Window::cWindow* target) {
+  if (m_buttons.GetHandle()) m_buttons.UpdateCommandUI(target);
+}
+
+bool cNavigationDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) {
+  switch (id) {
+    case ID_APP_ABOUT:
+    case ID_TOOL_OPTIONS:
+    case IDD_APP_ABOUT:
+    case ID_WINDOW_HOME:
+    case ID_HELP:
+      if (Window::cWindow* target = m_frame) return target->OnCommand(id, code, sender);
+      return false;
+    default:
+      return cDialog::OnCommand(id, code, sender);
+  }
+}
