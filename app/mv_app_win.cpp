@@ -581,12 +581,14 @@ int cMvApp::ExitInstance() {
 void RunDocumentTestStep(const cTestStep& step);
 void DumpDocuments(Container::cWideString& log);
 void DumpMenu(Container::cWideString& log);
+void DumpWhere(Container::cWideString& log);
 void DumpState(Container::cWideString& log);
 void InstallTestSeams();
 #else
 static void RunDocumentTestStep(const cTestStep&) {}
 static void DumpDocuments(Container::cWideString&) {}
 static void DumpMenu(Container::cWideString&) {}
+static void DumpWhere(Container::cWideString&) {}
 static void DumpState(Container::cWideString&) {}
 static void InstallTestSeams() {}
 #endif
@@ -707,6 +709,10 @@ void cMvApp::RunTestHook() {
       }
       case TestStep::Menu:
         DumpMenu(log);
+        writeLog();
+        break;
+      case TestStep::Where:
+        DumpWhere(log);
         writeLog();
         break;
       case TestStep::Quit:

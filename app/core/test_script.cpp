@@ -151,6 +151,13 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
     } else if (word == u"answer") {
       step.kind = TestStep::Answer;
       ok = Numbers(rest, {&step.x}) && step.x > 0;
+    } else if (word == u"shot") {
+      step.kind = TestStep::Shot;
+      step.path = std::u16string(Trim(rest));
+      ok = !step.path.empty();
+    } else if (word == u"where") {
+      step.kind = TestStep::Where;
+      ok = Trim(rest).empty();
     } else if (word == u"watch") {
       step.kind = TestStep::Watch;
       ok = Trim(rest).empty();

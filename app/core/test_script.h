@@ -72,6 +72,12 @@
 //                    panel's list or the docked browse list (browsed to its folder when
 //                    neither shows it) and that list takes the focus; the dump writes it
 //                    and the batch list's files
+//   where            writes where a user sees things, in screen pixels: each visible bar
+//                    ("bar <id> l t r b"), each shown command button of every visible
+//                    tool window ("button <command> l t r b <state bits>"), the active
+//                    editing view's client area ("view l t r b"), then "where-end"
+//   shot <path>      repaints the program's windows at once and saves what the screen
+//                    shows as a 32-bit top-down BMP file
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
@@ -80,7 +86,8 @@
 enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump,
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
                                       StandIns, ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop,
-                                      FilterDrag, ControlDrag, ViewOpen, TextTrace, Answer, OptionTrace, ListFocus };
+                                      FilterDrag, ControlDrag, ViewOpen, TextTrace, Answer, OptionTrace, ListFocus,
+                                      Where, Shot };
 
 struct cTestStep {
   TestStep kind;

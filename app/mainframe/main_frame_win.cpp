@@ -1,5 +1,6 @@
 #include <windows.h>
 #include <windowsx.h>
+#include <commctrl.h>
 
 #include <algorithm>
 
@@ -200,6 +201,11 @@ Window::LResult cMainFrame::OnCreate(tagCREATESTRUCTW* create) {
   m_menuBar.owns = 0;
   SetMenu(m_handle, m_menuBar.handle);
   BuildMenus();
+  // The shared tip exists before the first bar registers its buttons with it.
+  if (m_toolTip.Create(this)) {
+    SendMessageW(m_toolTip.GetHandle(), TTM_ACTIVATE, TRUE, 0);
+    Window::SetSharedToolTip(&m_toolTip);
+  }
   // 10-21: the bars and their panel hosts.
   CreateBars();
   // 25: default docking, then the stored layout of the mode.
@@ -1018,6 +1024,7 @@ void cMainFrame::OnClose() {
 }
 
 void cMainFrame::OnDestroy() {
+  if (Window::GetSharedToolTip() == &m_toolTip) Window::SetSharedToolTip(nullptr);
   DestroyMenus();
   SetMenu(m_handle, nullptr);
   cMainFrameBase::OnDestroy();
