@@ -276,8 +276,9 @@ void cMainFrame::CreateBars() {
     if (entry.id == ID_VIEW_TOOL_EDIT) size = cPoint{2 * (3 * h / 2) + 8, 20 * h};
     if (entry.id == ID_VIEW_TOOL_ATTR) size = cPoint{MainFrameModel::ToolAttrWidth(h), 20 * h};
     if (entry.id == ID_VIEW_BATCH_FEATURES) size = cPoint{10 * h, 10 * h};
-    // The history panel starts 160 x 24 (a short list); the row leaves the rest to the layers.
-    if (entry.id == ID_VIEW_ACTION) size = cPoint{16 * h, 24};
+    // The history panel starts as a short list of about four rows; the row leaves the rest
+    // to the layers.
+    if (entry.id == ID_VIEW_ACTION) size = cPoint{16 * h, 4 * h + 8};
     // The colour page's own height (8h + 64) under the bar's caption.
     if (entry.id == ID_VIEW_COLOR) size = cPoint{16 * h, 10 * h + 64};
     if (entry.id == ID_VIEW_STATUS_BAR) size = cPoint{10 * h, Window::SkinIconSize(h) + 10};

@@ -134,4 +134,42 @@ TEST(EditorFacesProgram, ToolBarButtonsShowTipsTheCurrentToolAndUndoState) {
   EXPECT_TRUE(run.Close());
 }
 
+// The action list as a user meets it: shown from View > Bars, a row per stroke, the
+// newest in view after each edit, rows drawn with their text, the wheel scrolling it.
+TEST(EditorFacesProgram, ActionListShowsItsNewestRowsAndScrollsWithTheWheel) {
+  cRun run;
+  SetCursorPos(1200, 780);
+  std::ostringstream script;
+  script << "answer 7\npost " << ID_VIEW_ACTION << "\npump\npost " << ID_TOOL_BRUSH << "\npump\n"
+         << Strokes(12) << "shot a0.bmp\n";
+  ASSERT_TRUE(run.Start(script.str())) << "the program did not come up";
+  HWND bar = Descendant(run.main, ID_VIEW_ACTION);
+  HWND list = bar ? Descendant(bar, IDC_LIST) : nullptr;
+  ASSERT_TRUE(list && IsWindowVisible(list));
+  const RECT area = ClientScreenRectOf(list);
+  const int rowHeight = 17, rows = (area.bottom - area.top) / rowHeight;
+  // Several rows, not a one-line strip.
+  EXPECT_GE(rows, 3) << "the list is " << area.bottom - area.top << " pixels high";
+  // Thirteen rows ("Open" and twelve strokes) do not fit: the newest rows fill the list to
+  // its bottom, each with its text.
+  const cShot a0 = LoadShot(run.folder.File("a0.bmp"));
+  ASSERT_FALSE(a0.pixels.empty());
+  for (int row = 0; row < rows; ++row) {
+    const RECT band{area.left, area.bottom - (row + 1) * rowHeight, area.right - 20, area.bottom - row * rowHeight};
+    EXPECT_GT(a0.CountDark(band), 10) << "row " << row << " from the bottom is blank";
+  }
+  // The wheel over the list scrolls it back and forth.
+  Park(run);
+  const cShot newest = Grab(area);
+  EXPECT_EQ(newest.pixels, Part(a0, area).pixels);
+  Wheel(Middle(area).x, Middle(area).y, 3 * WHEEL_DELTA);
+  Park(run);
+  const cShot older = Grab(area);
+  EXPECT_NE(older.pixels, newest.pixels) << "the wheel does not scroll the list";
+  Wheel(Middle(area).x, Middle(area).y, -20 * WHEEL_DELTA);
+  Park(run);
+  EXPECT_EQ(Grab(area).pixels, newest.pixels) << "the wheel does not bring the newest rows back";
+  EXPECT_TRUE(run.Close());
+}
+
 }  // namespace
