@@ -578,6 +578,7 @@ int cMvApp::ExitInstance() {
 void RunDocumentTestStep(const cTestStep& step);
 void DumpDocuments(Container::cWideString& log);
 void DumpMenu(Container::cWideString& log);
+void DumpWhere(Container::cWideString& log);
 void DumpState(Container::cWideString& log);
 void InstallTestSeams();
 // The user input and screen steps (test_hook_input_win.cpp).
@@ -588,6 +589,7 @@ static void RunInputTestStep(const cTestStep&, Container::cWideString&) {}
 static void RunDocumentTestStep(const cTestStep&) {}
 static void DumpDocuments(Container::cWideString&) {}
 static void DumpMenu(Container::cWideString&) {}
+static void DumpWhere(Container::cWideString&) {}
 static void DumpState(Container::cWideString&) {}
 static void InstallTestSeams() {}
 static void DumpSeams(Container::cWideString&) {}
@@ -711,6 +713,10 @@ void cMvApp::RunTestHook() {
       }
       case TestStep::Menu:
         DumpMenu(log);
+        writeLog();
+        break;
+      case TestStep::Where:
+        DumpWhere(log);
         writeLog();
         break;
       case TestStep::Quit:

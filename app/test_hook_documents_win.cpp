@@ -534,6 +534,56 @@ HWND TestPointerWindow() {
   return view ? view->GetHandle() : nullptr;
 }
 
+namespace {
+
+// What the screen shows, after every window of the program painted what is pending.
+void SaveScreen(const std::u16string& path) {
+  if (g_mainFrame && g_mainFrame->GetHandle())
+    RedrawWindow(g_mainFrame->GetHandle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM) {
+        if (IsWindowVisible(window)) RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        return TRUE;
+      },
+      0);
+  GdiFlush();
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap) {
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+    file.bfSize = DWORD(file.bfOffBits + std::size_t(w) * std::size_t(h) * 4);
+    HANDLE out = CreateFileW(AsWchar(path.c_str()), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (out != INVALID_HANDLE_VALUE) {
+      DWORD written = 0;
+      WriteFile(out, &file, sizeof file, &written, nullptr);
+      WriteFile(out, &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr);
+      WriteFile(out, bits, DWORD(std::size_t(w) * std::size_t(h) * 4), &written, nullptr);
+      CloseHandle(out);
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+  }
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+
+}  // namespace
+
 void RunDocumentTestStep(const cTestStep& step) {
   HWND main = g_mainFrame ? g_mainFrame->GetHandle() : nullptr;
   if (!main) return;
@@ -659,6 +709,9 @@ void RunDocumentTestStep(const cTestStep& step) {
     case TestStep::OptionTrace:
       RunOptionTrace(step.x);
       Pump();
+      break;
+    case TestStep::Screen:
+      SaveScreen(step.path);
       break;
     case TestStep::Watch:
       if (!g_sentHook) g_sentHook = SetWindowsHookExW(WH_CALLWNDPROC, NoteSent, nullptr, GetCurrentThreadId());
@@ -985,6 +1038,50 @@ void DumpMenu(Container::cWideString& log) {
   if (Window::cToolBar* bar = g_mainFrame->GetMainToolBar())
     if (bar->GetHandle() && IsWindowVisible(bar->GetHandle())) ListButtons(bar->GetToolWindow().Buttons(), log);
   log.Append(u"end\r\n");
+}
+
+// Every visible tool window under the window, its shown command buttons in screen pixels.
+void ListButtonsWhere(HWND parent, Container::cWideString& log) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    if (auto* tools = dynamic_cast<Window::cToolWindow*>(Window::cWindow::FromHandle(child))) {
+      const Window::cToolWindow::cButtonList& list = tools->Buttons();
+      for (std::size_t i = 0; i < list.Count(); ++i) {
+        const Window::cToolButton* button = list.At(i);
+        if (!button || !button->IsCommandItem() || button->hostedControl || button->IsHidden()) continue;
+        const cRect r = tools->GetButtonRect(i);
+        POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+        MapWindowPoints(child, nullptr, corners, 2);
+        Container::cWideString line;
+        line.Format(u"button %d %d %d %d %d %d\r\n", int(button->command), int(corners[0].x), int(corners[0].y),
+                    int(corners[1].x), int(corners[1].y), int(button->state));
+        log.Append(line);
+      }
+    }
+    ListButtonsWhere(child, log);
+  }
+}
+
+void DumpWhere(Container::cWideString& log) {
+  if (!g_mainFrame || !g_mainFrame->GetHandle()) return;
+  Container::cWideString line;
+  for (const cMainFrame::cBarEntry& entry : cMainFrame::BarEntries()) {
+    Window::cControlBar* bar = g_mainFrame->GetBar(entry.id);
+    if (!bar || !bar->GetHandle() || !IsWindowVisible(bar->GetHandle())) continue;
+    RECT r = {};
+    GetWindowRect(bar->GetHandle(), &r);
+    line.Format(u"bar %u %d %d %d %d\r\n", unsigned(entry.id), int(r.left), int(r.top), int(r.right), int(r.bottom));
+    log.Append(line);
+  }
+  if (cMvSceneView* view = ActiveView(); view && view->GetHandle()) {
+    RECT r = {};
+    GetClientRect(view->GetHandle(), &r);
+    MapWindowPoints(view->GetHandle(), nullptr, reinterpret_cast<POINT*>(&r), 2);
+    line.Format(u"view %d %d %d %d\r\n", int(r.left), int(r.top), int(r.right), int(r.bottom));
+    log.Append(line);
+  }
+  ListButtonsWhere(g_mainFrame->GetHandle(), log);
+  log.Append(u"where-end\r\n");
 }
 
 void DumpState(Container::cWideString& log) {

@@ -225,6 +225,12 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
       ok = !step.path.empty();
     } else if (word == u"tips") {
       step.kind = TestStep::Tips;
+    } else if (word == u"screen") {
+      step.kind = TestStep::Screen;
+      step.path = std::u16string(Trim(rest));
+      ok = !step.path.empty();
+    } else if (word == u"where") {
+      step.kind = TestStep::Where;
       ok = Trim(rest).empty();
     } else if (word == u"watch") {
       step.kind = TestStep::Watch;

@@ -102,6 +102,12 @@
 //   click <id>       a left click at the middle of the visible control of that id in the
 //                    main window (the palette's boxes and pictures, a strip's button)
 //   dock <bar> <side> docks the bar of that id on the side (1 top, 2 bottom, 3 left, 4 right)
+//   where            writes where a user sees things, in screen pixels: each visible bar
+//                    ("bar <id> l t r b"), each shown command button of every visible
+//                    tool window ("button <command> l t r b <state bits>"), the active
+//                    editing view's client area ("view l t r b"), then "where-end"
+//   screen <path>    repaints the program's windows at once and saves what the screen
+//                    shows as a 32-bit top-down BMP file
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
@@ -111,7 +117,7 @@ enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wh
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
                                       ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop,
                                       FilterDrag, ControlDrag, ViewOpen, TextTrace, Answer, OptionTrace, ListFocus,
-                                      Seams, Settle, Aim, Mouse, Wait, Tap, Type, Shot, Tips, TextFit, Click, Dock };
+                                      Seams, Settle, Aim, Mouse, Wait, Tap, Type, Shot, Tips, TextFit, Click, Dock, Where, Screen };
 
 struct cTestStep {
   TestStep kind;

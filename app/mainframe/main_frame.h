@@ -24,6 +24,7 @@
 #include "toolkit/core/accelerator_table.h"
 #include "toolkit/core/icon_set.h"
 #include "toolkit/core/menu.h"
+#include "toolkit/core/tool_tip.h"
 #include "toolkit/frames/mdi_frame.h"
 #include "editor/tools/handle_size.h"
 #include "presets/favorite_sets.h"
@@ -216,6 +217,8 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   cCommandTable m_commands;
   Window::cMenu m_menuBar;
   Window::cIconInfoSet m_icons;
+  // The tip every tool bar, list, tree and dialog of the process shares.
+  Window::cToolTip m_toolTip;
   Window::cMenu m_template{nullptr, true};
   cAcceleratorTable m_shortcuts;
   AcceleratorHandle m_mainAccelerators = nullptr;

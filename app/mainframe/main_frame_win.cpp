@@ -1,5 +1,6 @@
 #include <windows.h>
 #include <windowsx.h>
+#include <commctrl.h>
 
 #include <algorithm>
 
@@ -206,6 +207,11 @@ Window::LResult cMainFrame::OnCreate(tagCREATESTRUCTW* create) {
   m_menuBar.owns = 0;
   SetMenu(m_handle, m_menuBar.handle);
   BuildMenus();
+  // The shared tip exists before the first bar registers its buttons with it.
+  if (m_toolTip.Create(this)) {
+    SendMessageW(m_toolTip.GetHandle(), TTM_ACTIVATE, TRUE, 0);
+    Window::SetSharedToolTip(&m_toolTip);
+  }
   // 10-21: the bars and their panel hosts.
   CreateBars();
   // 13: the navigation strip across the top; its tab strip is the window list.
@@ -278,8 +284,9 @@ void cMainFrame::CreateBars() {
     if (entry.id == ID_VIEW_TOOL_EDIT) size = cPoint{2 * (3 * h / 2) + 8, 20 * h};
     if (entry.id == ID_VIEW_TOOL_ATTR) size = cPoint{MainFrameModel::ToolAttrWidth(h), 20 * h};
     if (entry.id == ID_VIEW_BATCH_FEATURES) size = cPoint{10 * h, 10 * h};
-    // The history panel starts 160 x 24 (a short list); the row leaves the rest to the layers.
-    if (entry.id == ID_VIEW_ACTION) size = cPoint{16 * h, 24};
+    // The history panel starts as a short list of about four rows; the row leaves the rest
+    // to the layers.
+    if (entry.id == ID_VIEW_ACTION) size = cPoint{16 * h, 4 * h + 8};
     // The colour page's own height (8h + 64) under the bar's caption.
     if (entry.id == ID_VIEW_COLOR) size = cPoint{16 * h, 10 * h + 64};
     if (entry.id == ID_VIEW_STATUS_BAR) size = cPoint{10 * h, Window::SkinIconSize(h) + 10};
@@ -1044,6 +1051,7 @@ void cMainFrame::OnClose() {
 }
 
 void cMainFrame::OnDestroy() {
+  if (Window::GetSharedToolTip() == &m_toolTip) Window::SetSharedToolTip(nullptr);
   DestroyMenus();
   SetMenu(m_handle, nullptr);
   cMainFrameBase::OnDestroy();

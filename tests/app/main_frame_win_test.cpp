@@ -447,8 +447,8 @@ TEST_F(MainFrameWin, ToolOptionsBarFillsTheLeftDockHeight) {
   EXPECT_EQ(client.right, pair.x);
 }
 
-// Shown in the default window, the action list bar takes its short panel (24 high
-// under its caption) and leaves the layers the rest of the right side.
+// Shown in the default window, the action list bar takes its short panel (about four
+// rows under its caption) and leaves the layers the rest of the right side.
 TEST_F(MainFrameWin, ActionListBarLeavesTheLayersRoomOnTheRightSide) {
   cMainFrame& f = Make();
   Window::cControlBar* action = f.GetBar(ID_VIEW_ACTION);
@@ -463,7 +463,7 @@ TEST_F(MainFrameWin, ActionListBarLeavesTheLayersRoomOnTheRightSide) {
   GetWindowRect(hierarchy->GetHandle(), &l);
   const Skin::cSkin* skin = Skin::GetCurrentSkin();
   const int h = skin && skin->FontHeight > 0 ? skin->FontHeight : 15;
-  EXPECT_EQ(a.bottom - a.top, 24 + action->PartsSize().y);
+  EXPECT_EQ(a.bottom - a.top, 4 * h + 8 + action->PartsSize().y);
   EXPECT_LE(a.bottom, l.top);
   // The tab and value rows (about 4h under the caption) and several layer rows.
   EXPECT_GE(l.bottom - l.top, 10 * h) << "action " << a.top << ".." << a.bottom << " layers " << l.top << ".."

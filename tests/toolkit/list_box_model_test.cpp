@@ -77,6 +77,34 @@ TEST(ListBoxGeometry, ItemRectanglesOfEveryView) {
   }
 }
 
+// The rows a paint of content rows [top, bottom) walks: a report row is one item, even when
+// the view is wide enough for several grid cells (a scrolled history list drew nothing).
+TEST(ListBoxGeometry, RowRangeOfAScrolledReportHoldsTheItemsInView) {
+  cListGeometry report;
+  report.mode = Window::kListReport;
+  report.reportRowHeight = 17;
+  report.cell = {64, 64};
+  report.viewWidth = 191;  // three grid cells across
+  cListGeometry grid = GridGeometry(false, false);
+  struct cCase {
+    const char* name;
+    cListGeometry g;
+    std::int32_t top, bottom;
+    std::int64_t first, last;
+  } cases[] = {
+      {"report at the top", report, 0, 24, 0, 2},
+      {"report scrolled to its last rows", report, 197, 221, 11, 13},
+      {"grid of three columns, second row", grid, 50, 100, 3, 6},
+  };
+  for (const cCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::int64_t first = -1, last = -1;
+    Window::ListRowRange(c.g, Window::ListColumnCount(c.g), 13, c.top, c.bottom, first, last);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(last, c.last);
+  }
+}
+
 TEST(ListBoxGeometry, ColumnCountAndContentSize) {
   cListGeometry g = GridGeometry(false, false);
   g.viewWidth = 200;  // 5 columns of 40

@@ -97,7 +97,8 @@ void ListRowRange(const cListGeometry& g, std::int32_t columns, std::int64_t n, 
   first = 0;
   last = n;
   if (rowHeight <= 0) return;
-  const std::int64_t c = std::max<std::int32_t>(1, columns);
+  // A report row holds one item, however many grid cells would fit across the view.
+  const std::int64_t c = g.mode == kListReport ? 1 : std::max<std::int32_t>(1, columns);
   const std::int64_t firstRow = top <= 0 ? 0 : top / rowHeight;
   const std::int64_t lastRow = bottom <= 0 ? 0 : (std::int64_t(bottom) - 1) / rowHeight + 1;
   first = std::min(n, firstRow * c);

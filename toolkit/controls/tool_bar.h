@@ -35,6 +35,8 @@ class cToolBar : public cControlBar {
   void RecalcLayout() override;
   LResult OnCreate(tagCREATESTRUCTW* create) override;
   bool OnPaint() override;
+  // The buttons take their enabled and checked states from the target, as the menus do.
+  void UpdateControlStates(cWindow* target) override { m_tools.UpdateCommandUI(target); }
 
   // Left, top, right, bottom around the tool window.
   cRect insets{0, 2, 2, 2};
