@@ -13,6 +13,7 @@
 #include "app/batch_frame_wiring.h"
 #include "app/slide_show_wiring.h"
 #include "app/app_language.h"
+#include "toolkit/core/skin/skin_face_win.h"
 #include "app/core/app_texts.h"
 #include "app/core/tool_block_settings.h"
 #include "app/core/tool_color_settings.h"
@@ -300,6 +301,13 @@ bool cMvApp::LoadLanguage(bool useSystemLanguage, const char16_t* name) {
     DebugTrace(u"language: %s is not available, English is used\n", chosen.c_str());
   AddAliasesAndFilters(*m_language);
   g_language = m_language.get();
+  // The interface's face must draw the language's letters (Hangul where the system's
+  // message face has none).
+  if (m_skin) {
+    std::u16string texts;
+    for (const auto& [number, text] : m_language->GetLoadedMap()) texts.append(text.View());
+    m_skin->FitFontsToText(Skin::LanguageSample(texts));
+  }
   return true;
 }
 
@@ -583,12 +591,17 @@ void DumpDocuments(Container::cWideString& log);
 void DumpMenu(Container::cWideString& log);
 void DumpState(Container::cWideString& log);
 void InstallTestSeams();
+// The windows' and menus' texts, and the screen as a picture (test_hook_texts_win.cpp).
+void DumpWindowTexts(Container::cWideString& log);
+bool SnapScreen(const std::u16string& path, bool pump);
 #else
 static void RunDocumentTestStep(const cTestStep&) {}
 static void DumpDocuments(Container::cWideString&) {}
 static void DumpMenu(Container::cWideString&) {}
 static void DumpState(Container::cWideString&) {}
 static void InstallTestSeams() {}
+static void DumpWindowTexts(Container::cWideString&) {}
+static bool SnapScreen(const std::u16string&, bool) { return false; }
 #endif
 
 // Runs the script named by MORLAVEN_TEST_SCRIPT and writes what "dump" shows to the
@@ -712,6 +725,17 @@ void cMvApp::RunTestHook() {
       case TestStep::Quit:
         PostMessageW(main, WM_CLOSE, 0, 0);
         break;
+      case TestStep::Texts:
+        DumpWindowTexts(log);
+        writeLog();
+        break;
+      case TestStep::Snap: {
+        UpdateWindow(main);
+        const bool saved = SnapScreen(step.path, true);
+        log.Append(saved ? u"snap saved\r\n" : u"snap failed\r\n");
+        writeLog();
+        break;
+      }
       default:
         RunDocumentTestStep(step);
         break;

@@ -48,6 +48,10 @@
 #include "toolkit/core/control_modifier.h"
 #include "toolkit/core/drag_drop_win.h"
 
+// The "snapnext" step (test_hook_texts_win.cpp).
+void SetSnapNext(const std::u16string& path);
+void SnapBeforeClose(HWND window);
+
 namespace {
 
 HHOOK g_dialogHook = nullptr;
@@ -159,6 +163,7 @@ void CALLBACK CloseShownWindows(HWND, UINT, UINT_PTR, DWORD) {
       continue;
     }
     g_seenWindows.push_back(ClassOf(window) + u" \"" + WindowText(window) + u"\"");
+    SnapBeforeClose(window);
     // A dialog, or any window that holds the main window disabled, is modal: Cancel it.
     const bool modal = main && !IsWindowEnabled(main);
     if (g_answer != IDCANCEL && GetDlgItem(window, g_answer))
@@ -605,6 +610,9 @@ void RunDocumentTestStep(const cTestStep& step) {
       break;
     case TestStep::Reset:
       Reset(step.path);
+      break;
+    case TestStep::SnapNext:
+      SetSnapNext(step.path);
       break;
     case TestStep::ListFocus:
       FocusBrowsedItem(step.path);

@@ -72,6 +72,12 @@
 //                    panel's list or the docked browse list (browsed to its folder when
 //                    neither shows it) and that list takes the focus; the dump writes it
 //                    and the batch list's files
+//   texts            writes every visible window of the program with its class, screen
+//                    rectangle and text, and every item text of the menu bar, to the log
+//   snap <path>      saves the screen as a picture file (the file's extension names the
+//                    format), as a user would see it now
+//   snapnext <path>  the next window the cancel step closes is first drawn and saved
+//                    with the screen to the path, and its texts go to the next "texts"
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
@@ -80,7 +86,8 @@
 enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump,
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
                                       StandIns, ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop,
-                                      FilterDrag, ControlDrag, ViewOpen, TextTrace, Answer, OptionTrace, ListFocus };
+                                      FilterDrag, ControlDrag, ViewOpen, TextTrace, Answer, OptionTrace, ListFocus,
+                                      Texts, Snap, SnapNext };
 
 struct cTestStep {
   TestStep kind;
