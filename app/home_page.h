@@ -47,6 +47,8 @@ class cHomeDialog : public Window::cDialog {
   void RemoveSelectedRecentFiles();
 
   bool OnInitDialog() override;
+  // The language changed: the title, the label and the start list take its texts.
+  void UpdateTexts() override;
   void RecalcLayout() override;
   bool OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) override;
   bool OnNotify(tagNMHDR* header, Window::LResult* result) override;

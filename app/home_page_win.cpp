@@ -97,7 +97,7 @@ bool cHomeDialog::OnInitDialog() {
   Skin::cSkin* skin = Skin::GetCurrentSkin();
   HINSTANCE instance = GetModuleHandleW(nullptr);
   // 1-2: logo and title.
-  if (HWND logo = CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE, 0, 0, 32, 32, m_handle, nullptr,
+  if (HWND logo = CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE | SS_BITMAP, 0, 0, 32, 32, m_handle, nullptr,
                                   instance, nullptr))
     m_logo.Subclass(logo, 0);
   m_logo.SetParentBackground(true);
@@ -157,6 +157,15 @@ bool cHomeDialog::OnInitDialog() {
   if (m_start.GetHandle()) ::SetFocus(m_start.GetHandle());
   RecalcLayout();
   return false;
+}
+
+void cHomeDialog::UpdateTexts() {
+  Window::cDialog::UpdateTexts();
+  if (m_title.GetHandle()) SetWindowTextW(m_title.GetHandle(), W(GetUITextOrEmpty(IDS_START)));
+  if (m_label.GetHandle()) SetWindowTextW(m_label.GetHandle(), W(GetUITextOrEmpty(IDS_RECENT_FILES_)));
+  FillStartList();
+  RecalcLayout();
+  InvalidateRect(m_handle, nullptr, TRUE);
 }
 
 void cHomeDialog::FillStartList() {

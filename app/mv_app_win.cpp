@@ -13,6 +13,7 @@
 #include "app/batch_frame_wiring.h"
 #include "app/slide_show_wiring.h"
 #include "app/app_language.h"
+#include "toolkit/core/skin/skin_face_win.h"
 #include "app/core/app_texts.h"
 #include "app/core/tool_block_settings.h"
 #include "app/core/tool_color_settings.h"
@@ -301,6 +302,13 @@ bool cMvApp::LoadLanguage(bool useSystemLanguage, const char16_t* name) {
     DebugTrace(u"language: %s is not available, English is used\n", chosen.c_str());
   AddAliasesAndFilters(*m_language);
   g_language = m_language.get();
+  // The interface's face must draw the language's letters (Hangul where the system's
+  // message face has none).
+  if (m_skin) {
+    std::u16string texts;
+    for (const auto& [number, text] : m_language->GetLoadedMap()) texts.append(text.View());
+    m_skin->FitFontsToText(Skin::LanguageSample(texts));
+  }
   return true;
 }
 
@@ -584,6 +592,9 @@ void InstallTestSeams();
 // The user input and screen steps (test_hook_input_win.cpp).
 void RunInputTestStep(const cTestStep& step, Container::cWideString& log);
 void DumpSeams(Container::cWideString& log);
+// The windows' and menus' texts, and the screen as a picture (test_hook_texts_win.cpp).
+void DumpWindowTexts(Container::cWideString& log);
+bool SnapScreen(const std::u16string& path, bool pump);
 #else
 static void RunInputTestStep(const cTestStep&, Container::cWideString&) {}
 static void RunDocumentTestStep(const cTestStep&) {}
@@ -593,6 +604,8 @@ static void DumpWhere(Container::cWideString&) {}
 static void DumpState(Container::cWideString&) {}
 static void InstallTestSeams() {}
 static void DumpSeams(Container::cWideString&) {}
+static void DumpWindowTexts(Container::cWideString&) {}
+static bool SnapScreen(const std::u16string&, bool) { return false; }
 #endif
 
 // Runs the script named by MORLAVEN_TEST_SCRIPT and writes what "dump" shows to the
@@ -737,6 +750,17 @@ void cMvApp::RunTestHook() {
         DumpSeams(log);
         writeLog();
         break;
+      case TestStep::Texts:
+        DumpWindowTexts(log);
+        writeLog();
+        break;
+      case TestStep::Snap: {
+        UpdateWindow(main);
+        const bool saved = SnapScreen(step.path, true);
+        log.Append(saved ? u"snap saved\r\n" : u"snap failed\r\n");
+        writeLog();
+        break;
+      }
       default:
         RunDocumentTestStep(step);
         break;

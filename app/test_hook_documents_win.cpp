@@ -52,6 +52,9 @@
 // The navigation strip's and palette panel's steps and dump lines (test_hook_frame_win.cpp).
 void RunFrameStripStep(const cTestStep& step);
 void DumpFrameStrips(Container::cWideString& log);
+// The "snapnext" step (test_hook_texts_win.cpp).
+void SetSnapNext(const std::u16string& path);
+void SnapBeforeClose(HWND window);
 
 namespace {
 
@@ -164,6 +167,7 @@ void CALLBACK CloseShownWindows(HWND, UINT, UINT_PTR, DWORD) {
       continue;
     }
     g_seenWindows.push_back(ClassOf(window) + u" \"" + WindowText(window) + u"\"");
+    SnapBeforeClose(window);
     // A dialog, or any window that holds the main window disabled, is modal: Cancel it.
     const bool modal = main && !IsWindowEnabled(main);
     if (g_answer != IDCANCEL && GetDlgItem(window, g_answer))
@@ -756,6 +760,9 @@ void RunDocumentTestStep(const cTestStep& step) {
       break;
     case TestStep::Reset:
       Reset(step.path);
+      break;
+    case TestStep::SnapNext:
+      SetSnapNext(step.path);
       break;
     case TestStep::ListFocus:
       FocusBrowsedItem(step.path);

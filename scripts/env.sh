@@ -83,6 +83,18 @@ mv_wine_prefix() {
     rm -f "$reg"
     wineserver -w
   fi
+  # Wine's interface faces have no Hangul and no emoji. As on a Korean system, each face
+  # the program and Wine's own windows ask for links NanumGothic, then Symbola, under it:
+  # text drawn with the face takes what it lacks from them.
+  if ! grep -q '^"MS Shell Dlg"=str(7):"NanumGothic' "$WINEPREFIX/system.reg" 2>/dev/null; then
+    local key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' face
+    for face in "MS Shell Dlg" "MS Shell Dlg 2" Tahoma "DejaVu Sans" "Microsoft Sans Serif" "MS Sans Serif" \
+                "Segoe UI" Arial "Liberation Sans" "Lucida Sans Unicode" System; do
+      wine reg add "$key" /v "$face" /t REG_MULTI_SZ /d 'NanumGothic.ttf,NanumGothic\0Symbola_hint.ttf,Symbola' /f \
+        >/dev/null 2>&1 || true
+    done
+    wineserver -w
+  fi
   # The test executables' windows are left to Wine rather than to a window manager:
   # under Xvfb there is none, and Wine waited two seconds for it each time a test hid
   # or destroyed an activated top-level window.

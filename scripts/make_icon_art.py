@@ -801,7 +801,32 @@ def render_strip(icons):
                          check=True, stdout=subprocess.PIPE).stdout
     if len(raw) != width * CELL * 4:
         raise SystemExit(f"convert returned {len(raw)} bytes for a {width} x {CELL} strip")
-    return width, raw
+    return width, halo(width, raw)
+
+
+def halo(width, rgba):
+    """A pale, half-clear rim around the dark strokes, inside each cell: on a light
+    skin it vanishes into the face, on a dark one it keeps the outlines visible."""
+    out = bytearray(rgba)
+
+    def dark_at(x, y):
+        r, g, b, a = rgba[(y * width + x) * 4:(y * width + x) * 4 + 4]
+        return a >= 160 and 3 * r + 6 * g + b < 1100
+
+    for y in range(CELL):
+        for x in range(width):
+            if rgba[(y * width + x) * 4 + 3] != 0:
+                continue
+            cell = x // CELL
+            near = False
+            for dy in (-1, 0, 1):
+                for dx in (-1, 0, 1):
+                    nx, ny = x + dx, y + dy
+                    if 0 <= ny < CELL and nx // CELL == cell and 0 <= nx < width and dark_at(nx, ny):
+                        near = True
+            if near:
+                out[(y * width + x) * 4:(y * width + x) * 4 + 4] = bytes((0xF4, 0xF6, 0xFA, 0xB0))
+    return bytes(out)
 
 
 def write_bmp(path_name, width, height, rgba):

@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
-"""Draws the start-up picture (bitmap 1299): 400 x 240, 24 bits, rows bottom-up.
-A dark gradation, three overlapping colour discs (the three channels) and the
-program's name in a blocky 5 x 7 letter set.
+"""Draws the start-up picture (bitmap 1299): 460 x 240, 24 bits, rows bottom-up.
+A dark gradation, three overlapping colour discs (the three channels), the
+program's name in a blocky 5 x 7 letter set above, and a pale plate on the right
+that the program writes its version on in dark grey from (335, 110), 20 pixels
+high: the plate leaves room for "ver. 10.10" inside the picture.
 
     python3 scripts/make_splash_art.py app/res/splash.bmp
 """
 import sys
 from bmp_file import write_bmp
 
-WIDTH, HEIGHT = 400, 240
+WIDTH, HEIGHT = 460, 240
+# The version plate: the program's text starts at (335, 110) and is 20 pixels high.
+PLATE = (325, 102, 452, 138)
 
 LETTERS = {
     'M': ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
@@ -54,8 +58,8 @@ def coverage(x, y, cx, cy, r):
 def main(path):
     name, name_width = text_mask("MORLAVEN", 4)
     pro, pro_width = text_mask("PRO", 3)
-    name_at = (170, 92)
-    pro_at = (170 + name_width - pro_width, 132)
+    name_at = (170, 30)
+    pro_at = (170 + name_width - pro_width, 68)
     discs = [((70, 100), (255, 80, 80)), ((108, 100), (80, 220, 120)), ((89, 134), (90, 140, 255))]
     rows = bytearray()
     for y in reversed(range(HEIGHT)):
@@ -73,6 +77,10 @@ def main(path):
                 r, g, b = 120, 200, 255
             if y == 160 and 170 <= x < 170 + name_width:
                 r, g, b = 90, 110, 140
+            left, top, right, bottom = PLATE
+            if left <= x < right and top <= y < bottom:
+                edge = x in (left, right - 1) or y in (top, bottom - 1)
+                r, g, b = (150, 170, 200) if edge else (228, 233, 242)
             rows += bytes((min(255, int(b)), min(255, int(g)), min(255, int(r))))
     write_bmp(path, WIDTH, HEIGHT, 24, rows)
 

@@ -6,7 +6,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache nasm pkg-config dpkg-dev python3
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev mingw-w64-tools libz-mingw-w64-dev
-  wine wine64 fonts-wine xvfb xauth x11-utils imagemagick fonts-liberation fonts-nanum fonts-dejavu-core
+  wine wine64 fonts-wine xvfb xauth x11-utils imagemagick fonts-liberation fonts-nanum fonts-dejavu-core fonts-symbola
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   # bench only: the native test build compiles mv_bench with its libvips and Cairo comparisons

@@ -92,6 +92,13 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
       std::uint32_t magnitude = 0;
       ok = Number(negative ? number.substr(1) : number, magnitude) && magnitude <= 0x7FFF;
       step.delta = negative ? -std::int32_t(magnitude) : std::int32_t(magnitude);
+    } else if (word == u"texts") {
+      step.kind = TestStep::Texts;
+      ok = Trim(rest).empty();
+    } else if (word == u"snap" || word == u"snapnext") {
+      step.kind = word == u"snap" ? TestStep::Snap : TestStep::SnapNext;
+      step.path = std::u16string(Trim(rest));
+      ok = !step.path.empty();
     } else if (word == u"listfocus") {
       step.kind = TestStep::ListFocus;
       step.path = std::u16string(Trim(rest));

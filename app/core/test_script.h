@@ -108,6 +108,12 @@
 //                    editing view's client area ("view l t r b"), then "where-end"
 //   screen <path>    repaints the program's windows at once and saves what the screen
 //                    shows as a 32-bit top-down BMP file
+//   texts            writes every visible window of the program with its class, screen
+//                    rectangle and text, and every item text of the menu bar, to the log
+//   snap <path>      saves the screen as a picture file (the file's extension names the
+//                    format), as a user would see it now
+//   snapnext <path>  the next window the cancel step closes is first drawn and saved
+//                    with the screen to the path, and its texts go to the next "texts"
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
@@ -117,7 +123,7 @@ enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wh
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
                                       ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop,
                                       FilterDrag, ControlDrag, ViewOpen, TextTrace, Answer, OptionTrace, ListFocus,
-                                      Seams, Settle, Aim, Mouse, Wait, Tap, Type, Shot, Tips, TextFit, Click, Dock, Where, Screen };
+                                      Seams, Settle, Aim, Mouse, Wait, Tap, Type, Shot, Tips, TextFit, Click, Dock, Where, Screen, Texts, Snap, SnapNext };
 
 struct cTestStep {
   TestStep kind;

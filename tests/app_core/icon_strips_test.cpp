@@ -115,3 +115,43 @@ TEST(IconStrips, EveryMainToolBarCommandHasAnIcon) {
                             ID_TOOL_ERASER, ID_TOOL_TEXT, ID_TOOL_ZOOM, ID_TOOL_DROPPER, ID_TOOL_FLOOD_FILL})
     EXPECT_TRUE(icons.count(tool)) << tool;
 }
+
+// On a dark skin's face a dark stroke that meets clear pixels would vanish: every
+// dark, opaque pixel has a pale rim where it borders the clear part of its cell.
+TEST(IconStrips, DarkStrokesKeepAPaleRimForDarkSkins) {
+  const std::string root = MV_SOURCE_DIR;
+  const std::string rc = ReadFile(root + "/app/res/icons/icons.rc");
+  std::istringstream lines(rc);
+  int checked = 0;
+  for (std::string line; std::getline(lines, line);) {
+    int number = 0;
+    char file[256] = {};
+    if (std::sscanf(line.c_str(), "%d BITMAP \"%255[^\"]\"", &number, file) != 2) continue;
+    SCOPED_TRACE(file);
+    const std::string bmp = ReadFile(root + "/app/" + file);
+    ASSERT_GE(bmp.size(), 54u);
+    const int width = int(U32(bmp, 18)), height = int(U32(bmp, 22)), cell = MainFrameModel::kIconCellWidth;
+    ASSERT_EQ(bmp.size(), 54u + std::size_t(width) * std::size_t(height) * 4u);
+    // Rows bottom-up, BGRA.
+    auto px = [&](int x, int y) { return bmp.data() + 54 + (std::size_t(height - 1 - y) * std::size_t(width) + std::size_t(x)) * 4; };
+    auto alpha = [&](int x, int y) { return std::uint8_t(px(x, y)[3]); };
+    auto dark = [&](int x, int y) {
+      const auto* p = reinterpret_cast<const std::uint8_t*>(px(x, y));
+      return p[3] >= 160 && 3 * p[2] + 6 * p[1] + p[0] < 1100;
+    };
+    int bare = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        if (!dark(x, y)) continue;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (ny < 0 || ny >= height || nx < 0 || nx >= width || nx / cell != x / cell) continue;
+            if (alpha(nx, ny) == 0) ++bare;
+          }
+      }
+    EXPECT_EQ(bare, 0) << "dark pixels next to clear ones";
+    ++checked;
+  }
+  EXPECT_EQ(checked, MainFrameModel::IconStripCount());
+}

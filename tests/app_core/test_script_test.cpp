@@ -207,3 +207,20 @@ TEST(TestScript, UserInputSteps) {
     EXPECT_EQ(bad, 1);
   }
 }
+
+TEST(TestScript, ScreenSteps) {
+  std::vector<cTestStep> steps;
+  int bad = -1;
+  ASSERT_TRUE(ParseTestScript(u"texts\nsnap C:\\a b.bmp\nsnapnext  d.bmp ", steps, bad));
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[0].kind, TestStep::Texts);
+  EXPECT_EQ(steps[1].kind, TestStep::Snap);
+  EXPECT_EQ(steps[1].path, u"C:\\a b.bmp");
+  EXPECT_EQ(steps[2].kind, TestStep::SnapNext);
+  EXPECT_EQ(steps[2].path, u"d.bmp");
+  for (const char16_t* wrong : {u"texts all", u"snap", u"snapnext  "}) {
+    std::vector<cTestStep> none;
+    EXPECT_FALSE(ParseTestScript(wrong, none, bad)) << Utf16ToUtf8(wrong);
+    EXPECT_EQ(bad, 1);
+  }
+}

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "foundation/rect.h"
 #include "foundation/wide_string.h"
@@ -217,6 +218,10 @@ class cSkin {
   // The nine fonts, four text styles and three heights from a description.
   void SetFont(const LOGFONTW& logFont);
   void SetSecondFont(const LOGFONTW& logFont);
+  // Remakes the fonts on the face that draws the sample (Skin::PickTextFace from the
+  // system's message face) when it is not the current one; windows holding one of the
+  // old fonts get its successor. True when the face changed.
+  bool FitFontsToText(std::u16string_view sample);
   // SetColors with the set, then the bitmap of the number (language module first,
   // then the program). False when neither has it: the picture stays empty.
   bool LoadPicture(const Application::cWinApp& app, const cSkinColorSet* colors, std::int32_t pictureId);
@@ -230,6 +235,8 @@ class cSkin {
   cSkinColorSet SkinColors;
   std::int32_t PictureId = 0;
   LOGFONTW BaseLogFont{};
+  // The system's message font the fonts were first made from.
+  LOGFONTW SystemLogFont{};
   std::array<GDI::cFont, kSkinFontCount> SkinFonts;
   std::array<cFontStyle, kSkinTextStyleCount> SkinTextStyles;
   std::int32_t FontHeight = 0;

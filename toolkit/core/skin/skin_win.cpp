@@ -2,12 +2,14 @@
 
 #include "toolkit/core/skin/skin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
 #include "foundation/application.h"
+#include "toolkit/core/skin/skin_face_win.h"
 
 namespace Skin {
 
@@ -70,6 +72,7 @@ void cSkin::CopyFrom(const cSkin& other) {
   SkinColors = other.SkinColors;
   PictureId = other.PictureId;
   BaseLogFont = other.BaseLogFont;
+  SystemLogFont = other.SystemLogFont;
   FontHeight = other.FontHeight;
   FontHeightLarge = other.FontHeightLarge;
   FontHeightRounded = other.FontHeightRounded;
@@ -127,6 +130,7 @@ void cSkin::CreateFonts() {
     description = metrics.lfMessageFont;
   else
     FallbackLogFont(description);
+  SystemLogFont = description;
   if (!SkinFonts[FontNormal].handle) SetFont(description);
   if (!SecondFont.handle) SetSecondFont(description);
 }
@@ -183,6 +187,64 @@ void cSkin::SetSecondFont(const LOGFONTW& logFont) {
   SecondLogFont = description;
   SecondFont.handle = CreateFontIndirectW(&SecondLogFont);
   SecondFontHeight = MeasureFont(SecondFont.Get(), SecondLogFont, false);
+}
+
+namespace {
+
+struct FontSwap {
+  std::array<HGDIOBJ, kSkinFontCount + 1> from{}, to{};
+};
+
+void SwapWindowFont(HWND window, const FontSwap& swap) {
+  const auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0));
+  if (!font) return;
+  for (std::size_t i = 0; i < swap.from.size(); ++i)
+    if (swap.from[i] == font && swap.to[i]) {
+      SendMessageW(window, WM_SETFONT, WPARAM(swap.to[i]), TRUE);
+      return;
+    }
+}
+
+BOOL CALLBACK SwapChildFont(HWND window, LPARAM swap) {
+  SwapWindowFont(window, *reinterpret_cast<const FontSwap*>(swap));
+  return TRUE;
+}
+
+BOOL CALLBACK SwapTopFont(HWND window, LPARAM swap) {
+  SwapWindowFont(window, *reinterpret_cast<const FontSwap*>(swap));
+  EnumChildWindows(window, SwapChildFont, swap);
+  return TRUE;
+}
+
+}  // namespace
+
+bool cSkin::FitFontsToText(std::u16string_view sample) {
+  if (!SkinFonts[FontNormal].handle) return false;
+  const LOGFONTW& system = SystemLogFont.lfFaceName[0] ? SystemLogFont : BaseLogFont;
+  const std::u16string face = PickTextFace(reinterpret_cast<const char16_t*>(system.lfFaceName), sample);
+  if (face == reinterpret_cast<const char16_t*>(BaseLogFont.lfFaceName)) return false;
+  LOGFONTW base = BaseLogFont, second = SecondLogFont;
+  const std::size_t n = std::min<std::size_t>(face.size(), LF_FACESIZE - 1);
+  for (LOGFONTW* d : {&base, &second}) {
+    std::memset(d->lfFaceName, 0, sizeof d->lfFaceName);
+    std::memcpy(d->lfFaceName, face.data(), n * sizeof(char16_t));
+  }
+  // The old fonts stay alive until every window that holds one has its successor.
+  FontSwap swap;
+  for (int i = 0; i < kSkinFontCount; ++i) {
+    swap.from[std::size_t(i)] = SkinFonts[std::size_t(i)].handle;
+    SkinFonts[std::size_t(i)].handle = nullptr;
+  }
+  swap.from[kSkinFontCount] = SecondFont.handle;
+  SecondFont.handle = nullptr;
+  SetFont(base);
+  SetSecondFont(second);
+  for (int i = 0; i < kSkinFontCount; ++i) swap.to[std::size_t(i)] = SkinFonts[std::size_t(i)].handle;
+  swap.to[kSkinFontCount] = SecondFont.handle;
+  EnumThreadWindows(GetCurrentThreadId(), SwapTopFont, reinterpret_cast<LPARAM>(&swap));
+  for (HGDIOBJ old : swap.from)
+    if (old) DeleteObject(old);
+  return true;
 }
 
 bool cSkin::LoadPicture(const Application::cWinApp& app, const cSkinColorSet* colors, std::int32_t pictureId) {

@@ -1,0 +1,184 @@
+// The test build's "texts" and "snap" steps: what the windows say and what the screen
+// shows, for the checks of the interface's language.
+#ifdef MV_TEST_HOOK
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/mainframe/main_frame.h"
+#include "toolkit/controls/list_box.h"
+#include "foundation/wide_string.h"
+
+namespace {
+
+std::u16string TextOf(HWND window) {
+  std::vector<wchar_t> text(size_t(GetWindowTextLengthW(window)) + 1);
+  GetWindowTextW(window, text.data(), int(text.size()));
+  return std::u16string(reinterpret_cast<const char16_t*>(text.data()));
+}
+
+std::u16string ClassName(HWND window) {
+  wchar_t name[128] = {};
+  GetClassNameW(window, name, 128);
+  return reinterpret_cast<const char16_t*>(name);
+}
+
+void WriteWindow(HWND window, Container::cWideString& log) {
+  if (!IsWindowVisible(window)) return;
+  RECT r = {};
+  GetWindowRect(window, &r);
+  Container::cWideString line;
+  line.Format(u"w %s %d %d %d %d \"%s\"\r\n", ClassName(window).c_str(), int(r.left), int(r.top),
+              int(r.right - r.left), int(r.bottom - r.top), TextOf(window).c_str());
+  log.Append(line);
+  // A list's items are texts the user reads too.
+  if (auto* list = dynamic_cast<Window::cListBox*>(Window::cWindow::FromHandle(window)))
+    for (std::int64_t i = 0; i < list->GetItemCount(); ++i) {
+      line.Format(u"i \"%s\"\r\n", list->GetItemText(i).c_str());
+      log.Append(line);
+    }
+}
+
+void WriteMenu(HMENU menu, const std::u16string& path, Container::cWideString& log) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_FTYPE | MIIM_SUBMENU;
+    if (!GetMenuItemInfoW(menu, UINT(i), TRUE, &item) || (item.fType & MFT_SEPARATOR)) continue;
+    wchar_t text[256] = {};
+    GetMenuStringW(menu, UINT(i), text, 256, MF_BYPOSITION);
+    const std::u16string entry = path + u"/" + reinterpret_cast<const char16_t*>(text);
+    Container::cWideString line;
+    line.Format(u"m %s\r\n", entry.c_str());
+    log.Append(line);
+    if (item.hSubMenu) WriteMenu(item.hSubMenu, entry, log);
+  }
+}
+
+}  // namespace
+
+// The window the cancel step closed after a "snapnext": its texts, for the next dump.
+std::u16string g_snapNextPath;
+Container::cWideString g_closedTexts;
+
+void DumpWindowTree(HWND top, Container::cWideString& log) {
+  WriteWindow(top, log);
+  std::vector<HWND> children;
+  EnumChildWindows(
+      top,
+      [](HWND window, LPARAM out) {
+        reinterpret_cast<std::vector<HWND>*>(out)->push_back(window);
+        return TRUE;
+      },
+      LPARAM(&children));
+  for (HWND child : children)
+    if (IsWindowVisible(child)) WriteWindow(child, log);
+}
+
+void DumpWindowTexts(Container::cWideString& log) {
+  log.Append(u"texts\r\n");
+  log.Append(g_closedTexts);
+  g_closedTexts.Empty();
+  std::vector<HWND> tops;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM out) {
+        reinterpret_cast<std::vector<HWND>*>(out)->push_back(window);
+        return TRUE;
+      },
+      LPARAM(&tops));
+  for (HWND top : tops) {
+    if (IsWindowVisible(top)) DumpWindowTree(top, log);
+  }
+  if (g_mainFrame && g_mainFrame->GetHandle()) {
+    MENUBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    if (GetMenuBarInfo(g_mainFrame->GetHandle(), OBJID_MENU, 0, &bar)) {
+      Container::cWideString line;
+      line.Format(u"bar %d %d %d %d\r\n", int(bar.rcBar.left), int(bar.rcBar.top), int(bar.rcBar.right - bar.rcBar.left),
+                  int(bar.rcBar.bottom - bar.rcBar.top));
+      log.Append(line);
+    }
+  }
+  if (g_mainFrame && g_mainFrame->GetMenuBar()) WriteMenu(HMENU(g_mainFrame->GetMenuBar()), u"", log);
+  log.Append(u"end\r\n");
+}
+
+// A 32-bit top-down BMP of the whole screen, once every window of the program has
+// painted itself whole.
+bool SnapScreen(const std::u16string& path, bool pump) {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM) {
+        if (IsWindowVisible(window))
+          RedrawWindow(window, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        return TRUE;
+      },
+      0);
+  GdiFlush();
+  // The display server shows what was drawn a moment later.
+  for (int i = 0; i < 10; ++i) {
+    MSG message;
+    while (pump && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        PostQuitMessage(int(message.wParam));
+        pump = false;
+        break;
+      }
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    Sleep(30);
+  }
+  const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  if (width <= 0 || height <= 0) return false;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bool ok = false;
+  if (bitmap && bits) {
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    ok = BitBlt(memory, 0, 0, width, height, screen, GetSystemMetrics(SM_XVIRTUALSCREEN),
+                GetSystemMetrics(SM_YVIRTUALSCREEN), SRCCOPY) != FALSE;
+    GdiFlush();
+    SelectObject(memory, old);
+  }
+  if (ok) {
+    const DWORD pixels = DWORD(width) * DWORD(height) * 4;
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+    file.bfSize = file.bfOffBits + pixels;
+    HANDLE out = CreateFileW(reinterpret_cast<const wchar_t*>(path.c_str()), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    ok = out != INVALID_HANDLE_VALUE && WriteFile(out, &file, sizeof file, &written, nullptr) &&
+         WriteFile(out, &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr) &&
+         WriteFile(out, bits, pixels, &written, nullptr) && written == pixels;
+    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+  }
+  if (bitmap) DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return ok;
+}
+
+void SetSnapNext(const std::u16string& path) { g_snapNextPath = path; }
+
+void SnapBeforeClose(HWND window) {
+  if (g_snapNextPath.empty()) return;
+  const bool saved = SnapScreen(g_snapNextPath, false);
+  g_snapNextPath.clear();
+  g_closedTexts.Append(saved ? u"closed snap saved\r\n" : u"closed snap failed\r\n");
+  DumpWindowTree(window, g_closedTexts);
+}
+#endif

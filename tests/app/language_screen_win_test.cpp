@@ -1,0 +1,233 @@
+// The interface in Korean as a user sees it, and English again after the round trip.
+// The built test program switches to Korean, saves the screen with the home page and
+// with the New Image dialog, switches back to English and opens the batch window; the
+// test looks at the pixels where the Korean texts are (drawn letters, not a row of the
+// same missing-letter box) and at every text of every window afterwards.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/test_program_win.h"
+#include "foundation/scratch_folder.h"
+#include "foundation/utf.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using TestProgram::Windows;
+
+constexpr std::uint32_t kEnglish = 32800, kKorean = 32801;  // the language list: built-in English, then Korean
+
+bool IsHangul(char16_t c) { return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x3130 && c <= 0x318F); }
+bool HasHangul(const std::u16string& s) { return std::any_of(s.begin(), s.end(), IsHangul); }
+
+struct cShownWindow {
+  std::u16string kind;
+  RECT rect{};
+  std::u16string text;
+};
+
+// One "texts" listing of the log: windows, the menu bar's rectangle, menu item texts.
+struct cTexts {
+  std::vector<cShownWindow> windows;
+  RECT bar{};
+  std::vector<std::u16string> menu;
+  bool closedSnap = false;
+};
+
+std::vector<std::u16string> LogLines(const std::u16string& path) {
+  const std::string bytes = cScratchFolder::ReadBytes(path);
+  std::u16string text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+    text += char16_t(std::uint8_t(bytes[i]) | std::uint8_t(bytes[i + 1]) << 8);
+  std::vector<std::u16string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(u"\r\n", start);
+    if (end == std::u16string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+std::vector<cTexts> ReadTexts(const std::vector<std::u16string>& lines) {
+  std::vector<cTexts> all;
+  bool inside = false;
+  for (const std::u16string& line : lines) {
+    if (line == u"texts") {
+      all.emplace_back();
+      inside = true;
+    } else if (line == u"end") {
+      inside = false;
+    } else if (inside && line == u"closed snap saved") {
+      all.back().closedSnap = true;
+    } else if (inside && (line.rfind(u"w ", 0) == 0 || line.rfind(u"bar ", 0) == 0)) {
+      // w <class> <x> <y> <w> <h> "<text>"; bar <x> <y> <w> <h>
+      const bool bar = line[0] == u'b';
+      std::string head = Utf16ToUtf8(line.substr(0, line.find(u'"')));
+      cShownWindow w;
+      char kind[128] = {};
+      int x = 0, y = 0, cx = 0, cy = 0;
+      const bool read = bar ? std::sscanf(head.c_str(), "bar %d %d %d %d", &x, &y, &cx, &cy) == 4
+                            : std::sscanf(head.c_str(), "w %127s %d %d %d %d", kind, &x, &y, &cx, &cy) == 5;
+      if (!read) continue;
+      w.kind = Utf8ToUtf16(kind);
+      w.rect = RECT{x, y, x + cx, y + cy};
+      const std::size_t quote = line.find(u'"');
+      if (quote != std::u16string::npos) w.text = line.substr(quote + 1, line.size() - quote - 2);
+      if (bar)
+        all.back().bar = w.rect;
+      else
+        all.back().windows.push_back(w);
+    } else if (inside && line.rfind(u"i \"", 0) == 0) {
+      // A list's item: its text only.
+      all.back().windows.push_back(cShownWindow{u"item", RECT{}, line.substr(3, line.size() - 4)});
+    } else if (inside && line.rfind(u"m ", 0) == 0) {
+      all.back().menu.push_back(line.substr(2));
+    }
+  }
+  return all;
+}
+
+// The screen as the test build saves it: a 32-bit top-down BMP.
+struct cShot {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] & 0xFFFFFF; }
+};
+
+bool ReadShot(const std::u16string& path, cShot& shot) {
+  const std::string bytes = cScratchFolder::ReadBytes(path);
+  if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+  auto i32 = [&](std::size_t at) {
+    return std::int32_t(std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8 | std::uint8_t(bytes[at + 2]) << 16 |
+                        std::uint32_t(std::uint8_t(bytes[at + 3])) << 24);
+  };
+  const std::int32_t offset = i32(10);
+  shot.width = i32(18);
+  shot.height = -i32(22);
+  if (shot.width <= 0 || shot.height <= 0 || bytes[28] != 32) return false;
+  const std::size_t count = std::size_t(shot.width) * std::size_t(shot.height);
+  if (bytes.size() < std::size_t(offset) + count * 4) return false;
+  shot.pixels.resize(count);
+  std::memcpy(shot.pixels.data(), bytes.data() + offset, count * 4);
+  return true;
+}
+
+int Luma(std::uint32_t c) { return int((c >> 16) & 0xFF) * 3 + int((c >> 8) & 0xFF) * 6 + int(c & 0xFF); }
+
+// The letter shapes in a screen rectangle: pixels far from the rectangle's commonest
+// colour are ink; runs of inked columns are the shapes, each cut to its inked rows.
+std::vector<std::string> Shapes(const cShot& shot, RECT r) {
+  r.left = std::max<LONG>(r.left, 0);
+  r.top = std::max<LONG>(r.top, 0);
+  r.right = std::min<LONG>(r.right, shot.width);
+  r.bottom = std::min<LONG>(r.bottom, shot.height);
+  std::map<std::uint32_t, int> counts;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) ++counts[shot.At(x, y)];
+  if (counts.empty()) return {};
+  const std::uint32_t back =
+      std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  auto ink = [&](int x, int y) { return std::abs(Luma(shot.At(x, y)) - Luma(back)) > 600; };
+  std::vector<std::string> shapes;
+  int x = r.left;
+  while (x < r.right) {
+    auto inked = [&](int column) {
+      for (int y = r.top; y < r.bottom; ++y)
+        if (ink(column, y)) return true;
+      return false;
+    };
+    if (!inked(x)) {
+      ++x;
+      continue;
+    }
+    int end = x;
+    while (end < r.right && inked(end)) ++end;
+    int top = r.bottom, bottom = r.top;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int c = x; c < end; ++c)
+        if (ink(c, y)) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y + 1);
+        }
+    std::string shape = std::to_string(end - x) + "x" + std::to_string(bottom - top) + ":";
+    for (int y = top; y < bottom; ++y)
+      for (int c = x; c < end; ++c) shape += ink(c, y) ? '#' : '.';
+    shapes.push_back(shape);
+    x = end;
+  }
+  return shapes;
+}
+
+// Letters drawn: at least two shapes, and no more than half of them copies of another
+// (a missing letter draws the same box each time).
+::testing::AssertionResult DrawsLetters(const cShot& shot, const RECT& r, const std::u16string& what) {
+  const std::vector<std::string> shapes = Shapes(shot, r);
+  const std::set<std::string> distinct(shapes.begin(), shapes.end());
+  if (shapes.size() >= 2 && distinct.size() * 2 >= shapes.size()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << Utf16ToUtf8(what) << ": " << shapes.size() << " shapes, " << distinct.size()
+                                       << " different";
+}
+
+}  // namespace
+
+TEST(LanguageScreenWin, KoreanDrawsItsLettersAndEnglishComesBackInEveryWindow) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string home = Windows(folder.File("korean-home.bmp")), dialog = Windows(folder.File("korean-dialog.bmp"));
+  const std::string script = "cancel\npost " + std::to_string(kKorean) + "\nidle\npump\ntexts\nsnap " +
+                             Utf16ToUtf8(home) + "\nsnapnext " + Utf16ToUtf8(dialog) + "\npost " +
+                             std::to_string(ID_FILE_NEW) + "\nidle\npump\ntexts\npost " + std::to_string(kEnglish) +
+                             "\nidle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\npump\ntexts\nquit\n";
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  TestProgram::WaitForEnd(process);
+  const std::vector<cTexts> texts = ReadTexts(LogLines(TestProgram::LogOf(folder)));
+  ASSERT_EQ(texts.size(), 3u) << "the script did not run through";
+
+  // Korean: the home page's label, the menu bar and the dialog's texts draw letters.
+  cShot shot;
+  ASSERT_TRUE(ReadShot(home, shot));
+  const cTexts& korean = texts[0];
+  const auto label = std::find_if(korean.windows.begin(), korean.windows.end(),
+                                  [](const cShownWindow& w) { return w.text == u"최근 파일:"; });
+  ASSERT_NE(label, korean.windows.end()) << "the home page shows no Korean \"Recent Files:\"";
+  EXPECT_TRUE(DrawsLetters(shot, label->rect, label->text));
+  ASSERT_GT(korean.bar.right - korean.bar.left, 0) << "no menu bar";
+  EXPECT_TRUE(std::any_of(korean.menu.begin(), korean.menu.end(), HasHangul));
+  EXPECT_TRUE(DrawsLetters(shot, korean.bar, u"menu bar"));
+
+  ASSERT_TRUE(texts[1].closedSnap) << "the New Image dialog was not seen";
+  ASSERT_TRUE(ReadShot(dialog, shot));
+  int checked = 0;
+  for (const cShownWindow& w : texts[1].windows)
+    if (HasHangul(w.text) && (w.kind == u"Static" || w.kind == u"Button")) {
+      // Inside a button's frame, which would join its letters into one shape.
+      const RECT inside{w.rect.left + 3, w.rect.top + 3, w.rect.right - 3, w.rect.bottom - 3};
+      EXPECT_TRUE(DrawsLetters(shot, inside, w.text));
+      ++checked;
+    }
+  EXPECT_GE(checked, 2) << "the dialog showed too few Korean texts";
+
+  // English again: no window and no menu item keeps a Korean text, the batch window
+  // opened afterwards included.
+  const cTexts& english = texts[2];
+  for (const cShownWindow& w : english.windows) EXPECT_FALSE(HasHangul(w.text)) << Utf16ToUtf8(w.kind + u" " + w.text);
+  for (const std::u16string& item : english.menu) EXPECT_FALSE(HasHangul(item)) << Utf16ToUtf8(item);
+  EXPECT_TRUE(std::any_of(english.windows.begin(), english.windows.end(),
+                          [](const cShownWindow& w) { return w.text == u"Recent Files:"; }));
+  EXPECT_TRUE(std::any_of(english.windows.begin(), english.windows.end(),
+                          [](const cShownWindow& w) { return w.text.find(u"Batch") != std::u16string::npos; }))
+      << "the batch window is not up";
+}
