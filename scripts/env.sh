@@ -85,13 +85,16 @@ mv_wine_prefix() {
   fi
   # Wine's interface faces have no Hangul and no emoji. As on a Korean system, each face
   # the program and Wine's own windows ask for links NanumGothic, then Symbola, under it:
-  # text drawn with the face takes what it lacks from them.
-  if ! grep -q '^"MS Shell Dlg"=str(7):"NanumGothic' "$WINEPREFIX/system.reg" 2>/dev/null; then
+  # text drawn with the face takes what it lacks from them. Wine looks up a bold font's
+  # links (the title bars') under "<face> Bold".
+  if ! grep -q '^"DejaVu Sans Bold"=str(7):"NanumGothicBold' "$WINEPREFIX/system.reg" 2>/dev/null; then
     local key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' face
     for face in "MS Shell Dlg" "MS Shell Dlg 2" Tahoma "DejaVu Sans" "Microsoft Sans Serif" "MS Sans Serif" \
                 "Segoe UI" Arial "Liberation Sans" "Lucida Sans Unicode" System; do
       wine reg add "$key" /v "$face" /t REG_MULTI_SZ /d 'NanumGothic.ttf,NanumGothic\0Symbola_hint.ttf,Symbola' /f \
         >/dev/null 2>&1 || true
+      wine reg add "$key" /v "$face Bold" /t REG_MULTI_SZ \
+        /d 'NanumGothicBold.ttf,NanumGothic\0NanumGothic.ttf,NanumGothic\0Symbola_hint.ttf,Symbola' /f >/dev/null 2>&1 || true
     done
     wineserver -w
   fi

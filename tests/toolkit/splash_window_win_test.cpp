@@ -55,8 +55,8 @@ TEST_F(SplashTest, OpaqueThenFadesInTenMillisecondStepsThenGoes) {
   HWND window = splash->GetHandle();
   RECT rect;
   GetWindowRect(window, &rect);
-  EXPECT_EQ(rect.right - rect.left, 400);
-  EXPECT_EQ(rect.left, (GetSystemMetrics(SM_CXSCREEN) - 400) / 2);
+  EXPECT_EQ(rect.right - rect.left, 460);  // the splash art (scripts/make_splash_art.py) is 460 x 240
+  EXPECT_EQ(rect.left, (GetSystemMetrics(SM_CXSCREEN) - 460) / 2);
   EXPECT_EQ(rect.top, (GetSystemMetrics(SM_CYSCREEN) - 240) / 2);
   EXPECT_EQ(Alpha(window), 255);
   // The display timer (100) ends the 1700 ms; the fade steps follow (timer slot called directly).
