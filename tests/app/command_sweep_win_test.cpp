@@ -22,7 +22,6 @@
 #include "foundation/utf.h"
 #include "raster/picture.h"
 #include "app/test_program_win.h"
-#include "filters/core/catalogue.h"
 
 namespace {
 
@@ -114,7 +113,7 @@ cRun RunProgram(const cScratchFolder& folder, const std::string& script, const s
   const bool started = TestProgram::Start(folder, script, file, process);
   cRun run;
   if (!started) return run;
-  run.ended = WaitForSingleObject(process.hProcess, 240000) == WAIT_OBJECT_0;
+  run.ended = WaitForSingleObject(process.hProcess, 360000) == WAIT_OBJECT_0;
   if (!run.ended) TerminateProcess(process.hProcess, 99);
   WaitForSingleObject(process.hProcess, 10000);
   GetExitCodeProcess(process.hProcess, &run.exitCode);
@@ -147,12 +146,29 @@ bool PutBitmapOnClipboard() {
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// The lines about the documents alone: their list, pixels, flags and history.
+// The lines about the documents alone: their list, pixels, modified flags and history
+// (not their frames: a window command rearranges the frames of unchanged documents).
 std::vector<std::string> DocumentLines(const std::vector<std::string>& state) {
   std::vector<std::string> lines;
-  for (const std::string& line : state)
-    if (StartsWith(line, "document") || StartsWith(line, "history")) lines.push_back(line);
+  for (std::string line : state) {
+    if (!StartsWith(line, "document") && !StartsWith(line, "history")) continue;
+    const std::size_t active = line.find(" active "), modified = line.find(" modified ");
+    if (StartsWith(line, "document ") && active != std::string::npos && modified != std::string::npos && active < modified)
+      line.erase(active, modified - active);
+    lines.push_back(line);
+  }
   return lines;
+}
+
+// The state a command was posted from, in a line: the documents and frames, the bars,
+// the tool and the windows up.
+std::string StartState(const std::vector<std::string>& state) {
+  std::string start;
+  for (const std::string& line : state)
+    if (StartsWith(line, "document ") || StartsWith(line, "child ") || StartsWith(line, "bars") ||
+        StartsWith(line, "tool ") || StartsWith(line, "window up ") || StartsWith(line, "view zoom"))
+      start += (start.empty() ? "" : "; ") + line;
+  return start;
 }
 
 // What the command changed, in a word or two; empty when nothing changed.
@@ -197,10 +213,10 @@ struct cSweepItem {
   bool withPhoto = false;
 };
 
-// Commands a program run: each takes about a second and a half under Wine at rest, so
-// a run ends well inside its time limit on a loaded machine; both starts share the
-// runs, as a program start costs more than a few commands.
-constexpr std::size_t kCommandsPerRun = 40;
+// Commands a program run: each takes about a second and a half under Wine at rest and
+// three to five on a machine loaded four times over, so a run ends well inside its time
+// limit; both starts share the runs, as a program start costs more than a few commands.
+constexpr std::size_t kCommandsPerRun = 30;
 
 // Posts each command once, each from its own start. Fills the photo's sweep and the
 // empty one.
@@ -210,10 +226,13 @@ void Sweep(const cScratchFolder& folder, const std::vector<cSweepItem>& items, c
   for (std::size_t run = 0; run < runs; ++run) {
     // Even runs: the last is not left with a handful.
     const std::size_t first = items.size() * run / runs, last = items.size() * (run + 1) / runs;
+    // Each command from a known start: the reset settles what the last one began,
+    // puts the bars back, closes what it left up and reopens the photo; the command's
+    // effect is read once what it posted has run.
     std::string script = "cancel\nidle\n";
     for (std::size_t i = first; i < last; ++i) {
       script += items[i].withPhoto ? "reset " + Utf16ToUtf8(photo) + "\n" : "reset\n";
-      script += "dump state\npost " + std::to_string(items[i].command.id) + "\npump\ndump state\n";
+      script += "dump state\npost " + std::to_string(items[i].command.id) + "\nsettle\ndump state\n";
     }
     script += "reset\nquit\n";
     const cRun result = RunProgram(folder, script);
@@ -236,10 +255,17 @@ void Sweep(const cScratchFolder& folder, const std::vector<cSweepItem>& items, c
           std::find(states[at].begin(), states[at].end(), "tool " + std::to_string(command.id)) != states[at].end())
         effect = "(the current tool)";
       sweep.effects[command.id] = effect;
-      if (effect.empty()) sweep.idle.push_back(name);
+      const std::string from = "\n      from: " + StartState(states[at]);
+      if (effect.empty()) sweep.idle.push_back(name + from);
       bool cancelled = false;
       for (const std::string& line : states[at + 1]) cancelled |= StartsWith(line, "window ") && !StartsWith(line, "window up ");
-      if (cancelled && DocumentLines(states[at]) != DocumentLines(states[at + 1])) sweep.touched.push_back(name);
+      if (cancelled && DocumentLines(states[at]) != DocumentLines(states[at + 1])) {
+        std::string change;
+        const std::vector<std::string> before = DocumentLines(states[at]);
+        for (const std::string& line : DocumentLines(states[at + 1]))
+          if (std::find(before.begin(), before.end(), line) == before.end()) change += "\n      now: " + line;
+        sweep.touched.push_back(name + " [" + effect + "]" + from + change);
+      }
     }
   }
 }
@@ -256,10 +282,6 @@ std::vector<cMenuItem> EnabledCommands(const std::vector<cMenuItem>& listing) {
     if (checked && (item.state.find('r') != std::string::npos || windowChoices.count(item.id) || item.id >= 0xFF00))
       seen.insert(item.id);
   }
-  // The Filter menu's groups run each filter on the photo; the filter list's and the
-  // filter dialogs' tests cover them, and the sweep keeps its time.
-  for (const Morlaven::cFilterInfo& filter : Morlaven::FilterCatalogue())
-    if (filter.command) seen.insert(filter.command);
   for (const cMenuItem& item : listing) {
     if (item.state.empty() || item.state[0] != 'e') continue;
     if (OutsideTheProgram().count(item.id) || !seen.insert(item.id).second) continue;
