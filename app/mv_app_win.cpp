@@ -584,7 +584,10 @@ void DumpMenu(Container::cWideString& log);
 void DumpWhere(Container::cWideString& log);
 void DumpState(Container::cWideString& log);
 void InstallTestSeams();
+// The user input and screen steps (test_hook_input_win.cpp).
+void RunInputTestStep(const cTestStep& step, Container::cWideString& log);
 #else
+static void RunInputTestStep(const cTestStep&, Container::cWideString&) {}
 static void RunDocumentTestStep(const cTestStep&) {}
 static void DumpDocuments(Container::cWideString&) {}
 static void DumpMenu(Container::cWideString&) {}
@@ -717,6 +720,17 @@ void cMvApp::RunTestHook() {
         break;
       case TestStep::Quit:
         PostMessageW(main, WM_CLOSE, 0, 0);
+        break;
+      case TestStep::Aim:
+      case TestStep::Mouse:
+      case TestStep::Wait:
+      case TestStep::Tap:
+      case TestStep::Type:
+      case TestStep::Shot:
+      case TestStep::Tips:
+      case TestStep::TextFit:
+        RunInputTestStep(step, log);
+        if (step.kind == TestStep::Shot) writeLog();
         break;
       default:
         RunDocumentTestStep(step);

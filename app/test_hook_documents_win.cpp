@@ -484,6 +484,11 @@ void SaveScreen(const std::u16string& path) {
 
 }  // namespace
 
+HWND TestPointerWindow() {
+  cMvSceneView* view = PointerView();
+  return view ? view->GetHandle() : nullptr;
+}
+
 void RunDocumentTestStep(const cTestStep& step) {
   HWND main = g_mainFrame ? g_mainFrame->GetHandle() : nullptr;
   if (!main) return;
@@ -607,7 +612,7 @@ void RunDocumentTestStep(const cTestStep& step) {
       RunOptionTrace(step.x);
       Pump();
       break;
-    case TestStep::Shot:
+    case TestStep::Screen:
       SaveScreen(step.path);
       break;
     case TestStep::Watch:

@@ -151,8 +151,75 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
     } else if (word == u"answer") {
       step.kind = TestStep::Answer;
       ok = Numbers(rest, {&step.x}) && step.x > 0;
+    } else if (word == u"aim") {
+      step.kind = TestStep::Aim;
+      const std::u16string_view args = Trim(rest);
+      const std::size_t gap = args.find(u' ');
+      const std::u16string_view what = args.substr(0, gap);
+      const std::u16string_view more = gap == std::u16string_view::npos ? std::u16string_view() : Trim(args.substr(gap + 1));
+      if (what == u"view" || what == u"main") {
+        step.value = what == u"view" ? 0 : 1;
+        ok = more.empty();
+      } else if (what == u"class") {
+        step.value = 2;
+        const std::size_t next = more.find(u' ');
+        step.path = std::u16string(more.substr(0, next));
+        ok = !step.path.empty() &&
+             (next == std::u16string_view::npos || (Numbers(more.substr(next + 1), {&step.width}) && step.width >= 0));
+      } else if (what == u"id" || what == u"button" || what == u"bar") {
+        step.value = what == u"id" ? 3 : what == u"button" ? 4 : 5;
+        ok = (Numbers(more, {&step.x}) || (step.value == 3 && Numbers(more, {&step.x, &step.width}) && step.width >= 0)) &&
+             step.x > 0;
+      } else {
+        ok = false;
+      }
+    } else if (word == u"mouse") {
+      step.kind = TestStep::Mouse;
+      const std::u16string_view args = Trim(rest);
+      const std::size_t gap = args.find(u' ');
+      const std::u16string_view action = args.substr(0, gap);
+      constexpr std::u16string_view kActions[] = {u"move", u"down", u"up", u"click", u"rdown", u"rup", u"rclick", u"dclick"};
+      ok = false;
+      for (std::uint32_t i = 0; i < 8; ++i)
+        if (action == kActions[i]) step.value = i, ok = true;
+      ok = ok && gap != std::u16string_view::npos && Numbers(args.substr(gap + 1), {&step.x, &step.y});
+    } else if (word == u"wait") {
+      step.kind = TestStep::Wait;
+      ok = Number(rest, step.value) && step.value <= 60000;
+    } else if (word == u"tap") {
+      step.kind = TestStep::Tap;
+      std::u16string_view args = Trim(rest);
+      std::size_t gap = args.find(u' ');
+      ok = Number(args.substr(0, gap), step.value) && step.value > 0 && step.value < 256;
+      while (ok && gap != std::u16string_view::npos) {
+        args = Trim(args.substr(gap + 1));
+        gap = args.find(u' ');
+        const std::u16string_view held = args.substr(0, gap);
+        const std::int32_t bit = held == u"shift" ? 1 : held == u"ctrl" ? 2 : held == u"alt" ? 4 : 0;
+        ok = bit != 0;
+        step.x |= bit;
+      }
+    } else if (word == u"type") {
+      step.kind = TestStep::Type;
+      step.path = std::u16string(Trim(rest));
+      ok = !step.path.empty();
     } else if (word == u"shot") {
       step.kind = TestStep::Shot;
+      step.path = std::u16string(Trim(rest));
+      // A plain file name: it joins a folder path.
+      ok = !step.path.empty() && step.path.size() <= 64;
+      for (char16_t c : step.path)
+        ok = ok && ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
+                    c == u'_');
+    } else if (word == u"textfit") {
+      step.kind = TestStep::TextFit;
+      step.path = std::u16string(Trim(rest));
+      ok = !step.path.empty();
+    } else if (word == u"tips") {
+      step.kind = TestStep::Tips;
+      ok = Trim(rest).empty();
+    } else if (word == u"screen") {
+      step.kind = TestStep::Screen;
       step.path = std::u16string(Trim(rest));
       ok = !step.path.empty();
     } else if (word == u"where") {

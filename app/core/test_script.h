@@ -72,11 +72,33 @@
 //                    panel's list or the docked browse list (browsed to its folder when
 //                    neither shows it) and that list takes the focus; the dump writes it
 //                    and the batch list's files
+//   aim view | main | class <name> [n] | id <control id> [n] | button <command> | bar <id>
+//                    the window the mouse steps and shot aim at: the pointer view, the
+//                    main window, the n-th (0 = first) visible window of the class or
+//                    of the control id, the tool-bar button of the command (its face),
+//                    a control bar of the main window; the log notes one not found
+//   mouse <move|down|up|click|rdown|rup|rclick|dclick> <x> <y>
+//                    real pointer input (SendInput) at a point of the aimed area, a
+//                    negative coordinate counting from its right or bottom edge
+//   wait <ms>        handles messages for that long (tool tips, timers)
+//   tap <vk> [shift|ctrl|alt ...]
+//                    a real key press and release, the modifiers held around it
+//   type <text>      real key presses typing the text (Unicode input for what no key gives)
+//   shot <name>      copies the aimed area from the screen to <name>.png in the folder
+//                    MORLAVEN_TEST_SHOTS names (else beside the log); the log gives the
+//                    area's screen rectangle
+//   tips             writes every tool tip on show, its screen rectangle and text
+//   textfit <label>  measures the text of every static, button, check box and column
+//                    header on show with the font it is drawn in and writes a "cut" line
+//                    for each that does not fit; "textfit templates" makes every dialog
+//                    template hidden with the language's texts and measures those;
+//                    "textfit menu" sends every enabled main-menu command whose text
+//                    ends in "..." and measures each window it opens, then cancels it
 //   where            writes where a user sees things, in screen pixels: each visible bar
 //                    ("bar <id> l t r b"), each shown command button of every visible
 //                    tool window ("button <command> l t r b <state bits>"), the active
 //                    editing view's client area ("view l t r b"), then "where-end"
-//   shot <path>      repaints the program's windows at once and saves what the screen
+//   screen <path>    repaints the program's windows at once and saves what the screen
 //                    shows as a 32-bit top-down BMP file
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
@@ -87,7 +109,8 @@ enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wh
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
                                       StandIns, ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop,
                                       FilterDrag, ControlDrag, ViewOpen, TextTrace, Answer, OptionTrace, ListFocus,
-                                      Where, Shot };
+                                      Aim, Mouse, Wait, Tap, Type, Shot, Tips, TextFit,
+                                      Where, Screen };
 
 struct cTestStep {
   TestStep kind;

@@ -91,12 +91,12 @@ TEST(EditorFacesProgram, ToolBarButtonsShowTipsTheCurrentToolAndUndoState) {
   SetCursorPos(1200, 780);
   std::ostringstream script;
   // The keys reach the focused view as a user's would; each state is shot from the screen.
-  script << "answer 7\npump\nshot s0.bmp\n"
-         << "key " << int('B') << "\npump\nshot s1.bmp\n"
-         << "key " << int('E') << "\npump\nshot s2.bmp\n"
+  script << "answer 7\npump\nscreen s0.bmp\n"
+         << "key " << int('B') << "\npump\nscreen s1.bmp\n"
+         << "key " << int('E') << "\npump\nscreen s2.bmp\n"
          << "key " << int('B') << "\npump\n"
-         << Strokes(1) << "shot s3.bmp\n"
-         << "ctrlkey " << int('Z') << "\npump\nshot s4.bmp\n";
+         << Strokes(1) << "screen s3.bmp\n"
+         << "ctrlkey " << int('Z') << "\npump\nscreen s4.bmp\n";
   ASSERT_TRUE(run.Start(script.str())) << "the program did not come up";
   const cButton* brush = run.where.Button(ID_TOOL_BRUSH);
   const cButton* eraser = run.where.Button(ID_TOOL_ERASER);
@@ -141,7 +141,7 @@ TEST(EditorFacesProgram, ActionListShowsItsNewestRowsAndScrollsWithTheWheel) {
   SetCursorPos(1200, 780);
   std::ostringstream script;
   script << "answer 7\npost " << ID_VIEW_ACTION << "\npump\npost " << ID_TOOL_BRUSH << "\npump\n"
-         << Strokes(12) << "shot a0.bmp\n";
+         << Strokes(12) << "screen a0.bmp\n";
   ASSERT_TRUE(run.Start(script.str())) << "the program did not come up";
   HWND bar = Descendant(run.main, ID_VIEW_ACTION);
   HWND list = bar ? Descendant(bar, IDC_LIST) : nullptr;

@@ -9,6 +9,7 @@
 #include "foundation/scratch_folder.h"
 #include "foundation/utf.h"
 #include "raster/picture.h"
+#include "app/screen_check_win.h"
 
 namespace TestProgram {
 
@@ -54,16 +55,19 @@ inline std::u16string LogOf(const cScratchFolder& folder) { return folder.File("
 
 // Starts the folder's copy of the program with the script, after removing the log of an
 // earlier run; the command line may name a file to open, for editing ("/e") unless
-// view says to show it in the viewer. False when it cannot start.
+// view says to show it in the viewer; `arguments` follow "/nosplash". False when it
+// cannot start.
 inline bool Start(const cScratchFolder& folder, const std::string& script, const std::u16string& file,
-                  PROCESS_INFORMATION& process, bool view = false) {
+                  PROCESS_INFORMATION& process, bool view = false, const std::wstring& arguments = L"") {
   const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
   folder.Write("script.txt", script);
   const std::u16string scriptPath = folder.File("script.txt"), log = LogOf(folder);
   DeleteFileW(AsWchar(log.c_str()));
   SetEnvironmentVariableW(L"MORLAVEN_TEST_SCRIPT", AsWchar(scriptPath.c_str()));
   SetEnvironmentVariableW(L"MORLAVEN_TEST_LOG", AsWchar(log.c_str()));
+  SetEnvironmentVariableW(L"MORLAVEN_TEST_SHOTS", ScreenCheck::ShotFolder().c_str());
   std::wstring commandLine = L"\"" + std::wstring(AsWchar(program.c_str())) + L"\" /nosplash";
+  if (!arguments.empty()) commandLine += L" " + arguments;
   if (!file.empty()) commandLine += std::wstring(view ? L"" : L" /e") + L" \"" + std::wstring(AsWchar(file.c_str())) + L"\"";
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
@@ -72,6 +76,7 @@ inline bool Start(const cScratchFolder& folder, const std::string& script, const
                                       folder.Path().wstring().c_str(), &startup, &process);
   SetEnvironmentVariableW(L"MORLAVEN_TEST_SCRIPT", nullptr);
   SetEnvironmentVariableW(L"MORLAVEN_TEST_LOG", nullptr);
+  SetEnvironmentVariableW(L"MORLAVEN_TEST_SHOTS", nullptr);
   return started != FALSE;
 }
 

@@ -166,3 +166,45 @@ TEST(TestScript, ControlDragStep) {
     EXPECT_FALSE(ParseTestScript(wrong, none, bad)) << Utf16ToUtf8(wrong);
   }
 }
+
+TEST(TestScript, UserInputSteps) {
+  std::vector<cTestStep> steps;
+  int bad = -1;
+  ASSERT_TRUE(ParseTestScript(u"aim view\naim main\naim class MvList 2\naim id 1001\naim id 1001 1\naim button 32800\n"
+                              u"aim bar 59393\nmouse dclick -4 7\nwait 600\ntap 90 ctrl shift\ntype Hi there\n"
+                              u"shot canvas_1\ntips\naim class Static",
+                              steps, bad));
+  ASSERT_EQ(steps.size(), 14u);
+  struct Want {
+    TestStep kind;
+    std::uint32_t value;
+    std::int32_t x, y, width;
+    const char16_t* path;
+  } want[] = {
+      {TestStep::Aim, 0, 0, 0, 0, u""},          {TestStep::Aim, 1, 0, 0, 0, u""},
+      {TestStep::Aim, 2, 0, 0, 2, u"MvList"},    {TestStep::Aim, 3, 1001, 0, 0, u""},
+      {TestStep::Aim, 3, 1001, 0, 1, u""},       {TestStep::Aim, 4, 32800, 0, 0, u""},
+      {TestStep::Aim, 5, 59393, 0, 0, u""},      {TestStep::Mouse, 7, -4, 7, 0, u""},
+      {TestStep::Wait, 600, 0, 0, 0, u""},       {TestStep::Tap, 90, 3, 0, 0, u""},
+      {TestStep::Type, 0, 0, 0, 0, u"Hi there"}, {TestStep::Shot, 0, 0, 0, 0, u"canvas_1"},
+      {TestStep::Tips, 0, 0, 0, 0, u""},         {TestStep::Aim, 2, 0, 0, 0, u"Static"},
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(steps[i].kind, want[i].kind);
+    EXPECT_EQ(steps[i].value, want[i].value);
+    EXPECT_EQ(steps[i].x, want[i].x);
+    EXPECT_EQ(steps[i].y, want[i].y);
+    EXPECT_EQ(steps[i].width, want[i].width);
+    EXPECT_EQ(steps[i].path, want[i].path);
+  }
+  // A shot's name joins a folder: no separators, no dots, no drive.
+  for (const char16_t* wrong :
+       {u"aim", u"aim window", u"aim view 1", u"aim id 0", u"aim button 5 1", u"aim class", u"aim class X -1",
+        u"mouse press 1 2", u"mouse move 1", u"mouse move 1 2 3", u"wait 60001", u"tap 0", u"tap 65 meta",
+        u"type", u"shot", u"shot ..\\x", u"shot a.png", u"shot c:x", u"tips now"}) {
+    std::vector<cTestStep> some;
+    EXPECT_FALSE(ParseTestScript(wrong, some, bad)) << Utf16ToUtf8(wrong);
+    EXPECT_EQ(bad, 1);
+  }
+}

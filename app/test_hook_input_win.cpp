@@ -1,0 +1,748 @@
+// The test build's user input and screen steps: the pointer and the keys go through
+// SendInput, so the system hit-tests, captures, activates and translates them as it
+// does a user's; what the screen shows is copied to PNG files a test reads back; the
+// tool tips on show are written to the log. Only the test build has them.
+#ifdef MV_TEST_HOOK
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/core/test_script.h"
+#include "app/mainframe/main_frame.h"
+#include "fileformats/pictures/picture_file.h"
+#include "foundation/application.h"
+#include "foundation/utf.h"
+#include "foundation/wide_string.h"
+#include "raster/picture.h"
+#include "toolkit/frames/control_bar.h"
+#include "toolkit/controls/tool_window.h"
+#include "toolkit/controls/list_box.h"
+#include "toolkit/core/dialog.h"
+#include "toolkit/core/header_window.h"
+#include "toolkit/core/skin/skin.h"
+#include "toolkit/core/skin/skin_buttons.h"
+#include "toolkit/core/static_text.h"
+
+// The window of the pointer view of the document steps (test_hook_documents_win.cpp).
+HWND TestPointerWindow();
+
+namespace {
+
+// Where the pointer steps aim: a window and a rectangle in its client coordinates.
+struct cAim {
+  HWND window = nullptr;
+  RECT area = {};
+  bool view = true;  // follows the pointer view of the document steps
+};
+cAim g_aim;
+
+// Handles the waiting messages for about `ms` milliseconds.
+void PumpFor(DWORD ms) {
+  const DWORD start = GetTickCount();
+  MSG msg;
+  do {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        PostQuitMessage(int(msg.wParam));
+        return;
+      }
+      if (Application::g_app && Application::g_app->PreTranslateMessage(&msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    Sleep(5);
+  } while (GetTickCount() - start < ms);
+}
+
+std::u16string ClassName(HWND window) {
+  wchar_t name[128] = {};
+  GetClassNameW(window, name, 128);
+  return reinterpret_cast<const char16_t*>(name);
+}
+
+// Every visible window of this thread, top-level windows first in z-order, each
+// followed by its visible descendants.
+std::vector<HWND> VisibleWindows() {
+  std::vector<HWND> tops, all;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM data) {
+        if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+        return TRUE;
+      },
+      LPARAM(&tops));
+  for (HWND top : tops) {
+    all.push_back(top);
+    EnumChildWindows(
+        top,
+        [](HWND window, LPARAM data) {
+          if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+          return TRUE;
+        },
+        LPARAM(&all));
+  }
+  return all;
+}
+
+RECT ClientOf(HWND window) {
+  RECT r = {};
+  GetClientRect(window, &r);
+  return r;
+}
+
+// The aimed window and area now; false when there is none.
+bool CurrentAim(HWND& window, RECT& area) {
+  if (g_aim.view) {
+    window = TestPointerWindow();
+    if (!window) return false;
+    area = ClientOf(window);
+    return true;
+  }
+  if (!g_aim.window || !IsWindow(g_aim.window)) return false;
+  window = g_aim.window;
+  area = g_aim.area;
+  return true;
+}
+
+bool Aim(const cTestStep& step) {
+  g_aim = cAim{};
+  g_aim.view = false;
+  const std::int32_t kind = std::int32_t(step.value);
+  if (kind == 0) {
+    g_aim.view = true;
+    return TestPointerWindow() != nullptr;
+  }
+  HWND main = g_mainFrame ? g_mainFrame->GetHandle() : nullptr;
+  if (kind == 1) {
+    g_aim.window = main;
+  } else if (kind == 5) {
+    Window::cControlBar* bar = g_mainFrame ? g_mainFrame->GetBar(std::uint32_t(step.x)) : nullptr;
+    g_aim.window = bar ? bar->GetHandle() : nullptr;
+  } else {
+    int index = step.width;
+    for (HWND window : VisibleWindows()) {
+      if (kind == 2 && ClassName(window) != step.path) continue;
+      if (kind == 3 && GetDlgCtrlID(window) != step.x) continue;
+      if (kind == 4) {
+        auto* tools = dynamic_cast<Window::cToolWindow*>(Window::cWindow::FromHandle(window));
+        std::size_t item = 0;
+        if (!tools || !tools->Buttons().FindCommand(step.x, &item)) continue;
+        const cRect r = tools->GetButtonRect(item);
+        if (r.right <= r.left || r.bottom <= r.top) continue;
+        g_aim.window = window;
+        g_aim.area = RECT{r.left, r.top, r.right, r.bottom};
+        return true;
+      }
+      if (index-- == 0) {
+        g_aim.window = window;
+        break;
+      }
+    }
+  }
+  if (!g_aim.window) return false;
+  g_aim.area = ClientOf(g_aim.window);
+  return true;
+}
+
+// A point of the aimed area on the screen: a negative coordinate counts from the
+// right or bottom edge.
+bool AimedPoint(std::int32_t x, std::int32_t y, POINT& screen) {
+  HWND window = nullptr;
+  RECT area = {};
+  if (!CurrentAim(window, area)) return false;
+  screen.x = x >= 0 ? area.left + x : area.right + x;
+  screen.y = y >= 0 ? area.top + y : area.bottom + y;
+  ClientToScreen(window, &screen);
+  return true;
+}
+
+void SendMouse(DWORD flags, const POINT& screen) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  input.mi.dx = LONG((screen.x * 65535 + (width - 1) / 2) / (width > 1 ? width - 1 : 1));
+  input.mi.dy = LONG((screen.y * 65535 + (height - 1) / 2) / (height > 1 ? height - 1 : 1));
+  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+  SendInput(1, &input, sizeof input);
+}
+
+// Keys go to the foreground window's focus, as a user's do: the program's window is
+// made the foreground one first (no window manager may have given it the focus).
+void EnsureForeground() {
+  HWND foreground = GetForegroundWindow();
+  DWORD process = 0;
+  if (foreground) GetWindowThreadProcessId(foreground, &process);
+  if (foreground && process == GetCurrentProcessId()) return;
+  HWND main = g_mainFrame ? g_mainFrame->GetHandle() : nullptr;
+  if (!main) return;
+  SetForegroundWindow(main);
+  SetActiveWindow(main);
+  PumpFor(20);
+}
+
+void SendKey(WORD key, bool up, WORD unicode = 0) {
+  INPUT input = {};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = unicode ? 0 : key;
+  input.ki.wScan = unicode ? unicode : WORD(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (unicode ? KEYEVENTF_UNICODE : 0);
+  SendInput(1, &input, sizeof input);
+}
+
+// Presses the key with the modifiers (1 Shift, 2 Ctrl, 4 Alt) held, then lets all go.
+void Tap(WORD key, std::uint32_t modifiers) {
+  EnsureForeground();
+  const WORD held[3] = {VK_SHIFT, VK_CONTROL, VK_MENU};
+  for (int i = 0; i < 3; ++i)
+    if (modifiers & (1u << i)) SendKey(held[i], false);
+  SendKey(key, false);
+  PumpFor(20);
+  SendKey(key, true);
+  for (int i = 2; i >= 0; --i)
+    if (modifiers & (1u << i)) SendKey(held[i], true);
+  PumpFor(30);
+}
+
+void Type(const std::u16string& text) {
+  for (char16_t c : text) {
+    const SHORT scan = c < 0x80 ? VkKeyScanW(wchar_t(c)) : SHORT(-1);
+    if (scan != -1 && (scan & 0xFF) != 0xFF) {
+      Tap(WORD(scan & 0xFF), std::uint32_t((scan >> 8) & 7));
+    } else {
+      SendKey(0, false, c);
+      SendKey(0, true, c);
+      PumpFor(30);
+    }
+  }
+}
+
+// The shots go to MORLAVEN_TEST_SHOTS, or beside the log.
+std::u16string ShotPath(const std::u16string& name) {
+  wchar_t folder[MAX_PATH] = {};
+  std::u16string path;
+  if (GetEnvironmentVariableW(L"MORLAVEN_TEST_SHOTS", folder, MAX_PATH)) {
+    path = reinterpret_cast<const char16_t*>(folder);
+  } else if (GetEnvironmentVariableW(L"MORLAVEN_TEST_LOG", folder, MAX_PATH)) {
+    path = reinterpret_cast<const char16_t*>(folder);
+    const std::size_t slash = path.find_last_of(u"\\/");
+    path.resize(slash == std::u16string::npos ? 0 : slash);
+  }
+  if (!path.empty()) {
+    // The test's own folder of shots, inside a folder of them all.
+    const std::size_t slash = path.find_last_of(u"\\/");
+    if (slash != std::u16string::npos) CreateDirectoryW(AsWchar(path.substr(0, slash).c_str()), nullptr);
+    CreateDirectoryW(AsWchar(path.c_str()), nullptr);
+    path += u'\\';
+  }
+  return path + name + u".png";
+}
+
+// Copies the aimed area as the screen shows it (pop-ups over it included).
+void Shot(const std::u16string& name, Container::cWideString& log) {
+  HWND window = nullptr;
+  RECT area = {};
+  Container::cWideString line;
+  if (!CurrentAim(window, area) || area.right <= area.left || area.bottom <= area.top) {
+    line.Format(u"shot %s none\r\n", name.c_str());
+    log.Append(line);
+    return;
+  }
+  // Everything waiting is drawn first.
+  RedrawWindow(GetAncestor(window, GA_ROOT), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  PumpFor(50);
+  POINT origin = {area.left, area.top};
+  ClientToScreen(window, &origin);
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  const std::u16string path = ShotPath(name);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bool saved = false;
+  if (bitmap && bits) {
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY | CAPTUREBLT);
+    GdiFlush();
+    SelectObject(memory, old);
+    Painter::cPicture picture;
+    if (picture.Create32(width, height)) {
+      for (int y = 0; y < height; ++y) {
+        const std::uint8_t* from = static_cast<const std::uint8_t*>(bits) + std::ptrdiff_t(y) * width * 4;
+        std::uint8_t* to = picture.Row(y);
+        for (int x = 0; x < width; ++x) {
+          to[x * 4 + 0] = from[x * 4 + 0];
+          to[x * 4 + 1] = from[x * 4 + 1];
+          to[x * 4 + 2] = from[x * 4 + 2];
+          to[x * 4 + 3] = 0xFF;
+        }
+      }
+      PictureFile::cPictureFileFactory factory;
+      saved = factory.SavePicture(picture, path.c_str(), PictureFile::cPictureSaveOptions());
+    }
+  }
+  if (bitmap) DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  line.Format(u"shot %s %s %d %d %d %d %s\r\n", name.c_str(), saved ? u"saved" : u"failed", int(origin.x),
+              int(origin.y), width, height, path.c_str());
+  log.Append(line);
+}
+
+// The tool tips on show, with their text and place on the screen.
+void Tips(Container::cWideString& log) {
+  for (HWND window : VisibleWindows()) {
+    if (ClassName(window) != u"tooltips_class32") continue;
+    // The tip's window text is the text it shows; else the current tool's own text.
+    wchar_t text[512] = {};
+    GetWindowTextW(window, text, 512);
+    if (!text[0]) {
+      TTTOOLINFOW tool = {};
+      tool.cbSize = sizeof tool;
+      tool.lpszText = text;
+      SendMessageW(window, TTM_GETCURRENTTOOLW, 0, LPARAM(&tool));
+      if (tool.lpszText != text) text[0] = 0;
+    }
+    std::u16string shown(reinterpret_cast<const char16_t*>(text));
+    for (char16_t& c : shown)
+      if (c == u'\r' || c == u'\n') c = u' ';
+    RECT r = {};
+    GetWindowRect(window, &r);
+    Container::cWideString line;
+    line.Format(u"tip %d %d %d %d \"%s\"\r\n", int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top),
+                shown.c_str());
+    log.Append(line);
+  }
+  log.Append(u"tips end\r\n");
+}
+
+// ---- texts that do not fit
+
+// The width and height the text takes in the font: on one line, or broken at words
+// within `wrapWidth` when that is positive.
+SIZE TextExtent(HWND window, HFONT font, const std::u16string& text, bool noPrefix, int wrapWidth) {
+  HDC dc = GetDC(window);
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  RECT r = {0, 0, wrapWidth > 0 ? wrapWidth : 0, 0};
+  const UINT flags = DT_CALCRECT | (noPrefix ? DT_NOPREFIX : 0) | (wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE);
+  DrawTextW(dc, AsWchar(text.c_str()), -1, &r, flags);
+  if (old) SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+std::u16string TextOf(HWND window) {
+  wchar_t text[1024] = {};
+  GetWindowTextW(window, text, 1024);
+  return reinterpret_cast<const char16_t*>(text);
+}
+
+// The dialog a control sits in, named by its template number and caption.
+std::u16string DialogName(HWND control) {
+  for (HWND parent = GetParent(control); parent; parent = GetParent(parent)) {
+    auto* dialog = dynamic_cast<Window::cDialog*>(Window::cWindow::FromHandle(parent));
+    if (dialog && dialog->GetTemplateId() >= 0) {
+      Container::cWideString name;
+      name.Format(u"dialog %d \"%s\"", int(dialog->GetTemplateId()), TextOf(GetAncestor(parent, GA_ROOT)).c_str());
+      return std::u16string(name.c_str());
+    }
+  }
+  return u"window \"" + TextOf(GetAncestor(control, GA_ROOT)) + u"\" " + ClassName(GetParent(control));
+}
+
+void NoteCut(Container::cWideString& log, const std::u16string& where, HWND control, const std::u16string& text,
+             int need, int have, const char16_t* what) {
+  std::u16string shown = text;
+  for (char16_t& c : shown)
+    if (c == u'\r' || c == u'\n' || c == u'"') c = u' ';
+  Container::cWideString line;
+  line.Format(u"cut %s | %s | control %d %s \"%s\" needs %d has %d\r\n", where.c_str(), DialogName(control).c_str(),
+              int(GetDlgCtrlID(control)), what, shown.c_str(), need, have);
+  log.Append(line);
+}
+
+// Measures the statics, buttons, check boxes and header columns of the window with
+// the font each is drawn in, and notes every text wider (or taller) than its place.
+void MeasureControl(HWND window, const std::u16string& where, Container::cWideString& log, int& measured) {
+  const std::u16string name = ClassName(window);
+  const DWORD style = DWORD(GetWindowLongPtrW(window, GWL_STYLE));
+  const RECT client = ClientOf(window);
+  const int width = client.right - client.left, height = client.bottom - client.top;
+  const Skin::cSkin* skin = Skin::GetCurrentSkin();
+  HFONT skinFont = skin ? skin->GetFont(Skin::FontNormal) : nullptr;
+  HFONT ownFont = HFONT(SendMessageW(window, WM_GETFONT, 0, 0));
+  if (name == u"Static") {
+    const DWORD type = style & SS_TYPEMASK;
+    if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_SIMPLE && type != SS_LEFTNOWORDWRAP) return;
+    const std::u16string text = TextOf(window);
+    if (text.empty() || width <= 0) return;
+    ++measured;
+    HFONT font = ownFont ? ownFont : skinFont;
+    const bool noPrefix = (style & SS_NOPREFIX) != 0;
+    const std::uint32_t flags = Window::StaticStyleToDrawTextFlags(style, 0);
+    const bool wraps = (flags & DT_WORDBREAK) != 0 && text.find(u'\t') == std::u16string::npos;
+    const SIZE line = TextExtent(window, font, text, noPrefix, 0);
+    if (!wraps || line.cy >= height) {
+      // One line: an ellipsis counts as a cut, since the words are lost.
+      if (line.cx > width) NoteCut(log, where, window, text, line.cx, width, u"static");
+      return;
+    }
+    const SIZE wrapped = TextExtent(window, font, text, noPrefix, width);
+    if (wrapped.cx > width) NoteCut(log, where, window, text, wrapped.cx, width, u"static (a word)");
+    else if (wrapped.cy > height) NoteCut(log, where, window, text, wrapped.cy, height, u"static (lines, heights)");
+    return;
+  }
+  if (name == u"Button") {
+    const DWORD type = style & BS_TYPEMASK;
+    if (type == BS_OWNERDRAW || type == BS_USERBUTTON || (style & (BS_BITMAP | BS_ICON))) return;
+    const std::u16string text = TextOf(window);
+    if (text.empty() || width <= 0) return;
+    ++measured;
+    // The skin draws every button's text in its normal font.
+    HFONT font = skinFont ? skinFont : ownFont;
+    const SIZE line = TextExtent(window, font, text, false, 0);
+    const bool check = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
+                       type == BS_AUTORADIOBUTTON || type == BS_3STATE || type == BS_AUTO3STATE;
+    int room = width;
+    const char16_t* what = u"button";
+    if (type == BS_GROUPBOX) {
+      room = width - 16;
+      what = u"group box";
+    } else if (check && !(style & BS_PUSHLIKE)) {
+      const cRect box = Skin::CheckBoxBox(cRect(0, 0, width, height), skin ? skin->FontHeight : 12);
+      room = width - box.Width() - 4;
+      what = u"check box";
+    } else {
+      room = width - 4;  // the face's edges
+    }
+    if ((style & BS_MULTILINE) && type != BS_GROUPBOX) {
+      const SIZE wrapped = TextExtent(window, font, text, false, room > 0 ? room : 1);
+      if (wrapped.cx > room) NoteCut(log, where, window, text, wrapped.cx, room, what);
+      else if (wrapped.cy > height) NoteCut(log, where, window, text, wrapped.cy, height, u"button (lines, heights)");
+      return;
+    }
+    if (line.cx > room) NoteCut(log, where, window, text, line.cx, room, what);
+    return;
+  }
+  Window::cWindow* object = Window::cWindow::FromHandle(window);
+  if (auto* header = dynamic_cast<Window::cHeaderWindow*>(object)) {
+    for (std::size_t c = 0; c < header->columns.size(); ++c) {
+      const std::u16string caption(header->columns[c]->caption.c_str());
+      cRect r;
+      header->GetColumnRect(r, std::int32_t(c));
+      if (caption.empty() || r.Width() <= 0) continue;
+      ++measured;
+      const SIZE line = TextExtent(window, skinFont, caption, true, 0);
+      const int room = r.Width() - 4;  // the caption's margins
+      if (line.cx > room) NoteCut(log, where, window, caption, line.cx, room, u"column header");
+    }
+    return;
+  }
+  if (auto* list = dynamic_cast<Window::cListBox*>(object)) {
+    // Icon and thumbnail cells: their labels are the program's texts, not file names.
+    const std::uint32_t mode = list->GetStyle() & Window::cListBox::kViewMask;
+    if (mode != Window::kListThumbnails && mode != Window::kListIcons) return;
+    HFONT font = ownFont ? ownFont : skinFont;
+    for (std::int64_t i = 0; i < list->GetItemCount(); ++i) {
+      Window::cListBox::cItemRects rects;
+      const std::u16string text(list->GetItemText(i).c_str());
+      if (text.empty() || !list->GetItemRect(i, rects) || rects.text.Width() <= 0) continue;
+      ++measured;
+      const SIZE line = TextExtent(window, font, text, true, 0);
+      if (line.cx <= rects.text.Width()) continue;
+      if (line.cy * 2 > rects.text.Height()) {
+        NoteCut(log, where, window, text, line.cx, rects.text.Width(), u"list cell");
+        continue;
+      }
+      const SIZE wrapped = TextExtent(window, font, text, true, rects.text.Width());
+      if (wrapped.cx > rects.text.Width()) NoteCut(log, where, window, text, wrapped.cx, rects.text.Width(), u"list cell (a word)");
+      else if (wrapped.cy > rects.text.Height())
+        NoteCut(log, where, window, text, wrapped.cy, rects.text.Height(), u"list cell (lines, heights)");
+    }
+    return;
+  }
+  if (name == u"SysHeader32") {
+    const int count = int(SendMessageW(window, HDM_GETITEMCOUNT, 0, 0));
+    HFONT font = ownFont ? ownFont : skinFont;
+    for (int i = 0; i < count; ++i) {
+      wchar_t text[256] = {};
+      HDITEMW item = {};
+      item.mask = HDI_TEXT;
+      item.pszText = text;
+      item.cchTextMax = 256;
+      RECT r = {};
+      if (!SendMessageW(window, HDM_GETITEMW, WPARAM(i), LPARAM(&item)) || !text[0] ||
+          !SendMessageW(window, HDM_GETITEMRECT, WPARAM(i), LPARAM(&r)) || r.right <= r.left)
+        continue;
+      ++measured;
+      const std::u16string shown(reinterpret_cast<const char16_t*>(text));
+      const SIZE line = TextExtent(window, font, shown, true, 0);
+      const int room = r.right - r.left - 12;  // the header's margins
+      if (line.cx > room) NoteCut(log, where, window, shown, line.cx, room, u"column header");
+    }
+  }
+}
+
+void MeasureShown(const std::u16string& where, Container::cWideString& log) {
+  int measured = 0;
+  for (HWND window : VisibleWindows()) MeasureControl(window, where, log, measured);
+  Container::cWideString line;
+  line.Format(u"fit %s measured %d\r\n", where.c_str(), measured);
+  log.Append(line);
+}
+
+// A plain dialog of any template: the toolkit's own set-up, texts and skinned children.
+class cTemplateDialog : public Window::cDialog {};
+
+BOOL CALLBACK NoteTemplate(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR data) {
+  if (IS_INTRESOURCE(name)) reinterpret_cast<std::vector<int>*>(data)->push_back(int(reinterpret_cast<ULONG_PTR>(name)));
+  return TRUE;
+}
+
+// Makes every dialog template of the program and of its language module, hidden, with
+// the texts of the language in use, and measures its controls.
+void MeasureTemplates(Container::cWideString& log) {
+  std::vector<int> ids;
+  HMODULE modules[2] = {GetModuleHandleW(nullptr), nullptr};
+  if (Application::g_app) modules[1] = HMODULE(Application::g_app->GetResourceModule().GetHandle());
+  for (HMODULE module : modules)
+    if (module) EnumResourceNamesW(module, reinterpret_cast<LPCWSTR>(RT_DIALOG), NoteTemplate, LONG_PTR(&ids));
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  HWND main = g_mainFrame ? g_mainFrame->GetHandle() : nullptr;
+  int measured = 0, made = 0;
+  for (int id : ids) {
+    cTemplateDialog dialog;
+    if (!dialog.CreateModeless(id, main) || !dialog.GetHandle()) {
+      Container::cWideString line;
+      line.Format(u"template %d not made\r\n", id);
+      log.Append(line);
+      continue;
+    }
+    ++made;
+    HWND handle = dialog.GetHandle();
+    ShowWindow(handle, SW_HIDE);
+    dialog.UpdateTexts();
+    std::vector<HWND> controls;
+    EnumChildWindows(
+        handle,
+        [](HWND window, LPARAM data) {
+          reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+          return TRUE;
+        },
+        LPARAM(&controls));
+    for (HWND control : controls)
+      if (GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) MeasureControl(control, u"templates", log, measured);
+    DestroyWindow(handle);
+  }
+  Container::cWideString line;
+  line.Format(u"fit templates %d made %d measured %d\r\n", int(ids.size()), made, measured);
+  log.Append(line);
+}
+
+// ---- windows measured as they open, then closed by their Cancel
+
+HHOOK g_fitHook = nullptr;
+UINT_PTR g_fitTimer = 0;
+std::u16string g_fitLabel;
+std::vector<HWND> g_fitPending;
+Container::cWideString g_fitLines;  // cut lines waiting for the log
+
+bool IsPassing(HWND window) {
+  const std::u16string name = ClassName(window);
+  return name == u"#32768" || name == u"tooltips_class32" || name == u"IME" ||
+         name.find(u"ToolTip") != std::u16string::npos;
+}
+
+void CALLBACK MeasureOpened(HWND, UINT, UINT_PTR, DWORD) {
+  std::vector<HWND> waiting;
+  for (HWND window : g_fitPending) {
+    if (!IsWindow(window)) continue;
+    if (!IsWindowVisible(window)) {
+      waiting.push_back(window);
+      continue;
+    }
+    // Only the program's own windows: the system's dialogs are not ours to lay out.
+    if (Window::cWindow::FromHandle(window)) {
+      int measured = 0;
+      std::vector<HWND> controls;
+      EnumChildWindows(
+          window,
+          [](HWND child, LPARAM data) {
+            if (IsWindowVisible(child)) reinterpret_cast<std::vector<HWND>*>(data)->push_back(child);
+            return TRUE;
+          },
+          LPARAM(&controls));
+      for (HWND control : controls) MeasureControl(control, g_fitLabel, g_fitLines, measured);
+      Container::cWideString line;
+      line.Format(u"fit %s \"%s\" measured %d\r\n", g_fitLabel.c_str(), TextOf(window).c_str(), measured);
+      g_fitLines.Append(line);
+    }
+    if (GetDlgItem(window, IDCANCEL) || ClassName(window) == u"#32770")
+      PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    else
+      PostMessageW(window, WM_CLOSE, 0, 0);
+  }
+  g_fitPending = waiting;
+  if (g_fitPending.empty() && g_fitTimer) {
+    KillTimer(nullptr, g_fitTimer);
+    g_fitTimer = 0;
+  }
+}
+
+LRESULT CALLBACK NoteOpening(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND) {
+    const auto* create = reinterpret_cast<const CBT_CREATEWNDW*>(lParam);
+    if (!(create->lpcs->style & WS_CHILD)) {
+      g_fitPending.push_back(reinterpret_cast<HWND>(wParam));
+      if (!g_fitTimer) g_fitTimer = SetTimer(nullptr, 0, 200, MeasureOpened);
+    }
+  }
+  return CallNextHookEx(g_fitHook, code, wParam, lParam);
+}
+
+void FitOpened(const std::u16string& label) {
+  if (label == u"off") {
+    if (g_fitHook) UnhookWindowsHookEx(g_fitHook);
+    g_fitHook = nullptr;
+    return;
+  }
+  g_fitLabel = label;
+  if (!g_fitHook) g_fitHook = SetWindowsHookExW(WH_CBT, NoteOpening, nullptr, GetCurrentThreadId());
+}
+
+// Every command of the main menu whose text ends in "..." (it opens a window), each
+// sent with the opened windows measured and cancelled.
+void FitMenuWindows(HMENU menu, Container::cWideString& log) {
+  HWND main = g_mainFrame->GetHandle();
+  SendMessageW(main, WM_INITMENUPOPUP, WPARAM(menu), 0);
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      FitMenuWindows(sub, log);
+      continue;
+    }
+    wchar_t text[256] = {};
+    GetMenuStringW(menu, UINT(i), text, 256, MF_BYPOSITION);
+    std::u16string item(reinterpret_cast<const char16_t*>(text));
+    const std::size_t tab = item.find(u'\t');
+    if (tab != std::u16string::npos) item.resize(tab);
+    const UINT state = GetMenuState(menu, UINT(i), MF_BYPOSITION);
+    if (item.size() < 3 || item.compare(item.size() - 3, 3, u"...") != 0 || (state & (MF_GRAYED | MF_DISABLED))) continue;
+    const UINT id = GetMenuItemID(menu, i);
+    Container::cWideString line;
+    line.Format(u"fit-command %u %s\r\n", unsigned(id), item.c_str());
+    log.Append(line);
+    Container::cWideString label;
+    label.Format(u"command %u", unsigned(id));
+    FitOpened(label.c_str());
+    SendMessageW(main, WM_COMMAND, id, 0);
+    PumpFor(400);
+    log.Append(g_fitLines);
+    g_fitLines.Assign(u"");
+  }
+}
+
+}  // namespace
+
+void RunInputTestStep(const cTestStep& step, Container::cWideString& log) {
+  if (g_fitLines.GetLength()) {
+    log.Append(g_fitLines);
+    g_fitLines.Assign(u"");
+  }
+  switch (step.kind) {
+    case TestStep::Aim: {
+      const bool found = Aim(step);
+      if (!found) {
+        Container::cWideString line;
+        line.Format(u"aim %d %s %d missing\r\n", int(step.value), step.path.c_str(), int(step.x));
+        log.Append(line);
+      }
+      break;
+    }
+    case TestStep::Mouse: {
+      POINT screen = {};
+      if (!AimedPoint(step.x, step.y, screen)) {
+        log.Append(u"mouse: nothing aimed\r\n");
+        break;
+      }
+      // move, down, up, click, rdown, rup, rclick, dclick; a press brings the window
+      // to the front as a user's click does.
+      if (step.value != 0 && step.value != 2 && step.value != 5) EnsureForeground();
+      switch (step.value) {
+        case 0: SendMouse(0, screen); break;
+        case 1: SendMouse(MOUSEEVENTF_LEFTDOWN, screen); break;
+        case 2: SendMouse(MOUSEEVENTF_LEFTUP, screen); break;
+        case 3:
+          SendMouse(0, screen);
+          PumpFor(20);
+          SendMouse(MOUSEEVENTF_LEFTDOWN, screen);
+          PumpFor(20);
+          SendMouse(MOUSEEVENTF_LEFTUP, screen);
+          break;
+        case 4: SendMouse(MOUSEEVENTF_RIGHTDOWN, screen); break;
+        case 5: SendMouse(MOUSEEVENTF_RIGHTUP, screen); break;
+        case 6:
+          SendMouse(0, screen);
+          PumpFor(20);
+          SendMouse(MOUSEEVENTF_RIGHTDOWN, screen);
+          PumpFor(20);
+          SendMouse(MOUSEEVENTF_RIGHTUP, screen);
+          break;
+        default:
+          for (int i = 0; i < 2; ++i) {
+            SendMouse(MOUSEEVENTF_LEFTDOWN, screen);
+            PumpFor(10);
+            SendMouse(MOUSEEVENTF_LEFTUP, screen);
+            PumpFor(10);
+          }
+          break;
+      }
+      PumpFor(60);
+      break;
+    }
+    case TestStep::Wait:
+      PumpFor(step.value);
+      break;
+    case TestStep::Tap:
+      Tap(WORD(step.value), std::uint32_t(step.x));
+      break;
+    case TestStep::Type:
+      Type(step.path);
+      PumpFor(50);
+      break;
+    case TestStep::Shot:
+      Shot(step.path, log);
+      break;
+    case TestStep::Tips:
+      Tips(log);
+      break;
+    case TestStep::TextFit:
+      if (step.path == u"templates") {
+        MeasureTemplates(log);
+      } else if (step.path == u"menu") {
+        for (int position = 0; g_mainFrame; ++position) {
+          HMENU popup = HMENU(g_mainFrame->GetTopLevelSubMenu(position));
+          if (!popup) break;
+          FitMenuWindows(popup, log);
+        }
+        FitOpened(u"off");
+        log.Append(u"fit menu end\r\n");
+      } else {
+        MeasureShown(step.path, log);
+      }
+      break;
+    default:
+      break;
+  }
+}
+#endif
