@@ -232,6 +232,7 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
       ok = !step.path.empty();
     } else if (word == u"tips") {
       step.kind = TestStep::Tips;
+      ok = Trim(rest).empty();
     } else if (word == u"screen") {
       step.kind = TestStep::Screen;
       step.path = std::u16string(Trim(rest));

@@ -113,12 +113,10 @@ TEST_F(EditorRoads, AStrokeAddsARowWithTextToTheActionList) {
 }
 
 TEST_F(EditorRoads, HoveringAToolButtonShowsItsTip) {
-  GTEST_SKIP() << "no tool tip shows on any tool button; enable with the tool-tip mend";
   EXPECT_TRUE(ScreenCheck::TipShown(*log, "Eraser"));
 }
 
 TEST_F(EditorRoads, TheChosenToolsButtonLooksPressed) {
-  GTEST_SKIP() << "no button shows the current tool pressed; enable with the pressed-tool mend";
   EXPECT_TRUE(ScreenCheck::FacesDiffer(LoadShot(*log, "brush-idle"), LoadShot(*log, "brush-pressed")));
 }
 

@@ -166,6 +166,22 @@ TEST(TestScript, ControlDragStep) {
   }
 }
 
+// The steps that tell the test where the bars, buttons and view stand and save the screen.
+TEST(TestScript, WhereAndScreenSteps) {
+  std::vector<cTestStep> steps;
+  int bad = -1;
+  ASSERT_TRUE(ParseTestScript(u"where\nscreen s 1.bmp\n", steps, bad));
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[0].kind, TestStep::Where);
+  EXPECT_EQ(steps[1].kind, TestStep::Screen);
+  EXPECT_EQ(steps[1].path, u"s 1.bmp");
+  for (const char16_t* wrong : {u"where now", u"screen", u"screen   "}) {
+    std::vector<cTestStep> some;
+    EXPECT_FALSE(ParseTestScript(wrong, some, bad)) << Utf16ToUtf8(wrong);
+    EXPECT_EQ(bad, 1);
+  }
+}
+
 TEST(TestScript, UserInputSteps) {
   std::vector<cTestStep> steps;
   int bad = -1;
