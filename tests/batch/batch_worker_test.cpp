@@ -410,3 +410,37 @@ TEST(BatchWorker, EightAtOnceWriteWhatOneAtATimeWrites) {
     }
   }
 }
+
+// A resize whose colour weights all round to 0 while its alpha does not: 2 x 6
+// pixels of alpha 47 to 3 x 2. Across, each destination column mixes two source
+// pixels with weights below 255 / 47 (dw - g and g of 3), so both colour weights
+// are 0; down, six rows fold into two with their alpha kept at 47. The pixel's
+// colour is what the fresh target held, which must be nothing but zeros. Run
+// again under another allocator fill byte, the file stays the same (ctest runs
+// this case a second time so).
+TEST(BatchWorker, AResizeWithoutColourWeightWritesNoHeapBytes) {
+  cFolder folder;
+  const auto input = folder.File("faint.png");
+  {
+    Painter::cPicture p;
+    ASSERT_TRUE(p.Create32(2, 6));
+    p.Fill(0x2F336699u);
+    cMvPictureFileFactory factory;
+    ASSERT_TRUE(factory.SavePicture(p, input.c_str(), PictureFile::cPictureSaveOptions{}));
+  }
+  cBatchJob job;
+  job.namePieces[0] = {2, u""};
+  job.outputFolderMode = 1;
+  job.resizeMode = 3;
+  job.resizeWidth = 3;
+  job.resizeHeight = 2;
+  const auto reports = RunAll(job, {input});
+  ASSERT_EQ(reports.size(), 1u);
+  ASSERT_TRUE(reports[0].ok);
+  const Painter::cPicture written = LoadPicture((folder.path / "New" / "faint.png").u16string());
+  ASSERT_EQ(written.width, 3);
+  ASSERT_EQ(written.height, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(written.GetPixel(x, y), 0x2F000000u) << x << "," << y;
+}
+
