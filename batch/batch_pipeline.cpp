@@ -18,12 +18,12 @@ namespace Morlaven {
 namespace {
 
 // Part of the copied record a turn changes: the pixel size tags and the
-// orientation, each only where the record already holds it.
+// orientation (upright now), each only where the record already holds it.
 void UpdateTurnedExif(PictureFile::cExifInfo& info, std::int32_t width, std::int32_t height) {
   using PictureFile::cExifInfo;
   if (auto* t = info.exifIfd.Find(cExifInfo::kTagPixelXDimension)) t->SetValue32(std::uint32_t(width));
   if (auto* t = info.exifIfd.Find(cExifInfo::kTagPixelYDimension)) t->SetValue32(std::uint32_t(height));
-  if (auto* t = info.ifd0.Find(cExifInfo::kTagOrientation)) t->SetValue32(0);
+  info.ResetOrientation();
 }
 
 }  // namespace

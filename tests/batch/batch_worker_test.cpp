@@ -12,6 +12,7 @@
 #include "document/picture_object.h"
 #include "document/scene.h"
 #include "fileformats/native/document_picture.h"
+#include "fileformats/pictures/jpeg_file.h"
 #include "filters/core/catalogue.h"
 
 using namespace Morlaven;
@@ -444,3 +445,51 @@ TEST(BatchWorker, AResizeWithoutColourWeightWritesNoHeapBytes) {
     for (int x = 0; x < 3; ++x) EXPECT_EQ(written.GetPixel(x, y), 0x2F000000u) << x << "," << y;
 }
 
+// The orientation a written JPEG's record holds, read back by the JPEG reader: 1
+// once the pixels stand upright (0 is no orientation at all), the source's own
+// value while they were not turned.
+TEST(BatchWorker, WrittenJpegsHoldAValidOrientation) {
+  const struct {
+    const char* name;
+    std::uint16_t stored;
+    int rotation;
+    bool fromExif;
+    std::uint32_t written;
+    std::int32_t width, height;
+  } cases[] = {
+      {"turned by hand", 1, 1, false, 1, 6, 8},
+      {"turned by hand from 6", 6, 2, false, 1, 6, 8},
+      {"turned by its record", 6, 0, true, 1, 6, 8},
+      {"resized only", 6, 0, false, 6, 4, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cFolder folder;
+    const auto input = folder.File("photo.jpg");
+    {
+      Painter::cPicture p;
+      ASSERT_TRUE(p.Create32(8, 6));
+      p.Fill(0xFF808080u);
+      auto record = std::make_unique<PictureFile::cExifInfo>();
+      record->SetOrientation(c.stored);
+      p.SetInfo(std::move(record));
+      cMvPictureFileFactory factory;
+      ASSERT_TRUE(factory.SavePicture(p, input.c_str(), PictureFile::cPictureSaveOptions{}));
+    }
+    cBatchJob job;
+    job.rotation = c.rotation;
+    job.exifAutoRotate = c.fromExif;
+    job.resizeMode = c.rotation == 0 && !c.fromExif ? 1 : 0;
+    job.resizeWidth = 4;
+    const auto output = folder.File("out.jpg");
+    cBatchThread worker;
+    ASSERT_TRUE(worker.ProcessFile(input.c_str(), Container::cWideString(output.c_str()), job, nullptr));
+    PictureFile::cJpegFile reader;
+    PictureFile::cPictureInfo info;
+    const std::unique_ptr<PictureFile::cExifInfo> record = reader.GetInfoAndExif(info, output.c_str());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->Orientation(), c.written);
+    EXPECT_EQ(info.width, c.width);
+    EXPECT_EQ(info.height, c.height);
+  }
+}
