@@ -76,6 +76,7 @@ Painter::cPicture* cThumbnailPictureManager::GetPicture(const char16_t* path) {
   RectFitAspect(cRect(0, 0, kLoadSide, kLoadSide), fitted, cRect(0, 0, full.width, full.height), true);
   const std::int32_t w = std::max(1, fitted.Width()), h = std::max(1, fitted.Height());
   if (!entry->picture.Create32(w, h)) return nullptr;
+  entry->picture.Fill(0);  // the area average may leave a pixel's colour as it was
   entry->picture.StretchFrom(cRect(0, 0, w, h), full, cRect(0, 0, full.width, full.height), 2);
   entry->path = wanted;
   entry->uses = 1;

@@ -35,6 +35,7 @@
 #include "app/acquisition_wiring.h"
 #include "app/history_panel.h"
 #include "document/picture_object.h"
+#include "editor/clipboard.h"
 #include "editor/doc.h"
 #include "app/app_commands.h"
 #include "app/photo_upload.h"
@@ -574,7 +575,9 @@ int cMvApp::ExitInstance() {
   // 6: the update check is asked to stop; a thread that does not end in time is left,
   // with its record, to the process end rather than cut off.
   StopUpdateCheckThread(m_updateThread, kUpdateStopWaitMs);
-  // 7: the filter table (each dialog before its filter) and the clipboard.
+  // 7: the filter table (each dialog before its filter) and the clipboard; a copy's
+  // formats not yet made are made now, so the copy outlives the program.
+  RenderClipboardFormatsNow();
   m_filters.clear();
   if (m_copiedStyle) m_copiedStyle->Clear();
   m_copiedStyle.reset();

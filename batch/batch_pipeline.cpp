@@ -18,12 +18,12 @@ namespace Morlaven {
 namespace {
 
 // Part of the copied record a turn changes: the pixel size tags and the
-// orientation, each only where the record already holds it.
+// orientation (upright now), each only where the record already holds it.
 void UpdateTurnedExif(PictureFile::cExifInfo& info, std::int32_t width, std::int32_t height) {
   using PictureFile::cExifInfo;
   if (auto* t = info.exifIfd.Find(cExifInfo::kTagPixelXDimension)) t->SetValue32(std::uint32_t(width));
   if (auto* t = info.exifIfd.Find(cExifInfo::kTagPixelYDimension)) t->SetValue32(std::uint32_t(height));
-  if (auto* t = info.ifd0.Find(cExifInfo::kTagOrientation)) t->SetValue32(0);
+  info.ResetOrientation();
 }
 
 }  // namespace
@@ -134,6 +134,9 @@ bool cBatchJob::ResizePicture(Painter::cPicture& target, const Painter::cPicture
   target.Free();
   if (tw < 1 || th < 1 || tw > 32767 || th > 32767) return true;  // no picture: an empty step
   if (!target.Create32(std::int32_t(tw), std::int32_t(th))) return true;
+  // The area average leaves the colour of a pixel without colour weight as it
+  // was: a fresh buffer's bytes must not reach the file.
+  target.Fill(0);
   target.StretchFrom(cRect(0, 0, std::int32_t(tw), std::int32_t(th)), source,
                      cRect(0, 0, source.width, source.height), 2);
   if (source.info) target.SetInfo(source.info->Clone());

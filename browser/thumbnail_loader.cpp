@@ -55,6 +55,7 @@ std::unique_ptr<Painter::cPicture> MakeFittedThumbnail(cPoint box, const Painter
   if (placed.Width() <= 0 || placed.Height() <= 0) return nullptr;
   auto result = std::make_unique<Painter::cPicture>();
   if (!result->Create32(placed.Width(), placed.Height()) || result->IsEmpty()) return nullptr;
+  result->Fill(0);  // the area average may leave a pixel's colour as it was
   const cRect whole(0, 0, result->width, result->height);
   result->StretchFrom(whole, source, cRect(0, 0, source.width, source.height), 2);
   if (checkerboard && grid && grid->cell > 0)

@@ -193,6 +193,7 @@ bool cImageBrush::FitTip(Painter::cPicture& image) const {
   const std::int64_t nw = w >= h ? Diameter : other, nh = w >= h ? other : Diameter;
   Painter::cPicture sized;
   if (!MakePicture(sized, nw, nh)) return false;
+  sized.Fill(0);  // the area average may leave a pixel's colour as it was
   sized.StretchFrom(cRect(0, 0, std::int32_t(nw), std::int32_t(nh)), work,
                     cRect(0, 0, work.width, work.height), smoothScaling ? 2 : 0);
   work = std::move(sized);

@@ -79,6 +79,7 @@ void cMvPicture::StretchPicture(cPoint n, cPoint o, int quality) {
     const auto h = static_cast<std::int32_t>(std::max<std::int64_t>(1, std::int64_t(n.y) * picture.height / o.y));
     Painter::cPicture stretched;
     if (stretched.Create32(w, h)) {
+      stretched.Fill(0);  // the area average may leave a pixel's colour as it was
       stretched.StretchFrom({0, 0, w, h}, picture, {0, 0, picture.width, picture.height}, quality);
       picture = std::move(stretched);
     }

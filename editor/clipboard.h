@@ -35,8 +35,12 @@ std::uint32_t RegisterPrivateClipboardFormat();
 // when the private block was set.
 bool PutPictureOnClipboard(const cMvCopyPicture& copy, bool objects, std::uint32_t backgroundColor);
 // Opens, empties, puts the picture (when it has pixels) and closes. False when
-// the clipboard could not be opened or the picture not put.
+// the clipboard could not be opened or the picture not put. The three formats
+// are rendered when a reader first asks for each (the copy's picture is kept,
+// shared, until then), so a copy adds no picture of its own.
 bool CopyPictureToSystemClipboard(const cMvCopyPicture& copy, bool objects, std::uint32_t backgroundColor);
+// Renders the formats still left to render, so they outlive the program (at exit).
+void RenderClipboardFormatsNow();
 // A picture that can be pasted (a private block without the objects flag, a
 // DIB that decodes, or a bitmap) and its size.
 bool GetClipboardPictureInfo(cPoint& size);

@@ -14,12 +14,12 @@ std::uint32_t U32(const std::uint8_t* p) {
 std::int32_t I32(const std::uint8_t* p) { return static_cast<std::int32_t>(U32(p)); }
 std::uint16_t U16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
 
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
+void Put32(std::uint8_t* out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out[i] = std::uint8_t(v >> (8 * i));
 }
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(std::uint8_t(v));
-  out.push_back(std::uint8_t(v >> 8));
+void Put16(std::uint8_t* out, std::uint32_t v) {
+  out[0] = std::uint8_t(v);
+  out[1] = std::uint8_t(v >> 8);
 }
 
 bool SidesAllowed(std::int64_t w, std::int64_t h) {
@@ -52,31 +52,37 @@ bool Contiguous(std::uint32_t m) {
 
 }  // namespace
 
-bool EncodeClipBlock(const cMvCopyPicture& copy, bool objects, std::vector<std::uint8_t>& out) {
+std::uint64_t ClipBlockSize(const cMvCopyPicture& copy) {
+  const Painter::cPicture& p = copy.picture;
+  if (p.IsEmpty()) return kClipBlockHeaderSize;
+  return kClipBlockHeaderSize + std::uint64_t(p.width) * 4 * std::uint64_t(p.height);
+}
+
+void WriteClipBlock(const cMvCopyPicture& copy, bool objects, std::uint8_t* out) {
   const Painter::cPicture& p = copy.picture;
   const bool empty = p.IsEmpty();
   const std::uint64_t stride = empty ? 0 : std::uint64_t(p.width) * 4;
   const std::uint64_t rows = empty ? 0 : std::uint64_t(p.height);
+  const std::uint32_t header[9] = {std::uint32_t(copy.placement.left), std::uint32_t(copy.placement.top),
+                                   std::uint32_t(copy.placement.right), std::uint32_t(copy.placement.bottom),
+                                   objects ? 1u : 0u, kClipBlockFormat,
+                                   empty ? 0u : std::uint32_t(p.width), empty ? 0u : std::uint32_t(p.height),
+                                   std::uint32_t(stride)};
+  for (std::uint32_t v : header) {
+    Put32(out, v);
+    out += 4;
+  }
+  for (std::uint64_t y = 0; y < rows; ++y, out += stride) std::memcpy(out, p.Row(std::int32_t(y)), std::size_t(stride));
+}
+
+bool EncodeClipBlock(const cMvCopyPicture& copy, bool objects, std::vector<std::uint8_t>& out) {
   try {
-    out.clear();
-    out.reserve(std::size_t(kClipBlockHeaderSize + stride * rows));
-    Put32(out, std::uint32_t(copy.placement.left));
-    Put32(out, std::uint32_t(copy.placement.top));
-    Put32(out, std::uint32_t(copy.placement.right));
-    Put32(out, std::uint32_t(copy.placement.bottom));
-    Put32(out, objects ? 1u : 0u);
-    Put32(out, kClipBlockFormat);
-    Put32(out, empty ? 0u : std::uint32_t(p.width));
-    Put32(out, empty ? 0u : std::uint32_t(p.height));
-    Put32(out, std::uint32_t(stride));
-    for (std::uint64_t y = 0; y < rows; ++y) {
-      const std::uint8_t* row = p.Row(std::int32_t(y));
-      out.insert(out.end(), row, row + stride);
-    }
+    out.assign(std::size_t(ClipBlockSize(copy)), 0);
   } catch (const std::bad_alloc&) {
     out.clear();
     return false;
   }
+  WriteClipBlock(copy, objects, out.data());
   return true;
 }
 
@@ -248,47 +254,67 @@ bool DecodeDib(const std::uint8_t* data, std::size_t size, Painter::cPicture& ou
   return true;
 }
 
-bool EncodeDib(const Painter::cPicture& picture, bool v5, std::vector<std::uint8_t>& out) {
-  out.clear();
-  if (picture.IsEmpty() || picture.format != Painter::Argb32) return false;
+std::uint64_t DibSize(const Painter::cPicture& picture, bool v5) {
+  if (picture.IsEmpty() || picture.format != Painter::Argb32) return 0;
+  const std::uint64_t bits = v5 ? 32 : 24;
+  const std::uint64_t rowSize = (bits * std::uint64_t(picture.width) + 31) / 32 * 4;
+  return (v5 ? 124 : 40) + rowSize * std::uint64_t(picture.height);
+}
+
+void WriteDib(const Painter::cPicture& picture, bool v5, std::uint8_t* out, const std::uint32_t* under) {
+  const std::uint64_t size = DibSize(picture, v5);
+  if (size == 0) return;
   const std::uint32_t bits = v5 ? 32 : 24;
   const std::uint64_t rowSize = (std::uint64_t(bits) * std::uint64_t(picture.width) + 31) / 32 * 4;
   const std::uint32_t headerSize = v5 ? 124 : 40;
-  try {
-    out.reserve(std::size_t(headerSize + rowSize * std::uint64_t(picture.height)));
-    Put32(out, headerSize);
-    Put32(out, std::uint32_t(picture.width));
-    Put32(out, std::uint32_t(picture.height));
-    Put16(out, 1);
-    Put16(out, bits);
-    Put32(out, v5 ? 3 : 0);
-    Put32(out, std::uint32_t(rowSize * std::uint64_t(picture.height)));
-    for (int i = 0; i < 4; ++i) Put32(out, 0);
+  std::memset(out, 0, headerSize);
+  std::uint8_t* h = out;
+  Put32(h, headerSize);
+  Put32(h + 4, std::uint32_t(picture.width));
+  Put32(h + 8, std::uint32_t(picture.height));
+  Put16(h + 12, 1);
+  Put16(h + 14, bits);
+  Put32(h + 16, v5 ? 3 : 0);
+  Put32(h + 20, std::uint32_t(rowSize * std::uint64_t(picture.height)));
+  if (v5) {
+    Put32(h + 40, 0x00FF0000);
+    Put32(h + 44, 0x0000FF00);
+    Put32(h + 48, 0x000000FF);
+    Put32(h + 52, 0xFF000000);
+    Put32(h + 56, 0x73524742);  // LCS_sRGB; endpoints and gammas stay 0
+    Put32(h + 108, 4);          // LCS_GM_IMAGES
+  }
+  // One row of the picture over the colour, by the picture's own blend.
+  Painter::cPicture composed;
+  if (!v5 && under && !composed.Create32(picture.width, 1)) under = nullptr;
+  std::uint8_t* row = out + headerSize;
+  for (std::int32_t y = picture.height - 1; y >= 0; --y, row += rowSize) {
+    const std::uint8_t* source = picture.Row(y);
     if (v5) {
-      Put32(out, 0x00FF0000);
-      Put32(out, 0x0000FF00);
-      Put32(out, 0x000000FF);
-      Put32(out, 0xFF000000);
-      Put32(out, 0x73524742);  // LCS_sRGB
-      out.resize(out.size() + 36 + 12, 0);  // endpoints and gammas
-      Put32(out, 4);  // LCS_GM_IMAGES
-      Put32(out, 0);
-      Put32(out, 0);
-      Put32(out, 0);
-    }
-    for (std::int32_t y = picture.height - 1; y >= 0; --y) {
-      const std::uint8_t* row = picture.Row(y);
-      const std::size_t start = out.size();
-      if (v5) {
-        out.insert(out.end(), row, row + std::size_t(picture.width) * 4);
-      } else {
-        for (std::int32_t x = 0; x < picture.width; ++x) out.insert(out.end(), row + 4 * x, row + 4 * x + 3);
+      std::memcpy(row, source, std::size_t(picture.width) * 4);
+    } else {
+      if (under) {
+        composed.Fill(*under | 0xFF000000u);
+        composed.BlendRect({0, 0}, picture, {0, y, picture.width, y + 1});
+        source = composed.Row(0);
       }
-      out.resize(start + std::size_t(rowSize), 0);
+      for (std::int32_t x = 0; x < picture.width; ++x) std::memcpy(row + 3 * x, source + 4 * x, 3);
     }
+    std::memset(row + (v5 ? 4 : 3) * std::size_t(picture.width), 0,
+                std::size_t(rowSize) - (v5 ? 4 : 3) * std::size_t(picture.width));
+  }
+}
+
+bool EncodeDib(const Painter::cPicture& picture, bool v5, std::vector<std::uint8_t>& out) {
+  out.clear();
+  const std::uint64_t size = DibSize(picture, v5);
+  if (size == 0) return false;
+  try {
+    out.assign(std::size_t(size), 0);
   } catch (const std::bad_alloc&) {
     out.clear();
     return false;
   }
+  WriteDib(picture, v5, out.data());
   return true;
 }

@@ -23,6 +23,10 @@ constexpr std::uint32_t kClipBlockFormat = 0x12000;
 // The private block of the picture: 36-byte header, then the rows top first.
 // Empty when the block would not fit memory.
 bool EncodeClipBlock(const cMvCopyPicture& copy, bool objects, std::vector<std::uint8_t>& out);
+// The same block written straight into memory of ClipBlockSize bytes (a system
+// block, with no copy of the pixels on the way).
+std::uint64_t ClipBlockSize(const cMvCopyPicture& copy);
+void WriteClipBlock(const cMvCopyPicture& copy, bool objects, std::uint8_t* out);
 
 struct cClipBlockHeader {
   cRect placement;  // x, y, width, height
@@ -57,3 +61,8 @@ bool DecodeDib(const std::uint8_t* data, std::size_t size, Painter::cPicture& ou
 // The picture as a CF_DIBV5 (32-bit, straight alpha, bottom-up, BI_BITFIELDS)
 // or, without alpha, a CF_DIB (24-bit, BI_RGB, bottom-up).
 bool EncodeDib(const Painter::cPicture& picture, bool v5, std::vector<std::uint8_t>& out);
+// The same DIB written straight into memory of DibSize bytes (0: no DIB for the
+// picture). With `under`, the 24-bit DIB shows the picture over that opaque
+// colour (source-over, as BlendRect does), one row at a time.
+std::uint64_t DibSize(const Painter::cPicture& picture, bool v5);
+void WriteDib(const Painter::cPicture& picture, bool v5, std::uint8_t* out, const std::uint32_t* under = nullptr);

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "editor/clipboard.h"
@@ -7,29 +8,6 @@
 namespace {
 
 const std::uint32_t g_privateFormat = RegisterPrivateClipboardFormat();
-
-// A moveable block holding the bytes; null when it cannot be made.
-HGLOBAL MakeBlock(const std::vector<std::uint8_t>& bytes) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.empty() ? 1 : bytes.size());
-  if (!block) return nullptr;
-  if (void* p = GlobalLock(block)) {
-    if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
-    GlobalUnlock(block);
-    return block;
-  }
-  GlobalFree(block);
-  return nullptr;
-}
-
-bool SetBlock(UINT format, const std::vector<std::uint8_t>& bytes) {
-  HGLOBAL block = MakeBlock(bytes);
-  if (!block) return false;
-  if (!SetClipboardData(format, block)) {
-    GlobalFree(block);
-    return false;
-  }
-  return true;
-}
 
 // Runs the reader on the format's bytes with the block's real size.
 template <class F>
@@ -77,6 +55,95 @@ bool ReadBitmap(Painter::cPicture& out) {
   return true;
 }
 
+// A moveable block of `size` bytes filled by `write`; null when it cannot be made.
+template <class W>
+HGLOBAL MakeBlockOf(std::uint64_t size, W write) {
+  if (size == 0 || size > SIZE_T(-1)) return nullptr;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, SIZE_T(size));
+  if (!block) return nullptr;
+  if (auto* p = static_cast<std::uint8_t*>(GlobalLock(block))) {
+    write(p);
+    GlobalUnlock(block);
+    return block;
+  }
+  GlobalFree(block);
+  return nullptr;
+}
+
+// The format's block of the copy, written straight into system memory (the
+// 24-bit DIB composed over the background row by row).
+HGLOBAL RenderFormat(UINT format, const cMvCopyPicture& copy, bool objects, std::uint32_t background) {
+  if (format == CF_DIB)
+    return MakeBlockOf(DibSize(copy.picture, false),
+                       [&](std::uint8_t* p) { WriteDib(copy.picture, false, p, &background); });
+  if (format == CF_DIBV5)
+    return MakeBlockOf(DibSize(copy.picture, true), [&](std::uint8_t* p) { WriteDib(copy.picture, true, p); });
+  if (format == RegisterPrivateClipboardFormat())
+    return MakeBlockOf(ClipBlockSize(copy), [&](std::uint8_t* p) { WriteClipBlock(copy, objects, p); });
+  return nullptr;
+}
+
+// What this program put on the clipboard with its formats left to render: each
+// is made only when a reader asks (another program, a paste, or all of them as
+// the owner window goes), so a copy holds one picture, shared with the copy
+// picture, until then.
+struct cDelayedCopy {
+  cMvCopyPicture copy;
+  bool objects = false;
+  std::uint32_t background = 0;
+  std::vector<UINT> pending;  // formats not rendered yet
+};
+cDelayedCopy g_delayed;
+
+bool RenderDelayed(UINT format) {
+  auto it = std::find(g_delayed.pending.begin(), g_delayed.pending.end(), format);
+  if (it == g_delayed.pending.end()) return false;
+  g_delayed.pending.erase(it);
+  HGLOBAL block = RenderFormat(format, g_delayed.copy, g_delayed.objects, g_delayed.background);
+  if (!block) return false;
+  if (!SetClipboardData(format, block)) {
+    GlobalFree(block);
+    return false;
+  }
+  // Every format made: the picture is no longer needed.
+  if (g_delayed.pending.empty()) g_delayed.copy = cMvCopyPicture{};
+  return true;
+}
+
+LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_RENDERFORMAT:
+      RenderDelayed(UINT(wParam));
+      return 0;
+    case WM_RENDERALLFORMATS:
+      if (OpenClipboard(window)) {
+        if (GetClipboardOwner() == window)
+          while (!g_delayed.pending.empty()) RenderDelayed(g_delayed.pending.front());
+        CloseClipboard();
+      }
+      return 0;
+    case WM_DESTROYCLIPBOARD:
+      g_delayed = cDelayedCopy{};
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+// A message-only window that owns the clipboard while the program's copy is on it.
+HWND DelayedOwner() {
+  static HWND owner = [] {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = OwnerProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"MvClipboardOwner";
+    RegisterClassW(&windowClass);
+    return CreateWindowExW(0, L"MvClipboardOwner", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+  }();
+  return owner;
+}
+
 }  // namespace
 
 std::uint32_t RegisterPrivateClipboardFormat() {
@@ -85,27 +152,47 @@ std::uint32_t RegisterPrivateClipboardFormat() {
 }
 
 bool PutPictureOnClipboard(const cMvCopyPicture& copy, bool objects, std::uint32_t backgroundColor) {
-  std::vector<std::uint8_t> bytes;
-  if (!copy.picture.IsEmpty()) {
-    Painter::cPicture composed;
-    if (composed.Create32(copy.picture.width, copy.picture.height)) {
-      composed.Fill(backgroundColor | 0xFF000000u);
-      composed.BlendRect({0, 0}, copy.picture, {0, 0, copy.picture.width, copy.picture.height});
-      if (EncodeDib(composed, false, bytes)) SetBlock(CF_DIB, bytes);
+  // The caller's window owns the clipboard and renders nothing later: every
+  // format now, one block at a time, each written straight into its block.
+  const UINT own = RegisterPrivateClipboardFormat();
+  for (UINT format : {UINT(CF_DIB), UINT(CF_DIBV5), own}) {
+    if (format != own && copy.picture.IsEmpty()) continue;
+    HGLOBAL block = RenderFormat(format, copy, objects, backgroundColor);
+    if (block && !SetClipboardData(format, block)) {
+      GlobalFree(block);
+      block = nullptr;
     }
-    if (EncodeDib(copy.picture, true, bytes)) SetBlock(CF_DIBV5, bytes);
+    if (format == own) return block != nullptr;
   }
-  if (!EncodeClipBlock(copy, objects, bytes)) return false;
-  return SetBlock(RegisterPrivateClipboardFormat(), bytes);
+  return false;
 }
 
 bool CopyPictureToSystemClipboard(const cMvCopyPicture& copy, bool objects, std::uint32_t backgroundColor) {
-  if (!OpenClipboard(ClipboardOwner())) return false;
+  HWND owner = DelayedOwner();
+  if (!OpenClipboard(owner ? owner : ClipboardOwner())) return false;
+  // The previous copy of ours goes with it (WM_DESTROYCLIPBOARD).
   EmptyClipboard();
   bool ok = true;
-  if (!copy.picture.IsEmpty()) ok = PutPictureOnClipboard(copy, objects, backgroundColor);
+  if (!copy.picture.IsEmpty()) {
+    if (owner) {
+      // The picture is shared, not copied: its formats are made when asked for.
+      g_delayed.copy.picture.Assign(copy.picture);
+      g_delayed.copy.placement = copy.placement;
+      g_delayed.objects = objects;
+      g_delayed.background = backgroundColor;
+      g_delayed.pending = {UINT(CF_DIB), UINT(CF_DIBV5), RegisterPrivateClipboardFormat()};
+      for (UINT format : g_delayed.pending) SetClipboardData(format, nullptr);
+    } else {
+      ok = PutPictureOnClipboard(copy, objects, backgroundColor);
+    }
+  }
   CloseClipboard();
   return ok;
+}
+
+void RenderClipboardFormatsNow() {
+  if (HWND owner = DelayedOwner(); owner && !g_delayed.pending.empty())
+    SendMessageW(owner, WM_RENDERALLFORMATS, 0, 0);
 }
 
 bool GetClipboardPictureInfo(cPoint& size) {

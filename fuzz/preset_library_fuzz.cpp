@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <type_traits>
 
 #include "fileformats/pictures/picture_file.h"
 #include "fuzz/fuzz_support.h"
@@ -14,6 +15,8 @@
 #include "presets/style_sets.h"
 
 namespace {
+
+constexpr std::int32_t kFuzzMaxDiameter = 24;
 
 const cFuzzFolder& Folder() {
   static bool made = false;
@@ -36,6 +39,9 @@ void RoundTrip(const std::string_view bytes, bool sameCount) {
   const cFuzzFolder& folder = Folder();
   folder.Write("cat/cat.asl", bytes);
   Set set;
+  // Brush tips as large as the tool allows are valid and only slow to build and
+  // soften: the reader's limit is lowered so the search runs thousands a second.
+  if constexpr (std::is_same_v<Set, cBrushSet>) set.maxDiameter = kFuzzMaxDiameter;
   typename Set::cItemList list;
   set.Load(list, folder.Path("cat/cat.asl").c_str());
   std::error_code ec;

@@ -1,5 +1,7 @@
 #include "presets/preset_sets.h"
 
+#include <algorithm>
+
 #include "fileformats/pictures/picture_file.h"
 #include "foundation/asl.h"
 #include "foundation/path.h"
@@ -98,7 +100,11 @@ const cBrushKey kBrushKeys[] = {
 };
 static_assert(sizeof(kBrushKeys) / sizeof(kBrushKeys[0]) == 39);
 
-void ReadBrush(Morlaven::cImageBrush& brush, const Node& node, const cWideString& folder) {
+// The ranges of the tool's own brush settings: a shared file asks for no tip
+// larger than the tool itself could make.
+constexpr std::int32_t kMinDiameter = 1, kMaxSoftness = 100;
+
+void ReadBrush(Morlaven::cImageBrush& brush, const Node& node, const cWideString& folder, std::int32_t maxDiameter) {
   const cAslKeys keys(&node);
   for (const cBrushKey& key : kBrushKeys) {
     switch (key.kind) {
@@ -108,6 +114,8 @@ void ReadBrush(Morlaven::cImageBrush& brush, const Node& node, const cWideString
       default: break;
     }
   }
+  brush.Diameter = std::clamp(brush.Diameter, kMinDiameter, std::max(kMinDiameter, maxDiameter));
+  brush.SoftnessPercent = std::clamp(brush.SoftnessPercent, 0, kMaxSoftness);
   keys.String(u"BrushName", brush.BrushName);
   cWideString stored;
   keys.String(u"BrushPath", stored);
@@ -140,12 +148,17 @@ cWideString PlaceBrushPicture(Morlaven::cImageBrush& brush, const cWideString& c
     name += u".png";
   }
   if (!place) return name;
+  // Nothing to place: a picture brush without a picture stays one (an empty path
+  // reads back as no picture), a vanished file keeps its name.
+  if (!haveFile && brush.brushImages.empty()) return brush.BrushPath.IsEmpty() ? cWideString() : name;
   const cWideString target = cLibrary::MakeUniqueFileName(JoinPath(categoryFolder, name));
   bool placed = false;
   if (haveFile) {
     placed = CopyPresetFile(brush.BrushPath, target);
-  } else {
-    const Painter::cPicture& tip = brush.brushImages.empty() ? brush.tip : brush.brushImages.front().picture;
+  } else if (!brush.brushImages.empty()) {
+    // Only a picture of its own: the generated round tip of a picture brush
+    // without one would come back as a bitmap tip, softened a second time.
+    const Painter::cPicture& tip = brush.brushImages.front().picture;
     PictureFile::cPictureFileFactory factory;
     placed = !tip.IsEmpty() && factory.SavePicture(tip, target.c_str(), PictureFile::cPictureSaveOptions{});
   }
@@ -305,7 +318,7 @@ bool cBrushSet::Load(cItemList& list, const cWideString& path) {
   const cWideString folder = PathGetDirectory(path.c_str());
   return ReadList(list, path, u"Brushes", [&](cItemList& l, const Node& node) {
     auto brush = std::make_unique<Morlaven::cImageBrush>();
-    ReadBrush(*brush, node, folder);
+    ReadBrush(*brush, node, folder, maxDiameter);
     l.push_back(std::move(brush));
   });
 }

@@ -32,18 +32,26 @@ class cBrushSet : public cItemLibrary<Morlaven::cImageBrush> {
  public:
   cBrushSet();
   ~cBrushSet() override;
-  // Every brush reads its 39 keys; a picture brush ("BrushType" 1) loads its tip from
-  // "BrushPath" (then the full path) and every brush rebuilds its tips.
+  // Every brush reads its 39 keys, "Diameter" held to 1..maxDiameter and
+  // "SoftnessPercent" to 0..100 (the tool's own ranges); a picture brush
+  // ("BrushType" 1) loads its tip from "BrushPath" (then the full path) and every
+  // brush rebuilds its tips.
   bool Load(cItemList& list, const Container::cWideString& path) override;
   // Writes the 39 keys in order. A picture brush's picture is placed in the category
   // folder when it is not there yet: copied from its path (never over a file) or, without
-  // a file, its tip written as PNG under "<name>.png" made unique; the brush then points
-  // at the placed file and "BrushPath" holds its file name.
+  // a file, its picture written as PNG under "<name>.png" made unique; the brush then
+  // points at the placed file and "BrushPath" holds its file name. A picture brush
+  // without a picture writes an empty "BrushPath" (never its generated round tip).
   bool Save(cItemList& list, const Container::cWideString& path) override;
   // Deletes the picture of a picture brush unless another brush of the list shares it
   // or it lies outside the category's folder.
   void DeleteItemFiles(const Container::cWideString& category, const cItemList& list,
                        const Morlaven::cImageBrush& item) override;
+
+  // The largest diameter a read brush takes: the brush tool's own limit (lowered
+  // where sets are read in bulk, as the fuzz target does).
+  static constexpr std::int32_t kMaxDiameter = 1000;
+  std::int32_t maxDiameter = kMaxDiameter;
 };
 
 // Gradations: list key "Gradations"; name and stops only (the stops read replace the

@@ -37,6 +37,7 @@ bool cWinApp::LoadBitmapStripScaled(Painter::cPictureList& list, int number, int
   if (height < 1 || width < 1 || width > Painter::kMaxPictureSide || height > Painter::kMaxPictureSide) return false;
   Painter::cPicture scaled;
   if (!scaled.Create32(std::int32_t(width), height)) return false;
+  scaled.Fill(0);  // the area average may leave a pixel's colour as it was
   scaled.StretchFrom(cRect(0, 0, std::int32_t(width), height), strip, cRect(0, 0, strip.width, strip.height), 2);
   return list.AddSlices(scaled, std::size_t(count));
 }

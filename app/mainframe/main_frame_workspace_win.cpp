@@ -677,6 +677,7 @@ bool cMainFrame::OnCopyData(const tagCOPYDATASTRUCT* data) {
     return true;
   Painter::cPicture reduced;
   if (!reduced.Create32(record.reducedWidth, record.reducedHeight)) return true;
+  reduced.Fill(0);  // the area average may leave a pixel's colour as it was
   reduced.StretchFrom(cRect(0, 0, reduced.width, reduced.height), capture, cRect(0, 0, capture.width, capture.height),
                       2);
   SaveCapture(reduced, record.reducedPath, record.quality);

@@ -241,7 +241,7 @@ std::uint64_t cExifInfo::GetBlockSize() const {
 }
 
 void cExifInfo::ResetOrientation() {
-  if (cExifTag* t = ifd0.Find(kTagOrientation)) std::memset(t->value, 0, 4);
+  if (cExifTag* t = ifd0.Find(kTagOrientation)) t->SetValue32(1);
 }
 
 void cExifInfo::SetImageSize(std::uint32_t width, std::uint32_t height) {

@@ -107,7 +107,8 @@ class cExifInfo {
   // Bytes of the written block (header and every written directory with values).
   std::uint64_t GetBlockSize() const;
 
-  // The first Orientation tag of IFD0 gets value 0.
+  // The first Orientation tag of IFD0 gets value 1 (upright; 0 is no valid
+  // orientation): called once the pixels stand upright.
   void ResetOrientation();
   // Writes the size into the first existing size tags of IFD0 and the Exif
   // directory; type and count stay, absent tags are not added.

@@ -114,6 +114,7 @@ void cPictureManager::ClearEntries() {
 
 bool cPictureResizeOperation::Apply(Painter::cPicture& destination, const Painter::cPicture& source) {
   if (!destination.Create32(width, height)) return false;
+  destination.Fill(0);  // the area average may leave a pixel's colour as it was
   destination.StretchFrom(cRect{0, 0, width, height}, source,
                           cRect{0, 0, source.width, source.height}, sampling);
   destination.SetInfo(source.info ? source.info->Clone() : nullptr);
@@ -190,6 +191,8 @@ bool cPictureFlipOperation::Apply(Painter::cPicture& destination, const Painter:
     argb.Assign(source);
     s = &argb;
   }
+  // Without a flag the flip writes nothing: the fresh picture gets the pixels as they are.
+  if (!flipHorizontal && !flipVertical) return destination.CopyPixels(*s);
   return destination.FlipFrom(*s, flipHorizontal, flipVertical);
 }
 

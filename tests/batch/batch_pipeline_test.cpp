@@ -89,7 +89,7 @@ TEST(BatchPipeline, ExifOrientationTurnsUprightAndUpdatesOnlyPresentTags) {
       EXPECT_EQ(Grid(work), upright[o]);
       ASSERT_TRUE(work.info);
       const bool turned = o != 1;
-      EXPECT_EQ(work.info->Orientation(), turned ? 0u : 1u);
+      EXPECT_EQ(work.info->Orientation(), 1u);  // upright either way
       EXPECT_EQ(work.info->exifIfd.tags.size(), sizeTags ? 2u : 0u);  // none added
       if (sizeTags) {
         EXPECT_EQ(work.info->exifIfd.Find(cExifInfo::kTagPixelXDimension)->Value32(), std::uint32_t(turned ? work.width : 3));
@@ -113,7 +113,7 @@ TEST(BatchPipeline, ManualTurnResetsOrientationButAFlipAloneKeepsIt) {
   job.rotation = 1;
   Painter::cPicture turned(source);
   job.RotateAndResize(turned);
-  EXPECT_EQ(turned.info->Orientation(), 0u);
+  EXPECT_EQ(turned.info->Orientation(), 1u);
   EXPECT_EQ(turned.info->exifIfd.Find(cExifInfo::kTagPixelXDimension)->Value32(), 2u);
   EXPECT_EQ(turned.info->exifIfd.Find(cExifInfo::kTagPixelYDimension)->Value32(), 3u);
   cBatchJob flip;

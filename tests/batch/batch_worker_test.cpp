@@ -12,6 +12,7 @@
 #include "document/picture_object.h"
 #include "document/scene.h"
 #include "fileformats/native/document_picture.h"
+#include "fileformats/pictures/jpeg_file.h"
 #include "filters/core/catalogue.h"
 
 using namespace Morlaven;
@@ -408,5 +409,87 @@ TEST(BatchWorker, EightAtOnceWriteWhatOneAtATimeWrites) {
         EXPECT_EQ(p.GetPixel(x, y) == 0xFFFF0000u, inside) << x << "," << y;
       }
     }
+  }
+}
+
+// A resize whose colour weights all round to 0 while its alpha does not: 2 x 6
+// pixels of alpha 47 to 3 x 2. Across, each destination column mixes two source
+// pixels with weights below 255 / 47 (dw - g and g of 3), so both colour weights
+// are 0; down, six rows fold into two with their alpha kept at 47. The pixel's
+// colour is what the fresh target held, which must be nothing but zeros. Run
+// again under another allocator fill byte, the file stays the same (ctest runs
+// this case a second time so).
+TEST(BatchWorker, AResizeWithoutColourWeightWritesNoHeapBytes) {
+  cFolder folder;
+  const auto input = folder.File("faint.png");
+  {
+    Painter::cPicture p;
+    ASSERT_TRUE(p.Create32(2, 6));
+    p.Fill(0x2F336699u);
+    cMvPictureFileFactory factory;
+    ASSERT_TRUE(factory.SavePicture(p, input.c_str(), PictureFile::cPictureSaveOptions{}));
+  }
+  cBatchJob job;
+  job.namePieces[0] = {2, u""};
+  job.outputFolderMode = 1;
+  job.resizeMode = 3;
+  job.resizeWidth = 3;
+  job.resizeHeight = 2;
+  const auto reports = RunAll(job, {input});
+  ASSERT_EQ(reports.size(), 1u);
+  ASSERT_TRUE(reports[0].ok);
+  const Painter::cPicture written = LoadPicture((folder.path / "New" / "faint.png").u16string());
+  ASSERT_EQ(written.width, 3);
+  ASSERT_EQ(written.height, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(written.GetPixel(x, y), 0x2F000000u) << x << "," << y;
+}
+
+// The orientation a written JPEG's record holds, read back by the JPEG reader: 1
+// once the pixels stand upright (0 is no orientation at all), the source's own
+// value while they were not turned.
+TEST(BatchWorker, WrittenJpegsHoldAValidOrientation) {
+  const struct {
+    const char* name;
+    std::uint16_t stored;
+    int rotation;
+    bool fromExif;
+    std::uint32_t written;
+    std::int32_t width, height;
+  } cases[] = {
+      {"turned by hand", 1, 1, false, 1, 6, 8},
+      {"turned by hand from 6", 6, 2, false, 1, 6, 8},
+      {"turned by its record", 6, 0, true, 1, 6, 8},
+      {"resized only", 6, 0, false, 6, 4, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cFolder folder;
+    const auto input = folder.File("photo.jpg");
+    {
+      Painter::cPicture p;
+      ASSERT_TRUE(p.Create32(8, 6));
+      p.Fill(0xFF808080u);
+      auto record = std::make_unique<PictureFile::cExifInfo>();
+      record->SetOrientation(c.stored);
+      p.SetInfo(std::move(record));
+      cMvPictureFileFactory factory;
+      ASSERT_TRUE(factory.SavePicture(p, input.c_str(), PictureFile::cPictureSaveOptions{}));
+    }
+    cBatchJob job;
+    job.rotation = c.rotation;
+    job.exifAutoRotate = c.fromExif;
+    job.resizeMode = c.rotation == 0 && !c.fromExif ? 1 : 0;
+    job.resizeWidth = 4;
+    const auto output = folder.File("out.jpg");
+    cBatchThread worker;
+    ASSERT_TRUE(worker.ProcessFile(input.c_str(), Container::cWideString(output.c_str()), job, nullptr));
+    PictureFile::cJpegFile reader;
+    PictureFile::cPictureInfo info;
+    const std::unique_ptr<PictureFile::cExifInfo> record = reader.GetInfoAndExif(info, output.c_str());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->Orientation(), c.written);
+    EXPECT_EQ(info.width, c.width);
+    EXPECT_EQ(info.height, c.height);
   }
 }

@@ -217,7 +217,7 @@ TEST(BrowsePictureOperations, TurningAJpegRewritesItsRecord) {
   const std::vector<std::uint8_t> after = Read(path);
   const std::unique_ptr<PictureFile::cExifInfo> held = ExifOf(after);
   const PictureFile::cExifInfo& record = *held;
-  EXPECT_EQ(record.Orientation(), 0u);
+  EXPECT_EQ(record.Orientation(), 1u);
   ASSERT_TRUE(record.ifd0.Find(PictureFile::cExifInfo::kTagImageWidth));
   EXPECT_EQ(record.ifd0.Find(PictureFile::cExifInfo::kTagImageWidth)->Value32(), 16u);
   EXPECT_EQ(record.ifd0.Find(PictureFile::cExifInfo::kTagImageHeight)->Value32(), 32u);
@@ -242,7 +242,7 @@ TEST(BrowsePictureOperations, OddSizedJpegTakesTheDecodedRoad) {
   EXPECT_EQ(turned.width, 10);
   EXPECT_EQ(turned.height, 21);
   ASSERT_NE(turned.info, nullptr);
-  EXPECT_EQ(turned.info->Orientation(), 0u);
+  EXPECT_EQ(turned.info->Orientation(), 1u);
 }
 
 TEST(BrowsePictureOperations, FailedReplaceKeepsTheOriginal) {
@@ -400,7 +400,7 @@ TEST(BrowsePictureOperations, ResizeWritesTheNewSizeThroughTheTemporaryFile) {
   // The camera record follows the new size, upright, stamped once.
   const std::unique_ptr<PictureFile::cExifInfo> record = ExifOf(Read(jpeg));
   ASSERT_NE(record, nullptr);
-  EXPECT_EQ(record->Orientation(), 0u);
+  EXPECT_EQ(record->Orientation(), 1u);
   EXPECT_EQ(record->ifd0.Find(PictureFile::cExifInfo::kTagImageWidth)->Value32(), 12u);
   EXPECT_EQ(record->exifIfd.Find(PictureFile::cExifInfo::kTagPixelYDimension)->Value32(), 6u);
   EXPECT_EQ(stamps, 1);

@@ -476,7 +476,7 @@ TEST(SlideShowTurn, TurningResetsOrientationTakesTheTurnedSizeAndStampsTheSoftwa
   // Clockwise: the top-left corner goes to the top-right.
   EXPECT_EQ(picture.GetPixel(29, 0), 0xFFFF0000u);
   ASSERT_NE(picture.info, nullptr);
-  EXPECT_EQ(picture.info->Orientation(), 0u);
+  EXPECT_EQ(picture.info->Orientation(), 1u);
   EXPECT_EQ(picture.info->exifIfd.Find(0xA002)->Value32(), 30u);
   EXPECT_EQ(picture.info->exifIfd.Find(0xA003)->Value32(), 40u);
   EXPECT_EQ(stamped, 1);

@@ -197,7 +197,7 @@ TEST_F(SlideShowWindowTest, TurningChangesTheShownPictureAndItsRecordButNotTheFi
   EXPECT_TRUE(IsRed(show.CurrentPicture().GetPixel(28, 1))) << "turned clockwise";
   EXPECT_FALSE(IsRed(show.CurrentPicture().GetPixel(1, 1)));
   ASSERT_NE(show.CurrentPicture().info, nullptr);
-  EXPECT_EQ(show.CurrentPicture().info->Orientation(), 0u);
+  EXPECT_EQ(show.CurrentPicture().info->Orientation(), 1u);
   EXPECT_EQ(host.stamped, 1);
   EXPECT_EQ(std::filesystem::file_size(std::filesystem::path(path)), before);
   Painter::cPicture onDisk;

@@ -143,7 +143,7 @@ TEST(MvSceneOperations, QuarterTurn) {
     EXPECT_EQ(s.width, 100);
     EXPECT_EQ(s.height, 200);
     EXPECT_EQ(s.composite.width, 100);
-    EXPECT_EQ(s.exifInfo->Orientation(), 0u);
+    EXPECT_EQ(s.exifInfo->Orientation(), 1u);
     EXPECT_EQ(Pos(bg), (cPoint{0, 0}));
     ASSERT_EQ(bg->picture.width, 100);
     if (clockwise) {
@@ -168,7 +168,7 @@ TEST(MvSceneOperations, TurnByAngleWithoutBackgroundOnlyResetsOrientation) {
   cMvImage* image = AddImage(s.root, 3, 4, 5, 5);
   s.SetExifInfo(TurnedExif());
   EXPECT_TRUE(s.RotateByAngle(30.0f, true, 0xFFFF0000u, true));
-  EXPECT_EQ(s.exifInfo->Orientation(), 0u);
+  EXPECT_EQ(s.exifInfo->Orientation(), 1u);
   EXPECT_EQ(s.width, 30);
   EXPECT_EQ(s.height, 20);
   EXPECT_EQ(Pos(image), (cPoint{3, 4}));
@@ -187,7 +187,7 @@ TEST(MvSceneOperations, TurnByAngleGrowsTheCanvasToTheBackground) {
   EXPECT_EQ(s.width, 100);
   EXPECT_EQ(s.height, 200);
   EXPECT_EQ(Pos(image), (cPoint{3, 4}));
-  EXPECT_EQ(s.exifInfo->Orientation(), 0u);
+  EXPECT_EQ(s.exifInfo->Orientation(), 1u);
 
   // At 90 degrees the largest upright rectangle of a 200 x 100 picture's
   // diagonals is 100 x 50, centred in the turned canvas.
@@ -302,7 +302,7 @@ TEST(MvSceneOperations, FlipMirrorsObjectsAndGuides) {
     EXPECT_EQ(group->GetBounds(true), leaf->GetBounds(true));
     EXPECT_EQ(s.guides.verticalGuides[0].position, c.vGuide);
     EXPECT_EQ(s.guides.horizontalGuides[0].position, c.hGuide);
-    EXPECT_EQ(s.exifInfo->Orientation(), 0u);
+    EXPECT_EQ(s.exifInfo->Orientation(), 1u);
   }
 }
 

@@ -1,6 +1,7 @@
 // Under Wine: the system clipboard's three formats and the refusal of damaged
 // blocks, and the close question from the program's own template.
 #include <windows.h>
+#include <psapi.h>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,50 @@ TEST(SystemClipboard, CopyPutsThreeFormatsAndThePrivateOneWins) {
   // An object copy is no picture to paste here.
   ASSERT_TRUE(CopyPictureToSystemClipboard(copy, true, 0));
   EXPECT_FALSE(GetClipboardPictureInfo(size));
+}
+
+// Resident bytes of this process.
+std::uint64_t Resident() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  return K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) ? counters.WorkingSetSize : 0;
+}
+
+// A copy of a large picture takes no memory of its own until a reader asks for a
+// format, and then that format's block alone; what is read is the picture copied.
+TEST(SystemClipboard, ACopyRendersEachFormatOnlyWhenAsked) {
+  cMvCopyPicture copy;
+  ASSERT_TRUE(copy.picture.Create32(4000, 3000));
+  for (int y = 0; y < copy.picture.height; ++y)
+    for (int x = 0; x < copy.picture.width; ++x)
+      reinterpret_cast<std::uint32_t*>(copy.picture.Row(y))[x] = 0x80000000u | std::uint32_t(x * 3000 + y);
+  copy.placement = {5, 6, 4000, 3000};
+  const std::uint64_t picture = 4000ull * 3000 * 4;
+  const std::uint64_t before = Resident();
+  ASSERT_GT(before, 0u);
+  ASSERT_TRUE(CopyPictureToSystemClipboard(copy, false, 0x00FFFFFFu));
+  const std::uint64_t afterCopy = Resident();
+  EXPECT_LT(afterCopy, before + picture / 8) << "the copy made " << (afterCopy - before) / 1048576 << " MB of blocks";
+
+  // The private block, made on this first read: the picture and its placement.
+  cMvCopyPicture back;
+  ASSERT_TRUE(GetClipboardPicture(back));
+  EXPECT_EQ(back.placement, copy.placement);
+  ASSERT_EQ(back.picture.width, 4000);
+  ASSERT_EQ(back.picture.height, 3000);
+  for (auto [x, y] : {std::pair{0, 0}, {3999, 0}, {1234, 2345}, {3999, 2999}})
+    EXPECT_EQ(At(back.picture, x, y), 0x80000000u | std::uint32_t(x * 3000 + y)) << x << "," << y;
+  back = cMvCopyPicture{};
+  // One block and the picture read from it at most, never the three formats at once.
+  EXPECT_LT(Resident(), before + picture * 5 / 2) << (Resident() - before) / 1048576 << " MB";
+
+  // Another program's reads still find the two bitmaps, made now.
+  Painter::cPicture dib;
+  std::vector<std::uint8_t> bytes = ReadRaw(CF_DIB);
+  ASSERT_TRUE(DecodeDib(bytes.data(), bytes.size(), dib));
+  EXPECT_EQ(dib.width, 4000);
+  bytes = ReadRaw(CF_DIBV5);
+  EXPECT_GE(bytes.size(), 124u + picture);
 }
 
 TEST(SystemClipboard, DamagedBlocksAreRefused) {

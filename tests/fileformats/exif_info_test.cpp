@@ -320,7 +320,7 @@ TEST(ExifInfo, TagEdits) {
   EXPECT_EQ(info.exifIfd.Find(0xA003)->Value32(), 480u);
   EXPECT_EQ(info.Orientation(), 8u);
   info.ResetOrientation();
-  EXPECT_EQ(info.Orientation(), 0u);
+  EXPECT_EQ(info.Orientation(), 1u);
   EXPECT_EQ(info.GetXResolution(), 300.0f);
   info.SetXResolution(96);
   EXPECT_EQ(info.ifd0.Find(282)->data, LeRational({96, 1}));

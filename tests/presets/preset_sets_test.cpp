@@ -398,4 +398,69 @@ TEST(PresetSets, ABrushNameNeverWritesOutsideItsFolder) {
   EXPECT_FALSE(folders.Has("docs/Library/User/b.png"));
 }
 
+
+// A shared set asks for no larger tip than the tool's own settings allow:
+// Diameter 1..1000, softness 0..100, whatever the file says.
+TEST(PresetSets, BrushSizesTakeTheToolsRanges) {
+  cPresetFolders folders;
+  const struct {
+    const char* keys;
+    std::int32_t diameter, softness;
+  } cases[] = {
+      {"Diameter = 1500, SoftnessPercent = 20", 1000, 20},
+      {"Diameter = 8, SoftnessPercent = 500", 8, 100},
+      {"Diameter = 40000, SoftnessPercent = -3", 1000, 0},
+      {"Diameter = 0, SoftnessPercent = 100", 1, 100},
+      {"Diameter = -5, SoftnessPercent = 101", 1, 100},
+      {"Diameter = 1000, SoftnessPercent = 0", 1000, 0},
+      {"Diameter = 1, SoftnessPercent = 37", 1, 37},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    auto b = ReadOne<cBrushSet>(folders, "Brushes", std::string("{ ") + c.keys + " }");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->Diameter, c.diameter);
+    EXPECT_EQ(b->SoftnessPercent, c.softness);
+    // The round tip is built at that size: a + 2 x (a x softness / 200) with soft edges.
+    const std::int32_t side = c.diameter + 2 * (c.diameter * c.softness / 200);
+    EXPECT_EQ(b->tip.width, side);
+    EXPECT_EQ(b->tip.height, side);
+  }
+  // A picture tip is fitted to the clamped diameter, not to the file's.
+  folders.Png("one/big.png", 40, 20, 0xFF204060u);
+  auto picture = ReadOne<cBrushSet>(folders, "Brushes",
+                                    "{ Diameter = 3000, SoftEdge = 0, BrushType = 1, BrushPath = \"big.png\" }");
+  ASSERT_TRUE(picture);
+  ASSERT_EQ(picture->brushImages.size(), 1u);
+  EXPECT_EQ(picture->tip.width, 1000);
+  EXPECT_EQ(picture->tip.height, 500);
+}
+
+// A picture brush that has no picture keeps its kind through a save and a load:
+// no file is made of its generated round tip, and it reads back as it was.
+TEST(PresetSets, APictureBrushWithoutAPictureStaysOne) {
+  cPresetFolders folders;
+  cBrushSet set;
+  auto& list = set.categories[u"C"];
+  list.push_back(OddBrush(u"Bare", 1));
+  list.back()->RebuildTips();
+  const Painter::cPicture tip = list.back()->tip;
+  cBrushSet back;
+  SaveAndReload(folders, set, back, u"C");
+  const auto& read = back.categories[u"C"];
+  ASSERT_EQ(read.size(), 1u);
+  ExpectSameBrush(*read[0], *list[0]);
+  EXPECT_TRUE(read[0]->BrushPath.IsEmpty());
+  EXPECT_TRUE(read[0]->brushImages.empty());
+  EXPECT_FALSE(folders.Has("docs/Library/User/Brushes/C/Bare.png"));
+  ASSERT_EQ(read[0]->tip.width, tip.width);
+  ASSERT_EQ(read[0]->tip.height, tip.height);
+  for (std::int32_t y = 0; y < tip.height; ++y)
+    for (std::int32_t x = 0; x < tip.width; ++x) ASSERT_EQ(read[0]->tip.GetPixel(x, y), tip.GetPixel(x, y)) << x << "," << y;
+  // Saved again, it still places nothing.
+  back.changed = true;
+  ASSERT_TRUE(back.SaveChanged());
+  EXPECT_FALSE(folders.Has("docs/Library/User/Brushes/C/Bare.png"));
+}
+
 }  // namespace

@@ -30,6 +30,7 @@ Painter::cPicture* cIconInfo::GetPictureForSize(std::int32_t width, std::int32_t
   if (nearest == nullptr || (nearest->width == width && nearest->height == height)) return nearest;
   auto scaled = std::make_unique<Painter::cPicture>();
   if (!scaled->Create(width, height, Painter::Argb32)) return nearest;
+  scaled->Fill(0);  // the area average may leave a pixel's colour as it was
   scaled->StretchFrom(cRect(0, 0, width, height), *nearest, cRect(0, 0, nearest->width, nearest->height), 2);
   pictures.push_back(scaled.release());
   return pictures.back();
