@@ -610,6 +610,16 @@ void RunDocumentTestStep(const cTestStep& step) {
       FocusBrowsedItem(step.path);
       Pump();
       break;
+    case TestStep::TreeDrop: {
+      const std::size_t bar = step.path.find(u'|');
+      DropOnBrowseTree(step.path.substr(0, bar), step.path.substr(bar + 1));
+      Pump();
+      break;
+    }
+    case TestStep::BatchDrop:
+      DropOnBatchList(step.path);
+      Pump();
+      break;
     default:
       break;
   }

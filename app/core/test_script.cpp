@@ -89,6 +89,10 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
       std::uint32_t magnitude = 0;
       ok = Number(negative ? number.substr(1) : number, magnitude) && magnitude <= 0x7FFF;
       step.delta = negative ? -std::int32_t(magnitude) : std::int32_t(magnitude);
+    } else if (word == u"treedrop" || word == u"batchdrop") {
+      step.kind = word == u"treedrop" ? TestStep::TreeDrop : TestStep::BatchDrop;
+      step.path = std::u16string(Trim(rest));
+      ok = !step.path.empty() && (step.kind == TestStep::BatchDrop || step.path.find(u'|') != std::u16string::npos);
     } else if (word == u"listfocus") {
       step.kind = TestStep::ListFocus;
       step.path = std::u16string(Trim(rest));

@@ -72,6 +72,12 @@
 //                    panel's list or the docked browse list (browsed to its folder when
 //                    neither shows it) and that list takes the focus; the dump writes it
 //                    and the batch list's files
+//   treedrop <folder>|<file>
+//                    drops the file (a file-list data object, no keys held) on the
+//                    folder's row of the docked browse tree, as a mouse drop there does;
+//                    the folder is opened in the tree first (its parent expanded)
+//   batchdrop <path> drops the file or folder on the batch list's drop target at the
+//                    middle of the list
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
@@ -80,7 +86,8 @@
 enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wheel, Scroll, CtrlKey, Pump,
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
                                       StandIns, ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop,
-                                      FilterDrag, ControlDrag, ViewOpen, TextTrace, Answer, OptionTrace, ListFocus };
+                                      FilterDrag, ControlDrag, ViewOpen, TextTrace, Answer, OptionTrace, ListFocus,
+                                      TreeDrop, BatchDrop };
 
 struct cTestStep {
   TestStep kind;
