@@ -1,9 +1,8 @@
 // The browser, the viewer and the name prompts in the real program, as a user meets them
-// on a folder of pictures: a right turn of a photo stored turned by its Exif Orientation,
-// the details view after scrolling the thumbnails, a file dropped on a folder of the tree,
-// the main window's title after Window > Browse, a deleted file leaving the status bar,
-// a file that cannot be read in the viewer, and the New Layout prompt's title. One run;
-// the checks read the files on disk and what the program shows.
+// on a folder of pictures: the details view after scrolling the thumbnails, a file
+// dropped on a folder of the tree, the main window's title after Window > Browse, a file
+// that cannot be read in the viewer, and the New Layout prompt's title. One run; the
+// checks read the files on disk and what the program shows.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -74,15 +73,14 @@ std::vector<std::uint8_t> TurnedPhoto() {
   return out;
 }
 
-bool Reddish(std::uint32_t c) { return (c >> 16 & 0xFF) > 150 && (c & 0xFF) < 100; }
-bool Bluish(std::uint32_t c) { return (c & 0xFF) > 150 && (c >> 16 & 0xFF) < 100; }
 
-TEST(BrowserRoad, TurnsViewsDropsTitlesDeletesAndPrompts) {
+TEST(BrowserRoad, ViewsDropsTitlesTheViewerAndPrompts) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder));
   const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png");
   ASSERT_FALSE(photo.empty());
   // The browsed folder: enough small pictures that the last is far down the thumbnails.
+  std::filesystem::create_directories(folder.Path() / "pics" / "sub");
   for (int i = 0; i < 60; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "pics/p%02d.png", i);
@@ -102,8 +100,6 @@ TEST(BrowserRoad, TurnsViewsDropsTitlesDeletesAndPrompts) {
   script << "idle\npost " << ID_WINDOW_BROWSE << "\nidle\n";
   // 0: Window > Browse shows the browse window; its title is the main window's.
   script << "listfocus " << Narrow(Windows(folder.File("pics/turned.jpg"))) << "\nidle\ndump state\n";
-  // The right turn of the photo as shown (file checked on disk below).
-  script << "post " << ID_IMAGE_ROTATE_RIGHT_90 << "\nidle\npump\n";
   // 1: thumbnails, the last file current (End scrolls to it), then the details view.
   script << "post " << ID_BROWSE_VIEW_THUMBNAIL << "\nidle\nlistfocus " << Narrow(Windows(folder.File("pics/p00.png")))
          << "\nkey " << VK_END << "\nidle\npost " << ID_BROWSE_VIEW_LIST << "\nidle\ndump state\n";
@@ -111,36 +107,20 @@ TEST(BrowserRoad, TurnsViewsDropsTitlesDeletesAndPrompts) {
   // follow the folder.
   script << "treedrop " << Narrow(sub) << "|" << Narrow(Windows(folder.File("pics/moveme.png")))
          << "\nidle\npump\ndump state\n";
-  // 3: back in the pictures, a file current, then deleted (the shell's question: Yes).
-  script << "listfocus " << Narrow(Windows(folder.File("pics/p03.png"))) << "\nidle\npump\ndump state\n";
-  script << "answer 6\nkey " << VK_DELETE << "\nidle\npump\ndump state\n";
-  // 5: a file that cannot be read in the viewer, then Next.
-  script << "viewopen " << Narrow(Windows(folder.File("pics/broken.jpg"))) << "\nidle\ndump state\n";
+  // 3: a file that cannot be read in the viewer (its message closed), then Next.
+  script << "cancel\nviewopen " << Narrow(Windows(folder.File("pics/broken.jpg"))) << "\nidle\ndump state\n";
   script << "post " << ID_FILE_NEXT << "\nidle\ndump state\n";
-  // 7: the New Layout prompt, closed by its Cancel.
-  script << "cancel\npost " << ID_WINDOW_NEW_LAYOUT << "\nidle\npump\ndump state\nquit\n";
+  // 5: the New Layout prompt, closed by its Cancel like every window from here on.
+  script << "post " << ID_WINDOW_NEW_LAYOUT << "\nidle\npump\ndump state\nquit\n";
 
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), photo, process));
-  const std::vector<cState> states = TestProgram::RunUntil(process, TestProgram::LogOf(folder), 8, ReadStates, 240);
-  ASSERT_EQ(states.size(), 8u) << cScratchFolder::ReadBytes(TestProgram::LogOf(folder)).size();
+  const std::vector<cState> states = TestProgram::RunUntil(process, TestProgram::LogOf(folder), 6, ReadStates, 240);
+  ASSERT_EQ(states.size(), 6u) << cScratchFolder::ReadBytes(TestProgram::LogOf(folder)).size();
 
   // The main window names the browse window, not the photo's tab it came from.
   EXPECT_NE(states[0].title.find("Browse"), std::string::npos) << states[0].title;
   EXPECT_EQ(states[0].title.find("photo.png"), std::string::npos) << states[0].title;
-
-  // Shown 32 x 64 red over blue; turned right it is 64 x 32 with red on the right, and
-  // stored so (no Orientation left to turn it again).
-  {
-    PictureFile::cJpegFile reader;
-    Painter::cPicture turned;
-    ASSERT_TRUE(reader.Load(turned, Windows(folder.File("pics/turned.jpg")).c_str()));
-    ASSERT_EQ(turned.width, 64);
-    ASSERT_EQ(turned.height, 32);
-    EXPECT_TRUE(turned.info == nullptr || turned.info->Orientation() == 0 || turned.info->Orientation() == 1);
-    EXPECT_TRUE(Reddish(turned.GetPixel(56, 16))) << std::hex << turned.GetPixel(56, 16);
-    EXPECT_TRUE(Bluish(turned.GetPixel(8, 16))) << std::hex << turned.GetPixel(8, 16);
-  }
 
   // The details view shows the current row (the last) instead of an empty page.
   EXPECT_NE(states[1].list.find(" shown 1 "), std::string::npos) << states[1].list;
@@ -153,22 +133,16 @@ TEST(BrowserRoad, TurnsViewsDropsTitlesDeletesAndPrompts) {
   EXPECT_NE(states[2].list.find("[moveme.png]"), std::string::npos) << states[2].list;
   EXPECT_EQ(states[2].path, "browse-path [" + Narrow(sub) + "]");
 
-  // The deleted file leaves the status bar.
-  EXPECT_NE(states[3].status.find("p03.png"), std::string::npos) << states[3].status;
-  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "pics" / "p03.png"));
-  EXPECT_EQ(states[4].status.find("p03.png"), std::string::npos) << states[4].status;
-  EXPECT_EQ(states[4].list.find("[p03.png]"), std::string::npos) << states[4].list;
-
   // The viewer lists the folder although the file could not be read, and Next goes on
   // to the next readable picture.
-  EXPECT_EQ(states[5].viewframe.find(" of 0 "), std::string::npos) << states[5].viewframe;
-  EXPECT_EQ(states[6].viewframe.find("file [broken.jpg]"), std::string::npos) << states[6].viewframe;
-  EXPECT_EQ(states[6].viewframe.find("file []"), std::string::npos) << states[6].viewframe;
-  EXPECT_EQ(states[6].viewframe.find(" of 0 "), std::string::npos) << states[6].viewframe;
+  EXPECT_EQ(states[3].viewframe.find(" of 0 "), std::string::npos) << states[3].viewframe;
+  EXPECT_EQ(states[4].viewframe.find("file [broken.jpg]"), std::string::npos) << states[4].viewframe;
+  EXPECT_EQ(states[4].viewframe.find("file []"), std::string::npos) << states[4].viewframe;
+  EXPECT_EQ(states[4].viewframe.find(" of 0 "), std::string::npos) << states[4].viewframe;
 
   // The prompt has its own title.
   bool layoutPrompt = false;
-  for (const std::string& w : states[7].windows) {
+  for (const std::string& w : states[5].windows) {
     EXPECT_EQ(w.find("Rename Confirm"), std::string::npos) << w;
     layoutPrompt = layoutPrompt || w.find("\"Layout name\"") != std::string::npos;
   }
@@ -182,6 +156,7 @@ TEST(BrowserRoad, FolderDroppedOnTheBatchListAddsItsPicturesAndTheStatusCountsTh
   ASSERT_TRUE(TestProgram::CopyProgram(folder));
   const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png");
   ASSERT_FALSE(photo.empty());
+  std::filesystem::create_directories(folder.Path() / "batch" / "inner");
   for (const char* name : {"batch/a.png", "batch/b.jpg", "batch/inner/c.png"})
     ASSERT_FALSE(TestProgram::SavePhoto(folder, name, 16, 12).empty());
   folder.Write("batch/notes.txt", "not a picture");

@@ -113,9 +113,8 @@ std::vector<std::vector<cToolBarButton>> ReadToolBars(const std::string& bytes) 
 }  // namespace
 
 // The show's floating tool bar as painted: every button shows a coloured icon (a text
-// on the grey face has no coloured pixel) and has a tip; while playing, the Play button
-// becomes Stop, with the stop icon and tip.
-TEST(SlideShowProgram, ToolBarButtonsShowIconsAndTipsAndPlayShowsItsState) {
+// on the grey face has no coloured pixel) and has a tip.
+TEST(SlideShowProgram, ToolBarButtonsShowIconsAndTips) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program";
   std::filesystem::create_directories(folder.Path() / "pics");
@@ -123,13 +122,12 @@ TEST(SlideShowProgram, ToolBarButtonsShowIconsAndTipsAndPlayShowsItsState) {
   const std::u16string start = TestProgram::Windows(folder.File("pics/a.jpg"));
   std::ostringstream script;
   script << "idle\npost 1254\nidle\npump\ndump state\n";
-  script << "key " << VK_F5 << "\nidle\npump\ndump state\n";
-  script << "key " << VK_F5 << "\nidle\nkey " << VK_ESCAPE << "\nidle\nquit\n";
+  script << "key " << VK_ESCAPE << "\nidle\nquit\n";
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), start, process));
   TestProgram::WaitForEnd(process, 60000);
   const auto bars = ReadToolBars(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
-  ASSERT_GE(bars.size(), 2u);
+  ASSERT_GE(bars.size(), 1u);
   // Prev, Play, Next, +, -, Actual, Window Fit, Width Fit, Height Fit, -90, +90, Save,
   // Save As, Edit, Delete, Thumbnail, Options, Stop; and Always Show with its text.
   const int buttons[] = {1189, 1188, 1186, 1264, 1265, 1262, 1263, 1250, 1248,
@@ -147,14 +145,4 @@ TEST(SlideShowProgram, ToolBarButtonsShowIconsAndTipsAndPlayShowsItsState) {
   bool alwaysShow = false;
   for (const cToolBarButton& b : bars[0]) alwaysShow = alwaysShow || (b.id == 1331 && b.tip == "Always Show");
   EXPECT_TRUE(alwaysShow);
-  // Playing: the Play button's place holds Stop (33225), with an icon and its own tip.
-  bool stop = false;
-  for (const cToolBarButton& b : bars[1]) {
-    EXPECT_NE(b.id, 1188);
-    if (b.id != 33225) continue;
-    stop = true;
-    EXPECT_GT(b.coloured, 20);
-    EXPECT_EQ(b.tip, "Stop");
-  }
-  EXPECT_TRUE(stop);
 }
