@@ -20,4 +20,9 @@ void ConnectBrowser(cMainFrame& frame);
 bool FocusBrowsedItem(const std::u16string& path);
 // Test build: the focused list's item and the batch list's files, one line each.
 void DumpBrowser(Container::cWideString& log);
+// Drops the file on the folder's row of the docked browse tree; false when the row
+// cannot be found.
+bool DropOnBrowseTree(const std::u16string& folder, const std::u16string& file);
+// Drops the path on the batch list's drop target; false without a batch list.
+bool DropOnBatchList(const std::u16string& path);
 #endif

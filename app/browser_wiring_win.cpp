@@ -25,6 +25,8 @@
 #ifdef MV_TEST_HOOK
 #include "batch/batch_frame_win.h"
 #include "batch/batch_list_view_win.h"
+#include "editor/view/status_dialog_win.h"
+#include "toolkit/core/drag_drop_win.h"
 #endif
 #include "resources/resource_ids.h"
 #include "toolkit/core/ui_text.h"
@@ -233,6 +235,9 @@ bool FocusBrowsedItem(const std::u16string& path) {
   if (cToolAttrBar* bar = GetToolAttrBar(); bar && bar->GetHandle())
     if (auto* clips = dynamic_cast<cClipBrowsePanel*>(bar->GetToolPanel().GetClipBrowser()))
       if (clips->GetHandle()) lists.push_back(&clips->listPanel.list);
+  // The browse window's list while it is the one browsed, then the docked one.
+  if (cBrowseListView* browsed = BrowsedList(); browsed && (!g_panel || browsed != &g_panel->GetList()))
+    lists.push_back(browsed);
   if (g_panel && g_panel->GetHandle()) lists.push_back(&g_panel->GetList());
   auto find = [&](cBrowseListView*& list, std::int64_t& index) {
     for (cBrowseListView* candidate : lists) {
@@ -258,6 +263,11 @@ bool FocusBrowsedItem(const std::u16string& path) {
   return true;
 }
 
+namespace {
+// What the last tree drop met: no row, or the effect the tree answered.
+std::u16string g_treeDrop;
+}  // namespace
+
 void DumpBrowser(Container::cWideString& log) {
   Container::cWideString line;
   line.Format(u"browser focused [%s] in %d\r\n", g_focused.c_str(),
@@ -271,5 +281,101 @@ void DumpBrowser(Container::cWideString& log) {
       log.Append(u"]");
     }
   log.Append(u"\r\n");
+  // The browsed list: its folder, its rows, the view mode and whether the current row
+  // lies in the shown part; the browse frame's path box; the status bar's cells.
+  if (cBrowseListView* list = BrowsedList()) {
+    Container::cWideString folder;
+    list->GetFolderPath(folder);
+    const std::int64_t current = list->GetCurrentIndex();
+    line.Format(u"browse-list [%s] mode %d current %d shown %d rows", folder.c_str(), int(list->GetViewMode()),
+                int(current), current >= 0 && list->IsItemVisible(current) ? 1 : 0);
+    log.Append(line);
+    for (std::int64_t i = 0; i < list->GetItemCount(); ++i) {
+      const Container::cWideString& path = list->GetShellItem(i)->GetCachedPath();
+      const std::u16string whole(path.c_str());
+      log.Append(u" [");
+      log.Append(whole.substr(whole.find_last_of(u"\\/") + 1).c_str());
+      log.Append(u"]");
+    }
+    log.Append(u"\r\n");
+  }
+  if (g_mainFrame)
+    if (auto* frame = dynamic_cast<cBrowseFrame*>(g_mainFrame->GetSingleFrame(ChildKind::Browse));
+        frame && frame->GetPathBox()) {
+      wchar_t text[MAX_PATH + 1] = {};
+      GetWindowTextW(frame->GetPathBox(), text, MAX_PATH + 1);
+      line.Format(u"browse-path [%s]\r\n", reinterpret_cast<const char16_t*>(text));
+      log.Append(line);
+    }
+  if (!g_treeDrop.empty()) {
+    line.Format(u"tree-drop %s\r\n", g_treeDrop.c_str());
+    log.Append(line);
+  }
+  if (cStatusDialog* status = GetStatusDialog()) {
+    log.Append(u"status-cells");
+    for (const cStatusCell& cell : status->Cells()) {
+      log.Append(u" [");
+      log.Append(status->CellText(cell.id).c_str());
+      log.Append(u"]");
+    }
+    log.Append(u"\r\n");
+  }
+}
+
+bool DropOnBrowseTree(const std::u16string& folder, const std::u16string& file) {
+  g_treeDrop = u"no-row";
+  if (!g_panel || !g_panel->GetHandle()) return false;
+  cShellTreeView& tree = g_panel->GetTree();
+  // The parent opened and expanded, so the folder's row is there to be hit.
+  const std::size_t slash = folder.find_last_of(u"\\/");
+  if (slash == std::u16string::npos || !tree.SelectPath(folder.substr(0, slash).c_str(), false)) return false;
+  Window::cTreeWindow::cItem* parent = tree.GetFocusItem();
+  if (!parent) return false;
+  tree.SetItemExpanded(parent, true);
+  Window::cTreeWindow::cItem* row = nullptr;
+  for (const auto& child : parent->children) {
+    Container::cWideString path;
+    if (tree.GetItemFileSystemPath(path, child.get()) && path.CompareNoCase(Container::cWideString(folder.c_str())) == 0)
+      row = child.get();
+  }
+  if (!row) return false;
+  tree.EnsureVisible(row);
+  const cRect rect = tree.GetItemRect(row);
+  const cPoint middle = tree.ClientFromContent(cPoint{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+  POINT at{middle.x, middle.y};
+  ClientToScreen(tree.GetHandle(), &at);
+  auto* data = new Window::cFilesDataObject();
+  data->AddFile(file.c_str());
+  const POINTL point{at.x, at.y};
+  const std::uint32_t allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  const std::uint32_t entered = tree.OnDragEnter(data, MK_LBUTTON, point, allowed);
+  const std::uint32_t effect = entered != DROPEFFECT_NONE ? tree.OnDrop(data, 0, point, allowed) : DROPEFFECT_NONE;
+  data->Release();
+  g_treeDrop = u"enter " + std::u16string(1, char16_t(u'0' + entered)) + u" drop " + char16_t(u'0' + effect);
+  return effect != DROPEFFECT_NONE;
+}
+
+bool DropOnBatchList(const std::u16string& path) {
+  Morlaven::cBatchFrame* frame = Morlaven::GetBatchFrame();
+  if (!frame || !frame->GetHandle()) return false;
+  Morlaven::cBatchListView& list = frame->GetDialog().GetList();
+  IDropTarget* target = list.DropTargetObject();
+  if (!target || !list.GetHandle()) return false;
+  auto* data = new Window::cFilesDataObject();
+  data->AddFile(path.c_str());
+  RECT client = {};
+  GetClientRect(list.GetHandle(), &client);
+  POINT middle = {client.right / 2, client.bottom / 2};
+  ClientToScreen(list.GetHandle(), &middle);
+  DWORD effect = DROPEFFECT_COPY;
+  bool dropped = false;
+  if (SUCCEEDED(target->DragEnter(data, MK_LBUTTON, {middle.x, middle.y}, &effect)) && effect != DROPEFFECT_NONE) {
+    effect = DROPEFFECT_COPY;
+    dropped = SUCCEEDED(target->Drop(data, 0, {middle.x, middle.y}, &effect));
+  } else {
+    target->DragLeave();
+  }
+  data->Release();
+  return dropped;
 }
 #endif

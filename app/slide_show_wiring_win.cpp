@@ -1,4 +1,7 @@
 #include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
 
 #include "app/slide_show_wiring.h"
 
@@ -34,6 +37,67 @@ void InstallSlideShow() {
   ViewFrameHooks().runSlideShow = RunSlideShow;
 }
 
+namespace {
+
+// Each button of the tool bar as it paints itself: its id, how many of its pixels are
+// coloured (an icon's; a text on a grey face has none) and its tip.
+void DumpSlideShowToolBar(cSlideShowToolBar& bar, Container::cWideString& log) {
+  HWND tip = bar.GetToolTip().GetHandle();
+  for (HWND child = bar.GetHandle() ? GetWindow(bar.GetHandle(), GW_CHILD) : nullptr; child;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t name[32] = {};
+    GetClassNameW(child, name, 32);
+    if (lstrcmpiW(name, L"Button") != 0) continue;
+    RECT client = {};
+    GetClientRect(child, &client);
+    const int w = client.right, h = client.bottom;
+    int coloured = 0;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP dib = w > 0 && h > 0 ? CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    if (dib && bits) {
+      HGDIOBJ old = SelectObject(dc, dib);
+      // What the button put on its window, read back as the screen shows it.
+      RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+      HDC own = GetDC(child);
+      BitBlt(dc, 0, 0, w, h, own, 0, 0, SRCCOPY);
+      ReleaseDC(child, own);
+      GdiFlush();
+      for (int i = 0; i < w * h; ++i) {
+        const std::uint32_t p = static_cast<const std::uint32_t*>(bits)[i];
+        const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+        if (std::max({r, g, b}) - std::min({r, g, b}) > 60) ++coloured;
+      }
+      SelectObject(dc, old);
+    }
+    if (dib) DeleteObject(dib);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    wchar_t text[256] = {};
+    if (tip) {
+      TTTOOLINFOW tool = {};
+      tool.cbSize = sizeof(tool);
+      tool.hwnd = child;
+      tool.uId = reinterpret_cast<UINT_PTR>(child);
+      tool.lpszText = text;
+      SendMessageW(tip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+    }
+    Container::cWideString line;
+    line.Format(u"toolbar-button %d coloured %d tip [%s]\r\n", GetDlgCtrlID(child), coloured,
+                reinterpret_cast<const char16_t*>(text));
+    log.Append(line);
+  }
+}
+
+}  // namespace
+
 void DumpSlideShow(Container::cWideString& log) {
   // Only scripts that started a show see these lines.
   static bool seen = false;
@@ -45,10 +109,12 @@ void DumpSlideShow(Container::cWideString& log) {
     line.Format(u"slideshow %s index %d count %d playing %d toolbar-alpha %d\r\n", show->GetCurrentPath().c_str(),
                 int(list.position), int(list.paths.size()), show->GetPlayer().IsPlaying() ? 1 : 0,
                 int(show->GetToolBar().GetAlpha()));
+    log.Append(line);
+    DumpSlideShowToolBar(show->GetToolBar(), log);
   } else {
     line.Assign(u"slideshow none\r\n");
+    log.Append(line);
   }
-  log.Append(line);
   HWND main = g_mainFrame ? g_mainFrame->GetHandle() : nullptr;
   HWND focus = GetFocus();
   const bool focused = main && focus && (focus == main || IsChild(main, focus));

@@ -772,6 +772,16 @@ void RunDocumentTestStep(const cTestStep& step) {
     case TestStep::Dock:
       RunFrameStripStep(step);
       break;
+    case TestStep::TreeDrop: {
+      const std::size_t bar = step.path.find(u'|');
+      DropOnBrowseTree(step.path.substr(0, bar), step.path.substr(bar + 1));
+      Pump();
+      break;
+    }
+    case TestStep::BatchDrop:
+      DropOnBatchList(step.path);
+      Pump();
+      break;
     default:
       break;
   }

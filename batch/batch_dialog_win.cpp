@@ -161,8 +161,21 @@ bool cBatchDialog::CreateIn(Window::cWindow* parent) {
                             cRect(0, 0, std::max<LONG>(c.right, 1), std::max<LONG>(c.bottom, 1)), parent, IDD_BATCH);
 }
 
+void cBatchDialog::UpdateFileFields() {
+  // The status bar is the active child's: another child's fields stay.
+  if (BatchFrameHooks().batchFrameActive && !BatchFrameHooks().batchFrameActive()) return;
+  if (BatchFrameHooks().fileFields) {
+    BatchFrameHooks().fileFields(m_list.GetCurrentIndex(), m_list.GetItemCount());
+  } else if (cStatusDialog* status = GetStatusDialog()) {
+    status->SetIndex(std::int32_t(m_list.GetCurrentIndex()));
+    status->SetCount(std::int32_t(m_list.GetItemCount()));
+    status->Repaint();
+  }
+}
+
 bool cBatchDialog::OnInitDialog() {
   Window::cDialog::OnInitDialog();
+  m_list.onRowsChanged = [this] { UpdateFileFields(); };
   if (cBatchPanel* panel = GetBatchPanel()) m_job = &panel->GetJob();
   Window::cListBox::RegisterClass();
   RECT c{};
@@ -417,6 +430,7 @@ bool cBatchDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWind
     case ID_EDIT_REMOVE_ALL:
       m_list.RemoveAllItems();
       ClearPreview();
+      UpdateFileFields();
       UpdateControlStates(nullptr);
       return true;
     default:
@@ -497,6 +511,8 @@ bool cBatchDialog::OnNotify(tagNMHDR* header, Window::LResult* result) {
           BuildPreview(Str(m_list.GetItemText(n->index)));
         return true;
       case Window::cListBox::kNotifyCurrent:
+        UpdateFileFields();
+        [[fallthrough]];
       case Window::cListBox::kNotifySelection:
         UpdateControlStates(nullptr);
         if (BatchFrameHooks().mainWindow)

@@ -350,6 +350,8 @@ class cBatchDialog : public Window::cDialog {
   void PauseThread();
   void Stop();
   void RemoveSelectedRows();
+  // The status bar's file index and count follow the list.
+  void UpdateFileFields();
 
   BatchRunState RunState() const;
   cBatchJob& GetJob() { return *m_job; }

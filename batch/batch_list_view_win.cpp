@@ -140,6 +140,7 @@ bool cBatchListView::AddFile(const char16_t* path) {
   RecalcLayout();
   if (wasEmpty) ActivateItem(0);  // the first file becomes the preview
   EnsureVisible(GetItemCount() - 1);
+  if (onRowsChanged) onRowsChanged();
   return true;
 }
 
@@ -174,6 +175,7 @@ void cBatchListView::AddPathRecursive(const char16_t* path) {
   }
   RecalcLayout();
   if (wasEmpty && GetItemCount() > 0) ActivateItem(0);
+  if (onRowsChanged) onRowsChanged();
 }
 
 std::int64_t cBatchListView::FindPath(const char16_t* path) const {
@@ -207,14 +209,19 @@ void cBatchListView::RemoveSelected() {
   }
   RemoveSelectedItems();
   RecalcLayout();
+  if (onRowsChanged) onRowsChanged();
 }
 
 void cBatchListView::OnFilesDropped(Container::cStringList* names, tagPOINT* point) {
   if (!names) return;
   for (std::size_t i = 0; i < names->GetCount(); ++i) {
     const char16_t* name = names->Get(i).c_str();
-    // Folders have no extension and are ignored here, as are other files.
-    if (name && IsListedExtension(name)) AddPathRecursive(name);
+    if (!name || !name[0]) continue;
+    // A dropped folder brings its pictures, as the Add dialog's folder does; of the
+    // files only pictures and documents are taken.
+    const DWORD attributes = GetFileAttributesW(reinterpret_cast<LPCWSTR>(name));
+    const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (folder || IsListedExtension(name)) AddPathRecursive(name);
   }
   RecalcLayout();
   Repaint();

@@ -43,6 +43,8 @@ class cBatchListView : public Window::cListBox {
   std::int64_t FindPath(const char16_t* path) const;
   // The paths in list order (what a run processes).
   std::vector<std::u16string> GetPaths() const;
+  // Told after rows were added or removed (the owner's file count follows).
+  std::function<void()> onRowsChanged;
 
   // --- overridden slots ---
   void OnAttach(std::uint32_t extraStyle) override;

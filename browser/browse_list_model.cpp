@@ -171,6 +171,8 @@ Container::cWideString ComposeHoverText(const cItemText& item, const char16_t* s
   return text;
 }
 
+std::u16string MenuLabel(std::u16string_view text) { return std::u16string(text.substr(0, text.find(u'|'))); }
+
 std::vector<cMenuEntry> BuildProgramMenu(bool hasSelection, bool hasWallpaperText, bool clipboardHasFiles) {
   std::vector<cMenuEntry> m;
   auto cmd = [&m](std::uint32_t id) { m.push_back({EntryKind::Command, id, {}}); };

@@ -89,6 +89,9 @@ Container::cWideString ComposeItemText(const cItemText& item, char16_t separator
                                        const char16_t* dateLabel);
 // The hover text: joined with a line feed and cut to 79 units.
 Container::cWideString ComposeHoverText(const cItemText& item, const char16_t* sizeLabel, const char16_t* dateLabel);
+// A command's text as a menu item shows it: the part before the first '|' (the rest is
+// its status text and tip).
+std::u16string MenuLabel(std::u16string_view text);
 
 // --- context menu ---
 enum class EntryKind { Command, Separator, SubmenuBegin, SubmenuEnd, Shell };

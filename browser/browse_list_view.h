@@ -42,6 +42,7 @@ class cBrowseListView : public cShellListView {
   Window::LResult NotifyItem(std::int64_t index, bool activate, std::int32_t value) override;
   bool OpenItem(std::int64_t index) override;
   bool AcceptItem(IShellFolder* folder, const ItemIdList* relative, const ItemIdList* absolute) override;
+  void OnItemsChanged() override;
   // A header click sorts through the shell list's comparison (sizes and dates by value).
   void SortByColumn(std::int64_t column, bool descending) override;
 

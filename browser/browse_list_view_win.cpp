@@ -263,6 +263,7 @@ bool cBrowseListView::OnCommand(std::uint32_t id, std::uint32_t code, Window::cW
       RemoveSelectedItems();
       ShowInPanels(nullptr);
       if (BrowserHooks().showInfo) BrowserHooks().showInfo(nullptr, nullptr);
+      OnItemsChanged();
       return true;
     case ID_IMAGE_FLIP_HORZ: ApplyOperationToSelection({BrowseOperations::Kind::FlipHorizontal}); return true;
     case ID_IMAGE_FLIP_VERT: ApplyOperationToSelection({BrowseOperations::Kind::FlipVertical}); return true;
@@ -462,6 +463,14 @@ void cBrowseListView::OnCurrentItemChanged(std::int64_t index) {
   if (kind == ChildKind::View && BrowserHooks().openInActiveViewFrame && GetCurrentItem() &&
       !GetCurrentItem()->GetCachedPath().IsEmpty())
     BrowserHooks().openInActiveViewFrame(GetCurrentItem()->GetCachedPath());
+}
+
+// A deleted or renamed file is not left in the status bar and the preview: both follow
+// the item that is current now.
+void cBrowseListView::OnItemsChanged() {
+  if (!m_handle) return;
+  if (BrowserHooks().statusText) BrowserHooks().statusText(BuildStatusText().c_str());
+  ShowPreview(false);
 }
 
 // --- preview ---
@@ -855,7 +864,8 @@ void cBrowseListView::ShowContextMenu(cPoint screen) {
         case BrowseList::EntryKind::Separator: AppendMenuW(current, MF_SEPARATOR, 0, nullptr); break;
         case BrowseList::EntryKind::SubmenuBegin: {
           HMENU sub = CreatePopupMenu();
-          AppendMenuW(current, MF_POPUP, UINT_PTR(sub), W(Text(std::int32_t(e.id))));
+          const std::u16string shown = BrowseList::MenuLabel(Text(std::int32_t(e.id)));
+          AppendMenuW(current, MF_POPUP, UINT_PTR(sub), W(shown.c_str()));
           stack.push_back(sub);
           break;
         }
@@ -863,10 +873,7 @@ void cBrowseListView::ShowContextMenu(cPoint screen) {
           if (stack.size() > 1) stack.pop_back();
           break;
         case BrowseList::EntryKind::Command: {
-          Container::cWideString label(Text(std::int32_t(e.id)));
-          const std::u16string_view view = label.View();
-          const std::size_t bar = view.find(u'|');
-          const std::u16string shown(view.substr(0, bar));
+          const std::u16string shown = BrowseList::MenuLabel(Text(std::int32_t(e.id)));
           cStateModifier state;
           state.id = std::int32_t(e.id);
           if (!OnUpdateControl(&state)) state.enabled = true;

@@ -75,6 +75,41 @@ JpegLossless::Turn TurnOf(Kind kind) {
   }
 }
 
+// The Orientation tag of the file's Exif record; 1 (upright) when there is none.
+std::uint32_t ExifOrientationOf(const std::vector<std::uint8_t>& bytes) {
+  std::size_t pos = 2;
+  if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return 1;
+  while (pos + 4 <= bytes.size() && bytes[pos] == 0xFF) {
+    const std::uint8_t marker = bytes[pos + 1];
+    if (marker == 0xDA || marker == 0xD9) break;
+    const std::size_t length = std::size_t(bytes[pos + 2]) << 8 | bytes[pos + 3];
+    if (length < 2 || pos + 2 + length > bytes.size()) break;
+    const std::uint8_t* payload = bytes.data() + pos + 4;
+    if (marker == 0xE1 && length >= 8 && std::memcmp(payload, "Exif\0\0", 6) == 0) {
+      PictureFile::cExifInfo record;
+      if (!PictureFile::ParseExifBlock(record, payload + 6, length - 8)) return 1;
+      return record.Orientation();
+    }
+    pos += 2 + length;
+  }
+  return 1;
+}
+
+// The lossless passes that turn a picture stored with the Orientation upright.
+std::vector<JpegLossless::Turn> UprightTurns(std::uint32_t orientation) {
+  using T = JpegLossless::Turn;
+  switch (orientation) {
+    case 2: return {T::FlipHorizontal};
+    case 3: return {T::Rotate180};
+    case 4: return {T::FlipVertical};
+    case 5: return {T::RotateRight, T::FlipHorizontal};  // across the main diagonal
+    case 6: return {T::RotateRight};
+    case 7: return {T::RotateLeft, T::FlipHorizontal};  // across the other diagonal
+    case 8: return {T::RotateLeft};
+    default: return {};
+  }
+}
+
 bool RunPictureOperation(const cOperation& op, Painter::cPicture& out, const Painter::cPicture& in) {
   switch (op.kind) {
     case Kind::RotateLeft:
@@ -229,7 +264,18 @@ Outcome ApplyToFile(const char16_t* path, const cOperation& op, const cEnvironme
       AdjustRecord(env, record, w, h);
       return PictureFile::WriteExifBlock(record, out);
     };
-    const JpegLossless::Result r = JpegLossless::Transform(bytes.data(), bytes.size(), TurnOf(op.kind), rewrite, turned);
+    // The turn is of the picture as shown: a stored Orientation is applied first, in
+    // the same lossless passes, and the record then says upright.
+    std::vector<JpegLossless::Turn> turns = UprightTurns(ExifOrientationOf(bytes));
+    turns.push_back(TurnOf(op.kind));
+    JpegLossless::Result r = JpegLossless::Result::Done;
+    std::vector<std::uint8_t> source = bytes;
+    for (JpegLossless::Turn turn : turns) {
+      r = JpegLossless::Transform(source.data(), source.size(), turn, rewrite, turned);
+      if (r != JpegLossless::Result::Done) break;
+      source.swap(turned);
+    }
+    turned.swap(source);
     if (r == JpegLossless::Result::Failed) return Outcome::Failed;
     if (r == JpegLossless::Result::Done) {
       if (!WriteReplacing(env, path, turned)) return Outcome::Failed;
@@ -249,6 +295,8 @@ Outcome ApplyToFile(const char16_t* path, const cOperation& op, const cEnvironme
     if (!wide.Create32(loaded.width, loaded.height) || !wide.CopyPixels(loaded)) return Outcome::Failed;
     loaded = std::move(wide);
   }
+  // Turned and flipped as shown: upright by its Orientation first (AdjustRecord clears it).
+  if (loaded.info) Painter::cPicture::ApplyExifOrientation(loaded, loaded.info);
   Painter::cPicture out;
   if (!RunPictureOperation(op, out, loaded) || out.width <= 0) return Outcome::Failed;
   if (loaded.info) {

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "browser/shell_item.h"
@@ -72,6 +73,63 @@ int ShellSmallIconIndex(const ItemIdList* absolute, bool open) {
   return info.iIcon;
 }
 
+namespace {
+
+// Runs one shell operation over the paths (a double-NUL list); its result, -1 when the
+// list cannot be made.
+int RunShellOperation(UINT function, const std::vector<std::u16string>& paths, const char16_t* target, FILEOP_FLAGS flags) {
+  std::u16string from;
+  for (const std::u16string& path : paths) {
+    from += path;
+    from.push_back(0);
+  }
+  from.push_back(0);
+  SHFILEOPSTRUCTW operation = {};
+  operation.wFunc = function;
+  operation.pFrom = AsWchar(from.c_str());
+  operation.pTo = target ? AsWchar(target) : nullptr;
+  operation.fFlags = flags;
+  const int result = SHFileOperationW(&operation);
+  if (operation.hNameMappings) SHFreeNameMappings(operation.hNameMappings);
+  return result;
+}
+
+bool Exists(const std::u16string& path) { return GetFileAttributesW(AsWchar(path.c_str())) != INVALID_FILE_ATTRIBUTES; }
+
+// Whether the file or folder could be removed now: another handle may hold it without
+// sharing its deletion.
+bool Removable(const std::u16string& path) {
+  HANDLE handle = CreateFileW(AsWchar(path.c_str()), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(handle);
+  return true;
+}
+
+// After a move the shell said was done: every source must be gone. Wine's shell answers
+// 0 for a move it did not make (a file held open without delete sharing is left where
+// it was; a rename across devices is refused). Sources left are copied and then sent to
+// the recycle bin, with the move's flags, so undo and the shell's messages stay; a
+// source that cannot be removed is not copied (that would only double it) and the move
+// fails.
+bool FinishMove(const char16_t* target, const Container::cStringList& files, FILEOP_FLAGS flags) {
+  std::vector<std::u16string> left;
+  for (std::size_t i = 0; i < files.GetCount(); ++i) {
+    const std::u16string path(files[i].c_str());
+    if (Exists(path)) left.push_back(path);
+  }
+  if (left.empty()) return true;
+  for (const std::u16string& path : left)
+    if (!Removable(path)) return false;
+  if (RunShellOperation(FO_COPY, left, target, flags) != 0) return false;
+  RunShellOperation(FO_DELETE, left, nullptr, FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SIMPLEPROGRESS);
+  for (const std::u16string& path : left)
+    if (Exists(path)) return false;
+  return true;
+}
+
+}  // namespace
+
 bool ShellCopyOrMoveFiles(const char16_t* targetFolder, const Container::cStringList& files, bool move) {
   char16_t target[MAX_PATH];
   if (!CopyPathBuffer(targetFolder, target) || files.GetCount() == 0) return false;
@@ -105,10 +163,13 @@ bool ShellCopyOrMoveFiles(const char16_t* targetFolder, const Container::cString
                      FOF_SIMPLEPROGRESS;
   operation.lpszProgressTitle = nullptr;
   const int result = operation.pFrom ? SHFileOperationW(&operation) : -1;
+  const bool aborted = operation.fAnyOperationsAborted != FALSE;
   if (operation.hNameMappings) SHFreeNameMappings(operation.hNameMappings);
   GlobalUnlock(block);
   GlobalFree(block);
-  return result == 0;
+  if (result != 0) return false;
+  // A move the user cancelled on the way keeps what is left where it is.
+  return !move || aborted || FinishMove(target, files, operation.fFlags);
 }
 
 cShellItemInfo::~cShellItemInfo() { Reset(); }

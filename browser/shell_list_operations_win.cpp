@@ -176,6 +176,7 @@ void cShellListFileOperations::DeleteSelection(cShellListView& list) {
           if (!item->GetCachedPath().IsEmpty()) list.GetCache().Remove(item->GetCachedPath().c_str());
         }
         list.RemoveSelectedItems();
+        list.OnItemsChanged();
       }
     }
   }
@@ -269,6 +270,7 @@ void cShellListFileOperations::CommitRename(cShellListView& list) {
     item->imageIndex = -1;
     list.RedrawItem(index);
     if (window) ::SetFocus(window);
+    list.OnItemsChanged();
   } else {
     list.Refresh();
   }
@@ -356,6 +358,7 @@ void cShellListFileOperations::AfterVerb(cShellListView& list, const char* verb)
   switch (Browser::ListAfterVerb(verb)) {
     case Browser::ListVerbFollowUp::kRemoveSelected:
       list.RemoveSelectedItems();
+      list.OnItemsChanged();
       break;
     case Browser::ListVerbFollowUp::kRefresh:
       list.Refresh();

@@ -449,6 +449,7 @@ std::int32_t cShellListView::Up(bool notifyTrees) {
 void cShellListView::Refresh() {
   m_loader->Clear();
   BrowsePidl(nullptr, true);
+  OnItemsChanged();
 }
 
 void cShellListView::RefreshKeepSelection() {

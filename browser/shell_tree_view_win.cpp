@@ -46,6 +46,9 @@ IShellFolder* BindItemFolder(const cShellItemInfo& item) {
       return nullptr;
     return folder;
   }
+  // An item that names no folder (a root whose folder is missing) has nothing inside;
+  // binding the desktop for it would list the whole shell namespace below it.
+  if (!item.absoluteIdList) return nullptr;
   if (FAILED(SHGetDesktopFolder(&folder))) return nullptr;
   return folder;
 }
@@ -622,7 +625,10 @@ std::uint32_t cShellTreeView::OnDrop(IDataObject* data, std::uint32_t keyState, 
     ExpandItem(item, true);
     InsertChildFolders(item);
   }
-  SyncListViews();
   ShellCopyOrMoveFiles(target.c_str(), names, effect == kDropEffectMove);
+  // After the files arrived: the lists show the target with them, and the listeners
+  // (the address bar) name it, as a click on the folder would.
+  SyncListViews();
+  NotifyListeners(target);
   return effect;
 }

@@ -78,10 +78,13 @@ std::unique_ptr<Painter::cPicture> LoadThumbnailFromFile(PictureFile::cPictureFi
     // Only the placed size is needed: libjpeg scales on the way, and the token is
     // asked for the size actually decoded.
     jpeg->reduceTo = [box, &token](std::int32_t w, std::int32_t h) {
+      // The Exif Orientation is not known yet: the decode is large enough for the
+      // picture placed as stored and placed turned a quarter.
       const cRect placed = FitThumbnailRect(box.x, box.y, w, h);
+      const cRect turned = FitThumbnailRect(box.x, box.y, h, w);
       PictureFile::cPictureInfo least;
-      least.width = placed.Width();
-      least.height = placed.Height();
+      least.width = std::max(placed.Width(), turned.Height());
+      least.height = std::max(placed.Height(), turned.Width());
       std::int64_t dw = w, dh = h;
       for (std::int64_t d = 8; d > 1; d /= 2)
         if ((w + d - 1) / d >= least.width && (h + d - 1) / d >= least.height) {
@@ -102,6 +105,8 @@ std::unique_ptr<Painter::cPicture> LoadThumbnailFromFile(PictureFile::cPictureFi
   reader.reset();
   if (token.owns_lock()) token.unlock();
   if (local.IsEmpty()) return nullptr;
+  // Upright as the viewer and the preview show it.
+  if (local.info) Painter::cPicture::ApplyExifOrientation(local, local.info);
 
   cRect fitted;
   RectFitAspect(cRect(0, 0, box.x, box.y), fitted, cRect(0, 0, local.width, local.height), true);

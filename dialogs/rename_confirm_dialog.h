@@ -26,6 +26,7 @@ class cRenameConfirmDialog : public Window::cDialog {
   static cAnswer& Answer();
 
   bool OnInitDialog() override;
+  void UpdateTexts() override;
   void OnOK() override;
 
  private:

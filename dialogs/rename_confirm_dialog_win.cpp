@@ -23,13 +23,21 @@ bool cRenameConfirmDialog::Run(Window::cWindow* owner) {
   return DoModal(IDD_RENAME_CONFIRM, owner) == IDOK;
 }
 
-bool cRenameConfirmDialog::OnInitDialog() {
-  Window::cDialog::OnInitDialog();
-  // The caller's caption and prompt over the template's.
+void cRenameConfirmDialog::UpdateTexts() {
+  // The table's texts first (they name the template's own caption), then the caller's
+  // caption and prompt over them: the base runs this after OnInitDialog and on a
+  // language change.
+  Window::cDialog::UpdateTexts();
+  if (!m_handle) return;
   if (const char16_t* caption = GetUITextOrEmpty(m_captionId); caption && *caption)
     SetWindowTextW(m_handle, W(caption));
   if (const char16_t* prompt = GetUITextOrEmpty(m_promptId); prompt && *prompt)
     SetDlgItemTextW(m_handle, IDC_RENAME_CONFIRM_PROMPT, W(prompt));
+}
+
+bool cRenameConfirmDialog::OnInitDialog() {
+  Window::cDialog::OnInitDialog();
+  UpdateTexts();
   if (HWND edit = GetDlgItem(m_handle, IDC_RENAME_CONFIRM_NAME)) {
     SendMessageW(edit, EM_LIMITTEXT, 259, 0);
     SetWindowTextW(edit, W(m_initialName.c_str()));

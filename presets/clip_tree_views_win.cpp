@@ -49,7 +49,8 @@ Item* MakeFolderRoot(const Container::cWideString& path, const Container::cWideS
     item->SetText(fallbackText.c_str());
   }
   if (desktop) desktop->Release();
-  item->state |= Window::kItemHasChildren;
+  // A missing folder has no sub-folders to open.
+  if (absolute) item->state |= Window::kItemHasChildren;
   return item;
 }
 

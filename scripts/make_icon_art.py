@@ -423,6 +423,16 @@ STRIPS = [
         I("ID_SETWALLPAPER_STRETCH", wallpaper("stretch")),
         I("ID_SETWALLPAPER_KEEPASPECT", wallpaper("keep")),
         I("ID_SETWALLPAPER_CROPTOFIT", wallpaper("crop")),
+        # The slide show's tool bar.
+        I("ID_SLIDESHOW_PLAY", circle(8, 8, 6.5, WHITE) + poly([(6, 4.5), (6, 11.5), (11.5, 8)], BLUE, "none")),
+        I("ID_SLIDESHOW_STOP", circle(8, 8, 6.5, WHITE) + frect(5, 5, 11, 11, RED)),
+        I("ID_SLIDESHOW_SAVE", picture(1.5, 1.5, 14.5, 10.5) + rrect(8.5, 8.5, 15, 15, 1, BLUE) +
+          rect(10, 8.5, 13.5, 11, WHITE)),
+        I("ID_SLIDESHOW_SAVEAS", picture(1.5, 1.5, 12.5, 10.5) + rrect(6.5, 8.5, 12.5, 14.5, 1, BLUE) + pencil(1)),
+        I("ID_SLIDESHOW_EDIT", picture(1.5, 3.5, 11.5, 12.5) + pencil(2)),
+        I("IDC_THUMBNAIL", rect(1.5, 2.5, 14.5, 13.5, WHITE) + frect(3, 4, 13, 12, PALE) +
+          rect(6.5, 6.5, 11.5, 10.5, "none", RED)),
+        I("ID_SLIDESHOW_EXIT", rect(1.5, 2.5, 14.5, 13.5, WHITE) + line(5, 5, 11, 11, RED, 1.5) + line(5, 11, 11, 5, RED, 1.5)),
     ]),
     ("edit", [
         I("ID_EDIT_UNDO", undo_glyph()),

@@ -99,6 +99,10 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
       step.kind = word == u"snap" ? TestStep::Snap : TestStep::SnapNext;
       step.path = std::u16string(Trim(rest));
       ok = !step.path.empty();
+    } else if (word == u"treedrop" || word == u"batchdrop") {
+      step.kind = word == u"treedrop" ? TestStep::TreeDrop : TestStep::BatchDrop;
+      step.path = std::u16string(Trim(rest));
+      ok = !step.path.empty() && (step.kind == TestStep::BatchDrop || step.path.find(u'|') != std::u16string::npos);
     } else if (word == u"listfocus") {
       step.kind = TestStep::ListFocus;
       step.path = std::u16string(Trim(rest));

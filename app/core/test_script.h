@@ -114,6 +114,12 @@
 //                    format), as a user would see it now
 //   snapnext <path>  the next window the cancel step closes is first drawn and saved
 //                    with the screen to the path, and its texts go to the next "texts"
+//   treedrop <folder>|<file>
+//                    drops the file (a file-list data object, no keys held) on the
+//                    folder's row of the docked browse tree, as a mouse drop there does;
+//                    the folder is opened in the tree first (its parent expanded)
+//   batchdrop <path> drops the file or folder on the batch list's drop target at the
+//                    middle of the list
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
@@ -123,7 +129,7 @@ enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wh
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
                                       ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop,
                                       FilterDrag, ControlDrag, ViewOpen, TextTrace, Answer, OptionTrace, ListFocus,
-                                      Seams, Settle, Aim, Mouse, Wait, Tap, Type, Shot, Tips, TextFit, Click, Dock, Where, Screen, Texts, Snap, SnapNext };
+                                      Seams, Settle, Aim, Mouse, Wait, Tap, Type, Shot, Tips, TextFit, Click, Dock, Where, Screen, Texts, Snap, SnapNext, TreeDrop, BatchDrop };
 
 struct cTestStep {
   TestStep kind;

@@ -63,4 +63,6 @@ class cWindowSwitchDialog : public Window::cDialog {
   std::vector<Painter::cPicture*> m_thumbnailRefs;
   Window::cMDIFrameWnd* m_frame = nullptr;
   std::int32_t m_baseHeight = 0;
+  // The list's whole cell height (t): a further row needs at least that much.
+  std::int32_t m_cellHeight = 0;
 };

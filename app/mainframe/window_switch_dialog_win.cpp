@@ -136,6 +136,7 @@ bool cWindowSwitchDialog::OnInitDialog() {
   GetClientRect(m_list.GetHandle(), &listClient);
   const std::int32_t t = std::max<std::int32_t>(16, listClient.bottom - FontHeight());
   m_list.SetItemLayout(cPoint{t - 8, t - 8}, cPoint{t - 4, t - 4}, cPoint{t, t});
+  m_cellHeight = t;
   m_list.pictureList = &m_thumbnailRefs;
   InvalidateRect(m_list.GetHandle(), nullptr, FALSE);
   ::SetFocus(m_list.GetHandle());
@@ -197,7 +198,9 @@ void cWindowSwitchDialog::Open(Window::cMDIFrameWnd* frame) {
   const std::int32_t f = FontHeight();
   const std::int32_t columns = m_list.GetColumnCount(std::int32_t(m_list.GetStyle() & Window::cListBox::kViewMask));
   const std::int32_t rows = WorkspaceModel::SwitcherRows(m_list.GetItemCount(), columns);
-  const std::int32_t height = m_baseHeight + 10 * f * (rows - 1);
+  // Each further row grows the dialog by 10 font heights, or by a whole cell when that
+  // is taller, so the lower rows are not cut.
+  const std::int32_t height = m_baseHeight + std::max(10 * f, m_cellHeight) * (rows - 1);
   RECT frameRect{};
   GetWindowRect(frame->GetHandle(), &frameRect);
   std::int32_t width = 0, top = 0;

@@ -460,6 +460,17 @@ void cCaptureDialog::OnRawKey(std::uint32_t message, std::uint32_t key) {
 void cCaptureDialog::StartBoxMode() {
   if (!m_box || !m_box->GetHandle() || m_mode == Mode::WindowPick || m_mode == Mode::Frozen) return;
   m_mode = Mode::Box;
+  // Not over this dialog: its Capture and Cancel must stay where a click reaches them,
+  // and the pointer resting on them must not bring up the box's move area.
+  RECT own{};
+  if (GetWindowRect(m_handle, &own)) {
+    const cRect screen(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                       GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                       GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    const cRect box = m_box->GetWindowRect();
+    const cRect placed = CaptureGeometry::PlaceClearOf(box, cRect(own.left, own.top, own.right, own.bottom), screen);
+    if (!(placed == box)) m_box->MoveBoxTo(placed);
+  }
   m_box->RaiseAndShow();
   m_box->PlaceHandles();
   m_box->PlaceMoveArea();

@@ -117,4 +117,26 @@ cRect SampleRect(const cRect& window, std::int32_t corner) {
   return cRect(x, y, x + s, y + s);
 }
 
+cRect PlaceClearOf(const cRect& window, const cRect& avoid, const cRect& virtualScreen) {
+  const bool overlaps = window.left < avoid.right && avoid.left < window.right && window.top < avoid.bottom &&
+                        avoid.top < window.bottom;
+  if (!overlaps) return window;
+  const std::int32_t w = window.right - window.left, h = window.bottom - window.top;
+  constexpr std::int32_t kGap = 8;
+  const cRect candidates[] = {
+      cRect(avoid.right + kGap, window.top, avoid.right + kGap + w, window.top + h),
+      cRect(avoid.left - kGap - w, window.top, avoid.left - kGap, window.top + h),
+      cRect(window.left, avoid.bottom + kGap, window.left + w, avoid.bottom + kGap + h),
+      cRect(window.left, avoid.top - kGap - h, window.left + w, avoid.top - kGap),
+  };
+  for (const cRect& c : candidates) {
+    // Across: inside the screen as it is; along the other axis it may be shifted back in.
+    const cRect placed = ClampToScreen(c, virtualScreen);
+    const bool clear = placed.left >= avoid.right || placed.right <= avoid.left || placed.top >= avoid.bottom ||
+                       placed.bottom <= avoid.top;
+    if (clear) return placed;
+  }
+  return ClampToScreen(window, virtualScreen);
+}
+
 }  // namespace CaptureGeometry

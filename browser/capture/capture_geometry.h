@@ -30,6 +30,12 @@ cRect ResizeByZone(const cRect& client, std::int32_t zone, cPoint point);
 // rectangle is cut (keeping its left or top), then shifted back inside.
 cRect ClampToScreen(cRect window, const cRect& virtualScreen);
 
+// Where the box starts so that it does not cover the capture dialog (whose Capture and
+// Cancel buttons must stay clickable): unchanged when clear of it, else the same size
+// moved beside it, the first of right, left, below and above that fits the virtual
+// screen; kept inside the screen (ClampToScreen) when none fits.
+cRect PlaceClearOf(const cRect& window, const cRect& avoid, const cRect& virtualScreen);
+
 // An arrow key (0 left, 1 up, 2 right, 3 down) on the box's window rectangle: a step
 // of 10 with Shift, else 1; with Ctrl the right or bottom edge moves (keeping
 // kMinExtent), else the whole box; then clamped.

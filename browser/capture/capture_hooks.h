@@ -47,6 +47,9 @@ struct cCaptureSystemHooks {
 // message queue (nothing taken, nothing dispatched but messages sent from other
 // threads) every 10 ms, since Wine flushes window surfaces there.
 void CaptureSettleWait(std::uint32_t ms);
+// The deepest window at a screen point, passing over hidden, click-through and nearly
+// invisible layered windows; never the desktop (null where no window is).
+HWND__* WindowBeneathPoint(cPoint p);
 // Filled with the system's own on first use.
 cCaptureSystemHooks& CaptureSystemHooks();
 void ResetCaptureSystemHooks();

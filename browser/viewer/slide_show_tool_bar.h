@@ -12,6 +12,7 @@
 #include "toolkit/core/tool_tip.h"
 
 class cSlideShowWindow;
+struct HWND__;
 
 class cSlideShowToolBar : public Window::cDialog {
  public:
@@ -55,8 +56,15 @@ class cSlideShowToolBar : public Window::cDialog {
 
   Window::cNumberEditBox& GetZoomBox() { return m_zoomBox; }
   Window::cButton& GetPlayButton() { return m_play; }
+  Window::cToolTip& GetToolTip() { return m_toolTip; }
+
+  // The command whose icon and tip a button shows: its own, or for the four numbered
+  // buttons that name no command (previous, next, delete, options) the command they do.
+  static std::int32_t StandInCommand(std::int32_t id);
 
  private:
+  void SetTip(HWND__* button, std::int32_t id);
+
   Window::cNumberEditBox m_zoomBox;
   Window::cToolTip m_toolTip;
   Window::cButton m_alwaysShow;

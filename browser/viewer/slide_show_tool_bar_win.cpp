@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <commctrl.h>
 
 #include "browser/viewer/slide_show_tool_bar.h"
 
@@ -8,6 +9,8 @@
 #include "browser/viewer/slide_show.h"
 #include "browser/viewer/slide_show_model.h"
 #include "browser/viewer/viewer_hooks.h"
+#include "resources/resource_ids.h"
+#include "toolkit/core/ui_text.h"
 
 cSlideShowToolBar::cSlideShowToolBar() { m_templateId = kTemplateId; }
 cSlideShowToolBar::~cSlideShowToolBar() = default;
@@ -33,8 +36,20 @@ bool cSlideShowToolBar::OnInitDialog() {
     const Window::cIconInfoSet* icons = ViewerHooks().icons();
     m_play.SetIconFromList(icons);
     m_thumbnail.SetIconFromList(icons);
-    for (Window::cButton& b : m_buttons) b.SetIconFromList(icons);
+    for (Window::cButton& b : m_buttons) {
+      // A button whose number names no command of its own shows the command it does.
+      const std::int32_t own = b.GetHandle() ? GetDlgCtrlID(b.GetHandle()) : 0, shown = StandInCommand(own);
+      if (shown != own) SetWindowLongPtrW(b.GetHandle(), GWLP_ID, shown);
+      b.SetIconFromList(icons);
+      if (shown != own) SetWindowLongPtrW(b.GetHandle(), GWLP_ID, own);
+    }
   }
+  // Their tips likewise.
+  for (Window::cButton& b : m_buttons)
+    if (b.GetHandle()) {
+      const std::int32_t own = GetDlgCtrlID(b.GetHandle());
+      if (StandInCommand(own) != own) SetTip(b.GetHandle(), StandInCommand(own));
+    }
   m_alwaysShow.SetCheck(ViewerSettings().toolBarAlwaysShow ? 1 : 0);
   m_thumbnail.SetCheck(0);
   if (m_zoomBox.GetHandle()) m_zoomBox.SetRangeAndValue(1, 3200, 100);
@@ -57,9 +72,35 @@ bool cSlideShowToolBar::OnCommand(std::uint32_t id, std::uint32_t code, cWindow*
 
 void cSlideShowToolBar::UpdatePlayButton(bool playing) {
   if (!m_play.GetHandle()) return;
-  SetWindowLongPtrW(m_play.GetHandle(), GWLP_ID, playing ? kStop : kPlay);
+  const std::int32_t id = playing ? kStop : kPlay;
+  SetWindowLongPtrW(m_play.GetHandle(), GWLP_ID, id);
   if (ViewerHooks().icons) m_play.SetIconFromList(ViewerHooks().icons());
+  // The tip names what a click does now.
+  SetTip(m_play.GetHandle(), id);
   InvalidateRect(m_play.GetHandle(), nullptr, TRUE);
+}
+
+std::int32_t cSlideShowToolBar::StandInCommand(std::int32_t id) {
+  switch (id) {
+    case 1189: return ID_FILE_PREV;
+    case 1186: return ID_FILE_NEXT;
+    case 1183: return ID_FILE_DELETE;
+    case 1187: return ID_TOOL_OPTIONS;
+    default: return id;
+  }
+}
+
+void cSlideShowToolBar::SetTip(HWND button, std::int32_t id) {
+  if (!m_toolTip.GetHandle() || !button) return;
+  char16_t text[512];
+  const char16_t* whole = GetUITextOrEmpty(id);
+  FormatCommandTextWithShortcut(text, std::size(text), whole ? whole : u"", nullptr);
+  TTTOOLINFOW info = {};
+  info.cbSize = sizeof(info);
+  info.hwnd = button;
+  info.uId = reinterpret_cast<UINT_PTR>(button);
+  info.lpszText = reinterpret_cast<wchar_t*>(text);
+  SendMessageW(m_toolTip.GetHandle(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 std::int32_t cSlideShowToolBar::GetAlpha() const {

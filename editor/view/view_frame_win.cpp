@@ -158,13 +158,17 @@ bool cViewFrame::PreTranslateMessage(tagMSG* message) {
 
 bool cViewFrame::OpenFile(const Container::cWideString& path) {
   const bool opened = !path.IsEmpty() && m_document->Open(path.c_str());
-  if (opened) {
+  // The folder is listed also when the file could not be read, with that file as the
+  // current entry: Next and Previous then step on from it instead of finding no list.
+  if (!path.IsEmpty()) {
     // The folder part: before the last "\" or "/", at most 260 units.
     const std::u16string whole(path.c_str());
     const std::size_t slash = whole.find_last_of(u"\\/");
     std::u16string folder = slash == std::u16string::npos ? std::u16string() : whole.substr(0, slash);
     if (folder.size() > 260) folder.resize(260);
     ListFolderPictures(m_document->GetFolderFiles(), folder.c_str(), path.c_str());
+  }
+  if (opened) {
     if (m_view) m_view->SetDocument(m_document);
     m_document->UpdateAllViews(nullptr, 0xFFFFFFFFu, nullptr);
   }

@@ -237,4 +237,26 @@ TEST(CaptureKeys, PrintScreenRepeatsAreSwallowedAndAltPicksTheWindow) {
   }
 }
 
+TEST(CaptureGeometry, TheBoxStartsClearOfTheCaptureDialog) {
+  const cRect screen(0, 0, 1280, 800);
+  struct Case {
+    const char* what;
+    cRect box, dialog, screen, placed;
+  } cases[] = {
+      {"clear already", {0, 0, 100, 100}, {388, 335, 711, 483}, screen, {0, 0, 100, 100}},
+      // The box centred on the screen over the dialog in the middle: to its right, 8 apart.
+      {"right", {432, 303, 848, 497}, {388, 335, 711, 483}, screen, {719, 303, 1135, 497}},
+      // No room right of a dialog at the screen's right edge: to its left.
+      {"left", {900, 280, 1200, 480}, {1000, 300, 1280, 500}, screen, {692, 280, 992, 480}},
+      // A dialog as wide as the screen: below it.
+      {"below", {100, 100, 400, 300}, {0, 50, 1280, 250}, screen, {100, 258, 400, 458}},
+      // No room anywhere: kept as it was, inside the screen.
+      {"nowhere", {50, 50, 350, 250}, {0, 0, 400, 300}, cRect(0, 0, 400, 300), {50, 50, 350, 250}},
+  };
+  for (const Case& c : cases) {
+    const cRect got = PlaceClearOf(c.box, c.dialog, c.screen);
+    EXPECT_EQ(got, c.placed) << c.what << ": " << got.left << "," << got.top << "," << got.right << "," << got.bottom;
+  }
+}
+
 }  // namespace

@@ -340,6 +340,51 @@ TEST_F(CaptureWindows, ModesThroughTheSeams) {
   EXPECT_EQ(dialog.GetMode(), cCaptureDialog::Mode::Idle);
 }
 
+// The pick with the system's own window finding: the window under the pointer is found
+// beneath the pick's click window (which follows the pointer) and its mark, and where no
+// window is, nothing is picked (not the whole desktop).
+TEST_F(CaptureWindows, ThePickFindsTheWindowBeneathItsOwnWindowsAndNeverTheDesktop) {
+  cPattern target;
+  ASSERT_TRUE(target.Make(cRect(300, 200, 420, 290)));
+  // A nearly invisible layered pop-up and a click-through one over the target's middle.
+  cPattern faint, clickThrough;
+  ASSERT_TRUE(faint.Make(cRect(350, 235, 370, 255), nullptr, WS_EX_LAYERED | WS_EX_TOPMOST));
+  SetLayeredWindowAttributes(faint.GetHandle(), 0, 1, LWA_ALPHA);
+  ASSERT_TRUE(clickThrough.Make(cRect(340, 225, 380, 265), nullptr, WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST));
+  Pump(50);
+  EXPECT_EQ(WindowBeneathPoint(cPoint{360, 245}), target.GetHandle());
+  // Off every window: none, where WindowFromPoint answers the desktop.
+  EXPECT_EQ(WindowBeneathPoint(cPoint{20, 780}), nullptr);
+
+  DestroyWindow(faint.GetHandle());
+  DestroyWindow(clickThrough.GetHandle());
+  SetCursorPos(360, 245);
+  ASSERT_TRUE(dialog.OnCommand(4023, 1, nullptr));
+  // Two ticks: the second finds the click window centred on the pointer.
+  dialog.TrackWindowUnderCursor();
+  dialog.TrackWindowUnderCursor();
+  EXPECT_EQ(dialog.GetPickedWindow(), target.GetHandle());
+  HWND mark = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM out) {
+    wchar_t text[32] = {};
+    GetWindowTextW(w, text, 32);
+    if (lstrcmpW(text, L"MarkWindow") == 0 && IsWindowVisible(w)) *reinterpret_cast<HWND*>(out) = w;
+    return TRUE;
+  }, LPARAM(&mark));
+  ASSERT_NE(mark, nullptr);
+  RECT marked{};
+  GetWindowRect(mark, &marked);
+  EXPECT_EQ(cRect(marked.left, marked.top, marked.right, marked.bottom), cRect(300, 200, 420, 290));
+  SetCursorPos(20, 780);
+  dialog.TrackWindowUnderCursor();
+  dialog.TrackWindowUnderCursor();
+  EXPECT_EQ(dialog.GetPickedWindow(), target.GetHandle());
+  GetWindowRect(mark, &marked);
+  EXPECT_EQ(cRect(marked.left, marked.top, marked.right, marked.bottom), cRect(300, 200, 420, 290));
+  ASSERT_TRUE(Key(VK_ESCAPE));
+  SetCursorPos(1270, 790);
+}
+
 TEST_F(CaptureWindows, TheFrozenScreenGivesUndimmedPixelsAndNothingForAnEmptyDrag) {
   NoteInsteadOfSaving();
   cPattern under;

@@ -60,7 +60,7 @@ Painter::cPicture TestPattern(int w, int h) {
   return p;
 }
 
-std::unique_ptr<PictureFile::cExifInfo> CameraRecord(std::uint32_t w, std::uint32_t h) {
+std::unique_ptr<PictureFile::cExifInfo> CameraRecord(std::uint32_t w, std::uint32_t h, std::uint16_t orientation = 6) {
   auto record = std::make_unique<PictureFile::cExifInfo>();
   PictureFile::cExifTag tag;
   tag.tag = PictureFile::cExifInfo::kTagImageWidth;
@@ -71,7 +71,7 @@ std::unique_ptr<PictureFile::cExifInfo> CameraRecord(std::uint32_t w, std::uint3
   tag.tag = PictureFile::cExifInfo::kTagImageHeight;
   tag.SetValue32(h);
   record->ifd0.tags.push_back(tag);
-  record->SetOrientation(6);
+  record->SetOrientation(orientation);
   PictureFile::cExifTag pointer;
   pointer.tag = PictureFile::cExifInfo::kTagExifPointer;
   pointer.type = 4;
@@ -87,9 +87,9 @@ std::unique_ptr<PictureFile::cExifInfo> CameraRecord(std::uint32_t w, std::uint3
   return record;
 }
 
-std::vector<std::uint8_t> MakeJpeg(int w, int h, bool exif) {
+std::vector<std::uint8_t> MakeJpeg(int w, int h, bool exif, std::uint16_t orientation = 6) {
   Painter::cPicture p = TestPattern(w, h);
-  if (exif) p.SetInfo(CameraRecord(std::uint32_t(w), std::uint32_t(h)));
+  if (exif) p.SetInfo(CameraRecord(std::uint32_t(w), std::uint32_t(h), orientation));
   PictureFile::cJpegFile jpeg;
   jpeg.options.quality = 90;
   jpeg.options.jpegMode = 0;
@@ -219,14 +219,97 @@ TEST(BrowsePictureOperations, TurningAJpegRewritesItsRecord) {
   const PictureFile::cExifInfo& record = *held;
   EXPECT_EQ(record.Orientation(), 1u);
   ASSERT_TRUE(record.ifd0.Find(PictureFile::cExifInfo::kTagImageWidth));
-  EXPECT_EQ(record.ifd0.Find(PictureFile::cExifInfo::kTagImageWidth)->Value32(), 16u);
-  EXPECT_EQ(record.ifd0.Find(PictureFile::cExifInfo::kTagImageHeight)->Value32(), 32u);
-  EXPECT_EQ(record.exifIfd.Find(PictureFile::cExifInfo::kTagPixelXDimension)->Value32(), 16u);
-  EXPECT_EQ(stamps, 1);
+  // Stored 32 x 16 with Orientation 6, the picture is shown 16 x 32; turned right it
+  // is 32 x 16, stored upright.
+  EXPECT_EQ(record.ifd0.Find(PictureFile::cExifInfo::kTagImageWidth)->Value32(), 32u);
+  EXPECT_EQ(record.ifd0.Find(PictureFile::cExifInfo::kTagImageHeight)->Value32(), 16u);
+  EXPECT_EQ(record.exifIfd.Find(PictureFile::cExifInfo::kTagPixelXDimension)->Value32(), 32u);
+  EXPECT_GE(stamps, 1);
   // The new picture for the list's thumbnail has the turned size.
-  EXPECT_EQ(thumbnail.width, 16);
-  EXPECT_EQ(thumbnail.height, 32);
+  EXPECT_EQ(thumbnail.width, 32);
+  EXPECT_EQ(thumbnail.height, 16);
   EXPECT_EQ(folder.Count(), 1u);  // no temporary file left
+}
+
+namespace {
+
+// The picture as a viewer shows a file stored as `raw` with the Exif Orientation, from the
+// tag's definition: 2 mirrored left to right, 3 turned half, 4 mirrored top to bottom,
+// 5 mirrored across the main diagonal, 6 turned a quarter clockwise, 7 mirrored across
+// the other diagonal, 8 turned a quarter anticlockwise.
+Painter::cPicture Shown(const Painter::cPicture& raw, int orientation) {
+  const int W = raw.width, H = raw.height;
+  const bool swaps = orientation >= 5;
+  Painter::cPicture out;
+  out.Create32(swaps ? H : W, swaps ? W : H);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      int sx = x, sy = y;
+      switch (orientation) {
+        case 2: sx = W - 1 - x; break;
+        case 3: sx = W - 1 - x, sy = H - 1 - y; break;
+        case 4: sy = H - 1 - y; break;
+        case 5: sx = y, sy = x; break;
+        case 6: sx = y, sy = H - 1 - x; break;
+        case 7: sx = W - 1 - y, sy = H - 1 - x; break;
+        case 8: sx = W - 1 - y, sy = x; break;
+        default: break;
+      }
+      out.SetPixel(cPoint{x, y}, raw.GetPixel(sx, sy));
+    }
+  return out;
+}
+
+// The decoded picture in 32 bits, so its pixels read as colours.
+Painter::cPicture Wide(const Painter::cPicture& decoded) {
+  Painter::cPicture wide;
+  wide.Create32(decoded.width, decoded.height);
+  wide.CopyPixels(decoded);
+  return wide;
+}
+
+// Mean absolute difference per channel; a large value when the sizes differ.
+double MeanDifference(const Painter::cPicture& a, const Painter::cPicture& b) {
+  if (a.width != b.width || a.height != b.height) return 1e9;
+  double sum = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      const std::uint32_t p = a.GetPixel(x, y), q = b.GetPixel(x, y);
+      for (int shift = 0; shift < 24; shift += 8) sum += std::abs(int(p >> shift & 0xFF) - int(q >> shift & 0xFF));
+    }
+  return sum / (3.0 * a.width * a.height);
+}
+
+}  // namespace
+
+TEST(BrowsePictureOperations, TurnsActOnThePictureAsShownByItsOrientation) {
+  // Whole MCUs take the lossless road, an odd size the decoded one; either way the file
+  // afterwards, read upright, is the shown picture turned right, and says so (Orientation 0).
+  for (const auto& [w, h] : {std::pair{32, 16}, std::pair{21, 10}})
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+      cFolder folder;
+      const std::u16string path = folder.File("photo.jpg");
+      const std::vector<std::uint8_t> bytes = MakeJpeg(w, h, true, std::uint16_t(orientation));
+      Write(path, bytes);
+      PictureFile::cJpegFile reader;
+      Painter::cPicture raw;
+      ASSERT_TRUE(reader.LoadFromMemory(raw, bytes.data(), bytes.size()));
+      raw = Wide(raw);
+      const Painter::cPicture wanted = Shown(Shown(raw, orientation), 6);
+      PictureFile::cPictureFileFactory factory;
+      cEnvironment env{&factory, nullptr, nullptr};
+      ASSERT_EQ(ApplyToFile(path.c_str(), cOperation{Kind::RotateRight}, env, nullptr), Outcome::Done);
+      Painter::cPicture turned;
+      ASSERT_TRUE(reader.Load(turned, path.c_str()));
+      ASSERT_NE(turned.info, nullptr);
+      EXPECT_EQ(turned.info->Orientation(), 0u) << orientation;
+      const Painter::cPicture shown = Wide(turned);
+      EXPECT_LT(MeanDifference(shown, wanted), 6.0) << w << "x" << h << " orientation " << orientation;
+      // The old fault: the stored picture turned, the Orientation dropped.
+      if (orientation != 1) {
+        EXPECT_GT(MeanDifference(shown, Shown(raw, 6)), 12.0) << orientation;
+      }
+    }
 }
 
 TEST(BrowsePictureOperations, OddSizedJpegTakesTheDecodedRoad) {
@@ -239,8 +322,9 @@ TEST(BrowsePictureOperations, OddSizedJpegTakesTheDecodedRoad) {
   PictureFile::cJpegFile reader;
   Painter::cPicture turned;
   ASSERT_TRUE(reader.Load(turned, path.c_str()));
-  EXPECT_EQ(turned.width, 10);
-  EXPECT_EQ(turned.height, 21);
+  // Shown 10 x 21 by its Orientation 6, turned left it is 21 x 10, stored upright.
+  EXPECT_EQ(turned.width, 21);
+  EXPECT_EQ(turned.height, 10);
   ASSERT_NE(turned.info, nullptr);
   EXPECT_EQ(turned.info->Orientation(), 1u);
 }

@@ -10,6 +10,7 @@
 #include "browser/shell_item.h"
 #include "browser/shell_list_view.h"
 #include "foundation/scratch_folder.h"
+#include "foundation/utf.h"
 
 namespace {
 
@@ -112,6 +113,22 @@ TEST(ShellItemWin, CopyAndMoveThroughTheShell) {
   ASSERT_TRUE(ShellCopyOrMoveFiles(folder.ProgramPath(u"moved").c_str(), one, true));
   EXPECT_FALSE(cScratchFolder::Exists(folder.ProgramPath(u"a.txt")));
   EXPECT_EQ(cScratchFolder::ReadBytes(folder.ProgramPath(u"moved\\a.txt")), "alpha");
+
+  // A file another handle holds without delete sharing cannot move: the shell under Wine
+  // answers 0 and leaves it; the move says it failed and leaves no copy behind.
+  {
+    folder.Write("held.txt", "held");
+    const std::u16string held = folder.ProgramPath(u"held.txt");
+    HANDLE handle = CreateFileW(AsWchar(held.c_str()), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    Container::cStringList heldList;
+    heldList.Add(held.c_str());
+    EXPECT_FALSE(ShellCopyOrMoveFiles(folder.ProgramPath(u"moved").c_str(), heldList, true));
+    CloseHandle(handle);
+    EXPECT_TRUE(cScratchFolder::Exists(held));
+    EXPECT_FALSE(cScratchFolder::Exists(folder.ProgramPath(u"moved\\held.txt")));
+  }
 
   // Nothing to copy, or an empty name that would end the list early.
   Container::cStringList nothing;

@@ -78,3 +78,71 @@ TEST(SlideShowProgram, F5RunsTheFolderAndTheKeysStepDeleteAndReturn) {
 }
 
 }  // namespace
+
+namespace {
+
+struct cToolBarButton {
+  int id = 0;
+  int coloured = 0;
+  std::string tip;
+};
+
+// The "toolbar-button" lines of each dump, one list per "slideshow" line.
+std::vector<std::vector<cToolBarButton>> ReadToolBars(const std::string& bytes) {
+  std::string text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
+  std::vector<std::vector<cToolBarButton>> bars;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("slideshow ", 0) == 0) bars.emplace_back();
+    if (line.rfind("toolbar-button ", 0) != 0 || bars.empty()) continue;
+    cToolBarButton b;
+    std::istringstream fields(line.substr(15));
+    std::string word;
+    fields >> b.id >> word >> b.coloured;
+    const std::size_t open = line.find(" tip ["), close = line.rfind(']');
+    if (open != std::string::npos && close != std::string::npos && close > open + 6)
+      b.tip = line.substr(open + 6, close - open - 6);
+    bars.back().push_back(b);
+  }
+  return bars;
+}
+
+}  // namespace
+
+// The show's floating tool bar as painted: every button shows a coloured icon (a text
+// on the grey face has no coloured pixel) and has a tip.
+TEST(SlideShowProgram, ToolBarButtonsShowIconsAndTips) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program";
+  std::filesystem::create_directories(folder.Path() / "pics");
+  for (const char* name : {"pics/a.jpg", "pics/b.jpg"}) ASSERT_FALSE(TestProgram::SavePhoto(folder, name, 64, 48).empty());
+  const std::u16string start = TestProgram::Windows(folder.File("pics/a.jpg"));
+  std::ostringstream script;
+  script << "idle\npost 1254\nidle\npump\ndump state\n";
+  script << "key " << VK_ESCAPE << "\nidle\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script.str(), start, process));
+  TestProgram::WaitForEnd(process, 60000);
+  const auto bars = ReadToolBars(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  ASSERT_GE(bars.size(), 1u);
+  // Prev, Play, Next, +, -, Actual, Window Fit, Width Fit, Height Fit, -90, +90, Save,
+  // Save As, Edit, Delete, Thumbnail, Options, Stop; and Always Show with its text.
+  const int buttons[] = {1189, 1188, 1186, 1264, 1265, 1262, 1263, 1250, 1248,
+                         1125, 1126, 1190, 1191, 1184, 1183, 1901, 1187, 1185};
+  for (int id : buttons) {
+    bool found = false;
+    for (const cToolBarButton& b : bars[0]) {
+      if (b.id != id) continue;
+      found = true;
+      EXPECT_GT(b.coloured, 20) << "button " << id << " shows no icon";
+      EXPECT_FALSE(b.tip.empty()) << "button " << id << " has no tip";
+    }
+    EXPECT_TRUE(found) << id;
+  }
+  bool alwaysShow = false;
+  for (const cToolBarButton& b : bars[0]) alwaysShow = alwaysShow || (b.id == 1331 && b.tip == "Always Show");
+  EXPECT_TRUE(alwaysShow);
+}

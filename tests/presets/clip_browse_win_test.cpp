@@ -151,6 +151,21 @@ TEST_F(ClipBrowse, WithoutShippedClipsTheRootHasNoFolder) {
   Notify(tree, Window::cTreeWindow::kNotifyClick);
   EXPECT_TRUE(tree.GetCurrentFolder().IsEmpty());
   EXPECT_TRUE(panel.GetCurrentFolder().IsEmpty());
+  // Opened, the folderless root shows nothing (not the shell's whole namespace).
+  Window::cTreeWindow::cItem* clips = tree.GetRoot()->children.front().get();
+  tree.SetItemExpanded(clips, true);
+  EXPECT_TRUE(clips->children.empty());
+}
+
+TEST_F(ClipBrowse, TheOpenedClipFolderShowsItsOwnSubFoldersOnly) {
+  ShipClips();
+  OpenPanel();
+  cClipTreeView& tree = panel.GetClipTree();
+  ASSERT_EQ(tree.GetRoot()->children.size(), 1u);
+  Window::cTreeWindow::cItem* clips = tree.GetRoot()->children.front().get();
+  tree.SetItemExpanded(clips, true);
+  ASSERT_EQ(clips->children.size(), 1u);
+  EXPECT_EQ(W(clips->children.front()->text), L"Animals");
 }
 
 TEST_F(ClipBrowse, ClickingAFolderMakesItCurrentAndRefreshesTheList) {

@@ -182,6 +182,15 @@ void cListBox::SetViewStyle(std::uint32_t mode) {
   }
   RecalcLayout();
   RecalcContentSize();
+  if ((style & kViewMask) != (mode & kViewMask)) {
+    // The old view's scroll position means nothing in the new one (a row far down the
+    // thumbnails lies past the end of the details): start at the top and bring the
+    // focused item, else the first selected one, into view.
+    OnHScroll(SB_THUMBPOSITION, 0, nullptr);
+    OnVScroll(SB_THUMBPOSITION, 0, nullptr);
+    const std::int64_t focus = IsValid(m_current) ? m_current : GetFirstSelected();
+    if (IsValid(focus)) EnsureVisible(focus);
+  }
   Repaint();
 }
 

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <new>
+#include <string>
 
 #include "raster/gdi_win.h"
 #include "toolkit/core/skin/skin.h"
@@ -68,6 +69,36 @@ bool cMDIClientWnd::Create(cMDIFrameWnd* frame, std::uint32_t firstChildId) {
 
 cMDIFrameWnd* cMDIClientWnd::GetFrame() const { return dynamic_cast<cMDIFrameWnd*>(GetParentObject()); }
 
+namespace {
+
+// The frame's caption names the active child while it is maximized ("Frame - [Child]").
+// Wine keeps naming the child that was maximized before when another maximized child
+// takes its place, so the caption is set again after every change of the active child.
+void SyncFrameCaption(HWND client) {
+  HWND frame = client ? GetParent(client) : nullptr;
+  if (!frame) return;
+  BOOL maximized = FALSE;
+  HWND active = reinterpret_cast<HWND>(SendMessageW(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized)));
+  const int length = GetWindowTextLengthW(frame);
+  std::wstring current(std::size_t(length) + 1, L'\0');
+  current.resize(std::size_t(GetWindowTextW(frame, current.data(), length + 1)));
+  std::wstring base = current;
+  if (const std::size_t open = current.rfind(L" - ["); open != std::wstring::npos && !current.empty() &&
+                                                     current.back() == L']')
+    base = current.substr(0, open);
+  std::wstring wanted = base;
+  if (active && maximized) {
+    const int childLength = GetWindowTextLengthW(active);
+    std::wstring child(std::size_t(childLength) + 1, L'\0');
+    child.resize(std::size_t(GetWindowTextW(active, child.data(), childLength + 1)));
+    wanted += L" - [" + child + L"]";
+  }
+  // Past the frame procedure, which would keep the whole text as the frame's own title.
+  if (wanted != current) DefWindowProcW(frame, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wanted.c_str()));
+}
+
+}  // namespace
+
 LResult cMDIClientWnd::DefaultProc(std::uint32_t message, WParam wParam, LParam lParam) {
   if (m_previousProc)
     return CallWindowProcW(reinterpret_cast<WNDPROC>(m_previousProc), m_handle, message, wParam, lParam);
@@ -88,6 +119,7 @@ LResult cMDIClientWnd::WindowProc(std::uint32_t message, WParam wParam, LParam l
         const auto* create = reinterpret_cast<const MDICREATESTRUCTW*>(lParam);
         if (!create || !(create->style & WS_MAXIMIZE)) frame->SyncClientScrollBars();
       }
+      SyncFrameCaption(m_handle);
       return result;
     }
     case WM_MDIDESTROY: {
@@ -95,11 +127,16 @@ LResult cMDIClientWnd::WindowProc(std::uint32_t message, WParam wParam, LParam l
       cWindow* child = FromHandle(reinterpret_cast<HWND>(wParam));
       const LResult result = DefaultProc(message, wParam, lParam);
       if (cMDIFrameWnd* frame = GetFrame(); frame && child) frame->OnChildDestroyed(child);
+      SyncFrameCaption(m_handle);
       return result;
     }
     case WM_MDIACTIVATE:
+    case WM_MDINEXT: {
+      const LResult result = DefaultProc(message, wParam, lParam);
+      SyncFrameCaption(m_handle);
+      return result;
+    }
     case WM_MDIRESTORE:
-    case WM_MDINEXT:
     case WM_MDITILE:
     case WM_MDICASCADE:
     case WM_MDIICONARRANGE:

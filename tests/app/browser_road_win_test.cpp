@@ -1,0 +1,182 @@
+// The browser, the viewer and the name prompts in the real program, as a user meets them
+// on a folder of pictures: the details view after scrolling the thumbnails, a file
+// dropped on a folder of the tree, the main window's title after Window > Browse, a file
+// that cannot be read in the viewer, and the New Layout prompt's title. One run; the
+// checks read the files on disk and what the program shows.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/test_program_win.h"
+#include "fileformats/exif/exif_info.h"
+#include "fileformats/pictures/jpeg_file.h"
+#include "foundation/scratch_folder.h"
+#include "raster/picture.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using TestProgram::Windows;
+
+struct cState {
+  std::string title, status, list, path, viewframe, cells;
+  std::vector<std::string> windows;
+};
+
+std::vector<cState> ReadStates(const std::string& bytes) {
+  std::string text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
+  std::vector<cState> states;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == "state") states.emplace_back();
+    if (states.empty()) continue;
+    cState& s = states.back();
+    auto take = [&line](const char* prefix, std::string& into) {
+      if (line.rfind(prefix, 0) == 0) into = line;
+    };
+    take("title ", s.title);
+    take("status ", s.status);
+    take("browse-list ", s.list);
+    take("browse-path ", s.path);
+    take("viewframe ", s.viewframe);
+    take("status-cells", s.cells);
+    if (line.rfind("window ", 0) == 0) s.windows.push_back(line);
+  }
+  return states;
+}
+
+std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+
+// 64 x 32 stored: the left half red, the right half blue, with Exif Orientation 6, so the
+// picture is shown 32 x 64 with red on top.
+std::vector<std::uint8_t> TurnedPhoto() {
+  Painter::cPicture p;
+  p.Create32(64, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; ++x) p.SetPixel(cPoint{x, y}, x < 32 ? 0xFFE00000u : 0xFF0000E0u);
+  auto record = std::make_unique<PictureFile::cExifInfo>();
+  record->SetOrientation(6);
+  record->LayoutOffsets(false);
+  p.SetInfo(std::move(record));
+  PictureFile::cJpegFile jpeg;
+  jpeg.options.quality = 95;
+  std::vector<std::uint8_t> out;
+  EXPECT_TRUE(jpeg.Encode(p, out));
+  return out;
+}
+
+
+TEST(BrowserRoad, ViewsDropsTitlesTheViewerAndPrompts) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png");
+  ASSERT_FALSE(photo.empty());
+  // The browsed folder: enough small pictures that the last is far down the thumbnails.
+  std::filesystem::create_directories(folder.Path() / "pics" / "sub");
+  for (int i = 0; i < 60; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "pics/p%02d.png", i);
+    ASSERT_FALSE(TestProgram::SavePhoto(folder, name, 8, 8).empty());
+  }
+  {
+    const std::vector<std::uint8_t> bytes = TurnedPhoto();
+    folder.Write("pics/turned.jpg", std::string(bytes.begin(), bytes.end()));
+  }
+  folder.Write("pics/broken.jpg", "not a picture");
+  folder.Write("pics/sub/keep.txt", "");
+  ASSERT_FALSE(TestProgram::SavePhoto(folder, "pics/moveme.png", 8, 8).empty());
+  const std::u16string pics = Windows(folder.File("pics"));
+  const std::u16string sub = Windows(folder.File("pics/sub"));
+
+  std::ostringstream script;
+  script << "idle\npost " << ID_WINDOW_BROWSE << "\nidle\n";
+  // 0: Window > Browse shows the browse window; its title is the main window's.
+  script << "listfocus " << Narrow(Windows(folder.File("pics/turned.jpg"))) << "\nidle\ndump state\n";
+  // 1: thumbnails, the last file current (End scrolls to it), then the details view.
+  script << "post " << ID_BROWSE_VIEW_THUMBNAIL << "\nidle\nlistfocus " << Narrow(Windows(folder.File("pics/p00.png")))
+         << "\nkey " << VK_END << "\nidle\npost " << ID_BROWSE_VIEW_LIST << "\nidle\ndump state\n";
+  // 2: the file dropped on the sub-folder's row of the tree: moved, and list and path
+  // follow the folder.
+  script << "treedrop " << Narrow(sub) << "|" << Narrow(Windows(folder.File("pics/moveme.png")))
+         << "\nidle\npump\ndump state\n";
+  // 3: a file that cannot be read in the viewer (its message closed), then Next.
+  script << "cancel\nviewopen " << Narrow(Windows(folder.File("pics/broken.jpg"))) << "\nidle\ndump state\n";
+  script << "post " << ID_FILE_NEXT << "\nidle\ndump state\n";
+  // 5: the New Layout prompt, closed by its Cancel like every window from here on.
+  script << "post " << ID_WINDOW_NEW_LAYOUT << "\nidle\npump\ndump state\nquit\n";
+
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script.str(), photo, process));
+  const std::vector<cState> states = TestProgram::RunUntil(process, TestProgram::LogOf(folder), 6, ReadStates, 240);
+  ASSERT_EQ(states.size(), 6u) << cScratchFolder::ReadBytes(TestProgram::LogOf(folder)).size();
+
+  // The main window names the browse window, not the photo's tab it came from.
+  EXPECT_NE(states[0].title.find("Browse"), std::string::npos) << states[0].title;
+  EXPECT_EQ(states[0].title.find("photo.png"), std::string::npos) << states[0].title;
+
+  // The details view shows the current row (the last) instead of an empty page.
+  EXPECT_NE(states[1].list.find(" shown 1 "), std::string::npos) << states[1].list;
+  EXPECT_EQ(states[1].list.find(" current -1 "), std::string::npos) << states[1].list;
+
+  // Moved into the sub-folder; the list shows it there and the path box names it.
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "pics" / "sub" / "moveme.png"));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "pics" / "moveme.png"));
+  EXPECT_NE(states[2].list.find("[" + Narrow(sub) + "]"), std::string::npos) << states[2].list;
+  EXPECT_NE(states[2].list.find("[moveme.png]"), std::string::npos) << states[2].list;
+  EXPECT_EQ(states[2].path, "browse-path [" + Narrow(sub) + "]");
+
+  // The viewer lists the folder although the file could not be read, and Next goes on
+  // to the next readable picture.
+  EXPECT_EQ(states[3].viewframe.find(" of 0 "), std::string::npos) << states[3].viewframe;
+  EXPECT_EQ(states[4].viewframe.find("file [broken.jpg]"), std::string::npos) << states[4].viewframe;
+  EXPECT_EQ(states[4].viewframe.find("file []"), std::string::npos) << states[4].viewframe;
+  EXPECT_EQ(states[4].viewframe.find(" of 0 "), std::string::npos) << states[4].viewframe;
+
+  // The prompt has its own title.
+  bool layoutPrompt = false;
+  for (const std::string& w : states[5].windows) {
+    EXPECT_EQ(w.find("Rename Confirm"), std::string::npos) << w;
+    layoutPrompt = layoutPrompt || w.find("\"Layout name\"") != std::string::npos;
+  }
+  EXPECT_TRUE(layoutPrompt);
+}
+
+// A folder dragged into the batch file list brings its pictures (those of its
+// sub-folders too, not other files), and the status bar counts them.
+TEST(BrowserRoad, FolderDroppedOnTheBatchListAddsItsPicturesAndTheStatusCountsThem) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png");
+  ASSERT_FALSE(photo.empty());
+  std::filesystem::create_directories(folder.Path() / "batch" / "inner");
+  for (const char* name : {"batch/a.png", "batch/b.jpg", "batch/inner/c.png"})
+    ASSERT_FALSE(TestProgram::SavePhoto(folder, name, 16, 12).empty());
+  folder.Write("batch/notes.txt", "not a picture");
+  const std::u16string dropped = Windows(folder.File("batch"));
+  const std::string script = "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\nbatchdrop " +
+                             Narrow(dropped) + "\nidle\npump\ndump state\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, photo, process));
+  const std::vector<cState> states = TestProgram::RunUntil(process, TestProgram::LogOf(folder), 1, ReadStates);
+  ASSERT_EQ(states.size(), 1u);
+  const std::string log = [&] {
+    const std::string bytes = cScratchFolder::ReadBytes(TestProgram::LogOf(folder));
+    std::string text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
+    return text;
+  }();
+  for (const char* name : {"batch\\a.png", "batch\\b.jpg", "batch\\inner\\c.png"})
+    EXPECT_NE(log.find(std::string(name) + "]"), std::string::npos) << name;
+  EXPECT_EQ(log.find("notes.txt"), std::string::npos);
+  EXPECT_NE(states[0].cells.find("[1/3]"), std::string::npos) << states[0].cells;
+}
+
+}  // namespace
