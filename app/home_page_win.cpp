@@ -120,6 +120,9 @@ bool cHomeDialog::OnInitDialog() {
     const std::int32_t e = (2 * f + 15) / 32 * 32;
     const std::int32_t x = 8 * ((5 * f + 7) / 8);
     m_start.SetItemLayout(cPoint{e, e}, cPoint{x + 4, x + 4}, cPoint{x + 8, x + 8});
+    // Two-word labels ("Batch Process", "Screen Capture") break onto a second line
+    // rather than lose their ends to an ellipsis.
+    m_start.SetTextLines(2);
   }
   // 5-6: the label and the recent list.
   if (HWND label = CreateWindowExW(0, L"Static", W(GetUITextOrEmpty(IDS_RECENT_FILES_)), WS_CHILD | WS_VISIBLE, 0, 0,

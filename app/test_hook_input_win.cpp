@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "toolkit/frames/control_bar.h"
 #include "toolkit/controls/tool_window.h"
 #include "toolkit/controls/list_box.h"
+#include "toolkit/core/basic_controls.h"
 #include "toolkit/core/dialog.h"
 #include "toolkit/core/header_window.h"
 #include "toolkit/core/skin/skin.h"
@@ -360,8 +362,14 @@ std::u16string DialogName(HWND control) {
   return u"window \"" + TextOf(GetAncestor(control, GA_ROOT)) + u"\" " + ClassName(GetParent(control));
 }
 
+// Each cut is noted once, where it was first seen.
+std::set<std::u16string> g_cutsSeen;
+
 void NoteCut(Container::cWideString& log, const std::u16string& where, HWND control, const std::u16string& text,
              int need, int have, const char16_t* what) {
+  Container::cWideString key;
+  key.Format(u"%s|%d|%s|%d", DialogName(control).c_str(), int(GetDlgCtrlID(control)), text.c_str(), have);
+  if (!g_cutsSeen.insert(std::u16string(key.c_str())).second) return;
   std::u16string shown = text;
   for (char16_t& c : shown)
     if (c == u'\r' || c == u'\n' || c == u'"') c = u' ';
@@ -381,7 +389,8 @@ void MeasureControl(HWND window, const std::u16string& where, Container::cWideSt
   const Skin::cSkin* skin = Skin::GetCurrentSkin();
   HFONT skinFont = skin ? skin->GetFont(Skin::FontNormal) : nullptr;
   HFONT ownFont = HFONT(SendMessageW(window, WM_GETFONT, 0, 0));
-  if (name == u"Static") {
+  Window::cWindow* object = Window::cWindow::FromHandle(window);
+  if (name == u"Static" || dynamic_cast<Window::cStatic*>(object)) {
     const DWORD type = style & SS_TYPEMASK;
     if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_SIMPLE && type != SS_LEFTNOWORDWRAP) return;
     const std::u16string text = TextOf(window);
@@ -402,7 +411,7 @@ void MeasureControl(HWND window, const std::u16string& where, Container::cWideSt
     else if (wrapped.cy > height) NoteCut(log, where, window, text, wrapped.cy, height, u"static (lines, heights)");
     return;
   }
-  if (name == u"Button") {
+  if (name == u"Button" || dynamic_cast<Window::cButton*>(object)) {
     const DWORD type = style & BS_TYPEMASK;
     if (type == BS_OWNERDRAW || type == BS_USERBUTTON || (style & (BS_BITMAP | BS_ICON))) return;
     const std::u16string text = TextOf(window);
@@ -434,7 +443,6 @@ void MeasureControl(HWND window, const std::u16string& where, Container::cWideSt
     if (line.cx > room) NoteCut(log, where, window, text, line.cx, room, what);
     return;
   }
-  Window::cWindow* object = Window::cWindow::FromHandle(window);
   if (auto* header = dynamic_cast<Window::cHeaderWindow*>(object)) {
     for (std::size_t c = 0; c < header->columns.size(); ++c) {
       const std::u16string caption(header->columns[c]->caption.c_str());
@@ -449,9 +457,9 @@ void MeasureControl(HWND window, const std::u16string& where, Container::cWideSt
     return;
   }
   if (auto* list = dynamic_cast<Window::cListBox*>(object)) {
-    // Icon and thumbnail cells: their labels are the program's texts, not file names.
     const std::uint32_t mode = list->GetStyle() & Window::cListBox::kViewMask;
-    if (mode != Window::kListThumbnails && mode != Window::kListIcons) return;
+    // Thumbnail cells show file names, which may be cut; icon cells show the program's words.
+    if (mode != Window::kListIcons) return;
     HFONT font = ownFont ? ownFont : skinFont;
     for (std::int64_t i = 0; i < list->GetItemCount(); ++i) {
       Window::cListBox::cItemRects rects;
@@ -460,7 +468,7 @@ void MeasureControl(HWND window, const std::u16string& where, Container::cWideSt
       ++measured;
       const SIZE line = TextExtent(window, font, text, true, 0);
       if (line.cx <= rects.text.Width()) continue;
-      if (line.cy * 2 > rects.text.Height()) {
+      if (list->GetTextLines() <= 1) {
         NoteCut(log, where, window, text, line.cx, rects.text.Width(), u"list cell");
         continue;
       }
@@ -623,12 +631,12 @@ void FitOpened(const std::u16string& label) {
 
 // Every command of the main menu whose text ends in "..." (it opens a window), each
 // sent with the opened windows measured and cancelled.
-void FitMenuWindows(HMENU menu, Container::cWideString& log) {
+void FitMenuWindows(HMENU menu, Container::cWideString& log, std::set<UINT>& sent) {
   HWND main = g_mainFrame->GetHandle();
   SendMessageW(main, WM_INITMENUPOPUP, WPARAM(menu), 0);
   for (int i = 0; i < GetMenuItemCount(menu); ++i) {
     if (HMENU sub = GetSubMenu(menu, i)) {
-      FitMenuWindows(sub, log);
+      FitMenuWindows(sub, log, sent);
       continue;
     }
     wchar_t text[256] = {};
@@ -639,6 +647,7 @@ void FitMenuWindows(HMENU menu, Container::cWideString& log) {
     const UINT state = GetMenuState(menu, UINT(i), MF_BYPOSITION);
     if (item.size() < 3 || item.compare(item.size() - 3, 3, u"...") != 0 || (state & (MF_GRAYED | MF_DISABLED))) continue;
     const UINT id = GetMenuItemID(menu, i);
+    if (!sent.insert(id).second) continue;
     Container::cWideString line;
     line.Format(u"fit-command %u %s\r\n", unsigned(id), item.c_str());
     log.Append(line);
@@ -647,6 +656,8 @@ void FitMenuWindows(HMENU menu, Container::cWideString& log) {
     FitOpened(label.c_str());
     SendMessageW(main, WM_COMMAND, id, 0);
     PumpFor(400);
+    // Some open as pages of a panel (the filters in the tool options).
+    MeasureShown(std::u16string(label.c_str()), g_fitLines);
     log.Append(g_fitLines);
     g_fitLines.Assign(u"");
   }
@@ -730,10 +741,11 @@ void RunInputTestStep(const cTestStep& step, Container::cWideString& log) {
       if (step.path == u"templates") {
         MeasureTemplates(log);
       } else if (step.path == u"menu") {
+        std::set<UINT> sent;
         for (int position = 0; g_mainFrame; ++position) {
           HMENU popup = HMENU(g_mainFrame->GetTopLevelSubMenu(position));
           if (!popup) break;
-          FitMenuWindows(popup, log);
+          FitMenuWindows(popup, log, sent);
         }
         FitOpened(u"off");
         log.Append(u"fit menu end\r\n");

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <windows.h>
 
 #include "panels/styles/style_pages.h"
@@ -50,11 +51,27 @@ void cStyleListProperty::Layout(const cRect& rect) {
   const std::int32_t w = rect.Width();
   Window::cWindow* tree = list.GetWindow();
   const std::int32_t bh = FontHeightOf(tree->GetParentObject()) + 4;
-  if (tree->GetHandle()) tree->MoveTo({rect.left, rect.top, rect.left + (2 * w - 16) / 3 + 4, rect.bottom});
-  const std::int32_t x = rect.left + 2 * (w - 8) / 3 + 8;
-  const std::int32_t bw = (w - 8) / 3;
-  const std::int32_t tops[4] = {rect.top, rect.top + bh + 4, rect.bottom - 2 * bh - 4, rect.bottom - bh};
   Window::cButton* buttons[4] = {&add, &remove, &up, &down};
+  // A third of the row for the buttons, or as much as their longest text needs (up to
+  // half); the list takes the rest.
+  std::int32_t bw = (w - 8) / 3;
+  if (Skin::cSkin* skin = Skin::GetCurrentSkin()) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, skin->GetFont(Skin::FontNormal));
+    for (Window::cButton* b : buttons) {
+      wchar_t text[128] = {};
+      if (!b->GetHandle() || !GetWindowTextW(b->GetHandle(), text, 128)) continue;
+      RECT r = {};
+      DrawTextW(dc, text, -1, &r, DT_CALCRECT | DT_SINGLELINE);
+      bw = std::max<std::int32_t>(bw, std::int32_t(r.right) + 8);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+  }
+  bw = std::min<std::int32_t>(bw, w / 2);
+  const std::int32_t x = rect.left + w - bw;
+  if (tree->GetHandle()) tree->MoveTo({rect.left, rect.top, x - 4, rect.bottom});
+  const std::int32_t tops[4] = {rect.top, rect.top + bh + 4, rect.bottom - 2 * bh - 4, rect.bottom - bh};
   for (int i = 0; i < 4; ++i)
     if (buttons[i]->GetHandle()) buttons[i]->MoveTo({x, tops[i], x + bw, tops[i] + bh});
 }

@@ -226,6 +226,7 @@ class cListBox : public cScrollWnd {
   void SetItemSize(cPoint imageSize);
   void SetNotifyTarget(cWindow* target) { m_notifyTarget = target; }
   void SetTextLines(std::int32_t lines) { m_textLines = lines; }
+  std::int32_t GetTextLines() const { return m_textLines; }
 
   // --- items ---
   cItem* AddItem(const char16_t* text);
