@@ -87,6 +87,9 @@ void cMainFrame::SetWallpaper(std::int32_t style) {
   Container::cWideString path;
   path.Format(u"%s\\wallpaper\\DoZizirurar.png", folder.c_str());
   if (!FileExists(path.c_str())) CreateDirectoryPath(path.c_str(), true);
+  // What the canvas shows, also before any view has painted it.
+  document->RenderDirtyRect(nullptr);
+  if (document->GetScene().composite.IsEmpty()) document->GetScene().Render();
   const Painter::cPicture& composite = document->GetScene().composite;
   if (composite.IsEmpty()) return;
   PictureFile::cPictureFileFactory factory;
