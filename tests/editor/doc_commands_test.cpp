@@ -366,7 +366,7 @@ TEST_F(DocCommands, StatesOfTheRestOfTheTable) {
   EXPECT_EQ(Enabled(1098), 1);
   for (std::int32_t id : {1100, 1099, 3008, 1086, 1097, 1254, 1119, 1123, 1124, 1125, 1126, 1073, 1079})
     EXPECT_EQ(Enabled(id), 1) << id;
-  EXPECT_EQ(Enabled(1105), -1);  // not answered
+  EXPECT_EQ(Enabled(1105), 1);  // New Group: answered, as it stops at the deepest nesting
   for (std::int32_t id : {1089, 3068, 3069}) EXPECT_EQ(Enabled(id), 0) << id;  // no path
 
   doc.SelectionVector() = {};
