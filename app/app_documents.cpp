@@ -9,6 +9,7 @@
 #include "editor/actions/scene_actions.h"
 #include "editor/doc.h"
 #include "editor/doc_host.h"
+#include "editor/doc_limits.h"
 #include "editor/save_settings.h"
 #include "foundation/path.h"
 #include "foundation/recent_files.h"
@@ -135,20 +136,28 @@ cMvDoc* cAppDocuments::OpenDocument(const Container::cWideString& path) {
     SetLastDocument(path);
     return loaded;
   }
-  Container::cWideString text;
-  text.Format(u"%s\r\n\"%s\"", Text(IDS_FAILED_TO_OPEN_DOCUMENT), path.c_str());
-  Message(text.c_str());
+  // One message: the file, and what is wrong with it when the reader knows.
+  Message(OpenFailureMessage(path.c_str(), m_loadFailure).c_str());
   return nullptr;
 }
 
 cMvDoc* cAppDocuments::LoadDocument(const Container::cWideString& path) {
+  m_loadFailure = Container::cWideString();
   std::unique_ptr<cMvDoc> document;
   try {
     document = std::make_unique<cMvDoc>();
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  if (!document->Open(path.c_str())) return nullptr;
+  bool opened;
+  {
+    cQuietOpen quiet;  // OpenDocument says it once, with what it knows
+    opened = document->Open(path.c_str());
+  }
+  if (!opened) {
+    m_loadFailure = LastOpenFailure();
+    return nullptr;
+  }
   // The topmost visible layer of the top level is selected.
   Morlaven::cMvScene& scene = document->GetScene();
   for (auto it = scene.root.children.rbegin(); it != scene.root.children.rend(); ++it) {
@@ -256,6 +265,7 @@ void cAppDocuments::OpenRecentFile(std::size_t index) {
 void cAppDocuments::SetLastDocument(const Container::cWideString& path) {
   m_settings.lastDocument = path;
   m_recentFiles.Add(path.c_str());
+  if (m_hooks.writeRecentFiles) m_hooks.writeRecentFiles();
   if (m_hooks.recentFilesChanged) m_hooks.recentFilesChanged();
 }
 
@@ -291,18 +301,29 @@ bool cAppDocuments::CloseAllDocuments(cMvDoc* keep) {
   const auto modified = std::count_if(m_documents.begin(), m_documents.end(),
                                       [](const std::unique_ptr<cMvDoc>& d) { return d->IsModified(); });
   state.closingSeveral = modified > 1;
-  // Last first; the kept document stays where it is.
+  auto endClosing = [&state] {
+    state.noToAll = false;
+    state.yesToAll = false;
+    state.closingSeveral = false;
+  };
+  // Every question first, last document first: a Cancel at any of them (or a save that
+  // fails) leaves every document, frame and the batch job as they were.
+  std::vector<cMvDoc*> asked;
+  for (std::size_t i = m_documents.size(); i-- > 0;) asked.push_back(m_documents[i].get());
+  for (cMvDoc* document : asked) {
+    if (document == keep || !Contains(document) || !document->IsModified()) continue;
+    if (state.noToAll) break;
+    if (m_hooks.activateFrame) m_hooks.activateFrame(*document);
+    if (!document->ConfirmClose()) {
+      endClosing();
+      return false;
+    }
+  }
+  // Then they all go unasked, the kept one staying where it is.
   for (std::size_t i = m_documents.size(); i-- > 0;) {
     if (i >= m_documents.size()) continue;  // a frame's end took entries out
     cMvDoc* document = m_documents[i].get();
     if (document == keep) continue;
-    if (m_hooks.activateFrame) m_hooks.activateFrame(*document);
-    if (!state.noToAll && !document->ConfirmClose()) {
-      state.noToAll = false;
-      state.yesToAll = false;
-      state.closingSeveral = false;
-      return false;
-    }
     if (std::unique_ptr<cMvDoc> owned = TakeOut(document)) owned->CloseAllViews();
   }
   state.noToAll = false;
@@ -334,7 +355,8 @@ void cAppDocuments::ShowOpenDialog() {
   if (!m_hooks.askOpenFiles || !m_hooks.askOpenFiles(request, buffer)) return;
   const std::vector<Container::cWideString> paths = SplitOpenDialogBuffer(buffer);
   if (paths.size() == 1) {
-    if (!OpenDocument(paths[0])) Message(Text(IDS_FAILED_TO_OPEN_DOCUMENT));
+    // A failure has shown its one message with the path.
+    OpenDocument(paths[0]);
     return;
   }
   OpenDocuments(paths);

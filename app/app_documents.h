@@ -56,6 +56,9 @@ struct cAppDocumentHooks {
   std::function<void(bool on)> waitCursor;
   // The recent-file menu is refilled and the home page's recent list refreshed.
   std::function<void()> recentFilesChanged;
+  // The recent-file list goes to its file at once, so that a crash or a killed
+  // program keeps the session's entries.
+  std::function<void()> writeRecentFiles;
   // The file browser is pointed at the file's folder.
   std::function<void(const Container::cWideString& path)> browseToFile;
   // Makes and shows the progress dialog of a multi-file open (range 0..count);
@@ -110,7 +113,8 @@ class cAppDocuments {
   // The same for a list of dropped file names.
   bool OpenDocuments(const Container::cStringList& names);
   // A new document read from the file, with its editing frame, in the list; null
-  // when the file cannot be read or no frame could be made.
+  // when the file cannot be read (why is kept for OpenDocument's one message) or
+  // no frame could be made.
   cMvDoc* LoadDocument(const Container::cWideString& path);
   // A blank document of the size in the list, without a frame; null on failure.
   cMvDoc* CreateEmptyDocument(cPoint size);
@@ -165,5 +169,6 @@ class cAppDocuments {
   std::int32_t& m_untitledCounter;
   cAppDocumentHooks m_hooks;
   std::vector<std::unique_ptr<cMvDoc>> m_documents;
+  Container::cWideString m_loadFailure;
   std::unique_ptr<cMvCloseState> m_ownCloseState;
 };

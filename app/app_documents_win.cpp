@@ -48,6 +48,11 @@ cAppDocuments& cMvApp::GetDocuments() {
         SetCursor(previous);
       }
     };
+  if (!h.writeRecentFiles)
+    h.writeRecentFiles = [this] {
+      // Written as the exit writes it (atomically); a failure is told once, at the exit.
+      if (m_settingsLoaded) m_recentFiles.Save(GetRecentFileListPath().c_str());
+    };
   if (!h.redrawMainWindow)
     h.redrawMainWindow = [] {
       if (g_mainFrame && MainWindow()) g_mainFrame->Redraw(true);

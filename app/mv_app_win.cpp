@@ -6,6 +6,8 @@
 #include <ole2.h>
 #include <shlobj.h>
 
+#include <thread>
+
 #include "app/online_services.h"
 #include "app/workspace_wiring.h"
 #include "app/view_frame_wiring.h"
@@ -183,6 +185,30 @@ bool cMvApp::LoadSaveSettings(bool load) {
   ReportNotSaved(IDS_SETTINGS_NOT_SAVED, path);
   return false;
 }
+
+namespace {
+
+// Removes what saves of ours killed before their end left beside their targets.
+void RemoveKilledSaves(const Container::cWideString& recentFileList, const cRecentFileList& recentFiles) {
+  // The folders a save of ours most likely went to: the settings' and the recent
+  // files'. Off the interface thread, since a folder may sit on a slow or lost drive.
+  std::vector<std::u16string> folders;
+  auto add = [&folders](const char16_t* path) {
+    const Container::cWideString folder = PathGetDirectory(path);
+    if (folder.IsEmpty()) return;
+    const std::u16string text(folder.c_str());
+    for (const std::u16string& known : folders)
+      if (known.size() == text.size() && Container::cWideString(known.c_str()).CompareNoCase(text.c_str()) == 0) return;
+    folders.push_back(text);
+  };
+  add(recentFileList.c_str());
+  for (const Container::cWideString& path : recentFiles.GetEntries()) add(path.c_str());
+  std::thread([folders = std::move(folders)] {
+    for (const std::u16string& folder : folders) Storage::cAtomicFile::RemoveStaleTemporariesIn(folder);
+  }).detach();
+}
+
+}  // namespace
 
 bool cMvApp::SaveSettingsAndRecentFiles() {
   bool saved = LoadSaveSettings(false);
@@ -443,6 +469,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   LoadSaveSettings(true);
   m_recentFiles.Load(GetRecentFileListPath().c_str());
   const cProgramSettings& s = GetSettings();
+  RemoveKilledSaves(GetRecentFileListPath(), m_recentFiles);
 
   // 7-10: skin and classes, language, the recent list's length.
   InitSkinAndWindowClasses();

@@ -157,6 +157,23 @@ bool IsPassingWindow(HWND window) {
   return name == u"#32768" || name == u"tooltips_class32" || name == u"IME" || name.find(u"ToolTip") != std::u16string::npos;
 }
 
+// What a message box says, after " text ": its static texts (lines joined by spaces);
+// nothing for other windows.
+std::u16string MessageTextOf(HWND window) {
+  if (ClassOf(window) != u"#32770") return {};
+  std::u16string text;
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (ClassOf(child) != u"Static" || GetWindowTextLengthW(child) == 0) continue;
+    wchar_t buffer[1024] = {};
+    GetWindowTextW(child, buffer, 1024);
+    std::u16string part(reinterpret_cast<const char16_t*>(buffer));
+    for (char16_t& c : part)
+      if (c == u'\r' || c == u'\n') c = u' ';
+    text += text.empty() ? part : u" " + part;
+  }
+  return text.empty() ? std::u16string() : u" text \"" + text + u"\"";
+}
+
 void CALLBACK CloseShownWindows(HWND, UINT, UINT_PTR, DWORD) {
   HWND main = g_mainFrame ? g_mainFrame->GetHandle() : nullptr;
   std::vector<HWND> waiting;
@@ -166,7 +183,7 @@ void CALLBACK CloseShownWindows(HWND, UINT, UINT_PTR, DWORD) {
       waiting.push_back(window);
       continue;
     }
-    g_seenWindows.push_back(ClassOf(window) + u" \"" + WindowText(window) + u"\"");
+    g_seenWindows.push_back(ClassOf(window) + u" \"" + WindowText(window) + u"\"" + MessageTextOf(window));
     SnapBeforeClose(window);
     // A dialog, or any window that holds the main window disabled, is modal: Cancel it.
     const bool modal = main && !IsWindowEnabled(main);

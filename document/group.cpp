@@ -1,4 +1,5 @@
 #include "document/group.h"
+#include "document/group_nesting.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -172,6 +173,20 @@ void cMvObjectWalker::Next() {
   do {
     Step();
   } while (list && visibleOnly && !(*list)[index]->visible);
+}
+
+int GroupHeight(const cMvObject& object) {
+  if (!dynamic_cast<const cMvGroup*>(&object)) return 0;
+  int deepest = 0;
+  for (const auto& child : object.children)
+    if (child) deepest = std::max(deepest, GroupHeight(*child));
+  return deepest + 1;
+}
+
+int GroupNesting(const cMvObject& object) {
+  int levels = 0;
+  for (const cMvObject* o = &object; o->parent; o = o->parent) ++levels;
+  return levels;
 }
 
 }  // namespace Morlaven

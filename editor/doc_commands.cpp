@@ -4,6 +4,7 @@
 
 #include "editor/clipboard.h"
 #include "editor/doc.h"
+#include "editor/doc_limits.h"
 #include "editor/doc_command_hooks.h"
 #include "editor/doc_host.h"
 #include "editor/image_commands.h"
@@ -275,7 +276,9 @@ bool cMvDoc::OnUpdateCommandUI(Window::cControlModifier& modifier) {
     }
     case 1158: return enable(HasTransformedSelection());
     case 1143: case 1144: return enable(true);
-    case 1141: case 1137: case 33202: return enable(n >= 1);
+    case 1141: return enable(n >= 1 && CanGroupSelection(*this));
+    case 1105: return enable(CanAddEmptyGroup(*this));
+    case 1137: case 33202: return enable(n >= 1);
     case 1159:
       return enable(std::any_of(m_selection.begin(), m_selection.end(),
                                 [](const cMvObject* o) { return dynamic_cast<const cMvGroup*>(o) != nullptr; }));

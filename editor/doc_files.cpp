@@ -6,6 +6,7 @@
 #include "document/picture_object.h"
 #include "editor/doc.h"
 #include "editor/doc_host.h"
+#include "editor/doc_limits.h"
 #include "fileformats/exif/exif_info.h"
 #include "fileformats/native/mv_file.h"
 #include "fileformats/pictures/jpeg_file.h"
@@ -99,40 +100,96 @@ bool IsSupportedFileExtension(const char16_t* path) {
   return path && (IsNativePath(path) || PictureFile::IsSupportedExtension(path));
 }
 
+namespace {
+
+// Why a picture file could not be opened, as the message's last line.
+Container::cWideString PictureFailure(PictureFile::PictureError error) {
+  // A reader that did not say why could not read the file.
+  std::uint32_t text = IDS_CANNOT_OPEN_THE_FILE;
+  switch (error) {
+    case PictureFile::PictureError::CutShort: text = IDS_FILE_CUT_SHORT; break;
+    case PictureFile::PictureError::BadFormat: text = IDS_UNKNOWN_FILE_FORMAT; break;
+    case PictureFile::PictureError::TooLarge: text = IDS_PICTURE_TOO_LARGE; break;
+    case PictureFile::PictureError::OutOfMemory: text = IDS_NOT_ENOUGH_MEMORY_TO_OPEN; break;
+    case PictureFile::PictureError::Unsupported:
+    case PictureFile::PictureError::NotYetSupported: text = IDS_FORMAT_VARIANT_UNSUPPORTED; break;
+    default: break;
+  }
+  return Container::cWideString(GetUIText(text));
+}
+
+// Why a document could not be read, as the message's last line.
+Container::cWideString DocumentFailure(const Morlaven::cMvFile& file) {
+  using F = Morlaven::cMvFile;
+  if (file.error == F::kErrorOpen) return Container::cWideString(GetUIText(IDS_CANNOT_OPEN_THE_FILE));
+  if (file.error == F::kErrorVersion) return Container::cWideString(GetUIText(IDS_UNKNOWN_FILE_VERSION));
+  Container::cWideString text;
+  switch (file.cause) {
+    case F::kCauseCutShort: text.Assign(GetUIText(IDS_FILE_CUT_SHORT)); break;
+    case F::kCauseTooLarge: text.Assign(GetUIText(IDS_PICTURE_TOO_LARGE)); break;
+    case F::kCauseMemory: text.Assign(GetUIText(IDS_NOT_ENOUGH_MEMORY_TO_OPEN)); break;
+    case F::kCauseCanvas:
+      text.Format(GetUIText(IDS_CANVAS_SIZE_OUT_OF_RANGE), int(file.canvasWidth), int(file.canvasHeight));
+      break;
+    default: text.Assign(GetUIText(IDS_UNKNOWN_FILE_FORMAT)); break;
+  }
+  return text;
+}
+
+}  // namespace
+
+Container::cWideString OpenFailureMessage(const char16_t* path, const Container::cWideString& reason) {
+  Container::cWideString text;
+  text.Format(u"%s\r\n\"%s\"", GetUIText(IDS_FAILED_TO_OPEN_DOCUMENT), path ? path : u"");
+  if (!reason.IsEmpty()) {
+    text.Append(u"\r\n");
+    text.Append(reason);
+  }
+  return text;
+}
+
+namespace {
+Container::cWideString g_lastOpenFailure;
+bool g_quietOpen = false;
+}  // namespace
+
+const Container::cWideString& LastOpenFailure() { return g_lastOpenFailure; }
+
+cQuietOpen::cQuietOpen() : m_before(g_quietOpen) { g_quietOpen = true; }
+cQuietOpen::~cQuietOpen() { g_quietOpen = m_before; }
+
 bool cMvDoc::Open(const char16_t* path) {
   if (!path) return false;
   cMvDocHost* host = GetDocHost();
+  g_lastOpenFailure = Container::cWideString();
+  // One message a failed file: which file, and what is wrong with it.
+  auto fail = [&](const Container::cWideString& reason) {
+    g_lastOpenFailure = reason;
+    if (!g_quietOpen && host) host->ShowMessageBox(OpenFailureMessage(path, reason).c_str(), kMessageOk);
+    return false;
+  };
   std::unique_ptr<cMvScene> scene;
   try {
     scene = std::make_unique<cMvScene>();
   } catch (const std::bad_alloc&) {
-    return false;
+    return fail(PictureFailure(PictureFile::PictureError::OutOfMemory));
   }
   if (IsNativePath(path)) {
     Morlaven::cMvFile file;
-    if (!file.LoadDocument(path, *scene)) {
-      std::uint32_t text = 0;
-      switch (file.error) {
-        case Morlaven::cMvFile::kErrorOpen: text = IDS_CANNOT_OPEN_THE_FILE; break;
-        case Morlaven::cMvFile::kErrorFormat: text = IDS_UNKNOWN_FILE_FORMAT; break;
-        case Morlaven::cMvFile::kErrorVersion: text = IDS_UNKNOWN_FILE_VERSION; break;
-        default: break;
-      }
-      if (text && host) host->ShowMessageBox(GetUIText(text), kMessageOk);
-      return false;
-    }
+    if (!file.LoadDocument(path, *scene)) return fail(DocumentFailure(file));
   } else {
     std::unique_ptr<PictureFile::cPictureFile> file = Factory().CreateFile(path);
-    if (!file) return false;
+    if (!file) return fail(Container::cWideString(GetUIText(IDS_UNKNOWN_FILE_FORMAT)));
     Painter::cPicture loaded;
     // A JPEG decodes straight into the layer's pixels, turned as it comes.
     auto* jpeg = dynamic_cast<PictureFile::cJpegFile*>(file.get());
-    if (jpeg ? !jpeg->LoadUpright(loaded, path) : !file->Load(loaded, path)) return false;
+    if (jpeg ? !jpeg->LoadUpright(loaded, path) : !file->Load(loaded, path)) return fail(PictureFailure(file->error));
     file.reset();
     try {
-      if (!BuildPictureScene(*scene, loaded, jpeg != nullptr)) return false;
+      if (!BuildPictureScene(*scene, loaded, jpeg != nullptr))
+        return fail(PictureFailure(PictureFile::PictureError::OutOfMemory));
     } catch (const std::bad_alloc&) {
-      return false;
+      return fail(PictureFailure(PictureFile::PictureError::OutOfMemory));
     }
   }
 

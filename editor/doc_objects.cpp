@@ -4,7 +4,9 @@
 #include <new>
 
 #include "editor/actions/object_apply_actions.h"
+#include "document/group_nesting.h"
 #include "editor/doc.h"
+#include "editor/doc_limits.h"
 #include "editor/doc_host.h"
 #include "editor/object_commands.h"
 #include "editor/update_hints.h"
@@ -103,6 +105,14 @@ void InsertNew(cMvDoc& document, std::unique_ptr<cMvObject> object) {
                      label.c_str());
 }
 
+// The nesting of an empty group inserted as InsertNew places it.
+bool EmptyGroupFits(const cMvDoc& document) {
+  auto& scene = const_cast<Morlaven::cMvScene&>(document.GetScene());  // the search changes nothing
+  const cMvGroup* group = scene.FindParentGroup(document.GetCurrentObject());
+  if (!group) group = &scene.root;
+  return Morlaven::GroupNesting(*group) + 1 <= Morlaven::kMaxGroupNesting;
+}
+
 }  // namespace
 
 void cMvDoc::NewImageLayer() {
@@ -115,6 +125,7 @@ void cMvDoc::NewImageLayer() {
 }
 
 void cMvDoc::NewEmptyGroup() {
+  if (!EmptyGroupFits(*this)) return;
   auto group = std::make_unique<cMvGroup>();
   group->name.Format(GetUIText(IDS_TMP_GROUP), static_cast<int>(m_scene->CountObjects(group.get())));
   InsertNew(*this, std::move(group));
@@ -164,7 +175,39 @@ cMvImage* cMvDoc::GetImageTarget(bool create) { return ImageTarget(*this, create
 
 // --- grouping ---
 
+bool CanGroupSelection(const cMvDoc& document) {
+  const auto& selection = document.GetSelection();
+  if (selection.empty() || document.IsBackgroundSelected()) return EmptyGroupFits(document);
+  // The walk of GroupSelected without taking anything: the last selected object
+  // met names the group that receives the new one.
+  const cMvGroup* container = nullptr;
+  int deepest = 0;
+  struct cLevel {
+    const cMvGroup* group;
+    std::size_t position;
+  };
+  std::vector<cLevel> stack{{&document.GetScene().root, 0}};
+  while (!stack.empty()) {
+    cLevel& level = stack.back();
+    if (level.position >= level.group->children.size()) {
+      stack.pop_back();
+      continue;
+    }
+    const cMvObject* object = level.group->children[level.position++].get();
+    if (document.IsSelected(object)) {
+      container = level.group;
+      deepest = std::max(deepest, Morlaven::GroupHeight(*object));
+      continue;
+    }
+    if (const auto* inner = dynamic_cast<const cMvGroup*>(object)) stack.push_back({inner, 0});
+  }
+  return !container || Morlaven::GroupNesting(*container) + 1 + deepest <= Morlaven::kMaxGroupNesting;
+}
+
+bool CanAddEmptyGroup(const cMvDoc& document) { return EmptyGroupFits(document); }
+
 void cMvDoc::NewGroup() {
+  if (!CanGroupSelection(*this)) return;
   if (m_selection.empty() || IsBackgroundSelected())
     NewEmptyGroup();
   else
@@ -173,7 +216,7 @@ void cMvDoc::NewGroup() {
 }
 
 void cMvDoc::GroupSelected() {
-  if (m_selection.empty()) return;
+  if (m_selection.empty() || !CanGroupSelection(*this)) return;
   BackupSceneKeepingOrder(*this, GetUIText(IDS_OBJECT_TYPE_GROUP));
   auto group = std::make_unique<cMvGroup>();
   const cRect united = Morlaven::cMvObjects::GetBounds(m_selection, true);

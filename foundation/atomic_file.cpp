@@ -66,10 +66,38 @@ void cAtomicFile::RemoveStaleTemporaries(std::u16string_view target) {
     const std::u16string path(find.GetFilePath().View());
     std::uint64_t age = 0;
     if (!Platform::SecondsSinceWritten(path, age)) continue;
-    // A save in progress writes its file; one that stays quiet this long, of a process
-    // that has ended, was cut off.
-    if ((age >= kStaleSeconds && !Platform::ProcessAlive(id)) || age >= kAbandonedSeconds)
-      Platform::RemoveFile(path);
+    // A process that has ended writes nothing more: its file was a save cut off.
+    if (!Platform::ProcessAlive(id) || age >= kAbandonedSeconds) Platform::RemoveFile(path);
+  } while (find.FindNext());
+}
+
+void cAtomicFile::RemoveStaleTemporariesIn(std::u16string_view folder) {
+  if (folder.empty()) return;
+  std::u16string pattern(folder);
+  if (!IsPathSeparator(pattern.back())) pattern += pattern.find(u'\\') != std::u16string::npos ? u'\\' : u'/';
+  pattern += u"*.tmp";
+  cFileFind find;
+  if (!find.FindFirst(pattern.c_str())) return;
+  const unsigned long self = Platform::ProcessId();
+  do {
+    if (find.IsDots() || find.IsDirectory()) continue;
+    // Only "<target>.<process id>.<sequence>.tmp" with a target that has an extension
+    // of its own, as every file the program saves has: anything else is not ours.
+    const Container::cWideString found = find.GetFileName();
+    const std::u16string_view name = found.View();
+    constexpr std::u16string_view kSuffix = u".tmp";
+    if (name.size() <= kSuffix.size() || name.substr(name.size() - kSuffix.size()) != kSuffix) continue;
+    const std::u16string_view stem = name.substr(0, name.size() - kSuffix.size());
+    const std::size_t sequenceDot = stem.rfind(u'.');
+    if (sequenceDot == std::u16string_view::npos || sequenceDot == 0) continue;
+    const std::size_t idDot = stem.rfind(u'.', sequenceDot - 1);
+    if (idDot == std::u16string_view::npos || idDot == 0) continue;
+    const std::u16string_view target = stem.substr(0, idDot);
+    const std::size_t extensionDot = target.rfind(u'.');
+    if (extensionDot == std::u16string_view::npos || extensionDot == 0 || extensionDot + 1 == target.size()) continue;
+    unsigned long id = 0;
+    if (!AllDigits(stem.substr(sequenceDot + 1)) || !ParseTemporaryName(name, target, id) || id == self) continue;
+    if (!Platform::ProcessAlive(id)) Platform::RemoveFile(std::u16string(find.GetFilePath().View()));
   } while (find.FindNext());
 }
 
@@ -79,6 +107,7 @@ bool cAtomicFile::Open(const char16_t* target) {
   mTarget = target;
   mFailed = false;
   RemoveStaleTemporaries(mTarget);
+  RemoveStaleTemporariesIn(PathGetDirectory(mTarget.c_str()).View());
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::u16string path = TemporaryPath(mTarget, g_nextSequence.fetch_add(1));
     bool taken = false;

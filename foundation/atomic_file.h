@@ -37,12 +37,16 @@ public:
   const std::u16string& GetTemporaryPath() const { return mTemporary; }
 
   // Removes the temporary files of the target that a killed process left behind:
-  // names of the form above (or "<target>.<process id>.tmp"), not this process's, not
-  // written for kStaleSeconds and of a process that no longer runs, or not written for
-  // kAbandonedSeconds whatever their process. Open calls it.
+  // names of the form above (or "<target>.<process id>.tmp"), not this process's, of a
+  // process that no longer runs, or not written for kAbandonedSeconds whatever their
+  // process. Open calls it.
   static void RemoveStaleTemporaries(std::u16string_view target);
-  static constexpr std::uint64_t kStaleSeconds = 10 * 60;
   static constexpr std::uint64_t kAbandonedSeconds = 7 * 24 * 60 * 60;
+  // The same for every target in the folder, of the form above with the sequence, whose
+  // target name has an extension, and of a process that no longer runs: a save killed
+  // in the folder is cleaned up at the next save there (Open calls it) or when the
+  // program starts. Nothing else in the folder is touched.
+  static void RemoveStaleTemporariesIn(std::u16string_view folder);
 
 private:
   bool CloseHandleChecked();

@@ -756,16 +756,23 @@ bool cPicture::Flip(bool horizontal, bool vertical) {
 }
 
 bool cPicture::FlipFrom(const cPicture& source, bool horizontal, bool vertical) {
-  if (!pixels || !source.pixels || (!horizontal && !vertical)) return true;
+  // Every row and column read from the source must exist: the two pictures match in
+  // size and format (any whole-byte one), whatever the caller made; false, with
+  // nothing written, when they do not.
+  if (!pixels || !source.pixels || source.width != width || source.height != height || source.format != format ||
+      !WholeBytes(format))
+    return false;
+  const int bpp = FormatBitsPerPixel(format) / 8;
+  const std::size_t rowBytes = std::size_t(width) * std::size_t(bpp);
   for (std::int32_t y = 0; y < height; ++y) {
     const std::int32_t sy = vertical ? height - 1 - y : y;
     const std::uint8_t* in = source.Row(sy);
     std::uint8_t* out = Row(y);
     if (horizontal) {
       for (std::int32_t x = 0; x < width; ++x)
-        StorePixel(out + std::ptrdiff_t(x) * 4, LoadPixel(in + std::ptrdiff_t(width - 1 - x) * 4));
+        std::memcpy(out + std::ptrdiff_t(x) * bpp, in + std::ptrdiff_t(width - 1 - x) * bpp, std::size_t(bpp));
     } else {
-      std::memcpy(out, in, std::size_t(width) * 4);
+      std::memcpy(out, in, rowBytes);
     }
   }
   return true;

@@ -77,10 +77,11 @@ struct cStatusRegionDrag {
 };
 cRect StatusSelectionRect(bool hasRegion, const cRect& regionRect, const cStatusRegionDrag& drag);
 
-// The template texts the cells are measured by.
-constexpr const char16_t* kStatusPositionTemplate = u"0000,0000";
-constexpr const char16_t* kStatusRectTemplate = u"0000,0000,0000,0000";
-constexpr const char16_t* kStatusSizeTemplate = u"0000x0000";
+// The template texts the cells are measured by: five digits a number, as a picture
+// side reaches 32767.
+constexpr const char16_t* kStatusPositionTemplate = u"00000,00000";
+constexpr const char16_t* kStatusRectTemplate = u"00000,00000,00000,00000";
+constexpr const char16_t* kStatusSizeTemplate = u"00000x00000";
 constexpr const char16_t* kStatusIndexTemplate = u"0000/0000";
 
 template <class Measure>

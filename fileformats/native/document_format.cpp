@@ -66,6 +66,8 @@ bool cMvFile::ReadScene(cMvScene& scene) {
   Container::cWideString name;
   std::int32_t width = 0, height = 0, resolution = 96;
   if (!ReadString(name) || !Read(width) || !Read(height)) return false;
+  canvasWidth = width;
+  canvasHeight = height;
   scene.name = name;
   if (version >= 4 && !Read(resolution)) return false;
   if (version >= 5) {
@@ -77,8 +79,17 @@ bool cMvFile::ReadScene(cMvScene& scene) {
       scene.SetExifInfo(std::move(info));
     }
   }
+  // A negative side or one past the picture limit is damage, never "keep the size".
+  if (width < 0 || height < 0 || width > Painter::kMaxPictureSide || height > Painter::kMaxPictureSide) {
+    cause = kCauseCanvas;
+    return false;
+  }
   if (width > 0 && height > 0) {
-    if (!PixelsAllowed(width, height) || !scene.SetSize({width, height})) return false;
+    if (!PixelsAllowed(width, height)) return false;
+    if (!scene.SetSize({width, height})) {
+      cause = kCauseMemory;
+      return false;
+    }
   }
   if (version == 0 && !ReadPictureBlock(scene.composite)) return false;
   if (version >= 2 && !ReadGuides(scene.guides)) return false;
@@ -373,6 +384,13 @@ bool cMvFile::ReadObjectHeader(cMvObject& object) {
 // --- groups ---
 
 bool cMvFile::WriteGroup(cMvGroup& group) {
+  // A tree nested deeper than the reader takes is not saved at all.
+  if (mGroupDepth > kMaxGroupDepth) return false;
+  struct cDepth {
+    int& depth;
+    explicit cDepth(int& d) : depth(d) { ++depth; }
+    ~cDepth() { --depth; }
+  } depth(mGroupDepth);
   PutU16(kGroupVersion);
   WriteObjectHeader(group);
   PutU8(group.expanded);

@@ -27,12 +27,16 @@ std::uint64_t cMvFile::Remaining() {
 
 bool cMvFile::CountFits(std::uint64_t count, std::uint64_t unit) {
   if (unit == 0) return true;
-  return count <= Remaining() / unit;
+  if (count <= Remaining() / unit) return true;
+  if (cause == kCauseNone) cause = kCauseCutShort;
+  return false;
 }
 
 bool cMvFile::PixelsAllowed(std::int64_t width, std::int64_t height) {
   if (pixelByteLimit == 0 || width <= 0 || height <= 0) return true;
-  return std::uint64_t(width) * std::uint64_t(height) * 4 <= pixelByteLimit;
+  if (std::uint64_t(width) * std::uint64_t(height) * 4 <= pixelByteLimit) return true;
+  if (cause == kCauseNone) cause = kCauseTooLarge;
+  return false;
 }
 
 bool cMvFile::ReadRecordVersion(std::uint16_t& version) {
@@ -203,6 +207,7 @@ bool cMvFile::SaveDocument(const char16_t* path, cMvScene& scene) {
 
 bool cMvFile::LoadDocument(const char16_t* path, cMvScene& scene) {
   legacy = false;
+  cause = kCauseNone;
   if (!BeginRead(path)) {
     Close();
     error = kErrorOpen;
@@ -232,8 +237,18 @@ bool cMvFile::LoadDocument(const char16_t* path, cMvScene& scene) {
   } catch (const std::exception&) {
     // A scene that cannot be built (memory) fails the load; the error code stays.
     Close();
+    cause = kCauseMemory;
     return false;
   }
+  // A document always has a canvas: one the file left at the new scene's 0 x 0 is
+  // as damaged as a negative one.
+  if (ok && (scene.width <= 0 || scene.height <= 0)) {
+    ok = false;
+    cause = kCauseCanvas;
+  }
+  // Anything else the record refused after an accepted header is damage; a file that
+  // ends early is the common case.
+  if (!ok && cause == kCauseNone) cause = kCauseCutShort;
   Close();
   if (!ok && error == kErrorNone) error = kErrorFormat;
   return ok;

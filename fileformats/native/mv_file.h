@@ -23,6 +23,7 @@
 #include "foundation/atomic_file.h"
 #include "foundation/file.h"
 #include "foundation/wide_string.h"
+#include "document/group_nesting.h"
 #include "document/styles/bevel_item.h"
 #include "document/styles/fill_items.h"
 #include "document/styles/frame_item.h"
@@ -88,9 +89,9 @@ class cMvFile : public Storage::cFile {
   enum Error : std::int32_t { kErrorNone = 0, kErrorOpen = 1, kErrorFormat = 2, kErrorVersion = 3 };
 
   static constexpr std::uint32_t kDocumentVersion = 1;
-  // Deepest nesting of groups read below the root; the reader recurses per
-  // group, and no layer panel builds anything near it.
-  static constexpr int kMaxGroupDepth = 256;
+  // Deepest nesting of groups read or written below the root: the reader recurses
+  // per group, and the writer never writes what the reader would refuse.
+  static constexpr int kMaxGroupDepth = kMaxGroupNesting;
 
   cMvFile() = default;
   ~cMvFile() override;
@@ -303,8 +304,16 @@ class cMvFile : public Storage::cFile {
   bool BeginFile(const char16_t* path, const char magic[4], std::uint32_t highest,
                  cNativeHeader& header);
 
+  // What lies behind error 2 of a document read, for the message: nothing more (the
+  // header is not a document's), the file ends early or a count runs past its end,
+  // a picture past the limits, memory, or a canvas size outside 1..kMaxPictureSide.
+  enum Cause : std::int32_t { kCauseNone = 0, kCauseCutShort = 1, kCauseTooLarge = 2, kCauseMemory = 3, kCauseCanvas = 4 };
+
   std::int32_t mode = kModeNone;
   std::int32_t error = kErrorNone;
+  std::int32_t cause = kCauseNone;
+  // The canvas size read, for kCauseCanvas.
+  std::int32_t canvasWidth = 0, canvasHeight = 0;
   bool legacy = false;
   // When not 0, pictures and canvases of more bytes than this are refused as bad
   // format (the fuzz target keeps its runs small with it).

@@ -212,6 +212,8 @@ bool cMvFile::ReadPictureBlock(Painter::cPicture& picture) {
   }
   if (!picture.Create(w, h, format)) {
     picture.Free();
+    if (cause == kCauseNone)
+      cause = w > Painter::kMaxPictureSide || h > Painter::kMaxPictureSide ? kCauseTooLarge : kCauseMemory;
     return false;
   }
   bool ok;

@@ -215,7 +215,7 @@ TEST_F(AppDocuments, ThreeFilesWithTheSecondUnreadableShowOneMessageAndOpenTheTh
   EXPECT_TRUE(documents.OpenDocuments({a, b, c}));
   EXPECT_EQ(Titles(), (std::vector<std::string>{"a.bmp", "c.bmp"}));
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "Failed to open the document.\r\n\"" + Narrow(b) + "\"");
+  EXPECT_EQ(messages[0], "Failed to open the document.\r\n\"" + Narrow(b) + "\"\r\nUnknown file format.");
   EXPECT_EQ(Narrow(settings.lastDocument), Narrow(c));
   EXPECT_EQ(log.front(), "progress 0..3");
   EXPECT_EQ(log.back(), "progress destroyed");
@@ -234,11 +234,13 @@ TEST_F(AppDocuments, CancellingTheProgressStopsBeforeTheNextFile) {
 TEST_F(AppDocuments, AFileThatCannotBeReadOrFramedLeavesNothingInTheList) {
   EXPECT_EQ(documents.OpenDocument(PathOf("missing.bmp")), nullptr);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "Failed to open the document.\r\n\"" + Narrow(PathOf("missing.bmp")) + "\"");
+  EXPECT_EQ(messages[0], "Failed to open the document.\r\n\"" + Narrow(PathOf("missing.bmp")) + "\"\r\nCannot open the file.");
   framesWork = false;
   EXPECT_EQ(documents.OpenDocument(Picture("a.bmp")), nullptr);
   EXPECT_EQ(documents.GetCount(), 0u);
-  EXPECT_EQ(messages.size(), 2u);
+  ASSERT_EQ(messages.size(), 2u);
+  // A file read but not framed has no reason of the file's to give.
+  EXPECT_EQ(messages[1], "Failed to open the document.\r\n\"" + Narrow(PathOf("a.bmp")) + "\"");
   EXPECT_TRUE(settings.lastDocument.IsEmpty());
   EXPECT_EQ(recent.GetCount(), 0u);
 }
@@ -389,9 +391,9 @@ TEST_F(AppDocuments, OneExtensionlessFileChosenInTheOpenDialogOpens) {
   next = std::u16string(u"/nowhere/x.bmp") + u'\0' + u'\0';
   documents.OnCommand(ID_HOME_FILE_OPEN);
   EXPECT_EQ(Narrow(seen.initialFile), Narrow(readme));
-  // One failed file chosen alone: the path message, then the plain one.
-  EXPECT_EQ(messages, (std::vector<std::string>{"Failed to open the document.\r\n\"/nowhere/x.bmp\"",
-                                                "Failed to open the document."}));
+  // One failed file chosen alone: one message, with the path and the reason.
+  EXPECT_EQ(messages,
+            (std::vector<std::string>{"Failed to open the document.\r\n\"/nowhere/x.bmp\"\r\nCannot open the file."}));
   EXPECT_EQ(call, 2u);
 }
 

@@ -137,6 +137,51 @@ TEST_F(DocCommands, StatesFollowTheSelection) {
   }
 }
 
+// Deepest group below the root, walked from the root (a child group of the root is at 1).
+int DeepestGroup(const cMvObject& holder, int level = 0) {
+  int deepest = level;
+  for (const auto& child : holder.children)
+    if (dynamic_cast<const cMvGroup*>(child.get())) deepest = std::max(deepest, DeepestGroup(*child, level + 1));
+  return deepest;
+}
+
+// Group and New Group stop, grey, where the document reader stops (256 groups below
+// the root), whether a layer or a group is grouped again and again; nothing is
+// recorded past it, and the document saved there reads back.
+TEST_F(DocCommands, GroupingStopsAtTheNestingTheReaderTakes) {
+  for (cMvObject* start : {static_cast<cMvObject*>(image), static_cast<cMvObject*>(g)}) {
+    ASSERT_TRUE(doc.NewBlank({8, 8}));
+    Add(Root(), MakeBackground({8, 8}));
+    cMvObject* object = Add(Root(), MakeImage(u"A", {0, 0, 4, 4}));
+    if (start == g) {
+      auto group = MakeGroup(u"G");
+      Add(*group, MakeImage(u"In", {4, 4, 6, 6}));
+      object = Add(Root(), std::move(group));
+    }
+    Root().UpdateBounds();
+    doc.SelectionVector() = {object};
+    int made = 0;
+    for (int i = 0; i < 300 && Enabled(1141) == 1; ++i, ++made) doc.NewGroup();
+    EXPECT_EQ(DeepestGroup(Root()), 256) << (start == g ? "group" : "layer");
+    EXPECT_EQ(made, start == g ? 255 : 256);
+    // Past the limit: grey, and the command itself changes nothing.
+    EXPECT_EQ(Enabled(1141), 0);
+    const std::size_t undo = doc.GetHistory().GetUndoCount();
+    doc.NewGroup();
+    doc.GroupSelected();
+    EXPECT_EQ(doc.GetHistory().GetUndoCount(), undo);
+    EXPECT_EQ(DeepestGroup(Root()), 256);
+    // An empty group beside the deepest layer would be the 257th; beside the top one it fits.
+    cMvObject* top = Root().children.back().get();
+    cMvObject* leaf = top;
+    while (dynamic_cast<cMvGroup*>(leaf) && !leaf->children.empty()) leaf = leaf->children.back().get();
+    doc.SelectionVector() = {leaf};
+    EXPECT_EQ(Enabled(1105), 0);
+    doc.SelectionVector() = {top};
+    EXPECT_EQ(Enabled(1105), 1);
+  }
+}
+
 TEST_F(DocCommands, BlendRadioMarksTheCurrentModeAndContourNeverCarriesIt) {
   image->blendMode = 14;  // Multiply
   doc.SelectionVector() = {image};
@@ -321,7 +366,7 @@ TEST_F(DocCommands, StatesOfTheRestOfTheTable) {
   EXPECT_EQ(Enabled(1098), 1);
   for (std::int32_t id : {1100, 1099, 3008, 1086, 1097, 1254, 1119, 1123, 1124, 1125, 1126, 1073, 1079})
     EXPECT_EQ(Enabled(id), 1) << id;
-  EXPECT_EQ(Enabled(1105), -1);  // not answered
+  EXPECT_EQ(Enabled(1105), 1);  // New Group: answered, as it stops at the deepest nesting
   for (std::int32_t id : {1089, 3068, 3069}) EXPECT_EQ(Enabled(id), 0) << id;  // no path
 
   doc.SelectionVector() = {};

@@ -8,6 +8,7 @@
 
 #include "doc_fixture.h"
 #include "editor/actions/action_merge.h"
+#include "editor/doc_limits.h"
 #include "fileformats/exif/exif_info.h"
 #include "fileformats/pictures/jpeg_file.h"
 #include "fileformats/pictures/picture_file.h"
@@ -242,16 +243,17 @@ TEST_F(DocFiles, AFailedOpenKeepsContentPathAndHistory) {
   WriteBytes("newer.tmv", bytes);
   WriteBytes("broken.bmp", "BM and nothing else");
 
+  // One message a file: which file, then what is wrong with it.
   struct Case {
     const char* file;
-    std::vector<std::string> messages;
+    const char* reason;
   } cases[] = {
-      {"missing.tmv", {"Cannot open the file."}},
-      {"garbage.tmv", {"Unknown file format."}},
-      {"newer.tmv", {"Unknown file version."}},
-      {"broken.bmp", {}},
-      {"missing.png", {}},
-      {"unknown.xyz", {}},
+      {"missing.tmv", "Cannot open the file."},
+      {"garbage.tmv", "Unknown file format."},
+      {"newer.tmv", "Unknown file version."},
+      {"broken.bmp", "Unknown file format."},  // shorter than a BMP's headers
+      {"missing.png", "Cannot open the file."},
+      {"unknown.xyz", "Unknown file format."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -261,7 +263,9 @@ TEST_F(DocFiles, AFailedOpenKeepsContentPathAndHistory) {
     d.SetPath(PathOf("kept.png").c_str());
     EditSomething(d);
     EXPECT_FALSE(d.Open(PathOf(c.file).c_str()));
-    EXPECT_EQ(host.messages, c.messages);
+    EXPECT_EQ(host.messages, (std::vector<std::string>{"Failed to open the document.\r\n\"" +
+                                                        Narrow(PathOf(c.file).c_str()) + "\"\r\n" + c.reason}));
+    EXPECT_EQ(Narrow(LastOpenFailure().c_str()), c.reason);
     EXPECT_EQ(d.GetScene().width, 7);
     ASSERT_EQ(d.GetScene().root.children.size(), 1u);
     EXPECT_EQ(Narrow(d.GetScene().root.children.front()->name.c_str()), "Edited");

@@ -171,3 +171,105 @@ TEST(NativeDamage, InfiniteOrHugeTransformsKeepBoundsInRange) {
     EXPECT_GE(back.root.bounds.right, 0);
   }
 }
+
+// A canvas side below 1 or above 32767 is refused with the size read, however the
+// rest of the document reads: a document never opens as 0 x 0.
+TEST(NativeDamage, CanvasOutsideThePictureLimitsIsRefused) {
+  cTempFolder folder;
+  auto document = [](std::int32_t w, std::int32_t h) {
+    cLeBytes b = NativeTest::SceneStart(w, h);
+    b.U16(0);
+    NativeTest::DefaultHeader(b);
+    b.U8(1).U32(0);
+    b.U16(1).U8(1).U32(0);
+    return b.b;
+  };
+  const struct {
+    std::int32_t w, h;
+  } refused[] = {{-5, 2147483647}, {2147483647, -5}, {0, 0}, {0, 7}, {7, 0}, {-1, 1}, {32768, 1}, {1, 32768}};
+  for (const auto& c : refused) {
+    WriteBytes(folder.path / "canvas.tmv", document(c.w, c.h));
+    cMvScene scene;
+    cMvFile file;
+    EXPECT_FALSE(file.LoadDocument(folder.File("canvas.tmv").c_str(), scene)) << c.w << "x" << c.h;
+    EXPECT_EQ(file.error, cMvFile::kErrorFormat);
+    EXPECT_EQ(file.cause, cMvFile::kCauseCanvas);
+    EXPECT_EQ(file.canvasWidth, c.w);
+    EXPECT_EQ(file.canvasHeight, c.h);
+  }
+  for (const auto& c : {std::pair{1, 1}, std::pair{32767, 1}, std::pair{1, 32767}}) {
+    WriteBytes(folder.path / "canvas.tmv", document(c.first, c.second));
+    cMvScene scene;
+    cMvFile file;
+    EXPECT_TRUE(file.LoadDocument(folder.File("canvas.tmv").c_str(), scene)) << c.first << "x" << c.second;
+    EXPECT_EQ(scene.width, c.first);
+    EXPECT_EQ(scene.height, c.second);
+    EXPECT_EQ(file.cause, cMvFile::kCauseNone);
+  }
+}
+
+// The message of a refused document tells a file cut short from one that breaks the
+// picture limits and from one that is no document at all.
+TEST(NativeDamage, TheCauseOfARefusalIsTold) {
+  cTempFolder folder;
+  const auto good = SmallestDocument(folder);
+  auto load = [&](const std::vector<std::uint8_t>& bytes) {
+    WriteBytes(folder.path / "cause.tmv", bytes);
+    cMvScene scene;
+    cMvFile file;
+    EXPECT_FALSE(file.LoadDocument(folder.File("cause.tmv").c_str(), scene));
+    EXPECT_EQ(file.error, cMvFile::kErrorFormat);
+    return file.cause;
+  };
+  auto magic = good;
+  magic[0] = 'x';
+  EXPECT_EQ(load(magic), cMvFile::kCauseNone);
+  for (std::size_t cut : {std::size_t(20), kChildKind + 2, good.size() - 1})
+    EXPECT_EQ(load({good.begin(), good.begin() + std::ptrdiff_t(cut)}), cMvFile::kCauseCutShort) << cut;
+  auto count = good;
+  Patch32(count, kRootChildCount, 0xFFFFFFFF);
+  EXPECT_EQ(load(count), cMvFile::kCauseCutShort);
+  // A limit below one pixel: the 1 x 1 canvas already breaks it.
+  const std::uint64_t limit = cMvFile::pixelByteLimit;
+  cMvFile::pixelByteLimit = 3;
+  EXPECT_EQ(load(good), cMvFile::kCauseTooLarge);
+  cMvFile::pixelByteLimit = limit;
+}
+
+// The writer stops where the reader stops: a tree one group deeper than it takes is
+// not saved at all and the file already there stays as it was.
+TEST(NativeDamage, TheWriterRefusesNestingTheReaderRefuses) {
+  cTempFolder folder;
+  auto nested = [](int depth) {
+    cMvScene scene;
+    EXPECT_TRUE(scene.SetSize({4, 4}));
+    cMvObject* at = &scene.root;
+    for (int i = 0; i < depth; ++i) {
+      auto group = std::make_unique<cMvGroup>();
+      cMvObject* raw = group.get();
+      static_cast<cMvGroup*>(at)->AddChild(std::move(group));
+      at = raw;
+    }
+    auto image = std::make_unique<cMvImage>();
+    image->picture.Create32(1, 1);
+    static_cast<cMvGroup*>(at)->AddChild(std::move(image));
+    return scene;
+  };
+  {
+    cMvScene deepest = nested(kMaxGroupNesting);
+    ASSERT_TRUE(NativeTest::Save(folder.File("deep.tmv"), deepest));
+    cMvScene back;
+    ASSERT_TRUE(NativeTest::Load(folder.File("deep.tmv"), back));
+    int levels = 0;
+    for (cMvObject* o = &back.root; !o->children.empty() && dynamic_cast<cMvGroup*>(o->children[0].get());
+         o = o->children[0].get())
+      ++levels;
+    EXPECT_EQ(levels, kMaxGroupNesting);
+  }
+  const auto before = ReadBytes(folder.path / "deep.tmv");
+  for (int depth : {kMaxGroupNesting + 1, kMaxGroupNesting + 4}) {
+    cMvScene tooDeep = nested(depth);
+    EXPECT_FALSE(NativeTest::Save(folder.File("deep.tmv"), tooDeep)) << depth;
+    EXPECT_EQ(ReadBytes(folder.path / "deep.tmv"), before);
+  }
+}

@@ -454,9 +454,9 @@ TEST(DocumentPicture, InfoRoundTripAndSize) {
   EXPECT_EQ(std::filesystem::file_size(folder.path / "one.tmv"), 224u);
 }
 
-TEST(DocumentPicture, ADocumentWithoutACanvasIsAnEmptyPicture) {
-  // The new scene keeps its 0 x 0 canvas, renders no composite, and the load
-  // answers an empty picture with success.
+TEST(DocumentPicture, ADocumentWithoutACanvasIsRefused) {
+  // No document has a canvas side below 1: such a file is damaged, refused as a
+  // document and as a picture; its header still tells the sizes it holds.
   cTempFolder folder;
   const std::int32_t sizes[][2] = {{0, 0}, {0, 5}, {5, 0}, {-3, 4}};
   for (const auto& size : sizes) {
@@ -467,15 +467,13 @@ TEST(DocumentPicture, ADocumentWithoutACanvasIsAnEmptyPicture) {
     doc.U8(1).U32(0).U16(1).U8(1).U32(0);  // no children; the scene style
     WriteBytes(folder.path / "z.tmv", doc.b);
     cMvScene scene;
-    ASSERT_TRUE(NativeTest::Load(folder.File("z.tmv"), scene));
-    EXPECT_EQ(scene.width, 0);
-    EXPECT_EQ(scene.height, 0);
+    int error = 0;
+    EXPECT_FALSE(NativeTest::Load(folder.File("z.tmv"), scene, &error));
+    EXPECT_EQ(error, 2);
     cTMvFile tmv;
     Painter::cPicture picture;
     ASSERT_TRUE(picture.Create32(3, 3));
-    EXPECT_TRUE(tmv.Load(picture, folder.File("z.tmv").c_str()));
-    EXPECT_TRUE(picture.pixels == nullptr);
-    EXPECT_EQ(picture.width, 0);
+    EXPECT_FALSE(tmv.Load(picture, folder.File("z.tmv").c_str()));
     PictureFile::cPictureInfo info;
     ASSERT_TRUE(tmv.GetInfo(info, folder.File("z.tmv").c_str()));
     EXPECT_EQ(info.width, size[0]);

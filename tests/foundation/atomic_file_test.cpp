@@ -67,9 +67,10 @@ TEST(AtomicFile, SavesFromTwoThreadsLeaveOneWholeContent) {
   EXPECT_FALSE(cScratchFolder::HasTemporaryFiles(path));
 }
 
-// Only files that are clearly a killed save's of this very target go: of an ended
-// process and quiet for a while, or quiet for a week whoever wrote them.
-TEST(AtomicFile, StaleTemporariesOfTheTargetAreRemoved) {
+// Only files that are clearly a killed save's go: of the target or of another target in
+// its folder, of an ended process (however recently written: nothing writes them any
+// more), or quiet for a week whoever wrote them. Names of any other form stay.
+TEST(AtomicFile, StaleTemporariesOfTheFolderAreRemoved) {
   cScratchFolder folder;
   const std::u16string path = folder.File("a.asl");
   const std::string ended = "." + std::to_string(kEndedProcess);
@@ -82,14 +83,20 @@ TEST(AtomicFile, StaleTemporariesOfTheTargetAreRemoved) {
   } cases[] = {
       {Named(path, ended + ".3.tmp"), hour, true},
       {Named(path, ended + ".tmp"), hour, true},  // the older form without a sequence
-      {Named(path, ended + ".4.tmp"), std::chrono::seconds(30), false},  // may still be written
+      {Named(path, ended + ".4.tmp"), std::chrono::seconds(0), true},  // killed a moment ago
       {Named(path, self + ".5.tmp"), hour, false},  // this process's own
       {Named(path, self + ".6.tmp"), std::chrono::hours(24 * 8), false},
       {Named(path, ended + ".x.tmp"), hour, false},  // not a name a save makes
       {Named(path, ended + ".7.tmp.bak"), hour, false},
       {Named(path, ".tmp"), hour, false},
-      {folder.File("b.asl") + Named(u"", ended + ".8.tmp"), hour, false},  // another target
-      {folder.File("xa.asl") + Named(u"", ended + ".9.tmp"), hour, false},
+      {folder.File("b.tmv") + Named(u"", ended + ".8.tmp"), std::chrono::seconds(0), true},  // another target
+      {folder.File("xa.asl") + Named(u"", ended + ".9.tmp"), hour, true},
+      {folder.File("b.tmv") + Named(u"", self + ".10.tmp"), hour, false},
+      {folder.File("b.tmv") + Named(u"", ended + ".tmp"), hour, false},  // older form: only for the target
+      {folder.File("notes") + Named(u"", ended + ".11.tmp"), hour, false},  // no extension: not a save's
+      {folder.File(".tmv") + Named(u"", ended + ".12.tmp"), hour, false},
+      {folder.File("b.tmv") + Named(u"", ended + ".1x.tmp"), hour, false},
+      {folder.File("other.tmp"), hour, false},
   };
   for (const Case& c : cases) WriteAged(c.name, c.age);
   ASSERT_TRUE(Storage::WriteFileAtomic(path.c_str(), "new", 3));

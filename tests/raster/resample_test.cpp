@@ -532,6 +532,50 @@ TEST(Picture, FlipThreeBytePixels) {
   EXPECT_EQ(std::memcmp(p.Row(1), row1, 9), 0);
 }
 
+// A source of another size or format is refused before a row is read or written (a
+// taller or wider source read with the target's size, or a narrower one, ran past the
+// buffers); the target keeps its pixels.
+TEST(Picture, FlipFromRefusesAnotherSizeOrFormat) {
+  const cPicture wide = Filled(5, 3, 7), tall = Filled(3, 5, 7), small = Filled(2, 2, 7);
+  cPicture rgb;
+  ASSERT_TRUE(rgb.Create(3, 3, Rgb24));
+  const cPicture* sources[] = {&wide, &tall, &small, &rgb};
+  for (const cPicture* source : sources) {
+    for (const bool h : {false, true}) {
+      cPicture target = Filled(3, 3, 1);
+      EXPECT_FALSE(target.FlipFrom(*source, h, true)) << source->width << "x" << source->height;
+      for (std::int32_t y = 0; y < 3; ++y) EXPECT_EQ(Row(target, y), (std::vector<std::uint32_t>{1, 1, 1}));
+    }
+  }
+}
+
+// Three bytes a pixel flip as three bytes, and no flip at all still copies the source.
+TEST(Picture, FlipFromThreeBytePixelsAndPlainCopy) {
+  cPicture source, target;
+  ASSERT_TRUE(source.Create(3, 2, Rgb24));
+  ASSERT_TRUE(target.Create(3, 2, Rgb24));
+  for (int i = 0; i < 9; ++i) {
+    source.Row(0)[i] = std::uint8_t(i);
+    source.Row(1)[i] = std::uint8_t(100 + i);
+  }
+  struct Case {
+    bool h, v;
+    std::uint8_t row0[9], row1[9];
+  } cases[] = {
+      {true, true, {106, 107, 108, 103, 104, 105, 100, 101, 102}, {6, 7, 8, 3, 4, 5, 0, 1, 2}},
+      {true, false, {6, 7, 8, 3, 4, 5, 0, 1, 2}, {106, 107, 108, 103, 104, 105, 100, 101, 102}},
+      {false, true, {100, 101, 102, 103, 104, 105, 106, 107, 108}, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+      {false, false, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {100, 101, 102, 103, 104, 105, 106, 107, 108}},
+  };
+  for (const auto& c : cases) {
+    std::memset(target.Row(0), 0xEE, 9);
+    std::memset(target.Row(1), 0xEE, 9);
+    ASSERT_TRUE(target.FlipFrom(source, c.h, c.v));
+    EXPECT_EQ(0, std::memcmp(target.Row(0), c.row0, 9)) << c.h << c.v;
+    EXPECT_EQ(0, std::memcmp(target.Row(1), c.row1, 9)) << c.h << c.v;
+  }
+}
+
 // For each Exif orientation: the size after turning upright, and which stored
 // pixel (sx, sy) shows at displayed (x, y) for a stored picture of w x h.
 struct OrientationCase {

@@ -73,12 +73,12 @@ TEST(StatusReadout, LayoutsAndPlacement) {
   ASSERT_EQ(cells.size(), std::size(ids));
   for (std::size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(cells[i].id, ids[i]) << i;
   EXPECT_EQ(cells[0].width, 380);
-  EXPECT_EQ(cells[3].width, 54);
+  EXPECT_EQ(cells[3].width, 66);
   EXPECT_EQ(cells[2].width, 19);
-  // Fields: 380 + 19 + 54 + 19 + 114 + 19 + 114 + 19 + 54 = 792, plus 4 per field (9 fields).
+  // Fields: 380 + 19 + 66 + 19 + 138 + 19 + 138 + 19 + 66 = 864, plus 4 per field (9 fields).
   PlaceStatusCells(cells, 1000, {2, 2});
   EXPECT_EQ(cells[0].rect, (cRect{2, 1, 382, 20}));
-  EXPECT_EQ(cells[1].rect.right - cells[1].rect.left, 1000 - 792 - 36);
+  EXPECT_EQ(cells[1].rect.right - cells[1].rect.left, 1000 - 864 - 36);
   EXPECT_EQ(cells.back().rect.right + 2, 1000) << "the gap takes what is left";
   // A strip too narrow gives the gap nothing.
   PlaceStatusCells(cells, 100, {2, 2});
@@ -98,6 +98,35 @@ TEST(StatusReadout, LayoutsAndPlacement) {
   EXPECT_EQ(cells[2].id, kStatusProgressCell);
   EXPECT_EQ(cells[2].width, 320) << "20 font heights";
   EXPECT_EQ(cells[4].id, kStatusIndexCell);
+}
+
+// The widest texts the largest picture gives fit their cells whole, measured digit by
+// digit as the strip measures the templates ("32767x327" was all a 32767 x 32767
+// picture showed).
+TEST(StatusReadout, TheLargestPictureFitsTheCells) {
+  auto measure = [](const char16_t* text) { return std::int32_t(std::u16string(text).size()) * 7; };
+  cStatusFields f;
+  f.pictureSize = {32767, 32767};
+  f.position = {32766, 32766};
+  f.selection = {0, 0, 32767, 32767};
+  const cRect object{16000, 12000, 32767, 32767};
+  const struct {
+    std::int32_t id;
+    const char* text;
+  } expected[] = {{kStatusSizeCell, "32767x32767"},
+                  {kStatusPositionCell, "32766,32766"},
+                  {kStatusSelectionCell, "0,0,32767,32767"},
+                  {kStatusObjectCell, "16000,12000,16767,20767"}};
+  for (std::int32_t mode : {1, 2, 4}) {
+    for (const cStatusCell& cell : StatusCellsForMode(mode, 19, 16, measure)) {
+      for (const auto& e : expected) {
+        if (cell.id != e.id) continue;
+        const std::u16string text = StatusCellText(f, e.id, &object);
+        EXPECT_EQ(Narrow(text), e.text);
+        EXPECT_GE(cell.width, measure(text.c_str())) << "mode " << mode << " " << e.text;
+      }
+    }
+  }
 }
 
 }  // namespace

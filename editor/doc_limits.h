@@ -1,0 +1,29 @@
+#pragma once
+// What the document commands check before they change anything, and what a failed
+// open says, kept beside cMvDoc (editor/doc_objects.cpp, editor/doc_files.cpp).
+#include "foundation/wide_string.h"
+
+class cMvDoc;
+
+// Whether the group Group would make (and the groups it takes in) stays within
+// Morlaven::kMaxGroupNesting; Group does nothing past it.
+bool CanGroupSelection(const cMvDoc& document);
+// The same for the empty group New Group puts beside the current object.
+bool CanAddEmptyGroup(const cMvDoc& document);
+
+// "Failed to open the document.", the path in quotes and the reason, each on a line.
+Container::cWideString OpenFailureMessage(const char16_t* path, const Container::cWideString& reason);
+// Why the last cMvDoc::Open that failed could not open its file: one line (unknown
+// format, cut short, too large, cannot be read, ...); empty after a success.
+const Container::cWideString& LastOpenFailure();
+// While one lives, cMvDoc::Open leaves its message to the caller (LastOpenFailure).
+class cQuietOpen {
+ public:
+  cQuietOpen();
+  ~cQuietOpen();
+  cQuietOpen(const cQuietOpen&) = delete;
+  cQuietOpen& operator=(const cQuietOpen&) = delete;
+
+ private:
+  bool m_before;
+};

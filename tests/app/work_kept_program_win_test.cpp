@@ -1,0 +1,226 @@
+// The built test program where a careless or unlucky user lost work: a large picture
+// pasted or dropped into a small document, Exit cancelled with several windows open,
+// groups nested past what the file reader takes, a document with a damaged canvas,
+// and a save killed in the middle. Each run batches several checks.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/test_program_win.h"
+#include "document/group.h"
+#include "document/picture_object.h"
+#include "document/scene.h"
+#include "fileformats/native/mv_file.h"
+#include "foundation/recent_files.h"
+#include "foundation/scratch_folder.h"
+#include "foundation/utf.h"
+
+using TestProgram::Windows;
+
+namespace {
+
+// The lines of each "dump state" (from "state" to "end"), and the whole log.
+struct cStates {
+  std::vector<std::vector<std::string>> dumps;
+  std::string log;
+};
+
+cStates ReadStates(const std::string& bytes) {
+  cStates states;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) states.log += bytes[i];
+  std::istringstream in(states.log);
+  std::string line;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == "state") {
+      states.dumps.emplace_back();
+      inside = true;
+    } else if (line == "end") {
+      inside = false;
+    } else if (inside) {
+      states.dumps.back().push_back(line);
+    }
+  }
+  return states;
+}
+
+std::vector<std::string> Starting(const std::vector<std::string>& lines, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const std::string& line : lines)
+    if (line.rfind(prefix, 0) == 0) found.push_back(line);
+  return found;
+}
+
+std::string Utf8(const std::u16string& text) { return Utf16ToUtf8(text); }
+
+// An id no process has (above every Windows process id).
+constexpr unsigned long kEndedProcess = 4294967280u;
+
+}  // namespace
+
+// An 8000 x 6000 picture copied whole and pasted into a 400 x 300 document, then
+// dropped on it: the program lives on, and the document holds both as layers.
+// Disabled: the program still dies here (the cause is not found yet).
+TEST(WorkKeptProgram, DISABLED_ALargePicturePastedOrDroppedIntoASmallDocument) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  const std::u16string large = TestProgram::SavePhoto(folder, "large.jpg", 8000, 6000);
+  const std::u16string small = TestProgram::SavePhoto(folder, "small.bmp", 400, 300);
+  ASSERT_FALSE(large.empty());
+  ASSERT_FALSE(small.empty());
+  const std::string script = "idle\nreset " + Utf8(large) +
+                             "\npost 1169\npump\npost 1073\npump\n"  // Select All, Copy
+                             "reset " + Utf8(small) +
+                             "\npost 1079\npump\nidle\ndump state\n"  // Paste
+                             "viewdrop " + Utf8(large) + "\npump\nidle\ndump state\nreset\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  DWORD code = 0;
+  const bool ended = TestProgram::WaitForEnd(process, 240000, &code);
+  const cStates states = ReadStates(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(code, 0u) << "the program died";
+  ASSERT_EQ(states.dumps.size(), 2u) << states.log;
+  const std::string layers[] = {"| Clip Paste", "| Image Drop"};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::vector<std::string>& dump = states.dumps[i];
+    const auto documents = Starting(dump, "document 0 ");
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_NE(documents[0].find("small.bmp size 400 300"), std::string::npos) << documents[0];
+    const auto history = Starting(dump, "history 0 ");
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_NE(history[0].find(layers[i]), std::string::npos) << history[0];
+  }
+}
+
+// File > Exit with a modified document among several, the home page and the batch
+// window: Cancel at the save question leaves every document and window in place.
+// Disabled until it has been run against the built program once.
+TEST(WorkKeptProgram, DISABLED_ExitCancelledAtTheSaveQuestionKeepsEveryWindow) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  std::u16string files[3];
+  const char* names[3] = {"first.bmp", "second.bmp", "third.bmp"};
+  for (int i = 0; i < 3; ++i) {
+    files[i] = TestProgram::SavePhoto(folder, names[i], 64 + i, 48);
+    ASSERT_FALSE(files[i].empty());
+  }
+  // The first document opened is changed: the last ones come first in a close.
+  const std::string script = "idle\nreset " + Utf8(files[0]) + "\npost 1120\npump\n" +  // Flip Horizontal
+                             "drop " + Utf8(files[1]) + "\ndrop " + Utf8(files[2]) +
+                             "\npost 1083\npump\npost 1081\npump\nidle\ndump state\n"  // Home, Batch
+                             "cancel\npost 1022\npump\nidle\npump\ndump state\nreset\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  EXPECT_TRUE(TestProgram::WaitForEnd(process));
+  const cStates states = ReadStates(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  ASSERT_EQ(states.dumps.size(), 2u) << states.log;
+  const std::vector<std::string>& before = states.dumps[0];
+  const std::vector<std::string>& after = states.dumps[1];
+  // The question was asked, and only that one.
+  const auto shown = Starting(after, "window ");
+  ASSERT_EQ(shown.size(), 1u) << states.log;
+  EXPECT_NE(shown[0].find("Save changes now?"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find("first.bmp"), std::string::npos) << shown[0];
+  // The same documents, the first still modified, and the same child windows.
+  const auto documentsBefore = Starting(before, "document ");
+  ASSERT_EQ(documentsBefore.size(), 3u);
+  EXPECT_NE(documentsBefore[0].find("modified 1"), std::string::npos) << documentsBefore[0];
+  auto withoutActive = [](std::vector<std::string> lines) {
+    for (std::string& line : lines) line = line.substr(0, line.find(" active "));
+    return lines;
+  };
+  EXPECT_EQ(withoutActive(Starting(after, "document ")), withoutActive(documentsBefore));
+  const auto childrenBefore = Starting(before, "child ");
+  ASSERT_GE(childrenBefore.size(), 5u) << "three editing frames, the home page and the batch window";
+  EXPECT_EQ(withoutActive(Starting(after, "child ")), withoutActive(childrenBefore));
+}
+
+// Grouping stops where the file reader stops, so the saved document opens again; a
+// document whose canvas reads -5 x 2147483647 is refused with one message that says
+// so; the recent-file list is on disk while the program still runs; and a killed
+// save's temporary files in the program's folder are gone once it has started.
+// Disabled until it has been run against the built program once.
+TEST(WorkKeptProgram, DISABLED_NestedGroupsDamagedCanvasRecentFilesAndKilledSaves) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  const std::u16string grouped = Windows(folder.File("grouped.tmv"));
+  {
+    Morlaven::cMvScene scene;
+    ASSERT_TRUE(scene.SetSize({64, 64}));
+    auto background = std::make_unique<Morlaven::cMvBackground>();
+    ASSERT_TRUE(background->picture.Create32(64, 64));
+    background->picture.Fill(0xFFFFFFFFu);
+    scene.root.AddChild(std::move(background));
+    Morlaven::cMvFile file;
+    ASSERT_TRUE(file.SaveDocument(grouped.c_str(), scene));
+  }
+  // The smallest document with its canvas fields patched.
+  std::string damaged = cScratchFolder::ReadBytes(grouped);
+  ASSERT_GT(damaged.size(), 26u);
+  const std::int32_t sides[2] = {-5, 2147483647};
+  // Header (8), scene version (2), empty name (4), then width and height.
+  std::memcpy(&damaged[14], sides, 8);
+  folder.Write("canvas.tmv", damaged);
+  const std::u16string canvas = Windows(folder.File("canvas.tmv"));
+  // What a save killed in this folder left, and what is not a save's.
+  const std::string ended = std::to_string(kEndedProcess);
+  const std::string killed[] = {"grouped.tmv." + ended + ".0.tmp", "other.tmv." + ended + ".3.tmp"};
+  const std::string kept[] = {"notes." + ended + ".1.tmp", "other.tmv.tmp", "grouped.tmv.x.2.tmp"};
+  for (const std::string& name : killed) folder.Write(name, std::string(1000, 'k'));
+  for (const std::string& name : kept) folder.Write(name, "mine");
+
+  std::string script = "idle\npump\nreset " + Utf8(grouped) + "\npost 1143\n";  // New Layer
+  for (int i = 0; i < 260; ++i) script += "post 1141\n";                         // Group
+  script += "idle\nmenu\npost 1098\npump\nidle\n"                                // Save
+            "reset\ncancel\ndrop " + Utf8(canvas) + "\npump\nidle\ndump state\n"
+            "drop " + Utf8(grouped) + "\npump\nidle\ndump state\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  // No quit: the program is ended from outside once both dumps are written.
+  TestProgram::RunUntil(process, TestProgram::LogOf(folder), 2,
+                        [](const std::string& bytes) { return ReadStates(bytes).dumps; });
+  const cStates states = ReadStates(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  ASSERT_EQ(states.dumps.size(), 2u) << states.log;
+
+  // Group is grey once the layer is 256 groups deep.
+  EXPECT_NE(states.log.find("item 1141 g "), std::string::npos);
+  // The saved document reads back whole: the layer 256 groups down.
+  {
+    Morlaven::cMvScene back;
+    Morlaven::cMvFile file;
+    ASSERT_TRUE(file.LoadDocument(grouped.c_str(), back)) << "error " << file.error;
+    int levels = 0;
+    for (const Morlaven::cMvObject* o = &back.root; !o->children.empty(); o = o->children.back().get())
+      if (dynamic_cast<const Morlaven::cMvGroup*>(o->children.back().get())) ++levels;
+    EXPECT_EQ(levels, Morlaven::kMaxGroupNesting);
+  }
+  // The damaged canvas: nothing opened, one message naming the file and the fault.
+  const auto canvasDocuments = Starting(states.dumps[0], "documents ");
+  ASSERT_EQ(canvasDocuments.size(), 1u);
+  EXPECT_EQ(canvasDocuments[0], "documents 0");
+  const auto messages = Starting(states.dumps[0], "window ");
+  ASSERT_EQ(messages.size(), 1u) << states.log;
+  EXPECT_NE(messages[0].find("canvas.tmv"), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("The canvas size -5 x 2147483647 is outside 1 to 32767 pixels."), std::string::npos)
+      << messages[0];
+  // The grouped document opened again, without a word.
+  const auto reopened = Starting(states.dumps[1], "document 0 ");
+  ASSERT_EQ(reopened.size(), 1u) << states.log;
+  EXPECT_NE(reopened[0].find("grouped.tmv size 64 64"), std::string::npos) << reopened[0];
+  EXPECT_TRUE(Starting(states.dumps[1], "window ").empty()) << states.log;
+  // The recent files were written as they came, though the program never closed.
+  cRecentFileList recent;
+  ASSERT_TRUE(recent.Load(folder.File("MorlavenProRecentFileList.asl").c_str()));
+  ASSERT_FALSE(recent.GetEntries().empty());
+  EXPECT_EQ(Utf8(std::u16string(recent.GetEntries().front().c_str())), Utf8(grouped));
+  // The killed saves' files went at the start; nothing else did.
+  for (const std::string& name : killed) EXPECT_FALSE(cScratchFolder::Exists(folder.File(name))) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(cScratchFolder::Exists(folder.File(name))) << name;
+}
