@@ -324,6 +324,7 @@ bool cAppDocuments::CloseAllDocuments(cMvDoc* keep) {
     if (i >= m_documents.size()) continue;  // a frame's end took entries out
     cMvDoc* document = m_documents[i].get();
     if (document == keep) continue;
+    if (m_hooks.activateFrame) m_hooks.activateFrame(*document);
     if (std::unique_ptr<cMvDoc> owned = TakeOut(document)) owned->CloseAllViews();
   }
   state.noToAll = false;

@@ -300,7 +300,8 @@ TEST_F(AppDocuments, CloseAllKeepingOneThenCancelLeavesTheKeptOneForTheExit) {
   EXPECT_FALSE(documents.CloseAllDocuments(kept));
   EXPECT_EQ(host.questions, (std::vector<std::string>{"'second'\r\nSave changes now?"}));
   EXPECT_EQ(host.showAllButtons, (std::vector<bool>{true}));
-  EXPECT_EQ(Titles(), (std::vector<std::string>{"second", "kept"}));
+  // A Cancel leaves every document open, the clean one too.
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"second", "clean", "kept"}));
   EXPECT_FALSE(host.closeState.closingSeveral);
   EXPECT_FALSE(host.closeState.noToAll);
   // The exit asks about both, the kept one too, and frees them.

@@ -302,7 +302,7 @@ TEST(BrowsePictureOperations, TurnsActOnThePictureAsShownByItsOrientation) {
       Painter::cPicture turned;
       ASSERT_TRUE(reader.Load(turned, path.c_str()));
       ASSERT_NE(turned.info, nullptr);
-      EXPECT_EQ(turned.info->Orientation(), 0u) << orientation;
+      EXPECT_EQ(turned.info->Orientation(), 1u) << orientation;  // upright, and a valid value
       const Painter::cPicture shown = Wide(turned);
       EXPECT_LT(MeanDifference(shown, wanted), 6.0) << w << "x" << h << " orientation " << orientation;
       // The old fault: the stored picture turned, the Orientation dropped.

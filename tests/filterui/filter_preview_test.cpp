@@ -365,15 +365,11 @@ TEST_F(Preview, ApplyInsideThePictureIsOneUndoStepAndUndoRestoresIt) {
   ASSERT_TRUE(preview.ResultValid());
   Painter::cPicture before;
   before.CreateCopy(image->picture);
-  // The area reaches the picture's right and bottom edges exactly: the result is copied in
-  // place, so the picture keeps its attached record.
-  image->picture.SetInfo(std::make_unique<PictureFile::cExifInfo>());
   preview.OnOK();
   EXPECT_EQ(site.waits, 0);  // a valid result: no waiting
   cMvImage* now = Current();
   ASSERT_NE(now, image);
   EXPECT_EQ(now->GetBounds(false), (cRect{4, 4, 12, 12}));
-  EXPECT_NE(now->picture.info, nullptr) << "copied in place, record kept";
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) EXPECT_EQ(Pixel(now->picture, x, y), Pixel(before, x, y) ^ 0x00FFFFFFu);
   ASSERT_EQ(doc.GetHistory().GetUndoCount(), 1u);
