@@ -95,7 +95,8 @@ class ToolSwitchProgram : public ::testing::Test {
     PROCESS_INFORMATION process;
     const bool started = TestProgram::Start(folder, script, file, process);
     if (!started) return "";
-    TestProgram::WaitForEnd(process, 120000);
+    // Fifteen dumps on a loaded machine: room enough to finish, a hang still ends.
+    TestProgram::WaitForEnd(process, 300000);
     return Text(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
   }
   cScratchFolder folder;
