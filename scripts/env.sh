@@ -98,6 +98,12 @@ mv_wine_prefix() {
     done
     wineserver -w
   fi
+  # A crashed test ends at once with Wine's one-line report: the debugger Wine starts
+  # by default kept a crashed suite alive until its time limit.
+  if grep -q '^"Debugger"=' "$WINEPREFIX/system.reg" 2>/dev/null; then
+    wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 || true
+    wineserver -w
+  fi
   # The test executables' windows are left to Wine rather than to a window manager:
   # under Xvfb there is none, and Wine waited two seconds for it each time a test hid
   # or destroyed an activated top-level window.

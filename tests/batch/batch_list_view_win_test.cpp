@@ -138,7 +138,8 @@ TEST_F(BatchListTest, FoldersAddTheirPicturesOnceAndSkipHiddenEntries) {
   EXPECT_TRUE(list.AddFile((root / "b.PNG").u16string().c_str()));
 }
 
-TEST_F(BatchListTest, ADropAddsPicturesAndIgnoresFoldersAndOtherFiles) {
+// A dropped folder brings the pictures below it, as the Add dialog's folder does.
+TEST_F(BatchListTest, ADropAddsPicturesAndTheFoldersPicturesAndIgnoresOtherFiles) {
   cFolder folder;
   Touch(folder.path / "x.jpg");
   Touch(folder.path / "y.txt");
@@ -154,7 +155,8 @@ TEST_F(BatchListTest, ADropAddsPicturesAndIgnoresFoldersAndOtherFiles) {
   effect = DROPEFFECT_COPY;
   EXPECT_EQ(target->Drop(data, 0, point, &effect), S_OK);
   data->Release();
-  EXPECT_EQ(Paths(), std::set<std::u16string>{(folder.path / "x.jpg").u16string()});
+  EXPECT_EQ(Paths(), (std::set<std::u16string>{(folder.path / "x.jpg").u16string(),
+                                                (folder.path / "dir" / "z.png").u16string()}));
 }
 
 TEST_F(BatchListTest, ResultsPostedFromTheWorkerFillTheRows) {

@@ -215,6 +215,38 @@ TEST_F(WindowTest, NcDestroyUnbindsThenDeletesOnce) {
   EXPECT_EQ(kept.GetHandle(), nullptr);
 }
 
+// An object that goes while its window lives must not leave the window calling into it:
+// the next top-level message (an activation reaching every window of the thread) would
+// run a dead object's handler.
+TEST_F(WindowTest, AnObjectThatGoesTakesItsOwnWindowAndGivesASubclassedControlBack) {
+  HWND own = nullptr;
+  {
+    cRecorder window("own", &log);
+    ASSERT_TRUE(window.Create(0, u"", WS_POPUP, kRect, nullptr, 0, nullptr));
+    own = window.GetHandle();
+  }
+  EXPECT_FALSE(IsWindow(own));
+
+  cRecorder parent("parent", &log);
+  ASSERT_TRUE(parent.Create(0, u"", WS_OVERLAPPEDWINDOW, kRect, nullptr, 0, nullptr));
+  HWND edit = CreateWindowExW(0, L"EDIT", L"kept", WS_CHILD | WS_VISIBLE, 0, 0, 80, 20, parent.GetHandle(),
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(edit, nullptr);
+  const LONG_PTR systemProc = GetWindowLongPtrW(edit, GWLP_WNDPROC);
+  {
+    cWindow wrapper;
+    ASSERT_TRUE(wrapper.Subclass(edit, 0));
+    EXPECT_NE(GetWindowLongPtrW(edit, GWLP_WNDPROC), systemProc);
+  }
+  ASSERT_TRUE(IsWindow(edit));
+  EXPECT_EQ(GetWindowLongPtrW(edit, GWLP_WNDPROC), systemProc);
+  EXPECT_EQ(cWindow::FromHandle(edit), nullptr);
+  wchar_t text[16] = {};
+  GetWindowTextW(edit, text, 16);
+  EXPECT_STREQ(text, L"kept");
+  parent.Destroy();
+}
+
 TEST_F(WindowTest, ControlColoursComeFromTheSkin) {
   Skin::cSkinColorSet colors = Skin::DefaultSkinColors();
   colors[Skin::WindowBackColor] = 0x00102030;

@@ -194,6 +194,23 @@ cWindow::cWindow() : m_skin(Skin::GetCurrentSkin()) {}
 cWindow::~cWindow() {
   // Never leave a dead object behind for the next window to bind to.
   if (g_pending == this) g_pending = nullptr;
+  // Nor a live window calling into this dead object: a control this object subclassed
+  // gets its own procedure back and lives on; a window of the toolkit's own class
+  // cannot work without its object and goes with it.
+  HWND window = m_handle;
+  if (window != nullptr && IsWindow(window) && FromHandle(window) == this) {
+    if (m_previousProc != nullptr) {
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previousProc));
+      cWindowBinding::Unbind(window);
+    } else if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) {
+      m_autoDelete = false;  // this object is going already
+      DestroyWindow(window);
+    }
+    if (IsWindow(window) && FromHandle(window) == this) {
+      cWindowBinding::Unbind(window);
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcW));
+    }
+  }
   m_handle = nullptr;
   m_previousProc = nullptr;
   m_font = nullptr;
