@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -301,39 +302,70 @@ std::string Join(const std::vector<std::string>& names) {
   return all;
 }
 
+// The sweep is cut into parts, each its own test, so that the suite's shards share it
+// out; the menus are listed once per test process and every part takes its slice of them.
+constexpr int kSweepParts = 8;
+
+struct cSweepSetUp {
+  cScratchFolder folder;
+  std::u16string photo;
+  std::vector<cSweepItem> items;
+  std::string failure;  // why no items were listed
+};
+
+const cSweepSetUp& SweepSetUp() {
+  // Kept to the end of the process; its folder goes then.
+  static const std::unique_ptr<cSweepSetUp> setUp = [] {
+    auto s = std::make_unique<cSweepSetUp>();
+    if (!TestProgram::CopyProgram(s->folder)) {
+      s->failure = "no test program beside the tests";
+      return s;
+    }
+    Painter::cPicture picture;
+    // Larger than the window, so that each zoom command has a zoom of its own to go to.
+    picture.Create32(1000, 720);
+    for (std::int32_t y = 0; y < 720; ++y)
+      for (std::int32_t x = 0; x < 1000; ++x)
+        picture.SetPixel(cPoint{x, y},
+                         0xFF000000u | std::uint32_t(x * 255 / 1000) << 16 | std::uint32_t(y * 255 / 720) << 8 | 0x40);
+    s->photo = Windows(s->folder.File("photo.jpg"));
+    PictureFile::cPictureFileFactory factory;
+    PictureFile::cPictureSaveOptions options;
+    if (!factory.SavePicture(picture, s->photo.c_str(), options)) {
+      s->failure = "the photo was not written";
+      return s;
+    }
+    // The menus as the user finds them: with the photo, then with nothing open.
+    const cRun listing = RunProgram(s->folder, "idle\ncancel\nmenu\nreset\nmenu\nquit\n", s->photo);
+    const auto menus = ReadMenus(listing.log);
+    if (!listing.ended || menus.size() != 2 || menus[0].size() <= 50 || menus[1].size() <= 50) {
+      s->failure = "the menus were not listed: " + listing.log.substr(0, 2000);
+      return s;
+    }
+    const auto withPhoto = EnabledCommands(menus[0]);
+    const auto withNothing = EnabledCommands(menus[1]);
+    std::printf("enabled commands: %zu with the photo, %zu with nothing open\n", withPhoto.size(), withNothing.size());
+    for (const cMenuItem& command : withPhoto) s->items.push_back({command, true});
+    for (const cMenuItem& command : withNothing) s->items.push_back({command, false});
+    return s;
+  }();
+  return *setUp;
+}
+
+class CommandSweep : public ::testing::TestWithParam<int> {};
+
 }  // namespace
 
-TEST(CommandSweep, EveryEnabledCommandDoesSomethingAUserCanSee) {
-  cScratchFolder folder;
-  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
-  Painter::cPicture picture;
-  // Larger than the window, so that each zoom command has a zoom of its own to go to.
-  ASSERT_TRUE(picture.Create32(1000, 720));
-  for (std::int32_t y = 0; y < 720; ++y)
-    for (std::int32_t x = 0; x < 1000; ++x)
-      picture.SetPixel(cPoint{x, y}, 0xFF000000u | std::uint32_t(x * 255 / 1000) << 16 | std::uint32_t(y * 255 / 720) << 8 | 0x40);
-  const std::u16string photo = Windows(folder.File("photo.jpg"));
-  PictureFile::cPictureFileFactory factory;
-  PictureFile::cPictureSaveOptions options;
-  ASSERT_TRUE(factory.SavePicture(picture, photo.c_str(), options));
+TEST_P(CommandSweep, EveryEnabledCommandDoesSomethingAUserCanSee) {
+  const cSweepSetUp& setUp = SweepSetUp();
+  ASSERT_TRUE(setUp.failure.empty()) << setUp.failure;
+  const std::size_t n = setUp.items.size(), part = std::size_t(GetParam());
+  const std::vector<cSweepItem> items(setUp.items.begin() + std::ptrdiff_t(n * part / kSweepParts),
+                                      setUp.items.begin() + std::ptrdiff_t(n * (part + 1) / kSweepParts));
+  // Paste has something to paste.
   ASSERT_TRUE(PutBitmapOnClipboard());
-
-  // The menus as the user finds them: with the photo, then with nothing open.
-  const cRun listing = RunProgram(folder, "idle\ncancel\nmenu\nreset\nmenu\nquit\n", photo);
-  ASSERT_TRUE(listing.ended);
-  const auto menus = ReadMenus(listing.log);
-  ASSERT_EQ(menus.size(), 2u) << listing.log.substr(0, 2000);
-  for (const auto& menu : menus) ASSERT_GT(menu.size(), 50u);
-
-  const auto withPhoto = EnabledCommands(menus[0]);
-  const auto withNothing = EnabledCommands(menus[1]);
-  std::printf("enabled commands: %zu with the photo, %zu with nothing open\n", withPhoto.size(), withNothing.size());
-
-  std::vector<cSweepItem> items;
-  for (const cMenuItem& command : withPhoto) items.push_back({command, true});
-  for (const cMenuItem& command : withNothing) items.push_back({command, false});
   cSweep photoSweep, emptySweep;
-  Sweep(folder, items, photo, photoSweep, emptySweep);
+  Sweep(setUp.folder, items, setUp.photo, photoSweep, emptySweep);
   for (const auto* sweep : {&photoSweep, &emptySweep})
     for (const auto& [id, effect] : sweep->effects) std::printf("  %u: %s\n", unsigned(id), effect.c_str());
   EXPECT_TRUE(photoSweep.idle.empty()) << "enabled with a photo open, yet nothing happens:" << Join(photoSweep.idle);
@@ -343,3 +375,5 @@ TEST(CommandSweep, EveryEnabledCommandDoesSomethingAUserCanSee) {
   EXPECT_TRUE(emptySweep.touched.empty()) << "a dialog closed by Cancel, yet the document changed:"
                                           << Join(emptySweep.touched);
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, CommandSweep, ::testing::Range(0, kSweepParts));
