@@ -6,14 +6,19 @@
 
 #include "batch/batch_list_view_win.h"
 
+#include <algorithm>
+
 #include <memory>
 
+#include "batch/batch_frame_win.h"
 #include "editor/doc.h"
 #include "fileformats/native/document_picture.h"
 #include "fileformats/pictures/picture_file.h"
 #include "foundation/path.h"
+#include "foundation/text_table.h"
 #include "resources/resource_ids.h"
 #include "toolkit/controls/column_header.h"
+#include "toolkit/core/menu.h"
 #include "toolkit/core/ui_text.h"
 #include "toolkit/frames/file_list_drop_target_win.h"
 
@@ -225,6 +230,36 @@ void cBatchListView::OnFilesDropped(Container::cStringList* names, tagPOINT* poi
   }
   RecalcLayout();
   Repaint();
+}
+
+void cBatchListView::OnContextMenu(Window::cWindow*, tagPOINT* point) {
+  if (!m_handle) return;
+  POINT at = point ? POINT{point->x, point->y} : POINT{-1, -1};
+  if (at.x == -1 && at.y == -1) {
+    // From the keyboard: at the current row, kept inside the client area, else at its
+    // top-left corner.
+    RECT client{};
+    GetClientRect(m_handle, &client);
+    POINT inside{0, 0};
+    cItemRects rects;
+    const std::int64_t current = GetCurrentIndex();
+    if (current >= 0 && GetItemRect(current, rects)) {
+      inside.x = std::clamp<LONG>(rects.cell.left, 0, std::max<LONG>(client.right - 1, 0));
+      inside.y = std::clamp<LONG>(rects.cell.bottom, 0, std::max<LONG>(client.bottom - 1, 0));
+    }
+    ClientToScreen(m_handle, &inside);
+    at = inside;
+  }
+  Window::cMenu menu;
+  if (!menu.Load(kContextMenuId, nullptr, g_language, nullptr)) return;
+  Window::cMenu popup(GetSubMenu(menu.handle, 0), false);
+  if (!popup.handle) return;
+  Window::cWindow* target = BatchFrameHooks().mainWindow ? BatchFrameHooks().mainWindow() : nullptr;
+  if (!target) target = GetParentObject();
+  if (!target || !target->GetHandle()) return;
+  popup.UpdateCommandUI(target);
+  const std::int32_t chosen = Window::TrackMenu(popup.handle, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, m_handle);
+  if (chosen > 0) SendMessageW(target->GetHandle(), WM_COMMAND, WPARAM(chosen), 0);
 }
 
 bool cBatchListView::OnTimer(std::uint32_t id, Window::LParam lParam) {

@@ -26,6 +26,7 @@ class cBatchListView : public Window::cListBox {
   static constexpr std::int32_t kColumnWidths[5] = {300, 120, 45, 60, 120};
   // Posted to the list by cBatchListPoster; lParam holds a result record.
   static constexpr std::uint32_t kResultMessage = 0x8000 + 91;  // WM_APP + 91
+  static constexpr std::int32_t kContextMenuId = 142;
 
   cBatchListView();
   ~cBatchListView() override;
@@ -51,6 +52,9 @@ class cBatchListView : public Window::cListBox {
   void OnDestroy() override;
   void OnFilesDropped(Container::cStringList* names, tagPOINT* point) override;
   bool OnTimer(std::uint32_t id, Window::LParam lParam) override;
+  // The file commands at the cursor, or from the keyboard at the current row: the first
+  // pop-up of menu kContextMenuId, its states and its command the main window's.
+  void OnContextMenu(Window::cWindow* window, tagPOINT* point) override;
   Window::LResult WindowProc(std::uint32_t message, Window::WParam wParam, Window::LParam lParam) override;
 
   // The OLE drop target registered for the window (null without one).

@@ -10,13 +10,17 @@
 #include <set>
 #include <thread>
 
+#include "batch/batch_frame_win.h"
 #include "batch/batch_list_view_win.h"
 #include "batch/batch_test_util.h"
 #include "fileformats/native/document_picture.h"
 #include "foundation/text_table.h"
 #include "resources/identifier_table.h"
+#include "resources/resource_ids.h"
 #include "toolkit/controls/control_links.h"
+#include "toolkit/core/control_modifier.h"
 #include "toolkit/core/drag_drop_win.h"
+#include "toolkit/core/menu.h"
 #include "toolkit/core/skin/flat_skin.h"
 #include "toolkit/frames/file_list_drop_target_win.h"
 
@@ -136,6 +140,76 @@ TEST_F(BatchListTest, FoldersAddTheirPicturesOnceAndSkipHiddenEntries) {
   EXPECT_EQ(list.GetItemCount(), 4);
   EXPECT_EQ(list.FindPath((root / "b.PNG").u16string().c_str()), -1);
   EXPECT_TRUE(list.AddFile((root / "b.PNG").u16string().c_str()));
+}
+
+// The main window double: Remove is the one command it has enabled; commands are noted.
+class cMainDouble : public Window::cWindow {
+ public:
+  bool OnUpdateControl(Window::cControlModifier* modifier) override {
+    if (!modifier) return false;
+    modifier->Enable(modifier->id == ID_EDIT_REMOVE);
+    return true;
+  }
+  bool OnCommand(std::uint32_t id, std::uint32_t, Window::cWindow*) override {
+    commands.push_back(id);
+    return true;
+  }
+  std::vector<std::uint32_t> commands;
+};
+
+// Notes what the pop-up offers and where, and chooses Remove.
+class cNotingTracker : public Window::cMenuTracker {
+ public:
+  std::int32_t Track(Window::MenuHandle menu, std::uint32_t, std::int32_t x, std::int32_t y, Window::WindowHandle) override {
+    at = POINT{x, y};
+    lines.clear();
+    for (int i = 0; i < GetMenuItemCount(HMENU(menu)); ++i) {
+      wchar_t text[128] = {};
+      GetMenuStringW(HMENU(menu), UINT(i), text, 128, MF_BYPOSITION);
+      const UINT state = GetMenuState(HMENU(menu), UINT(i), MF_BYPOSITION);
+      const std::u16string t(reinterpret_cast<const char16_t*>(text));
+      lines.push_back((state & MF_SEPARATOR) ? u"-" : t + ((state & MF_GRAYED) ? u" (grey)" : u""));
+    }
+    return ID_EDIT_REMOVE;
+  }
+  POINT at{};
+  std::vector<std::u16string> lines;
+};
+
+TEST_F(BatchListTest, TheContextMenuOffersTheFileCommandsWithTheMainWindowsStatesAndSendsItTheChoice) {
+  cFolder folder;
+  for (const char* name : {"a.jpg", "b.png", "c.png"}) {
+    Touch(folder.path / name);
+    list.AddFile((folder.path / name).u16string().c_str());
+  }
+  cMainDouble main;
+  ASSERT_TRUE(main.Create(0, u"main", WS_POPUP, cRect(0, 0, 50, 50), nullptr, 0, nullptr));
+  BatchFrameHooks().mainWindow = [&main]() -> Window::cWindow* { return &main; };
+  cNotingTracker tracker;
+  Window::SetMenuTracker(&tracker);
+
+  SendMessageW(list.GetHandle(), WM_CONTEXTMENU, WPARAM(list.GetHandle()), MAKELPARAM(300, 200));
+  EXPECT_EQ(tracker.at.x, 300);
+  EXPECT_EQ(tracker.at.y, 200);
+  EXPECT_EQ(tracker.lines, (std::vector<std::u16string>{u"Select &All (grey)", u"-", u"&Add Files... (grey)", u"&Remove",
+                                                        u"Remove A&ll (grey)", u"-", u"Open &Folder (grey)",
+                                                        u"Open &Original (grey)", u"Open &Result (grey)"}));
+  EXPECT_EQ(main.commands, (std::vector<std::uint32_t>{ID_EDIT_REMOVE}));
+
+  // From the keyboard: at the current row, inside the list.
+  list.SetCurrentItem(1);
+  Window::cListBox::cItemRects row;
+  ASSERT_TRUE(list.GetItemRect(1, row));
+  SendMessageW(list.GetHandle(), WM_CONTEXTMENU, WPARAM(list.GetHandle()), LPARAM(-1));
+  POINT expected{row.cell.left, row.cell.bottom};
+  ClientToScreen(list.GetHandle(), &expected);
+  EXPECT_EQ(tracker.at.x, expected.x);
+  EXPECT_EQ(tracker.at.y, expected.y);
+  EXPECT_EQ(main.commands.size(), 2u);
+
+  Window::SetMenuTracker(nullptr);
+  BatchFrameHooks().mainWindow = nullptr;
+  main.Destroy();
 }
 
 // A dropped folder brings the pictures below it, as the Add dialog's folder does.
