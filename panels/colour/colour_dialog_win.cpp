@@ -343,6 +343,10 @@ void cColorDialog::MakeSwatchPage() {
     m_scrollBar.CreateControl(0, u"", WS_CHILD | SBS_VERT, rect, this, kScrollBar, true);
   }
   m_pick.LinkScrollBar(m_scrollBar);
+  // New children go under their siblings: the tab strip goes back below the page's
+  // windows, or it would take their clicks and paint its face over them.
+  if (m_tabs.GetHandle())
+    SetWindowPos(m_tabs.GetHandle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   LayoutSwatchPage();
   m_pick.FillPaletteCombo();
   m_pick.FillSwatches();

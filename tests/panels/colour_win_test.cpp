@@ -257,6 +257,24 @@ TEST_F(ColourDialogTest, AGreySwatchKeepsTheAreasHue) {
   EXPECT_EQ(Item(d, cColorDialog::kHueBox), u"0");
 }
 
+// The swatches lie above the tab strip: a click finds them, and the strip's face, when
+// it repaints, leaves them on the screen.
+TEST_F(ColourDialogTest, TheSwatchesLieAboveTheTabStripForTheMouseAndTheScreen) {
+  dialog.Tabs().SetCurSel(1);
+  Window::cListBox::cItemRects cell;
+  ASSERT_TRUE(dialog.Swatches().GetItemRect(18, cell));
+  POINT centre{(cell.cell.left + cell.cell.right) / 2, (cell.cell.top + cell.cell.bottom) / 2};
+  ClientToScreen(dialog.Swatches().GetHandle(), &centre);
+  EXPECT_EQ(WindowFromPoint(centre), dialog.Swatches().GetHandle());
+  RedrawWindow(dialog.Tabs().GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  TestSkin::PumpMessages();
+  HDC screen = GetDC(nullptr);
+  const COLORREF shown = GetPixel(screen, centre.x, centre.y);
+  ReleaseDC(nullptr, screen);
+  const Painter::Color swatch = dialog.Swatches().ColorAt(18);
+  EXPECT_EQ(shown, RGB(Painter::ColorRed(swatch), Painter::ColorGreen(swatch), Painter::ColorBlue(swatch)));
+}
+
 TEST_F(ColourDialogTest, SixteenSwatchesARowAndThePalettes) {
   dialog.Tabs().SetCurSel(1);
   Window::cListBox::cItemRects first, last, next;
