@@ -10,6 +10,7 @@
 #include "foundation/parallel.h"
 #include "raster/exact_divide.h"
 #include "raster/picture.h"
+#include "raster/shrink_span.h"
 
 namespace Painter {
 
@@ -412,33 +413,14 @@ Color cPicture::SampleBilinear(const cPointF& p) const {
 
 namespace {
 
-struct ShrinkSpan {
-  std::int32_t first, last;  // source indices, relative to the source rectangle
-  std::uint32_t wFirst, wLast, length;
-  cExactDivisor byLength;  // opaque spans divide their sums by the length
-};
+using ShrinkSpan = cShrinkSpan;
+
+inline ShrinkSpan MakeSpan(std::int64_t o, std::int64_t s, std::int64_t d) { return MakeShrinkSpan(o, s, d); }
 
 struct EnlargeTap {
   std::int32_t lo, hi;  // source indices, relative to the source rectangle
   std::uint64_t g;      // weight of hi out of the full destination size
 };
-
-ShrinkSpan MakeSpan(std::int64_t o, std::int64_t s, std::int64_t d) {
-  const std::int64_t a = MulDivRound(o * s, 256, d);
-  const std::int64_t b = MulDivRound((o + 1) * s, 256, d) - 1;
-  ShrinkSpan sp;
-  sp.first = std::int32_t(a / 256);
-  sp.last = std::int32_t(b / 256);
-  sp.length = std::uint32_t(b - a);
-  if (sp.first == sp.last) {
-    sp.wFirst = sp.wLast = sp.length;
-  } else {
-    sp.wFirst = std::uint32_t(256 - a % 256);
-    sp.wLast = std::uint32_t(b % 256);
-  }
-  sp.byLength = cExactDivisor(sp.length ? sp.length : 1);
-  return sp;
-}
 
 // Where the walk (accumulator from d / 2, step s, wrap at d) stands at step o.
 EnlargeTap MakeTap(std::int64_t o, std::int64_t s, std::int64_t d) {
