@@ -290,8 +290,18 @@ bool cBatchThread::WorkStep() {
       // Several pictures at once only while their estimated memory fits.
       PictureFile::cPictureInfo info;
       auto file = factory.CreateFile(p.path.c_str());
-      const std::uint64_t estimate =
-          file && file->GetInfo(info, p.path.c_str()) ? std::uint64_t(info.width) * std::uint64_t(info.height) * 16 : 0;
+      std::uint64_t estimate = 0;
+      if (file && file->GetInfo(info, p.path.c_str())) {
+        const std::uint64_t whole = std::uint64_t(info.width) * std::uint64_t(info.height);
+        estimate = whole * 16;
+        // A JPEG shrunk while it is decoded holds its bytes (at most about three a
+        // pixel) and the small pictures, never the whole frame.
+        std::int64_t tw = 0, th = 0;
+        if (job && dynamic_cast<PictureFile::cJpegFile*>(file.get()) && MayShrinkWhileDecoding(*job, mScene.get()) &&
+            job->OnlyResizes(info.width, info.height) && job->ResizedSize(info.width, info.height, tw, th) &&
+            Painter::cAreaShrinkRows::Handles(info.width, info.height, tw, th))
+          estimate = whole * 3 + std::uint64_t(tw) * std::uint64_t(th) * 16;
+      }
       if (bytes + estimate > memoryBudget) break;
       bytes += estimate;
     }
