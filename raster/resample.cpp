@@ -580,6 +580,8 @@ void cPicture::StretchAreaAverage(const cRect& C, const cPicture& src, const cRe
     };
     std::vector<Sums> sums(static_cast<std::size_t>(W));
     std::vector<std::uint32_t> alphas(static_cast<std::size_t>(W));
+    std::vector<HSample> samples(ax == Axis::Equal ? 0 : static_cast<std::size_t>(W));
+    std::int64_t sampledRow = -1;
     for (std::int32_t j = 0; j < H; ++j) {
       const ShrinkSpan sp = MakeSpan(oy + j, sh, dh);
       if (sp.length == 0) continue;
@@ -601,9 +603,13 @@ void cPicture::StretchAreaAverage(const cRect& C, const cPicture& src, const cRe
             alphas[std::size_t(i)] += o * a;
           }
         } else {
-          HSample hs;
+          // The last row of one span is mostly the first of the next: its samples
+          // across are kept rather than taken again.
+          const bool kept = r == sampledRow;
+          sampledRow = r;
           for (std::int32_t i = 0; i < W; ++i) {
-            sample(row, i, hs);
+            HSample& hs = samples[std::size_t(i)];
+            if (!kept) sample(row, i, hs);
             const std::uint32_t t = hs.alpha * o / 255;
             Sums& s = sums[std::size_t(i)];
             // A shrink sample always counts its weight; an enlarge sample only
