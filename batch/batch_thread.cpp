@@ -86,6 +86,32 @@ class cShrinkWhileDecoding : public PictureFile::cJpegFile::cRowSink {
   Painter::cPicture& m_target;
 };
 
+// A JPEG decoded into a 32-bit picture kept from file to file: the bytes of a
+// plain load made opaque 32-bit, without a fresh picture for every file.
+class cRowsInto : public PictureFile::cJpegFile::cRowSink {
+ public:
+  explicit cRowsInto(Painter::cPicture& picture) : m_picture(picture) {}
+  bool Begin(std::int32_t width, std::int32_t height) override {
+    try {
+      return m_picture.Create32(width, height);  // the same size again keeps its buffer
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  bool Rows(const std::uint8_t* const* rows, std::int32_t top, std::int32_t count) override {
+    for (std::int32_t i = 0; i < count; ++i) {
+      const std::uint8_t* from = rows[i];
+      std::uint8_t* to = m_picture.Row(top + i);
+      for (std::int32_t x = 0; x < m_picture.width; ++x, from += 3, to += 4)
+        Painter::StorePixel(to, 0xFF000000u | std::uint32_t(from[2]) << 16 | std::uint32_t(from[1]) << 8 | from[0]);
+    }
+    return true;
+  }
+
+ private:
+  Painter::cPicture& m_picture;
+};
+
 // Whether the job can take the decode-and-shrink road before the file's size is
 // known: a resize and nothing that turns the picture first.
 bool MayShrinkWhileDecoding(const cBatchJob& job, const cMvScene* insertScene) {
@@ -203,6 +229,7 @@ struct cBatchThread::cFileScratch {
   std::vector<std::uint8_t> bytes;
   Painter::cAreaShrinkRows shrink;
   Painter::cPicture rgb;
+  Painter::cPicture whole;  // a JPEG decoded whole, for the jobs that need all of it
 };
 
 struct cBatchThread::cPlanned {
@@ -264,6 +291,7 @@ bool cBatchThread::WorkStep() {
   if (mIndex >= mPaths.size()) {
     mIndex = 0;
     mWritten.clear();
+    mScratch.clear();  // the run's pictures are not kept past its end
     if (mOwner) mOwner->BatchFinished();
     return false;
   }
@@ -392,12 +420,22 @@ bool cBatchThread::ProcessFileWith(cFileScratch& scratch, const char16_t* path, 
       if (std::u16string_view(output.c_str()) == std::u16string_view(path) && job.IsPlainCopy(insertScene))
         return true;
       Painter::cPicture picture;
-      {
+      const Painter::cPicture* source = &picture;
+      if (jpeg) {
+        // The file's pixels as Load gives them, made 32-bit as the pipeline's
+        // first step makes them, in the picture the last file of this place used.
+        cRowsInto sink(scratch.whole);
+        const bool decoded = jpeg->LoadRows(path, scratch.bytes, sink);
+        if (scratch.bytes.capacity() > (std::size_t(64) << 20)) std::vector<std::uint8_t>().swap(scratch.bytes);
+        if (!decoded) return false;
+        scratch.whole.SetInfo(std::move(jpeg->exifInfo));
+        source = &scratch.whole;
+      } else {
         auto reader = factory.CreateFile(path);
         if (!reader || !reader->Load(picture, path)) return false;
       }
       if (insertScene) scene = std::make_unique<cMvScene>(*insertScene);
-      if (!job.Apply(result, picture, scene.get())) return false;
+      if (!job.Apply(result, *source, scene.get())) return false;
     }
     file.reset();
     if (result.info) {
