@@ -93,11 +93,16 @@ TEST(BatchPngOutput, SamePixelsAsTheWholePictureRoadRgbWhereOpaque) {
     ASSERT_TRUE(factory.SavePicture(p, photo.c_str(), options));
     ASSERT_TRUE(factory.SavePicture(Photo(64, 48, true), faint.c_str(), options));
   }
-  // A one-channel JPEG, which the decoder widens to B, G, R itself.
-  ASSERT_EQ(KitMagick::Shell("convert -size 150x97 gradient:black-white -attenuate 0.5 +noise Gaussian "
-                             "-colorspace Gray -type Grayscale -quality 80 '" +
-                             std::filesystem::path(grey).string() + "' 2>/dev/null"),
-            0);
+  // A one-channel JPEG, which the decoder widens to B, G, R itself (made by ImageMagick
+  // where it is installed).
+  std::vector<std::u16string> sources = {photo, faint};
+  if (magick) {
+    ASSERT_EQ(KitMagick::Shell("convert -size 150x97 gradient:black-white -attenuate 0.5 +noise Gaussian "
+                               "-colorspace Gray -type Grayscale -quality 80 '" +
+                               std::filesystem::path(grey).string() + "' 2>/dev/null"),
+              0);
+    sources.push_back(grey);
+  }
 
   // An overlay square placed by the anchor, as the insert scene holds it.
   cMvScene overlay;
@@ -146,9 +151,8 @@ TEST(BatchPngOutput, SamePixelsAsTheWholePictureRoadRgbWhereOpaque) {
       std::filesystem::create_directories(out);
       job.chosenFolder = out.u16string().c_str();
       const cMvScene* scene = c.withScene ? &overlay : nullptr;
-      const std::vector<std::u16string> sources = {photo, grey, faint};
       const std::vector<bool> oks = RunList(job, sources, scene, threads);
-      ASSERT_EQ(oks, std::vector<bool>(3, true));
+      ASSERT_EQ(oks, std::vector<bool>(sources.size(), true));
       for (const std::u16string& source : sources) {
         const std::string stem = std::filesystem::path(source).stem().string();
         SCOPED_TRACE(stem);
