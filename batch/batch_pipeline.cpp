@@ -57,9 +57,22 @@ bool cBatchJob::Apply(Painter::cPicture& result, const Painter::cPicture& source
   work.Assign(source);
   if (removeExif) work.SetInfo(nullptr);
   RotateAndResize(work);
-  ApplyFilters(work);
-  ComposeIntoScene(result, work, insertScene);
+  return ApplyAfterResize(result, work, insertScene);
+}
+
+bool cBatchJob::ApplyAfterResize(Painter::cPicture& result, Painter::cPicture& picture, cMvScene* insertScene) const {
+  if (removeExif) picture.SetInfo(nullptr);
+  ApplyFilters(picture);
+  ComposeIntoScene(result, picture, insertScene);
   return true;
+}
+
+bool cBatchJob::OnlyResizes(std::int32_t w, std::int32_t h) const {
+  if (exifAutoRotate || rotation != 0 || flipHorizontally || flipVertically) return false;
+  // The crop step's own test: a rectangle that does not fit is ignored.
+  const bool crops = cropLeft != cropRight && cropTop != cropBottom && cropLeft >= 0 && cropTop >= 0 &&
+                     cropRight <= w && cropBottom <= h && cropRight > cropLeft && cropBottom > cropTop;
+  return !crops;
 }
 
 bool cBatchJob::RotateAndFlip(Painter::cPicture& target, const Painter::cPicture& source) const {
@@ -92,11 +105,12 @@ bool cBatchJob::RotateAndFlip(Painter::cPicture& target, const Painter::cPicture
   return true;
 }
 
-bool cBatchJob::ResizePicture(Painter::cPicture& target, const Painter::cPicture& source) const {
+bool cBatchJob::ResizedSize(std::int64_t sw, std::int64_t sh, std::int64_t& tw, std::int64_t& th) const {
   if (resizeMode < 1 || resizeMode > 5) return false;
   // Every product in 64 bits: 32767 x 32767 fits, and so does any width field.
-  const std::int64_t W = resizeWidth, H = resizeHeight, sw = source.width, sh = source.height;
-  std::int64_t tw = 0, th = 0;
+  const std::int64_t W = resizeWidth, H = resizeHeight;
+  tw = 0;
+  th = 0;
   switch (resizeMode) {
     case 1:
       tw = std::max<std::int64_t>(W, 0);
@@ -131,6 +145,12 @@ bool cBatchJob::ResizePicture(Painter::cPicture& target, const Painter::cPicture
       }
       break;
   }
+  return true;
+}
+
+bool cBatchJob::ResizePicture(Painter::cPicture& target, const Painter::cPicture& source) const {
+  std::int64_t tw = 0, th = 0;
+  if (!ResizedSize(source.width, source.height, tw, th)) return false;
   target.Free();
   if (tw < 1 || th < 1 || tw > 32767 || th > 32767) return true;  // no picture: an empty step
   if (!target.Create32(std::int32_t(tw), std::int32_t(th))) return true;

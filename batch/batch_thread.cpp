@@ -11,8 +11,10 @@
 #include "document/scene.h"
 #include "fileformats/exif/exif_info.h"
 #include "fileformats/native/document_picture.h"
+#include "fileformats/pictures/jpeg_file.h"
 #include "foundation/parallel.h"
 #include "foundation/path.h"
+#include "raster/area_shrink_rows.h"
 #include "raster/picture.h"
 
 namespace Morlaven {
@@ -47,6 +49,99 @@ std::u16string ExtensionOf(const std::u16string& path) {
   const std::size_t dot = path.rfind(u'.');
   if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash)) return {};
   return path.substr(dot + 1);
+}
+
+// A JPEG resized while it is decoded: when the job only resizes and the resize
+// shrinks, the rows go straight into the area average and no whole-size picture
+// is made. Any other case is declined before the first row.
+class cShrinkWhileDecoding : public PictureFile::cJpegFile::cRowSink {
+ public:
+  cShrinkWhileDecoding(const cBatchJob& job, Painter::cAreaShrinkRows& shrink, Painter::cPicture& target)
+      : m_job(job), m_shrink(shrink), m_target(target) {}
+
+  bool Begin(std::int32_t width, std::int32_t height) override {
+    std::int64_t tw = 0, th = 0;
+    if (!m_job.OnlyResizes(width, height) || !m_job.ResizedSize(width, height, tw, th) ||
+        !Painter::cAreaShrinkRows::Handles(width, height, tw, th) || tw > Painter::kMaxPictureSide ||
+        th > Painter::kMaxPictureSide) {
+      declined = true;
+      return false;
+    }
+    try {
+      return m_target.Create32(std::int32_t(tw), std::int32_t(th)) && m_shrink.Begin(m_target, width, height);
+    } catch (const std::exception&) {
+      return false;  // the decode stops here; nothing may leave through the library
+    }
+  }
+  bool Rows(const std::uint8_t* const* rows, std::int32_t, std::int32_t count) override {
+    m_shrink.AddRows(rows, count, 3);
+    return true;
+  }
+
+  bool declined = false;
+
+ private:
+  const cBatchJob& m_job;
+  Painter::cAreaShrinkRows& m_shrink;
+  Painter::cPicture& m_target;
+};
+
+// A JPEG decoded into a 32-bit picture kept from file to file: the bytes of a
+// plain load made opaque 32-bit, without a fresh picture for every file.
+class cRowsInto : public PictureFile::cJpegFile::cRowSink {
+ public:
+  explicit cRowsInto(Painter::cPicture& picture) : m_picture(picture) {}
+  bool Begin(std::int32_t width, std::int32_t height) override {
+    try {
+      return m_picture.Create32(width, height);  // the same size again keeps its buffer
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  bool Rows(const std::uint8_t* const* rows, std::int32_t top, std::int32_t count) override {
+    for (std::int32_t i = 0; i < count; ++i) {
+      const std::uint8_t* from = rows[i];
+      std::uint8_t* to = m_picture.Row(top + i);
+      for (std::int32_t x = 0; x < m_picture.width; ++x, from += 3, to += 4)
+        Painter::StorePixel(to, 0xFF000000u | std::uint32_t(from[2]) << 16 | std::uint32_t(from[1]) << 8 | from[0]);
+    }
+    return true;
+  }
+
+ private:
+  Painter::cPicture& m_picture;
+};
+
+// Whether the job can take the decode-and-shrink road before the file's size is
+// known: a resize and nothing that turns the picture first.
+bool MayShrinkWhileDecoding(const cBatchJob& job, const cMvScene* insertScene) {
+  return job.resizeMode >= 1 && job.resizeMode <= 5 && !job.exifAutoRotate && job.rotation == 0 &&
+         !job.flipHorizontally && !job.flipVertically && !job.IsPlainCopy(insertScene);
+}
+
+// An opaque picture that goes to PNG while 24 bits are asked for is written as
+// 24 bits: an alpha channel of 255 throughout tells nothing.
+const Painter::cPicture& AsWritten(const Painter::cPicture& picture, const char16_t* output,
+                                   const PictureFile::cPictureSaveOptions& options, Painter::cPicture& rgb) {
+  if (options.bitsPerPixel != 24 || picture.IsEmpty() || picture.format != Painter::Argb32 ||
+      PathGetExtension(output).CompareNoCase(u"png") != 0)
+    return picture;
+  for (std::int32_t y = 0; y < picture.height; ++y) {
+    const std::uint8_t* row = picture.Row(y);
+    for (std::int32_t x = 0; x < picture.width; ++x)
+      if (row[std::size_t(x) * 4 + 3] != 255) return picture;
+  }
+  if (!rgb.Create(picture.width, picture.height, Painter::Rgb24)) return picture;
+  for (std::int32_t y = 0; y < picture.height; ++y) {
+    const std::uint8_t* from = picture.Row(y);
+    std::uint8_t* to = rgb.Row(y);
+    for (std::int32_t x = 0; x < picture.width; ++x, from += 4, to += 3) {
+      to[0] = from[0];
+      to[1] = from[1];
+      to[2] = from[2];
+    }
+  }
+  return rgb;
 }
 
 }  // namespace
@@ -127,6 +222,16 @@ Container::cWideString BuildBatchOutputName(const cBatchJob& job, const char16_t
   return Container::cWideString(out.c_str());
 }
 
+// What a file's work keeps for the next file of the same place in a step: the
+// source's bytes, the shrink's rows and the 24-bit copy of a result, so that a
+// run does not take fresh memory (and its page faults) for every file.
+struct cBatchThread::cFileScratch {
+  std::vector<std::uint8_t> bytes;
+  Painter::cAreaShrinkRows shrink;
+  Painter::cPicture rgb;
+  Painter::cPicture whole;  // a JPEG decoded whole, for the jobs that need all of it
+};
+
 struct cBatchThread::cPlanned {
   std::uint64_t index = 0;
   std::u16string path;
@@ -186,6 +291,7 @@ bool cBatchThread::WorkStep() {
   if (mIndex >= mPaths.size()) {
     mIndex = 0;
     mWritten.clear();
+    mScratch.clear();  // the run's pictures are not kept past its end
     if (mOwner) mOwner->BatchFinished();
     return false;
   }
@@ -212,8 +318,18 @@ bool cBatchThread::WorkStep() {
       // Several pictures at once only while their estimated memory fits.
       PictureFile::cPictureInfo info;
       auto file = factory.CreateFile(p.path.c_str());
-      const std::uint64_t estimate =
-          file && file->GetInfo(info, p.path.c_str()) ? std::uint64_t(info.width) * std::uint64_t(info.height) * 16 : 0;
+      std::uint64_t estimate = 0;
+      if (file && file->GetInfo(info, p.path.c_str())) {
+        const std::uint64_t whole = std::uint64_t(info.width) * std::uint64_t(info.height);
+        estimate = whole * 16;
+        // A JPEG shrunk while it is decoded holds its bytes (at most about three a
+        // pixel) and the small pictures, never the whole frame.
+        std::int64_t tw = 0, th = 0;
+        if (job && dynamic_cast<PictureFile::cJpegFile*>(file.get()) && MayShrinkWhileDecoding(*job, mScene.get()) &&
+            job->OnlyResizes(info.width, info.height) && job->ResizedSize(info.width, info.height, tw, th) &&
+            Painter::cAreaShrinkRows::Handles(info.width, info.height, tw, th))
+          estimate = whole * 3 + std::uint64_t(tw) * std::uint64_t(th) * 16;
+      }
       if (bytes + estimate > memoryBudget) break;
       bytes += estimate;
     }
@@ -231,16 +347,18 @@ bool cBatchThread::WorkStep() {
   }
 
   const cMvScene* scene = mScene.get();
+  while (mScratch.size() < planned.size()) mScratch.push_back(std::make_unique<cFileScratch>());
   auto process = [&](std::int64_t i) {
     cPlanned& p = planned[std::size_t(i)];
     if (p.refused) return;
+    cFileScratch& scratch = *mScratch[std::size_t(i)];
     // Filters are not shared between files at once: each file beyond the
     // first works on its own copy of the job.
     if (i == 0) {
-      p.ok = ProcessFile(p.path.c_str(), p.output, *job, scene);
+      p.ok = ProcessFileWith(scratch, p.path.c_str(), p.output, *job, scene);
     } else {
       const cBatchJob own(*job);
-      p.ok = ProcessFile(p.path.c_str(), p.output, own, scene);
+      p.ok = ProcessFileWith(scratch, p.path.c_str(), p.output, own, scene);
     }
   };
   if (planned.size() == 1) process(0);
@@ -258,27 +376,68 @@ bool cBatchThread::WorkStep() {
 bool cBatchThread::ProcessFile(const char16_t* path, const Container::cWideString& output,
                                const cBatchJob& job, const cMvScene* insertScene) {
   try {
+    cFileScratch scratch;
+    return ProcessFileWith(scratch, path, output, job, insertScene);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool cBatchThread::ProcessFileWith(cFileScratch& scratch, const char16_t* path, const Container::cWideString& output,
+                                   const cBatchJob& job, const cMvScene* insertScene) {
+  try {
     cMvPictureFileFactory factory;
-    PictureFile::cPictureInfo info;
-    {
-      auto file = factory.CreateFile(path);
-      if (!file || !file->GetInfo(info, path)) return false;
-    }
-    // A plain copy onto itself is already done.
-    if (std::u16string_view(output.c_str()) == std::u16string_view(path) && job.IsPlainCopy(insertScene))
-      return true;
-    Painter::cPicture picture;
-    {
-      auto file = factory.CreateFile(path);
-      if (!file || !file->Load(picture, path)) return false;
-    }
     // Every file starts from the insert scene as it was set, so its overlays
     // land where the anchor puts them whatever came before.
     std::unique_ptr<cMvScene> scene;
-    if (insertScene) scene = std::make_unique<cMvScene>(*insertScene);
     Painter::cPicture result;
-    if (!job.Apply(result, picture, scene.get())) return false;
-    picture.Free();
+    bool done = false;
+    auto file = factory.CreateFile(path);
+    if (!file) return false;
+    auto* jpeg = dynamic_cast<PictureFile::cJpegFile*>(file.get());
+    if (jpeg && MayShrinkWhileDecoding(job, insertScene)) {
+      // The decode reads the header as GetInfo would and fails where it fails;
+      // no plain copy comes this way, so the skip rule cannot apply.
+      Painter::cPicture resized;
+      cShrinkWhileDecoding sink(job, scratch.shrink, resized);
+      const bool decoded = jpeg->LoadRows(path, scratch.bytes, sink);
+      // A very large source's bytes are not kept for the next file.
+      if (scratch.bytes.capacity() > (std::size_t(64) << 20)) std::vector<std::uint8_t>().swap(scratch.bytes);
+      if (decoded) {
+        if (!scratch.shrink.Done()) return false;
+        resized.SetInfo(std::move(jpeg->exifInfo));
+        if (insertScene) scene = std::make_unique<cMvScene>(*insertScene);
+        job.ApplyAfterResize(result, resized, scene.get());
+        done = true;
+      } else if (!sink.declined) {
+        return false;
+      }
+    }
+    if (!done) {
+      PictureFile::cPictureInfo info;
+      if (!file->GetInfo(info, path)) return false;
+      // A plain copy onto itself is already done.
+      if (std::u16string_view(output.c_str()) == std::u16string_view(path) && job.IsPlainCopy(insertScene))
+        return true;
+      Painter::cPicture picture;
+      const Painter::cPicture* source = &picture;
+      if (jpeg) {
+        // The file's pixels as Load gives them, made 32-bit as the pipeline's
+        // first step makes them, in the picture the last file of this place used.
+        cRowsInto sink(scratch.whole);
+        const bool decoded = jpeg->LoadRows(path, scratch.bytes, sink);
+        if (scratch.bytes.capacity() > (std::size_t(64) << 20)) std::vector<std::uint8_t>().swap(scratch.bytes);
+        if (!decoded) return false;
+        scratch.whole.SetInfo(std::move(jpeg->exifInfo));
+        source = &scratch.whole;
+      } else {
+        auto reader = factory.CreateFile(path);
+        if (!reader || !reader->Load(picture, path)) return false;
+      }
+      if (insertScene) scene = std::make_unique<cMvScene>(*insertScene);
+      if (!job.Apply(result, *source, scene.get())) return false;
+    }
+    file.reset();
     if (result.info) {
       const std::int32_t version[4] = {MV_VERSION_MAJOR, MV_VERSION_MINOR, MV_VERSION_PATCH, MV_VERSION_BUILD};
       AppCommands::StampExifSoftwareTag(*result.info, version);
@@ -297,7 +456,7 @@ bool cBatchThread::ProcessFile(const char16_t* path, const Container::cWideStrin
     if (!out) return false;
     CreateDirectoryPath(output.c_str(), true);
     out->options = options;
-    return out->Save(result, output.c_str());
+    return out->Save(AsWritten(result, output.c_str(), options, scratch.rgb), output.c_str());
   } catch (const std::exception&) {
     return false;  // out of memory for this file: the run goes on
   }

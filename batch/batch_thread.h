@@ -71,6 +71,8 @@ class cBatchThread : public Thread::cRunThread {
   // Loads, processes and saves one file to `output`.
   bool ProcessFile(const char16_t* path, const Container::cWideString& output, const cBatchJob& job,
                    const cMvScene* insertScene);
+  // Memory a file's work keeps for the next one.
+  struct cFileScratch;
 
   std::uint64_t Index() const { return mIndex; }
   // Files a step may take at once (1: one at a time, in list order).
@@ -81,6 +83,8 @@ class cBatchThread : public Thread::cRunThread {
 
  private:
   struct cPlanned;
+  bool ProcessFileWith(cFileScratch& scratch, const char16_t* path, const Container::cWideString& output,
+                       const cBatchJob& job, const cMvScene* insertScene);
   // Lower-case, '/' as '\': the key two paths are the same file by.
   static std::u16string FoldPath(const char16_t* path);
 
@@ -93,6 +97,8 @@ class cBatchThread : public Thread::cRunThread {
   std::unordered_set<std::u16string> mWritten;  // folded outputs claimed this run
   cBatchOwner* mOwner = nullptr;
   std::uint64_t mIndex = 0;
+  // One per file of a step (its place in the step), kept from step to step.
+  std::vector<std::unique_ptr<cFileScratch>> mScratch;
 };
 
 }  // namespace Morlaven

@@ -1,6 +1,6 @@
 // The image kit's PNG and TIFF on a 6000 x 4000 photo, in memory, beside libvips'
 // pngload/pngsave and tiffload/tiffsave in the same process (both on libpng, libtiff
-// and zlib beneath; zlib level 6, all PNG row filters, TIFF LZW with the horizontal
+// and zlib beneath; the kit's PNG deflate settings on both sides, TIFF LZW with the horizontal
 // predictor; libvips on one thread). Decoding ends in a picture (ours) or a pixel buffer
 // (libvips' image written to memory); encoding starts from the picture (ours) or an
 // image over the same bytes in memory (libvips). Named Compare/<operation>/<side>/
@@ -105,7 +105,8 @@ void OursDecode(benchmark::State& state, int format, bool alpha) {
 
 int VipsSave(VipsImage* in, int format, void** buffer, std::size_t* length) {
   if (format == Kit::kFormatPng)
-    return vips_pngsave_buffer(in, buffer, length, "compression", 6, "filter", VIPS_FOREIGN_PNG_FILTER_ALL,
+    return vips_pngsave_buffer(in, buffer, length, "compression", Kit::kPngCompressionLevel, "filter",
+                               Kit::kPngRowFilter,
                                "interlace", FALSE, "strip", TRUE, nullptr);
   return vips_tiffsave_buffer(in, buffer, length, "compression", VIPS_FOREIGN_TIFF_COMPRESSION_LZW, "predictor",
                               VIPS_FOREIGN_TIFF_PREDICTOR_HORIZONTAL, "strip", TRUE, nullptr);

@@ -10,6 +10,7 @@
 #include "foundation/parallel.h"
 #include "raster/exact_divide.h"
 #include "raster/picture.h"
+#include "raster/shrink_span.h"
 
 namespace Painter {
 
@@ -412,33 +413,14 @@ Color cPicture::SampleBilinear(const cPointF& p) const {
 
 namespace {
 
-struct ShrinkSpan {
-  std::int32_t first, last;  // source indices, relative to the source rectangle
-  std::uint32_t wFirst, wLast, length;
-  cExactDivisor byLength;  // opaque spans divide their sums by the length
-};
+using ShrinkSpan = cShrinkSpan;
+
+inline ShrinkSpan MakeSpan(std::int64_t o, std::int64_t s, std::int64_t d) { return MakeShrinkSpan(o, s, d); }
 
 struct EnlargeTap {
   std::int32_t lo, hi;  // source indices, relative to the source rectangle
   std::uint64_t g;      // weight of hi out of the full destination size
 };
-
-ShrinkSpan MakeSpan(std::int64_t o, std::int64_t s, std::int64_t d) {
-  const std::int64_t a = MulDivRound(o * s, 256, d);
-  const std::int64_t b = MulDivRound((o + 1) * s, 256, d) - 1;
-  ShrinkSpan sp;
-  sp.first = std::int32_t(a / 256);
-  sp.last = std::int32_t(b / 256);
-  sp.length = std::uint32_t(b - a);
-  if (sp.first == sp.last) {
-    sp.wFirst = sp.wLast = sp.length;
-  } else {
-    sp.wFirst = std::uint32_t(256 - a % 256);
-    sp.wLast = std::uint32_t(b % 256);
-  }
-  sp.byLength = cExactDivisor(sp.length ? sp.length : 1);
-  return sp;
-}
 
 // Where the walk (accumulator from d / 2, step s, wrap at d) stands at step o.
 EnlargeTap MakeTap(std::int64_t o, std::int64_t s, std::int64_t d) {
@@ -461,7 +443,25 @@ struct HSample {
   bool touched;          // false for a shrink span of length 0
 };
 
-inline void SampleShrink(const std::uint8_t* row, const ShrinkSpan& sp, HSample& out) {
+// Exact divisors for every colour weight up to a bound: the weights vary pixel by
+// pixel where alpha does, and a plain division per channel and pixel costs more than
+// the rest of a small stretch (brush tips, thumbnails). Beyond the bound (long spans)
+// the plain division; both give the truncated quotient.
+class cWeightDivisors {
+ public:
+  static constexpr std::int64_t kMost = 4096;
+  explicit cWeightDivisors(std::int64_t most) {
+    if (most > kMost) return;
+    m_by.resize(std::size_t(most) + 1);
+    for (std::size_t d = 1; d < m_by.size(); ++d) m_by[d] = cExactDivisor(std::uint32_t(d));
+  }
+  std::uint32_t Divide(std::uint32_t n, std::uint32_t d) const { return d < m_by.size() ? m_by[d].Divide(n) : n / d; }
+
+ private:
+  std::vector<cExactDivisor> m_by;
+};
+
+inline void SampleShrink(const std::uint8_t* row, const ShrinkSpan& sp, const cWeightDivisors& by, HSample& out) {
   std::uint32_t m = 0, c0 = 0, c1 = 0, c2 = 0, a = 0;
   for (std::int32_t k = sp.first; k <= sp.last; ++k) {
     const std::uint32_t w = k == sp.first ? sp.wFirst : (k == sp.last ? sp.wLast : 256);
@@ -481,9 +481,9 @@ inline void SampleShrink(const std::uint8_t* row, const ShrinkSpan& sp, HSample&
     out.c[1] = sp.byLength.Divide(c1);
     out.c[2] = sp.byLength.Divide(c2);
   } else if (m > 0) {
-    out.c[0] = c0 / m;
-    out.c[1] = c1 / m;
-    out.c[2] = c2 / m;
+    out.c[0] = by.Divide(c0, m);
+    out.c[1] = by.Divide(c1, m);
+    out.c[2] = by.Divide(c2, m);
   } else {
     out.c[0] = out.c[1] = out.c[2] = 0;
   }
@@ -539,12 +539,16 @@ void cPicture::StretchAreaAverage(const cRect& C, const cPicture& src, const cRe
     for (std::int32_t i = 0; i < W; ++i) taps[std::size_t(i)] = MakeTap(ox + i, sw, dw);
   }
   const std::uint64_t udw = std::uint64_t(dw), udh = std::uint64_t(dh);
+  // A colour weight never exceeds the longest span across or down.
+  const std::int64_t mostX = ax == Axis::Shrink ? sw * 256 / dw + 2 : 0;
+  const std::int64_t mostY = ay == Axis::Shrink ? sh * 256 / dh + 2 : 0;
+  const cWeightDivisors byWeight(std::max(mostX, mostY));
   // Row of the source rectangle, addressed from its left column.
   auto srcRow = [&](std::int64_t r) { return src.PixelAt(S.left, std::int32_t(S.top + r)); };
   auto sample = [&](const std::uint8_t* row, std::int32_t i, HSample& out) {
     switch (ax) {
       case Axis::Equal: SampleEqual(row, std::int32_t(ox + i), out); break;
-      case Axis::Shrink: SampleShrink(row, spans[std::size_t(i)], out); break;
+      case Axis::Shrink: SampleShrink(row, spans[std::size_t(i)], byWeight, out); break;
       case Axis::Enlarge: SampleEnlarge(row, taps[std::size_t(i)], udw, out); break;
     }
   };
@@ -576,6 +580,8 @@ void cPicture::StretchAreaAverage(const cRect& C, const cPicture& src, const cRe
     };
     std::vector<Sums> sums(static_cast<std::size_t>(W));
     std::vector<std::uint32_t> alphas(static_cast<std::size_t>(W));
+    std::vector<HSample> samples(ax == Axis::Equal ? 0 : static_cast<std::size_t>(W));
+    std::int64_t sampledRow = -1;
     for (std::int32_t j = 0; j < H; ++j) {
       const ShrinkSpan sp = MakeSpan(oy + j, sh, dh);
       if (sp.length == 0) continue;
@@ -597,9 +603,13 @@ void cPicture::StretchAreaAverage(const cRect& C, const cPicture& src, const cRe
             alphas[std::size_t(i)] += o * a;
           }
         } else {
-          HSample hs;
+          // The last row of one span is mostly the first of the next: its samples
+          // across are kept rather than taken again.
+          const bool kept = r == sampledRow;
+          sampledRow = r;
           for (std::int32_t i = 0; i < W; ++i) {
-            sample(row, i, hs);
+            HSample& hs = samples[std::size_t(i)];
+            if (!kept) sample(row, i, hs);
             const std::uint32_t t = hs.alpha * o / 255;
             Sums& s = sums[std::size_t(i)];
             // A shrink sample always counts its weight; an enlarge sample only
@@ -618,11 +628,11 @@ void cPicture::StretchAreaAverage(const cRect& C, const cPicture& src, const cRe
       for (std::int32_t i = 0; i < W; ++i, out += 4) {
         const Sums& s = sums[std::size_t(i)];
         if (s.ws > 0) {
-          out[0] = std::uint8_t(s.c0 / s.ws);
-          out[1] = std::uint8_t(s.c1 / s.ws);
-          out[2] = std::uint8_t(s.c2 / s.ws);
+          out[0] = std::uint8_t(byWeight.Divide(s.c0, s.ws));
+          out[1] = std::uint8_t(byWeight.Divide(s.c1, s.ws));
+          out[2] = std::uint8_t(byWeight.Divide(s.c2, s.ws));
         }
-        out[3] = std::uint8_t(alphas[std::size_t(i)] / sp.length);
+        out[3] = std::uint8_t(sp.byLength.Divide(alphas[std::size_t(i)]));
       }
     }
     return;

@@ -71,8 +71,17 @@ class cBatchJob {
   bool RotateAndFlip(Painter::cPicture& target, const Painter::cPicture& source) const;
   // False for resize mode 0 or above 5 (target untouched).
   bool ResizePicture(Painter::cPicture& target, const Painter::cPicture& source) const;
+  // The size ResizePicture gives a source of sw x sh; false for resize mode 0 or
+  // above 5. A side below 1 or above 32767 means the step leaves no picture.
+  bool ResizedSize(std::int64_t sw, std::int64_t sh, std::int64_t& tw, std::int64_t& th) const;
   // Turn, crop and resize in place.
   void RotateAndResize(Painter::cPicture& picture) const;
+  // Whether turn and crop leave a picture of w x h as it is, so that the resize
+  // alone makes what RotateAndResize makes.
+  bool OnlyResizes(std::int32_t w, std::int32_t h) const;
+  // The rest of Apply for a picture that has been through RotateAndResize: the
+  // Exif removal, the filters and the insert scene. Always true.
+  bool ApplyAfterResize(Painter::cPicture& result, Painter::cPicture& picture, cMvScene* insertScene) const;
   // The enabled filters with a class, in list order, in place.
   void ApplyFilters(Painter::cPicture& picture) const;
   // The picture as the insert scene's background, the canvas fitted with the

@@ -138,6 +138,8 @@ struct cDecodeJob {
   bool ended = false;      // the source ran out of data at some point
   bool hitMarker = false;  // a scan's data stopped before its blocks did
   bool noMemory = false;
+  cJpegFile::cRowSink* sink = nullptr;  // rows handed on instead of kept
+  bool sinkStopped = false;
 };
 
 // One decoded row of 1, 3 or 4 samples as B, G, R.
@@ -216,6 +218,56 @@ void RunUprightRows(jpeg_decompress_struct& cinfo, cDecodeJob* job, std::int32_t
   jpeg_finish_decompress(&cinfo);
 }
 
+// Source rows handed to a row sink at a time.
+constexpr std::int32_t kSinkBand = 16;
+
+// The rest of a decode into a row sink once the header is read: colour rows come
+// out as B, G, R from the library, other spaces are converted row by row; each
+// band goes to the sink. Only trivially destructible locals.
+void RunSinkRows(jpeg_decompress_struct& cinfo, cDecodeJob* job) {
+  bool colour = false;
+#ifdef JCS_EXTENSIONS
+  if (cinfo.out_color_space == JCS_RGB) {
+    cinfo.out_color_space = JCS_EXT_BGR;
+    colour = true;
+  }
+#endif
+  jpeg_start_decompress(&cinfo);
+  const int comps = cinfo.output_components;
+  if (cinfo.output_width != cinfo.image_width || cinfo.output_height != cinfo.image_height ||
+      (colour ? comps != 3 : comps != 1 && comps != 3 && comps != 4))
+    RaiseOwnError((j_common_ptr)&cinfo);
+  const std::int32_t w = std::int32_t(cinfo.output_width), h = std::int32_t(cinfo.output_height);
+  if (!job->sink->Begin(w, h)) {
+    job->sinkStopped = true;
+    RaiseOwnError((j_common_ptr)&cinfo);
+  }
+  JSAMPARRAY band = (*cinfo.mem->alloc_sarray)((j_common_ptr)&cinfo, JPOOL_IMAGE, JDIMENSION(w) * 3,
+                                               JDIMENSION(kSinkBand));
+  JSAMPARRAY buffer = colour ? nullptr
+                             : (*cinfo.mem->alloc_sarray)((j_common_ptr)&cinfo, JPOOL_IMAGE,
+                                                          JDIMENSION(w) * JDIMENSION(comps), 1);
+  const bool adobe = cinfo.saw_Adobe_marker;
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const std::int32_t top = std::int32_t(cinfo.output_scanline);
+    const std::int32_t n = h - top < kSinkBand ? h - top : kSinkBand;
+    if (colour) {
+      for (std::int32_t done = 0; done < n;)
+        done += std::int32_t(jpeg_read_scanlines(&cinfo, band + done, JDIMENSION(n - done)));
+    } else {
+      for (std::int32_t i = 0; i < n; ++i) {
+        jpeg_read_scanlines(&cinfo, buffer, 1);
+        ConvertRow(band[i], buffer[0], w, comps, adobe);
+      }
+    }
+    if (!job->sink->Rows(band, top, n)) {
+      job->sinkStopped = true;
+      RaiseOwnError((j_common_ptr)&cinfo);
+    }
+  }
+  jpeg_finish_decompress(&cinfo);
+}
+
 // Whether the data after the first scan's header is too short for the blocks
 // that scan must code. With Huffman codes every block of a first DC scan takes
 // at least one bit, and of a sequential scan two (its DC code and the end of
@@ -266,9 +318,15 @@ bool RunDecode(cDecodeJob* job) {
     job->info->height = std::int32_t(cinfo.image_height);
     job->info->format = Painter::Rgb24;
   }
-  if (job->picture) {
+  if (job->picture || job->sink) {
     const J_COLOR_SPACE space = cinfo.out_color_space;
     if (space != JCS_GRAYSCALE && space != JCS_RGB && space != JCS_CMYK) RaiseOwnError((j_common_ptr)&cinfo);
+    if (job->sink) {
+      RunSinkRows(cinfo, job);
+      jpeg_destroy_decompress(&cinfo);
+      job->cut = job->ended || job->hitMarker;
+      return !job->cut;
+    }
     if (job->band) {
       const bool swapped = job->orientation >= 5 && job->orientation <= 8;
       const std::int32_t w = swapped ? job->picture->height : job->picture->width;
@@ -666,6 +724,32 @@ bool cJpegFile::DecodeUpright(const std::uint8_t* data, std::size_t size, Painte
   }
   picture = std::move(fresh);
   return true;
+}
+
+bool cJpegFile::DecodeRows(const std::uint8_t* data, std::size_t size, cRowSink& sink) {
+  error = PictureError::None;
+  exifInfo.reset();
+  exifParsed = false;
+  // The header first, to refuse a picture over the limit before the sink starts.
+  cPictureInfo header;
+  cDecodeJob job{this, data, size, nullptr, false, &header};
+  if (!RunDecode(&job)) return Fail(job.cut ? PictureError::CutShort : PictureError::BadFormat);
+  if (!CheckSize(header.width, header.height)) return false;
+  cDecodeJob full{this, data, size, nullptr, true, nullptr};
+  full.sink = &sink;
+  if (!RunDecode(&full)) {
+    exifInfo.reset();
+    return Fail(full.sinkStopped ? PictureError::Unsupported
+                : full.cut       ? PictureError::CutShort
+                                 : PictureError::BadFormat);
+  }
+  if (exifInfo) exifInfo->LayoutOffsets(false);
+  return true;
+}
+
+bool cJpegFile::LoadRows(const char16_t* path, std::vector<std::uint8_t>& bytes, cRowSink& sink) {
+  if (!ReadWholeFile(path, bytes)) return false;
+  return DecodeRows(bytes.data(), bytes.size(), sink);
 }
 
 bool cJpegFile::LoadUpright(Painter::cPicture& picture, const char16_t* path) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "fileformats/exif/exif_info.h"
 #include "fileformats/pictures/picture_file.h"
@@ -37,6 +38,23 @@ class cJpegFile : public cPictureFile {
   // its orientation unchanged.
   bool LoadUpright(Painter::cPicture& picture, const char16_t* path);
   bool LoadUprightFromMemory(Painter::cPicture& picture, const std::uint8_t* data, std::size_t size);
+  // Receives the rows of a whole-frame decode a band at a time. Its calls run
+  // between the library's and must not throw.
+  class cRowSink {
+   public:
+    virtual ~cRowSink() = default;
+    // The frame's size, before the first row; false stops the decode.
+    virtual bool Begin(std::int32_t width, std::int32_t height) = 0;
+    // `count` rows of B, G, R from row `top` on (the bytes Load gives them); false
+    // stops the decode.
+    virtual bool Rows(const std::uint8_t* const* rows, std::int32_t top, std::int32_t count) = 0;
+  };
+  // Decodes the whole frame as Load does but keeps no picture: the rows go to the
+  // sink as they come. The record is left in exifInfo (laid out) for the caller.
+  // A sink that stops the decode makes it fail with Unsupported.
+  bool DecodeRows(const std::uint8_t* data, std::size_t size, cRowSink& sink);
+  // The same from a file read into `bytes`, a buffer the caller may keep for the next.
+  bool LoadRows(const char16_t* path, std::vector<std::uint8_t>& bytes, cRowSink& sink);
   bool Encode(const Painter::cPicture& picture, std::vector<std::uint8_t>& out);
   // Save and Encode write a 32-bit picture turned as Exif orientation 2..8 turns
   // a picture upright (Painter::cPicture::OrientFrom), a band of rows at a time,

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 
 #include "../foundation/scratch_folder.h"
 #include "fileformats/exif/exif_block.h"
@@ -623,6 +624,65 @@ TEST(JpegFile, TurnWhileEncodingGivesTheBytesOfTurningFirst) {
   jpeg.turnOrientation = 6;
   std::vector<std::uint8_t> out;
   EXPECT_FALSE(jpeg.Encode(bgr, out));
+}
+
+}  // namespace
+
+namespace {
+
+// Collects the rows a decode hands on; stops where told.
+class cCollectRows : public cJpegFile::cRowSink {
+ public:
+  bool Begin(std::int32_t w, std::int32_t h) override {
+    width = w;
+    height = h;
+    return !refuseBegin;
+  }
+  bool Rows(const std::uint8_t* const* rows, std::int32_t top, std::int32_t count) override {
+    EXPECT_EQ(top, std::int32_t(bytes.size() / (std::size_t(width) * 3)));
+    for (std::int32_t i = 0; i < count; ++i) bytes.insert(bytes.end(), rows[i], rows[i] + std::size_t(width) * 3);
+    return top + count < refuseAfterRow;
+  }
+  std::int32_t width = 0, height = 0, refuseAfterRow = 1 << 30;
+  bool refuseBegin = false;
+  std::vector<std::uint8_t> bytes;
+};
+
+TEST(JpegFile, RowsHandedOnAreThePlainLoadsRows) {
+  // 37 rows: bands of the decode do not divide them evenly.
+  const int w = 29, h = 37;
+  for (const auto& [components, space, adobe] :
+       {std::tuple{1, JCS_GRAYSCALE, false}, {3, JCS_RGB, false}, {4, JCS_CMYK, true}}) {
+    SCOPED_TRACE(components);
+    const auto file = MakeJpeg(w, h, components, space, Pattern(w * h * components, 11), adobe);
+    cJpegFile plain;
+    cPicture p;
+    ASSERT_TRUE(plain.LoadFromMemory(p, file.data(), file.size()));
+    std::vector<std::uint8_t> expected;
+    for (int y = 0; y < h; ++y) expected.insert(expected.end(), p.Row(y), p.Row(y) + w * 3);
+    cJpegFile jpeg;
+    cCollectRows sink;
+    ASSERT_TRUE(jpeg.DecodeRows(file.data(), file.size(), sink));
+    EXPECT_EQ(sink.width, w);
+    EXPECT_EQ(sink.height, h);
+    EXPECT_EQ(sink.bytes, expected);
+  }
+  const auto file = MakeJpeg(w, h, 3, JCS_RGB, Pattern(w * h * 3, 3), false);
+  // Cut short, or stopped by the sink at its start or after a band: failures.
+  cJpegFile jpeg;
+  cCollectRows cutSink;
+  EXPECT_FALSE(jpeg.DecodeRows(file.data(), file.size() / 2, cutSink));
+  EXPECT_EQ(jpeg.error, PictureError::CutShort);
+  cCollectRows refusing;
+  refusing.refuseBegin = true;
+  EXPECT_FALSE(jpeg.DecodeRows(file.data(), file.size(), refusing));
+  EXPECT_EQ(jpeg.error, PictureError::Unsupported);
+  EXPECT_TRUE(refusing.bytes.empty());
+  cCollectRows stopping;
+  stopping.refuseAfterRow = 1;
+  EXPECT_FALSE(jpeg.DecodeRows(file.data(), file.size(), stopping));
+  EXPECT_EQ(jpeg.error, PictureError::Unsupported);
+  EXPECT_LT(stopping.bytes.size(), std::size_t(w) * 3 * h);
 }
 
 }  // namespace

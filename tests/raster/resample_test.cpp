@@ -1045,4 +1045,28 @@ TEST(Stretch, AreaAverageNineAxisCombinations) {
     }
 }
 
+// Brush tips: translucent pictures shrunk by spans of a few hundred to a few
+// thousand 1/256 units, where every colour weight a span can take is divided by.
+TEST(Stretch, AreaAverageTranslucentShrinksMatchTheFormula) {
+  const struct {
+    std::int32_t sw, sh, dw, dh;
+  } cases[] = {{64, 64, 40, 40}, {64, 48, 23, 17}, {512, 512, 40, 40}, {300, 90, 299, 1}, {97, 3, 5, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh);
+    const cPicture source = VaryingAlpha(c.sw, c.sh, unsigned(c.sw + c.dw));
+    const cPicture before = Random(c.dw, c.dh, 5);
+    cPicture dst = before;
+    const cRect S{0, 0, c.sw, c.sh};
+    dst.StretchFrom({0, 0, c.dw, c.dh}, source, S, 2);
+    int wrong = 0;
+    for (std::int32_t j = 0; j < c.dh; ++j)
+      for (std::int32_t i = 0; i < c.dw; ++i) {
+        const std::uint32_t want = RefAreaAverage(source, S, c.dw, c.dh, i, j, before.GetPixel(i, j));
+        if (dst.GetPixel(i, j) != want && wrong++ < 3)
+          ADD_FAILURE() << i << "," << j << ": " << std::hex << dst.GetPixel(i, j) << " not " << want;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 }  // namespace

@@ -41,6 +41,11 @@ enum Format : int {
 
 // Codec option of PNG: write interlaced.
 constexpr std::uint32_t kPngInterlaced = 1;
+// How every PNG is deflated: zlib's level 2 with the Sub filter on every row. On a
+// photo that is about ten times faster than level 6 with libpng's adaptive choice of
+// filters, for about a tenth more bytes; the pixels are the same either way.
+constexpr int kPngCompressionLevel = 2;
+constexpr int kPngRowFilter = 0x10;  // PNG_FILTER_SUB
 
 // What a header tells without decoding the pixels; the same answers as a full decode.
 struct cImageInfo {

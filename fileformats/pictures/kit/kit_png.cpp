@@ -224,6 +224,8 @@ void WriteData(png_structp png, png_bytep data, png_size_t n) {
 
 void FlushData(png_structp) {}
 
+static_assert(kPngRowFilter == PNG_FILTER_SUB);
+
 bool RunWrite(cPngWrite* s, const cImage* image, png_bytep* rows, bool alpha, bool interlaced) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, s, OnWriteError, OnWarning);
   if (!png) return false;
@@ -237,7 +239,8 @@ bool RunWrite(cPngWrite* s, const cImage* image, png_bytep* rows, bool alpha, bo
     return false;
   }
   png_set_write_fn(png, s, WriteData, FlushData);
-  png_set_compression_level(png, 6);
+  png_set_compression_level(png, kPngCompressionLevel);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, kPngRowFilter);
   png_set_IHDR(png, info, png_uint_32(image->width), png_uint_32(image->height), 8,
                alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
                interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
