@@ -34,6 +34,7 @@ class cPaletteDialog : public Window::cDialog, public cEditBarPalette {
 
   // --- the dialog ---
   bool OnInitDialog() override;
+  void UpdateTexts() override;
   void Redraw(bool children) override;
   void UpdateControlStates(Window::cWindow* target) override;
   bool OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) override;
@@ -50,6 +51,7 @@ class cPaletteDialog : public Window::cDialog, public cEditBarPalette {
   std::int32_t GetDefaultPictureBitmap() const { return m_defaultBitmap; }
 
  private:
+  void ClearPictureTexts();
   void ChooseDefaultPicture();
   // The picture static takes the bitmap's size and shows it over the skin's face colour.
   void ShowBitmap(Window::cPictureStatic& control, std::int32_t number);

@@ -88,11 +88,22 @@ bool cPaletteDialog::OnInitDialog() {
   ChooseDefaultPicture();
   ShowBitmap(m_swap, kSwapBitmap);
   cDialog::OnInitDialog();
-  // The pictures say what they do; their names are tool tips, not texts over them.
-  for (Window::cWindow* picture : {static_cast<Window::cWindow*>(&m_defaultColors), static_cast<Window::cWindow*>(&m_swap),
+  ClearPictureTexts();
+  return true;
+}
+
+// The boxes and pictures say what they do; their names are tool tips, not texts over
+// them, so the texts a language gives their ids are taken off again.
+void cPaletteDialog::ClearPictureTexts() {
+  for (Window::cWindow* picture : {static_cast<Window::cWindow*>(&m_foreground), static_cast<Window::cWindow*>(&m_background),
+                                   static_cast<Window::cWindow*>(&m_defaultColors), static_cast<Window::cWindow*>(&m_swap),
                                    static_cast<Window::cWindow*>(&m_quickMask)})
     if (picture->GetHandle()) SetWindowTextW(picture->GetHandle(), L"");
-  return true;
+}
+
+void cPaletteDialog::UpdateTexts() {
+  cDialog::UpdateTexts();
+  ClearPictureTexts();
 }
 
 void cPaletteDialog::ChooseDefaultPicture() {

@@ -88,7 +88,12 @@ class BatchListTest : public ::testing::Test {
 
   Skin::cFlatSkin skin;
   cLanguage language;
-  Window::cWindow parent;
+  // Counts the command-state refreshes the list asks of its parent.
+  class cParent : public Window::cWindow {
+   public:
+    void UpdateControlStates(Window::cWindow*) override { ++refreshes; }
+    int refreshes = 0;
+  } parent;
   cBatchListView list;
   std::vector<std::u16string> status;
 };
@@ -227,8 +232,10 @@ TEST_F(BatchListTest, ADropAddsPicturesAndTheFoldersPicturesAndIgnoresOtherFiles
   const POINTL point{100, 100};
   EXPECT_EQ(target->DragEnter(data, MK_LBUTTON, point, &effect), S_OK);
   effect = DROPEFFECT_COPY;
+  const int refreshes = parent.refreshes;
   EXPECT_EQ(target->Drop(data, 0, point, &effect), S_OK);
   data->Release();
+  EXPECT_GT(parent.refreshes, refreshes) << "the command states follow the dropped rows";
   EXPECT_EQ(Paths(), (std::set<std::u16string>{(folder.path / "x.jpg").u16string(),
                                                 (folder.path / "dir" / "z.png").u16string()}));
 }
