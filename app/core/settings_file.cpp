@@ -237,12 +237,23 @@ void ExchangeLayoutList(Node* list, std::vector<std::unique_ptr<cLayoutSettings>
 void MoveDocks(const AslNode* layoutNode, cLayoutSettings& layout, bool reading) {
   if (!layoutNode) return;
   AslNode* docks = layoutNode->FindChild(u"Docks");
+  if (!docks && reading) {
+    // Files written before the block kept its name hold it as the layout's one unnamed
+    // block; it is read as the docks it is.
+    for (std::size_t i = 0; i < layoutNode->GetChildCount() && !docks; ++i) {
+      AslNode* child = layoutNode->GetChild(i);
+      if (child && child->GetName().IsEmpty() && child->GetChildCount() > 0) docks = child;
+    }
+  }
   if (!docks) return;
   if (reading) {
     layout.docks = std::make_shared<AS::cLanguage>();
     CopyNode(*docks, layout.docks->GetRoot());
   } else if (layout.docks) {
+    // The bars' state comes with a root of its own name (none when the frame made it):
+    // the block keeps the name it is found by.
     CopyNode(layout.docks->GetRoot(), *docks);
+    docks->SetName(u"Docks");
   }
 }
 

@@ -215,9 +215,9 @@ struct cSweepItem {
 };
 
 // Commands a program run: each takes about a second and a half under Wine at rest and
-// three to five on a machine loaded four times over, so a run ends well inside its time
-// limit; both starts share the runs, as a program start costs more than a few commands.
-constexpr std::size_t kCommandsPerRun = 30;
+// up to eight on a loaded machine, so a run ends well inside its six-minute limit; both
+// starts share the runs, as a program start costs more than a few commands.
+constexpr std::size_t kCommandsPerRun = 20;
 
 // Posts each command once, each from its own start. Fills the photo's sweep and the
 // empty one.

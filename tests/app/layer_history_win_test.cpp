@@ -123,4 +123,28 @@ TEST(LayerAndHistoryBarsProgram, HistoryPanelFollowsTheActiveDocumentsEntries) {
   EXPECT_EQ(dumps[4].items, dumps[2].items);
 }
 
+// The action list shown in the editing frame is shown there again after a restart: the
+// frame's bar state is written to the settings and read back.
+TEST(LayerAndHistoryBarsProgram, TheActionListShownComesBackAfterARestart) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png", 320, 240);
+  ASSERT_FALSE(photo.empty());
+  const std::u16string log = TestProgram::LogOf(folder);
+  std::ostringstream script;
+  script << "idle\npost " << ID_VIEW_ACTION << "\npump\ndump state\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script.str(), photo, process));
+  ASSERT_TRUE(TestProgram::WaitForEnd(process));
+  std::vector<cBarsDump> first = ReadDumps(cScratchFolder::ReadBytes(log));
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].shown, 1);
+
+  ASSERT_TRUE(TestProgram::Start(folder, "idle\ndump state\nquit\n", photo, process));
+  ASSERT_TRUE(TestProgram::WaitForEnd(process));
+  std::vector<cBarsDump> again = ReadDumps(cScratchFolder::ReadBytes(log));
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].shown, 1) << "the action list stayed hidden after the restart";
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "app/core/settings_file.h"
@@ -488,6 +489,37 @@ TEST(SettingsFile, FileRoundTripAndFailedWriteKeepsOldFile) {
   std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
   std::ifstream again(std::filesystem::path(path), std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), before);
+}
+
+// The bars' state, as the frame stores it (its root without a name), is written as the
+// layout's "Docks" block and read back at the next start; a file written while the
+// block lost its name is read too.
+TEST(SettingsFile, TheBarLayoutComesBackAtTheNextStart) {
+  cSettingsStore store;
+  store.settings.layout7.docks = std::make_shared<AS::cLanguage>();
+  Node* dock = store.settings.layout7.docks->GetRoot().AddChild();
+  dock->SetName(u"Dock0");
+  Node* side = dock->AddChild();
+  side->SetName(u"DockDir");
+  side->SetInteger(4);
+  AS::cLanguage doc;
+  store.SaveTo(doc, u"MorlavenPro");
+  const std::u16string text = Written(doc);
+  ASSERT_NE(Find(doc.GetRoot(), {u"Layout7", u"Docks", u"Dock0", u"DockDir"}), nullptr) << std::string(text.begin(), text.end());
+
+  for (const std::u16string& file : {text, [&] {
+         std::u16string unnamed = text;
+         const std::size_t at = unnamed.find(u"Docks = {");
+         if (at != std::u16string::npos) unnamed.replace(at, 9, u"{");
+         return unnamed;
+       }()}) {
+    cSettingsStore back;
+    LoadText(back, file);
+    ASSERT_TRUE(back.settings.layout7.docks);
+    const Node* read = Find(back.settings.layout7.docks->GetRoot(), {u"Dock0", u"DockDir"});
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetInteger(), 4);
+  }
 }
 
 // The view's switches each read and write their own key: GuideSnap is not GridSnap,
