@@ -293,11 +293,21 @@ bool cBrowseListView::OnCommand(std::uint32_t id, std::uint32_t code, Window::cW
         ApplyOperationToSelection(op);
       return true;
     }
-    case ID_SETWALLPAPER_CENTER: SetAsWallpaper(0); return true;
-    case ID_SETWALLPAPER_CROPTOFIT: SetAsWallpaper(4); return true;
-    case ID_SETWALLPAPER_KEEPASPECT: SetAsWallpaper(3); return true;
-    case ID_SETWALLPAPER_STRETCH: SetAsWallpaper(2); return true;
-    case ID_SETWALLPAPER_TILE: SetAsWallpaper(1); return true;
+    // Without a file here the command is the frame's: the picture being edited.
+    case ID_SETWALLPAPER_CENTER:
+    case ID_SETWALLPAPER_CROPTOFIT:
+    case ID_SETWALLPAPER_KEEPASPECT:
+    case ID_SETWALLPAPER_STRETCH:
+    case ID_SETWALLPAPER_TILE: {
+      cShellItem* item = GetCurrentItem();
+      if (!item || item->GetCachedPath().IsEmpty()) return false;
+      SetAsWallpaper(id == ID_SETWALLPAPER_CENTER     ? 0
+                     : id == ID_SETWALLPAPER_TILE     ? 1
+                     : id == ID_SETWALLPAPER_STRETCH  ? 2
+                     : id == ID_SETWALLPAPER_KEEPASPECT ? 3
+                                                       : 4);
+      return true;
+    }
     case ID_VIEW_SLIDE_SHOW: ShowSlideShow(); return true;
     case ID_BROWSE_SHOW_IMAGE_FILES_ONLY:
       if (BrowserHooks().settings)
