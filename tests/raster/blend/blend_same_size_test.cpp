@@ -230,6 +230,36 @@ TEST(BlendSameSize, SameResultOnAnyNumberOfThreads) {
   }
 }
 
+// Normal at full opacity over targets of every alpha: runs of opaque source
+// pixels, translucent ones among them, and row lengths with and without a
+// tail of fewer than four pixels, each pixel against the rule.
+TEST(BlendSameSize, NormalAtFullOpacityFollowsTheRule) {
+  std::mt19937 rng(11);
+  for (int w : {1, 3, 4, 7, 33}) {
+    const int h = 5;
+    cPicture target, source;
+    ASSERT_TRUE(target.Create32(w, h));
+    ASSERT_TRUE(source.Create32(w, h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t t = rng(), s = rng();
+        // Targets transparent, translucent and opaque; sources mostly opaque.
+        const std::uint32_t ta = (y % 3 == 0) ? 0u : (y % 3 == 1) ? (t >> 24) : 255u;
+        const std::uint32_t sa = (x + y) % 5 == 4 ? (s >> 24) : 255u;
+        StorePixel(target.PixelAt(x, y), (t & 0xFFFFFFu) | ta << 24);
+        StorePixel(source.PixelAt(x, y), (s & 0xFFFFFFu) | sa << 24);
+      }
+    cPicture t(target);
+    cCanvas canvas(t);
+    canvas.Blend({0, 0}, source, cRect(0, 0, w, h), 0, 255);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        ASSERT_EQ(ToPx(t.GetPixel(x, y)),
+                  BlendReference::Lay(0, ToPx(target.GetPixel(x, y)), ToPx(source.GetPixel(x, y)), 255, -1))
+            << "width " << w << " at " << x << ", " << y;
+  }
+}
+
 // A picture laid onto itself reads its pixels as they were before the call,
 // whatever the width, the alphas, the four-pixel path or the thread count.
 TEST(BlendSameSize, SourceSharingTheTargetIsReadAsBeforeTheCall) {
