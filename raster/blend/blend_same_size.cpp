@@ -75,6 +75,23 @@ struct Simd<BP::PerChannel<BP::Overlay>> {
   }
 };
 template <>
+struct Simd<BP::PerChannel<BP::HardLight>> {
+  static constexpr bool kHas = true;
+  // Overlay with source and target exchanged, to the bit.
+  static __m128i B(__m128i s, __m128i d) { return Simd<BP::PerChannel<BP::Overlay>>::B(d, s); }
+};
+template <>
+struct Simd<BP::PerChannel<BP::SoftLight>> {
+  static constexpr bool kHas = true;
+  static __m128i B(__m128i s, __m128i d) {
+    // p = ⌊s d / 255⌋, q = 255 - ⌊(255 - s)(255 - d) / 255⌋, p + ⌊d (q - p) / 255⌋;
+    // q >= p, and every product is at most 255 × 255.
+    const __m128i p = Div255(Mul(s, d));
+    const __m128i q = _mm_sub_epi16(K(255), Div255(Mul(_mm_sub_epi16(K(255), s), _mm_sub_epi16(K(255), d))));
+    return _mm_add_epi16(p, Div255(Mul(d, _mm_sub_epi16(q, p))));
+  }
+};
+template <>
 struct Simd<BP::PerChannel<BP::Add>> {
   static constexpr bool kHas = true;
   static __m128i B(__m128i s, __m128i d) { return _mm_min_epi16(_mm_add_epi16(s, d), K(255)); }
