@@ -2,7 +2,8 @@
 // on 1 and 8 threads: from a parameter change (RefreshPreview) to the result in the
 // stroke work picture with the dirty rectangle rendered (levels, curves,
 // hue/saturation, Gaussian r = 10, box r = 5); the Gaussian and box kernels alone on
-// the same region, and libvips's gaussblur and box on that region when present; the
+// the same region (the Gaussian's sums also held on their SSE2 form), and
+// libvips's gaussblur and box on that region when present; the
 // per-run copies against a memcpy of the region; the time from a cancel to 33135
 // for every filter; the runs 20 quick changes cost; all 68 icons at 40 x 40.
 #include <benchmark/benchmark.h>
@@ -21,6 +22,7 @@
 #include "editor/doc.h"
 #include "filters/blur_filters.h"
 #include "filters/core/catalogue.h"
+#include "filters/core/pixel_rows.h"
 #include "filters/hue_balance_filters.h"
 #include "filters/levels_curves_filters.h"
 #include "filterui/filter_icons.h"
@@ -173,6 +175,13 @@ void KernelAlone(benchmark::State& state, Morlaven::cFilter& filter) {
 void BM_KernelGaussian(benchmark::State& state) {
   Morlaven::cGaussianBlurFilter f(10.0f);
   KernelAlone(state, f);
+}
+// The same kernel held on its baseline SSE2 sums, beside the AVX2 ones.
+void BM_KernelGaussianBaseline(benchmark::State& state) {
+  Morlaven::SetVectorPath(Morlaven::VectorPath::Baseline);
+  Morlaven::cGaussianBlurFilter f(10.0f);
+  KernelAlone(state, f);
+  Morlaven::SetVectorPath(Morlaven::VectorPath::Auto);
 }
 void BM_KernelBox(benchmark::State& state) {
   Morlaven::cBoxBlurFilter f;
@@ -335,6 +344,7 @@ BENCHMARK(BM_PreviewCurves) MV_THREADS;
 BENCHMARK(BM_PreviewHueSaturation) MV_THREADS;
 BENCHMARK(BM_PreviewGaussian)->Name("Compare/preview_gaussian_r10/ours") MV_THREADS;
 BENCHMARK(BM_KernelGaussian)->Name("Compare/preview_gaussian_r10/kernel") MV_THREADS;
+BENCHMARK(BM_KernelGaussianBaseline)->Name("Compare/preview_gaussian_r10/kernel_sse2") MV_THREADS;
 BENCHMARK(BM_PreviewBox)->Name("Compare/preview_box_r5/ours") MV_THREADS;
 BENCHMARK(BM_KernelBox)->Name("Compare/preview_box_r5/kernel") MV_THREADS;
 #ifdef MV_HAVE_VIPS

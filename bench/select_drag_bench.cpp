@@ -5,8 +5,8 @@
 // move is the tool's mouse move with what the real view does on the paint it asks
 // for (the document renders its dirty rectangle, the view renders the invalidated
 // client area into its back buffer). And a 2,000-anchor path: the hover hit test
-// (nothing hit) and an anchor drag through the point editing with the view's paint, per move. One thread; the aims are every
-// move under 16 ms, and under 2 ms for the path.
+// (nothing hit) and an anchor drag through the point editing with the view's paint, per move. The select drag on 1
+// and 8 threads, the path on one; the aims are every move under 16 ms, and under 2 ms for the path.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -130,7 +130,8 @@ struct cLayeredDoc {
 // 60 moves of the 10 selected layers; the snapped drag moves them the way a user's
 // pointer does, a few pixels per event.
 void SelectDrag(benchmark::State& state) {
-  Parallel::SetThreadCount(1);
+  Parallel::SetThreadCount(static_cast<int>(state.range(0)));
+  state.counters["threads"] = Parallel::ThreadCount();
   static cLayeredDoc s;
   cBenchView view;
   cSelectTool tool;
@@ -173,7 +174,7 @@ void SelectDrag(benchmark::State& state) {
   state.counters["mean_move_ms"] = moves ? total / moves : 0;
   Parallel::SetThreadCount(0);
 }
-BENCHMARK(SelectDrag)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(SelectDrag)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // A 2,000-anchor closed curve around the middle of a 2000 x 2000 canvas; each move
 // is the hover hit test and the drag of one anchor.

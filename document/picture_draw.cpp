@@ -96,6 +96,12 @@ void cMvGraphic::Draw(Painter::cCanvas& canvas, const cMatrix3& view) {
 
 void cMvGraphic::DrawTransformed(Painter::cCanvas& canvas, const cMatrix3& view, std::int32_t mode,
                                  std::uint8_t alpha) {
+  const Painter::cPicture* source = nullptr;
+  cMatrix3 placed;
+  if (PrepareDrawSource(view, source, placed)) BlendThrough(canvas, placed, *source, mode, alpha);
+}
+
+bool cMvGraphic::PrepareDrawSource(const cMatrix3& view, const Painter::cPicture*& source, cMatrix3& placed) {
   cMatrix3 m;
   cMatrix3::Multiply(m, matrix, view);
   if (needsRender) {
@@ -103,26 +109,25 @@ void cMvGraphic::DrawTransformed(Painter::cCanvas& canvas, const cMatrix3& view,
     styleCacheDirty = 1;
   }
   if (styleCacheDirty) BuildStyleCache();
-  const Painter::cPicture* source = nullptr;
+  source = nullptr;
   cPoint corner;
   if (!renderCache.IsEmpty()) {
     cRect r = GetPictureRect();
-    if (r.Width() == 0) return;
+    if (r.Width() == 0) return false;
     // Only a cache the style made is larger than the picture; a masked copy
     // made with the style off has the picture's size and place.
     if (r.Height() != 0 && StyleMakesCache()) r = layerStyle.GetBounds(r);
-    if (RectIsEmpty(r)) return;
+    if (RectIsEmpty(r)) return false;
     source = &renderCache;
     corner = {r.left, r.top};
   } else if (!picture.IsEmpty()) {
     source = &picture;
     corner = pictureOffset;
   } else {
-    return;
+    return false;
   }
-  cMatrix3 placed;
   cMatrix3::Multiply(placed, cMatrix3::Translation(static_cast<float>(corner.x), static_cast<float>(corner.y)), m);
-  BlendThrough(canvas, placed, *source, mode, alpha);
+  return true;
 }
 
 bool cMvGraphic::MaskPicture(Painter::cPicture& target) const {

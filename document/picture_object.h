@@ -120,6 +120,10 @@ class cMvGraphic : public cMvPicture {
   // corner of the styled bounds) or the picture (at the picture offset).
   void DrawTransformed(Painter::cCanvas& canvas, const cMatrix3& view, std::int32_t mode,
                        std::uint8_t opacity) override;
+  // What DrawTransformed composites and where, once what is out of date is
+  // rendered: the picture (render cache or picture) and the matrix placing its
+  // whole rectangle. False when nothing would be drawn.
+  bool PrepareDrawSource(const cMatrix3& view, const Painter::cPicture*& source, cMatrix3& placed);
   Painter::cPicture& GetPicture() override;
   virtual void SetSize(std::int32_t width, std::int32_t height) = 0;
 

@@ -150,49 +150,59 @@ void cMvScene::RenderUnculled(const cRect* rect, cObjectDrawMethod* hook) {
 }
 
 void cMvScene::RenderRect(const cRect* rect, cObjectDrawMethod* hook, bool cull) {
-  cRect r = rect ? *rect : cRect{0, 0, width, height};
+  ComposeRect(rect ? *rect : cRect{0, 0, width, height}, hook, cull);
+  FinishRender(hook);
+}
+
+void cMvScene::RenderRects(const std::vector<cRect>& rects, cObjectDrawMethod* hook) {
+  for (const cRect& r : rects) ComposeRect(r, hook, true);
+  FinishRender(hook);
+}
+
+void cMvScene::ComposeRect(cRect r, cObjectDrawMethod* hook, bool cull) {
   r.left = std::max(r.left, 0);
   r.top = std::max(r.top, 0);
   r.right = std::min({r.right, width, composite.width});
   r.bottom = std::min({r.bottom, height, composite.height});
   // An inverted rectangle is as empty as a flat one.
   if (r.right <= r.left || r.bottom <= r.top) r = cRect();
+  if (composite.width == 0 || composite.height == 0) return;
+  const bool empty = r.right == r.left || r.bottom == r.top;
+  if (empty) return;
+  composite.rect = r;
+  Painter::cCanvas canvas(composite);
+  canvas.clip = r;
 
+  // A visible background replaces the pixels it covers; whatever it leaves
+  // uncovered (a moved, smaller or turned background) is cleared like the rest,
+  // so no pixels of an earlier render stay behind.
+  cMvBackground* background = GetBackground();
+  if (!(background && background->visible && BackgroundCovers(*background, r))) ClearRect(composite, r);
+
+  const cMatrix3 identity = cMatrix3::Identity();
+  for (cMvObjectWalker walker(root); !walker.IsDone(); walker.Next()) {
+    cMvObject* object = walker.Current();
+    if (dynamic_cast<cMvGroup*>(object)) continue;
+    if (cull && MissesRect(*object, r, hook)) continue;
+    if (hook)
+      hook->DrawObject(canvas, *object);
+    else
+      object->Draw(canvas, identity);
+  }
+
+  if (quickMask && !quickMask->picture.IsEmpty() && !(cull && MissesRect(*quickMask, r, hook))) {
+    if (hook)
+      hook->DrawObject(canvas, *quickMask);
+    else
+      quickMask->DrawOverlay(canvas);
+  }
+  composite.rect = {0, 0, composite.width, composite.height};
+}
+
+void cMvScene::FinishRender(cObjectDrawMethod* hook) {
   if (composite.width == 0 || composite.height == 0) {
     styledComposite.Free();
   } else {
-    composite.rect = r;
-    Painter::cCanvas canvas(composite);
-    canvas.clip = r;
-    const bool empty = r.right == r.left || r.bottom == r.top;
-
-    // A visible background replaces the pixels it covers; whatever it leaves
-    // uncovered (a moved, smaller or turned background) is cleared like the rest,
-    // so no pixels of an earlier render stay behind.
-    cMvBackground* background = GetBackground();
-    if (!empty && !(background && background->visible && BackgroundCovers(*background, r)))
-      ClearRect(composite, r);
-
-    if (!empty) {
-      const cMatrix3 identity = cMatrix3::Identity();
-      for (cMvObjectWalker walker(root); !walker.IsDone(); walker.Next()) {
-        cMvObject* object = walker.Current();
-        if (dynamic_cast<cMvGroup*>(object)) continue;
-        if (cull && MissesRect(*object, r, hook)) continue;
-        if (hook)
-          hook->DrawObject(canvas, *object);
-        else
-          object->Draw(canvas, identity);
-      }
-    }
-
-    if (quickMask && !quickMask->picture.IsEmpty() && !(cull && MissesRect(*quickMask, r, hook))) {
-      if (hook)
-        hook->DrawObject(canvas, *quickMask);
-      else
-        quickMask->DrawOverlay(canvas);
-    }
-
     // The style reads the whole composite, so its valid rectangle is whole again first.
     composite.rect = {0, 0, composite.width, composite.height};
     RenderSceneStyle(hook);

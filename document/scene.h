@@ -68,6 +68,10 @@ class cMvScene : public cMvSceneTree {
   // The same render drawing every visible object whole, clipped only by the
   // canvas: the reference that the skipping is checked against.
   void RenderUnculled(const cRect* rect = nullptr, cObjectDrawMethod* hook = nullptr);
+  // Render for several rectangles at once: the layers of each (clipped to the
+  // canvas), then the scene style and the Exif size once. The pixels are those
+  // of rendering each rectangle alone.
+  void RenderRects(const std::vector<cRect>& rects, cObjectDrawMethod* hook = nullptr);
 
   // --- scene-wide operations (scene_operations.cpp); each ends with a full render ---
   // Cuts the canvas to the rectangle: images and the background are cut, every
@@ -118,6 +122,10 @@ class cMvScene : public cMvSceneTree {
 
  private:
   void RenderRect(const cRect* rect, cObjectDrawMethod* hook, bool cull);
+  // The layers and the quick mask inside one rectangle of the composite.
+  void ComposeRect(cRect r, cObjectDrawMethod* hook, bool cull);
+  // The scene style and the Exif size after the layers.
+  void FinishRender(cObjectDrawMethod* hook);
   void RenderSceneStyle(cObjectDrawMethod* hook);
 };
 

@@ -92,8 +92,64 @@ bool cMvDoc::NewFromScene(const cMvDoc& other) {
 
 // --- refresh ---
 
+namespace {
+
+// Disjoint rectangles covering exactly the union of the parts: bands between
+// the parts' top and bottom edges, each cut into the merged runs of the parts
+// that cross it; a band continues the one above when its runs are the same.
+std::vector<cRect> DisjointCover(const std::vector<cRect>& parts) {
+  std::vector<std::int32_t> edges;
+  for (const cRect& r : parts) edges.push_back(r.top), edges.push_back(r.bottom);
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  std::vector<cRect> out, open;
+  for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
+    const std::int32_t top = edges[e], bottom = edges[e + 1];
+    std::vector<std::pair<std::int32_t, std::int32_t>> runs;
+    for (const cRect& r : parts)
+      if (r.top <= top && r.bottom >= bottom) runs.emplace_back(r.left, r.right);
+    std::sort(runs.begin(), runs.end());
+    std::vector<cRect> band;
+    for (const auto& [l, r] : runs) {
+      if (!band.empty() && l <= band.back().right) band.back().right = std::max(band.back().right, r);
+      else band.push_back({l, top, r, bottom});
+    }
+    const bool continues = band.size() == open.size() &&
+                           std::equal(band.begin(), band.end(), open.begin(), [](const cRect& a, const cRect& b) {
+                             return a.left == b.left && a.right == b.right;
+                           }) && !open.empty() && open.front().bottom == top;
+    if (continues) {
+      for (cRect& r : open) r.bottom = bottom;
+    } else {
+      out.insert(out.end(), open.begin(), open.end());
+      open = std::move(band);
+    }
+  }
+  out.insert(out.end(), open.begin(), open.end());
+  return out;
+}
+
+// Beyond this many parts the union is rendered whole.
+constexpr std::size_t kMaxDirtyParts = 64;
+
+}  // namespace
+
 void cMvDoc::AddDirtyRect(const cRect& rect) {
   if (IsEmptyRect(rect)) return;
+  if (!m_dirtyWhole) {
+    const cRect part{std::clamp(rect.left, 0, std::max(m_scene->width, 0)),
+                     std::clamp(rect.top, 0, std::max(m_scene->height, 0)),
+                     std::clamp(rect.right, 0, std::max(m_scene->width, 0)),
+                     std::clamp(rect.bottom, 0, std::max(m_scene->height, 0))};
+    if (part.left < part.right && part.top < part.bottom) {
+      if (m_dirtyParts.size() < kMaxDirtyParts) {
+        m_dirtyParts.push_back(part);
+      } else {
+        m_dirtyParts.clear();
+        m_dirtyWhole = true;
+      }
+    }
+  }
   if (IsEmptyRect(m_dirty)) {
     m_dirty = rect;
   } else {
@@ -122,14 +178,22 @@ void cMvDoc::UpdateAllViews(Pattern::cView* sender, std::uint32_t hints, void* d
 
 void cMvDoc::RenderDirtyRect(cMvDocTool* tool) {
   const cRect rect = m_dirty;
-  m_dirty = cRect();
+  std::vector<cRect> parts;
+  if (!m_dirtyWhole) parts = DisjointCover(m_dirtyParts);
+  ClearDirtyRect();
   if (IsEmptyRect(rect)) return;
-  if (tool) {
-    cEditingObjectDrawMethod hook(*this, tool);
-    m_scene->Render(&rect, &hook);
-  } else {
-    m_scene->Render(&rect, nullptr);
-  }
+  cEditingObjectDrawMethod hook(*this, tool);
+  cEditingObjectDrawMethod* drawing = tool ? &hook : nullptr;
+  if (parts.size() > 1)
+    m_scene->RenderRects(parts, drawing);
+  else
+    m_scene->Render(&rect, drawing);
+}
+
+void cMvDoc::ClearDirtyRect() {
+  m_dirty = cRect();
+  m_dirtyParts.clear();
+  m_dirtyWhole = false;
 }
 
 // --- work pictures ---
@@ -225,6 +289,6 @@ std::unique_ptr<cMvScene> cMvDoc::ExchangeScene(std::unique_ptr<cMvScene> scene)
 }
 
 void cMvDoc::SetDirtyToCanvas() {
-  m_dirty = cRect();
+  ClearDirtyRect();
   AddDirtyRect({0, 0, m_scene->width, m_scene->height});
 }

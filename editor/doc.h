@@ -190,8 +190,11 @@ class cMvDoc : public Pattern::cDocument {
   // document, then every attached view but the sender.
   void UpdateAllViews(Pattern::cView* sender, std::uint32_t hints, void* detail);
   // Renders the dirty rectangle through the tool's hook (none for null) and
-  // clears it; nobody is told.
+  // clears it; nobody is told. Only the rectangles added since the last render
+  // are composed, not the whole of their union: the rest of it was not touched.
   void RenderDirtyRect(cMvDocTool* tool);
+  // Forgets the dirty rectangle without rendering it.
+  void ClearDirtyRect();
 
   // Canvas-sized work pictures, made again when the canvas size changed. Empty
   // when the canvas has no size or memory is short. The stroke picture is
@@ -510,6 +513,10 @@ class cMvDoc : public Pattern::cDocument {
   cRect m_floatingPlacement;
   Painter::cPicture m_stroke;
   cRect m_dirty;
+  // The rectangles m_dirty holds, as they were added (clamped to the canvas);
+  // empty once there were too many, and m_dirty is rendered whole then.
+  std::vector<cRect> m_dirtyParts;
+  bool m_dirtyWhole = false;
   Painter::cPicture m_scratch;
   Painter::cPicture m_enhance;
   cPointF m_lastPainted;

@@ -200,7 +200,7 @@ bool cMvDoc::Open(const char16_t* path) {
   SetPath(path);
   m_history.SetBaseLabel(GetUIText(IDS_ACTION_OPEN));
   SetModified(false);
-  m_dirty = cRect();
+  ClearDirtyRect();
   SetDirtyToCanvas();
   RenderDirtyRect(nullptr);
   const std::uint64_t limit = host ? host->GetMaxUndoLevel() : cMvDocHost::kDefaultMaxUndoLevel;

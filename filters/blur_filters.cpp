@@ -8,12 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "filters/core/pixel_rows.h"
 #include "filters/core/row_loop.h"
 #include "foundation/parallel.h"
 #include "raster/exact_divide.h"
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace Morlaven {
@@ -436,6 +437,53 @@ void WeightedBytes(std::uint8_t* out, std::int32_t bytes, const std::uint8_t* co
   }
 }
 
+// DivideSums eight at a time: the same float steps in wider registers, so the
+// same quotients.
+__attribute__((target("avx2"))) inline __m256i DivideSums8(__m256i sum, __m256 inverse, __m256 divisor) {
+  const __m256 n = _mm256_cvtepi32_ps(sum);
+  __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(n, inverse));
+  const __m256 rest = _mm256_sub_ps(n, _mm256_mul_ps(_mm256_cvtepi32_ps(q), divisor));
+  q = _mm256_add_epi32(q, _mm256_castps_si256(_mm256_cmp_ps(rest, _mm256_setzero_ps(), _CMP_LT_OQ)));
+  return _mm256_sub_epi32(q, _mm256_castps_si256(_mm256_cmp_ps(rest, divisor, _CMP_GE_OQ)));
+}
+
+// WeightedBytes with 32 bytes of each tap in one register: half the shuffles
+// per pair. The unpacks work inside 128-bit lanes, and the packs put the
+// lanes back in byte order (low lane bytes 0-15, high lane 16-31).
+__attribute__((target("avx2"))) void WeightedBytesAvx2(std::uint8_t* out, std::int32_t bytes,
+                                                       const std::uint8_t* const* taps,
+                                                       const std::int32_t* pairWeights, std::size_t pairs,
+                                                       std::int32_t ksum, const Painter::cExactDivisor& divide,
+                                                       const std::int32_t* weights) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256 divisor = _mm256_set1_ps(static_cast<float>(ksum));
+  const __m256 inverse = _mm256_set1_ps(1.0f / static_cast<float>(ksum));
+  std::int32_t i = 0;
+  for (; i + 32 <= bytes; i += 32) {
+    __m256i s0 = zero, s1 = zero, s2 = zero, s3 = zero;
+    for (std::size_t m = 0; m < pairs; ++m) {
+      const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(taps[2 * m] + i));
+      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(taps[2 * m + 1] + i));
+      const __m256i k = _mm256_set1_epi32(pairWeights[m]);
+      const __m256i lo = _mm256_unpacklo_epi8(a, b);  // bytes 0-7 | 16-23, a and b alternating
+      const __m256i hi = _mm256_unpackhi_epi8(a, b);  // bytes 8-15 | 24-31
+      s0 = _mm256_add_epi32(s0, _mm256_madd_epi16(_mm256_unpacklo_epi8(lo, zero), k));  // 0-3 | 16-19
+      s1 = _mm256_add_epi32(s1, _mm256_madd_epi16(_mm256_unpackhi_epi8(lo, zero), k));  // 4-7 | 20-23
+      s2 = _mm256_add_epi32(s2, _mm256_madd_epi16(_mm256_unpacklo_epi8(hi, zero), k));  // 8-11 | 24-27
+      s3 = _mm256_add_epi32(s3, _mm256_madd_epi16(_mm256_unpackhi_epi8(hi, zero), k));  // 12-15 | 28-31
+    }
+    const __m256i low = _mm256_packs_epi32(DivideSums8(s0, inverse, divisor), DivideSums8(s1, inverse, divisor));
+    const __m256i high = _mm256_packs_epi32(DivideSums8(s2, inverse, divisor), DivideSums8(s3, inverse, divisor));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(low, high));
+  }
+  for (; i < bytes; ++i) {
+    std::uint32_t sum = 0;
+    for (std::size_t j = 0; j < 2 * pairs; ++j)
+      sum += static_cast<std::uint32_t>(weights[j]) * taps[j][i];
+    out[i] = static_cast<std::uint8_t>(divide.Divide(sum));
+  }
+}
+
 // The taps of one output row with a weight other than 0, in pairs (an odd
 // one out pairs with a zero weight); false when a weight does not fit the
 // 16-bit multiplier (sigma below about 0.8), which leaves the float path.
@@ -631,8 +679,9 @@ void GaussianRow(const cGaussianSetup& g, std::uint8_t* out, std::int32_t y, boo
                           [&](std::size_t j) { return padded.data() + 4 * j; }, pairs);
       }
       if (paired) {
-        WeightedBytes(out, 4 * w, pairs.taps.data(), pairs.pairWeights.data(),
-                      pairs.pairWeights.size(), ksum, divide, pairs.weights.data());
+        (UseAvx2() ? WeightedBytesAvx2 : WeightedBytes)(out, 4 * w, pairs.taps.data(), pairs.pairWeights.data(),
+                                                         pairs.pairWeights.size(), ksum, divide,
+                                                         pairs.weights.data());
         return;
       }
     }

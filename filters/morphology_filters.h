@@ -54,6 +54,7 @@ class cSkeletonizationFilter : public cMorphologyFilter<cSkeletonizationFilter> 
  public:
   // The defaults are written once the object is whole: the table writes through cSkeletonizationFilter.
   cSkeletonizationFilter() { WriteParameters(Preset::Constructed); }
+  bool WritesWholeTarget() const override { return false; }
   bool Apply(Painter::cPicture& target, const Painter::cPicture& source, const cRect& area,
              const cRect& whole, Pattern::cProgress& progress) override;
 };

@@ -36,6 +36,23 @@ std::uint32_t PixelColor(const std::uint8_t* p) {
   return std::uint32_t(p[3]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
 }
 
+// The parts of r outside keep, as at most four rectangles handed to f.
+template <class F>
+void ForEachOutside(const cRect& r, const cRect& keep, F f) {
+  if (Empty(r)) return;
+  const cRect inside = Clip(r, keep);
+  if (Empty(inside)) {
+    f(r);
+    return;
+  }
+  const cRect parts[4] = {{r.left, r.top, r.right, inside.top},
+                          {r.left, inside.bottom, r.right, r.bottom},
+                          {r.left, inside.top, inside.left, inside.bottom},
+                          {inside.right, inside.top, r.right, inside.bottom}};
+  for (const cRect& part : parts)
+    if (!Empty(part)) f(part);
+}
+
 void ResetStatusBar() {
   if (cMvFilterProgressDisplay* display = GetFilterProgressDisplay()) display->SetStatusPos(0);
 }
@@ -226,8 +243,8 @@ void cFilterPreview::ShowResult() {
     m_workDocument = &doc;
     m_workSource = m_sourceGeneration;
   } else {
-    const cRect old = Clip(m_shown, workRect);
-    if (!Empty(old)) {
+    // What the new area does not write again goes back to the picture outside it.
+    ForEachOutside(Clip(m_shown, workRect), a, [&](const cRect& old) {
       if (mixed) {
         work.CopyRect({old.left, old.top}, source,
                       {old.left - x0, old.top - y0, old.right - x0, old.bottom - y0});
@@ -235,7 +252,7 @@ void cFilterPreview::ShowResult() {
         for (std::int32_t y = old.top; y < old.bottom; ++y)
           std::memset(work.PixelAt(old.left, y), 0, std::size_t(old.right - old.left) * 4);
       }
-    }
+    });
   }
   if (!Empty(a)) {
     if (!mixed) {

@@ -26,6 +26,19 @@ void CopyArea(Painter::cPicture& target, const Painter::cPicture& source, const 
     std::memcpy(target.PixelAt(r.left, y), source.PixelAt(r.left, y), bytes);
 }
 
+// Copies the part of `r` outside `keep` (at most four bands).
+void CopyAreaOutside(Painter::cPicture& target, const Painter::cPicture& source, const cRect& r, const cRect& keep) {
+  const cRect inside = Clip(r, keep);
+  if (Empty(inside)) {
+    CopyArea(target, source, r);
+    return;
+  }
+  CopyArea(target, source, {r.left, r.top, r.right, inside.top});
+  CopyArea(target, source, {r.left, inside.bottom, r.right, r.bottom});
+  CopyArea(target, source, {r.left, inside.top, inside.left, inside.bottom});
+  CopyArea(target, source, {inside.right, inside.top, r.right, inside.bottom});
+}
+
 }  // namespace
 
 cFilterPreviewThread::cFilterPreviewThread() = default;
@@ -154,10 +167,16 @@ bool cFilterPreviewThread::Step() {
     std::lock_guard<std::mutex> hold(m_lock);
     const cRect r = m_required;
     if (!Empty(r) && m_filter && !m_source.IsEmpty() && !m_result.IsEmpty()) {
-      // Outside the area the result is the source: put back what the last run wrote.
+      // Outside the area the result is the source: put back what the last run
+      // wrote there. Inside it a filter that writes its whole target overwrites
+      // every pixel, so only a filter that may leave some gets the source first.
       const cRect local{r.left - m_sourceRect.left, r.top - m_sourceRect.top, r.right - m_sourceRect.left,
                         r.bottom - m_sourceRect.top};
-      CopyArea(m_result, m_source, m_written);
+      if (m_filter->WritesWholeTarget()) {
+        CopyAreaOutside(m_result, m_source, m_written, local);
+      } else {
+        CopyArea(m_result, m_source, m_written);
+      }
       m_written = local;
       Painter::cPicture sourceView, resultView;
       sourceView.AttachRect(m_source, &local);

@@ -356,4 +356,14 @@ class cCanvas {
   std::uint8_t useMask = 1;
 };
 
+// What BlendTransformed (a matrix with turn, scale or skew) lays on each pixel
+// of `area`, in target coordinates, before the blend mode and the opacity:
+// `out` becomes the area's size, each pixel the walk draws holding its sample
+// and every other pixel 0. Blending `out` at the area's corner in a mode whose
+// rule leaves the target alone under a sample of alpha 0 (every per-channel
+// mode and Normal) gives the transformed blend's bytes. False when the area is
+// empty or a picture cannot be made.
+bool SampleTransformed(cPicture& out, const cRect& area, const cMatrix3& matrix, const cPicture& source,
+                       cRect sourceRect);
+
 }  // namespace Painter

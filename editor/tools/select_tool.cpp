@@ -241,7 +241,23 @@ void cSelectTool::Activate() {
   m_box.RebuildMatrix();
 }
 
+void cSelectTool::Deactivate() {
+  m_layerCache.End();
+  cTool::Deactivate();
+}
+
+void cSelectTool::DrawObject(Painter::cCanvas& target, cMvObject& object) {
+  // The tool's own ways of drawing the edit target and the quick mask stay.
+  const bool special = m_doc && ((&object == m_doc->GetEditTarget() &&
+                                  (m_doc->IsQuickMaskMode() || !m_doc->GetFloatingPicture().IsEmpty())) ||
+                                 m_doc->GetScene().quickMask.get() == &object);
+  if (!special && m_drag.active && m_dragKind == kDragTransform && m_layerCache.Draw(target, object)) return;
+  cTool::DrawObject(target, object);
+}
+
 void cSelectTool::OnDocumentChanged(const void* sender, std::uint32_t hints, void* detail) {
+  // Whatever changed, the samples may no longer be the layers'.
+  m_layerCache.End();
   if (!m_doc) return;
   if (hints & 0x20) {
     m_placementRun.reset();  // a run of values belongs to the selection it started on
@@ -408,13 +424,26 @@ bool cSelectTool::OnMouseMove(std::uint32_t keys, cPoint& point) {
       m_dragKind = kDragTransform;
       m_pendingPlacement = std::make_unique<cMvObjectPlacementBackupAction>(*m_doc);
       m_pendingPlacement->Do();
+      m_layerCache.Begin(m_doc->GetSelection());
     }
     if (m_dragKind == kDragBand) {
       cRect old{m_drag.start.x, m_drag.start.y, m_drag.current.x, m_drag.current.y};
       InvalidateRects(old, {-10, -10, 10, 10}, false);
     } else if (m_dragKind == kDragTransform || m_dragKind == kDragCentre) {
       cRect area = BoxBounds();
-      if (m_dragKind == kDragTransform) RectUnionInPlace(area, SelectionBounds());
+      // Each moved object's drawn area where it was and where it goes: the
+      // composite changes there and nowhere else.
+      std::vector<cRect> moved;
+      auto addDrawnAreas = [&] {
+        for (cMvObject* object : m_doc->GetSelection()) {
+          cRect r = object->GetBounds(true);
+          if (!RectIsEmpty(r)) moved.push_back({r.left - 2, r.top - 2, r.right + 2, r.bottom + 2});
+        }
+      };
+      if (m_dragKind == kDragTransform) {
+        RectUnionInPlace(area, SelectionBounds());
+        addDrawnAreas();
+      }
       m_box = m_pressBox;
       cPoint d{canvas.x - m_drag.start.x, canvas.y - m_drag.start.y};
       const std::int32_t kind = m_dragKind == kDragCentre ? std::int32_t(cTransformBox::kHandleCentre) : m_hitKind;
@@ -434,7 +463,13 @@ bool cSelectTool::OnMouseMove(std::uint32_t keys, cPoint& point) {
       CollectSceneSnapLinesForObjects(m_doc->GetScene(), m_view->GetToolSnapSwitches(), objects, lines);
       if (hadLines || !lines.empty()) m_view->InvalidateToolWindow(nullptr, false);
       RectUnionInPlace(area, BoxBounds());
-      InvalidateArea(area, m_dragKind == kDragTransform);
+      if (m_dragKind == kDragTransform) {
+        addDrawnAreas();
+        InvalidateArea(area, false);
+        for (cRect r : moved) InvalidateRects(r, {}, true);
+      } else {
+        InvalidateArea(area, false);
+      }
       m_view->UpdateToolWindow();
     }
     if (canvas != m_drag.current) m_drag.moved = 1;
@@ -463,6 +498,8 @@ bool cSelectTool::OnLButtonUp(std::uint32_t keys, cPoint& point) {
   mapping.MapPoint(canvas, point, false);
   point = canvas;
   EndCapture();
+  // The render at the release walks every layer as it always does.
+  m_layerCache.End();
   m_drag.current = canvas;
   switch (m_dragKind) {
     case kDragBand: {
@@ -601,6 +638,7 @@ bool cSelectTool::OnSetCursor(void* window, std::uint32_t hitTest, std::uint32_t
 
 void cSelectTool::CancelTransformDrag() {
   EndCapture();
+  m_layerCache.End();
   if (m_dragKind == kDragBand) {
     cRect band{m_drag.start.x, m_drag.start.y, m_drag.current.x, m_drag.current.y};
     InvalidateRects(band, {-1, -1, 1, 1}, false);

@@ -11,6 +11,7 @@
 #include "document/path.h"
 #include "editor/actions/object_actions.h"
 #include "editor/actions/scene_actions.h"
+#include "editor/tools/drag_layer_cache.h"
 #include "editor/tools/tool.h"
 #include "editor/tools/tool_registry.h"
 #include "editor/tools/transform_box.h"
@@ -91,6 +92,11 @@ class cSelectTool : public cTool, public cToolFrameHooks {
   bool OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
   bool OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
   bool IsSelectFamily() const override { return true; }
+  void Deactivate() override;
+  // While the selection is dragged, the layers that stay are laid from the
+  // drag's samples where they can be; everything else as the tool draws it.
+  void DrawObject(Painter::cCanvas& target, Morlaven::cMvObject& object) override;
+  const cDragLayerCache& GetDragLayerCache() const { return m_layerCache; }
 
   // The live box from the selection, copied into the reference box.
   void SetUpBox(const Morlaven::cMvObjects::tList& objects, bool centred);
@@ -203,6 +209,7 @@ class cSelectTool : public cTool, public cToolFrameHooks {
   cTransformBox m_box;
   std::int32_t m_constraint = 0;
   std::int32_t m_hitKind = 0;
+  cDragLayerCache m_layerCache;
 };
 
 // The batch frame's select tool: no context menu.

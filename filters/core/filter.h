@@ -51,6 +51,11 @@ class cFilter {
   virtual bool Apply(Painter::cPicture& target, const Painter::cPicture& source, const cRect& area,
                      const cRect& whole, Pattern::cProgress& progress) = 0;
 
+  // Whether a finished Apply has written every target pixel, as the guarantee
+  // above says; a filter that leaves the target as it was answers false, and
+  // callers then give it a target that already holds the source.
+  virtual bool WritesWholeTarget() const { return true; }
+
   bool WholePicture() const { return flags[2]; }
   void SetWholePicture(bool whole) { flags[2] = whole; }
 

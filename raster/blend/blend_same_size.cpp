@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "foundation/parallel.h"
 #include "raster/blend/blend_modes.h"
@@ -71,6 +72,23 @@ struct Simd<BP::PerChannel<BP::Overlay>> {
     const __m128i lo = Div255(Mul(_mm_slli_epi16(s, 1), d));
     const __m128i high = _mm_cmpgt_epi16(d, K(127));
     return _mm_or_si128(_mm_and_si128(high, hi), _mm_andnot_si128(high, lo));
+  }
+};
+template <>
+struct Simd<BP::PerChannel<BP::HardLight>> {
+  static constexpr bool kHas = true;
+  // Overlay with source and target exchanged, to the bit.
+  static __m128i B(__m128i s, __m128i d) { return Simd<BP::PerChannel<BP::Overlay>>::B(d, s); }
+};
+template <>
+struct Simd<BP::PerChannel<BP::SoftLight>> {
+  static constexpr bool kHas = true;
+  static __m128i B(__m128i s, __m128i d) {
+    // p = ⌊s d / 255⌋, q = 255 - ⌊(255 - s)(255 - d) / 255⌋, p + ⌊d (q - p) / 255⌋;
+    // q >= p, and every product is at most 255 × 255.
+    const __m128i p = Div255(Mul(s, d));
+    const __m128i q = _mm_sub_epi16(K(255), Div255(Mul(_mm_sub_epi16(K(255), s), _mm_sub_epi16(K(255), d))));
+    return _mm_add_epi16(p, Div255(Mul(d, _mm_sub_epi16(q, p))));
   }
 };
 template <>
@@ -162,9 +180,29 @@ struct RuleSimd<BP::General<F>> {
   static constexpr bool kHas = Simd<F>::kHas;
 };
 
+// Four source pixels with alpha 255.
+inline bool FourOpaque(const std::uint8_t* sp, __m128i& s8) {
+  s8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp));
+  return (_mm_movemask_epi8(_mm_cmpeq_epi8(s8, _mm_set1_epi8(char(-1)))) & 0x8888) == 0x8888;
+}
+
 template <class Rule>
 void LayRow(std::uint8_t* d, const std::uint8_t* s, std::int32_t n, int op) {
   std::int32_t j = 0;
+  if constexpr (std::is_same_v<Rule, BP::General<BP::Normal>>) {
+    // Normal at full opacity gives an opaque source pixel the weight 255, and
+    // the rule then yields the source pixel itself over any target.
+    if (op == 255) {
+      const __m128i op16 = K(op);
+      for (; j + 4 <= n; j += 4, d += 16, s += 16) {
+        __m128i s8;
+        if (FourOpaque(s, s8))
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(d), s8);
+        else if (!LayFourOpaque<typename RuleSimd<Rule>::V>(d, s, nullptr, op16))
+          for (int k = 0; k < 4; ++k) Rule::Lay(d + 4 * k, s + 4 * k, op);
+      }
+    }
+  }
   if constexpr (RuleSimd<Rule>::kHas) {
     const __m128i op16 = K(op);
     for (; j + 4 <= n; j += 4, d += 16, s += 16)

@@ -40,8 +40,21 @@ struct cBox {
 
 // The box of the four corners (u, v) through M, clipped, and the inverse.
 // False when nothing is to be drawn.
+bool TargetBoxIn(const cRect& clip, const cRect& limit, const cMatrix3& M, float u0, float v0, float u1,
+                 float v1, cBox& box);
+
 bool TargetBox(const cCanvas& canvas, const cMatrix3& M, float u0, float v0, float u1, float v1,
                cBox& box) {
+  // Keep inside the target even when a caller's clip is not.
+  const cPicture& target = *canvas.picture;
+  const cRect limit{std::max(0, target.rect.left), std::max(0, target.rect.top),
+                    std::min(target.width, target.rect.right), std::min(target.height, target.rect.bottom)};
+  return TargetBoxIn(canvas.clip, limit, M, u0, v0, u1, v1, box);
+}
+
+// The same box clipped to `clip` and then held inside `limit`.
+bool TargetBoxIn(const cRect& clip, const cRect& limit, const cMatrix3& M, float u0, float v0, float u1,
+                 float v1, cBox& box) {
   const float* m = M.m;
   const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
   float minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -56,18 +69,13 @@ bool TargetBox(const cCanvas& canvas, const cMatrix3& M, float u0, float v0, flo
   }
   std::int32_t x0 = TruncInt32(std::floor(minX)), y0 = TruncInt32(std::floor(minY));
   std::int32_t x1 = TruncInt32(std::ceil(maxX)), y1 = TruncInt32(std::ceil(maxY));
-  const cRect& clip = canvas.clip;
   if (clip.right == clip.left || clip.bottom == clip.top || x1 == x0 || y1 == y0 ||
       clip.left >= x1 || clip.top >= y1 || clip.right <= x0 || clip.bottom <= y0)
     return false;
   x0 = std::max(x0, clip.left), y0 = std::max(y0, clip.top);
   x1 = std::min(x1, clip.right), y1 = std::min(y1, clip.bottom);
-  // Keep inside the target even when a caller's clip is not.
-  const cPicture& target = *canvas.picture;
-  x0 = std::max(x0, std::max(0, target.rect.left));
-  y0 = std::max(y0, std::max(0, target.rect.top));
-  x1 = std::min(x1, std::min(target.width, target.rect.right));
-  y1 = std::min(y1, std::min(target.height, target.rect.bottom));
+  x0 = std::max(x0, limit.left), y0 = std::max(y0, limit.top);
+  x1 = std::min(x1, limit.right), y1 = std::min(y1, limit.bottom);
   if (x1 <= x0 || y1 <= y0) return false;
   cMatrix3 r;
   if (!cMatrix3::Invert(r, M)) return false;
@@ -436,15 +444,25 @@ void TransformedCopy(cPicture& target, const cBox& b, const cPicture& source, bo
 
 cRect WholeOf(const cPicture& p) { return cRect(0, 0, p.width, p.height); }
 
+// With `area`, the target picture stands for that rectangle of the target
+// coordinates (its pixel (0, 0) at the area's corner): positions, and so the
+// samples, are those of the same walk over a target that holds the area.
 template <class Rule>
 void TransformedWalk(cCanvas& canvas, const cMatrix3& M, const cPicture& given, const cRect& S,
-                     std::uint8_t opacity) {
+                     std::uint8_t opacity, const cRect* area = nullptr) {
   if (!canvas.picture || !Is32(*canvas.picture) || !Is32(given)) return;
   canvas.picture->MakeWritable();  // before the overlap test and the bands on other threads
   const float w = float(std::int32_t(std::int64_t(S.right) - S.left));
   const float h = float(std::int32_t(std::int64_t(S.bottom) - S.top));
   cBox b;
-  if (!TargetBox(canvas, M, 0.0f, 0.0f, w, h, b)) return;
+  if (area) {
+    const cRect within{area->left, area->top, area->left + std::min(canvas.picture->width, area->right - area->left),
+                       area->top + std::min(canvas.picture->height, area->bottom - area->top)};
+    if (!TargetBoxIn(within, within, M, 0.0f, 0.0f, w, h, b)) return;
+  } else if (!TargetBox(canvas, M, 0.0f, 0.0f, w, h, b)) {
+    return;
+  }
+  const std::int64_t originX = area ? area->left : 0, originY = area ? area->top : 0;
   cPicture copy;
   const cPicture* from = BlendWalk::Readable(*canvas.picture, given, WholeOf(given), copy);
   if (!from) return;
@@ -492,10 +510,10 @@ void TransformedWalk(cCanvas& canvas, const cMatrix3& M, const cPicture& given, 
     if (!(sx > -1.0f) || !(sy > -1.0f) || !(sx < W) || !(sy < H)) return;
     std::uint8_t s[4];
     SampleWeighted(source, sx, sy, s);
-    Rule::Lay(r.pixels + std::ptrdiff_t(i) * 4, s, op);
+    Rule::Lay(r.pixels + std::ptrdiff_t(i - originX) * 4, s, op);
   };
   auto inside = [&](const cRow& r, std::int64_t a, std::int64_t e) {
-    std::uint8_t* d = r.pixels + std::ptrdiff_t(a) * 4;
+    std::uint8_t* d = r.pixels + std::ptrdiff_t(a - originX) * 4;
     for (std::int64_t i = a; i < e; ++i, d += 4) {
       const float sx = SX(r, i), sy = SY(r, i);
       // Both are at least 0 here: truncation is the floor.
@@ -524,7 +542,7 @@ void TransformedWalk(cCanvas& canvas, const cMatrix3& M, const cPicture& given, 
         cRow& r = band[k];
         const float fj = float(std::int32_t(j0 + k));
         r.jr10 = fj * b.r10, r.jr11 = fj * b.r11;
-        r.pixels = target.Row(std::int32_t(j0 + k));
+        r.pixels = target.Row(std::int32_t(j0 + k - originY));
         if (!runs) {
           for (std::int64_t i = b.x0; i < b.x1; ++i) checked(r, i);
           r.va = r.vb = r.ia = r.ib = b.x1;
@@ -630,6 +648,17 @@ void cCanvas::BlendTransformed(const cMatrix3& matrix, const cPicture& source, c
   };
   if (std::uint32_t(mode) >= std::uint32_t(kBlendModeCount)) return;
   if (const Kernel k = kKernels[mode]) (this->*k)(matrix, source, sourceRect, opacity);
+}
+
+bool SampleTransformed(cPicture& out, const cRect& area, const cMatrix3& matrix, const cPicture& source,
+                       cRect sourceRect) {
+  if (area.right <= area.left || area.bottom <= area.top || !Is32(source)) return false;
+  if (!out.Create32(area.right - area.left, area.bottom - area.top)) return false;
+  out.Fill(0);
+  cCanvas canvas(out);
+  // Replace at full opacity stores each sample as it is.
+  TransformedWalk<BP::Replace>(canvas, matrix, source, sourceRect, 255, &area);
+  return true;
 }
 
 void cCanvas::CopyTransformed(const cMatrix3& matrix, const cPicture& given, cRect sourceRect,

@@ -45,6 +45,50 @@ TEST_F(Doc, AddDirtyRectTable) {
   }
 }
 
+TEST_F(Doc, TheRenderComposesTheAddedRectanglesAndNothingElseOfTheirUnion) {
+  // Two layers, one turned; the composite is marked, rectangles are added and
+  // the dirty rectangle rendered: every pixel of the rectangles is the full
+  // render's, every other pixel keeps the mark. Past 64 rectangles the whole
+  // union is rendered.
+  Add(Root(), MakeImage(u"A", {10, 10, 70, 50}, 0xFF336699u));
+  cMvImage* turned = Add(Root(), MakeImage(u"B", {0, 0, 40, 30}, 0x80FF8000u));
+  turned->transform.position = {50, 40};
+  turned->transform.angle = 0.5f;
+  turned->transform.pivot = {20, 15};
+  turned->UpdateMatrix();
+  Scene().Render(nullptr, nullptr);
+  Painter::cPicture full;
+  ASSERT_TRUE(full.CreateCopy(Scene().composite));
+  std::vector<cRect> many;
+  for (int i = 0; i < 70; ++i) many.push_back({i % 10 * 10, i / 10 * 10, i % 10 * 10 + 3, i / 10 * 10 + 3});
+  const struct {
+    const char* name;
+    std::vector<cRect> adds;
+  } rows[] = {
+      {"apart", {{2, 2, 12, 9}, {60, 50, 90, 75}}},
+      {"overlapping", {{10, 10, 40, 30}, {30, 20, 60, 70}, {35, 5, 45, 75}}},
+      {"nested and touching", {{20, 20, 60, 60}, {30, 30, 40, 40}, {60, 20, 70, 60}, {20, 60, 60, 61}}},
+      {"off the canvas", {{-20, -20, 5, 5}, {95, 75, 140, 120}, {40, 30, 41, 31}}},
+      {"too many", many},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Scene().composite.Fill(0x5A5A5A5Au);
+    for (const cRect& r : row.adds) doc.AddDirtyRect(r);
+    const cRect hull = doc.GetDirtyRect();
+    doc.RenderDirtyRect(nullptr);
+    int wrong = 0;
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 100; ++x) {
+        bool inside = row.adds.size() > 64 && x >= hull.left && x < hull.right && y >= hull.top && y < hull.bottom;
+        for (const cRect& r : row.adds) inside = inside || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+        const std::uint32_t want = inside ? full.GetPixel(x, y) : 0x5A5A5A5Au;
+        wrong += Scene().composite.GetPixel(x, y) != want;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST_F(Doc, RefreshRendersWithHookThenMainWindowThenViewsButSender) {
   Add(Root(), MakeImage(u"A", {10, 10, 30, 30}));
   cRecordingTool tool(host.log);

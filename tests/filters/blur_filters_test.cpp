@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "filter_test_util.h"
+#include "filters/core/pixel_rows.h"
 #include "filters/portrait_glow_filter.h"
 
 using namespace Morlaven;
@@ -226,6 +227,37 @@ TEST(GaussianBlur, MatchesThePerPixelRule) {
     EXPECT_TRUE(ok);
     EXPECT_TRUE(SamePixels(out, GaussianReference(source, cGaussianBlurFilter::Kernel(c.sigma))));
   }
+}
+
+TEST(GaussianBlur, VectorPathsMatchThePerPixelRule) {
+  // The weighted sums of opaque windows in their baseline form and in the
+  // widest the processor has, each against the rule: rows of 32-byte blocks
+  // with and without a tail, kernels with an odd tap out and with weights near
+  // the 16-bit limit, on one thread and on eight (the tall case runs in
+  // bands). One translucent row keeps the columns off the box sums, so the
+  // opaque windows away from it take the weighted sums.
+  struct cCase {
+    int w, h;
+    float sigma;
+  } cases[] = {{8, 40, 2.0f}, {9, 40, 2.0f},   {24, 40, 1.1f}, {71, 90, 10.0f},
+               {64, 33, 0.9f}, {130, 45, 3.3f}, {45, 600, 4.0f}};
+  for (const auto& c : cases) {
+    auto source = Opaque(c.w, c.h, 3 * c.w + c.h);
+    for (int x = 0; x < c.w; ++x) source.PixelAt(x, c.h / 2)[3] = static_cast<std::uint8_t>(x * 5);
+    const auto expected = GaussianReference(source, cGaussianBlurFilter::Kernel(c.sigma));
+    for (VectorPath path : {VectorPath::Baseline, VectorPath::Auto})
+      for (int threads : {1, 8}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " sigma " << c.sigma << ", "
+                                        << (path == VectorPath::Baseline ? "baseline" : "widest") << ", "
+                                        << threads << " threads");
+        SetVectorPath(path);
+        cThreadCount count(threads);
+        cGaussianBlurFilter f(c.sigma);
+        EXPECT_TRUE(SamePixels(ApplyTo(f, source), expected));
+      }
+  }
+  SetVectorPath(VectorPath::Auto);
+  if (!Avx2Available()) GTEST_SKIP() << "no AVX2 here: only the baseline path ran";
 }
 
 TEST(GaussianBlur, QuotientsAtAndJustBelowAMultipleOfTheKernelSum) {

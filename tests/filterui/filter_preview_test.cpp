@@ -12,6 +12,7 @@
 
 #include "document/shape.h"
 #include "editor/doc_fixture.h"
+#include "filters/blur_filters.h"
 #include "filters/core/catalogue.h"
 #include "filterui/filter_progress_display.h"
 #include "resources/resource_ids.h"
@@ -91,6 +92,8 @@ class cQueue : public cFilterPreviewOwner {
   std::condition_variable m_wake;
   std::deque<std::int32_t> m_commands;
 };
+
+std::int32_t RunAndTake(cFilterPreviewThread& worker, cQueue& queue);
 
 class cSite : public cFilterPreviewSite {
  public:
@@ -230,6 +233,87 @@ TEST(PreviewWorker, SourceRectangles) {
   worker.Shutdown();
 }
 
+// Writes source XOR mask on even columns only and leaves the rest of its
+// target as it was: a filter that does not write its whole target.
+class cEvenColumnsFilter : public Morlaven::cFilterOf<cEvenColumnsFilter> {
+ public:
+  bool WritesWholeTarget() const override { return false; }
+  bool Apply(Painter::cPicture& target, const Painter::cPicture& source, const cRect&, const cRect&,
+             Pattern::cProgress&) override {
+    for (int y = 0; y < source.height; ++y)
+      for (int x = 0; x < source.width; x += 2) Put(target, x, y, Pixel(source, x, y) ^ 0x00FF00FFu);
+    return true;
+  }
+};
+
+// The result of a finished run against the rule read literally: the whole
+// source copied into a fresh picture, then the filter over the required area.
+void ExpectRunResult(cFilterPreviewThread& worker, Morlaven::cFilter& filter, const char* what) {
+  const cRect s = worker.GetSourceRect(), r = worker.GetRequiredArea();
+  Painter::cPicture expected;
+  ASSERT_TRUE(expected.CreateCopy(worker.GetSource()));
+  const cRect local{r.left - s.left, r.top - s.top, r.right - s.left, r.bottom - s.top};
+  Painter::cPicture sourceView, targetView;
+  sourceView.AttachRect(worker.GetSource(), &local);
+  targetView.AttachRect(expected, &local);
+  Pattern::cProgress progress;
+  ASSERT_TRUE(filter.Apply(targetView, sourceView, r, {0, 0, worker.GetCanvasSize().x, worker.GetCanvasSize().y},
+                           progress));
+  int differing = 0;
+  for (int y = 0; y < expected.height; ++y)
+    for (int x = 0; x < expected.width; ++x) differing += Pixel(worker.GetResult(), x, y) != Pixel(expected, x, y);
+  EXPECT_EQ(differing, 0) << what;
+}
+
+TEST(PreviewWorker, EveryRunStartsFromTheSourceWhateverTheLastOneWrote) {
+  // Scrolls, a cancelled run that wrote part of its area, filters that write
+  // their whole target and one that does not: after each finished run the
+  // result is the source filtered over the required area and the source
+  // elsewhere.
+  cQueue queue;
+  cFilterPreviewThread worker;
+  worker.StartThread();
+  Morlaven::cMvImage object;
+  ASSERT_TRUE(object.CreatePicture({40, 64}, u"o"));
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 40; ++x) Put(object.picture, x, y, 0xFF000000u | std::uint32_t(x * 6) << 16 | std::uint32_t(y * 4));
+  object.SetPosition(2, 1);
+  ASSERT_TRUE(worker.SetSource(&queue, {44, 66}, object, nullptr));
+  Morlaven::cBoxBlurFilter box;
+  box.radius = 2;
+  cSlowFilter xorFilter;
+  cEvenColumnsFilter even;
+  struct cStep {
+    cRect visible;
+    Morlaven::cFilter* filter;
+    bool cancel;
+  } const steps[] = {
+      {{2, 1, 42, 65}, &box, false},   {{10, 20, 30, 40}, &even, false}, {{0, 0, 25, 50}, &xorFilter, true},
+      {{14, 8, 40, 30}, &box, false},  {{4, 30, 20, 60}, &xorFilter, false},
+      {{12, 26, 30, 44}, &even, false}, {{0, 0, 44, 66}, &box, false},
+  };
+  for (const cStep& step : steps) {
+    worker.SetVisibleRect(step.visible);
+    if (step.cancel) {
+      xorFilter.rowDelayUs = 2000;
+      worker.SetFilter(*step.filter);
+      const int before = *xorFilter.applies;
+      worker.Start();
+      while (*xorFilter.applies == before) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      EXPECT_TRUE(worker.CancelAndWait());
+      EXPECT_EQ(queue.Take(), kPreviewCancelledCommand);
+      worker.CommandHandled();
+      xorFilter.rowDelayUs = 0;
+      continue;
+    }
+    worker.SetFilter(*step.filter);
+    ASSERT_EQ(RunAndTake(worker, queue), kPreviewDoneCommand);
+    ExpectRunResult(worker, *step.filter, typeid(*step.filter).name());
+  }
+  worker.Shutdown();
+}
+
 TEST(PreviewWorker, SetFilterDuringARunWaitsForIt) {
   cQueue queue;
   cFilterPreviewThread worker;
@@ -356,6 +440,45 @@ TEST_F(Preview, AQuickSeriesOfChangesCostsOneRestartWithTheLastValues) {
   EXPECT_EQ(Pixel(doc.GetStrokePicture(), 11, 11), (0xFF000000u | 63u) ^ 20u);
   EXPECT_EQ(Pixel(doc.GetStrokePicture(), 3, 3), 0u);  // outside the shown area
   EXPECT_EQ(preview.GetShownArea(), (cRect{4, 4, 12, 12}));
+}
+
+TEST_F(Preview, AScrolledViewLeavesNothingOfTheLastShownArea) {
+  // The view moves over the image between runs, with and without a selection
+  // region: the work picture holds the result over the new shown area and,
+  // everywhere else, zeros (the source under a region), whatever was shown before.
+  for (bool mixed : {false, true}) {
+    SCOPED_TRACE(mixed ? "with a region" : "without a region");
+    Painter::cRegionMask& region = doc.GetRegion();
+    if (mixed) {
+      ASSERT_TRUE(region.Create(12, 12));
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) region.At(x, y) = 255;
+      region.x = 2, region.y = 2, region.empty = false;
+    }
+    site.hasView = true;
+    preview.SetCurrentIndex(3);
+    const cRect views[] = {{0, 0, 9, 9}, {6, 3, 16, 10}, {5, 5, 7, 16}, {0, 0, 16, 16}, {9, 9, 11, 11}};
+    for (const cRect& view : views) {
+      site.view = view;
+      preview.RefreshPreview();
+      Pump(100);
+      ASSERT_TRUE(preview.IsPreviewShown());
+      const cRect shown = preview.GetShownArea();
+      const Painter::cPicture& work = doc.GetStrokePicture();
+      const Painter::cPicture& source = preview.Worker().GetSource();
+      int wrong = 0;
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+          const bool inside = x >= shown.left && x < shown.right && y >= shown.top && y < shown.bottom;
+          const std::uint32_t want = inside ? Pixel(source, x, y) ^ 0x00FFFFFFu : mixed ? Pixel(source, x, y) : 0u;
+          wrong += Pixel(work, x, y) != want;
+        }
+      EXPECT_EQ(wrong, 0) << "view " << view.left << ", " << view.top << ", " << view.right << ", " << view.bottom;
+    }
+    preview.Deselect();
+    region.Release();
+    region.empty = true;
+  }
 }
 
 TEST_F(Preview, ApplyInsideThePictureIsOneUndoStepAndUndoRestoresIt) {

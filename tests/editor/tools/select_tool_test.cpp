@@ -1,6 +1,8 @@
 // The select tool over a real document, a 1:1 fake view and a fake keyboard.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "editor/doc_fixture.h"
 #include "editor/tools/fake_tool_env.h"
 #include "editor/tools/select_tool.h"
+#include "foundation/parallel.h"
 #include "resources/resource_ids.h"
 
 namespace EditorTest {
@@ -85,6 +88,95 @@ class SelectTool : public DocFixture {
   cMvImage* a = nullptr;
   cMvImage* b = nullptr;
 };
+
+// A picture with detail and alpha everywhere, opaque where asked.
+std::unique_ptr<cMvImage> Textured(const char16_t* name, cPoint size, std::uint32_t seed, bool opaque) {
+  auto image = std::make_unique<cMvImage>();
+  image->CreatePicture(size, name);
+  std::uint32_t r = seed;
+  for (int y = 0; y < size.y; ++y)
+    for (int x = 0; x < size.x; ++x) {
+      r = r * 1103515245u + 12345u;
+      std::uint8_t* p = image->picture.PixelAt(x, y);
+      p[0] = std::uint8_t(r >> 8), p[1] = std::uint8_t(x * 9 + y), p[2] = std::uint8_t(r >> 17);
+      p[3] = opaque ? 255 : std::uint8_t((x * 7 + y * 3) % 256);
+    }
+  return image;
+}
+
+void Turn(cMvImage& image, cPoint at, float angle, cPointF scale) {
+  image.transform.position = at;
+  image.transform.angle = angle;
+  image.transform.scale = scale;
+  image.transform.pivot = {float(image.picture.width) / 2, float(image.picture.height) / 2};
+  image.UpdateMatrix();
+}
+
+TEST_F(SelectTool, TheCompositeOfEveryDraggedMoveIsTheFullRender) {
+  // Turned and scaled layers in the per-channel modes, a colour-model mode over
+  // transparent pixels that keep a colour, an opacity below 255, a group that moves with one turned member and a group
+  // that stays: during the drag the layers that stay are laid from their
+  // samples, and after each move's render and after the release the composite
+  // equals a render of the whole scene, on one thread and on eight.
+  const struct {
+    const char16_t* name;
+    std::int32_t mode;
+    std::uint8_t opacity;
+    bool opaque;
+  } layers[] = {{u"N", 0, 255, true}, {u"M", 14, 255, false}, {u"S", 19, 160, true},
+                {u"H", 11, 255, false}, {u"C", 5, 255, true}, {u"D", 8, 200, false}};
+  // Under them, colour without alpha (Replace lays it as it is): a mode that
+  // writes a transparent target's colour must show there.
+  cMvImage* clear = Add(Root(), MakeImage(u"R", {0, 0, 100, 80}, 0x00123456u));
+  clear->blendMode = 28;
+  std::vector<cMvImage*> turned;
+  cMvGroup* still = Add(Root(), MakeGroup(u"Still"));
+  for (std::size_t i = 0; i < std::size(layers); ++i) {
+    cMvGroup& holder = i == 3 ? *still : Root();
+    cMvImage* image = Add(holder, Textured(layers[i].name, {30 + int(i) * 3, 24}, std::uint32_t(i) + 1, layers[i].opaque));
+    Turn(*image, {15 + int(i) * 12, 12 + int(i) * 9}, 0.3f + 0.2f * float(i), {0.8f + 0.1f * float(i % 3), 1.1f});
+    image->blendMode = layers[i].mode;
+    image->opacity = layers[i].opacity;
+    turned.push_back(image);
+  }
+  still->UpdateBounds();
+  cMvGroup* moving = Add(Root(), MakeGroup(u"Moving"));
+  cMvImage* member = Add(*moving, Textured(u"T", {20, 16}, 99, false));
+  Turn(*member, {50, 40}, 0.7f, {1.0f, 1.0f});
+  member->blendMode = 16;
+  moving->UpdateBounds();
+  Painter::cPicture expected;
+  auto expectWholeRender = [&](const char* when) {
+    Painter::cPicture shown;
+    ASSERT_TRUE(shown.CreateCopy(doc.GetScene().composite));
+    doc.GetScene().Render(nullptr, nullptr);
+    const Painter::cPicture& whole = doc.GetScene().composite;
+    int differing = 0;
+    for (int y = 0; y < whole.height; ++y) differing += std::memcmp(shown.Row(y), whole.Row(y), std::size_t(whole.width) * 4) != 0;
+    EXPECT_EQ(differing, 0) << when << ": rows that differ";
+  };
+  for (int threads : {1, 8}) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    Parallel::SetThreadCount(threads);
+    doc.GetScene().Render(nullptr, nullptr);
+    doc.SelectionVector() = {a, turned[1], moving};
+    tool.OnDocumentChanged(nullptr, 0x20, nullptr);
+    Press({20, 20});
+    for (int i = 1; i <= 6; ++i) {
+      Move({20 + 3 * i, 20 + 2 * i});
+      doc.RenderDirtyRect(&tool);
+      if (i == 1) EXPECT_GT(tool.GetDragLayerCache().Bytes(), 0);
+      expectWholeRender("after a move");
+    }
+    Release({38, 32});
+    EXPECT_EQ(a->transform.position, (cPoint{28, 22}));
+    EXPECT_EQ(tool.GetDragLayerCache().Bytes(), 0);
+    doc.RenderDirtyRect(&tool);
+    expectWholeRender("after the release");
+    doc.Undo();
+  }
+  Parallel::SetThreadCount(0);
+}
 
 TEST_F(SelectTool, ClicksSelectAddAndToggleObjects) {
   Press({20, 20});

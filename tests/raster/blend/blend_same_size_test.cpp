@@ -203,7 +203,7 @@ TEST(BlendSameSize, SameResultOnAnyNumberOfThreads) {
       StorePixel(source.PixelAt(x, y), rng());
       mask.At(x, y) = std::uint8_t(rng());
     }
-  for (int mode : {0, 5, 14, 16, 19, 24, 29, 30}) {
+  for (int mode : {0, 5, 11, 14, 16, 19, 20, 24, 29, 30}) {
     for (bool masked : {false, true}) {
       std::vector<cPicture> results;
       for (int threads : {1, 2, 0}) {
@@ -227,6 +227,61 @@ TEST(BlendSameSize, SameResultOnAnyNumberOfThreads) {
         ASSERT_EQ(ToPx(results[0].GetPixel(x, y)), want) << mode;
       }
     }
+  }
+}
+
+// The four-pixel path of opaque targets for every pair of source and target
+// bytes, in the modes that have it, against the rule.
+TEST(BlendSameSize, OpaqueTargetsEveryByteAgainstTheRule) {
+  cPicture target, source;
+  ASSERT_TRUE(target.Create32(256, 256));
+  ASSERT_TRUE(source.Create32(256, 256));
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      StorePixel(target.PixelAt(x, y), MakeColor((x + y) & 255, y, x, 255));
+      StorePixel(source.PixelAt(x, y), MakeColor(x, (x * 7 + y) & 255, y, (y % 4 == 3) ? 255 : (x * 3 + y) & 255));
+    }
+  for (int mode : {0, 1, 2, 3, 7, 8, 11, 13, 14, 16, 19, 20})
+    for (int op : {255, 200}) {
+      cPicture t(target);
+      cCanvas canvas(t);
+      canvas.Blend({0, 0}, source, cRect(0, 0, 256, 256), mode, std::uint8_t(op));
+      int wrong = 0;
+      for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+          wrong += ToPx(t.GetPixel(x, y)) !=
+                   BlendReference::Lay(mode, ToPx(target.GetPixel(x, y)), ToPx(source.GetPixel(x, y)), op, -1);
+      EXPECT_EQ(wrong, 0) << "mode " << mode << " opacity " << op;
+    }
+}
+
+// Normal at full opacity over targets of every alpha: runs of opaque source
+// pixels, translucent ones among them, and row lengths with and without a
+// tail of fewer than four pixels, each pixel against the rule.
+TEST(BlendSameSize, NormalAtFullOpacityFollowsTheRule) {
+  std::mt19937 rng(11);
+  for (int w : {1, 3, 4, 7, 33}) {
+    const int h = 5;
+    cPicture target, source;
+    ASSERT_TRUE(target.Create32(w, h));
+    ASSERT_TRUE(source.Create32(w, h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t t = rng(), s = rng();
+        // Targets transparent, translucent and opaque; sources mostly opaque.
+        const std::uint32_t ta = (y % 3 == 0) ? 0u : (y % 3 == 1) ? (t >> 24) : 255u;
+        const std::uint32_t sa = (x + y) % 5 == 4 ? (s >> 24) : 255u;
+        StorePixel(target.PixelAt(x, y), (t & 0xFFFFFFu) | ta << 24);
+        StorePixel(source.PixelAt(x, y), (s & 0xFFFFFFu) | sa << 24);
+      }
+    cPicture t(target);
+    cCanvas canvas(t);
+    canvas.Blend({0, 0}, source, cRect(0, 0, w, h), 0, 255);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        ASSERT_EQ(ToPx(t.GetPixel(x, y)),
+                  BlendReference::Lay(0, ToPx(target.GetPixel(x, y)), ToPx(source.GetPixel(x, y)), 255, -1))
+            << "width " << w << " at " << x << ", " << y;
   }
 }
 

@@ -302,6 +302,47 @@ TEST(BlendTransformed, MatchesReferenceAtAnyThreadCount) {
   Parallel::SetThreadCount(0);
 }
 
+// The samples of a transformed blend over an area, laid same-size at the
+// area's corner in Normal or a per-channel mode, give the transformed
+// blend's pixels inside any clip within the area: the drag's cache of the
+// layers that stay relies on it.
+TEST(BlendTransformed, SamplesLaidSameSizeMatchTheReference) {
+  const int modes[] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 19, 20, 21};
+  std::mt19937 rng(44);
+  std::uniform_real_distribution<float> angle(-3.2f, 3.2f), scale(0.3f, 2.5f), shift(-20, 80);
+  for (int threads : {1, 8}) {
+    Parallel::SetThreadCount(threads);
+    for (int trial = 0; trial < 40; ++trial) {
+      const cPicture src = Random(2 + rng() % 40, 2 + rng() % 40, rng);
+      const cRect S(0, 0, src.width, src.height);
+      const float a = angle(rng), k = scale(rng);
+      const cMatrix3 m = Mat(k * std::cos(a), k * std::sin(a), -k * std::sin(a) * 1.2f, k * std::cos(a), shift(rng),
+                             shift(rng));
+      cPicture t = Random(100 + rng() % 60, 90 + rng() % 60, rng), expected;
+      expected.CreateCopy(t);
+      // The area: the whole target or a part of it; the clip inside the area.
+      const cRect area = trial % 2 ? cRect(0, 0, t.width, t.height)
+                                   : cRect(int(rng() % 20), int(rng() % 20), t.width - int(rng() % 20),
+                                           t.height - int(rng() % 20));
+      const cRect clip(area.left + int(rng() % 15), area.top + int(rng() % 15), area.right - int(rng() % 15),
+                       area.bottom - int(rng() % 15));
+      const int mode = modes[rng() % std::size(modes)];
+      const int op = rng() % 3 == 0 ? 255 : int(rng() % 256);
+      cPicture samples;
+      ASSERT_TRUE(SampleTransformed(samples, area, m, src, S));
+      ASSERT_EQ(samples.width, area.right - area.left);
+      cCanvas c(t);
+      c.clip = clip;
+      c.Blend({area.left, area.top}, samples, cRect(0, 0, samples.width, samples.height), mode, std::uint8_t(op));
+      RefTransformed(expected, clip, m, src, S, mode, op);
+      ASSERT_EQ(Pixels(t), Pixels(expected)) << trial << " mode " << mode << " threads " << threads;
+    }
+  }
+  Parallel::SetThreadCount(0);
+  cPicture none;
+  EXPECT_FALSE(SampleTransformed(none, cRect(5, 5, 5, 9), Mat(2, 0, 0, 2, 0, 0), Filled(2, 2, kRed), cRect(0, 0, 2, 2)));
+}
+
 // A picture drawn through a transform onto itself reads its pixels as they
 // were before the call, at any thread count.
 TEST(BlendTransformed, OntoItselfReadsThePictureAsBefore) {
