@@ -78,6 +78,7 @@ bool cAutoColorBalanceFilter::Apply(Painter::cPicture& target, const Painter::cP
   const std::int32_t w = source.width, hgt = source.height;
   Histogram counts{};
   for (std::int32_t y = 0; y < hgt; ++y) {
+    if (progress.IsCancelled()) return false;
     const std::uint8_t* s = source.Row(y);
     for (std::int32_t x = 0; x < w; ++x, s += 4) ++counts[WeightedLuma(s)];
   }
