@@ -75,7 +75,7 @@ TEST(FilterCancel, ACancelIsHeardWithinABandOfRowsAndNothingIsWrittenAfterIt) {
   const cRect all(0, 0, w, h);
   // The filters that once wrote a whole picture between two questions, and
   // the ones built from the same working copies and blends.
-  for (std::int32_t index : {10, 17, 20, 29, 30, 31, 41, 42, 43, 47, 50, 51, 58}) {
+  for (std::int32_t index : {10, 16, 17, 18, 20, 29, 30, 31, 41, 42, 43, 47, 50, 51, 58}) {
     std::unique_ptr<cFilter> filter = CreateFilter(index);
     ASSERT_TRUE(filter) << index;
     SCOPED_TRACE("filter " + std::to_string(index));
