@@ -23,10 +23,6 @@ const std::map<std::string, const char*>& AllowedEmpty() {
       {"BrowserEngineSource()", "the web browser engine"},
       {"AboutWebLinks().openUpdatesPage", "a network service whose address setting is empty"},
       {"AboutWebLinks().openSupportPage", "a network service whose address setting is empty"},
-      {"EditBarPaletteFactory()", "palette panel being built"},
-      {"cMainFrame::ToolPanels().paletteForeground", "palette panel being built"},
-      {"cMainFrame::ToolPanels().paletteBackground", "palette panel being built"},
-      {"cMainFrame::ToolPanels().paletteColors", "palette panel being built"},
       // Places where tests put a recorder; while empty the program's own behaviour runs.
       {"AppCommandSeams().shellOpen", "test seam: the shell's open verb runs"},
       {"FavoriteRefusalHook()", "test seam: the message box runs"},
