@@ -22,7 +22,7 @@ bool WithBlurred(Painter::cPicture& target, const Painter::cPicture& source, con
   if (!PicturesFit(target, source)) return false;
   progress.Begin(source.height, 0);
   Painter::cPicture blurred;
-  if (!CopyRowsHeedingCancel(blurred, source, progress)) return false;
+  if (!blurred.CreateCopy(source)) return false;
   {
     cGaussianBlurFilter gaussian;
     gaussian.radius = radius;
