@@ -99,9 +99,11 @@ mv_wine_prefix() {
     wineserver -w
   fi
   # A crashed test ends at once with Wine's one-line report: the debugger Wine starts
-  # by default kept a crashed suite alive until its time limit.
-  if grep -q '^"Debugger"=' "$WINEPREFIX/system.reg" 2>/dev/null; then
-    wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 || true
+  # by default (also when the entry is missing) kept a crashed suite alive until its
+  # time limit. A debugger that cannot start lets the process end.
+  if ! grep -q '^"Debugger"="mv-no-debugger.exe' "$WINEPREFIX/system.reg" 2>/dev/null; then
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
+      /d 'mv-no-debugger.exe %ld %ld' /f >/dev/null 2>&1 || true
     wineserver -w
   fi
   # The test executables' windows are left to Wine rather than to a window manager:
