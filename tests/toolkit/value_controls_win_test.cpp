@@ -844,6 +844,61 @@ TEST_F(ValueControlsTest, AltDownOpensTheListAndDownAloneMoves) {
   popup.Destroy();
 }
 
+// In a dialog or panel, Enter and Esc with the list open reach the box, which closes the
+// list (keeping the item chosen by the keys); the dialog's OK and Cancel never see them.
+TEST_F(ValueControlsTest, EnterAndEscCloseTheOpenListBeforeTheDialogTakesThem) {
+  auto key = [](HWND window, WPARAM vk) {
+    MSG message{};
+    message.hwnd = window;
+    message.message = WM_KEYDOWN;
+    message.wParam = vk;
+    return message;
+  };
+  cComboBox plain;
+  ASSERT_TRUE(
+      plain.Create(0, u"", WS_CHILD | WS_VISIBLE | 3, cRect(10, 10, 160, 32), dialog.GetHandle(), 50820, nullptr));
+  HWND system =
+      CreateWindowExW(0, L"ComboBox", L"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 10, 200, 150, 200, dialog.GetHandle(),
+                      reinterpret_cast<HMENU>(std::uintptr_t(50821)), GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(system, nullptr);
+  cComboBox edited;
+  ASSERT_TRUE(edited.Subclass(system, 0));
+  ASSERT_TRUE(edited.HasEditPart());
+  for (cComboBox* combo : {&plain, &edited}) {
+    for (const char16_t* text : {u"Original", u"png", u"jpg", u"bmp"}) combo->AddItem(text);
+    combo->SetCurSel(0);
+  }
+  struct Case {
+    cComboBox* combo;
+    HWND focus;
+    WPARAM vk;
+  } cases[] = {{&plain, plain.GetHandle(), VK_RETURN},
+               {&plain, plain.GetHandle(), VK_ESCAPE},
+               {&edited, edited.GetEdit().GetHandle(), VK_RETURN},
+               {&edited, edited.GetEdit().GetHandle(), VK_ESCAPE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(GetDlgCtrlID(c.combo->GetHandle())) + (c.vk == VK_RETURN ? " Enter" : " Esc"));
+    SetFocus(c.focus);
+    c.combo->SetCurSel(0);
+    SendMessageW(c.combo->GetHandle(), WM_KEYDOWN, VK_SPACE, 0);
+    if (!c.combo->DropDownShown()) c.combo->ShowDropDown();
+    ASSERT_TRUE(c.combo->DropDownShown());
+    SendMessageW(c.combo->GetHandle(), WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(c.combo->GetCurSel(), 1);
+    dialog.records.clear();
+    MSG message = key(c.focus, c.vk);
+    if (!IsDialogMessageW(dialog.GetHandle(), &message) && !c.combo->PreTranslateMessage(&message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    EXPECT_FALSE(c.combo->DropDownShown());
+    EXPECT_EQ(c.combo->GetCurSel(), 1);
+    EXPECT_EQ(dialog.Count(WM_COMMAND, 0, IDOK) + dialog.Count(WM_COMMAND, 0, IDCANCEL), 0);
+  }
+  edited.Destroy();
+  plain.Destroy();
+}
+
 TEST(ValueControlsText, GetWindowIntClampedReadsAnyWindow) {
   HWND window = CreateWindowExW(0, L"Static", L"300x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);

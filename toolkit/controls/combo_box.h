@@ -25,6 +25,7 @@ class cComboEditBox : public cEditBox {
   void OnSetFocus(cWindow* previous) override;
   void OnKillFocus(cWindow* next) override;
   void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+  std::uint32_t OnGetDlgCode(std::uint32_t wParam, tagMSG* message) override;
   // The window text without EN_CHANGE or EN_UPDATE reaching anyone.
   void SetTextQuietly(const char16_t* text);
 

@@ -116,7 +116,19 @@ void cComboEditBox::OnKillFocus(cWindow* next) {
   RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
 }
 
+std::uint32_t cComboEditBox::OnGetDlgCode(std::uint32_t wParam, tagMSG* message) {
+  std::uint32_t code = cEditBox::OnGetDlgCode(wParam, message);
+  if (box != nullptr && message && message->message == WM_KEYDOWN &&
+      (message->wParam == VK_RETURN || message->wParam == VK_ESCAPE) && box->DropDownShown())
+    code |= DLGC_WANTMESSAGE;
+  return code;
+}
+
 void cComboEditBox::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
+  if (box != nullptr && (key == VK_RETURN || key == VK_ESCAPE) && box->DropDownShown()) {
+    box->OnKeyDown(key, repeat, flags);
+    return;
+  }
   if (box != nullptr && (key == VK_PRIOR || key == VK_NEXT || key == VK_UP || key == VK_DOWN)) {
     const std::int64_t current = box->GetCurSel();
     Container::cWideString item;
@@ -284,7 +296,15 @@ LResult cComboBox::WindowProc(std::uint32_t message, WParam wParam, LParam lPara
   return cWindow::WindowProc(message, wParam, lParam);
 }
 
-std::uint32_t cComboBox::OnGetDlgCode(std::uint32_t, tagMSG*) { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+std::uint32_t cComboBox::OnGetDlgCode(std::uint32_t, tagMSG* message) {
+  std::uint32_t code = DLGC_WANTARROWS | DLGC_WANTCHARS;
+  // With its list shown the box takes Enter and Esc itself, as a system combo box does:
+  // a dialog or panel would otherwise take them and leave the list open.
+  if (message && message->message == WM_KEYDOWN && (message->wParam == VK_RETURN || message->wParam == VK_ESCAPE) &&
+      DropDownShown())
+    code |= DLGC_WANTMESSAGE;
+  return code;
+}
 
 // --- items and text ---
 
@@ -505,6 +525,13 @@ void cComboBox::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t
         HideDropDown();
       else if (m_list->GetItemCount() > 0)
         ShowDropDown();
+      return;
+    case VK_RETURN:
+      // The item the keys or type-ahead made current is already chosen: Enter closes.
+      if (DropDownShown())
+        HideDropDown();
+      else
+        cWindow::OnKeyDown(key, repeat, flags);
       return;
     case VK_DOWN:
       if (IsKeyDown(VK_MENU)) {
