@@ -15,6 +15,7 @@
 #include "editor/doc.h"
 #include "editor/view/scene_view_panel.h"
 #include "fileformats/native/batch_job.h"
+#include "toolkit/controls/tree_window.h"
 #include "toolkit/core/dialog.h"
 #include "toolkit/frames/mdi_frame.h"
 #include "toolkit/frames/package_window.h"
@@ -182,14 +183,42 @@ class cBatchFormatPanel : public cBatchAttrPanel {
   Window::cBoolProperty upperCase, removeExif;
 };
 
+// The filter panel's one row: the tree of the job's filter entries (two thirds of the
+// row, one checked item per entry) and its four buttons to the right.
+class cBatchFilterListProperty : public Window::cProperty {
+ public:
+  // A tree item that knows its entry of the job's list.
+  struct cItem : Window::cTreeItem {
+    cBatchFilterEntry* entry = nullptr;
+  };
+  bool Create(Window::cWindow* panel);
+  void Layout(const cRect& rect) override;
+  // The tree's items in list order.
+  std::int64_t Count() const;
+  cItem* ItemAt(std::int64_t index) const;
+  std::int64_t IndexOf(const Window::cTreeItem* item) const;
+  // The current (focus) item's index, -1 without one.
+  std::int64_t Current() const;
+  // The indices of the selected items, in list order.
+  std::vector<std::int32_t> Selected() const;
+  // Only the item at the index selected, current and scrolled into view.
+  void MakeCurrent(std::int64_t index);
+  void SelectIndices(const std::vector<std::int32_t>& indices);
+
+  Window::cTreeWindow tree;  // IDC_LIST
+  Window::cButton add, remove, up, down;
+  std::int32_t buttonHeight = 20;
+};
+
 class cBatchFilterPanel : public cBatchAttrPanel {
  public:
   cBatchFilterPanel();
   void CreateRows() override;
   bool OnRowCommand(std::uint32_t id, std::uint32_t code) override;
   bool OnNotify(tagNMHDR* header, Window::LResult* result) override;
-  void RecalcLayout() override;
   void Refresh(bool reset) override { RefreshList(0); }
+  // Rebuilds the tree from the job; the entry at the index becomes the only selected
+  // and the current one and shows its settings (-1: none).
   void RefreshList(std::int32_t current);
   // The Add menu's choice (a stored number).
   void AddFilter(std::int32_t storedNumber);
@@ -202,12 +231,13 @@ class cBatchFilterPanel : public cBatchAttrPanel {
   // Takes the shown dialog's window away before its filter may go.
   void CloseFilterDialog();
   cFilterDialog* ShownFilterDialog() const { return m_dialog; }
-  std::int64_t Current() const { return list.GetCurrentIndex(); }
-  Window::cListBox list;
-  Window::cButton add, remove, up, down;
+  std::int64_t Current() const { return listRow.Current(); }
+  cBatchFilterListProperty listRow;
 
  private:
   cFilterDialog* m_dialog = nullptr;
+  // The entry whose settings show (the current item when it was last followed).
+  std::int64_t m_shown = -1;
 };
 
 class cBatchCropPanel : public cBatchAttrPanel {

@@ -547,50 +547,101 @@ void cBatchFormatPanel::Refresh(bool) {
 cBatchFilterPanel::cBatchFilterPanel() : cBatchAttrPanel(IDD_TOOL_BATCH_FILTER) {}
 
 namespace {
-Window::cProperty g_filterRow;
+// The entry's text: its filter command's UI text up to the first "|", without access
+// marks or a closing "..."; empty for a number without a row.
+std::u16string FilterEntryText(std::int32_t storedNumber) {
+  const std::int32_t command = BatchFilterCommand(storedNumber);
+  std::u16string text = command ? UIText(command) : std::u16string();
+  const std::size_t bar = text.find(u'|');
+  if (bar != std::u16string::npos) text.resize(bar);
+  text.erase(std::remove(text.begin(), text.end(), u'&'), text.end());
+  while (text.size() >= 3 && text.compare(text.size() - 3, 3, u"...") == 0) text.resize(text.size() - 3);
+  return text;
 }
+}  // namespace
 
-void cBatchFilterPanel::CreateRows() {
-  const std::int32_t h = Window::PropertyLineHeight(this) + 4;
-  g_filterRow.rowHeight = 6 * h;
-  g_filterRow.AddToPanel(this);
-  Window::cListBox::RegisterClass();
-  list.Create(WS_EX_CLIENTEDGE, u"",
-              WS_CHILD | WS_VISIBLE | WS_TABSTOP | Window::kListReport | Window::cListBox::kCheckBoxes |
-                  Window::cListBox::kItemDrag,
-              cRect(0, 0, 10, 10), m_handle, IDC_LIST, nullptr);
-  list.SetNotifyTarget(this);
+bool cBatchFilterListProperty::Create(Window::cWindow* panel) {
+  buttonHeight = Window::PropertyLineHeight(panel) + 4;
+  rowHeight = 6 * buttonHeight;
+  AddToPanel(panel);
+  Window::cTreeWindow::RegisterClass();
   const cRect r(0, 0, 10, 10);
-  add.CreateWithText(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, r, this, IDC_ADD___);
-  remove.CreateWithText(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, r, this, IDC_DELETE);
-  up.CreateWithText(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, r, this, IDC_MOVE_UP);
-  down.CreateWithText(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, r, this, IDC_MOVE_DOWN);
+  const bool ok = tree.Create(WS_EX_CLIENTEDGE, u"",
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | Window::kTreeCheckBoxes | Window::kTreeDragItems |
+                                  Window::kTreeFullRowSelect,
+                              r, panel->GetHandle(), IDC_LIST, nullptr);
+  add.CreateWithText(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, r, panel, IDC_ADD___);
+  remove.CreateWithText(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, r, panel, IDC_DELETE);
+  up.CreateWithText(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, r, panel, IDC_MOVE_UP);
+  down.CreateWithText(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, r, panel, IDC_MOVE_DOWN);
+  return ok;
 }
 
-void cBatchFilterPanel::RecalcLayout() {
-  Window::cPropertyPanel::RecalcLayout();
-  if (!m_handle) return;
-  RECT c{};
-  GetClientRect(m_handle, &c);
-  const std::int32_t h = Window::PropertyLineHeight(this) + 4;
-  const std::int32_t rowHeight = g_filterRow.rowHeight;
-  const std::int32_t split = c.right * 2 / 3;
-  if (list.GetHandle()) list.MoveTo({0, 0, split, rowHeight});
+void cBatchFilterListProperty::Layout(const cRect& rect) {
+  const std::int32_t split = rect.left + rect.Width() * 2 / 3;
+  const std::int32_t h = buttonHeight;
+  if (tree.GetHandle()) tree.MoveTo({rect.left, rect.top, split, rect.bottom});
   const std::int32_t x = split + 4;
-  if (add.GetHandle()) add.MoveTo({x, 0, c.right, h});
-  if (remove.GetHandle()) remove.MoveTo({x, h, c.right, 2 * h});
-  if (up.GetHandle()) up.MoveTo({x, rowHeight - 2 * h, c.right, rowHeight - h});
-  if (down.GetHandle()) down.MoveTo({x, rowHeight - h, c.right, rowHeight});
+  if (add.GetHandle()) add.MoveTo({x, rect.top, rect.right, rect.top + h});
+  if (remove.GetHandle()) remove.MoveTo({x, rect.top + h, rect.right, rect.top + 2 * h});
+  if (up.GetHandle()) up.MoveTo({x, rect.bottom - 2 * h, rect.right, rect.bottom - h});
+  if (down.GetHandle()) down.MoveTo({x, rect.bottom - h, rect.right, rect.bottom});
 }
+
+std::int64_t cBatchFilterListProperty::Count() const {
+  return std::int64_t(const_cast<Window::cTreeWindow&>(tree).GetRoot()->children.size());
+}
+
+cBatchFilterListProperty::cItem* cBatchFilterListProperty::ItemAt(std::int64_t index) const {
+  auto& rows = const_cast<Window::cTreeWindow&>(tree).GetRoot()->children;
+  if (index < 0 || index >= std::int64_t(rows.size())) return nullptr;
+  return static_cast<cItem*>(rows[std::size_t(index)].get());
+}
+
+std::int64_t cBatchFilterListProperty::IndexOf(const Window::cTreeItem* item) const {
+  const auto& rows = const_cast<Window::cTreeWindow&>(tree).GetRoot()->children;
+  for (std::size_t i = 0; item && i < rows.size(); ++i)
+    if (rows[i].get() == item) return std::int64_t(i);
+  return -1;
+}
+
+std::int64_t cBatchFilterListProperty::Current() const { return IndexOf(tree.GetFocusItem()); }
+
+std::vector<std::int32_t> cBatchFilterListProperty::Selected() const {
+  std::vector<std::int32_t> out;
+  const auto& rows = const_cast<Window::cTreeWindow&>(tree).GetRoot()->children;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i]->IsSelected()) out.push_back(std::int32_t(i));
+  return out;
+}
+
+void cBatchFilterListProperty::MakeCurrent(std::int64_t index) {
+  cItem* item = ItemAt(index);
+  if (!item) return;
+  tree.SetSelectedItem(item);
+  tree.EnsureVisible(item);
+}
+
+void cBatchFilterListProperty::SelectIndices(const std::vector<std::int32_t>& indices) {
+  tree.ClearSelection();
+  for (std::int32_t i : indices)
+    if (cItem* item = ItemAt(i)) item->state |= Window::kItemSelected;
+  if (!indices.empty()) tree.SetFocusItem(ItemAt(indices.front()));
+  InvalidateRect(tree.GetHandle(), nullptr, FALSE);
+}
+
+void cBatchFilterPanel::CreateRows() { listRow.Create(this); }
 
 void cBatchFilterPanel::CloseFilterDialog() {
   // Only the window goes: the dialog object belongs to the filter table.
   if (m_dialog && m_dialog->GetHandle()) m_dialog->Destroy();
   m_dialog = nullptr;
+  m_shown = -1;
 }
 
 void cBatchFilterPanel::ShowFilterDialog(std::int32_t index) {
   CloseFilterDialog();
+  m_shown = index;
   if (!job || index < 0 || index >= std::int32_t(job->filters.size())) return;
   cBatchFilterEntry& entry = job->filters[std::size_t(index)];
   cFilterTable* table = GetFilterTable();
@@ -618,40 +669,38 @@ void cBatchFilterPanel::ShowFilterDialog(std::int32_t index) {
 }
 
 void cBatchFilterPanel::RefreshList(std::int32_t current) {
-  if (!list.GetHandle()) return;
+  Window::cTreeWindow& tree = listRow.tree;
+  if (!tree.GetHandle() || !job) return;
   // The list may have been rebuilt under the dialog's filter (a reset, a project).
   CloseFilterDialog();
   m_updating = true;
-  list.RemoveAllItems();
-  for (const cBatchFilterEntry& entry : job->filters) {
-    const std::int32_t command = BatchFilterCommand(entry.storedNumber);
-    std::u16string text = command ? UIText(command) : std::u16string();
-    const std::size_t bar = text.find(u'|');
-    if (bar != std::u16string::npos) text.resize(bar);
-    text.erase(std::remove(text.begin(), text.end(), u'&'), text.end());
-    while (text.size() >= 3 && text.compare(text.size() - 3, 3, u"...") == 0) text.resize(text.size() - 3);
-    Window::cListBox::cItem* item = list.AddItem(text.c_str());
-    if (item && entry.enabled) item->state |= Window::cListBox::kChecked;
+  tree.DeleteChildren(tree.GetRoot());
+  tree.SetFocusItem(nullptr);
+  for (cBatchFilterEntry& entry : job->filters) {
+    auto* item = new cBatchFilterListProperty::cItem;
+    item->text = FilterEntryText(entry.storedNumber).c_str();
+    item->entry = &entry;
+    if (entry.enabled) item->state |= Window::kItemChecked;
+    tree.AppendItem(item, nullptr);
   }
-  if (current >= 0 && current < list.GetItemCount()) {
-    list.ClearSelection();
-    list.SetCurrentItem(current);
-    list.SelectItem(current, false, false);
-    list.EnsureVisible(current);
-  }
+  tree.RecalcContentSize();
+  if (current >= 0 && current < listRow.Count()) listRow.MakeCurrent(current);
   m_updating = false;
-  InvalidateRect(list.GetHandle(), nullptr, FALSE);
+  InvalidateRect(tree.GetHandle(), nullptr, FALSE);
   ShowFilterDialog(current);
 }
 
 void cBatchFilterPanel::AddFilter(std::int32_t storedNumber) {
-  const std::int32_t at = AddBatchFilterAfter(*job, std::int32_t(list.GetCurrentIndex()), storedNumber);
+  if (!job) return;
+  const std::int32_t at = AddBatchFilterAfter(*job, std::int32_t(listRow.Current()), storedNumber);
   RefreshList(at);
   RefreshPreview();
 }
 
 void cBatchFilterPanel::DeleteCurrent() {
-  const std::int64_t first = list.GetFirstSelected() >= 0 ? list.GetFirstSelected() : list.GetCurrentIndex();
+  if (!job) return;
+  const std::vector<std::int32_t> selected = listRow.Selected();
+  const std::int64_t first = !selected.empty() ? selected.front() : listRow.Current();
   if (first < 0) return;
   CloseFilterDialog();
   const std::int32_t current = DeleteBatchFilter(*job, std::int32_t(first));
@@ -660,12 +709,12 @@ void cBatchFilterPanel::DeleteCurrent() {
 }
 
 void cBatchFilterPanel::MoveSelected(bool moveUp) {
-  std::vector<std::int32_t> selected;
-  for (std::int64_t i = list.GetFirstSelected(); i >= 0; i = list.GetNextSelected(i)) selected.push_back(std::int32_t(i));
+  if (!job) return;
+  std::vector<std::int32_t> selected = listRow.Selected();
   if (!MoveBatchFilterBlock(*job, selected, moveUp)) return;
   RefreshList(-1);
-  for (std::int32_t i : selected) list.SelectItem(i, true, false);
-  if (!selected.empty()) list.SetCurrentItem(selected.front());
+  listRow.SelectIndices(selected);
+  ShowFilterDialog(std::int32_t(listRow.Current()));
   RefreshPreview();
 }
 
@@ -685,7 +734,7 @@ bool cBatchFilterPanel::OnRowCommand(std::uint32_t id, std::uint32_t code) {
         AppendMenuW(menu, MF_STRING, kAddMenuBase + UINT(number), reinterpret_cast<LPCWSTR>(text.c_str()));
       }
       RECT b{};
-      GetWindowRect(add.GetHandle(), &b);
+      GetWindowRect(listRow.add.GetHandle(), &b);
       const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, b.left, b.bottom, 0,
                                         m_handle, nullptr);
       DestroyMenu(menu);
@@ -700,32 +749,50 @@ bool cBatchFilterPanel::OnRowCommand(std::uint32_t id, std::uint32_t code) {
 }
 
 bool cBatchFilterPanel::OnNotify(tagNMHDR* header, Window::LResult* result) {
-  if (header && header->hwndFrom == list.GetHandle() && job && !m_updating) {
-    const auto* n = reinterpret_cast<const Window::cListBox::cNotify*>(header);
-    if (n->code == Window::cListBox::kNotifyChecked && n->index >= 0 &&
-        n->index < std::int64_t(job->filters.size())) {
-      auto* item = list.GetItem(n->index);
-      job->filters[std::size_t(n->index)].enabled = item && (item->state & Window::cListBox::kChecked) ? 1 : 0;
-      RefreshPreview();
+  Window::cTreeWindow& tree = listRow.tree;
+  if (!(header && header->hwndFrom == tree.GetHandle() && tree.GetHandle() && job && !m_updating))
+    return cBatchAttrPanel::OnNotify(header, result);
+  switch (header->code) {
+    case Window::cTreeWindow::kNotifyMark: {
+      // A Ctrl click may clear the other marks too: every entry follows its item.
+      bool changed = false;
+      for (std::int64_t i = 0; i < listRow.Count(); ++i) {
+        cBatchFilterListProperty::cItem* item = listRow.ItemAt(i);
+        if (!item->entry) continue;
+        const std::uint8_t enabled = (item->state & Window::kItemChecked) ? 1 : 0;
+        changed |= item->entry->enabled != enabled;
+        item->entry->enabled = enabled;
+      }
+      if (changed) RefreshPreview();
       return true;
     }
-    if (n->code == Window::cListBox::kNotifyCurrent && n->index >= 0) {
-      ShowFilterDialog(std::int32_t(n->index));
+    case Window::cTreeWindow::kNotifyClick:
+    case Window::cTreeWindow::kNotifySelection: {
+      const std::int64_t current = listRow.Current();
+      if (current >= 0 && current != m_shown) ShowFilterDialog(std::int32_t(current));
       return true;
     }
-    if (n->code == Window::cListBox::kNotifyDrop && n->index >= 0) {
-      std::vector<std::int32_t> selected;
-      for (std::int64_t i = list.GetFirstSelected(); i >= 0; i = list.GetNextSelected(i))
-        selected.push_back(std::int32_t(i));
-      if (DropBatchFilterBlock(*job, selected, std::int32_t(n->index))) {
+    case Window::cTreeWindow::kNotifyDrop: {
+      const auto* drop = reinterpret_cast<const Window::cTreeWindow::cDropNotify*>(header);
+      std::vector<std::int32_t> dragged;
+      for (Window::cTreeItem* item : drop->items)
+        if (const std::int64_t i = listRow.IndexOf(item); i >= 0) dragged.push_back(std::int32_t(i));
+      std::sort(dragged.begin(), dragged.end());
+      // Before the target row; below the last row, to the end.
+      std::int64_t at = drop->target ? listRow.IndexOf(drop->target) : listRow.Count();
+      if (at < 0) at = listRow.Count();
+      if (drop->target && drop->position == 1) ++at;
+      if (DropBatchFilterBlock(*job, dragged, std::int32_t(at))) {
         RefreshList(-1);
-        for (std::int32_t i : selected) list.SelectItem(i, true, false);
+        listRow.SelectIndices(dragged);
+        ShowFilterDialog(std::int32_t(listRow.Current()));
         RefreshPreview();
       }
       return true;
     }
+    default:
+      return cBatchAttrPanel::OnNotify(header, result);
   }
-  return cBatchAttrPanel::OnNotify(header, result);
 }
 
 // ---------------------------------------------------------------- crop

@@ -150,12 +150,15 @@ void cMvDoc::SetOpacity(std::uint8_t opacity, bool record, Pattern::cView* sende
                         [&](const cOpacityDrag& entry) { return entry.graphic == graphic; });
   };
   if (record) {
-    // The drag changed the objects without a record: their values from before
-    // it go back first (where nothing else changed them since), so that the
-    // entry's undo restores them.
+    // The drag changed the objects without a record: when this commits the dragged
+    // value (a slider's release), their values from before it go back first (where
+    // nothing else changed them since), so that the entry's undo restores them. A
+    // new value is a step of its own (a spin arrow's next press after its held
+    // repeats, which followed that press's recorded step).
     for (cMvObject* object : objects)
       if (auto* graphic = dynamic_cast<cMvGraphic*>(object))
-        if (auto it = dragOf(graphic); it != m_opacityDrag.end() && graphic->opacity == it->dragged)
+        if (auto it = dragOf(graphic);
+            it != m_opacityDrag.end() && graphic->opacity == it->dragged && opacity == it->dragged)
           graphic->opacity = it->before;
     m_opacityDrag.clear();
     const Container::cWideString label = LabelFor(GetUIText(IDS_OPACITY), objects);

@@ -8,6 +8,7 @@
 #include "editor/doc_command_hooks.h"
 #include "foundation/text_table.h"
 #include "resources/resource_ids.h"
+#include "toolkit/controls/number_change.h"
 #include "toolkit/core/control_modifier.h"
 #include "toolkit/core/skin/skin.h"
 
@@ -104,7 +105,7 @@ bool cHierarchyPanel::OnCommand(std::uint32_t id, std::uint32_t code, cWindow* s
       m_opacity.GetText(text);
       m_opacity.intValue = std::clamp(m_opacity.ParseInt(text.c_str()), 0, 255);
       m_changing = &m_opacity;
-      doc->SetOpacity(std::uint8_t(m_opacity.intValue), !dragging, &m_sender);
+      doc->SetOpacity(std::uint8_t(m_opacity.intValue), !dragging && Window::IsFinalNumberChange(m_opacity), &m_sender);
       m_changing = nullptr;
     }
     return true;

@@ -17,7 +17,10 @@
 #include "panels/tool/row_helpers_win.h"
 #include "panels/tool/tool_page_registry.h"
 #include "panels/tool/tool_panel.h"
+#include "raster/canvas.h"
+#include "raster/fill.h"
 #include "raster/font_style.h"
+#include "raster/stroke.h"
 #include "raster/gdi_win.h"
 #include "resources/resource_ids.h"
 #include "toolkit/core/menu.h"
@@ -123,18 +126,47 @@ bool cFontComboBox::OnNotify(tagNMHDR* header, Window::LResult* result) {
   if (!(header && header->code == Window::cListBox::kNotifyOwnerDraw && header->hwndFrom == GetList().GetHandle()))
     return cComboBox::OnNotify(header, result);
   auto* record = reinterpret_cast<Window::cListBox::cDrawNotify*>(header);
+  if (result) *result = 1;
   if (!record->dc) return true;
-  // The list draws the row (highlight and face name); the sample follows in its face.
-  GetList().DrawItem(*record->dc, record->index, record->item, record->rects);
-  const Container::cWideString& faceText = GetList().GetItemText(record->index);
+  Window::cComboListBox& list = GetList();
+  struct cOrigin : Window::cListBox {
+    static cPoint Of(const Window::cListBox& list) { return list.*(&cOrigin::m_paintOrigin); }
+  };
+  const cPoint o = cOrigin::Of(list);
+  const cRect& c = record->rects.cell;
+  cRect cell{c.left - o.x, c.top - o.y, c.right - o.x, c.bottom - o.y};
+  Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
+  const bool selected = record->item && (record->item->state & Window::cListBox::kSelected) != 0;
+  const bool current = record->index == list.GetCurrentIndex();
+  const bool hot = record->index == list.GetHotIndex();
+  // A selected, current or hot row: a rounded highlight over the whole row.
+  if (selected || current || hot) {
+    GdiFlush();
+    const Painter::Color base =
+        SkinColour(skin, selected ? Skin::SelectedBackColor : Skin::HotBackColor, selected ? 0xFF3399FFu : 0xFFCCE4FFu);
+    Painter::cGradationFill shaded;
+    Painter::cSolidFill solid(base);
+    if (skin) skin->SetShadedGradation(shaded, base, cPoint{cell.left, cell.top}, cPoint{cell.left, cell.bottom}, false);
+    Painter::cStrokeStyle line;
+    line.color = base;
+    line.width = 1.0f;
+    Painter::cCanvas canvas(record->dc->picture);
+    cRect round = cell;
+    canvas.FillRoundRect(round, 6, skin ? static_cast<Painter::cFill*>(&shaded) : &solid, &line);
+  }
+  HDC hdc = record->dc->hdc;
+  const Painter::Color colour =
+      SkinColour(skin, selected ? Skin::SelectedTextColor : Skin::WindowTextColor, 0xFF000000u);
+  const int oldMode = SetBkMode(hdc, TRANSPARENT);
+  const COLORREF oldColour = SetTextColor(hdc, GDI::ToColorRef(colour));
+  const Container::cWideString& faceText = list.GetItemText(record->index);
   const std::u16string face(faceText.c_str() ? faceText.c_str() : u"");
+  // The face's name in the left third, in the list's font.
+  RECT name{cell.left + 1, cell.top + 1, cell.left + cell.Width() / 3 - 1, cell.bottom};
+  DrawTextW(hdc, reinterpret_cast<const wchar_t*>(face.c_str()), int(face.size()), &name,
+            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  // The sample in the other two thirds, in the face itself at the row height less 7.
   if (!face.empty()) {
-    struct cOrigin : Window::cListBox {
-      static cPoint Of(const Window::cListBox& list) { return list.*(&cOrigin::m_paintOrigin); }
-    };
-    const cPoint o = cOrigin::Of(GetList());
-    const cRect& c = record->rects.cell;
-    const cRect cell{c.left - o.x, c.top - o.y, c.right - o.x, c.bottom - o.y};
     const std::int32_t height = std::max(1, cell.Height() - 7);
     const std::u16string key = face + u"\x1f" + std::u16string(1, char16_t(height));
     void*& font = m_fonts[key];
@@ -146,23 +178,15 @@ bool cFontComboBox::OnNotify(tagNMHDR* header, Window::LResult* result) {
       std::copy_n(reinterpret_cast<const wchar_t*>(face.c_str()), n, lf.lfFaceName);
       font = CreateFontIndirectW(&lf);
     }
-    HDC hdc = record->dc->hdc;
     const std::u16string& text = sample.empty() ? face : sample;
-    RECT r{cell.left + cell.Width() / 3, cell.top, cell.right - 2, cell.bottom};
-    const bool selected = record->item && (record->item->state & Window::cListBox::kSelected) != 0;
-    Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
-    const Painter::Color colour = SkinColour(skin, selected ? Skin::SelectedTextColor : Skin::WindowTextColor,
-                                             0xFF000000u);
+    RECT r{cell.left + cell.Width() / 3, cell.top, cell.right, cell.bottom};
     HGDIOBJ old = font ? SelectObject(hdc, static_cast<HFONT>(font)) : nullptr;
-    const int oldMode = SetBkMode(hdc, TRANSPARENT);
-    const COLORREF oldColour = SetTextColor(hdc, GDI::ToColorRef(colour));
     DrawTextW(hdc, reinterpret_cast<const wchar_t*>(text.c_str()), int(text.size()), &r,
-              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-    SetTextColor(hdc, oldColour);
-    SetBkMode(hdc, oldMode);
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     if (old) SelectObject(hdc, old);
   }
-  if (result) *result = 1;
+  SetTextColor(hdc, oldColour);
+  SetBkMode(hdc, oldMode);
   return true;
 }
 
@@ -300,8 +324,16 @@ void cFontDialog::InitValues() {
   if (cTextTool* tool = TextTool()) font = &tool->FontStyle();
   cFontComboBox& combo = typeface.combo;
   if (combo.GetHandle()) {
-    const std::int32_t rowHeight = Window::GetLargeRowsMode() ? 26 : 24;
-    combo.GetList().SetItemLayout({0, 0}, {0, 0}, {420, rowHeight});
+    // The list's report rows, which the large-rows mode scales by 3/2 itself: 24, or
+    // 17 that it shows as 25, the nearest to 26 it can.
+    struct cRows : Window::cListBox {
+      static void Set(Window::cListBox& list, std::int32_t height) {
+        list.*(&cRows::m_reportRowHeight) = height;
+        list.*(&cRows::m_reportAreaHeight) = height - 2;
+      }
+    };
+    cRows::Set(combo.GetList(), Window::GetLargeRowsMode() ? 26 * 2 / 3 : 24);
+    combo.GetList().RecalcContentSize();
     combo.dropWidth = 420;
     combo.CalcLayout();
     combo.sample.assign(GetUITextOrEmpty(IDS_SAMPLE_TEXT) ? GetUITextOrEmpty(IDS_SAMPLE_TEXT) : u"");

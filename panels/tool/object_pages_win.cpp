@@ -16,6 +16,7 @@
 #include "panels/tool/tool_page_registry.h"
 #include "panels/tool/tool_panel.h"
 #include "resources/resource_ids.h"
+#include "toolkit/controls/number_change.h"
 #include "toolkit/core/ui_text.h"
 
 using namespace ObjectPages;
@@ -95,7 +96,8 @@ bool cAttrPageBase::BoxFinal(Window::cNumberEditBox& box) {
   const HWND slider = box.GetSlider().GetHandle();
   const bool dragging = slider && GetCapture() == slider;
   if (dragging) m_dragged = &box;
-  return !dragging;
+  // A held spin arrow's repeats follow its press, which alone is recorded.
+  return !dragging && Window::IsFinalNumberChange(box);
 }
 
 void cAttrPageBase::OnHScroll(std::uint32_t code, std::uint32_t position, Window::cWindow* bar) {

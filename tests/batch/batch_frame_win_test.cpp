@@ -333,8 +333,81 @@ TEST_F(BatchWindowTest, RenameExampleFollowsThePieces) {
   EXPECT_EQ(Job().namePieces[2].kind, 2);
 }
 
+std::u16string ItemText(cBatchFilterListProperty& row, std::int64_t index) {
+  auto* item = row.ItemAt(index);
+  return !item ? u"?" : item->text.IsEmpty() ? u"" : std::u16string(item->text.c_str());
+}
+
+// A click with the mouse on an entry's check box or text in the filter tree.
+void ClickEntry(cBatchFilterListProperty& row, std::int64_t index, bool checkBox, WPARAM keys = 0) {
+  auto* item = row.ItemAt(index);
+  ASSERT_TRUE(item);
+  const Window::cTreeItemLayout layout = row.tree.GetItemLayout(item);
+  const cRect r = checkBox ? layout.checkBox : layout.text;
+  const cPoint p = row.tree.ClientFromContent({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  const LPARAM at = MAKELPARAM(p.x, p.y);
+  SendMessageW(row.tree.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
+  SendMessageW(row.tree.GetHandle(), WM_LBUTTONUP, keys, at);
+}
+
+// The panel's list is a tree of checked items, one per entry, named by the stored
+// number's filter command; a click on a check mark flips the entry.
+TEST_F(BatchWindowTest, FilterListIsATreeOfCheckedEntries) {
+  cBatchFilterPanel& f = panel.filter;
+  panel.ChooseFeature(ID_BATCH_FILTER);
+  HWND list = GetDlgItem(f.GetHandle(), IDC_LIST);
+  ASSERT_EQ(list, f.listRow.tree.GetHandle());
+  wchar_t className[32] = {};
+  GetClassNameW(list, className, 32);
+  EXPECT_STREQ(className, L"MvTree");
+  EXPECT_TRUE(GetWindowLongW(list, GWL_STYLE) & Window::kTreeCheckBoxes);
+  // Two thirds of the row's width; the buttons to its right.
+  RECT panelRect{}, treeRect{}, addRect{};
+  GetClientRect(f.GetHandle(), &panelRect);
+  GetWindowRect(list, &treeRect);
+  GetWindowRect(f.listRow.add.GetHandle(), &addRect);
+  EXPECT_EQ(treeRect.right - treeRect.left, panelRect.right * 2 / 3);
+  EXPECT_GT(addRect.left, treeRect.right);
+
+  // Texts from the table of stored numbers: numbers sharing a filter, and numbers without
+  // a row, which give an item without text.
+  const struct {
+    std::int32_t number;
+    const char16_t* text;
+  } rows[] = {{0, u"Curves"},  {3, u"Hue/Saturation"}, {28, u"Hue/Saturation"}, {10, u"UnSharp Mask"},
+              {73, u"UnSharp Mask"}, {11, u"Cloud"}, {66, u"Cloud"}, {50, u"Group"},
+              {78, u"RGB"},    {77, u"Channel Mixer"}, {69, u""}, {45, u""}};
+  for (std::size_t i = 0; i < std::size(rows); ++i) Job().AddFilterByNumber(std::int32_t(i), rows[i].number);
+  Job().filters[1].enabled = 0;
+  f.RefreshList(2);
+  ASSERT_EQ(f.listRow.Count(), std::int64_t(std::size(rows)));
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    EXPECT_EQ(ItemText(f.listRow, std::int64_t(i)), rows[i].text) << rows[i].number;
+    EXPECT_EQ(f.listRow.ItemAt(std::int64_t(i))->entry, &Job().filters[i]);
+    EXPECT_EQ((f.listRow.ItemAt(std::int64_t(i))->state & Window::kItemChecked) != 0, i != 1) << i;
+  }
+  // The refreshed entry is the only selected one and the current one.
+  EXPECT_EQ(f.Current(), 2);
+  EXPECT_EQ(f.listRow.Selected(), std::vector<std::int32_t>{2});
+
+  // A click on a check mark flips that entry alone and keeps the current entry.
+  ClickEntry(f.listRow, 0, true);
+  EXPECT_EQ(Job().filters[0].enabled, 0);
+  EXPECT_EQ(Job().filters[1].enabled, 0);
+  EXPECT_EQ(Job().filters[2].enabled, 1);
+  EXPECT_EQ(f.Current(), 2);
+  ClickEntry(f.listRow, 1, true);
+  EXPECT_EQ(Job().filters[1].enabled, 1);
+  EXPECT_EQ(Job().filters[0].enabled, 0);
+  // A click on a name makes that entry current.
+  ClickEntry(f.listRow, 4, false);
+  EXPECT_EQ(f.Current(), 4);
+  EXPECT_EQ(f.listRow.Selected(), std::vector<std::int32_t>{4});
+}
+
 TEST_F(BatchWindowTest, FilterListEditsTheJob) {
   cBatchFilterPanel& f = panel.filter;
+  panel.ChooseFeature(ID_BATCH_FILTER);
   f.AddFilter(19);  // Invert at the front of an empty list
   f.AddFilter(21);  // Sepia after it
   f.AddFilter(50);  // a row without a class
@@ -344,37 +417,45 @@ TEST_F(BatchWindowTest, FilterListEditsTheJob) {
   EXPECT_EQ(Job().filters[1].storedNumber, 21);
   EXPECT_EQ(Job().filters[3].storedNumber, 45);
   EXPECT_EQ(f.Current(), 3);
-  EXPECT_EQ(std::u16string(f.list.GetItemText(0).c_str()), u"Invert");
-  EXPECT_EQ(std::u16string(f.list.GetItemText(2).c_str()), u"Group");
-  EXPECT_TRUE(f.list.GetItemText(3).IsEmpty());
+  EXPECT_EQ(ItemText(f.listRow, 0), u"Invert");
+  EXPECT_EQ(ItemText(f.listRow, 2), u"Group");
+  EXPECT_EQ(ItemText(f.listRow, 3), u"");
   // Delete makes the previous entry current.
   f.DeleteCurrent();
   EXPECT_EQ(Job().filters.size(), 3u);
   EXPECT_EQ(f.Current(), 2);
   // Move Up at the top does nothing; two entries move as a block.
-  f.list.ClearSelection();
-  f.list.SelectItem(0, false, false);
+  ClickEntry(f.listRow, 0, false);
   f.MoveSelected(true);
   EXPECT_EQ(Job().filters[0].storedNumber, 19);
-  f.list.ClearSelection();
-  f.list.SelectItem(1, true, false);
-  f.list.SelectItem(2, true, false);
+  ClickEntry(f.listRow, 1, false);
+  ClickEntry(f.listRow, 2, false, MK_SHIFT);
+  EXPECT_EQ(f.listRow.Selected(), (std::vector<std::int32_t>{1, 2}));
   f.MoveSelected(true);
   EXPECT_EQ(Job().filters[0].storedNumber, 21);
   EXPECT_EQ(Job().filters[1].storedNumber, 50);
   EXPECT_EQ(Job().filters[2].storedNumber, 19);
+  // The tree's items moved with the entries and stay selected.
+  EXPECT_EQ(ItemText(f.listRow, 0), u"Sepia");
+  EXPECT_EQ(ItemText(f.listRow, 2), u"Invert");
+  EXPECT_EQ(f.listRow.Selected(), (std::vector<std::int32_t>{0, 1}));
+  // A drag of the first entry below the last row puts it at the end.
+  Window::cTreeWindow::cDropNotify drop{};
+  drop.header.hwndFrom = f.listRow.tree.GetHandle();
+  drop.header.code = Window::cTreeWindow::kNotifyDrop;
+  drop.items = {f.listRow.ItemAt(0)};
+  drop.target = nullptr;
+  f.OnNotify(&drop.header, nullptr);
+  EXPECT_EQ(Job().filters[0].storedNumber, 50);
+  EXPECT_EQ(Job().filters[2].storedNumber, 21);
+  EXPECT_EQ(ItemText(f.listRow, 2), u"Sepia");
 
   // An unchecked filter stays in a saved project and is skipped in the pixels.
-  Job().filters.erase(Job().filters.begin(), Job().filters.begin() + 2);  // Invert alone
+  Job().filters.erase(Job().filters.begin(), Job().filters.begin() + 1);
+  Job().filters.erase(Job().filters.begin() + 1);  // Invert alone
   f.RefreshList(0);
-  auto* item = f.list.GetItem(0);
-  ASSERT_TRUE(item);
-  item->state &= ~Window::cListBox::kChecked;
-  Window::cListBox::cNotify n;
-  n.window = f.list.GetHandle();
-  n.code = Window::cListBox::kNotifyChecked;
-  n.index = 0;
-  f.OnNotify(reinterpret_cast<tagNMHDR*>(&n), nullptr);
+  ASSERT_EQ(ItemText(f.listRow, 0), u"Invert");
+  ClickEntry(f.listRow, 0, true);
   EXPECT_EQ(Job().filters[0].enabled, 0);
   Painter::cPicture source, result;
   source.Create32(2, 1);
@@ -423,11 +504,7 @@ TEST_F(BatchWindowTest, FilterEntryEditsItsSettingsInTheFiltersOwnDialog) {
   f.AddFilter(kInvertNumber);
   EXPECT_EQ(f.ShownFilterDialog(), nullptr);
   EXPECT_FALSE(mosaicDialog->GetHandle());
-  Window::cListBox::cNotify n;
-  n.window = f.list.GetHandle();
-  n.code = Window::cListBox::kNotifyCurrent;
-  n.index = 0;
-  f.OnNotify(reinterpret_cast<tagNMHDR*>(&n), nullptr);
+  ClickEntry(f.listRow, 0, false);
   ASSERT_EQ(f.ShownFilterDialog(), mosaicDialog);
   EXPECT_EQ(mosaicDialog->GetFilter(), Job().filters[0].filter.get());
 
@@ -469,8 +546,7 @@ TEST_F(BatchWindowTest, FilterEntryEditsItsSettingsInTheFiltersOwnDialog) {
   EXPECT_EQ(readMosaic->cellWidth, 12);
 
   // Deleting the entry takes its dialog away before its filter goes.
-  f.list.ClearSelection();
-  f.list.SelectItem(0, false, false);
+  ClickEntry(f.listRow, 0, false);
   f.DeleteCurrent();
   EXPECT_NE(f.ShownFilterDialog(), mosaicDialog);
   EXPECT_EQ(mosaicDialog->GetFilter(), nullptr);
@@ -668,8 +744,13 @@ TEST_F(BatchWindowTest, AWholeRunWritesTheNamedFiles) {
   panel.resize.OnCommand(41186, 0x300, nullptr);
   Choose(panel.rename.preset.combo, panel.rename, IDC_RENAME_PRESET, 1);
   Choose(panel.format.format.combo, panel.format, IDC_FILE_FORMAT, 1);
+  // The status bar's progress: its range the file count at the start, then the files done.
+  std::vector<std::pair<std::int64_t, std::int64_t>> progress;
+  BatchFrameHooks().progress = [&](std::int64_t position, std::int64_t range) { progress.emplace_back(position, range); };
   dialog.OnCommand(ID_BATCH_START, 0, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return dialog.RunState() == BatchRunState::NoWorker; }));
+  const std::vector<std::pair<std::int64_t, std::int64_t>> expected = {{0, -1}, {0, 3}, {1, -1}, {2, -1}, {3, -1}};
+  EXPECT_EQ(progress, expected);
   for (int i = 0; i < 3; ++i) {
     const std::u16string name = u"20260309 " + std::u16string(1, char16_t(u'1' + i)) + u".png";
     EXPECT_EQ(Cell(dialog.GetList(), i, 3), u"True") << i;

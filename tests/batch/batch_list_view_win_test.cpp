@@ -2,6 +2,7 @@
 // duplicates refused with the status message, drops filtered by extension, and
 // the worker's results posted back from its thread.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -298,4 +299,50 @@ TEST_F(BatchListTest, ResultsPostedFromTheWorkerFillTheRows) {
       Sleep(20);
     }
   }
+}
+
+// The tip over a row names that row's whole path: the cursor's row below the header, not
+// the row the header's height would give, and nothing below the last row.
+TEST_F(BatchListTest, TheTipOverARowNamesItsPath) {
+  cFolder folder;
+  std::vector<std::u16string> paths;
+  for (const char* name : {"first.jpg", "second.jpg", "third.jpg"}) {
+    paths.push_back((folder.path / name).u16string());
+    Touch(folder.path / name);
+    ASSERT_TRUE(list.AddFile(paths.back().c_str()));
+  }
+  Pump();
+  // Rows lie below the header in the client area.
+  RECT header{};
+  ASSERT_TRUE(list.GetHeader() && list.GetHeader()->GetWindow());
+  GetWindowRect(list.GetHeader()->GetWindow()->GetHandle(), &header);
+  const LONG top = header.bottom - header.top;
+  ASSERT_GT(top, 0);
+  auto tipAt = [&](std::int64_t row, LONG x) {
+    Window::cListBox::cItemRects rects;
+    if (!list.GetItemRect(row, rects)) return std::u16string(u"?");
+    POINT p{x, top + (rects.cell.top + rects.cell.bottom) / 2};
+    ClientToScreen(list.GetHandle(), &p);
+    SetCursorPos(p.x, p.y);
+    NMTTDISPINFOW info{};
+    info.hdr.hwndFrom = nullptr;
+    info.hdr.code = TTN_GETDISPINFOW;
+    info.szText[0] = u'-';
+    SendMessageW(list.GetHandle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    return std::u16string(reinterpret_cast<const char16_t*>(info.szText));
+  };
+  for (std::int64_t row = 0; row < 3; ++row) EXPECT_EQ(tipAt(row, 40), paths[std::size_t(row)]) << row;
+  // Over the name column of the last row: still the row's path.
+  EXPECT_EQ(tipAt(2, 350), paths[2]);
+  // Below the rows nothing is written over the tip's text.
+  Window::cListBox::cItemRects last;
+  ASSERT_TRUE(list.GetItemRect(2, last));
+  POINT below{40, top + last.cell.bottom + 3 * last.cell.Height()};
+  ClientToScreen(list.GetHandle(), &below);
+  SetCursorPos(below.x, below.y);
+  NMTTDISPINFOW none{};
+  none.hdr.code = TTN_GETDISPINFOW;
+  none.szText[0] = u'-';
+  SendMessageW(list.GetHandle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&none));
+  EXPECT_EQ(none.szText[0], u'-');
 }

@@ -772,6 +772,16 @@ TEST_F(ObjectCommands, OpacityDragRecordsOneEntryAtTheCommit) {
   doc.SetOpacity(50, true, nullptr);
   doc.Undo();
   EXPECT_EQ(static_cast<cMvImage*>(O("A"))->opacity, 44);
+  // A held spin arrow: its press records, its repeats follow unrecorded; the next
+  // press, a new value, is a step of its own that undoes to where the repeats left.
+  doc.SetOpacity(43, true, nullptr);
+  for (std::uint8_t value : {42, 41, 40}) doc.SetOpacity(value, false, nullptr);
+  doc.SetOpacity(39, true, nullptr);
+  EXPECT_EQ(static_cast<cMvImage*>(O("A"))->opacity, 39);
+  doc.Undo();
+  EXPECT_EQ(static_cast<cMvImage*>(O("A"))->opacity, 40);
+  doc.Undo();
+  EXPECT_EQ(static_cast<cMvImage*>(O("A"))->opacity, 44);
   doc.RemoveView(&panel);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -146,6 +147,21 @@ class ShapePagesTest : public DocFixture {
     ReleaseCapture();
     SendMessageW(page.GetHandle(), WM_HSCROLL, SB_THUMBPOSITION, reinterpret_cast<LPARAM>(slider));
   }
+  // A press held on the spin's lower arrow through its first delay and `repeats` - 1
+  // repeats, then the release: the steps a user's held arrow makes.
+  void HoldSpinDown(Window::cNumberEditBox& box, int repeats) {
+    Window::cSpinButton& spin = box.GetSpin();
+    HWND h = spin.GetHandle();
+    ASSERT_NE(h, nullptr);
+    RECT r{};
+    GetClientRect(h, &r);
+    const LPARAM lower = MAKELPARAM(r.right / 2, r.bottom - 2);
+    SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, lower);
+    ASSERT_EQ(GetCapture(), h);
+    SendMessageW(h, WM_TIMER, Window::cSpinButton::kFirstDelayTimer, 0);
+    for (int i = 1; i < repeats; ++i) SendMessageW(h, WM_TIMER, Window::cSpinButton::kRepeatTimer, 0);
+    SendMessageW(h, WM_LBUTTONUP, 0, lower);
+  }
   void Choose(cToolPage& page, Window::cComboBox& combo, std::int64_t row) {
     combo.SetCurSel(row);
     Command(page, GetDlgCtrlID(combo.GetHandle()), 0);
@@ -230,6 +246,36 @@ TEST_F(ShapePagesTest, AnOpacityDragRecordsOneEntryAndThePageIsNotRefreshedFromI
   EXPECT_NE(TextOf(page.name.edit.GetHandle()), "Elsewhere");
   panel.UpdateAttributePages(&doc, nullptr, 0x30);
   EXPECT_EQ(TextOf(page.name.edit.GetHandle()), "Elsewhere");
+}
+
+// Holding a spin arrow steps the value at every repeat, but records one undo step for
+// the press: undone, the value before the press comes back.
+TEST_F(ShapePagesTest, AHeldSpinArrowRecordsOneStepPerPress) {
+  auto& page = Page<cAttrObjectPanel>(kPageObject);
+  panel.UpdateAttributePages(&doc, nullptr, 0x30);
+  ASSERT_EQ(star->opacity, 255);
+  HoldSpinDown(page.opacity.box, 4);
+  EXPECT_EQ(star->opacity, 250);  // the press and four repeats
+  EXPECT_EQ(Undos(), 1u);
+  // A second press is a step of its own.
+  HoldSpinDown(page.opacity.box, 1);
+  EXPECT_EQ(star->opacity, 248);
+  EXPECT_EQ(Undos(), 2u);
+  doc.Undo();
+  EXPECT_EQ(star->opacity, 250);
+  doc.Undo();
+  EXPECT_EQ(star->opacity, 255);
+
+  // The font page's boxes ask for a record at the press alone.
+  tool = ID_TOOL_TEXT;
+  auto& font = Page<cFontDialog>(kPageFont);
+  fontRecords.clear();
+  fontMasks.clear();
+  const std::int32_t before = font.kerning.box.intValue;
+  HoldSpinDown(font.kerning.box, 3);
+  EXPECT_EQ(font.kerning.box.intValue, before - 4);
+  EXPECT_EQ(fontRecords, (std::vector<bool>{true, false, false, false}));
+  for (std::uint32_t mask : fontMasks) EXPECT_EQ(mask, cFontStyle::kFieldKerning);
 }
 
 TEST_F(ShapePagesTest, LockAndVisibleChecksRecordTheirSteps) {
@@ -546,6 +592,121 @@ TEST_F(ShapePagesTest, TheTypefaceListHoldsEachOutlineFaceOnce) {
   Command(page, ID_RELOAD_FONT);
   EXPECT_EQ(page.typeface.combo.CachedFontCount(), 0u);
   EXPECT_EQ(std::size_t(list.GetItemCount()), listed.size());
+}
+
+// The client area of a shown window as it was drawn (0x00RRGGBB).
+struct cScreenPixels {
+  explicit cScreenPixels(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    width = client.right;
+    height = client.bottom;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(window);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* p = static_cast<const std::uint32_t*>(bits);
+    pixels.assign(p, p + std::size_t(width) * std::size_t(height));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, screen);
+  }
+  std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] & 0xFFFFFFu; }
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+// The window's pixels once the screen shows them: two captures 100 ms apart that agree.
+cScreenPixels SettledPixels(HWND window) {
+  // Above the test's own host window, which may have come up over it.
+  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  for (int i = 0; i < 20; ++i) {
+    TestSkin::PumpMessages();
+    Sleep(100);
+    cScreenPixels a(window);
+    TestSkin::PumpMessages();
+    Sleep(100);
+    cScreenPixels b(window);
+    if (a.pixels == b.pixels) return b;
+  }
+  return cScreenPixels(window);
+}
+
+// The typeface drop-down draws rows 24 pixels high: the face's name kept in the left third,
+// a sample in the face 17 pixels high in the rest, and a rounded highlight on the current row.
+TEST_F(ShapePagesTest, TheTypefaceListDrawsTallRowsWithNamesSamplesAndRoundedHighlights) {
+  tool = ID_TOOL_TEXT;
+  auto& page = Page<cFontDialog>(kPageFont);
+  page.FillFontList();
+  cFontComboBox& combo = page.typeface.combo;
+  Window::cComboListBox& list = combo.GetList();
+  ASSERT_GT(list.GetItemCount(), 0);
+  // A name far wider than a third of the list, first; the current row the third.
+  list.InsertItem(0, u"A Typeface Name Far Too Long To Fit In A Third Of The List");
+  list.SetCurrentItem(2);
+  SetCursorPos(0, 0);
+  const std::u16string sample = combo.sample;
+  combo.sample = u" ";
+  combo.ShowDropDown();
+  HWND drop = list.GetHandle();
+  ASSERT_TRUE(drop && IsWindowVisible(drop));
+  auto rowTop = [&](std::int64_t index) {
+    Window::cListBox::cItemRects rects;
+    return list.GetItemRect(index, rects) ? rects.cell.top : -1;
+  };
+  Window::cListBox::cItemRects first;
+  ASSERT_TRUE(list.GetItemRect(0, first));
+  EXPECT_EQ(first.cell.Height(), 24);
+  EXPECT_EQ(rowTop(3) - rowTop(2), 24);
+  const cScreenPixels blank = SettledPixels(drop);
+  ASSERT_GE(blank.height, 4 * 24);
+  // The rows' width: the list's view, left of its own scroll bar.
+  const int width = std::min(blank.width, list.GetViewRect().right);
+  ASSERT_GT(width, 300);
+  // The rows' thirds are of their own width, which runs under the scroll bar.
+  const int third = first.cell.Width() / 3;
+  ASSERT_LT(third, width - 20);
+  // The background: the right end of a row that is neither current nor hot.
+  const std::uint32_t background = blank.At(width - 3, rowTop(0) + 12);
+  // Without a sample, nothing of the long name reaches the right two thirds.
+  int spilled = 0, named = 0;
+  for (int y = rowTop(0); y < rowTop(0) + 24; ++y) {
+    for (int x = 0; x < third - 1; ++x) named += blank.At(x, y) != background;
+    for (int x = third; x < width - 2; ++x) spilled += blank.At(x, y) != background;
+  }
+  EXPECT_GT(named, 20);
+  EXPECT_EQ(spilled, 0);
+  // The current row's highlight is rounded: its corners keep the background, the middle of
+  // its top edge does not.
+  const int top = rowTop(2);
+  EXPECT_EQ(blank.At(0, top), background);
+  EXPECT_EQ(blank.At(0, top + 23), background);
+  EXPECT_NE(blank.At(width / 2, top), background);
+  EXPECT_NE(blank.At(width / 2, top + 12), background);
+
+  // With the sample: its ink in row 1 (a listed face) spans most of the row's height.
+  combo.sample = sample.empty() ? u"ABCabc123@#$!?." : sample;
+  const cScreenPixels drawn = SettledPixels(drop);
+  int inkTop = 1000, inkBottom = -1;
+  for (int y = rowTop(1); y < rowTop(1) + 24; ++y)
+    for (int x = third; x < width - 2; ++x)
+      if (drawn.At(x, y) != background) {
+        inkTop = std::min(inkTop, y);
+        inkBottom = std::max(inkBottom, y);
+      }
+  EXPECT_GE(inkBottom - inkTop + 1, 13) << "the sample is drawn small";
+  combo.HideDropDown();
 }
 
 TEST_F(ShapePagesTest, AnAlignmentClickUnderAnotherToolOnlyChecksTheButton) {

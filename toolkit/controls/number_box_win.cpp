@@ -5,6 +5,7 @@
 
 #include "raster/gdi_win.h"
 #include "toolkit/controls/number_box.h"
+#include "toolkit/controls/number_change.h"
 #include "toolkit/controls/scroll_bar.h"
 #include "toolkit/core/dialog.h"
 #include "toolkit/core/skin/skin.h"
@@ -174,6 +175,14 @@ cNumberEditBox::~cNumberEditBox() {
 
 std::int32_t cNumberEditBox::ParseInt(const char16_t* text) const { return ParseEditInteger(text, intMin, intMax); }
 float cNumberEditBox::ParseFloat(const char16_t* text) const { return ParseEditFloat(text, floatMin, floatMax); }
+
+bool IsFinalNumberChange(cNumberEditBox& box) {
+  const HWND capture = GetCapture();
+  if (capture && capture == box.GetSlider().GetHandle()) return false;
+  if (capture && box.GetSliderLink() && capture == box.GetSliderLink()->GetHandle()) return false;
+  const cSpinButton* repeating = RepeatingSpinButton();
+  return !(repeating && repeating == &box.GetSpin());
+}
 
 std::int32_t cNumberEditBox::BuddyPosition() const {
   return NumberBuddyPosition(IsFloatBox(), floatValue, intValue, step);

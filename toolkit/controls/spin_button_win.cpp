@@ -3,6 +3,7 @@
 #include "raster/canvas.h"
 #include "raster/gdi_win.h"
 #include "toolkit/controls/list_box.h"
+#include "toolkit/controls/number_change.h"
 #include "toolkit/controls/spin_button.h"
 #include "toolkit/controls/value_controls_model.h"
 #include "toolkit/core/skin/skin.h"
@@ -11,6 +12,8 @@
 namespace Window {
 
 namespace {
+
+const cSpinButton* g_repeating = nullptr;
 
 bool SystemKeyboardRepeat(int which, std::int32_t* value) {
   int v = 0;
@@ -23,6 +26,8 @@ KeyboardRepeatReader g_repeatReader = SystemKeyboardRepeat;
 cPoint PointOf(const tagPOINT* p) { return p ? cPoint{p->x, p->y} : cPoint{}; }
 
 }  // namespace
+
+const cSpinButton* RepeatingSpinButton() { return g_repeating; }
 
 void SetKeyboardRepeatReader(KeyboardRepeatReader reader) { g_repeatReader = reader ? reader : SystemKeyboardRepeat; }
 
@@ -97,13 +102,19 @@ bool cSpinButton::OnTimer(std::uint32_t id, LParam lParam) {
     KillTimer(m_handle, kFirstDelayTimer);
     m_firstTimer = 0;
     if (GetCapture() == m_handle) {
+      g_repeating = this;
       Step(m_pressed);
+      g_repeating = nullptr;
       StartRepeat();
     }
     return true;
   }
   if (id == kRepeatTimer) {
-    if (m_pressed >= 0) Step(m_pressed);
+    if (m_pressed >= 0) {
+      g_repeating = this;
+      Step(m_pressed);
+      g_repeating = nullptr;
+    }
     return true;
   }
   DefaultProc(WM_TIMER, id, lParam);
