@@ -181,8 +181,7 @@ TEST(WorkKeptProgram, ExitCancelledAtTheSaveQuestionKeepsEveryWindow) {
 // document whose canvas reads -5 x 2147483647 is refused with one message that says
 // so; the recent-file list is on disk while the program still runs; and a killed
 // save's temporary files in the program's folder are gone once it has started.
-// Disabled: 260 groups take the test program minutes under a loaded Wine.
-TEST(WorkKeptProgram, DISABLED_NestedGroupsDamagedCanvasRecentFilesAndKilledSaves) {
+TEST(WorkKeptProgram, NestedGroupsDamagedCanvasRecentFilesAndKilledSaves) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
   const std::u16string grouped = Windows(folder.File("grouped.tmv"));
@@ -220,7 +219,7 @@ TEST(WorkKeptProgram, DISABLED_NestedGroupsDamagedCanvasRecentFilesAndKilledSave
   ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
   // No quit: the program is ended from outside once both dumps are written.
   TestProgram::RunUntil(process, TestProgram::LogOf(folder), 2,
-                        [](const std::string& bytes) { return ReadStates(bytes).dumps; });
+                        [](const std::string& bytes) { return ReadStates(bytes).dumps; }, 400);
   const cStates states = ReadStates(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
   ASSERT_EQ(states.dumps.size(), 2u) << states.log;
 
