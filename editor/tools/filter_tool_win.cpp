@@ -6,6 +6,7 @@
 #include <gdiplus.h>
 
 #include "editor/tools/filter_tool.h"
+#include "editor/tools/gdiplus_ellipse_win.h"
 #include "editor/tools/gdiplus_surface_win.h"
 #include "toolkit/core/skin/skin.h"
 
@@ -44,7 +45,7 @@ void cFilterSubTool::DrawOverlay(void* deviceContext, const cCoordMapping& mappi
     for (std::int32_t i = 0; i < shape.circleCount; ++i) {
       const auto& c = shape.circles[std::size_t(i)];
       const Gdiplus::REAL r = Gdiplus::REAL(std::abs(c.radius) * scale);
-      check(Gp::GdipDrawEllipse(graphics, pen, toX(c.x) - r, toY(c.y) - r, 2 * r, 2 * r));
+      check(DrawOverlayEllipse(graphics, pen, toX(c.x) - r, toY(c.y) - r, 2 * r, 2 * r));
     }
     Gp::GdipDeletePen(pen);
   }

@@ -5,6 +5,7 @@
 // (objidl.h first)
 #include <gdiplus.h>
 
+#include "editor/tools/gdiplus_ellipse_win.h"
 #include "editor/tools/gdiplus_surface_win.h"
 #include "editor/tools/paint_tools.h"
 #include "toolkit/core/window.h"
@@ -34,7 +35,8 @@ void Draw(HDC dc, const cPaintOverlay& overlay) {
       Gdiplus::GpPen* pen = nullptr;
       if (overlay.outline && Gp::GdipCreatePen1(overlay.outlineColor, 1.0f, Gdiplus::UnitPixel, &pen) == Gdiplus::Ok) {
         const cRect& r = overlay.outlineRect;
-        Gp::GdipDrawEllipseI(graphics, pen, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        DrawOverlayEllipse(graphics, pen, float(r.left), float(r.top), float(std::int64_t(r.right) - r.left),
+                           float(std::int64_t(r.bottom) - r.top));
         Gp::GdipDeletePen(pen);
       }
       pen = nullptr;

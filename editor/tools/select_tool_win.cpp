@@ -9,6 +9,7 @@
 
 #include "document/group.h"
 #include "editor/doc.h"
+#include "editor/tools/gdiplus_ellipse_win.h"
 #include "editor/tools/gdiplus_surface_win.h"
 #include "editor/tools/path_points.h"
 #include "editor/tools/select_tool.h"
@@ -131,8 +132,8 @@ void cSelectTool::DrawHandles(void* surface, const cCoordMapping& mapping, const
           Gp::GdipFillRectangleI(graphics, fill, x, y, w, h);
           Gp::GdipDrawRectangleI(graphics, thin, x, y, w, h);
         } else {
-          Gp::GdipFillEllipseI(graphics, fill, x, y, w, h);
-          Gp::GdipDrawEllipseI(graphics, thin, x, y, w, h);
+          FillOverlayEllipse(graphics, fill, float(x), float(y), float(w), float(h));
+          DrawOverlayEllipse(graphics, thin, float(x), float(y), float(w), float(h));
         }
       }
       for (std::size_t i = 0; i < anchors.size(); ++i) {
@@ -141,8 +142,8 @@ void cSelectTool::DrawHandles(void* surface, const cCoordMapping& mapping, const
         for (const cPointF& handle : {a.inHandle, a.outHandle}) {
           if (handle.x == 0.0f && handle.y == 0.0f) continue;
           const cPoint at = PathPointToClient(path, a.x + handle.x, a.y + handle.y);
-          Gp::GdipFillEllipseI(graphics, white, at.x - w / 2, at.y - h / 2, w, h);
-          Gp::GdipDrawEllipseI(graphics, thin, at.x - w / 2, at.y - h / 2, w, h);
+          FillOverlayEllipse(graphics, white, float(at.x - w / 2), float(at.y - h / 2), float(w), float(h));
+          DrawOverlayEllipse(graphics, thin, float(at.x - w / 2), float(at.y - h / 2), float(w), float(h));
         }
       }
     }

@@ -5,6 +5,7 @@
 // (objidl.h first)
 #include <gdiplus.h>
 
+#include "editor/tools/gdiplus_ellipse_win.h"
 #include "editor/tools/transform_box.h"
 #include "editor/tools/transform_box_geometry.h"
 
@@ -35,8 +36,8 @@ struct cPainter {
   }
   void Circle(const cRect& r) {
     const INT w = r.right - r.left - 1, h = r.bottom - r.top - 1;
-    if (white) Check(Gp::GdipFillEllipseI(graphics, white, r.left, r.top, w, h));
-    if (pen) Check(Gp::GdipDrawEllipseI(graphics, pen, r.left, r.top, w, h));
+    if (white) Check(FillOverlayEllipse(graphics, white, float(r.left), float(r.top), float(w), float(h)));
+    if (pen) Check(DrawOverlayEllipse(graphics, pen, float(r.left), float(r.top), float(w), float(h)));
   }
 };
 

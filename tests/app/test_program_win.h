@@ -37,13 +37,13 @@ inline bool CopyProgram(const cScratchFolder& folder) {
   return true;
 }
 
-// Saves a picture of one blue into the folder for the program to open; its Windows path,
+// Saves a picture of one colour (a blue unless given) into the folder for the program to open; its Windows path,
 // or empty when it cannot be saved.
 inline std::u16string SavePhoto(const cScratchFolder& folder, const char* name, std::int32_t width = 640,
-                                std::int32_t height = 480) {
+                                std::int32_t height = 480, std::uint32_t colour = 0xFF4080C0u) {
   Painter::cPicture photo;
   if (!photo.Create32(width, height)) return {};
-  photo.Fill(0xFF4080C0u);
+  photo.Fill(colour);
   PictureFile::cPictureFileFactory factory;
   const std::u16string path = Windows(folder.File(name));
   if (!factory.SavePicture(photo, path.c_str(), PictureFile::cPictureSaveOptions())) return {};

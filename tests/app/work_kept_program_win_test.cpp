@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -64,45 +65,73 @@ constexpr unsigned long kEndedProcess = 4294967280u;
 
 }  // namespace
 
-// An 8000 x 6000 picture copied whole and pasted into a 400 x 300 document, then
-// dropped on it: the program lives on, and the document holds both as layers.
-// Disabled: the program still dies here (the cause is not found yet).
-TEST(WorkKeptProgram, DISABLED_ALargePicturePastedOrDroppedIntoASmallDocument) {
+// An 8000 x 6000 JPEG copied whole and pasted into a 400 x 300 document, the view
+// then zoomed in; a 16000 x 12000 JPEG dropped on an 800 x 600 document. Each time
+// the new layer's handles lie thousands of pixels off the view, where Wine's GDI+
+// ran the main thread's stack out drawing their circles: the program lives on,
+// holds each picture as a layer and shows it.
+TEST(WorkKeptProgram, ALargePicturePastedOrDroppedIntoASmallDocument) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
-  const std::u16string large = TestProgram::SavePhoto(folder, "large.jpg", 8000, 6000);
-  const std::u16string small = TestProgram::SavePhoto(folder, "small.bmp", 400, 300);
+  const std::uint32_t copied = 0xFF4080C0u, dropped = 0xFFC08040u, page = 0xFF30A050u;
+  const std::u16string large = TestProgram::SavePhoto(folder, "large.jpg", 8000, 6000, copied);
+  const std::u16string huge = TestProgram::SavePhoto(folder, "huge.jpg", 16000, 12000, dropped);
+  const std::u16string small = TestProgram::SavePhoto(folder, "small.bmp", 400, 300, page);
+  const std::u16string middle = TestProgram::SavePhoto(folder, "middle.bmp", 800, 600, page);
   ASSERT_FALSE(large.empty());
+  ASSERT_FALSE(huge.empty());
   ASSERT_FALSE(small.empty());
+  ASSERT_FALSE(middle.empty());
   const std::string script = "idle\nreset " + Utf8(large) +
-                             "\npost 1169\npump\npost 1073\npump\n"  // Select All, Copy
+                             "\npost 1233\npump\npost 1169\npump\npost 1073\npump\n"  // Rectangle, Select All, Copy
                              "reset " + Utf8(small) +
-                             "\npost 1079\npump\nidle\ndump state\n"  // Paste
-                             "viewdrop " + Utf8(large) + "\npump\nidle\ndump state\nreset\nquit\n";
+                             "\npost 1079\npump\nidle\nwheel 120\npump\nidle\n"  // Paste, zoom in
+                             "aim view\nshot pasted\ndump state\n"
+                             "reset " + Utf8(middle) +
+                             "\nviewdrop " + Utf8(huge) + "\npump\nidle\naim view\nshot dropped\ndump state\n"
+                             "reset\nquit\n";
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
   DWORD code = 0;
-  const bool ended = TestProgram::WaitForEnd(process, 240000, &code);
-  const cStates states = ReadStates(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
-  EXPECT_TRUE(ended);
+  // A thread killed by its stack leaves the program hanging under Wine.
+  const bool ended = TestProgram::WaitForEnd(process, 150000, &code);
+  const std::string bytes = cScratchFolder::ReadBytes(TestProgram::LogOf(folder));
+  const cStates states = ReadStates(bytes);
+  EXPECT_TRUE(ended) << "the program hung";
   EXPECT_EQ(code, 0u) << "the program died";
   ASSERT_EQ(states.dumps.size(), 2u) << states.log;
-  const std::string layers[] = {"| Clip Paste", "| Image Drop"};
+  struct cCase {
+    const char* document;
+    const char* layer;
+    const char* shot;
+    std::uint32_t colour;
+  };
+  const cCase cases[] = {{"small.bmp size 400 300", "| Clip Paste", "pasted", copied},
+                         {"middle.bmp size 800 600", "| Image Drop", "dropped", dropped}};
+  const std::vector<std::string> lines = ScreenCheck::Lines(bytes);
   for (std::size_t i = 0; i < 2; ++i) {
     const std::vector<std::string>& dump = states.dumps[i];
     const auto documents = Starting(dump, "document 0 ");
     ASSERT_EQ(documents.size(), 1u);
-    EXPECT_NE(documents[0].find("small.bmp size 400 300"), std::string::npos) << documents[0];
+    EXPECT_NE(documents[0].find(cases[i].document), std::string::npos) << documents[0];
     const auto history = Starting(dump, "history 0 ");
     ASSERT_EQ(history.size(), 1u);
-    EXPECT_NE(history[0].find(layers[i]), std::string::npos) << history[0];
+    EXPECT_NE(history[0].find(cases[i].layer), std::string::npos) << history[0];
+    // The view's middle (but for the box's centre mark) shows the new layer, not the
+    // page under it.
+    const ScreenCheck::cShot shot = ScreenCheck::LoadShot(lines, cases[i].shot);
+    ASSERT_TRUE(shot.loaded) << cases[i].shot;
+    const ScreenCheck::cArea middle{shot.Width() / 2 - 60, shot.Height() / 2 - 40, shot.Width() / 2 + 60,
+                                    shot.Height() / 2 + 40};
+    const std::uint32_t seen = ScreenCheck::Dominant(shot, middle);
+    EXPECT_TRUE(ScreenCheck::Near(seen, cases[i].colour & 0xFFFFFFu, 8))
+        << cases[i].shot << " shows " << std::hex << seen;
   }
 }
 
 // File > Exit with a modified document among several, the home page and the batch
 // window: Cancel at the save question leaves every document and window in place.
-// Disabled until it has been run against the built program once.
-TEST(WorkKeptProgram, DISABLED_ExitCancelledAtTheSaveQuestionKeepsEveryWindow) {
+TEST(WorkKeptProgram, ExitCancelledAtTheSaveQuestionKeepsEveryWindow) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
   std::u16string files[3];
@@ -114,7 +143,7 @@ TEST(WorkKeptProgram, DISABLED_ExitCancelledAtTheSaveQuestionKeepsEveryWindow) {
   // The first document opened is changed: the last ones come first in a close.
   const std::string script = "idle\nreset " + Utf8(files[0]) + "\npost 1120\npump\n" +  // Flip Horizontal
                              "drop " + Utf8(files[1]) + "\ndrop " + Utf8(files[2]) +
-                             "\npost 1083\npump\npost 1081\npump\nidle\ndump state\n"  // Home, Batch
+                             "\npost 33102\npump\npost 1269\npump\nidle\ndump state\n"  // Window > Home, Batch Process
                              "cancel\npost 1022\npump\nidle\npump\ndump state\nreset\nquit\n";
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
@@ -137,17 +166,22 @@ TEST(WorkKeptProgram, DISABLED_ExitCancelledAtTheSaveQuestionKeepsEveryWindow) {
     return lines;
   };
   EXPECT_EQ(withoutActive(Starting(after, "document ")), withoutActive(documentsBefore));
+  // The question brings its document to the front; the set of windows stays.
+  auto sorted = [&](const std::vector<std::string>& lines) {
+    std::vector<std::string> kept = withoutActive(lines);
+    std::sort(kept.begin(), kept.end());
+    return kept;
+  };
   const auto childrenBefore = Starting(before, "child ");
   ASSERT_GE(childrenBefore.size(), 5u) << "three editing frames, the home page and the batch window";
-  EXPECT_EQ(withoutActive(Starting(after, "child ")), withoutActive(childrenBefore));
+  EXPECT_EQ(sorted(Starting(after, "child ")), sorted(childrenBefore));
 }
 
 // Grouping stops where the file reader stops, so the saved document opens again; a
 // document whose canvas reads -5 x 2147483647 is refused with one message that says
 // so; the recent-file list is on disk while the program still runs; and a killed
 // save's temporary files in the program's folder are gone once it has started.
-// Disabled until it has been run against the built program once.
-TEST(WorkKeptProgram, DISABLED_NestedGroupsDamagedCanvasRecentFilesAndKilledSaves) {
+TEST(WorkKeptProgram, NestedGroupsDamagedCanvasRecentFilesAndKilledSaves) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
   const std::u16string grouped = Windows(folder.File("grouped.tmv"));
@@ -185,7 +219,7 @@ TEST(WorkKeptProgram, DISABLED_NestedGroupsDamagedCanvasRecentFilesAndKilledSave
   ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
   // No quit: the program is ended from outside once both dumps are written.
   TestProgram::RunUntil(process, TestProgram::LogOf(folder), 2,
-                        [](const std::string& bytes) { return ReadStates(bytes).dumps; });
+                        [](const std::string& bytes) { return ReadStates(bytes).dumps; }, 400);
   const cStates states = ReadStates(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
   ASSERT_EQ(states.dumps.size(), 2u) << states.log;
 
