@@ -15,6 +15,7 @@
 
 #include "panels/layers/hierarchy_panel_win.h"
 #include "app/history_panel.h"
+#include "app/test_hook_screen_win.h"
 #include "panels/brush/brush_pages_win.h"
 #include "editor/action_list_dialog.h"
 #include "toolkit/core/skin/skin.h"
@@ -569,38 +570,9 @@ void SaveScreen(const std::u16string& path) {
       },
       0);
   GdiFlush();
-  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap) {
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
-    GdiFlush();
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
-    file.bfSize = DWORD(file.bfOffBits + std::size_t(w) * std::size_t(h) * 4);
-    HANDLE out = CreateFileW(AsWchar(path.c_str()), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (out != INVALID_HANDLE_VALUE) {
-      DWORD written = 0;
-      WriteFile(out, &file, sizeof file, &written, nullptr);
-      WriteFile(out, &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr);
-      WriteFile(out, bits, DWORD(std::size_t(w) * std::size_t(h) * 4), &written, nullptr);
-      CloseHandle(out);
-    }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-  }
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  TestHookScreen::cScreenCopy copy;
+  if (TestHookScreen::CopyScreen(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), SRCCOPY, copy))
+    TestHookScreen::WriteBmp(path, copy);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "app/core/test_script.h"
 #include "app/mainframe/main_frame.h"
+#include "app/test_hook_screen_win.h"
 #include "fileformats/pictures/picture_file.h"
 #include "foundation/application.h"
 #include "foundation/utf.h"
@@ -260,42 +261,24 @@ void Shot(const std::u16string& name, Container::cWideString& log) {
   ClientToScreen(window, &origin);
   const int width = area.right - area.left, height = area.bottom - area.top;
   const std::u16string path = ShotPath(name);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  TestHookScreen::cScreenCopy copy;
   bool saved = false;
-  if (bitmap && bits) {
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY | CAPTUREBLT);
-    GdiFlush();
-    SelectObject(memory, old);
-    Painter::cPicture picture;
-    if (picture.Create32(width, height)) {
-      for (int y = 0; y < height; ++y) {
-        const std::uint8_t* from = static_cast<const std::uint8_t*>(bits) + std::ptrdiff_t(y) * width * 4;
-        std::uint8_t* to = picture.Row(y);
-        for (int x = 0; x < width; ++x) {
-          to[x * 4 + 0] = from[x * 4 + 0];
-          to[x * 4 + 1] = from[x * 4 + 1];
-          to[x * 4 + 2] = from[x * 4 + 2];
-          to[x * 4 + 3] = 0xFF;
-        }
+  Painter::cPicture picture;
+  if (TestHookScreen::CopyScreen(origin.x, origin.y, width, height, SRCCOPY | CAPTUREBLT, copy) &&
+      picture.Create32(width, height)) {
+    for (int y = 0; y < height; ++y) {
+      const std::uint8_t* from = copy.bits.data() + std::ptrdiff_t(y) * width * 4;
+      std::uint8_t* to = picture.Row(y);
+      for (int x = 0; x < width; ++x) {
+        to[x * 4 + 0] = from[x * 4 + 0];
+        to[x * 4 + 1] = from[x * 4 + 1];
+        to[x * 4 + 2] = from[x * 4 + 2];
+        to[x * 4 + 3] = 0xFF;
       }
-      PictureFile::cPictureFileFactory factory;
-      saved = factory.SavePicture(picture, path.c_str(), PictureFile::cPictureSaveOptions());
     }
+    PictureFile::cPictureFileFactory factory;
+    saved = factory.SavePicture(picture, path.c_str(), PictureFile::cPictureSaveOptions());
   }
-  if (bitmap) DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
   line.Format(u"shot %s %s %d %d %d %d %s\r\n", name.c_str(), saved ? u"saved" : u"failed", int(origin.x),
               int(origin.y), width, height, path.c_str());
   log.Append(line);
@@ -565,12 +548,6 @@ UINT_PTR g_fitTimer = 0;
 std::u16string g_fitLabel;
 std::vector<HWND> g_fitPending;
 Container::cWideString g_fitLines;  // cut lines waiting for the log
-
-bool IsPassing(HWND window) {
-  const std::u16string name = ClassName(window);
-  return name == u"#32768" || name == u"tooltips_class32" || name == u"IME" ||
-         name.find(u"ToolTip") != std::u16string::npos;
-}
 
 void CALLBACK MeasureOpened(HWND, UINT, UINT_PTR, DWORD) {
   std::vector<HWND> waiting;

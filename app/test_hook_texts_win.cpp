@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/mainframe/main_frame.h"
+#include "app/test_hook_screen_win.h"
 #include "toolkit/controls/list_box.h"
 #include "foundation/wide_string.h"
 
@@ -132,44 +133,11 @@ bool SnapScreen(const std::u16string& path, bool pump) {
     }
     Sleep(30);
   }
-  const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  if (width <= 0 || height <= 0) return false;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  bool ok = false;
-  if (bitmap && bits) {
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    ok = BitBlt(memory, 0, 0, width, height, screen, GetSystemMetrics(SM_XVIRTUALSCREEN),
-                GetSystemMetrics(SM_YVIRTUALSCREEN), SRCCOPY) != FALSE;
-    GdiFlush();
-    SelectObject(memory, old);
-  }
-  if (ok) {
-    const DWORD pixels = DWORD(width) * DWORD(height) * 4;
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
-    file.bfSize = file.bfOffBits + pixels;
-    HANDLE out = CreateFileW(reinterpret_cast<const wchar_t*>(path.c_str()), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    ok = out != INVALID_HANDLE_VALUE && WriteFile(out, &file, sizeof file, &written, nullptr) &&
-         WriteFile(out, &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr) &&
-         WriteFile(out, bits, pixels, &written, nullptr) && written == pixels;
-    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
-  }
-  if (bitmap) DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return ok;
+  TestHookScreen::cScreenCopy copy;
+  return TestHookScreen::CopyScreen(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                                    GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN), SRCCOPY,
+                                    copy) &&
+         TestHookScreen::WriteBmp(path, copy);
 }
 
 void SetSnapNext(const std::u16string& path) { g_snapNextPath = path; }

@@ -180,9 +180,15 @@ bool cBatchDialog::OnInitDialog() {
   Window::cListBox::RegisterClass();
   RECT c{};
   GetClientRect(m_handle, &c);
+  // The list lives in the package window, which the split sizes; as the dialog's own
+  // child it kept its first height and lay over the previews.
+  m_package.Create(this, nullptr);
+  SetWindowLongPtrW(m_package.GetHandle(), GWL_EXSTYLE,
+                    GetWindowLongPtrW(m_package.GetHandle(), GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
   m_list.Create(0, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | Window::kListReport | Window::cListBox::kShowHeader |
                              Window::cListBox::kItemDrag,
-                cRect(0, 0, c.right, c.bottom / 2), m_handle, IDC_FILE_LIST, nullptr);
+                cRect(0, 0, c.right, c.bottom / 2), m_package.GetHandle(), IDC_FILE_LIST, nullptr);
+  m_package.AddPanel(&m_list, true);
   m_list.SetNotifyTarget(this);
   m_view.CreateFromTemplate(WS_EX_CONTROLPARENT, u"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | DS_CONTROL,
                             cRect(0, c.bottom / 2, c.right, c.bottom), this, 0);
@@ -191,7 +197,6 @@ bool cBatchDialog::OnInitDialog() {
   m_insert.AddView(&m_view.insertView.GetView());
   m_view.insertView.GetView().SetDocument(&m_insert);
   if (cBatchPanel* panel = GetBatchPanel()) panel->SetInsertDocument(&m_insert);
-  m_package.Create(this, &m_list);
   m_package.Show(true);
   m_split.Create(this, 0, &m_package, &m_view, cPoint{0, 150});
   RecalcLayout();

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "batch/batch_thread.h"
-#include "bench_data.h"
+#include "photo_folder.h"
 #include "fileformats/exif/exif_info.h"
 #include "fileformats/pictures/kit/kit_image.h"
 #include "fileformats/pictures/picture_file.h"
@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int kDistinct = 8;
 constexpr std::int32_t kWidth = 800;
 
 int FileCount() {
@@ -47,56 +46,10 @@ bool VipsReady() {
   return ready;
 }
 
-std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+using Bench::Wide;
 
-struct cBatchFolder {
-  cBatchFolder() {
-    folder = std::filesystem::temp_directory_path().string() + "/mv_batch_bench_" + std::to_string(::getpid());
-    std::filesystem::create_directories(folder + "/in");
-    const Painter::cPicture& photo = Bench::Photo(false);
-    std::vector<std::string> distinct;
-    for (int d = 0; d < kDistinct; ++d) {
-      // Eight different 4000 x 3000 cuts of the 6000 x 4000 photo.
-      Painter::cPicture cut;
-      cut.Create32(4000, 3000);
-      cut.CopyRect(cPoint{0, 0}, photo, cRect(d * 250, d * 125, d * 250 + 4000, d * 125 + 3000));
-      auto record = std::make_unique<PictureFile::cExifInfo>();
-      record->SetOrientation(1);
-      cut.SetInfo(std::move(record));
-      PictureFile::cPictureSaveOptions options;
-      options.quality = 90;
-      options.jpegMode = 0;
-      const std::string p = folder + "/distinct" + std::to_string(d) + ".jpg";
-      PictureFile::cPictureFileFactory().SavePicture(cut, Wide(p).c_str(), options);
-      distinct.push_back(p);
-    }
-    const int count = FileCount();
-    for (int i = 0; i < count; ++i) {
-      const std::string p = folder + "/in/photo" + std::to_string(i) + ".jpg";
-      std::filesystem::copy_file(distinct[std::size_t(i % kDistinct)], p,
-                                 std::filesystem::copy_options::overwrite_existing);
-      files.push_back(p);
-      std::ifstream in(p, std::ios::binary);
-      std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      benchmark::DoNotOptimize(bytes.data());
-    }
-  }
-  ~cBatchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
-  // A fresh output folder for one side.
-  std::string Out(const std::string& side) const {
-    const std::string out = folder + "/" + side;
-    std::filesystem::create_directories(out);
-    return out;
-  }
-  std::string folder;
-  std::vector<std::string> files;
-};
-
-const cBatchFolder& Files() {
-  static const cBatchFolder files;
+const Bench::cPhotoFolder& Files() {
+  static const Bench::cPhotoFolder files("mv_batch_bench", "in", FileCount());
   return files;
 }
 
@@ -110,7 +63,7 @@ class cCountingOwner : public Morlaven::cBatchOwner {
 };
 
 void OursBatch(benchmark::State& state) {
-  const cBatchFolder& files = Files();
+  const Bench::cPhotoFolder& files = Files();
   const int threads = int(state.range(0));
   std::vector<std::u16string> paths;
   for (const std::string& f : files.files) paths.push_back(Wide(f));
@@ -167,7 +120,7 @@ void RunVips(benchmark::State& state, int filesAtOnce, int concurrency, const st
     return;
   }
   static_assert(VIPS_FOREIGN_PNG_FILTER_SUB == PictureFile::Kit::kPngRowFilter);
-  const cBatchFolder& files = Files();
+  const Bench::cPhotoFolder& files = Files();
   const std::string out = files.Out(side);
   vips_concurrency_set(concurrency);
   const int count = int(files.files.size());

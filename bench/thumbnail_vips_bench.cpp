@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench_data.h"
+#include "photo_folder.h"
 #include "browser/thumbnail_loader.h"
 #include "fileformats/exif/exif_info.h"
 #include "fileformats/pictures/jpeg_file.h"
@@ -29,7 +29,6 @@
 namespace {
 
 constexpr int kFiles = 1000;
-constexpr int kDistinct = 8;
 constexpr std::int32_t kBox = 160;
 
 bool VipsReady() {
@@ -38,50 +37,10 @@ bool VipsReady() {
   return ready;
 }
 
-std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+using Bench::Wide;
 
-struct cPhotoFolder {
-  cPhotoFolder() {
-    folder = std::filesystem::temp_directory_path().string() + "/mv_thumbnail_bench_" + std::to_string(::getpid());
-    std::filesystem::create_directories(folder);
-    const Painter::cPicture& photo = Bench::Photo(false);
-    std::vector<std::string> distinct;
-    for (int d = 0; d < kDistinct; ++d) {
-      // Eight different 4000 x 3000 cuts of the 6000 x 4000 photo.
-      Painter::cPicture cut;
-      cut.Create32(4000, 3000);
-      cut.CopyRect(cPoint{0, 0}, photo, cRect(d * 250, d * 125, d * 250 + 4000, d * 125 + 3000));
-      auto record = std::make_unique<PictureFile::cExifInfo>();
-      record->SetOrientation(1);
-      cut.SetInfo(std::move(record));
-      PictureFile::cPictureSaveOptions options;
-      options.quality = 90;
-      options.jpegMode = 0;
-      const std::string p = folder + "/distinct" + std::to_string(d) + ".jpg";
-      PictureFile::cPictureFileFactory().SavePicture(cut, Wide(p).c_str(), options);
-      distinct.push_back(p);
-    }
-    for (int i = 0; i < kFiles; ++i) {
-      const std::string p = folder + "/photo" + std::to_string(i) + ".jpg";
-      std::filesystem::copy_file(distinct[std::size_t(i % kDistinct)], p,
-                                 std::filesystem::copy_options::overwrite_existing);
-      files.push_back(p);
-      // Read once: both sides then find the file in the page cache.
-      std::ifstream in(p, std::ios::binary);
-      std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      benchmark::DoNotOptimize(bytes.data());
-    }
-  }
-  ~cPhotoFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
-  std::string folder;
-  std::vector<std::string> files;
-};
-
-const cPhotoFolder& Photos() {
-  static const cPhotoFolder photos;
+const Bench::cPhotoFolder& Photos() {
+  static const Bench::cPhotoFolder photos("mv_thumbnail_bench", "", kFiles);
   return photos;
 }
 
@@ -104,7 +63,7 @@ class cFullDecodeFactory : public PictureFile::cPictureFileFactory {
 
 // Every file through the loader's workers, waiting for every result.
 void RunLoader(benchmark::State& state, PictureFile::cPictureFileFactory& factory) {
-  const cPhotoFolder& photos = Photos();
+  const Bench::cPhotoFolder& photos = Photos();
   std::vector<std::u16string> paths;
   for (const std::string& f : photos.files) paths.push_back(Wide(f));
   for (auto _ : state) {
@@ -142,7 +101,7 @@ void VipsThumbnail(benchmark::State& state) {
     state.SkipWithError("libvips");
     return;
   }
-  const cPhotoFolder& photos = Photos();
+  const Bench::cPhotoFolder& photos = Photos();
   const int threads = int(state.range(0));
   vips_concurrency_set(1);
   for (auto _ : state) {

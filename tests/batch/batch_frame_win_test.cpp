@@ -184,6 +184,30 @@ class BatchWindowTest : public ::testing::Test {
 
 }  // namespace
 
+// The file list fills the split's upper pane and never reaches into the previews below,
+// whatever size the window takes.
+TEST_F(BatchWindowTest, TheFileListFillsItsPaneAboveThePreviews) {
+  auto screenRect = [](HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+  };
+  HWND list = dialog.GetList().GetHandle();
+  HWND package = GetParent(list);
+  wchar_t text[32] = {};
+  GetWindowTextW(package, text, 32);
+  EXPECT_EQ(std::wstring(text), L"cPackageWindow");
+  for (const cRect& place : {cRect(320, 0, 1280, 660), cRect(320, 0, 900, 420), cRect(320, 0, 1290, 690)}) {
+    dialog.MoveTo(place);
+    Pump();
+    const RECT l = screenRect(list), p = screenRect(package), v = screenRect(dialog.GetViewPanel().GetHandle());
+    EXPECT_TRUE(l.left == p.left && l.top == p.top && l.right == p.right && l.bottom == p.bottom)
+        << "list " << l.top << ".." << l.bottom << " package " << p.top << ".." << p.bottom;
+    EXPECT_LE(l.bottom, v.top) << "the list reaches into the previews at height " << place.Height();
+    EXPECT_GT(v.bottom - v.top, 0);
+  }
+}
+
 TEST_F(BatchWindowTest, OnlyTheChosenFeatureShowsItsSection) {
   // The host stays hidden: a section shows by its own style.
   auto shown = [&](cBatchAttrPanel& p) {
