@@ -9,7 +9,9 @@
 // - the flood fill tool's fill at tolerance 0 and 32 on a 6000 x 4000 picture
 //   (white with black discs; for 32 the white is noisy within 9) beside
 //   MagickCore's FloodfillPaintImage filling the same component; our kernel
-//   alone and the whole click with its recorded commit;
+//   alone and the whole click with its recorded commit; the magic wand (the
+//   region tool's Auto click and cChannel::FloodSelect alone) over the same
+//   component;
 // - CommitTransform of a 4000 x 3000 floating picture turned 45 degrees beside
 //   vips_affine with the bilinear interpolator over the same picture.
 // Each ApplyRegion iteration starts from an empty region and history (untimed).
@@ -304,6 +306,109 @@ void FloodClick(benchmark::State& state) {
   Parallel::SetThreadCount(0);
 }
 
+// The magic wand beside the flood fill kernel: the same picture, seed and
+// component (tolerance 32 takes the noisy white, the black discs stay out).
+// WandKernel is cChannel::FloodSelect into a canvas channel cleared before
+// each run, as FloodKernel's stroke picture; WandClick the region tool's Auto
+// click with its region and history entry.
+void WandKernel(benchmark::State& state) {
+  const int tolerance = int(state.range(0));
+  Parallel::SetThreadCount(int(state.range(1)));
+  const Painter::cPicture& reference = FillPicture(tolerance > 0);
+  Painter::cChannel channel;
+  if (!channel.Create(kW, kH)) Fail("the wand's channel");
+  for (auto _ : state) {
+    channel.Fill(0);
+    channel.FloodSelect({0, 0}, reference, {0, 0}, tolerance);
+    benchmark::ClobberMemory();
+  }
+  if (channel.At(0, 0) != 255) Fail("the wand's selection");
+  Parallel::SetThreadCount(0);
+}
+
+void WandClick(benchmark::State& state) {
+  const int tolerance = int(state.range(0));
+  Parallel::SetThreadCount(int(state.range(1)));
+  cBenchDoc b(FillPicture(tolerance > 0));
+  cRegionTool tool;
+  tool.SetView(&b.view);
+  tool.SetDocument(&b.doc);
+  tool.SetShape(cRegionTool::Auto);
+  tool.m_tolerance = tolerance;
+  for (auto _ : state) {
+    state.PauseTiming();
+    b.Reset();
+    state.ResumeTiming();
+    cPoint p{0, 0};
+    tool.OnLButtonDown(1, p);
+    p = {0, 0};
+    tool.OnLButtonUp(0, p);
+    benchmark::DoNotOptimize(b.doc.GetRegion().data);
+  }
+  const auto& region = b.doc.GetRegion();
+  if (region.empty || region.width != kW || region.At(0, 0) != 255) Fail("the wand's click");
+  Parallel::SetThreadCount(0);
+}
+
+// The same three over the noisy photo of bench_data.h (6000 x 4000) from its
+// centre, where the selected pixels lie in short runs: the per-run work of the
+// scanline flood, which the smooth picture above hardly has. One thread (the
+// flood is serial); the kernels' clears are left out of their times.
+constexpr cPoint kPhotoSeed{kW / 2, kH / 2};
+
+void FloodKernelPhoto(benchmark::State& state) {
+  const int tolerance = int(state.range(0));
+  const Painter::cPicture& reference = Bench::Photo(false);
+  Painter::cPicture stroke;
+  stroke.Create32(kW, kH);
+  for (auto _ : state) {
+    state.PauseTiming();
+    stroke.Fill(0);
+    state.ResumeTiming();
+    stroke.FloodFill({0, 0}, reference, kPhotoSeed, 0xFF00FF00u, tolerance);
+    benchmark::ClobberMemory();
+  }
+}
+
+void WandKernelPhoto(benchmark::State& state) {
+  const int tolerance = int(state.range(0));
+  const Painter::cPicture& reference = Bench::Photo(false);
+  Painter::cChannel channel;
+  if (!channel.Create(kW, kH)) Fail("the wand's channel");
+  std::int64_t selected = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    channel.Fill(0);
+    state.ResumeTiming();
+    channel.FloodSelect({0, 0}, reference, kPhotoSeed, tolerance);
+    benchmark::ClobberMemory();
+  }
+  for (std::int32_t y = 0; y < kH; ++y)
+    for (std::int32_t x = 0; x < kW; ++x) selected += channel.At(x, y) != 0;
+  state.counters["selected"] = double(selected);
+}
+
+void WandClickPhoto(benchmark::State& state) {
+  const int tolerance = int(state.range(0));
+  cBenchDoc b(Bench::Photo(false));
+  cRegionTool tool;
+  tool.SetView(&b.view);
+  tool.SetDocument(&b.doc);
+  tool.SetShape(cRegionTool::Auto);
+  tool.m_tolerance = tolerance;
+  for (auto _ : state) {
+    state.PauseTiming();
+    b.Reset();
+    state.ResumeTiming();
+    cPoint p = kPhotoSeed;
+    tool.OnLButtonDown(1, p);
+    p = kPhotoSeed;
+    tool.OnLButtonUp(0, p);
+    benchmark::DoNotOptimize(b.doc.GetRegion().data);
+  }
+  if (b.doc.GetRegion().empty) Fail("the wand's click on the photo");
+}
+
 #ifdef MV_HAVE_MAGICK
 void MagickFlood(benchmark::State& state) {
   const int tolerance = int(state.range(0));
@@ -432,6 +537,11 @@ BENCHMARK(CairoLasso)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 BENCHMARK(FloodKernel)->ArgsProduct({{0, 32}, {1, 8}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FloodClick)->ArgsProduct({{0, 32}, {1, 8}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WandKernel)->ArgsProduct({{0, 32}, {1, 8}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WandClick)->ArgsProduct({{0, 32}, {1, 8}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FloodKernelPhoto)->Arg(8)->Arg(32)->Arg(64)->Arg(96)->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WandKernelPhoto)->Arg(8)->Arg(32)->Arg(64)->Arg(96)->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WandClickPhoto)->Arg(8)->Arg(32)->Arg(64)->Arg(96)->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 #ifdef MV_HAVE_MAGICK
 BENCHMARK(MagickFlood)->ArgsProduct({{0, 32}, {1, 8}})->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif

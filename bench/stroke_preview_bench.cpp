@@ -65,6 +65,40 @@ void BM_StrokePreview(benchmark::State& state) {
   Parallel::SetThreadCount(0);
 }
 
+// The whole round tip (what a stroke over a large canvas needs): GenerateRoundTip.
+void BM_RoundTipWhole(benchmark::State& state) {
+  Morlaven::cImageBrush brush;
+  brush.Color = kColor;
+  brush.Diameter = int(state.range(0));
+  brush.SoftnessPercent = int(state.range(1));
+  for (auto _ : state) {
+    brush.GenerateRoundTip(brush.Diameter, brush.Color);
+    benchmark::DoNotOptimize(brush.tip.pixels);
+  }
+}
+
+// The same tip straight from the formula, a sqrt and a cos per pixel (what
+// GenerateRoundTip did before its table): the yardstick for the one above.
+void BM_RoundTipFormula(benchmark::State& state) {
+  const std::int64_t a = state.range(0), b = a * state.range(1) / 200, side = a + 2 * b;
+  const std::int64_t d = std::min(a, 2 * b), e = a + d;
+  Painter::cPicture tip;
+  tip.Create32(int(side), int(side));
+  for (auto _ : state) {
+    for (int i = 0; i < tip.height; ++i) {
+      std::uint8_t* px = tip.Row(i);
+      const double fy = double(e - 1 - 2 * i);
+      for (int j = 0; j < tip.width; ++j, px += 4) {
+        const double fx = double(e - 1 - 2 * j);
+        const double u = (double(e) - std::sqrt(fx * fx + fy * fy)) / double(2 * d);
+        const int alpha = u >= 1.0 ? 255 : u <= 0.0 ? 0 : int(std::floor((1.0 - std::cos(3.141592653589793 * u * u)) * 127.5));
+        Painter::StorePixel(px, (kColor & 0xFFFFFFu) | (std::uint32_t(alpha) << 24));
+      }
+    }
+    benchmark::DoNotOptimize(tip.pixels);
+  }
+}
+
 #if MV_BENCH_CAIRO
 // The same dabs: one at the start, then every spacing pixels to the end.
 void BM_StrokePreviewCairo(benchmark::State& state) {
@@ -125,6 +159,8 @@ void CairoCases(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_StrokePreview)->Apply(Cases);
+BENCHMARK(BM_RoundTipWhole)->Args({200, 100})->Args({1000, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundTipFormula)->Args({200, 100})->Args({1000, 100})->Unit(benchmark::kMillisecond);
 #if MV_BENCH_CAIRO
 BENCHMARK(BM_StrokePreviewCairo)->Apply(CairoCases);
 #endif

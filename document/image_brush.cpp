@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <numbers>
 
 #include "filters/blur_filters.h"
@@ -77,6 +79,11 @@ bool HasPressure(const cPenRecord* pen) { return pen && pen->hasPressure; }
 
 bool ValidSide(std::int64_t v) { return v >= 1 && v <= Painter::kMaxPictureSide; }
 
+// Beyond every tip: "the whole tip" for MakeLazyPart, which clips to the tip.
+constexpr std::int32_t kMaxPictureSideForLazy = INT32_MAX;
+// Round tips of more pixels than this are made only where dabs land.
+constexpr std::int64_t kLazyTipPixels = 256 * 256;
+
 }  // namespace
 
 std::int32_t RandomInt(std::int32_t a, std::int32_t b) {
@@ -108,62 +115,226 @@ void cImageBrush::EndStroke() {
 
 // --- tips ---
 
-bool cImageBrush::GenerateRoundTip(std::int32_t a, std::uint32_t color) {
-  const int A = int(color >> 24);
-  const Painter::Color rgb = color & 0x00FFFFFFu;
-  if (!SoftEdge) {
-    if (!MakePicture(tip, a, a)) {
-      tip.Free();
-      return false;
+namespace {
+
+// The round tip's pixels, row span by row span, for GenerateRoundTip and the
+// lazy tip alike: one formula, so a tip made in parts equals the tip made
+// whole.
+class cRoundTipMaker {
+ public:
+  cRoundTipMaker(std::int32_t a, std::uint32_t color, std::int32_t softness, std::uint8_t softEdge)
+      : m_a(a), m_color(color), m_A(int(color >> 24)), m_rgb(color & 0x00FFFFFFu), m_soft(softEdge != 0) {
+    m_b = m_soft ? std::int64_t(a) * softness / 200 : 0;
+    m_side = a + 2 * m_b;
+    m_d = std::max<std::int64_t>(0, std::min<std::int64_t>(a, 2 * m_b));
+    m_e = a + m_d;
+  }
+  std::int64_t Side() const { return m_side; }
+  // The pixels of r (within the tip) into pic, a picture of the tip's size.
+  void Make(Painter::cPicture& pic, const cRect& r) {
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    if (!m_soft) {
+      const std::int64_t aa = std::int64_t(m_a) * m_a;
+      for (std::int32_t i = r.top; i < r.bottom; ++i) {
+        std::uint8_t* px = pic.Row(i) + std::ptrdiff_t(r.left) * 4;
+        const std::int64_t fy = 2 * std::int64_t(i) + 1 - m_a;
+        for (std::int32_t j = r.left; j < r.right; ++j, px += 4) {
+          const std::int64_t fx = 2 * std::int64_t(j) + 1 - m_a;
+          Painter::StorePixel(px, fx * fx + fy * fy < aa ? m_color : 0u);
+        }
+      }
+      return;
     }
-    const std::int64_t aa = std::int64_t(a) * a;
-    for (std::int32_t i = 0; i < a; ++i) {
-      std::uint8_t* px = tip.Row(i);
-      const std::int64_t fy = 2 * std::int64_t(i) + 1 - a;
-      for (std::int32_t j = 0; j < a; ++j, px += 4) {
-        const std::int64_t fx = 2 * std::int64_t(j) + 1 - a;
-        Painter::StorePixel(px, fx * fx + fy * fy < aa ? color : 0u);
+    if (m_e == 1) {
+      pic.FillRect(r, m_color);
+      return;
+    }
+    if (m_b == 0) {
+      // The ellipse walk makes inside rect exactly the pixels of the whole walk.
+      pic.FillRect(r, 0);
+      const cRect keep = pic.rect;
+      pic.rect = r;
+      cRect e(0, 0, m_a, m_a);
+      pic.DrawEllipse(e, m_color, true, true);
+      pic.rect = keep;
+      return;
+    }
+    if (m_side * m_side >= 4096) BuildSteps();
+    for (std::int32_t i = r.top; i < r.bottom; ++i) Span(pic.Row(i), i, r.left, r.right);
+  }
+  // The whole tip: with the centre on the picture's centre (e equal to the
+  // side) the rows below the middle mirror those above.
+  void MakeWhole(Painter::cPicture& pic) {
+    const cRect all(0, 0, pic.width, pic.height);
+    if (!m_soft || m_e == 1 || m_b == 0 || m_e != m_side) {
+      Make(pic, all);
+      return;
+    }
+    if (m_side * m_side >= 4096) BuildSteps();
+    const std::int32_t n = pic.height;
+    const std::size_t bytes = std::size_t(pic.width) * 4;
+    for (std::int32_t i = 0; i < n; ++i) {
+      const std::int32_t mirror = n - 1 - i;
+      if (mirror < i) {
+        std::memcpy(pic.Row(i), pic.Row(mirror), bytes);
+        continue;
+      }
+      Span(pic.Row(i), i, 0, pic.width);
+    }
+  }
+
+ private:
+  // The soft edge's alpha at twice-distance squared r2, as the formula gives it.
+  int AlphaExact(std::int64_t r2) const {
+    const double reach = double(m_e) - std::sqrt(double(r2));
+    // d is 0 only for a negative softness: the edge is then hard (the limit
+    // of u as the fading width goes to 0).
+    if (m_d == 0) return reach > 0.0 ? m_A : 0;
+    const double u = reach / double(2 * m_d);
+    return u >= 1.0 ? m_A : (u <= 0.0 ? 0 : SoftAlpha(u, m_A));
+  }
+  // The alpha falls with the distance in at most 256 steps: step k holds for
+  // r2 below m_limit[k]. Each step's end is found by bisection on the formula.
+  void BuildSteps() {
+    if (!m_limit.empty()) return;
+    const std::int64_t mx = std::max<std::int64_t>(std::llabs(m_e - 1), std::llabs(m_e - 1 - 2 * (m_side - 1)));
+    const std::int64_t rmax = 2 * mx * mx;
+    std::int64_t r = 0;
+    while (r <= rmax) {
+      const int v = AlphaExact(r);
+      std::int64_t lo = r, hi = rmax + 1;  // f(lo) == v; everything from hi on differs
+      if (AlphaExact(rmax) == v) {
+        lo = rmax;
+      } else {
+        hi = rmax;
+        while (hi - lo > 1) {
+          const std::int64_t mid = lo + (hi - lo) / 2;
+          if (AlphaExact(mid) == v)
+            lo = mid;
+          else
+            hi = mid;
+        }
+      }
+      m_limit.push_back(lo + 1);
+      m_value.push_back(std::uint8_t(v));
+      r = lo + 1;
+    }
+    m_limit.back() = INT64_MAX;
+  }
+  void Span(std::uint8_t* row, std::int32_t i, std::int32_t j0, std::int32_t j1) const {
+    const std::int64_t fy = m_e - 1 - 2 * std::int64_t(i);
+    const std::int64_t fy2 = fy * fy;
+    auto store = [&](std::int32_t j, int alpha) {
+      Painter::StorePixel(row + std::ptrdiff_t(j) * 4, m_rgb | (Painter::Color(alpha) << 24));
+    };
+    if (m_limit.empty()) {
+      for (std::int32_t j = j0; j < j1; ++j) {
+        const std::int64_t fx = m_e - 1 - 2 * std::int64_t(j);
+        store(j, AlphaExact(fx * fx + fy2));
+      }
+      return;
+    }
+    // Columns up to jm have fx >= 0; r2 grows away from jm on both sides.
+    const std::int64_t jm = (m_e - 1) / 2;
+    auto stepOf = [&](std::int64_t r2) {
+      return std::size_t(std::upper_bound(m_limit.begin(), m_limit.end(), r2) - m_limit.begin());
+    };
+    const std::int64_t leftHi = std::min<std::int64_t>(j1 - 1, jm);
+    if (leftHi >= j0) {
+      std::int64_t fx = m_e - 1 - 2 * leftHi;
+      std::size_t k = stepOf(fx * fx + fy2);
+      for (std::int64_t j = leftHi; j >= j0; --j, fx += 2) {
+        const std::int64_t r2 = fx * fx + fy2;
+        while (r2 >= m_limit[k]) ++k;
+        store(std::int32_t(j), m_value[k]);
       }
     }
-    return true;
+    const std::int64_t rightLo = std::max<std::int64_t>(j0, jm + 1);
+    if (rightLo < j1) {
+      std::int64_t fx = m_e - 1 - 2 * rightLo;
+      std::size_t k = stepOf(fx * fx + fy2);
+      for (std::int64_t j = rightLo; j < j1; ++j, fx -= 2) {
+        const std::int64_t r2 = fx * fx + fy2;
+        while (r2 >= m_limit[k]) ++k;
+        store(std::int32_t(j), m_value[k]);
+      }
+    }
   }
-  const std::int64_t b = std::int64_t(a) * SoftnessPercent / 200;
-  const std::int64_t side = a + 2 * b;
-  if (!MakePicture(tip, side, side)) {
+
+  std::int32_t m_a;
+  std::uint32_t m_color;
+  int m_A;
+  Painter::Color m_rgb;
+  bool m_soft;
+  std::int64_t m_b = 0, m_side = 0, m_d = 0, m_e = 0;
+  std::vector<std::int64_t> m_limit;
+  std::vector<std::uint8_t> m_value;
+};
+
+}  // namespace
+
+bool cImageBrush::GenerateRoundTip(std::int32_t a, std::uint32_t color) {
+  cRoundTipMaker maker(a, color, SoftnessPercent, SoftEdge);
+  if (!MakePicture(tip, maker.Side(), maker.Side())) {
     tip.Free();
     return false;
   }
-  const std::int64_t d = std::max<std::int64_t>(0, std::min<std::int64_t>(a, 2 * b));
-  const std::int64_t e = a + d;
-  if (e == 1) {
-    tip.Fill(color);
-    return true;
-  }
-  if (b == 0) {
-    tip.Fill(0);
-    cRect r(0, 0, a, a);
-    tip.DrawEllipse(r, color, true, true);
-    return true;
-  }
-  for (std::int32_t i = 0; i < tip.height; ++i) {
-    std::uint8_t* px = tip.Row(i);
-    const double fy = double(e - 1 - 2 * std::int64_t(i));
-    for (std::int32_t j = 0; j < tip.width; ++j, px += 4) {
-      const double fx = double(e - 1 - 2 * std::int64_t(j));
-      const double reach = double(e) - std::sqrt(fx * fx + fy * fy);
-      int alpha;
-      // d is 0 only for a negative softness: the edge is then hard (the
-      // limit of u as the fading width goes to 0).
-      if (d == 0) {
-        alpha = reach > 0.0 ? A : 0;
-      } else {
-        const double u = reach / double(2 * d);
-        alpha = u >= 1.0 ? A : (u <= 0.0 ? 0 : SoftAlpha(u, A));
-      }
-      Painter::StorePixel(px, rgb | (Painter::Color(alpha) << 24));
-    }
-  }
+  maker.MakeWhole(tip);
   return true;
+}
+
+bool cImageBrush::MakeLazyPart(const cRect& want) const {
+  cLazyTip& z = m_lazy;
+  cRoundTipMaker maker(z.a, z.color, z.softness, z.softEdge);
+  const std::int64_t side = maker.Side();
+  cRect r = want;
+  RectIntersectInPlace(r, cRect(0, 0, std::int32_t(side), std::int32_t(side)));
+  if (r.right <= r.left || r.bottom <= r.top) return !z.part.IsEmpty() || MakePicture(z.part, side, side);
+  if (z.part.IsEmpty()) {
+    if (!MakePicture(z.part, side, side)) return false;
+    z.done = cRect();
+  }
+  const cRect& d = z.done;
+  if (d.right <= d.left || d.bottom <= d.top) {
+    maker.Make(z.part, r);
+    z.done = r;
+    return true;
+  }
+  const cRect nb(std::min(d.left, r.left), std::min(d.top, r.top), std::max(d.right, r.right),
+                 std::max(d.bottom, r.bottom));
+  if (nb == d) return true;
+  // Rows above and below what is made, whole; beside it, the new columns.
+  maker.Make(z.part, cRect(nb.left, nb.top, nb.right, d.top));
+  maker.Make(z.part, cRect(nb.left, d.bottom, nb.right, nb.bottom));
+  maker.Make(z.part, cRect(nb.left, d.top, d.left, d.bottom));
+  maker.Make(z.part, cRect(d.right, d.top, nb.right, d.bottom));
+  z.done = nb;
+  return true;
+}
+
+const Painter::cPicture& cImageBrush::Tip() const {
+  if (!m_lazy.pending) return tip;
+  MakeLazyPart(cRect(0, 0, kMaxPictureSideForLazy, kMaxPictureSideForLazy));
+  return m_lazy.part;
+}
+
+std::int32_t cImageBrush::TipWidth() const {
+  if (!m_lazy.pending) return tip.width;
+  return std::int32_t(cRoundTipMaker(m_lazy.a, m_lazy.color, m_lazy.softness, m_lazy.softEdge).Side());
+}
+
+std::int32_t cImageBrush::TipHeight() const { return m_lazy.pending ? TipWidth() : tip.height; }
+
+bool cImageBrush::MakeTipWhole() {
+  if (!m_lazy.pending) return !tip.IsEmpty();
+  const bool ok = MakeLazyPart(cRect(0, 0, kMaxPictureSideForLazy, kMaxPictureSideForLazy));
+  if (ok) tip = std::move(m_lazy.part);
+  m_lazy = cLazyTip();
+  return ok;
+}
+
+bool cImageBrush::PlainDabs() const {
+  return !RotationEnable && !SizeEnable && !(ColorEnable && (Hue != 0 || Saturation != 0 || Brightness != 0));
 }
 
 void cImageBrush::TintTip(Painter::cPicture& image) const {
@@ -274,6 +445,12 @@ bool cImageBrush::AllocDabPictures() {
     return true;
   }
   dabPictures.clear();
+  if (m_lazy.pending) {
+    // Plain dabs are stamped from the lazy tip; PrepareDabAt makes the dab
+    // picture when the dynamics need one.
+    dabPicture.Free();
+    return true;
+  }
   if (!make(dabPicture, tip)) return false;
   dabPictureBox = {cRect(0, 0, dabPicture.width, dabPicture.height), dabPicture.pixels};
   return true;
@@ -281,6 +458,7 @@ bool cImageBrush::AllocDabPictures() {
 
 bool cImageBrush::RebuildTips() {
   tipCursor = 0;
+  m_lazy = cLazyTip();
   if (!dynamics) return GenerateRoundTip(Diameter, Color);
   bool ok = true;
   preparedTips.clear();
@@ -295,8 +473,20 @@ bool cImageBrush::RebuildTips() {
     // A round tip whose dab cannot be made is refused before it is drawn.
     const std::int64_t a = Diameter;
     std::int64_t w = SoftEdge ? a + 2 * (a * SoftnessPercent / 200) : a, h = w;
+    const std::int64_t side = w;
     if (ValidSide(w)) DabSize(w, h);
-    ok = ValidSide(w) && ValidSide(h) && GenerateRoundTip(Diameter, Color);
+    ok = ValidSide(w) && ValidSide(h);
+    if (ok && side * side > kLazyTipPixels) {
+      // Made where the dabs land (a size drag rebuilds at every step).
+      tip.Free();
+      m_lazy.pending = true;
+      m_lazy.a = Diameter;
+      m_lazy.color = Color;
+      m_lazy.softness = SoftnessPercent;
+      m_lazy.softEdge = SoftEdge;
+    } else if (ok) {
+      ok = GenerateRoundTip(Diameter, Color);
+    }
   }
   if (ok) ok = AllocDabPictures();
   dabOpacity = 255;
@@ -306,6 +496,7 @@ bool cImageBrush::RebuildTips() {
     dabPictures.clear();
     dabPicture.Free();
     tip.Free();
+    m_lazy = cLazyTip();
   }
   return ok;
 }
@@ -313,14 +504,27 @@ bool cImageBrush::RebuildTips() {
 // --- dabs ---
 
 void cImageBrush::SetDabRect(cPoint point) {
-  const std::int64_t w = tip.width, h = tip.height;
+  const std::int64_t w = TipWidth(), h = TipHeight();
   const std::int64_t l = std::int64_t(point.x) - w / 2, t = std::int64_t(point.y) - h / 2;
   dirtyRect = cRect(Clamp32(l), Clamp32(t), Clamp32(l + w + 1), Clamp32(t + h + 1));
 }
 
 void cImageBrush::PrepareDabAt(cPointF point) {
   if (!dynamics) return;
-  if (!UsesImageDabs() && dabPicture.IsEmpty()) RebuildTips();
+  if (!UsesImageDabs() && !m_lazy.pending && dabPicture.IsEmpty()) RebuildTips();
+  if (!UsesImageDabs() && m_lazy.pending) {
+    if (PlainDabs()) return;
+    // Turned, sized or tinted dabs need the whole tip and their own picture.
+    std::int64_t w = TipWidth(), h = TipHeight();
+    DabSize(w, h);
+    if (!MakeTipWhole() || !MakePicture(dabPicture, w, h)) {
+      tip.Free();
+      dabPicture.Free();
+      return;
+    }
+    dabPicture.Fill(0);
+    dabPictureBox = {cRect(0, 0, dabPicture.width, dabPicture.height), dabPicture.pixels};
+  }
   if (UsesImageDabs()) {
     const std::size_t n = std::min(dabPictures.size(), preparedTips.size());
     dabBoxes.resize(dabPictures.size());
@@ -512,6 +716,11 @@ void cImageBrush::StampSegment(void* context, cPointF point) {
       dab = &dabPictures[i].picture;
       box = i < dabBoxes.size() ? dabBoxes[i] : cDabBox();
       tipCursor = std::int32_t(std::uint32_t(tipCursor) + 1u) & INT32_MAX;
+    } else if (m_lazy.pending && PlainDabs()) {
+      // The tip itself, made where this stamp lands (Stamp).
+      if (m_lazy.part.IsEmpty() && !MakeLazyPart(cRect())) return;
+      dab = &m_lazy.part;
+      box = {cRect(0, 0, dab->width, dab->height), dab->pixels};
     } else {
       dab = &dabPicture;
       box = dabPictureBox;
@@ -549,6 +758,19 @@ void cImageBrush::Stamp(Painter::cCanvas* canvas, const Painter::cPicture& dab,
   const std::int64_t x0 = std::int64_t(fx) - w / 2, y0 = std::int64_t(fy) - h / 2;
   GrowRect(dirtyRect, x0, y0, w, h);
   if (!canvas) return;
+  if (&dab == &m_lazy.part) {
+    // Every dab operation reads the dab only where it lands in the target
+    // picture, and one column and row beyond; two more on every side cover
+    // the float rounding of the sub-pixel corner.
+    if (!canvas->picture) return;
+    const cRect& t = canvas->picture->rect;
+    const std::int64_t l = std::int64_t(t.left) - x0 - 2, tp = std::int64_t(t.top) - y0 - 2;
+    const std::int64_t r = std::int64_t(t.right) - x0 + 3, b = std::int64_t(t.bottom) - y0 + 3;
+    const cRect want(Clamp32(std::max<std::int64_t>(l, 0)), Clamp32(std::max<std::int64_t>(tp, 0)),
+                     Clamp32(std::min<std::int64_t>(r, w)), Clamp32(std::min<std::int64_t>(b, h)));
+    if (want.right <= want.left || want.bottom <= want.top) return;
+    if (!MakeLazyPart(want)) return;
+  }
   cRect whole(0, 0, w, h);
   if (cloneSource) {
     cPoint at{Clamp32(x0), Clamp32(y0)};

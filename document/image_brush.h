@@ -101,6 +101,14 @@ class cImageBrush : public cBrush {
   // The round tip of diameter a in color into tip; false (tip empty) when its
   // side a + 2b is outside 1..32767.
   bool GenerateRoundTip(std::int32_t a, std::uint32_t color);
+  // The tip picture. A large round tip is made by RebuildTips only as far as
+  // the dabs need it (a size drag rebuilds it at every step); this makes the
+  // whole of it. Read tip through Tip() or TipWidth/TipHeight.
+  const Painter::cPicture& Tip() const;
+  std::int32_t TipWidth() const;
+  std::int32_t TipHeight() const;
+  // Whether the round tip waits to be made (tip itself is then empty).
+  bool TipPending() const { return m_lazy.pending; }
   // Every pixel becomes Color's colour with alpha (255 - (R + G + B) / 3) x
   // alpha / 255.
   void TintTip(Painter::cPicture& image) const;
@@ -196,6 +204,42 @@ class cImageBrush : public cBrush {
   // The content boxes of dabPictures and dabPicture.
   std::vector<cDabBox> dabBoxes;
   cDabBox dabPictureBox;
+
+  // A round tip made part by part. A copy takes the recipe and makes its own
+  // parts, so copying a brush never copies or shares a half-made tip.
+  struct cLazyTip {
+    bool pending = false;
+    std::int32_t a = 0;
+    std::uint32_t color = 0;
+    std::int32_t softness = 0;
+    std::uint8_t softEdge = 1;
+    // Made so far: the rows [done.top, done.bottom), each over the columns
+    // [done.left, done.right), of part (the tip's size).
+    Painter::cPicture part;
+    cRect done;
+    cLazyTip() = default;
+    cLazyTip(const cLazyTip& o) : pending(o.pending), a(o.a), color(o.color), softness(o.softness), softEdge(o.softEdge) {}
+    cLazyTip& operator=(const cLazyTip& o) {
+      if (this != &o) {
+        pending = o.pending;
+        a = o.a;
+        color = o.color;
+        softness = o.softness;
+        softEdge = o.softEdge;
+        part.Free();
+        done = cRect();
+      }
+      return *this;
+    }
+  };
+  mutable cLazyTip m_lazy;
+  // Makes the lazy tip's pixels in r (tip coordinates) and everything already
+  // made; false when its picture cannot be made.
+  bool MakeLazyPart(const cRect& r) const;
+  // Plain round dabs are the tip itself: no turn, size or colour dynamics.
+  bool PlainDabs() const;
+  // The whole lazy tip into tip; false when it cannot be made.
+  bool MakeTipWhole();
 };
 
 }  // namespace Morlaven

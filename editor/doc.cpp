@@ -205,11 +205,9 @@ Painter::cPicture& cMvDoc::CanvasPicture(Painter::cPicture& picture, bool clear)
       picture.format == Painter::Argb32)
     return picture;
   picture.Free();
-  if (w > 0 && h > 0 && picture.Create32(w, h)) {
-    if (clear) picture.Fill(0);
-  } else {
-    picture.Free();
-  }
+  // A cleared picture comes zeroed from the system: its pages cost nothing
+  // until a stroke writes them.
+  if (!(w > 0 && h > 0 && (clear ? picture.CreateCleared32(w, h) : picture.Create32(w, h)))) picture.Free();
   return picture;
 }
 

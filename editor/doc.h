@@ -202,6 +202,10 @@ class cMvDoc : public Pattern::cDocument {
   Painter::cPicture& GetStrokePicture();
   Painter::cPicture& GetScratchPicture();
   Painter::cPicture& GetEnhanceWorkPicture();
+  // Frees the stroke picture (all 0 again when it is next asked for): a
+  // canvas-sized picture is not kept between strokes.
+  void ReleaseStrokePicture() { m_stroke.Free(); }
+  bool HasStrokePicture() const { return !m_stroke.IsEmpty(); }
   // The painting tools' stroke state: the last painted point and the distance
   // walked since the last dab.
   cPointF& LastPaintedPoint() { return m_lastPainted; }

@@ -361,7 +361,8 @@ bool cMvDoc::CommitStroke(const cRect& rect, const char16_t* label, std::int32_t
     BakeObjectTransform(*this, copy);
     BlendStrokeIntoPicture(static_cast<cMvPicture*>(copy), rect, blendMode, opacity);
   }
-  if (clear && !r.Empty()) stroke.FillRect(ToRect(r), 0);
+  // Cleared by letting it go: it comes back all 0 at the next stroke.
+  if (clear) ReleaseStrokePicture();
   UpdateGroupBounds();
   m_scene->Render(&rect, nullptr);
   SetModified(true);

@@ -78,6 +78,7 @@ bool cAutoColorBalanceFilter::Apply(Painter::cPicture& target, const Painter::cP
   const std::int32_t w = source.width, hgt = source.height;
   Histogram counts{};
   for (std::int32_t y = 0; y < hgt; ++y) {
+    if (progress.IsCancelled()) return false;
     const std::uint8_t* s = source.Row(y);
     for (std::int32_t x = 0; x < w; ++x, s += 4) ++counts[WeightedLuma(s)];
   }
@@ -151,10 +152,13 @@ struct cLevels {
   bool flat = false;        // one value only: no factor
 };
 
-// Counts each channel (B, G, R) and finds its levels at the threshold t.
-void MeasureLevels(const Painter::cPicture& source, cLevels levels[3], std::int64_t& t) {
+// Counts each channel (B, G, R) and finds its levels at the threshold t;
+// false when the run was cancelled while counting.
+bool MeasureLevels(const Painter::cPicture& source, cLevels levels[3], std::int64_t& t,
+                   Pattern::cProgress& progress) {
   Histogram counts[3] = {};
   for (std::int32_t y = 0; y < source.height; ++y) {
+    if (progress.IsCancelled()) return false;
     const std::uint8_t* s = source.Row(y);
     for (std::int32_t x = 0; x < source.width; ++x, s += 4)
       for (int k = 0; k < 3; ++k) ++counts[k][s[k]];
@@ -176,6 +180,7 @@ void MeasureLevels(const Painter::cPicture& source, cLevels levels[3], std::int6
     if (!lv.flat)
       lv.factor = static_cast<std::int64_t>(255.0f / static_cast<float>(lv.high - lv.low) * 65536.0f);
   }
+  return true;
 }
 
 void StretchTable(std::uint8_t* table, int low, std::int64_t factor) {
@@ -204,7 +209,7 @@ bool cAutoContrastFilter::Apply(Painter::cPicture& target, const Painter::cPictu
   progress.Begin(source.height, 0);
   cLevels levels[3];
   std::int64_t t = 0;
-  MeasureLevels(source, levels, t);
+  if (!MeasureLevels(source, levels, t, progress)) return false;
   // Red first, then green, then blue, each taken only when its factor is
   // smaller; a flat channel has no factor and is never chosen.
   const int order[3] = {2, 1, 0};
@@ -230,7 +235,7 @@ bool cAutoLevelFilter::Apply(Painter::cPicture& target, const Painter::cPicture&
   progress.Begin(source.height, 0);
   cLevels levels[3];
   std::int64_t t = 0;
-  MeasureLevels(source, levels, t);
+  if (!MeasureLevels(source, levels, t, progress)) return false;
   cChannelTables tables;
   std::uint8_t* channelTable[3] = {tables.blue, tables.green, tables.red};
   for (int k = 0; k < 3; ++k) {

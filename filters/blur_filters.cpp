@@ -922,6 +922,11 @@ bool FusedGaussian(Painter::cPicture& target, const Painter::cPicture& source,
           }
           reportStep();
           for (; next <= std::min(h - 1, y + n); ++next) {
+            // A band's start makes n + 1 rows at once: a large kernel asks in between.
+            if (progress.IsCancelled()) {
+              stop.store(true, std::memory_order_relaxed);
+              return;
+            }
             const std::uint8_t* in = source.Row(next);
             std::uint8_t* first = rows.data() + slot(next) * rowBytes;
             GaussianRow(g, first, next, false, RowOpaque(in, w),
@@ -999,7 +1004,7 @@ bool cHighPassFilter::Apply(Painter::cPicture& target, const Painter::cPicture& 
   progress.Begin(source.height, 0);
   Pattern::cSlaveProgress stage(&progress);
   Painter::cPicture blurred;
-  if (!blurred.CreateCopy(source) || progress.IsCancelled()) return false;
+  if (!CopyRowsHeedingCancel(blurred, source, progress)) return false;
   cGaussianBlurFilter gaussian(Clamped().radius);
   if (!gaussian.Apply(blurred, source, area, whole, stage)) return false;
   const std::int32_t w = source.width;

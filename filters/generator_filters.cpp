@@ -86,9 +86,12 @@ namespace {
 
 struct cCloudRender {
   Painter::cPicture& target;
+  Pattern::cProgress& progress;
+  bool stopped = false;
   std::uint8_t color[256][4];  // value -> B, G, R, A
 
-  cCloudRender(Painter::cPicture& t, std::uint32_t c1, std::uint32_t c2) : target(t) {
+  cCloudRender(Painter::cPicture& t, Pattern::cProgress& p, std::uint32_t c1, std::uint32_t c2)
+      : target(t), progress(p) {
     for (int v = 0; v < 256; ++v) {
       for (int c = 0; c < 3; ++c) {
         const int a = (c1 >> (8 * c)) & 255, b = (c2 >> (8 * c)) & 255;
@@ -106,6 +109,12 @@ struct cCloudRender {
   }
 
   void Subdivide(const cRect& r, int c0, int c1, int c2, int c3, double q) {
+    // The cancel is asked about once per 64 x 64 pixels of the recursion.
+    if (stopped) return;
+    if (r.Width64() * r.Height64() >= 4096 && progress.IsCancelled()) {
+      stopped = true;
+      return;
+    }
     const int random = NextRandom();
     const int v = std::clamp((c0 + c1 + c2 + c3) / 4 + static_cast<int>(((random % 512) - 256) * q),
                              0, 255);
@@ -133,7 +142,7 @@ bool cCloudFilter::Apply(Painter::cPicture& target, const Painter::cPicture& sou
                          const cRect&, const cRect&, Pattern::cProgress& progress) {
   if (!PicturesFit(target, source)) return false;
   progress.Begin(target.height, 0);
-  cCloudRender render(target, color1, color2);
+  cCloudRender render(target, progress, color1, color2);
   const int c0 = NextRandom() % 255;
   const int c1 = NextRandom() % 255;
   const int c2 = NextRandom() % 255;

@@ -14,7 +14,7 @@ bool RunPair(std::int32_t repeat, Painter::cPicture& target, const Painter::cPic
   progress.Begin(0, 0);
   Pattern::cSlaveProgress stage(&progress);
   Painter::cPicture temp;
-  if (!temp.CreateCopy(source)) return false;
+  if (!CopyRowsHeedingCancel(temp, source, progress)) return false;
   First first;
   first.repeat = repeat;
   if (!first.Apply(temp, source, area, whole, stage)) return false;
@@ -43,7 +43,7 @@ bool cOutliningFilter::Apply(Painter::cPicture& target, const Painter::cPicture&
   progress.Begin(source.height, 0);
   Pattern::cSlaveProgress stage(&progress);
   Painter::cPicture eroded;
-  if (!eroded.CreateCopy(source)) return false;
+  if (!CopyRowsHeedingCancel(eroded, source, progress)) return false;
   cMinimumFilter minimum;
   minimum.repeat = Clamped().repeat;
   if (!minimum.Apply(eroded, source, area, whole, stage)) return false;

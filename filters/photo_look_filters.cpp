@@ -50,7 +50,20 @@ class cLookRun {
   bool Working(cPicture& picture) const {
     return picture.Create32(source_.width, source_.height);
   }
-  bool CopyOf(cPicture& picture, const cPicture& of) const { return picture.CreateCopy(of); }
+  bool CopyOf(cPicture& picture, const cPicture& of) const { return CopyRowsHeedingCancel(picture, of, progress_); }
+
+  // `picture` laid over `target` at (0, 0) with the opacity, in bands of rows
+  // with a look at the cancel flag between them (each pixel alone: the same
+  // bytes as one call over the whole).
+  bool BlendWithOpacity(cPicture& target, const cPicture& picture, std::int32_t opacity) const {
+    for (std::int32_t y0 = 0; y0 < picture.height; y0 += kBandRows) {
+      if (Cancelled()) return false;
+      const std::int32_t y1 = std::min(picture.height, y0 + kBandRows);
+      if (!target.BlendRectWithOpacity(cPoint{0, y0}, picture, cRect(0, y0, picture.width, y1), opacity))
+        return false;
+    }
+    return !Cancelled();
+  }
 
   // Runs a sub-filter from `from` into `into`; false when it failed or the run
   // was cancelled.
@@ -231,7 +244,7 @@ bool cVintageFilter::Apply(cPicture& target, const cPicture& source, const cRect
   if (p.colorizeOpacity >= 1) {
     if (!run.Colorize(work, target, p.hue, p.saturation)) return false;
     run.Stage().SetPos(h);
-    if (!target.BlendRectWithOpacity(cPoint{0, 0}, work, all, p.colorizeOpacity)) return false;
+    if (!run.BlendWithOpacity(target, work, p.colorizeOpacity)) return false;
   }
 
   if (p.fillOpacity > 0) {
@@ -251,7 +264,7 @@ bool cVintageFilter::Apply(cPicture& target, const cPicture& source, const cRect
     duotone.highlight = p.duotoneHighlight;
     duotone.shadow = p.duotoneShadow;
     if (!run.Run(duotone, work, target)) return false;
-    if (!target.BlendRectWithOpacity(cPoint{0, 0}, work, all, p.duotoneOpacity)) return false;
+    if (!run.BlendWithOpacity(target, work, p.duotoneOpacity)) return false;
   }
 
   if (p.borderOpacity > 0) {
@@ -263,21 +276,31 @@ bool cVintageFilter::Apply(cPicture& target, const cPicture& source, const cRect
     border.EndPoint = cPoint{w, h};
     border.gradation.ColorPoints = {{255, 0x000000, Painter::cGradation::OwnColor}};
     border.gradation.AlphaPoints = {{0, 0}, {255, static_cast<std::uint8_t>(p.borderOpacity)}};
-    if (!work.CopyPixels(target)) return false;
+    // In bands of rows with a look at the cancel flag between them; the
+    // gradation and the masked draw give each pixel alone, whatever the bands.
+    // The radial gradation is slow per pixel: narrower bands.
+    constexpr std::int32_t kBorderRows = 64;
+    if (!run.CopyOf(work, target)) return false;
     {
       cCanvas canvas(work);
-      cRect rect = all;
-      canvas.FillRectWith(rect, &border, nullptr);
+      for (std::int32_t y0 = 0; y0 < h; y0 += kBorderRows) {
+        if (progress.IsCancelled()) return false;
+        cRect rect(0, y0, w, std::min(h, y0 + kBorderRows));
+        canvas.FillRectWith(rect, &border, nullptr);
+      }
     }
     cChannel alpha;
-    if (!alpha.Create(w, h)) return false;
+    if (progress.IsCancelled() || !alpha.Create(w, h)) return false;
     target.ExtractAlpha(alpha);
     cCanvas canvas(target);
     canvas.mask = &alpha;
     canvas.useMask = 1;
-    cPoint at{0, 0};
-    cRect rect = all;
-    canvas.DrawPicture(at, work, rect);
+    for (std::int32_t y0 = 0; y0 < h; y0 += kBorderRows) {
+      if (progress.IsCancelled()) return false;
+      cPoint at{0, y0};
+      cRect rect(0, y0, w, std::min(h, y0 + kBorderRows));
+      canvas.DrawPicture(at, work, rect);
+    }
   }
   return !progress.IsCancelled();
 }

@@ -62,7 +62,7 @@ bool cPortraitGlowFilter::Apply(Painter::cPicture& target, const Painter::cPictu
   if (!PicturesFit(target, source)) return false;
   const auto p = Clamped();
   Painter::cPicture blurred, work;
-  if (!blurred.Create32(source.width, source.height) || !work.CreateCopy(source)) return false;
+  if (!blurred.Create32(source.width, source.height) || !CopyRowsHeedingCancel(work, source, progress)) return false;
   progress.Begin(source.height, 0);
   Pattern::cSlaveProgress stage(&progress);
   cGaussianBlurFilter gaussian(static_cast<float>(p.radius));

@@ -86,12 +86,17 @@ bool RankPass(Painter::cPicture& out, const Painter::cPicture& in, std::vector<f
               Pattern::cProgress& progress) {
   const std::int32_t w = in.width, h = in.height;
   rows.resize(std::size_t(w) * h);
-  Parallel::For(0, h, [&](std::int64_t y) {
-    thread_local std::vector<float> keys;
-    keys.resize(w);
-    RowChoice<kMaximum>(in.Row(static_cast<std::int32_t>(y)), w, keys.data(),
-                        rows.data() + y * w);
-  });
+  Parallel::cLoopOptions options;
+  options.cancelled = [&progress] { return progress.IsCancelled(); };
+  Parallel::For(
+      0, h,
+      [&](std::int64_t y) {
+        thread_local std::vector<float> keys;
+        keys.resize(w);
+        RowChoice<kMaximum>(in.Row(static_cast<std::int32_t>(y)), w, keys.data(), rows.data() + y * w);
+      },
+      options);
+  if (progress.IsCancelled()) return false;
   // Byte offsets of the nine window positions from the centre pixel.
   std::ptrdiff_t offset[16] = {};
   for (int order = 0; order < 9; ++order)

@@ -22,7 +22,7 @@ bool WithBlurred(Painter::cPicture& target, const Painter::cPicture& source, con
   if (!PicturesFit(target, source)) return false;
   progress.Begin(source.height, 0);
   Painter::cPicture blurred;
-  if (!blurred.CreateCopy(source)) return false;
+  if (!CopyRowsHeedingCancel(blurred, source, progress)) return false;
   {
     cGaussianBlurFilter gaussian;
     gaussian.radius = radius;

@@ -41,7 +41,8 @@ bool GreyAndNegative(Painter::cPicture& grey, Painter::cPicture& negative,
                      const Painter::cPicture& source, const cRect& area, const cRect& whole,
                      Pattern::cProgress& progress, Pattern::cSlaveProgress& stage) {
   progress.Begin(source.height, 0);
-  if (!grey.CreateCopy(source) || !negative.CreateCopy(source)) return false;
+  if (!CopyRowsHeedingCancel(grey, source, progress) || !CopyRowsHeedingCancel(negative, source, progress))
+    return false;
   cGrayScaleFilter greyScale;
   if (!greyScale.Apply(grey, source, area, whole, stage)) return false;
   cInvertFilter invert;
@@ -161,7 +162,7 @@ bool cColorSketchFilter::Apply(Painter::cPicture& target, const Painter::cPictur
   const auto p = Clamped();
   progress.Begin(source.height, 0);
   Painter::cPicture edges;
-  if (!edges.CreateCopy(source)) return false;
+  if (!CopyRowsHeedingCancel(edges, source, progress)) return false;
   Pattern::cSlaveProgress stage(&progress);
   cEdgeFilter sobel;
   if (!sobel.Apply(edges, source, area, whole, stage)) return false;
@@ -221,7 +222,7 @@ bool cMiniatureFilter::Apply(Painter::cPicture& target, const Painter::cPicture&
   // The band: a linear gradation whose alpha rises from 0 at one side, at the
   // distance `half` from the centre line, to 255 on it and falls to 0 again.
   Painter::cPicture work;
-  if (!work.CreateCopy(source)) return false;
+  if (progress.IsCancelled() || !work.Create32(w, h)) return false;
   work.Fill(0);
   {
     const std::int64_t cx = std::int64_t{w} * p.centerX / 100;
@@ -245,23 +246,33 @@ bool cMiniatureFilter::Apply(Painter::cPicture& target, const Painter::cPicture&
     band.FillPicture(work, 255);
   }
   Painter::cChannel mask;
-  if (!mask.Create(w, h)) return false;
+  if (progress.IsCancelled() || !mask.Create(w, h)) return false;
   for (std::int32_t y = 0; y < h; ++y) {
+    if ((y & 63) == 0 && progress.IsCancelled()) return false;
     const std::uint8_t* t = work.Row(y);
     std::uint8_t* m = mask.Row(y);
     for (std::int32_t x = 0; x < w; ++x) m[x] = static_cast<std::uint8_t>(255 - t[4 * x + 3]);
   }
 
+  if (progress.IsCancelled()) return false;
   work.CopyRect({0, 0}, source, source.rect);
   progress.SetPos(50);
   if (!BlurInPlace(work, static_cast<float>(p.blur), area, whole, stage)) return false;
 
   // The blurred picture shows through where the band fades out.
-  target.CopyRect({0, 0}, source, source.rect);
   {
     Painter::cCanvas canvas(target);
     canvas.mask = &mask;
-    canvas.BlendNormal({0, 0}, work, work.rect, 255);
+    // Bands of rows, so a cancel is heard between them; each pixel is copied
+    // and laid alone.
+    const bool plain = source.rect == cRect(0, 0, w, h);
+    if (!plain) target.CopyRect({0, 0}, source, source.rect);
+    for (std::int32_t y0 = 0; y0 < h; y0 += 64) {
+      if (progress.IsCancelled()) return false;
+      const cRect band(0, y0, w, std::min(h, y0 + 64));
+      if (plain) target.CopyRect({0, y0}, source, band);
+      canvas.BlendNormal({0, y0}, work, band, 255);
+    }
   }
   mask.Release();
   work.Free();

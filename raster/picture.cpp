@@ -1,6 +1,7 @@
 #include "raster/picture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -21,13 +22,14 @@ std::uint32_t* AllocEntries(std::uint64_t n) {
 constexpr std::size_t kBufferHeader = 64;
 static_assert(sizeof(cPixelBuffer) <= kBufferHeader);
 
-cPixelBuffer* NewBuffer(std::size_t bytes) {
+cPixelBuffer* NewBuffer(std::size_t bytes, bool zeroed = false) {
   if (bytes > std::size_t(-1) - kBufferHeader) return nullptr;
-  void* block = ::operator new(kBufferHeader + bytes, std::nothrow);
+  void* block = zeroed ? std::calloc(1, kBufferHeader + bytes) : ::operator new(kBufferHeader + bytes, std::nothrow);
   if (!block) return nullptr;
   cPixelBuffer* b = ::new (block) cPixelBuffer;
   b->holders.store(1, std::memory_order_relaxed);
   b->bytes = bytes;
+  b->zeroed = zeroed;
   return b;
 }
 
@@ -37,8 +39,12 @@ void DropHolder(cPixelBuffer* b) {
   // The last holder frees; acq_rel orders every holder's reads and writes
   // before the release of the memory.
   if (b->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    const bool zeroed = b->zeroed;
     b->~cPixelBuffer();
-    ::operator delete(static_cast<void*>(b));
+    if (zeroed)
+      std::free(static_cast<void*>(b));
+    else
+      ::operator delete(static_cast<void*>(b));
   }
 }
 
@@ -155,6 +161,30 @@ bool cPicture::Create(std::int32_t w, std::int32_t h, std::int32_t fmt) {
   stride = StrideFor(fmt, w);
   rect = cRect(0, 0, w, h);
   cPixelBuffer* b = NewBuffer(std::size_t(h) * std::size_t(stride));
+  pixels = b ? BufferPixels(b) : nullptr;
+  m_buffer.store(b, std::memory_order_release);
+  ownsPixels = pixels != nullptr;
+  if (!pixels) {
+    width = height = 0;
+    stride = 0;
+    rect = cRect();
+  }
+  return ownsPixels;
+}
+
+bool cPicture::CreateCleared32(std::int32_t w, std::int32_t h) {
+  if (pixels && ownsPixels && w == width && h == height && format == Argb32 && !IsShared()) {
+    Fill(0);
+    return true;
+  }
+  if (w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide) return false;
+  Free();
+  width = w;
+  height = h;
+  format = Argb32;
+  stride = StrideFor(Argb32, w);
+  rect = cRect(0, 0, w, h);
+  cPixelBuffer* b = NewBuffer(std::size_t(h) * std::size_t(stride), true);
   pixels = b ? BufferPixels(b) : nullptr;
   m_buffer.store(b, std::memory_order_release);
   ownsPixels = pixels != nullptr;

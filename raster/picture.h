@@ -82,6 +82,7 @@ class cPalette {
 struct cPixelBuffer {
   std::atomic<std::int32_t> holders;
   std::size_t bytes;  // of the pixels
+  bool zeroed = false;  // from calloc (freed with free)
 };
 
 class cPicture {
@@ -107,6 +108,10 @@ class cPicture {
   // or a multiple of 8 (picture empty) or when memory is short (no pixels).
   bool Create(std::int32_t w, std::int32_t h, std::int32_t fmt);
   bool Create32(std::int32_t w, std::int32_t h) { return Create(w, h, Argb32); }
+  // A 32-bit picture of 0s whose memory comes zeroed from the system: a large
+  // one costs nothing until its pages are written (a canvas-sized work picture
+  // of which a stroke touches a little). False when it cannot be made.
+  bool CreateCleared32(std::int32_t w, std::int32_t h);
   // Argb32 of the source's size, then CopyPixels; an owned buffer of that size is
   // reused. False when Create fails (nothing copied) or when the conversion fails
   // (the pixels are then transparent black, as CopyPixels leaves them).

@@ -153,7 +153,7 @@ void cBrushTool::SetBrushShape(std::int32_t size, std::int32_t softness) {
 Morlaven::cMvPicture* cBrushTool::GetPaintTarget() { return m_doc ? m_doc->GetPaintTarget(true) : nullptr; }
 
 void cBrushTool::GetDabRect(cRect& out, cPoint p) {
-  const std::int64_t gx = m_brush.tip.width / 2 + 2, gy = m_brush.tip.height / 2 + 2;
+  const std::int64_t gx = m_brush.TipWidth() / 2 + 2, gy = m_brush.TipHeight() / 2 + 2;
   out = Around(p, p, gx, gy);
 }
 
@@ -174,7 +174,7 @@ void cBrushTool::PaintSegment(cPointF& last, cPointF from, cPoint to, bool inclu
 
   if (drawingMode == 0) {
     cImageBrush& brush = ActiveBrush();
-    cRect rect = Around(start, to, brush.tip.width / 2 + 2, brush.tip.height / 2 + 2);
+    cRect rect = Around(start, to, brush.TipWidth() / 2 + 2, brush.TipHeight() / 2 + 2);
     const std::int32_t spacing = BrushSpacing(brush);
     if (includeStart) {
       brush.StampSegment(&canvas, end);
@@ -219,7 +219,7 @@ void cBrushTool::PaintSegment(cPointF& last, cPointF from, cPoint to, bool inclu
     else
       Painter::StepAlongLine(&canvas, Floor(a), Floor(b), brush, spacing, &counter, first ? 1 : 0);
   };
-  const std::int64_t gx = brush.tip.width / 2 + 2, gy = brush.tip.height / 2 + 2;
+  const std::int64_t gx = brush.TipWidth() / 2 + 2, gy = brush.TipHeight() / 2 + 2;
   cRect old = m_strokeRect;
   if (m_curveState == 0) {
     const double dx = double(to.x) - start.x, dy = double(to.y) - start.y;
@@ -474,7 +474,7 @@ bool cBrushTool::OnLButtonUp(std::uint32_t keys, cPoint& client) {
   } else {
     m_doc->CommitStroke(m_strokeRect, Text(IDS_ACTION_BRUSH), blendMode, std::uint8_t(m_brush.Color >> 24), true);
   }
-  if (!RectIsEmpty(m_strokeRect)) m_doc->GetStrokePicture().FillRect(m_strokeRect, 0);
+  if (!RectIsEmpty(m_strokeRect)) m_doc->ReleaseStrokePicture();
   if (auto* graphic = dynamic_cast<Morlaven::cMvGraphic*>(m_doc->GetEditTarget())) {
     cRect r = m_strokeRect;
     RectUnionInPlace(r, graphic->GetBounds(true));

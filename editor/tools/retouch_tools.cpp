@@ -262,7 +262,7 @@ void cCloneBrushTool::PaintSegment(cPointF& last, cPointF from, cPoint to, bool 
   m_brush.cloneOffset = {m_offset.x - origin.x, m_offset.y - origin.y};
   Painter::cCanvas canvas(stroke);
   const cPoint start = Floor(from);
-  cRect rect = Around(start, to, m_brush.tip.width / 2 + 2, m_brush.tip.height / 2 + 2);
+  cRect rect = Around(start, to, m_brush.TipWidth() / 2 + 2, m_brush.TipHeight() / 2 + 2);
   const std::int32_t spacing = BrushSpacing(m_brush);
   if (includeStart)
     m_brush.StampSegment(&canvas, last);
@@ -312,7 +312,7 @@ void cEnhanceTool::Activate() {
 
 void cEnhanceTool::Deactivate() {
   cTool::Deactivate();
-  if (m_doc) m_doc->GetStrokePicture().Fill(0);
+  if (m_doc) m_doc->ReleaseStrokePicture();
 }
 
 void cEnhanceTool::OnDocumentChanged(const void*, std::uint32_t hints, void*) {
@@ -325,7 +325,7 @@ void cEnhanceTool::PaintSegment(cPointF& last, cPointF from, cPoint to, bool inc
   if (!dynamic_cast<Morlaven::cMvImage*>(m_doc->GetCurrentObject())) return;
   Painter::cPicture& stroke = m_doc->GetStrokePicture();
   Painter::cPicture& source = m_doc->GetEnhanceWorkPicture();
-  if (stroke.IsEmpty() || source.IsEmpty() || m_brush.tip.IsEmpty()) return;
+  if (stroke.IsEmpty() || source.IsEmpty() || m_brush.Tip().IsEmpty()) return;
   // A press clears the stroke picture; blur and smudge work over the layer's rendering.
   if (includeStart && kEnhanceModes[mode].renderStart) PrepareSourcePicture();
   Painter::cCanvas canvas(stroke);
@@ -336,8 +336,8 @@ void cEnhanceTool::PaintSegment(cPointF& last, cPointF from, cPoint to, bool inc
     strength = std::uint8_t(std::clamp(m_brush.Flow, 0, 255));
   }
   cPoint start = Floor(from), end = to;
-  const cRect rect0 = Around(start, to, m_brush.tip.width / 2 + 2, m_brush.tip.height / 2 + 2);
-  Painter::StepDabsAlongLineEx(canvas, start, end, m_brush.tip, strength, source, nullptr, kEnhanceModes[mode].dab,
+  const cRect rect0 = Around(start, to, m_brush.TipWidth() / 2 + 2, m_brush.TipHeight() / 2 + 2);
+  Painter::StepDabsAlongLineEx(canvas, start, end, m_brush.Tip(), strength, source, nullptr, kEnhanceModes[mode].dab,
                                spacing, &m_doc->DabDistance(), includeStart ? 1 : 0);
   cRect rect = rect0;
   RectUnionInPlace(m_strokeRect, rect0);
@@ -399,7 +399,7 @@ void cRestoreTool::PaintSegment(cPointF& last, cPointF from, cPoint to, bool inc
   if (!m_doc) return;
   auto* target = dynamic_cast<Morlaven::cMvPicture*>(m_doc->GetEditTarget());
   Painter::cPicture& stroke = m_doc->GetStrokePicture();
-  const Painter::cPicture& tip = m_brush.tip;
+  const Painter::cPicture& tip = m_brush.Tip();
   if (!target || stroke.IsEmpty() || tip.IsEmpty()) return;
   Painter::cCanvas canvas(stroke);
   const std::int32_t spacing = BrushSpacing(m_brush);

@@ -133,8 +133,8 @@ void RenderStrokePreview(Painter::cPicture& picture, std::int32_t mode, const cP
   } else if (t == ID_TOOL_ENHANCE) {
     if (s.enhance) PaintSampleStroke(picture, *s.enhance, left, right, true, true);
   } else if (t == ID_TOOL_RESTORE) {
-    if (s.restore && !s.restore->tip.IsEmpty()) {
-      const Painter::cPicture& tip = s.restore->tip;
+    if (s.restore && !s.restore->Tip().IsEmpty()) {
+      const Painter::cPicture& tip = s.restore->Tip();
       picture.BlendRectWithOpacity({w / 2 - tip.width / 2, h / 2 - tip.height / 2}, tip,
                                    {0, 0, tip.width, tip.height}, std::int32_t(s.restore->Color >> 24));
     }

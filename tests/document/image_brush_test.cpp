@@ -157,6 +157,130 @@ TEST(ImageBrushTip, HardTipPixelIsInsideWhenTwiceItsDistanceIsBelowTheDiameter) 
   }
 }
 
+// The round tip straight from the brush's text: side a + 2b with b = a x
+// softness / 200; d = min(a, 2b), e = a + d; u = (e - sqrt(fx^2 + fy^2)) / 2d with
+// fx = e - 1 - 2j, fy = e - 1 - 2i; b = 0 an anti-aliased filled ellipse of
+// (0, 0, a, a); e = 1 the colour; without soft edges C where fx^2 + fy^2 < a^2.
+Painter::cPicture ReferenceRoundTip(int a, int softness, bool softEdge, Painter::Color c) {
+  const int A = Painter::ColorAlpha(c);
+  if (!softEdge) {
+    Painter::cPicture t = Blank(a, a);
+    for (int i = 0; i < a; ++i)
+      for (int j = 0; j < a; ++j) {
+        const double fx = 2.0 * j + 1 - a, fy = 2.0 * i + 1 - a;
+        if (fx * fx + fy * fy < double(a) * a) t.SetPixel({j, i}, c);
+      }
+    return t;
+  }
+  const int b = a * softness / 200, side = a + 2 * b;
+  const int d = std::max(0, std::min(a, 2 * b)), e = a + d;
+  Painter::cPicture t = Blank(side, side);
+  if (e == 1) {
+    t.Fill(c);
+    return t;
+  }
+  if (b == 0) {
+    cRect r(0, 0, a, a);
+    t.DrawEllipse(r, c, true, true);
+    return t;
+  }
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j) {
+      const double fx = e - 1 - 2.0 * j, fy = e - 1 - 2.0 * i;
+      const double reach = e - std::sqrt(fx * fx + fy * fy);
+      const int alpha = d == 0 ? (reach > 0 ? A : 0) : SoftEdgeAlpha(reach / (2.0 * d), A);
+      t.SetPixel({j, i}, (c & 0xFFFFFFu) | (Painter::Color(alpha) << 24));
+    }
+  return t;
+}
+
+// Every size and softness of this table, made whole (GenerateRoundTip), made
+// lazily by RebuildTips and read whole (Tip), and made in parts by stamps
+// before it is read whole, equals the formula byte for byte.
+TEST(ImageBrushTip, RoundTipEqualsTheFormulaWholeLazyAndInParts) {
+  struct Case {
+    int a, softness;
+    bool soft;
+  };
+  std::vector<Case> cases;
+  for (int a : {2, 3, 7, 8, 31, 64, 65, 100, 127, 200, 255, 256, 257, 301, 500})
+    for (int softness : {0, 1, 7, 33, 50, 99, 100, 101, 150, 200, -3}) cases.push_back({a, softness, true});
+  for (int a : {1000, 1001}) cases.push_back({a, 100, true});
+  for (int a : {640, 999}) cases.push_back({a, 0, true});
+  for (int a : {5, 300, 513}) cases.push_back({a, 0, false});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.a) + "/" + std::to_string(c.softness) + (c.soft ? " soft" : " hard"));
+    const Painter::Color colour = 0xC8C83C1Eu;
+    const Painter::cPicture want = ReferenceRoundTip(c.a, c.softness, c.soft, colour);
+    cImageBrush brush;
+    brush.Diameter = c.a;
+    brush.SoftnessPercent = c.softness;
+    brush.SoftEdge = c.soft;
+    brush.Color = colour;
+    ASSERT_TRUE(brush.GenerateRoundTip(c.a, colour));
+    ASSERT_TRUE(SamePixels(brush.tip, want));
+    ASSERT_TRUE(brush.RebuildTips());
+    EXPECT_EQ(brush.TipWidth(), want.width);
+    EXPECT_EQ(brush.TipHeight(), want.height);
+    cImageBrush whole(brush);
+    ASSERT_TRUE(SamePixels(whole.Tip(), want));
+    // Stamps over a strip through the middle and a corner make parts first.
+    Painter::cPicture strip = Blank(90, 40);
+    Painter::cCanvas canvas(strip);
+    brush.StampSegment(&canvas, {float(want.width / 2) - 17.0f, float(want.height / 2)});
+    brush.StampSegment(&canvas, {float(want.width) - 4.5f, float(want.height) + 20.25f});
+    ASSERT_TRUE(SamePixels(brush.Tip(), want));
+  }
+}
+
+// A stroke with a tip made where its dabs land paints what the whole tip
+// paints (dynamics off stamps the tip made whole).
+TEST(ImageBrushTip, LazyTipStrokeEqualsTheWholeTipStroke) {
+  struct Case {
+    int a, softness;
+    bool soft;
+  };
+  for (const Case c : {Case{1000, 100, true}, Case{1000, 0, true}, Case{700, 37, true}, Case{600, 0, false},
+                       Case{257, 200, true}}) {
+    SCOPED_TRACE(std::to_string(c.a) + "/" + std::to_string(c.softness));
+    Painter::cPicture got = Pattern(360, 90, 5), want = Pattern(360, 90, 5);
+    cImageBrush lazy;
+    lazy.Diameter = c.a;
+    lazy.SoftnessPercent = c.softness;
+    lazy.SoftEdge = c.soft;
+    lazy.Color = 0xE0C83C1Eu;
+    lazy.Distance = 7;
+    cImageBrush whole(lazy);
+    whole.dynamics = 0;
+    ASSERT_TRUE(lazy.RebuildTips());
+    ASSERT_TRUE(lazy.TipPending());
+    ASSERT_TRUE(whole.RebuildTips());
+    ASSERT_FALSE(whole.TipPending());
+    Painter::cCanvas a(got), b(want);
+    for (float x = -30.0f; x < 420.0f; x += 37.3f) {
+      const cPointF p{x, 45.0f + 0.4f * x - 80.0f};
+      lazy.StampSegment(&a, p);
+      whole.StampSegment(&b, p);
+    }
+    EXPECT_TRUE(SamePixels(got, want));
+    EXPECT_TRUE(lazy.dirtyRect == whole.dirtyRect);
+    // Each dab alone, from a fresh copy that has made nothing yet, each in
+    // another colour (memory left by an earlier tip holds other bytes).
+    std::uint32_t colour = 0xE0C83C1Eu;
+    for (float x = -30.0f; x < 420.0f; x += 61.7f) {
+      const cPointF p{x, 45.0f - 0.3f * x + 40.0f};
+      colour = (colour * 1664525u + 1013904223u) | 0x80000000u;
+      cImageBrush one(lazy);
+      one.Color = whole.Color = colour;
+      ASSERT_TRUE(one.RebuildTips());
+      ASSERT_TRUE(whole.RebuildTips());
+      one.StampSegment(&a, p);
+      whole.StampSegment(&b, p);
+    }
+    EXPECT_TRUE(SamePixels(got, want));
+  }
+}
+
 TEST(ImageBrushTip, OneIsOnePixelOfTheColour) {
   for (std::uint8_t soft : {0, 1}) {
     cImageBrush brush;

@@ -153,6 +153,37 @@ TEST_F(PixelEdits, StrokeGrowsTheLayerToTheUnionAndUndoBringsItBack) {
   }
 }
 
+// A commit that clears lets the canvas-sized stroke picture go (it comes back
+// all 0); one that does not clear keeps it as it is.
+TEST_F(PixelEdits, AClearingCommitLetsTheStrokePictureGo) {
+  cMvImage* layer = AddImage({0, 0, 40, 40});
+  doc.SelectionVector() = {layer};
+  Stroke({14, 14, 17, 17}, 0xFF112233u);
+  ASSERT_TRUE(doc.CommitStroke({10, 10, 20, 20}, u"Fill", 0, 255, false));
+  ASSERT_TRUE(doc.HasStrokePicture());
+  EXPECT_EQ(Pixel(doc.GetStrokePicture(), 15, 15), 0xFF112233u);
+  auto* kept = static_cast<cMvImage*>(doc.GetCurrentObject());
+  EXPECT_EQ(CanvasPixel(*kept, 15, 15), 0xFF112233u);
+
+  Stroke({14, 14, 17, 17}, kBlue);
+  ASSERT_TRUE(doc.CommitStroke({14, 14, 17, 17}, u"Brush", 0, 255, true));
+  EXPECT_FALSE(doc.HasStrokePicture());
+  auto* painted = static_cast<cMvImage*>(doc.GetCurrentObject());
+  EXPECT_EQ(CanvasPixel(*painted, 15, 15), kBlue);
+  EXPECT_EQ(CanvasPixel(*painted, 18, 18), kRed);
+
+  // The next stroke finds a clean picture: the blue is not laid again.
+  Stroke({30, 30, 32, 32}, kGreen);
+  const Painter::cPicture& fresh = doc.GetStrokePicture();
+  EXPECT_EQ(Pixel(fresh, 15, 15), 0u);
+  ASSERT_TRUE(doc.CommitStroke({0, 0, 40, 40}, u"Brush", 0, 255, true));
+  painted = static_cast<cMvImage*>(doc.GetCurrentObject());
+  EXPECT_EQ(CanvasPixel(*painted, 15, 15), kBlue);
+  EXPECT_EQ(CanvasPixel(*painted, 31, 31), kGreen);
+  EXPECT_EQ(CanvasPixel(*painted, 25, 25), kRed);
+  EXPECT_FALSE(doc.HasStrokePicture());
+}
+
 // A stroke that neither grows nor moves the layer keeps only its rectangle's
 // pixels: a big layer, small strokes, each entry about the rectangle's bytes,
 // and Undo and Redo give back the exact bytes.

@@ -439,7 +439,7 @@ struct cBrushFields {
   bool operator==(const cBrushFields&) const = default;
 };
 cBrushFields Fields(const Morlaven::cImageBrush& b) {
-  return {b.Diameter, b.SoftnessPercent, b.Distance, b.Flow, b.SoftEdge, b.Color, b.tip.width};
+  return {b.Diameter, b.SoftnessPercent, b.Distance, b.Flow, b.SoftEdge, b.Color, b.TipWidth()};
 }
 
 TEST_F(BrushStores, TheBrushEditedFollowsTheTool) {
@@ -478,9 +478,9 @@ TEST_F(BrushStores, SizeSoftnessAndDistanceRebuildTheTips) {
   t.tool = ID_TOOL_BRUSH;
   ASSERT_TRUE(StoreSize(t, 40));
   EXPECT_EQ(brush.Brush().Diameter, 40);
-  EXPECT_GE(brush.Brush().tip.width, 40);
+  EXPECT_GE(brush.Brush().TipWidth(), 40);
   ASSERT_TRUE(StoreSize(t, 6));
-  EXPECT_LT(brush.Brush().tip.width, 20);
+  EXPECT_LT(brush.Brush().TipWidth(), 20);
   ASSERT_TRUE(StoreDistance(t, 300));
   EXPECT_EQ(brush.Brush().Distance, 300);
   ASSERT_TRUE(StoreAntiAlias(t, false));

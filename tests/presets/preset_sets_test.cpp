@@ -423,8 +423,8 @@ TEST(PresetSets, BrushSizesTakeTheToolsRanges) {
     EXPECT_EQ(b->SoftnessPercent, c.softness);
     // The round tip is built at that size: a + 2 x (a x softness / 200) with soft edges.
     const std::int32_t side = c.diameter + 2 * (c.diameter * c.softness / 200);
-    EXPECT_EQ(b->tip.width, side);
-    EXPECT_EQ(b->tip.height, side);
+    EXPECT_EQ(b->TipWidth(), side);
+    EXPECT_EQ(b->TipHeight(), side);
   }
   // A picture tip is fitted to the clamped diameter, not to the file's.
   folders.Png("one/big.png", 40, 20, 0xFF204060u);

@@ -125,6 +125,30 @@ TEST(SharedPicture, EveryWriterCopiesFirst) {
 }
 
 // Reading, and drawing a shared picture elsewhere, leave it shared.
+// A cleared picture reads 0 everywhere, again after its memory went back and
+// came again, is written and shared like any other, and a same-size one is
+// cleared in place.
+TEST(SharedPicture, ClearedPicturesAreZeroSharedAndFreed) {
+  for (int round = 0; round < 3; ++round) {
+    cPicture p;
+    ASSERT_TRUE(p.CreateCleared32(700, 500));
+    for (std::int32_t y = 0; y < p.height; ++y)
+      for (std::int32_t x = 0; x < p.width; ++x) ASSERT_EQ(LoadPixel(p.PixelAt(x, y)), 0u) << round;
+    p.FillRect({10, 20, 600, 480}, 0xFF123456u);
+    cPicture copy(p);
+    EXPECT_TRUE(p.IsShared());
+    copy.FillRect({0, 0, 5, 5}, 0xFFFFFFFFu);  // the copy writes its own buffer
+    EXPECT_EQ(LoadPixel(p.PixelAt(0, 0)), 0u);
+    EXPECT_EQ(LoadPixel(copy.PixelAt(11, 21)), 0xFF123456u);
+    ASSERT_TRUE(copy.CreateCleared32(700, 500));  // its own, same size: cleared in place
+    EXPECT_EQ(LoadPixel(copy.PixelAt(11, 21)), 0u);
+    EXPECT_EQ(LoadPixel(copy.PixelAt(0, 0)), 0u);
+  }
+  cPicture none;
+  EXPECT_FALSE(none.CreateCleared32(0, 5));
+  EXPECT_TRUE(none.IsEmpty());
+}
+
 TEST(SharedPicture, ReadersNeverCopy) {
   cPicture a;
   Pattern(a, 6, 4);

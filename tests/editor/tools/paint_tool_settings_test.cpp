@@ -84,8 +84,8 @@ TEST_F(PaintToolSettings, EverySubBlockGoesIntoItsTool) {
   EXPECT_EQ(t.shape.shapeTemplate.stroke.join, 2);
   EXPECT_EQ(t.shape.shapeTemplate.stroke.endCap, 1);
   // The brushes' tips follow the sizes read.
-  EXPECT_FALSE(t.clone.Brush().tip.IsEmpty());
-  EXPECT_GE(t.clone.Brush().tip.width, 21);
+  EXPECT_FALSE(t.clone.Brush().Tip().IsEmpty());
+  EXPECT_GE(t.clone.Brush().TipWidth(), 21);
   // The activation keeps what was read.
   t.shape.Activate();
   EXPECT_EQ(t.shape.shapeTemplate.shapeKind, 4);

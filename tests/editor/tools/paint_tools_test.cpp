@@ -151,6 +151,34 @@ TEST_F(PaintTools, AStillClickStampsOneDabAndUndoRestoresTheExactPixels) {
   EXPECT_EQ(Pixels("Layer"), before);
 }
 
+// The canvas-sized stroke picture lives only while a stroke is painted; the
+// next stroke starts from a clean one, so earlier paint is not laid twice.
+TEST_F(PaintTools, TheStrokePictureIsLetGoAfterEachStroke) {
+  cBrushTool brush;
+  SetupBrush(brush, 0x800000FFu, 9);
+  Use(brush);
+  EXPECT_FALSE(doc.HasStrokePicture());
+  cPoint press{20, 40}, move{40, 40};
+  brush.OnLButtonDown(0, press);
+  brush.OnMouseMove(1, move);
+  EXPECT_TRUE(doc.HasStrokePicture());
+  brush.OnLButtonUp(0, move);
+  EXPECT_FALSE(doc.HasStrokePicture());
+  const Painter::Color once = At("Layer", 30, 40);
+  EXPECT_NE(once, kRed);
+  brush.Brush().Color = 0xFF00FF00u;
+  brush.RebuildTips();
+  Drag(brush, Line({60, 20}, {60, 60}, 4));
+  EXPECT_FALSE(doc.HasStrokePicture());
+  EXPECT_EQ(At("Layer", 30, 40), once);
+  EXPECT_EQ(At("Layer", 60, 30), 0xFF00FF00u);
+  EXPECT_EQ(At("Layer", 80, 30), kRed);
+  EXPECT_EQ(PaintedPixels(doc.GetStrokePicture()), 0u);
+  doc.Undo();
+  EXPECT_EQ(At("Layer", 30, 40), once);
+  EXPECT_EQ(At("Layer", 60, 30), kRed);
+}
+
 TEST_F(PaintTools, ShiftClickPaintsFromTheLastPaintedPoint) {
   cBrushTool brush;
   SetupBrush(brush, 0xFF0000FFu, 5);

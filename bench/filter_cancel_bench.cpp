@@ -1,0 +1,144 @@
+// How long each filter of the table takes to stop after a cancel: Apply over
+// what the filter list's preview asks for a 1920 x 1080 view of the 6000 x 4000
+// photo (the filter's required area of the view, within the picture), the
+// progress object cancelled from another thread 5 ms after the start; the time
+// from the cancel to Apply's return (0 when the run ended first). 1 and 8
+// threads; the counters are per filter: stop_ms and whether it was still
+// running (running = 1).
+#include <benchmark/benchmark.h>
+
+#include "bench_data.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "filters/core/catalogue.h"
+#include "filters/core/filter.h"
+#include "foundation/parallel.h"
+#include "editor/filter_progress.h"
+#include "foundation/progress.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const cRect kView{2000, 1400, 3920, 2480};
+
+void BM_FilterCancel(benchmark::State& state) {
+  const std::int32_t index = std::int32_t(state.range(0));
+  Parallel::SetThreadCount(int(state.range(1)));
+  std::unique_ptr<Morlaven::cFilter> filter = Morlaven::CreateFilter(index);
+  if (!filter) {
+    state.SkipWithError("no filter");
+    return;
+  }
+  const Painter::cPicture& photo = Bench::Photo(false);
+  const cRect whole{0, 0, photo.width, photo.height};
+  cRect area;
+  filter->RequiredArea(area, kView, {photo.width, photo.height});
+  RectIntersectInPlace(area, whole);
+  Painter::cPicture source, target;
+  source.Create32(area.Width(), area.Height());
+  source.CopyRect({0, 0}, photo, area);
+  target.Create32(area.Width(), area.Height());
+  target.Fill(0);
+  double worst = 0;
+  bool running = false;
+  for (auto _ : state) {
+    cMvFilterProgress progress;  // the filter list's own
+    std::atomic<bool> done{false};
+    Clock::time_point cancelAt{};
+    std::atomic<bool> cancelled{false};
+    std::thread canceller([&] {
+      const auto until = Clock::now() + std::chrono::milliseconds(5);
+      while (Clock::now() < until && !done.load()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      if (done.load()) return;
+      cancelAt = Clock::now();
+      cancelled.store(true);
+      progress.SetCancelled(true);
+    });
+    filter->Apply(target, source, area, whole, progress);
+    const auto end = Clock::now();
+    done.store(true);
+    canceller.join();
+    if (cancelled.load()) {
+      running = true;
+      const double ms = std::chrono::duration<double, std::milli>(end - cancelAt).count();
+      if (ms > worst) worst = ms;
+    }
+  }
+  state.counters["stop_ms"] = worst;
+  state.counters["running"] = running ? 1 : 0;
+  Parallel::SetThreadCount(0);
+}
+
+// Records the longest stretch of a whole run without a question to the
+// progress object: the longest a cancel could wait, wherever it lands.
+class cGapProgress : public Pattern::cProgress {
+ public:
+  cGapProgress() : m_last(Clock::now().time_since_epoch().count()) {}
+  bool IsCancelled() const override {
+    Mark();
+    return Pattern::cProgress::IsCancelled();
+  }
+  void Mark() const {
+    const std::int64_t now = Clock::now().time_since_epoch().count();
+    const std::int64_t last = m_last.exchange(now);
+    std::int64_t gap = m_gap.load();
+    while (now - last > gap && !m_gap.compare_exchange_weak(gap, now - last)) {
+    }
+    if (now - last > gap) m_gapPos.store(GetPos());
+  }
+  double GapMs() const { return double(m_gap.load()) / 1.0e6; }
+  std::int32_t GapPos() const { return m_gapPos.load(); }
+
+ private:
+  mutable std::atomic<std::int64_t> m_last;
+  mutable std::atomic<std::int64_t> m_gap{0};
+  mutable std::atomic<std::int32_t> m_gapPos{0};
+};
+
+// The longest stretch without a cancel question over a whole run (and the
+// progress position after it), with the run's time.
+void BM_FilterCancelGap(benchmark::State& state) {
+  const std::int32_t index = std::int32_t(state.range(0));
+  Parallel::SetThreadCount(int(state.range(1)));
+  std::unique_ptr<Morlaven::cFilter> filter = Morlaven::CreateFilter(index);
+  if (!filter) {
+    state.SkipWithError("no filter");
+    return;
+  }
+  const Painter::cPicture& photo = Bench::Photo(false);
+  const cRect whole{0, 0, photo.width, photo.height};
+  cRect area;
+  filter->RequiredArea(area, kView, {photo.width, photo.height});
+  RectIntersectInPlace(area, whole);
+  Painter::cPicture source, target;
+  source.Create32(area.Width(), area.Height());
+  source.CopyRect({0, 0}, photo, area);
+  target.Create32(area.Width(), area.Height());
+  target.Fill(0);
+  double gap = 0;
+  std::int32_t where = 0, range = 0;
+  for (auto _ : state) {
+    cGapProgress progress;
+    filter->Apply(target, source, area, whole, progress);
+    progress.Mark();  // the stretch from the last question to the end
+    if (progress.GapMs() > gap) gap = progress.GapMs(), where = progress.GapPos(), range = progress.GetRange();
+  }
+  state.counters["gap_ms"] = gap;
+  state.counters["gap_at"] = where;
+  state.counters["range"] = range;
+  Parallel::SetThreadCount(0);
+}
+
+void Filters(benchmark::internal::Benchmark* b) {
+  for (std::int32_t i = 0; i < 68; ++i)
+    for (int threads : {1, 8}) b->Args({i, threads});
+  b->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+}  // namespace
+
+BENCHMARK(BM_FilterCancel)->Apply(Filters);
+BENCHMARK(BM_FilterCancelGap)->Apply(Filters);

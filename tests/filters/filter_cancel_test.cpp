@@ -1,0 +1,103 @@
+// A cancel is heard while a filter writes its result: between two questions
+// to the progress object a filter writes at most a band of rows, so a cancel
+// never waits for the whole picture; and a run cancelled at any of its
+// questions answers false and writes nothing after it. One thread, so every
+// write lies between two questions of the same thread.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "filter_test_util.h"
+#include "filters/core/catalogue.h"
+#include "filters/core/random.h"
+#include "foundation/parallel.h"
+
+using namespace Morlaven;
+using namespace FilterTest;
+
+namespace {
+
+// Counts the questions; from question `cancelAt` on (0: never) the answer is
+// yes. At each question it notes how many target pixels changed since the
+// previous one.
+class cWatchingProgress : public Pattern::cProgress {
+ public:
+  cWatchingProgress(const Painter::cPicture& target, std::int64_t cancelAt)
+      : m_target(target), m_cancelAt(cancelAt) {
+    m_last.CreateCopy(target);
+  }
+  bool IsCancelled() const override {
+    ++m_questions;
+    const std::int64_t changed = Changed();
+    if (changed > m_mostBetween) m_mostBetween = changed;
+    if (m_cancelAt != 0 && m_questions > m_cancelAt) m_changedAfter += changed;
+    return m_cancelAt != 0 && m_questions >= m_cancelAt;
+  }
+  // At the end: the pixels changed after the cancelling question.
+  std::int64_t Finish() const {
+    const std::int64_t changed = Changed();
+    if (changed > m_mostBetween) m_mostBetween = changed;
+    if (m_cancelAt != 0 && m_questions >= m_cancelAt) m_changedAfter += changed;
+    return m_changedAfter;
+  }
+  std::int64_t Questions() const { return m_questions; }
+  std::int64_t MostBetween() const { return m_mostBetween; }
+
+ private:
+  // Pixels that differ from the copy taken at the previous question; the copy
+  // then takes them.
+  std::int64_t Changed() const {
+    std::int64_t n = 0;
+    for (std::int32_t y = 0; y < m_target.height; ++y) {
+      const std::uint8_t* a = m_target.Row(y);
+      std::uint8_t* b = m_last.Row(y);
+      if (std::memcmp(a, b, std::size_t(m_target.width) * 4) == 0) continue;
+      for (std::int32_t x = 0; x < m_target.width; ++x) n += std::memcmp(a + 4 * x, b + 4 * x, 4) != 0;
+      std::memcpy(b, a, std::size_t(m_target.width) * 4);
+    }
+    return n;
+  }
+
+  const Painter::cPicture& m_target;
+  std::int64_t m_cancelAt;
+  mutable Painter::cPicture m_last;
+  mutable std::int64_t m_questions = 0;
+  mutable std::int64_t m_mostBetween = 0;
+  mutable std::int64_t m_changedAfter = 0;
+};
+
+TEST(FilterCancel, ACancelIsHeardWithinABandOfRowsAndNothingIsWrittenAfterIt) {
+  Parallel::SetThreadCount(1);
+  // Narrow and tall: many bands of rows, few pixels to compare.
+  const std::int32_t w = 40, h = 700;
+  Painter::cPicture source = Random(w, h, 11);
+  const cRect all(0, 0, w, h);
+  // The filters that once wrote a whole picture between two questions, and
+  // the ones built from the same working copies and blends.
+  for (std::int32_t index : {10, 16, 17, 18, 20, 29, 30, 31, 41, 42, 43, 47, 50, 51, 58}) {
+    std::unique_ptr<cFilter> filter = CreateFilter(index);
+    ASSERT_TRUE(filter) << index;
+    SCOPED_TRACE("filter " + std::to_string(index));
+    // A whole run: the most written between two questions.
+    Painter::cPicture target = Filled(w, h, 0x5A5A5A5Au);
+    cWatchingProgress whole(target, 0);
+    SeedRandom(3);
+    ASSERT_TRUE(filter->Apply(target, source, all, all, whole));
+    whole.Finish();
+    EXPECT_LE(whole.MostBetween(), std::int64_t(w) * 256);
+    const std::int64_t questions = whole.Questions();
+    ASSERT_GT(questions, 1);
+    // Cancelled at questions spread over the run: false, nothing written after.
+    for (std::int64_t at = 1; at <= questions; at = at * 3 / 2 + 1) {
+      Painter::cPicture t = Filled(w, h, 0x5A5A5A5Au);
+      cWatchingProgress cancelled(t, at);
+      SeedRandom(3);
+      EXPECT_FALSE(filter->Apply(t, source, all, all, cancelled)) << "question " << at;
+      EXPECT_EQ(cancelled.Finish(), 0) << "question " << at;
+    }
+  }
+  Parallel::SetThreadCount(0);
+}
+
+}  // namespace
