@@ -262,16 +262,40 @@ void cChannel::GaussianBlurFrom(const cPoint& offset, const cChannel& source, st
     auto tRow = [&](std::int32_t t) { return ring.data() + static_cast<std::ptrdiff_t>(t % taps) * nx; };
     std::vector<std::uint8_t> padded;
     std::vector<const std::uint8_t*> rows;
-    std::int32_t next = std::max(0, y0 - r);  // first row of T not yet computed
+    const std::int32_t first = std::max(0, y0 - r);
+    std::int32_t next = first;  // first row of T not yet computed
+    // The last row of T computed here that may differ from the row above it
+    // (or the first one): rows of T between it and the newest are all alike.
+    std::int32_t lastChange = first;
+    // Source columns this strip's horizontal pass reads, clipped.
+    const std::int64_t c0 = std::max<std::int64_t>(0, std::int64_t(x0) - r - offset.x);
+    const std::int64_t c1 = std::min<std::int64_t>(source.width, std::int64_t(x0) + nx + r - offset.x);
     for (std::int32_t y = y0; y < y1; ++y) {
       for (const std::int32_t need = std::min(height - 1, y + r); next <= need; ++next) {
         const std::int64_t sy = static_cast<std::int64_t>(next) - offset.y;
         std::uint8_t* t = tRow(next);
-        if (sy < 0 || sy >= source.height)
+        bool alike = false;  // known to equal the row above, without comparing it
+        if (sy < 0 || sy >= source.height) {
           std::memset(t, 0, static_cast<size_t>(nx));
-        else
+          alike = sy < 0 || sy > source.height;  // the row above is zeros too
+        } else if (next > first && sy > 0 && c0 < c1 &&
+                   std::memcmp(source.Row(static_cast<std::int32_t>(sy)) + c0,
+                               source.Row(static_cast<std::int32_t>(sy - 1)) + c0, static_cast<size_t>(c1 - c0)) == 0) {
+          // The same source row gives the same row of T: a feathered
+          // rectangle's rows are mostly alike.
+          std::memcpy(t, tRow(next - 1), static_cast<size_t>(nx));
+          alike = true;
+        } else {
           BlurRowPassH(t, x0, nx, source.Row(static_cast<std::int32_t>(sy)), source.width, offset.x,
                        kernel.data(), r, padded, rows);
+        }
+        if (next > first && !alike) lastChange = next;
+      }
+      // Row y reads rows y - r .. y + r of T (clamped) and row y - 1 the ones a
+      // row higher: when all of them are alike, so are the two results.
+      if (y > y0 && lastChange <= std::max(0, y - r - 1)) {
+        std::memcpy(Row(y) + x0, Row(y - 1) + x0, static_cast<size_t>(nx));
+        continue;
       }
       BlurRowPassV(Row(y) + x0, nx, y, height, tRow, kernel.data(), r, rows);
     }

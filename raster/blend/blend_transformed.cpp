@@ -512,16 +512,51 @@ void TransformedWalk(cCanvas& canvas, const cMatrix3& M, const cPicture& given, 
     SampleWeighted(source, sx, sy, s);
     Rule::Lay(r.pixels + std::ptrdiff_t(i - originX) * 4, s, op);
   };
+  // Four positions at a time, each with the same single-precision operations
+  // in the same order as SX and SY; the sample is SampleCopy's (the
+  // blending sample's arithmetic for four neighbours inside).
+  const __m128 r00 = _mm_set1_ps(b.r00), r01 = _mm_set1_ps(b.r01);
+  const __m128 offX = _mm_set1_ps(offsetX), offY = _mm_set1_ps(offsetY);
+  const __m128 r20 = _mm_set1_ps(b.r20), r21 = _mm_set1_ps(b.r21);
+  const __m128 oxs = _mm_set1_ps(ox), oys = _mm_set1_ps(oy);
   auto inside = [&](const cRow& r, std::int64_t a, std::int64_t e) {
     std::uint8_t* d = r.pixels + std::ptrdiff_t(a - originX) * 4;
-    for (std::int64_t i = a; i < e; ++i, d += 4) {
-      const float sx = SX(r, i), sy = SY(r, i);
+    const __m128 jx = _mm_set1_ps(r.jr10), jy = _mm_set1_ps(r.jr11);
+    const __m128 one = _mm_set1_ps(1.0f), sixteen = _mm_set1_ps(16.0f);
+    const __m128i steps = _mm_set_epi32(3, 2, 1, 0);
+    alignas(16) std::int32_t fx[4], fy[4];
+    std::int64_t i = a;
+    for (; i + 4 <= e; i += 4, d += 16) {
+      const __m128 fi = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(std::int32_t(i)), steps));
+      const __m128 sx =
+          _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(fi, r00), offX), jx), r20), oxs);
+      const __m128 sy =
+          _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(fi, r01), offY), jy), r21), oys);
       // Both are at least 0 here: truncation is the floor.
-      const std::int32_t fx = std::int32_t(sx), fy = std::int32_t(sy);
+      _mm_store_si128(reinterpret_cast<__m128i*>(fx), _mm_cvttps_epi32(sx));
+      _mm_store_si128(reinterpret_cast<__m128i*>(fy), _mm_cvttps_epi32(sy));
+      const __m128 ux = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_add_ps(sx, one)));
+      const __m128 uy = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_add_ps(sy, one)));
+      __m128i w01, w23;
+      CornerWeights(_mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(ux, sx), sixteen)),
+                    _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(uy, sy), sixteen)), w01, w23);
+      const __m128i weights[4] = {w01, _mm_srli_si128(w01, 8), w23, _mm_srli_si128(w23, 8)};
+      for (int k = 0; k < 4; ++k) {
+        const std::uint32_t sample = SampleCopy(
+            source.pixels + std::ptrdiff_t(fy[k]) * stride + std::ptrdiff_t(fx[k]) * 4, stride,
+            weights[k]);
+        std::uint8_t px[4];
+        std::memcpy(px, &sample, 4);
+        Rule::Lay(d + 4 * k, px, op);
+      }
+    }
+    for (; i < e; ++i, d += 4) {
+      const float sx = SX(r, i), sy = SY(r, i);
+      const std::int32_t fx1 = std::int32_t(sx), fy1 = std::int32_t(sy);
       const int wx = int((float(std::int32_t(sx + 1.0f)) - sx) * 16.0f);
       const int wy = int((float(std::int32_t(sy + 1.0f)) - sy) * 16.0f);
       const std::uint32_t sample =
-          SampleInside(source.pixels + fy * stride + std::ptrdiff_t(fx) * 4, stride, wx, wy);
+          SampleInside(source.pixels + fy1 * stride + std::ptrdiff_t(fx1) * 4, stride, wx, wy);
       std::uint8_t px[4];
       std::memcpy(px, &sample, 4);
       Rule::Lay(d, px, op);

@@ -204,6 +204,51 @@ TEST(ChannelBlur, StripsAndBandsEqualTheDirectFormulaAtAnyThreadCount) {
   Parallel::SetThreadCount(0);
 }
 
+// Alike rows are blurred once and copied: a feathered rectangle, runs of
+// repeated rows, and rows that differ from the one above in a single pixel
+// anywhere a strip reads (its edges included) must still give the direct
+// formula, with offsets, in strips and bands, at every thread count.
+TEST(ChannelBlur, RepeatedRowsEqualTheDirectFormulaAtAnyThreadCount) {
+  std::mt19937 rng(31);
+  struct Case { int sw, sh, dw, dh, ox, oy, r; bool rectangle; };
+  const Case cases[] = {
+      {716, 316, 716, 316, 0, 0, 8, true},      // the region tool's feathered rectangle
+      {1100, 420, 1090, 430, -7, 6, 5, false},  // three strips, uneven offsets
+      {600, 700, 620, 690, 12, -9, 20, false},  // runs shorter than the taps, bands
+      {530, 90, 540, 100, 5, 5, 30, false},
+  };
+  for (const Case& c : cases) {
+    cChannel src, ref;
+    ASSERT_TRUE(src.CreateFilled(c.sw, c.sh, 0));
+    if (c.rectangle) {
+      for (int y = c.r; y < c.sh - c.r; ++y)
+        for (int x = c.r; x < c.sw - c.r; ++x) src.At(x, y) = 255;
+    } else {
+      cChannel row;
+      RandomChannel(row, c.sw, 1, rng, 30);
+      std::uniform_int_distribution<int> run(1, 40), kind(0, 3), column(0, c.sw - 1), value(0, 255);
+      for (int y = 0; y < c.sh;) {
+        const int k = kind(rng);
+        if (k == 0) RandomChannel(row, c.sw, 1, rng, 30);  // a new row
+        if (k == 1) row.At(column(rng), 0) = static_cast<std::uint8_t>(value(rng));  // one pixel changed
+        if (k == 2) row.At(rng() % 2 ? 0 : c.sw - 1, 0) ^= 1;  // an end pixel changed
+        for (int n = k == 3 ? run(rng) : 1; n > 0 && y < c.sh; --n, ++y)
+          for (int x = 0; x < c.sw; ++x) src.At(x, y) = row.At(x, 0);
+      }
+    }
+    ASSERT_TRUE(ref.CreateFilled(c.dw, c.dh, 0));
+    ReferenceBlur(ref, {c.ox, c.oy}, src, c.r);
+    for (int threads : {1, 2, 3, 0}) {
+      Parallel::SetThreadCount(threads);
+      cChannel fast;
+      ASSERT_TRUE(fast.CreateFilled(c.dw, c.dh, 77));
+      fast.GaussianBlurFrom({c.ox, c.oy}, src, c.r);
+      EXPECT_TRUE(SameBytes(fast, ref)) << c.dw << "x" << c.dh << " r " << c.r << " threads " << threads;
+    }
+  }
+  Parallel::SetThreadCount(0);
+}
+
 TEST(ChannelDilate, DiscShapesOfSmallRadii) {
   struct Case { int r; const char* shape; };
   const Case cases[] = {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -341,6 +342,36 @@ TEST(BlendTransformed, SamplesLaidSameSizeMatchTheReference) {
   Parallel::SetThreadCount(0);
   cPicture none;
   EXPECT_FALSE(SampleTransformed(none, cRect(5, 5, 5, 9), Mat(2, 0, 0, 2, 0, 0), Filled(2, 2, kRed), cRect(0, 0, 2, 2)));
+}
+
+// A source rectangle far from the picture's corner and a target far from
+// the origin: positions in the thousands, where adding the same terms in
+// another order rounds differently and moves some weights by a sixteenth.
+TEST(BlendTransformed, FarPositionsKeepTheOrderOfAdditions) {
+  std::mt19937 rng(57);
+  const cPicture src = Random(3000, 24, rng);
+  const cRect S(2811, 3, 2990, 21);
+  for (int threads : {1, 0}) {
+    Parallel::SetThreadCount(threads);
+    for (const float a : {0.013f, -0.37f, 2.9f}) {
+      const float k = 1.37f;
+      const cMatrix3 m = Mat(k * std::cos(a), k * std::sin(a), -k * std::sin(a), k * std::cos(a), 1733.3f, 1187.6f);
+      cPicture t = Filled(2000, 1300, Bgra(40, 90, 200, 170)), expected;
+      expected.CreateCopy(t);
+      cCanvas c(t);
+      c.clip = cRect(1500, 1000, 2000, 1300);
+      for (const int mode : {0, 14}) {
+        c.BlendTransformed(m, src, S, mode, 200);
+        RefTransformed(expected, c.clip, m, src, S, mode, 200);
+        // Outside the clip nothing is drawn: the rectangle alone is compared.
+        for (int y = c.clip.top; y < c.clip.bottom; ++y)
+          ASSERT_EQ(0, std::memcmp(t.PixelAt(c.clip.left, y), expected.PixelAt(c.clip.left, y),
+                                   std::size_t(c.clip.right - c.clip.left) * 4))
+              << a << " mode " << mode << " threads " << threads << " row " << y;
+      }
+    }
+  }
+  Parallel::SetThreadCount(0);
 }
 
 // A picture drawn through a transform onto itself reads its pixels as they
