@@ -26,6 +26,8 @@ void InstallCaptureFrame() {
     cMvApp* app = GetMvApp();
     return app && app->LoadDocument(path) != nullptr;
   };
+  // The main window's tool tip, which it shares with every dialog.
+  h.toolTip = []() -> Window::cToolTip* { return Window::GetSharedToolTip(); };
   h.tabIcon = []() -> const Painter::cPicture* {
     if (!g_mainFrame) return nullptr;
     Window::cIconInfo* info = g_mainFrame->GetIcons().Find(ID_WINDOW_SCREEN_CAPTURE);

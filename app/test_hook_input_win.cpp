@@ -397,6 +397,8 @@ void MeasureControl(HWND window, const std::u16string& where, Container::cWideSt
   if (name == u"Button" || dynamic_cast<Window::cButton*>(object)) {
     const DWORD type = style & BS_TYPEMASK;
     if (type == BS_OWNERDRAW || type == BS_USERBUTTON || (style & (BS_BITMAP | BS_ICON))) return;
+    // A picture in place of the caption: no text to cut.
+    if (auto* button = dynamic_cast<Window::cButton*>(object); button && !button->ShowsText()) return;
     const std::u16string text = TextOf(window);
     if (text.empty() || width <= 0) return;
     ++measured;
@@ -532,8 +534,15 @@ void MeasureTemplates(Container::cWideString& log) {
           return TRUE;
         },
         LPARAM(&controls));
-    for (HWND control : controls)
-      if (GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) MeasureControl(control, u"templates", log, measured);
+    for (HWND control : controls) {
+      const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
+      // A flat push button shows the picture its owner gives it (the slide show's and
+      // the capture panel's strips), which a bare template lacks: the script measures
+      // those windows as the program shows them.
+      const bool button = ClassName(control) == u"Button" || dynamic_cast<Window::cButton*>(Window::cWindow::FromHandle(control));
+      if (button && (style & BS_FLAT) && ((style & BS_TYPEMASK) == BS_PUSHBUTTON || (style & BS_PUSHLIKE))) continue;
+      if (style & WS_VISIBLE) MeasureControl(control, u"templates", log, measured);
+    }
     DestroyWindow(handle);
   }
   Container::cWideString line;

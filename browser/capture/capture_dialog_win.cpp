@@ -325,7 +325,9 @@ bool cCaptureDialog::OnInitDialog() {
   }
   ShowStatus(kWelcome);
   const cCaptureProgramHooks& p = CaptureProgramHooks();
-  if (Window::cToolTip* tip = p.toolTip ? p.toolTip() : nullptr) SetToolTip(tip);
+  // The dialog's own start may have given the controls this tip already: once is enough.
+  if (Window::cToolTip* tip = p.toolTip ? p.toolTip() : nullptr)
+    if (tip != GetToolTip()) SetToolTip(tip);
   return true;
 }
 

@@ -170,7 +170,18 @@ void cCurvesProperty::Layout(const cRect& rect) {
 cInputRangeProperty::~cInputRangeProperty() = default;
 
 bool cInputRangeProperty::Create(Window::cWindow* panel) {
-  return cNumbersProperty::Create({IDC_CURVES_RANGE_LOW, IDC_CURVES_RANGE_HIGH}, panel) && boxes.size() == 2;
+  const bool made = cNumbersProperty::Create({IDC_CURVES_RANGE_LOW, IDC_CURVES_RANGE_HIGH}, panel) && boxes.size() == 2;
+  rowHeight += Window::PropertyLineHeight(panel) + 4;
+  return made;
+}
+
+void cInputRangeProperty::Layout(const cRect& rect) {
+  const std::int32_t line = Window::PropertyLineHeight(label.GetParentObject());
+  cRect below = rect;
+  below.top += line + 4;
+  cNumbersProperty::Layout(below);
+  // The base put the label beside the boxes, in the first column.
+  if (label.GetHandle()) Place(label, cRect(rect.left, rect.top, rect.right, rect.top + line));
 }
 
 // --- the dialog ---

@@ -141,7 +141,10 @@ class cCurvesProperty : public Window::cProperty {
 class cInputRangeProperty : public Window::cNumbersProperty {
  public:
   ~cInputRangeProperty() override;
+  // Two lines: the label over the whole row's width, the boxes below it in the
+  // columns of the rows above (the label is wider than the first column).
   bool Create(Window::cWindow* panel);
+  void Layout(const cRect& rect) override;
   Window::cNumberEditBox& Low() { return *boxes[0]; }
   Window::cNumberEditBox& High() { return *boxes[1]; }
 };
@@ -161,7 +164,7 @@ class cCurvesDialog : public cFilterDialog {
     FilterRows::cComboRow preset;
     FilterRows::cComboRow channel;
     Window::cBoolProperty overlay;
-    Window::cButtonsProperty buttons;
+    Window::cWholeRowButtonsProperty buttons;
     cCurvesProperty curves;
     Window::cNumberProperty input;
     Window::cNumberProperty output;

@@ -48,8 +48,9 @@ class cSpatialDialog : public cFilterDialog {
     Window::cNumberProperty divide;
     cSpatialCustomProperty custom;
     Window::cBoolProperty additional;
-    Window::cRadioButtonProperty edge, error;
-    Window::cBoolProperty enhance;
+    // Texts longer than the two right columns: the whole row, wrapped over two lines.
+    Window::cWholeRowRadioProperty edge, error;
+    Window::cWholeRowBoolProperty enhance;
   };
   std::unique_ptr<cRows> rows;
   bool divideEditing = false;

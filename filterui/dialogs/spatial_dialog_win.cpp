@@ -87,9 +87,12 @@ bool cSpatialDialog::OnInitDialog() {
   rows->divide.Create(IDS_DIVIDE_, IDC_FILTER_VALUE_1, 0, Window::kNumberSpin, this);
   rows->custom.Create(this, this);
   rows->additional.Create(0, IDC_SPATIAL_ADDITIONAL, 0, this);
-  rows->edge.Create(0, IDC_SPATIAL_EDGE, 0, this);
-  rows->error.Create(0, IDC_SPATIAL_ERROR, 0, this);
-  rows->enhance.Create(0, IDC_SPATIAL_ENHANCE, 0, this);
+  rows->edge.Create(0, IDC_SPATIAL_EDGE, BS_MULTILINE, this);
+  rows->error.Create(0, IDC_SPATIAL_ERROR, BS_MULTILINE, this);
+  rows->enhance.Create(0, IDC_SPATIAL_ENHANCE, BS_MULTILINE, this);
+  for (Window::cProperty* row : {static_cast<Window::cProperty*>(&rows->edge), static_cast<Window::cProperty*>(&rows->error),
+                                 static_cast<Window::cProperty*>(&rows->enhance)})
+    row->rowHeight = 2 * Window::PropertyLineHeight(this) + 4;
   const bool result = cFilterDialog::OnInitDialog();
   Enable(rows->edge.button, false);
   Enable(rows->error.button, false);

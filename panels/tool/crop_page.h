@@ -37,7 +37,8 @@ class cCropToolPanel : public cToolPage {
   Window::cNumberProperty left, top, width, height;
   Window::cButtonProperty reset;
   Window::cLabelProperty actionLabel;
-  Window::cButtonProperty crop, duplicate;
+  // The whole row: "Duplicate Cropped Area" is wider than the two right columns.
+  Window::cWholeRowButtonProperty crop, duplicate;
   std::int32_t customWidth = 0, customHeight = 0;
 
  private:

@@ -60,6 +60,13 @@ class cParagraphAlignProperty : public Window::cLabeledProperty {
   std::array<cPictureButton, 4> buttons;  // left, centre, right, both
 };
 
+// A number row whose label reaches to its box: "&Width Rate:" is a few pixels wider
+// than the first column.
+class cFontNumberProperty : public Window::cNumberProperty {
+ public:
+  void Layout(const cRect& rect) override;
+};
+
 class cFontDialog : public cAttrPageBase {
  public:
   enum : std::int32_t { kWidthRate = 41117, kKerning = 41112, kTracking = 41116 };
@@ -78,7 +85,7 @@ class cFontDialog : public cAttrPageBase {
   cMvPresetComboBoxProperty preset;
   cFontComboProperty typeface;
   Window::cNumberComboProperty size;
-  Window::cNumberProperty widthRate, kerning, tracking;
+  cFontNumberProperty widthRate, kerning, tracking;
   cFontStyleProperty styles;
   cFontStyle* font = nullptr;
   Painter::cPictureList stylePictures;

@@ -304,6 +304,15 @@ void cParagraphAlignProperty::Show(bool show) {
   for (auto& b : buttons) ShowControl(b, show);
 }
 
+void cFontNumberProperty::Layout(const cRect& rect) {
+  cNumberProperty::Layout(rect);
+  if (!label.GetHandle()) return;
+  const cRect row = Window::GetLargeRowsMode() ? cRect{rect.left, rect.top, rect.right, (rect.top + rect.bottom) / 2} : rect;
+  const Window::cRowGrid g = Window::ComputeRowGrid(row);
+  const cRect line = Window::CenteredLabelRect(g.column1, Window::PropertyLineHeight(label.GetParentObject()));
+  Place(label, {line.left, line.top, g.column2.left, line.bottom});
+}
+
 // ---------------- font page ----------------
 
 cFontDialog::cFontDialog() : cAttrPageBase(IDD_TOOL_FONT) {}

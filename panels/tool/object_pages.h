@@ -154,7 +154,7 @@ class cFillPanel : public cAttrPageBase {
   void UpdateValues() override { UpdateForDocument(nullptr, 0x1000); }
 
   cMvColorBoxProperty color;
-  Window::cBoolProperty overlap;
+  Window::cWholeRowBoolProperty overlap;  // its text is wider than the two right columns
   cToolPanel* panel = nullptr;  // its tool colour page takes the colours
 };
 

@@ -44,7 +44,10 @@ class cFrameTypeProperty : public cObjectStatusProperty {
 // "&Type:" with the auto radio buttons Landscape and Portrait.
 class cCropLayoutProperty : public cObjectStatusProperty {
  public:
+  // Two lines, Landscape over Portrait in the two right columns: a third of the row
+  // each is too narrow for their texts.
   bool Create(Window::cWindow* panel);
+  void Layout(const cRect& rect) override;
 };
 
 // "&Custom:", a width box, "X", a height box (spin buttons, no slider).

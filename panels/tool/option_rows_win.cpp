@@ -93,8 +93,21 @@ bool cFrameTypeProperty::Create(Window::cWindow* panel) {
 }
 
 bool cCropLayoutProperty::Create(Window::cWindow* panel) {
-  return cObjectStatusProperty::Create(IDS_TYPE_, IDC_LAYOUT_LANDSCAPE, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
-                                       IDC_LAYOUT_PORTRAIT, BS_AUTORADIOBUTTON, panel);
+  const bool made = cObjectStatusProperty::Create(IDS_TYPE_, IDC_LAYOUT_LANDSCAPE,
+                                                  BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, IDC_LAYOUT_PORTRAIT,
+                                                  BS_AUTORADIOBUTTON, panel);
+  rowHeight = 2 * (FontHeightOf(panel) + 4);
+  return made;
+}
+
+void cCropLayoutProperty::Layout(const cRect& rect) {
+  const std::int32_t textHeight = FontHeightOf(first.GetParentObject()), middle = rect.top + rect.Height() / 2;
+  const cRect upper(rect.left, rect.top, rect.right, middle), lower(rect.left, middle, rect.right, rect.bottom);
+  const OptionRows::cTwoButtons a = OptionRows::TwoButtonsLayout(upper, textHeight);
+  const OptionRows::cTwoButtons b = OptionRows::TwoButtonsLayout(lower, textHeight);
+  Place(label, a.label);
+  Place(first, {a.first.left, upper.top, a.second.right, upper.bottom});
+  Place(second, {b.first.left, lower.top, b.second.right, lower.bottom});
 }
 
 // --- custom ratio ---

@@ -1,9 +1,10 @@
 // Every text the program shows fits its control, in English and in Korean: the test
 // program makes every dialog template with the language's texts, shows the home page,
 // the editor with each tool's option page, and every window a "..." command of the
-// main menu opens, and measures each static, button, check box and column header with
-// the font it is drawn in. A text wider than its control (or a wrapped text taller)
-// is a cut a user sees ("eset Chann", "Batch Proc...").
+// main menu opens, the capture panel and the slide show's tool bar, and measures each
+// static, button, check box and column header with the font it is drawn in (a button
+// showing a picture in place of its caption has no text to cut). A text wider than its
+// control (or a wrapped text taller) is a cut a user sees ("eset Chann", "Batch Proc...").
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -43,7 +44,10 @@ cFitRun RunFit(const std::wstring& arguments) {
   script << "idle\npump\ntextfit home\ntextfit templates\n";
   script << "reset " << Utf16ToUtf8(photo) << "\npump\ntextfit editor\n";
   for (int tool : kTools) script << "post " << tool << "\npump\ntextfit tool-" << tool << "\n";
-  script << "textfit menu\nquit\n";
+  // The capture panel and the slide show's tool bar as the program shows them: their
+  // flat buttons carry pictures, which the bare templates lack.
+  script << "textfit menu\npost " << ID_WINDOW_SCREEN_CAPTURE << "\npump\ntextfit capture\n";
+  script << "viewopen " << Utf16ToUtf8(photo) << "\npump\npost " << ID_VIEW_SLIDE_SHOW << "\npump\ntextfit slideshow\nquit\n";
   PROCESS_INFORMATION process;
   if (!TestProgram::Start(folder, script.str(), u"", process, false, arguments)) return run;
   run.log = TestProgram::RunUntil(
@@ -51,11 +55,11 @@ cFitRun RunFit(const std::wstring& arguments) {
       [](const std::string& bytes) {
         std::vector<std::string> lines = ScreenCheck::Lines(bytes);
         for (const std::string& line : lines)
-          if (line == "fit menu end") return lines;
+          if (ScreenCheck::StartsWith(line, "fit slideshow ")) return lines;
         return std::vector<std::string>();
       },
       400, 2000);
-  for (const std::string& line : run.log) run.finished = run.finished || line == "fit menu end";
+  for (const std::string& line : run.log) run.finished = run.finished || ScreenCheck::StartsWith(line, "fit slideshow ");
   return run;
 }
 
@@ -69,35 +73,6 @@ int Measured(const std::vector<std::string>& log, const std::string& head) {
   return -1;
 }
 
-// Cuts this test found that are still to be mended, named by their dialog (template
-// number) and control id (0: every control of the dialog). A cut not listed fails; a
-// listed one is printed, so it stays in sight until its layout is widened.
-struct cKnownCut {
-  int dialog, control;
-  const char* what;
-};
-constexpr cKnownCut kKnownCuts[] = {
-    {2053, 0, "the slide show's flat buttons: command texts beside their icons"},
-    {4011, 0, "the capture panel's flat buttons: command texts beside their icons"},
-    {36903, 41344, "Curves: \"Reset Channel\" in half a buttons row"},
-    {36903, 45493, "Curves: \"Input Range:\" label column"},
-    {36929, 0, "Spatial Filters: the edge check boxes"},
-    {36983, 1671, "Crop page: \"Landscape\""},
-    {36983, 41299, "Crop page: \"Duplicate Cropped Area\""},
-    {36990, 0, "Text page: Bold, Italic and \"Width Rate:\""},
-    {1959, 1358, "Shape page: \"Filling Overlapped Area\""},
-};
-
-const cKnownCut* KnownCut(const std::string& line) {
-  for (const cKnownCut& known : kKnownCuts) {
-    const std::string dialog = "| dialog " + std::to_string(known.dialog) + " ";
-    const std::string control = "| control " + std::to_string(known.control) + " ";
-    if (line.find(dialog) != std::string::npos && (known.control == 0 || line.find(control) != std::string::npos))
-      return &known;
-  }
-  return nullptr;
-}
-
 void ExpectEveryTextFits(const cFitRun& run) {
   ASSERT_TRUE(run.finished) << "the program did not get through the script";
   // Each part was really measured: an empty walk would pass any layout.
@@ -107,11 +82,10 @@ void ExpectEveryTextFits(const cFitRun& run) {
   int opened = 0;
   for (const std::string& line : run.log) opened += ScreenCheck::StartsWith(line, "fit command ") ? 1 : 0;
   EXPECT_GT(opened, 20) << "few of the menu's windows were opened";
+  EXPECT_GE(Measured(run.log, "fit capture "), 2) << "the capture panel was not measured";
+  EXPECT_GE(Measured(run.log, "fit slideshow "), 1) << "the slide show's tool bar was not measured";
   for (const std::string& line : run.log) {
-    if (ScreenCheck::StartsWith(line, "cut ") && KnownCut(line))
-      std::printf("not yet mended (%s): %s\n", KnownCut(line)->what, line.c_str());
-    else if (ScreenCheck::StartsWith(line, "template ") || ScreenCheck::StartsWith(line, "cut "))
-      ADD_FAILURE() << line;
+    if (ScreenCheck::StartsWith(line, "template ") || ScreenCheck::StartsWith(line, "cut ")) ADD_FAILURE() << line;
     // What was measured where, for a reader of a failure.
     if (ScreenCheck::StartsWith(line, "fit")) std::printf("%s\n", line.c_str());
   }

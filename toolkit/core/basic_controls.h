@@ -167,6 +167,8 @@ class cButton : public cWindow {
   // The icon of the set's entry for the control id, nearest the button's size (shared,
   // not owned); none with no set. The caption is hidden from then on.
   void SetIconFromList(const cIconInfoSet* icons);
+  // False once a picture has taken the caption's place.
+  bool ShowsText() const { return m_showText != 0; }
 
   std::int32_t GetVisualState() const { return m_state; }
   void SetParentBackground(bool on) { m_parentBackground = on ? 1 : 0; }

@@ -238,6 +238,26 @@ class cNumberComboProperty : public cLabeledProperty {
   cNumberComboBox combo;
 };
 
+// Rows whose one control takes the whole row (no label): for a text too long for the
+// two right columns. With BS_MULTILINE and a row of more lines the text wraps.
+class cWholeRowBoolProperty : public cBoolProperty {
+ public:
+  void Layout(const cRect& rect) override;
+};
+class cWholeRowButtonProperty : public cButtonProperty {
+ public:
+  void Layout(const cRect& rect) override;
+};
+class cWholeRowRadioProperty : public cRadioButtonProperty {
+ public:
+  void Layout(const cRect& rect) override;
+};
+// The buttons of a row without a label, side by side over the whole row.
+class cWholeRowButtonsProperty : public cButtonsProperty {
+ public:
+  void Layout(const cRect& rect) override;
+};
+
 class cNumbersProperty : public cLabeledProperty {
  public:
   ~cNumbersProperty() override;

@@ -333,6 +333,21 @@ void cButtonsProperty::Show(bool show) {
   for (cButton* b : buttons) ShowControl(*b, show);
 }
 
+// --- whole-row rows ---
+
+void cWholeRowBoolProperty::Layout(const cRect& rect) { Place(check, rect); }
+void cWholeRowButtonProperty::Layout(const cRect& rect) { Place(button, rect); }
+void cWholeRowRadioProperty::Layout(const cRect& rect) { Place(button, rect); }
+
+void cWholeRowButtonsProperty::Layout(const cRect& rect) {
+  const std::int32_t n = std::int32_t(buttons.size());
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int32_t left = rect.left + (rect.Width() + 4) * i / n;
+    const std::int32_t right = rect.left + (rect.Width() + 4) * (i + 1) / n - 4;
+    Place(*buttons[std::size_t(i)], {left, rect.top, right, rect.bottom});
+  }
+}
+
 }  // namespace Window
 
 namespace Window {

@@ -24,6 +24,7 @@ namespace {
 
 constexpr std::uint32_t kBsPushLike = 0x1000;
 constexpr std::uint32_t kBsFlat = 0x8000;
+constexpr std::uint32_t kBsMultiLine = 0x2000;
 // GDI+ string format: no wrapping, no clipping.
 constexpr INT kCaptionFormatFlags = 0x5000;
 
@@ -67,6 +68,10 @@ class cCaption {
   }
   void SetAlignment(Gdiplus::StringAlignment alignment) {
     if (Ready()) Gp::GdipSetStringFormatAlign(m_format, alignment);
+  }
+  // Words wrap at the layout box's width (still no clipping).
+  void SetWrapping() {
+    if (Ready()) Gp::GdipSetStringFormatFlags(m_format, 0x4000);
   }
   void SetAntiAlias() {
     if (Ready()) Gp::GdipSetTextRenderingHint(m_graphics, Gdiplus::TextRenderingHintAntiAlias);
@@ -286,9 +291,18 @@ void cSkin::DrawButton(GDI::cDC& dc, std::uint32_t style, const cButtonState& st
     }
     if (hasText) {
       cCaption caption(dc.hdc);
-      const float y = float(r.top) + (float(r.Height()) - caption.FontHeight()) * 0.5f;
-      const Gdiplus::RectF at(float(r.left + CheckBoxBox(r, FontHeight).Width() + 4), y, 0, 0);
-      caption.Draw(state.ButtonText, at, GetColor((style & WS_DISABLED) ? DisabledTextColor : FaceTextColor));
+      const Color color = GetColor((style & WS_DISABLED) ? DisabledTextColor : FaceTextColor);
+      const std::int32_t left = r.left + CheckBoxBox(r, FontHeight).Width() + 4;
+      if ((style & kBsMultiLine) && r.right > left) {
+        // A text longer than the line goes on over the button's further lines.
+        caption.SetWrapping();
+        caption.SetLineCentred();
+        caption.Draw(state.ButtonText, Gdiplus::RectF(float(left), float(r.top), float(r.right - left), float(r.Height())),
+                     color);
+      } else {
+        const float y = float(r.top) + (float(r.Height()) - caption.FontHeight()) * 0.5f;
+        caption.Draw(state.ButtonText, Gdiplus::RectF(float(left), y, 0, 0), color);
+      }
     }
     return;
   }
