@@ -35,7 +35,16 @@ bool cComboBoxPopupFrame::PreTranslateMessage(tagMSG* message) {
     return true;
   }
   if (message->hwnd == m_handle || IsChild(m_handle, message->hwnd)) return IsDialogMessageW(m_handle, message) != FALSE;
-  if (owner && message->hwnd == owner->GetHandle()) return false;
+  if (owner && message->hwnd == owner->GetHandle()) {
+    // The box keeps the keys while its drop-down is open (Delete, Insert, + and the
+    // arrows are the drop-down's, not the main window's shortcuts).
+    if (message->message == WM_KEYDOWN || message->message == WM_KEYUP || message->message == WM_CHAR) {
+      TranslateMessage(message);
+      DispatchMessageW(message);
+      return true;
+    }
+    return false;
+  }
   if (message->hwnd && (GetWindowLongW(message->hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST)) return false;
   switch (message->message) {
     case WM_NCLBUTTONDOWN:
@@ -208,7 +217,17 @@ void cMvPresetComboBox::HideDropDown() {
       return;
     }
   }
+  RECT covered{};
+  GetWindowRect(frame.GetHandle(), &covered);
   ShowWindow(frame.GetHandle(), SW_HIDE);
+  // What the drop-down covered is drawn again at once, the desktop beyond the main
+  // window too (a virtual desktop does not always repaint under a pop-up that goes).
+  RedrawWindow(GetDesktopWindow(), &covered, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  if (HWND root = GetAncestor(m_handle, GA_ROOT)) {
+    RECT inRoot = covered;
+    MapWindowPoints(nullptr, root, reinterpret_cast<POINT*>(&inRoot), 2);
+    RedrawWindow(root, &inRoot, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  }
   if (m_setDialog && m_setDialog->GetHandle() && homeParent) {
     m_setDialog->SetParent(homeParent);
     RECT home{};
@@ -269,6 +288,8 @@ void cMvPresetComboBox::OnKillFocus(Window::cWindow* next) {
 void cMvPresetComboBox::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
   const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
   if (!m_setDialog || alt) return cComboBoxBase::OnKeyDown(key, repeat, flags);
+  // The set dialog's own keys work while it is the open drop-down.
+  if (IsDropDownOpen() && m_setDialog->HandleKey(key)) return;
   Window::cListBox& list = m_setDialog->GetPresetList();
   if (key == VK_RETURN) {
     const std::int64_t current = list.GetCurrentIndex();

@@ -127,17 +127,43 @@ TEST(LibraryDialog, HoldsTheSevenSetsEachWithItsCategoriesAndPreviewGrid) {
   const std::int32_t F = Skin::GetCurrentSkin()->FontHeight;
   EXPECT_EQ(brush.Core().Previews()[0]->width, 20 * F);
   EXPECT_EQ(brush.GetPresetList().GetCurrentImageSize(), (cPoint{20 * F, 4 * F}));
-  // The category button is 100 wide and the combo box lies over it.
+  // 500 wide: one row, the category box as wide as it may be, lying over its button.
   std::size_t index = 0;
   Window::cToolButton* category = brush.GetToolBar().Buttons().FindCommand(IDC_CATEGORY, &index);
   ASSERT_TRUE(category);
-  EXPECT_EQ(category->size.x, 100);
-  const cRect button = brush.GetToolBar().GetButtonRect(index);
-  RECT combo{};
-  GetWindowRect(brush.GetCategoryCombo().GetHandle(), &combo);
-  MapWindowPoints(nullptr, brush.GetToolBar().GetHandle(), reinterpret_cast<POINT*>(&combo), 2);
-  EXPECT_EQ(combo.left, button.left);
-  EXPECT_EQ(combo.right, button.right);
+  EXPECT_EQ(category->size.x, cPresetBasicDialogEx::kCategoryMaxWidth);
+  auto comboOverButton = [&] {
+    const cRect button = brush.GetToolBar().GetButtonRect(index);
+    RECT combo{};
+    GetWindowRect(brush.GetCategoryCombo().GetHandle(), &combo);
+    MapWindowPoints(nullptr, brush.GetToolBar().GetHandle(), reinterpret_cast<POINT*>(&combo), 2);
+    EXPECT_EQ(combo.left, button.left);
+    EXPECT_EQ(combo.right, button.right);
+  };
+  comboOverButton();
+  auto buttonsInside = [&](int width) {
+    RECT bar{};
+    GetClientRect(brush.GetToolBar().GetHandle(), &bar);
+    EXPECT_EQ(bar.right, width);
+    for (std::size_t i = 0; i < brush.GetToolBar().Buttons().Count(); ++i) {
+      const cRect r = brush.GetToolBar().GetButtonRect(i);
+      EXPECT_LE(r.right, width) << "button " << i;
+      EXPECT_LE(r.bottom, bar.bottom) << "button " << i;
+    }
+  };
+  buttonsInside(500);
+  // As narrow as a drop-down in the tool options: the buttons take a second row and the
+  // box keeps a width a category name fits in.
+  SetWindowPos(brush.GetHandle(), nullptr, 0, 0, 210, 300, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+  buttonsInside(210);
+  EXPECT_GE(category->size.x, cPresetBasicDialogEx::kCategoryMinWidth);
+  comboOverButton();
+  RECT list{};
+  GetWindowRect(brush.GetPresetList().GetHandle(), &list);
+  RECT bar{};
+  GetWindowRect(brush.GetToolBar().GetHandle(), &bar);
+  EXPECT_EQ(list.top, bar.bottom);
+  EXPECT_GT(bar.bottom - bar.top, 60);
 }
 
 TEST(LibraryDialog, CommandsAndListNotificationsByMessage) {
