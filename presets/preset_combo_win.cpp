@@ -38,7 +38,8 @@ bool cComboBoxPopupFrame::PreTranslateMessage(tagMSG* message) {
   if (owner && message->hwnd == owner->GetHandle()) {
     // The box keeps the keys while its drop-down is open (Delete, Insert, + and the
     // arrows are the drop-down's, not the main window's shortcuts).
-    if (message->message == WM_KEYDOWN || message->message == WM_KEYUP || message->message == WM_CHAR) {
+    if (message->message == WM_KEYDOWN || message->message == WM_KEYUP || message->message == WM_CHAR ||
+        (message->message == WM_SYSKEYDOWN && message->wParam == VK_F10)) {
       TranslateMessage(message);
       DispatchMessageW(message);
       return true;
@@ -309,6 +310,11 @@ void cMvPresetComboBox::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::
     return;
   }
   cComboBoxBase::OnKeyDown(key, repeat, flags);
+}
+
+void cMvPresetComboBox::OnSysKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
+  if (key == VK_F10 && m_setDialog && IsDropDownOpen() && m_setDialog->HandleKey(key)) return;
+  cComboBoxBase::OnSysKeyDown(key, repeat, flags);
 }
 
 void cMvPresetComboBox::OnLButtonDown(std::uint32_t keys, tagPOINT* point) {

@@ -54,6 +54,8 @@ class cMvPresetComboBox : public Window::cComboBoxBase {
   void OnDestroy() override;
   void OnKillFocus(Window::cWindow* next) override;
   void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+  // Shift+F10 (a system key) opens the open drop-down's category menu.
+  void OnSysKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
   // A click on a closed bound box opens the drop-down with the focus already on the box.
   void OnLButtonDown(std::uint32_t keys, tagPOINT* point) override;
   bool OnMouseWheel(std::uint32_t keys, std::uint32_t delta, tagPOINT* point) override;

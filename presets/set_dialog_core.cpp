@@ -268,6 +268,9 @@ void cPresetSetCore::AddLibraryCategories() {
   library->roots = roots;
   library->RemoveAllCategories();
   library->LoadAll();
+  // Read from the shipped library (the user has none yet): it becomes the user's first,
+  // so that turning one category into a file does not hide the others.
+  if (library->changed) library->SaveChanged();
   const std::size_t files = m_entries.size();
   for (const cWideString& name : LibraryCategoryNames()) {
     // A shipped library category (no folder of the user's) that already became the

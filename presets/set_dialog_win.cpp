@@ -49,6 +49,11 @@ void cPresetListBox::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uin
   Window::cListBox::OnKeyDown(key, repeat, flags);
 }
 
+void cPresetListBox::OnSysKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
+  if (key == VK_F10 && owner && owner->HandleKey(key)) return;
+  Window::cListBox::OnSysKeyDown(key, repeat, flags);
+}
+
 const cAcceleratorTable& cPresetBasicDialogEx::Keys() {
   static const cAcceleratorTable table = [] {
     cAcceleratorTable t;
@@ -74,7 +79,8 @@ bool cPresetBasicDialogEx::HandleKey(std::uint32_t key) {
     const std::int64_t next = m_core->CurrentCategory() + (key == VK_NEXT ? 1 : -1);
     if (next >= 0 && next < count) {
       m_core->SetCurrentCategory(next);
-      if (m_category.GetHandle()) InvalidateRect(m_category.GetHandle(), nullptr, TRUE);
+      // The box shows the category the key chose.
+      CategoriesChanged();
     } else {
       MessageBeep(MB_OK);
     }

@@ -25,6 +25,8 @@ class cPresetBasicDialogEx;
 class cPresetListBox : public Window::cListBox {
  public:
   void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+  // Shift+F10 comes as a system key.
+  void OnSysKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
   cPresetBasicDialogEx* owner = nullptr;
 };
 

@@ -226,13 +226,15 @@ TEST(PresetSetConversion, AShippedLibraryCategoryShowsItsPresetsAndBecomesTheUse
   cSetFixture f;
   f.Text("program/Library/Default/Brushes/Basic/Basic.asl",
          "{ Name = \"Basic\", Brushes = { { BrushName = \"One\", Diameter = 7 }, { BrushName = \"Two\", Diameter = 9 } } };");
+  f.Text("program/Library/Default/Brushes/Soft/Soft.asl", "{ Name = \"Soft\", Brushes = { { BrushName = \"S\" } } };");
   f.set.Reload(true);
   EXPECT_EQ(f.Names(), (std::vector<std::u16string>{u"One", u"Two"}));
   EXPECT_EQ(f.FileNames(f.UserFile(u"Basic.mvb")), (std::vector<std::u16string>{u"One", u"Two"}));
-  // The shipped folder stays; the category is listed once, as the user's file.
+  // The shipped folder stays; the category is listed once, as the user's file, and the
+  // other shipped category is still offered beside it.
   EXPECT_TRUE(f.Has("program/Library/Default/Brushes/Basic/Basic.asl"));
   f.set.Reload(true);
-  EXPECT_EQ(f.Entries(), (std::vector<std::u16string>{u"Basic"}));
+  EXPECT_EQ(f.Entries(), (std::vector<std::u16string>{u"Basic", u"Soft"}));
   EXPECT_EQ(f.Names(), (std::vector<std::u16string>{u"One", u"Two"}));
 }
 

@@ -212,6 +212,42 @@ TEST(LibraryDialog, CommandsAndListNotificationsByMessage) {
   EXPECT_EQ(SendMessageW(brush.GetHandle(), WM_USER + 1, 0, 0), 0);
 }
 
+// The dialog's keys as the preset list gets them, the modifiers held as a user holds them.
+TEST(LibraryDialog, KeysInThePresetListRunTheToolBarsCommandsAndStepTheCategories) {
+  cLibraryFixture f;
+  cBrushSetDialogEx& brush = f.library.brush;
+  auto press = [&](std::uint32_t key, std::initializer_list<int> held) {
+    BYTE keys[256] = {};
+    for (int k : held) keys[k] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(brush.GetPresetList().GetHandle(), WM_KEYDOWN, key, 1);
+    BYTE none[256] = {};
+    SetKeyboardState(none);
+  };
+  ASSERT_EQ(brush.GetCurrentCategoryName(), u"Mine");
+  ASSERT_EQ(brush.Items().size(), 2u);
+  // Delete removes the current preset; with none current it does nothing.
+  brush.GetPresetList().SetCurrentItem(0);
+  press(VK_DELETE, {});
+  ASSERT_EQ(brush.Items().size(), 1u);
+  // Ctrl+Page Down and Up step through the categories, as the combo box shows them.
+  press(VK_NEXT, {VK_CONTROL});
+  EXPECT_EQ(brush.GetCurrentCategoryName(), u"Basic");
+  EXPECT_EQ(brush.GetCategoryCombo().GetCurSel(), 1);
+  // Delete in a shipped category is refused: its presets stay.
+  const std::size_t shipped = brush.Items().size();
+  brush.GetPresetList().SetCurrentItem(0);
+  press(VK_DELETE, {});
+  EXPECT_EQ(brush.Items().size(), shipped);
+  press(VK_PRIOR, {VK_CONTROL});
+  EXPECT_EQ(brush.GetCurrentCategoryName(), u"Mine");
+  EXPECT_EQ(brush.GetCategoryCombo().GetCurSel(), 0);
+  EXPECT_EQ(brush.Items().size(), 1u);
+  // The tips name the keys.
+  EXPECT_NE(cPresetBasicDialogEx::Keys().FindByCommand(IDC_DELETE), nullptr);
+  EXPECT_EQ(cPresetBasicDialogEx::Keys().FindByCommand(IDC_ADD)->key, VK_INSERT);
+}
+
 TEST(LibraryDialog, ADroppedFileListIsCopiedIntoTheSetsFolder) {
   cLibraryFixture f;
   f.WriteBrushes(u"in\\Dropped.mvb", {u"x", u"y", u"z"});
