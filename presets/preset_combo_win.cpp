@@ -34,7 +34,18 @@ bool cComboBoxPopupFrame::PreTranslateMessage(tagMSG* message) {
     SendMessageW(m_handle, WM_MOUSEHWHEEL, message->wParam, message->lParam);
     return true;
   }
-  if (message->hwnd == m_handle || IsChild(m_handle, message->hwnd)) return IsDialogMessageW(m_handle, message) != FALSE;
+  if (message->hwnd == m_handle || IsChild(m_handle, message->hwnd)) {
+    // The category box with its list open keeps its keys: Esc closes that list, not the
+    // whole drop-down.
+    if (message->message == WM_KEYDOWN)
+      if (auto* box = dynamic_cast<Window::cComboBox*>(Window::cWindow::FromHandle(message->hwnd));
+          box && box->DropDownShown()) {
+        TranslateMessage(message);
+        DispatchMessageW(message);
+        return true;
+      }
+    return IsDialogMessageW(m_handle, message) != FALSE;
+  }
   if (owner && message->hwnd == owner->GetHandle()) {
     // The box keeps the keys while its drop-down is open (Delete, Insert, + and the
     // arrows are the drop-down's, not the main window's shortcuts).
@@ -289,6 +300,11 @@ void cMvPresetComboBox::OnKillFocus(Window::cWindow* next) {
 void cMvPresetComboBox::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
   const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
   if (!m_setDialog || alt) return cComboBoxBase::OnKeyDown(key, repeat, flags);
+  // The category list opened by F4 takes the keys while it is open (the focus stays here).
+  if (IsDropDownOpen() && m_setDialog->GetCategoryCombo().GetHandle() && m_setDialog->GetCategoryCombo().DropDownShown()) {
+    SendMessageW(m_setDialog->GetCategoryCombo().GetHandle(), WM_KEYDOWN, key, MAKELPARAM(repeat, flags));
+    return;
+  }
   // The set dialog's own keys work while it is the open drop-down.
   if (IsDropDownOpen() && m_setDialog->HandleKey(key)) return;
   Window::cListBox& list = m_setDialog->GetPresetList();
