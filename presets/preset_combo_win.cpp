@@ -1,10 +1,12 @@
 #include <windows.h>
+#include <commctrl.h>
 
 #include "presets/preset_combo_win.h"
 
 #include "presets/preset_combo_rules.h"
 #include "resources/resource_ids.h"
 #include "toolkit/core/skin/skin.h"
+#include "toolkit/core/tool_tip.h"
 #include "toolkit/core/ui_text.h"
 #include "toolkit/frames/property_tree.h"
 
@@ -143,6 +145,40 @@ void cMvPresetComboBox::MakeFrame() {
 void cMvPresetComboBox::OnAttach(std::uint32_t extraStyle) {
   cComboBoxBase::OnAttach(extraStyle);
   MakeFrame();
+  AddNameTip();
+}
+
+void cMvPresetComboBox::AddNameTip() {
+  if (m_tip || !m_handle) return;
+  Window::cToolTip* shared = Window::GetSharedToolTip();
+  if (!shared || !shared->GetHandle()) return;
+  m_tip = shared->GetHandle();
+  TTTOOLINFOW tool = {};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.uFlags = TTF_SUBCLASS;
+  tool.hwnd = m_handle;
+  tool.uId = 0;
+  tool.rect = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  tool.lpszText = LPSTR_TEXTCALLBACKW;
+  SendMessageW(m_tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+bool cMvPresetComboBox::OnNotify(tagNMHDR* header, Window::LResult* result) {
+  if (!header || header->code != TTN_GETDISPINFOW || header->hwndFrom != m_tip) return cComboBoxBase::OnNotify(header, result);
+  auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
+  info->szText[0] = 0;
+  info->lpszText = info->szText;
+  if (m_setDialog) {
+    Window::cListBox& list = m_setDialog->GetPresetList();
+    if (chosen >= 0 && chosen < list.GetItemCount()) {
+      const Container::cWideString& name = list.GetItemText(chosen);
+      const std::size_t length = std::min<std::size_t>(std::size_t(name.GetLength()), std::size(info->szText) - 1);
+      std::copy(name.c_str(), name.c_str() + length, reinterpret_cast<char16_t*>(info->szText));
+      info->szText[length] = 0;
+    }
+  }
+  if (result) *result = 0;
+  return true;
 }
 
 Window::LResult cMvPresetComboBox::OnCreate(tagCREATESTRUCTW* create) {
@@ -151,6 +187,7 @@ Window::LResult cMvPresetComboBox::OnCreate(tagCREATESTRUCTW* create) {
   GetClientRect(m_handle, &client);
   layout = Window::ComputeComboLayout(cRect(0, 0, client.right, client.bottom), GetSystemMetrics(SM_CXVSCROLL));
   MakeFrame();
+  AddNameTip();
   return result;
 }
 

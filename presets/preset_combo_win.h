@@ -59,6 +59,8 @@ class cMvPresetComboBox : public Window::cComboBoxBase {
   // A click on a closed bound box opens the drop-down with the focus already on the box.
   void OnLButtonDown(std::uint32_t keys, tagPOINT* point) override;
   bool OnMouseWheel(std::uint32_t keys, std::uint32_t delta, tagPOINT* point) override;
+  // The tip over the box names the chosen preset.
+  bool OnNotify(tagNMHDR* header, Window::LResult* result) override;
   Window::LResult OnCreate(tagCREATESTRUCTW* create) override;
   cRect PlaceDropDownSlot(const cRect& box, std::int32_t minimumHeight) override;
   void OpenDropDown() override { ShowDropDown(); }
@@ -82,7 +84,9 @@ class cMvPresetComboBox : public Window::cComboBoxBase {
 
  private:
   void MakeFrame();
+  void AddNameTip();
   cPresetBasicDialogEx* m_setDialog = nullptr;
+  HWND m_tip = nullptr;
   // Set while a click opens the drop-down: the focus stays on the box.
   bool m_focusStays = false;
 };

@@ -56,8 +56,11 @@ class PresetDropDownProgram : public ::testing::Test {
     s << "aim class MvList\nmouse click 20 20\nwait 200\n";
     s << "aim button " << IDC_DELETE << "\nmouse click 20 20\nwait 300\n";
     s << "aim class MvList\nshot list-one\n";
-    // Esc closes the drop-down; the main window is whole again.
-    s << "tap " << VK_ESCAPE << "\nwait 500\naim main\nshot main-after\ndump state\nquit\n";
+    // A double click applies the last preset and closes the drop-down; the box names it
+    // in its tip.
+    s << "mouse dclick 20 20\nwait 400\naim id " << IDC_PRESET << "\nmouse move -30 8\nwait 1500\ntips\n";
+    // Opened again, Esc closes it; the main window is whole again.
+    s << "mouse click -30 8\nwait 400\ntap " << VK_ESCAPE << "\nwait 500\naim main\nshot main-after\ndump state\nquit\n";
     PROCESS_INFORMATION process;
     if (!TestProgram::Start(*folder, s.str(), photo, process)) return;
     TestProgram::WaitForEnd(process, 180000);
@@ -110,9 +113,11 @@ TEST_F(PresetDropDownProgram, TheToolBarFitsTheDropDownAndTheListShowsThePresets
   EXPECT_GT(ScreenCheck::CountChanged(three, one, ScreenCheck::Whole(one)), 100);
 }
 
-TEST_F(PresetDropDownProgram, APresetsNameShowsAsItsTip) {
+TEST_F(PresetDropDownProgram, APresetsNameShowsAsItsTipInTheListAndOverTheBox) {
   ASSERT_NE(log, nullptr) << "the program did not start";
   EXPECT_TRUE(ScreenCheck::TipShown(*log, "Brushes2"));
+  // The applied preset is the box's choice.
+  EXPECT_TRUE(ScreenCheck::TipShown(*log, "Brushes3"));
 }
 
 TEST_F(PresetDropDownProgram, WhatTheDropDownCoveredIsDrawnAgain) {
