@@ -1,10 +1,12 @@
 #include <windows.h>
+#include <commctrl.h>
 
 #include "presets/preset_combo_win.h"
 
 #include "presets/preset_combo_rules.h"
 #include "resources/resource_ids.h"
 #include "toolkit/core/skin/skin.h"
+#include "toolkit/core/tool_tip.h"
 #include "toolkit/core/ui_text.h"
 #include "toolkit/frames/property_tree.h"
 
@@ -34,8 +36,29 @@ bool cComboBoxPopupFrame::PreTranslateMessage(tagMSG* message) {
     SendMessageW(m_handle, WM_MOUSEHWHEEL, message->wParam, message->lParam);
     return true;
   }
-  if (message->hwnd == m_handle || IsChild(m_handle, message->hwnd)) return IsDialogMessageW(m_handle, message) != FALSE;
-  if (owner && message->hwnd == owner->GetHandle()) return false;
+  if (message->hwnd == m_handle || IsChild(m_handle, message->hwnd)) {
+    // The category box with its list open keeps its keys: Esc closes that list, not the
+    // whole drop-down.
+    if (message->message == WM_KEYDOWN)
+      if (auto* box = dynamic_cast<Window::cComboBox*>(Window::cWindow::FromHandle(message->hwnd));
+          box && box->DropDownShown()) {
+        TranslateMessage(message);
+        DispatchMessageW(message);
+        return true;
+      }
+    return IsDialogMessageW(m_handle, message) != FALSE;
+  }
+  if (owner && message->hwnd == owner->GetHandle()) {
+    // The box keeps the keys while its drop-down is open (Delete, Insert, + and the
+    // arrows are the drop-down's, not the main window's shortcuts).
+    if (message->message == WM_KEYDOWN || message->message == WM_KEYUP || message->message == WM_CHAR ||
+        (message->message == WM_SYSKEYDOWN && message->wParam == VK_F10)) {
+      TranslateMessage(message);
+      DispatchMessageW(message);
+      return true;
+    }
+    return false;
+  }
   if (message->hwnd && (GetWindowLongW(message->hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST)) return false;
   switch (message->message) {
     case WM_NCLBUTTONDOWN:
@@ -122,6 +145,40 @@ void cMvPresetComboBox::MakeFrame() {
 void cMvPresetComboBox::OnAttach(std::uint32_t extraStyle) {
   cComboBoxBase::OnAttach(extraStyle);
   MakeFrame();
+  AddNameTip();
+}
+
+void cMvPresetComboBox::AddNameTip() {
+  if (m_tip || !m_handle) return;
+  Window::cToolTip* shared = Window::GetSharedToolTip();
+  if (!shared || !shared->GetHandle()) return;
+  m_tip = shared->GetHandle();
+  TTTOOLINFOW tool = {};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.uFlags = TTF_SUBCLASS;
+  tool.hwnd = m_handle;
+  tool.uId = 0;
+  tool.rect = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  tool.lpszText = LPSTR_TEXTCALLBACKW;
+  SendMessageW(m_tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+bool cMvPresetComboBox::OnNotify(tagNMHDR* header, Window::LResult* result) {
+  if (!header || header->code != TTN_GETDISPINFOW || header->hwndFrom != m_tip) return cComboBoxBase::OnNotify(header, result);
+  auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
+  info->szText[0] = 0;
+  info->lpszText = info->szText;
+  if (m_setDialog) {
+    Window::cListBox& list = m_setDialog->GetPresetList();
+    if (chosen >= 0 && chosen < list.GetItemCount()) {
+      const Container::cWideString& name = list.GetItemText(chosen);
+      const std::size_t length = std::min<std::size_t>(std::size_t(name.GetLength()), std::size(info->szText) - 1);
+      std::copy(name.c_str(), name.c_str() + length, reinterpret_cast<char16_t*>(info->szText));
+      info->szText[length] = 0;
+    }
+  }
+  if (result) *result = 0;
+  return true;
 }
 
 Window::LResult cMvPresetComboBox::OnCreate(tagCREATESTRUCTW* create) {
@@ -130,6 +187,7 @@ Window::LResult cMvPresetComboBox::OnCreate(tagCREATESTRUCTW* create) {
   GetClientRect(m_handle, &client);
   layout = Window::ComputeComboLayout(cRect(0, 0, client.right, client.bottom), GetSystemMetrics(SM_CXVSCROLL));
   MakeFrame();
+  AddNameTip();
   return result;
 }
 
@@ -208,7 +266,17 @@ void cMvPresetComboBox::HideDropDown() {
       return;
     }
   }
+  RECT covered{};
+  GetWindowRect(frame.GetHandle(), &covered);
   ShowWindow(frame.GetHandle(), SW_HIDE);
+  // What the drop-down covered is drawn again at once, the desktop beyond the main
+  // window too (a virtual desktop does not always repaint under a pop-up that goes).
+  RedrawWindow(GetDesktopWindow(), &covered, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  if (HWND root = GetAncestor(m_handle, GA_ROOT)) {
+    RECT inRoot = covered;
+    MapWindowPoints(nullptr, root, reinterpret_cast<POINT*>(&inRoot), 2);
+    RedrawWindow(root, &inRoot, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  }
   if (m_setDialog && m_setDialog->GetHandle() && homeParent) {
     m_setDialog->SetParent(homeParent);
     RECT home{};
@@ -269,6 +337,13 @@ void cMvPresetComboBox::OnKillFocus(Window::cWindow* next) {
 void cMvPresetComboBox::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
   const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
   if (!m_setDialog || alt) return cComboBoxBase::OnKeyDown(key, repeat, flags);
+  // The category list opened by F4 takes the keys while it is open (the focus stays here).
+  if (IsDropDownOpen() && m_setDialog->GetCategoryCombo().GetHandle() && m_setDialog->GetCategoryCombo().DropDownShown()) {
+    SendMessageW(m_setDialog->GetCategoryCombo().GetHandle(), WM_KEYDOWN, key, MAKELPARAM(repeat, flags));
+    return;
+  }
+  // The set dialog's own keys work while it is the open drop-down.
+  if (IsDropDownOpen() && m_setDialog->HandleKey(key)) return;
   Window::cListBox& list = m_setDialog->GetPresetList();
   if (key == VK_RETURN) {
     const std::int64_t current = list.GetCurrentIndex();
@@ -288,6 +363,11 @@ void cMvPresetComboBox::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::
     return;
   }
   cComboBoxBase::OnKeyDown(key, repeat, flags);
+}
+
+void cMvPresetComboBox::OnSysKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
+  if (key == VK_F10 && m_setDialog && IsDropDownOpen() && m_setDialog->HandleKey(key)) return;
+  cComboBoxBase::OnSysKeyDown(key, repeat, flags);
 }
 
 void cMvPresetComboBox::OnLButtonDown(std::uint32_t keys, tagPOINT* point) {

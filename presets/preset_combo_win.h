@@ -54,9 +54,13 @@ class cMvPresetComboBox : public Window::cComboBoxBase {
   void OnDestroy() override;
   void OnKillFocus(Window::cWindow* next) override;
   void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+  // Shift+F10 (a system key) opens the open drop-down's category menu.
+  void OnSysKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
   // A click on a closed bound box opens the drop-down with the focus already on the box.
   void OnLButtonDown(std::uint32_t keys, tagPOINT* point) override;
   bool OnMouseWheel(std::uint32_t keys, std::uint32_t delta, tagPOINT* point) override;
+  // The tip over the box names the chosen preset.
+  bool OnNotify(tagNMHDR* header, Window::LResult* result) override;
   Window::LResult OnCreate(tagCREATESTRUCTW* create) override;
   cRect PlaceDropDownSlot(const cRect& box, std::int32_t minimumHeight) override;
   void OpenDropDown() override { ShowDropDown(); }
@@ -80,7 +84,9 @@ class cMvPresetComboBox : public Window::cComboBoxBase {
 
  private:
   void MakeFrame();
+  void AddNameTip();
   cPresetBasicDialogEx* m_setDialog = nullptr;
+  HWND m_tip = nullptr;
   // Set while a click opens the drop-down: the focus stays on the box.
   bool m_focusStays = false;
 };

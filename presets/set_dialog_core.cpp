@@ -268,7 +268,18 @@ void cPresetSetCore::AddLibraryCategories() {
   library->roots = roots;
   library->RemoveAllCategories();
   library->LoadAll();
-  for (const cWideString& name : LibraryCategoryNames()) m_entries.push_back({name, cPresetCategoryEntry::kUser});
+  // Read from the shipped library (the user has none yet): it becomes the user's first,
+  // so that turning one category into a file does not hide the others.
+  if (library->changed) library->SaveChanged();
+  const std::size_t files = m_entries.size();
+  for (const cWideString& name : LibraryCategoryNames()) {
+    // A shipped library category (no folder of the user's) that already became the
+    // user's file is listed once, as that file.
+    bool listed = false;
+    for (std::size_t i = 0; i < files && !listed; ++i) listed = m_entries[i].text == name;
+    if (listed && !IsFolder(W(U(GetUserFolder()) + u"\\" + U(name)))) continue;
+    m_entries.push_back({name, cPresetCategoryEntry::kUser});
+  }
 }
 
 void cPresetSetCore::LoadCategoryItems() {
@@ -278,7 +289,13 @@ void cPresetSetCore::LoadCategoryItems() {
   const std::int32_t kind = m_entries[i].kind;
   const cWideString base = GetCategoryBasePath();
   const std::u16string ext = U(Extension());
-  if (kind == cPresetCategoryEntry::kUser && IsFolder(base)) {
+  // A library category is turned into the user's file: one in a folder of the user's,
+  // or one the library read from the shipped library while the user has none.
+  bool fromLibrary = kind == cPresetCategoryEntry::kUser && IsFolder(base);
+  if (kind == cPresetCategoryEntry::kUser && !fromLibrary && !FileExists(W(U(base) + u"." + ext).c_str()))
+    for (const cWideString& name : LibraryCategoryNames()) fromLibrary = fromLibrary || name == text;
+  if (fromLibrary) {
+    const bool inFolder = IsFolder(base);
     cWideString target = W(U(base) + u"." + ext);
     for (int n = 0; FileExists(target.c_str()); ++n) {
       std::string digits = std::to_string(n);
@@ -287,10 +304,12 @@ void cPresetSetCore::LoadCategoryItems() {
       m_rememberedName = W(U(text) + d);
     }
     if (!FillFromLibrary(target)) return;
+    // A shipped category goes to a user folder that may not exist yet.
+    if (!inFolder) CreateDirectoryPath(target.c_str(), true);
     // The library folder holds the only copy: it goes only once the file reads back whole.
     bool converted = SaveFile() && VerifyCategoryFile(target);
     if (converted) {
-      DeleteDirectoryTree(base.c_str());
+      if (inFolder) DeleteDirectoryTree(base.c_str());
     } else {
       DeletePresetFile(target);
       if (!m_reportedConversion) {
@@ -366,8 +385,29 @@ bool cPresetSetCore::IsItemNameFree(const cWideString& name) const {
   return true;
 }
 
+bool cPresetSetCore::MakeDefaultCategory() {
+  cWideString name = Text(IDS_PRESET_DEFAULT_CATEGORY);
+  if (name.IsEmpty()) name = u"My Presets";
+  const cWideString folder = GetUserFolder();
+  const cWideString path = W(U(folder) + u"\\" + U(name) + u"." + U(Extension()));
+  if (!FileExists(path.c_str())) {
+    CreateDirectoryPath(path.c_str(), true);
+    if (!CreateEmptyFile(path)) {
+      cWideString text;
+      text.Format(Text(IDS_PRESET_CATEGORY_NOT_CREATED).c_str(), folder.c_str());
+      Ask(MainWindow(), text, Text(IDS_MORLAVEN), kPromptStyleError);
+      return false;
+    }
+  }
+  SaveLoadedUserCategory();
+  SelectCategoryOfFile(path);
+  return !GetCurrentCategoryName().IsEmpty() && !IsDefaultCategory();
+}
+
 void cPresetSetCore::AddPreset() {
-  if (IsDefaultCategory() || GetCurrentCategoryName().IsEmpty() || !HasTransfer()) return;
+  if (IsDefaultCategory() || !HasTransfer()) return;
+  // With no category yet, Add makes the default one rather than doing nothing.
+  if (GetCurrentCategoryName().IsEmpty() && !MakeDefaultCategory()) return;
   for (std::int64_t k = 1;; ++k) {
     const std::string number = std::to_string(ItemCount() + k);
     cWideString name = W(U(FolderName()) + std::u16string(number.begin(), number.end()));

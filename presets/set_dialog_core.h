@@ -226,7 +226,11 @@ class cPresetSetCore {
   void SetCurrentCategory(std::int64_t index);
 
   // ---- preset commands
+  // Add with no category at all first makes the user category IDS_PRESET_DEFAULT_CATEGORY
+  // ("My Presets"); a category that cannot be made is reported in a message box.
   void AddPreset();
+  // Makes (or, when its file exists, selects) that category; false when it cannot.
+  bool MakeDefaultCategory();
   // True when no loaded preset carries the name (ASCII case folded).
   bool IsItemNameFree(const Container::cWideString& name) const;
   void ReplacePreset();

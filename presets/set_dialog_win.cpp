@@ -31,7 +31,75 @@ bool IsShown(const Window::cWindow& w) {
   return w.GetHandle() && (GetWindowLongW(w.GetHandle(), GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
+bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+// What the tips name; the first entry of a command is its tip's key.
+const cAccelEntry kSetKeys[] = {
+    {kAccelVirtKey, VK_INSERT, IDC_ADD},
+    {kAccelVirtKey, VK_DELETE, IDC_DELETE},
+    {kAccelVirtKey | kAccelControl, 'R', IDC_REPLACE},
+    {kAccelVirtKey | kAccelShift, VK_F10, IDC_CATEGORY_OPTIONS},
+    {kAccelVirtKey, VK_F4, IDC_CATEGORY},
+};
+
 }  // namespace
+
+void cPresetListBox::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
+  if (owner && owner->HandleKey(key)) return;
+  Window::cListBox::OnKeyDown(key, repeat, flags);
+}
+
+void cPresetListBox::OnSysKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
+  if (key == VK_F10 && owner && owner->HandleKey(key)) return;
+  Window::cListBox::OnSysKeyDown(key, repeat, flags);
+}
+
+const cAcceleratorTable& cPresetBasicDialogEx::Keys() {
+  static const cAcceleratorTable table = [] {
+    cAcceleratorTable t;
+    t.Assign(kSetKeys, std::size(kSetKeys));
+    return t;
+  }();
+  return table;
+}
+
+bool cPresetBasicDialogEx::HandleKey(std::uint32_t key) {
+  if (KeyHeld(VK_MENU)) return false;
+  const bool ctrl = KeyHeld(VK_CONTROL), shift = KeyHeld(VK_SHIFT);
+  std::int32_t command = 0;
+  if (!ctrl && !shift && (key == VK_INSERT || key == VK_ADD)) command = IDC_ADD;
+  // The "+" of the main keyboard, with or without Shift as the layout has it.
+  else if (!ctrl && key == VK_OEM_PLUS) command = IDC_ADD;
+  else if (!ctrl && !shift && key == VK_DELETE) command = IDC_DELETE;
+  else if (ctrl && !shift && key == 'R') command = IDC_REPLACE;
+  else if ((shift && !ctrl && key == VK_F10) || (!ctrl && !shift && key == VK_APPS)) command = IDC_CATEGORY_OPTIONS;
+  else if (!ctrl && !shift && key == VK_F4) command = IDC_CATEGORY;
+  else if (ctrl && !shift && (key == VK_PRIOR || key == VK_NEXT)) {
+    const std::int64_t count = std::int64_t(m_core->Categories().size());
+    const std::int64_t next = m_core->CurrentCategory() + (key == VK_NEXT ? 1 : -1);
+    if (next >= 0 && next < count) {
+      m_core->SetCurrentCategory(next);
+      // The box shows the category the key chose.
+      CategoriesChanged();
+    } else {
+      MessageBeep(MB_OK);
+    }
+    return true;
+  }
+  if (command == 0) return false;
+  if (command == IDC_CATEGORY) {
+    if (m_category.GetHandle()) m_category.ShowDropDown();
+    return true;
+  }
+  bool enabled = true;
+  m_core->IsCommandEnabled(command, enabled);
+  if (!enabled) {
+    MessageBeep(MB_OK);
+    return true;
+  }
+  OnCommand(std::uint32_t(command), 0, nullptr);
+  return true;
+}
 
 void ConnectPresetSetCore(cPresetSetCore& core) {
   const cPresetHost& h = PresetHost();
@@ -74,7 +142,9 @@ bool cPresetBasicDialogEx::CreateIn(Window::cWindow* parent) {
 
 bool cPresetBasicDialogEx::OnInitDialog() {
   Window::cToolWindow::RegisterClass();
-  m_toolBar.Create(this, u"", WS_CHILD | WS_VISIBLE | 4, nullptr, nullptr, this);
+  // Flowing: when the drop-down is narrow the buttons go to a second row.
+  m_toolBar.Create(this, u"", WS_CHILD | WS_VISIBLE | 4 | Window::kToolFlow, nullptr, &Keys(), this);
+  m_list.owner = this;
   Window::cListBox::RegisterClass();
   m_list.Create(0, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | kListStyle, {0, 0, 10, 10}, m_handle, IDC_PRESET,
                 nullptr);
@@ -88,13 +158,14 @@ bool cPresetBasicDialogEx::OnInitDialog() {
     m_toolBar.RecalcLayout();
     InvalidateRect(m_toolBar.GetHandle(), nullptr, TRUE);
     const cRect r = m_toolBar.GetButtonRect(index);
-    if (HWND combo = CreateWindowExW(0, L"ComboBox", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | 0x13, r.left, r.top,
-                                     r.right - r.left, 240, m_toolBar.GetHandle(),
+    if (HWND combo = CreateWindowExW(0, L"ComboBox", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | 0x13, r.left,
+                                     r.top, r.right - r.left, 240, m_toolBar.GetHandle(),
                                      reinterpret_cast<HMENU>(INT_PTR(IDC_CATEGORY)), GetModuleHandleW(nullptr),
                                      nullptr);
         combo && m_category.Subclass(combo, 0)) {
       m_category.dropWidth = kCategoryListWidth;
       m_category.notifyTarget = this;
+      PlaceCategoryBox();
     }
     m_core->Reload(true);
   }
@@ -108,14 +179,54 @@ bool cPresetBasicDialogEx::OnInitDialog() {
 
 void cPresetBasicDialogEx::OnSize(std::uint32_t type, int width, int height) {
   (void)type;
-  const cPoint need =
-      m_toolBar.GetHandle() ? m_toolBar.CalcLayoutSize({Window::kUnboundedLayout, Window::kUnboundedLayout}, true,
-                                                       true, false)
-                            : cPoint{0, 0};
-  const std::int32_t t = std::min(need.y, height);
+  m_width = width;
+  std::int32_t t = 0;
+  if (m_toolBar.GetHandle()) {
+    std::size_t index = 0;
+    Window::cToolButton* category = m_toolBar.Buttons().FindCommand(IDC_CATEGORY, &index);
+    if (category && width > 0) {
+      // The room the other buttons take in one row.
+      category->size.x = 0;
+      const std::int32_t others =
+          m_toolBar.CalcLayoutSize({Window::kUnboundedLayout, Window::kUnboundedLayout}, true, true, false).x;
+      const std::int32_t left = width - others - 2;
+      if (left >= kCategoryMinWidth) {
+        category->size.x = std::min(left, kCategoryMaxWidth);
+      } else {
+        // Two rows: the box and the options button above, Add, Replace and Delete below.
+        std::int32_t options = 0;
+        if (Window::cToolButton* b = m_toolBar.Buttons().FindCommand(IDC_CATEGORY_OPTIONS))
+          options = b->size.x + 2 * m_toolBar.Buttons().padding.x;
+        category->size.x = std::max(kCategoryWidth / 2, width - options - 2 * m_toolBar.Buttons().padding.x - 4);
+      }
+    }
+    const cPoint need = m_toolBar.CalcLayoutSize({std::max(width, 1), Window::kUnboundedLayout}, false, true, false);
+    t = std::min(need.y, height);
+  }
   Place(m_toolBar, {0, 0, width, t});
+  PlaceCategoryBox();
+  if (m_toolBar.GetHandle()) InvalidateRect(m_toolBar.GetHandle(), nullptr, TRUE);
   Place(m_list, {0, t, width, height});
   if (m_list.GetHandle()) m_list.RecalcLayout();
+}
+
+void cPresetBasicDialogEx::PlaceCategoryBox() {
+  if (!m_toolBar.GetHandle() || !m_category.GetHandle()) return;
+  std::size_t index = 0;
+  if (!m_toolBar.Buttons().FindCommand(IDC_CATEGORY, &index)) return;
+  const cRect r = m_toolBar.GetButtonRect(index);
+  RECT now{};
+  GetWindowRect(m_category.GetHandle(), &now);
+  // The closed box keeps its own height, centred on the button.
+  const std::int32_t boxHeight = now.bottom - now.top;
+  const std::int32_t top = r.top + std::max(0, (r.bottom - r.top - boxHeight) / 2);
+  SetWindowPos(m_category.GetHandle(), nullptr, r.left, top, std::max(0, r.right - r.left), boxHeight,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void cPresetBasicDialogEx::UpdateTexts() {
+  Window::cDialog::UpdateTexts();
+  if (m_toolBar.GetHandle()) m_toolBar.UpdateToolTips();
 }
 
 void cPresetBasicDialogEx::OnSetFocus(Window::cWindow* previous) {

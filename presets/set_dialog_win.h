@@ -16,10 +16,19 @@
 #include "toolkit/controls/list_box.h"
 #include "toolkit/controls/tab_window.h"
 #include "toolkit/controls/tool_window.h"
+#include "toolkit/core/accelerator_table.h"
 #include "toolkit/core/dialog.h"
 
-// The grid of previews; it overrides nothing.
-class cPresetListBox : public Window::cListBox {};
+class cPresetBasicDialogEx;
+
+// The grid of previews; the set dialog's keys pressed in it run the dialog's commands.
+class cPresetListBox : public Window::cListBox {
+ public:
+  void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+  // Shift+F10 comes as a system key.
+  void OnSysKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+  cPresetBasicDialogEx* owner = nullptr;
+};
 
 class cPresetBasicDialogEx : public Window::cDialog, public cPresetSetView, public cPresetFilesDropOwner {
  public:
@@ -28,6 +37,10 @@ class cPresetBasicDialogEx : public Window::cDialog, public cPresetSetView, publ
   static constexpr std::uint32_t kListStyle = 0x11;
   static constexpr std::int32_t kCategoryWidth = 100;
   static constexpr std::int32_t kCategoryListWidth = 160;
+  // The category box never gets narrower than this; below it the buttons go to a
+  // second row and the box takes the first row.
+  static constexpr std::int32_t kCategoryMinWidth = 120;
+  static constexpr std::int32_t kCategoryMaxWidth = 220;
 
   explicit cPresetBasicDialogEx(std::unique_ptr<cPresetSetCore> core);
   ~cPresetBasicDialogEx() override;
@@ -48,6 +61,7 @@ class cPresetBasicDialogEx : public Window::cDialog, public cPresetSetView, publ
   void OnSetFocus(Window::cWindow* previous) override;
   bool OnInitDialog() override;
   void UpdateControlStates(Window::cWindow* target) override;
+  void UpdateTexts() override;
   // The OLE drop target's files.
   void OnFilesDropped(const Container::cStringList& files, cPoint point) override;
 
@@ -65,6 +79,13 @@ class cPresetBasicDialogEx : public Window::cDialog, public cPresetSetView, publ
   bool NewCategory(Container::cWideString* outName = nullptr) { return m_core->NewCategory(outName); }
   bool SaveFile() { return m_core->SaveFile(); }
   void ShowCategoryMenu();
+  // The dialog's keys (Insert or + Add, Ctrl+R Replace, Delete, Shift+F10 or the menu
+  // key the category menu, F4 the category list, Ctrl+Page Up and Down the previous and
+  // next category), as the preset list or an open preset combo box receive them; true
+  // when the key is one of them. A command that is disabled beeps.
+  bool HandleKey(std::uint32_t key);
+  // The keys the tool bar's tips name.
+  static const cAcceleratorTable& Keys();
   // The list's item notification (double click, Enter, Space, a preset combo's step).
   void ApplyCurrentPreset();
 
@@ -97,6 +118,11 @@ class cPresetBasicDialogEx : public Window::cDialog, public cPresetSetView, publ
   std::vector<Painter::cPicture*> m_previewPointers;
   cPresetFileDropTarget* m_dropTarget = nullptr;
   bool m_mirroring = false;
+
+ private:
+  // The category box over its tool-bar button, after the tool bar was laid out.
+  void PlaceCategoryBox();
+  std::int32_t m_width = 0;
 };
 
 template <class K>

@@ -754,6 +754,12 @@ cChildCounts cMainFrame::ChildCounts() const {
 // ---------------------------------------------------------------- routing
 
 bool cMainFrame::PreTranslateMessage(tagMSG* message) {
+  // An open preset drop-down takes its keys before the shortcuts: Delete, Insert and "+"
+  // there are its commands, not the document's.
+  if (message && message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST && m_openPresetDropDown &&
+      m_openPresetDropDown->GetHandle() && IsWindowVisible(m_openPresetDropDown->GetHandle()) &&
+      m_openPresetDropDown->PreTranslateMessage(message))
+    return true;
   // 1: the main accelerators.
   if (TranslateAcceleratorMessage(m_mainAccelerators, m_handle, message)) return true;
   // 2-4: the colour dialog, the tool colour pop-up and an open preset drop-down, while shown.

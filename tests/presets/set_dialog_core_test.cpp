@@ -184,20 +184,58 @@ TEST(PresetSetCategories, UserFilesThenLibraryThenDefaultsWithTheSeparatorUnderT
   EXPECT_EQ(f.set.CurrentCategory(), f.IndexOf(u"mine"));
 }
 
-TEST(PresetSetCategories, AKindWithNothingOffersNewLoadAndOpenAndAddDoesNothing) {
+TEST(PresetSetCategories, AKindWithNothingOffersNewLoadAndOpenAndAddMakesTheDefaultCategory) {
   cSetFixture f;
   f.set.Reload(true);
   EXPECT_TRUE(f.set.Categories().empty());
   EXPECT_EQ(f.set.SeparatorIndex(), -1);
+  EXPECT_EQ(f.set.CategoryMenuItems(), (std::vector<std::int32_t>{ID_LIBRARY_CATEGORY_NEW, 0, ID_LIBRARY_CATEGORY_LOAD,
+                                                                  0, ID_LIBRARY_CATEGORY_OPEN}));
   bool enabled = false;
   ASSERT_TRUE(f.set.IsCommandEnabled(IDC_ADD, enabled));
   EXPECT_TRUE(enabled);
+  // Add first makes "My Presets", then asks for the preset's name as always.
   f.prompts.names = {u"x"};
   f.set.OnCommand(IDC_ADD, 0);
+  EXPECT_EQ(f.Entries(), (std::vector<std::u16string>{u"My Presets"}));
+  EXPECT_EQ(f.set.GetCurrentCategoryName(), u"My Presets");
+  ASSERT_EQ(f.prompts.asked.size(), 1u);
+  EXPECT_EQ(f.prompts.asked[0].caption, ID_ADD_TO_FAVORITES);
+  EXPECT_EQ(f.Names(), (std::vector<std::u16string>{u"x"}));
+  EXPECT_TRUE(f.prompts.messages.empty());
+  // The next switch or close writes it to the new file.
+  f.set.SaveLoadedUserCategory();
+  EXPECT_EQ(f.FileNames(f.UserFile(u"My Presets.mvb")), (std::vector<std::u16string>{u"x"}));
+}
+
+TEST(PresetSetCategories, AddWithNoCategoryWhereNoneCanBeMadeSaysWhereAndAddsNothing) {
+  cSetFixture f;
+  // A file where the kind's user folder would be: no category file can go there.
+  f.Write("docs/Library/User/Brushes", "x");
+  f.set.Reload(true);
+  f.prompts.names = {u"x"};
+  f.set.OnCommand(IDC_ADD, 0);
+  ASSERT_EQ(f.prompts.messages.size(), 1u);
+  EXPECT_NE(f.prompts.messages[0].find(u"Library\\User\\Brushes"), std::u16string::npos);
   EXPECT_TRUE(f.prompts.asked.empty());
+  EXPECT_TRUE(f.set.Categories().empty());
   EXPECT_EQ(f.set.ItemCount(), 0);
-  EXPECT_EQ(f.set.CategoryMenuItems(), (std::vector<std::int32_t>{ID_LIBRARY_CATEGORY_NEW, 0, ID_LIBRARY_CATEGORY_LOAD,
-                                                                  0, ID_LIBRARY_CATEGORY_OPEN}));
+}
+
+TEST(PresetSetConversion, AShippedLibraryCategoryShowsItsPresetsAndBecomesTheUsersFileListedOnce) {
+  cSetFixture f;
+  f.Text("program/Library/Default/Brushes/Basic/Basic.asl",
+         "{ Name = \"Basic\", Brushes = { { BrushName = \"One\", Diameter = 7 }, { BrushName = \"Two\", Diameter = 9 } } };");
+  f.Text("program/Library/Default/Brushes/Soft/Soft.asl", "{ Name = \"Soft\", Brushes = { { BrushName = \"S\" } } };");
+  f.set.Reload(true);
+  EXPECT_EQ(f.Names(), (std::vector<std::u16string>{u"One", u"Two"}));
+  EXPECT_EQ(f.FileNames(f.UserFile(u"Basic.mvb")), (std::vector<std::u16string>{u"One", u"Two"}));
+  // The shipped folder stays; the category is listed once, as the user's file, and the
+  // other shipped category is still offered beside it.
+  EXPECT_TRUE(f.Has("program/Library/Default/Brushes/Basic/Basic.asl"));
+  f.set.Reload(true);
+  EXPECT_EQ(f.Entries(), (std::vector<std::u16string>{u"Basic", u"Soft"}));
+  EXPECT_EQ(f.Names(), (std::vector<std::u16string>{u"One", u"Two"}));
 }
 
 TEST(PresetSetCategories, MenuAndButtonsOfUserAndDefaultCategories) {

@@ -127,17 +127,43 @@ TEST(LibraryDialog, HoldsTheSevenSetsEachWithItsCategoriesAndPreviewGrid) {
   const std::int32_t F = Skin::GetCurrentSkin()->FontHeight;
   EXPECT_EQ(brush.Core().Previews()[0]->width, 20 * F);
   EXPECT_EQ(brush.GetPresetList().GetCurrentImageSize(), (cPoint{20 * F, 4 * F}));
-  // The category button is 100 wide and the combo box lies over it.
+  // 500 wide: one row, the category box as wide as it may be, lying over its button.
   std::size_t index = 0;
   Window::cToolButton* category = brush.GetToolBar().Buttons().FindCommand(IDC_CATEGORY, &index);
   ASSERT_TRUE(category);
-  EXPECT_EQ(category->size.x, 100);
-  const cRect button = brush.GetToolBar().GetButtonRect(index);
-  RECT combo{};
-  GetWindowRect(brush.GetCategoryCombo().GetHandle(), &combo);
-  MapWindowPoints(nullptr, brush.GetToolBar().GetHandle(), reinterpret_cast<POINT*>(&combo), 2);
-  EXPECT_EQ(combo.left, button.left);
-  EXPECT_EQ(combo.right, button.right);
+  EXPECT_EQ(category->size.x, cPresetBasicDialogEx::kCategoryMaxWidth);
+  auto comboOverButton = [&] {
+    const cRect button = brush.GetToolBar().GetButtonRect(index);
+    RECT combo{};
+    GetWindowRect(brush.GetCategoryCombo().GetHandle(), &combo);
+    MapWindowPoints(nullptr, brush.GetToolBar().GetHandle(), reinterpret_cast<POINT*>(&combo), 2);
+    EXPECT_EQ(combo.left, button.left);
+    EXPECT_EQ(combo.right, button.right);
+  };
+  comboOverButton();
+  auto buttonsInside = [&](int width) {
+    RECT bar{};
+    GetClientRect(brush.GetToolBar().GetHandle(), &bar);
+    EXPECT_EQ(bar.right, width);
+    for (std::size_t i = 0; i < brush.GetToolBar().Buttons().Count(); ++i) {
+      const cRect r = brush.GetToolBar().GetButtonRect(i);
+      EXPECT_LE(r.right, width) << "button " << i;
+      EXPECT_LE(r.bottom, bar.bottom) << "button " << i;
+    }
+  };
+  buttonsInside(500);
+  // As narrow as a drop-down in the tool options: the buttons take a second row and the
+  // box keeps a width a category name fits in.
+  SetWindowPos(brush.GetHandle(), nullptr, 0, 0, 210, 300, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+  buttonsInside(210);
+  EXPECT_GE(category->size.x, cPresetBasicDialogEx::kCategoryMinWidth);
+  comboOverButton();
+  RECT list{};
+  GetWindowRect(brush.GetPresetList().GetHandle(), &list);
+  RECT bar{};
+  GetWindowRect(brush.GetToolBar().GetHandle(), &bar);
+  EXPECT_EQ(list.top, bar.bottom);
+  EXPECT_GT(bar.bottom - bar.top, 60);
 }
 
 TEST(LibraryDialog, CommandsAndListNotificationsByMessage) {
@@ -184,6 +210,42 @@ TEST(LibraryDialog, CommandsAndListNotificationsByMessage) {
   }
   // WM_USER+1 is swallowed.
   EXPECT_EQ(SendMessageW(brush.GetHandle(), WM_USER + 1, 0, 0), 0);
+}
+
+// The dialog's keys as the preset list gets them, the modifiers held as a user holds them.
+TEST(LibraryDialog, KeysInThePresetListRunTheToolBarsCommandsAndStepTheCategories) {
+  cLibraryFixture f;
+  cBrushSetDialogEx& brush = f.library.brush;
+  auto press = [&](std::uint32_t key, std::initializer_list<int> held) {
+    BYTE keys[256] = {};
+    for (int k : held) keys[k] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(brush.GetPresetList().GetHandle(), WM_KEYDOWN, key, 1);
+    BYTE none[256] = {};
+    SetKeyboardState(none);
+  };
+  ASSERT_EQ(brush.GetCurrentCategoryName(), u"Mine");
+  ASSERT_EQ(brush.Items().size(), 2u);
+  // Delete removes the current preset; with none current it does nothing.
+  brush.GetPresetList().SetCurrentItem(0);
+  press(VK_DELETE, {});
+  ASSERT_EQ(brush.Items().size(), 1u);
+  // Ctrl+Page Down and Up step through the categories, as the combo box shows them.
+  press(VK_NEXT, {VK_CONTROL});
+  EXPECT_EQ(brush.GetCurrentCategoryName(), u"Basic");
+  EXPECT_EQ(brush.GetCategoryCombo().GetCurSel(), 1);
+  // Delete in a shipped category is refused: its presets stay.
+  const std::size_t shipped = brush.Items().size();
+  brush.GetPresetList().SetCurrentItem(0);
+  press(VK_DELETE, {});
+  EXPECT_EQ(brush.Items().size(), shipped);
+  press(VK_PRIOR, {VK_CONTROL});
+  EXPECT_EQ(brush.GetCurrentCategoryName(), u"Mine");
+  EXPECT_EQ(brush.GetCategoryCombo().GetCurSel(), 0);
+  EXPECT_EQ(brush.Items().size(), 1u);
+  // The tips name the keys.
+  EXPECT_NE(cPresetBasicDialogEx::Keys().FindByCommand(IDC_DELETE), nullptr);
+  EXPECT_EQ(cPresetBasicDialogEx::Keys().FindByCommand(IDC_ADD)->key, VK_INSERT);
 }
 
 TEST(LibraryDialog, ADroppedFileListIsCopiedIntoTheSetsFolder) {
