@@ -20,11 +20,22 @@ cOptionTimes g_times;
 cMvOptionDialog* g_dialog = nullptr;
 int g_apply = 0;
 LARGE_INTEGER g_start{}, g_frequency{};
+// Timers come after every pending paint: the first one the loop hands out marks the
+// painted dialog, before the pages made while it waits.
+HHOOK g_hook = nullptr;
+double g_paintedUs = 0;
+LRESULT CALLBACK WatchMessages(int code, WPARAM wParam, LPARAM lParam);
 
 double Since(const LARGE_INTEGER& from) {
   LARGE_INTEGER now{};
   QueryPerformanceCounter(&now);
   return double(now.QuadPart - from.QuadPart) * 1e6 / double(g_frequency.QuadPart);
+}
+
+LRESULT CALLBACK WatchMessages(int code, WPARAM wParam, LPARAM lParam) {
+  if (code >= 0 && g_paintedUs == 0 && reinterpret_cast<const MSG*>(lParam)->message == WM_TIMER)
+    g_paintedUs = Since(g_start);
+  return CallNextHookEx(g_hook, code, wParam, lParam);
 }
 
 // A timer runs once the dialog's loop has nothing but timers left: it is up and painted.
@@ -33,7 +44,7 @@ void CALLBACK InsideTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   if (!dialog || !dialog->GetHandle() || !IsWindowVisible(dialog->GetHandle())) return;
   KillTimer(nullptr, timer);
   UpdateWindow(dialog->GetHandle());
-  g_times.openUs = Since(g_start);
+  g_times.openUs = g_paintedUs > 0 ? g_paintedUs : Since(g_start);
   g_times.pages = int(dialog->ListedPages().size());
   g_times.ran = true;
 
@@ -68,8 +79,12 @@ void RunOptionTrace(int apply) {
   g_dialog = &dialog;
   g_apply = apply;
   SetTimer(nullptr, 0, USER_TIMER_MINIMUM, InsideTheDialog);
+  g_paintedUs = 0;
+  g_hook = SetWindowsHookExW(WH_GETMESSAGE, WatchMessages, nullptr, GetCurrentThreadId());
   QueryPerformanceCounter(&g_start);
   dialog.DoModal(IDD_OPTION, g_mainFrame);
+  if (g_hook) UnhookWindowsHookEx(g_hook);
+  g_hook = nullptr;
   g_dialog = nullptr;
 }
 

@@ -80,8 +80,9 @@ class cMvOptionDialog : public Window::cOptionDialog {
   cMvOptionDialog();
   ~cMvOptionDialog() override;
 
-  // Binds the list, the page frame and Apply, adds the pages in table order and opens
-  // the start page.
+  // Binds the list, the page frame and Apply, lists the pages in table order and opens
+  // the start page. Only the start page's window is made before the dialog shows; the
+  // others follow one at a time once it has painted, or at once when asked for.
   bool OnInitDialog() override;
   // Stores the selected list item's index (or -1) in CurrentPage, then destroys the pages.
   void OnDestroy() override;
@@ -90,8 +91,9 @@ class cMvOptionDialog : public Window::cOptionDialog {
   // 0: none.
   std::int32_t forcedPageTemplate = 0;
 
-  // The page object of the template, or null; listed or not.
-  Window::cOptionPanel* FindPage(std::int32_t templateId) const;
+  // The page object of the template, or null; listed or not. A listed page gets its
+  // window here if the open dialog has not made it yet, so a caller can use it at once.
+  Window::cOptionPanel* FindPage(std::int32_t templateId);
   // The list's pages in list order (only those whose window was made).
   std::vector<Window::cOptionPanel*> ListedPages() const;
   // The list index of the selected item, or -1.

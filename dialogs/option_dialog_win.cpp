@@ -68,9 +68,12 @@ cMvOptionDialog::~cMvOptionDialog() {
   while (!m_owned.empty()) m_owned.pop_back();
 }
 
-Window::cOptionPanel* cMvOptionDialog::FindPage(std::int32_t templateId) const {
-  for (const cOwnedPage& owned : m_owned)
-    if (owned.templateId == templateId) return owned.page.get();
+Window::cOptionPanel* cMvOptionDialog::FindPage(std::int32_t templateId) {
+  for (const cOwnedPage& owned : m_owned) {
+    if (owned.templateId != templateId) continue;
+    MakePage(owned.page.get());
+    return owned.page.get();
+  }
   if (templateId == IDD_OPTION_SNS) return m_accountPage.get();
   return nullptr;
 }
@@ -109,13 +112,14 @@ bool cMvOptionDialog::OnInitDialog() {
 
   std::int64_t forced = -1;
   for (const cOwnedPage& owned : m_owned) {
-    if (AddPage(owned.page.get(), owned.templateId) == nullptr) continue;
+    if (AddPageLater(owned.page.get(), owned.templateId) == nullptr) continue;
     if (owned.templateId == forcedPageTemplate) forced = std::int64_t(m_pages.size()) - 1;
   }
   if (!m_pages.empty()) {
     const cProgramSettings* settings = OptionHost().settings;
     const std::int64_t stored = settings ? settings->currentPage : 0;
     SelectPage(m_pages[OptionModel::ChooseStartPage(m_pages.size(), stored, forced)].page);
+    MakePagesWhenIdle();
   }
   // Centred on the owner, as the other modal dialogs are.
   if (HWND owner = GetWindow(m_handle, GW_OWNER)) {

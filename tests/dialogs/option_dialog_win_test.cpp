@@ -213,6 +213,44 @@ TEST_F(OptionDialogTest, AllNinePagesListInOrderAndTheSlideShowOpensItsOwn) {
   }
 }
 
+// Only the start page is made before the dialog shows; the others follow while it
+// waits, each hidden on the page frame, so none is missing when the user gets to it.
+TEST_F(OptionDialogTest, ThePagesNotShownAreMadeOnThePageFrameOnceTheDialogIsUp) {
+  RegisterMoreOptionPages();
+  settings.currentPage = 4;
+  Run([&](cMvOptionDialog& d) {
+    const std::vector<Window::cOptionPanel*> pages = d.ListedPages();
+    ASSERT_EQ(pages.size(), 9u);
+    auto allMade = [&] {
+      for (Window::cOptionPanel* page : pages)
+        if (page->GetHandle() == nullptr) return false;
+      return true;
+    };
+    const DWORD until = GetTickCount() + 20000;
+    MSG message;
+    while (!allMade() && GetTickCount() < until) {
+      if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      } else {
+        Sleep(1);
+      }
+    }
+    ASSERT_TRUE(allMade());
+    RECT frame{};
+    GetWindowRect(GetDlgItem(d.GetHandle(), IDC_PANEL), &frame);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      RECT r{};
+      GetWindowRect(pages[i]->GetHandle(), &r);
+      EXPECT_TRUE(EqualRect(&r, &frame)) << "page " << i;
+      EXPECT_EQ(GetParent(pages[i]->GetHandle()), d.GetHandle());
+      EXPECT_EQ(Shown(pages[i]), i == 4) << "page " << i;
+    }
+    Command(d.GetHandle(), IDCANCEL);
+  });
+  EXPECT_EQ(settings.currentPage, 4);
+}
+
 TEST_F(OptionDialogTest, TreeClicksSwitchPagesAndClosingStoresTheSelectedIndex) {
   settings.currentPage = 0;
   Run([&](cMvOptionDialog& d) {

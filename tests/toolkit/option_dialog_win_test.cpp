@@ -127,9 +127,10 @@ class cTestOptions : public cOptionDialog {
     tree.CreateControl(0, u"", WS_CHILD | WS_VISIBLE, cRect(10, 10, 120, 250), this, kTreeId, true);
     SetPageTree(&tree);
     const bool answer = cOptionDialog::OnInitDialog();
-    firstItem = AddPage(&first, kFirstPage);
-    secondItem = AddPage(&second, kSecondPage);
-    missingItem = AddPage(&missing, kMissingPage);
+    auto add = [this](cOptionPanel* page, int id) { return later ? AddPageLater(page, id) : AddPage(page, id); };
+    firstItem = add(&first, kFirstPage);
+    secondItem = add(&second, kSecondPage);
+    missingItem = add(&missing, kMissingPage);
     SelectPage(&first);
     return answer;
   }
@@ -143,6 +144,8 @@ class cTestOptions : public cOptionDialog {
   }
   cStandInTree tree;
   cTestPage first{kFirstCheck}, second{kSecondCheck}, missing{kFirstCheck};
+  // The pages' windows wait until shown (AddPageLater).
+  bool later = false;
   void *firstItem = nullptr, *secondItem = nullptr, *missingItem = reinterpret_cast<void*>(1);
 };
 
@@ -350,4 +353,77 @@ TEST_F(OptionDialogTest, ModalOkAppliesAndEnds) {
   EXPECT_EQ(modal.second.applied, 0);
   EXPECT_EQ(modal.first.GetHandle(), nullptr);  // destroyed with the dialog
   owner.Destroy();
+}
+
+// Pages listed first and made later: the list, the placement, Apply and the names are
+// those of pages made at once; only the window waits.
+TEST_F(OptionDialogTest, PagesMadeLaterAreMadeWhenShownAndBehaveAsTheOthers) {
+  cTestOptions later;
+  later.later = true;
+  ASSERT_TRUE(later.Open());
+  HWND handle = later.GetHandle();
+  ASSERT_NE(later.firstItem, nullptr);
+  ASSERT_NE(later.secondItem, nullptr);
+  EXPECT_EQ(later.missingItem, nullptr);  // no template: no entry
+  ASSERT_EQ(later.tree.items.size(), 2u);
+  EXPECT_EQ(later.tree.items[1]->text, u"Display");
+  EXPECT_TRUE(Shown(later.first));
+  EXPECT_EQ(later.second.GetHandle(), nullptr);
+  // The language changes before the page has a window.
+  const cRow changed[] = {{kFirstPage, u"Allgemein"}, {kSecondPage, u"Anzeige"}};
+  table.LoadTable(changed, std::size(changed));
+  later.UpdatePageNames();
+  EXPECT_EQ(later.tree.items[1]->text, u"Anzeige");
+  // A click on its name makes it where AddPage puts a page, and shows it.
+  later.tree.Click(1);
+  ASSERT_NE(later.second.GetHandle(), nullptr);
+  EXPECT_TRUE(Shown(later.second));
+  EXPECT_FALSE(Shown(later.first));
+  EXPECT_EQ(GetParent(later.second.GetHandle()), handle);
+  const RECT place = RectInDialog(later.GetPlaceholder().GetHandle(), handle);
+  EXPECT_TRUE(SameRect(RectInDialog(later.second.GetHandle(), handle), place));
+  EXPECT_EQ(GetWindow(later.GetPlaceholder().GetHandle(), GW_HWNDNEXT), later.second.GetHandle());
+  EXPECT_EQ(later.missing.GetHandle(), nullptr);
+  // Its edits apply as any page's.
+  later.second.Change();
+  EXPECT_TRUE(later.ApplyEnabled());
+  later.Click(kApplyId, later.GetApplyButton().GetHandle());
+  EXPECT_EQ(later.second.applied, 1);
+  EXPECT_EQ(later.first.applied, 0);
+  later.Destroy();
+  EXPECT_EQ(later.first.GetHandle(), nullptr);
+  EXPECT_EQ(later.second.GetHandle(), nullptr);
+}
+
+TEST_F(OptionDialogTest, PagesMadeLaterAreMadeHiddenWhenIdleAndOnRequest) {
+  cTestOptions later;
+  later.later = true;
+  ASSERT_TRUE(later.Open());
+  // Asked for: made at once, hidden; the missing page never gets a window.
+  EXPECT_FALSE(later.MakePage(&later.missing));
+  EXPECT_TRUE(later.MakePage(&later.second));
+  EXPECT_FALSE(Shown(later.second));
+  EXPECT_TRUE(Shown(later.first));
+  later.Destroy();
+
+  cTestOptions idle;
+  idle.later = true;
+  ASSERT_TRUE(idle.Open());
+  ASSERT_EQ(idle.second.GetHandle(), nullptr);
+  idle.MakePagesWhenIdle();
+  const DWORD until = GetTickCount() + 5000;
+  MSG message;
+  while (idle.second.GetHandle() == nullptr && GetTickCount() < until) {
+    if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    } else {
+      Sleep(1);
+    }
+  }
+  ASSERT_NE(idle.second.GetHandle(), nullptr);
+  EXPECT_FALSE(Shown(idle.second));
+  EXPECT_TRUE(Shown(idle.first));
+  EXPECT_EQ(idle.missing.GetHandle(), nullptr);
+  idle.Destroy();
 }

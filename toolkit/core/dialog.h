@@ -62,6 +62,8 @@ class cDialog : public cWindow {
   LResult DoModal(std::int32_t templateId, cWindow* owner);
   // The template modeless; false when no window was made.
   bool CreateModeless(std::int32_t templateId, WindowHandle parent);
+  // True when the language module or the program holds the dialog template.
+  static bool HasTemplate(std::int32_t templateId);
   // A dialog from a template built in memory (no controls), moved to the pixel rect.
   // Inside another dialog without WS_POPUP it joins the parent's Tab order.
   bool CreateFromTemplate(std::uint32_t exStyle, const char16_t* caption, std::uint32_t style, const cRect& rect,

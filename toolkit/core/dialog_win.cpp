@@ -170,6 +170,11 @@ bool cDialog::CreateModeless(std::int32_t templateId, WindowHandle parent) {
          nullptr;
 }
 
+bool cDialog::HasTemplate(std::int32_t templateId) {
+  return FindResourceW(TemplateModule(templateId), MAKEINTRESOURCEW(templateId),
+                       reinterpret_cast<LPCWSTR>(RT_DIALOG)) != nullptr;
+}
+
 bool cDialog::CreateFromTemplate(std::uint32_t exStyle, const char16_t* caption, std::uint32_t style,
                                  const cRect& rect, cWindow* parent, std::int32_t templateId) {
   m_templateId = templateId;

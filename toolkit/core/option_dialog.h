@@ -71,6 +71,8 @@ class cOptionDialog : public cDialog {
   bool OnNotify(tagNMHDR* header, LResult* result) override;
   // Applies the changed pages, then ends a pop-up with IDOK.
   void OnOK() override;
+  // The idle timer makes the next page still without a window.
+  bool OnTimer(std::uint32_t id, LParam lParam) override;
   // Destroys every page.
   void OnDestroy() override;
 
@@ -79,6 +81,16 @@ class cOptionDialog : public cDialog {
   // text; the entry, or null (nothing left behind) when the page cannot be created
   // or no tree can take it.
   void* AddPage(cOptionPanel* page, std::int32_t templateId);
+  // The same entry, but the page's window waits until the page is shown, asked for
+  // (MakePage) or made by the idle timer (MakePagesWhenIdle): a dialog of many pages
+  // opens as fast as one page, as the system's property sheets do. Null, with
+  // nothing left behind, when the template is missing or no tree can take it.
+  void* AddPageLater(cOptionPanel* page, std::int32_t templateId);
+  // Makes a listed page's window where AddPage would; true when it has one.
+  bool MakePage(cOptionPanel* page);
+  // Makes the pages still without a window one at a time, each after the dialog's
+  // paints and input are handled.
+  void MakePagesWhenIdle();
   // The page's entry becomes the tree's selection, and the page is shown.
   void SelectPage(cOptionPanel* page);
   // Shows the page and hides every other visible one.
@@ -101,7 +113,13 @@ class cOptionDialog : public cDialog {
   struct cPageEntry {
     cOptionPanel* page;
     void* item;
+    std::int32_t templateId = 0;
+    // The window was asked for once; a page that failed is not tried again.
+    bool tried = false;
   };
+  static constexpr std::uint32_t kIdlePageTimer = 0x6F70;
+  // Creates the page from its template behind the placeholder and over its rectangle.
+  bool CreatePageWindow(cOptionPanel* page, std::int32_t templateId);
   // The entry's item, or null for a page that was never added.
   void* ItemOf(const cOptionPanel* page) const;
 

@@ -64,25 +64,67 @@ void* cOptionDialog::ItemOf(const cOptionPanel* page) const {
   return nullptr;
 }
 
+bool cOptionDialog::CreatePageWindow(cOptionPanel* page, std::int32_t templateId) {
+  if (!page->CreateModeless(templateId, m_handle)) return false;
+  HWND placeholder = m_placeholder.GetHandle();
+  if (placeholder != nullptr) {
+    RECT area{};
+    GetWindowRect(placeholder, &area);
+    MapWindowPoints(nullptr, m_handle, reinterpret_cast<POINT*>(&area), 2);
+    SetWindowPos(page->GetHandle(), placeholder, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                 SWP_NOACTIVATE);
+  }
+  return true;
+}
+
 void* cOptionDialog::AddPage(cOptionPanel* page, std::int32_t templateId) {
   if (page == nullptr || m_handle == nullptr || m_pageTree == nullptr || !HooksComplete()) return nullptr;
-  if (!page->CreateModeless(templateId, m_handle)) return nullptr;
-  HWND placeholder = m_placeholder.GetHandle();
-  if (placeholder != nullptr)
-    SetWindowPos(page->GetHandle(), placeholder, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (!CreatePageWindow(page, templateId)) return nullptr;
   void* item = g_treeHooks.addItem(m_pageTree, PageName(templateId), page);
   if (item == nullptr) {
     page->Destroy();
     return nullptr;
   }
-  m_pages.push_back(cPageEntry{page, item});
-  if (placeholder != nullptr) {
-    RECT area{};
-    GetWindowRect(placeholder, &area);
-    MapWindowPoints(nullptr, m_handle, reinterpret_cast<POINT*>(&area), 2);
-    MoveWindow(page->GetHandle(), area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
-  }
+  m_pages.push_back(cPageEntry{page, item, templateId, true});
   return item;
+}
+
+void* cOptionDialog::AddPageLater(cOptionPanel* page, std::int32_t templateId) {
+  if (page == nullptr || m_handle == nullptr || m_pageTree == nullptr || !HooksComplete()) return nullptr;
+  if (!HasTemplate(templateId)) return nullptr;
+  void* item = g_treeHooks.addItem(m_pageTree, PageName(templateId), page);
+  if (item == nullptr) return nullptr;
+  m_pages.push_back(cPageEntry{page, item, templateId});
+  return item;
+}
+
+bool cOptionDialog::MakePage(cOptionPanel* page) {
+  if (page == nullptr) return false;
+  if (page->GetHandle() != nullptr) return true;
+  for (cPageEntry& entry : m_pages) {
+    if (entry.page != page) continue;
+    if (entry.tried || m_handle == nullptr) return false;
+    entry.tried = true;
+    return CreatePageWindow(page, entry.templateId);
+  }
+  return false;
+}
+
+void cOptionDialog::MakePagesWhenIdle() {
+  if (m_handle != nullptr) SetTimer(m_handle, kIdlePageTimer, 0, nullptr);
+}
+
+bool cOptionDialog::OnTimer(std::uint32_t id, LParam lParam) {
+  if (id != kIdlePageTimer) return cDialog::OnTimer(id, lParam);
+  for (const cPageEntry& entry : m_pages) {
+    // One page per tick.
+    if (!entry.tried) {
+      MakePage(entry.page);
+      return true;
+    }
+  }
+  KillTimer(m_handle, kIdlePageTimer);
+  return true;
 }
 
 void cOptionDialog::SelectPage(cOptionPanel* page) {
@@ -93,7 +135,7 @@ void cOptionDialog::SelectPage(cOptionPanel* page) {
 }
 
 void cOptionDialog::ShowPage(cOptionPanel* page) {
-  if (page != nullptr && page->GetHandle() != nullptr) page->Show(true);
+  if (MakePage(page)) page->Show(true);
   for (const cPageEntry& entry : m_pages) {
     if (entry.page != page && entry.page->GetHandle() != nullptr) entry.page->Show(false);
   }
@@ -108,7 +150,7 @@ void cOptionDialog::ApplyAll() {
 
 void cOptionDialog::UpdatePageNames() {
   if (HooksComplete()) {
-    for (const cPageEntry& entry : m_pages) g_treeHooks.setItemText(m_pageTree, entry.item, PageName(entry.page->GetTemplateId()));
+    for (const cPageEntry& entry : m_pages) g_treeHooks.setItemText(m_pageTree, entry.item, PageName(entry.templateId));
   }
   Redraw(true);
   RefreshWindowTexts(m_handle);
@@ -141,6 +183,7 @@ void cOptionDialog::OnOK() {
 }
 
 void cOptionDialog::OnDestroy() {
+  KillTimer(m_handle, kIdlePageTimer);
   for (const cPageEntry& entry : m_pages) entry.page->Destroy();
   m_pages.clear();
   cDialog::OnDestroy();

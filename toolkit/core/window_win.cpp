@@ -2,7 +2,9 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/application.h"
@@ -25,8 +27,31 @@ HINSTANCE g_instance = nullptr;
 Application::cWinApp* g_toolkitApp = nullptr;
 cToolTip* g_sharedToolTip = nullptr;
 
-// Marks windows this process bound: the user-data slot alone is anybody's to set.
-const wchar_t kBoundProperty[] = L"MorlavenPro.WindowObject";
+// The windows this process bound: the user-data slot alone is anybody's to set. Kept
+// in the process, not as a window property: under Wine every property read is a round
+// trip to the server, and the object of a window is looked up for every message.
+struct cBoundWindows {
+  std::mutex lock;
+  std::unordered_map<HWND, cWindow*> objects;
+};
+cBoundWindows& BoundWindows() {
+  static cBoundWindows* bound = new cBoundWindows;  // outlives every window object
+  return *bound;
+}
+void MarkBound(HWND window, cWindow* object) {
+  cBoundWindows& bound = BoundWindows();
+  std::lock_guard<std::mutex> hold(bound.lock);
+  if (object != nullptr)
+    bound.objects[window] = object;
+  else
+    bound.objects.erase(window);
+}
+cWindow* BoundObject(HWND window) {
+  cBoundWindows& bound = BoundWindows();
+  std::lock_guard<std::mutex> hold(bound.lock);
+  const auto it = bound.objects.find(window);
+  return it == bound.objects.end() ? nullptr : it->second;
+}
 
 struct cRegistration {
   std::u16string name;
@@ -79,12 +104,12 @@ struct cWindowBinding {
   static void Bind(cWindow* object, HWND window) {
     object->m_handle = window;
     object->m_skin = Skin::GetCurrentSkin();
-    SetPropW(window, kBoundProperty, object);
+    MarkBound(window, object);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
   }
   static void Unbind(HWND window) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    RemovePropW(window, kBoundProperty);
+    MarkBound(window, nullptr);
   }
   static void InstallSharedProc(cWindow* object, HWND window) {
     const LONG_PTR previous =
@@ -232,11 +257,11 @@ std::uint32_t cWindow::RegisterClass() {
 
 cWindow* cWindow::FromHandle(WindowHandle window) {
   if (window == nullptr || !IsWindow(window) || !SameProcess(window)) return nullptr;
-  void* marked = GetPropW(window, kBoundProperty);
+  cWindow* marked = BoundObject(window);
   if (marked == nullptr || reinterpret_cast<LONG_PTR>(marked) != GetWindowLongPtrW(window, GWLP_USERDATA)) {
     return nullptr;
   }
-  return static_cast<cWindow*>(marked);
+  return marked;
 }
 
 bool cWindow::Create(std::uint32_t exStyle, const char16_t* text, std::uint32_t style, const cRect& rect,

@@ -33,8 +33,17 @@ std::int32_t FontHeightOf(const cWindow* window) {
 
 cPoint ScrollSize() { return {GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL)}; }
 
+// A window already in place is left alone: under Wine a move to the same rectangle
+// still costs milliseconds (the tab bar's and the client's were most of a relayout).
+bool InPlace(HWND window, const cRect& r) {
+  RECT now{};
+  GetWindowRect(window, &now);
+  MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&now), 2);
+  return ToRect(now) == r;
+}
+
 void Place(cWindow& window, const cRect& r) {
-  if (window.GetHandle())
+  if (window.GetHandle() && !InPlace(window.GetHandle(), r))
     SetWindowPos(window.GetHandle(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -328,9 +337,10 @@ void cMDIFrameWnd::RecalcWindowList() {
   const cMDIAreaLayout layout = LayoutMDIArea(in);
   if (layout.moveTabBar && m_tabBar) Place(*m_tabBar, layout.tabBar);
   m_mdiArea = layout.area;
-  if (m_client.GetHandle())
+  if (m_client.GetHandle() && !InPlace(m_client.GetHandle(), m_mdiArea)) {
     SetWindowPos(m_client.GetHandle(), nullptr, m_mdiArea.left, m_mdiArea.top, m_mdiArea.right - m_mdiArea.left,
                  m_mdiArea.bottom - m_mdiArea.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+  }
   if (layout.placeHorizontal) Place(m_horizontal, layout.horizontal);
   if (layout.placeVertical) Place(m_vertical, layout.vertical);
   if (layout.placeCorner) Place(m_corner, layout.corner);

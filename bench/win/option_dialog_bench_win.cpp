@@ -1,0 +1,249 @@
+// The option dialog beside the system's property sheet over the same nine page templates,
+// in the dialog test executable's bench mode (win64 under Wine; a disabled test, so the
+// test runs never time anything):
+//
+//   wine build/win64/tests/test_dialogs.exe --gtest_also_run_disabled_tests
+//        --gtest_filter='OptionDialogBench.*'
+//
+// Per round, for each side: the open, from the call that runs the dialog modally to the
+// first timer its loop hands out (timers come after every pending paint, so the dialog
+// and its start page are on the screen), then a switch to every other page in list
+// order, each timed to the repainted dialog, and the same switches a second time. The
+// property sheet makes a page's window at its first showing; the option dialog lists its
+// pages at once, makes the start page's window and the others after the first paint (or
+// when shown first); "all pages first" is the same dialog with every page's window
+// made before it shows, as it was.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/core/program_settings.h"
+#include "dialogs/more_option_pages.h"
+#include "dialogs/option_dialog.h"
+#include "foundation/application.h"
+#include "foundation/text_table.h"
+#include "resources/identifier_table.h"
+#include "resources/resource_ids.h"
+#include "toolkit/controls/control_links.h"
+#include "toolkit/controls/list_box.h"
+#include "toolkit/controls/tool_window.h"
+#include "toolkit/controls/tree_window.h"
+#include "toolkit/core/skin/skin.h"
+
+namespace {
+
+constexpr int kRounds = 3;
+constexpr std::int32_t kPages[] = {IDD_OPTION_PROGRAM, IDD_OPTION_SKIN,       IDD_OPTION_DOCUMENT,
+                                   IDD_OPTION_FORMAT,  IDD_OPTION_VIEW,       IDD_OPTION_BACKGROUND,
+                                   IDD_OPTION_QUICK_MASK, IDD_OPTION_SLIDESHOW, IDD_OPTION_SCREEN_CAPTURE};
+constexpr int kPageCount = int(std::size(kPages));
+
+double Now() {
+  LARGE_INTEGER counter, frequency;
+  QueryPerformanceCounter(&counter);
+  QueryPerformanceFrequency(&frequency);
+  return double(counter.QuadPart) * 1000.0 / double(frequency.QuadPart);
+}
+
+struct cRound {
+  double open = 0;
+  double firstSwitch[kPageCount] = {};   // index 0 unused: the start page
+  double secondSwitch[kPageCount] = {};
+};
+
+// The first timer message of the thread after `g_start` marks the painted dialog.
+double g_start = 0, g_painted = 0;
+HHOOK g_hook = nullptr;
+LRESULT CALLBACK WatchMessages(int code, WPARAM wParam, LPARAM lParam) {
+  if (code >= 0 && g_painted == 0) {
+    const MSG* message = reinterpret_cast<const MSG*>(lParam);
+    if (message->message == WM_TIMER) g_painted = Now();
+  }
+  return CallNextHookEx(g_hook, code, wParam, lParam);
+}
+
+// --- ours ---
+
+// The dialog as it was: every page's window made before the dialog shows.
+class cAllPagesAtOnce : public cMvOptionDialog {
+ public:
+  bool OnInitDialog() override {
+    const bool answer = cMvOptionDialog::OnInitDialog();
+    for (Window::cOptionPanel* page : ListedPages()) MakePage(page);
+    return answer;
+  }
+};
+
+cMvOptionDialog* g_ours = nullptr;
+cRound* g_round = nullptr;
+
+void CALLBACK InsideOurs(HWND, UINT, UINT_PTR timer, DWORD) {
+  cMvOptionDialog* d = g_ours;
+  if (!d || !d->GetHandle() || !IsWindowVisible(d->GetHandle())) return;
+  KillTimer(nullptr, timer);
+  g_round->open = g_painted - g_start;
+  std::vector<Window::cOptionPanel*> pages = d->ListedPages();
+  for (double* times : {g_round->firstSwitch, g_round->secondSwitch}) {
+    for (int i = 1; i < kPageCount && i < int(pages.size()); ++i) {
+      const double start = Now();
+      d->SelectPage(pages[i]);
+      UpdateWindow(d->GetHandle());
+      times[i] = Now() - start;
+    }
+    d->SelectPage(pages[0]);
+    UpdateWindow(d->GetHandle());
+  }
+  PostMessageW(d->GetHandle(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+// --- the system's property sheet ---
+
+HWND g_sheet = nullptr;
+INT_PTR CALLBACK PlainPage(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG ? TRUE : FALSE; }
+int CALLBACK SheetMade(HWND sheet, UINT message, LPARAM) {
+  if (message == PSCB_INITIALIZED) g_sheet = sheet;
+  return 0;
+}
+
+void CALLBACK InsideTheSheet(HWND, UINT, UINT_PTR timer, DWORD) {
+  if (!g_sheet || !IsWindowVisible(g_sheet)) return;
+  KillTimer(nullptr, timer);
+  g_round->open = g_painted - g_start;
+  for (double* times : {g_round->firstSwitch, g_round->secondSwitch}) {
+    for (int i = 1; i < kPageCount; ++i) {
+      const double start = Now();
+      SendMessageW(g_sheet, PSM_SETCURSEL, WPARAM(i), 0);
+      UpdateWindow(g_sheet);
+      times[i] = Now() - start;
+    }
+    SendMessageW(g_sheet, PSM_SETCURSEL, 0, 0);
+    UpdateWindow(g_sheet);
+  }
+  SendMessageW(g_sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+}
+
+class OptionDialogBench : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    skin.SetColors(nullptr);
+    skin.FontHeight = 16;
+    Skin::SetCurrentSkin(&skin);
+    Window::cWindow::RegisterClass();
+    Window::cButton::RegisterClass();
+    Window::cTreeWindow::RegisterClass();
+    Window::cListBox::RegisterClass();
+    Window::cToolWindow::RegisterClass();
+    Window::InstallControlLinks();
+    language.BuildNameTable(kIdentifierNames, kIdentifierNameCount);
+    language.LoadFallbackTable(kEnglishTexts, kEnglishTextCount);
+    g_language = &language;
+    previousApp = Application::g_app;
+    Application::g_app = &app;
+    app.GetExecutableModule().Attach(reinterpret_cast<Application::ModuleHandle>(GetModuleHandleW(nullptr)), false);
+    ASSERT_TRUE(owner.Create(0, u"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, cRect(0, 0, 900, 700), nullptr, 0,
+                             nullptr));
+    ResetOptionPageTable();
+    RegisterMoreOptionPages();
+    OptionHost() = cOptionHost{};
+    OptionHost().settings = &settings;
+    g_hook = SetWindowsHookExW(WH_GETMESSAGE, WatchMessages, nullptr, GetCurrentThreadId());
+  }
+  void TearDown() override {
+    UnhookWindowsHookEx(g_hook);
+    OptionHost() = cOptionHost{};
+    ResetOptionPageTable();
+    owner.Destroy();
+    Application::g_app = previousApp;
+    g_language = nullptr;
+    Skin::SetCurrentSkin(nullptr);
+  }
+
+  template <class Dialog>
+  cRound RunOurs() {
+    cRound round;
+    Dialog dialog;
+    g_ours = &dialog;
+    g_round = &round;
+    g_painted = 0;
+    SetTimer(nullptr, 0, USER_TIMER_MINIMUM, InsideOurs);
+    g_start = Now();
+    dialog.DoModal(IDD_OPTION, &owner);
+    g_ours = nullptr;
+    return round;
+  }
+
+  cRound RunSheet() {
+    cRound round;
+    g_round = &round;
+    g_sheet = nullptr;
+    std::vector<PROPSHEETPAGEW> pages(kPageCount);
+    for (int i = 0; i < kPageCount; ++i) {
+      pages[i] = PROPSHEETPAGEW{};
+      pages[i].dwSize = sizeof(PROPSHEETPAGEW);
+      pages[i].hInstance = GetModuleHandleW(nullptr);
+      pages[i].pszTemplate = MAKEINTRESOURCEW(kPages[i]);
+      pages[i].pfnDlgProc = PlainPage;
+    }
+    PROPSHEETHEADERW header{};
+    header.dwSize = sizeof header;
+    header.dwFlags = PSH_PROPSHEETPAGE | PSH_USECALLBACK;
+    header.hwndParent = owner.GetHandle();
+    header.hInstance = GetModuleHandleW(nullptr);
+    header.pszCaption = L"Option";
+    header.nPages = UINT(kPageCount);
+    header.ppsp = pages.data();
+    header.pfnCallback = SheetMade;
+    g_painted = 0;
+    SetTimer(nullptr, 0, USER_TIMER_MINIMUM, InsideTheSheet);
+    g_start = Now();
+    PropertySheetW(&header);
+    return round;
+  }
+
+  Skin::cSkin skin;
+  cLanguage language;
+  Application::cWinApp* previousApp = nullptr;
+  inline static Application::cWinApp app;
+  Window::cWindow owner;
+  cProgramSettings settings;
+};
+
+void Print(const char* side, const std::vector<cRound>& rounds) {
+  for (std::size_t r = 0; r < rounds.size(); ++r) {
+    const cRound& round = rounds[r];
+    double firstMax = 0, firstSum = 0, secondMax = 0, secondSum = 0;
+    for (int i = 1; i < kPageCount; ++i) {
+      firstMax = std::max(firstMax, round.firstSwitch[i]);
+      firstSum += round.firstSwitch[i];
+      secondMax = std::max(secondMax, round.secondSwitch[i]);
+      secondSum += round.secondSwitch[i];
+    }
+    std::printf("%-15s round %zu  open %7.1f ms  first switches mean %6.1f max %6.1f  again mean %6.1f max %6.1f\n",
+                side, r + 1, round.open, firstSum / (kPageCount - 1), firstMax, secondSum / (kPageCount - 1),
+                secondMax);
+    std::printf("%-15s   per page (first / again):", "");
+    for (int i = 1; i < kPageCount; ++i) std::printf(" %d: %.0f/%.0f", kPages[i], round.firstSwitch[i], round.secondSwitch[i]);
+    std::printf("\n");
+  }
+}
+
+}  // namespace
+
+TEST_F(OptionDialogBench, DISABLED_OpenAndSwitchBesideThePropertySheet) {
+  std::vector<cRound> ours, upFront, sheet;
+  for (int r = 0; r < kRounds; ++r) {
+    ours.push_back(RunOurs<cMvOptionDialog>());
+    upFront.push_back(RunOurs<cAllPagesAtOnce>());
+    sheet.push_back(RunSheet());
+  }
+  Print("option dialog", ours);
+  Print("all pages first", upFront);
+  Print("property sheet", sheet);
+}
