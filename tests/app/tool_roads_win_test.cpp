@@ -113,6 +113,9 @@ class ToolRoads : public ::testing::Test {
     s << "tap 68 ctrl\nwait 200\nwheel 120\nwheel 120\nwait 300\ntap 67\nwait 300\ndump state\n";
     s << "aim view\nmouse move 200 200\nhold 32 down\nmouse down 200 200\nmouse move 150 150\nmouse move 100 100\n";
     s << "mouse up 100 100\nhold 32 up\nwait 300\ndump state\n";
+    // The Tool Options splitter dragged far over the panels on the right.
+    s << "aim main\nmouse move 316 300\nmouse down 316 300\nmouse move 600 300\nmouse move 1000 300\n";
+    s << "mouse up 1000 300\nwait 300\nwhere\n";
     log = new std::vector<std::string>(RunScript(*folder, s.str(), photo));
   }
   static void TearDownTestSuite() {
@@ -195,6 +198,38 @@ TEST_F(ToolRoads, SpaceHeldOverADragPansWithTheCropTool) {
   const int before = OriginX(LineOfDump(*log, 5, "view ")), after = OriginX(LineOfDump(*log, 6, "view "));
   EXPECT_GT(after, before + 40) << LineOfDump(*log, 6, "view ");
   EXPECT_EQ(LineOfDump(*log, 6, "crop "), "crop 0 0 0 0") << "a crop box was drawn";
+}
+
+// "bar <id> l t r b" or "view l t r b" of a where report: {l, t, r, b}, all 0 when missing.
+// The last such line: the report's own lines follow the state dumps before it.
+cArea Placed(const std::vector<std::string>& block, const std::string& head) {
+  cArea a{};
+  for (const std::string& line : block)
+    if (ScreenCheck::StartsWith(line, head)) {
+      std::istringstream words(line.substr(head.size()));
+      a = cArea{};
+      words >> a.left >> a.top >> a.right >> a.bottom;
+    }
+  return a;
+}
+
+TEST_F(ToolRoads, ASplitterDragLeavesTheOtherPanesTheirRoom) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  const std::vector<std::string> before = WhereBlock(*log, 0), after = WhereBlock(*log, 1);
+  const std::string options = "bar " + std::to_string(ID_VIEW_TOOL_ATTR) + " ",
+                    thumbnail = "bar " + std::to_string(ID_VIEW_THUMBNAIL) + " ";
+  const cArea optionsBefore = Placed(before, options), optionsAfter = Placed(after, options);
+  const cArea right = Placed(before, thumbnail), rightAfter = Placed(after, thumbnail), view = Placed(after, "view ");
+  const cArea status = Placed(after, "bar " + std::to_string(ID_VIEW_STATUS_BAR) + " ");
+  // The panel grew, the panels on the right kept their width, and the editing view
+  // keeps a strip between them (the view window may reach on under the panels).
+  EXPECT_GT(optionsAfter.right, optionsBefore.right + 100);
+  EXPECT_GT(right.right - right.left, 150);
+  EXPECT_EQ(rightAfter.right - rightAfter.left, right.right - right.left);
+  EXPECT_GE(rightAfter.left - optionsAfter.right, 20);
+  EXPECT_GE(view.left, optionsAfter.right);
+  EXPECT_LT(view.left, rightAfter.left);
+  EXPECT_LE(optionsAfter.right, status.right);
 }
 
 }  // namespace
