@@ -769,6 +769,7 @@ void cMvApp::RunTestHook() {
       case TestStep::Mouse:
       case TestStep::Wait:
       case TestStep::Tap:
+      case TestStep::Hold:
       case TestStep::Type:
       case TestStep::Shot:
       case TestStep::Tips:

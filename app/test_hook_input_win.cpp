@@ -713,6 +713,11 @@ void RunInputTestStep(const cTestStep& step, Container::cWideString& log) {
     case TestStep::Tap:
       Tap(WORD(step.value), std::uint32_t(step.x));
       break;
+    case TestStep::Hold:
+      EnsureForeground();
+      SendKey(WORD(step.value), step.x != 0);
+      PumpFor(30);
+      break;
     case TestStep::Type:
       Type(step.path);
       PumpFor(50);

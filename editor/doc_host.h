@@ -76,6 +76,9 @@ class cMvDocTool {
   virtual bool CopyText() { return false; }
   virtual bool PasteText() { return false; }
   virtual bool DeleteText() { return false; }
+  // The text tool selects every character of the text it edits and answers true
+  // (Select All while typing); every other tool answers false.
+  virtual bool SelectAllText() { return false; }
   // The path tool deletes its selected points; true when it did.
   virtual bool DeleteSelectedPoints() { return false; }
   // An object is about to leave the scene (the path tool drops the path it edits).
@@ -98,6 +101,8 @@ class cMvDocHost {
   virtual cMvDoc* GetActiveDocument() = 0;
   // The main window's current tool; null when none.
   virtual cMvDocTool* GetCurrentTool() = 0;
+  // The main window's current tool command id (ID_TOOL_...); 0 when unknown.
+  virtual std::int32_t GetCurrentToolId() const { return 0; }
   // The main window's reaction to a refresh of the active document: the tool,
   // the panels and the status readouts, as the hint bits say.
   virtual void OnDocumentUpdate(cMvDoc& document, Pattern::cView* sender, std::uint32_t hints,

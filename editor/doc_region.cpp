@@ -41,6 +41,19 @@ bool RegionToolCurrent() {
   return tool && IsRegionToolId(tool->GetCommandId());
 }
 
+// Tools that paint pixels, and the browse tool: for them Select All means the canvas,
+// as a user painting expects, not every layer.
+bool PixelToolCurrent() {
+  if (!GetDocHost()) return false;
+  switch (GetDocHost()->GetCurrentToolId()) {
+    case ID_TOOL_BRUSH: case ID_TOOL_ERASER: case ID_TOOL_SPRAY: case ID_TOOL_CLONE_BRUSH: case ID_TOOL_ENHANCE:
+    case ID_TOOL_RESTORE: case ID_TOOL_FLOOD_FILL: case ID_TOOL_GRADATION_FILL: case ID_TOOL_BROWSE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool PathToolCurrent() {
   cMvDocTool* tool = CurrentTool();
   return tool && tool->IsPathTool();
@@ -160,9 +173,10 @@ void cMvDoc::ClearRegionPixels(Morlaven::cMvImage* image) {
 }
 
 void cMvDoc::SelectAllCommand() {
+  if (cMvDocTool* tool = CurrentTool(); tool && tool->SelectAllText()) return;
   if (PathToolCurrent()) {
     CurrentTool()->SelectAllPoints();
-  } else if (RegionToolCurrent() || !m_region.empty) {
+  } else if (RegionToolCurrent() || PixelToolCurrent() || !m_region.empty) {
     SelectAllRegion();
   } else {
     SelectAllObjects(false, false);

@@ -218,6 +218,14 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
         ok = bit != 0;
         step.x |= bit;
       }
+    } else if (word == u"hold") {
+      step.kind = TestStep::Hold;
+      const std::u16string_view args = Trim(rest);
+      const std::size_t gap = args.find(u' ');
+      const std::u16string_view state = gap == std::u16string_view::npos ? u"" : Trim(args.substr(gap + 1));
+      step.x = state == u"up" ? 1 : 0;
+      ok = Number(args.substr(0, gap), step.value) && step.value > 0 && step.value < 256 &&
+           (state == u"down" || state == u"up");
     } else if (word == u"type") {
       step.kind = TestStep::Type;
       step.path = std::u16string(Trim(rest));

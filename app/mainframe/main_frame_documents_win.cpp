@@ -63,6 +63,7 @@ class cProgramDocHost : public cMvDocHost {
 
   cMvDoc* GetActiveDocument() override { return m_frame.GetActiveDocument(); }
   cMvDocTool* GetCurrentTool() override { return GetFrameCurrentTool(); }
+  std::int32_t GetCurrentToolId() const override { return m_frame.GetCurrentToolId(); }
   void ResetRulerPage() override {
     if (cRulerToolDialog* page = GetRulerPage(); page && page->GetHandle()) page->Reset();
   }

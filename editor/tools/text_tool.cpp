@@ -898,8 +898,11 @@ void cTextTool::ApplyFontToSelection(std::uint32_t mask, bool record, const void
     if (!text) return;
   }
   const std::uint64_t length = TextLength();
-  const std::int64_t from = std::int64_t(std::min(std::min(m_anchor, m_caret), length));
-  const std::int64_t to = std::int64_t(std::min(std::max(m_anchor, m_caret), length));
+  std::int64_t from = std::int64_t(std::min(std::min(m_anchor, m_caret), length));
+  std::int64_t to = std::int64_t(std::min(std::max(m_anchor, m_caret), length));
+  // A text picked as a layer but not clicked into is changed as a whole, as the
+  // select tool changes it.
+  if (m_editState == 0) from = 0, to = std::int64_t(length);
   m_doc->AddDirtyRect(text->GetBounds(true));
   text->SetAttributeRange(from, to, m_font, mask);
   text->Invalidate();
@@ -1000,6 +1003,26 @@ bool cTextTool::DeleteText() {
   if (!IsEditing()) return false;
   DeleteSelectedText(false);
   UpdateViews(0x10);
+  return true;
+}
+
+bool cTextTool::SelectAllText() {
+  cMvText* text = GetActiveText();
+  if (!IsEditing() || !text) return false;
+  cRect area = GetSelectionBounds();
+  const cRect oldBox = m_caretBox;
+  m_anchor = 0;
+  m_caret = TextLength();
+  // What comes next (a size, a colour) goes to the selected characters.
+  if (m_editState == 0) m_editState = 1;
+  Unite(area, GetSelectionBounds());
+  if (!RectIsEmpty(area)) {
+    cRect r = Grown(area, 1);
+    InvalidateRects(r, {}, false);
+  }
+  RepaintCaretBox(oldBox);
+  UpdateCaretPosition();
+  RepaintCaretBox(m_caretBox);
   return true;
 }
 

@@ -127,6 +127,7 @@ class cTextTool : public cTool, public cToolFrameHooks {
   bool CopyText() override;
   bool PasteText() override;
   bool DeleteText() override;
+  bool SelectAllText() override;
 
   // --- cToolFrameHooks ---
   bool GetToolColor(bool stroke, std::uint32_t& argb) const override;

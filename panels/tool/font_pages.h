@@ -92,8 +92,11 @@ class cFontDialog : public cAttrPageBase {
 
  private:
   void Apply(std::uint32_t mask, bool record);
-  void ApplySize(std::int32_t n, bool record);
+  // Typed sizes leave the box's text alone: rewriting it under the caret mangles the
+  // digits still to come.
+  void ApplySize(std::int32_t n, bool record, bool show = true);
   void ShowMenu();
+  bool m_typingSize = false;
   bool m_fillPosted = false;
   bool m_fillTried = false;
 };

@@ -382,7 +382,7 @@ void cFontDialog::UpdateValues() {
     typeface.combo.SetText(font->Typeface.c_str() ? font->Typeface.c_str() : u"");
     typeface.combo.editChangesSuppressed = false;
   }
-  if (size.combo.GetHandle()) size.combo.SetFloatValue(font->Size);
+  if (size.combo.GetHandle() && !m_typingSize) size.combo.SetFloatValue(font->Size);
   widthRate.box.SetValueFloat(ShownWidthRate(*font), false);
   kerning.box.SetValue(std::clamp(font->Kerning, -100, 100), false);
   tracking.box.SetValue(std::clamp(font->Tracking, -100, 100), false);
@@ -459,13 +459,15 @@ void cFontDialog::Apply(std::uint32_t mask, bool record) {
   if (ShapePageHooks().applyFontChoice) ShapePageHooks().applyFontChoice(mask, record, Sender());
 }
 
-void cFontDialog::ApplySize(std::int32_t n, bool record) {
+void cFontDialog::ApplySize(std::int32_t n, bool record, bool show) {
   if (!font) return;
   ApplyFontSize(*font, n);
   m_updating = true;
-  if (size.combo.GetHandle()) size.combo.SetIntValue(std::int32_t(font->Size));
+  if (show && size.combo.GetHandle()) size.combo.SetIntValue(std::int32_t(font->Size));
   m_updating = false;
+  m_typingSize = !show;
   Apply(cFontStyle::kFieldWidth | cFontStyle::kFieldSize, record);
+  m_typingSize = false;
 }
 
 void cFontDialog::ShowMenu() {
@@ -521,7 +523,14 @@ bool cFontDialog::OnPageCommand(std::uint32_t id, std::uint32_t code) {
         size.combo.GetText(text);
         if (text.IsEmpty()) return true;
         const HWND slider = size.combo.GetSlider().GetHandle();
-        ApplySize(Window::ParseEditInteger(text.c_str(), INT32_MIN, INT32_MAX), !(slider && GetCapture() == slider));
+        const bool dragged = slider && GetCapture() == slider;
+        // A slider drag rewrites the box; typing does not.
+        ApplySize(Window::ParseEditInteger(text.c_str(), INT32_MIN, INT32_MAX), !dragged, dragged);
+      } else if (code == 2) {
+        // Leaving the box shows what was stored (5000 typed is 1000).
+        m_updating = true;
+        if (size.combo.GetHandle()) size.combo.SetIntValue(std::int32_t(font->Size));
+        m_updating = false;
       }
       return true;
     }

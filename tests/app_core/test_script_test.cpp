@@ -224,6 +224,21 @@ TEST(TestScript, UserInputSteps) {
   }
 }
 
+TEST(TestScript, HoldStepPressesOrReleasesOneKey) {
+  std::vector<cTestStep> steps;
+  int bad = -1;
+  ASSERT_TRUE(ParseTestScript(u"hold 32 down\nhold 32 up", steps, bad));
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[0].kind, TestStep::Hold);
+  EXPECT_EQ(steps[0].value, 32u);
+  EXPECT_EQ(steps[0].x, 0);
+  EXPECT_EQ(steps[1].x, 1);
+  for (const char16_t* wrong : {u"hold", u"hold 32", u"hold 0 down", u"hold 256 up", u"hold 32 sideways"}) {
+    std::vector<cTestStep> some;
+    EXPECT_FALSE(ParseTestScript(wrong, some, bad)) << Utf16ToUtf8(wrong);
+  }
+}
+
 TEST(TestScript, ScreenSteps) {
   std::vector<cTestStep> steps;
   int bad = -1;

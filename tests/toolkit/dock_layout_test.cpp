@@ -324,6 +324,39 @@ TEST(DockSplitters, NoCollapseHandleAtMidpoint32OrLess) {
   EXPECT_EQ(HitTestDockSplitters(rows, {17, 52}, kSplitter).kind, kSplitHorizontalHandle);
 }
 
+// A side row dragged wider stops where the rows beside it and 32 pixels of client
+// remain, and narrower where its widest bar's minimum (plus its parts) is reached.
+TEST(DockSplitters, ARowDragKeepsTheBarsMinimumAndTheOthersRoom) {
+  auto row = [](std::uint32_t side, cRect rect, cPoint minimum) {
+    cDockRowModel r;
+    r.side = side;
+    r.rect = rect;
+    cDockBarModel bar;
+    bar.minimum = minimum;
+    bar.parts = {4, 19};
+    bar.rect = rect;
+    r.bars.push_back(bar);
+    return r;
+  };
+  const std::vector<cDockRowModel> rows = {row(kDockTop, {0, 0, 1000, 40}, {10, 30}),
+                                           row(kDockLeft, {0, 41, 84, 600}, {80, 10}),
+                                           row(kDockLeft, {85, 41, 315, 600}, {150, 10}),
+                                           row(kDockRight, {792, 41, 1000, 600}, {150, 10})};
+  const cPoint client{1000, 600};
+  cPoint low, high;
+  RowDragLimits(rows, 2, client, kSplitter, low, high);
+  // Neither row has a sizing style: gaps of one pixel. 1000 - (84 + 1) - (208 + 1) - 1 - 32.
+  EXPECT_EQ(low.x, 154);
+  EXPECT_EQ(high.x, 673);
+  EXPECT_EQ(DragRowSplitter(kDockLeft, {230, 0}, {316, 300}, {1000, 300}, client, low, high).x, 673);
+  EXPECT_EQ(DragRowSplitter(kDockLeft, {230, 0}, {316, 300}, {0, 300}, client, low, high).x, 154);
+  EXPECT_EQ(DragRowSplitter(kDockLeft, {230, 0}, {316, 300}, {400, 300}, client, low, high).x, 314);
+  // The top row counts only the other top and bottom rows.
+  RowDragLimits(rows, 0, client, kSplitter, low, high);
+  EXPECT_EQ(low.y, 49);
+  EXPECT_EQ(high.y, 600 - 1 - 32);
+}
+
 TEST(DockSplitters, DragClamps) {
   const cPoint client{800, 600};
   EXPECT_EQ(DragRowSplitter(kDockTop, {0, 50}, {0, 52}, {0, 10}, client), (cPoint{0, 8}));

@@ -145,9 +145,13 @@ TEST_F(FrameWndTest, SplitterDragsAndCollapseHandle) {
   SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(122, 100));
   SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(172, 100));
   ExpectRect(frame.GetRows()[0]->rect, cRect(0, 0, 170, 600));
-  SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(2000, 100));  // clamped to the client width,
-  EXPECT_EQ(frame.GetRows()[0]->size.x, 800);
-  EXPECT_EQ(frame.GetRows()[0]->rect.right, 768);  // and 32 pixels stay for the view
+  // Held where its splitter (6) and 32 pixels for the view remain of the 800.
+  SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(2000, 100));
+  EXPECT_EQ(frame.GetRows()[0]->size.x, 762);
+  EXPECT_EQ(frame.GetRows()[0]->rect.right, 762);
+  // Dragged far the other way it keeps its bar's minimum.
+  SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-500, 100));
+  EXPECT_EQ(frame.GetRows()[0]->size.x, left.minimumSize.x + left.PartsSize().x);
   SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(152, 100));
   SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(152, 100));
   EXPECT_EQ(GetCapture(), nullptr);

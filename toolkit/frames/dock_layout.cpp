@@ -373,26 +373,51 @@ cSplitterHit HitTestDockSplitters(const std::vector<cDockRowModel>& rows, cPoint
   return hit;
 }
 
-cPoint DragRowSplitter(std::uint32_t side, cPoint startSize, cPoint start, cPoint p, cPoint client) {
+cPoint DragRowSplitter(std::uint32_t side, cPoint startSize, cPoint start, cPoint p, cPoint client, cPoint low,
+                       cPoint high) {
   cPoint size = startSize;
-  auto clamp = [](std::int64_t v, std::int32_t high) {
-    return std::int32_t(std::max<std::int64_t>(0, std::min<std::int64_t>(v, std::max(0, high))));
+  auto clamp = [](std::int64_t v, std::int32_t lowest, std::int32_t highest) {
+    const std::int64_t top = std::max<std::int64_t>(0, highest);
+    return std::int32_t(std::max<std::int64_t>(std::min<std::int64_t>(std::max(0, lowest), top), std::min(v, top)));
   };
   switch (side) {
     case kDockTop:
-      size.y = clamp(std::int64_t(startSize.y) + p.y - start.y, client.y);
+      size.y = clamp(std::int64_t(startSize.y) + p.y - start.y, low.y, std::min(client.y, high.y));
       break;
     case kDockBottom:
-      size.y = clamp(std::int64_t(startSize.y) + start.y - p.y, client.y);
+      size.y = clamp(std::int64_t(startSize.y) + start.y - p.y, low.y, std::min(client.y, high.y));
       break;
     case kDockRight:
-      size.x = clamp(std::int64_t(startSize.x) + start.x - p.x, client.x);
+      size.x = clamp(std::int64_t(startSize.x) + start.x - p.x, low.x, std::min(client.x, high.x));
       break;
     default:
-      size.x = clamp(std::int64_t(startSize.x) + p.x - start.x, client.x);
+      size.x = clamp(std::int64_t(startSize.x) + p.x - start.x, low.x, std::min(client.x, high.x));
       break;
   }
   return size;
+}
+
+void RowDragLimits(const std::vector<cDockRowModel>& rows, std::size_t index, cPoint client, cPoint splitter,
+                   cPoint& low, cPoint& high) {
+  low = {0, 0};
+  high = {INT32_MAX, INT32_MAX};
+  if (index >= rows.size()) return;
+  const cDockRowModel& row = rows[index];
+  const bool horizontal = IsHorizontalSide(row.side);
+  std::int64_t others = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const cDockRowModel& r = rows[i];
+    if (i == index || !RowHasVisibleBars(r) || IsHorizontalSide(r.side) != horizontal) continue;
+    others += std::int64_t(horizontal ? r.rect.Height64() : r.rect.Width64()) + RowGap(r, splitter);
+  }
+  std::int32_t need = 0;
+  for (const cDockBarModel& bar : row.bars)
+    if (bar.visibleDocked && bar.expanded)
+      need = std::max(need, horizontal ? bar.minimum.y + bar.parts.y : bar.minimum.x + bar.parts.x);
+  const std::int64_t room = std::int64_t(horizontal ? client.y : client.x) - others - RowGap(row, splitter) - 32;
+  const std::int32_t most = std::int32_t(std::clamp<std::int64_t>(room, need, INT32_MAX));
+  (horizontal ? low.y : low.x) = need;
+  (horizontal ? high.y : high.x) = most;
 }
 
 cPoint DragBarSplitter(bool horizontalRow, const cRect& r, std::int32_t position, cPoint start, cPoint p,

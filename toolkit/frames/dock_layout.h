@@ -156,8 +156,15 @@ struct cSplitterHit {
   std::size_t bar = 0;  // the row's bar count for a row splitter
 };
 cSplitterHit HitTestDockSplitters(const std::vector<cDockRowModel>& rows, cPoint point, cPoint splitter);
-// The row's new stored size while its splitter is dragged from start to point.
-cPoint DragRowSplitter(std::uint32_t side, cPoint startSize, cPoint start, cPoint point, cPoint clientSize);
+// The row's new stored size while its splitter is dragged from start to point, kept
+// within low..high on the dragged axis (0..clientSize when not given).
+cPoint DragRowSplitter(std::uint32_t side, cPoint startSize, cPoint start, cPoint point, cPoint clientSize,
+                       cPoint low = {0, 0}, cPoint high = {INT32_MAX, INT32_MAX});
+// What a splitter drag may make of row `index`'s thickness: at least what its widest
+// visible bar needs; at most what leaves the other rows of that axis their room and
+// the client area 32 pixels.
+void RowDragLimits(const std::vector<cDockRowModel>& rows, std::size_t index, cPoint clientSize, cPoint splitter,
+                   cPoint& low, cPoint& high);
 // The bar's new outer size while the splitter after it is dragged.
 cPoint DragBarSplitter(bool horizontalRow, const cRect& barRect, std::int32_t position, cPoint start,
                        cPoint point, cPoint minimumOuter);

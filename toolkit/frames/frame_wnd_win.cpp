@@ -768,7 +768,13 @@ void cFrameWnd::OnMouseMove(std::uint32_t keys, tagPOINT* point) {
     RECT client{};
     GetClientRect(m_handle, &client);
     if (m_hit.bar >= row->bars.size()) {
-      row->size = DragRowSplitter(row->side, m_startSize, m_splitDrag.start, p, cPoint{client.right, client.bottom});
+      // The row keeps its bars' minimum and leaves the other rows and the client their room.
+      std::vector<cDockRowModel> models;
+      for (std::size_t i = 0; i < m_rows.size(); ++i) models.push_back(m_rows[i]->Model());
+      cPoint low, high;
+      RowDragLimits(models, m_hit.row, cPoint{client.right, client.bottom}, DockSplitterSize(), low, high);
+      row->size = DragRowSplitter(row->side, m_startSize, m_splitDrag.start, p, cPoint{client.right, client.bottom},
+                                  low, high);
       RecalcLayout();
     } else {
       cControlBar* bar = row->bars[m_hit.bar];

@@ -123,7 +123,13 @@ void RegisterFrameStates(cCommandTable& table, const cFrameStateSource& s) {
   modeRows({{ID_TOOL_REGION_RECT, 1}, {ID_TOOL_REGION_CIRCLE, 2}}, ID_TOOL_REGION_SHAPE, &cToolModes::regionShape,
            false);
   modeRows({{ID_TOOL_REGION_FREE, 3}}, ID_TOOL_REGION_LASSO, &cToolModes::regionShape, false);
-  modeRows({{ID_TOOL_REGION_POLYGON, 4}}, ID_TOOL_REGION_POLYGON, &cToolModes::regionShape, false);
+  // The lasso button (L) brings back the polygon without making its id current: the
+  // polygon shows checked either way.
+  table.Register(ID_TOOL_REGION_POLYGON, nullptr, [src](M& m) {
+    const std::int32_t id = src->CurrentToolId();
+    return StateEnabledCheck(
+        m, (id == ID_TOOL_REGION_POLYGON || id == ID_TOOL_REGION_LASSO) && src->ToolModes().regionShape == 4);
+  });
   modeRows({{ID_TOOL_BRUSH_DRAW, 0}, {ID_TOOL_BRUSH_LINE, 1}, {ID_TOOL_BRUSH_CURVE, 2}}, ID_TOOL_BRUSH,
            &cToolModes::brushStrokeMode, true);
   table.Register(ID_TOOL_FRAME, nullptr, [src](M& m) { return StateEnabledCheck(m, src->ToolModes().styleMode == 1); });

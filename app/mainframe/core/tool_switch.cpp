@@ -241,6 +241,12 @@ void cToolSwitch::SelectTool(std::int32_t id, bool rememberPrevious) {
   const std::int32_t previous = m_currentId;
   Call(m_panels.promoteToolButton, id);
   const std::int32_t key = ApplyVariant(id, ToolVariants());
+  // The lasso and shape-region buttons show the shape they bring back, so the user
+  // sees a polygon lasso before dragging with it.
+  if (id == ID_TOOL_REGION_LASSO)
+    Call(m_panels.promoteToolButton, ToolVariants().regionShape == 3 ? ID_TOOL_REGION_FREE : ID_TOOL_REGION_POLYGON);
+  else if (id == ID_TOOL_REGION_SHAPE)
+    Call(m_panels.promoteToolButton, ToolVariants().regionShape == 2 ? ID_TOOL_REGION_CIRCLE : ID_TOOL_REGION_RECT);
   cTool* found = Find(key);
   if (!found) return;
   SwitchTo(found, key);
