@@ -65,7 +65,8 @@ class EditorRoads : public ::testing::Test {
     std::ostringstream s;
     s << "idle\npump\n";
     // The Action List on show, as View > Bars > Actions gives it.
-    s << "post " << ID_VIEW_ACTION << "\npump\ndump state\n";
+    // Shown and laid out before its first shot, also on a loaded machine.
+    s << "post " << ID_VIEW_ACTION << "\npump\nidle\nwait 300\ndump state\n";
     s << "aim view\nshot canvas-before\n";
     s << "aim bar " << ID_VIEW_ACTION << "\nshot actions-before\n";
     s << "aim button " << ID_TOOL_BRUSH << "\nshot brush-idle\n";
