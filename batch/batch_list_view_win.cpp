@@ -97,6 +97,8 @@ void cBatchListView::OnAttach(std::uint32_t extraStyle) {
   int cx = 16, cy = 16;
   if (images) ImageList_GetIconSize(images, &cx, &cy);
   SetItemSize(cPoint{cy, cy});
+  // The rows show the icon before the path, not under its first letters.
+  SetReportImageSize(images ? cx : 0);
   if (GetCurrentIndex() >= GetItemCount()) SetCurrentItem(GetItemCount() - 1);
   if (!m_dropTarget && m_handle) {
     auto* target = new Window::cFileListDropTarget(this, nullptr, Window::cFileListDropTarget::PointIn::Client);

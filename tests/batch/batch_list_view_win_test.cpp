@@ -125,6 +125,16 @@ TEST_F(BatchListTest, FoldersAddTheirPicturesOnceAndSkipHiddenEntries) {
   EXPECT_TRUE(status.empty());
   const std::int64_t b = list.FindPath((root / "b.PNG").u16string().c_str());
   ASSERT_GE(b, 0);
+  // The file-type icon has its own room: the path starts past it.
+  ASSERT_NE(list.smallImageList, nullptr);
+  {
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(list.smallImageList, &cx, &cy));
+    Window::cListBox::cItemRects rects;
+    ASSERT_TRUE(list.GetItemRect(b, rects));
+    EXPECT_EQ(rects.image.Width(), cx);
+    EXPECT_GE(rects.text.left, rects.image.left + cx);
+  }
   EXPECT_EQ(Column(list, b, 1), u"b");
   EXPECT_EQ(Column(list, b, 2), u"PNG");
   EXPECT_EQ(Column(list, b, 3), u"");

@@ -226,6 +226,8 @@ class cListBox : public cScrollWnd {
   void SetItemSize(cPoint imageSize);
   void SetNotifyTarget(cWindow* target) { m_notifyTarget = target; }
   void SetTextLines(std::int32_t lines) { m_textLines = lines; }
+  // The report view's image width and height (0 at attach: no image room before the text).
+  void SetReportImageSize(std::int32_t size) { m_reportImageSize = size; }
   std::int32_t GetTextLines() const { return m_textLines; }
 
   // --- items ---
