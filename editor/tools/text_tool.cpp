@@ -277,6 +277,14 @@ void cTextTool::UpdateCaretPosition() {
   }
 }
 
+void cTextTool::RepaintSelectionFrom(const cRect& before) {
+  cRect area = before;
+  Unite(area, GetSelectionBounds());
+  if (RectIsEmpty(area)) return;
+  cRect grown = Grown(area, 1);
+  InvalidateRects(grown, {}, false);
+}
+
 void cTextTool::RepaintCaretBox(const cRect& box) {
   if (RectIsEmpty(box) && box.left == box.right) return;
   cRect r = box;
@@ -488,11 +496,7 @@ bool cTextTool::OnMouseMove(std::uint32_t keys, cPoint& point) {
     cRect area = GetSelectionBounds();
     const std::int64_t index = text->CharIndexAtPoint(LayoutPoint(*text, canvas));
     m_caret = std::uint64_t(std::max<std::int64_t>(index, 0));
-    Unite(area, GetSelectionBounds());
-    if (!RectIsEmpty(area)) {
-      cRect r = Grown(area, 1);
-      InvalidateRects(r, {}, false);
-    }
+    RepaintSelectionFrom(area);
     RepaintCaretBox(m_caretBox);
     UpdateCaretPosition();
   } else if (m_editState == 2) {
@@ -764,11 +768,7 @@ bool cTextTool::OnKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t) {
       m_caret = std::uint64_t(std::clamp<std::int64_t>(moved, 0, std::int64_t(length)));
       if (!host.IsKeyDown(kKeyShift)) m_anchor = m_caret;
       TakeStyleAt(*text, m_caret);
-      Unite(area, GetSelectionBounds());
-      if (!RectIsEmpty(area)) {
-        cRect r = Grown(area, 1);
-        InvalidateRects(r, {}, false);
-      }
+      RepaintSelectionFrom(area);
       RepaintCaretBox(oldBox);
       UpdateCaretPosition();
       RepaintCaretBox(m_caretBox);
@@ -859,11 +859,7 @@ void cTextTool::BeginHanjaConversion() {
   cRect area = GetSelectionBounds();
   m_caret = std::min(m_caret, length);
   m_anchor = m_caret + 1;
-  Unite(area, GetSelectionBounds());
-  if (!RectIsEmpty(area)) {
-    cRect r = Grown(area, 1);
-    InvalidateRects(r, {}, false);
-  }
+  RepaintSelectionFrom(area);
   cTextImeFacade& ime = GetTextImeFacade();
   if (ime.IsImeLayout()) {
     Container::cWideString one;
@@ -910,11 +906,7 @@ void cTextTool::ApplyFontToSelection(std::uint32_t mask, bool record, const void
   m_doc->SetModified(true);
   UpdateCaretPosition();
   StartCaretTimer();
-  Unite(area, GetSelectionBounds());
-  if (!RectIsEmpty(area)) {
-    cRect r = Grown(area, 1);
-    InvalidateRects(r, {}, false);
-  }
+  RepaintSelectionFrom(area);
   RepaintCaretBox(oldBox);
   RepaintText(*text);
   UpdateViews(0x400, sender);
@@ -1015,11 +1007,7 @@ bool cTextTool::SelectAllText() {
   m_caret = TextLength();
   // What comes next (a size, a colour) goes to the selected characters.
   if (m_editState == 0) m_editState = 1;
-  Unite(area, GetSelectionBounds());
-  if (!RectIsEmpty(area)) {
-    cRect r = Grown(area, 1);
-    InvalidateRects(r, {}, false);
-  }
+  RepaintSelectionFrom(area);
   RepaintCaretBox(oldBox);
   UpdateCaretPosition();
   RepaintCaretBox(m_caretBox);

@@ -207,6 +207,8 @@ class cTextTool : public cTool, public cToolFrameHooks {
   // Groups' bounds, the text's bounds and the selection repainted; the bounds remembered.
   void RepaintText(Morlaven::cMvText& text);
   void RepaintCaretBox(const cRect& box);
+  // The selection as it was (canvas bounds) and as it is now, repainted.
+  void RepaintSelectionFrom(const cRect& before);
   void TakeStyleAt(Morlaven::cMvText& text, std::uint64_t index);
   void ShowFontColor();
   Morlaven::cMvText* TextAtPoint(cPoint canvasPoint);

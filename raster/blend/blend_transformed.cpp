@@ -273,6 +273,24 @@ inline void CornerWeights(__m128i wx, __m128i wy, __m128i& lo, __m128i& hi) {
   hi = _mm_unpackhi_epi32(top, bottom);
 }
 
+// Four source positions (each at least 0): their whole-pixel corners into fx and fy,
+// and each one's corner weights (in sixteenths of the fraction, as the scalar path).
+inline void FourCorners(__m128 sx, __m128 sy, std::int32_t* fx, std::int32_t* fy, __m128i weights[4]) {
+  const __m128 one = _mm_set1_ps(1.0f), sixteen = _mm_set1_ps(16.0f);
+  // Both are at least 0 here: truncation is the floor.
+  _mm_store_si128(reinterpret_cast<__m128i*>(fx), _mm_cvttps_epi32(sx));
+  _mm_store_si128(reinterpret_cast<__m128i*>(fy), _mm_cvttps_epi32(sy));
+  const __m128 ux = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_add_ps(sx, one)));
+  const __m128 uy = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_add_ps(sy, one)));
+  __m128i w01, w23;
+  CornerWeights(_mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(ux, sx), sixteen)),
+                _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(uy, sy), sixteen)), w01, w23);
+  weights[0] = w01;
+  weights[1] = _mm_srli_si128(w01, 8);
+  weights[2] = w23;
+  weights[3] = _mm_srli_si128(w23, 8);
+}
+
 // SampleWeighted where all four neighbours lie inside (0 <= sx < W - 1,
 // 0 <= sy < H - 1), p the top-left one, with the corner weights in the low
 // 64 bits of weights. The arithmetic is SampleInside's, without its branch:
@@ -399,21 +417,14 @@ void TransformedCopy(cPicture& target, const cBox& b, const cPicture& source, bo
       const __m128 r00 = _mm_set1_ps(b.r00), r01 = _mm_set1_ps(b.r01);
       const __m128 ax = _mm_set1_ps(jx), ay = _mm_set1_ps(jy);
       const __m128 r20 = _mm_set1_ps(b.r20), r21 = _mm_set1_ps(b.r21);
-      const __m128 one = _mm_set1_ps(1.0f), sixteen = _mm_set1_ps(16.0f);
       const __m128i steps = _mm_set_epi32(3, 2, 1, 0);
       alignas(16) std::int32_t fx[4], fy[4];
       for (; i + 4 <= ib; i += 4) {
         const __m128 fi = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(std::int32_t(i)), steps));
         const __m128 sx = _mm_add_ps(_mm_add_ps(_mm_mul_ps(fi, r00), ax), r20);
         const __m128 sy = _mm_add_ps(_mm_add_ps(_mm_mul_ps(fi, r01), ay), r21);
-        _mm_store_si128(reinterpret_cast<__m128i*>(fx), _mm_cvttps_epi32(sx));
-        _mm_store_si128(reinterpret_cast<__m128i*>(fy), _mm_cvttps_epi32(sy));
-        const __m128 ux = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_add_ps(sx, one)));
-        const __m128 uy = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_add_ps(sy, one)));
-        __m128i w01, w23;
-        CornerWeights(_mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(ux, sx), sixteen)),
-                      _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(uy, sy), sixteen)), w01, w23);
-        const __m128i weights[4] = {w01, _mm_srli_si128(w01, 8), w23, _mm_srli_si128(w23, 8)};
+        __m128i weights[4];
+        FourCorners(sx, sy, fx, fy, weights);
         std::uint8_t* d = pixels + std::ptrdiff_t(i) * 4;
         for (int k = 0; k < 4; ++k) {
           const std::uint32_t s = SampleCopy(
@@ -522,7 +533,6 @@ void TransformedWalk(cCanvas& canvas, const cMatrix3& M, const cPicture& given, 
   auto inside = [&](const cRow& r, std::int64_t a, std::int64_t e) {
     std::uint8_t* d = r.pixels + std::ptrdiff_t(a - originX) * 4;
     const __m128 jx = _mm_set1_ps(r.jr10), jy = _mm_set1_ps(r.jr11);
-    const __m128 one = _mm_set1_ps(1.0f), sixteen = _mm_set1_ps(16.0f);
     const __m128i steps = _mm_set_epi32(3, 2, 1, 0);
     alignas(16) std::int32_t fx[4], fy[4];
     std::int64_t i = a;
@@ -532,15 +542,8 @@ void TransformedWalk(cCanvas& canvas, const cMatrix3& M, const cPicture& given, 
           _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(fi, r00), offX), jx), r20), oxs);
       const __m128 sy =
           _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(fi, r01), offY), jy), r21), oys);
-      // Both are at least 0 here: truncation is the floor.
-      _mm_store_si128(reinterpret_cast<__m128i*>(fx), _mm_cvttps_epi32(sx));
-      _mm_store_si128(reinterpret_cast<__m128i*>(fy), _mm_cvttps_epi32(sy));
-      const __m128 ux = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_add_ps(sx, one)));
-      const __m128 uy = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_add_ps(sy, one)));
-      __m128i w01, w23;
-      CornerWeights(_mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(ux, sx), sixteen)),
-                    _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(uy, sy), sixteen)), w01, w23);
-      const __m128i weights[4] = {w01, _mm_srli_si128(w01, 8), w23, _mm_srli_si128(w23, 8)};
+      __m128i weights[4];
+      FourCorners(sx, sy, fx, fy, weights);
       for (int k = 0; k < 4; ++k) {
         const std::uint32_t sample = SampleCopy(
             source.pixels + std::ptrdiff_t(fy[k]) * stride + std::ptrdiff_t(fx[k]) * 4, stride,
