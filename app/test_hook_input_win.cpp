@@ -486,9 +486,65 @@ void MeasureControl(HWND window, const std::u16string& where, Container::cWideSt
   }
 }
 
+// What a control shows, in screen pixels: a tool window's shown buttons, else the
+// whole window. An empty rectangle when there is nothing to show.
+RECT ShownArea(HWND window) {
+  RECT area = {};
+  if (auto* tools = dynamic_cast<Window::cToolWindow*>(Window::cWindow::FromHandle(window))) {
+    for (std::size_t i = 0; i < tools->Buttons().Count(); ++i) {
+      const Window::cToolButton* button = tools->Buttons().At(i);
+      if (!button || button->IsHidden() || !button->IsCommandItem()) continue;
+      const cRect r = tools->GetButtonRect(i);
+      if (r.right <= r.left || r.bottom <= r.top) continue;
+      RECT b = {r.left, r.top, r.right, r.bottom};
+      UnionRect(&area, &area, &b);
+    }
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&area), 2);
+    return area;
+  }
+  GetWindowRect(window, &area);
+  return area;
+}
+
+// Notes a child control that its parents cut across: part of it shown, its left or
+// right part hidden by an ancestor's edge. Panels scroll their pages up and down, so
+// only the sides count; windows that scroll sideways are left out.
+void NoteSideCut(HWND window, const std::u16string& where, Container::cWideString& log) {
+  // A maximised child frame's borders lie outside its client area by design.
+  const LONG_PTR own = GetWindowLongPtrW(window, GWL_STYLE);
+  if (!(own & WS_CHILD) || (own & WS_MAXIMIZE)) return;
+  const std::u16string name = ClassName(window);
+  if (name == u"SysHeader32" || dynamic_cast<Window::cHeaderWindow*>(Window::cWindow::FromHandle(window))) return;
+  const RECT area = ShownArea(window);
+  if (area.right - area.left <= 0 || area.bottom - area.top <= 0) return;
+  RECT seen = area;
+  for (HWND parent = GetParent(window); parent; parent = GetParent(parent)) {
+    const LONG_PTR style = GetWindowLongPtrW(parent, GWL_STYLE);
+    if (style & WS_HSCROLL) return;
+    RECT client = ClientOf(parent);
+    MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    seen.left = std::max(seen.left, client.left);
+    seen.right = std::min(seen.right, client.right);
+    seen.top = std::max(seen.top, client.top);
+    seen.bottom = std::min(seen.bottom, client.bottom);
+    if (!(style & WS_CHILD)) break;
+  }
+  // Out of sight altogether (a page scrolled away) is not a cut.
+  if (seen.right <= seen.left || seen.bottom <= seen.top) return;
+  const int hidden = (seen.left - area.left) + (area.right - seen.right);
+  if (hidden <= 2) return;
+  Container::cWideString what;
+  what.Format(u"control cut at a side (%s in %s at %d..%d of %d..%d)", name.c_str(), ClassName(GetParent(window)).c_str(),
+              int(area.left), int(area.right), int(seen.left), int(seen.right));
+  NoteCut(log, where, window, TextOf(window), int(area.right - area.left), int(seen.right - seen.left), what.c_str());
+}
+
 void MeasureShown(const std::u16string& where, Container::cWideString& log) {
   int measured = 0;
-  for (HWND window : VisibleWindows()) MeasureControl(window, where, log, measured);
+  for (HWND window : VisibleWindows()) {
+    MeasureControl(window, where, log, measured);
+    NoteSideCut(window, where, log);
+  }
   Container::cWideString line;
   line.Format(u"fit %s measured %d\r\n", where.c_str(), measured);
   log.Append(line);

@@ -167,7 +167,11 @@ bool cPaletteDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWi
 
 cPoint cPaletteDialog::CalcSize(bool vertical) const {
   const ToolBarsModel::cPaletteExtents e = Extents();
-  if (vertical) return cPoint{e.F.x, e.F.y + e.B.y + 2 + std::max(e.D.y, e.S.y) + 2 + e.Q.y + 4};
+  // As wide as its widest row: the default and swap pictures side by side may pass
+  // the colour box, and would be cut at the palette's edge.
+  if (vertical)
+    return cPoint{e.Wv(),
+                  e.F.y + e.B.y + 2 + std::max(e.D.y, e.S.y) + 2 + e.Q.y + 4};
   return cPoint{e.F.x + 2 + e.B.x + 2 + e.D.x + 2 + e.S.x + 2 + e.Q.x + 4, e.F.y + 2};
 }
 

@@ -17,6 +17,8 @@ class cSpatialCustomDialog : public Window::cDialog {
  public:
   bool OnInitDialog() override;
   bool OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) override;
+  // The three columns share the width the panel gives, so none is cut at its edge.
+  void OnSize(std::uint32_t type, int width, int height) override;
 
   std::array<Window::cNumberEditBox, 9> boxes;
   cSpatialDialog* owner = nullptr;

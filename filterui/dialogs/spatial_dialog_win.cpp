@@ -36,6 +36,22 @@ bool cSpatialCustomDialog::OnInitDialog() {
   return Window::cDialog::OnInitDialog();
 }
 
+void cSpatialCustomDialog::OnSize(std::uint32_t type, int width, int height) {
+  Window::cDialog::OnSize(type, width, height);
+  constexpr int kGap = 2;
+  const int column = (width - 2 * kGap) / 3;
+  if (column <= 0) return;
+  for (int k = 0; k < 9; ++k) {
+    HWND edit = GetDlgItem(m_handle, kKernelIds[k]);
+    if (!edit) continue;
+    RECT r{};
+    GetWindowRect(edit, &r);
+    MapWindowPoints(nullptr, m_handle, reinterpret_cast<POINT*>(&r), 2);
+    const int x = (k % 3) * (column + kGap);
+    SetWindowPos(edit, nullptr, x, r.top, column, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 bool cSpatialCustomDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) {
   if (code == kEditChanged)
     for (Window::cNumberEditBox& box : boxes)

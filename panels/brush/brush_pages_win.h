@@ -155,6 +155,17 @@ class cRegionInfoPanel : public Window::cDialog {
   Window::cNumberEditBox x, y, width, height;
   Window::cGroupBox group;
   BrushPages::cRegionInfo shown;
+
+ private:
+  // The four columns (labels, numbers, labels, numbers) as the template placed them,
+  // each control with its template rectangle: the width the panel gives is shared out
+  // from these.
+  struct cPlaced {
+    HWND__* window = nullptr;
+    int column = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
+  };
+  std::vector<cPlaced> placed;
 };
 
 class cPreviewPanel : public Window::cDialog, public cToolPreviewPart {

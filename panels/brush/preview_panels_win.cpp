@@ -293,6 +293,22 @@ bool cRegionInfoPanel::OnInitDialog() {
   height.Subclass(GetDlgItem(m_handle, 1644), 0);
   for (Window::cNumberEditBox* box : {&x, &y, &width, &height}) box->SetRange(INT32_MIN + 1, INT32_MAX);
   group.Subclass(GetDlgItem(m_handle, IDC_REGION_INFO), 0);
+  // Each control's column from where the template put it: left of the X box, the X
+  // boxes, left of the Width box, the Width boxes.
+  placed.clear();
+  auto rectOf = [this](HWND child) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, m_handle, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  const RECT xBox = rectOf(x.GetHandle()), widthBox = rectOf(width.GetHandle());
+  for (HWND child = GetWindow(m_handle, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (child == group.GetHandle()) continue;
+    const RECT r = rectOf(child);
+    const int column = r.left < xBox.left ? 0 : r.left == xBox.left ? 1 : r.left < widthBox.left ? 2 : 3;
+    placed.push_back({child, column, int(r.left), int(r.top), int(r.right), int(r.bottom)});
+  }
   return Window::cDialog::OnInitDialog();
 }
 
@@ -303,6 +319,39 @@ void cRegionInfoPanel::OnSize(std::uint32_t type, int cx, int cy) {
   GetWindowRect(group.GetHandle(), &r);
   MapWindowPoints(nullptr, m_handle, reinterpret_cast<POINT*>(&r), 2);
   group.MoveTo({r.left, r.top, std::max<int>(cx - 2, r.left), std::max<int>(cy - 2, r.top)});
+  if (placed.empty()) return;
+  // Labels keep the room their words need; the number boxes share the rest, never
+  // wider than the template made them, so all four columns stay inside the frame.
+  int labelRoom[4] = {}, boxWidth = 0, start = INT32_MAX;
+  HDC dc = GetDC(m_handle);
+  for (const cPlaced& p : placed) {
+    start = std::min(start, p.left);
+    if (p.column % 2 == 1) {
+      boxWidth = std::max(boxWidth, p.right - p.left);
+      continue;
+    }
+    wchar_t text[64] = {};
+    GetWindowTextW(p.window, text, 64);
+    HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessageW(p.window, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text, int(wcslen(text)), &size);
+    SelectObject(dc, old);
+    labelRoom[p.column] = std::max<int>(labelRoom[p.column], size.cx + 4);
+  }
+  ReleaseDC(m_handle, dc);
+  constexpr int kGap = 4;
+  const int end = std::max<int>(cx - 2, r.left) - 8;
+  const int share = (end - start - labelRoom[0] - labelRoom[2] - 3 * kGap) / 2;
+  boxWidth = std::max(8, std::min(boxWidth, share));
+  int columnLeft[4];
+  columnLeft[0] = start;
+  columnLeft[1] = columnLeft[0] + labelRoom[0] + kGap;
+  columnLeft[2] = columnLeft[1] + boxWidth + kGap;
+  columnLeft[3] = columnLeft[2] + labelRoom[2] + kGap;
+  for (const cPlaced& p : placed) {
+    const int w = p.column % 2 == 1 ? boxWidth : labelRoom[p.column];
+    SetWindowPos(p.window, nullptr, columnLeft[p.column], p.top, w, p.bottom - p.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void cRegionInfoPanel::UpdateValues() {

@@ -50,7 +50,8 @@ bool cHierarchyPanel::CreatePanel(Window::cWindow* parent, Window::cIconInfoSet*
   cMvTreeView::RegisterClass();
   m_tree.Create(0, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, cRect(0, 0, 10, 10), m_handle, IDC_TREE, nullptr);
   const Window::cToolWindow::cButtonSet* none = nullptr;
-  if (m_buttons.Create(this, u"", WS_CHILD | WS_VISIBLE, none, nullptr, this)) {
+  // The buttons flow into a second row when the panel is narrower than the row.
+  if (m_buttons.Create(this, u"", WS_CHILD | WS_VISIBLE | Window::kToolFlow, none, nullptr, this)) {
     if (icons) m_buttons.Buttons().iconSet = icons;
     for (std::int32_t command : {ID_OBJECT_IMAGE_NEW, ID_GROUP_NEW, 0, ID_ZORDER_FRONT, ID_ZORDER_BACK,
                                  ID_OBJECT_DELETE, 0, ID_LAYER_MASK_ADD, ID_OBJECT_DUPLICATE})

@@ -115,8 +115,9 @@ class cToolPanel : public Window::cDialog {
     void OnSize(std::uint32_t type, int width, int height) override;
     bool OnPaint() override;
     void UpdateControlStates(Window::cWindow* target) override;
-    // The height of a group's button row plus the margins.
-    std::int32_t RowHeight() const;
+    // The height of a group's button row plus the margins; given a width, as many rows
+    // as the shown group needs to wrap its buttons into it (the bar's own width when 0).
+    std::int32_t RowHeight(std::int32_t width = 0) const;
 
     std::array<Window::cToolWindow, 11> groups;
     Window::cWindow* commandTarget = nullptr;

@@ -158,7 +158,8 @@ Window::LResult cToolPanel::cSubToolBar::OnCreate(tagCREATESTRUCTW* create) {
   cPoint widest{0, 0};
   for (std::size_t i = 0; i < groups.size() && i < table.size(); ++i) {
     Window::cToolWindow& g = groups[i];
-    if (!g.Create(this, u"", WS_CHILD | WS_VISIBLE, nullptr, nullptr, commandTarget)) continue;
+    // Buttons flow into a second row when the panel is narrower than the group.
+    if (!g.Create(this, u"", WS_CHILD | WS_VISIBLE | Window::kToolFlow, nullptr, nullptr, commandTarget)) continue;
     if (icons) g.Buttons().iconSet = icons;
     g.Buttons().iconSize = cPoint{24, 24};
     g.SetButtonSize(cPoint{kSubToolButton, kSubToolButton});
@@ -177,17 +178,21 @@ Window::LResult cToolPanel::cSubToolBar::OnCreate(tagCREATESTRUCTW* create) {
   return 0;
 }
 
-std::int32_t cToolPanel::cSubToolBar::RowHeight() const {
-  const Window::cToolWindow& brush = groups[1];
-  const cPoint size = brush.CalcLayoutSize(cPoint{0, 0}, true, true, false);
-  return size.y + margins.top + margins.bottom;
+std::int32_t cToolPanel::cSubToolBar::RowHeight(std::int32_t width) const {
+  std::int32_t inner = groups[1].CalcLayoutSize(cPoint{0, 0}, true, true, false).y;
+  if (width <= 0 && m_handle) width = ClientRect(m_handle).Width();
+  const std::int32_t room = width - margins.left - margins.right;
+  if (room > 0)
+    for (const Window::cToolWindow& g : groups)
+      if (g.GetHandle() && Styled(g)) inner = std::max(inner, g.CalcLayoutSize(cPoint{room, 0}, false, true, false).y);
+  return inner + margins.top + margins.bottom;
 }
 
 void cToolPanel::cSubToolBar::OnSize(std::uint32_t type, int width, int height) {
   Window::cWindow::OnSize(type, width, height);
-  const std::int32_t row = RowHeight() - margins.top - margins.bottom;
+  const std::int32_t rows = RowHeight(width) - margins.top - margins.bottom;
   for (Window::cToolWindow& g : groups)
-    if (g.GetHandle()) g.MoveTo({margins.left, margins.top, width - margins.right, margins.top + row});
+    if (g.GetHandle()) g.MoveTo({margins.left, margins.top, width - margins.right, margins.top + rows});
 }
 
 bool cToolPanel::cSubToolBar::OnPaint() {
@@ -376,7 +381,7 @@ void cToolPanel::Layout(bool& changed) {
     r.top += h;
   }
   if (m_subTools.GetHandle()) {
-    const std::int32_t h = m_subTools.RowHeight();
+    const std::int32_t h = m_subTools.RowHeight(r.Width());
     changed |= Place(m_subTools, {r.left, r.top, r.right, r.top + h});
     if (Styled(m_subTools)) r.top += h + 5;
   }

@@ -34,7 +34,8 @@ TEST(PaletteDialog, LaysItsControlsOutVerticallyAndHorizontally) {
   Resize(d, IDC_DEFAULT_COLOR, 16, 16);
   Resize(d, IDC_CHANGE_COLOR, 16, 16);
   Resize(d, IDC_QUICK_MASK, 24, 24);
-  EXPECT_EQ(palette.CalcSize(true), (cPoint{20, 88}));  // 20 + 20 + 2 + 16 + 2 + 24 + 4
+  // As wide as the default and swap pictures side by side (16 + 2 + 16), the widest row.
+  EXPECT_EQ(palette.CalcSize(true), (cPoint{34, 88}));  // 20 + 20 + 2 + 16 + 2 + 24 + 4
   EXPECT_EQ(palette.CalcSize(false), (cPoint{20 + 2 + 20 + 2 + 16 + 2 + 16 + 2 + 24 + 4, 22}));
   const ToolBarsModel::cPaletteExtents e = palette.Extents();
   EXPECT_EQ(e.Hv(), 88);
@@ -46,7 +47,7 @@ TEST(PaletteDialog, LaysItsControlsOutVerticallyAndHorizontally) {
   MapWindowPoints(nullptr, host, reinterpret_cast<POINT*>(&whole), 2);
   EXPECT_EQ(whole.left, 7);
   EXPECT_EQ(whole.top, 9);
-  EXPECT_EQ(whole.right - whole.left, 20);
+  EXPECT_EQ(whole.right - whole.left, 34);
   EXPECT_EQ(whole.bottom - whole.top, 88);
   const struct {
     int id, x, y;

@@ -92,6 +92,23 @@ TEST(EditToolBar, SizeAroundThePalette) {
   }
 }
 
+// Pictures wider side by side than the colour boxes: the vertical palette takes the
+// width of that row (16 + 2 + 16), or the swap picture would be cut at its edge.
+TEST(EditToolBar, AVerticalPaletteIsAsWideAsItsWidestRow) {
+  cPaletteExtents p;
+  p.F = p.B = {20, 20};
+  p.D = p.S = {16, 16};
+  p.Q = {24, 24};
+  ASSERT_EQ(p.Wv(), 34);
+  EXPECT_EQ(EditBarSize({20, 400}, true, true, p, kMargins).x, 34 + 2);
+  EXPECT_EQ(EditBarSize({600, 110}, false, true, p, kMargins).x, 600 + 34 + 5 + 2);
+  const cEditBarLayout l = LayoutEditBar(cRect(0, 0, 84, 600), true, true, true, 11, 15, p, kMargins,
+                                         [](cPoint) { return cPoint{80, 360}; });
+  ASSERT_TRUE(l.paletteVertical);
+  EXPECT_EQ(l.palette.x, 41 - 17);
+  EXPECT_EQ(l.extent.x, 80);
+}
+
 TEST(EditToolBar, LayoutPlacesButtonsAndPaletteAsTheSizeReserved) {
   const cPaletteExtents p = Palette();
   std::vector<cPoint> limits;

@@ -89,6 +89,29 @@ TEST_F(ScrollWndTest, BarsComeAndGoWithTheContent) {
   EXPECT_EQ(view.GetCornerBox().GetHandle(), nullptr);
 }
 
+// A panel lays out its scroll windows before it is first shown: the bars must follow
+// each size then, not stay where the first small size put them.
+TEST_F(ScrollWndTest, BarsFollowSizesMadeWhileTheParentIsHidden) {
+  cWindow parent;
+  ASSERT_TRUE(parent.Create(0, u"", WS_POPUP, cRect(300, 300, 600, 500), nullptr, 0, nullptr));
+  cScrollWnd inner;
+  ASSERT_TRUE(inner.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 10, 10), parent.GetHandle(), 0, nullptr));
+  inner.UpdateScrollArea(cRect(0, 0, 5, 400), cRect(0, 0, 5, 400), cPoint{10, 10});
+  ASSERT_NE(inner.GetOwnBar(1).GetHandle(), nullptr);
+  inner.MoveTo(cRect(0, 0, 250, 150));
+  inner.UpdateScrollArea(cRect(0, 0, 5, 400), cRect(0, 0, 5, 400), cPoint{10, 10});
+  ShowWindow(parent.GetHandle(), SW_SHOWNA);
+  RECT bar{}, client{};
+  GetWindowRect(inner.GetOwnBar(1).GetHandle(), &bar);
+  GetClientRect(inner.GetHandle(), &client);
+  MapWindowPoints(inner.GetHandle(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+  EXPECT_EQ(bar.right, client.right);
+  EXPECT_EQ(bar.left, client.right - cxV);
+  EXPECT_EQ(bar.bottom - bar.top, client.bottom - client.top);
+  inner.Destroy();
+  parent.Destroy();
+}
+
 TEST_F(ScrollWndTest, KeepProportionAndTheReentryGuard) {
   Content(1000, 50);
   view.SetBarPosition(0, 100, false);

@@ -380,7 +380,11 @@ void cScrollWnd::RecalcLayout() {
   GetClientRect(m_handle, &client);
   const int width = client.right, height = client.bottom;
   const int cxV = GetSystemMetrics(SM_CXVSCROLL), cyH = GetSystemMetrics(SM_CYHSCROLL);
-  auto shown = [](const cWindow& bar) { return bar.GetHandle() && IsWindowVisible(bar.GetHandle()); };
+  // The bar's own flag, not IsWindowVisible: laid out while its window is still hidden
+  // (a panel being made), a bar would otherwise stay where the first small size put it.
+  auto shown = [](const cWindow& bar) {
+    return bar.GetHandle() && (GetWindowLongPtrW(bar.GetHandle(), GWL_STYLE) & WS_VISIBLE) != 0;
+  };
   const bool horizontal = !m_linkedHorizontal && shown(m_ownHorizontal);
   const bool vertical = !m_linkedVertical && shown(m_ownVertical);
   if (horizontal) {

@@ -63,7 +63,7 @@ cPoint EditBarSize(cPoint b, bool verticalBar, bool expanded, const cPaletteExte
     if (verticalBar) {
       if (b.x < p.Wh()) {
         size.y += p.Hv() + 5;
-        size.x = std::max(b.x, p.F.x);
+        size.x = std::max(b.x, p.Wv());
       } else {
         size.y += p.F.y + 7;
       }
@@ -72,7 +72,7 @@ cPoint EditBarSize(cPoint b, bool verticalBar, bool expanded, const cPaletteExte
         size.x += p.Wh() + 5;
         size.y = std::max(b.y, p.F.y + 2);
       } else {
-        size.x += p.F.x + 5;
+        size.x += p.Wv() + 5;
       }
     }
   }
@@ -108,12 +108,12 @@ cEditBarLayout LayoutEditBar(const cRect& client, bool verticalBar, bool expande
     out.tools = cRect(std::max(origin.x, c - probe.x / 2), origin.y, 0, 0);
     out.tools.right = out.tools.left + std::min(width, probe.x);
     out.tools.bottom = out.tools.top + probe.y;
-    const std::int32_t paletteWidth = out.paletteVertical ? p.F.x : p.Wh();
+    const std::int32_t paletteWidth = out.paletteVertical ? p.Wv() : p.Wh();
     out.palette = cPoint{c - paletteWidth / 2, origin.y + probe.y + 5};
   } else {
     const std::int32_t H = client.bottom - client.top;
     out.paletteVertical = H >= p.Hv() + 2;
-    const std::int32_t room = reserve ? (out.paletteVertical ? p.F.x : p.Wh()) : 0;
+    const std::int32_t room = reserve ? (out.paletteVertical ? p.Wv() : p.Wh()) : 0;
     const cPoint laid = layoutButtons(cPoint{(client.right - client.left) - room, height});
     const std::int32_t mid = origin.y + height / 2;
     out.tools = cRect(origin.x, std::max(origin.y, mid - laid.y / 2), 0, 0);
@@ -124,7 +124,7 @@ cEditBarLayout LayoutEditBar(const cRect& client, bool verticalBar, bool expande
   }
   if (expanded) {
     const cPoint pal = !reserve ? cPoint{0, 0}
-                       : out.paletteVertical ? cPoint{p.F.x, p.Hv()} : cPoint{p.Wh(), p.F.y + 2};
+                       : out.paletteVertical ? cPoint{p.Wv(), p.Hv()} : cPoint{p.Wh(), p.F.y + 2};
     const cPoint t{out.tools.right - out.tools.left, out.tools.bottom - out.tools.top};
     out.extent = verticalBar ? cPoint{std::max(pal.x, t.x), pal.y + t.y} : cPoint{pal.x + t.x, std::max(pal.y, t.y)};
   }

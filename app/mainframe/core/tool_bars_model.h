@@ -3,6 +3,7 @@
 // the edit tool bar's size and layout around its palette panel.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,13 @@ struct cPaletteExtents {
   cPoint F, B, D, S, Q;
   // Vertical palette height and horizontal palette width.
   std::int32_t Hv() const { return F.y + B.y + 2 + (D.y > S.y ? D.y : S.y) + Q.y + 6; }
+  // Vertical palette width: its widest row, so the default and swap pictures side by
+  // side and the quick-mask button are never cut at its edge.
+  std::int32_t Wv() const {
+    std::int32_t w = F.x;
+    for (std::int32_t row : {B.x, D.x + 2 + S.x, Q.x}) w = row > w ? row : w;
+    return w;
+  }
   std::int32_t Wh() const { return F.x + B.x + D.x + S.x + Q.x + 12; }
 };
 struct cMargins {
