@@ -53,6 +53,7 @@ bool cHierarchyPanel::CreatePanel(Window::cWindow* parent, Window::cIconInfoSet*
   // The buttons flow into a second row when the panel is narrower than the row.
   if (m_buttons.Create(this, u"", WS_CHILD | WS_VISIBLE | Window::kToolFlow, none, nullptr, this)) {
     if (icons) m_buttons.Buttons().iconSet = icons;
+    m_buttons.Buttons().spacing = cPoint{0, 0};  // side by side, as in one row
     for (std::int32_t command : {ID_OBJECT_IMAGE_NEW, ID_GROUP_NEW, 0, ID_ZORDER_FRONT, ID_ZORDER_BACK,
                                  ID_OBJECT_DELETE, 0, ID_LAYER_MASK_ADD, ID_OBJECT_DUPLICATE})
       m_buttons.AddButton(command, command);

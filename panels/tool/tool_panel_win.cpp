@@ -162,6 +162,7 @@ Window::LResult cToolPanel::cSubToolBar::OnCreate(tagCREATESTRUCTW* create) {
     if (!g.Create(this, u"", WS_CHILD | WS_VISIBLE | Window::kToolFlow, nullptr, nullptr, commandTarget)) continue;
     if (icons) g.Buttons().iconSet = icons;
     g.Buttons().iconSize = cPoint{24, 24};
+    g.Buttons().spacing = cPoint{0, 0};  // side by side, as in one row
     g.SetButtonSize(cPoint{kSubToolButton, kSubToolButton});
     for (std::int32_t command : table[i].commands) g.AddButton(command, command);
     g.RecalcLayout();
