@@ -36,7 +36,6 @@ const std::map<std::string, const char*>& AllowedEmpty() {
       {"cMainFrame::ToolPanels().setHierarchySource", "gap: the hierarchy bar keeps its tab per workspace itself"},
       {"CropToolHooks().setRanges", "gap: the crop page keeps its own ranges whatever the canvas"},
       {"BrowserHooks().showAddress", "gap: the main window has no address box yet"},
-      {"BrushPagesHost().openImagePicker", "gap: a double click on the tip list opens nothing yet"},
   };
   return seams;
 }
