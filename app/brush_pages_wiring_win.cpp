@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <memory>
+
 #include "app/brush_pages_wiring.h"
 
 #include "app/mainframe/core/tool_panels.h"
@@ -158,5 +160,21 @@ void InstallBrushPages(cMainFrame& frame) {
   picker.refillBrushImagePage = [] {
     if (cBrushToolImageDialog* page = BrushPageSet().image) page->RefillImageList();
     RefreshPreviewPanel();
+  };
+  // The tip list's double click: "Select Image" over the main window, made when first
+  // asked for and hidden again by OK or Cancel; a picked file becomes a tip of the brush
+  // tool's brush. No restore path: Cancel leaves the brush as it is.
+  h.openImagePicker = [&frame] {
+    static std::unique_ptr<cCustomBrowseDialog> dialog;
+    if (!dialog || !dialog->GetHandle()) {
+      dialog = std::make_unique<cCustomBrowseDialog>();
+      if (!dialog->CreateModeless(IDD_TOOL_BROWSE_PANEL, frame.GetHandle())) {
+        dialog.reset();
+        return;
+      }
+    }
+    dialog->restorePath.Empty();
+    ShowWindow(dialog->GetHandle(), SW_SHOW);
+    SetForegroundWindow(dialog->GetHandle());
   };
 }

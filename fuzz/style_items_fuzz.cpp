@@ -15,11 +15,11 @@
 
 namespace {
 
-// Mostly the panels' ranges (a little past them, negatives too); now and then a
-// value far beyond any picture.
-std::int32_t Number(cFuzzInput& in) {
+// Mostly the panels' ranges (a little past them, up to `top`, negatives too); now
+// and then a value far beyond any picture.
+std::int32_t Number(cFuzzInput& in, std::uint32_t top = 40) {
   const std::uint8_t mode = in.Byte();
-  if (mode < 200) return std::int32_t(in.Range(0, 60)) - 20;
+  if (mode < 200) return std::int32_t(in.Range(0, top + 20)) - 20;
   const std::uint32_t v = in.U32();
   switch (mode & 3) {
     case 0: return INT_MAX - std::int32_t(v & 0xFFFF);
@@ -64,8 +64,10 @@ std::unique_ptr<Style::cStyle::cItem> MakeItem(cFuzzInput& in, std::int32_t type
     glass->color = in.U32();
   } else if (auto* b = dynamic_cast<cStyle::cBevelAndEmboss*>(item.get())) {
     b->style = std::int32_t(in.Range(0, 5)) - 1;
-    b->size = Number(in);
-    b->softness = Number(in);
+    // The bevel page offers 0..20 for both; every target pixel searches a square twice
+    // the size wide, so sizes past the page's range only cost time.
+    b->size = Number(in, 24);
+    b->softness = Number(in, 24);
     b->depth = Number(in);
     b->direction = in.Byte();
     b->lightAngle = Number(in);

@@ -289,6 +289,11 @@ bool cBrushToolImageDialog::OnNotify(tagNMHDR* header, Window::LResult* result) 
     case Window::cListBox::kNotifyDrop:
       MoveSelectedTips(std::int32_t(n->index));
       return true;
+    case Window::cListBox::kNotifyActivate:
+      // The list activates on a double click (value 1) without the click-activation
+      // style: that double click asks for the image picker; other activations do nothing.
+      if (n->activate && n->value == 1 && BrushPagesHost().openImagePicker) BrushPagesHost().openImagePicker();
+      return true;
     case Window::cListBox::kNotifyDoubleClick:
       if (BrushPagesHost().openImagePicker) BrushPagesHost().openImagePicker();
       return true;

@@ -31,12 +31,12 @@ const std::map<std::string, const char*>& AllowedEmpty() {
       {"CharacterDragHook()", "test seam: the system's drag runs"},
       {"MakePresetMessages()", "test seam: the message box runs"},
       {"ViewerHooks().askSavePath", "test seam: the save dialog runs"},
-      // Known gaps, not filled yet.
-      {"cMainFrame::ToolPanels().hierarchySource", "gap: the hierarchy bar keeps its tab per workspace itself"},
-      {"cMainFrame::ToolPanels().setHierarchySource", "gap: the hierarchy bar keeps its tab per workspace itself"},
-      {"CropToolHooks().setRanges", "gap: the crop page keeps its own ranges whatever the canvas"},
-      {"BrowserHooks().showAddress", "gap: the main window has no address box yet"},
-      {"BrushPagesHost().openImagePicker", "gap: a double click on the tip list opens nothing yet"},
+      // Offered but not needed: what they would carry is done elsewhere.
+      {"cMainFrame::ToolPanels().hierarchySource", "not needed: cHierarchyBar::FollowWorkspace keeps each workspace's tab"},
+      {"cMainFrame::ToolPanels().setHierarchySource", "not needed: cHierarchyBar::FollowWorkspace restores each workspace's tab"},
+      {"CropToolHooks().setRanges", "not needed: the crop page's boxes have fixed ranges (-2000..90000, 0..90000)"},
+      // A gap: the part it would fill is not built.
+      {"BrowserHooks().showAddress", "gap: the main window has no address box yet (its browse frame has its own path box)"},
   };
   return seams;
 }

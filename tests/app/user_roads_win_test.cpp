@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -119,6 +121,177 @@ TEST_F(EditorRoads, HoveringAToolButtonShowsItsTip) {
 
 TEST_F(EditorRoads, TheChosenToolsButtonLooksPressed) {
   EXPECT_TRUE(ScreenCheck::FacesDiffer(LoadShot(*log, "brush-idle"), LoadShot(*log, "brush-pressed")));
+}
+
+// ---- the panels: a swatch, a layer drag, a filter slider, typing and the browser's
+// thumbnails, all in one program run on the blue photo
+
+// Pixels of the area exactly of the colour (0xRRGGBB).
+int CountExactly(const cShot& shot, cArea a, std::uint32_t rgb) {
+  int count = 0;
+  for (int y = a.top; y < a.bottom && y < shot.Height(); ++y)
+    for (int x = a.left; x < a.right && x < shot.Width(); ++x) count += shot.At(x, y) == rgb ? 1 : 0;
+  return count;
+}
+
+// The distinct colours of the area (at most 1000 counted).
+int DistinctColours(const cShot& shot, cArea a) {
+  std::vector<std::uint32_t> seen;
+  for (int y = a.top; y < a.bottom && y < shot.Height(); ++y)
+    for (int x = a.left; x < a.right && x < shot.Width(); ++x) {
+      const std::uint32_t c = shot.At(x, y);
+      if (seen.size() < 1000 && std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+    }
+  return int(seen.size());
+}
+
+// Whether two areas of the same size hold the same pixels.
+bool SameArea(const cShot& a, cArea in, const cShot& b, cArea at) {
+  for (int y = 0; y < in.bottom - in.top; ++y)
+    for (int x = 0; x < in.right - in.left; ++x)
+      if (a.At(in.left + x, in.top + y) != b.At(at.left + x, at.top + y)) return false;
+  return true;
+}
+
+std::string LineOfDump(const std::vector<std::string>& log, int n, const std::string& head) {
+  int dump = -1;
+  for (const std::string& line : log) {
+    if (line == "state") ++dump;
+    if (dump == n && ScreenCheck::StartsWith(line, head)) return line;
+  }
+  return {};
+}
+
+// The swatch clicked in the colour dialog's list (client point).
+constexpr int kSwatchX = 8, kSwatchY = 42;
+// The Hierarchy bar's rows (bar client coordinates): a row is 36 pixels high, the first
+// layer's thumbnail at (22, 80) 30 x 30.
+constexpr int kRow0 = 94, kRowHeight = 36;
+cArea Thumbnail(int row) { return cArea{22, 80 + row * kRowHeight, 52, 110 + row * kRowHeight}; }
+// The hue slider of the Hue/Saturation page in the Tool Options bar (bar client
+// coordinates): its thumb at 0 in the middle of the -180..180 track.
+constexpr int kHueX = 174, kHueY = 385;
+
+class PanelRoads : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder = new cScratchFolder;
+    if (!TestProgram::CopyProgram(*folder)) return;
+    const std::u16string photo = TestProgram::SavePhoto(*folder, "photo.png", 640, 480);
+    // A folder of three pictures of pure colours for the browser.
+    std::filesystem::create_directories(folder->Path() / "pics");
+    const std::pair<const char*, std::uint32_t> pictures[] = {
+        {"pics/red.png", 0xFFFF0000u}, {"pics/lime.png", 0xFF00FF00u}, {"pics/blue.png", 0xFF0000FFu}};
+    for (const auto& [name, colour] : pictures) TestProgram::SavePhoto(*folder, name, 120, 90, colour);
+    const std::u16string red = TestProgram::Windows(folder->File("pics/red.png"));
+    std::ostringstream s;
+    s << "idle\npump\nwait 300\n";
+    // The foreground box clicked: the colour dialog; its Swatches tab, then a swatch; OK.
+    s << "aim id " << ID_COLOR_PICK << "\nshot foreground-before\n";
+    s << "click " << ID_COLOR_PICK << "\npump\nwait 500\naim id " << IDC_COLOR << "\nshot colour-before\n";
+    s << "aim id " << IDC_PALETTE_TAB << "\nmouse click 70 8\nwait 400\n";
+    s << "aim id " << IDC_PALETTE << "\nshot swatches\nmouse click " << kSwatchX << " " << kSwatchY << "\nwait 400\n";
+    s << "aim id " << IDC_COLOR << "\nshot colour-after\naim id " << IDOK << "\nmouse click 10 5\nwait 400\n";
+    s << "aim id " << ID_COLOR_PICK << "\nshot foreground-after\n";
+    // Two texts typed with the text tool (the second typed last is listed second).
+    s << "aim view\nmouse click 300 300\nshot canvas-untyped\ntap 84\nwait 200\nmouse click 40 100\ntype Hello\nwait 300\n";
+    s << "tap 27\nwait 200\nmouse click 300 300\nshot canvas-typed\ntap 84\nwait 200\nmouse click 200 300\n";
+    s << "type World\nwait 300\ntap 27\nwait 300\ndump state\n";
+    // The first layer's row dragged below the second.
+    s << "aim bar " << ID_VIEW_HIERARCHY << "\nshot layers-before\n";
+    s << "mouse move 60 " << kRow0 << "\nmouse down 60 " << kRow0 << "\n";
+    for (int y = kRow0 + 10; y <= kRow0 + kRowHeight + 10; y += 10) s << "mouse move 60 " << y << "\n";
+    s << "mouse up 60 " << kRow0 + kRowHeight + 10 << "\nwait 300\naim view\nmouse move 600 10\nwait 200\n";
+    s << "aim bar " << ID_VIEW_HIERARCHY << "\nshot layers-after\ndump state\n";
+    // The background layer clicked in its row, then Hue/Saturation in the filter panel; its
+    // hue slider dragged to the right.
+    s << "mouse click 60 " << kRow0 + 2 * kRowHeight << "\nwait 300\n";
+    s << "post " << ID_FILTER_COLOR_ADJUST << "\npump\nwait 1500\naim view\nshot filter-before\n";
+    s << "aim bar " << ID_VIEW_TOOL_ATTR << "\nmouse move " << kHueX << " " << kHueY << "\nmouse down " << kHueX << " "
+      << kHueY << "\n";
+    for (int x = kHueX + 4; x <= kHueX + 20; x += 4) s << "mouse move " << x << " " << kHueY << "\n";
+    s << "mouse up " << kHueX + 20 << " " << kHueY << "\nwait 1500\naim view\nshot filter-after\ndump state\n";
+    // The browser on the folder.
+    s << "post " << ID_WINDOW_BROWSE << "\nidle\naim main\nshot browse-before\n";
+    s << "listfocus " << std::string(red.begin(), red.end()) << "\nidle\nwait 2000\naim main\nshot browse-after\n";
+    log = new std::vector<std::string>(RunScript(*folder, s.str(), photo));
+  }
+  static void TearDownTestSuite() {
+    delete log;
+    delete folder;
+    log = nullptr;
+    folder = nullptr;
+  }
+  static cScratchFolder* folder;
+  static std::vector<std::string>* log;
+};
+cScratchFolder* PanelRoads::folder = nullptr;
+std::vector<std::string>* PanelRoads::log = nullptr;
+
+TEST_F(PanelRoads, AClickedSwatchBecomesTheDialogsColourAndOkTheForegroundColour) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  const cShot swatches = LoadShot(*log, "swatches"), before = LoadShot(*log, "colour-before"),
+              after = LoadShot(*log, "colour-after"), foregroundBefore = LoadShot(*log, "foreground-before"),
+              foregroundAfter = LoadShot(*log, "foreground-after");
+  ASSERT_TRUE(swatches.loaded && before.loaded && after.loaded && foregroundBefore.loaded && foregroundAfter.loaded);
+  // The swatch page shows its colours, not a white page.
+  EXPECT_GT(DistinctColours(swatches, Whole(swatches)), 60);
+  const std::uint32_t swatch = swatches.At(kSwatchX, kSwatchY);
+  ASSERT_FALSE(ScreenCheck::Near(swatch, 0x000000, 8)) << "the swatch clicked is the black the dialog starts with";
+  EXPECT_FALSE(ScreenCheck::CentreIs(before, Whole(before), swatch));
+  EXPECT_TRUE(ScreenCheck::CentreIs(after, Whole(after), swatch));
+  // OK makes it the foreground colour; the palette's box shows it.
+  EXPECT_FALSE(ScreenCheck::CentreIs(foregroundBefore, Whole(foregroundBefore), swatch));
+  EXPECT_TRUE(ScreenCheck::CentreIs(foregroundAfter, Whole(foregroundAfter), swatch));
+}
+
+TEST_F(PanelRoads, TextTypedWithTheTextToolShowsOnTheCanvas) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  const cShot before = LoadShot(*log, "canvas-untyped"), after = LoadShot(*log, "canvas-typed");
+  ASSERT_TRUE(before.loaded && after.loaded);
+  // "Hello" at (40,100) in the swatch's colour; the rest of the canvas as it was.
+  EXPECT_GT(ScreenCheck::CountChanged(before, after, cArea{30, 80, 160, 150}), 60);
+  EXPECT_EQ(ScreenCheck::CountChanged(before, after, cArea{350, 350, 500, 450}), 0);
+}
+
+TEST_F(PanelRoads, ALayerDraggedBelowTheNextChangesTheOrderOnTheScreenAndInTheDocument) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  const cShot before = LoadShot(*log, "layers-before"), after = LoadShot(*log, "layers-after");
+  ASSERT_TRUE(before.loaded && after.loaded);
+  // The two text layers' thumbnails differ ("Hello" near the top, "World" in the middle),
+  // and after the drag they stand the other way round; the background stays last.
+  ASSERT_FALSE(SameArea(before, Thumbnail(0), before, Thumbnail(1))) << "the two rows cannot be told apart";
+  EXPECT_TRUE(SameArea(after, Thumbnail(0), before, Thumbnail(1)));
+  EXPECT_TRUE(SameArea(after, Thumbnail(1), before, Thumbnail(0)));
+  EXPECT_TRUE(SameArea(after, Thumbnail(2), before, Thumbnail(2)));
+  // The document took one more step, and the dragged layer (selected by the press)
+  // stands one place lower.
+  EXPECT_EQ(UndoCount(HistoryOfDump(*log, 1)), UndoCount(HistoryOfDump(*log, 0)) + 1) << HistoryOfDump(*log, 1);
+  EXPECT_EQ(LineOfDump(*log, 1, "selection 0 "), "selection 0 1 region 0 0,0 0x0 quick-mask 0");
+  EXPECT_NE(LineOfDump(*log, 1, "placement 0 "), LineOfDump(*log, 0, "placement 0 "));
+}
+
+TEST_F(PanelRoads, TheFilterPanelsHueSliderTurnsThePreviewOnTheCanvasWithoutAStep) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  const cShot before = LoadShot(*log, "filter-before"), after = LoadShot(*log, "filter-after");
+  ASSERT_TRUE(before.loaded && after.loaded);
+  // The photo's blue in the middle of the canvas is turned; the document is unchanged
+  // until OK.
+  const cArea middle{before.Width() / 2 - 40, before.Height() / 2 - 40, before.Width() / 2 + 40, before.Height() / 2 + 40};
+  EXPECT_TRUE(ScreenCheck::CentreIs(before, middle, 0x4080C0));
+  EXPECT_GT(ScreenCheck::CountChanged(before, after, middle), 6000);
+  EXPECT_EQ(UndoCount(HistoryOfDump(*log, 2)), UndoCount(HistoryOfDump(*log, 1)));
+}
+
+TEST_F(PanelRoads, TheBrowserShowsTheFoldersPicturesAsThumbnails) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  const cShot before = LoadShot(*log, "browse-before"), after = LoadShot(*log, "browse-after");
+  ASSERT_TRUE(before.loaded && after.loaded);
+  // Each picture's thumbnail (about 96 x 72 of its colour) is drawn.
+  for (const std::uint32_t colour : {0xFF0000u, 0x00FF00u, 0x0000FFu}) {
+    EXPECT_GT(CountExactly(after, Whole(after), colour), 3000) << std::hex << colour;
+    EXPECT_LT(CountExactly(before, Whole(before), colour), 1000) << std::hex << colour;
+  }
 }
 
 }  // namespace

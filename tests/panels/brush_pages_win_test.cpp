@@ -400,6 +400,41 @@ TEST_F(BrushTipsPageTest, AddSkipsAnUnreadableFileAndTheHeaderCheckIsTheImageTip
   EXPECT_EQ(brush.Brush().BrushType, 0);
 }
 
+// A double click on a tip, as the mouse delivers it (press, release, double click,
+// release), asks for the image picker once; one on no tip and a single click do not.
+TEST_F(BrushTipsPageTest, ADoubleClickOnATipOpensTheImagePicker) {
+  auto& page = Page<cBrushToolImageDialog>(kPageBrushImage);
+  int opened = 0;
+  BrushPagesHost().openImagePicker = [&opened] { ++opened; };
+  AddTips(2);
+  HWND list = page.tips.list.GetHandle();
+  Window::cListBox::cItemRects rects;
+  ASSERT_TRUE(page.tips.list.GetItemRect(1, rects));
+  RECT client{};
+  GetClientRect(list, &client);
+  // The tip's picture; the list is neither scrolled nor zoomed, so content and client
+  // points agree.
+  const cPoint middle{(rects.image.left + rects.image.right) / 2, (rects.image.top + rects.image.bottom) / 2};
+  ASSERT_EQ(page.tips.list.ItemFromPoint(middle), 1);
+  const LPARAM tip = MAKELPARAM(middle.x, middle.y);
+  const LPARAM nothing = MAKELPARAM(client.right - 3, client.bottom - 3);
+  auto click = [list](LPARAM at, bool twice) {
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(list, WM_LBUTTONUP, 0, at);
+    if (twice) {
+      SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+      SendMessageW(list, WM_LBUTTONUP, 0, at);
+    }
+    TestSkin::PumpMessages();
+  };
+  click(tip, false);
+  EXPECT_EQ(opened, 0);
+  click(nothing, true);
+  EXPECT_EQ(opened, 0);
+  click(tip, true);
+  EXPECT_EQ(opened, 1);
+}
+
 TEST_F(BrushPagesTest, ColourReadoutShowsBytesAndHex) {
   cPreviewColorPanel& c = Preview().colour;
   auto text = [&](std::size_t i) {
