@@ -64,6 +64,33 @@ unsigned ScreenColourAtMiddle(HWND window) {
   return (unsigned(GetRValue(c)) << 16) | (unsigned(GetGValue(c)) << 8) | unsigned(GetBValue(c));
 }
 
+unsigned ScreenColourAt(POINT at) {
+  HDC screen = GetDC(nullptr);
+  const COLORREF c = GetPixel(screen, at.x, at.y);
+  ReleaseDC(nullptr, screen);
+  return (unsigned(GetRValue(c)) << 16) | (unsigned(GetGValue(c)) << 8) | unsigned(GetBValue(c));
+}
+
+// The palette's foot on the screen: how many points of its bottom row the palette's own
+// windows hold (a bar's edge or the status bar cuts the others off), and the colours
+// at the quick-mask button's bottom row and two pixels under the palette.
+void AppendPaletteFoot(Container::cWideString& log, HWND panel, HWND quickMask) {
+  RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  RECT p{}, q{};
+  GetWindowRect(panel, &p);
+  GetWindowRect(quickMask, &q);
+  int owned = 0;
+  for (LONG x = p.left; x < p.right; ++x) {
+    HWND hit = WindowFromPoint(POINT{x, p.bottom - 1});
+    if (hit == panel || (hit && IsChild(panel, hit))) ++owned;
+  }
+  const LONG middle = (q.left + q.right) / 2;
+  Container::cWideString line;
+  line.Format(u" foot %d/%d qm-foot %06X below %06X", owned, int(p.right - p.left),
+              ScreenColourAt(POINT{middle, q.bottom - 1}), ScreenColourAt(POINT{middle, p.bottom + 2}));
+  log.Append(line);
+}
+
 }  // namespace
 
 void RunFrameStripStep(const cTestStep& step) {
@@ -125,12 +152,14 @@ void DumpFrameStrips(Container::cWideString& log) {
   }
   const RECT b = InMain(bar->GetHandle()), p = InMain(palette->GetHandle());
   line.Format(u"palette bar %d,%d %dx%d panel %d,%d %dx%d fg %06X bg %06X fg-box %08X bg-box %08X quick-mask %d "
-              u"default-picture %d\r\n",
+              u"default-picture %d",
               int(b.left), int(b.top), int(b.right - b.left), int(b.bottom - b.top), int(p.left), int(p.top),
               int(p.right - p.left), int(p.bottom - p.top), ScreenColourAtMiddle(palette->GetForegroundBox().GetHandle()),
               ScreenColourAtMiddle(palette->GetBackgroundBox().GetHandle()), unsigned(palette->GetForegroundBox().color),
               unsigned(palette->GetBackgroundBox().color), int(palette->GetQuickMaskButton().GetCheck()),
               int(palette->GetDefaultPictureBitmap()));
   log.Append(line);
+  AppendPaletteFoot(log, palette->GetHandle(), palette->GetQuickMaskButton().GetHandle());
+  log.Append(u"\r\n");
 }
 #endif

@@ -6,8 +6,12 @@
 #include <windows.h>
 
 #include <commctrl.h>
+// GDI+ needs the COM property types that a lean <windows.h> leaves out.
+#include <objidl.h>
+#include <gdiplus.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +27,7 @@
 #include "toolkit/frames/control_bar.h"
 #include "toolkit/controls/tool_window.h"
 #include "toolkit/controls/list_box.h"
+#include "toolkit/controls/tab_window.h"
 #include "toolkit/core/basic_controls.h"
 #include "toolkit/core/dialog.h"
 #include "toolkit/core/header_window.h"
@@ -362,6 +367,40 @@ void NoteCut(Container::cWideString& log, const std::u16string& where, HWND cont
   log.Append(line);
 }
 
+// The width GDI+ lays the text out in on one line with the generic typographic format
+// (no padding), prefixes shown; 0 when GDI+ cannot be had.
+float GdiplusCaptionWidth(HWND window, const LOGFONTW& logFont, const std::u16string& text) {
+  static const bool started = [] {
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    return Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
+  }();
+  if (!started || text.empty()) return 0;
+  namespace Gp = Gdiplus::DllExports;
+  HDC dc = GetDC(window);
+  Gdiplus::GpGraphics* graphics = nullptr;
+  Gdiplus::GpFont* font = nullptr;
+  Gdiplus::GpStringFormat* typographic = nullptr;
+  Gdiplus::GpStringFormat* format = nullptr;
+  float width = 0;
+  if (Gp::GdipCreateFromHDC(dc, &graphics) == Gdiplus::Ok && Gp::GdipCreateFontFromLogfontW(dc, &logFont, &font) == Gdiplus::Ok &&
+      Gp::GdipStringFormatGetGenericTypographic(&typographic) == Gdiplus::Ok &&
+      Gp::GdipCloneStringFormat(typographic, &format) == Gdiplus::Ok &&
+      Gp::GdipSetStringFormatFlags(format, Gdiplus::StringFormatFlagsNoWrap) == Gdiplus::Ok) {
+    Gp::GdipSetStringFormatHotkeyPrefix(format, Gdiplus::HotkeyPrefixShow);
+    const Gdiplus::RectF layout(0, 0, 0, 0);
+    Gdiplus::RectF box;
+    if (Gp::GdipMeasureString(graphics, AsWchar(text.c_str()), INT(text.size()), font, &layout, format, &box, nullptr,
+                              nullptr) == Gdiplus::Ok)
+      width = box.Width;
+  }
+  if (format) Gp::GdipDeleteStringFormat(format);
+  if (font) Gp::GdipDeleteFont(font);
+  if (graphics) Gp::GdipDeleteGraphics(graphics);
+  ReleaseDC(window, dc);
+  return width;
+}
+
 // Measures the statics, buttons, check boxes and header columns of the window with
 // the font each is drawn in, and notes every text wider (or taller) than its place.
 void MeasureControl(HWND window, const std::u16string& where, Container::cWideString& log, int& measured) {
@@ -461,6 +500,24 @@ void MeasureControl(HWND window, const std::u16string& where, Container::cWideSt
       if (wrapped.cx > rects.text.Width()) NoteCut(log, where, window, text, wrapped.cx, rects.text.Width(), u"list cell (a word)");
       else if (wrapped.cy > rects.text.Height())
         NoteCut(log, where, window, text, wrapped.cy, rects.text.Height(), u"list cell (lines, heights)");
+    }
+    return;
+  }
+  if (auto* tabs = dynamic_cast<Window::cTabWindow*>(object)) {
+    // The flat skin lays a caption out with GDI+, which may take another font for letters
+    // the face lacks; a caption needs the wider of that and GDI's width.
+    LOGFONTW logFont{};
+    const bool haveFont = skinFont && GetObjectW(skinFont, sizeof logFont, &logFont) > 0;
+    for (std::int32_t i = 0; i < tabs->GetTabCount(); ++i) {
+      const std::u16string caption(tabs->GetShownCaption(i).c_str());
+      Window::cTabParts parts;
+      tabs->GetTabRect(i, &parts);
+      const int room = parts.text.right - parts.text.left;
+      if (caption.empty() || room <= 0) continue;
+      ++measured;
+      int need = TextExtent(window, skinFont, caption, false, 0).cx;
+      if (haveFont) need = std::max(need, int(std::ceil(GdiplusCaptionWidth(window, logFont, caption))));
+      if (need > room) NoteCut(log, where, window, caption, need, room, u"tab");
     }
     return;
   }

@@ -59,10 +59,13 @@ class cEditToolBar : public Window::cToolBar {
   void RecalcLayout() override;
   void Float(const cRect* rect) override;
   void UpdateControlStates(Window::cWindow* target) override;
+  Window::LResult WindowProc(std::uint32_t message, Window::WParam wParam, Window::LParam lParam) override;
   // The caption's option button switches between one and two rows.
   void OnOptionButton() override { ToggleRowCount(); }
   void ToggleRowCount();
-  std::int32_t GetRowCount() const { return m_tools.crossCount; }
+  // The user's count; a short vertical bar may lay out more (GetColumnCount).
+  std::int32_t GetRowCount() const { return m_rowCount; }
+  std::int32_t GetColumnCount() const { return m_tools.crossCount; }
   void SetRowCount(std::int32_t rows);
   cEditBarPalette* GetPalette() const { return m_palette.get(); }
   // The tool window's buttons as the last layout placed them (tests read them).
@@ -70,7 +73,15 @@ class cEditToolBar : public Window::cToolBar {
 
  private:
   ToolBarsModel::cPaletteExtents Extents() const;
+  // Docked vertically, takes the columns that keep the palette inside the client
+  // height; true when their count changed.
+  bool FitColumns(std::int32_t clientHeight);
+  // The frame lays the bar's row out again at the bar's new extent.
+  void RelayoutRow();
   std::unique_ptr<cEditBarPalette> m_palette;
+  std::int32_t m_rowCount = 1;
+  bool m_refitting = false;
+  bool m_refitPosted = false;
   ToolBarsModel::cEditBarLayout m_layout;
   cRect m_placed{-1, -1, -1, -1};
 };

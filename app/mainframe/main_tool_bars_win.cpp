@@ -194,6 +194,15 @@ cMvZoomComboBox* cMainFrame::GetZoomBox() const {
 
 // ---------------------------------------------------------------- edit tool bar
 
+namespace {
+
+std::uint32_t RefitMessage() {
+  static const std::uint32_t message = RegisterWindowMessageW(L"MorlavenEditBarRefit");
+  return message;
+}
+
+}  // namespace
+
 cEditToolBar::~cEditToolBar() { m_palette.reset(); }
 
 Window::LResult cEditToolBar::OnCreate(tagCREATESTRUCTW* create) {
@@ -228,6 +237,10 @@ void cEditToolBar::RecalcLayout() {
     m_tools.ModifyStyle(vertical ? 0 : Window::kToolVertical, vertical ? Window::kToolVertical : 0);
   const ToolBarsModel::cMargins m{insets.left, insets.top, insets.right, insets.bottom};
   const std::int32_t gripper = HasDockedGripper() ? gripperSize : 0;
+  if (!m_refitting && FitColumns(r.bottom - r.top - gripper) && !m_refitPosted) {
+    // The frame may be laying out its rows now: the row takes the new width after.
+    m_refitPosted = PostMessageW(m_handle, RefitMessage(), 0, 0) != 0;
+  }
   m_layout = ToolBarsModel::LayoutEditBar(
       cRect(r.left, r.top, r.right, r.bottom), vertical, expanded != 0, m_palette != nullptr, gripper,
       SkinFontHeight(), Extents(), m,
@@ -252,10 +265,35 @@ void cEditToolBar::UpdateControlStates(Window::cWindow* target) {
   if (m_palette) m_palette->RefreshStates();
 }
 
-void cEditToolBar::SetRowCount(std::int32_t rows) {
-  m_tools.crossCount = rows == 2 ? 2 : 1;
+Window::LResult cEditToolBar::WindowProc(std::uint32_t message, Window::WParam wParam, Window::LParam lParam) {
+  if (message == RefitMessage() && message != 0) {
+    m_refitPosted = false;
+    RelayoutRow();
+    return 0;
+  }
+  return Window::cToolBar::WindowProc(message, wParam, lParam);
+}
+
+bool cEditToolBar::FitColumns(std::int32_t clientHeight) {
+  std::int32_t columns = m_rowCount;
+  const bool vertical = (GetBarStyle() & Window::kBarVertical) != 0;
+  if (vertical && expanded && m_palette && !IsFloating() && clientHeight > 0) {
+    const std::int32_t user = m_tools.crossCount;
+    columns = ToolBarsModel::EditBarColumnsFor(clientHeight, m_rowCount, [&](std::int32_t count) {
+      m_tools.crossCount = count;
+      return CalcSize(cPoint{}, true, true, true);
+    });
+    m_tools.crossCount = user;
+  }
+  if (columns == m_tools.crossCount) return false;
+  m_tools.crossCount = columns;
   m_placed = cRect(-1, -1, -1, -1);
   if (m_tools.GetHandle()) InvalidateRect(m_tools.GetHandle(), nullptr, FALSE);
+  return true;
+}
+
+void cEditToolBar::RelayoutRow() {
+  m_refitting = true;
   const bool vertical = (GetBarStyle() & Window::kBarVertical) != 0;
   dockedSize = CalcSize(cPoint{}, true, true, vertical);
   nominalSize = dockedSize;
@@ -266,15 +304,24 @@ void cEditToolBar::SetRowCount(std::int32_t rows) {
     if (row < rows.size()) rows[row]->size = rows[row]->CalcSize();
     frameWnd->RecalcLayout();
   }
+  m_refitting = false;
   RecalcLayout();
 }
 
+void cEditToolBar::SetRowCount(std::int32_t rows) {
+  m_rowCount = rows == 2 ? 2 : 1;
+  m_tools.crossCount = m_rowCount;
+  m_placed = cRect(-1, -1, -1, -1);
+  if (m_tools.GetHandle()) InvalidateRect(m_tools.GetHandle(), nullptr, FALSE);
+  RelayoutRow();
+}
+
 void cEditToolBar::ToggleRowCount() {
-  SetRowCount(ToolBarsModel::ToggledRowCount(m_tools.crossCount));
+  SetRowCount(ToolBarsModel::ToggledRowCount(m_rowCount));
   // Kept with the bar layout and written when the program closes.
   if (cMvApp* app = GetMvApp()) {
     cProgramSettings& s = app->GetSettings();
-    (MainFrame::IsTabletMode() ? s.tabletLayout : s.layout7).editToolRowCount = m_tools.crossCount;
+    (MainFrame::IsTabletMode() ? s.tabletLayout : s.layout7).editToolRowCount = m_rowCount;
   }
 }
 

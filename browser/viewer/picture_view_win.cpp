@@ -103,7 +103,7 @@ bool cMvPictureView::MoveBy(bool backward, bool wrap) {
 
 void cMvPictureView::PrefetchNeighbour(bool backward, bool wrap) {
   const std::size_t next = SlideShow::NextCandidate(m_files, m_files.position, backward, wrap);
-  if (next != SlideShow::kNone) Cache().Prefetch(m_files.paths[next].c_str());
+  if (next != SlideShow::kNone) Cache().ReadAhead(m_files.paths[next].c_str());
 }
 
 bool cMvPictureView::ShowNeighbour(bool backward) {

@@ -1,5 +1,6 @@
 #include "fileformats/pictures/picture_manager.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "foundation/matrix.h"
@@ -29,6 +30,51 @@ cPictureManager::cPictureManager() : ownFactory(std::make_unique<cPictureFileFac
 
 cPictureManager::~cPictureManager() { ClearEntries(); }
 
+void cPictureManager::Keep(std::unique_ptr<cEntry> entry) {
+  if (!entry) return;
+  for (const auto& e : entries)
+    if (SamePath(e->path, entry->path.c_str())) return;
+  byteTotal += EntryBytes(*entry);
+  entries.push_back(std::move(entry));
+}
+
+void cPictureManager::CollectReadAhead(const char16_t* path) {
+  for (auto it = m_reading.begin(); it != m_reading.end();) {
+    const bool wanted = path && SamePath(it->path, path);
+    if (!wanted && it->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++it;
+      continue;
+    }
+    Keep(it->result.get());
+    it = m_reading.erase(it);
+  }
+}
+
+void cPictureManager::ReadAhead(const char16_t* path) {
+  CollectReadAhead(nullptr);
+  for (const auto& e : entries)
+    if (SamePath(e->path, path)) return;
+  for (const auto& r : m_reading)
+    if (SamePath(r.path, path)) return;
+  cReading reading;
+  reading.path = path;
+  // The worker owns its copy of the path and its own plain factory, as Prefetch uses.
+  reading.result = std::async(std::launch::async, [own = reading.path]() -> std::unique_ptr<cEntry> {
+    auto entry = std::make_unique<cEntry>();
+    cPictureFileFactory plain;
+    if (!plain.LoadPicture(entry->picture, own.c_str())) return nullptr;
+    entry->path = own;
+    entry->uses = 0;
+    return entry;
+  });
+  m_reading.push_back(std::move(reading));
+}
+
+void cPictureManager::FinishReadAhead() {
+  for (cReading& r : m_reading) Keep(r.result.get());
+  m_reading.clear();
+}
+
 std::uint64_t cPictureManager::EntryBytes(const cEntry& e) {
   if (e.picture.IsEmpty()) return 0;
   return std::uint64_t(e.picture.stride) * std::uint64_t(e.picture.height);
@@ -42,6 +88,7 @@ void cPictureManager::SetUp(cPictureFileFactory* applicationFactory) {
 }
 
 Painter::cPicture* cPictureManager::Acquire(const char16_t* path) {
+  CollectReadAhead(path);
   for (auto it = entries.rbegin(); it != entries.rend(); ++it)
     if (SamePath((*it)->path, path)) {
       ++(*it)->uses;
@@ -86,6 +133,7 @@ void cPictureManager::Prefetch(const char16_t* path) {
 }
 
 void cPictureManager::Remove(const char16_t* path) {
+  CollectReadAhead(path);
   for (auto it = entries.begin(); it != entries.end(); ++it)
     if (SamePath((*it)->path, path)) {
       byteTotal -= EntryBytes(**it);
@@ -108,6 +156,8 @@ void cPictureManager::Trim() {
 }
 
 void cPictureManager::ClearEntries() {
+  for (cReading& r : m_reading) r.result.wait();
+  m_reading.clear();
   entries.clear();
   byteTotal = 0;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The picture cache: recently shown pictures by path (ASCII case ignored), so
-// that the viewer can step back and forth and load the next picture ahead. Runs
-// on the user-interface thread only.
+// that the viewer can step back and forth and load the next picture ahead. Used
+// from the user-interface thread only; a read-ahead decodes on a worker of its own.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,12 @@ class cPictureManager {
   // Loads the path through a plain factory ahead of use (uses 0, no Trim);
   // nothing when it is cached already or cannot be loaded.
   void Prefetch(const char16_t* path);
+  // Prefetch on a worker thread: the decoded picture joins the entries when a call
+  // looks for the path (Acquire, Remove) or FinishReadAhead. Nothing when the path is
+  // cached or being read already.
+  void ReadAhead(const char16_t* path);
+  // Waits for every read-ahead and keeps what loaded.
+  void FinishReadAhead();
   // Forgets the oldest entry of the path.
   void Remove(const char16_t* path);
   // While the cache holds more than byteLimit, drops unused entries from the
@@ -50,6 +57,16 @@ class cPictureManager {
 
  protected:
   void FreeEntry(std::unique_ptr<cEntry>& entry) { entry.reset(); }
+
+ private:
+  struct cReading {
+    std::u16string path;
+    std::future<std::unique_ptr<cEntry>> result;
+  };
+  // Takes in the read-ahead of the path (waiting for it) and every finished one.
+  void CollectReadAhead(const char16_t* path);
+  void Keep(std::unique_ptr<cEntry> entry);
+  std::vector<cReading> m_reading;
 };
 
 // Turns a source picture into a new destination picture in one call.

@@ -410,6 +410,9 @@ TEST_F(MenusCommandsWin, EditToolBarReservesThePalettesRoomOnlyWhileExpanded) {
   ASSERT_TRUE(frame->Create(u"Morlaven Pro", false));
   frame->ConnectDocuments();
   ShowWindow(frame->GetHandle(), SW_SHOWNORMAL);
+  // Tall enough for two columns, narrower than the horizontal palette: a shorter bar
+  // lays its buttons out in more.
+  SetWindowPos(frame->GetHandle(), nullptr, 0, 0, 1000, 1200, SWP_NOZORDER | SWP_NOACTIVATE);
   Pump();
   auto* bar = dynamic_cast<cEditToolBar*>(frame->GetBar(ID_VIEW_TOOL_EDIT));
   ASSERT_NE(bar, nullptr);

@@ -150,8 +150,7 @@ TEST(PaletteStripProgram, SwapDefaultQuickMaskDockingAndTheStripPerFrameKind) {
 
   // Docked on top, the bar is wider than high with the panel laid out horizontally
   // beside the buttons; docked on the left, taller than wide with the panel below the
-  // buttons, laid out vertically (the window's default height cuts the bar's foot off,
-  // so the panel may reach past the bar's visible part).
+  // buttons, inside the bar.
   const cBox topBar = BoxAfter(start, "bar"), topPanel = BoxAfter(start, "panel");
   EXPECT_GT(topBar.w, topBar.h) << start;
   EXPECT_GT(topPanel.x, topBar.x + topBar.w / 2) << start;
@@ -164,7 +163,14 @@ TEST(PaletteStripProgram, SwapDefaultQuickMaskDockingAndTheStripPerFrameKind) {
   EXPECT_GE(leftPanel.x, leftBar.x) << left;
   EXPECT_LE(leftPanel.x + leftPanel.w, leftBar.x + leftBar.w) << left;
   EXPECT_GT(leftPanel.y, leftBar.y + leftBar.h / 2) << left;
-  EXPECT_GT(leftPanel.h, leftPanel.w) << left;
+  EXPECT_LE(leftPanel.y + leftPanel.h, leftBar.y + leftBar.h) << left;
+  // At the window's default size the buttons take more columns so that the panel stays
+  // whole on the screen: every point of its bottom row is the panel's own, the
+  // quick-mask button's foot is drawn, and the background box shows its white.
+  const std::string foot = After(left, "foot");
+  EXPECT_EQ(foot, std::to_string(leftPanel.w) + "/" + std::to_string(leftPanel.w)) << left;
+  EXPECT_NE(After(left, "qm-foot"), After(left, "below")) << left;
+  EXPECT_EQ(After(left, "bg"), "FFFFFF") << left;
 
   // The strip lies across the top of the client area, above the bars.
   const cBox strip = BoxAfter(Line(dumps[5], "navigation"), "navigation");

@@ -3,6 +3,7 @@
 // description of a highlighted item and stored layouts' captions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,27 @@ TEST(EditToolBar, LayoutPlacesButtonsAndPaletteAsTheSizeReserved) {
   EXPECT_EQ(limits.front().y, 585);
   EXPECT_FALSE(l.paletteShown);
   EXPECT_EQ(l.extent, (cPoint{80, 360}));
+}
+
+TEST(EditToolBar, AShortBarTakesTheFewestColumnsThatFit) {
+  // 31 buttons of 36 pixels in c columns and a 100-pixel palette below them.
+  std::vector<std::int32_t> asked;
+  const auto barSize = [&](std::int32_t c) {
+    asked.push_back(c);
+    return cPoint{36 * c, 36 * ((31 + c - 1) / c) + 100};
+  };
+  struct Case {
+    std::int32_t height, user, columns;
+  };
+  // Heights of the bar 1, 2, 3 and 4 columns make: 1216, 676, 496, 388.
+  for (const Case& c : {Case{1216, 1, 1}, Case{1215, 1, 2}, Case{676, 2, 2}, Case{675, 2, 3}, Case{496, 1, 3},
+                        Case{495, 2, 4}, Case{388, 2, 4}, Case{100, 2, 4}, Case{2000, 2, 2}, Case{600, 0, 3},
+                        Case{2000, 9, 4}}) {
+    asked.clear();
+    EXPECT_EQ(EditBarColumnsFor(c.height, c.user, barSize), c.columns) << c.height << " " << c.user;
+    // Never fewer columns than the user asked for.
+    for (std::int32_t a : asked) EXPECT_GE(a, std::max(c.user, 1));
+  }
 }
 
 TEST(EditToolBar, TheRowToggleAlternates) {

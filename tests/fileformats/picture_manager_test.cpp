@@ -145,6 +145,51 @@ TEST(PictureManager, RemoveAndClear) {
   EXPECT_EQ(cache.byteTotal, 0u);
 }
 
+TEST(PictureManager, AReadAheadIsFoundByAcquireRemoveAndClear) {
+  cScratchFolder folder;
+  const auto big = MakeBmp(folder, "big.bmp", 1024, 400);
+  const auto two = MakeBmp(folder, "two.bmp", 4, 4);
+  {
+    cPictureManager cache;
+    cache.SetUp(nullptr);
+    cache.ReadAhead(big.c_str());
+    cache.ReadAhead(big.c_str());  // once only
+    cache.ReadAhead(U16Path(folder.Path() / "none.bmp").c_str());
+    cache.FinishReadAhead();
+    // One entry, unused and untrimmed; the missing file leaves nothing.
+    ASSERT_EQ(cache.entries.size(), 1u);
+    EXPECT_EQ(cache.entries[0]->uses, 0);
+    EXPECT_EQ(cache.byteTotal, 1228800u);
+    cPicture* loaded = &cache.entries[0]->picture;
+    std::filesystem::remove(folder.Path() / "big.bmp");
+    EXPECT_EQ(cache.Acquire(big.c_str()), loaded);
+    cache.ReadAhead(big.c_str());  // cached: no second read
+    cache.FinishReadAhead();
+    EXPECT_EQ(cache.entries.size(), 1u);
+  }
+  {
+    // Acquire takes the read-ahead of its path (waiting for it): one entry, not two.
+    const auto again = MakeBmp(folder, "again.bmp", 64, 64);
+    cPictureManager cache;
+    cache.SetUp(nullptr);
+    cache.ReadAhead(again.c_str());
+    cPicture* first = cache.Acquire(again.c_str());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->width, 64);
+    EXPECT_EQ(cache.entries.size(), 1u);
+    // Remove takes a pending read-ahead with it; Clear and the end wait for theirs.
+    cache.ReadAhead(two.c_str());
+    cache.Remove(two.c_str());
+    cache.FinishReadAhead();
+    EXPECT_EQ(cache.entries.size(), 1u);
+    cache.ReadAhead(two.c_str());
+    cache.ClearEntries();
+    EXPECT_TRUE(cache.entries.empty());
+    EXPECT_EQ(cache.byteTotal, 0u);
+    cache.ReadAhead(two.c_str());
+  }
+}
+
 TEST(PictureOperations, Rotate) {
   cPicture src;
   ASSERT_TRUE(src.Create32(100, 50));

@@ -55,7 +55,10 @@ std::vector<cTabWidthInput> cTabWindow::WidthInputs() {
     const cItem* item = m_tabs[std::size_t(i)];
     const Container::cWideString shown = GetShownCaption(i);
     SIZE size{};
-    if (dc && shown.GetLength())
+    // Measured as the skin draws it.
+    if (dc && shown.GetLength() && skin)
+      size.cx = skin->TabCaptionWidth(dc, shown.c_str(), std::int32_t(shown.GetLength()));
+    else if (dc && shown.GetLength())
       GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(shown.c_str()), int(shown.GetLength()), &size);
     cTabWidthInput input;
     input.captionWidth = size.cx;

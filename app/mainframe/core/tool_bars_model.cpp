@@ -131,4 +131,12 @@ cEditBarLayout LayoutEditBar(const cRect& client, bool verticalBar, bool expande
   return out;
 }
 
+std::int32_t EditBarColumnsFor(std::int32_t height, std::int32_t userCount,
+                               const std::function<cPoint(std::int32_t columns)>& barSize) {
+  const std::int32_t first = std::clamp(userCount, 1, kMostEditColumns);
+  for (std::int32_t columns = first; columns < kMostEditColumns; ++columns)
+    if (barSize(columns).y <= height) return columns;
+  return kMostEditColumns;
+}
+
 }  // namespace ToolBarsModel

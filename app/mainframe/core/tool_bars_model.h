@@ -68,6 +68,14 @@ cEditBarLayout LayoutEditBar(const cRect& client, bool verticalBar, bool expande
                              std::int32_t fontHeight, const cPaletteExtents& p, const cMargins& m,
                              const std::function<cPoint(cPoint limit)>& layoutButtons);
 
+// A vertical bar short of height lays its buttons in more columns, so that the palette
+// below them stays whole: the fewest columns from the user's count up to
+// kMostEditColumns whose bar (barSize answers its size) is at most the height high; the
+// most when none is.
+constexpr std::int32_t kMostEditColumns = 4;
+std::int32_t EditBarColumnsFor(std::int32_t height, std::int32_t userCount,
+                               const std::function<cPoint(std::int32_t columns)>& barSize);
+
 // The row toggle: 1 <-> 2, anything else 1.
 constexpr std::int32_t ToggledRowCount(std::int32_t rows) { return rows == 1 ? 2 : 1; }
 

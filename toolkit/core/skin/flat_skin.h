@@ -47,6 +47,7 @@ class cFlatSkin : public cSkin {
   void DrawHeaderFrame(GDI::cDC& dc, const cRect& rect) override;
   void DrawTabStrip(Painter::cCanvas& canvas, const cTabStripParts& parts) override;
   void DrawTabItem(GDI::cDC& dc, std::uint32_t style, const cTabItem& item) override;
+  std::int32_t TabCaptionWidth(HDC dc, const char16_t* text, std::int32_t length) override;
   void DrawTreeItemBackground(GDI::cDC& dc, const cRect& rect) override;
   void DrawTreeItem(GDI::cDC& dc, const cRect& row, const cRect& text, std::uint32_t style, std::uint32_t stateFlags,
                     std::int32_t rowNumber) override;

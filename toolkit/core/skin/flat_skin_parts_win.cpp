@@ -7,6 +7,7 @@
 #undef DrawText
 
 #include <algorithm>
+#include <cmath>
 
 #include "raster/canvas.h"
 #include "raster/fill.h"
@@ -95,7 +96,42 @@ void DrawTabCaption(HDC dc, const LOGFONTW* logFont, const char16_t* text, const
   Gp::GdipDeleteGraphics(graphics);
 }
 
+// The caption's width as DrawTabCaption lays it out: GDI+ may take another font for
+// letters the face lacks (Hangul under Wine) and measure them wider than GDI does.
+float TabCaptionLayoutWidth(HDC dc, const LOGFONTW& logFont, const char16_t* text, std::int32_t length) {
+  if (!GdiplusReady() || dc == nullptr || text == nullptr || length <= 0) return 0;
+  Gdiplus::GpGraphics* graphics = nullptr;
+  if (Gp::GdipCreateFromHDC(dc, &graphics) != Gdiplus::Ok) return 0;
+  Gdiplus::GpFont* font = nullptr;
+  Gdiplus::GpStringFormat* typographic = nullptr;
+  Gdiplus::GpStringFormat* format = nullptr;
+  float width = 0;
+  if (Gp::GdipCreateFontFromLogfontW(dc, &logFont, &font) == Gdiplus::Ok &&
+      Gp::GdipStringFormatGetGenericTypographic(&typographic) == Gdiplus::Ok &&
+      Gp::GdipCloneStringFormat(typographic, &format) == Gdiplus::Ok &&
+      Gp::GdipSetStringFormatFlags(format, Gdiplus::StringFormatFlagsNoWrap) == Gdiplus::Ok) {
+    Gp::GdipSetStringFormatHotkeyPrefix(format, Gdiplus::HotkeyPrefixShow);
+    const Gdiplus::RectF layout(0, 0, 0, 0);
+    Gdiplus::RectF box;
+    if (Gp::GdipMeasureString(graphics, Wide(text), length, font, &layout, format, &box, nullptr, nullptr) ==
+        Gdiplus::Ok)
+      width = box.Width;
+  }
+  if (format) Gp::GdipDeleteStringFormat(format);
+  if (font) Gp::GdipDeleteFont(font);
+  Gp::GdipDeleteGraphics(graphics);
+  return width;
+}
+
 }  // namespace
+
+std::int32_t cFlatSkin::TabCaptionWidth(HDC dc, const char16_t* text, std::int32_t length) {
+  const std::int32_t measured = cSkin::TabCaptionWidth(dc, text, length);
+  LOGFONTW logFont{};
+  if (!GetFont(FontNormal) || GetObjectW(GetFont(FontNormal), sizeof(logFont), &logFont) <= 0) return measured;
+  const float laid = TabCaptionLayoutWidth(dc, logFont, text, length);
+  return std::max(measured, std::int32_t(std::ceil(laid)));
+}
 
 void cFlatSkin::DrawLabelStatic(GDI::cDC& dc, const cRect& rect, std::uint32_t style, bool enabled, bool,
                                 const char16_t* text, std::uint32_t format, HFONT font, HBITMAP bitmap,

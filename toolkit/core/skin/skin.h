@@ -173,6 +173,8 @@ class cSkin {
   virtual void DrawHeaderFrame(GDI::cDC& dc, const cRect& rect);
   virtual void DrawTabStrip(Painter::cCanvas& canvas, const cTabStripParts& parts);
   virtual void DrawTabItem(GDI::cDC& dc, std::uint32_t style, const cTabItem& item);
+  // The width DrawTabItem's caption takes; the device context holds the strip's font.
+  virtual std::int32_t TabCaptionWidth(HDC dc, const char16_t* text, std::int32_t length);
   virtual void DrawTabButtons(GDI::cDC& dc, const cTabButtonsState& state);
   virtual void DrawToolWindowBackground(GDI::cDC& dc, const cRect& rect);
   virtual void DrawToolButton(GDI::cDC& dc, bool isButton, const cButtonState& state, bool horizontal,

@@ -53,6 +53,12 @@ void cSkin::DrawTabStrip(Painter::cCanvas& canvas, const cTabStripParts& parts) 
   }
 }
 
+std::int32_t cSkin::TabCaptionWidth(HDC dc, const char16_t* text, std::int32_t length) {
+  SIZE size{};
+  if (dc && text && length > 0) GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text), length, &size);
+  return size.cx;
+}
+
 void cSkin::DrawTabItem(GDI::cDC& dc, std::uint32_t, const cTabItem& item) {
   if (dc.hdc == nullptr || !HasArea(item.Rect)) return;
   const cRect& r = item.Rect;
