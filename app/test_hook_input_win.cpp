@@ -31,6 +31,7 @@
 #include "toolkit/core/basic_controls.h"
 #include "toolkit/core/dialog.h"
 #include "toolkit/core/header_window.h"
+#include "toolkit/core/menu.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/skin/skin_buttons.h"
 #include "toolkit/core/static_text.h"
@@ -47,6 +48,20 @@ struct cAim {
   bool view = true;  // follows the pointer view of the document steps
 };
 cAim g_aim;
+
+// From the first right press on, each pop-up menu is closed unchosen (a modal menu loop
+// would hold the script) and its item count noted for the log.
+class cClosingMenuTracker : public Window::cMenuTracker {
+ public:
+  std::int32_t Track(Window::MenuHandle menu, std::uint32_t, std::int32_t, std::int32_t, Window::WindowHandle) override {
+    items = GetMenuItemCount(HMENU(menu));
+    ++shown;
+    return 0;
+  }
+  int items = 0;
+  int shown = 0;
+};
+cClosingMenuTracker g_closingMenus;
 
 // Handles the waiting messages for about `ms` milliseconds.
 void PumpFor(DWORD ms) {
@@ -788,6 +803,8 @@ void RunInputTestStep(const cTestStep& step, Container::cWideString& log) {
       // move, down, up, click, rdown, rup, rclick, dclick; a press brings the window
       // to the front as a user's click does.
       if (step.value != 0 && step.value != 2 && step.value != 5) EnsureForeground();
+      const int menusBefore = g_closingMenus.shown;
+      if (step.value == 4 || step.value == 5 || step.value == 6) Window::SetMenuTracker(&g_closingMenus);
       switch (step.value) {
         case 0: SendMouse(0, screen); break;
         case 1: SendMouse(MOUSEEVENTF_LEFTDOWN, screen); break;
@@ -818,6 +835,11 @@ void RunInputTestStep(const cTestStep& step, Container::cWideString& log) {
           break;
       }
       PumpFor(60);
+      if (g_closingMenus.shown != menusBefore) {
+        Container::cWideString line;
+        line.Format(u"mouse: menu of %d items closed\r\n", g_closingMenus.items);
+        log.Append(line);
+      }
       break;
     }
     case TestStep::Wait:

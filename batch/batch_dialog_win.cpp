@@ -173,6 +173,25 @@ void cBatchDialog::UpdateFileFields() {
   }
 }
 
+cPoint cBatchDialog::ShownPictureSize() {
+  switch (m_view.GetViewMode()) {
+    case 1: return cPoint{m_crop.GetScene().width, m_crop.GetScene().height};
+    case 2: return cPoint{m_insert.GetScene().width, m_insert.GetScene().height};
+    default: {
+      const Painter::cPicture& shown = m_view.source.GetPicture();
+      return shown.pixels ? cPoint{shown.width, shown.height} : cPoint{0, 0};
+    }
+  }
+}
+
+void cBatchDialog::UpdateSizeField() {
+  if (BatchFrameHooks().batchFrameActive && !BatchFrameHooks().batchFrameActive()) return;
+  if (cStatusDialog* status = GetStatusDialog()) {
+    status->SetPictureSize(ShownPictureSize());
+    status->Repaint();
+  }
+}
+
 bool cBatchDialog::OnInitDialog() {
   Window::cDialog::OnInitDialog();
   m_list.onRowsChanged = [this] { UpdateFileFields(); };
@@ -356,6 +375,7 @@ void cBatchDialog::BuildPreview(const std::u16string& path) {
     panel->resize.RefreshPreview();
     panel->rename.UpdateExample();
   }
+  UpdateSizeField();
 }
 
 void cBatchDialog::ShowResult(const Painter::cPicture* picture) {
@@ -380,6 +400,7 @@ void cBatchDialog::ClearPreview() {
     status->Repaint();
   }
   ShowResult(nullptr);
+  UpdateSizeField();
 }
 
 bool cBatchDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) {
@@ -512,8 +533,11 @@ bool cBatchDialog::OnNotify(tagNMHDR* header, Window::LResult* result) {
     const auto* n = reinterpret_cast<const Window::cListBox::cNotify*>(header);
     switch (n->code) {
       case Window::cListBox::kNotifyActivate:
-        if (n->activate && n->index >= 0 && n->index < m_list.GetItemCount())
-          BuildPreview(Str(m_list.GetItemText(n->index)));
+        if (n->activate && n->index >= 0 && n->index < m_list.GetItemCount()) {
+          const std::u16string path = Str(m_list.GetItemText(n->index));
+          // A right-click on the row already shown keeps its previews (no second decode).
+          if (n->value != 2 || !SameTextNoCase(path, Str(m_job->samplePath))) BuildPreview(path);
+        }
         return true;
       case Window::cListBox::kNotifyCurrent:
         UpdateFileFields();

@@ -209,6 +209,11 @@ void cBatchFrame::OnMDIActivate(cWindow* deactivated, cWindow* activated) {
     cMvDoc* bound = BoundDocument();
     cMvSceneView* view = m_dialog.GetViewPanel().VisibleSceneView();
     host.UpdatePanelsForDocument(bound);
+    // The batch's own picture size, in the side-by-side view too (the host's is a document's).
+    if (cStatusDialog* status = GetStatusDialog()) {
+      status->SetPictureSize(m_dialog.ShownPictureSize());
+      status->Repaint();
+    }
     views.SetActiveSceneView(view);
     host.SetNavigatorView(view);
     if (bound) bound->UpdateAllViews(nullptr, 0xFFFFFFFFu, nullptr);

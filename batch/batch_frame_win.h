@@ -382,6 +382,11 @@ class cBatchDialog : public Window::cDialog {
   void RemoveSelectedRows();
   // The status bar's file index and count follow the list.
   void UpdateFileFields();
+  // The size the status bar shows: the shown document's canvas in the crop and insert
+  // views, else the source picture as the source view shows it (0x0 without one).
+  cPoint ShownPictureSize();
+  // Puts that size in the status bar while the batch frame is the active child.
+  void UpdateSizeField();
 
   BatchRunState RunState() const;
   cBatchJob& GetJob() { return *m_job; }

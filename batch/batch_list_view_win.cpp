@@ -241,7 +241,14 @@ void cBatchListView::OnFilesDropped(Container::cStringList* names, tagPOINT* poi
 void cBatchListView::OnContextMenu(Window::cWindow*, tagPOINT* point) {
   if (!m_handle) return;
   POINT at = point ? POINT{point->x, point->y} : POINT{-1, -1};
-  if (at.x == -1 && at.y == -1) {
+  if (at.x != -1 || at.y != -1) {
+    // A right-click on a row previews it first, as the toolkit's activate-on-click lists
+    // do (value 2): the menu's commands act on the row the previews show.
+    POINT client = at;
+    ScreenToClient(m_handle, &client);
+    const std::int64_t row = ItemFromPoint(ToContent(cPoint{client.x, client.y}));
+    if (row >= 0 && row < GetItemCount()) NotifyItem(row, true, 2);
+  } else {
     // From the keyboard: at the current row, kept inside the client area, else at its
     // top-left corner.
     RECT client{};

@@ -335,6 +335,9 @@ bool cScreenCaptureOptionPage::OnCommand(std::uint32_t id, std::uint32_t code, W
   if (m_updating || Settings() == nullptr) return cOptionPanel::OnCommand(id, code, sender);
   for (int i = 0; i < 4; ++i) {
     if (std::int32_t(id) != kRadios[i] || code != 0) continue;
+    // One choice at a time: a disabled button checked by the stored choice is not
+    // cleared by the group's own clicks.
+    for (int j = 0; j < 4; ++j) radios[j].SetCheck(j == i ? 1 : 0);
     ShowProgramPath(i == 3);
     SetChanged(true);
     return true;

@@ -79,7 +79,9 @@
 //                    a control bar of the main window; the log notes one not found
 //   mouse <move|down|up|click|rdown|rup|rclick|dclick> <x> <y>
 //                    real pointer input (SendInput) at a point of the aimed area, a
-//                    negative coordinate counting from its right or bottom edge
+//                    negative coordinate counting from its right or bottom edge; from
+//                    the first right press on, pop-up menus close unchosen (the log
+//                    notes each one's item count)
 //   wait <ms>        handles messages for that long (tool tips, timers)
 //   tap <vk> [shift|ctrl|alt ...]
 //                    a real key press and release, the modifiers held around it

@@ -91,7 +91,7 @@ std::int32_t cSlideShowToolBar::StandInCommand(std::int32_t id) {
 }
 
 void cSlideShowToolBar::SetTip(HWND button, std::int32_t id) {
-  if (!m_toolTip.GetHandle() || !button) return;
+  if (!button) return;
   char16_t text[512];
   const char16_t* whole = GetUITextOrEmpty(id);
   FormatCommandTextWithShortcut(text, std::size(text), whole ? whole : u"", nullptr);
@@ -100,7 +100,11 @@ void cSlideShowToolBar::SetTip(HWND button, std::int32_t id) {
   info.hwnd = button;
   info.uId = reinterpret_cast<UINT_PTR>(button);
   info.lpszText = reinterpret_cast<wchar_t*>(text);
-  SendMessageW(m_toolTip.GetHandle(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+  // The dialog base gave the buttons to the program's shared tip as well, which is the
+  // one that shows: both are told.
+  const Window::cToolTip* shared = Window::cDialog::GetToolTip();
+  for (HWND tip : {m_toolTip.GetHandle(), shared ? shared->GetHandle() : nullptr})
+    if (tip) SendMessageW(tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 std::int32_t cSlideShowToolBar::GetAlpha() const {

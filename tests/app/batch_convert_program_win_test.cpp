@@ -1,14 +1,19 @@
 // A batch run in the real program, as a user sets it up: a folder of pictures dropped on
-// the batch list, "Convert" chosen among the batch features, "png" chosen as the format,
-// then Start. The files on disk: opaque pictures are written as 24-bit RGB PNGs, a
-// translucent one keeps its alpha, and every file holds the pixels of its source.
+// the batch list, the last row right-clicked, "Convert" chosen among the batch features,
+// "png" chosen as the format, then Start. On the screen: the right-clicked row is the
+// one previewed, and the status bar gives its place and size. The files on disk: opaque
+// pictures are written as 24-bit RGB PNGs, a translucent one keeps its alpha, and every
+// file holds the pixels of its source.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "app/screen_check_win.h"
 #include "app/test_program_win.h"
 #include "fileformats/pictures/picture_file.h"
 #include "foundation/scratch_folder.h"
@@ -50,17 +55,22 @@ TEST(BatchConvertProgram, ConvertingToPngWritesOpaquePicturesAsRgbWithTheirPixel
   PictureFile::cPictureFileFactory factory;
   PictureFile::cPictureSaveOptions options;
   options.quality = 90;
+  // Sizes of their own, so the preview and the status bar tell the files apart.
   const struct {
     const char* name;
     bool translucent;
-  } sources[] = {{"a.jpg", false}, {"b.jpg", false}, {"c.png", true}};
+    int width, height;
+  } sources[] = {{"a.jpg", false, 257, 131}, {"b.jpg", false, 150, 222}, {"c.png", true, 201, 170}};
   for (const auto& s : sources)
-    ASSERT_TRUE(factory.SavePicture(Photo(257, 131, s.translucent),
+    ASSERT_TRUE(factory.SavePicture(Photo(s.width, s.height, s.translucent),
                                     Windows(folder.File(std::string("batch/") + s.name)).c_str(), options));
-  // The feature list's first item, then End and Up: "Convert"; the format list opened and
-  // "png" typed; then Start.
+  // A right-click on the third row (rows of 16-18 pixels under a 17-pixel header), its
+  // menu closed; the source view shot and the status read. Then the feature list's first
+  // item, End and Up: "Convert"; the format list opened and "png" typed; then Start.
   const std::string script = "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\nbatchdrop " +
-                             Narrow(Windows(folder.File("batch"))) + "\nidle\npump\naim id " +
+                             Narrow(Windows(folder.File("batch"))) + "\nidle\npump\nwait 300\naim id " +
+                             std::to_string(IDC_FILE_LIST) + "\nmouse rclick 100 59\nwait 500\naim id 1\n" +
+                             "shot source\ndump state\naim id " +
                              std::to_string(IDD_BATCH_FEATURE) + "\nmouse click 20 8\nwait 300\ntap 35\nwait 200\n" +
                              "tap 38\nwait 500\naim id " + std::to_string(IDC_FILE_FORMAT) +
                              "\nmouse click 20 8\nwait 300\ntap 80\ntap 13\nwait 300\npost " +
@@ -68,6 +78,38 @@ TEST(BatchConvertProgram, ConvertingToPngWritesOpaquePicturesAsRgbWithTheirPixel
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
   EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+  const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  {
+    SCOPED_TRACE("right-click on the third row");
+    EXPECT_EQ(ScreenCheck::LinesStarting(log, "mouse: menu of 9 items").size(), 1u) << "the row's menu showed";
+    // The third row's file, as the list holds it.
+    const std::vector<std::string> rows = ScreenCheck::LinesStarting(log, "batch-list");
+    ASSERT_FALSE(rows.empty());
+    const std::size_t open = rows[0].rfind('['), close = rows[0].rfind(']');
+    ASSERT_NE(open, std::string::npos);
+    const std::string third = rows[0].substr(open + 1, close - open - 1);
+    int width = 0, height = 0;
+    for (const auto& s : sources)
+      if (third.size() >= std::string(s.name).size() && third.ends_with(s.name)) width = s.width, height = s.height;
+    ASSERT_GT(width, 0) << third;
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::vector<std::string> status = ScreenCheck::LinesStarting(log, "status mode 4");
+    ASSERT_FALSE(status.empty());
+    EXPECT_NE(status[0].find("=[3/3]"), std::string::npos) << status[0];
+    EXPECT_NE(status[0].find("=[" + size + "]"), std::string::npos) << status[0];
+    // The source view draws that picture at full size on its white: the drawn pixels'
+    // bounds, inside the view's edge, are its width and height.
+    const ScreenCheck::cShot shot = ScreenCheck::LoadShot(log, "source");
+    ASSERT_TRUE(shot.loaded);
+    int left = shot.Width(), top = shot.Height(), right = 0, bottom = 0;
+    for (int y = 4; y < shot.Height() - 4; ++y)
+      for (int x = 4; x < shot.Width() - 4; ++x)
+        if (!ScreenCheck::Near(shot.At(x, y), 0xFFFFFF, 8)) {
+          left = std::min(left, x), top = std::min(top, y);
+          right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+        }
+    EXPECT_EQ(std::to_string(right - left) + "x" + std::to_string(bottom - top), size);
+  }
   for (const auto& s : sources) {
     SCOPED_TRACE(s.name);
     const std::string stem = std::filesystem::path(s.name).stem().string();

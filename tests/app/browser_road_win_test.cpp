@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screen_check_win.h"
 #include "app/test_program_win.h"
 #include "fileformats/exif/exif_info.h"
 #include "fileformats/pictures/jpeg_file.h"
@@ -177,6 +178,95 @@ TEST(BrowserRoad, FolderDroppedOnTheBatchListAddsItsPicturesAndTheStatusCountsTh
     EXPECT_NE(log.find(std::string(name) + "]"), std::string::npos) << name;
   EXPECT_EQ(log.find("notes.txt"), std::string::npos);
   EXPECT_NE(states[0].cells.find("[1/3]"), std::string::npos) << states[0].cells;
+}
+
+// The browse list's rows carry the shell's icons, not the link overlay's small box Wine
+// answers for every item when the overlay is asked with the index: in the details view
+// each row's icon cell holds a whole icon.
+TEST(BrowserRoad, ListRowsShowTheShellsIcons) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "icons" / "sub");
+  for (const char* name : {"icons/a.png", "icons/b.jpg"}) ASSERT_FALSE(TestProgram::SavePhoto(folder, name, 16, 12).empty());
+  std::ostringstream script;
+  script << "idle\npost " << ID_WINDOW_BROWSE << "\nidle\nlistfocus " << Narrow(Windows(folder.File("icons/sub")))
+         << "\nidle\npost " << ID_BROWSE_VIEW_LIST << "\nidle\npump\nwait 300\naim id " << IDC_FILE_LIST
+         << "\nshot rows\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script.str(), u"", process));
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+  const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  const ScreenCheck::cShot shot = ScreenCheck::LoadShot(log, "rows");
+  ASSERT_TRUE(shot.loaded);
+  ASSERT_GT(shot.Width(), 160);
+  // The folder's row is the chosen one (its band in the selection colour gives the row
+  // height); the files' rows lie above it, below the white under the header.
+  auto white = [&](int y) { return ScreenCheck::Near(shot.At(150, y), 0xFFFFFF, 8); };
+  int whiteTop = -1, chosenTop = -1, chosenBottom = -1;
+  for (int y = 0; y < shot.Height() && chosenBottom < 0; ++y) {
+    if (whiteTop < 0 && white(y)) whiteTop = y;
+    if (whiteTop >= 0 && chosenTop < 0 && !white(y)) chosenTop = y;
+    if (chosenTop >= 0 && y > chosenTop && white(y)) chosenBottom = y;
+  }
+  ASSERT_GT(whiteTop, 0);
+  ASSERT_GT(chosenBottom, chosenTop);
+  const int height = chosenBottom - chosenTop;
+  ASSERT_EQ((chosenTop - whiteTop + height / 2) / height, 2) << "two files above the folder";
+  // A row's ink in its icon cell (x 0-19) against the row's own background, read past
+  // the names: a 16-pixel icon gives over 100 pixels, the overlay's box under 90.
+  auto ink = [&](int top) {
+    int count = 0;
+    for (int y = top; y < top + height; ++y)
+      for (int x = 0; x < 20; ++x) count += ScreenCheck::Near(shot.At(x, y), shot.At(150, y), 24) ? 0 : 1;
+    return count;
+  };
+  for (int top : {chosenTop - 2 * height, chosenTop - height, chosenTop})
+    EXPECT_GE(ink(top), 95) << "the row at line " << top << " of " << height << " shows no whole icon";
+}
+
+// The slide show's Play button shows what a click does: its face and its tip turn to
+// Stop while the show plays and back to Play after the pause. The pointer leaves the
+// button between the looks, so each tip is shown afresh.
+TEST(BrowserRoad, SlideShowPlayButtonFollowsPlayAndPause) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "show");
+  for (const char* name : {"show/a.png", "show/b.png", "show/c.png"})
+    ASSERT_FALSE(TestProgram::SavePhoto(folder, name, 320, 240).empty());
+  const std::string play = std::to_string(ID_SLIDESHOW_PLAY), stop = std::to_string(ID_SLIDESHOW_STOP),
+                    previous = "aim id 1189\nmouse move 6 6\nwait 300\n";
+  std::ostringstream script;
+  script << "idle\nviewopen " << Narrow(Windows(folder.File("show/a.png"))) << "\npump\npost " << ID_VIEW_SLIDE_SHOW
+         << "\npump\nwait 500\n";
+  script << "aim id " << play << "\nmouse move 6 6\nwait 1200\ntips\nshot before\nmouse click 6 6\nwait 300\n" << previous;
+  script << "aim id " << stop << "\nmouse move 7 7\nwait 1200\ntips\nshot playing\nmouse click 7 7\nwait 300\n" << previous;
+  script << "aim id " << play << "\nmouse move 6 6\nwait 1200\ntips\nshot paused\naim main\ntap 27\nwait 300\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script.str(), u"", process));
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+  const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  EXPECT_TRUE(ScreenCheck::LinesStarting(log, "aim").empty()) << "a button was not found under its command";
+  // The tips shown over Play, over Previous and again over Play, in that order.
+  std::vector<std::string> tips;
+  for (const std::string& tip : ScreenCheck::TipsShown(log))
+    if (tip == "Play" || tip == "Stop") tips.push_back(tip);
+  EXPECT_EQ(tips, (std::vector<std::string>{"Play", "Stop", "Play"}));
+  // The faces: a red square while playing, no red in the Play triangle's face.
+  auto red = [](const ScreenCheck::cShot& shot) {
+    int count = 0;
+    for (int y = 0; y < shot.Height(); ++y)
+      for (int x = 0; x < shot.Width(); ++x) {
+        const std::uint32_t c = shot.At(x, y);
+        count += (c >> 16 & 0xFF) > 160 && (c >> 8 & 0xFF) < 120 && (c & 0xFF) < 120;
+      }
+    return count;
+  };
+  const ScreenCheck::cShot before = ScreenCheck::LoadShot(log, "before"), playing = ScreenCheck::LoadShot(log, "playing"),
+                           paused = ScreenCheck::LoadShot(log, "paused");
+  ASSERT_TRUE(before.loaded && playing.loaded && paused.loaded);
+  EXPECT_EQ(red(before), 0);
+  EXPECT_GT(red(playing), 40);
+  EXPECT_EQ(red(paused), 0);
 }
 
 }  // namespace

@@ -194,9 +194,26 @@ TEST_F(WorkspaceWin, FullScreenAndBackRestoresPlacementAndOnlyVisibleBars) {
   ASSERT_FALSE(IsWindowVisible(hidden->GetHandle()));
   ASSERT_TRUE(IsWindowVisible(shown->GetHandle()));
 
+  // The menu bar as the screen shows it: a point past its last item.
+  auto menuBarPixel = [&f]() -> COLORREF {
+    SetForegroundWindow(f.GetHandle());
+    Pump(f);
+    MENUBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    if (!GetMenuBarInfo(f.GetHandle(), OBJID_MENU, 0, &bar) || bar.rcBar.bottom <= bar.rcBar.top) return CLR_INVALID;
+    HDC screen = GetDC(nullptr);
+    const COLORREF c = GetPixel(screen, bar.rcBar.right - 6, (bar.rcBar.top + bar.rcBar.bottom) / 2);
+    ReleaseDC(nullptr, screen);
+    return c;
+  };
+  const COLORREF windowedMenuBar = menuBarPixel();
+  ASSERT_NE(windowedMenuBar, CLR_INVALID);
+
   Command(ID_VIEW_FULLSCREEN);
   EXPECT_TRUE(f.IsFullScreen());
   EXPECT_EQ(GetWindowLongPtrW(f.GetHandle(), GWL_STYLE) & 0x00C50000, 0);
+  // The menu bar keeps being drawn at the top of the screen.
+  EXPECT_EQ(menuBarPixel(), windowedMenuBar);
   EXPECT_EQ(S().rect, cRect(40, 30, 1040, 730));
   EXPECT_EQ(S().showCmd, SW_SHOWNORMAL);
   EXPECT_FALSE(IsWindowVisible(shown->GetHandle()));

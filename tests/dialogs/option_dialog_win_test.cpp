@@ -756,6 +756,8 @@ TEST_F(MoreOptionPagesTest, CapturePageLoadsAppliesAndDerivesTheProgramPath) {
     // "Other program:" shows its path; the bottom Default goes back to the first product.
     Click(page->radios[3].GetHandle());
     EXPECT_TRUE(IsWindowVisible(page->programPath.GetHandle()));
+    EXPECT_EQ(page->radios[3].GetCheck(), 1);
+    EXPECT_EQ(page->radios[2].GetCheck(), 0) << "the stored choice's disabled button keeps no check";
     EXPECT_TRUE(ApplyEnabled(d));
     Command(page->GetHandle(), IDC_SETTING_DEFAULT);
     EXPECT_EQ(page->radios[0].GetCheck(), 1);

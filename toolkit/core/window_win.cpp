@@ -371,8 +371,10 @@ LResult cWindow::OnNcCalcSize(bool calcValidRects, LParam lParam) {
 void cWindow::OnNcPaint(void* region) {
   const LONG_PTR style = GetWindowLongPtrW(m_handle, GWL_STYLE);
   const LONG_PTR exStyle = GetWindowLongPtrW(m_handle, GWL_EXSTYLE);
+  // A top-level window with a menu bar keeps the system's frame: without its caption (full
+  // screen) the skin's edge painting would leave the menu bar undrawn.
   if ((exStyle & WS_EX_APPWINDOW) || (style & (WS_POPUP | WS_BORDER | WS_DLGFRAME)) ||
-      (style == 0 && GetMenu(m_handle)) || m_skin == nullptr) {
+      (!(style & WS_CHILD) && GetMenu(m_handle)) || m_skin == nullptr) {
     DefaultProc(WM_NCPAINT, reinterpret_cast<WPARAM>(region), 0);
     return;
   }
