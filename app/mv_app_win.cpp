@@ -730,6 +730,18 @@ void cMvApp::RunTestHook() {
           line.Format(u"relayout-us %d\r\nstate-refresh-us %d\r\n", int(double(t1.QuadPart - t0.QuadPart) * us),
                       int(double(t2.QuadPart - t1.QuadPart) * us));
           log.Append(line);
+          // A relayout with the repaint it leaves behind, as a splitter drag or a resize has it.
+          RedrawWindow(main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+          constexpr int kPainted = 20;
+          QueryPerformanceCounter(&t0);
+          for (int i = 0; i < kPainted; ++i) {
+            m_mainFrame->RecalcLayout();
+            RedrawWindow(main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+          }
+          QueryPerformanceCounter(&t1);
+          line.Format(u"relayout-paint-us %d\r\n",
+                      int(double(t1.QuadPart - t0.QuadPart) * 1e6 / double(frequency.QuadPart) / kPainted));
+          log.Append(line);
         }
         AS::cLanguage settings;
         m_store->SaveTo(settings, GetProductKeyName().c_str());
