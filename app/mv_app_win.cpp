@@ -254,7 +254,7 @@ void cMvApp::ApplyViewOptions() {
   }
   RefreshAllDocuments();
   if (m_mainFrame && m_mainFrame->GetHandle())
-    RedrawWindow(m_mainFrame->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    RedrawWindow(m_mainFrame->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void cMvApp::ApplySkinOptions() {
@@ -271,7 +271,7 @@ void cMvApp::ApplySkinOptions() {
     m_skin->ApplyColor(*this, &base, 133);
   }
   if (m_mainFrame && m_mainFrame->GetHandle())
-    RedrawWindow(m_mainFrame->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    RedrawWindow(m_mainFrame->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void cMvApp::ApplySkinOptionsFromDialog() {
