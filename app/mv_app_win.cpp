@@ -254,7 +254,7 @@ void cMvApp::ApplyViewOptions() {
   }
   RefreshAllDocuments();
   if (m_mainFrame && m_mainFrame->GetHandle())
-    RedrawWindow(m_mainFrame->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    RedrawWindow(m_mainFrame->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void cMvApp::ApplySkinOptions() {
@@ -271,7 +271,7 @@ void cMvApp::ApplySkinOptions() {
     m_skin->ApplyColor(*this, &base, 133);
   }
   if (m_mainFrame && m_mainFrame->GetHandle())
-    RedrawWindow(m_mainFrame->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    RedrawWindow(m_mainFrame->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void cMvApp::ApplySkinOptionsFromDialog() {
@@ -729,6 +729,18 @@ void cMvApp::RunTestHook() {
           const double us = 1e6 / double(frequency.QuadPart) / kRuns;
           line.Format(u"relayout-us %d\r\nstate-refresh-us %d\r\n", int(double(t1.QuadPart - t0.QuadPart) * us),
                       int(double(t2.QuadPart - t1.QuadPart) * us));
+          log.Append(line);
+          // A relayout with the repaint it leaves behind, as a splitter drag or a resize has it.
+          RedrawWindow(main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+          constexpr int kPainted = 20;
+          QueryPerformanceCounter(&t0);
+          for (int i = 0; i < kPainted; ++i) {
+            m_mainFrame->RecalcLayout();
+            RedrawWindow(main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+          }
+          QueryPerformanceCounter(&t1);
+          line.Format(u"relayout-paint-us %d\r\n",
+                      int(double(t1.QuadPart - t0.QuadPart) * 1e6 / double(frequency.QuadPart) / kPainted));
           log.Append(line);
         }
         AS::cLanguage settings;

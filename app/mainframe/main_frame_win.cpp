@@ -427,8 +427,9 @@ void cMainFrame::RecalcLayout() {
   if (m_navigation && m_navigation->GetHandle()) {
     RECT client{};
     GetClientRect(m_handle, &client);
-    SetWindowPos(m_navigation->GetHandle(), nullptr, 0, 0, client.right, NavigationStripHeight(),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // A move, even to the same place, makes the system erase and repaint every pending
+    // frame area at once (the menu bar among them): only a real change moves it.
+    m_navigation->MoveTo(cRect(0, 0, client.right, NavigationStripHeight()));
   }
   UpdateCommandUI(this);
   cMainFrameBase::RecalcLayout();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -928,5 +929,55 @@ TEST_F(FrameWndTest, TakingABarOutOfItsOwnRowShiftsTheTargetRow) {
     EXPECT_EQ(rows, c.rows) << c.what;
     for (cTestBar& bar : bars) bar.Destroy();
     while (frame.GetRows().size() > 0) frame.GetRows().RemoveAt(0);
+  }
+}
+
+// A bar whose picture depends on its size: a stale part after a relayout shows.
+class cStripedBar : public cTestBar {
+ public:
+  bool OnPaint() override {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(m_handle, &paint);
+    RECT client{};
+    GetClientRect(m_handle, &client);
+    for (int x = 0; x < client.right; x += 7) {
+      RECT stripe{x, 0, std::min<LONG>(x + 7, client.right), client.bottom};
+      const int shade = (x * 255) / std::max<LONG>(client.right, 1);
+      HBRUSH brush = CreateSolidBrush(RGB(shade, 255 - shade, client.bottom & 0xFF));
+      FillRect(dc, &stripe, brush);
+      DeleteObject(brush);
+    }
+    EndPaint(m_handle, &paint);
+    return true;
+  }
+};
+
+TEST_F(FrameWndTest, SplitterStepsLeaveTheSamePixelsAsAFullRedraw) {
+  cStripedBar top, left, right;
+  ASSERT_TRUE(top.Make(frame, 0, 301, {300, 40}));
+  ASSERT_TRUE(left.Make(frame, kBarSizableWidth, 302, {140, 220}));
+  ASSERT_TRUE(right.Make(frame, kBarSizableWidth, 303, {110, 160}));
+  frame.DockBarOnSide(&top, frame.GetRows().size(), kDockTop, false);
+  frame.DockBarInnermost(&left, kDockLeft, false);
+  frame.DockBarInnermost(&right, kDockRight, true);
+  ASSERT_EQ(frame.GetRows().size(), 3u);
+  UpdateWindow(frame.GetHandle());
+  TestSkin::PumpMessages();
+  // Wider, narrower, back: each step uncovers or covers part of the frame and resizes a bar.
+  for (int width : {200, 90, 140, 141}) {
+    frame.GetRows()[1]->size.x = width;
+    frame.RecalcLayout();
+    RedrawWindow(frame.GetHandle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    TestSkin::PumpMessages();
+    EXPECT_EQ(RectIn(left.GetHandle(), frame.GetHandle()).right, width) << width;
+    const TestSkin::cClientPixels stepped(frame.GetHandle());
+    RedrawWindow(frame.GetHandle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    TestSkin::PumpMessages();
+    const TestSkin::cClientPixels full(frame.GetHandle());
+    ASSERT_EQ(stepped.pixels.size(), full.pixels.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < full.pixels.size(); ++i) differ += (stepped.pixels[i] ^ full.pixels[i]) & 0xFFFFFF ? 1 : 0;
+    EXPECT_EQ(differ, 0u) << width;
   }
 }

@@ -343,7 +343,8 @@ void cFrameWnd::RecalcLayout() {
     m_rows[i]->rect = models[i].rect;
     ApplyRow(*m_rows[i], models[i]);
   }
-  RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+  // The frame's own border and menu bar stay as they are; a moved bar repaints its own.
+  RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 cSplitterHit cFrameWnd::HitTestSplitter(cPoint clientPoint) {
