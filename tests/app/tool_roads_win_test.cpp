@@ -114,8 +114,10 @@ class ToolRoads : public ::testing::Test {
     s << "aim view\nmouse move 200 200\nhold 32 down\nmouse down 200 200\nmouse move 150 150\nmouse move 100 100\n";
     s << "mouse up 100 100\nhold 32 up\nwait 300\ndump state\n";
     // The Tool Options splitter dragged far over the panels on the right.
-    s << "aim main\nmouse move 316 300\nmouse down 316 300\nmouse move 600 300\nmouse move 1000 300\n";
-    s << "mouse up 1000 300\nwait 300\nwhere\n";
+    // The splitter lies just right of the panel (229 pixels wide), wherever the edit tool
+    // bar's columns put it.
+    s << "aim bar " << ID_VIEW_TOOL_ATTR << "\nmouse move 231 196\nmouse down 231 196\nmouse move 515 196\n";
+    s << "mouse move 915 196\nmouse up 915 196\nwait 300\nwhere\n";
     log = new std::vector<std::string>(RunScript(*folder, s.str(), photo));
   }
   static void TearDownTestSuite() {
