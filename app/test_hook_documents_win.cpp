@@ -588,6 +588,12 @@ void RunDocumentTestStep(const cTestStep& step) {
       SendMessageW(main, WM_COMMAND, ID_FILE_OPEN, 0);
       Pump();
       break;
+    case TestStep::SaveAs:
+      g_dialogPath = step.path;
+      if (!g_dialogHook) g_dialogHook = SetWindowsHookExW(WH_CALLWNDPROC, FillOpenDialog, nullptr, GetCurrentThreadId());
+      SendMessageW(main, WM_COMMAND, ID_FILE_SAVE_AS, 0);
+      Pump();
+      break;
     case TestStep::Drop: {
       auto* target = static_cast<IDropTarget*>(g_mainFrame->GetDropTargetObject());
       if (!target) break;

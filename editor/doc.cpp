@@ -6,6 +6,7 @@
 
 #include "editor/actions/action_merge.h"
 #include "editor/doc_host.h"
+#include "editor/paint_notice.h"
 #include "foundation/text_table.h"
 #include "raster/canvas.h"
 #include "resources/resource_ids.h"
@@ -263,6 +264,8 @@ void cMvDoc::ReplaceInSelection(const cMvObject* old, cMvObject* replacement) {
 
 std::uint32_t cMvDoc::AddAction(std::unique_ptr<Pattern::cAction> action, const char16_t* label) {
   if (!action) return 0;
+  // A new layer's notice belongs to the stroke that follows it, not to later steps.
+  TakePaintNotice(*this);
   const std::uint32_t hints = m_history.Add(std::move(action), label);
   SetModified(true);
   return hints;

@@ -9,6 +9,7 @@
 #include "editor/doc_limits.h"
 #include "editor/doc_host.h"
 #include "editor/object_commands.h"
+#include "editor/paint_notice.h"
 #include "editor/update_hints.h"
 #include "foundation/text_table.h"
 #include "resources/resource_ids.h"
@@ -159,10 +160,46 @@ cMvImage* ImageTarget(cMvDoc& document, bool create) {
   cMvObject* made = document.GetCurrentObject();
   document.Select(made, false, false);
   document.UpdateAllViews(nullptr, MvHint::kSelection, nullptr);
+  // A stroke over a text or shape lands on a layer the user did not ask for (an eraser's
+  // does nothing there): the status bar says where it went.
+  if (current && made && made != current)
+    if (cMvDocHost* host = GetDocHost()) {
+      Container::cWideString text;
+      text.Format(GetUIText(IDS_PAINT_ON_NEW_LAYER), made->name.c_str());
+      host->SetStatusText(text.c_str());
+      SetPaintNotice(document, text.c_str());
+    }
   return dynamic_cast<cMvImage*>(made);
 }
 
 }  // namespace
+
+namespace {
+
+struct cPaintNotice {
+  const cMvDoc* document = nullptr;
+  Container::cWideString text;
+};
+
+cPaintNotice& Notice() {
+  static cPaintNotice notice;
+  return notice;
+}
+
+}  // namespace
+
+void SetPaintNotice(const cMvDoc& document, const char16_t* text) {
+  Notice().document = &document;
+  Notice().text.Assign(text ? text : u"");
+}
+
+Container::cWideString TakePaintNotice(const cMvDoc& document) {
+  Container::cWideString text;
+  if (Notice().document != &document) return text;
+  text.AssignCopy(Notice().text);
+  Notice() = cPaintNotice{};
+  return text;
+}
 
 Morlaven::cMvPicture* cMvDoc::GetPaintTarget(bool create) {
   if (IsQuickMaskMode()) return m_scene->quickMask.get();

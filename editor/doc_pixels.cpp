@@ -10,6 +10,7 @@
 #include "editor/actions/scene_actions.h"
 #include "editor/doc.h"
 #include "editor/doc_host.h"
+#include "editor/paint_notice.h"
 #include "editor/update_hints.h"
 #include "raster/canvas.h"
 #include "raster/color.h"
@@ -341,6 +342,8 @@ bool cMvDoc::CommitStroke(const cRect& rect, const char16_t* label, std::int32_t
     inPlace = PlanRectUndo(*this, picture, r, blendMode);
   }
 
+  // The commit's SetModified clears the status bar: a new layer's notice comes back after it.
+  const Container::cWideString notice = TakePaintNotice(*this);
   cMvObject* copy = inPlace ? target : ReplaceWithCopy(target, label);
   if (!copy) return false;
   if (inPlace) {
@@ -366,6 +369,8 @@ bool cMvDoc::CommitStroke(const cRect& rect, const char16_t* label, std::int32_t
   UpdateGroupBounds();
   m_scene->Render(&rect, nullptr);
   SetModified(true);
+  if (!notice.IsEmpty())
+    if (cMvDocHost* host = GetDocHost()) host->SetStatusText(notice.c_str());
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "editor/clipboard_blocks.h"
 #include "editor/doc.h"
 #include "editor/doc_host.h"
+#include "editor/update_hints.h"
 #include "editor/image_close_dialog.h"
 #include "fileformats/native/mv_file.h"
 #include "fileformats/pictures/picture_file.h"
@@ -234,6 +235,8 @@ bool cMvDoc::SaveAsCommand(bool copy) {
     SetModified(false);
     host->SetLastDocument(path.c_str());
     UpdateFrameTitles();
+    // The panels that name the file (the hierarchy's picture row, the information) follow.
+    UpdateAllViews(nullptr, MvHint::kPictureInfo, nullptr);
   }
   ShowSavedAs(path.c_str());
   return true;

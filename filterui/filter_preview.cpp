@@ -409,6 +409,9 @@ void cFilterPreview::Deselect() {
   m_shown = {};
   m_workValid = false;
   if (!m_document) return;
-  m_document->AddDirtyRect({0, 0, m_document->GetScene().width, m_document->GetScene().height});
-  m_document->UpdateAllViews(nullptr, MvHint::kContent, nullptr);
+  cRect all{0, 0, m_document->GetScene().width, m_document->GetScene().height};
+  m_document->AddDirtyRect(all);
+  // As a rectangle too: the panels that showed the preview's pixels (the thumbnail)
+  // follow rectangle changes only.
+  m_document->UpdateAllViews(nullptr, MvHint::kContent | MvHint::kRect, &all);
 }

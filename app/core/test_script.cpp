@@ -218,6 +218,10 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
         ok = bit != 0;
         step.x |= bit;
       }
+    } else if (word == u"saveas") {
+      step.kind = TestStep::SaveAs;
+      step.path = std::u16string(Trim(rest));
+      ok = !step.path.empty();
     } else if (word == u"hold") {
       step.kind = TestStep::Hold;
       const std::u16string_view args = Trim(rest);

@@ -325,12 +325,27 @@ void cMainFrame::AfterLayoutApplied() {
   RecalcLayout();
 }
 
+namespace {
+
+// A named layout is chosen to see its panels: a shown bar saved in a collapsed or
+// squeezed row gets its row opened.
+void OpenRowsOfShownBars(cMainFrame& frame) {
+  bool changed = false;
+  for (Window::cDockBar* row : frame.GetRows().rows)
+    for (Window::cControlBar* bar : row->bars)
+      if (bar && bar->GetHandle() && frame.IsBarVisible(bar)) changed = frame.GiveBarRoom(bar) || changed;
+  if (changed) frame.RecalcLayout();
+}
+
+}  // namespace
+
 bool cMainFrame::ApplyNamedLayout(std::size_t index, bool noStore) {
   auto* list = ModeLayouts();
   cProgramSettings* s = Settings();
   if (!list || !s || index >= list->size() || !(*list)[index]) return false;
   if (!noStore) StoreBarLayout();
   if (!ApplyDocks((*list)[index]->docks, false)) return false;
+  OpenRowsOfShownBars(*this);
   s->currentLayout = std::int64_t(index);
   FitStatusBarRow();
   return true;
@@ -415,6 +430,7 @@ bool cMainFrame::ApplyNamedLayoutFromManager(std::size_t index) {
   cProgramSettings* s = Settings();
   if (!list || !s || index >= list->size() || !(*list)[index]) return false;
   if (!ApplyDocks((*list)[index]->docks, false)) return false;
+  OpenRowsOfShownBars(*this);
   s->currentLayout = std::int64_t(index);
   AfterLayoutApplied();
   return true;

@@ -14,7 +14,8 @@ class cTree : public cExListTree {
                          parent ? parent->GetHandle() : nullptr, std::uintptr_t(id), nullptr);
   }
   Window::cWindow& GetWindow() override { return m_tree; }
-  void SetRowHeight(std::int32_t height) override { m_tree.SetRowMetrics({0, 0}, height); }
+  // The tree's own 16 x 16 image size: its check boxes are 3/4 of it (0 hid them).
+  void SetRowHeight(std::int32_t height) override { m_tree.SetRowMetrics({16, 16}, height); }
   void Clear() override { m_tree.DeleteChildren(m_tree.GetRoot()); }
   void Add(const char16_t* text) override { m_tree.AddItem(text, -1, nullptr); }
   void SetText(std::size_t i, const char16_t* text) override {

@@ -345,6 +345,9 @@ void cToolPanel::UpdateForTool(bool force) {
   if (m_library) ShowStyled(*m_library, library);
   for (std::size_t row = 0; row < m_pages.size(); ++row)
     if (m_pages[row]->GetHandle()) changed |= m_pages[row]->ChangeShown(plan.pages[row]);
+  // The canvas size page hears of the canvas only on size changes: it reads it when shown.
+  if (plan.pages[kPageScene])
+    if (cToolPage* scene = GetPage(kPageScene)) scene->UpdateForDocument(ActiveDocument(), 0x400);
   if (cToolPage* stroke = GetPage(kPageStroke)) {
     if (plan.strokeHeaderCheck != m_strokeCheck) {
       m_strokeCheck = plan.strokeHeaderCheck;

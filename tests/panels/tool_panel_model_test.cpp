@@ -74,6 +74,8 @@ TEST(ToolPanelVisibility, PagesFollowTheTableForToolAndSelection) {
       {"select, image on Layer tab", Select(ObjectKind::Image, kCategoryLayer), {kPageObject, kPageTransform}},
       {"select, empty, Object tab", Select(ObjectKind::None, kCategoryScene), {kPageScene}},
       {"select, empty, Layer tab", Select(ObjectKind::None, kCategoryLayer), {}},
+      {"select, background on its tab: the canvas size", Select(ObjectKind::Background, kCategoryBackground),
+       {kPageScene}},
       {"select without a document", selectNoDoc, {}},
       {"select, rounded rectangle on its tab", Select(ObjectKind::StockShape, kCategoryShape, 2),
        {kPageRectangle, kPageFill, kPageStroke}},

@@ -373,6 +373,42 @@ TEST(DockSplitters, DragClamps) {
   EXPECT_EQ(DragBarSplitter(false, {0, 20, 120, 220}, 220, {5, 222}, {9, 300}, {0, 30}), (cPoint{120, 278}));
 }
 
+// A bar shown again: its collapsed or squeezed row opens to its docked size across the
+// row (at least its minimum); a row that shows it already stays as it is.
+TEST(DockSplitters, ShowingABarOpensItsRow) {
+  struct cCase {
+    const char* name;
+    std::uint32_t state;
+    cPoint size;
+    bool horizontal;
+    std::uint32_t stateAfter;
+    cPoint sizeAfter;
+    bool changed;
+  };
+  const cCase cases[] = {
+      {"collapsed left row keeps its width", kRowCollapsed, {230, 0}, false, kRowNormal, {230, 0}, true},
+      {"left row at 0 px takes the docked width", kRowNormal, {0, 500}, false, kRowNormal, {229, 500}, true},
+      {"collapsed at 0 px", kRowCollapsed, {0, 0}, false, kRowNormal, {229, 0}, true},
+      {"one pixel under the minimum", kRowNormal, {155, 0}, false, kRowNormal, {229, 0}, true},
+      {"at the minimum", kRowNormal, {156, 0}, false, kRowNormal, {156, 0}, false},
+      {"bottom row at 0 px: the height", kRowNormal, {800, 0}, true, kRowNormal, {800, 40}, true},
+  };
+  for (const cCase& c : cases) {
+    std::uint32_t state = c.state;
+    cPoint size = c.size;
+    // Minimum {156, 30}, docked {229, 40}, outer sizes.
+    const cPoint minimum = c.horizontal ? cPoint{0, 30} : cPoint{156, 0};
+    EXPECT_EQ(OpenRowForBar(state, size, c.horizontal, minimum, {229, 40}), c.changed) << c.name;
+    EXPECT_EQ(state, c.stateAfter) << c.name;
+    EXPECT_EQ(size, c.sizeAfter) << c.name;
+  }
+  // A docked size under the minimum gives the minimum.
+  std::uint32_t state = kRowNormal;
+  cPoint size{0, 0};
+  EXPECT_TRUE(OpenRowForBar(state, size, false, {156, 0}, {100, 0}));
+  EXPECT_EQ(size.x, 156);
+}
+
 // --- dock targets ---
 
 // Dragged bar: {100, 200} in a column, {200, 30} in a row; row bars: {70, 35}.

@@ -460,6 +460,12 @@ void cNumberEditBox::OnSetFocus(cWindow* previous) {
 
 void cNumberEditBox::OnKillFocus(cWindow* next) {
   cEditBox::OnKillFocus(next);
+  // A number typed beyond the range took effect only up to it: the box shows what holds.
+  if (!IsFloatBox() && m_handle) {
+    const std::u16string text = TextOf(m_handle);
+    const bool digits = text.find_first_of(u"0123456789") != std::u16string::npos;
+    if (digits && ParseEditInteger(text.c_str(), INT32_MIN, INT32_MAX) != intValue) ShowValue(false);
+  }
   RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
   RepaintBuddies();
 }

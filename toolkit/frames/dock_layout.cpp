@@ -397,6 +397,23 @@ cPoint DragRowSplitter(std::uint32_t side, cPoint startSize, cPoint start, cPoin
   return size;
 }
 
+bool OpenRowForBar(std::uint32_t& sizeState, cPoint& rowSize, bool horizontalRow, cPoint minimumOuter,
+                   cPoint dockedOuter) {
+  bool changed = false;
+  if (sizeState == kRowCollapsed) {
+    sizeState = kRowNormal;
+    changed = true;
+  }
+  std::int32_t& thickness = horizontalRow ? rowSize.y : rowSize.x;
+  const std::int32_t least = horizontalRow ? minimumOuter.y : minimumOuter.x;
+  const std::int32_t docked = horizontalRow ? dockedOuter.y : dockedOuter.x;
+  if (thickness < least) {
+    thickness = std::max(least, docked);
+    changed = true;
+  }
+  return changed;
+}
+
 void RowDragLimits(const std::vector<cDockRowModel>& rows, std::size_t index, cPoint client, cPoint splitter,
                    cPoint& low, cPoint& high) {
   low = {0, 0};

@@ -165,6 +165,11 @@ cPoint DragRowSplitter(std::uint32_t side, cPoint startSize, cPoint start, cPoin
 // the client area 32 pixels.
 void RowDragLimits(const std::vector<cDockRowModel>& rows, std::size_t index, cPoint clientSize, cPoint splitter,
                    cPoint& low, cPoint& high);
+// Opens a row for a bar being shown in it: a collapsed row becomes normal, and a row
+// thinner than the bar's minimum outer size across it takes the bar's docked outer size
+// (at least that minimum). True when the row changed.
+bool OpenRowForBar(std::uint32_t& sizeState, cPoint& rowSize, bool horizontalRow, cPoint minimumOuter,
+                   cPoint dockedOuter);
 // The bar's new outer size while the splitter after it is dragged.
 cPoint DragBarSplitter(bool horizontalRow, const cRect& barRect, std::int32_t position, cPoint start,
                        cPoint point, cPoint minimumOuter);

@@ -89,8 +89,12 @@ class cFrameWnd : public cScrollWnd {
   // --- bars ---
   bool IsBarVisible(cControlBar* bar) const;
   void SetBarVisible(cControlBar* bar, bool show);
-  // False when no bar of any row has the id.
+  // False when no bar of any row has the id. A bar shown in a collapsed or squeezed row
+  // is not seen: the toggle opens the row (OpenRowForBar) instead of hiding it.
   bool ToggleBarById(std::uint32_t id);
+  // Opens the docked bar's row so the bar can be seen; true when the row changed (the
+  // caller lays out).
+  bool GiveBarRoom(cControlBar* bar);
   void SetLayoutMode(std::uint32_t mode);
   std::uint32_t GetLayoutMode() const { return m_layoutMode; }
   cDockBar* FindDockBar(const cControlBar* bar) const;

@@ -270,9 +270,21 @@ void cFrameWnd::SetBarVisible(cControlBar* bar, bool show) {
   if (IsInFloatingFrame(bar)) {
     ShowWindow(bar->GetFloatingFrame().GetHandle(), show ? SW_SHOW : SW_HIDE);
   } else {
+    if (show) GiveBarRoom(bar);
     ShowWindow(bar->GetHandle(), show ? SW_SHOW : SW_HIDE);
     RecalcLayout();
   }
+}
+
+bool cFrameWnd::GiveBarRoom(cControlBar* bar) {
+  if (bar == nullptr || IsInFloatingFrame(bar)) return false;
+  const std::size_t index = m_rows.FindRowIndex(bar);
+  if (index >= m_rows.size()) return false;
+  cDockBar* row = m_rows[index];
+  const cPoint parts = bar->PartsSize();
+  return OpenRowForBar(row->sizeState, row->size, row->IsHorizontal(),
+                       cPoint{bar->minimumSize.x + parts.x, bar->minimumSize.y + parts.y},
+                       cPoint{bar->dockedSize.x + parts.x, bar->dockedSize.y + parts.y});
 }
 
 bool cFrameWnd::ToggleBarById(std::uint32_t id) {
@@ -280,6 +292,11 @@ bool cFrameWnd::ToggleBarById(std::uint32_t id) {
     for (cControlBar* bar : row->bars) {
       if (bar->GetHandle() == nullptr || std::uint32_t(GetDlgCtrlID(bar->GetHandle())) != id) continue;
       const bool show = !(bar->visibleModes & m_layoutMode);
+      if (!show && (bar->modes & m_layoutMode) && GiveBarRoom(bar)) {
+        RecalcLayout();
+        bar->SetFocus();
+        return true;
+      }
       if (show)
         bar->visibleModes |= m_layoutMode;
       else
@@ -288,6 +305,7 @@ bool cFrameWnd::ToggleBarById(std::uint32_t id) {
         if (IsInFloatingFrame(bar)) {
           ShowWindow(bar->GetFloatingFrame().GetHandle(), show ? SW_SHOW : SW_HIDE);
         } else {
+          if (show) GiveBarRoom(bar);
           ShowWindow(bar->GetHandle(), show ? SW_SHOWNA : SW_HIDE);
           RecalcLayout();
         }

@@ -1,0 +1,256 @@
+// Panel roads a user takes through the real program with real pointer and key input:
+// the main window's title as the tabs change, the select tool's Background tab, the
+// thumbnail after a cancelled Hue/Saturation preview, a number typed beyond a box's
+// range, the eraser over a text layer, the hierarchy's picture row after Save As, and a
+// collapsed Tool Options row brought back by F3 and by a named layout.
+// One program run does every step; each test reads its part of the log and of the
+// screenshots (kept in the build folder's road-shots\).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/screen_check_win.h"
+#include "app/test_program_win.h"
+#include "foundation/scratch_folder.h"
+#include "foundation/utf.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using ScreenCheck::cArea;
+using ScreenCheck::cShot;
+using ScreenCheck::LoadShot;
+
+constexpr std::uint32_t kPhotoBlue = 0x4080C0;
+
+// The lines of the n-th "texts" report (0 = first): from its "texts" line to the next
+// report's.
+std::vector<std::string> TextsBlock(const std::vector<std::string>& log, int n) {
+  std::vector<std::string> block;
+  int seen = -1;
+  for (const std::string& line : log) {
+    if (line == "texts") {
+      if (seen == n) return block;
+      ++seen;
+      continue;
+    }
+    if (seen == n && !ScreenCheck::StartsWith(line, "shot ")) block.push_back(line);
+  }
+  return block;
+}
+
+// The text of the first window of the class in the block ("w <class> l t w h "<text>"").
+std::string WindowText(const std::vector<std::string>& block, const std::string& windowClass) {
+  for (const std::string& line : block)
+    if (ScreenCheck::StartsWith(line, "w " + windowClass + " ")) {
+      const std::size_t open = line.find('"');
+      return open == std::string::npos ? std::string() : line.substr(open + 1, line.size() - open - 2);
+    }
+  return "\x01 none";
+}
+
+// The texts of every edit box lying inside the screen rectangle.
+std::vector<std::string> EditTextsIn(const std::vector<std::string>& block, cArea screen) {
+  std::vector<std::string> texts;
+  for (const std::string& line : block) {
+    if (!ScreenCheck::StartsWith(line, "w Edit ")) continue;
+    std::istringstream words(line.substr(7));
+    int x = 0, y = 0;
+    words >> x >> y;
+    const std::size_t open = line.find('"');
+    if (x >= screen.left && x < screen.right && y >= screen.top && y < screen.bottom && open != std::string::npos)
+      texts.push_back(line.substr(open + 1, line.size() - open - 2));
+  }
+  return texts;
+}
+
+// The colour at the middle of the shot.
+std::uint32_t Middle(const cShot& shot) { return shot.At(shot.Width() / 2, shot.Height() / 2); }
+
+class EditorPanelRoads : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder = new cScratchFolder;
+    if (!TestProgram::CopyProgram(*folder)) return;
+    // A JPEG opens as a background object (a PNG with alpha would be an image layer).
+    const std::u16string photo = TestProgram::SavePhoto(*folder, "photo.jpg", 640, 480);
+    saved = new std::string(Utf16ToUtf8(TestProgram::Windows(folder->File("a-much-longer-file-name.tmv"))));
+    std::ostringstream s;
+    s << "idle\npump\nwait 300\n";
+    // texts 0..2: the picture in the viewer, the Home tab clicked, the View tab clicked;
+    // then back to the editing frame (texts 3).
+    s << "viewopen " << Utf16ToUtf8(photo) << "\nwait 800\naim main\ntexts\n";
+    s << "mouse click 50 9\nwait 500\ntexts\nmouse click 172 9\nwait 500\ntexts\n";
+    s << "post " << ID_WINDOW_EDIT << "\nwait 600\ntexts\n";
+    // The select tool with the background picked: its own tab (texts 4).
+    s << "post " << ID_TOOL_SELECT << "\nwait 300\naim bar " << ID_VIEW_TOOL_ATTR << "\nshot background-tab\ntexts\n";
+    // Hue/Saturation previewed with the hue moved, then Cancel clicked.
+    s << "post " << ID_FILTER_COLOR_ADJUST << "\npump\nfilterdrag 0 -180 120 10\npump\nwait 600\n";
+    s << "aim bar " << ID_VIEW_THUMBNAIL << "\nshot thumbnail-preview\n";
+    s << "aim id " << IDCANCEL << "\nmouse click 10 8\nwait 800\naim bar " << ID_VIEW_THUMBNAIL
+      << "\nshot thumbnail-cancelled\n";
+    // A text typed and picked; 999 typed into the opacity box (0..255), then the mouse
+    // goes to the layer list (texts 5).
+    s << "aim view\nmouse click 300 300\ntap 84\nwait 200\nmouse click 40 300\ntype Hello\nwait 300\n";
+    s << "post " << ID_TOOL_SELECT << "\nwait 300\naim id 1703\nmouse click 10 8\ntap 35\ntap 36 shift\ntype 999\n";
+    s << "wait 200\naim bar " << ID_VIEW_HIERARCHY << "\nmouse click 100 150\nwait 300\ntexts\n";
+    // E over the picked text, one stroke (texts 6).
+    s << "aim bar " << ID_VIEW_STATUS_BAR << "\nshot status-before\n";
+    s << "tap 69\nwait 300\naim view\nmouse down 100 100\nmouse move 150 120\nmouse move 200 140\nmouse up 200 140\n";
+    s << "wait 400\ntexts\naim bar " << ID_VIEW_STATUS_BAR << "\nshot status-erased\n";
+    // Save As under a longer name: the hierarchy's picture row before and after.
+    s << "aim bar " << ID_VIEW_HIERARCHY << "\nshot hierarchy-before\nsaveas " << *saved << "\nwait 800\n";
+    s << "aim bar " << ID_VIEW_HIERARCHY << "\nshot hierarchy-after\n";
+    // The Tool Options row collapsed by its splitter's handle (where 0), F3 (where 1);
+    // collapsed again and kept in a new named layout, the default layout, then the named
+    // one chosen (where 2).
+    s << "aim main\nmouse click 316 354\nwait 300\nwhere\ntap 114\nwait 300\nwhere\n";
+    s << "mouse click 316 354\nwait 300\nanswer " << IDOK << "\npost " << ID_WINDOW_NEW_LAYOUT << "\nwait 800\n";
+    // 33311: the first named layout's command.
+    s << "post " << ID_WINDOW_DEFAULT_LAYOUT << "\nwait 500\npost 33311\nwait 500\nwhere\n";
+    s << "aim main\nshot final\n";
+    PROCESS_INFORMATION process;
+    log = new std::vector<std::string>();
+    if (!TestProgram::Start(*folder, s.str(), photo, process)) return;
+    *log = TestProgram::RunUntil(
+        process, TestProgram::LogOf(*folder), 1,
+        [](const std::string& bytes) {
+          std::vector<std::string> lines = ScreenCheck::Lines(bytes);
+          for (const std::string& line : lines)
+            if (ScreenCheck::StartsWith(line, "shot final ")) return lines;
+          return std::vector<std::string>();
+        },
+        240, 1000);
+  }
+  static void TearDownTestSuite() {
+    delete log;
+    delete saved;
+    delete folder;
+    log = nullptr;
+    saved = nullptr;
+    folder = nullptr;
+  }
+  static cScratchFolder* folder;
+  static std::string* saved;
+  static std::vector<std::string>* log;
+};
+cScratchFolder* EditorPanelRoads::folder = nullptr;
+std::string* EditorPanelRoads::saved = nullptr;
+std::vector<std::string>* EditorPanelRoads::log = nullptr;
+
+TEST_F(EditorPanelRoads, TheTitleNamesTheTabShown) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  EXPECT_EQ(WindowText(TextsBlock(*log, 0), "MorlavenPro"), "Morlaven Pro - [View]");
+  EXPECT_EQ(WindowText(TextsBlock(*log, 1), "MorlavenPro"), "Morlaven Pro - [Home]");
+  EXPECT_EQ(WindowText(TextsBlock(*log, 2), "MorlavenPro"), "Morlaven Pro - [View]");
+  EXPECT_EQ(WindowText(TextsBlock(*log, 3), "MorlavenPro"), "Morlaven Pro - [photo.jpg]");
+}
+
+TEST_F(EditorPanelRoads, TheBackgroundTabShowsTheCanvasSize) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  const cShot shot = LoadShot(*log, "background-tab");
+  ASSERT_TRUE(shot.loaded);
+  // Below the tab strip (the preview and the tabs take the top 120 pixels) the page draws rows.
+  EXPECT_TRUE(ScreenCheck::HoldsInk(shot, cArea{0, 125, shot.Width(), 200}, 100));
+  const std::vector<std::string> block = TextsBlock(*log, 4);
+  std::string bar;
+  for (const std::string& line : block)
+    if (ScreenCheck::StartsWith(line, "w ControlBar ") && line.find("\"Tool Options\"") != std::string::npos) bar = line;
+  std::istringstream words(bar.substr(bar.empty() ? 0 : 13));
+  cArea area{};
+  int width = 0, height = 0;
+  words >> area.left >> area.top >> width >> height;
+  area.right = area.left + width;
+  area.bottom = area.top + height;
+  EXPECT_EQ(EditTextsIn(block, area), (std::vector<std::string>{"640", "480"})) << bar;
+}
+
+TEST_F(EditorPanelRoads, ACancelledPreviewLeavesTheThumbnail) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  const cShot preview = LoadShot(*log, "thumbnail-preview"), cancelled = LoadShot(*log, "thumbnail-cancelled");
+  ASSERT_TRUE(preview.loaded && cancelled.loaded);
+  // The preview turned the photo's blue; Cancel brings it back in the thumbnail too.
+  EXPECT_FALSE(ScreenCheck::Near(Middle(preview), kPhotoBlue, 40)) << std::hex << Middle(preview);
+  EXPECT_TRUE(ScreenCheck::Near(Middle(cancelled), kPhotoBlue, 8)) << std::hex << Middle(cancelled);
+}
+
+TEST_F(EditorPanelRoads, ANumberBeyondTheRangeShowsWhatTookEffect) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  // The hierarchy's opacity box (0..255) with 999 typed, once the box is left.
+  const std::vector<std::string> block = TextsBlock(*log, 5);
+  bool shown = false;
+  for (const std::string& line : block) {
+    EXPECT_EQ(line.find("\"999\""), std::string::npos) << line;
+    shown = shown || (ScreenCheck::StartsWith(line, "w Edit ") && line.find("\"255\"") != std::string::npos);
+  }
+  EXPECT_TRUE(shown) << "no box shows 255";
+}
+
+TEST_F(EditorPanelRoads, TheEraserOverATextSaysWhereItsStrokeWent) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  bool said = false;
+  for (const std::string& line : TextsBlock(*log, 6))
+    said = said || (ScreenCheck::StartsWith(line, "w ControlBar ") &&
+                    line.find("so the new layer \"Image") != std::string::npos);
+  EXPECT_TRUE(said) << "the status bar does not name the new layer";
+  const cShot before = LoadShot(*log, "status-before"), after = LoadShot(*log, "status-erased");
+  ASSERT_TRUE(before.loaded && after.loaded);
+  // The message is drawn at the bar's left, where nothing was before.
+  const cArea left{0, 0, 280, before.Height()};
+  EXPECT_FALSE(ScreenCheck::HoldsInk(before, left, 30));
+  EXPECT_TRUE(ScreenCheck::HoldsInk(after, cArea{0, 0, 280, after.Height()}, 30));
+}
+
+TEST_F(EditorPanelRoads, TheHierarchyNamesTheFileSavedAs) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  const cShot before = LoadShot(*log, "hierarchy-before"), after = LoadShot(*log, "hierarchy-after");
+  ASSERT_TRUE(before.loaded && after.loaded);
+  EXPECT_NE(GetFileAttributesW(AsWchar(Utf8ToUtf16(*saved).c_str())), INVALID_FILE_ATTRIBUTES) << "nothing saved";
+  // The picture row (the first row under the mode strip) reads 'Picture "photo.jpg"',
+  // about 110 pixels of text; the new name reaches well past it.
+  const cArea tail{130, 58, 205, 76};
+  EXPECT_FALSE(ScreenCheck::HoldsInk(before, tail, 15));
+  EXPECT_TRUE(ScreenCheck::HoldsInk(after, tail, 15));
+}
+
+// The lines of the n-th "where" report (each ends with "where-end").
+std::vector<std::string> WhereBlock(const std::vector<std::string>& log, int n) {
+  std::vector<std::string> block;
+  int where = 0;
+  for (const std::string& line : log) {
+    if (line == "where-end") {
+      if (where++ == n) return block;
+      block.clear();
+    } else {
+      block.push_back(line);
+    }
+  }
+  return {};
+}
+
+// The Tool Options bar's width in a where report; -1 when it is not shown.
+int ToolOptionsWidth(const std::vector<std::string>& block) {
+  const std::string head = "bar " + std::to_string(ID_VIEW_TOOL_ATTR) + " ";
+  int width = -1;
+  for (const std::string& line : block)
+    if (ScreenCheck::StartsWith(line, head)) {
+      std::istringstream words(line.substr(head.size()));
+      int l = 0, t = 0, r = 0, b = 0;
+      words >> l >> t >> r >> b;
+      width = r - l;
+    }
+  return width;
+}
+
+TEST_F(EditorPanelRoads, ACollapsedToolOptionsRowComesBackWithF3AndANamedLayout) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  EXPECT_LT(ToolOptionsWidth(WhereBlock(*log, 0)), 20) << "the handle did not collapse the row";
+  EXPECT_GE(ToolOptionsWidth(WhereBlock(*log, 1)), 150) << "F3 left the panel unseen";
+  EXPECT_GE(ToolOptionsWidth(WhereBlock(*log, 2)), 150) << "the named layout brought the panel back collapsed";
+}
+
+}  // namespace
