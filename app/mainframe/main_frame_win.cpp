@@ -418,7 +418,9 @@ std::int32_t cMainFrame::NavigationStripHeight() const {
 
 void cMainFrame::GetDockArea(cRect& area) {
   cMainFrameBase::GetDockArea(area);
-  if (m_navigation && m_navigation->GetHandle() && IsWindowVisible(m_navigation->GetHandle()))
+  // The strip's own visibility: while a tab click switches children the frame's redraw is
+  // off, which clears the frame's visible bit, and the bars would move over the strip.
+  if (m_navigation && m_navigation->GetHandle() && (GetWindowLongPtrW(m_navigation->GetHandle(), GWL_STYLE) & WS_VISIBLE))
     area.top = std::min(area.top + NavigationStripHeight(), area.bottom);
 }
 
