@@ -185,4 +185,6 @@ class cToolPanel : public Window::cDialog {
   bool m_busy = false;
   bool m_strokeCheck = true;
   cPoint m_size{-1, -1};
+  // Pages a tool change left to refresh: each refreshes its rows when it next shows.
+  std::array<bool, kPageCount> m_staleValues{};
 };

@@ -343,6 +343,12 @@ void cToolPanel::UpdateForTool(bool force) {
   const bool library = t == ID_TOOL_LIBRARY && m_library;
   ShowStyled(m_tree, plan.tree && !library);
   if (m_library) ShowStyled(*m_library, library);
+  // A hidden page's rows cost window calls to refresh and show nothing: they wait.
+  for (std::size_t row = 0; row < m_pages.size() && row < m_staleValues.size(); ++row)
+    if (m_staleValues[row] && plan.pages[row] && m_pages[row]->GetHandle()) {
+      m_staleValues[row] = false;
+      m_pages[row]->UpdateValues();
+    }
   for (std::size_t row = 0; row < m_pages.size(); ++row)
     if (m_pages[row]->GetHandle()) changed |= m_pages[row]->ChangeShown(plan.pages[row]);
   // The canvas size page hears of the canvas only on size changes: it reads it when shown.
@@ -405,7 +411,7 @@ void cToolPanel::OnToolChanged(std::int32_t toolId) {
   for (std::int32_t row : {kPageShapeTool, kPageBrushExList, kPageBrushImage, kPageBrushRotation, kPageBrushScaling,
                            kPageBrushScattering, kPageBrushColorEffects, kPageBrushOpacity, kPageRegionColor,
                            kPageRegion, kPageRegionPixel, kPageRegionStroke, kPageGradationFill})
-    if (cToolPage* page = GetPage(row)) page->UpdateValues();
+    if (GetPage(row)) m_staleValues[std::size_t(row)] = true;
   if (m_library) {
     if (toolId == ID_TOOL_LIBRARY)
       m_library->ShowSet(m_library->GetShownKind() >= 0 ? m_library->GetShownKind() : cLibraryDialogEx::kBrush);

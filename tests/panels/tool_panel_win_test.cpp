@@ -496,3 +496,31 @@ TEST_F(ImagePickerTest, PickingAnUnreadableFileChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tool switch refreshes the rows of the pages it shows; a page it hides waits and is
+// refreshed once when a later pass shows it, also a pass that is not a tool change.
+TEST_F(ToolPanelTest, HiddenPagesRefreshTheirRowsWhenTheyNextShow) {
+  modes.shapeKind = 2;
+  Switch(ID_TOOL_SHAPE);
+  cCountingPage& shape = *g_pages[kPageShapeTool];
+  const int shown = shape.values;
+  EXPECT_GE(shown, 1);
+  for (std::int32_t other : {ID_TOOL_LINE, ID_TOOL_REGION, ID_TOOL_BROWSE}) Switch(other);
+  EXPECT_EQ(shape.values, shown);
+  Switch(ID_TOOL_SHAPE);
+  EXPECT_EQ(shape.values, shown + 1);
+  EXPECT_TRUE(IsWindowVisible(shape.GetHandle()));
+
+  // Hidden behind another tool's change, shown again by a plain layout pass.
+  Switch(ID_TOOL_LINE);
+  tool = ID_TOOL_SHAPE;
+  panel.UpdateForTool(false);
+  EXPECT_EQ(shape.values, shown + 2);
+  EXPECT_TRUE(IsWindowVisible(shape.GetHandle()));
+  panel.UpdateForTool(false);
+  EXPECT_EQ(shape.values, shown + 2);
+}
+
+}  // namespace
