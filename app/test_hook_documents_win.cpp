@@ -16,6 +16,7 @@
 #include "panels/layers/hierarchy_panel_win.h"
 #include "app/history_panel.h"
 #include "app/test_hook_screen_win.h"
+#include "app/test_hook_memory.h"
 #include "panels/brush/brush_pages_win.h"
 #include "editor/action_list_dialog.h"
 #include "toolkit/core/skin/skin.h"
@@ -776,6 +777,9 @@ void RunDocumentTestStep(const cTestStep& step) {
     case TestStep::BatchDrop:
       DropOnBatchList(step.path);
       Pump();
+      break;
+    case TestStep::Memory:
+      SetTestAllocationLimit(step.value);
       break;
     default:
       break;

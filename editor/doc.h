@@ -141,7 +141,8 @@ class cMvDoc : public Pattern::cDocument {
   void Cut();
   // A clipboard picture as a new layer, else the internal clipboard's objects.
   void Paste();
-  void PastePicture(const cMvCopyPicture& picture, cPoint position);
+  // False, with the document as it was, when the new layer's picture cannot be made.
+  bool PastePicture(const cMvCopyPicture& picture, cPoint position);
   void DeleteCommand();
 
   // --- object pictures (editor/doc_images.cpp) ---
@@ -559,6 +560,13 @@ bool IsSupportedFileExtension(const char16_t* path);
 // native document flattened); null when it cannot be loaded. The orientation
 // tag is not applied.
 std::unique_ptr<Morlaven::cMvImage> LoadImageObject(const char16_t* path);
+// Why a load failed for want of memory: the picture was too large for the readers'
+// limit or its pixels could not be had.
+struct cImageLoadFailure {
+  bool memory = false;
+  Container::cWideString reason;  // the message's last line, as File > Open gives it
+};
+std::unique_ptr<Morlaven::cMvImage> LoadImageObject(const char16_t* path, cImageLoadFailure& failure);
 
 // Whether a dropped entry names a file: a drive ("C:...") or network ("\\...")
 // path; natively also an absolute path ("/..."). Anything else is dropped text.

@@ -58,6 +58,8 @@ cInternalClipboard& InternalClipboard() {
 
 bool EmptyRect(const cRect& r) { return r.left >= r.right || r.top >= r.bottom; }
 
+constexpr std::uint32_t kMessageOkExclamation = 0x30;  // MB_OK | MB_ICONEXCLAMATION
+
 }  // namespace
 
 bool cMvDoc::RenderCopyPicture(cMvCopyPicture& out) {
@@ -170,17 +172,30 @@ void cMvDoc::Paste() {
   }
   cPoint size;
   if (host->ReadClipboardPictureInfo(size)) {
-    cMvCopyPicture copy;
-    if (!host->ReadClipboardPicture(copy) || copy.picture.IsEmpty()) return;
-    const std::int32_t w = copy.picture.width;
-    const std::int32_t h = copy.picture.height;
-    cPoint position{copy.placement.left, copy.placement.top};
-    // The centre in wide arithmetic: a placement near the int32 ends must not wrap.
-    const std::int64_t cx = std::int64_t(position.x) + w / 2;
-    const std::int64_t cy = std::int64_t(position.y) + h / 2;
-    if (cx < 0 || cy < 0 || cx >= m_scene->width || cy >= m_scene->height)
-      position = {(m_scene->width - w) / 2, (m_scene->height - h) / 2};
-    PastePicture(copy, position);
+    // The block's header is sound, so a picture that cannot be read or placed is one
+    // the memory does not allow: refused with its size, the document as it was.
+    bool pasted = false;
+    try {
+      cMvCopyPicture copy;
+      if (host->ReadClipboardPicture(copy) && !copy.picture.IsEmpty()) {
+        const std::int32_t w = copy.picture.width;
+        const std::int32_t h = copy.picture.height;
+        cPoint position{copy.placement.left, copy.placement.top};
+        // The centre in wide arithmetic: a placement near the int32 ends must not wrap.
+        const std::int64_t cx = std::int64_t(position.x) + w / 2;
+        const std::int64_t cy = std::int64_t(position.y) + h / 2;
+        if (cx < 0 || cy < 0 || cx >= m_scene->width || cy >= m_scene->height)
+          position = {(m_scene->width - w) / 2, (m_scene->height - h) / 2};
+        pasted = PastePicture(copy, position);
+      }
+    } catch (const std::bad_alloc&) {
+      pasted = false;
+    }
+    if (!pasted) {
+      Container::cWideString text;
+      text.Format(GetUIText(IDS_PICTURE_TOO_LARGE_TO_PASTE), int(size.x), int(size.y));
+      host->ShowMessageBox(text.c_str(), kMessageOkExclamation);
+    }
     return;
   }
   cInternalClipboard& internal = InternalClipboard();
@@ -202,19 +217,25 @@ void cMvDoc::Paste() {
   UpdateAllViews(nullptr, 0x087C, nullptr);
 }
 
-void cMvDoc::PastePicture(const cMvCopyPicture& pasted, cPoint position) {
+bool cMvDoc::PastePicture(const cMvCopyPicture& pasted, cPoint position) {
   cMvDocHost* host = GetDocHost();
+  // The layer first: a picture that cannot be had leaves the tool, the floating
+  // pixels and the history as they were. A 32-bit picture is shared, not copied.
+  auto image = std::make_unique<Morlaven::cMvImage>();
+  if (pasted.picture.format == Painter::Argb32 && pasted.picture.Buffer()) {
+    image->picture.Assign(pasted.picture);
+    image->picture.SetInfo(nullptr);
+  } else if (!image->picture.Create32(pasted.picture.width, pasted.picture.height) ||
+             !image->picture.CopyPixels(pasted.picture)) {
+    return false;
+  }
   LeaveTransformTool();
   if (!m_floating.IsEmpty()) {
     DropFloatingPicture(true, GetUIText(IDS_ACTION_PASTE));
     m_floating.Free();
   }
-  auto image = std::make_unique<Morlaven::cMvImage>();
   image->locked = 0;
   image->name.Format(GetUIText(IDS_TMP_LAYER), static_cast<int>(m_scene->CountObjects(image.get())));
-  if (!image->picture.Create32(pasted.picture.width, pasted.picture.height) ||
-      !image->picture.CopyPixels(pasted.picture))
-    return;
   image->SetPosition(position.x, position.y);
   cMvObject* raw = image.get();
   std::vector<std::unique_ptr<cMvObject>> objects;
@@ -226,6 +247,7 @@ void cMvDoc::PastePicture(const cMvCopyPicture& pasted, cPoint position) {
   m_region.empty = true;
   if (host) host->ChangeTool(ID_TOOL_SELECT);
   UpdateAllViews(nullptr, 0x0430, nullptr);
+  return true;
 }
 
 void cMvDoc::DeleteCommand() {

@@ -6,6 +6,8 @@
 #include "document/scene.h"
 #include "document/text/text.h"
 #include "editor/doc.h"
+#include "editor/doc_host.h"
+#include "editor/doc_limits.h"
 #include "fileformats/native/mv_file.h"
 #include "foundation/path.h"
 #include "foundation/text_table.h"
@@ -18,6 +20,7 @@ namespace {
 
 constexpr std::uint32_t kReplacedHints = 0x400;
 constexpr std::uint32_t kInsertedHints = 0x87C;
+constexpr std::uint32_t kMessageOkExclamation = 0x30;  // MB_OK | MB_ICONEXCLAMATION
 
 // The top-level objects of a native document, each centred on the point; none
 // when the file cannot be read.
@@ -49,10 +52,28 @@ void LoadDocumentObjects(const char16_t* path, cPoint point, std::vector<std::un
 cMvDoc::DropResult cMvDoc::DropFiles(const Container::cStringList& files, cPoint point, bool ctrl,
                                      const cFontStyle& textStyle, Pattern::cView* sender) {
   if (files.GetCount() == 0) return DropResult::Nothing;
+  // A picture the memory does not allow is named once the drop is over; any other
+  // file that does not load adds nothing, as before.
+  std::vector<Container::cWideString> refused;
+  struct cTellRefused {
+    std::vector<Container::cWideString>& texts;
+    ~cTellRefused() {
+      cMvDocHost* host = GetDocHost();
+      for (const Container::cWideString& text : texts)
+        if (host) host->ShowMessageBox(text.c_str(), kMessageOkExclamation);
+    }
+  } tell{refused};
+  auto load = [&refused](const char16_t* path) {
+    cImageLoadFailure failure;
+    std::unique_ptr<Morlaven::cMvImage> image = LoadImageObject(path, failure);
+    if (!image && failure.memory) refused.push_back(OpenFailureMessage(path, failure.reason));
+    return image;
+  };
   try {
     cMvObject* current = GetCurrentObject();
     if (ctrl && current && !dynamic_cast<Morlaven::cMvBackground*>(current)) {
-      std::unique_ptr<Morlaven::cMvImage> loaded = LoadImageObject(files[0].c_str());
+      std::unique_ptr<Morlaven::cMvImage> loaded = load(files[0].c_str());
+      if (!refused.empty()) return DropResult::Nothing;
       Painter::cPicture picture;
       if (loaded && dynamic_cast<Morlaven::cMvImage*>(current) && picture.CreateCopy(loaded->picture)) {
         picture.SetInfo(nullptr);
@@ -79,7 +100,7 @@ cMvDoc::DropResult cMvDoc::DropFiles(const Container::cStringList& files, cPoint
       const Container::cWideString& entry = files[i];
       if (IsDroppedFilePath(entry.c_str())) {
         if (!PathHasExtension(entry.c_str(), u"tmv")) {
-          std::unique_ptr<Morlaven::cMvImage> image = LoadImageObject(entry.c_str());
+          std::unique_ptr<Morlaven::cMvImage> image = load(entry.c_str());
           if (!image) continue;
           const cPoint size = image->GetPictureSize();
           image->SetPosition(point.x - size.x / 2, point.y - size.y / 2);

@@ -267,29 +267,52 @@ void cMvDoc::CloseAllViews() {
 }
 
 std::unique_ptr<Morlaven::cMvImage> LoadImageObject(const char16_t* path) {
+  cImageLoadFailure failure;
+  return LoadImageObject(path, failure);
+}
+
+std::unique_ptr<Morlaven::cMvImage> LoadImageObject(const char16_t* path, cImageLoadFailure& failure) {
+  failure = cImageLoadFailure{};
   if (!path) return nullptr;
+  auto noMemory = [&failure] {
+    failure.memory = true;
+    failure.reason = PictureFailure(PictureFile::PictureError::OutOfMemory);
+    return nullptr;
+  };
   try {
     Painter::cPicture loaded;
     if (IsNativePath(path)) {
       // A document comes in flattened.
       cMvScene scene;
       Morlaven::cMvFile file;
-      if (!file.LoadDocument(path, scene)) return nullptr;
+      if (!file.LoadDocument(path, scene)) {
+        using F = Morlaven::cMvFile;
+        failure.memory = file.error != F::kErrorOpen && file.error != F::kErrorVersion &&
+                         (file.cause == F::kCauseTooLarge || file.cause == F::kCauseMemory);
+        failure.reason = DocumentFailure(file);
+        return nullptr;
+      }
       scene.Render();
       loaded.TransferFrom(scene.composite);
       if (scene.exifInfo) loaded.SetInfo(scene.exifInfo->Clone());
     } else {
       std::unique_ptr<PictureFile::cPictureFile> file = Factory().CreateFile(path);
-      if (!file || !file->Load(loaded, path)) return nullptr;
+      if (!file) return nullptr;
+      if (!file->Load(loaded, path)) {
+        failure.memory =
+            file->error == PictureFile::PictureError::TooLarge || file->error == PictureFile::PictureError::OutOfMemory;
+        failure.reason = PictureFailure(file->error);
+        return nullptr;
+      }
     }
     if (loaded.IsEmpty()) return nullptr;
     auto image = std::make_unique<Morlaven::cMvImage>();
     image->name = PathGetFileName(path);
     image->locked = 0;
-    if (!image->picture.Create32(loaded.width, loaded.height)) return nullptr;
-    if (!image->picture.CopyPixels(loaded)) return nullptr;
+    if (!image->picture.Create32(loaded.width, loaded.height)) return noMemory();
+    if (!image->picture.CopyPixels(loaded)) return noMemory();
     return image;
   } catch (const std::bad_alloc&) {
-    return nullptr;
+    return noMemory();
   }
 }

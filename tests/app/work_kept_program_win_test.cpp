@@ -69,7 +69,9 @@ constexpr unsigned long kEndedProcess = 4294967280u;
 // then zoomed in; a 16000 x 12000 JPEG dropped on an 800 x 600 document. Each time
 // the new layer's handles lie thousands of pixels off the view, where Wine's GDI+
 // ran the main thread's stack out drawing their circles: the program lives on,
-// holds each picture as a layer and shows it.
+// holds each picture as a layer and shows it. Then, with no allocation above 100 MB
+// allowed, the same paste and drop are each refused with a message that says so,
+// and the documents stay as they were.
 TEST(WorkKeptProgram, ALargePicturePastedOrDroppedIntoASmallDocument) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
@@ -89,6 +91,9 @@ TEST(WorkKeptProgram, ALargePicturePastedOrDroppedIntoASmallDocument) {
                              "aim view\nshot pasted\ndump state\n"
                              "reset " + Utf8(middle) +
                              "\nviewdrop " + Utf8(huge) + "\npump\nidle\naim view\nshot dropped\ndump state\n"
+                             "memory 100000000\ncancel\nreset " + Utf8(small) +
+                             "\npost 1079\npump\nidle\nviewdrop " + Utf8(huge) +
+                             "\npump\nidle\nmemory 0\ndump state\n"
                              "reset\nquit\n";
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
@@ -99,7 +104,7 @@ TEST(WorkKeptProgram, ALargePicturePastedOrDroppedIntoASmallDocument) {
   const cStates states = ReadStates(bytes);
   EXPECT_TRUE(ended) << "the program hung";
   EXPECT_EQ(code, 0u) << "the program died";
-  ASSERT_EQ(states.dumps.size(), 2u) << states.log;
+  ASSERT_EQ(states.dumps.size(), 3u) << states.log;
   struct cCase {
     const char* document;
     const char* layer;
@@ -127,6 +132,22 @@ TEST(WorkKeptProgram, ALargePicturePastedOrDroppedIntoASmallDocument) {
     EXPECT_TRUE(ScreenCheck::Near(seen, cases[i].colour & 0xFFFFFFu, 8))
         << cases[i].shot << " shows " << std::hex << seen;
   }
+  // Short of memory: one message each, and nothing added to the document.
+  const std::vector<std::string>& refused = states.dumps[2];
+  const auto shown = Starting(refused, "window ");
+  ASSERT_EQ(shown.size(), 2u) << states.log;
+  EXPECT_NE(shown[0].find("There is not enough memory to paste a picture of 8000 x 6000 pixels."), std::string::npos)
+      << shown[0];
+  EXPECT_NE(shown[1].find("huge.jpg"), std::string::npos) << shown[1];
+  EXPECT_NE(shown[1].find("There is not enough memory to open the file."), std::string::npos) << shown[1];
+  const auto documents = Starting(refused, "document ");
+  ASSERT_EQ(documents.size(), 1u) << states.log;
+  EXPECT_NE(documents[0].find("small.bmp size 400 300"), std::string::npos) << documents[0];
+  EXPECT_NE(documents[0].find("modified 0"), std::string::npos) << documents[0];
+  const auto history = Starting(refused, "history 0 ");
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(history[0].find("| Clip Paste"), std::string::npos) << history[0];
+  EXPECT_EQ(history[0].find("| Image Drop"), std::string::npos) << history[0];
 }
 
 // File > Exit with a modified document among several, the home page and the batch
