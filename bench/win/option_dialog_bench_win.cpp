@@ -22,13 +22,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/core/program_settings.h"
 #include "dialogs/more_option_pages.h"
 #include "dialogs/option_dialog.h"
 #include "foundation/application.h"
 #include "foundation/text_table.h"
 #include "resources/identifier_table.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 #include "toolkit/controls/control_links.h"
 #include "toolkit/controls/list_box.h"
 #include "toolkit/controls/tool_window.h"

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "app/core/program_settings.h"
 #include "dialogs/format_option_dialogs.h"
 #include "dialogs/more_option_pages.h"
-#include "dialogs/option_page_tables.h"
 #include "dialogs/option_dialog.h"
 #include "dialogs/option_model.h"
+#include "dialogs/option_page_tables.h"
 #include "dialogs/option_pages.h"
 #include "foundation/application.h"
 #include "foundation/text_table.h"
 #include "resources/identifier_table.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 #include "toolkit/controls/control_links.h"
 #include "toolkit/controls/list_box.h"
 #include "toolkit/controls/tool_window.h"
