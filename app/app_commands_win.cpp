@@ -5,14 +5,12 @@
 
 #include <shellapi.h>
 
-#include "app/online_services.h"
-#include "app/photo_upload.h"
 #include "app/app_commands.h"
-#include "app/core/app_commands_model.h"
-#include "app/core/program_settings.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mainframe/main_tool_bars.h"
 #include "app/mv_app.h"
+#include "app/online_services.h"
+#include "app/photo_upload.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/about_texts.h"
 #include "document/picture_object.h"
@@ -26,6 +24,8 @@
 #include "foundation/text_table.h"
 #include "foundation/utf.h"
 #include "resources/resource_ids.h"
+#include "settings/app_commands_model.h"
+#include "settings/program_settings.h"
 #include "toolkit/core/file_dialog.h"
 #include "toolkit/core/ui_text.h"
 

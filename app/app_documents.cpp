@@ -4,7 +4,6 @@
 #include <iterator>
 #include <new>
 
-#include "app/core/program_settings.h"
 #include "document/group.h"
 #include "editor/actions/scene_actions.h"
 #include "editor/doc.h"
@@ -15,6 +14,7 @@
 #include "foundation/recent_files.h"
 #include "foundation/text_table.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 
 namespace {
 

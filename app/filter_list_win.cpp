@@ -7,7 +7,6 @@
 
 #include "app/filter_list.h"
 
-#include "app/core/program_settings.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
 #include "app/tool_panels.h"
@@ -22,6 +21,7 @@
 #include "panels/tool/tool_attr_bar.h"
 #include "raster/canvas.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 
 namespace {
 

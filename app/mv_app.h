@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "app/app_documents.h"
-#include "app/core/settings_file.h"
 #include "app/core/start_plan.h"
-#include "app/core/update_schedule.h"
-#include "app/mainframe/core/command_table.h"
 #include "editor/tools/tool_registry.h"
 #include "filterui/filter_table.h"
 #include "foundation/application.h"
 #include "foundation/asl.h"
 #include "foundation/command_line.h"
 #include "foundation/recent_files.h"
+#include "frame/command_table.h"
+#include "settings/settings_file.h"
+#include "settings/update_schedule.h"
 
 class cMainFrame;
 namespace Skin {

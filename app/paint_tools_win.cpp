@@ -6,7 +6,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/core/brush_settings.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mainframe/main_frame_tools.h"
 #include "app/mv_app.h"
@@ -15,6 +14,7 @@
 #include "editor/tools/tablet_win.h"
 #include "fileformats/native/mv_file.h"
 #include "resources/resource_ids.h"
+#include "settings/brush_settings.h"
 
 namespace {
 

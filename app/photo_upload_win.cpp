@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "app/app_commands.h"
-#include "app/core/program_settings.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
 #include "app/online_services.h"
@@ -15,6 +14,7 @@
 #include "editor/doc.h"
 #include "fileformats/pictures/picture_file.h"
 #include "foundation/data_folders.h"
+#include "settings/program_settings.h"
 
 namespace {
 

@@ -3,8 +3,6 @@
 // panel's style list holds the style and its selected item.
 #include <windows.h>
 
-#include "app/core/program_settings.h"
-#include "app/mainframe/core/style_change.h"
 #include "app/mainframe/main_frame.h"
 #include "app/tool_panels.h"
 #include "document/styles/fill_items.h"
@@ -16,6 +14,7 @@
 #include "editor/tools/tool_registry.h"
 #include "filterui/dialogs/mapping_dialogs.h"
 #include "filterui/filter_list_panel_win.h"
+#include "frame/style_change.h"
 #include "panels/styles/style_pages.h"
 #include "panels/tool/frame_page_model.h"
 #include "panels/tool/frame_ruler_pages.h"
@@ -23,6 +22,7 @@
 #include "presets/preset_combo_win.h"
 #include "presets/preset_transfer.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 
 namespace {
 

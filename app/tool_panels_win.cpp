@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "app/core/program_settings.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
 #include "editor/doc.h"
@@ -13,6 +12,7 @@
 #include "presets/custom_browse_panel_win.h"
 #include "presets/font_browse.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 #include <ctime>
 #include <cwctype>
 
-#include "app/core/app_commands_model.h"
-#include "app/version.h"
 #include "document/scene.h"
 #include "fileformats/exif/exif_info.h"
 #include "fileformats/native/document_picture.h"
@@ -16,6 +14,8 @@
 #include "foundation/path.h"
 #include "raster/area_shrink_rows.h"
 #include "raster/picture.h"
+#include "resources/version.h"
+#include "settings/app_commands_model.h"
 
 namespace Morlaven {
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench_data.h"
+#include "tool_view.h"
 #include "document/picture_object.h"
 #include "editor/doc.h"
 #include "editor/tools/paint_tools.h"
@@ -37,55 +38,10 @@
 
 namespace {
 
+using cBenchView = Bench::cToolBenchView;
+
 constexpr int kWidth = 4000, kHeight = 3000, kDabs = 2000, kSoftness = 50;
 constexpr std::uint32_t kColor = 0xFFC83C1Eu;
-constexpr std::int32_t kViewW = 1920, kViewH = 1080;
-
-// The real view's work without a window: invalidated client rectangles are
-// kept and rendered on the "paint".
-class cBenchView : public cToolView {
- public:
-  cMvDoc* GetToolDocument() override { return document; }
-  cCoordMapping GetToolMapping() const override { return request.mapping; }
-  cRect GetToolClientRect() override { return {0, 0, kViewW, kViewH}; }
-  cPoint GetToolWindowSize() override { return {kViewW, kViewH}; }
-  cPoint GetToolCursorPos() override { return {10, 10}; }
-  cPoint ClientToScreenPoint(cPoint p) override { return p; }
-  void InvalidateToolWindow(const cRect*, bool) override {}
-  void UpdateToolWindow() override { Paint(); }
-  void InvalidateScene(const cRect& r) override {
-    pending = pending.left == pending.right ? r
-                                            : cRect{std::min(pending.left, r.left), std::min(pending.top, r.top),
-                                                    std::max(pending.right, r.right), std::max(pending.bottom, r.bottom)};
-  }
-  bool GetToolBar(bool, std::int32_t& mn, std::int32_t& mx, std::int32_t& pos) override { return mn = mx = pos = 0, true; }
-  void ToolScroll(bool, std::uint32_t, std::int32_t) override {}
-  void SetToolTimer(std::uint32_t, std::uint32_t) override {}
-  void KillToolTimer(std::uint32_t) override {}
-
-  void Paint() {
-    document->RenderDirtyRect(tool);
-    if (pending.left != pending.right) {
-      cRect area = pending;
-      RectIntersectInPlace(area, request.viewRect);
-      if (area.left < area.right && area.top < area.bottom) RenderSceneToBuffer(buffer, document->GetScene(), area, request);
-    }
-    pending = {};
-  }
-  void Mapping(std::int32_t width, std::int32_t height) {
-    cCoordMapping& m = request.mapping;
-    m.numeratorX = m.denominatorX = width;
-    m.numeratorY = m.denominatorY = height;
-    m.sourceX = m.sourceY = 0;
-    request.viewRect = {0, 0, kViewW, kViewH};
-  }
-
-  cMvDoc* document = nullptr;
-  cTool* tool = nullptr;
-  cSceneRenderRequest request;
-  cRect pending;
-  Painter::cPicture buffer;
-};
 
 // A document of the size with one opaque, untransformed image layer, selected.
 struct cPaintDoc {
@@ -140,7 +96,7 @@ void StrokeOurs(benchmark::State& state, std::int32_t diameter) {
   static cPaintDoc s(kWidth, kHeight, nullptr);
   cBenchView view;
   view.document = &s.doc;
-  view.Mapping(kWidth, kHeight);
+  view.Unzoomed({kWidth, kHeight});
   cBrushTool tool;
   SoftBrush(tool, diameter);
   tool.SetView(&view);
@@ -228,7 +184,7 @@ void PerMove(benchmark::State& state) {
   static cPaintDoc s(Bench::kPhotoW, Bench::kPhotoH, &Bench::Photo(false));
   cBenchView view;
   view.document = &s.doc;
-  view.Mapping(Bench::kPhotoW, Bench::kPhotoH);
+  view.Unzoomed({Bench::kPhotoW, Bench::kPhotoH});
   cBrushTool tool;
   SoftBrush(tool, 40);
   view.tool = &tool;

@@ -24,24 +24,36 @@ namespace {
 using Clock = std::chrono::steady_clock;
 const cRect kView{2000, 1400, 3920, 2480};
 
-void BM_FilterCancel(benchmark::State& state) {
-  const std::int32_t index = std::int32_t(state.range(0));
-  Parallel::SetThreadCount(int(state.range(1)));
-  std::unique_ptr<Morlaven::cFilter> filter = Morlaven::CreateFilter(index);
-  if (!filter) {
-    state.SkipWithError("no filter");
-    return;
-  }
-  const Painter::cPicture& photo = Bench::Photo(false);
-  const cRect whole{0, 0, photo.width, photo.height};
-  cRect area;
-  filter->RequiredArea(area, kView, {photo.width, photo.height});
-  RectIntersectInPlace(area, whole);
+// The filter of the table (the first argument) on the threads (the second), with the
+// part of the photo it reads for the view and a cleared target of that size.
+struct cViewRun {
+  std::unique_ptr<Morlaven::cFilter> filter;
+  cRect whole, area;
   Painter::cPicture source, target;
-  source.Create32(area.Width(), area.Height());
-  source.CopyRect({0, 0}, photo, area);
-  target.Create32(area.Width(), area.Height());
-  target.Fill(0);
+
+  // False (the benchmark skipped) when the table has no such filter.
+  bool Make(benchmark::State& state) {
+    Parallel::SetThreadCount(int(state.range(1)));
+    filter = Morlaven::CreateFilter(std::int32_t(state.range(0)));
+    if (!filter) {
+      state.SkipWithError("no filter");
+      return false;
+    }
+    const Painter::cPicture& photo = Bench::Photo(false);
+    whole = {0, 0, photo.width, photo.height};
+    filter->RequiredArea(area, kView, {photo.width, photo.height});
+    RectIntersectInPlace(area, whole);
+    source.Create32(area.Width(), area.Height());
+    source.CopyRect({0, 0}, photo, area);
+    target.Create32(area.Width(), area.Height());
+    target.Fill(0);
+    return true;
+  }
+};
+
+void BM_FilterCancel(benchmark::State& state) {
+  cViewRun run;
+  if (!run.Make(state)) return;
   double worst = 0;
   bool running = false;
   for (auto _ : state) {
@@ -57,7 +69,7 @@ void BM_FilterCancel(benchmark::State& state) {
       cancelled.store(true);
       progress.SetCancelled(true);
     });
-    filter->Apply(target, source, area, whole, progress);
+    run.filter->Apply(run.target, run.source, run.area, run.whole, progress);
     const auto end = Clock::now();
     done.store(true);
     canceller.join();
@@ -101,28 +113,13 @@ class cGapProgress : public Pattern::cProgress {
 // The longest stretch without a cancel question over a whole run (and the
 // progress position after it), with the run's time.
 void BM_FilterCancelGap(benchmark::State& state) {
-  const std::int32_t index = std::int32_t(state.range(0));
-  Parallel::SetThreadCount(int(state.range(1)));
-  std::unique_ptr<Morlaven::cFilter> filter = Morlaven::CreateFilter(index);
-  if (!filter) {
-    state.SkipWithError("no filter");
-    return;
-  }
-  const Painter::cPicture& photo = Bench::Photo(false);
-  const cRect whole{0, 0, photo.width, photo.height};
-  cRect area;
-  filter->RequiredArea(area, kView, {photo.width, photo.height});
-  RectIntersectInPlace(area, whole);
-  Painter::cPicture source, target;
-  source.Create32(area.Width(), area.Height());
-  source.CopyRect({0, 0}, photo, area);
-  target.Create32(area.Width(), area.Height());
-  target.Fill(0);
+  cViewRun run;
+  if (!run.Make(state)) return;
   double gap = 0;
   std::int32_t where = 0, range = 0;
   for (auto _ : state) {
     cGapProgress progress;
-    filter->Apply(target, source, area, whole, progress);
+    run.filter->Apply(run.target, run.source, run.area, run.whole, progress);
     progress.Mark();  // the stretch from the last question to the end
     if (progress.GapMs() > gap) gap = progress.GapMs(), where = progress.GapPos(), range = progress.GetRange();
   }

@@ -92,6 +92,11 @@ struct cBenchDoc {
     doc.SelectionVector() = {layer};
     view.document = &doc;
   }
+  // The tool works on this document through its view.
+  void Hold(cTool& tool) {
+    tool.SetView(&view);
+    tool.SetDocument(&doc);
+  }
   void Reset() {
     doc.GetHistory().ClearUndo();
     doc.GetRegion().Release();
@@ -116,8 +121,7 @@ void RegionRectangle(benchmark::State& state) {
   Parallel::SetThreadCount(int(state.range(1)));
   cBenchDoc b(Blank());
   cRegionTool tool;
-  tool.SetView(&b.view);
-  tool.SetDocument(&b.doc);
+  b.Hold(tool);
   tool.SetShape(cRegionTool::Rectangle);
   tool.m_softness = s;
   for (auto _ : state) {
@@ -187,8 +191,7 @@ void RegionLasso(benchmark::State& state) {
   Parallel::SetThreadCount(int(state.range(0)));
   cBenchDoc b(Blank());
   cRegionTool tool;
-  tool.SetView(&b.view);
-  tool.SetDocument(&b.doc);
+  b.Hold(tool);
   tool.SetShape(cRegionTool::Lasso);
   for (auto _ : state) {
     state.PauseTiming();
@@ -290,8 +293,7 @@ void FloodClick(benchmark::State& state) {
   Parallel::SetThreadCount(int(state.range(1)));
   cBenchDoc b(FillPicture(tolerance > 0));
   cFloodFillTool tool;
-  tool.SetView(&b.view);
-  tool.SetDocument(&b.doc);
+  b.Hold(tool);
   tool.m_tolerance = tolerance;
   for (auto _ : state) {
     state.PauseTiming();
@@ -326,26 +328,31 @@ void WandKernel(benchmark::State& state) {
   Parallel::SetThreadCount(0);
 }
 
-void WandClick(benchmark::State& state) {
-  const int tolerance = int(state.range(0));
-  Parallel::SetThreadCount(int(state.range(1)));
-  cBenchDoc b(FillPicture(tolerance > 0));
+// The region tool's Auto click at the seed over the picture at the benchmark's tolerance
+// (its first argument), from an empty region and history each time (untimed); answers the
+// region the last click made.
+Painter::cRegionMask WandClicks(benchmark::State& state, const Painter::cPicture& picture, cPoint seed) {
+  cBenchDoc b(picture);
   cRegionTool tool;
-  tool.SetView(&b.view);
-  tool.SetDocument(&b.doc);
+  b.Hold(tool);
   tool.SetShape(cRegionTool::Auto);
-  tool.m_tolerance = tolerance;
+  tool.m_tolerance = int(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     b.Reset();
     state.ResumeTiming();
-    cPoint p{0, 0};
+    cPoint p = seed;
     tool.OnLButtonDown(1, p);
-    p = {0, 0};
+    p = seed;
     tool.OnLButtonUp(0, p);
     benchmark::DoNotOptimize(b.doc.GetRegion().data);
   }
-  const auto& region = b.doc.GetRegion();
+  return std::move(b.doc.GetRegion());
+}
+
+void WandClick(benchmark::State& state) {
+  Parallel::SetThreadCount(int(state.range(1)));
+  const Painter::cRegionMask region = WandClicks(state, FillPicture(state.range(0) > 0), {0, 0});
   if (region.empty || region.width != kW || region.At(0, 0) != 255) Fail("the wand's click");
   Parallel::SetThreadCount(0);
 }
@@ -389,24 +396,7 @@ void WandKernelPhoto(benchmark::State& state) {
 }
 
 void WandClickPhoto(benchmark::State& state) {
-  const int tolerance = int(state.range(0));
-  cBenchDoc b(Bench::Photo(false));
-  cRegionTool tool;
-  tool.SetView(&b.view);
-  tool.SetDocument(&b.doc);
-  tool.SetShape(cRegionTool::Auto);
-  tool.m_tolerance = tolerance;
-  for (auto _ : state) {
-    state.PauseTiming();
-    b.Reset();
-    state.ResumeTiming();
-    cPoint p = kPhotoSeed;
-    tool.OnLButtonDown(1, p);
-    p = kPhotoSeed;
-    tool.OnLButtonUp(0, p);
-    benchmark::DoNotOptimize(b.doc.GetRegion().data);
-  }
-  if (b.doc.GetRegion().empty) Fail("the wand's click on the photo");
+  if (WandClicks(state, Bench::Photo(false), kPhotoSeed).empty) Fail("the wand's click on the photo");
 }
 
 #ifdef MV_HAVE_MAGICK
@@ -476,8 +466,7 @@ void CommitTransform(benchmark::State& state) {
   Parallel::SetThreadCount(int(state.range(0)));
   cBenchDoc b(Blank());
   cTransformTool tool;
-  tool.SetView(&b.view);
-  tool.SetDocument(&b.doc);
+  b.Hold(tool);
   for (auto _ : state) {
     state.PauseTiming();
     b.doc.GetFloatingPicture().Assign(Floating());

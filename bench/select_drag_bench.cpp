@@ -20,59 +20,19 @@
 #include "editor/tools/select_tool.h"
 #include "editor/view/scene_render.h"
 #include "foundation/parallel.h"
+#include "tool_view.h"
 
 namespace {
 
-constexpr std::int32_t kViewW = 1920, kViewH = 1080;
-constexpr std::int32_t kWidth = 4000, kHeight = 3000;
-
-class cBenchView : public cToolView {
- public:
-  cMvDoc* GetToolDocument() override { return document; }
-  cCoordMapping GetToolMapping() const override { return request.mapping; }
-  cRect GetToolClientRect() override { return {0, 0, kViewW, kViewH}; }
-  cPoint GetToolWindowSize() override { return {kViewW, kViewH}; }
-  cPoint GetToolCursorPos() override { return {10, 10}; }
-  cPoint ClientToScreenPoint(cPoint p) override { return p; }
-  void InvalidateToolWindow(const cRect* r, bool) override { InvalidateScene(r ? *r : request.viewRect); }
-  void UpdateToolWindow() override { Paint(); }
-  void InvalidateScene(const cRect& r) override {
-    pending = pending.left == pending.right ? r
-                                            : cRect{std::min(pending.left, r.left), std::min(pending.top, r.top),
-                                                    std::max(pending.right, r.right), std::max(pending.bottom, r.bottom)};
+// The select tool's handles invalidate the window; snapping to guides and object edges.
+struct cBenchView : Bench::cToolBenchView {
+  cBenchView() {
+    windowInvalidates = true;
+    snaps = {false, true, true};
   }
-  bool GetToolBar(bool, std::int32_t& mn, std::int32_t& mx, std::int32_t& pos) override { return mn = mx = pos = 0, true; }
-  void ToolScroll(bool, std::uint32_t, std::int32_t) override {}
-  void SetToolTimer(std::uint32_t, std::uint32_t) override {}
-  void KillToolTimer(std::uint32_t) override {}
-  cSnapSwitches GetToolSnapSwitches() override { return {false, true, true}; }
-
-  void Paint() {
-    document->RenderDirtyRect(tool);
-    if (pending.left != pending.right) {
-      cRect r = pending;
-      RectIntersectInPlace(r, request.viewRect);
-      if (!RectIsEmpty(r)) RenderSceneToBuffer(buffer, document->GetScene(), r, request);
-    }
-    pending = {};
-  }
-  void Zoom(std::int32_t permille, const cPoint& canvas) {
-    cCoordMapping& m = request.mapping;
-    m.numeratorX = canvas.x;
-    m.numeratorY = canvas.y;
-    m.denominatorX = canvas.x * permille / 1000;
-    m.denominatorY = canvas.y * permille / 1000;
-    m.sourceX = (kViewW - m.denominatorX) / 2;
-    m.sourceY = (kViewH - m.denominatorY) / 2;
-    request.viewRect = {0, 0, kViewW, kViewH};
-  }
-
-  cMvDoc* document = nullptr;
-  cTool* tool = nullptr;
-  cSceneRenderRequest request;
-  cRect pending;
-  Painter::cPicture buffer;
 };
+
+constexpr std::int32_t kWidth = 4000, kHeight = 3000;
 
 void Fill(Painter::cPicture& p, std::int32_t w, std::int32_t h, std::uint32_t seed, bool alpha) {
   p.Create32(w, h);

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/core/settings_file.h"
+#include "settings/settings_file.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include <memory>
 
-#include "app/mainframe/core/shape_change.h"
 #include "document/scene.h"
 #include "document/shape.h"
 #include "editor/doc.h"
 #include "foundation/text_table.h"
+#include "frame/shape_change.h"
 #include "resources/identifier_table.h"
 
 namespace {

@@ -9,12 +9,12 @@
 
 #include <memory>
 
-#include "app/mainframe/core/style_change.h"
 #include "document/picture_object.h"
 #include "document/styles/bevel_item.h"
 #include "document/styles/fill_items.h"
 #include "document/styles/shadow_items.h"
 #include "editor/doc.h"
+#include "frame/style_change.h"
 #include "panels/styles/style_list_model.h"
 
 namespace {

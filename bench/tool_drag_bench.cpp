@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "bench_data.h"
+#include "tool_view.h"
 #include "document/picture_object.h"
 #include "editor/doc.h"
 #include "editor/tools/tool.h"
@@ -19,42 +20,8 @@
 
 namespace {
 
-constexpr std::int32_t kViewW = 1920, kViewH = 1080;
+using cBenchView = Bench::cToolBenchView;
 
-// The real view's work, without a window: invalidated client rectangles are kept
-// and rendered on the "paint".
-class cBenchView : public cToolView {
- public:
-  cMvDoc* GetToolDocument() override { return document; }
-  cCoordMapping GetToolMapping() const override { return request.mapping; }
-  cRect GetToolClientRect() override { return {0, 0, kViewW, kViewH}; }
-  cPoint GetToolWindowSize() override { return {kViewW, kViewH}; }
-  cPoint GetToolCursorPos() override { return {10, 10}; }
-  cPoint ClientToScreenPoint(cPoint p) override { return p; }
-  void InvalidateToolWindow(const cRect*, bool) override {}
-  void UpdateToolWindow() override { Paint(); }
-  void InvalidateScene(const cRect& r) override {
-    pending = pending.left == pending.right ? r
-                                            : cRect{std::min(pending.left, r.left), std::min(pending.top, r.top),
-                                                    std::max(pending.right, r.right), std::max(pending.bottom, r.bottom)};
-  }
-  bool GetToolBar(bool, std::int32_t& mn, std::int32_t& mx, std::int32_t& pos) override { return mn = mx = pos = 0, true; }
-  void ToolScroll(bool, std::uint32_t, std::int32_t) override {}
-  void SetToolTimer(std::uint32_t, std::uint32_t) override {}
-  void KillToolTimer(std::uint32_t) override {}
-
-  void Paint() {
-    document->RenderDirtyRect(tool);
-    if (pending.left != pending.right) RenderSceneToBuffer(buffer, document->GetScene(), pending, request);
-    pending = {};
-  }
-
-  cMvDoc* document = nullptr;
-  cTool* tool = nullptr;
-  cSceneRenderRequest request;
-  cRect pending;
-  Painter::cPicture buffer;
-};
 
 struct cDragScene {
   cMvDoc doc;
@@ -89,15 +56,7 @@ void ToolDrag(benchmark::State& state) {
   cTool tool;
   view.document = &s.doc;
   view.tool = &tool;
-  cCoordMapping& m = view.request.mapping;
-  const auto& scene = s.doc.GetScene();
-  m.numeratorX = scene.width;
-  m.numeratorY = scene.height;
-  m.denominatorX = scene.width * permille / 1000;
-  m.denominatorY = scene.height * permille / 1000;
-  m.sourceX = (kViewW - m.denominatorX) / 2;
-  m.sourceY = (kViewH - m.denominatorY) / 2;
-  view.request.viewRect = {0, 0, kViewW, kViewH};
+  view.Zoom(permille, {s.doc.GetScene().width, s.doc.GetScene().height});
   tool.SetView(&view);
   RenderSceneToBuffer(view.buffer, s.doc.GetScene(), view.request.viewRect, view.request);
   double worst = 0, total = 0;

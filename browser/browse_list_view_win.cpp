@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-#include "app/core/program_settings.h"
 #include "browser/browser_hooks.h"
 #include "browser/operation_progress_win.h"
 #include "browser/shell_list_operations_win.h"
@@ -21,6 +20,7 @@
 #include "foundation/text_table.h"
 #include "foundation/utf.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 #include "toolkit/controls/column_header.h"
 #include "toolkit/core/control_modifier.h"
 #include "toolkit/core/menu.h"

@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
-#include "app/mainframe/core/frame_states.h"
 #include "foundation/rect.h"
 #include "foundation/wide_string.h"
+#include "frame/frame_states.h"
 
 namespace Painter {
 class cPicture;

@@ -3,12 +3,12 @@
 
 #include "browser/file_browse_panels.h"
 
-#include "app/core/program_settings.h"
 #include "browser/browser_hooks.h"
 #include "editor/doc.h"
 #include "foundation/application.h"
 #include "foundation/path.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 #include "toolkit/core/control_modifier.h"
 #include "toolkit/core/skin/skin.h"
 

@@ -1,11 +1,11 @@
 #include <windows.h>
 
-#include "app/core/program_settings.h"
 #include "dialogs/more_option_pages.h"
+#include "dialogs/option_controls_win.h"
 #include "dialogs/option_dialog.h"
 #include "dialogs/option_page_tables.h"
-#include "dialogs/option_controls_win.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <windows.h>
 
 #include "dialogs/option_dialog.h"
-#include "app/core/program_settings.h"
 #include "dialogs/option_model.h"
 #include "dialogs/option_pages.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 
 namespace {
 

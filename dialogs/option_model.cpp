@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/core/program_settings.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 
 namespace OptionModel {
 

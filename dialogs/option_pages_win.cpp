@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "dialogs/option_pages.h"
-#include "app/core/program_settings.h"
 #include "dialogs/option_dialog.h"
 #include "dialogs/option_model.h"
+#include "dialogs/option_pages.h"
 #include "foundation/application.h"
 #include "foundation/text_table.h"
 #include "foundation/utf.h"
 #include "raster/canvas.h"
 #include "raster/gdi_win.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 #include "toolkit/core/skin/skin.h"
 
 namespace {

@@ -3,15 +3,15 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include "app/core/capture_formats.h"
-#include "app/core/program_settings.h"
-#include "app/core/settings_file.h"
 #include "dialogs/more_option_pages.h"
 #include "dialogs/option_dialog.h"
 #include "dialogs/option_page_tables.h"
 #include "foundation/text_table.h"
 #include "foundation/utf.h"
 #include "resources/resource_ids.h"
+#include "settings/capture_formats.h"
+#include "settings/program_settings.h"
+#include "settings/settings_file.h"
 #include "toolkit/core/file_dialog.h"
 
 namespace {

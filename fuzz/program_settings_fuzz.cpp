@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/core/settings_file.h"
 #include "fuzz/fuzz_support.h"
+#include "settings/settings_file.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The clip tool's panel.
 #include "presets/clip_browse_panel_win.h"
 
-#include "app/core/program_settings.h"
 #include "browser/browser_hooks.h"
 #include "foundation/application.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 
 namespace {
 

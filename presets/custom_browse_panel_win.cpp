@@ -3,11 +3,11 @@
 
 #include <memory>
 
-#include "app/core/program_settings.h"
 #include "browser/browser_hooks.h"
 #include "foundation/application.h"
-#include "toolkit/core/ui_text.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
+#include "toolkit/core/ui_text.h"
 
 namespace {
 

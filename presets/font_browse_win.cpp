@@ -2,12 +2,12 @@
 
 #include "presets/font_browse.h"
 
-#include "app/core/program_settings.h"
 #include "browser/favorite_tree_view.h"
 #include "dialogs/rename_confirm_dialog.h"
 #include "foundation/application.h"
 #include "foundation/utf.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 #include "toolkit/core/drag_drop_win.h"
 #include "toolkit/core/menu.h"
 #include "toolkit/core/skin/skin.h"

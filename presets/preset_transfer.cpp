@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "app/core/brush_settings.h"
 #include "document/path.h"
 #include "document/styles/fill_items.h"
 #include "editor/actions/object_actions.h"
@@ -10,6 +9,7 @@
 #include "editor/doc.h"
 #include "foundation/text_table.h"
 #include "resources/resource_ids.h"
+#include "settings/brush_settings.h"
 
 using Container::cWideString;
 using Morlaven::cImageBrush;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "app/core/brush_settings.h"
 #include "document/path.h"
-#include "filters/core/random.h"
 #include "fileformats/native/mv_file.h"
+#include "filters/core/random.h"
 #include "raster/canvas.h"
 #include "raster/dab_stepping.h"
+#include "settings/brush_settings.h"
 
 using Container::cWideString;
 

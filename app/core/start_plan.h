@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/core/program_settings.h"
 #include "foundation/command_line.h"
 #include "foundation/rect.h"
+#include "settings/program_settings.h"
 
 // The 36 picture extensions whose "OpenWithProgids" name the document class.
 inline constexpr const char16_t* kOpenWithExtensions[36] = {

@@ -1,8 +1,8 @@
 #include "app/core/tool_block_settings.h"
 
-#include "app/core/settings_file.h"
 #include "editor/tools/fill_tools.h"
 #include "editor/tools/region_tool.h"
+#include "settings/settings_file.h"
 
 void ReadToolBlockSettings(const cSettingsStore& store, cTool* region, cTool* floodFill, cTool* gradationFill) {
   const ToolSettings::Node& block = store.GetKeptTools().GetRoot();

@@ -1,6 +1,6 @@
 #include "app/core/tool_color_settings.h"
 
-#include "app/core/settings_file.h"
+#include "settings/settings_file.h"
 
 namespace {
 

@@ -14,20 +14,20 @@
 #include <memory>
 #include <vector>
 
-#include "app/mainframe/core/command_table.h"
 #include "app/mainframe/core/frame_model.h"
-#include "app/mainframe/core/frame_states.h"
-#include "app/mainframe/core/style_change.h"
-#include "app/mainframe/core/shape_change.h"
 #include "app/mainframe/core/tool_panels.h"
+#include "editor/tools/handle_size.h"
 #include "editor/tools/tool_registry.h"
+#include "frame/command_table.h"
+#include "frame/frame_states.h"
+#include "frame/shape_change.h"
+#include "frame/style_change.h"
+#include "presets/favorite_sets.h"
 #include "toolkit/core/accelerator_table.h"
 #include "toolkit/core/icon_set.h"
 #include "toolkit/core/menu.h"
 #include "toolkit/core/tool_tip.h"
 #include "toolkit/frames/mdi_frame.h"
-#include "editor/tools/handle_size.h"
-#include "presets/favorite_sets.h"
 
 struct tagMSG;
 struct tagCOPYDATASTRUCT;

@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include "app/app_language.h"
-#include "app/core/program_settings.h"
 #include "app/mainframe/core/menu_model.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
@@ -13,6 +12,7 @@
 #include "foundation/recent_files.h"
 #include "foundation/utf.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 #include "toolkit/controls/tool_bar.h"
 #include "toolkit/core/ui_text.h"
 #include "toolkit/frames/toolkit_utilities.h"

@@ -4,7 +4,6 @@
 // commands, the workspace switch and the filter list page.
 #include <windows.h>
 
-#include "app/core/program_settings.h"
 #include "app/core/tool_block_settings.h"
 #include "app/mainframe/core/tool_switch.h"
 #include "app/mainframe/main_frame.h"
@@ -13,6 +12,7 @@
 #include "editor/tools/tool.h"
 #include "editor/view/scene_view.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 
 namespace {
 

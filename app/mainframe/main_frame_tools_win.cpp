@@ -4,19 +4,19 @@
 
 #include "app/mainframe/main_frame.h"
 #include "app/mainframe/main_frame_tools.h"
-#include "app/core/program_settings.h"
 #include "app/mv_app.h"
 #include "editor/doc.h"
 #include "editor/doc_host.h"
+#include "editor/tools/tool.h"
+#include "editor/tools/tool_cursor_win.h"
 #include "editor/view/scene_view.h"
 #include "editor/view/thumbnail_panel.h"
-#include "editor/tools/tool.h"
+#include "foundation/application.h"
 #include "foundation/text_table.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 #include "toolkit/core/menu.h"
 #include "toolkit/core/window_toolkit_win.h"
-#include "foundation/application.h"
-#include "editor/tools/tool_cursor_win.h"
 
 namespace {
 

@@ -4,11 +4,10 @@
 
 #include <algorithm>
 
+#include "app/mainframe/core/tool_switch.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mainframe/navigation_dialog.h"
-#include "app/mainframe/core/tool_switch.h"
 
-#include "app/core/program_settings.h"
 #include "app/mainframe/core/icon_strips.h"
 #include "app/mainframe/core/main_frame_keys.h"
 #include "app/mainframe/library_folders.h"
@@ -22,6 +21,7 @@
 #include "foundation/utf.h"
 #include "foundation/wide_string.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 #include "toolkit/controls/list_box.h"
 #include "toolkit/controls/status_bar.h"
 #include "toolkit/controls/tool_bar.h"

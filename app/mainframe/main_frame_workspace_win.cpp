@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/core/program_settings.h"
+#include "app/app_language.h"
 #include "app/mainframe/core/frame_model.h"
 #include "app/mainframe/core/workspace_model.h"
 #include "app/mainframe/main_frame.h"
@@ -13,7 +13,6 @@
 #include "app/mainframe/window_switch_dialog.h"
 #include "app/mv_app.h"
 #include "app/process_image_win.h"
-#include "app/app_language.h"
 #include "dialogs/rename_confirm_dialog.h"
 #include "document/group.h"
 #include "document/scene.h"
@@ -27,6 +26,7 @@
 #include "foundation/path.h"
 #include "raster/gdi_win.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 #include "toolkit/controls/list_box.h"
 #include "toolkit/controls/status_bar.h"
 #include "toolkit/core/skin/skin.h"

@@ -2,13 +2,13 @@
 
 #include "app/mainframe/main_tool_bars.h"
 
-#include "app/core/program_settings.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
 #include "editor/scene_frame.h"
 #include "editor/view/scene_view.h"
 #include "foundation/utf.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/ui_text.h"
 

@@ -2,9 +2,9 @@
 
 #include "app/mainframe/mv_splash_window.h"
 
-#include "app/core/update_schedule.h"
 #include "foundation/application.h"
 #include "foundation/utf.h"
+#include "settings/update_schedule.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/window_dc_win.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/mainframe/core/frame_states.h"
+#include "frame/frame_states.h"
 #include "toolkit/controls/tab_window.h"
 #include "toolkit/controls/tool_window.h"
 #include "toolkit/core/dialog.h"

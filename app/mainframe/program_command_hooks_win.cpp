@@ -4,20 +4,20 @@
 
 #include <shellapi.h>
 
-#include "app/core/program_settings.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
 #include "app/tool_panels.h"
-#include "filterui/filter_table.h"
-#include "panels/tool/tool_attr_bar.h"
 #include "editor/doc.h"
-#include "editor/tools/path_tool.h"
-#include "resources/resource_ids.h"
 #include "editor/tools/crop_tool.h"
-#include "panels/tool/crop_page.h"
+#include "editor/tools/path_tool.h"
 #include "editor/tools/region_tool.h"
+#include "filterui/filter_table.h"
 #include "foundation/utf.h"
+#include "panels/tool/crop_page.h"
+#include "panels/tool/tool_attr_bar.h"
 #include "presets/make_preset_dialogs_win.h"
+#include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 
 namespace {
 

@@ -1,11 +1,9 @@
 #include "app/mainframe/program_tools.h"
 
-#include "app/paint_tools_win.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
-#include "app/core/settings_file.h"
+#include "app/paint_tools_win.h"
 #include "app/tool_panels.h"
-#include "panels/tool/tool_attr_bar.h"
 #include "editor/tools/crop_tool.h"
 #include "editor/tools/fill_tools.h"
 #include "editor/tools/filter_tool.h"
@@ -15,6 +13,8 @@
 #include "editor/tools/text_tool.h"
 #include "editor/tools/tool_registry.h"
 #include "editor/tools/transform_tool.h"
+#include "panels/tool/tool_attr_bar.h"
+#include "settings/settings_file.h"
 
 namespace {
 

@@ -22,13 +22,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/core/program_settings.h"
 #include "dialogs/more_option_pages.h"
 #include "dialogs/option_dialog.h"
+#include "dialogs/option_dialog_fixture_win.h"
 #include "foundation/application.h"
 #include "foundation/text_table.h"
 #include "resources/identifier_table.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 #include "toolkit/controls/control_links.h"
 #include "toolkit/controls/list_box.h"
 #include "toolkit/controls/tool_window.h"
@@ -127,42 +128,19 @@ void CALLBACK InsideTheSheet(HWND, UINT, UINT_PTR timer, DWORD) {
   SendMessageW(g_sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
 }
 
-class OptionDialogBench : public ::testing::Test {
+class OptionDialogBench : public OptionDialogFixture {
  protected:
   void SetUp() override {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
-    skin.SetColors(nullptr);
-    skin.FontHeight = 16;
-    Skin::SetCurrentSkin(&skin);
-    Window::cWindow::RegisterClass();
-    Window::cButton::RegisterClass();
-    Window::cTreeWindow::RegisterClass();
-    Window::cListBox::RegisterClass();
-    Window::cToolWindow::RegisterClass();
-    Window::InstallControlLinks();
-    language.BuildNameTable(kIdentifierNames, kIdentifierNameCount);
-    language.LoadFallbackTable(kEnglishTexts, kEnglishTextCount);
-    g_language = &language;
-    previousApp = Application::g_app;
-    Application::g_app = &app;
-    app.GetExecutableModule().Attach(reinterpret_cast<Application::ModuleHandle>(GetModuleHandleW(nullptr)), false);
-    ASSERT_TRUE(owner.Create(0, u"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, cRect(0, 0, 900, 700), nullptr, 0,
-                             nullptr));
-    ResetOptionPageTable();
+    MakeWorld(cRect(0, 0, 900, 700), WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    if (HasFatalFailure()) return;
     RegisterMoreOptionPages();
-    OptionHost() = cOptionHost{};
-    OptionHost().settings = &settings;
     g_hook = SetWindowsHookExW(WH_GETMESSAGE, WatchMessages, nullptr, GetCurrentThreadId());
   }
   void TearDown() override {
     UnhookWindowsHookEx(g_hook);
-    OptionHost() = cOptionHost{};
-    ResetOptionPageTable();
-    owner.Destroy();
-    Application::g_app = previousApp;
-    g_language = nullptr;
-    Skin::SetCurrentSkin(nullptr);
+    OptionDialogFixture::TearDown();
   }
 
   template <class Dialog>
@@ -207,12 +185,6 @@ class OptionDialogBench : public ::testing::Test {
     return round;
   }
 
-  Skin::cSkin skin;
-  cLanguage language;
-  Application::cWinApp* previousApp = nullptr;
-  inline static Application::cWinApp app;
-  Window::cWindow owner;
-  cProgramSettings settings;
 };
 
 void Print(const char* side, const std::vector<cRound>& rounds) {

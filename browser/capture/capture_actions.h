@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/core/program_settings.h"
 #include "browser/capture/picture_save_thread.h"
 #include "foundation/wide_string.h"
 #include "raster/picture.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 
 // The white page under a capture for the 24-bit clipboard format: an opaque 32-bit
 // picture of the same size with the capture blended over white.

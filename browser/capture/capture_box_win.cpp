@@ -2,11 +2,11 @@
 
 #include "browser/capture/capture_box_win.h"
 
-#include "app/core/program_settings.h"
 #include "browser/capture/capture_dialog_win.h"
 #include "browser/capture/capture_geometry.h"
 #include "browser/capture/capture_hooks.h"
 #include "raster/gdi_win.h"
+#include "settings/program_settings.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include "browser/capture/capture_dialog_win.h"
 
-#include "app/core/program_settings.h"
 #include "browser/capture/capture_box_win.h"
 #include "browser/capture/capture_geometry.h"
 #include "browser/capture/capture_hooks.h"
@@ -12,6 +11,7 @@
 #include "foundation/application.h"
 #include "foundation/path.h"
 #include "raster/gdi_win.h"
+#include "settings/program_settings.h"
 #include "toolkit/core/clipboard_picture.h"
 #include "toolkit/core/file_dialog.h"
 #include "toolkit/core/ui_text.h"

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "app/core/program_settings.h"
 #include "foundation/path.h"
+#include "settings/program_settings.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <mutex>
 #include <vector>
 
-#include "app/core/program_settings.h"
 #include "fileformats/pictures/picture_file.h"
 #include "foundation/thread.h"
 #include "raster/picture.h"
+#include "settings/program_settings.h"
 
 // What goes with the owner's message, laid out as COPYDATASTRUCT: data 0 for a
 // written file, kSaveFailed for a picture that could not be written; the size in

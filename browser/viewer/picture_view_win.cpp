@@ -2,11 +2,11 @@
 
 #include "browser/viewer/picture_view.h"
 
-#include "app/core/program_settings.h"
 #include "browser/viewer/viewer_hooks.h"
 #include "editor/doc_host.h"
 #include "fileformats/exif/exif_info.h"
 #include "foundation/data_folders.h"
+#include "settings/program_settings.h"
 #include "toolkit/core/file_dialog.h"
 #include "toolkit/core/ui_text.h"
 #include "toolkit/core/window_toolkit_win.h"

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "app/core/program_settings.h"
 #include "browser/viewer/slide_show.h"
 #include "browser/viewer/slide_show_model.h"
 #include "browser/viewer/viewer_hooks.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 #include "toolkit/core/ui_text.h"
 
 cSlideShowToolBar::cSlideShowToolBar() { m_templateId = kTemplateId; }

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "app/core/program_settings.h"
 #include "browser/viewer/viewer_hooks.h"
 #include "editor/view/view_frame.h"
 #include "foundation/application.h"
+#include "settings/program_settings.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/ui_text.h"
 #include "toolkit/core/window_toolkit_win.h"

@@ -1,8 +1,8 @@
 #include "dialogs/online/online_protocol.h"
 
-#include "app/core/app_commands_model.h"
 #include "foundation/asl.h"
 #include "foundation/utf.h"
+#include "settings/app_commands_model.h"
 
 namespace Online {
 

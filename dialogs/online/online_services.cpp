@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/core/app_commands_model.h"
-#include "app/core/update_schedule.h"
 #include "foundation/utf.h"
+#include "settings/app_commands_model.h"
+#include "settings/update_schedule.h"
 
 namespace Online {
 

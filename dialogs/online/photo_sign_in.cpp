@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "app/core/app_commands_model.h"
 #include "dialogs/online/online_services.h"
 #include "dialogs/online/transport.h"
 #include "foundation/utf.h"
+#include "settings/app_commands_model.h"
 
 namespace Online {
 

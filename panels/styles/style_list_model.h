@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/mainframe/core/style_change.h"
 #include "document/styles/style.h"
+#include "frame/style_change.h"
 
 class cMvDoc;
 namespace Morlaven {

@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/mainframe/core/style_change.h"
+#include "frame/style_change.h"
 #include "panels/colour/colour_box.h"
 #include "panels/gradation/gradation_panel.h"
 #include "panels/styles/style_list_model.h"
-#include "panels/tool/tool_tree_parts.h"
-#include "panels/tool/tool_page.h"
-#include "resources/resource_ids.h"
 #include "panels/styles/style_tree.h"
+#include "panels/tool/tool_page.h"
+#include "panels/tool/tool_tree_parts.h"
 #include "presets/preset_combo_win.h"
+#include "resources/resource_ids.h"
 #include "toolkit/frames/property_rows.h"
 
 class cToolPanel;

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/mainframe/core/shape_change.h"
 #include "foundation/document.h"
+#include "frame/shape_change.h"
 #include "panels/colour/colour_box.h"
 #include "panels/colour/stroke_combo.h"
 #include "panels/tool/option_rows.h"

@@ -2,8 +2,8 @@
 
 #include "panels/tool/tool_attr_bar.h"
 
-#include "app/core/program_settings.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 #include "toolkit/frames/frame_wnd.h"
 
 using namespace ToolPanelModel;

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/mainframe/core/frame_states.h"
+#include "frame/frame_states.h"
 #include "panels/tool/tool_page.h"
 #include "panels/tool/tool_page_registry.h"
 #include "panels/tool/tool_panel_model.h"

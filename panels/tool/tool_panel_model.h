@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/mainframe/core/frame_states.h"
+#include "frame/frame_states.h"
 #include "panels/tool/tool_page_registry.h"
 
 namespace Morlaven {

@@ -11,7 +11,7 @@
 #include "raster/picture.h"
 #include "raster/picture_list.h"
 #include "resources/identifier_table.h"
-#include "version.h"
+#include "resources/version.h"
 
 namespace {
 

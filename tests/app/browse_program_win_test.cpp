@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,21 +26,12 @@ struct cState {
 };
 
 std::vector<cState> ReadStates(const std::string& bytes) {
-  std::string text;
-  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
-  std::vector<cState> states;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line == "state") states.emplace_back();
-    if (states.empty()) continue;
-    if (line.rfind("history 0 ", 0) == 0) states.back().history = line;
-    if (line.rfind("placement 0", 0) == 0) states.back().placement = line;
-    if (line.rfind("browser focused ", 0) == 0) states.back().focused = line;
-    if (line.rfind("batch-list", 0) == 0) states.back().batch = line;
-  }
-  return states;
+  return TestProgram::ReadDumps<cState>(bytes, [](cState& s, const std::string& line) {
+    TestProgram::Keep(line, "history 0 ", s.history);
+    TestProgram::Keep(line, "placement 0", s.placement);
+    TestProgram::Keep(line, "browser focused ", s.focused);
+    TestProgram::Keep(line, "batch-list", s.batch);
+  });
 }
 
 std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }

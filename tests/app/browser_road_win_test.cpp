@@ -30,28 +30,15 @@ struct cState {
 };
 
 std::vector<cState> ReadStates(const std::string& bytes) {
-  std::string text;
-  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
-  std::vector<cState> states;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line == "state") states.emplace_back();
-    if (states.empty()) continue;
-    cState& s = states.back();
-    auto take = [&line](const char* prefix, std::string& into) {
-      if (line.rfind(prefix, 0) == 0) into = line;
-    };
-    take("title ", s.title);
-    take("status ", s.status);
-    take("browse-list ", s.list);
-    take("browse-path ", s.path);
-    take("viewframe ", s.viewframe);
-    take("status-cells", s.cells);
+  return TestProgram::ReadDumps<cState>(bytes, [](cState& s, const std::string& line) {
+    TestProgram::Keep(line, "title ", s.title);
+    TestProgram::Keep(line, "status ", s.status);
+    TestProgram::Keep(line, "browse-list ", s.list);
+    TestProgram::Keep(line, "browse-path ", s.path);
+    TestProgram::Keep(line, "viewframe ", s.viewframe);
+    TestProgram::Keep(line, "status-cells", s.cells);
     if (line.rfind("window ", 0) == 0) s.windows.push_back(line);
-  }
-  return states;
+  });
 }
 
 std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }

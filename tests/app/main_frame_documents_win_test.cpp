@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/core/program_settings.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
 #include "editor/doc.h"
@@ -15,6 +14,7 @@
 #include "editor/view/scene_view.h"
 #include "editor/view/scene_view_panel.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 #include "toolkit/core/control_modifier.h"
 #include "toolkit/core/window_toolkit_win.h"
 

@@ -12,18 +12,18 @@
 
 #include "app/acquisition_wiring.h"
 #include "app/app_commands.h"
-#include "app/core/program_settings.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mainframe/main_tool_bars.h"
 #include "app/mv_app.h"
+#include "dialogs/fake_wia_device.h"
 #include "document/picture_object.h"
 #include "editor/doc.h"
 #include "editor/scene_frame.h"
 #include "editor/view/scene_view.h"
 #include "foundation/utf.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 #include "toolkit/controls/tool_window.h"
-#include "dialogs/fake_wia_device.h"
 
 namespace {
 

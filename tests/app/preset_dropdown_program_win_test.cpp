@@ -26,11 +26,10 @@ using ScreenCheck::cArea;
 using ScreenCheck::cShot;
 using ScreenCheck::LoadShot;
 
-class PresetDropDownProgram : public ::testing::Test {
+class PresetDropDownProgram : public TestProgram::OneRunSuite<PresetDropDownProgram> {
  protected:
   static void SetUpTestSuite() {
-    folder = new cScratchFolder;
-    if (!TestProgram::CopyProgram(*folder)) return;
+    if (!Prepare()) return;
     const std::u16string photo = TestProgram::SavePhoto(*folder, "photo.png", 320, 240);
     std::ostringstream s;
     s << "idle\npump\npost " << ID_TOOL_BRUSH << "\npump\nwait 300\n";
@@ -64,27 +63,17 @@ class PresetDropDownProgram : public ::testing::Test {
     PROCESS_INFORMATION process;
     if (!TestProgram::Start(*folder, s.str(), photo, process)) return;
     TestProgram::WaitForEnd(process, 180000);
-    log = new std::vector<std::string>(ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(*folder))));
-  }
-  static void TearDownTestSuite() {
-    delete log;
-    delete folder;
-    log = nullptr;
-    folder = nullptr;
+    *log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(*folder)));
   }
   static std::string Joined() {
     std::string all;
     for (const std::string& line : *log) all += line + "\n";
     return all;
   }
-  static cScratchFolder* folder;
-  static std::vector<std::string>* log;
 };
-cScratchFolder* PresetDropDownProgram::folder = nullptr;
-std::vector<std::string>* PresetDropDownProgram::log = nullptr;
 
 TEST_F(PresetDropDownProgram, KeysAndButtonsAddAndDeletePresetsInTheDefaultCategory) {
-  ASSERT_NE(log, nullptr) << "the program did not start";
+  ASSERT_FALSE(log->empty()) << "the program did not start";
   // The program wrote the category when it closed: three added, two deleted.
   Morlaven::cMvFile file;
   std::vector<std::unique_ptr<Morlaven::cImageBrush>> brushes;
@@ -98,7 +87,7 @@ TEST_F(PresetDropDownProgram, KeysAndButtonsAddAndDeletePresetsInTheDefaultCateg
 }
 
 TEST_F(PresetDropDownProgram, TheToolBarFitsTheDropDownAndTheListShowsThePresets) {
-  ASSERT_NE(log, nullptr) << "the program did not start";
+  ASSERT_FALSE(log->empty()) << "the program did not start";
   const cShot list = LoadShot(*log, "list-empty"), button = LoadShot(*log, "delete-button");
   ASSERT_TRUE(list.loaded && button.loaded) << Joined();
   // The Delete button lies whole inside the drop-down, whose width the list spans.
@@ -114,14 +103,14 @@ TEST_F(PresetDropDownProgram, TheToolBarFitsTheDropDownAndTheListShowsThePresets
 }
 
 TEST_F(PresetDropDownProgram, APresetsNameShowsAsItsTipInTheListAndOverTheBox) {
-  ASSERT_NE(log, nullptr) << "the program did not start";
+  ASSERT_FALSE(log->empty()) << "the program did not start";
   EXPECT_TRUE(ScreenCheck::TipShown(*log, "Brushes2"));
   // The applied preset is the box's choice.
   EXPECT_TRUE(ScreenCheck::TipShown(*log, "Brushes3"));
 }
 
 TEST_F(PresetDropDownProgram, WhatTheDropDownCoveredIsDrawnAgain) {
-  ASSERT_NE(log, nullptr) << "the program did not start";
+  ASSERT_FALSE(log->empty()) << "the program did not start";
   const cShot before = LoadShot(*log, "main-before"), after = LoadShot(*log, "main-after"),
               list = LoadShot(*log, "list-empty");
   ASSERT_TRUE(before.loaded && after.loaded && list.loaded) << Joined();

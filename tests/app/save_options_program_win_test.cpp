@@ -8,14 +8,14 @@
 #include <cstdint>
 #include <string>
 
-#include "app/core/program_settings.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
-#include "editor/doc.h"
-#include "foundation/scratch_folder.h"
 #include "document/picture_object.h"
 #include "document/scene.h"
+#include "editor/doc.h"
+#include "foundation/scratch_folder.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 #include "toolkit/core/skin/skin.h"
 
 namespace {

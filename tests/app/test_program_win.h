@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "fileformats/pictures/picture_file.h"
 #include "foundation/scratch_folder.h"
@@ -108,5 +109,66 @@ auto RunUntil(PROCESS_INFORMATION& process, const std::u16string& log, std::size
   CloseHandle(process.hProcess);
   return read(cScratchFolder::ReadBytes(log));
 }
+
+// Runs the script with a last step added, a shot of the whole main window named "final",
+// and answers the log's lines once that shot is in the log (or when `seconds` pass: the
+// lines so far, empty when the program did not start).
+inline std::vector<std::string> RunToFinalShot(const cScratchFolder& folder, std::string script,
+                                               const std::u16string& file, int seconds = 240) {
+  script += "aim main\nshot final\n";
+  PROCESS_INFORMATION process;
+  if (!Start(folder, script, file, process)) return {};
+  return RunUntil(
+      process, LogOf(folder), 1,
+      [](const std::string& bytes) {
+        std::vector<std::string> lines = ScreenCheck::Lines(bytes);
+        for (const std::string& line : lines)
+          if (ScreenCheck::StartsWith(line, "shot final ")) return lines;
+        return std::vector<std::string>();
+      },
+      seconds, 1000);
+}
+
+// The log's state dumps ("dump state" steps), each read into a record: `take` sees every
+// line of a dump after its "state" line.
+template <class Record, class Take>
+std::vector<Record> ReadDumps(const std::string& bytes, Take take) {
+  std::vector<Record> records;
+  for (const std::string& line : ScreenCheck::Lines(bytes)) {
+    if (line == "state")
+      records.emplace_back();
+    else if (!records.empty())
+      take(records.back(), line);
+  }
+  return records;
+}
+
+// Keeps the line in `into` when it starts with the head.
+inline void Keep(const std::string& line, const char* head, std::string& into) {
+  if (ScreenCheck::StartsWith(line, head)) into = line;
+}
+
+// A suite whose tests all read one run of the program: its SetUpTestSuite calls Prepare,
+// writes its files and fills `log` from one run; every test then reads the same lines
+// and shots. Each suite (the template's argument) keeps a run of its own.
+template <class Suite>
+class OneRunSuite : public ::testing::Test {
+ protected:
+  // A new scratch folder with a copy of the program, and an empty log; false when the
+  // program cannot be copied (the tests then find no lines).
+  static bool Prepare() {
+    folder = new cScratchFolder;
+    log = new std::vector<std::string>;
+    return CopyProgram(*folder);
+  }
+  static void TearDownTestSuite() {
+    delete log;
+    delete folder;
+    log = nullptr;
+    folder = nullptr;
+  }
+  inline static cScratchFolder* folder = nullptr;
+  inline static std::vector<std::string>* log = nullptr;
+};
 
 }  // namespace TestProgram

@@ -22,21 +22,6 @@ using ScreenCheck::cArea;
 using ScreenCheck::cShot;
 using ScreenCheck::LoadShot;
 
-std::vector<std::string> RunScript(const cScratchFolder& folder, std::string script, const std::u16string& file) {
-  script += "aim main\nshot final\n";
-  PROCESS_INFORMATION process;
-  if (!TestProgram::Start(folder, script, file, process)) return {};
-  return TestProgram::RunUntil(
-      process, TestProgram::LogOf(folder), 1,
-      [](const std::string& bytes) {
-        std::vector<std::string> lines = ScreenCheck::Lines(bytes);
-        for (const std::string& line : lines)
-          if (ScreenCheck::StartsWith(line, "shot final ")) return lines;
-        return std::vector<std::string>();
-      },
-      240, 1000);
-}
-
 // The first line starting with the head in the n-th state dump (0 = first).
 std::string LineOfDump(const std::vector<std::string>& log, int n, const std::string& head) {
   int dump = -1;
@@ -80,11 +65,10 @@ int OriginX(const std::string& line) {
   return at == std::string::npos ? -99999 : std::atoi(line.c_str() + at + 8);
 }
 
-class ToolRoads : public ::testing::Test {
+class ToolRoads : public TestProgram::OneRunSuite<ToolRoads> {
  protected:
   static void SetUpTestSuite() {
-    folder = new cScratchFolder;
-    if (!TestProgram::CopyProgram(*folder)) return;
+    if (!Prepare()) return;
     const std::u16string photo = TestProgram::SavePhoto(*folder, "photo.png", 640, 480);
     std::ostringstream s;
     s << "idle\npump\naim view\nmouse click 300 300\n";
@@ -118,19 +102,9 @@ class ToolRoads : public ::testing::Test {
     // bar's columns put it.
     s << "aim bar " << ID_VIEW_TOOL_ATTR << "\nmouse move 231 196\nmouse down 231 196\nmouse move 515 196\n";
     s << "mouse move 915 196\nmouse up 915 196\nwait 300\nwhere\n";
-    log = new std::vector<std::string>(RunScript(*folder, s.str(), photo));
+    *log = TestProgram::RunToFinalShot(*folder, s.str(), photo);
   }
-  static void TearDownTestSuite() {
-    delete log;
-    delete folder;
-    log = nullptr;
-    folder = nullptr;
-  }
-  static cScratchFolder* folder;
-  static std::vector<std::string>* log;
 };
-cScratchFolder* ToolRoads::folder = nullptr;
-std::vector<std::string>* ToolRoads::log = nullptr;
 
 TEST_F(ToolRoads, TheSizeBoxTakesWhatIsTypedAndAPickedTextTakesTheChosenSize) {
   ASSERT_FALSE(log->empty()) << "the program did not get through its script";

@@ -23,24 +23,6 @@ using ScreenCheck::cArea;
 using ScreenCheck::cShot;
 using ScreenCheck::LoadShot;
 
-// The log lines of one program run, once its last step, a shot of the whole main window
-// named "final", is in the log.
-std::vector<std::string> RunScript(const cScratchFolder& folder, std::string script, const std::u16string& file,
-                                   int seconds = 240) {
-  script += "aim main\nshot final\n";
-  PROCESS_INFORMATION process;
-  if (!TestProgram::Start(folder, script, file, process)) return {};
-  return TestProgram::RunUntil(
-      process, TestProgram::LogOf(folder), 1,
-      [](const std::string& bytes) {
-        std::vector<std::string> lines = ScreenCheck::Lines(bytes);
-        for (const std::string& line : lines)
-          if (ScreenCheck::StartsWith(line, "shot final ")) return lines;
-        return std::vector<std::string>();
-      },
-      seconds, 1000);
-}
-
 // The history line of document 0 in the n-th state dump (0 = first).
 std::string HistoryOfDump(const std::vector<std::string>& log, int n) {
   int dump = -1;
@@ -58,11 +40,10 @@ int UndoCount(const std::string& history) {
 
 // ---- the editor: a photo of one blue, 640 x 480, opened for editing
 
-class EditorRoads : public ::testing::Test {
+class EditorRoads : public TestProgram::OneRunSuite<EditorRoads> {
  protected:
   static void SetUpTestSuite() {
-    folder = new cScratchFolder;
-    if (!TestProgram::CopyProgram(*folder)) return;
+    if (!Prepare()) return;
     const std::u16string photo = TestProgram::SavePhoto(*folder, "photo.png", 640, 480);
     std::ostringstream s;
     s << "idle\npump\n";
@@ -81,19 +62,9 @@ class EditorRoads : public ::testing::Test {
     for (int x = 110; x <= 300; x += 10) s << "mouse move " << x << " " << 100 + (x - 100) / 4 << "\n";
     s << "mouse up 300 150\nwait 300\nshot canvas-after\ndump state\n";
     s << "aim bar " << ID_VIEW_ACTION << "\nshot actions-after\n";
-    log = new std::vector<std::string>(RunScript(*folder, s.str(), photo));
+    *log = TestProgram::RunToFinalShot(*folder, s.str(), photo);
   }
-  static void TearDownTestSuite() {
-    delete log;
-    delete folder;
-    log = nullptr;
-    folder = nullptr;
-  }
-  static cScratchFolder* folder;
-  static std::vector<std::string>* log;
 };
-cScratchFolder* EditorRoads::folder = nullptr;
-std::vector<std::string>* EditorRoads::log = nullptr;
 
 TEST_F(EditorRoads, AStrokeDraggedWithTheBrushShowsOnTheCanvas) {
   ASSERT_FALSE(log->empty()) << "the program did not get through its script";

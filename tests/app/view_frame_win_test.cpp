@@ -29,21 +29,12 @@ struct cState {
 };
 
 std::vector<cState> ReadStates(const std::string& bytes) {
-  std::string text;
-  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
-  std::vector<cState> states;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line == "state") states.emplace_back();
-    if (states.empty()) continue;
-    if (line.rfind("viewframe ", 0) == 0) states.back().viewFrame = line;
-    if (line.rfind("status mode ", 0) == 0) states.back().status = line;
-    if (line.rfind("current-tool ", 0) == 0) states.back().tool = std::atoi(line.c_str() + 13);
-    if (line.rfind("shown ", 0) == 0 || line.rfind("window ", 0) == 0) states.back().shown += line + "\n";
-  }
-  return states;
+  return TestProgram::ReadDumps<cState>(bytes, [](cState& s, const std::string& line) {
+    TestProgram::Keep(line, "viewframe ", s.viewFrame);
+    TestProgram::Keep(line, "status mode ", s.status);
+    if (line.rfind("current-tool ", 0) == 0) s.tool = std::atoi(line.c_str() + 13);
+    if (line.rfind("shown ", 0) == 0 || line.rfind("window ", 0) == 0) s.shown += line + "\n";
+  });
 }
 
 // Puts a picture of the size on the clipboard as a 24-bit DIB.

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/core/program_settings.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mainframe/window_switch_dialog.h"
 #include "app/mv_app.h"
 #include "dialogs/rename_confirm_dialog.h"
 #include "editor/tools/tool.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 #include "toolkit/controls/status_bar.h"
 #include "toolkit/core/skin/skin.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/app_commands_model.h"
 #include "fileformats/exif/exif_info.h"
+#include "settings/app_commands_model.h"
 
 using namespace AppCommands;
 

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/app_documents.h"
-#include "app/core/program_settings.h"
 #include "document/group.h"
 #include "document/picture_object.h"
 #include "editor/doc.h"
@@ -20,6 +19,7 @@
 #include "foundation/text_table.h"
 #include "resources/identifier_table.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 
 namespace {
 

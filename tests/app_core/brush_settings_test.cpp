@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/core/brush_settings.h"
+#include "settings/brush_settings.h"
 
 using Morlaven::cImageBrush;
 

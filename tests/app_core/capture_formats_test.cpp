@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/core/capture_formats.h"
 #include "fileformats/native/document_picture.h"
 #include "foundation/scratch_folder.h"
 #include "raster/picture.h"
+#include "settings/capture_formats.h"
 
 TEST(CaptureFormats, EachListedFormatSavesASmallPictureAndAMetafileDoesNot) {
   cScratchFolder folder;

@@ -10,11 +10,11 @@
 
 #include <unistd.h>
 
-#include "app/mainframe/core/command_table.h"
 #include "app/mainframe/core/frame_model.h"
-#include "app/mainframe/core/frame_states.h"
 #include "app/mainframe/core/library_move.h"
 #include "app/mainframe/core/main_frame_keys.h"
+#include "frame/command_table.h"
+#include "frame/frame_states.h"
 #include "resources/resource_ids.h"
 
 namespace {

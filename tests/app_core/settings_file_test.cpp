@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "app/core/settings_file.h"
 #include "foundation/file.h"
 #include "foundation/scratch_folder.h"
+#include "settings/settings_file.h"
 
 #ifndef _WIN32
 #include <unistd.h>

@@ -1,8 +1,8 @@
 // The tool colour record's four colours kept in the settings' Tool block.
 #include <gtest/gtest.h>
 
-#include "app/core/settings_file.h"
 #include "app/core/tool_color_settings.h"
+#include "settings/settings_file.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/core/program_settings.h"
 #include "app/mainframe/core/tool_switch.h"
 #include "editor/doc_fixture.h"
 #include "editor/tools/tool.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 
 namespace EditorTest {
 namespace {

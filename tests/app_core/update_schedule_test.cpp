@@ -4,7 +4,7 @@
 #include <climits>
 #include <thread>
 
-#include "app/core/update_schedule.h"
+#include "settings/update_schedule.h"
 
 TEST(UpdateSchedule, DayNumbersCountEveryCalendarDay) {
   // Expected numbers: Python's date.toordinal() + 365 (its day 1 is 1 January of year 1;

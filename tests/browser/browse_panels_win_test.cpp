@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/program_settings.h"
 #include "browser/browse_frame.h"
-#include "browser/shell_list_operations_win.h"
 #include "browser/browser_hooks.h"
 #include "browser/file_browse_panels.h"
+#include "browser/shell_list_operations_win.h"
 #include "fileformats/pictures/jpeg_file.h"
 #include "fileformats/pictures/picture_file.h"
 #include "foundation/application.h"
@@ -23,6 +22,7 @@
 #include "foundation/text_table.h"
 #include "foundation/utf.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 #include "toolkit/controls/column_header.h"
 #include "toolkit/controls/tab_window.h"
 #include "toolkit/core/control_modifier.h"

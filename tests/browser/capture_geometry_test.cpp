@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/program_settings.h"
 #include "browser/capture/capture_geometry.h"
 #include "browser/capture/capture_keys.h"
 #include "browser/capture/capture_naming.h"
+#include "settings/program_settings.h"
 
 namespace {
 

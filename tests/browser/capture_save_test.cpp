@@ -13,12 +13,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/core/program_settings.h"
 #include "browser/capture/capture_actions.h"
 #include "browser/capture/capture_naming.h"
 #include "browser/capture/picture_save_thread.h"
 #include "fileformats/pictures/picture_file.h"
 #include "foundation/path.h"
+#include "settings/program_settings.h"
 #include "tests/foundation/scratch_folder.h"
 
 namespace {

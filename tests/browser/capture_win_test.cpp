@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/core/program_settings.h"
 #include "browser/capture/capture_box_win.h"
 #include "browser/capture/capture_dialog_win.h"
 #include "browser/capture/capture_geometry.h"
 #include "browser/capture/capture_hooks.h"
 #include "fileformats/pictures/picture_file.h"
 #include "foundation/path.h"
+#include "settings/program_settings.h"
 #include "tests/foundation/scratch_folder.h"
 
 namespace {

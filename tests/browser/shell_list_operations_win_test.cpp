@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "browser/fake_data_object_win.h"
 #include "browser/shell_browser_fixture_win.h"
+#include "support/fake_data_object_win.h"
 
 using namespace BrowserTest;
 

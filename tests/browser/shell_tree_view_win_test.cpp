@@ -1,7 +1,7 @@
 // The folder tree on a temp folder tree: opening a path level by level, collapsing,
 // rebuilding, expand buttons, right clicks, and the drop table of tree and list.
-#include "browser/fake_data_object_win.h"
 #include "browser/shell_browser_fixture_win.h"
+#include "support/fake_data_object_win.h"
 
 using namespace BrowserTest;
 

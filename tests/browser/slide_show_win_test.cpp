@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/core/program_settings.h"
 #include "browser/viewer/slide_show.h"
 #include "browser/viewer/viewer_hooks.h"
 #include "editor/doc_host.h"
@@ -18,6 +17,7 @@
 #include "fileformats/pictures/picture_file.h"
 #include "foundation/scratch_folder.h"
 #include "foundation/utf.h"
+#include "settings/program_settings.h"
 #include "tests/toolkit/test_skin_win.h"
 
 namespace {

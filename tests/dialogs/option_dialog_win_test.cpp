@@ -9,17 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "app/core/program_settings.h"
 #include "dialogs/format_option_dialogs.h"
 #include "dialogs/more_option_pages.h"
-#include "dialogs/option_page_tables.h"
 #include "dialogs/option_dialog.h"
 #include "dialogs/option_model.h"
+#include "dialogs/option_page_tables.h"
+#include "dialogs/option_dialog_fixture_win.h"
 #include "dialogs/option_pages.h"
 #include "foundation/application.h"
 #include "foundation/text_table.h"
 #include "resources/identifier_table.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 #include "toolkit/controls/control_links.h"
 #include "toolkit/controls/list_box.h"
 #include "toolkit/controls/tool_window.h"
@@ -79,29 +80,12 @@ void CALLBACK InsideTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
 }
 
 
-class OptionDialogTest : public ::testing::Test {
+class OptionDialogTest : public OptionDialogFixture {
  protected:
   void SetUp() override {
-    skin.SetColors(nullptr);
-    skin.FontHeight = 16;
-    Skin::SetCurrentSkin(&skin);
-    Window::cWindow::RegisterClass();
-    Window::cButton::RegisterClass();
-    Window::cTreeWindow::RegisterClass();
-    Window::cListBox::RegisterClass();
-    Window::cToolWindow::RegisterClass();
-    Window::InstallControlLinks();
-    language.BuildNameTable(kIdentifierNames, kIdentifierNameCount);
-    language.LoadFallbackTable(kEnglishTexts, kEnglishTextCount);
-    g_language = &language;
-    previousApp = Application::g_app;
-    Application::g_app = &app;
-    app.GetExecutableModule().Attach(reinterpret_cast<Application::ModuleHandle>(GetModuleHandleW(nullptr)), false);
-    ASSERT_TRUE(owner.Create(0, u"owner", WS_OVERLAPPEDWINDOW, cRect(0, 0, 800, 600), nullptr, 0, nullptr));
-    ResetOptionPageTable();
+    MakeWorld(cRect(0, 0, 800, 600), WS_OVERLAPPEDWINDOW);
+    if (HasFatalFailure()) return;
     cOptionHost& host = OptionHost();
-    host = cOptionHost{};
-    host.settings = &settings;
     host.listLanguages = [this](Container::cStringList& names) {
       for (const char16_t* name : languages) names.Add(name);
     };
@@ -121,14 +105,6 @@ class OptionDialogTest : public ::testing::Test {
     };
     host.showMessage = [this](Window::cWindow*, const char16_t* text, const char16_t*) { messages.push_back(text); };
   }
-  void TearDown() override {
-    OptionHost() = cOptionHost{};
-    ResetOptionPageTable();
-    owner.Destroy();
-    Application::g_app = previousApp;
-    g_language = nullptr;
-    Skin::SetCurrentSkin(nullptr);
-  }
 
   // Runs the dialog modally with the steps done inside its loop; its result.
   std::intptr_t Run(std::function<void(cMvOptionDialog&)> inside, std::int32_t startPage = 0) {
@@ -145,12 +121,6 @@ class OptionDialogTest : public ::testing::Test {
     return result;
   }
 
-  Skin::cSkin skin;
-  cLanguage language;
-  Application::cWinApp* previousApp = nullptr;
-  inline static Application::cWinApp app;
-  Window::cWindow owner;
-  cProgramSettings settings;
   std::vector<const char16_t*> languages{u"english", u"Deutsch", u"\uD55C\uAD6D\uC5B4"};
   std::vector<std::u16string> loads;
   std::vector<std::string> applied;

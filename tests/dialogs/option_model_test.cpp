@@ -7,9 +7,9 @@
 #include <map>
 #include <string>
 
-#include "app/core/program_settings.h"
 #include "dialogs/option_model.h"
 #include "resources/identifier_table.h"
+#include "settings/program_settings.h"
 
 using namespace OptionModel;
 

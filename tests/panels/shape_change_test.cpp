@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "app/mainframe/core/shape_change.h"
 #include "document/path.h"
 #include "document/shape.h"
 #include "editor/doc_fixture.h"
+#include "frame/shape_change.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/mainframe/core/shape_change.h"
 #include "document/shape.h"
 #include "document/text/text.h"
 #include "editor/doc.h"
@@ -18,6 +17,7 @@
 #include "editor/tools/paint_tools.h"
 #include "editor/tools/select_tool.h"
 #include "editor/tools/text_tool.h"
+#include "frame/shape_change.h"
 #include "panels/colour/colour_model.h"
 #include "panels/tool/font_pages.h"
 #include "panels/tool/object_pages.h"

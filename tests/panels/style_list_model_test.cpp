@@ -3,13 +3,13 @@
 // change records of every kind; the Add defaults of every item kind.
 #include <gtest/gtest.h>
 
-#include "app/mainframe/core/style_change.h"
 #include "document/styles/bevel_item.h"
 #include "document/styles/fill_items.h"
 #include "document/styles/frame_item.h"
 #include "document/styles/shadow_items.h"
 #include "editor/doc_fixture.h"
 #include "foundation/text_table.h"
+#include "frame/style_change.h"
 #include "panels/styles/style_list_model.h"
 #include "resources/identifier_table.h"
 #include "resources/resource_ids.h"

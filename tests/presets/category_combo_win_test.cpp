@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "browser/fake_data_object_win.h"
 #include "foundation/application.h"
 #include "presets/category_combo.h"
 #include "presets/preset_drop_target_win.h"
 #include "raster/gdi_win.h"
+#include "support/fake_data_object_win.h"
 #include "toolkit/core/skin/flat_skin.h"
 #include "toolkit/core/skin/skin_colors.h"
 #include "toolkit/core/window_toolkit_win.h"

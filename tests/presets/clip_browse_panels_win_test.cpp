@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/core/program_settings.h"
 #include "browser/browser_hooks.h"
 #include "browser/shell_browser_fixture_win.h"
 #include "fileformats/pictures/picture_file.h"
@@ -22,6 +21,7 @@
 #include "presets/clip_browse_panel_win.h"
 #include "presets/custom_browse_panel_win.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 #include "toolkit/controls/tab_window.h"
 #include "toolkit/core/window_toolkit_win.h"
 #include "toolkit/test_skin_win.h"

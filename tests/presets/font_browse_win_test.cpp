@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/core/program_settings.h"
 #include "browser/favorite_tree_view.h"
 #include "dialogs/rename_confirm_dialog.h"
 #include "foundation/text_table.h"
@@ -19,6 +18,7 @@
 #include "presets/font_browse.h"
 #include "resources/identifier_table.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 #include "toolkit/core/drag_drop_win.h"
 
 namespace {

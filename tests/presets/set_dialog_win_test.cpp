@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "browser/fake_data_object_win.h"
 #include "fileformats/native/mv_file.h"
 #include "presets/preset_folders.h"
 #include "presets/set_dialog_win.h"
 #include "resources/resource_ids.h"
+#include "support/fake_data_object_win.h"
 #include "toolkit/core/control_modifier.h"
 #include "toolkit/core/menu.h"
 #include "toolkit/core/skin/skin.h"

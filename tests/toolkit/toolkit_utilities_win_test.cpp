@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/wide_string.h"
+#include "support/fake_data_object_win.h"
 #include "toolkit/core/window.h"
 #include "toolkit/frames/toolkit_utilities.h"
 
@@ -16,68 +17,8 @@ using Window::cWindow;
 
 namespace {
 
-// A data object offering one CF_HDROP block (a fresh copy for every GetData), or none.
-class cDropObject : public IDataObject {
- public:
-  explicit cDropObject(std::vector<std::uint8_t> block, bool offer = true) : m_block(std::move(block)), m_offer(offer) {}
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
-    if (id == IID_IUnknown || id == IID_IDataObject) {
-      *out = this;
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
-  ULONG STDMETHODCALLTYPE Release() override { return --m_references; }
-  HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
-    if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, m_block.size());
-    if (!memory) return E_OUTOFMEMORY;
-    std::memcpy(GlobalLock(memory), m_block.data(), m_block.size());
-    GlobalUnlock(memory);
-    medium->tymed = TYMED_HGLOBAL;
-    medium->hGlobal = memory;
-    medium->pUnkForRelease = nullptr;
-    ++gets;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
-    return m_offer && format->cfFormat == CF_HDROP && (format->tymed & TYMED_HGLOBAL) ? S_OK : DV_E_FORMATETC;
-  }
-  HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
-
-  int gets = 0;
-
- private:
-  std::vector<std::uint8_t> m_block;
-  bool m_offer;
-  ULONG m_references = 1;
-};
-
-// A DROPFILES header and the wide names, each with its NUL, then the final NUL.
-std::vector<std::uint8_t> DropBlock(const std::vector<std::wstring>& names) {
-  DROPFILES header = {};
-  header.pFiles = sizeof(DROPFILES);
-  header.fWide = TRUE;
-  std::vector<std::uint8_t> block(reinterpret_cast<const std::uint8_t*>(&header),
-                                  reinterpret_cast<const std::uint8_t*>(&header) + sizeof(header));
-  for (const std::wstring& name : names) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(name.c_str());
-    block.insert(block.end(), bytes, bytes + (name.size() + 1) * sizeof(wchar_t));
-  }
-  block.push_back(0);
-  block.push_back(0);
-  return block;
-}
+using FakeData::cDataObject;
+using FakeData::DropBlock;
 
 class cTextCounter : public cWindow {
  public:
@@ -90,7 +31,7 @@ class cTextCounter : public cWindow {
 }  // namespace
 
 TEST(ToolkitUtilities, DroppedNamesAppendToTheList) {
-  cDropObject object(DropBlock({L"C:\\one.png", L"C:\\two words.jpg", L"D:\\three.bmp"}));
+  cDataObject object(CF_HDROP, DropBlock({L"C:\\one.png", L"C:\\two words.jpg", L"D:\\three.bmp"}));
   Container::cStringList names;
   names.Add(u"first");
   names.Add(u"second");
@@ -104,7 +45,8 @@ TEST(ToolkitUtilities, DroppedNamesAppendToTheList) {
 }
 
 TEST(ToolkitUtilities, MissingOrMalformedDropsGiveNothing) {
-  cDropObject none(DropBlock({L"C:\\a.png"}), false);
+  // The same bytes offered as another format only.
+  cDataObject none(CF_UNICODETEXT, DropBlock({L"C:\\a.png"}));
   Container::cStringList names;
   Container::cWideString name(u"kept");
   EXPECT_EQ(Window::GetDroppedFileNames(&none, names), 0);
@@ -126,7 +68,7 @@ TEST(ToolkitUtilities, MissingOrMalformedDropsGiveNothing) {
        }()},
   };
   for (const Case& c : cases) {
-    cDropObject object(c.block);
+    cDataObject object(CF_HDROP, c.block);
     names.Add(u"kept");
     const std::size_t before = names.GetCount();
     EXPECT_EQ(Window::GetDroppedFileNames(&object, names), 0) << c.name;
@@ -135,7 +77,7 @@ TEST(ToolkitUtilities, MissingOrMalformedDropsGiveNothing) {
     EXPECT_EQ(object.gets, 2) << c.name;
   }
   EXPECT_TRUE(name == u"kept");
-  cDropObject empty(DropBlock({}));
+  cDataObject empty(CF_HDROP, DropBlock({}));
   EXPECT_FALSE(Window::GetDroppedFileName(&empty, name));
 }
 

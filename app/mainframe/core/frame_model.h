@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/mainframe/core/frame_states.h"
+#include "frame/frame_states.h"
 
 namespace MainFrameModel {
 

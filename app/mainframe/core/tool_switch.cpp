@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "document/group.h"
-#include "app/core/program_settings.h"
 #include "editor/doc.h"
 #include "editor/doc_command_hooks.h"
 #include "editor/tools/tool.h"
 #include "resources/resource_ids.h"
+#include "settings/program_settings.h"
 
 std::int32_t BlendCommandRow(std::int32_t mode) {
   for (std::int32_t row = 0; row < 23; ++row)

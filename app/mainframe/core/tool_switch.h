@@ -10,9 +10,9 @@
 #include <map>
 #include <memory>
 
-#include "app/mainframe/core/frame_states.h"
 #include "app/mainframe/core/tool_panels.h"
 #include "editor/tools/tool_registry.h"
+#include "frame/frame_states.h"
 
 class cMvDoc;
 struct cLayoutSettings;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/mainframe/core/frame_states.h"
 #include "foundation/rect.h"
+#include "frame/frame_states.h"
 
 namespace WorkspaceModel {
 

@@ -1,4 +1,4 @@
-#include "app/mainframe/core/shape_change.h"
+#include "frame/shape_change.h"
 
 #include "document/shape.h"
 #include "editor/actions/object_actions.h"

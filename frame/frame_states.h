@@ -4,7 +4,7 @@
 // is the same in the program and in the native tests.
 #include <cstdint>
 
-#include "app/mainframe/core/command_table.h"
+#include "frame/command_table.h"
 
 // The kinds of MDI child the frame tells apart.
 enum class ChildKind : std::int32_t { None, Home, Editing, View, Browse, Batch, Capture, Other };

@@ -3,8 +3,8 @@
 // routine serves both directions, block by block in the file's order.
 #include <functional>
 
-#include "app/core/program_settings.h"
 #include "foundation/asl.h"
+#include "settings/program_settings.h"
 
 class cDataAccessor;
 

@@ -1,4 +1,4 @@
-#include "app/mainframe/core/style_change.h"
+#include "frame/style_change.h"
 
 #include "document/picture_object.h"
 #include "document/scene.h"

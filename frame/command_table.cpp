@@ -1,4 +1,4 @@
-#include "app/mainframe/core/command_table.h"
+#include "frame/command_table.h"
 
 #include "resources/resource_ids.h"
 

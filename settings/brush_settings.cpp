@@ -1,4 +1,4 @@
-#include "app/core/brush_settings.h"
+#include "settings/brush_settings.h"
 
 Morlaven::cImageBrush& CopyBrushSettings(Morlaven::cImageBrush& target, const Morlaven::cImageBrush& source) {
   if (&target != &source) target = source;

@@ -1,4 +1,4 @@
-#include "app/core/update_schedule.h"
+#include "settings/update_schedule.h"
 
 #include <climits>
 

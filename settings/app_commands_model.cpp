@@ -1,4 +1,4 @@
-#include "app/core/app_commands_model.h"
+#include "settings/app_commands_model.h"
 
 #include <algorithm>
 

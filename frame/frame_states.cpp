@@ -1,4 +1,4 @@
-#include "app/mainframe/core/frame_states.h"
+#include "frame/frame_states.h"
 
 #include "resources/resource_ids.h"
 

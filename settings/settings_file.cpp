@@ -1,12 +1,12 @@
-#include "app/core/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <algorithm>
 #include <variant>
 
-#include "app/core/capture_formats.h"
-#include "app/core/update_schedule.h"
 #include "foundation/data_accessor.h"
 #include "foundation/path.h"
+#include "settings/capture_formats.h"
+#include "settings/update_schedule.h"
 
 namespace {
 
