@@ -143,11 +143,10 @@ cArea Thumbnail(int row) { return cArea{22, 80 + row * kRowHeight, 52, 110 + row
 // coordinates): its thumb at 0 in the middle of the -180..180 track.
 constexpr int kHueX = 174, kHueY = 385;
 
-class PanelRoads : public ::testing::Test {
+class PanelRoads : public TestProgram::OneRunSuite<PanelRoads> {
  protected:
   static void SetUpTestSuite() {
-    folder = new cScratchFolder;
-    if (!TestProgram::CopyProgram(*folder)) return;
+    if (!Prepare()) return;
     const std::u16string photo = TestProgram::SavePhoto(*folder, "photo.png", 640, 480);
     // A folder of three pictures of pure colours for the browser.
     std::filesystem::create_directories(folder->Path() / "pics");
@@ -185,19 +184,9 @@ class PanelRoads : public ::testing::Test {
     // The browser on the folder.
     s << "post " << ID_WINDOW_BROWSE << "\nidle\naim main\nshot browse-before\n";
     s << "listfocus " << std::string(red.begin(), red.end()) << "\nidle\nwait 2000\naim main\nshot browse-after\n";
-    log = new std::vector<std::string>(RunScript(*folder, s.str(), photo));
+    *log = TestProgram::RunToFinalShot(*folder, s.str(), photo);
   }
-  static void TearDownTestSuite() {
-    delete log;
-    delete folder;
-    log = nullptr;
-    folder = nullptr;
-  }
-  static cScratchFolder* folder;
-  static std::vector<std::string>* log;
 };
-cScratchFolder* PanelRoads::folder = nullptr;
-std::vector<std::string>* PanelRoads::log = nullptr;
 
 TEST_F(PanelRoads, AClickedSwatchBecomesTheDialogsColourAndOkTheForegroundColour) {
   ASSERT_FALSE(log->empty()) << "the program did not get through its script";
