@@ -30,6 +30,29 @@ struct cBenchView : Bench::cToolBenchView {
     windowInvalidates = true;
     snaps = {false, true, true};
   }
+  // The real view's paint: its render hooks render the document's dirty rectangle
+  // unless the tool lays the content itself (the drag at the view's scale).
+  struct cHooks : cSceneRenderHooks {
+    cBenchView* view = nullptr;
+    void RenderDirty() override { view->document->RenderDirtyRect(view->tool); }
+    bool DrawContent(Painter::cPicture& b, const cRect& clip, const cCoordMapping& mapping,
+                     const cRect& viewRect) override {
+      return view->selectTool && view->selectTool->DrawContentInScene(b, clip, mapping, viewRect);
+    }
+  };
+  void Paint() override {
+    cHooks hooks;
+    hooks.view = this;
+    request.hooks = &hooks;
+    cRect r = pending;
+    RectIntersectInPlace(r, request.viewRect);
+    if (pending.left != pending.right && !RectIsEmpty(r)) RenderSceneToBuffer(buffer, document->GetScene(), r, request);
+    request.hooks = nullptr;
+    pending = {};
+  }
+
+  // The tool whose drag may lay the view's content itself; null for the old road.
+  cSelectTool* selectTool = nullptr;
 };
 
 constexpr std::int32_t kWidth = 4000, kHeight = 3000;
@@ -97,10 +120,11 @@ void SelectDrag(benchmark::State& state) {
   cSelectTool tool;
   view.document = &s.doc;
   view.tool = &tool;
+  view.selectTool = state.range(1) ? &tool : nullptr;
   view.Zoom(500, {kWidth, kHeight});
   tool.SetView(&view);
   RenderSceneToBuffer(view.buffer, s.doc.GetScene(), view.request.viewRect, view.request);
-  double worst = 0, total = 0;
+  double worst = 0, total = 0, release = 0;
   int moves = 0;
   for (auto _ : state) {
     s.doc.SelectionVector().clear();
@@ -125,16 +149,27 @@ void SelectDrag(benchmark::State& state) {
     // Back where it started, so every round moves the same pixels.
     p = at;
     tool.OnMouseMove(0, p);
+    view.Paint();
+    // The release: the composite at full resolution where the drag changed it, and the view.
+    const auto r0 = std::chrono::steady_clock::now();
     tool.OnLButtonUp(0, p);
+    view.Paint();
+    release = std::max(release, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - r0).count());
     s.doc.Undo();
     s.doc.GetHistory().ClearUndo();
     view.Paint();
   }
   state.counters["worst_move_ms"] = worst;
   state.counters["mean_move_ms"] = moves ? total / moves : 0;
+  state.counters["worst_release_ms"] = release;
   Parallel::SetThreadCount(0);
 }
-BENCHMARK(SelectDrag)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+// Arguments: threads, and whether the view takes the drag's content at its own
+// scale (1) or shows the composite rendered at full resolution (0, as before).
+BENCHMARK(SelectDrag)
+    ->ArgNames({"threads", "view_scale"})
+    ->Args({1, 0})->Args({4, 0})->Args({8, 0})->Args({1, 1})->Args({4, 1})->Args({8, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // A 2,000-anchor closed curve around the middle of a 2000 x 2000 canvas; each move
 // is the hover hit test and the drag of one anchor.

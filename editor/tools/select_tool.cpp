@@ -243,6 +243,7 @@ void cSelectTool::Activate() {
 
 void cSelectTool::Deactivate() {
   m_layerCache.End();
+  m_viewPreview.End();
   cTool::Deactivate();
 }
 
@@ -255,9 +256,19 @@ void cSelectTool::DrawObject(Painter::cCanvas& target, cMvObject& object) {
   cTool::DrawObject(target, object);
 }
 
+bool cSelectTool::DrawContentInScene(Painter::cPicture& buffer, const cRect& clip, const cCoordMapping& mapping,
+                                     const cRect& viewRect) {
+  // Only this tool's view, with the mapping the drag runs in; others show the composite.
+  if (!m_viewPreview.Active() || !m_drag.active || m_dragKind != kDragTransform || !m_view ||
+      !(mapping == m_view->GetToolMapping()))
+    return false;
+  return m_viewPreview.Draw(buffer, clip, mapping, viewRect);
+}
+
 void cSelectTool::OnDocumentChanged(const void* sender, std::uint32_t hints, void* detail) {
   // Whatever changed, the samples may no longer be the layers'.
   m_layerCache.End();
+  m_viewPreview.End();
   if (!m_doc) return;
   if (hints & 0x20) {
     m_placementRun.reset();  // a run of values belongs to the selection it started on
@@ -425,6 +436,10 @@ bool cSelectTool::OnMouseMove(std::uint32_t keys, cPoint& point) {
       m_pendingPlacement = std::make_unique<cMvObjectPlacementBackupAction>(*m_doc);
       m_pendingPlacement->Do();
       m_layerCache.Begin(m_doc->GetSelection());
+      // A move shows at the view's scale; the document's own ways of drawing the
+      // edit target (a floating picture, the quick mask) keep the full render.
+      if ((m_hitKind == 1 || m_hitKind == 2) && m_doc->GetFloatingPicture().IsEmpty() && !m_doc->IsQuickMaskMode())
+        m_viewPreview.Begin(m_doc->GetScene(), m_doc->GetSelection());
     }
     if (m_dragKind == kDragBand) {
       cRect old{m_drag.start.x, m_drag.start.y, m_drag.current.x, m_drag.current.y};
@@ -500,6 +515,7 @@ bool cSelectTool::OnLButtonUp(std::uint32_t keys, cPoint& point) {
   EndCapture();
   // The render at the release walks every layer as it always does.
   m_layerCache.End();
+  m_viewPreview.End();
   m_drag.current = canvas;
   switch (m_dragKind) {
     case kDragBand: {
@@ -639,6 +655,7 @@ bool cSelectTool::OnSetCursor(void* window, std::uint32_t hitTest, std::uint32_t
 void cSelectTool::CancelTransformDrag() {
   EndCapture();
   m_layerCache.End();
+  m_viewPreview.End();
   if (m_dragKind == kDragBand) {
     cRect band{m_drag.start.x, m_drag.start.y, m_drag.current.x, m_drag.current.y};
     InvalidateRects(band, {-1, -1, 1, 1}, false);

@@ -12,6 +12,7 @@
 #include "editor/actions/object_actions.h"
 #include "editor/actions/scene_actions.h"
 #include "editor/tools/drag_layer_cache.h"
+#include "editor/tools/drag_view_preview.h"
 #include "editor/tools/tool.h"
 #include "editor/tools/tool_registry.h"
 #include "editor/tools/transform_box.h"
@@ -97,6 +98,11 @@ class cSelectTool : public cTool, public cToolFrameHooks {
   // drag's samples where they can be; everything else as the tool draws it.
   void DrawObject(Painter::cCanvas& target, Morlaven::cMvObject& object) override;
   const cDragLayerCache& GetDragLayerCache() const { return m_layerCache; }
+  // While the selection is moved in this tool's view, the view's content from
+  // the preview at the view's scale; the composite is rendered at the release.
+  bool DrawContentInScene(Painter::cPicture& buffer, const cRect& clip, const cCoordMapping& mapping,
+                          const cRect& viewRect) override;
+  const cDragViewPreview& GetDragViewPreview() const { return m_viewPreview; }
 
   // The live box from the selection, copied into the reference box.
   void SetUpBox(const Morlaven::cMvObjects::tList& objects, bool centred);
@@ -210,6 +216,7 @@ class cSelectTool : public cTool, public cToolFrameHooks {
   std::int32_t m_constraint = 0;
   std::int32_t m_hitKind = 0;
   cDragLayerCache m_layerCache;
+  cDragViewPreview m_viewPreview;
 };
 
 // The batch frame's select tool: no context menu.

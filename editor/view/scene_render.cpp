@@ -88,10 +88,11 @@ bool RenderSceneToBuffer(Painter::cPicture& buffer, Morlaven::cMvScene& scene, c
     }
   }
 
-  if (request.hooks) request.hooks->RenderDirty();
+  const bool drawn = request.hooks && request.hooks->DrawContent(buffer, clip, request.mapping, view);
+  if (request.hooks && !drawn) request.hooks->RenderDirty();
 
   const Painter::cPicture& source = styled.IsEmpty() ? scene.composite : styled;
-  if (!source.IsEmpty()) {
+  if (!drawn && !source.IsEmpty()) {
     // Reduced or equal: bilinear; enlarged: squares, unless smoothing is on.
     const bool smooth = content.Height64() >= onScreen.Height64() || request.look.smoothing;
     const cRect whole(0, 0, source.width, source.height);

@@ -43,6 +43,13 @@ class cSceneRenderHooks {
   virtual void RenderDirty() {}
   // The current tool draws into the back buffer inside the rectangle (client).
   virtual void DrawInScene(Painter::cPicture& buffer, const cRect& rect) {}
+  // A drag that shows the content its own way lays it into the buffer inside the
+  // clip (client) for this mapping and view rectangle; false: the document's
+  // dirty rectangle is rendered and its composite shown.
+  virtual bool DrawContent(Painter::cPicture& buffer, const cRect& clip, const cCoordMapping& mapping,
+                           const cRect& viewRect) {
+    return false;
+  }
 };
 
 struct cSceneRenderRequest {

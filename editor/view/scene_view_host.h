@@ -77,6 +77,12 @@ class cMvViewTool {
   virtual void OnRotateGesture(double angle) {}
   // Draws into the back buffer inside the rectangle (client pixels).
   virtual void DrawInScene(Painter::cPicture& buffer, const cRect& rect) {}
+  // A drag that shows the content at the view's scale lays it into the back buffer
+  // inside the clip (client pixels); false: the document's composite is shown.
+  virtual bool DrawContentInScene(Painter::cPicture& buffer, const cRect& clip, const cCoordMapping& mapping,
+                                  const cRect& viewRect) {
+    return false;
+  }
   // Draws over the painted view on the device context (an HDC) with identity mapping.
   virtual void DrawOverlay(void* deviceContext, const cCoordMapping& mapping) {}
 };

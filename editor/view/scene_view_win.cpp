@@ -46,6 +46,10 @@ class cViewRenderHooks : public cSceneRenderHooks {
   void DrawInScene(Painter::cPicture& buffer, const cRect& rect) override {
     if (m_tool) m_tool->DrawInScene(buffer, rect);
   }
+  bool DrawContent(Painter::cPicture& buffer, const cRect& clip, const cCoordMapping& mapping,
+                   const cRect& viewRect) override {
+    return m_tool && m_tool->DrawContentInScene(buffer, clip, mapping, viewRect);
+  }
 
  private:
   cMvSceneView& m_view;

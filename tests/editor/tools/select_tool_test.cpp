@@ -1,12 +1,15 @@
 // The select tool over a real document, a 1:1 fake view and a fake keyboard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <string>
 #include <vector>
 
 #include "document/shape.h"
+#include "document/styles/shadow_items.h"
 #include "document/text/box_glyphs.h"
 #include "document/text/text.h"
 #include "editor/doc_fixture.h"
@@ -176,6 +179,208 @@ TEST_F(SelectTool, TheCompositeOfEveryDraggedMoveIsTheFullRender) {
     doc.Undo();
   }
   Parallel::SetThreadCount(0);
+}
+
+// A view at 66 x 53 of the 100 x 80 canvas, its corner at (4, 3), cut by a view
+// rectangle of 60 x 50: the drag shows the scene composed at that scale.
+struct cReducedView {
+  cCoordMapping mapping;
+  cRect viewRect{0, 0, 60, 50};
+  cReducedView() {
+    mapping.numeratorX = 100, mapping.numeratorY = 80;
+    mapping.denominatorX = 66, mapping.denominatorY = 53;
+    mapping.sourceX = 4, mapping.sourceY = 3;
+  }
+  // Where the view lays the canvas, the part the view rectangle shows, and the
+  // matrix from canvas pixels to that part's pixels.
+  cRect OnScreen() const { return mapping.CanvasToClient({0, 0, 100, 80}); }
+  cRect Shown() const {
+    cRect r;
+    RectIntersect(OnScreen(), r, viewRect);
+    return r;
+  }
+  cMatrix3 Matrix() const {
+    const cRect s = OnScreen(), v = Shown();
+    cMatrix3 m;
+    return cMatrix3::Multiply(m, cMatrix3::Scaling(float(s.Width()) / 100.0f, float(s.Height()) / 80.0f),
+                              cMatrix3::Translation(float(s.left - v.left), float(s.top - v.top)));
+  }
+};
+
+TEST_F(SelectTool, AMoveInAReducedViewShowsTheSceneAtTheViewsScale) {
+  // A textured background, layers that stay below the lowest moving one (one in
+  // a colour-model mode), turned layers in per-channel modes between and above
+  // the moving ones, a moving group with a turned member and a group that
+  // stays. After every move the view shows, byte for byte, each layer that stays
+  // drawn through the view's matrix and each moving one laid from its samples at
+  // the press, moved by its offset through the view rounded to whole pixels; at
+  // the release the composite equals a render of the whole scene; 1 and 8 threads.
+  auto background = std::make_unique<cMvBackground>();
+  background->CreatePicture({100, 80}, u"Background");
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 100; ++x) {
+      std::uint8_t* p = background->picture.PixelAt(x, y);
+      p[0] = std::uint8_t(x * 5 + y), p[1] = std::uint8_t(y * 7), p[2] = std::uint8_t((x ^ y) * 3), p[3] = 255;
+    }
+  Root().AddChild(std::move(background));
+  std::rotate(Root().children.begin(), Root().children.end() - 1, Root().children.end());
+  struct cLayerCase {
+    const char16_t* name;
+    std::int32_t mode;
+    std::uint8_t opacity;
+    bool opaque;
+  };
+  const cLayerCase under[] = {{u"L", 14, 255, false}, {u"K", 5, 200, true}};
+  const cLayerCase over[] = {{u"M", 0, 200, false}, {u"S", 19, 160, true}, {u"H", 11, 255, false},
+                             {u"T", 8, 255, false}};
+  int n = 0;
+  auto addTurned = [&](cMvGroup& holder, const cLayerCase& c) {
+    cMvImage* image = Add(holder, Textured(c.name, {24 + n * 3, 20}, std::uint32_t(n) + 5, c.opaque));
+    Turn(*image, {18 + n * 9, 14 + n * 6}, 0.3f + 0.25f * float(n), {0.8f + 0.1f * float(n % 3), 1.1f});
+    image->blendMode = c.mode;
+    image->opacity = c.opacity;
+    ++n;
+    return image;
+  };
+  for (const cLayerCase& c : under) addTurned(Root(), c);
+  cMvImage* moved = addTurned(Root(), over[0]);
+  addTurned(Root(), over[1]);
+  cMvGroup* group = Add(Root(), MakeGroup(u"Moving"));
+  cMvImage* member = Add(*group, Textured(u"G", {20, 16}, 77, false));
+  Turn(*member, {56, 44}, 0.6f, {1.0f, 1.0f});
+  member->blendMode = 16;
+  group->UpdateBounds();
+  cMvGroup* still = Add(Root(), MakeGroup(u"Still"));
+  addTurned(*still, over[2]);
+  still->UpdateBounds();
+  addTurned(Root(), over[3]);
+
+  const cReducedView reduced;
+  view.mapping = reduced.mapping;
+  const cRect shown = reduced.Shown();
+  const cMatrix3 toView = reduced.Matrix();
+  const std::vector<Morlaven::cMvGraphic*> moving{moved, member};
+  auto isMoving = [&](cMvObject* o) { return o == moved || o == member; };
+  auto rows = [](const Painter::cPicture& a, const Painter::cPicture& b, cPoint at) {
+    int differing = 0;
+    for (int y = 0; y < a.height; ++y)
+      differing += std::memcmp(a.Row(y), b.PixelAt(at.x, at.y + y), std::size_t(a.width) * 4) != 0;
+    return differing;
+  };
+  for (int threads : {1, 8}) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    Parallel::SetThreadCount(threads);
+    doc.GetScene().Render(nullptr, nullptr);
+    doc.SelectionVector() = {moved, group};
+    tool.OnDocumentChanged(nullptr, 0x20, nullptr);
+    // The moving layers' placements through the view at the press.
+    std::vector<cMatrix3> press(moving.size());
+    std::vector<const Painter::cPicture*> sources(moving.size());
+    for (std::size_t i = 0; i < moving.size(); ++i) ASSERT_TRUE(moving[i]->PrepareDrawSource(toView, sources[i], press[i]));
+    const cRect b = moved->GetBounds(false);
+    Press({reduced.mapping.CanvasToClientX((b.left + b.right) / 2), reduced.mapping.CanvasToClientY((b.top + b.bottom) / 2)});
+    const cPoint at{reduced.mapping.CanvasToClientX((b.left + b.right) / 2),
+                    reduced.mapping.CanvasToClientY((b.top + b.bottom) / 2)};
+    Painter::cPicture buffer;
+    ASSERT_TRUE(buffer.Create32(reduced.viewRect.Width(), reduced.viewRect.Height()));
+    for (int i = 1; i <= 7; ++i) {
+      Move({at.x + 2 * i + i / 3, at.y + i});
+      buffer.Fill(0x12345678u);
+      ASSERT_TRUE(tool.DrawContentInScene(buffer, reduced.viewRect, reduced.mapping, reduced.viewRect)) << i;
+      // The reference, straight from the rule above.
+      Painter::cPicture expected;
+      ASSERT_TRUE(expected.Create32(shown.Width(), shown.Height()));
+      expected.Fill(0);
+      Painter::cCanvas canvas(expected);
+      for (Morlaven::cMvObjectWalker walker(Root()); !walker.IsDone(); walker.Next()) {
+        cMvObject* object = walker.Current();
+        if (dynamic_cast<cMvGroup*>(object)) continue;
+        if (!isMoving(object)) {
+          object->Draw(canvas, toView);
+          continue;
+        }
+        const std::size_t k = object == moved ? 0 : 1;
+        const Painter::cPicture* source = nullptr;
+        cMatrix3 now;
+        ASSERT_TRUE(moving[k]->PrepareDrawSource(toView, source, now));
+        const cPoint offset{std::int32_t(std::floor(double(now.m[6]) - double(press[k].m[6]) + 0.5)),
+                            std::int32_t(std::floor(double(now.m[7]) - double(press[k].m[7]) + 0.5))};
+        Painter::cPicture samples;
+        const cRect box{-80, -80, 160, 160};
+        ASSERT_TRUE(Painter::SampleTransformed(samples, box, press[k], *source, {0, 0, source->width, source->height}));
+        canvas.Blend({box.left + offset.x, box.top + offset.y}, samples, {0, 0, samples.width, samples.height},
+                     moving[k]->blendMode, moving[k]->opacity);
+      }
+      EXPECT_EQ(rows(expected, buffer, {shown.left, shown.top}), 0) << "move " << i << ": rows that differ";
+      // Outside the canvas's place the buffer is the view's to draw.
+      EXPECT_EQ(Painter::LoadPixel(buffer.PixelAt(shown.left - 1, shown.top)), 0x12345678u);
+    }
+    EXPECT_GT(tool.GetDragViewPreview().Bytes(), 0);
+    Release({at.x + 14, at.y + 7});
+    EXPECT_FALSE(tool.GetDragViewPreview().Active());
+    EXPECT_FALSE(tool.DrawContentInScene(buffer, reduced.viewRect, reduced.mapping, reduced.viewRect));
+    doc.RenderDirtyRect(&tool);
+    Painter::cPicture shownComposite;
+    ASSERT_TRUE(shownComposite.CreateCopy(doc.GetScene().composite));
+    doc.GetScene().Render(nullptr, nullptr);
+    EXPECT_EQ(rows(shownComposite, doc.GetScene().composite, {0, 0}), 0) << "after the release: rows that differ";
+    doc.Undo();
+  }
+  Parallel::SetThreadCount(0);
+}
+
+TEST_F(SelectTool, AMoveShowsTheCompositeWhereTheViewScaleCannotShowIt) {
+  // The view at full size or larger, a layer that stays above the lowest moving
+  // one in a colour-model mode, a scene style, a turn of the selection: the view
+  // shows the composite, which after every move and at the release equals a
+  // render of the whole scene.
+  struct cCase {
+    const char* what;
+    bool reduced;
+    std::int32_t aboveMode;
+    bool sceneStyle;
+    bool turn;
+  };
+  const cCase cases[] = {{"full size", false, 0, false, false},
+                         {"a colour-model mode above", true, 5, false, false},
+                         {"a scene style", true, 0, true, false},
+                         {"a turn", true, 0, false, true}};
+  cMvImage* above = Add(Root(), Textured(u"Above", {30, 26}, 3, false));
+  Turn(*above, {30, 30}, 0.4f, {1.0f, 1.0f});
+  const cReducedView reduced;
+  for (const cCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    above->blendMode = c.aboveMode;
+    doc.GetScene().sceneStyle.items.clear();
+    doc.GetScene().sceneStyle.enabled = c.sceneStyle;
+    if (c.sceneStyle) doc.GetScene().sceneStyle.items.push_back(std::make_unique<Style::cStyle::cDropShadow>());
+    view.mapping = c.reduced ? reduced.mapping : cCoordMapping{};
+    doc.GetScene().Render(nullptr, nullptr);
+    SelectOnly(a);
+    cRect handle;
+    tool.LiveBox().HandleRectInView(handle, view.mapping, 11, cSelectTool::HandleMetric());
+    const cPoint press = c.turn ? cPoint{(handle.left + handle.right) / 2, (handle.top + handle.bottom) / 2}
+                                : cPoint{view.mapping.CanvasToClientX(20), view.mapping.CanvasToClientY(20)};
+    Press(press);
+    Painter::cPicture buffer;
+    ASSERT_TRUE(buffer.Create32(reduced.viewRect.Width(), reduced.viewRect.Height()));
+    for (int i = 1; i <= 3; ++i) {
+      Move({press.x + 3 * i, press.y + 2 * i});
+      EXPECT_FALSE(tool.DrawContentInScene(buffer, reduced.viewRect, view.mapping, reduced.viewRect)) << i;
+      doc.RenderDirtyRect(&tool);
+    }
+    Release({press.x + 9, press.y + 6});
+    doc.RenderDirtyRect(&tool);
+    Painter::cPicture shownComposite;
+    ASSERT_TRUE(shownComposite.CreateCopy(doc.GetScene().composite));
+    doc.GetScene().Render(nullptr, nullptr);
+    int differing = 0;
+    for (int y = 0; y < shownComposite.height; ++y)
+      differing += std::memcmp(shownComposite.Row(y), doc.GetScene().composite.Row(y), std::size_t(shownComposite.width) * 4) != 0;
+    EXPECT_EQ(differing, 0) << "rows that differ";
+    doc.Undo();
+  }
+  doc.GetScene().sceneStyle.items.clear();
 }
 
 TEST_F(SelectTool, ClicksSelectAddAndToggleObjects) {

@@ -1,0 +1,83 @@
+#pragma once
+// While the select tool moves layers in a view that shows the canvas reduced,
+// the view shows the scene composed at its own scale instead of the reduced
+// full-resolution composite, which is rendered once at the release. Every layer
+// from the lowest moving one up is sampled once through the view's matrix, the
+// layers that stay below it are composed once, and each paint composes again
+// only the view pixels the moving layers left and reached, in bands on the
+// thread pool. A moving layer is laid from its samples at the press, moved by
+// its offset in view pixels rounded to whole ones; a turn or a scale during the
+// drag ends the preview.
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "editor/view/coord_mapping.h"
+#include "foundation/matrix.h"
+#include "foundation/rect.h"
+#include "raster/picture.h"
+
+namespace Morlaven {
+class cMvObject;
+class cMvScene;
+}  // namespace Morlaven
+
+class cDragViewPreview {
+ public:
+  // More samples than this are not kept: the drag then renders at full resolution.
+  static constexpr std::int64_t kByteLimit = std::int64_t(512) << 20;
+
+  // A drag of these objects (and everything inside the groups among them)
+  // begins at their present placements; nothing is sampled before the first Draw.
+  void Begin(Morlaven::cMvScene& scene, const std::vector<Morlaven::cMvObject*>& moving);
+  void End();
+  bool Active() const { return m_scene != nullptr; }
+  // Composes what the moves changed since the last call and copies the content
+  // inside clip into the buffer (client pixels). False, and inactive until the
+  // next Begin, when the view does not reduce the canvas, the scene has a style,
+  // a quick mask or a layer drawn in a colour-model mode, a moving layer turned
+  // or scaled, or the samples would pass the limit: the caller then draws the
+  // document's composite. A new mapping or view rectangle samples anew.
+  bool Draw(Painter::cPicture& buffer, const cRect& clip, const cCoordMapping& mapping, const cRect& viewRect);
+
+  // The composed content, its corner in client pixels and the bytes held (tests, benchmark).
+  const Painter::cPicture& Composed() const { return m_composed; }
+  cPoint Corner() const { return {m_area.left, m_area.top}; }
+  std::int64_t Bytes() const { return m_bytes; }
+  // The view's matrix from canvas to the composed picture's pixels.
+  const cMatrix3& ViewMatrix() const { return m_view; }
+  // The offset in view pixels a moving layer is laid at: its placement through
+  // the view, less the one it was sampled at, each rounded half up.
+  static cPoint RoundedOffset(const cMatrix3& sampled, const cMatrix3& now);
+
+ private:
+  struct cLayer {
+    Morlaven::cMvObject* object = nullptr;
+    bool moving = false;
+    std::int32_t mode = 0;
+    std::uint8_t opacity = 255;
+    const void* source = nullptr;
+    cMatrix3 placed;         // through the view when sampled
+    cRect area;              // of the samples, in the composed picture's pixels
+    cPoint offset;           // where a moving layer is laid now
+    Painter::cPicture samples;
+  };
+  bool Build(const cCoordMapping& mapping, const cRect& viewRect);
+  // Composes the rectangles (composed picture's pixels) from the layers.
+  void Compose(const std::vector<cRect>& rects);
+
+  Morlaven::cMvScene* m_scene = nullptr;
+  std::unordered_set<const Morlaven::cMvObject*> m_moving;
+  // The moving objects' matrices at the press: their samples are taken there.
+  std::unordered_map<const Morlaven::cMvObject*, cMatrix3> m_pressMatrices;
+  bool m_built = false;
+  cCoordMapping m_mapping;
+  cRect m_viewRect;
+  cRect m_area;  // the composed picture's place in client pixels
+  cMatrix3 m_view;
+  std::vector<cLayer> m_layers;  // from the lowest moving layer up
+  Painter::cPicture m_below;     // the layers under them, composed once
+  Painter::cPicture m_composed;
+  std::int64_t m_bytes = 0;
+};
