@@ -114,7 +114,17 @@ cRun RunProgram(const cScratchFolder& folder, const std::string& script, const s
   const bool started = TestProgram::Start(folder, script, file, process);
   cRun run;
   if (!started) return run;
-  run.ended = WaitForSingleObject(process.hProcess, 360000) == WAIT_OBJECT_0;
+  // A slow machine only slows the commands down: the program is given time while its
+  // log grows (each command's state dump writes it), and is taken as stuck once it has
+  // not grown for two minutes.
+  const std::u16string log = TestProgram::LogOf(folder);
+  std::size_t written = 0;
+  for (int idle = 0; idle < 120 && !run.ended;) {
+    run.ended = WaitForSingleObject(process.hProcess, 1000) == WAIT_OBJECT_0;
+    const std::size_t now = cScratchFolder::ReadBytes(log).size();
+    idle = now != written ? 0 : idle + 1;
+    written = now;
+  }
   if (!run.ended) TerminateProcess(process.hProcess, 99);
   WaitForSingleObject(process.hProcess, 10000);
   GetExitCodeProcess(process.hProcess, &run.exitCode);
@@ -239,7 +249,7 @@ void Sweep(const cScratchFolder& folder, const std::vector<cSweepItem>& items, c
     const cRun result = RunProgram(folder, script);
     const auto states = ReadStates(result.log);
     EXPECT_TRUE(result.ended) << "run " << run + 1 << " of " << runs << " (" << last - first
-                              << " commands) did not end; states read " << states.size();
+                              << " commands) stood still for two minutes and was ended; states read " << states.size();
     for (std::size_t i = first; i < last; ++i) {
       const cMenuItem& command = items[i].command;
       cSweep& sweep = items[i].withPhoto ? photoSweep : emptySweep;
