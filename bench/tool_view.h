@@ -36,7 +36,6 @@ class cToolBenchView : public cToolView {
   void KillToolTimer(std::uint32_t) override {}
   cSnapSwitches GetToolSnapSwitches() override { return snaps; }
 
-  virtual ~cToolBenchView() = default;
   virtual void Paint() {
     document->RenderDirtyRect(tool);
     if (pending.left != pending.right) {
