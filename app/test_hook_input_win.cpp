@@ -589,6 +589,12 @@ void NoteSideCut(HWND window, const std::u16string& where, Container::cWideStrin
   if (name == u"SysHeader32" || dynamic_cast<Window::cHeaderWindow*>(Window::cWindow::FromHandle(window))) return;
   const RECT area = ShownArea(window);
   if (area.right - area.left <= 0 || area.bottom - area.top <= 0) return;
+  // Only the active child frame is seen: the others lie behind it.
+  for (HWND up = window; up; up = GetParent(up)) {
+    if (!(GetWindowLongPtrW(up, GWL_EXSTYLE) & WS_EX_MDICHILD)) continue;
+    if (HWND client = GetParent(up); client && HWND(SendMessageW(client, WM_MDIGETACTIVE, 0, 0)) != up) return;
+    break;
+  }
   RECT seen = area;
   for (HWND parent = GetParent(window); parent; parent = GetParent(parent)) {
     const LONG_PTR style = GetWindowLongPtrW(parent, GWL_STYLE);

@@ -108,8 +108,10 @@ class EditorPanelRoads : public ::testing::Test {
     // The Tool Options row collapsed by its splitter's handle (where 0), F3 (where 1);
     // collapsed again and kept in a new named layout, the default layout, then the named
     // one chosen (where 2).
-    s << "aim main\nmouse click 316 354\nwait 300\nwhere\ntap 114\nwait 300\nwhere\n";
-    s << "mouse click 316 354\nwait 300\nanswer " << IDOK << "\npost " << ID_WINDOW_NEW_LAYOUT << "\nwait 800\n";
+    // The handle lies on the splitter just right of the 229-pixel panel, at its middle,
+    // wherever the edit tool bar's columns put the panel.
+    s << "aim bar " << ID_VIEW_TOOL_ATTR << "\nmouse click 231 292\nwait 300\nwhere\ntap 114\nwait 300\nwhere\n";
+    s << "aim bar " << ID_VIEW_TOOL_ATTR << "\nmouse click 231 292\nwait 300\nanswer " << IDOK << "\npost " << ID_WINDOW_NEW_LAYOUT << "\nwait 800\n";
     // 33311: the first named layout's command.
     s << "post " << ID_WINDOW_DEFAULT_LAYOUT << "\nwait 500\npost 33311\nwait 500\nwhere\n";
     s << "aim main\nshot final\n";

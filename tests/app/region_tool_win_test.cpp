@@ -74,8 +74,9 @@ TEST(RegionToolProgram, RectanglePolygonAndOutlineMove) {
   script << "post " << ID_EDIT_UNDO << "\npump\npost " << ID_EDIT_UNDO << "\npump\ndump\n";
   // A polygon of three points, closed on the first.
   script << "post " << ID_TOOL_REGION_POLYGON << "\npump\n";
-  script << "press 200 40\nrelease 200 40\npress 260 40\nrelease 260 40\npress 260 100\nrelease 260 100\n"
-            "press 201 41\nrelease 201 41\npump\ndump\n";
+  // Well inside the canvas however wide the view is.
+  script << "press 200 140\nrelease 200 140\npress 260 140\nrelease 260 140\npress 260 200\nrelease 260 200\n"
+            "press 201 141\nrelease 201 141\npump\ndump\n";
   // A fresh rectangle, lifted by the transform tool and turned by its bottom-right
   // rotation handle (a metric right and below the corner), then the tool is left.
   script << "post " << ID_TOOL_REGION_RECT << "\npump\n";

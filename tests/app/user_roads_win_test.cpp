@@ -164,7 +164,7 @@ class PanelRoads : public TestProgram::OneRunSuite<PanelRoads> {
     s << "aim id " << IDC_COLOR << "\nshot colour-after\naim id " << IDOK << "\nmouse click 10 5\nwait 400\n";
     s << "aim id " << ID_COLOR_PICK << "\nshot foreground-after\n";
     // Two texts typed with the text tool (the second typed last is listed second).
-    s << "aim view\nmouse click 300 300\nshot canvas-untyped\ntap 84\nwait 200\nmouse click 40 100\ntype Hello\nwait 300\n";
+    s << "aim view\nmouse click 300 300\nshot canvas-untyped\ntap 84\nwait 200\nmouse click 60 200\ntype Hello\nwait 300\n";
     s << "tap 27\nwait 200\nmouse click 300 300\nshot canvas-typed\ntap 84\nwait 200\nmouse click 200 300\n";
     s << "type World\nwait 300\ntap 27\nwait 300\ndump state\n";
     // The first layer's row dragged below the second.
@@ -175,7 +175,8 @@ class PanelRoads : public TestProgram::OneRunSuite<PanelRoads> {
     s << "aim bar " << ID_VIEW_HIERARCHY << "\nshot layers-after\ndump state\n";
     // The background layer clicked in its row, then Hue/Saturation in the filter panel; its
     // hue slider dragged to the right.
-    s << "mouse click 60 " << kRow0 + 2 * kRowHeight << "\nwait 300\n";
+    // The row's upper part: the panel may show only part of its third row.
+    s << "mouse click 60 " << kRow0 + 2 * kRowHeight - 10 << "\nwait 300\n";
     s << "post " << ID_FILTER_COLOR_ADJUST << "\npump\nwait 1500\naim view\nshot filter-before\n";
     s << "aim bar " << ID_VIEW_TOOL_ATTR << "\nmouse move " << kHueX << " " << kHueY << "\nmouse down " << kHueX << " "
       << kHueY << "\n";
@@ -209,8 +210,9 @@ TEST_F(PanelRoads, TextTypedWithTheTextToolShowsOnTheCanvas) {
   ASSERT_FALSE(log->empty()) << "the program did not get through its script";
   const cShot before = LoadShot(*log, "canvas-untyped"), after = LoadShot(*log, "canvas-typed");
   ASSERT_TRUE(before.loaded && after.loaded);
-  // "Hello" at (40,100) in the swatch's colour; the rest of the canvas as it was.
-  EXPECT_GT(ScreenCheck::CountChanged(before, after, cArea{30, 80, 160, 150}), 60);
+  // "Hello" at (60,200) in the swatch's colour, well inside the canvas however wide the
+  // view is; the rest of the canvas as it was.
+  EXPECT_GT(ScreenCheck::CountChanged(before, after, cArea{50, 180, 200, 260}), 60);
   EXPECT_EQ(ScreenCheck::CountChanged(before, after, cArea{350, 350, 500, 450}), 0);
 }
 
