@@ -7,11 +7,8 @@
 #include "document/picture_object.h"
 #include "raster/canvas.h"
 
-namespace {
+namespace DragSamples {
 
-// The modes whose rule leaves a target pixel as it is under a sample of alpha
-// 0: Normal and the per-channel ones. The colour-model modes (5, 12, 18, 22)
-// write a transparent target's colour, and the others are no layer modes.
 bool SamplesBlendAlike(std::int32_t mode) {
   switch (mode) {
     case 0: case 1: case 2: case 3: case 4: case 6: case 7: case 8: case 9: case 10: case 11:
@@ -26,6 +23,13 @@ bool IdentityRows(const cMatrix3& m) {
   return m.m[0] == 1.0f && m.m[1] == 0.0f && m.m[2] == 0.0f && m.m[3] == 0.0f && m.m[4] == 1.0f &&
          m.m[5] == 0.0f;
 }
+
+}  // namespace DragSamples
+
+namespace {
+
+using DragSamples::IdentityRows;
+using DragSamples::SamplesBlendAlike;
 
 // The canvas box of the source's corners through the matrix, two pixels wider
 // than the walk's own; empty when it cannot be told.

@@ -22,6 +22,17 @@ namespace Morlaven {
 class cMvObject;
 }
 
+namespace DragSamples {
+// The modes whose rule leaves a target pixel as it is under a sample of alpha
+// 0: Normal and the per-channel ones, so samples blended same-size give the
+// transformed blend's bytes. The colour-model modes (5, 12, 18, 22) write a
+// transparent target's colour, and the others are no layer modes.
+bool SamplesBlendAlike(std::int32_t mode);
+// Whether the matrix's linear part and shift are the identity's: such a layer is
+// drawn same-size already and gains nothing from samples.
+bool IdentityRows(const cMatrix3& m);
+}  // namespace DragSamples
+
 class cDragLayerCache {
  public:
   // More samples than this are not kept: the layers beyond it are walked.

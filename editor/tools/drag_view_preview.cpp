@@ -7,27 +7,14 @@
 #include "document/group.h"
 #include "document/picture_object.h"
 #include "document/scene.h"
+#include "editor/tools/drag_layer_cache.h"
 #include "foundation/parallel.h"
 #include "raster/canvas.h"
 
 namespace {
 
-// The modes whose rule leaves a target pixel as it is under a sample of alpha
-// 0, so that samples blended same-size give the transformed blend's bytes.
-bool SamplesBlendAlike(std::int32_t mode) {
-  switch (mode) {
-    case 0: case 1: case 2: case 3: case 4: case 6: case 7: case 8: case 9: case 10: case 11:
-    case 13: case 14: case 15: case 16: case 17: case 19: case 20: case 21:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool IdentityRows(const cMatrix3& m) {
-  return m.m[0] == 1.0f && m.m[1] == 0.0f && m.m[2] == 0.0f && m.m[3] == 0.0f && m.m[4] == 1.0f &&
-         m.m[5] == 0.0f;
-}
+using DragSamples::IdentityRows;
+using DragSamples::SamplesBlendAlike;
 
 bool SameLinearPart(const cMatrix3& a, const cMatrix3& b) {
   return a.m[0] == b.m[0] && a.m[1] == b.m[1] && a.m[2] == b.m[2] && a.m[3] == b.m[3] && a.m[4] == b.m[4] &&

@@ -219,20 +219,7 @@ TEST_F(EditorPanelRoads, TheHierarchyNamesTheFileSavedAs) {
   EXPECT_TRUE(ScreenCheck::HoldsInk(after, tail, 15));
 }
 
-// The lines of the n-th "where" report (each ends with "where-end").
-std::vector<std::string> WhereBlock(const std::vector<std::string>& log, int n) {
-  std::vector<std::string> block;
-  int where = 0;
-  for (const std::string& line : log) {
-    if (line == "where-end") {
-      if (where++ == n) return block;
-      block.clear();
-    } else {
-      block.push_back(line);
-    }
-  }
-  return {};
-}
+using TestProgram::WhereBlock;
 
 // The Tool Options bar's width in a where report; -1 when it is not shown.
 int ToolOptionsWidth(const std::vector<std::string>& block) {

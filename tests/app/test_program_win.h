@@ -148,6 +148,21 @@ inline void Keep(const std::string& line, const char* head, std::string& into) {
   if (ScreenCheck::StartsWith(line, head)) into = line;
 }
 
+// The lines of the n-th "where" report (each ends with "where-end").
+inline std::vector<std::string> WhereBlock(const std::vector<std::string>& log, int n) {
+  std::vector<std::string> block;
+  int where = 0;
+  for (const std::string& line : log) {
+    if (line == "where-end") {
+      if (where++ == n) return block;
+      block.clear();
+    } else {
+      block.push_back(line);
+    }
+  }
+  return {};
+}
+
 // A suite whose tests all read one run of the program: its SetUpTestSuite calls Prepare,
 // writes its files and fills `log` from one run; every test then reads the same lines
 // and shots. Each suite (the template's argument) keeps a run of its own.

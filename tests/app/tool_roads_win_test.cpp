@@ -32,20 +32,7 @@ std::string LineOfDump(const std::vector<std::string>& log, int n, const std::st
   return {};
 }
 
-// The lines of the n-th "where" report (each ends with "where-end").
-std::vector<std::string> WhereBlock(const std::vector<std::string>& log, int n) {
-  std::vector<std::string> block;
-  int where = 0;
-  for (const std::string& line : log) {
-    if (line == "where-end") {
-      if (where++ == n) return block;
-      block.clear();
-    } else {
-      block.push_back(line);
-    }
-  }
-  return {};
-}
+using TestProgram::WhereBlock;
 
 // Pixels of the area drawn in near-black: the glyphs of a black text on the blue photo
 // (the dark grey around the canvas is lighter).
