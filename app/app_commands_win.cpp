@@ -126,6 +126,7 @@ void cMvApp::NewPicture(const Container::cWideString& name) {
   std::unique_ptr<Morlaven::cMvImage> layer;
   if (AppCommands::LayerFor(color) == AppCommands::NewLayer::Background) {
     layer = std::make_unique<Morlaven::cMvBackground>();
+    layer->name.Assign(Text(IDS_BACKGROUND).c_str());
   } else {
     layer = std::make_unique<Morlaven::cMvImage>();
     // Counted with the new layer as the sample (it is not in the scene yet).
@@ -192,6 +193,7 @@ std::int32_t cMvApp::AcquireFromScannerOrCamera() {
       layer = std::make_unique<Morlaven::cMvImage>();
     else
       layer = std::make_unique<Morlaven::cMvBackground>();
+    layer->name.Assign(Text(IDS_BACKGROUND).c_str());
     if (!layer->picture.Create32(size.x, size.y) || !layer->picture.CopyPixels(picture)) {
       CloseDocument(document);
       continue;

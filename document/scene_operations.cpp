@@ -5,7 +5,9 @@
 
 #include "document/scene.h"
 #include "fileformats/pictures/picture_manager.h"
+#include "foundation/text_table.h"
 #include "raster/canvas.h"
+#include "resources/resource_ids.h"
 
 namespace Morlaven {
 
@@ -359,6 +361,8 @@ void cMvScene::MergeObjects(cMvObject* last) {
   if (background && background->picture.IsEmpty()) return;
   if (!background) {
     auto made = std::make_unique<cMvBackground>();
+    // Named in the interface's language, as a new picture's background is.
+    if (const char16_t* local = GetUIText(IDS_BACKGROUND); *local) made->name = local;
     if (!made->CreatePicture({width, height}) || made->picture.IsEmpty()) return;
     made->picture.Fill(0xFFFFFFFFu);
     made->SetPosition(0, 0);

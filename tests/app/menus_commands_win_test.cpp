@@ -20,7 +20,9 @@
 #include "editor/doc.h"
 #include "editor/scene_frame.h"
 #include "editor/view/scene_view.h"
+#include "foundation/text_table.h"
 #include "foundation/utf.h"
+#include "resources/identifier_table.h"
 #include "resources/resource_ids.h"
 #include "settings/program_settings.h"
 #include "toolkit/controls/tool_window.h"
@@ -456,8 +458,12 @@ TEST_F(MenusCommandsWin, NewPicturesNamesLayersAndTitles) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(dynamic_cast<Morlaven::cMvBackground*>(image) != nullptr, c.background);
     EXPECT_EQ(image->picture.width, c.width);
-    if (c.width) EXPECT_EQ(image->picture.GetPixel(5, 5), c.color);
-    if (!c.background) EXPECT_EQ(std::u16string(image->name.c_str()), u"Image 0");
+    if (c.width) {
+      EXPECT_EQ(image->picture.GetPixel(5, 5), c.color);
+    }
+    if (!c.background) {
+      EXPECT_EQ(std::u16string(image->name.c_str()), u"Image 0");
+    }
   }
   EXPECT_EQ(app->GetUntitledCounter(), 3);
   EXPECT_EQ(std::u16string(Document(2)->GetTitle().c_str()), u"Untitled 3");
@@ -484,6 +490,26 @@ TEST_F(MenusCommandsWin, NewPicturesNamesLayersAndTitles) {
   wchar_t caption[64] = {};
   GetWindowTextW(last->GetHandle(), caption, 64);
   EXPECT_EQ(std::wstring(caption), L"abcdefghijklmnopqrst");
+}
+
+// A new picture's background is named in the interface's language, as an opened
+// picture's is.
+TEST_F(MenusCommandsWin, ANewBackgroundIsNamedInTheInterfacesLanguage) {
+  cProgramSettings& s = app->GetSettings();
+  s.newSize = cPoint{8, 8};
+  s.newBackground = 0xFFFFFFFFu;
+  cLanguage korean;
+  korean.LoadFallbackTable(kKoreanTexts, kKoreanTextCount);
+  cLanguage* const english = g_language;
+  g_language = &korean;
+  app->NewEmptyPicture();
+  g_language = english;
+  Pump();
+  cMvDoc* document = Document(app->GetDocuments().GetCount() - 1);
+  const auto& children = document->GetScene().root.children;
+  ASSERT_EQ(children.size(), 1u);
+  ASSERT_NE(dynamic_cast<Morlaven::cMvBackground*>(children[0].get()), nullptr);
+  EXPECT_EQ(std::u16string(children[0]->name.c_str()), u"\uBC30\uACBD");
 }
 
 TEST_F(MenusCommandsWin, ClipboardAndScannerPages) {

@@ -7,6 +7,8 @@
 #include "document/shape.h"
 #include "document/test_items.h"
 #include "document/test_leaf.h"
+#include "foundation/text_table.h"
+#include "resources/resource_ids.h"
 
 using namespace Morlaven;
 using MorlavenTest::cGrowItem;
@@ -402,6 +404,31 @@ TEST(MvSceneOperations, MergeObjectsStopsAfterTheLastObject) {
   std::swap(none.root.children[0], none.root.children[1]);
   none.MergeObjects();
   EXPECT_EQ(none.root.children.size(), 2u);
+}
+
+// The background a merge makes is named in the interface's language; without a
+// text table it keeps the built-in name.
+TEST(MvSceneOperations, AMergedBackgroundTakesTheInterfacesName) {
+  struct Row {
+    std::int32_t id;
+    const char16_t* text;
+  };
+  const Row korean[] = {{IDS_BACKGROUND, u"\uBC30\uACBD"}};
+  for (const bool withTable : {false, true}) {
+    SCOPED_TRACE(withTable);
+    cLanguage language;
+    if (withTable) {
+      language.LoadFallbackTable(korean, 1);
+      g_language = &language;
+    }
+    cMvScene s;
+    ASSERT_TRUE(s.SetSize({2, 2}));
+    AddImage(s.root, 0, 0, 1, 1, 0xFF00FF00u);
+    s.MergeObjects();
+    g_language = nullptr;
+    ASSERT_EQ(s.root.children.size(), 1u);
+    EXPECT_TRUE(s.root.children[0]->name == (withTable ? u"\uBC30\uACBD" : u"Background"));
+  }
 }
 
 TEST(MvSceneOperations, MergeIntoImageShowsOnlyVisibleMembers) {
