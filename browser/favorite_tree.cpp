@@ -44,8 +44,8 @@ bool cFavoriteTreeBase::Rebuild() {
   SetFavoriteFocus(nullptr);
   FavoriteRoot().DeleteChildren(FavoriteHost());
   cTreeItem* reselect = nullptr;
-  for (auto& [name, list] : m_set->categories)
-    for (auto& entry : list) {
+  for (cFavoriteList::cEntryList* list : m_set->EntryLists())
+    for (auto& entry : *list) {
       cFavoriteTreeItem* item = MakeFavoriteItem(*entry);
       item->entry = entry.get();
       FavoriteRoot().AppendChild(item);
@@ -80,23 +80,24 @@ bool cFavoriteTreeBase::HasItemNamed(const cWideString& name) const {
 
 bool cFavoriteTreeBase::RenameFavorite(cTreeItem* item, const cWideString& name) {
   cFavoriteTreeItem* favorite = AsFavorite(item);
-  if (!m_set || m_set->categories.empty() || !favorite || !favorite->entry) return false;
+  if (!m_set || !m_set->FirstEntryList(false) || !favorite || !favorite->entry) return false;
   favorite->entry->name = name;
   favorite->SetText(name.c_str());
-  m_set->changed = true;
+  m_set->MarkChanged();
   FavoritesChanged();
   return true;
 }
 
 bool cFavoriteTreeBase::RemoveFavorite(cTreeItem* item) {
   cFavoriteTreeItem* favorite = AsFavorite(item);
-  if (!m_set || m_set->categories.empty() || !favorite || !favorite->entry) return false;
-  auto& list = m_set->categories.begin()->second;
+  cFavoriteList::cEntryList* first = m_set ? m_set->FirstEntryList(false) : nullptr;
+  if (!first || !favorite || !favorite->entry) return false;
+  auto& list = *first;
   const bool inFirst =
       std::any_of(list.begin(), list.end(), [&](const auto& entry) { return entry.get() == favorite->entry; });
   if (!inFirst) return false;
-  m_set->DeleteItem(list, favorite->entry);
-  m_set->changed = true;
+  m_set->DeleteEntry(list, favorite->entry);
+  m_set->MarkChanged();
   SetFavoriteFocus(nullptr);
   cTreeItem& root = FavoriteRoot();
   if (Window::cTreeItemHost* host = FavoriteHost()) host->ItemRemoving(favorite);
@@ -125,12 +126,11 @@ bool cFavoriteTreeBase::RunAddFavorite(const std::u16string& initialName, const 
       refuse(kSameName);
       continue;
     }
-    if (m_set->categories.empty()) m_set->categories.try_emplace(cWideString());
     auto entry = std::make_unique<::cFavoriteItem>();
     entry->name = wide;
     entry->second = second;
-    m_set->categories.begin()->second.push_back(std::move(entry));
-    m_set->changed = true;
+    m_set->FirstEntryList(true)->push_back(std::move(entry));
+    m_set->MarkChanged();
     RebuildSorted();
     return true;
   }

@@ -1,19 +1,15 @@
 #pragma once
 // What the favourites trees share (folders, typefaces, clip folders): a flat tree whose
-// top-level items each stand for one entry of a favourite set (presets/favorite_sets.h),
+// top-level items each stand for one entry of a favourite set (favorite_list.h),
 // rebuilt from the set, sorted by name with ASCII-only case folding, and the name test,
 // rename, removal and the add and rename question loops. Platform-free: it works on the
 // tree's item model (tree_model.h); each tree window derives from it beside
 // Window::cTreeWindow and makes its own kind of item. No tree class calls another's.
-//
-// Only the inline side of the set is used here (its category map, `changed` and the
-// virtual DeleteItem), so that the browser library needs nothing of the presets library
-// at link time.
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "presets/favorite_sets.h"
+#include "browser/favorite_list.h"
 #include "toolkit/controls/tree_model.h"
 
 // A top-level item of a favourites tree. The entry belongs to the set.
@@ -41,8 +37,8 @@ class cFavoriteTreeBase {
   virtual ~cFavoriteTreeBase() = default;
 
   // Not owned; null shows nothing.
-  void SetFavoriteSet(cFavoriteSet* set) { m_set = set; }
-  cFavoriteSet* GetFavoriteSet() const { return m_set; }
+  void SetFavoriteSet(cFavoriteList* set) { m_set = set; }
+  cFavoriteList* GetFavoriteSet() const { return m_set; }
 
   // False without a set. Otherwise every item goes and one item per entry of every
   // category (map order, list order) is appended; the item of the entry that was last
@@ -95,5 +91,5 @@ class cFavoriteTreeBase {
   // The items changed: relayout and repaint.
   virtual void FavoritesChanged() {}
 
-  cFavoriteSet* m_set = nullptr;
+  cFavoriteList* m_set = nullptr;
 };

@@ -16,7 +16,7 @@
 #include "toolkit/controls/tab_window.h"
 #include "toolkit/core/dialog.h"
 
-class cFavoriteSet;
+class cFavoriteList;
 
 class cFileBrowseTreePanel : public Window::cDialog {
  public:
@@ -38,7 +38,7 @@ class cFileBrowseTreePanel : public Window::cDialog {
   // --- favourites (file_browse_tree_panel_favorites_win.cpp) ---
   // The favourites tree takes the set and is rebuilt sorted; the first time its layout
   // and scroll range are computed. The main window calls it when it builds the panels.
-  void SetFavoriteSet(cFavoriteSet* set);
+  void SetFavoriteSet(cFavoriteList* set);
   // 1180: the favourites tree shown (without activation), the folder tree hidden, the
   // favourites rebuilt sorted.
   void ShowFavorites();

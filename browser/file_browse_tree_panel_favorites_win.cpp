@@ -20,7 +20,7 @@ void cFileBrowseTreePanel::RefreshMainCommandStates() {
   if (Window::cWindow* main = Application::g_app->GetMainWindow()) main->UpdateControlStates(main);
 }
 
-void cFileBrowseTreePanel::SetFavoriteSet(cFavoriteSet* set) {
+void cFileBrowseTreePanel::SetFavoriteSet(cFavoriteList* set) {
   favoriteTree.SetFavoriteSet(set);
   favoriteTree.RebuildSorted();
   if (!m_favoriteLayoutDone && favoriteTree.GetHandle()) {

@@ -15,6 +15,50 @@ using OptionControls::kPaletteIds;
 using OptionControls::kScanIds;
 using OptionControls::kSubsamplingIds;
 
+// The two check boxes every format dialog has: "always confirm", stored at once, and
+// "make these the defaults", which OK applies.
+void BindConfirmChecks(Window::cButton& alwaysConfirm, Window::cButton& defaults, HWND dialog) {
+  Bind(alwaysConfirm, dialog, IDC_CHECK_ALWAYS_CONFIRM);
+  Bind(defaults, dialog, IDC_CHECK_DEFAULT_OPTIONS);
+}
+
+void ShowConfirmChecks(Window::cButton& alwaysConfirm, Window::cButton& defaults, bool confirm) {
+  alwaysConfirm.SetCheck(confirm ? 1 : 0);
+  defaults.SetCheck(0);
+}
+
+// True when the click was on one of the two.
+bool ConfirmCheckClicked(std::uint32_t id, Window::cButton& alwaysConfirm, Window::cButton& defaults, bool& confirm,
+                         bool& changeDefaults) {
+  switch (id) {
+    case IDC_CHECK_ALWAYS_CONFIRM:
+      confirm = alwaysConfirm.GetCheck() == 1;
+      return true;
+    case IDC_CHECK_DEFAULT_OPTIONS:
+      changeDefaults = defaults.GetCheck() == 1;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// What a dialog chose, into the stored defaults (OK with "defaults") or the save's own.
+void CopyChoices(const cJPEGOptionDialog& dialog, cMvJpegFormatSettings& to) {
+  to.quality = dialog.quality;
+  to.formatOption = dialog.formatOption;
+  to.subsampling = dialog.subsampling;
+}
+
+void CopyChoices(const cGIFOptionDialog& dialog, cMvGifFormatSettings& to) {
+  to.formatOption = dialog.paletteOption;
+  to.colors = dialog.colors;
+  to.diffusion = dialog.diffusion;
+  to.transparency = dialog.transparency;
+  to.transparentColor = std::int32_t(dialog.transparentColor);
+}
+
+void CopyChoices(const cPNGOptionDialog& dialog, cMvPngFormatSettings& to) { to.formatOption = dialog.interlace; }
+
 }  // namespace
 
 // ------------------------------------------------------------------ JPEG
@@ -29,14 +73,12 @@ bool cJPEGOptionDialog::OnInitDialog() {
     Bind(format[i], m_handle, kJpegFormatIds[i]);
     Bind(sampling[i], m_handle, kSubsamplingIds[i]);
   }
-  Bind(alwaysConfirm, m_handle, IDC_CHECK_ALWAYS_CONFIRM);
-  Bind(defaults, m_handle, IDC_CHECK_DEFAULT_OPTIONS);
+  BindConfirmChecks(alwaysConfirm, defaults, m_handle);
   cDialog::OnInitDialog();
   qualityEdit.SetRangeAndValue(0, 100, m_block->quality);
   CheckRadio(format, m_block->formatOption);
   CheckRadio(sampling, m_block->subsampling);
-  alwaysConfirm.SetCheck(m_block->alwaysConfirm ? 1 : 0);
-  defaults.SetCheck(0);
+  ShowConfirmChecks(alwaysConfirm, defaults, m_block->alwaysConfirm);
   m_updating = false;
   return true;
 }
@@ -56,23 +98,8 @@ bool cJPEGOptionDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::
       subsampling = i;
       return true;
     }
-    switch (id) {
-      case IDC_CHECK_ALWAYS_CONFIRM:
-        m_block->alwaysConfirm = alwaysConfirm.GetCheck() == 1;
-        return true;
-      case IDC_CHECK_DEFAULT_OPTIONS:
-        changeDefaults = defaults.GetCheck() == 1;
-        return true;
-      case IDOK:
-        if (changeDefaults) {
-          m_block->quality = quality;
-          m_block->formatOption = formatOption;
-          m_block->subsampling = subsampling;
-        }
-        break;
-      default:
-        break;
-    }
+    if (ConfirmCheckClicked(id, alwaysConfirm, defaults, m_block->alwaysConfirm, changeDefaults)) return true;
+    if (id == IDOK && changeDefaults) CopyChoices(*this, *m_block);
   }
   return cDialog::OnCommand(id, code, sender);
 }
@@ -94,8 +121,7 @@ bool cGIFOptionDialog::OnInitDialog() {
   Bind(diffusionCheck, m_handle, IDC_CHECK_DIFFUSION);
   Bind(transparencyCheck, m_handle, IDC_CHECK_TRANSPARENCY);
   Bind(matchColor, m_handle, IDC_COLOR);
-  Bind(alwaysConfirm, m_handle, IDC_CHECK_ALWAYS_CONFIRM);
-  Bind(defaults, m_handle, IDC_CHECK_DEFAULT_OPTIONS);
+  BindConfirmChecks(alwaysConfirm, defaults, m_handle);
   cDialog::OnInitDialog();
   for (std::int32_t count : OptionModel::kGifColorCounts) {
     Container::cWideString text;
@@ -106,8 +132,7 @@ bool cGIFOptionDialog::OnInitDialog() {
   diffusionCheck.SetCheck(diffusion ? 1 : 0);
   transparencyCheck.SetCheck(transparency ? 1 : 0);
   CheckRadio(palette, m_block->formatOption);
-  alwaysConfirm.SetCheck(m_block->alwaysConfirm ? 1 : 0);
-  defaults.SetCheck(0);
+  ShowConfirmChecks(alwaysConfirm, defaults, m_block->alwaysConfirm);
   matchColor.SetColor(std::uint32_t(m_block->transparentColor));
   m_updating = false;
   return true;
@@ -139,24 +164,11 @@ bool cGIFOptionDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::c
         transparency = transparencyCheck.GetCheck() == 1;
         if (matchColor.GetHandle()) EnableWindow(matchColor.GetHandle(), transparency ? TRUE : FALSE);
         return true;
-      case IDC_CHECK_ALWAYS_CONFIRM:
-        m_block->alwaysConfirm = alwaysConfirm.GetCheck() == 1;
-        return true;
-      case IDC_CHECK_DEFAULT_OPTIONS:
-        changeDefaults = defaults.GetCheck() == 1;
-        return true;
-      case IDOK:
-        if (changeDefaults) {
-          m_block->formatOption = paletteOption;
-          m_block->colors = colors;
-          m_block->diffusion = diffusion;
-          m_block->transparency = transparency;
-          m_block->transparentColor = std::int32_t(transparentColor);
-        }
-        break;
       default:
         break;
     }
+    if (ConfirmCheckClicked(id, alwaysConfirm, defaults, m_block->alwaysConfirm, changeDefaults)) return true;
+    if (id == IDOK && changeDefaults) CopyChoices(*this, *m_block);
   }
   return cDialog::OnCommand(id, code, sender);
 }
@@ -167,12 +179,10 @@ cPNGOptionDialog::cPNGOptionDialog(cMvPngFormatSettings* block) : interlace(bloc
 
 bool cPNGOptionDialog::OnInitDialog() {
   for (int i = 0; i < 2; ++i) Bind(scan[i], m_handle, kScanIds[i]);
-  Bind(alwaysConfirm, m_handle, IDC_CHECK_ALWAYS_CONFIRM);
-  Bind(defaults, m_handle, IDC_CHECK_DEFAULT_OPTIONS);
+  BindConfirmChecks(alwaysConfirm, defaults, m_handle);
   cDialog::OnInitDialog();
   CheckRadio(scan, m_block->formatOption);
-  alwaysConfirm.SetCheck(m_block->alwaysConfirm ? 1 : 0);
-  defaults.SetCheck(0);
+  ShowConfirmChecks(alwaysConfirm, defaults, m_block->alwaysConfirm);
   return true;
 }
 
@@ -182,19 +192,8 @@ bool cPNGOptionDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::c
       interlace = i;
       return true;
     }
-    switch (id) {
-      case IDC_CHECK_ALWAYS_CONFIRM:
-        m_block->alwaysConfirm = alwaysConfirm.GetCheck() == 1;
-        return true;
-      case IDC_CHECK_DEFAULT_OPTIONS:
-        changeDefaults = defaults.GetCheck() == 1;
-        return true;
-      case IDOK:
-        if (changeDefaults) m_block->formatOption = interlace;
-        break;
-      default:
-        break;
-    }
+    if (ConfirmCheckClicked(id, alwaysConfirm, defaults, m_block->alwaysConfirm, changeDefaults)) return true;
+    if (id == IDOK && changeDefaults) CopyChoices(*this, *m_block);
   }
   return cDialog::OnCommand(id, code, sender);
 }
@@ -204,26 +203,20 @@ bool cPNGOptionDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::c
 bool AskJpegSaveOptions(cMvJpegFormatSettings& stored, cMvJpegFormatSettings& work, Window::cWindow* owner) {
   cJPEGOptionDialog dialog(&stored);
   if (dialog.DoModal(IDD_IMAGE_SAVE_OPTION, owner) != IDOK) return false;
-  work.quality = dialog.quality;
-  work.formatOption = dialog.formatOption;
-  work.subsampling = dialog.subsampling;
+  CopyChoices(dialog, work);
   return true;
 }
 
 bool AskGifSaveOptions(cMvGifFormatSettings& stored, cMvGifFormatSettings& work, Window::cWindow* owner) {
   cGIFOptionDialog dialog(&stored);
   if (dialog.DoModal(IDD_IMAGE_GIF_OPTION, owner) != IDOK) return false;
-  work.formatOption = dialog.paletteOption;
-  work.colors = dialog.colors;
-  work.diffusion = dialog.diffusion;
-  work.transparency = dialog.transparency;
-  work.transparentColor = std::int32_t(dialog.transparentColor);
+  CopyChoices(dialog, work);
   return true;
 }
 
 bool AskPngSaveOptions(cMvPngFormatSettings& stored, cMvPngFormatSettings& work, Window::cWindow* owner) {
   cPNGOptionDialog dialog(&stored);
   if (dialog.DoModal(IDD_IMAGE_PNG_OPTION, owner) != IDOK) return false;
-  work.formatOption = dialog.interlace;
+  CopyChoices(dialog, work);
   return true;
 }

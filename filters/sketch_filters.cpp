@@ -67,6 +67,19 @@ bool AddNegative(Painter::cPicture& target, const Painter::cPicture& grey,
   });
 }
 
+// Both sketches: the grey picture with its negative added over it, after `spread`
+// (a blur or a scatter) has worked on the negative in place.
+template <class Spread, class Opacity>
+bool SketchOfNegative(Painter::cPicture& target, const Painter::cPicture& source, const cRect& area,
+                      const cRect& whole, Pattern::cProgress& progress, Spread spread, Opacity opacity) {
+  if (!PicturesFit(target, source)) return false;
+  Painter::cPicture grey, negative;
+  Pattern::cSlaveProgress stage(&progress);
+  if (!GreyAndNegative(grey, negative, source, area, whole, progress, stage)) return false;
+  if (!spread(negative, stage)) return false;
+  return AddNegative(target, grey, negative, progress, opacity);
+}
+
 }  // namespace
 
 // --- pencil sketch ---
@@ -89,14 +102,13 @@ cRect& cPencilSketchFilter::RequiredArea(cRect& out, const cRect& request,
 bool cPencilSketchFilter::Apply(Painter::cPicture& target, const Painter::cPicture& source,
                                 const cRect& area, const cRect& whole,
                                 Pattern::cProgress& progress) {
-  if (!PicturesFit(target, source)) return false;
   const auto p = Clamped();
-  Painter::cPicture grey, negative;
-  Pattern::cSlaveProgress stage(&progress);
-  if (!GreyAndNegative(grey, negative, source, area, whole, progress, stage)) return false;
-  if (!BlurInPlace(negative, p.radius, area, whole, stage)) return false;
-  return AddNegative(target, grey, negative, progress,
-                     [](int qa, int pa) { return qa * pa / 255; });
+  return SketchOfNegative(
+      target, source, area, whole, progress,
+      [&](Painter::cPicture& negative, Pattern::cProgress& stage) {
+        return BlurInPlace(negative, p.radius, area, whole, stage);
+      },
+      [](int qa, int pa) { return qa * pa / 255; });
 }
 
 // --- dots sketch ---
@@ -119,17 +131,17 @@ cRect& cDotsSketchFilter::RequiredArea(cRect& out, const cRect& request,
 bool cDotsSketchFilter::Apply(Painter::cPicture& target, const Painter::cPicture& source,
                               const cRect& area, const cRect& whole,
                               Pattern::cProgress& progress) {
-  if (!PicturesFit(target, source)) return false;
   const auto p = Clamped();
-  Painter::cPicture grey, negative;
-  Pattern::cSlaveProgress stage(&progress);
-  if (!GreyAndNegative(grey, negative, source, area, whole, progress, stage)) return false;
-  // Scattered in place: later pixels may pick up pixels this run has moved.
-  cDiffuseFilter diffuse;
-  diffuse.edgeMode = 1;
-  diffuse.radius = static_cast<std::int32_t>(p.radius);
-  if (!diffuse.Apply(negative, negative, area, whole, stage)) return false;
-  return AddNegative(target, grey, negative, progress, [](int qa, int) { return qa; });
+  return SketchOfNegative(
+      target, source, area, whole, progress,
+      [&](Painter::cPicture& negative, Pattern::cProgress& stage) {
+        // Scattered in place: later pixels may pick up pixels this run has moved.
+        cDiffuseFilter diffuse;
+        diffuse.edgeMode = 1;
+        diffuse.radius = static_cast<std::int32_t>(p.radius);
+        return diffuse.Apply(negative, negative, area, whole, stage);
+      },
+      [](int qa, int) { return qa; });
 }
 
 // --- colour sketch ---

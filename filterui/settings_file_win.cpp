@@ -9,6 +9,7 @@
 #include "filterui/filter_table.h"
 #include "filterui/settings_file.h"
 #include "filterui/settings_header.h"
+#include "foundation/application.h"
 #include "resources/resource_ids.h"
 #include "toolkit/core/file_dialog.h"
 #include "toolkit/core/ui_text.h"
@@ -27,10 +28,13 @@ bool SystemChoosePath(bool open, std::uint32_t flags, std::u16string& path) {
   return !path.empty();
 }
 
-// The file error message box over the main window.
+// The file error message box over the main window (the filter list's, else the program's).
 void FileErrorMessage(int error) {
   Window::cWindow* owner = FilterListHooks().mainWindow ? FilterListHooks().mainWindow() : nullptr;
-  Morlaven::ReportFileOpenError(error, owner ? owner->GetHandle() : nullptr);
+  HWND handle = owner ? owner->GetHandle() : nullptr;
+  Window::cWindow* main = Application::g_app ? Application::g_app->GetMainWindow() : nullptr;
+  if (!handle && main) handle = main->GetHandle();
+  Morlaven::ReportFileOpenError(error, handle);
 }
 
 bool ChoosePath(bool open, std::uint32_t flags, std::u16string& path) {

@@ -43,6 +43,20 @@ bool cFavoriteSet::Save(cItemList& list, const cWideString& path) {
   return document.Save(path.c_str());
 }
 
+std::vector<cFavoriteSet::cEntryList*> cFavoriteSet::EntryLists() {
+  std::vector<cEntryList*> lists;
+  for (auto& [name, list] : categories) lists.push_back(&list);
+  return lists;
+}
+
+cFavoriteSet::cEntryList* cFavoriteSet::FirstEntryList(bool add) {
+  if (categories.empty()) {
+    if (!add) return nullptr;
+    categories.try_emplace(cWideString());
+  }
+  return &categories.begin()->second;
+}
+
 cFontFavoriteSet::cFontFavoriteSet() : cFavoriteSet(u"FontFavorites.asl", u"FontFavorites", u"Typeface") {}
 
 cClipFavoriteSet::cClipFavoriteSet() : cFavoriteSet(u"ClipFavorites.asl", u"ClipFavorites", u"Path") {}

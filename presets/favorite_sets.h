@@ -7,15 +7,11 @@
 // To add a favourite: AddCategory(u"") when the set has no category, append the item to
 // the first category's list and set `changed`. Whatever else changes the list sets
 // `changed` too: only a changed set is written.
+#include "browser/favorite_list.h"
 #include "presets/library.h"
 
-struct cFavoriteItem {
-  Container::cWideString name;    // "Name": the display name
-  Container::cWideString second;  // "Path" (folders, clip folders) or "Typeface" (fonts)
-};
-
 // Favourite folders: "Favorites.asl", list key "Favorites", keys "Name" and "Path".
-class cFavoriteSet : public cItemLibrary<cFavoriteItem> {
+class cFavoriteSet : public cItemLibrary<cFavoriteItem>, public cFavoriteList {
  public:
   cFavoriteSet();
   ~cFavoriteSet() override;
@@ -23,6 +19,12 @@ class cFavoriteSet : public cItemLibrary<cFavoriteItem> {
   // leaves that string empty.
   bool Load(cItemList& list, const Container::cWideString& path) override;
   bool Save(cItemList& list, const Container::cWideString& path) override;
+
+  // The favourites tree's side: the category map, DeleteItem and `changed`.
+  std::vector<cEntryList*> EntryLists() override;
+  cEntryList* FirstEntryList(bool add) override;
+  void DeleteEntry(cEntryList& list, const cFavoriteItem* entry) override { DeleteItem(list, entry); }
+  void MarkChanged() override { changed = true; }
 
   const char16_t* GetListKey() const { return m_listKey; }
   const char16_t* GetSecondKey() const { return m_secondKey; }

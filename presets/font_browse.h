@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "browser/favorite_tree.h"
+#include "presets/favorite_sets.h"
 #include "raster/font_style.h"
 #include "toolkit/controls/list_box.h"
 #include "toolkit/controls/tab_window.h"

@@ -30,8 +30,9 @@ class cTMvFile : public PictureFile::cPictureFile {
 };
 
 // Shows the message for a native file's error code (1 cannot open, 2 unknown
-// format, 3 unknown version) in a box owned by the window, else the main
-// window; any other code shows nothing.
+// format, 3 unknown version) in a box owned by the window (null: none; the caller,
+// which knows the windows, passes the main window when it has no other); any other
+// code shows nothing.
 void ReportFileOpenError(int error, HWND__* owner);
 
 }  // namespace Morlaven

@@ -4,7 +4,6 @@
 #include "foundation/application.h"
 #include "foundation/data_folders.h"
 #include "resources/resource_ids.h"
-#include "toolkit/core/window.h"
 
 namespace Morlaven {
 
@@ -16,13 +15,8 @@ void ReportFileOpenError(int error, HWND__* owner) {
     case 3: text = IDS_UNKNOWN_FILE_VERSION; break;
     default: return;
   }
-  HWND__* mainWindow = nullptr;
-  const char16_t* caption = u"";
-  if (Application::g_app) {
-    if (Window::cWindow* main = Application::g_app->GetMainWindow()) mainWindow = main->GetHandle();
-    caption = Application::g_app->GetProductKeyName().c_str();
-  }
-  Application::MessageBoxText(owner, mainWindow, caption, text, MB_OK);
+  const char16_t* caption = Application::g_app ? Application::g_app->GetProductKeyName().c_str() : u"";
+  Application::MessageBoxText(owner, nullptr, caption, text, MB_OK);
 }
 
 }  // namespace Morlaven

@@ -11,14 +11,11 @@
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/about_texts.h"
+#include "dialogs/dialog_world_win.h"
 #include "dialogs/histogram_dialog.h"
 #include "dialogs/image_info_dialog.h"
 #include "dialogs/progress_dialog.h"
-#include "foundation/application.h"
-#include "foundation/text_table.h"
-#include "resources/identifier_table.h"
 #include "resources/resource_ids.h"
-#include "toolkit/core/skin/skin.h"
 
 namespace {
 
@@ -77,34 +74,13 @@ RECT DialogUnits(HWND dialog, int id) {
               MulDiv(r.bottom - r.top, 8, unit.bottom)};
 }
 
-class LeafDialogs : public ::testing::Test {
+class LeafDialogs : public DialogWorld {
  protected:
-  void SetUp() override {
-    skin.SetColors(nullptr);
-    Skin::SetCurrentSkin(&skin);
-    Window::cWindow::RegisterClass();
-    Window::cButton::RegisterClass();
-    Window::cTreeWindow::RegisterClass();
-    Window::cToolWindow::RegisterClass();
-    language.LoadFallbackTable(kEnglishTexts, kEnglishTextCount);
-    g_language = &language;
-    previousApp = Application::g_app;
-    Application::g_app = &app;
-    app.GetExecutableModule().Attach(reinterpret_cast<Application::ModuleHandle>(GetModuleHandleW(nullptr)), false);
-    ASSERT_TRUE(owner.Create(0, u"owner", WS_OVERLAPPEDWINDOW, cRect(0, 0, 600, 400), nullptr, 0, nullptr));
-  }
+  void SetUp() override { MakeDialogWorld(cRect(0, 0, 600, 400), WS_OVERLAPPEDWINDOW, {}); }
   void TearDown() override {
-    owner.Destroy();
     AboutWebLinks() = {};
-    Application::g_app = previousApp;
-    g_language = nullptr;
-    Skin::SetCurrentSkin(nullptr);
+    DialogWorld::TearDown();
   }
-  Skin::cSkin skin;
-  cLanguage language;
-  Application::cWinApp* previousApp = nullptr;
-  inline static Application::cWinApp app;
-  Window::cWindow owner;
 };
 
 struct cSteps {

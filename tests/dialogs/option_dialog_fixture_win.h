@@ -6,37 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/dialog_world_win.h"
 #include "dialogs/option_dialog.h"
-#include "foundation/application.h"
-#include "foundation/text_table.h"
-#include "resources/identifier_table.h"
 #include "settings/program_settings.h"
-#include "toolkit/controls/control_links.h"
-#include "toolkit/controls/list_box.h"
-#include "toolkit/controls/tool_window.h"
-#include "toolkit/controls/tree_window.h"
-#include "toolkit/core/skin/skin.h"
 
-class OptionDialogFixture : public ::testing::Test {
+class OptionDialogFixture : public DialogWorld {
  protected:
   // The owner window at the rectangle with the style; a fatal failure when it cannot be made.
   void MakeWorld(const cRect& ownerRect, std::uint32_t ownerStyle) {
-    skin.SetColors(nullptr);
-    skin.FontHeight = 16;
-    Skin::SetCurrentSkin(&skin);
-    Window::cWindow::RegisterClass();
-    Window::cButton::RegisterClass();
-    Window::cTreeWindow::RegisterClass();
-    Window::cListBox::RegisterClass();
-    Window::cToolWindow::RegisterClass();
-    Window::InstallControlLinks();
-    language.BuildNameTable(kIdentifierNames, kIdentifierNameCount);
-    language.LoadFallbackTable(kEnglishTexts, kEnglishTextCount);
-    g_language = &language;
-    previousApp = Application::g_app;
-    Application::g_app = &app;
-    app.GetExecutableModule().Attach(reinterpret_cast<Application::ModuleHandle>(GetModuleHandleW(nullptr)), false);
-    ASSERT_TRUE(owner.Create(0, u"owner", ownerStyle, ownerRect, nullptr, 0, nullptr));
+    MakeDialogWorld(ownerRect, ownerStyle, {16, true});
+    if (HasFatalFailure()) return;
     ResetOptionPageTable();
     OptionHost() = cOptionHost{};
     OptionHost().settings = &settings;
@@ -44,16 +23,8 @@ class OptionDialogFixture : public ::testing::Test {
   void TearDown() override {
     OptionHost() = cOptionHost{};
     ResetOptionPageTable();
-    owner.Destroy();
-    Application::g_app = previousApp;
-    g_language = nullptr;
-    Skin::SetCurrentSkin(nullptr);
+    DialogWorld::TearDown();
   }
 
-  Skin::cSkin skin;
-  cLanguage language;
-  Application::cWinApp* previousApp = nullptr;
-  inline static Application::cWinApp app;
-  Window::cWindow owner;
   cProgramSettings settings;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "browser/favorite_tree.h"
+#include "presets/favorite_sets.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "toolkit/core/skin/scroll_bar_parts.h"
 #include "toolkit/core/skin/skin_dib_win.h"
 #include "toolkit/core/skin/skin_parts.h"
+#include "toolkit/core/skin/skin_statics_win.h"
 
 namespace Skin {
 
@@ -153,34 +154,8 @@ void cFlatSkin::DrawLabelStatic(GDI::cDC& dc, const cRect& rect, std::uint32_t s
       DrawTextW(dc.hdc, Wide(copy.c_str()), -1, &drawn, format);
       break;
     }
-    case SS_BITMAP: {
-      const cPoint corner{rect.left, rect.top};
-      if (picture != nullptr && !picture->IsEmpty()) {
-        Painter::cPicture back, tinted;
-        if (!back.Create32(picture->width, picture->height) || !tinted.CreateCopy(*picture)) break;
-        back.Fill(GetColor(FaceColor));
-        TintPicture(tinted, GetColor(FaceTextColor));
-        back.BlendRect(cPoint{0, 0}, tinted, cRect(0, 0, tinted.width, tinted.height));
-        GdiFlush();
-        dc.DrawPicture(corner, back, cRect(0, 0, back.width, back.height));
-      } else if (bitmap != nullptr) {
-        dc.DrawBitmap(corner, bitmap, cRect(0, 0, rect.Width(), rect.Height()));
-      }
-      break;
-    }
-    case SS_ETCHEDHORZ:
-      dc.Draw3dRect(cRect(rect.left, rect.top, rect.right, rect.top + 1), GetColor(LineColor),
-                    GetColor(FaceShadeColor));
-      break;
-    case SS_ETCHEDVERT:
-      dc.Draw3dRect(cRect(rect.left, rect.top, rect.left + 1, rect.bottom), GetColor(LineColor),
-                    GetColor(FaceShadeColor));
-      break;
-    case SS_ETCHEDFRAME:
-      dc.Draw3dRect(rect, GetColor(LineColor), GetColor(FaceShadeColor));
-      dc.Draw3dRect(Inset(rect, 1), GetColor(FaceShadeColor), GetColor(LineColor));
-      break;
     default:
+      DrawStaticArt(*this, dc, rect, style & 0x1F, bitmap, picture);
       break;
   }
 }

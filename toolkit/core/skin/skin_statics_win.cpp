@@ -4,7 +4,7 @@
 
 #include "raster/canvas.h"
 #include "raster/stroke.h"
-#include "toolkit/core/skin/skin.h"
+#include "toolkit/core/skin/skin_statics_win.h"
 
 namespace Skin {
 
@@ -21,6 +21,43 @@ Painter::cPicture* PictureOf(GDI::cDC& dc) {
 const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
 }  // namespace
+
+bool DrawStaticArt(const cSkin& skin, GDI::cDC& dc, const cRect& rect, std::uint32_t type, HBITMAP bitmap,
+                   const Painter::cPicture* picture) {
+  switch (type) {
+    case SS_BITMAP: {
+      const cPoint corner{rect.left, rect.top};
+      if (picture != nullptr && !picture->IsEmpty()) {
+        Painter::cPicture back, tinted;
+        if (!back.Create32(picture->width, picture->height) || !tinted.CreateCopy(*picture)) return true;
+        back.Fill(skin.GetColor(FaceColor));
+        TintPicture(tinted, skin.GetColor(FaceTextColor));
+        back.BlendRect(cPoint{0, 0}, tinted, cRect(0, 0, tinted.width, tinted.height));
+        GdiFlush();
+        dc.DrawPicture(corner, back, cRect(0, 0, back.width, back.height));
+      } else if (bitmap != nullptr) {
+        dc.DrawBitmap(corner, bitmap, cRect(0, 0, rect.Width(), rect.Height()));
+      }
+      break;
+    }
+    case SS_ETCHEDHORZ:
+      dc.Draw3dRect(cRect(rect.left, rect.top, rect.right, rect.top + 1), skin.GetColor(LineColor),
+                    skin.GetColor(FaceShadeColor));
+      break;
+    case SS_ETCHEDVERT:
+      dc.Draw3dRect(cRect(rect.left, rect.top, rect.left + 1, rect.bottom), skin.GetColor(LineColor),
+                    skin.GetColor(FaceShadeColor));
+      break;
+    case SS_ETCHEDFRAME:
+      dc.Draw3dRect(rect, skin.GetColor(LineColor), skin.GetColor(FaceShadeColor));
+      dc.Draw3dRect(cRect(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1),
+                    skin.GetColor(FaceShadeColor), skin.GetColor(LineColor));
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
 
 void cSkin::DrawStatic(GDI::cDC& dc, const cRect& rect, std::uint32_t style, bool enabled, bool,
                        const char16_t* text, std::uint32_t format, HFONT font, HBITMAP bitmap,
@@ -48,35 +85,8 @@ void cSkin::DrawStatic(GDI::cDC& dc, const cRect& rect, std::uint32_t style, boo
       if (oldFont) SelectObject(dc.hdc, oldFont);
       break;
     }
-    case SS_BITMAP: {
-      const cPoint corner{rect.left, rect.top};
-      if (picture != nullptr && !picture->IsEmpty()) {
-        Painter::cPicture back, tinted;
-        if (!back.Create32(picture->width, picture->height) || !tinted.CreateCopy(*picture)) break;
-        back.Fill(GetColor(FaceColor));
-        TintPicture(tinted, GetColor(FaceTextColor));
-        back.BlendRect(cPoint{0, 0}, tinted, cRect(0, 0, tinted.width, tinted.height));
-        GdiFlush();
-        dc.DrawPicture(corner, back, cRect(0, 0, back.width, back.height));
-      } else if (bitmap != nullptr) {
-        dc.DrawBitmap(corner, bitmap, cRect(0, 0, rect.Width(), rect.Height()));
-      }
-      break;
-    }
-    case SS_ETCHEDHORZ:
-      dc.Draw3dRect(cRect(rect.left, rect.top, rect.right, rect.top + 1), GetColor(LineColor),
-                    GetColor(FaceShadeColor));
-      break;
-    case SS_ETCHEDVERT:
-      dc.Draw3dRect(cRect(rect.left, rect.top, rect.left + 1, rect.bottom), GetColor(LineColor),
-                    GetColor(FaceShadeColor));
-      break;
-    case SS_ETCHEDFRAME:
-      dc.Draw3dRect(rect, GetColor(LineColor), GetColor(FaceShadeColor));
-      dc.Draw3dRect(cRect(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1), GetColor(FaceShadeColor),
-                    GetColor(LineColor));
-      break;
     default:
+      DrawStaticArt(*this, dc, rect, type, bitmap, picture);
       break;
   }
 }

@@ -1,0 +1,63 @@
+# Fails when a file of a library folder includes a header of a library it does not link,
+# directly or through the libraries it links: an import that runs up (or sideways) the
+# layers. The layers come from the build (layers.txt, written when configuring: one line
+# per folder, "<library> <folder> <folders it may include>"); a header belongs to the
+# library whose folder is the longest prefix of its path. Headers of no library (app/,
+# outside headers) are left to check_app_includes.cmake and the compiler.
+#   cmake -DROOT=<checkout> -DLAYERS=<build>/layers.txt -P scripts/check_layer_includes.cmake
+cmake_minimum_required(VERSION 3.20)
+if(NOT ROOT OR NOT LAYERS)
+  message(FATAL_ERROR "ROOT and LAYERS must be set")
+endif()
+file(STRINGS ${LAYERS} layer_lines)
+set(folders "")
+foreach(line IN LISTS layer_lines)
+  string(REPLACE " " ";" fields "${line}")
+  list(GET fields 1 folder)
+  list(GET fields 2 allowed)
+  string(REPLACE "," ";" allowed "${allowed}")
+  list(APPEND folders ${folder})
+  set(allowed_${folder} ${allowed})
+endforeach()
+
+# The folder of the list that is the longest prefix of the path, else empty.
+function(owner_folder out path)
+  set(best "")
+  string(LENGTH "${best}" best_length)
+  foreach(folder IN LISTS folders)
+    string(LENGTH "${folder}/" length)
+    string(SUBSTRING "${path}" 0 ${length} head)
+    if(head STREQUAL "${folder}/" AND length GREATER best_length)
+      set(best ${folder})
+      set(best_length ${length})
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+set(found "")
+foreach(folder IN LISTS folders)
+  file(GLOB_RECURSE files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.c)
+  foreach(file IN LISTS files)
+    file(RELATIVE_PATH rel ${ROOT} ${file})
+    # A file in a nested library folder answers to that library.
+    owner_folder(own "${rel}")
+    if(NOT own STREQUAL folder)
+      continue()
+    endif()
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/[^\"]+\"")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${line}")
+      owner_folder(target "${header}")
+      if(target STREQUAL "" OR target IN_LIST allowed_${folder})
+        continue()
+      endif()
+      string(STRIP "${line}" line)
+      list(APPEND found "${rel} (${folder}): ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+if(found)
+  list(JOIN found "\n  " text)
+  message(FATAL_ERROR "Includes of a library that this one does not link:\n  ${text}")
+endif()
