@@ -14,21 +14,27 @@
 #include "toolkit/frames/mdi_frame.h"
 
 // The home page's picture cache: reduced copies of recent files (at most 128 x 128),
-// kept while they fit in 2 MiB and no list uses them.
+// kept while they fit in 2 MiB and no list uses them. The copies are made off the
+// interface thread, each within kLoadBudget bytes (a larger file gets a placeholder),
+// which keeps each one's peak under 64 MB.
 class cThumbnailPictureManager : public PictureFile::cPictureManager {
  public:
   static constexpr std::uint64_t kByteLimit = 0x200000;
   static constexpr std::int32_t kLoadSide = 128;
+  static constexpr std::uint64_t kLoadBudget = std::uint64_t(48) << 20;
   cThumbnailPictureManager() { byteLimit = kByteLimit; }
-  // The cached thumbnail of the path (uses + 1), or a newly loaded one (uses 1, then
-  // Trim); null when the file gives no picture.
-  Painter::cPicture* GetPicture(const char16_t* path);
+  // The cached thumbnail of the path (uses + 1); null when none is cached.
+  Painter::cPicture* FindPicture(const char16_t* path);
+  // Caches a thumbnail made for the path (uses 0, then Trim).
+  void AddPicture(const char16_t* path, Painter::cPicture&& picture);
 };
 
 namespace Online {
 class cNoticeList;
 class cNoticeChecker;
 }  // namespace Online
+
+class cThumbnailLoadThread;
 
 class cHomeDialog : public Window::cDialog {
  public:
@@ -41,6 +47,8 @@ class cHomeDialog : public Window::cDialog {
   static constexpr std::uint32_t kNoticesReadyCommand = 41367;
   static constexpr std::uint32_t kRefreshTimer = 100;
   static constexpr std::int32_t kRecentListId = 33062;
+  // Posted by the thumbnail loader's workers when a recent file's thumbnail is ready.
+  static constexpr std::uint32_t kThumbnailsReadyCommand = 41368;
 
   void FillStartList();
   void RefreshRecentFiles();
@@ -71,8 +79,13 @@ class cHomeDialog : public Window::cDialog {
   void PaintBackground(GDI::cDC& dc, const cRect& area, cPoint origin);
   void RunStartItem(std::int64_t index);
   void ViewRecent(std::int64_t index);
+  // Takes the loader's finished thumbnails into the cache; true when any came.
+  bool TakeThumbnails();
 
   cThumbnailPictureManager m_thumbnails;
+  std::unique_ptr<cThumbnailLoadThread> m_loader;
+  // Paths asked of the loader and not answered yet, and those that gave no picture.
+  std::vector<std::u16string> m_pendingThumbnails, m_failedThumbnails;
   Window::cStatic m_logo;
   Window::cStatic m_title;
   Window::cListBox m_start;

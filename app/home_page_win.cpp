@@ -10,6 +10,7 @@
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
 #include "app/online_services.h"
+#include "browser/thumbnail_loader.h"
 #include "dialogs/online/notice_list.h"
 #include "dialogs/online/online_services.h"
 #include "editor/doc_host.h"
@@ -51,47 +52,57 @@ cHomeFrame* g_home = nullptr;
 
 // ---------------------------------------------------------------- thumbnail cache
 
-Painter::cPicture* cThumbnailPictureManager::GetPicture(const char16_t* path) {
+namespace {
+
+bool SamePathNoCase(const std::u16string& a, const std::u16string& b) {
+  auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) {
+           return fold(x) == fold(y);
+         });
+}
+
+bool ListHas(const std::vector<std::u16string>& list, const std::u16string& path) {
+  return std::any_of(list.begin(), list.end(), [&](const std::u16string& p) { return SamePathNoCase(p, path); });
+}
+
+void ListRemove(std::vector<std::u16string>& list, const std::u16string& path) {
+  list.erase(std::remove_if(list.begin(), list.end(), [&](const std::u16string& p) { return SamePathNoCase(p, path); }),
+             list.end());
+}
+
+}  // namespace
+
+Painter::cPicture* cThumbnailPictureManager::FindPicture(const char16_t* path) {
   if (!path || !*path) return nullptr;
   const std::u16string wanted(path);
-  auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-    const std::u16string& p = (*it)->path;
-    if (p.size() == wanted.size() &&
-        std::equal(p.begin(), p.end(), wanted.begin(), [&](char16_t a, char16_t b) { return fold(a) == fold(b); })) {
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+    if (SamePathNoCase((*it)->path, wanted)) {
       ++(*it)->uses;
       return &(*it)->picture;
     }
-  }
-  Painter::cPicture loaded;
-  if (!loadFactory || !loadFactory->LoadPicture(loaded, path) || loaded.IsEmpty()) return nullptr;
-  // Scaled as 32-bit pixels, whatever the file gave.
-  Painter::cPicture converted;
-  const bool is32 = loaded.format == Painter::Argb32;
-  if (!is32 && (!converted.Create32(loaded.width, loaded.height) || !converted.CopyPixels(loaded))) return nullptr;
-  const Painter::cPicture& full = is32 ? loaded : converted;
+  return nullptr;
+}
+
+void cThumbnailPictureManager::AddPicture(const char16_t* path, Painter::cPicture&& picture) {
+  if (!path || !*path || picture.IsEmpty()) return;
+  Remove(path);
   auto entry = std::make_unique<cEntry>();
-  // A reduced copy, never enlarged.
-  cRect fitted;
-  RectFitAspect(cRect(0, 0, kLoadSide, kLoadSide), fitted, cRect(0, 0, full.width, full.height), true);
-  const std::int32_t w = std::max(1, fitted.Width()), h = std::max(1, fitted.Height());
-  if (!entry->picture.Create32(w, h)) return nullptr;
-  entry->picture.Fill(0);  // the area average may leave a pixel's colour as it was
-  entry->picture.StretchFrom(cRect(0, 0, w, h), full, cRect(0, 0, full.width, full.height), 2);
-  entry->path = wanted;
-  entry->uses = 1;
+  entry->path = path;
+  entry->picture = std::move(picture);
+  entry->uses = 0;
   byteTotal += EntryBytes(*entry);
-  Painter::cPicture* picture = &entry->picture;
   entries.push_back(std::move(entry));
   Trim();
-  return picture;
 }
 
 // ---------------------------------------------------------------- dialog
 
 cHomeDialog::cHomeDialog() = default;
 // The checker first: its end cancels the download and never waits long.
-cHomeDialog::~cHomeDialog() { m_noticeChecker.reset(); }
+cHomeDialog::~cHomeDialog() {
+  m_noticeChecker.reset();
+  m_loader.reset();  // joins its workers
+}
 
 bool cHomeDialog::OnInitDialog() {
   const std::int32_t f = FontHeight();
@@ -112,6 +123,16 @@ bool cHomeDialog::OnInitDialog() {
   m_thumbSize = WorkspaceModel::HomeThumbnailSize(f);
   m_thumbnails.loadFactory = &GetDocHost()->GetPictureFileFactory();
   m_thumbnails.byteLimit = cThumbnailPictureManager::kByteLimit;
+  // Made off this thread, each within its budget; a worker posts the ready command.
+  m_loader = std::make_unique<cThumbnailLoadThread>();
+  m_loader->SetWorkerCount(1);  // one budget at a time
+  m_loader->SetFactory(m_thumbnails.loadFactory);
+  m_loader->SetLoadSize(cThumbnailPictureManager::kLoadSide, cThumbnailPictureManager::kLoadSide);
+  m_loader->SetMemoryBudget(cThumbnailPictureManager::kLoadBudget);
+  {
+    HWND self = m_handle;
+    m_loader->SetPoster([self] { PostMessageW(self, WM_COMMAND, kThumbnailsReadyCommand, 0); });
+  }
   // 4: the start list with the command icons.
   Window::cListBox::RegisterClass();
   m_start.Create(0, u"", 0x50011849, cRect(0, 0, 100, 100), m_handle, IDC_TOOLBAR, nullptr);
@@ -211,6 +232,7 @@ void cHomeDialog::RefreshRecentFiles() {
   m_recentPictures.Clear();
   m_recentPictureRefs.clear();
   m_recentPaths.clear();
+  bool requested = false;
   if (app) {
     for (const Container::cWideString& entry : app->GetRecentFiles().GetEntries()) {
       const char16_t* path = entry.c_str();
@@ -225,9 +247,13 @@ void cHomeDialog::RefreshRecentFiles() {
       Window::cListBox::cItem* item = m_recent.AddItem(slash == std::u16string::npos ? path : path + slash + 1);
       if (!item) continue;
       m_recentPaths.push_back(full);
-      if (Painter::cPicture* picture = m_thumbnails.GetPicture(path)) {
+      if (Painter::cPicture* picture = m_thumbnails.FindPicture(path)) {
         item->imageIndex = std::int64_t(m_recentPictures.InsertCopy(m_recentPictures.Size(), *picture));
         m_thumbnails.Release(picture);
+      } else if (m_loader && !ListHas(m_pendingThumbnails, full) && !ListHas(m_failedThumbnails, full)) {
+        m_pendingThumbnails.push_back(full);
+        m_loader->AddRequest(path, nullptr);
+        requested = true;
       }
     }
   }
@@ -236,6 +262,34 @@ void cHomeDialog::RefreshRecentFiles() {
   m_recent.RecalcLayout();
   InvalidateRect(m_recent.GetHandle(), nullptr, FALSE);
   SetCursor(previous);
+  if (requested) m_loader->Wake();
+}
+
+bool cHomeDialog::TakeThumbnails() {
+  if (!m_loader) return false;
+  bool any = false;
+  while (std::unique_ptr<cThumbnailLoadThread::cRequest> result = m_loader->PopResult()) {
+    const std::u16string path(result->path.c_str() ? result->path.c_str() : u"");
+    ListRemove(m_pendingThumbnails, path);
+    if (!result->picture || result->picture->IsEmpty()) {
+      if (!ListHas(m_failedThumbnails, path)) m_failedThumbnails.push_back(path);
+      continue;
+    }
+    // Into the rows showing the file, as they are: the selection and scrolling stay.
+    for (std::size_t i = 0; i < m_recentPaths.size(); ++i) {
+      Window::cListBox::cItem* item = m_recent.GetItem(std::int64_t(i));
+      if (!item || !SamePathNoCase(m_recentPaths[i], path)) continue;
+      item->imageIndex = std::int64_t(m_recentPictures.InsertCopy(m_recentPictures.Size(), *result->picture));
+      any = true;
+    }
+    m_thumbnails.AddPicture(path.c_str(), std::move(*result->picture));
+  }
+  if (!any) return false;
+  m_recentPictureRefs.clear();
+  for (std::size_t i = 0; i < m_recentPictures.Size(); ++i) m_recentPictureRefs.push_back(&m_recentPictures[i]);
+  m_recent.pictureList = &m_recentPictureRefs;
+  InvalidateRect(m_recent.GetHandle(), nullptr, FALSE);
+  return true;
 }
 
 std::u16string cHomeDialog::RecentPath(std::int64_t index) const {
@@ -299,6 +353,10 @@ void cHomeDialog::RecalcLayout() {
 }
 
 bool cHomeDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) {
+  if (id == kThumbnailsReadyCommand && code == 0) {
+    TakeThumbnails();
+    return true;
+  }
   if (id == kNoticesReadyCommand && code == 0) {
     if (m_noticeChecker && m_notices && m_notices->GetHandle()) {
       for (const Online::cNotice& n : m_noticeChecker->TakeItems()) m_notices->AddItem(n.title, n.content, n.link);

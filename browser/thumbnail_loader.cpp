@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <thread>
 
+#include "fileformats/native/document_picture.h"
 #include "fileformats/pictures/jpeg_file.h"
+#include "foundation/file.h"
 #include "fileformats/pictures/picture_file.h"
 
 namespace {
@@ -13,6 +15,43 @@ constexpr std::uint64_t kBigDecodeBytes = std::uint64_t(256) << 20;
 std::mutex g_bigDecodeToken;
 
 bool ContainsBmp(const Container::cWideString& path) { return path.Find(u"bmp") < path.GetLength(); }
+
+// The least size a JPEG of w x h is decoded at for the box. The Exif Orientation is not
+// known yet: large enough for the picture placed as stored and placed turned a quarter.
+PictureFile::cPictureInfo JpegLeastSize(cPoint box, std::int32_t w, std::int32_t h) {
+  const cRect placed = FitThumbnailRect(box.x, box.y, w, h);
+  const cRect turned = FitThumbnailRect(box.x, box.y, h, w);
+  PictureFile::cPictureInfo least;
+  least.width = std::max(placed.Width(), turned.Height());
+  least.height = std::max(placed.Height(), turned.Width());
+  return least;
+}
+
+// The size libjpeg decodes w x h at for that least size (cJpegFile::reduceTo's rule).
+cPoint JpegDecodedSize(const PictureFile::cPictureInfo& least, std::int32_t w, std::int32_t h) {
+  for (std::int64_t d = 8; d > 1; d /= 2) {
+    const std::int64_t dw = (std::int64_t(w) + d - 1) / d, dh = (std::int64_t(h) + d - 1) / d;
+    if (dw >= least.width && dh >= least.height) return cPoint{std::int32_t(dw), std::int32_t(dh)};
+  }
+  return cPoint{w, h};
+}
+
+// A decoded picture upright, 32-bit and fitted into the box.
+std::unique_ptr<Painter::cPicture> FitLoadedPicture(Painter::cPicture& local, cPoint box, const cThumbnailGrid* grid) {
+  if (local.IsEmpty()) return nullptr;
+  // Upright as the viewer and the preview show it.
+  if (local.info) Painter::cPicture::ApplyExifOrientation(local, local.info);
+  cRect fitted;
+  RectFitAspect(cRect(0, 0, box.x, box.y), fitted, cRect(0, 0, local.width, local.height), true);
+  if (RectIsEmpty(fitted)) return nullptr;
+  const bool wasArgb = local.format == Painter::Argb32;
+  if (!wasArgb) {
+    Painter::cPicture converted;
+    if (!converted.CreateCopy(local)) return nullptr;
+    local = std::move(converted);
+  }
+  return MakeFittedThumbnail(box, local, wasArgb, grid);
+}
 
 }  // namespace
 
@@ -78,21 +117,9 @@ std::unique_ptr<Painter::cPicture> LoadThumbnailFromFile(PictureFile::cPictureFi
     // Only the placed size is needed: libjpeg scales on the way, and the token is
     // asked for the size actually decoded.
     jpeg->reduceTo = [box, &token](std::int32_t w, std::int32_t h) {
-      // The Exif Orientation is not known yet: the decode is large enough for the
-      // picture placed as stored and placed turned a quarter.
-      const cRect placed = FitThumbnailRect(box.x, box.y, w, h);
-      const cRect turned = FitThumbnailRect(box.x, box.y, h, w);
-      PictureFile::cPictureInfo least;
-      least.width = std::max(placed.Width(), turned.Height());
-      least.height = std::max(placed.Height(), turned.Width());
-      std::int64_t dw = w, dh = h;
-      for (std::int64_t d = 8; d > 1; d /= 2)
-        if ((w + d - 1) / d >= least.width && (h + d - 1) / d >= least.height) {
-          dw = (w + d - 1) / d;
-          dh = (h + d - 1) / d;
-          break;
-        }
-      if (std::uint64_t(dw) * std::uint64_t(dh) * 4 > kBigDecodeBytes) token.lock();
+      const PictureFile::cPictureInfo least = JpegLeastSize(box, w, h);
+      const cPoint decoded = JpegDecodedSize(least, w, h);
+      if (std::uint64_t(decoded.x) * std::uint64_t(decoded.y) * 4 > kBigDecodeBytes) token.lock();
       return least;
     };
   } else {
@@ -104,20 +131,69 @@ std::unique_ptr<Painter::cPicture> LoadThumbnailFromFile(PictureFile::cPictureFi
   if (!reader->Load(local, path)) local.Free();
   reader.reset();
   if (token.owns_lock()) token.unlock();
-  if (local.IsEmpty()) return nullptr;
-  // Upright as the viewer and the preview show it.
-  if (local.info) Painter::cPicture::ApplyExifOrientation(local, local.info);
+  return FitLoadedPicture(local, box, grid);
+}
 
-  cRect fitted;
-  RectFitAspect(cRect(0, 0, box.x, box.y), fitted, cRect(0, 0, local.width, local.height), true);
-  if (RectIsEmpty(fitted)) return nullptr;
-  const bool wasArgb = local.format == Painter::Argb32;
-  if (!wasArgb) {
-    Painter::cPicture converted;
-    if (!converted.CreateCopy(local)) return nullptr;
-    local = std::move(converted);
+std::unique_ptr<Painter::cPicture> MakeThumbnailPlaceholder(cPoint box, std::int32_t sw, std::int32_t sh) {
+  const cRect placed = sw > 0 && sh > 0 ? FitThumbnailRect(box.x, box.y, sw, sh) : cRect(0, 0, box.x, box.y);
+  if (placed.Width() <= 0 || placed.Height() <= 0) return nullptr;
+  auto result = std::make_unique<Painter::cPicture>();
+  if (!result->Create32(placed.Width(), placed.Height())) return nullptr;
+  result->Fill(0xFFA0A0A0u);
+  if (result->width > 2 && result->height > 2)
+    result->FillRect(cRect(1, 1, result->width - 1, result->height - 1), 0xFFE4E4E4u);
+  return result;
+}
+
+std::unique_ptr<Painter::cPicture> LoadThumbnailWithinBudget(PictureFile::cPictureFileFactory* factory,
+                                                             const char16_t* path, cPoint box,
+                                                             const cThumbnailGrid* grid, std::uint64_t budgetBytes) {
+  if (!path || !path[0]) return nullptr;
+  std::uint64_t fileBytes = 0;
+  {
+    Storage::cFile file;
+    if (!file.Open(path, u"rb")) return nullptr;
+    const std::int64_t size = file.GetSize();
+    if (size < 0) return nullptr;
+    fileBytes = std::uint64_t(size);
   }
-  return MakeFittedThumbnail(box, local, wasArgb, grid);
+  PictureFile::cPictureFileFactory plain;
+  if (!factory) factory = &plain;
+  std::unique_ptr<PictureFile::cPictureFile> reader = factory->CreateFile(path);
+  if (!reader) return nullptr;
+  auto* document = dynamic_cast<Morlaven::cTMvFile*>(reader.get());
+  auto* jpeg = dynamic_cast<PictureFile::cJpegFile*>(reader.get());
+  // A picture file's header is read from the whole file held in memory; a document's
+  // is read as it streams.
+  if (!document && fileBytes > budgetBytes / 2) return MakeThumbnailPlaceholder(box, 0, 0);
+  PictureFile::cPictureInfo info;
+  if (!reader->GetInfo(info, path) || info.width <= 0 || info.height <= 0) return nullptr;
+  const std::uint64_t pixels = std::uint64_t(info.width) * std::uint64_t(info.height);
+  if (document) {
+    // The canvas is counted by the reader with the pictures; its rendering and the
+    // copy handed out come on top.
+    if (pixels * 4 * 3 >= budgetBytes) return MakeThumbnailPlaceholder(box, info.width, info.height);
+    document->pixelByteBudget = budgetBytes - pixels * 4 * 2;
+  } else if (jpeg) {
+    // The file and the reduced 24-bit decode, then that beside its 32-bit copy.
+    const cPoint decoded = JpegDecodedSize(JpegLeastSize(box, info.width, info.height), info.width, info.height);
+    const std::uint64_t reduced = std::uint64_t(decoded.x) * std::uint64_t(decoded.y);
+    const std::uint64_t need = std::max(fileBytes + reduced * 3, reduced * 7);
+    if (need >= budgetBytes) return MakeThumbnailPlaceholder(box, info.width, info.height);
+    jpeg->reduceTo = [box](std::int32_t w, std::int32_t h) { return JpegLeastSize(box, w, h); };
+    jpeg->workMemoryLimit = budgetBytes - need;
+  } else {
+    // The file, the reader's picture beside the one it hands out (4 bytes a pixel each,
+    // alpha included), then that beside its 32-bit copy.
+    const std::uint64_t need = fileBytes + pixels * 8 + pixels * 4;
+    if (need >= budgetBytes) return MakeThumbnailPlaceholder(box, info.width, info.height);
+  }
+  Painter::cPicture local;
+  const bool loaded = reader->Load(local, path);
+  reader.reset();
+  std::unique_ptr<Painter::cPicture> result = loaded ? FitLoadedPicture(local, box, grid) : nullptr;
+  // A sound header whose pixels did not come within the budget.
+  return result ? std::move(result) : MakeThumbnailPlaceholder(box, info.width, info.height);
 }
 
 // --- the loader ---
@@ -177,6 +253,11 @@ void cThumbnailLoadThread::SetFolder(std::shared_ptr<cThumbnailSource> folder) {
 void cThumbnailLoadThread::SetGrid(const cThumbnailGrid& grid) {
   std::lock_guard<std::mutex> lock(m_settingsLock);
   m_grid = grid;
+}
+
+void cThumbnailLoadThread::SetMemoryBudget(std::uint64_t bytes) {
+  std::lock_guard<std::mutex> lock(m_settingsLock);
+  m_budget = bytes;
 }
 
 void cThumbnailLoadThread::SetPoster(std::function<void()> poster) {
@@ -274,8 +355,10 @@ bool cThumbnailLoadThread::Step() {
   std::function<void()> poster;
   cPoint box;
   PictureFile::cPictureFileFactory* factory = nullptr;
+  std::uint64_t budget = 0;
   {
     std::lock_guard<std::mutex> lock(m_settingsLock);
+    budget = m_budget;
     box = m_loadSize;
     factory = m_factory;
     folder = m_folder;
@@ -285,7 +368,9 @@ bool cThumbnailLoadThread::Step() {
   if (stepHook) stepHook(*request);
   if (folder && request->child && !ContainsBmp(request->path))
     request->picture = folder->Extract(request->child.Get(), box, &grid);
-  if (!request->picture) request->picture = LoadThumbnailFromFile(factory, request->path.c_str(), box, &grid);
+  if (!request->picture)
+    request->picture = budget ? LoadThumbnailWithinBudget(factory, request->path.c_str(), box, &grid, budget)
+                              : LoadThumbnailFromFile(factory, request->path.c_str(), box, &grid);
   bool kept = false;
   {
     std::lock_guard<std::mutex> lock(m_resultLock);

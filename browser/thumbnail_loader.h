@@ -52,6 +52,20 @@ std::unique_ptr<Painter::cPicture> LoadThumbnailFromFile(PictureFile::cPictureFi
                                                          const char16_t* path, cPoint box,
                                                          const cThumbnailGrid* grid);
 
+// A stand-in for a file too large to preview: the placement of a sw x sh picture in the
+// box (the whole box when a side is not above 0), a light field in a darker frame.
+std::unique_ptr<Painter::cPicture> MakeThumbnailPlaceholder(cPoint box, std::int32_t sw, std::int32_t sh);
+
+// LoadThumbnailFromFile held to `budgetBytes` of memory. What the read would take is
+// weighed from the file's size and header before any pixel is made: a JPEG is read whole
+// and decoded reduced (libjpeg's own memory held to what is left), a document's canvas
+// and pictures are counted by its reader as they come, any other picture is read whole
+// and decoded at full size. Over the budget, or when a file with a sound header cannot
+// be decoded within it, the placeholder of its shape. Null when the file cannot be read.
+std::unique_ptr<Painter::cPicture> LoadThumbnailWithinBudget(PictureFile::cPictureFileFactory* factory,
+                                                             const char16_t* path, cPoint box,
+                                                             const cThumbnailGrid* grid, std::uint64_t budgetBytes);
+
 // The shell's image extractor of one folder (Windows: IExtractImage through the folder's
 // GetUIObjectOf). Shared by the loader's workers; must be callable from any thread.
 class cThumbnailSource {
@@ -88,6 +102,8 @@ class cThumbnailLoadThread : public Thread::cRunThread {
   // The folder whose children are requested (null: no shell thumbnails).
   void SetFolder(std::shared_ptr<cThumbnailSource> folder);
   void SetGrid(const cThumbnailGrid& grid);
+  // Our readers' thumbnails within this many bytes each (LoadThumbnailWithinBudget); 0: none.
+  void SetMemoryBudget(std::uint64_t bytes);
   // Called on a worker after each result (the list posts WM_USER+100 to itself).
   void SetPoster(std::function<void()> poster);
   // Workers to use (1 to 8); before the first start.
@@ -133,6 +149,7 @@ class cThumbnailLoadThread : public Thread::cRunThread {
   std::mutex m_settingsLock;  // load size, factory, folder, grid and poster, read by the workers
   std::shared_ptr<cThumbnailSource> m_folder;
   cThumbnailGrid m_grid;
+  std::uint64_t m_budget = 0;
   std::function<void()> m_poster;
 
   std::mutex m_requestLock;

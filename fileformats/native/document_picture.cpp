@@ -40,8 +40,11 @@ bool cTMvFile::Load(Painter::cPicture& picture, const char16_t* path) {
   try {
     cMvScene scene;
     cMvFile file;
+    file.pixelByteBudget = pixelByteBudget;
     if (!file.LoadDocument(path, scene)) {
+      const bool overBudget = pixelByteBudget != 0 && file.cause == cMvFile::kCauseTooLarge;
       return Fail(file.error == cMvFile::kErrorOpen ? PictureFile::PictureError::CannotOpen
+                  : overBudget                      ? PictureFile::PictureError::TooLarge
                                                     : PictureFile::PictureError::BadFormat);
     }
     scene.Render();

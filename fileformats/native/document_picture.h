@@ -27,6 +27,9 @@ class cTMvFile : public PictureFile::cPictureFile {
   // or an old file's stored composite does not fit its canvas (picture empty).
   bool Load(Painter::cPicture& picture, const char16_t* path) override;
   bool Save(const Painter::cPicture& picture, const char16_t* path) override;
+  // When not 0, Load refuses (TooLarge) a document whose canvas and pictures together
+  // pass this many bytes, before they are made (cMvFile::pixelByteBudget).
+  std::uint64_t pixelByteBudget = 0;
 };
 
 // Shows the message for a native file's error code (1 cannot open, 2 unknown

@@ -33,8 +33,11 @@ bool cMvFile::CountFits(std::uint64_t count, std::uint64_t unit) {
 }
 
 bool cMvFile::PixelsAllowed(std::int64_t width, std::int64_t height) {
-  if (pixelByteLimit == 0 || width <= 0 || height <= 0) return true;
-  if (std::uint64_t(width) * std::uint64_t(height) * 4 <= pixelByteLimit) return true;
+  if (width <= 0 || height <= 0) return true;
+  const std::uint64_t bytes = std::uint64_t(width) * std::uint64_t(height) * 4;
+  mPixelBytesTaken += bytes;
+  const bool overBudget = pixelByteBudget != 0 && mPixelBytesTaken > pixelByteBudget;
+  if (!overBudget && (pixelByteLimit == 0 || bytes <= pixelByteLimit)) return true;
   if (cause == kCauseNone) cause = kCauseTooLarge;
   return false;
 }
@@ -114,6 +117,7 @@ bool cMvFile::BeginRead(const char16_t* path) {
   Close();
   mode = kModeRead;
   mGroupDepth = 0;
+  mPixelBytesTaken = 0;
   if (!Open(path, u"rb")) return false;
   const std::int64_t size = GetSize();
   mSize = size < 0 ? 0 : std::uint64_t(size);

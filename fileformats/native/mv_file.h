@@ -318,6 +318,9 @@ class cMvFile : public Storage::cFile {
   // When not 0, pictures and canvases of more bytes than this are refused as bad
   // format (the fuzz target keeps its runs small with it).
   static std::uint64_t pixelByteLimit;
+  // When not 0, a read whose pictures and canvas together pass this many bytes is
+  // refused as too large (a preview's budget; counted per file object).
+  std::uint64_t pixelByteBudget = 0;
 
  private:
   // Counts from the file: false when count elements of at least unit bytes each
@@ -330,6 +333,7 @@ class cMvFile : public Storage::cFile {
   bool ReadPlanes(Painter::cPicture& picture, std::uint8_t compression);
   void FlushOut();
 
+  std::uint64_t mPixelBytesTaken = 0;
   Storage::cAtomicFile* mSink = nullptr;
   std::vector<std::uint8_t> mOut;
   bool mMemory = false;

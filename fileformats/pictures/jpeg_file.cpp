@@ -1,5 +1,6 @@
 #include "fileformats/pictures/jpeg_file.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -302,6 +303,8 @@ bool RunDecode(cDecodeJob* job) {
   }
   jpeg_create_decompress(&cinfo);
   cinfo.client_data = job->self;
+  if (job->self->workMemoryLimit != 0)
+    cinfo.mem->max_memory_to_use = long(std::min<std::uint64_t>(job->self->workMemoryLimit, 0x7FFFFFFF));
   UseMemorySource(&cinfo, &src, job->data, job->size);
   src.endedOut = &job->ended;
   if (job->markers) {

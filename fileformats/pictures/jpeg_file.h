@@ -67,6 +67,9 @@ class cJpegFile : public cPictureFile {
   // that (whole when none is), as libjpeg scales (sides rounded up). The attached record
   // still describes the whole frame.
   std::function<cPictureInfo(std::int32_t width, std::int32_t height)> reduceTo;
+  // When not 0, libjpeg's own working memory (a progressive frame's coefficients, above
+  // all) is held to this many bytes: a decode that needs more fails (OutOfMemory).
+  std::uint64_t workMemoryLimit = 0;
 
   // The APP1 segment's block must leave room for its 8 bytes of framing.
   static constexpr std::uint64_t kMaxExifBlock = 65535 - 8;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screen_check_win.h"
 #include "app/test_program_win.h"
 #include "document/group.h"
 #include "document/picture_object.h"
@@ -278,4 +280,87 @@ TEST(WorkKeptProgram, NestedGroupsDamagedCanvasRecentFilesAndKilledSaves) {
   // The killed saves' files went at the start; nothing else did.
   for (const std::string& name : killed) EXPECT_FALSE(cScratchFolder::Exists(folder.File(name))) << name;
   for (const std::string& name : kept) EXPECT_TRUE(cScratchFolder::Exists(folder.File(name))) << name;
+}
+
+// The home page of a program whose recent files are a 16000 x 12000 JPEG, a document
+// whose canvas reads 32767 x 32767 and a small PNG: the page shows at once, its
+// thumbnails come from reduced reads on a worker (the JPEG's pixels, a stand-in for the
+// document too large to preview, the PNG's pixels), and the program never holds more
+// than a few such thumbnails' worth of memory above its start.
+TEST(WorkKeptProgram, TheHomePageShowsLargeRecentFilesWithinTheirBudget) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  // A camera's JPEG: baseline (a progressive one's decode holds its whole frame's
+  // coefficients at any scale, and is previewed from 13 megapixels on by the stand-in).
+  const std::u16string photo = Windows(folder.File("photo.jpg"));
+  {
+    Painter::cPicture picture;
+    ASSERT_TRUE(picture.Create32(16000, 12000));
+    picture.Fill(0xFF4080C0u);
+    PictureFile::cPictureSaveOptions options;
+    options.quality = 90;
+    options.jpegMode = 0;
+    PictureFile::cPictureFileFactory factory;
+    ASSERT_TRUE(factory.SavePicture(picture, photo.c_str(), options));
+  }
+  const std::u16string small = TestProgram::SavePhoto(folder, "small.png", 400, 200, 0xFF20A040u);
+  ASSERT_FALSE(small.empty());
+  const std::u16string huge = Windows(folder.File("huge.tmv"));
+  {
+    Morlaven::cMvScene scene;
+    ASSERT_TRUE(scene.SetSize({16, 16}));
+    auto image = std::make_unique<Morlaven::cMvImage>();
+    ASSERT_TRUE(image->picture.Create32(16, 16));
+    image->picture.Fill(0xFF3060C0u);
+    scene.root.AddChild(std::move(image));
+    Morlaven::cMvFile file;
+    ASSERT_TRUE(file.SaveDocument(huge.c_str(), scene));
+    // Header (8), scene version (2), empty name (4), then width and height.
+    std::string bytes = cScratchFolder::ReadBytes(huge);
+    ASSERT_GT(bytes.size(), 22u);
+    const std::int32_t sides[2] = {32767, 32767};
+    std::memcpy(&bytes[14], sides, 8);
+    cScratchFolder::WriteBytes(huge, bytes);
+  }
+  {
+    cRecentFileList recent;
+    for (const std::u16string* path : {&small, &huge, &photo}) recent.Add(path->c_str());
+    ASSERT_TRUE(recent.Save(folder.File("MorlavenProRecentFileList.asl").c_str()));
+  }
+  // The worker's thumbnails come in while the page handles its messages.
+  const std::string script = "idle\npump\nwait 6000\npump\naim id 33062\nshot recent\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  std::vector<std::string> log;
+  bool shot = false;
+  for (int wait = 0; wait < 480 && !shot; ++wait) {
+    if (WaitForSingleObject(process.hProcess, 500) == WAIT_OBJECT_0) break;
+    log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+    for (const std::string& line : log) shot = shot || ScreenCheck::StartsWith(line, "shot recent saved");
+  }
+  PROCESS_MEMORY_COUNTERS memory = {};
+  memory.cb = sizeof memory;
+  const bool measured = K32GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory) != FALSE;
+  TerminateProcess(process.hProcess, 0);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  ASSERT_TRUE(shot) << "no shot of the recent files";
+  ASSERT_TRUE(measured);
+  // A full decode of the JPEG alone takes 576 MB, of the document 8.6 GB.
+  EXPECT_LT(memory.PeakWorkingSetSize, std::size_t(400) << 20) << memory.PeakWorkingSetSize / 1024 << " kB";
+
+  const ScreenCheck::cShot recent = ScreenCheck::LoadShot(log, "recent");
+  ASSERT_TRUE(recent.loaded);
+  // Each thumbnail's colour, in a block of at least 40 x 30 pixels.
+  auto blocks = [&](std::uint32_t rgb) {
+    int found = 0;
+    for (int y = 0; y + 30 <= recent.Height(); y += 15)
+      for (int x = 0; x + 40 <= recent.Width(); x += 20)
+        if (ScreenCheck::CountUnlike(recent, {x, y, x + 40, y + 30}, rgb, 6) == 0) ++found;
+    return found;
+  };
+  EXPECT_GT(blocks(0x4080C0u), 0) << "the JPEG's thumbnail";
+  EXPECT_GT(blocks(0x20A040u), 0) << "the PNG's thumbnail";
+  EXPECT_GT(blocks(0xE4E4E4u), 0) << "the document's stand-in";
 }

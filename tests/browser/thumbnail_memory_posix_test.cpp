@@ -1,0 +1,264 @@
+// The home page's recent-file thumbnails stay within their memory budget whatever the
+// file: each is made in a forked child whose peak resident memory is measured from its
+// own start, for a document whose canvas is 32767 x 32767, a document of many layers,
+// 16000 x 12000 JPEGs (plain and progressive), a 16000 x 12000 PNG, and small files of
+// each kind, which still give their pixels.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "../foundation/scratch_folder.h"
+#include "browser/thumbnail_loader.h"
+#include "document/picture_object.h"
+#include "document/scene.h"
+#include "fileformats/native/document_picture.h"
+#include "fileformats/native/mv_file.h"
+#include "foundation/parallel.h"
+
+namespace {
+
+// What the home page gives each thumbnail, and the peak it must stay under.
+constexpr std::uint64_t kBudget = std::uint64_t(48) << 20;
+constexpr std::uint64_t kPeakLimit = std::uint64_t(64) << 20;
+constexpr cPoint kBox{128, 128};
+constexpr std::uint32_t kPlaceholder = 0xFFE4E4E4u;
+
+long StatusKb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::size_t n = std::strlen(field);
+  while (std::getline(status, line))
+    if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':') return std::stol(line.substr(n + 1));
+  return -1;
+}
+
+struct cOutcome {
+  bool ran = false;
+  bool made = false;
+  std::int32_t width = 0, height = 0;
+  std::uint32_t centre = 0;
+  long peakKb = -1;  // resident high-water mark above the resident size at the start
+};
+
+// The thumbnail made in a forked child (one thread), its high-water mark reset first.
+cOutcome ThumbnailInChild(const std::u16string& path) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeFds[0]);
+    Parallel::SetThreadCount(1);
+    cOutcome out;
+    {
+      std::ofstream reset("/proc/self/clear_refs");
+      reset << "5";
+    }
+    const long before = StatusKb("VmRSS"), resetPeak = StatusKb("VmHWM");
+    Morlaven::cMvPictureFileFactory factory;
+    std::unique_ptr<Painter::cPicture> thumbnail =
+        LoadThumbnailWithinBudget(&factory, path.c_str(), kBox, nullptr, kBudget);
+    const long after = StatusKb("VmHWM");
+    out.made = thumbnail != nullptr;
+    if (thumbnail) {
+      out.width = thumbnail->width;
+      out.height = thumbnail->height;
+      out.centre = thumbnail->GetPixel(thumbnail->width / 2, thumbnail->height / 2);
+    }
+    out.peakKb = before < 0 || after < 0 || resetPeak > before + 1024 ? -1 : after - before;
+    out.ran = true;
+    if (write(pipeFds[1], &out, sizeof out) != ssize_t(sizeof out)) _exit(2);
+    _exit(0);
+  }
+  close(pipeFds[1]);
+  cOutcome out;
+  if (pid > 0) {
+    if (read(pipeFds[0], &out, sizeof out) != ssize_t(sizeof out)) out = {};
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+  close(pipeFds[0]);
+  return out;
+}
+
+std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+
+// A JPEG of one colour written a row at a time by libjpeg itself (no picture of its
+// size is ever held here); progressive when asked.
+void WriteJpeg(const std::u16string& path, std::uint32_t w, std::uint32_t h, std::uint32_t rgb, bool progressive) {
+  FILE* file = std::fopen(Narrow(path).c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  jpeg_stdio_dest(&cinfo, file);
+  cinfo.image_width = w;
+  cinfo.image_height = h;
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 90, TRUE);
+  if (progressive) jpeg_simple_progression(&cinfo);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<JSAMPLE> row(std::size_t(w) * 3);
+  for (std::uint32_t x = 0; x < w; ++x) {
+    row[x * 3] = JSAMPLE(rgb >> 16);
+    row[x * 3 + 1] = JSAMPLE(rgb >> 8);
+    row[x * 3 + 2] = JSAMPLE(rgb);
+  }
+  JSAMPROW rows[1] = {row.data()};
+  while (cinfo.next_scanline < cinfo.image_height) jpeg_write_scanlines(&cinfo, rows, 1);
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::fclose(file);
+}
+
+void PutBe32(std::string& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(char(v >> (24 - 8 * i)));
+}
+
+void PutChunk(std::string& out, const char* type, const std::string& data) {
+  PutBe32(out, std::uint32_t(data.size()));
+  const std::string typed = std::string(type, 4) + data;
+  out += typed;
+  PutBe32(out, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
+}
+
+// An 8-bit RGB PNG: one colour, or noise; its rows deflated one at a time.
+void WritePng(const std::u16string& path, std::uint32_t w, std::uint32_t h, std::uint32_t rgb, bool noise) {
+  std::string out("\x89PNG\r\n\x1a\n", 8), header;
+  PutBe32(header, w);
+  PutBe32(header, h);
+  header += std::string("\x08\x02\x00\x00\x00", 5);
+  PutChunk(out, "IHDR", header);
+  z_stream z{};
+  ASSERT_EQ(deflateInit(&z, Z_BEST_SPEED), Z_OK);
+  std::string idat;
+  std::vector<std::uint8_t> row(1 + std::size_t(w) * 3), buffer(1 << 16);
+  std::mt19937 random(7);
+  for (std::uint32_t y = 0; y < h; ++y) {
+    row[0] = 0;
+    for (std::uint32_t x = 0; x < w; ++x) {
+      const std::uint32_t c = noise ? std::uint32_t(random()) : rgb;
+      row[1 + x * 3] = std::uint8_t(c >> 16);
+      row[2 + x * 3] = std::uint8_t(c >> 8);
+      row[3 + x * 3] = std::uint8_t(c);
+    }
+    z.next_in = row.data();
+    z.avail_in = uInt(row.size());
+    const int flush = y + 1 == h ? Z_FINISH : Z_NO_FLUSH;
+    int result;
+    do {
+      z.next_out = buffer.data();
+      z.avail_out = uInt(buffer.size());
+      result = deflate(&z, flush);
+      idat.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - z.avail_out);
+    } while (z.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+  }
+  deflateEnd(&z);
+  PutChunk(out, "IDAT", idat);
+  PutChunk(out, "IEND", std::string());
+  cScratchFolder::WriteBytes(path, out);
+}
+
+// A document of `layers` layers of side x side in one colour.
+void WriteDocument(const std::u16string& path, std::int32_t side, int layers, std::uint32_t colour) {
+  Morlaven::cMvScene scene;
+  ASSERT_TRUE(scene.SetSize({side, side}));
+  for (int i = 0; i < layers; ++i) {
+    auto image = std::make_unique<Morlaven::cMvImage>();
+    ASSERT_TRUE(image->picture.Create32(side, side));
+    image->picture.Fill(colour);
+    scene.root.AddChild(std::move(image));
+  }
+  Morlaven::cMvFile file;
+  ASSERT_TRUE(file.SaveDocument(path.c_str(), scene));
+}
+
+// A small document whose canvas fields then say 32767 x 32767: a canvas the program
+// itself could have saved.
+void WriteHugeCanvasDocument(const std::u16string& path) {
+  WriteDocument(path, 16, 1, 0xFF3060C0u);
+  std::string bytes = cScratchFolder::ReadBytes(path);
+  // Magic, file version, scene record version, the empty name's count, then the canvas.
+  ASSERT_GT(bytes.size(), 22u);
+  const std::uint32_t side = 32767;
+  for (std::size_t at : {std::size_t(14), std::size_t(18)}) {
+    std::uint32_t old = 0;
+    std::memcpy(&old, bytes.data() + at, 4);
+    ASSERT_EQ(old, 16u);
+    std::memcpy(bytes.data() + at, &side, 4);
+  }
+  cScratchFolder::WriteBytes(path, bytes);
+  PictureFile::cPictureInfo info;
+  Morlaven::cTMvFile reader;
+  ASSERT_TRUE(reader.GetInfo(info, path.c_str()));
+  ASSERT_EQ(info.width, 32767);
+  ASSERT_EQ(info.height, 32767);
+}
+
+}  // namespace
+
+TEST(ThumbnailMemory, RecentFilesOfAnySizeStayWithinTheBudget) {
+  cScratchFolder folder;
+  const std::u16string hugeCanvas = folder.File("huge.tmv"), layered = folder.File("layers.tmv"),
+                       smallDocument = folder.File("small.tmv"), photo = folder.File("photo.jpg"),
+                       progressive = folder.File("progressive.jpg"), smallPhoto = folder.File("small.jpg"),
+                       bigPng = folder.File("big.png"), noisyPng = folder.File("noise.png"),
+                       smallPng = folder.File("small.png");
+  WriteHugeCanvasDocument(hugeCanvas);
+  // 24 layers of 1200 x 1200: a small file that reads back as 138 MB of pixels.
+  WriteDocument(layered, 1200, 24, 0xFF3060C0u);
+  WriteDocument(smallDocument, 300, 2, 0xFF3060C0u);
+  WriteJpeg(photo, 16000, 12000, 0x4080C0u, false);
+  // Whole-frame coefficients: 288 MB at any decode scale.
+  WriteJpeg(progressive, 16000, 12000, 0x4080C0u, true);
+  WriteJpeg(smallPhoto, 640, 480, 0x4080C0u, true);
+  WritePng(bigPng, 16000, 12000, 0x20A040u, false);
+  // 1400 x 1000 of noise: a 4 MB file whose decode fits.
+  WritePng(noisyPng, 1400, 1000, 0, true);
+  WritePng(smallPng, 400, 200, 0x20A040u, false);
+  const struct {
+    const char* name;
+    std::u16string path;
+    std::int32_t width, height;  // the placement in 128 x 128
+    std::uint32_t centre;        // each byte within 2; 0: any colour but the placeholder's
+  } cases[] = {
+      {"document of 32767 x 32767", hugeCanvas, 128, 128, kPlaceholder},
+      {"document of 24 layers of 1200 x 1200", layered, 128, 128, kPlaceholder},
+      {"small document", smallDocument, 128, 128, 0xFF3060C0u},
+      {"JPEG of 16000 x 12000", photo, 128, 96, 0xFF4080C0u},
+      {"progressive JPEG of 16000 x 12000", progressive, 128, 96, kPlaceholder},
+      {"small progressive JPEG", smallPhoto, 128, 96, 0xFF4080C0u},
+      {"PNG of 16000 x 12000", bigPng, 128, 96, kPlaceholder},
+      {"PNG of 1400 x 1000 noise", noisyPng, 128, 91, 0},
+      {"small PNG", smallPng, 128, 64, 0xFF20A040u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const cOutcome out = ThumbnailInChild(c.path);
+    ASSERT_TRUE(out.ran);
+    ASSERT_TRUE(out.made);
+    EXPECT_EQ(out.width, c.width);
+    EXPECT_EQ(out.height, c.height);
+    if (c.centre == 0) {
+      EXPECT_NE(out.centre, kPlaceholder);
+    } else {
+      for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(int((out.centre >> (8 * k)) & 255), int((c.centre >> (8 * k)) & 255), 2) << k;
+    }
+    ASSERT_GE(out.peakKb, 0) << "the high-water mark could not be reset";
+    EXPECT_LT(std::uint64_t(out.peakKb) * 1024, kPeakLimit) << out.peakKb << " kB";
+  }
+}
