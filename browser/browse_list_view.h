@@ -14,6 +14,7 @@
 #include "browser/picture_operations.h"
 #include "browser/preview_loader.h"
 #include "browser/shell_list_view.h"
+#include "resources/resource_ids.h"
 
 namespace Window {
 class cControlModifier;
@@ -24,7 +25,7 @@ class cBrowseListView : public cShellListView {
   static constexpr std::uint32_t kPreviewTimer = 56;
   static constexpr std::uint32_t kPreviewLoadedMessage = 0x0400 + 1;
   static constexpr std::uint32_t kPreviewDelayMs = 100;
-  static constexpr std::int32_t kListId = 41093;  // IDC_FILE_LIST
+  static constexpr std::int32_t kListId = IDC_FILE_LIST;
 
   cBrowseListView();
   ~cBrowseListView() override;

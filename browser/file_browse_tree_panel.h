@@ -15,14 +15,15 @@
 #include "raster/picture_list.h"
 #include "toolkit/controls/tab_window.h"
 #include "toolkit/core/dialog.h"
+#include "resources/resource_ids.h"
 
 class cFavoriteList;
 
 class cFileBrowseTreePanel : public Window::cDialog {
  public:
-  static constexpr std::uint32_t kTabId = 1895;            // IDC_TAB
-  static constexpr std::uint32_t kFolderTreeId = 41094;    // IDC_FILE_TREE
-  static constexpr std::uint32_t kFavoriteTreeId = 41095;  // IDC_FILE_FAVORITE_TREE
+  static constexpr std::uint32_t kTabId = IDC_TAB;
+  static constexpr std::uint32_t kFolderTreeId = IDC_FILE_TREE;
+  static constexpr std::uint32_t kFavoriteTreeId = IDC_FILE_FAVORITE_TREE;
 
   cFileBrowseTreePanel();
   ~cFileBrowseTreePanel() override;

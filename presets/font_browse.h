@@ -20,15 +20,16 @@
 #include "toolkit/controls/tree_window.h"
 #include "toolkit/core/dialog.h"
 #include "toolkit/frames/split_window.h"
+#include "resources/resource_ids.h"
 
 struct cProgramSettings;
 
 namespace FontBrowse {
-constexpr std::uint32_t kTabId = 1895;             // IDC_TAB
+constexpr std::uint32_t kTabId = IDC_TAB;
 constexpr std::uint32_t kTypefaceTreeId = 40991;
 constexpr std::uint32_t kFavoriteTreeId = 40990;
 constexpr std::uint32_t kCharacterGridId = 41172;
-constexpr std::int32_t kTreePanelTemplate = 36866;  // IDD_BROWSE_FONT
+constexpr std::int32_t kTreePanelTemplate = IDD_BROWSE_FONT;
 constexpr std::int32_t kGridPanelTemplate = 36867;
 constexpr char16_t kFirstCharacter = 32;
 constexpr char16_t kLastCharacter = 255;

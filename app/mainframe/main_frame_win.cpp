@@ -84,7 +84,8 @@ const std::vector<cMainFrame::cBarEntry>& cMainFrame::BarEntries() {
       // Last in its side's row it fills the row: its pages need the height.
       {ID_VIEW_TOOL_ATTR, IDS_TOOL_OPTION, 30, kPanelStyle | Window::kBarStretchHeight},
       {ID_VIEW_BATCH_FEATURES, IDD_BATCH_FEATURE, 16, kPanelStyle},
-      {ID_VIEW_HIERARCHY, IDS_HIERARCHY, 14, kPanelStyle},
+      // Last in the right side's row it fills the row, whatever size a layout stored.
+      {ID_VIEW_HIERARCHY, IDS_HIERARCHY, 14, kPanelStyle | Window::kBarStretchHeight},
       {ID_VIEW_THUMBNAIL, IDS_THUMBNAIL, 14, kPanelStyle},
       {ID_VIEW_HISTOGRAM, IDS_HISTOGRAM, 14, kPanelStyle},
       {ID_VIEW_COLOR, IDS_COLOR, 8, kPanelStyle},

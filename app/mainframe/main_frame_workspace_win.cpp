@@ -373,6 +373,12 @@ void cMainFrame::ResetLayout() {
     block->toolAttrWidthForBatch = sizes.batch;
   }
   DockBarsDefault();
+  // Docking sizes a panel from its floating rectangle: each takes back the size it was
+  // made with, so the user's sizes go as the places do.
+  for (const auto& bar : m_bars)
+    if ((bar->GetBarStyle() & Window::kBarSizingStyles) && bar->nominalSize.x > 0 && bar->nominalSize.y > 0)
+      bar->dockedSize = bar->nominalSize;
+  for (Window::cDockBar* row : GetRows().rows) row->size = row->CalcSize();
   // The tool attribute bar's side takes the size of its page kind (others: the edit size).
   if (Window::cControlBar* bar = GetBar(ID_VIEW_TOOL_ATTR)) {
     const std::int32_t kind = ToolPanels().attrPageKind ? ToolPanels().attrPageKind() : 2;

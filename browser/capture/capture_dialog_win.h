@@ -13,13 +13,14 @@
 #include "raster/picture_list.h"
 #include "toolkit/core/basic_controls.h"
 #include "toolkit/core/dialog.h"
+#include "resources/resource_ids.h"
 
 struct HACCEL__;
 class cCaptureBoxWindow;
 
 class cCaptureDialog : public Window::cDialog {
  public:
-  static constexpr std::int32_t kTemplateId = 4011;  // IDD_CAPTURE
+  static constexpr std::int32_t kTemplateId = IDD_CAPTURE;
   static constexpr std::int32_t kButtonBitmap = 4055;
   static constexpr std::uint32_t kPickTimer = 0;
   static constexpr std::uint32_t kFileSavedMessage = 0x0400 + 1;  // WM_USER+1

@@ -11,6 +11,7 @@
 #include "toolkit/core/ui_text.h"
 #include "toolkit/core/window_toolkit_win.h"
 #include "toolkit/frames/toolkit_utilities.h"
+#include "resources/resource_ids.h"
 
 cViewerHooks& ViewerHooks() {
   static cViewerHooks hooks;
@@ -26,8 +27,8 @@ cProgramSettings& ViewerSettings() {
 
 namespace {
 
-constexpr std::int32_t kSaveFilterText = 45360;  // IDS_FILE_SAVE_FILTER
-constexpr std::int32_t kFailedToSave = 45348;    // IDS_FAILED_TO_SAVE_DOCUMENT
+constexpr std::int32_t kSaveFilterText = IDS_FILE_SAVE_FILTER;
+constexpr std::int32_t kFailedToSave = IDS_FAILED_TO_SAVE_DOCUMENT;
 
 HWND MainWindowHandle() {
   Window::cWindow* main = ViewerHooks().mainWindow ? ViewerHooks().mainWindow() : nullptr;

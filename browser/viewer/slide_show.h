@@ -14,11 +14,12 @@
 #include "browser/viewer/slide_show_tool_bar.h"
 #include "browser/viewer/thumbnail_dialog.h"
 #include "toolkit/core/accelerator_table.h"
+#include "resources/resource_ids.h"
 
 class cSlideShowWindow : public cMvPictureView, private SlideShow::cPlayerHost {
  public:
   static constexpr std::int32_t kMenuId = 146;
-  static constexpr std::int32_t kOptionPage = 2043;  // IDD_OPTION_SLIDESHOW
+  static constexpr std::int32_t kOptionPage = IDD_OPTION_SLIDESHOW;
 
   cSlideShowWindow();
   ~cSlideShowWindow() override;

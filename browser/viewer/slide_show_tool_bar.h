@@ -10,13 +10,14 @@
 #include "toolkit/core/basic_controls.h"
 #include "toolkit/core/dialog.h"
 #include "toolkit/core/tool_tip.h"
+#include "resources/resource_ids.h"
 
 class cSlideShowWindow;
 struct HWND__;
 
 class cSlideShowToolBar : public Window::cDialog {
  public:
-  static constexpr std::int32_t kTemplateId = 2053;  // IDD_SLIDE_SHOW
+  static constexpr std::int32_t kTemplateId = IDD_SLIDE_SHOW;
   static constexpr std::int32_t kZoomBox = 1950;
   static constexpr std::int32_t kAlwaysShow = 1331;
   static constexpr std::int32_t kThumbnail = 1901;

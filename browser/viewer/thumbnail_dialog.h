@@ -5,11 +5,12 @@
 #include "raster/picture.h"
 #include "toolkit/core/dialog.h"
 #include "toolkit/frames/thumbnail_box.h"
+#include "resources/resource_ids.h"
 
 class cThumbnailDialog : public Window::cDialog {
  public:
-  static constexpr std::int32_t kBoxId = 1901;  // IDC_THUMBNAIL
-  static constexpr std::int32_t kTemplateId = 36960;  // IDD_THUMBNAIL
+  static constexpr std::int32_t kBoxId = IDC_THUMBNAIL;
+  static constexpr std::int32_t kTemplateId = IDD_THUMBNAIL;
 
   cThumbnailDialog();
   ~cThumbnailDialog() override;

@@ -53,16 +53,29 @@ void Draw(HDC dc, const cPaintOverlay& overlay) {
   if (overlay.marker) XorPlus(dc, overlay.markerAt);
 }
 
+// The outline follows the pointer: with the pointer off the view (on a bar's Undo button,
+// say) a repaint leaves no ring where the last stroke ended.
+bool PointerOverView(cToolView& view) {
+  Window::cWindow* window = view.GetToolWindow();
+  HWND handle = window ? HWND(window->GetHandle()) : nullptr;
+  POINT p{};
+  return handle && GetCursorPos(&p) && WindowFromPoint(p) == handle;
+}
+
 }  // namespace
 
 void cBrushTool::DrawOverlay(void* deviceContext, const cCoordMapping& mapping) {
   if (!deviceContext || !m_view) return;
-  Draw(static_cast<HDC>(deviceContext), Overlay(mapping));
+  cPaintOverlay overlay = Overlay(mapping);
+  if (overlay.outline && !m_drag.active && !PointerOverView(*m_view)) overlay.outline = false;
+  Draw(static_cast<HDC>(deviceContext), overlay);
 }
 
 void cSprayTool::DrawOverlay(void* deviceContext, const cCoordMapping& mapping) {
   if (!deviceContext || !m_view) return;
-  Draw(static_cast<HDC>(deviceContext), Overlay(mapping));
+  cPaintOverlay overlay = Overlay(mapping);
+  if (overlay.outline && !m_drag.active && !PointerOverView(*m_view)) overlay.outline = false;
+  Draw(static_cast<HDC>(deviceContext), overlay);
 }
 
 void DrawCloneMarkerOnView(cToolView& view, cPoint clientCentre) {

@@ -154,6 +154,17 @@ void cTextTool::UpdateViews(std::uint32_t hints, const void* sender) {
   if (m_doc) m_doc->UpdateAllViews(static_cast<Pattern::cView*>(const_cast<void*>(sender)), hints, nullptr);
 }
 
+void cTextTool::TextEdited() {
+  if (!m_view || m_rowTimer) return;
+  m_view->SetToolTimer(kRowTimer, kRowMilliseconds);
+  m_rowTimer = 1;
+}
+
+void cTextTool::StopRowTimer() {
+  if (m_view && m_rowTimer) m_view->KillToolTimer(kRowTimer);
+  m_rowTimer = 0;
+}
+
 // --- lifecycle ---
 
 void cTextTool::Activate() {
@@ -185,6 +196,7 @@ void cTextTool::Deactivate() {
         RecordPendingNewText();
       }
     }
+    StopRowTimer();
     UpdateViews(0x400);
     StopCaretTimer();
     m_view->InvalidateToolWindow(nullptr, true);
@@ -574,6 +586,13 @@ void cTextTool::StopCaretTimer() {
 }
 
 bool cTextTool::OnTimer(std::uint32_t id) {
+  if (id == kRowTimer) {
+    StopRowTimer();
+    // No hint bit: the view has drawn the characters already; the layer panel draws
+    // its rows anew, and the tool, as the sender, is not told of its own edit.
+    UpdateViews(0, static_cast<const cTool*>(this));
+    return true;
+  }
   if (id != kCaretTimer) return cTool::OnTimer(id);
   if (!GetActiveText()) return true;
   m_caretShown = m_caretShown ? 0 : 1;
@@ -703,6 +722,7 @@ void cTextTool::ReplaceSelection(cMvText& text, const std::u16string& chars, boo
     RepaintText(text);
   }
   UpdateCaretPosition();
+  TextEdited();
 }
 
 void cTextTool::DeleteSelectedText(bool forward) {
@@ -733,6 +753,7 @@ void cTextTool::DeleteSelectionOrChar(cMvText& text, bool forward) {
   text.Invalidate();
   RepaintText(text);
   UpdateCaretPosition();
+  TextEdited();
 }
 
 bool cTextTool::OnKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t) {

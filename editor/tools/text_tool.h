@@ -91,6 +91,9 @@ class cTextTool : public cTool, public cToolFrameHooks {
  public:
   static constexpr std::uint32_t kCaretTimer = 57;
   static constexpr std::uint32_t kCaretMilliseconds = 350;
+  // Typing tells the panels (the layer row's name and preview) at most this often.
+  static constexpr std::uint32_t kRowTimer = 59;
+  static constexpr std::uint32_t kRowMilliseconds = 150;
   static constexpr std::int32_t kCursorInsert = 1898;
   static constexpr std::int32_t kCursorBeam = 1899;
 
@@ -216,6 +219,9 @@ class cTextTool : public cTool, public cToolFrameHooks {
   void PlaceNewText(cPoint canvasPoint);
   cPoint SnapExcluding(cPoint canvasPoint, Morlaven::cMvObject* skip);
   void UpdateViews(std::uint32_t hints, const void* sender = nullptr);
+  // After an edit of the characters: the panels hear of it on the row timer.
+  void TextEdited();
+  void StopRowTimer();
   void* ViewWindow() const;
   // Platform: the view has the keyboard focus; the focus goes to the view.
   bool ViewHasFocus() const;
@@ -240,6 +246,7 @@ class cTextTool : public cTool, public cToolFrameHooks {
   std::uint8_t m_caretShown = 0;
   std::uint8_t m_caretTimer = 0;
   std::uint8_t m_hasFocus = 0;
+  std::uint8_t m_rowTimer = 0;
   cRect m_lastBounds;
 };
 

@@ -157,6 +157,8 @@ class cMvSceneView : public Window::cScrollWnd, public Pattern::cView, public cT
   void OnScrollChanged() override;
   bool OnMouseWheel(std::uint32_t keys, std::uint32_t delta, tagPOINT* point) override;
   void OnMouseMove(std::uint32_t keys, tagPOINT* point) override;
+  // The pointer left: a tool's outline drawn at it goes.
+  void OnMouseLeave() override;
   void OnLButtonDown(std::uint32_t keys, tagPOINT* point) override;
   void OnLButtonUp(std::uint32_t keys, tagPOINT* point) override;
   void OnLButtonDblClk(std::uint32_t keys, tagPOINT* point) override;
@@ -272,5 +274,6 @@ class cMvSceneView : public Window::cScrollWnd, public Pattern::cView, public cT
   // Paints the magnifier over the view area of the target; false when it is off.
   bool PaintMagnifier(GDI::cDC& target, const cRect& view);
   bool m_magnifierActive = false;
+  bool m_leaveTracked = false;
   Window::cPlacement m_magnifierPlacement;
 };

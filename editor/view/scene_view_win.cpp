@@ -686,6 +686,16 @@ void cMvSceneView::OnMouseMove(std::uint32_t keys, tagPOINT* point) {
   }
   if (point) m_anchor = client;
   UpdateStatus();
+  if (!m_leaveTracked && m_handle) {
+    TrackMouseLeave();
+    m_leaveTracked = true;
+  }
+}
+
+void cMvSceneView::OnMouseLeave() {
+  m_leaveTracked = false;
+  if (m_handle && OwnTool()) ::InvalidateRect(m_handle, nullptr, FALSE);
+  cScrollWnd::OnMouseLeave();
 }
 
 void cMvSceneView::OnLButtonDown(std::uint32_t keys, tagPOINT* point) {

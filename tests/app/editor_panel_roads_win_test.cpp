@@ -1,8 +1,9 @@
 // Panel roads a user takes through the real program with real pointer and key input:
-// the main window's title as the tabs change, the select tool's Background tab, the
+// the main window's title as the tabs change, an eraser stroke undone from the tool bar, the select tool's Background tab, the
 // thumbnail after a cancelled Hue/Saturation preview, a number typed beyond a box's
-// range, the eraser over a text layer, the hierarchy's picture row after Save As, and a
-// collapsed Tool Options row brought back by F3 and by a named layout.
+// range, the eraser over a text layer, a text's layer row while typing, the hierarchy's
+// picture row after Save As, a collapsed Tool Options row brought back by F3 and by a
+// named layout, and Reset Layout after a splitter drag.
 // One program run does every step; each test reads its part of the log and of the
 // screenshots (kept in the build folder's road-shots\).
 #include <gtest/gtest.h>
@@ -86,6 +87,12 @@ class EditorPanelRoads : public ::testing::Test {
     s << "viewopen " << Utf16ToUtf8(photo) << "\nwait 800\naim main\ntexts\n";
     s << "mouse click 50 9\nwait 500\ntexts\nmouse click 172 9\nwait 500\ntexts\n";
     s << "post " << ID_WINDOW_EDIT << "\nwait 600\ntexts\n";
+    // At 100 %, the pointer on the tool bar: the view; an eraser stroke over the photo, Undo
+    // clicked on the tool bar, the view again.
+    s << "post " << ID_VIEW_ZOOM_100 << "\nwait 400\naim button " << ID_EDIT_REDO << "\nmouse move 5 5\nwait 300\n";
+    s << "aim view\nshot speck-before\ntap 69\nwait 300\naim view\nmouse move 150 150\nmouse down 150 150\n";
+    s << "mouse move 190 170\nmouse move 220 180\nmouse up 220 180\nwait 400\naim button " << ID_EDIT_UNDO;
+    s << "\nmouse click 5 5\nwait 600\naim view\nshot speck-undone\npost " << ID_VIEW_ZOOM_FIT << "\nwait 400\n";
     // The select tool with the background picked: its own tab (texts 4).
     s << "post " << ID_TOOL_SELECT << "\nwait 300\naim bar " << ID_VIEW_TOOL_ATTR << "\nshot background-tab\ntexts\n";
     // Hue/Saturation previewed with the hue moved, then Cancel clicked.
@@ -95,8 +102,11 @@ class EditorPanelRoads : public ::testing::Test {
       << "\nshot thumbnail-cancelled\n";
     // A text typed and picked; 999 typed into the opacity box (0..255), then the mouse
     // goes to the layer list (texts 5).
-    s << "aim view\nmouse click 300 300\ntap 84\nwait 200\nmouse click 40 300\ntype Hello\nwait 300\n";
-    s << "post " << ID_TOOL_SELECT << "\nwait 300\naim id 1703\nmouse click 10 8\ntap 35\ntap 36 shift\ntype 999\n";
+    // The text's layer row while typing and once editing ends.
+    s << "aim view\nmouse click 300 300\ntap 84\nwait 200\nmouse click 40 300\ntype Hello\nwait 600\n";
+    s << "aim bar " << ID_VIEW_HIERARCHY << "\nshot row-typing\n";
+    s << "post " << ID_TOOL_SELECT << "\nwait 300\naim bar " << ID_VIEW_HIERARCHY << "\nshot row-ended\n";
+    s << "aim id 1703\nmouse click 10 8\ntap 35\ntap 36 shift\ntype 999\n";
     s << "wait 200\naim bar " << ID_VIEW_HIERARCHY << "\nmouse click 100 150\nwait 300\ntexts\n";
     // E over the picked text, one stroke (texts 6).
     s << "aim bar " << ID_VIEW_STATUS_BAR << "\nshot status-before\n";
@@ -114,6 +124,9 @@ class EditorPanelRoads : public ::testing::Test {
     s << "aim bar " << ID_VIEW_TOOL_ATTR << "\nmouse click 231 292\nwait 300\nanswer " << IDOK << "\npost " << ID_WINDOW_NEW_LAYOUT << "\nwait 800\n";
     // 33311: the first named layout's command.
     s << "post " << ID_WINDOW_DEFAULT_LAYOUT << "\nwait 500\npost 33311\nwait 500\nwhere\n";
+    // The Tool Options panel widened by its splitter, then Reset Layout (where 3).
+    s << "aim bar " << ID_VIEW_TOOL_ATTR << "\nmouse move 231 196\nmouse down 231 196\nmouse move 330 196\n";
+    s << "mouse up 330 196\nwait 400\npost " << ID_WINDOW_RESET_LAYOUT << "\nwait 800\nwhere\n";
     s << "aim main\nshot final\n";
     PROCESS_INFORMATION process;
     log = new std::vector<std::string>();
@@ -150,6 +163,15 @@ TEST_F(EditorPanelRoads, TheTitleNamesTheTabShown) {
   EXPECT_EQ(WindowText(TextsBlock(*log, 1), "MorlavenPro"), "Morlaven Pro - [Home]");
   EXPECT_EQ(WindowText(TextsBlock(*log, 2), "MorlavenPro"), "Morlaven Pro - [View]");
   EXPECT_EQ(WindowText(TextsBlock(*log, 3), "MorlavenPro"), "Morlaven Pro - [photo.jpg]");
+}
+
+TEST_F(EditorPanelRoads, UndoingAnEraserStrokeLeavesNoRingOnTheView) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  const cShot before = LoadShot(*log, "speck-before"), undone = LoadShot(*log, "speck-undone");
+  ASSERT_TRUE(before.loaded && undone.loaded);
+  // The pointer is on the tool bar both times: the brush outline where the stroke ended
+  // (a ring about 9 pixels across) is not drawn.
+  EXPECT_LE(ScreenCheck::CountChanged(before, undone, ScreenCheck::Whole(before)), 4);
 }
 
 TEST_F(EditorPanelRoads, TheBackgroundTabShowsTheCanvasSize) {
@@ -219,6 +241,18 @@ TEST_F(EditorPanelRoads, TheHierarchyNamesTheFileSavedAs) {
   EXPECT_TRUE(ScreenCheck::HoldsInk(after, tail, 15));
 }
 
+TEST_F(EditorPanelRoads, ATextsLayerRowFollowsTheTyping) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  const cShot typing = LoadShot(*log, "row-typing"), ended = LoadShot(*log, "row-ended");
+  ASSERT_TRUE(typing.loaded && ended.loaded);
+  // The text's row lies under the picture row: its preview at the left, the name "Text"
+  // and below it the first line in quotes, '"Hello"', about 38 pixels wide where '""' is 6.
+  EXPECT_TRUE(ScreenCheck::HoldsInk(typing, cArea{68, 88, 110, 108}, 15)) << "the row still reads \"\"";
+  // While typing the row (preview and name) shows what it shows once editing ends.
+  const cArea row{20, 78, 160, 110};
+  EXPECT_LE(ScreenCheck::CountChanged(typing, ended, row), 10);
+}
+
 using TestProgram::WhereBlock;
 
 // The Tool Options bar's width in a where report; -1 when it is not shown.
@@ -233,6 +267,29 @@ int ToolOptionsWidth(const std::vector<std::string>& block) {
       width = r - l;
     }
   return width;
+}
+
+// The screen rectangle of a bar in a where report; empty when it is not shown.
+cArea BarArea(const std::vector<std::string>& block, std::uint32_t id) {
+  const std::string head = "bar " + std::to_string(id) + " ";
+  cArea area{};
+  for (const std::string& line : block)
+    if (ScreenCheck::StartsWith(line, head)) {
+      std::istringstream words(line.substr(head.size()));
+      words >> area.left >> area.top >> area.right >> area.bottom;
+    }
+  return area;
+}
+
+TEST_F(EditorPanelRoads, ResetLayoutGivesThePanelsTheirFirstSizes) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  const std::vector<std::string> reset = WhereBlock(*log, 3);
+  const cArea options = BarArea(reset, ID_VIEW_TOOL_ATTR), layers = BarArea(reset, ID_VIEW_HIERARCHY);
+  // The widened panel is back at its 229 pixels; the layer panel, last on the right,
+  // reaches down to the Tool Options panel's foot, as at the start.
+  EXPECT_EQ(options.right - options.left, 229);
+  EXPECT_GT(layers.bottom, layers.top);
+  EXPECT_EQ(layers.bottom, options.bottom) << "the layer panel ends above the column's foot";
 }
 
 TEST_F(EditorPanelRoads, ACollapsedToolOptionsRowComesBackWithF3AndANamedLayout) {

@@ -12,19 +12,20 @@
 #include "toolkit/controls/number_box.h"
 #include "toolkit/core/basic_controls.h"
 #include "toolkit/core/edit_box.h"
+#include "resources/resource_ids.h"
 
 namespace Window {
 
 class cPropertyPanel;
 
 // The fixed ids of the single-user rows.
-constexpr std::int32_t kRowIdRenameExample = 1811;  // IDC_RENAME_EXAMPLE
-constexpr std::int32_t kRowIdPixels = 45585;        // IDS_PIXELS
-constexpr std::int32_t kRowIdImage = 2220;          // IDS_IMAGE_
-constexpr std::int32_t kRowIdChoose = 1447;         // IDC_CHOOSE
-constexpr std::int32_t kRowIdFontHeight = 1360;     // IDC_FONT_HEIGHT
-constexpr std::int32_t kRowIdSize = 2217;           // IDS_SIZE_
-constexpr std::int32_t kRowIdInputRange = 45493;    // IDS_INPUT_RANGE_
+constexpr std::int32_t kRowIdRenameExample = IDC_RENAME_EXAMPLE;
+constexpr std::int32_t kRowIdPixels = IDS_PIXELS;
+constexpr std::int32_t kRowIdImage = IDS_IMAGE_;
+constexpr std::int32_t kRowIdChoose = IDC_CHOOSE;
+constexpr std::int32_t kRowIdFontHeight = IDC_FONT_HEIGHT;
+constexpr std::int32_t kRowIdSize = IDS_SIZE_;
+constexpr std::int32_t kRowIdInputRange = IDS_INPUT_RANGE_;
 constexpr std::int32_t kRowIdList = 41256;
 constexpr std::int32_t kRowIdPicture = 1657;
 
