@@ -56,7 +56,8 @@ bool FaceHolds(HDC dc, const wchar_t* letter, int units) {
   SCRIPT_VISATTR attributes[4] = {};
   int glyphCount = 0;
   items[0].a.fNoGlyphIndex = FALSE;
-  const HRESULT shaped = ScriptShape(dc, &cache, letter, units, 4, &items[0].a, glyphs, clusters, attributes, &glyphCount);
+  const HRESULT shaped =
+      ScriptShape(dc, &cache, letter, units, 4, &items[0].a, glyphs, clusters, attributes, &glyphCount);
   SCRIPT_FONTPROPERTIES properties{};
   properties.cBytes = sizeof properties;
   const bool known = ScriptGetFontProperties(dc, &cache, &properties) == S_OK;
@@ -71,6 +72,7 @@ struct cFaces {
   std::mutex lock;
   std::map<std::tuple<std::wstring, LONG, LONG, BYTE>, HFONT> fonts;
   std::map<std::pair<std::wstring, UINT>, bool> holds;
+  std::map<std::wstring, std::vector<std::wstring>> candidates;
   HDC probe = nullptr;
 };
 
@@ -94,8 +96,8 @@ HFONT FontOf(cFaces& faces, const LOGFONTW& base, const std::wstring& face) {
 }
 
 bool Holds(cFaces& faces, const LOGFONTW& base, const std::wstring& face, const wchar_t* letter, int units) {
-  const UINT point = units == 2 ? 0x10000u + ((UINT(letter[0]) - 0xD800u) << 10) + (UINT(letter[1]) - 0xDC00u)
-                                : UINT(letter[0]);
+  const UINT point =
+      units == 2 ? 0x10000u + ((UINT(letter[0]) - 0xD800u) << 10) + (UINT(letter[1]) - 0xDC00u) : UINT(letter[0]);
   const auto key = std::make_pair(face, point);
   const auto found = faces.holds.find(key);
   if (found != faces.holds.end()) return found->second;
@@ -121,9 +123,14 @@ struct cRun {
 
 // The DC's face and what it links to, then the fallback faces, for one DC font.
 std::vector<std::wstring> Candidates(const LOGFONTW& base) {
+  cFaces& known = Faces();
+  std::lock_guard<std::mutex> guard(known.lock);
+  const auto found = known.candidates.find(base.lfFaceName);
+  if (found != known.candidates.end()) return found->second;
   std::vector<std::wstring> faces{base.lfFaceName};
   for (const std::wstring& linked : LinkedFaces(base.lfFaceName)) faces.push_back(linked);
   for (const wchar_t* face : kFallbackFaces) faces.push_back(face);
+  known.candidates[base.lfFaceName] = faces;
   return faces;
 }
 

@@ -471,7 +471,8 @@ void cMvTreeView::DrawObjectRow(GDI::cDC& dc, const cRowIterator& row) {
   SetTextColor(dc.hdc, Ref(SkinColor(m_skin, Skin::WindowTextColor)));
   SetTextColor(dc.hdc, Ref(text));
   RECT nr{g.name.left, g.name.top, g.name.right, g.name.bottom};
-  TextRuns::Draw(dc.hdc, reinterpret_cast<LPCWSTR>(name.c_str()), -1, &nr, DT_LEFT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE);
+  TextRuns::Draw(dc.hdc, reinterpret_cast<LPCWSTR>(name.c_str()), -1, &nr,
+                 DT_LEFT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE);
   if (!second.IsEmpty()) {
     RECT sr{g.name.left, g.name.top + 16, g.name.right, g.name.bottom};
     TextRuns::Draw(dc.hdc, reinterpret_cast<LPCWSTR>(second.c_str()), -1, &sr,

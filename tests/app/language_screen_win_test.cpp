@@ -2,7 +2,8 @@
 // The built test program switches to Korean, saves the screen with the home page and
 // with the New Image dialog, switches back to English and opens the batch window; the
 // test looks at the pixels where the Korean texts are (drawn letters, not a row of the
-// same missing-letter box) and at every text of every window afterwards.
+// same missing-letter box) and at every text of every window afterwards. A file named
+// with an emoji shows its glyph, not two boxes, where the program draws its name.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -236,7 +237,7 @@ namespace {
 
 // Two neighbouring shapes alike: a letter the face lacks draws one box per UTF-16 unit,
 // so an emoji shows as a pair of the same box. The name the test opens has no letter
-// twice in a row.
+// twice in a row and spaces around the emoji.
 ::testing::AssertionResult NoTwinShapes(const cShot& shot, const RECT& r, const std::string& what) {
   const std::vector<std::string> shapes = Shapes(shot, r);
   if (shapes.size() < 3) return ::testing::AssertionFailure() << what << ": " << shapes.size() << " shapes, no text";
@@ -261,7 +262,8 @@ bool FromShot(const std::vector<std::string>& log, const std::string& name, cSho
   shot.height = taken.Height();
   shot.pixels.resize(std::size_t(shot.width) * std::size_t(shot.height));
   for (int y = 0; y < shot.height; ++y)
-    for (int x = 0; x < shot.width; ++x) shot.pixels[std::size_t(y) * std::size_t(shot.width) + std::size_t(x)] = taken.At(x, y);
+    for (int x = 0; x < shot.width; ++x)
+      shot.pixels[std::size_t(y) * std::size_t(shot.width) + std::size_t(x)] = taken.At(x, y);
   origin = POINT{taken.left, taken.top};
   return true;
 }
@@ -287,10 +289,11 @@ TEST(LanguageScreenWin, EmojiInAFileNameDrawsItsGlyph) {
   // Saved under a plain name, then named with the letters the test is about.
   const std::u16string plain = TestProgram::SavePhoto(folder, "rose.png", 320, 240);
   ASSERT_FALSE(plain.empty());
-  const std::u16string photo = Windows(folder.Path().u16string() + u"\\\uC7A5\uBBF8_\U0001F339.png");
+  const std::u16string photo = Windows(folder.Path().u16string() + u"\\\uC7A5\uBBF8 \U0001F339 \uC0AC\uC9C4.png");
   ASSERT_TRUE(MoveFileW(AsWchar(plain.c_str()), AsWchar(photo.c_str())));
   const std::string script = "settle\nwait 500\ntexts\naim main\nshot emoji-edit\npost " +
-                             std::to_string(ID_WINDOW_HOME) + "\nsettle\nwait 500\ntexts\naim main\nshot emoji-home\nquit\n";
+                             std::to_string(ID_WINDOW_HOME) +
+                             "\nsettle\nwait 500\ntexts\naim main\nshot emoji-home\nquit\n";
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(TestProgram::Start(folder, script, photo, process));
   TestProgram::WaitForEnd(process);
