@@ -9,6 +9,7 @@
 #include "toolkit/core/tool_tip.h"
 #include "toolkit/core/ui_text.h"
 #include "toolkit/frames/property_tree.h"
+#include "raster/text_runs_win.h"
 
 namespace {
 
@@ -301,7 +302,7 @@ void cMvPresetComboBox::DrawFace(GDI::cDC& dc, const cRect& rect) {
     RECT r{rect.left + 2, rect.top, rect.right, rect.bottom};
     SetBkMode(dc.hdc, TRANSPARENT);
     if (Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin()) SelectObject(dc.hdc, skin->GetFont(Skin::FontNormal));
-    DrawTextW(dc.hdc, reinterpret_cast<const wchar_t*>(text.c_str()), -1, &r, DT_SINGLELINE | DT_VCENTER);
+    TextRuns::Draw(dc.hdc, reinterpret_cast<const wchar_t*>(text.c_str()), -1, &r, DT_SINGLELINE | DT_VCENTER);
     return;
   }
   const auto& previews = m_setDialog->Core().Previews();
@@ -312,7 +313,7 @@ void cMvPresetComboBox::DrawFace(GDI::cDC& dc, const cRect& rect) {
     RECT r{rect.left + 2, rect.top, rect.right, rect.bottom};
     SetBkMode(dc.hdc, TRANSPARENT);
     if (Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin()) SelectObject(dc.hdc, skin->GetFont(Skin::FontNormal));
-    DrawTextW(dc.hdc, reinterpret_cast<const wchar_t*>(text.c_str()), -1, &r, DT_SINGLELINE | DT_VCENTER);
+    TextRuns::Draw(dc.hdc, reinterpret_cast<const wchar_t*>(text.c_str()), -1, &r, DT_SINGLELINE | DT_VCENTER);
     return;
   }
   const Painter::cPicture* picture = previews[std::size_t(chosen)].get();

@@ -6,6 +6,7 @@
 #include "foundation/utf.h"
 #include "raster/ellipse_walk.h"
 #include "raster/glyph_outline.h"
+#include "raster/text_runs_win.h"
 
 namespace GDI {
 
@@ -219,7 +220,7 @@ void cDC::DrawTextInRect(const char16_t* text, const cRect& rect, Painter::Color
   int oldMode = SetBkMode(hdc, TRANSPARENT);
   COLORREF oldColor = SetTextColor(hdc, ToColorRef(color));
   RECT r = ToRECT(rect);
-  DrawTextW(hdc, AsWchar(text), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  TextRuns::Draw(hdc, AsWchar(text), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   SetTextColor(hdc, oldColor);
   SetBkMode(hdc, oldMode);
 }
@@ -229,7 +230,7 @@ cRect& cDC::CalcTextRect(cRect& o, const char16_t* text, const cRect& b, UINT fl
   RECT r = ToRECT(b);
   // Only the size is wanted: Wine's DT_CALCRECT also moves the top for the
   // vertical alignments, which are applied below anyway.
-  DrawTextW(hdc, AsWchar(text), -1, &r, (flags & ~UINT(DT_VCENTER | DT_BOTTOM)) | DT_CALCRECT);
+  TextRuns::Draw(hdc, AsWchar(text), -1, &r, (flags & ~UINT(DT_VCENTER | DT_BOTTOM)) | DT_CALCRECT);
   o = FromRECT(r);
   const std::int32_t w = o.Width(), h = o.Height();
   if (flags & DT_CENTER) {

@@ -13,6 +13,7 @@
 #include "resources/resource_ids.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/skin/skin_colors.h"
+#include "raster/text_runs_win.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ bool cStatusDialog::OnPaint() {
       }
       const std::u16string text = CellText(cell.id);
       RECT box{r.left, r.top, r.right, r.bottom};
-      DrawTextW(memory.hdc, reinterpret_cast<const wchar_t*>(text.c_str()), int(text.size()), &box, cell.format);
+      TextRuns::Draw(memory.hdc, reinterpret_cast<const wchar_t*>(text.c_str()), int(text.size()), &box, cell.format);
     }
     SelectObject(memory.hdc, oldFont);
     BitBlt(hdc, 0, 0, client.right, client.bottom, memory.hdc, 0, 0, SRCCOPY);

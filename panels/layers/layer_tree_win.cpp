@@ -18,6 +18,7 @@
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/window_dc_win.h"
 #include "toolkit/core/window_toolkit_win.h"
+#include "raster/text_runs_win.h"
 
 using Morlaven::cMvObject;
 
@@ -273,7 +274,7 @@ void cMvTreeView::DrawDocumentRow(GDI::cDC& dc, const cRowIterator& row) {
   Container::FormatWideBuffer(text, 600, u"%s \"%s\"", GetUIText(IDS_PICTURE), doc->GetTitle().c_str());
   SetTextColor(dc.hdc, Ref(SkinColor(m_skin, none ? Skin::SelectedTextColor : Skin::WindowTextColor)));
   RECT r{band.left + 3, band.top, band.right, band.bottom};
-  DrawTextW(dc.hdc, reinterpret_cast<LPCWSTR>(text), -1, &r, DT_LEFT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE);
+  TextRuns::Draw(dc.hdc, reinterpret_cast<LPCWSTR>(text), -1, &r, DT_LEFT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE);
 }
 
 void cMvTreeView::DrawIcon(GDI::cDC& dc, const Painter::cPictureList& list, std::size_t index, cPoint at,
@@ -470,10 +471,11 @@ void cMvTreeView::DrawObjectRow(GDI::cDC& dc, const cRowIterator& row) {
   SetTextColor(dc.hdc, Ref(SkinColor(m_skin, Skin::WindowTextColor)));
   SetTextColor(dc.hdc, Ref(text));
   RECT nr{g.name.left, g.name.top, g.name.right, g.name.bottom};
-  DrawTextW(dc.hdc, reinterpret_cast<LPCWSTR>(name.c_str()), -1, &nr, DT_LEFT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE);
+  TextRuns::Draw(dc.hdc, reinterpret_cast<LPCWSTR>(name.c_str()), -1, &nr,
+                 DT_LEFT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE);
   if (!second.IsEmpty()) {
     RECT sr{g.name.left, g.name.top + 16, g.name.right, g.name.bottom};
-    DrawTextW(dc.hdc, reinterpret_cast<LPCWSTR>(second.c_str()), -1, &sr,
+    TextRuns::Draw(dc.hdc, reinterpret_cast<LPCWSTR>(second.c_str()), -1, &sr,
               DT_LEFT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE);
   }
   // 10 - 12: the boxes
@@ -737,7 +739,7 @@ bool cPopupDragImageWnd::OnPaint() {
   if (selection->size() > 1) {
     RECT tr{2, 2, r.right - 1, r.bottom - 1};
     SetBkMode(paint.hdc, TRANSPARENT);
-    DrawTextW(paint.hdc, reinterpret_cast<LPCWSTR>(GetUIText(IDS_OBJECT_TYPE_GROUP)), -1, &tr, DT_NOPREFIX);
+    TextRuns::Draw(paint.hdc, reinterpret_cast<LPCWSTR>(GetUIText(IDS_OBJECT_TYPE_GROUP)), -1, &tr, DT_NOPREFIX);
   } else if (selection->size() == 1 && !IsGroup(target)) {
     Frame(paint, cRect(2, 2, 34, 34), 0xFF333399u);
   }

@@ -2,7 +2,8 @@
 // The built test program switches to Korean, saves the screen with the home page and
 // with the New Image dialog, switches back to English and opens the batch window; the
 // test looks at the pixels where the Korean texts are (drawn letters, not a row of the
-// same missing-letter box) and at every text of every window afterwards.
+// same missing-letter box) and at every text of every window afterwards. A file named
+// with an emoji shows its glyph, not two boxes, where the program draws its name.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -230,4 +231,101 @@ TEST(LanguageScreenWin, KoreanDrawsItsLettersAndEnglishComesBackInEveryWindow) {
   EXPECT_TRUE(std::any_of(english.windows.begin(), english.windows.end(),
                           [](const cShownWindow& w) { return w.text.find(u"Batch") != std::u16string::npos; }))
       << "the batch window is not up";
+}
+
+namespace {
+
+// Two neighbouring shapes alike: a letter the face lacks draws one box per UTF-16 unit,
+// so an emoji shows as a pair of the same box. The name the test opens has no letter
+// twice in a row and spaces around the emoji.
+::testing::AssertionResult NoTwinShapes(const cShot& shot, const RECT& r, const std::string& what) {
+  const std::vector<std::string> shapes = Shapes(shot, r);
+  if (shapes.size() < 3) return ::testing::AssertionFailure() << what << ": " << shapes.size() << " shapes, no text";
+  // Letter-sized only: a quote mark's two strokes are twins too.
+  auto boxSized = [](const std::string& shape) {
+    int width = 0, height = 0;
+    return std::sscanf(shape.c_str(), "%dx%d", &width, &height) == 2 && width >= 3 && height >= 6;
+  };
+  for (std::size_t i = 1; i < shapes.size(); ++i)
+    if (shapes[i] == shapes[i - 1] && boxSized(shapes[i]))
+      return ::testing::AssertionFailure() << what << ": shapes " << i - 1 << " and " << i << " are the same box "
+                                           << shapes[i].substr(0, shapes[i].find(':'));
+  return ::testing::AssertionSuccess();
+}
+
+// A "shot" of the main window's client area as a screen in its own coordinates, and the
+// screen rectangle moved into them.
+bool FromShot(const std::vector<std::string>& log, const std::string& name, cShot& shot, POINT& origin) {
+  const ScreenCheck::cShot taken = ScreenCheck::LoadShot(log, name);
+  if (!taken.loaded) return false;
+  shot.width = taken.Width();
+  shot.height = taken.Height();
+  shot.pixels.resize(std::size_t(shot.width) * std::size_t(shot.height));
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x)
+      shot.pixels[std::size_t(y) * std::size_t(shot.width) + std::size_t(x)] = taken.At(x, y);
+  origin = POINT{taken.left, taken.top};
+  return true;
+}
+
+RECT Moved(const RECT& r, POINT origin) {
+  return RECT{r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
+}
+
+const cShownWindow* Find(const cTexts& texts, const std::u16string& kind, bool (*pick)(const RECT&)) {
+  for (const cShownWindow& w : texts.windows)
+    if (w.kind == kind && pick(w.rect)) return &w;
+  return nullptr;
+}
+
+}  // namespace
+
+// A file named with Hangul and an emoji (beyond the basic plane): the document's tab, the
+// Hierarchy's picture row and the home page's recent files show the emoji's glyph, not a
+// pair of boxes. The title bar is the system's and is not checked.
+TEST(LanguageScreenWin, EmojiInAFileNameDrawsItsGlyph) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  // Saved under a plain name, then named with the letters the test is about.
+  const std::u16string plain = TestProgram::SavePhoto(folder, "rose.png", 320, 240);
+  ASSERT_FALSE(plain.empty());
+  const std::u16string photo = Windows(folder.Path().u16string() + u"\\\uC7A5\uBBF8 \U0001F339 \uC0AC\uC9C4.png");
+  ASSERT_TRUE(MoveFileW(AsWchar(plain.c_str()), AsWchar(photo.c_str())));
+  const std::string script = "settle\nwait 500\ntexts\naim main\nshot emoji-edit\npost " +
+                             std::to_string(ID_WINDOW_HOME) +
+                             "\nsettle\nwait 500\ntexts\naim main\nshot emoji-home\nquit\n";
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder, script, photo, process));
+  TestProgram::WaitForEnd(process);
+  const std::vector<cTexts> texts = ReadTexts(LogLines(TestProgram::LogOf(folder)));
+  ASSERT_EQ(texts.size(), 2u) << "the script did not run through";
+  const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+
+  cShot shot;
+  POINT origin{};
+  ASSERT_TRUE(FromShot(log, "emoji-edit", shot, origin));
+  // The document tab strip: the wide, low bar above the workspace; its left part holds the tabs.
+  const cShownWindow* tabs =
+      Find(texts[0], u"MvWindow", [](const RECT& r) { return r.right - r.left > 600 && r.bottom - r.top < 32; });
+  ASSERT_NE(tabs, nullptr) << "no document tab strip";
+  EXPECT_TRUE(NoTwinShapes(
+      shot, Moved(RECT{tabs->rect.left, tabs->rect.top, tabs->rect.left + 300, tabs->rect.bottom}, origin),
+      "document tab"));
+  // The Hierarchy's first row: the picture and its name.
+  const cShownWindow* tree = Find(texts[0], u"MvTreeView", [](const RECT&) { return true; });
+  ASSERT_NE(tree, nullptr) << "no Hierarchy tree";
+  EXPECT_TRUE(NoTwinShapes(
+      shot, Moved(RECT{tree->rect.left, tree->rect.top, tree->rect.right, tree->rect.top + 14}, origin),
+      "Hierarchy row"));
+
+  // The home page's recent files list: the file's caption under its thumbnail.
+  ASSERT_TRUE(FromShot(log, "emoji-home", shot, origin));
+  const auto recent = std::find_if(texts[1].windows.begin(), texts[1].windows.end(),
+                                   [](const cShownWindow& w) { return w.text == u"Recent Files:"; });
+  ASSERT_NE(recent, texts[1].windows.end()) << "the home page is not up";
+  const auto list = std::next(recent);
+  ASSERT_TRUE(list != texts[1].windows.end() && list->kind == u"MvList");
+  EXPECT_TRUE(NoTwinShapes(shot, Moved(RECT{list->rect.left + 2, list->rect.top + 58, list->rect.left + 130,
+                                            list->rect.top + 74}, origin),
+                           "recent files row"));
 }

@@ -117,12 +117,14 @@ TEST(IconStrips, EveryMainToolBarCommandHasAnIcon) {
 }
 
 // On a dark skin's face a dark stroke that meets clear pixels would vanish: every
-// dark, opaque pixel has a pale rim where it borders the clear part of its cell.
+// dark, opaque pixel has a pale rim where it borders the clear part of its cell, in the
+// command strips and in the edit tool bar's strips cut from them.
 TEST(IconStrips, DarkStrokesKeepAPaleRimForDarkSkins) {
   const std::string root = MV_SOURCE_DIR;
-  const std::string rc = ReadFile(root + "/app/res/icons/icons.rc");
+  const std::string rc =
+      ReadFile(root + "/app/res/icons/icons.rc") + ReadFile(root + "/app/res/edit_tools/edit_tools.rc");
   std::istringstream lines(rc);
-  int checked = 0;
+  int checked = 0, tools = 0;
   for (std::string line; std::getline(lines, line);) {
     int number = 0;
     char file[256] = {};
@@ -151,7 +153,8 @@ TEST(IconStrips, DarkStrokesKeepAPaleRimForDarkSkins) {
           }
       }
     EXPECT_EQ(bare, 0) << "dark pixels next to clear ones";
-    ++checked;
+    ++(std::string(file).find("edit_tools/") == std::string::npos ? checked : tools);
   }
   EXPECT_EQ(checked, MainFrameModel::IconStripCount());
+  EXPECT_GE(tools, 10) << "the edit tool strips were not read";
 }

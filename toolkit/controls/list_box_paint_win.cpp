@@ -15,6 +15,7 @@
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/ui_text.h"
 #include "toolkit/core/window_dc_win.h"
+#include "raster/text_runs_win.h"
 
 namespace Window {
 
@@ -49,7 +50,7 @@ cRect FitPicture(const cRect& r, std::int64_t width, std::int64_t height) {
 
 void DrawText16(HDC dc, const char16_t* text, const cRect& rect, UINT format) {
   RECT r = GDI::ToRECT(rect);
-  DrawTextW(dc, reinterpret_cast<LPCWSTR>(text), -1, &r, format);
+  TextRuns::Draw(dc, reinterpret_cast<LPCWSTR>(text), -1, &r, format);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/window_dc_win.h"
 #include "toolkit/core/window_toolkit_win.h"
+#include "raster/text_runs_win.h"
 
 namespace Window {
 
@@ -469,7 +470,7 @@ void cTreeWindow::MeasureItemText(GDI::cDC& dc, cItem* item) {
       if (bold) old = SelectObject(dc.hdc, bold);
     }
   }
-  DrawTextW(dc.hdc, reinterpret_cast<LPCWSTR>(item->text.c_str()), -1, &rect, DT_CALCRECT | DT_NOPREFIX);
+  TextRuns::Draw(dc.hdc, reinterpret_cast<LPCWSTR>(item->text.c_str()), -1, &rect, DT_CALCRECT | DT_NOPREFIX);
   if (bold) {
     SelectObject(dc.hdc, old);
     DeleteObject(bold);
@@ -630,7 +631,7 @@ void cTreeWindow::DrawItem(GDI::cDC& dc, cItem* item, const cItemWalk& walk) {
     const std::vector<std::int32_t> widths =
         m_header && m_header->IsShown() ? m_header->GetColumnWidths() : std::vector<std::int32_t>{};
     if (walk.IsGridLeaf()) {
-      DrawTextW(dc.hdc, chars, -1, &text, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS);
+      TextRuns::Draw(dc.hdc, chars, -1, &text, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS);
     } else if (widths.size() >= 2) {
       DrawColumns(dc, item, layout.text, widths);
     } else {
@@ -649,7 +650,7 @@ void cTreeWindow::DrawItem(GDI::cDC& dc, cItem* item, const cItemWalk& walk) {
         }
         if (link) SetTextColor(dc.hdc, GDI::ToColorRef(SkinColor(m_skin, Skin::LinkTextColor)));
       }
-      DrawTextW(dc.hdc, chars, -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+      TextRuns::Draw(dc.hdc, chars, -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
       if (made) {
         SelectObject(dc.hdc, old);
         DeleteObject(made);
@@ -686,7 +687,7 @@ void cTreeWindow::DrawColumns(GDI::cDC& dc, cItem* item, const cRect& text, cons
     HGDIOBJ old = font ? SelectObject(dc.hdc, font) : nullptr;
     RECT rect = GDI::ToRECT(r);
     const int alignment = m_header ? std::clamp(m_header->GetColumnAlignment(int(i)), 0, 2) : 0;
-    DrawTextW(dc.hdc, reinterpret_cast<LPCWSTR>(columnText->c_str()), -1, &rect,
+    TextRuns::Draw(dc.hdc, reinterpret_cast<LPCWSTR>(columnText->c_str()), -1, &rect,
               kAlign[alignment] | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     if (old) SelectObject(dc.hdc, old);
     if (font) DeleteObject(font);
@@ -770,7 +771,7 @@ bool cTreeWindow::GetToolTipText(char16_t* buffer, int size) {
   if (!font && m_skin) font = m_skin->GetFont(Skin::FontNormal);
   HGDIOBJ old = font ? SelectObject(dc.hdc, font) : nullptr;
   RECT measured = GDI::ToRECT(layout.text);
-  DrawTextW(dc.hdc, reinterpret_cast<LPCWSTR>(hit.item->text.c_str()), -1, &measured, DT_CALCRECT | DT_NOPREFIX);
+  TextRuns::Draw(dc.hdc, reinterpret_cast<LPCWSTR>(hit.item->text.c_str()), -1, &measured, DT_CALCRECT | DT_NOPREFIX);
   if (old) SelectObject(dc.hdc, old);
   OffsetRect(&measured, -scroll.x, -scroll.y);
   const cRect view = GetViewRect();

@@ -10,6 +10,7 @@
 #include "toolkit/core/ui_text.h"
 #include "toolkit/core/window_dc_win.h"
 #include "toolkit/core/window_toolkit_win.h"
+#include "raster/text_runs_win.h"
 
 namespace Window {
 
@@ -196,7 +197,7 @@ cRect cLinkStatic::GetTextBox() {
   GetText(text);
   const std::uint32_t flags = StaticStyleToDrawTextFlags(StyleOf(m_handle), m_verticalPlacement);
   RECT measured = GDI::ToRECT(client);
-  DrawTextW(dc.hdc, reinterpret_cast<const wchar_t*>(text.c_str()), -1, &measured, flags | DT_CALCRECT);
+  TextRuns::Draw(dc.hdc, reinterpret_cast<const wchar_t*>(text.c_str()), -1, &measured, flags | DT_CALCRECT);
   if (oldFont) SelectObject(dc.hdc, oldFont);
   return PlaceTextBox(client, measured.right - measured.left, measured.bottom - measured.top, flags);
 }

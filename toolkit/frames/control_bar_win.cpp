@@ -10,6 +10,7 @@
 #include "toolkit/core/window_dc_win.h"
 #include "toolkit/core/window_toolkit_win.h"
 #include "toolkit/frames/frame_wnd.h"
+#include "raster/text_runs_win.h"
 
 namespace Window {
 
@@ -127,7 +128,7 @@ std::int32_t cControlBar::CaptionTextLength() {
   HDC dc = GetDC(m_handle);
   HGDIOBJ old = nullptr;
   if (m_skin && m_skin->GetFont(Skin::FontNormal)) old = SelectObject(dc, m_skin->GetFont(Skin::FontNormal));
-  DrawTextW(dc, reinterpret_cast<const wchar_t*>(text.c_str()), -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  TextRuns::Draw(dc, reinterpret_cast<const wchar_t*>(text.c_str()), -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
   if (old) SelectObject(dc, old);
   ReleaseDC(m_handle, dc);
   return (r.right - r.left) + (font / 3) * 3 + 3 * font;
@@ -427,9 +428,9 @@ bool cControlBar::OnPaint() {
       RECT r = ToRECT(parts.drag);
       if (side) {
         std::swap(r.left, r.right);
-        DrawTextW(picture.hdc, reinterpret_cast<const wchar_t*>(title.c_str()), -1, &r, DT_NOPREFIX | DT_NOCLIP);
+        TextRuns::Draw(picture.hdc, reinterpret_cast<const wchar_t*>(title.c_str()), -1, &r, DT_NOPREFIX | DT_NOCLIP);
       } else {
-        DrawTextW(picture.hdc, reinterpret_cast<const wchar_t*>(title.c_str()), -1, &r,
+        TextRuns::Draw(picture.hdc, reinterpret_cast<const wchar_t*>(title.c_str()), -1, &r,
                   DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
       }
       if (old) SelectObject(picture.hdc, old);

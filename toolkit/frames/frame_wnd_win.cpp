@@ -11,6 +11,7 @@
 #include "toolkit/core/window_dc_win.h"
 #include "toolkit/frames/dde_command.h"
 #include "toolkit/frames/frame_wnd.h"
+#include "raster/text_runs_win.h"
 
 namespace Window {
 
@@ -656,7 +657,7 @@ bool cFrameWnd::OnMeasureItem(std::uint32_t id, tagMEASUREITEMSTRUCT* item) {
   if (menu) GetMenuItemInfoW(menu, item->itemID, FALSE, &info);
   RECT r{};
   HDC dc = GetDC(m_handle);
-  DrawTextW(dc, text, -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
+  TextRuns::Draw(dc, text, -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
   ReleaseDC(m_handle, dc);
   item->itemWidth = UINT(r.right - r.left + 24);
   return true;
@@ -691,10 +692,10 @@ void cFrameWnd::OnDrawItem(std::uint32_t id, tagDRAWITEMSTRUCT* item) {
   std::wstring whole(text);
   const std::size_t tab = whole.rfind(L'\t');
   if (tab == std::wstring::npos) {
-    DrawTextW(item->hDC, text, -1, &r, flags);
+    TextRuns::Draw(item->hDC, text, -1, &r, flags);
   } else {
-    DrawTextW(item->hDC, whole.c_str(), int(tab), &r, flags);
-    DrawTextW(item->hDC, whole.c_str() + tab + 1, -1, &r, flags | DT_RIGHT);
+    TextRuns::Draw(item->hDC, whole.c_str(), int(tab), &r, flags);
+    TextRuns::Draw(item->hDC, whole.c_str() + tab + 1, -1, &r, flags | DT_RIGHT);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "toolkit/core/skin/skin_dib_win.h"
 #include "toolkit/core/skin/skin_parts.h"
 #include "toolkit/core/skin/skin_statics_win.h"
+#include "raster/text_runs_win.h"
 
 namespace Skin {
 
@@ -68,7 +69,22 @@ bool GdiplusReady() {
 // A tab caption: one line, prefixes shown, cut with an ellipsis.
 void DrawTabCaption(HDC dc, const LOGFONTW* logFont, const char16_t* text, const cRect& box, Color color,
                     bool centred) {
-  if (!GdiplusReady() || dc == nullptr || text == nullptr || text[0] == 0) return;
+  if (dc == nullptr || text == nullptr || text[0] == 0) return;
+  if (TextRuns::NeedsRuns(Wide(text), -1)) {
+    // GDI+ draws a letter beyond the basic plane as boxes under Wine: GDI runs instead.
+    HFONT font = logFont ? CreateFontIndirectW(logFont) : nullptr;
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    const int mode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF oldColor = SetTextColor(dc, GDI::ToColorRef(color));
+    RECT r = GDI::ToRECT(box);
+    TextRuns::Draw(dc, Wide(text), -1, &r, DT_SINGLELINE | DT_END_ELLIPSIS | (centred ? DT_VCENTER : DT_TOP));
+    SetTextColor(dc, oldColor);
+    SetBkMode(dc, mode);
+    if (old) SelectObject(dc, old);
+    if (font) DeleteObject(font);
+    return;
+  }
+  if (!GdiplusReady()) return;
   Gdiplus::GpGraphics* graphics = nullptr;
   if (Gp::GdipCreateFromHDC(dc, &graphics) != Gdiplus::Ok) return;
   Gdiplus::GpFont* font = nullptr;
@@ -100,7 +116,16 @@ void DrawTabCaption(HDC dc, const LOGFONTW* logFont, const char16_t* text, const
 // The caption's width as DrawTabCaption lays it out: GDI+ may take another font for
 // letters the face lacks (Hangul under Wine) and measure them wider than GDI does.
 float TabCaptionLayoutWidth(HDC dc, const LOGFONTW& logFont, const char16_t* text, std::int32_t length) {
-  if (!GdiplusReady() || dc == nullptr || text == nullptr || length <= 0) return 0;
+  if (dc == nullptr || text == nullptr || length <= 0) return 0;
+  if (TextRuns::NeedsRuns(Wide(text), length)) {
+    HFONT font = CreateFontIndirectW(&logFont);
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    const int width = TextRuns::Width(dc, Wide(text), length, 0);
+    if (old) SelectObject(dc, old);
+    if (font) DeleteObject(font);
+    return float(width);
+  }
+  if (!GdiplusReady()) return 0;
   Gdiplus::GpGraphics* graphics = nullptr;
   if (Gp::GdipCreateFromHDC(dc, &graphics) != Gdiplus::Ok) return 0;
   Gdiplus::GpFont* font = nullptr;
@@ -151,7 +176,7 @@ void cFlatSkin::DrawLabelStatic(GDI::cDC& dc, const cRect& rect, std::uint32_t s
       box.right = std::min(box.right + 40, rect.right);
       box.left += FontHeight;
       RECT drawn = GDI::ToRECT(box);
-      DrawTextW(dc.hdc, Wide(copy.c_str()), -1, &drawn, format);
+      TextRuns::Draw(dc.hdc, Wide(copy.c_str()), -1, &drawn, format);
       break;
     }
     default:
@@ -168,14 +193,14 @@ void cFlatSkin::DrawGroupBox(GDI::cDC& dc, const cRect& rect, std::int32_t, cons
     const cRect r = Shifted(rect, shift);
     cTextState state(picture.hdc, GetFont(FontNormal), GetColor(FaceTextColor));
     RECT measured = {0, 0, 0, 0};
-    DrawTextW(picture.hdc, Wide(text), -1, &measured, DT_CALCRECT);
+    TextRuns::Draw(picture.hdc, Wide(text), -1, &measured, DT_CALCRECT);
     const std::int32_t width = measured.right - measured.left, height = measured.bottom - measured.top;
     const cRect caption(r.left + 10, r.top + 1, r.left + 10 + width, r.top + 1 + height);
     GdiFlush();
     OutlineRect(canvas, cRect(r.left, r.top + 1 + height / 2, r.right, r.bottom), GetColor(LineColor));
     FillArea(canvas, caption, GetColor(FaceColor));
     RECT box = GDI::ToRECT(caption);
-    DrawTextW(picture.hdc, Wide(text), -1, &box, 0);
+    TextRuns::Draw(picture.hdc, Wide(text), -1, &box, 0);
   });
 }
 
@@ -297,10 +322,10 @@ void cFlatSkin::DrawToolBarBackground(GDI::cDC& dc, const cToolBarParts& bar) {
         const cRect t = Shifted(bar.TextRect, shift);
         if (bar.VerticalText) {
           RECT box = {t.right, t.top, t.left, t.bottom};
-          DrawTextW(picture.hdc, Wide(bar.Caption), -1, &box, DT_NOPREFIX);
+          TextRuns::Draw(picture.hdc, Wide(bar.Caption), -1, &box, DT_NOPREFIX);
         } else {
           RECT box = GDI::ToRECT(t);
-          DrawTextW(picture.hdc, Wide(bar.Caption), -1, &box, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+          TextRuns::Draw(picture.hdc, Wide(bar.Caption), -1, &box, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
         }
         GdiFlush();
       }
@@ -379,7 +404,7 @@ void cFlatSkin::DrawHeaderItem(GDI::cDC& dc, const cHeaderItemParts& parts) {
       GdiFlush();
       const int oldMode = SetBkMode(picture.hdc, TRANSPARENT);
       RECT box = GDI::ToRECT(Shifted(parts.Text, shift));
-      DrawTextW(picture.hdc, Wide(parts.Caption), -1, &box, parts.Format);
+      TextRuns::Draw(picture.hdc, Wide(parts.Caption), -1, &box, parts.Format);
       SetBkMode(picture.hdc, oldMode);
       GdiFlush();
     }
@@ -549,7 +574,7 @@ void cFlatSkin::DrawPropertyPanelCaption(GDI::cDC& dc, const cPanelCaptionParts&
   }
   if (text != nullptr && text[0] != 0) {
     RECT box = GDI::ToRECT(parts.Text);
-    DrawTextW(dc.hdc, Wide(text), -1, &box, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+    TextRuns::Draw(dc.hdc, Wide(text), -1, &box, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
   }
   GdiFlush();
 }

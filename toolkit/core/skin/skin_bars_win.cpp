@@ -7,6 +7,7 @@
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/skin/skin_dib_win.h"
 #include "toolkit/core/skin/skin_parts.h"
+#include "raster/text_runs_win.h"
 
 namespace Skin {
 
@@ -40,10 +41,10 @@ void cSkin::DrawToolBarBackground(GDI::cDC& dc, const cToolBarParts& bar) {
     if (bar.VerticalText) {
       // Text turned to read downwards starts at the right edge of its box.
       RECT box = {bar.TextRect.right, bar.TextRect.top, bar.TextRect.left, bar.TextRect.bottom};
-      DrawTextW(dc.hdc, reinterpret_cast<const wchar_t*>(bar.Caption), -1, &box, DT_NOPREFIX | DT_NOCLIP);
+      TextRuns::Draw(dc.hdc, reinterpret_cast<const wchar_t*>(bar.Caption), -1, &box, DT_NOPREFIX | DT_NOCLIP);
     } else {
       RECT box = GDI::ToRECT(bar.TextRect);
-      DrawTextW(dc.hdc, reinterpret_cast<const wchar_t*>(bar.Caption), -1, &box,
+      TextRuns::Draw(dc.hdc, reinterpret_cast<const wchar_t*>(bar.Caption), -1, &box,
                 DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
     }
     SetTextColor(dc.hdc, oldColor);

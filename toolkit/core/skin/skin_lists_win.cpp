@@ -10,6 +10,7 @@
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/skin/skin_dib_win.h"
 #include "toolkit/core/skin/skin_parts.h"
+#include "raster/text_runs_win.h"
 
 namespace Skin {
 
@@ -152,7 +153,7 @@ void cSkin::DrawHeaderItem(GDI::cDC& dc, const cHeaderItemParts& parts) {
   dc.FillSolidRect(cRect(r.right - 1, r.top + 2, r.right, r.bottom - 2), GetColor(LineColor));
   if (parts.Caption != nullptr && parts.Caption[0] != 0) {
     RECT box = GDI::ToRECT(parts.Text);
-    DrawTextW(dc.hdc, reinterpret_cast<const wchar_t*>(parts.Caption), -1, &box, parts.Format);
+    TextRuns::Draw(dc.hdc, reinterpret_cast<const wchar_t*>(parts.Caption), -1, &box, parts.Format);
   }
   if (parts.Sorted) {
     const std::int32_t m = FontHeight, o = FontHeight / 4;

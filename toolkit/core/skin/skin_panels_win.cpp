@@ -10,6 +10,7 @@
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/skin/skin_dib_win.h"
 #include "toolkit/core/skin/skin_parts.h"
+#include "raster/text_runs_win.h"
 
 namespace Skin {
 
@@ -54,6 +55,8 @@ void cSkin::DrawTabStrip(Painter::cCanvas& canvas, const cTabStripParts& parts) 
 }
 
 std::int32_t cSkin::TabCaptionWidth(HDC dc, const char16_t* text, std::int32_t length) {
+  if (dc && text && length > 0 && TextRuns::NeedsRuns(reinterpret_cast<const wchar_t*>(text), length))
+    return TextRuns::Width(dc, reinterpret_cast<const wchar_t*>(text), length, DT_NOPREFIX);
   SIZE size{};
   if (dc && text && length > 0) GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text), length, &size);
   return size.cx;

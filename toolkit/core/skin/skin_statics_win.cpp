@@ -4,7 +4,9 @@
 
 #include "raster/canvas.h"
 #include "raster/stroke.h"
+#include "toolkit/core/skin/skin.h"
 #include "toolkit/core/skin/skin_statics_win.h"
+#include "raster/text_runs_win.h"
 
 namespace Skin {
 
@@ -80,7 +82,7 @@ void cSkin::DrawStatic(GDI::cDC& dc, const cRect& rect, std::uint32_t style, boo
       SetTextColor(dc.hdc, GDI::ToColorRef(GetColor(enabled ? FaceTextColor : DisabledTextColor)));
       const int oldMode = SetBkMode(dc.hdc, TRANSPARENT);
       RECT box = GDI::ToRECT(rect);
-      DrawTextW(dc.hdc, Wide(copy.c_str()), -1, &box, format);
+      TextRuns::Draw(dc.hdc, Wide(copy.c_str()), -1, &box, format);
       SetBkMode(dc.hdc, oldMode);
       if (oldFont) SelectObject(dc.hdc, oldFont);
       break;
@@ -113,7 +115,7 @@ void cSkin::DrawLinkStatic(GDI::cDC& dc, const cRect& rect, std::uint32_t style,
     cRect measured;
     dc.CalcTextRect(measured, copy.c_str(), rect, format);
     RECT box = GDI::ToRECT(measured);
-    DrawTextW(dc.hdc, Wide(copy.c_str()), -1, &box, format);
+    TextRuns::Draw(dc.hdc, Wide(copy.c_str()), -1, &box, format);
     SetBkMode(dc.hdc, oldMode);
     SelectObject(dc.hdc, oldFont);
   }
@@ -185,11 +187,11 @@ void cSkin::DrawGroupBox(GDI::cDC& dc, const cRect& rect, std::int32_t, const ch
   canvas.FillRoundRect(frame, 5, nullptr, &line);
   if (text == nullptr || text[0] == 0) return;
   RECT measured = {rect.left + 10, rect.top + 1, rect.right, rect.bottom};
-  DrawTextW(dc.hdc, Wide(text), -1, &measured, DT_CALCRECT);
+  TextRuns::Draw(dc.hdc, Wide(text), -1, &measured, DT_CALCRECT);
   dc.FillSolidRect(cRect(rect.left + 8, rect.top, measured.right + 2, measured.bottom), GetColor(FaceColor));
   SetTextColor(dc.hdc, GDI::ToColorRef(GetColor(FaceTextColor)));
   const int oldMode = SetBkMode(dc.hdc, TRANSPARENT);
-  DrawTextW(dc.hdc, Wide(text), -1, &measured, 0);
+  TextRuns::Draw(dc.hdc, Wide(text), -1, &measured, 0);
   SetBkMode(dc.hdc, oldMode);
 }
 
