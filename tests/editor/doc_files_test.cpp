@@ -278,13 +278,21 @@ TEST_F(DocFiles, AnOpenedBackgroundIsItsOwnCompositeUntilEitherIsWritten) {
       auto* layer = dynamic_cast<Morlaven::cMvPicture*>(scene.root.children.front().get());
       ASSERT_NE(layer, nullptr);
       EXPECT_EQ(composite.Buffer() != nullptr && composite.Buffer() == layer->picture.Buffer(), c.shared);
-      // The old road: a full render of the same scene.
-      Painter::cPicture opened;
-      ASSERT_TRUE(opened.CreateCopy(composite));
+      // The old road: a full render of the same layers into a composite of its own.
+      {
+        Morlaven::cMvScene reference(scene);
+        ASSERT_TRUE(reference.SetSize({scene.width, scene.height}));
+        ASSERT_NE(reference.composite.Buffer(), composite.Buffer());
+        reference.Render();
+        EXPECT_TRUE(same(composite, reference.composite));
+      }
+      if (!c.shared) continue;
+      // A full render (as each activation of the document's frame asks) leaves the
+      // buffer shared and the pixels as they were.
       d.SetDirtyToCanvas();
       d.RenderDirtyRect(nullptr);
-      EXPECT_TRUE(same(composite, opened));
-      if (!c.shared) continue;
+      EXPECT_EQ(composite.Buffer(), layer->picture.Buffer());
+      EXPECT_TRUE(same(composite, layer->picture));
 
       // A layer edit leaves the shared composite alone until the render.
       {
