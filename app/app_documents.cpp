@@ -166,7 +166,8 @@ cMvDoc* cAppDocuments::LoadDocument(const Container::cWideString& path) {
       break;
     }
   }
-  scene.Render();
+  // The open has made the composite already (a lone background shares its
+  // pixels); rendering it again here would copy a full picture.
   if (!m_hooks.openEditingFrame || !m_hooks.openEditingFrame(*document)) {
     // A frame that came half-way leaves no view pointing at the document.
     document->CloseAllViews();

@@ -625,6 +625,7 @@ void DumpSeams(Container::cWideString& log);
 // The windows' and menus' texts, and the screen as a picture (test_hook_texts_win.cpp).
 void DumpWindowTexts(Container::cWideString& log);
 bool SnapScreen(const std::u16string& path, bool pump);
+void DumpTestClock(Container::cWideString& log, const LARGE_INTEGER& start);
 #else
 static void RunInputTestStep(const cTestStep&, Container::cWideString&) {}
 static void RunDocumentTestStep(const cTestStep&) {}
@@ -636,6 +637,7 @@ static void InstallTestSeams() {}
 static void DumpSeams(Container::cWideString&) {}
 static void DumpWindowTexts(Container::cWideString&) {}
 static bool SnapScreen(const std::u16string&, bool) { return false; }
+static void DumpTestClock(Container::cWideString&, const LARGE_INTEGER&) {}
 #endif
 
 // Runs the script named by MORLAVEN_TEST_SCRIPT and writes what "dump" shows to the
@@ -795,6 +797,10 @@ void cMvApp::RunTestHook() {
         break;
       case TestStep::Texts:
         DumpWindowTexts(log);
+        writeLog();
+        break;
+      case TestStep::Clock:
+        DumpTestClock(log, g_startTicks);
         writeLog();
         break;
       case TestStep::Snap: {

@@ -3,12 +3,16 @@
 // so a road test can see what the program then says and keeps. Only the test build
 // replaces the global allocation functions; the product keeps the library's own.
 #ifdef MV_TEST_HOOK
+#include <windows.h>
+#include <psapi.h>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
 #include "app/test_hook_memory.h"
+#include "foundation/wide_string.h"
 
 namespace {
 
@@ -23,6 +27,22 @@ void* Allocate(std::size_t bytes) {
 }  // namespace
 
 void SetTestAllocationLimit(std::size_t bytes) { g_limit.store(bytes, std::memory_order_relaxed); }
+
+// The "clock" step: the time since the start and what the process holds, so that a
+// script can time and weigh an open between two clocks.
+void DumpTestClock(Container::cWideString& log, const LARGE_INTEGER& start) {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) counters = {};
+  constexpr double kMB = 1024.0 * 1024.0;
+  Container::cWideString line;
+  line.Format(u"clock %d ws %d peak %d\r\n", int(double(now.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart)),
+              int(double(counters.WorkingSetSize) / kMB), int(double(counters.PeakWorkingSetSize) / kMB));
+  log.Append(line);
+}
 
 void* operator new(std::size_t bytes) {
   if (void* p = Allocate(bytes)) return p;

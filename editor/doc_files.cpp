@@ -34,7 +34,7 @@ PictureFile::cPictureFileFactory& Factory() {
 // The picture as the only layer of the scene: an image when it has alpha, else
 // a background, named "Background" either way. An upright picture is opaque,
 // Argb32 and turned already: its buffer becomes the layer's, and the composite
-// is left for the first render, which covers it all.
+// (not touched here) is left for the open, which shares the layer's buffer.
 bool BuildPictureScene(cMvScene& scene, Painter::cPicture& loaded, bool upright) {
   if (upright) {
     if (!scene.SetSize({loaded.width, loaded.height}, false)) return false;
@@ -70,6 +70,31 @@ bool BuildPictureScene(cMvScene& scene, Painter::cPicture& loaded, bool upright)
     layer->picture.SetInfo(nullptr);
   }
   scene.root.AddChild(std::move(layer));
+  return true;
+}
+
+// When the scene's only object is a visible background that sits untransformed
+// at the origin with the canvas's size, a render would copy its pixels as they
+// are: the composite shares the background's buffer instead (whichever of the two
+// is written first takes its own copy), and an empty render brings the scene
+// style and the Exif size up to date. False, with nothing changed, otherwise.
+bool ShareBackgroundAsComposite(cMvScene& scene) {
+  if (scene.root.children.size() != 1 || scene.width <= 0 || scene.height <= 0) return false;
+  Morlaven::cMvBackground* background = scene.GetBackground();
+  if (!background || !background->visible) return false;
+  const Painter::cPicture& picture = background->picture;
+  const cMatrix3& m = background->matrix;
+  if (picture.format != Painter::Argb32 || !picture.Buffer() || picture.width != scene.width ||
+      picture.height != scene.height || m.m[0] != 1.0f || m.m[1] != 0.0f || m.m[2] != 0.0f ||
+      m.m[3] != 0.0f || m.m[4] != 1.0f || m.m[5] != 0.0f || m.m[6] != 0.0f || m.m[7] != 0.0f)
+    return false;
+  if (scene.quickMask && !scene.quickMask->picture.IsEmpty()) return false;
+  scene.composite.Free();
+  scene.composite.Share(picture, true);
+  scene.composite.SetInfo(nullptr);
+  scene.composite.rect = {0, 0, scene.width, scene.height};
+  const cRect nothing;
+  scene.Render(&nothing);
   return true;
 }
 
@@ -201,8 +226,12 @@ bool cMvDoc::Open(const char16_t* path) {
   m_history.SetBaseLabel(GetUIText(IDS_ACTION_OPEN));
   SetModified(false);
   ClearDirtyRect();
-  SetDirtyToCanvas();
-  RenderDirtyRect(nullptr);
+  // A lone background is its own composite: its buffer is shared, not copied,
+  // so the open touches one full-size picture of fresh memory, not two.
+  if (!ShareBackgroundAsComposite(*m_scene)) {
+    SetDirtyToCanvas();
+    RenderDirtyRect(nullptr);
+  }
   const std::uint64_t limit = host ? host->GetMaxUndoLevel() : cMvDocHost::kDefaultMaxUndoLevel;
   m_history.SetLimits(limit, m_history.GetByteLimit());
   return true;

@@ -95,6 +95,9 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
     } else if (word == u"texts") {
       step.kind = TestStep::Texts;
       ok = Trim(rest).empty();
+    } else if (word == u"clock") {
+      step.kind = TestStep::Clock;
+      ok = Trim(rest).empty();
     } else if (word == u"snap" || word == u"snapnext") {
       step.kind = word == u"snap" ? TestStep::Snap : TestStep::SnapNext;
       step.path = std::u16string(Trim(rest));

@@ -702,6 +702,13 @@ bool SampleTransformed(cPicture& out, const cRect& area, const cMatrix3& matrix,
 void cCanvas::CopyTransformed(const cMatrix3& matrix, const cPicture& given, cRect sourceRect,
                               std::int32_t smooth) {
   if (!picture || !Is32(*picture) || !Is32(given)) return;
+  // A picture copied at its own place onto the buffer it shares (a composite that
+  // holds its lone background's pixels) would get the very same bytes: nothing is
+  // written, so the buffer stays shared instead of being copied whole.
+  if (IdentityRows(matrix) && given.Buffer() && given.Buffer() == picture->Buffer() &&
+      given.pixels == picture->pixels && given.stride == picture->stride && TruncInt32(matrix.m[6]) == 0 &&
+      TruncInt32(matrix.m[7]) == 0)
+    return;
   picture->MakeWritable();
   if (IdentityRows(matrix)) {
     // CopyRect orders its rows for a source on the same buffer start; a view

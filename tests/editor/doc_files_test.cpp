@@ -2,6 +2,7 @@
 // native file that cannot be read, a failed open that keeps the document, the
 // orientation round trip and the recognised extensions.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +14,7 @@
 #include "fileformats/pictures/jpeg_file.h"
 #include "fileformats/pictures/picture_file.h"
 #include "fileformats/pictures/picture_manager.h"
+#include "foundation/parallel.h"
 #include "foundation/path.h"
 #include "resources/resource_ids.h"
 
@@ -218,6 +220,114 @@ TEST_F(DocFiles, OpensPicturesAndNativeDocumentsWithTheirLayers) {
     EXPECT_EQ(Narrow(d.GetHistory().GetBaseLabel().c_str()), "Open");
   }
   EXPECT_TRUE(host.messages.empty());
+}
+
+// The open shares a lone background's buffer as the composite instead of rendering
+// it: the pixels must be those of a full render, and a write to either picture
+// afterwards (a layer edit, a render over a new layer) must leave the other as it was.
+TEST_F(DocFiles, AnOpenedBackgroundIsItsOwnCompositeUntilEitherIsWritten) {
+  constexpr int kW = 64, kH = 48;
+  Painter::cPicture photo;
+  ASSERT_TRUE(photo.Create32(kW, kH));
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      reinterpret_cast<std::uint32_t*>(photo.Row(y))[x] =
+          0xFF000000u | std::uint32_t((x * 4) << 16 | (y * 5) << 8 | ((x * y) & 0xFF));
+  PictureFile::cPictureSaveOptions jpeg;
+  jpeg.quality = 90;
+  jpeg.jpegMode = 0;
+  ASSERT_TRUE(host.factory.SavePicture(photo, PathOf("upright.jpg").c_str(), jpeg));
+  {
+    Painter::cPicture turned;
+    ASSERT_TRUE(turned.CreateCopy(photo));
+    auto record = std::make_unique<PictureFile::cExifInfo>();
+    record->SetOrientation(6);
+    turned.SetInfo(std::move(record));
+    ASSERT_TRUE(host.factory.SavePicture(turned, PathOf("turned.jpg").c_str(), jpeg));
+  }
+  PictureFile::cPictureFileFactory plain;
+  ASSERT_TRUE(plain.SavePicture(Fixture(false), PathOf("plain.bmp").c_str(), {}));
+  ASSERT_TRUE(plain.SavePicture(Fixture(true), PathOf("alpha.bmp").c_str(), {}));
+  {
+    cMvDoc source;
+    ASSERT_TRUE(source.NewBlank({5, 4}));
+    Add(source.GetScene().root, MakeBackground({5, 4}, 0xFF112233u));
+    ASSERT_TRUE(source.Save(PathOf("one.tmv").c_str(), {}));
+    Add(source.GetScene().root, MakeImage(u"Top", {1, 1, 3, 3}, 0xFF00FF00u));
+    ASSERT_TRUE(source.Save(PathOf("two.tmv").c_str(), {}));
+  }
+  const struct {
+    const char* file;
+    bool shared;  // a lone background at the origin
+  } cases[] = {{"upright.jpg", true}, {"turned.jpg", true}, {"plain.bmp", true},
+               {"one.tmv", true},     {"alpha.bmp", false}, {"two.tmv", false}};
+  auto same = [](const Painter::cPicture& a, const Painter::cPicture& b) {
+    if (a.width != b.width || a.height != b.height) return false;
+    for (int y = 0; y < a.height; ++y)
+      if (std::memcmp(a.Row(y), b.Row(y), std::size_t(a.width) * 4) != 0) return false;
+    return true;
+  };
+  for (int threads : {1, 8}) {
+    Parallel::SetThreadCount(threads);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.file) + " threads " + std::to_string(threads));
+      cMvDoc d;
+      ASSERT_TRUE(d.Open(PathOf(c.file).c_str()));
+      Morlaven::cMvScene& scene = d.GetScene();
+      const Painter::cPicture& composite = scene.composite;
+      auto* layer = dynamic_cast<Morlaven::cMvPicture*>(scene.root.children.front().get());
+      ASSERT_NE(layer, nullptr);
+      EXPECT_EQ(composite.Buffer() != nullptr && composite.Buffer() == layer->picture.Buffer(), c.shared);
+      // The old road: a full render of the same layers into a composite of its own.
+      {
+        Morlaven::cMvScene reference(scene);
+        ASSERT_TRUE(reference.SetSize({scene.width, scene.height}));
+        ASSERT_NE(reference.composite.Buffer(), composite.Buffer());
+        reference.Render();
+        EXPECT_TRUE(same(composite, reference.composite));
+      }
+      if (!c.shared) continue;
+      // A full render (as each activation of the document's frame asks) leaves the
+      // buffer shared and the pixels as they were.
+      d.SetDirtyToCanvas();
+      d.RenderDirtyRect(nullptr);
+      EXPECT_EQ(composite.Buffer(), layer->picture.Buffer());
+      EXPECT_TRUE(same(composite, layer->picture));
+
+      // A layer edit leaves the shared composite alone until the render.
+      {
+        cMvDoc e;
+        ASSERT_TRUE(e.Open(PathOf(c.file).c_str()));
+        const Painter::cPicture& shown = e.GetScene().composite;
+        auto* edited = dynamic_cast<Morlaven::cMvPicture*>(e.GetScene().root.children.front().get());
+        Painter::cPicture before;
+        ASSERT_TRUE(before.CreateCopy(edited->picture));
+        reinterpret_cast<std::uint32_t*>(edited->picture.Row(1))[2] = 0xFF0A0B0Cu;
+        EXPECT_TRUE(same(shown, before));
+        e.AddDirtyRect({0, 0, 4, 3});
+        e.RenderDirtyRect(nullptr);
+        EXPECT_TRUE(same(shown, edited->picture));
+        EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(shown.Row(1))[2], 0xFF0A0B0Cu);
+      }
+      // A render over a new layer leaves the layer's pixels alone.
+      {
+        cMvDoc e;
+        ASSERT_TRUE(e.Open(PathOf(c.file).c_str()));
+        const Painter::cPicture& shown = e.GetScene().composite;
+        auto* kept = dynamic_cast<Morlaven::cMvPicture*>(e.GetScene().root.children.front().get());
+        Painter::cPicture before;
+        ASSERT_TRUE(before.CreateCopy(kept->picture));
+        Add(e.GetScene().root, MakeImage(u"Over", {1, 1, 3, 3}, 0xFF00FF00u));
+        e.AddDirtyRect({0, 0, e.GetScene().width, e.GetScene().height});
+        e.RenderDirtyRect(nullptr);
+        EXPECT_TRUE(same(kept->picture, before));
+        EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(shown.Row(1))[1], 0xFF00FF00u);
+        EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(shown.Row(0))[0],
+                  reinterpret_cast<const std::uint32_t*>(before.Row(0))[0]);
+      }
+    }
+  }
+  Parallel::SetThreadCount(0);
 }
 
 TEST_F(DocFiles, AnAlphaPictureKeepsItsTransparentPixel) {

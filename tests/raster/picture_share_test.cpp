@@ -124,6 +124,29 @@ TEST(SharedPicture, EveryWriterCopiesFirst) {
   }
 }
 
+// A picture copied at its own place onto the buffer it shares (a document's
+// composite holding its lone background's pixels, rendered again) stays shared
+// with the same bytes; a copy anywhere else takes its own buffer first.
+TEST(SharedPicture, ACopyOntoItsOwnBufferAtItsPlaceWritesNothing) {
+  cPicture a;
+  Pattern(a, 9, 7);
+  const std::vector<std::uint8_t> before = Bytes(a);
+  for (const cRect part : {cRect{0, 0, 9, 7}, cRect{2, 1, 6, 5}}) {
+    cPicture b(a);
+    cCanvas(b).CopyTransformed(cMatrix3::Identity(), a, part, 0);
+    EXPECT_EQ(b.pixels, a.pixels);
+    EXPECT_TRUE(a.IsShared());
+    EXPECT_EQ(Bytes(b), before);
+  }
+  cPicture b(a);
+  cCanvas(b).CopyTransformed(cMatrix3::Translation(1.0f, 0.0f), a, {0, 0, 9, 7}, 0);
+  EXPECT_NE(b.pixels, a.pixels);
+  EXPECT_EQ(Bytes(a), before);
+  for (std::int32_t y = 0; y < 7; ++y)
+    for (std::int32_t x = 0; x < 9; ++x)
+      ASSERT_EQ(LoadPixel(b.PixelAt(x, y)), LoadPixel(a.PixelAt(x == 0 ? 0 : x - 1, y))) << x << "," << y;
+}
+
 // Reading, and drawing a shared picture elsewhere, leave it shared.
 // A cleared picture reads 0 everywhere, again after its memory went back and
 // came again, is written and shared like any other, and a same-size one is

@@ -1,0 +1,305 @@
+// Opening big JPEGs as documents beside libjpeg-turbo decoding the same file into
+// one buffer, in one process: the time from the open to the first paint of a
+// 1920 x 1080 view at fit zoom, and the peak memory the open adds (the process's
+// resident peak, reset before each run through /proc/self/clear_refs).
+// - DocOpenBig: a 16000 x 12000 JPEG, one document at a time (closed between runs).
+// - DocOpenTen: ten 5000 x 4000 documents kept open together, beside ten decodes kept.
+// - DocOpenFirst: five opens of a 6000 x 4000 JPEG in a row, the first one and the
+//   median of the others; run alone so that the first is the process's first.
+// The decode side decodes into B, G, R, A (libjpeg-turbo's own conversion) in one
+// buffer with the same large-page hint as ours. "peak_MB" is what the run added over
+// the resident size before it; "picture_MB" is one full picture of the size.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#ifdef MV_HAVE_TURBOJPEG
+#include <turbojpeg.h>
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/doc.h"
+#include "editor/view/scene_render.h"
+#include "fileformats/pictures/picture_file.h"
+#include "foundation/large_pages.h"
+#include "foundation/parallel.h"
+
+namespace {
+
+struct cBenchFolder {
+  cBenchFolder() {
+    path = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+    path += "/mv_doc_open_memory_" + std::to_string(::getpid());
+    std::filesystem::create_directories(path);
+  }
+  ~cBenchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::string path;
+};
+
+const std::string& Folder() {
+  static const cBenchFolder folder;
+  return folder.path;
+}
+
+std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+// A photo-like picture (gradients, soft noise) written once as a JPEG at quality 90.
+std::string WritePhoto(std::int32_t w, std::int32_t h) {
+  const std::string p = Folder() + "/photo_" + std::to_string(w) + "x" + std::to_string(h) + ".jpg";
+  if (std::filesystem::exists(p)) return p;
+  Painter::cPicture picture;
+  if (!picture.Create32(w, h)) return {};
+  Parallel::ForRanges(0, h, 16, [&](std::int64_t a, std::int64_t b) {
+    for (std::int64_t y = a; y < b; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(picture.pixels + y * picture.stride);
+      std::uint32_t s = std::uint32_t(y) * 2654435761u + 7;
+      for (std::int32_t x = 0; x < w; ++x) {
+        s = s * 214013u + 2531011u;
+        const std::uint32_t n = s >> 28;
+        row[x] = 0xFF000000u | ((std::uint32_t(x) * 255 / w + n) & 255) << 16 |
+                 ((std::uint32_t(y) * 255 / h + n) & 255) << 8 | ((std::uint32_t(x + y) * 255 / (w + h)) & 255);
+      }
+    }
+  });
+  PictureFile::cPictureSaveOptions options;
+  options.quality = 90;
+  options.jpegMode = 0;
+  if (!PictureFile::cPictureFileFactory().SavePicture(picture, Wide(p).c_str(), options)) return {};
+  return p;
+}
+
+const std::string& Big() {
+  static const std::string p = WritePhoto(16000, 12000);
+  return p;
+}
+const std::string& Medium() {
+  static const std::string p = WritePhoto(5000, 4000);
+  return p;
+}
+const std::string& Photo24() {
+  static const std::string p = WritePhoto(6000, 4000);
+  return p;
+}
+
+std::int64_t StatusKiB(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const std::size_t n = std::strlen(key);
+  while (std::getline(in, line))
+    if (line.compare(0, n, key) == 0) return std::atoll(line.c_str() + n + 1);
+  return 0;
+}
+
+// Resets the resident peak to the resident size; the run's added peak is read after.
+struct cPeak {
+  cPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    base = StatusKiB("VmRSS:");
+  }
+  double AddedMB() const { return double(StatusKiB("VmHWM:") - base) / 1024.0; }
+  std::int64_t base;
+};
+
+double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The first paint of a 1920 x 1080 view showing the whole canvas.
+void PaintFit(cMvDoc& doc, Painter::cPicture& buffer) {
+  Morlaven::cMvScene& scene = doc.GetScene();
+  cSceneRenderRequest request;
+  const std::int32_t W = 1920, H = 1080;
+  const std::int64_t fitW = std::min<std::int64_t>(W, std::int64_t(scene.width) * H / scene.height);
+  cCoordMapping& m = request.mapping;
+  m.numeratorX = scene.width;
+  m.numeratorY = scene.height;
+  m.denominatorX = std::int32_t(fitW);
+  m.denominatorY = std::int32_t(fitW * scene.height / scene.width);
+  m.sourceX = (W - m.denominatorX) / 2;
+  m.sourceY = (H - m.denominatorY) / 2;
+  request.viewRect = {0, 0, W, H};
+  RenderSceneToBuffer(buffer, scene, request.viewRect, request);
+}
+
+bool OpenAndPaint(cMvDoc& doc, const std::string& path, Painter::cPicture& view) {
+  if (!doc.Open(Wide(path).c_str())) return false;
+  PaintFit(doc, view);
+  return true;
+}
+
+#ifdef MV_HAVE_TURBOJPEG
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The file read and decoded into one fresh B, G, R, A buffer (freed by the caller).
+std::uint8_t* TurboDecode(tjhandle handle, const std::string& path, int& w, int& h) {
+  const std::vector<std::uint8_t> bytes = ReadFile(path);
+  int sub = 0, space = 0;
+  if (tjDecompressHeader3(handle, bytes.data(), bytes.size(), &w, &h, &sub, &space)) return nullptr;
+  const std::size_t size = std::size_t(w) * std::size_t(h) * 4;
+  auto* out = static_cast<std::uint8_t*>(::operator new(size));
+  Memory::AdviseLargePages(out, size);
+  if (tjDecompress2(handle, bytes.data(), bytes.size(), out, w, w * 4, h, TJPF_BGRA, 0)) {
+    ::operator delete(out);
+    return nullptr;
+  }
+  return out;
+}
+#endif
+
+void DocOpenBig(benchmark::State& state) {
+  const std::string& path = Big();
+  if (path.empty()) return state.SkipWithError("no file");
+  Parallel::SetThreadCount(int(state.range(0)));
+  double peak = 0, first = -1;
+  for (auto _ : state) {
+    Painter::cPicture view;
+    cMvDoc doc;
+    cPeak p;
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!OpenAndPaint(doc, path, view)) return state.SkipWithError("open failed");
+    const double ms = Ms(std::chrono::steady_clock::now() - t0);
+    state.SetIterationTime(ms / 1000.0);
+    peak = std::max(peak, p.AddedMB());
+    if (first < 0) first = ms;
+  }
+  Parallel::SetThreadCount(0);
+  state.counters["peak_MB"] = peak;
+  state.counters["first_ms"] = first;
+  state.counters["picture_MB"] = 16000.0 * 12000 * 4 / (1 << 20);
+}
+
+void DocOpenTen(benchmark::State& state) {
+  const std::string& path = Medium();
+  if (path.empty()) return state.SkipWithError("no file");
+  Parallel::SetThreadCount(int(state.range(0)));
+  double peak = 0;
+  for (auto _ : state) {
+    Painter::cPicture view;
+    std::vector<std::unique_ptr<cMvDoc>> docs;
+    cPeak p;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i) {
+      docs.push_back(std::make_unique<cMvDoc>());
+      if (!OpenAndPaint(*docs.back(), path, view)) return state.SkipWithError("open failed");
+    }
+    state.SetIterationTime(Ms(std::chrono::steady_clock::now() - t0) / 1000.0);
+    peak = std::max(peak, p.AddedMB());
+  }
+  Parallel::SetThreadCount(0);
+  state.counters["peak_MB"] = peak;
+  state.counters["picture_MB"] = 5000.0 * 4000 * 4 / (1 << 20);
+}
+
+void DocOpenFirst(benchmark::State& state) {
+  const std::string& path = Photo24();
+  if (path.empty()) return state.SkipWithError("no file");
+  std::vector<double> times;
+  for (auto _ : state) {
+    Painter::cPicture view;
+    cMvDoc doc;
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!OpenAndPaint(doc, path, view)) return state.SkipWithError("open failed");
+    const double ms = Ms(std::chrono::steady_clock::now() - t0);
+    state.SetIterationTime(ms / 1000.0);
+    times.push_back(ms);
+  }
+  state.counters["first_ms"] = times.front();
+  std::vector<double> rest(times.begin() + 1, times.end());
+  std::sort(rest.begin(), rest.end());
+  state.counters["next_ms"] = rest.empty() ? 0.0 : rest[rest.size() / 2];
+}
+
+#ifdef MV_HAVE_TURBOJPEG
+void DecodeBig(benchmark::State& state) {
+  const std::string& path = Big();
+  tjhandle handle = tjInitDecompress();
+  double peak = 0, first = -1;
+  for (auto _ : state) {
+    cPeak p;
+    int w = 0, h = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    std::uint8_t* out = TurboDecode(handle, path, w, h);
+    const double ms = Ms(std::chrono::steady_clock::now() - t0);
+    if (!out) return state.SkipWithError("decode failed");
+    state.SetIterationTime(ms / 1000.0);
+    peak = std::max(peak, p.AddedMB());
+    if (first < 0) first = ms;
+    ::operator delete(out);
+  }
+  tjDestroy(handle);
+  state.counters["peak_MB"] = peak;
+  state.counters["first_ms"] = first;
+  state.counters["picture_MB"] = 16000.0 * 12000 * 4 / (1 << 20);
+}
+
+void DecodeTen(benchmark::State& state) {
+  const std::string& path = Medium();
+  tjhandle handle = tjInitDecompress();
+  double peak = 0;
+  for (auto _ : state) {
+    std::vector<std::uint8_t*> kept;
+    cPeak p;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i) {
+      int w = 0, h = 0;
+      kept.push_back(TurboDecode(handle, path, w, h));
+      if (!kept.back()) return state.SkipWithError("decode failed");
+    }
+    state.SetIterationTime(Ms(std::chrono::steady_clock::now() - t0) / 1000.0);
+    peak = std::max(peak, p.AddedMB());
+    for (std::uint8_t* b : kept) ::operator delete(b);
+  }
+  tjDestroy(handle);
+  state.counters["peak_MB"] = peak;
+  state.counters["picture_MB"] = 5000.0 * 4000 * 4 / (1 << 20);
+}
+
+void DecodeFirst(benchmark::State& state) {
+  const std::string& path = Photo24();
+  tjhandle handle = tjInitDecompress();
+  std::vector<double> times;
+  for (auto _ : state) {
+    int w = 0, h = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    std::uint8_t* out = TurboDecode(handle, path, w, h);
+    const double ms = Ms(std::chrono::steady_clock::now() - t0);
+    if (!out) return state.SkipWithError("decode failed");
+    state.SetIterationTime(ms / 1000.0);
+    times.push_back(ms);
+    ::operator delete(out);
+  }
+  tjDestroy(handle);
+  state.counters["first_ms"] = times.front();
+  std::vector<double> rest(times.begin() + 1, times.end());
+  std::sort(rest.begin(), rest.end());
+  state.counters["next_ms"] = rest.empty() ? 0.0 : rest[rest.size() / 2];
+}
+#endif
+
+}  // namespace
+
+BENCHMARK(DocOpenFirst)->Name("DocOpenFirst/24MP/ours")->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+#ifdef MV_HAVE_TURBOJPEG
+BENCHMARK(DecodeFirst)->Name("DocOpenFirst/24MP/turbo_decode")->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+#endif
+BENCHMARK(DocOpenBig)->Name("DocOpenBig/16000x12000/ours")->Arg(1)->Arg(8)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+#ifdef MV_HAVE_TURBOJPEG
+BENCHMARK(DecodeBig)->Name("DocOpenBig/16000x12000/turbo_decode")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+#endif
+BENCHMARK(DocOpenTen)->Name("DocOpenTen/5000x4000/ours")->Arg(1)->Arg(8)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+#ifdef MV_HAVE_TURBOJPEG
+BENCHMARK(DecodeTen)->Name("DocOpenTen/5000x4000/turbo_decode")->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+#endif
