@@ -31,6 +31,7 @@
 #include "app/mainframe/main_frame.h"
 #include "app/mainframe/window_switch_dialog.h"
 #include "app/mv_app.h"
+#include "browser/thumbnail_loader.h"
 #include "editor/doc.h"
 #include "editor/tools/tool.h"
 #include "fileformats/pictures/picture_file.h"
@@ -299,9 +300,7 @@ TEST_F(WorkspaceBench, DISABLED_HomePageRefreshOfTenPhotos) {
   PictureFile::cPictureFileFactory factory;
   std::vector<double> ours, peer;
   for (int run = 0; run < 3; ++run) {
-    // A fresh cache each run, as at start-up: every file is loaded.
-    cThumbnailPictureManager thumbnails;
-    thumbnails.loadFactory = &factory;
+    // Every file loaded, as at start-up, by the reduced read the home page's worker makes.
     Window::cListBox recent;
     ASSERT_TRUE(recent.Create(0, u"", 0x50011249, cRect(0, 0, 880, 200), parent.GetHandle(), 1, nullptr));
     recent.SetItemLayout(cPoint{90, 60}, cPoint{94, 64}, cPoint{98, 68});
@@ -312,10 +311,11 @@ TEST_F(WorkspaceBench, DISABLED_HomePageRefreshOfTenPhotos) {
       const std::size_t slash = path.find_last_of(u'\\');
       Window::cListBox::cItem* item = recent.AddItem(path.c_str() + slash + 1);
       ASSERT_NE(item, nullptr);
-      Painter::cPicture* picture = thumbnails.GetPicture(path.c_str());
+      const cPoint side{cThumbnailPictureManager::kLoadSide, cThumbnailPictureManager::kLoadSide};
+      std::unique_ptr<Painter::cPicture> picture =
+          LoadThumbnailWithinBudget(&factory, path.c_str(), side, nullptr, cThumbnailPictureManager::kLoadBudget);
       ASSERT_NE(picture, nullptr);
       item->imageIndex = std::int64_t(pictures.InsertCopy(pictures.Size(), *picture));
-      thumbnails.Release(picture);
     }
     for (std::size_t i = 0; i < pictures.Size(); ++i) refs.push_back(&pictures[i]);
     recent.pictureList = &refs;
