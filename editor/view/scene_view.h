@@ -84,6 +84,9 @@ class cMvSceneView : public Window::cScrollWnd, public Pattern::cView, public cT
 
   // --- painting ---
   void RenderToBuffer(const cRect& rect);
+  // Without a picture buffer (memory short): the outside colour and the canvas as
+  // transparency, drawn by GDI alone, never the DC's black.
+  void PaintWithoutBuffer(GDI::cDC& target, const cRect& paint, const cCoordMapping& mapping);
   void DrawRegionOutline(GDI::cDC& dc);
   void DrawGuideLines(GDI::cDC& dc);
   void DrawSnapLines(GDI::cDC& dc);

@@ -371,6 +371,30 @@ void cMvSceneView::RenderToBuffer(const cRect& rect) {
   }
 }
 
+void cMvSceneView::PaintWithoutBuffer(GDI::cDC& target, const cRect& paint, const cCoordMapping& mapping) {
+  const cSceneViewLook& look = GetSceneViewHost().Settings().look;
+  Painter::Color light = look.checkerColor1, dark = look.checkerColor2;
+  if (Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin()) {
+    light = skin->GetColor(Skin::CheckerColor1);
+    dark = skin->GetColor(Skin::CheckerColor2);
+  }
+  target.FillSolidRect(paint, look.outsideColor);
+  const Morlaven::cMvScene& scene = m_doc->GetScene();
+  cRect canvas = mapping.CanvasToClient(cRect(0, 0, scene.width, scene.height));
+  RectIntersectInPlace(canvas, paint);
+  if (!HasArea(canvas)) return;
+  // The grid as the render lays it: cells counted from the view's corner.
+  const std::int32_t cell = std::max(1, look.checkerSize);
+  target.FillSolidRect(canvas, light);
+  for (std::int32_t row = canvas.top / cell; row * cell < canvas.bottom; ++row)
+    for (std::int32_t column = canvas.left / cell + ((canvas.left / cell + row + 1) & 1); column * cell < canvas.right;
+         column += 2) {
+      cRect square(column * cell, row * cell, column * cell + cell, row * cell + cell);
+      RectIntersectInPlace(square, canvas);
+      target.FillSolidRect(square, dark);
+    }
+}
+
 bool cMvSceneView::OnPaint() {
   GDI::cPaintDC dc(this);
   if (!m_doc) return true;
@@ -427,6 +451,8 @@ bool cMvSceneView::OnPaint() {
   }
   if (HasArea(paint) && !m_buffer.IsEmpty() && m_buffer.width >= paint.right && m_buffer.height >= paint.bottom)
     target.cDC::DrawPicture(cPoint{paint.left, paint.top}, m_buffer, paint);
+  else if (HasArea(paint))
+    PaintWithoutBuffer(target, paint, mapping);
   m_lastPainted = paint;
 
   if (toolsView && host.ShowsRegionOutline()) OutlineOnDC(target, buffered ? &m_memory->picture : nullptr, paint);

@@ -364,3 +364,53 @@ TEST(WorkKeptProgram, TheHomePageShowsLargeRecentFilesWithinTheirBudget) {
   EXPECT_GT(blocks(0x20A040u), 0) << "the PNG's thumbnail";
   EXPECT_GT(blocks(0xE4E4E4u), 0) << "the document's stand-in";
 }
+
+// A view whose picture buffer cannot be had (no allocation above 1.1 MB allowed while
+// a transparent picture opens; the view's buffer takes 1.13 MB) still shows the canvas
+// as transparency on the outside colour, as it does with memory: never a black field.
+// Once memory is back, the picture's own pixels are drawn again.
+TEST(WorkKeptProgram, AViewShortOfMemoryShowsTheCanvasNotBlack) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  // 300 x 200 of nothing but a 60 x 40 red block in its middle.
+  const std::u16string clear = Windows(folder.File("clear.png"));
+  {
+    Painter::cPicture picture;
+    ASSERT_TRUE(picture.Create32(300, 200));
+    picture.Fill(0);
+    ASSERT_TRUE(picture.FillRect(cRect(120, 80, 180, 120), 0xFFFF0000u));
+    PictureFile::cPictureFileFactory factory;
+    ASSERT_TRUE(factory.SavePicture(picture, clear.c_str(), PictureFile::cPictureSaveOptions()));
+  }
+  // The view's buffer (482 x 585 pixels here) takes 1.13 MB; the limit is lifted before
+  // the shot, whose copy of the screen needs as much, but nothing paints meanwhile.
+  const std::string script = "idle\npump\nmemory 1100000\nreset " + Utf8(clear) +
+                             "\nidle\npump\nmemory 0\naim view\nshot starved\n"
+                             "wheel 120\nidle\npump\nwheel -120\nidle\npump\naim view\nshot fed\n";
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, u"", 240);
+  // The canvas lies centred at 100 %: 300 x 200 around the view's middle. Inside it,
+  // away from the red block, only transparency; no pixel anywhere inside is black.
+  auto noBlack = [](const ScreenCheck::cShot& shot, ScreenCheck::cArea a) {
+    int black = 0;
+    for (int y = a.top; y < a.bottom; ++y)
+      for (int x = a.left; x < a.right; ++x) black += ScreenCheck::Near(shot.At(x, y), 0x000000u, 40) ? 1 : 0;
+    return black;
+  };
+  const ScreenCheck::cShot starved = ScreenCheck::LoadShot(log, "starved"), fed = ScreenCheck::LoadShot(log, "fed");
+  ASSERT_TRUE(starved.loaded);
+  ASSERT_TRUE(fed.loaded);
+  for (const ScreenCheck::cShot* shot : {&starved, &fed}) {
+    SCOPED_TRACE(shot->name);
+    const int cx = shot->Width() / 2, cy = shot->Height() / 2;
+    EXPECT_EQ(noBlack(*shot, {cx - 140, cy - 90, cx + 140, cy + 90}), 0) << "black pixels on the canvas";
+    // Transparency shows the checker's two colours.
+    const ScreenCheck::cArea side{cx - 130, cy - 80, cx - 50, cy + 80};
+    EXPECT_GT(ScreenCheck::CountUnlike(*shot, side, shot->At(cx - 130, cy - 80), 8), 100) << "no checker";
+  }
+  // Short of memory the red block is not drawn (else the buffer was had after all);
+  // with memory the picture's own pixels come back (beside the centre mark).
+  const int fx = fed.Width() / 2, fy = fed.Height() / 2;
+  EXPECT_FALSE(ScreenCheck::CentreIs(starved, {fx + 10, fy + 6, fx + 20, fy + 12}, 0xFF0000u, 16))
+      << "the view was not short of memory";
+  EXPECT_TRUE(ScreenCheck::CentreIs(fed, {fx + 10, fy + 6, fx + 20, fy + 12}, 0xFF0000u, 16));
+}
