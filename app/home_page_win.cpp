@@ -46,7 +46,6 @@ HICON LoadHomeIcon(int width, int height) {
   return HICON(LoadImageW(instance, MAKEINTRESOURCEW(kHomeIcon), IMAGE_ICON, width, height, LR_DEFAULTCOLOR));
 }
 
-cHomeFrame* g_home = nullptr;
 
 }  // namespace
 

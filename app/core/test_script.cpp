@@ -58,7 +58,8 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
     const std::size_t space = row.find(u' ');
     const std::u16string_view word = row.substr(0, space);
     const std::u16string_view rest = space == std::u16string_view::npos ? std::u16string_view() : row.substr(space + 1);
-    cTestStep step{TestStep::Idle};
+    cTestStep step{};
+    step.kind = TestStep::Idle;
     bool ok = true;
     if (word == u"post") {
       step.kind = TestStep::Post;
