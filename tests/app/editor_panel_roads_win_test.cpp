@@ -114,19 +114,7 @@ class EditorPanelRoads : public ::testing::Test {
     s << "aim bar " << ID_VIEW_TOOL_ATTR << "\nmouse click 231 292\nwait 300\nanswer " << IDOK << "\npost " << ID_WINDOW_NEW_LAYOUT << "\nwait 800\n";
     // 33311: the first named layout's command.
     s << "post " << ID_WINDOW_DEFAULT_LAYOUT << "\nwait 500\npost 33311\nwait 500\nwhere\n";
-    s << "aim main\nshot final\n";
-    PROCESS_INFORMATION process;
-    log = new std::vector<std::string>();
-    if (!TestProgram::Start(*folder, s.str(), photo, process)) return;
-    *log = TestProgram::RunUntil(
-        process, TestProgram::LogOf(*folder), 1,
-        [](const std::string& bytes) {
-          std::vector<std::string> lines = ScreenCheck::Lines(bytes);
-          for (const std::string& line : lines)
-            if (ScreenCheck::StartsWith(line, "shot final ")) return lines;
-          return std::vector<std::string>();
-        },
-        240, 1000);
+    log = new std::vector<std::string>(TestProgram::RunToFinalShot(*folder, s.str(), photo));
   }
   static void TearDownTestSuite() {
     delete log;

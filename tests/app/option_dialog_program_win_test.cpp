@@ -36,15 +36,6 @@ std::vector<cOptionDump> ReadDumps(const std::string& bytes) {
   });
 }
 
-std::string Utf16LeBytes(const std::u16string& text) {
-  std::string bytes("\xFF\xFE", 2);
-  for (char16_t c : text) {
-    bytes += char(c & 0xFF);
-    bytes += char(c >> 8);
-  }
-  return bytes;
-}
-
 std::string Hex(std::int64_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "%08X", unsigned(std::uint32_t(value)));

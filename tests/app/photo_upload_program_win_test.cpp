@@ -31,15 +31,6 @@ std::vector<cUploadDump> ReadDumps(const std::string& bytes) {
   });
 }
 
-std::string Utf16LeBytes(const std::u16string& text) {
-  std::string bytes("\xFF\xFE", 2);
-  for (char16_t c : text) {
-    bytes += char(c & 0xFF);
-    bytes += char(c >> 8);
-  }
-  return bytes;
-}
-
 TEST(PhotoUploadProgram, TheCommandWritesTheUploadFileAndTheSignInWindowClosesCleanly) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
