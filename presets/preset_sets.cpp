@@ -26,6 +26,46 @@ Node& Begin(AS::cLanguage& document, const cWideString& path, const char16_t* ke
   return AslWrite::Group(root, key);
 }
 
+void ReadColorStops(const Node* group, Painter::cGradation& gradation) {
+  if (!group) return;
+  for (std::size_t i = 0; i < group->GetChildCount(); ++i) {
+    const cAslKeys p(group->GetChild(i));
+    Painter::cGradation::cColorStop stop;
+    p.Byte(u"Position", stop.Position);
+    p.UInt(u"Color", stop.Color);
+    p.Int(u"PointType", stop.PointType);
+    gradation.ColorPoints.push_back(stop);
+  }
+}
+
+void ReadAlphaStops(const Node* group, Painter::cGradation& gradation) {
+  if (!group) return;
+  for (std::size_t i = 0; i < group->GetChildCount(); ++i) {
+    const cAslKeys a(group->GetChild(i));
+    Painter::cGradation::cAlphaStop stop;
+    a.Byte(u"Position", stop.Position);
+    a.Byte(u"Alpha", stop.Alpha);
+    gradation.AlphaPoints.push_back(stop);
+  }
+}
+
+void WriteColorStops(Node& group, const Painter::cGradation& gradation) {
+  for (const auto& stop : gradation.ColorPoints) {
+    Node& p = *group.AddChild();
+    AslWrite::Int(p, u"Position", stop.Position);
+    AslWrite::UInt(p, u"Color", stop.Color);
+    AslWrite::Int(p, u"PointType", stop.PointType);
+  }
+}
+
+void WriteAlphaStops(Node& group, const Painter::cGradation& gradation) {
+  for (const auto& stop : gradation.AlphaPoints) {
+    Node& a = *group.AddChild();
+    AslWrite::Int(a, u"Position", stop.Position);
+    AslWrite::Int(a, u"Alpha", stop.Alpha);
+  }
+}
+
 }  // namespace PresetFile
 
 namespace {
@@ -189,40 +229,14 @@ void ReadGradation(Painter::cGradationFill& fill, const Node& node) {
   const cAslKeys keys(&node);
   keys.String(u"Name", fill.Name);
   fill.gradation.Clear();
-  if (const Node* points = keys.Group(u"Points"))
-    for (std::size_t i = 0; i < points->GetChildCount(); ++i) {
-      const cAslKeys p(points->GetChild(i));
-      Painter::cGradation::cColorStop stop;
-      p.Byte(u"Position", stop.Position);
-      p.UInt(u"Color", stop.Color);
-      p.Int(u"PointType", stop.PointType);
-      fill.gradation.ColorPoints.push_back(stop);
-    }
-  if (const Node* alphas = keys.Group(u"Alphas"))
-    for (std::size_t i = 0; i < alphas->GetChildCount(); ++i) {
-      const cAslKeys a(alphas->GetChild(i));
-      Painter::cGradation::cAlphaStop stop;
-      a.Byte(u"Position", stop.Position);
-      a.Byte(u"Alpha", stop.Alpha);
-      fill.gradation.AlphaPoints.push_back(stop);
-    }
+  PresetFile::ReadColorStops(keys.Group(u"Points"), fill.gradation);
+  PresetFile::ReadAlphaStops(keys.Group(u"Alphas"), fill.gradation);
 }
 
 void WriteGradation(Node& node, const Painter::cGradationFill& fill) {
   AslWrite::String(node, u"Name", fill.Name);
-  Node& points = AslWrite::Group(node, u"Points");
-  for (const auto& stop : fill.gradation.ColorPoints) {
-    Node& p = *points.AddChild();
-    AslWrite::Int(p, u"Position", stop.Position);
-    AslWrite::UInt(p, u"Color", stop.Color);
-    AslWrite::Int(p, u"PointType", stop.PointType);
-  }
-  Node& alphas = AslWrite::Group(node, u"Alphas");
-  for (const auto& stop : fill.gradation.AlphaPoints) {
-    Node& a = *alphas.AddChild();
-    AslWrite::Int(a, u"Position", stop.Position);
-    AslWrite::Int(a, u"Alpha", stop.Alpha);
-  }
+  PresetFile::WriteColorStops(AslWrite::Group(node, u"Points"), fill.gradation);
+  PresetFile::WriteAlphaStops(AslWrite::Group(node, u"Alphas"), fill.gradation);
 }
 
 // ---------------------------------------------------------------- text formats

@@ -25,6 +25,13 @@ const AS::cLanguage::cNode* List(const AS::cLanguage& document, const char16_t* 
 // A new document: root "Name" (the title of the path), then an empty list under the key,
 // which is returned.
 AS::cLanguage::cNode& Begin(AS::cLanguage& document, const Container::cWideString& path, const char16_t* key);
+// A gradation's stops in the group a file keeps them in (its own key): colour stops
+// ("Position", "Color", "PointType") and alpha stops ("Position", "Alpha"), appended in
+// order; a null group adds none.
+void ReadColorStops(const AS::cLanguage::cNode* group, Painter::cGradation& gradation);
+void ReadAlphaStops(const AS::cLanguage::cNode* group, Painter::cGradation& gradation);
+void WriteColorStops(AS::cLanguage::cNode& group, const Painter::cGradation& gradation);
+void WriteAlphaStops(AS::cLanguage::cNode& group, const Painter::cGradation& gradation);
 }  // namespace PresetFile
 
 // Brushes: "Library\Default\Brushes", "Library\User\Brushes", list key "Brushes".

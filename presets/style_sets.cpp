@@ -327,23 +327,8 @@ bool cStyleSet::ReadGradationFill(const Node& node, cStyle::cGradationFillStyle&
     k.Int(u"Type", fill.Type);
     ReadPoint(k, u"BeginPoint", fill.BeginPoint);
     ReadPoint(k, u"EndPoint", fill.EndPoint);
-    if (const Node* alphas = k.Group(u"AlphaPoints"))
-      for (std::size_t i = 0; i < alphas->GetChildCount(); ++i) {
-        const cAslKeys a(alphas->GetChild(i));
-        Painter::cGradation::cAlphaStop stop;
-        a.Byte(u"Position", stop.Position);
-        a.Byte(u"Alpha", stop.Alpha);
-        fill.gradation.AlphaPoints.push_back(stop);
-      }
-    if (const Node* colors = k.Group(u"ColorPoints"))
-      for (std::size_t i = 0; i < colors->GetChildCount(); ++i) {
-        const cAslKeys p(colors->GetChild(i));
-        Painter::cGradation::cColorStop stop;
-        p.Byte(u"Position", stop.Position);
-        p.UInt(u"Color", stop.Color);
-        p.Int(u"PointType", stop.PointType);
-        fill.gradation.ColorPoints.push_back(stop);
-      }
+    PresetFile::ReadAlphaStops(k.Group(u"AlphaPoints"), fill.gradation);
+    PresetFile::ReadColorStops(k.Group(u"ColorPoints"), fill.gradation);
   }
   return true;
 }
@@ -369,19 +354,8 @@ bool cStyleSet::WriteGradationFill(Node& node, const cStyle::cGradationFillStyle
   Node& end = AslWrite::Group(g, u"EndPoint");
   AslWrite::Int(end, u"x", fill.EndPoint.x);
   AslWrite::Int(end, u"y", fill.EndPoint.y);
-  Node& alphas = AslWrite::Group(g, u"AlphaPoints");
-  for (const auto& stop : fill.gradation.AlphaPoints) {
-    Node& a = *alphas.AddChild();
-    AslWrite::Int(a, u"Position", stop.Position);
-    AslWrite::Int(a, u"Alpha", stop.Alpha);
-  }
-  Node& colors = AslWrite::Group(g, u"ColorPoints");
-  for (const auto& stop : fill.gradation.ColorPoints) {
-    Node& p = *colors.AddChild();
-    AslWrite::Int(p, u"Position", stop.Position);
-    AslWrite::UInt(p, u"Color", stop.Color);
-    AslWrite::Int(p, u"PointType", stop.PointType);
-  }
+  PresetFile::WriteAlphaStops(AslWrite::Group(g, u"AlphaPoints"), fill.gradation);
+  PresetFile::WriteColorStops(AslWrite::Group(g, u"ColorPoints"), fill.gradation);
   return true;
 }
 

@@ -29,18 +29,10 @@ struct cBarsDump {
 };
 
 std::vector<cBarsDump> ReadDumps(const std::string& bytes) {
-  std::string text;
-  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
-  std::vector<cBarsDump> dumps;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  return TestProgram::ReadDumps<cBarsDump>(bytes, [](cBarsDump& d, const std::string& line) {
     std::istringstream words(line);
     std::string word, skip;
     words >> word;
-    if (word == "state") dumps.emplace_back();
-    if (dumps.empty()) continue;
-    cBarsDump& d = dumps.back();
     if (word == "hierarchy-bar") {
       words >> skip >> d.mode >> skip >> d.page;
     } else if (word == "history-panel") {
@@ -56,17 +48,7 @@ std::vector<cBarsDump> ReadDumps(const std::string& bytes) {
     } else if (word == "skin-checker") {
       words >> d.checker1 >> d.checker2;
     }
-  }
-  return dumps;
-}
-
-std::string Utf16LeBytes(const std::u16string& text) {
-  std::string bytes("\xFF\xFE", 2);
-  for (char16_t c : text) {
-    bytes += char(c & 0xFF);
-    bytes += char(c >> 8);
-  }
-  return bytes;
+  });
 }
 
 TEST(LayerAndHistoryBarsProgram, HistoryPanelFollowsTheActiveDocumentsEntries) {

@@ -23,35 +23,17 @@ struct cOptionDump {
 };
 
 std::vector<cOptionDump> ReadDumps(const std::string& bytes) {
-  std::string text;
-  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
-  std::vector<cOptionDump> dumps;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  return TestProgram::ReadDumps<cOptionDump>(bytes, [](cOptionDump& d, const std::string& line) {
     std::istringstream words(line);
     std::string word, equals;
     words >> word;
-    if (word == "state") dumps.emplace_back();
-    if (dumps.empty()) continue;
-    cOptionDump& d = dumps.back();
     if (word == "skin-checker") words >> d.checker1 >> d.checker2;
     if (word == "optiontrace") d.trace = line;
     if (word == "Color1") words >> equals >> d.color1;
     if (word == "Color2") words >> equals >> d.color2;
     if (word == "Face") words >> equals >> d.face;
     if (word == "end") d.ended = true;
-  }
-  return dumps;
-}
-
-std::string Utf16LeBytes(const std::u16string& text) {
-  std::string bytes("\xFF\xFE", 2);
-  for (char16_t c : text) {
-    bytes += char(c & 0xFF);
-    bytes += char(c >> 8);
-  }
-  return bytes;
+  });
 }
 
 std::string Hex(std::int64_t value) {

@@ -22,30 +22,13 @@ struct cUploadDump {
 };
 
 std::vector<cUploadDump> ReadDumps(const std::string& bytes) {
-  std::string text;
-  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
-  std::vector<cUploadDump> dumps;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  return TestProgram::ReadDumps<cUploadDump>(bytes, [](cUploadDump& d, const std::string& line) {
     std::istringstream words(line);
     std::string word;
     words >> word;
-    if (word == "state") dumps.emplace_back();
-    if (dumps.empty()) continue;
-    if (word == "window") dumps.back().windows.push_back(line.substr(7));
-    if (word == "end") dumps.back().ended = true;
-  }
-  return dumps;
-}
-
-std::string Utf16LeBytes(const std::u16string& text) {
-  std::string bytes("\xFF\xFE", 2);
-  for (char16_t c : text) {
-    bytes += char(c & 0xFF);
-    bytes += char(c >> 8);
-  }
-  return bytes;
+    if (word == "window") d.windows.push_back(line.substr(7));
+    if (word == "end") d.ended = true;
+  });
 }
 
 TEST(PhotoUploadProgram, TheCommandWritesTheUploadFileAndTheSignInWindowClosesCleanly) {

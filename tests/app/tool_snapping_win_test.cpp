@@ -16,12 +16,6 @@
 
 namespace {
 
-std::string Text(const std::string& bytes) {
-  std::string text;
-  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
-  return text;
-}
-
 struct cDump {
   std::string hash;
   std::string lastAction;  // the newest history label
@@ -30,22 +24,14 @@ struct cDump {
 
 // Each dump's first document hash and the active view's mapping.
 std::vector<cDump> ReadDumps(const std::string& bytes) {
-  std::vector<cDump> dumps;
-  std::istringstream in(Text(bytes));
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line == "state") dumps.emplace_back();
-    if (dumps.empty()) continue;
+  return TestProgram::ReadDumps<cDump>(bytes, [](cDump& d, const std::string& line) {
     const std::size_t hash = line.find(" hash ");
-    if (line.rfind("document 0 ", 0) == 0 && hash != std::string::npos) dumps.back().hash = line.substr(hash + 6, 8);
+    if (line.rfind("document 0 ", 0) == 0 && hash != std::string::npos) d.hash = line.substr(hash + 6, 8);
     const std::size_t label = line.rfind(" | ");
-    if (line.rfind("history 0 ", 0) == 0 && label != std::string::npos) dumps.back().lastAction = line.substr(label + 3);
+    if (line.rfind("history 0 ", 0) == 0 && label != std::string::npos) d.lastAction = line.substr(label + 3);
     if (line.rfind("view zoom-permille", 0) == 0)
-      std::sscanf(line.c_str(), "view zoom-permille %d origin %d %d", &dumps.back().zoomPermille, &dumps.back().originX,
-                  &dumps.back().originY);
-  }
-  return dumps;
+      std::sscanf(line.c_str(), "view zoom-permille %d origin %d %d", &d.zoomPermille, &d.originX, &d.originY);
+  });
 }
 
 }  // namespace

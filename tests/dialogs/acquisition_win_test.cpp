@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dialogs/acquisition_dialog.h"
+#include "dialogs/dialog_world_win.h"
 #include "dialogs/fake_wia_device.h"
 #include "dialogs/progress_dialog.h"
 #include "fileformats/pictures/bmp_file.h"
@@ -46,34 +47,12 @@ HWND ProgressWindow() {
   return found;
 }
 
-class Acquisition : public ::testing::Test {
+class Acquisition : public DialogWorld {
  protected:
-  void SetUp() override {
-    skin.SetColors(nullptr);
-    Skin::SetCurrentSkin(&skin);
-    Window::cWindow::RegisterClass();
-    Window::cButton::RegisterClass();
-    language.LoadFallbackTable(kEnglishTexts, kEnglishTextCount);
-    g_language = &language;
-    previousApp = Application::g_app;
-    Application::g_app = &app;
-    app.GetExecutableModule().Attach(reinterpret_cast<Application::ModuleHandle>(GetModuleHandleW(nullptr)), false);
-    ASSERT_TRUE(owner.Create(0, u"owner", WS_OVERLAPPEDWINDOW, cRect(0, 0, 600, 400), nullptr, 0, nullptr));
-  }
-  void TearDown() override {
-    owner.Destroy();
-    Application::g_app = previousApp;
-    g_language = nullptr;
-    Skin::SetCurrentSkin(nullptr);
-  }
+  void SetUp() override { MakeDialogWorld(cRect(0, 0, 600, 400), WS_OVERLAPPEDWINDOW, {}); }
 
   HResult Acquire(cWiaSystem& system) { return AcquireFromScanner(&system, &owner, &count, &pages); }
 
-  Skin::cSkin skin;
-  cLanguage language;
-  Application::cWinApp* previousApp = nullptr;
-  inline static Application::cWinApp app;
-  Window::cWindow owner;
   std::int32_t count = -1;
   std::vector<cImageStream> pages;
 };

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "dialogs/dialog_world_win.h"
 #include "dialogs/online/notice_list.h"
 #include "dialogs/online/online_services.h"
 #include "dialogs/online/transport.h"
@@ -269,29 +270,18 @@ TEST_F(NoticeListWindow, TwentyNoticesScrollAndOnlyWebLinksOpen) {
 
 namespace {
 
-class UploadProgress : public ::testing::Test {
+class UploadProgress : public DialogWorld {
  protected:
   void SetUp() override {
-    skin.SetColors(nullptr);
-    Skin::SetCurrentSkin(&skin);
-    Window::cWindow::RegisterClass();
-    Window::cButton::RegisterClass();
-    language.LoadFallbackTable(kEnglishTexts, kEnglishTextCount);
-    g_language = &language;
-    previousApp = Application::g_app;
-    Application::g_app = &app;
-    app.GetExecutableModule().Attach(reinterpret_cast<Application::ModuleHandle>(GetModuleHandleW(nullptr)), false);
-    ASSERT_TRUE(owner.Create(0, u"owner", WS_OVERLAPPEDWINDOW, cRect(0, 0, 600, 400), nullptr, 0, nullptr));
+    MakeDialogWorld(cRect(0, 0, 600, 400), WS_OVERLAPPEDWINDOW, {});
+    if (HasFatalFailure()) return;
     file = std::filesystem::temp_directory_path() / "mv_online_progress.png";
     std::ofstream out(file, std::ios::binary);
     for (int i = 0; i < 50000; ++i) out.put(char(i));
   }
   void TearDown() override {
-    owner.Destroy();
+    DialogWorld::TearDown();
     std::filesystem::remove(file);
-    Application::g_app = previousApp;
-    g_language = nullptr;
-    Skin::SetCurrentSkin(nullptr);
   }
   // Pumps until the condition holds or five seconds pass.
   bool PumpUntil(const std::function<bool()>& done) {
@@ -306,11 +296,6 @@ class UploadProgress : public ::testing::Test {
   struct cOwner : cUploadTokenOwner {
     std::string GetAccessToken() override { return "T"; }
   } tokens;
-  Skin::cSkin skin;
-  cLanguage language;
-  Application::cWinApp* previousApp = nullptr;
-  inline static Application::cWinApp app;
-  Window::cWindow owner;
   std::filesystem::path file;
 };
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/dialog_world_win.h"
 #include "dialogs/online/facebook_win.h"
 #include "dialogs/online/web_browser_win.h"
 #include "dialogs/online_transport_double.h"
@@ -104,38 +105,21 @@ struct cRecordingListener : cWebBrowserLoadCompletedListener {
   void OnClosed(bool closedByPage) override { closed.push_back(closedByPage); }
 };
 
-class BrowserWindow : public ::testing::Test {
+class BrowserWindow : public DialogWorld {
  protected:
   void SetUp() override {
-    skin.SetColors(nullptr);
-    Skin::SetCurrentSkin(&skin);
-    Window::cWindow::RegisterClass();
-    Window::cButton::RegisterClass();
     RegisterWebBrowserClass();
-    language.LoadFallbackTable(kEnglishTexts, kEnglishTextCount);
-    g_language = &language;
-    previousApp = Application::g_app;
-    Application::g_app = &app;
-    app.GetExecutableModule().Attach(reinterpret_cast<Application::ModuleHandle>(GetModuleHandleW(nullptr)), false);
-    ASSERT_TRUE(owner.Create(0, u"owner", WS_OVERLAPPEDWINDOW, cRect(0, 0, 600, 400), nullptr, 0, nullptr));
+    MakeDialogWorld(cRect(0, 0, 600, 400), WS_OVERLAPPEDWINDOW, {});
   }
   void TearDown() override {
     BrowserEngineSource() = {};
-    owner.Destroy();
-    Application::g_app = previousApp;
-    g_language = nullptr;
-    Skin::SetCurrentSkin(nullptr);
+    DialogWorld::TearDown();
   }
   void Script(std::vector<std::u16string> pages, cScriptedEngine::End end) {
     BrowserEngineSource() = [this, pages, end] { return std::make_unique<cScriptedEngine>(log, pages, end); };
   }
 
   std::shared_ptr<cEngineLog> log = std::make_shared<cEngineLog>();
-  Skin::cSkin skin;
-  cLanguage language;
-  Application::cWinApp* previousApp = nullptr;
-  inline static Application::cWinApp app;
-  Window::cWindow owner;
 };
 
 // ---------------------------------------------------------------- the event sink
