@@ -434,7 +434,7 @@ bool cBatchDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWind
       return true;
     case ID_BATCH_FILE_ADD_: {
       if (!BatchFrameHooks().askFilesToAdd) return true;
-      for (const std::u16string& path : BatchFrameHooks().askFilesToAdd(this)) m_list.AddPathRecursive(path.c_str());
+      m_list.AddPaths(BatchFrameHooks().askFilesToAdd(this));
       UpdateControlStates(nullptr);
       return true;
     }

@@ -35,17 +35,22 @@ std::u16string Str(const char16_t* s) { return s ? std::u16string(s) : std::u16s
 // The system's small icon of a file name, fetched once per extension.
 int SmallIconOf(const std::u16string& path, HIMAGELIST* list) {
   static std::unordered_map<std::u16string, int> cache;
+  // The system's list is one per process: once known, a cached extension asks the shell nothing.
+  static HIMAGELIST shared = nullptr;
   std::u16string extension = Str(PathGetExtension(path.c_str()).c_str());
   for (char16_t& c : extension)
     if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
   SHFILEINFOW info{};
   auto found = cache.find(extension);
-  if (found != cache.end() && *list) return found->second;
+  if (found != cache.end() && shared) {
+    *list = shared;
+    return found->second;
+  }
   const std::wstring name = L"x." + std::wstring(extension.begin(), extension.end());
   const auto image = reinterpret_cast<HIMAGELIST>(
       SHGetFileInfoW(name.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
                      SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES));
-  if (image) *list = image;
+  if (image) shared = *list = image;
   cache[extension] = info.iIcon;
   return info.iIcon;
 }
@@ -168,18 +173,27 @@ void cBatchListView::AddFolder(const std::u16string& folder, int depth) {
   }
 }
 
-void cBatchListView::AddPathRecursive(const char16_t* path) {
-  const std::u16string p = Str(path);
+void cBatchListView::AddPathRows(const std::u16string& p) {
   const DWORD attributes = GetFileAttributesW(reinterpret_cast<LPCWSTR>(p.c_str()));
   if (attributes == INVALID_FILE_ATTRIBUTES) return;
-  const bool wasEmpty = GetItemCount() == 0;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
     std::u16string folder = p;
     while (!folder.empty() && (folder.back() == u'\\' || folder.back() == u'/')) folder.pop_back();
     AddFolder(folder, 0);
   } else {
-    AddRow(path);
+    AddRow(p.c_str());
   }
+}
+
+void cBatchListView::AddPathRecursive(const char16_t* path) {
+  const std::u16string p = Str(path);
+  if (GetFileAttributesW(reinterpret_cast<LPCWSTR>(p.c_str())) == INVALID_FILE_ATTRIBUTES) return;
+  AddPaths({p});
+}
+
+void cBatchListView::AddPaths(const std::vector<std::u16string>& paths) {
+  const bool wasEmpty = GetItemCount() == 0;
+  for (const std::u16string& path : paths) AddPathRows(path);
   RecalcLayout();
   if (wasEmpty && GetItemCount() > 0) ActivateItem(0);
   if (onRowsChanged) onRowsChanged();
@@ -221,6 +235,7 @@ void cBatchListView::RemoveSelected() {
 
 void cBatchListView::OnFilesDropped(Container::cStringList* names, tagPOINT* point) {
   if (!names) return;
+  std::vector<std::u16string> taken;
   for (std::size_t i = 0; i < names->GetCount(); ++i) {
     const char16_t* name = names->Get(i).c_str();
     if (!name || !name[0]) continue;
@@ -228,9 +243,9 @@ void cBatchListView::OnFilesDropped(Container::cStringList* names, tagPOINT* poi
     // files only pictures and documents are taken.
     const DWORD attributes = GetFileAttributesW(reinterpret_cast<LPCWSTR>(name));
     const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-    if (folder || IsListedExtension(name)) AddPathRecursive(name);
+    if (folder || IsListedExtension(name)) taken.push_back(Str(name));
   }
-  RecalcLayout();
+  if (!taken.empty()) AddPaths(taken);
   Repaint();
   // Start and the file commands follow the rows at once, not at the next click.
   if (Window::cWindow* parent = GetParentObject()) parent->UpdateControlStates(nullptr);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "batch/batch_thread.h"
 #include "toolkit/controls/list_box.h"
@@ -37,6 +38,9 @@ class cBatchListView : public Window::cListBox {
   // A folder: every picture or document file below it, hidden entries and
   // folder links skipped; a file: added as it is. Relayouts once at the end.
   void AddPathRecursive(const char16_t* path);
+  // Several paths as AddPathRecursive takes one, with one relayout at the end: a drop
+  // or an Add of thousands of files costs the rows, not a relayout each.
+  void AddPaths(const std::vector<std::u16string>& paths);
   // The row of exactly this path gets the result and the new name.
   void SetResult(const char16_t* path, const char16_t* result, const char16_t* newName);
   void RemoveSelected();
@@ -64,6 +68,8 @@ class cBatchListView : public Window::cListBox {
 
  private:
   void AddFolder(const std::u16string& folder, int depth);
+  // A folder walked or a file added as a row, without the relayout.
+  void AddPathRows(const std::u16string& path);
   bool AddRow(const char16_t* path);
   void BuildColumns();
 

@@ -313,8 +313,13 @@ bool cMainFrame::ApplyDocks(const std::shared_ptr<AS::cLanguage>& docks, bool re
   if (repairZeroSizes)
     for (auto& dock : layout)
       if (dock->sizeState == 0) {
-        if (dock->size.x == 0) dock->size.x = 2 * FontHeight();
-        if (dock->size.y == 0) dock->size.y = 2 * FontHeight();
+        // A row stored while none of its bars showed (a Reset Layout on the home page) has
+        // no size: it takes its widest bar's, not a sliver that squeezes the panels.
+        cPoint widest;
+        for (const auto& bar : dock->bars)
+          if (bar) widest = cPoint{std::max(widest.x, bar->size.x), std::max(widest.y, bar->size.y)};
+        if (dock->size.x == 0) dock->size.x = std::max(widest.x, 2 * FontHeight());
+        if (dock->size.y == 0) dock->size.y = std::max(widest.y, 2 * FontHeight());
       }
   return SetBarStates(layout);
 }

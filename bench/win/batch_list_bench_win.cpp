@@ -9,7 +9,8 @@
 // three ways, each into a fresh 800 x 360 list in the same process, and timed to its first
 // paint: our AddPathRecursive (one walk, hashed paths, one icon lookup per extension, one
 // relayout); 10,000 AddFile calls over the same paths (each call relayouts and keeps the
-// last row in view, as a drop of single files does); and a SysListView32 report of five
+// last row in view); AddPaths of the 10,000 file paths (what a drop or the Add dialog of
+// that many files does: one relayout); and a SysListView32 report of five
 // columns filled from the same walk with the system's small icons, redraw off while filling.
 #include <windows.h>
 
@@ -201,9 +202,13 @@ TEST_F(BatchListBench, DISABLED_TenThousandFilesToFirstPaint) {
     const double single = Ours([&](cBatchListView& list) {
       for (const std::wstring& path : files) list.AddFile(AsChar16(path.c_str()));
     });
+    std::vector<std::u16string> dropped;
+    for (const std::wstring& path : files) dropped.emplace_back(AsChar16(path.c_str()));
+    const double drop = Ours([&](cBatchListView& list) { list.AddPaths(dropped); });
     const double peer = Peer();
-    std::printf("  run %d: AddPathRecursive %.1f  10,000 AddFile %.1f  SysListView32 %.1f\n", run + 1, recursive,
-                single, peer);
+    std::printf("  run %d: AddPathRecursive %.1f  10,000 AddFile %.1f  AddPaths of the 10,000 files %.1f"
+                "  SysListView32 %.1f\n",
+                run + 1, recursive, single, drop, peer);
   }
 }
 

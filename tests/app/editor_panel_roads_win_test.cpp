@@ -297,3 +297,24 @@ TEST_F(EditorPanelRoads, ACollapsedToolOptionsRowComesBackWithF3AndANamedLayout)
 }
 
 }  // namespace
+
+namespace {
+
+// Reset Layout on the home page, where no panel shows, stored the right-hand row with no
+// size; the next start squeezed the layer panel to a 26-pixel sliver.
+TEST(LayoutRoad, AResetOnTheHomePageLeavesTheLayerPanelItsWidth) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  PROCESS_INFORMATION process;
+  std::ostringstream reset;
+  reset << "idle\npump\nwait 300\npost " << ID_WINDOW_RESET_LAYOUT << "\nwait 800\nquit\n";
+  ASSERT_TRUE(TestProgram::Start(folder, reset.str(), u"", process));
+  ASSERT_TRUE(TestProgram::WaitForEnd(process, 120000)) << "the first run did not quit";
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.jpg", 640, 480);
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, "idle\npump\nwait 500\nwhere\n", photo);
+  ASSERT_FALSE(log.empty()) << "the second run did not get through its script";
+  const cArea layers = BarArea(TestProgram::WhereBlock(log, 0), ID_VIEW_HIERARCHY);
+  EXPECT_GE(layers.right - layers.left, 150) << "the layer panel is a sliver";
+}
+
+}  // namespace
