@@ -64,9 +64,9 @@ bool cMainFrame::BrowsedFileIsPicture() const {
   return item && !item->GetCachedPath().IsEmpty() && IsSupportedFileExtension(item->GetCachedPath().c_str());
 }
 
-void cMainFrame::ShowPictureInInfoPanels(const Painter::cPicture* picture) {
-  if (cThumbnailPanel* panel = GetFrameThumbnailPanel()) panel->SetPicture(picture);
-  ShowPictureInHistogram(picture);
+void cMainFrame::ShowPictureInInfoPanels(const std::shared_ptr<const Painter::cPicture>& picture) {
+  if (cThumbnailPanel* panel = GetFrameThumbnailPanel()) panel->SetSharedPicture(picture);
+  ShowPictureInHistogram(picture.get());
 }
 
 void InstallBrowser(cMainFrame& frame) {
@@ -95,7 +95,13 @@ void ConnectBrowser(cMainFrame& frame) {
   cMainFrame* main = &frame;
   static PictureFile::cPictureFileFactory factory;
   h.statusText = [main](const char16_t* text) { main->SetStatusText(text); };
-  h.showPicture = [main](const Painter::cPicture* picture) { main->ShowPictureInInfoPanels(picture); };
+  // The histogram takes counts the preview's worker made, when it made them.
+  h.showPicture = [main](const std::shared_ptr<const Painter::cPicture>& picture,
+                         const Histogram::cHistogramCounts* counts) {
+    if (!counts) return main->ShowPictureInInfoPanels(picture);
+    if (cThumbnailPanel* panel = GetFrameThumbnailPanel()) panel->SetSharedPicture(picture);
+    ShowPictureInHistogram(picture.get(), counts);
+  };
   h.showInfo = [](const cPoint* size, const PictureFile::cExifInfo* record) { ShowInfoInImageInfoPanel(size, record); };
   h.activeChildKind = [main] { return main->GetChildKind(main->GetActiveChildWindow()); };
   h.factory = [] { return &factory; };

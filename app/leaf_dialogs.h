@@ -11,9 +11,13 @@ void InstallLeafDialogs(cMainFrame& frame);
 namespace Painter {
 class cPicture;
 }
+namespace Histogram {
+class cHistogramCounts;
+}
 namespace PictureFile {
 class cExifInfo;
 }
 struct cPoint;
-void ShowPictureInHistogram(const Painter::cPicture* picture);
+// Counts given are the picture's, made already (null: counted here).
+void ShowPictureInHistogram(const Painter::cPicture* picture, const Histogram::cHistogramCounts* counts = nullptr);
 void ShowInfoInImageInfoPanel(const cPoint* size, const PictureFile::cExifInfo* record);

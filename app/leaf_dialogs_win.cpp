@@ -142,9 +142,13 @@ void InstallLeafDialogs(cMainFrame& frame) {
       });
 }
 
-void ShowPictureInHistogram(const Painter::cPicture* picture) {
+void ShowPictureInHistogram(const Painter::cPicture* picture, const Histogram::cHistogramCounts* counts) {
   cHistogramWnd& wnd = Panels().histogram.Histogram();
-  if (wnd.GetHandle()) wnd.SetPicture(picture);
+  if (!wnd.GetHandle()) return;
+  if (picture && counts)
+    wnd.SetCounts(*counts);
+  else
+    wnd.SetPicture(picture);
 }
 
 void ShowInfoInImageInfoPanel(const cPoint* size, const PictureFile::cExifInfo* record) {

@@ -81,7 +81,7 @@ class cBrowseListView : public cShellListView {
   cPreviewImageLoadThread& GetPreviewLoader() { return *m_preview; }
   const Container::cWideString& GetRequestedPreviewPath() const { return m_requestedPreview; }
   // The picture the info panels were last given (empty when cleared).
-  const Painter::cPicture& GetShownPicture() const { return m_shown; }
+  const Painter::cPicture& GetShownPicture() const;
 
   // Set by the browse frame: it handles activation itself (the viewer).
   bool frameHandlesActivation = false;
@@ -97,13 +97,16 @@ class cBrowseListView : public cShellListView {
   std::function<bool(const std::string& verb)> shellInvokeSeam;
 
  private:
+  // A copy of the caller's picture; the preview's loaded picture is shared instead.
   void ShowInPanels(const Painter::cPicture* picture);
+  void ShowSharedInPanels(std::shared_ptr<const Painter::cPicture> picture,
+                          const Histogram::cHistogramCounts* counts = nullptr);
   // The report view's header with its four columns (a missing header is made first).
   void BuildReportColumns();
   bool ImagesOnly() const;
   std::unique_ptr<cPreviewImageLoadThread> m_preview;
   Container::cWideString m_requestedPreview;
-  Painter::cPicture m_shown;
+  std::shared_ptr<const Painter::cPicture> m_shown;
   IContextMenu* m_shellMenu = nullptr;
   // The facts of the last state refresh, and what they were gathered for.
   BrowseList::cListFacts m_facts;

@@ -92,7 +92,7 @@ Window::LResult cBrowseListView::OnCreate(tagCREATESTRUCTW* create) {
 void cBrowseListView::OnDestroy() {
   KillTimer(m_handle, kPreviewTimer);
   // The panels must not keep the picture this list owns.
-  if (m_shown.width > 0) ShowInPanels(nullptr);
+  if (m_shown) ShowInPanels(nullptr);
   if (m_preview) {
     m_preview->Stop();
     m_preview->SetPoster(nullptr);
@@ -485,10 +485,20 @@ void cBrowseListView::OnItemsChanged() {
 
 // --- preview ---
 
+const Painter::cPicture& cBrowseListView::GetShownPicture() const {
+  static const Painter::cPicture empty;
+  return m_shown ? *m_shown : empty;
+}
+
 void cBrowseListView::ShowInPanels(const Painter::cPicture* picture) {
-  if (picture && picture != &m_shown) m_shown.Assign(*picture);
-  if (!picture) m_shown.Free();
-  if (BrowserHooks().showPicture) BrowserHooks().showPicture(m_shown.width > 0 ? &m_shown : nullptr);
+  if (picture && picture == m_shown.get()) return ShowSharedInPanels(m_shown);
+  ShowSharedInPanels(picture && picture->width > 0 ? std::make_shared<const Painter::cPicture>(*picture) : nullptr);
+}
+
+void cBrowseListView::ShowSharedInPanels(std::shared_ptr<const Painter::cPicture> picture,
+                                         const Histogram::cHistogramCounts* counts) {
+  m_shown = picture && picture->width > 0 ? std::move(picture) : nullptr;
+  if (BrowserHooks().showPicture) BrowserHooks().showPicture(m_shown, m_shown ? counts : nullptr);
 }
 
 void cBrowseListView::ShowPreview(bool force) {
@@ -578,8 +588,8 @@ void cBrowseListView::OnPreviewLoaded() {
   // Never wait: a load under way posts again when it ends.
   if (!m_preview->TryLockPicture()) return;
   if (m_preview->GetLoadedPath().CompareNoCase(m_requestedPreview) == 0) {
-    const Painter::cPicture& picture = m_preview->GetPicture();
-    ShowInPanels(picture.width > 0 ? &picture : nullptr);
+    // The loaded picture is handed over, not copied (96 MB for a 24 MP photo).
+    ShowSharedInPanels(m_preview->GetSharedPicture(), m_preview->GetSharedCounts().get());
   }
   m_preview->UnlockPicture();
 }

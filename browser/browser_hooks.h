@@ -5,6 +5,7 @@
 // hook answers "none" and its command stays grey.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "foundation/rect.h"
@@ -13,6 +14,9 @@
 
 namespace Painter {
 class cPicture;
+}
+namespace Histogram {
+class cHistogramCounts;
 }
 namespace PictureFile {
 class cExifInfo;
@@ -28,8 +32,11 @@ struct cLayoutSettings;
 struct cBrowserHooks {
   // --- the main window ---
   std::function<void(const char16_t* text)> statusText;
-  // The thumbnail and histogram panels show the picture (null clears them).
-  std::function<void(const Painter::cPicture*)> showPicture;
+  // The thumbnail and histogram panels show the picture (null clears them); it is shared,
+  // never changed, so a panel may keep it instead of copying it. The counts, when given,
+  // are the picture's histogram counts, made already.
+  std::function<void(const std::shared_ptr<const Painter::cPicture>&, const Histogram::cHistogramCounts* counts)>
+      showPicture;
   // The image-information panel shows a size and record (null size: cleared).
   std::function<void(const cPoint* size, const PictureFile::cExifInfo*)> showInfo;
   std::function<ChildKind()> activeChildKind;

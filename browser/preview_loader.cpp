@@ -44,25 +44,38 @@ void cPreviewImageLoadThread::Request(const Container::cWideString& path) {
   Run();
 }
 
+const Painter::cPicture& cPreviewImageLoadThread::GetPicture() const {
+  static const Painter::cPicture empty;
+  return m_picture ? *m_picture : empty;
+}
+
 bool cPreviewImageLoadThread::Step() {
   const Container::cWideString path = GetRequestedPath();
   std::lock_guard<std::mutex> pictureLock(m_pictureLock);
-  if (!m_force && path.CompareNoCase(m_loadedPath) == 0 && m_picture.width > 0) {
+  if (!m_force && path.CompareNoCase(m_loadedPath) == 0 && m_picture && m_picture->width > 0) {
     if (m_poster) m_poster();
     return false;
   }
   m_force = false;
-  m_picture.Free();
+  m_picture.reset();
+  m_counts.reset();
   Painter::cPicture loaded;
   if (!path.IsEmpty() && m_loader && m_loader(loaded, path.c_str()) && loaded.width > 0) {
+    Painter::cPicture picture;
     if (loaded.format != Painter::Argb32) {
-      if (m_picture.Create32(loaded.width, loaded.height) && !m_picture.CopyPixels(loaded)) m_picture.Free();
+      if (picture.Create32(loaded.width, loaded.height) && !picture.CopyPixels(loaded)) picture.Free();
     } else {
-      m_picture = std::move(loaded);
+      picture = std::move(loaded);
     }
     const bool upright = m_loaderTurnsJpegs && BrowseList::IsJpegExtension(path.c_str());
-    if (m_picture.width > 0 && m_picture.info && !upright)
-      Painter::cPicture::ApplyExifOrientation(m_picture, m_picture.info);
+    if (picture.width > 0 && picture.info && !upright) Painter::cPicture::ApplyExifOrientation(picture, picture.info);
+    if (picture.width > 0) {
+      // The histogram panel's counts are made here too, not on the interface thread.
+      auto counts = std::make_shared<Histogram::cHistogramCounts>();
+      counts->Count(&picture);
+      m_counts = std::move(counts);
+      m_picture = std::make_shared<const Painter::cPicture>(std::move(picture));
+    }
   }
   // A file that cannot be loaded counts as loaded with an empty picture, so the panels
   // are cleared rather than left showing the file before.

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "foundation/thread.h"
+#include "dialogs/histogram.h"
 #include "foundation/wide_string.h"
 #include "raster/picture.h"
 
@@ -42,8 +44,12 @@ class cPreviewImageLoadThread : public Thread::cRunThread {
   // The interface thread's side: true when the picture lock was free and is now held.
   bool TryLockPicture() { return m_pictureLock.try_lock(); }
   void UnlockPicture() { m_pictureLock.unlock(); }
-  // Under the picture lock only.
-  const Painter::cPicture& GetPicture() const { return m_picture; }
+  // Under the picture lock only. The picture is shared, never changed once loaded: the
+  // list takes a reference instead of copying it (a next load makes a new one).
+  const Painter::cPicture& GetPicture() const;
+  std::shared_ptr<const Painter::cPicture> GetSharedPicture() const { return m_picture; }
+  // The picture's histogram counts, made on the worker with it (null without a picture).
+  std::shared_ptr<const Histogram::cHistogramCounts> GetSharedCounts() const { return m_counts; }
   const Container::cWideString& GetLoadedPath() const { return m_loadedPath; }
 
  protected:
@@ -53,7 +59,8 @@ class cPreviewImageLoadThread : public Thread::cRunThread {
   std::mutex m_requestLock;
   Container::cWideString m_requested;
   std::mutex m_pictureLock;
-  Painter::cPicture m_picture;
+  std::shared_ptr<const Painter::cPicture> m_picture;
+  std::shared_ptr<const Histogram::cHistogramCounts> m_counts;
   std::atomic<bool> m_force{false};
   Container::cWideString m_loadedPath;
   Loader m_loader;

@@ -227,10 +227,13 @@ bool cShellTreeView::InsertChildFolders(cItem* item) {
   if (SUCCEEDED(folder->EnumObjects(nullptr, SHCONTF_FOLDERS, &children)) && children) {
     LPITEMIDLIST child = nullptr;
     ULONG fetched = 0;
+    // Appended straight to the branch and repainted once below (a repaint request for
+    // each of thousands of folders costs a server call each under Wine).
     while (children->Next(1, &child, &fetched) == S_OK && fetched == 1) {
       if (cShellItem* made = MakeChild(folder, shellItem->absoluteIdList, reinterpret_cast<ItemIdList*>(child), false))
-        AppendItem(made, item);
+        item->AppendChild(made);
     }
+    if (!item->children.empty()) item->state |= Window::kItemHasChildren;
     children->Release();
     SortChildrenOf(item);
     RelayoutKeepingScroll();

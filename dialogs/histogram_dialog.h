@@ -19,6 +19,8 @@ class cHistogramWnd : public Window::cStatic {
 
   // Counts the picture (null: every count 0), renders and repaints.
   void SetPicture(const Painter::cPicture* picture);
+  // Counts made elsewhere (a worker) for the picture shown; renders and repaints.
+  void SetCounts(const Histogram::cHistogramCounts& counts);
   // Draws the counts into the display picture for the mode and the waveform flag.
   void Render();
   void Redraw(bool children) override;

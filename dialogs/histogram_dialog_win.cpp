@@ -34,6 +34,12 @@ void cHistogramWnd::SetPicture(const Painter::cPicture* picture) {
   if (m_handle) InvalidateRect(m_handle, nullptr, FALSE);
 }
 
+void cHistogramWnd::SetCounts(const Histogram::cHistogramCounts& counts) {
+  m_counts = counts;
+  Render();
+  if (m_handle) InvalidateRect(m_handle, nullptr, FALSE);
+}
+
 void cHistogramWnd::Render() {
   if (m_display.IsEmpty()) return;
   Histogram::Render(m_counts, mode, waveform, SkinColor(Skin::WindowBackColor, 0xFFF0F0F0u), m_display);

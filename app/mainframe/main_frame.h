@@ -368,7 +368,7 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   // could not be opened (that failure is reported).
   bool ShowFileInViewFrame(const Container::cWideString& path);
   // The navigator (thumbnail) and histogram panels show a browsed picture; null clears them.
-  void ShowPictureInInfoPanels(const Painter::cPicture* picture);
+  void ShowPictureInInfoPanels(const std::shared_ptr<const Painter::cPicture>& picture);
   void OnDocumentUpdate(cMvDoc* document, const void* sender, std::uint32_t flags, void* detail);
   void UpdatePanelsForDocument(cMvDoc* document);
   cMvDoc* GetPanelDocument() const { return m_panelDocument; }
@@ -443,6 +443,9 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   bool m_menuBarPending = false;
   bool m_newVersionAnnounced = false;
   bool m_menuBarSetOnClient = false;
+  // While a language change rebuilds the menus, the bar is drawn once at the end: a bar
+  // drawn half rebuilt changes its height and lays the whole frame out twice.
+  bool m_menuBarDrawDeferred = false;
   std::uint32_t m_lastLanguageSwitchMs = 0;
 
   // ---- frame utilities (main_frame_utilities_win.cpp) ----

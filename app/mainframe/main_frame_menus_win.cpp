@@ -154,7 +154,7 @@ void cMainFrame::AddNewVersionMenu() {
   InsertString(popup, 0, ID_HELP_UPDATES, MenuModel::CaptionPart(TextOf(ID_HELP_UPDATES)));
   InsertString(m_template.handle, UINT(GetMenuItemCount(m_template.handle)), 0, TextOf(IDS_NEW_VERSION_AVAILABLE),
                popup);
-  RebuildMenuBar(GetActiveChildWindow());
+  if (!m_menuBarDrawDeferred) RebuildMenuBar(GetActiveChildWindow());
 }
 
 void cMainFrame::CheckBlendModeMenu(std::int32_t blendMode) {
@@ -197,10 +197,13 @@ bool cMainFrame::OnContextMenu(Window::cWindow* window, cPoint screen) {
 
 void cMainFrame::OnLanguageChanged() {
   const auto started = GetTickCount64();
+  // The bar takes the new pop-ups before it is drawn again.
+  m_menuBarDrawDeferred = true;
   BuildMenus();
+  m_menuBarDrawDeferred = false;
+  RebuildMenuBar(GetActiveChildWindow());
   Window::RefreshWindowTexts(m_handle);
   UpdateTexts();
-  RebuildMenuBar(GetActiveChildWindow());
   RebuildMainToolBar(GetActiveChildWindow());
   if (m_browseFrame) SetWindowTextW(m_browseFrame->GetHandle(), AsWchar(GetUITextOrEmpty(IDS_BROWSE)));
   RecalcLayout();

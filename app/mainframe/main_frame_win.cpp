@@ -602,7 +602,7 @@ bool cMainFrame::BuildMenus() {
       SendMessageW(m_client.GetHandle(), WM_MDISETMENU, barIsFrameMenu ? 0 : WPARAM(m_menuBar.handle),
                    LPARAM(GetTopLevelSubMenu(MainFrameModel::kWindow)));
     m_menuBarSetOnClient = m_client.GetHandle() != nullptr;
-    DrawMenuBar(m_handle);
+    if (!m_menuBarDrawDeferred) DrawMenuBar(m_handle);
   }
   RefillRecentFileMenu();
   BuildFilterMenu();

@@ -48,9 +48,11 @@ TEST(ColourDialogBench, DISABLED_FirstPaintBesideChooseColor) {
     cColorDialog dialog;
     const double t0 = Now();
     ASSERT_TRUE(dialog.CreateModeless(IDD_COLOR, nullptr));
+    const double made = Now() - t0;
     ShowWindow(dialog.GetHandle(), SW_SHOW);
     RedrawWindow(dialog.GetHandle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     ours = std::min(ours, Now() - t0);
+    std::printf("  made %.2f ms, shown and painted %.2f ms\n", made, Now() - t0 - made);
     // The swatch tab makes its list when first shown.
     dialog.Tabs().SetCurSel(1);
     const std::vector<Painter::Color> colours = ColourModel::PaletteColors(3);

@@ -4,6 +4,7 @@
 // it shows a plain picture of its own (the browser's selected file) and keeps it
 // across resizes. Win32 only.
 #include <cstdint>
+#include <memory>
 
 #include "raster/picture.h"
 #include "toolkit/core/dialog.h"
@@ -47,12 +48,14 @@ class cThumbnailPanel : public Window::cDialog {
   // With a linked view the box shows p (the view's canvas picture); without one a copy
   // of p, kept for resizes; null shows nothing.
   void SetPicture(const Painter::cPicture* p);
+  // The same with a shared picture, kept without a copy (it is never changed).
+  void SetSharedPicture(std::shared_ptr<const Painter::cPicture> p);
   void SetLook(const cLook& look) { m_look = look; }
   cMvThumbnailBox& GetBox() { return m_box; }
-  const Painter::cPicture& GetOwnPicture() const { return m_picture; }
+  const Painter::cPicture& GetOwnPicture() const;
 
  private:
   cMvThumbnailBox m_box;
-  Painter::cPicture m_picture;
+  std::shared_ptr<const Painter::cPicture> m_picture;
   cLook m_look;
 };

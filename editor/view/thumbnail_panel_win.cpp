@@ -62,21 +62,32 @@ bool cThumbnailPanel::OnInitDialog() {
 void cThumbnailPanel::OnSize(std::uint32_t type, int width, int height) {
   RecalcLayout();
   // A picture of its own is fitted again to the new size.
-  if (!m_box.GetSceneView() && !m_picture.IsEmpty()) SetPicture(&m_picture);
+  if (!m_box.GetSceneView() && m_picture) SetSharedPicture(m_picture);
+}
+
+const Painter::cPicture& cThumbnailPanel::GetOwnPicture() const {
+  static const Painter::cPicture empty;
+  return m_picture ? *m_picture : empty;
 }
 
 void cThumbnailPanel::SetPicture(const Painter::cPicture* p) {
   if (m_box.GetSceneView()) {
-    m_picture.Free();
+    m_picture.reset();
     m_box.SetBackgroundColor(m_look.outsideColor);
     m_box.SetPicture(p);
     return;
   }
+  if (p && p == m_picture.get()) return SetSharedPicture(m_picture);
+  SetSharedPicture(p && !p->IsEmpty() ? std::make_shared<const Painter::cPicture>(*p) : nullptr);
+}
+
+void cThumbnailPanel::SetSharedPicture(std::shared_ptr<const Painter::cPicture> p) {
+  if (m_box.GetSceneView()) return SetPicture(p.get());
   if (p && !p->IsEmpty()) {
-    if (p != &m_picture) m_picture = *p;
-    m_box.SetPicture(&m_picture);
+    m_picture = std::move(p);
+    m_box.SetPicture(m_picture.get());
   } else {
-    m_picture.Free();
+    m_picture.reset();
     m_box.SetPicture(nullptr);
   }
 }

@@ -111,7 +111,7 @@ class BrowsePanels : public ::testing::Test {
     settings.browser.showImageFilesOnly = false;
     h.settings = [this] { return &settings; };
     SetShellListOperations(&operations);
-    h.showPicture = [this](const Painter::cPicture* p) {
+    h.showPicture = [this](const std::shared_ptr<const Painter::cPicture>& p, const Histogram::cHistogramCounts*) {
       shownSizes.push_back(p ? cPoint{p->width, p->height} : cPoint{0, 0});
     };
     h.openDocuments = [this](const std::vector<cWideString>& paths) {
@@ -496,7 +496,7 @@ TEST_F(BrowsePanels, OperationsRunBehindTheProgressDialogStopOnCancelAndReportOn
   for (const auto& entry : order) before[entry.second] = ReadBytes(root + L"\\" + entry.second);
 
   std::wstring messageAtCancel;
-  BrowserHooks().showPicture = [&](const Painter::cPicture* p) {
+  BrowserHooks().showPicture = [&](const std::shared_ptr<const Painter::cPicture>& p, const Histogram::cHistogramCounts*) {
     if (!p || p->width != 32 || p->height != 48) return;
     HWND dialog = FindProgressDialog();
 

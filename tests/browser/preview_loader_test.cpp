@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -100,6 +101,41 @@ TEST(PreviewLoader, SamePathPostsAgainUnlessForced) {
   // Force lasts one load.
   loader.Step();
   EXPECT_EQ(loads.size(), 2u);
+}
+
+// The histogram panel's counts come from the worker with the picture: a 4 x 2 picture of
+// one colour puts its 8 pixels in that colour's bins; a failed load has none.
+TEST(PreviewLoader, CountsComeWithThePictureAndGoWithIt) {
+  cPreviewImageLoadThread loader;
+  bool fail = false;
+  loader.SetLoader([&fail](Painter::cPicture& picture, const char16_t*) {
+    if (fail || !picture.Create32(4, 2)) return false;
+    picture.Fill(0xFF102030u);
+    return true;
+  });
+  loader.SetRequestedPath(u"a.jpg");
+  loader.Step();
+  ASSERT_TRUE(loader.TryLockPicture());
+  const std::shared_ptr<const Histogram::cHistogramCounts> counts = loader.GetSharedCounts();
+  const std::shared_ptr<const Painter::cPicture> picture = loader.GetSharedPicture();
+  loader.UnlockPicture();
+  ASSERT_NE(counts, nullptr);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(counts->Bins()[0x10].red, 8u);
+  EXPECT_EQ(counts->Bins()[0x20].green, 8u);
+  EXPECT_EQ(counts->Bins()[0x30].blue, 8u);
+  EXPECT_EQ(counts->Bins()[0x20].luminance, 8u);  // (16 + 32 + 48) / 3
+  EXPECT_EQ(counts->Bins()[0x10].green, 0u);
+  // The list keeps its references while the next load replaces the loader's.
+  fail = true;
+  loader.SetRequestedPath(u"broken.jpg");
+  loader.Step();
+  ASSERT_TRUE(loader.TryLockPicture());
+  EXPECT_EQ(loader.GetSharedCounts(), nullptr);
+  EXPECT_EQ(loader.GetSharedPicture(), nullptr);
+  loader.UnlockPicture();
+  EXPECT_EQ(picture->GetPixel(3, 1), 0xFF102030u);
+  EXPECT_EQ(counts->Bins()[0x10].red, 8u);
 }
 
 TEST(PreviewLoader, FailedLoadLeavesAnEmptyPictureForThatPath) {

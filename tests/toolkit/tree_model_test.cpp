@@ -314,6 +314,48 @@ TEST_F(TreeModelTest, SortUsesTheOwnersComparisonOrKeepsTheOrder) {
   EXPECT_EQ(texts(), u"axbcdz");
 }
 
+// The order a selection sort gives (the first smallest of the rest swapped into place),
+// beside the sort on many children: distinct keys, and keys with ties whose placing is
+// the selection sort's own. The comparison counts show the merge road ran.
+TEST_F(TreeModelTest, SortOfManyChildrenKeepsTheSelectionSortsOrder) {
+  struct cCase {
+    int count;
+    int keys;  // sort keys among the children; 0: each its own
+  };
+  for (const cCase c : {cCase{300, 0}, cCase{300, 7}, cCase{3, 2}, cCase{40, 0}}) {
+    cTreeItem parent;
+    std::vector<std::u16string> names;
+    std::uint32_t seed = 99u + unsigned(c.keys);
+    for (int i = 0; i < c.count; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      // The key is the first letters; the index after the bar tells equal keys apart.
+      const int key = c.keys ? int((seed >> 8) % unsigned(c.keys)) : (i * 7919) % c.count;
+      names.push_back(std::u16string(1, char16_t(u'A' + key % 26)) + std::u16string(1, char16_t(u'A' + key / 26 % 26)) +
+                      std::u16string(1, char16_t(u'A' + key / 676 % 26)) + u"|" +
+                      std::u16string(1, char16_t(u'a' + i % 26)) + std::u16string(1, char16_t(u'a' + i / 26)));
+      parent.AppendChild(new cTreeItem)->SetText(names.back().c_str());
+    }
+    auto key = [](const std::u16string& s) { return s.substr(0, s.find(u'|')); };
+    long comparisons = 0;
+    const cTreeItemCompare compare = [&](const cTreeItem* a, const cTreeItem* b) {
+      ++comparisons;
+      return key(std::u16string(a->text.View())).compare(key(std::u16string(b->text.View())));
+    };
+    std::vector<std::u16string> expected = names;
+    for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
+      std::size_t best = i;
+      for (std::size_t j = i + 1; j < expected.size(); ++j)
+        if (key(expected[j]).compare(key(expected[best])) < 0) best = j;
+      std::swap(expected[i], expected[best]);
+    }
+    SortTreeChildren(parent, compare);
+    std::vector<std::u16string> got;
+    for (const auto& child : parent.children) got.push_back(std::u16string(child->text.View()));
+    EXPECT_EQ(got, expected) << c.count << " children, " << c.keys << " keys";
+    if (c.count == 300 && c.keys == 0) EXPECT_LT(comparisons, 10000) << "a selection sort takes 44,850";
+  }
+}
+
 TEST(TreeColumns, ColumnRectanglesAndHeaderSortDirection) {
   const cRect text(40, 3, 90, 17);
   const std::vector<std::int32_t> widths{100, 60, 80};

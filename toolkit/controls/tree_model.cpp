@@ -319,6 +319,27 @@ bool FindRow(const cTreeWalkSource& source, const cTreeItem* item, std::int32_t&
 void SortTreeChildren(cTreeItem& item, const cTreeItemCompare& compare) {
   if (!compare) return;
   auto& list = item.children;
+  // A merge sort first (a folder of thousands would take millions of comparisons, each a
+  // shell call, in the selection sort). Without ties any correct sort gives the selection
+  // sort's order; with a tie the selection sort runs on the order as it was, whose
+  // placing of equal items is its own.
+  if (list.size() > 2) {
+    std::vector<std::size_t> order(list.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return compare(list[a].get(), list[b].get()) < 0;
+    });
+    bool strict = true;
+    for (std::size_t i = 0; strict && i + 1 < order.size(); ++i)
+      strict = compare(list[order[i]].get(), list[order[i + 1]].get()) < 0;
+    if (strict) {
+      std::vector<std::unique_ptr<cTreeItem>> sorted;
+      sorted.reserve(list.size());
+      for (std::size_t i : order) sorted.push_back(std::move(list[i]));
+      for (std::size_t i = 0; i < sorted.size(); ++i) list[i] = std::move(sorted[i]);
+      return;
+    }
+  }
   for (std::size_t i = 0; i + 1 < list.size(); ++i) {
     std::size_t best = i;
     for (std::size_t j = i + 1; j < list.size(); ++j) {

@@ -200,7 +200,8 @@ bool FindRow(const cTreeWalkSource& source, const cTreeItem* item, std::int32_t&
 
 // Less than 0 when a goes first. A null comparison keeps the order.
 using cTreeItemCompare = std::function<int(const cTreeItem* a, const cTreeItem* b)>;
-// A selection sort of the children by the comparison.
+// The children in the order of a selection sort by the comparison (found by a merge
+// sort when no two children compare equal).
 void SortTreeChildren(cTreeItem& item, const cTreeItemCompare& compare);
 
 // The text rectangle of report column i: from the row's text left (column 0) or the
