@@ -14,7 +14,6 @@
 
 namespace {
 
-const wchar_t* W(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s); }
 
 struct cSearch {
   std::u16string ownImage;

@@ -125,17 +125,8 @@ class EditorPanelRoads : public ::testing::Test {
     // 33311: the first named layout's command.
     s << "post " << ID_WINDOW_DEFAULT_LAYOUT << "\nwait 500\npost 33311\nwait 500\nwhere\n";
     // The Tool Options panel widened by its splitter, then Reset Layout (where 3).
-    s << "aim bar " << ID_VIEW_TOOL_ATTR << "
-mouse move 231 196
-mouse down 231 196
-mouse move 330 196
-";
-    s << "mouse up 330 196
-wait 400
-post " << ID_WINDOW_RESET_LAYOUT << "
-wait 800
-where
-";
+    s << "aim bar " << ID_VIEW_TOOL_ATTR << "\nmouse move 231 196\nmouse down 231 196\nmouse move 330 196\n";
+    s << "mouse up 330 196\nwait 400\npost " << ID_WINDOW_RESET_LAYOUT << "\nwait 800\nwhere\n";
     log = new std::vector<std::string>(TestProgram::RunToFinalShot(*folder, s.str(), photo));
   }
   static void TearDownTestSuite() {

@@ -352,7 +352,9 @@ TEST_F(TreeModelTest, SortOfManyChildrenKeepsTheSelectionSortsOrder) {
     std::vector<std::u16string> got;
     for (const auto& child : parent.children) got.push_back(std::u16string(child->text.View()));
     EXPECT_EQ(got, expected) << c.count << " children, " << c.keys << " keys";
-    if (c.count == 300 && c.keys == 0) EXPECT_LT(comparisons, 10000) << "a selection sort takes 44,850";
+    if (c.count == 300 && c.keys == 0) {
+      EXPECT_LT(comparisons, 10000) << "a selection sort takes 44,850";
+    }
   }
 }
 
