@@ -14,7 +14,6 @@
 
 namespace {
 
-
 struct cSearch {
   std::u16string ownImage;
   DWORD ownProcess = 0;

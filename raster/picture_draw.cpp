@@ -237,9 +237,35 @@ void cPicture::FillChecker(const cRect& rect, std::int32_t cw, std::int32_t ch, 
 void cPicture::BlendChecker(const cRect& rect, std::int32_t cw, std::int32_t ch, Color a, Color b) {
   cRect r = rect;
   if (cw <= 0 || ch <= 0 || !ClipToPicture(*this, r)) return;
-  ForEachPixel(*this, r, [&](std::uint8_t* px, std::int32_t x, std::int32_t y) {
-    BlendColorBehindPixel(px, ((x / cw) ^ (y / ch)) & 1 ? b : a);
-  });
+  if (r.left < 0 || r.top < 0) {
+    ForEachPixel(*this, r, [&](std::uint8_t* px, std::int32_t x, std::int32_t y) {
+      BlendColorBehindPixel(px, ((x / cw) ^ (y / ch)) & 1 ? b : a);
+    });
+    return;
+  }
+  // A view's checker lies behind mostly opaque pixels: runs of one cell each, and
+  // two opaque pixels passed over at a time.
+  constexpr std::uint64_t kAlphas = 0xFF000000FF000000ull;
+  for (std::int32_t y = r.top; y < r.bottom; ++y) {
+    const std::int32_t rowCell = (y / ch) & 1;
+    std::uint8_t* px = PixelAt(r.left, y);
+    for (std::int32_t x = r.left; x < r.right;) {
+      const std::int32_t cell = x / cw;
+      const std::int32_t end = std::int32_t(std::min<std::int64_t>(r.right, (std::int64_t(cell) + 1) * cw));
+      const Color color = (cell ^ rowCell) & 1 ? b : a;
+      for (; x < end; ++x, px += 4) {
+        if (x + 1 < end) {
+          std::uint64_t two;
+          std::memcpy(&two, px, 8);
+          if ((two & kAlphas) == kAlphas) {
+            ++x, px += 4;
+            continue;
+          }
+        }
+        BlendColorBehindPixel(px, color);
+      }
+    }
+  }
 }
 
 void cPicture::FillGradientRect(const cRect& rect, bool vertical, Color from, Color to) {

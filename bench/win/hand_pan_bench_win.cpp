@@ -1,13 +1,17 @@
 // A hand-tool pan frame: the hand tool's press on a 1920 x 1080 scene view of a
 // 6000 x 4000 photo at 100 %, then each pointer move (the scroll window pans)
 // with the paint it asks for, up to the repainted window. 300 moves of 7 pixels,
-// the best of three rounds; the time per frame in milliseconds.
+// the best of three rounds; the time per frame in milliseconds, over a transparent
+// canvas and over a background layer. The X screen must hold the 1937 x 1097 window
+// (Xvfb -screen 0 2560x1440x24): Wine leaves out what lies beyond it.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "document/picture_object.h"
 #include "editor/doc.h"
 #include "editor/doc_host.h"
 #include "editor/tools/view_tools.h"
@@ -52,6 +56,28 @@ class cBenchViewHost : public cMvSceneViewHost {
   cMvViewTool* tool = nullptr;
   cMvSceneView* view = nullptr;
 };
+
+// The best of three rounds of kSteps pointer moves with the hand held down, in
+// milliseconds a frame; -1 when the press does not start a pan.
+double PanFrame(cMvSceneView& view) {
+  double best = 1e30;
+  for (int round = 0; round < 3; ++round) {
+    POINT press{900, 500};
+    SendMessageW(view.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+    if (!view.IsToolPanning()) return -1;
+    const double start = Now();
+    for (int i = 1; i <= kSteps; ++i) {
+      const int dx = (round % 2 ? 1 : -1) * 7 * i;
+      SendMessageW(view.GetHandle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x + dx, press.y + (i % 40) - 20));
+      UpdateWindow(view.GetHandle());
+    }
+    GdiFlush();
+    best = std::min(best, Now() - start);
+    SendMessageW(view.GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(press.x, press.y));
+    Pump();
+  }
+  return best / kSteps;
+}
 
 }  // namespace
 
@@ -114,26 +140,24 @@ int main(int argc, char** argv) {
     SendMessageW(view.GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(760, 420));
     return 0;
   }
-  double best = 1e30;
-  for (int round = 0; round < 3; ++round) {
-    POINT press{900, 500};
-    SendMessageW(view.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
-    if (!view.IsToolPanning()) {
-      std::printf("the press did not start panning\n");
-      return 3;
-    }
-    const double start = Now();
-    for (int i = 1; i <= kSteps; ++i) {
-      const int dx = (round % 2 ? 1 : -1) * 7 * i;
-      SendMessageW(view.GetHandle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x + dx, press.y + (i % 40) - 20));
-      UpdateWindow(view.GetHandle());
-    }
-    GdiFlush();
-    best = std::min(best, Now() - start);
-    SendMessageW(view.GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(press.x, press.y));
-    Pump();
+  // A transparent canvas (the checker shows behind it, so each frame renders the
+  // whole view), then the same pixels as an opened photo's background layer (the
+  // rendered view moves with the scroll; only the uncovered strip is rendered).
+  const double transparent = PanFrame(view);
+  auto layer = std::make_unique<Morlaven::cMvBackground>();
+  if (!layer->picture.Create32(canvas.width, canvas.height) || !layer->picture.CopyPixels(canvas)) return 1;
+  doc.GetScene().root.AddChild(std::move(layer));
+  doc.SetDirtyToCanvas();
+  view.SetZoom(1.0f, false);
+  InvalidateRect(view.GetHandle(), nullptr, TRUE);
+  UpdateWindow(view.GetHandle());
+  const double background = PanFrame(view);
+  if (transparent < 0 || background < 0) {
+    std::printf("the press did not start panning\n");
+    return 3;
   }
-  std::printf("hand-tool pan frame of 1920 x 1080: %.3f ms per frame (best of 3 x %d)\n", best / kSteps, kSteps);
+  std::printf("hand-tool pan frame of 1920 x 1080 (best of 3 x %d): transparent canvas %.3f ms, "
+              "background layer %.3f ms per frame\n", kSteps, transparent, background);
   view.Destroy();
   top.Destroy();
   SetSceneViewHost(nullptr);

@@ -250,8 +250,9 @@ class cMvText : public cMvGraphic {
   tTextAttributeCache attributeCache;
 
   // What the picture shows: each paragraph as last drawn, in picture coordinates.
-  // A redraw with the same bounds and places draws only the changed paragraphs'
-  // area again (a copy starts empty, so its first redraw is whole).
+  // A redraw with the same top left and places draws only the changed paragraphs'
+  // area again, and what grown bounds add (a copy starts empty, so its first redraw
+  // is whole).
   struct cDrawnParagraph {
     const cTextParagraph* paragraph = nullptr;
     std::uint64_t revision = 0;
@@ -264,8 +265,11 @@ class cMvText : public cMvGraphic {
  private:
   void RelayoutAll();
   // Draws again only what changed since the picture was drawn; false when the
-  // picture must be drawn whole (new bounds, moved paragraphs, another count).
+  // picture must be drawn whole (a moved top left, moved paragraphs, another count).
   bool RedrawChanged(const std::vector<cDrawnParagraph>& now);
+  // Draws the picture's area again from every paragraph that reaches it; false when
+  // the part cannot be made.
+  bool RedrawArea(const std::vector<cDrawnParagraph>& now, const cRect& area);
 };
 
 // --- paragraph layout (text_layout.cpp) ---

@@ -305,9 +305,7 @@ void cMvText::Invalidate() {
 }
 
 bool cMvText::RedrawChanged(const std::vector<cDrawnParagraph>& now) {
-  if (drawn.size() != now.size() || picture.IsEmpty() || picture.width != bounds.Width() ||
-      picture.height != bounds.Height() || vertical)
-    return false;
+  if (drawn.size() != now.size() || picture.IsEmpty() || vertical || RectIsEmpty(bounds)) return false;
   cRect area;
   bool any = false;
   for (std::size_t i = 0; i < now.size(); ++i) {
@@ -322,11 +320,25 @@ bool cMvText::RedrawChanged(const std::vector<cDrawnParagraph>& now) {
       any = true;
     }
   }
+  // Bounds that grew or shrank at the right or bottom (every paragraph kept its
+  // origin, so the top left stayed): the kept pixels move over. The bounds are the
+  // union of the inks, so what they gained lies in the changed paragraphs' ink.
+  if (picture.width != bounds.Width() || picture.height != bounds.Height()) {
+    Painter::cPicture grown;
+    if (!grown.Create32(bounds.Width(), bounds.Height())) return false;
+    grown.Fill(0);
+    const std::int32_t w = std::min(picture.width, grown.width), h = std::min(picture.height, grown.height);
+    for (std::int32_t y = 0; y < h; ++y) std::memcpy(grown.Row(y), picture.Row(y), std::size_t(w) * 4);
+    picture = std::move(grown);
+  }
   if (!any) return true;
   // A little room for ink that rounds beyond the measured box.
   area = {area.left - 2, area.top - 2, area.right + 2, area.bottom + 2};
   RectIntersectInPlace(area, cRect(0, 0, picture.width, picture.height));
-  if (RectIsEmpty(area)) return true;
+  return RectIsEmpty(area) || RedrawArea(now, area);
+}
+
+bool cMvText::RedrawArea(const std::vector<cDrawnParagraph>& now, const cRect& area) {
   // The area again from every paragraph whose ink reaches it, in order, as a whole redraw would.
   Painter::cPicture part;
   if (!part.Create32(area.Width(), area.Height())) return false;
@@ -359,7 +371,15 @@ void TextParagraphDraw(const cTextParagraph& p, Painter::cPicture& picture, cPoi
     ox -= w;
   const float fx = float(ox), fy = float(o.y);
   cTextGlyphSource& source = GetTextGlyphSource();
+  // A glyph lands within a few pixels of its ink box at its pen; one that lands
+  // wholly outside the picture (a redraw of a part) leaves it as it is.
+  constexpr std::int64_t kReach = 4;
+  const cRect& into = picture.rect;
   for (const cTextGlyph& g : p.glyphs) {
+    const std::int64_t px = FloorInt(fx + g.x), py = FloorInt(fy + g.y);
+    if (px + g.ink.right + kReach <= into.left || px + g.ink.left - kReach >= into.right ||
+        py + g.ink.bottom + kReach <= into.top || py + g.ink.top - kReach >= into.bottom)
+      continue;
     GDI::cGlyphMetrics m;
     GDI::cGlyphOutline outline;
     const bool got = g.run ? TextRunGlyphOutline(*g.run, g, m, &outline)

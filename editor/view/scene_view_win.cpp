@@ -622,6 +622,9 @@ void cMvSceneView::ShowPageSetupDialog() {
 
 Window::LResult cMvSceneView::OnCreate(tagCREATESTRUCTW* create) {
   if (cScrollWnd::OnCreate(create) == -1) return -1;
+  // The view's repaints leave its bars and corner box alone: each bar repaints when
+  // its own position changes, not on every frame of a pan.
+  ModifyStyle(0, WS_CLIPCHILDREN);
   m_accelerator = GetSceneViewHost().GetAccelerator((create->style & 1) != 0);
   SetKeepProportion(true);
   UpdateScrollRanges(false);

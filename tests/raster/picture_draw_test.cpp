@@ -135,6 +135,41 @@ TEST(PictureChecker, AnchoredAtThePictureOrigin) {
   EXPECT_EQ(q.GetPixel(0, 0), 0xFFAAAAAAu);
 }
 
+// The checker behind a view's pixels, against the rule pixel by pixel: the cell at
+// (x / w, y / h) takes the second colour when the two indices differ in parity, and
+// lies behind each pixel by the behind-blend. Mostly opaque pixels with transparent
+// and translucent ones between them, at cell sizes and edges that cut runs short.
+TEST(PictureChecker, BlendBehindFollowsTheRuleAtEveryPixel) {
+  std::mt19937 random(7);
+  cPicture base;
+  ASSERT_TRUE(base.Create32(67, 23));
+  for (std::int32_t y = 0; y < base.height; ++y)
+    for (std::int32_t x = 0; x < base.width; ++x) {
+      const std::uint32_t kind = random() % 8, rgb = random() & 0xFFFFFFu;
+      const std::uint32_t alpha = kind < 5 ? 255u : kind == 5 ? 0u : random() % 255;
+      StorePixel(base.PixelAt(x, y), (alpha << 24) | rgb);
+    }
+  const Color a = 0xFFCCCCCC, b = 0x80336699;
+  struct cCase {
+    cRect rect;
+    std::int32_t w, h;
+  };
+  for (const cCase& c : {cCase{{0, 0, 67, 23}, 8, 8}, cCase{{3, 2, 60, 21}, 5, 3}, cCase{{1, 0, 2, 23}, 1, 1},
+                         cCase{{10, 5, 67, 6}, 7, 100}, cCase{{-4, -3, 70, 30}, 4, 4}}) {
+    cPicture fast, slow;
+    ASSERT_TRUE(fast.CreateCopy(base) && slow.CreateCopy(base));
+    fast.BlendChecker(c.rect, c.w, c.h, a, b);
+    cRect r = c.rect;
+    RectIntersectInPlace(r, slow.rect);
+    for (std::int32_t y = r.top; y < r.bottom; ++y)
+      for (std::int32_t x = r.left; x < r.right; ++x)
+        BlendColorBehindPixel(slow.PixelAt(x, y), ((x / c.w) ^ (y / c.h)) & 1 ? b : a);
+    for (std::int32_t y = 0; y < base.height; ++y)
+      for (std::int32_t x = 0; x < base.width; ++x)
+        ASSERT_EQ(fast.GetPixel(x, y), slow.GetPixel(x, y)) << c.w << "x" << c.h << " at " << x << "," << y;
+  }
+}
+
 TEST(PictureGradient, BandsInterpolateEachChannel) {
   cPicture p = Solid(3, 2, 0);
   p.FillGradientRect({0, 0, 3, 2}, true, 0xFF000000, 0xFFFFFFFF);

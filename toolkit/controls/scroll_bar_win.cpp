@@ -131,8 +131,11 @@ bool cScrollBar::OnPaint() {
   RECT client = {};
   GetClientRect(m_handle, &client);
   if (client.right <= 0 || client.bottom <= 0 || !m_skin) return true;
-  GDI::cPictureDC picture;
-  if (!picture.Create(SIZE{client.right, client.bottom})) return true;
+  // A bar repaints on every step of a scroll or pan: a DIB section of its own each
+  // time would cost system round trips.
+  GDI::cScratchPictureDC scratch(SIZE{client.right, client.bottom});
+  if (!scratch.Get()) return true;
+  GDI::cPictureDC& picture = *scratch.Get();
   SCROLLINFO info = {};
   info.cbSize = sizeof(info);
   info.fMask = SIF_ALL;

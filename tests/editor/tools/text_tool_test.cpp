@@ -528,7 +528,9 @@ TEST_F(TextTool, ClickingPlacesTheCaretAtTheCharacterUnderThePointer) {
 TEST_F(TextTool, AKeyRedrawsOnlyItsParagraphAndThePictureIsAsIfDrawnWhole) {
   MakeText(u"first line\nsecond\nthird one");
   tool.SetSelection(14, 14);
-  for (const char16_t* keys : {u"XY", u"\b\b\b", u"wide W"}) {
+  // Within the bounds, then past the widest line (the bounds grow at the right), then
+  // back below it (they shrink).
+  for (const char16_t* keys : {u"XY", u"\b\b\b", u"wide W", u" longer still", u"\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b"}) {
     Type(keys);
     Morlaven::cMvText* t = Current();
     auto whole = std::unique_ptr<cMvObject>(t->Clone());
