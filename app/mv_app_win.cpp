@@ -804,6 +804,17 @@ void cMvApp::RunTestHook() {
         writeLog();
         break;
       }
+      case TestStep::Clock: {
+        LARGE_INTEGER now, frequency;
+        QueryPerformanceCounter(&now);
+        QueryPerformanceFrequency(&frequency);
+        Container::cWideString line;
+        line.Format(u"clock %s %d\r\n", step.path.c_str(),
+                    int(double(now.QuadPart - g_startTicks.QuadPart) * 1000.0 / double(frequency.QuadPart)));
+        log.Append(line);
+        writeLog();
+        break;
+      }
       default:
         RunDocumentTestStep(step);
         break;

@@ -230,6 +230,10 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
       step.x = state == u"up" ? 1 : 0;
       ok = Number(args.substr(0, gap), step.value) && step.value > 0 && step.value < 256 &&
            (state == u"down" || state == u"up");
+    } else if (word == u"clock") {
+      step.kind = TestStep::Clock;
+      step.path = std::u16string(Trim(rest));
+      ok = !step.path.empty() && step.path.find(u' ') == std::u16string::npos;
     } else if (word == u"memory") {
       step.kind = TestStep::Memory;
       ok = Number(rest, step.value);
