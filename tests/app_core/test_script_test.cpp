@@ -255,3 +255,18 @@ TEST(TestScript, ScreenSteps) {
     EXPECT_EQ(bad, 1);
   }
 }
+
+TEST(TestScript, ClockStepTakesOneLabel) {
+  std::vector<cTestStep> steps;
+  int bad = -1;
+  ASSERT_TRUE(ParseTestScript(u"clock g0\nclock  after-20 ", steps, bad));
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[0].kind, TestStep::Clock);
+  EXPECT_EQ(steps[0].path, u"g0");
+  EXPECT_EQ(steps[1].path, u"after-20");
+  for (const char16_t* wrong : {u"clock", u"clock  ", u"clock a b"}) {
+    std::vector<cTestStep> none;
+    EXPECT_FALSE(ParseTestScript(wrong, none, bad)) << Utf16ToUtf8(wrong);
+    EXPECT_EQ(bad, 1);
+  }
+}
