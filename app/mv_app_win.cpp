@@ -625,7 +625,7 @@ void DumpSeams(Container::cWideString& log);
 // The windows' and menus' texts, and the screen as a picture (test_hook_texts_win.cpp).
 void DumpWindowTexts(Container::cWideString& log);
 bool SnapScreen(const std::u16string& path, bool pump);
-void DumpTestClock(Container::cWideString& log, const LARGE_INTEGER& start);
+void DumpTestClock(Container::cWideString& log, const LARGE_INTEGER& start, const std::u16string& label);
 #else
 static void RunInputTestStep(const cTestStep&, Container::cWideString&) {}
 static void RunDocumentTestStep(const cTestStep&) {}
@@ -637,7 +637,7 @@ static void InstallTestSeams() {}
 static void DumpSeams(Container::cWideString&) {}
 static void DumpWindowTexts(Container::cWideString&) {}
 static bool SnapScreen(const std::u16string&, bool) { return false; }
-static void DumpTestClock(Container::cWideString&, const LARGE_INTEGER&) {}
+static void DumpTestClock(Container::cWideString&, const LARGE_INTEGER&, const std::u16string&) {}
 #endif
 
 // Runs the script named by MORLAVEN_TEST_SCRIPT and writes what "dump" shows to the
@@ -800,7 +800,7 @@ void cMvApp::RunTestHook() {
         writeLog();
         break;
       case TestStep::Clock:
-        DumpTestClock(log, g_startTicks);
+        DumpTestClock(log, g_startTicks, step.path);
         writeLog();
         break;
       case TestStep::Snap: {

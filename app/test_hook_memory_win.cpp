@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "app/test_hook_memory.h"
 #include "foundation/wide_string.h"
@@ -30,7 +31,7 @@ void SetTestAllocationLimit(std::size_t bytes) { g_limit.store(bytes, std::memor
 
 // The "clock" step: the time since the start and what the process holds, so that a
 // script can time and weigh an open between two clocks.
-void DumpTestClock(Container::cWideString& log, const LARGE_INTEGER& start) {
+void DumpTestClock(Container::cWideString& log, const LARGE_INTEGER& start, const std::u16string& label) {
   LARGE_INTEGER now, frequency;
   QueryPerformanceCounter(&now);
   QueryPerformanceFrequency(&frequency);
@@ -38,9 +39,15 @@ void DumpTestClock(Container::cWideString& log, const LARGE_INTEGER& start) {
   counters.cb = sizeof counters;
   if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) counters = {};
   constexpr double kMB = 1024.0 * 1024.0;
-  Container::cWideString line;
-  line.Format(u"clock %d ws %d peak %d\r\n", int(double(now.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart)),
-              int(double(counters.WorkingSetSize) / kMB), int(double(counters.PeakWorkingSetSize) / kMB));
+  Container::cWideString line(u"clock ");
+  if (!label.empty()) {
+    line.Append(label.c_str());
+    line.Append(u" ");
+  }
+  Container::cWideString figures;
+  figures.Format(u"%d ws %d peak %d\r\n", int(double(now.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart)),
+                 int(double(counters.WorkingSetSize) / kMB), int(double(counters.PeakWorkingSetSize) / kMB));
+  line.Append(figures);
   log.Append(line);
 }
 

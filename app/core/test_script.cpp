@@ -96,9 +96,6 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
     } else if (word == u"texts") {
       step.kind = TestStep::Texts;
       ok = Trim(rest).empty();
-    } else if (word == u"clock") {
-      step.kind = TestStep::Clock;
-      ok = Trim(rest).empty();
     } else if (word == u"snap" || word == u"snapnext") {
       step.kind = word == u"snap" ? TestStep::Snap : TestStep::SnapNext;
       step.path = std::u16string(Trim(rest));
@@ -234,6 +231,10 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
       step.x = state == u"up" ? 1 : 0;
       ok = Number(args.substr(0, gap), step.value) && step.value > 0 && step.value < 256 &&
            (state == u"down" || state == u"up");
+    } else if (word == u"clock") {
+      step.kind = TestStep::Clock;
+      step.path = std::u16string(Trim(rest));
+      ok = step.path.find(u' ') == std::u16string::npos;  // the label is optional
     } else if (word == u"memory") {
       step.kind = TestStep::Memory;
       ok = Number(rest, step.value);

@@ -128,10 +128,10 @@
 //   saveas <path>    File > Save As with the save dialog filled with the path
 //   memory <bytes>   from here on every single allocation above the bytes fails, as on
 //                    a machine short of memory; memory 0 lifts the limit
-//   clock            writes the milliseconds since the program started and the
-//                    process's working set and its peak, in MB ("clock <ms> ws <MB>
-//                    peak <MB>"), so a script can time and weigh the steps between two
-//                    clocks
+//   clock [label]    writes the milliseconds since the program started and the
+//                    process's working set and its peak, in MB ("clock [label] <ms> ws
+//                    <MB> peak <MB>"), so a script can time and weigh the steps between
+//                    two clocks
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>

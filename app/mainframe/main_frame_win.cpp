@@ -799,6 +799,7 @@ void cMainFrame::UpdateCommandUI(Window::cWindow* target) {
   // A closing window shows no more states.
   if (!m_handle || m_closing) return;
   ++m_commandRefreshes;
+  Window::cStateRefreshScope refresh;
   // The visible bars, then the active child, against the target.
   for (const auto& bar : m_bars)
     if (bar->GetHandle() && IsWindowVisible(bar->GetHandle())) bar->UpdateControlStates(target);

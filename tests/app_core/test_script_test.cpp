@@ -255,3 +255,21 @@ TEST(TestScript, ScreenSteps) {
     EXPECT_EQ(bad, 1);
   }
 }
+
+TEST(TestScript, ClockStepTakesAtMostOneLabel) {
+  std::vector<cTestStep> steps;
+  int bad = -1;
+  ASSERT_TRUE(ParseTestScript(u"clock g0\nclock  after-20 \nclock\nclock  ", steps, bad));
+  ASSERT_EQ(steps.size(), 4u);
+  EXPECT_EQ(steps[0].kind, TestStep::Clock);
+  EXPECT_EQ(steps[0].path, u"g0");
+  EXPECT_EQ(steps[1].path, u"after-20");
+  EXPECT_EQ(steps[2].kind, TestStep::Clock);
+  EXPECT_TRUE(steps[2].path.empty());
+  EXPECT_TRUE(steps[3].path.empty());
+  for (const char16_t* wrong : {u"clock a b", u"clock a  b"}) {
+    std::vector<cTestStep> none;
+    EXPECT_FALSE(ParseTestScript(wrong, none, bad)) << Utf16ToUtf8(wrong);
+    EXPECT_EQ(bad, 1);
+  }
+}

@@ -13,7 +13,9 @@
 
 #include "foundation/application.h"
 #include "test_skin_win.h"
+#include "toolkit/controls/tool_window.h"
 #include "toolkit/core/control_modifier.h"
+#include "toolkit/core/dialog.h"
 #include "toolkit/core/window_toolkit_win.h"
 #include "toolkit/frames/frame_wnd.h"
 
@@ -980,4 +982,116 @@ TEST_F(FrameWndTest, SplitterStepsLeaveTheSamePixelsAsAFullRedraw) {
     for (std::size_t i = 0; i < full.pixels.size(); ++i) differ += (stepped.pixels[i] ^ full.pixels[i]) & 0xFFFFFF ? 1 : 0;
     EXPECT_EQ(differ, 0u) << width;
   }
+}
+
+namespace {
+
+// A panel that answers the states of its range of ids, and may show or hide another
+// window when asked for one id (a state that changes what shows during the refresh).
+class cStatePanel : public cDialog {
+ public:
+  bool Make(cWindow& parent, cRect rect, std::int32_t from, std::int32_t to, bool enable, bool check,
+            bool visible = true) {
+    first = from, last = to, enabled = enable, checked = check;
+    return CreateFromTemplate(0, u"", WS_CHILD | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0), rect, &parent, -1);
+  }
+  bool OnUpdateControl(cControlModifier* modifier) override {
+    if (modifier->id == toggleAt && toggled) ShowWindow(toggled, IsWindowVisible(toggled) ? SW_HIDE : SW_SHOWNA);
+    if (modifier->id < first || modifier->id > last) return cDialog::OnUpdateControl(modifier);
+    modifier->Enable(enabled);
+    modifier->Check(checked);
+    return true;
+  }
+  std::int32_t first = 0, last = -1;
+  bool enabled = true, checked = false;
+  std::int32_t toggleAt = 0;
+  HWND toggled = nullptr;
+};
+
+// What one command's state calls leave, from an enabled, unchecked button.
+struct cStateRecord : cControlModifier {
+  void Enable(bool on) override { enabled = on; }
+  void Check(bool on) override { checked = on; }
+  bool enabled = true, checked = false;
+};
+
+void Place(HWND window, HWND after) { SetWindowPos(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }
+
+}  // namespace
+
+// One refresh of a tool bar's buttons reads the bars' windows once, and every button ends
+// in the state that walking the windows again for each command gives: the first visible
+// answer in Z order, a plain child ending its parent's walk, hidden panels and bars
+// skipped, the bars' own toggles, and panels shown or hidden while the refresh runs.
+TEST_F(FrameWndTest, ARefreshPassLeavesTheStatesOfAWalkPerCommand) {
+  cToolWindow::RegisterClass();
+  cTestBar tools, panels, hidden;
+  ASSERT_TRUE(tools.Make(frame, 0, 201, {600, 40}));
+  ASSERT_TRUE(panels.Make(frame, 0, 202, {200, 400}));
+  ASSERT_TRUE(hidden.Make(frame, 0, 203, {200, 100}));
+  frame.DockBarOnSide(&tools, 0, kDockTop, false);
+  frame.DockBarInnermost(&panels, kDockLeft, false);
+  frame.DockBarInnermost(&hidden, kDockRight, false);
+  frame.SetBarVisible(&hidden, false);
+  ASSERT_FALSE(hidden.IsShown());
+
+  cStatePanel first, grey, outer, inner, unreached, toggler, hiddenAnswer;
+  ASSERT_TRUE(first.Make(panels, cRect(0, 30, 200, 80), 100, 109, true, true));
+  ASSERT_TRUE(grey.Make(panels, cRect(0, 80, 200, 130), 100, 139, false, false, false));
+  ASSERT_TRUE(outer.Make(panels, cRect(0, 130, 200, 230), 0, -1, true, false));
+  ASSERT_TRUE(inner.Make(outer, cRect(0, 0, 200, 40), 110, 119, false, true));
+  ASSERT_TRUE(unreached.Make(outer, cRect(0, 60, 200, 100), 110, 124, true, true));
+  HWND plain = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 40, 200, 20, outer.GetHandle(), nullptr,
+                               nullptr, nullptr);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_TRUE(toggler.Make(panels, cRect(0, 230, 200, 280), 125, 127, false, true));
+  ASSERT_TRUE(hiddenAnswer.Make(hidden, cRect(0, 30, 200, 80), 100, 139, true, true));
+  // Z order in the outer panel: inner, the plain child, then the panel it hides.
+  Place(unreached.GetHandle(), HWND_BOTTOM);
+  Place(plain, HWND_TOP);
+  Place(inner.GetHandle(), HWND_TOP);
+  // Asked for 130 the toggler hides the first panel; asked for 131 the late one shows
+  // the grey one.
+  toggler.toggleAt = 130, toggler.toggled = first.GetHandle();
+  cStatePanel late;
+  ASSERT_TRUE(late.Make(panels, cRect(0, 280, 200, 300), 131, 131, true, false));
+  late.toggleAt = 131, late.toggled = grey.GetHandle();
+
+  cToolWindow buttons;
+  ASSERT_TRUE(buttons.Create(&tools, u"Tools", WS_VISIBLE, nullptr, nullptr, &frame));
+  std::vector<std::int32_t> ids;
+  for (std::int32_t id = 100; id <= 139; ++id) ids.push_back(id);
+  for (std::int32_t id : {201, 202, 203}) ids.push_back(id);
+  for (std::int32_t id : ids) buttons.AddButton(id, 0);
+  TestSkin::PumpMessages();
+
+  // The old way: every command walks the windows afresh.
+  std::vector<cStateRecord> expected(ids.size());
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    expected[i].id = ids[i];
+    frame.OnUpdateControl(&expected[i]);
+  }
+  ASSERT_FALSE(IsWindowVisible(first.GetHandle()));
+  ASSERT_TRUE(IsWindowVisible(grey.GetHandle()));
+  ShowWindow(first.GetHandle(), SW_SHOWNA);
+  ShowWindow(grey.GetHandle(), SW_HIDE);
+
+  buttons.UpdateCommandUI(&frame);
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const cToolButton* button = buttons.Buttons().FindCommand(ids[i]);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(!button->IsDisabled(), expected[i].enabled) << ids[i];
+    EXPECT_EQ((button->state & kToolButtonChecked) != 0, expected[i].checked) << ids[i];
+  }
+  // The cases the walk has to get right, as the old way gave them.
+  auto at = [&](std::int32_t id) { return expected[std::find(ids.begin(), ids.end(), id) - ids.begin()]; };
+  EXPECT_TRUE(at(105).enabled && at(105).checked);      // the first panel
+  EXPECT_TRUE(!at(112).enabled && at(112).checked);     // the inner panel, before the plain child
+  EXPECT_TRUE(at(121).enabled && !at(121).checked);     // behind the plain child: nobody answers
+  EXPECT_TRUE(!at(126).enabled && at(126).checked);     // the toggler's own
+  EXPECT_TRUE(at(131).enabled && !at(131).checked);     // the late panel, which shows the grey one
+  EXPECT_TRUE(!at(135).enabled && !at(135).checked);    // the grey panel, shown during the refresh
+  EXPECT_TRUE(at(202).checked);                         // the panels bar's toggle
+  EXPECT_FALSE(at(203).checked);                        // the hidden bar's toggle
+  DestroyWindow(plain);
 }

@@ -34,6 +34,7 @@ Painter::Color MenuColor() {
 
 void cToolWindow::UpdateCommandUI(cWindow* target) {
   if (!target) return;
+  cStateRefreshScope refresh;
   for (std::size_t i = 0; i < m_buttons.Count(); ++i) {
     cToolButton& button = *m_buttons.At(i);
     if (!button.IsCommandItem()) continue;

@@ -36,6 +36,7 @@ void cMenuModifier::CheckRadio(bool checked) {
 
 void UpdateMenuCommandStates(MenuHandle popup, cWindow* target) {
   if (popup == nullptr || target == nullptr) return;
+  cStateRefreshScope refresh;
   cMenuModifier modifier(popup);
   const int count = GetMenuItemCount(popup);
   for (int i = 0; i < count; ++i) {

@@ -58,6 +58,7 @@ HINSTANCE TemplateModule(std::int32_t id) {
 
 // Messages before WM_INITDIALOG never reach an object; WM_INITDIALOG binds the pending one.
 INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  NoteStateRefreshChange(message, lParam);
   cWindow* object = cWindow::FromHandle(window);
   if (object == nullptr) {
     if (message != WM_INITDIALOG || GetPendingObject() == nullptr) return FALSE;
@@ -76,9 +77,17 @@ struct cPendingScope {
   cWindow* m_object;
 };
 
-// Visible children in Z order, up to the first one without an object.
+// Visible children in Z order, up to the first one without an object; read once a
+// window during a state refresh.
 template <typename Visit>
 bool WalkVisibleChildren(HWND parent, Visit visit) {
+  std::vector<HWND> children;
+  if (StateRefreshChildren(parent, children)) {
+    for (HWND child : children)
+      if (cWindow* object = cWindow::FromHandle(child))
+        if (visit(object)) return true;
+    return false;
+  }
   for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
     cWindow* object = cWindow::FromHandle(child);
     if (object == nullptr) break;
@@ -295,6 +304,7 @@ bool cDialog::OnUpdateControl(cControlModifier* modifier) {
 
 void cDialog::UpdateControlStates(cWindow* target) {
   if (target == nullptr || m_handle == nullptr) return;
+  cStateRefreshScope refresh;
   cModifier modifier(this);
   WalkVisibleChildren(m_handle, [&](cWindow* child) {
     if (dynamic_cast<cButton*>(child) != nullptr) {

@@ -344,6 +344,19 @@ cWindow* BeginMouseDrag(cDragRecord& record, cPoint point, std::int32_t mode);
 // The same with mode 0 and the value kept.
 cWindow* BeginMouseDragWithValue(cDragRecord& record, cPoint point, std::int32_t value);
 
+// A command-state refresh under way (bars, menus, dialog buttons asking their target for
+// each command's state): while one is open, the offers of a state to the visible
+// children of a window read each window's children and their visibility once, not once
+// per command. A window of ours created, destroyed, shown, hidden or moved in Z order
+// meanwhile makes them read again. Scopes nest; the outermost one ends the reuse.
+class cStateRefreshScope {
+ public:
+  cStateRefreshScope();
+  ~cStateRefreshScope();
+  cStateRefreshScope(const cStateRefreshScope&) = delete;
+  cStateRefreshScope& operator=(const cStateRefreshScope&) = delete;
+};
+
 // A size remembered between layouts; bit 0 of flags tells it changed.
 struct cSizeRecord {
   cPoint size;

@@ -2,6 +2,8 @@
 // Start-up of the window toolkit and its Win32-only seams.
 #include <windows.h>
 
+#include <vector>
+
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/window.h"
 
@@ -34,6 +36,15 @@ struct cGestureSource {
   LRESULT (*passOn)(HWND window, HGESTUREINFO gesture);
 };
 void SetGestureSource(const cGestureSource* source);
+
+// The visible children of the window that have an object, in Z order, up to the first
+// child without one (the children a state or a command is offered to). Read once per
+// window while a cStateRefreshScope is open; false when none is open (the caller walks
+// the windows itself).
+bool StateRefreshChildren(HWND parent, std::vector<HWND>& children);
+// What a window procedure outside the shared one (the dialogs') tells the refresh of
+// each message, so a change to the windows makes it read them again.
+void NoteStateRefreshChange(UINT message, LPARAM lParam);
 
 // The dropped file names into the list; false when there are none.
 bool GetDropFileNames(DropHandle drop, Container::cStringList& names);

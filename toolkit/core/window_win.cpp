@@ -98,7 +98,61 @@ bool SameProcess(HWND window) {
   return process == GetCurrentProcessId();
 }
 
+// The children lists read during the current state refresh (see cStateRefreshScope).
+struct cStateRefresh {
+  int depth = 0;
+  std::unordered_map<HWND, std::vector<HWND>> children;
+};
+thread_local cStateRefresh t_refresh;
+
+// A change to the windows' tree or visibility while a refresh is open: read them again.
+void NoteWindowChange(UINT message, LPARAM lParam) {
+  if (t_refresh.depth == 0 || t_refresh.children.empty()) return;
+  bool changed = false;
+  switch (message) {
+    case WM_CREATE:
+    case WM_DESTROY:
+    case WM_SHOWWINDOW:
+    case WM_PARENTNOTIFY:
+    case WM_STYLECHANGED:
+      changed = true;
+      break;
+    case WM_WINDOWPOSCHANGED: {
+      const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+      changed = position == nullptr || !(position->flags & SWP_NOZORDER) ||
+                (position->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW));
+      break;
+    }
+    default:
+      break;
+  }
+  if (changed) t_refresh.children.clear();
+}
+
 }  // namespace
+
+cStateRefreshScope::cStateRefreshScope() { ++t_refresh.depth; }
+cStateRefreshScope::~cStateRefreshScope() {
+  if (--t_refresh.depth == 0) t_refresh.children.clear();
+}
+
+bool StateRefreshChildren(HWND parent, std::vector<HWND>& children) {
+  if (t_refresh.depth == 0) return false;
+  auto found = t_refresh.children.find(parent);
+  if (found == t_refresh.children.end()) {
+    std::vector<HWND> list;
+    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+      if (cWindow::FromHandle(child) == nullptr) break;
+      if (IsWindowVisible(child)) list.push_back(child);
+    }
+    found = t_refresh.children.emplace(parent, std::move(list)).first;
+  }
+  // A copy: a visit may change the windows and so clear the lists.
+  children = found->second;
+  return true;
+}
+
+void NoteStateRefreshChange(UINT message, LPARAM lParam) { NoteWindowChange(message, lParam); }
 
 struct cWindowBinding {
   static void Bind(cWindow* object, HWND window) {
@@ -121,6 +175,7 @@ struct cWindowBinding {
 };
 
 LRESULT CALLBACK SharedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  NoteWindowChange(message, lParam);
   cWindow* object = cWindow::FromHandle(window);
   if (object == nullptr) {
     object = BindPendingObject(window);

@@ -32,6 +32,15 @@ std::int32_t SkinFontHeight(Skin::cSkin* skin) { return skin ? skin->FontHeight 
 // Each child in z-order while children have objects.
 template <class F>
 bool WalkChildren(HWND parent, bool skipCommon, F f) {
+  std::vector<HWND> children;
+  if (StateRefreshChildren(parent, children)) {
+    for (HWND child : children) {
+      cWindow* object = cWindow::FromHandle(child);
+      if (object == nullptr || (skipCommon && dynamic_cast<cCommonControl*>(object))) continue;
+      if (f(object)) return true;
+    }
+    return false;
+  }
   for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     cWindow* object = cWindow::FromHandle(child);
     if (object == nullptr) break;
@@ -226,6 +235,7 @@ bool cControlBar::PreTranslateMessage(tagMSG* message) {
 
 void cControlBar::UpdateControlStates(cWindow* target) {
   if (g_childHook == nullptr) return;
+  cStateRefreshScope refresh;
   WalkChildren(m_handle, false, [target](cWindow* child) {
     g_childHook(child, target);
     return false;

@@ -565,6 +565,7 @@ bool cFrameWnd::OnUpdateControl(cControlModifier* modifier) {
 }
 
 void cFrameWnd::UpdateControlStates(cWindow* target) {
+  cStateRefreshScope refresh;
   for (HWND child = GetWindow(m_handle, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     if (!IsWindowVisible(child)) continue;
     if (cWindow* object = FromHandle(child)) object->UpdateControlStates(target);

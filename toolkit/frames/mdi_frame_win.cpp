@@ -512,6 +512,7 @@ LResult cMDIFrameWnd::DefaultProc(std::uint32_t message, WParam wParam, LParam l
 }
 
 void cMDIFrameWnd::UpdateControlStates(cWindow* target) {
+  Window::cStateRefreshScope refresh;
   cFrameWnd::UpdateControlStates(target);
   if (cWindow* child = GetActiveChild()) child->UpdateControlStates(target);
 }
