@@ -335,7 +335,9 @@ std::u16string cExifInfo::GetMapLink(const cGpsPosition& position) {
 
 std::uint32_t cExifInfo::Orientation() const {
   const cExifTag* t = ifd0.Find(kTagOrientation);
-  if (!t) return 0;
+  // One value or none: a longer field's bytes are an offset before the layout and data
+  // after it, so reading it would turn the picture one way at one time and not at another.
+  if (!t || t->count != 1) return 0;
   // A SHORT fills the first two bytes; the rest of the field is not the value's.
   return GetTypeUnit(t->type) == 2 ? (t->Value32() & 0xFFFF) : t->Value32();
 }

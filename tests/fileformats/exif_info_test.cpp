@@ -321,6 +321,10 @@ TEST(ExifInfo, TagEdits) {
   EXPECT_EQ(info.Orientation(), 8u);
   info.ResetOrientation();
   EXPECT_EQ(info.Orientation(), 1u);
+  // A field of many values is no orientation, whatever its first bytes hold.
+  info.ifd0.Find(274)->count = 308;
+  EXPECT_EQ(info.Orientation(), 0u);
+  info.ifd0.Find(274)->count = 1;
   EXPECT_EQ(info.GetXResolution(), 300.0f);
   info.SetXResolution(96);
   EXPECT_EQ(info.ifd0.Find(282)->data, LeRational({96, 1}));
