@@ -92,6 +92,9 @@ class cShellListView : public Window::cListBox {
   // Posted by the loader's workers (WM_USER+100) and by the folder watcher (WM_USER+101).
   static constexpr std::uint32_t kThumbnailsReadyMessage = 0x0400 + 100;
   static constexpr std::uint32_t kFolderChangedMessage = 0x0400 + 101;
+  // Each thumbnail read is held to this much memory: a photo of any common size shows,
+  // and a picture that would take gigabytes to read gets a stand-in instead.
+  static constexpr std::uint64_t kThumbnailLoadBudget = std::uint64_t(1) << 30;
 
   // View modes (the low three bits of the style).
   enum : std::uint32_t { kViewThumbnails = 0, kViewLargeIcons = 1, kViewSmallIcons = 2, kViewReport = 3 };

@@ -188,6 +188,7 @@ std::uint32_t cShellListView::cDirectoryChangeWatchThread::ThreadProc() {
 cShellListView::cShellListView() : m_loader(std::make_unique<cThumbnailLoadThread>()) {
   m_cache.beforeDelete = [this](const Painter::cPicture* picture) { ReleasePicture(picture); };
   m_loader->SetLoadSize(m_loadSize.x, m_loadSize.y);
+  m_loader->SetMemoryBudget(kThumbnailLoadBudget);
 }
 
 cShellListView::~cShellListView() {
