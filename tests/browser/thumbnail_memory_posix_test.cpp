@@ -25,6 +25,7 @@
 #include "fileformats/native/document_picture.h"
 #include "fileformats/native/mv_file.h"
 #include "foundation/parallel.h"
+#include "support/peak_in_child_posix.h"
 
 namespace {
 
@@ -33,15 +34,6 @@ constexpr std::uint64_t kBudget = std::uint64_t(48) << 20;
 constexpr std::uint64_t kPeakLimit = std::uint64_t(64) << 20;
 constexpr cPoint kBox{128, 128};
 constexpr std::uint32_t kPlaceholder = 0xFFE4E4E4u;
-
-long StatusKb(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::size_t n = std::strlen(field);
-  while (std::getline(status, line))
-    if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':') return std::stol(line.substr(n + 1));
-  return -1;
-}
 
 struct cOutcome {
   bool ran = false;
@@ -53,42 +45,18 @@ struct cOutcome {
 
 // The thumbnail made in a forked child (one thread), its high-water mark reset first.
 cOutcome ThumbnailInChild(const std::u16string& path) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(pipeFds[0]);
+  return PeakInChild::Run<cOutcome>([&](cOutcome& out) {
     Parallel::SetThreadCount(1);
-    cOutcome out;
-    {
-      std::ofstream reset("/proc/self/clear_refs");
-      reset << "5";
-    }
-    const long before = StatusKb("VmRSS"), resetPeak = StatusKb("VmHWM");
     Morlaven::cMvPictureFileFactory factory;
     std::unique_ptr<Painter::cPicture> thumbnail =
         LoadThumbnailWithinBudget(&factory, path.c_str(), kBox, nullptr, kBudget);
-    const long after = StatusKb("VmHWM");
     out.made = thumbnail != nullptr;
     if (thumbnail) {
       out.width = thumbnail->width;
       out.height = thumbnail->height;
       out.centre = thumbnail->GetPixel(thumbnail->width / 2, thumbnail->height / 2);
     }
-    out.peakKb = before < 0 || after < 0 || resetPeak > before + 1024 ? -1 : after - before;
-    out.ran = true;
-    if (write(pipeFds[1], &out, sizeof out) != ssize_t(sizeof out)) _exit(2);
-    _exit(0);
-  }
-  close(pipeFds[1]);
-  cOutcome out;
-  if (pid > 0) {
-    if (read(pipeFds[0], &out, sizeof out) != ssize_t(sizeof out)) out = {};
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }
-  close(pipeFds[0]);
-  return out;
+  });
 }
 
 std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }

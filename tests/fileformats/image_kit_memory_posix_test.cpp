@@ -15,6 +15,7 @@
 #include "fileformats/pictures/kit/kit_image.h"
 #include "fileformats/pictures/picture_file.h"
 #include "picture_test_util.h"
+#include "support/peak_in_child_posix.h"
 
 using namespace PictureFile;
 
@@ -23,15 +24,6 @@ namespace {
 constexpr std::uint32_t kWide = 32767, kHigh = 16000;
 
 // A field of /proc/self/status in kB, or -1.
-long StatusKb(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::size_t n = std::strlen(field);
-  while (std::getline(status, line))
-    if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':') return std::stol(line.substr(n + 1));
-  return -1;
-}
-
 struct cOutcome {
   bool ran = false;       // the child reported back
   bool decoded = false;
@@ -39,39 +31,13 @@ struct cOutcome {
   long peakKb = -1;       // resident high-water mark above the resident size at the start
 };
 
-// Decodes in a forked child: its high-water mark is reset first (clear_refs 5), so the
-// peak is the decode's own.
+// Decodes in a forked child, so the peak is the decode's own.
 cOutcome DecodeInChild(const std::vector<std::uint8_t>& bytes, int format) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(pipeFds[0]);
-    cOutcome out;
-    {
-      std::ofstream reset("/proc/self/clear_refs");
-      reset << "5";
-    }
-    const long before = StatusKb("VmRSS"), resetPeak = StatusKb("VmHWM");
+  return PeakInChild::Run<cOutcome>([&](cOutcome& out) {
     Kit::cImage image;
     out.decoded = image.Decode(bytes.data(), bytes.size(), format);
     out.error = image.error;
-    const long after = StatusKb("VmHWM");
-    // A high-water mark that did not come down to the resident size was not reset.
-    out.peakKb = before < 0 || after < 0 || resetPeak > before + 1024 ? -1 : after - before;
-    out.ran = true;
-    if (write(pipeFds[1], &out, sizeof out) != ssize_t(sizeof out)) _exit(2);
-    _exit(0);
-  }
-  close(pipeFds[1]);
-  cOutcome out;
-  if (pid > 0) {
-    if (read(pipeFds[0], &out, sizeof out) != ssize_t(sizeof out)) out = {};
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }
-  close(pipeFds[0]);
-  return out;
+  });
 }
 
 void PutBe32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
