@@ -40,11 +40,6 @@ cPoint PictureOrigin(const Morlaven::cMvPicture& object) {
   return origin;
 }
 
-const Painter::cRegionMask* RegionOf(cMvDoc& doc) {
-  const Painter::cRegionMask& region = doc.GetRegion();
-  return !region.empty && region.HasData() ? &region : nullptr;
-}
-
 using tEnhanceDab = void (Painter::cCanvas::*)(cPoint&, const Painter::cPicture&, std::uint8_t,
                                                const Painter::cPicture&, cPoint, const cPoint*);
 

@@ -136,9 +136,11 @@ TEST_F(MainFrameIcons, EditingToolBarButtonsShowIcons) {
       EXPECT_EQ(button->icon->width, tools.Buttons().iconSize.x);
       ++withIcons;
     }
-    if (button->subGroup)
-      for (std::size_t k = 0; k < button->subGroup->Count(); ++k)
+    if (button->subGroup) {
+      for (std::size_t k = 0; k < button->subGroup->Count(); ++k) {
         EXPECT_NE(button->subGroup->At(k)->icon, nullptr) << button->subGroup->At(k)->command;
+      }
+    }
   }
   EXPECT_GT(withIcons, 5u);
   // Docked, the bar is as long as its buttons need, not the one button it was made with.

@@ -122,7 +122,9 @@ TEST_F(ShellListViewTest, ThumbnailsFillEveryVisibleRow) {
   // The first picture (40 x 30) keeps its size.
   const std::int64_t first = Find(u"pic100.png");
   ASSERT_GE(first, 0);
-  if (list.GetItem(first)->picture) EXPECT_EQ(list.GetItem(first)->picture->width, 40);
+  if (list.GetItem(first)->picture) {
+    EXPECT_EQ(list.GetItem(first)->picture->width, 40);
+  }
 
   // A thumbnail set from outside replaces the cached one; null takes it away.
   auto replacement = std::make_unique<Painter::cPicture>();

@@ -785,7 +785,9 @@ TEST_F(PixelEdits, FlipAndTurnDispatch) {
       case kRegion:
         EXPECT_NE(dynamic_cast<const cMvObjectClipMoveAction*>(newest), nullptr);
         EXPECT_FALSE(doc.GetFloatingPicture().IsEmpty());
-        if (!c.turn) EXPECT_EQ(Pixel(doc.GetFloatingPicture(), 1, 0), kBlue);
+        if (!c.turn) {
+          EXPECT_EQ(Pixel(doc.GetFloatingPicture(), 1, 0), kBlue);
+        }
         break;
       case kBackgroundOnly:
         EXPECT_EQ(doc.GetScene().width, 30);

@@ -155,12 +155,16 @@ TEST_F(FilterAttrPanelTest, EverySaveableFilterSavedAndOpenedGivesTheSameFieldsA
     EXPECT_EQ(panel.GetCurrentIndex(), index) << stored;
     EXPECT_EQ(panel.GetTreeSelectedIndex(), index) << stored;
     EXPECT_EQ(Snapshot(*Filter(index)), saved) << stored;
-    if (cFilterDialog* dialog = panel.GetCurrentDialog()) EXPECT_EQ(dialog->GetFilter(), Filter(index)) << stored;
+    if (cFilterDialog* dialog = panel.GetCurrentDialog()) {
+      EXPECT_EQ(dialog->GetFilter(), Filter(index)) << stored;
+    }
   }
   EXPECT_TRUE(errors.empty());
   ASSERT_FALSE(asked.empty());
   for (const cAsk& a : asked) {
-    if (a.open) EXPECT_EQ(a.flags & 0x200u, 0u) << "one file, never a multiple selection";
+    if (a.open) {
+      EXPECT_EQ(a.flags & 0x200u, 0u) << "one file, never a multiple selection";
+    }
     EXPECT_EQ(a.flags, a.open ? kOpenSettingsFlags : kSaveSettingsFlags);
   }
 }

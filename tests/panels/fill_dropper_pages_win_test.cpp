@@ -289,7 +289,9 @@ TEST_F(FillDropperPagesTest, ColourTipShowsTheColoursCodes) {
   EXPECT_NE(GetWindowLongPtrW(tip.GetHandle(), GWL_EXSTYLE) & WS_EX_LAYERED, 0);
   BYTE alpha = 0;
   DWORD flags = 0;
-  if (GetLayeredWindowAttributes(tip.GetHandle(), nullptr, &alpha, &flags)) EXPECT_EQ(alpha, 254);
+  if (GetLayeredWindowAttributes(tip.GetHandle(), nullptr, &alpha, &flags)) {
+    EXPECT_EQ(alpha, 254);
+  }
   tip.Destroy();
 }
 

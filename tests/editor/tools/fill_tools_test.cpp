@@ -115,7 +115,9 @@ TEST_F(FillTools, ShiftKeepsTheGradationLineToAnAxisOrDiagonal) {
     const cPoint snapped = gradation.DragState().current;
     gradation.OnKeyUp(16, 1, 0);
     EXPECT_EQ(gradation.DragState().current, c.to);
-    if (c.shift) EXPECT_EQ(snapped, c.end);
+    if (c.shift) {
+      EXPECT_EQ(snapped, c.end);
+    }
     gradation.OnLButtonUp(0, to);
   }
 }

@@ -154,7 +154,9 @@ TEST_F(RegionTool, SoftnessGrowsTheShapesChannelBySOnEverySide) {
     EXPECT_EQ(m.y, 2 - s) << s;
     EXPECT_EQ(m.width, 3 + 2 * s) << s;
     EXPECT_EQ(m.height, 4 + 2 * s) << s;
-    if (s) EXPECT_LT(doc.GetRegionMaskAt({2, 2}), 255) << "feathered edge";
+    if (s) {
+      EXPECT_LT(doc.GetRegionMaskAt({2, 2}), 255) << "feathered edge";
+    }
     // Only the band is set before the blur, the margin around it is 0 on every side,
     // so the feathered channel is the same seen from either side.
     for (std::int32_t y = 0; y < m.height; ++y)

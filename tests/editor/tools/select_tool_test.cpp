@@ -168,7 +168,9 @@ TEST_F(SelectTool, TheCompositeOfEveryDraggedMoveIsTheFullRender) {
     for (int i = 1; i <= 6; ++i) {
       Move({20 + 3 * i, 20 + 2 * i});
       doc.RenderDirtyRect(&tool);
-      if (i == 1) EXPECT_GT(tool.GetDragLayerCache().Bytes(), 0);
+      if (i == 1) {
+        EXPECT_GT(tool.GetDragLayerCache().Bytes(), 0);
+      }
       expectWholeRender("after a move");
     }
     Release({38, 32});
