@@ -285,12 +285,16 @@ TEST_F(WorkspaceBench, DISABLED_HomePageRefreshOfTenPhotos) {
     Painter::cPicture photo;
     ASSERT_TRUE(photo.Create32(6000, 4000));
     PictureFile::cPictureFileFactory factory;
+    // Sequential, as a camera writes them: a progressive file this large gets the page's
+    // stand-in, which would time nothing.
+    PictureFile::cPictureSaveOptions options;
+    options.jpegMode = 1;
     for (unsigned i = 0; i < 10; ++i) {
       PaintPhoto(photo, i);
       std::u16string path = folder.File("photo" + std::to_string(i) + ".jpg");
       for (char16_t& c : path)
         if (c == u'/') c = u'\\';
-      ASSERT_TRUE(factory.SavePicture(photo, path.c_str(), PictureFile::cPictureSaveOptions()));
+      ASSERT_TRUE(factory.SavePicture(photo, path.c_str(), options));
       paths.push_back(path);
     }
   }
