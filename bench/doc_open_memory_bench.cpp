@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "editor/doc.h"
 #include "editor/view/scene_render.h"
 #include "fileformats/pictures/picture_file.h"
@@ -35,21 +36,8 @@
 
 namespace {
 
-struct cBenchFolder {
-  cBenchFolder() {
-    path = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path().string();
-    path += "/mv_doc_open_memory_" + std::to_string(::getpid());
-    std::filesystem::create_directories(path);
-  }
-  ~cBenchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::string path;
-};
-
 const std::string& Folder() {
-  static const cBenchFolder folder;
+  static const Bench::cMemoryFolder folder("mv_doc_open_memory_");
   return folder.path;
 }
 

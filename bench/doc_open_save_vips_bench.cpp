@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_folder.h"
 #include "bench_data.h"
 #include "editor/doc.h"
 #include "fileformats/exif/exif_info.h"
@@ -33,21 +34,8 @@ bool VipsReady() {
 // The thread count of both sides: our loops and libvips' workers.
 constexpr int kThreads[2] = {1, 8};
 
-struct cBenchFolder {
-  cBenchFolder() {
-    path = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path().string();
-    path += "/mv_doc_open_bench_" + std::to_string(::getpid());
-    std::filesystem::create_directories(path);
-  }
-  ~cBenchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::string path;
-};
-
 const std::string& Folder() {
-  static const cBenchFolder folder;
+  static const Bench::cMemoryFolder folder("mv_doc_open_bench_");
   return folder.path;
 }
 

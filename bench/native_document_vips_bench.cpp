@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "document/scene.h"
 #include "fileformats/native/mv_file.h"
 
@@ -30,21 +31,8 @@ bool VipsReady() {
 }
 
 // The files (about 1 GB in memory) go when the process ends.
-struct cBenchFolder {
-  cBenchFolder() {
-    path = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path().string();
-    path += "/mv_native_bench_" + std::to_string(::getpid());
-    std::filesystem::create_directories(path);
-  }
-  ~cBenchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::string path;
-};
-
 std::string Folder() {
-  static const cBenchFolder folder;
+  static const Bench::cMemoryFolder folder("mv_native_bench_");
   return folder.path;
 }
 
