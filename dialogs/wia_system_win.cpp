@@ -4,6 +4,7 @@
 #include <objbase.h>
 #include <wia.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -13,6 +14,15 @@
 using namespace WiaWrap;
 
 namespace {
+
+cGuid GuidOf(const GUID& g) {
+  cGuid out;
+  out.data1 = g.Data1;
+  out.data2 = g.Data2;
+  out.data3 = g.Data3;
+  std::copy(std::begin(g.Data4), std::end(g.Data4), out.data4);
+  return out;
+}
 
 HWND HandleOf(Window::cWindow* window) { return window ? window->GetHandle() : nullptr; }
 
@@ -24,8 +34,7 @@ class cComDataCallback final : public IWiaDataCallback {
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     if (!object) return E_POINTER;
-    cGuid asked;
-    std::memcpy(&asked, &iid, sizeof asked);
+    const cGuid asked = GuidOf(iid);
     void* core = nullptr;
     const HResult hr = m_core.QueryInterface(asked, &core);
     if (Failed(hr)) {
@@ -78,7 +87,7 @@ class cComProperties final : public cWiaProperties {
     value = cWiaPropValue{};
     value.type = variant.vt;
     std::memcpy(&value.bits, &variant.hVal, sizeof value.bits);
-    if (variant.vt == VT_CLSID && variant.puuid) std::memcpy(&value.guid, variant.puuid, sizeof value.guid);
+    if (variant.vt == VT_CLSID && variant.puuid) value.guid = GuidOf(*variant.puuid);
     if (variant.vt == VT_LPWSTR && variant.pwszVal)
       value.wide = reinterpret_cast<const char16_t*>(variant.pwszVal);
     if (variant.vt == VT_BSTR && variant.bstrVal)

@@ -88,10 +88,17 @@ template <class Measure>
 std::vector<cStatusCell> StatusCellsForMode(std::int32_t mode, std::int32_t c, std::int32_t fontHeight,
                                             Measure measure) {
   std::vector<cStatusCell> cells;
-  auto text = [&](std::int32_t id, const char16_t* templ) { cells.push_back({id, measure(templ), c}); };
-  auto wide = [&](std::int32_t id) { cells.push_back({id, 20 * c, c}); };
-  auto icon = [&](std::int32_t n) { cells.push_back({kStatusIconCell0 + n, c, c}); };
-  auto gap = [&](std::int32_t id) { cells.push_back({id, 0, c}); };
+  auto cell = [&](std::int32_t id, std::int32_t width) {
+    cStatusCell added;
+    added.id = id;
+    added.width = width;
+    added.height = c;
+    cells.push_back(added);
+  };
+  auto text = [&](std::int32_t id, const char16_t* templ) { cell(id, measure(templ)); };
+  auto wide = [&](std::int32_t id) { cell(id, 20 * c); };
+  auto icon = [&](std::int32_t n) { cell(kStatusIconCell0 + n, c); };
+  auto gap = [&](std::int32_t id) { cell(id, 0); };
   switch (mode) {
     case 0:
     case 3:
@@ -114,8 +121,8 @@ std::vector<cStatusCell> StatusCellsForMode(std::int32_t mode, std::int32_t c, s
     case 4:
       wide(kStatusNamedTextCell);
       gap(kStatusFlexibleGap);
-      cells.push_back({kStatusProgressCell, 20 * fontHeight, c});
-      cells.push_back({kStatusFixedGap, c, c});
+      cell(kStatusProgressCell, 20 * fontHeight);
+      cell(kStatusFixedGap, c);
       text(kStatusIndexCell, kStatusIndexTemplate);
       icon(0), text(kStatusSizeCell, kStatusSizeTemplate);
       break;

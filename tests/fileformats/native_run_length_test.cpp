@@ -308,7 +308,7 @@ TEST(PictureBlock, BlocksBreakingTheLimitsAreRefused) {
   const Bytes good = BlockBytes(p);
   auto with = [&](std::size_t at, std::uint32_t value) {
     Bytes b = good;
-    for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(value >> (8 * i));
+    for (int i = 0; i < 4; ++i) b.at(at + std::size_t(i)) = std::uint8_t(value >> (8 * i));
     return b;
   };
   // Offsets: version 0, width 2, height 6, format 10, compression 14, first length 15.

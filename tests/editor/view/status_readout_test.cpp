@@ -92,7 +92,9 @@ TEST(StatusReadout, LayoutsAndPlacement) {
   for (const auto& m : modes) {
     cells = StatusCellsForMode(m.mode, 19, 16, measure);
     ASSERT_EQ(cells.size(), m.count) << m.mode;
-    if (m.count) EXPECT_EQ(cells[0].id, m.first);
+    if (m.count) {
+      EXPECT_EQ(cells[0].id, m.first);
+    }
   }
   cells = StatusCellsForMode(4, 19, 16, measure);
   EXPECT_EQ(cells[2].id, kStatusProgressCell);
