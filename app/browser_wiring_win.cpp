@@ -69,6 +69,18 @@ void cMainFrame::ShowPictureInInfoPanels(const std::shared_ptr<const Painter::cP
   ShowPictureInHistogram(picture.get());
 }
 
+namespace {
+
+// The docked browse list lives on while a document is edited and reports its current
+// file as its folder fills; the thumbnail, histogram and information panels and the
+// status bar then belong to the document, unless the user browses in the editing frame.
+bool BrowserShowsInInfoPanels(const cMainFrame& main) {
+  return main.GetChildKind(main.GetActiveChildWindow()) != ChildKind::Editing ||
+         main.GetCurrentToolId() == ID_TOOL_BROWSE;
+}
+
+}  // namespace
+
 void InstallBrowser(cMainFrame& frame) {
   cMainFrame::FrameFactories().browse = []() -> Window::cMDIChildFrame* {
     if (cBrowseFrame::RegisterClass() == 0) return nullptr;
@@ -94,15 +106,20 @@ void ConnectBrowser(cMainFrame& frame) {
   cBrowserHooks& h = BrowserHooks();
   cMainFrame* main = &frame;
   static PictureFile::cPictureFileFactory factory;
-  h.statusText = [main](const char16_t* text) { main->SetStatusText(text); };
+  h.statusText = [main](const char16_t* text) {
+    if (BrowserShowsInInfoPanels(*main)) main->SetStatusText(text);
+  };
   // The histogram takes counts the preview's worker made, when it made them.
   h.showPicture = [main](const std::shared_ptr<const Painter::cPicture>& picture,
                          const Histogram::cHistogramCounts* counts) {
+    if (!BrowserShowsInInfoPanels(*main)) return;
     if (!counts) return main->ShowPictureInInfoPanels(picture);
     if (cThumbnailPanel* panel = GetFrameThumbnailPanel()) panel->SetSharedPicture(picture);
     ShowPictureInHistogram(picture.get(), counts);
   };
-  h.showInfo = [](const cPoint* size, const PictureFile::cExifInfo* record) { ShowInfoInImageInfoPanel(size, record); };
+  h.showInfo = [main](const cPoint* size, const PictureFile::cExifInfo* record) {
+    if (BrowserShowsInInfoPanels(*main)) ShowInfoInImageInfoPanel(size, record);
+  };
   h.activeChildKind = [main] { return main->GetChildKind(main->GetActiveChildWindow()); };
   h.factory = [] { return &factory; };
   h.settings = []() -> cProgramSettings* {

@@ -80,8 +80,14 @@ class EditorPanelRoads : public ::testing::Test {
     // A JPEG opens as a background object (a PNG with alpha would be an image layer).
     const std::u16string photo = TestProgram::SavePhoto(*folder, "photo.jpg", 640, 480);
     saved = new std::string(Utf16ToUtf8(TestProgram::Windows(folder->File("a-much-longer-file-name.tmv"))));
+    const std::u16string other = TestProgram::SavePhoto(*folder, "other.jpg", 640, 480, 0xFFC04040u);
     std::ostringstream s;
     s << "idle\npump\nwait 300\n";
+    // The photo given on the command line, in the thumbnail panel as the program starts;
+    // then another file becomes the docked browse list's current one (as the list does
+    // when its folder fills) while the photo is edited.
+    s << "aim bar " << ID_VIEW_THUMBNAIL << "\nshot thumbnail-start\nlistfocus " << Utf16ToUtf8(other)
+      << "\nwait 800\naim bar " << ID_VIEW_THUMBNAIL << "\nshot thumbnail-browsed\n";
     // texts 0..2: the picture in the viewer, the Home tab clicked, the View tab clicked;
     // then back to the editing frame (texts 3).
     s << "viewopen " << Utf16ToUtf8(photo) << "\nwait 800\naim main\ntexts\n";
@@ -179,6 +185,14 @@ TEST_F(EditorPanelRoads, TheBackgroundTabShowsTheCanvasSize) {
   area.right = area.left + width;
   area.bottom = area.top + height;
   EXPECT_EQ(EditTextsIn(block, area), (std::vector<std::string>{"640", "480"})) << bar;
+}
+
+TEST_F(EditorPanelRoads, TheThumbnailKeepsTheEditedPhotoWhileTheBrowseListMoves) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  const cShot start = LoadShot(*log, "thumbnail-start"), browsed = LoadShot(*log, "thumbnail-browsed");
+  ASSERT_TRUE(start.loaded && browsed.loaded);
+  EXPECT_TRUE(ScreenCheck::Near(Middle(start), kPhotoBlue, 8)) << std::hex << Middle(start);
+  EXPECT_TRUE(ScreenCheck::Near(Middle(browsed), kPhotoBlue, 8)) << std::hex << Middle(browsed);
 }
 
 TEST_F(EditorPanelRoads, ACancelledPreviewLeavesTheThumbnail) {
