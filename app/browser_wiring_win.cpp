@@ -245,6 +245,11 @@ void ConnectBrowser(cMainFrame& frame) {
     }
     return g_panel->BrowseToFolder(path);
   };
+  // The docked lists were made with the bars, before the factory hook was filled.
+  if (g_panel && g_panel->GetHandle()) g_panel->GetList().UseHookFactory();
+  if (cToolAttrBar* bar = GetToolAttrBar(); bar && bar->GetHandle())
+    if (auto* clips = dynamic_cast<cClipBrowsePanel*>(bar->GetToolPanel().GetClipBrowser()))
+      if (clips->GetHandle()) clips->listPanel.list.UseHookFactory();
 }
 
 #ifdef MV_TEST_HOOK

@@ -55,6 +55,9 @@ class cBrowseListView : public cShellListView {
   void OpenSelectionInEditor(std::int64_t activated);
   void OnCurrentItemChanged(std::int64_t index);
   void ShowPreview(bool force);
+  // The program's picture-file factory from the browser hooks, for the thumbnails and the
+  // preview; a list made before the hooks were filled takes it once they are.
+  void UseHookFactory();
   void RequestPreview();
   void OnPreviewLoaded();
   void ShowSlideShow();

@@ -78,15 +78,20 @@ Window::LResult cBrowseListView::OnCreate(tagCREATESTRUCTW* create) {
   if (cShellListView::OnCreate(create) == -1) return -1;
   BuildReportColumns();
   SetThumbnailLoadSize(160, 160);
-  PictureFile::cPictureFileFactory* factory = BrowserHooks().factory ? BrowserHooks().factory() : nullptr;
-  if (factory) {
-    SetFactory(factory);
-    m_preview->SetFactory(factory);
-  }
+  UseHookFactory();
   configuredSize = GetCurrentImageSize().x > 0 ? GetCurrentImageSize() : cPoint{96, 96};
   HWND window = m_handle;
   m_preview->SetPoster([window] { PostMessageW(window, kPreviewLoadedMessage, 0, 0); });
   return 0;
+}
+
+void cBrowseListView::UseHookFactory() {
+  PictureFile::cPictureFileFactory* factory = BrowserHooks().factory ? BrowserHooks().factory() : nullptr;
+  if (!factory) return;
+  SetFactory(factory);
+  m_preview->SetFactory(factory);
+  configuredSize = GetCurrentImageSize().x > 0 ? GetCurrentImageSize() : cPoint{96, 96};
+  if (m_handle) InvalidateRect(m_handle, nullptr, FALSE);
 }
 
 void cBrowseListView::OnDestroy() {

@@ -1,7 +1,7 @@
 // The browser's Enter in the real program, one run for both: with the clip tool current,
 // Enter on a clip in the clip panel's list drops the clip's objects centred into the
-// edited document; with the batch frame active, Enter on a picture in the docked browse
-// list adds it to the batch list.
+// edited document; with the batch frame active, the docked browse list shows the
+// picture's thumbnail and Enter on it adds it to the batch list.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screen_check_win.h"
 #include "app/test_program_win.h"
 #include "document/picture_object.h"
 #include "document/scene.h"
@@ -63,7 +64,8 @@ TEST(BrowseProgram, EnterDropsAClipCentredAndAddsAPictureToTheBatch) {
   const std::string script = "idle\npost " + std::to_string(ID_TOOL_CLIPS) + "\nidle\nlistfocus " + Narrow(clip) +
                              "\nkeydown 13 28\nkeyup 13 28\nidle\ndump state\n"
                              "post " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\nlistfocus " +
-                             Narrow(picture) + "\nkeydown 13 28\nkeyup 13 28\nidle\ndump state\nquit\n";
+                             Narrow(picture) + "\nwait 1500\naim id " + std::to_string(IDC_FILE_LIST) +
+                             " 1\nshot docked-list\nkeydown 13 28\nkeyup 13 28\nidle\ndump state\nquit\n";
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script, photo, process));
   const std::vector<cState> states = TestProgram::RunUntil(process, TestProgram::LogOf(folder), 2, ReadStates);
@@ -83,6 +85,13 @@ TEST(BrowseProgram, EnterDropsAClipCentredAndAddsAPictureToTheBatch) {
   EXPECT_NE(states[1].focused.find("beach.png"), std::string::npos) << states[1].focused;
   EXPECT_EQ(states[1].batch, "batch-list [" + Narrow(picture) + "]") << states[1].batch;
   EXPECT_NE(states[1].history.find("undo 1 redo 0 |"), std::string::npos) << states[1].history;
+  // The docked list draws the picture itself (32 x 24 of the photo's blue), not a file icon.
+  const ScreenCheck::cShot list =
+      ScreenCheck::LoadShot(ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder))), "docked-list");
+  ASSERT_TRUE(list.loaded);
+  const ScreenCheck::cArea all = ScreenCheck::Whole(list);
+  const int area = list.Width() * list.Height();
+  EXPECT_GT(area - ScreenCheck::CountUnlike(list, all, 0x4080C0), 300) << "no thumbnail in the docked list";
 }
 
 }  // namespace
