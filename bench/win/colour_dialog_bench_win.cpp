@@ -22,6 +22,7 @@
 #include "bench/win/message_profile_win.h"
 #include "bench/win/window_shot_win.h"
 #include "panels/colour/colour_dialog.h"
+#include "raster/gdi_win.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -103,6 +104,17 @@ TEST(ColourDialogBench, DISABLED_FirstPaintBesideChooseColor) {
   std::printf("colour dialog to first paint (best of 5): ours %.2f ms, ChooseColorW from the call %.2f ms, "
               "from its WM_INITDIALOG %.2f ms\n", ours, systemWhole, system);
   std::printf("288 swatches filled with one relayout: %.3f ms\n", fill);
+
+  // What a first paint pays for its pictures: one memory DC with a DIB section per
+  // control size (24 sizes, as the dialog's controls).
+  {
+    const double t = Now();
+    for (int i = 0; i < 24; ++i) {
+      GDI::cPictureDC dc;
+      dc.Create(SIZE{60 + i, 18 + i % 5});
+    }
+    std::printf("24 picture DCs of new sizes made and freed: %.2f ms\n", Now() - t);
+  }
 
   // One more round of each with every sent message timed (the hooks add their own cost).
   {
