@@ -101,11 +101,18 @@ struct cScratchSlot {
   std::uint64_t lastUse = 0;
 };
 constexpr std::int64_t kScratchMaxPixels = 512 * 512;
+// Enough sizes for the controls of a whole dialog page (an option page paints 20 to 40
+// of them, most of a size of their own): with fewer, every page switch made most of its
+// sections again. What the slots hold together stays within the budget (16 MB).
+constexpr std::size_t kScratchSlotCount = 64;
+constexpr std::int64_t kScratchBudgetPixels = 4 * 1024 * 1024;
 
-std::array<cScratchSlot, 12>& ScratchSlots() {
-  thread_local std::array<cScratchSlot, 12> slots;
+std::array<cScratchSlot, kScratchSlotCount>& ScratchSlots() {
+  thread_local std::array<cScratchSlot, kScratchSlotCount> slots;
   return slots;
 }
+
+std::int64_t PixelsOf(const cScratchSlot& s) { return s.dc ? std::int64_t(s.size.cx) * s.size.cy : 0; }
 
 }  // namespace
 
@@ -138,6 +145,21 @@ cScratchPictureDC::cScratchPictureDC(SIZE size) {
       return;
     }
     if (oldest < 0 || s.lastUse < slots[std::size_t(oldest)].lastUse) oldest = i;
+  }
+  // Over the budget, the least recently used pictures not lent out go first.
+  std::int64_t held = 0;
+  for (const cScratchSlot& s : slots) held += PixelsOf(s);
+  while (held + std::int64_t(size.cx) * size.cy > kScratchBudgetPixels) {
+    int drop = -1;
+    for (int i = 0; i < int(slots.size()); ++i) {
+      const cScratchSlot& s = slots[std::size_t(i)];
+      if (s.dc && !s.lent && (drop < 0 || s.lastUse < slots[std::size_t(drop)].lastUse)) drop = i;
+    }
+    if (drop < 0) break;
+    held -= PixelsOf(slots[std::size_t(drop)]);
+    slots[std::size_t(drop)].dc.reset();
+    if (drop == oldest) oldest = -1;
+    if (empty < 0 || drop < empty) empty = drop;
   }
   const int free = empty >= 0 ? empty : oldest;
   if (free < 0) {

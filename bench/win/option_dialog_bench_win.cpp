@@ -20,8 +20,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "bench/win/message_profile_win.h"
+#include "bench/win/window_shot_win.h"
 #include "dialogs/more_option_pages.h"
 #include "dialogs/option_dialog.h"
 #include "dialogs/option_dialog_fixture_win.h"
@@ -82,6 +86,8 @@ class cAllPagesAtOnce : public cMvOptionDialog {
 
 cMvOptionDialog* g_ours = nullptr;
 cRound* g_round = nullptr;
+// After the timed rounds: one more pass of switches with every sent message timed.
+bool g_profile = false;
 
 void CALLBACK InsideOurs(HWND, UINT, UINT_PTR timer, DWORD) {
   cMvOptionDialog* d = g_ours;
@@ -98,6 +104,24 @@ void CALLBACK InsideOurs(HWND, UINT, UINT_PTR timer, DWORD) {
     }
     d->SelectPage(pages[0]);
     UpdateWindow(d->GetHandle());
+  }
+  // With MV_BENCH_SHOTS=<folder>, a picture of the dialog on each page after a switch.
+  if (const char* folder = std::getenv("MV_BENCH_SHOTS"); folder && g_profile) {
+    for (int i = 0; i < kPageCount && i < int(pages.size()); ++i) {
+      d->SelectPage(pages[(i + 1) % kPageCount]);
+      UpdateWindow(d->GetHandle());
+      WindowShot::Save(d->GetHandle(), std::string(folder) + "/option_" + std::to_string(kPages[(i + 1) % kPageCount]) + ".ppm");
+    }
+  }
+  for (int i = 1; g_profile && i < kPageCount && i < int(pages.size()); ++i) {
+    char title[64];
+    std::snprintf(title, sizeof title, "ours, switch to %d", kPages[i]);
+    MessageProfile::Start();
+    d->SelectPage(pages[i]);
+    MessageProfile::Stop(title, 1.0);
+    MessageProfile::Start();
+    UpdateWindow(d->GetHandle());
+    MessageProfile::Stop("  then its paint", 1.0);
   }
   PostMessageW(d->GetHandle(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
@@ -125,7 +149,52 @@ void CALLBACK InsideTheSheet(HWND, UINT, UINT_PTR timer, DWORD) {
     SendMessageW(g_sheet, PSM_SETCURSEL, 0, 0);
     UpdateWindow(g_sheet);
   }
+  for (int i = 1; g_profile && i < kPageCount; ++i) {
+    char title[64];
+    std::snprintf(title, sizeof title, "property sheet, switch to %d", kPages[i]);
+    MessageProfile::Start();
+    SendMessageW(g_sheet, PSM_SETCURSEL, WPARAM(i), 0);
+    UpdateWindow(g_sheet);
+    MessageProfile::Stop(title, 1.0);
+  }
   SendMessageW(g_sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+}
+
+// The switch as it was beside the switch as it is, in one dialog with every page made:
+// as it was, the page shown (the system erasing and framing each control at once) and the
+// other pages hidden with their redraw (each control framed and erased again in its
+// paint), then the tree's selection, which finds the page already shown.
+constexpr int kComparePasses = 4;
+double g_compare[2][kComparePasses] = {};
+
+void SwitchAsBefore(cMvOptionDialog& d, Window::cOptionPanel* page) {
+  page->Show(true);
+  for (Window::cOptionPanel* other : d.ListedPages())
+    if (other != page && other->GetHandle()) other->Show(false);
+  d.SelectPage(page);
+}
+
+void CALLBACK CompareInside(HWND, UINT, UINT_PTR timer, DWORD) {
+  cMvOptionDialog* d = g_ours;
+  if (!d || !d->GetHandle() || !IsWindowVisible(d->GetHandle())) return;
+  KillTimer(nullptr, timer);
+  std::vector<Window::cOptionPanel*> pages = d->ListedPages();
+  for (Window::cOptionPanel* page : pages) d->MakePage(page);
+  for (int pass = 0; pass < kComparePasses; ++pass) {
+    for (int way = 0; way < 2; ++way) {
+      double sum = 0;
+      for (int i = 1; i <= int(pages.size()); ++i) {
+        Window::cOptionPanel* page = pages[std::size_t(i) % pages.size()];
+        const double start = Now();
+        if (way == 0) SwitchAsBefore(*d, page);
+        else d->SelectPage(page);
+        UpdateWindow(d->GetHandle());
+        sum += Now() - start;
+      }
+      g_compare[way][pass] = sum / double(pages.size());
+    }
+  }
+  PostMessageW(d->GetHandle(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
 class OptionDialogBench : public OptionDialogFixture {
@@ -155,6 +224,14 @@ class OptionDialogBench : public OptionDialogFixture {
     dialog.DoModal(IDD_OPTION, &owner);
     g_ours = nullptr;
     return round;
+  }
+
+  void RunCompare() {
+    cMvOptionDialog dialog;
+    g_ours = &dialog;
+    SetTimer(nullptr, 0, USER_TIMER_MINIMUM, CompareInside);
+    dialog.DoModal(IDD_OPTION, &owner);
+    g_ours = nullptr;
   }
 
   cRound RunSheet() {
@@ -218,4 +295,21 @@ TEST_F(OptionDialogBench, DISABLED_OpenAndSwitchBesideThePropertySheet) {
   Print("option dialog", ours);
   Print("all pages first", upFront);
   Print("property sheet", sheet);
+  if (std::getenv("MV_BENCH_PROFILE")) {
+    g_profile = true;
+    RunOurs<cMvOptionDialog>();
+    RunSheet();
+    g_profile = false;
+  }
+}
+
+TEST_F(OptionDialogBench, DISABLED_SwitchBesideTheSwitchAsItWas) {
+  for (int run = 0; run < 3; ++run) {
+    RunCompare();
+    std::printf("run %d, mean of a switch with its paint over all nine pages, ms: as it was", run + 1);
+    for (int pass = 0; pass < kComparePasses; ++pass) std::printf(" %.1f", g_compare[0][pass]);
+    std::printf("; now");
+    for (int pass = 0; pass < kComparePasses; ++pass) std::printf(" %.1f", g_compare[1][pass]);
+    std::printf("\n");
+  }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "toolkit/controls/tool_window.h"
 #include "toolkit/controls/tree_window.h"
 #include "toolkit/core/skin/skin.h"
+#include "toolkit/test_skin_win.h"
 
 namespace {
 
@@ -219,6 +221,66 @@ TEST_F(OptionDialogTest, ThePagesNotShownAreMadeOnThePageFrameOnceTheDialogIsUp)
     Command(d.GetHandle(), IDCANCEL);
   });
   EXPECT_EQ(settings.currentPage, 4);
+}
+
+// Frames and erasures per window while a page switch is painted.
+std::map<HWND, int> g_framed, g_erased;
+HHOOK g_paintHook = nullptr;
+LRESULT CALLBACK CountPaintMessages(int code, WPARAM wParam, LPARAM lParam) {
+  if (code >= 0) {
+    const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (m->message == WM_NCPAINT) ++g_framed[m->hwnd];
+    if (m->message == WM_ERASEBKGND) ++g_erased[m->hwnd];
+  }
+  return CallNextHookEx(g_paintHook, code, wParam, lParam);
+}
+
+// Every page in turn, then back to the first, each painted at once as a user sees it:
+// each control of the page shown is framed and erased once (the switch's time under
+// Wine is mostly these messages), and what is on the screen equals a full redraw of the
+// dialog (no frame left out, nothing of the page hidden left over).
+TEST_F(OptionDialogTest, ASwitchFramesEachControlOnceAndShowsWhatAFullRedrawShows) {
+  RegisterMoreOptionPages();
+  settings.currentPage = 0;
+  Run([&](cMvOptionDialog& d) {
+    const std::vector<Window::cOptionPanel*> pages = d.ListedPages();
+    ASSERT_EQ(pages.size(), 9u);
+    UpdateWindow(d.GetHandle());
+    for (std::size_t step = 1; step <= pages.size(); ++step) {
+      Window::cOptionPanel* page = pages[step % pages.size()];
+      g_framed.clear();
+      g_erased.clear();
+      g_paintHook = SetWindowsHookExW(WH_CALLWNDPROC, CountPaintMessages, nullptr, GetCurrentThreadId());
+      d.SelectPage(page);
+      UpdateWindow(d.GetHandle());
+      UnhookWindowsHookEx(g_paintHook);
+      ASSERT_TRUE(Shown(page)) << "step " << step;
+      std::vector<HWND> controls{page->GetHandle()};
+      EnumChildWindows(
+          page->GetHandle(),
+          [](HWND child, LPARAM list) {
+            if (IsWindowVisible(child)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+            return TRUE;
+          },
+          LPARAM(&controls));
+      int framed = 0;
+      for (HWND control : controls) {
+        EXPECT_LE(g_framed[control], 1) << "page " << step << ", control " << GetDlgCtrlID(control);
+        EXPECT_LE(g_erased[control], 1) << "page " << step << ", control " << GetDlgCtrlID(control);
+        framed += g_framed[control];
+      }
+      EXPECT_GT(framed, 0) << "page " << step << " was not painted";
+      const TestSkin::cClientPixels shown(d.GetHandle());
+      RedrawWindow(d.GetHandle(), nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      const TestSkin::cClientPixels redrawn(d.GetHandle());
+      ASSERT_EQ(shown.pixels.size(), redrawn.pixels.size());
+      std::size_t differ = 0;
+      for (std::size_t i = 0; i < shown.pixels.size(); ++i) differ += shown.pixels[i] != redrawn.pixels[i];
+      EXPECT_EQ(differ, 0u) << "page " << step;
+    }
+    Command(d.GetHandle(), IDCANCEL);
+  });
 }
 
 TEST_F(OptionDialogTest, TreeClicksSwitchPagesAndClosingStoresTheSelectedIndex) {

@@ -154,6 +154,20 @@ TEST(ScratchPictureDC, ALentDCOfASizeIsReusedBlankAndWithItsStateAsMade) {
   EXPECT_EQ(large.Get()->picture.height, 900);
 }
 
+// An option page paints 20 to 40 controls, most of a size of their own: painted again
+// (the next switch to it), each paints into the section it had, none is made anew.
+TEST(ScratchPictureDC, TheSizesOfAWholeDialogPageAreAllKept) {
+  std::vector<HDC> first;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < 40; ++i) {
+      GDI::cScratchPictureDC lent(SIZE{30 + i, 12 + i % 7});
+      ASSERT_NE(lent.Get(), nullptr);
+      if (pass == 0) first.push_back(lent.Get()->hdc);
+      else EXPECT_EQ(lent.Get()->hdc, first[std::size_t(i)]) << "size " << i;
+    }
+  }
+}
+
 TEST(DC, SetMappingChoosesTheModeAndReturnsThePrevious) {
   cCanvasDC dc(8, 8);
   GDI::cMapping previous, identity;

@@ -637,8 +637,9 @@ bool cComboBox::OnPaint() {
   RECT client{};
   GetClientRect(m_handle, &client);
   Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
-  GDI::cPictureDC picture;
-  if (skin && client.right > 0 && client.bottom > 0 && picture.Create(SIZE{client.right, client.bottom})) {
+  const GDI::cScratchPictureDC scratch(SIZE{client.right, client.bottom});
+  if (skin && client.right > 0 && client.bottom > 0 && scratch.Get()) {
+    GDI::cPictureDC& picture = *scratch.Get();
     const cRect whole = GDI::FromRECT(client);
     const std::uint32_t style = std::uint32_t(GetWindowLongW(m_handle, GWL_STYLE));
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(m_handle, WM_GETFONT, 0, 0));
@@ -771,8 +772,9 @@ bool cComboBoxBase::OnPaint() {
   RECT client{};
   GetClientRect(m_handle, &client);
   Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
-  GDI::cPictureDC picture;
-  if (skin && client.right > 0 && client.bottom > 0 && picture.Create(SIZE{client.right, client.bottom})) {
+  const GDI::cScratchPictureDC scratch(SIZE{client.right, client.bottom});
+  if (skin && client.right > 0 && client.bottom > 0 && scratch.Get()) {
+    GDI::cPictureDC& picture = *scratch.Get();
     const cRect whole = GDI::FromRECT(client);
     const std::uint32_t style = std::uint32_t(GetWindowLongW(m_handle, GWL_STYLE));
     const bool disabled = (style & WS_DISABLED) != 0;

@@ -271,8 +271,9 @@ bool cSlider::OnPaint() {
   RECT client{};
   GetClientRect(m_handle, &client);
   Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
-  GDI::cPictureDC picture;
-  if (skin && client.right > 0 && client.bottom > 0 && picture.Create(SIZE{client.right, client.bottom})) {
+  const GDI::cScratchPictureDC scratch(SIZE{client.right, client.bottom});
+  if (skin && client.right > 0 && client.bottom > 0 && scratch.Get()) {
+    GDI::cPictureDC& picture = *scratch.Get();
     const cSliderGeometry g = GetGeometry();
     HWND focus = GetFocus();
     auto is = [&](cWindow* w) { return w != nullptr && w->GetHandle() != nullptr && w->GetHandle() == focus; };
@@ -320,8 +321,9 @@ bool cProgressCtrl::OnPaint() {
   RECT client{};
   GetClientRect(m_handle, &client);
   Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
-  GDI::cPictureDC picture;
-  if (skin && client.right > 0 && client.bottom > 0 && picture.Create(SIZE{client.right, client.bottom})) {
+  const GDI::cScratchPictureDC scratch(SIZE{client.right, client.bottom});
+  if (skin && client.right > 0 && client.bottom > 0 && scratch.Get()) {
+    GDI::cPictureDC& picture = *scratch.Get();
     cRect rect = GDI::FromRECT(client);
     skin->DrawProgressBar(picture, rect, position, minimum, maximum);
     BitBlt(hdc, 0, 0, client.right, client.bottom, picture.hdc, 0, 0, SRCCOPY);

@@ -386,8 +386,9 @@ bool cTabWindow::OnPaint() {
   RECT client{};
   GetClientRect(m_handle, &client);
   Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
-  GDI::cPictureDC picture;
-  if (skin && client.right > 0 && client.bottom > 0 && picture.Create(SIZE{client.right, client.bottom})) {
+  const GDI::cScratchPictureDC scratch(SIZE{client.right, client.bottom});
+  if (skin && client.right > 0 && client.bottom > 0 && scratch.Get()) {
+    GDI::cPictureDC& picture = *scratch.Get();
     {
       Painter::cCanvas canvas(picture.picture);
       canvas.Clear(ownBackground ? backgroundColor : transparent ? 0xFF000000u : skin->GetColor(Skin::FaceColor));

@@ -548,8 +548,9 @@ bool cTreeWindow::OnPaint() {
   GDI::cPaintDC paint(this);
   const cRect view = GetViewRect();
   if (view.Width() <= 0 || view.Height() <= 0) return true;
-  GDI::cPictureDC buffer;
-  if (!buffer.Create(SIZE{view.Width(), view.Height()})) return true;
+  const GDI::cScratchPictureDC scratch(SIZE{view.Width(), view.Height()});
+  if (!scratch.Get()) return true;
+  GDI::cPictureDC& buffer = *scratch.Get();
   const std::uint32_t style = Style();
   // Filled before the content mapping, so the whole picture is covered at any scroll.
   if (m_skin) m_skin->DrawTreeBackground(buffer, cRect(0, 0, view.Width(), view.Height()), style);

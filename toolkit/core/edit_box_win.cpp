@@ -84,8 +84,9 @@ void cEditBox::OnNcPaint(void* region) {
   const int width = window.right - window.left, height = window.bottom - window.top;
   ExcludeClipRect(hdc, client.left - window.left, client.top - window.top, client.right - window.left,
                   client.bottom - window.top);
-  GDI::cPictureDC picture;
-  if (width > 0 && height > 0 && picture.Create(SIZE{width, height})) {
+  const GDI::cScratchPictureDC scratch(SIZE{width, height});
+  if (width > 0 && height > 0 && scratch.Get()) {
+    GDI::cPictureDC& picture = *scratch.Get();
     Painter::cCanvas canvas(picture.picture);
     canvas.Clear(m_skin->GetColor(Skin::FaceColor));
     HWND next = GetWindow(m_handle, GW_HWNDNEXT);

@@ -22,6 +22,9 @@ const char16_t* PageName(std::int32_t templateId) {
   return text ? text : u"";
 }
 
+// The window's own flag: before the dialog shows, its pages count as shown or hidden too.
+bool HasVisibleStyle(HWND window) { return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
 }  // namespace
 
 void SetOptionTreeHooks(const cOptionTreeHooks* hooks) { g_treeHooks = hooks ? *hooks : cOptionTreeHooks{}; }
@@ -135,9 +138,39 @@ void cOptionDialog::SelectPage(cOptionPanel* page) {
 }
 
 void cOptionDialog::ShowPage(cOptionPanel* page) {
-  if (MakePage(page)) page->Show(true);
+  const bool shown = MakePage(page);
+  RECT area{};
+  if (shown) {
+    // The page goes above the other pages, still just after the placeholder in the tab
+    // order, and paints over the page it replaces. Shown without the system's redraw and
+    // marked whole instead: the system would frame and erase every control at once and
+    // again in its paint (the page's own paint covers the frames drawn before it).
+    HWND placeholder = m_placeholder.GetHandle();
+    if (placeholder != nullptr && !HasVisibleStyle(page->GetHandle())) {
+      SetWindowPos(page->GetHandle(), placeholder, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW);
+      RedrawWindow(page->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    } else {
+      page->Show(true);
+    }
+    GetWindowRect(page->GetHandle(), &area);
+  }
   for (const cPageEntry& entry : m_pages) {
-    if (entry.page != page && entry.page->GetHandle() != nullptr) entry.page->Show(false);
+    HWND other = entry.page->GetHandle();
+    if (entry.page == page || other == nullptr || !HasVisibleStyle(other)) continue;
+    // A page wholly under the shown one leaves without a redraw: hiding it normally
+    // would mark every control of the shown page to be framed and erased again. One
+    // holding the focus hides the usual way, which hands the focus to the dialog.
+    RECT under{}, both{};
+    GetWindowRect(other, &under);
+    HWND focus = GetFocus();
+    const bool covered = shown && UnionRect(&both, &area, &under) && EqualRect(&both, &area) && focus != other &&
+                         !IsChild(other, focus);
+    if (covered)
+      SetWindowPos(other, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_HIDEWINDOW);
+    else
+      entry.page->Show(false);
   }
 }
 
