@@ -1,8 +1,8 @@
 // The viewer's Next under Wine, as a user meets it, beside libjpeg-turbo decoding the
 // same file in the same process: the slide show's window over the screen, stepped by
 // hand with Right (a key) and the wheel, each timed from the message to the painted
-// window (the step repaints at once). Four 6000 x 4000 photo-like JPEGs with an upright
-// Exif record. "fast" steps come one after another, so the picture read ahead for the
+// window (the step repaints at once). Four 6000 x 4000 photo-like JPEGs at quality 90 with
+// an upright Exif record. "fast" steps come one after another, so the picture read ahead for the
 // next step is still being decoded when it is asked for; "read ahead" steps come after
 // the worker is done, as when a user looks at each picture for a moment. The decode
 // side reads the file and decodes it into one fresh B, G, R, A buffer. A disabled test,
@@ -60,7 +60,7 @@ double Median(std::vector<double> v) {
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// Gradients with stripes and some noise, so the file has the detail of a photo.
+// Gradients with stripes and some noise, so the file has the detail of a photo; quality 90.
 bool MakePhoto(const std::u16string& path, int which) {
   Painter::cPicture photo;
   if (!photo.Create32(6000, 4000)) return false;
@@ -77,7 +77,10 @@ bool MakePhoto(const std::u16string& path, int which) {
   auto record = std::make_unique<PictureFile::cExifInfo>();
   record->SetOrientation(1);
   photo.SetInfo(std::move(record));
-  return PictureFile::cPictureFileFactory().SavePicture(photo, path.c_str(), PictureFile::cPictureSaveOptions());
+  PictureFile::cPictureSaveOptions options;
+  options.quality = 90;
+  options.jpegMode = 0;
+  return PictureFile::cPictureFileFactory().SavePicture(photo, path.c_str(), options);
 }
 
 // libjpeg-turbo alone: the file read, decoded into one fresh B, G, R, A buffer.
