@@ -1,12 +1,17 @@
 // The viewer's Next under Wine, as a user meets it, beside libjpeg-turbo decoding the
 // same file in the same process: the slide show's window over the screen, stepped by
 // hand with Right (a key) and the wheel, each timed from the message to the painted
-// window (the step repaints at once). Four 6000 x 4000 photo-like JPEGs at quality 90 with
-// an upright Exif record. "fast" steps come one after another, so the picture read ahead for the
-// next step is still being decoded when it is asked for; "read ahead" steps come after
-// the worker is done, as when a user looks at each picture for a moment. The decode
-// side reads the file and decodes it into one fresh B, G, R, A buffer. A disabled test,
-// run by hand:
+// window (the step repaints at once). Four 6000 x 4000 photo-like JPEGs at quality 90
+// with an upright Exif record.
+// - "not read": nothing read ahead (the cache emptied untimed before each step, as after
+//   a jump or a turn of direction): the step decodes its own picture.
+// - "fast": one step right after the other, so the picture read ahead for the step is
+//   still being decoded on the worker when it is asked for.
+// - "read ahead": each step after the worker is done, as when a user looks at each
+//   picture for a moment.
+// The decode side reads the file and decodes it into one fresh B, G, R, A buffer; under
+// a loaded machine each step is paired with a decode of its own file just before it.
+// A disabled test, run by hand:
 //   wine test_browser.exe --gtest_also_run_disabled_tests --gtest_filter=*ViewerStepBench*
 #include <windows.h>
 
@@ -143,8 +148,6 @@ TEST(ViewerStepBench, DISABLED_NextPictureBesideLibjpegTurbo) {
     Pump();
     UpdateWindow(show.GetHandle());
     const int kSteps = 12;
-    std::vector<double> decode;
-    for (int i = 0; i < kSteps; ++i) decode.push_back(DecodeOnce(paths[std::size_t(i % 4)]));
     auto step = [&](bool wheel) {
       const auto start = Clock::now();
       if (wheel) {
@@ -158,32 +161,48 @@ TEST(ViewerStepBench, DISABLED_NextPictureBesideLibjpegTurbo) {
       GdiFlush();
       return Ms(Clock::now() - start);
     };
-    std::vector<double> fastKey, aheadKey, aheadWheel;
+    auto nextPath = [&] {
+      const cFolderFileList& list = show.GetFileList();
+      return std::u16string(list.paths[(list.position + 1) % list.paths.size()].c_str());
+    };
+    // Each step beside a decode of its own file just before it, so that the machine's
+    // load of the moment weighs on both; the ratio is taken pair by pair.
+    struct cSide {
+      const char* name;
+      std::vector<double> decode, step, ratio;
+    };
+    auto paired = [&](cSide& side, bool readAhead, bool wheel) {
+      for (int i = 0; i < kSteps; ++i) {
+        host.cache.FinishReadAhead();
+        if (!readAhead) SlideShow::ClearUnheldEntries(host.cache);
+        Pump();
+        side.decode.push_back(DecodeOnce(nextPath()));
+        side.step.push_back(step(wheel));
+        side.ratio.push_back(side.step.back() / side.decode.back());
+      }
+    };
+    cSide cold{"not read ahead (key)"}, aheadKey{"read ahead (key)"}, aheadWheel{"read ahead (wheel)"},
+        fast{"fast, one after another (key)"};
+    paired(cold, false, false);
+    paired(aheadKey, true, false);
+    paired(aheadWheel, true, true);
+    // One step right after the other: the decodes go before them, as a block.
+    host.cache.FinishReadAhead();
+    for (int i = 0; i < kSteps; ++i) fast.decode.push_back(DecodeOnce(paths[std::size_t(i) % paths.size()]));
     for (int i = 0; i < kSteps; ++i) {
-      fastKey.push_back(step(false));
+      fast.step.push_back(step(false));
       Pump();
     }
-    for (int i = 0; i < kSteps; ++i) {
-      host.cache.FinishReadAhead();
-      Pump();
-      aheadKey.push_back(step(false));
+    for (std::size_t i = 0; i < fast.step.size(); ++i) fast.ratio.push_back(fast.step[i] / Median(fast.decode));
+    for (const cSide* side : {&cold, &aheadKey, &aheadWheel, &fast}) {
+      std::printf("Next, %-30s step median %7.1f ms, decode median %7.1f ms, step / decode median %.2f\n",
+                  side->name, Median(side->step), Median(side->decode), Median(side->ratio));
+      std::printf("   steps:");
+      for (double x : side->step) std::printf(" %.0f", x);
+      std::printf("\n   decodes:");
+      for (double x : side->decode) std::printf(" %.0f", x);
+      std::printf("\n");
     }
-    for (int i = 0; i < kSteps; ++i) {
-      host.cache.FinishReadAhead();
-      Pump();
-      aheadWheel.push_back(step(true));
-    }
-    const double d = Median(decode);
-    std::printf("libjpeg-turbo decode       median %7.1f ms\n", d);
-    std::printf("Next, fast (key)           median %7.1f ms  %.2fx the decode\n", Median(fastKey), Median(fastKey) / d);
-    std::printf("Next, read ahead (key)     median %7.1f ms  %.2fx\n", Median(aheadKey), Median(aheadKey) / d);
-    std::printf("Next, read ahead (wheel)   median %7.1f ms  %.2fx\n", Median(aheadWheel), Median(aheadWheel) / d);
-    std::printf("all (ms):");
-    for (const auto* v : {&decode, &fastKey, &aheadKey, &aheadWheel}) {
-      std::printf(" |");
-      for (double x : *v) std::printf(" %.0f", x);
-    }
-    std::printf("\n");
     EXPECT_EQ(show.GetFileList().paths.size(), 4u);
     if (show.GetHandle()) DestroyWindow(show.GetHandle());
     Pump();
