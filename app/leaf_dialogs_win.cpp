@@ -67,9 +67,19 @@ cLeafPanels& Panels() {
   return *panels;
 }
 
-void ShowComposite(cMvDoc* document) {
+void ShowComposite(cMainFrame& frame, cMvDoc* document) {
   cHistogramWnd& wnd = Panels().histogram.Histogram();
   if (!wnd.GetHandle()) return;
+  // A hidden panel counts when it shows again, the composite of the document active then
+  // (it is told of every change of that document meanwhile): a step through a folder's
+  // photos does not wait for every pixel to be counted for a panel nobody sees.
+  if (!IsWindowVisible(wnd.GetHandle())) {
+    wnd.SetPictureWhenShown([&frame]() -> const Painter::cPicture* {
+      cMvDoc* active = frame.GetActiveDocument();
+      return active ? &active->GetScene().composite : nullptr;
+    });
+    return;
+  }
   wnd.SetPicture(document ? &document->GetScene().composite : nullptr);
 }
 
@@ -106,9 +116,9 @@ void InstallLeafDialogs(cMainFrame& frame) {
 
   cMainFrame::cDocumentPanels& hooks = cMainFrame::DocumentPanels();
   const auto composite = hooks.composite;
-  hooks.composite = [composite](cMvDoc* document) {
+  hooks.composite = [composite, &frame](cMvDoc* document) {
     if (composite) composite(document);
-    ShowComposite(document);
+    ShowComposite(frame, document);
   };
   const auto imageInfo = hooks.imageInfo;
   hooks.imageInfo = [imageInfo](cMvDoc* document) {
@@ -117,9 +127,9 @@ void InstallLeafDialogs(cMainFrame& frame) {
   };
   // A newly active document brings its own picture and record.
   const auto bind = hooks.bindPanels;
-  hooks.bindPanels = [bind](cMvDoc* document) {
+  hooks.bindPanels = [bind, &frame](cMvDoc* document) {
     if (bind) bind(document);
-    ShowComposite(document);
+    ShowComposite(frame, document);
     ShowImageInfo(document);
   };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The histogram panel: the histogram window over a small tool bar choosing the
 // channel display and the waveform.
+#include <functional>
 #include <memory>
 
 #include "dialogs/histogram.h"
@@ -21,6 +22,10 @@ class cHistogramWnd : public Window::cStatic {
   void SetPicture(const Painter::cPicture* picture);
   // Counts made elsewhere (a worker) for the picture shown; renders and repaints.
   void SetCounts(const Histogram::cHistogramCounts& counts);
+  // SetPicture with the picture the source gives when the window next paints: a hidden
+  // panel does not count every picture a document shows. SetPicture and SetCounts
+  // drop it.
+  void SetPictureWhenShown(std::function<const Painter::cPicture*()> source);
   // Draws the counts into the display picture for the mode and the waveform flag.
   void Render();
   void Redraw(bool children) override;
@@ -40,6 +45,7 @@ class cHistogramWnd : public Window::cStatic {
  private:
   Histogram::cHistogramCounts m_counts;
   Painter::cPicture m_display;
+  std::function<const Painter::cPicture*()> m_pendingSource;
 };
 
 class cHistogramDialog : public Window::cDialog {

@@ -29,12 +29,19 @@ void cHistogramWnd::OnAttach(std::uint32_t extraStyle) {
 }
 
 void cHistogramWnd::SetPicture(const Painter::cPicture* picture) {
+  m_pendingSource = nullptr;
   m_counts.Count(picture);
   Render();
   if (m_handle) InvalidateRect(m_handle, nullptr, FALSE);
 }
 
+void cHistogramWnd::SetPictureWhenShown(std::function<const Painter::cPicture*()> source) {
+  m_pendingSource = std::move(source);
+  if (m_handle) InvalidateRect(m_handle, nullptr, FALSE);
+}
+
 void cHistogramWnd::SetCounts(const Histogram::cHistogramCounts& counts) {
+  m_pendingSource = nullptr;
   m_counts = counts;
   Render();
   if (m_handle) InvalidateRect(m_handle, nullptr, FALSE);
@@ -51,6 +58,12 @@ void cHistogramWnd::Redraw(bool children) {
 }
 
 bool cHistogramWnd::OnPaint() {
+  if (m_pendingSource) {
+    const auto source = std::move(m_pendingSource);
+    m_pendingSource = nullptr;
+    m_counts.Count(source());
+    Render();
+  }
   GDI::cPaintDC paint(this);
   RECT r{};
   GetClientRect(m_handle, &r);

@@ -1,6 +1,6 @@
 // The yardstick of the viewer's step to the next picture, run under Wine: libjpeg-turbo
 // decoding one JPEG alone, to RGB rows in memory, nothing else. "make <folder>" first
-// writes two 6000 x 4000 (24 MP) photo-like JPEGs a.jpg and b.jpg there; "decode <file>
+// writes two 6000 x 4000 (24 MP) photo-like JPEGs a.jpg and b.jpg there (quality 90); "decode <file>
 // <runs>" prints each run's milliseconds and the median. Compare with the step-us the
 // test program's dump gives for Space in the viewer over the same files.
 #include <windows.h>
@@ -36,7 +36,10 @@ bool Make(const std::u16string& folder) {
         p[3] = 255;
       }
     const std::u16string path = folder + (which ? u"\\b.jpg" : u"\\a.jpg");
-    if (!factory.SavePicture(photo, path.c_str(), PictureFile::cPictureSaveOptions())) return false;
+    PictureFile::cPictureSaveOptions options;
+    options.quality = 90;
+    options.jpegMode = 0;
+    if (!factory.SavePicture(photo, path.c_str(), options)) return false;
   }
   return true;
 }

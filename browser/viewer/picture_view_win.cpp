@@ -76,14 +76,13 @@ void cMvPictureView::RepaintNow() {
 
 bool cMvPictureView::LoadFile(const Container::cWideString& path) {
   if (path.IsEmpty()) return false;
-  PictureFile::cPictureManager& cache = Cache();
-  Painter::cPicture* picture = cache.Acquire(path.c_str());
-  if (!picture) return false;
-  const std::uint32_t orientation = picture->info ? picture->info->Orientation() : 0;
-  SetPictureWithExif(picture);
-  // The copy is upright now; its record must not ask a later save's reader to turn it again.
+  // The cache's picture moves into the view when the cache would drop it anyway.
+  bool upright = false;
+  if (!Cache().Take(path.c_str(), m_picture, upright)) return false;
+  const std::uint32_t orientation = m_picture.info ? m_picture.info->Orientation() : 0;
+  PictureTaken(upright);
+  // The picture is upright now; its record must not ask a later save's reader to turn it again.
   SlideShow::ForgetAppliedOrientation(m_picture, orientation);
-  cache.Release(picture);
   m_currentPath = path;
   InvalidateView();
   NotifyParent(2);

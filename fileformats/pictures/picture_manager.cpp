@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "fileformats/pictures/jpeg_file.h"
 #include "foundation/matrix.h"
 #include "raster/canvas.h"
 
@@ -20,6 +21,18 @@ bool SamePath(const std::u16string& a, const char16_t* b) {
     if (x != y) return false;
   }
   return b[i] == 0;
+}
+
+// A JPEG decodes upright straight into Argb32 (no 24-bit picture to convert and turn
+// afterwards); any other file as its reader gives it.
+bool LoadEntry(cPictureFileFactory& factory, cPictureManager::cEntry& entry, const char16_t* path) {
+  std::unique_ptr<cPictureFile> file = factory.CreateFile(path);
+  if (!file) return false;
+  if (auto* jpeg = dynamic_cast<cJpegFile*>(file.get())) {
+    entry.upright = true;
+    return jpeg->LoadUpright(entry.picture, path);
+  }
+  return file->Load(entry.picture, path);
 }
 
 }  // namespace
@@ -62,7 +75,7 @@ void cPictureManager::ReadAhead(const char16_t* path) {
   reading.result = std::async(std::launch::async, [own = reading.path]() -> std::unique_ptr<cEntry> {
     auto entry = std::make_unique<cEntry>();
     cPictureFileFactory plain;
-    if (!plain.LoadPicture(entry->picture, own.c_str())) return nullptr;
+    if (!LoadEntry(plain, *entry, own.c_str())) return nullptr;
     entry->path = own;
     entry->uses = 0;
     return entry;
@@ -95,7 +108,7 @@ Painter::cPicture* cPictureManager::Acquire(const char16_t* path) {
       return &(*it)->picture;
     }
   auto entry = std::make_unique<cEntry>();
-  if (!loadFactory->LoadPicture(entry->picture, path)) {
+  if (!LoadEntry(*loadFactory, *entry, path)) {
     FreeEntry(entry);
     return nullptr;
   }
@@ -117,12 +130,31 @@ void cPictureManager::Release(const Painter::cPicture* picture) {
   Trim();
 }
 
+bool cPictureManager::Take(const char16_t* path, Painter::cPicture& into, bool& upright) {
+  Painter::cPicture* picture = Acquire(path);
+  if (!picture) return false;
+  cEntry* entry = nullptr;
+  for (auto& e : entries)
+    if (&e->picture == picture) entry = e.get();
+  upright = entry->upright;
+  bool moved = false;
+  if (picture->format == Painter::Argb32 && entry->uses == 1) {
+    --entry->uses;
+    moved = TrimInto(picture, &into);
+    if (moved) return true;
+    ++entry->uses;
+  }
+  if (!into.CreateCopy(*picture)) into.Free();
+  Release(picture);
+  return true;
+}
+
 void cPictureManager::Prefetch(const char16_t* path) {
   for (const auto& e : entries)
     if (SamePath(e->path, path)) return;
   auto entry = std::make_unique<cEntry>();
   cPictureFileFactory plain;
-  if (!plain.LoadPicture(entry->picture, path)) {
+  if (!LoadEntry(plain, *entry, path)) {
     FreeEntry(entry);
     return;
   }
@@ -142,17 +174,25 @@ void cPictureManager::Remove(const char16_t* path) {
     }
 }
 
-void cPictureManager::Trim() {
-  if (byteTotal <= byteLimit) return;
+void cPictureManager::Trim() { TrimInto(nullptr, nullptr); }
+
+bool cPictureManager::TrimInto(const Painter::cPicture* kept, Painter::cPicture* into) {
+  bool moved = false;
+  if (byteTotal <= byteLimit) return moved;
   for (auto it = entries.begin(); it != entries.end();) {
     if ((*it)->uses != 0) {
       ++it;
       continue;
     }
     byteTotal -= EntryBytes(**it);
+    if (into && &(*it)->picture == kept) {
+      *into = std::move((*it)->picture);
+      moved = true;
+    }
     it = entries.erase(it);
     if (byteTotal < byteLimit) break;
   }
+  return moved;
 }
 
 void cPictureManager::ClearEntries() {

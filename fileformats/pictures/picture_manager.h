@@ -18,6 +18,9 @@ class cPictureManager {
     std::u16string path;
     Painter::cPicture picture;
     std::int64_t uses = 0;  // acquisitions not yet released
+    // The pixels are already turned as the record's orientation asks (a JPEG decodes
+    // upright into Argb32 in one pass; the record keeps its orientation).
+    bool upright = false;
   };
 
   cPictureManager();
@@ -28,6 +31,13 @@ class cPictureManager {
   Painter::cPicture* Acquire(const char16_t* path);
   // Lowers the uses of the entry holding the picture, then Trim.
   void Release(const Painter::cPicture* picture);
+  // Acquire and Release for a holder that keeps a copy of its own (the viewer): the
+  // path's picture goes into `into` as Argb32, its record with it. When letting the
+  // entry go drops it at once (no other holder, the cache above its limit), its Argb32
+  // pixels move over instead of being copied. `upright` tells whether they are turned
+  // as the record asks already. False, `into` unchanged, when the file cannot be loaded;
+  // true with `into` empty when no copy could be made.
+  bool Take(const char16_t* path, Painter::cPicture& into, bool& upright);
   // Loads the path through a plain factory ahead of use (uses 0, no Trim);
   // nothing when it is cached already or cannot be loaded.
   void Prefetch(const char16_t* path);
@@ -65,6 +75,8 @@ class cPictureManager {
   };
   // Takes in the read-ahead of the path (waiting for it) and every finished one.
   void CollectReadAhead(const char16_t* path);
+  // Trim; the entry of `kept` that it drops moves its picture into `into` (true).
+  bool TrimInto(const Painter::cPicture* kept, Painter::cPicture* into);
   void Keep(std::unique_ptr<cEntry> entry);
   std::vector<cReading> m_reading;
 };

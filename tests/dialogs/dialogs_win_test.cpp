@@ -264,6 +264,65 @@ TEST_F(LeafDialogs, HistogramPanelModesAndClicks) {
   DestroyWindow(d);
 }
 
+// A hidden histogram counts when it next paints, and then shows what counting at once
+// shows; a picture given directly meanwhile wins over the one it was to count.
+TEST_F(LeafDialogs, AHiddenHistogramCountsWhenItShowsWithTheSamePicture) {
+  ShowWindow(owner.GetHandle(), SW_SHOW);
+  Painter::cPicture photo, other;
+  ASSERT_TRUE(photo.Create32(97, 61));
+  for (int y = 0; y < photo.height; ++y)
+    for (int x = 0; x < photo.width; ++x)
+      photo.SetPixel({x, y}, 0xFF000000u | std::uint32_t(x * 2) << 16 | std::uint32_t(y * 4) << 8 | std::uint32_t(x + y));
+  ASSERT_TRUE(other.Create32(20, 10));
+  other.Fill(0xFF808080u);
+  cHistogramDialog direct, later;
+  ASSERT_TRUE(direct.CreateModeless(IDD_HISTOGRAM, owner.GetHandle()));
+  ASSERT_TRUE(later.CreateModeless(IDD_HISTOGRAM, owner.GetHandle()));
+  for (cHistogramDialog* d : {&direct, &later}) {
+    MoveWindow(d->GetHandle(), 0, 0, 300, 200, TRUE);
+    SendMessageW(d->GetHandle(), WM_COMMAND, MAKEWPARAM(ID_HISTOGRAM_WAVEFORM, 0), 0);
+  }
+  direct.Histogram().SetPicture(&photo);
+  auto sameAsDirect = [&] {
+    const Painter::cPicture& a = direct.Histogram().DisplayPicture();
+    const Painter::cPicture& b = later.Histogram().DisplayPicture();
+    bool same = a.width == b.width && a.height == b.height;
+    for (int y = 0; same && y < a.height; ++y)
+      same = std::memcmp(a.Row(y), b.Row(y), std::size_t(a.width) * 4) == 0;
+    for (int i = 0; same && i < Histogram::kSide; ++i)
+      same = std::memcmp(&direct.Histogram().Counts().Bins()[std::size_t(i)],
+                         &later.Histogram().Counts().Bins()[std::size_t(i)], sizeof(Histogram::cBin)) == 0;
+    return same;
+  };
+
+  HWND wnd = later.Histogram().GetHandle();
+  ShowWindow(later.GetHandle(), SW_HIDE);
+  int asked = 0;
+  later.Histogram().SetPictureWhenShown([&]() -> const Painter::cPicture* {
+    ++asked;
+    return &photo;
+  });
+  UpdateWindow(wnd);
+  EXPECT_EQ(asked, 0);  // nothing counted while hidden
+  EXPECT_FALSE(sameAsDirect());
+  ShowWindow(later.GetHandle(), SW_SHOW);
+  UpdateWindow(wnd);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(sameAsDirect());
+  InvalidateRect(wnd, nullptr, FALSE);
+  UpdateWindow(wnd);
+  EXPECT_EQ(asked, 1);  // once only
+
+  ShowWindow(later.GetHandle(), SW_HIDE);
+  later.Histogram().SetPictureWhenShown([&]() -> const Painter::cPicture* { return &other; });
+  later.Histogram().SetPicture(&photo);
+  ShowWindow(later.GetHandle(), SW_SHOW);
+  UpdateWindow(wnd);
+  EXPECT_TRUE(sameAsDirect());
+  DestroyWindow(direct.GetHandle());
+  DestroyWindow(later.GetHandle());
+}
+
 TEST_F(LeafDialogs, ImageInformationTreeKeepsCollapsedGroups) {
   cImageInfoDialog dialog;
   ASSERT_TRUE(dialog.CreateModeless(IDD_IMAGE_INFO, owner.GetHandle()));

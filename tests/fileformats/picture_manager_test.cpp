@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../foundation/scratch_folder.h"
+#include "fileformats/exif/exif_info.h"
 #include "fileformats/pictures/bmp_file.h"
 #include "picture_test_util.h"
 
@@ -188,6 +189,123 @@ TEST(PictureManager, AReadAheadIsFoundByAcquireRemoveAndClear) {
     EXPECT_EQ(cache.byteTotal, 0u);
     cache.ReadAhead(two.c_str());
   }
+}
+
+// The viewer's picture the way the Part spells it out, as the reference: the reader's
+// picture copied into a 32-bit picture with its record, then turned upright as the
+// record's orientation asks.
+cPicture ViewerPictureByCopy(const std::u16string& path) {
+  cPicture loaded, shown;
+  EXPECT_TRUE(cPictureFileFactory().LoadPicture(loaded, path.c_str()));
+  EXPECT_TRUE(shown.Create32(loaded.width, loaded.height));
+  EXPECT_TRUE(shown.CopyPixels(loaded));
+  if (shown.info) cPicture::ApplyExifOrientation(shown, shown.info);
+  return shown;
+}
+
+// What the viewer does with Take's picture.
+cPicture Upright(cPicture taken, bool upright) {
+  if (!upright && taken.info) cPicture::ApplyExifOrientation(taken, taken.info);
+  return taken;
+}
+
+bool SameBytes(const cPicture& a, const cPicture& b) {
+  if (a.width != b.width || a.height != b.height || a.format != b.format || !a.pixels || !b.pixels) return false;
+  for (int y = 0; y < a.height; ++y)
+    if (std::memcmp(a.Row(y), b.Row(y), std::size_t(a.width) * 4) != 0) return false;
+  return true;
+}
+
+// A JPEG of w x h whose every part differs (a turn or mirror shows), written with the
+// orientation in its record.
+std::u16string MakeJpeg(const cScratchFolder& folder, const char* name, int w, int h, std::uint32_t orientation) {
+  cPicture p;
+  EXPECT_TRUE(p.Create32(w, h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      p.SetPixel({x, y}, 0xFF000000u | std::uint32_t(x * 255 / w) << 16 | std::uint32_t(y * 255 / h) << 8 |
+                             std::uint32_t((x / 16 + y / 24) % 2 ? 200 : 40));
+  auto record = std::make_unique<cExifInfo>();
+  record->SetOrientation(orientation);
+  p.SetInfo(std::move(record));
+  const std::u16string path = U16Path(folder.Path() / name);
+  EXPECT_TRUE(cPictureFileFactory().SavePicture(p, path.c_str(), cPictureSaveOptions{}));
+  return path;
+}
+
+TEST(PictureManager, TakeGivesTheViewerThePicturesOfTheCopyRoadByteForByte) {
+  cScratchFolder folder;
+  // 640 x 480 x 4 bytes is above the window's 1 MiB limit, 96 x 64 below it.
+  struct cCase {
+    const char* name;
+    int w, h;
+    std::uint32_t orientation;
+    bool readAhead, heldElsewhere;
+    bool moves;  // the entry is dropped at once, so its pixels move over
+  };
+  const cCase cases[] = {
+      {"upright.jpg", 640, 480, 1, false, false, true},
+      {"turned6.jpg", 640, 480, 6, false, false, true},
+      {"turned3.jpg", 640, 480, 3, true, false, true},
+      {"turned8.jpg", 640, 480, 8, true, false, true},
+      {"mirror2.jpg", 640, 480, 2, false, false, true},
+      {"transverse7.jpg", 640, 480, 7, false, true, false},
+      {"small5.jpg", 96, 64, 5, false, false, false},
+  };
+  for (const cCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::u16string path = MakeJpeg(folder, c.name, c.w, c.h, c.orientation);
+    const cPicture expected = ViewerPictureByCopy(path);
+    cPictureManager cache;
+    cache.SetUp(nullptr);
+    if (c.readAhead) {
+      cache.ReadAhead(path.c_str());
+      cache.FinishReadAhead();
+    }
+    cPicture* held = c.heldElsewhere ? cache.Acquire(path.c_str()) : nullptr;
+    cPicture into;
+    ASSERT_TRUE(into.Create32(7, 5));  // the picture shown before
+    bool upright = false;
+    ASSERT_TRUE(cache.Take(path.c_str(), into, upright));
+    const std::uint8_t* taken = into.pixels;
+    const cPicture shown = Upright(std::move(into), upright);
+    EXPECT_TRUE(SameBytes(shown, expected));
+    ASSERT_NE(shown.info, nullptr);
+    EXPECT_EQ(shown.info->Orientation(), c.orientation);  // the view forgets it itself
+    // The cache holds what Acquire and Release would leave.
+    if (c.moves) {
+      EXPECT_TRUE(cache.entries.empty());
+      EXPECT_EQ(cache.byteTotal, 0u);
+    } else {
+      ASSERT_EQ(cache.entries.size(), 1u);
+      EXPECT_EQ(cache.entries[0]->uses, held ? 1 : 0);
+      EXPECT_NE(cache.entries[0]->picture.pixels, taken);  // a copy, not the entry's own
+      EXPECT_EQ(cache.byteTotal, cPictureManager::EntryBytes(*cache.entries[0]));
+      if (held) {
+        EXPECT_TRUE(SameBytes(Upright(cPicture(*held), true), expected));
+        cache.Release(held);
+        EXPECT_TRUE(cache.entries.empty());
+      }
+    }
+  }
+}
+
+TEST(PictureManager, TakeCopiesAnotherFormatAndLeavesTheViewAsItWasOnAMissingFile) {
+  cScratchFolder folder;
+  const auto bmp = MakeBmp(folder, "big.bmp", 1024, 400);
+  cPictureManager cache;
+  cache.SetUp(nullptr);
+  cPicture into;
+  bool upright = true;
+  ASSERT_TRUE(cache.Take(bmp.c_str(), into, upright));
+  EXPECT_FALSE(upright);
+  EXPECT_TRUE(SameBytes(into, ViewerPictureByCopy(bmp)));
+  EXPECT_TRUE(cache.entries.empty());
+  EXPECT_EQ(cache.byteTotal, 0u);
+  const std::uint8_t* before = into.pixels;
+  EXPECT_FALSE(cache.Take(U16Path(folder.Path() / "none.jpg").c_str(), into, upright));
+  EXPECT_EQ(into.pixels, before);
+  EXPECT_EQ(into.width, 1024);
 }
 
 TEST(PictureOperations, Rotate) {

@@ -41,6 +41,9 @@ class cPictureView : public cScrollWnd {
   void SetPicture(const Painter::cPicture* picture);
   // The same, turned upright as the copy's Exif Orientation says.
   void SetPictureWithExif(const Painter::cPicture* picture);
+  // The picture its owner just put into the view's own (moved in, not copied): turned
+  // upright as its record says unless it is already, refitted and repainted.
+  void PictureTaken(bool upright);
   std::int32_t GetFitZoomPercent();
 
   // Renders a rectangle of the view into the view buffer.

@@ -76,6 +76,12 @@ void cPictureView::SetPictureWithExif(const Painter::cPicture* picture) {
   AfterPictureSet();
 }
 
+void cPictureView::PictureTaken(bool upright) {
+  if (!m_picture.pixels) m_picture.Free();
+  else if (!upright && m_picture.info) Painter::cPicture::ApplyExifOrientation(m_picture, m_picture.info);
+  AfterPictureSet();
+}
+
 std::int32_t cPictureView::GetFitZoomPercent() {
   if (!HasPicture()) return 100;
   cRect area;
