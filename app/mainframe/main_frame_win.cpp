@@ -702,7 +702,9 @@ void cMainFrame::RebuildMainToolBar(Window::cWindow* activeChild) {
     m_mainToolBar->RecalcLayout();
     if (m_handle) cMainFrameBase::RecalcLayout();
   }
-  if (m_handle) DrawMenuBar(m_handle);
+  // The menu bar is not redrawn: the tool bar's buttons change nothing in it, and under
+  // Wine a redrawn menu bar repaints the frame with every window in it. A new menu bar
+  // (another active child, another language) is drawn where it is built.
 }
 
 // ---------------------------------------------------------------- children and state source
