@@ -626,6 +626,9 @@ void DumpSeams(Container::cWideString& log);
 void DumpWindowTexts(Container::cWideString& log);
 bool SnapScreen(const std::u16string& path, bool pump);
 void DumpTestClock(Container::cWideString& log, const LARGE_INTEGER& start, const std::u16string& label);
+// The paints of each window between the two, written by window class.
+void BeginPaintCount();
+void EndPaintCount(Container::cWideString& log, const char16_t* label);
 #else
 static void RunInputTestStep(const cTestStep&, Container::cWideString&) {}
 static void RunDocumentTestStep(const cTestStep&) {}
@@ -638,6 +641,8 @@ static void DumpSeams(Container::cWideString&) {}
 static void DumpWindowTexts(Container::cWideString&) {}
 static bool SnapScreen(const std::u16string&, bool) { return false; }
 static void DumpTestClock(Container::cWideString&, const LARGE_INTEGER&, const std::u16string&) {}
+static void BeginPaintCount() {}
+static void EndPaintCount(Container::cWideString&, const char16_t*) {}
 #endif
 
 // Runs the script named by MORLAVEN_TEST_SCRIPT and writes what "dump" shows to the
@@ -735,6 +740,7 @@ void cMvApp::RunTestHook() {
           // A relayout with the repaint it leaves behind, as a splitter drag or a resize has it.
           RedrawWindow(main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
           constexpr int kPainted = 20;
+          BeginPaintCount();
           QueryPerformanceCounter(&t0);
           for (int i = 0; i < kPainted; ++i) {
             m_mainFrame->RecalcLayout();
@@ -744,6 +750,7 @@ void cMvApp::RunTestHook() {
           line.Format(u"relayout-paint-us %d\r\n",
                       int(double(t1.QuadPart - t0.QuadPart) * 1e6 / double(frequency.QuadPart) / kPainted));
           log.Append(line);
+          EndPaintCount(log, u"relayout-paints");
         }
         AS::cLanguage settings;
         m_store->SaveTo(settings, GetProductKeyName().c_str());
@@ -788,8 +795,9 @@ void cMvApp::RunTestHook() {
       case TestStep::Shot:
       case TestStep::Tips:
       case TestStep::TextFit:
+      case TestStep::SwitchTrace:
         RunInputTestStep(step, log);
-        if (step.kind == TestStep::Shot) writeLog();
+        if (step.kind == TestStep::Shot || step.kind == TestStep::SwitchTrace) writeLog();
         break;
       case TestStep::Seams:
         DumpSeams(log);

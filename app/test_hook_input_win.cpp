@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "foundation/utf.h"
 #include "foundation/wide_string.h"
 #include "raster/picture.h"
+#include "resources/resource_ids.h"
 #include "toolkit/frames/control_bar.h"
 #include "toolkit/controls/tool_window.h"
 #include "toolkit/controls/list_box.h"
@@ -38,6 +40,8 @@
 
 // The window of the pointer view of the document steps (test_hook_documents_win.cpp).
 HWND TestPointerWindow();
+void BeginPaintCount();
+void EndPaintCount(Container::cWideString& log, const char16_t* label);
 
 namespace {
 
@@ -783,7 +787,166 @@ void FitMenuWindows(HMENU menu, Container::cWideString& log, std::set<UINT>& sen
   }
 }
 
+// ---------------- switch trace ----------------
+
+// The paints each window gets while counted: WM_PAINT taken from the queue or sent
+// (UpdateWindow, RDW_UPDATENOW), WM_ERASEBKGND and WM_NCPAINT.
+struct cPaintCounts {
+  int paint = 0, erase = 0, ncpaint = 0;
+};
+std::map<HWND, cPaintCounts> g_paints;
+HHOOK g_sentHook = nullptr, g_takenHook = nullptr;
+bool g_countingPaints = false;
+// Paints of everything but a tool tip (a resting pointer's, not the counted work's).
+int g_ownPaints = 0;
+
+void NotePaint(HWND window, UINT message) {
+  if (!g_countingPaints || !window) return;
+  if (message != WM_PAINT && message != WM_ERASEBKGND && message != WM_NCPAINT) return;
+  cPaintCounts& c = g_paints[window];
+  if (message == WM_PAINT) ++c.paint;
+  if (message == WM_ERASEBKGND) ++c.erase;
+  if (message == WM_NCPAINT) ++c.ncpaint;
+  if (message != WM_NCPAINT && ClassName(window) != u"tooltips_class32") ++g_ownPaints;
+}
+
+LRESULT CALLBACK CountSentPaint(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    NotePaint(sent->hwnd, sent->message);
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK CountTakenPaint(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && wParam == PM_REMOVE) {
+    const auto* taken = reinterpret_cast<const MSG*>(lParam);
+    NotePaint(taken->hwnd, taken->message);
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The visible tool window holding the command's button, with the button's middle on the screen.
+bool ToolButtonPoint(std::int32_t command, POINT& screen) {
+  for (HWND window : VisibleWindows()) {
+    auto* tools = dynamic_cast<Window::cToolWindow*>(Window::cWindow::FromHandle(window));
+    std::size_t item = 0;
+    if (!tools || !tools->Buttons().FindCommand(command, &item)) continue;
+    const cRect r = tools->GetButtonRect(item);
+    if (r.right <= r.left || r.bottom <= r.top) continue;
+    screen = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(window, &screen);
+    return true;
+  }
+  return false;
+}
+
+// Handles what waits; true when something was handled.
+bool HandleWaiting() {
+  MSG msg;
+  bool any = false;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    any = true;
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(int(msg.wParam));
+      return any;
+    }
+    if (Application::g_app && Application::g_app->PreTranslateMessage(&msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return any;
+}
+
+void SwitchTrace(std::uint32_t count, Container::cWideString& log) {
+  if (!g_mainFrame) return;
+  const std::int32_t first = g_mainFrame->GetCurrentToolId();
+  const std::int32_t other = first == ID_TOOL_BRUSH ? ID_TOOL_SELECT : ID_TOOL_BRUSH;
+  EnsureForeground();
+  PumpFor(100);
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  BeginPaintCount();
+  g_countingPaints = false;
+  log.Append(u"switchtrace-ms");
+  int missed = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::int32_t target = i % 2 ? first : other;
+    POINT screen{};
+    if (!ToolButtonPoint(target, screen)) {
+      ++missed;
+      continue;
+    }
+    // The pointer's arrival (the buttons' hover) is not the switch's.
+    SendMouse(0, screen);
+    PumpFor(40);
+    LARGE_INTEGER start, last, now;
+    g_countingPaints = true;
+    QueryPerformanceCounter(&start);
+    last = start;
+    LARGE_INTEGER painted = start;
+    SendMouse(MOUSEEVENTF_LEFTDOWN, screen);
+    SendMouse(MOUSEEVENTF_LEFTUP, screen);
+    // Done once the tool is switched and nothing has waited for 50 ms.
+    for (;;) {
+      const int paintsBefore = g_ownPaints;
+      if (HandleWaiting()) QueryPerformanceCounter(&last);
+      QueryPerformanceCounter(&now);
+      if (g_ownPaints != paintsBefore) painted = now;
+      const double quietMs = double(now.QuadPart - last.QuadPart) * 1000.0 / double(frequency.QuadPart);
+      const double allMs = double(now.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart);
+      if ((g_mainFrame->GetCurrentToolId() == target && quietMs > 50.0) || allMs > 5000.0) break;
+      Sleep(1);
+    }
+    g_countingPaints = false;
+    Container::cWideString line;
+    // The press to the end of the last messages that painted.
+    line.Format(u" %d", int(double(painted.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart) + 0.5));
+    log.Append(line);
+    if (g_mainFrame->GetCurrentToolId() != target) ++missed;
+  }
+  Container::cWideString line;
+  line.Format(u"\r\nswitchtrace-missed %d\r\n", missed);
+  log.Append(line);
+  EndPaintCount(log, u"switchtrace-paints");
+}
+
 }  // namespace
+
+void BeginPaintCount() {
+  g_paints.clear();
+  g_ownPaints = 0;
+  if (!g_sentHook) g_sentHook = SetWindowsHookExW(WH_CALLWNDPROC, CountSentPaint, nullptr, GetCurrentThreadId());
+  if (!g_takenHook) g_takenHook = SetWindowsHookExW(WH_GETMESSAGE, CountTakenPaint, nullptr, GetCurrentThreadId());
+  g_countingPaints = true;
+}
+
+void EndPaintCount(Container::cWideString& log, const char16_t* label) {
+  g_countingPaints = false;
+  if (g_sentHook) UnhookWindowsHookEx(g_sentHook);
+  if (g_takenHook) UnhookWindowsHookEx(g_takenHook);
+  g_sentHook = g_takenHook = nullptr;
+  // By class: the windows painted, and their messages.
+  struct cClassCounts {
+    int windows = 0;
+    cPaintCounts counts;
+  };
+  std::map<std::u16string, cClassCounts> classes;
+  for (const auto& [window, c] : g_paints) {
+    cClassCounts& k = classes[ClassName(window)];
+    ++k.windows;
+    k.counts.paint += c.paint;
+    k.counts.erase += c.erase;
+    k.counts.ncpaint += c.ncpaint;
+  }
+  Container::cWideString line;
+  for (const auto& [name, k] : classes) {
+    line.Format(u"%s %s windows %d paint %d erase %d ncpaint %d\r\n", label, name.c_str(), k.windows, k.counts.paint,
+                k.counts.erase, k.counts.ncpaint);
+    log.Append(line);
+  }
+  g_paints.clear();
+}
 
 void RunInputTestStep(const cTestStep& step, Container::cWideString& log) {
   if (g_fitLines.GetLength()) {
@@ -884,6 +1047,9 @@ void RunInputTestStep(const cTestStep& step, Container::cWideString& log) {
       } else {
         MeasureShown(step.path, log);
       }
+      break;
+    case TestStep::SwitchTrace:
+      SwitchTrace(step.value, log);
       break;
     default:
       break;

@@ -235,6 +235,9 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
       step.kind = TestStep::Clock;
       step.path = std::u16string(Trim(rest));
       ok = step.path.find(u' ') == std::u16string::npos;  // the label is optional
+    } else if (word == u"switchtrace") {
+      step.kind = TestStep::SwitchTrace;
+      ok = Number(rest, step.value) && step.value > 0 && step.value <= 200;
     } else if (word == u"memory") {
       step.kind = TestStep::Memory;
       ok = Number(rest, step.value);

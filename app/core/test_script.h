@@ -132,6 +132,11 @@
 //                    process's working set and its peak, in MB ("clock [label] <ms> ws
 //                    <MB> peak <MB>"), so a script can time and weigh the steps between
 //                    two clocks
+//   switchtrace <count> real clicks on the edit tool bar's buttons, the brush and the tool
+//                    current at the start by turns, count switches; the log gets the
+//                    milliseconds from each press to the end of its repaint, and the
+//                    windows painted after the presses by class with their WM_PAINT,
+//                    WM_ERASEBKGND and WM_NCPAINT counts
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
@@ -141,7 +146,7 @@ enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wh
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
                                       ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop,
                                       FilterDrag, ControlDrag, ViewOpen, TextTrace, Answer, OptionTrace, ListFocus,
-                                      Seams, Settle, Aim, Mouse, Wait, Tap, Type, Shot, Tips, TextFit, Click, Dock, Where, Screen, Texts, Snap, SnapNext, TreeDrop, BatchDrop, Hold, SaveAs, Memory, Clock };
+                                      Seams, Settle, Aim, Mouse, Wait, Tap, Type, Shot, Tips, TextFit, Click, Dock, Where, Screen, Texts, Snap, SnapNext, TreeDrop, BatchDrop, Hold, SaveAs, Memory, Clock, SwitchTrace };
 
 struct cTestStep {
   TestStep kind;

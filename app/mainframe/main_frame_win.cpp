@@ -698,11 +698,26 @@ void cMainFrame::RebuildMainToolBar(Window::cWindow* activeChild) {
     tools.RecalcLayout();
     // The docked bar takes the new buttons' length; its size was taken when it docked.
     const bool vertical = (m_mainToolBar->GetBarStyle() & Window::kBarVertical) != 0;
+    const cPoint before = m_mainToolBar->dockedSize;
+    Window::cDockBar* row = FindDockBar(m_mainToolBar);
+    const cPoint thickness = row ? row->GetThickness() : cPoint{};
     m_mainToolBar->dockedSize = m_mainToolBar->CalcSize(cPoint{}, true, true, vertical);
     m_mainToolBar->RecalcLayout();
-    if (m_handle) cMainFrameBase::RecalcLayout();
+    // The same length leaves the frame as it is; a new length in a row of the same
+    // thickness moves only that row's bars. Laying the whole frame out would lay out
+    // every bar and panel again, on every tool switch.
+    const cPoint after = m_mainToolBar->dockedSize;
+    if (m_handle && (after.x != before.x || after.y != before.y)) {
+      const cPoint now = row ? row->GetThickness() : cPoint{};
+      if (row && now.x == thickness.x && now.y == thickness.y)
+        row->Layout();
+      else
+        cMainFrameBase::RecalcLayout();
+    }
   }
-  if (m_handle) DrawMenuBar(m_handle);
+  // The menu bar is not redrawn: the tool bar's buttons change nothing in it, and under
+  // Wine a redrawn menu bar repaints the frame with every window in it. A new menu bar
+  // (another active child, another language) is drawn where it is built.
 }
 
 // ---------------------------------------------------------------- children and state source

@@ -325,10 +325,19 @@ void cToolColorDialog::RecalcLayout() {
   const ColourModel::cPageLayout l = ColourModel::ToolColorPageLayout(p, f, GetSystemMetrics(SM_CXVSCROLL));
   HDWP d = BeginDeferWindowPos(20);
   if (!d) return;
+  bool moved = false;
+  // Only the windows whose place changes are moved: the frame lays this page out on
+  // every relayout, and a move of each window costs a server call under Wine.
   auto place = [&](Window::cWindow& w, const cRect& r) {
-    if (d && w.GetHandle())
-      d = DeferWindowPos(d, w.GetHandle(), nullptr, r.left, r.top, r.Width() > 0 ? r.Width() : 0,
-                         r.Height() > 0 ? r.Height() : 0, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!d || !w.GetHandle()) return;
+    const std::int32_t width = r.Width() > 0 ? r.Width() : 0, height = r.Height() > 0 ? r.Height() : 0;
+    RECT now{};
+    GetWindowRect(w.GetHandle(), &now);
+    MapWindowPoints(nullptr, m_handle, reinterpret_cast<POINT*>(&now), 2);
+    if (now.left == r.left && now.top == r.top && now.right - now.left == width && now.bottom - now.top == height)
+      return;
+    moved = true;
+    d = DeferWindowPos(d, w.GetHandle(), nullptr, r.left, r.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   };
   place(m_tabs, t);
   if (colour) {
@@ -349,7 +358,7 @@ void cToolColorDialog::RecalcLayout() {
   place(m_alphaBar, l.alphaBar);
   place(m_labels[4], l.alphaLabel);
   place(m_boxes[3], l.alphaBox);
-  InvalidateRect(m_tabs.GetHandle(), nullptr, FALSE);
+  if (moved) InvalidateRect(m_tabs.GetHandle(), nullptr, FALSE);
   if (d) EndDeferWindowPos(d);
 }
 

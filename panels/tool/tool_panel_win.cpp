@@ -399,7 +399,8 @@ void cToolPanel::Layout(bool& changed) {
   Place(m_tree, r);
   if (m_characters && Styled(*m_characters)) changed |= Place(*m_characters, r);
   if (m_clips && Styled(*m_clips)) changed |= Place(*m_clips, r);
-  if (m_library) Place(*m_library, r);
+  // Hidden, the library's sets would lay themselves out for nothing; it is placed when shown.
+  if (m_library && Styled(*m_library)) Place(*m_library, r);
 }
 
 void cToolPanel::OnToolChanged(std::int32_t toolId) {

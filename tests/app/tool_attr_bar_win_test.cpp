@@ -115,3 +115,55 @@ TEST(ToolAttrBarProgram, ToolsSwitchedByCommandShowTheirSections) {
 }
 
 }  // namespace
+
+namespace {
+
+// The windows of one class painted during the switches, from the log's
+// "switchtrace-paints <class> windows <n> paint <n> erase <n> ncpaint <n>" lines.
+struct cClassPaints {
+  int windows = 0, paint = 0, erase = 0, ncpaint = 0;
+};
+
+std::map<std::string, cClassPaints> SwitchPaints(const std::vector<std::string>& log) {
+  std::map<std::string, cClassPaints> out;
+  for (const std::string& line : ScreenCheck::LinesStarting(log, "switchtrace-paints ")) {
+    std::istringstream words(line);
+    std::string head, name, skip;
+    cClassPaints c;
+    words >> head >> name >> skip >> c.windows >> skip >> c.paint >> skip >> c.erase >> skip >> c.ncpaint;
+    out[name] = c;
+  }
+  return out;
+}
+
+}  // namespace
+
+// Tool switches by real clicks on the edit tool bar with a photo open: the options bar
+// shows the new tool's pages, and the windows the switch does not change (the frame's
+// border and menu bar, the document's frame and the windows behind it, the lists of the
+// other panels) are not painted again. What stays on the screen is what a full repaint
+// draws.
+TEST(ToolAttrBarProgram, AToolSwitchRepaintsOnlyWhatChanges) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program";
+  const std::u16string jpeg = TestProgram::SavePhoto(folder, "photo.jpg", 320, 240);
+  ASSERT_FALSE(jpeg.empty());
+  const std::string script =
+      "idle\nswitchtrace 4\ndump state\naim main\nmouse move 2 2\nwait 600\nshot switched\n"
+      "screen full.bmp\nwait 300\nshot repainted\n";
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, jpeg);
+  ASSERT_FALSE(log.empty()) << "the program did not finish its script";
+  ASSERT_EQ(ScreenCheck::LinesStarting(log, "switchtrace-missed 0").size(), 1u);
+  const std::map<std::string, cClassPaints> paints = SwitchPaints(log);
+  // The bar's pages did change: its tree repainted.
+  ASSERT_TRUE(paints.count("MvPropertyTree"));
+  EXPECT_GT(paints.at("MvPropertyTree").paint, 0);
+  for (const char* unchanged : {"MDIClient", "MvHomeFrame", "MvSceneFrame", "MvList"})
+    EXPECT_EQ(paints.count(unchanged), 0u) << unchanged << " painted " << paints.at(unchanged).paint << " times";
+  if (paints.count("MorlavenPro")) EXPECT_EQ(paints.at("MorlavenPro").ncpaint, 0);
+  const ScreenCheck::cShot switched = ScreenCheck::LoadShot(log, "switched");
+  const ScreenCheck::cShot repainted = ScreenCheck::LoadShot(log, "repainted");
+  ASSERT_TRUE(switched.loaded && repainted.loaded);
+  ASSERT_EQ(switched.Width(), repainted.Width());
+  EXPECT_EQ(ScreenCheck::CountChanged(switched, repainted, ScreenCheck::Whole(switched), 0), 0);
+}

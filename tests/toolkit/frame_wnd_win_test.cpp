@@ -938,6 +938,7 @@ TEST_F(FrameWndTest, TakingABarOutOfItsOwnRowShiftsTheTargetRow) {
 class cStripedBar : public cTestBar {
  public:
   bool OnPaint() override {
+    ++paints;
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(m_handle, &paint);
     RECT client{};
@@ -952,8 +953,11 @@ class cStripedBar : public cTestBar {
     EndPaint(m_handle, &paint);
     return true;
   }
+  int paints = 0;
 };
 
+// Each step repaints only what it changed: the bar beside the splitter and the frame's
+// ground; the bars that kept their places paint nothing, and so does a step that moves nothing.
 TEST_F(FrameWndTest, SplitterStepsLeaveTheSamePixelsAsAFullRedraw) {
   cStripedBar top, left, right;
   ASSERT_TRUE(top.Make(frame, 0, 301, {300, 40}));
@@ -963,15 +967,20 @@ TEST_F(FrameWndTest, SplitterStepsLeaveTheSamePixelsAsAFullRedraw) {
   frame.DockBarInnermost(&left, kDockLeft, false);
   frame.DockBarInnermost(&right, kDockRight, true);
   ASSERT_EQ(frame.GetRows().size(), 3u);
-  UpdateWindow(frame.GetHandle());
+  RedrawWindow(frame.GetHandle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   TestSkin::PumpMessages();
   // Wider, narrower, back: each step uncovers or covers part of the frame and resizes a bar.
   for (int width : {200, 90, 140, 141}) {
     frame.GetRows()[1]->size.x = width;
+    top.paints = right.paints = left.paints = 0;
     frame.RecalcLayout();
     RedrawWindow(frame.GetHandle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     TestSkin::PumpMessages();
     EXPECT_EQ(RectIn(left.GetHandle(), frame.GetHandle()).right, width) << width;
+    EXPECT_EQ(top.paints, 0) << width;
+    EXPECT_EQ(right.paints, 0) << width;
+    EXPECT_EQ(left.paints, 1) << width;
     const TestSkin::cClientPixels stepped(frame.GetHandle());
     RedrawWindow(frame.GetHandle(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -982,6 +991,10 @@ TEST_F(FrameWndTest, SplitterStepsLeaveTheSamePixelsAsAFullRedraw) {
     for (std::size_t i = 0; i < full.pixels.size(); ++i) differ += (stepped.pixels[i] ^ full.pixels[i]) & 0xFFFFFF ? 1 : 0;
     EXPECT_EQ(differ, 0u) << width;
   }
+  // A relayout that moves nothing leaves nothing to paint.
+  frame.RecalcLayout();
+  for (HWND window : {frame.GetHandle(), top.GetHandle(), left.GetHandle(), right.GetHandle()})
+    EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
 }
 
 namespace {

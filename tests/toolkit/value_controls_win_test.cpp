@@ -240,6 +240,32 @@ TEST_F(ValueControlsTest, NumberBoxStepsItsBuddiesAndKeepsFloatValuesInRange) {
   EXPECT_EQ(TextOf(edit), u"0.10");
 }
 
+// A panel's refresh shows the values it already shows: the box and its slider are left
+// unpainted (a frame relayout refreshes every shown page); a new value paints both.
+TEST_F(ValueControlsTest, NumberBoxShowingTheSameValueQuietlyPaintsNothing) {
+  cNumberEditBox box;
+  HWND edit = MakeEdit(box, cRect(10, 10, 210, 32), kNumberSlider, 50804);
+  box.SetRangeAndValue(0, 100, 30);
+  HWND slider = box.GetSlider().GetHandle();
+  ASSERT_NE(slider, nullptr);
+  UpdateWindow(dialog.GetHandle());
+  TestSkin::PumpMessages();
+  ASSERT_FALSE(GetUpdateRect(edit, nullptr, FALSE));
+  ASSERT_FALSE(GetUpdateRect(slider, nullptr, FALSE));
+  box.SetValue(30, false);
+  EXPECT_FALSE(GetUpdateRect(edit, nullptr, FALSE));
+  EXPECT_FALSE(GetUpdateRect(slider, nullptr, FALSE));
+  EXPECT_EQ(TextOf(edit), u"30");
+  box.SetValue(31, false);
+  EXPECT_TRUE(GetUpdateRect(edit, nullptr, FALSE));
+  EXPECT_TRUE(GetUpdateRect(slider, nullptr, FALSE));
+  EXPECT_EQ(TextOf(edit), u"31");
+  // Told, the same value still reaches the dialog.
+  dialog.records.clear();
+  box.SetValue(31, true);
+  EXPECT_EQ(dialog.Count(WM_COMMAND, EN_CHANGE, 50804), 1);
+}
+
 TEST_F(ValueControlsTest, NumberBoxAttachPlacesSpinAndSlider) {
   const int cx = GetSystemMetrics(SM_CXVSCROLL);
   cNumberEditBox box;

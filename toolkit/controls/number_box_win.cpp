@@ -190,7 +190,12 @@ std::int32_t cNumberEditBox::BuddyPosition() const {
 
 void cNumberEditBox::MoveSliderTo(std::int32_t position) {
   if (m_sliderLink == nullptr) return;
+  const cSlider& s = *m_sliderLink;
+  const std::int32_t value = s.value, at = s.position;
+  const float floatValue = s.floatValue;
   SetSliderValue(*m_sliderLink, position);
+  // A slider left where it stood keeps its picture.
+  if (s.value == value && s.position == at && s.floatValue == floatValue) return;
   RepaintSlider(*m_sliderLink);
 }
 
@@ -276,7 +281,8 @@ void cNumberEditBox::ShowValue(bool notify) {
   if (m_handle) {
     if (notify) {
       SetWindowTextW(m_handle, reinterpret_cast<const wchar_t*>(text.c_str()));
-    } else {
+    } else if (TextOf(m_handle) != std::u16string_view(text.c_str())) {
+      // The same text again would repaint the box (and move its caret) for nothing.
       m_settingText = 1;
       SetWindowTextW(m_handle, reinterpret_cast<const wchar_t*>(text.c_str()));
       m_settingText = 0;

@@ -388,16 +388,23 @@ void cToolWindow::RecalcLayout() {
   for (BeginToolButtonLayout(c, source, ClientOf(m_handle), (source.style & kToolVertical) != 0); !c.AtEnd();
        NextToolButtonLayout(c)) {
     const cToolButton& button = *c.item;
+    // A control already in its place is left alone: a move repaints it.
     if (button.hostedControl && button.hostedControl->GetHandle()) {
+      const HWND control = button.hostedControl->GetHandle();
       RECT own{};
-      GetWindowRect(button.hostedControl->GetHandle(), &own);
+      GetWindowRect(control, &own);
+      MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&own), 2);
       const int w = own.right - own.left, h = own.bottom - own.top;
-      MoveWindow(button.hostedControl->GetHandle(), (c.rect.left + c.rect.right - w) / 2,
-                 (c.rect.top + c.rect.bottom - h) / 2, w, h, TRUE);
+      const int x = (c.rect.left + c.rect.right - w) / 2, y = (c.rect.top + c.rect.bottom - h) / 2;
+      if (own.left != x || own.top != y) MoveWindow(control, x, y, w, h, TRUE);
     }
     if (button.attachedWindow && button.attachedWindow->GetHandle()) {
-      SetWindowPos(button.attachedWindow->GetHandle(), nullptr, c.rect.left, c.rect.top, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      const HWND attached = button.attachedWindow->GetHandle();
+      RECT own{};
+      GetWindowRect(attached, &own);
+      MapWindowPoints(nullptr, GetParent(attached), reinterpret_cast<POINT*>(&own), 2);
+      if (own.left != c.rect.left || own.top != c.rect.top)
+        SetWindowPos(attached, nullptr, c.rect.left, c.rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
   UpdateToolTips();

@@ -147,6 +147,26 @@ std::size_t cDockBar::InsertBar(std::size_t position, cControlBar* bar) {
 cPoint cDockBar::CalcSize() const { return RowCalcSize(Model()); }
 cPoint cDockBar::GetThickness() const { return RowThickness(Model()); }
 
+// What the frame's own paint of the rows depends on: the dock area, and each shown row's
+// side and place with its bars' places and splitter styles.
+static std::vector<std::int32_t> PaintedLayout(const std::vector<cDockRowModel>& rows, const cRect& area,
+                                               const cRect& inner) {
+  std::vector<std::int32_t> out{area.left, area.top, area.right, area.bottom,
+                                inner.left, inner.top, inner.right, inner.bottom};
+  for (const cDockRowModel& row : rows) {
+    if (!RowHasVisibleBars(row)) {
+      out.push_back(-1);
+      continue;
+    }
+    out.insert(out.end(), {std::int32_t(row.side), row.rect.left, row.rect.top, row.rect.right, row.rect.bottom});
+    for (const cDockBarModel& bar : row.bars) {
+      out.insert(out.end(), {bar.visibleDocked ? 1 : 0, bar.expanded ? 1 : 0, std::int32_t(bar.style)});
+      if (bar.visibleDocked) out.insert(out.end(), {bar.rect.left, bar.rect.top, bar.rect.right, bar.rect.bottom});
+    }
+  }
+  return out;
+}
+
 static void ApplyRow(cDockBar& row, const cDockRowModel& model) {
   for (std::size_t i = 0; i < row.bars.size() && i < model.bars.size(); ++i) {
     if (!model.bars[i].visibleDocked) continue;
@@ -356,14 +376,20 @@ void cFrameWnd::RecalcLayout() {
   cRect area;
   GetDockArea(area);
   std::vector<cDockRowModel> models = RowModels();
+  const std::vector<std::int32_t> before = PaintedLayout(models, area, m_dockArea);
   m_dockArea = LayoutDockRows(models, area, DockSplitterSize());
   for (std::size_t i = 0; i < models.size(); ++i) {
     if (!RowHasVisibleBars(models[i])) continue;
     m_rows[i]->rect = models[i].rect;
     ApplyRow(*m_rows[i], models[i]);
   }
-  // The frame's own border and menu bar stay as they are; a moved bar repaints its own.
-  RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  // The frame's own border and menu bar stay as they are, and so do bars that kept their
+  // place: a moved bar keeps its picture and a resized one repaints itself (the bar's
+  // class redraws on size). The rows' ground and splitters are the frame's own paint,
+  // repainted when a row or bar changed its place.
+  if (PaintedLayout(models, area, m_dockArea) == before) return;
+  const bool clips = (GetWindowLongW(m_handle, GWL_STYLE) & WS_CLIPCHILDREN) != 0;
+  RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | (clips ? RDW_NOCHILDREN : RDW_ALLCHILDREN));
 }
 
 cSplitterHit cFrameWnd::HitTestSplitter(cPoint clientPoint) {

@@ -111,7 +111,8 @@ void cPropertyPanel::RecalcLayout() {
     row->Layout({0, y, client.right, y + h});
     y += h + 4;
   }
-  if (resized) RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+  // Painted with the other pending paints, not at once: a tool switch resizes several.
+  if (resized) RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void cPropertyPanel::RepaintHeader() {
@@ -263,8 +264,10 @@ void cPropertyTree::RecalcLayout() {
       changed = true;
     }
   }
-  if (changed) RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-  else InvalidateRect(m_handle, nullptr, FALSE);
+  // The headers between the panels are the tree's own paint. A moved panel keeps its
+  // picture and a shown one paints itself, once, with the other pending paints.
+  (void)changed;
+  InvalidateRect(m_handle, nullptr, FALSE);
 }
 
 bool cPropertyTree::PreTranslateMessage(tagMSG* message) {
