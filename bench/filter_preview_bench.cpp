@@ -10,6 +10,7 @@
 
 #include "bench_data.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "document/picture_object.h"
 #include "editor/doc.h"
@@ -300,6 +302,29 @@ void BM_CancelEveryFilter(benchmark::State& state) {
   Parallel::SetThreadCount(0);
 }
 
+// One filter (the argument) run by the preview worker and cancelled 5 ms in,
+// five times: the worst and the median time from the cancel to 33135.
+void BM_CancelFilter(benchmark::State& state) {
+  cSetup& s = Setup();
+  Parallel::SetThreadCount(8);
+  const std::int32_t index = std::int32_t(state.range(0));
+  std::vector<double> times;
+  for (auto _ : state) {
+    s.preview.SetCurrentIndex(index);
+    s.preview.RefreshPreview();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto start = Clock::now();
+    const bool running = s.preview.Worker().InRun();
+    s.preview.Worker().CancelNoWait();
+    s.Settle();
+    times.push_back(running ? std::chrono::duration<double, std::milli>(Clock::now() - start).count() : 0.0);
+  }
+  std::sort(times.begin(), times.end());
+  state.counters["worst_ms"] = times.back();
+  state.counters["median_ms"] = times[times.size() / 2];
+  Parallel::SetThreadCount(0);
+}
+
 // 20 changes while the Gaussian runs: the runs and Applies they cost.
 void BM_QuickChanges(benchmark::State& state) {
   cSetup& s = Setup();
@@ -354,5 +379,6 @@ BENCHMARK(BM_VipsBox)->Name("Compare/preview_box_r5/vips") MV_THREADS;
 BENCHMARK(BM_PreviewCopies)->Name("Compare/preview_copies/ours") MV_THREADS;
 BENCHMARK(BM_RegionMemcpy)->Name("Compare/preview_copies/memcpy")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CancelEveryFilter)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CancelFilter)->Arg(27)->Arg(28)->Arg(51)->Arg(65)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QuickChanges)->Arg(8)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AllIcons)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
