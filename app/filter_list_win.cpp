@@ -149,13 +149,14 @@ void DumpFilterList(Container::cWideString& log) {
   std::uint32_t differing = 0, compared = 0;
   if (doc && preview.IsPreviewShown())
     if (auto* picture = dynamic_cast<Morlaven::cMvPicture*>(doc->GetEditTarget())) {
-      const Painter::cPicture& work = doc->GetStrokePicture();
       const cRect b = picture->GetBounds(false);
       for (std::int32_t y = a.top; y < a.bottom; ++y)
         for (std::int32_t x = a.left; x < a.right; ++x) {
           if (x < b.left || y < b.top || x >= b.right || y >= b.bottom || picture->IsTransformed()) continue;
+          const std::uint8_t* shown = preview.ShownPixelAt(x, y);
+          if (!shown) continue;
           ++compared;
-          if (std::memcmp(work.PixelAt(x, y), picture->picture.PixelAt(x - b.left, y - b.top), 4) != 0) ++differing;
+          if (std::memcmp(shown, picture->picture.PixelAt(x - b.left, y - b.top), 4) != 0) ++differing;
         }
     }
   Container::cWideString line;

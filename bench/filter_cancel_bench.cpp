@@ -4,7 +4,9 @@
 // progress object cancelled from another thread 5 ms after the start; the time
 // from the cancel to Apply's return (0 when the run ended first). 1 and 8
 // threads; the counters are per filter: stop_ms and whether it was still
-// running (running = 1).
+// running (running = 1). The longest stretch without a cancel question over a
+// whole run, on that area and on the area the preview gives the filter (the
+// whole photo for one that is not local).
 #include <benchmark/benchmark.h>
 
 #include "bench_data.h"
@@ -13,10 +15,11 @@
 #include <chrono>
 #include <thread>
 
+#include "editor/filter_progress.h"
 #include "filters/core/catalogue.h"
 #include "filters/core/filter.h"
+#include "filterui/filter_preview.h"
 #include "foundation/parallel.h"
-#include "editor/filter_progress.h"
 #include "foundation/progress.h"
 
 namespace {
@@ -31,8 +34,10 @@ struct cViewRun {
   cRect whole, area;
   Painter::cPicture source, target;
 
-  // False (the benchmark skipped) when the table has no such filter.
-  bool Make(benchmark::State& state) {
+  // False (the benchmark skipped) when the table has no such filter. With
+  // `asPreview` the area is the one the filter list's preview gives it: the
+  // whole photo for a filter whose pixels depend on more than the view.
+  bool Make(benchmark::State& state, bool asPreview = false) {
     Parallel::SetThreadCount(int(state.range(1)));
     filter = Morlaven::CreateFilter(std::int32_t(state.range(0)));
     if (!filter) {
@@ -41,8 +46,12 @@ struct cViewRun {
     }
     const Painter::cPicture& photo = Bench::Photo(false);
     whole = {0, 0, photo.width, photo.height};
-    filter->RequiredArea(area, kView, {photo.width, photo.height});
-    RectIntersectInPlace(area, whole);
+    if (asPreview && !cFilterPreview::IsLocalFilter(std::int32_t(state.range(0)), *filter)) {
+      area = whole;
+    } else {
+      filter->RequiredArea(area, kView, {photo.width, photo.height});
+      RectIntersectInPlace(area, whole);
+    }
     source.Create32(area.Width(), area.Height());
     source.CopyRect({0, 0}, photo, area);
     target.Create32(area.Width(), area.Height());
@@ -112,9 +121,9 @@ class cGapProgress : public Pattern::cProgress {
 
 // The longest stretch without a cancel question over a whole run (and the
 // progress position after it), with the run's time.
-void BM_FilterCancelGap(benchmark::State& state) {
+void CancelGap(benchmark::State& state, bool asPreview) {
   cViewRun run;
-  if (!run.Make(state)) return;
+  if (!run.Make(state, asPreview)) return;
   double gap = 0;
   std::int32_t where = 0, range = 0;
   for (auto _ : state) {
@@ -126,8 +135,13 @@ void BM_FilterCancelGap(benchmark::State& state) {
   state.counters["gap_ms"] = gap;
   state.counters["gap_at"] = where;
   state.counters["range"] = range;
+  state.counters["area_mp"] = double(run.area.Width()) * run.area.Height() / 1.0e6;
   Parallel::SetThreadCount(0);
 }
+void BM_FilterCancelGap(benchmark::State& state) { CancelGap(state, false); }
+// The same over the area the preview gives each filter (the whole photo for
+// one that is not local), as BM_CancelEveryFilter runs it.
+void BM_PreviewCancelGap(benchmark::State& state) { CancelGap(state, true); }
 
 void Filters(benchmark::internal::Benchmark* b) {
   for (std::int32_t i = 0; i < 68; ++i)
@@ -139,3 +153,4 @@ void Filters(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_FilterCancel)->Apply(Filters);
 BENCHMARK(BM_FilterCancelGap)->Apply(Filters);
+BENCHMARK(BM_PreviewCancelGap)->Apply(Filters);

@@ -1,6 +1,6 @@
 // The filter list's preview on a 6000 x 4000 layer seen through a 1920 x 1080 view,
-// on 1 and 8 threads: from a parameter change (RefreshPreview) to the result in the
-// stroke work picture with the dirty rectangle rendered (levels, curves,
+// on 1 and 8 threads: from a parameter change (RefreshPreview) to the result shown
+// with the dirty rectangle rendered through the filter tool (levels, curves,
 // hue/saturation, Gaussian r = 10, box r = 5); the Gaussian and box kernels alone on
 // the same region (the Gaussian's sums also held on their SSE2 form), and
 // libvips's gaussblur and box on that region when present; the
@@ -10,6 +10,7 @@
 
 #include "bench_data.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -17,9 +18,12 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "document/picture_object.h"
 #include "editor/doc.h"
+#include "editor/doc_host.h"
+#include "editor/tools/filter_tool.h"
 #include "filters/blur_filters.h"
 #include "filters/core/catalogue.h"
 #include "filters/core/pixel_rows.h"
@@ -70,6 +74,39 @@ class cSite : public cFilterPreviewSite {
   }
 };
 
+// The program's road to the screen: the document's render of a dirty rectangle
+// asks the current tool to draw the edited layer, and the filter tool draws the
+// preview the list shows.
+class cHost : public cMvDocHost {
+ public:
+  cMvDoc* GetActiveDocument() override { return document; }
+  cMvDocTool* GetCurrentTool() override { return tool; }
+  void OnDocumentUpdate(cMvDoc&, Pattern::cView*, std::uint32_t, void*) override {}
+  void SetDocumentFrameTitles(const cMvDoc&, const char16_t*) override {}
+  cMvDoc* document = nullptr;
+  cMvDocTool* tool = nullptr;
+};
+
+class cToolSite : public cFilterToolSite {
+ public:
+  explicit cToolSite(cFilterPreview& preview) : m_preview(preview) {}
+  std::int32_t GetFilterIndex() override { return m_preview.GetCurrentIndex(); }
+  Morlaven::cFilter* GetSharedFilter(std::int32_t) override { return nullptr; }
+  void RefreshFilterDialog(std::int32_t) override {}
+  void RestartPreview() override {}
+  bool IsPreviewShown() override { return m_preview.IsPreviewShown(); }
+  const Painter::cPicture* ShownResult(cRect& area, cPoint& origin) override {
+    return m_preview.ShownResult(area, origin);
+  }
+  void HidePreview() override {}
+  void SetPreviewSource(Morlaven::cMvGraphic*) override {}
+  void ApplyFilter() override {}
+  void DeselectFilter() override {}
+
+ private:
+  cFilterPreview& m_preview;
+};
+
 // One document with the photo as its layer, a table and a preview, made once.
 struct cSetup {
   cSetup() : preview(queue, site) {
@@ -94,12 +131,29 @@ struct cSetup {
       if (!preview.Worker().IsBusy()) return;
     }
   }
+  // While a benchmark runs: the document renders through the filter tool.
+  struct cRealRoad {
+    explicit cRealRoad(cSetup& s) {
+      s.tool.SetDocument(&s.document);
+      s.host.document = &s.document;
+      s.host.tool = &s.tool;
+      SetDocHost(&s.host);
+      SetFilterToolSite(&s.toolSite);
+    }
+    ~cRealRoad() {
+      SetFilterToolSite(nullptr);
+      SetDocHost(nullptr);
+    }
+  };
   cMvDoc document;
   Morlaven::cMvImage* image = nullptr;
   cFilterTable table;
   cQueue queue;
   cSite site;
   cFilterPreview preview;
+  cHost host;
+  cFilterTool tool;
+  cToolSite toolSite{preview};
 };
 
 cSetup& Setup() {
@@ -109,6 +163,7 @@ cSetup& Setup() {
 
 void RequestToDisplay(benchmark::State& state, std::int32_t index, void (*change)(Morlaven::cFilter&, int)) {
   cSetup& s = Setup();
+  cSetup::cRealRoad road(s);
   Parallel::SetThreadCount(static_cast<int>(state.range(0)));
   state.counters["threads"] = Parallel::ThreadCount();
   s.preview.SetCurrentIndex(index);
@@ -249,6 +304,7 @@ class cCopyFilter : public Morlaven::cFilterOf<cCopyFilter> {
 
 void BM_PreviewCopies(benchmark::State& state) {
   cSetup& s = Setup();
+  cSetup::cRealRoad road(s);
   Parallel::SetThreadCount(static_cast<int>(state.range(0)));
   std::unique_ptr<Morlaven::cFilter> saved = std::move(s.table[0].filter);
   s.table[0].filter = std::make_unique<cCopyFilter>();
@@ -297,6 +353,29 @@ void BM_CancelEveryFilter(benchmark::State& state) {
   }
   state.counters["worst_ms"] = worst;
   state.counters["worst_filter"] = worstIndex;
+  Parallel::SetThreadCount(0);
+}
+
+// One filter (the argument) run by the preview worker and cancelled 5 ms in,
+// five times: the worst and the median time from the cancel to 33135.
+void BM_CancelFilter(benchmark::State& state) {
+  cSetup& s = Setup();
+  Parallel::SetThreadCount(8);
+  const std::int32_t index = std::int32_t(state.range(0));
+  std::vector<double> times;
+  for (auto _ : state) {
+    s.preview.SetCurrentIndex(index);
+    s.preview.RefreshPreview();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto start = Clock::now();
+    const bool running = s.preview.Worker().InRun();
+    s.preview.Worker().CancelNoWait();
+    s.Settle();
+    times.push_back(running ? std::chrono::duration<double, std::milli>(Clock::now() - start).count() : 0.0);
+  }
+  std::sort(times.begin(), times.end());
+  state.counters["worst_ms"] = times.back();
+  state.counters["median_ms"] = times[times.size() / 2];
   Parallel::SetThreadCount(0);
 }
 
@@ -354,5 +433,6 @@ BENCHMARK(BM_VipsBox)->Name("Compare/preview_box_r5/vips") MV_THREADS;
 BENCHMARK(BM_PreviewCopies)->Name("Compare/preview_copies/ours") MV_THREADS;
 BENCHMARK(BM_RegionMemcpy)->Name("Compare/preview_copies/memcpy")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CancelEveryFilter)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CancelFilter)->Arg(27)->Arg(28)->Arg(51)->Arg(65)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QuickChanges)->Arg(8)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AllIcons)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -397,13 +397,11 @@ bool cCoolRetroAnalogFilter::Apply(cPicture& target, const cPicture& source, con
     return false;
   cPicture w, v;
   if (!run.Working(w)) return false;
-  w.Fill(0xFFFF1EE8u);
-  if (!run.Blend(target, w, kSoftLight, 50, true)) return false;
+  if (!run.Fill(w, 0xFFFF1EE8u) || !run.Blend(target, w, kSoftLight, 50, true)) return false;
   if (!run.CopyOf(v, target)) return false;
   if (!run.Blur(w, v, LookRadius(source.width, source.height, 80.0))) return false;
   if (!run.Blend(target, w, kDarken, 128, true)) return false;
-  v.Fill(0xFF000000u);
-  return run.Noise(w, v, 100) && run.Blend(target, w, kScreen, 40, true);
+  return run.Fill(v, 0xFF000000u) && run.Noise(w, v, 100) && run.Blend(target, w, kScreen, 40, true);
 }
 
 bool cOverProcessedFilter::Apply(cPicture& target, const cPicture& source, const cRect& area,
@@ -439,8 +437,7 @@ bool cOldFilter::Apply(cPicture& target, const cPicture& source, const cRect& ar
   if (!run.Colorize(target, source, 40, 25)) return false;
   if (!run.Blur(w, target, LookRadius(source.width, source.height, 10.0))) return false;
   if (!run.Blend(target, w, kOverlay, 178, false)) return false;
-  w.Fill(0);
-  return run.Noise(w, target, 100) && run.Blend(target, w, kSoftLight, 50, false);
+  return run.Fill(w, 0) && run.Noise(w, target, 100) && run.Blend(target, w, kSoftLight, 50, false);
 }
 
 }  // namespace Morlaven

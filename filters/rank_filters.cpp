@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -79,35 +80,55 @@ void RowChoice(const std::uint8_t* row, std::int32_t w, float* keys, float* best
   best[w - 1] = Better<kMaximum>(keys[w - 2], keys[w - 1] + sign);
 }
 
-// One pass from `in` into `out` (never the same picture), through the row
-// composites in `rows`.
+// The row composites of the last three rows one thread made in one pass, each
+// in the slot of its row modulo 3: a thread takes rows in runs, so each row's
+// composites are made about once, without a buffer of the whole picture (whose
+// allocation and zeroing is a long stretch no cancel reaches).
+struct cRowComposites {
+  std::uint64_t pass = 0;
+  std::int32_t row[3] = {-1, -1, -1};
+  std::vector<float> best[3];
+  std::vector<float> keys;
+};
+
+std::atomic<std::uint64_t> g_rankPasses{0};
+
 template <bool kMaximum>
-bool RankPass(Painter::cPicture& out, const Painter::cPicture& in, std::vector<float>& rows,
-              Pattern::cProgress& progress) {
+const float* RowComposites(cRowComposites& cache, std::uint64_t pass, const Painter::cPicture& in,
+                           std::int32_t y) {
+  const std::int32_t w = in.width;
+  if (cache.pass != pass) {
+    cache.pass = pass;
+    cache.row[0] = cache.row[1] = cache.row[2] = -1;
+  }
+  const int slot = y % 3;
+  std::vector<float>& best = cache.best[slot];
+  if (cache.row[slot] != y) {
+    best.resize(std::size_t(w));
+    cache.keys.resize(std::size_t(w));
+    RowChoice<kMaximum>(in.Row(y), w, cache.keys.data(), best.data());
+    cache.row[slot] = y;
+  }
+  return best.data();
+}
+
+// One pass from `in` into `out` (never the same picture).
+template <bool kMaximum>
+bool RankPass(Painter::cPicture& out, const Painter::cPicture& in, Pattern::cProgress& progress) {
   const std::int32_t w = in.width, h = in.height;
-  rows.resize(std::size_t(w) * h);
-  Parallel::cLoopOptions options;
-  options.cancelled = [&progress] { return progress.IsCancelled(); };
-  Parallel::For(
-      0, h,
-      [&](std::int64_t y) {
-        thread_local std::vector<float> keys;
-        keys.resize(w);
-        RowChoice<kMaximum>(in.Row(static_cast<std::int32_t>(y)), w, keys.data(), rows.data() + y * w);
-      },
-      options);
-  if (progress.IsCancelled()) return false;
+  const std::uint64_t pass = ++g_rankPasses;
   // Byte offsets of the nine window positions from the centre pixel.
   std::ptrdiff_t offset[16] = {};
   for (int order = 0; order < 9; ++order)
     offset[order] = (order / 3 - 1) * std::ptrdiff_t{in.stride} + (order % 3 - 1) * 4;
   return ParallelRows(progress, h, [&](std::int32_t y) {
+    thread_local cRowComposites cache;
     thread_local std::vector<std::int32_t> chosen;
     chosen.resize(w);
     const float step = kMaximum ? -3.0f : 3.0f;
-    const float* above = y > 0 ? rows.data() + std::size_t(y - 1) * w : nullptr;
-    const float* centre = rows.data() + std::size_t(y) * w;
-    const float* below = y + 1 < h ? rows.data() + std::size_t(y + 1) * w : nullptr;
+    const float* above = y > 0 ? RowComposites<kMaximum>(cache, pass, in, y - 1) : nullptr;
+    const float* centre = RowComposites<kMaximum>(cache, pass, in, y);
+    const float* below = y + 1 < h ? RowComposites<kMaximum>(cache, pass, in, y + 1) : nullptr;
     std::int32_t x = 0;
 #if defined(__SSE2__)
     if (above && below) {
@@ -146,12 +167,11 @@ bool RunRank(Painter::cPicture& target, const Painter::cPicture& source, std::in
   progress.Begin(source.height * repeat, 0);
   Painter::cPicture temp;
   if (repeat > 1 && !temp.Create32(source.width, source.height)) return false;
-  std::vector<float> rows;
   const Painter::cPicture* in = &source;
   for (std::int32_t pass = 0; pass < repeat; ++pass) {
     if (progress.IsCancelled()) return false;
     Painter::cPicture& out = (repeat - 1 - pass) % 2 == 0 ? target : temp;
-    if (!RankPass<kMaximum>(out, *in, rows, progress)) return false;
+    if (!RankPass<kMaximum>(out, *in, progress)) return false;
     in = &out;
   }
   return !progress.IsCancelled();

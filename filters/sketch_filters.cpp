@@ -1,10 +1,13 @@
 #include "filters/sketch_filters.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "filters/blur_filters.h"
 #include "filters/convolution_filters.h"
@@ -12,6 +15,7 @@
 #include "filters/hue_balance_filters.h"
 #include "filters/point_filters.h"
 #include "filters/transform_filters.h"
+#include "foundation/parallel.h"
 #include "raster/blend/blend_pixel.h"
 #include "raster/canvas.h"
 #include "raster/channel.h"
@@ -233,9 +237,9 @@ bool cMiniatureFilter::Apply(Painter::cPicture& target, const Painter::cPicture&
 
   // The band: a linear gradation whose alpha rises from 0 at one side, at the
   // distance `half` from the centre line, to 255 on it and falls to 0 again.
-  Painter::cPicture work;
-  if (progress.IsCancelled() || !work.Create32(w, h)) return false;
-  work.Fill(0);
+  // Painted over clear pixels a band of rows at a time (its alpha makes the
+  // mask), so a cancel is heard between the bands.
+  Painter::cGradationFill gradient;
   {
     const std::int64_t cx = std::int64_t{w} * p.centerX / 100;
     const std::int64_t cy = std::int64_t{h} * p.centerY / 100;
@@ -247,27 +251,53 @@ bool cMiniatureFilter::Apply(Painter::cPicture& target, const Painter::cPicture&
       return cPoint{static_cast<std::int32_t>(std::cos(a) * half + static_cast<float>(cx)),
                     static_cast<std::int32_t>(std::sin(a) * half + static_cast<float>(cy))};
     };
-    Painter::cGradationFill band;
-    band.Type = Painter::cGradationFill::Linear;
-    band.BeginPoint = end(a1);
-    band.EndPoint = end(a2);
-    auto& colors = band.gradation.ColorPoints;
+    gradient.Type = Painter::cGradationFill::Linear;
+    gradient.BeginPoint = end(a1);
+    gradient.EndPoint = end(a2);
+    auto& colors = gradient.gradation.ColorPoints;
     colors.insert(colors.begin() + 1, {128, 0xFFFFFF, Painter::cGradation::OwnColor});
-    auto& alphas = band.gradation.AlphaPoints;  // after the default (0, 255)
+    auto& alphas = gradient.gradation.AlphaPoints;  // after the default (0, 255)
     alphas.insert(alphas.end(), {{0, 0}, {1, 0}, {128, 255}, {254, 0}, {255, 0}});
-    band.FillPicture(work, 255);
+    gradient.Begin(nullptr, cRect{0, 0, w, h});
   }
+  // A source clipped to part of itself leaves the band's colours in the working
+  // picture around the copy, so that picture is painted whole then.
+  const bool plain = source.rect == cRect(0, 0, w, h);
+  Painter::cPicture work;
   Painter::cChannel mask;
-  if (progress.IsCancelled() || !mask.Create(w, h)) return false;
-  for (std::int32_t y = 0; y < h; ++y) {
-    if ((y & 63) == 0 && progress.IsCancelled()) return false;
-    const std::uint8_t* t = work.Row(y);
-    std::uint8_t* m = mask.Row(y);
-    for (std::int32_t x = 0; x < w; ++x) m[x] = static_cast<std::uint8_t>(255 - t[4 * x + 3]);
+  if (progress.IsCancelled() || !mask.Create(w, h) || (!plain && !work.Create32(w, h))) return false;
+  {
+    constexpr std::int32_t kBand = 64;
+    std::atomic<bool> stop{false};
+    Parallel::cLoopOptions options;
+    options.cancelled = [&] {
+      if (progress.IsCancelled()) stop.store(true, std::memory_order_relaxed);
+      return stop.load(std::memory_order_relaxed);
+    };
+    Parallel::For(
+        0, (h + kBand - 1) / kBand,
+        [&](std::int64_t b) {
+          thread_local std::vector<std::uint8_t> scratch;
+          if (plain) scratch.resize(std::size_t(w) * 4);
+          const std::int32_t y0 = std::int32_t(b) * kBand, y1 = std::min(h, y0 + kBand);
+          for (std::int32_t y = y0; y < y1; ++y) {
+            std::uint8_t* row = plain ? scratch.data() : work.Row(y);
+            std::memset(row, 0, std::size_t(w) * 4);
+            gradient.FillPictureRow(y, w, 255, row);
+            std::uint8_t* m = mask.Row(y);
+            for (std::int32_t x = 0; x < w; ++x) m[x] = static_cast<std::uint8_t>(255 - row[4 * x + 3]);
+          }
+        },
+        options);
+    if (progress.IsCancelled()) return false;
   }
+  gradient.End();
 
-  if (progress.IsCancelled()) return false;
-  work.CopyRect({0, 0}, source, source.rect);
+  if (plain) {
+    if (!CopyRowsHeedingCancel(work, source, progress)) return false;
+  } else {
+    work.CopyRect({0, 0}, source, source.rect);
+  }
   progress.SetPos(50);
   if (!BlurInPlace(work, static_cast<float>(p.blur), area, whole, stage)) return false;
 
@@ -277,7 +307,6 @@ bool cMiniatureFilter::Apply(Painter::cPicture& target, const Painter::cPicture&
     canvas.mask = &mask;
     // Bands of rows, so a cancel is heard between them; each pixel is copied
     // and laid alone.
-    const bool plain = source.rect == cRect(0, 0, w, h);
     if (!plain) target.CopyRect({0, 0}, source, source.rect);
     for (std::int32_t y0 = 0; y0 < h; y0 += 64) {
       if (progress.IsCancelled()) return false;

@@ -129,6 +129,9 @@ class cFilterListPanel : public Window::cDialog,
   void RefreshFilterDialog(std::int32_t index) override;
   void RestartPreview() override { RefreshPreview(); }
   bool IsPreviewShown() override { return m_preview.IsPreviewShown(); }
+  const Painter::cPicture* ShownResult(cRect& area, cPoint& origin) override {
+    return m_preview.ShownResult(area, origin);
+  }
   void HidePreview() override { m_preview.HidePreview(); }
   void SetPreviewSource(Morlaven::cMvGraphic* object) override { SetPreviewObject(object); }
   void ApplyFilter() override { OnOK(); }

@@ -89,6 +89,8 @@ void cFilterPreview::SetDocument(cMvDoc* document) {
   m_previewShown = false;
   m_finished.valid = false;
   m_workValid = false;
+  m_workZero = false;
+  m_direct = false;
 }
 
 bool cFilterPreview::RegionBounds(cRect& rect) const {
@@ -229,10 +231,33 @@ void cFilterPreview::ShowResult() {
   const cRect a = Clip(m_worker.GetRequiredArea(), workRect);
   const cRect& sourceRect = m_worker.GetSourceRect();
   const Painter::cPicture& source = m_worker.GetSource();
-  const Painter::cPicture& result = m_worker.GetResult();
   const Painter::cRegionMask& region = doc.GetRegion();
   const bool mixed = !region.empty;
   const std::int32_t x0 = sourceRect.left, y0 = sourceRect.top;
+  // Without a region the render lays the finished result itself inside the shown
+  // area (the filter tool reads it there) over a work picture of zeros: no copy of
+  // the area per run. The quick mask draws the work picture alone.
+  const bool quickMask = doc.GetScene().quickMask.get() == static_cast<const Morlaven::cMvObject*>(m_object);
+  if (!mixed && !quickMask && m_worker.KeepResultShown()) {
+    if (!m_workZero || m_workDocument != &doc || m_workPixels != work.pixels) {
+      work.Fill(0);
+      m_workZero = true;
+      m_workDocument = &doc;
+      m_workPixels = work.pixels;
+    }
+    m_direct = true;
+    m_workValid = false;  // the road below writes the work picture whole again
+    doc.AddDirtyRect(m_shown);
+    doc.AddDirtyRect(a);
+    cRect update = Unite(m_shown, a);
+    m_shown = a;
+    m_previewShown = true;
+    doc.UpdateAllViews(nullptr, MvHint::kRect, &update);
+    return;
+  }
+  m_direct = false;
+  m_workZero = false;
+  const Painter::cPicture& result = m_worker.GetResult();
   // The work picture holds the Part's picture outside the shown area: zeros, or
   // the source with a region. Only a new source or mode writes it whole.
   if (!m_workValid || m_workMixed != mixed || m_workDocument != &doc || m_workSource != m_sourceGeneration) {
@@ -274,6 +299,25 @@ void cFilterPreview::ShowResult() {
   m_shown = a;
   m_previewShown = true;
   doc.UpdateAllViews(nullptr, MvHint::kRect, &update);
+}
+
+const Painter::cPicture* cFilterPreview::ShownResult(cRect& area, cPoint& origin) const {
+  if (!m_previewShown || !m_direct) return nullptr;
+  area = m_shown;
+  origin = m_worker.GetShownOrigin();
+  return &m_worker.GetShown();
+}
+
+const std::uint8_t* cFilterPreview::ShownPixelAt(std::int32_t x, std::int32_t y) const {
+  cRect area;
+  cPoint origin;
+  if (const Painter::cPicture* shown = ShownResult(area, origin))
+    if (x >= area.left && x < area.right && y >= area.top && y < area.bottom)
+      return shown->PixelAt(x - origin.x, y - origin.y);
+  if (!m_document) return nullptr;
+  const Painter::cPicture& work = m_document->GetStrokePicture();
+  if (x < 0 || y < 0 || x >= work.width || y >= work.height) return nullptr;
+  return work.PixelAt(x, y);
 }
 
 void cFilterPreview::OnOK() {
@@ -408,6 +452,8 @@ void cFilterPreview::Deselect() {
   m_previewShown = false;
   m_shown = {};
   m_workValid = false;
+  m_workZero = false;
+  m_direct = false;
   if (!m_document) return;
   cRect all{0, 0, m_document->GetScene().width, m_document->GetScene().height};
   m_document->AddDirtyRect(all);

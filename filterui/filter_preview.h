@@ -68,6 +68,13 @@ class cFilterPreview {
   bool IsPreviewShown() const { return m_previewShown; }
   // The object shows unfiltered again; the result stays for a later show.
   void HidePreview() { m_previewShown = false; }
+  // While shown: the picture the render lays inside `area` (canvas coordinates) in
+  // place of the stroke work picture, which holds zeros there, with `origin` the
+  // canvas point of its top-left pixel; null when the work picture holds it all.
+  const Painter::cPicture* ShownResult(cRect& area, cPoint& origin) const;
+  // The pixel the preview shows at a canvas point (bytes B, G, R, A): the shown
+  // result inside its area, the stroke work picture elsewhere; null outside both.
+  const std::uint8_t* ShownPixelAt(std::int32_t x, std::int32_t y) const;
 
   cFilterPreviewThread& Worker() { return m_worker; }
   const cRect& GetShownArea() const { return m_shown; }
@@ -119,6 +126,11 @@ class cFilterPreview {
   Morlaven::cMvGraphic* m_pendingObject = nullptr;  // a new source waiting for the run to end
   bool m_wantFull = false;
   bool m_previewShown = false;
+  // The shown area is laid from the worker's shown result, not the work picture.
+  bool m_direct = false;
+  // The work picture is zeros everywhere (the direct road writes nothing into it).
+  bool m_workZero = false;
+  const std::uint8_t* m_workPixels = nullptr;
   // What the stroke work picture holds outside the shown area.
   bool m_workValid = false;
   bool m_workMixed = false;

@@ -86,6 +86,8 @@ bool cFilterPreviewThread::SetSource(cFilterPreviewOwner* owner, cPoint canvasSi
   m_source = std::move(source);
   m_result = std::move(result);
   m_written = {};
+  m_shownOfSource = false;
+  m_resultShown = false;
   m_visible = Clip(visible ? *visible : object.GetBounds(false), sourceRect);
   m_required = m_visible;
   if (m_filter) m_filter->baseFlag = true;
@@ -126,7 +128,31 @@ cRect cFilterPreviewThread::GetRequiredArea() const {
 
 bool cFilterPreviewThread::StartThread() { return cRunThread::Start(); }
 
+bool cFilterPreviewThread::KeepResultShown() {
+  if (m_inRun.load()) return false;
+  std::lock_guard<std::mutex> hold(m_lock);
+  if (m_result.IsEmpty()) return false;
+  if (m_resultShown) return true;
+  Painter::cPicture next;
+  cRect nextWritten;
+  if (m_shownOfSource && m_shown.width == m_result.width && m_shown.height == m_result.height) {
+    next = std::move(m_shown);
+    nextWritten = m_shownWritten;
+  } else if (!next.CreateCopy(m_source)) {
+    return false;
+  }
+  m_shown = std::move(m_result);
+  m_shownWritten = m_written;
+  m_shownOrigin = {m_sourceRect.left, m_sourceRect.top};
+  m_result = std::move(next);
+  m_written = nextWritten;
+  m_shownOfSource = true;
+  m_resultShown = true;
+  return true;
+}
+
 bool cFilterPreviewThread::Start() {
+  m_resultShown = false;
   m_progress.SetCancelled(false);
   m_progress.SetPos(0);
   m_inRun.store(true);

@@ -67,7 +67,18 @@ class cFilterPreviewThread : public Thread::cRunThread {
   const cRect& GetVisibleRect() const { return m_visible; }
   cRect GetRequiredArea() const;
   const Painter::cPicture& GetSource() const { return m_source; }
-  const Painter::cPicture& GetResult() const { return m_result; }
+  // The last finished run's result: the source filtered over the required area and
+  // the source elsewhere.
+  const Painter::cPicture& GetResult() const { return m_resultShown ? m_shown : m_result; }
+  // The last finished run's result becomes the shown picture, which no later run
+  // writes; the picture shown before becomes the next run's result when it was made
+  // from this source, otherwise a copy of the source is made for it. False, with
+  // nothing changed, when no picture can be made or a run is busy.
+  bool KeepResultShown();
+  // The shown picture and the canvas point of its top-left pixel; a new source
+  // leaves it as it was until the next KeepResultShown.
+  const Painter::cPicture& GetShown() const { return m_shown; }
+  cPoint GetShownOrigin() const { return m_shownOrigin; }
   cPoint GetCanvasSize() const { return m_canvas; }
   bool HasSource() const { return !m_source.IsEmpty(); }
   // How many runs called Apply (tests and the benchmark).
@@ -96,6 +107,13 @@ class cFilterPreviewThread : public Thread::cRunThread {
   cRect m_visible;
   cRect m_required;
   cRect m_written;  // result pixels the last run wrote (source coordinates)
+  // The picture the preview shows, as m_result with m_written, from a run of an
+  // earlier or the current source.
+  Painter::cPicture m_shown;
+  cRect m_shownWritten;
+  cPoint m_shownOrigin;
+  bool m_shownOfSource = false;  // made from the current source
+  bool m_resultShown = false;    // the last finished run's result is m_shown
   std::atomic<std::int32_t> m_posted{0};
   std::atomic<std::uint32_t> m_applies{0};
   // Set from Start to the end of Step: the pictures are in use.

@@ -223,4 +223,10 @@ void cGradationFill::FillPicture(cPicture& picture, std::uint8_t opacity) {
     Paint<true>(0, i, picture.width, opacity, picture.Row(i));
 }
 
+void cGradationFill::FillPictureRow(std::int32_t y, std::int32_t width, std::uint8_t opacity,
+                                    std::uint8_t* row) {
+  if (table.empty() || width <= 0) return;
+  Paint<true>(0, y, width, opacity, row);
+}
+
 }  // namespace Painter

@@ -91,6 +91,10 @@ class cGradationFill : public cFill {
   // Blends the gradation over every pixel of an Argb32 picture with the opacity
   // (0..255) as coverage. Leaves the table built.
   void FillPicture(cPicture& picture, std::uint8_t opacity);
+  // Row y of FillPicture over a picture `width` pixels wide, blended into `row`,
+  // after Begin(nullptr, {0, 0, width, height}). Rows may be painted on several
+  // threads at once.
+  void FillPictureRow(std::int32_t y, std::int32_t width, std::uint8_t opacity, std::uint8_t* row);
 
   // Entries longer than this are not built: a gradient that long is wider than
   // any picture many times over and would only exhaust memory.

@@ -442,7 +442,26 @@ void cFilterTool::DrawObject(Painter::cCanvas& target, Morlaven::cMvObject& obje
     cTool::DrawObject(target, object);
     return;
   }
-  target.Blend({0, 0}, *work, cRect{0, 0, work->width, work->height}, graphic->blendMode, graphic->opacity);
+  const cRect whole{0, 0, work->width, work->height};
+  cRect area;
+  cPoint origin;
+  const Painter::cPicture* result = g_site->ShownResult(area, origin);
+  RectIntersectInPlace(area, whole);
+  if (!result || RectIsEmpty(area)) {
+    target.Blend({0, 0}, *work, whole, graphic->blendMode, graphic->opacity);
+    return;
+  }
+  // Every pixel is laid alone, so laying the work picture's zeros around the area
+  // and the result inside it gives the bytes of one picture holding both.
+  const cRect around[4] = {{0, 0, whole.right, area.top},
+                           {0, area.bottom, whole.right, whole.bottom},
+                           {0, area.top, area.left, area.bottom},
+                           {area.right, area.top, whole.right, area.bottom}};
+  for (const cRect& part : around)
+    if (!RectIsEmpty(part)) target.Blend({part.left, part.top}, *work, part, graphic->blendMode, graphic->opacity);
+  target.Blend({area.left, area.top}, *result,
+               {area.left - origin.x, area.top - origin.y, area.right - origin.x, area.bottom - origin.y},
+               graphic->blendMode, graphic->opacity);
 }
 
 void cFilterTool::DrawOverlay(void* deviceContext, const cCoordMapping& mapping) {

@@ -3,10 +3,15 @@
 // kept apart so that the list panel can implement it without the tools' headers.
 #include <cstdint>
 
+#include "foundation/rect.h"
+
 namespace Morlaven {
 class cFilter;
 class cMvGraphic;
 }  // namespace Morlaven
+namespace Painter {
+class cPicture;
+}
 
 // What the filter tools reach of the filter list. The list panel implements
 // it; tests double it over the real filter classes. Without one the tools do
@@ -22,6 +27,10 @@ class cFilterToolSite {
   virtual void RefreshFilterDialog(std::int32_t index) = 0;
   virtual void RestartPreview() = 0;
   virtual bool IsPreviewShown() = 0;
+  // While shown: the picture laid inside `area` (canvas coordinates) in place of
+  // the stroke work picture, which holds zeros there, with `origin` the canvas
+  // point of its top-left pixel; null when the work picture holds the whole preview.
+  virtual const Painter::cPicture* ShownResult(cRect& area, cPoint& origin) { return nullptr; }
   // The preview-shown flag cleared (nothing is applied).
   virtual void HidePreview() = 0;
   // The object the preview is made from.

@@ -12,9 +12,13 @@
 
 #include "document/shape.h"
 #include "editor/doc_fixture.h"
+#include "editor/filter_progress.h"
+#include "editor/tools/filter_tool.h"
 #include "filters/blur_filters.h"
 #include "filters/core/catalogue.h"
 #include "filterui/filter_progress_display.h"
+#include "foundation/parallel.h"
+#include "raster/canvas.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -176,6 +180,12 @@ class Preview : public DocFixture {
     }
   }
   cMvImage* Current() { return dynamic_cast<cMvImage*>(doc.GetCurrentObject()); }
+  // The pixel the preview shows at a canvas point.
+  std::uint32_t Shown(int x, int y) {
+    const std::uint8_t* px = preview.ShownPixelAt(x, y);
+    EXPECT_NE(px, nullptr);
+    return px ? std::uint32_t(px[3]) << 24 | std::uint32_t(px[2]) << 16 | std::uint32_t(px[1]) << 8 | px[0] : 0u;
+  }
 
   cAnsweringHost asking;
   cQueue queue;
@@ -435,16 +445,16 @@ TEST_F(Preview, AQuickSeriesOfChangesCostsOneRestartWithTheLastValues) {
   EXPECT_EQ(*slow->applies, 2);
   EXPECT_EQ(*slow->lastMask, 20u);
   EXPECT_TRUE(preview.IsPreviewShown());
-  // The stroke work picture shows the last run's result over the image.
-  EXPECT_EQ(Pixel(doc.GetStrokePicture(), 4, 4), 0xFF000000u ^ 20u);
-  EXPECT_EQ(Pixel(doc.GetStrokePicture(), 11, 11), (0xFF000000u | 63u) ^ 20u);
-  EXPECT_EQ(Pixel(doc.GetStrokePicture(), 3, 3), 0u);  // outside the shown area
+  // The preview shows the last run's result over the image.
+  EXPECT_EQ(Shown(4, 4), 0xFF000000u ^ 20u);
+  EXPECT_EQ(Shown(11, 11), (0xFF000000u | 63u) ^ 20u);
+  EXPECT_EQ(Shown(3, 3), 0u);  // outside the shown area
   EXPECT_EQ(preview.GetShownArea(), (cRect{4, 4, 12, 12}));
 }
 
 TEST_F(Preview, AScrolledViewLeavesNothingOfTheLastShownArea) {
   // The view moves over the image between runs, with and without a selection
-  // region: the work picture holds the result over the new shown area and,
+  // region: the preview shows the result over the new shown area and,
   // everywhere else, zeros (the source under a region), whatever was shown before.
   for (bool mixed : {false, true}) {
     SCOPED_TRACE(mixed ? "with a region" : "without a region");
@@ -464,14 +474,13 @@ TEST_F(Preview, AScrolledViewLeavesNothingOfTheLastShownArea) {
       Pump(100);
       ASSERT_TRUE(preview.IsPreviewShown());
       const cRect shown = preview.GetShownArea();
-      const Painter::cPicture& work = doc.GetStrokePicture();
       const Painter::cPicture& source = preview.Worker().GetSource();
       int wrong = 0;
       for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
           const bool inside = x >= shown.left && x < shown.right && y >= shown.top && y < shown.bottom;
           const std::uint32_t want = inside ? Pixel(source, x, y) ^ 0x00FFFFFFu : mixed ? Pixel(source, x, y) : 0u;
-          wrong += Pixel(work, x, y) != want;
+          wrong += Shown(x, y) != want;
         }
       EXPECT_EQ(wrong, 0) << "view " << view.left << ", " << view.top << ", " << view.right << ", " << view.bottom;
     }
@@ -668,6 +677,188 @@ TEST(PreviewClip, EachLocalFiltersClippedRequestEqualsTheFullOne) {
   }
   EXPECT_GE(local, 35);
   worker.Shutdown();
+}
+
+// The on-canvas road: the document renders the edited layer through the filter
+// tool, which lays the worker's shown result inside the shown area and the work
+// picture around it. Against the rule read literally (one canvas-sized picture
+// holding the last finished result over the shown area and zeros elsewhere, the
+// source under a region, laid with the layer's mode and opacity), byte for byte,
+// for the composite each refresh leaves and for a whole render, on 1 and 8
+// threads, as the view scrolls, a region comes and goes and the layer's mode,
+// opacity and place change (a layer reaching past the canvas's left edge).
+class cReferenceDraw : public Morlaven::cMvObject::cObjectDrawMethod {
+ public:
+  bool IsToolBusy() override { return false; }
+  void DrawObject(Painter::cCanvas& canvas, Morlaven::cMvObject& object) override {
+    if (&object != edited) {
+      object.Draw(canvas, cMatrix3::Identity());
+      return;
+    }
+    auto& graphic = static_cast<Morlaven::cMvGraphic&>(object);
+    canvas.Blend({0, 0}, *picture, {0, 0, picture->width, picture->height}, graphic.blendMode, graphic.opacity);
+  }
+  Morlaven::cMvObject* edited = nullptr;
+  const Painter::cPicture* picture = nullptr;
+};
+
+class cToolSite : public cFilterToolSite {
+ public:
+  std::int32_t GetFilterIndex() override { return preview->GetCurrentIndex(); }
+  Morlaven::cFilter* GetSharedFilter(std::int32_t) override { return nullptr; }
+  void RefreshFilterDialog(std::int32_t) override {}
+  void RestartPreview() override {}
+  bool IsPreviewShown() override { return preview->IsPreviewShown(); }
+  const Painter::cPicture* ShownResult(cRect& area, cPoint& origin) override {
+    return preview->ShownResult(area, origin);
+  }
+  void HidePreview() override {}
+  void SetPreviewSource(Morlaven::cMvGraphic*) override {}
+  void ApplyFilter() override {}
+  void DeselectFilter() override {}
+  cFilterPreview* preview = nullptr;
+};
+
+class PreviewRender : public DocFixture {
+ protected:
+  void SetUp() override {
+    DocFixture::SetUp();
+    ASSERT_TRUE(doc.NewBlank({300, 200}));
+    host.active = &doc;
+    host.tool = &tool;
+    tool.SetDocument(&doc);
+    toolSite.preview = &preview;
+    SetFilterToolSite(&toolSite);
+    table.resize(68);
+    auto box = std::make_unique<Morlaven::cBoxBlurFilter>();
+    box->radius = 2;
+    table[2].filter = std::move(box);
+    preview.SetTable(&table);
+    preview.SetDocument(&doc);
+    preview.Worker().StartThread();
+    site.queue = &queue;
+    site.preview = &preview;
+  }
+  void TearDown() override {
+    preview.Worker().Shutdown();
+    SetFilterToolSite(nullptr);
+    Parallel::SetThreadCount(0);
+    DocFixture::TearDown();
+  }
+  // Hands commands to the preview until its run is shown (or none comes).
+  void Pump() {
+    while (const std::int32_t c = queue.Take(2000)) {
+      if (c == kPreviewCancelledCommand) preview.OnPreviewCancelled();
+      else preview.OnPreviewDone();
+      if (!preview.Worker().IsBusy() && !preview.RestartPending()) return;
+    }
+  }
+  // The rule's picture for the last finished run.
+  Painter::cPicture RulePicture() {
+    Painter::cPicture rule;
+    EXPECT_TRUE(rule.Create32(300, 200));
+    rule.Fill(0);
+    const cRect s = preview.Worker().GetSourceRect();
+    const Painter::cPicture& source = preview.Worker().GetSource();
+    const Painter::cPicture& result = preview.Worker().GetResult();
+    const Painter::cRegionMask& region = doc.GetRegion();
+    const cRect a = preview.GetShownArea();
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 300; ++x) {
+        const bool inside = x >= a.left && x < a.right && y >= a.top && y < a.bottom;
+        if (region.empty) {
+          if (inside) Put(rule, x, y, Pixel(result, x - s.left, y - s.top));
+          continue;
+        }
+        Put(rule, x, y, Pixel(source, x - s.left, y - s.top));
+        if (!inside || x < region.x || y < region.y || x >= region.x + region.width || y >= region.y + region.height)
+          continue;
+        LerpPixel(rule.PixelAt(x, y), Pixel(result, x - s.left, y - s.top), region.ValueAt(x, y));
+      }
+    return rule;
+  }
+
+  cQueue queue;
+  cSite site;
+  cFilterPreview preview{queue, site};
+  cFilterTable table;
+  cFilterTool tool;
+  cToolSite toolSite;
+};
+
+TEST_F(PreviewRender, TheCanvasShowsThePreviewAsOnePictureHoldingItWould) {
+  cMvImage* below = Add(Root(), MakeImage(u"Below", {0, 0, 300, 200}, 0xFF204060u));
+  FillPhoto(below->picture);
+  cMvImage* edited = Add(Root(), MakeImage(u"Edited", {-10, 5, 250, 160}));
+  for (int y = 0; y < 155; ++y)
+    for (int x = 0; x < 260; ++x)
+      Put(edited->picture, x, y,
+          std::uint32_t((x * 3 + y) % 5 == 0 ? 0 : (x + 2 * y) % 7 == 0 ? 0x80 : 0xFF) << 24 |
+              std::uint32_t(x * 7 & 0xFF) << 16 | std::uint32_t(y * 5 & 0xFF) << 8 | std::uint32_t((x ^ y) & 0xFF));
+  cMvImage* above = Add(Root(), MakeImage(u"Above", {200, 100, 280, 190}, 0x80FF8000u));
+  above->blendMode = 14;  // multiply
+  doc.Select(edited, false, false);
+  site.hasView = true;
+  struct cStep {
+    cRect view;
+    std::int32_t mode, opacity;
+    bool region;
+  } const steps[] = {
+      {{0, 0, 300, 200}, 0, 255, false},  {{20, 10, 140, 90}, 0, 255, false},   {{100, 60, 300, 200}, 0, 128, false},
+      {{0, 0, 300, 200}, 0, 255, true},   {{40, 30, 200, 150}, 14, 200, false}, {{5, 5, 60, 60}, 19, 255, true},
+      {{90, 0, 300, 120}, 24, 255, false}, {{0, 0, 300, 200}, 28, 180, false},
+  };
+  for (int threads : {1, 8}) {
+    Parallel::SetThreadCount(threads);
+    preview.SetCurrentIndex(2);
+    doc.GetScene().Render(nullptr, nullptr);
+    const cStep* last = nullptr;
+    for (const cStep& step : steps) {
+      SCOPED_TRACE(testing::Message() << threads << " threads, view " << step.view.left << "," << step.view.top
+                                      << " mode " << step.mode << " region " << step.region);
+      edited->blendMode = step.mode;
+      edited->opacity = std::uint8_t(step.opacity);
+      Painter::cRegionMask& region = doc.GetRegion();
+      if (step.region) {
+        ASSERT_TRUE(region.Create(120, 90));
+        for (int y = 0; y < 90; ++y)
+          for (int x = 0; x < 120; ++x) region.At(x, y) = std::uint8_t(x * 2 + y);
+        region.x = 30, region.y = 20, region.empty = false;
+      } else {
+        region.Release();
+        region.empty = true;
+      }
+      site.view = step.view;
+      // A changed region or mode redraws the canvas; a scroll alone leaves the
+      // refresh to the preview's own dirty rectangles.
+      if (!last || last->mode != step.mode || last->opacity != step.opacity || last->region != step.region)
+        doc.AddDirtyRect({0, 0, 300, 200});
+      last = &step;
+      preview.RefreshPreview();
+      Pump();
+      ASSERT_TRUE(preview.IsPreviewShown());
+      const Painter::cPicture rule = RulePicture();
+      cReferenceDraw reference;
+      reference.edited = edited;
+      reference.picture = &rule;
+      Painter::cPicture refreshed;
+      refreshed.CreateCopy(doc.GetScene().composite);
+      doc.GetScene().Render(nullptr, &reference);
+      Painter::cPicture expected;
+      expected.CreateCopy(doc.GetScene().composite);
+      cMvDoc::cEditingObjectDrawMethod road(doc, &tool);
+      doc.GetScene().Render(nullptr, &road);
+      int differing = 0, refreshedDiffering = 0;
+      for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) {
+          differing += Pixel(doc.GetScene().composite, x, y) != Pixel(expected, x, y);
+          refreshedDiffering += Pixel(refreshed, x, y) != Pixel(expected, x, y);
+        }
+      EXPECT_EQ(differing, 0);
+      EXPECT_EQ(refreshedDiffering, 0);
+    }
+    preview.Deselect();
+  }
 }
 
 }  // namespace
