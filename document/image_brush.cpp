@@ -303,7 +303,27 @@ void cImageBrush::DeferTips() {
   dabBoxes.clear();
   dabPictureBox = cDabBox();
   auto deferred = std::make_shared<cDeferredTips>();
-  deferred->brush = *this;
+  // The brush images are held as read: a copy of a picture not in 32 bits (an
+  // opaque PNG) would convert it here, which the rebuild does when it runs.
+  std::vector<cTipRecord> images = std::move(brushImages);
+  brushImages.clear();
+  try {
+    deferred->brush = *this;
+    deferred->brush.brushImages.reserve(images.size());
+    for (const cTipRecord& image : images) {
+      cTipRecord held;
+      held.enabled = image.enabled;
+      if (image.picture.Buffer())
+        held.picture.Share(image.picture, true);
+      else
+        held.picture.Assign(image.picture);
+      deferred->brush.brushImages.push_back(std::move(held));
+    }
+  } catch (...) {
+    brushImages = std::move(images);
+    throw;
+  }
+  brushImages = std::move(images);
   m_deferred = std::move(deferred);
 }
 

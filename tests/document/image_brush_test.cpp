@@ -1264,6 +1264,14 @@ cImageBrush DeferCase(int n) {
     for (int i = 0; i < count; ++i) {
       Painter::cPicture p = Pattern(24 + 7 * i, 17 + 5 * i, seed + std::uint32_t(i));
       p.SetPixel({3, 2}, 0x40FFFFFFu);  // a translucent pixel for the tint's weighting
+      if (i == 1) {
+        // The second picture as an opaque PNG reads: 24 bits, converted by the rebuild.
+        Painter::cPicture rgb;
+        EXPECT_TRUE(rgb.Create(p.width, p.height, Painter::Rgb24));
+        for (int y = 0; y < p.height; ++y)
+          for (int x = 0; x < p.width; ++x) std::memcpy(rgb.Row(y) + 3 * x, p.Row(y) + 4 * x, 3);
+        p = std::move(rgb);
+      }
       b.brushImages.push_back({1, std::move(p)});
     }
   };
@@ -1390,7 +1398,11 @@ TEST(ImageBrushDeferred, TheWaitingRebuildReadsTheSettingsOfItsTime) {
   cImageBrush lazy(base);
   lazy.DeferTips();
   lazy.Diameter = 12;
+  // Pictures written after DeferTips: the waiting rebuild keeps the pixels of its time.
+  for (cTipRecord& image : lazy.brushImages) image.picture.Fill(0);
+  cImageBrush written(lazy);
   lazy.brushImages.clear();
+  EXPECT_TRUE(SamePixels(written.Tip(), eager.Tip()));
   EXPECT_TRUE(SamePixels(lazy.Tip(), eager.Tip()));
   ASSERT_TRUE(lazy.RebuildTips());
   EXPECT_FALSE(lazy.TipsDeferred());
