@@ -347,6 +347,10 @@ void cImageBrush::TakeDeferredTips() {
   dabOpacity = made.dabOpacity;
 }
 
+const std::vector<cTipRecord>& cImageBrush::PreparedTipsMade() const {
+  return m_deferred ? m_deferred->Made().preparedTips : preparedTips;
+}
+
 bool cImageBrush::TipPending() const {
   return m_deferred ? m_deferred->Made().TipPending() : m_lazy.pending;
 }

@@ -106,6 +106,9 @@ class cImageBrush : public cBrush {
   void DeferTips();
   // Whether the tips wait for the brush's first use.
   bool TipsDeferred() const { return m_deferred != nullptr; }
+  // The prepared tips as the brush's first use makes them (made now, once, when
+  // they wait), for writers that must not leave the brush's own state half made.
+  const std::vector<cTipRecord>& PreparedTipsMade() const;
   // The enabled brush images that have pixels, copied into preparedTips.
   void CollectEnabledTips();
   // The round tip of diameter a in color into tip; false (tip empty) when its
