@@ -2,8 +2,9 @@
 // brush categories of 50 picture brushes with 64 x 64 or 512 x 512 PNG tips, and 300
 // layer styles with 96 x 96 PNG previews in 10 categories. The files are made once in a
 // temporary folder. "ours" is LoadAll of the library (reading the category files, the
-// keys, the pictures, and for brushes RebuildTips); "png_floor" decodes the same PNGs
-// through the picture-file factory.
+// keys, the pictures; brushes fit their tips at first use, not here); "png_floor"
+// decodes the same PNGs through the picture-file factory, "png_kept" keeps every
+// decoded picture until the end, as the library does.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -116,6 +117,19 @@ void DecodeAll(benchmark::State& state, int side) {
   state.counters["pictures"] = double(data.pngs.size());
 }
 
+// The decode with every picture kept until the end, as a library keeps its tips:
+// each decode then writes fresh memory, where the floor reuses the last one's.
+void DecodeAllKept(benchmark::State& state, int side) {
+  const cBenchData& data = Data(side);
+  PictureFile::cPictureFileFactory factory;
+  for (auto _ : state) {
+    std::vector<Painter::cPicture> kept(data.pngs.size());
+    for (std::size_t i = 0; i < data.pngs.size(); ++i)
+      benchmark::DoNotOptimize(factory.LoadPicture(kept[i], data.pngs[i].c_str()));
+  }
+  state.counters["pictures"] = double(data.pngs.size());
+}
+
 template <class Set>
 void LoadLibrary(benchmark::State& state, int side) {
   const cBenchData& data = Data(side);
@@ -127,10 +141,31 @@ void LoadLibrary(benchmark::State& state, int side) {
   }
 }
 
+// What the load no longer does: every brush of the loaded library fitted at its
+// first use (a user touches a few of them).
+void FitAllAtFirstUse(benchmark::State& state, int side) {
+  const cBenchData& data = Data(side);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto set = std::make_unique<cBrushSet>();
+    set->roots = data.roots;
+    set->LoadAll();
+    state.ResumeTiming();
+    for (const auto& category : set->categories)
+      for (const auto& brush : category.second) benchmark::DoNotOptimize(brush->Tip().width);
+    state.PauseTiming();
+    set.reset();
+    state.ResumeTiming();
+  }
+}
+
 void BM_Brush64Ours(benchmark::State& s) { LoadLibrary<cBrushSet>(s, 64); }
 void BM_Brush64Floor(benchmark::State& s) { DecodeAll(s, 64); }
 void BM_Brush512Ours(benchmark::State& s) { LoadLibrary<cBrushSet>(s, 512); }
 void BM_Brush512Floor(benchmark::State& s) { DecodeAll(s, 512); }
+void BM_Brush64FirstUse(benchmark::State& s) { FitAllAtFirstUse(s, 64); }
+void BM_Brush64Kept(benchmark::State& s) { DecodeAllKept(s, 64); }
+void BM_Brush512Kept(benchmark::State& s) { DecodeAllKept(s, 512); }
 void BM_StylesOurs(benchmark::State& s) { LoadLibrary<cStyleSet>(s, 0); }
 void BM_StylesFloor(benchmark::State& s) { DecodeAll(s, 0); }
 
@@ -140,5 +175,8 @@ BENCHMARK(BM_Brush64Ours)->Name("Compare/brush_lib_64/ours/threads:1")->Unit(ben
 BENCHMARK(BM_Brush64Floor)->Name("Compare/brush_lib_64/png_floor/threads:1")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Brush512Ours)->Name("Compare/brush_lib_512/ours/threads:1")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Brush512Floor)->Name("Compare/brush_lib_512/png_floor/threads:1")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Brush64FirstUse)->Name("brush_lib_64_first_use_of_all/threads:1")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Brush64Kept)->Name("Compare/brush_lib_64/png_kept/threads:1")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Brush512Kept)->Name("Compare/brush_lib_512/png_kept/threads:1")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_StylesOurs)->Name("Compare/style_lib_300/ours/threads:1")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StylesFloor)->Name("Compare/style_lib_300/png_floor/threads:1")->Unit(benchmark::kMillisecond);

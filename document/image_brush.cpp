@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <numbers>
 
 #include "filters/blur_filters.h"
@@ -273,7 +274,89 @@ class cRoundTipMaker {
 
 }  // namespace
 
+struct cImageBrush::cDeferredTips {
+  std::once_flag once;
+  std::mutex tipMutex;
+  cImageBrush brush;  // as deferred; rebuilt once, then only read
+
+  const cImageBrush& Made() {
+    std::call_once(once, [this] { brush.RebuildTips(); });
+    return brush;
+  }
+  // A large round tip is made part by part even by Tip(): one thread at a time.
+  // Once whole it is only read.
+  const Painter::cPicture& Tip() {
+    const cImageBrush& made = Made();
+    std::lock_guard<std::mutex> hold(tipMutex);
+    return made.Tip();
+  }
+};
+
+void cImageBrush::DeferTips() {
+  m_deferred.reset();
+  // What a rebuild replaces is not carried into the copy.
+  preparedTips.clear();
+  dabPictures.clear();
+  dabPicture.Free();
+  tip.Free();
+  m_lazy = cLazyTip();
+  dabBoxes.clear();
+  dabPictureBox = cDabBox();
+  auto deferred = std::make_shared<cDeferredTips>();
+  // The brush images are held as read: a copy of a picture not in 32 bits (an
+  // opaque PNG) would convert it here, which the rebuild does when it runs.
+  std::vector<cTipRecord> images = std::move(brushImages);
+  brushImages.clear();
+  try {
+    deferred->brush = *this;
+    deferred->brush.brushImages.reserve(images.size());
+    for (const cTipRecord& image : images) {
+      cTipRecord held;
+      held.enabled = image.enabled;
+      if (image.picture.Buffer())
+        held.picture.Share(image.picture, true);
+      else
+        held.picture.Assign(image.picture);
+      deferred->brush.brushImages.push_back(std::move(held));
+    }
+  } catch (...) {
+    brushImages = std::move(images);
+    throw;
+  }
+  brushImages = std::move(images);
+  m_deferred = std::move(deferred);
+}
+
+void cImageBrush::TakeDeferredTips() {
+  if (!m_deferred) return;
+  const std::shared_ptr<cDeferredTips> deferred = std::move(m_deferred);
+  m_deferred.reset();
+  const cImageBrush& made = deferred->Made();
+  // Everything RebuildTips sets. The pictures share their pixels with the made
+  // brush until either is written; a dab box kept for a buffer this brush has
+  // since replaced clears the whole dab, as for any replaced picture.
+  tipCursor = made.tipCursor;
+  m_lazy = made.m_lazy;
+  tip = made.tip;
+  preparedTips = made.preparedTips;
+  dabPictures = made.dabPictures;
+  dabPicture = made.dabPicture;
+  dabBoxes = made.dabBoxes;
+  dabPictureBox = made.dabPictureBox;
+  sizeFactor = made.sizeFactor;
+  dabOpacity = made.dabOpacity;
+}
+
+const std::vector<cTipRecord>& cImageBrush::PreparedTipsMade() const {
+  return m_deferred ? m_deferred->Made().preparedTips : preparedTips;
+}
+
+bool cImageBrush::TipPending() const {
+  return m_deferred ? m_deferred->Made().TipPending() : m_lazy.pending;
+}
+
 bool cImageBrush::GenerateRoundTip(std::int32_t a, std::uint32_t color) {
+  TakeDeferredTips();
   cRoundTipMaker maker(a, color, SoftnessPercent, SoftEdge);
   if (!MakePicture(tip, maker.Side(), maker.Side())) {
     tip.Free();
@@ -313,17 +396,22 @@ bool cImageBrush::MakeLazyPart(const cRect& want) const {
 }
 
 const Painter::cPicture& cImageBrush::Tip() const {
+  if (m_deferred) return m_deferred->Tip();
   if (!m_lazy.pending) return tip;
   MakeLazyPart(cRect(0, 0, kMaxPictureSideForLazy, kMaxPictureSideForLazy));
   return m_lazy.part;
 }
 
 std::int32_t cImageBrush::TipWidth() const {
+  if (m_deferred) return m_deferred->Made().TipWidth();
   if (!m_lazy.pending) return tip.width;
   return std::int32_t(cRoundTipMaker(m_lazy.a, m_lazy.color, m_lazy.softness, m_lazy.softEdge).Side());
 }
 
-std::int32_t cImageBrush::TipHeight() const { return m_lazy.pending ? TipWidth() : tip.height; }
+std::int32_t cImageBrush::TipHeight() const {
+  if (m_deferred) return m_deferred->Made().TipHeight();
+  return m_lazy.pending ? TipWidth() : tip.height;
+}
 
 bool cImageBrush::MakeTipWhole() {
   if (!m_lazy.pending) return !tip.IsEmpty();
@@ -403,6 +491,7 @@ bool cImageBrush::FitTip(Painter::cPicture& image) const {
 }
 
 void cImageBrush::CollectEnabledTips() {
+  TakeDeferredTips();
   preparedTips.clear();
   for (const cTipRecord& image : brushImages) {
     // An entry without pixels (a damaged set) would give a dab that paints nothing.
@@ -423,6 +512,7 @@ void cImageBrush::DabSize(std::int64_t& w, std::int64_t& h) const {
 }
 
 bool cImageBrush::AllocDabPictures() {
+  TakeDeferredTips();
   sizeFactor = 1.0f;
   auto make = [&](Painter::cPicture& dab, const Painter::cPicture& from) {
     std::int64_t w = from.width, h = from.height;
@@ -457,6 +547,7 @@ bool cImageBrush::AllocDabPictures() {
 }
 
 bool cImageBrush::RebuildTips() {
+  m_deferred.reset();
   tipCursor = 0;
   m_lazy = cLazyTip();
   if (!dynamics) return GenerateRoundTip(Diameter, Color);
@@ -504,12 +595,14 @@ bool cImageBrush::RebuildTips() {
 // --- dabs ---
 
 void cImageBrush::SetDabRect(cPoint point) {
+  TakeDeferredTips();
   const std::int64_t w = TipWidth(), h = TipHeight();
   const std::int64_t l = std::int64_t(point.x) - w / 2, t = std::int64_t(point.y) - h / 2;
   dirtyRect = cRect(Clamp32(l), Clamp32(t), Clamp32(l + w + 1), Clamp32(t + h + 1));
 }
 
 void cImageBrush::PrepareDabAt(cPointF point) {
+  TakeDeferredTips();
   if (!dynamics) return;
   if (!UsesImageDabs() && !m_lazy.pending && dabPicture.IsEmpty()) RebuildTips();
   if (!UsesImageDabs() && m_lazy.pending) {
@@ -537,6 +630,7 @@ void cImageBrush::PrepareDabAt(cPointF point) {
 
 void cImageBrush::TransformDab(Painter::cPicture& dab, const Painter::cPicture& source,
                                cPointF point) {
+  TakeDeferredTips();
   cDabBox box;  // no buffer: the whole dab is cleared
   TransformDabIn(dab, source, point, box);
   if (&dab == &dabPicture) dabPictureBox = box;
@@ -675,6 +769,7 @@ void cImageBrush::TransformDabIn(Painter::cPicture& dab, const Painter::cPicture
 }
 
 void cImageBrush::StampSegment(void* context, cPointF point) {
+  TakeDeferredTips();
   if (dynamics) PrepareDabAt(point);
 
   if (dabCount != 0 && penState) {

@@ -12,6 +12,7 @@
 // Random dynamics draw from the calling thread's generator (NextRandom) and
 // never seed it, so a stroke repeats when the thread's state is set first.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/rect.h"
@@ -96,6 +97,18 @@ class cImageBrush : public cBrush {
   // or dab picture cannot be made (a size outside 1..32767, memory); the
   // brush then holds no tip and no dab pictures.
   bool RebuildTips();
+  // RebuildTips put off until the brush is first used (a library reads many
+  // brushes and few are ever painted with). The tips are then made once from
+  // the settings and brush images as they are now, the same pixels RebuildTips
+  // makes here. Copies share the waiting tips, made once for all of them under
+  // a guard, so any copy may be first used on any thread. Every call that
+  // reads or makes tip state takes them first; RebuildTips drops them.
+  void DeferTips();
+  // Whether the tips wait for the brush's first use.
+  bool TipsDeferred() const { return m_deferred != nullptr; }
+  // The prepared tips as the brush's first use makes them (made now, once, when
+  // they wait), for writers that must not leave the brush's own state half made.
+  const std::vector<cTipRecord>& PreparedTipsMade() const;
   // The enabled brush images that have pixels, copied into preparedTips.
   void CollectEnabledTips();
   // The round tip of diameter a in color into tip; false (tip empty) when its
@@ -108,7 +121,7 @@ class cImageBrush : public cBrush {
   std::int32_t TipWidth() const;
   std::int32_t TipHeight() const;
   // Whether the round tip waits to be made (tip itself is then empty).
-  bool TipPending() const { return m_lazy.pending; }
+  bool TipPending() const;
   // Every pixel becomes Color's colour with alpha (255 - (R + G + B) / 3) x
   // alpha / 255.
   void TintTip(Painter::cPicture& image) const;
@@ -233,6 +246,11 @@ class cImageBrush : public cBrush {
     }
   };
   mutable cLazyTip m_lazy;
+  // The tips DeferTips put off: the brush as it was then, rebuilt once.
+  struct cDeferredTips;
+  std::shared_ptr<cDeferredTips> m_deferred;
+  // The deferred tips, made if need be, into this brush's own tip state.
+  void TakeDeferredTips();
   // Makes the lazy tip's pixels in r (tip coordinates) and everything already
   // made; false when its picture cannot be made.
   bool MakeLazyPart(const cRect& r) const;

@@ -44,6 +44,9 @@ void RoundTrip(const std::string_view bytes, bool sameCount) {
   if constexpr (std::is_same_v<Set, cBrushSet>) set.maxDiameter = kFuzzMaxDiameter;
   typename Set::cItemList list;
   set.Load(list, folder.Path("cat/cat.asl").c_str());
+  // Brush tips are fitted at first use: use each once, as a stroke would.
+  if constexpr (std::is_same_v<Set, cBrushSet>)
+    for (const auto& item : list) (void)item->Tip();
   std::error_code ec;
   std::filesystem::remove_all(folder.Native("out"), ec);
   std::filesystem::create_directories(folder.Native("out"));

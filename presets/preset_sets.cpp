@@ -170,7 +170,8 @@ void ReadBrush(Morlaven::cImageBrush& brush, const Node& node, const cWideString
       brush.brushImages.push_back(std::move(tip));
     }
   }
-  brush.RebuildTips();
+  // Of a library's many brushes few are painted with: each is fitted when first used.
+  brush.DeferTips();
 }
 
 // Places a picture brush's picture in the category folder; returns the stored name.

@@ -42,7 +42,7 @@ class cBrushSet : public cItemLibrary<Morlaven::cImageBrush> {
   // Every brush reads its 39 keys, "Diameter" held to 1..maxDiameter and
   // "SoftnessPercent" to 0..100 (the tool's own ranges); a picture brush
   // ("BrushType" 1) loads its tip from "BrushPath" (then the full path) and every
-  // brush rebuilds its tips.
+  // brush's tips are rebuilt at its first use (DeferTips).
   bool Load(cItemList& list, const Container::cWideString& path) override;
   // Writes the 39 keys in order. A picture brush's picture is placed in the category
   // folder when it is not there yet: copied from its path (never over a file) or, without

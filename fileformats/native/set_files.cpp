@@ -140,7 +140,8 @@ void cMvFile::WriteBrush(const cImageBrush& b) {
   PutI32(b.Flow);
   PutU8(b.dynamics);
   WriteTips(*this, b.brushImages);
-  WriteTips(*this, b.preparedTips);
+  // A library brush not used yet holds its tips unmade; the file keeps them made.
+  WriteTips(*this, b.PreparedTipsMade());
   PutI32(b.DotSize);
   PutU8(b.KeepColor);
   PutU8(b.smoothScaling);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "document/image_brush.h"
@@ -1248,6 +1249,205 @@ TEST(ImageBrushDamaged, HugeScatterAndOddValuesStayBounded) {
       full += alpha == 255;
     }
   EXPECT_GT(full, 1000);
+}
+
+// --- tips deferred to first use ---
+
+// Settings that reach every step of a rebuild: tint or kept colour, flips, a turn,
+// the soft edge's blur, the dab pictures grown for size and turn, a round tip made in
+// parts, a picture brush left without pictures and a tip too large to make.
+cImageBrush DeferCase(int n) {
+  cImageBrush b;
+  b.Color = 0xD0306090u;
+  b.Distance = 30;
+  auto images = [&b](int count, std::uint32_t seed) {
+    for (int i = 0; i < count; ++i) {
+      Painter::cPicture p = Pattern(24 + 7 * i, 17 + 5 * i, seed + std::uint32_t(i));
+      p.SetPixel({3, 2}, 0x40FFFFFFu);  // a translucent pixel for the tint's weighting
+      if (i == 1) {
+        // The second picture as an opaque PNG reads: 24 bits, converted by the rebuild.
+        Painter::cPicture rgb;
+        EXPECT_TRUE(rgb.Create(p.width, p.height, Painter::Rgb24));
+        for (int y = 0; y < p.height; ++y)
+          for (int x = 0; x < p.width; ++x) std::memcpy(rgb.Row(y) + 3 * x, p.Row(y) + 4 * x, 3);
+        p = std::move(rgb);
+      }
+      b.brushImages.push_back({1, std::move(p)});
+    }
+  };
+  switch (n) {
+    case 0:  // one picture, tinted, hard edge
+      b.BrushType = 1;
+      b.Diameter = 40;
+      b.SoftEdge = 0;
+      images(1, 11);
+      break;
+    case 1:  // two pictures, soft, turned, flipped
+      b.BrushType = 1;
+      b.Diameter = 33;
+      b.SoftnessPercent = 30;
+      b.Angle = 30;
+      b.FlipX = 1;
+      images(2, 21);
+      break;
+    case 2:  // kept colour with size, turn, scatter, opacity and colour dynamics
+      b.BrushType = 1;
+      b.Diameter = 25;
+      b.SoftnessPercent = 10;
+      b.KeepColor = 1;
+      b.SizeEnable = 1;
+      b.SizeMethod = 0;
+      b.RotationEnable = 1;
+      b.RotationMethod = 0;
+      b.RotationMethodValueRandom = 90;
+      b.ScatteringEnable = 1;
+      b.ScatteringMethod = 0;
+      b.Scatter = 60;
+      b.Count = 2;
+      b.OpacityEnable = 1;
+      b.OpacityMethod = 0;
+      b.OpacityMethodValueRandom = 120;
+      b.ColorEnable = 1;
+      b.Hue = 40;
+      b.Saturation = 20;
+      b.Brightness = 10;
+      images(3, 31);
+      break;
+    case 3:  // a small round tip
+      b.Diameter = 20;
+      b.SoftnessPercent = 50;
+      break;
+    case 4:  // a large round tip, made where its dabs land
+      b.Diameter = 600;
+      b.SoftnessPercent = 20;
+      break;
+    case 5:  // a picture brush whose picture did not load
+      b.BrushType = 1;
+      b.Diameter = 16;
+      break;
+    default:  // a tip too large to be made
+      b.BrushType = 1;
+      b.Diameter = 40000;
+      b.SoftnessPercent = 100;
+      images(1, 41);
+      break;
+  }
+  return b;
+}
+constexpr int kDeferCases = 7;
+
+// A stroke of five stamps from a seeded generator onto a patterned picture.
+Painter::cPicture DeferStroke(cImageBrush& brush, cRect& dirty) {
+  Painter::cPicture picture = Pattern(220, 140, 3);
+  SeedRandom(1234);
+  Painter::cCanvas canvas(picture);
+  brush.SetDabRect({40, 60});
+  brush.BeginStroke(5, 0);
+  for (int k = 0; k < 5; ++k) brush.StampSegment(&canvas, {30.0f + 37.5f * float(k), 50.0f + 9.25f * float(k)});
+  brush.EndStroke();
+  dirty = brush.dirtyRect;
+  return picture;
+}
+
+// A brush whose rebuild waits for its first use gives, at that use, the tip and the
+// stroke of the brush rebuilt at once; so does a copy made before the first use.
+TEST(ImageBrushDeferred, FirstUseGivesTheBytesOfARebuildAtOnce) {
+  for (int n = 0; n < kDeferCases; ++n) {
+    SCOPED_TRACE(n);
+    const cImageBrush base = DeferCase(n);
+    cImageBrush eager(base);
+    const bool made = eager.RebuildTips();
+    EXPECT_EQ(made, n != kDeferCases - 1);
+    cImageBrush strokeEager(eager), copyEager(eager);
+    cImageBrush lazy(base);
+    lazy.DeferTips();
+    ASSERT_TRUE(lazy.TipsDeferred());
+    EXPECT_TRUE(lazy.tip.IsEmpty() && lazy.preparedTips.empty());  // nothing made yet
+    cImageBrush copy(lazy);
+    EXPECT_TRUE(copy.TipsDeferred());
+
+    EXPECT_EQ(lazy.TipWidth(), eager.TipWidth());
+    EXPECT_EQ(lazy.TipHeight(), eager.TipHeight());
+    EXPECT_EQ(lazy.TipPending(), eager.TipPending());
+    EXPECT_TRUE(SamePixels(lazy.Tip(), eager.Tip()));
+    EXPECT_EQ(lazy.Tip().IsEmpty(), !made);
+
+    cRect wantDirty, gotDirty, copyDirty, copyWantDirty;
+    const Painter::cPicture want = DeferStroke(strokeEager, wantDirty);
+    const Painter::cPicture got = DeferStroke(lazy, gotDirty);
+    EXPECT_FALSE(lazy.TipsDeferred());
+    EXPECT_TRUE(SamePixels(got, want));
+    EXPECT_EQ(gotDirty, wantDirty);
+    ASSERT_EQ(lazy.preparedTips.size(), strokeEager.preparedTips.size());
+    for (std::size_t i = 0; i < lazy.preparedTips.size(); ++i)
+      EXPECT_TRUE(SamePixels(lazy.preparedTips[i].picture, strokeEager.preparedTips[i].picture));
+    // The copy paints its own stroke from the shared tips; the original's stroke
+    // changed nothing it reads.
+    EXPECT_TRUE(SamePixels(DeferStroke(copy, copyDirty), DeferStroke(copyEager, copyWantDirty)));
+    EXPECT_EQ(copyDirty, copyWantDirty);
+  }
+}
+
+// A setting changed after DeferTips and before the first use is not read by the
+// waiting rebuild (as a rebuild at once would not have read it); a later RebuildTips
+// reads it.
+TEST(ImageBrushDeferred, TheWaitingRebuildReadsTheSettingsOfItsTime) {
+  cImageBrush base = DeferCase(1);
+  cImageBrush eager(base);
+  ASSERT_TRUE(eager.RebuildTips());
+  cImageBrush lazy(base);
+  lazy.DeferTips();
+  lazy.Diameter = 12;
+  // Pictures written after DeferTips: the waiting rebuild keeps the pixels of its time.
+  for (cTipRecord& image : lazy.brushImages) image.picture.Fill(0);
+  cImageBrush written(lazy);
+  lazy.brushImages.clear();
+  EXPECT_TRUE(SamePixels(written.Tip(), eager.Tip()));
+  EXPECT_TRUE(SamePixels(lazy.Tip(), eager.Tip()));
+  ASSERT_TRUE(lazy.RebuildTips());
+  EXPECT_FALSE(lazy.TipsDeferred());
+  EXPECT_LT(lazy.TipWidth(), eager.TipWidth());
+}
+
+// Copies of one waiting brush first used on several threads at once, while others
+// read the original's tip: every stroke and tip is the one of a rebuild at once.
+TEST(ImageBrushDeferred, CopiesFirstUsedOnManyThreadsAgree) {
+  for (int n : {1, 2, 4}) {
+    SCOPED_TRACE(n);
+    const cImageBrush base = DeferCase(n);
+    cImageBrush eager(base);
+    ASSERT_TRUE(eager.RebuildTips());
+    cImageBrush strokeEager(eager);
+    cRect wantDirty;
+    const Painter::cPicture want = DeferStroke(strokeEager, wantDirty);
+    cImageBrush lazy(base);
+    lazy.DeferTips();
+    constexpr int kThreads = 8;
+    std::vector<cImageBrush> copies(kThreads, lazy);
+    std::vector<Painter::cPicture> strokes(kThreads), tips(kThreads);
+    std::vector<cRect> dirty(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([&, t] {
+        if (t % 2 == 0) {
+          strokes[std::size_t(t)] = DeferStroke(copies[std::size_t(t)], dirty[std::size_t(t)]);
+        } else {
+          const Painter::cPicture& shared = lazy.Tip();
+          tips[std::size_t(t)].Create32(shared.width, shared.height);
+          tips[std::size_t(t)].CopyRect({0, 0}, shared, cRect(0, 0, shared.width, shared.height));
+        }
+      });
+    for (std::thread& t : threads) t.join();
+    for (int t = 0; t < kThreads; ++t) {
+      SCOPED_TRACE(t);
+      if (t % 2 == 0) {
+        EXPECT_TRUE(SamePixels(strokes[std::size_t(t)], want));
+        EXPECT_EQ(dirty[std::size_t(t)], wantDirty);
+      } else {
+        EXPECT_TRUE(SamePixels(tips[std::size_t(t)], eager.Tip()));
+      }
+    }
+  }
 }
 
 }  // namespace

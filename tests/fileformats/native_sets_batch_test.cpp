@@ -198,6 +198,31 @@ TEST(PresetSets, BrushesRoundTripAndACutTipListFails) {
   EXPECT_TRUE(cut.empty());
 }
 
+// A library brush not used yet waits with its tips unmade; written to a set, it gives
+// the bytes of the same brush with its tips made.
+TEST(PresetSets, ABrushWaitingForItsFirstUseIsWrittenWithItsTipsMade) {
+  cImageBrush b;
+  b.BrushType = 1;
+  b.BrushName = u"Leaf";
+  b.Diameter = 31;
+  b.brushImages.push_back({1, Tip(3, 2, 0xFF102030u)});
+  b.brushImages.push_back({0, Tip(4, 4, 0xFF405060u)});
+  b.brushImages.push_back({1, Tip(5, 4, 0x80FFFFFFu)});
+  cImageBrush made(b), waiting(b);
+  ASSERT_TRUE(made.RebuildTips());
+  ASSERT_EQ(made.preparedTips.size(), 2u);
+  waiting.DeferTips();
+  ASSERT_TRUE(waiting.TipsDeferred());
+  auto bytesOf = [](const cImageBrush& brush) {
+    cMvFile rec;
+    rec.BeginMemoryWrite();
+    rec.WriteBrush(brush);
+    return rec.MemoryBytes();
+  };
+  EXPECT_EQ(bytesOf(waiting), bytesOf(made));
+  EXPECT_TRUE(waiting.TipsDeferred());  // writing does not use the brush up
+}
+
 TEST(PresetSets, ShapeSetSkipsUnknownKindsAndKeepsWholeItemsBeforeACut) {
   cTempFolder folder;
   cMvFile rec;

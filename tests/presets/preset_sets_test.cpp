@@ -2,10 +2,12 @@
 // pictures placed beside the category file, and picture paths that must not leave it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "presets/preset_folders.h"
 #include "presets/preset_sets.h"
+#include "raster/canvas.h"
 
 namespace {
 
@@ -432,8 +434,8 @@ TEST(PresetSets, BrushSizesTakeTheToolsRanges) {
                                     "{ Diameter = 3000, SoftEdge = 0, BrushType = 1, BrushPath = \"big.png\" }");
   ASSERT_TRUE(picture);
   ASSERT_EQ(picture->brushImages.size(), 1u);
-  EXPECT_EQ(picture->tip.width, 1000);
-  EXPECT_EQ(picture->tip.height, 500);
+  EXPECT_EQ(picture->Tip().width, 1000);
+  EXPECT_EQ(picture->Tip().height, 500);
 }
 
 // A picture brush that has no picture keeps its kind through a save and a load:
@@ -453,14 +455,79 @@ TEST(PresetSets, APictureBrushWithoutAPictureStaysOne) {
   EXPECT_TRUE(read[0]->BrushPath.IsEmpty());
   EXPECT_TRUE(read[0]->brushImages.empty());
   EXPECT_FALSE(folders.Has("docs/Library/User/Brushes/C/Bare.png"));
-  ASSERT_EQ(read[0]->tip.width, tip.width);
-  ASSERT_EQ(read[0]->tip.height, tip.height);
+  const Painter::cPicture& readTip = read[0]->Tip();
+  ASSERT_EQ(readTip.width, tip.width);
+  ASSERT_EQ(readTip.height, tip.height);
   for (std::int32_t y = 0; y < tip.height; ++y)
-    for (std::int32_t x = 0; x < tip.width; ++x) ASSERT_EQ(read[0]->tip.GetPixel(x, y), tip.GetPixel(x, y)) << x << "," << y;
+    for (std::int32_t x = 0; x < tip.width; ++x) ASSERT_EQ(readTip.GetPixel(x, y), tip.GetPixel(x, y)) << x << "," << y;
   // Saved again, it still places nothing.
   back.changed = true;
   ASSERT_TRUE(back.SaveChanged());
   EXPECT_FALSE(folders.Has("docs/Library/User/Brushes/C/Bare.png"));
+}
+
+// A library's brushes are fitted when first used, not when read: at that use each
+// gives the tip and dab pictures of the brush rebuilt when read (the reading as it was
+// before), a damaged or cut tip file included (no picture: the round tip).
+TEST(PresetSets, LibraryBrushesAreFittedAtFirstUseAsWhenRead) {
+  cPresetFolders folders;
+  const std::string folder = "docs/Library/User/Brushes/C/";
+  {
+    Painter::cPicture ramp;
+    ASSERT_TRUE(ramp.Create32(48, 30));
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 48; ++x) ramp.SetPixel({x, y}, std::uint32_t(0x30 + x * 4) << 24 | std::uint32_t(x * 5) << 16 | std::uint32_t(y * 8));
+    std::filesystem::create_directories(folders.Path() / folder);
+    PictureFile::cPictureFileFactory factory;
+    ASSERT_TRUE(factory.SavePicture(ramp, (folders.Path() / folder / "ramp.png").u16string().c_str(),
+                                    PictureFile::cPictureSaveOptions{}));
+  }
+  const std::string png = folders.Bytes(folder + "ramp.png");
+  folders.Write(folder + "cut.png", png.substr(0, png.size() / 2));
+  folders.Write(folder + "bad.png", "\x89PNG\r\n\x1a\n not a picture");
+  folders.Text(folder + "C.asl",
+               "{ Name = \"C\", Brushes = {"
+               " { BrushType = 1, BrushPath = \"ramp.png\", Diameter = 29, SoftnessPercent = 40, Angle = 25 },"
+               " { BrushType = 1, BrushPath = \"ramp.png\", Diameter = 64, SoftEdge = 0, KeepColor = 1, FlipY = 1 },"
+               " { BrushType = 1, BrushPath = \"cut.png\", Diameter = 20 },"
+               " { BrushType = 1, BrushPath = \"bad.png\", Diameter = 18 },"
+               " { Diameter = 700, SoftnessPercent = 10 } } }");
+  cBrushSet set;
+  set.roots = folders.Roots();
+  set.LoadAll();
+  const auto& read = set.categories[u"C"];
+  ASSERT_EQ(read.size(), 5u);
+  EXPECT_EQ(read[0]->brushImages.size(), 1u);
+  EXPECT_TRUE(read[3]->brushImages.empty());
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(read[i]->TipsDeferred());
+    Morlaven::cImageBrush eager(*read[i]);
+    EXPECT_TRUE(eager.RebuildTips());
+    Morlaven::cImageBrush lazy(*read[i]);
+    Painter::cPicture a, b;
+    ASSERT_TRUE(a.Create32(120, 90));
+    ASSERT_TRUE(b.Create32(120, 90));
+    a.Fill(0xFFFFFFFFu);
+    b.Fill(0xFFFFFFFFu);
+    Painter::cCanvas ca(a), cb(b);
+    for (const cPointF p : {cPointF{30.0f, 40.0f}, cPointF{71.5f, 47.25f}}) {
+      eager.StampSegment(&cb, p);
+      lazy.StampSegment(&ca, p);
+    }
+    // Picture brushes stamp their fitted picture; without one, the round tip.
+    EXPECT_EQ(lazy.preparedTips.size(), i < 2 ? 1u : 0u);
+    ASSERT_EQ(lazy.preparedTips.size(), eager.preparedTips.size());
+    for (std::size_t k = 0; k < lazy.preparedTips.size(); ++k) {
+      const Painter::cPicture &x = lazy.preparedTips[k].picture, &y = eager.preparedTips[k].picture;
+      ASSERT_EQ(x.width, y.width);
+      ASSERT_EQ(x.height, y.height);
+      for (int r = 0; r < x.height; ++r) ASSERT_EQ(std::memcmp(x.Row(r), y.Row(r), std::size_t(x.width) * 4), 0);
+    }
+    EXPECT_EQ(lazy.TipWidth(), eager.TipWidth());
+    EXPECT_EQ(lazy.dirtyRect, eager.dirtyRect);
+    for (int r = 0; r < a.height; ++r) ASSERT_EQ(std::memcmp(a.Row(r), b.Row(r), std::size_t(a.width) * 4), 0) << r;
+  }
 }
 
 }  // namespace
