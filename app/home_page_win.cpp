@@ -127,7 +127,7 @@ bool cHomeDialog::OnInitDialog() {
   m_loader->SetWorkerCount(1);  // one budget at a time
   m_loader->SetFactory(m_thumbnails.loadFactory);
   m_loader->SetLoadSize(cThumbnailPictureManager::kLoadSide, cThumbnailPictureManager::kLoadSide);
-  m_loader->SetMemoryBudget(cThumbnailPictureManager::kLoadBudget);
+  m_loader->SetMemoryBudget(cThumbnailPictureManager::kLoadBudget, cThumbnailPictureManager::kWholeFrameLoadBudget);
   {
     HWND self = m_handle;
     m_loader->SetPoster([self] { PostMessageW(self, WM_COMMAND, kThumbnailsReadyCommand, 0); });

@@ -285,6 +285,21 @@ bool FirstScanCannotFit(const jpeg_decompress_struct& cinfo, std::size_t remaini
   return std::uint64_t(remaining) * 8 < blocks * bitsPerBlock;
 }
 
+// What libjpeg allocates for the whole frame's coefficients of a file of several scans:
+// each component's blocks, rounded up to whole sampling units, 64 coefficients each.
+std::uint64_t WholeFrameCoefficientBytes(const jpeg_decompress_struct& cinfo) {
+  if (!cinfo.progressive_mode && cinfo.comps_in_scan >= cinfo.num_components) return 0;
+  std::uint64_t bytes = 0;
+  for (int i = 0; i < cinfo.num_components; ++i) {
+    const jpeg_component_info& c = cinfo.comp_info[i];
+    const std::uint64_t h = std::uint64_t(c.h_samp_factor), v = std::uint64_t(c.v_samp_factor);
+    const std::uint64_t columns = (std::uint64_t(c.width_in_blocks) + h - 1) / h * h;
+    const std::uint64_t rows = (std::uint64_t(c.height_in_blocks) + v - 1) / v * v;
+    bytes += columns * rows * sizeof(JBLOCK);
+  }
+  return bytes;
+}
+
 // The libjpeg read sequence; only trivially destructible locals.
 bool RunDecode(cDecodeJob* job) {
   jpeg_decompress_struct cinfo;
@@ -317,6 +332,7 @@ bool RunDecode(cDecodeJob* job) {
     RaiseOwnError((j_common_ptr)&cinfo);
   }
   if (job->info) {
+    job->self->wholeFrameBytes = WholeFrameCoefficientBytes(cinfo);
     job->info->width = std::int32_t(cinfo.image_width);
     job->info->height = std::int32_t(cinfo.image_height);
     job->info->format = Painter::Rgb24;
@@ -622,6 +638,7 @@ bool cJpegFile::ReadCommentMarker(void* decompress) {
 bool cJpegFile::Decode(const std::uint8_t* data, std::size_t size, Painter::cPicture* picture,
                        bool markers, cPictureInfo* info) {
   error = PictureError::None;
+  wholeFrameBytes = 0;
   exifInfo.reset();
   exifParsed = false;
   cPictureInfo header;

@@ -70,6 +70,10 @@ class cJpegFile : public cPictureFile {
   // When not 0, libjpeg's own working memory (a progressive frame's coefficients, above
   // all) is held to this many bytes: a decode that needs more fails (OutOfMemory).
   std::uint64_t workMemoryLimit = 0;
+  // After a read of the header (GetInfo, a load): the bytes libjpeg keeps for the whole
+  // frame's coefficients while it decodes a file of several scans (progressive, or its
+  // components in scans of their own), at any decode scale; 0 for a single-scan file.
+  std::uint64_t wholeFrameBytes = 0;
 
   // The APP1 segment's block must leave room for its 8 bytes of framing.
   static constexpr std::uint64_t kMaxExifBlock = 65535 - 8;

@@ -2,7 +2,9 @@
 // file: each is made in a forked child whose peak resident memory is measured from its
 // own start, for a document whose canvas is 32767 x 32767, a document of many layers,
 // 16000 x 12000 JPEGs (plain and progressive), a 16000 x 12000 PNG, and small files of
-// each kind, which still give their pixels.
+// each kind, which still give their pixels. A progressive JPEG keeps its whole frame's
+// coefficients at any decode scale: one of 24 megapixels gives its pixels within the
+// larger bound the home page allows such files, one of 192 megapixels its stand-in.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,8 +31,10 @@
 
 namespace {
 
-// What the home page gives each thumbnail, and the peak it must stay under.
+// What the home page gives each thumbnail (a progressive JPEG's whole frame more), and
+// the peak it must stay under.
 constexpr std::uint64_t kBudget = std::uint64_t(48) << 20;
+constexpr std::uint64_t kWholeFrameBudget = std::uint64_t(256) << 20;
 constexpr std::uint64_t kPeakLimit = std::uint64_t(64) << 20;
 constexpr cPoint kBox{128, 128};
 constexpr std::uint32_t kPlaceholder = 0xFFE4E4E4u;
@@ -49,7 +53,7 @@ cOutcome ThumbnailInChild(const std::u16string& path) {
     Parallel::SetThreadCount(1);
     Morlaven::cMvPictureFileFactory factory;
     std::unique_ptr<Painter::cPicture> thumbnail =
-        LoadThumbnailWithinBudget(&factory, path.c_str(), kBox, nullptr, kBudget);
+        LoadThumbnailWithinBudget(&factory, path.c_str(), kBox, nullptr, kBudget, kWholeFrameBudget);
     out.made = thumbnail != nullptr;
     if (thumbnail) {
       out.width = thumbnail->width;
@@ -62,8 +66,10 @@ cOutcome ThumbnailInChild(const std::u16string& path) {
 std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
 
 // A JPEG of one colour written a row at a time by libjpeg itself (no picture of its
-// size is ever held here); progressive when asked.
-void WriteJpeg(const std::u16string& path, std::uint32_t w, std::uint32_t h, std::uint32_t rgb, bool progressive) {
+// size is ever held here); progressive when asked, its colours at full resolution
+// (4:4:4) when asked, else at half in each direction (4:2:0).
+void WriteJpeg(const std::u16string& path, std::uint32_t w, std::uint32_t h, std::uint32_t rgb, bool progressive,
+               bool fullColour = false) {
   FILE* file = std::fopen(Narrow(path).c_str(), "wb");
   ASSERT_NE(file, nullptr);
   jpeg_compress_struct cinfo;
@@ -78,6 +84,7 @@ void WriteJpeg(const std::u16string& path, std::uint32_t w, std::uint32_t h, std
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 90, TRUE);
   if (progressive) jpeg_simple_progression(&cinfo);
+  if (fullColour) cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
   jpeg_start_compress(&cinfo, TRUE);
   std::vector<JSAMPLE> row(std::size_t(w) * 3);
   for (std::uint32_t x = 0; x < w; ++x) {
@@ -184,14 +191,25 @@ TEST(ThumbnailMemory, RecentFilesOfAnySizeStayWithinTheBudget) {
                        smallDocument = folder.File("small.tmv"), photo = folder.File("photo.jpg"),
                        progressive = folder.File("progressive.jpg"), smallPhoto = folder.File("small.jpg"),
                        bigPng = folder.File("big.png"), noisyPng = folder.File("noise.png"),
-                       smallPng = folder.File("small.png");
+                       smallPng = folder.File("small.png"), saved = folder.File("saved.jpg"),
+                       fullColour = folder.File("full-colour.jpg");
   WriteHugeCanvasDocument(hugeCanvas);
   // 24 layers of 1200 x 1200: a small file that reads back as 138 MB of pixels.
   WriteDocument(layered, 1200, 24, 0xFF3060C0u);
   WriteDocument(smallDocument, 300, 2, 0xFF3060C0u);
   WriteJpeg(photo, 16000, 12000, 0x4080C0u, false);
-  // Whole-frame coefficients: 288 MB at any decode scale.
+  // Whole-frame coefficients: 4.5 million blocks of 64 two-byte values (576 MB) at any
+  // decode scale.
   WriteJpeg(progressive, 16000, 12000, 0x4080C0u, true);
+  // 24 megapixels as the program saves them (progressive 4:2:0): 750 x 500 luma blocks
+  // and twice 375 x 250 colour blocks, 72 MB of coefficients; at 4:4:4 thrice 750 x 500,
+  // 144 MB.
+  WriteJpeg(saved, 6000, 4000, 0xC04080u, true);
+  WriteJpeg(fullColour, 6000, 4000, 0x40C080u, true, true);
+  constexpr std::uint64_t kBlock = 64 * 2, kSlack = std::uint64_t(16) << 20;
+  // The coefficients and an eighth more (the address sanitiser's shadow of them, in the
+  // checked build), beside the file, the reduced decode and libjpeg's rows.
+  auto wholeFrameLimit = [&](std::uint64_t blocks) { return blocks * kBlock * 9 / 8 + kSlack; };
   WriteJpeg(smallPhoto, 640, 480, 0x4080C0u, true);
   WritePng(bigPng, 16000, 12000, 0x20A040u, false);
   // 1400 x 1000 of noise: a 4 MB file whose decode fits.
@@ -202,12 +220,15 @@ TEST(ThumbnailMemory, RecentFilesOfAnySizeStayWithinTheBudget) {
     std::u16string path;
     std::int32_t width, height;  // the placement in 128 x 128
     std::uint32_t centre;        // each byte within 2; 0: any colour but the placeholder's
+    std::uint64_t peakLimit = kPeakLimit;
   } cases[] = {
       {"document of 32767 x 32767", hugeCanvas, 128, 128, kPlaceholder},
       {"document of 24 layers of 1200 x 1200", layered, 128, 128, kPlaceholder},
       {"small document", smallDocument, 128, 128, 0xFF3060C0u},
       {"JPEG of 16000 x 12000", photo, 128, 96, 0xFF4080C0u},
       {"progressive JPEG of 16000 x 12000", progressive, 128, 96, kPlaceholder},
+      {"progressive JPEG of 6000 x 4000", saved, 128, 85, 0xFFC04080u, wholeFrameLimit(375000 + 2 * 93750)},
+      {"progressive 4:4:4 JPEG of 6000 x 4000", fullColour, 128, 85, 0xFF40C080u, wholeFrameLimit(3 * 375000)},
       {"small progressive JPEG", smallPhoto, 128, 96, 0xFF4080C0u},
       {"PNG of 16000 x 12000", bigPng, 128, 96, kPlaceholder},
       {"PNG of 1400 x 1000 noise", noisyPng, 128, 91, 0},
@@ -227,6 +248,6 @@ TEST(ThumbnailMemory, RecentFilesOfAnySizeStayWithinTheBudget) {
         EXPECT_NEAR(int((out.centre >> (8 * k)) & 255), int((c.centre >> (8 * k)) & 255), 2) << k;
     }
     ASSERT_GE(out.peakKb, 0) << "the high-water mark could not be reset";
-    EXPECT_LT(std::uint64_t(out.peakKb) * 1024, kPeakLimit) << out.peakKb << " kB";
+    EXPECT_LT(std::uint64_t(out.peakKb) * 1024, c.peakLimit) << out.peakKb << " kB";
   }
 }
