@@ -16,22 +16,18 @@ std::mutex g_bigDecodeToken;
 
 bool ContainsBmp(const Container::cWideString& path) { return path.Find(u"bmp") < path.GetLength(); }
 
-// The least size a JPEG of w x h is decoded at for the box. The Exif Orientation is not
-// known yet: large enough for the picture placed as stored and placed turned a quarter.
-PictureFile::cPictureInfo JpegLeastSize(cPoint box, std::int32_t w, std::int32_t h) {
-  const cRect placed = FitThumbnailRect(box.x, box.y, w, h);
-  const cRect turned = FitThumbnailRect(box.x, box.y, h, w);
-  PictureFile::cPictureInfo least;
-  least.width = std::max(placed.Width(), turned.Height());
-  least.height = std::max(placed.Height(), turned.Width());
-  return least;
+PictureFile::cPictureInfo LeastInfo(cPoint least) {
+  PictureFile::cPictureInfo info;
+  info.width = least.x;
+  info.height = least.y;
+  return info;
 }
 
 // The size libjpeg decodes w x h at for that least size (cJpegFile::reduceTo's rule).
-cPoint JpegDecodedSize(const PictureFile::cPictureInfo& least, std::int32_t w, std::int32_t h) {
+cPoint JpegDecodedSize(cPoint least, std::int32_t w, std::int32_t h) {
   for (std::int64_t d = 8; d > 1; d /= 2) {
     const std::int64_t dw = (std::int64_t(w) + d - 1) / d, dh = (std::int64_t(h) + d - 1) / d;
-    if (dw >= least.width && dh >= least.height) return cPoint{std::int32_t(dw), std::int32_t(dh)};
+    if (dw >= least.x && dh >= least.y) return cPoint{std::int32_t(dw), std::int32_t(dh)};
   }
   return cPoint{w, h};
 }
@@ -54,6 +50,12 @@ std::unique_ptr<Painter::cPicture> FitLoadedPicture(Painter::cPicture& local, cP
 }
 
 }  // namespace
+
+cPoint JpegLeastSize(cPoint box, std::int32_t w, std::int32_t h) {
+  const cRect placed = FitThumbnailRect(box.x, box.y, w, h);
+  const cRect turned = FitThumbnailRect(box.x, box.y, h, w);
+  return cPoint{std::max(placed.Width(), turned.Height()), std::max(placed.Height(), turned.Width())};
+}
 
 cRect FitThumbnailRect(std::int32_t w, std::int32_t h, std::int32_t sw, std::int32_t sh) {
   const std::int64_t W = w, H = h, SW = sw, SH = sh;
@@ -117,10 +119,10 @@ std::unique_ptr<Painter::cPicture> LoadThumbnailFromFile(PictureFile::cPictureFi
     // Only the placed size is needed: libjpeg scales on the way, and the token is
     // asked for the size actually decoded.
     jpeg->reduceTo = [box, &token](std::int32_t w, std::int32_t h) {
-      const PictureFile::cPictureInfo least = JpegLeastSize(box, w, h);
+      const cPoint least = JpegLeastSize(box, w, h);
       const cPoint decoded = JpegDecodedSize(least, w, h);
       if (std::uint64_t(decoded.x) * std::uint64_t(decoded.y) * 4 > kBigDecodeBytes) token.lock();
-      return least;
+      return LeastInfo(least);
     };
   } else {
     PictureFile::cPictureInfo info;
@@ -185,7 +187,7 @@ std::unique_ptr<Painter::cPicture> LoadThumbnailWithinBudget(PictureFile::cPictu
     const std::uint64_t frame = jpeg->wholeFrameBytes;
     const std::uint64_t bound = frame > 0 ? std::max(budgetBytes, wholeFrameBudget) : budgetBytes;
     if (need + frame >= bound) return MakeThumbnailPlaceholder(box, info.width, info.height);
-    jpeg->reduceTo = [box](std::int32_t w, std::int32_t h) { return JpegLeastSize(box, w, h); };
+    jpeg->reduceTo = [box](std::int32_t w, std::int32_t h) { return LeastInfo(JpegLeastSize(box, w, h)); };
     jpeg->workMemoryLimit = bound - need;
     // Two such decodes never run at once, whoever asks.
     if (need + frame >= budgetBytes) token.lock();

@@ -38,6 +38,11 @@ struct cThumbnailGrid {
 // cannot be placed.
 cRect FitThumbnailRect(std::int32_t w, std::int32_t h, std::int32_t sw, std::int32_t sh);
 
+// The least size a JPEG of w x h is decoded at for the box: large enough for the picture
+// placed in the box as stored and turned a quarter (its Exif Orientation is not known
+// before the decode).
+cPoint JpegLeastSize(cPoint box, std::int32_t w, std::int32_t h);
+
 // A new 32-bit picture of the placed size (not the box size) with the whole source
 // stretched into it by area average; with `checkerboard` and a grid the grid goes behind
 // the pixels. Null when the placement is empty or the picture cannot be made.

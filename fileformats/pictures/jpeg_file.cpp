@@ -340,6 +340,10 @@ bool RunDecode(cDecodeJob* job) {
   if (job->picture || job->sink) {
     const J_COLOR_SPACE space = cinfo.out_color_space;
     if (space != JCS_GRAYSCALE && space != JCS_RGB && space != JCS_CMYK) RaiseOwnError((j_common_ptr)&cinfo);
+    if (job->scaleDenom > 1) {
+      cinfo.scale_num = 1;
+      cinfo.scale_denom = job->scaleDenom;
+    }
     if (job->sink) {
       RunSinkRows(cinfo, job);
       jpeg_destroy_decompress(&cinfo);
@@ -354,10 +358,6 @@ bool RunDecode(cDecodeJob* job) {
       jpeg_destroy_decompress(&cinfo);
       job->cut = job->ended || job->hitMarker;
       return !job->cut;
-    }
-    if (job->scaleDenom > 1) {
-      cinfo.scale_num = 1;
-      cinfo.scale_denom = job->scaleDenom;
     }
 #ifdef JCS_EXTENSIONS
     // Colour rows come out as B, G, R straight into the picture: the same bytes
@@ -635,6 +635,17 @@ bool cJpegFile::ReadCommentMarker(void* decompress) {
   return true;
 }
 
+std::uint32_t cJpegFile::ReducedScale(std::int32_t width, std::int32_t height) const {
+  if (!reduceTo) return 1;
+  const cPictureInfo least = reduceTo(width, height);
+  for (std::uint32_t d = 8; d > 1; d /= 2) {
+    const std::int64_t w = (std::int64_t(width) + d - 1) / d;
+    const std::int64_t h = (std::int64_t(height) + d - 1) / d;
+    if (w >= least.width && h >= least.height) return d;
+  }
+  return 1;
+}
+
 bool cJpegFile::Decode(const std::uint8_t* data, std::size_t size, Painter::cPicture* picture,
                        bool markers, cPictureInfo* info) {
   error = PictureError::None;
@@ -647,18 +658,7 @@ bool cJpegFile::Decode(const std::uint8_t* data, std::size_t size, Painter::cPic
   if (picture) {
     if (!RunDecode(&job)) return Fail(job.cut ? PictureError::CutShort : PictureError::BadFormat);
     if (!CheckSize(header.width, header.height)) return false;
-    std::uint32_t denom = 1;
-    if (reduceTo) {
-      const cPictureInfo least = reduceTo(header.width, header.height);
-      for (std::uint32_t d = 8; d > 1; d /= 2) {
-        const std::int64_t w = (std::int64_t(header.width) + d - 1) / d;
-        const std::int64_t h = (std::int64_t(header.height) + d - 1) / d;
-        if (w >= least.width && h >= least.height) {
-          denom = d;
-          break;
-        }
-      }
-    }
+    const std::uint32_t denom = ReducedScale(header.width, header.height);
     Painter::cPicture fresh;
     if (!fresh.Create(std::int32_t((std::int64_t(header.width) + denom - 1) / denom),
                       std::int32_t((std::int64_t(header.height) + denom - 1) / denom), Painter::Rgb24) ||
@@ -706,8 +706,11 @@ bool cJpegFile::DecodeUpright(const std::uint8_t* data, std::size_t size, Painte
   std::uint32_t orientation = exifInfo ? exifInfo->Orientation() : 1;
   if (orientation < 1 || orientation > 8) orientation = 1;
   const bool swapped = orientation >= 5;
+  const std::uint32_t denom = ReducedScale(header.width, header.height);
+  const std::int32_t w = std::int32_t((std::int64_t(header.width) + denom - 1) / denom);
+  const std::int32_t h = std::int32_t((std::int64_t(header.height) + denom - 1) / denom);
   Painter::cPicture fresh, band;
-  if (!fresh.Create32(swapped ? header.height : header.width, swapped ? header.width : header.height)) {
+  if (!fresh.Create32(swapped ? h : w, swapped ? w : h)) {
     exifInfo.reset();
     return Fail(PictureError::OutOfMemory);
   }
@@ -718,6 +721,7 @@ bool cJpegFile::DecodeUpright(const std::uint8_t* data, std::size_t size, Painte
   cDecodeJob full{this, data, size, &fresh, true, nullptr};
   full.band = &band;
   full.orientation = orientation;
+  full.scaleDenom = denom;
   if (!RunDecode(&full)) {
     exifInfo.reset();
     return Fail(full.noMemory ? PictureError::OutOfMemory

@@ -5,6 +5,7 @@
 // each kind, which still give their pixels. A progressive JPEG keeps its whole frame's
 // coefficients at any decode scale: one of 24 megapixels gives its pixels within the
 // larger bound the home page allows such files, one of 192 megapixels its stand-in.
+// The browser's preview of a 16000 x 12000 JPEG is decoded reduced to the screen.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include <jpeglib.h>
 
 #include "../foundation/scratch_folder.h"
+#include "browser/preview_loader.h"
 #include "browser/thumbnail_loader.h"
 #include "document/picture_object.h"
 #include "document/scene.h"
@@ -250,4 +252,52 @@ TEST(ThumbnailMemory, RecentFilesOfAnySizeStayWithinTheBudget) {
     ASSERT_GE(out.peakKb, 0) << "the high-water mark could not be reset";
     EXPECT_LT(std::uint64_t(out.peakKb) * 1024, c.peakLimit) << out.peakKb << " kB";
   }
+}
+
+// The browser's preview worker with the program's factory and a 1280 x 800 screen, over
+// a 16000 x 12000 JPEG: the picture comes reduced by 8 (2000 x 1500, whose placement in
+// the screen, 1066 x 800, it covers either way up), upright and in its colour, the
+// histogram counts its every pixel in that colour's bins, and the worker's peak stays
+// far below one whole picture (768 MB at 32 bits).
+TEST(PreviewMemory, ABigJpegIsPreviewedReducedToTheScreen) {
+  cScratchFolder folder;
+  const std::u16string photo = folder.File("photo.jpg");
+  WriteJpeg(photo, 16000, 12000, 0x4080C0u, false);
+  struct cPreview {
+    bool ran = false;
+    std::int32_t width = 0, height = 0;
+    std::uint32_t centre = 0;
+    std::uint64_t red = 0, green = 0, blue = 0;  // counts within 2 of the colour's
+    long peakKb = -1;
+  };
+  const cPreview out = PeakInChild::Run<cPreview>([&](cPreview& result) {
+    Parallel::SetThreadCount(1);
+    Morlaven::cMvPictureFileFactory factory;
+    cPreviewImageLoadThread loader;
+    loader.SetFactory(&factory);
+    loader.SetLeastSize(cPoint{1280, 800});
+    loader.SetRequestedPath(Container::cWideString(photo.c_str()));
+    loader.Step();
+    const std::shared_ptr<const Painter::cPicture> picture = loader.GetSharedPicture();
+    const std::shared_ptr<const Histogram::cHistogramCounts> counts = loader.GetSharedCounts();
+    if (!picture || !counts) return;
+    result.width = picture->width;
+    result.height = picture->height;
+    result.centre = picture->GetPixel(picture->width / 2, picture->height / 2);
+    for (int v = 0x40 - 2; v <= 0x40 + 2; ++v) result.red += counts->Bins()[std::size_t(v)].red;
+    for (int v = 0x80 - 2; v <= 0x80 + 2; ++v) result.green += counts->Bins()[std::size_t(v)].green;
+    for (int v = 0xC0 - 2; v <= 0xC0 + 2; ++v) result.blue += counts->Bins()[std::size_t(v)].blue;
+  });
+  ASSERT_TRUE(out.ran);
+  EXPECT_EQ(out.width, 2000);
+  EXPECT_EQ(out.height, 1500);
+  for (int k = 0; k < 4; ++k)
+    EXPECT_NEAR(int((out.centre >> (8 * k)) & 255), int((0xFF4080C0u >> (8 * k)) & 255), 2) << k;
+  EXPECT_EQ(out.red, 2000u * 1500u);
+  EXPECT_EQ(out.green, 2000u * 1500u);
+  EXPECT_EQ(out.blue, 2000u * 1500u);
+  ASSERT_GE(out.peakKb, 0) << "the high-water mark could not be reset";
+  RecordProperty("peak_kb", std::to_string(out.peakKb));
+  // The file (3 MB), the 12 MB picture, the histogram's grid and the sanitiser's shadow.
+  EXPECT_LT(std::uint64_t(out.peakKb) * 1024, kPeakLimit) << out.peakKb << " kB";
 }
