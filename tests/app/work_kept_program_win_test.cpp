@@ -379,6 +379,55 @@ TEST(WorkKeptProgram, TheHomePageShowsLargeRecentFilesWithinTheirBudget) {
   EXPECT_GT(blocks(0xE4E4E4u), 0) << "the document's stand-in";
 }
 
+// The home page's start list, five icons at the top of a tall area, has the focus when
+// the program starts: no frame is drawn round the whole area (its edges show the page
+// behind them, as the rows just inside do); once a key moves to an item, the focus shows
+// round that item alone.
+TEST(HomePageRoad, TheStartListShowsItsFocusOnTheFocusedItemOnly) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  const std::string script = "idle\npump\nwait 500\naim id 1902\nshot start\ntap " + std::to_string(VK_RIGHT) +
+                             "\nidle\nwait 300\naim id 1902\nshot moved\n";
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, u"", 240);
+  const ScreenCheck::cShot start = ScreenCheck::LoadShot(log, "start"), moved = ScreenCheck::LoadShot(log, "moved");
+  ASSERT_TRUE(start.loaded);
+  ASSERT_TRUE(moved.loaded);
+  ASSERT_EQ(start.Width(), moved.Width());
+  ASSERT_EQ(start.Height(), moved.Height());
+  const int w = start.Width(), h = start.Height();
+  ASSERT_GT(h, 200) << "not the start list";
+  // An edge drawn over the page differs from the page 3 pixels inside nearly all along;
+  // the page's own art crosses it in a few places.
+  auto edgeLines = [](const ScreenCheck::cShot& shot) {
+    const int sw = shot.Width(), sh = shot.Height();
+    int unlike = 0;
+    for (int x = 0; x < sw; ++x) {
+      unlike += ScreenCheck::Near(shot.At(x, 0), shot.At(x, 3), 6) ? 0 : 1;
+      unlike += ScreenCheck::Near(shot.At(x, sh - 1), shot.At(x, sh - 4), 6) ? 0 : 1;
+    }
+    for (int y = 0; y < sh; ++y) {
+      unlike += ScreenCheck::Near(shot.At(0, y), shot.At(3, y), 6) ? 0 : 1;
+      unlike += ScreenCheck::Near(shot.At(sw - 1, y), shot.At(sw - 4, y), 6) ? 0 : 1;
+    }
+    return unlike;
+  };
+  EXPECT_LT(edgeLines(start), (w + h) / 4) << "a frame round the whole list";
+  EXPECT_LT(edgeLines(moved), (w + h) / 4) << "a frame round the whole list";
+  // What the key changed: the item it moved to, in the row of icons.
+  int changed = 0, left = w, right = 0, bottom = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (!ScreenCheck::Near(start.At(x, y), moved.At(x, y), 6)) {
+        ++changed;
+        left = std::min(left, x);
+        right = std::max(right, x + 1);
+        bottom = std::max(bottom, y + 1);
+      }
+  EXPECT_GT(changed, 100) << "the focused item does not show";
+  EXPECT_LT(right - left, w / 4) << left << ".." << right;
+  EXPECT_LT(bottom, h / 2);
+}
+
 // A view whose picture buffer cannot be had (no allocation above 1.1 MB allowed while
 // a transparent picture opens; the view's buffer takes 1.13 MB) still shows the canvas
 // as transparency on the outside colour, as it does with memory: never a black field.
