@@ -15,13 +15,16 @@
 
 // The home page's picture cache: reduced copies of recent files (at most 128 x 128),
 // kept while they fit in 2 MiB and no list uses them. The copies are made off the
-// interface thread, each within kLoadBudget bytes (a larger file gets a placeholder),
-// which keeps each one's peak under 64 MB.
+// interface thread, one at a time, each within kLoadBudget bytes (a larger file gets a
+// placeholder), which keeps each one's peak under 64 MB. A progressive JPEG keeps its
+// whole frame's coefficients at any scale (72 MB for a 24-megapixel photo as the program
+// saves it): it may take kWholeFrameLoadBudget.
 class cThumbnailPictureManager : public PictureFile::cPictureManager {
  public:
   static constexpr std::uint64_t kByteLimit = 0x200000;
   static constexpr std::int32_t kLoadSide = 128;
   static constexpr std::uint64_t kLoadBudget = std::uint64_t(48) << 20;
+  static constexpr std::uint64_t kWholeFrameLoadBudget = std::uint64_t(256) << 20;
   cThumbnailPictureManager() { byteLimit = kByteLimit; }
   // The cached thumbnail of the path (uses + 1); null when none is cached.
   Painter::cPicture* FindPicture(const char16_t* path);

@@ -127,7 +127,7 @@ bool cHomeDialog::OnInitDialog() {
   m_loader->SetWorkerCount(1);  // one budget at a time
   m_loader->SetFactory(m_thumbnails.loadFactory);
   m_loader->SetLoadSize(cThumbnailPictureManager::kLoadSide, cThumbnailPictureManager::kLoadSide);
-  m_loader->SetMemoryBudget(cThumbnailPictureManager::kLoadBudget);
+  m_loader->SetMemoryBudget(cThumbnailPictureManager::kLoadBudget, cThumbnailPictureManager::kWholeFrameLoadBudget);
   {
     HWND self = m_handle;
     m_loader->SetPoster([self] { PostMessageW(self, WM_COMMAND, kThumbnailsReadyCommand, 0); });
@@ -136,6 +136,8 @@ bool cHomeDialog::OnInitDialog() {
   Window::cListBox::RegisterClass();
   m_start.Create(0, u"", 0x50011849, cRect(0, 0, 100, 100), m_handle, IDC_TOOLBAR, nullptr);
   m_start.parentPaintsBackground = true;
+  // Five icons at the top of a tall area: the focus shows on the item it is on.
+  m_start.focusOnItem = true;
   {
     const std::int32_t e = (2 * f + 15) / 32 * 32;
     const std::int32_t x = 8 * ((5 * f + 7) / 8);
@@ -151,6 +153,7 @@ bool cHomeDialog::OnInitDialog() {
   m_label.SetParentBackground(true);
   m_recent.Create(0, u"", 0x50011249, cRect(0, 0, 200, 80), m_handle, kRecentListId, nullptr);
   m_recent.parentPaintsBackground = true;
+  m_recent.focusOnItem = true;
   m_recent.SetItemLayout(m_thumbSize, cPoint{m_thumbSize.x + 4, m_thumbSize.y + 4},
                          cPoint{m_thumbSize.x + 8, m_thumbSize.y + 8});
   // 7: the logo, the first of the strip's square pictures.

@@ -79,6 +79,9 @@ Window::LResult cBrowseListView::OnCreate(tagCREATESTRUCTW* create) {
   BuildReportColumns();
   SetThumbnailLoadSize(160, 160);
   UseHookFactory();
+  // The thumbnail panel shows the preview at most as large as the screen (the panel may be
+  // undocked and sized up to it): a 16000 x 12000 photo needs no 768 MB picture there.
+  m_preview->SetLeastSize(cPoint{GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)});
   configuredSize = GetCurrentImageSize().x > 0 ? GetCurrentImageSize() : cPoint{96, 96};
   HWND window = m_handle;
   m_preview->SetPoster([window] { PostMessageW(window, kPreviewLoadedMessage, 0, 0); });

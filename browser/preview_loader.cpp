@@ -1,6 +1,7 @@
 #include "browser/preview_loader.h"
 
 #include "browser/browse_list_model.h"
+#include "browser/thumbnail_loader.h"
 #include "fileformats/pictures/jpeg_file.h"
 #include "fileformats/pictures/picture_file.h"
 
@@ -13,11 +14,23 @@ void cPreviewImageLoadThread::SetFactory(PictureFile::cPictureFileFactory* facto
     m_loader = nullptr;
     return;
   }
-  // A JPEG is decoded upright straight into 32 bits in one pass (the viewer's road);
-  // other files load through the factory and are turned by the step.
-  m_loader = [factory](Painter::cPicture& picture, const char16_t* path) {
+  // A JPEG is decoded upright straight into 32 bits in one pass (the viewer's road),
+  // reduced to the least size; other files load through the factory and are turned by
+  // the step.
+  m_loader = [this, factory](Painter::cPicture& picture, const char16_t* path) {
     std::unique_ptr<PictureFile::cPictureFile> file = factory->CreateFile(path);
-    if (auto* jpeg = dynamic_cast<PictureFile::cJpegFile*>(file.get())) return jpeg->LoadUpright(picture, path);
+    if (auto* jpeg = dynamic_cast<PictureFile::cJpegFile*>(file.get())) {
+      const cPoint box{m_leastWidth.load(), m_leastHeight.load()};
+      if (box.x > 0 && box.y > 0)
+        jpeg->reduceTo = [box](std::int32_t w, std::int32_t h) {
+          const cPoint least = JpegLeastSize(box, w, h);
+          PictureFile::cPictureInfo info;
+          info.width = least.x;
+          info.height = least.y;
+          return info;
+        };
+      return jpeg->LoadUpright(picture, path);
+    }
     return factory->LoadPicture(picture, path);
   };
   m_loaderTurnsJpegs = true;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "foundation/rect.h"
 #include "foundation/thread.h"
 #include "dialogs/histogram.h"
 #include "foundation/wide_string.h"
@@ -27,6 +28,14 @@ class cPreviewImageLoadThread : public Thread::cRunThread {
 
   // The loader of a factory (its LoadPicture); the seam tests fill with a slow fake.
   void SetFactory(PictureFile::cPictureFileFactory* factory);
+  // The box a preview is ever shown in: the factory's loader decodes a JPEG reduced (the
+  // smallest of 1/2, 1/4 and 1/8 that still covers the picture placed in the box either
+  // way up), the rest whole. 0 x 0 (the default): every picture whole. A preview only:
+  // the reduced pixels are never written to a file.
+  void SetLeastSize(cPoint box) {
+    m_leastWidth = box.x;
+    m_leastHeight = box.y;
+  }
   void SetLoader(Loader loader);
   // Called on the worker when a picture for the newest request is ready.
   void SetPoster(std::function<void()> poster) { m_poster = std::move(poster); }
@@ -62,6 +71,7 @@ class cPreviewImageLoadThread : public Thread::cRunThread {
   std::shared_ptr<const Painter::cPicture> m_picture;
   std::shared_ptr<const Histogram::cHistogramCounts> m_counts;
   std::atomic<bool> m_force{false};
+  std::atomic<std::int32_t> m_leastWidth{0}, m_leastHeight{0};
   Container::cWideString m_loadedPath;
   Loader m_loader;
   // The factory's loader gives JPEGs already upright (no second turn by the step).

@@ -16,22 +16,18 @@ std::mutex g_bigDecodeToken;
 
 bool ContainsBmp(const Container::cWideString& path) { return path.Find(u"bmp") < path.GetLength(); }
 
-// The least size a JPEG of w x h is decoded at for the box. The Exif Orientation is not
-// known yet: large enough for the picture placed as stored and placed turned a quarter.
-PictureFile::cPictureInfo JpegLeastSize(cPoint box, std::int32_t w, std::int32_t h) {
-  const cRect placed = FitThumbnailRect(box.x, box.y, w, h);
-  const cRect turned = FitThumbnailRect(box.x, box.y, h, w);
-  PictureFile::cPictureInfo least;
-  least.width = std::max(placed.Width(), turned.Height());
-  least.height = std::max(placed.Height(), turned.Width());
-  return least;
+PictureFile::cPictureInfo LeastInfo(cPoint least) {
+  PictureFile::cPictureInfo info;
+  info.width = least.x;
+  info.height = least.y;
+  return info;
 }
 
 // The size libjpeg decodes w x h at for that least size (cJpegFile::reduceTo's rule).
-cPoint JpegDecodedSize(const PictureFile::cPictureInfo& least, std::int32_t w, std::int32_t h) {
+cPoint JpegDecodedSize(cPoint least, std::int32_t w, std::int32_t h) {
   for (std::int64_t d = 8; d > 1; d /= 2) {
     const std::int64_t dw = (std::int64_t(w) + d - 1) / d, dh = (std::int64_t(h) + d - 1) / d;
-    if (dw >= least.width && dh >= least.height) return cPoint{std::int32_t(dw), std::int32_t(dh)};
+    if (dw >= least.x && dh >= least.y) return cPoint{std::int32_t(dw), std::int32_t(dh)};
   }
   return cPoint{w, h};
 }
@@ -54,6 +50,12 @@ std::unique_ptr<Painter::cPicture> FitLoadedPicture(Painter::cPicture& local, cP
 }
 
 }  // namespace
+
+cPoint JpegLeastSize(cPoint box, std::int32_t w, std::int32_t h) {
+  const cRect placed = FitThumbnailRect(box.x, box.y, w, h);
+  const cRect turned = FitThumbnailRect(box.x, box.y, h, w);
+  return cPoint{std::max(placed.Width(), turned.Height()), std::max(placed.Height(), turned.Width())};
+}
 
 cRect FitThumbnailRect(std::int32_t w, std::int32_t h, std::int32_t sw, std::int32_t sh) {
   const std::int64_t W = w, H = h, SW = sw, SH = sh;
@@ -117,10 +119,10 @@ std::unique_ptr<Painter::cPicture> LoadThumbnailFromFile(PictureFile::cPictureFi
     // Only the placed size is needed: libjpeg scales on the way, and the token is
     // asked for the size actually decoded.
     jpeg->reduceTo = [box, &token](std::int32_t w, std::int32_t h) {
-      const PictureFile::cPictureInfo least = JpegLeastSize(box, w, h);
+      const cPoint least = JpegLeastSize(box, w, h);
       const cPoint decoded = JpegDecodedSize(least, w, h);
       if (std::uint64_t(decoded.x) * std::uint64_t(decoded.y) * 4 > kBigDecodeBytes) token.lock();
-      return least;
+      return LeastInfo(least);
     };
   } else {
     PictureFile::cPictureInfo info;
@@ -147,7 +149,8 @@ std::unique_ptr<Painter::cPicture> MakeThumbnailPlaceholder(cPoint box, std::int
 
 std::unique_ptr<Painter::cPicture> LoadThumbnailWithinBudget(PictureFile::cPictureFileFactory* factory,
                                                              const char16_t* path, cPoint box,
-                                                             const cThumbnailGrid* grid, std::uint64_t budgetBytes) {
+                                                             const cThumbnailGrid* grid, std::uint64_t budgetBytes,
+                                                             std::uint64_t wholeFrameBudget) {
   if (!path || !path[0]) return nullptr;
   std::uint64_t fileBytes = 0;
   {
@@ -163,6 +166,7 @@ std::unique_ptr<Painter::cPicture> LoadThumbnailWithinBudget(PictureFile::cPictu
   if (!reader) return nullptr;
   auto* document = dynamic_cast<Morlaven::cTMvFile*>(reader.get());
   auto* jpeg = dynamic_cast<PictureFile::cJpegFile*>(reader.get());
+  std::unique_lock<std::mutex> token(g_bigDecodeToken, std::defer_lock);
   // A picture file's header is read from the whole file held in memory; a document's
   // is read as it streams.
   if (!document && fileBytes > budgetBytes / 2) return MakeThumbnailPlaceholder(box, 0, 0);
@@ -175,13 +179,18 @@ std::unique_ptr<Painter::cPicture> LoadThumbnailWithinBudget(PictureFile::cPictu
     if (pixels * 4 * 3 >= budgetBytes) return MakeThumbnailPlaceholder(box, info.width, info.height);
     document->pixelByteBudget = budgetBytes - pixels * 4 * 2;
   } else if (jpeg) {
-    // The file and the reduced 24-bit decode, then that beside its 32-bit copy.
+    // The file and the reduced 24-bit decode, then that beside its 32-bit copy; libjpeg's
+    // own memory beside the first, the whole frame's coefficients for several scans.
     const cPoint decoded = JpegDecodedSize(JpegLeastSize(box, info.width, info.height), info.width, info.height);
     const std::uint64_t reduced = std::uint64_t(decoded.x) * std::uint64_t(decoded.y);
     const std::uint64_t need = std::max(fileBytes + reduced * 3, reduced * 7);
-    if (need >= budgetBytes) return MakeThumbnailPlaceholder(box, info.width, info.height);
-    jpeg->reduceTo = [box](std::int32_t w, std::int32_t h) { return JpegLeastSize(box, w, h); };
-    jpeg->workMemoryLimit = budgetBytes - need;
+    const std::uint64_t frame = jpeg->wholeFrameBytes;
+    const std::uint64_t bound = frame > 0 ? std::max(budgetBytes, wholeFrameBudget) : budgetBytes;
+    if (need + frame >= bound) return MakeThumbnailPlaceholder(box, info.width, info.height);
+    jpeg->reduceTo = [box](std::int32_t w, std::int32_t h) { return LeastInfo(JpegLeastSize(box, w, h)); };
+    jpeg->workMemoryLimit = bound - need;
+    // Two such decodes never run at once, whoever asks.
+    if (need + frame >= budgetBytes) token.lock();
   } else {
     // The file, the reader's picture beside the one it hands out (4 bytes a pixel each,
     // alpha included), then that beside its 32-bit copy.
@@ -191,6 +200,7 @@ std::unique_ptr<Painter::cPicture> LoadThumbnailWithinBudget(PictureFile::cPictu
   Painter::cPicture local;
   const bool loaded = reader->Load(local, path);
   reader.reset();
+  if (token.owns_lock()) token.unlock();
   std::unique_ptr<Painter::cPicture> result = loaded ? FitLoadedPicture(local, box, grid) : nullptr;
   // A sound header whose pixels did not come within the budget.
   return result ? std::move(result) : MakeThumbnailPlaceholder(box, info.width, info.height);
@@ -255,9 +265,10 @@ void cThumbnailLoadThread::SetGrid(const cThumbnailGrid& grid) {
   m_grid = grid;
 }
 
-void cThumbnailLoadThread::SetMemoryBudget(std::uint64_t bytes) {
+void cThumbnailLoadThread::SetMemoryBudget(std::uint64_t bytes, std::uint64_t wholeFrameBytes) {
   std::lock_guard<std::mutex> lock(m_settingsLock);
   m_budget = bytes;
+  m_wholeFrameBudget = wholeFrameBytes;
 }
 
 void cThumbnailLoadThread::SetPoster(std::function<void()> poster) {
@@ -355,10 +366,11 @@ bool cThumbnailLoadThread::Step() {
   std::function<void()> poster;
   cPoint box;
   PictureFile::cPictureFileFactory* factory = nullptr;
-  std::uint64_t budget = 0;
+  std::uint64_t budget = 0, wholeFrameBudget = 0;
   {
     std::lock_guard<std::mutex> lock(m_settingsLock);
     budget = m_budget;
+    wholeFrameBudget = m_wholeFrameBudget;
     box = m_loadSize;
     factory = m_factory;
     folder = m_folder;
@@ -369,7 +381,7 @@ bool cThumbnailLoadThread::Step() {
   if (folder && request->child && !ContainsBmp(request->path))
     request->picture = folder->Extract(request->child.Get(), box, &grid);
   if (!request->picture)
-    request->picture = budget ? LoadThumbnailWithinBudget(factory, request->path.c_str(), box, &grid, budget)
+    request->picture = budget ? LoadThumbnailWithinBudget(factory, request->path.c_str(), box, &grid, budget, wholeFrameBudget)
                               : LoadThumbnailFromFile(factory, request->path.c_str(), box, &grid);
   bool kept = false;
   {

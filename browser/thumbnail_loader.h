@@ -38,6 +38,11 @@ struct cThumbnailGrid {
 // cannot be placed.
 cRect FitThumbnailRect(std::int32_t w, std::int32_t h, std::int32_t sw, std::int32_t sh);
 
+// The least size a JPEG of w x h is decoded at for the box: large enough for the picture
+// placed in the box as stored and turned a quarter (its Exif Orientation is not known
+// before the decode).
+cPoint JpegLeastSize(cPoint box, std::int32_t w, std::int32_t h);
+
 // A new 32-bit picture of the placed size (not the box size) with the whole source
 // stretched into it by area average; with `checkerboard` and a grid the grid goes behind
 // the pixels. Null when the placement is empty or the picture cannot be made.
@@ -62,9 +67,13 @@ std::unique_ptr<Painter::cPicture> MakeThumbnailPlaceholder(cPoint box, std::int
 // and pictures are counted by its reader as they come, any other picture is read whole
 // and decoded at full size. Over the budget, or when a file with a sound header cannot
 // be decoded within it, the placeholder of its shape. Null when the file cannot be read.
+// A JPEG of several scans (a progressive one) keeps its whole frame's coefficients at any
+// scale: weighed from its header, it may take up to `wholeFrameBudget` when that is the
+// larger, holding the process-wide token while it takes more than `budgetBytes`.
 std::unique_ptr<Painter::cPicture> LoadThumbnailWithinBudget(PictureFile::cPictureFileFactory* factory,
                                                              const char16_t* path, cPoint box,
-                                                             const cThumbnailGrid* grid, std::uint64_t budgetBytes);
+                                                             const cThumbnailGrid* grid, std::uint64_t budgetBytes,
+                                                             std::uint64_t wholeFrameBudget = 0);
 
 // The shell's image extractor of one folder (Windows: IExtractImage through the folder's
 // GetUIObjectOf). Shared by the loader's workers; must be callable from any thread.
@@ -103,7 +112,8 @@ class cThumbnailLoadThread : public Thread::cRunThread {
   void SetFolder(std::shared_ptr<cThumbnailSource> folder);
   void SetGrid(const cThumbnailGrid& grid);
   // Our readers' thumbnails within this many bytes each (LoadThumbnailWithinBudget); 0: none.
-  void SetMemoryBudget(std::uint64_t bytes);
+  // A progressive JPEG's up to `wholeFrameBytes` when that is the larger.
+  void SetMemoryBudget(std::uint64_t bytes, std::uint64_t wholeFrameBytes = 0);
   // Called on a worker after each result (the list posts WM_USER+100 to itself).
   void SetPoster(std::function<void()> poster);
   // Workers to use (1 to 8); before the first start.
@@ -150,6 +160,7 @@ class cThumbnailLoadThread : public Thread::cRunThread {
   std::shared_ptr<cThumbnailSource> m_folder;
   cThumbnailGrid m_grid;
   std::uint64_t m_budget = 0;
+  std::uint64_t m_wholeFrameBudget = 0;
   std::function<void()> m_poster;
 
   std::mutex m_requestLock;

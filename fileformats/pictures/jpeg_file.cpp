@@ -285,6 +285,21 @@ bool FirstScanCannotFit(const jpeg_decompress_struct& cinfo, std::size_t remaini
   return std::uint64_t(remaining) * 8 < blocks * bitsPerBlock;
 }
 
+// What libjpeg allocates for the whole frame's coefficients of a file of several scans:
+// each component's blocks, rounded up to whole sampling units, 64 coefficients each.
+std::uint64_t WholeFrameCoefficientBytes(const jpeg_decompress_struct& cinfo) {
+  if (!cinfo.progressive_mode && cinfo.comps_in_scan >= cinfo.num_components) return 0;
+  std::uint64_t bytes = 0;
+  for (int i = 0; i < cinfo.num_components; ++i) {
+    const jpeg_component_info& c = cinfo.comp_info[i];
+    const std::uint64_t h = std::uint64_t(c.h_samp_factor), v = std::uint64_t(c.v_samp_factor);
+    const std::uint64_t columns = (std::uint64_t(c.width_in_blocks) + h - 1) / h * h;
+    const std::uint64_t rows = (std::uint64_t(c.height_in_blocks) + v - 1) / v * v;
+    bytes += columns * rows * sizeof(JBLOCK);
+  }
+  return bytes;
+}
+
 // The libjpeg read sequence; only trivially destructible locals.
 bool RunDecode(cDecodeJob* job) {
   jpeg_decompress_struct cinfo;
@@ -317,6 +332,7 @@ bool RunDecode(cDecodeJob* job) {
     RaiseOwnError((j_common_ptr)&cinfo);
   }
   if (job->info) {
+    job->self->wholeFrameBytes = WholeFrameCoefficientBytes(cinfo);
     job->info->width = std::int32_t(cinfo.image_width);
     job->info->height = std::int32_t(cinfo.image_height);
     job->info->format = Painter::Rgb24;
@@ -324,6 +340,10 @@ bool RunDecode(cDecodeJob* job) {
   if (job->picture || job->sink) {
     const J_COLOR_SPACE space = cinfo.out_color_space;
     if (space != JCS_GRAYSCALE && space != JCS_RGB && space != JCS_CMYK) RaiseOwnError((j_common_ptr)&cinfo);
+    if (job->scaleDenom > 1) {
+      cinfo.scale_num = 1;
+      cinfo.scale_denom = job->scaleDenom;
+    }
     if (job->sink) {
       RunSinkRows(cinfo, job);
       jpeg_destroy_decompress(&cinfo);
@@ -338,10 +358,6 @@ bool RunDecode(cDecodeJob* job) {
       jpeg_destroy_decompress(&cinfo);
       job->cut = job->ended || job->hitMarker;
       return !job->cut;
-    }
-    if (job->scaleDenom > 1) {
-      cinfo.scale_num = 1;
-      cinfo.scale_denom = job->scaleDenom;
     }
 #ifdef JCS_EXTENSIONS
     // Colour rows come out as B, G, R straight into the picture: the same bytes
@@ -619,9 +635,21 @@ bool cJpegFile::ReadCommentMarker(void* decompress) {
   return true;
 }
 
+std::uint32_t cJpegFile::ReducedScale(std::int32_t width, std::int32_t height) const {
+  if (!reduceTo) return 1;
+  const cPictureInfo least = reduceTo(width, height);
+  for (std::uint32_t d = 8; d > 1; d /= 2) {
+    const std::int64_t w = (std::int64_t(width) + d - 1) / d;
+    const std::int64_t h = (std::int64_t(height) + d - 1) / d;
+    if (w >= least.width && h >= least.height) return d;
+  }
+  return 1;
+}
+
 bool cJpegFile::Decode(const std::uint8_t* data, std::size_t size, Painter::cPicture* picture,
                        bool markers, cPictureInfo* info) {
   error = PictureError::None;
+  wholeFrameBytes = 0;
   exifInfo.reset();
   exifParsed = false;
   cPictureInfo header;
@@ -630,18 +658,7 @@ bool cJpegFile::Decode(const std::uint8_t* data, std::size_t size, Painter::cPic
   if (picture) {
     if (!RunDecode(&job)) return Fail(job.cut ? PictureError::CutShort : PictureError::BadFormat);
     if (!CheckSize(header.width, header.height)) return false;
-    std::uint32_t denom = 1;
-    if (reduceTo) {
-      const cPictureInfo least = reduceTo(header.width, header.height);
-      for (std::uint32_t d = 8; d > 1; d /= 2) {
-        const std::int64_t w = (std::int64_t(header.width) + d - 1) / d;
-        const std::int64_t h = (std::int64_t(header.height) + d - 1) / d;
-        if (w >= least.width && h >= least.height) {
-          denom = d;
-          break;
-        }
-      }
-    }
+    const std::uint32_t denom = ReducedScale(header.width, header.height);
     Painter::cPicture fresh;
     if (!fresh.Create(std::int32_t((std::int64_t(header.width) + denom - 1) / denom),
                       std::int32_t((std::int64_t(header.height) + denom - 1) / denom), Painter::Rgb24) ||
@@ -689,8 +706,11 @@ bool cJpegFile::DecodeUpright(const std::uint8_t* data, std::size_t size, Painte
   std::uint32_t orientation = exifInfo ? exifInfo->Orientation() : 1;
   if (orientation < 1 || orientation > 8) orientation = 1;
   const bool swapped = orientation >= 5;
+  const std::uint32_t denom = ReducedScale(header.width, header.height);
+  const std::int32_t w = std::int32_t((std::int64_t(header.width) + denom - 1) / denom);
+  const std::int32_t h = std::int32_t((std::int64_t(header.height) + denom - 1) / denom);
   Painter::cPicture fresh, band;
-  if (!fresh.Create32(swapped ? header.height : header.width, swapped ? header.width : header.height)) {
+  if (!fresh.Create32(swapped ? h : w, swapped ? w : h)) {
     exifInfo.reset();
     return Fail(PictureError::OutOfMemory);
   }
@@ -701,6 +721,7 @@ bool cJpegFile::DecodeUpright(const std::uint8_t* data, std::size_t size, Painte
   cDecodeJob full{this, data, size, &fresh, true, nullptr};
   full.band = &band;
   full.orientation = orientation;
+  full.scaleDenom = denom;
   if (!RunDecode(&full)) {
     exifInfo.reset();
     return Fail(full.noMemory ? PictureError::OutOfMemory

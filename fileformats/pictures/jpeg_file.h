@@ -61,8 +61,9 @@ class cJpegFile : public cPictureFile {
   // with the bytes of turning it first and without a turned copy. Other values
   // write the picture as it is; another format with a turn is refused.
   std::uint32_t turnOrientation = 1;
-  // Reduced decode for thumbnails: when set, Load and LoadFromMemory ask it, with the
-  // frame's width and height, for the smallest size the picture may take, and decode at
+  // Reduced decode for thumbnails and previews: when set, Load, LoadUpright and their
+  // FromMemory forms ask it, with the frame's width and height (as stored, before any
+  // turn), for the smallest size the picture may take, and decode at
   // the smallest of the scales 1/2, 1/4 and 1/8 whose width and height are both at least
   // that (whole when none is), as libjpeg scales (sides rounded up). The attached record
   // still describes the whole frame.
@@ -70,6 +71,10 @@ class cJpegFile : public cPictureFile {
   // When not 0, libjpeg's own working memory (a progressive frame's coefficients, above
   // all) is held to this many bytes: a decode that needs more fails (OutOfMemory).
   std::uint64_t workMemoryLimit = 0;
+  // After a read of the header (GetInfo, a load): the bytes libjpeg keeps for the whole
+  // frame's coefficients while it decodes a file of several scans (progressive, or its
+  // components in scans of their own), at any decode scale; 0 for a single-scan file.
+  std::uint64_t wholeFrameBytes = 0;
 
   // The APP1 segment's block must leave room for its 8 bytes of framing.
   static constexpr std::uint64_t kMaxExifBlock = 65535 - 8;
@@ -86,6 +91,8 @@ class cJpegFile : public cPictureFile {
   bool Decode(const std::uint8_t* data, std::size_t size, Painter::cPicture* picture,
               bool markers, cPictureInfo* info);
   bool DecodeUpright(const std::uint8_t* data, std::size_t size, Painter::cPicture& picture);
+  // The scale denominator reduceTo asks for a frame of that size: 1, 2, 4 or 8.
+  std::uint32_t ReducedScale(std::int32_t width, std::int32_t height) const;
 };
 
 // The record cut down until its block fits one APP1 segment: first the maker note,

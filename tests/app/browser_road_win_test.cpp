@@ -295,3 +295,63 @@ TEST(BrowserRoad, AHistogramShownAfterTheViewerStepsShowsTheNewPhoto) {
 }
 
 }  // namespace
+
+namespace {
+
+struct cClock {
+  std::string label;
+  int ms = 0, workingSetMB = 0, peakMB = 0;
+};
+
+std::vector<cClock> Clocks(const std::vector<std::string>& log) {
+  std::vector<cClock> clocks;
+  for (const std::string& line : log) {
+    std::istringstream words(line);
+    std::string head, ws, peak;
+    cClock c;
+    if (words >> head >> c.label >> c.ms >> ws >> c.workingSetMB >> peak >> c.peakMB && head == "clock")
+      clocks.push_back(c);
+  }
+  return clocks;
+}
+
+}  // namespace
+
+// A camera's 16000 x 12000 photo made the browse window's current file by a key: the
+// thumbnail panel shows it in its colour, decoded reduced for the screen, and the program
+// grows by far less than one whole picture of it (768 MB at 32 bits).
+TEST(BrowserRoad, ABigPhotosPreviewIsDecodedForTheScreen) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string edited = TestProgram::SavePhoto(folder, "photo.png");
+  folder.Write("pics/keep.txt", "");
+  const std::u16string other = TestProgram::SavePhoto(folder, "pics/other.png", 64, 48, 0xFF30A050u);
+  ASSERT_FALSE(edited.empty());
+  ASSERT_FALSE(other.empty());
+  const std::u16string photo = Windows(folder.File("pics/camera.jpg"));
+  {
+    Painter::cPicture picture;
+    ASSERT_TRUE(picture.Create32(16000, 12000));
+    picture.Fill(0xFF4080C0u);
+    PictureFile::cPictureSaveOptions options;
+    options.quality = 90;
+    options.jpegMode = 0;
+    PictureFile::cPictureFileFactory factory;
+    ASSERT_TRUE(factory.SavePicture(picture, photo.c_str(), options));
+  }
+  // The other file is made current without a word to the list; Home then moves to the
+  // camera's as a user's key does, and the preview follows.
+  const std::string script = "idle\nwait 500\nclock start\npost " + std::to_string(ID_WINDOW_BROWSE) +
+                             "\nidle\nlistfocus " + Narrow(other) + "\ntap " + std::to_string(VK_HOME) +
+                             "\nidle\nwait 6000\nclock preview\naim id 1901\nshot preview\n";
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, edited, 240);
+  const std::vector<cClock> clocks = Clocks(log);
+  ASSERT_EQ(clocks.size(), 2u);
+  RecordProperty("start_ws_mb", std::to_string(clocks[0].workingSetMB));
+  RecordProperty("preview_peak_mb", std::to_string(clocks[1].peakMB));
+  EXPECT_LT(clocks[1].peakMB - clocks[0].workingSetMB, 384)
+      << clocks[0].workingSetMB << " MB at the start, peak " << clocks[1].peakMB << " MB";
+  const ScreenCheck::cShot shot = ScreenCheck::LoadShot(log, "preview");
+  ASSERT_TRUE(shot.loaded);
+  EXPECT_TRUE(ScreenCheck::CentreIs(shot, ScreenCheck::Whole(shot), 0x4080C0, 6));
+}

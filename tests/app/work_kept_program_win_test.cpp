@@ -282,16 +282,16 @@ TEST(WorkKeptProgram, NestedGroupsDamagedCanvasRecentFilesAndKilledSaves) {
   for (const std::string& name : kept) EXPECT_TRUE(cScratchFolder::Exists(folder.File(name))) << name;
 }
 
-// The home page of a program whose recent files are a 16000 x 12000 JPEG, a document
-// whose canvas reads 32767 x 32767 and a small PNG: the page shows at once, its
-// thumbnails come from reduced reads on a worker (the JPEG's pixels, a stand-in for the
-// document too large to preview, the PNG's pixels), and the program never holds more
-// than a few such thumbnails' worth of memory above its start.
+// The home page of a program whose recent files are a 16000 x 12000 JPEG, a 24-megapixel
+// photo the program saved with its default options (progressive), a document whose
+// canvas reads 32767 x 32767 and a small PNG: the page shows at once, its thumbnails come
+// from reduced reads on a worker (the JPEGs' pixels, a stand-in for the document too
+// large to preview, the PNG's pixels), and the program never holds more than a few such
+// thumbnails' worth of memory above its start.
 TEST(WorkKeptProgram, TheHomePageShowsLargeRecentFilesWithinTheirBudget) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
-  // A camera's JPEG: baseline (a progressive one's decode holds its whole frame's
-  // coefficients at any scale, and is previewed from 13 megapixels on by the stand-in).
+  // A camera's JPEG: baseline.
   const std::u16string photo = Windows(folder.File("photo.jpg"));
   {
     Painter::cPicture picture;
@@ -302,6 +302,18 @@ TEST(WorkKeptProgram, TheHomePageShowsLargeRecentFilesWithinTheirBudget) {
     options.jpegMode = 0;
     PictureFile::cPictureFileFactory factory;
     ASSERT_TRUE(factory.SavePicture(picture, photo.c_str(), options));
+  }
+  // The program's own default save is progressive: its decode keeps the whole frame's
+  // coefficients (72 MB here) at any scale.
+  const std::u16string saved = Windows(folder.File("saved.jpg"));
+  {
+    Painter::cPicture picture;
+    ASSERT_TRUE(picture.Create32(6000, 4000));
+    picture.Fill(0xFFC04080u);
+    const PictureFile::cPictureSaveOptions options;
+    ASSERT_EQ(options.jpegMode, 2);
+    PictureFile::cPictureFileFactory factory;
+    ASSERT_TRUE(factory.SavePicture(picture, saved.c_str(), options));
   }
   const std::u16string small = TestProgram::SavePhoto(folder, "small.png", 400, 200, 0xFF20A040u);
   ASSERT_FALSE(small.empty());
@@ -324,11 +336,11 @@ TEST(WorkKeptProgram, TheHomePageShowsLargeRecentFilesWithinTheirBudget) {
   }
   {
     cRecentFileList recent;
-    for (const std::u16string* path : {&small, &huge, &photo}) recent.Add(path->c_str());
+    for (const std::u16string* path : {&small, &huge, &saved, &photo}) recent.Add(path->c_str());
     ASSERT_TRUE(recent.Save(folder.File("MorlavenProRecentFileList.asl").c_str()));
   }
   // The worker's thumbnails come in while the page handles its messages.
-  const std::string script = "idle\npump\nwait 6000\npump\naim id 33062\nshot recent\n";
+  const std::string script = "idle\npump\nwait 8000\npump\naim id 33062\nshot recent\n";
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
   std::vector<std::string> log;
@@ -348,6 +360,7 @@ TEST(WorkKeptProgram, TheHomePageShowsLargeRecentFilesWithinTheirBudget) {
   ASSERT_TRUE(shot) << "no shot of the recent files";
   ASSERT_TRUE(measured);
   // A full decode of the JPEG alone takes 576 MB, of the document 8.6 GB.
+  RecordProperty("peak_working_set_kb", std::to_string(memory.PeakWorkingSetSize / 1024));
   EXPECT_LT(memory.PeakWorkingSetSize, std::size_t(400) << 20) << memory.PeakWorkingSetSize / 1024 << " kB";
 
   const ScreenCheck::cShot recent = ScreenCheck::LoadShot(log, "recent");
@@ -361,8 +374,58 @@ TEST(WorkKeptProgram, TheHomePageShowsLargeRecentFilesWithinTheirBudget) {
     return found;
   };
   EXPECT_GT(blocks(0x4080C0u), 0) << "the JPEG's thumbnail";
+  EXPECT_GT(blocks(0xC04080u), 0) << "the progressive JPEG's thumbnail";
   EXPECT_GT(blocks(0x20A040u), 0) << "the PNG's thumbnail";
   EXPECT_GT(blocks(0xE4E4E4u), 0) << "the document's stand-in";
+}
+
+// The home page's start list, five icons at the top of a tall area, has the focus when
+// the program starts: no frame is drawn round the whole area (its edges show the page
+// behind them, as the rows just inside do); once a key moves to an item, the focus shows
+// round that item alone.
+TEST(HomePageRoad, TheStartListShowsItsFocusOnTheFocusedItemOnly) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  const std::string script = "idle\npump\nwait 500\naim id 1902\nshot start\ntap " + std::to_string(VK_RIGHT) +
+                             "\nidle\nwait 300\naim id 1902\nshot moved\n";
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, u"", 240);
+  const ScreenCheck::cShot start = ScreenCheck::LoadShot(log, "start"), moved = ScreenCheck::LoadShot(log, "moved");
+  ASSERT_TRUE(start.loaded);
+  ASSERT_TRUE(moved.loaded);
+  ASSERT_EQ(start.Width(), moved.Width());
+  ASSERT_EQ(start.Height(), moved.Height());
+  const int w = start.Width(), h = start.Height();
+  ASSERT_GT(h, 200) << "not the start list";
+  // An edge drawn over the page differs from the page 3 pixels inside nearly all along;
+  // the page's own art crosses it in a few places.
+  auto edgeLines = [](const ScreenCheck::cShot& shot) {
+    const int sw = shot.Width(), sh = shot.Height();
+    int unlike = 0;
+    for (int x = 0; x < sw; ++x) {
+      unlike += ScreenCheck::Near(shot.At(x, 0), shot.At(x, 3), 6) ? 0 : 1;
+      unlike += ScreenCheck::Near(shot.At(x, sh - 1), shot.At(x, sh - 4), 6) ? 0 : 1;
+    }
+    for (int y = 0; y < sh; ++y) {
+      unlike += ScreenCheck::Near(shot.At(0, y), shot.At(3, y), 6) ? 0 : 1;
+      unlike += ScreenCheck::Near(shot.At(sw - 1, y), shot.At(sw - 4, y), 6) ? 0 : 1;
+    }
+    return unlike;
+  };
+  EXPECT_LT(edgeLines(start), (w + h) / 4) << "a frame round the whole list";
+  EXPECT_LT(edgeLines(moved), (w + h) / 4) << "a frame round the whole list";
+  // What the key changed: the item it moved to, in the row of icons.
+  int changed = 0, left = w, right = 0, bottom = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (!ScreenCheck::Near(start.At(x, y), moved.At(x, y), 6)) {
+        ++changed;
+        left = std::min(left, x);
+        right = std::max(right, x + 1);
+        bottom = std::max(bottom, y + 1);
+      }
+  EXPECT_GT(changed, 100) << "the focused item does not show";
+  EXPECT_LT(right - left, w / 4) << left << ".." << right;
+  EXPECT_LT(bottom, h / 2);
 }
 
 // A view whose picture buffer cannot be had (no allocation above 1.1 MB allowed while

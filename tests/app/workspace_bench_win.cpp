@@ -317,7 +317,8 @@ TEST_F(WorkspaceBench, DISABLED_HomePageRefreshOfTenPhotos) {
       ASSERT_NE(item, nullptr);
       const cPoint side{cThumbnailPictureManager::kLoadSide, cThumbnailPictureManager::kLoadSide};
       std::unique_ptr<Painter::cPicture> picture =
-          LoadThumbnailWithinBudget(&factory, path.c_str(), side, nullptr, cThumbnailPictureManager::kLoadBudget);
+          LoadThumbnailWithinBudget(&factory, path.c_str(), side, nullptr, cThumbnailPictureManager::kLoadBudget,
+                                    cThumbnailPictureManager::kWholeFrameLoadBudget);
       ASSERT_NE(picture, nullptr);
       item->imageIndex = std::int64_t(pictures.InsertCopy(pictures.Size(), *picture));
     }

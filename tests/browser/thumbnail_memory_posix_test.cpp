@@ -2,7 +2,10 @@
 // file: each is made in a forked child whose peak resident memory is measured from its
 // own start, for a document whose canvas is 32767 x 32767, a document of many layers,
 // 16000 x 12000 JPEGs (plain and progressive), a 16000 x 12000 PNG, and small files of
-// each kind, which still give their pixels.
+// each kind, which still give their pixels. A progressive JPEG keeps its whole frame's
+// coefficients at any decode scale: one of 24 megapixels gives its pixels within the
+// larger bound the home page allows such files, one of 192 megapixels its stand-in.
+// The browser's preview of a 16000 x 12000 JPEG is decoded reduced to the screen.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +22,7 @@
 #include <jpeglib.h>
 
 #include "../foundation/scratch_folder.h"
+#include "browser/preview_loader.h"
 #include "browser/thumbnail_loader.h"
 #include "document/picture_object.h"
 #include "document/scene.h"
@@ -29,8 +33,10 @@
 
 namespace {
 
-// What the home page gives each thumbnail, and the peak it must stay under.
+// What the home page gives each thumbnail (a progressive JPEG's whole frame more), and
+// the peak it must stay under.
 constexpr std::uint64_t kBudget = std::uint64_t(48) << 20;
+constexpr std::uint64_t kWholeFrameBudget = std::uint64_t(256) << 20;
 constexpr std::uint64_t kPeakLimit = std::uint64_t(64) << 20;
 constexpr cPoint kBox{128, 128};
 constexpr std::uint32_t kPlaceholder = 0xFFE4E4E4u;
@@ -49,7 +55,7 @@ cOutcome ThumbnailInChild(const std::u16string& path) {
     Parallel::SetThreadCount(1);
     Morlaven::cMvPictureFileFactory factory;
     std::unique_ptr<Painter::cPicture> thumbnail =
-        LoadThumbnailWithinBudget(&factory, path.c_str(), kBox, nullptr, kBudget);
+        LoadThumbnailWithinBudget(&factory, path.c_str(), kBox, nullptr, kBudget, kWholeFrameBudget);
     out.made = thumbnail != nullptr;
     if (thumbnail) {
       out.width = thumbnail->width;
@@ -62,8 +68,10 @@ cOutcome ThumbnailInChild(const std::u16string& path) {
 std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
 
 // A JPEG of one colour written a row at a time by libjpeg itself (no picture of its
-// size is ever held here); progressive when asked.
-void WriteJpeg(const std::u16string& path, std::uint32_t w, std::uint32_t h, std::uint32_t rgb, bool progressive) {
+// size is ever held here); progressive when asked, its colours at full resolution
+// (4:4:4) when asked, else at half in each direction (4:2:0).
+void WriteJpeg(const std::u16string& path, std::uint32_t w, std::uint32_t h, std::uint32_t rgb, bool progressive,
+               bool fullColour = false) {
   FILE* file = std::fopen(Narrow(path).c_str(), "wb");
   ASSERT_NE(file, nullptr);
   jpeg_compress_struct cinfo;
@@ -78,6 +86,7 @@ void WriteJpeg(const std::u16string& path, std::uint32_t w, std::uint32_t h, std
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 90, TRUE);
   if (progressive) jpeg_simple_progression(&cinfo);
+  if (fullColour) cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
   jpeg_start_compress(&cinfo, TRUE);
   std::vector<JSAMPLE> row(std::size_t(w) * 3);
   for (std::uint32_t x = 0; x < w; ++x) {
@@ -184,14 +193,25 @@ TEST(ThumbnailMemory, RecentFilesOfAnySizeStayWithinTheBudget) {
                        smallDocument = folder.File("small.tmv"), photo = folder.File("photo.jpg"),
                        progressive = folder.File("progressive.jpg"), smallPhoto = folder.File("small.jpg"),
                        bigPng = folder.File("big.png"), noisyPng = folder.File("noise.png"),
-                       smallPng = folder.File("small.png");
+                       smallPng = folder.File("small.png"), saved = folder.File("saved.jpg"),
+                       fullColour = folder.File("full-colour.jpg");
   WriteHugeCanvasDocument(hugeCanvas);
   // 24 layers of 1200 x 1200: a small file that reads back as 138 MB of pixels.
   WriteDocument(layered, 1200, 24, 0xFF3060C0u);
   WriteDocument(smallDocument, 300, 2, 0xFF3060C0u);
   WriteJpeg(photo, 16000, 12000, 0x4080C0u, false);
-  // Whole-frame coefficients: 288 MB at any decode scale.
+  // Whole-frame coefficients: 4.5 million blocks of 64 two-byte values (576 MB) at any
+  // decode scale.
   WriteJpeg(progressive, 16000, 12000, 0x4080C0u, true);
+  // 24 megapixels as the program saves them (progressive 4:2:0): 750 x 500 luma blocks
+  // and twice 375 x 250 colour blocks, 72 MB of coefficients; at 4:4:4 thrice 750 x 500,
+  // 144 MB.
+  WriteJpeg(saved, 6000, 4000, 0xC04080u, true);
+  WriteJpeg(fullColour, 6000, 4000, 0x40C080u, true, true);
+  constexpr std::uint64_t kBlock = 64 * 2, kSlack = std::uint64_t(16) << 20;
+  // The coefficients and an eighth more (the address sanitiser's shadow of them, in the
+  // checked build), beside the file, the reduced decode and libjpeg's rows.
+  auto wholeFrameLimit = [&](std::uint64_t blocks) { return blocks * kBlock * 9 / 8 + kSlack; };
   WriteJpeg(smallPhoto, 640, 480, 0x4080C0u, true);
   WritePng(bigPng, 16000, 12000, 0x20A040u, false);
   // 1400 x 1000 of noise: a 4 MB file whose decode fits.
@@ -202,12 +222,15 @@ TEST(ThumbnailMemory, RecentFilesOfAnySizeStayWithinTheBudget) {
     std::u16string path;
     std::int32_t width, height;  // the placement in 128 x 128
     std::uint32_t centre;        // each byte within 2; 0: any colour but the placeholder's
+    std::uint64_t peakLimit = kPeakLimit;
   } cases[] = {
       {"document of 32767 x 32767", hugeCanvas, 128, 128, kPlaceholder},
       {"document of 24 layers of 1200 x 1200", layered, 128, 128, kPlaceholder},
       {"small document", smallDocument, 128, 128, 0xFF3060C0u},
       {"JPEG of 16000 x 12000", photo, 128, 96, 0xFF4080C0u},
       {"progressive JPEG of 16000 x 12000", progressive, 128, 96, kPlaceholder},
+      {"progressive JPEG of 6000 x 4000", saved, 128, 85, 0xFFC04080u, wholeFrameLimit(375000 + 2 * 93750)},
+      {"progressive 4:4:4 JPEG of 6000 x 4000", fullColour, 128, 85, 0xFF40C080u, wholeFrameLimit(3 * 375000)},
       {"small progressive JPEG", smallPhoto, 128, 96, 0xFF4080C0u},
       {"PNG of 16000 x 12000", bigPng, 128, 96, kPlaceholder},
       {"PNG of 1400 x 1000 noise", noisyPng, 128, 91, 0},
@@ -227,6 +250,54 @@ TEST(ThumbnailMemory, RecentFilesOfAnySizeStayWithinTheBudget) {
         EXPECT_NEAR(int((out.centre >> (8 * k)) & 255), int((c.centre >> (8 * k)) & 255), 2) << k;
     }
     ASSERT_GE(out.peakKb, 0) << "the high-water mark could not be reset";
-    EXPECT_LT(std::uint64_t(out.peakKb) * 1024, kPeakLimit) << out.peakKb << " kB";
+    EXPECT_LT(std::uint64_t(out.peakKb) * 1024, c.peakLimit) << out.peakKb << " kB";
   }
+}
+
+// The browser's preview worker with the program's factory and a 1280 x 800 screen, over
+// a 16000 x 12000 JPEG: the picture comes reduced by 8 (2000 x 1500, whose placement in
+// the screen, 1066 x 800, it covers either way up), upright and in its colour, the
+// histogram counts its every pixel in that colour's bins, and the worker's peak stays
+// far below one whole picture (768 MB at 32 bits).
+TEST(PreviewMemory, ABigJpegIsPreviewedReducedToTheScreen) {
+  cScratchFolder folder;
+  const std::u16string photo = folder.File("photo.jpg");
+  WriteJpeg(photo, 16000, 12000, 0x4080C0u, false);
+  struct cPreview {
+    bool ran = false;
+    std::int32_t width = 0, height = 0;
+    std::uint32_t centre = 0;
+    std::uint64_t red = 0, green = 0, blue = 0;  // counts within 2 of the colour's
+    long peakKb = -1;
+  };
+  const cPreview out = PeakInChild::Run<cPreview>([&](cPreview& result) {
+    Parallel::SetThreadCount(1);
+    Morlaven::cMvPictureFileFactory factory;
+    cPreviewImageLoadThread loader;
+    loader.SetFactory(&factory);
+    loader.SetLeastSize(cPoint{1280, 800});
+    loader.SetRequestedPath(Container::cWideString(photo.c_str()));
+    loader.Step();
+    const std::shared_ptr<const Painter::cPicture> picture = loader.GetSharedPicture();
+    const std::shared_ptr<const Histogram::cHistogramCounts> counts = loader.GetSharedCounts();
+    if (!picture || !counts) return;
+    result.width = picture->width;
+    result.height = picture->height;
+    result.centre = picture->GetPixel(picture->width / 2, picture->height / 2);
+    for (int v = 0x40 - 2; v <= 0x40 + 2; ++v) result.red += counts->Bins()[std::size_t(v)].red;
+    for (int v = 0x80 - 2; v <= 0x80 + 2; ++v) result.green += counts->Bins()[std::size_t(v)].green;
+    for (int v = 0xC0 - 2; v <= 0xC0 + 2; ++v) result.blue += counts->Bins()[std::size_t(v)].blue;
+  });
+  ASSERT_TRUE(out.ran);
+  EXPECT_EQ(out.width, 2000);
+  EXPECT_EQ(out.height, 1500);
+  for (int k = 0; k < 4; ++k)
+    EXPECT_NEAR(int((out.centre >> (8 * k)) & 255), int((0xFF4080C0u >> (8 * k)) & 255), 2) << k;
+  EXPECT_EQ(out.red, 2000u * 1500u);
+  EXPECT_EQ(out.green, 2000u * 1500u);
+  EXPECT_EQ(out.blue, 2000u * 1500u);
+  ASSERT_GE(out.peakKb, 0) << "the high-water mark could not be reset";
+  RecordProperty("peak_kb", std::to_string(out.peakKb));
+  // The file (3 MB), the 12 MB picture, the histogram's grid and the sanitiser's shadow.
+  EXPECT_LT(std::uint64_t(out.peakKb) * 1024, kPeakLimit) << out.peakKb << " kB";
 }

@@ -381,10 +381,16 @@ void StoredFor(std::uint32_t o, std::int32_t x, std::int32_t y, std::int32_t w, 
 // made opaque, with the record kept as it was: grey, colour and both CMYK
 // kinds, sizes that cut the bands of rows and the blocks, baseline and
 // progressive, every orientation and none. A record met only after the first
-// scan still decides the turn.
+// scan still decides the turn. Reduced (a preview's decode), at each scale, it is
+// the reduced plain load turned.
 TEST(JpegFile, UprightLoadIsThePlainLoadTurned) {
-  auto check = [](const std::vector<std::uint8_t>& file, std::uint32_t o) {
+  auto check = [](const std::vector<std::uint8_t>& file, std::uint32_t o, std::int32_t least = 0) {
     cJpegFile plainFile, uprightFile;
+    if (least > 0) {
+      plainFile.reduceTo = uprightFile.reduceTo = [least](std::int32_t, std::int32_t) {
+        return cPictureInfo{least, least, 0};
+      };
+    }
     cPicture plain, upright;
     ASSERT_TRUE(plainFile.LoadFromMemory(plain, file.data(), file.size()));
     ASSERT_TRUE(uprightFile.LoadUprightFromMemory(upright, file.data(), file.size()));
@@ -428,6 +434,29 @@ TEST(JpegFile, UprightLoadIsThePlainLoadTurned) {
       ASSERT_TRUE(record.LayoutOffsets(false));
       check(WithSegments(base, Segment(0xE1, ExifBody(record))), o);
     }
+  }
+  {
+    // 45 x 70 reduced to 23 x 35, 12 x 18 and 6 x 9: rows that cut the band, sides
+    // rounded up.
+    const auto base = MakeJpeg(w, h, 3, JCS_RGB, Pattern(w * h * 3, 5), false);
+    const struct {
+      std::int32_t least, width, height;
+    } scales[] = {{23, 23, 35}, {12, 12, 18}, {1, 6, 9}};
+    for (const auto& scale : scales)
+      for (std::uint32_t o = 1; o <= 8; ++o) {
+        SCOPED_TRACE(testing::Message() << "reduced to " << scale.width << " x " << scale.height << " orientation " << o);
+        cExifInfo record;
+        record.SetOrientation(o);
+        ASSERT_TRUE(record.LayoutOffsets(false));
+        const auto file = WithSegments(base, Segment(0xE1, ExifBody(record)));
+        check(file, o, scale.least);
+        cJpegFile reduced;
+        reduced.reduceTo = [&scale](std::int32_t, std::int32_t) { return cPictureInfo{scale.least, scale.least, 0}; };
+        cPicture upright;
+        ASSERT_TRUE(reduced.LoadUprightFromMemory(upright, file.data(), file.size()));
+        EXPECT_EQ(upright.width, o >= 5 ? scale.height : scale.width);
+        EXPECT_EQ(upright.height, o >= 5 ? scale.width : scale.height);
+      }
   }
   // Progressive, from our own writer, and a record placed after the first scan.
   cPicture stored;

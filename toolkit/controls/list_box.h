@@ -318,6 +318,9 @@ class cListBox : public cScrollWnd {
   bool editKeys = true;
   bool parentPaintsBackground = false;
   std::uint32_t hoverTimerId = 0;
+  // The focus frame goes round the current item, not the whole client area (nothing
+  // while there is none): a list whose few items fill a small part of a large area.
+  bool focusOnItem = false;
 
  protected:
   bool IsValid(std::int64_t index) const { return index >= 0 && index < std::int64_t(m_items.size()); }

@@ -134,8 +134,12 @@ bool cListBox::OnPaint() {
   }
   RestoreDC(&dc);
   if (oldFont) SelectObject(dc.hdc, oldFont);
-  if (m_skin) {
+  if (m_skin && !focusOnItem) {
     m_skin->DrawListFocus(dc, whole, style, std::uint32_t(GetWindowLongW(m_handle, GWL_EXSTYLE)),
+                          GetFocus() == m_handle);
+  } else if (m_skin && IsValid(m_current)) {
+    const cRect cell = Offset(ListItemRects(g, m_current, columns).cell, cPoint{-m_paintOrigin.x, -m_paintOrigin.y});
+    m_skin->DrawListFocus(dc, cell, style, std::uint32_t(GetWindowLongW(m_handle, GWL_EXSTYLE)),
                           GetFocus() == m_handle);
   }
   GdiFlush();
