@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/mainframe/main_frame.h"
 #include "document/text/text.h"
@@ -21,6 +23,8 @@ struct cTraceTimes {
   int keys = 0;
   double firstUs = 0, totalUs = 0, maxUs = 0;
   int length = 0, paragraphs = 0;
+  // Each key's time in the view's character handling and in its repaint.
+  std::vector<std::pair<double, double>> perKey;
 };
 cTraceTimes g_trace;
 
@@ -66,12 +70,14 @@ void RunTextTrace(int count) {
   LARGE_INTEGER frequency{};
   QueryPerformanceFrequency(&frequency);
   for (int i = 0; i < count; ++i) {
-    LARGE_INTEGER start{}, end{};
+    LARGE_INTEGER start{}, handled{}, end{};
     QueryPerformanceCounter(&start);
     SendMessageW(view->GetHandle(), WM_CHAR, WPARAM(u'a' + i % 26), 1);
+    QueryPerformanceCounter(&handled);
     UpdateWindow(view->GetHandle());
     QueryPerformanceCounter(&end);
     const double us = Microseconds(start, end, frequency);
+    g_trace.perKey.emplace_back(Microseconds(start, handled, frequency), Microseconds(handled, end, frequency));
     if (i == 0) {
       g_trace.firstUs = us;
       continue;
@@ -88,6 +94,14 @@ void DumpTextTrace(Container::cWideString& log) {
   line.Format(u"texttrace length %d paragraphs %d first-us %d keys %d mean-us %d max-us %d\r\n", g_trace.length,
               g_trace.paragraphs, int(g_trace.firstUs + 0.5), g_trace.keys,
               g_trace.keys ? int(g_trace.totalUs / g_trace.keys + 0.5) : 0, int(g_trace.maxUs + 0.5));
+  log.Append(line);
+  line = u"texttrace-keys";
+  for (const auto& [handling, painting] : g_trace.perKey) {
+    Container::cWideString one;
+    one.Format(u" %d+%d", int(handling + 0.5), int(painting + 0.5));
+    line.Append(one);
+  }
+  line.Append(u"\r\n");
   log.Append(line);
 }
 

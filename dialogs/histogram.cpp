@@ -55,7 +55,23 @@ namespace {
 struct cPartial {
   std::array<std::uint32_t, kSide * 4> bins{};
   std::vector<std::uint32_t> grid = std::vector<std::uint32_t>(std::size_t(kSide) * kSide * 4);
+  void Clear() {
+    bins.fill(0);
+    std::fill(grid.begin(), grid.end(), 0u);
+  }
 };
+
+// The tables a thread counts a range into, and those a count adds them up in, kept
+// between counts: fresh ones (1 MB each) cost a page fault per page at their first
+// write, which for a picture of a common size took longer than the counting itself.
+cPartial& RangeTables() {
+  thread_local cPartial tables;
+  return tables;
+}
+cPartial& TotalTables() {
+  thread_local cPartial tables;
+  return tables;
+}
 
 void CountRows(const std::uint8_t* pixels, std::ptrdiff_t stride, std::int32_t width, const std::int32_t* columns,
                std::int64_t y0, std::int64_t y1, cPartial& out) {
@@ -95,26 +111,22 @@ void cHistogramCounts::CountPixels(const std::uint8_t* pixels, std::ptrdiff_t st
 
   // Each range counts into its own tables; integer sums do not depend on how
   // the rows were split, so any thread count gives the same counts.
-  cPartial total;
+  cPartial& total = TotalTables();
+  total.Clear();
   std::mutex merge;
   Parallel::cLoopOptions options;
   options.threads = threads;
   const int parts = std::max(1, threads > 0 ? threads : Parallel::ThreadCount());
   const std::int64_t grain = std::max<std::int64_t>(64, (height + parts - 1) / parts);
-  bool first = true;
   Parallel::ForRanges(
       0, height, grain,
       [&](std::int64_t y0, std::int64_t y1) {
-        auto local = std::make_unique<cPartial>();
-        CountRows(pixels, stride, width, columns.data(), y0, y1, *local);
+        cPartial& local = RangeTables();
+        local.Clear();
+        CountRows(pixels, stride, width, columns.data(), y0, y1, local);
         std::lock_guard<std::mutex> lock(merge);
-        if (first) {
-          total = std::move(*local);
-          first = false;
-          return;
-        }
-        for (std::size_t i = 0; i < total.bins.size(); ++i) total.bins[i] += local->bins[i];
-        for (std::size_t i = 0; i < total.grid.size(); ++i) total.grid[i] += local->grid[i];
+        for (std::size_t i = 0; i < total.bins.size(); ++i) total.bins[i] += local.bins[i];
+        for (std::size_t i = 0; i < total.grid.size(); ++i) total.grid[i] += local.grid[i];
       },
       options);
 

@@ -196,6 +196,50 @@ bool cPicture::CreateCleared32(std::int32_t w, std::int32_t h) {
   return ownsPixels;
 }
 
+bool cPicture::ResizeKeepingTopLeft(std::int32_t w, std::int32_t h, std::size_t roomBytes) {
+  if (w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide) return false;
+  cPixelBuffer* old = m_buffer.load(std::memory_order_acquire);
+  if (pixels && (!old || format != Argb32)) return false;
+  const std::size_t newStride = std::size_t(StrideFor(Argb32, w));
+  const std::size_t oldStride = pixels ? std::size_t(stride) : 0;
+  const std::size_t bytes = newStride * std::size_t(h);
+  const std::int32_t keptWidth = pixels ? std::min(width, w) : 0, keptHeight = pixels ? std::min(height, h) : 0;
+  const std::size_t keptBytes = std::size_t(keptWidth) * 4;
+  std::uint8_t* to = nullptr;
+  if (old && old->holders.load(std::memory_order_acquire) == 1 && bytes <= old->bytes) {
+    // In place: a wider row lies further on, so rows move from the last up; a
+    // narrower one from the first down. Either way no row is overwritten unread.
+    to = pixels;
+    if (newStride > oldStride) {
+      for (std::int32_t y = keptHeight - 1; y > 0; --y)
+        std::memmove(to + std::size_t(y) * newStride, to + std::size_t(y) * oldStride, keptBytes);
+    } else if (newStride < oldStride) {
+      for (std::int32_t y = 1; y < keptHeight; ++y)
+        std::memmove(to + std::size_t(y) * newStride, to + std::size_t(y) * oldStride, keptBytes);
+    }
+  } else {
+    if (roomBytes > std::size_t(-1) - kBufferHeader - bytes) roomBytes = 0;
+    cPixelBuffer* fresh = NewBuffer(bytes + roomBytes);
+    if (!fresh) return false;
+    to = BufferPixels(fresh);
+    for (std::int32_t y = 0; y < keptHeight; ++y)
+      std::memcpy(to + std::size_t(y) * newStride, pixels + std::size_t(y) * oldStride, keptBytes);
+    pixels = to;
+    m_buffer.store(fresh, std::memory_order_release);
+    ownsPixels = true;
+    format = Argb32;
+    if (old) DropHolder(old);
+  }
+  if (keptWidth < w)
+    for (std::int32_t y = 0; y < keptHeight; ++y) std::memset(to + std::size_t(y) * newStride + keptBytes, 0, newStride - keptBytes);
+  if (keptHeight < h) std::memset(to + std::size_t(keptHeight) * newStride, 0, std::size_t(h - keptHeight) * newStride);
+  width = w;
+  height = h;
+  stride = std::ptrdiff_t(newStride);
+  rect = cRect(0, 0, w, h);
+  return true;
+}
+
 bool cPicture::CreateCopy(const cPicture& source) {
   if (!Create(source.width, source.height, Argb32)) return false;
   return CopyPixels(source);

@@ -112,6 +112,15 @@ class cPicture {
   // one costs nothing until its pages are written (a canvas-sized work picture
   // of which a stroke touches a little). False when it cannot be made.
   bool CreateCleared32(std::int32_t w, std::int32_t h);
+  // Another size for an Argb32 picture, its top left kept: the pixels inside both
+  // sizes stay where they were, the others become 0 (an empty picture becomes one of
+  // 0s). A buffer this picture holds alone with room enough is reused, rows moved in
+  // place: its memory is in use already, where a fresh buffer's pages cost a fault
+  // each at the first write. Otherwise a new buffer is made with `roomBytes` more,
+  // untouched until a later resize grows into it. False, the picture unchanged, for a
+  // side outside 1..32767, a picture of another format or without a buffer of its own
+  // (a view), or when memory is short.
+  bool ResizeKeepingTopLeft(std::int32_t w, std::int32_t h, std::size_t roomBytes = 0);
   // Argb32 of the source's size, then CopyPixels; an owned buffer of that size is
   // reused. False when Create fails (nothing copied) or when the conversion fails
   // (the pixels are then transparent black, as CopyPixels leaves them).

@@ -62,7 +62,8 @@
 //                    release; the dump writes the UI thread's time per move
 //   texttrace <count> puts a 2,000-character text of 40 paragraphs in the active
 //                    document, makes the text tool current and types count characters
-//                    into its middle; the dump writes the time from each to the repainted view
+//                    into its middle; the dump writes the time from each to the repainted view,
+//                    and each key's handling and repaint times ("texttrace-keys")
 //   answer <id>      as cancel, but a window with a button of that id (IDNO 7 of a
 //                    save question) is closed by that button instead of its Cancel
 //   optiontrace <0|1> opens the option dialog, switches to the View page and chooses the

@@ -36,6 +36,12 @@ cRect TextGlyphInkBox(const GDI::cGlyphMetrics& m) {
 
 namespace {
 
+// Room for a text's picture to grow into as its lines get longer: its size again,
+// at most 8 MiB.
+std::size_t GrowthRoom(const cRect& bounds) {
+  return std::min<std::size_t>(std::size_t(bounds.Width()) * std::size_t(bounds.Height()) * 4, std::size_t(8) << 20);
+}
+
 cRect Offset(const cRect& r, std::int64_t dx, std::int64_t dy) {
   return {Clamp32(r.left + dx), Clamp32(r.top + dy), Clamp32(r.right + dx), Clamp32(r.bottom + dy)};
 }
@@ -284,9 +290,10 @@ void cMvText::Invalidate() {
       origin = NextParagraphOrigin(i, origin);
     }
     if (!RedrawChanged(now)) {
+      // A text drawn again is likely being edited: its picture gets room to grow.
       Painter::cPicture made;
-      if (!RectIsEmpty(bounds) && made.Create32(bounds.Width(), bounds.Height())) {
-        made.Fill(0);
+      if (!RectIsEmpty(bounds) &&
+          made.ResizeKeepingTopLeft(bounds.Width(), bounds.Height(), picture.IsEmpty() ? 0 : GrowthRoom(bounds))) {
         for (std::size_t i = 0; i < paragraphs.size(); ++i) TextParagraphDraw(*paragraphs[i], made, now[i].origin);
         picture = std::move(made);
       } else {
@@ -324,12 +331,7 @@ bool cMvText::RedrawChanged(const std::vector<cDrawnParagraph>& now) {
   // origin, so the top left stayed): the kept pixels move over. The bounds are the
   // union of the inks, so what they gained lies in the changed paragraphs' ink.
   if (picture.width != bounds.Width() || picture.height != bounds.Height()) {
-    Painter::cPicture grown;
-    if (!grown.Create32(bounds.Width(), bounds.Height())) return false;
-    grown.Fill(0);
-    const std::int32_t w = std::min(picture.width, grown.width), h = std::min(picture.height, grown.height);
-    for (std::int32_t y = 0; y < h; ++y) std::memcpy(grown.Row(y), picture.Row(y), std::size_t(w) * 4);
-    picture = std::move(grown);
+    if (!picture.ResizeKeepingTopLeft(bounds.Width(), bounds.Height(), GrowthRoom(bounds))) return false;
   }
   if (!any) return true;
   // A little room for ink that rounds beyond the measured box.

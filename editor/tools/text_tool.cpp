@@ -684,10 +684,13 @@ void cTextTool::ReplaceSelection(cMvText& text, const std::u16string& chars, boo
   const std::uint64_t to = std::min(std::max(m_anchor, m_caret), length);
   std::int64_t start = 0, endStart = 0;
   const std::int64_t k = text.FindParagraph(std::int64_t(from), start);
-  // An edit inside one line that keeps the text's bounds repaints that line only.
+  // An edit inside one line may repaint that line only (see below).
   const bool oneLine = k >= 0 && text.FindParagraph(std::int64_t(to), endStart) == k &&
                        chars.find(u'\n') == std::u16string::npos && std::size_t(k) < text.drawn.size();
   const cRect before = text.GetBounds(true);
+  text.UpdateMatrix();
+  const cMatrix3 matrixBefore = text.matrix;
+  const cPoint cornerBefore{text.bounds.left, text.bounds.top};
   const cRect oldInk = oneLine ? text.drawn[std::size_t(k)].ink : cRect();
   const cRect oldSelection = GetSelectionBounds();
   if (!oneLine) RepaintText(text);
@@ -703,14 +706,26 @@ void cTextTool::ReplaceSelection(cMvText& text, const std::u16string& chars, boo
   m_anchor = m_caret = from + inserted;
   if (keepSelected) m_caret = from;
   text.Invalidate();
-  if (oneLine && text.GetBounds(true) == before && std::size_t(k) < text.drawn.size()) {
+  // Only the line's ink changed on the canvas when every other pixel kept its place:
+  // the same bounds, or bounds that grew or shrank at the right or bottom under the
+  // same matrix (a line typed longer than the others). A style draws beyond the ink,
+  // so a text with one repaints whole.
+  text.UpdateMatrix();
+  const bool samePlaces = text.GetBounds(true) == before || (text.bounds.left == cornerBefore.x &&
+                                                             text.bounds.top == cornerBefore.y &&
+                                                             text.matrix == matrixBefore);
+  const bool styled = text.layerStyle.enabled && text.layerStyle.HasItems();
+  if (oneLine && samePlaces && !styled && std::size_t(k) < text.drawn.size()) {
+    // The groups holding the text follow its bounds.
+    if (!(text.GetBounds(true) == before))
+      for (Morlaven::cMvGroup* g = text.parent; m_doc && g && g != &m_doc->GetScene().root; g = g->parent)
+        g->UpdateBounds();
     cRect ink = oldInk;
     Unite(ink, text.drawn[std::size_t(k)].ink);
     if (!RectIsEmpty(ink)) {
       // Picture coordinates to local ones, then through the matrix to the canvas.
       const cRect local{ink.left + text.bounds.left, ink.top + text.bounds.top, ink.right + text.bounds.left,
                         ink.bottom + text.bounds.top};
-      text.UpdateMatrix();
       cRect area;
       cMatrix3::TransformRectBounds(area, text.matrix, local);
       area = Grown(area, 2);

@@ -174,8 +174,18 @@ void cTextTool::DrawOverlay(void* deviceContext, const cCoordMapping& mapping) {
                            float(mapping.CanvasToClientY(std::int32_t(std::floor(p.y)))));
   };
   const std::uint32_t line = SelectionAccentColor();
-  {
-    const auto quads = GetSelectionQuads();
+  const auto quads = GetSelectionQuads();
+  // The position's cross spans 4 pixels each way; a paint that reaches neither it
+  // nor a selection (most keys repaint a line elsewhere) needs no drawing surface,
+  // whose making costs a millisecond or more under Wine.
+  const int crossX = mapping.CanvasToClientX(text->transform.position.x);
+  const int crossY = mapping.CanvasToClientY(text->transform.position.y);
+  RECT clip = {};
+  const int clipKind = GetClipBox(dc, &clip);
+  bool crossShows = clipKind != NULLREGION;
+  if (clipKind != ERROR && clipKind != NULLREGION)
+    crossShows = crossX - 5 < clip.right && crossX + 6 > clip.left && crossY - 5 < clip.bottom && crossY + 6 > clip.top;
+  if (!quads.empty() || crossShows) {
     cGdiplusSurfaceOnDC on(dc);
     auto* graphics = static_cast<Gdiplus::GpGraphics*>(on.surface.graphics);
     if (graphics) {
@@ -192,8 +202,7 @@ void cTextTool::DrawOverlay(void* deviceContext, const cCoordMapping& mapping) {
       Gdiplus::GpPen* pen = nullptr;
       if (Gp::GdipCreatePen1(line, 1.0f, Gdiplus::UnitPixel, &pen) == Gdiplus::Ok) {
         Gp::GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeNone);
-        const float x = float(mapping.CanvasToClientX(text->transform.position.x));
-        const float y = float(mapping.CanvasToClientY(text->transform.position.y));
+        const float x = float(crossX), y = float(crossY);
         Gp::GdipDrawLine(graphics, pen, x - 4, y, x + 4, y);
         Gp::GdipDrawLine(graphics, pen, x, y - 4, x, y + 4);
         Gp::GdipDeletePen(pen);

@@ -3,6 +3,7 @@
 // count holds up with threads writing one holder while others read another.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -231,6 +232,57 @@ TEST(SharedPicture, CreateConvertAndViews) {
   EXPECT_EQ(a.pixels, nullptr);
   EXPECT_EQ(Bytes(moved), before);
   EXPECT_FALSE(moved.IsShared());
+}
+
+// A resize keeps each pixel inside both sizes at its place and clears the rest;
+// with room it stays in its own buffer, and a holder it shared with keeps its bytes.
+TEST(SharedPicture, AResizeKeepsTheTopLeftInPlaceWithinItsRoom) {
+  const struct {
+    std::int32_t w, h;
+  } steps[] = {{9, 5}, {13, 5}, {13, 8}, {6, 8}, {6, 3}, {16, 7}, {1, 1}, {12, 10}};
+  cPicture p;
+  Pattern(p, 7, 5);
+  cPicture holder(p);  // shares the first buffer
+  const std::vector<std::uint8_t> held = Bytes(holder);
+  ASSERT_TRUE(p.ResizeKeepingTopLeft(8, 5, std::size_t(16) * 10 * 4));
+  EXPECT_NE(p.pixels, holder.pixels) << "a shared buffer is never resized in place";
+  EXPECT_EQ(Bytes(holder), held);
+  const std::uint8_t* own = p.pixels;
+  for (const auto& step : steps) {
+    // The expected picture, from the rule: the old pixel where both sizes have one, else 0.
+    std::vector<std::uint8_t> expected(std::size_t(step.w) * step.h * 4, 0);
+    for (std::int32_t y = 0; y < std::min(p.height, step.h); ++y)
+      for (std::int32_t x = 0; x < std::min(p.width, step.w); ++x)
+        std::memcpy(&expected[(std::size_t(y) * step.w + x) * 4], p.Row(y) + x * 4, 4);
+    ASSERT_TRUE(p.ResizeKeepingTopLeft(step.w, step.h));
+    EXPECT_EQ(p.width, step.w);
+    EXPECT_EQ(p.height, step.h);
+    EXPECT_EQ(p.stride, step.w * 4);
+    EXPECT_EQ(p.rect, cRect(0, 0, step.w, step.h));
+    EXPECT_EQ(Bytes(p), expected) << step.w << " x " << step.h;
+    EXPECT_EQ(p.pixels, own) << "within its room: " << step.w << " x " << step.h;
+  }
+  // Past its room: a new buffer, the pixels still kept.
+  const std::vector<std::uint8_t> before = Bytes(p);
+  ASSERT_TRUE(p.ResizeKeepingTopLeft(24, 20));
+  EXPECT_NE(p.pixels, own);
+  for (std::int32_t y = 0; y < 20; ++y)
+    for (std::int32_t x = 0; x < 24; ++x)
+      EXPECT_EQ(p.GetPixel(x, y), x < 12 && y < 10 ? LoadPixel(&before[(std::size_t(y) * 12 + x) * 4]) : 0u);
+  // Refused, and nothing changed: a side out of range, a view, another format.
+  EXPECT_FALSE(p.ResizeKeepingTopLeft(0, 4));
+  EXPECT_FALSE(p.ResizeKeepingTopLeft(4, kMaxPictureSide + 1));
+  EXPECT_EQ(p.width, 24);
+  cPicture view;
+  view.Share(p, false);
+  EXPECT_FALSE(view.ResizeKeepingTopLeft(30, 30));
+  cPicture grey;
+  ASSERT_TRUE(grey.Create(4, 4, Indexed8));
+  EXPECT_FALSE(grey.ResizeKeepingTopLeft(8, 8));
+  // An empty picture becomes one of 0s.
+  cPicture empty;
+  ASSERT_TRUE(empty.ResizeKeepingTopLeft(3, 2));
+  EXPECT_EQ(Bytes(empty), std::vector<std::uint8_t>(24, 0));
 }
 
 // A shared buffer is counted once, and only when every holder was tallied.

@@ -545,6 +545,39 @@ TEST_F(TextTool, AKeyRedrawsOnlyItsParagraphAndThePictureIsAsIfDrawnWhole) {
   }
 }
 
+// A line typed past the widest one (the bounds grow at the right) and back repaints
+// only what changed: the composite after each key's repaint is the whole render's,
+// and the group holding the text keeps its bounds.
+TEST_F(TextTool, ALineTypedPastTheWidestRepaintsWhatChangedAndItsGroupFollows) {
+  cMvGroup* group = Add(Root(), std::make_unique<cMvGroup>());
+  auto text = std::make_unique<cMvText>();
+  text->InsertText(0, u"ab\ncdef\ng");
+  text->SetPosition(5, 10);
+  text->Invalidate();
+  cMvText* raw = Add(*group, std::move(text));
+  group->UpdateBounds();
+  doc.SelectionVector() = {raw};
+  Scene().Render();
+  tool.SetSelection(2, 2);
+  auto pixels = [&] {
+    const Painter::cPicture& c = Scene().composite;
+    std::vector<Painter::Color> out;
+    for (std::int32_t y = 0; y < c.height; ++y)
+      for (std::int32_t x = 0; x < c.width; ++x) out.push_back(c.GetPixel(x, y));
+    return out;
+  };
+  for (const char16_t* keys : {u"x", u"yz", u"W", u"\b", u"\b\b\b", u"Q"}) {
+    Type(keys);
+    doc.RenderDirtyRect(nullptr);
+    const std::vector<Painter::Color> repainted = pixels();
+    Scene().Render();
+    EXPECT_EQ(repainted, pixels()) << Narrow(keys);
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(group->GetBounds(true), Current()->GetBounds(true)) << Narrow(keys);
+  }
+  EXPECT_EQ(Plain(*Current()), u"abQ\r\ncdef\r\ng");
+}
+
 TEST(TextToolSettings, TheFontBlockReadsWithTheSizeRule) {
   AS::cLanguage tree;
   AS::cLanguage::cNode& root = tree.GetRoot();
