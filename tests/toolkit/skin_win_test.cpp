@@ -508,10 +508,11 @@ TEST_F(PrimitiveTest, EachGlyphStaysInItsBox) {
       skin.DrawGlyphDC(dc, other, glyph, 0xFF0000FF);
       for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x)
-          if (Rgb(x, y) != 0)
+          if (Rgb(x, y) != 0) {
             EXPECT_TRUE(x >= other.left && x < other.right && y >= other.top && y < other.bottom)
                 << "glyph " << glyph << " in " << other.Width() << " x " << other.Height() << " at " << x << ","
                 << y;
+          }
     }
   }
 
