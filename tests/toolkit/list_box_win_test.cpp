@@ -269,6 +269,11 @@ TEST_F(ListBoxTest, ReportHeaderSeamPlacesTheHeaderAndSizesTheRows) {
   EXPECT_FALSE(list.HeaderVisible());
   list.SetViewStyle(Window::kListReport);
   EXPECT_TRUE(list.HeaderVisible());
+  // Left while the list is hidden (a panel not on show), the header stays hidden when the list shows.
+  ShowWindow(list.GetHandle(), SW_HIDE);
+  list.SetViewStyle(Window::kListList);
+  ShowWindow(list.GetHandle(), SW_SHOWNA);
+  EXPECT_FALSE(list.HeaderVisible());
 }
 
 TEST_F(ListBoxTest, ClicksSelectToggleAndExtend) {

@@ -238,7 +238,8 @@ void cListBox::RecalcLayout() {
     } else if (!IsWindowVisible(header->GetHandle())) {
       header->Show(true);
     }
-  } else if (header && header->GetHandle() && IsWindowVisible(header->GetHandle())) {
+  } else if (header && header->GetHandle() && (GetWindowLongW(header->GetHandle(), GWL_STYLE) & WS_VISIBLE)) {
+    // Its own flag: a list laid out while hidden would otherwise show the header with it.
     header->Show(false);
   }
   RecalcContentSize();
