@@ -296,27 +296,6 @@ TEST(BrowserRoad, AHistogramShownAfterTheViewerStepsShowsTheNewPhoto) {
 
 }  // namespace
 
-namespace {
-
-struct cClock {
-  std::string label;
-  int ms = 0, workingSetMB = 0, peakMB = 0;
-};
-
-std::vector<cClock> Clocks(const std::vector<std::string>& log) {
-  std::vector<cClock> clocks;
-  for (const std::string& line : log) {
-    std::istringstream words(line);
-    std::string head, ws, peak;
-    cClock c;
-    if (words >> head >> c.label >> c.ms >> ws >> c.workingSetMB >> peak >> c.peakMB && head == "clock")
-      clocks.push_back(c);
-  }
-  return clocks;
-}
-
-}  // namespace
-
 // A camera's 16000 x 12000 photo made the browse window's current file by a key: the
 // thumbnail panel shows it in its colour, decoded reduced for the screen, and the program
 // grows by far less than one whole picture of it (768 MB at 32 bits).
@@ -345,7 +324,7 @@ TEST(BrowserRoad, ABigPhotosPreviewIsDecodedForTheScreen) {
                              "\nidle\nlistfocus " + Narrow(other) + "\ntap " + std::to_string(VK_HOME) +
                              "\nidle\nwait 6000\nclock preview\naim id 1901\nshot preview\n";
   const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, edited, 240);
-  const std::vector<cClock> clocks = Clocks(log);
+  const std::vector<TestProgram::cClock> clocks = TestProgram::Clocks(log);
   ASSERT_EQ(clocks.size(), 2u);
   RecordProperty("start_ws_mb", std::to_string(clocks[0].workingSetMB));
   RecordProperty("preview_peak_mb", std::to_string(clocks[1].peakMB));

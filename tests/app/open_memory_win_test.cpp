@@ -14,21 +14,6 @@
 
 namespace {
 
-struct cClock {
-  int ms = 0, workingSetMB = 0, peakMB = 0;
-};
-
-std::vector<cClock> Clocks(const std::vector<std::string>& log) {
-  std::vector<cClock> clocks;
-  for (const std::string& line : log) {
-    std::istringstream words(line);
-    std::string head, ws, peak;
-    cClock c;
-    if (words >> head >> c.ms >> ws >> c.workingSetMB >> peak >> c.peakMB && head == "clock") clocks.push_back(c);
-  }
-  return clocks;
-}
-
 TEST(OpenMemoryProgram, AnOpenedPhotoTakesOnePictureOfMemoryAndShows) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder));
@@ -39,7 +24,7 @@ TEST(OpenMemoryProgram, AnOpenedPhotoTakesOnePictureOfMemoryAndShows) {
   const std::string script = "idle\nwait 500\nclock\nopen " + Utf16ToUtf8(photo) +
                              "\nidle\nwait 500\nclock\naim view\nshot photo\n";
   const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, u"");
-  const std::vector<cClock> clocks = Clocks(log);
+  const std::vector<TestProgram::cClock> clocks = TestProgram::Clocks(log);
   ASSERT_EQ(clocks.size(), 2u);
   const double pictureMB = double(kW) * kH * 4 / (1024.0 * 1024.0);
   // A second full-size picture (the composite of old) would add another 92 MB.

@@ -3,6 +3,7 @@
 // scratch folder runs a script of hook steps and writes its log beside it.
 #include <windows.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,31 @@ inline std::vector<std::string> RunToFinalShot(const cScratchFolder& folder, std
         return std::vector<std::string>();
       },
       seconds, 1000);
+}
+
+// The log's "clock" lines ("clock [label] <ms> ws <MB> peak <MB>"), in order; a label
+// is a word that is not a number.
+struct cClock {
+  std::string label;
+  int ms = 0, workingSetMB = 0, peakMB = 0;
+};
+
+inline std::vector<cClock> Clocks(const std::vector<std::string>& log) {
+  std::vector<cClock> clocks;
+  for (const std::string& line : log) {
+    std::istringstream words(line);
+    std::string head, first, ws, peak;
+    cClock c;
+    if (!(words >> head >> first) || head != "clock") continue;
+    if (first.find_first_not_of("0123456789") != std::string::npos) {
+      c.label = first;
+      if (!(words >> c.ms)) continue;
+    } else {
+      c.ms = std::stoi(first);
+    }
+    if (words >> ws >> c.workingSetMB >> peak >> c.peakMB && ws == "ws" && peak == "peak") clocks.push_back(c);
+  }
+  return clocks;
 }
 
 // The log's state dumps ("dump state" steps), each read into a record: `take` sees every
