@@ -160,7 +160,9 @@ TEST(ToolAttrBarProgram, AToolSwitchRepaintsOnlyWhatChanges) {
   EXPECT_GT(paints.at("MvPropertyTree").paint, 0);
   for (const char* unchanged : {"MDIClient", "MvHomeFrame", "MvSceneFrame", "MvList"})
     EXPECT_EQ(paints.count(unchanged), 0u) << unchanged << " painted " << paints.at(unchanged).paint << " times";
-  if (paints.count("MorlavenPro")) EXPECT_EQ(paints.at("MorlavenPro").ncpaint, 0);
+  if (paints.count("MorlavenPro")) {
+    EXPECT_EQ(paints.at("MorlavenPro").ncpaint, 0);
+  }
   const ScreenCheck::cShot switched = ScreenCheck::LoadShot(log, "switched");
   const ScreenCheck::cShot repainted = ScreenCheck::LoadShot(log, "repainted");
   ASSERT_TRUE(switched.loaded && repainted.loaded);

@@ -429,7 +429,9 @@ TEST(RecycleBuffer, HoldsAtMost258UnitsAndNeverCuts) {
     if (ok) {
       EXPECT_EQ(std::u16string(buffer), path);
       EXPECT_EQ(buffer[length + 1], 0);
-      if (length + 2 < 260) EXPECT_EQ(buffer[length + 2], u'#');
+      if (length + 2 < 260) {
+        EXPECT_EQ(buffer[length + 2], u'#');
+      }
     } else {
       EXPECT_EQ(buffer[0], u'#');
     }

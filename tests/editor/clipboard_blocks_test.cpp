@@ -255,7 +255,9 @@ TEST(Dib, EncodedDibsDecodeBack) {
     ASSERT_TRUE(DecodeDib(b.data(), b.size(), back));
     for (int y = 0; y < 2; ++y)
       for (int x = 0; x < 3; ++x) EXPECT_EQ(At(back, x, y), At(p, x, y) | 0xFF000000u);
-    if (v5) EXPECT_EQ(b[124 + 3], 0x80);  // the bottom row's first alpha kept in the bytes
+    if (v5) {
+      EXPECT_EQ(b[124 + 3], 0x80);  // the bottom row's first alpha kept in the bytes
+    }
   }
 }
 

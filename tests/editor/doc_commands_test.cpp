@@ -331,7 +331,9 @@ TEST_F(DocCommands, ObjectTransformRuleInItsOrder) {
   const std::int32_t ids[] = {1139, 1140, 1153, 1154, 1155};
   for (const cCase& c : cases) {
     doc.GetFloatingPicture().Free();
-    if (c.floating) ASSERT_TRUE(doc.GetFloatingPicture().Create32(2, 2));
+    if (c.floating) {
+      ASSERT_TRUE(doc.GetFloatingPicture().Create32(2, 2));
+    }
     Painter::cRegionMask& r = doc.GetRegion();
     r.empty = !c.region;
     if (c.region && r.width == 0) {
