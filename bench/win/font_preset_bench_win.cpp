@@ -349,7 +349,9 @@ cPeerTimes RunDropDownPeers() {
       hide += Now() - start;
       start = Now();
       SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
-      if (COMBOBOXINFO info{sizeof(info)}; GetComboBoxInfo(combo, &info)) UpdateWindow(info.hwndList);
+      COMBOBOXINFO info{};
+      info.cbSize = sizeof(info);
+      if (GetComboBoxInfo(combo, &info)) UpdateWindow(info.hwndList);
       open += Now() - start;
       start = Now();
       SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);

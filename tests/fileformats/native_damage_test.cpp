@@ -41,7 +41,7 @@ TEST(NativeDamage, EveryTruncationIsReported) {
   cMvScene scene;
   ASSERT_TRUE(scene.SetSize({3, 2}));
   auto exif = std::make_unique<PictureFile::cExifInfo>();
-  exif->ifd0.tags = {PictureFile::cExifTag{274, 3, 1, {1, 0, 0, 0}}};
+  exif->ifd0.tags = {PictureFile::cExifTag{274, 3, 1, {1, 0, 0, 0}, {}}};
   exif->comment = "c";
   scene.SetExifInfo(std::move(exif));
   scene.guides.verticalGuides = {{1, 0}};

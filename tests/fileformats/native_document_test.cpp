@@ -213,18 +213,18 @@ void BuildScene(cMvScene& scene) {
 
   auto exif = std::make_unique<PictureFile::cExifInfo>();
   exif->bigEndian = true;
-  PictureFile::cExifTag shortTag{274, 3, 1};
+  PictureFile::cExifTag shortTag{274, 3, 1, {}, {}};
   shortTag.SetValue32(6);
-  PictureFile::cExifTag make{271, 2, 0};
+  PictureFile::cExifTag make{271, 2, 0, {}, {}};
   PictureFile::cExifInfo::SetTagText(make, "Camera maker");
-  PictureFile::cExifTag rational{282, 5, 1};
+  PictureFile::cExifTag rational{282, 5, 1, {}, {}};
   rational.data = {72, 0, 0, 0, 1, 0, 0, 0};
   exif->ifd0.tags = {shortTag, make, rational};
-  exif->exifIfd.tags = {PictureFile::cExifTag{0xA002, 4, 1, {40, 0, 0, 0}}};
+  exif->exifIfd.tags = {PictureFile::cExifTag{0xA002, 4, 1, {40, 0, 0, 0}, {}}};
   exif->makerNoteHeader = {'M', 'a', 'k', 'e', 'r', 0};
-  exif->makerNoteIfd.tags = {PictureFile::cExifTag{1, 1, 3, {1, 2, 3, 0}}};
-  exif->gpsIfd.tags = {PictureFile::cExifTag{0, 1, 4, {2, 2, 0, 0}}};
-  exif->ifd1.tags = {PictureFile::cExifTag{259, 3, 1, {6, 0, 0, 0}}};
+  exif->makerNoteIfd.tags = {PictureFile::cExifTag{1, 1, 3, {1, 2, 3, 0}, {}}};
+  exif->gpsIfd.tags = {PictureFile::cExifTag{0, 1, 4, {2, 2, 0, 0}, {}}};
+  exif->ifd1.tags = {PictureFile::cExifTag{259, 3, 1, {6, 0, 0, 0}, {}}};
   exif->comment = "A comment";
   scene.SetExifInfo(std::move(exif));
 
@@ -476,7 +476,7 @@ TEST(NativeDocument, ExifWithoutCommentCountEndsWell) {
   cMvFile writer;
   writer.BeginMemoryWrite();
   PictureFile::cExifInfo info;
-  info.ifd0.tags = {PictureFile::cExifTag{274, 3, 1, {1, 0, 0, 0}}};
+  info.ifd0.tags = {PictureFile::cExifTag{274, 3, 1, {1, 0, 0, 0}, {}}};
   info.comment = "dropped";
   writer.WriteExif(info);
   std::vector<std::uint8_t> bytes = writer.MemoryBytes();
