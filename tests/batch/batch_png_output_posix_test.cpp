@@ -175,7 +175,9 @@ TEST(BatchPngOutput, SamePixelsAsTheWholePictureRoadRgbWhereOpaque) {
               ADD_FAILURE() << x << "," << y << ": " << std::hex << back32.GetPixel(x, y) << " not "
                             << expected.GetPixel(x, y);
         EXPECT_EQ(wrong, 0);
-        if (magick) EXPECT_EQ(KitMagick::MagickRgba(written), KitMagick::PictureRgba(expected));
+        if (magick) {
+          EXPECT_EQ(KitMagick::MagickRgba(written), KitMagick::PictureRgba(expected));
+        }
       }
     }
   }

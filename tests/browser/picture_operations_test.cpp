@@ -129,8 +129,9 @@ bool HasExif(const std::vector<std::uint8_t>& d) {
 std::unique_ptr<PictureFile::cExifInfo> ExifOf(const std::vector<std::uint8_t>& d) {
   auto record = std::make_unique<PictureFile::cExifInfo>();
   for (const auto& [marker, payload] : Split(d).before)
-    if (marker == 0xE1 && payload.size() >= 6 && std::memcmp(payload.data(), "Exif\0\0", 6) == 0)
+    if (marker == 0xE1 && payload.size() >= 6 && std::memcmp(payload.data(), "Exif\0\0", 6) == 0) {
       EXPECT_TRUE(PictureFile::ParseExifBlock(*record, payload.data() + 6, payload.size() - 6));
+    }
   return record;
 }
 

@@ -93,9 +93,15 @@ TEST_F(WholeImageNumbers, CanvasOffsetsOfEveryAnchorForOddChanges) {
     // The old pixels at the offset, the chosen colour beyond them.
     const int ox = std::max(c.offset.x, 0), oy = std::max(c.offset.y, 0);
     EXPECT_EQ(Pixel(bg->picture, ox, oy), 0xFF00FF00u);
-    if (c.offset.x > 0) EXPECT_EQ(Pixel(bg->picture, c.offset.x - 1, oy), 0xFF102030u);
-    if (c.offset.x + 8 < c.size.x) EXPECT_EQ(Pixel(bg->picture, c.offset.x + 8, oy), 0xFF102030u);
-    if (c.offset.y + 8 < c.size.y) EXPECT_EQ(Pixel(bg->picture, ox, c.offset.y + 8), 0xFF102030u);
+    if (c.offset.x > 0) {
+      EXPECT_EQ(Pixel(bg->picture, c.offset.x - 1, oy), 0xFF102030u);
+    }
+    if (c.offset.x + 8 < c.size.x) {
+      EXPECT_EQ(Pixel(bg->picture, c.offset.x + 8, oy), 0xFF102030u);
+    }
+    if (c.offset.y + 8 < c.size.y) {
+      EXPECT_EQ(Pixel(bg->picture, ox, c.offset.y + 8), 0xFF102030u);
+    }
   }
 }
 

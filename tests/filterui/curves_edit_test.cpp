@@ -151,8 +151,9 @@ TEST(CurvesEditTest, PointerSequencesGiveThePointLists) {
     const std::vector<int> codes = c.run(m);
     EXPECT_EQ(Str(filter.channels[3].curve.Points), Str(c.expected)) << c.what;
     EXPECT_EQ(codes, c.lastCodes) << c.what;
-    if (Str(c.start) != Str(c.expected))
+    if (Str(c.start) != Str(c.expected)) {
       EXPECT_TRUE(filter.channels[3].curve.SecondDerivatives.empty()) << c.what << ": the spline's table is stale";
+    }
   }
 }
 

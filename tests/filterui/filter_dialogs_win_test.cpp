@@ -174,8 +174,9 @@ TEST_F(FilterDialogTest, BindingWritesNothingAndCommandsBeforeItAreIgnored) {
     FirstUserChange(dialog, u"3");
     EXPECT_EQ(changes, 0) << index;
     EXPECT_EQ(Snapshot(*filter), before) << index;
-    if (HWND first = FindWindowExW(dialog->GetHandle(), nullptr, L"Edit", nullptr))
+    if (HWND first = FindWindowExW(dialog->GetHandle(), nullptr, L"Edit", nullptr)) {
       EXPECT_FALSE(dialog->OnCommand(GetDlgCtrlID(first), 0x300, Window::cWindow::FromHandle(first))) << index;
+    }
 
     dialog->SetFilter(filter);
     std::unique_ptr<cFilter> expected = filter->Clone();

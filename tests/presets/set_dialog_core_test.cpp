@@ -267,7 +267,9 @@ TEST(PresetSetCategories, MenuAndButtonsOfUserAndDefaultCategories) {
     EXPECT_EQ(add, r.add) << r.category << " " << r.current;
     EXPECT_EQ(replace, r.replace) << r.category << " " << r.current;
     EXPECT_EQ(del, r.del) << r.category << " " << r.current;
-    if (!r.menu.empty()) EXPECT_EQ(f.set.CategoryMenuItems(), r.menu) << r.category;
+    if (!r.menu.empty()) {
+      EXPECT_EQ(f.set.CategoryMenuItems(), r.menu) << r.category;
+    }
   }
   // Without a transfer Add and Replace are grey.
   f.set.SetCurrentCategory(0);

@@ -130,8 +130,9 @@ TEST(BlendSameSize, ClipLimitsEveryMode) {
     canvas.Blend({0, 0}, source, cRect(0, 0, 6, 4), mode, 200);
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 6; ++x)
-        if (!canvas.clip.Contains(x, y))
+        if (!canvas.clip.Contains(x, y)) {
           EXPECT_EQ(w.view.GetPixel(x, y), MakeColor(1, 2, 3, 255)) << mode << ": " << x << "," << y;
+        }
     EXPECT_TRUE(w.g.GuardIntact());
     canvas.clip = {0, 0, 0, 0};
     const Color before = w.view.GetPixel(0, 0);
