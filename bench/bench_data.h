@@ -64,6 +64,22 @@ inline const Painter::cChannel& Selection() {
   return c;
 }
 
+// The JPEG benches' photo into an opaque 32-bit picture of any size (6000 x 4000 in
+// use): gradients with stripes and some noise, so the file has a photo's detail;
+// `which` tells the files of one bench apart.
+inline void FillStripedPhoto(Painter::cPicture& photo, int which) {
+  std::uint32_t seed = 12345u + unsigned(which);
+  for (int y = 0; y < photo.height; ++y)
+    for (int x = 0; x < photo.width; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      std::uint8_t* p = photo.PixelAt(x, y);
+      p[0] = std::uint8_t((x * 255 / 5999 + (seed >> 28)) & 255);
+      p[1] = std::uint8_t(((x / 7 + y / 9) % 2 ? 190 : 60) + (seed >> 29));
+      p[2] = std::uint8_t((y * 255 / 3999 + which * 40) & 255);
+      p[3] = 255;
+    }
+}
+
 // The filter benchmarks' photo, kPhotoW x kPhotoH: B, G and R gradients plus up
 // to 31 of noise each from a generator seeded with `seed` (each bench keeps its
 // own); opaque, or alpha 64 + (x + y) % 192 when `translucent`.

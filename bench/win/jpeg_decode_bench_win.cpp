@@ -14,6 +14,7 @@
 
 #include <jpeglib.h>
 
+#include "bench/bench_data.h"
 #include "fileformats/pictures/picture_file.h"
 #include "raster/picture.h"
 
@@ -24,17 +25,7 @@ bool Make(const std::u16string& folder) {
   if (!photo.Create32(6000, 4000)) return false;
   PictureFile::cPictureFileFactory factory;
   for (int which = 0; which < 2; ++which) {
-    // Gradients with stripes and some noise, so the file has the detail of a photo.
-    std::uint32_t seed = 12345u + unsigned(which);
-    for (int y = 0; y < photo.height; ++y)
-      for (int x = 0; x < photo.width; ++x) {
-        seed = seed * 1664525u + 1013904223u;
-        std::uint8_t* p = photo.PixelAt(x, y);
-        p[0] = std::uint8_t((x * 255 / 5999 + (seed >> 28)) & 255);
-        p[1] = std::uint8_t(((x / 7 + y / 9) % 2 ? 190 : 60) + (seed >> 29));
-        p[2] = std::uint8_t((y * 255 / 3999 + which * 40) & 255);
-        p[3] = 255;
-      }
+    Bench::FillStripedPhoto(photo, which);
     const std::u16string path = folder + (which ? u"\\b.jpg" : u"\\a.jpg");
     PictureFile::cPictureSaveOptions options;
     options.quality = 90;

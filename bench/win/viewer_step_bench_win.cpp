@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_data.h"
 #include "browser/viewer/slide_show.h"
 #include "browser/viewer/viewer_hooks.h"
 #include "editor/doc_host.h"
@@ -65,20 +66,11 @@ double Median(std::vector<double> v) {
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// Gradients with stripes and some noise, so the file has the detail of a photo; quality 90.
+// The striped photo (Bench::FillStripedPhoto) with an upright Exif record, quality 90.
 bool MakePhoto(const std::u16string& path, int which) {
   Painter::cPicture photo;
   if (!photo.Create32(6000, 4000)) return false;
-  std::uint32_t seed = 12345u + unsigned(which);
-  for (int y = 0; y < photo.height; ++y)
-    for (int x = 0; x < photo.width; ++x) {
-      seed = seed * 1664525u + 1013904223u;
-      std::uint8_t* p = photo.PixelAt(x, y);
-      p[0] = std::uint8_t((x * 255 / 5999 + (seed >> 28)) & 255);
-      p[1] = std::uint8_t(((x / 7 + y / 9) % 2 ? 190 : 60) + (seed >> 29));
-      p[2] = std::uint8_t((y * 255 / 3999 + which * 40) & 255);
-      p[3] = 255;
-    }
+  Bench::FillStripedPhoto(photo, which);
   auto record = std::make_unique<PictureFile::cExifInfo>();
   record->SetOrientation(1);
   photo.SetInfo(std::move(record));
@@ -181,8 +173,8 @@ TEST(ViewerStepBench, DISABLED_NextPictureBesideLibjpegTurbo) {
         side.ratio.push_back(side.step.back() / side.decode.back());
       }
     };
-    cSide cold{"not read ahead (key)"}, aheadKey{"read ahead (key)"}, aheadWheel{"read ahead (wheel)"},
-        fast{"fast, one after another (key)"};
+    cSide cold{"not read ahead (key)", {}, {}, {}}, aheadKey{"read ahead (key)", {}, {}, {}},
+        aheadWheel{"read ahead (wheel)", {}, {}, {}}, fast{"fast, one after another (key)", {}, {}, {}};
     paired(cold, false, false);
     paired(aheadKey, true, false);
     paired(aheadWheel, true, true);
