@@ -67,7 +67,7 @@ void Ours(benchmark::State& state) {
   Online::cUploadRequest request;
   Online::ParseServiceAddress(u"https://graph.example.com", request.apiHost);
   request.filePath = File().u16string();
-  request.accessToken = "T";
+  request.accessToken.assign(1, 'T');  // "= \"T\"" draws a false -Wrestrict
   std::atomic<bool> cancelled{false};
   std::size_t growth = 0;
   for (auto _ : state) {

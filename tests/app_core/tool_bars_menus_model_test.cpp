@@ -23,8 +23,11 @@ TEST(ZoomBox, RowsAndTexts) {
   EXPECT_EQ(rows[5].factor, 1.0f / 3.0f);
   EXPECT_EQ(rows[7].factor, 2.0f / 3.0f);
   EXPECT_EQ(rows[9].command, std::uint32_t(ID_VIEW_ZOOM_100));
-  for (std::size_t i = 0; i < 16; ++i)
-    if (i != 9) EXPECT_EQ(rows[i].command, std::uint32_t(ID_VIEW_ZOOM_RATE)) << i;
+  for (std::size_t i = 0; i < 16; ++i) {
+    if (i != 9) {
+      EXPECT_EQ(rows[i].command, std::uint32_t(ID_VIEW_ZOOM_RATE)) << i;
+    }
+  }
   EXPECT_EQ(rows[16].command, std::uint32_t(ID_VIEW_FIT_WIDTH));
   EXPECT_EQ(rows[17].command, std::uint32_t(ID_VIEW_FIT_HEIGHT));
   EXPECT_EQ(rows[18].command, std::uint32_t(ID_VIEW_ZOOM_FIT));

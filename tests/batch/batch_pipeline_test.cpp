@@ -280,6 +280,7 @@ class cCounted : public cFilterOf<cCounted> {
   static inline int living = 0;
   cCounted() { ++living; }
   cCounted(const cCounted& o) : cFilterOf<cCounted>(o) { ++living; }
+  cCounted& operator=(const cCounted&) = default;
   ~cCounted() override { --living; }
   bool Apply(Painter::cPicture&, const Painter::cPicture&, const cRect&, const cRect&, Pattern::cProgress&) override {
     return true;

@@ -191,7 +191,9 @@ TEST(ExifTables, EveryNameAndDescriptorIsInRange) {
       EXPECT_LT(d.kind, 16);
       EXPECT_LT(d.prefix, 9);
       EXPECT_LT(d.unit, 25);
-      if (i) EXPECT_LT(ExifDescriptorAt(g, i - 1).tag, d.tag);
+      if (i) {
+        EXPECT_LT(ExifDescriptorAt(g, i - 1).tag, d.tag);
+      }
     }
   EXPECT_EQ(ExifValueFormat(*FindExifDescriptor(33437)), u"F %0.1f");
   EXPECT_EQ(ExifValueFormat(*FindExifDescriptor(33434)), u"%d/%d ″");

@@ -19,7 +19,7 @@ struct cLeBytes {
     return *this;
   }
   cLeBytes& Raw(std::initializer_list<std::uint8_t> bytes) {
-    b.insert(b.end(), bytes);
+    for (std::uint8_t v : bytes) b.push_back(v);  // insert() draws a false overflow warning
     return *this;
   }
   std::vector<std::uint8_t> b;

@@ -215,7 +215,11 @@ TEST(AcceleratorHandle, TranslatesMatchingKeysAndIsDestroyedOnce) {
   ACCEL accel[] = {{FVIRTKEY, VK_F5, 50140}};
   AcceleratorHandle handle = CreateAcceleratorTableW(accel, 1);
   ASSERT_NE(handle, nullptr);
-  MSG message{window.GetHandle(), WM_KEYDOWN, VK_F5, 0x00000001};
+  MSG message = {};
+  message.hwnd = window.GetHandle();
+  message.message = WM_KEYDOWN;
+  message.wParam = VK_F5;
+  message.lParam = 0x00000001;
   EXPECT_TRUE(TranslateAcceleratorMessage(handle, window.GetHandle(), &message));
   ASSERT_EQ(window.commands.size(), 1u);
   EXPECT_EQ(window.commands[0].first, 50140u);
