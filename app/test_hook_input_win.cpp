@@ -29,6 +29,7 @@
 #include "toolkit/frames/control_bar.h"
 #include "toolkit/controls/tool_window.h"
 #include "toolkit/controls/list_box.h"
+#include "toolkit/controls/number_box.h"
 #include "toolkit/controls/tab_window.h"
 #include "toolkit/core/basic_controls.h"
 #include "toolkit/core/dialog.h"
@@ -484,6 +485,19 @@ void MeasureControl(HWND window, const std::u16string& where, Container::cWideSt
       return;
     }
     if (line.cx > room) NoteCut(log, where, window, text, line.cx, room, what);
+    return;
+  }
+  if (dynamic_cast<Window::cNumberEditBox*>(object)) {
+    // A number the program writes must show whole inside the edit's formatting
+    // rectangle: a wider one scrolls out of sight ("1.0" of "1.00").
+    const std::u16string text = TextOf(window);
+    RECT format = {};
+    SendMessageW(window, EM_GETRECT, 0, LPARAM(&format));
+    const int room = format.right - format.left;
+    if (text.empty() || room <= 0) return;
+    ++measured;
+    const SIZE line = TextExtent(window, ownFont ? ownFont : skinFont, text, true, 0);
+    if (line.cx > room) NoteCut(log, where, window, text, line.cx, room, u"number box");
     return;
   }
   if (auto* header = dynamic_cast<Window::cHeaderWindow*>(object)) {

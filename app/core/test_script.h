@@ -91,8 +91,8 @@
 //                    MORLAVEN_TEST_SHOTS names (else beside the log); the log gives the
 //                    area's screen rectangle
 //   tips             writes every tool tip on show, its screen rectangle and text
-//   textfit <label>  measures the text of every static, button, check box and column
-//                    header on show with the font it is drawn in and writes a "cut" line
+//   textfit <label>  measures the text of every static, button, check box, number box
+//                    and column header on show with the font it is drawn in and writes a "cut" line
 //                    for each that does not fit; "textfit templates" makes every dialog
 //                    template hidden with the language's texts and measures those;
 //                    "textfit menu" sends every enabled main-menu command whose text

@@ -214,6 +214,14 @@ void cInputLevelProperty::Layout(const cRect& rect) {
   Place(black, cRect(l, y, l + w, y + h + 4));
   Place(gamma, cRect((l + r) / 2 - 2 * h, y, (l + r) / 2 - 2 * h + w, y + h + 4));
   Place(white, cRect(r - 4 * h, y, r - 4 * h + w, y + h + 4));
+  // Where the font is too wide for "1.00" in 4h - s, each box takes what the widest
+  // lacks: the black point's to the right, the gamma's on both sides, the white
+  // point's to the left, so the row keeps its edges.
+  const std::int32_t more = std::max({black.MissingWidth(), gamma.MissingWidth(), white.MissingWidth()});
+  if (more <= 0) return;
+  Place(black, cRect(l, y, l + w + more, y + h + 4));
+  Place(gamma, cRect((l + r) / 2 - 2 * h - more / 2, y, (l + r) / 2 - 2 * h + w + (more - more / 2), y + h + 4));
+  Place(white, cRect(r - 4 * h - more, y, r - 4 * h + w, y + h + 4));
 }
 
 cOutputLevelProperty::~cOutputLevelProperty() {

@@ -2,8 +2,8 @@
 // program makes every dialog template with the language's texts, shows the home page,
 // the editor with each tool's option page, and every window a "..." command of the
 // main menu opens, the capture panel and the slide show's tool bar, and measures each
-// static, button, check box and column header with the font it is drawn in (a button
-// showing a picture in place of its caption has no text to cut). A text wider than its
+// static, button, check box, number box and column header with the font it is drawn
+// in (a button showing a picture in place of its caption has no text to cut). A text wider than its
 // control (or a wrapped text taller) is a cut a user sees ("eset Chann", "Batch Proc...").
 #include <gtest/gtest.h>
 

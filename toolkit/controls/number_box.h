@@ -59,6 +59,10 @@ class cNumberEditBox : public cEditBox {
   std::int32_t ParseInt(const char16_t* text) const;
   float ParseFloat(const char16_t* text) const;
 
+  // The pixels the box lacks to show its text, and the widest value of its range, whole
+  // inside its formatting rectangle; 0 when they fit or the box has no window.
+  std::int32_t MissingWidth() const;
+
   bool IsFloatBox() const { return format.decimals != 0; }
   cSpinButton& GetSpin() { return m_spin; }
   cSlider& GetSlider() { return m_slider; }

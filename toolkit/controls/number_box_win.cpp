@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "raster/gdi_win.h"
 #include "toolkit/controls/number_box.h"
@@ -291,6 +292,39 @@ void cNumberEditBox::ShowValue(bool notify) {
   const std::int32_t p = BuddyPosition();
   if (m_spin.GetHandle()) m_spin.value = p;
   MoveSliderTo(p);
+}
+
+std::int32_t cNumberEditBox::MissingWidth() const {
+  if (!m_handle) return 0;
+  std::vector<std::u16string> texts{TextOf(m_handle)};
+  // The range's ends, where a range was set (the unset one spans every int).
+  Container::cWideString end;
+  for (const float v : {floatMin, floatMax}) {
+    if (format.decimals <= 0 || v < -999999.0f || v > 999999.0f) continue;
+    FormatFloatNumber(format, end, v);
+    texts.emplace_back(end.c_str());
+  }
+  for (const std::int32_t v : {intMin, intMax}) {
+    if (format.decimals > 0 || v < -999999 || v > 999999) continue;
+    FormatIntegerNumber(format, end, v);
+    texts.emplace_back(end.c_str());
+  }
+  RECT room = {};
+  SendMessageW(m_handle, EM_GETRECT, 0, LPARAM(&room));
+  HDC dc = GetDC(m_handle);
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(m_handle, WM_GETFONT, 0, 0));
+  Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
+  if (font == nullptr && skin) font = skin->GetFont(Skin::FontNormal);
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  LONG widest = 0;
+  for (const std::u16string& text : texts) {
+    SIZE size = {};
+    if (GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.c_str()), int(text.size()), &size))
+      widest = std::max(widest, size.cx);
+  }
+  if (old) SelectObject(dc, old);
+  ReleaseDC(m_handle, dc);
+  return std::max<std::int32_t>(0, widest - (room.right - room.left));
 }
 
 bool cNumberEditBox::Show(int showCommand) {

@@ -252,8 +252,17 @@ void cNumberProperty::Layout(const cRect& rect) {
   }
   const cRowGrid g = ComputeRowGrid(rect);
   PlaceLabel(rect, h);
-  Place(box, NarrowForSpin(g.column2, spin));
-  if (HasSliderWindow()) box.GetSlider().MoveTo(g.column3);
+  cRect place = NarrowForSpin(g.column2, spin);
+  Place(box, place);
+  cRect slider = g.column3;
+  // A box too narrow for its values takes what it lacks from the slider's column
+  // (keeping the slider a line high), so no value is cut.
+  if (const std::int32_t more = std::min(box.MissingWidth(), std::max(0, slider.Width() - h)); more > 0) {
+    place.right += more;
+    slider.left += more;
+    Place(box, place);
+  }
+  if (HasSliderWindow()) box.GetSlider().MoveTo(slider);
 }
 
 void cNumberProperty::Show(bool show) {

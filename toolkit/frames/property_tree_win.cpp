@@ -250,11 +250,12 @@ void cPropertyTree::RecalcLayout() {
     newTops[i] = moves ? tops[i].y : top;
   }
   bool changed = false;
-  for (std::size_t i : TreeMoveOrder(oldTops, newTops)) changed |= windows[i]->MoveToPoint(tops[i]);
+  std::vector<bool> moved(children.size(), false);
+  for (std::size_t i : TreeMoveOrder(oldTops, newTops)) moved[i] = windows[i]->MoveToPoint(tops[i]);
   // Sideways only moves keep their order.
   for (std::size_t i = 0; i < children.size(); ++i)
     if (children[i].isPanel && (children[i].state & kPanelShown) && oldTops[i] == newTops[i])
-      changed |= windows[i]->MoveToPoint(tops[i]);
+      moved[i] = windows[i]->MoveToPoint(tops[i]) || moved[i];
   for (std::size_t i = 0; i < children.size(); ++i) {
     if (!children[i].isPanel) continue;
     const bool want = (children[i].state & kPanelShown) && (children[i].state & kPanelExpanded);
@@ -264,8 +265,16 @@ void cPropertyTree::RecalcLayout() {
       changed = true;
     }
   }
-  // The headers between the panels are the tree's own paint. A moved panel keeps its
-  // picture and a shown one paints itself, once, with the other pending paints.
+  // The headers between the panels are the tree's own paint. A shown panel paints
+  // itself, once, with the other pending paints; so does a moved one: the system moves
+  // its pixels along, and a panel shown just before and not yet painted would carry
+  // the pixels of the page it replaced ("stale" marks of the last tool's page).
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (!moved[i] || !children[i].isPanel) continue;
+    changed = true;
+    if (IsWindowVisible(windows[i]->GetHandle()))
+      RedrawWindow(windows[i]->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+  }
   (void)changed;
   InvalidateRect(m_handle, nullptr, FALSE);
 }
