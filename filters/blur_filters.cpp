@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -164,6 +165,9 @@ bool cBoxBlurFilter::Apply(Painter::cPicture& target, const Painter::cPicture& s
         BoxLine(source.Row(y), 4, temp.Row(y), 4, w, r, table);
       }))
     return false;
+  // The strips write a few bytes of every row: a fresh target's pages are
+  // touched first, in bands of rows (the source is no longer read).
+  if (!TouchRowsHeedingCancel(target, progress)) return false;
   return ColumnStrips(progress, w, 64, w, [&](std::int32_t x0, std::int32_t cols) {
     thread_local std::vector<std::int32_t> sum;
     BoxColumns(temp, target, x0, cols, r, table, sum);
@@ -357,6 +361,12 @@ bool BoxLevelColumns(Painter::cPicture& target, const Painter::cPicture& source,
                      const Painter::cExactDivisor& divide, Pattern::cProgress& progress) {
   const std::int32_t w = source.width, h = source.height;
   constexpr std::int32_t kStrip = 16;
+  // The strips write a few bytes of every row: a fresh target's pages are
+  // touched first, in bands of rows (a strip reads its columns whole before it
+  // writes them, so a target that is the source is left alone).
+  if (static_cast<const Painter::cPicture&>(target).Row(0) != source.Row(0) &&
+      !TouchRowsHeedingCancel(target, progress))
+    return false;
   return ColumnStrips(progress, w, kStrip, h, [&](std::int32_t x0, std::int32_t cols) {
     const std::size_t line = 4 * (std::size_t(h) + 2 * std::size_t(n) + 1);
     thread_local std::vector<float> prefix, sums;
@@ -911,8 +921,12 @@ bool FusedGaussian(Painter::cPicture& target, const Painter::cPicture& source,
         const std::int32_t y0 = static_cast<std::int32_t>(b) * band;
         const std::int32_t y1 = std::min(h, y0 + band);
         // Per band, not per thread: a ring of a wide picture with a large
-        // kernel should not stay allocated in every worker after the run.
-        std::vector<std::uint8_t> rows(rowBytes * ring), opaque(ring);
+        // kernel should not stay allocated in every worker after the run. Left
+        // uninitialised: each row is made before it is read, and zeroing the
+        // whole ring (megabytes of fresh pages for a large kernel) would be a
+        // long stretch before the band's first look at the cancel flag.
+        std::unique_ptr<std::uint8_t[]> rows(new std::uint8_t[rowBytes * ring]);
+        std::vector<std::uint8_t> opaque(ring);
         auto slot = [&](std::int32_t r) { return std::size_t(r % ring); };
         std::int32_t next = std::max(0, y0 - n);  // first-pass row to make next
         for (std::int32_t y = y0; y < y1; ++y) {
@@ -928,7 +942,7 @@ bool FusedGaussian(Painter::cPicture& target, const Painter::cPicture& source,
               return;
             }
             const std::uint8_t* in = source.Row(next);
-            std::uint8_t* first = rows.data() + slot(next) * rowBytes;
+            std::uint8_t* first = rows.get() + slot(next) * rowBytes;
             GaussianRow(g, first, next, false, RowOpaque(in, w),
                         [in](std::int32_t) { return in; });
             opaque[slot(next)] = RowOpaque(first, w);
@@ -938,7 +952,7 @@ bool FusedGaussian(Painter::cPicture& target, const Painter::cPicture& source,
             allOpaque = allOpaque && opaque[slot(r)];
           reportStep();
           GaussianRow(g, target.Row(y), y, true, allOpaque, [&](std::int32_t r) {
-            return static_cast<const std::uint8_t*>(rows.data() + slot(r) * rowBytes);
+            return static_cast<const std::uint8_t*>(rows.get() + slot(r) * rowBytes);
           });
         }
       },

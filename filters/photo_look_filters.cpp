@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -36,9 +37,6 @@ using BlendKernel = void (cCanvas::*)(cPoint, const cPicture&, cRect, std::uint8
 // progress and see the look's rectangles.
 class cLookRun {
  public:
-  // Rows between two looks at the cancel flag in the whole-picture steps.
-  static constexpr std::int32_t kBandRows = 256;
-
   cLookRun(const cPicture& source, const cRect& area, const cRect& whole,
            Pattern::cProgress& progress)
       : source_(source), area_(area), whole_(whole), progress_(progress), stage_(&progress) {}
@@ -51,14 +49,35 @@ class cLookRun {
     return picture.Create32(source_.width, source_.height);
   }
   bool CopyOf(cPicture& picture, const cPicture& of) const { return CopyRowsHeedingCancel(picture, of, progress_); }
+  // The pixels of `of` into `picture` of the same size, in bands.
+  bool CopyInto(cPicture& picture, const cPicture& of) const {
+    return CopyPixelsHeedingCancel(picture, of, progress_);
+  }
+
+  // `picture`'s alpha into `alpha`, made of its size, in bands of rows with a
+  // look at the cancel flag before each.
+  bool AlphaOf(cChannel& alpha, const cPicture& picture) const {
+    if (Cancelled() || !alpha.Create(picture.width, picture.height)) return false;
+    const std::int32_t band = BandRows(picture.width);
+    for (std::int32_t y0 = 0; y0 < picture.height; y0 += band) {
+      if (Cancelled()) return false;
+      for (std::int32_t y = y0; y < std::min(picture.height, y0 + band); ++y) {
+        const std::uint8_t* px = picture.Row(y) + 3;
+        std::uint8_t* out = alpha.Row(y);
+        for (std::int32_t x = 0; x < picture.width; ++x, px += 4) out[x] = *px;
+      }
+    }
+    return !Cancelled();
+  }
 
   // `picture` laid over `target` at (0, 0) with the opacity, in bands of rows
   // with a look at the cancel flag between them (each pixel alone: the same
   // bytes as one call over the whole).
   bool BlendWithOpacity(cPicture& target, const cPicture& picture, std::int32_t opacity) const {
-    for (std::int32_t y0 = 0; y0 < picture.height; y0 += kBandRows) {
+    const std::int32_t band = BandRows(picture.width);
+    for (std::int32_t y0 = 0; y0 < picture.height; y0 += band) {
       if (Cancelled()) return false;
-      const std::int32_t y1 = std::min(picture.height, y0 + kBandRows);
+      const std::int32_t y1 = std::min(picture.height, y0 + band);
       if (!target.BlendRectWithOpacity(cPoint{0, y0}, picture, cRect(0, y0, picture.width, y1), opacity))
         return false;
     }
@@ -77,19 +96,17 @@ class cLookRun {
              bool masked) {
     cCanvas canvas(target);
     if (masked) {
-      if (!alpha_.HasData()) {
-        if (!alpha_.Create(source_.width, source_.height)) return false;
-        source_.ExtractAlpha(alpha_);
-      }
+      if (!alpha_.HasData() && !AlphaOf(alpha_, source_)) return false;
       canvas.mask = &alpha_;
       canvas.maskX = canvas.maskY = 0;
       canvas.useMask = 1;
     }
     // Bands of rows, so a cancel is heard between them; every row is laid the
     // same way whatever the banding.
-    for (std::int32_t y0 = 0; y0 < picture.height; y0 += kBandRows) {
+    const std::int32_t band = BandRows(picture.width);
+    for (std::int32_t y0 = 0; y0 < picture.height; y0 += band) {
       if (Cancelled()) return false;
-      const std::int32_t y1 = std::min(picture.height, y0 + kBandRows);
+      const std::int32_t y1 = std::min(picture.height, y0 + band);
       (canvas.*kernel)(cPoint{0, y0}, picture, cRect(0, y0, picture.width, y1), opacity);
     }
     return !Cancelled();
@@ -97,9 +114,10 @@ class cLookRun {
 
   // `picture` filled with `value` in bands of rows; false when cancelled.
   bool Fill(cPicture& picture, std::uint32_t value) const {
-    for (std::int32_t y0 = 0; y0 < picture.height; y0 += kBandRows) {
+    const std::int32_t rows = BandRows(picture.width);
+    for (std::int32_t y0 = 0; y0 < picture.height; y0 += rows) {
       if (Cancelled()) return false;
-      const cRect band(0, y0, picture.width, std::min(picture.height, y0 + kBandRows));
+      const cRect band(0, y0, picture.width, std::min(picture.height, y0 + rows));
       cPicture rows;
       rows.AttachRect(picture, &band);
       rows.Fill(value);
@@ -108,16 +126,26 @@ class cLookRun {
   }
 
   // `picture` cleared to transparent black, then colour `rgb` opaque at the top
-  // row fading linearly to transparent at the bottom.
-  static void VerticalFade(cPicture& picture, std::uint32_t rgb) {
-    picture.Fill(0);
+  // row fading linearly to transparent at the bottom; each row cleared and
+  // painted alone, in bands with a look at the cancel flag before each.
+  bool VerticalFade(cPicture& picture, std::uint32_t rgb) const {
     Painter::cGradationFill fill;
     fill.Type = Painter::cGradationFill::Linear;
     fill.BeginPoint = cPoint{0, 0};
     fill.EndPoint = cPoint{0, picture.height};
     fill.gradation.ColorPoints = {{0, rgb, Painter::cGradation::OwnColor}};
     fill.gradation.AlphaPoints = {{0, 255}, {255, 0}};
-    fill.FillPicture(picture, 255);
+    fill.Begin(nullptr, cRect{0, 0, picture.width, picture.height});
+    const std::int32_t band = BandRows(picture.width);
+    for (std::int32_t y0 = 0; y0 < picture.height; y0 += band) {
+      if (Cancelled()) return false;
+      for (std::int32_t y = y0; y < std::min(picture.height, y0 + band); ++y) {
+        std::uint8_t* row = picture.Row(y);
+        std::memset(row, 0, std::size_t(picture.width) * 4);
+        fill.FillPictureRow(y, picture.width, 255, row);
+      }
+    }
+    return !Cancelled();
   }
 
   // The gradient map with the given colour stops (position, 0xRRGGBB).
@@ -278,8 +306,7 @@ bool cVintageFilter::Apply(cPicture& target, const cPicture& source, const cRect
     border.gradation.AlphaPoints = {{0, 0}, {255, static_cast<std::uint8_t>(p.borderOpacity)}};
     // In bands of rows with a look at the cancel flag between them; the
     // gradation and the masked draw give each pixel alone, whatever the bands.
-    // The radial gradation is slow per pixel: narrower bands.
-    constexpr std::int32_t kBorderRows = 64;
+    const std::int32_t kBorderRows = BandRows(w);
     if (!run.CopyOf(work, target)) return false;
     {
       cCanvas canvas(work);
@@ -290,8 +317,7 @@ bool cVintageFilter::Apply(cPicture& target, const cPicture& source, const cRect
       }
     }
     cChannel alpha;
-    if (progress.IsCancelled() || !alpha.Create(w, h)) return false;
-    target.ExtractAlpha(alpha);
+    if (!run.AlphaOf(alpha, target)) return false;
     cCanvas canvas(target);
     canvas.mask = &alpha;
     canvas.useMask = 1;
@@ -313,12 +339,11 @@ bool cSunsetFilter::Apply(cPicture& target, const cPicture& source, const cRect&
   progress.Begin(source.height, 0);
   cLookRun run(source, area, whole, progress);
   cPicture w;
-  if (!target.CopyPixels(source) || !run.CopyOf(w, source)) return false;
+  if (!run.CopyInto(target, source) || !run.CopyOf(w, source)) return false;
   if (!run.GradientMap(w, source, {{0, 0xEF0D0D}, {255, 0xF4DB0A}}) ||
       !run.Blend(target, w, kOverlay, 128, false))
     return false;
-  cLookRun::VerticalFade(w, 0xFF7700);
-  return run.Blend(target, w, kOverlay, 120, true);
+  return run.VerticalFade(w, 0xFF7700) && run.Blend(target, w, kOverlay, 120, true);
 }
 
 bool cCoolFilter::Apply(cPicture& target, const cPicture& source, const cRect& area,
@@ -327,7 +352,7 @@ bool cCoolFilter::Apply(cPicture& target, const cPicture& source, const cRect& a
   progress.Begin(source.height, 0);
   cLookRun run(source, area, whole, progress);
   cPicture w;
-  if (!target.CopyPixels(source) || !run.CopyOf(w, source)) return false;
+  if (!run.CopyInto(target, source) || !run.CopyOf(w, source)) return false;
   return run.GradientMap(w, source, {{0, 0x0AADD6}, {128, 0x4BC7ED}, {255, 0xB7EDFF}}) &&
          run.Blend(target, w, kOverlay, 200, false);
 }
@@ -335,16 +360,15 @@ bool cCoolFilter::Apply(cPicture& target, const cPicture& source, const cRect& a
 bool cCuteFilter::Apply(cPicture& target, const cPicture& source, const cRect& area,
                         const cRect& whole, Pattern::cProgress& progress) {
   if (!PicturesFit(target, source) || progress.IsCancelled()) return false;
-  if (!target.CopyPixels(source)) return false;
   progress.Begin(source.height, 0);
   cLookRun run(source, area, whole, progress);
+  if (!run.CopyInto(target, source)) return false;
   cPicture w;
   if (run.Cancelled() || !run.Working(w) || !run.Fill(w, 0xFF5000FFu)) return false;
   if (!run.Blend(target, w, kScreen, 120, true)) return false;
   if (!run.Fill(w, 0xFFFEFFCEu)) return false;
   if (!run.Blend(target, w, kSoftLight, 200, true)) return false;
-  cLookRun::VerticalFade(w, 0xFE9400);
-  return run.Blend(target, w, kSoftLight, 220, true);
+  return run.VerticalFade(w, 0xFE9400) && run.Blend(target, w, kSoftLight, 220, true);
 }
 
 bool cExtremeContrastFilter::Apply(cPicture& target, const cPicture& source, const cRect& area,
@@ -410,7 +434,7 @@ bool cOverProcessedFilter::Apply(cPicture& target, const cPicture& source, const
   progress.Begin(3 * source.height, 0);
   cLookRun run(source, area, whole, progress);
   cPicture w, v;
-  if (!target.CopyPixels(source) || run.Cancelled() || !run.Working(w) || !run.Fill(w, 0))
+  if (!run.CopyInto(target, source) || !run.Working(w) || !run.Fill(w, 0))
     return false;
   cHighPassFilter highPass;
   highPass.radius = LookRadius(source.width, source.height, 160.0);
@@ -421,7 +445,7 @@ bool cOverProcessedFilter::Apply(cPicture& target, const cPicture& source, const
     return false;
   if (!run.Working(v) || !run.Fill(v, 0xFF868686u)) return false;
   if (!run.Noise(w, v, 5) || !run.Blend(target, w, kHardLight, 255, true)) return false;
-  if (!v.CopyPixels(target) || run.Cancelled()) return false;
+  if (!run.CopyInto(v, target)) return false;
   cHSBAdjustFilter saturation;
   saturation.ranges[0].saturation = -40;
   return run.Run(saturation, target, v);

@@ -267,7 +267,7 @@ bool cMiniatureFilter::Apply(Painter::cPicture& target, const Painter::cPicture&
   Painter::cChannel mask;
   if (progress.IsCancelled() || !mask.Create(w, h) || (!plain && !work.Create32(w, h))) return false;
   {
-    constexpr std::int32_t kBand = 64;
+    const std::int32_t kBand = BandRows(w);
     std::atomic<bool> stop{false};
     Parallel::cLoopOptions options;
     options.cancelled = [&] {
@@ -308,9 +308,10 @@ bool cMiniatureFilter::Apply(Painter::cPicture& target, const Painter::cPicture&
     // Bands of rows, so a cancel is heard between them; each pixel is copied
     // and laid alone.
     if (!plain) target.CopyRect({0, 0}, source, source.rect);
-    for (std::int32_t y0 = 0; y0 < h; y0 += 64) {
+    const std::int32_t rows = BandRows(w);
+    for (std::int32_t y0 = 0; y0 < h; y0 += rows) {
       if (progress.IsCancelled()) return false;
-      const cRect band(0, y0, w, std::min(h, y0 + 64));
+      const cRect band(0, y0, w, std::min(h, y0 + rows));
       if (plain) target.CopyRect({0, y0}, source, band);
       canvas.BlendNormal({0, y0}, work, band, 255);
     }

@@ -21,11 +21,32 @@ bool SerialRows(Pattern::cProgress& progress, std::int32_t rows,
 bool ParallelRows(Pattern::cProgress& progress, std::int32_t rows,
                   const std::function<void(std::int32_t)>& body);
 
+// The rows of a band of a whole-picture step between two looks at the cancel
+// flag, for a picture `width` pixels wide: about 16,384 pixels (64 KB of
+// 32-bit pixels), at most 64 rows. The first write of fresh memory costs a page
+// fault per 4 KB, tens of microseconds each on a loaded machine, so a band of
+// rows measured in pixels, not in rows, bounds the time between two looks.
+std::int32_t BandRows(std::int32_t width);
+
 // copy := a 32-bit picture of the source's size holding its pixels, made in
-// bands of rows with a look at the cancel flag before each band (a working
-// copy of a large picture is otherwise a long stretch that no cancel reaches).
-// Reports no position. False when it cannot be made or the run is cancelled.
+// bands of BandRows rows with a look at the cancel flag before each band (a
+// working copy of a large picture is otherwise a long stretch that no cancel
+// reaches). Reports no position. False when it cannot be made or the run is
+// cancelled.
 bool CopyRowsHeedingCancel(Painter::cPicture& copy, const Painter::cPicture& source,
                            Pattern::cProgress& progress);
+
+// The pixels of `source` into `target`, both Argb32 of one size, in bands as
+// above; another pair takes CopyPixels in one step. False when the sizes
+// differ or the run is cancelled.
+bool CopyPixelsHeedingCancel(Painter::cPicture& target, const Painter::cPicture& source,
+                             Pattern::cProgress& progress);
+
+// Writes a byte of every 4 KB of every row of a 32-bit picture that a later
+// step overwrites whole (its pixels before it are undefined), in bands with a
+// look at the cancel flag before each: a step that writes a fresh picture in
+// strips of columns would otherwise take a page fault on every row in its
+// first strip, one long stretch. False when the run is cancelled.
+bool TouchRowsHeedingCancel(Painter::cPicture& picture, Pattern::cProgress& progress);
 
 }  // namespace Morlaven

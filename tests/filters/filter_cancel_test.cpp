@@ -1,15 +1,20 @@
 // A cancel is heard while a filter writes its result: between two questions
-// to the progress object a filter writes at most a band of rows, so a cancel
-// never waits for the whole picture; and a run cancelled at any of its
-// questions answers false and writes nothing after it. One thread, so every
-// write lies between two questions of the same thread.
+// to the progress object a filter writes at most a band of rows (on a wide
+// picture a band of pixels), so a cancel never waits for the whole picture;
+// and a run cancelled at any of its questions answers false and writes nothing
+// after it. One thread, so every write lies between two questions of the same
+// thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "filter_test_util.h"
 #include "filters/core/catalogue.h"
+#include "filters/core/row_loop.h"
 #include "filters/core/random.h"
 #include "foundation/parallel.h"
 
@@ -69,35 +74,96 @@ class cWatchingProgress : public Pattern::cProgress {
 
 TEST(FilterCancel, ACancelIsHeardWithinABandOfRowsAndNothingIsWrittenAfterIt) {
   Parallel::SetThreadCount(1);
-  // Narrow and tall: many bands of rows, few pixels to compare.
-  const std::int32_t w = 40, h = 700;
-  Painter::cPicture source = Random(w, h, 11);
-  const cRect all(0, 0, w, h);
-  // The filters that once wrote a whole picture between two questions, and
-  // the ones built from the same working copies and blends.
-  for (std::int32_t index : {10, 16, 17, 18, 20, 29, 30, 31, 41, 42, 43, 47, 50, 51, 58}) {
-    std::unique_ptr<cFilter> filter = CreateFilter(index);
-    ASSERT_TRUE(filter) << index;
-    SCOPED_TRACE("filter " + std::to_string(index));
-    // A whole run: the most written between two questions.
-    Painter::cPicture target = Filled(w, h, 0x5A5A5A5Au);
-    cWatchingProgress whole(target, 0);
-    SeedRandom(3);
-    ASSERT_TRUE(filter->Apply(target, source, all, all, whole));
-    whole.Finish();
-    EXPECT_LE(whole.MostBetween(), std::int64_t(w) * 256);
-    const std::int64_t questions = whole.Questions();
-    ASSERT_GT(questions, 1);
-    // Cancelled at questions spread over the run: false, nothing written after.
-    for (std::int64_t at = 1; at <= questions; at = at * 3 / 2 + 1) {
-      Painter::cPicture t = Filled(w, h, 0x5A5A5A5Au);
-      cWatchingProgress cancelled(t, at);
+  struct cFixture {
+    std::int32_t w, h;
+    std::int64_t mostBetween;  // pixels written between two questions at most
+    std::vector<std::int32_t> filters;
+  };
+  const cFixture fixtures[] = {
+      // Narrow and tall: many bands of rows, few pixels to compare. The
+      // filters that once wrote a whole picture between two questions, and
+      // the ones built from the same working copies and blends.
+      {40, 700, 40 * 256, {10, 16, 17, 18, 20, 29, 30, 31, 41, 42, 43, 47, 50, 51, 58}},
+      // Wide: a band of whole-picture work is about 16,384 pixels (64 KB of
+      // fresh pages, a fault each 4 KB), not a number of rows; a row more for
+      // the steps that go a row at a time. The looks once copied, filled and
+      // laid 256 rows between two questions, the miniature and the vintage
+      // border 64.
+      {512, 48, 16384 + 512, {2, 3, 29, 30, 31, 41, 43, 47, 50, 51, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67}},
+  };
+  for (const cFixture& f : fixtures) {
+    Painter::cPicture source = Random(f.w, f.h, 11);
+    const cRect all(0, 0, f.w, f.h);
+    for (std::int32_t index : f.filters) {
+      std::unique_ptr<cFilter> filter = CreateFilter(index);
+      ASSERT_TRUE(filter) << index;
+      SCOPED_TRACE("filter " + std::to_string(index) + " on " + std::to_string(f.w) + " x " +
+                   std::to_string(f.h));
+      // A whole run: the most written between two questions.
+      Painter::cPicture target = Filled(f.w, f.h, 0x5A5A5A5Au);
+      cWatchingProgress whole(target, 0);
       SeedRandom(3);
-      EXPECT_FALSE(filter->Apply(t, source, all, all, cancelled)) << "question " << at;
-      EXPECT_EQ(cancelled.Finish(), 0) << "question " << at;
+      ASSERT_TRUE(filter->Apply(target, source, all, all, whole));
+      whole.Finish();
+      EXPECT_LE(whole.MostBetween(), f.mostBetween);
+      const std::int64_t questions = whole.Questions();
+      ASSERT_GT(questions, 1);
+      // Cancelled at questions spread over the run: false, nothing written after.
+      for (std::int64_t at = 1; at <= questions; at = at * 3 / 2 + 1) {
+        Painter::cPicture t = Filled(f.w, f.h, 0x5A5A5A5Au);
+        cWatchingProgress cancelled(t, at);
+        SeedRandom(3);
+        EXPECT_FALSE(filter->Apply(t, source, all, all, cancelled)) << "question " << at;
+        EXPECT_EQ(cancelled.Finish(), 0) << "question " << at;
+      }
     }
   }
   Parallel::SetThreadCount(0);
+}
+
+// Counts, at each question, the rows of the copy being made that have come to
+// hold the source's row since the previous question.
+class cCopyWatch : public Pattern::cProgress {
+ public:
+  cCopyWatch(const Painter::cPicture& copy, const Painter::cPicture& source)
+      : m_copy(copy), m_source(source), m_done(std::size_t(source.height), false) {}
+  bool IsCancelled() const override {
+    Count();
+    return false;
+  }
+  std::int32_t Count() const {
+    std::int32_t rows = 0;
+    if (!m_copy.IsEmpty())
+      for (std::int32_t y = 0; y < m_source.height; ++y)
+        if (!m_done[y] && std::memcmp(m_copy.Row(y), m_source.Row(y), std::size_t(m_source.width) * 4) == 0)
+          m_done[y] = true, ++rows;
+    m_most = std::max(m_most, rows);
+    return rows;
+  }
+  std::int32_t MostRows() const { return m_most; }
+
+ private:
+  const Painter::cPicture& m_copy;
+  const Painter::cPicture& m_source;
+  mutable std::vector<bool> m_done;
+  mutable std::int32_t m_most = 0;
+};
+
+TEST(FilterCancel, AWorkingCopyAsksBetweenBandsOfAboutSixteenThousandPixels) {
+  cThreadCount one(1);
+  // Rows between two questions at most: 16,384 pixels' worth (at least one
+  // row), and never more than 64 rows.
+  for (auto [w, most] : {std::pair{6000, 2}, std::pair{2000, 8}, std::pair{512, 32}, std::pair{40, 64}}) {
+    SCOPED_TRACE(w);
+    const Painter::cPicture source = Random(w, 130, 5);
+    Painter::cPicture copy;
+    cCopyWatch watch(copy, source);
+    ASSERT_TRUE(CopyRowsHeedingCancel(copy, source, watch));
+    watch.Count();
+    EXPECT_TRUE(SamePixels(copy, source));
+    EXPECT_LE(watch.MostRows(), most);
+    EXPECT_GT(watch.MostRows(), 0);
+  }
 }
 
 }  // namespace
