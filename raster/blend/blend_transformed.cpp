@@ -612,12 +612,8 @@ void TransformedWalk(cCanvas& canvas, const cMatrix3& M, const cPicture& given, 
       }
     }
   };
-  // One task a band: with many small tasks the threads that get a core take up the
-  // work of one waiting for a core (a shared machine), and the last task is short.
-  const std::int64_t bands = (b.y1 - b.y0 + kBand - 1) / kBand;
-  Parallel::For(0, bands, [&](std::int64_t k) {
-    rows(b.y0 + k * kBand, std::min<std::int64_t>(b.y1, b.y0 + (k + 1) * kBand));
-  });
+  const std::int64_t grain = std::max<std::int64_t>(1, BlendWalk::kChunkPixels / (b.x1 - b.x0));
+  Parallel::ForRanges(b.y0, b.y1, grain, rows);
 }
 
 bool IdentityRows(const cMatrix3& M) {
