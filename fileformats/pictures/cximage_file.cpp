@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "fileformats/pictures/kit/kit_image.h"
 #include "fileformats/pictures/picture_file.h"
@@ -19,6 +20,20 @@ int FormatOfPath(const char16_t* path, Container::cWideString& extension) {
   if (extension.IsEmpty()) return 0;
   return cCxImageFile::GetFormatId(extension.c_str());
 }
+
+// A picture the PNG decoder writes into; the caller's picture takes it only once the
+// decode has succeeded, so a damaged file leaves that one as it was.
+class cPictureRows final : public Kit::cRowTarget {
+ public:
+  Painter::cPicture picture;
+  bool Prepare(std::int32_t width, std::int32_t height, bool alpha, PictureError& error) override {
+    if (picture.Create(width, height, alpha ? Painter::Argb32 : Painter::Rgb24)) return true;
+    error = width > Painter::kMaxPictureSide || height > Painter::kMaxPictureSide ? PictureError::TooLarge
+                                                                                  : PictureError::OutOfMemory;
+    return false;
+  }
+  std::uint8_t* Row(std::int32_t y) override { return picture.Row(y); }
+};
 
 }  // namespace
 
@@ -84,8 +99,12 @@ bool cCxImageFile::Load(Painter::cPicture& picture, const char16_t* path) {
   if (!format) return Fail(PictureError::Unsupported);
   try {
     Kit::cImage image;
-    if (!image.Load(path, format)) return Fail(image.error);
-    return PictureFromImage(image, picture);
+    cPictureRows rows;
+    bool direct = false;
+    if (!image.LoadInto(path, format, rows, direct)) return Fail(image.error);
+    if (!direct) return PictureFromImage(image, picture);
+    picture = std::move(rows.picture);
+    return true;
   } catch (const std::bad_alloc&) {
     return Fail(PictureError::OutOfMemory);
   } catch (...) {

@@ -42,6 +42,8 @@ TEST(ImageKitMagick, OurDecodeEqualsImageMagicksForLosslessFiles) {
       {"rgb16.png", "-depth 16 PNG48:", false, Painter::Rgb24},
       {"rgba16.png", "-depth 16 PNG64:", true, Painter::Argb32},
       {"rgbi.png", "-interlace PNG PNG24:", false, Painter::Rgb24},
+      {"rgbai.png", "-interlace PNG PNG32:", true, Painter::Argb32},
+      {"greyalphai.png", "-colorspace Gray -type GrayscaleAlpha -interlace PNG PNG:", true, Painter::Argb32},
       {"palette.png", "-colors 60 PNG8:", false, Painter::Rgb24},
       {"mono.png", "-monochrome PNG8:", false, Painter::Rgb24},
       {"rgbtrns.png",

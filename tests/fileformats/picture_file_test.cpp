@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+
 #include "../foundation/scratch_folder.h"
 #include "fileformats/pictures/bmp_file.h"
 #include "fileformats/pictures/jpeg_file.h"
@@ -109,6 +112,36 @@ TEST(PictureFileFactory, LoadAndSaveThroughTheFactory) {
   }
   EXPECT_FALSE(factory.LoadPicture(picture, U16Path(folder.Path() / "missing.bmp").c_str(), &error));
   EXPECT_EQ(error, PictureError::CannotOpen);
+}
+
+// A PNG is decoded straight into a picture of its own: a file that fails part-way
+// leaves the picture it was loaded into as it was.
+TEST(PictureFileFactory, APngThatFailsPartWayLeavesThePictureAsItWas) {
+  cScratchFolder folder;
+  cPictureFileFactory factory;
+  for (const bool alpha : {false, true}) {
+    SCOPED_TRACE(alpha ? "alpha" : "opaque");
+    Painter::cPicture source;
+    ASSERT_TRUE(source.Create32(64, 48));
+    for (std::int32_t y = 0; y < 48; ++y)
+      for (std::int32_t x = 0; x < 64; ++x)
+        source.SetPixel({x, y}, (alpha ? std::uint32_t(x * 4) << 24 : 0xFF000000u) |
+                                    (std::uint32_t(x * 3 + y * 5) * 0x010307u & 0xFFFFFFu));
+    const auto path = folder.Path() / (alpha ? "alpha.png" : "opaque.png");
+    ASSERT_TRUE(factory.SavePicture(source, U16Path(path).c_str(), {}));
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) * 2 / 3);
+    Painter::cPicture picture;
+    ASSERT_TRUE(picture.Create32(3, 2));
+    picture.Fill(0xFF102030);
+    PictureError error = PictureError::None;
+    EXPECT_FALSE(factory.LoadPicture(picture, U16Path(path).c_str(), &error));
+    EXPECT_NE(error, PictureError::None);
+    ASSERT_EQ(picture.width, 3);
+    ASSERT_EQ(picture.height, 2);
+    EXPECT_EQ(picture.format, Painter::Argb32);
+    for (std::int32_t y = 0; y < 2; ++y)
+      for (std::int32_t x = 0; x < 3; ++x) EXPECT_EQ(picture.GetPixel(x, y), 0xFF102030u);
+  }
 }
 
 TEST(PictureFile, DecodersRefusePicturesOverTheLimit) {

@@ -181,6 +181,20 @@ bool cImage::Load(const char16_t* path, int format) {
   return Decode(bytes.data(), bytes.size(), format);
 }
 
+bool cImage::LoadInto(const char16_t* path, int format, cRowTarget& target, bool& direct) {
+  direct = false;
+  if (format != kFormatPng) return Load(path, format);
+  std::vector<std::uint8_t> bytes;
+  Clear();
+  error = PictureError::None;
+  if (!ReadFile(path, bytes, *this)) return false;
+  if (DecodePngInto(bytes.data(), bytes.size(), *this, target, direct) && (direct || IsValid())) return true;
+  direct = false;
+  Clear();
+  if (error == PictureError::None) error = PictureError::BadFormat;
+  return false;
+}
+
 bool cImage::LoadInfo(const char16_t* path, int format, cImageInfo& info) {
   std::vector<std::uint8_t> bytes;
   Clear();

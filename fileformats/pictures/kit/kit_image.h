@@ -53,6 +53,16 @@ struct cImageInfo {
   bool hasAlpha = false;  // an alpha plane (a transparent index or key colour is not one)
 };
 
+// Rows a decoder may write straight into, top row first: 8-bit blue, green, red
+// and, when asked for, alpha.
+class cRowTarget {
+ public:
+  virtual ~cRowTarget() = default;
+  // Makes the storage of the whole image; false (error set) when it cannot.
+  virtual bool Prepare(std::int32_t width, std::int32_t height, bool alpha, PictureError& error) = 0;
+  virtual std::uint8_t* Row(std::int32_t y) = 0;
+};
+
 // Colours are 4-byte entries blue, green, red, fourth byte (0xAARRGGBB as a value).
 class cImage {
  public:
@@ -62,6 +72,10 @@ class cImage {
   // Reads the header only where the format allows it.
   bool ReadInfo(const std::uint8_t* data, std::size_t size, int format, cImageInfo& info);
   bool LoadInfo(const char16_t* path, int format, cImageInfo& info);
+  // As Load, but a PNG without a key colour goes straight into target's rows (direct
+  // set, this image left empty): no copy, no parting and joining of alpha. On failure
+  // target may hold part of the pixels.
+  bool LoadInto(const char16_t* path, int format, cRowTarget& target, bool& direct);
 
   // Encodes in memory; false (error set, out unspecified) when this image cannot be
   // written in the format.
@@ -168,6 +182,7 @@ inline int QuantizerColorBits(int colorCount) { return colorCount <= 16 ? 8 : 7;
 // Codecs (kit_<format>.cpp). Each decodes into an empty image or fills info when it is
 // not null (header only); each encoder reads a valid image.
 bool DecodePng(const std::uint8_t* data, std::size_t size, cImage& image, cImageInfo* info);
+bool DecodePngInto(const std::uint8_t* data, std::size_t size, cImage& image, cRowTarget& target, bool& direct);
 bool EncodePng(cImage& image, std::vector<std::uint8_t>& out);
 bool DecodeGif(const std::uint8_t* data, std::size_t size, cImage& image, cImageInfo* info);
 bool EncodeGif(cImage& image, std::vector<std::uint8_t>& out);

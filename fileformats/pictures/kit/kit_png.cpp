@@ -26,6 +26,8 @@ struct cPngRead {
   std::uint8_t* scratch;  // with alpha: one row of 4-byte pixels, or all rows when interlaced
   png_bytep* rows;
   PictureError failure;
+  cRowTarget* target;  // rows to decode straight into, where there is no key colour
+  bool direct;         // the pixels went to target
 };
 
 [[noreturn]] void OnError(png_structp png, png_const_charp) {
@@ -147,6 +149,20 @@ bool RunRead(cPngRead* s) {
   if (png_get_channels(png, info) != (alpha ? 4 : 3) || png_get_bit_depth(png, info) != 8)
     png_error(png, "unexpected layout");
 
+  if (s->target && key < 0) {
+    // libpng's rows (blue, green, red and alpha) are the target's pixels as they are.
+    if (!s->target->Prepare(std::int32_t(w), std::int32_t(h), alpha, s->failure)) png_error(png, "no memory");
+    s->rows = static_cast<png_bytep*>(Allocate(sizeof(png_bytep) * h));
+    if (!s->rows) {
+      s->failure = PictureError::OutOfMemory;
+      png_error(png, "no memory");
+    }
+    for (png_uint_32 y = 0; y < h; ++y) s->rows[y] = s->target->Row(std::int32_t(y));
+    png_read_image(png, s->rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    s->direct = true;
+    return true;
+  }
   if (!PrepareRows(s, w, h, alpha, interlace != PNG_INTERLACE_NONE)) {
     png_error(png, "no memory");
   }
@@ -255,7 +271,10 @@ bool RunWrite(cPngWrite* s, const cImage* image, png_bytep* rows, bool alpha, bo
 
 }  // namespace
 
-bool DecodePng(const std::uint8_t* data, std::size_t size, cImage& image, cImageInfo* info) {
+namespace {
+
+bool Decode(const std::uint8_t* data, std::size_t size, cImage& image, cImageInfo* info, cRowTarget* target,
+            bool* direct) {
   if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return image.Fail(PictureError::BadFormat);
   cPngRead s{};
   s.data = data;
@@ -263,7 +282,9 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, cImage& image, cImage
   s.image = &image;
   s.info = info;
   s.failure = PictureError::None;
+  s.target = target;
   const bool ok = RunRead(&s);
+  if (direct) *direct = ok && s.direct;
   if (ok && s.scratch && s.rows) {  // interlaced with alpha: part the whole image now
     for (std::int32_t y = 0; y < image.height; ++y)
       SplitRow(s.scratch + std::size_t(y) * std::size_t(image.width) * 4, image.Row(image.height - 1 - y),
@@ -276,6 +297,17 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, cImage& image, cImage
     return image.Fail(s.failure == PictureError::None ? PictureError::BadFormat : s.failure);
   }
   return true;
+}
+
+}  // namespace
+
+bool DecodePng(const std::uint8_t* data, std::size_t size, cImage& image, cImageInfo* info) {
+  return Decode(data, size, image, info, nullptr, nullptr);
+}
+
+bool DecodePngInto(const std::uint8_t* data, std::size_t size, cImage& image, cRowTarget& target, bool& direct) {
+  direct = false;
+  return Decode(data, size, image, nullptr, &target, &direct);
 }
 
 bool EncodePng(cImage& image, std::vector<std::uint8_t>& out) {
