@@ -33,15 +33,19 @@ bool cAppLanguage::Load(const char16_t* programFolder, const char16_t* languageN
   path.Format(u"%s\\language\\%s.txt", programFolder ? programFolder : u"", languageName);
   Container::cWideString text;
   // A language file may be damaged in places: the entries it does hold still count.
+  m_loadedName.Assign(languageName);
   if (ReadTextFile(text, path.c_str()) && text.GetLength() != 0) {
     LoadText(text.c_str());
-  } else if (LoadLanguageResource(text, languageName) ||
-             (IsKorean(languageName) && LoadLanguageResource(text, kKoreanOwnName))) {
+  } else if (LoadLanguageResource(text, languageName)) {
     // The built-in resource of the name; for English these are the fallback texts below.
     LoadText(IsEnglish(languageName) ? nullptr : text.c_str());
+  } else if (IsKorean(languageName) && LoadLanguageResource(text, kKoreanOwnName)) {
+    LoadText(text.c_str());
+    m_loadedName.Assign(kKoreanOwnName);
   } else {
     // English alone: what takes the place of an unknown language.
     LoadText(nullptr);
+    m_loadedName.Assign(kEnglishResourceName);
     found = false;
   }
   // English underneath: the fallback for every other language, the texts themselves for English.

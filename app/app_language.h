@@ -16,12 +16,19 @@ class cAppLanguage : public cLanguage {
   // the built-in English texts underneath as fallback. False when English was taken in
   // place of the language asked for.
   bool Load(const char16_t* programFolder, const char16_t* languageName);
+  // The name of what the last Load took, as the language list names it: the name asked
+  // for when its file or built-in texts were found, the built-in Korean texts' own name
+  // when Korean was asked for by its English name, else the built-in English texts' name.
+  const Container::cWideString& LoadedName() const { return m_loadedName; }
 
   static constexpr const char16_t* kEnglish = u"English";
   static constexpr const char16_t* kKorean = u"Korean";
 
  protected:
   const char16_t* NotFound(std::int32_t number) const override;
+
+ private:
+  Container::cWideString m_loadedName;
 };
 
 // The language to load: the command line's choice, else the user's locale when the

@@ -68,6 +68,10 @@ class cMvApp : public Application::cWinApp {
   // Language: chosen, loaded and installed with the filter texts built from it.
   bool LoadLanguage(bool useSystemLanguage, const char16_t* name);
   void ReloadLanguage();
+  // The language the "language:" switch started the program in (as the language list
+  // names it), which the stored setting does not hold; empty once a language is loaded
+  // from the settings or a user's choice.
+  const Container::cWideString& CommandLineLanguage() const { return m_commandLineLanguage; }
 
   // Settings and recent files; a file that cannot be written is reported by name and
   // keeps its earlier contents. False when something was not saved.
@@ -145,6 +149,7 @@ class cMvApp : public Application::cWinApp {
   bool m_oleStarted = false;
   void* m_wintab = nullptr;
   std::unique_ptr<cAppLanguage> m_language;
+  Container::cWideString m_commandLineLanguage;
   cMainFrame* m_mainFrame = nullptr;
   // The current colours; the tools and the frame reach them through ToolColors().
   cToolColors m_toolColors;

@@ -323,6 +323,7 @@ void cMvApp::RecordWindowPlacement(void* window) {
 
 bool cMvApp::LoadLanguage(bool useSystemLanguage, const char16_t* name) {
   if (!m_language) m_language = std::make_unique<cAppLanguage>();
+  m_commandLineLanguage.Assign(u"");
   const bool koreanLocale = IsKoreanLocale(GetUserDefaultLCID());
   Container::cWideString chosen = ChooseLanguageName(nullptr, name, useSystemLanguage, koreanLocale);
   if (!m_language->Load(GetExecutableFolder().c_str(), chosen.c_str()))
@@ -478,9 +479,10 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   InstallBatchFrame(*m_mainFrame);
   InstallSlideShow();
   const cStartPlan plan = MakeStartPlan(m_commandLine, s, FullPathOf, bool(cMainFrame::FrameFactories().view));
-  if (plan.languageFromCommandLine)
+  if (plan.languageFromCommandLine) {
     LoadLanguage(false, m_commandLine.GetLanguage().c_str());
-  else
+    m_commandLineLanguage = m_language->LoadedName();
+  } else
     LoadLanguage(s.useSystemDisplayLanguage, s.displayLanguageFileName.c_str());
   m_recentFiles.SetMaxCount(static_cast<std::uint32_t>(s.maxRecentFile));
 

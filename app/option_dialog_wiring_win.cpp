@@ -27,6 +27,10 @@ void InstallOptionDialog(cMvApp& app, cMainFrame& frame) {
     path.Format(u"%s\\language\\%s.txt", app.GetExecutableFolder().c_str(), name);
     return ReadTextFile(text, path.c_str());
   };
+  host.commandLineLanguage = [&app](Container::cWideString& name) {
+    name = app.CommandLineLanguage();
+    return name.GetLength() != 0;
+  };
   host.loadLanguage = [&app, &frame](bool useSystemLanguage, const char16_t* name) {
     app.LoadLanguage(useSystemLanguage, name);
     frame.OnLanguageChanged();

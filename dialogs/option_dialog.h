@@ -24,6 +24,10 @@ struct cOptionHost {
   // A language's text: the built-in resource of the name, else its file; false when
   // neither can be read.
   std::function<bool(const char16_t* name, Container::cWideString& text)> readLanguageText;
+  // The language the command line started the program in when the stored setting does
+  // not hold it (the name the language list shows for it); false when the stored setting
+  // chose the running language, or a language was loaded since.
+  std::function<bool(Container::cWideString& name)> commandLineLanguage;
   // Loads the language (flag and name) and lets the main window follow it.
   std::function<void(bool useSystemLanguage, const char16_t* name)> loadLanguage;
   // The stored skin colours become the application's skin.

@@ -60,6 +60,17 @@ bool ApplyProgramChoice(cProgramSettings& settings, const char16_t* chosenName, 
   return true;
 }
 
+bool ApplyProgramChoiceOverRunning(cProgramSettings& settings, const char16_t* chosenName, bool useSystemLanguage,
+                                   std::int32_t initialScreen, const char16_t* runningName) {
+  settings.initialScreen = initialScreen;
+  if (chosenName == nullptr) return false;
+  if (!useSystemLanguage && Container::cWideString(chosenName).CompareNoCase(runningName ? runningName : u"") == 0)
+    return false;
+  settings.displayLanguageFileName = Container::cWideString(chosenName);
+  settings.useSystemDisplayLanguage = useSystemLanguage;
+  return true;
+}
+
 Container::cWideString GrammarReport(const cLanguage::NameMap& names, const char16_t* text, const char16_t* okText) {
   cLanguage::TextMap scratch;
   Container::cWideString error;

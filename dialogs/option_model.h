@@ -37,6 +37,12 @@ std::int64_t StoredLanguageIndex(const Container::cStringList& names, const char
 // must be loaded again (name or flag changed).
 bool ApplyProgramChoice(cProgramSettings& settings, const char16_t* chosenName, bool useSystemLanguage,
                         std::int32_t initialScreen);
+// The same when the command line chose the language the program runs in (runningName,
+// which the stored setting does not hold): the page showed that language with the
+// system box clear, so keeping both changes nothing; any other choice is stored and
+// loaded, even one equal to the stored setting (the interface then leaves the running one).
+bool ApplyProgramChoiceOverRunning(cProgramSettings& settings, const char16_t* chosenName, bool useSystemLanguage,
+                                   std::int32_t initialScreen, const char16_t* runningName);
 
 // Check Grammar's message: the parser's error text for the language text, or okText
 // when it parses cleanly. Parsed into a table of its own; nothing else changes.

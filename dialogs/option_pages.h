@@ -64,6 +64,11 @@ class cProgramOptionPage : public Window::cOptionPanel {
   Window::cGroupBox startupGroup;
   Window::cStatic initialScreenLabel;
   Window::cComboBox initialScreenList;
+
+ private:
+  // The language the command line started the program in, shown in place of the stored
+  // one; empty when the stored setting chose the running language.
+  Container::cWideString m_commandLineLanguage;
 };
 
 // The sample controls the skin page recolours.

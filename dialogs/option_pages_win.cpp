@@ -131,8 +131,16 @@ bool cProgramOptionPage::OnInitDialog() {
   if (OptionHost().listLanguages) OptionHost().listLanguages(names);
   OptionModel::SortLanguageNames(names);
   for (std::size_t i = 0; i < names.GetCount(); ++i) languageList.AddItem(names[i].c_str());
-  systemLanguageCheck.SetCheck(s->useSystemDisplayLanguage ? 1 : 0);
-  const std::int64_t current = OptionModel::StoredLanguageIndex(names, s->displayLanguageFileName.c_str());
+  // The box shows the language the program runs in: a command line's choice is not stored.
+  m_commandLineLanguage.Assign(u"");
+  if (OptionHost().commandLineLanguage) {
+    Container::cWideString running;
+    if (OptionHost().commandLineLanguage(running) && running.GetLength() != 0) m_commandLineLanguage = running;
+  }
+  const bool fromCommandLine = m_commandLineLanguage.GetLength() != 0;
+  systemLanguageCheck.SetCheck(!fromCommandLine && s->useSystemDisplayLanguage ? 1 : 0);
+  const std::int64_t current = OptionModel::StoredLanguageIndex(
+      names, fromCommandLine ? m_commandLineLanguage.c_str() : s->displayLanguageFileName.c_str());
   if (current >= 0) languageList.SetCurSel(current);
 
   for (std::int32_t id : {IDS_HOME, IDS_BROWSE, IDS_TITLE_BATCH}) initialScreenList.AddItem(GetUIText(id));
@@ -177,8 +185,14 @@ void cProgramOptionPage::Apply() {
     const bool chosen = CurrentText(languageList, name);
     const std::int64_t screen = initialScreenList.GetCurSel();
     const bool useSystem = systemLanguageCheck.GetCheck() == 1;
-    if (OptionModel::ApplyProgramChoice(*s, chosen ? name.c_str() : nullptr, useSystem,
-                                        screen >= 0 ? std::int32_t(screen) : s->initialScreen)) {
+    const std::int32_t start = screen >= 0 ? std::int32_t(screen) : s->initialScreen;
+    const bool load = m_commandLineLanguage.GetLength() != 0
+                          ? OptionModel::ApplyProgramChoiceOverRunning(*s, chosen ? name.c_str() : nullptr, useSystem,
+                                                                       start, m_commandLineLanguage.c_str())
+                          : OptionModel::ApplyProgramChoice(*s, chosen ? name.c_str() : nullptr, useSystem, start);
+    if (load) {
+      // The stored language runs from now on.
+      m_commandLineLanguage.Assign(u"");
       if (OptionHost().loadLanguage) OptionHost().loadLanguage(useSystem, name.c_str());
       if (Window::cOptionDialog* dialog = DialogOf(*this)) dialog->UpdatePageNames();
     }

@@ -167,7 +167,7 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
       ok = Numbers(rest, {&step.x}) && step.x > 0 && step.x <= 10000;
     } else if (word == u"optiontrace") {
       step.kind = TestStep::OptionTrace;
-      ok = Numbers(rest, {&step.x}) && (step.x == 0 || step.x == 1);
+      ok = Numbers(rest, {&step.x}) && step.x >= 0 && step.x <= 2;
     } else if (word == u"answer") {
       step.kind = TestStep::Answer;
       ok = Numbers(rest, {&step.x}) && step.x > 0;

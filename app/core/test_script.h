@@ -69,6 +69,10 @@
 //   optiontrace <0|1> opens the option dialog, switches to the View page and chooses the
 //                    Skin page's "Gray" preset, then closes it with OK (1) or Cancel (0);
 //                    the dump writes the time to the first painted frame and of each step
+//                    optiontrace 2 opens it on the Program page, shoots its language box
+//                    as shown and with each item (option-language-*.bmp beside the log),
+//                    chooses the start screen "Browse" and closes with OK; the dump
+//                    writes what the box showed and the dialog's caption in the language now
 //   listfocus <path> the file's item becomes the selected and current item of the clip
 //                    panel's list or the docked browse list (browsed to its folder when
 //                    neither shows it) and that list takes the focus; the dump writes it

@@ -38,6 +38,7 @@
 #include "toolkit/controls/list_box.h"
 #include "toolkit/controls/tool_window.h"
 #include "toolkit/controls/tree_window.h"
+#include "toolkit/core/skin/flat_skin.h"
 #include "toolkit/core/skin/skin.h"
 
 namespace {
@@ -204,6 +205,13 @@ class OptionDialogBench : public OptionDialogFixture {
     InitCommonControlsEx(&controls);
     MakeWorld(cRect(0, 0, 900, 700), WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     if (HasFatalFailure()) return;
+    // The program paints with the flat skin, not the fixture's base skin (whose group
+    // boxes stroke a round frame the program never draws); MV_BENCH_BASE_SKIN=1 keeps that one.
+    if (!std::getenv("MV_BENCH_BASE_SKIN")) {
+      flat.SetColors(nullptr);
+      flat.FontHeight = skin.FontHeight;
+      Skin::SetCurrentSkin(&flat);
+    }
     RegisterMoreOptionPages();
     g_hook = SetWindowsHookExW(WH_GETMESSAGE, WatchMessages, nullptr, GetCurrentThreadId());
   }
@@ -262,6 +270,7 @@ class OptionDialogBench : public OptionDialogFixture {
     return round;
   }
 
+  Skin::cFlatSkin flat;
 };
 
 void Print(const char* side, const std::vector<cRound>& rounds) {

@@ -44,18 +44,24 @@ void SetText(HWND window, const std::u16string& text) {
   SetWindowTextW(window, reinterpret_cast<const wchar_t*>(text.c_str()));
 }
 
-// A template placeholder replaced by a toolkit window of its own class, same id and place.
-HWND TakePlaceholder(HWND dialog, int id, cRect& rect, DWORD& style) {
+// A template placeholder (made when the template could not be read for leaving it out)
+// gives its place to a toolkit window of its own class and id.
+bool TakePlaceholderRect(HWND dialog, int id, cRect& rect) {
   HWND old = GetDlgItem(dialog, id);
-  if (!old) return nullptr;
+  if (!old) return false;
   rect = ChildRect(dialog, old);
-  style = DWORD(GetWindowLongPtrW(old, GWL_STYLE));
-  return old;
+  DestroyWindow(old);
+  return true;
 }
 
 }  // namespace
 
-cColorDialog::cColorDialog() { m_templateId = IDD_COLOR; }
+cColorDialog::cColorDialog() {
+  m_templateId = IDD_COLOR;
+  // The swatch tab's controls come with that tab, the tab strip is our own: the first
+  // paint waits for none of their windows.
+  m_leaveOut = {IDC_PALETTE_PRESET, IDC_PALETTE, kScrollBar, IDC_PALETTE_TAB};
+}
 cColorDialog::~cColorDialog() = default;
 
 Painter::cHueSatColor cColorDialog::GetPickHSV() const { return m_pick.PickHSV(); }
@@ -294,11 +300,9 @@ bool cColorDialog::OnInitDialog() {
   for (int i = 0; i < 7; ++i) bind(m_boxes[i], kBoxIds[i], 0);
   bind(m_hexBox, kHexBox, 0);
   bind(m_immediate, IDC_IMMEDIATE, 0);
-  // The tab strip replaces its placeholder (the swatch tab's windows come with that tab).
+  // The tab strip at its template place (the swatch tab's windows come with that tab).
   cRect rect;
-  DWORD style = 0;
-  if (HWND old = TakePlaceholder(d, IDC_PALETTE_TAB, rect, style)) {
-    DestroyWindow(old);
+  if (LeftOutRect(IDC_PALETTE_TAB, rect) || TakePlaceholderRect(d, IDC_PALETTE_TAB, rect)) {
     m_tabs.Create(0, u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | Window::kTabFlatStyle, rect, d, IDC_PALETTE_TAB,
                   nullptr);
     if (m_tabs.GetHandle()) SetWindowPos(m_tabs.GetHandle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -330,18 +334,16 @@ void cColorDialog::MakeSwatchPage() {
   HWND d = m_handle;
   const bool updating = m_updating;
   m_updating = true;
-  if (HWND combo = GetDlgItem(d, IDC_PALETTE_PRESET)) m_paletteCombo.Subclass(combo, 0);
-  // The swatch list and its scroll bar replace their placeholders, hidden until shown.
+  // The palette combo as the template gives it, in its Tab place after the hue bar.
+  HWND combo = GetDlgItem(d, IDC_PALETTE_PRESET);
+  if (!combo) combo = MakeLeftOutControl(IDC_PALETTE_PRESET, GetDlgItem(d, IDC_COLOR_BAR));
+  if (combo) m_paletteCombo.Subclass(combo, 0);
+  // The swatch list and its scroll bar at their template places, hidden until shown.
   cRect rect;
-  DWORD style = 0;
-  if (HWND old = TakePlaceholder(d, IDC_PALETTE, rect, style)) {
-    DestroyWindow(old);
+  if (LeftOutRect(IDC_PALETTE, rect) || TakePlaceholderRect(d, IDC_PALETTE, rect))
     m_swatches.Create(0, u"", WS_CHILD | WS_TABSTOP | 0x61, rect, d, IDC_PALETTE, nullptr);
-  }
-  if (HWND old = TakePlaceholder(d, kScrollBar, rect, style)) {
-    DestroyWindow(old);
+  if (LeftOutRect(kScrollBar, rect) || TakePlaceholderRect(d, kScrollBar, rect))
     m_scrollBar.CreateControl(0, u"", WS_CHILD | SBS_VERT, rect, this, kScrollBar, true);
-  }
   m_pick.LinkScrollBar(m_scrollBar);
   // New children go under their siblings: the tab strip goes back below the page's
   // windows, or it would take their clicks and paint its face over them.

@@ -154,3 +154,23 @@ TEST(AppLanguage, BuiltInResourcesAnswerToTheirNames) {
     EXPECT_EQ(table.GetFallbackMap().size(), kEnglishTextCount);
   }
 }
+
+// The name of what a load took, as the language list names it: the option page selects
+// the running language by it. Korean asked for by its English name is the built-in
+// "한국어"; a language with neither file nor built-in texts is the built-in "ENGLISH".
+TEST(AppLanguage, LoadedNameIsTheListedNameOfWhatWasTaken) {
+  const struct {
+    const char16_t* asked;
+    std::u16string loaded;
+    bool found;
+  } cases[] = {
+      {u"Korean", u"\uD55C\uAD6D\uC5B4", true},       {u"KOREAN", u"\uD55C\uAD6D\uC5B4", true},
+      {u"\uD55C\uAD6D\uC5B4", u"\uD55C\uAD6D\uC5B4", true}, {u"English", u"English", true},
+      {u"", u"English", true},                         {u"Klingon", u"ENGLISH", false},
+  };
+  cAppLanguage table;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(table.Load(u"C:\\no-such-folder", cases[i].asked), cases[i].found) << "case " << i;
+    EXPECT_EQ(std::u16string(table.LoadedName().View()), cases[i].loaded) << "case " << i;
+  }
+}

@@ -389,6 +389,62 @@ TEST_F(OptionDialogTest, ProgramPageListsSortedSelectsAndReloadsOnlyOnChange) {
   EXPECT_EQ(Str(settings.displayLanguageFileName), u"Removed");
 }
 
+// Started with a "language:" switch, the program runs in a language the stored setting
+// does not hold: the page shows the running language with the system box clear, and
+// only another choice stores and loads a language.
+TEST_F(OptionDialogTest, ProgramPageShowsTheCommandLinesLanguageAndKeepsItUnlessAnotherIsChosen) {
+  const char16_t* const korean = u"\uD55C\uAD6D\uC5B4";
+  struct cCase {
+    const char* what;
+    const char16_t* storedName;
+    bool storedSystem;
+    const char16_t* choose;  // null: only the initial screen changes
+    bool checkSystem;
+    std::vector<std::u16string> loads;
+    const char16_t* nameAfter;
+    bool systemAfter;
+  };
+  const cCase cases[] = {
+      {"kept, defaults stored", u"", true, nullptr, false, {}, u"", true},
+      {"kept, English stored", u"english", false, nullptr, false, {}, u"english", false},
+      {"the stored language chosen", u"english", false, u"english", false, {u"english"}, u"english", false},
+      {"another chosen", u"", true, u"Deutsch", false, {u"Deutsch"}, u"Deutsch", false},
+      {"the system box checked", u"english", false, nullptr, true, {u"system:" + std::u16string(korean)}, korean, true},
+  };
+  for (const cCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings.displayLanguageFileName = c.storedName;
+    settings.useSystemDisplayLanguage = c.storedSystem;
+    settings.initialScreen = 0;
+    loads.clear();
+    int asked = 0;
+    OptionHost().commandLineLanguage = [&](Container::cWideString& name) {
+      ++asked;
+      name = Container::cWideString(korean);
+      return true;
+    };
+    Run([&](cMvOptionDialog& d) {
+      auto* page = dynamic_cast<cProgramOptionPage*>(d.FindPage(IDD_OPTION_PROGRAM));
+      ASSERT_NE(page, nullptr);
+      EXPECT_EQ(Current(page->languageList), korean);
+      EXPECT_EQ(page->systemLanguageCheck.GetCheck(), 0);
+      Choose(page->initialScreenList, u"Browse");
+      if (c.choose) Choose(page->languageList, c.choose);
+      if (c.checkSystem) {
+        page->systemLanguageCheck.SetCheck(1);
+        Command(page->GetHandle(), IDC_USE_SYSTEM_LANGUAGE);
+      }
+      Command(d.GetHandle(), IDOK);
+    });
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(loads, c.loads);
+    EXPECT_EQ(Str(settings.displayLanguageFileName), c.nameAfter);
+    EXPECT_EQ(settings.useSystemDisplayLanguage, c.systemAfter);
+    EXPECT_EQ(settings.initialScreen, 1) << "the start screen is stored either way";
+  }
+  OptionHost().commandLineLanguage = nullptr;
+}
+
 TEST_F(OptionDialogTest, CheckGrammarShowsOkOrTheParsersError) {
   std::u16string text;
   OptionHost().readLanguageText = [&](const char16_t* name, Container::cWideString& out) {

@@ -10,7 +10,9 @@
 // The dialog procedure answers TRUE or FALSE; FALSE leaves the message to the dialog
 // manager, so DefaultProc answers 0.
 #include <cstdint>
+#include <vector>
 
+#include "toolkit/core/dialog_template.h"
 #include "toolkit/core/control_modifier.h"
 #include "toolkit/core/layout.h"
 #include "toolkit/core/window.h"
@@ -83,11 +85,27 @@ class cDialog : public cWindow {
 
  protected:
   void SetCaptionText();
+  // A control of the template left out at opening (m_leaveOut), made now as the template
+  // gives it, hidden, with the dialog's font and placed after `after` in Z order (at the
+  // bottom when null); null when it was not left out or cannot be made.
+  WindowHandle MakeLeftOutControl(std::uint32_t id, WindowHandle after);
+  // Where a left-out control stands, in the dialog's client pixels; false when not left out.
+  bool LeftOutRect(std::uint32_t id, cRect& rect) const;
 
+  // The ids of the template's controls the dialog makes itself when it needs them (a
+  // window Wine makes costs a few server calls); set before DoModal or CreateModeless.
+  std::vector<std::uint32_t> m_leaveOut;
   std::int32_t m_templateId = -1;
   cToolTip* m_toolTip = nullptr;
   cLayout m_layout;
   std::uint8_t m_modal = 0;
+
+ private:
+  // The template with the controls of m_leaveOut left out, for the creation calls; empty
+  // when none are left out or the template is not of the extended form.
+  bool PrepareTemplate(std::int32_t templateId);
+  std::vector<std::uint8_t> m_keptTemplate;
+  std::vector<cTemplateControl> m_leftOut;
 };
 
 // What the controls layer tells dialogs about its controls, whose classes the core

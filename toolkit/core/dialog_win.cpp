@@ -160,6 +160,24 @@ bool cDialog::OnInitDialog() {
   return true;
 }
 
+bool cDialog::PrepareTemplate(std::int32_t templateId) {
+  m_keptTemplate.clear();
+  m_leftOut.clear();
+  if (m_leaveOut.empty()) return false;
+  HINSTANCE module = TemplateModule(templateId);
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(templateId), reinterpret_cast<LPCWSTR>(RT_DIALOG));
+  HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+  const void* bytes = loaded ? LockResource(loaded) : nullptr;
+  if (bytes == nullptr) return false;
+  if (!LeaveControlsOut(static_cast<const std::uint8_t*>(bytes), SizeofResource(module, found), m_leaveOut,
+                        m_keptTemplate, m_leftOut)) {
+    m_keptTemplate.clear();
+    m_leftOut.clear();
+    return false;
+  }
+  return true;
+}
+
 LResult cDialog::DoModal(std::int32_t templateId, cWindow* owner) {
   cPendingScope pending(this);
   HWND ownerHandle = HandleOf(owner);
@@ -167,7 +185,11 @@ LResult cDialog::DoModal(std::int32_t templateId, cWindow* owner) {
   m_templateId = templateId;
   m_modal = 1;
   const INT_PTR result =
-      DialogBoxParamW(TemplateModule(templateId), MAKEINTRESOURCEW(templateId), ownerHandle, DialogProc, 0);
+      PrepareTemplate(templateId)
+          ? DialogBoxIndirectParamW(TemplateModule(templateId),
+                                    reinterpret_cast<const DLGTEMPLATE*>(m_keptTemplate.data()), ownerHandle,
+                                    DialogProc, 0)
+          : DialogBoxParamW(TemplateModule(templateId), MAKEINTRESOURCEW(templateId), ownerHandle, DialogProc, 0);
   m_modal = 0;
   return result;
 }
@@ -175,8 +197,49 @@ LResult cDialog::DoModal(std::int32_t templateId, cWindow* owner) {
 bool cDialog::CreateModeless(std::int32_t templateId, WindowHandle parent) {
   cPendingScope pending(this);
   m_templateId = templateId;
+  if (PrepareTemplate(templateId))
+    return CreateDialogIndirectParamW(TemplateModule(templateId),
+                                      reinterpret_cast<const DLGTEMPLATE*>(m_keptTemplate.data()), parent, DialogProc,
+                                      0) != nullptr;
   return CreateDialogParamW(TemplateModule(templateId), MAKEINTRESOURCEW(templateId), parent, DialogProc, 0) !=
          nullptr;
+}
+
+bool cDialog::LeftOutRect(std::uint32_t id, cRect& rect) const {
+  if (m_handle == nullptr) return false;
+  for (const cTemplateControl& c : m_leftOut) {
+    if (c.id != id) continue;
+    RECT r{c.x, c.y, c.x + c.cx, c.y + c.cy};
+    MapDialogRect(m_handle, &r);
+    rect = cRect(r.left, r.top, r.right, r.bottom);
+    return true;
+  }
+  return false;
+}
+
+WindowHandle cDialog::MakeLeftOutControl(std::uint32_t id, WindowHandle after) {
+  const cTemplateControl* control = nullptr;
+  for (const cTemplateControl& c : m_leftOut)
+    if (c.id == id) control = &c;
+  cRect rect;
+  if (control == nullptr || !LeftOutRect(id, rect)) return nullptr;
+  // As the dialog manager makes a template's control: a child that tells its parent
+  // nothing of its making, here hidden until the dialog shows it.
+  static const wchar_t* const kClassNames[] = {L"Button", L"Edit", L"Static", L"ListBox", L"ScrollBar", L"ComboBox"};
+  const std::uint16_t ordinal = control->classOrdinal;
+  const wchar_t* className = ordinal >= 0x80 && ordinal <= 0x85 ? kClassNames[ordinal - 0x80]
+                             : ordinal ? reinterpret_cast<const wchar_t*>(std::uintptr_t(ordinal))
+                                       : reinterpret_cast<const wchar_t*>(control->className.c_str());
+  HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(m_handle, GWLP_HINSTANCE));
+  HWND window = CreateWindowExW(control->exStyle | WS_EX_NOPARENTNOTIFY, className,
+                                reinterpret_cast<const wchar_t*>(control->text.c_str()),
+                                (control->style | WS_CHILD) & ~DWORD(WS_VISIBLE), rect.left, rect.top, rect.Width(),
+                                rect.Height(), m_handle, reinterpret_cast<HMENU>(std::uintptr_t(control->id)),
+                                instance ? instance : GetToolkitInstance(), nullptr);
+  if (window == nullptr) return nullptr;
+  SendMessageW(window, WM_SETFONT, WPARAM(SendMessageW(m_handle, WM_GETFONT, 0, 0)), FALSE);
+  SetWindowPos(window, after ? HWND(after) : HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return window;
 }
 
 bool cDialog::HasTemplate(std::int32_t templateId) {

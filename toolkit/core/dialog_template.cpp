@@ -1,0 +1,119 @@
+#include "toolkit/core/dialog_template.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Window {
+
+namespace {
+
+// A reader of the template's little-endian words that notes running past the end.
+struct cReader {
+  const std::uint8_t* bytes;
+  std::size_t size;
+  std::size_t at = 0;
+  bool bad = false;
+
+  std::uint16_t Word() {
+    if (at + 2 > size) {
+      bad = true;
+      return 0;
+    }
+    const std::uint16_t w = std::uint16_t(bytes[at] | (bytes[at + 1] << 8));
+    at += 2;
+    return w;
+  }
+  std::uint32_t Dword() {
+    const std::uint32_t low = Word();
+    return low | (std::uint32_t(Word()) << 16);
+  }
+  void Align4() { at = (at + 3) & ~std::size_t(3); }
+  // A NUL-ended UTF-16 string.
+  std::u16string String() {
+    std::u16string text;
+    for (std::uint16_t c = Word(); c != 0 && !bad; c = Word()) text.push_back(char16_t(c));
+    return text;
+  }
+  // Empty (0), an ordinal (0xFFFF then the number) or a string.
+  void NameOrOrdinal(std::u16string& name, std::uint16_t& ordinal) {
+    name.clear();
+    ordinal = 0;
+    const std::size_t start = at;
+    const std::uint16_t first = Word();
+    if (first == 0) return;
+    if (first == 0xFFFF) {
+      ordinal = Word();
+      return;
+    }
+    at = start;
+    name = String();
+  }
+};
+
+constexpr std::uint32_t kSetFont = 0x40, kShellFont = 0x48;
+
+}  // namespace
+
+bool LeaveControlsOut(const std::uint8_t* bytes, std::size_t size, const std::vector<std::uint32_t>& ids,
+                      std::vector<std::uint8_t>& kept, std::vector<cTemplateControl>& leftOut) {
+  if (bytes == nullptr) return false;
+  cReader r{bytes, size};
+  const std::uint16_t version = r.Word(), signature = r.Word();
+  if (r.bad || version != 1 || signature != 0xFFFF) return false;
+  r.Dword();  // help id
+  r.Dword();  // extended style
+  const std::uint32_t style = r.Dword();
+  const std::size_t countAt = r.at;
+  const std::uint16_t count = r.Word();
+  for (int i = 0; i < 4; ++i) r.Word();  // x, y, cx, cy
+  std::u16string name;
+  std::uint16_t ordinal = 0;
+  r.NameOrOrdinal(name, ordinal);  // menu
+  r.NameOrOrdinal(name, ordinal);  // class
+  r.String();                      // title
+  if ((style & kShellFont) == kSetFont || (style & kShellFont) == kShellFont) {
+    r.Word();  // point size
+    r.Word();  // weight
+    r.Word();  // italic and character set
+    r.String();
+  }
+  if (r.bad) return false;
+
+  std::vector<std::uint8_t> out(bytes, bytes + r.at);
+  std::vector<cTemplateControl> out_left;
+  std::uint16_t keptCount = 0;
+  for (std::uint16_t i = 0; i < count; ++i) {
+    r.Align4();
+    const std::size_t start = r.at;
+    cTemplateControl c;
+    c.helpId = r.Dword();
+    c.exStyle = r.Dword();
+    c.style = r.Dword();
+    c.x = std::int16_t(r.Word());
+    c.y = std::int16_t(r.Word());
+    c.cx = std::int16_t(r.Word());
+    c.cy = std::int16_t(r.Word());
+    c.id = r.Dword();
+    r.NameOrOrdinal(c.className, c.classOrdinal);
+    std::uint16_t textOrdinal = 0;
+    r.NameOrOrdinal(c.text, textOrdinal);
+    const std::uint16_t extra = r.Word();
+    r.at += extra;
+    if (r.bad || r.at > size) return false;
+    if (std::find(ids.begin(), ids.end(), c.id) != ids.end()) {
+      out_left.push_back(std::move(c));
+      continue;
+    }
+    // Each control starts on a four-byte boundary of the template.
+    out.resize((out.size() + 3) & ~std::size_t(3), 0);
+    out.insert(out.end(), bytes + start, bytes + r.at);
+    ++keptCount;
+  }
+  out[countAt] = std::uint8_t(keptCount & 0xFF);
+  out[countAt + 1] = std::uint8_t(keptCount >> 8);
+  kept = std::move(out);
+  leftOut = std::move(out_left);
+  return true;
+}
+
+}  // namespace Window

@@ -1,0 +1,29 @@
+#pragma once
+// A dialog template (the extended form a resource script's DIALOGEX compiles to) with
+// some of its controls left out, and those controls' records, so that a dialog can make
+// a control itself when it first needs it instead of paying for its window at opening.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Window {
+
+// One control of the template as the template gives it.
+struct cTemplateControl {
+  std::uint32_t helpId = 0, exStyle = 0, style = 0;
+  std::int16_t x = 0, y = 0, cx = 0, cy = 0;  // dialog units
+  std::uint32_t id = 0;
+  std::u16string className;                   // empty when the class is an ordinal
+  std::uint16_t classOrdinal = 0;             // 0x80 button .. 0x85 combo box; 0 for a name
+  std::u16string text;
+};
+
+// The template without the controls whose ids are listed (copied byte for byte
+// otherwise, the count of controls lowered), and the records of those left out in
+// template order. False, with nothing written, for a template that is not of the
+// extended form or ends early.
+bool LeaveControlsOut(const std::uint8_t* bytes, std::size_t size, const std::vector<std::uint32_t>& ids,
+                      std::vector<std::uint8_t>& kept, std::vector<cTemplateControl>& leftOut);
+
+}  // namespace Window
