@@ -112,8 +112,9 @@ void InstallFilterList(cMainFrame& frame) {
 
 void ConnectFilterList(cMainFrame& frame) {
   cMainFrame::cDocumentPanels& p = cMainFrame::DocumentPanels();
-  p.filterListSource = [](cMvDoc* document) {
-    if (g_listPanel && g_listPanel->GetHandle()) g_listPanel->SetSourceFromDocument(document);
+  p.filterListSource = [&frame](cMvDoc* document) {
+    if (!g_listPanel || !g_listPanel->GetHandle() || !document) return;
+    g_listPanel->SetSourceWhenShown([&frame] { return frame.GetActiveDocument(); });
   };
   p.bindPanels = [previous = p.bindPanels](cMvDoc* document) {
     if (previous) previous(document);

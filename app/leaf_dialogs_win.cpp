@@ -83,9 +83,7 @@ void ShowComposite(cMainFrame& frame, cMvDoc* document) {
   wnd.SetPicture(document ? &document->GetScene().composite : nullptr);
 }
 
-void ShowImageInfo(cMvDoc* document) {
-  cImageInfoTree& tree = Panels().imageInfo.Tree();
-  if (!tree.GetHandle()) return;
+void ShowDocumentInfo(cImageInfoTree& tree, cMvDoc* document) {
   if (!document) {
     tree.SetPictureInfo(nullptr, nullptr);
     return;
@@ -93,6 +91,18 @@ void ShowImageInfo(cMvDoc* document) {
   const auto& scene = document->GetScene();
   const cPoint size{scene.width, scene.height};
   tree.SetPictureInfo(&size, scene.exifInfo.get());
+}
+
+void ShowImageInfo(cMainFrame& frame, cMvDoc* document) {
+  cImageInfoTree& tree = Panels().imageInfo.Tree();
+  if (!tree.GetHandle()) return;
+  if (!document || IsWindowVisible(tree.GetHandle())) {
+    ShowDocumentInfo(tree, document);
+    return;
+  }
+  // Hidden, the tree is rebuilt when it shows, for the document active then.
+  tree.SetPictureInfoWhenShown(
+      [&frame](cImageInfoTree& shown) { ShowDocumentInfo(shown, frame.GetActiveDocument()); });
 }
 
 // A panel dialog as the bar's only child, filling it.
@@ -121,16 +131,16 @@ void InstallLeafDialogs(cMainFrame& frame) {
     ShowComposite(frame, document);
   };
   const auto imageInfo = hooks.imageInfo;
-  hooks.imageInfo = [imageInfo](cMvDoc* document) {
+  hooks.imageInfo = [imageInfo, &frame](cMvDoc* document) {
     if (imageInfo) imageInfo(document);
-    ShowImageInfo(document);
+    ShowImageInfo(frame, document);
   };
   // A newly active document brings its own picture and record.
   const auto bind = hooks.bindPanels;
   hooks.bindPanels = [bind, &frame](cMvDoc* document) {
     if (bind) bind(document);
     ShowComposite(frame, document);
-    ShowImageInfo(document);
+    ShowImageInfo(frame, document);
   };
 
   if (cMvApp* app = GetMvApp()) {

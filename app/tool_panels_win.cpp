@@ -164,15 +164,16 @@ void ConnectToolPanels(cMainFrame& frame) {
     if (g_toolAttrBar) g_toolAttrBar->ShowPageForCommand(toolId);
   };
   p.toolAttributeBar = []() -> const void* { return g_toolAttrBar; };
-  p.toolPages = [](cMvDoc* document, const void* sender, std::uint32_t flags) {
-    if (g_toolAttrBar) g_toolAttrBar->GetToolPanel().UpdateAttributePages(document, sender, flags & 0xFFFF);
+  p.toolPages = [&frame](cMvDoc* document, const void* sender, std::uint32_t flags) {
+    if (g_toolAttrBar)
+      g_toolAttrBar->GetToolPanel().UpdateAttributePagesWhenShown(
+          document, [&frame] { return frame.GetActiveDocument(); }, sender, flags & 0xFFFF);
   };
   auto region = p.region;
   p.region = [region](cMvDoc* document) {
     if (region) region(document);
     if (g_toolAttrBar) g_toolAttrBar->GetToolPanel().UpdateForTool(false);
   };
-  (void)frame;
 }
 
 void RunProgramFilterCommand(int index) {

@@ -13,3 +13,9 @@ class cWideString;
 // view frame's file, size, picture objects, folder place and history.
 void NoteViewOpen(bool opened);
 void DumpViewFrame(Container::cWideString& log);
+
+// The test build's clock of the interface thread's time in each document panel hook
+// (microseconds, summed until the view frame's dump writes and clears them).
+enum PanelHookClock { kClockTool, kClockFilterIcons, kClockToolPages, kClockLayers, kClockComposite,
+                      kClockInformation, kClockBind, kClockCount };
+long long& PanelHookMicros(PanelHookClock clock);

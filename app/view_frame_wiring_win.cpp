@@ -3,6 +3,8 @@
 // the tools, the status readouts and the application.
 #include <windows.h>
 
+#include <utility>
+
 #include "app/view_frame_wiring.h"
 
 #include "app/mainframe/main_frame.h"
@@ -99,5 +101,13 @@ void DumpViewFrame(Container::cWideString& log) {
     line.Append(history.GetUndoAction(history.GetUndoCount() - 1).GetName());
   }
   line.Append(u"\r\n");
+  log.Append(line);
+  // What the document panels' hooks took since the last dump.
+  int us[kClockCount];
+  for (int i = 0; i < kClockCount; ++i) us[i] = int(std::exchange(PanelHookMicros(PanelHookClock(i)), 0));
+  line.Format(u"viewpanels-us tool %d filtericons %d toolpages %d layers %d composite %d information %d "
+              u"bind %d\r\n",
+              us[kClockTool], us[kClockFilterIcons], us[kClockToolPages], us[kClockLayers], us[kClockComposite],
+              us[kClockInformation], us[kClockBind]);
   log.Append(line);
 }

@@ -14,14 +14,7 @@ namespace {
 constexpr std::uint64_t kBigDecodeBytes = std::uint64_t(256) << 20;
 std::mutex g_bigDecodeToken;
 
-bool ContainsBmp(const Container::cWideString& path) { return path.Find(u"bmp") < path.GetLength(); }
-
-PictureFile::cPictureInfo LeastInfo(cPoint least) {
-  PictureFile::cPictureInfo info;
-  info.width = least.x;
-  info.height = least.y;
-  return info;
-}
+}  // namespace
 
 // The size libjpeg decodes w x h at for that least size (cJpegFile::reduceTo's rule).
 cPoint JpegDecodedSize(cPoint least, std::int32_t w, std::int32_t h) {
@@ -30,6 +23,24 @@ cPoint JpegDecodedSize(cPoint least, std::int32_t w, std::int32_t h) {
     if (dw >= least.x && dh >= least.y) return cPoint{std::int32_t(dw), std::int32_t(dh)};
   }
   return cPoint{w, h};
+}
+
+std::mutex& BigDecodeToken() { return g_bigDecodeToken; }
+
+void TakeBigDecodeTurn(std::unique_lock<std::mutex>& token, cPoint decoded, std::uint64_t wholeFrameBytes) {
+  const std::uint64_t pixels = std::uint64_t(std::max(decoded.x, 0)) * std::uint64_t(std::max(decoded.y, 0)) * 4;
+  if ((pixels > kBigDecodeBytes || wholeFrameBytes > kBigDecodeBytes) && !token.owns_lock()) token.lock();
+}
+
+namespace {
+
+bool ContainsBmp(const Container::cWideString& path) { return path.Find(u"bmp") < path.GetLength(); }
+
+PictureFile::cPictureInfo LeastInfo(cPoint least) {
+  PictureFile::cPictureInfo info;
+  info.width = least.x;
+  info.height = least.y;
+  return info;
 }
 
 // A decoded picture upright, 32-bit and fitted into the box.
@@ -118,10 +129,9 @@ std::unique_ptr<Painter::cPicture> LoadThumbnailFromFile(PictureFile::cPictureFi
   if (auto* jpeg = dynamic_cast<PictureFile::cJpegFile*>(reader.get())) {
     // Only the placed size is needed: libjpeg scales on the way, and the token is
     // asked for the size actually decoded.
-    jpeg->reduceTo = [box, &token](std::int32_t w, std::int32_t h) {
+    jpeg->reduceTo = [box, &token, jpeg](std::int32_t w, std::int32_t h) {
       const cPoint least = JpegLeastSize(box, w, h);
-      const cPoint decoded = JpegDecodedSize(least, w, h);
-      if (std::uint64_t(decoded.x) * std::uint64_t(decoded.y) * 4 > kBigDecodeBytes) token.lock();
+      TakeBigDecodeTurn(token, JpegDecodedSize(least, w, h), jpeg->wholeFrameBytes);
       return LeastInfo(least);
     };
   } else {
@@ -191,6 +201,7 @@ std::unique_ptr<Painter::cPicture> LoadThumbnailWithinBudget(PictureFile::cPictu
     jpeg->workMemoryLimit = bound - need;
     // Two such decodes never run at once, whoever asks.
     if (need + frame >= budgetBytes) token.lock();
+    TakeBigDecodeTurn(token, decoded, frame);
   } else {
     // The file, the reader's picture beside the one it hands out (4 bytes a pixel each,
     // alpha included), then that beside its 32-bit copy.

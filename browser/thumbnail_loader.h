@@ -42,6 +42,8 @@ cRect FitThumbnailRect(std::int32_t w, std::int32_t h, std::int32_t sw, std::int
 // placed in the box as stored and turned a quarter (its Exif Orientation is not known
 // before the decode).
 cPoint JpegLeastSize(cPoint box, std::int32_t w, std::int32_t h);
+// The size libjpeg decodes w x h at for that least size (cJpegFile::reduceTo's rule).
+cPoint JpegDecodedSize(cPoint least, std::int32_t w, std::int32_t h);
 
 // A new 32-bit picture of the placed size (not the box size) with the whole source
 // stretched into it by area average; with `checkerboard` and a grid the grid goes behind
@@ -56,6 +58,12 @@ std::unique_ptr<Painter::cPicture> MakeFittedThumbnail(cPoint box, const Painter
 std::unique_ptr<Painter::cPicture> LoadThumbnailFromFile(PictureFile::cPictureFileFactory* factory,
                                                          const char16_t* path, cPoint box,
                                                          const cThumbnailGrid* grid);
+
+// The process-wide token of big decodes (the thumbnail workers' and the preview's): a JPEG
+// whose decode keeps more than 256 MiB, its pixels or a progressive frame's coefficients
+// (`wholeFrameBytes`), waits for the one running. Locks `token` (once) when it is such a decode.
+void TakeBigDecodeTurn(std::unique_lock<std::mutex>& token, cPoint decoded, std::uint64_t wholeFrameBytes);
+std::mutex& BigDecodeToken();
 
 // A stand-in for a file too large to preview: the placement of a sw x sh picture in the
 // box (the whole box when a side is not above 0), a light field in a darker frame.

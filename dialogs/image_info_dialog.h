@@ -2,6 +2,7 @@
 // The image information panel: a two-column tree of the picture's size and its
 // Exif record, grouped as picture, Exif, GPS, thumbnail and comment.
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "fileformats/exif/exif_info.h"
@@ -13,6 +14,10 @@ class cImageInfoTree : public Window::cTreeWindow {
  public:
   // Rebuilds the tree; groups keep their expanded state between pictures.
   void SetPictureInfo(const cPoint* size, const PictureFile::cExifInfo* exif);
+  // `fill` sets the tree's information (through SetPictureInfo) now when the tree shows,
+  // else at its next paint; a later SetPictureInfo drops it.
+  void SetPictureInfoWhenShown(std::function<void(cImageInfoTree&)> fill);
+  bool OnPaint() override;
   // The group index of a top-level item, -1 for others.
   std::int32_t GroupOf(const cItem* item) const;
   // The link text of the item, empty for none.
@@ -25,6 +30,7 @@ class cImageInfoTree : public Window::cTreeWindow {
   std::vector<std::pair<cItem*, std::int32_t>> m_groups;
   std::vector<std::pair<cItem*, std::u16string>> m_links;
   std::array<bool, 7> m_expanded{true, true, true, true, true, true, true};
+  std::function<void(cImageInfoTree&)> m_pendingFill;
 };
 
 class cImageInfoDialog : public Window::cDialog {

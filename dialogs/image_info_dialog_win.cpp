@@ -57,7 +57,27 @@ void cImageInfoTree::AddTags(cItem* parent, const PictureFile::cExifTagList& lis
   }
 }
 
+void cImageInfoTree::SetPictureInfoWhenShown(std::function<void(cImageInfoTree&)> fill) {
+  if (!fill) return;
+  if (m_handle && IsWindowVisible(m_handle)) {
+    fill(*this);
+    return;
+  }
+  m_pendingFill = std::move(fill);
+}
+
+bool cImageInfoTree::OnPaint() {
+  // A tree hidden while the pictures changed rebuilds once, with the picture of now.
+  if (m_pendingFill) {
+    const auto fill = std::move(m_pendingFill);
+    m_pendingFill = nullptr;
+    fill(*this);
+  }
+  return Window::cTreeWindow::OnPaint();
+}
+
 void cImageInfoTree::SetPictureInfo(const cPoint* size, const PictureFile::cExifInfo* exif) {
+  m_pendingFill = nullptr;
   for (const auto& [item, group] : m_groups)
     if (group >= 0 && group < std::int32_t(m_expanded.size())) m_expanded[std::size_t(group)] = item->IsExpanded();
   m_groups.clear();

@@ -171,6 +171,7 @@ void cFilterListPanel::SetBaseIcon(const Painter::cPicture* picture) {
 }
 
 void cFilterListPanel::SetSourceFromDocument(cMvDoc* document) {
+  m_pendingSource = nullptr;
   if (!document) return;
   auto* picture = dynamic_cast<Morlaven::cMvPicture*>(document->GetCurrentObject());
   const Painter::cPicture* pixels = picture ? &picture->picture : nullptr;
@@ -188,9 +189,28 @@ void cFilterListPanel::SetSourceFromDocument(cMvDoc* document) {
   SetBaseIcon(pixels);
 }
 
+void cFilterListPanel::SetSourceWhenShown(std::function<cMvDoc*()> source) {
+  if (!source) return;
+  if (m_tree && m_tree->GetHandle() && IsWindowVisible(m_tree->GetHandle())) {
+    SetSourceFromDocument(source());
+    return;
+  }
+  // A step through a folder's photos does not shrink every photo for a list nobody sees:
+  // every item asks for its icon at the tree's next paint, whose first question takes the
+  // source.
+  m_pendingSource = std::move(source);
+  if (m_tree)
+    ForEachFilterItem(*m_tree, [](cFilterItem* item, Window::cTreeItem*) { item->imageIndex = Window::kImageAskOwner; });
+}
+
 void cFilterListPanel::ComputeIcon(Window::cTreeItem* treeItem) {
   cFilterItem* item = AsFilterItem(treeItem);
   if (!item) return;
+  if (m_pendingSource) {
+    const auto source = std::move(m_pendingSource);
+    m_pendingSource = nullptr;
+    SetSourceFromDocument(source());
+  }
   const std::int32_t position = item->data >> 16, index = item->data & 0xFFFF;
   cFilterTable* table = GetFilterTable();
   Morlaven::cFilter* filter = table && index < std::int32_t(table->size()) ? (*table)[std::size_t(index)].filter.get()

@@ -102,6 +102,9 @@ class cFilterListPanel : public Window::cDialog,
 
   // --- the icons ---
   void SetSourceFromDocument(cMvDoc* document);
+  // The same when the tree shows; while it is hidden the icons wait until the tree next
+  // draws one, and take the document `source` answers then.
+  void SetSourceWhenShown(std::function<cMvDoc*()> source);
   void SetBaseIcon(const Painter::cPicture* picture);
 
   // --- the document: set by the main frame (a running preview is cancelled first) ---
@@ -184,6 +187,7 @@ class cFilterListPanel : public Window::cDialog,
   const void* m_iconObject = nullptr;
   const void* m_iconPixels = nullptr;
   cPoint m_iconPixelSize;
+  std::function<cMvDoc*()> m_pendingSource;
 };
 
 // The panel the program made; null before.

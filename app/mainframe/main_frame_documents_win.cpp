@@ -8,6 +8,7 @@
 #include <ole2.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "app/app_documents.h"
 #include "app/file_drop_target_win.h"
@@ -15,6 +16,7 @@
 #include "app/mainframe/main_frame_tools.h"
 #include "app/mainframe/program_command_hooks.h"
 #include "app/mv_app.h"
+#include "app/view_frame_wiring.h"
 #include "browser/file_browse_panels.h"
 #include "dialogs/format_option_dialogs.h"
 #include "editor/doc.h"
@@ -518,6 +520,29 @@ bool cMainFrame::ShowFileInViewFrame(const Container::cWideString& path) {
 
 // ---------------------------------------------------------------- broadcast and panels
 
+long long& PanelHookMicros(PanelHookClock clock) {
+  static long long micros[kClockCount] = {};
+  return micros[clock];
+}
+
+namespace {
+// Adds the time of one hook call to its clock (the test build only).
+class cHookClock {
+ public:
+  explicit cHookClock(PanelHookClock clock) : m_clock(clock) {}
+  ~cHookClock() {
+#ifdef MV_TEST_HOOK
+    PanelHookMicros(m_clock) +=
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_start).count();
+#endif
+  }
+
+ private:
+  PanelHookClock m_clock;
+  std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
+}  // namespace
+
 void cMainFrame::OnDocumentUpdate(cMvDoc* document, const void* sender, std::uint32_t flags, void* detail) {
   const cDocumentPanels& p = DocumentPanels();
   // 1: the tool attribute bar or the batch panel, for any document.
@@ -532,18 +557,36 @@ void cMainFrame::OnDocumentUpdate(cMvDoc* document, const void* sender, std::uin
   // 2: the rest only for the active document, or for none.
   if (!document || document == GetActiveDocument()) {
     const void* tool = p.currentTool ? p.currentTool() : nullptr;
-    if (p.toolChanged && !(tool && tool == sender)) p.toolChanged(document, sender, flags, detail);
-    if (p.filterListSource) p.filterListSource(document);
+    if (p.toolChanged && !(tool && tool == sender)) {
+      cHookClock clock(kClockTool);
+      p.toolChanged(document, sender, flags, detail);
+    }
+    if (p.filterListSource) {
+      cHookClock clock(kClockFilterIcons);
+      p.filterListSource(document);
+    }
     const void* bar = p.toolAttributeBar ? p.toolAttributeBar() : nullptr;
-    if (p.toolPages && !(bar && bar == sender)) p.toolPages(document, sender, flags);
-    if (p.hierarchy) p.hierarchy(document, flags & 0xFF, detail);
+    if (p.toolPages && !(bar && bar == sender)) {
+      cHookClock clock(kClockToolPages);
+      p.toolPages(document, sender, flags);
+    }
+    if (p.hierarchy) {
+      cHookClock clock(kClockLayers);
+      p.hierarchy(document, flags & 0xFF, detail);
+    }
     if (flags & (0x02 | 0x04 | 0x10 | 0x20)) {
-      if (p.composite) p.composite(document);
+      if (p.composite) {
+        cHookClock clock(kClockComposite);
+        p.composite(document);
+      }
       if (document) ShowStatusCanvasSize(cPoint{document->GetScene().width, document->GetScene().height});
     }
     if ((flags & 0x20) && p.selection) p.selection(document);
     if ((flags & 0x40) && p.region) p.region(document);
-    if ((flags & 0x08) && p.imageInfo) p.imageInfo(document);
+    if ((flags & 0x08) && p.imageInfo) {
+      cHookClock clock(kClockInformation);
+      p.imageInfo(document);
+    }
   }
   // 3: the command states.
   UpdateCommandUI(this);
@@ -552,7 +595,10 @@ void cMainFrame::OnDocumentUpdate(cMvDoc* document, const void* sender, std::uin
 void cMainFrame::UpdatePanelsForDocument(cMvDoc* document) {
   m_panelDocument = document;
   if (!document) SetNavigatorViewRect(cRect(0, 0, 0, 0));
-  if (DocumentPanels().bindPanels) DocumentPanels().bindPanels(document);
+  if (DocumentPanels().bindPanels) {
+    cHookClock clock(kClockBind);
+    DocumentPanels().bindPanels(document);
+  }
   if (document) ShowStatusCanvasSize(cPoint{document->GetScene().width, document->GetScene().height});
 }
 

@@ -42,6 +42,8 @@ class cToolAttrBar : public Window::cControlBar {
   cPoint CalcSize(cPoint proposed, bool ownWidth, bool ownHeight, bool vertical) override;
   void UpdateControlStates(Window::cWindow* target) override;
   void OnHScroll(std::uint32_t, std::uint32_t, Window::cWindow*) override {}
+  // The tool panel refreshes what it missed while the bar was hidden.
+  void OnShowWindow(bool shown, std::uint32_t status) override;
   // The browse page's panel first: Enter in its list activates the item there.
   bool PreTranslateMessage(tagMSG* message) override;
 

@@ -102,6 +102,12 @@ cPoint cToolAttrBar::CalcSize(cPoint proposed, bool ownWidth, bool ownHeight, bo
   return size;
 }
 
+void cToolAttrBar::OnShowWindow(bool shown, std::uint32_t status) {
+  Window::cControlBar::OnShowWindow(shown, status);
+  if (shown && m_toolPanel.GetHandle() && (GetWindowLongW(m_toolPanel.GetHandle(), GWL_STYLE) & WS_VISIBLE))
+    m_toolPanel.ApplyMissedNotices();
+}
+
 void cToolAttrBar::UpdateControlStates(Window::cWindow* target) {
   for (Window::cWindow* child : {static_cast<Window::cWindow*>(&m_strip), static_cast<Window::cWindow*>(&m_browse),
                                  static_cast<Window::cWindow*>(&m_toolPanel), static_cast<Window::cWindow*>(&m_batch),

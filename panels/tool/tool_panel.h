@@ -141,6 +141,14 @@ class cToolPanel : public Window::cDialog {
   void UpdateSubToolBar();
   void OnToolChanged(std::int32_t toolId);
   void UpdateAttributePages(cMvDoc* document, const void* sender, std::uint32_t flags);
+  // The same for a notice while the panel may be hidden: hidden, it keeps the notice,
+  // merged with the others it missed, and refreshes once when it shows, from the
+  // document `documentWhenShown` answers then.
+  void UpdateAttributePagesWhenShown(cMvDoc* document, std::function<cMvDoc*()> documentWhenShown, const void* sender,
+                                     std::uint32_t flags);
+  // The kept notices refreshed now (the panel or its bar shows).
+  void ApplyMissedNotices();
+  void OnShowWindow(bool shown, std::uint32_t status) override;
   // The gradation fill page's reports (1 type, 2 blending mode, 3 opacity, 0 gradation)
   // reach the gradation fill tool here.
   void OnGradationFillCommand(std::int32_t kind, cGradationFillPanel& page);
@@ -187,4 +195,8 @@ class cToolPanel : public Window::cDialog {
   cPoint m_size{-1, -1};
   // Pages a tool change left to refresh: each refreshes its rows when it next shows.
   std::array<bool, kPageCount> m_staleValues{};
+  ToolPanelModel::cMissedAttributeNotices m_missed;
+  std::function<cMvDoc*()> m_missedDocument;
+  void ApplyNotices(const ToolPanelModel::cMissedAttributeNotices& notices, cMvDoc* document);
+  ToolPanelModel::cMissedAttributeNotices NoticeOf(cMvDoc* document, const void* sender, std::uint32_t flags) const;
 };

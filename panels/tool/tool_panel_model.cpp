@@ -180,6 +180,46 @@ cAttributeRoute RouteAttributeUpdate(std::uint32_t flags, bool hasDocument, std:
   return r;
 }
 
+std::vector<std::int32_t> RowsOfRoute(const cAttributeRoute& route) {
+  std::vector<std::int32_t> rows;
+  if (route.shapePages) rows.insert(rows.end(), {kPageFill, kPageStroke, kPagePolygon, kPageRectangle});
+  if (route.objectColorsAndStyle) rows.insert(rows.end(), {kPageFont, kPageParagraph, kPageToolColor, kPageStyleList});
+  if (route.canvasSize) rows.push_back(kPageScene);
+  rows.push_back(kPageRegion);
+  if (route.cropValues) rows.push_back(kPageCrop);
+  if (route.objectAndTransform) rows.insert(rows.end(), {kPageObject, kPageTransform});
+  return rows;
+}
+
+void cMissedAttributeNotices::Add(const cAttributeRoute& route, std::uint32_t flags, bool tabSent,
+                                  const std::function<bool(std::int32_t)>& sent) {
+  any = true;
+  if (route.objectTab && !tabSent) {
+    objectTab = true;
+    objectTabFlags |= flags;
+  }
+  if (route.shapeToolValues && !sent(kPageShapeTool)) shapeToolValues = true;
+  for (const std::int32_t row : RowsOfRoute(route)) {
+    if (sent(row)) continue;
+    if (std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
+    rowFlags[std::size_t(row)] |= flags;
+  }
+  updateForTool = updateForTool || route.updateForTool;
+}
+
+void cMissedAttributeNotices::Merge(const cMissedAttributeNotices& other) {
+  if (!other.any) return;
+  any = true;
+  objectTab = objectTab || other.objectTab;
+  objectTabFlags |= other.objectTabFlags;
+  shapeToolValues = shapeToolValues || other.shapeToolValues;
+  updateForTool = updateForTool || other.updateForTool;
+  for (const std::int32_t row : other.rows) {
+    if (std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
+    rowFlags[std::size_t(row)] |= other.rowFlags[std::size_t(row)];
+  }
+}
+
 BarPage PageOfKind(std::int32_t kind) {
   switch (kind) {
     case 1: case 3: case 7: return BarPage::Browse;

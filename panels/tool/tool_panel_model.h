@@ -5,6 +5,7 @@
 // attribute bar's page kinds with their size groups.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,27 @@ struct cAttributeRoute {
   bool updateForTool = false;   // 0x21 unless the main frame sent it
 };
 cAttributeRoute RouteAttributeUpdate(std::uint32_t flags, bool hasDocument, std::int32_t tool, bool senderIsMainFrame);
+// The rows a route refreshes from the document, in the order they refresh.
+std::vector<std::int32_t> RowsOfRoute(const cAttributeRoute& route);
+
+// Document notices merged for a panel that was hidden when they came. When it shows, the
+// object tab, the shape tool's values, each row and the tool's layout refresh once, the tab
+// and a row with the flags of every notice that would have refreshed them; rows in the order
+// they were first named. One notice gives the refreshes of that notice alone.
+struct cMissedAttributeNotices {
+  bool any = false;
+  bool objectTab = false;
+  std::uint32_t objectTabFlags = 0;
+  bool shapeToolValues = false;
+  bool updateForTool = false;
+  std::vector<std::int32_t> rows;
+  std::array<std::uint32_t, kPageCount> rowFlags{};
+  // `tabSent`: the object tab sent the notice; `sent(row)`: the row's page did (neither
+  // refreshes for its own notice).
+  void Add(const cAttributeRoute& route, std::uint32_t flags, bool tabSent, const std::function<bool(std::int32_t)>& sent);
+  // Another record's notices added to these.
+  void Merge(const cMissedAttributeNotices& other);
+};
 
 // --- tool attribute bar ---
 enum class BarPage : std::int32_t { None, Browse, Tools, Filters, Batch };

@@ -426,27 +426,57 @@ void cToolPanel::OnToolChanged(std::int32_t toolId) {
   UpdateForTool(true);
 }
 
-void cToolPanel::UpdateAttributePages(cMvDoc* document, const void* sender, std::uint32_t flags) {
+cMissedAttributeNotices cToolPanel::NoticeOf(cMvDoc* document, const void* sender, std::uint32_t flags) const {
   const std::int32_t t = CurrentTool();
   const Window::cWindow* frame = ToolPanelHooks().commandTarget ? ToolPanelHooks().commandTarget() : nullptr;
   const cAttributeRoute route =
       RouteAttributeUpdate(flags, document != nullptr, t, frame && sender == static_cast<const void*>(frame));
-  auto refresh = [&](std::int32_t row) {
-    cToolPage* page = GetPage(row);
-    if (page && page->Sender() != sender) page->UpdateForDocument(document, flags);
-  };
-  if (sender != static_cast<const void*>(&m_header)) m_header.UpdateObjectTab(document, flags);
-  if (route.shapeToolValues)
-    if (cToolPage* page = GetPage(kPageShapeTool); page && page->Sender() != sender) page->UpdateValues();
-  for (std::int32_t row : {kPageFill, kPageStroke, kPagePolygon, kPageRectangle}) refresh(row);
-  if (route.objectColorsAndStyle)
-    for (std::int32_t row : {kPageFont, kPageParagraph, kPageToolColor, kPageStyleList}) refresh(row);
-  if (route.canvasSize) refresh(kPageScene);
-  refresh(kPageRegion);
-  if (route.cropValues) refresh(kPageCrop);
-  if (route.objectAndTransform)
-    for (std::int32_t row : {kPageObject, kPageTransform}) refresh(row);
-  if (route.updateForTool) UpdateForTool(false);
+  cMissedAttributeNotices notice;
+  notice.Add(route, flags, sender == static_cast<const void*>(&m_header), [&](std::int32_t row) {
+    const cToolPage* page = GetPage(row);
+    return page && page->Sender() == sender;
+  });
+  return notice;
+}
+
+void cToolPanel::ApplyNotices(const cMissedAttributeNotices& notices, cMvDoc* document) {
+  if (notices.objectTab) m_header.UpdateObjectTab(document, notices.objectTabFlags);
+  if (notices.shapeToolValues)
+    if (cToolPage* page = GetPage(kPageShapeTool)) page->UpdateValues();
+  for (const std::int32_t row : notices.rows)
+    if (cToolPage* page = GetPage(row)) page->UpdateForDocument(document, notices.rowFlags[std::size_t(row)]);
+  if (notices.updateForTool) UpdateForTool(false);
+}
+
+void cToolPanel::UpdateAttributePages(cMvDoc* document, const void* sender, std::uint32_t flags) {
+  ApplyNotices(NoticeOf(document, sender, flags), document);
+}
+
+void cToolPanel::UpdateAttributePagesWhenShown(cMvDoc* document, std::function<cMvDoc*()> documentWhenShown,
+                                               const void* sender, std::uint32_t flags) {
+  if (m_handle && IsWindowVisible(m_handle)) {
+    ApplyMissedNotices();
+    UpdateAttributePages(document, sender, flags);
+    return;
+  }
+  // A step through a folder's photos does not refresh pages nobody sees; the routes are
+  // taken now, with the tool and senders of the notice.
+  m_missed.Merge(NoticeOf(document, sender, flags));
+  m_missedDocument = std::move(documentWhenShown);
+}
+
+void cToolPanel::ApplyMissedNotices() {
+  if (!m_missed.any) return;
+  const cMissedAttributeNotices missed = std::move(m_missed);
+  const auto document = std::move(m_missedDocument);
+  m_missed = cMissedAttributeNotices{};
+  m_missedDocument = nullptr;
+  ApplyNotices(missed, document ? document() : nullptr);
+}
+
+void cToolPanel::OnShowWindow(bool shown, std::uint32_t status) {
+  Window::cDialog::OnShowWindow(shown, status);
+  if (shown) ApplyMissedNotices();
 }
 
 void cToolPanel::ShowStyleItem(Style::cStyle::cItem* item) {
@@ -483,6 +513,8 @@ void cToolPanel::OnSize(std::uint32_t type, int width, int height) {
 }
 
 void cToolPanel::UpdateControlStates(Window::cWindow* target) {
+  // Shown by a way that told the panel nothing (a floating bar's frame, a parent).
+  if (m_missed.any && m_handle && IsWindowVisible(m_handle)) ApplyMissedNotices();
   // The visible parts only: the sub-tool groups and the pages shown now.
   m_subTools.UpdateControlStates(target);
   for (auto& page : m_pages)

@@ -258,40 +258,48 @@ TEST(BrowserRoad, SlideShowPlayButtonFollowsPlayAndPause) {
 }
 
 
-// The histogram panel, hidden while the viewer steps to the next photo, counts that photo
-// when it shows: the same pixels as a panel that was showing during the step.
+// The histogram and the image information panels, hidden while the viewer steps to the
+// next photo, show that photo when they show: the same pixels as panels that were showing
+// during the step.
 TEST(BrowserRoad, AHistogramShownAfterTheViewerStepsShowsTheNewPhoto) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder));
   std::filesystem::create_directories(folder.Path() / "pics");
   ASSERT_FALSE(TestProgram::SavePhoto(folder, "pics/a.png", 320, 240, 0xFF4080C0u).empty());
-  ASSERT_FALSE(TestProgram::SavePhoto(folder, "pics/b.png", 320, 240, 0xFFC05020u).empty());
+  ASSERT_FALSE(TestProgram::SavePhoto(folder, "pics/b.png", 280, 200, 0xFFC05020u).empty());
   const std::string shot = "\npump\nwait 400\naim id " + std::to_string(IDC_HISTOGRAM) + "\nshot ";
+  const std::string info = "aim bar " + std::to_string(ID_VIEW_HIERARCHY) + "\nshot info-";
   std::ostringstream script;
   script << "idle\nviewopen " << Narrow(Windows(folder.File("pics/a.png"))) << "\npump\nwait 300\n";
-  // Hidden (the view workspace starts without it) while stepping to b, then shown.
-  script << "post " << ID_FILE_NEXT << "\npump\npost " << ID_VIEW_HISTOGRAM << shot << "shown-after\n";
+  // Hidden (the view workspace starts without them) while stepping to b, then shown.
+  script << "post " << ID_FILE_NEXT << "\npump\npost " << ID_VIEW_HISTOGRAM << "\npost " << ID_VIEW_HIERARCHY << shot
+         << "shown-after\n" << info << "after\n";
   // Showing while stepping back to a and on to b again.
-  script << "post " << ID_FILE_PREV << shot << "shown-a\npost " << ID_FILE_NEXT << shot << "shown-b\nquit\n";
+  script << "post " << ID_FILE_PREV << shot << "shown-a\n" << info << "a\npost " << ID_FILE_NEXT << shot << "shown-b\n"
+         << info << "b\nquit\n";
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), u"", process));
   EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
   const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
-  EXPECT_TRUE(ScreenCheck::LinesStarting(log, "aim").empty()) << "the histogram was not found";
-  const ScreenCheck::cShot after = ScreenCheck::LoadShot(log, "shown-after"), a = ScreenCheck::LoadShot(log, "shown-a"),
-                           b = ScreenCheck::LoadShot(log, "shown-b");
-  ASSERT_TRUE(after.loaded && a.loaded && b.loaded);
-  ASSERT_EQ(after.Width(), b.Width());
-  ASSERT_EQ(after.Height(), b.Height());
-  ASSERT_GT(after.Width(), 20);
+  EXPECT_TRUE(ScreenCheck::LinesStarting(log, "aim").empty()) << "a panel was not found";
   auto differing = [](const ScreenCheck::cShot& x, const ScreenCheck::cShot& y) {
     int count = 0;
     for (int row = 0; row < std::min(x.Height(), y.Height()); ++row)
       for (int col = 0; col < std::min(x.Width(), y.Width()); ++col) count += x.At(col, row) != y.At(col, row);
     return count;
   };
-  EXPECT_EQ(differing(after, b), 0);
-  EXPECT_GT(differing(a, b), 20);  // the two photos' histograms tell apart
+  for (const char* panel : {"shown-", "info-"}) {
+    SCOPED_TRACE(panel);
+    const std::string name(panel);
+    const ScreenCheck::cShot after = ScreenCheck::LoadShot(log, name + "after"),
+                             a = ScreenCheck::LoadShot(log, name + "a"), b = ScreenCheck::LoadShot(log, name + "b");
+    ASSERT_TRUE(after.loaded && a.loaded && b.loaded);
+    ASSERT_EQ(after.Width(), b.Width());
+    ASSERT_EQ(after.Height(), b.Height());
+    ASSERT_GT(after.Width(), 20);
+    EXPECT_EQ(differing(after, b), 0);
+    EXPECT_GT(differing(a, b), 20);  // the two photos' panels tell apart
+  }
 }
 
 }  // namespace

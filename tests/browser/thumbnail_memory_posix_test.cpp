@@ -11,12 +11,14 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <jpeglib.h>
@@ -301,3 +303,52 @@ TEST(PreviewMemory, ABigJpegIsPreviewedReducedToTheScreen) {
   // The file (3 MB), the 12 MB picture, the histogram's grid and the sanitiser's shadow.
   EXPECT_LT(std::uint64_t(out.peakKb) * 1024, kPeakLimit) << out.peakKb << " kB";
 }
+
+namespace {
+
+// The browse list's thumbnail worker (its 1 GiB budget) and the preview worker over the
+// same progressive 16000 x 12000 camera file at once: each keeps the whole frame's
+// coefficients (576 MB at 4:2:0) at any scale, so they take turns, and the peak stays
+// under one and a half frames where two side by side would take two. Both still give
+// their pictures.
+TEST(PreviewMemory, AThumbnailAndThePreviewOfAProgressiveFileTakeTurns) {
+  cScratchFolder folder;
+  const std::u16string photo = folder.File("camera.jpg");
+  WriteJpeg(photo, 16000, 12000, 0x4080C0u, true);
+  constexpr std::uint64_t kFrame = std::uint64_t(2000) * 1500 * 128 + 2 * std::uint64_t(1000) * 750 * 128;
+  struct cBoth {
+    bool ran = false;
+    bool thumbnail = false;
+    std::int32_t previewWidth = 0;
+    long peakKb = -1;
+  };
+  const cBoth out = PeakInChild::Run<cBoth>([&](cBoth& result) {
+    Parallel::SetThreadCount(1);
+    Morlaven::cMvPictureFileFactory factory;
+    cPreviewImageLoadThread loader;
+    loader.SetFactory(&factory);
+    loader.SetLeastSize(cPoint{1280, 800});
+    loader.SetRequestedPath(Container::cWideString(photo.c_str()));
+    std::atomic<int> ready{0};
+    std::thread list([&] {
+      ++ready;
+      while (ready.load() < 2) std::this_thread::yield();
+      result.thumbnail = LoadThumbnailWithinBudget(&factory, photo.c_str(), cPoint{160, 160}, nullptr,
+                                                   std::uint64_t(1) << 30, 0) != nullptr;
+    });
+    ++ready;
+    while (ready.load() < 2) std::this_thread::yield();
+    loader.Step();
+    list.join();
+    const std::shared_ptr<const Painter::cPicture> picture = loader.GetSharedPicture();
+    result.previewWidth = picture ? picture->width : 0;
+  });
+  ASSERT_TRUE(out.ran);
+  EXPECT_TRUE(out.thumbnail);
+  EXPECT_EQ(out.previewWidth, 2000);
+  ASSERT_GE(out.peakKb, 0) << "the high-water mark could not be reset";
+  RecordProperty("peak_kb", std::to_string(out.peakKb));
+  EXPECT_LT(std::uint64_t(out.peakKb) * 1024, kFrame * 3 / 2) << out.peakKb << " kB";
+}
+
+}  // namespace

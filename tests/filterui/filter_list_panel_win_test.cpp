@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "editor/doc_fixture.h"
 #include "filters/core/catalogue.h"
@@ -149,6 +150,54 @@ TEST_F(FilterListPanelWin, TheTreeHoldsTwelveCategoriesAndSixtyEightFiltersWithI
   ASSERT_FALSE(base.IsEmpty());
   EXPECT_EQ(base.PixelAt(0, 0)[3], 255);
   EXPECT_NE(base.PixelAt(0, 0)[0], 255);  // not the built-in white
+}
+
+// Hidden, the list makes its icons when the tree next draws one, from the document of that
+// moment: the same base icon and item icon as a list that made them at once.
+TEST_F(FilterListPanelWin, AHiddenListMakesItsIconsWhenItShowsAsAShownOneDoes) {
+  const std::int32_t side = panel->GetIconSize() + 8;
+  auto* blue = Add(Root(), MakeImage(u"B", {0, 0, side, side}, 0xFF204080u));
+  auto* red = Add(Root(), MakeImage(u"C", {0, 0, side, side}, 0xFFC03010u));
+  Window::cTreeItem* first = panel->GetTree().GetRoot()->children[0]->children[0].get();
+  auto bytes = [](const Painter::cPicture& picture) {
+    std::vector<std::uint8_t> all;
+    for (std::int32_t y = 0; y < picture.height; ++y)
+      all.insert(all.end(), picture.PixelAt(0, y), picture.PixelAt(0, y) + picture.width * 4);
+    return all;
+  };
+  auto paint = [&] {
+    RedrawWindow(panel->GetTree().GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+  };
+  // The shown list's icons of the blue layer.
+  doc.Select(blue, false, false);
+  panel->SetSourceFromDocument(&doc);
+  paint();
+  const std::vector<std::uint8_t> blueBase = bytes(panel->GetBaseIcon());
+  ASSERT_EQ(first->imageIndex, 1);
+  const std::vector<std::uint8_t> blueIcon = bytes(panel->GetIcons()[1]);
+
+  doc.Select(red, false, false);
+  panel->SetSourceWhenShown([&]() -> cMvDoc* { return &doc; });  // shown: at once
+  const std::vector<std::uint8_t> redBase = bytes(panel->GetBaseIcon());
+  ASSERT_NE(redBase, blueBase);
+
+  ShowWindow(frame.GetHandle(), SW_HIDE);
+  doc.Select(blue, false, false);
+  int asked = 0;
+  panel->SetSourceWhenShown([&]() -> cMvDoc* {
+    ++asked;
+    return &doc;
+  });
+  paint();
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(bytes(panel->GetBaseIcon()), redBase);
+  ShowWindow(frame.GetHandle(), SW_SHOWNA);
+  paint();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(bytes(panel->GetBaseIcon()), blueBase);
+  ASSERT_EQ(first->imageIndex, 1);
+  EXPECT_EQ(bytes(panel->GetIcons()[1]), blueIcon);
 }
 
 TEST_F(FilterListPanelWin, GaussianBlurChosenByTheTreePreviewsAppliesAndUndoes) {

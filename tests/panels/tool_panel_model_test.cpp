@@ -188,6 +188,50 @@ TEST(ToolPanelRouting, FlagsChooseTheRefreshes) {
   EXPECT_FALSE(none.objectColorsAndStyle || none.canvasSize || none.cropValues || none.objectAndTransform);
 }
 
+// A hidden panel's missed notices, merged: each row once, with the flags of the notices
+// that would have refreshed it, a page's own notice not refreshing it, the tool's layout
+// when any notice asked for it.
+TEST(ToolPanelRouting, MissedNoticesRefreshEachRowOnceWithTheirFlags) {
+  const auto none = [](std::int32_t) { return false; };
+  cMissedAttributeNotices empty;
+  EXPECT_FALSE(empty.any);
+
+  // One selection notice alone: the rows a visible panel refreshes for it, in its order.
+  cMissedAttributeNotices one;
+  one.Add(RouteAttributeUpdate(0x20, true, ID_TOOL_SELECT, false), 0x20, false, none);
+  EXPECT_TRUE(one.any && one.objectTab && one.updateForTool);
+  EXPECT_FALSE(one.shapeToolValues);
+  EXPECT_EQ(one.objectTabFlags, 0x20u);
+  EXPECT_EQ(one.rows, (std::vector<std::int32_t>{kPageFill, kPageStroke, kPagePolygon, kPageRectangle, kPageFont,
+                                                 kPageParagraph, kPageToolColor, kPageStyleList, kPageRegion,
+                                                 kPageObject, kPageTransform}));
+  for (const std::int32_t row : one.rows) EXPECT_EQ(one.rowFlags[std::size_t(row)], 0x20u) << row;
+
+  // A canvas notice under the crop tool, whose fill page sent it, then the main frame's
+  // selection notice and a shape-settings notice the object tab sent: merged in the order
+  // first named.
+  cMissedAttributeNotices merged;
+  merged.Add(RouteAttributeUpdate(0x400, true, ID_TOOL_CROP, false), 0x400, false,
+             [](std::int32_t row) { return row == kPageFill; });
+  cMissedAttributeNotices later;
+  later.Add(RouteAttributeUpdate(0x20, true, ID_TOOL_CROP, true), 0x20, false, none);
+  later.Add(RouteAttributeUpdate(0x1000, true, ID_TOOL_CROP, false), 0x1000, true, none);
+  merged.Merge(later);
+  EXPECT_TRUE(merged.any && merged.objectTab && merged.shapeToolValues);
+  EXPECT_FALSE(merged.updateForTool);  // the canvas asks none, the frame's selection neither
+  EXPECT_EQ(merged.objectTabFlags, 0x420u);  // not the tab's own notice
+  EXPECT_EQ(merged.rows, (std::vector<std::int32_t>{kPageStroke, kPagePolygon, kPageRectangle, kPageFont,
+                                                    kPageParagraph, kPageToolColor, kPageStyleList, kPageScene,
+                                                    kPageRegion, kPageCrop, kPageFill, kPageObject, kPageTransform}));
+  const struct {
+    std::int32_t row;
+    std::uint32_t flags;
+  } flags[] = {{kPageFill, 0x1020}, {kPageStroke, 0x1420}, {kPageScene, 0x400}, {kPageCrop, 0x400},
+               {kPageObject, 0x20}, {kPageTransform, 0x20}, {kPageFont, 0x420}, {kPageRegion, 0x1420}};
+  for (const auto& c : flags) EXPECT_EQ(merged.rowFlags[std::size_t(c.row)], c.flags) << c.row;
+  EXPECT_EQ(merged.rowFlags[std::size_t(kPageShapeTool)], 0u);
+}
+
 TEST(SubToolBar, GroupsPerTool) {
   ASSERT_EQ(SubToolGroups().size(), 11u);
   EXPECT_EQ(SubToolGroupsForTool(ID_TOOL_REGION_AUTO), 1u << 0);

@@ -524,3 +524,55 @@ TEST_F(ToolPanelTest, HiddenPagesRefreshTheirRowsWhenTheyNextShow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notices that reach a hidden panel wait: when it shows, each page refreshes once with the
+// flags of the notices that named it, from the document of that moment; shown, a notice
+// refreshes at once as before.
+TEST_F(ToolPanelTest, AHiddenPanelRefreshesItsPagesOnceWhenItShows) {
+  Switch(ID_TOOL_SELECT);
+  cCountingPage& fill = *g_pages[kPageFill];
+  cCountingPage& scene = *g_pages[kPageScene];
+  cCountingPage& object = *g_pages[kPageObject];
+  auto clear = [&] {
+    for (cCountingPage* page : {&fill, &scene, &object}) page->documentFlags.clear();
+  };
+  int asked = 0;
+  const auto active = [&]() -> cMvDoc* {
+    ++asked;
+    return &doc;
+  };
+  clear();
+  panel.UpdateAttributePagesWhenShown(&doc, active, nullptr, 0x20);
+  EXPECT_EQ(fill.documentFlags, (std::vector<std::uint32_t>{0x20}));
+  EXPECT_EQ(asked, 0);
+
+  // Hidden itself: shown by ShowWindow.
+  ShowWindow(panel.GetHandle(), SW_HIDE);
+  clear();
+  panel.UpdateAttributePagesWhenShown(&doc, active, nullptr, 0x20);
+  panel.UpdateAttributePagesWhenShown(&doc, active, nullptr, 0x400);
+  panel.UpdateAttributePagesWhenShown(&doc, active, fill.Sender(), 0x08);
+  EXPECT_TRUE(fill.documentFlags.empty() && scene.documentFlags.empty() && object.documentFlags.empty());
+  ShowWindow(panel.GetHandle(), SW_SHOW);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(fill.documentFlags, (std::vector<std::uint32_t>{0x420}));
+  ASSERT_FALSE(scene.documentFlags.empty());  // a shown canvas page also reads the canvas after
+  EXPECT_EQ(scene.documentFlags.front(), 0x400u);
+  EXPECT_EQ(object.documentFlags, (std::vector<std::uint32_t>{0x20}));
+  panel.UpdateControlStates(&host);
+  EXPECT_EQ(fill.documentFlags.size(), 1u);
+
+  // Hidden with its parent: the next command-state pass after the parent shows refreshes.
+  ShowWindow(host.GetHandle(), SW_HIDE);
+  clear();
+  panel.UpdateAttributePagesWhenShown(&doc, active, nullptr, 0x08);
+  EXPECT_TRUE(fill.documentFlags.empty());
+  ShowWindow(host.GetHandle(), SW_SHOWNA);
+  panel.UpdateControlStates(&host);
+  EXPECT_EQ(fill.documentFlags, (std::vector<std::uint32_t>{0x08}));
+  EXPECT_EQ(asked, 2);
+}
+
+}  // namespace
