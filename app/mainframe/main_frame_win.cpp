@@ -702,11 +702,12 @@ void cMainFrame::RebuildMainToolBar(Window::cWindow* activeChild) {
     Window::cDockBar* row = FindDockBar(m_mainToolBar);
     const cPoint thickness = row ? row->GetThickness() : cPoint{};
     m_mainToolBar->dockedSize = m_mainToolBar->CalcSize(cPoint{}, true, true, vertical);
-    m_mainToolBar->RecalcLayout();
     // The same length leaves the frame as it is; a new length in a row of the same
     // thickness moves only that row's bars. Laying the whole frame out would lay out
     // every bar and panel again, on every tool switch.
     const cPoint after = m_mainToolBar->dockedSize;
+    RECT placed{};
+    GetWindowRect(m_mainToolBar->GetHandle(), &placed);
     if (m_handle && (after.x != before.x || after.y != before.y)) {
       const cPoint now = row ? row->GetThickness() : cPoint{};
       if (row && now.x == thickness.x && now.y == thickness.y)
@@ -714,6 +715,12 @@ void cMainFrame::RebuildMainToolBar(Window::cWindow* activeChild) {
       else
         cMainFrameBase::RecalcLayout();
     }
+    // A bar given a new size has laid its buttons out on that size; otherwise it does now.
+    RECT resized{};
+    GetWindowRect(m_mainToolBar->GetHandle(), &resized);
+    if (resized.right - resized.left == placed.right - placed.left &&
+        resized.bottom - resized.top == placed.bottom - placed.top)
+      m_mainToolBar->RecalcLayout();
   }
   // The menu bar is not redrawn: the tool bar's buttons change nothing in it, and under
   // Wine a redrawn menu bar repaints the frame with every window in it. A new menu bar
