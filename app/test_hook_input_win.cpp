@@ -27,6 +27,7 @@
 #include "raster/picture.h"
 #include "resources/resource_ids.h"
 #include "toolkit/frames/control_bar.h"
+#include "toolkit/controls/tool_bar.h"
 #include "toolkit/controls/tool_window.h"
 #include "toolkit/controls/list_box.h"
 #include "toolkit/controls/number_box.h"
@@ -872,10 +873,27 @@ bool HandleWaiting() {
   return any;
 }
 
-void SwitchTrace(std::uint32_t count, Container::cWideString& log) {
+// Whether the main tool bar holds the buttons its plan gives for the current tool.
+bool MainToolBarFollowsItsPlan() {
+  Window::cToolBar* bar = g_mainFrame->GetMainToolBar();
+  if (!bar || !bar->GetHandle()) return true;
+  const std::vector<MainFrameModel::cToolButtonPlan> plan = MainFrameModel::MainToolBarFor(
+      g_mainFrame->GetChildKind(g_mainFrame->GetActiveChildWindow()), g_mainFrame->GetCurrentToolId(), false);
+  const Window::cToolWindow::cButtonList& buttons = bar->GetToolWindow().Buttons();
+  if (buttons.Count() != plan.size()) return false;
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    const Window::cToolButton& button = *buttons.At(i);
+    if (plan[i].zoomBox ? !button.hostedControl : button.command != plan[i].command) return false;
+    if ((button.subGroup ? button.subGroup->Count() : 0) != plan[i].group.size()) return false;
+  }
+  return true;
+}
+
+void SwitchTrace(std::uint32_t count, std::int32_t tool, Container::cWideString& log) {
   if (!g_mainFrame) return;
   const std::int32_t first = g_mainFrame->GetCurrentToolId();
-  const std::int32_t other = first == ID_TOOL_BRUSH ? ID_TOOL_SELECT : ID_TOOL_BRUSH;
+  const std::int32_t other = tool > 0 ? tool : first == ID_TOOL_BRUSH ? ID_TOOL_SELECT : ID_TOOL_BRUSH;
+  int stale = 0;
   EnsureForeground();
   PumpFor(100);
   LARGE_INTEGER frequency;
@@ -918,9 +936,10 @@ void SwitchTrace(std::uint32_t count, Container::cWideString& log) {
     line.Format(u" %d", int(double(painted.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart) + 0.5));
     log.Append(line);
     if (g_mainFrame->GetCurrentToolId() != target) ++missed;
+    if (!MainToolBarFollowsItsPlan()) ++stale;
   }
   Container::cWideString line;
-  line.Format(u"\r\nswitchtrace-missed %d\r\n", missed);
+  line.Format(u"\r\nswitchtrace-missed %d\r\nswitchtrace-stale-bar %d\r\n", missed, stale);
   log.Append(line);
   EndPaintCount(log, u"switchtrace-paints");
 }
@@ -1063,7 +1082,7 @@ void RunInputTestStep(const cTestStep& step, Container::cWideString& log) {
       }
       break;
     case TestStep::SwitchTrace:
-      SwitchTrace(step.value, log);
+      SwitchTrace(step.value, step.x, log);
       break;
     default:
       break;
