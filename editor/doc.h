@@ -8,6 +8,7 @@
 // document host (editor/doc_host.h). Main thread only.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "document/scene.h"
@@ -196,6 +197,19 @@ class cMvDoc : public Pattern::cDocument {
   void RenderDirtyRect(cMvDocTool* tool);
   // Forgets the dirty rectangle without rendering it.
   void ClearDirtyRect();
+  // The dirty rectangle with its parts, to be put back after a change that leaves
+  // every pixel of the canvas as it was (an object swapped for its copy).
+  struct cDirtyArea {
+    cRect rect;
+    std::vector<cRect> parts;
+    bool whole = false;
+  };
+  cDirtyArea GetDirtyArea() const { return {m_dirty, m_dirtyParts, m_dirtyWhole}; }
+  void SetDirtyArea(cDirtyArea area) {
+    m_dirty = area.rect;
+    m_dirtyParts = std::move(area.parts);
+    m_dirtyWhole = area.whole;
+  }
 
   // Canvas-sized work pictures, made again when the canvas size changed. Empty
   // when the canvas has no size or memory is short. The stroke picture is

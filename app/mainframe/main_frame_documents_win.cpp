@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
+#include <string_view>
 
 #include "app/app_documents.h"
 #include "app/file_drop_target_win.h"
@@ -55,6 +57,17 @@ namespace {
 cProgramSettings* ProgramSettings() {
   cMvApp* app = GetMvApp();
   return app ? &app->GetSettings() : nullptr;
+}
+
+// Every recorded step sets the frames' titles again, and under Wine setting a frame's
+// text, even the same one, took 60-100 ms (the first key of a typing run paid it):
+// a title that is already shown is left alone.
+bool ShowsText(HWND window, const char16_t* text) {
+  const std::u16string_view wanted(text ? text : u"");
+  if (GetWindowTextLengthW(window) != int(wanted.size())) return false;
+  std::u16string shown(wanted.size() + 1, u'\0');
+  const int got = GetWindowTextW(window, AsWchar(shown.data()), int(shown.size()));
+  return got == int(wanted.size()) && std::u16string_view(shown.data(), std::size_t(got)) == wanted;
 }
 
 // The program's document host: the main frame's active document and broadcast, the
@@ -104,7 +117,7 @@ class cProgramDocHost : public cMvDocHost {
     if (!client) return;
     for (HWND child = GetWindow(client, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
       auto* scene = dynamic_cast<cMvSceneFrame*>(Window::cWindow::FromHandle(child));
-      if (scene && scene->GetDocument() == &document) SetWindowTextW(child, AsWchar(title));
+      if (scene && scene->GetDocument() == &document && !ShowsText(child, title)) SetWindowTextW(child, AsWchar(title));
     }
   }
   void UpdateStatusForActiveChild() override { m_frame.UpdateStatusForActiveChild(); }

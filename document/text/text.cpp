@@ -127,6 +127,26 @@ cMvText::cMvText(const cMvText& other)
     auto it = map.find(e);
     return it != map.end() ? it->second : TextAttrCacheAcquire(attributeCache, e->style);
   };
+  // The layout is taken over as it is, its glyphs pointing at this copy's styles;
+  // only a paragraph shaped by the platform (its runs hold their own fonts) or one
+  // whose glyphs name a style of no entry is laid out again.
+  std::unordered_map<const cFontStyle*, const cFontStyle*> styles;
+  for (const auto& [from, to] : map) styles[&from->style] = &to->style;
+  auto copyLayout = [&](const cTextParagraph& source, cTextParagraph& p) {
+    if (!source.runs.empty()) return false;
+    p.glyphs = source.glyphs;
+    for (cTextGlyph& g : p.glyphs) {
+      if (g.run) return false;
+      if (g.attribute == &TextDefaultStyle()) continue;
+      auto it = styles.find(g.attribute);
+      if (it == styles.end()) return false;
+      g.attribute = it->second;
+    }
+    p.extents = source.extents;
+    p.inkBounds = source.inkBounds;
+    p.revision = source.revision;
+    return true;
+  };
   for (const auto& source : other.paragraphs) {
     auto p = std::make_unique<cTextParagraph>(this);
     p->alignment = source->alignment;
@@ -134,8 +154,23 @@ cMvText::cMvText(const cMvText& other)
     p->text = source->text;
     p->attributes.reserve(source->attributes.size());
     for (const cTextAttributeEntry* e : source->attributes) p->attributes.push_back(mapEntry(e));
-    TextParagraphMeasure(*p);
+    if (!copyLayout(*source, *p)) {
+      p->glyphs.clear();
+      p->revision = source->revision;
+      TextParagraphMeasure(*p);
+    }
     paragraphs.push_back(std::move(p));
+  }
+  // What the shared picture shows, so that the copy's first redraw is of what changed.
+  if (other.drawn.size() == paragraphs.size()) {
+    drawn = other.drawn;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      if (drawn[i].paragraph != other.paragraphs[i].get()) {
+        drawn.clear();
+        break;
+      }
+      drawn[i].paragraph = paragraphs[i].get();
+    }
   }
 }
 

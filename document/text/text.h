@@ -156,7 +156,8 @@ class cMvText : public cMvGraphic {
   };
 
   cMvText() = default;
-  // A deep copy with its own cache; every paragraph is laid out again.
+  // A deep copy with its own cache; it keeps the layout and shares the picture,
+  // so its first redraw draws only what changed after the copy.
   cMvText(const cMvText& other);
   ~cMvText() override;
 
@@ -251,8 +252,7 @@ class cMvText : public cMvGraphic {
 
   // What the picture shows: each paragraph as last drawn, in picture coordinates.
   // A redraw with the same top left and places draws only the changed paragraphs'
-  // area again, and what grown bounds add (a copy starts empty, so its first redraw
-  // is whole).
+  // area again, and what grown bounds add.
   struct cDrawnParagraph {
     const cTextParagraph* paragraph = nullptr;
     std::uint64_t revision = 0;

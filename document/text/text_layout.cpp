@@ -330,7 +330,9 @@ bool cMvText::RedrawChanged(const std::vector<cDrawnParagraph>& now) {
   // Bounds that grew or shrank at the right or bottom (every paragraph kept its
   // origin, so the top left stayed): the kept pixels move over. The bounds are the
   // union of the inks, so what they gained lies in the changed paragraphs' ink.
-  if (picture.width != bounds.Width() || picture.height != bounds.Height()) {
+  // A copy's picture is shared with its original until this first write, which
+  // makes it its own with room to grow.
+  if (picture.width != bounds.Width() || picture.height != bounds.Height() || picture.IsShared()) {
     if (!picture.ResizeKeepingTopLeft(bounds.Width(), bounds.Height(), GrowthRoom(bounds))) return false;
   }
   if (!any) return true;

@@ -246,7 +246,11 @@ cMvText* cTextTool::BeginRunEdit() {
   RecordFontRun();
   if (!m_copied && !m_newText) {
     m_copied = 1;
+    // The copy shows exactly the original's pixels, so the swap leaves the canvas as
+    // it was: nothing of it is rendered again for the swap (only the key's line).
+    cMvDoc::cDirtyArea dirty = m_doc->GetDirtyArea();
     cMvObject* copy = m_doc->ReplaceWithCopy(text, GetUIText(IDS_TEXT));
+    m_doc->SetDirtyArea(std::move(dirty));
     if (IsText(copy)) text = static_cast<cMvText*>(copy);
   }
   // The frames' titles change only once: typing must not retitle them at every key.

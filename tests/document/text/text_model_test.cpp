@@ -189,7 +189,54 @@ TEST(TextModel, DeepCopiesHaveTheirOwnCache) {
   EXPECT_EQ(copy->GetCharAttrAt(0)->Color, 0xFF0000FFu);
   t.reset();  // the copy holds nothing of the original
   EXPECT_EQ(copy->GetCharAttrAt(4)->Color, 0xFF0000FFu);
-  EXPECT_FALSE(copy->paragraphs[1]->glyphs.empty());  // laid out again
+  EXPECT_FALSE(copy->paragraphs[1]->glyphs.empty());  // laid out again after the change
+}
+
+// A copy keeps the original's layout (no paragraph is laid out again), its glyphs naming
+// the copy's own styles, so it outlives the original; an edit of the copy then draws
+// only what changed into the picture it shared, and gives what a whole draw gives.
+TEST(TextModel, ACopyKeepsTheLayoutInItsOwnStylesAndRedrawsOnlyWhatChanged) {
+  cBoxGlyphsInstalled glyphs;
+  auto t = MakeText(u"ab\ncdef\ng");
+  cFontStyle big = Colored(0xFFFF0000u);
+  big.Size = 30;
+  t->SetAttributeRange(3, 5, big, cFontStyle::kFieldColor | cFontStyle::kFieldSize);
+  t->Invalidate();
+  auto copy = std::unique_ptr<cMvText>(static_cast<cMvText*>(t->Clone().release()));
+  ExpectCacheHolds(*copy);
+  ASSERT_EQ(copy->paragraphs.size(), t->paragraphs.size());
+  for (std::size_t k = 0; k < t->paragraphs.size(); ++k) {
+    const cTextParagraph& a = *t->paragraphs[k];
+    const cTextParagraph& b = *copy->paragraphs[k];
+    EXPECT_EQ(b.revision, a.revision) << "paragraph " << k << " laid out again";
+    EXPECT_EQ(b.extents, a.extents);
+    EXPECT_EQ(b.inkBounds, a.inkBounds);
+    ASSERT_EQ(b.glyphs.size(), a.glyphs.size());
+    for (std::size_t i = 0; i < a.glyphs.size(); ++i) {
+      const cTextGlyph& g = a.glyphs[i];
+      const cTextGlyph& h = b.glyphs[i];
+      EXPECT_EQ(h.code, g.code);
+      EXPECT_EQ(h.x, g.x);
+      EXPECT_EQ(h.ink, g.ink);
+      EXPECT_EQ(h.advanceX, g.advanceX);
+      EXPECT_TRUE(*h.attribute == *g.attribute);
+      EXPECT_TRUE(h.attribute == &b.CharStyle(std::int64_t(i))) << "paragraph " << k << " glyph " << i;
+    }
+  }
+  t.reset();  // nothing of the copy points into the original
+
+  copy->InsertText(4, u"XY");
+  copy->Invalidate();
+  EXPECT_EQ(copy->drawn.size(), copy->paragraphs.size());
+  auto whole = std::unique_ptr<cMvText>(static_cast<cMvText*>(copy->Clone().release()));
+  whole->drawn.clear();
+  whole->MarkChanged();
+  whole->Invalidate();
+  ASSERT_EQ(whole->picture.width, copy->picture.width);
+  ASSERT_EQ(whole->picture.height, copy->picture.height);
+  for (std::int32_t y = 0; y < copy->picture.height; ++y)
+    for (std::int32_t x = 0; x < copy->picture.width; ++x)
+      ASSERT_EQ(copy->picture.GetPixel(x, y), whole->picture.GetPixel(x, y)) << x << "," << y;
 }
 
 TEST(TextModel, NoneAttributesResolveToTheParagraphOrTheDefault) {

@@ -535,6 +535,7 @@ TEST_F(TextTool, AKeyRedrawsOnlyItsParagraphAndThePictureIsAsIfDrawnWhole) {
     Morlaven::cMvText* t = Current();
     auto whole = std::unique_ptr<cMvObject>(t->Clone());
     auto* fresh = static_cast<Morlaven::cMvText*>(whole.get());
+    fresh->drawn.clear();  // nothing kept: drawn whole
     fresh->MarkChanged();
     fresh->Invalidate();
     ASSERT_EQ(fresh->picture.width, t->picture.width);
@@ -576,6 +577,82 @@ TEST_F(TextTool, ALineTypedPastTheWidestRepaintsWhatChangedAndItsGroupFollows) {
     EXPECT_EQ(group->GetBounds(true), Current()->GetBounds(true)) << Narrow(keys);
   }
   EXPECT_EQ(Plain(*Current()), u"abQ\r\ncdef\r\ng");
+}
+
+// The first key of a run replaces the text by a copy that keeps the layout and shares
+// the picture: after every key (the first included) the edited text is what a text made
+// afresh with the same characters lays out and draws, the composite after the key's
+// repaint is the whole render's, and undo and redo give back the exact pixels and
+// characters before and after the run.
+TEST_F(TextTool, TheRunsCopyDrawsAsAFreshTextAndUndoAndRedoGiveBackEachPicture) {
+  cMvText* original = MakeText(u"alpha line\nthe second one\nthird\nand a fourth", {6, 12});
+  Scene().Render();
+  struct cState {
+    std::u16string characters;
+    cRect bounds;
+    std::vector<Painter::Color> picture, composite;
+  };
+  auto pixelsOf = [](const Painter::cPicture& p) {
+    std::vector<Painter::Color> out;
+    for (std::int32_t y = 0; y < p.height; ++y)
+      for (std::int32_t x = 0; x < p.width; ++x) out.push_back(p.GetPixel(x, y));
+    return out;
+  };
+  auto stateOf = [&](cMvText& t) {
+    return cState{Plain(t), t.GetBounds(true), pixelsOf(t.picture), pixelsOf(Scene().composite)};
+  };
+  const cState before = stateOf(*original);
+  ASSERT_FALSE(before.picture.empty());
+  doc.SetDirtyToCanvas();
+  doc.RenderDirtyRect(nullptr);
+
+  ASSERT_TRUE(tool.FontStyle() == cFontStyle()) << "typed characters draw as the text's own";
+  tool.SetSelection(14, 14);
+  for (const char16_t* keys : {u"Q", u"rs", u" longer than every other line", u"\b\b\b\b", u"\r", u"\bz"}) {
+    Type(keys);
+    cMvText* t = Current();
+    ASSERT_NE(t, nullptr);
+    EXPECT_NE(t, original) << "the run edits a copy";
+    doc.RenderDirtyRect(nullptr);
+    const std::vector<Painter::Color> repainted = pixelsOf(Scene().composite);
+    Scene().Render();
+    EXPECT_EQ(repainted, pixelsOf(Scene().composite)) << Narrow(keys);
+
+    Container::cWideString characters;
+    t->GetText(0, t->GetLength(), characters);
+    std::u16string plain(characters.c_str() ? characters.c_str() : u"");
+    auto fresh = std::make_unique<cMvText>();
+    fresh->InsertText(0, plain.c_str());
+    fresh->SetPosition(6, 12);
+    fresh->Invalidate();
+    EXPECT_EQ(t->GetBounds(true), fresh->GetBounds(true)) << Narrow(keys);
+    EXPECT_EQ(pixelsOf(t->picture), pixelsOf(fresh->picture)) << Narrow(keys);
+  }
+  EXPECT_EQ(Plain(*original), before.characters);
+  EXPECT_EQ(pixelsOf(original->picture), before.picture) << "the step's text keeps its pixels";
+  cMvText* edited = Current();
+  Scene().Render();
+  const cState after = stateOf(*edited);
+  EXPECT_EQ(Labels(), std::vector<std::string>{"Text"});
+
+  SwitchAway();
+  doc.Undo();
+  ASSERT_EQ(Current(), original);
+  doc.RenderDirtyRect(nullptr);
+  const cState undone = stateOf(*original);
+  EXPECT_EQ(undone.characters, before.characters);
+  EXPECT_EQ(undone.bounds, before.bounds);
+  EXPECT_EQ(undone.picture, before.picture);
+  EXPECT_EQ(undone.composite, before.composite);
+
+  doc.RedoCommand();
+  ASSERT_EQ(Current(), edited);
+  doc.RenderDirtyRect(nullptr);
+  const cState redone = stateOf(*edited);
+  EXPECT_EQ(redone.characters, after.characters);
+  EXPECT_EQ(redone.bounds, after.bounds);
+  EXPECT_EQ(redone.picture, after.picture);
+  EXPECT_EQ(redone.composite, after.composite);
 }
 
 TEST(TextToolSettings, TheFontBlockReadsWithTheSizeRule) {
