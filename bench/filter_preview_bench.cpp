@@ -2,7 +2,7 @@
 // on 1 and 8 threads: from a parameter change (RefreshPreview) to the result shown
 // with the dirty rectangle rendered through the filter tool (levels, curves,
 // hue/saturation, Gaussian r = 10, box r = 5); the Gaussian and box kernels alone on
-// the same region (the Gaussian's sums also held on their SSE2 form), and
+// the same region (the Gaussian's sums also held on their SSE2 and AVX2 forms), and
 // libvips's gaussblur and box on that region when present; the
 // per-run copies against a memcpy of the region; the time from a cancel to 33135
 // for every filter; the runs 20 quick changes cost; all 68 icons at 40 x 40.
@@ -238,6 +238,13 @@ void BM_KernelGaussianBaseline(benchmark::State& state) {
   KernelAlone(state, f);
   Morlaven::SetVectorPath(Morlaven::VectorPath::Auto);
 }
+// Held at most on its AVX2 sums, beside the widest.
+void BM_KernelGaussianAvx2(benchmark::State& state) {
+  Morlaven::SetVectorPath(Morlaven::VectorPath::Avx2);
+  Morlaven::cGaussianBlurFilter f(10.0f);
+  KernelAlone(state, f);
+  Morlaven::SetVectorPath(Morlaven::VectorPath::Auto);
+}
 void BM_KernelBox(benchmark::State& state) {
   Morlaven::cBoxBlurFilter f;
   f.radius = 5;
@@ -424,6 +431,7 @@ BENCHMARK(BM_PreviewHueSaturation) MV_THREADS;
 BENCHMARK(BM_PreviewGaussian)->Name("Compare/preview_gaussian_r10/ours") MV_THREADS;
 BENCHMARK(BM_KernelGaussian)->Name("Compare/preview_gaussian_r10/kernel") MV_THREADS;
 BENCHMARK(BM_KernelGaussianBaseline)->Name("Compare/preview_gaussian_r10/kernel_sse2") MV_THREADS;
+BENCHMARK(BM_KernelGaussianAvx2)->Name("Compare/preview_gaussian_r10/kernel_avx2") MV_THREADS;
 BENCHMARK(BM_PreviewBox)->Name("Compare/preview_box_r5/ours") MV_THREADS;
 BENCHMARK(BM_KernelBox)->Name("Compare/preview_box_r5/kernel") MV_THREADS;
 #ifdef MV_HAVE_VIPS

@@ -63,6 +63,10 @@ class cMvObject {
     // quick mask), so that the render may skip it when its bounds miss the dirty
     // rectangle. Unknown hooks answer false: nothing is skipped.
     virtual bool DrawsAsItself(const cMvObject& object) { return false; }
+    // Draws the object as DrawObject would after the canvas's clip rectangle
+    // was cleared to zeros, writing every pixel of the clip (the render then
+    // skips the clear); false, with nothing written, when it cannot.
+    virtual bool DrawObjectOverZeros(Painter::cCanvas& canvas, cMvObject& object) { return false; }
   };
 
   cMvObject() = default;

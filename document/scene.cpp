@@ -176,19 +176,27 @@ void cMvScene::ComposeRect(cRect r, cObjectDrawMethod* hook, bool cull) {
   // A visible background replaces the pixels it covers; whatever it leaves
   // uncovered (a moved, smaller or turned background) is cleared like the rest,
   // so no pixels of an earlier render stay behind.
+  // The clear waits for the first object drawn: a hook that lays it over zeros
+  // writes every pixel of the rectangle itself, in one pass instead of two.
   cMvBackground* background = GetBackground();
-  if (!(background && background->visible && BackgroundCovers(*background, r))) ClearRect(composite, r);
+  bool clear = !(background && background->visible && BackgroundCovers(*background, r));
 
   const cMatrix3 identity = cMatrix3::Identity();
   for (cMvObjectWalker walker(root); !walker.IsDone(); walker.Next()) {
     cMvObject* object = walker.Current();
     if (dynamic_cast<cMvGroup*>(object)) continue;
     if (cull && MissesRect(*object, r, hook)) continue;
+    if (clear) {
+      clear = false;
+      if (hook && hook->DrawObjectOverZeros(canvas, *object)) continue;
+      ClearRect(composite, r);
+    }
     if (hook)
       hook->DrawObject(canvas, *object);
     else
       object->Draw(canvas, identity);
   }
+  if (clear) ClearRect(composite, r);
 
   if (quickMask && !quickMask->picture.IsEmpty() && !(cull && MissesRect(*quickMask, r, hook))) {
     if (hook)

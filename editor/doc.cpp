@@ -31,6 +31,10 @@ void cMvDoc::cEditingObjectDrawMethod::DrawObject(Painter::cCanvas& canvas, cMvO
     object.Draw(canvas, cMatrix3::Identity());
 }
 
+bool cMvDoc::cEditingObjectDrawMethod::DrawObjectOverZeros(Painter::cCanvas& canvas, cMvObject& object) {
+  return m_tool && m_tool->DrawObjectOverZeros(canvas, object);
+}
+
 // --- lifetime ---
 
 cMvDoc::cMvDoc() : m_scene(std::make_unique<cMvScene>()), m_history(this) {

@@ -71,6 +71,8 @@ class cMvDoc : public Pattern::cDocument {
     bool IsToolBusy() override;
     // Through the tool when there is one, else the object's own Draw with the identity.
     void DrawObject(Painter::cCanvas& canvas, Morlaven::cMvObject& object) override;
+    // Through the tool; false without one.
+    bool DrawObjectOverZeros(Painter::cCanvas& canvas, Morlaven::cMvObject& object) override;
     cMvDoc& GetDocument() const { return m_document; }
 
    private:

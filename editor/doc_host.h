@@ -52,6 +52,10 @@ class cMvDocTool {
   // Draws the object under edit during a render (a stroke in progress, the
   // floating picture, the quick mask); other objects plainly.
   virtual void DrawObject(Painter::cCanvas& canvas, Morlaven::cMvObject& object) = 0;
+  // DrawObject over a clip rectangle still to be cleared: every pixel of the
+  // clip written as clearing it and then DrawObject would; false, with nothing
+  // written, where the tool does not do it.
+  virtual bool DrawObjectOverZeros(Painter::cCanvas& canvas, Morlaven::cMvObject& object) { return false; }
   // Records a pending object drag as a finished action; false when there is none.
   virtual bool CommitObjectDrag() { return false; }
   // The transform tool answers the command id of the tool current before it;

@@ -460,15 +460,14 @@ __attribute__((target("avx2"))) inline __m256i DivideSums8(__m256i sum, __m256 i
 // WeightedBytes with 32 bytes of each tap in one register: half the shuffles
 // per pair. The unpacks work inside 128-bit lanes, and the packs put the
 // lanes back in byte order (low lane bytes 0-15, high lane 16-31).
-__attribute__((target("avx2"))) void WeightedBytesAvx2(std::uint8_t* out, std::int32_t bytes,
-                                                       const std::uint8_t* const* taps,
-                                                       const std::int32_t* pairWeights, std::size_t pairs,
-                                                       std::int32_t ksum, const Painter::cExactDivisor& divide,
-                                                       const std::int32_t* weights) {
+__attribute__((target("avx2"))) void WeightedBytesAvx2From(std::int32_t i, std::uint8_t* out, std::int32_t bytes,
+                                                           const std::uint8_t* const* taps,
+                                                           const std::int32_t* pairWeights, std::size_t pairs,
+                                                           std::int32_t ksum, const Painter::cExactDivisor& divide,
+                                                           const std::int32_t* weights) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256 divisor = _mm256_set1_ps(static_cast<float>(ksum));
   const __m256 inverse = _mm256_set1_ps(1.0f / static_cast<float>(ksum));
-  std::int32_t i = 0;
   for (; i + 32 <= bytes; i += 32) {
     __m256i s0 = zero, s1 = zero, s2 = zero, s3 = zero;
     for (std::size_t m = 0; m < pairs; ++m) {
@@ -493,6 +492,61 @@ __attribute__((target("avx2"))) void WeightedBytesAvx2(std::uint8_t* out, std::i
     out[i] = static_cast<std::uint8_t>(divide.Divide(sum));
   }
 }
+
+void WeightedBytesAvx2(std::uint8_t* out, std::int32_t bytes, const std::uint8_t* const* taps,
+                       const std::int32_t* pairWeights, std::size_t pairs, std::int32_t ksum,
+                       const Painter::cExactDivisor& divide, const std::int32_t* weights) {
+  WeightedBytesAvx2From(0, out, bytes, taps, pairWeights, pairs, ksum, divide, weights);
+}
+
+#define MV_AVX512 __attribute__((target("avx512f,avx512bw,avx512vnni")))
+
+// DivideSums sixteen at a time: the same float steps, so the same quotients.
+MV_AVX512 inline __m512i DivideSums16(__m512i sum, __m512 inverse, __m512 divisor) {
+  // The zero-masked conversions (all lanes kept) spare GCC's warning about the
+  // unmasked ones' undefined filler.
+  const __mmask16 all = 0xFFFF;
+  const __m512 n = _mm512_maskz_cvtepi32_ps(all, sum);
+  __m512i q = _mm512_maskz_cvttps_epi32(all, _mm512_mul_ps(n, inverse));
+  const __m512 rest = _mm512_sub_ps(n, _mm512_mul_ps(_mm512_maskz_cvtepi32_ps(all, q), divisor));
+  const __m512i one = _mm512_set1_epi32(1);
+  q = _mm512_mask_sub_epi32(q, _mm512_cmp_ps_mask(rest, _mm512_setzero_ps(), _CMP_LT_OQ), q, one);
+  return _mm512_mask_add_epi32(q, _mm512_cmp_ps_mask(rest, divisor, _CMP_GE_OQ), q, one);
+}
+
+// WeightedBytesAvx2 with 64 bytes of each tap in one register, and each pair's
+// products added into the sums in one instruction (vpdpwssd wraps as the
+// separate multiply-add and add do). The unpacks and packs work inside 128-bit
+// lanes as there, so lane L holds bytes 16L to 16L + 15. The last 32-byte block
+// and the tail go to the AVX2 form.
+MV_AVX512 void WeightedBytesAvx512(std::uint8_t* out, std::int32_t bytes, const std::uint8_t* const* taps,
+                                   const std::int32_t* pairWeights, std::size_t pairs, std::int32_t ksum,
+                                   const Painter::cExactDivisor& divide, const std::int32_t* weights) {
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512 divisor = _mm512_set1_ps(static_cast<float>(ksum));
+  const __m512 inverse = _mm512_set1_ps(1.0f / static_cast<float>(ksum));
+  std::int32_t i = 0;
+  for (; i + 64 <= bytes; i += 64) {
+    __m512i s0 = zero, s1 = zero, s2 = zero, s3 = zero;
+    for (std::size_t m = 0; m < pairs; ++m) {
+      const __m512i a = _mm512_loadu_si512(taps[2 * m] + i);
+      const __m512i b = _mm512_loadu_si512(taps[2 * m + 1] + i);
+      const __m512i k = _mm512_set1_epi32(pairWeights[m]);
+      const __m512i lo = _mm512_unpacklo_epi8(a, b);
+      const __m512i hi = _mm512_unpackhi_epi8(a, b);
+      s0 = _mm512_dpwssd_epi32(s0, _mm512_unpacklo_epi8(lo, zero), k);
+      s1 = _mm512_dpwssd_epi32(s1, _mm512_unpackhi_epi8(lo, zero), k);
+      s2 = _mm512_dpwssd_epi32(s2, _mm512_unpacklo_epi8(hi, zero), k);
+      s3 = _mm512_dpwssd_epi32(s3, _mm512_unpackhi_epi8(hi, zero), k);
+    }
+    const __m512i low = _mm512_packs_epi32(DivideSums16(s0, inverse, divisor), DivideSums16(s1, inverse, divisor));
+    const __m512i high = _mm512_packs_epi32(DivideSums16(s2, inverse, divisor), DivideSums16(s3, inverse, divisor));
+    _mm512_storeu_si512(out + i, _mm512_packus_epi16(low, high));
+  }
+  WeightedBytesAvx2From(i, out, bytes, taps, pairWeights, pairs, ksum, divide, weights);
+}
+
+#undef MV_AVX512
 
 // The taps of one output row with a weight other than 0, in pairs (an odd
 // one out pairs with a zero weight); false when a weight does not fit the
@@ -689,7 +743,7 @@ void GaussianRow(const cGaussianSetup& g, std::uint8_t* out, std::int32_t y, boo
                           [&](std::size_t j) { return padded.data() + 4 * j; }, pairs);
       }
       if (paired) {
-        (UseAvx2() ? WeightedBytesAvx2 : WeightedBytes)(out, 4 * w, pairs.taps.data(), pairs.pairWeights.data(),
+        (UseAvx512() ? WeightedBytesAvx512 : UseAvx2() ? WeightedBytesAvx2 : WeightedBytes)(out, 4 * w, pairs.taps.data(), pairs.pairWeights.data(),
                                                          pairs.pairWeights.size(), ksum, divide,
                                                          pairs.weights.data());
         return;

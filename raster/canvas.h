@@ -131,6 +131,13 @@ class cCanvas {
   // Rows run in parallel; results do not depend on the number of threads.
   void Blend(cPoint point, const cPicture& source, cRect sourceRect, std::int32_t mode,
              std::uint8_t opacity);
+  // Blend over a target that holds zeros where it lays: writes the same bytes
+  // as Blend would after those pixels were cleared, without reading them. False,
+  // with nothing written, for a mode Blend draws nothing in and while a mask is
+  // in use.
+  bool BlendOverZeros(cPoint point, const cPicture& source, cRect sourceRect, std::int32_t mode,
+                      std::uint8_t opacity);
+  static bool LaysOverZeros(std::int32_t mode);
   // One kernel per mode, the same contract as Blend.
   void BlendNormal(cPoint point, const cPicture& source, cRect sourceRect, std::uint8_t opacity);
   void BlendAdd(cPoint point, const cPicture& source, cRect sourceRect, std::uint8_t opacity);

@@ -437,20 +437,47 @@ void cFilterTool::DrawObject(Painter::cCanvas& target, Morlaven::cMvObject& obje
                                  Painter::BlendColorByInverseRed, &colour);
     return;
   }
+  if (!LayShownPreview(target, object, false)) cTool::DrawObject(target, object);
+}
+
+bool cFilterTool::DrawObjectOverZeros(Painter::cCanvas& target, Morlaven::cMvObject& object) {
+  return LayShownPreview(target, object, true);
+}
+
+bool cFilterTool::LayShownPreview(Painter::cCanvas& target, Morlaven::cMvObject& object, bool overZeros) {
+  cMvDoc* doc = GetDocument();
+  if (!doc || !g_site || &object != doc->GetEditTarget() || !g_site->IsPreviewShown() ||
+      g_site->GetFilterIndex() == FilterToolIndex::kNone || doc->GetScene().quickMask.get() == &object)
+    return false;
   auto* graphic = dynamic_cast<Morlaven::cMvGraphic*>(&object);
-  if (!graphic) {
-    cTool::DrawObject(target, object);
-    return;
+  const Painter::cPicture& work = doc->GetStrokePicture();
+  if (!graphic || work.IsEmpty()) return false;
+  const cRect whole{0, 0, work.width, work.height};
+  if (overZeros) {
+    // The lays below cover the work picture's rectangle: the clip must lie in it.
+    const cRect& clip = target.clip;
+    if (!Painter::cCanvas::LaysOverZeros(graphic->blendMode) || target.MaskInUse() || clip.left < 0 ||
+        clip.top < 0 || clip.right > whole.right || clip.bottom > whole.bottom || !target.picture ||
+        clip.right > target.picture->width || clip.bottom > target.picture->height)
+      return false;
   }
-  const cRect whole{0, 0, work->width, work->height};
+  auto lay = [&](cPoint at, const Painter::cPicture& picture, const cRect& from) {
+    if (overZeros)
+      target.BlendOverZeros(at, picture, from, graphic->blendMode, graphic->opacity);
+    else
+      target.Blend(at, picture, from, graphic->blendMode, graphic->opacity);
+  };
   cRect area;
   cPoint origin;
   const Painter::cPicture* result = g_site->ShownResult(area, origin);
   RectIntersectInPlace(area, whole);
   if (!result || RectIsEmpty(area)) {
-    target.Blend({0, 0}, *work, whole, graphic->blendMode, graphic->opacity);
-    return;
+    lay({0, 0}, work, whole);
+    return true;
   }
+  if (overZeros && (area.left - origin.x < 0 || area.top - origin.y < 0 || area.right - origin.x > result->width ||
+                    area.bottom - origin.y > result->height))
+    return false;
   // Every pixel is laid alone, so laying the work picture's zeros around the area
   // and the result inside it gives the bytes of one picture holding both.
   const cRect around[4] = {{0, 0, whole.right, area.top},
@@ -458,10 +485,10 @@ void cFilterTool::DrawObject(Painter::cCanvas& target, Morlaven::cMvObject& obje
                            {0, area.top, area.left, area.bottom},
                            {area.right, area.top, whole.right, area.bottom}};
   for (const cRect& part : around)
-    if (!RectIsEmpty(part)) target.Blend({part.left, part.top}, *work, part, graphic->blendMode, graphic->opacity);
-  target.Blend({area.left, area.top}, *result,
-               {area.left - origin.x, area.top - origin.y, area.right - origin.x, area.bottom - origin.y},
-               graphic->blendMode, graphic->opacity);
+    if (!RectIsEmpty(part)) lay({part.left, part.top}, work, part);
+  lay({area.left, area.top}, *result,
+      {area.left - origin.x, area.top - origin.y, area.right - origin.x, area.bottom - origin.y});
+  return true;
 }
 
 void cFilterTool::DrawOverlay(void* deviceContext, const cCoordMapping& mapping) {

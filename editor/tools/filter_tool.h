@@ -181,6 +181,9 @@ class cFilterTool : public cTool {
   void SetDocument(cMvDoc* document) override;
   void Deactivate() override;
   void DrawObject(Painter::cCanvas& target, Morlaven::cMvObject& object) override;
+  // The shown preview laid straight over the clip (every pixel of it written):
+  // the render then skips its clear.
+  bool DrawObjectOverZeros(Painter::cCanvas& target, Morlaven::cMvObject& object) override;
   void DrawOverlay(void* deviceContext, const cCoordMapping& mapping) override;
   bool OnLButtonDown(std::uint32_t keys, cPoint& point) override;
   bool OnMouseMove(std::uint32_t keys, cPoint& point) override;
@@ -193,6 +196,12 @@ class cFilterTool : public cTool {
   cFilterSubTool* SubToolFor(std::int32_t index);
 
  private:
+  // The work picture and the shown result of a previewed graphic laid onto the
+  // target (over zeros: BlendOverZeros, every pixel of the clip written); false,
+  // with nothing written, when the object is not shown so or, over zeros, when
+  // the lay cannot cover the clip.
+  bool LayShownPreview(Painter::cCanvas& target, Morlaven::cMvObject& object, bool overZeros);
+
   cMotionBlurFilterTool m_motion;
   cZoomBlurFilterTool m_zoom;
   cRadialBlurFilterTool m_radial;

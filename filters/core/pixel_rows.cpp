@@ -91,6 +91,14 @@ bool Avx2Available() {
   return available;
 }
 
+bool Avx512Available() {
+  static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                                __builtin_cpu_supports("avx512vnni");
+  return available;
+}
+
+bool UseAvx512() { return g_vectorPath.load(std::memory_order_relaxed) == VectorPath::Auto && Avx512Available(); }
+
 void SetVectorPath(VectorPath path) { g_vectorPath.store(path, std::memory_order_relaxed); }
 
 bool RunChannelTables(Painter::cPicture& target, const Painter::cPicture& source,

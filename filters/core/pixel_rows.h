@@ -31,15 +31,21 @@ void MapChannels(std::uint8_t* target, const std::uint8_t* source, std::int32_t 
 bool RunChannelTables(Painter::cPicture& target, const Painter::cPicture& source,
                       Pattern::cProgress& progress, const cChannelTables& tables);
 // Which vector form the table passes take: the widest the processor offers
-// (Auto), or the baseline SSE2 form whatever the processor (the tests compare
-// the two byte for byte). Both give the same bytes.
-enum class VectorPath { Auto, Baseline };
+// (Auto), the baseline SSE2 form whatever the processor, or at most AVX2 (the
+// tests compare them byte for byte). All give the same bytes.
+enum class VectorPath { Auto, Baseline, Avx2 };
 void SetVectorPath(VectorPath path);
 // Whether the processor runs AVX2 (checked once, at run time).
 bool Avx2Available();
 // Whether the passes take their AVX2 form now: the processor has it and the
 // path is not held at the baseline.
 bool UseAvx2();
+// Whether the processor runs AVX-512 with its byte, word and dot-product
+// instructions (checked once, at run time, with the system saving its registers).
+bool Avx512Available();
+// Whether the passes that have one take their AVX-512 form now: the processor
+// has it and the path is Auto.
+bool UseAvx512();
 // The same table for all three channels.
 void MapColorBytes(std::uint8_t* target, const std::uint8_t* source, std::int32_t width,
                    const std::uint8_t* table);

@@ -231,7 +231,31 @@ void LayRowMasked(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m,
     if (const int k = *m) Rule::LayMasked(d, s, op, k);
 }
 
+// The rows laid over a target of zeros, which is not read: each pixel is what
+// the rule makes of the source over a zero pixel.
 template <class Rule>
+void LayRowOverZeros(std::uint8_t* d, const std::uint8_t* s, std::int32_t n, int op) {
+  std::int32_t j = 0;
+  if constexpr (std::is_same_v<Rule, BP::General<BP::Normal>>) {
+    if (op == 255) {
+      // Over a transparent target Normal at full opacity gives the source pixel
+      // with its own alpha as weight: the pixel itself, or zeros where that is 0.
+      const __m128i zero = _mm_setzero_si128();
+      for (; j + 4 <= n; j += 4, d += 16, s += 16) {
+        const __m128i s8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(s8, 24), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_andnot_si128(clear, s8));
+      }
+    }
+  }
+  for (; j < n; ++j, d += 4, s += 4) {
+    std::uint8_t px[4] = {0, 0, 0, 0};
+    Rule::Lay(px, s, op);
+    std::memcpy(d, px, 4);
+  }
+}
+
+template <class Rule, bool kOverZeros = false>
 void Walk(cCanvas& canvas, cPoint point, const cPicture& given, cRect s, std::uint8_t opacity) {
   if (!canvas.picture || !Is32(*canvas.picture) || !Is32(given)) return;
   cPicture& target = *canvas.picture;
@@ -260,10 +284,13 @@ void Walk(cCanvas& canvas, cPoint point, const cPicture& given, cRect s, std::ui
       const std::int32_t y = point.y + std::int32_t(i);
       std::uint8_t* d = target.PixelAt(point.x, y);
       const std::uint8_t* src = source.PixelAt(s.left, s.top + std::int32_t(i));
-      if (masked)
+      if constexpr (kOverZeros) {
+        LayRowOverZeros<Rule>(d, src, w, op);  // never masked
+      } else if (masked) {
         LayRowMasked<Rule>(d, src, mask->Row(y - maskY) + (std::ptrdiff_t(point.x) - maskX), w, op);
-      else
+      } else {
         LayRow<Rule>(d, src, w, op);
+      }
     }
   };
   const std::int64_t chunkRows = std::max<std::int64_t>(1, kChunkPixels / w);
@@ -276,6 +303,49 @@ void Walk(cCanvas& canvas, cPoint point, const cPicture& given, cRect s, std::ui
     rows(c * chunkRows, std::min<std::int64_t>(h, (c + 1) * chunkRows));
   });
 }
+
+template <class Rule>
+void WalkOverZeros(cCanvas& canvas, cPoint point, const cPicture& source, cRect sourceRect,
+                   std::uint8_t opacity) {
+  Walk<Rule, true>(canvas, point, source, sourceRect, opacity);
+}
+
+using tOverZeros = void (*)(cCanvas&, cPoint, const cPicture&, cRect, std::uint8_t);
+
+// The walks over zeros by mode, as Blend's table; null where Blend draws nothing.
+constexpr tOverZeros kOverZerosKernels[kBlendModeCount] = {
+    &WalkOverZeros<BP::General<BP::Normal>>,
+    &WalkOverZeros<BP::General<BP::PerChannel<BP::Add>>>,
+    &WalkOverZeros<BP::General<BP::PerChannel<BP::Average>>>,
+    &WalkOverZeros<BP::General<BP::PerChannel<BP::LinearBurn>>>,
+    &WalkOverZeros<BP::General<BP::PerChannel<BP::ColorBurn>>>,
+    &WalkOverZeros<BP::General<BP::HslColor>>,
+    &WalkOverZeros<BP::General<BP::PerChannel<BP::ColorDodge>>>,
+    &WalkOverZeros<BP::General<BP::PerChannel<BP::Darken>>>,
+    &WalkOverZeros<BP::General<BP::PerChannel<BP::Difference>>>,
+    &WalkOverZeros<BP::General<BP::PerChannel<BP::Add>>>,
+    &WalkOverZeros<BP::General<BP::PerChannel<BP::Exclusion>>>,
+    &WalkOverZeros<BP::General<BP::PerChannel<BP::HardLight>>>,
+    &WalkOverZeros<BP::General<BP::HslHue>>,
+    &WalkOverZeros<BP::General<BP::PerChannel<BP::Lighten>>>,
+    &WalkOverZeros<BP::General<BP::PerChannel<BP::Multiply>>>,
+    &WalkOverZeros<BP::General<BP::PerChannel<BP::Negation>>>,
+    &WalkOverZeros<BP::General<BP::PerChannel<BP::Overlay>>>,
+    &WalkOverZeros<BP::General<BP::PerChannel<BP::PinLight>>>,
+    &WalkOverZeros<BP::General<BP::HslSaturation>>,
+    &WalkOverZeros<BP::General<BP::PerChannel<BP::Screen>>>,
+    &WalkOverZeros<BP::General<BP::PerChannel<BP::SoftLight>>>,
+    &WalkOverZeros<BP::General<BP::PerChannel<BP::LinearBurn>>>,
+    &WalkOverZeros<BP::General<BP::HslValue>>,
+    nullptr,
+    &WalkOverZeros<BP::Erase>,
+    nullptr,
+    nullptr,
+    nullptr,
+    &WalkOverZeros<BP::Replace>,
+    &WalkOverZeros<BP::Mix>,
+    &WalkOverZeros<BP::MaskAlpha>,
+};
 
 }  // namespace
 
@@ -331,6 +401,17 @@ void cCanvas::Blend(cPoint point, const cPicture& source, cRect sourceRect, std:
   };
   if (std::uint32_t(mode) >= std::uint32_t(kBlendModeCount)) return;
   if (const Kernel k = kKernels[mode]) (this->*k)(point, source, sourceRect, opacity);
+}
+
+bool cCanvas::LaysOverZeros(std::int32_t mode) {
+  return std::uint32_t(mode) < std::uint32_t(kBlendModeCount) && kOverZerosKernels[mode] != nullptr;
+}
+
+bool cCanvas::BlendOverZeros(cPoint point, const cPicture& source, cRect sourceRect, std::int32_t mode,
+                             std::uint8_t opacity) {
+  if (!LaysOverZeros(mode) || MaskInUse()) return false;
+  kOverZerosKernels[mode](*this, point, source, sourceRect, opacity);
+  return true;
 }
 
 }  // namespace Painter

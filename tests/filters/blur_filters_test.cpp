@@ -245,11 +245,13 @@ TEST(GaussianBlur, VectorPathsMatchThePerPixelRule) {
     auto source = Opaque(c.w, c.h, 3 * c.w + c.h);
     for (int x = 0; x < c.w; ++x) source.PixelAt(x, c.h / 2)[3] = static_cast<std::uint8_t>(x * 5);
     const auto expected = GaussianReference(source, cGaussianBlurFilter::Kernel(c.sigma));
-    for (VectorPath path : {VectorPath::Baseline, VectorPath::Auto})
+    for (VectorPath path : {VectorPath::Baseline, VectorPath::Avx2, VectorPath::Auto})
       for (int threads : {1, 8}) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " sigma " << c.sigma << ", "
-                                        << (path == VectorPath::Baseline ? "baseline" : "widest") << ", "
-                                        << threads << " threads");
+                                        << (path == VectorPath::Baseline ? "baseline"
+                                            : path == VectorPath::Avx2   ? "at most AVX2"
+                                                                         : "widest")
+                                        << ", " << threads << " threads");
         SetVectorPath(path);
         cThreadCount count(threads);
         cGaussianBlurFilter f(c.sigma);
@@ -258,6 +260,7 @@ TEST(GaussianBlur, VectorPathsMatchThePerPixelRule) {
   }
   SetVectorPath(VectorPath::Auto);
   if (!Avx2Available()) GTEST_SKIP() << "no AVX2 here: only the baseline path ran";
+  if (!Avx512Available()) GTEST_SKIP() << "no AVX-512 here: the baseline and AVX2 paths ran";
 }
 
 TEST(GaussianBlur, QuotientsAtAndJustBelowAMultipleOfTheKernelSum) {

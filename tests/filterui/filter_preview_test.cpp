@@ -808,14 +808,18 @@ TEST_F(PreviewRender, TheCanvasShowsThePreviewAsOnePictureHoldingItWould) {
       {{0, 0, 300, 200}, 0, 255, true},   {{40, 30, 200, 150}, 14, 200, false}, {{5, 5, 60, 60}, 19, 255, true},
       {{90, 0, 300, 120}, 24, 255, false}, {{0, 0, 300, 200}, 28, 180, false},
   };
+  // Then with the edited layer at the bottom of the stack: the render lays the
+  // preview over the cleared canvas in one pass, without the clear.
+  for (bool bottom : {false, true})
   for (int threads : {1, 8}) {
+    if (bottom && Root().children.front().get() == below) Root().children.erase(Root().children.begin());
     Parallel::SetThreadCount(threads);
     preview.SetCurrentIndex(2);
     doc.GetScene().Render(nullptr, nullptr);
     const cStep* last = nullptr;
     for (const cStep& step : steps) {
       SCOPED_TRACE(testing::Message() << threads << " threads, view " << step.view.left << "," << step.view.top
-                                      << " mode " << step.mode << " region " << step.region);
+                                      << " mode " << step.mode << " region " << step.region << " bottom " << bottom);
       edited->blendMode = step.mode;
       edited->opacity = std::uint8_t(step.opacity);
       Painter::cRegionMask& region = doc.GetRegion();

@@ -378,3 +378,76 @@ TEST(BlendSameSize, SourceSharingTheTargetIsReadAsBeforeTheCall) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every mode with a kernel laid over zeros without reading the target (which
+// holds other bytes here): each pixel against the rule over a zero pixel and
+// against a clear followed by Blend, for sources of every alpha (0 among them),
+// opacities 255, 128 and 0, a row tail of fewer than four pixels, clipped, on
+// one thread and on eight (several row chunks).
+TEST(BlendSameSize, OverZerosLaysWhatAClearAndBlendWould) {
+  const int w = 703, h = 200;
+  std::mt19937 rng(29);
+  cPicture source, stale;
+  ASSERT_TRUE(source.Create32(w, h));
+  ASSERT_TRUE(stale.Create32(w, h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t s = rng();
+      const std::uint32_t a = (x + y) % 7 == 0 ? 0u : (x + y) % 7 == 1 ? (s >> 24) : 255u;
+      StorePixel(source.PixelAt(x, y), (s & 0xFFFFFFu) | a << 24);
+      StorePixel(stale.PixelAt(x, y), rng());
+    }
+  const cRect clip{3, 2, w - 1, h - 3};
+  for (int threads : {1, 8}) {
+    Parallel::SetThreadCount(threads);
+    for (int mode = 0; mode < 31; ++mode) {
+      if (!cCanvas::LaysOverZeros(mode)) continue;
+      for (int op : {255, 128, 0}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode << " opacity " << op << ", " << threads << " threads");
+        cPicture cleared(stale), straight(stale);
+        cleared.FillRect(clip, 0);
+        cCanvas road(cleared);
+        road.clip = clip;
+        road.Blend({0, 0}, source, cRect(0, 0, w, h), mode, std::uint8_t(op));
+        cCanvas over(straight);
+        over.clip = clip;
+        ASSERT_TRUE(over.BlendOverZeros({0, 0}, source, cRect(0, 0, w, h), mode, std::uint8_t(op)));
+        int differing = 0, wrong = 0;
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            differing += straight.GetPixel(x, y) != cleared.GetPixel(x, y);
+            if (clip.Contains(x, y))
+              wrong += ToPx(straight.GetPixel(x, y)) !=
+                       BlendReference::Lay(mode, {0, 0, 0, 0}, ToPx(source.GetPixel(x, y)), op, -1);
+            else
+              wrong += straight.GetPixel(x, y) != stale.GetPixel(x, y);
+          }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(wrong, 0);
+      }
+    }
+  }
+  Parallel::SetThreadCount(0);
+}
+
+// Where the clear and Blend would leave zeros unwritten (no kernel) or lay
+// through a mask, the lay over zeros declines and writes nothing.
+TEST(BlendSameSize, OverZerosDeclinesWithoutAKernelOrWithAMask) {
+  cPicture source = Labelled(6, 4);
+  cChannel mask;
+  ASSERT_TRUE(mask.Create(6, 4));
+  mask.Fill(255);
+  for (int mode : {23, 25, 26, 27, 31, -1, 0}) {
+    Window w;
+    cCanvas canvas(w.view);
+    if (mode == 0) canvas.mask = &mask;
+    EXPECT_FALSE(canvas.BlendOverZeros({0, 0}, source, cRect(0, 0, 6, 4), mode, 255)) << mode;
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 6; ++x) EXPECT_EQ(w.view.GetPixel(x, y), MakeColor(1, 2, 3, 255)) << mode;
+    EXPECT_TRUE(w.g.GuardIntact());
+  }
+}
+
+}  // namespace
