@@ -137,6 +137,12 @@ class cCopyWatch : public Pattern::cProgress {
       for (std::int32_t y = 0; y < m_source.height; ++y)
         if (!m_done[y] && std::memcmp(m_copy.Row(y), m_source.Row(y), std::size_t(m_source.width) * 4) == 0)
           m_done[y] = true, ++rows;
+    // The first look at a made copy comes before its first band: rows that already
+    // match hold what freed memory held (an earlier picture of the same rows).
+    if (!m_copy.IsEmpty() && !m_seenCopy) {
+      m_seenCopy = true;
+      rows = 0;
+    }
     m_most = std::max(m_most, rows);
     return rows;
   }
@@ -147,6 +153,7 @@ class cCopyWatch : public Pattern::cProgress {
   const Painter::cPicture& m_source;
   mutable std::vector<bool> m_done;
   mutable std::int32_t m_most = 0;
+  mutable bool m_seenCopy = false;
 };
 
 TEST(FilterCancel, AWorkingCopyAsksBetweenBandsOfAboutSixteenThousandPixels) {
