@@ -721,9 +721,6 @@ void cMainFrame::RebuildMainToolBar(Window::cWindow* activeChild) {
     if (resized.right - resized.left == placed.right - placed.left &&
         resized.bottom - resized.top == placed.bottom - placed.top)
       m_mainToolBar->RecalcLayout();
-    // The tip learns the buttons where they now lie; a bar laid out by the frame's
-    // relayout does not tell it. Tools it already knows cost nothing.
-    tools.UpdateToolTips();
   }
   // The menu bar is not redrawn: the tool bar's buttons change nothing in it, and under
   // Wine a redrawn menu bar repaints the frame with every window in it. A new menu bar
