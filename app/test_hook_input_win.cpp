@@ -27,7 +27,6 @@
 #include "raster/picture.h"
 #include "resources/resource_ids.h"
 #include "toolkit/frames/control_bar.h"
-#include "toolkit/controls/tool_bar.h"
 #include "toolkit/controls/tool_window.h"
 #include "toolkit/controls/list_box.h"
 #include "toolkit/controls/number_box.h"
@@ -873,27 +872,10 @@ bool HandleWaiting() {
   return any;
 }
 
-// Whether the main tool bar holds the buttons its plan gives for the current tool.
-bool MainToolBarFollowsItsPlan() {
-  Window::cToolBar* bar = g_mainFrame->GetMainToolBar();
-  if (!bar || !bar->GetHandle()) return true;
-  const std::vector<MainFrameModel::cToolButtonPlan> plan = MainFrameModel::MainToolBarFor(
-      g_mainFrame->GetChildKind(g_mainFrame->GetActiveChildWindow()), g_mainFrame->GetCurrentToolId(), false);
-  const Window::cToolWindow::cButtonList& buttons = bar->GetToolWindow().Buttons();
-  if (buttons.Count() != plan.size()) return false;
-  for (std::size_t i = 0; i < plan.size(); ++i) {
-    const Window::cToolButton& button = *buttons.At(i);
-    if (plan[i].zoomBox ? !button.hostedControl : button.command != plan[i].command) return false;
-    if ((button.subGroup ? button.subGroup->Count() : 0) != plan[i].group.size()) return false;
-  }
-  return true;
-}
-
-void SwitchTrace(std::uint32_t count, std::int32_t tool, Container::cWideString& log) {
+void SwitchTrace(std::uint32_t count, Container::cWideString& log) {
   if (!g_mainFrame) return;
   const std::int32_t first = g_mainFrame->GetCurrentToolId();
-  const std::int32_t other = tool > 0 ? tool : first == ID_TOOL_BRUSH ? ID_TOOL_SELECT : ID_TOOL_BRUSH;
-  int stale = 0;
+  const std::int32_t other = first == ID_TOOL_BRUSH ? ID_TOOL_SELECT : ID_TOOL_BRUSH;
   EnsureForeground();
   PumpFor(100);
   LARGE_INTEGER frequency;
@@ -936,10 +918,9 @@ void SwitchTrace(std::uint32_t count, std::int32_t tool, Container::cWideString&
     line.Format(u" %d", int(double(painted.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart) + 0.5));
     log.Append(line);
     if (g_mainFrame->GetCurrentToolId() != target) ++missed;
-    if (!MainToolBarFollowsItsPlan()) ++stale;
   }
   Container::cWideString line;
-  line.Format(u"\r\nswitchtrace-missed %d\r\nswitchtrace-stale-bar %d\r\n", missed, stale);
+  line.Format(u"\r\nswitchtrace-missed %d\r\n", missed);
   log.Append(line);
   EndPaintCount(log, u"switchtrace-paints");
 }
@@ -1082,7 +1063,7 @@ void RunInputTestStep(const cTestStep& step, Container::cWideString& log) {
       }
       break;
     case TestStep::SwitchTrace:
-      SwitchTrace(step.value, step.x, log);
+      SwitchTrace(step.value, log);
       break;
     default:
       break;

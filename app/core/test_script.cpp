@@ -237,13 +237,7 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
       ok = step.path.find(u' ') == std::u16string::npos;  // the label is optional
     } else if (word == u"switchtrace") {
       step.kind = TestStep::SwitchTrace;
-      // An optional second number names the other tool's command in place of the brush.
-      const std::u16string_view args = Trim(rest);
-      const std::size_t gap = args.find(u' ');
-      std::uint32_t tool = 0;
-      ok = Number(args.substr(0, gap), step.value) && step.value > 0 && step.value <= 200 &&
-           (gap == std::u16string_view::npos || (Number(Trim(args.substr(gap + 1)), tool) && tool > 0 && tool < 65536));
-      step.x = std::int32_t(tool);
+      ok = Number(rest, step.value) && step.value > 0 && step.value <= 200;
     } else if (word == u"memory") {
       step.kind = TestStep::Memory;
       ok = Number(rest, step.value);

@@ -137,13 +137,11 @@
 //                    process's working set and its peak, in MB ("clock [label] <ms> ws
 //                    <MB> peak <MB>"), so a script can time and weigh the steps between
 //                    two clocks
-//   switchtrace <count> [<tool>] real clicks on the edit tool bar's buttons, the brush (or
-//                    the tool command given) and the tool current at the start by turns,
-//                    count switches; the log gets the milliseconds from each press to
-//                    the end of its repaint, the windows painted after the presses by
-//                    class with their WM_PAINT, WM_ERASEBKGND and WM_NCPAINT counts, and
-//                    the switches after which the main tool bar's buttons were not those
-//                    of its plan for the tool ("switchtrace-stale-bar <n>")
+//   switchtrace <count> real clicks on the edit tool bar's buttons, the brush and the tool
+//                    current at the start by turns, count switches; the log gets the
+//                    milliseconds from each press to the end of its repaint, and the
+//                    windows painted after the presses by class with their WM_PAINT,
+//                    WM_ERASEBKGND and WM_NCPAINT counts
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>

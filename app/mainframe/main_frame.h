@@ -117,9 +117,6 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   void DestroyMenus();
   void RebuildMenuBar(Window::cWindow* activeChild);
   void RebuildMainToolBar(Window::cWindow* activeChild);
-  // After a tool switch: rebuilt only when its buttons change (the select tool's groups
-  // come and go); the same buttons keep their states for the command-state refresh.
-  void RebuildMainToolBarForTool(Window::cWindow* activeChild);
   Window::MenuHandle GetMenuBar() const { return m_menuBar.handle; }
   Window::MenuHandle GetTopLevelSubMenu(std::int32_t position) const;
   const std::vector<MainFrameModel::cToolButtonPlan>& GetMainToolBarPlan() const { return m_mainToolBarPlan; }

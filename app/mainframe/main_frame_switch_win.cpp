@@ -39,7 +39,7 @@ class cFrameSwitchSide : public cToolSwitchFrame {
   }
   void ToolSwitched() override {
     if (!m_frame.GetHandle()) return;
-    m_frame.RebuildMainToolBarForTool(m_frame.GetActiveChildWindow());
+    m_frame.RebuildMainToolBar(m_frame.GetActiveChildWindow());
     m_frame.UpdateCommandUI(&m_frame);
     m_frame.OnDocumentUpdate(m_frame.GetActiveDocument(), &m_frame, kHintToolChanged, nullptr);
   }

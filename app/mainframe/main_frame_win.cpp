@@ -679,35 +679,34 @@ void cMainFrame::RebuildMainToolBar(Window::cWindow* activeChild) {
   if (m_mainToolBar && m_mainToolBar->GetHandle()) {
     Window::cToolWindow& tools = m_mainToolBar->GetToolWindow();
     tools.RemoveAllButtons(tools.Buttons());
-    // Added quietly: the bar's layout below tells the tip and repaints once, where each
-    // added button would tell the tip of every button again.
     for (const MainFrameModel::cToolButtonPlan& plan : m_mainToolBarPlan) {
       if (plan.zoomBox) {
         if (cMvZoomComboBox* box = GetZoomBox()) {
-          tools.AddControlButtonToGroup(tools.Buttons(), box);
+          tools.AddControlButton(box);
           ShowWindow(box->GetHandle(), SW_SHOWNA);
         }
         continue;
       }
       if (plan.group.empty()) {
-        tools.AddButtonToGroup(tools.Buttons(), plan.command, plan.command);
+        tools.AddButton(plan.command, plan.command);
         continue;
       }
       Window::cToolButton* group = tools.AddSubGroupButton(tools.Buttons(), plan.command, plan.command, false);
       for (std::int32_t command : plan.group) tools.AddButtonToGroup(*group->subGroup, command, command);
     }
+    tools.UpdateToolTips();
+    tools.RecalcLayout();
     // The docked bar takes the new buttons' length; its size was taken when it docked.
     const bool vertical = (m_mainToolBar->GetBarStyle() & Window::kBarVertical) != 0;
     const cPoint before = m_mainToolBar->dockedSize;
     Window::cDockBar* row = FindDockBar(m_mainToolBar);
     const cPoint thickness = row ? row->GetThickness() : cPoint{};
     m_mainToolBar->dockedSize = m_mainToolBar->CalcSize(cPoint{}, true, true, vertical);
+    m_mainToolBar->RecalcLayout();
     // The same length leaves the frame as it is; a new length in a row of the same
     // thickness moves only that row's bars. Laying the whole frame out would lay out
     // every bar and panel again, on every tool switch.
     const cPoint after = m_mainToolBar->dockedSize;
-    RECT placed{};
-    GetWindowRect(m_mainToolBar->GetHandle(), &placed);
     if (m_handle && (after.x != before.x || after.y != before.y)) {
       const cPoint now = row ? row->GetThickness() : cPoint{};
       if (row && now.x == thickness.x && now.y == thickness.y)
@@ -715,25 +714,10 @@ void cMainFrame::RebuildMainToolBar(Window::cWindow* activeChild) {
       else
         cMainFrameBase::RecalcLayout();
     }
-    // A bar given a new size has laid its buttons out on that size; otherwise it does now.
-    RECT resized{};
-    GetWindowRect(m_mainToolBar->GetHandle(), &resized);
-    if (resized.right - resized.left == placed.right - placed.left &&
-        resized.bottom - resized.top == placed.bottom - placed.top)
-      m_mainToolBar->RecalcLayout();
   }
   // The menu bar is not redrawn: the tool bar's buttons change nothing in it, and under
   // Wine a redrawn menu bar repaints the frame with every window in it. A new menu bar
   // (another active child, another language) is drawn where it is built.
-}
-
-void cMainFrame::RebuildMainToolBarForTool(Window::cWindow* activeChild) {
-  const std::vector<MainFrameModel::cToolButtonPlan> plan =
-      MainFrameModel::MainToolBarFor(GetChildKind(activeChild), GetCurrentToolId(), false);
-  if (m_mainToolBar && m_mainToolBar->GetHandle() && plan == m_mainToolBarPlan &&
-      m_mainToolBar->GetToolWindow().Buttons().Count() == plan.size())
-    return;
-  RebuildMainToolBar(activeChild);
 }
 
 // ---------------------------------------------------------------- children and state source

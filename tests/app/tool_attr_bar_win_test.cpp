@@ -119,8 +119,7 @@ TEST(ToolAttrBarProgram, ToolsSwitchedByCommandShowTheirSections) {
 namespace {
 
 // The windows of one class painted during the switches, from the log's
-// "switchtrace-paints <class> windows <n> paint <n> erase <n> ncpaint <n>" lines (summed
-// over the script's traces).
+// "switchtrace-paints <class> windows <n> paint <n> erase <n> ncpaint <n>" lines.
 struct cClassPaints {
   int windows = 0, paint = 0, erase = 0, ncpaint = 0;
 };
@@ -132,11 +131,7 @@ std::map<std::string, cClassPaints> SwitchPaints(const std::vector<std::string>&
     std::string head, name, skip;
     cClassPaints c;
     words >> head >> name >> skip >> c.windows >> skip >> c.paint >> skip >> c.erase >> skip >> c.ncpaint;
-    cClassPaints& sum = out[name];
-    sum.windows += c.windows;
-    sum.paint += c.paint;
-    sum.erase += c.erase;
-    sum.ncpaint += c.ncpaint;
+    out[name] = c;
   }
   return out;
 }
@@ -146,22 +141,19 @@ std::map<std::string, cClassPaints> SwitchPaints(const std::vector<std::string>&
 // Tool switches by real clicks on the edit tool bar with a photo open: the options bar
 // shows the new tool's pages, and the windows the switch does not change (the frame's
 // border and menu bar, the document's frame and the windows behind it, the lists of the
-// other panels) are not painted again. Between the brush and the select tool the main
-// tool bar's buttons change; between the brush and the eraser they stay, and the bar
-// is left as it is. After each switch the bar holds its plan's buttons, and what stays
-// on the screen is what a full repaint draws.
+// other panels) are not painted again. What stays on the screen is what a full repaint
+// draws.
 TEST(ToolAttrBarProgram, AToolSwitchRepaintsOnlyWhatChanges) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program";
   const std::u16string jpeg = TestProgram::SavePhoto(folder, "photo.jpg", 320, 240);
   ASSERT_FALSE(jpeg.empty());
-  const std::string script = "idle\nswitchtrace 5\nswitchtrace 4 " + std::to_string(ID_TOOL_ERASER) +
-                             "\ndump state\naim main\nmouse move 2 2\nwait 600\nshot switched\n"
-                             "screen full.bmp\nwait 300\nshot repainted\n";
+  const std::string script =
+      "idle\nswitchtrace 4\ndump state\naim main\nmouse move 2 2\nwait 600\nshot switched\n"
+      "screen full.bmp\nwait 300\nshot repainted\n";
   const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, jpeg);
   ASSERT_FALSE(log.empty()) << "the program did not finish its script";
-  ASSERT_EQ(ScreenCheck::LinesStarting(log, "switchtrace-missed 0").size(), 2u);
-  EXPECT_EQ(ScreenCheck::LinesStarting(log, "switchtrace-stale-bar 0").size(), 2u);
+  ASSERT_EQ(ScreenCheck::LinesStarting(log, "switchtrace-missed 0").size(), 1u);
   const std::map<std::string, cClassPaints> paints = SwitchPaints(log);
   // The bar's pages did change: its tree repainted.
   ASSERT_TRUE(paints.count("MvPropertyTree"));

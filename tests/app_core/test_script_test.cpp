@@ -239,23 +239,6 @@ TEST(TestScript, HoldStepPressesOrReleasesOneKey) {
   }
 }
 
-TEST(TestScript, SwitchTraceTakesAnOptionalOtherTool) {
-  std::vector<cTestStep> steps;
-  int bad = -1;
-  ASSERT_TRUE(ParseTestScript(u"switchtrace 20\nswitchtrace 4  1219 ", steps, bad));
-  ASSERT_EQ(steps.size(), 2u);
-  EXPECT_EQ(steps[0].kind, TestStep::SwitchTrace);
-  EXPECT_EQ(steps[0].value, 20u);
-  EXPECT_EQ(steps[0].x, 0);
-  EXPECT_EQ(steps[1].value, 4u);
-  EXPECT_EQ(steps[1].x, 1219);
-  for (const char16_t* wrong : {u"switchtrace", u"switchtrace 0", u"switchtrace 201", u"switchtrace 4 0",
-                                u"switchtrace 4 brush", u"switchtrace 4 70000"}) {
-    std::vector<cTestStep> some;
-    EXPECT_FALSE(ParseTestScript(wrong, some, bad)) << Utf16ToUtf8(wrong);
-  }
-}
-
 TEST(TestScript, ScreenSteps) {
   std::vector<cTestStep> steps;
   int bad = -1;

@@ -241,30 +241,6 @@ TEST_F(ToolWindowTest, ToolTipsCarryTheCommandAndItsShortcut) {
   EXPECT_EQ(moved.lParam, kSubA);
   moved.uId = 4;
   EXPECT_FALSE(SendMessageW(tip.GetHandle(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&moved)));
-
-  // Built again quietly and laid out once (as the main tool bar is on a tool switch),
-  // with kPlain kept at its index and its neighbours changed: the tip names each index's
-  // command at its place now, a separator none, and nothing past the end.
-  const struct {
-    std::vector<std::int32_t> commands;
-  } rounds[] = {{{kSubB, 0, kPlain, kAlign, kMnemonic}}, {{kSubB, kAlign, kPlain}}, {{kSubB, kAlign, kPlain}}};
-  for (const auto& round : rounds) {
-    tools.RemoveAllButtons(tools.Buttons());
-    for (std::int32_t command : round.commands) tools.AddButtonToGroup(tools.Buttons(), command, command);
-    tools.RecalcLayout();
-    for (std::size_t index = 0; index < 6; ++index) {
-      TTTOOLINFOW info{};
-      info.cbSize = sizeof(info);
-      info.hwnd = tools.GetHandle();
-      info.uId = index;
-      const bool told = SendMessageW(tip.GetHandle(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
-      const std::int32_t command = index < round.commands.size() ? round.commands[index] : 0;
-      ASSERT_EQ(told, command > 0) << index;
-      if (!told) continue;
-      EXPECT_EQ(info.lParam, command) << index;
-      EXPECT_EQ(GDI::FromRECT(info.rect), tools.GetButtonRect(index)) << index;
-    }
-  }
 }
 
 TEST_F(ToolWindowTest, AClickSendsTheCommandAndADisabledButtonNothing) {

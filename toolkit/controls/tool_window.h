@@ -131,8 +131,6 @@ class cToolWindow : public cWindow, public cCommandButtonHost {
   cButton* AddButtonToGroup(cButtonList& list, std::int32_t command, std::int32_t textId);
   cButton* AddSubGroupButton(cButtonList& list, std::int32_t command, std::int32_t textId, bool dropDownOnClick);
   cButton* AddControlButton(cWindow* control);
-  // The same without telling the tip or repainting: for a bar built whole, laid out after.
-  cButton* AddControlButtonToGroup(cButtonList& list, cWindow* control);
   bool LoadButtons(cButtonList& list, const cButtonSet& set, Skin::cSkin* skin);
   void RemoveAllButtons(cButtonList& list);
   void RemoveButtonAt(std::size_t index);
@@ -226,15 +224,6 @@ class cToolWindow : public cWindow, public cCommandButtonHost {
   std::int32_t m_pendingCommand = 0;
   const cButtonSet* m_creationSet = nullptr;
   std::size_t m_toolCount = 0;
-  // What the tool tip was last told for each index (command 0: no tool), for the tip
-  // and the window it was told for; a rebuilt bar repeats most of it.
-  struct cToldTip {
-    std::int32_t command = 0;
-    cRect rect;
-  };
-  std::vector<cToldTip> m_toldTips;
-  const void* m_toldTipWindow = nullptr;
-  const void* m_toldTipOwner = nullptr;
 
   static inline bool s_tabletMode = false;
 };

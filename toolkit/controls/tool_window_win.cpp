@@ -174,13 +174,6 @@ cToolButton* cToolWindow::AddSubGroupButton(cButtonList& list, std::int32_t comm
 }
 
 cToolButton* cToolWindow::AddControlButton(cWindow* control) {
-  cToolButton* added = AddControlButtonToGroup(m_buttons, control);
-  UpdateToolTips();
-  if (m_handle) InvalidateRect(m_handle, nullptr, FALSE);
-  return added;
-}
-
-cToolButton* cToolWindow::AddControlButtonToGroup(cButtonList& list, cWindow* control) {
   auto button = std::make_unique<cToolButton>();
   if (control && control->GetHandle()) {
     button->command = GetDlgCtrlID(control->GetHandle());
@@ -190,7 +183,9 @@ cToolButton* cToolWindow::AddControlButtonToGroup(cButtonList& list, cWindow* co
   }
   button->hostedControl = control;
   cToolButton* added = button.get();
-  list.buttons.push_back(std::move(button));
+  m_buttons.buttons.push_back(std::move(button));
+  UpdateToolTips();
+  if (m_handle) InvalidateRect(m_handle, nullptr, FALSE);
   return added;
 }
 
@@ -425,38 +420,24 @@ void cToolWindow::UpdateToolTips() {
   if (!m_toolTip || !m_toolTip->GetHandle() || !m_handle) return;
   HWND tip = m_toolTip->GetHandle();
   const std::size_t count = m_buttons.Count();
-  // Another tip or a new window of ours: nothing told is known.
-  if (m_toldTipWindow != tip || m_toldTipOwner != m_handle) {
-    m_toldTips.clear();
-    m_toldTipWindow = tip;
-    m_toldTipOwner = m_handle;
-  }
-  const std::size_t known = m_toldTips.size();
-  m_toldTips.resize(std::max({count, m_toolCount, known}));
   // Tools are keyed by index: an index that no longer holds a command button loses its
   // tool, so no tip names a removed command.
   for (std::size_t i = 0; i < std::max(count, m_toolCount); ++i) {
-    const cToolButton* button = m_buttons.At(i);
-    const std::int32_t command = button && button->command > 0 ? button->command : 0;
-    const cRect rect = command ? GetButtonRect(i) : cRect{};
-    // Each message to the tip costs a round under Wine; the same tool needs none.
-    cToldTip& told = m_toldTips[i];
-    if (i < known && told.command == command && told.rect == rect) continue;
-    told = cToldTip{command, rect};
     TTTOOLINFOW info{};
     info.cbSize = sizeof(info);
     info.hwnd = m_handle;
     info.uId = i;
     const bool exists = SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
-    if (!command) {
+    const cToolButton* button = m_buttons.At(i);
+    if (!button || button->command <= 0) {
       if (exists) SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
       continue;
     }
     info.uFlags = TTF_SUBCLASS;
     info.hwnd = m_handle;
     info.uId = i;
-    info.rect = GDI::ToRECT(rect);
-    info.lParam = command;
+    info.rect = GDI::ToRECT(GetButtonRect(i));
+    info.lParam = button->command;
     info.hinst = GetToolkitInstance();
     info.lpszText = LPSTR_TEXTCALLBACKW;
     SendMessageW(tip, exists ? TTM_SETTOOLINFOW : TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));

@@ -312,10 +312,8 @@ void cPropertyTree::OnSize(std::uint32_t type, int width, int height) {
   const std::int32_t w = TreePanelWidth(metrics, GetViewRect().Width());
   std::vector<cWindow*> windows;
   const std::vector<cTreeChild> children = Children(&windows);
-  // A new height alone leaves the panels' widths: resizing forty panels to their own
-  // size still costs a round each under Wine.
   for (std::size_t i = 0; i < children.size(); ++i) {
-    if (!children[i].isPanel || RectInParent(windows[i]->GetHandle()).Width() == std::max(0, w)) continue;
+    if (!children[i].isPanel) continue;
     SetWindowPos(windows[i]->GetHandle(), nullptr, 0, 0, std::max(0, w), children[i].height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }

@@ -57,7 +57,6 @@ struct cToolButtonPlan {
   bool showText = false;
   bool zoomBox = false;  // the zoom combo box in place of a button
   std::int32_t widthInFontHeights = 0;  // 0: the normal width
-  friend bool operator==(const cToolButtonPlan&, const cToolButtonPlan&) = default;
 };
 constexpr std::int32_t kSmallSeparator = 0;
 constexpr std::int32_t kGap = -1;
