@@ -30,12 +30,12 @@ struct cWriter {
   }
 };
 
-struct cControlSpec {
+struct cControlRecord {
   cTemplateControl control;
   std::vector<std::uint8_t> extra;
 };
 
-std::vector<std::uint8_t> Template(const std::vector<cControlSpec>& controls, bool withFont = true) {
+std::vector<std::uint8_t> Template(const std::vector<cControlRecord>& controls, bool withFont = true) {
   cWriter w;
   w.Word(1);
   w.Word(0xFFFF);
@@ -53,9 +53,9 @@ std::vector<std::uint8_t> Template(const std::vector<cControlSpec>& controls, bo
     w.Word(0x0100);     // not italic, character set 1
     w.String(u"MS Shell Dlg");
   }
-  for (const cControlSpec& spec : controls) {
+  for (const cControlRecord& record : controls) {
     while (w.bytes.size() % 4) w.bytes.push_back(0);
-    const cTemplateControl& c = spec.control;
+    const cTemplateControl& c = record.control;
     w.Dword(c.helpId);
     w.Dword(c.exStyle);
     w.Dword(c.style);
@@ -69,28 +69,28 @@ std::vector<std::uint8_t> Template(const std::vector<cControlSpec>& controls, bo
     }
     if (c.text.empty()) w.Word(0);
     else w.String(c.text);
-    w.Word(std::uint16_t(spec.extra.size()));
-    w.bytes.insert(w.bytes.end(), spec.extra.begin(), spec.extra.end());
+    w.Word(std::uint16_t(record.extra.size()));
+    w.bytes.insert(w.bytes.end(), record.extra.begin(), record.extra.end());
   }
   return w.bytes;
 }
 
-cControlSpec Control(std::uint32_t id, std::uint16_t ordinal, const std::u16string& className,
+cControlRecord Control(std::uint32_t id, std::uint16_t ordinal, const std::u16string& className,
                      const std::u16string& text, std::int16_t x, std::vector<std::uint8_t> extra = {}) {
-  cControlSpec spec;
-  spec.control.helpId = id * 3;
-  spec.control.exStyle = 0x200;
-  spec.control.style = 0x50010000u | id;
-  spec.control.x = x;
-  spec.control.y = std::int16_t(x + 1);
-  spec.control.cx = 50;
-  spec.control.cy = -3;
-  spec.control.id = id;
-  spec.control.classOrdinal = ordinal;
-  spec.control.className = className;
-  spec.control.text = text;
-  spec.extra = std::move(extra);
-  return spec;
+  cControlRecord record;
+  record.control.helpId = id * 3;
+  record.control.exStyle = 0x200;
+  record.control.style = 0x50010000u | id;
+  record.control.x = x;
+  record.control.y = std::int16_t(x + 1);
+  record.control.cx = 50;
+  record.control.cy = -3;
+  record.control.id = id;
+  record.control.classOrdinal = ordinal;
+  record.control.className = className;
+  record.control.text = text;
+  record.extra = std::move(extra);
+  return record;
 }
 
 void ExpectSame(const cTemplateControl& a, const cTemplateControl& b) {
@@ -109,7 +109,7 @@ void ExpectSame(const cTemplateControl& a, const cTemplateControl& b) {
 
 TEST(DialogTemplate, LeftOutControlsAreTakenOutAndTheRestStaysByteForByte) {
   // Odd-length texts and names move the following control's four-byte boundary.
-  const std::vector<cControlSpec> all = {
+  const std::vector<cControlRecord> all = {
       Control(1477, 0x82, u"", u"", 14),
       Control(1723, 0x85, u"", u"", 83, {7, 9}),
       Control(1722, 0, u"MvList", u"Palette", 84),
@@ -122,18 +122,18 @@ TEST(DialogTemplate, LeftOutControlsAreTakenOutAndTheRestStaysByteForByte) {
   } cases[] = {{{}}, {{1723}}, {{1723, 1722, 1725}}, {{1477}}, {{1}}, {{1477, 1723, 1722, 2170, 1725, 1}}, {{999}}};
   const std::vector<std::uint8_t> whole = Template(all);
   for (const auto& c : cases) {
-    std::vector<cControlSpec> keptSpecs, leftSpecs;
-    for (const cControlSpec& spec : all) {
+    std::vector<cControlRecord> keptRecords, leftRecords;
+    for (const cControlRecord& record : all) {
       bool out = false;
-      for (std::uint32_t id : c.ids) out = out || id == spec.control.id;
-      (out ? leftSpecs : keptSpecs).push_back(spec);
+      for (std::uint32_t id : c.ids) out = out || id == record.control.id;
+      (out ? leftRecords : keptRecords).push_back(record);
     }
     std::vector<std::uint8_t> kept;
     std::vector<cTemplateControl> left;
     ASSERT_TRUE(Window::LeaveControlsOut(whole.data(), whole.size(), c.ids, kept, left));
-    EXPECT_EQ(kept, Template(keptSpecs)) << c.ids.size() << " ids";
-    ASSERT_EQ(left.size(), leftSpecs.size());
-    for (std::size_t i = 0; i < left.size(); ++i) ExpectSame(left[i], leftSpecs[i].control);
+    EXPECT_EQ(kept, Template(keptRecords)) << c.ids.size() << " ids";
+    ASSERT_EQ(left.size(), leftRecords.size());
+    for (std::size_t i = 0; i < left.size(); ++i) ExpectSame(left[i], leftRecords[i].control);
   }
   // Without a font the header is shorter.
   const std::vector<std::uint8_t> plain = Template(all, false);
