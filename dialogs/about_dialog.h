@@ -1,8 +1,16 @@
 #pragma once
 // Help > About: banner, icon, name, version, copyright line, product link and
 // the update, support and credits buttons; and the credits dialog.
+#include "foundation/wide_string.h"
 #include "toolkit/core/basic_controls.h"
 #include "toolkit/core/dialog.h"
+
+namespace GDI {
+class cPictureDC;
+}
+namespace Painter {
+class cPicture;
+}
 
 class cAboutDialog : public Window::cDialog {
  public:
@@ -32,6 +40,16 @@ class cCopyrightDialog : public Window::cDialog {
   void UpdateTexts() override;
   bool OnInitDialog() override;
 };
+
+// "ver. <major>.<minor>" from the version resource (the language module's first, else
+// the program's); empty when neither can be read.
+Container::cWideString BannerVersionText();
+// Draws the text on the product banner's version plate (bitmap 1299: dark grey,
+// 20 pixels high, from (335, 110)) through GDI, which leaves the alpha bytes as
+// they were; the start-up picture and the about box show the version there.
+void DrawBannerVersion(GDI::cPictureDC& banner, const Container::cWideString& text);
+// The same on a banner picture, which stays opaque.
+void WriteBannerVersion(Painter::cPicture& banner, const Container::cWideString& text);
 
 // Runs the About dialog over the owner.
 void RunAboutDialog(Window::cWindow* owner);

@@ -8,7 +8,11 @@
 #include "foundation/application.h"
 #include "foundation/path.h"
 #include "foundation/text_table.h"
+#include "foundation/utf.h"
 #include "foundation/wide_string.h"
+#include "raster/gdi_win.h"
+#include "settings/update_schedule.h"
+#include "toolkit/core/skin/skin.h"
 
 using Application::g_app;
 #include "resources/resource_ids.h"
@@ -32,6 +36,47 @@ std::u16string ConfiguredLink() {
 
 }  // namespace
 
+Container::cWideString BannerVersionText() {
+  Container::cWideString text;
+  if (!g_app) return text;
+  const Container::cWideString version = g_app->GetVersionText();
+  std::int32_t parts[4] = {};
+  if (version.GetLength() == 0 || !ParseVersionText(version.c_str(), parts)) return text;
+  text.Format(u"ver. %d.%d", parts[0], parts[1]);
+  return text;
+}
+
+void DrawBannerVersion(GDI::cPictureDC& banner, const Container::cWideString& text) {
+  if (text.GetLength() == 0 || !banner.hdc) return;
+  LOGFONTW font{};
+  if (Skin::cSkin* skin = Skin::GetCurrentSkin()) font = skin->BaseLogFont;
+  if (font.lfFaceName[0] == 0) Skin::FallbackLogFont(font);
+  font.lfHeight = -20;
+  font.lfWidth = 20 / 2;
+  HFONT handle = CreateFontIndirectW(&font);
+  HGDIOBJ old = SelectObject(banner.hdc, handle);
+  SetBkMode(banner.hdc, TRANSPARENT);
+  SetTextColor(banner.hdc, RGB(0x33, 0x33, 0x33));
+  TextOutW(banner.hdc, 335, 110, AsWchar(text.c_str()), int(text.GetLength()));
+  SelectObject(banner.hdc, old);
+  DeleteObject(handle);
+  GdiFlush();
+}
+
+void WriteBannerVersion(Painter::cPicture& banner, const Container::cWideString& text) {
+  if (text.GetLength() == 0 || !banner.pixels || banner.width <= 0 || banner.height <= 0) return;
+  GDI::cPictureDC picture;
+  if (!picture.Create(SIZE{banner.width, banner.height})) return;
+  picture.picture.CopyRect(cPoint{0, 0}, banner, cRect(0, 0, banner.width, banner.height));
+  DrawBannerVersion(picture, text);
+  Painter::cPicture& drawn = picture.picture;
+  for (std::int32_t y = 0; y < drawn.height; ++y)
+    for (std::int32_t x = 0; x < drawn.width; ++x) drawn.PixelAt(x, y)[3] = 255;
+  // The banner may share its buffer with the loaded bitmap: write into a fresh one.
+  banner.Free();
+  banner.CreateCopy(drawn);
+}
+
 cAboutDialog::cAboutDialog() = default;
 cAboutDialog::~cAboutDialog() = default;
 
@@ -46,7 +91,10 @@ bool cAboutDialog::OnInitDialog() {
   if (HWND banner = m_banner.GetHandle())
     SetWindowLongW(banner, GWL_STYLE, (GetWindowLongW(banner, GWL_STYLE) & ~SS_TYPEMASK) | SS_BITMAP);
   // The resized picture static draws its canvas.
-  if (m_banner.LoadBitmap(1299)) m_banner.GetCanvas() = m_banner.GetPicture();
+  if (m_banner.LoadBitmap(1299)) {
+    m_banner.GetCanvas() = m_banner.GetPicture();
+    WriteBannerVersion(m_banner.GetCanvas(), BannerVersionText());
+  }
   if (g_app) {
     HINSTANCE module = static_cast<HINSTANCE>(g_app->GetResourceModule().GetHandle());
     HICON icon = module ? static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(100), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE))

@@ -329,3 +329,43 @@ TEST(LanguageScreenWin, EmojiInAFileNameDrawsItsGlyph) {
                                             list->rect.top + 74}, origin),
                            "recent files row"));
 }
+
+// Help > About shows the start-up picture as its banner, whose pale plate on the right
+// is there for the version: the dialog writes it there as the start-up picture does,
+// dark letters on the plate, not an empty plate.
+TEST(LanguageScreenWin, TheAboutBoxWritesTheVersionOnTheBannersPlate) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string about = Windows(folder.File("about.bmp"));
+  const std::string script = "cancel\nsnapnext " + Utf16ToUtf8(about) + "\npost " + std::to_string(ID_APP_ABOUT) +
+                             "\nidle\npump\ntexts\nquit\n";
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  TestProgram::WaitForEnd(process);
+  const std::vector<cTexts> texts = ReadTexts(LogLines(TestProgram::LogOf(folder)));
+  ASSERT_EQ(texts.size(), 1u) << "the script did not run through";
+  ASSERT_TRUE(texts[0].closedSnap) << "the about dialog was not seen";
+  // The banner: the widest static without a text.
+  const cShownWindow* banner = nullptr;
+  for (const cShownWindow& w : texts[0].windows)
+    if (w.kind == u"Static" && w.text.empty() && (!banner || w.rect.right - w.rect.left > banner->rect.right - banner->rect.left))
+      banner = &w;
+  ASSERT_TRUE(banner) << "no banner";
+  cShot shot;
+  ASSERT_TRUE(ReadShot(about, shot));
+  // The plate's inside, scaled from the 460 x 240 picture to the banner: the plate is
+  // (325, 102)-(452, 138), pale blue-grey; the version's letters are dark grey.
+  const LONG w = banner->rect.right - banner->rect.left, h = banner->rect.bottom - banner->rect.top;
+  ASSERT_GT(w, 100);
+  ASSERT_GT(h, 50);
+  int dark = 0, pale = 0;
+  for (LONG y = banner->rect.top + 104 * h / 240; y < banner->rect.top + 136 * h / 240; ++y)
+    for (LONG x = banner->rect.left + 327 * w / 460; x < banner->rect.left + 450 * w / 460; ++x) {
+      if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+      const int luma = Luma(shot.At(x, y));
+      if (luma < 1200) ++dark;
+      if (luma > 2000) ++pale;
+    }
+  EXPECT_GT(pale, dark) << "the plate is not where the banner's picture has it";
+  EXPECT_GT(dark, 20) << "nothing is written on the version plate";
+}

@@ -249,7 +249,6 @@ void cPropertyTree::RecalcLayout() {
     oldTops[i] = top;
     newTops[i] = moves ? tops[i].y : top;
   }
-  bool changed = false;
   std::vector<bool> moved(children.size(), false);
   for (std::size_t i : TreeMoveOrder(oldTops, newTops)) moved[i] = windows[i]->MoveToPoint(tops[i]);
   // Sideways only moves keep their order.
@@ -260,10 +259,7 @@ void cPropertyTree::RecalcLayout() {
     if (!children[i].isPanel) continue;
     const bool want = (children[i].state & kPanelShown) && (children[i].state & kPanelExpanded);
     const bool visible = IsWindowVisible(windows[i]->GetHandle()) != FALSE;
-    if (want != visible) {
-      ShowWindow(windows[i]->GetHandle(), want ? SW_SHOWNA : SW_HIDE);
-      changed = true;
-    }
+    if (want != visible) ShowWindow(windows[i]->GetHandle(), want ? SW_SHOWNA : SW_HIDE);
   }
   // The headers between the panels are the tree's own paint. A shown panel paints
   // itself, once, with the other pending paints; so does a moved one: the system moves
@@ -271,11 +267,9 @@ void cPropertyTree::RecalcLayout() {
   // the pixels of the page it replaced ("stale" marks of the last tool's page).
   for (std::size_t i = 0; i < children.size(); ++i) {
     if (!moved[i] || !children[i].isPanel) continue;
-    changed = true;
     if (IsWindowVisible(windows[i]->GetHandle()))
       RedrawWindow(windows[i]->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
   }
-  (void)changed;
   InvalidateRect(m_handle, nullptr, FALSE);
 }
 
