@@ -25,17 +25,13 @@
 
 #include "app/mainframe/core/frame_model.h"
 #include "app/test_program_win.h"
+#include "bench/win/message_profile_win.h"
 #include "foundation/scratch_folder.h"
 #include "resources/resource_ids.h"
 
 namespace {
 
-double Now() {
-  LARGE_INTEGER counter, frequency;
-  QueryPerformanceCounter(&counter);
-  QueryPerformanceFrequency(&frequency);
-  return double(counter.QuadPart) * 1000.0 / double(frequency.QuadPart);
-}
+using MessageProfile::Now;
 
 void Pump() {
   MSG msg;
