@@ -243,9 +243,8 @@ TEST_F(ToolWindowTest, ToolTipsCarryTheCommandAndItsShortcut) {
   EXPECT_FALSE(SendMessageW(tip.GetHandle(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&moved)));
 }
 
-// The tip hooks the tool window once for all its tools, and a deleted tool unhooks it for
-// every other: after the bar loses buttons (one removed, a rebuild with fewer) the tip
-// still comes up under the pointer resting on a button that stays.
+// After the bar loses buttons (one removed, a rebuild with fewer, told on each add or once
+// after) the tip still comes up under the pointer resting on a button that stays.
 TEST_F(ToolWindowTest, TipsComeUpUnderThePointerAfterTheBarLosesButtons) {
   const struct {
     const char* name;
