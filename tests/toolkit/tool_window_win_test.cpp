@@ -270,10 +270,12 @@ TEST_F(ToolWindowTest, TipsComeUpUnderThePointerAfterTheBarLosesButtons) {
        },
        1},
   };
-  SendMessageW(tip.GetHandle(), TTM_SETDELAYTIME, TTDT_INITIAL, 50);
-  SendMessageW(tip.GetHandle(), TTM_SETDELAYTIME, TTDT_RESHOW, 50);
   for (const auto& c : cases) {
+    // A new tip each time: a tip shown before keeps watching the pointer by itself.
     tools.Destroy();
+    tip.Destroy();
+    ASSERT_TRUE(tip.Create(&owner));
+    SendMessageW(tip.GetHandle(), TTM_SETDELAYTIME, TTDT_INITIAL, 50);
     Build();
     c.change(tools);
     TestSkin::PumpMessages();
