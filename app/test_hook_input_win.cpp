@@ -20,6 +20,7 @@
 #include "app/core/test_script.h"
 #include "app/mainframe/main_frame.h"
 #include "app/test_hook_screen_win.h"
+#include "app/view_frame_wiring.h"
 #include "fileformats/pictures/picture_file.h"
 #include "foundation/application.h"
 #include "foundation/utf.h"
@@ -37,6 +38,7 @@
 #include "toolkit/core/menu.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/skin/skin_buttons.h"
+#include "toolkit/core/tool_tip.h"
 #include "toolkit/core/static_text.h"
 
 // The window of the pointer view of the document steps (test_hook_documents_win.cpp).
@@ -824,10 +826,23 @@ void NotePaint(HWND window, UINT message) {
   if (message != WM_NCPAINT && ClassName(window) != u"tooltips_class32") ++g_ownPaints;
 }
 
+// Messages sent while counted: all, the MDI client's active-child queries, those to the
+// shared tool tip.
+struct cSentCounts {
+  int all = 0, activeChild = 0, tip = 0;
+};
+cSentCounts g_sent;
+HWND g_sharedTip = nullptr;
+
 LRESULT CALLBACK CountSentPaint(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION) {
     const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
     NotePaint(sent->hwnd, sent->message);
+    if (g_countingPaints) {
+      ++g_sent.all;
+      if (sent->message == WM_MDIGETACTIVE) ++g_sent.activeChild;
+      if (sent->hwnd && sent->hwnd == g_sharedTip) ++g_sent.tip;
+    }
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -882,6 +897,13 @@ void SwitchTrace(std::uint32_t count, Container::cWideString& log) {
   QueryPerformanceFrequency(&frequency);
   BeginPaintCount();
   g_countingPaints = false;
+  g_sharedTip = Window::GetSharedToolTip() ? Window::GetSharedToolTip()->GetHandle() : nullptr;
+  g_sent = cSentCounts{};
+  // Each switch's parts (microseconds) and its messages, for their medians.
+  constexpr PanelHookClock kParts[] = {kClockSwitch, kClockSwitchToolBar, kClockSwitchCommands, kClockSwitchPage};
+  std::vector<long long> parts[std::size(kParts)];
+  std::vector<long long> sentAll, sentActive, sentTip;
+  for (PanelHookClock part : kParts) PanelHookMicros(part) = 0;
   log.Append(u"switchtrace-ms");
   int missed = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -913,6 +935,10 @@ void SwitchTrace(std::uint32_t count, Container::cWideString& log) {
       Sleep(1);
     }
     g_countingPaints = false;
+    for (std::size_t p = 0; p < std::size(kParts); ++p) parts[p].push_back(std::exchange(PanelHookMicros(kParts[p]), 0));
+    sentAll.push_back(std::exchange(g_sent.all, 0));
+    sentActive.push_back(std::exchange(g_sent.activeChild, 0));
+    sentTip.push_back(std::exchange(g_sent.tip, 0));
     Container::cWideString line;
     // The press to the end of the last messages that painted.
     line.Format(u" %d", int(double(painted.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart) + 0.5));
@@ -921,6 +947,17 @@ void SwitchTrace(std::uint32_t count, Container::cWideString& log) {
   }
   Container::cWideString line;
   line.Format(u"\r\nswitchtrace-missed %d\r\n", missed);
+  log.Append(line);
+  auto median = [](std::vector<long long> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return int(v[v.size() / 2]);
+  };
+  line.Format(u"switchtrace-parts-us switched %d toolbar %d commands %d page %d\r\n", median(parts[0]),
+              median(parts[1]), median(parts[2]), median(parts[3]));
+  log.Append(line);
+  line.Format(u"switchtrace-sent all %d activechild %d tip %d\r\n", median(sentAll), median(sentActive),
+              median(sentTip));
   log.Append(line);
   EndPaintCount(log, u"switchtrace-paints");
 }

@@ -538,23 +538,6 @@ long long& PanelHookMicros(PanelHookClock clock) {
   return micros[clock];
 }
 
-namespace {
-// Adds the time of one hook call to its clock (the test build only).
-class cHookClock {
- public:
-  explicit cHookClock(PanelHookClock clock) : m_clock(clock) {}
-  ~cHookClock() {
-#ifdef MV_TEST_HOOK
-    PanelHookMicros(m_clock) +=
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_start).count();
-#endif
-  }
-
- private:
-  PanelHookClock m_clock;
-  std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
-};
-}  // namespace
 
 void cMainFrame::OnDocumentUpdate(cMvDoc* document, const void* sender, std::uint32_t flags, void* detail) {
   const cDocumentPanels& p = DocumentPanels();
@@ -564,6 +547,7 @@ void cMainFrame::OnDocumentUpdate(cMvDoc* document, const void* sender, std::uin
     if (active && active == m_batchFrame) {
       if ((flags & 0x1020) && p.batchPanels) p.batchPanels();
     } else if ((flags & 0x1000) && p.showToolPage) {
+      cHookClock clock(kClockSwitchPage);
       p.showToolPage(GetCurrentToolId());
     }
   }

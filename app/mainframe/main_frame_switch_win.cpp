@@ -8,6 +8,7 @@
 #include "app/mainframe/core/tool_switch.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
+#include "app/view_frame_wiring.h"
 #include "editor/doc.h"
 #include "editor/tools/tool.h"
 #include "editor/view/scene_view.h"
@@ -39,8 +40,15 @@ class cFrameSwitchSide : public cToolSwitchFrame {
   }
   void ToolSwitched() override {
     if (!m_frame.GetHandle()) return;
-    m_frame.RebuildMainToolBar(m_frame.GetActiveChildWindow());
-    m_frame.UpdateCommandUI(&m_frame);
+    cHookClock all(kClockSwitch);
+    {
+      cHookClock clock(kClockSwitchToolBar);
+      m_frame.RebuildMainToolBar(m_frame.GetActiveChildWindow());
+    }
+    {
+      cHookClock clock(kClockSwitchCommands);
+      m_frame.UpdateCommandUI(&m_frame);
+    }
     m_frame.OnDocumentUpdate(m_frame.GetActiveDocument(), &m_frame, kHintToolChanged, nullptr);
   }
   void FocusMainWindow() override {

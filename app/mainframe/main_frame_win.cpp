@@ -679,23 +679,23 @@ void cMainFrame::RebuildMainToolBar(Window::cWindow* activeChild) {
   if (m_mainToolBar && m_mainToolBar->GetHandle()) {
     Window::cToolWindow& tools = m_mainToolBar->GetToolWindow();
     tools.RemoveAllButtons(tools.Buttons());
+    // Added quietly: the bar's layout below tells the tip of them all once and repaints,
+    // where each loud add tells the tip of every button again.
     for (const MainFrameModel::cToolButtonPlan& plan : m_mainToolBarPlan) {
       if (plan.zoomBox) {
         if (cMvZoomComboBox* box = GetZoomBox()) {
-          tools.AddControlButton(box);
+          tools.AddControlButtonToGroup(tools.Buttons(), box);
           ShowWindow(box->GetHandle(), SW_SHOWNA);
         }
         continue;
       }
       if (plan.group.empty()) {
-        tools.AddButton(plan.command, plan.command);
+        tools.AddButtonToGroup(tools.Buttons(), plan.command, plan.command);
         continue;
       }
       Window::cToolButton* group = tools.AddSubGroupButton(tools.Buttons(), plan.command, plan.command, false);
       for (std::int32_t command : plan.group) tools.AddButtonToGroup(*group->subGroup, command, command);
     }
-    tools.UpdateToolTips();
-    tools.RecalcLayout();
     // The docked bar takes the new buttons' length; its size was taken when it docked.
     const bool vertical = (m_mainToolBar->GetBarStyle() & Window::kBarVertical) != 0;
     const cPoint before = m_mainToolBar->dockedSize;

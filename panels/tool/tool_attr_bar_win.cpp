@@ -158,10 +158,17 @@ void cToolAttrBar::SetPageKind(std::int32_t kind) {
   m_kind = kind;
   Window::cToolWindow::cButtonList& buttons = m_strip.Buttons();
   if (m_strip.GetHandle()) {
-    m_strip.RemoveAllButtons(buttons);
-    if (KindHasActivityButtons(kind))
-      for (std::int32_t command : {ID_TOOL_BROWSE, ID_TOOL_EDIT, ID_FILTER_LIST}) m_strip.AddButton(command, command);
-    InvalidateRect(m_strip.GetHandle(), nullptr, FALSE);
+    // The strip keeps the same buttons from one tool to the next: each new set tells the
+    // shared tip again.
+    const bool activity = KindHasActivityButtons(kind);
+    if (activity != (buttons.Count() != 0)) {
+      m_strip.RemoveAllButtons(buttons);
+      if (activity)
+        for (std::int32_t command : {ID_TOOL_BROWSE, ID_TOOL_EDIT, ID_FILTER_LIST})
+          m_strip.AddButtonToGroup(buttons, command, command);
+      m_strip.UpdateToolTips();
+      InvalidateRect(m_strip.GetHandle(), nullptr, FALSE);
+    }
     // The strip stays hidden: the pages take the whole inner rectangle.
     m_strip.Show(false);
   }

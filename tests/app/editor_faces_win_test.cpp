@@ -134,6 +134,26 @@ TEST(EditorFacesProgram, ToolBarButtonsShowTipsTheCurrentToolAndUndoState) {
   EXPECT_TRUE(run.Close());
 }
 
+// Tools switched by clicks on the edit tool bar, the select tool and the brush by turns:
+// each switch rebuilds the main tool bar, the select tool's groups coming and going. The
+// bar's buttons still show their tips under the pointer after a switch that took
+// buttons away, and after one that added them.
+TEST(EditorFacesProgram, MainToolBarTipsOutlastToolSwitchesThatRebuildIt) {
+  for (const int switches : {5, 6}) {
+    cRun run;
+    SetCursorPos(1200, 780);
+    ASSERT_TRUE(run.Start("answer 7\npump\nswitchtrace " + std::to_string(switches) + "\npump")) << switches;
+    const cButton* open = run.where.Button(ID_FILE_OPEN);
+    const cButton* undo = run.where.Button(ID_EDIT_UNDO);
+    ASSERT_TRUE(open && undo) << switches;
+    // An odd count ends on the brush, whose bar lacks the select tool's groups.
+    EXPECT_EQ(run.where.Button(ID_OBJECT_FLIP_HORZ) != nullptr, switches % 2 == 0) << switches;
+    EXPECT_EQ(TipOver(run, *open), L"Open (Ctrl+O)") << switches;
+    EXPECT_EQ(TipOver(run, *undo), L"Undo (Ctrl+Z)") << switches;
+    EXPECT_TRUE(run.Close());
+  }
+}
+
 // The action list as a user meets it: shown from View > Bars, a row per stroke, the
 // newest in view after each edit, rows drawn with their text, the wheel scrolling it.
 TEST(EditorFacesProgram, ActionListShowsItsNewestRowsAndScrollsWithTheWheel) {

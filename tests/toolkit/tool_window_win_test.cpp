@@ -243,6 +243,58 @@ TEST_F(ToolWindowTest, ToolTipsCarryTheCommandAndItsShortcut) {
   EXPECT_FALSE(SendMessageW(tip.GetHandle(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&moved)));
 }
 
+// After the bar loses buttons (one removed, a rebuild with fewer, told on each add or once
+// after) the tip still comes up under the pointer resting on a button that stays.
+TEST_F(ToolWindowTest, TipsComeUpUnderThePointerAfterTheBarLosesButtons) {
+  const struct {
+    const char* name;
+    void (*change)(cToolWindow&);
+    std::size_t hover;
+  } cases[] = {
+      {"nothing changed", [](cToolWindow&) {}, 0},
+      {"the group removed", [](cToolWindow& t) { t.RemoveButtonAt(1); }, 0},
+      {"rebuilt with fewer, each told on its add",
+       [](cToolWindow& t) {
+         t.RemoveAllButtons(t.Buttons());
+         t.AddButton(kPlain, kPlain);
+         t.AddButton(kAlign, kAlign);
+         t.RecalcLayout();
+       },
+       1},
+      {"rebuilt with fewer, told once after",
+       [](cToolWindow& t) {
+         t.RemoveAllButtons(t.Buttons());
+         t.AddButtonToGroup(t.Buttons(), kPlain, kPlain);
+         t.AddButtonToGroup(t.Buttons(), kAlign, kAlign);
+         t.RecalcLayout();
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    // A new tip each time: a tip shown before keeps watching the pointer by itself.
+    tools.Destroy();
+    tip.Destroy();
+    ASSERT_TRUE(tip.Create(&owner));
+    SendMessageW(tip.GetHandle(), TTM_SETDELAYTIME, TTDT_INITIAL, 50);
+    Build();
+    c.change(tools);
+    TestSkin::PumpMessages();
+    ASSERT_EQ(tools.Buttons().At(c.hover)->command, kAlign) << c.name;
+    // The pointer comes from a margin of the bar, where no tool is, and rests on the button.
+    SendMessageW(tip.GetHandle(), TTM_POP, 0, 0);
+    const cPoint target = Centre(c.hover);
+    POINT screen{target.x, target.y};
+    ClientToScreen(tools.GetHandle(), &screen);
+    SetCursorPos(screen.x, screen.y);
+    SendMessageW(tools.GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(0, 0));
+    SendMessageW(tools.GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(target.x, target.y));
+    for (int waited = 0; waited < 2000 && !IsWindowVisible(tip.GetHandle()); waited += 20) PumpFor(20);
+    wchar_t text[64] = {};
+    if (IsWindowVisible(tip.GetHandle())) GetWindowTextW(tip.GetHandle(), text, 64);
+    EXPECT_EQ(std::wstring(text), L"Align Left (Ctrl+L)") << c.name;
+  }
+}
+
 TEST_F(ToolWindowTest, AClickSendsTheCommandAndADisabledButtonNothing) {
   Build();
   Mouse(WM_LBUTTONDOWN, Centre(3));

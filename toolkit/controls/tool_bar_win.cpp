@@ -72,8 +72,8 @@ void cToolBar::RecalcLayout() {
   if (toolVertical != placement.vertical)
     m_tools.ModifyStyle(placement.vertical ? 0 : kToolVertical, placement.vertical ? kToolVertical : 0);
   MoveWindow(m_tools.GetHandle(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  // Its layout tells the tip of the buttons' places.
   m_tools.RecalcLayout();
-  m_tools.UpdateToolTips();
 }
 
 void cToolBar::Float(const cRect* rect) {

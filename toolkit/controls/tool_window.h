@@ -131,6 +131,9 @@ class cToolWindow : public cWindow, public cCommandButtonHost {
   cButton* AddButtonToGroup(cButtonList& list, std::int32_t command, std::int32_t textId);
   cButton* AddSubGroupButton(cButtonList& list, std::int32_t command, std::int32_t textId, bool dropDownOnClick);
   cButton* AddControlButton(cWindow* control);
+  // Without telling the tip or repainting, as AddButtonToGroup: for a bar built whole
+  // and laid out after, which tells the tip once.
+  cButton* AddControlButtonToGroup(cButtonList& list, cWindow* control);
   bool LoadButtons(cButtonList& list, const cButtonSet& set, Skin::cSkin* skin);
   void RemoveAllButtons(cButtonList& list);
   void RemoveButtonAt(std::size_t index);

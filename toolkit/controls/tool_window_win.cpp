@@ -174,6 +174,13 @@ cToolButton* cToolWindow::AddSubGroupButton(cButtonList& list, std::int32_t comm
 }
 
 cToolButton* cToolWindow::AddControlButton(cWindow* control) {
+  cToolButton* added = AddControlButtonToGroup(m_buttons, control);
+  UpdateToolTips();
+  if (m_handle) InvalidateRect(m_handle, nullptr, FALSE);
+  return added;
+}
+
+cToolButton* cToolWindow::AddControlButtonToGroup(cButtonList& list, cWindow* control) {
   auto button = std::make_unique<cToolButton>();
   if (control && control->GetHandle()) {
     button->command = GetDlgCtrlID(control->GetHandle());
@@ -183,9 +190,7 @@ cToolButton* cToolWindow::AddControlButton(cWindow* control) {
   }
   button->hostedControl = control;
   cToolButton* added = button.get();
-  m_buttons.buttons.push_back(std::move(button));
-  UpdateToolTips();
-  if (m_handle) InvalidateRect(m_handle, nullptr, FALSE);
+  list.buttons.push_back(std::move(button));
   return added;
 }
 
@@ -420,27 +425,50 @@ void cToolWindow::UpdateToolTips() {
   if (!m_toolTip || !m_toolTip->GetHandle() || !m_handle) return;
   HWND tip = m_toolTip->GetHandle();
   const std::size_t count = m_buttons.Count();
-  // Tools are keyed by index: an index that no longer holds a command button loses its
-  // tool, so no tip names a removed command.
-  for (std::size_t i = 0; i < std::max(count, m_toolCount); ++i) {
+  auto toolAt = [this](std::size_t i) {
     TTTOOLINFOW info{};
     info.cbSize = sizeof(info);
     info.hwnd = m_handle;
     info.uId = i;
-    const bool exists = SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+    return info;
+  };
+  auto commandAt = [this](std::size_t i) {
     const cToolButton* button = m_buttons.At(i);
-    if (!button || button->command <= 0) {
-      if (exists) SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-      continue;
+    return button && button->command > 0 ? button->command : 0;
+  };
+  // The tip hooks this window once for all its tools, and deleting any one tool unhooks
+  // it for all of them: the mouse no longer reaches the tip and no button shows a tip.
+  // So the tools that go are deleted first, and after a deletion the first tool that
+  // stays is added afresh, which hooks the window again.
+  bool unhooked = false;
+  // Tools are keyed by index: an index that no longer holds a command button loses its
+  // tool, so no tip names a removed command.
+  for (std::size_t i = 0; i < std::max(count, m_toolCount); ++i) {
+    if (commandAt(i)) continue;
+    TTTOOLINFOW info = toolAt(i);
+    if (SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info))) {
+      SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+      unhooked = true;
     }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::int32_t command = commandAt(i);
+    if (!command) continue;
+    TTTOOLINFOW info = toolAt(i);
+    bool exists = SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+    if (exists && unhooked) {
+      info = toolAt(i);
+      SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+      exists = false;
+    }
+    info = toolAt(i);
     info.uFlags = TTF_SUBCLASS;
-    info.hwnd = m_handle;
-    info.uId = i;
     info.rect = GDI::ToRECT(GetButtonRect(i));
-    info.lParam = button->command;
+    info.lParam = command;
     info.hinst = GetToolkitInstance();
     info.lpszText = LPSTR_TEXTCALLBACKW;
     SendMessageW(tip, exists ? TTM_SETTOOLINFOW : TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    if (!exists) unhooked = false;
   }
   m_toolCount = count;
 }
