@@ -6,7 +6,9 @@
 // threads; the counters are per filter: stop_ms and whether it was still
 // running (running = 1). The longest stretch without a cancel question over a
 // whole run, on that area and on the area the preview gives the filter (the
-// whole photo for one that is not local).
+// whole photo for one that is not local), with the progress positions at its
+// two ends (`gap_from`, `gap_at`) and, on one thread, the longest in thread CPU
+// time (`cpu_gap_ms`).
 #include <benchmark/benchmark.h>
 
 #include "bench_data.h"
