@@ -6,13 +6,17 @@
 // threads; the counters are per filter: stop_ms and whether it was still
 // running (running = 1). The longest stretch without a cancel question over a
 // whole run, on that area and on the area the preview gives the filter (the
-// whole photo for one that is not local).
+// whole photo for one that is not local), with the progress positions at its
+// two ends (`gap_from`, `gap_at`) and, on one thread, the longest in thread CPU
+// time (`cpu_gap_ms`).
 #include <benchmark/benchmark.h>
 
 #include "bench_data.h"
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 #include "editor/filter_progress.h"
@@ -94,46 +98,72 @@ void BM_FilterCancel(benchmark::State& state) {
 }
 
 // Records the longest stretch of a whole run without a question to the
-// progress object: the longest a cancel could wait, wherever it lands.
+// progress object: the longest a cancel could wait, wherever it lands; with the
+// positions at the questions that open and close it. With `threadCpu` the
+// stretches are in the CPU time of the asking thread (one thread only: every
+// question then comes from the same thread), which the machine's load leaves out.
 class cGapProgress : public Pattern::cProgress {
  public:
-  cGapProgress() : m_last(Clock::now().time_since_epoch().count()) {}
+  explicit cGapProgress(bool threadCpu = false) : m_threadCpu(threadCpu), m_last(Now()) {}
   bool IsCancelled() const override {
     Mark();
     return Pattern::cProgress::IsCancelled();
   }
   void Mark() const {
-    const std::int64_t now = Clock::now().time_since_epoch().count();
+    const std::int64_t now = Now();
+    const std::int32_t pos = GetPos();
     const std::int64_t last = m_last.exchange(now);
+    const std::int32_t lastPos = m_lastPos.exchange(pos);
     std::int64_t gap = m_gap.load();
     while (now - last > gap && !m_gap.compare_exchange_weak(gap, now - last)) {
     }
-    if (now - last > gap) m_gapPos.store(GetPos());
+    if (now - last > gap) m_gapPos.store(pos), m_gapFrom.store(lastPos);
   }
   double GapMs() const { return double(m_gap.load()) / 1.0e6; }
   std::int32_t GapPos() const { return m_gapPos.load(); }
+  std::int32_t GapFrom() const { return m_gapFrom.load(); }
 
  private:
+  std::int64_t Now() const {
+    if (!m_threadCpu) return Clock::now().time_since_epoch().count();
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+  }
+
+  const bool m_threadCpu;
   mutable std::atomic<std::int64_t> m_last;
   mutable std::atomic<std::int64_t> m_gap{0};
-  mutable std::atomic<std::int32_t> m_gapPos{0};
+  mutable std::atomic<std::int32_t> m_gapPos{0}, m_gapFrom{0}, m_lastPos{0};
 };
 
 // The longest stretch without a cancel question over a whole run (and the
-// progress position after it), with the run's time.
+// progress positions at its two ends), with the run's time; on one thread
+// also the longest in thread CPU time, from a second run outside the timing.
 void CancelGap(benchmark::State& state, bool asPreview) {
   cViewRun run;
   if (!run.Make(state, asPreview)) return;
-  double gap = 0;
-  std::int32_t where = 0, range = 0;
+  double gap = 0, cpuGap = 0;
+  std::int32_t where = 0, from = 0, range = 0;
   for (auto _ : state) {
     cGapProgress progress;
     run.filter->Apply(run.target, run.source, run.area, run.whole, progress);
     progress.Mark();  // the stretch from the last question to the end
-    if (progress.GapMs() > gap) gap = progress.GapMs(), where = progress.GapPos(), range = progress.GetRange();
+    if (progress.GapMs() > gap)
+      gap = progress.GapMs(), where = progress.GapPos(), from = progress.GapFrom(), range = progress.GetRange();
+    if (state.range(1) == 1) {
+      state.PauseTiming();
+      cGapProgress cpu(true);
+      run.filter->Apply(run.target, run.source, run.area, run.whole, cpu);
+      cpu.Mark();
+      cpuGap = std::max(cpuGap, cpu.GapMs());
+      state.ResumeTiming();
+    }
   }
   state.counters["gap_ms"] = gap;
+  state.counters["gap_from"] = from;
   state.counters["gap_at"] = where;
+  if (state.range(1) == 1) state.counters["cpu_gap_ms"] = cpuGap;
   state.counters["range"] = range;
   state.counters["area_mp"] = double(run.area.Width()) * run.area.Height() / 1.0e6;
   Parallel::SetThreadCount(0);

@@ -375,6 +375,9 @@ bool BoxLevelColumns(Painter::cPicture& target, const Painter::cPicture& source,
     sums.resize(4 * std::size_t(h));
     bytes.resize(std::size_t(h) * 4 * kStrip);
     for (std::int32_t c = 0; c < cols; ++c) {
+      // A column of a large kernel over a tall picture takes a millisecond or
+      // more: a strip asks between its columns and, cancelled, writes nothing.
+      if (c != 0 && progress.IsCancelled()) return;
       LinePrefix(source.PixelAt(x0 + c, 0), source.stride, h, n, prefix.data());
       BoxSums(prefix.data(), h, n, levels, sums.data());
       for (std::int32_t y = 0; y < h; ++y)
@@ -918,10 +921,16 @@ bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
   // Per source row: opaque or not, and how many rows up to it are not.
   std::vector<std::int32_t> translucentBefore;
   if (vertical) {
+    // A look at the whole picture (tens of milliseconds for a photo on one
+    // thread): a cancel is heard between its rows.
     std::vector<std::uint8_t> opaque(h);
-    Parallel::For(0, h, [&](std::int64_t y) {
-      opaque[y] = RowOpaque(source.Row(static_cast<std::int32_t>(y)), w);
-    });
+    Parallel::cLoopOptions options;
+    options.cancelled = [&progress] { return progress.IsCancelled(); };
+    if (!Parallel::For(
+            0, h,
+            [&](std::int64_t y) { opaque[y] = RowOpaque(source.Row(static_cast<std::int32_t>(y)), w); },
+            options))
+      return false;
     translucentBefore.assign(std::size_t(h) + 1, 0);
     for (std::int32_t y = 0; y < h; ++y) translucentBefore[y + 1] = translucentBefore[y] + !opaque[y];
     cBoxLevels levels;

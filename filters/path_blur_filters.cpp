@@ -159,16 +159,18 @@ bool cZoomBlurFilter::Apply(Painter::cPicture& target, const Painter::cPicture& 
       rows[i] = sy >= 0 && sy < h ? sy : -1;
     }
     std::uint8_t* out = target.Row(y);
-    for (std::int32_t x = 0; x < w; ++x) {
-      cAverage sum(source.PixelAt(x, y));
-      const float fx = static_cast<float>(x + c.offsetX);
-      for (std::int32_t i = 0; i < n; ++i) {
-        if (rows[i] < 0) continue;
-        const std::int32_t sx = static_cast<std::int32_t>(fx * scale[i] + ox[i]) - c.offsetX;
-        if (sx >= 0 && sx < w) sum.Add(source.PixelAt(sx, rows[i]));
+    RowInPieces(progress, w, n, [&](std::int32_t x0, std::int32_t x1) {
+      for (std::int32_t x = x0; x < x1; ++x) {
+        cAverage sum(source.PixelAt(x, y));
+        const float fx = static_cast<float>(x + c.offsetX);
+        for (std::int32_t i = 0; i < n; ++i) {
+          if (rows[i] < 0) continue;
+          const std::int32_t sx = static_cast<std::int32_t>(fx * scale[i] + ox[i]) - c.offsetX;
+          if (sx >= 0 && sx < w) sum.Add(source.PixelAt(sx, rows[i]));
+        }
+        sum.Store(out + 4 * x);
       }
-      sum.Store(out + 4 * x);
-    }
+    });
   });
 }
 
@@ -218,19 +220,22 @@ bool cRadialBlurFilter::Apply(Painter::cPicture& target, const Painter::cPicture
       return;
     }
     const float dy = static_cast<float>(c.y - (y + c.offsetY));
-    for (std::int32_t x = 0; x < w; ++x) {
-      cAverage sum(source.PixelAt(x, y));
-      const float dx = static_cast<float>(c.x - (x + c.offsetX));
-      const float r = std::sqrt(dx * dx + dy * dy);
-      const float theta = Atan2F(dy, dx);
-      for (const float t : turn) {
-        const float phi = t + theta;
-        const std::int32_t sx = static_cast<std::int32_t>(CosF(phi) * r + cx) - c.offsetX;
-        const std::int32_t sy = static_cast<std::int32_t>(SinF(phi) * r + cy) - c.offsetY;
-        if (sx >= 0 && sx < w && sy >= 0 && sy < h) sum.Add(source.PixelAt(sx, sy));
+    // A turn (a sine and a cosine) costs about as much as 16 plain samples.
+    RowInPieces(progress, w, 16 * std::int64_t(turn.size()), [&](std::int32_t x0, std::int32_t x1) {
+      for (std::int32_t x = x0; x < x1; ++x) {
+        cAverage sum(source.PixelAt(x, y));
+        const float dx = static_cast<float>(c.x - (x + c.offsetX));
+        const float r = std::sqrt(dx * dx + dy * dy);
+        const float theta = Atan2F(dy, dx);
+        for (const float t : turn) {
+          const float phi = t + theta;
+          const std::int32_t sx = static_cast<std::int32_t>(CosF(phi) * r + cx) - c.offsetX;
+          const std::int32_t sy = static_cast<std::int32_t>(SinF(phi) * r + cy) - c.offsetY;
+          if (sx >= 0 && sx < w && sy >= 0 && sy < h) sum.Add(source.PixelAt(sx, sy));
+        }
+        sum.Store(out + 4 * x);
       }
-      sum.Store(out + 4 * x);
-    }
+    });
   });
 }
 
@@ -279,16 +284,18 @@ bool cMotionBlurFilter::Apply(Painter::cPicture& target, const Painter::cPicture
       rows[i] = sy >= 0 && sy < h ? sy : -1;
     }
     std::uint8_t* out = target.Row(y);
-    for (std::int32_t x = 0; x < w; ++x) {
-      cAverage sum(source.PixelAt(x, y));
-      const float fx = static_cast<float>(x);
-      for (std::int32_t i = 0; i < taps; ++i) {
-        if (rows[i] < 0) continue;
-        const std::int32_t sx = static_cast<std::int32_t>(fx + dx[i]);
-        if (sx >= 0 && sx < w) sum.Add(source.PixelAt(sx, rows[i]));
+    RowInPieces(progress, w, taps, [&](std::int32_t x0, std::int32_t x1) {
+      for (std::int32_t x = x0; x < x1; ++x) {
+        cAverage sum(source.PixelAt(x, y));
+        const float fx = static_cast<float>(x);
+        for (std::int32_t i = 0; i < taps; ++i) {
+          if (rows[i] < 0) continue;
+          const std::int32_t sx = static_cast<std::int32_t>(fx + dx[i]);
+          if (sx >= 0 && sx < w) sum.Add(source.PixelAt(sx, rows[i]));
+        }
+        sum.Store(out + 4 * x);
       }
-      sum.Store(out + 4 * x);
-    }
+    });
   });
 }
 

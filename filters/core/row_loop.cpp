@@ -47,6 +47,11 @@ bool ParallelRows(Pattern::cProgress& progress, std::int32_t rows,
   return !progress.IsCancelled();
 }
 
+std::int32_t PixelsPerQuestion(std::int64_t work) {
+  constexpr std::int64_t kReads = 32768;
+  return std::int32_t(std::clamp<std::int64_t>(kReads / std::max<std::int64_t>(work, 1), 1, INT32_MAX));
+}
+
 std::int32_t BandRows(std::int32_t width) {
   constexpr std::int32_t kBandPixels = 16384, kMostRows = 64;
   return std::clamp(kBandPixels / std::max(width, 1), 1, kMostRows);

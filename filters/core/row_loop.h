@@ -21,6 +21,25 @@ bool SerialRows(Pattern::cProgress& progress, std::int32_t rows,
 bool ParallelRows(Pattern::cProgress& progress, std::int32_t rows,
                   const std::function<void(std::int32_t)>& body);
 
+// The pixels of a row between two looks at the cancel flag when each pixel
+// costs about `work` sample reads: about 32,768 reads (tens of microseconds),
+// at least one pixel. A row of a heavy blur (hundreds of samples a pixel over
+// thousands of pixels) otherwise takes 10-20 ms between two looks.
+std::int32_t PixelsPerQuestion(std::int64_t work);
+
+// body(x0, x1) over the pieces [x0, x1) of a row `width` pixels wide, with a
+// look at the cancel flag before each piece but the first (the row loop looks
+// before the row). False when cancelled; no piece runs after that.
+template <class Body>
+bool RowInPieces(Pattern::cProgress& progress, std::int32_t width, std::int64_t work, Body body) {
+  const std::int32_t piece = PixelsPerQuestion(work);
+  for (std::int32_t x0 = 0; x0 < width; x0 += piece) {
+    if (x0 != 0 && progress.IsCancelled()) return false;
+    body(x0, width - x0 > piece ? x0 + piece : width);
+  }
+  return true;
+}
+
 // The rows of a band of a whole-picture step between two looks at the cancel
 // flag, for a picture `width` pixels wide: about 16,384 pixels (64 KB of
 // 32-bit pixels), at most 64 rows. The first write of fresh memory costs a page

@@ -1,6 +1,7 @@
 // A cancel is heard while a filter writes its result: between two questions
 // to the progress object a filter writes at most a band of rows (on a wide
-// picture a band of pixels), so a cancel never waits for the whole picture;
+// picture a band of pixels, of a costly row or column a part of it), so a
+// cancel never waits for the whole picture;
 // and a run cancelled at any of its questions answers false and writes nothing
 // after it. One thread, so every write lies between two questions of the same
 // thread.
@@ -16,6 +17,7 @@
 #include "filters/core/catalogue.h"
 #include "filters/core/row_loop.h"
 #include "filters/core/random.h"
+#include "filters/path_blur_filters.h"
 #include "foundation/parallel.h"
 
 using namespace Morlaven;
@@ -72,6 +74,28 @@ class cWatchingProgress : public Pattern::cProgress {
   mutable std::int64_t m_changedAfter = 0;
 };
 
+// A whole run writes at most `mostBetween` pixels between two questions; runs
+// cancelled at questions spread over it answer false and write nothing after
+// the cancelling question.
+void ExpectHeardWithin(cFilter& filter, const Painter::cPicture& source, std::int64_t mostBetween) {
+  const cRect all(0, 0, source.width, source.height);
+  Painter::cPicture target = Filled(source.width, source.height, 0x5A5A5A5Au);
+  cWatchingProgress whole(target, 0);
+  SeedRandom(3);
+  ASSERT_TRUE(filter.Apply(target, source, all, all, whole));
+  whole.Finish();
+  EXPECT_LE(whole.MostBetween(), mostBetween);
+  const std::int64_t questions = whole.Questions();
+  ASSERT_GT(questions, 1);
+  for (std::int64_t at = 1; at <= questions; at = at * 3 / 2 + 1) {
+    Painter::cPicture t = Filled(source.width, source.height, 0x5A5A5A5Au);
+    cWatchingProgress cancelled(t, at);
+    SeedRandom(3);
+    EXPECT_FALSE(filter.Apply(t, source, all, all, cancelled)) << "question " << at;
+    EXPECT_EQ(cancelled.Finish(), 0) << "question " << at;
+  }
+}
+
 TEST(FilterCancel, ACancelIsHeardWithinABandOfRowsAndNothingIsWrittenAfterIt) {
   Parallel::SetThreadCount(1);
   struct cFixture {
@@ -93,32 +117,36 @@ TEST(FilterCancel, ACancelIsHeardWithinABandOfRowsAndNothingIsWrittenAfterIt) {
   };
   for (const cFixture& f : fixtures) {
     Painter::cPicture source = Random(f.w, f.h, 11);
-    const cRect all(0, 0, f.w, f.h);
     for (std::int32_t index : f.filters) {
       std::unique_ptr<cFilter> filter = CreateFilter(index);
       ASSERT_TRUE(filter) << index;
       SCOPED_TRACE("filter " + std::to_string(index) + " on " + std::to_string(f.w) + " x " +
                    std::to_string(f.h));
-      // A whole run: the most written between two questions.
-      Painter::cPicture target = Filled(f.w, f.h, 0x5A5A5A5Au);
-      cWatchingProgress whole(target, 0);
-      SeedRandom(3);
-      ASSERT_TRUE(filter->Apply(target, source, all, all, whole));
-      whole.Finish();
-      EXPECT_LE(whole.MostBetween(), f.mostBetween);
-      const std::int64_t questions = whole.Questions();
-      ASSERT_GT(questions, 1);
-      // Cancelled at questions spread over the run: false, nothing written after.
-      for (std::int64_t at = 1; at <= questions; at = at * 3 / 2 + 1) {
-        Painter::cPicture t = Filled(f.w, f.h, 0x5A5A5A5Au);
-        cWatchingProgress cancelled(t, at);
-        SeedRandom(3);
-        EXPECT_FALSE(filter->Apply(t, source, all, all, cancelled)) << "question " << at;
-        EXPECT_EQ(cancelled.Finish(), 0) << "question " << at;
-      }
+      ExpectHeardWithin(*filter, source, f.mostBetween);
     }
   }
   Parallel::SetThreadCount(0);
+}
+
+// The heaviest zoom, motion and radial blurs read hundreds of samples a pixel
+// (a row of a 6000-pixel photo took 10-20 ms): they ask within the row.
+TEST(FilterCancel, ARowOfCostlyPixelsIsHeardPartWay) {
+  cThreadCount one(1);
+  cZoomBlurFilter zoom;  // 256 samples a pixel on a 512-pixel-wide picture
+  zoom.radius = 100;
+  cMotionBlurFilter motion;  // 1001
+  motion.radius = 500;
+  cRadialBlurFilter radial;  // 100 turns, each a sine and a cosine
+  radial.radius = 100;
+  struct cCase {
+    const char* name;
+    cFilter& filter;
+  };
+  const Painter::cPicture source = Random(512, 6, 11);
+  for (const cCase& c : {cCase{"zoom", zoom}, cCase{"motion", motion}, cCase{"radial", radial}}) {
+    SCOPED_TRACE(c.name);
+    ExpectHeardWithin(c.filter, source, 128);  // a quarter of a row
+  }
 }
 
 // Counts, at each question, the rows of the copy being made that have come to
