@@ -227,6 +227,30 @@ void KernelAlone(benchmark::State& state, Morlaven::cFilter& filter) {
   benchmark::ClobberMemory();
   Parallel::SetThreadCount(0);
 }
+// The kernel over the same region read and written in place in pictures of the
+// layer's size, as the preview's worker runs it: what the wide rows cost apart
+// from the road.
+void KernelInLayer(benchmark::State& state, Morlaven::cFilter& filter) {
+  Parallel::SetThreadCount(static_cast<int>(state.range(0)));
+  state.counters["threads"] = Parallel::ThreadCount();
+  static const Painter::cPicture photo = Bench::NoisyPhoto(5);
+  static Painter::cPicture result = [] {
+    Painter::cPicture p;
+    p.CreateCopy(photo);
+    return p;
+  }();
+  cRect area;
+  filter.RequiredArea(area, kView, {Bench::kPhotoW, Bench::kPhotoH});
+  Painter::cPicture source, target;
+  source.AttachRect(photo, &area);
+  target.AttachRect(result, &area);
+  for (auto _ : state) {
+    Pattern::cProgress progress;
+    filter.Apply(target, source, area, {0, 0, Bench::kPhotoW, Bench::kPhotoH}, progress);
+  }
+  benchmark::ClobberMemory();
+  Parallel::SetThreadCount(0);
+}
 void BM_KernelGaussian(benchmark::State& state) {
   Morlaven::cGaussianBlurFilter f(10.0f);
   KernelAlone(state, f);
@@ -249,6 +273,15 @@ void BM_KernelBox(benchmark::State& state) {
   Morlaven::cBoxBlurFilter f;
   f.radius = 5;
   KernelAlone(state, f);
+}
+void BM_KernelBoxInLayer(benchmark::State& state) {
+  Morlaven::cBoxBlurFilter f;
+  f.radius = 5;
+  KernelInLayer(state, f);
+}
+void BM_KernelGaussianInLayer(benchmark::State& state) {
+  Morlaven::cGaussianBlurFilter f(10.0f);
+  KernelInLayer(state, f);
 }
 
 #ifdef MV_HAVE_VIPS
@@ -434,6 +467,8 @@ BENCHMARK(BM_KernelGaussianBaseline)->Name("Compare/preview_gaussian_r10/kernel_
 BENCHMARK(BM_KernelGaussianAvx2)->Name("Compare/preview_gaussian_r10/kernel_avx2") MV_THREADS;
 BENCHMARK(BM_PreviewBox)->Name("Compare/preview_box_r5/ours") MV_THREADS;
 BENCHMARK(BM_KernelBox)->Name("Compare/preview_box_r5/kernel") MV_THREADS;
+BENCHMARK(BM_KernelBoxInLayer)->Name("Compare/preview_box_r5/kernel_in_layer") MV_THREADS;
+BENCHMARK(BM_KernelGaussianInLayer)->Name("Compare/preview_gaussian_r10/kernel_in_layer") MV_THREADS;
 #ifdef MV_HAVE_VIPS
 BENCHMARK(BM_VipsGaussian)->Name("Compare/preview_gaussian_r10/vips") MV_THREADS;
 BENCHMARK(BM_VipsBox)->Name("Compare/preview_box_r5/vips") MV_THREADS;

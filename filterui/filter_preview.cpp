@@ -8,6 +8,7 @@
 #include "editor/doc_host.h"
 #include "editor/filter_progress.h"
 #include "editor/update_hints.h"
+#include "filters/blur_filters.h"
 #include "foundation/text_table.h"
 #include "resources/resource_ids.h"
 
@@ -117,6 +118,12 @@ bool cFilterPreview::IsLocalFilter(std::int32_t index, const Morlaven::cFilter& 
   }
 }
 
+std::int32_t cFilterPreview::ReachBeyondArea(const Morlaven::cFilter& filter) {
+  // The Gaussian's area grows by 3 x its truncated radius, its kernel by 3 x the
+  // radius rounded up: up to 3 pixels more.
+  return dynamic_cast<const Morlaven::cGaussianBlurFilter*>(&filter) ? 3 : 0;
+}
+
 bool cFilterPreview::MakeSource(Morlaven::cMvGraphic* object) {
   if (!m_document || !object) return false;
   cRect visible;
@@ -153,7 +160,10 @@ void cFilterPreview::StartRun(bool full) {
   if (!filter || !m_worker.HasSource()) return;
   cRect request = m_baseVisible;
   cRect view;
-  if (!full && IsLocalFilter(m_index, *filter) && m_site.ViewRect(view)) request = Clip(m_baseVisible, view);
+  if (!full && IsLocalFilter(m_index, *filter) && m_site.ViewRect(view)) {
+    const std::int32_t m = ReachBeyondArea(*filter);
+    request = Clip(m_baseVisible, {view.left - m, view.top - m, view.right + m, view.bottom + m});
+  }
   m_worker.SetVisibleRect(request);
   m_worker.SetFilter(*filter);
   m_running = {m_object, m_index, m_requestGeneration, m_sourceGeneration,

@@ -87,6 +87,9 @@ class cFilterPreview {
   // Whether the filter's pixels over a request depend only on the request's
   // required area (so the request may be clipped to the view).
   static bool IsLocalFilter(std::int32_t index, const Morlaven::cFilter& filter);
+  // How far beyond its required area a local filter reads, in pixels: the view a
+  // clipped request takes is grown by as much, so the view's own pixels stay exact.
+  static std::int32_t ReachBeyondArea(const Morlaven::cFilter& filter);
 
  private:
   // The visible rectangle of a new source: the region's bounds, or none.

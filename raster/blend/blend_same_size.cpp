@@ -241,6 +241,20 @@ void LayRowOverZeros(std::uint8_t* d, const std::uint8_t* s, std::int32_t n, int
       // Over a transparent target Normal at full opacity gives the source pixel
       // with its own alpha as weight: the pixel itself, or zeros where that is 0.
       const __m128i zero = _mm_setzero_si128();
+      // A row without such a pixel is the source row itself: the library's copy
+      // moves it faster than the loop below (the row is in the cache after the scan).
+      __m128i clearSeen = zero;
+      std::int32_t k = 0;
+      for (; k + 4 <= n; k += 4) {
+        const __m128i s8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * k));
+        clearSeen = _mm_or_si128(clearSeen, _mm_cmpeq_epi32(_mm_srli_epi32(s8, 24), zero));
+      }
+      bool anyClear = _mm_movemask_epi8(clearSeen) != 0;
+      for (; k < n && !anyClear; ++k) anyClear = s[4 * k + 3] == 0;
+      if (!anyClear) {
+        std::memcpy(d, s, std::size_t(n) * 4);
+        return;
+      }
       for (; j + 4 <= n; j += 4, d += 16, s += 16) {
         const __m128i s8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
         const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(s8, 24), zero);

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -14,8 +15,10 @@
 #include "editor/doc_fixture.h"
 #include "editor/filter_progress.h"
 #include "editor/tools/filter_tool.h"
+#include "editor/update_hints.h"
 #include "filters/blur_filters.h"
 #include "filters/core/catalogue.h"
+#include "filters/levels_curves_filters.h"
 #include "filterui/filter_progress_display.h"
 #include "foundation/parallel.h"
 #include "raster/canvas.h"
@@ -866,3 +869,118 @@ TEST_F(PreviewRender, TheCanvasShowsThePreviewAsOnePictureHoldingItWould) {
 }
 
 }  // namespace
+
+// What the preview shows of the view is what the apply then leaves there: a box
+// blur, a Gaussian with a fractional radius (its kernel reaches past the area it
+// reports) and levels, at 1 and 8 threads, with views across the layer's edge and
+// over the part of a layer lying off the canvas. The expected pixels come from the
+// filter run once over the whole source (the layer over the union of its bounds and
+// the canvas); the screen is compared before and after the apply. Then a run
+// cancelled half-way leaves the shown preview as it was, on the screen too.
+TEST_F(PreviewRender, ThePreviewOfTheViewIsWhatTheApplyLeavesThere) {
+  auto gaussian = std::make_unique<Morlaven::cGaussianBlurFilter>(2.5f);
+  auto levels = std::make_unique<Morlaven::cLevelFilter>();
+  levels->channels[3].inputBlack = 40;
+  levels->channels[3].gamma = 1.7f;
+  levels->channels[2].outputWhite = 200;
+  table[3].filter = std::move(gaussian);
+  table[24].filter = std::move(levels);
+  auto slow = std::make_unique<cSlowFilter>();
+  cSlowFilter* slowFilter = slow.get();
+  slowFilter->rowDelayUs = 3000;
+  table[5].filter = std::move(slow);
+  site.hasView = true;
+  struct cCase {
+    const char* what;
+    cRect layer, view;
+  } const cases[] = {
+      {"view across the layer's right and bottom edges", {40, 30, 250, 170}, {200, 120, 300, 200}},
+      {"view inside the layer", {40, 30, 250, 170}, {90, 60, 190, 140}},
+      {"layer off the canvas's top-left corner", {-23, -17, 210, 150}, {0, 0, 120, 90}},
+      {"view across the layer's left edge off the canvas", {-23, -17, 210, 150}, {0, 40, 60, 200}},
+  };
+  for (std::int32_t index : {2, 3, 24})
+    for (int threads : {1, 8})
+      for (const cCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "filter " << index << ", " << threads << " threads, " << c.what);
+        Parallel::SetThreadCount(threads);
+        // A new document's worth of state: no earlier object can pass for the new one.
+        preview.SetDocument(nullptr);
+        ASSERT_TRUE(doc.NewBlank({300, 200}));
+        preview.SetDocument(&doc);
+        cMvImage* edited = Add(Root(), MakeImage(u"Edited", c.layer));
+        FillPhoto(edited->picture);
+        doc.Select(edited, false, false);
+        doc.AddDirtyRect({0, 0, 300, 200});
+        // The rule: the filter over the area it asks for around the whole layer,
+        // on the layer over the union of its bounds and the canvas, one thread.
+        const cRect s = cFilterPreviewThread::SourceRectFor(edited->GetBounds(true), {300, 200});
+        Painter::cPicture source, expected;
+        ASSERT_TRUE(source.Create32(s.right - s.left, s.bottom - s.top));
+        source.Fill(0);
+        CopyPictureAt(source, {c.layer.left - s.left, c.layer.top - s.top}, edited->picture);
+        ASSERT_TRUE(expected.CreateCopy(source));
+        {
+          Parallel::SetThreadCount(1);
+          std::unique_ptr<Morlaven::cFilter> rule = table[std::size_t(index)].filter->Clone();
+          cRect r;
+          rule->RequiredArea(r, c.layer, {300, 200});
+          r = {std::max(r.left, s.left), std::max(r.top, s.top), std::min(r.right, s.right), std::min(r.bottom, s.bottom)};
+          const cRect local{r.left - s.left, r.top - s.top, r.right - s.left, r.bottom - s.top};
+          Painter::cPicture sourceView, targetView;
+          sourceView.AttachRect(source, &local);
+          targetView.AttachRect(expected, &local);
+          Pattern::cProgress progress;
+          ASSERT_TRUE(rule->Apply(targetView, sourceView, r, {0, 0, 300, 200}, progress));
+          Parallel::SetThreadCount(threads);
+        }
+        site.view = c.view;
+        preview.SetCurrentIndex(index);
+        preview.RefreshPreview();
+        Pump();
+        ASSERT_TRUE(preview.IsPreviewShown());
+        int differing = 0;
+        for (int y = c.view.top; y < c.view.bottom; ++y)
+          for (int x = c.view.left; x < c.view.right; ++x) {
+            const std::uint8_t* shown = preview.ShownPixelAt(x, y);
+            differing += !shown || std::memcmp(shown, expected.PixelAt(x - s.left, y - s.top), 4) != 0;
+          }
+        EXPECT_EQ(differing, 0);
+        Painter::cPicture previewed;
+        ASSERT_TRUE(previewed.CreateCopy(doc.GetScene().composite));
+
+        // A run cancelled half-way shows nothing of its own.
+        preview.SetCurrentIndex(5);
+        const int applies = *slowFilter->applies;
+        preview.RefreshPreview();
+        while (*slowFilter->applies == applies) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        preview.CancelWaiting();
+        Pump();
+        preview.SetCurrentIndex(index);
+        ASSERT_TRUE(preview.IsPreviewShown());
+        doc.AddDirtyRect({0, 0, 300, 200});
+        doc.UpdateAllViews(nullptr, MvHint::kRect, nullptr);
+        int stale = 0, moved = 0;
+        for (int y = c.view.top; y < c.view.bottom; ++y)
+          for (int x = c.view.left; x < c.view.right; ++x) {
+            const std::uint8_t* shown = preview.ShownPixelAt(x, y);
+            stale += !shown || std::memcmp(shown, expected.PixelAt(x - s.left, y - s.top), 4) != 0;
+            moved += Pixel(doc.GetScene().composite, x, y) != Pixel(previewed, x, y);
+          }
+        EXPECT_EQ(stale, 0);
+        EXPECT_EQ(moved, 0);
+
+        // The apply runs the filter over the whole layer; the screen keeps the view.
+        preview.RefreshPreview();
+        Pump();
+        preview.OnOK();
+        ASSERT_NE(doc.GetEditTarget(), edited);
+        int applied = 0;
+        for (int y = c.view.top; y < c.view.bottom; ++y)
+          for (int x = c.view.left; x < c.view.right; ++x)
+            applied += Pixel(doc.GetScene().composite, x, y) != Pixel(previewed, x, y);
+        EXPECT_EQ(applied, 0);
+        preview.Deselect();
+      }
+}

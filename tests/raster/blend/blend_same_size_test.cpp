@@ -395,7 +395,11 @@ TEST(BlendSameSize, OverZerosLaysWhatAClearAndBlendWould) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const std::uint32_t s = rng();
-      const std::uint32_t a = (x + y) % 7 == 0 ? 0u : (x + y) % 7 == 1 ? (s >> 24) : 255u;
+      std::uint32_t a = (x + y) % 7 == 0 ? 0u : (x + y) % 7 == 1 ? (s >> 24) : 255u;
+      // Rows without a transparent pixel, one with its only one last (past the
+      // last group of four) and one with it first.
+      if (y % 5 == 4) a = a == 0 || (x + y) % 7 == 1 ? std::max<std::uint32_t>(1, s >> 24) : 255u;
+      if (y == 9 || y == 14) a = x == (y == 9 ? w - 2 : 3) ? 0u : 255u;
       StorePixel(source.PixelAt(x, y), (s & 0xFFFFFFu) | a << 24);
       StorePixel(stale.PixelAt(x, y), rng());
     }
