@@ -1,0 +1,202 @@
+// Opening big JPEGs as documents under Wine beside libjpeg-turbo decoding the same file,
+// in one process: the document's open (cMvDoc::Open) and the first paint of a 1920 x 1080
+// view at fit zoom, beside the file read and decoded into one fresh B, G, R, A buffer.
+// "make <folder>" writes big.jpg (16000 x 12000) and medium.jpg (5000 x 4000), photo-like
+// at quality 90. "run <file> <count> <runs>" alternates the two sides, each opening or
+// decoding the file <count> times with all results kept, and prints each side's time and
+// the working set it added at its highest (sampled every millisecond) per run, then the
+// medians.
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "editor/doc.h"
+#include "editor/view/scene_render.h"
+#include "fileformats/pictures/picture_file.h"
+#include "foundation/parallel.h"
+#include "raster/picture.h"
+
+namespace {
+
+std::u16string U16(const wchar_t* s) { return std::u16string(reinterpret_cast<const char16_t*>(s)); }
+
+bool Write(const std::u16string& path, std::int32_t w, std::int32_t h) {
+  Painter::cPicture picture;
+  if (!picture.Create32(w, h)) return false;
+  Parallel::ForRanges(0, h, 16, [&](std::int64_t a, std::int64_t b) {
+    for (std::int64_t y = a; y < b; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(picture.pixels + y * picture.stride);
+      std::uint32_t s = std::uint32_t(y) * 2654435761u + 7;
+      for (std::int32_t x = 0; x < w; ++x) {
+        s = s * 214013u + 2531011u;
+        const std::uint32_t n = s >> 28;
+        row[x] = 0xFF000000u | ((std::uint32_t(x) * 255 / w + n) & 255) << 16 |
+                 ((std::uint32_t(y) * 255 / h + n) & 255) << 8 | ((std::uint32_t(x + y) * 255 / (w + h)) & 255);
+      }
+    }
+  });
+  PictureFile::cPictureSaveOptions options;
+  options.quality = 90;
+  options.jpegMode = 0;
+  return PictureFile::cPictureFileFactory().SavePicture(picture, path.c_str(), options);
+}
+
+std::size_t WorkingSet() {
+  PROCESS_MEMORY_COUNTERS c = {};
+  c.cb = sizeof c;
+  GetProcessMemoryInfo(GetCurrentProcess(), &c, sizeof c);
+  return c.WorkingSetSize;
+}
+
+// The working set's highest point while it lives, above the one at its start.
+class cPeakSampler {
+ public:
+  cPeakSampler() : m_base(WorkingSet()), m_peak(m_base) {
+    m_thread = std::thread([this] {
+      while (!m_stop.load()) {
+        m_peak = std::max<std::size_t>(m_peak, WorkingSet());
+        Sleep(1);
+      }
+    });
+  }
+  double StopMB() {
+    m_stop = true;
+    m_thread.join();
+    m_peak = std::max<std::size_t>(m_peak, WorkingSet());
+    return double(m_peak - m_base) / (1024.0 * 1024.0);
+  }
+
+ private:
+  std::size_t m_base;
+  std::atomic<std::size_t> m_peak;
+  std::atomic<bool> m_stop{false};
+  std::thread m_thread;
+};
+
+std::vector<std::uint8_t> ReadBytes(const wchar_t* path) {
+  std::vector<std::uint8_t> bytes;
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return bytes;
+  LARGE_INTEGER size = {};
+  GetFileSizeEx(file, &size);
+  bytes.resize(std::size_t(size.QuadPart));
+  DWORD read = 0;
+  if (!::ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr) || read != bytes.size()) bytes.clear();
+  CloseHandle(file);
+  return bytes;
+}
+
+// The file read and decoded into one fresh B, G, R, A buffer.
+std::unique_ptr<std::uint8_t[]> Decode(const wchar_t* path) {
+  const std::vector<std::uint8_t> bytes = ReadBytes(path);
+  if (bytes.empty()) return nullptr;
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr error;
+  cinfo.err = jpeg_std_error(&error);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, bytes.data(), (unsigned long)bytes.size());
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_EXT_BGRA;
+  jpeg_start_decompress(&cinfo);
+  const std::size_t stride = std::size_t(cinfo.output_width) * 4;
+  std::unique_ptr<std::uint8_t[]> pixels(new std::uint8_t[stride * cinfo.output_height]);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW rows[16];
+    JDIMENSION n = 0;
+    for (; n < 16 && cinfo.output_scanline + n < cinfo.output_height; ++n)
+      rows[n] = pixels.get() + std::size_t(cinfo.output_scanline + n) * stride;
+    jpeg_read_scanlines(&cinfo, rows, n);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return pixels;
+}
+
+// The first paint of a 1920 x 1080 view showing the whole canvas.
+void PaintFit(cMvDoc& doc, Painter::cPicture& buffer) {
+  Morlaven::cMvScene& scene = doc.GetScene();
+  cSceneRenderRequest request;
+  const std::int32_t W = 1920, H = 1080;
+  const std::int64_t fitW = std::min<std::int64_t>(W, std::int64_t(scene.width) * H / scene.height);
+  cCoordMapping& m = request.mapping;
+  m.numeratorX = scene.width;
+  m.numeratorY = scene.height;
+  m.denominatorX = std::int32_t(fitW);
+  m.denominatorY = std::int32_t(fitW * scene.height / scene.width);
+  m.sourceX = (W - m.denominatorX) / 2;
+  m.sourceY = (H - m.denominatorY) / 2;
+  request.viewRect = {0, 0, W, H};
+  RenderSceneToBuffer(buffer, scene, request.viewRect, request);
+}
+
+double Ms(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct cSide {
+  std::vector<double> ms, mb;
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc >= 3 && std::wcscmp(argv[1], L"make") == 0) {
+    const std::u16string folder = U16(argv[2]);
+    return Write(folder + u"\\big.jpg", 16000, 12000) && Write(folder + u"\\medium.jpg", 5000, 4000) ? 0 : 1;
+  }
+  if (argc >= 5 && std::wcscmp(argv[1], L"run") == 0) {
+    const wchar_t* path = argv[2];
+    const int count = std::max(1, _wtoi(argv[3])), runs = std::max(1, _wtoi(argv[4]));
+    cSide decode, open;
+    for (int run = 0; run < runs; ++run) {
+      {
+        cPeakSampler peak;
+        const auto t0 = std::chrono::steady_clock::now();
+        std::vector<std::unique_ptr<std::uint8_t[]>> kept;
+        for (int i = 0; i < count; ++i) {
+          kept.push_back(Decode(path));
+          if (!kept.back()) return 1;
+        }
+        decode.ms.push_back(Ms(t0));
+        decode.mb.push_back(peak.StopMB());
+      }
+      {
+        cPeakSampler peak;
+        const auto t0 = std::chrono::steady_clock::now();
+        std::vector<std::unique_ptr<cMvDoc>> docs;
+        Painter::cPicture view;
+        for (int i = 0; i < count; ++i) {
+          docs.push_back(std::make_unique<cMvDoc>());
+          if (!docs.back()->Open(reinterpret_cast<const char16_t*>(path))) return 1;
+          PaintFit(*docs.back(), view);
+        }
+        open.ms.push_back(Ms(t0));
+        open.mb.push_back(peak.StopMB());
+      }
+      std::printf("run %d: decode %.0f ms +%.0f MB, open and paint %.0f ms +%.0f MB\n", run, decode.ms.back(),
+                  decode.mb.back(), open.ms.back(), open.mb.back());
+      std::fflush(stdout);
+    }
+    std::printf("median: decode %.0f ms +%.0f MB, open and paint %.0f ms +%.0f MB, ratio %.2f\n", Median(decode.ms),
+                Median(decode.mb), Median(open.ms), Median(open.mb), Median(open.ms) / Median(decode.ms));
+    return 0;
+  }
+  std::printf("usage: make <folder> | run <file> <count> <runs>\n");
+  return 2;
+}
