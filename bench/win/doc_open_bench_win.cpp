@@ -2,7 +2,8 @@
 // in one process: the document's open (cMvDoc::Open) and the first paint of a 1920 x 1080
 // view at fit zoom, beside the file read and decoded into one fresh B, G, R, A buffer.
 // "make <folder>" writes big.jpg (16000 x 12000) and medium.jpg (5000 x 4000), photo-like
-// at quality 90. "run <file> <count> <runs>" alternates the two sides, each opening or
+// at quality 90, and progressive.jpg (the big one in progressive mode). "run <file> <count>
+// <runs>" alternates the two sides, each opening or
 // decoding the file <count> times with all results kept, and prints each side's time and
 // the working set it added at its highest (sampled every millisecond) per run, then the
 // medians.
@@ -31,7 +32,7 @@ namespace {
 
 std::u16string U16(const wchar_t* s) { return std::u16string(reinterpret_cast<const char16_t*>(s)); }
 
-bool Write(const std::u16string& path, std::int32_t w, std::int32_t h) {
+bool Write(const std::u16string& path, std::int32_t w, std::int32_t h, std::int32_t mode = 0) {
   Painter::cPicture picture;
   if (!picture.Create32(w, h)) return false;
   Parallel::ForRanges(0, h, 16, [&](std::int64_t a, std::int64_t b) {
@@ -48,7 +49,7 @@ bool Write(const std::u16string& path, std::int32_t w, std::int32_t h) {
   });
   PictureFile::cPictureSaveOptions options;
   options.quality = 90;
-  options.jpegMode = 0;
+  options.jpegMode = mode;
   return PictureFile::cPictureFileFactory().SavePicture(picture, path.c_str(), options);
 }
 
@@ -158,7 +159,10 @@ double Median(std::vector<double> v) {
 int wmain(int argc, wchar_t** argv) {
   if (argc >= 3 && std::wcscmp(argv[1], L"make") == 0) {
     const std::u16string folder = U16(argv[2]);
-    return Write(folder + u"\\big.jpg", 16000, 12000) && Write(folder + u"\\medium.jpg", 5000, 4000) ? 0 : 1;
+    return Write(folder + u"\\big.jpg", 16000, 12000) && Write(folder + u"\\medium.jpg", 5000, 4000) &&
+                   Write(folder + u"\\progressive.jpg", 16000, 12000, 2)
+               ? 0
+               : 1;
   }
   if (argc >= 5 && std::wcscmp(argv[1], L"run") == 0) {
     const wchar_t* path = argv[2];
