@@ -22,36 +22,11 @@
 
 #include <jpeglib.h>
 
-#include "editor/doc.h"
-#include "editor/view/scene_render.h"
-#include "fileformats/pictures/picture_file.h"
-#include "foundation/parallel.h"
-#include "raster/picture.h"
+#include "bench/doc_open_support.h"
 
 namespace {
 
 std::u16string U16(const wchar_t* s) { return std::u16string(reinterpret_cast<const char16_t*>(s)); }
-
-bool Write(const std::u16string& path, std::int32_t w, std::int32_t h, std::int32_t mode = 0) {
-  Painter::cPicture picture;
-  if (!picture.Create32(w, h)) return false;
-  Parallel::ForRanges(0, h, 16, [&](std::int64_t a, std::int64_t b) {
-    for (std::int64_t y = a; y < b; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(picture.pixels + y * picture.stride);
-      std::uint32_t s = std::uint32_t(y) * 2654435761u + 7;
-      for (std::int32_t x = 0; x < w; ++x) {
-        s = s * 214013u + 2531011u;
-        const std::uint32_t n = s >> 28;
-        row[x] = 0xFF000000u | ((std::uint32_t(x) * 255 / w + n) & 255) << 16 |
-                 ((std::uint32_t(y) * 255 / h + n) & 255) << 8 | ((std::uint32_t(x + y) * 255 / (w + h)) & 255);
-      }
-    }
-  });
-  PictureFile::cPictureSaveOptions options;
-  options.quality = 90;
-  options.jpegMode = mode;
-  return PictureFile::cPictureFileFactory().SavePicture(picture, path.c_str(), options);
-}
 
 std::size_t WorkingSet() {
   PROCESS_MEMORY_COUNTERS c = {};
@@ -124,23 +99,6 @@ std::unique_ptr<std::uint8_t[]> Decode(const wchar_t* path) {
   return pixels;
 }
 
-// The first paint of a 1920 x 1080 view showing the whole canvas.
-void PaintFit(cMvDoc& doc, Painter::cPicture& buffer) {
-  Morlaven::cMvScene& scene = doc.GetScene();
-  cSceneRenderRequest request;
-  const std::int32_t W = 1920, H = 1080;
-  const std::int64_t fitW = std::min<std::int64_t>(W, std::int64_t(scene.width) * H / scene.height);
-  cCoordMapping& m = request.mapping;
-  m.numeratorX = scene.width;
-  m.numeratorY = scene.height;
-  m.denominatorX = std::int32_t(fitW);
-  m.denominatorY = std::int32_t(fitW * scene.height / scene.width);
-  m.sourceX = (W - m.denominatorX) / 2;
-  m.sourceY = (H - m.denominatorY) / 2;
-  request.viewRect = {0, 0, W, H};
-  RenderSceneToBuffer(buffer, scene, request.viewRect, request);
-}
-
 double Ms(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -159,8 +117,9 @@ double Median(std::vector<double> v) {
 int wmain(int argc, wchar_t** argv) {
   if (argc >= 3 && std::wcscmp(argv[1], L"make") == 0) {
     const std::u16string folder = U16(argv[2]);
-    return Write(folder + u"\\big.jpg", 16000, 12000) && Write(folder + u"\\medium.jpg", 5000, 4000) &&
-                   Write(folder + u"\\progressive.jpg", 16000, 12000, 2)
+    return Bench::WritePhotoJpeg(folder + u"\\big.jpg", 16000, 12000) &&
+                   Bench::WritePhotoJpeg(folder + u"\\medium.jpg", 5000, 4000) &&
+                   Bench::WritePhotoJpeg(folder + u"\\progressive.jpg", 16000, 12000, 2)
                ? 0
                : 1;
   }
@@ -188,7 +147,7 @@ int wmain(int argc, wchar_t** argv) {
         for (int i = 0; i < count; ++i) {
           docs.push_back(std::make_unique<cMvDoc>());
           if (!docs.back()->Open(reinterpret_cast<const char16_t*>(path))) return 1;
-          PaintFit(*docs.back(), view);
+          Bench::PaintFit(*docs.back(), view);
         }
         open.ms.push_back(Ms(t0));
         open.mb.push_back(peak.StopMB());

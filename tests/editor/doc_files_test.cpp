@@ -18,6 +18,7 @@
 #include "foundation/parallel.h"
 #include "foundation/path.h"
 #include "resources/resource_ids.h"
+#include "support/libjpeg_files.h"
 
 extern "C" {
 #include <jpeglib.h>
@@ -347,32 +348,8 @@ std::string LibJpegFile(int w, int h, int components, J_COLOR_SPACE space, bool 
         // Smooth ramps with noise: every coefficient band is used.
         samples[(std::size_t(y) * w + x) * components + c] = std::uint8_t((x * (c + 1) * 3 + y * 2 + (s >> 27)) & 255);
       }
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* mem = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &mem, &size);
-  c.image_width = JDIMENSION(w);
-  c.image_height = JDIMENSION(h);
-  c.input_components = components;
-  c.in_color_space = space;
-  jpeg_set_defaults(&c);
-  if (space == JCS_CMYK) jpeg_set_colorspace(&c, JCS_CMYK);
-  c.write_Adobe_marker = adobe;
-  jpeg_set_quality(&c, 85, TRUE);
-  if (progressive) jpeg_simple_progression(&c);
-  jpeg_start_compress(&c, TRUE);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW row = samples.data() + std::size_t(c.next_scanline) * w * components;
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::string out(reinterpret_cast<const char*>(mem), size);
-  jpeg_destroy_compress(&c);
-  std::free(mem);
-  return out;
+  const std::vector<std::uint8_t> file = TestJpeg::MakeJpeg(w, h, components, space, samples, adobe, 85, progressive);
+  return std::string(file.begin(), file.end());
 }
 
 // libjpeg's own decode of the file with its default settings, as B, G, R, A words:
