@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bench/bench_folder.h"
+#include "bench/doc_open_support.h"
 #include "editor/doc.h"
 #include "editor/view/scene_render.h"
 #include "fileformats/pictures/picture_file.h"
@@ -43,29 +44,11 @@ const std::string& Folder() {
 
 std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
-// A photo-like picture (gradients, soft noise) written once as a JPEG at quality 90.
+// A photo-like JPEG written once.
 std::string WritePhoto(std::int32_t w, std::int32_t h) {
   const std::string p = Folder() + "/photo_" + std::to_string(w) + "x" + std::to_string(h) + ".jpg";
   if (std::filesystem::exists(p)) return p;
-  Painter::cPicture picture;
-  if (!picture.Create32(w, h)) return {};
-  Parallel::ForRanges(0, h, 16, [&](std::int64_t a, std::int64_t b) {
-    for (std::int64_t y = a; y < b; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(picture.pixels + y * picture.stride);
-      std::uint32_t s = std::uint32_t(y) * 2654435761u + 7;
-      for (std::int32_t x = 0; x < w; ++x) {
-        s = s * 214013u + 2531011u;
-        const std::uint32_t n = s >> 28;
-        row[x] = 0xFF000000u | ((std::uint32_t(x) * 255 / w + n) & 255) << 16 |
-                 ((std::uint32_t(y) * 255 / h + n) & 255) << 8 | ((std::uint32_t(x + y) * 255 / (w + h)) & 255);
-      }
-    }
-  });
-  PictureFile::cPictureSaveOptions options;
-  options.quality = 90;
-  options.jpegMode = 0;
-  if (!PictureFile::cPictureFileFactory().SavePicture(picture, Wide(p).c_str(), options)) return {};
-  return p;
+  return Bench::WritePhotoJpeg(Wide(p), w, h) ? p : std::string();
 }
 
 const std::string& Big() {
@@ -102,26 +85,9 @@ struct cPeak {
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// The first paint of a 1920 x 1080 view showing the whole canvas.
-void PaintFit(cMvDoc& doc, Painter::cPicture& buffer) {
-  Morlaven::cMvScene& scene = doc.GetScene();
-  cSceneRenderRequest request;
-  const std::int32_t W = 1920, H = 1080;
-  const std::int64_t fitW = std::min<std::int64_t>(W, std::int64_t(scene.width) * H / scene.height);
-  cCoordMapping& m = request.mapping;
-  m.numeratorX = scene.width;
-  m.numeratorY = scene.height;
-  m.denominatorX = std::int32_t(fitW);
-  m.denominatorY = std::int32_t(fitW * scene.height / scene.width);
-  m.sourceX = (W - m.denominatorX) / 2;
-  m.sourceY = (H - m.denominatorY) / 2;
-  request.viewRect = {0, 0, W, H};
-  RenderSceneToBuffer(buffer, scene, request.viewRect, request);
-}
-
 bool OpenAndPaint(cMvDoc& doc, const std::string& path, Painter::cPicture& view) {
   if (!doc.Open(Wide(path).c_str())) return false;
-  PaintFit(doc, view);
+  Bench::PaintFit(doc, view);
   return true;
 }
 

@@ -50,7 +50,18 @@ struct cMemorySource {
   jpeg_source_mgr pub;
   bool ended;      // the data ran out: what follows is a fake end-of-image marker
   bool* endedOut;  // told the same, outside the read's own stack frame
+  // Read in chunks from the file instead: no buffer of the whole file is touched.
+  Storage::cFile* file;
+  std::uint8_t* chunk;
+  std::size_t chunkSize;
 };
+
+// The bytes of the file after those the source holds; 0 for data in memory.
+std::size_t FileBytesLeft(const cMemorySource& src) {
+  if (!src.file) return 0;
+  const std::int64_t left = src.file->GetRemaining();
+  return left > 0 ? std::size_t(left) : 0;
+}
 
 void InitSource(j_decompress_ptr) {}
 void TermSource(j_decompress_ptr) {}
@@ -58,6 +69,12 @@ void TermSource(j_decompress_ptr) {}
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
   static const JOCTET kEnd[2] = {0xFF, JPEG_EOI};
   auto* src = reinterpret_cast<cMemorySource*>(cinfo->src);
+  const std::size_t n = std::min(FileBytesLeft(*src), src->chunkSize);
+  if (n > 0 && src->file->ReadBytes(src->chunk, n)) {
+    src->pub.next_input_byte = src->chunk;
+    src->pub.bytes_in_buffer = n;
+    return TRUE;
+  }
   src->pub.next_input_byte = kEnd;
   src->pub.bytes_in_buffer = 2;
   src->ended = true;
@@ -87,6 +104,9 @@ void UseMemorySource(j_decompress_ptr cinfo, cMemorySource* src, const std::uint
   src->pub.bytes_in_buffer = size;
   src->ended = false;
   src->endedOut = nullptr;
+  src->file = nullptr;
+  src->chunk = nullptr;
+  src->chunkSize = 0;
   cinfo->src = &src->pub;
 }
 
@@ -120,6 +140,9 @@ boolean OnCommentMarker(j_decompress_ptr cinfo) {
   return TRUE;
 }
 
+// Bytes read from the file per refill of an upright load's source.
+constexpr std::size_t kFileChunk = std::size_t(256) << 10;
+
 // Source rows decoded per step of an upright load before they are turned into place.
 constexpr std::int32_t kUprightBand = 32;
 
@@ -140,7 +163,10 @@ struct cDecodeJob {
   bool hitMarker = false;  // a scan's data stopped before its blocks did
   bool noMemory = false;
   cJpegFile::cRowSink* sink = nullptr;  // rows handed on instead of kept
-  bool sinkStopped = false;
+  bool sinkStopped = false;  // Or the file, read from its start in chunks of `chunkSize` into `chunk`.
+  Storage::cFile* file = nullptr;
+  std::uint8_t* chunk = nullptr;
+  std::size_t chunkSize = 0;
 };
 
 // One decoded row of 1, 3 or 4 samples as B, G, R.
@@ -322,12 +348,18 @@ bool RunDecode(cDecodeJob* job) {
     cinfo.mem->max_memory_to_use = long(std::min<std::uint64_t>(job->self->workMemoryLimit, 0x7FFFFFFF));
   UseMemorySource(&cinfo, &src, job->data, job->size);
   src.endedOut = &job->ended;
+  if (job->file) {
+    if (!job->file->Seek(0, SEEK_SET)) RaiseOwnError((j_common_ptr)&cinfo);
+    src.file = job->file;
+    src.chunk = job->chunk;
+    src.chunkSize = job->chunkSize;
+  }
   if (job->markers) {
     jpeg_set_marker_processor(&cinfo, JPEG_APP0 + 1, OnExifMarker);
     jpeg_set_marker_processor(&cinfo, JPEG_COM, OnCommentMarker);
   }
   jpeg_read_header(&cinfo, TRUE);
-  if (src.ended || FirstScanCannotFit(cinfo, src.pub.bytes_in_buffer)) {
+  if (src.ended || FirstScanCannotFit(cinfo, src.pub.bytes_in_buffer + FileBytesLeft(src))) {
     job->cut = true;
     RaiseOwnError((j_common_ptr)&cinfo);
   }
@@ -687,14 +719,22 @@ bool cJpegFile::Decode(const std::uint8_t* data, std::size_t size, Painter::cPic
   return true;
 }
 
-bool cJpegFile::DecodeUpright(const std::uint8_t* data, std::size_t size, Painter::cPicture& picture) {
+bool cJpegFile::DecodeUpright(const std::uint8_t* data, std::size_t size, Painter::cPicture& picture,
+                              Storage::cFile* file) {
   error = PictureError::None;
   exifInfo.reset();
   exifParsed = false;
+  std::vector<std::uint8_t> chunk(file ? kFileChunk : 0);
+  auto fromFile = [&](cDecodeJob& j) {
+    j.file = file;
+    j.chunk = chunk.data();
+    j.chunkSize = chunk.size();
+  };
   // The header and its markers first: the size is checked and the orientation
   // known before any pixel memory.
   cPictureInfo header;
   cDecodeJob job{this, data, size, nullptr, true, &header};
+  fromFile(job);
   if (!RunDecode(&job)) {
     exifInfo.reset();
     return Fail(job.cut ? PictureError::CutShort : PictureError::BadFormat);
@@ -719,6 +759,7 @@ bool cJpegFile::DecodeUpright(const std::uint8_t* data, std::size_t size, Painte
   exifInfo.reset();
   exifParsed = false;
   cDecodeJob full{this, data, size, &fresh, true, nullptr};
+  fromFile(full);
   full.band = &band;
   full.orientation = orientation;
   full.scaleDenom = denom;
@@ -733,6 +774,15 @@ bool cJpegFile::DecodeUpright(const std::uint8_t* data, std::size_t size, Painte
   if (found != orientation) {
     // A record met only after the first scan: turned from a plain load instead.
     Painter::cPicture plain;
+    std::vector<std::uint8_t> bytes;
+    if (file) {
+      const std::int64_t length = file->GetSize();
+      if (length <= 0 || !file->Seek(0, SEEK_SET)) return Fail(PictureError::CannotOpen);
+      bytes.resize(std::size_t(length));
+      if (!file->ReadBytes(bytes.data(), bytes.size())) return Fail(PictureError::CannotOpen);
+      data = bytes.data();
+      size = bytes.size();
+    }
     if (!Decode(data, size, &plain, true, nullptr)) return false;
     fresh.Free();
     if (!fresh.Create32(found >= 5 ? plain.height : plain.width, found >= 5 ? plain.width : plain.height))
@@ -777,9 +827,11 @@ bool cJpegFile::LoadRows(const char16_t* path, std::vector<std::uint8_t>& bytes,
 }
 
 bool cJpegFile::LoadUpright(Painter::cPicture& picture, const char16_t* path) {
-  std::vector<std::uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) return false;
-  return DecodeUpright(bytes.data(), bytes.size(), picture);
+  // Read in chunks as the decode goes: a buffer of the whole file would be fresh
+  // memory written twice (cleared, then copied into) before the decode reads it.
+  Storage::cFile file;
+  if (!file.Open(path, u"rb")) return Fail(PictureError::CannotOpen);
+  return DecodeUpright(nullptr, 0, picture, &file);
 }
 
 bool cJpegFile::LoadUprightFromMemory(Painter::cPicture& picture, const std::uint8_t* data, std::size_t size) {

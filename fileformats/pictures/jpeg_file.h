@@ -14,6 +14,10 @@
 #include "fileformats/exif/exif_info.h"
 #include "fileformats/pictures/picture_file.h"
 
+namespace Storage {
+class cFile;
+}
+
 namespace PictureFile {
 
 class cJpegFile : public cPictureFile {
@@ -90,7 +94,9 @@ class cJpegFile : public cPictureFile {
  private:
   bool Decode(const std::uint8_t* data, std::size_t size, Painter::cPicture* picture,
               bool markers, cPictureInfo* info);
-  bool DecodeUpright(const std::uint8_t* data, std::size_t size, Painter::cPicture& picture);
+  // From `file` when given (read from its start), else from the data.
+  bool DecodeUpright(const std::uint8_t* data, std::size_t size, Painter::cPicture& picture,
+                     Storage::cFile* file = nullptr);
   // The scale denominator reduceTo asks for a frame of that size: 1, 2, 4 or 8.
   std::uint32_t ReducedScale(std::int32_t width, std::int32_t height) const;
 };

@@ -2,6 +2,7 @@
 // native file that cannot be read, a failed open that keeps the document, the
 // orientation round trip and the recognised extensions.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,11 @@
 #include "foundation/parallel.h"
 #include "foundation/path.h"
 #include "resources/resource_ids.h"
+#include "support/libjpeg_files.h"
+
+extern "C" {
+#include <jpeglib.h>
+}
 
 namespace EditorTest {
 namespace {
@@ -328,6 +334,149 @@ TEST_F(DocFiles, AnOpenedBackgroundIsItsOwnCompositeUntilEitherIsWritten) {
     }
   }
   Parallel::SetThreadCount(0);
+}
+
+// A JPEG written straight by libjpeg from interleaved samples (grey, R, G, B or
+// C, M, Y, K), sequential or progressive, with or without an Adobe marker.
+std::string LibJpegFile(int w, int h, int components, J_COLOR_SPACE space, bool progressive, bool adobe) {
+  std::vector<std::uint8_t> samples(std::size_t(w) * h * components);
+  std::uint32_t s = 12345;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < components; ++c) {
+        s = s * 214013u + 2531011u;
+        // Smooth ramps with noise: every coefficient band is used.
+        samples[(std::size_t(y) * w + x) * components + c] = std::uint8_t((x * (c + 1) * 3 + y * 2 + (s >> 27)) & 255);
+      }
+  const std::vector<std::uint8_t> file = TestJpeg::MakeJpeg(w, h, components, space, samples, adobe, 85, progressive);
+  return std::string(file.begin(), file.end());
+}
+
+// libjpeg's own decode of the file with its default settings, as B, G, R, A words:
+// grey spread to the three channels, CMYK by the product with K (inverted unless the
+// Adobe marker says the samples are stored inverted).
+std::vector<std::uint32_t> ReferenceDecode(const std::string& file, int& w, int& h) {
+  jpeg_decompress_struct d;
+  jpeg_error_mgr err;
+  d.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&d);
+  jpeg_mem_src(&d, reinterpret_cast<const unsigned char*>(file.data()), (unsigned long)file.size());
+  jpeg_read_header(&d, TRUE);
+  jpeg_start_decompress(&d);
+  w = int(d.output_width);
+  h = int(d.output_height);
+  const int n = d.output_components;
+  std::vector<std::uint8_t> row(std::size_t(w) * n);
+  std::vector<std::uint32_t> out;
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW r = row.data();
+    jpeg_read_scanlines(&d, &r, 1);
+    for (int x = 0; x < w; ++x) {
+      const std::uint8_t* s = row.data() + x * n;
+      unsigned red, green, blue;
+      if (n == 1) {
+        red = green = blue = s[0];
+      } else if (n == 3) {
+        red = s[0], green = s[1], blue = s[2];
+      } else if (d.saw_Adobe_marker) {
+        red = s[0] * s[3] / 255u, green = s[1] * s[3] / 255u, blue = s[2] * s[3] / 255u;
+      } else {
+        red = (255u - s[0]) * (255u - s[3]) / 255u;
+        green = (255u - s[1]) * (255u - s[3]) / 255u;
+        blue = (255u - s[2]) * (255u - s[3]) / 255u;
+      }
+      out.push_back(0xFF000000u | red << 16 | green << 8 | blue);
+    }
+  }
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  return out;
+}
+
+TEST_F(DocFiles, AnOpenedJpegHoldsTheReferenceDecodesPixels) {
+  const struct {
+    const char* file;
+    int w, h, components;
+    J_COLOR_SPACE space;
+    bool progressive, adobe;
+  } cases[] = {
+      {"baseline.jpg", 96, 64, 3, JCS_RGB, false, false},
+      {"odd.jpg", 333, 197, 3, JCS_RGB, false, false},  // partial blocks and sampling units
+      {"progressive.jpg", 333, 197, 3, JCS_RGB, true, false},
+      {"grey.jpg", 101, 77, 1, JCS_GRAYSCALE, false, false},
+      {"grey_progressive.jpg", 101, 77, 1, JCS_GRAYSCALE, true, false},
+      {"cmyk_adobe.jpg", 75, 41, 4, JCS_CMYK, false, true},
+      {"cmyk_plain.jpg", 75, 41, 4, JCS_CMYK, false, false},
+  };
+  for (int threads : {1, 8}) {
+    Parallel::SetThreadCount(threads);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.file) + " threads " + std::to_string(threads));
+      const std::string bytes = LibJpegFile(c.w, c.h, c.components, c.space, c.progressive, c.adobe);
+      WriteBytes(c.file, bytes);
+      int w = 0, h = 0;
+      const std::vector<std::uint32_t> reference = ReferenceDecode(bytes, w, h);
+      ASSERT_EQ(w, c.w);
+      ASSERT_EQ(h, c.h);
+      cMvDoc d;
+      ASSERT_TRUE(d.Open(PathOf(c.file).c_str()));
+      const Morlaven::cMvScene& scene = d.GetScene();
+      ASSERT_EQ(scene.width, c.w);
+      ASSERT_EQ(scene.height, c.h);
+      ASSERT_EQ(scene.root.children.size(), 1u);
+      const auto* layer = dynamic_cast<const Morlaven::cMvBackground*>(scene.root.children.front().get());
+      ASSERT_NE(layer, nullptr);
+      for (const Painter::cPicture* p : {&layer->picture, &scene.composite}) {
+        ASSERT_EQ(p->format, Painter::Argb32);
+        ASSERT_EQ(p->width, c.w);
+        ASSERT_EQ(p->height, c.h);
+        int wrong = 0;
+        for (int y = 0; y < c.h; ++y)
+          for (int x = 0; x < c.w; ++x)
+            if (At(*p, x, y) != reference[std::size_t(y) * c.w + x] && ++wrong == 1)
+              ADD_FAILURE() << "first wrong pixel " << x << "," << y << ": " << std::hex << At(*p, x, y) << " for "
+                            << reference[std::size_t(y) * c.w + x];
+        EXPECT_EQ(wrong, 0);
+      }
+    }
+  }
+  Parallel::SetThreadCount(0);
+}
+
+TEST_F(DocFiles, ADamagedOrCutJpegGivesItsReasonAndNoDocument) {
+  const std::string whole = LibJpegFile(333, 197, 3, JCS_RGB, false, false);
+  const std::string progressive = LibJpegFile(333, 197, 3, JCS_RGB, true, false);
+  std::string noFrame = whole;
+  // The frame header's marker made an unknown one: no picture size is ever read.
+  const std::size_t sof = noFrame.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  noFrame[sof + 1] = '\xC8';
+  std::string zeroWidth = whole;
+  zeroWidth[sof + 7] = zeroWidth[sof + 8] = 0;  // the frame's width
+  const struct {
+    const char* file;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"header_only.jpg", whole.substr(0, sof + 20), "The file is damaged or cut short."},
+      {"half_scan.jpg", whole.substr(0, whole.size() / 2), "The file is damaged or cut short."},
+      {"no_end.jpg", whole.substr(0, whole.size() - 40), "The file is damaged or cut short."},
+      {"half_progressive.jpg", progressive.substr(0, progressive.size() / 2), "The file is damaged or cut short."},
+      {"no_frame.jpg", noFrame, "Unknown file format."},
+      {"zero_width.jpg", zeroWidth, "Unknown file format."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteBytes(c.file, c.bytes);
+    host.messages.clear();
+    cMvDoc d;
+    ASSERT_TRUE(d.NewBlank({7, 6}));
+    EXPECT_FALSE(d.Open(PathOf(c.file).c_str()));
+    EXPECT_EQ(host.messages, (std::vector<std::string>{"Failed to open the document.\r\n\"" +
+                                                        Narrow(PathOf(c.file).c_str()) + "\"\r\n" + c.reason}));
+    EXPECT_EQ(d.GetScene().width, 7);
+    EXPECT_TRUE(d.GetPath().IsEmpty());
+  }
 }
 
 TEST_F(DocFiles, AnAlphaPictureKeepsItsTransparentPixel) {
