@@ -301,12 +301,13 @@ TEST(PictureManager, StepsReuseTheOutgoingPicturesPagesAndShowTheCopyRoadsPixels
   const std::u16string files[] = {
       MakeJpeg(folder, "a.jpg", 640, 480, 1), MakeJpeg(folder, "b.jpg", 480, 640, 6),
       U16Path(folder.Path() / "broken.jpg"), MakeJpeg(folder, "c.jpg", 640, 480, 3),
-      MakeJpeg(folder, "d.jpg", 640, 480, 1)};
+      MakeJpeg(folder, "d.jpg", 640, 480, 2)};
   folder.Write("broken.jpg", std::string("\xFF\xD8\xFF\xE0 not the rest of a JPEG"));
   cPicture expected[5];
   for (int i : {0, 1, 3, 4}) expected[i] = ViewerPictureByCopy(files[i]);
   ASSERT_TRUE(SameBytes(expected[0], expected[0]));
-  ASSERT_FALSE(SameBytes(expected[0], expected[4]));  // c and d differ from a
+  ASSERT_FALSE(SameBytes(expected[0], expected[4]));  // each file its own pixels
+  ASSERT_FALSE(SameBytes(expected[3], expected[4]));
   for (const bool readAhead : {false, true}) {
     SCOPED_TRACE(readAhead ? "read ahead" : "nothing read ahead");
     cPictureManager cache;
