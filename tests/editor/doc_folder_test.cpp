@@ -247,9 +247,10 @@ TEST_F(DocFolder, StepsShowEachPhotoAsTheOpenRoadDoesAndADamagedOneIsReported) {
   const std::size_t at = doc.GetFolderFiles().position;
   const std::u16string next(doc.GetFolderFiles().paths[(at + 1) % doc.GetFolderFiles().paths.size()].c_str());
   EXPECT_TRUE(doc.OnCommand(1092));
-  if (next != broken) {
+  const Container::cWideString listed(next.c_str());
+  if (!SameFile(listed, broken)) {
     EXPECT_TRUE(SameFile(doc.GetPath(), next));
-    EXPECT_TRUE(same(doc.GetScene().composite, next == b ? wantB : next == c ? wantC : wantA));
+    EXPECT_TRUE(same(doc.GetScene().composite, SameFile(listed, b) ? wantB : SameFile(listed, c) ? wantC : wantA));
   }
 }
 
