@@ -531,6 +531,10 @@ class cMvDoc : public Pattern::cDocument {
   std::vector<cSnapLine> m_snapLines;
   cMvTreeLink* m_treeLink = nullptr;
   Painter::cPicture m_floating;
+  // While a folder step opens a file, and the outgoing picture's pages it keeps for
+  // the next step's decode.
+  bool m_stepping = false;
+  Painter::cPicture m_stepSpare;
   cRect m_floatingPlacement;
   Painter::cPicture m_stroke;
   cRect m_dirty;

@@ -206,8 +206,10 @@ bool cMvDoc::Open(const char16_t* path) {
     std::unique_ptr<PictureFile::cPictureFile> file = Factory().CreateFile(path);
     if (!file) return fail(Container::cWideString(GetUIText(IDS_UNKNOWN_FILE_FORMAT)));
     Painter::cPicture loaded;
-    // A JPEG decodes straight into the layer's pixels, turned as it comes.
+    // A JPEG decodes straight into the layer's pixels, turned as it comes, into the
+    // pages of the picture shown before the last step when they fit.
     auto* jpeg = dynamic_cast<PictureFile::cJpegFile*>(file.get());
+    if (jpeg) loaded.TransferFrom(m_stepSpare);
     if (jpeg ? !jpeg->LoadUpright(loaded, path) : !file->Load(loaded, path)) return fail(PictureFailure(file->error));
     file.reset();
     try {
@@ -218,9 +220,19 @@ bool cMvDoc::Open(const char16_t* path) {
     }
   }
 
-  // The file is read: only now does the document give up what it held.
+  // The file is read: only now does the document give up what it held. A step
+  // through the folder keeps the outgoing background's pages for the next step.
+  Painter::cPicture outgoing;
+  if (m_stepping)
+    if (Morlaven::cMvBackground* background = m_scene->GetBackground()) outgoing.TransferFrom(background->picture);
   Reset();
   ExchangeScene(std::move(scene));
+  m_stepSpare.Free();
+  if (outgoing.Buffer() && outgoing.format == Painter::Argb32 && !outgoing.IsShared()) {
+    m_stepSpare.TransferFrom(outgoing);
+    m_stepSpare.SetInfo(nullptr);
+  }
+  outgoing.Free();
   m_floating.Free();
   SetPath(path);
   m_history.SetBaseLabel(GetUIText(IDS_ACTION_OPEN));

@@ -64,7 +64,9 @@ bool cMvDoc::OpenInPlace(const char16_t* path) {
     cWaitCursor wait;
     if (tool) tool->Deactivate();
     // A file that cannot be opened leaves this document as it was.
+    m_stepping = true;
     opened = path && Open(path);
+    m_stepping = false;
     if (opened && !GetScene().root.children.empty()) AddToSelection(GetScene().root.children.back().get());
   }
   if (opened || !path) SeekFolderFileList(m_folderFiles, path);

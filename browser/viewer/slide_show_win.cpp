@@ -198,6 +198,7 @@ void cSlideShowWindow::OnDestroy() {
   m_shortcuts.entries.clear();
   // Entries that others still hold stay: their pictures are in use.
   SlideShow::ClearUnheldEntries(Cache());
+  Cache().FreeSpare();
   // A show destroyed from outside still ends its loop.
   if (m_loopRunning) EndLoop();
   cMvPictureView::OnDestroy();

@@ -750,10 +750,18 @@ bool cJpegFile::DecodeUpright(const std::uint8_t* data, std::size_t size, Painte
   const std::int32_t w = std::int32_t((std::int64_t(header.width) + denom - 1) / denom);
   const std::int32_t h = std::int32_t((std::int64_t(header.height) + denom - 1) / denom);
   Painter::cPicture fresh, band;
-  if (!fresh.Create32(swapped ? h : w, swapped ? w : h)) {
+  // A caller's buffer of the upright size is decoded into as it is: no fresh pages.
+  const std::int32_t uw = swapped ? h : w, uh = swapped ? w : h;
+  if (picture.Buffer() && picture.format == Painter::Argb32 && picture.width == uw && picture.height == uh &&
+      !picture.IsShared()) {
+    fresh.TransferFrom(picture);
+    fresh.SetInfo(nullptr);
+  }
+  if (!fresh.Create32(uw, uh)) {
     exifInfo.reset();
     return Fail(PictureError::OutOfMemory);
   }
+  fresh.rect = cRect(0, 0, uw, uh);
   Memory::AdviseLargePages(fresh.pixels, std::size_t(fresh.stride) * std::size_t(fresh.height));
   // The record is collected again over the whole decode, as Load does.
   exifInfo.reset();

@@ -39,7 +39,9 @@ class cJpegFile : public cPictureFile {
   // An opaque Argb32 picture already turned upright as the record's Orientation
   // asks (the bytes of Load, then OrientFrom), decoded a band of rows at a time
   // into place: no full-size intermediate. The record is attached as by Load,
-  // its orientation unchanged.
+  // its orientation unchanged. A picture passed in with the upright size keeps its
+  // buffer, decoded into without fresh pages; once the header is read its pixels are
+  // lost even when the decode then fails.
   bool LoadUpright(Painter::cPicture& picture, const char16_t* path);
   bool LoadUprightFromMemory(Painter::cPicture& picture, const std::uint8_t* data, std::size_t size);
   // Receives the rows of a whole-frame decode a band at a time. Its calls run

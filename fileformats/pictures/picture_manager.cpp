@@ -24,13 +24,18 @@ bool SamePath(const std::u16string& a, const char16_t* b) {
 }
 
 // A JPEG decodes upright straight into Argb32 (no 24-bit picture to convert and turn
-// afterwards); any other file as its reader gives it.
-bool LoadEntry(cPictureFileFactory& factory, cPictureManager::cEntry& entry, const char16_t* path) {
+// afterwards), into the spare's pages when they fit; any other file as its reader
+// gives it. A file refused before its pixels leaves the spare as it was.
+bool LoadEntry(cPictureFileFactory& factory, cPictureManager::cEntry& entry, const char16_t* path,
+               Painter::cPicture& spare) {
   std::unique_ptr<cPictureFile> file = factory.CreateFile(path);
   if (!file) return false;
   if (auto* jpeg = dynamic_cast<cJpegFile*>(file.get())) {
     entry.upright = true;
-    return jpeg->LoadUpright(entry.picture, path);
+    entry.picture.TransferFrom(spare);
+    if (jpeg->LoadUpright(entry.picture, path)) return true;
+    spare.TransferFrom(entry.picture);
+    return false;
   }
   return file->Load(entry.picture, path);
 }
@@ -45,6 +50,10 @@ cPictureManager::~cPictureManager() { ClearEntries(); }
 
 void cPictureManager::Keep(std::unique_ptr<cEntry> entry) {
   if (!entry) return;
+  if (entry->path.empty()) {
+    if (m_spare.IsEmpty()) m_spare.TransferFrom(entry->picture);
+    return;
+  }
   for (const auto& e : entries)
     if (SamePath(e->path, entry->path.c_str())) return;
   byteTotal += EntryBytes(*entry);
@@ -72,10 +81,17 @@ void cPictureManager::ReadAhead(const char16_t* path) {
   cReading reading;
   reading.path = path;
   // The worker owns its copy of the path and its own plain factory, as Prefetch uses.
-  reading.result = std::async(std::launch::async, [own = reading.path]() -> std::unique_ptr<cEntry> {
+  // The spare goes with it: nobody else holds its pages.
+  reading.result = std::async(std::launch::async, [own = reading.path, spare = std::move(m_spare)]() mutable
+                              -> std::unique_ptr<cEntry> {
     auto entry = std::make_unique<cEntry>();
     cPictureFileFactory plain;
-    if (!LoadEntry(plain, *entry, own.c_str())) return nullptr;
+    if (!LoadEntry(plain, *entry, own.c_str(), spare)) {
+      // No path: not an entry, only the spare coming back.
+      entry->picture.TransferFrom(spare);
+      entry->path.clear();
+      return entry;
+    }
     entry->path = own;
     entry->uses = 0;
     return entry;
@@ -108,7 +124,7 @@ Painter::cPicture* cPictureManager::Acquire(const char16_t* path) {
       return &(*it)->picture;
     }
   auto entry = std::make_unique<cEntry>();
-  if (!LoadEntry(*loadFactory, *entry, path)) {
+  if (!LoadEntry(*loadFactory, *entry, path, m_spare)) {
     FreeEntry(entry);
     return nullptr;
   }
@@ -140,8 +156,15 @@ bool cPictureManager::Take(const char16_t* path, Painter::cPicture& into, bool& 
   bool moved = false;
   if (picture->format == Painter::Argb32 && entry->uses == 1) {
     --entry->uses;
+    Painter::cPicture kept;
+    kept.TransferFrom(into);
     moved = TrimInto(picture, &into);
-    if (moved) return true;
+    if (moved) {
+      // What the holder showed until now becomes the next decode's pages.
+      KeepSpare(kept);
+      return true;
+    }
+    into.TransferFrom(kept);
     ++entry->uses;
   }
   if (!into.CreateCopy(*picture)) into.Free();
@@ -149,12 +172,21 @@ bool cPictureManager::Take(const char16_t* path, Painter::cPicture& into, bool& 
   return true;
 }
 
+void cPictureManager::KeepSpare(Painter::cPicture& old) {
+  m_spare.Free();
+  if (old.Buffer() && old.format == Painter::Argb32 && !old.IsShared()) {
+    m_spare.TransferFrom(old);
+    m_spare.SetInfo(nullptr);
+  }
+  old.Free();
+}
+
 void cPictureManager::Prefetch(const char16_t* path) {
   for (const auto& e : entries)
     if (SamePath(e->path, path)) return;
   auto entry = std::make_unique<cEntry>();
   cPictureFileFactory plain;
-  if (!LoadEntry(plain, *entry, path)) {
+  if (!LoadEntry(plain, *entry, path, m_spare)) {
     FreeEntry(entry);
     return;
   }
@@ -200,7 +232,10 @@ void cPictureManager::ClearEntries() {
   m_reading.clear();
   entries.clear();
   byteTotal = 0;
+  m_spare.Free();
 }
+
+void cPictureManager::FreeSpare() { m_spare.Free(); }
 
 bool cPictureResizeOperation::Apply(Painter::cPicture& destination, const Painter::cPicture& source) {
   if (!destination.Create32(width, height)) return false;

@@ -36,8 +36,13 @@ class cPictureManager {
   // entry go drops it at once (no other holder, the cache above its limit), its Argb32
   // pixels move over instead of being copied. `upright` tells whether they are turned
   // as the record asks already. False, `into` unchanged, when the file cannot be loaded;
-  // true with `into` empty when no copy could be made.
+  // true with `into` empty when no copy could be made. When the pixels move, the
+  // buffer `into` held before (unshared) is kept as the spare.
   bool Take(const char16_t* path, Painter::cPicture& into, bool& upright);
+  // The spare: one picture's pages that the next decode (a load or a read-ahead) writes
+  // into instead of touching fresh memory, when its size fits. Freed with the entries.
+  void FreeSpare();
+  const Painter::cPicture& Spare() const { return m_spare; }
   // Loads the path through a plain factory ahead of use (uses 0, no Trim);
   // nothing when it is cached already or cannot be loaded.
   void Prefetch(const char16_t* path);
@@ -78,7 +83,10 @@ class cPictureManager {
   // Trim; the entry of `kept` that it drops moves its picture into `into` (true).
   bool TrimInto(const Painter::cPicture* kept, Painter::cPicture* into);
   void Keep(std::unique_ptr<cEntry> entry);
+  // `old` becomes the spare when it owns its unshared Argb32 pages; freed otherwise.
+  void KeepSpare(Painter::cPicture& old);
   std::vector<cReading> m_reading;
+  Painter::cPicture m_spare;
 };
 
 // Turns a source picture into a new destination picture in one call.

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -170,6 +172,75 @@ TEST_F(SlideShowWindowTest, KeysStepThroughTheFolderSkippingTheBrokenFileAndDele
   // Stepping back over it finds nothing to show.
   Key(VK_LEFT);
   EXPECT_EQ(Name(), u"b.jpg");
+}
+
+// Next through photos of one size (one stored turned), with and without the next one read
+// ahead, as the steps now reuse the pages of the picture before last: each step shows its
+// file as the Part's road gives it (the reader's picture in 32 bits, turned as its record
+// says), on the screen too, where a picture that fits shows at 100 %. The damaged file
+// between them is passed over.
+TEST_F(SlideShowWindowTest, NextShowsEachPhotoAsItsFileSaysWithAndWithoutReadAhead) {
+  auto photo = [&](const char* name, int w, int h, std::uint16_t orientation, int seed) {
+    Painter::cPicture p;
+    EXPECT_TRUE(p.Create32(w, h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        p.SetPixel(cPoint{x, y}, 0xFF000000u | std::uint32_t((x * 3 + seed * 70) % 256) << 16 |
+                                     std::uint32_t((y * 2 + seed * 40) % 256) << 8 |
+                                     std::uint32_t((x / 16 + y / 16 + seed) % 2 ? 210 : 40));
+    auto record = std::make_unique<PictureFile::cExifInfo>();
+    record->SetOrientation(orientation);
+    p.SetInfo(std::move(record));
+    const std::u16string path = folder.File(name);
+    EXPECT_TRUE(PictureFile::cPictureFileFactory().SavePicture(p, path.c_str(), PictureFile::cPictureSaveOptions{}));
+    Painter::cPicture loaded, shown;
+    EXPECT_TRUE(PictureFile::cPictureFileFactory().LoadPicture(loaded, path.c_str()));
+    EXPECT_TRUE(shown.CreateCopy(loaded));
+    if (loaded.info) Painter::cPicture::ApplyExifOrientation(shown, loaded.info);
+    return shown;
+  };
+  std::map<std::u16string, Painter::cPicture> expected;
+  expected[u"a.jpg"] = photo("a.jpg", 400, 300, 1, 0);
+  expected[u"b.jpg"] = photo("b.jpg", 300, 400, 6, 1);
+  expected[u"d.jpg"] = photo("d.jpg", 400, 300, 3, 2);
+  folder.Write("c.jpg", std::string("\xFF\xD8\xFF\xDB\x00\x43", 6) + "cut short");
+  settings.loop = true;
+  for (const bool readAhead : {false, true}) {
+    SCOPED_TRACE(readAhead ? "read ahead" : "nothing read ahead");
+    cSlideShowWindow viewer;
+    ASSERT_TRUE(viewer.CreateShow(Container::cWideString(folder.File("a.jpg").c_str()), &owner));
+    Pump();
+    for (int step = 0; step < 7; ++step) {
+      host.cache.FinishReadAhead();
+      if (!readAhead) SlideShow::ClearUnheldEntries(host.cache);
+      SendMessageW(viewer.GetHandle(), WM_KEYDOWN, VK_RIGHT, 1);
+      Pump();
+      const std::u16string path(viewer.GetCurrentPath().View());
+      const std::u16string name = path.substr(path.find_last_of(u"\\/") + 1);
+      SCOPED_TRACE(std::string(name.begin(), name.end()) + " at step " + std::to_string(step));
+      ASSERT_TRUE(expected.count(name));
+      const Painter::cPicture& want = expected[name];
+      const Painter::cPicture& shown = viewer.CurrentPicture();
+      ASSERT_EQ(shown.width, want.width);
+      ASSERT_EQ(shown.height, want.height);
+      int differing = 0;
+      for (int y = 0; y < want.height; ++y)
+        differing += std::memcmp(shown.Row(y), want.Row(y), std::size_t(want.width) * 4) != 0;
+      EXPECT_EQ(differing, 0) << "rows of the shown picture";
+      const cRect at = Window::PlacementToClient(viewer.GetPlacement(), cRect(0, 0, want.width, want.height));
+      ASSERT_EQ(at.Width(), want.width);
+      TestSkin::cClientPixels screen(viewer.GetHandle());
+      ASSERT_GE(screen.height, at.bottom);
+      differing = 0;
+      for (int y = 0; y < want.height; ++y)
+        for (int x = 0; x < want.width; ++x)
+          differing += screen.At(at.left + x, at.top + y) != (want.GetPixel(x, y) & 0xFFFFFF);
+      EXPECT_EQ(differing, 0) << "pixels on the screen";
+    }
+    DestroyWindow(viewer.GetHandle());
+    Pump();
+    TakeQuit();
+  }
 }
 
 TEST_F(SlideShowWindowTest, NothingToShowCreatesNoWindow) {

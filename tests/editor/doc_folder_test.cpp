@@ -2,10 +2,12 @@
 // and Delete File recycling only after a neighbour opened. Order is the
 // folder's own, so expectations are taken from the list itself.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "doc_fixture.h"
+#include "fileformats/exif/exif_info.h"
 #include "fileformats/pictures/picture_file.h"
 #include "foundation/path.h"
 
@@ -39,7 +41,11 @@ class cFolderHost : public cRecordingHost {
     ++framesClosed;
     return true;
   }
-  std::vector<std::string> recycled;
+  std::int32_t ShowMessageBox(const char16_t* text, std::uint32_t) override {
+    messages.push_back(Narrow(text ? text : u""));
+    return 1;
+  }
+  std::vector<std::string> recycled, messages;
   int questions = 0;
   int framesClosed = 0;
 };
@@ -171,6 +177,81 @@ TEST_F(DocFolder, DeleteFileOpensANeighbourThenRecycles) {
   EXPECT_EQ(host.framesClosed, 1);
   EXPECT_EQ(host.recycled.size(), 1u);
   EXPECT_TRUE(std::filesystem::exists(Local(other.c_str())));
+}
+
+// The viewer's steps through a folder of photos of one size: each shows its file as the
+// open road says (the reader's picture in 32 bits, turned upright as its record asks),
+// though from the third step on the decode writes into the pages the picture before last
+// was shown in. A damaged file is reported and leaves the picture shown; the steps after
+// it show their own pictures.
+TEST_F(DocFolder, StepsShowEachPhotoAsTheOpenRoadDoesAndADamagedOneIsReported) {
+  auto jpeg = [&](const std::string& name, int w, int h, std::uint32_t orientation, int seed) {
+    Painter::cPicture p;
+    EXPECT_TRUE(p.Create32(w, h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        p.SetPixel({x, y}, 0xFF000000u | std::uint32_t((x * 7 + seed * 40) % 256) << 16 |
+                               std::uint32_t((y * 5 + seed * 90) % 256) << 8 | std::uint32_t((x / 8 + y / 8 + seed) % 2 ? 220 : 30));
+    auto record = std::make_unique<PictureFile::cExifInfo>();
+    record->SetOrientation(orientation);
+    p.SetInfo(std::move(record));
+    const std::u16string path = Wide((dir / name).string());
+    EXPECT_TRUE(PictureFile::cPictureFileFactory().SavePicture(p, path.c_str(), {}));
+    return path;
+  };
+  // The Part's road: the reader's picture, in 32 bits, turned as the record says.
+  auto expected = [](const std::u16string& path) {
+    Painter::cPicture loaded, shown;
+    EXPECT_TRUE(PictureFile::cPictureFileFactory().LoadPicture(loaded, path.c_str()));
+    EXPECT_TRUE(shown.CreateCopy(loaded));
+    if (loaded.info) Painter::cPicture::ApplyExifOrientation(shown, loaded.info);
+    return shown;
+  };
+  auto same = [](const Painter::cPicture& a, const Painter::cPicture& b) {
+    if (a.width != b.width || a.height != b.height || !a.pixels || !b.pixels) return false;
+    for (int y = 0; y < a.height; ++y)
+      if (std::memcmp(a.Row(y), b.Row(y), std::size_t(a.width) * 4) != 0) return false;
+    return true;
+  };
+  const std::u16string a = jpeg("a.jpg", 96, 64, 1, 0), b = jpeg("b.jpg", 64, 96, 6, 1), c = jpeg("c.jpg", 96, 64, 3, 2);
+  const std::u16string broken = Wide((dir / "broken.jpg").string());
+  std::ofstream(dir / "broken.jpg", std::ios::binary) << std::string("\xFF\xD8\xFF\xDB\x00\x43", 6) << "cut";
+  const Painter::cPicture wantA = expected(a), wantB = expected(b), wantC = expected(c);
+  ASSERT_FALSE(same(wantA, wantC));
+  OpenInFolder(a);
+  struct cStep {
+    const std::u16string* path;
+    const Painter::cPicture* shown;  // null: the file cannot be read
+  };
+  const cStep steps[] = {{&b, &wantB}, {&c, &wantC}, {&broken, nullptr}, {&a, &wantA},
+                         {&b, &wantB}, {&broken, nullptr}, {&c, &wantC}, {&a, &wantA}};
+  const std::u16string* current = &a;
+  const Painter::cPicture* showing = &wantA;
+  for (const cStep& step : steps) {
+    SCOPED_TRACE(Narrow(PathGetFileName(step.path->c_str()).c_str()));
+    const std::size_t messages = host.messages.size();
+    EXPECT_EQ(doc.OpenInPlace(step.path->c_str()), step.shown != nullptr);
+    if (step.shown) {
+      current = step.path;
+      showing = step.shown;
+      EXPECT_EQ(host.messages.size(), messages);
+    } else {
+      ASSERT_EQ(host.messages.size(), messages + 1);
+      EXPECT_NE(host.messages.back().find("broken.jpg"), std::string::npos) << host.messages.back();
+    }
+    EXPECT_TRUE(SameFile(doc.GetPath(), *current));
+    EXPECT_TRUE(same(doc.GetScene().composite, *showing));
+  }
+  // Next through the document's command as the view frame's key gives it.
+  SeekFolderFileList(doc.GetFolderFiles(), a.c_str());
+  const std::size_t at = doc.GetFolderFiles().position;
+  const std::u16string next(doc.GetFolderFiles().paths[(at + 1) % doc.GetFolderFiles().paths.size()].c_str());
+  EXPECT_TRUE(doc.OnCommand(1092));
+  const Container::cWideString listed(next.c_str());
+  if (!SameFile(listed, broken)) {
+    EXPECT_TRUE(SameFile(doc.GetPath(), next));
+    EXPECT_TRUE(same(doc.GetScene().composite, SameFile(listed, b) ? wantB : SameFile(listed, c) ? wantC : wantA));
+  }
 }
 
 }  // namespace

@@ -290,6 +290,68 @@ TEST(PictureManager, TakeGivesTheViewerThePicturesOfTheCopyRoadByteForByte) {
   }
 }
 
+// The viewer stepping through a folder as it does on Next, with and without the next
+// picture read ahead: every shown picture is the Part's copy road of its file, though
+// each decode now writes into the pages the picture before last was shown in. A file
+// that cannot be read leaves the shown picture; a picture someone else still holds (the
+// fade's outgoing one) is never written into.
+TEST(PictureManager, StepsReuseTheOutgoingPicturesPagesAndShowTheCopyRoadsPixels) {
+  cScratchFolder folder;
+  // Same upright size throughout (the turned one is stored 480 x 640), each its own pixels.
+  const std::u16string files[] = {
+      MakeJpeg(folder, "a.jpg", 640, 480, 1), MakeJpeg(folder, "b.jpg", 480, 640, 6),
+      U16Path(folder.Path() / "broken.jpg"), MakeJpeg(folder, "c.jpg", 640, 480, 3),
+      MakeJpeg(folder, "d.jpg", 640, 480, 2)};
+  folder.Write("broken.jpg", std::string("\xFF\xD8\xFF\xE0 not the rest of a JPEG"));
+  cPicture expected[5];
+  for (int i : {0, 1, 3, 4}) expected[i] = ViewerPictureByCopy(files[i]);
+  ASSERT_TRUE(SameBytes(expected[0], expected[0]));
+  ASSERT_FALSE(SameBytes(expected[0], expected[4]));  // each file its own pixels
+  ASSERT_FALSE(SameBytes(expected[3], expected[4]));
+  for (const bool readAhead : {false, true}) {
+    SCOPED_TRACE(readAhead ? "read ahead" : "nothing read ahead");
+    cPictureManager cache;
+    cache.SetUp(nullptr);
+    cPicture shown, outgoing, outgoingBytes;
+    std::vector<const std::uint8_t*> pages;
+    for (int round = 0; round < 2; ++round)
+      for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        bool upright = false;
+        const std::uint8_t* before = shown.pixels;
+        const bool loaded = cache.Take(files[i].c_str(), shown, upright);
+        // The next file's decode runs on the worker while this one is looked at.
+        if (readAhead) cache.ReadAhead(files[(i + 1) % 5].c_str());
+        if (i == 2) {
+          EXPECT_FALSE(loaded);
+          EXPECT_EQ(shown.pixels, before);
+          EXPECT_TRUE(SameBytes(shown, expected[1]));
+          continue;
+        }
+        ASSERT_TRUE(loaded);
+        EXPECT_TRUE(upright);
+        EXPECT_TRUE(SameBytes(shown, expected[i]));
+        pages.push_back(shown.pixels);
+        if (!outgoing.IsEmpty()) EXPECT_TRUE(SameBytes(outgoing, outgoingBytes)) << "a held picture was written";
+        // In the second round a fade holds the shown picture's pages while the next steps.
+        if (round == 1 && i == 1) {
+          outgoing = shown;
+          ASSERT_TRUE(outgoing.IsShared());
+          ASSERT_TRUE(outgoingBytes.CreateCopy(shown));
+        }
+        if (readAhead) cache.FinishReadAhead();
+      }
+    if (!outgoing.IsEmpty()) EXPECT_TRUE(SameBytes(outgoing, outgoingBytes)) << "a held picture was written";
+    // Two pages serve the steps in turn, but for the one the fade held.
+    ASSERT_EQ(pages.size(), 8u);
+    EXPECT_EQ(pages[2], pages[0]);
+    EXPECT_EQ(pages[3], pages[1]);
+    EXPECT_NE(pages[1], pages[0]);
+    cache.ClearEntries();
+    EXPECT_TRUE(cache.Spare().IsEmpty());
+  }
+}
+
 TEST(PictureManager, TakeCopiesAnotherFormatAndLeavesTheViewAsItWasOnAMissingFile) {
   cScratchFolder folder;
   const auto bmp = MakeBmp(folder, "big.bmp", 1024, 400);
