@@ -163,7 +163,8 @@ struct cDecodeJob {
   bool hitMarker = false;  // a scan's data stopped before its blocks did
   bool noMemory = false;
   cJpegFile::cRowSink* sink = nullptr;  // rows handed on instead of kept
-  bool sinkStopped = false;  // Or the file, read from its start in chunks of `chunkSize` into `chunk`.
+  bool sinkStopped = false;
+  // Or the file, read from its start in chunks of `chunkSize` into `chunk`.
   Storage::cFile* file = nullptr;
   std::uint8_t* chunk = nullptr;
   std::size_t chunkSize = 0;
