@@ -332,7 +332,9 @@ TEST(PictureManager, StepsReuseTheOutgoingPicturesPagesAndShowTheCopyRoadsPixels
         EXPECT_TRUE(upright);
         EXPECT_TRUE(SameBytes(shown, expected[i]));
         pages.push_back(shown.pixels);
-        if (!outgoing.IsEmpty()) EXPECT_TRUE(SameBytes(outgoing, outgoingBytes)) << "a held picture was written";
+        if (!outgoing.IsEmpty()) {
+          EXPECT_TRUE(SameBytes(outgoing, outgoingBytes)) << "a held picture was written";
+        }
         // In the second round a fade holds the shown picture's pages while the next steps.
         if (round == 1 && i == 1) {
           outgoing = shown;
@@ -341,7 +343,9 @@ TEST(PictureManager, StepsReuseTheOutgoingPicturesPagesAndShowTheCopyRoadsPixels
         }
         if (readAhead) cache.FinishReadAhead();
       }
-    if (!outgoing.IsEmpty()) EXPECT_TRUE(SameBytes(outgoing, outgoingBytes)) << "a held picture was written";
+    if (!outgoing.IsEmpty()) {
+      EXPECT_TRUE(SameBytes(outgoing, outgoingBytes)) << "a held picture was written";
+    }
     // Two pages serve the steps in turn, but for the one the fade held.
     ASSERT_EQ(pages.size(), 8u);
     EXPECT_EQ(pages[2], pages[0]);
