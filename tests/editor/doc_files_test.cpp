@@ -352,47 +352,6 @@ std::string LibJpegFile(int w, int h, int components, J_COLOR_SPACE space, bool 
   return std::string(file.begin(), file.end());
 }
 
-// libjpeg's own decode of the file with its default settings, as B, G, R, A words:
-// grey spread to the three channels, CMYK by the product with K (inverted unless the
-// Adobe marker says the samples are stored inverted).
-std::vector<std::uint32_t> ReferenceDecode(const std::string& file, int& w, int& h) {
-  jpeg_decompress_struct d;
-  jpeg_error_mgr err;
-  d.err = jpeg_std_error(&err);
-  jpeg_create_decompress(&d);
-  jpeg_mem_src(&d, reinterpret_cast<const unsigned char*>(file.data()), (unsigned long)file.size());
-  jpeg_read_header(&d, TRUE);
-  jpeg_start_decompress(&d);
-  w = int(d.output_width);
-  h = int(d.output_height);
-  const int n = d.output_components;
-  std::vector<std::uint8_t> row(std::size_t(w) * n);
-  std::vector<std::uint32_t> out;
-  while (d.output_scanline < d.output_height) {
-    JSAMPROW r = row.data();
-    jpeg_read_scanlines(&d, &r, 1);
-    for (int x = 0; x < w; ++x) {
-      const std::uint8_t* s = row.data() + x * n;
-      unsigned red, green, blue;
-      if (n == 1) {
-        red = green = blue = s[0];
-      } else if (n == 3) {
-        red = s[0], green = s[1], blue = s[2];
-      } else if (d.saw_Adobe_marker) {
-        red = s[0] * s[3] / 255u, green = s[1] * s[3] / 255u, blue = s[2] * s[3] / 255u;
-      } else {
-        red = (255u - s[0]) * (255u - s[3]) / 255u;
-        green = (255u - s[1]) * (255u - s[3]) / 255u;
-        blue = (255u - s[2]) * (255u - s[3]) / 255u;
-      }
-      out.push_back(0xFF000000u | red << 16 | green << 8 | blue);
-    }
-  }
-  jpeg_finish_decompress(&d);
-  jpeg_destroy_decompress(&d);
-  return out;
-}
-
 TEST_F(DocFiles, AnOpenedJpegHoldsTheReferenceDecodesPixels) {
   const struct {
     const char* file;
@@ -414,10 +373,11 @@ TEST_F(DocFiles, AnOpenedJpegHoldsTheReferenceDecodesPixels) {
       SCOPED_TRACE(std::string(c.file) + " threads " + std::to_string(threads));
       const std::string bytes = LibJpegFile(c.w, c.h, c.components, c.space, c.progressive, c.adobe);
       WriteBytes(c.file, bytes);
-      int w = 0, h = 0;
-      const std::vector<std::uint32_t> reference = ReferenceDecode(bytes, w, h);
-      ASSERT_EQ(w, c.w);
-      ASSERT_EQ(h, c.h);
+      const TestJpeg::cReferenceDecode decoded =
+          TestJpeg::ReferenceDecode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+      const std::vector<std::uint32_t>& reference = decoded.pixels;
+      ASSERT_EQ(decoded.width, c.w);
+      ASSERT_EQ(decoded.height, c.h);
       cMvDoc d;
       ASSERT_TRUE(d.Open(PathOf(c.file).c_str()));
       const Morlaven::cMvScene& scene = d.GetScene();

@@ -23,28 +23,6 @@ namespace {
 
 using TestJpeg::MakeJpeg;
 
-// The library's own decode of a file, as samples in its output colour space.
-std::vector<std::uint8_t> DecodeSamples(const std::vector<std::uint8_t>& file, int& components,
-                                        bool& adobe) {
-  jpeg_decompress_struct d;
-  jpeg_error_mgr err;
-  d.err = jpeg_std_error(&err);
-  jpeg_create_decompress(&d);
-  jpeg_mem_src(&d, file.data(), (unsigned long)file.size());
-  jpeg_read_header(&d, TRUE);
-  jpeg_start_decompress(&d);
-  components = d.output_components;
-  adobe = d.saw_Adobe_marker;
-  std::vector<std::uint8_t> out(std::size_t(d.output_width) * d.output_height * components);
-  while (d.output_scanline < d.output_height) {
-    JSAMPROW row = out.data() + std::size_t(d.output_scanline) * d.output_width * components;
-    jpeg_read_scanlines(&d, &row, 1);
-  }
-  jpeg_finish_decompress(&d);
-  jpeg_destroy_decompress(&d);
-  return out;
-}
-
 std::vector<std::uint8_t> Pattern(int n, int seed) {
   std::vector<std::uint8_t> v(static_cast<std::size_t>(n));
   std::uint32_t s = std::uint32_t(seed);
@@ -69,11 +47,9 @@ TEST(JpegFile, GreyRgbAndCmykConvertAsSpecified) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto file = MakeJpeg(w, h, c.components, c.space, Pattern(w * h * c.components, 7), c.adobe);
-    int comps = 0;
-    bool sawAdobe = false;
-    const auto samples = DecodeSamples(file, comps, sawAdobe);
-    ASSERT_EQ(comps, c.components);
-    ASSERT_EQ(sawAdobe, c.adobe);
+    const TestJpeg::cReferenceDecode reference = TestJpeg::ReferenceDecode(file.data(), file.size());
+    ASSERT_EQ(reference.components, c.components);
+    ASSERT_EQ(reference.adobe, c.adobe);
     cJpegFile jpeg;
     cPicture p;
     ASSERT_TRUE(jpeg.LoadFromMemory(p, file.data(), file.size()));
@@ -82,19 +58,8 @@ TEST(JpegFile, GreyRgbAndCmykConvertAsSpecified) {
     ASSERT_EQ(p.height, h);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        const std::uint8_t* s = samples.data() + (y * w + x) * comps;
-        int r, g, b;
-        if (comps == 1) {
-          r = g = b = s[0];
-        } else if (comps == 3) {
-          r = s[0], g = s[1], b = s[2];
-        } else if (c.adobe) {
-          r = s[0] * s[3] / 255, g = s[1] * s[3] / 255, b = s[2] * s[3] / 255;
-        } else {
-          r = (255 - s[0]) * (255 - s[3]) / 255;
-          g = (255 - s[1]) * (255 - s[3]) / 255;
-          b = (255 - s[2]) * (255 - s[3]) / 255;
-        }
+        const std::uint32_t rgb = reference.pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)];
+        const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
         const std::uint8_t* d = p.Row(y) + 3 * x;
         ASSERT_EQ(d[0], b) << x << "," << y;
         ASSERT_EQ(d[1], g);
