@@ -10,6 +10,10 @@
 // gives it. Beside it, in the same run: the system loading the same menu template into a
 // window of the same size and drawing its bar (LoadMenuW, SetMenu, DrawMenuBar), the floor
 // of any menu rebuild.
+//
+// The same in the program (its test build, MorlavenProTestHook.exe): a 4000 x 3000 JPEG
+// open for editing, eight switches, each from the posted command to the end of the
+// repaint that follows (the log's clock lines), beside the same system menu load.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -17,12 +21,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/app_commands.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mainframe/main_tool_bars.h"
 #include "app/mv_app.h"
+#include "app/test_program_win.h"
 #include "resources/resource_ids.h"
 #include "settings/program_settings.h"
 
@@ -45,6 +51,29 @@ void Pump() {
 }
 
 constexpr UINT kEnglish = 32800, kKorean = 32801;  // the language list: built-in English, then Korean
+
+// The system's own load of menu template 100 into a window of the size, with its bar drawn;
+// the milliseconds of each of ten rounds.
+std::vector<double> SystemMenuLoads(const RECT& size) {
+  HWND plain = CreateWindowExW(0, L"STATIC", L"menu", WS_OVERLAPPEDWINDOW | WS_VISIBLE, size.left, size.top,
+                               size.right - size.left, size.bottom - size.top, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+  std::vector<double> system;
+  for (int round = 0; round < 10; ++round) {
+    const double start = Now();
+    HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(100));
+    HMENU old = GetMenu(plain);
+    SetMenu(plain, menu);
+    DrawMenuBar(plain);
+    UpdateWindow(plain);
+    system.push_back(Now() - start);
+    if (old) DestroyMenu(old);
+    Pump();
+  }
+  DestroyWindow(plain);
+  std::sort(system.begin(), system.end());
+  return system;
+}
 
 TEST(LanguageSwitchBench, DISABLED_SwitchBesideTheSystemsMenuLoad) {
   cMainFrame::Seams() = cMainFrame::cSeams{};
@@ -85,24 +114,8 @@ TEST(LanguageSwitchBench, DISABLED_SwitchBesideTheSystemsMenuLoad) {
   // The system's own menu load of the same template, in a window of the frame's size.
   RECT size{};
   GetWindowRect(frame->GetHandle(), &size);
-  HWND plain = CreateWindowExW(0, L"STATIC", L"menu", WS_OVERLAPPEDWINDOW | WS_VISIBLE, size.left, size.top,
-                               size.right - size.left, size.bottom - size.top, nullptr, nullptr,
-                               GetModuleHandleW(nullptr), nullptr);
-  std::vector<double> system;
-  for (int round = 0; round < 10; ++round) {
-    const double start = Now();
-    HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(100));
-    HMENU old = GetMenu(plain);
-    SetMenu(plain, menu);
-    DrawMenuBar(plain);
-    UpdateWindow(plain);
-    system.push_back(Now() - start);
-    if (old) DestroyMenu(old);
-    Pump();
-  }
-  DestroyWindow(plain);
+  const std::vector<double> system = SystemMenuLoads(size);
   std::sort(ours.begin(), ours.end());
-  std::sort(system.begin(), system.end());
   std::printf("language switch: ours median %.0f ms (%.0f-%.0f); the system's menu load and bar %.1f ms median "
               "(%.1f-%.1f)\n",
               ours[ours.size() / 2], ours.front(), ours.back(), system[system.size() / 2], system.front(),
@@ -123,6 +136,35 @@ TEST(LanguageSwitchBench, DISABLED_SwitchBesideTheSystemsMenuLoad) {
   cMainFrame::ToolPanels().promoteToolButton = nullptr;
   AppCommandSeams() = cAppCommandSeams{};
   app.reset();
+}
+
+TEST(LanguageSwitchBench, DISABLED_SwitchInTheProgramWithAPhotoOpen) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program";
+  const std::u16string jpeg = TestProgram::SavePhoto(folder, "photo.jpg", 4000, 3000);
+  ASSERT_FALSE(jpeg.empty());
+  std::string script = "idle\nwait 1000\nidle\n";
+  for (int round = 0; round < 4; ++round)
+    for (UINT command : {kKorean, kEnglish})
+      script += "clock\npost " + std::to_string(command) + "\nidle\nclock\n";
+  script += "quit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, jpeg, process));
+  ASSERT_TRUE(TestProgram::WaitForEnd(process));
+  const std::vector<TestProgram::cClock> clocks =
+      TestProgram::Clocks(ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder))));
+  ASSERT_EQ(clocks.size(), 16u);
+  std::vector<double> ours;
+  for (std::size_t i = 0; i + 1 < clocks.size(); i += 2) {
+    ours.push_back(double(clocks[i + 1].ms - clocks[i].ms));
+    std::printf("  %s: %d ms\n", i / 2 % 2 ? "English" : "Korean", clocks[i + 1].ms - clocks[i].ms);
+  }
+  std::sort(ours.begin(), ours.end());
+  const std::vector<double> system = SystemMenuLoads(RECT{0, 0, 1092, 674});
+  std::printf("language switch with a photo open: ours median %.0f ms (%.0f-%.0f); the system's menu load and bar "
+              "%.1f ms median (%.1f-%.1f)\n",
+              (ours[3] + ours[4]) / 2, ours.front(), ours.back(), system[system.size() / 2], system.front(),
+              system.back());
 }
 
 }  // namespace

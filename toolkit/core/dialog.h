@@ -29,6 +29,9 @@ class cDialog : public cWindow {
   ~cDialog() override;
 
   void UpdateTexts() override;
+  // Hidden, a dialog sets only its caption (a section header or a tab may show it) and
+  // the rest when shown: a language change skips the many pages nobody sees.
+  bool UpdateTextsWhenShown() override;
   void RecalcLayout() override;
   bool PreTranslateMessage(tagMSG* message) override;
   LResult DefaultProc(std::uint32_t message, WParam wParam, LParam lParam) override { return 0; }

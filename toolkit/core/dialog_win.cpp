@@ -59,6 +59,7 @@ HINSTANCE TemplateModule(std::int32_t id) {
 // Messages before WM_INITDIALOG never reach an object; WM_INITDIALOG binds the pending one.
 INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   NoteStateRefreshChange(message, lParam);
+  NoteShowing(window, message, wParam, lParam);
   cWindow* object = cWindow::FromHandle(window);
   if (object == nullptr) {
     if (message != WM_INITDIALOG || GetPendingObject() == nullptr) return FALSE;
@@ -106,6 +107,11 @@ cDialog::~cDialog() = default;
 
 void cDialog::UpdateTexts() {
   if (g_language != nullptr) SetControlTexts();
+}
+
+bool cDialog::UpdateTextsWhenShown() {
+  SetCaptionText();
+  return true;
 }
 
 void cDialog::RecalcLayout() {

@@ -77,6 +77,10 @@ class cWindow {
   // through its object when it has one.
   virtual void Redraw(bool children);
   virtual void UpdateTexts() {}
+  // Asked by UpdateTreeTexts for a window hidden by its own style: true when the window
+  // sets its texts and its children's when it is next shown (what others read of it
+  // while hidden it sets now), so the walk leaves its tree for then. False: at once.
+  virtual bool UpdateTextsWhenShown() { return false; }
   virtual void RecalcLayout() {}
   // Called by OnDropFilesMessage with the names and the drop point (client).
   virtual void OnFilesDropped(Container::cStringList* names, tagPOINT* point) {}
@@ -299,6 +303,12 @@ constexpr int kWheelSendTo = 1;
 constexpr int kWheelStartAt = 2;
 using WheelFocusHook = int (*)(cWindow* focus, WindowHandle* window);
 void AddWheelFocusHook(WheelFocusHook hook);
+
+// Slot 3 (update texts) of the window, then of every window under it, depth first in z
+// order; windows without an object are walked through. A hidden window whose object
+// answers UpdateTextsWhenShown keeps its tree for its next show (WM_SHOWWINDOW, or a
+// position change that shows it), when the same walk runs from it, before it paints.
+void UpdateTreeTexts(WindowHandle window);
 
 // Registers a window class of a later toolkit layer ("ControlBar", "MvList", ...).
 // InitWindowToolkit calls them after "MvWindow" in the toolkit's fixed order of the

@@ -45,6 +45,9 @@ bool StateRefreshChildren(HWND parent, std::vector<HWND>& children);
 // What a window procedure outside the shared one (the dialogs') tells the refresh of
 // each message, so a change to the windows makes it read them again.
 void NoteStateRefreshChange(UINT message, LPARAM lParam);
+// The same for a window about to show (or gone) that keeps its texts for its show
+// (UpdateTreeTexts): they are set now, before its handlers see the message.
+void NoteShowing(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The dropped file names into the list; false when there are none.
 bool GetDropFileNames(DropHandle drop, Container::cStringList& names);

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/application.h"
@@ -129,7 +130,45 @@ void NoteWindowChange(UINT message, LPARAM lParam) {
   if (changed) t_refresh.children.clear();
 }
 
+// Windows that take their texts when next shown (UpdateTreeTexts).
+thread_local std::unordered_set<HWND> t_textsWhenShown;
+
+void UpdateTextsOfTree(HWND window, bool root) {
+  cWindow* object = cWindow::FromHandle(window);
+  if (!root && object && !(GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) && object->UpdateTextsWhenShown()) {
+    t_textsWhenShown.insert(window);
+    return;
+  }
+  t_textsWhenShown.erase(window);
+  if (object) object->UpdateTexts();
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    UpdateTextsOfTree(child, false);
+}
+
 }  // namespace
+
+void UpdateTreeTexts(WindowHandle window) {
+  if (window) UpdateTextsOfTree(window, true);
+}
+
+void NoteShowing(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (t_textsWhenShown.empty()) return;
+  bool showing = false;
+  switch (message) {
+    case WM_SHOWWINDOW:
+      showing = wParam != 0;
+      break;
+    case WM_WINDOWPOSCHANGING:
+      showing = lParam && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW);
+      break;
+    case WM_NCDESTROY:
+      t_textsWhenShown.erase(window);
+      return;
+    default:
+      return;
+  }
+  if (showing && t_textsWhenShown.count(window)) UpdateTreeTexts(window);
+}
 
 cStateRefreshScope::cStateRefreshScope() { ++t_refresh.depth; }
 cStateRefreshScope::~cStateRefreshScope() {
@@ -176,6 +215,7 @@ struct cWindowBinding {
 
 LRESULT CALLBACK SharedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   NoteWindowChange(message, lParam);
+  NoteShowing(window, message, wParam, lParam);
   cWindow* object = cWindow::FromHandle(window);
   if (object == nullptr) {
     object = BindPendingObject(window);

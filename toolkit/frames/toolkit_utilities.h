@@ -30,7 +30,8 @@ void SetCursorHandle(const cWaitCursor& holder);
 // The window, then every child depth first, invalidated with erase and frame.
 void RedrawWindowTree(WindowHandle window);
 // Slot 3 (update texts) of every toolkit object in the tree, depth first in z order;
-// windows without an object are walked through.
+// windows without an object are walked through. Hidden dialogs take theirs when shown
+// (UpdateTreeTexts, toolkit/core/window.h).
 void RefreshWindowTexts(WindowHandle window);
 // The same walk with slot 4 (recalculate layout).
 void RecalcWindowLayout(WindowHandle window);

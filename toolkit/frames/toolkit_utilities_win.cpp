@@ -95,11 +95,7 @@ void RedrawWindowTree(WindowHandle window) {
   WalkTree(window, [](HWND w) { RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME); });
 }
 
-void RefreshWindowTexts(WindowHandle window) {
-  WalkTree(window, [](HWND w) {
-    if (cWindow* object = cWindow::FromHandle(w)) object->UpdateTexts();
-  });
-}
+void RefreshWindowTexts(WindowHandle window) { UpdateTreeTexts(window); }
 
 void RecalcWindowLayout(WindowHandle window) {
   WalkTree(window, [](HWND w) {
