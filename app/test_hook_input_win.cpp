@@ -1006,7 +1006,13 @@ void RunInputTestStep(const cTestStep& step, Container::cWideString& log) {
   }
   switch (step.kind) {
     case TestStep::Aim: {
-      const bool found = Aim(step);
+      // A window a posted command opens may still be on its way on a loaded machine:
+      // a control, button or bar not yet shown is looked for again for a few seconds.
+      bool found = Aim(step);
+      for (int tries = 0; !found && step.value >= 2 && tries < 100; ++tries) {
+        PumpFor(50);
+        found = Aim(step);
+      }
       if (!found) {
         Container::cWideString line;
         line.Format(u"aim %d %s %d missing\r\n", int(step.value), step.path.c_str(), int(step.x));

@@ -81,7 +81,8 @@
 //                    the window the mouse steps and shot aim at: the pointer view, the
 //                    main window, the n-th (0 = first) visible window of the class or
 //                    of the control id, the tool-bar button of the command (its face),
-//                    a control bar of the main window; the log notes one not found
+//                    a control bar of the main window (one not shown yet is waited for,
+//                    about five seconds at most); the log notes one not found
 //   mouse <move|down|up|click|rdown|rup|rclick|dclick> <x> <y>
 //                    real pointer input (SendInput) at a point of the aimed area, a
 //                    negative coordinate counting from its right or bottom edge; from

@@ -233,7 +233,8 @@ TEST(BrowserRoad, SlideShowPlayButtonFollowsPlayAndPause) {
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), u"", process));
   EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
   const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
-  EXPECT_TRUE(ScreenCheck::LinesStarting(log, "aim").empty()) << "a button was not found under its command";
+  EXPECT_TRUE(ScreenCheck::LinesStarting(log, "aim").empty())
+      << "a button was not found under its command: " << ::testing::PrintToString(log);
   // The tips shown over Play, over Previous and again over Play, in that order.
   std::vector<std::string> tips;
   for (const std::string& tip : ScreenCheck::TipsShown(log))
