@@ -4,7 +4,9 @@
 // into one 2000 x 1500 B, G, R, A picture, with the settings the JPEG reader leaves
 // (libjpeg's defaults). "peak_MB" is the resident peak the decode added (reset before
 // each run); "largest_difference" the largest difference of one channel between the
-// two pictures.
+// two pictures. Beside them the preview worker's whole step over the same file (read
+// from a memory folder, a 1280 x 800 screen: the decode, the 32-bit picture and the
+// histogram's counts), from the request to the picture it hands the panel.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +21,8 @@
 #include "bench/bench_folder.h"
 #include "bench/doc_open_support.h"
 #include "bench/peak_memory.h"
+#include "browser/preview_loader.h"
+#include "fileformats/native/document_picture.h"
 #include "fileformats/pictures/jpeg_file.h"
 
 extern "C" {
@@ -27,12 +31,18 @@ extern "C" {
 
 namespace {
 
+const std::string& ProgressivePath() {
+  static const Bench::cMemoryFolder folder("mv_jpeg_eighth_");
+  static const std::string path = [] {
+    const std::string p = folder.path + "/progressive.jpg";
+    return Bench::WritePhotoJpeg(std::u16string(p.begin(), p.end()), 16000, 12000, 2) ? p : std::string();
+  }();
+  return path;
+}
+
 const std::vector<std::uint8_t>& ProgressiveBytes() {
   static const std::vector<std::uint8_t> bytes = [] {
-    static const Bench::cMemoryFolder folder("mv_jpeg_eighth_");
-    const std::string path = folder.path + "/progressive.jpg";
-    if (!Bench::WritePhotoJpeg(std::u16string(path.begin(), path.end()), 16000, 12000, 2)) return std::vector<std::uint8_t>();
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(ProgressivePath(), std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
   }();
   return bytes;
@@ -116,7 +126,28 @@ void EighthTurbo(benchmark::State& state) {
   state.counters["peak_MB"] = peak;
 }
 
+void PreviewStep(benchmark::State& state) {
+  const std::string& path = ProgressivePath();
+  if (path.empty()) return state.SkipWithError("no file");
+  Morlaven::cMvPictureFileFactory factory;
+  double peak = 0;
+  for (auto _ : state) {
+    cPreviewImageLoadThread loader;
+    loader.SetFactory(&factory);
+    loader.SetLeastSize(cPoint{1280, 800});
+    loader.SetRequestedPath(Container::cWideString(std::u16string(path.begin(), path.end()).c_str()));
+    Bench::cPeak p;
+    const auto t0 = std::chrono::steady_clock::now();
+    loader.Step();
+    state.SetIterationTime(Ms(std::chrono::steady_clock::now() - t0) / 1000.0);
+    peak = std::max(peak, p.AddedMB());
+    if (!loader.GetSharedPicture() || loader.GetSharedPicture()->width != 2000) return state.SkipWithError("no preview");
+  }
+  state.counters["peak_MB"] = peak;
+}
+
 }  // namespace
 
+BENCHMARK(PreviewStep)->Name("JpegEighth/16000x12000_progressive/preview_step")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(EighthOurs)->Name("JpegEighth/16000x12000_progressive/ours")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(EighthTurbo)->Name("JpegEighth/16000x12000_progressive/turbo_decode")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

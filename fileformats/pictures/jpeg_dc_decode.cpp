@@ -260,8 +260,8 @@ class cDcReader {
       if (n > 3 || length < 1 + bytes) return false;
       std::uint8_t values[128];
       if (!m_src.Bytes(values, std::size_t(bytes))) return false;
-      // Only the DC step (first in zigzag order) is kept.
-      m_quant[n] = wide ? values[0] << 8 | values[1] : values[0];
+      // Only the DC step and the next nine in zigzag order (block smoothing's) are kept.
+      for (int i = 0; i < 10; ++i) m_quant[n][i] = wide ? values[2 * i] << 8 | values[2 * i + 1] : values[i];
       m_quantDefined[n] = true;
       length -= 1 + bytes;
     }
@@ -411,10 +411,13 @@ class cDcReader {
         // The table in force at the component's first scan, as libjpeg latches it; its
         // transform reads the step as a 16-bit signed multiplier.
         if (!m_quantDefined[c.tq]) return -1;
-        c.quant = std::int16_t(std::uint16_t(m_quant[c.tq]));
+        c.quant = std::int16_t(std::uint16_t(m_quant[c.tq][0]));
+        for (int k = 0; k < 10; ++k) c.lowSteps[k] = m_quant[c.tq][k];
         c.latched = true;
       }
       c.scanned = true;
+      if (m_progressive)
+        for (int k = ss; k <= se && k < 10; ++k) c.coefBits[k] = al;
       const bool needDc = m_progressive ? dcBand && ah == 0 : true;
       const bool needAc = m_progressive ? !dcBand : true;
       if (needDc && !m_dc[c.dcTable].Derive(true)) return -1;
@@ -540,7 +543,86 @@ class cDcReader {
       const int s = ScaledSize(c);
       if (m_out.m_maxH % (c.h * s) != 0 || m_out.m_maxV % (c.v * s) != 0) return false;
     }
+    if (m_progressive && SmoothingApplies()) {
+      try {
+        for (cComponent& c : m_out.m_components) {
+          bool noAc = true;
+          for (int k = 1; k < 10; ++k) noAc = noAc && c.coefBits[k] == -1;
+          if (noAc) SmoothDc(c);
+        }
+      } catch (const std::bad_alloc&) {
+        return false;
+      }
+    }
     return true;
+  }
+
+  // libjpeg smooths blocks when every component's DC is at least partly known, their
+  // first ten steps are not 0, and some of the first nine AC coefficients of some
+  // component are not known in full.
+  bool SmoothingApplies() const {
+    bool useful = false;
+    for (const cComponent& c : m_out.m_components) {
+      for (int k = 0; k < 10; ++k)
+        if (c.lowSteps[k] == 0) return false;
+      if (c.coefBits[0] < 0) return false;
+      for (int k = 1; k < 10; ++k) useful = useful || c.coefBits[k] != 0;
+    }
+    return useful;
+  }
+
+  // Of a component no AC scan reached, libjpeg estimates each block's DC from the 5 x 5
+  // blocks around it. Its neighbours are found as libjpeg's output rows find them,
+  // edges and all.
+  void SmoothDc(cComponent& c) {
+    const std::int64_t lastRow = (m_out.m_height + 8 * m_out.m_maxV - 1) / (8 * m_out.m_maxV) - 1;
+    const std::int32_t v = c.v, width = c.widthInBlocks, lastColumn = width - 1;
+    const long q00 = c.lowSteps[0];
+    std::vector<std::int16_t> smoothed(c.dc.size());
+    auto row = [&](std::int32_t r) { return c.dc.data() + std::size_t(r) * std::size_t(c.stride); };
+    for (std::int32_t r = 0; r < c.heightInBlocks; ++r) {
+      const std::int64_t mcuRow = r / v;
+      const int blockRow = r % v;
+      int blockRows = v;
+      if (mcuRow == lastRow) {
+        blockRows = c.heightInBlocks % v;
+        if (blockRows == 0) blockRows = v;
+      }
+      const std::int32_t prev = blockRow > 0 || mcuRow > 0 ? r - 1 : r;
+      const std::int32_t prevPrev = blockRow > 1 || mcuRow > 1 ? r - 2 : prev;
+      const std::int32_t next = blockRow < blockRows - 1 || mcuRow < lastRow ? r + 1 : r;
+      const std::int32_t nextNext = blockRow < blockRows - 2 || mcuRow + 1 < lastRow ? r + 2 : next;
+      const std::int16_t* rows[5] = {row(prevPrev), row(prev), row(r), row(next), row(nextNext)};
+      int dc[5][5];
+      for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) dc[i][j] = rows[i][0];
+      for (std::int32_t b = 0; b < width; ++b) {
+        if (b == 0 && b < lastColumn)
+          for (int i = 0; i < 5; ++i) dc[i][3] = rows[i][1];
+        if (b + 1 < lastColumn)
+          for (int i = 0; i < 5; ++i) dc[i][4] = rows[i][b + 2];
+        static constexpr int kKernel[5][5] = {{-2, -6, -8, -6, -2},
+                                              {-6, 6, 42, 6, -6},
+                                              {-8, 42, 152, 42, -8},
+                                              {-6, 6, 42, 6, -6},
+                                              {-2, -6, -8, -6, -2}};
+        int sum = 0;
+        for (int i = 0; i < 5; ++i)
+          for (int j = 0; j < 5; ++j) sum += kKernel[i][j] * dc[i][j];
+        // In libjpeg's JLONG (long), wrapping as it does where that is 32 bits.
+        const long num = long((unsigned long)q00 * (unsigned long)long(sum));
+        int pred;
+        if (num >= 0) {
+          pred = int(((q00 << 7) + num) / (q00 << 8));
+        } else {
+          pred = -int(((q00 << 7) - num) / (q00 << 8));
+        }
+        smoothed[std::size_t(r) * std::size_t(c.stride) + std::size_t(b)] = std::int16_t(pred);
+        for (int i = 0; i < 5; ++i)
+          for (int j = 0; j < 4; ++j) dc[i][j] = dc[i][j + 1];
+      }
+    }
+    c.dc.swap(smoothed);
   }
 
  public:
@@ -563,7 +645,7 @@ class cDcReader {
   int m_adobeTransform = 0;
   int m_restartInterval = 0;
   cHuffman m_dc[4], m_ac[4];
-  int m_quant[4] = {};
+  int m_quant[4][10] = {};
   bool m_quantDefined[4] = {};
   int m_unreadMarker = 0;
   int m_bitBuffer = 0, m_bitsLeft = 0;

@@ -9,7 +9,8 @@
 // and its colour conversion. One exception: a component that libjpeg scales by a
 // larger transform instead of upsampling it (chroma halved both ways, as in 4:2:0)
 // takes AC coefficients into its samples there; here its block's DC value stands
-// for all of them.
+// for all of them. A progressive component that no AC scan reached has its DC values
+// smoothed over their neighbours as libjpeg's block smoothing does.
 //
 // Only what the decoder fully follows is decoded: arithmetic coding, a missing table,
 // damaged entropy data, a bad restart sequence, an unknown marker, a file that ends
@@ -60,6 +61,8 @@ class cJpegDcDecoder {
     int dcTable = 0, acTable = 0;
     bool latched = false, scanned = false;
     std::int32_t quant = 0;  // the DC step as libjpeg's transform reads it
+    std::int32_t lowSteps[10] = {};  // the first ten steps in zigzag order, as stored
+    std::int32_t coefBits[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};  // libjpeg's progression state
     std::int32_t widthInBlocks = 0, heightInBlocks = 0;
     std::int32_t stride = 0, rows = 0;  // the kept array, whole sampling units
     std::vector<std::int16_t> dc;

@@ -2,7 +2,8 @@
 // against libjpeg's own 1/8 decode: of the file itself, and of a copy of it with every
 // AC coefficient set to zero (what a DC-only decode must show where libjpeg scales a
 // component by a larger transform). The files come from libjpeg with several scan
-// scripts, samplings, sizes and restart intervals.
+// scripts, samplings, sizes and restart intervals, some leaving a component without AC
+// scans (whose DC values libjpeg then smooths).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,6 +85,9 @@ struct cScriptCase {
   // libjpeg scales some component by a larger transform at 1/8 (chroma halved both
   // ways), so its decode of the file itself also reads AC coefficients there.
   bool chromaTransformScaled;
+  // Some component has no AC scan: libjpeg's decode of the file smooths its DC values,
+  // which the sequential copy without AC coefficients does not show.
+  bool smoothed = false;
 };
 
 jpeg_scan_info ScanOf(std::initializer_list<int> comps, int ss, int se, int ah, int al) {
@@ -117,6 +121,11 @@ std::vector<cScriptCase> ScriptCases() {
   const std::vector<jpeg_scan_info> greyRefined{ScanOf({0}, 0, 0, 0, 3), ScanOf({0}, 1, 63, 0, 1),
                                                 ScanOf({0}, 0, 0, 3, 2), ScanOf({0}, 0, 0, 2, 1),
                                                 ScanOf({0}, 1, 63, 1, 0), ScanOf({0}, 0, 0, 1, 0)};
+  // Components that no AC scan reaches: libjpeg smooths their DC values.
+  const std::vector<jpeg_scan_info> noCrAc{ScanOf({0, 1, 2}, 0, 0, 0, 0), ScanOf({0}, 1, 63, 0, 0),
+                                           ScanOf({1}, 1, 63, 0, 0)};
+  const std::vector<jpeg_scan_info> noLumaAc{ScanOf({0, 1, 2}, 0, 0, 0, 1), ScanOf({1}, 1, 63, 0, 0),
+                                             ScanOf({2}, 1, 63, 0, 0), ScanOf({0, 1, 2}, 0, 0, 1, 0)};
   auto colour = [](int w, int h, std::vector<P> sampling, std::vector<jpeg_scan_info> script, int restart = 0) {
     TestJpeg::cJpegSettings s;
     s.width = w;
@@ -135,6 +144,11 @@ std::vector<cScriptCase> ScriptCases() {
   greyScripted.simpleProgression = false;
   greyScripted.script = greyRefined;
   greyScripted.restartInterval = 3;
+  TestJpeg::cJpegSettings greyDcOnly = grey;
+  greyDcOnly.width = 47;
+  greyDcOnly.height = 29;
+  greyDcOnly.simpleProgression = false;
+  greyDcOnly.script = {ScanOf({0}, 0, 0, 0, 1), ScanOf({0}, 0, 0, 1, 0)};
   TestJpeg::cJpegSettings cmyk = colour(131, 77, {{1, 1}, {1, 1}, {1, 1}, {1, 1}}, {});
   cmyk.components = 4;
   cmyk.input = JCS_CMYK;
@@ -164,6 +178,11 @@ std::vector<cScriptCase> ScriptCases() {
       {"CMYK (Adobe)", cmyk, false},
       {"YCCK (Adobe) 2x1", ycck, false},
       {"one block", colour(5, 3, s420, {}), true},
+      {"no AC scan for Cr, 4:4:4", colour(75, 43, s444, noCrAc), false, true},
+      {"no AC scan for luma, 4:4:0, two rows a sampling unit", colour(97, 77, s440, noLumaAc, 3), false, true},
+      {"no AC scan for luma, two blocks wide", colour(9, 40, s444, noLumaAc), false, true},
+      {"no AC scan for luma, one block wide", colour(7, 40, s444, noLumaAc), false, true},
+      {"grey, DC scans alone", greyDcOnly, false, true},
   };
 }
 
@@ -183,8 +202,10 @@ TEST(JpegDcDecode, EighthIsLibjpegsOwnEighth) {
       ASSERT_EQ(eighth.picture.width, expected.width);
       ASSERT_EQ(eighth.picture.height, expected.height);
       const std::vector<std::uint32_t> got = Words(eighth.picture);
-      EXPECT_EQ(LargestDifference(got, expected.pixels), 0);
-      EXPECT_TRUE(got == expected.pixels);
+      if (!c.smoothed) {
+        EXPECT_EQ(LargestDifference(got, expected.pixels), 0);
+        EXPECT_TRUE(got == expected.pixels);
+      }
       if (upright) {
         for (std::int32_t y = 0; y < eighth.picture.height; ++y)
           for (std::int32_t x = 0; x < eighth.picture.width; ++x)
@@ -201,7 +222,7 @@ TEST(JpegDcDecode, EighthIsLibjpegsOwnEighth) {
 }
 
 // Files the DC decode does not take go the libjpeg road, as before: arithmetic coding,
-// damaged DC data, a restart marker out of order, a file cut short.
+// damaged DC data, restart markers out of order, a file cut short.
 TEST(JpegDcDecode, OtherFilesGoTheLibjpegRoad) {
   TestJpeg::cJpegSettings s;
   s.width = 160;
@@ -233,6 +254,14 @@ TEST(JpegDcDecode, OtherFilesGoTheLibjpegRoad) {
       badRestart[i + 1] = 0xD3;
       break;
     }
+  // The last restart marker of the file, in its last scan (AC): the DC decode does not
+  // read that data, but libjpeg does.
+  std::vector<std::uint8_t> badAcRestart = MakeFile(r);
+  for (std::size_t i = badAcRestart.size() - 2; i > 0; --i)
+    if (badAcRestart[i] == 0xFF && badAcRestart[i + 1] >= 0xD0 && badAcRestart[i + 1] <= 0xD7) {
+      badAcRestart[i + 1] = std::uint8_t(0xD0 + (badAcRestart[i + 1] - 0xD0 + 2) % 8);
+      break;
+    }
   const std::vector<std::uint8_t> cut(plain.begin(), plain.begin() + std::ptrdiff_t(plain.size() * 3 / 4));
   const struct {
     const char* name;
@@ -243,6 +272,7 @@ TEST(JpegDcDecode, OtherFilesGoTheLibjpegRoad) {
       {"arithmetic coding", arithmetic, PictureError::None, true},
       {"damaged DC data", damaged, PictureError::None, false},
       {"restart marker out of order", badRestart, PictureError::None, true},
+      {"restart marker out of order in an AC scan", badAcRestart, PictureError::None, true},
       {"cut in an AC scan", cut, PictureError::CutShort, true},
   };
   for (const auto& c : cases) {
