@@ -3,11 +3,13 @@
 // scaled decode of the same bytes, in one process: both from the file held in memory
 // into one 2000 x 1500 B, G, R, A picture, with the settings the JPEG reader leaves
 // (libjpeg's defaults). "peak_MB" is the resident peak the decode added (reset before
-// each run); "largest_difference" the largest difference of one channel between the
+// each run, with the freed heap handed back first so that the three compare in one
+// process); "largest_difference" the largest difference of one channel between the
 // two pictures. Beside them the preview worker's whole step over the same file (read
 // from a memory folder, a 1280 x 800 screen: the decode, the 32-bit picture and the
 // histogram's counts), from the request to the picture it hands the panel.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -87,6 +89,7 @@ void EighthOurs(benchmark::State& state) {
   double peak = 0;
   for (auto _ : state) {
     Painter::cPicture picture;
+    malloc_trim(0);
     Bench::cPeak p;
     const auto t0 = std::chrono::steady_clock::now();
     if (!OursEighth(bytes, picture)) return state.SkipWithError("decode failed");
@@ -115,6 +118,7 @@ void EighthTurbo(benchmark::State& state) {
   if (bytes.empty()) return state.SkipWithError("no file");
   double peak = 0;
   for (auto _ : state) {
+    malloc_trim(0);
     Bench::cPeak p;
     int w = 0, h = 0;
     const auto t0 = std::chrono::steady_clock::now();
@@ -136,6 +140,7 @@ void PreviewStep(benchmark::State& state) {
     loader.SetFactory(&factory);
     loader.SetLeastSize(cPoint{1280, 800});
     loader.SetRequestedPath(Container::cWideString(std::u16string(path.begin(), path.end()).c_str()));
+    malloc_trim(0);
     Bench::cPeak p;
     const auto t0 = std::chrono::steady_clock::now();
     loader.Step();

@@ -393,6 +393,9 @@ class cDcReader {
       comps[i]->dcTable = tables >> 4;
       comps[i]->acTable = tables & 15;
     }
+    // libjpeg takes a second scan only in a file whose first scan left components out.
+    if (m_scans++ == 0) m_multiScan = m_progressive || count < int(m_out.m_components.size());
+    else if (!m_multiScan) return -1;
     const int ss = m_src.Byte(), se = m_src.Byte(), a = m_src.Byte();
     if (a < 0) return -1;
     const int ah = a >> 4, al = a & 15;
@@ -640,7 +643,8 @@ class cDcReader {
   cByteSource& m_src;
   const cJpegDcDecoder::SegmentSink& m_segments;
   std::uint64_t m_limit;
-  bool m_sawFrame = false, m_sawScan = false, m_progressive = false;
+  bool m_sawFrame = false, m_sawScan = false, m_progressive = false, m_multiScan = false;
+  int m_scans = 0;
   bool m_sawJfif = false, m_sawAdobeBeforeScan = false;
   int m_adobeTransform = 0;
   int m_restartInterval = 0;
