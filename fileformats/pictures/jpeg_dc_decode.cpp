@@ -385,8 +385,10 @@ class cDcReader {
     for (int i = 0; i < count; ++i) {
       const int id = m_src.Byte(), tables = m_src.Byte();
       if (id < 0 || tables < 0) return -1;
-      for (cComponent& c : m_out.m_components)
-        if (c.id == id) comps[i] = &c;
+      // libjpeg looks a component up only from the scan's own place on: components come
+      // in frame order.
+      for (std::size_t ci = std::size_t(i); ci < m_out.m_components.size(); ++ci)
+        if (m_out.m_components[ci].id == id && !comps[i]) comps[i] = &m_out.m_components[ci];
       if (!comps[i]) return -1;
       for (int j = 0; j < i; ++j)
         if (comps[j] == comps[i]) return -1;

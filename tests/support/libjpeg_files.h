@@ -13,45 +13,14 @@ extern "C" {
 
 namespace TestJpeg {
 
-// From interleaved samples (grey, R G B or C M Y K), sequential or progressive.
-inline std::vector<std::uint8_t> MakeJpeg(int width, int height, int components, J_COLOR_SPACE space,
-                                          const std::vector<std::uint8_t>& samples, bool adobe, int quality = 95,
-                                          bool progressive = false) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* mem = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &mem, &size);
-  c.image_width = JDIMENSION(width);
-  c.image_height = JDIMENSION(height);
-  c.input_components = components;
-  c.in_color_space = space;
-  jpeg_set_defaults(&c);
-  if (space == JCS_CMYK) jpeg_set_colorspace(&c, JCS_CMYK);
-  c.write_Adobe_marker = adobe;
-  jpeg_set_quality(&c, quality, TRUE);
-  if (progressive) jpeg_simple_progression(&c);
-  jpeg_start_compress(&c, TRUE);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW row = const_cast<JSAMPLE*>(samples.data() + std::size_t(c.next_scanline) * width * components);
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::vector<std::uint8_t> out(mem, mem + size);
-  jpeg_destroy_compress(&c);
-  std::free(mem);
-  return out;
-}
-
 // A file of any sampling and scan script: `sampling` gives each component's factors
 // (empty: the library's), a script of scans replaces the single scan (progressive when
 // one of its scans is), with restarts every `restartInterval` MCUs and arithmetic
-// coding when asked. `space` is the stored colour space (JCS_YCbCr, JCS_YCCK, ...).
+// coding when asked. `space` is the stored colour space (JCS_YCbCr, JCS_YCCK, ...; unknown:
+// the library's for the input).
 struct cJpegSettings {
   int width = 0, height = 0, components = 3;
-  J_COLOR_SPACE input = JCS_RGB, space = JCS_YCbCr;
+  J_COLOR_SPACE input = JCS_RGB, space = JCS_UNKNOWN;
   std::vector<std::pair<int, int>> sampling;
   std::vector<jpeg_scan_info> script;
   bool simpleProgression = false;
@@ -74,7 +43,7 @@ inline std::vector<std::uint8_t> MakeJpegWith(const cJpegSettings& s, const std:
   c.input_components = s.components;
   c.in_color_space = s.input;
   jpeg_set_defaults(&c);
-  jpeg_set_colorspace(&c, s.space);
+  if (s.space != JCS_UNKNOWN) jpeg_set_colorspace(&c, s.space);
   c.write_Adobe_marker = s.adobe;
   jpeg_set_quality(&c, s.quality, TRUE);
   for (std::size_t i = 0; i < s.sampling.size(); ++i) {
@@ -99,6 +68,22 @@ inline std::vector<std::uint8_t> MakeJpegWith(const cJpegSettings& s, const std:
   jpeg_destroy_compress(&c);
   std::free(mem);
   return out;
+}
+
+// From interleaved samples (grey, R G B or C M Y K), sequential or progressive.
+inline std::vector<std::uint8_t> MakeJpeg(int width, int height, int components, J_COLOR_SPACE space,
+                                          const std::vector<std::uint8_t>& samples, bool adobe, int quality = 95,
+                                          bool progressive = false) {
+  cJpegSettings s;
+  s.width = width;
+  s.height = height;
+  s.components = components;
+  s.input = space;
+  s.space = space == JCS_CMYK ? JCS_CMYK : JCS_UNKNOWN;
+  s.adobe = adobe;
+  s.quality = quality;
+  s.simpleProgression = progressive;
+  return MakeJpegWith(s, samples);
 }
 
 // The file with every AC coefficient set to zero, written again as one sequential scan:
