@@ -3,9 +3,9 @@
 // own start, for a document whose canvas is 32767 x 32767, a document of many layers,
 // 16000 x 12000 JPEGs (plain and progressive), a 16000 x 12000 PNG, and small files of
 // each kind, which still give their pixels. A progressive JPEG keeps its whole frame's
-// coefficients at the decode scales 1/2 and 1/4, at 1/8 its DC values alone: one of 24
-// megapixels (decoded at 1/4) gives its pixels within the larger bound the home page
-// allows such files, and so does one of 192 megapixels (at 1/8) within the plain budget.
+// coefficients at the decode scales 1/2 and 1/4, at 1/8 (all a thumbnail needs of these)
+// its DC values alone: ones of 24 and 192 megapixels give their pixels within the plain
+// budget.
 // The browser's preview of a 16000 x 12000 JPEG, sequential or progressive, is decoded
 // reduced to the screen.
 #include <gtest/gtest.h>
@@ -207,15 +207,10 @@ TEST(ThumbnailMemory, RecentFilesOfAnySizeStayWithinTheBudget) {
   // Whole-frame coefficients: 4.5 million blocks of 64 two-byte values (576 MB) for
   // libjpeg at any decode scale; at 1/8 one DC value a block (9 MB) is read instead.
   WriteJpeg(progressive, 16000, 12000, 0x4080C0u, true);
-  // 24 megapixels as the program saves them (progressive 4:2:0): 750 x 500 luma blocks
-  // and twice 375 x 250 colour blocks, 72 MB of coefficients; at 4:4:4 thrice 750 x 500,
-  // 144 MB.
+  // 24 megapixels as the program saves them (progressive 4:2:0), and at 4:4:4: 72 and
+  // 144 MB of coefficients for libjpeg, decoded at 1/8 from their DC values instead.
   WriteJpeg(saved, 6000, 4000, 0xC04080u, true);
   WriteJpeg(fullColour, 6000, 4000, 0x40C080u, true, true);
-  constexpr std::uint64_t kBlock = 64 * 2, kSlack = std::uint64_t(16) << 20;
-  // The coefficients and an eighth more (the address sanitiser's shadow of them, in the
-  // checked build), beside the file, the reduced decode and libjpeg's rows.
-  auto wholeFrameLimit = [&](std::uint64_t blocks) { return blocks * kBlock * 9 / 8 + kSlack; };
   WriteJpeg(smallPhoto, 640, 480, 0x4080C0u, true);
   WritePng(bigPng, 16000, 12000, 0x20A040u, false);
   // 1400 x 1000 of noise: a 4 MB file whose decode fits.
@@ -233,8 +228,8 @@ TEST(ThumbnailMemory, RecentFilesOfAnySizeStayWithinTheBudget) {
       {"small document", smallDocument, 128, 128, 0xFF3060C0u},
       {"JPEG of 16000 x 12000", photo, 128, 96, 0xFF4080C0u},
       {"progressive JPEG of 16000 x 12000", progressive, 128, 96, 0xFF4080C0u},
-      {"progressive JPEG of 6000 x 4000", saved, 128, 85, 0xFFC04080u, wholeFrameLimit(375000 + 2 * 93750)},
-      {"progressive 4:4:4 JPEG of 6000 x 4000", fullColour, 128, 85, 0xFF40C080u, wholeFrameLimit(3 * 375000)},
+      {"progressive JPEG of 6000 x 4000", saved, 128, 85, 0xFFC04080u},
+      {"progressive 4:4:4 JPEG of 6000 x 4000", fullColour, 128, 85, 0xFF40C080u},
       {"small progressive JPEG", smallPhoto, 128, 96, 0xFF4080C0u},
       {"PNG of 16000 x 12000", bigPng, 128, 96, kPlaceholder},
       {"PNG of 1400 x 1000 noise", noisyPng, 128, 91, 0},
