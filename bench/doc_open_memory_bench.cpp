@@ -29,6 +29,7 @@
 
 #include "bench/bench_folder.h"
 #include "bench/doc_open_support.h"
+#include "bench/peak_memory.h"
 #include "editor/doc.h"
 #include "editor/view/scene_render.h"
 #include "fileformats/pictures/picture_file.h"
@@ -64,24 +65,7 @@ const std::string& Photo24() {
   return p;
 }
 
-std::int64_t StatusKiB(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  const std::size_t n = std::strlen(key);
-  while (std::getline(in, line))
-    if (line.compare(0, n, key) == 0) return std::atoll(line.c_str() + n + 1);
-  return 0;
-}
-
-// Resets the resident peak to the resident size; the run's added peak is read after.
-struct cPeak {
-  cPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-    base = StatusKiB("VmRSS:");
-  }
-  double AddedMB() const { return double(StatusKiB("VmHWM:") - base) / 1024.0; }
-  std::int64_t base;
-};
+using Bench::cPeak;
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 

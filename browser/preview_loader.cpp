@@ -21,13 +21,13 @@ void cPreviewImageLoadThread::SetFactory(PictureFile::cPictureFileFactory* facto
     std::unique_ptr<PictureFile::cPictureFile> file = factory->CreateFile(path);
     if (auto* jpeg = dynamic_cast<PictureFile::cJpegFile*>(file.get())) {
       const cPoint box{m_leastWidth.load(), m_leastHeight.load()};
-      // A progressive frame keeps all its coefficients at any scale: beside a thumbnail
-      // worker's decode of the same camera file that would be twice, so the big ones
-      // take turns.
+      // A progressive frame keeps all its coefficients at any scale but 1/8 (its DC
+      // values alone there): beside a thumbnail worker's decode of the same camera file
+      // that would be twice, so the big ones take turns.
       std::unique_lock<std::mutex> token(BigDecodeToken(), std::defer_lock);
       jpeg->reduceTo = [box, jpeg, &token](std::int32_t w, std::int32_t h) {
         const cPoint least = box.x > 0 && box.y > 0 ? JpegLeastSize(box, w, h) : cPoint{w, h};
-        TakeBigDecodeTurn(token, JpegDecodedSize(least, w, h), jpeg->wholeFrameBytes);
+        TakeBigDecodeTurn(token, JpegDecodedSize(least, w, h), jpeg->FrameBytesAt(JpegDecodedScale(least, w, h)));
         PictureFile::cPictureInfo info;
         info.width = least.x;
         info.height = least.y;

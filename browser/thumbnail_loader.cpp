@@ -18,11 +18,16 @@ std::mutex g_bigDecodeToken;
 
 // The size libjpeg decodes w x h at for that least size (cJpegFile::reduceTo's rule).
 cPoint JpegDecodedSize(cPoint least, std::int32_t w, std::int32_t h) {
-  for (std::int64_t d = 8; d > 1; d /= 2) {
+  const std::int64_t d = JpegDecodedScale(least, w, h);
+  return cPoint{std::int32_t((std::int64_t(w) + d - 1) / d), std::int32_t((std::int64_t(h) + d - 1) / d)};
+}
+
+std::uint32_t JpegDecodedScale(cPoint least, std::int32_t w, std::int32_t h) {
+  for (std::uint32_t d = 8; d > 1; d /= 2) {
     const std::int64_t dw = (std::int64_t(w) + d - 1) / d, dh = (std::int64_t(h) + d - 1) / d;
-    if (dw >= least.x && dh >= least.y) return cPoint{std::int32_t(dw), std::int32_t(dh)};
+    if (dw >= least.x && dh >= least.y) return d;
   }
-  return cPoint{w, h};
+  return 1;
 }
 
 std::mutex& BigDecodeToken() { return g_bigDecodeToken; }
@@ -131,7 +136,7 @@ std::unique_ptr<Painter::cPicture> LoadThumbnailFromFile(PictureFile::cPictureFi
     // asked for the size actually decoded.
     jpeg->reduceTo = [box, &token, jpeg](std::int32_t w, std::int32_t h) {
       const cPoint least = JpegLeastSize(box, w, h);
-      TakeBigDecodeTurn(token, JpegDecodedSize(least, w, h), jpeg->wholeFrameBytes);
+      TakeBigDecodeTurn(token, JpegDecodedSize(least, w, h), jpeg->FrameBytesAt(JpegDecodedScale(least, w, h)));
       return LeastInfo(least);
     };
   } else {
@@ -191,17 +196,24 @@ std::unique_ptr<Painter::cPicture> LoadThumbnailWithinBudget(PictureFile::cPictu
   } else if (jpeg) {
     // The file and the reduced 24-bit decode, then that beside its 32-bit copy; libjpeg's
     // own memory beside the first, the whole frame's coefficients for several scans.
-    const cPoint decoded = JpegDecodedSize(JpegLeastSize(box, info.width, info.height), info.width, info.height);
+    const cPoint least = JpegLeastSize(box, info.width, info.height);
+    const cPoint decoded = JpegDecodedSize(least, info.width, info.height);
     const std::uint64_t reduced = std::uint64_t(decoded.x) * std::uint64_t(decoded.y);
     const std::uint64_t need = std::max(fileBytes + reduced * 3, reduced * 7);
-    const std::uint64_t frame = jpeg->wholeFrameBytes;
+    const std::uint64_t frame = jpeg->FrameBytesAt(JpegDecodedScale(least, info.width, info.height));
     const std::uint64_t bound = frame > 0 ? std::max(budgetBytes, wholeFrameBudget) : budgetBytes;
     if (need + frame >= bound) return MakeThumbnailPlaceholder(box, info.width, info.height);
-    jpeg->reduceTo = [box](std::int32_t w, std::int32_t h) { return LeastInfo(JpegLeastSize(box, w, h)); };
+    // Two such decodes never run at once, whoever asks. The reader asks again when a file
+    // read from its DC coefficients goes the libjpeg road after all; libjpeg's limit
+    // then refuses a frame over the bound.
+    jpeg->reduceTo = [box, jpeg, &token, need, budgetBytes](std::int32_t w, std::int32_t h) {
+      const cPoint least = JpegLeastSize(box, w, h);
+      const std::uint64_t frame = jpeg->FrameBytesAt(JpegDecodedScale(least, w, h));
+      if (need + frame >= budgetBytes && !token.owns_lock()) token.lock();
+      TakeBigDecodeTurn(token, JpegDecodedSize(least, w, h), frame);
+      return LeastInfo(least);
+    };
     jpeg->workMemoryLimit = bound - need;
-    // Two such decodes never run at once, whoever asks.
-    if (need + frame >= budgetBytes) token.lock();
-    TakeBigDecodeTurn(token, decoded, frame);
   } else {
     // The file, the reader's picture beside the one it hands out (4 bytes a pixel each,
     // alpha included), then that beside its 32-bit copy.

@@ -44,6 +44,8 @@ cRect FitThumbnailRect(std::int32_t w, std::int32_t h, std::int32_t sw, std::int
 cPoint JpegLeastSize(cPoint box, std::int32_t w, std::int32_t h);
 // The size libjpeg decodes w x h at for that least size (cJpegFile::reduceTo's rule).
 cPoint JpegDecodedSize(cPoint least, std::int32_t w, std::int32_t h);
+// Its scale denominator: 1, 2, 4 or 8.
+std::uint32_t JpegDecodedScale(cPoint least, std::int32_t w, std::int32_t h);
 
 // A new 32-bit picture of the placed size (not the box size) with the whole source
 // stretched into it by area average; with `checkerboard` and a grid the grid goes behind
@@ -61,7 +63,7 @@ std::unique_ptr<Painter::cPicture> LoadThumbnailFromFile(PictureFile::cPictureFi
 
 // The process-wide token of big decodes (the thumbnail workers' and the preview's): a JPEG
 // whose decode keeps more than 256 MiB, its pixels or a progressive frame's coefficients
-// (`wholeFrameBytes`), waits for the one running. Locks `token` (once) when it is such a decode.
+// (`cJpegFile::FrameBytesAt` the decode's scale), waits for the one running. Locks `token` (once) when it is such a decode.
 void TakeBigDecodeTurn(std::unique_lock<std::mutex>& token, cPoint decoded, std::uint64_t wholeFrameBytes);
 std::mutex& BigDecodeToken();
 

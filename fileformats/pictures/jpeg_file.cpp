@@ -8,6 +8,7 @@
 #include <new>
 
 #include "fileformats/exif/exif_block.h"
+#include "fileformats/pictures/jpeg_dc_decode.h"
 #include "foundation/file.h"
 #include "foundation/large_pages.h"
 
@@ -366,6 +367,7 @@ bool RunDecode(cDecodeJob* job) {
   }
   if (job->info) {
     job->self->wholeFrameBytes = WholeFrameCoefficientBytes(cinfo);
+    job->self->dcFrameBytes = cinfo.arith_code ? 0 : cJpegDcDecoder::DcBytes(job->self->wholeFrameBytes);
     job->info->width = std::int32_t(cinfo.image_width);
     job->info->height = std::int32_t(cinfo.image_height);
     job->info->format = Painter::Rgb24;
@@ -637,6 +639,24 @@ int FitExifBlock(const cExifInfo& record, std::vector<std::uint8_t>& block) {
   return 1;
 }
 
+bool cJpegFile::TakeSegment(std::uint8_t marker, const std::uint8_t* bytes, std::size_t size) {
+  if (marker == JPEG_COM) {
+    if (size == 0) return false;
+    if (!exifInfo) exifInfo = std::make_unique<cExifInfo>();
+    exifInfo->comment.assign(reinterpret_cast<const char*>(bytes), size);
+    return true;
+  }
+  if (size + 2 <= 15) return false;
+  if (std::memcmp(bytes, "Exif\0\0", 6) != 0) return true;  // XMP and others: skipped
+  if (!exifInfo) exifInfo = std::make_unique<cExifInfo>();
+  if (!exifParsed) {
+    ParseExifBlock(*exifInfo, bytes + 6, size - 6);
+    exifParsed = true;
+    exifBigEndian = exifInfo->bigEndian;
+  }
+  return true;
+}
+
 bool cJpegFile::ReadExifMarker(void* decompress) {
   auto cinfo = static_cast<j_decompress_ptr>(decompress);
   std::uint8_t lengthBytes[2];
@@ -645,14 +665,7 @@ bool cJpegFile::ReadExifMarker(void* decompress) {
   if (length <= 15) return false;
   std::vector<std::uint8_t> bytes(length - 2);
   if (!ReadSourceBytes(cinfo, bytes.data(), bytes.size())) return true;  // the read fails later
-  if (std::memcmp(bytes.data(), "Exif\0\0", 6) != 0) return true;  // XMP and others: skipped
-  if (!exifInfo) exifInfo = std::make_unique<cExifInfo>();
-  if (!exifParsed) {
-    ParseExifBlock(*exifInfo, bytes.data() + 6, length - 8);
-    exifParsed = true;
-    exifBigEndian = exifInfo->bigEndian;
-  }
-  return true;
+  return TakeSegment(JPEG_APP0 + 1, bytes.data(), bytes.size());
 }
 
 bool cJpegFile::ReadCommentMarker(void* decompress) {
@@ -662,9 +675,68 @@ bool cJpegFile::ReadCommentMarker(void* decompress) {
   const std::size_t length = std::size_t(lengthBytes[0]) << 8 | lengthBytes[1];
   if (length <= 2) return false;
   if (!exifInfo) exifInfo = std::make_unique<cExifInfo>();
-  std::string text(length - 2, '\0');
-  if (ReadSourceBytes(cinfo, reinterpret_cast<std::uint8_t*>(text.data()), text.size()))
-    exifInfo->comment = std::move(text);
+  std::vector<std::uint8_t> text(length - 2);
+  if (ReadSourceBytes(cinfo, text.data(), text.size())) return TakeSegment(JPEG_COM, text.data(), text.size());
+  return true;
+}
+
+bool cJpegFile::DecodeDc(const std::uint8_t* data, std::size_t size, Storage::cFile* file,
+                         Painter::cPicture& picture, bool upright, bool markers) {
+  exifInfo.reset();
+  exifParsed = false;
+  std::vector<std::uint8_t> chunk(file ? kFileChunk : 0);
+  cJpegDcDecoder dc;
+  const cJpegDcDecoder::SegmentSink segments = [this](std::uint8_t marker, const std::uint8_t* bytes,
+                                                      std::size_t n) { return TakeSegment(marker, bytes, n); };
+  if (!dc.Read(data, size, file, chunk.data(), chunk.size(), markers ? segments : nullptr, workMemoryLimit)) {
+    exifInfo.reset();
+    return false;
+  }
+  const std::int32_t w = dc.Width(), h = dc.Height();
+  const int comps = dc.OutputComponents();
+  std::vector<std::uint8_t> samples(std::size_t(w) * std::size_t(comps));
+  Painter::cPicture fresh, band;
+  std::uint32_t orientation = 1;
+  if (upright) {
+    orientation = exifInfo ? exifInfo->Orientation() : 1;
+    if (orientation < 1 || orientation > 8) orientation = 1;
+    const bool swapped = orientation >= 5;
+    const std::int32_t uw = swapped ? h : w, uh = swapped ? w : h;
+    // A caller's buffer of the upright size is decoded into as it is, as the libjpeg road does.
+    if (picture.Buffer() && picture.format == Painter::Argb32 && picture.width == uw && picture.height == uh &&
+        !picture.IsShared()) {
+      fresh.TransferFrom(picture);
+      fresh.SetInfo(nullptr);
+    }
+    if (!fresh.Create32(uw, uh) || !band.Create(w, kUprightBand, Painter::Rgb24)) {
+      exifInfo.reset();
+      return Fail(PictureError::OutOfMemory);
+    }
+    fresh.rect = cRect(0, 0, uw, uh);
+  } else if (!fresh.Create(w, h, Painter::Rgb24) || !fresh.pixels) {
+    exifInfo.reset();
+    return Fail(PictureError::OutOfMemory);
+  }
+  for (std::int32_t top = 0; top < h; top += kUprightBand) {
+    const std::int32_t n = h - top < kUprightBand ? h - top : kUprightBand;
+    for (std::int32_t i = 0; i < n; ++i) {
+      dc.Row(top + i, samples.data());
+      ConvertRow(upright ? band.Row(i) : fresh.Row(top + i), samples.data(), w, comps, dc.SawAdobe());
+    }
+    if (upright) {
+      Painter::cPicture rows;
+      rows.Attach(band.pixels, band.width, n, band.format, band.stride);
+      if (!fresh.OrientRowsFrom(rows, top, w, h, orientation)) {
+        exifInfo.reset();
+        return Fail(PictureError::OutOfMemory);
+      }
+    }
+  }
+  if (exifInfo) {
+    exifInfo->LayoutOffsets(false);
+    fresh.SetInfo(std::move(exifInfo));
+  }
+  picture = std::move(fresh);
   return true;
 }
 
@@ -691,7 +763,14 @@ bool cJpegFile::Decode(const std::uint8_t* data, std::size_t size, Painter::cPic
   if (picture) {
     if (!RunDecode(&job)) return Fail(job.cut ? PictureError::CutShort : PictureError::BadFormat);
     if (!CheckSize(header.width, header.height)) return false;
-    const std::uint32_t denom = ReducedScale(header.width, header.height);
+    std::uint32_t denom = ReducedScale(header.width, header.height);
+    if (denom == 8 && dcFrameBytes > 0) {
+      if (DecodeDc(data, size, nullptr, *picture, false, markers)) return true;
+      if (error != PictureError::None) return false;
+      // libjpeg keeps the whole frame after all: the caller weighs that again.
+      dcFrameBytes = 0;
+      denom = ReducedScale(header.width, header.height);
+    }
     Painter::cPicture fresh;
     if (!fresh.Create(std::int32_t((std::int64_t(header.width) + denom - 1) / denom),
                       std::int32_t((std::int64_t(header.height) + denom - 1) / denom), Painter::Rgb24) ||
@@ -747,7 +826,14 @@ bool cJpegFile::DecodeUpright(const std::uint8_t* data, std::size_t size, Painte
   std::uint32_t orientation = exifInfo ? exifInfo->Orientation() : 1;
   if (orientation < 1 || orientation > 8) orientation = 1;
   const bool swapped = orientation >= 5;
-  const std::uint32_t denom = ReducedScale(header.width, header.height);
+  std::uint32_t denom = ReducedScale(header.width, header.height);
+  if (denom == 8 && dcFrameBytes > 0) {
+    if (DecodeDc(data, size, file, picture, true, true)) return true;
+    if (error != PictureError::None) return false;
+    // libjpeg keeps the whole frame after all: the caller weighs that again.
+    dcFrameBytes = 0;
+    denom = ReducedScale(header.width, header.height);
+  }
   const std::int32_t w = std::int32_t((std::int64_t(header.width) + denom - 1) / denom);
   const std::int32_t h = std::int32_t((std::int64_t(header.height) + denom - 1) / denom);
   Painter::cPicture fresh, band;

@@ -81,6 +81,15 @@ class cJpegFile : public cPictureFile {
   // frame's coefficients while it decodes a file of several scans (progressive, or its
   // components in scans of their own), at any decode scale; 0 for a single-scan file.
   std::uint64_t wholeFrameBytes = 0;
+  // After a read of the header: what a decode at 1/8 keeps instead for a Huffman-coded
+  // file of several scans, read from its DC coefficients alone (one value a block,
+  // cJpegDcDecoder); 0 when that road does not apply. A file that road does not take
+  // after all is decoded through libjpeg: this is then set to 0 and reduceTo asked again.
+  std::uint64_t dcFrameBytes = 0;
+  // The whole-frame bytes a decode reduced by that denominator keeps.
+  std::uint64_t FrameBytesAt(std::uint32_t scaleDenom) const {
+    return scaleDenom == 8 && dcFrameBytes > 0 ? dcFrameBytes : wholeFrameBytes;
+  }
 
   // The APP1 segment's block must leave room for its 8 bytes of framing.
   static constexpr std::uint64_t kMaxExifBlock = 65535 - 8;
@@ -101,6 +110,13 @@ class cJpegFile : public cPictureFile {
                      Storage::cFile* file = nullptr);
   // The scale denominator reduceTo asks for a frame of that size: 1, 2, 4 or 8.
   std::uint32_t ReducedScale(std::int32_t width, std::int32_t height) const;
+  // The 1/8 decode from the DC coefficients (from `file` when given), into a 24-bit
+  // picture or, `upright`, a 32-bit one turned as the record asks. False with error None
+  // when the file is not one that road takes.
+  bool DecodeDc(const std::uint8_t* data, std::size_t size, Storage::cFile* file, Painter::cPicture& picture,
+                bool upright, bool markers);
+  // An APP1 or COM segment's bytes after its length, into the record.
+  bool TakeSegment(std::uint8_t marker, const std::uint8_t* bytes, std::size_t size);
 };
 
 // The record cut down until its block fits one APP1 segment: first the maker note,

@@ -3,9 +3,11 @@
 // own start, for a document whose canvas is 32767 x 32767, a document of many layers,
 // 16000 x 12000 JPEGs (plain and progressive), a 16000 x 12000 PNG, and small files of
 // each kind, which still give their pixels. A progressive JPEG keeps its whole frame's
-// coefficients at any decode scale: one of 24 megapixels gives its pixels within the
-// larger bound the home page allows such files, one of 192 megapixels its stand-in.
-// The browser's preview of a 16000 x 12000 JPEG is decoded reduced to the screen.
+// coefficients at the decode scales 1/2 and 1/4, at 1/8 (all a thumbnail needs of these)
+// its DC values alone: ones of 24 and 192 megapixels give their pixels within the plain
+// budget.
+// The browser's preview of a 16000 x 12000 JPEG, sequential or progressive, is decoded
+// reduced to the screen.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -202,18 +204,13 @@ TEST(ThumbnailMemory, RecentFilesOfAnySizeStayWithinTheBudget) {
   WriteDocument(layered, 1200, 24, 0xFF3060C0u);
   WriteDocument(smallDocument, 300, 2, 0xFF3060C0u);
   WriteJpeg(photo, 16000, 12000, 0x4080C0u, false);
-  // Whole-frame coefficients: 4.5 million blocks of 64 two-byte values (576 MB) at any
-  // decode scale.
+  // Whole-frame coefficients: 4.5 million blocks of 64 two-byte values (576 MB) for
+  // libjpeg at any decode scale; at 1/8 one DC value a block (9 MB) is read instead.
   WriteJpeg(progressive, 16000, 12000, 0x4080C0u, true);
-  // 24 megapixels as the program saves them (progressive 4:2:0): 750 x 500 luma blocks
-  // and twice 375 x 250 colour blocks, 72 MB of coefficients; at 4:4:4 thrice 750 x 500,
-  // 144 MB.
+  // 24 megapixels as the program saves them (progressive 4:2:0), and at 4:4:4: 72 and
+  // 144 MB of coefficients for libjpeg, decoded at 1/8 from their DC values instead.
   WriteJpeg(saved, 6000, 4000, 0xC04080u, true);
   WriteJpeg(fullColour, 6000, 4000, 0x40C080u, true, true);
-  constexpr std::uint64_t kBlock = 64 * 2, kSlack = std::uint64_t(16) << 20;
-  // The coefficients and an eighth more (the address sanitiser's shadow of them, in the
-  // checked build), beside the file, the reduced decode and libjpeg's rows.
-  auto wholeFrameLimit = [&](std::uint64_t blocks) { return blocks * kBlock * 9 / 8 + kSlack; };
   WriteJpeg(smallPhoto, 640, 480, 0x4080C0u, true);
   WritePng(bigPng, 16000, 12000, 0x20A040u, false);
   // 1400 x 1000 of noise: a 4 MB file whose decode fits.
@@ -230,9 +227,9 @@ TEST(ThumbnailMemory, RecentFilesOfAnySizeStayWithinTheBudget) {
       {"document of 24 layers of 1200 x 1200", layered, 128, 128, kPlaceholder},
       {"small document", smallDocument, 128, 128, 0xFF3060C0u},
       {"JPEG of 16000 x 12000", photo, 128, 96, 0xFF4080C0u},
-      {"progressive JPEG of 16000 x 12000", progressive, 128, 96, kPlaceholder},
-      {"progressive JPEG of 6000 x 4000", saved, 128, 85, 0xFFC04080u, wholeFrameLimit(375000 + 2 * 93750)},
-      {"progressive 4:4:4 JPEG of 6000 x 4000", fullColour, 128, 85, 0xFF40C080u, wholeFrameLimit(3 * 375000)},
+      {"progressive JPEG of 16000 x 12000", progressive, 128, 96, 0xFF4080C0u},
+      {"progressive JPEG of 6000 x 4000", saved, 128, 85, 0xFFC04080u},
+      {"progressive 4:4:4 JPEG of 6000 x 4000", fullColour, 128, 85, 0xFF40C080u},
       {"small progressive JPEG", smallPhoto, 128, 96, 0xFF4080C0u},
       {"PNG of 16000 x 12000", bigPng, 128, 96, kPlaceholder},
       {"PNG of 1400 x 1000 noise", noisyPng, 128, 91, 0},
@@ -257,60 +254,64 @@ TEST(ThumbnailMemory, RecentFilesOfAnySizeStayWithinTheBudget) {
 }
 
 // The browser's preview worker with the program's factory and a 1280 x 800 screen, over
-// a 16000 x 12000 JPEG: the picture comes reduced by 8 (2000 x 1500, whose placement in
-// the screen, 1066 x 800, it covers either way up), upright and in its colour, the
-// histogram counts its every pixel in that colour's bins, and the worker's peak stays
-// far below one whole picture (768 MB at 32 bits).
+// a 16000 x 12000 JPEG, sequential or progressive: the picture comes reduced by 8
+// (2000 x 1500, whose placement in the screen, 1066 x 800, it covers either way up),
+// upright and in its colour, the histogram counts its every pixel in that colour's bins,
+// and the worker's peak stays far below one whole picture (768 MB at 32 bits) or a
+// progressive frame's coefficients (576 MB).
 TEST(PreviewMemory, ABigJpegIsPreviewedReducedToTheScreen) {
-  cScratchFolder folder;
-  const std::u16string photo = folder.File("photo.jpg");
-  WriteJpeg(photo, 16000, 12000, 0x4080C0u, false);
-  struct cPreview {
-    bool ran = false;
-    std::int32_t width = 0, height = 0;
-    std::uint32_t centre = 0;
-    std::uint64_t red = 0, green = 0, blue = 0;  // counts within 2 of the colour's
-    long peakKb = -1;
-  };
-  const cPreview out = PeakInChild::Run<cPreview>([&](cPreview& result) {
-    Parallel::SetThreadCount(1);
-    Morlaven::cMvPictureFileFactory factory;
-    cPreviewImageLoadThread loader;
-    loader.SetFactory(&factory);
-    loader.SetLeastSize(cPoint{1280, 800});
-    loader.SetRequestedPath(Container::cWideString(photo.c_str()));
-    loader.Step();
-    const std::shared_ptr<const Painter::cPicture> picture = loader.GetSharedPicture();
-    const std::shared_ptr<const Histogram::cHistogramCounts> counts = loader.GetSharedCounts();
-    if (!picture || !counts) return;
-    result.width = picture->width;
-    result.height = picture->height;
-    result.centre = picture->GetPixel(picture->width / 2, picture->height / 2);
-    for (int v = 0x40 - 2; v <= 0x40 + 2; ++v) result.red += counts->Bins()[std::size_t(v)].red;
-    for (int v = 0x80 - 2; v <= 0x80 + 2; ++v) result.green += counts->Bins()[std::size_t(v)].green;
-    for (int v = 0xC0 - 2; v <= 0xC0 + 2; ++v) result.blue += counts->Bins()[std::size_t(v)].blue;
-  });
-  ASSERT_TRUE(out.ran);
-  EXPECT_EQ(out.width, 2000);
-  EXPECT_EQ(out.height, 1500);
-  for (int k = 0; k < 4; ++k)
-    EXPECT_NEAR(int((out.centre >> (8 * k)) & 255), int((0xFF4080C0u >> (8 * k)) & 255), 2) << k;
-  EXPECT_EQ(out.red, 2000u * 1500u);
-  EXPECT_EQ(out.green, 2000u * 1500u);
-  EXPECT_EQ(out.blue, 2000u * 1500u);
-  ASSERT_GE(out.peakKb, 0) << "the high-water mark could not be reset";
-  RecordProperty("peak_kb", std::to_string(out.peakKb));
-  // The file (3 MB), the 12 MB picture, the histogram's grid and the sanitiser's shadow.
-  EXPECT_LT(std::uint64_t(out.peakKb) * 1024, kPeakLimit) << out.peakKb << " kB";
+  for (const bool progressive : {false, true}) {
+    SCOPED_TRACE(progressive ? "progressive" : "sequential");
+    cScratchFolder folder;
+    const std::u16string photo = folder.File("photo.jpg");
+    WriteJpeg(photo, 16000, 12000, 0x4080C0u, progressive);
+    struct cPreview {
+      bool ran = false;
+      std::int32_t width = 0, height = 0;
+      std::uint32_t centre = 0;
+      std::uint64_t red = 0, green = 0, blue = 0;  // counts within 2 of the colour's
+      long peakKb = -1;
+    };
+    const cPreview out = PeakInChild::Run<cPreview>([&](cPreview& result) {
+      Parallel::SetThreadCount(1);
+      Morlaven::cMvPictureFileFactory factory;
+      cPreviewImageLoadThread loader;
+      loader.SetFactory(&factory);
+      loader.SetLeastSize(cPoint{1280, 800});
+      loader.SetRequestedPath(Container::cWideString(photo.c_str()));
+      loader.Step();
+      const std::shared_ptr<const Painter::cPicture> picture = loader.GetSharedPicture();
+      const std::shared_ptr<const Histogram::cHistogramCounts> counts = loader.GetSharedCounts();
+      if (!picture || !counts) return;
+      result.width = picture->width;
+      result.height = picture->height;
+      result.centre = picture->GetPixel(picture->width / 2, picture->height / 2);
+      for (int v = 0x40 - 2; v <= 0x40 + 2; ++v) result.red += counts->Bins()[std::size_t(v)].red;
+      for (int v = 0x80 - 2; v <= 0x80 + 2; ++v) result.green += counts->Bins()[std::size_t(v)].green;
+      for (int v = 0xC0 - 2; v <= 0xC0 + 2; ++v) result.blue += counts->Bins()[std::size_t(v)].blue;
+    });
+    ASSERT_TRUE(out.ran);
+    EXPECT_EQ(out.width, 2000);
+    EXPECT_EQ(out.height, 1500);
+    for (int k = 0; k < 4; ++k)
+      EXPECT_NEAR(int((out.centre >> (8 * k)) & 255), int((0xFF4080C0u >> (8 * k)) & 255), 2) << k;
+    EXPECT_EQ(out.red, 2000u * 1500u);
+    EXPECT_EQ(out.green, 2000u * 1500u);
+    EXPECT_EQ(out.blue, 2000u * 1500u);
+    ASSERT_GE(out.peakKb, 0) << "the high-water mark could not be reset";
+    RecordProperty(progressive ? "progressive_peak_kb" : "peak_kb", std::to_string(out.peakKb));
+    // The file (3 MB), the 12 MB picture, the histogram's grid and the sanitiser's shadow.
+    EXPECT_LT(std::uint64_t(out.peakKb) * 1024, kPeakLimit) << out.peakKb << " kB";
+  }
 }
 
 namespace {
 
 // The browse list's thumbnail worker (its 1 GiB budget) and the preview worker over the
-// same progressive 16000 x 12000 camera file at once: each keeps the whole frame's
-// coefficients (576 MB at 4:2:0) at any scale, so they take turns, and the peak stays
-// under one and a half frames where two side by side would take two. Both still give
-// their pictures.
+// same progressive 16000 x 12000 camera file at once, both decoding it at 1/4 (a 3000 x
+// 2000 screen, a 3000 x 3000 box): each keeps the whole frame's coefficients (576 MB at
+// 4:2:0), so they take turns, and the peak stays under one and a half frames where two
+// side by side would take two. Both still give their pictures.
 TEST(PreviewMemory, AThumbnailAndThePreviewOfAProgressiveFileTakeTurns) {
   cScratchFolder folder;
   const std::u16string photo = folder.File("camera.jpg");
@@ -327,13 +328,13 @@ TEST(PreviewMemory, AThumbnailAndThePreviewOfAProgressiveFileTakeTurns) {
     Morlaven::cMvPictureFileFactory factory;
     cPreviewImageLoadThread loader;
     loader.SetFactory(&factory);
-    loader.SetLeastSize(cPoint{1280, 800});
+    loader.SetLeastSize(cPoint{3000, 2000});
     loader.SetRequestedPath(Container::cWideString(photo.c_str()));
     std::atomic<int> ready{0};
     std::thread list([&] {
       ++ready;
       while (ready.load() < 2) std::this_thread::yield();
-      result.thumbnail = LoadThumbnailWithinBudget(&factory, photo.c_str(), cPoint{160, 160}, nullptr,
+      result.thumbnail = LoadThumbnailWithinBudget(&factory, photo.c_str(), cPoint{3000, 3000}, nullptr,
                                                    std::uint64_t(1) << 30, 0) != nullptr;
     });
     ++ready;
@@ -345,7 +346,7 @@ TEST(PreviewMemory, AThumbnailAndThePreviewOfAProgressiveFileTakeTurns) {
   });
   ASSERT_TRUE(out.ran);
   EXPECT_TRUE(out.thumbnail);
-  EXPECT_EQ(out.previewWidth, 2000);
+  EXPECT_EQ(out.previewWidth, 4000);
   ASSERT_GE(out.peakKb, 0) << "the high-water mark could not be reset";
   RecordProperty("peak_kb", std::to_string(out.peakKb));
   EXPECT_LT(std::uint64_t(out.peakKb) * 1024, kFrame * 3 / 2) << out.peakKb << " kB";
