@@ -3,7 +3,8 @@
 // windows. The program starts in English with a photo for editing, switches to Korean,
 // shows the pages of several tools (hidden at the switch), switches back to English and
 // shows pages again; after each page comes a listing of every window's text and a shot
-// of the options bar, then the same shot after a full repaint.
+// of the options bar, then the same shot after a full repaint. A second run switches
+// with pages, panels and tabs already built in English and looks at what they show.
 #include <gtest/gtest.h>
 
 #include <windows.h>
