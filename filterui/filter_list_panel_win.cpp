@@ -118,21 +118,34 @@ bool cFilterListPanel::OnInitDialog() {
   return true;
 }
 
+namespace {
+
+// The names the list shows, in the language loaded now.
+std::u16string GroupName(const Morlaven::cFilterMenuGroup& group) {
+  const char16_t* text = GetUIText(std::int32_t(group.command));
+  return text ? CleanFilterName(text) : std::u16string(u"?");
+}
+
+std::u16string FilterName(std::int32_t index) {
+  const Morlaven::cFilterInfo* info = Morlaven::FindFilterByIndex(index);
+  const char16_t* text = info ? GetUIText(std::int32_t(info->command)) : nullptr;
+  return text ? CleanFilterName(text) : std::u16string(u"?");
+}
+
+}  // namespace
+
 void cFilterListPanel::BuildList() {
   std::int32_t position = 0;
   bool first = true;
   for (const Morlaven::cFilterMenuGroup& group : Morlaven::FilterMenuGroups()) {
-    const char16_t* groupText = GetUIText(std::int32_t(group.command));
-    const std::u16string groupName = groupText ? CleanFilterName(groupText) : std::u16string(u"?");
+    const std::u16string groupName = GroupName(group);
     if (m_groupBox.GetHandle()) m_groupBox.AddItem(groupName.c_str());
     Window::cTreeItem* category = m_tree->AddItem(groupName.c_str(), -1, nullptr);
     if (!category) continue;
     category->state |= Window::kItemHasChildren | Window::kItemBold;
     for (const std::int32_t index : group.rows) {
       if (index < 0 || index >= kFilterTableSize) continue;
-      const Morlaven::cFilterInfo* info = Morlaven::FindFilterByIndex(index);
-      const char16_t* text = info ? GetUIText(std::int32_t(info->command)) : nullptr;
-      const std::u16string name = text ? CleanFilterName(text) : std::u16string(u"?");
+      const std::u16string name = FilterName(index);
       auto* item = new cFilterItem;
       item->SetText(name.c_str());
       item->imageIndex = Window::kImageAskOwner;
@@ -143,6 +156,30 @@ void cFilterListPanel::BuildList() {
     first = false;
   }
   if (m_groupBox.GetHandle()) m_groupBox.SetCurSel(0);
+}
+
+void cFilterListPanel::UpdateTexts() {
+  Window::cDialog::UpdateTexts();
+  // Renamed in place: the open groups, the choice and the scroll stay.
+  const auto& groups = Morlaven::FilterMenuGroups();
+  Window::cTreeItem* root = m_tree && m_tree->GetHandle() ? m_tree->GetRoot() : nullptr;
+  const bool treeMatches = root && root->children.size() == groups.size();
+  for (std::size_t row = 0; row < groups.size(); ++row) {
+    const std::u16string name = GroupName(groups[row]);
+    if (Window::cListBox::cItem* item = m_groupBox.GetHandle() ? m_groupBox.GetList().GetItem(std::int64_t(row)) : nullptr)
+      item->text.Assign(name.c_str());
+    if (m_groupBox.GetHandle() && m_groupBox.GetCurSel() == std::int64_t(row)) m_groupBox.SetText(name.c_str());
+    if (!treeMatches) continue;
+    Window::cTreeItem* category = root->children[row].get();
+    category->SetText(name.c_str());
+    for (const auto& child : category->children)
+      if (cFilterItem* item = AsFilterItem(child.get())) item->SetText(FilterName(item->data & 0xFFFF).c_str());
+  }
+  if (m_groupBox.GetHandle()) InvalidateRect(m_groupBox.GetHandle(), nullptr, FALSE);
+  if (treeMatches) {
+    m_tree->RecalcLayout();
+    InvalidateRect(m_tree->GetHandle(), nullptr, FALSE);
+  }
 }
 
 Morlaven::cFilter* cFilterListPanel::GetCurrentFilter() const { return m_preview.RunFilter(); }

@@ -125,6 +125,8 @@ class cFilterListPanel : public Window::cDialog,
   void OnDestroy() override;
   void OnSize(std::uint32_t type, int width, int height) override;
   bool OnInitDialog() override;
+  // The group and filter names in the language loaded now.
+  void UpdateTexts() override;
 
   // --- cFilterToolSite: what the on-canvas filter tools reach ---
   std::int32_t GetFilterIndex() override { return GetCurrentIndex(); }

@@ -288,6 +288,12 @@ void cMvPresetComboBox::HideDropDown() {
   focusBefore = nullptr;
 }
 
+void cMvPresetComboBox::UpdateTexts() {
+  if (!m_handle || captionId < 1) return;
+  SetWindowTextW(m_handle, reinterpret_cast<const wchar_t*>(GetUITextOrEmpty(captionId)));
+  Repaint(false);
+}
+
 void cMvPresetComboBox::DrawCurrentItem(GDI::cDC& dc, std::int64_t index, const cRect& rect, std::uint32_t flags) {
   (void)index, (void)flags;
   DrawFace(dc, rect);
@@ -418,7 +424,8 @@ bool cMvPresetComboBoxProperty::Create(Window::cWindow* panel) {
   const std::int32_t top = parent ? parent->GetChildTop(this) : 0;
   const std::int32_t third = (client.right - 8) / 3;
   CreateRow(IDS_PRESET_, {0, top, third, top + rowHeight}, panel);
-  return combo.Create(0, GetUITextOrEmpty(IDC_CHOOSE), WS_CHILD | WS_VISIBLE | WS_TABSTOP | 3,
+  combo.captionId = IDC_CHOOSE;
+  return combo.Create(0, GetUITextOrEmpty(combo.captionId), WS_CHILD | WS_VISIBLE | WS_TABSTOP | 3,
                       {third + 4, top, client.right, top + rowHeight}, panel->GetHandle(), IDC_PRESET, nullptr);
 }
 

@@ -50,6 +50,8 @@ class cMvPresetComboBox : public Window::cComboBoxBase {
   bool IsDropDownOpen() const;
 
   // --- overridden slots ---
+  // The caption again from captionId, in the language now loaded.
+  void UpdateTexts() override;
   void OnAttach(std::uint32_t extraStyle) override;
   void OnDestroy() override;
   void OnKillFocus(Window::cWindow* next) override;
@@ -81,6 +83,8 @@ class cMvPresetComboBox : public Window::cComboBoxBase {
   std::int64_t chosen = kNone;
   Window::cWindow* focusBefore = nullptr;
   std::uint8_t keepOpen = 0;
+  // The text id of the caption shown while no preset is chosen; the box's own id has none.
+  std::int32_t captionId = 0;
 
  private:
   void MakeFrame();

@@ -207,8 +207,12 @@ Window::LResult cHierarchyBar::OnCreate(tagCREATESTRUCTW* create) {
   if (m_tabs.CreateControl(0, u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, cRect(0, 0, r.right, 24), this, IDC_TAB,
                            true)) {
     m_tabs.notifyWindow = this;
-    m_tabs.InsertTab(0, GetUIText(IDS_HIERARCHY));
-    m_tabs.InsertTab(1, GetUIText(IDS_INFO));
+    const std::int32_t texts[2] = {IDS_HIERARCHY, IDS_INFO};
+    for (std::int32_t i = 0; i < 2; ++i) {
+      m_tabs.InsertTab(i, GetUIText(texts[i]));
+      // By id, so a language switch renames them.
+      if (Window::cTabWindow::cItem* item = m_tabs.GetItem(i)) item->textId = texts[i];
+    }
     m_tabs.SetCurrentQuietly(0);
     m_tabs.ClearHotTab();
   }

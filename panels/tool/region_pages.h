@@ -10,6 +10,7 @@
 #include "panels/tool/tool_page.h"
 #include "panels/tool/tool_tree_parts.h"
 #include "raster/picture_list.h"
+#include "resources/resource_ids.h"
 #include "toolkit/frames/property_rows.h"
 
 class cRegionToolDialog : public cToolPage {
@@ -23,6 +24,8 @@ class cRegionToolDialog : public cToolPage {
   void UpdateForDocument(cMvDoc* document, std::uint32_t flags) override;
   // At a tool switch: the tolerance follows the auto-region tool, the buttons the region.
   void UpdateValues() override;
+  // The mode's name too, which the page writes itself.
+  void UpdateTexts() override;
 
   void SetSelectionMode(std::int32_t mode);
   void UpdateSelectionButtons();
@@ -37,6 +40,11 @@ class cRegionToolDialog : public cToolPage {
   Window::cBoolProperty animate;
   Window::cBoolProperty display;
   Painter::cPictureList pictures;
+
+ private:
+  void ShowModeText();
+  // The text id of the mode's name on show.
+  std::int32_t m_modeTextId = IDS_NEW_SELECTION;
 };
 
 class cRegionColorDialog : public cToolPage {

@@ -64,8 +64,8 @@ void cRegionToolDialog::CreateRows() {
 void cRegionToolDialog::InitValues() {
   if (m_handle) SetWindowLongW(m_handle, GWL_STYLE, GetWindowLongW(m_handle, GWL_STYLE) | WS_CLIPCHILDREN);
   cRegionTool* tool = RegionTool();
-  if (modeText.edit.GetHandle())
-    SetWindowTextW(modeText.edit.GetHandle(), reinterpret_cast<const wchar_t*>(GetUITextOrEmpty(IDS_NEW_SELECTION)));
+  m_modeTextId = IDS_NEW_SELECTION;
+  ShowModeText();
   if (LoadRegionPictures(pictures, this)) modes.SetPictures(pictures, {0, 1, 2, 3});
   SetUpBox(tolerance.box, 1, 1000, tool ? tool->m_tolerance : 8);
   Enable(tolerance.box, false);
@@ -81,9 +81,21 @@ void cRegionToolDialog::InitValues() {
 void cRegionToolDialog::SetSelectionMode(std::int32_t mode) {
   static constexpr std::int32_t kModes[4] = {1, 3, 4, 5};
   for (std::size_t i = 0; i < 4; ++i) modes.buttons[i].SetCheck(kModes[i] == mode ? 1 : 0);
-  if (const std::int32_t text = RegionPages::ModeTextId(mode); text && modeText.edit.GetHandle())
-    SetWindowTextW(modeText.edit.GetHandle(), reinterpret_cast<const wchar_t*>(GetUITextOrEmpty(text)));
+  if (const std::int32_t text = RegionPages::ModeTextId(mode)) {
+    m_modeTextId = text;
+    ShowModeText();
+  }
   FocusMain();
+}
+
+void cRegionToolDialog::UpdateTexts() {
+  cToolPage::UpdateTexts();
+  ShowModeText();
+}
+
+void cRegionToolDialog::ShowModeText() {
+  if (modeText.edit.GetHandle())
+    SetWindowTextW(modeText.edit.GetHandle(), reinterpret_cast<const wchar_t*>(GetUITextOrEmpty(m_modeTextId)));
 }
 
 void cRegionToolDialog::UpdateSelectionButtons() {
@@ -161,8 +173,6 @@ void cRegionColorDialog::CreateRows() {
   CreateLabeledPropertyRow(color, IDS_COLOR_, IDC_COLOR, Window::cColorBox::kStyleButton, this);
   tolerance.Create(IDS_TOLERANCE_, kToleranceBox, 0, kSpinSlider | Window::kNumberSquareLaw, this);
   toggle.Create(0, IDC_COLOR_RANGE, BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, this);
-  if (toggle.check.GetHandle())
-    SetWindowTextW(toggle.check.GetHandle(), reinterpret_cast<const wchar_t*>(GetUITextOrEmpty(IDD_TOOL_REGION_COLOR)));
 }
 
 void cRegionColorDialog::InitValues() {

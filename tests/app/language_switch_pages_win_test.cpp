@@ -3,7 +3,8 @@
 // windows. The program starts in English with a photo for editing, switches to Korean,
 // shows the pages of several tools (hidden at the switch), switches back to English and
 // shows pages again; after each page comes a listing of every window's text and a shot
-// of the options bar, then the same shot after a full repaint.
+// of the options bar, then the same shot after a full repaint. A second run switches
+// with pages, panels and tabs already built in English and looks at what they show.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -48,21 +49,18 @@ std::set<std::string> LabelsOnlyIn(const BuiltinText* table, std::size_t count, 
   }
   // A text the other language uses for some label too is no sign of either.
   for (std::size_t i = 0; i < otherCount; ++i) labels.erase(LabelPart(other[i].text));
-  // Set by their pages outside the language switch, in English in either language
-  // today (the preset box's empty choice, the region page's colour range button).
-  labels.erase("Choose...");
-  labels.erase("Color Range");
   return labels;
 }
 
-struct cLabel {
-  std::string kind, text;
+struct cShown {
+  std::string kind;
+  RECT rect{};
+  std::string text;
 };
 
-// The texts of the windows inside the options bar in the n-th "texts" listing, but the
-// boxes that show values (edit fields, combo boxes).
-std::vector<cLabel> BarLabels(const std::vector<std::string>& log, int n, const RECT& bar) {
-  std::vector<cLabel> labels;
+// Every window of the n-th "texts" listing with its screen rectangle and text.
+std::vector<cShown> Listing(const std::vector<std::string>& log, int n) {
+  std::vector<cShown> shown;
   int listing = -1;
   bool inside = false;
   for (const std::string& line : log) {
@@ -74,22 +72,36 @@ std::vector<cLabel> BarLabels(const std::vector<std::string>& log, int n, const 
       char kind[128] = {};
       int x = 0, y = 0, w = 0, h = 0;
       if (std::sscanf(line.c_str(), "w %127s %d %d %d %d", kind, &x, &y, &w, &h) != 5) continue;
-      if (x < bar.left || y < bar.top || x + w > bar.right || y + h > bar.bottom) continue;
-      const std::string k = kind;
-      if (k == "Edit" || k == "ComboBox") continue;
       const std::size_t quote = line.find('"');
       if (quote == std::string::npos || line.size() < quote + 2) continue;
-      labels.push_back({k, line.substr(quote + 1, line.size() - quote - 2)});
+      shown.push_back({kind, RECT{x, y, x + w, y + h}, line.substr(quote + 1, line.size() - quote - 2)});
     }
+  }
+  return shown;
+}
+
+struct cLabel {
+  std::string kind, text;
+};
+
+// The texts of the windows inside the options bar in the n-th "texts" listing, but the
+// boxes that show values (edit fields, combo boxes).
+std::vector<cLabel> BarLabels(const std::vector<std::string>& log, int n, const RECT& bar) {
+  std::vector<cLabel> labels;
+  for (const cShown& w : Listing(log, n)) {
+    if (w.rect.left < bar.left || w.rect.top < bar.top || w.rect.right > bar.right || w.rect.bottom > bar.bottom) continue;
+    if (w.kind == "Edit" || w.kind == "ComboBox") continue;
+    labels.push_back({w.kind, w.text});
   }
   return labels;
 }
 
-bool BarRect(const std::vector<std::string>& log, RECT& bar) {
+// The screen rectangle of the main window's bar of that id in the first "where" report.
+bool BarRect(const std::vector<std::string>& log, RECT& bar, std::uint32_t barId = ID_VIEW_TOOL_ATTR) {
   for (const std::string& line : TestProgram::WhereBlock(log, 0)) {
     int id = 0;
     if (std::sscanf(line.c_str(), "bar %d %ld %ld %ld %ld", &id, &bar.left, &bar.top, &bar.right, &bar.bottom) == 5 &&
-        id == ID_VIEW_TOOL_ATTR)
+        std::uint32_t(id) == barId)
       return true;
   }
   return false;
@@ -163,3 +175,128 @@ TEST(LanguageSwitchPagesProgram, PagesHiddenAtTheSwitchShowTheNewLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screen rectangle as an area of the shot.
+ScreenCheck::cArea InShot(const ScreenCheck::cShot& shot, const RECT& r) {
+  return {int(r.left) - shot.left, int(r.top) - shot.top, int(r.right) - shot.left, int(r.bottom) - shot.top};
+}
+
+const cShown* FindShown(const std::vector<cShown>& listing, bool (*pick)(const cShown&)) {
+  for (const cShown& w : listing)
+    if (pick(w)) return &w;
+  return nullptr;
+}
+
+}  // namespace
+
+// Texts set while the program was still in English, with their windows on show or
+// built: the panels' captions, the document tabs, the Hierarchy's tabs, the filter
+// list, the preset box's caption and the region page's colour range button. After the
+// switch to Korean no window keeps an English-only label, and where the program draws
+// the text itself the pixels change; back in English they are the first pixels again.
+TEST(LanguageSwitchPagesProgram, TextsSetBeforeTheSwitchFollowIt) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program";
+  const std::u16string jpeg = TestProgram::SavePhoto(folder, "photo.jpg", 800, 600);
+  ASSERT_FALSE(jpeg.empty());
+
+  std::ostringstream script;
+  auto show = [&](std::uint32_t command) { script << "post " << command << "\nidle\nsettle\nwait 300\n"; };
+  auto look = [&](const char* shot) { script << "texts\naim main\nshot " << shot << "\n"; };
+  script << "idle\nsettle\n";
+  show(ID_TOOL_REGION_RECT);
+  show(ID_FILTER_LEVEL);
+  show(ID_TOOL_BRUSH_DRAW);
+  look("en-brush");  // 0
+  show(ID_FILTER_LEVEL);
+  script << "where\n";
+  look("en-filter");  // 1
+  show(kKorean);
+  look("ko-filter");  // 2
+  show(ID_TOOL_BRUSH_DRAW);
+  look("ko-brush");  // 3
+  show(ID_TOOL_REGION_RECT);
+  look("ko-region");  // 4
+  show(kEnglish);
+  look("en-region");  // 5
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script.str(), jpeg);
+  ASSERT_FALSE(log.empty()) << "the program did not finish its script";
+  std::vector<std::vector<cShown>> listings;
+  for (int n = 0; n < 6; ++n) listings.push_back(Listing(log, n));
+  ASSERT_FALSE(listings[5].empty()) << "the script did not run through";
+
+  // No window in Korean keeps an English-only label; the ones set before the switch
+  // show their Korean texts.
+  const std::set<std::string> englishOnly =
+      LabelsOnlyIn(kEnglishTexts, kEnglishTextCount, kKoreanTexts, kKoreanTextCount);
+  for (int n : {2, 3, 4})
+    for (const cShown& w : listings[std::size_t(n)])
+      if (w.kind != "Edit") EXPECT_EQ(englishOnly.count(w.text), 0u) << "listing " << n << ": " << w.kind << " \"" << w.text << "\"";
+  struct cExpected {
+    int listing;
+    const char* kind;
+    std::u16string text;
+  };
+  const cExpected expected[] = {
+      {2, "MvHomeFrame", u"\uD648"},                      // the home frame: "Home"
+      {2, "ComboBox", u"\uC0C9\uC0C1"},                   // the filter group: "Color"
+      {3, "MvWindow", u"\uC120\uD0DD..."},                // the preset box: "Choose..."
+      {4, "MvButton", u"\uC0C9 \uBC94\uC704"},            // the region page: "Color Range"
+  };
+  for (const cExpected& e : expected) {
+    const std::string text = Utf16ToUtf8(e.text);
+    const bool found = std::any_of(listings[std::size_t(e.listing)].begin(), listings[std::size_t(e.listing)].end(),
+                                   [&](const cShown& w) { return w.kind == e.kind && w.text == text; });
+    EXPECT_TRUE(found) << "listing " << e.listing << " shows no " << e.kind << " \"" << text << "\"";
+  }
+  // Back in English, no window keeps a Korean text.
+  for (const cShown& w : listings[5]) EXPECT_FALSE(HasHangul(w.text)) << w.kind << " \"" << w.text << "\"";
+
+  const ScreenCheck::cShot enFilter = ScreenCheck::LoadShot(log, "en-filter"), koFilter = ScreenCheck::LoadShot(log, "ko-filter"),
+                           enBrush = ScreenCheck::LoadShot(log, "en-brush"), koBrush = ScreenCheck::LoadShot(log, "ko-brush"),
+                           enRegion = ScreenCheck::LoadShot(log, "en-region");
+  for (const ScreenCheck::cShot* shot : {&enFilter, &koFilter, &enBrush, &koBrush, &enRegion})
+    ASSERT_TRUE(shot->loaded) << shot->name;
+  // A drawn text: the area changes with the language, holds ink in Korean, and is the
+  // English pixels again after the switch back (when `back` is given).
+  auto redrawn = [](const char* what, const ScreenCheck::cShot& english, const ScreenCheck::cShot& korean,
+                    const ScreenCheck::cShot* back, const RECT& r) {
+    SCOPED_TRACE(what);
+    EXPECT_GT(ScreenCheck::CountChanged(english, korean, InShot(english, r), 24), 10) << "the text did not change";
+    EXPECT_TRUE(ScreenCheck::HoldsInk(korean, InShot(korean, r)));
+    if (back) EXPECT_LE(ScreenCheck::CountChanged(english, *back, InShot(english, r), 24), 2) << "not English again";
+  };
+
+  // The captions the panel bars draw: the strip above their panels.
+  for (const std::uint32_t id : {std::uint32_t(ID_VIEW_TOOL_ATTR), std::uint32_t(ID_VIEW_HIERARCHY),
+                                 std::uint32_t(ID_VIEW_THUMBNAIL), std::uint32_t(ID_VIEW_COLOR)}) {
+    RECT bar{};
+    ASSERT_TRUE(BarRect(log, bar, id)) << "bar " << id << " not on show";
+    const std::string what = "caption of bar " + std::to_string(id);
+    redrawn(what.c_str(), enFilter, koFilter, &enRegion, RECT{bar.left, bar.top, bar.right - 20, bar.top + 18});
+  }
+  // The document tabs: the home frame's tab, first in the strip.
+  const cShown* tabs = FindShown(listings[1], [](const cShown& w) {
+    return w.kind == "MvWindow" && w.rect.right - w.rect.left > 600 && w.rect.bottom - w.rect.top < 32;
+  });
+  ASSERT_NE(tabs, nullptr) << "no document tab strip";
+  redrawn("home tab", enFilter, koFilter, &enRegion, RECT{tabs->rect.left, tabs->rect.top, tabs->rect.left + 60, tabs->rect.bottom});
+  // The Hierarchy's two tabs under its caption.
+  RECT hierarchy{};
+  ASSERT_TRUE(BarRect(log, hierarchy, ID_VIEW_HIERARCHY));
+  const cShown* strip = nullptr;
+  for (const cShown& w : listings[1])
+    if (w.kind == "MvWindow" && w.rect.left == hierarchy.left && w.rect.top > hierarchy.top &&
+        w.rect.top < hierarchy.top + 32 && w.rect.bottom - w.rect.top <= 26) {
+      strip = &w;
+      break;
+    }
+  ASSERT_NE(strip, nullptr) << "no Hierarchy tabs";
+  redrawn("Hierarchy tabs", enFilter, koFilter, &enRegion, RECT{strip->rect.left, strip->rect.top, strip->rect.left + 100, strip->rect.bottom});
+  // The preset box's caption on the brush page, built before the switch.
+  const cShown* preset = FindShown(listings[0], [](const cShown& w) { return w.kind == "MvWindow" && w.text == "Choose..."; });
+  ASSERT_NE(preset, nullptr) << "the brush page shows no preset box";
+  redrawn("preset box", enBrush, koBrush, nullptr, preset->rect);
+}

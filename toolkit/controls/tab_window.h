@@ -75,6 +75,8 @@ class cTabWindow : public cWindow {
   std::int32_t GetHotTab() const { return m_hot; }
 
   // --- overridden slots ---
+  // Tabs with a text id draw and measure it in the language now loaded.
+  void UpdateTexts() override { Repaint(); }
   void OnAttach(std::uint32_t extraStyle) override;
   void OnDestroy() override;
   void OnSize(std::uint32_t type, int width, int height) override;

@@ -108,6 +108,8 @@ class cControlBar : public cWindow {
   void BeginFloatingDrag(cPoint barClientPoint);
 
   // --- overridden slots ---
+  // A new text repaints the caption drawn from it (and titles the floating frame).
+  LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
   void RecalcLayout() override;
   bool PreTranslateMessage(tagMSG* message) override;
   void UpdateControlStates(cWindow* target) override;

@@ -406,6 +406,16 @@ void cControlBar::OnLButtonDblClk(std::uint32_t, tagPOINT* point) {
   if (frame) frame->RecalcLayout();
 }
 
+LResult cControlBar::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
+  const LResult result = cWindow::WindowProc(message, wParam, lParam);
+  if (message == WM_SETTEXT && m_handle) {
+    InvalidateRect(m_handle, nullptr, FALSE);
+    if (IsInFloatingFrame(this))
+      SetWindowTextW(GetParent(m_handle), reinterpret_cast<const wchar_t*>(lParam));
+  }
+  return result;
+}
+
 bool cControlBar::OnPaint() {
   GDI::cPaintDC paint(this);
   const cRect client = ClientOf(m_handle);

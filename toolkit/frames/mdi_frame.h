@@ -147,6 +147,8 @@ class cMDIChildFrame : public cFrameWnd {
   cMDIFrameWnd* GetMDIFrame() const;
 
   // --- overridden slots ---
+  // Titled again with its command's text (when it has one) in the language now loaded.
+  void UpdateTexts() override;
   void Destroy() override;
   LResult DefaultProc(std::uint32_t message, WParam wParam, LParam lParam) override;
   LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;

@@ -613,6 +613,12 @@ bool cMDIChildFrame::Create(std::uint32_t style, std::int32_t commandId, const c
   return true;
 }
 
+void cMDIChildFrame::UpdateTexts() {
+  Container::cWideString text;
+  if (m_handle && m_commandId >= 1 && GetUITextPlain(m_commandId, text))
+    SetWindowTextW(m_handle, reinterpret_cast<const wchar_t*>(text.c_str()));
+}
+
 void cMDIChildFrame::Destroy() {
   if (m_handle) SendMessageW(GetParent(m_handle), WM_MDIDESTROY, reinterpret_cast<WPARAM>(m_handle), 0);
 }
