@@ -238,7 +238,8 @@ LRESULT CALLBACK CountPaintMessages(int code, WPARAM wParam, LPARAM lParam) {
 // Every page in turn, then back to the first, each painted at once as a user sees it:
 // each control of the page shown is framed and erased once (the switch's time under
 // Wine is mostly these messages), and what is on the screen equals a full redraw of the
-// dialog (no frame left out, nothing of the page hidden left over).
+// dialog with every control painting itself (no frame left out, nothing of the page
+// hidden left over, no control drawn other than by its own paint).
 TEST_F(OptionDialogTest, ASwitchFramesEachControlOnceAndShowsWhatAFullRedrawShows) {
   RegisterMoreOptionPages();
   settings.currentPage = 0;
@@ -273,6 +274,12 @@ TEST_F(OptionDialogTest, ASwitchFramesEachControlOnceAndShowsWhatAFullRedrawShow
       const TestSkin::cClientPixels shown(d.GetHandle());
       RedrawWindow(d.GetHandle(), nullptr, nullptr,
                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      // Then each control of the page paints itself, top of the Z order first, as the
+      // system orders them: the page's own paint, which draws its plain controls, shows
+      // the same.
+      for (HWND control = GetWindow(page->GetHandle(), GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT))
+        RedrawWindow(control, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
       const TestSkin::cClientPixels redrawn(d.GetHandle());
       ASSERT_EQ(shown.pixels.size(), redrawn.pixels.size());
       std::size_t differ = 0;

@@ -26,6 +26,9 @@ class cOptionPanel : public cDialog {
   // while the changed flag is set, and the page then clears its flag itself.
   virtual void Apply() = 0;
 
+  // The page and its plain controls in one paint (PaintWithPlainChildren).
+  bool OnPaint() override;
+
   // Stores the flag; inside an option dialog its Apply button follows it.
   void SetChanged(bool changed);
   bool IsChanged() const { return m_changed != 0; }

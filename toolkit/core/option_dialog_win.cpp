@@ -31,6 +31,8 @@ void SetOptionTreeHooks(const cOptionTreeHooks* hooks) { g_treeHooks = hooks ? *
 
 // --- option page ---
 
+bool cOptionPanel::OnPaint() { return PaintWithPlainChildren(this); }
+
 void cOptionPanel::SetChanged(bool changed) {
   m_changed = changed ? 1 : 0;
   if (auto* dialog = dynamic_cast<cOptionDialog*>(GetParentObject())) dialog->EnableApply(changed);
