@@ -135,8 +135,10 @@ bool cColorBox::OnPaint() {
   RECT client{};
   GetClientRect(m_handle, &client);
   Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
-  GDI::cPictureDC picture;
-  if (skin && client.right > 0 && client.bottom > 0 && picture.Create(SIZE{client.right, client.bottom})) {
+  // From the thread's set of pictures, as the basic controls paint: no DIB made per paint.
+  const GDI::cScratchPictureDC scratch(SIZE{client.right, client.bottom});
+  if (skin && scratch.Get() != nullptr) {
+    GDI::cPictureDC& picture = *scratch.Get();
     const bool hasButton = (Style() & kStyleButton) != 0;
     Skin::cColorBoxParts parts;
     parts.Box = GDI::FromRECT(client);
