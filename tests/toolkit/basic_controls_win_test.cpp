@@ -9,6 +9,7 @@
 
 #include "toolkit/core/basic_controls.h"
 #include "toolkit/core/icon_set.h"
+#include "toolkit/core/parent_paint.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/skin/skin_buttons.h"
 #include "toolkit/core/window_toolkit_win.h"

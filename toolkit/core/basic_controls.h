@@ -135,14 +135,6 @@ class cGroupBox : public cCommonControl {
   bool OnPaint() override;
 };
 
-// The paint of a window that draws nothing of its own over its background (a dialog
-// page). When its whole client area is to be painted, its plain children (the statics,
-// group boxes and buttons above, not classes derived from them) are drawn onto its DC
-// as their own paints would draw them, in the system's order, and are then valid; the
-// other children paint themselves as usual. Under Wine a child's own paint costs about
-// ten server calls. False for no window; the paint is ended in any case.
-bool PaintWithPlainChildren(cWindow* window);
-
 class cButton : public cWindow {
  public:
   ~cButton() override = default;
