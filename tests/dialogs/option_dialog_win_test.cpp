@@ -290,6 +290,46 @@ TEST_F(OptionDialogTest, ASwitchFramesEachControlOnceAndShowsWhatAFullRedrawShow
   });
 }
 
+// Edits on two pages, then every page in turn forth and back, each painted: the controls
+// still hold what was chosen, nothing is written until OK, and OK writes it all.
+TEST_F(OptionDialogTest, ControlsKeepTheirValuesOverPageSwitchesAndOkWritesThem) {
+  RegisterMoreOptionPages();
+  settings.currentPage = 0;
+  const std::intptr_t result = Run([&](cMvOptionDialog& d) {
+    auto* program = dynamic_cast<cProgramOptionPage*>(d.FindPage(IDD_OPTION_PROGRAM));
+    auto* view = dynamic_cast<cViewOptionPage*>(d.FindPage(IDD_OPTION_VIEW));
+    ASSERT_TRUE(program && view);
+    const std::vector<Window::cOptionPanel*> pages = d.ListedPages();
+    ASSERT_EQ(pages.size(), 9u);
+    Choose(program->initialScreenList, u"Browse");
+    Click(view->zoomWheel.GetHandle());
+    Click(view->gridSnap.GetHandle());
+    SetWindowTextW(view->gridSize.GetHandle(), L"37");
+    for (int pass = 0; pass < 2; ++pass) {
+      for (std::size_t i = 0; i < 2 * pages.size(); ++i) {
+        const std::size_t at = i < pages.size() ? i : 2 * pages.size() - 1 - i;
+        d.SelectPage(pages[at]);
+        UpdateWindow(d.GetHandle());
+        ASSERT_TRUE(Shown(pages[at])) << at;
+      }
+    }
+    EXPECT_EQ(Current(program->initialScreenList), u"Browse");
+    EXPECT_EQ(view->zoomWheel.GetCheck(), 1);
+    EXPECT_EQ(view->gridSnap.GetCheck(), 1);
+    EXPECT_EQ(view->gridSize.intValue, 37);
+    EXPECT_FALSE(settings.zoomWheel);
+    EXPECT_FALSE(settings.gridSnap);
+    EXPECT_EQ(settings.gridSizeNew, 100);
+    EXPECT_EQ(settings.initialScreen, 0);
+    Command(d.GetHandle(), IDOK);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_TRUE(settings.zoomWheel);
+  EXPECT_TRUE(settings.gridSnap);
+  EXPECT_EQ(settings.gridSizeNew, 37);
+  EXPECT_EQ(settings.initialScreen, 1);
+}
+
 TEST_F(OptionDialogTest, TreeClicksSwitchPagesAndClosingStoresTheSelectedIndex) {
   settings.currentPage = 0;
   Run([&](cMvOptionDialog& d) {
