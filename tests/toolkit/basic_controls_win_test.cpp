@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/controls/color_box.h"
 #include "toolkit/core/basic_controls.h"
 #include "toolkit/core/icon_set.h"
 #include "toolkit/core/parent_paint.h"
@@ -425,10 +426,10 @@ LRESULT CALLBACK CountPaints(int code, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-// A page painted whole draws its plain statics, group box and buttons itself, and the
-// screen shows what each control's own paint in the system's order shows: a derived
-// class, a framed static and a plain static under a control that paints itself (which
-// must stay over it) still paint themselves.
+// A page painted whole draws its plain statics, group box, buttons and colour box
+// itself, and the screen shows what each control's own paint in the system's order
+// shows: a derived class, a framed static and a plain static under a control that
+// paints itself (which must stay over it) still paint themselves.
 TEST_F(ControlsTest, APagePaintedWholeDrawsItsPlainControlsAsTheirOwnPaintsWould) {
   ShowWindow(parent.GetHandle(), SW_SHOW);
   cPage page;
@@ -453,9 +454,15 @@ TEST_F(ControlsTest, APagePaintedWholeDrawsItsPlainControlsAsTheirOwnPaintsWould
   ASSERT_TRUE(patch.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(120, 30, 180, 70), page.GetHandle(), 15, nullptr));
   ASSERT_TRUE(under.Create(0, u"Under", WS_CHILD | WS_VISIBLE, cRect(150, 50, 240, 100), page.GetHandle(), 16,
                            nullptr));
-  // The Z order from the top: the group box, the controls in it, the patch, then the static under it.
-  std::vector<HWND> order{groupWindow,       check.GetHandle(), push.GetHandle(),  text.GetHandle(),
-                          framed.GetHandle(), patch.GetHandle(), under.GetHandle()};
+  Window::cColorBox box;
+  ASSERT_TRUE(box.CreateControl(0, u"", WS_CHILD | WS_VISIBLE | Window::cColorBox::kStyleButton,
+                                cRect(120, 105, 200, 125), &page, 17, false));
+  box.OnAttach(0);
+  box.SetColor(0xFF2080C0u);
+  // The Z order from the top: the group box, the controls in it, the patch, the static
+  // under it, the colour box.
+  std::vector<HWND> order{groupWindow,        check.GetHandle(), push.GetHandle(),  text.GetHandle(),
+                          framed.GetHandle(), patch.GetHandle(), under.GetHandle(), box.GetHandle()};
   for (std::size_t i = 1; i < order.size(); ++i)
     SetWindowPos(order[i], order[i - 1], 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
@@ -489,7 +496,7 @@ TEST_F(ControlsTest, APagePaintedWholeDrawsItsPlainControlsAsTheirOwnPaintsWould
     HWND control;
     int paints;
   } expected[] = {{groupWindow, 0},       {check.GetHandle(), 0}, {push.GetHandle(), 0}, {text.GetHandle(), 0},
-                  {framed.GetHandle(), 1}, {patch.GetHandle(), 1}, {under.GetHandle(), 1}};
+                  {framed.GetHandle(), 1}, {patch.GetHandle(), 1}, {under.GetHandle(), 1}, {box.GetHandle(), 0}};
   for (const auto& e : expected) EXPECT_EQ(g_paints[e.control], e.paints) << "control " << GetDlgCtrlID(e.control);
   EXPECT_EQ(g_paints[page.GetHandle()], 1);
   page.Destroy();

@@ -69,17 +69,39 @@ void PaintThroughPicture(cWindow* window, Draw draw) {
   DrawThroughPicture(paint.hdc, POINT{0, 0}, ClientRect(window->GetHandle()), draw);
 }
 
-// The controls whose whole paint is PaintThroughPicture over a client area that is the
-// whole window; a class derived from one paints its own way.
+// Classes of other layers added by AddPlainPaintingClass.
+std::vector<const std::type_info*>& MorePlainClasses() {
+  static std::vector<const std::type_info*> classes;
+  return classes;
+}
+
+// The controls whose whole paint is PaintThroughPicture (or honours ParentPaintTarget)
+// over a client area that is the whole window; a class derived from one paints its own way.
 bool PaintsPlainly(const cWindow* object) {
   if (object == nullptr) return false;
   const std::type_info& type = typeid(*object);
-  return type == typeid(cStatic) || type == typeid(cLabelStatic) || type == typeid(cLinkStatic) ||
-         type == typeid(cPictureStatic) || type == typeid(cResizedPictureStatic) || type == typeid(cGroupBox) ||
-         type == typeid(cButton);
+  if (type == typeid(cStatic) || type == typeid(cLabelStatic) || type == typeid(cLinkStatic) ||
+      type == typeid(cPictureStatic) || type == typeid(cResizedPictureStatic) || type == typeid(cGroupBox) ||
+      type == typeid(cButton))
+    return true;
+  for (const std::type_info* more : MorePlainClasses())
+    if (type == *more) return true;
+  return false;
 }
 
 }  // namespace
+
+void AddPlainPaintingClass(const std::type_info& type) {
+  for (const std::type_info* more : MorePlainClasses())
+    if (*more == type) return;
+  MorePlainClasses().push_back(&type);
+}
+
+HDC ParentPaintTarget(HWND child, POINT* at) {
+  if (child == nullptr || g_parentPaint.child != child) return nullptr;
+  if (at) *at = g_parentPaint.at;
+  return g_parentPaint.parentDC;
+}
 
 bool PaintWithPlainChildren(cWindow* window) {
   HWND parent = window ? window->GetHandle() : nullptr;

@@ -1,6 +1,10 @@
 #pragma once
 // A dialog page's paint that draws its plain controls itself (basic_controls_win.cpp).
+#include <typeinfo>
+
 #include "toolkit/core/window.h"
+
+struct HDC__;
 
 namespace Window {
 
@@ -13,5 +17,12 @@ namespace Window {
 // paint themselves as usual. Under Wine a child's own paint costs about ten
 // server calls. False for no window; the paint is ended in any case.
 bool PaintWithPlainChildren(cWindow* window);
+
+// Another class whose paint draws its whole window (it has no frame and no children)
+// and honours ParentPaintTarget joins the plain ones; classes derived from it do not.
+void AddPlainPaintingClass(const std::type_info& type);
+// While its parent draws the child, the parent's DC (and the child's place on it) that
+// its paint draws on instead of a paint of its own; null otherwise.
+HDC__* ParentPaintTarget(WindowHandle child, tagPOINT* at);
 
 }  // namespace Window
