@@ -12,6 +12,7 @@
 #include "raster/gdi_win.h"
 #include "resources/resource_ids.h"
 #include "settings/program_settings.h"
+#include "toolkit/core/parent_paint.h"
 #include "toolkit/core/skin/skin.h"
 
 namespace {
@@ -55,6 +56,9 @@ void Recolour(Skin::cSkin& skin, const Skin::cSkinBaseColors* base) {
 }  // namespace
 
 // --- colour box and picture combo box ---
+
+// It paints as the toolkit's colour box does: a page may draw it with its plain controls.
+const bool g_plainOptionColorBox = (Window::AddPlainPaintingClass(typeid(cOptionColorBox)), true);
 
 void cOptionColorBox::NotifyEdit() {
   std::uint32_t chosen = color;

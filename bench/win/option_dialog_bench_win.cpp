@@ -12,7 +12,9 @@
 // property sheet makes a page's window at its first showing; the option dialog lists its
 // pages at once, makes the start page's window and the others after the first paint (or
 // when shown first); "all pages first" is the same dialog with every page's window
-// made before it shows, as it was.
+// made before it shows, as it was. MV_BENCH_PROFILE=1 adds a round with every sent
+// message timed; MV_BENCH_SHOTS=<folder> saves pictures of the opened dialog and of each
+// page in that round; MV_BENCH_LANGUAGE=korean runs in the built-in Korean texts.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -96,6 +98,8 @@ void CALLBACK InsideOurs(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
   g_round->open = g_painted - g_start;
   std::vector<Window::cOptionPanel*> pages = d->ListedPages();
+  const char* folder = std::getenv("MV_BENCH_SHOTS");
+  if (folder && g_profile) WindowShot::Save(d->GetHandle(), std::string(folder) + "/option_open.ppm");
   for (double* times : {g_round->firstSwitch, g_round->secondSwitch}) {
     for (int i = 1; i < kPageCount && i < int(pages.size()); ++i) {
       const double start = Now();
@@ -107,7 +111,7 @@ void CALLBACK InsideOurs(HWND, UINT, UINT_PTR timer, DWORD) {
     UpdateWindow(d->GetHandle());
   }
   // With MV_BENCH_SHOTS=<folder>, a picture of the dialog on each page after a switch.
-  if (const char* folder = std::getenv("MV_BENCH_SHOTS"); folder && g_profile) {
+  if (folder && g_profile) {
     for (int i = 0; i < kPageCount && i < int(pages.size()); ++i) {
       d->SelectPage(pages[(i + 1) % kPageCount]);
       UpdateWindow(d->GetHandle());
@@ -212,6 +216,12 @@ class OptionDialogBench : public OptionDialogFixture {
       flat.FontHeight = skin.FontHeight;
       Skin::SetCurrentSkin(&flat);
     }
+    // MV_BENCH_LANGUAGE=korean: the dialog's texts from the built-in Korean table.
+    if (const char* name = std::getenv("MV_BENCH_LANGUAGE"); name && std::string(name) == "korean") {
+      korean.BuildNameTable(kIdentifierNames, kIdentifierNameCount);
+      korean.LoadFallbackTable(kKoreanTexts, kKoreanTextCount);
+      g_language = &korean;
+    }
     RegisterMoreOptionPages();
     g_hook = SetWindowsHookExW(WH_GETMESSAGE, WatchMessages, nullptr, GetCurrentThreadId());
   }
@@ -271,6 +281,7 @@ class OptionDialogBench : public OptionDialogFixture {
   }
 
   Skin::cFlatSkin flat;
+  cLanguage korean;
 };
 
 void Print(const char* side, const std::vector<cRound>& rounds) {

@@ -238,7 +238,8 @@ LRESULT CALLBACK CountPaintMessages(int code, WPARAM wParam, LPARAM lParam) {
 // Every page in turn, then back to the first, each painted at once as a user sees it:
 // each control of the page shown is framed and erased once (the switch's time under
 // Wine is mostly these messages), and what is on the screen equals a full redraw of the
-// dialog (no frame left out, nothing of the page hidden left over).
+// dialog with every control painting itself (no frame left out, nothing of the page
+// hidden left over, no control drawn other than by its own paint).
 TEST_F(OptionDialogTest, ASwitchFramesEachControlOnceAndShowsWhatAFullRedrawShows) {
   RegisterMoreOptionPages();
   settings.currentPage = 0;
@@ -273,6 +274,12 @@ TEST_F(OptionDialogTest, ASwitchFramesEachControlOnceAndShowsWhatAFullRedrawShow
       const TestSkin::cClientPixels shown(d.GetHandle());
       RedrawWindow(d.GetHandle(), nullptr, nullptr,
                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      // Then each control of the page paints itself, top of the Z order first, as the
+      // system orders them: the page's own paint, which draws its plain controls, shows
+      // the same.
+      for (HWND control = GetWindow(page->GetHandle(), GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT))
+        RedrawWindow(control, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
       const TestSkin::cClientPixels redrawn(d.GetHandle());
       ASSERT_EQ(shown.pixels.size(), redrawn.pixels.size());
       std::size_t differ = 0;
@@ -281,6 +288,46 @@ TEST_F(OptionDialogTest, ASwitchFramesEachControlOnceAndShowsWhatAFullRedrawShow
     }
     Command(d.GetHandle(), IDCANCEL);
   });
+}
+
+// Edits on two pages, then every page in turn forth and back, each painted: the controls
+// still hold what was chosen, nothing is written until OK, and OK writes it all.
+TEST_F(OptionDialogTest, ControlsKeepTheirValuesOverPageSwitchesAndOkWritesThem) {
+  RegisterMoreOptionPages();
+  settings.currentPage = 0;
+  const std::intptr_t result = Run([&](cMvOptionDialog& d) {
+    auto* program = dynamic_cast<cProgramOptionPage*>(d.FindPage(IDD_OPTION_PROGRAM));
+    auto* view = dynamic_cast<cViewOptionPage*>(d.FindPage(IDD_OPTION_VIEW));
+    ASSERT_TRUE(program && view);
+    const std::vector<Window::cOptionPanel*> pages = d.ListedPages();
+    ASSERT_EQ(pages.size(), 9u);
+    Choose(program->initialScreenList, u"Browse");
+    Click(view->zoomWheel.GetHandle());
+    Click(view->gridSnap.GetHandle());
+    SetWindowTextW(view->gridSize.GetHandle(), L"37");
+    for (int pass = 0; pass < 2; ++pass) {
+      for (std::size_t i = 0; i < 2 * pages.size(); ++i) {
+        const std::size_t at = i < pages.size() ? i : 2 * pages.size() - 1 - i;
+        d.SelectPage(pages[at]);
+        UpdateWindow(d.GetHandle());
+        ASSERT_TRUE(Shown(pages[at])) << at;
+      }
+    }
+    EXPECT_EQ(Current(program->initialScreenList), u"Browse");
+    EXPECT_EQ(view->zoomWheel.GetCheck(), 1);
+    EXPECT_EQ(view->gridSnap.GetCheck(), 1);
+    EXPECT_EQ(view->gridSize.intValue, 37);
+    EXPECT_FALSE(settings.zoomWheel);
+    EXPECT_FALSE(settings.gridSnap);
+    EXPECT_EQ(settings.gridSizeNew, 100);
+    EXPECT_EQ(settings.initialScreen, 0);
+    Command(d.GetHandle(), IDOK);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_TRUE(settings.zoomWheel);
+  EXPECT_TRUE(settings.gridSnap);
+  EXPECT_EQ(settings.gridSizeNew, 37);
+  EXPECT_EQ(settings.initialScreen, 1);
 }
 
 TEST_F(OptionDialogTest, TreeClicksSwitchPagesAndClosingStoresTheSelectedIndex) {

@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "toolkit/controls/color_box.h"
 #include "toolkit/core/basic_controls.h"
 #include "toolkit/core/icon_set.h"
+#include "toolkit/core/parent_paint.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/skin/skin_buttons.h"
 #include "toolkit/core/window_toolkit_win.h"
+#include "test_skin_win.h"
 
 using Window::cButton;
 using Window::cLinkStatic;
@@ -386,4 +390,114 @@ TEST_F(ControlsTest, ShownStaticsPaintThroughTheSkin) {
   EXPECT_FALSE(asked.empty());
   EXPECT_EQ(asked.front(), &parent);
   Window::SetLabelEnlargeQuery(nullptr);
+}
+
+namespace {
+
+// A page that paints nothing of its own: its plain controls are drawn in its paint.
+class cPage : public cWindow {
+ public:
+  bool OnPaint() override { return Window::PaintWithPlainChildren(this); }
+};
+
+// A static of a derived class, painting its own way (solid red, straight to its DC).
+class cRedPatch : public cStatic {
+ public:
+  bool OnPaint() override {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(m_handle, &paint);
+    RECT area;
+    GetClientRect(m_handle, &area);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &area, red);
+    DeleteObject(red);
+    EndPaint(m_handle, &paint);
+    return true;
+  }
+};
+
+std::map<HWND, int> g_paints;
+HHOOK g_paintHook = nullptr;
+LRESULT CALLBACK CountPaints(int code, WPARAM wParam, LPARAM lParam) {
+  if (code >= 0 && reinterpret_cast<const CWPSTRUCT*>(lParam)->message == WM_PAINT)
+    ++g_paints[reinterpret_cast<const CWPSTRUCT*>(lParam)->hwnd];
+  return CallNextHookEx(g_paintHook, code, wParam, lParam);
+}
+
+}  // namespace
+
+// A page painted whole draws its plain statics, group box, buttons and colour box
+// itself, and the screen shows what each control's own paint in the system's order
+// shows: a derived class, a framed static and a plain static under a control that
+// paints itself (which must stay over it) still paint themselves.
+TEST_F(ControlsTest, APagePaintedWholeDrawsItsPlainControlsAsTheirOwnPaintsWould) {
+  ShowWindow(parent.GetHandle(), SW_SHOW);
+  cPage page;
+  ASSERT_TRUE(page.Create(0, u"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, cRect(0, 0, 260, 180), parent.GetHandle(),
+                          1, nullptr));
+  Window::cGroupBox group;
+  HWND groupWindow = CreateWindowExW(0, L"Button", L"Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 5, 5, 200, 120,
+                                     page.GetHandle(), HMENU(10), GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(groupWindow, nullptr);
+  group.Subclass(groupWindow, 0);
+  cButton check, push;
+  ASSERT_TRUE(check.Create(0, u"Check", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, cRect(15, 25, 110, 45),
+                           page.GetHandle(), 11, nullptr));
+  check.SetCheck(1);
+  ASSERT_TRUE(push.Create(0, u"Push", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, cRect(15, 90, 95, 114), page.GetHandle(),
+                          12, nullptr));
+  cStatic text, framed, under;
+  ASSERT_TRUE(text.Create(0, u"Label", WS_CHILD | WS_VISIBLE, cRect(15, 55, 110, 75), page.GetHandle(), 13, nullptr));
+  ASSERT_TRUE(framed.Create(WS_EX_CLIENTEDGE, u"", WS_CHILD | WS_VISIBLE | SS_SUNKEN, cRect(215, 10, 250, 40),
+                            page.GetHandle(), 14, nullptr));
+  cRedPatch patch;
+  ASSERT_TRUE(patch.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(120, 30, 180, 70), page.GetHandle(), 15, nullptr));
+  ASSERT_TRUE(under.Create(0, u"Under", WS_CHILD | WS_VISIBLE, cRect(150, 50, 240, 100), page.GetHandle(), 16,
+                           nullptr));
+  Window::cColorBox box;
+  ASSERT_TRUE(box.CreateControl(0, u"", WS_CHILD | WS_VISIBLE | Window::cColorBox::kStyleButton,
+                                cRect(120, 105, 200, 125), &page, 17, false));
+  box.OnAttach(0);
+  box.SetColor(0xFF2080C0u);
+  // The Z order from the top: the group box, the controls in it, the patch, the static
+  // under it, the colour box.
+  std::vector<HWND> order{groupWindow,        check.GetHandle(), push.GetHandle(),  text.GetHandle(),
+                          framed.GetHandle(), patch.GetHandle(), under.GetHandle(), box.GetHandle()};
+  for (std::size_t i = 1; i < order.size(); ++i)
+    SetWindowPos(order[i], order[i - 1], 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+
+  // Each control painting itself, top first, as the system orders the paints of a page.
+  RedrawWindow(page.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  for (HWND control : order)
+    RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  const TestSkin::cClientPixels alone(page.GetHandle());
+
+  // Blank the page, then paint it whole at once.
+  HDC dc = GetDCEx(page.GetHandle(), nullptr, DCX_CACHE);
+  RECT all{0, 0, 260, 180};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  ReleaseDC(page.GetHandle(), dc);
+  g_paints.clear();
+  g_paintHook = SetWindowsHookExW(WH_CALLWNDPROC, CountPaints, nullptr, GetCurrentThreadId());
+  RedrawWindow(page.GetHandle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  UnhookWindowsHookEx(g_paintHook);
+  const TestSkin::cClientPixels whole(page.GetHandle());
+
+  ASSERT_EQ(alone.pixels.size(), whole.pixels.size());
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < alone.pixels.size(); ++i) differ += alone.pixels[i] != whole.pixels[i];
+  EXPECT_EQ(differ, 0u);
+  // The patch's red shows where the static under it does not reach, and not under it.
+  EXPECT_EQ(whole.pixels[std::size_t(40) * 260 + 125] & 0xFFFFFF, 0xFF0000u);
+  EXPECT_NE(whole.pixels[std::size_t(60) * 260 + 170] & 0xFFFFFF, 0xFF0000u);
+
+  const struct {
+    HWND control;
+    int paints;
+  } expected[] = {{groupWindow, 0},       {check.GetHandle(), 0}, {push.GetHandle(), 0}, {text.GetHandle(), 0},
+                  {framed.GetHandle(), 1}, {patch.GetHandle(), 1}, {under.GetHandle(), 1}, {box.GetHandle(), 0}};
+  for (const auto& e : expected) EXPECT_EQ(g_paints[e.control], e.paints) << "control " << GetDlgCtrlID(e.control);
+  EXPECT_EQ(g_paints[page.GetHandle()], 1);
+  page.Destroy();
 }

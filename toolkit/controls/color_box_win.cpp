@@ -7,6 +7,7 @@
 #include "raster/gdi_win.h"
 #include "toolkit/controls/color_box.h"
 #include "toolkit/controls/list_box.h"
+#include "toolkit/core/parent_paint.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/skin/skin_parts.h"
 
@@ -15,6 +16,9 @@ namespace Window {
 namespace {
 cPoint PointOf(const tagPOINT* p) { return p ? cPoint{p->x, p->y} : cPoint{}; }
 }  // namespace
+
+// The box paints its whole window: a page may draw it with its other plain controls.
+const bool g_plainColorBox = (AddPlainPaintingClass(typeid(cColorBox)), true);
 
 cColorBox::cColorBox() = default;
 // The slider's window belongs to the parent, its object to the box: it goes with the box.
@@ -131,12 +135,16 @@ void cColorBox::OnWindowPosChanged(tagWINDOWPOS* position) {
 
 bool cColorBox::OnPaint() {
   PAINTSTRUCT paint;
-  HDC hdc = BeginPaint(m_handle, &paint);
+  POINT at{};
+  HDC parentDC = ParentPaintTarget(m_handle, &at);
+  HDC hdc = parentDC ? parentDC : BeginPaint(m_handle, &paint);
   RECT client{};
   GetClientRect(m_handle, &client);
   Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
-  GDI::cPictureDC picture;
-  if (skin && client.right > 0 && client.bottom > 0 && picture.Create(SIZE{client.right, client.bottom})) {
+  // From the thread's set of pictures, as the basic controls paint: no DIB made per paint.
+  const GDI::cScratchPictureDC scratch(SIZE{client.right, client.bottom});
+  if (skin && scratch.Get() != nullptr) {
+    GDI::cPictureDC& picture = *scratch.Get();
     const bool hasButton = (Style() & kStyleButton) != 0;
     Skin::cColorBoxParts parts;
     parts.Box = GDI::FromRECT(client);
@@ -163,9 +171,9 @@ bool cColorBox::OnPaint() {
     Painter::cCanvas canvas(picture.picture);
     skin->DrawColorBox(canvas, parts);
     GdiFlush();
-    BitBlt(hdc, 0, 0, client.right, client.bottom, picture.hdc, 0, 0, SRCCOPY);
+    BitBlt(hdc, at.x, at.y, client.right, client.bottom, picture.hdc, 0, 0, SRCCOPY);
   }
-  EndPaint(m_handle, &paint);
+  if (parentDC == nullptr) EndPaint(m_handle, &paint);
   return true;
 }
 

@@ -1,10 +1,15 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
 #include "foundation/application.h"
 #include "raster/canvas.h"
 #include "toolkit/core/basic_controls.h"
 #include "toolkit/core/icon_set.h"
+#include "toolkit/core/parent_paint.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/skin/skin_buttons.h"
 #include "toolkit/core/ui_text.h"
@@ -32,22 +37,119 @@ void OpenWithShell(const char16_t* target) {
 LinkOpener g_linkOpener = OpenWithShell;
 LabelEnlargeQuery g_labelEnlarge = nullptr;
 
-// Paints into a picture DC of the client size and copies it to the screen; without
-// the DIB only the paint is ended.
+// A child drawn by its parent's paint (PaintWithPlainChildren): its picture goes onto
+// the parent's DC at its place instead of through a paint of its own.
+struct cParentPaint {
+  HWND child = nullptr;
+  HDC parentDC = nullptr;
+  POINT at{};
+};
+thread_local cParentPaint g_parentPaint;
+
 template <typename Draw>
-void PaintThroughPicture(cWindow* window, Draw draw) {
-  GDI::cPaintDC paint(window);
-  const cRect client = ClientRect(window->GetHandle());
+void DrawThroughPicture(HDC target, POINT at, const cRect& client, Draw draw) {
   if (client.Width() <= 0 || client.Height() <= 0) return;
   const GDI::cScratchPictureDC scratch(SIZE{client.Width(), client.Height()});
   GDI::cPictureDC* picture = scratch.Get();
   if (!picture) return;
   draw(*picture, client);
   GdiFlush();
-  BitBlt(paint.hdc, 0, 0, client.Width(), client.Height(), picture->hdc, 0, 0, SRCCOPY);
+  BitBlt(target, at.x, at.y, client.Width(), client.Height(), picture->hdc, 0, 0, SRCCOPY);
+}
+
+// Paints into a picture DC of the client size and copies it to the screen; without
+// the DIB only the paint is ended.
+template <typename Draw>
+void PaintThroughPicture(cWindow* window, Draw draw) {
+  if (g_parentPaint.child != nullptr && g_parentPaint.child == window->GetHandle()) {
+    DrawThroughPicture(g_parentPaint.parentDC, g_parentPaint.at, ClientRect(window->GetHandle()), draw);
+    return;
+  }
+  GDI::cPaintDC paint(window);
+  DrawThroughPicture(paint.hdc, POINT{0, 0}, ClientRect(window->GetHandle()), draw);
+}
+
+// Classes of other layers added by AddPlainPaintingClass.
+std::vector<const std::type_info*>& MorePlainClasses() {
+  static std::vector<const std::type_info*> classes;
+  return classes;
+}
+
+// The controls whose whole paint is PaintThroughPicture (or honours ParentPaintTarget)
+// over a client area that is the whole window; a class derived from one paints its own way.
+bool PaintsPlainly(const cWindow* object) {
+  if (object == nullptr) return false;
+  const std::type_info& type = typeid(*object);
+  if (type == typeid(cStatic) || type == typeid(cLabelStatic) || type == typeid(cLinkStatic) ||
+      type == typeid(cPictureStatic) || type == typeid(cResizedPictureStatic) || type == typeid(cGroupBox) ||
+      type == typeid(cButton))
+    return true;
+  for (const std::type_info* more : MorePlainClasses())
+    if (type == *more) return true;
+  return false;
 }
 
 }  // namespace
+
+void AddPlainPaintingClass(const std::type_info& type) {
+  for (const std::type_info* more : MorePlainClasses())
+    if (*more == type) return;
+  MorePlainClasses().push_back(&type);
+}
+
+HDC ParentPaintTarget(HWND child, POINT* at) {
+  if (child == nullptr || g_parentPaint.child != child) return nullptr;
+  if (at) *at = g_parentPaint.at;
+  return g_parentPaint.parentDC;
+}
+
+bool PaintWithPlainChildren(cWindow* window) {
+  HWND parent = window ? window->GetHandle() : nullptr;
+  if (parent == nullptr) return false;
+  GDI::cPaintDC paint(window);
+  const cRect client = ClientRect(parent);
+  const RECT& box = paint.GetPaintStruct().rcPaint;
+  if (paint.hdc == nullptr || box.left > 0 || box.top > 0 || box.right < client.right || box.bottom < client.bottom)
+    return true;
+  // The system paints the children top of the Z order first, each over the ones before
+  // it, the transparent ones last. A plain child is drawn here only when no child that
+  // paints itself lies above it and overlaps it, so every overlap keeps its order.
+  std::vector<std::pair<HWND, RECT>> plain;
+  HRGN others = CreateRectRgn(0, 0, 0, 0);
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    const auto style = GetWindowLongPtrW(child, GWL_STYLE);
+    if (!(style & WS_VISIBLE)) continue;
+    RECT area{}, inner{};
+    GetWindowRect(child, &area);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
+    GetClientRect(child, &inner);
+    const bool alone = !(style & WS_CLIPSIBLINGS) && !(GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT) &&
+                       inner.right == area.right - area.left && inner.bottom == area.bottom - area.top &&
+                       !RectInRegion(others, &area) && PaintsPlainly(cWindow::FromHandle(child));
+    if (alone) {
+      plain.push_back({child, area});
+    } else {
+      HRGN one = CreateRectRgnIndirect(&area);
+      CombineRgn(others, others, one, RGN_OR);
+      DeleteObject(one);
+    }
+  }
+  DeleteObject(others);
+  if (plain.empty()) return true;
+  // The page's own DC clips its children away; this one reaches them.
+  DWORD flags = DCX_CACHE;
+  if (GetWindowLongPtrW(parent, GWL_STYLE) & WS_CLIPSIBLINGS) flags |= DCX_CLIPSIBLINGS;
+  HDC dc = GetDCEx(parent, nullptr, flags);
+  if (dc == nullptr) return true;
+  for (const auto& [child, area] : plain) {
+    g_parentPaint = cParentPaint{child, dc, POINT{area.left, area.top}};
+    cWindow::FromHandle(child)->OnPaint();
+    g_parentPaint = cParentPaint{};
+    RedrawWindow(child, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME | RDW_NOERASE);
+  }
+  ReleaseDC(parent, dc);
+  return true;
+}
 
 void SetLinkOpener(LinkOpener opener) { g_linkOpener = opener ? opener : OpenWithShell; }
 void SetLabelEnlargeQuery(LabelEnlargeQuery query) { g_labelEnlarge = query; }

@@ -26,12 +26,19 @@ class cOptionPanel : public cDialog {
   // while the changed flag is set, and the page then clears its flag itself.
   virtual void Apply() = 0;
 
+  // The first paint after the dialog showed the page draws the page and its plain
+  // controls at once (PaintWithPlainChildren); any other paint is the dialog's own.
+  bool OnPaint() override;
+  // Called as the page is shown with all its controls to be painted.
+  void PaintControlsWithPage() { m_paintControls = 1; }
+
   // Stores the flag; inside an option dialog its Apply button follows it.
   void SetChanged(bool changed);
   bool IsChanged() const { return m_changed != 0; }
 
  protected:
   std::uint8_t m_changed = 0;
+  std::uint8_t m_paintControls = 0;
 };
 
 // What the dialog needs of the tree window of its pages; the controls layer fills it.

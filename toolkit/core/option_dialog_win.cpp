@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "toolkit/core/option_dialog.h"
+#include "toolkit/core/parent_paint.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/ui_text.h"
 #include "toolkit/frames/toolkit_utilities.h"
@@ -30,6 +31,12 @@ bool HasVisibleStyle(HWND window) { return (GetWindowLongPtrW(window, GWL_STYLE)
 void SetOptionTreeHooks(const cOptionTreeHooks* hooks) { g_treeHooks = hooks ? *hooks : cOptionTreeHooks{}; }
 
 // --- option page ---
+
+bool cOptionPanel::OnPaint() {
+  if (!m_paintControls) return cDialog::OnPaint();
+  m_paintControls = 0;
+  return PaintWithPlainChildren(this);
+}
 
 void cOptionPanel::SetChanged(bool changed) {
   m_changed = changed ? 1 : 0;
@@ -146,6 +153,7 @@ void cOptionDialog::ShowPage(cOptionPanel* page) {
     // marked whole instead: the system would frame and erase every control at once and
     // again in its paint (the page's own paint covers the frames drawn before it).
     HWND placeholder = m_placeholder.GetHandle();
+    if (!HasVisibleStyle(page->GetHandle())) page->PaintControlsWithPage();
     if (placeholder != nullptr && !HasVisibleStyle(page->GetHandle())) {
       SetWindowPos(page->GetHandle(), placeholder, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW);
