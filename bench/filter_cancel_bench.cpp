@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <optional>
 #include <thread>
 
 #include "editor/filter_progress.h"
@@ -25,6 +26,7 @@
 #include "filterui/filter_preview.h"
 #include "foundation/parallel.h"
 #include "foundation/progress.h"
+#include "raster/kept_buffers.h"
 
 namespace {
 
@@ -145,6 +147,9 @@ void CancelGap(benchmark::State& state, bool asPreview) {
   if (!run.Make(state, asPreview)) return;
   double gap = 0, cpuGap = 0;
   std::int32_t where = 0, from = 0, range = 0;
+  // As the preview's worker runs a filter: its working pictures kept between runs.
+  std::optional<Painter::cKeepBuffers> keep;
+  if (asPreview) keep.emplace();
   for (auto _ : state) {
     cGapProgress progress;
     run.filter->Apply(run.target, run.source, run.area, run.whole, progress);
@@ -166,11 +171,14 @@ void CancelGap(benchmark::State& state, bool asPreview) {
   if (state.range(1) == 1) state.counters["cpu_gap_ms"] = cpuGap;
   state.counters["range"] = range;
   state.counters["area_mp"] = double(run.area.Width()) * run.area.Height() / 1.0e6;
+  keep.reset();
+  Painter::ReleaseKeptBuffers();
   Parallel::SetThreadCount(0);
 }
 void BM_FilterCancelGap(benchmark::State& state) { CancelGap(state, false); }
 // The same over the area the preview gives each filter (the whole photo for
-// one that is not local), as BM_CancelEveryFilter runs it.
+// one that is not local), as BM_CancelEveryFilter runs it, with the working
+// pictures kept between runs as the preview's worker keeps them.
 void BM_PreviewCancelGap(benchmark::State& state) { CancelGap(state, true); }
 
 void Filters(benchmark::internal::Benchmark* b) {

@@ -5,6 +5,7 @@
 
 #include "document/picture_object.h"
 #include "raster/canvas.h"
+#include "raster/kept_buffers.h"
 
 namespace {
 
@@ -184,7 +185,19 @@ void cFilterPreviewThread::CommandHandled() {
 
 bool cFilterPreviewThread::WorkStep() {
   Step();
+  m_keptSinceIdle = true;
   return false;
+}
+
+void cFilterPreviewThread::OnIdle() {
+  if (!m_keptSinceIdle) return;
+  m_keptSinceIdle = false;
+  Painter::ReleaseKeptBuffers();
+}
+
+void cFilterPreviewThread::OnExit() {
+  m_keptSinceIdle = false;
+  Painter::ReleaseKeptBuffers();
 }
 
 bool cFilterPreviewThread::Step() {
@@ -208,6 +221,10 @@ bool cFilterPreviewThread::Step() {
       sourceView.AttachRect(m_source, &local);
       resultView.AttachRect(m_result, &local);
       const cRect whole{0, 0, m_canvas.x, m_canvas.y};
+      // The filter's working pictures keep their memory for the next run (a
+      // slider's runs follow each other) and a cancel unmaps nothing; the first
+      // idle tick frees them.
+      Painter::cKeepBuffers keep;
       finished = m_filter->Apply(resultView, sourceView, r, whole, m_progress);
       m_applies.fetch_add(1);
       m_progress.SetRange(0);

@@ -91,6 +91,9 @@ class cFilterPreviewThread : public Thread::cRunThread {
 
  protected:
   bool WorkStep() override;
+  // Half a second without a run frees the working pictures kept since the last.
+  void OnIdle() override;
+  void OnExit() override;
 
  private:
   bool Step();
@@ -118,6 +121,7 @@ class cFilterPreviewThread : public Thread::cRunThread {
   std::atomic<std::uint32_t> m_applies{0};
   // Set from Start to the end of Step: the pictures are in use.
   std::atomic<bool> m_inRun{false};
+  bool m_keptSinceIdle = false;  // worker thread only
 };
 
 // Copies the whole source into the target with its top-left corner at the point,

@@ -1,10 +1,13 @@
 #include "raster/picture.h"
 
+#include "raster/kept_buffers.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #include "foundation/action.h"
 #include "foundation/parallel.h"
@@ -22,11 +25,63 @@ std::uint32_t* AllocEntries(std::uint64_t n) {
 constexpr std::size_t kBufferHeader = 64;
 static_assert(sizeof(cPixelBuffer) <= kBufferHeader);
 
+thread_local bool t_keepBuffers = false;
+
+// The block's first cache line: the buffer's header and whether it is kept when
+// dropped (made under cKeepBuffers).
+struct cBufferHead {
+  cPixelBuffer buffer;
+  bool kept = false;
+};
+static_assert(sizeof(cBufferHead) <= kBufferHeader);
+bool& KeptFlag(cPixelBuffer* b) { return reinterpret_cast<cBufferHead*>(b)->kept; }
+
+// The buffers dropped under cKeepBuffers, not held by any picture.
+struct cKeptBuffers {
+  std::mutex lock;
+  std::vector<cPixelBuffer*> buffers;
+  std::size_t bytes = 0;
+};
+cKeptBuffers& Kept() {
+  static cKeptBuffers* kept = new cKeptBuffers;  // never destroyed: buffers drop during exit
+  return *kept;
+}
+
+cPixelBuffer* TakeKeptBuffer(std::size_t bytes) {
+  cKeptBuffers& kept = Kept();
+  std::lock_guard<std::mutex> hold(kept.lock);
+  for (std::size_t i = kept.buffers.size(); i-- > 0;) {
+    cPixelBuffer* b = kept.buffers[i];
+    if (b->bytes != bytes) continue;
+    kept.buffers.erase(kept.buffers.begin() + std::ptrdiff_t(i));
+    kept.bytes -= bytes;
+    return b;
+  }
+  return nullptr;
+}
+
+bool KeepBuffer(cPixelBuffer* b) {
+  cKeptBuffers& kept = Kept();
+  std::lock_guard<std::mutex> hold(kept.lock);
+  if (kept.bytes + b->bytes > kKeptBufferBytes) return false;
+  kept.buffers.push_back(b);
+  kept.bytes += b->bytes;
+  return true;
+}
+
 cPixelBuffer* NewBuffer(std::size_t bytes, bool zeroed = false) {
   if (bytes > std::size_t(-1) - kBufferHeader) return nullptr;
+  if (t_keepBuffers && !zeroed) {
+    if (cPixelBuffer* b = TakeKeptBuffer(bytes)) {
+      b->holders.store(1, std::memory_order_relaxed);
+      return b;
+    }
+  }
   void* block = zeroed ? std::calloc(1, kBufferHeader + bytes) : ::operator new(kBufferHeader + bytes, std::nothrow);
   if (!block) return nullptr;
-  cPixelBuffer* b = ::new (block) cPixelBuffer;
+  cBufferHead* head = ::new (block) cBufferHead;
+  head->kept = t_keepBuffers && !zeroed;
+  cPixelBuffer* b = &head->buffer;
   b->holders.store(1, std::memory_order_relaxed);
   b->bytes = bytes;
   b->zeroed = zeroed;
@@ -39,8 +94,9 @@ void DropHolder(cPixelBuffer* b) {
   // The last holder frees; acq_rel orders every holder's reads and writes
   // before the release of the memory.
   if (b->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    if (KeptFlag(b) && KeepBuffer(b)) return;
     const bool zeroed = b->zeroed;
-    b->~cPixelBuffer();
+    reinterpret_cast<cBufferHead*>(b)->~cBufferHead();
     if (zeroed)
       std::free(static_cast<void*>(b));
     else
@@ -56,6 +112,38 @@ std::mutex& UnshareMutex() {
 }
 
 }  // namespace
+
+// ---- kept buffers ----
+
+cKeepBuffers::cKeepBuffers() : m_was(t_keepBuffers) { t_keepBuffers = true; }
+
+cKeepBuffers::~cKeepBuffers() { t_keepBuffers = m_was; }
+
+void ReleaseKeptBuffers() {
+  std::vector<cPixelBuffer*> buffers;
+  {
+    cKeptBuffers& kept = Kept();
+    std::lock_guard<std::mutex> hold(kept.lock);
+    buffers.swap(kept.buffers);
+    kept.bytes = 0;
+  }
+  for (cPixelBuffer* b : buffers) {
+    reinterpret_cast<cBufferHead*>(b)->~cBufferHead();
+    ::operator delete(static_cast<void*>(b));
+  }
+}
+
+std::size_t KeptBufferBytes() {
+  cKeptBuffers& kept = Kept();
+  std::lock_guard<std::mutex> hold(kept.lock);
+  return kept.bytes;
+}
+
+void FillKeptBuffers(std::uint8_t value) {
+  cKeptBuffers& kept = Kept();
+  std::lock_guard<std::mutex> hold(kept.lock);
+  for (cPixelBuffer* b : kept.buffers) std::memset(BufferPixels(b), value, b->bytes);
+}
 
 // ---- palette ----
 

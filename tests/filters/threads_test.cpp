@@ -9,6 +9,7 @@
 #include "filters/blur_filters.h"
 #include "filters/core/catalogue.h"
 #include "filters/core/random.h"
+#include "raster/kept_buffers.h"
 
 using namespace Morlaven;
 using namespace FilterTest;
@@ -43,6 +44,38 @@ TEST(Threads, SameResultAtAnyThreadCount) {
     }
   }
   EXPECT_GT(built, 0);
+}
+
+// Under cKeepBuffers (the preview's runs) a working picture comes back with
+// whatever its last run left in it: no filter may read what it did not write.
+// Each filter runs once to leave its working pictures kept, then twice over
+// kept memory filled with two different values, at 1 and 8 threads.
+TEST(Threads, KeptWorkingPicturesChangeNoPixel) {
+  const Painter::cPicture source = Random(131, 67, 41);
+  Painter::ReleaseKeptBuffers();
+  for (int threads : {1, 8}) {
+    cThreadCount count(threads);
+    for (int index = 0; index < kFilterCount; ++index) {
+      for (bool sample : {false, true}) {
+        auto f = CreateFilter(index);
+        if (!f) continue;
+        if (sample) f->SetSampleParameters();
+        SCOPED_TRACE(testing::Message() << FindFilterByIndex(index)->className << " sample " << sample
+                                        << " threads " << threads);
+        SeedRandom(0);
+        const Painter::cPicture expected = ApplyTo(*f, source);
+        Painter::cKeepBuffers keep;
+        SeedRandom(0);
+        ApplyTo(*f, source);
+        for (std::uint8_t leftover : {std::uint8_t(0xA5), std::uint8_t(0x00), std::uint8_t(0xFF)}) {
+          Painter::FillKeptBuffers(leftover);
+          SeedRandom(0);
+          EXPECT_TRUE(SamePixels(ApplyTo(*f, source), expected)) << int(leftover);
+        }
+        Painter::ReleaseKeptBuffers();
+      }
+    }
+  }
 }
 
 // The target shares the source's pixels: the result is the one a private

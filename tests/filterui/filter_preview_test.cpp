@@ -22,6 +22,7 @@
 #include "filterui/filter_progress_display.h"
 #include "foundation/parallel.h"
 #include "raster/canvas.h"
+#include "raster/kept_buffers.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -324,6 +325,38 @@ TEST(PreviewWorker, EveryRunStartsFromTheSourceWhateverTheLastOneWrote) {
     ASSERT_EQ(RunAndTake(worker, queue), kPreviewDoneCommand);
     ExpectRunResult(worker, *step.filter, typeid(*step.filter).name());
   }
+  worker.Shutdown();
+}
+
+// The box blur's working picture (its rows' pass, of the required area's size)
+// stays kept between runs, which then take it back, with the result as a run on
+// fresh memory gives it; half a second without a run frees it.
+TEST(PreviewWorker, WorkingPicturesAreKeptBetweenRunsAndFreedWhenIdle) {
+  Painter::ReleaseKeptBuffers();
+  cQueue queue;
+  cFilterPreviewThread worker;
+  worker.StartThread();
+  Morlaven::cMvImage object;
+  ASSERT_TRUE(object.CreatePicture({90, 70}, u"o"));
+  for (int y = 0; y < 70; ++y)
+    for (int x = 0; x < 90; ++x) Put(object.picture, x, y, 0xFF000000u | std::uint32_t(x * 2) << 8 | std::uint32_t(y * 3));
+  ASSERT_TRUE(worker.SetSource(&queue, {90, 70}, object, nullptr));
+  Morlaven::cBoxBlurFilter box;
+  box.radius = 3;
+  for (int threads : {1, 8}) {
+    Parallel::SetThreadCount(threads);
+    for (int run = 0; run < 3; ++run) {
+      worker.SetFilter(box);
+      ASSERT_EQ(RunAndTake(worker, queue), kPreviewDoneCommand);
+      EXPECT_EQ(Painter::KeptBufferBytes(), 90u * 70 * 4) << threads << " " << run;
+      ExpectRunResult(worker, box, "box");
+      Painter::FillKeptBuffers(std::uint8_t(0x37 * (run + 1)));
+    }
+  }
+  Parallel::SetThreadCount(0);
+  for (int i = 0; i < 300 && Painter::KeptBufferBytes() != 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(Painter::KeptBufferBytes(), 0u);
   worker.Shutdown();
 }
 
