@@ -834,6 +834,44 @@ struct cSentCounts {
 cSentCounts g_sent;
 HWND g_sharedTip = nullptr;
 
+// The time of each message handled while counted, by window class and message: its whole
+// time and its own (less the messages it sent), over the messages the switches sent or
+// dispatched.
+struct cMessageTime {
+  int count = 0;
+  long long whole = 0, own = 0;
+};
+std::map<std::pair<std::u16string, UINT>, cMessageTime> g_messageTimes;
+struct cOpenMessage {
+  HWND window;
+  UINT message;
+  long long start, nested;
+};
+std::vector<cOpenMessage> g_openMessages;
+HHOOK g_returnHook = nullptr;
+
+long long Ticks() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+void OpenMessage(HWND window, UINT message) {
+  if (g_countingPaints && g_returnHook) g_openMessages.push_back({window, message, Ticks(), 0});
+}
+
+void CloseMessage() {
+  if (g_openMessages.empty()) return;
+  const cOpenMessage m = g_openMessages.back();
+  g_openMessages.pop_back();
+  const long long whole = Ticks() - m.start;
+  cMessageTime& t = g_messageTimes[{ClassName(m.window), m.message}];
+  ++t.count;
+  t.whole += whole;
+  t.own += whole - m.nested;
+  if (!g_openMessages.empty()) g_openMessages.back().nested += whole;
+}
+
 LRESULT CALLBACK CountSentPaint(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION) {
     const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
@@ -843,8 +881,31 @@ LRESULT CALLBACK CountSentPaint(int code, WPARAM wParam, LPARAM lParam) {
       if (sent->message == WM_MDIGETACTIVE) ++g_sent.activeChild;
       if (sent->hwnd && sent->hwnd == g_sharedTip) ++g_sent.tip;
     }
+    OpenMessage(sent->hwnd, sent->message);
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK TimeSentReturn(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) CloseMessage();
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The messages that took the most time, by their own time, per switch.
+void LogMessageTimes(Container::cWideString& log, int switches, long long frequency) {
+  std::vector<std::pair<long long, std::pair<std::u16string, UINT>>> order;
+  for (const auto& [key, t] : g_messageTimes) order.push_back({t.own, key});
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  const double perSwitch = 1e6 / double(frequency) / double(std::max(1, switches));
+  Container::cWideString line;
+  for (std::size_t i = 0; i < order.size() && i < 40; ++i) {
+    const cMessageTime& t = g_messageTimes[order[i].second];
+    line.Format(u"switchtrace-time %s 0x%04x count %.1f whole-us %.0f own-us %.0f\r\n", order[i].second.first.c_str(),
+                unsigned(order[i].second.second), double(t.count) / std::max(1, switches), double(t.whole) * perSwitch,
+                double(t.own) * perSwitch);
+    log.Append(line);
+  }
+  g_messageTimes.clear();
 }
 
 LRESULT CALLBACK CountTakenPaint(int code, WPARAM wParam, LPARAM lParam) {
@@ -880,14 +941,17 @@ bool HandleWaiting() {
       PostQuitMessage(int(msg.wParam));
       return any;
     }
-    if (Application::g_app && Application::g_app->PreTranslateMessage(&msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+    OpenMessage(msg.hwnd, msg.message);
+    if (!(Application::g_app && Application::g_app->PreTranslateMessage(&msg))) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    if (g_countingPaints) CloseMessage();
   }
   return any;
 }
 
-void SwitchTrace(std::uint32_t count, Container::cWideString& log) {
+void SwitchTrace(std::uint32_t count, bool timed, Container::cWideString& log) {
   if (!g_mainFrame) return;
   const std::int32_t first = g_mainFrame->GetCurrentToolId();
   const std::int32_t other = first == ID_TOOL_BRUSH ? ID_TOOL_SELECT : ID_TOOL_BRUSH;
@@ -899,6 +963,9 @@ void SwitchTrace(std::uint32_t count, Container::cWideString& log) {
   g_countingPaints = false;
   g_sharedTip = Window::GetSharedToolTip() ? Window::GetSharedToolTip()->GetHandle() : nullptr;
   g_sent = cSentCounts{};
+  g_messageTimes.clear();
+  g_openMessages.clear();
+  if (timed && !g_returnHook) g_returnHook = SetWindowsHookExW(WH_CALLWNDPROCRET, TimeSentReturn, nullptr, GetCurrentThreadId());
   // Each switch's parts (microseconds) and its messages, for their medians.
   constexpr PanelHookClock kParts[] = {kClockSwitch, kClockSwitchToolBar, kClockSwitchCommands, kClockSwitchPage};
   std::vector<long long> parts[std::size(kParts)];
@@ -935,6 +1002,7 @@ void SwitchTrace(std::uint32_t count, Container::cWideString& log) {
       Sleep(1);
     }
     g_countingPaints = false;
+    while (!g_openMessages.empty()) CloseMessage();
     for (std::size_t p = 0; p < std::size(kParts); ++p) parts[p].push_back(std::exchange(PanelHookMicros(kParts[p]), 0));
     sentAll.push_back(std::exchange(g_sent.all, 0));
     sentActive.push_back(std::exchange(g_sent.activeChild, 0));
@@ -959,6 +1027,9 @@ void SwitchTrace(std::uint32_t count, Container::cWideString& log) {
   line.Format(u"switchtrace-sent all %d activechild %d tip %d\r\n", median(sentAll), median(sentActive),
               median(sentTip));
   log.Append(line);
+  if (g_returnHook) UnhookWindowsHookEx(g_returnHook);
+  g_returnHook = nullptr;
+  if (timed) LogMessageTimes(log, int(count) - missed, frequency.QuadPart);
   EndPaintCount(log, u"switchtrace-paints");
 }
 
@@ -1106,7 +1177,7 @@ void RunInputTestStep(const cTestStep& step, Container::cWideString& log) {
       }
       break;
     case TestStep::SwitchTrace:
-      SwitchTrace(step.value, log);
+      SwitchTrace(step.value, step.x == 1, log);
       break;
     default:
       break;

@@ -199,6 +199,14 @@ void DumpToolPanels(Container::cWideString& log, bool timed) {
     line.Format(u" %d@%d,%d,%d,%d", int(row), int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top));
     log.Append(line);
   }
+  // The tree's place in the panel (below the header while it shows).
+  if (HWND tree = panel.GetTreePanel().GetHandle()) {
+    RECT r{};
+    GetWindowRect(tree, &r);
+    MapWindowPoints(nullptr, panel.GetHandle(), reinterpret_cast<POINT*>(&r), 2);
+    line.Format(u" tree@%d,%d,%d,%d", int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top));
+    log.Append(line);
+  }
   log.Append(u"\r\n");
   if (!timed) return;
 #ifdef MV_TEST_HOOK

@@ -17,7 +17,8 @@ void DumpViewFrame(Container::cWideString& log);
 
 // The test build's clock of the interface thread's time in each document panel hook
 // (microseconds, summed until the view frame's dump writes and clears them), and in the
-// parts of a tool switch (summed until the switch trace writes and clears them).
+// parts of a tool switch (summed until the switch trace writes and clears them; the
+// command states' clock counts every refresh of the frame's states).
 enum PanelHookClock { kClockTool, kClockFilterIcons, kClockToolPages, kClockLayers, kClockComposite,
                       kClockInformation, kClockBind, kClockSwitch, kClockSwitchToolBar, kClockSwitchCommands,
                       kClockSwitchPage, kClockCount };

@@ -237,7 +237,12 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
       ok = step.path.find(u' ') == std::u16string::npos;  // the label is optional
     } else if (word == u"switchtrace") {
       step.kind = TestStep::SwitchTrace;
-      ok = Number(rest, step.value) && step.value > 0 && step.value <= 200;
+      const std::u16string_view args = Trim(rest);
+      const std::size_t gap = args.find(u' ');
+      const std::u16string_view timed = gap == std::u16string_view::npos ? u"" : Trim(args.substr(gap + 1));
+      step.x = timed == u"timed" ? 1 : 0;
+      ok = Number(args.substr(0, gap), step.value) && step.value > 0 && step.value <= 200 &&
+           (timed.empty() || step.x == 1);
     } else if (word == u"memory") {
       step.kind = TestStep::Memory;
       ok = Number(rest, step.value);

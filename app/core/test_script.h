@@ -142,7 +142,9 @@
 //                    current at the start by turns, count switches; the log gets the
 //                    milliseconds from each press to the end of its repaint, and the
 //                    windows painted after the presses by class with their WM_PAINT,
-//                    WM_ERASEBKGND and WM_NCPAINT counts
+//                    WM_ERASEBKGND and WM_NCPAINT counts; `switchtrace <count> timed` also
+//                    times every message by window class ("switchtrace-time" lines, the
+//                    hooks' own cost included)
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>

@@ -88,6 +88,21 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   bool OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) override;
   bool ExecuteCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender);
   void UpdateCommandUI(Window::cWindow* target);
+  // Refreshes of the frame's own states asked for while a batch is open wait for its
+  // end, where one refresh serves them all (a tool switch asks in several steps, and
+  // each refresh offers every shown command of every bar). A batch told that the
+  // command route refreshes right after it leaves the refresh to the route.
+  class cCommandStateBatch {
+   public:
+    explicit cCommandStateBatch(cMainFrame& frame, bool routeRefreshes = false);
+    ~cCommandStateBatch();
+    cCommandStateBatch(const cCommandStateBatch&) = delete;
+    cCommandStateBatch& operator=(const cCommandStateBatch&) = delete;
+
+   private:
+    cMainFrame& m_frame;
+    bool m_routeRefreshes;
+  };
   bool OnUpdateControl(Window::cControlModifier* modifier) override;
   bool UpdateControlState(Window::cControlModifier& modifier);
   bool OnNotify(tagNMHDR* header, Window::LResult* result) override;
@@ -240,6 +255,8 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   std::uint32_t m_tabletPolls = 0;
   std::uint32_t m_layoutApplies = 0;
   std::uint32_t m_commandRefreshes = 0;
+  std::int32_t m_stateBatches = 0;
+  bool m_statesAsked = false;
   bool m_closing = false;
 
   // ---- child frames, documents, the document-change broadcast and the panels that

@@ -41,14 +41,13 @@ class cFrameSwitchSide : public cToolSwitchFrame {
   void ToolSwitched() override {
     if (!m_frame.GetHandle()) return;
     cHookClock all(kClockSwitch);
+    // The tool bar, the options bar and the document's panels each ask for the states.
+    cMainFrame::cCommandStateBatch states(m_frame);
     {
       cHookClock clock(kClockSwitchToolBar);
       m_frame.RebuildMainToolBar(m_frame.GetActiveChildWindow());
     }
-    {
-      cHookClock clock(kClockSwitchCommands);
-      m_frame.UpdateCommandUI(&m_frame);
-    }
+    m_frame.UpdateCommandUI(&m_frame);
     m_frame.OnDocumentUpdate(m_frame.GetActiveDocument(), &m_frame, kHintToolChanged, nullptr);
   }
   void FocusMainWindow() override {
@@ -176,6 +175,8 @@ void cMainFrame::RegisterToolCommands() {
   const std::uint32_t* tools = ToolSwitchCommands(count);
   for (std::size_t i = 0; i < count; ++i)
     m_commands.Register(tools[i], [this](std::uint32_t id, std::uint32_t, W*) {
+      // The route refreshes the states after the command.
+      cCommandStateBatch states(*this, true);
       return ChangeTool(std::int32_t(id));
     }, nullptr);
   m_commands.Register(ID_BROWSE, [this](std::uint32_t, std::uint32_t, W*) {

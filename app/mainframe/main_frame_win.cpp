@@ -14,6 +14,7 @@
 #include "app/mainframe/main_tool_bars.h"
 #include "app/mainframe/mv_splash_window.h"
 #include "app/mv_app.h"
+#include "app/view_frame_wiring.h"
 #include "editor/view/status_dialog_win.h"
 #include "foundation/asl.h"
 #include "foundation/data_accessor.h"
@@ -702,17 +703,21 @@ void cMainFrame::RebuildMainToolBar(Window::cWindow* activeChild) {
     Window::cDockBar* row = FindDockBar(m_mainToolBar);
     const cPoint thickness = row ? row->GetThickness() : cPoint{};
     m_mainToolBar->dockedSize = m_mainToolBar->CalcSize(cPoint{}, true, true, vertical);
-    m_mainToolBar->RecalcLayout();
     // The same length leaves the frame as it is; a new length in a row of the same
-    // thickness moves only that row's bars. Laying the whole frame out would lay out
-    // every bar and panel again, on every tool switch.
+    // thickness moves only that row's bars, and the bar is laid out once, by its new
+    // size (the others keep their buttons and tips). Laying the whole frame out would
+    // lay out every bar and panel again, on every tool switch.
     const cPoint after = m_mainToolBar->dockedSize;
-    if (m_handle && (after.x != before.x || after.y != before.y)) {
-      const cPoint now = row ? row->GetThickness() : cPoint{};
-      if (row && now.x == thickness.x && now.y == thickness.y)
-        row->Layout();
-      else
-        cMainFrameBase::RecalcLayout();
+    const cPoint now = row ? row->GetThickness() : cPoint{};
+    if (!m_handle || (after.x == before.x && after.y == before.y)) {
+      m_mainToolBar->RecalcLayout();
+    } else if (row && now.x == thickness.x && now.y == thickness.y) {
+      // A hidden bar gets no place in the row.
+      if (!IsWindowVisible(m_mainToolBar->GetHandle())) m_mainToolBar->RecalcLayout();
+      row->LayoutAfterChange(m_mainToolBar);
+    } else {
+      m_mainToolBar->RecalcLayout();
+      cMainFrameBase::RecalcLayout();
     }
   }
   // The menu bar is not redrawn: the tool bar's buttons change nothing in it, and under
@@ -810,9 +815,27 @@ bool cMainFrame::ExecuteCommand(std::uint32_t id, std::uint32_t code, Window::cW
   return m_commands.Run(id, code, sender);
 }
 
+cMainFrame::cCommandStateBatch::cCommandStateBatch(cMainFrame& frame, bool routeRefreshes)
+    : m_frame(frame), m_routeRefreshes(routeRefreshes) {
+  ++m_frame.m_stateBatches;
+}
+
+cMainFrame::cCommandStateBatch::~cCommandStateBatch() {
+  if (m_routeRefreshes) m_frame.m_statesAsked = false;
+  if (--m_frame.m_stateBatches > 0 || !m_frame.m_statesAsked) return;
+  m_frame.m_statesAsked = false;
+  m_frame.UpdateCommandUI(&m_frame);
+}
+
 void cMainFrame::UpdateCommandUI(Window::cWindow* target) {
   // A closing window shows no more states.
   if (!m_handle || m_closing) return;
+  if (m_stateBatches > 0 && target == this) {
+    m_statesAsked = true;
+    return;
+  }
+  // A tool switch's share: every refresh the switch brings, the route's after it too.
+  cHookClock clock(kClockSwitchCommands);
   ++m_commandRefreshes;
   Window::cStateRefreshScope refresh;
   // The visible bars, then the active child, against the target.

@@ -369,8 +369,10 @@ void cToolPanel::UpdateForTool(bool force) {
   if (changed) {
     const bool tablet = ToolPanelHooks().tabletMode && ToolPanelHooks().tabletMode();
     for (auto& page : m_pages) page->ShowRowsForMode(tablet);
-    if (cToolPage* brush = GetPage(kPageBrush)) brush->RecalcLayout();
-    if (cToolPage* stroke = GetPage(kPageStroke)) stroke->RecalcLayout();
+    // A page out of the tree is laid out by the pass that brings it back.
+    for (std::int32_t row : {kPageBrush, kPageStroke})
+      if (cToolPage* page = GetPage(row))
+        if (page->state & Window::kPanelShown) page->RecalcLayout();
     m_tree.RecalcLayout();
     m_tree.tree.UpdateScrollArea();
   }

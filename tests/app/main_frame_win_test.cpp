@@ -81,8 +81,14 @@ class cTestChildFrame : public Window::cMDIChildFrame {
     offered.push_back(id);
     return std::find(takes.begin(), takes.end(), id) != takes.end();
   }
+  void UpdateControlStates(Window::cWindow* target) override {
+    if (refreshed) refreshed();
+    Window::cMDIChildFrame::UpdateControlStates(target);
+  }
   std::vector<int> keys;
   std::vector<std::uint32_t> offered, takes;
+  // Told of each refresh of the frame's states that reaches the child.
+  std::function<void()> refreshed;
 };
 
 class MainFrameWin : public ::testing::Test {
@@ -823,4 +829,32 @@ TEST_F(MainFrameWin, WindowCommandsCloseAllButTheHomeFrame) {
   SendMessageW(f.GetHandle(), WM_COMMAND, ID_WINDOW_CLOSE, 0);
   Pump(f);
   EXPECT_TRUE(IsWindow(home->GetHandle()));
+}
+
+// A tool switch rebuilds the main tool bar, shows the tool's options and tells the
+// document panels, each of which asks for the command states: the frame refreshes them
+// once a switch (after a tool command, the route's refresh), and after the switch.
+TEST_F(MainFrameWin, AToolSwitchRefreshesTheCommandStatesOnce) {
+  cMainFrame& f = Make();
+  // The active child's states are refreshed with the frame's: the tool current then.
+  cTestChildFrame* child = Open(f, 0);
+  std::vector<std::int32_t> refreshed;
+  child->refreshed = [&] { refreshed.push_back(f.GetCurrentToolId()); };
+  const std::int32_t order[] = {ID_TOOL_TEXT, ID_TOOL_SELECT, ID_TOOL_TEXT};
+  for (std::int32_t id : order) {
+    const std::uint32_t before = f.GetCommandRefreshCount();
+    refreshed.clear();
+    SendMessageW(f.GetHandle(), WM_COMMAND, WPARAM(id), 0);
+    EXPECT_EQ(f.GetCurrentToolId(), id);
+    EXPECT_EQ(f.GetCommandRefreshCount(), before + 1) << id;
+    EXPECT_EQ(refreshed, std::vector<std::int32_t>({id})) << id;
+  }
+  // A switch outside a command (the pen's eraser end re-selects the tool) refreshes once
+  // by itself.
+  const std::uint32_t before = f.GetCommandRefreshCount();
+  refreshed.clear();
+  f.SelectTool(ID_TOOL_SELECT, true);
+  EXPECT_EQ(f.GetCommandRefreshCount(), before + 1);
+  EXPECT_EQ(refreshed, std::vector<std::int32_t>({ID_TOOL_SELECT}));
+  child->refreshed = nullptr;
 }

@@ -24,6 +24,7 @@ using TestProgram::Windows;
 struct cBarDump {
   int kind = -1, subtools = -1, header = -1;
   std::map<int, RECT> pages;  // row -> x, y, width, height in the tree
+  RECT tree{};                // the tree in the tool panel
   int switchUs = -1, selectionUs = -1;
   bool barDocked = false;
 };
@@ -49,6 +50,7 @@ std::vector<cBarDump> ReadDumps(const std::string& bytes) {
       for (std::string item; words >> item;) {
         int row, x, y, w, h;
         if (std::sscanf(item.c_str(), "%d@%d,%d,%d,%d", &row, &x, &y, &w, &h) == 5) d.pages[row] = RECT{x, y, w, h};
+        if (std::sscanf(item.c_str(), "tree@%d,%d,%d,%d", &x, &y, &w, &h) == 4) d.tree = RECT{x, y, w, h};
       }
       dumps.push_back(d);
     } else if (word == "toolattr-switch-us" && !dumps.empty()) {
@@ -137,6 +139,54 @@ std::map<std::string, cClassPaints> SwitchPaints(const std::vector<std::string>&
 }
 
 }  // namespace
+
+// Each tool's options after a run of switches (the select tool's category header shown
+// and taken away again and again, the main tool bar rebuilt each time) are the ones the
+// program shows after the one switch to that tool from its start: the same pages, each
+// in the same place, and the tree of pages in the same place below the header.
+TEST(ToolAttrBarProgram, OptionsAfterManySwitchesAreTheOnesOfASingleSwitch) {
+  const std::int32_t tools[] = {ID_TOOL_BRUSH, ID_TOOL_TEXT, ID_TOOL_SHAPE, ID_TOOL_SELECT};
+  auto run = [](const std::string& script) {
+    cScratchFolder folder;
+    const bool copied = TestProgram::CopyProgram(folder);
+    const std::u16string jpeg = TestProgram::SavePhoto(folder, "photo.jpg", 320, 240);
+    EXPECT_TRUE(copied && !jpeg.empty());
+    PROCESS_INFORMATION process;
+    if (!TestProgram::Start(folder, "idle\npump\n" + script + "quit\n", jpeg, process)) return std::vector<cBarDump>();
+    TestProgram::WaitForEnd(process);
+    return ReadDumps(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  };
+  auto post = [](std::int32_t tool) { return "post " + std::to_string(tool) + "\npump\ndump state\n"; };
+  std::string many;
+  for (int round = 0; round < 3; ++round)
+    for (std::int32_t tool : tools) many += post(tool);
+  const std::vector<cBarDump> after = run(many);
+  ASSERT_EQ(after.size(), 3 * std::size(tools)) << "the program did not finish its switches";
+  for (std::size_t t = 0; t < std::size(tools); ++t) {
+    // The select tool is the one the program starts with: its single switch is none.
+    const std::vector<cBarDump> single = run(tools[t] == ID_TOOL_SELECT ? "dump state\n" : post(tools[t]));
+    ASSERT_EQ(single.size(), 1u) << tools[t];
+    const cBarDump& one = single[0];
+    EXPECT_EQ(one.header, tools[t] == ID_TOOL_SELECT ? 1 : 0) << tools[t];
+    EXPECT_GT(one.tree.bottom, 0) << tools[t];  // height
+    for (int round = 0; round < 3; ++round) {
+      const cBarDump& d = after[std::size_t(round) * std::size(tools) + t];
+      const std::string what = "tool " + std::to_string(tools[t]) + ", round " + std::to_string(round);
+      EXPECT_EQ(d.kind, one.kind) << what;
+      EXPECT_EQ(d.header, one.header) << what;
+      EXPECT_EQ(d.subtools, one.subtools) << what;
+      EXPECT_TRUE(EqualRect(&d.tree, &one.tree)) << what << ": the tree at " << d.tree.left << "," << d.tree.top << " "
+                                                  << d.tree.right << "x" << d.tree.bottom << ", after one switch at "
+                                                  << one.tree.left << "," << one.tree.top << " " << one.tree.right
+                                                  << "x" << one.tree.bottom;
+      ASSERT_EQ(d.pages.size(), one.pages.size()) << what;
+      for (const auto& [row, r] : one.pages) {
+        ASSERT_EQ(d.pages.count(row), 1u) << what << ", page row " << row;
+        EXPECT_TRUE(EqualRect(&d.pages.at(row), &r)) << what << ", page row " << row;
+      }
+    }
+  }
+}
 
 // Tool switches by real clicks on the edit tool bar with a photo open: the options bar
 // shows the new tool's pages, and the windows the switch does not change (the frame's

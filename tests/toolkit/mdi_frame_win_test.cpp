@@ -354,3 +354,42 @@ TEST_F(MDIFullWidthTest, DockRowsStartBelowTheTabBar) {
 }
 
 }  // namespace
+
+namespace {
+
+WNDPROC g_clientProc = nullptr;
+int g_activeQueries = 0;
+LRESULT CALLBACK CountActiveQueries(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MDIGETACTIVE) ++g_activeQueries;
+  return CallWindowProcW(g_clientProc, window, message, wParam, lParam);
+}
+
+}  // namespace
+
+// Every shown command of a state refresh asks for the active child: the refresh asks the
+// client once, and a child activated or closed meanwhile is seen at once.
+TEST_F(MDIFrameTest, AStateRefreshAsksForTheActiveChildOnceAndSeesItChange) {
+  cTestChild* a = Open(u"Alpha");
+  cTestChild* b = Open(u"Beta");
+  const HWND client = frame.GetClient().GetHandle();
+  g_clientProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountActiveQueries)));
+  {
+    Window::cStateRefreshScope refresh;
+    g_activeQueries = 0;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(frame.GetActiveChild(), b);
+    EXPECT_EQ(g_activeQueries, 1);
+    frame.ActivateChild(a);
+    EXPECT_EQ(frame.GetActiveChild(), a);
+    frame.ActivateChild(b);
+    EXPECT_EQ(frame.GetActiveChild(), b);
+    b->Destroy();
+    EXPECT_EQ(frame.GetActiveChild(), a);
+  }
+  // Outside a refresh every call asks.
+  g_activeQueries = 0;
+  frame.GetActiveChild();
+  frame.GetActiveChild();
+  EXPECT_EQ(g_activeQueries, 2);
+  SetWindowLongPtrW(client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_clientProc));
+}

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -541,4 +542,77 @@ TEST_F(ToolWindowTest, ATextWidensTheButtonByEightAndTheIcon) {
   tools.SetButtonSize(cPoint{200, 20});
   tools.MeasureButtonText(*button, nullptr);
   EXPECT_EQ(button->size.x, 200);
+}
+
+namespace {
+
+// Counts the tool changes told to a tip (added, set, deleted) through a subclass.
+WNDPROC g_tipProc = nullptr;
+int g_toolChanges = 0;
+LRESULT CALLBACK CountToolChanges(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == TTM_ADDTOOLW || message == TTM_SETTOOLINFOW || message == TTM_DELTOOLW) ++g_toolChanges;
+  return CallWindowProcW(g_tipProc, window, message, wParam, lParam);
+}
+
+}  // namespace
+
+// A rebuild told to the tip once (the main tool bar's on every tool switch) tells it only
+// the tools that changed; whatever it skips, each index's tool still names the command of
+// the button there with the button's place, and indexes without a command button have none.
+TEST_F(ToolWindowTest, ARebuildTellsTheTipOnlyTheToolsThatChanged) {
+  auto rebuild = [](std::vector<std::int32_t> commands) {
+    return [commands](cToolWindow& t) {
+      t.RemoveAllButtons(t.Buttons());
+      for (std::int32_t command : commands) t.AddButtonToGroup(t.Buttons(), command, command);
+      t.RecalcLayout();
+    };
+  };
+  const struct {
+    const char* name;
+    std::function<void(cToolWindow&)> change;
+    int toldAtMost;
+  } cases[] = {
+      {"the same buttons", rebuild({kAlign, kSubA, 0, kPlain, kHidden}), 0},
+      {"one command replaced in its place", rebuild({kAlign, kSubA, 0, kMnemonic, kHidden}), 1},
+      {"a button put in front, the rest moved", rebuild({kPlain, kAlign, kSubA, 0, kPlain, kHidden}), 8},
+      {"fewer buttons", rebuild({kAlign, kSubA}), 4},
+      {"more buttons", rebuild({kAlign, kSubA, 0, kPlain, kHidden, kSubB, kMnemonic}), 2},
+  };
+  for (const auto& c : cases) {
+    tools.Destroy();
+    Build();
+    rebuild({kAlign, kSubA, 0, kPlain, kHidden})(tools);
+    g_tipProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(tip.GetHandle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountToolChanges)));
+    g_toolChanges = 0;
+    c.change(tools);
+    SetWindowLongPtrW(tip.GetHandle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_tipProc));
+    EXPECT_LE(g_toolChanges, c.toldAtMost) << c.name;
+    for (std::size_t i = 0; i < tools.Buttons().Count() + 3; ++i) {
+      TTTOOLINFOW info{};
+      info.cbSize = sizeof(info);
+      info.hwnd = tools.GetHandle();
+      info.uId = i;
+      const bool has = SendMessageW(tip.GetHandle(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+      const Window::cToolButton* button = tools.Buttons().At(i);
+      const bool wanted = button && button->command > 0;
+      ASSERT_EQ(has, wanted) << c.name << ", index " << i;
+      if (!wanted) continue;
+      EXPECT_EQ(info.lParam, button->command) << c.name << ", index " << i;
+      EXPECT_EQ(GDI::FromRECT(info.rect), tools.GetButtonRect(i)) << c.name << ", index " << i;
+    }
+  }
+  // Another tip for the same window is told every tool: it holds none of them.
+  Window::cToolTip other;
+  ASSERT_TRUE(other.Create(&owner));
+  tools.SetToolTip(&other);
+  for (std::size_t i : {std::size_t(0), std::size_t(1)}) {
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof(info);
+    info.hwnd = tools.GetHandle();
+    info.uId = i;
+    EXPECT_TRUE(SendMessageW(other.GetHandle(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info))) << i;
+  }
+  tools.SetToolTip(&tip);
+  other.Destroy();
 }

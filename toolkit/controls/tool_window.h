@@ -227,6 +227,15 @@ class cToolWindow : public cWindow, public cCommandButtonHost {
   std::int32_t m_pendingCommand = 0;
   const cButtonSet* m_creationSet = nullptr;
   std::size_t m_toolCount = 0;
+  // What the tip was last told of this window's tools, by index (command 0: no tool),
+  // and which tip and window it was told for; another tip or window is asked again.
+  struct cToldTool {
+    std::int32_t command = 0;
+    cRect rect;
+  };
+  std::vector<cToldTool> m_told;
+  const void* m_toldTip = nullptr;
+  const void* m_toldWindow = nullptr;
 
   static inline bool s_tabletMode = false;
 };

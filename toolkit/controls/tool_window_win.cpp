@@ -441,36 +441,52 @@ void cToolWindow::UpdateToolTips() {
   // So the tools that go are deleted first, and after a deletion the first tool that
   // stays is added afresh, which hooks the window again.
   bool unhooked = false;
+  // The tip told before by this window holds what it was told: a rebuild with the same
+  // buttons in the same places tells it nothing (a tool switch rebuilds the main tool
+  // bar with most of its buttons kept).
+  const bool known = m_toldTip == tip && m_toldWindow == m_handle;
+  if (!known) m_told.clear();
+  const std::size_t span = std::max(count, known ? m_told.size() : m_toolCount);
+  m_told.resize(span);
+  auto exists = [&](std::size_t i) {
+    if (known) return m_told[i].command != 0;
+    TTTOOLINFOW info = toolAt(i);
+    return SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+  };
   // Tools are keyed by index: an index that no longer holds a command button loses its
   // tool, so no tip names a removed command.
-  for (std::size_t i = 0; i < std::max(count, m_toolCount); ++i) {
-    if (commandAt(i)) continue;
+  for (std::size_t i = 0; i < span; ++i) {
+    if (commandAt(i) || !exists(i)) continue;
     TTTOOLINFOW info = toolAt(i);
-    if (SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info))) {
-      SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-      unhooked = true;
-    }
+    SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    m_told[i] = cToldTool{};
+    unhooked = true;
   }
   for (std::size_t i = 0; i < count; ++i) {
     const std::int32_t command = commandAt(i);
     if (!command) continue;
+    bool present = exists(i);
     TTTOOLINFOW info = toolAt(i);
-    bool exists = SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
-    if (exists && unhooked) {
-      info = toolAt(i);
+    if (present && unhooked) {
       SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-      exists = false;
+      present = false;
     }
-    info = toolAt(i);
+    const cRect rect = GetButtonRect(i);
+    const cToldTool& told = m_told[i];
+    if (present && known && told.command == command && told.rect == rect) continue;
     info.uFlags = TTF_SUBCLASS;
-    info.rect = GDI::ToRECT(GetButtonRect(i));
+    info.rect = GDI::ToRECT(rect);
     info.lParam = command;
     info.hinst = GetToolkitInstance();
     info.lpszText = LPSTR_TEXTCALLBACKW;
-    SendMessageW(tip, exists ? TTM_SETTOOLINFOW : TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-    if (!exists) unhooked = false;
+    SendMessageW(tip, present ? TTM_SETTOOLINFOW : TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    if (!present) unhooked = false;
+    m_told[i] = cToldTool{command, rect};
   }
+  m_told.resize(count);
   m_toolCount = count;
+  m_toldTip = tip;
+  m_toldWindow = m_handle;
 }
 
 std::u16string cToolWindow::ButtonText(const cToolButton& button) const {

@@ -42,6 +42,10 @@ void SetGestureSource(const cGestureSource* source);
 // window while a cStateRefreshScope is open; false when none is open (the caller walks
 // the windows itself).
 bool StateRefreshChildren(HWND parent, std::vector<HWND>& children);
+// While a cStateRefreshScope is open, a number that stays the same until the refresh
+// ends or a window of ours changes (as for the children above), so a value read under
+// it may be reused; 0 when none is open.
+std::uint64_t StateRefreshGeneration();
 // What a window procedure outside the shared one (the dialogs') tells the refresh of
 // each message, so a change to the windows makes it read them again.
 void NoteStateRefreshChange(UINT message, LPARAM lParam);

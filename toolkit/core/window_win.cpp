@@ -103,12 +103,15 @@ bool SameProcess(HWND window) {
 struct cStateRefresh {
   int depth = 0;
   std::unordered_map<HWND, std::vector<HWND>> children;
+  // Counts the refreshes and the changes within them: what was read under one count
+  // still holds.
+  std::uint64_t generation = 0;
 };
 thread_local cStateRefresh t_refresh;
 
 // A change to the windows' tree or visibility while a refresh is open: read them again.
 void NoteWindowChange(UINT message, LPARAM lParam) {
-  if (t_refresh.depth == 0 || t_refresh.children.empty()) return;
+  if (t_refresh.depth == 0) return;
   bool changed = false;
   switch (message) {
     case WM_CREATE:
@@ -116,6 +119,8 @@ void NoteWindowChange(UINT message, LPARAM lParam) {
     case WM_SHOWWINDOW:
     case WM_PARENTNOTIFY:
     case WM_STYLECHANGED:
+    case WM_MDIACTIVATE:
+    case WM_CHILDACTIVATE:
       changed = true;
       break;
     case WM_WINDOWPOSCHANGED: {
@@ -127,7 +132,10 @@ void NoteWindowChange(UINT message, LPARAM lParam) {
     default:
       break;
   }
-  if (changed) t_refresh.children.clear();
+  if (changed) {
+    t_refresh.children.clear();
+    ++t_refresh.generation;
+  }
 }
 
 // Windows that take their texts when next shown (UpdateTreeTexts).
@@ -170,7 +178,11 @@ void NoteShowing(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (showing && t_textsWhenShown.count(window)) UpdateTreeTexts(window);
 }
 
-cStateRefreshScope::cStateRefreshScope() { ++t_refresh.depth; }
+cStateRefreshScope::cStateRefreshScope() {
+  if (t_refresh.depth++ == 0) ++t_refresh.generation;
+}
+
+std::uint64_t StateRefreshGeneration() { return t_refresh.depth > 0 ? t_refresh.generation : 0; }
 cStateRefreshScope::~cStateRefreshScope() {
   if (--t_refresh.depth == 0) t_refresh.children.clear();
 }

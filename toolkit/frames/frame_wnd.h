@@ -38,6 +38,9 @@ class cDockBar {
   cPoint GetThickness() const;
   // Moves the visible docked bars into the row's rectangle.
   void Layout();
+  // The same after one bar's contents changed: that bar is laid out (by its WM_SIZE
+  // when its size changes), the others only move. A moved bar keeps its picture.
+  void LayoutAfterChange(const cControlBar* changed);
   void HideBarsRemembered();
   void RestoreHiddenBars();
   bool PreTranslateMessage(tagMSG* message);

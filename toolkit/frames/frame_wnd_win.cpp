@@ -167,15 +167,18 @@ static std::vector<std::int32_t> PaintedLayout(const std::vector<cDockRowModel>&
   return out;
 }
 
-static void ApplyRow(cDockBar& row, const cDockRowModel& model) {
+// Lays out again the bars whose size stays (no WM_SIZE will come): every one, or only
+// `changed` when given.
+static void ApplyRow(cDockBar& row, const cDockRowModel& model, const cControlBar* changed = nullptr) {
   for (std::size_t i = 0; i < row.bars.size() && i < model.bars.size(); ++i) {
     if (!model.bars[i].visibleDocked) continue;
     cControlBar* bar = row.bars[i];
     const cRect before = RectInParent(bar);
     const cRect& r = model.bars[i].rect;
     bar->MoveTo(r);
-    if (before.right - before.left == r.right - r.left && before.bottom - before.top == r.bottom - r.top)
-      bar->RecalcLayout();  // no WM_SIZE will come
+    if (before.right - before.left == r.right - r.left && before.bottom - before.top == r.bottom - r.top &&
+        (!changed || bar == changed))
+      bar->RecalcLayout();
   }
 }
 
@@ -183,6 +186,12 @@ void cDockBar::Layout() {
   cDockRowModel model = Model();
   LayoutDockRow(model, DockSplitterSize());
   ApplyRow(*this, model);
+}
+
+void cDockBar::LayoutAfterChange(const cControlBar* changed) {
+  cDockRowModel model = Model();
+  LayoutDockRow(model, DockSplitterSize());
+  ApplyRow(*this, model, changed);
 }
 
 void cDockBar::HideBarsRemembered() {

@@ -114,6 +114,12 @@ class cMDIFrameWnd : public cFrameWnd {
   cRect m_mdiArea;
   cTabWindow* m_tabBar = nullptr;
   cTabWindow m_tabs;
+
+ private:
+  // The active child read during the state refresh of this generation (every shown
+  // command asks for it).
+  mutable std::uint64_t m_activeChildRead = 0;
+  mutable cWindow* m_activeChild = nullptr;
 };
 
 // The program's main window derives from it; it adds nothing.

@@ -7,6 +7,7 @@
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/ui_text.h"
 #include "toolkit/core/window_dc_win.h"
+#include "toolkit/core/window_toolkit_win.h"
 #include "toolkit/frames/mdi_frame.h"
 
 namespace Window {
@@ -400,7 +401,12 @@ void cMDIFrameWnd::ShowClientScrollBars(bool show) {
 
 cWindow* cMDIFrameWnd::GetActiveChild() const {
   if (m_client.GetHandle() == nullptr) return nullptr;
-  return FromHandle(reinterpret_cast<HWND>(SendMessageW(m_client.GetHandle(), WM_MDIGETACTIVE, 0, 0)));
+  const std::uint64_t refresh = StateRefreshGeneration();
+  if (refresh != 0 && refresh == m_activeChildRead) return m_activeChild;
+  cWindow* child = FromHandle(reinterpret_cast<HWND>(SendMessageW(m_client.GetHandle(), WM_MDIGETACTIVE, 0, 0)));
+  m_activeChildRead = refresh;
+  m_activeChild = child;
+  return child;
 }
 
 void cMDIFrameWnd::ActivateChild(cWindow* child) {
@@ -566,6 +572,8 @@ std::uint32_t cMDIChildFrame::RegisterChildClass(const char16_t* className, void
 }
 
 LResult cMDIChildFrame::ChildWindowProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
+  // Activation and Z order of the children end what a state refresh read.
+  NoteStateRefreshChange(message, lParam);
   cWindow* object = FromHandle(window);
   if (object == nullptr) {
     if (g_pendingChild) {

@@ -306,8 +306,12 @@ void cPropertyTree::OnSize(std::uint32_t type, int width, int height) {
   const std::int32_t w = TreePanelWidth(metrics, GetViewRect().Width());
   std::vector<cWindow*> windows;
   const std::vector<cTreeChild> children = Children(&windows);
+  // A new height alone (the header above the tree came or went) leaves the panels' sizes:
+  // each SetWindowPos would still cost its round of messages.
   for (std::size_t i = 0; i < children.size(); ++i) {
     if (!children[i].isPanel) continue;
+    const cRect now = RectInParent(windows[i]->GetHandle());
+    if (now.Width() == std::max(0, w)) continue;
     SetWindowPos(windows[i]->GetHandle(), nullptr, 0, 0, std::max(0, w), children[i].height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
