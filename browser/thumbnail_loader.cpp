@@ -1,6 +1,7 @@
 #include "browser/thumbnail_loader.h"
 
 #include <algorithm>
+#include <new>
 #include <thread>
 
 #include "fileformats/native/document_picture.h"
@@ -403,9 +404,17 @@ bool cThumbnailLoadThread::Step() {
   if (stepHook) stepHook(*request);
   if (folder && request->child && !ContainsBmp(request->path))
     request->picture = folder->Extract(request->child.Get(), box, &grid);
-  if (!request->picture)
-    request->picture = budget ? LoadThumbnailWithinBudget(factory, request->path.c_str(), box, &grid, budget, wholeFrameBudget)
-                              : LoadThumbnailFromFile(factory, request->path.c_str(), box, &grid);
+  if (!request->picture) {
+    // Short of memory the file goes without its thumbnail: a throw here would end the
+    // worker and with it the program.
+    try {
+      request->picture = budget ? LoadThumbnailWithinBudget(factory, request->path.c_str(), box, &grid, budget,
+                                                            wholeFrameBudget)
+                                : LoadThumbnailFromFile(factory, request->path.c_str(), box, &grid);
+    } catch (const std::bad_alloc&) {
+      request->picture.reset();
+    }
+  }
   bool kept = false;
   {
     std::lock_guard<std::mutex> lock(m_resultLock);

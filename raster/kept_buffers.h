@@ -1,7 +1,7 @@
 #pragma once
 // While a cKeepBuffers lives on a thread, the pictures that thread makes (Create
 // and the copies, not the cleared forms) keep their memory when the last holder
-// drops it: a later picture of the same byte size made under one takes it back,
+// drops it under a scope too (dropped elsewhere they are freed): a later picture of the same byte size made under one takes it back,
 // unwritten (its pixels are whatever they were, as a fresh picture's are
 // undefined), instead of fresh pages, and dropping a large working picture
 // unmaps nothing. A filter run that makes and drops the same working pictures

@@ -94,7 +94,9 @@ void DropHolder(cPixelBuffer* b) {
   // The last holder frees; acq_rel orders every holder's reads and writes
   // before the release of the memory.
   if (b->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-    if (KeptFlag(b) && KeepBuffer(b)) return;
+    // Kept only when dropped under a scope: a picture that outlives its run (a
+    // filter's cache freed with its dialog) must not hold memory nobody releases.
+    if (KeptFlag(b) && t_keepBuffers && KeepBuffer(b)) return;
     const bool zeroed = b->zeroed;
     reinterpret_cast<cBufferHead*>(b)->~cBufferHead();
     if (zeroed)

@@ -1,5 +1,7 @@
 #include "fileformats/pictures/picture_file.h"
 
+#include <new>
+
 #include "fileformats/pictures/bmp_file.h"
 #include "fileformats/pictures/jpeg_file.h"
 #include "fileformats/pictures/tga_file.h"
@@ -42,7 +44,13 @@ bool cPictureFile::ReadWholeFile(const char16_t* path, std::vector<std::uint8_t>
   if (!file.Open(path, u"rb")) return Fail(PictureError::CannotOpen);
   const std::int64_t size = file.GetSize();
   if (size < 0 || std::uint64_t(size) > (std::uint64_t(1) << 34)) return Fail(PictureError::CannotOpen);
-  bytes.resize(std::size_t(size));
+  // Short of memory a reader fails with its reason; a throw would end a worker thread
+  // (the browser's thumbnails) and with it the program.
+  try {
+    bytes.resize(std::size_t(size));
+  } catch (const std::bad_alloc&) {
+    return Fail(PictureError::OutOfMemory);
+  }
   if (size > 0 && !file.ReadBytes(bytes.data(), bytes.size())) return Fail(PictureError::CannotOpen);
   return true;
 }

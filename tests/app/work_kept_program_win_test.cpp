@@ -460,7 +460,7 @@ TEST(WorkKeptProgram, AViewShortOfMemoryShowsTheCanvasNotBlack) {
     return black;
   };
   const ScreenCheck::cShot starved = ScreenCheck::LoadShot(log, "starved"), fed = ScreenCheck::LoadShot(log, "fed");
-  ASSERT_TRUE(starved.loaded);
+  ASSERT_TRUE(starved.loaded) << ::testing::PrintToString(log);
   ASSERT_TRUE(fed.loaded);
   for (const ScreenCheck::cShot* shot : {&starved, &fed}) {
     SCOPED_TRACE(shot->name);

@@ -41,14 +41,25 @@ TEST_F(KeptBuffers, ADroppedBufferComesBackForThatSizeOnly) {
     EXPECT_EQ(same.pixels, first);
     EXPECT_EQ(KeptBufferBytes(), 0u);
   }
-  // All were made under the scope: dropped after it, they are kept still.
-  EXPECT_EQ(KeptBufferBytes(), bytes + (299 + 301) * 200 * 4);
+  // The three were dropped as the scope ended, still inside it: kept.
+  const std::size_t three = bytes + (299 + 301) * 200 * 4;
+  EXPECT_EQ(KeptBufferBytes(), three);
   {
     cPicture outside;  // no scope: a buffer of that size is not taken
     ASSERT_TRUE(outside.Create32(300, 200));
     EXPECT_NE(outside.pixels, first);
   }
-  EXPECT_EQ(KeptBufferBytes(), bytes + (299 + 301) * 200 * 4);  // nor kept
+  EXPECT_EQ(KeptBufferBytes(), three);  // nor kept
+  // Made under a scope but dropped after it (a picture that outlived its run):
+  // freed, not kept where no one would release it.
+  {
+    cPicture outlives;
+    {
+      cKeepBuffers keep;
+      ASSERT_TRUE(outlives.Create32(50, 50));
+    }
+  }
+  EXPECT_EQ(KeptBufferBytes(), three);
   ReleaseKeptBuffers();
   EXPECT_EQ(KeptBufferBytes(), 0u);
 }
