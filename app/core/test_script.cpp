@@ -269,6 +269,9 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
       step.kind = TestStep::Screen;
       step.path = std::u16string(Trim(rest));
       ok = !step.path.empty();
+    } else if (word == u"repaint") {
+      step.kind = TestStep::Repaint;
+      ok = Trim(rest).empty();
     } else if (word == u"where") {
       step.kind = TestStep::Where;
       ok = Trim(rest).empty();

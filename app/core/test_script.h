@@ -116,6 +116,9 @@
 //                    editing view's client area ("view l t r b"), then "where-end"
 //   screen <path>    repaints the program's windows at once and saves what the screen
 //                    shows as a 32-bit top-down BMP file
+//   repaint          every window of the program drawn again from nothing (all of it
+//                    invalidated, erased and painted now): what a screen shows after
+//                    it is what the windows' state draws, whatever was left unpainted
 //   texts            writes every visible window of the program with its class, screen
 //                    rectangle and text, and every item text of the menu bar, to the log
 //   snap <path>      saves the screen as a picture file (the file's extension names the
@@ -154,7 +157,7 @@ enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wh
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
                                       ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop,
                                       FilterDrag, ControlDrag, ViewOpen, TextTrace, Answer, OptionTrace, ListFocus,
-                                      Seams, Settle, Aim, Mouse, Wait, Tap, Type, Shot, Tips, TextFit, Click, Dock, Where, Screen, Texts, Snap, SnapNext, TreeDrop, BatchDrop, Hold, SaveAs, Memory, Clock, SwitchTrace };
+                                      Seams, Settle, Aim, Mouse, Wait, Tap, Type, Shot, Tips, TextFit, Click, Dock, Where, Screen, Texts, Snap, SnapNext, TreeDrop, BatchDrop, Hold, SaveAs, Memory, Clock, SwitchTrace, Repaint };
 
 struct cTestStep {
   TestStep kind;

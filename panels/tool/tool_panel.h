@@ -191,6 +191,8 @@ class cToolPanel : public Window::cDialog {
   cAttrCategoryPanel m_header;
   cToolPropertyTreePanel m_tree;
   bool m_busy = false;
+  // A tool change has turned the panel's redraw off (its visible style with it).
+  bool m_frozen = false;
   bool m_strokeCheck = true;
   cPoint m_size{-1, -1};
   // Pages a tool change left to refresh: each refreshes its rows when it next shows.

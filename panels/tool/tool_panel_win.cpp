@@ -317,9 +317,11 @@ std::uint32_t cToolPanel::VisibleSubToolGroups() const {
 void cToolPanel::UpdateForTool(bool force) {
   if (m_busy || !m_handle) return;
   // Hidden, there is nothing to show; the bar forces a pass when the panel comes up.
-  if (!Styled(*this)) return;
+  if (!m_frozen && !Styled(*this)) return;  // frozen, its own style reads hidden
   m_busy = true;
   ++layoutRuns;
+  // The tree is laid out once, at the end, however many steps below ask for it.
+  m_tree.tree.HoldLayout();
   bool changed = force;
   UpdateSubToolBar();
   const std::int32_t t = CurrentTool();
@@ -373,10 +375,11 @@ void cToolPanel::UpdateForTool(bool force) {
     for (std::int32_t row : {kPageBrush, kPageStroke})
       if (cToolPage* page = GetPage(row))
         if (page->state & Window::kPanelShown) page->RecalcLayout();
-    m_tree.RecalcLayout();
     m_tree.tree.UpdateScrollArea();
+    m_tree.RecalcLayout();
   }
-  if (m_tree.GetHandle()) InvalidateRect(m_tree.GetHandle(), nullptr, FALSE);
+  m_tree.tree.ReleaseLayout();
+  if (changed && m_tree.GetHandle()) InvalidateRect(m_tree.GetHandle(), nullptr, FALSE);
   m_busy = false;
 }
 
@@ -406,6 +409,13 @@ void cToolPanel::Layout(bool& changed) {
 }
 
 void cToolPanel::OnToolChanged(std::int32_t toolId) {
+  // The pages hidden and shown, the header and the tree moved, the rows refilled: each
+  // step on a shown panel costs the system its regions and paints under Wine. With the
+  // panel's redraw off they cost little, and the whole panel is drawn once at the end
+  // (the invalidations made meanwhile are lost, so all of it).
+  const bool freeze = m_handle && IsWindowVisible(m_handle);
+  if (freeze) SendMessageW(m_handle, WM_SETREDRAW, FALSE, 0);
+  m_frozen = freeze;
   // Rows the later issues fill refresh themselves through their UpdateValues.
   for (std::int32_t row : {kPageBrush}) {
     if (IsBrushTool(toolId))
@@ -426,6 +436,11 @@ void cToolPanel::OnToolChanged(std::int32_t toolId) {
     if (Styled(m_preview->PartWindow())) m_preview->RefreshPart();
   }
   UpdateForTool(true);
+  m_frozen = false;
+  if (freeze) {
+    SendMessageW(m_handle, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  }
 }
 
 cMissedAttributeNotices cToolPanel::NoticeOf(cMvDoc* document, const void* sender, std::uint32_t flags) const {

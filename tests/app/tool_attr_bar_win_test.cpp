@@ -219,3 +219,41 @@ TEST(ToolAttrBarProgram, AToolSwitchRepaintsOnlyWhatChanges) {
   ASSERT_EQ(switched.Width(), repainted.Width());
   EXPECT_EQ(ScreenCheck::CountChanged(switched, repainted, ScreenCheck::Whole(switched), 0), 0);
 }
+
+// The options bar after tool switches, by clicks and by commands, the select tool's
+// header coming and going, is what the bar draws from nothing: each page shown, moved
+// or refilled by the switch was painted, and nothing of the last tool's pages stays.
+TEST(ToolAttrBarProgram, TheOptionsAfterASwitchAreWhatAFullRepaintDraws) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program";
+  const std::u16string jpeg = TestProgram::SavePhoto(folder, "photo.jpg", 320, 240);
+  ASSERT_FALSE(jpeg.empty());
+  // Each case: the steps that switch, then the bar as shown and as drawn again.
+  const struct {
+    const char* name;
+    std::string steps;
+  } cases[] = {
+      {"clicks-brush", "switchtrace 3\n"},
+      {"clicks-select", "switchtrace 1\n"},
+      {"text", "post " + std::to_string(ID_TOOL_TEXT) + "\npump\n"},
+      {"select", "post " + std::to_string(ID_TOOL_SELECT) + "\npump\n"},
+      {"shape", "post " + std::to_string(ID_TOOL_SHAPE) + "\npump\n"},
+      // The region readout comes up in the preview above the pages; its boxes' frames too.
+      {"region", "post " + std::to_string(ID_TOOL_REGION) + "\npump\n"},
+      {"crop", "post " + std::to_string(ID_TOOL_CROP) + "\npump\n"},
+      {"brush", "post " + std::to_string(ID_TOOL_BRUSH) + "\npump\n"},
+  };
+  std::string script = "idle\npump\n";
+  for (const auto& c : cases)
+    script += c.steps + "aim main\nmouse move 2 2\nwait 500\naim bar " + std::to_string(ID_VIEW_TOOL_ATTR) +
+              "\nshot " + c.name + "-shown\nrepaint\nshot " + c.name + "-drawn\n";
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, jpeg);
+  ASSERT_FALSE(log.empty()) << "the program did not finish its script";
+  for (const auto& c : cases) {
+    const ScreenCheck::cShot shown = ScreenCheck::LoadShot(log, std::string(c.name) + "-shown");
+    const ScreenCheck::cShot drawn = ScreenCheck::LoadShot(log, std::string(c.name) + "-drawn");
+    ASSERT_TRUE(shown.loaded && drawn.loaded) << c.name;
+    ASSERT_EQ(shown.Width(), drawn.Width()) << c.name;
+    EXPECT_EQ(ScreenCheck::CountChanged(shown, drawn, ScreenCheck::Whole(shown), 0), 0) << c.name;
+  }
+}

@@ -166,16 +166,18 @@ TEST(TestScript, ControlDragStep) {
   }
 }
 
-// The steps that tell the test where the bars, buttons and view stand and save the screen.
+// The steps that tell the test where the bars, buttons and view stand, save the screen and
+// draw it again from nothing.
 TEST(TestScript, WhereAndScreenSteps) {
   std::vector<cTestStep> steps;
   int bad = -1;
-  ASSERT_TRUE(ParseTestScript(u"where\nscreen s 1.bmp\n", steps, bad));
-  ASSERT_EQ(steps.size(), 2u);
+  ASSERT_TRUE(ParseTestScript(u"where\nscreen s 1.bmp\nrepaint \n", steps, bad));
+  ASSERT_EQ(steps.size(), 3u);
   EXPECT_EQ(steps[0].kind, TestStep::Where);
   EXPECT_EQ(steps[1].kind, TestStep::Screen);
   EXPECT_EQ(steps[1].path, u"s 1.bmp");
-  for (const char16_t* wrong : {u"where now", u"screen", u"screen   "}) {
+  EXPECT_EQ(steps[2].kind, TestStep::Repaint);
+  for (const char16_t* wrong : {u"where now", u"screen", u"screen   ", u"repaint all"}) {
     std::vector<cTestStep> some;
     EXPECT_FALSE(ParseTestScript(wrong, some, bad)) << Utf16ToUtf8(wrong);
     EXPECT_EQ(bad, 1);

@@ -215,6 +215,53 @@ TEST_F(PropertyTreeTest, SectionsCollapseCheckAndNeverOverlap) {
   EXPECT_EQ(tree.HitTest({g2.caption.left + 5, g2.header.top + 2}).code, kSectionHitNothing);
 }
 
+// A tool switch turns its panel's redraw off, shows and hides sections and holds the
+// tree's layout: a section hidden there loses its own visible style although no window
+// under the frozen one is "visible", one shown gets it, and the layouts asked for while
+// held run once at the release, placing the sections as an unheld layout does.
+TEST_F(PropertyTreeTest, SectionsChangedUnderAFrozenParentAreLaidOutAtTheRelease) {
+  cCheckPanel one, two;
+  ASSERT_TRUE(one.Create(0, &treePanel.tree, WS_CHILD | WS_VISIBLE, kPanelShown));
+  ASSERT_TRUE(two.Create(0, &treePanel.tree, WS_CHILD | WS_VISIBLE, kPanelShown));
+  cPropertyTree& tree = treePanel.tree;
+  tree.UpdateScrollArea();
+  tree.RecalcLayout();
+  const cSectionTreeMetrics& m = tree.metrics;
+  const std::int32_t hh = m.headerHeight;
+  const std::int32_t first = m.marginY + hh + m.insetY;
+  const std::int32_t second = first + 16 + m.insetY + m.spacingY + hh + m.insetY;
+  ASSERT_EQ(RectIn(two.GetHandle()).top, second);
+  auto styled = [](const cWindow& w) { return (GetWindowLongW(w.GetHandle(), GWL_STYLE) & WS_VISIBLE) != 0; };
+
+  SendMessageW(treePanel.GetHandle(), WM_SETREDRAW, FALSE, 0);
+  tree.HoldLayout();
+  EXPECT_TRUE(one.ChangeShown(false));
+  EXPECT_FALSE(styled(one));
+  tree.RecalcLayout();
+  tree.UpdateScrollArea();
+  EXPECT_EQ(RectIn(two.GetHandle()).top, second);  // held
+  tree.ReleaseLayout();
+  SendMessageW(treePanel.GetHandle(), WM_SETREDRAW, TRUE, 0);
+  EXPECT_FALSE(styled(one));
+  EXPECT_TRUE(IsWindowVisible(two.GetHandle()));
+  EXPECT_EQ(RectIn(two.GetHandle()).top, first);
+
+  // Back again, under nested holds: only the outer release lays out.
+  SendMessageW(treePanel.GetHandle(), WM_SETREDRAW, FALSE, 0);
+  tree.HoldLayout();
+  tree.HoldLayout();
+  EXPECT_TRUE(one.ChangeShown(true));
+  EXPECT_TRUE(styled(one));
+  tree.RecalcLayout();
+  tree.ReleaseLayout();
+  EXPECT_EQ(RectIn(two.GetHandle()).top, first);
+  tree.ReleaseLayout();
+  SendMessageW(treePanel.GetHandle(), WM_SETREDRAW, TRUE, 0);
+  EXPECT_TRUE(IsWindowVisible(one.GetHandle()));
+  EXPECT_EQ(RectIn(one.GetHandle()).top, first);
+  EXPECT_EQ(RectIn(two.GetHandle()).top, second);
+}
+
 TEST_F(PropertyTreeTest, ChangeShownAndOwnedRows) {
   auto panel = std::make_unique<cPropertyPanel>();
   ASSERT_TRUE(panel->Create(0, &treePanel.tree, WS_CHILD | WS_VISIBLE, kPanelShown));

@@ -64,6 +64,10 @@ class cPropertyTree : public cScrollWnd {
   };
 
   void UpdateScrollArea();
+  // While held, the layouts asked for wait and the last hold's end runs one: a tool
+  // switch resizes the tree, shows and hides pages and sizes them, each asking for one.
+  void HoldLayout() { ++m_layoutHolds; }
+  void ReleaseLayout();
   cPoint GetContentSize();
   cSectionGeometry GetPanelRect(cPropertyPanel* panel);
   cHit HitTest(cPoint point);
@@ -90,6 +94,8 @@ class cPropertyTree : public cScrollWnd {
  private:
   std::vector<cTreeChild> Children(std::vector<cWindow*>* windows);
   std::int32_t LineHeight() const;
+  std::int32_t m_layoutHolds = 0;
+  bool m_layoutWaiting = false;
 };
 
 class cPropertyTreePanel : public cWindow {

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/wide_string.h"
 #include "raster/canvas.h"
@@ -40,6 +41,9 @@ cRect RectInParent(HWND window) {
 }
 
 cPoint PointOf(const tagPOINT* p) { return p ? cPoint{p->x, p->y} : cPoint{}; }
+
+// The window's own visible style: a parent whose redraw is off hides it from IsWindowVisible.
+bool Styled(HWND w) { return (GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 }  // namespace
 
@@ -137,17 +141,17 @@ void cPropertyPanel::SetChecked(bool checked, bool notify) {
 void cPropertyPanel::SetShown(bool shown) {
   if (shown) {
     state |= kPanelShown;
-    if ((state & kPanelExpanded) && m_handle && !IsWindowVisible(m_handle)) ShowWindow(m_handle, SW_SHOWNA);
+    if ((state & kPanelExpanded) && m_handle && !Styled(m_handle)) ShowWindow(m_handle, SW_SHOWNA);
   } else {
     state &= ~kPanelShown;
-    if (m_handle && IsWindowVisible(m_handle)) ShowWindow(m_handle, SW_HIDE);
+    if (m_handle && Styled(m_handle)) ShowWindow(m_handle, SW_HIDE);
   }
 }
 
 bool cPropertyPanel::ChangeShown(bool shown) {
   const bool now = (state & kPanelShown) != 0;
   if (now == shown) {
-    if (!shown && m_handle && IsWindowVisible(m_handle)) ShowWindow(m_handle, SW_HIDE);
+    if (!shown && m_handle && Styled(m_handle)) ShowWindow(m_handle, SW_HIDE);
     return false;
   }
   SetShown(shown);
@@ -193,7 +197,7 @@ std::vector<cTreeChild> cPropertyTree::Children(std::vector<cWindow*>* windows) 
       c.isPanel = true;
       c.state = panel->state;
     } else {
-      c.visible = IsWindowVisible(w) != FALSE;
+      c.visible = Styled(w);
     }
     out.push_back(c);
     if (windows) windows->push_back(object);
@@ -234,8 +238,17 @@ void cPropertyTree::UpdateTexts() {
   if (m_handle) InvalidateRect(m_handle, nullptr, FALSE);
 }
 
+void cPropertyTree::ReleaseLayout() {
+  if (m_layoutHolds > 0) --m_layoutHolds;
+  if (m_layoutHolds == 0 && std::exchange(m_layoutWaiting, false)) RecalcLayout();
+}
+
 void cPropertyTree::RecalcLayout() {
   if (!m_handle) return;
+  if (m_layoutHolds > 0) {
+    m_layoutWaiting = true;
+    return;
+  }
   std::vector<cWindow*> windows;
   const std::vector<cTreeChild> children = Children(&windows);
   RECT c{};
@@ -258,7 +271,7 @@ void cPropertyTree::RecalcLayout() {
   for (std::size_t i = 0; i < children.size(); ++i) {
     if (!children[i].isPanel) continue;
     const bool want = (children[i].state & kPanelShown) && (children[i].state & kPanelExpanded);
-    const bool visible = IsWindowVisible(windows[i]->GetHandle()) != FALSE;
+    const bool visible = Styled(windows[i]->GetHandle());
     if (want != visible) ShowWindow(windows[i]->GetHandle(), want ? SW_SHOWNA : SW_HIDE);
   }
   // The headers between the panels are the tree's own paint. A shown panel paints
@@ -315,9 +328,12 @@ void cPropertyTree::OnSize(std::uint32_t type, int width, int height) {
     SetWindowPos(windows[i]->GetHandle(), nullptr, 0, 0, std::max(0, w), children[i].height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  // The scroll area and the base class each lay the tree out; once is enough.
+  HoldLayout();
   UpdateScrollArea();
   cScrollWnd::OnSize(type, width, height);
-  RecalcLayout();
+  m_layoutWaiting = true;
+  ReleaseLayout();
 }
 
 bool cPropertyTree::OnPaint() {
