@@ -39,6 +39,10 @@ class cNavigationDialog : public Window::cDialog {
 
  private:
   std::int32_t FontHeight() const;
+  // The buttons with their labels (kToolShowTexts) or their icons alone, made anew.
+  void SetLabelled(bool labelled);
+  std::int32_t ButtonsWidth();
+  static constexpr std::uint32_t kLabelled = Window::kToolShowTexts;
 
   Window::cTabWindow m_tabs;
   Window::cToolWindow m_buttons;
@@ -46,4 +50,5 @@ class cNavigationDialog : public Window::cDialog {
   Window::cIconInfoSet* m_icons = nullptr;
   const cAcceleratorTable* m_keys = nullptr;
   ChildKind m_kind = ChildKind::None;
+  std::int32_t m_labelledWidth = 0;  // the buttons' width with their labels
 };
