@@ -121,8 +121,9 @@ TEST(KoreanScreenWin, TheStripKeepsItsTabsAndButtonsWholeAtEveryWidth) {
   run.main = TopWindow(run.process.dwProcessId, L"MorlavenPro");
   ASSERT_TRUE(run.main);
 
+  // The narrowest: the window's least width, which its docked panels set (about 900).
   for (const int width : {1280, 1100, 1000, 760}) {
-    SCOPED_TRACE("main window " + std::to_string(width) + " wide");
+    SCOPED_TRACE("main window " + std::to_string(width) + " wide asked");
     HWND tabs = nullptr, buttons = nullptr;
     SizeTo(run.main, width, tabs, buttons);
     ASSERT_TRUE(tabs && buttons) << "no strip";
