@@ -31,6 +31,8 @@ class cNavigationDialog : public Window::cDialog {
   void UpdateControlStates(Window::cWindow* target) override;
   bool OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) override;
   bool OnInitDialog() override;
+  // The buttons measured and laid out anew in the language now loaded.
+  void UpdateTexts() override;
   // The buttons for the kind of the frame's active child.
   void RebuildButtons(ChildKind kind);
 

@@ -76,6 +76,12 @@ void cNavigationDialog::RebuildButtons(ChildKind kind) {
   if (m_frame) m_buttons.UpdateCommandUI(m_frame);
 }
 
+void cNavigationDialog::UpdateTexts() {
+  cDialog::UpdateTexts();
+  // Labels of another length: the strip's room for the buttons follows them.
+  RebuildButtons(m_kind);
+}
+
 void cNavigationDialog::SetLabelled(bool labelled) {
   HWND handle = m_buttons.GetHandle();
   const LONG_PTR style = GetWindowLongPtrW(handle, GWL_STYLE);

@@ -153,6 +153,41 @@ TEST(KoreanScreenWin, TheStripKeepsItsTabsAndButtonsWholeAtEveryWidth) {
   TestProgram::WaitForEnd(run.process, 60000);
 }
 
+// A switch of language while a picture is open (the options' language switch), from
+// Korean to English, whose labels are longer: the strip makes room for the new labels,
+// every button inside the strip's button window and none over the window list.
+TEST(KoreanScreenWin, TheStripMakesRoomForTheLabelsOfALanguageSwitchedTo) {
+  cProgram run;
+  ASSERT_TRUE(TestProgram::CopyProgram(run.folder));
+  const std::u16string photo = TestProgram::SavePhoto(run.folder, "photo.png", 400, 300);
+  constexpr int kEnglish = 32800;  // the language list: built-in English, then Korean
+  const std::string script = "idle\npump\npost " + std::to_string(kEnglish) + "\nidle\npump\nsettle\nwhere\n";
+  ASSERT_TRUE(TestProgram::Start(run.folder, script, photo, run.process, false, L"/language:Korean"));
+  run.running = true;
+  const cWhere where = WaitForWhere(run.process, run.folder);
+  ASSERT_TRUE(where.complete);
+  run.main = TopWindow(run.process.dwProcessId, L"MorlavenPro");
+  ASSERT_TRUE(run.main);
+  HWND tabs = Descendant(run.main, kTabStripId);
+  HWND buttons = tabs ? GetWindow(tabs, GW_CHILD) : nullptr;
+  ASSERT_TRUE(tabs && buttons);
+  const RECT strip = ScreenRectOf(tabs), panel = ScreenRectOf(buttons);
+  for (const int command : {ID_VIEW_TOOL_ATTR, ID_VIEW_HIERARCHY, ID_VIEW_THUMBNAIL, ID_VIEW_HISTOGRAM, ID_VIEW_ACTION}) {
+    // The strip's button of the command: the one starting in the strip's rows.
+    const cButton* button = nullptr;
+    for (const cButton& b : where.buttons)
+      if (b.command == command && b.rect.top >= strip.top && b.rect.top < strip.bottom) button = &b;
+    ASSERT_TRUE(button) << "no strip button " << command;
+    const RECT& r = button->rect;
+    EXPECT_TRUE(r.left >= panel.left && r.right <= panel.right)
+        << "button " << command << " at " << r.left << "-" << r.right << " outside the strip's button window "
+        << panel.left << "-" << panel.right;
+  }
+  PostMessageW(run.main, WM_CLOSE, 0, 0);
+  run.running = false;
+  TestProgram::WaitForEnd(run.process, 60000);
+}
+
 // Every window and list item of the home page, the browse and batch windows and the
 // editor in Korean: a key shows as "(&N)" where it works (menus, dialogs), and a text
 // that takes no key shows none, not a dead "(N)".
