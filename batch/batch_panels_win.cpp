@@ -18,6 +18,7 @@
 #include "filterui/filter_table.h"
 #include "foundation/text_table.h"
 #include "resources/resource_ids.h"
+#include "toolkit/core/accelerator_table.h"
 #include "toolkit/core/ui_text.h"
 
 namespace Morlaven {
@@ -554,7 +555,7 @@ std::u16string FilterEntryText(std::int32_t storedNumber) {
   std::u16string text = command ? UIText(command) : std::u16string();
   const std::size_t bar = text.find(u'|');
   if (bar != std::u16string::npos) text.resize(bar);
-  text.erase(std::remove(text.begin(), text.end(), u'&'), text.end());
+  text = TextWithoutMnemonics(text);  // "(&K)" goes whole: the list takes no key
   while (text.size() >= 3 && text.compare(text.size() - 3, 3, u"...") == 0) text.resize(text.size() - 3);
   return text;
 }

@@ -31,6 +31,8 @@ class cNavigationDialog : public Window::cDialog {
   void UpdateControlStates(Window::cWindow* target) override;
   bool OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) override;
   bool OnInitDialog() override;
+  // The buttons measured and laid out anew in the language now loaded.
+  void UpdateTexts() override;
   // The buttons for the kind of the frame's active child.
   void RebuildButtons(ChildKind kind);
 
@@ -39,6 +41,10 @@ class cNavigationDialog : public Window::cDialog {
 
  private:
   std::int32_t FontHeight() const;
+  // The buttons with their labels (kToolShowTexts) or their icons alone, made anew.
+  void SetLabelled(bool labelled);
+  std::int32_t ButtonsWidth();
+  static constexpr std::uint32_t kLabelled = Window::kToolShowTexts;
 
   Window::cTabWindow m_tabs;
   Window::cToolWindow m_buttons;
@@ -46,4 +52,5 @@ class cNavigationDialog : public Window::cDialog {
   Window::cIconInfoSet* m_icons = nullptr;
   const cAcceleratorTable* m_keys = nullptr;
   ChildKind m_kind = ChildKind::None;
+  std::int32_t m_labelledWidth = 0;  // the buttons' width with their labels
 };

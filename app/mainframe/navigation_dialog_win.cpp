@@ -51,7 +51,9 @@ bool cNavigationDialog::OnInitDialog() {
   }
   // 2-3: the buttons as high as the tabs, their icons a multiple of 8 below that.
   const std::int32_t h = m_tabs.GetHandle() ? m_tabs.CalcTabsExtent().y : FontHeight() + 10;
-  if (m_tabs.GetHandle() && m_buttons.Create(&m_tabs, u"", 0x5000030Cu, nullptr, m_keys, m_frame)) {
+  // Labelled buttons without access keys: no key reaches them, so none is shown.
+  if (m_tabs.GetHandle() &&
+      m_buttons.Create(&m_tabs, u"", 0x50000200u | Window::kToolSkinFlag | kLabelled, nullptr, m_keys, m_frame)) {
     if (m_icons) m_buttons.Buttons().iconSet = m_icons;
     const std::int32_t icon = std::max((h - FontHeight() / 4) / 8 * 8, 8);
     m_buttons.Buttons().iconSize = cPoint{icon, icon};
@@ -66,16 +68,34 @@ bool cNavigationDialog::OnInitDialog() {
 void cNavigationDialog::RebuildButtons(ChildKind kind) {
   m_kind = kind;
   if (!m_buttons.GetHandle()) return;
-  m_buttons.RemoveAllButtons(m_buttons.Buttons());
-  InvalidateRect(m_buttons.GetHandle(), nullptr, FALSE);
-  for (std::int32_t command : ButtonsFor(kind)) m_buttons.AddButton(command, command);
-  const bool vertical = (GetWindowLongPtrW(m_buttons.GetHandle(), GWL_STYLE) & Window::kToolVertical) != 0;
-  const cPoint needed = m_buttons.CalcLayoutSize(cPoint{}, !vertical, vertical, vertical);
-  m_tabs.rightInset = (m_buttons.Buttons().Count() ? needed.x : 0) + FontHeight() / 4;
-  if (m_tabs.GetHandle()) InvalidateRect(m_tabs.GetHandle(), nullptr, FALSE);
+  // Measured with their labels first; RecalcLayout drops the labels when the strip is narrow.
+  SetLabelled(true);
+  m_labelledWidth = ButtonsWidth();
   RecalcLayout();
   m_buttons.UpdateToolTips();
   if (m_frame) m_buttons.UpdateCommandUI(m_frame);
+}
+
+void cNavigationDialog::UpdateTexts() {
+  cDialog::UpdateTexts();
+  // Labels of another length: the strip's room for the buttons follows them.
+  RebuildButtons(m_kind);
+}
+
+void cNavigationDialog::SetLabelled(bool labelled) {
+  HWND handle = m_buttons.GetHandle();
+  const LONG_PTR style = GetWindowLongPtrW(handle, GWL_STYLE);
+  SetWindowLongPtrW(handle, GWL_STYLE, labelled ? style | kLabelled : style & ~LONG_PTR(kLabelled));
+  // Each button's width is measured as it is added, with or without its label.
+  m_buttons.RemoveAllButtons(m_buttons.Buttons());
+  InvalidateRect(handle, nullptr, FALSE);
+  for (std::int32_t command : ButtonsFor(m_kind)) m_buttons.AddButton(command, command);
+}
+
+std::int32_t cNavigationDialog::ButtonsWidth() {
+  if (!m_buttons.Buttons().Count()) return 0;
+  const bool vertical = (GetWindowLongPtrW(m_buttons.GetHandle(), GWL_STYLE) & Window::kToolVertical) != 0;
+  return m_buttons.CalcLayoutSize(cPoint{}, !vertical, vertical, vertical).x;
 }
 
 void cNavigationDialog::RecalcLayout() {
@@ -85,9 +105,24 @@ void cNavigationDialog::RecalcLayout() {
   if (m_tabs.GetHandle())
     SetWindowPos(m_tabs.GetHandle(), nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
   if (!m_buttons.GetHandle()) return;
-  const bool vertical = (GetWindowLongPtrW(m_buttons.GetHandle(), GWL_STYLE) & Window::kToolVertical) != 0;
-  const cPoint needed = m_buttons.CalcLayoutSize(cPoint{}, !vertical, vertical, vertical);
-  const std::int32_t width = m_buttons.Buttons().Count() ? needed.x : 0;
+  // The labelled buttons take at most half the strip, the window list keeping the rest;
+  // a narrower window shows their icons alone, each button whole.
+  const bool labelled = m_labelledWidth * 2 <= client.right;
+  if (labelled != ((GetWindowLongPtrW(m_buttons.GetHandle(), GWL_STYLE) & kLabelled) != 0)) {
+    SetLabelled(labelled);
+    m_buttons.UpdateToolTips();
+    if (m_frame) m_buttons.UpdateCommandUI(m_frame);
+  }
+  const std::int32_t width = ButtonsWidth();
+  const std::int32_t inset = (m_buttons.Buttons().Count() ? width : 0) + FontHeight() / 4;
+  if (inset != m_tabs.rightInset) {
+    m_tabs.rightInset = inset;
+    if (m_tabs.GetHandle()) {
+      // The tabs' room changed: keep the current tab in view, as a resize does.
+      m_tabs.ScrollTabIntoView(m_tabs.GetCurSel());
+      InvalidateRect(m_tabs.GetHandle(), nullptr, FALSE);
+    }
+  }
   SetWindowPos(m_buttons.GetHandle(), HWND_TOP, client.right - width, 0, width, client.bottom, SWP_NOACTIVATE);
   m_buttons.RecalcLayout();
 }

@@ -12,6 +12,7 @@
 #include "editor/actions/scene_actions.h"
 #include "editor/doc.h"
 #include "resources/resource_ids.h"
+#include "toolkit/core/accelerator_table.h"
 #include "toolkit/core/ui_text.h"
 
 namespace StyleListModel {
@@ -101,10 +102,8 @@ std::int32_t KindOfCommand(std::int32_t command) {
 }
 
 std::u16string StripAmpersands(const char16_t* text) {
-  std::u16string out;
-  for (const char16_t* p = text; p && *p; ++p)
-    if (*p != u'&') out.push_back(*p);
-  return out;
+  // A Korean "(&K)" goes whole: the list takes no access key.
+  return TextWithoutMnemonics(text ? std::u16string_view(text) : std::u16string_view());
 }
 
 std::u16string DisplayName(const cStyle::cItem* item) {

@@ -28,7 +28,7 @@ std::int32_t KindOf(const Style::cStyle::cItem* item);
 std::int32_t CommandOfKind(std::int32_t kind);
 // The kind of an Add command; 0 when it is none.
 std::int32_t KindOfCommand(std::int32_t command);
-// The item's name from the UI text table without its "&" characters; "Unknown".
+// The item's name from the UI text table without its access-key marks; "Unknown".
 std::u16string DisplayName(const Style::cStyle::cItem* item);
 std::u16string StripAmpersands(const char16_t* text);
 // The kinds of a style's items in order.

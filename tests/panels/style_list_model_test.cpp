@@ -189,6 +189,10 @@ TEST(StyleListModel, DisplayNamesDropTheirAmpersands) {
   auto bevel = Style::MakeItem(Style::kBevelAndEmboss);
   EXPECT_EQ(StyleListModel::DisplayName(bevel.get()), u"Bevel and Emboss");
   EXPECT_EQ(StyleListModel::DisplayName(nullptr), u"Unknown");
+  // In Korean the key follows the name as "(&G)"; the list takes no key, so none shows.
+  texts.language.LoadTable(kKoreanTexts, kKoreanTextCount);
+  EXPECT_EQ(StyleListModel::DisplayName(glow.get()), u"\uc678\ubd80 \uad11\uc120");              // 외부 광선
+  EXPECT_EQ(StyleListModel::DisplayName(bevel.get()), u"\uacbd\uc0ac\uc640 \uc5e0\ubcf4\uc2a4");  // 경사와 엠보스
   for (std::int32_t k = 1; k <= 13; ++k) {
     auto item = Style::MakeItem(k);
     EXPECT_EQ(StyleListModel::KindOf(item.get()), k);

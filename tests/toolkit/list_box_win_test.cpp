@@ -647,8 +647,9 @@ TEST_F(ListBoxTest, TextIdItemsFollowTheLanguage) {
   list.AddItemByTextId(49000);
   EXPECT_EQ(Text(0), u"Open");
   table.LoadTable(korean, std::size(korean));
-  EXPECT_EQ(Text(0), u"\uc5f4\uae30(O)");
-  EXPECT_EQ(list.FindItemByText(u"\uc5f4\uae30(O)", true), 0);
+  // A list takes no access key: the bracketed "(&O)" goes whole, not as a dead "(O)".
+  EXPECT_EQ(Text(0), u"\uc5f4\uae30");
+  EXPECT_EQ(list.FindItemByText(u"\uc5f4\uae30", true), 0);
   g_language = previous;
 }
 

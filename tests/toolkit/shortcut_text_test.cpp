@@ -40,6 +40,14 @@ TEST(Mnemonics, MarksAreDroppedAndADoubledMarkIsOneAmpersandAtEveryLength) {
       {u"&", u""},
       {u"", u""},
       {u"No marks", u"No marks"},
+      // A key written after a word goes with its brackets: "(O)" would name a key
+      // that does nothing where the text is shown without marks.
+      {u"\uc5f4\uae30(&O)...", u"\uc5f4\uae30..."},
+      {u"\ud30c\uc77c(&F)", u"\ud30c\uc77c"},
+      {u"\uc774\ub984(&N):", u"\uc774\ub984:"},
+      {u"Ends in (&", u"Ends in ("},        // no closing bracket: the mark alone goes
+      {u"(&&)", u"(&)"},                    // a literal ampersand in brackets stays
+      {u"Note (&A) and (B)", u"Note  and (B)"},  // only a marked key goes
   };
   for (const Case& c : cases) EXPECT_EQ(Plain(c.text), std::u16string(c.plain));
   EXPECT_EQ(Plain(nullptr), u"");

@@ -34,6 +34,7 @@ const cRow kLoaded[] = {
     {10, u"A&&B"},
     {11, u"This label is long enough to keep && one"},  // 40 units
     {12, u"This label is short but it keeps && one"},   // 39 units
+    {13, u"\uc790\ub974\uae30(&T)|\uc790\ub985\ub2c8\ub2e4.|\uc790\ub974\uae30"},
 };
 
 class UIText : public ::testing::Test {
@@ -130,6 +131,7 @@ TEST_F(UIText, PlainLabelsDropMarksAndKeepOneOfADoubledMark) {
   EXPECT_EQ(Plain(21), u"Fish & Chips");
   EXPECT_EQ(Plain(11), u"This label is long enough to keep & one");
   EXPECT_EQ(Plain(12), u"This label is short but it keeps & one");
+  EXPECT_EQ(Plain(13), u"\uc790\ub974\uae30");  // a bracketed key goes whole
   EXPECT_EQ(Plain(9), u"<false>");
   EXPECT_EQ(Plain(99), u"<false>");
 }

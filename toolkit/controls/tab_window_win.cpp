@@ -29,7 +29,8 @@ Container::cWideString cTabWindow::GetShownCaption(std::int32_t index) const {
   const cItem* item = GetItem(index);
   if (!item) return {};
   Container::cWideString caption = item->caption;
-  if (item->textId >= 1) GetUIText(item->textId, caption);
+  // A tab takes no access key: its label shows without one.
+  if (item->textId >= 1) GetUITextPlain(item->textId, caption);
   return ShownTabCaption(caption);
 }
 
@@ -415,8 +416,8 @@ bool cTabWindow::OnPaint() {
       item.Current = i == m_current;
       item.Hot = i == m_hot || i == m_drop;
       item.StyleCopy = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-      Container::cWideString caption = m_tabs[std::size_t(i)]->caption;
-      if (m_tabs[std::size_t(i)]->textId >= 1) GetUIText(m_tabs[std::size_t(i)]->textId, caption);
+      // The caption the tab was measured with, long ones cut with "...".
+      const Container::cWideString caption = GetShownCaption(i);
       item.Text = caption.c_str();
       item.Icon = m_tabs[std::size_t(i)]->picture;
       item.ShowClose = !RectIsEmpty(tabParts.close);

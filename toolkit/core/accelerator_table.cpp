@@ -98,6 +98,24 @@ bool FormatAcceleratorText(char16_t* out, std::size_t capacity, const cAccelEntr
   return true;
 }
 
+std::u16string TextWithoutMnemonics(std::u16string_view text) {
+  std::u16string out;
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t c = text[i];
+    if (c == u'(' && i + 3 < n && text[i + 1] == u'&' && text[i + 2] != u'&' && text[i + 3] == u')') {
+      i += 3;  // "(&K)": the bracketed key goes with its mark
+    } else if (c != u'&') {
+      out += c;
+    } else if (i + 1 < n && text[i + 1] == u'&') {
+      // A doubled mark is a literal ampersand, in short texts as in long ones.
+      out += u'&';
+      ++i;
+    }
+  }
+  return out;
+}
+
 void CopyTextWithoutMnemonics(char16_t* out, std::size_t capacity, const char16_t* text) {
   if (out == nullptr || capacity == 0) return;
   std::size_t length = 0;
@@ -105,17 +123,9 @@ void CopyTextWithoutMnemonics(char16_t* out, std::size_t capacity, const char16_
     while (text[length] != 0) ++length;
   }
   const std::size_t n = length < capacity - 1 ? length : capacity - 1;
-  std::size_t written = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (text[i] != u'&') {
-      out[written++] = text[i];
-    } else if (i + 1 < n && text[i + 1] == u'&') {
-      // A doubled mark is a literal ampersand, in short texts as in long ones.
-      out[written++] = u'&';
-      ++i;
-    }
-  }
-  out[written] = 0;
+  const std::u16string plain = n ? TextWithoutMnemonics(std::u16string_view(text, n)) : std::u16string();
+  plain.copy(out, plain.size());
+  out[plain.size()] = 0;
 }
 
 char16_t FindMnemonicChar(const char16_t* text) {

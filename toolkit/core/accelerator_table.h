@@ -4,6 +4,8 @@
 // windows and panels for their shortcut texts. The list owns no accelerator handle.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 struct HACCEL__;
@@ -50,9 +52,12 @@ constexpr std::size_t kToolTipTextCapacity = 80;
 constexpr std::size_t kButtonTextCapacity = 256;
 
 // Copies at most capacity - 1 units of the text without its access-key marks: a single
-// '&' is dropped, "&&" gives one '&' (at every length), a trailing '&' is dropped. A NUL
-// ends the copy; capacity 0 writes nothing.
+// '&' is dropped, "&&" gives one '&' (at every length), a trailing '&' is dropped, and a
+// key written after a word as "(&K)" goes whole (shown where no key works, "(K)" would
+// name a key that does nothing). A NUL ends the copy; capacity 0 writes nothing.
 void CopyTextWithoutMnemonics(char16_t* out, std::size_t capacity, const char16_t* text);
+// The same over a whole text.
+std::u16string TextWithoutMnemonics(std::u16string_view text);
 
 // The access key of a text: the character after the first single '&' ("&&" is a literal
 // ampersand); 0 when there is none.

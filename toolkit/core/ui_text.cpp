@@ -88,16 +88,8 @@ bool GetUIText(std::int32_t id, Container::cWideString& out) {
 bool GetUITextPlain(std::int32_t id, Container::cWideString& out) {
   const char16_t* text = GetUITextOrEmpty(id);
   if (text == nullptr || *text == 0) return false;
-  const std::u16string_view label = LabelPart(text);
-  out.AssignChars(u"", 0);
-  for (std::size_t i = 0; i < label.size(); ++i) {
-    if (label[i] != u'&') {
-      out.AppendChar(label[i]);
-    } else if (i + 1 < label.size() && label[i + 1] == u'&') {
-      out.AppendChar(u'&');  // a doubled mark is a literal ampersand, whatever the length
-      ++i;
-    }
-  }
+  const std::u16string plain = TextWithoutMnemonics(LabelPart(text));
+  out.AssignChars(plain.c_str(), plain.size());
   return true;
 }
 

@@ -14,7 +14,8 @@ class cAcceleratorTable;  // toolkit/core/accelerator_table.h
 const char16_t* GetUITextOrEmpty(std::int32_t id);
 // The label with the fallback's access key placed; false when the text is missing or empty.
 bool GetUIText(std::int32_t id, Container::cWideString& out);
-// The label without access-key marks ("&&" reads as one '&'); false when missing or empty.
+// The label without access-key marks ("&&" reads as one '&', a bracketed "(&K)" goes whole);
+// false when missing or empty.
 bool GetUITextPlain(std::int32_t id, Container::cWideString& out);
 // The label with its access key (empty when the id has no text), then, when the table
 // has a shortcut for the id, a TAB and the key text: a menu item's text. False only
