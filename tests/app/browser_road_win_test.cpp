@@ -26,7 +26,7 @@ namespace {
 using TestProgram::Windows;
 
 struct cState {
-  std::string title, status, list, path, viewframe, cells;
+  std::string title, status, list, path, viewframe, cells, captureFolder;
   std::vector<std::string> windows;
 };
 
@@ -38,6 +38,7 @@ std::vector<cState> ReadStates(const std::string& bytes) {
     TestProgram::Keep(line, "browse-path ", s.path);
     TestProgram::Keep(line, "viewframe ", s.viewframe);
     TestProgram::Keep(line, "status-cells", s.cells);
+    TestProgram::Keep(line, "\t\tSaveFilePath = ", s.captureFolder);
     if (line.rfind("window ", 0) == 0) s.windows.push_back(line);
   });
 }
@@ -258,6 +259,23 @@ TEST(BrowserRoad, SlideShowPlayButtonFollowsPlayAndPause) {
   EXPECT_EQ(red(paused), 0);
 }
 
+
+// The test program's own Desktop and Pictures lie in its folder, never in the host's home
+// (where Wine maps the user's folders, so that pictures left there changed what roads saw
+// and weighed): the browser starts in the empty Pictures and captures go to the Desktop.
+TEST(BrowserRoad, TheTestProgramsUserFoldersLieInItsOwnFolder) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, "idle\ndump state\nquit\n", u"", process));
+  const std::vector<cState> states = TestProgram::RunUntil(process, TestProgram::LogOf(folder), 1, ReadStates, 120);
+  ASSERT_EQ(states.size(), 1u) << cScratchFolder::ReadBytes(TestProgram::LogOf(folder));
+  const std::string home = Narrow(Windows(folder.File("TestHome")));
+  EXPECT_EQ(states[0].list, "browse-list [" + home + "\\Pictures] mode 0 current -1 shown 0 rows");
+  std::string escaped;
+  for (char c : home + "\\Desktop") escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  EXPECT_EQ(states[0].captureFolder, "\t\tSaveFilePath = \"" + escaped + "\",");
+}
 
 // The histogram and the image information panels, hidden while the viewer steps to the
 // next photo, show that photo when they show: the same pixels as panels that were showing
