@@ -9,6 +9,7 @@
 #include "app/mainframe/main_frame_tools.h"
 #include "app/mv_app.h"
 #include "app/tool_panels.h"
+#include "app/user_folders.h"
 #include "browser/browse_frame.h"
 #include "browser/browser_hooks.h"
 #include "browser/file_browse_panels.h"
@@ -178,6 +179,7 @@ void ConnectBrowser(cMainFrame& frame) {
   };
   h.setWallpaper = [](const char16_t* path, std::int32_t style) { return Window::SetDesktopWallpaper(path, style); };
   h.documentsFolder = [] { return DocumentsFolder(); };
+  h.userFolder = [](std::int32_t csidl, Container::cWideString& folder) { return UserShellFolder(csidl, folder); };
   h.askResize = [main](std::int32_t& width, std::int32_t& height, std::int32_t& sampling) {
     cMvApp* app = GetMvApp();
     cProgramSettings* s = app ? &app->GetSettings() : nullptr;

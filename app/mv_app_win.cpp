@@ -36,6 +36,7 @@
 #include "app/option_dialog_wiring.h"
 #include "app/acquisition_wiring.h"
 #include "app/history_panel.h"
+#include "app/user_folders.h"
 #include "document/picture_object.h"
 #include "editor/clipboard.h"
 #include "editor/doc.h"
@@ -62,13 +63,6 @@
 #include "batch/batch_list_view_win.h"
 
 namespace {
-
-bool ShellFolderPath(int csidl, Container::cWideString& out) {
-  wchar_t buffer[MAX_PATH] = {};
-  if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer))) return false;
-  out.Assign(reinterpret_cast<const char16_t*>(buffer));
-  return out.GetLength() != 0;
-}
 
 bool FolderExists(const Container::cWideString& path) {
   const DWORD attributes = GetFileAttributesW(AsWchar(path.c_str()));
@@ -459,7 +453,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   m_dataFolder = Application::GetAppDataFolder(GetExecutableFolder().c_str(), m_portable, GetMakerName().c_str(),
                                                GetProductKeyName().c_str());
   m_store->hooks.folderExists = FolderExists;
-  m_store->hooks.desktopFolder = [](Container::cWideString& out) { return ShellFolderPath(CSIDL_DESKTOP, out); };
+  m_store->hooks.desktopFolder = [](Container::cWideString& out) { return UserShellFolder(CSIDL_DESKTOP, out); };
   m_store->hooks.systemPaintProgram = [](Container::cWideString& out) {
     wchar_t system[MAX_PATH] = {};
     const UINT length = GetSystemDirectoryW(system, MAX_PATH);
@@ -554,7 +548,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   // 21: the file browser's first folder.
   if (plan.browseFolders && Seams().browseToFolder) {
     Container::cWideString candidates[4] = {s.browser.folderPath, s.lastDocument};
-    ShellFolderPath(CSIDL_MYPICTURES, candidates[2]);
+    UserShellFolder(CSIDL_MYPICTURES, candidates[2]);
     wchar_t current[MAX_PATH] = {};
     if (GetCurrentDirectoryW(MAX_PATH, current)) candidates[3].Assign(reinterpret_cast<const char16_t*>(current));
     for (const Container::cWideString& folder : candidates)

@@ -8,6 +8,7 @@
 #include "app/mainframe/main_frame.h"
 #include "app/mainframe/program_command_hooks.h"
 #include "app/mv_app.h"
+#include "app/user_folders.h"
 #include "dialogs/more_option_pages.h"
 #include "dialogs/option_dialog.h"
 #include "editor/tools/tool_registry.h"
@@ -65,12 +66,7 @@ void InstallOptionDialog(cMvApp& app, cMainFrame& frame) {
     folder.Assign(reinterpret_cast<const char16_t*>(path));
     return true;
   };
-  host.desktopFolder = [](Container::cWideString& folder) {
-    wchar_t path[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, path))) return false;
-    folder.Assign(reinterpret_cast<const char16_t*>(path));
-    return folder.GetLength() != 0;
-  };
+  host.desktopFolder = [](Container::cWideString& folder) { return UserShellFolder(CSIDL_DESKTOPDIRECTORY, folder); };
   // Web addresses go through the program's shell launcher, as its other launches do.
   host.openUrl = [](const char16_t* url) { LaunchThroughShell(url, nullptr); };
   RegisterMoreOptionPages();

@@ -63,6 +63,9 @@ class cBrowseListView : public cShellListView {
   void ShowSlideShow();
   void AddSelectionToBatch();
   void FindCurrentFile();
+  // The user's folder of the shell's number, as the program names it (the shell's while
+  // the hook is empty); nothing happens when it has none.
+  void BrowseUserFolder(int csidl);
   void SetAsWallpaper(std::int32_t style);
   void ApplyOperationToSelection(const BrowseOperations::cOperation& operation);
   void RemoveExifFromSelection();

@@ -229,9 +229,9 @@ bool cBrowseListView::OnCommand(std::uint32_t id, std::uint32_t code, Window::cW
     case ID_BROWSE_BATCH_ADD: AddSelectionToBatch(); return true;
     case ID_BROWSE_PROPERTISE: return true;
     case ID_BROWSE_FIND_CURRENT_FILE: FindCurrentFile(); return true;
-    case ID_BROWSE_MYDESKTOP: BrowseSpecialFolder(CSIDL_DESKTOPDIRECTORY); return true;
-    case ID_BROWSE_MYDOCUMENT: BrowseSpecialFolder(CSIDL_PERSONAL); return true;
-    case ID_BROWSE_MYPICTURE: BrowseSpecialFolder(CSIDL_MYPICTURES); return true;
+    case ID_BROWSE_MYDESKTOP: BrowseUserFolder(CSIDL_DESKTOPDIRECTORY); return true;
+    case ID_BROWSE_MYDOCUMENT: BrowseUserFolder(CSIDL_PERSONAL); return true;
+    case ID_BROWSE_MYPICTURE: BrowseUserFolder(CSIDL_MYPICTURES); return true;
     case ID_BROWSE_NEW_FOLDER:
       if (auto* ops = dynamic_cast<cShellListFileOperations*>(GetShellListOperations())) ops->CreateNewFolder(*this);
       states();
@@ -692,6 +692,15 @@ void cBrowseListView::AddSelectionToBatch() {
   if (BrowserHooks().addPathToBatch)
     for (const Container::cWideString& path : paths) BrowserHooks().addPathToBatch(path);
   BrowserHooks().activateBatchFrame();
+}
+
+void cBrowseListView::BrowseUserFolder(int csidl) {
+  if (!BrowserHooks().userFolder) {
+    BrowseSpecialFolder(csidl);
+    return;
+  }
+  Container::cWideString folder;
+  if (BrowserHooks().userFolder(std::int32_t(csidl), folder)) BrowsePath(folder.c_str(), true);
 }
 
 void cBrowseListView::FindCurrentFile() {

@@ -80,6 +80,9 @@ struct cBrowserHooks {
   std::function<bool(const char16_t* path, std::int32_t style)> setWallpaper;
   // The program's documents folder.
   std::function<Container::cWideString()> documentsFolder;
+  // The user's Desktop, Documents or Pictures folder by the shell's number (CSIDL_*): false
+  // when there is none. While empty, the shell's own folder.
+  std::function<bool(std::int32_t csidl, Container::cWideString& folder)> userFolder;
   // The resize dialog from the picture's width and height: false when cancelled; the new
   // width, height and sampling filter out.
   std::function<bool(std::int32_t& width, std::int32_t& height, std::int32_t& sampling)> askResize;

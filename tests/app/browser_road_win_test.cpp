@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ namespace {
 using TestProgram::Windows;
 
 struct cState {
-  std::string title, status, list, path, viewframe, cells;
+  std::string title, status, list, path, viewframe, cells, captureFolder;
   std::vector<std::string> windows;
 };
 
@@ -38,6 +39,7 @@ std::vector<cState> ReadStates(const std::string& bytes) {
     TestProgram::Keep(line, "browse-path ", s.path);
     TestProgram::Keep(line, "viewframe ", s.viewframe);
     TestProgram::Keep(line, "status-cells", s.cells);
+    TestProgram::Keep(line, "\t\tSaveFilePath = ", s.captureFolder);
     if (line.rfind("window ", 0) == 0) s.windows.push_back(line);
   });
 }
@@ -214,32 +216,49 @@ TEST(BrowserRoad, ListRowsShowTheShellsIcons) {
 
 // The slide show's Play button shows what a click does: its face and its tip turn to
 // Stop while the show plays and back to Play after the pause. The pointer leaves the
-// button between the looks, so each tip is shown afresh.
+// button between the looks, so each tip is shown afresh. Each look is taken a few times,
+// a moment apart: on a busy machine the screen can lag behind what the bar painted, and a
+// tip can come late, so a look passes when one of its takes shows the face and the tip.
 TEST(BrowserRoad, SlideShowPlayButtonFollowsPlayAndPause) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder));
   std::filesystem::create_directories(folder.Path() / "show");
   for (const char* name : {"show/a.png", "show/b.png", "show/c.png"})
     ASSERT_FALSE(TestProgram::SavePhoto(folder, name, 320, 240).empty());
+  constexpr int kTakes = 4;
   const std::string play = std::to_string(ID_SLIDESHOW_PLAY), stop = std::to_string(ID_SLIDESHOW_STOP),
                     previous = "aim id 1189\nmouse move 6 6\nwait 300\n";
+  auto look = [](const std::string& name) {
+    std::string steps = "wait 800\n";
+    for (int take = 0; take < kTakes; ++take)
+      steps += (take ? "wait 400\n" : "") + std::string("tips\nshot ") + name + "-" + std::to_string(take) + "\n";
+    return steps;
+  };
   std::ostringstream script;
   script << "idle\nviewopen " << Narrow(Windows(folder.File("show/a.png"))) << "\npump\npost " << ID_VIEW_SLIDE_SHOW
          << "\npump\nwait 500\n";
-  script << "aim id " << play << "\nmouse move 6 6\nwait 1200\ntips\nshot before\nmouse click 6 6\nwait 300\n" << previous;
-  script << "aim id " << stop << "\nmouse move 7 7\nwait 1200\ntips\nshot playing\nmouse click 7 7\nwait 300\n" << previous;
-  script << "aim id " << play << "\nmouse move 6 6\nwait 1200\ntips\nshot paused\naim main\ntap 27\nwait 300\nquit\n";
+  script << "aim id " << play << "\nmouse move 6 6\n" << look("before") << "mouse click 6 6\nwait 300\n" << previous;
+  script << "aim id " << stop << "\nmouse move 7 7\n" << look("playing") << "mouse click 7 7\nwait 300\n" << previous;
+  script << "aim id " << play << "\nmouse move 6 6\n" << look("paused") << "aim main\ntap 27\nwait 300\nquit\n";
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), u"", process));
   EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
   const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
   EXPECT_TRUE(ScreenCheck::LinesStarting(log, "aim").empty())
       << "a button was not found under its command: " << ::testing::PrintToString(log);
-  // The tips shown over Play, over Previous and again over Play, in that order.
-  std::vector<std::string> tips;
-  for (const std::string& tip : ScreenCheck::TipsShown(log))
-    if (tip == "Play" || tip == "Stop") tips.push_back(tip);
-  EXPECT_EQ(tips, (std::vector<std::string>{"Play", "Stop", "Play"}));
+  // The Play and Stop tips of each take, by the shot that follows them.
+  std::map<std::string, std::vector<std::string>> tips;
+  std::vector<std::string> pending;
+  for (const std::string& line : log) {
+    if (ScreenCheck::StartsWith(line, "tip ")) {
+      const std::vector<std::string> one = ScreenCheck::TipsShown({line});
+      if (!one.empty() && (one[0] == "Play" || one[0] == "Stop")) pending.push_back(one[0]);
+    } else if (ScreenCheck::StartsWith(line, "shot ")) {
+      const std::string name = line.substr(5, line.find(' ', 5) - 5);
+      tips[name] = pending;
+      pending.clear();
+    }
+  }
   // The faces: a red square while playing, no red in the Play triangle's face.
   auto red = [](const ScreenCheck::cShot& shot) {
     int count = 0;
@@ -250,14 +269,51 @@ TEST(BrowserRoad, SlideShowPlayButtonFollowsPlayAndPause) {
       }
     return count;
   };
-  const ScreenCheck::cShot before = ScreenCheck::LoadShot(log, "before"), playing = ScreenCheck::LoadShot(log, "playing"),
-                           paused = ScreenCheck::LoadShot(log, "paused");
-  ASSERT_TRUE(before.loaded && playing.loaded && paused.loaded);
-  EXPECT_EQ(red(before), 0);
-  EXPECT_GT(red(playing), 40);
-  EXPECT_EQ(red(paused), 0);
+  struct cLook {
+    const char* name;
+    const char* tip;
+    bool playing;
+  };
+  for (const cLook& expected :
+       {cLook{"before", "Play", false}, cLook{"playing", "Stop", true}, cLook{"paused", "Play", false}}) {
+    SCOPED_TRACE(expected.name);
+    bool face = false, tip = false;
+    std::string seen, lastTip;
+    for (int take = 0; take < kTakes; ++take) {
+      const std::string name = std::string(expected.name) + "-" + std::to_string(take);
+      const ScreenCheck::cShot shot = ScreenCheck::LoadShot(log, name);
+      ASSERT_TRUE(shot.loaded) << name;
+      const int reds = red(shot);
+      face = face || (expected.playing ? reds > 40 : reds == 0);
+      for (const std::string& t : tips[name]) {
+        tip = tip || t == expected.tip;
+        lastTip = t;
+      }
+      seen += " " + std::to_string(reds);
+    }
+    EXPECT_TRUE(face) << "red pixels of the takes:" << seen;
+    EXPECT_TRUE(tip) << "no take showed the " << expected.tip << " tip";
+    // A tip of the other command may linger, but the last one shown names the button's.
+    EXPECT_EQ(lastTip, expected.tip);
+  }
 }
 
+// The test program's own Desktop and Pictures lie in its folder, never in the host's home
+// (where Wine maps the user's folders, so that pictures left there changed what roads saw
+// and weighed): the browser starts in the empty Pictures and captures go to the Desktop.
+TEST(BrowserRoad, TheTestProgramsUserFoldersLieInItsOwnFolder) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, "idle\ndump state\nquit\n", u"", process));
+  const std::vector<cState> states = TestProgram::RunUntil(process, TestProgram::LogOf(folder), 1, ReadStates, 120);
+  ASSERT_EQ(states.size(), 1u) << cScratchFolder::ReadBytes(TestProgram::LogOf(folder));
+  const std::string home = Narrow(Windows(folder.File("TestHome")));
+  EXPECT_EQ(states[0].list, "browse-list [" + home + "\\Pictures] mode 0 current -1 shown 0 rows");
+  std::string escaped;
+  for (char c : home + "\\Desktop") escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  EXPECT_EQ(states[0].captureFolder, "\t\tSaveFilePath = \"" + escaped + "\",");
+}
 
 // The histogram and the image information panels, hidden while the viewer steps to the
 // next photo, show that photo when they show: the same pixels as panels that were showing

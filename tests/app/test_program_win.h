@@ -31,7 +31,9 @@ inline std::u16string Windows(std::u16string path) {
   return path;
 }
 
-// Copies the built program into the folder as a portable install; false when it cannot.
+// Copies the built program into the folder as a portable install; false when it cannot. The
+// copy keeps its settings and its Desktop, Documents and Pictures (in "TestHome") there too,
+// never in the host's home.
 inline bool CopyProgram(const cScratchFolder& folder) {
   const std::u16string program = Windows(folder.File("MorlavenProTestHook.exe"));
   if (!CopyFileW(Built().c_str(), AsWchar(program.c_str()), FALSE)) return false;
