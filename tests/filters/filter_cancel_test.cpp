@@ -153,31 +153,38 @@ TEST(FilterCancel, ARowOfCostlyPixelsIsHeardPartWay) {
 // hold the source's row since the previous question.
 class cCopyWatch : public Pattern::cProgress {
  public:
-  cCopyWatch(const Painter::cPicture& copy, const Painter::cPicture& source)
+  cCopyWatch(Painter::cPicture& copy, const Painter::cPicture& source)
       : m_copy(copy), m_source(source), m_done(std::size_t(source.height), false) {}
   bool IsCancelled() const override {
     Count();
     return false;
   }
   std::int32_t Count() const {
-    std::int32_t rows = 0;
-    if (!m_copy.IsEmpty())
-      for (std::int32_t y = 0; y < m_source.height; ++y)
-        if (!m_done[y] && std::memcmp(m_copy.Row(y), m_source.Row(y), std::size_t(m_source.width) * 4) == 0)
-          m_done[y] = true, ++rows;
-    // The first look at a made copy comes before its first band: rows that already
-    // match hold what freed memory held (an earlier picture of the same rows).
-    if (!m_copy.IsEmpty() && !m_seenCopy) {
+    if (m_copy.IsEmpty()) return 0;
+    const std::size_t bytes = std::size_t(m_source.width) * 4;
+    // The first look at a made copy comes before its first band. Its rows may
+    // hold what freed memory held, even an earlier picture of the same rows:
+    // they are overwritten with the source's complement, so every row that
+    // matches later was written by a band.
+    if (!m_seenCopy) {
       m_seenCopy = true;
-      rows = 0;
+      for (std::int32_t y = 0; y < m_source.height; ++y) {
+        std::uint8_t* row = m_copy.Row(y);
+        const std::uint8_t* from = m_source.Row(y);
+        for (std::size_t i = 0; i < bytes; ++i) row[i] = std::uint8_t(~from[i]);
+      }
+      return 0;
     }
+    std::int32_t rows = 0;
+    for (std::int32_t y = 0; y < m_source.height; ++y)
+      if (!m_done[y] && std::memcmp(m_copy.Row(y), m_source.Row(y), bytes) == 0) m_done[y] = true, ++rows;
     m_most = std::max(m_most, rows);
     return rows;
   }
   std::int32_t MostRows() const { return m_most; }
 
  private:
-  const Painter::cPicture& m_copy;
+  Painter::cPicture& m_copy;
   const Painter::cPicture& m_source;
   mutable std::vector<bool> m_done;
   mutable std::int32_t m_most = 0;
