@@ -714,16 +714,7 @@ void RunDocumentTestStep(const cTestStep& step) {
       SaveScreen(step.path);
       break;
     case TestStep::Repaint:
-      EnumThreadWindows(
-          GetCurrentThreadId(),
-          [](HWND window, LPARAM) {
-            if (IsWindowVisible(window))
-              RedrawWindow(window, nullptr, nullptr,
-                           RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-            return TRUE;
-          },
-          0);
-      GdiFlush();
+      TestHookScreen::RepaintThreadWindows();
       break;
     case TestStep::Watch:
       if (!g_sentHook) g_sentHook = SetWindowsHookExW(WH_CALLWNDPROC, NoteSent, nullptr, GetCurrentThreadId());

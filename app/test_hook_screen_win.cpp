@@ -62,4 +62,16 @@ bool WriteBmp(const std::u16string& path, const cScreenCopy& copy) {
   return ok;
 }
 
+void RepaintThreadWindows() {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM) {
+        if (IsWindowVisible(window))
+          RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        return TRUE;
+      },
+      0);
+  GdiFlush();
+}
+
 }  // namespace TestHookScreen

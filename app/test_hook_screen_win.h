@@ -19,5 +19,7 @@ struct cScreenCopy {
 bool CopyScreen(int left, int top, int width, int height, DWORD rop, cScreenCopy& out);
 // The copy as a 32-bit top-down BMP file.
 bool WriteBmp(const std::u16string& path, const cScreenCopy& copy);
+// Every visible window of this thread, its frame and children, painted again now.
+void RepaintThreadWindows();
 
 }  // namespace TestHookScreen

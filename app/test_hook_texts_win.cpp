@@ -109,16 +109,7 @@ void DumpWindowTexts(Container::cWideString& log) {
 // A 32-bit top-down BMP of the whole screen, once every window of the program has
 // painted itself whole.
 bool SnapScreen(const std::u16string& path, bool pump) {
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM) {
-        if (IsWindowVisible(window))
-          RedrawWindow(window, nullptr, nullptr,
-                       RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        return TRUE;
-      },
-      0);
-  GdiFlush();
+  TestHookScreen::RepaintThreadWindows();
   // The display server shows what was drawn a moment later.
   for (int i = 0; i < 10; ++i) {
     MSG message;

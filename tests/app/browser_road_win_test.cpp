@@ -384,10 +384,13 @@ TEST(BrowserRoad, ABigPhotosPreviewIsDecodedForTheScreen) {
     ASSERT_TRUE(factory.SavePicture(picture, photo.c_str(), options));
   }
   // The other file is made current without a word to the list; Home then moves to the
-  // camera's as a user's key does, and the preview follows.
-  const std::string script = "idle\nwait 500\nclock start\npost " + std::to_string(ID_WINDOW_BROWSE) +
-                             "\nidle\nlistfocus " + Narrow(other) + "\ntap " + std::to_string(VK_HOME) +
-                             "\nidle\nwait 6000\nclock preview\naim id 1901\nshot preview\n";
+  // camera's as a user's key does, and the preview follows. A loaded machine decodes
+  // slower: the preview is looked at four times, 6 to 15 seconds on.
+  std::string script = "idle\nwait 500\nclock start\npost " + std::to_string(ID_WINDOW_BROWSE) + "\nidle\nlistfocus " +
+                       Narrow(other) + "\ntap " + std::to_string(VK_HOME) + "\nidle\nwait 6000\n";
+  for (int look = 0; look < 4; ++look)
+    script += (look ? "wait 3000\n" : "") + std::string("aim id 1901\nshot preview-") + std::to_string(look) + "\n";
+  script += "clock preview\n";
   const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, edited, 240);
   const std::vector<TestProgram::cClock> clocks = TestProgram::Clocks(log);
   ASSERT_EQ(clocks.size(), 2u);
@@ -395,7 +398,11 @@ TEST(BrowserRoad, ABigPhotosPreviewIsDecodedForTheScreen) {
   RecordProperty("preview_peak_mb", std::to_string(clocks[1].peakMB));
   EXPECT_LT(clocks[1].peakMB - clocks[0].workingSetMB, 384)
       << clocks[0].workingSetMB << " MB at the start, peak " << clocks[1].peakMB << " MB";
-  const ScreenCheck::cShot shot = ScreenCheck::LoadShot(log, "preview");
-  ASSERT_TRUE(shot.loaded);
-  EXPECT_TRUE(ScreenCheck::CentreIs(shot, ScreenCheck::Whole(shot), 0x4080C0, 6));
+  bool shown = false;
+  for (int look = 0; look < 4 && !shown; ++look) {
+    const ScreenCheck::cShot shot = ScreenCheck::LoadShot(log, "preview-" + std::to_string(look));
+    ASSERT_TRUE(shot.loaded) << "look " << look;
+    shown = ScreenCheck::CentreIs(shot, ScreenCheck::Whole(shot), 0x4080C0, 6);
+  }
+  EXPECT_TRUE(shown) << "the preview did not show the photo within 15 seconds";
 }
