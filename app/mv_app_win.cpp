@@ -792,8 +792,10 @@ void cMvApp::RunTestHook() {
       case TestStep::Tips:
       case TestStep::TextFit:
       case TestStep::SwitchTrace:
+      case TestStep::ClickTrace:
         RunInputTestStep(step, log);
-        if (step.kind == TestStep::Shot || step.kind == TestStep::SwitchTrace) writeLog();
+        if (step.kind == TestStep::Shot || step.kind == TestStep::SwitchTrace || step.kind == TestStep::ClickTrace)
+          writeLog();
         break;
       case TestStep::Seams:
         DumpSeams(log);

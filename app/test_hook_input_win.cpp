@@ -892,7 +892,8 @@ LRESULT CALLBACK TimeSentReturn(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 // The messages that took the most time, by their own time, per switch.
-void LogMessageTimes(Container::cWideString& log, int switches, long long frequency) {
+void LogMessageTimes(Container::cWideString& log, int switches, long long frequency,
+                     const char16_t* label = u"switchtrace-time") {
   std::vector<std::pair<long long, std::pair<std::u16string, UINT>>> order;
   for (const auto& [key, t] : g_messageTimes) order.push_back({t.own, key});
   std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -900,7 +901,7 @@ void LogMessageTimes(Container::cWideString& log, int switches, long long freque
   Container::cWideString line;
   for (std::size_t i = 0; i < order.size() && i < 40; ++i) {
     const cMessageTime& t = g_messageTimes[order[i].second];
-    line.Format(u"switchtrace-time %s 0x%04x count %.1f whole-us %.0f own-us %.0f\r\n", order[i].second.first.c_str(),
+    line.Format(u"%s %s 0x%04x count %.1f whole-us %.0f own-us %.0f\r\n", label, order[i].second.first.c_str(),
                 unsigned(order[i].second.second), double(t.count) / std::max(1, switches), double(t.whole) * perSwitch,
                 double(t.own) * perSwitch);
     log.Append(line);
@@ -1031,6 +1032,49 @@ void SwitchTrace(std::uint32_t count, bool timed, Container::cWideString& log) {
   g_returnHook = nullptr;
   if (timed) LogMessageTimes(log, int(count) - missed, frequency.QuadPart);
   EndPaintCount(log, u"switchtrace-paints");
+}
+
+// A real click at the screen point, every message until the program is quiet timed.
+void ClickTrace(const POINT& screen, bool timed, Container::cWideString& log) {
+  EnsureForeground();
+  SendMouse(0, screen);
+  PumpFor(100);
+  LARGE_INTEGER frequency, start, last, now;
+  QueryPerformanceFrequency(&frequency);
+  g_messageTimes.clear();
+  g_openMessages.clear();
+  g_ownPaints = 0;
+  if (timed) {
+    BeginPaintCount();
+    if (!g_returnHook) g_returnHook = SetWindowsHookExW(WH_CALLWNDPROCRET, TimeSentReturn, nullptr, GetCurrentThreadId());
+  }
+  QueryPerformanceCounter(&start);
+  last = start;
+  LARGE_INTEGER painted = start;
+  SendMouse(MOUSEEVENTF_LEFTDOWN, screen);
+  SendMouse(MOUSEEVENTF_LEFTUP, screen);
+  for (;;) {
+    const int paintsBefore = g_ownPaints;
+    if (HandleWaiting()) QueryPerformanceCounter(&last);
+    QueryPerformanceCounter(&now);
+    if (g_ownPaints != paintsBefore) painted = now;
+    const double quietMs = double(now.QuadPart - last.QuadPart) * 1000.0 / double(frequency.QuadPart);
+    const double allMs = double(now.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart);
+    if ((quietMs > 100.0 && allMs > 200.0) || allMs > 10000.0) break;
+    Sleep(1);
+  }
+  g_countingPaints = false;
+  while (!g_openMessages.empty()) CloseMessage();
+  if (g_returnHook) UnhookWindowsHookEx(g_returnHook);
+  g_returnHook = nullptr;
+  Container::cWideString line;
+  // Without the hooks nothing counts paints: the press to the end of the last message.
+  const LARGE_INTEGER end = timed ? painted : last;
+  line.Format(u"clicktrace-ms %d\r\n", int(double(end.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart) + 0.5));
+  log.Append(line);
+  if (!timed) return;
+  LogMessageTimes(log, 1, frequency.QuadPart, u"clicktrace-time");
+  EndPaintCount(log, u"clicktrace-paints");
 }
 
 }  // namespace
@@ -1179,6 +1223,12 @@ void RunInputTestStep(const cTestStep& step, Container::cWideString& log) {
     case TestStep::SwitchTrace:
       SwitchTrace(step.value, step.x == 1, log);
       break;
+    case TestStep::ClickTrace: {
+      POINT screen = {};
+      if (AimedPoint(step.x, step.y, screen)) ClickTrace(screen, step.value == 1, log);
+      else log.Append(u"clicktrace: nothing aimed\r\n");
+      break;
+    }
     default:
       break;
   }

@@ -104,23 +104,44 @@ void cChannel::Share(const cChannel& other, bool ownsIt) {
   owns = ownsIt && data != nullptr;
 }
 
-bool cChannel::IsEmpty() const {
-  for (std::int32_t y = 0; y < height; ++y) {
-    const std::uint8_t* r = Row(y);
-    for (std::int32_t x = 0; x < width; ++x)
-      if (r[x]) return false;
+namespace {
+
+// The first non-zero byte of the n at r, or n; eight bytes a step, since a region's
+// channel is mostly zeros and spans the canvas.
+std::int32_t FirstInk(const std::uint8_t* r, std::int32_t n) {
+  std::int32_t x = 0;
+  for (; x + 8 <= n; x += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, r + x, 8);
+    if (word) break;
   }
+  while (x < n && !r[x]) ++x;
+  return x;
+}
+
+// One past the last non-zero byte of the n at r, or 0.
+std::int32_t EndOfInk(const std::uint8_t* r, std::int32_t n) {
+  std::int32_t x = n;
+  for (; x >= 8; x -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, r + x - 8, 8);
+    if (word) break;
+  }
+  while (x > 0 && !r[x - 1]) --x;
+  return x;
+}
+
+}  // namespace
+
+bool cChannel::IsEmpty() const {
+  for (std::int32_t y = 0; y < height; ++y)
+    if (FirstInk(Row(y), width) < width) return false;
   return true;
 }
 
 cRect cChannel::GetBounds() const {
   if (!data) return {};
-  auto rowHasInk = [&](std::int32_t y) {
-    const std::uint8_t* r = Row(y);
-    for (std::int32_t x = 0; x < width; ++x)
-      if (r[x]) return true;
-    return false;
-  };
+  auto rowHasInk = [&](std::int32_t y) { return FirstInk(Row(y), width) < width; };
   std::int32_t top = 0;
   while (top < height && !rowHasInk(top)) ++top;
   if (top == height) return {};
@@ -129,10 +150,8 @@ cRect cChannel::GetBounds() const {
   std::int32_t left = width, right = 0;
   for (std::int32_t y = top; y < bottom; ++y) {
     const std::uint8_t* r = Row(y);
-    for (std::int32_t x = 0; x < left; ++x)
-      if (r[x]) { left = x; break; }
-    for (std::int32_t x = width - 1; x >= right; --x)
-      if (r[x]) { right = x + 1; break; }
+    left = FirstInk(r, left);
+    right += EndOfInk(r + right, width - right);
   }
   return {left, top, right, bottom};
 }

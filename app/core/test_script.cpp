@@ -134,6 +134,19 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
       const std::size_t gap = both.find(u' ');
       ok = gap != std::u16string_view::npos && Signed(both.substr(0, gap), step.x) &&
            Signed(Trim(both.substr(gap + 1)), step.y);
+    } else if (word == u"clicktrace") {
+      // <x> <y> [timed]
+      step.kind = TestStep::ClickTrace;
+      std::u16string_view args = Trim(rest);
+      const std::size_t first = args.find(u' ');
+      const std::u16string_view x = args.substr(0, first);
+      args = first == std::u16string_view::npos ? std::u16string_view() : Trim(args.substr(first + 1));
+      const std::size_t second = args.find(u' ');
+      const std::u16string_view y = args.substr(0, second);
+      const std::u16string_view timed = second == std::u16string_view::npos ? u"" : Trim(args.substr(second + 1));
+      step.value = timed == u"timed" ? 1 : 0;
+      ok = first != std::u16string_view::npos && Signed(x, step.x) && Signed(y, step.y) &&
+           (timed.empty() || step.value == 1);
     } else if (word == u"view") {
       step.kind = TestStep::View;
       ok = Numbers(rest, {&step.x}) && step.x >= -1;

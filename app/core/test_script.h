@@ -148,6 +148,14 @@
 //                    WM_ERASEBKGND and WM_NCPAINT counts; `switchtrace <count> timed` also
 //                    times every message by window class ("switchtrace-time" lines, the
 //                    hooks' own cost included)
+//   clicktrace <x> <y> [timed]
+//                    a real left click at the point of the aimed area (as "mouse"), then
+//                    the messages until nothing has waited for 100 ms: the log gets the
+//                    milliseconds from the press to the end of the last messages that
+//                    painted ("clicktrace-ms"); `timed` also times every message by window
+//                    class ("clicktrace-time", the hooks' own cost included: under Wine
+//                    they add a server call or two to every message) and counts the
+//                    windows painted ("clicktrace-paints")
 // Blank lines and lines starting with '#' are skipped; anything else is an error.
 #include <cstdint>
 #include <string>
@@ -157,7 +165,7 @@ enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wh
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
                                       ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop,
                                       FilterDrag, ControlDrag, ViewOpen, TextTrace, Answer, OptionTrace, ListFocus,
-                                      Seams, Settle, Aim, Mouse, Wait, Tap, Type, Shot, Tips, TextFit, Click, Dock, Where, Screen, Texts, Snap, SnapNext, TreeDrop, BatchDrop, Hold, SaveAs, Memory, Clock, SwitchTrace, Repaint };
+                                      Seams, Settle, Aim, Mouse, Wait, Tap, Type, Shot, Tips, TextFit, Click, Dock, Where, Screen, Texts, Snap, SnapNext, TreeDrop, BatchDrop, Hold, SaveAs, Memory, Clock, SwitchTrace, Repaint, ClickTrace };
 
 struct cTestStep {
   TestStep kind;

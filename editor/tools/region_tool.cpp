@@ -646,7 +646,25 @@ void cRegionTool::ApplyRegion() {
   } else {
     fresh.empty = true;
   }
+  // What is repainted: the shape's whole channel, the old outline within it.
   const cRect extent{fresh.x, fresh.y, fresh.x + fresh.width, fresh.y + fresh.height};
+  // A shape found over the whole canvas keeps only the rectangle around what it
+  // selects: the region, its history entry and its outline then hold the few pixels
+  // a click selects rather than a canvas-sized channel each (fresh memory at every
+  // click, slow where first touching pages is). Outside its rectangle a mask is 0,
+  // as those bytes were.
+  if ((shape == Auto || shape == ColorRange || shape == AlphaRange) && fresh.HasData() && !fresh.empty) {
+    const cRect ink = fresh.GetBounds();
+    if (!RectIsEmpty(ink) && (ink.right - ink.left != fresh.width || ink.bottom - ink.top != fresh.height)) {
+      Painter::cRegionMask cropped;
+      if (cropped.CreateFromRect(fresh, ink)) {
+        cropped.x = fresh.x + ink.left;
+        cropped.y = fresh.y + ink.top;
+        cropped.empty = false;
+        fresh.MoveFrom(cropped);
+      }
+    }
+  }
   // 4. Combined with the region there.
   Painter::cRegionMask& current = m_doc->GetRegion();
   Painter::cRegionMask result;

@@ -276,6 +276,29 @@ TEST(TestScript, ClockStepTakesAtMostOneLabel) {
   }
 }
 
+TEST(TestScript, ClickTraceTakesAPointOfTheAimedAreaAndMayBeTimed) {
+  std::vector<cTestStep> steps;
+  int bad = -1;
+  ASSERT_TRUE(ParseTestScript(u"clicktrace 300 250\nclicktrace -20 5 timed\nclicktrace  7  8  timed ", steps, bad));
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[0].kind, TestStep::ClickTrace);
+  EXPECT_EQ(steps[0].x, 300);
+  EXPECT_EQ(steps[0].y, 250);
+  EXPECT_EQ(steps[0].value, 0u);
+  EXPECT_EQ(steps[1].x, -20);
+  EXPECT_EQ(steps[1].y, 5);
+  EXPECT_EQ(steps[1].value, 1u);
+  EXPECT_EQ(steps[2].x, 7);
+  EXPECT_EQ(steps[2].y, 8);
+  EXPECT_EQ(steps[2].value, 1u);
+  for (const char16_t* wrong : {u"clicktrace", u"clicktrace 300", u"clicktrace a b", u"clicktrace 3 4 slow",
+                                u"clicktrace 3 4 timed x"}) {
+    std::vector<cTestStep> none;
+    EXPECT_FALSE(ParseTestScript(wrong, none, bad)) << Utf16ToUtf8(wrong);
+    EXPECT_EQ(bad, 1);
+  }
+}
+
 TEST(TestScript, SwitchTraceTakesACountAndMayBeTimed) {
   std::vector<cTestStep> steps;
   int bad = -1;

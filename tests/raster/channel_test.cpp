@@ -78,6 +78,50 @@ TEST(Channel, BoundsAndEmptiness) {
   EXPECT_EQ(none.GetBounds(), cRect());
 }
 
+// Ink at the first and last byte of a row, on either side of an eight-byte step and in
+// a row's tail shorter than a step, in channels whose stride exceeds their width (the
+// bytes past the width hold ink that must not count).
+TEST(Channel, BoundsFindInkAtEveryPlaceOfARow) {
+  struct cCase {
+    std::int32_t width, height;
+    std::vector<cPoint> ink;
+  };
+  const cCase cases[] = {
+      {1, 1, {{0, 0}}},
+      {7, 3, {{6, 1}}},
+      {8, 2, {{7, 0}}},
+      {9, 2, {{8, 1}}},
+      {10, 2, {{8, 0}}},
+      {17, 4, {{0, 3}}},
+      {23, 5, {{15, 2}, {16, 2}}},
+      {31, 3, {{9, 0}, {22, 2}}},
+      {40, 6, {{39, 5}, {8, 1}}},
+      {41, 2, {{40, 0}, {33, 1}}},
+      {64, 3, {}},
+  };
+  for (const cCase& k : cases) {
+    cChannel c;
+    ASSERT_TRUE(c.CreateFilled(k.width + 9, k.height, 77));
+    // A view of the first `width` columns of the wider channel: its tail bytes are 77.
+    cChannel view;
+    view.Share(c, false);
+    view.width = k.width;
+    for (std::int32_t y = 0; y < k.height; ++y) std::memset(view.Row(y), 0, std::size_t(k.width));
+    for (const cPoint& p : k.ink) view.At(p.x, p.y) = 5;
+    cRect expected;
+    for (std::int32_t y = 0; y < k.height; ++y)
+      for (std::int32_t x = 0; x < k.width; ++x)
+        if (view.At(x, y)) {
+          const cRect one(x, y, x + 1, y + 1);
+          if (RectIsEmpty(expected)) expected = one;
+          else RectUnionInPlace(expected, one);
+        }
+    SCOPED_TRACE(k.width);
+    EXPECT_EQ(view.IsEmpty(), k.ink.empty());
+    EXPECT_EQ(view.GetBounds(), expected);
+  }
+}
+
 TEST(Channel, ClearOutsideKeepsOnlyTheRectangleAndIgnoresItsOverhang) {
   cChannel c;
   ASSERT_TRUE(c.CreateFilled(6, 4, 255));

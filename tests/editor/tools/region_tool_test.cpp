@@ -239,6 +239,31 @@ TEST_F(RegionTool, AutoClickUsesTheToleranceAndADragTheLineDistance) {
   EXPECT_EQ(NewestLabel(), "Region Deselect");
 }
 
+// A click keeps the rectangle around what it selects, not a canvas-sized channel; the
+// region reads the same everywhere, adds to a region elsewhere and undoes.
+TEST_F(RegionTool, AutoClickKeepsOnlyTheRectangleOfWhatItSelects) {
+  auto image = MakeImage(u"Layer", {0, 0, 8, 8}, 0xFF808080u);
+  for (int y = 5; y < 7; ++y)
+    for (int x = 2; x < 5; ++x) image->picture.SetPixel({x, y}, 0xFFFF0000u);
+  cMvImage* layer = Add(Root(), std::move(image));
+  doc.Select(layer, false, false);
+  ToolVariants().regionShape = cRegionTool::Auto;
+  auto island = [](int x, int y) { return x >= 2 && x < 5 && y >= 5 && y < 7; };
+  Click({3, 6});
+  ExpectRegion(island, "the island");
+  const Painter::cRegionMask& region = doc.GetRegion();
+  EXPECT_EQ(region.x, 2);
+  EXPECT_EQ(region.y, 5);
+  EXPECT_EQ(region.width, 3);
+  EXPECT_EQ(region.height, 2);
+  // The grey around it, added: the whole canvas.
+  tool.m_chosenMode = tool.m_combineMode = cRegionTool::Add;
+  Click({0, 0});
+  ExpectRegion([](int x, int y) { return x >= 0 && x < 8 && y >= 0 && y < 8; }, "grey added");
+  doc.GetHistory().Undo();
+  ExpectRegion(island, "undone");
+}
+
 // Select by Brightness between drags: the alpha-range region of the layer, whatever shape
 // the last drag used; during a drag it waits.
 TEST_F(RegionTool, ApplyShapeTakesTheBrightnessOfTheLayerBetweenDrags) {
