@@ -145,6 +145,26 @@ TEST_F(ScrollWndTest, PageDownAnimatesByHalvesThenSnaps) {
   EXPECT_FALSE(KillTimer(view.GetHandle(), 52));
 }
 
+// A hidden window (a panel behind another's tab) jumps: no ticks, nothing left to glide,
+// also for an axis that was gliding when it was hidden.
+TEST_F(ScrollWndTest, AHiddenWindowJumpsWithoutTheTimer) {
+  Content(1000, 1000);
+  view.OnVScroll(SB_PAGEDOWN, 0, nullptr);
+  const int page = view.GetBarPosition(1);  // the client less the horizontal bar
+  ASSERT_GT(page, 0);
+  EXPECT_EQ(view.GetShownPosition().y, 0) << "shown, it glides";
+  ShowWindow(view.GetHandle(), SW_HIDE);
+  view.OnHScroll(SB_THUMBPOSITION, 300, nullptr);
+  EXPECT_EQ(view.GetBarPosition(0), 300);
+  EXPECT_EQ(view.GetShownPosition(), (cPoint{300, page}));
+  EXPECT_EQ(view.GetPlacement().x, -300);
+  EXPECT_EQ(view.GetPlacement().y, -page);
+  EXPECT_FALSE(KillTimer(view.GetHandle(), 52)) << "no tick left to come";
+  ShowWindow(view.GetHandle(), SW_SHOWNOACTIVATE);
+  view.OnHScroll(SB_THUMBPOSITION, 100, nullptr);
+  EXPECT_EQ(view.GetShownPosition().x, 300) << "shown again, it glides again";
+}
+
 TEST_F(ScrollWndTest, WheelLinesAndDirections) {
   Content(1000, 1000);
   view.SetBarPosition(1, 500, false);

@@ -171,6 +171,15 @@ void cScrollWnd::SetBarPosition(int axis, std::int32_t position, bool redraw) {
 }
 
 void cScrollWnd::SetBarPositionLater(int axis, std::int32_t position) {
+  // Nobody sees a hidden window glide: it jumps, without the timer's ticks (a hidden
+  // panel's list following each new entry cost a dozen milliseconds an edit).
+  if (m_handle && !IsWindowVisible(m_handle)) {
+    SetBarPosition(axis, position, false);
+    m_shown = GetScrollPosition();  // a glide under way ends where it was going
+    KillTimer(m_handle, kAnimateTimer);
+    ComputePlacement(m_placement, false);
+    return;
+  }
   if (cScrollBar* bar = AxisBar(axis)) SendMessageW(bar->GetHandle(), SBM_SETPOS, WPARAM(position), 1);
   if (position != (axis ? m_shown.y : m_shown.x) && m_handle) SetTimer(m_handle, kAnimateTimer, 10, nullptr);
 }
