@@ -220,6 +220,35 @@ TEST(ToolAttrBarProgram, AToolSwitchRepaintsOnlyWhatChanges) {
   EXPECT_EQ(ScreenCheck::CountChanged(switched, repainted, ScreenCheck::Whole(switched), 0), 0);
 }
 
+// Clicks on the edit tool bar's buttons, each followed by the pointer leaving the bar:
+// the main window after each is what it draws from nothing. The buttons pressed, checked
+// and left repaint only their own places, and the main tool bar's new length uncovers a
+// strip of the frame; each must land where a full repaint puts it.
+TEST(ToolAttrBarProgram, TheWindowAfterToolButtonClicksIsWhatAFullRepaintDraws) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program";
+  const std::u16string jpeg = TestProgram::SavePhoto(folder, "photo.jpg", 320, 240);
+  ASSERT_FALSE(jpeg.empty());
+  const struct {
+    const char* name;
+    int tool;
+  } cases[] = {{"brush", ID_TOOL_BRUSH}, {"select", ID_TOOL_SELECT}, {"brush-again", ID_TOOL_BRUSH},
+               {"select-again", ID_TOOL_SELECT}};
+  std::string script = "idle\npump\nwait 500\n";
+  for (const auto& c : cases)
+    script += "aim button " + std::to_string(c.tool) + "\nmouse click 6 6\nwait 300\naim main\nmouse move 300 -60\n" +
+              "wait 500\nshot " + c.name + "-shown\nrepaint\nshot " + c.name + "-drawn\n";
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, jpeg);
+  ASSERT_FALSE(log.empty()) << "the program did not finish its script";
+  for (const auto& c : cases) {
+    const ScreenCheck::cShot shown = ScreenCheck::LoadShot(log, std::string(c.name) + "-shown");
+    const ScreenCheck::cShot drawn = ScreenCheck::LoadShot(log, std::string(c.name) + "-drawn");
+    ASSERT_TRUE(shown.loaded && drawn.loaded) << c.name;
+    ASSERT_EQ(shown.Width(), drawn.Width()) << c.name;
+    EXPECT_EQ(ScreenCheck::CountChanged(shown, drawn, ScreenCheck::Whole(shown), 0), 0) << c.name;
+  }
+}
+
 // The options bar after tool switches, by clicks and by commands, the select tool's
 // header coming and going, is what the bar draws from nothing: each page shown, moved
 // or refilled by the switch was painted, and nothing of the last tool's pages stays.
