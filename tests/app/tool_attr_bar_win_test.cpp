@@ -191,7 +191,7 @@ TEST(ToolAttrBarProgram, OptionsAfterManySwitchesAreTheOnesOfASingleSwitch) {
 // Tool switches by real clicks on the edit tool bar with a photo open: the options bar
 // shows the new tool's pages, and the windows the switch does not change (the frame's
 // border and menu bar, the document's frame and the windows behind it, the lists of the
-// other panels) are not painted again. What stays on the screen is what a full repaint
+// other panels, the layers) are not painted again. What stays on the screen is what a full repaint
 // draws.
 TEST(ToolAttrBarProgram, AToolSwitchRepaintsOnlyWhatChanges) {
   cScratchFolder folder;
@@ -208,7 +208,8 @@ TEST(ToolAttrBarProgram, AToolSwitchRepaintsOnlyWhatChanges) {
   // The bar's pages did change: its tree repainted.
   ASSERT_TRUE(paints.count("MvPropertyTree"));
   EXPECT_GT(paints.at("MvPropertyTree").paint, 0);
-  for (const char* unchanged : {"MDIClient", "MvHomeFrame", "MvSceneFrame", "MvList"})
+  // MvTreeView: the layers' tree, which a tool switch does not change.
+  for (const char* unchanged : {"MDIClient", "MvHomeFrame", "MvSceneFrame", "MvList", "MvTreeView"})
     EXPECT_EQ(paints.count(unchanged), 0u) << unchanged << " painted " << paints.at(unchanged).paint << " times";
   if (paints.count("MorlavenPro")) {
     EXPECT_EQ(paints.at("MorlavenPro").ncpaint, 0);
