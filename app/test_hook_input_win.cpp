@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "app/core/test_script.h"
@@ -809,6 +810,7 @@ void FitMenuWindows(HMENU menu, Container::cWideString& log, std::set<UINT>& sen
 // (UpdateWindow, RDW_UPDATENOW), WM_ERASEBKGND and WM_NCPAINT.
 struct cPaintCounts {
   int paint = 0, erase = 0, ncpaint = 0;
+  RECT area{};  // the union of the areas painted, client coordinates
 };
 std::map<HWND, cPaintCounts> g_paints;
 HHOOK g_sentHook = nullptr, g_takenHook = nullptr;
@@ -820,7 +822,11 @@ void NotePaint(HWND window, UINT message) {
   if (!g_countingPaints || !window) return;
   if (message != WM_PAINT && message != WM_ERASEBKGND && message != WM_NCPAINT) return;
   cPaintCounts& c = g_paints[window];
-  if (message == WM_PAINT) ++c.paint;
+  if (message == WM_PAINT) {
+    ++c.paint;
+    RECT r{};
+    if (GetUpdateRect(window, &r, FALSE)) UnionRect(&c.area, &c.area, &r);
+  }
   if (message == WM_ERASEBKGND) ++c.erase;
   if (message == WM_NCPAINT) ++c.ncpaint;
   if (message != WM_NCPAINT && ClassName(window) != u"tooltips_class32") ++g_ownPaints;
@@ -1109,6 +1115,23 @@ void EndPaintCount(Container::cWideString& log, const char16_t* label) {
   for (const auto& [name, k] : classes) {
     line.Format(u"%s %s windows %d paint %d erase %d ncpaint %d\r\n", label, name.c_str(), k.windows, k.counts.paint,
                 k.counts.erase, k.counts.ncpaint);
+    log.Append(line);
+  }
+  // Window by window: which of a class painted, and how much of it.
+  for (const auto& [window, c] : g_paints) {
+    if (!c.paint || !IsWindow(window)) continue;
+    const Window::cWindow* object = Window::cWindow::FromHandle(window);
+    const HWND parent = GetParent(window);
+    const Window::cWindow* parentObject = parent ? Window::cWindow::FromHandle(parent) : nullptr;
+    RECT client{};
+    GetClientRect(window, &client);
+    const std::string typeName = object ? typeid(*object).name() : "-";
+    const std::string parentName = parentObject ? typeid(*parentObject).name() : "-";
+    const std::u16string type(typeName.begin(), typeName.end()), parentType(parentName.begin(), parentName.end());
+    line.Format(u"%s-window %s %s id %d parent %s %s paint %d erase %d area %d,%d,%d,%d of %dx%d\r\n", label,
+                ClassName(window).c_str(), type.c_str(), int(GetDlgCtrlID(window)),
+                parent ? ClassName(parent).c_str() : u"-", parentType.c_str(), c.paint, c.erase, int(c.area.left),
+                int(c.area.top), int(c.area.right), int(c.area.bottom), int(client.right), int(client.bottom));
     log.Append(line);
   }
   g_paints.clear();

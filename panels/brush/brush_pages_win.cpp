@@ -126,7 +126,7 @@ void cBrushToolDialog::ShowRows() {
   ShowRow(flow, rows[kRowFlow]);
 }
 
-void cBrushToolDialog::UpdateValues() {
+void cBrushToolDialog::UpdateValues(bool layout, bool refreshPreview) {
   if (!GetHandle()) return;
   const cBrushTargets t = Targets();
   const cBasicValues v = LoadBasicValues(t);
@@ -140,8 +140,8 @@ void cBrushToolDialog::UpdateValues() {
   if (v.hasFlow) ShowValue(flow, v.flow);
   ShowRows();
   if (BrushPagesHost().blendMode) SelectBlendMode(blend.combo, BrushPagesHost().blendMode());
-  RecalcLayout();
-  RefreshPreviewPanel();
+  if (layout) RecalcLayout();
+  if (refreshPreview) RefreshPreviewPanel();
 }
 
 void cBrushToolDialog::ApplyBrushSize(std::int32_t value) {

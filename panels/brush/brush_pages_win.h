@@ -202,7 +202,9 @@ class cBrushToolDialog : public cToolPage {
   void CreateRows() override;
   void InitValues() override;
   bool OnPageCommand(std::uint32_t id, std::uint32_t code) override;
-  void UpdateValues() override;
+  void UpdateValues() override { UpdateValues(true, true); }
+  // The tool panel's switch lays the page out and refreshes the preview itself after it.
+  void UpdateValues(bool layout, bool refreshPreview);
   // Stores a size for the current tool and refreshes the preview.
   void ApplyBrushSize(std::int32_t size);
   // Stores the softness box's value for the current tool and refreshes the preview.

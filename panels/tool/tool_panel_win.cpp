@@ -416,11 +416,14 @@ void cToolPanel::OnToolChanged(std::int32_t toolId) {
   const bool freeze = m_handle && IsWindowVisible(m_handle);
   if (freeze) SendMessageW(m_handle, WM_SETREDRAW, FALSE, 0);
   m_frozen = freeze;
-  // Rows the later issues fill refresh themselves through their UpdateValues.
-  for (std::int32_t row : {kPageBrush}) {
-    if (IsBrushTool(toolId))
-      if (cToolPage* page = GetPage(row)) page->UpdateValues();
-  }
+  // The pass below lays the brush page out when it shows it, and the preview is
+  // refreshed after the values: the page's own layout and refresh would be done twice.
+  bool brushValues = false;
+  if (IsBrushTool(toolId))
+    if (auto* brush = dynamic_cast<cBrushToolDialog*>(GetPage(kPageBrush))) {
+      brush->UpdateValues(false, false);
+      brushValues = true;
+    }
   for (std::int32_t row : {kPageShapeTool, kPageBrushExList, kPageBrushImage, kPageBrushRotation, kPageBrushScaling,
                            kPageBrushScattering, kPageBrushColorEffects, kPageBrushOpacity, kPageRegionColor,
                            kPageRegion, kPageRegionPixel, kPageRegionStroke, kPageGradationFill})
@@ -431,10 +434,15 @@ void cToolPanel::OnToolChanged(std::int32_t toolId) {
     else
       m_library->HideIdleSetDialogs();
   }
+  bool previewRefreshed = false;
   if (m_preview) {
     m_preview->ShowViewForTool(toolId);
-    if (Styled(m_preview->PartWindow())) m_preview->RefreshPart();
+    if (Styled(m_preview->PartWindow())) {
+      m_preview->RefreshPart();
+      previewRefreshed = true;
+    }
   }
+  if (brushValues && !previewRefreshed) RefreshPreviewPanel();
   UpdateForTool(true);
   m_frozen = false;
   if (freeze) {

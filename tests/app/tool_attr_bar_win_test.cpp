@@ -191,7 +191,7 @@ TEST(ToolAttrBarProgram, OptionsAfterManySwitchesAreTheOnesOfASingleSwitch) {
 // Tool switches by real clicks on the edit tool bar with a photo open: the options bar
 // shows the new tool's pages, and the windows the switch does not change (the frame's
 // border and menu bar, the document's frame and the windows behind it, the lists of the
-// other panels) are not painted again. What stays on the screen is what a full repaint
+// other panels, the layers) are not painted again. What stays on the screen is what a full repaint
 // draws.
 TEST(ToolAttrBarProgram, AToolSwitchRepaintsOnlyWhatChanges) {
   cScratchFolder folder;
@@ -208,7 +208,8 @@ TEST(ToolAttrBarProgram, AToolSwitchRepaintsOnlyWhatChanges) {
   // The bar's pages did change: its tree repainted.
   ASSERT_TRUE(paints.count("MvPropertyTree"));
   EXPECT_GT(paints.at("MvPropertyTree").paint, 0);
-  for (const char* unchanged : {"MDIClient", "MvHomeFrame", "MvSceneFrame", "MvList"})
+  // MvTreeView: the layers' tree, which a tool switch does not change.
+  for (const char* unchanged : {"MDIClient", "MvHomeFrame", "MvSceneFrame", "MvList", "MvTreeView"})
     EXPECT_EQ(paints.count(unchanged), 0u) << unchanged << " painted " << paints.at(unchanged).paint << " times";
   if (paints.count("MorlavenPro")) {
     EXPECT_EQ(paints.at("MorlavenPro").ncpaint, 0);
@@ -218,6 +219,35 @@ TEST(ToolAttrBarProgram, AToolSwitchRepaintsOnlyWhatChanges) {
   ASSERT_TRUE(switched.loaded && repainted.loaded);
   ASSERT_EQ(switched.Width(), repainted.Width());
   EXPECT_EQ(ScreenCheck::CountChanged(switched, repainted, ScreenCheck::Whole(switched), 0), 0);
+}
+
+// Clicks on the edit tool bar's buttons, each followed by the pointer leaving the bar:
+// the main window after each is what it draws from nothing. The buttons pressed, checked
+// and left repaint only their own places, and the main tool bar's new length uncovers a
+// strip of the frame; each must land where a full repaint puts it.
+TEST(ToolAttrBarProgram, TheWindowAfterToolButtonClicksIsWhatAFullRepaintDraws) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program";
+  const std::u16string jpeg = TestProgram::SavePhoto(folder, "photo.jpg", 320, 240);
+  ASSERT_FALSE(jpeg.empty());
+  const struct {
+    const char* name;
+    int tool;
+  } cases[] = {{"brush", ID_TOOL_BRUSH}, {"select", ID_TOOL_SELECT}, {"brush-again", ID_TOOL_BRUSH},
+               {"select-again", ID_TOOL_SELECT}};
+  std::string script = "idle\npump\nwait 500\n";
+  for (const auto& c : cases)
+    script += "aim button " + std::to_string(c.tool) + "\nmouse click 6 6\nwait 300\naim main\nmouse move 300 -60\n" +
+              "wait 500\nshot " + c.name + "-shown\nrepaint\nshot " + c.name + "-drawn\n";
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, jpeg);
+  ASSERT_FALSE(log.empty()) << "the program did not finish its script";
+  for (const auto& c : cases) {
+    const ScreenCheck::cShot shown = ScreenCheck::LoadShot(log, std::string(c.name) + "-shown");
+    const ScreenCheck::cShot drawn = ScreenCheck::LoadShot(log, std::string(c.name) + "-drawn");
+    ASSERT_TRUE(shown.loaded && drawn.loaded) << c.name;
+    ASSERT_EQ(shown.Width(), drawn.Width()) << c.name;
+    EXPECT_EQ(ScreenCheck::CountChanged(shown, drawn, ScreenCheck::Whole(shown), 0), 0) << c.name;
+  }
 }
 
 // The options bar after tool switches, by clicks and by commands, the select tool's

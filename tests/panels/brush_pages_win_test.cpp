@@ -204,6 +204,50 @@ TEST_F(BrushPagesTest, DragsMeasureTheErasersSizeAndSkipOtherTools) {
   EXPECT_EQ(brush.Brush().Diameter, size);
 }
 
+// Switches between brush tools with other rows: the basic page shows the new tool's
+// values, and its rows stand where the page's own layout puts them (the switch's pass
+// lays it out, not the values' refresh).
+TEST_F(BrushPagesTest, ASwitchBetweenBrushToolsShowsTheirValuesInTheirRowsLaidOut) {
+  auto& page = Page<cBrushToolDialog>(kPageBrush);
+  clone.Brush().Diameter = 40;
+  clone.RebuildTips();
+  // The page's visible controls, each with its place in the page.
+  auto places = [&page] {
+    std::vector<std::pair<HWND, RECT>> out;
+    for (HWND c = GetWindow(page.GetHandle(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      if (!(GetWindowLongW(c, GWL_STYLE) & WS_VISIBLE)) continue;
+      RECT r{};
+      GetWindowRect(c, &r);
+      MapWindowPoints(nullptr, page.GetHandle(), reinterpret_cast<POINT*>(&r), 2);
+      out.push_back({c, r});
+    }
+    return out;
+  };
+  const struct {
+    std::int32_t tool;
+    std::int32_t size;
+    bool preset, color, opacity;
+  } cases[] = {
+      {ID_TOOL_CLONE_BRUSH, 40, false, false, true},
+      {ID_TOOL_BRUSH, 100, true, true, false},
+      {ID_TOOL_CLONE_BRUSH, 40, false, false, true},
+  };
+  for (const auto& c : cases) {
+    Switch(c.tool);
+    EXPECT_EQ(page.size.box.intValue, c.size) << c.tool;
+    EXPECT_EQ(page.preset.IsVisible(), c.preset) << c.tool;
+    EXPECT_EQ(page.color.IsVisible(), c.color) << c.tool;
+    EXPECT_EQ(page.opacity.IsVisible(), c.opacity) << c.tool;
+    const auto switched = places();
+    page.RecalcLayout();
+    TestSkin::PumpMessages();
+    const auto laidOut = places();
+    ASSERT_EQ(switched.size(), laidOut.size()) << c.tool;
+    for (std::size_t i = 0; i < switched.size(); ++i)
+      EXPECT_TRUE(EqualRect(&switched[i].second, &laidOut[i].second)) << c.tool << ", control " << i;
+  }
+}
+
 TEST_F(BrushPagesTest, CornerButtonOpensTheBackgroundMenuWithoutADrag) {
   View90();
   cChooseTracker tracker;

@@ -546,8 +546,10 @@ bool cToolWindow::OnPaint() {
   GDI::cPaintDC dc(this);
   const cRect client = ClientOf(m_handle);
   if (client.right <= 0 || client.bottom <= 0 || !m_skin) return true;
-  GDI::cPictureDC picture;
-  if (!picture.Create(SIZE{client.right, client.bottom})) return true;
+  // A picture of the same size is lent again (blank) at the next paint of a button.
+  const GDI::cScratchPictureDC scratch(SIZE{client.right, client.bottom});
+  if (!scratch.Get()) return true;
+  GDI::cPictureDC& picture = *scratch.Get();
   HGDIOBJ oldFont = SelectObject(picture.hdc, m_skin->GetFont(Skin::FontNormal));
   const std::uint32_t style = std::uint32_t(GetWindowLongW(m_handle, GWL_STYLE));
   bool painted = false;
@@ -564,8 +566,15 @@ bool cToolWindow::OnPaint() {
   const bool focused = GetFocus() == m_handle;
   const cToolLayoutSource source = LayoutSource();
   const cPoint iconSize = IconSizeFor(m_buttons);
+  // A pressed or checked button repaints its own rectangle only; the buttons outside the
+  // paint's area would be clipped away, so they are not drawn (a margin for their edges).
+  const RECT& area = dc.GetPaintStruct().rcPaint;
+  const cRect dirty(area.left - 4, area.top - 4, area.right + 4, area.bottom + 4);
   cButtonLayoutCursor c;
   for (BeginToolButtonLayout(c, source, client, vertical); !c.AtEnd(); NextToolButtonLayout(c)) {
+    if (c.rect.right <= dirty.left || c.rect.left >= dirty.right || c.rect.bottom <= dirty.top ||
+        c.rect.top >= dirty.bottom)
+      continue;
     const cToolButton& button = *c.item;
     const std::u16string text = ButtonText(button);
     Skin::cButtonState state;
@@ -596,7 +605,8 @@ bool cToolWindow::OnPaint() {
   }
   m_skin->DrawToolWindowFrame(picture, client, focused);
   SelectObject(picture.hdc, oldFont);
-  BitBlt(dc.hdc, 0, 0, client.right, client.bottom, picture.hdc, 0, 0, SRCCOPY);
+  BitBlt(dc.hdc, area.left, area.top, area.right - area.left, area.bottom - area.top, picture.hdc, area.left, area.top,
+         SRCCOPY);
   return true;
 }
 

@@ -394,8 +394,9 @@ void cPictureStatic::OnSize(std::uint32_t, int width, int height) {
 bool cPictureStatic::OnPaint() {
   GDI::cPaintDC paint(this);
   if (m_canvas.IsEmpty()) return true;
-  GDI::cPictureDC picture;
-  if (!picture.Create(SIZE{m_canvas.width, m_canvas.height})) return true;
+  const GDI::cScratchPictureDC scratch(SIZE{m_canvas.width, m_canvas.height});
+  if (!scratch.Get()) return true;
+  GDI::cPictureDC& picture = *scratch.Get();
   if (m_parentBackground) {
     if (cWindow* parent = GetParentObject()) parent->DrawChildBackground(&picture, this);
   }

@@ -420,8 +420,10 @@ bool cControlBar::OnPaint() {
   GDI::cPaintDC paint(this);
   const cRect client = ClientOf(m_handle);
   if (client.Width() <= 0 || client.Height() <= 0) return true;
-  GDI::cPictureDC picture;
-  if (!picture.Create(SIZE{client.Width(), client.Height()})) return true;
+  // Lent again blank at the next paint: a new picture costs the system its pages each time.
+  const GDI::cScratchPictureDC scratch(SIZE{client.Width(), client.Height()});
+  if (!scratch.Get()) return true;
+  GDI::cPictureDC& picture = *scratch.Get();
   Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
   picture.FillSolidRect(client, skin ? skin->GetColor(Skin::FaceColor) : 0xFFF0F0F0u);
   if (skin && !IsInFloatingFrame(this)) {

@@ -3,6 +3,7 @@
 #include <dde.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "foundation/application.h"
 #include "raster/gdi_win.h"
@@ -741,8 +742,21 @@ bool cFrameWnd::OnPaint() {
   GetClientRect(m_handle, &clientRect);
   const cRect client = ToRect(clientRect);
   if (client.Width() <= 0 || client.Height() <= 0) return true;
-  GDI::cPictureDC picture;
-  if (!picture.Create(SIZE{client.Width(), client.Height()})) return true;
+  // The picture is kept between paints: a new one of the client's size costs the system
+  // its pages at the first fill, far more than the few strips a paint draws.
+  static GDI::cPictureDC* const kept = new GDI::cPictureDC;
+  static int keptState = 0;
+  GDI::cPictureDC& picture = *kept;
+  if (picture.picture.width != client.Width() || picture.picture.height != client.Height() || !picture.hdc) {
+    if (!picture.Create(SIZE{client.Width(), client.Height()})) return true;
+    keptState = ::SaveDC(picture.hdc);
+  } else {
+    // Back to the state and blank pixels a new one has.
+    ::RestoreDC(picture.hdc, keptState);
+    keptState = ::SaveDC(picture.hdc);
+    GdiFlush();
+    std::memset(picture.picture.pixels, 0, std::size_t(picture.picture.stride) * std::size_t(client.Height()));
+  }
   Skin::cSkin* skin = SkinOf(this);
   cRect area;
   GetClientArea(area);
@@ -775,7 +789,10 @@ bool cFrameWnd::OnPaint() {
       skin->DrawSplitter(picture, s, !horizontal, 0);
     }
   }
-  BitBlt(paint.hdc, 0, 0, client.Width(), client.Height(), picture.hdc, 0, 0, SRCCOPY);
+  // Only the area to paint goes to the window: a bar's new length uncovers a strip.
+  const RECT& dirty = paint.GetPaintStruct().rcPaint;
+  BitBlt(paint.hdc, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, picture.hdc, dirty.left,
+         dirty.top, SRCCOPY);
   return true;
 }
 

@@ -342,8 +342,10 @@ bool cPropertyTree::OnPaint() {
   RECT client{};
   GetClientRect(m_handle, &client);
   Skin::cSkin* skin = SkinOf(this);
-  GDI::cPictureDC picture;
-  if (skin && client.right > 0 && client.bottom > 0 && picture.Create(SIZE{client.right, client.bottom})) {
+  // Lent again blank at the next paint: a new picture costs the system its pages each time.
+  const GDI::cScratchPictureDC scratch(SIZE{client.right, client.bottom});
+  if (skin && client.right > 0 && client.bottom > 0 && scratch.Get()) {
+    GDI::cPictureDC& picture = *scratch.Get();
     const cRect all{0, 0, client.right, client.bottom};
     {
       GdiFlush();
