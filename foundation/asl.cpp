@@ -1,5 +1,6 @@
 #include "foundation/asl.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -52,6 +53,25 @@ void cLexer::Put(char16_t c) {
   }
 }
 
+void cLexer::PutDigits() {
+  if (!m_hasLook || !IsDigit(m_look)) return;
+  std::size_t end = m_index;
+  while (end < m_length && IsDigit(m_text[end])) ++end;
+  PutSpan(end);
+}
+
+void cLexer::PutSpan(std::size_t end) {
+  const std::size_t start = m_index - 1;  // the look-ahead's place
+  const std::size_t n = end - start;
+  const std::size_t room = m_limit > m_tokenLength ? m_limit - m_tokenLength : 0;
+  const std::size_t kept = n < room ? n : room;
+  std::copy(m_text + start, m_text + start + kept, m_token.GetBuffer() + m_tokenLength);
+  m_tokenLength += kept;
+  if (kept < n) m_tooLong = true;
+  m_index = end;
+  Advance();
+}
+
 cLexer::Kind cLexer::NextToken(std::size_t maxLength) {
   m_limit = maxLength;
   m_tooLong = false;
@@ -83,10 +103,9 @@ cLexer::Kind cLexer::ReadToken() {
 
   const char16_t c = m_look;
   if (IsIdentifierStart(c)) {
-    while (m_hasLook && IsIdentifierPart(m_look)) {
-      Put(m_look);
-      Advance();
-    }
+    std::size_t end = m_index;
+    while (end < m_length && IsIdentifierPart(m_text[end])) ++end;
+    PutSpan(end);
     const std::u16string_view word(m_token.c_str(), m_tokenLength);
     if (!m_tooLong && word == u"true") return True;
     if (!m_tooLong && word == u"false") return False;
@@ -97,17 +116,11 @@ cLexer::Kind cLexer::ReadToken() {
     Put(c);
     Advance();
     if (c == u'-' && (!m_hasLook || !IsDigit(m_look))) return Minus;
-    while (m_hasLook && IsDigit(m_look)) {
-      Put(m_look);
-      Advance();
-    }
+    PutDigits();
     if (!m_hasLook || m_look != u'.') return Integer;
     Put(u'.');
     Advance();
-    while (m_hasLook && IsDigit(m_look)) {
-      Put(m_look);
-      Advance();
-    }
+    PutDigits();
     return Real;
   }
 
@@ -121,9 +134,13 @@ cLexer::Kind cLexer::ReadToken() {
         return String;
       }
       if (s != u'\\') {
-        if (s == u'\n') ++m_line;
-        Put(s);
-        Advance();
+        // The plain run up to the next quote or escape, as one span.
+        std::size_t end = m_index - 1;
+        while (end < m_length && m_text[end] != u'"' && m_text[end] != u'\\') {
+          if (m_text[end] == u'\n') ++m_line;
+          ++end;
+        }
+        PutSpan(end);
         continue;
       }
       Advance();

@@ -60,6 +60,11 @@ private:
   Kind ReadToken();
   void Advance();  // takes the next character as look-ahead
   void Put(char16_t c);
+  // Puts the look-ahead and the units after it up to end (exclusive) as one span, then
+  // takes the unit at end as look-ahead: what Put and Advance would do unit by unit.
+  void PutSpan(std::size_t end);
+  // Puts the run of digits that starts at the look-ahead, if any.
+  void PutDigits();
   std::size_t m_tokenLength = 0;
 
   const char16_t* m_text = nullptr;

@@ -1,6 +1,7 @@
 #include "foundation/file.h"
 
 #include <bit>
+#include <new>
 
 namespace Storage {
 
@@ -78,6 +79,26 @@ bool cFile::WriteString(const Container::cWideString& text) {
   } else {
     return WriteBytes(text.c_str(), static_cast<std::size_t>(length) * 2);
   }
+}
+
+cWholeFile::Result cWholeFile::Load(const char16_t* path, std::uint64_t maxBytes) {
+  m_data.reset();
+  m_size = 0;
+  cFile file;
+  if (!file.Open(path, u"rb")) return CannotOpen;
+  // Unbuffered: the read goes straight into the target, and no block is read ahead.
+  file.SetUnbuffered();
+  std::int64_t size = file.GetStoredSize();
+  if (size < 0) size = file.GetSize();
+  if (size < 0) return CannotOpen;
+  if (std::uint64_t(size) > maxBytes || std::uint64_t(size) > SIZE_MAX) return TooLarge;
+  if (size == 0) return Read;
+  std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[std::size_t(size)]);
+  if (!data) return OutOfMemory;
+  if (!file.ReadBytes(data.get(), std::size_t(size))) return CannotRead;
+  m_data = std::move(data);
+  m_size = std::size_t(size);
+  return Read;
 }
 
 }  // namespace Storage

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <type_traits>
 
 #include "foundation/wide_string.h"
@@ -25,9 +26,15 @@ class cFile {
   // Closes the stream; false when flushing or closing failed.
   bool Close();
   bool IsOpen() const noexcept { return m_stream != nullptr; }
+  // Reads and writes then go straight to the file, without a buffer of the stream's own;
+  // only before the first read, write or seek. False when there is no open stream.
+  bool SetUnbuffered() { return m_stream && std::setvbuf(m_stream, nullptr, _IONBF, 0) == 0; }
 
   // Size in bytes, keeping the position; -1 when it cannot be told.
   std::int64_t GetSize();
+  // Size of a regular file as the file system holds it, without a seek (bytes written
+  // through this stream and not yet flushed are not counted); -1 for anything else.
+  std::int64_t GetStoredSize();
   // Position; -1 when it cannot be told.
   std::int64_t Tell();
   // origin: SEEK_SET, SEEK_CUR or SEEK_END.
@@ -85,6 +92,26 @@ class cFile {
       return v;
     }
   }
+};
+
+// A whole file read in one go: its size told by the file system, the bytes read straight
+// into memory that is not cleared first (no read-ahead buffer, no seek to the end and back).
+class cWholeFile {
+ public:
+  enum Result { Read, CannotOpen, TooLarge, OutOfMemory, CannotRead };
+
+  // Read: the file's bytes, Size() of them (no memory for an empty file). Otherwise
+  // nothing is held: CannotOpen when it cannot be opened or its size told, TooLarge
+  // above maxBytes, OutOfMemory when its bytes cannot be held, CannotRead when fewer
+  // bytes could be read than it held when opened.
+  Result Load(const char16_t* path, std::uint64_t maxBytes);
+
+  const std::uint8_t* Data() const noexcept { return m_data.get(); }
+  std::size_t Size() const noexcept { return m_size; }
+
+ private:
+  std::unique_ptr<std::uint8_t[]> m_data;
+  std::size_t m_size = 0;
 };
 
 }  // namespace Storage

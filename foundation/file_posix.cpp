@@ -29,6 +29,12 @@ std::int64_t cFile::Tell() {
   return static_cast<std::int64_t>(ftello(m_stream));
 }
 
+std::int64_t cFile::GetStoredSize() {
+  struct stat info;
+  if (!m_stream || fstat(fileno(m_stream), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  return static_cast<std::int64_t>(info.st_size);
+}
+
 bool cFile::Seek(std::int64_t offset, int origin) {
   return m_stream && fseeko(m_stream, static_cast<off_t>(offset), origin) == 0;
 }

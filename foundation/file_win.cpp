@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <io.h>
+
 #include <cstdio>
 
 #include "foundation/file.h"
@@ -21,6 +23,15 @@ std::FILE* OpenStream(const char16_t* path, const char16_t* mode) {
 std::int64_t cFile::Tell() {
   if (!m_stream) return -1;
   return _ftelli64(m_stream);
+}
+
+std::int64_t cFile::GetStoredSize() {
+  if (!m_stream) return -1;
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(m_stream)));
+  LARGE_INTEGER size;
+  if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &size))
+    return -1;
+  return size.QuadPart;
 }
 
 bool cFile::Seek(std::int64_t offset, int origin) {

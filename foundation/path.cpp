@@ -52,16 +52,6 @@ cWideString StringForm(Fill fill) {
   return result;
 }
 
-// UTF-16 units from bytes; an odd last byte is dropped.
-std::u16string Utf16FromBytes(const unsigned char* bytes, std::size_t n, bool bigEndian) {
-  std::u16string text(n / 2, u'\0');
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned first = bytes[2 * i], second = bytes[2 * i + 1];
-    text[i] = static_cast<char16_t>(bigEndian ? (first << 8) | second : first | (second << 8));
-  }
-  return text;
-}
-
 }  // namespace
 
 int PathGetDirectoryBuf(char16_t buf[260], const char16_t* path) {
@@ -219,29 +209,32 @@ bool GetFileInfo(const char16_t* path, FileInfo& info) {
 }
 
 bool ReadTextFile(cWideString& target, const char16_t* path) {
-  Storage::cFile file;
-  if (!path || !file.Open(path, u"rb")) return false;
-  const std::int64_t size = file.GetSize();
-  if (size < 0 || size >= (std::int64_t(1) << 31)) return false;
-  if (size == 0) return true;
-
+  Storage::cWholeFile file;
   // Exactly the bytes the file reported; a file that shrank meanwhile fails.
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-  if (!file.ReadBytes(bytes.data(), bytes.size())) return false;
-  const std::size_t n = bytes.size();
+  if (!path || file.Load(path, (std::uint64_t(1) << 31) - 1) != Storage::cWholeFile::Read) return false;
+  const unsigned char* bytes = file.Data();
+  const std::size_t n = file.Size();
+  if (n == 0) return true;
 
-  auto asText = [&](std::size_t from) {
-    return std::string_view(reinterpret_cast<const char*>(bytes.data()) + from, n - from);
-  };
-  std::u16string text;
+  auto asText = [&](std::size_t from) { return std::string_view(reinterpret_cast<const char*>(bytes) + from, n - from); };
   const bool littleEndian = n >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
   const bool bigEndian = n >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF;
   if (littleEndian || bigEndian) {
-    // UTF-16 is taken as it stands, even when nothing follows the mark.
-    text = Utf16FromBytes(bytes.data() + 2, n - 2, bigEndian);
-    target.AssignChars(text.data(), text.size());
+    // UTF-16 is taken as it stands, even when nothing follows the mark; an odd last
+    // byte is dropped. Decoded straight into the target.
+    const std::size_t units = (n - 2) / 2;
+    cWideString text;
+    text.SetLength(units);
+    char16_t* out = text.GetBuffer();
+    const unsigned char* in = bytes + 2;
+    for (std::size_t i = 0; i < units; ++i) {
+      const unsigned first = in[2 * i], second = in[2 * i + 1];
+      out[i] = static_cast<char16_t>(bigEndian ? (first << 8) | second : first | (second << 8));
+    }
+    target = std::move(text);
     return true;
   }
+  std::u16string text;
   if (n >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
     text = Utf8ToUtf16(asText(3));
   else

@@ -4,24 +4,48 @@
 
 using Node = AS::cLanguage::cNode;
 
+namespace {
+
+// FNV-1a over the units.
+std::size_t HashOf(std::u16string_view name) {
+  std::uint32_t h = 2166136261u;
+  for (char16_t c : name) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+}  // namespace
+
 cAslKeys::cAslKeys(const Node* node) {
-  if (!node) return;
-  m_index.reserve(node->GetChildCount());
-  for (std::size_t i = 0; i < node->GetChildCount(); ++i) {
-    const Node* child = node->GetChild(i);
-    if (child->GetName().IsEmpty()) continue;
-    m_index.emplace_back(child->GetName().View(), child);
+  std::size_t slots = 8;
+  const std::size_t count = node ? node->GetChildCount() : 0;
+  while (slots < 2 * count) slots *= 2;
+  if (slots > 2 * kInlineKeys) {
+    m_heap.assign(slots, nullptr);
+    m_slots = m_heap.data();
+  } else {
+    std::fill(m_inline, m_inline + slots, nullptr);
   }
-  // Stable, so the first child of a name comes first among its equals.
-  std::stable_sort(m_index.begin(), m_index.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  m_mask = slots - 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Node* child = node->GetChild(i);
+    const std::u16string_view name = child->GetName().View();
+    if (name.empty()) continue;
+    // A later child of a name already held is never found: the first one wins.
+    for (std::size_t at = HashOf(name) & m_mask;; at = (at + 1) & m_mask) {
+      if (!m_slots[at]) {
+        m_slots[at] = child;
+        break;
+      }
+      if (m_slots[at]->GetName().View() == name) break;
+    }
+  }
 }
 
 const Node* cAslKeys::Find(const char16_t* name) const {
   const std::u16string_view key(name);
-  auto it = std::lower_bound(m_index.begin(), m_index.end(), key,
-                             [](const auto& entry, std::u16string_view k) { return entry.first < k; });
-  return it != m_index.end() && it->first == key ? it->second : nullptr;
+  for (std::size_t at = HashOf(key) & m_mask; m_slots[at]; at = (at + 1) & m_mask)
+    if (m_slots[at]->GetName().View() == key) return m_slots[at];
+  return nullptr;
 }
 
 bool cAslKeys::Int(const char16_t* name, std::int32_t& value) const {

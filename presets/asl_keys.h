@@ -18,6 +18,8 @@ class cAslKeys {
 
   // A null node has no keys.
   explicit cAslKeys(const Node* node);
+  cAslKeys(const cAslKeys&) = delete;
+  cAslKeys& operator=(const cAslKeys&) = delete;
 
   const Node* Find(const char16_t* name) const;
   bool Int(const char16_t* name, std::int32_t& value) const;
@@ -33,7 +35,13 @@ class cAslKeys {
   const Node* Group(const char16_t* name) const;
 
  private:
-  std::vector<std::pair<std::u16string_view, const Node*>> m_index;  // sorted by name, first child first
+  // The first child of each name in a table open by hashing (a power of two of slots,
+  // at most half full); nodes of up to kInlineKeys named children need no heap.
+  static constexpr std::size_t kInlineKeys = 64;
+  const Node* m_inline[2 * kInlineKeys];
+  std::vector<const Node*> m_heap;
+  const Node** m_slots = m_inline;
+  std::size_t m_mask = 0;
 };
 
 // Appending typed keys to a node being written.

@@ -1,5 +1,7 @@
 #include "presets/library.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/asl.h"
@@ -176,7 +178,7 @@ cWideString SafeFileName(const cWideString& name) {
 }
 
 bool NormalizePath(cWideString& out, const cWideString& path) {
-  std::vector<std::u16string> parts;
+  std::vector<std::u16string_view> parts;  // views into the path
   std::u16string lead;  // separators the path starts with (a share or a root)
   std::u16string_view view = path.View();
   std::size_t i = 0;
@@ -187,7 +189,7 @@ bool NormalizePath(cWideString& out, const cWideString& path) {
   while (i < view.size()) {
     std::size_t j = i;
     while (j < view.size() && !IsPathSeparator(view[j])) ++j;
-    std::u16string part(view.substr(i, j - i));
+    const std::u16string_view part = view.substr(i, j - i);
     if (part == u"..") {
       // The first component (a drive, or the top folder) is never climbed over.
       if (parts.size() <= 1) return false;
@@ -211,8 +213,12 @@ bool IsPathInsideFolder(const cWideString& path, const cWideString& folder) {
   cWideString p, f;
   if (!NormalizePath(p, path) || !NormalizePath(f, folder) || f.IsEmpty()) return false;
   if (p.GetLength() <= f.GetLength() + 1) return false;
-  const cWideString head(std::u16string(p.View().substr(0, std::size_t(f.GetLength()))).c_str());
-  return head.CompareNoCase(f) == 0 && p[std::size_t(f.GetLength())] == u'\\';
+  // Neither holds a NUL (normalized), so the head compares unit by unit, 'A'..'Z' folded.
+  const std::u16string_view head = p.View().substr(0, std::size_t(f.GetLength())), top = f.View();
+  auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+  for (std::size_t k = 0; k < top.size(); ++k)
+    if (fold(head[k]) != fold(top[k])) return false;
+  return p[std::size_t(f.GetLength())] == u'\\';
 }
 
 bool ResolveItemPath(cWideString& out, const cWideString& folder, const cWideString& stored) {

@@ -162,8 +162,12 @@ void ReadBrush(Morlaven::cImageBrush& brush, const Node& node, const cWideString
   // Only a picture inside the category folder is taken: a shared file cannot point at
   // another file of the user's.
   ResolveItemPath(brush.BrushPath, folder, stored);
+}
+
+// A picture brush's tip from its file (none when it cannot be read); every brush's
+// tips are then fitted at its first use.
+void LoadBrushTip(Morlaven::cImageBrush& brush, PictureFile::cPictureFileFactory& factory) {
   if (brush.BrushType == 1 && !brush.BrushPath.IsEmpty()) {
-    PictureFile::cPictureFileFactory factory;
     Morlaven::cTipRecord tip;
     if (factory.LoadPicture(tip.picture, brush.BrushPath.c_str())) {
       tip.enabled = 1;
@@ -331,11 +335,17 @@ cBrushSet::~cBrushSet() { RemoveAllCategories(); }
 
 bool cBrushSet::Load(cItemList& list, const cWideString& path) {
   const cWideString folder = PathGetDirectory(path.c_str());
-  return ReadList(list, path, u"Brushes", [&](cItemList& l, const Node& node) {
+  const std::size_t first = list.size();
+  const bool whole = ReadList(list, path, u"Brushes", [&](cItemList& l, const Node& node) {
     auto brush = std::make_unique<Morlaven::cImageBrush>();
     ReadBrush(*brush, node, folder, maxDiameter);
     l.push_back(std::move(brush));
   });
+  // The tips are decoded once the file's text is read and freed, so the document's many
+  // small nodes are read and freed while still in the cache, not between the decodes.
+  PictureFile::cPictureFileFactory factory;
+  for (std::size_t i = first; i < list.size(); ++i) LoadBrushTip(*list[i], factory);
+  return whole;
 }
 
 bool cBrushSet::Save(cItemList& list, const cWideString& path) {

@@ -105,17 +105,47 @@ TEST(AslLexer, TokensOfEveryKind) {
 }
 
 TEST(AslLexer, OverlongTokenIsCutAndFlagged) {
-  const std::u16string word(1030, u'w');
-  const std::u16string source = word + u" next";
+  const std::size_t max = cLexer::kMaxTokenLength;
+  const std::u16string digits(max + 6, u'7');
+  // A string whose run is cut, with a line feed after the cut and an escape after it.
+  const std::u16string run = std::u16string(max - 2, u's') + u"ab\ncd\\e";
+  struct Case {
+    const char* name;
+    std::u16string token;  // the token as written, then " next"
+    int kind;
+    std::u16string text;  // the cut text
+    int lines;
+  };
+  const Case cases[] = {
+      {"identifier", std::u16string(1030, u'w'), cLexer::Identifier, std::u16string(max, u'w'), 0},
+      {"integer", u"-" + digits, cLexer::Integer, u"-" + digits.substr(0, max - 1), 0},
+      {"real", u"1." + digits, cLexer::Real, u"1." + digits.substr(0, max - 2), 0},
+      {"real cut at the point", digits.substr(0, max) + u".5", cLexer::Real, digits.substr(0, max), 0},
+      {"string", u"\"" + run + u"\"", cLexer::String, std::u16string(max - 2, u's') + u"ab", 1},
+      {"string of one line feed too many", u"\"" + std::u16string(max, u'\n') + u"\n\"", cLexer::String,
+       std::u16string(max, u'\n'), int(max) + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::u16string source = c.token + u" next";
+    cLexer lexer;
+    lexer.SetText(source.data(), source.size());
+    EXPECT_EQ(lexer.NextToken(), c.kind);
+    EXPECT_TRUE(lexer.TokenTooLong());
+    EXPECT_EQ(lexer.GetText().View(), c.text);
+    EXPECT_EQ(lexer.GetLine(), c.lines);
+    // The whole token was consumed: reading goes on after it.
+    EXPECT_EQ(lexer.NextToken(), cLexer::Identifier);
+    EXPECT_FALSE(lexer.TokenTooLong());
+    EXPECT_EQ(lexer.GetText().View(), u"next");
+  }
+  // A token of exactly the longest length is whole.
+  const std::u16string exact(max, u'x');
   cLexer lexer;
-  lexer.SetText(source.data(), source.size());
-  EXPECT_EQ(lexer.NextToken(), cLexer::Identifier);
-  EXPECT_TRUE(lexer.TokenTooLong());
-  EXPECT_EQ(lexer.GetText().GetLength(), cLexer::kMaxTokenLength);
-  // The whole token was consumed: reading goes on after it.
+  lexer.SetText(exact.data(), exact.size());
   EXPECT_EQ(lexer.NextToken(), cLexer::Identifier);
   EXPECT_FALSE(lexer.TokenTooLong());
-  EXPECT_EQ(lexer.GetText().View(), u"next");
+  EXPECT_EQ(lexer.GetText().View(), exact);
 }
 
 // ---------------------------------------------------------------- parsing

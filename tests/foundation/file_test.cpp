@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -60,6 +61,41 @@ TEST_F(FileTest, ReadTextFileFailsCleanlyOnWhatItCannotRead) {
   EXPECT_FALSE(ReadTextFile(target, folder.ProgramPath().c_str()));  // a folder
   EXPECT_FALSE(ReadTextFile(target, nullptr));
   EXPECT_EQ(Text(target), u"before");
+}
+
+TEST_F(FileTest, WholeFileHoldsEveryByteOrNothing) {
+  using Storage::cWholeFile;
+  // Larger than a stream's buffer and than a page, of no round size.
+  std::string big(300007, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = char((i * 2654435761u) >> 13);
+  const std::string empty;
+  folder.Write("big.bin", big);
+  folder.Write("empty.bin", empty);
+  struct Case {
+    const char16_t* name;  // null: the folder itself
+    std::uint64_t maxBytes;
+    cWholeFile::Result result;
+    const std::string* bytes;  // what is held after the load
+  };
+  const Case cases[] = {
+      {u"big.bin", std::uint64_t(1) << 34, cWholeFile::Read, &big},
+      {u"big.bin", big.size(), cWholeFile::Read, &big},
+      {u"big.bin", big.size() - 1, cWholeFile::TooLarge, &empty},
+      {u"empty.bin", 0, cWholeFile::Read, &empty},
+      {u"missing.bin", 100, cWholeFile::CannotOpen, &empty},
+      {nullptr, 100, cWholeFile::CannotOpen, &empty},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name ? std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)) : "folder");
+    cWholeFile file;
+    // A load that fails lets go of what an earlier one held.
+    ASSERT_EQ(file.Load(folder.ProgramPath(u"big.bin").c_str(), big.size()), cWholeFile::Read);
+    const std::u16string path = c.name ? folder.ProgramPath(c.name) : folder.ProgramPath();
+    EXPECT_EQ(file.Load(path.c_str(), c.maxBytes), c.result);
+    ASSERT_EQ(file.Size(), c.bytes->size());
+    EXPECT_EQ(file.Data() == nullptr, c.bytes->empty());
+    if (file.Size()) EXPECT_EQ(std::memcmp(file.Data(), c.bytes->data(), file.Size()), 0);
+  }
 }
 
 TEST_F(FileTest, CountedStringsRoundTrip) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -168,6 +169,69 @@ TEST(BrushLibraryLoad, TipsHoldLibpngsPixelsAndDamageStaysWithItsBrushOrCategory
   Morlaven::cImageBrush kept(*read[4]);
   library.reset();
   ExpectTipIsTheFile(kept, files[4], true);
+}
+
+TEST(BrushLibraryLoad, NamesOrderAndTipsOfEveryBrushAsItsFileSays) {
+  cPresetFolders folders;
+  folders.Png("docs/Library/User/Brushes/A/one.png", 5, 4, 0x80FF2010u);
+  folders.Png("docs/Library/User/Brushes/A/two.png", 3, 2, 0x402030C0u);
+  folders.Png("docs/Library/User/Brushes/B/two.png", 2, 6, 0xC0101010u);
+  folders.Text("docs/Library/User/Brushes/B/B.asl",
+               "{ Name = \"B\", Brushes = { { BrushName = \"b1\", BrushType = 1, BrushPath = \"two.png\" } } }");
+  folders.Text("docs/Library/User/Brushes/A/A.asl",
+               "{ Name = \"A\", Brushes = {"
+               " { BrushName = \"one\", BrushType = 1, BrushPath = \"one.png\" },"
+               " { BrushName = \"gone\", BrushType = 1, BrushPath = \"gone.png\" },"
+               " { BrushName = \"outside\", BrushType = 1, BrushPath = \"..\\\\B\\\\two.png\" },"
+               " { BrushName = \"round\", BrushType = 0, BrushPath = \"one.png\" },"
+               " { BrushName = \"two\", BrushType = 1, BrushPath = \"two.png\" } } }");
+  struct Expected {
+    const char16_t* category;
+    const char* name;
+    const char* path;  // the file name the brush points at; "" for none
+    int width, height;  // of its tip; 0 without one
+    std::uint32_t color;  // 0xAARRGGBB
+  };
+  const Expected expected[] = {
+      {u"A", "one", "one.png", 5, 4, 0x80FF2010u},
+      {u"A", "gone", "gone.png", 0, 0, 0},  // the file is missing: no tip
+      {u"A", "outside", "", 0, 0, 0},  // outside its category's folder: not read
+      {u"A", "round", "one.png", 0, 0, 0},  // not a picture brush
+      {u"A", "two", "two.png", 3, 2, 0x402030C0u},
+      {u"B", "b1", "two.png", 2, 6, 0xC0101010u},
+  };
+  cBrushSet set;
+  set.roots = folders.Roots();
+  set.LoadAll();
+  ASSERT_EQ(set.categories.size(), 2u);
+  std::size_t at = 0;
+  for (const auto& [category, list] : set.categories) {
+    for (const auto& brush : list) {
+      ASSERT_LT(at, std::size(expected));
+      const Expected& e = expected[at++];
+      SCOPED_TRACE(e.name);
+      EXPECT_EQ(category, e.category);
+      EXPECT_EQ(Narrow(brush->BrushName), e.name);
+      const std::string path = Narrow(brush->BrushPath);
+      EXPECT_EQ(path.substr(path.size() - std::min(path.size(), std::strlen(e.path))), e.path);
+      EXPECT_EQ(path.empty(), *e.path == 0);
+      EXPECT_TRUE(brush->TipsDeferred());
+      if (!e.width) {
+        EXPECT_TRUE(brush->brushImages.empty());
+        continue;
+      }
+      ASSERT_EQ(brush->brushImages.size(), 1u);
+      const Painter::cPicture& tip = brush->brushImages[0].picture;
+      EXPECT_EQ(tip.width, e.width);
+      EXPECT_EQ(tip.height, e.height);
+      ASSERT_EQ(tip.format, Painter::Argb32);
+      const std::uint8_t bgra[4] = {std::uint8_t(e.color), std::uint8_t(e.color >> 8), std::uint8_t(e.color >> 16),
+                                    std::uint8_t(e.color >> 24)};
+      for (int y = 0; y < tip.height; ++y)
+        for (int x = 0; x < tip.width; ++x) ASSERT_EQ(std::memcmp(tip.Row(y) + x * 4, bgra, 4), 0) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(at, std::size(expected));
 }
 
 }  // namespace

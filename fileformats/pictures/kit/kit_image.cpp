@@ -12,18 +12,12 @@ namespace PictureFile::Kit {
 
 namespace {
 
-bool ReadFile(const char16_t* path, std::vector<std::uint8_t>& bytes, cImage& image) {
-  Storage::cFile file;
-  if (!file.Open(path, u"rb")) return image.Fail(PictureError::CannotOpen);
-  const std::int64_t size = file.GetSize();
-  if (size < 0 || std::uint64_t(size) > (std::uint64_t(1) << 34)) return image.Fail(PictureError::CannotOpen);
-  try {
-    bytes.resize(std::size_t(size));
-  } catch (const std::bad_alloc&) {
-    return image.Fail(PictureError::OutOfMemory);
+bool ReadFile(const char16_t* path, Storage::cWholeFile& bytes, cImage& image) {
+  switch (bytes.Load(path, std::uint64_t(1) << 34)) {
+    case Storage::cWholeFile::Read: return true;
+    case Storage::cWholeFile::OutOfMemory: return image.Fail(PictureError::OutOfMemory);
+    default: return image.Fail(PictureError::CannotOpen);
   }
-  if (size > 0 && !file.ReadBytes(bytes.data(), bytes.size())) return image.Fail(PictureError::CannotOpen);
-  return true;
 }
 
 // Formats without a reader answer Unsupported.
@@ -174,21 +168,21 @@ bool cImage::ReadInfo(const std::uint8_t* data, std::size_t size, int format, cI
 }
 
 bool cImage::Load(const char16_t* path, int format) {
-  std::vector<std::uint8_t> bytes;
+  Storage::cWholeFile bytes;
   Clear();
   if (!CanRead(format)) return Fail(PictureError::Unsupported);
   if (!ReadFile(path, bytes, *this)) return false;
-  return Decode(bytes.data(), bytes.size(), format);
+  return Decode(bytes.Data(), bytes.Size(), format);
 }
 
 bool cImage::LoadInto(const char16_t* path, int format, cRowTarget& target, bool& direct) {
   direct = false;
   if (format != kFormatPng) return Load(path, format);
-  std::vector<std::uint8_t> bytes;
+  Storage::cWholeFile bytes;
   Clear();
   error = PictureError::None;
   if (!ReadFile(path, bytes, *this)) return false;
-  if (DecodePngInto(bytes.data(), bytes.size(), *this, target, direct) && (direct || IsValid())) return true;
+  if (DecodePngInto(bytes.Data(), bytes.Size(), *this, target, direct) && (direct || IsValid())) return true;
   direct = false;
   Clear();
   if (error == PictureError::None) error = PictureError::BadFormat;
@@ -196,11 +190,11 @@ bool cImage::LoadInto(const char16_t* path, int format, cRowTarget& target, bool
 }
 
 bool cImage::LoadInfo(const char16_t* path, int format, cImageInfo& info) {
-  std::vector<std::uint8_t> bytes;
+  Storage::cWholeFile bytes;
   Clear();
   if (!CanRead(format)) return Fail(PictureError::Unsupported);
   if (!ReadFile(path, bytes, *this)) return false;
-  return ReadInfo(bytes.data(), bytes.size(), format, info);
+  return ReadInfo(bytes.Data(), bytes.Size(), format, info);
 }
 
 bool cImage::Encode(int format, std::vector<std::uint8_t>& out) {
