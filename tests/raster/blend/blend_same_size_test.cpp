@@ -441,7 +441,8 @@ TEST(BlendSameSize, OverZerosLaysWhatAClearAndBlendWould) {
 // processor where it runs: it lays whole groups from the row's start, each pixel
 // as the rule over a zero pixel (alpha 0 gives zeros whatever its colour bytes,
 // alpha 1 keeps them), and writes nothing past what it reports. Rows of every
-// length around the group sizes, a transparent pixel at each place or none, from
+// length around the group sizes (and the four groups the widest form takes a
+// turn), a transparent pixel at each place or none, from
 // an aligned and an unaligned address.
 TEST(BlendSameSize, OverZerosNormalFormsLayWholeGroupsByTheRule) {
   using OverZeros::eForm;
@@ -453,7 +454,7 @@ TEST(BlendSameSize, OverZerosNormalFormsLayWholeGroupsByTheRule) {
   std::mt19937 rng(31);
   for (const auto& f : forms) {
     if (!OverZeros::Available(f.form)) continue;
-    for (int n : {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 48, 63}) {
+    for (int n : {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 48, 63, 64, 65, 80, 127, 129}) {
       for (int clearAt = -1; clearAt < n; ++clearAt) {
         for (int offset : {0, 1}) {
           SCOPED_TRACE(testing::Message() << f.name << ", " << n << " pixels, transparent at " << clearAt
