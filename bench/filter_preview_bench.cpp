@@ -11,6 +11,7 @@
 #include "bench_data.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -42,9 +43,19 @@ namespace {
 using Clock = std::chrono::steady_clock;
 const cRect kView{2000, 1400, 3920, 2480};  // 1920 x 1080 of the canvas
 
+// Where a run's wall time goes: stamps taken by the copy filter and the queue.
+struct cStamps {
+  std::atomic<std::int64_t> applyStart{0}, applyEnd{0}, posted{0};
+  static std::int64_t Now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+  }
+};
+cStamps g_stamps;
+
 class cQueue : public cFilterPreviewOwner {
  public:
   void PostPreviewCommand(std::int32_t command) override {
+    g_stamps.posted.store(cStamps::Now());
     std::lock_guard<std::mutex> hold(m_lock);
     m_commands.push_back(command);
     m_wake.notify_all();
@@ -336,12 +347,18 @@ class cCopyFilter : public Morlaven::cFilterOf<cCopyFilter> {
  public:
   bool Apply(Painter::cPicture& target, const Painter::cPicture& source, const cRect&, const cRect&,
              Pattern::cProgress&) override {
+    g_stamps.applyStart.store(cStamps::Now());
     for (int y = 0; y < source.height; ++y)
       std::memcpy(target.PixelAt(0, y), source.PixelAt(0, y), std::size_t(source.width) * 4);
+    g_stamps.applyEnd.store(cStamps::Now());
     return true;
   }
 };
 
+// Counters (microseconds a run, means): from RefreshPreview to the filter's
+// start (the worker's wake-up and the set-up of the run), the filter, from its
+// end to the post, from the post to the owner's wake-up, and the owner's part
+// from there (showing and the render's lay).
 void BM_PreviewCopies(benchmark::State& state) {
   cSetup& s = Setup();
   cSetup::cRealRoad road(s);
@@ -351,9 +368,31 @@ void BM_PreviewCopies(benchmark::State& state) {
   s.preview.SetCurrentIndex(0);
   s.preview.RefreshPreview();
   s.Settle();
+  double toApply = 0, apply = 0, toPost = 0, toWake = 0, show = 0;
+  std::int64_t runs = 0;
   for (auto _ : state) {
+    const std::int64_t t0 = cStamps::Now();
     s.preview.RefreshPreview();
-    s.Settle();
+    const std::int32_t c = s.queue.Take();
+    const std::int64_t woken = cStamps::Now();
+    if (c == kPreviewCancelledCommand) s.preview.OnPreviewCancelled();
+    else s.preview.OnPreviewDone();
+    if (s.preview.Worker().IsBusy()) s.Settle();
+    const std::int64_t t1 = cStamps::Now();
+    toApply += double(g_stamps.applyStart.load() - t0);
+    apply += double(g_stamps.applyEnd.load() - g_stamps.applyStart.load());
+    toPost += double(g_stamps.posted.load() - g_stamps.applyEnd.load());
+    toWake += double(woken - g_stamps.posted.load());
+    show += double(t1 - woken);
+    ++runs;
+  }
+  if (runs > 0) {
+    const double us = 1e3 * double(runs);
+    state.counters["to_filter_us"] = toApply / us;
+    state.counters["filter_us"] = apply / us;
+    state.counters["to_post_us"] = toPost / us;
+    state.counters["post_to_wake_us"] = toWake / us;
+    state.counters["show_us"] = show / us;
   }
   s.table[0].filter = std::move(saved);
   Parallel::SetThreadCount(0);
@@ -367,6 +406,30 @@ void BM_RegionMemcpy(benchmark::State& state) {
     for (int y = kView.top; y < kView.bottom; ++y)
       std::memcpy(target.PixelAt(kView.left, y), photo.PixelAt(kView.left, y), std::size_t(kView.right - kView.left) * 4);
   benchmark::ClobberMemory();
+}
+
+// The yardstick the road can be held to with its two passes, on one thread and
+// with the road's cache state: the region copied from the layer into one of two
+// layer-sized results in turn (as the worker writes the one not shown), then
+// from that result into a layer-sized composite. Four regions of 8 MB each run,
+// against the two the single memcpy repeats.
+void BM_RegionTwoCopies(benchmark::State& state) {
+  static const Painter::cPicture photo = Bench::NoisyPhoto(5);
+  Painter::cPicture results[2], composite;
+  results[0].CreateCopy(photo);
+  results[1].CreateCopy(photo);
+  composite.CreateCopy(photo);
+  const std::size_t bytes = std::size_t(kView.right - kView.left) * 4;
+  int turn = 0;
+  for (auto _ : state) {
+    Painter::cPicture& result = results[turn];
+    turn ^= 1;
+    for (int y = kView.top; y < kView.bottom; ++y)
+      std::memcpy(result.PixelAt(kView.left, y), photo.PixelAt(kView.left, y), bytes);
+    for (int y = kView.top; y < kView.bottom; ++y)
+      std::memcpy(composite.PixelAt(kView.left, y), result.PixelAt(kView.left, y), bytes);
+    benchmark::ClobberMemory();
+  }
 }
 
 // For every filter: a run over the view is cancelled 5 ms in; the slowest time
@@ -475,6 +538,7 @@ BENCHMARK(BM_VipsBox)->Name("Compare/preview_box_r5/vips") MV_THREADS;
 #endif
 BENCHMARK(BM_PreviewCopies)->Name("Compare/preview_copies/ours") MV_THREADS;
 BENCHMARK(BM_RegionMemcpy)->Name("Compare/preview_copies/memcpy")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegionTwoCopies)->Name("Compare/preview_copies/two_memcpy")->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CancelEveryFilter)->Arg(1)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CancelFilter)->Arg(27)->Arg(28)->Arg(51)->Arg(65)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QuickChanges)->Arg(8)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,6 +3,7 @@
 // independent, so they run in parallel. A source sharing the target's memory
 // is read from a copy, as it was before the call.
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -13,11 +14,96 @@
 #include "raster/blend/blend_modes.h"
 #include "raster/blend/blend_pixel.h"
 #include "raster/blend/blend_walk.h"
+#include "raster/blend/lay_over_zeros.h"
 #include "raster/canvas.h"
 #include "raster/channel.h"
 #include "raster/picture.h"
 
 namespace Painter {
+
+namespace OverZeros {
+namespace {
+
+// Sixteen pixels: lanes whose alpha byte is not 0 keep the pixel, the others become 0.
+__attribute__((target("avx512f,avx512bw"))) inline void LaySixteen(std::uint8_t* d, const std::uint8_t* s,
+                                                                   __m512i alpha) {
+  const __m512i v = _mm512_loadu_si512(s);
+  _mm512_storeu_si512(d, _mm512_maskz_mov_epi32(_mm512_test_epi32_mask(v, alpha), v));
+}
+
+__attribute__((target("avx512f,avx512bw"))) std::int32_t LayNormalAvx512(std::uint8_t* d, const std::uint8_t* s,
+                                                                        std::int32_t n) {
+  std::int32_t j = 0;
+  const __m512i alpha = _mm512_set1_epi32(std::int32_t(0xFF000000u));
+  // Four registers a turn keep more loads in flight (a tenth faster over rows
+  // that are not in the cache).
+  for (; j + 64 <= n; j += 64)
+    for (std::int32_t k = j; k < j + 64; k += 16) LaySixteen(d + 4 * k, s + 4 * k, alpha);
+  for (; j + 16 <= n; j += 16) LaySixteen(d + 4 * j, s + 4 * j, alpha);
+  return j;
+}
+
+__attribute__((target("avx2"))) std::int32_t LayNormalAvx2(std::uint8_t* d, const std::uint8_t* s, std::int32_t n) {
+  std::int32_t j = 0;
+  const __m256i zero = _mm256_setzero_si256();
+  for (; j + 8 <= n; j += 8) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * j));
+    const __m256i clear = _mm256_cmpeq_epi32(_mm256_srli_epi32(v, 24), zero);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * j), _mm256_andnot_si256(clear, v));
+  }
+  return j;
+}
+
+std::int32_t LayNormalSse2(std::uint8_t* d, const std::uint8_t* s, std::int32_t n) {
+  std::int32_t j = 0;
+  const __m128i zero = _mm_setzero_si128();
+  for (; j + 4 <= n; j += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * j));
+    const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(v, 24), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * j), _mm_andnot_si128(clear, v));
+  }
+  return j;
+}
+
+eForm Widest() {
+  static const eForm widest = Available(eForm::kAvx512) ? eForm::kAvx512
+                              : Available(eForm::kAvx2) ? eForm::kAvx2
+                                                        : eForm::kSse2;
+  return widest;
+}
+
+}  // namespace
+
+bool Available(eForm form) {
+  switch (form) {
+    case eForm::kAvx512:
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    case eForm::kAvx2:
+      return __builtin_cpu_supports("avx2");
+    case eForm::kSse2:
+      return true;
+  }
+  return false;
+}
+
+std::int32_t LayNormal(eForm form, std::uint8_t* target, const std::uint8_t* source, std::int32_t pixels) {
+  switch (form) {
+    case eForm::kAvx512:
+      return LayNormalAvx512(target, source, pixels);
+    case eForm::kAvx2:
+      return LayNormalAvx2(target, source, pixels);
+    case eForm::kSse2:
+      break;
+  }
+  return LayNormalSse2(target, source, pixels);
+}
+
+std::int32_t LayNormal(std::uint8_t* target, const std::uint8_t* source, std::int32_t pixels) {
+  return LayNormal(Widest(), target, source, pixels);
+}
+
+}  // namespace OverZeros
+
 namespace {
 
 namespace BP = BlendPixel;
@@ -240,26 +326,9 @@ void LayRowOverZeros(std::uint8_t* d, const std::uint8_t* s, std::int32_t n, int
     if (op == 255) {
       // Over a transparent target Normal at full opacity gives the source pixel
       // with its own alpha as weight: the pixel itself, or zeros where that is 0.
-      const __m128i zero = _mm_setzero_si128();
-      // A row without such a pixel is the source row itself: the library's copy
-      // moves it faster than the loop below (the row is in the cache after the scan).
-      __m128i clearSeen = zero;
-      std::int32_t k = 0;
-      for (; k + 4 <= n; k += 4) {
-        const __m128i s8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * k));
-        clearSeen = _mm_or_si128(clearSeen, _mm_cmpeq_epi32(_mm_srli_epi32(s8, 24), zero));
-      }
-      bool anyClear = _mm_movemask_epi8(clearSeen) != 0;
-      for (; k < n && !anyClear; ++k) anyClear = s[4 * k + 3] == 0;
-      if (!anyClear) {
-        std::memcpy(d, s, std::size_t(n) * 4);
-        return;
-      }
-      for (; j + 4 <= n; j += 4, d += 16, s += 16) {
-        const __m128i s8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-        const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(s8, 24), zero);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_andnot_si128(clear, s8));
-      }
+      j = OverZeros::LayNormal(d, s, n);
+      d += 4 * j;
+      s += 4 * j;
     }
   }
   for (; j < n; ++j, d += 4, s += 4) {

@@ -901,6 +901,59 @@ TEST_F(PreviewRender, TheCanvasShowsThePreviewAsOnePictureHoldingItWould) {
   }
 }
 
+// A layer alone on the canvas is laid over zeros in one pass: its clear pixels
+// (alpha 0 with colour bytes left in them by the filter) show as zeros, the
+// others as they are, at each edge of views whose rows end off the groups the
+// lay takes at once (widths of 17, 133 and 300), at the canvas's edges and over
+// a layer reaching off the canvas; at half opacity the general lay. Against the
+// rule's picture laid by Blend on a cleared canvas, on 1 and 8 threads.
+TEST_F(PreviewRender, TheClearPixelsOfALayerAloneShowAsZerosAtEveryViewEdge) {
+  auto keep = std::make_unique<cSlowFilter>();
+  keep->mask = 0x00A5C3E1u;  // colours change, alpha stays
+  table[5].filter = std::move(keep);
+  cMvImage* edited = Add(Root(), MakeImage(u"Edited", {-7, 3, 293, 197}));
+  for (int y = 0; y < 194; ++y)
+    for (int x = 0; x < 300; ++x) {
+      const int cx = x - 7;  // canvas column
+      const bool clear = (x * 5 + y) % 9 == 0 || cx == 16 || cx == 149 || cx == 299 || cx == 0 || cx == 283;
+      const std::uint32_t a = clear ? 0u : (x + y) % 4 == 0 ? 1u : (x + y) % 4 == 1 ? 0x7Fu : 0xFFu;
+      Put(edited->picture, x, y, a << 24 | std::uint32_t((x * 11 + 1) & 0xFF) << 16 | std::uint32_t((y * 3 + 2) & 0xFF) << 8 | 0x5Au);
+    }
+  doc.Select(edited, false, false);
+  site.hasView = true;
+  const cRect views[] = {{0, 0, 300, 200}, {17, 9, 150, 101}, {0, 1, 17, 40}, {283, 0, 300, 200}, {0, 190, 300, 200}};
+  for (int threads : {1, 8})
+    for (int opacity : {255, 128})
+      for (const cRect& view : views) {
+        SCOPED_TRACE(testing::Message() << threads << " threads, opacity " << opacity << ", view " << view.left << ","
+                                        << view.top << " to " << view.right << "," << view.bottom);
+        Parallel::SetThreadCount(threads);
+        edited->opacity = std::uint8_t(opacity);
+        site.view = view;
+        preview.SetCurrentIndex(5);
+        doc.AddDirtyRect({0, 0, 300, 200});
+        preview.RefreshPreview();
+        Pump();
+        ASSERT_TRUE(preview.IsPreviewShown());
+        Painter::cPicture shown;
+        ASSERT_TRUE(shown.CreateCopy(doc.GetScene().composite));
+        const Painter::cPicture rule = RulePicture();
+        cReferenceDraw reference;
+        reference.edited = edited;
+        reference.picture = &rule;
+        doc.GetScene().Render(nullptr, &reference);
+        int differing = 0, clearShown = 0;
+        for (int y = 0; y < 200; ++y)
+          for (int x = 0; x < 300; ++x) {
+            differing += Pixel(shown, x, y) != Pixel(doc.GetScene().composite, x, y);
+            clearShown += Pixel(rule, x, y) >> 24 == 0 && Pixel(rule, x, y) != 0 && Pixel(shown, x, y) == 0;
+          }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(clearShown, 0);  // the case at hand: clear pixels with colour bytes were there
+      }
+  preview.Deselect();
+}
+
 }  // namespace
 
 // What the preview shows of the view is what the apply then leaves there: a box

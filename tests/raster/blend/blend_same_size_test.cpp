@@ -8,6 +8,7 @@
 
 #include "foundation/parallel.h"
 #include "raster/blend/blend_reference.h"
+#include "raster/blend/lay_over_zeros.h"
 #include "raster/canvas.h"
 #include "raster/channel.h"
 #include "raster/picture.h"
@@ -434,6 +435,52 @@ TEST(BlendSameSize, OverZerosLaysWhatAClearAndBlendWould) {
     }
   }
   Parallel::SetThreadCount(0);
+}
+
+// Each form of the one-pass lay of Normal at full opacity over zeros, on the
+// processor where it runs: it lays whole groups from the row's start, each pixel
+// as the rule over a zero pixel (alpha 0 gives zeros whatever its colour bytes,
+// alpha 1 keeps them), and writes nothing past what it reports. Rows of every
+// length around the group sizes (and the four groups the widest form takes a
+// turn), a transparent pixel at each place or none, from
+// an aligned and an unaligned address.
+TEST(BlendSameSize, OverZerosNormalFormsLayWholeGroupsByTheRule) {
+  using OverZeros::eForm;
+  const struct {
+    eForm form;
+    int group;
+    const char* name;
+  } forms[] = {{eForm::kSse2, 4, "SSE2"}, {eForm::kAvx2, 8, "AVX2"}, {eForm::kAvx512, 16, "AVX-512"}};
+  std::mt19937 rng(31);
+  for (const auto& f : forms) {
+    if (!OverZeros::Available(f.form)) continue;
+    for (int n : {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 48, 63, 64, 65, 80, 127, 129}) {
+      for (int clearAt = -1; clearAt < n; ++clearAt) {
+        for (int offset : {0, 1}) {
+          SCOPED_TRACE(testing::Message() << f.name << ", " << n << " pixels, transparent at " << clearAt
+                                          << ", offset " << offset);
+          std::vector<std::uint32_t> source(std::size_t(n + offset)), target(std::size_t(n + offset + 16), 0xA5A5A5A5u);
+          for (int x = 0; x < n; ++x) {
+            const std::uint32_t c = rng() | 0x01010101u;  // no zero colour byte
+            const std::uint32_t a = x == clearAt ? 0u : x % 3 == 1 ? 1u : x % 3 == 2 ? (c >> 24) : 255u;
+            source[std::size_t(x + offset)] = (c & 0xFFFFFFu) | a << 24;
+          }
+          auto* d = reinterpret_cast<std::uint8_t*>(target.data() + offset);
+          const auto* s = reinterpret_cast<const std::uint8_t*>(source.data() + offset);
+          const std::int32_t laid = OverZeros::LayNormal(f.form, d, s, n);
+          ASSERT_EQ(laid, n / f.group * f.group);
+          for (int x = 0; x < laid; ++x) {
+            const std::uint32_t c = source[std::size_t(x + offset)];
+            const Px want = BlendReference::Lay(0, {0, 0, 0, 0}, ToPx(c), 255, -1);
+            const std::uint32_t got = target[std::size_t(x + offset)];
+            EXPECT_EQ((Px{int(got & 255), int(got >> 8 & 255), int(got >> 16 & 255), int(got >> 24)}), want) << x;
+          }
+          for (std::size_t x = std::size_t(laid + offset); x < target.size(); ++x) EXPECT_EQ(target[x], 0xA5A5A5A5u) << x;
+          for (int x = 0; x < offset; ++x) EXPECT_EQ(target[std::size_t(x)], 0xA5A5A5A5u);
+        }
+      }
+    }
+  }
 }
 
 // Where the clear and Blend would leave zeros unwritten (no kernel) or lay
