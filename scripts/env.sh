@@ -49,6 +49,13 @@ mv_wine_prefix() {
     wineboot -i >/dev/null 2>&1 || true
     wineserver -w
   fi
+  # The user's Desktop, Documents, Pictures and the rest are the prefix's own folders:
+  # Wine links them into the host's home, where the tests' files and the browser's
+  # folders would land. Wine links only a folder that is missing, so these stay.
+  local folder
+  for folder in "$WINEPREFIX"/drive_c/users/*/*; do
+    if [ -L "$folder" ]; then rm -f "$folder" && mkdir -p "$folder"; fi
+  done
   # The caption buttons draw their glyphs with Marlett; a prefix made without it
   # shows letters in their place.
   local fonts="$WINEPREFIX/drive_c/windows/Fonts"
