@@ -8,8 +8,9 @@ export CCACHE_BASEDIR="$MV_ROOT"
 export CCACHE_NOHASHDIR=1
 export WINEPREFIX="${MORLAVEN_WINEPREFIX:-$MV_CACHE/wineprefix}"
 export WINEDEBUG="${WINEDEBUG:--all}"
-# Never offer to download Mono or Gecko.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# Never offer to download Mono or Gecko, and write no menu entries or file types of the
+# prefix into the host's home (Wine's menu builder).
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 export WINEARCH=win64
 # The win64 test executables (tests/CMakeLists.txt's suites) and the test build of the program.
 MV_WINE_TEST_EXES="test_foundation.exe test_raster.exe test_filters.exe test_toolkit.exe test_document.exe

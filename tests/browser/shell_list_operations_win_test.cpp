@@ -343,8 +343,7 @@ TEST_F(ShellListOperations, TheRealShellRenamesAndDeletes) {
   EXPECT_GE(IndexOf(L"journal.txt"), 0);
 
   Select({L"journal.txt"});
-  const std::vector<std::wstring> hostTrash = HostHome::Names(HostHome::HostTrash()),
-                                  testTrash = HostHome::Names(HostHome::TestTrash());
+  const HostHome::cTrashes trashes;
   const UINT_PTR timer = SetTimer(nullptr, 0, 200, &AnswerYes);
   list.DeleteSelection();
   KillTimer(nullptr, timer);
@@ -352,11 +351,8 @@ TEST_F(ShellListOperations, TheRealShellRenamesAndDeletes) {
   EXPECT_LT(IndexOf(L"journal.txt"), 0);
   // Into the tests' own recycle bin, not deleted for good; the host's is left as it was.
   if (!HostHome::Home().empty()) {
-    const std::vector<std::wstring> added = HostHome::Added(testTrash, HostHome::Names(HostHome::TestTrash()));
-    EXPECT_EQ(std::count_if(added.begin(), added.end(),
-                            [](const std::wstring& name) { return name.rfind(L"journal.txt", 0) == 0; }),
-              1)
+    EXPECT_EQ(trashes.AddedToTests(L"journal.txt"), 1u)
         << "XDG_DATA_HOME names the tests' trash (tests/CMakeLists.txt)";
-    EXPECT_EQ(HostHome::Names(HostHome::HostTrash()), hostTrash);
+    EXPECT_EQ(HostHome::Names(HostHome::HostTrash()), trashes.host);
   }
 }

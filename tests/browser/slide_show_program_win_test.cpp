@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -62,8 +61,7 @@ TEST(SlideShowProgram, F5RunsTheFolderAndTheKeysStepDeleteAndReturn) {
   // The shell asks before recycling: Yes.
   script << "answer 6\nkey " << VK_DELETE << "\nidle\npump\ndump state\n";
   script << "key " << VK_ESCAPE << "\nidle\ndump state\nquit\n";
-  const std::vector<std::wstring> hostTrash = HostHome::Names(HostHome::HostTrash()),
-                                  testTrash = HostHome::Names(HostHome::TestTrash());
+  const HostHome::cTrashes trashes;
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), start, process));
   TestProgram::WaitForEnd(process, 60000);
@@ -78,12 +76,8 @@ TEST(SlideShowProgram, F5RunsTheFolderAndTheKeysStepDeleteAndReturn) {
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "pics" / "a.jpg")) << "recycled";
   // Into the tests' own recycle bin; the host's is left as it was.
   if (!HostHome::Home().empty()) {
-    const std::vector<std::wstring> added = HostHome::Added(testTrash, HostHome::Names(HostHome::TestTrash()));
-    EXPECT_EQ(std::count_if(added.begin(), added.end(),
-                            [](const std::wstring& name) { return name.rfind(L"a.jpg", 0) == 0; }),
-              1)
-        << "XDG_DATA_HOME names the tests' trash (tests/CMakeLists.txt)";
-    EXPECT_EQ(HostHome::Names(HostHome::HostTrash()), hostTrash);
+    EXPECT_EQ(trashes.AddedToTests(L"a.jpg"), 1u) << "XDG_DATA_HOME names the tests' trash (tests/CMakeLists.txt)";
+    EXPECT_EQ(HostHome::Names(HostHome::HostTrash()), trashes.host);
   }
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "pics" / "b.jpg"));
   EXPECT_EQ(states[7].show, "slideshow none");

@@ -64,11 +64,24 @@ inline std::vector<std::wstring> Names(const std::wstring& folder) {
 }
 
 // The names of `after` that `before` lacks.
-inline std::vector<std::wstring> Added(const std::vector<std::wstring>& before, const std::vector<std::wstring>& after) {
+inline std::vector<std::wstring> Added(const std::vector<std::wstring>& before,
+                                       const std::vector<std::wstring>& after) {
   std::vector<std::wstring> added;
   std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
   return added;
 }
+
+// What the two recycle bins hold before a recycle, to tell afterwards where a file went.
+struct cTrashes {
+  std::vector<std::wstring> host = Names(HostTrash()), test = Names(TestTrash());
+  // The entries the tests' bin gained that are named after `name` (Wine adds a suffix to a
+  // name the bin holds already).
+  std::size_t AddedToTests(const std::wstring& name) const {
+    const std::vector<std::wstring> added = Added(test, Names(TestTrash()));
+    return std::size_t(std::count_if(added.begin(), added.end(),
+                                      [&](const std::wstring& entry) { return entry.rfind(name, 0) == 0; }));
+  }
+};
 
 // The file system's number of a folder (links followed), 0 when it cannot be opened.
 inline ULONGLONG FolderId(const std::wstring& path) {
