@@ -8,8 +8,9 @@ export CCACHE_BASEDIR="$MV_ROOT"
 export CCACHE_NOHASHDIR=1
 export WINEPREFIX="${MORLAVEN_WINEPREFIX:-$MV_CACHE/wineprefix}"
 export WINEDEBUG="${WINEDEBUG:--all}"
-# Never offer to download Mono or Gecko.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# Never offer to download Mono or Gecko, and write no menu entries or file types of the
+# prefix into the host's home (Wine's menu builder).
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 export WINEARCH=win64
 # The win64 test executables (tests/CMakeLists.txt's suites) and the test build of the program.
 MV_WINE_TEST_EXES="test_foundation.exe test_raster.exe test_filters.exe test_toolkit.exe test_document.exe
@@ -49,6 +50,13 @@ mv_wine_prefix() {
     wineboot -i >/dev/null 2>&1 || true
     wineserver -w
   fi
+  # The user's Desktop, Documents, Pictures and the rest are the prefix's own folders:
+  # Wine links them into the host's home, where the tests' files and the browser's
+  # folders would land. Wine links only a folder that is missing, so these stay.
+  local folder
+  for folder in "$WINEPREFIX"/drive_c/users/*/*; do
+    if [ -L "$folder" ]; then rm -f "$folder" && mkdir -p "$folder"; fi
+  done
   # The caption buttons draw their glyphs with Marlett; a prefix made without it
   # shows letters in their place.
   local fonts="$WINEPREFIX/drive_c/windows/Fonts"

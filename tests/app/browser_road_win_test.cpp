@@ -300,16 +300,29 @@ TEST(BrowserRoad, SlideShowPlayButtonFollowsPlayAndPause) {
 
 // The test program's own Desktop and Pictures lie in its folder, never in the host's home
 // (where Wine maps the user's folders, so that pictures left there changed what roads saw
-// and weighed): the browser starts in the empty Pictures and captures go to the Desktop.
+// and weighed): the browser starts in the empty Pictures, captures go to the Desktop, and
+// the browse list's Go To Folder commands land in the program's own folders.
 TEST(BrowserRoad, TheTestProgramsUserFoldersLieInItsOwnFolder) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::ostringstream script;
+  script << "idle\ndump state\npost " << ID_WINDOW_BROWSE << "\nidle\n";
+  // Window > Browse, then Go To Folder; Pictures last: the list leaves the starting folder
+  // and comes back to it.
+  for (int command : {ID_BROWSE_MYDESKTOP, ID_BROWSE_MYDOCUMENT, ID_BROWSE_MYPICTURE})
+    script << "post " << command << "\nidle\ndump state\n";
+  script << "quit\n";
   PROCESS_INFORMATION process;
-  ASSERT_TRUE(TestProgram::Start(folder, "idle\ndump state\nquit\n", u"", process));
-  const std::vector<cState> states = TestProgram::RunUntil(process, TestProgram::LogOf(folder), 1, ReadStates, 120);
-  ASSERT_EQ(states.size(), 1u) << cScratchFolder::ReadBytes(TestProgram::LogOf(folder));
+  ASSERT_TRUE(TestProgram::Start(folder, script.str(), u"", process));
+  const std::vector<cState> states = TestProgram::RunUntil(process, TestProgram::LogOf(folder), 4, ReadStates, 120);
+  ASSERT_EQ(states.size(), 4u) << cScratchFolder::ReadBytes(TestProgram::LogOf(folder));
   const std::string home = Narrow(Windows(folder.File("TestHome")));
   EXPECT_EQ(states[0].list, "browse-list [" + home + "\\Pictures] mode 0 current -1 shown 0 rows");
+  const char* goneTo[] = {"Desktop", "Documents", "Pictures"};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(states[i + 1].list.substr(0, states[i + 1].list.find(']') + 1),
+              "browse-list [" + home + "\\" + goneTo[i] + "]")
+        << "Go To " << goneTo[i];
   std::string escaped;
   for (char c : home + "\\Desktop") escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
   EXPECT_EQ(states[0].captureFolder, "\t\tSaveFilePath = \"" + escaped + "\",");

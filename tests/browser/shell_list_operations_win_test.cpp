@@ -7,6 +7,7 @@
 
 #include "browser/shell_browser_fixture_win.h"
 #include "support/fake_data_object_win.h"
+#include "support/host_home_win.h"
 
 using namespace BrowserTest;
 
@@ -342,9 +343,16 @@ TEST_F(ShellListOperations, TheRealShellRenamesAndDeletes) {
   EXPECT_GE(IndexOf(L"journal.txt"), 0);
 
   Select({L"journal.txt"});
+  const HostHome::cTrashes trashes;
   const UINT_PTR timer = SetTimer(nullptr, 0, 200, &AnswerYes);
   list.DeleteSelection();
   KillTimer(nullptr, timer);
   EXPECT_FALSE(Exists(root + L"\\journal.txt")) << "moved to the recycle bin after Yes";
   EXPECT_LT(IndexOf(L"journal.txt"), 0);
+  // Into the tests' own recycle bin, not deleted for good; the host's is left as it was.
+  if (!HostHome::Home().empty()) {
+    EXPECT_EQ(trashes.AddedToTests(L"journal.txt"), 1u)
+        << "XDG_DATA_HOME names the tests' trash (tests/CMakeLists.txt)";
+    EXPECT_EQ(HostHome::Names(HostHome::HostTrash()), trashes.host);
+  }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/scratch_folder.h"
+#include "support/host_home_win.h"
 #include "tests/app/test_program_win.h"
 
 namespace {
@@ -60,6 +61,7 @@ TEST(SlideShowProgram, F5RunsTheFolderAndTheKeysStepDeleteAndReturn) {
   // The shell asks before recycling: Yes.
   script << "answer 6\nkey " << VK_DELETE << "\nidle\npump\ndump state\n";
   script << "key " << VK_ESCAPE << "\nidle\ndump state\nquit\n";
+  const HostHome::cTrashes trashes;
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), start, process));
   TestProgram::WaitForEnd(process, 60000);
@@ -72,6 +74,11 @@ TEST(SlideShowProgram, F5RunsTheFolderAndTheKeysStepDeleteAndReturn) {
     EXPECT_EQ(states[i].main, "main enabled 0 focused 0") << i;
   }
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "pics" / "a.jpg")) << "recycled";
+  // Into the tests' own recycle bin; the host's is left as it was.
+  if (!HostHome::Home().empty()) {
+    EXPECT_EQ(trashes.AddedToTests(L"a.jpg"), 1u) << "XDG_DATA_HOME names the tests' trash (tests/CMakeLists.txt)";
+    EXPECT_EQ(HostHome::Names(HostHome::HostTrash()), trashes.host);
+  }
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "pics" / "b.jpg"));
   EXPECT_EQ(states[7].show, "slideshow none");
   EXPECT_EQ(states[7].main, "main enabled 1 focused 1");
