@@ -349,7 +349,10 @@ TEST(BrowserRoad, AHistogramShownAfterTheViewerStepsShowsTheNewPhoto) {
          << info << "b\nquit\n";
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), u"", process));
-  EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+  DWORD exitCode = 1;
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000, &exitCode));
+  // The histogram's counting threads end with the program: their tables must not fault.
+  EXPECT_EQ(exitCode, 0u) << "the program ended with 0x" << std::hex << exitCode;
   const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
   EXPECT_TRUE(ScreenCheck::LinesStarting(log, "aim").empty()) << "a panel was not found";
   auto differing = [](const ScreenCheck::cShot& x, const ScreenCheck::cShot& y) {
