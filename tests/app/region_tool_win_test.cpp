@@ -146,9 +146,10 @@ bool ShowsEditText(const std::vector<std::string>& lines, const std::string& tex
 }
 
 // Magic wand clicks on a 640 x 480 picture of a 320 x 240 red block on blue: the region
-// readout follows each click, the layers' tree is not painted again for a change of the
-// region alone, and every window but the view (whose outline crawls) is what a full
-// repaint draws from nothing, so no panel was left showing the region before the click.
+// readout and the status bar's region cell follow each click, the layers' tree is not
+// painted again for a change of the region alone, and every window but the view (whose
+// outline crawls) is what a full repaint draws from nothing, so no panel was left showing
+// the region before the click.
 TEST(RegionToolProgram, AWandClickRefreshesWhatTheRegionShowsAndNothingElse) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
@@ -166,13 +167,15 @@ TEST(RegionToolProgram, AWandClickRefreshesWhatTheRegionShowsAndNothingElse) {
   const struct {
     const char* name;
     int x, y;
-    const char *width, *height;
-  } clicks[] = {{"red", 241, 292, "320", "240"}, {"blue", 30, 292, "640", "480"}, {"red-again", 250, 300, "320", "240"}};
+    const char *width, *height, *status;
+  } clicks[] = {{"red", 241, 292, "320", "240", "[160,120,320,240]"},
+                {"blue", 30, 292, "640", "480", "[0,0,640,480]"},
+                {"red-again", 250, 300, "320", "240", "[160,120,320,240]"}};
   std::string script = "idle\npump\npost " + std::to_string(ID_TOOL_REGION_AUTO) + "\npump\nwait 500\nwhere\n";
   for (const auto& c : clicks)
     script += std::string("aim view\nclicktrace ") + std::to_string(c.x) + " " + std::to_string(c.y) +
-              " timed\ntexts\naim main\nmouse move 300 -60\nwait 500\nshot " + c.name + "-shown\nrepaint\nshot " +
-              c.name + "-drawn\n";
+              " timed\ntexts\ndump state\naim main\nmouse move 300 -60\nwait 500\nshot " + c.name +
+              "-shown\nrepaint\nshot " + c.name + "-drawn\n";
   const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, png);
   ASSERT_FALSE(log.empty()) << "the program did not finish its script";
   ScreenCheck::cArea view{};
@@ -191,6 +194,11 @@ TEST(RegionToolProgram, AWandClickRefreshesWhatTheRegionShowsAndNothingElse) {
     const auto& c = clicks[i];
     EXPECT_TRUE(ShowsEditText(parts[i], c.width) && ShowsEditText(parts[i], c.height))
         << c.name << ": the readout does not show the region's " << c.width << " x " << c.height;
+    // The status bar's region cell, with no move of the pointer after the release.
+    const std::vector<std::string> status = ScreenCheck::LinesStarting(parts[i], "status mode ");
+    ASSERT_EQ(status.size(), 1u) << c.name;
+    EXPECT_NE(status[0].find(" " + std::to_string(IDC_STATUS_SELECTION) + "=" + c.status), std::string::npos)
+        << c.name << ": " << status[0];
     EXPECT_TRUE(ScreenCheck::LinesStarting(parts[i], "clicktrace-paints MvTreeView ").empty())
         << c.name << ": the layers' tree painted";
     EXPECT_FALSE(ScreenCheck::LinesStarting(parts[i], "clicktrace-paints SceneView ").empty()) << c.name;
