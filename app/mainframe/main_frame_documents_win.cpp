@@ -567,9 +567,10 @@ void cMainFrame::OnDocumentUpdate(cMvDoc* document, const void* sender, std::uin
       cHookClock clock(kClockToolPages);
       p.toolPages(document, sender, flags);
     }
-    // The tool's bit alone (a tool switch, the tool's attributes) changes nothing the layers
-    // show: their tree would forget its thumbnails, lay itself out and repaint for nothing.
-    if (p.hierarchy && flags != 0x1000) {
+    // The tool's bit alone (a tool switch, the tool's attributes) or the region's alone (a
+    // wand click) changes nothing the layers show: their tree would forget its thumbnails,
+    // lay itself out and repaint for nothing.
+    if (p.hierarchy && flags != 0x1000 && flags != 0x40) {
       cHookClock clock(kClockLayers);
       p.hierarchy(document, flags & 0xFF, detail);
     }

@@ -692,7 +692,9 @@ void cRegionTool::ApplyRegion() {
   // 6. The new shape's area is repainted.
   m_invalid = extent;
   InvalidateCanvas(extent, 2);
-  m_doc->UpdateAllViews(nullptr, MvHint::kRegion | MvHint::kAttributes, nullptr);
+  // Only the region changed: an attributes notice would refresh the layers' values, the
+  // composite picture, the status bar and six hidden tool pages for nothing at every click.
+  m_doc->UpdateAllViews(nullptr, MvHint::kRegion, nullptr);
 }
 
 void cRegionTool::CommonKeyEnd() {

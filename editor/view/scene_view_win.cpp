@@ -748,6 +748,9 @@ void cMvSceneView::OnLButtonUp(std::uint32_t keys, tagPOINT* point) {
   cPoint p = PointOf(point);
   cMvViewTool* tool = GetSceneViewHost().GetCurrentTool();
   if (!(tool && tool->OnLButtonUp(keys, p))) cScrollWnd::OnLButtonUp(keys, point);
+  // The status bar showed the drag; after the release it shows what the click made, not
+  // waiting for the pointer's next move.
+  UpdateStatus();
 }
 
 void cMvSceneView::OnLButtonDblClk(std::uint32_t keys, tagPOINT* point) {

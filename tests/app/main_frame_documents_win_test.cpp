@@ -199,8 +199,9 @@ TEST_F(MainFrameDocuments, BroadcastForAnotherDocumentTouchesOnlyTheToolPage) {
        {"page", "tool", "filters", "pages", "hierarchy", "composite", "selection", "region", "info"}},
       {0x02, &toolObject, {"filters", "pages", "hierarchy", "composite"}},
       {0x08, &barObject, {"tool", "filters", "hierarchy", "info"}},
-      {0x40, nullptr, {"tool", "filters", "pages", "hierarchy", "region"}},
-      {0x1000, app.get(), {"tool", "filters", "pages", "hierarchy"}},
+      {0x40, nullptr, {"tool", "filters", "pages", "region"}},
+      {0x40 | 0x04, nullptr, {"tool", "filters", "pages", "hierarchy", "composite", "region"}},
+      {0x1000, app.get(), {"tool", "filters", "pages"}},
   };
   for (const Case& c : cases) {
     calls.clear();

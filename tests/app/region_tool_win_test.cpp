@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,6 +134,84 @@ TEST(RegionToolProgram, RectanglePolygonAndOutlineMove) {
   EXPECT_EQ(undone.hash, fresh.hash) << "Undo puts every pixel back";
   EXPECT_EQ(undone.x, fresh.x);
   EXPECT_EQ(undone.width, fresh.width);
+}
+
+// The windows a region's change reaches, read from the log: the size the region readout
+// shows ("w Edit ... "<number>"" lines of "texts"), the classes painted after each click
+// ("clicktrace-paints <class> ...") and the view's screen rectangle ("view l t r b").
+bool ShowsEditText(const std::vector<std::string>& lines, const std::string& text) {
+  for (const std::string& line : lines)
+    if (ScreenCheck::StartsWith(line, "w Edit ") && line.find("\"" + text + "\"") != std::string::npos) return true;
+  return false;
+}
+
+// Magic wand clicks on a 640 x 480 picture of a 320 x 240 red block on blue: the region
+// readout and the status bar's region cell follow each click, the layers' tree is not
+// painted again for a change of the region alone, and every window but the view (whose
+// outline crawls) is what a full repaint draws from nothing, so no panel was left showing
+// the region before the click.
+TEST(RegionToolProgram, AWandClickRefreshesWhatTheRegionShowsAndNothingElse) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  const std::u16string png = Windows(folder.File("block.png"));
+  {
+    Painter::cPicture picture;
+    ASSERT_TRUE(picture.Create32(640, 480));
+    picture.Fill(0xFF4080C0u);
+    ASSERT_TRUE(picture.FillRect(cRect(160, 120, 480, 360), 0xFFC04020u));
+    PictureFile::cPictureFileFactory factory;
+    ASSERT_TRUE(factory.SavePicture(picture, png.c_str(), PictureFile::cPictureSaveOptions()));
+  }
+  // The picture fills the width of the 482 x 585 view at fit zoom, centred: its middle
+  // is red, 30 pixels from the view's left edge at its middle height is blue.
+  const struct {
+    const char* name;
+    int x, y;
+    const char *width, *height, *status;
+  } clicks[] = {{"red", 241, 292, "320", "240", "[160,120,320,240]"},
+                {"blue", 30, 292, "640", "480", "[0,0,640,480]"},
+                {"red-again", 250, 300, "320", "240", "[160,120,320,240]"}};
+  std::string script = "idle\npump\npost " + std::to_string(ID_TOOL_REGION_AUTO) + "\npump\nwait 500\nwhere\n";
+  for (const auto& c : clicks)
+    script += std::string("aim view\nclicktrace ") + std::to_string(c.x) + " " + std::to_string(c.y) +
+              " timed\ntexts\ndump state\naim main\nmouse move 300 -60\nwait 500\nshot " + c.name +
+              "-shown\nrepaint\nshot " + c.name + "-drawn\n";
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, png);
+  ASSERT_FALSE(log.empty()) << "the program did not finish its script";
+  ScreenCheck::cArea view{};
+  for (const std::string& line : ScreenCheck::LinesStarting(log, "view "))
+    std::sscanf(line.c_str(), "view %d %d %d %d", &view.left, &view.top, &view.right, &view.bottom);
+  ASSERT_GT(view.right, view.left);
+
+  // Each click's own lines: from its clicktrace to the next.
+  std::vector<std::vector<std::string>> parts;
+  for (const std::string& line : log) {
+    if (ScreenCheck::StartsWith(line, "clicktrace-ms ")) parts.emplace_back();
+    if (!parts.empty()) parts.back().push_back(line);
+  }
+  ASSERT_EQ(parts.size(), std::size(clicks));
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const auto& c = clicks[i];
+    EXPECT_TRUE(ShowsEditText(parts[i], c.width) && ShowsEditText(parts[i], c.height))
+        << c.name << ": the readout does not show the region's " << c.width << " x " << c.height;
+    // The status bar's region cell, with no move of the pointer after the release.
+    const std::vector<std::string> status = ScreenCheck::LinesStarting(parts[i], "status mode ");
+    ASSERT_EQ(status.size(), 1u) << c.name;
+    EXPECT_NE(status[0].find(" " + std::to_string(IDC_STATUS_SELECTION) + "=" + c.status), std::string::npos)
+        << c.name << ": " << status[0];
+    EXPECT_TRUE(ScreenCheck::LinesStarting(parts[i], "clicktrace-paints MvTreeView ").empty())
+        << c.name << ": the layers' tree painted";
+    EXPECT_FALSE(ScreenCheck::LinesStarting(parts[i], "clicktrace-paints SceneView ").empty()) << c.name;
+    const ScreenCheck::cShot shown = ScreenCheck::LoadShot(log, std::string(c.name) + "-shown");
+    const ScreenCheck::cShot drawn = ScreenCheck::LoadShot(log, std::string(c.name) + "-drawn");
+    ASSERT_TRUE(shown.loaded && drawn.loaded) << c.name;
+    ASSERT_EQ(shown.Width(), drawn.Width()) << c.name;
+    const ScreenCheck::cArea inView{view.left - shown.left, view.top - shown.top, view.right - shown.left, view.bottom - shown.top};
+    EXPECT_EQ(ScreenCheck::CountChanged(shown, drawn, ScreenCheck::Whole(shown), 0) -
+                  ScreenCheck::CountChanged(shown, drawn, inView, 0),
+              0)
+        << c.name;
+  }
 }
 
 }  // namespace
