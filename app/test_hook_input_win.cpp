@@ -958,6 +958,34 @@ bool HandleWaiting() {
   return any;
 }
 
+// A real left click at the screen point, then the messages handled until `done` (given
+// the milliseconds since the last message was handled and since the press) or `maxMs`: the
+// press, the end of the last message handled and of the last that painted (as counted).
+struct cClickTimes {
+  LARGE_INTEGER start, last, painted;
+};
+template <class Done>
+cClickTimes ClickAndHandleUntilQuiet(const POINT& screen, const LARGE_INTEGER& frequency, double maxMs, Done done) {
+  cClickTimes t;
+  QueryPerformanceCounter(&t.start);
+  t.last = t.painted = t.start;
+  SendMouse(MOUSEEVENTF_LEFTDOWN, screen);
+  SendMouse(MOUSEEVENTF_LEFTUP, screen);
+  auto ms = [&](const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
+    return double(to.QuadPart - from.QuadPart) * 1000.0 / double(frequency.QuadPart);
+  };
+  for (;;) {
+    const int paintsBefore = g_ownPaints;
+    LARGE_INTEGER now;
+    if (HandleWaiting()) QueryPerformanceCounter(&t.last);
+    QueryPerformanceCounter(&now);
+    if (g_ownPaints != paintsBefore) t.painted = now;
+    if (done(ms(t.last, now), ms(t.start, now)) || ms(t.start, now) > maxMs) break;
+    Sleep(1);
+  }
+  return t;
+}
+
 void SwitchTrace(std::uint32_t count, bool timed, Container::cWideString& log) {
   if (!g_mainFrame) return;
   const std::int32_t first = g_mainFrame->GetCurrentToolId();
@@ -990,24 +1018,12 @@ void SwitchTrace(std::uint32_t count, bool timed, Container::cWideString& log) {
     // The pointer's arrival (the buttons' hover) is not the switch's.
     SendMouse(0, screen);
     PumpFor(40);
-    LARGE_INTEGER start, last, now;
     g_countingPaints = true;
-    QueryPerformanceCounter(&start);
-    last = start;
-    LARGE_INTEGER painted = start;
-    SendMouse(MOUSEEVENTF_LEFTDOWN, screen);
-    SendMouse(MOUSEEVENTF_LEFTUP, screen);
     // Done once the tool is switched and nothing has waited for 50 ms.
-    for (;;) {
-      const int paintsBefore = g_ownPaints;
-      if (HandleWaiting()) QueryPerformanceCounter(&last);
-      QueryPerformanceCounter(&now);
-      if (g_ownPaints != paintsBefore) painted = now;
-      const double quietMs = double(now.QuadPart - last.QuadPart) * 1000.0 / double(frequency.QuadPart);
-      const double allMs = double(now.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart);
-      if ((g_mainFrame->GetCurrentToolId() == target && quietMs > 50.0) || allMs > 5000.0) break;
-      Sleep(1);
-    }
+    const cClickTimes times = ClickAndHandleUntilQuiet(screen, frequency, 5000.0, [&](double quietMs, double) {
+      return g_mainFrame->GetCurrentToolId() == target && quietMs > 50.0;
+    });
+    const LARGE_INTEGER start = times.start, painted = times.painted;
     g_countingPaints = false;
     while (!g_openMessages.empty()) CloseMessage();
     for (std::size_t p = 0; p < std::size(kParts); ++p) parts[p].push_back(std::exchange(PanelHookMicros(kParts[p]), 0));
@@ -1045,7 +1061,7 @@ void ClickTrace(const POINT& screen, bool timed, Container::cWideString& log) {
   EnsureForeground();
   SendMouse(0, screen);
   PumpFor(100);
-  LARGE_INTEGER frequency, start, last, now;
+  LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
   g_messageTimes.clear();
   g_openMessages.clear();
@@ -1054,21 +1070,9 @@ void ClickTrace(const POINT& screen, bool timed, Container::cWideString& log) {
     BeginPaintCount();
     if (!g_returnHook) g_returnHook = SetWindowsHookExW(WH_CALLWNDPROCRET, TimeSentReturn, nullptr, GetCurrentThreadId());
   }
-  QueryPerformanceCounter(&start);
-  last = start;
-  LARGE_INTEGER painted = start;
-  SendMouse(MOUSEEVENTF_LEFTDOWN, screen);
-  SendMouse(MOUSEEVENTF_LEFTUP, screen);
-  for (;;) {
-    const int paintsBefore = g_ownPaints;
-    if (HandleWaiting()) QueryPerformanceCounter(&last);
-    QueryPerformanceCounter(&now);
-    if (g_ownPaints != paintsBefore) painted = now;
-    const double quietMs = double(now.QuadPart - last.QuadPart) * 1000.0 / double(frequency.QuadPart);
-    const double allMs = double(now.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart);
-    if ((quietMs > 100.0 && allMs > 200.0) || allMs > 10000.0) break;
-    Sleep(1);
-  }
+  const cClickTimes times = ClickAndHandleUntilQuiet(
+      screen, frequency, 10000.0, [](double quietMs, double allMs) { return quietMs > 100.0 && allMs > 200.0; });
+  const LARGE_INTEGER start = times.start, painted = times.painted, last = times.last;
   g_countingPaints = false;
   while (!g_openMessages.empty()) CloseMessage();
   if (g_returnHook) UnhookWindowsHookEx(g_returnHook);

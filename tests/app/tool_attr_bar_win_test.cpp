@@ -221,6 +221,19 @@ TEST(ToolAttrBarProgram, AToolSwitchRepaintsOnlyWhatChanges) {
   EXPECT_EQ(ScreenCheck::CountChanged(switched, repainted, ScreenCheck::Whole(switched), 0), 0);
 }
 
+namespace {
+
+// The shots "<name>-shown" and "<name>-drawn" (after a full repaint) are the same pixels.
+void ExpectShownAsDrawn(const std::vector<std::string>& log, const std::string& name) {
+  const ScreenCheck::cShot shown = ScreenCheck::LoadShot(log, name + "-shown");
+  const ScreenCheck::cShot drawn = ScreenCheck::LoadShot(log, name + "-drawn");
+  ASSERT_TRUE(shown.loaded && drawn.loaded) << name;
+  ASSERT_EQ(shown.Width(), drawn.Width()) << name;
+  EXPECT_EQ(ScreenCheck::CountChanged(shown, drawn, ScreenCheck::Whole(shown), 0), 0) << name;
+}
+
+}  // namespace
+
 // Clicks on the edit tool bar's buttons, each followed by the pointer leaving the bar:
 // the main window after each is what it draws from nothing. The buttons pressed, checked
 // and left repaint only their own places, and the main tool bar's new length uncovers a
@@ -241,13 +254,7 @@ TEST(ToolAttrBarProgram, TheWindowAfterToolButtonClicksIsWhatAFullRepaintDraws) 
               "wait 500\nshot " + c.name + "-shown\nrepaint\nshot " + c.name + "-drawn\n";
   const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, jpeg);
   ASSERT_FALSE(log.empty()) << "the program did not finish its script";
-  for (const auto& c : cases) {
-    const ScreenCheck::cShot shown = ScreenCheck::LoadShot(log, std::string(c.name) + "-shown");
-    const ScreenCheck::cShot drawn = ScreenCheck::LoadShot(log, std::string(c.name) + "-drawn");
-    ASSERT_TRUE(shown.loaded && drawn.loaded) << c.name;
-    ASSERT_EQ(shown.Width(), drawn.Width()) << c.name;
-    EXPECT_EQ(ScreenCheck::CountChanged(shown, drawn, ScreenCheck::Whole(shown), 0), 0) << c.name;
-  }
+  for (const auto& c : cases) ExpectShownAsDrawn(log, c.name);
 }
 
 // The options bar after tool switches, by clicks and by commands, the select tool's
@@ -279,11 +286,5 @@ TEST(ToolAttrBarProgram, TheOptionsAfterASwitchAreWhatAFullRepaintDraws) {
               "\nshot " + c.name + "-shown\nrepaint\nshot " + c.name + "-drawn\n";
   const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, jpeg);
   ASSERT_FALSE(log.empty()) << "the program did not finish its script";
-  for (const auto& c : cases) {
-    const ScreenCheck::cShot shown = ScreenCheck::LoadShot(log, std::string(c.name) + "-shown");
-    const ScreenCheck::cShot drawn = ScreenCheck::LoadShot(log, std::string(c.name) + "-drawn");
-    ASSERT_TRUE(shown.loaded && drawn.loaded) << c.name;
-    ASSERT_EQ(shown.Width(), drawn.Width()) << c.name;
-    EXPECT_EQ(ScreenCheck::CountChanged(shown, drawn, ScreenCheck::Whole(shown), 0), 0) << c.name;
-  }
+  for (const auto& c : cases) ExpectShownAsDrawn(log, c.name);
 }
