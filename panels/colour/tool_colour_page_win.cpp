@@ -257,7 +257,7 @@ void cToolColorDialog::OnOK() {
 void cToolColorDialog::UpdateTexts() {
   cToolPage::UpdateTexts();
   for (int i = 0; i < 5; ++i)
-    if (m_labels[i].GetHandle()) SetWindowTextW(m_labels[i].GetHandle(), reinterpret_cast<const wchar_t*>(Text(kLabelIds[i])));
+    if (m_labels[i].GetHandle()) Window::SetTextWhenChanged(m_labels[i].GetHandle(), Text(kLabelIds[i]));
   cColourPickers::UpdateTabTexts(m_tabs);
 }
 

@@ -104,6 +104,40 @@ TEST(ToolkitUtilities, TreeWalksPassWindowsWithoutObjects) {
   top.Destroy();
 }
 
+// A language switch sets hundreds of control texts; one the language leaves as it was
+// must not be set (and painted) again, while any other change must still be made.
+TEST(ToolkitUtilities, TextIsSetOnlyWhenItChanges) {
+  struct cCase {
+    const wchar_t* before;
+    const char16_t* after;
+    bool set;
+  };
+  const cCase cases[] = {
+      {L"R", u"R", false},           // the same text
+      {L"", u"", false},             // both empty
+      {L"R", u"G", true},            // the same length, another text
+      {L"Hue", u"\uC0C9\uC0C1", true},  // a translation
+      {L"Alpha", u"Alph", true},     // a prefix of the old text
+      {L"", u"A", true},
+      {L"A", u"", true},
+  };
+  for (const cCase& c : cases) {
+    HWND top = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 120, 60, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(top, nullptr);
+    HWND label = CreateWindowExW(0, L"STATIC", c.before, WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, top, nullptr, nullptr, nullptr);
+    ASSERT_NE(label, nullptr);
+    UpdateWindow(top);
+    ValidateRect(label, nullptr);
+    EXPECT_EQ(Window::SetTextWhenChanged(label, c.after), c.set) << "case " << (&c - cases);
+    wchar_t now[32] = {};
+    GetWindowTextW(label, now, 32);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(now)), std::u16string(c.after));
+    // Nothing is left to paint when the text was kept.
+    if (!c.set) EXPECT_FALSE(GetUpdateRect(label, nullptr, FALSE));
+    DestroyWindow(top);
+  }
+}
+
 TEST(ToolkitUtilities, WaitCursorPutsTheCursorBack) {
   HCURSOR arrow = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   HCURSOR wait = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT));

@@ -319,7 +319,9 @@ void cDialog::SetControlTexts() {
     if (!ours && !SameName(name, L"Static") && !SameName(name, L"Button")) continue;
     Container::cWideString text;
     if (!GetUIText(id, text)) continue;
-    SetWindowTextW(child, reinterpret_cast<const wchar_t*>(text.c_str()));
+    // A text the language leaves as it was is neither set nor painted again (a language
+    // switch walks hundreds of controls).
+    if (!SetTextWhenChanged(child, text.c_str())) continue;
     RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
   }
 }

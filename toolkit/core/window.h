@@ -309,6 +309,9 @@ void AddWheelFocusHook(WheelFocusHook hook);
 // answers UpdateTextsWhenShown keeps its tree for its next show (WM_SHOWWINDOW, or a
 // position change that shows it), when the same walk runs from it, before it paints.
 void UpdateTreeTexts(WindowHandle window);
+// Sets the window's text unless it already has it (a text set again is painted again);
+// true when it was set.
+bool SetTextWhenChanged(WindowHandle window, const char16_t* text);
 
 // Registers a window class of a later toolkit layer ("ControlBar", "MvList", ...).
 // InitWindowToolkit calls them after "MvWindow" in the toolkit's fixed order of the

@@ -159,6 +159,18 @@ void UpdateTreeTexts(WindowHandle window) {
   if (window) UpdateTextsOfTree(window, true);
 }
 
+bool SetTextWhenChanged(WindowHandle window, const char16_t* text) {
+  if (!window || !text) return false;
+  const std::u16string_view wanted(text);
+  if (std::size_t(GetWindowTextLengthW(window)) == wanted.size()) {
+    std::u16string now(wanted.size() + 1, u'\0');
+    const int got = GetWindowTextW(window, reinterpret_cast<wchar_t*>(now.data()), int(now.size()));
+    if (got >= 0 && std::u16string_view(now.data(), std::size_t(got)) == wanted) return false;
+  }
+  SetWindowTextW(window, reinterpret_cast<const wchar_t*>(text));
+  return true;
+}
+
 void NoteShowing(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (t_textsWhenShown.empty()) return;
   bool showing = false;
