@@ -30,6 +30,7 @@
 #include "editor/tools/region_tool.h"
 #include "editor/tools/select_tool.h"
 #include "editor/tools/tool.h"
+#include "editor/update_hints.h"
 #include "editor/view/scene_view.h"
 #include "editor/view/scene_view_host.h"
 #include "editor/view/status_dialog_win.h"
@@ -570,7 +571,7 @@ void cMainFrame::OnDocumentUpdate(cMvDoc* document, const void* sender, std::uin
     // The tool's bit alone (a tool switch, the tool's attributes) or the region's alone (a
     // wand click) changes nothing the layers show: their tree would forget its thumbnails,
     // lay itself out and repaint for nothing.
-    if (p.hierarchy && flags != 0x1000 && flags != 0x40) {
+    if (p.hierarchy && flags != MvHint::kToolAttributes && flags != MvHint::kRegion) {
       cHookClock clock(kClockLayers);
       p.hierarchy(document, flags & 0xFF, detail);
     }
