@@ -219,12 +219,14 @@ TEST(BrowserRoad, ListRowsShowTheShellsIcons) {
 // button between the looks, so each tip is shown afresh. Each look is taken a few times,
 // a moment apart: on a busy machine the screen can lag behind what the bar painted, and a
 // tip can come late, so a look passes when one of its takes shows the face and the tip.
+// The show stops by itself after the folder's last picture (3 s a picture): the folder
+// holds enough pictures that a slow machine's looks end long before that.
 TEST(BrowserRoad, SlideShowPlayButtonFollowsPlayAndPause) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder));
   std::filesystem::create_directories(folder.Path() / "show");
-  for (const char* name : {"show/a.png", "show/b.png", "show/c.png"})
-    ASSERT_FALSE(TestProgram::SavePhoto(folder, name, 320, 240).empty());
+  for (char letter = 'a'; letter <= 'p'; ++letter)
+    ASSERT_FALSE(TestProgram::SavePhoto(folder, (std::string("show/") + letter + ".png").c_str(), 320, 240).empty());
   constexpr int kTakes = 4;
   const std::string play = std::to_string(ID_SLIDESHOW_PLAY), stop = std::to_string(ID_SLIDESHOW_STOP),
                     previous = "aim id 1189\nmouse move 6 6\nwait 300\n";
