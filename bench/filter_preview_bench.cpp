@@ -33,6 +33,7 @@
 #include "filterui/filter_icons.h"
 #include "filterui/filter_preview.h"
 #include "foundation/parallel.h"
+#include "raster/blend/lay_over_zeros.h"
 
 #ifdef MV_HAVE_VIPS
 #include "vips_support.h"
@@ -432,6 +433,77 @@ void BM_RegionTwoCopies(benchmark::State& state) {
   }
 }
 
+// The one-pass road at its best: the region laid by the lay's rule (clear pixels
+// zeroed) from the layer straight into one of two composites of the layer's size
+// in turn, as a worker writing the back composite would; no result picture, no
+// second pass. On the calling thread, without a hand-off.
+void LayRegion(Painter::cPicture& target, const Painter::cPicture& source) {
+  const std::int32_t w = kView.right - kView.left;
+  for (int y = kView.top; y < kView.bottom; ++y) {
+    std::uint8_t* d = target.PixelAt(kView.left, y);
+    const std::uint8_t* s = source.PixelAt(kView.left, y);
+    std::int32_t j = Painter::OverZeros::LayNormal(d, s, w);
+    for (; j < w; ++j) {
+      const bool clear = s[j * 4 + 3] == 0;
+      for (int c = 0; c < 4; ++c) d[j * 4 + c] = clear ? 0 : s[j * 4 + c];
+    }
+  }
+}
+
+void BM_RegionOnePass(benchmark::State& state) {
+  static const Painter::cPicture photo = Bench::NoisyPhoto(5);
+  Painter::cPicture backs[2];
+  backs[0].CreateCopy(photo);
+  backs[1].CreateCopy(photo);
+  int turn = 0;
+  for (auto _ : state) {
+    LayRegion(backs[turn], photo);
+    turn ^= 1;
+    benchmark::ClobberMemory();
+  }
+}
+
+// The same lay done by a second thread woken for each run, which hands the back
+// composite over when done; the caller then swaps it in: the one-pass road's two
+// wake-ups and its single pass, without the preview's bookkeeping.
+void BM_RegionOnePassHandOff(benchmark::State& state) {
+  static const Painter::cPicture photo = Bench::NoisyPhoto(5);
+  Painter::cPicture backs[2];
+  backs[0].CreateCopy(photo);
+  backs[1].CreateCopy(photo);
+  std::mutex lock;
+  std::condition_variable wake;
+  bool start = false, done = false, quit = false;
+  int back = 0;
+  std::thread worker([&] {
+    std::unique_lock<std::mutex> hold(lock);
+    for (;;) {
+      wake.wait(hold, [&] { return start || quit; });
+      if (quit) return;
+      start = false;
+      hold.unlock();
+      LayRegion(backs[back], photo);
+      hold.lock();
+      done = true;
+      wake.notify_all();
+    }
+  });
+  for (auto _ : state) {
+    std::unique_lock<std::mutex> hold(lock);
+    start = true;
+    wake.notify_all();
+    wake.wait(hold, [&] { return done; });
+    done = false;
+    back ^= 1;  // the swap: the written composite is shown, the other is written next
+  }
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    quit = true;
+    wake.notify_all();
+  }
+  worker.join();
+}
+
 // For every filter: a run over the view is cancelled 5 ms in; the slowest time
 // from the cancel to 33135 is reported (a run that ended first counts 0).
 void BM_CancelEveryFilter(benchmark::State& state) {
@@ -539,6 +611,8 @@ BENCHMARK(BM_VipsBox)->Name("Compare/preview_box_r5/vips") MV_THREADS;
 BENCHMARK(BM_PreviewCopies)->Name("Compare/preview_copies/ours") MV_THREADS;
 BENCHMARK(BM_RegionMemcpy)->Name("Compare/preview_copies/memcpy")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegionTwoCopies)->Name("Compare/preview_copies/two_memcpy")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegionOnePass)->Name("Compare/preview_copies/one_pass")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegionOnePassHandOff)->Name("Compare/preview_copies/one_pass_handoff")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CancelEveryFilter)->Arg(1)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CancelFilter)->Arg(27)->Arg(28)->Arg(51)->Arg(65)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QuickChanges)->Arg(8)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
