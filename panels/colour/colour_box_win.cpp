@@ -7,10 +7,14 @@
 #include "panels/colour/tool_colour_page.h"
 #include "resources/resource_ids.h"
 #include "toolkit/frames/row_controls_win.h"
+#include "toolkit/core/parent_paint.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/ui_text.h"
 
 namespace {
+
+// Painted as the toolkit's box paints: a page may draw it with its other plain controls.
+const bool g_plainMvColorBox = (Window::AddPlainPaintingClass(typeid(cMvColorBox)), true);
 
 int FontHeight(Window::cWindow* panel) { return Window::PropertyLineHeight(panel); }
 

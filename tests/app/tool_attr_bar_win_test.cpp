@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -138,6 +139,19 @@ std::map<std::string, cClassPaints> SwitchPaints(const std::vector<std::string>&
   return out;
 }
 
+// The lines of the windows a switch painted, as their words: class, object type, "id",
+// id, "parent", the parent's class and object type, then the counts.
+std::vector<std::vector<std::string>> SwitchPaintedWindows(const std::vector<std::string>& log) {
+  std::vector<std::vector<std::string>> out;
+  for (const std::string& line : ScreenCheck::LinesStarting(log, "switchtrace-paints-window ")) {
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    if (w.size() > 9) out.emplace_back(w.begin() + 1, w.end());
+  }
+  return out;
+}
+
 }  // namespace
 
 // Each tool's options after a run of switches (the select tool's category header shown
@@ -213,6 +227,23 @@ TEST(ToolAttrBarProgram, AToolSwitchRepaintsOnlyWhatChanges) {
     EXPECT_EQ(paints.count(unchanged), 0u) << unchanged << " painted " << paints.at(unchanged).paint << " times";
   if (paints.count("MorlavenPro")) {
     EXPECT_EQ(paints.at("MorlavenPro").ncpaint, 0);
+  }
+  // The pages a switch shows draw their labels, buttons, sliders, spin buttons and colour
+  // boxes in their own first paint: none of those paints itself at each switch to its page
+  // (twice in the four). The brush page's first showing paints its anti-alias check once
+  // on its own.
+  const std::vector<std::vector<std::string>> windows = SwitchPaintedWindows(log);
+  std::vector<std::string> pages;
+  for (const std::vector<std::string>& w : windows)
+    if (w[0] == "#32770" && w[5] == "MvPropertyTree") pages.push_back(w[1]);
+  EXPECT_FALSE(pages.empty()) << "no page of the options tree painted";
+  for (const std::vector<std::string>& w : windows) {
+    const bool plain = (w[1] == "N6Window7cStaticE" || w[1] == "N6Window7cButtonE" || w[1] == "N6Window7cSliderE" ||
+                        w[1] == "N6Window11cSpinButtonE" || w[1] == "11cMvColorBox") &&
+                       w[7] == "paint" && std::stoi(w[8]) > 1;
+    const bool onPage = std::find(pages.begin(), pages.end(), w[6]) != pages.end();
+    EXPECT_FALSE(plain && onPage) << w[1] << " id " << w[3] << " on " << w[6] << " painted itself " << w[8]
+                                  << " times";
   }
   const ScreenCheck::cShot switched = ScreenCheck::LoadShot(log, "switched");
   const ScreenCheck::cShot repainted = ScreenCheck::LoadShot(log, "repainted");

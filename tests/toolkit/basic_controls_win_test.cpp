@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "toolkit/controls/color_box.h"
+#include "toolkit/controls/slider.h"
+#include "toolkit/controls/spin_button.h"
 #include "toolkit/core/basic_controls.h"
 #include "toolkit/core/icon_set.h"
 #include "toolkit/core/parent_paint.h"
@@ -426,8 +428,8 @@ LRESULT CALLBACK CountPaints(int code, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-// A page painted whole draws its plain statics, group box, buttons and colour box
-// itself, and the screen shows what each control's own paint in the system's order
+// A page painted whole draws its plain statics, group box, buttons, colour box, slider
+// and spin button itself, and the screen shows what each control's own paint in the system's order
 // shows: a derived class, a framed static and a plain static under a control that
 // paints itself (which must stay over it) still paint themselves.
 TEST_F(ControlsTest, APagePaintedWholeDrawsItsPlainControlsAsTheirOwnPaintsWould) {
@@ -459,10 +461,19 @@ TEST_F(ControlsTest, APagePaintedWholeDrawsItsPlainControlsAsTheirOwnPaintsWould
                                 cRect(120, 105, 200, 125), &page, 17, false));
   box.OnAttach(0);
   box.SetColor(0xFF2080C0u);
+  // A number row's slider (thumb off its start) and spin button, below the group box.
+  Window::cSlider slider;
+  ASSERT_TRUE(slider.Create(0, u"", WS_CHILD | WS_VISIBLE | 0x18, cRect(15, 140, 115, 160), page.GetHandle(), 18,
+                            nullptr));
+  slider.hasResetButton = true;
+  slider.position = 30;
+  Window::cSpinButton spin;
+  ASSERT_TRUE(spin.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(125, 140, 142, 160), page.GetHandle(), 19, nullptr));
   // The Z order from the top: the group box, the controls in it, the patch, the static
-  // under it, the colour box.
-  std::vector<HWND> order{groupWindow,        check.GetHandle(), push.GetHandle(),  text.GetHandle(),
-                          framed.GetHandle(), patch.GetHandle(), under.GetHandle(), box.GetHandle()};
+  // under it, the colour box, the slider and spin button.
+  std::vector<HWND> order{groupWindow,       check.GetHandle(),  push.GetHandle(),  text.GetHandle(),
+                          framed.GetHandle(), patch.GetHandle(), under.GetHandle(), box.GetHandle(),
+                          slider.GetHandle(), spin.GetHandle()};
   for (std::size_t i = 1; i < order.size(); ++i)
     SetWindowPos(order[i], order[i - 1], 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
@@ -496,7 +507,8 @@ TEST_F(ControlsTest, APagePaintedWholeDrawsItsPlainControlsAsTheirOwnPaintsWould
     HWND control;
     int paints;
   } expected[] = {{groupWindow, 0},       {check.GetHandle(), 0}, {push.GetHandle(), 0}, {text.GetHandle(), 0},
-                  {framed.GetHandle(), 1}, {patch.GetHandle(), 1}, {under.GetHandle(), 1}, {box.GetHandle(), 0}};
+                  {framed.GetHandle(), 1}, {patch.GetHandle(), 1}, {under.GetHandle(), 1}, {box.GetHandle(), 0},
+                  {slider.GetHandle(), 0}, {spin.GetHandle(), 0}};
   for (const auto& e : expected) EXPECT_EQ(g_paints[e.control], e.paints) << "control " << GetDlgCtrlID(e.control);
   EXPECT_EQ(g_paints[page.GetHandle()], 1);
   page.Destroy();

@@ -3,6 +3,7 @@
 #include "raster/gdi_win.h"
 #include "toolkit/controls/combo_box.h"
 #include "toolkit/controls/slider.h"
+#include "toolkit/core/parent_paint.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/skin/skin_parts.h"
 
@@ -11,6 +12,9 @@ namespace Window {
 namespace {
 cPoint PointOf(const tagPOINT* p) { return p ? cPoint{p->x, p->y} : cPoint{}; }
 }  // namespace
+
+// The slider paints its whole window: a page may draw it with its other plain controls.
+const bool g_plainSlider = (AddPlainPaintingClass(typeid(cSlider)), true);
 
 cSlider::cSlider() = default;
 cSlider::~cSlider() = default;
@@ -267,7 +271,9 @@ bool cSlider::OnSetCursor(cWindow* window, std::uint32_t hit, std::uint32_t mous
 
 bool cSlider::OnPaint() {
   PAINTSTRUCT paint;
-  HDC hdc = BeginPaint(m_handle, &paint);
+  POINT at{};
+  HDC parentDC = ParentPaintTarget(m_handle, &at);
+  HDC hdc = parentDC ? parentDC : BeginPaint(m_handle, &paint);
   RECT client{};
   GetClientRect(m_handle, &client);
   Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
@@ -292,9 +298,9 @@ bool cSlider::OnPaint() {
     parts.ButtonState = buttonState;
     picture.FillSolidRect(GDI::FromRECT(client), skin->GetColor(Skin::FaceColor));
     skin->DrawSlider(picture, parts);
-    BitBlt(hdc, 0, 0, client.right, client.bottom, picture.hdc, 0, 0, SRCCOPY);
+    BitBlt(hdc, at.x, at.y, client.right, client.bottom, picture.hdc, 0, 0, SRCCOPY);
   }
-  EndPaint(m_handle, &paint);
+  if (parentDC == nullptr) EndPaint(m_handle, &paint);
   return true;
 }
 

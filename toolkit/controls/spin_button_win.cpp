@@ -6,6 +6,7 @@
 #include "toolkit/controls/number_change.h"
 #include "toolkit/controls/spin_button.h"
 #include "toolkit/controls/value_controls_model.h"
+#include "toolkit/core/parent_paint.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/skin/skin_parts.h"
 
@@ -26,6 +27,9 @@ KeyboardRepeatReader g_repeatReader = SystemKeyboardRepeat;
 cPoint PointOf(const tagPOINT* p) { return p ? cPoint{p->x, p->y} : cPoint{}; }
 
 }  // namespace
+
+// The spin button paints its whole window: a page may draw it with its other plain controls.
+const bool g_plainSpinButton = (AddPlainPaintingClass(typeid(cSpinButton)), true);
 
 const cSpinButton* RepeatingSpinButton() { return g_repeating; }
 
@@ -181,7 +185,9 @@ void cSpinButton::OnEnable(bool enabled) {
 
 bool cSpinButton::OnPaint() {
   PAINTSTRUCT paint;
-  HDC hdc = BeginPaint(m_handle, &paint);
+  POINT at{};
+  HDC parentDC = ParentPaintTarget(m_handle, &at);
+  HDC hdc = parentDC ? parentDC : BeginPaint(m_handle, &paint);
   RECT client{};
   GetClientRect(m_handle, &client);
   Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
@@ -204,9 +210,9 @@ bool cSpinButton::OnPaint() {
     parts.FirstState = state(0);
     parts.SecondState = state(1);
     skin->DrawSpinButton(canvas, parts);
-    BitBlt(hdc, 0, 0, client.right, client.bottom, picture.hdc, 0, 0, SRCCOPY);
+    BitBlt(hdc, at.x, at.y, client.right, client.bottom, picture.hdc, 0, 0, SRCCOPY);
   }
-  EndPaint(m_handle, &paint);
+  if (parentDC == nullptr) EndPaint(m_handle, &paint);
   return true;
 }
 

@@ -36,6 +36,9 @@ class cPropertyPanel : public cDialog {
   void OnOK() override { RunPropertyFocusHook(); }
   void OnCancel() override { RunPropertyFocusHook(); }
   bool OnInitDialog() override;
+  // The first paint after the panel is shown draws it and its plain controls at once
+  // (PaintWithPlainChildren); any other paint is the dialog's own.
+  bool OnPaint() override;
   virtual void BeforeLayout() {}
   virtual void OnHeaderCheck(bool checked) {}
 
@@ -48,6 +51,7 @@ class cPropertyPanel : public cDialog {
 
  private:
   void RepaintHeader();
+  std::uint8_t m_paintControls = 0;
 };
 
 class cPropertyTree : public cScrollWnd {

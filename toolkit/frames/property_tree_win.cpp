@@ -6,6 +6,7 @@
 #include "foundation/wide_string.h"
 #include "raster/canvas.h"
 #include "raster/gdi_win.h"
+#include "toolkit/core/parent_paint.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/skin/skin_parts.h"
 #include "toolkit/core/ui_text.h"
@@ -138,10 +139,20 @@ void cPropertyPanel::SetChecked(bool checked, bool notify) {
   if (notify) OnHeaderCheck(checked);
 }
 
+bool cPropertyPanel::OnPaint() {
+  if (!m_paintControls) return cDialog::OnPaint();
+  m_paintControls = 0;
+  return PaintWithPlainChildren(this);
+}
+
 void cPropertyPanel::SetShown(bool shown) {
   if (shown) {
     state |= kPanelShown;
-    if ((state & kPanelExpanded) && m_handle && !Styled(m_handle)) ShowWindow(m_handle, SW_SHOWNA);
+    if ((state & kPanelExpanded) && m_handle && !Styled(m_handle)) {
+      // A tool switch shows its pages whole: one paint draws each with its plain controls.
+      m_paintControls = 1;
+      ShowWindow(m_handle, SW_SHOWNA);
+    }
   } else {
     state &= ~kPanelShown;
     if (m_handle && Styled(m_handle)) ShowWindow(m_handle, SW_HIDE);
