@@ -78,6 +78,10 @@ class cSkinPreviewDialog : public Window::cDialog {
   bool OnCommand(std::uint32_t, std::uint32_t, Window::cWindow*) override { return true; }
   // Every sample control takes the skin and repaints.
   void SetSkin(Skin::cSkin* skin);
+  // The first paint after its page was shown draws the preview and its plain sample
+  // controls at once, as the page does its own; any other paint is the dialog's own.
+  bool OnPaint() override;
+  void PaintControlsWithPreview() { m_paintControls = true; }
 
   Window::cGroupBox group;
   Window::cStatic static1, static2;
@@ -86,6 +90,9 @@ class cSkinPreviewDialog : public Window::cDialog {
   Window::cProgressCtrl progress;
   Window::cButton check, radio1, radio2, button;
   Window::cScrollBar vertical, horizontal;
+
+ private:
+  bool m_paintControls = false;
 };
 
 class cSkinOptionPage : public Window::cOptionPanel {
@@ -97,6 +104,8 @@ class cSkinOptionPage : public Window::cOptionPanel {
 
   bool OnInitDialog() override;
   bool OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) override;
+  // The page's paint after it was shown; the preview then draws its controls likewise.
+  bool OnPaint() override;
   void OnDestroy() override;
   void Apply() override;
   // The preset list's current preset becomes the working colours and the preview's.

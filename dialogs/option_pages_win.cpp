@@ -249,6 +249,12 @@ void cSkinPreviewDialog::SetSkin(Skin::cSkin* skin) {
   if (m_handle) RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
+bool cSkinPreviewDialog::OnPaint() {
+  if (!m_paintControls) return cDialog::OnPaint();
+  m_paintControls = false;
+  return Window::PaintWithPlainChildren(this);
+}
+
 // --- skin page ---
 
 cSkinOptionPage::cSkinOptionPage() {
@@ -261,6 +267,13 @@ cSkinOptionPage::cSkinOptionPage() {
 }
 
 cSkinOptionPage::~cSkinOptionPage() = default;
+
+bool cSkinOptionPage::OnPaint() {
+  // The preview is a child dialog that paints after the page: with it the page's
+  // showing costs one paint for the preview's plain controls instead of one each.
+  if (m_paintControls) preview.PaintControlsWithPreview();
+  return cOptionPanel::OnPaint();
+}
 
 bool cSkinOptionPage::OnInitDialog() {
   m_updating = true;

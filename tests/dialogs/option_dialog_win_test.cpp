@@ -223,14 +223,15 @@ TEST_F(OptionDialogTest, ThePagesNotShownAreMadeOnThePageFrameOnceTheDialogIsUp)
   EXPECT_EQ(settings.currentPage, 4);
 }
 
-// Frames and erasures per window while a page switch is painted.
-std::map<HWND, int> g_framed, g_erased;
+// Frames, erasures and paints per window while a page switch is painted.
+std::map<HWND, int> g_framed, g_erased, g_paints;
 HHOOK g_paintHook = nullptr;
 LRESULT CALLBACK CountPaintMessages(int code, WPARAM wParam, LPARAM lParam) {
   if (code >= 0) {
     const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (m->message == WM_NCPAINT) ++g_framed[m->hwnd];
     if (m->message == WM_ERASEBKGND) ++g_erased[m->hwnd];
+    if (m->message == WM_PAINT) ++g_paints[m->hwnd];
   }
   return CallNextHookEx(g_paintHook, code, wParam, lParam);
 }
@@ -285,6 +286,45 @@ TEST_F(OptionDialogTest, ASwitchFramesEachControlOnceAndShowsWhatAFullRedrawShow
       std::size_t differ = 0;
       for (std::size_t i = 0; i < shown.pixels.size(); ++i) differ += shown.pixels[i] != redrawn.pixels[i];
       EXPECT_EQ(differ, 0u) << "page " << step;
+    }
+    Command(d.GetHandle(), IDCANCEL);
+  });
+}
+
+// The skin page's preview is a dialog of its own inside the page: a switch to the page
+// has it draw its plain sample controls in its own paint as the page does (each of them
+// painting itself costs Wine about ten server calls), while the controls of other
+// classes still paint themselves; the screen is checked against every control painting
+// itself by ASwitchFramesEachControlOnceAndShowsWhatAFullRedrawShows.
+TEST_F(OptionDialogTest, ASwitchToTheSkinPageDrawsThePreviewsPlainControlsInThePreviewsPaint) {
+  settings.currentPage = 0;
+  Run([&](cMvOptionDialog& d) {
+    auto* program = d.FindPage(IDD_OPTION_PROGRAM);
+    auto* skin = dynamic_cast<cSkinOptionPage*>(d.FindPage(IDD_OPTION_SKIN));
+    ASSERT_TRUE(program && skin && skin->preview.GetHandle());
+    cSkinPreviewDialog& preview = skin->preview;
+    for (int pass = 0; pass < 2; ++pass) {
+      d.SelectPage(program);
+      UpdateWindow(d.GetHandle());
+      g_paints.clear();
+      g_paintHook = SetWindowsHookExW(WH_CALLWNDPROC, CountPaintMessages, nullptr, GetCurrentThreadId());
+      d.SelectPage(skin);
+      UpdateWindow(d.GetHandle());
+      UnhookWindowsHookEx(g_paintHook);
+      ASSERT_TRUE(Shown(skin));
+      EXPECT_EQ(g_paints[preview.GetHandle()], 1) << "pass " << pass;
+      for (Window::cWindow* plain : std::initializer_list<Window::cWindow*>{
+               &preview.group, &preview.static1, &preview.static2, &preview.check, &preview.radio1,
+               &preview.radio2, &preview.button})
+        EXPECT_EQ(g_paints[plain->GetHandle()], 0) << "pass " << pass << ", control " << GetDlgCtrlID(plain->GetHandle());
+      for (Window::cWindow* own : std::initializer_list<Window::cWindow*>{&preview.listCombo, &preview.vertical})
+        EXPECT_EQ(g_paints[own->GetHandle()], 1) << "pass " << pass << ", control " << GetDlgCtrlID(own->GetHandle());
+      // Later paints of the preview are its own again.
+      g_paints.clear();
+      g_paintHook = SetWindowsHookExW(WH_CALLWNDPROC, CountPaintMessages, nullptr, GetCurrentThreadId());
+      RedrawWindow(preview.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      UnhookWindowsHookEx(g_paintHook);
+      EXPECT_EQ(g_paints[preview.check.GetHandle()], 1) << "pass " << pass;
     }
     Command(d.GetHandle(), IDCANCEL);
   });

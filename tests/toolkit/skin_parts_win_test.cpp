@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "raster/picture.h"
@@ -105,6 +106,43 @@ TEST_F(SkinPartsTest, CheckBoxBoxAndWhereItsTextMayStart) {
   state.ButtonText = u"Check";
   Paint(BS_AUTOCHECKBOX, state);
   EXPECT_FALSE(All([&](int x, int y, Color c) { return x < 12 || x >= 16 || c == C(FaceColor); }));
+}
+
+// GDI+ makes the caption's font anew for each caption unless it is kept: a kept font
+// answers only for the same font. Each caption, drawn after captions of other fonts (of
+// another size, weight, face), equals the same caption drawn on a thread of its own,
+// where nothing is kept yet.
+TEST_F(SkinPartsTest, ACaptionIsDrawnInTheFontSelectedForItAfterCaptionsOfOtherFonts) {
+  LOGFONTW fonts[4] = {BaseFont(), BaseFont(), BaseFont(), BaseFont()};
+  fonts[1].lfHeight = -20;
+  fonts[2].lfWeight = 700;
+  std::wcscpy(fonts[3].lfFaceName, L"Courier New");
+  constexpr int kWidth = 120, kHeight = 24;
+  auto draw = [&](cSkin& painter, GDI::cPictureDC& target, const LOGFONTW& font) {
+    painter.SetFont(font);
+    target.picture.Fill(0);
+    painter.DrawButton(target, BS_AUTOCHECKBOX | WS_CHILD, StateOf(cRect(0, 0, kWidth, kHeight), u"W&g caption"),
+                       false, false);
+    GdiFlush();
+    return std::vector<std::uint32_t>(reinterpret_cast<const std::uint32_t*>(target.picture.pixels),
+                                      reinterpret_cast<const std::uint32_t*>(target.picture.pixels) + kWidth * kHeight);
+  };
+  Make(kWidth, kHeight);
+  std::vector<std::uint32_t> drawn[4];
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 0; i < 4; ++i) drawn[i] = draw(skin, dc, fonts[i]);
+  for (int i = 0; i < 4; ++i) {
+    std::vector<std::uint32_t> alone;
+    std::thread([&] {
+      cSkin fresh;
+      fresh.SkinColors = DistinctColors();
+      GDI::cPictureDC target;
+      if (target.Create(SIZE{kWidth, kHeight})) alone = draw(fresh, target, fonts[i]);
+    }).join();
+    ASSERT_EQ(alone.size(), drawn[i].size()) << "font " << i;
+    EXPECT_TRUE(alone == drawn[i]) << "font " << i;
+    if (i > 0) EXPECT_FALSE(drawn[i] == drawn[0]) << "font " << i << " drew as font 0";
+  }
 }
 
 TEST_F(SkinPartsTest, RadioButtonDotAndNoBackground) {

@@ -134,20 +134,38 @@ bool PaintWithPlainChildren(cWindow* window) {
       DeleteObject(one);
     }
   }
-  DeleteObject(others);
-  if (plain.empty()) return true;
+  if (plain.empty()) {
+    DeleteObject(others);
+    return true;
+  }
   // The page's own DC clips its children away; this one reaches them.
   DWORD flags = DCX_CACHE;
   if (GetWindowLongPtrW(parent, GWL_STYLE) & WS_CLIPSIBLINGS) flags |= DCX_CLIPSIBLINGS;
   HDC dc = GetDCEx(parent, nullptr, flags);
-  if (dc == nullptr) return true;
+  if (dc == nullptr) {
+    DeleteObject(others);
+    return true;
+  }
+  // The drawn children are then validated in one call over their places (one server call
+  // instead of one each), except those a child painting itself overlaps, whose overlap
+  // that child must still paint: each of those alone.
+  HRGN drawn = CreateRectRgn(0, 0, 0, 0);
   for (const auto& [child, area] : plain) {
     g_parentPaint = cParentPaint{child, dc, POINT{area.left, area.top}};
     cWindow::FromHandle(child)->OnPaint();
     g_parentPaint = cParentPaint{};
-    RedrawWindow(child, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME | RDW_NOERASE);
+    if (RectInRegion(others, &area)) {
+      RedrawWindow(child, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME | RDW_NOERASE);
+    } else {
+      HRGN one = CreateRectRgnIndirect(&area);
+      CombineRgn(drawn, drawn, one, RGN_OR);
+      DeleteObject(one);
+    }
   }
   ReleaseDC(parent, dc);
+  RedrawWindow(parent, nullptr, drawn, RDW_VALIDATE | RDW_NOFRAME | RDW_NOERASE | RDW_ALLCHILDREN);
+  DeleteObject(drawn);
+  DeleteObject(others);
   return true;
 }
 

@@ -7,6 +7,8 @@
 #undef DrawText
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "raster/canvas.h"
 #include "raster/fill.h"
@@ -38,20 +40,45 @@ bool GdiplusReady() {
   return ready;
 }
 
+// The GDI+ font of the device context's selected font (what GdipCreateFontFromDC makes).
+// GDI+ looks the family up among the installed fonts for every font it makes, and a page
+// of the option dialog paints 20 to 30 captions in the same one or two fonts: the last
+// few are kept for the thread, never deleted while kept.
+Gdiplus::GpFont* CaptionFont(HDC dc) {
+  LOGFONTW wanted{};
+  HGDIOBJ selected = GetCurrentObject(dc, OBJ_FONT);
+  if (selected == nullptr || GetObjectW(selected, sizeof wanted, &wanted) <= 0) return nullptr;
+  struct cKept {
+    LOGFONTW logFont;
+    Gdiplus::GpFont* font;
+  };
+  constexpr std::size_t kKeptFonts = 8;
+  thread_local std::vector<cKept> kept;
+  for (const cKept& k : kept)
+    if (std::memcmp(&k.logFont, &wanted, sizeof wanted) == 0) return k.font;
+  Gdiplus::GpFont* font = nullptr;
+  if (Gp::GdipCreateFontFromLogfontW(dc, &wanted, &font) != Gdiplus::Ok) return nullptr;
+  if (kept.size() >= kKeptFonts) {
+    Gp::GdipDeleteFont(kept.front().font);
+    kept.erase(kept.begin());
+  }
+  kept.push_back({wanted, font});
+  return font;
+}
+
 // A caption painter over a device context with its selected font.
 class cCaption {
  public:
   explicit cCaption(HDC dc) {
     if (!GdiplusReady() || dc == nullptr) return;
     if (Gp::GdipCreateFromHDC(dc, &m_graphics) != Gdiplus::Ok) m_graphics = nullptr;
-    if (m_graphics && Gp::GdipCreateFontFromDC(dc, &m_font) != Gdiplus::Ok) m_font = nullptr;
+    if (m_graphics) m_font = CaptionFont(dc);
     if (m_font && Gp::GdipCreateStringFormat(kCaptionFormatFlags, LANG_NEUTRAL, &m_format) != Gdiplus::Ok)
       m_format = nullptr;
     if (m_format) Gp::GdipSetStringFormatHotkeyPrefix(m_format, Gdiplus::HotkeyPrefixShow);
   }
   ~cCaption() {
     if (m_format) Gp::GdipDeleteStringFormat(m_format);
-    if (m_font) Gp::GdipDeleteFont(m_font);
     if (m_graphics) Gp::GdipDeleteGraphics(m_graphics);
   }
   cCaption(const cCaption&) = delete;
