@@ -141,7 +141,9 @@ TEST_F(SkinPartsTest, ACaptionIsDrawnInTheFontSelectedForItAfterCaptionsOfOtherF
     }).join();
     ASSERT_EQ(alone.size(), drawn[i].size()) << "font " << i;
     EXPECT_TRUE(alone == drawn[i]) << "font " << i;
-    if (i > 0) EXPECT_FALSE(drawn[i] == drawn[0]) << "font " << i << " drew as font 0";
+    if (i > 0) {
+      EXPECT_FALSE(drawn[i] == drawn[0]) << "font " << i << " drew as font 0";
+    }
   }
 }
 

@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "raster/canvas.h"
 #include "raster/fill.h"
@@ -52,17 +51,21 @@ Gdiplus::GpFont* CaptionFont(HDC dc) {
     LOGFONTW logFont;
     Gdiplus::GpFont* font;
   };
+  // Plain storage: a per-thread object with a destructor is destroyed at exit in an order
+  // that has faulted under Wine; the kept fonts go with the process.
   constexpr std::size_t kKeptFonts = 8;
-  thread_local std::vector<cKept> kept;
-  for (const cKept& k : kept)
-    if (std::memcmp(&k.logFont, &wanted, sizeof wanted) == 0) return k.font;
+  thread_local cKept kept[kKeptFonts];
+  thread_local std::size_t keptCount = 0;
+  for (std::size_t i = 0; i < keptCount; ++i)
+    if (std::memcmp(&kept[i].logFont, &wanted, sizeof wanted) == 0) return kept[i].font;
   Gdiplus::GpFont* font = nullptr;
   if (Gp::GdipCreateFontFromLogfontW(dc, &wanted, &font) != Gdiplus::Ok) return nullptr;
-  if (kept.size() >= kKeptFonts) {
-    Gp::GdipDeleteFont(kept.front().font);
-    kept.erase(kept.begin());
+  if (keptCount == kKeptFonts) {
+    Gp::GdipDeleteFont(kept[0].font);
+    std::memmove(&kept[0], &kept[1], sizeof(cKept) * (kKeptFonts - 1));
+    --keptCount;
   }
-  kept.push_back({wanted, font});
+  kept[keptCount++] = {wanted, font};
   return font;
 }
 
