@@ -306,7 +306,8 @@ TEST(LanguageSwitchPagesProgram, TextsSetBeforeTheSwitchFollowIt) {
 // look the new language does not change are not painted again (the edit tool bar's and
 // the layers' buttons, which show icons only, after a layout that moves nothing; the
 // colour boxes and pictures of the palette, which show no text), while the tool options'
-// tree, whose labels change, is. What stays on the screen is what a full repaint draws.
+// tree, whose labels change, is; the docked bars repaint their titles only. What stays on
+// the screen is what a full repaint draws.
 TEST(LanguageSwitchPagesProgram, ASwitchRepaintsOnlyWhatItChanges) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program";
@@ -330,6 +331,19 @@ TEST(LanguageSwitchPagesProgram, ASwitchRepaintsOnlyWhatItChanges) {
                                                       parentType.find("cHierarchyPanel") != std::string::npos);
     EXPECT_FALSE(iconButtons) << line;
     EXPECT_EQ(parentType.find("cPaletteDialog"), std::string::npos) << line;
+    // A bar repaints its title's strip alone, and a bar without a title (the edit tool
+    // bar's) nothing.
+    if (kind == "ControlBar") {
+      EXPECT_EQ(type.find("cEditToolBar"), std::string::npos) << line;
+      const std::size_t area = line.find(" area ");
+      int left = 0, top = 0, right = 0, bottom = 0, width = 0, height = 0;
+      ASSERT_NE(area, std::string::npos) << line;
+      ASSERT_EQ(std::sscanf(line.c_str() + area, " area %d,%d,%d,%d of %dx%d", &left, &top, &right, &bottom, &width,
+                            &height),
+                6)
+          << line;
+      EXPECT_LT(bottom - top, height / 2) << line;
+    }
   }
   EXPECT_EQ(treePaints, 2) << "the options' tree, whose labels change, was not painted at each switch";
   for (const std::string name : {"korean", "english"}) {
