@@ -793,8 +793,10 @@ void cMvApp::RunTestHook() {
       case TestStep::TextFit:
       case TestStep::SwitchTrace:
       case TestStep::ClickTrace:
+      case TestStep::PostTrace:
         RunInputTestStep(step, log);
-        if (step.kind == TestStep::Shot || step.kind == TestStep::SwitchTrace || step.kind == TestStep::ClickTrace)
+        if (step.kind == TestStep::Shot || step.kind == TestStep::SwitchTrace || step.kind == TestStep::ClickTrace ||
+            step.kind == TestStep::PostTrace)
           writeLog();
         break;
       case TestStep::Seams:

@@ -964,13 +964,12 @@ bool HandleWaiting() {
 struct cClickTimes {
   LARGE_INTEGER start, last, painted;
 };
-template <class Done>
-cClickTimes ClickAndHandleUntilQuiet(const POINT& screen, const LARGE_INTEGER& frequency, double maxMs, Done done) {
+template <class Start, class Done>
+cClickTimes StartAndHandleUntilQuiet(Start start, const LARGE_INTEGER& frequency, double maxMs, Done done) {
   cClickTimes t;
   QueryPerformanceCounter(&t.start);
   t.last = t.painted = t.start;
-  SendMouse(MOUSEEVENTF_LEFTDOWN, screen);
-  SendMouse(MOUSEEVENTF_LEFTUP, screen);
+  start();
   auto ms = [&](const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
     return double(to.QuadPart - from.QuadPart) * 1000.0 / double(frequency.QuadPart);
   };
@@ -984,6 +983,16 @@ cClickTimes ClickAndHandleUntilQuiet(const POINT& screen, const LARGE_INTEGER& f
     Sleep(1);
   }
   return t;
+}
+
+template <class Done>
+cClickTimes ClickAndHandleUntilQuiet(const POINT& screen, const LARGE_INTEGER& frequency, double maxMs, Done done) {
+  return StartAndHandleUntilQuiet(
+      [&] {
+        SendMouse(MOUSEEVENTF_LEFTDOWN, screen);
+        SendMouse(MOUSEEVENTF_LEFTUP, screen);
+      },
+      frequency, maxMs, done);
 }
 
 void SwitchTrace(std::uint32_t count, bool timed, Container::cWideString& log) {
@@ -1056,11 +1065,10 @@ void SwitchTrace(std::uint32_t count, bool timed, Container::cWideString& log) {
   EndPaintCount(log, u"switchtrace-paints");
 }
 
-// A real click at the screen point, every message until the program is quiet timed.
-void ClickTrace(const POINT& screen, bool timed, Container::cWideString& log) {
-  EnsureForeground();
-  SendMouse(0, screen);
-  PumpFor(100);
+// `start` (a click, a posted command), every message until the program is quiet timed; the
+// log's lines start with `label`.
+template <class Start>
+void TraceUntilQuiet(Start start, bool timed, Container::cWideString& log, const std::u16string& label) {
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
   g_messageTimes.clear();
@@ -1070,9 +1078,9 @@ void ClickTrace(const POINT& screen, bool timed, Container::cWideString& log) {
     BeginPaintCount();
     if (!g_returnHook) g_returnHook = SetWindowsHookExW(WH_CALLWNDPROCRET, TimeSentReturn, nullptr, GetCurrentThreadId());
   }
-  const cClickTimes times = ClickAndHandleUntilQuiet(
-      screen, frequency, 10000.0, [](double quietMs, double allMs) { return quietMs > 100.0 && allMs > 200.0; });
-  const LARGE_INTEGER start = times.start, painted = times.painted, last = times.last;
+  const cClickTimes times = StartAndHandleUntilQuiet(
+      start, frequency, 10000.0, [](double quietMs, double allMs) { return quietMs > 100.0 && allMs > 200.0; });
+  const LARGE_INTEGER begun = times.start, painted = times.painted, last = times.last;
   g_countingPaints = false;
   while (!g_openMessages.empty()) CloseMessage();
   if (g_returnHook) UnhookWindowsHookEx(g_returnHook);
@@ -1080,11 +1088,34 @@ void ClickTrace(const POINT& screen, bool timed, Container::cWideString& log) {
   Container::cWideString line;
   // Without the hooks nothing counts paints: the press to the end of the last message.
   const LARGE_INTEGER end = timed ? painted : last;
-  line.Format(u"clicktrace-ms %d\r\n", int(double(end.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart) + 0.5));
+  line.Format(u"%s-ms %d\r\n", label.c_str(),
+              int(double(end.QuadPart - begun.QuadPart) * 1000.0 / double(frequency.QuadPart) + 0.5));
   log.Append(line);
   if (!timed) return;
-  LogMessageTimes(log, 1, frequency.QuadPart, u"clicktrace-time");
-  EndPaintCount(log, u"clicktrace-paints");
+  LogMessageTimes(log, 1, frequency.QuadPart, (label + u"-time").c_str());
+  EndPaintCount(log, (label + u"-paints").c_str());
+}
+
+// A real click at the screen point, every message until the program is quiet timed.
+void ClickTrace(const POINT& screen, bool timed, Container::cWideString& log) {
+  EnsureForeground();
+  SendMouse(0, screen);
+  PumpFor(100);
+  TraceUntilQuiet(
+      [&] {
+        SendMouse(MOUSEEVENTF_LEFTDOWN, screen);
+        SendMouse(MOUSEEVENTF_LEFTUP, screen);
+      },
+      timed, log, u"clicktrace");
+}
+
+// A command posted to the main window, every message until the program is quiet timed.
+void PostTrace(std::uint32_t command, bool timed, Container::cWideString& log) {
+  if (!g_mainFrame) return;
+  EnsureForeground();
+  PumpFor(100);
+  const HWND main = g_mainFrame->GetHandle();
+  TraceUntilQuiet([&] { PostMessageW(main, WM_COMMAND, WPARAM(command), 0); }, timed, log, u"posttrace");
 }
 
 }  // namespace
@@ -1256,6 +1287,9 @@ void RunInputTestStep(const cTestStep& step, Container::cWideString& log) {
       else log.Append(u"clicktrace: nothing aimed\r\n");
       break;
     }
+    case TestStep::PostTrace:
+      PostTrace(step.value, step.x == 1, log);
+      break;
     default:
       break;
   }

@@ -147,6 +147,14 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
       step.value = timed == u"timed" ? 1 : 0;
       ok = first != std::u16string_view::npos && Signed(x, step.x) && Signed(y, step.y) &&
            (timed.empty() || step.value == 1);
+    } else if (word == u"posttrace") {
+      // <command> [timed]
+      step.kind = TestStep::PostTrace;
+      const std::u16string_view args = Trim(rest);
+      const std::size_t gap = args.find(u' ');
+      const std::u16string_view timed = gap == std::u16string_view::npos ? u"" : Trim(args.substr(gap + 1));
+      step.x = timed == u"timed" ? 1 : 0;
+      ok = Number(args.substr(0, gap), step.value) && step.value > 0 && (timed.empty() || step.x == 1);
     } else if (word == u"view") {
       step.kind = TestStep::View;
       ok = Numbers(rest, {&step.x}) && step.x >= -1;

@@ -50,6 +50,8 @@ class cPaletteDialog : public Window::cDialog, public cEditBarPalette {
   // The bitmap the default-colours picture shows for the present skin.
   std::int32_t GetDefaultPictureBitmap() const { return m_defaultBitmap; }
 
+  bool ShowsLanguageText(Window::WindowHandle child) const override;
+
  private:
   void ClearPictureTexts();
   void ChooseDefaultPicture();

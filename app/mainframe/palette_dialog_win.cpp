@@ -94,11 +94,23 @@ bool cPaletteDialog::OnInitDialog() {
 
 // The boxes and pictures say what they do; their names are tool tips, not texts over
 // them, so the texts a language gives their ids are taken off again.
+// A language switch neither gives them texts nor takes them off again: each set text
+// paints the picture again.
 void cPaletteDialog::ClearPictureTexts() {
   for (Window::cWindow* picture : {static_cast<Window::cWindow*>(&m_foreground), static_cast<Window::cWindow*>(&m_background),
                                    static_cast<Window::cWindow*>(&m_defaultColors), static_cast<Window::cWindow*>(&m_swap),
                                    static_cast<Window::cWindow*>(&m_quickMask)})
-    if (picture->GetHandle()) SetWindowTextW(picture->GetHandle(), L"");
+    if (picture->GetHandle() && GetWindowTextLengthW(picture->GetHandle()) > 0)
+      SetWindowTextW(picture->GetHandle(), L"");
+}
+
+bool cPaletteDialog::ShowsLanguageText(Window::WindowHandle child) const {
+  for (const Window::cWindow* picture :
+       {static_cast<const Window::cWindow*>(&m_foreground), static_cast<const Window::cWindow*>(&m_background),
+        static_cast<const Window::cWindow*>(&m_defaultColors), static_cast<const Window::cWindow*>(&m_swap),
+        static_cast<const Window::cWindow*>(&m_quickMask)})
+    if (picture->GetHandle() && picture->GetHandle() == child) return false;
+  return true;
 }
 
 void cPaletteDialog::UpdateTexts() {

@@ -264,6 +264,11 @@ void cMvTreeView::OnNcPaint(void* region) {
   ReleaseDC(m_handle, dc);
 }
 
+void cMvTreeView::UpdateTexts() {
+  const char16_t* word = GetUIText(IDS_PICTURE);
+  if (m_handle && m_drawnPictureWord != (word ? word : u"")) InvalidateRect(m_handle, nullptr, FALSE);
+}
+
 void cMvTreeView::DrawDocumentRow(GDI::cDC& dc, const cRowIterator& row) {
   cMvDoc* doc = GetDocument();
   const bool none = doc->GetSelection().empty();
@@ -271,7 +276,9 @@ void cMvTreeView::DrawDocumentRow(GDI::cDC& dc, const cRowIterator& row) {
   Fill(dc, band, SkinColor(m_skin, none ? Skin::SelectedBackColor : Skin::WindowBackColor));
   Fill(dc, cRect(band.left, band.bottom - 1, band.right, band.bottom), SkinColor(m_skin, Skin::LineDarkColor));
   char16_t text[600];
-  Container::FormatWideBuffer(text, 600, u"%s \"%s\"", GetUIText(IDS_PICTURE), doc->GetTitle().c_str());
+  const char16_t* word = GetUIText(IDS_PICTURE);
+  m_drawnPictureWord = word ? word : u"";
+  Container::FormatWideBuffer(text, 600, u"%s \"%s\"", word, doc->GetTitle().c_str());
   SetTextColor(dc.hdc, Ref(SkinColor(m_skin, none ? Skin::SelectedTextColor : Skin::WindowTextColor)));
   RECT r{band.left + 3, band.top, band.right, band.bottom};
   TextRuns::Draw(dc.hdc, reinterpret_cast<LPCWSTR>(text), -1, &r, DT_LEFT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE);

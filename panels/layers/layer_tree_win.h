@@ -92,6 +92,9 @@ class cMvTreeView : public Window::cTreeBaseWindow, public cLayerTreeModel {
   void OnContextMenu(cWindow* window, tagPOINT* point) override;
   bool OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) override;
 
+  // The document row's word for a picture is the language's: a switch repaints it.
+  void UpdateTexts() override;
+
   // cLayerTreeModel hooks
   void Repaint() override;
   void CaptureMouse(bool on) override;
@@ -131,6 +134,8 @@ class cMvTreeView : public Window::cTreeBaseWindow, public cLayerTreeModel {
   std::unordered_map<const Morlaven::cMvObject*, cKeptThumbnail> m_thumbnails[2];
   GDI::cPictureDC m_buffer;
   cPoint m_bufferSize{0, 0};
+  // The word the document row was last drawn with.
+  std::u16string m_drawnPictureWord;
   Painter::cPictureList m_stateIcons;
   Painter::cPictureList m_typeIcons;
   HCURSOR m_cursor = nullptr;

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/test_program_win.h"
@@ -299,4 +300,57 @@ TEST(LanguageSwitchPagesProgram, TextsSetBeforeTheSwitchFollowIt) {
   const cShown* preset = FindShown(listings[0], [](const cShown& w) { return w.kind == "MvWindow" && w.text == "Choose..."; });
   ASSERT_NE(preset, nullptr) << "the brush page shows no preset box";
   redrawn("preset box", enBrush, koBrush, nullptr, preset->rect);
+}
+
+// Language switches with a photo open, each timed as the program handles it: windows whose
+// look the new language does not change are not painted again (the edit tool bar's and
+// the layers' buttons, which show icons only, after a layout that moves nothing; the
+// colour boxes and pictures of the palette, which show no text), while the tool options'
+// tree, whose labels change, is; the docked bars repaint their titles only. What stays on
+// the screen is what a full repaint draws.
+TEST(LanguageSwitchPagesProgram, ASwitchRepaintsOnlyWhatItChanges) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program";
+  const std::u16string jpeg = TestProgram::SavePhoto(folder, "photo.jpg", 640, 480);
+  ASSERT_FALSE(jpeg.empty());
+  std::string script = "idle\nwait 1000\nidle\n";
+  for (const auto& [command, name] : {std::pair{kKorean, "korean"}, std::pair{kEnglish, "english"}})
+    script += "posttrace " + std::to_string(command) + " timed\naim main\nmouse move 2 2\nwait 500\nshot " + name +
+              "-shown\nrepaint\nwait 300\nshot " + name + "-drawn\n";
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, jpeg);
+  ASSERT_FALSE(log.empty()) << "the program did not finish its script";
+  ASSERT_EQ(ScreenCheck::LinesStarting(log, "posttrace-ms ").size(), 2u);
+  // "posttrace-paints-window <class> <type> id <id> parent <class> <type> paint <n> ..."
+  int treePaints = 0;
+  for (const std::string& line : ScreenCheck::LinesStarting(log, "posttrace-paints-window ")) {
+    std::istringstream words(line);
+    std::string head, kind, type, skip, id, parentKind, parentType;
+    words >> head >> kind >> type >> skip >> id >> skip >> parentKind >> parentType;
+    if (kind == "MvPropertyTree") ++treePaints;
+    const bool iconButtons = kind == "ToolWindow" && (parentType.find("cEditToolBar") != std::string::npos ||
+                                                      parentType.find("cHierarchyPanel") != std::string::npos);
+    EXPECT_FALSE(iconButtons) << line;
+    EXPECT_EQ(parentType.find("cPaletteDialog"), std::string::npos) << line;
+    // A bar repaints its title's strip alone, and a bar without a title (the edit tool
+    // bar's) nothing.
+    if (kind == "ControlBar") {
+      EXPECT_EQ(type.find("cEditToolBar"), std::string::npos) << line;
+      const std::size_t area = line.find(" area ");
+      int left = 0, top = 0, right = 0, bottom = 0, width = 0, height = 0;
+      ASSERT_NE(area, std::string::npos) << line;
+      ASSERT_EQ(std::sscanf(line.c_str() + area, " area %d,%d,%d,%d of %dx%d", &left, &top, &right, &bottom, &width,
+                            &height),
+                6)
+          << line;
+      EXPECT_LT(bottom - top, height / 2) << line;
+    }
+  }
+  EXPECT_EQ(treePaints, 2) << "the options' tree, whose labels change, was not painted at each switch";
+  for (const std::string name : {"korean", "english"}) {
+    const ScreenCheck::cShot shown = ScreenCheck::LoadShot(log, name + "-shown");
+    const ScreenCheck::cShot drawn = ScreenCheck::LoadShot(log, name + "-drawn");
+    ASSERT_TRUE(shown.loaded && drawn.loaded) << name;
+    ASSERT_EQ(shown.Width(), drawn.Width()) << name;
+    EXPECT_EQ(ScreenCheck::CountChanged(shown, drawn, ScreenCheck::Whole(shown), 0), 0) << name;
+  }
 }

@@ -276,6 +276,25 @@ TEST(TestScript, ClockStepTakesAtMostOneLabel) {
   }
 }
 
+TEST(TestScript, PostTraceTakesACommandAndMayBeTimed) {
+  std::vector<cTestStep> steps;
+  int bad = -1;
+  ASSERT_TRUE(ParseTestScript(u"posttrace 32801\nposttrace  32800  timed ", steps, bad));
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[0].kind, TestStep::PostTrace);
+  EXPECT_EQ(steps[0].value, 32801u);
+  EXPECT_EQ(steps[0].x, 0);
+  EXPECT_EQ(steps[1].kind, TestStep::PostTrace);
+  EXPECT_EQ(steps[1].value, 32800u);
+  EXPECT_EQ(steps[1].x, 1);
+  for (const char16_t* wrong : {u"posttrace", u"posttrace 0", u"posttrace x", u"posttrace 32800 slow",
+                                u"posttrace 32800 timed x"}) {
+    std::vector<cTestStep> none;
+    EXPECT_FALSE(ParseTestScript(wrong, none, bad)) << Utf16ToUtf8(wrong);
+    EXPECT_EQ(bad, 1);
+  }
+}
+
 TEST(TestScript, ClickTraceTakesAPointOfTheAimedAreaAndMayBeTimed) {
   std::vector<cTestStep> steps;
   int bad = -1;

@@ -616,3 +616,45 @@ TEST_F(ToolWindowTest, ARebuildTellsTheTipOnlyTheToolsThatChanged) {
   tools.SetToolTip(&tip);
   other.Destroy();
 }
+
+// A layout paints only what it changes: nothing when nothing moved or changed (a language
+// switch lays out every bar), the last button alone when only its text changed, a button
+// whose state was changed behind the window's back, and the whole window when what every
+// button's paint hangs on changes.
+TEST_F(ToolWindowTest, ALayoutRepaintsOnlyTheButtonsItChanges) {
+  ASSERT_TRUE(tools.Create(&owner, u"Texts", WS_VISIBLE | Window::kToolShowTexts, nullptr, &keys, &owner));
+  tools.AddButton(kAlign, kAlign);
+  tools.AddButton(kPlain, kPlain);
+  MoveWindow(tools.GetHandle(), 0, 0, 380, 40, TRUE);
+  tools.RecalcLayout();
+  const HWND window = tools.GetHandle();
+  auto laidOutAgain = [&](const std::function<void()>& change) {
+    UpdateWindow(window);
+    ValidateRect(window, nullptr);
+    change();
+    tools.RecalcLayout();
+    RECT dirty{};
+    GetUpdateRect(window, &dirty, FALSE);
+    return GDI::FromRECT(dirty);
+  };
+  RECT client{};
+  GetClientRect(window, &client);
+  const cRect whole = GDI::FromRECT(client);
+  const cRect first = tools.GetButtonRect(0), last = tools.GetButtonRect(1);
+  EXPECT_TRUE(RectIsEmpty(laidOutAgain([] {})));
+  // A longer text of the language for the last button: its old and new places.
+  const cRow longer[] = {kTexts[0], kTexts[1], kTexts[2], kTexts[3], {kPlain, u"&Plain and longer"}};
+  const cRect text = laidOutAgain([&] {
+    language.LoadFallbackTable(longer, std::size(longer));
+    tools.UpdateTexts();
+  });
+  const cRect wider = tools.GetButtonRect(1);
+  EXPECT_GT(wider.right, last.right);
+  EXPECT_EQ(text, cRect(std::min(last.left, wider.left), std::min(last.top, wider.top),
+                        std::max(last.right, wider.right), std::max(last.bottom, wider.bottom)));
+  EXPECT_TRUE(RectIsEmpty(laidOutAgain([&] { tools.UpdateTexts(); })));
+  EXPECT_EQ(laidOutAgain([&] { tools.Buttons().At(0)->state |= Window::kToolButtonChecked; }), first);
+  EXPECT_EQ(laidOutAgain([&] { tools.blackBackground = true; }), whole);
+  tools.blackBackground = false;
+  language.LoadFallbackTable(kTexts, std::size(kTexts));
+}

@@ -236,6 +236,33 @@ class cToolWindow : public cWindow, public cCommandButtonHost {
   std::vector<cToldTool> m_told;
   const void* m_toldTip = nullptr;
   const void* m_toldWindow = nullptr;
+  // What the last layout placed, button by button, and what the whole window's paint hung on:
+  // a layout compares with it and repaints only the buttons that moved or changed.
+  struct cLaidOutButton {
+    std::size_t index = 0;
+    std::int32_t command = 0;
+    cRect rect;
+    std::u16string text;
+    const void* icon = nullptr;
+    std::int32_t state = 0;
+    std::int32_t hot = 0;
+    bool group = false;
+    bool operator==(const cLaidOutButton&) const = default;
+  };
+  struct cLaidOutWindow {
+    cRect client;
+    std::uint32_t style = 0;
+    const void* skin = nullptr;
+    bool blackBackground = false;
+    bool focused = false;
+    bool operator==(const cLaidOutWindow&) const = default;
+  };
+  std::vector<cLaidOutButton> m_laidOut;
+  cLaidOutWindow m_laidOutWindow;
+  bool m_laidOutKnown = false;
+  // Forgets the last layout: the next repaints the whole window (buttons replaced, whose
+  // pictures may come back at the addresses of the old ones).
+  void ForgetLayout() { m_laidOutKnown = false; }
 
   static inline bool s_tabletMode = false;
 };

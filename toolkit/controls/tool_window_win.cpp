@@ -150,6 +150,7 @@ cToolButton* cToolWindow::NewButton(cButtonList& list, std::int32_t command, std
   }
   cToolButton* added = button.get();
   list.buttons.push_back(std::move(button));
+  ForgetLayout();
   if (command != kToolSeparator && textId != 0) MeasureButtonText(*added, nullptr, &list);
   return added;
 }
@@ -191,6 +192,7 @@ cToolButton* cToolWindow::AddControlButtonToGroup(cButtonList& list, cWindow* co
   button->hostedControl = control;
   cToolButton* added = button.get();
   list.buttons.push_back(std::move(button));
+  ForgetLayout();
   return added;
 }
 
@@ -249,6 +251,7 @@ void cToolWindow::HideHostedControls(cButtonList& list) {
 }
 
 void cToolWindow::RemoveAllButtons(cButtonList& list) {
+  ForgetLayout();
   HideHostedControls(list);
   list.Clear();
   if (&list == &m_buttons) m_hotItem = m_pressedItem = kNoToolItem;
@@ -260,6 +263,7 @@ void cToolWindow::RemoveButtonAt(std::size_t index) {
   if (button.hostedControl && button.hostedControl->GetHandle()) ShowWindow(button.hostedControl->GetHandle(), SW_HIDE);
   if (button.subGroup) HideHostedControls(*button.subGroup);
   m_buttons.buttons.erase(m_buttons.buttons.begin() + std::ptrdiff_t(index));
+  ForgetLayout();
   m_hotItem = m_pressedItem = kNoToolItem;
   UpdateToolTips();
   if (m_handle) InvalidateRect(m_handle, nullptr, FALSE);
@@ -267,6 +271,7 @@ void cToolWindow::RemoveButtonAt(std::size_t index) {
 
 void cToolWindow::RemoveLayerMaskButton() {
   if (!m_buttons.RemoveLayerMaskButton()) return;
+  ForgetLayout();
   m_hotItem = m_pressedItem = kNoToolItem;
   UpdateToolTips();
   if (m_handle) InvalidateRect(m_handle, nullptr, FALSE);
@@ -389,10 +394,16 @@ void cToolWindow::RepaintItem(std::size_t index) {
 void cToolWindow::RecalcLayout() {
   if (!m_handle) return;
   const cToolLayoutSource source = LayoutSource();
+  const cLaidOutWindow window{ClientOf(m_handle), source.style, m_skin, blackBackground, GetFocus() == m_handle};
+  std::vector<cLaidOutButton> laidOut;
+  laidOut.reserve(m_buttons.Count());
   cButtonLayoutCursor c;
   for (BeginToolButtonLayout(c, source, ClientOf(m_handle), (source.style & kToolVertical) != 0); !c.AtEnd();
        NextToolButtonLayout(c)) {
     const cToolButton& button = *c.item;
+    const std::int32_t hot = c.index == m_hotItem ? (c.index == m_pressedItem ? 2 : 1) : 0;
+    laidOut.push_back(cLaidOutButton{c.index, button.command, c.rect, ButtonText(button), button.icon, button.state, hot,
+                                     button.subGroup != nullptr});
     // A control already in its place is left alone: a move repaints it.
     if (button.hostedControl && button.hostedControl->GetHandle()) {
       const HWND control = button.hostedControl->GetHandle();
@@ -413,7 +424,22 @@ void cToolWindow::RecalcLayout() {
     }
   }
   UpdateToolTips();
-  InvalidateRect(m_handle, nullptr, FALSE);
+  // A layout that moves and changes nothing paints nothing; otherwise only the buttons that
+  // differ, in their old and new places.
+  if (!m_laidOutKnown || !(window == m_laidOutWindow) || laidOut.size() != m_laidOut.size()) {
+    InvalidateRect(m_handle, nullptr, FALSE);
+  } else {
+    for (std::size_t i = 0; i < laidOut.size(); ++i) {
+      if (laidOut[i] == m_laidOut[i]) continue;
+      for (const cRect& place : {m_laidOut[i].rect, laidOut[i].rect}) {
+        const RECT rect = GDI::ToRECT(place);
+        InvalidateRect(m_handle, &rect, FALSE);
+      }
+    }
+  }
+  m_laidOut = std::move(laidOut);
+  m_laidOutWindow = window;
+  m_laidOutKnown = true;
 }
 
 void cToolWindow::UpdateTexts() {

@@ -78,6 +78,9 @@ class cDialog : public cWindow {
   void AttachChildControls();
   // The caption and every static's and button's text from the UI text table.
   void SetControlTexts();
+  // False for a child that shows no text of the language (a picture named by its tool tip):
+  // SetControlTexts leaves it alone, so a language switch does not paint it.
+  virtual bool ShowsLanguageText(WindowHandle) const { return true; }
   // Registers the buttons, combo boxes and statics with the kept tool tip.
   void AddToolTips();
 

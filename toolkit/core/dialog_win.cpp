@@ -317,6 +317,7 @@ void cDialog::SetControlTexts() {
     cWindow* object = FromHandle(child);
     const bool ours = dynamic_cast<cButton*>(object) != nullptr || dynamic_cast<cStatic*>(object) != nullptr;
     if (!ours && !SameName(name, L"Static") && !SameName(name, L"Button")) continue;
+    if (!ShowsLanguageText(child)) continue;
     Container::cWideString text;
     if (!GetUIText(id, text)) continue;
     // A text the language leaves as it was is neither set nor painted again (a language

@@ -407,9 +407,22 @@ void cControlBar::OnLButtonDblClk(std::uint32_t, tagPOINT* point) {
 }
 
 LResult cControlBar::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
+  Container::cWideString before;
+  if (message == WM_SETTEXT && m_handle) GetText(before);
   const LResult result = cWindow::WindowProc(message, wParam, lParam);
   if (message == WM_SETTEXT && m_handle) {
-    InvalidateRect(m_handle, nullptr, FALSE);
+    Container::cWideString after;
+    GetText(after);
+    // The title is drawn in the drag part alone; a resize for a longer one repaints the
+    // whole bar (the class redraws on size).
+    if (!(after == before)) {
+      cBarParts parts;
+      GetParts(parts);
+      if (!RectIsEmpty(parts.drag)) {
+        const RECT drag = ToRECT(parts.drag);
+        InvalidateRect(m_handle, &drag, FALSE);
+      }
+    }
     if (IsInFloatingFrame(this))
       SetWindowTextW(GetParent(m_handle), reinterpret_cast<const wchar_t*>(lParam));
   }
