@@ -161,7 +161,9 @@ TEST(LanguageSwitchPagesProgram, PagesHiddenAtTheSwitchShowTheNewLanguage) {
       const std::set<std::string>& wrong = step.korean ? englishOnly : koreanOnly;
       EXPECT_EQ(wrong.count(label.text), 0u) << label.kind << " \"" << label.text << "\" in the other language";
       if (step.korean ? HasHangul(label.text) : (!label.text.empty() && !HasHangul(label.text))) ++inLanguage;
-      if (!step.korean) EXPECT_FALSE(HasHangul(label.text)) << label.kind << " \"" << label.text << "\"";
+      if (!step.korean) {
+        EXPECT_FALSE(HasHangul(label.text)) << label.kind << " \"" << label.text << "\"";
+      }
     }
     // The page's own labels are there, not only the bar's frame.
     EXPECT_GE(inLanguage, 4) << labels.size() << " texts in the bar";
@@ -234,7 +236,9 @@ TEST(LanguageSwitchPagesProgram, TextsSetBeforeTheSwitchFollowIt) {
       LabelsOnlyIn(kEnglishTexts, kEnglishTextCount, kKoreanTexts, kKoreanTextCount);
   for (int n : {2, 3, 4})
     for (const cShown& w : listings[std::size_t(n)])
-      if (w.kind != "Edit") EXPECT_EQ(englishOnly.count(w.text), 0u) << "listing " << n << ": " << w.kind << " \"" << w.text << "\"";
+      if (w.kind != "Edit") {
+        EXPECT_EQ(englishOnly.count(w.text), 0u) << "listing " << n << ": " << w.kind << " \"" << w.text << "\"";
+      }
   struct cExpected {
     int listing;
     const char* kind;
@@ -267,7 +271,9 @@ TEST(LanguageSwitchPagesProgram, TextsSetBeforeTheSwitchFollowIt) {
     SCOPED_TRACE(what);
     EXPECT_GT(ScreenCheck::CountChanged(english, korean, InShot(english, r), 24), 10) << "the text did not change";
     EXPECT_TRUE(ScreenCheck::HoldsInk(korean, InShot(korean, r)));
-    if (back) EXPECT_LE(ScreenCheck::CountChanged(english, *back, InShot(english, r), 24), 2) << "not English again";
+    if (back) {
+      EXPECT_LE(ScreenCheck::CountChanged(english, *back, InShot(english, r), 24), 2) << "not English again";
+    }
   };
 
   // The captions the panel bars draw: the strip above their panels.
