@@ -472,7 +472,8 @@ bool cRegionTool::OnLButtonUp(std::uint32_t keys, cPoint& point) {
   switch (m_activeShape) {
     case Auto:
     case ColorRange:
-      if (m_doc->GetEditTarget()) ApplyRegion();
+      // A second region notice would refresh the same panels and commands again.
+      if (m_doc->GetEditTarget() && ApplyRegion()) return true;
       break;
     case Lasso:
       ApplyRegion();
@@ -504,8 +505,8 @@ void cRegionTool::ApplyShape(std::int32_t shape) {
   ApplyRegion();
 }
 
-void cRegionTool::ApplyRegion() {
-  if (!m_doc) return;
+bool cRegionTool::ApplyRegion() {
+  if (!m_doc) return false;
   const std::int32_t shape = m_activeShape;
   const cRect band = Normalised(m_band);
   const auto& scene = m_doc->GetScene();
@@ -682,7 +683,7 @@ void cRegionTool::ApplyRegion() {
     }
   }
   // 5. One history entry.
-  if (!current.HasData() && !result.HasData()) return;
+  if (!current.HasData() && !result.HasData()) return false;
   std::u16string label;
   if (result.empty || !result.HasData() || result.IsEmpty())
     label = Text(IDS_ACTION_REGION_DESELECT);
@@ -695,6 +696,7 @@ void cRegionTool::ApplyRegion() {
   // Only the region changed: an attributes notice would refresh the layers' values, the
   // composite picture, the status bar and six hidden tool pages for nothing at every click.
   m_doc->UpdateAllViews(nullptr, MvHint::kRegion, nullptr);
+  return true;
 }
 
 void cRegionTool::CommonKeyEnd() {

@@ -60,7 +60,8 @@ class cRegionTool : public cTool, public cToolFrameHooks {
   void UpdateCursor();
   void UpdateRubberBand();
   bool HitFirstPolygonPoint(cPoint viewPoint) const;
-  void ApplyRegion();
+  // True when it told the views (the region changed).
+  bool ApplyRegion();
   // ApplyRegion with the shape (the option pages' colour range), between drags only.
   void ApplyShape(std::int32_t shape);
 
