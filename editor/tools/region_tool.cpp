@@ -235,6 +235,7 @@ void cRegionTool::UpdateRubberBand() {
 }
 
 void cRegionTool::Deactivate() {
+  m_floodChannel.Release();
   m_points.clear();
   m_pending.reset();
   m_contentDragging = false;
@@ -524,20 +525,40 @@ bool cRegionTool::ApplyRegion() {
   switch (shape) {
     case Auto: {
       const cPoint start = m_drag.start, end = m_drag.current;
-      if (!picture || !onCanvas(start) || !onCanvas(end) || !makeCanvasChannel()) break;
+      if (!picture || !onCanvas(start) || !onCanvas(end)) break;
+      // Without softness the flood goes to the kept channel and only its rectangle is
+      // taken; softness feathers past that rectangle, so it floods a canvas-sized one.
+      Painter::cRegionMask& flood = s == 0 ? m_floodChannel : fresh;
+      if (s == 0 && !(flood.HasData() && flood.width == canvas.x && flood.height == canvas.y) &&
+          !flood.CreateFilled(canvas.x, canvas.y, 0)) {
+        flood.Release();
+        break;
+      }
+      if (s != 0 && !makeCanvasChannel()) break;
       Painter::cPicture rendering;
       cPoint origin;
       const Painter::cPicture* source = SourcePicture(*picture, canvas, rendering, origin);
       if (!source) break;
       if (FloodsByAlpha(*picture)) {
-        fresh.FloodSelectByAlpha(origin, *source, end);
+        flood.FloodSelectByAlpha(origin, *source, end);
       } else {
         const std::int32_t tolerance =
             end == start ? m_tolerance
                          : MaxColorDistanceAlongLine(*source, {start.x - origin.x, start.y - origin.y},
                                                      {end.x - origin.x, end.y - origin.y});
-        fresh.FloodSelect(origin, *source, end, tolerance);
+        flood.FloodSelect(origin, *source, end, tolerance);
       }
+      if (s != 0) break;
+      // What the flood wrote lies in its rectangle: taken out, then set back to 0.
+      const cRect ink = flood.GetBounds();
+      if (RectIsEmpty(ink)) break;
+      if (fresh.CreateFromRect(flood, ink)) {
+        fresh.x = ink.left;
+        fresh.y = ink.top;
+        fresh.empty = false;
+      }
+      for (std::int32_t y = ink.top; y < ink.bottom; ++y)
+        std::memset(flood.Row(y) + ink.left, 0, std::size_t(ink.right - ink.left));
       break;
     }
     case Rectangle:
@@ -647,8 +668,11 @@ bool cRegionTool::ApplyRegion() {
   } else {
     fresh.empty = true;
   }
-  // What is repainted: the shape's whole channel, the old outline within it.
-  const cRect extent{fresh.x, fresh.y, fresh.x + fresh.width, fresh.y + fresh.height};
+  // What is repainted: the shape's whole channel (the canvas for the wand), the old
+  // outline within it.
+  const cRect extent = shape == Auto && s == 0 && fresh.HasData()
+                           ? cRect{0, 0, canvas.x, canvas.y}
+                           : cRect{fresh.x, fresh.y, fresh.x + fresh.width, fresh.y + fresh.height};
   // A shape found over the whole canvas keeps only the rectangle around what it
   // selects: the region, its history entry and its outline then hold the few pixels
   // a click selects rather than a canvas-sized channel each (fresh memory at every
