@@ -539,18 +539,19 @@ bool cRegionTool::ApplyRegion() {
       cPoint origin;
       const Painter::cPicture* source = SourcePicture(*picture, canvas, rendering, origin);
       if (!source) break;
+      cRect ink;
       if (FloodsByAlpha(*picture)) {
-        flood.FloodSelectByAlpha(origin, *source, end);
+        ink = flood.FloodSelectByAlpha(origin, *source, end);
       } else {
         const std::int32_t tolerance =
             end == start ? m_tolerance
                          : MaxColorDistanceAlongLine(*source, {start.x - origin.x, start.y - origin.y},
                                                      {end.x - origin.x, end.y - origin.y});
-        flood.FloodSelect(origin, *source, end, tolerance);
+        ink = flood.FloodSelect(origin, *source, end, tolerance);
       }
       if (s != 0) break;
-      // What the flood wrote lies in its rectangle: taken out, then set back to 0.
-      const cRect ink = flood.GetBounds();
+      // What the flood wrote lies in its rectangle (reading the whole channel for it cost
+      // up to 5 ms): taken out, then set back to 0.
       if (RectIsEmpty(ink)) break;
       if (fresh.CreateFromRect(flood, ink)) {
         fresh.x = ink.left;
