@@ -61,12 +61,12 @@ class cChannel {
 
   // Magic-wand selection of the 4-connected pixels around seed whose colour is
   // within tolerance (sum of the four byte differences) of the seed's. The
-  // picture's top-left pixel lies at origin; outside it the colour is 0.
-  void FloodSelect(const cPoint& origin, const cPicture& picture, const cPoint& seed,
-                   std::int32_t tolerance);
+  // picture's top-left pixel lies at origin; outside it the colour is 0. Both
+  // floods give the rectangle around the bytes they wrote (empty when none).
+  cRect FloodSelect(const cPoint& origin, const cPicture& picture, const cPoint& seed, std::int32_t tolerance);
   // Selects the transparent area around a transparent seed (bytes 255), or the
   // non-transparent area around an opaque one (bytes = the pixels' alpha).
-  void FloodSelectByAlpha(const cPoint& origin, const cPicture& picture, const cPoint& seed);
+  cRect FloodSelectByAlpha(const cPoint& origin, const cPicture& picture, const cPoint& seed);
   // Sets to 255 every byte under a picture pixel whose red, green and blue
   // each differ from colour's by less than tolerance.
   void SelectColorRange(const cPoint& origin, const cPicture& picture, std::uint32_t color,

@@ -1,6 +1,7 @@
 // Selections of a channel made from a picture: flood by colour or by
 // transparency, and colour range.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "raster/channel.h"
@@ -11,37 +12,46 @@ namespace Painter {
 namespace {
 
 // Scanline flood over the channel's bytes that are 0 and match; each is set to
-// value(x, y), which is never 0, so a written byte also marks it as visited.
+// value(x, y), which is never 0, so a written byte also marks it as visited. The
+// rectangle around the written bytes (empty when none).
 template <typename Match, typename Value>
-void FloodChannel(cChannel& c, cPoint seed, Match match, Value value) {
+cRect FloodChannel(cChannel& c, cPoint seed, Match match, Value value) {
+  cRect written(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN);
   ScanlineFlood(
       cRect(0, 0, c.width, c.height), seed,
       [&](std::int32_t x, std::int32_t y) { return c.At(x, y) == 0 && match(x, y); },
-      [&](std::int32_t x, std::int32_t y) { c.At(x, y) = value(x, y); });
+      [&](std::int32_t x, std::int32_t y) {
+        c.At(x, y) = value(x, y);
+        written.left = std::min(written.left, x);
+        written.top = std::min(written.top, y);
+        written.right = std::max(written.right, x + 1);
+        written.bottom = std::max(written.bottom, y + 1);
+      });
+  return written.left < written.right ? written : cRect(0, 0, 0, 0);
 }
 
 }  // namespace
 
-void cChannel::FloodSelect(const cPoint& origin, const cPicture& picture, const cPoint& seed,
-                           std::int32_t tolerance) {
-  if (!data || !Contains(seed.x, seed.y)) return;
+cRect cChannel::FloodSelect(const cPoint& origin, const cPicture& picture, const cPoint& seed,
+                            std::int32_t tolerance) {
+  if (!data || !Contains(seed.x, seed.y)) return cRect(0, 0, 0, 0);
   const cPlacedPicture placed{picture, origin};
   const Color reference = placed.At(seed.x, seed.y);
-  FloodChannel(
+  return FloodChannel(
       *this, seed,
       [&](std::int32_t x, std::int32_t y) { return ColorDistance(placed.At(x, y), reference) <= tolerance; },
       [](std::int32_t, std::int32_t) { return std::uint8_t(255); });
 }
 
-void cChannel::FloodSelectByAlpha(const cPoint& origin, const cPicture& picture, const cPoint& seed) {
-  if (!data || !Contains(seed.x, seed.y)) return;
+cRect cChannel::FloodSelectByAlpha(const cPoint& origin, const cPicture& picture, const cPoint& seed) {
+  if (!data || !Contains(seed.x, seed.y)) return cRect(0, 0, 0, 0);
   const cPlacedPicture placed{picture, origin};
   if (ColorAlpha(placed.At(seed.x, seed.y)) == 0) {
-    FloodChannel(
+    return FloodChannel(
         *this, seed, [&](std::int32_t x, std::int32_t y) { return ColorAlpha(placed.At(x, y)) == 0; },
         [](std::int32_t, std::int32_t) { return std::uint8_t(255); });
   } else {
-    FloodChannel(
+    return FloodChannel(
         *this, seed, [&](std::int32_t x, std::int32_t y) { return ColorAlpha(placed.At(x, y)) != 0; },
         [&](std::int32_t x, std::int32_t y) { return static_cast<std::uint8_t>(ColorAlpha(placed.At(x, y))); });
   }

@@ -541,6 +541,8 @@ long long& PanelHookMicros(PanelHookClock clock) {
 
 
 void cMainFrame::OnDocumentUpdate(cMvDoc* document, const void* sender, std::uint32_t flags, void* detail) {
+  // The panels below each ask which document is active: the client is asked once.
+  const cActiveChildHold hold(*this);
   const cDocumentPanels& p = DocumentPanels();
   // 1: the tool attribute bar or the batch panel, for any document.
   if (sender != static_cast<const void*>(GetMvApp())) {

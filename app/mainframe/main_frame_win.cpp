@@ -956,10 +956,10 @@ void cMainFrame::PushRecentPickedColor(std::uint32_t argb) {
 
 void cMainFrame::SetStatusText(const char16_t* text) {
   m_statusText.Assign(text ? text : u"");
-  if (m_statusBar && m_statusBar->GetHandle()) {
-    SetWindowTextW(m_statusBar->GetHandle(), AsWchar(m_statusText.c_str()));
+  // Every recorded step sets the same empty text again; the whole bar painted again
+  // for it at each wand click.
+  if (m_statusBar && Window::SetTextWhenChanged(m_statusBar->GetHandle(), m_statusText.c_str()))
     InvalidateRect(m_statusBar->GetHandle(), nullptr, FALSE);
-  }
   if (m_statusDialog) m_statusDialog->SetStatusText(m_statusText.c_str());
 }
 

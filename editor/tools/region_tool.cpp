@@ -235,6 +235,7 @@ void cRegionTool::UpdateRubberBand() {
 }
 
 void cRegionTool::Deactivate() {
+  m_floodChannel.Release();
   m_points.clear();
   m_pending.reset();
   m_contentDragging = false;
@@ -472,7 +473,8 @@ bool cRegionTool::OnLButtonUp(std::uint32_t keys, cPoint& point) {
   switch (m_activeShape) {
     case Auto:
     case ColorRange:
-      if (m_doc->GetEditTarget()) ApplyRegion();
+      // A second region notice would refresh the same panels and commands again.
+      if (m_doc->GetEditTarget() && ApplyRegion()) return true;
       break;
     case Lasso:
       ApplyRegion();
@@ -504,8 +506,8 @@ void cRegionTool::ApplyShape(std::int32_t shape) {
   ApplyRegion();
 }
 
-void cRegionTool::ApplyRegion() {
-  if (!m_doc) return;
+bool cRegionTool::ApplyRegion() {
+  if (!m_doc) return false;
   const std::int32_t shape = m_activeShape;
   const cRect band = Normalised(m_band);
   const auto& scene = m_doc->GetScene();
@@ -523,20 +525,41 @@ void cRegionTool::ApplyRegion() {
   switch (shape) {
     case Auto: {
       const cPoint start = m_drag.start, end = m_drag.current;
-      if (!picture || !onCanvas(start) || !onCanvas(end) || !makeCanvasChannel()) break;
+      if (!picture || !onCanvas(start) || !onCanvas(end)) break;
+      // Without softness the flood goes to the kept channel and only its rectangle is
+      // taken; softness feathers past that rectangle, so it floods a canvas-sized one.
+      Painter::cRegionMask& flood = s == 0 ? m_floodChannel : fresh;
+      if (s == 0 && !(flood.HasData() && flood.width == canvas.x && flood.height == canvas.y) &&
+          !flood.CreateFilled(canvas.x, canvas.y, 0)) {
+        flood.Release();
+        break;
+      }
+      if (s != 0 && !makeCanvasChannel()) break;
       Painter::cPicture rendering;
       cPoint origin;
       const Painter::cPicture* source = SourcePicture(*picture, canvas, rendering, origin);
       if (!source) break;
+      cRect ink;
       if (FloodsByAlpha(*picture)) {
-        fresh.FloodSelectByAlpha(origin, *source, end);
+        ink = flood.FloodSelectByAlpha(origin, *source, end);
       } else {
         const std::int32_t tolerance =
             end == start ? m_tolerance
                          : MaxColorDistanceAlongLine(*source, {start.x - origin.x, start.y - origin.y},
                                                      {end.x - origin.x, end.y - origin.y});
-        fresh.FloodSelect(origin, *source, end, tolerance);
+        ink = flood.FloodSelect(origin, *source, end, tolerance);
       }
+      if (s != 0) break;
+      // What the flood wrote lies in its rectangle (reading the whole channel for it cost
+      // up to 5 ms): taken out, then set back to 0.
+      if (RectIsEmpty(ink)) break;
+      if (fresh.CreateFromRect(flood, ink)) {
+        fresh.x = ink.left;
+        fresh.y = ink.top;
+        fresh.empty = false;
+      }
+      for (std::int32_t y = ink.top; y < ink.bottom; ++y)
+        std::memset(flood.Row(y) + ink.left, 0, std::size_t(ink.right - ink.left));
       break;
     }
     case Rectangle:
@@ -646,8 +669,11 @@ void cRegionTool::ApplyRegion() {
   } else {
     fresh.empty = true;
   }
-  // What is repainted: the shape's whole channel, the old outline within it.
-  const cRect extent{fresh.x, fresh.y, fresh.x + fresh.width, fresh.y + fresh.height};
+  // What is repainted: the shape's whole channel (the canvas for the wand), the old
+  // outline within it.
+  const cRect extent = shape == Auto && s == 0 && fresh.HasData()
+                           ? cRect{0, 0, canvas.x, canvas.y}
+                           : cRect{fresh.x, fresh.y, fresh.x + fresh.width, fresh.y + fresh.height};
   // A shape found over the whole canvas keeps only the rectangle around what it
   // selects: the region, its history entry and its outline then hold the few pixels
   // a click selects rather than a canvas-sized channel each (fresh memory at every
@@ -682,7 +708,7 @@ void cRegionTool::ApplyRegion() {
     }
   }
   // 5. One history entry.
-  if (!current.HasData() && !result.HasData()) return;
+  if (!current.HasData() && !result.HasData()) return false;
   std::u16string label;
   if (result.empty || !result.HasData() || result.IsEmpty())
     label = Text(IDS_ACTION_REGION_DESELECT);
@@ -695,6 +721,7 @@ void cRegionTool::ApplyRegion() {
   // Only the region changed: an attributes notice would refresh the layers' values, the
   // composite picture, the status bar and six hidden tool pages for nothing at every click.
   m_doc->UpdateAllViews(nullptr, MvHint::kRegion, nullptr);
+  return true;
 }
 
 void cRegionTool::CommonKeyEnd() {

@@ -12,6 +12,7 @@
 #include "editor/tools/tool_registry.h"
 #include "editor/tools/tool_settings.h"
 #include "foundation/rect.h"
+#include "raster/region_mask.h"
 
 namespace Painter {
 class cPicture;
@@ -60,7 +61,8 @@ class cRegionTool : public cTool, public cToolFrameHooks {
   void UpdateCursor();
   void UpdateRubberBand();
   bool HitFirstPolygonPoint(cPoint viewPoint) const;
-  void ApplyRegion();
+  // True when it told the views (the region changed).
+  bool ApplyRegion();
   // ApplyRegion with the shape (the option pages' colour range), between drags only.
   void ApplyShape(std::int32_t shape);
 
@@ -111,6 +113,10 @@ class cRegionTool : public cTool, public cToolFrameHooks {
   std::int32_t m_shownMode = Select;
   std::int32_t m_shapeOverride = -1;
   std::int32_t m_activeShape = Rectangle;
+  // The wand's canvas-sized channel, all 0 between clicks: under Wine a fresh one (6 MB on
+  // a 3000 x 2000 picture) cost 40 to 100 ms of first-touched pages at every click, the
+  // flood itself well under a millisecond. Dropped when the tool is left.
+  Painter::cRegionMask m_floodChannel;
 };
 
 // Takes (or gives back) the mouse for the tool's view window; nothing natively.

@@ -83,6 +83,7 @@ void cStatusDialog::Layout() {
     ReleaseDC(m_handle, dc);
   }
   PlaceStatusCells(m_cells, client.right, m_spacing);
+  m_drawn.clear();
   Repaint();
 }
 
@@ -91,8 +92,20 @@ void cStatusDialog::SetMode(std::int32_t mode) {
   Layout();
 }
 
+// Under Wine the strip's paint, text by text, cost several milliseconds at every
+// release of the mouse, mostly for cells that showed the same text.
 void cStatusDialog::Repaint() {
-  if (m_handle) InvalidateRect(m_handle, nullptr, FALSE);
+  if (!m_handle) return;
+  if (m_drawn.size() != m_cells.size() || Fields().ShowsProgress()) {
+    InvalidateRect(m_handle, nullptr, FALSE);
+    return;
+  }
+  for (std::size_t i = 0; i < m_cells.size(); ++i) {
+    const cStatusCell& cell = m_cells[i];
+    if (cell.id <= 0 || (m_drawn[i] && *m_drawn[i] == CellText(cell.id))) continue;
+    const RECT box{cell.rect.left, cell.rect.top, cell.rect.right, cell.rect.bottom};
+    InvalidateRect(m_handle, &box, FALSE);
+  }
 }
 
 void cStatusDialog::SetStatusText(const char16_t* text) {
@@ -208,6 +221,19 @@ bool cStatusDialog::OnPaint() {
     }
     SelectObject(memory.hdc, oldFont);
     BitBlt(hdc, 0, 0, client.right, client.bottom, memory.hdc, 0, 0, SRCCOPY);
+    // A cell wholly inside the update area shows its text now; one partly inside shows
+    // a mix, which no text matches.
+    m_drawn.resize(m_cells.size());
+    const cRect updated = GDI::FromRECT(paint.rcPaint);
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+      const cRect& r = m_cells[i].rect;
+      const bool inside = r.left >= updated.left && r.top >= updated.top && r.right <= updated.right &&
+                          r.bottom <= updated.bottom;
+      const bool touched = r.left < updated.right && updated.left < r.right && r.top < updated.bottom &&
+                           updated.top < r.bottom;
+      if (inside) m_drawn[i] = CellText(m_cells[i].id);
+      else if (touched) m_drawn[i].reset();
+    }
   }
   EndPaint(m_handle, &paint);
   return true;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ class cStatusDialog : public Window::cDialog {
   // Any thread: the values are stored and the window invalidated, never painted here.
   void SetProgressRange(std::int32_t range);
   void SetProgressPos(std::int32_t position);
+  // Invalidates the cells whose text differs from what the last paint drew there (all of
+  // the strip after a relayout or while the progress bar shows).
   void Repaint();
 
   // The fields as they stand (progress as last stored).
@@ -73,6 +76,8 @@ class cStatusDialog : public Window::cDialog {
   // The paint's memory picture, kept while the strip keeps its size.
   std::unique_ptr<GDI::cPictureDC> m_memory;
   cPoint m_memorySize;
+  // Each cell's text as drawn on the screen by the paints; unknown entries never match.
+  std::vector<std::optional<std::u16string>> m_drawn;
 };
 
 // The one status dialog of the program; null before the main frame makes it.

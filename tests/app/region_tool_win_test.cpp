@@ -147,7 +147,9 @@ bool ShowsEditText(const std::vector<std::string>& lines, const std::string& tex
 
 // Magic wand clicks on a 640 x 480 picture of a 320 x 240 red block on blue: the region
 // readout and the status bar's region cell follow each click, the layers' tree is not
-// painted again for a change of the region alone, and every window but the view (whose
+// painted again for a change of the region alone, the status strip's bar (whose text, the
+// empty status text, stays) is not painted, the MDI client is not asked for the active
+// child by every panel of the region's notice, and every window but the view (whose
 // outline crawls) is what a full repaint draws from nothing, so no panel was left showing
 // the region before the click.
 TEST(RegionToolProgram, AWandClickRefreshesWhatTheRegionShowsAndNothingElse) {
@@ -201,6 +203,16 @@ TEST(RegionToolProgram, AWandClickRefreshesWhatTheRegionShowsAndNothingElse) {
         << c.name << ": " << status[0];
     EXPECT_TRUE(ScreenCheck::LinesStarting(parts[i], "clicktrace-paints MvTreeView ").empty())
         << c.name << ": the layers' tree painted";
+    EXPECT_TRUE(ScreenCheck::LinesStarting(parts[i], "clicktrace-paints-window ControlBar N6Window10cStatusBarE").empty())
+        << c.name << ": the status bar painted for a status text that did not change";
+    // Asked once a dispatched message, by the press's and the release's own refreshes and
+    // once for the region's notice: 13 or 14 here. Each panel of the notice asking for
+    // itself, and the release's second notice, made it 21 or more.
+    const std::vector<std::string> asked = ScreenCheck::LinesStarting(parts[i], "clicktrace-time MDIClient 0x0229 ");
+    ASSERT_EQ(asked.size(), 1u) << c.name;
+    double count = 0;
+    ASSERT_EQ(std::sscanf(asked[0].c_str(), "clicktrace-time MDIClient 0x0229 count %lf", &count), 1) << asked[0];
+    EXPECT_LT(count, 18) << c.name << ": " << asked[0];
     EXPECT_FALSE(ScreenCheck::LinesStarting(parts[i], "clicktrace-paints SceneView ").empty()) << c.name;
     const ScreenCheck::cShot shown = ScreenCheck::LoadShot(log, std::string(c.name) + "-shown");
     const ScreenCheck::cShot drawn = ScreenCheck::LoadShot(log, std::string(c.name) + "-drawn");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -140,6 +141,52 @@ TEST(FloodSelectByAlpha, TransparentSeedTakesTheHoleAndOpaqueSeedTakesAlpha) {
   EXPECT_EQ(c.At(4, 1), 0x20);
   EXPECT_EQ(c.At(4, 2), 0x30);
   EXPECT_EQ(c.At(3, 0), 0xFF);
+}
+
+// The rectangle a flood gives is the one around the bytes it wrote, found here by reading
+// every byte; floods over random pictures of a few colours (some clear), from every kind
+// of seed, and a seed off the channel, which writes nothing.
+TEST(FloodSelect, GivesTheRectangleAroundWhatItWrote) {
+  auto written = [](const cChannel& c) {
+    cRect r(c.width, c.height, 0, 0);
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        if (c.At(x, y) != 0) r = cRect(std::min(r.left, x), std::min(r.top, y), std::max(r.right, x + 1),
+                                       std::max(r.bottom, y + 1));
+    return r.left < r.right ? r : cRect(0, 0, 0, 0);
+  };
+  auto same = [](const cRect& a, const cRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  };
+  std::mt19937 random(11);
+  const Color colors[] = {kRed, kBlue, kRed1, kClear, 0x80FF0000};
+  for (int round = 0; round < 60; ++round) {
+    const int w = 1 + int(random() % 37), h = 1 + int(random() % 23);
+    cPicture p;
+    ASSERT_TRUE(p.Create32(w, h));
+    // Two colours in most rounds, so fills reach across; all five in some.
+    const int kinds = round % 4 == 0 ? 5 : 2;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) Painter::StorePixel(p.PixelAt(x, y), colors[(round + random() % kinds) % 5]);
+    // The picture placed off the channel's corner now and then.
+    const cPoint origin{int(random() % 3) - 1, int(random() % 3) - 1};
+    const cPoint seed{int(random() % unsigned(w)), int(random() % unsigned(h))};
+    for (int alpha = 0; alpha < 2; ++alpha) {
+      cChannel c;
+      ASSERT_TRUE(c.CreateFilled(w, h, 0));
+      const cRect got = alpha ? c.FloodSelectByAlpha(origin, p, seed) : c.FloodSelect(origin, p, seed, int(random() % 3));
+      const cRect want = written(c);
+      EXPECT_TRUE(same(got, want)) << "round " << round << (alpha ? " by alpha" : "") << ": " << got.left << ","
+                                   << got.top << "," << got.right << "," << got.bottom << " for " << want.left << ","
+                                   << want.top << "," << want.right << "," << want.bottom << "\n"
+                                   << Rows(c);
+    }
+  }
+  cChannel c;
+  ASSERT_TRUE(c.CreateFilled(4, 4, 0));
+  const cPicture p = FromRows({"rr", "rr"}, "r", {kRed});
+  EXPECT_TRUE(same(c.FloodSelect({0, 0}, p, {4, 0}, 0), cRect(0, 0, 0, 0)));
+  EXPECT_TRUE(same(c.FloodSelectByAlpha({0, 0}, p, {0, -1}), cRect(0, 0, 0, 0)));
 }
 
 TEST(SelectColorRange, ToleranceIsAStrictPerChannelBound) {

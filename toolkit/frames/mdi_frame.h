@@ -77,6 +77,23 @@ class cMDIFrameWnd : public cFrameWnd {
   void ActivateChild(cWindow* child);
   // The object of the active child window, or null.
   cWindow* GetActiveChild() const;
+  // While one is alive (one notice's round of the panels, which each ask) the client is
+  // asked for the active child once; an activation, a new or a destroyed child makes the
+  // next caller ask again.
+  class cActiveChildHold {
+   public:
+    explicit cActiveChildHold(cMDIFrameWnd& frame) : m_frame(frame) { ++m_frame.m_holds; }
+    ~cActiveChildHold() {
+      if (--m_frame.m_holds == 0) m_frame.m_heldRead = false;
+    }
+    cActiveChildHold(const cActiveChildHold&) = delete;
+    cActiveChildHold& operator=(const cActiveChildHold&) = delete;
+
+   private:
+    cMDIFrameWnd& m_frame;
+  };
+  // What a hold read is dropped (the client's children or their activation changed).
+  void ForgetActiveChild() const { m_heldRead = false; }
   // The client's scroll state onto the skinned bars (shown when they can scroll).
   void SyncClientScrollBars();
   // Hides the skinned bars, or shows those whose state can scroll.
@@ -120,6 +137,10 @@ class cMDIFrameWnd : public cFrameWnd {
   // command asks for it).
   mutable std::uint64_t m_activeChildRead = 0;
   mutable cWindow* m_activeChild = nullptr;
+  // The active child read while a cActiveChildHold is alive.
+  int m_holds = 0;
+  mutable bool m_heldRead = false;
+  mutable cWindow* m_held = nullptr;
 };
 
 // The program's main window derives from it; it adds nothing.

@@ -124,6 +124,7 @@ LResult cMDIClientWnd::WindowProc(std::uint32_t message, WParam wParam, LParam l
       const LResult result = DefaultProc(message, wParam, lParam);
       cWindow* child = FromHandle(reinterpret_cast<HWND>(result));
       cMDIFrameWnd* frame = GetFrame();
+      if (frame) frame->ForgetActiveChild();
       if (child && frame) {
         frame->OnChildCreated(child);
         const auto* create = reinterpret_cast<const MDICREATESTRUCTW*>(lParam);
@@ -136,6 +137,7 @@ LResult cMDIClientWnd::WindowProc(std::uint32_t message, WParam wParam, LParam l
       // Taken before: the window is gone afterwards. The object is only compared.
       cWindow* child = FromHandle(reinterpret_cast<HWND>(wParam));
       const LResult result = DefaultProc(message, wParam, lParam);
+      if (cMDIFrameWnd* frame = GetFrame()) frame->ForgetActiveChild();
       if (cMDIFrameWnd* frame = GetFrame(); frame && child) frame->OnChildDestroyed(child);
       SyncFrameCaption(m_handle);
       return result;
@@ -143,6 +145,7 @@ LResult cMDIClientWnd::WindowProc(std::uint32_t message, WParam wParam, LParam l
     case WM_MDIACTIVATE:
     case WM_MDINEXT: {
       const LResult result = DefaultProc(message, wParam, lParam);
+      if (cMDIFrameWnd* frame = GetFrame()) frame->ForgetActiveChild();
       SyncFrameCaption(m_handle);
       return result;
     }
@@ -401,11 +404,16 @@ void cMDIFrameWnd::ShowClientScrollBars(bool show) {
 
 cWindow* cMDIFrameWnd::GetActiveChild() const {
   if (m_client.GetHandle() == nullptr) return nullptr;
+  if (m_holds > 0 && m_heldRead) return m_held;
   const std::uint64_t refresh = StateRefreshGeneration();
   if (refresh != 0 && refresh == m_activeChildRead) return m_activeChild;
   cWindow* child = FromHandle(reinterpret_cast<HWND>(SendMessageW(m_client.GetHandle(), WM_MDIGETACTIVE, 0, 0)));
   m_activeChildRead = refresh;
   m_activeChild = child;
+  if (m_holds > 0) {
+    m_held = child;
+    m_heldRead = true;
+  }
   return child;
 }
 
@@ -649,14 +657,21 @@ LResult cMDIChildFrame::WindowProc(std::uint32_t message, WParam wParam, LParam 
     }
     case WM_CHILDACTIVATE:
       cFrameWnd::WindowProc(message, wParam, lParam);
+      if (cMDIFrameWnd* frame = GetMDIFrame()) frame->ForgetActiveChild();
       return 0;
+    case WM_NCDESTROY:
+      if (cMDIFrameWnd* frame = GetMDIFrame()) frame->ForgetActiveChild();
+      return cFrameWnd::WindowProc(message, wParam, lParam);
     case WM_NCLBUTTONDBLCLK:
       if (cMDIFrameWnd* frame = GetMDIFrame()) frame->ShowClientScrollBars(false);
       return cFrameWnd::WindowProc(message, wParam, lParam);
     case WM_MDIACTIVATE:
+      // Sent to both children by every change of the active child, whoever made it.
+      if (cMDIFrameWnd* frame = GetMDIFrame()) frame->ForgetActiveChild();
       m_activating[0] = reinterpret_cast<HWND>(wParam);
       m_activating[1] = reinterpret_cast<HWND>(lParam);
       OnMDIActivate(FromHandle(m_activating[0]), FromHandle(m_activating[1]));
+      if (cMDIFrameWnd* frame = GetMDIFrame()) frame->ForgetActiveChild();
       return 0;
     default:
       return cFrameWnd::WindowProc(message, wParam, lParam);

@@ -264,6 +264,38 @@ TEST_F(RegionTool, AutoClickKeepsOnlyTheRectangleOfWhatItSelects) {
   ExpectRegion(island, "undone");
 }
 
+// Wand clicks one after another each select their own flood alone: the channel the tool
+// keeps for the flood between clicks holds nothing of the click before, on this canvas
+// or on a larger one.
+TEST_F(RegionTool, AutoClicksInARowSelectOnlyTheirOwnFlood) {
+  auto image = MakeImage(u"Layer", {0, 0, 8, 8}, 0xFF808080u);
+  for (int y = 5; y < 7; ++y)
+    for (int x = 2; x < 5; ++x) image->picture.SetPixel({x, y}, 0xFFFF0000u);
+  cMvImage* layer = Add(Root(), std::move(image));
+  doc.Select(layer, false, false);
+  ToolVariants().regionShape = cRegionTool::Auto;
+  auto island = [](int x, int y) { return x >= 2 && x < 5 && y >= 5 && y < 7; };
+  auto grey = [&](int x, int y) { return x >= 0 && x < 8 && y >= 0 && y < 8 && !island(x, y); };
+  const struct {
+    cPoint at;
+    Inside inside;
+    const char* what;
+  } clicks[] = {{{3, 6}, island, "the island"},
+                {{0, 0}, grey, "the grey after the island"},
+                {{7, 7}, grey, "the grey again"},
+                {{2, 5}, island, "the island after the grey"}};
+  for (const auto& c : clicks) {
+    ClearRegion();  // a press on the region would move it
+    Click(c.at);
+    ExpectRegion(c.inside, c.what);
+  }
+  // Left and taken up again, it floods a fresh channel.
+  tool.Deactivate();
+  ClearRegion();
+  Click({0, 7});
+  ExpectRegion(grey, "the grey after the tool was left");
+}
+
 // Select by Brightness between drags: the alpha-range region of the layer, whatever shape
 // the last drag used; during a drag it waits.
 TEST_F(RegionTool, ApplyShapeTakesTheBrightnessOfTheLayerBetweenDrags) {
