@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "foundation/parallel.h"
+#include "foundation/scratch_lease.h"
 
 namespace Histogram {
 
@@ -64,40 +65,8 @@ struct cPartial {
 // The tables a range is counted into and those a count adds them up in are kept between
 // counts: fresh ones (1 MB each) cost a page fault per page at their first write, which
 // for a picture of a common size took longer than the counting itself. They are lent out
-// of one shared store rather than kept per thread: a thread's own tables were destroyed
-// as it ended, after the run-time library had freed their storage (a page fault when a
-// thread that had counted ended).
-class cTablesLease {
- public:
-  cTablesLease() {
-    std::lock_guard<std::mutex> lock(Lock());
-    auto& kept = Kept();
-    if (!kept.empty()) {
-      m_tables = std::move(kept.back());
-      kept.pop_back();
-    }
-    if (!m_tables) m_tables = std::make_unique<cPartial>();
-  }
-  ~cTablesLease() {
-    std::lock_guard<std::mutex> lock(Lock());
-    Kept().push_back(std::move(m_tables));
-  }
-  cTablesLease(const cTablesLease&) = delete;
-  cTablesLease& operator=(const cTablesLease&) = delete;
-  cPartial& operator*() { return *m_tables; }
-
- private:
-  // Never destroyed: a count may still run on some thread while the program ends.
-  static std::mutex& Lock() {
-    static auto* lock = new std::mutex;
-    return *lock;
-  }
-  static std::vector<std::unique_ptr<cPartial>>& Kept() {
-    static auto* kept = new std::vector<std::unique_ptr<cPartial>>;
-    return *kept;
-  }
-  std::unique_ptr<cPartial> m_tables;
-};
+// of one shared store rather than kept per thread (see foundation/scratch_lease.h).
+using cTablesLease = Scratch::cLease<cPartial>;
 
 void CountRows(const std::uint8_t* pixels, std::ptrdiff_t stride, std::int32_t width, const std::int32_t* columns,
                std::int64_t y0, std::int64_t y1, cPartial& out) {

@@ -12,6 +12,7 @@
 #include "filters/core/pixel_rows.h"
 #include "filters/core/row_loop.h"
 #include "foundation/parallel.h"
+#include "foundation/scratch_lease.h"
 #include "raster/exact_divide.h"
 
 #if defined(__SSE2__)
@@ -115,6 +116,11 @@ bool ColumnStrips(Pattern::cProgress& progress, std::int32_t w, std::int32_t str
 // The vertical pass of BoxLine for a strip of columns at once: the same
 // running sums, kept for every byte of the strip and moved down row by row,
 // so each step reads two whole row pieces instead of striding down a column.
+// The running sums of a strip of columns, kept between strips.
+struct cBoxColumnSums {
+  std::vector<std::int32_t> sum;
+};
+
 void BoxColumns(const Painter::cPicture& in, Painter::cPicture& out, std::int32_t x0,
                 std::int32_t cols, std::int32_t r, const std::uint8_t* rounded,
                 std::vector<std::int32_t>& sum) {
@@ -169,8 +175,8 @@ bool cBoxBlurFilter::Apply(Painter::cPicture& target, const Painter::cPicture& s
   // touched first, in bands of rows (the source is no longer read).
   if (!TouchRowsHeedingCancel(target, progress)) return false;
   return ColumnStrips(progress, w, 64, w, [&](std::int32_t x0, std::int32_t cols) {
-    thread_local std::vector<std::int32_t> sum;
-    BoxColumns(temp, target, x0, cols, r, table, sum);
+    Scratch::cLease<cBoxColumnSums> scratch;
+    BoxColumns(temp, target, x0, cols, r, table, scratch->sum);
   });
 }
 
@@ -235,11 +241,6 @@ struct cPassBuffers {
   std::vector<std::int32_t> sa, st, sr, sg, sb;    // general path sums
 };
 
-cPassBuffers& Buffers() {
-  thread_local cPassBuffers buffers;
-  return buffers;
-}
-
 // Output of the general rule from its five sums.
 inline void StorePixelFromSums(std::uint8_t* o, std::int32_t sa, std::int32_t st, std::int32_t sr,
                               std::int32_t sg, std::int32_t sb, std::int32_t ksum) {
@@ -253,6 +254,11 @@ inline void StorePixelFromSums(std::uint8_t* o, std::int32_t sa, std::int32_t st
   o[3] = static_cast<std::uint8_t>(sa / ksum);
 }
 
+// An opaque row's four sums per pixel.
+struct cOpaqueSums {
+  std::vector<float> acc;
+};
+
 // Every tap opaque: t_j = k_j, so each colour is sum(k_j X_j) / sum(k); the
 // sums are integers below 2^24 and therefore exact in floats, which vectorise
 // on plain SSE2. `taps[j]` is the row of samples for weight j, read 4 bytes per
@@ -260,7 +266,8 @@ inline void StorePixelFromSums(std::uint8_t* o, std::int32_t sa, std::int32_t st
 template <class TapRow>
 void OpaqueRow(std::uint8_t* out, std::int32_t w, const std::vector<std::int32_t>& kernel,
                std::int32_t ksum, const Painter::cExactDivisor& divide, TapRow tapRow) {
-  auto& acc = Buffers().acc;
+  Scratch::cLease<cOpaqueSums> scratch;
+  std::vector<float>& acc = scratch->acc;
   acc.assign(std::size_t(w) * 4, 0.0f);
   float* sum = acc.data();
   const std::int32_t n4 = w * 4;
@@ -352,6 +359,12 @@ void LinePrefix(const std::uint8_t* first, std::ptrdiff_t step, std::int32_t len
   }
 }
 
+// A strip's running sums down one column, their box sums and the strip's output.
+struct cColumnLines {
+  std::vector<float> prefix, sums;
+  std::vector<std::uint8_t> bytes;
+};
+
 // The vertical pass of an all-opaque picture through the boxes, column by
 // column: each column's running sums lie in one line, as a row's do. Columns
 // go in strips of 16 so that reading them shares cache lines. Progress moves by
@@ -369,8 +382,10 @@ bool BoxLevelColumns(Painter::cPicture& target, const Painter::cPicture& source,
     return false;
   return ColumnStrips(progress, w, kStrip, h, [&](std::int32_t x0, std::int32_t cols) {
     const std::size_t line = 4 * (std::size_t(h) + 2 * std::size_t(n) + 1);
-    thread_local std::vector<float> prefix, sums;
-    thread_local std::vector<std::uint8_t> bytes;
+    Scratch::cLease<cColumnLines> scratch;
+    std::vector<float>& prefix = scratch->prefix;
+    std::vector<float>& sums = scratch->sums;
+    std::vector<std::uint8_t>& bytes = scratch->bytes;
     prefix.resize(line);
     sums.resize(4 * std::size_t(h));
     bytes.resize(std::size_t(h) * 4 * kStrip);
@@ -559,6 +574,12 @@ struct cTapPairs {
   std::vector<std::int32_t> weights, pairWeights;
 };
 
+// A row's tap pairs and its copy with the edge pixels repeated.
+struct cPairScratch {
+  cTapPairs pairs;
+  std::vector<std::uint8_t> padded;
+};
+
 template <class Tap>
 bool PairTaps(const std::vector<std::int32_t>& kernel, std::int32_t firstTap,
               std::int32_t lastTap, Tap tap, cTapPairs& out) {
@@ -633,12 +654,18 @@ bool MakeWeightRuns(const std::vector<std::int32_t>& k, cWeightRuns& out) {
   return 4 * out.runCount < taps;
 }
 
+// The five planes' running sums of one line, end to end.
+struct cRunPrefixes {
+  std::vector<std::uint32_t> prefix;
+};
+
 // The general rule's five sums for `w` outputs of one line of planes a, r, g,
 // b (output x reads samples x .. x + 2n), through the weight runs.
 void RunSums(const cWeightRuns& runs, std::int32_t w, std::size_t samples, const std::int32_t* pa,
              const std::int32_t* pr, const std::int32_t* pg, const std::int32_t* pb, std::int32_t* sa,
              std::int32_t* st, std::int32_t* sr, std::int32_t* sg, std::int32_t* sb) {
-  thread_local std::vector<std::uint32_t> prefix;
+  Scratch::cLease<cRunPrefixes> scratch;
+  std::vector<std::uint32_t>& prefix = scratch->prefix;
   prefix.resize(5 * (samples + 1));
   std::uint32_t* PA = prefix.data();
   std::uint32_t* PT = PA + (samples + 1);
@@ -714,7 +741,8 @@ void GaussianRow(const cGaussianSetup& g, std::uint8_t* out, std::int32_t y, boo
   const Painter::cExactDivisor& divide = g.divide;
   (void)firstTap;
   (void)lastTap;
-    auto& buf = Buffers();
+    Scratch::cLease<cPassBuffers> lease;
+    cPassBuffers& buf = *lease;
     if (opaque && ksum > 0 && !vertical && g.rowBoxes) {
       // Few distinct weights over many taps (large sigma): the box sums of a
       // running total beat any per-tap form.
@@ -728,8 +756,9 @@ void GaussianRow(const cGaussianSetup& g, std::uint8_t* out, std::int32_t y, boo
     }
 #if defined(__SSE2__)
     if (opaque && ksum > 0) {
-      thread_local cTapPairs pairs;
-      thread_local std::vector<std::uint8_t> padded;
+      Scratch::cLease<cPairScratch> scratch;
+      cTapPairs& pairs = scratch->pairs;
+      std::vector<std::uint8_t>& padded = scratch->padded;
       bool paired;
       if (vertical) {
         paired = PairTaps(kernel, firstTap, lastTap, [&](std::size_t j) {

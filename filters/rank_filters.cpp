@@ -9,6 +9,7 @@
 
 #include "filters/core/row_loop.h"
 #include "foundation/parallel.h"
+#include "foundation/scratch_lease.h"
 #include "raster/channel.h"
 
 #if defined(__SSE2__)
@@ -91,6 +92,12 @@ struct cRowComposites {
   std::vector<float> keys;
 };
 
+// A row body's composites (any holder's: they name their pass and rows) and choices.
+struct cRankScratch {
+  cRowComposites cache;
+  std::vector<std::int32_t> chosen;
+};
+
 std::atomic<std::uint64_t> g_rankPasses{0};
 
 template <bool kMaximum>
@@ -122,8 +129,9 @@ bool RankPass(Painter::cPicture& out, const Painter::cPicture& in, Pattern::cPro
   for (int order = 0; order < 9; ++order)
     offset[order] = (order / 3 - 1) * std::ptrdiff_t{in.stride} + (order % 3 - 1) * 4;
   return ParallelRows(progress, h, [&](std::int32_t y) {
-    thread_local cRowComposites cache;
-    thread_local std::vector<std::int32_t> chosen;
+    Scratch::cLease<cRankScratch> scratch;
+    cRowComposites& cache = scratch->cache;
+    std::vector<std::int32_t>& chosen = scratch->chosen;
     chosen.resize(w);
     const float step = kMaximum ? -3.0f : 3.0f;
     const float* above = y > 0 ? RowComposites<kMaximum>(cache, pass, in, y - 1) : nullptr;

@@ -16,6 +16,7 @@
 #include "filters/point_filters.h"
 #include "filters/transform_filters.h"
 #include "foundation/parallel.h"
+#include "foundation/scratch_lease.h"
 #include "raster/blend/blend_pixel.h"
 #include "raster/canvas.h"
 #include "raster/channel.h"
@@ -226,6 +227,13 @@ std::span<const cParam<cMiniatureFilter>> cMiniatureFilter::Parameters() {
   return table;
 }
 
+namespace {
+// A plain picture's gradient row, painted and read back for the mask.
+struct cGradientRow {
+  std::vector<std::uint8_t> row;
+};
+}  // namespace
+
 bool cMiniatureFilter::Apply(Painter::cPicture& target, const Painter::cPicture& source,
                              const cRect& area, const cRect& whole,
                              Pattern::cProgress& progress) {
@@ -277,7 +285,8 @@ bool cMiniatureFilter::Apply(Painter::cPicture& target, const Painter::cPicture&
     Parallel::For(
         0, (h + kBand - 1) / kBand,
         [&](std::int64_t b) {
-          thread_local std::vector<std::uint8_t> scratch;
+          Scratch::cLease<cGradientRow> lease;
+          std::vector<std::uint8_t>& scratch = lease->row;
           if (plain) scratch.resize(std::size_t(w) * 4);
           const std::int32_t y0 = std::int32_t(b) * kBand, y1 = std::min(h, y0 + kBand);
           for (std::int32_t y = y0; y < y1; ++y) {

@@ -107,9 +107,25 @@ constexpr std::int64_t kScratchMaxPixels = 512 * 512;
 constexpr std::size_t kScratchSlotCount = 64;
 constexpr std::int64_t kScratchBudgetPixels = 4 * 1024 * 1024;
 
-std::array<cScratchSlot, kScratchSlotCount>& ScratchSlots() {
-  thread_local std::array<cScratchSlot, kScratchSlotCount> slots;
-  return slots;
+// Per thread: a set is made at a thread's first use and deleted as the thread ends by a
+// fiber-storage callback handed the set itself. A thread_local set was destroyed after
+// the run-time had freed its storage; one set shared by every thread broke the slide
+// show's tool bar.
+struct cScratchSet {
+  std::array<cScratchSlot, kScratchSlotCount> slots;
+  std::uint64_t clock = 0;
+};
+
+void WINAPI DeleteScratchSet(void* set) { delete static_cast<cScratchSet*>(set); }
+
+cScratchSet& ScratchSet() {
+  static const DWORD slot = FlsAlloc(DeleteScratchSet);
+  thread_local cScratchSet* set = nullptr;
+  if (!set) {
+    set = new cScratchSet;
+    if (slot != FLS_OUT_OF_INDEXES) FlsSetValue(slot, set);
+  }
+  return *set;
 }
 
 std::int64_t PixelsOf(const cScratchSlot& s) { return s.dc ? std::int64_t(s.size.cx) * s.size.cy : 0; }
@@ -122,8 +138,9 @@ cScratchPictureDC::cScratchPictureDC(SIZE size) {
     if (m_own.Create(size)) m_dc = &m_own;
     return;
   }
-  static thread_local std::uint64_t clock = 0;
-  auto& slots = ScratchSlots();
+  cScratchSet& set = ScratchSet();
+  auto& slots = set.slots;
+  std::uint64_t& clock = set.clock;
   int empty = -1, oldest = -1;
   for (int i = 0; i < int(slots.size()); ++i) {
     cScratchSlot& s = slots[std::size_t(i)];
@@ -181,7 +198,7 @@ cScratchPictureDC::cScratchPictureDC(SIZE size) {
 }
 
 cScratchPictureDC::~cScratchPictureDC() {
-  if (m_slot >= 0) ScratchSlots()[std::size_t(m_slot)].lent = false;
+  if (m_slot >= 0) ScratchSet().slots[std::size_t(m_slot)].lent = false;
 }
 
 }  // namespace GDI

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "raster/canvas.h"
 #include "raster/dab_sample.h"
@@ -189,6 +190,8 @@ bool FitsTapTable(const std::int32_t w[9]) {
 }
 
 const cTapTable& TapTable(const std::int32_t w[9]) {
+  // Per thread: nothing runs as its thread ends, which a destructor would.
+  static_assert(std::is_trivially_destructible_v<cTapTable>);
   thread_local cTapTable table;
   if (!std::equal(w, w + 9, table.w)) {
     for (int i = 0; i < 9; ++i) {

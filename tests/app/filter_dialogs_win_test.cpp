@@ -88,3 +88,36 @@ TEST(FilterDialogsProgram, SliderDragsOnTheGaussianAndHueSaturationPages) {
   EXPECT_EQ(drags[1].shown, 1);
   EXPECT_GT(drags[1].differing, 0);
 }
+
+// The program ends cleanly, exit code 0, after the blurs, the rank filters and the
+// miniature have previewed on the worker and the pool's threads: their scratch was kept
+// in thread_local objects, destroyed as those threads ended after the run-time had freed
+// their storage. Under Wine's heap checks (WINEDEBUG=warn+heap, freed blocks filled with
+// FEEEFEEE) each buffer's destructor then freed a pointer read from freed memory; a
+// plain run ends with 0 all the same, so this road guards the exit, not that fault.
+TEST(FilterDialogsProgram, EndsCleanlyAfterPreviewingTheBlursRankFiltersAndMiniature) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  Painter::cPicture photo;
+  ASSERT_TRUE(photo.Create32(640, 480));
+  for (int y = 0; y < photo.height; ++y)
+    for (int x = 0; x < photo.width; ++x) photo.SetPixel(cPoint{x, y}, 0xFF000000u | std::uint32_t(x * 97 + y * 13));
+  PictureFile::cPictureFileFactory factory;
+  const std::u16string jpeg = Windows(folder.File("photo.jpg"));
+  ASSERT_TRUE(factory.SavePicture(photo, jpeg.c_str(), PictureFile::cPictureSaveOptions()));
+
+  const int filters[] = {ID_FILTER_GAUSSIAN_BLUR, ID_FILTER_BOX_BLUR, ID_FILTER_MINIMUM, ID_FILTER_MAXIMUM,
+                         ID_FILTER_MINIATURE};
+  std::ostringstream script;
+  script << "idle\n";
+  for (int id : filters) script << "post " << id << "\npump\nfilterdrag 0 1 20 4\npump\ndump state\n";
+  script << "quit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script.str(), jpeg, process));
+  DWORD exitCode = 1;
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 240000, &exitCode)) << "the program did not end";
+  EXPECT_EQ(exitCode, 0u) << "the program ended with 0x" << std::hex << exitCode;
+  const std::vector<cDrag> drags = ReadDrags(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  ASSERT_EQ(drags.size(), std::size(filters)) << "a filter's page did not preview";
+  for (const cDrag& d : drags) EXPECT_EQ(d.changes, 4);
+}

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 
 #include "foundation/parallel.h"
+#include "support/thread_exit_destructors.h"
 
 namespace {
 
@@ -88,6 +90,21 @@ TEST(HistogramCount, SameCountsAtAnyThreadCount) {
     EXPECT_EQ(one.Bins()[v].red, red[v]);
     EXPECT_EQ(one.Bins()[v].luminance, lum[v]);
   }
+}
+
+// Its counting tables are lent from a store that outlives every thread: a thread's own
+// were destroyed as it ended, after the run-time had freed them (a fault at quit).
+TEST(HistogramCount, CountingLeavesNoDestructorForItsThreadsEnd) {
+  Painter::cPicture p;
+  ASSERT_TRUE(p.Create32(300, 200));
+  const int before = ThreadExitDestructors::Registered();
+  std::thread thread([&] {
+    cHistogramCounts counts;
+    counts.Count(&p, 1);
+    counts.Count(&p, 8);
+  });
+  thread.join();
+  EXPECT_EQ(ThreadExitDestructors::Registered(), before);
 }
 
 TEST(HistogramCount, NullPictureLeavesEveryCountZero) {

@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -44,6 +45,8 @@ struct cParentPaint {
   HDC parentDC = nullptr;
   POINT at{};
 };
+// Per thread: nothing runs as its thread ends, which a destructor would.
+static_assert(std::is_trivially_destructible_v<cParentPaint>);
 thread_local cParentPaint g_parentPaint;
 
 template <typename Draw>

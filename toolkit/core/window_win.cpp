@@ -107,11 +107,18 @@ struct cStateRefresh {
   // still holds.
   std::uint64_t generation = 0;
 };
-thread_local cStateRefresh t_refresh;
+// Per thread, made at its first use and never destroyed (a few bytes for each thread
+// that ends): a thread_local object was destroyed as its thread ended, after the
+// run-time had freed its storage.
+cStateRefresh& Refresh() {
+  thread_local cStateRefresh* state = nullptr;
+  if (!state) state = new cStateRefresh;
+  return *state;
+}
 
 // A change to the windows' tree or visibility while a refresh is open: read them again.
 void NoteWindowChange(UINT message, LPARAM lParam) {
-  if (t_refresh.depth == 0) return;
+  if (Refresh().depth == 0) return;
   bool changed = false;
   switch (message) {
     case WM_CREATE:
@@ -133,21 +140,26 @@ void NoteWindowChange(UINT message, LPARAM lParam) {
       break;
   }
   if (changed) {
-    t_refresh.children.clear();
-    ++t_refresh.generation;
+    Refresh().children.clear();
+    ++Refresh().generation;
   }
 }
 
 // Windows that take their texts when next shown (UpdateTreeTexts).
-thread_local std::unordered_set<HWND> t_textsWhenShown;
+// Per thread and never destroyed, as Refresh().
+std::unordered_set<HWND>& TextsWhenShown() {
+  thread_local std::unordered_set<HWND>* windows = nullptr;
+  if (!windows) windows = new std::unordered_set<HWND>;
+  return *windows;
+}
 
 void UpdateTextsOfTree(HWND window, bool root) {
   cWindow* object = cWindow::FromHandle(window);
   if (!root && object && !(GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) && object->UpdateTextsWhenShown()) {
-    t_textsWhenShown.insert(window);
+    TextsWhenShown().insert(window);
     return;
   }
-  t_textsWhenShown.erase(window);
+  TextsWhenShown().erase(window);
   if (object) object->UpdateTexts();
   for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
     UpdateTextsOfTree(child, false);
@@ -172,7 +184,7 @@ bool SetTextWhenChanged(WindowHandle window, const char16_t* text) {
 }
 
 void NoteShowing(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (t_textsWhenShown.empty()) return;
+  if (TextsWhenShown().empty()) return;
   bool showing = false;
   switch (message) {
     case WM_SHOWWINDOW:
@@ -182,33 +194,33 @@ void NoteShowing(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       showing = lParam && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW);
       break;
     case WM_NCDESTROY:
-      t_textsWhenShown.erase(window);
+      TextsWhenShown().erase(window);
       return;
     default:
       return;
   }
-  if (showing && t_textsWhenShown.count(window)) UpdateTreeTexts(window);
+  if (showing && TextsWhenShown().count(window)) UpdateTreeTexts(window);
 }
 
 cStateRefreshScope::cStateRefreshScope() {
-  if (t_refresh.depth++ == 0) ++t_refresh.generation;
+  if (Refresh().depth++ == 0) ++Refresh().generation;
 }
 
-std::uint64_t StateRefreshGeneration() { return t_refresh.depth > 0 ? t_refresh.generation : 0; }
+std::uint64_t StateRefreshGeneration() { return Refresh().depth > 0 ? Refresh().generation : 0; }
 cStateRefreshScope::~cStateRefreshScope() {
-  if (--t_refresh.depth == 0) t_refresh.children.clear();
+  if (--Refresh().depth == 0) Refresh().children.clear();
 }
 
 bool StateRefreshChildren(HWND parent, std::vector<HWND>& children) {
-  if (t_refresh.depth == 0) return false;
-  auto found = t_refresh.children.find(parent);
-  if (found == t_refresh.children.end()) {
+  if (Refresh().depth == 0) return false;
+  auto found = Refresh().children.find(parent);
+  if (found == Refresh().children.end()) {
     std::vector<HWND> list;
     for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
       if (cWindow::FromHandle(child) == nullptr) break;
       if (IsWindowVisible(child)) list.push_back(child);
     }
-    found = t_refresh.children.emplace(parent, std::move(list)).first;
+    found = Refresh().children.emplace(parent, std::move(list)).first;
   }
   // A copy: a visit may change the windows and so clear the lists.
   children = found->second;
