@@ -137,8 +137,10 @@ LResult cMDIClientWnd::WindowProc(std::uint32_t message, WParam wParam, LParam l
       // Taken before: the window is gone afterwards. The object is only compared.
       cWindow* child = FromHandle(reinterpret_cast<HWND>(wParam));
       const LResult result = DefaultProc(message, wParam, lParam);
-      if (cMDIFrameWnd* frame = GetFrame()) frame->ForgetActiveChild();
-      if (cMDIFrameWnd* frame = GetFrame(); frame && child) frame->OnChildDestroyed(child);
+      if (cMDIFrameWnd* frame = GetFrame()) {
+        frame->ForgetActiveChild();
+        if (child) frame->OnChildDestroyed(child);
+      }
       SyncFrameCaption(m_handle);
       return result;
     }
