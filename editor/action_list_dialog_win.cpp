@@ -54,7 +54,9 @@ bool cActionListDialog::HasList() const { return m_list.GetHandle() != nullptr; 
 
 void cActionListDialog::OnRefilled() {
   const cPoint scroll = m_list.GetScrollPosition();
-  m_list.RemoveAllItems();
+  // One layout for the new items: an empty list's layout between took the vertical bar
+  // away and the refilled list made it again, some milliseconds a history step under Wine.
+  m_list.DiscardAllItems();
   for (const cItem& item : GetItems()) {
     Window::cListBox::cItem* added = m_list.AddItem(item.text.c_str());
     if (added) added->userData = const_cast<Pattern::cAction*>(item.action);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "editor/doc.h"
 #include "editor/doc_host.h"
@@ -18,6 +19,7 @@
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/window_dc_win.h"
 #include "toolkit/core/window_toolkit_win.h"
+#include "toolkit/frames/mdi_frame.h"
 
 namespace {
 
@@ -701,9 +703,27 @@ cMvViewTool* cMvSceneView::OwnTool() {
 
 namespace {
 cPoint PointOf(const tagPOINT* point) { return point ? cPoint{point->x, point->y} : cPoint{}; }
+
+// A press, move or release refreshes the tool's pages and the status cells, and a click's
+// region notice the panels, each asking the MDI client which child is active: while one
+// of these lives the client is asked once (an activation still makes it ask again).
+class cActiveChildHeld {
+ public:
+  explicit cActiveChildHeld(const Window::cWindow& view) {
+    for (Window::cWindow* up = view.GetParentObject(); up; up = up->GetParentObject())
+      if (auto* frame = dynamic_cast<Window::cMDIFrameWnd*>(up)) {
+        m_hold.emplace(*frame);
+        return;
+      }
+  }
+
+ private:
+  std::optional<Window::cMDIFrameWnd::cActiveChildHold> m_hold;
+};
 }  // namespace
 
 void cMvSceneView::OnMouseMove(std::uint32_t keys, tagPOINT* point) {
+  const cActiveChildHeld held(*this);
   const cPoint client = PointOf(point);
   if (IsPanning()) {
     cScrollWnd::OnMouseMove(keys, point);
@@ -728,6 +748,7 @@ void cMvSceneView::OnMouseLeave() {
 }
 
 void cMvSceneView::OnLButtonDown(std::uint32_t keys, tagPOINT* point) {
+  const cActiveChildHeld held(*this);
   if (IsPanning()) {
     cScrollWnd::OnLButtonDown(keys, point);
     return;
@@ -741,6 +762,7 @@ void cMvSceneView::OnLButtonDown(std::uint32_t keys, tagPOINT* point) {
 }
 
 void cMvSceneView::OnLButtonUp(std::uint32_t keys, tagPOINT* point) {
+  const cActiveChildHeld held(*this);
   if (IsPanning()) {
     cScrollWnd::OnLButtonUp(keys, point);
     return;

@@ -205,14 +205,16 @@ TEST(RegionToolProgram, AWandClickRefreshesWhatTheRegionShowsAndNothingElse) {
         << c.name << ": the layers' tree painted";
     EXPECT_TRUE(ScreenCheck::LinesStarting(parts[i], "clicktrace-paints-window ControlBar N6Window10cStatusBarE").empty())
         << c.name << ": the status bar painted for a status text that did not change";
-    // Asked once a dispatched message, by the press's and the release's own refreshes and
-    // once for the region's notice: 13 or 14 here. Each panel of the notice asking for
-    // itself, and the release's second notice, made it 21 or more.
+    // Asked once a dispatched message and once by each of the press's and the release's
+    // handling (their page, panel and status refreshes and the region's notice together),
+    // about 8 here. The refreshes of one press or release each asking made it 13 or 14;
+    // each panel of the notice asking for itself, and a second notice, 21 or more. The
+    // first click also marks the document changed: more messages, each asking once.
     const std::vector<std::string> asked = ScreenCheck::LinesStarting(parts[i], "clicktrace-time MDIClient 0x0229 ");
     ASSERT_EQ(asked.size(), 1u) << c.name;
     double count = 0;
     ASSERT_EQ(std::sscanf(asked[0].c_str(), "clicktrace-time MDIClient 0x0229 count %lf", &count), 1) << asked[0];
-    EXPECT_LT(count, 18) << c.name << ": " << asked[0];
+    EXPECT_LE(count, i == 0 ? 17 : 10) << c.name << ": " << asked[0];
     EXPECT_FALSE(ScreenCheck::LinesStarting(parts[i], "clicktrace-paints SceneView ").empty()) << c.name;
     const ScreenCheck::cShot shown = ScreenCheck::LoadShot(log, std::string(c.name) + "-shown");
     const ScreenCheck::cShot drawn = ScreenCheck::LoadShot(log, std::string(c.name) + "-drawn");

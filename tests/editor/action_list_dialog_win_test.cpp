@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "doc_fixture.h"
@@ -101,6 +102,86 @@ TEST_F(ActionListPanel, ActivatingAnItemJumpsThereAndFocusesTheMainWindow) {
   EXPECT_TRUE(Focused());
   EXPECT_TRUE(IsWindow(reinterpret_cast<HWND>(panel.GetHandle())));
 
+  panel.Destroy();
+}
+
+// Windows made and destroyed on this thread while one lives.
+class cWindowCount {
+ public:
+  cWindowCount() {
+    s_made = s_destroyed = 0;
+    m_hook = SetWindowsHookExW(WH_CBT, &Count, nullptr, GetCurrentThreadId());
+  }
+  ~cWindowCount() {
+    if (m_hook) UnhookWindowsHookEx(m_hook);
+  }
+  int Made() const { return s_made; }
+  int Destroyed() const { return s_destroyed; }
+  bool Hooked() const { return m_hook != nullptr; }
+
+ private:
+  static LRESULT CALLBACK Count(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) ++s_made;
+    if (code == HCBT_DESTROYWND) ++s_destroyed;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static inline int s_made = 0, s_destroyed = 0;
+  HHOOK m_hook = nullptr;
+};
+
+// A history longer than the panel shows: each step refills the list with its vertical
+// bar kept (no window made or destroyed), the same items as a list filled from nothing,
+// and the newest step, or after an undo the step Redo runs, in view and current.
+TEST_F(ActionListPanel, ARefillKeepsTheBarAndShowsTheNewestStep) {
+  cActionListDialog panel;
+  ASSERT_TRUE(panel.CreateModeless(IDD_ACTION_LIST, main.GetHandle()));
+  const HWND window = reinterpret_cast<HWND>(panel.GetHandle());
+  SetWindowPos(window, nullptr, 0, 0, 150, 70, SWP_NOZORDER | SWP_NOMOVE);
+  Window::cListBox& items = panel.GetList();
+  for (int i = 0; i < 12; ++i) Rename(i % 2 ? u"A" : u"B");
+  ASSERT_EQ(items.GetItemCount(), 13);
+  const HWND list = reinterpret_cast<HWND>(items.GetHandle());
+  auto countBars = [&] {
+    int bars = 0;
+    for (HWND child = GetWindow(list, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) ++bars;
+    return bars;
+  };
+  ASSERT_EQ(countBars(), 1) << "13 steps in 70 pixels need the vertical bar";
+  ASSERT_FALSE(items.IsItemVisible(0));
+
+  struct {
+    const char* what;
+    std::function<void()> step;
+    std::int64_t count, current, shown;
+  } steps[] = {
+      {"a new step", [&] { Rename(u"C"); }, 14, -1, 13},
+      {"an undo", [&] { doc.UndoCommand(); }, 14, 13, 13},
+      {"a redo", [&] { doc.RedoCommand(); }, 14, -1, 13},
+      {"two undos", [&] { doc.UndoCommand(), doc.UndoCommand(); }, 14, 12, 12},
+      {"a step after them", [&] { Rename(u"D"); }, 13, -1, 12},
+  };
+  for (const auto& s : steps) {
+    cWindowCount windows;
+    ASSERT_TRUE(windows.Hooked());
+    s.step();
+    EXPECT_EQ(windows.Made(), 0) << s.what;
+    EXPECT_EQ(windows.Destroyed(), 0) << s.what;
+    EXPECT_EQ(countBars(), 1) << s.what;
+    ASSERT_EQ(items.GetItemCount(), s.count) << s.what;
+    EXPECT_EQ(items.GetCurrentIndex(), s.current) << s.what;
+    EXPECT_TRUE(items.IsItemVisible(s.shown)) << s.what;
+    EXPECT_FALSE(items.IsItemVisible(0)) << s.what;
+    // Item by item what a fresh fill from the history gives.
+    const Pattern::cActionManager& history = doc.GetHistory();
+    ASSERT_EQ(std::size_t(s.count), 1 + history.GetUndoCount() + history.GetRedoCount()) << s.what;
+    for (std::size_t i = 0; i < history.GetUndoCount(); ++i) {
+      EXPECT_EQ(ItemText(items, std::int64_t(1 + i)), Narrow(history.GetUndoAction(i).GetName().c_str())) << s.what;
+      EXPECT_EQ(items.GetItem(std::int64_t(1 + i))->userData, &history.GetUndoAction(i)) << s.what;
+    }
+    for (std::size_t i = 0; i < history.GetRedoCount(); ++i)
+      EXPECT_EQ(items.GetItem(std::int64_t(1 + history.GetUndoCount() + i))->userData, &history.GetRedoAction(i))
+          << s.what;
+  }
   panel.Destroy();
 }
 

@@ -239,6 +239,10 @@ class cListBox : public cScrollWnd {
   void RemoveItem(std::int64_t index);
   void RemoveSelectedItems();
   void RemoveAllItems();
+  // RemoveAllItems without the empty list's layout and repaint, for a refill that adds
+  // the new items and then lays the list out once: the empty layout would destroy a
+  // scroll bar the refilled list makes again (each a window, some milliseconds under Wine).
+  void DiscardAllItems();
   void MoveSelectedItemsTo(std::int64_t target);
 
   // --- queries ---

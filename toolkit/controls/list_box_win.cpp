@@ -452,11 +452,15 @@ void cListBox::RemoveSelectedItems() {
 }
 
 void cListBox::RemoveAllItems() {
+  DiscardAllItems();
+  RecalcContentSize();
+  Repaint();
+}
+
+void cListBox::DiscardAllItems() {
   for (cItem* item : m_items) DeleteItem(item);
   m_items.clear();
   m_current = m_anchor = m_hot = -1;
-  RecalcContentSize();
-  Repaint();
 }
 
 void cListBox::MoveSelectedItemsTo(std::int64_t target) {

@@ -2,6 +2,8 @@
 // drag, combined with the region there, and what the history keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -294,6 +296,101 @@ TEST_F(RegionTool, AutoClicksInARowSelectOnlyTheirOwnFlood) {
   ClearRegion();
   Click({0, 7});
   ExpectRegion(grey, "the grey after the tool was left");
+}
+
+// Wand clicks in each combine mode, then every one undone and redone: the region after
+// each click is what a plain flood written from the rule (4-connected, the sum of the four
+// byte differences from the seed's colour at most the tolerance) combined by the mode
+// gives, and undo and redo give back the very region each step left (place, size, bytes).
+TEST_F(RegionTool, WandClicksUndoAndRedoToTheSameRegionBytes) {
+  auto image = MakeImage(u"Layer", {0, 0, 8, 8}, 0xFF808080u);
+  for (int y = 0; y < 8; ++y) image->picture.SetPixel({6, y}, 0xFF858080u);  // 5 from the grey
+  for (int y = 1; y < 4; ++y)
+    for (int x = 1; x < 4; ++x) image->picture.SetPixel({x, y}, 0xFFC04020u);
+  for (int y = 5; y < 8; ++y)
+    for (int x = 3; x < 5; ++x) image->picture.SetPixel({x, y}, 0xFF2040C0u);
+  const Painter::cPicture pixels = image->picture;
+  cMvImage* layer = Add(Root(), std::move(image));
+  doc.Select(layer, false, false);
+  ToolVariants().regionShape = cRegionTool::Auto;
+
+  using Grid = std::vector<int>;  // 8 x 8 mask values
+  auto flood = [&](cPoint seed) {
+    Grid inside(64, 0);
+    const std::uint8_t* s = pixels.PixelAt(seed.x, seed.y);
+    std::vector<cPoint> todo{seed};
+    while (!todo.empty()) {
+      const cPoint p = todo.back();
+      todo.pop_back();
+      if (p.x < 0 || p.y < 0 || p.x >= 8 || p.y >= 8 || inside[p.y * 8 + p.x]) continue;
+      const std::uint8_t* c = pixels.PixelAt(p.x, p.y);
+      int distance = 0;
+      for (int i = 0; i < 4; ++i) distance += std::abs(int(c[i]) - int(s[i]));
+      if (distance > 8) continue;
+      inside[p.y * 8 + p.x] = 255;
+      for (cPoint q : {cPoint{p.x + 1, p.y}, cPoint{p.x - 1, p.y}, cPoint{p.x, p.y + 1}, cPoint{p.x, p.y - 1}})
+        todo.push_back(q);
+    }
+    return inside;
+  };
+  struct cSnapshot {
+    std::int32_t x = 0, y = 0, width = 0, height = 0;
+    bool empty = true;
+    std::vector<std::uint8_t> bytes;
+    bool operator==(const cSnapshot&) const = default;
+  };
+  auto snapshot = [&] {
+    const Painter::cRegionMask& r = doc.GetRegion();
+    cSnapshot out{r.x, r.y, r.HasData() ? r.width : 0, r.HasData() ? r.height : 0, r.empty, {}};
+    for (std::int32_t y = 0; y < out.height; ++y) out.bytes.insert(out.bytes.end(), r.Row(y), r.Row(y) + r.width);
+    return out;
+  };
+  auto read = [&] {
+    Grid values(64);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) values[y * 8 + x] = doc.GetRegionMaskAt({x, y});
+    return values;
+  };
+  const struct {
+    std::int32_t mode;
+    cPoint at;
+    const char* what;
+  } clicks[] = {{cRegionTool::Select, {0, 0}, "the grey and its near strip"},
+                {cRegionTool::Add, {2, 2}, "the red added"},
+                {cRegionTool::Subtract, {6, 4}, "the grey taken away from the strip"},
+                {cRegionTool::Intersect, {1, 3}, "the red kept"},
+                {cRegionTool::Select, {4, 7}, "the blue alone"}};
+  std::vector<Grid> expected{Grid(64, 0)};
+  std::vector<cSnapshot> states{snapshot()};
+  const std::size_t entriesBefore = Entries();
+  for (const auto& c : clicks) {
+    tool.m_chosenMode = tool.m_combineMode = c.mode;
+    Click(c.at);
+    const Grid shape = flood(c.at), & before = expected.back();
+    Grid after(64);
+    for (int i = 0; i < 64; ++i) {
+      switch (c.mode) {
+        case cRegionTool::Add: after[i] = std::max(before[i], shape[i]); break;
+        case cRegionTool::Subtract: after[i] = shape[i] ? 0 : before[i]; break;
+        case cRegionTool::Intersect: after[i] = shape[i] ? before[i] : 0; break;
+        default: after[i] = shape[i]; break;
+      }
+    }
+    EXPECT_EQ(read(), after) << c.what;
+    expected.push_back(after);
+    states.push_back(snapshot());
+  }
+  ASSERT_EQ(Entries(), entriesBefore + std::size(clicks));
+  for (std::size_t i = std::size(clicks); i > 0; --i) {
+    doc.GetHistory().Undo();
+    EXPECT_EQ(read(), expected[i - 1]) << "undo of " << clicks[i - 1].what;
+    EXPECT_TRUE(snapshot() == states[i - 1]) << "undo of " << clicks[i - 1].what;
+  }
+  for (std::size_t i = 1; i <= std::size(clicks); ++i) {
+    doc.GetHistory().Redo();
+    EXPECT_EQ(read(), expected[i]) << "redo of " << clicks[i - 1].what;
+    EXPECT_TRUE(snapshot() == states[i]) << "redo of " << clicks[i - 1].what;
+  }
 }
 
 // Select by Brightness between drags: the alpha-range region of the layer, whatever shape
