@@ -12,6 +12,7 @@
 #include "editor/doc.h"
 #include "raster/gdi_win.h"
 #include "resources/resource_ids.h"
+#include "toolkit/core/parent_paint.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/skin/skin_colors.h"
 #include "toolkit/core/ui_text.h"
@@ -448,6 +449,9 @@ void cToolPanel::OnToolChanged(std::int32_t toolId) {
   if (freeze) {
     SendMessageW(m_handle, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    // The preview's, the tree's and the tabs' holders lie wholly under their children
+    // (two levels down; the pages below have gaps between their controls).
+    Window::SkipPaintsHiddenByChildren(m_handle, 2);
   }
 }
 
