@@ -564,7 +564,7 @@ TEST(PaintsHiddenByChildren, OnlyAWindowHiddenWholeLosesItsPaint) {
     if (c.cover == kShaped) SetWindowRgn(right, CreateEllipticRgn(0, 0, 140, 120), FALSE);
     RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     ASSERT_TRUE(Pending(top) && Pending(holder) && Pending(left));
-    Window::SkipPaintsHiddenByChildren(top, c.cover == kBeyondLevels ? 0 : 1);
+    Window::SkipPaintsHiddenByChildren(top, c.cover == kBeyondLevels ? 1 : 2);
     // The top window lies under the holder in every case.
     EXPECT_FALSE(Pending(top));
     EXPECT_EQ(Pending(holder), c.parentPaints);

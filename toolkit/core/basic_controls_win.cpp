@@ -175,15 +175,15 @@ bool PaintWithPlainChildren(cWindow* window) {
 namespace {
 
 // True when the shown children of the window, the transparent and shaped ones left out,
-// hide its whole client area.
-bool HiddenByChildren(HWND window) {
+// hide its whole client area; the shown children are added to `shown`.
+bool HiddenByChildren(HWND window, std::vector<HWND>& shown) {
   RECT client{};
   GetClientRect(window, &client);
-  if (IsRectEmpty(&client)) return false;
   HRGN rest = CreateRectRgnIndirect(&client);
   std::vector<HWND> covering;
   for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
     if (!(GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE)) continue;
+    shown.push_back(child);
     if (GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT) continue;
     RECT area{};
     GetWindowRect(child, &area);
@@ -194,7 +194,7 @@ bool HiddenByChildren(HWND window) {
     covering.push_back(child);
   }
   RECT box{};
-  bool hidden = GetRgnBox(rest, &box) == NULLREGION;
+  bool hidden = !IsRectEmpty(&client) && !covering.empty() && GetRgnBox(rest, &box) == NULLREGION;
   DeleteObject(rest);
   // A window region is asked only when the rectangles hide it (a server call each).
   if (hidden) {
@@ -210,17 +210,17 @@ bool HiddenByChildren(HWND window) {
 }
 
 void SkipHiddenPaints(HWND window, int levels) {
-  if (levels > 0)
-    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
-      if (GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE) SkipHiddenPaints(child, levels - 1);
-  if (GetWindow(window, GW_CHILD) != nullptr && HiddenByChildren(window) && GetUpdateRect(window, nullptr, FALSE))
+  std::vector<HWND> shown;
+  if (HiddenByChildren(window, shown) && GetUpdateRect(window, nullptr, FALSE))
     RedrawWindow(window, nullptr, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
+  if (levels > 1)
+    for (HWND child : shown) SkipHiddenPaints(child, levels - 1);
 }
 
 }  // namespace
 
 void SkipPaintsHiddenByChildren(WindowHandle root, int levels) {
-  if (root != nullptr && IsWindowVisible(root)) SkipHiddenPaints(root, levels);
+  if (root != nullptr && levels > 0 && IsWindowVisible(root)) SkipHiddenPaints(root, levels);
 }
 
 void SetLinkOpener(LinkOpener opener) { g_linkOpener = opener ? opener : OpenWithShell; }

@@ -23,7 +23,8 @@ bool PaintWithPlainChildren(cWindow* window);
 // wholly under its shown children: their own paints draw every pixel of it, so its
 // paint and erase would draw nothing that stays. Children that are transparent or
 // shaped by a window region do not hide it. Under Wine each paint skipped saves its
-// server calls. Windows deeper than `levels` below the root are not looked at.
+// server calls. `levels` windows deep are looked at, the root being the first (a
+// window's children are listed one call each under Wine).
 void SkipPaintsHiddenByChildren(WindowHandle root, int levels);
 
 // Another class whose paint draws its whole window (it has no frame and no children)
