@@ -947,6 +947,8 @@ struct cTakenMessage {
   int paints;
 };
 std::vector<cTakenMessage> g_taken;
+// The end of the last message taken that painted (its own paint or one it sent).
+long long g_lastPainted = 0;
 
 // Handles what waits; true when something was handled.
 bool HandleWaiting() {
@@ -954,13 +956,14 @@ bool HandleWaiting() {
   bool any = false;
   for (;;) {
     const long long peek = Ticks();
+    // Taking a paint from the queue counts it (the hook on taken messages).
+    const int paintsBefore = g_ownPaints;
     if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) break;
     any = true;
     if (msg.message == WM_QUIT) {
       PostQuitMessage(int(msg.wParam));
       return any;
     }
-    const int paintsBefore = g_ownPaints;
     OpenMessage(msg.hwnd, msg.message);
     if (!(Application::g_app && Application::g_app->PreTranslateMessage(&msg))) {
       TranslateMessage(&msg);
@@ -968,7 +971,9 @@ bool HandleWaiting() {
     }
     if (g_countingPaints) {
       CloseMessage();
-      g_taken.push_back({msg.hwnd, msg.message, peek, Ticks(), g_ownPaints - paintsBefore});
+      const long long end = Ticks();
+      g_taken.push_back({msg.hwnd, msg.message, peek, end, g_ownPaints - paintsBefore});
+      if (g_ownPaints != paintsBefore) g_lastPainted = end;
     }
   }
   return any;
@@ -1035,6 +1040,10 @@ void SwitchTrace(std::uint32_t count, bool timed, Container::cWideString& log) {
   // Each switch up to its last paint: giving the input, handling messages taken from the
   // queue, waiting between them (before the first included).
   std::vector<long long> splitInput, splitHandled, splitWaiting, splitFirst;
+  // The press to the end of the last message that painted itself: a pass that handles the
+  // last paints and then a tool tip's timer ends after the tip, the switch before it.
+  Container::cWideString paintedLine;
+  paintedLine.Assign(u"switchtrace-painted-ms");
   Container::cWideString timeline;
   const double usPerTick = 1e6 / double(frequency.QuadPart);
   for (PanelHookClock part : kParts) PanelHookMicros(part) = 0;
@@ -1052,6 +1061,7 @@ void SwitchTrace(std::uint32_t count, bool timed, Container::cWideString& log) {
     PumpFor(40);
     g_countingPaints = true;
     g_taken.clear();
+    g_lastPainted = 0;
     // Done once the tool is switched and nothing has waited for 50 ms.
     const cClickTimes times = ClickAndHandleUntilQuiet(screen, frequency, 5000.0, [&](double quietMs, double) {
       return g_mainFrame->GetCurrentToolId() == target && quietMs > 50.0;
@@ -1078,6 +1088,9 @@ void SwitchTrace(std::uint32_t count, bool timed, Container::cWideString& log) {
       splitHandled.push_back(handled);
       splitWaiting.push_back(whole - input - handled);
       splitFirst.push_back(g_taken.empty() ? 0 : g_taken.front().start - times.sent.QuadPart);
+      Container::cWideString one;
+      one.Format(u" %d", int(double(std::max(g_lastPainted, start.QuadPart) - start.QuadPart) * usPerTick / 1000.0 + 0.5));
+      paintedLine.Append(one);
     }
     for (std::size_t p = 0; p < std::size(kParts); ++p) parts[p].push_back(std::exchange(PanelHookMicros(kParts[p]), 0));
     sentAll.push_back(std::exchange(g_sent.all, 0));
@@ -1103,6 +1116,8 @@ void SwitchTrace(std::uint32_t count, bool timed, Container::cWideString& log) {
   line.Format(u"switchtrace-sent all %d activechild %d tip %d\r\n", median(sentAll), median(sentActive),
               median(sentTip));
   log.Append(line);
+  paintedLine.Append(u"\r\n");
+  log.Append(paintedLine);
   line.Format(u"switchtrace-split-us input %.0f handled %.0f waiting %.0f before-first %.0f\r\n",
               median(splitInput) * usPerTick, median(splitHandled) * usPerTick, median(splitWaiting) * usPerTick,
               median(splitFirst) * usPerTick);
