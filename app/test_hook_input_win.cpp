@@ -938,11 +938,27 @@ bool ToolButtonPoint(std::int32_t command, POINT& screen) {
   return false;
 }
 
+// The messages taken from the queue while counted, each with its start and end, and the
+// paints it made: where a switch's time went between the press and its last paint.
+struct cTakenMessage {
+  HWND window;
+  UINT message;
+  long long start, end;
+  int paints;
+};
+std::vector<cTakenMessage> g_taken;
+// The end of the last message taken that painted (its own paint or one it sent).
+long long g_lastPainted = 0;
+
 // Handles what waits; true when something was handled.
 bool HandleWaiting() {
   MSG msg;
   bool any = false;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  for (;;) {
+    const long long peek = Ticks();
+    // Taking a paint from the queue counts it (the hook on taken messages).
+    const int paintsBefore = g_ownPaints;
+    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) break;
     any = true;
     if (msg.message == WM_QUIT) {
       PostQuitMessage(int(msg.wParam));
@@ -953,7 +969,12 @@ bool HandleWaiting() {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
-    if (g_countingPaints) CloseMessage();
+    if (g_countingPaints) {
+      CloseMessage();
+      const long long end = Ticks();
+      g_taken.push_back({msg.hwnd, msg.message, peek, end, g_ownPaints - paintsBefore});
+      if (g_ownPaints != paintsBefore) g_lastPainted = end;
+    }
   }
   return any;
 }
@@ -963,6 +984,7 @@ bool HandleWaiting() {
 // press, the end of the last message handled and of the last that painted (as counted).
 struct cClickTimes {
   LARGE_INTEGER start, last, painted;
+  LARGE_INTEGER sent;  // the input given to the system
 };
 template <class Start, class Done>
 cClickTimes StartAndHandleUntilQuiet(Start start, const LARGE_INTEGER& frequency, double maxMs, Done done) {
@@ -970,6 +992,7 @@ cClickTimes StartAndHandleUntilQuiet(Start start, const LARGE_INTEGER& frequency
   QueryPerformanceCounter(&t.start);
   t.last = t.painted = t.start;
   start();
+  QueryPerformanceCounter(&t.sent);
   auto ms = [&](const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
     return double(to.QuadPart - from.QuadPart) * 1000.0 / double(frequency.QuadPart);
   };
@@ -1014,6 +1037,15 @@ void SwitchTrace(std::uint32_t count, bool timed, Container::cWideString& log) {
   constexpr PanelHookClock kParts[] = {kClockSwitch, kClockSwitchToolBar, kClockSwitchCommands, kClockSwitchPage};
   std::vector<long long> parts[std::size(kParts)];
   std::vector<long long> sentAll, sentActive, sentTip;
+  // Each switch up to its last paint: giving the input, handling messages taken from the
+  // queue, waiting between them (before the first included).
+  std::vector<long long> splitInput, splitHandled, splitWaiting, splitFirst;
+  // The press to the end of the last message that painted itself: a pass that handles the
+  // last paints and then a tool tip's timer ends after the tip, the switch before it.
+  Container::cWideString paintedLine;
+  paintedLine.Assign(u"switchtrace-painted-ms");
+  Container::cWideString timeline;
+  const double usPerTick = 1e6 / double(frequency.QuadPart);
   for (PanelHookClock part : kParts) PanelHookMicros(part) = 0;
   log.Append(u"switchtrace-ms");
   int missed = 0;
@@ -1028,6 +1060,8 @@ void SwitchTrace(std::uint32_t count, bool timed, Container::cWideString& log) {
     SendMouse(0, screen);
     PumpFor(40);
     g_countingPaints = true;
+    g_taken.clear();
+    g_lastPainted = 0;
     // Done once the tool is switched and nothing has waited for 50 ms.
     const cClickTimes times = ClickAndHandleUntilQuiet(screen, frequency, 5000.0, [&](double quietMs, double) {
       return g_mainFrame->GetCurrentToolId() == target && quietMs > 50.0;
@@ -1035,6 +1069,29 @@ void SwitchTrace(std::uint32_t count, bool timed, Container::cWideString& log) {
     const LARGE_INTEGER start = times.start, painted = times.painted;
     g_countingPaints = false;
     while (!g_openMessages.empty()) CloseMessage();
+    {
+      long long handled = 0;
+      for (const cTakenMessage& m : g_taken) {
+        if (m.start >= painted.QuadPart) break;
+        handled += std::min(m.end, painted.QuadPart) - m.start;
+        if (timed) {
+          Container::cWideString entry;
+          entry.Format(u"switchtrace-timeline %u at-us %.0f took-us %.0f %s 0x%04x paints %d\r\n", unsigned(i),
+                       double(m.start - start.QuadPart) * usPerTick, double(m.end - m.start) * usPerTick,
+                       ClassName(m.window).c_str(), unsigned(m.message), m.paints);
+          timeline.Append(entry);
+        }
+      }
+      const long long input = times.sent.QuadPart - start.QuadPart;
+      const long long whole = std::max(painted.QuadPart - start.QuadPart, input);
+      splitInput.push_back(input);
+      splitHandled.push_back(handled);
+      splitWaiting.push_back(whole - input - handled);
+      splitFirst.push_back(g_taken.empty() ? 0 : g_taken.front().start - times.sent.QuadPart);
+      Container::cWideString one;
+      one.Format(u" %d", int(double(std::max(g_lastPainted, start.QuadPart) - start.QuadPart) * usPerTick / 1000.0 + 0.5));
+      paintedLine.Append(one);
+    }
     for (std::size_t p = 0; p < std::size(kParts); ++p) parts[p].push_back(std::exchange(PanelHookMicros(kParts[p]), 0));
     sentAll.push_back(std::exchange(g_sent.all, 0));
     sentActive.push_back(std::exchange(g_sent.activeChild, 0));
@@ -1059,6 +1116,13 @@ void SwitchTrace(std::uint32_t count, bool timed, Container::cWideString& log) {
   line.Format(u"switchtrace-sent all %d activechild %d tip %d\r\n", median(sentAll), median(sentActive),
               median(sentTip));
   log.Append(line);
+  paintedLine.Append(u"\r\n");
+  log.Append(paintedLine);
+  line.Format(u"switchtrace-split-us input %.0f handled %.0f waiting %.0f before-first %.0f\r\n",
+              median(splitInput) * usPerTick, median(splitHandled) * usPerTick, median(splitWaiting) * usPerTick,
+              median(splitFirst) * usPerTick);
+  log.Append(line);
+  log.Append(timeline);
   if (g_returnHook) UnhookWindowsHookEx(g_returnHook);
   g_returnHook = nullptr;
   if (timed) LogMessageTimes(log, int(count) - missed, frequency.QuadPart);

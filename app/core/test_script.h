@@ -147,7 +147,13 @@
 //                    windows painted after the presses by class with their WM_PAINT,
 //                    WM_ERASEBKGND and WM_NCPAINT counts; `switchtrace <count> timed` also
 //                    times every message by window class ("switchtrace-time" lines, the
-//                    hooks' own cost included)
+//                    hooks' own cost included) and writes each switch's messages taken
+//                    from the queue, when each started after the press and how long it
+//                    took ("switchtrace-timeline"); both write "switchtrace-split-us", the
+//                    medians of giving the input, handling the messages taken and waiting
+//                    between them, up to the last paint, and "switchtrace-painted-ms", each
+//                    press to the end of the last message that painted (not of the pass
+//                    that handled it, which may go on with a tool tip's timer)
 //   clicktrace <x> <y> [timed]
 //                    a real left click at the point of the aimed area (as "mouse"), then
 //                    the messages until nothing has waited for 100 ms: the log gets the

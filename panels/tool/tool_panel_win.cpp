@@ -12,6 +12,7 @@
 #include "editor/doc.h"
 #include "raster/gdi_win.h"
 #include "resources/resource_ids.h"
+#include "toolkit/core/parent_paint.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/skin/skin_colors.h"
 #include "toolkit/core/ui_text.h"
@@ -448,6 +449,13 @@ void cToolPanel::OnToolChanged(std::int32_t toolId) {
   if (freeze) {
     SendMessageW(m_handle, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    // The holders of the preview, the tree and the tabs lie wholly under their children,
+    // and so does the panel under its parts for most tools. The tree's pages, with gaps
+    // between their controls, are not looked at (one call for each of their controls).
+    Window::SkipPaintsHiddenByChildren(m_handle, 1);
+    if (m_preview) Window::SkipPaintsHiddenByChildren(m_preview->PartWindow().GetHandle(), 2);
+    Window::SkipPaintsHiddenByChildren(m_tree.GetHandle(), 1);
+    Window::SkipPaintsHiddenByChildren(m_header.GetHandle(), 1);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -237,6 +238,14 @@ TEST(ToolAttrBarProgram, AToolSwitchRepaintsOnlyWhatChanges) {
   for (const std::vector<std::string>& w : windows)
     if (w[0] == "#32770" && w[5] == "MvPropertyTree") pages.push_back(w[1]);
   EXPECT_FALSE(pages.empty()) << "no page of the options tree painted";
+  // The holders of the preview, of the tree and its scroll bar, and of the category tabs
+  // lie wholly under their children, which paint every pixel of them: they do not paint.
+  std::set<std::string> painted;
+  for (const std::vector<std::string>& w : windows) painted.insert(w[1]);
+  for (const char* child : {"10cBrushView", "N6Window13cPropertyTreeE", "N6Window10cScrollBarE"})
+    EXPECT_TRUE(painted.count(child)) << child << " did not paint";
+  for (const char* holder : {"13cPreviewPanel", "18cPreviewImagePanel", "22cToolPropertyTreePanel", "18cAttrCategoryPanel"})
+    EXPECT_FALSE(painted.count(holder)) << holder << " painted under its children";
   for (const std::vector<std::string>& w : windows) {
     const bool plain = (w[1] == "N6Window7cStaticE" || w[1] == "N6Window7cButtonE" || w[1] == "N6Window7cSliderE" ||
                         w[1] == "N6Window11cSpinButtonE" || w[1] == "11cMvColorBox") &&

@@ -513,3 +513,63 @@ TEST_F(ControlsTest, APagePaintedWholeDrawsItsPlainControlsAsTheirOwnPaintsWould
   EXPECT_EQ(g_paints[page.GetHandle()], 1);
   page.Destroy();
 }
+
+namespace {
+
+LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND MakePlainWindow(HWND parent, DWORD style, DWORD exStyle, const RECT& r) {
+  static const ATOM atom = [] {
+    WNDCLASSW c{};
+    c.lpfnWndProc = PlainWindowProc;
+    c.hInstance = GetModuleHandleW(nullptr);
+    c.lpszClassName = L"MvPlainCoverTest";
+    return RegisterClassW(&c);
+  }();
+  if (!atom) return nullptr;
+  return CreateWindowExW(exStyle, L"MvPlainCoverTest", L"", style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+bool Pending(HWND window) { return GetUpdateRect(window, nullptr, FALSE) != FALSE; }
+
+}  // namespace
+
+// A window whose client area its shown, opaque, unshaped children hide whole keeps no
+// paint of its own after the whole tree was invalidated; every child keeps its own. One
+// pixel left open, a child shown through (transparent), a shaped child, a hidden child or
+// a level not looked at leave the window's paint in place.
+TEST(PaintsHiddenByChildren, OnlyAWindowHiddenWholeLosesItsPaint) {
+  enum Cover { kWhole, kGap, kTransparent, kShaped, kHidden, kBeyondLevels };
+  const struct {
+    const char* name;
+    Cover cover;
+    bool parentPaints;
+  } cases[] = {{"whole", kWhole, false},           {"one pixel open", kGap, true},
+               {"transparent child", kTransparent, true}, {"shaped child", kShaped, true},
+               {"hidden child", kHidden, true},    {"beyond the levels", kBeyondLevels, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND top = MakePlainWindow(nullptr, WS_POPUP | WS_VISIBLE, 0, RECT{20, 20, 260, 140});
+    ASSERT_TRUE(top);
+    // The holder fills the top window; two children side by side fill the holder.
+    HWND holder = MakePlainWindow(top, WS_CHILD | WS_VISIBLE, 0, RECT{0, 0, 240, 120});
+    HWND left = MakePlainWindow(holder, WS_CHILD | WS_VISIBLE, 0, RECT{0, 0, 100, 120});
+    const DWORD style = WS_CHILD | (c.cover == kHidden ? 0 : WS_VISIBLE);
+    const DWORD exStyle = c.cover == kTransparent ? WS_EX_TRANSPARENT : 0;
+    HWND right = MakePlainWindow(holder, style, exStyle, RECT{100, 0, c.cover == kGap ? 239 : 240, 120});
+    ASSERT_TRUE(holder && left && right);
+    if (c.cover == kShaped) SetWindowRgn(right, CreateEllipticRgn(0, 0, 140, 120), FALSE);
+    RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    ASSERT_TRUE(Pending(top) && Pending(holder) && Pending(left));
+    Window::SkipPaintsHiddenByChildren(top, c.cover == kBeyondLevels ? 1 : 2);
+    // The top window lies under the holder in every case.
+    EXPECT_FALSE(Pending(top));
+    EXPECT_EQ(Pending(holder), c.parentPaints);
+    EXPECT_TRUE(Pending(left));
+    if (c.cover != kHidden) EXPECT_TRUE(Pending(right));
+    DestroyWindow(top);
+  }
+}

@@ -172,6 +172,57 @@ bool PaintWithPlainChildren(cWindow* window) {
   return true;
 }
 
+namespace {
+
+// True when the shown children of the window, the transparent and shaped ones left out,
+// hide its whole client area; the shown children are added to `shown`.
+bool HiddenByChildren(HWND window, std::vector<HWND>& shown) {
+  RECT client{};
+  GetClientRect(window, &client);
+  HRGN rest = CreateRectRgnIndirect(&client);
+  std::vector<HWND> covering;
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!(GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE)) continue;
+    shown.push_back(child);
+    if (GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT) continue;
+    RECT area{};
+    GetWindowRect(child, &area);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&area), 2);
+    HRGN one = CreateRectRgnIndirect(&area);
+    CombineRgn(rest, rest, one, RGN_DIFF);
+    DeleteObject(one);
+    covering.push_back(child);
+  }
+  RECT box{};
+  bool hidden = !IsRectEmpty(&client) && !covering.empty() && GetRgnBox(rest, &box) == NULLREGION;
+  DeleteObject(rest);
+  // A window region is asked only when the rectangles hide it (a server call each).
+  if (hidden) {
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    for (HWND child : covering)
+      if (GetWindowRgn(child, shape) != ERROR) {
+        hidden = false;
+        break;
+      }
+    DeleteObject(shape);
+  }
+  return hidden;
+}
+
+void SkipHiddenPaints(HWND window, int levels) {
+  std::vector<HWND> shown;
+  if (HiddenByChildren(window, shown) && GetUpdateRect(window, nullptr, FALSE))
+    RedrawWindow(window, nullptr, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
+  if (levels > 1)
+    for (HWND child : shown) SkipHiddenPaints(child, levels - 1);
+}
+
+}  // namespace
+
+void SkipPaintsHiddenByChildren(WindowHandle root, int levels) {
+  if (root != nullptr && levels > 0 && IsWindowVisible(root)) SkipHiddenPaints(root, levels);
+}
+
 void SetLinkOpener(LinkOpener opener) { g_linkOpener = opener ? opener : OpenWithShell; }
 void SetLabelEnlargeQuery(LabelEnlargeQuery query) { g_labelEnlarge = query; }
 

@@ -18,6 +18,15 @@ namespace Window {
 // server calls. False for no window; the paint is ended in any case.
 bool PaintWithPlainChildren(cWindow* window);
 
+// After the window and all its children were invalidated whole, takes back the
+// invalidation of each shown window in it (itself included) whose client area lies
+// wholly under its shown children: their own paints draw every pixel of it, so its
+// paint and erase would draw nothing that stays. Children that are transparent or
+// shaped by a window region do not hide it. Under Wine each paint skipped saves its
+// server calls. `levels` windows deep are looked at, the root being the first (a
+// window's children are listed one call each under Wine).
+void SkipPaintsHiddenByChildren(WindowHandle root, int levels);
+
 // Another class whose paint draws its whole window (it has no frame and no children)
 // and honours ParentPaintTarget joins the plain ones; classes derived from it do not.
 void AddPlainPaintingClass(const std::type_info& type);
