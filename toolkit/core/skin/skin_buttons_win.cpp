@@ -141,12 +141,13 @@ class cCaption {
 std::atomic<std::uint64_t> g_captionsDrawn{0};
 
 // What a caption's drawing reads besides the picture's pixels: the text, the font
-// selected into the DC, the DC's resolution, clip box and origins, and the painter's
-// own values (places, colour, flags), which the caller packs into `values`.
+// selected into the DC, the DC's resolution, clip box and origins, the system's font
+// smoothing, and the painter's own values (places, colour, flags), which the caller
+// packs into `values`.
 struct cCaptionKey {
   std::u16string text;
   LOGFONTW font{};
-  std::int32_t dc[11] = {};
+  std::int32_t dc[13] = {};
   std::int32_t values[16] = {};
   std::int32_t width = 0, height = 0;
   std::ptrdiff_t rowBytes = 0;
@@ -220,9 +221,13 @@ void DrawCaptionKept(HDC dc, Painter::cPicture& picture, const char16_t* text, c
     return;
   }
   key.text = text;
-  const std::int32_t dcValues[11] = {GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY), clipKind,
+  // GDI+'s default text rendering follows the system's font smoothing.
+  UINT smoothing = 0, smoothingType = 0;
+  SystemParametersInfoW(SPI_GETFONTSMOOTHING, 0, &smoothing, 0);
+  SystemParametersInfoW(SPI_GETFONTSMOOTHINGTYPE, 0, &smoothingType, 0);
+  const std::int32_t dcValues[13] = {GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY), clipKind,
                                      clip.left, clip.top, clip.right, clip.bottom, viewport.x, viewport.y,
-                                     window.x, window.y};
+                                     window.x, window.y, std::int32_t(smoothing), std::int32_t(smoothingType)};
   std::memcpy(key.dc, dcValues, sizeof dcValues);
   std::memcpy(key.values, values, sizeof values);
   key.width = picture.width;
