@@ -344,6 +344,49 @@ TEST_F(OptionDialogTest, APageShownAgainCopiesItsCaptionsAndShowsWhatItShowedBef
   });
 }
 
+// The windows a page's first showing makes, by class and whether they are pop-ups.
+std::map<std::wstring, int> g_made;
+HHOOK g_madeHook = nullptr;
+LRESULT CALLBACK CountMadeWindows(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND) {
+    const CBT_CREATEWNDW* made = reinterpret_cast<const CBT_CREATEWNDW*>(lParam);
+    wchar_t name[64] = {};
+    GetClassNameW(HWND(wParam), name, 64);
+    ++g_made[std::wstring(name) + ((made->lpcs->style & WS_POPUP) ? L" popup" : L"")];
+  }
+  return CallNextHookEx(g_madeHook, code, wParam, lParam);
+}
+
+// The pages' combo boxes each have a drop-down list of the toolkit's; the list makes its
+// rename box only when an item is renamed, which a combo box never does. Each window made
+// costs Wine a few server calls in a page's first showing.
+TEST_F(OptionDialogTest, ThePagesMakeNoRenameBoxesForTheirComboLists) {
+  RegisterMoreOptionPages();
+  settings.currentPage = 0;
+  g_made.clear();
+  g_madeHook = SetWindowsHookExW(WH_CBT, CountMadeWindows, nullptr, GetCurrentThreadId());
+  Run([&](cMvOptionDialog& d) {
+    const std::vector<Window::cOptionPanel*> pages = d.ListedPages();
+    ASSERT_EQ(pages.size(), 9u);
+    for (Window::cOptionPanel* page : pages) {
+      d.SelectPage(page);
+      UpdateWindow(d.GetHandle());
+    }
+    // A list's drop-down still opens and closes.
+    auto* view = dynamic_cast<cViewOptionPage*>(d.FindPage(IDD_OPTION_VIEW));
+    ASSERT_TRUE(view);
+    view->colorLists[0].ShowDropDown();
+    EXPECT_TRUE(view->colorLists[0].DropDownShown());
+    view->colorLists[0].HideDropDown();
+    EXPECT_FALSE(view->colorLists[0].DropDownShown());
+    Command(d.GetHandle(), IDCANCEL);
+  });
+  UnhookWindowsHookEx(g_madeHook);
+  // View 4, Skin 1 and its preview 2, Save Options 2, and more on the later pages.
+  EXPECT_GE(g_made[L"MvList"], 9) << "the combo boxes' lists";
+  EXPECT_EQ(g_made[L"Edit popup"], 0);
+}
+
 // The skin page's preview is a dialog of its own inside the page: a switch to the page
 // has it draw its plain sample controls in its own paint as the page does (each of them
 // painting itself costs Wine about ten server calls), while the controls of other
