@@ -291,6 +291,102 @@ TEST_F(OptionDialogTest, ASwitchFramesEachControlOnceAndShowsWhatAFullRedrawShow
   });
 }
 
+// A page shown before paints its button, check box and radio button captions from the
+// pixels GDI+ gave them the first time (each caption about 0.3 ms of GDI+ under Wine),
+// and shows what it showed then; a caption whose control changed is drawn anew.
+TEST_F(OptionDialogTest, APageShownAgainCopiesItsCaptionsAndShowsWhatItShowedBefore) {
+  RegisterMoreOptionPages();
+  settings.currentPage = 0;
+  Run([&](cMvOptionDialog& d) {
+    const std::vector<Window::cOptionPanel*> pages = d.ListedPages();
+    ASSERT_EQ(pages.size(), 9u);
+    UpdateWindow(d.GetHandle());
+    std::vector<std::vector<std::uint32_t>> first;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (std::size_t step = 1; step <= pages.size(); ++step) {
+        Window::cOptionPanel* page = pages[step % pages.size()];
+        const std::uint64_t before = Skin::CaptionsDrawnThroughGdiplus();
+        d.SelectPage(page);
+        UpdateWindow(d.GetHandle());
+        const std::uint64_t drawn = Skin::CaptionsDrawnThroughGdiplus() - before;
+        const TestSkin::cClientPixels shown(d.GetHandle());
+        if (pass == 0) {
+          first.push_back(shown.pixels);
+        } else {
+          EXPECT_EQ(drawn, 0u) << "page " << step << " drew captions through GDI+ again";
+          EXPECT_TRUE(shown.pixels == first[step - 1]) << "page " << step;
+        }
+      }
+    }
+    // The Save Options page's first check box, checked the other way: its caption is
+    // drawn again, over its new box.
+    Window::cOptionPanel* format = d.FindPage(IDD_OPTION_FORMAT);
+    ASSERT_TRUE(format);
+    d.SelectPage(format);
+    UpdateWindow(d.GetHandle());
+    HWND box = nullptr;
+    for (HWND child = GetWindow(format->GetHandle(), GW_CHILD); child && !box; child = GetWindow(child, GW_HWNDNEXT)) {
+      const auto style = GetWindowLongPtrW(child, GWL_STYLE);
+      if ((style & 0x0F) == BS_AUTOCHECKBOX && IsWindowVisible(child) && IsWindowEnabled(child)) {
+        wchar_t name[16] = {};
+        GetClassNameW(child, name, 16);
+        if (lstrcmpiW(name, L"Button") == 0) box = child;
+      }
+    }
+    ASSERT_TRUE(box);
+    const LRESULT checked = SendMessageW(box, BM_GETCHECK, 0, 0);
+    SendMessageW(box, BM_SETCHECK, checked == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
+    const std::uint64_t before = Skin::CaptionsDrawnThroughGdiplus();
+    RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_EQ(Skin::CaptionsDrawnThroughGdiplus(), before + 1);
+    SendMessageW(box, BM_SETCHECK, checked, 0);
+    Command(d.GetHandle(), IDCANCEL);
+  });
+}
+
+// The windows a page's first showing makes, by class and whether they are pop-ups.
+std::map<std::wstring, int> g_made;
+HHOOK g_madeHook = nullptr;
+LRESULT CALLBACK CountMadeWindows(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND) {
+    const CBT_CREATEWNDW* made = reinterpret_cast<const CBT_CREATEWNDW*>(lParam);
+    wchar_t name[64] = {};
+    GetClassNameW(HWND(wParam), name, 64);
+    ++g_made[std::wstring(name) + ((made->lpcs->style & WS_POPUP) ? L" popup" : L"")];
+  }
+  return CallNextHookEx(g_madeHook, code, wParam, lParam);
+}
+
+// The pages' combo boxes each have a drop-down list of the toolkit's; the list makes its
+// rename box only when an item is renamed, which a combo box never does. Each window made
+// costs Wine a few server calls in a page's first showing.
+TEST_F(OptionDialogTest, ThePagesMakeNoRenameBoxesForTheirComboLists) {
+  RegisterMoreOptionPages();
+  settings.currentPage = 0;
+  g_made.clear();
+  g_madeHook = SetWindowsHookExW(WH_CBT, CountMadeWindows, nullptr, GetCurrentThreadId());
+  Run([&](cMvOptionDialog& d) {
+    const std::vector<Window::cOptionPanel*> pages = d.ListedPages();
+    ASSERT_EQ(pages.size(), 9u);
+    for (Window::cOptionPanel* page : pages) {
+      d.SelectPage(page);
+      UpdateWindow(d.GetHandle());
+    }
+    // A list's drop-down still opens and closes.
+    auto* view = dynamic_cast<cViewOptionPage*>(d.FindPage(IDD_OPTION_VIEW));
+    ASSERT_TRUE(view);
+    view->colorLists[0].ShowDropDown();
+    EXPECT_TRUE(view->colorLists[0].DropDownShown());
+    view->colorLists[0].HideDropDown();
+    EXPECT_FALSE(view->colorLists[0].DropDownShown());
+    Command(d.GetHandle(), IDCANCEL);
+  });
+  UnhookWindowsHookEx(g_madeHook);
+  // View 4, Skin 1 and its preview 2, Save Options 2, and more on the later pages.
+  EXPECT_GE(g_made[L"MvList"], 9) << "the combo boxes' lists";
+  EXPECT_EQ(g_made[L"Edit popup"], 0);
+}
+
 // The skin page's preview is a dialog of its own inside the page: a switch to the page
 // has it draw its plain sample controls in its own paint as the page does (each of them
 // painting itself costs Wine about ten server calls), while the controls of other

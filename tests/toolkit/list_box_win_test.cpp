@@ -196,8 +196,8 @@ TEST_F(ListBoxTest, ClassAndCreation) {
   EXPECT_EQ(list.GetCurrentIndex(), -1);
   EXPECT_EQ(list.GetCellSize(), (cPoint{16, 16}));  // {16, L} after attach
   EXPECT_EQ(SendMessageW(list.GetHandle(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
-  EXPECT_NE(list.GetRenameBox().GetHandle(), nullptr);
-  EXPECT_FALSE(IsWindowVisible(list.GetRenameBox().GetHandle()));
+  // The rename box is made at the first rename, not with the list.
+  EXPECT_EQ(list.GetRenameBox().GetHandle(), nullptr);
 }
 
 TEST_F(ListBoxTest, ItemRectanglesPerViewAndPaintedCells) {
@@ -662,6 +662,7 @@ TEST_F(ListBoxTest, RenameBoxAndToolTipText) {
   list.SetCurrentItem(1);
   list.BeginRename(u"fallback");
   ASSERT_TRUE(IsWindowVisible(list.GetRenameBox().GetHandle()));
+  const HWND made = list.GetRenameBox().GetHandle();
   RECT box = {};
   GetWindowRect(list.GetRenameBox().GetHandle(), &box);
   POINT origin = {0, 0};
@@ -674,10 +675,17 @@ TEST_F(ListBoxTest, RenameBoxAndToolTipText) {
   wchar_t text[32] = {};
   GetWindowTextW(list.GetRenameBox().GetHandle(), text, 32);
   EXPECT_EQ(std::wstring(text), L"fallback");
-  // A press in the list hides it.
+  // A press in the list hides it; the next rename shows the same box again.
   Mouse(WM_LBUTTONDOWN, Centre(3), MK_LBUTTON);
   Mouse(WM_LBUTTONUP, Centre(3));
   EXPECT_FALSE(IsWindowVisible(list.GetRenameBox().GetHandle()));
+  list.SetCurrentItem(1);
+  list.BeginRename(u"fallback");
+  EXPECT_EQ(list.GetRenameBox().GetHandle(), made);
+  EXPECT_TRUE(IsWindowVisible(made));
+  Mouse(WM_LBUTTONDOWN, Centre(3), MK_LBUTTON);
+  Mouse(WM_LBUTTONUP, Centre(3));
+  EXPECT_FALSE(IsWindowVisible(made));
 
   // The tip asks for the text of the item under the cursor, at most 79 characters.
   list.GetItem(3)->text = std::u16string(100, u'x').c_str();

@@ -147,6 +147,74 @@ TEST_F(SkinPartsTest, ACaptionIsDrawnInTheFontSelectedForItAfterCaptionsOfOtherF
   }
 }
 
+// A caption painted again over the same pixels with the same text, font, colour and
+// place is copied from the earlier drawing instead of drawn through GDI+ again; any
+// change of those, or of the pixels under it, draws it anew. Every picture equals the
+// same caption drawn on a thread of its own, where nothing is kept yet.
+TEST_F(SkinPartsTest, ACaptionPaintedAgainIsCopiedAndAnyChangeDrawsItAnew) {
+  constexpr int kWidth = 140, kHeight = 26;
+  struct cCase {
+    const char* name;
+    std::uint32_t style;
+    const char16_t* text;
+    int variant;  // 0 none, 1 bold font, 2 checked, 3 no background over a pattern, 4 narrower
+  };
+  const cCase cases[] = {
+      {"check box", BS_AUTOCHECKBOX, u"W&g caption", 0},
+      {"other text", BS_AUTOCHECKBOX, u"W&g captioN", 0},
+      {"bold font", BS_AUTOCHECKBOX, u"W&g caption", 1},
+      {"disabled colour", BS_AUTOCHECKBOX | WS_DISABLED, u"W&g caption", 0},
+      {"checked box", BS_AUTOCHECKBOX, u"W&g caption", 2},
+      {"no background over other pixels", BS_AUTOCHECKBOX, u"W&g caption", 3},
+      {"narrower, wrapped", BS_AUTOCHECKBOX | BS_MULTILINE, u"W&g caption of two lines", 4},
+      {"radio button", BS_AUTORADIOBUTTON, u"W&g caption", 0},
+      {"push button", BS_PUSHBUTTON, u"W&g caption", 0},
+      {"push button, text near", BS_PUSHBUTTON | BS_LEFTTEXT, u"W&g caption", 0},
+      {"push button without background", BS_PUSHBUTTON, u"W&g caption", 3},
+  };
+  auto draw = [&](cSkin& painter, GDI::cPictureDC& target, const cCase& c) {
+    LOGFONTW font = BaseFont();
+    if (c.variant == 1) font.lfWeight = 700;
+    painter.SetFont(font);
+    // Under a caption without a background of its own: a pattern the text blends into.
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        target.picture.SetPixel(cPoint{x, y},
+                                c.variant == 3 ? 0xFF000000u | std::uint32_t(x * 0x010203 + y * 0x030201) : 0u);
+    cButtonState state = StateOf(cRect(0, 0, c.variant == 4 ? 90 : kWidth, kHeight), c.text);
+    state.ButtonChecked = c.variant == 2 ? 1 : 0;
+    state.ButtonNoBack = c.variant == 3 ? 1 : 0;
+    painter.DrawButton(target, c.style | WS_CHILD, state, false, false);
+    GdiFlush();
+    return std::vector<std::uint32_t>(reinterpret_cast<const std::uint32_t*>(target.picture.pixels),
+                                      reinterpret_cast<const std::uint32_t*>(target.picture.pixels) + kWidth * kHeight);
+  };
+  Make(kWidth, kHeight);
+  std::vector<std::vector<std::uint32_t>> first;
+  for (const cCase& c : cases) {
+    const std::uint64_t before = CaptionsDrawnThroughGdiplus();
+    first.push_back(draw(skin, dc, c));
+    EXPECT_EQ(CaptionsDrawnThroughGdiplus(), before + 1) << c.name << ": drawn anew";
+    std::vector<std::uint32_t> alone;
+    std::thread([&] {
+      cSkin fresh;
+      fresh.SkinColors = DistinctColors();
+      GDI::cPictureDC target;
+      if (target.Create(SIZE{kWidth, kHeight})) alone = draw(fresh, target, c);
+    }).join();
+    EXPECT_TRUE(alone == first.back()) << c.name;
+    if (first.size() > 1) {
+      EXPECT_FALSE(first.back() == first.front()) << c.name << " drew as the first case";
+    }
+  }
+  // Each painted again, in another order: copied, the same pixels.
+  for (std::size_t i = std::size(cases); i-- > 0;) {
+    const std::uint64_t before = CaptionsDrawnThroughGdiplus();
+    EXPECT_TRUE(draw(skin, dc, cases[i]) == first[i]) << cases[i].name << ", again";
+    EXPECT_EQ(CaptionsDrawnThroughGdiplus(), before) << cases[i].name << ", again: copied";
+  }
+}
+
 TEST_F(SkinPartsTest, RadioButtonDotAndNoBackground) {
   skin.FontHeight = 15;
   Make(40, 13);

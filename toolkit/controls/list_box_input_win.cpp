@@ -469,7 +469,14 @@ bool cListBox::OnMouseWheel(std::uint32_t keys, std::uint32_t delta, tagPOINT* p
 
 void cListBox::BeginRename(const char16_t* fallback) {
   cItemRects rects;
-  if (!GetItemRect(m_current, rects) || !m_renameBox.GetHandle()) return;
+  if (!GetItemRect(m_current, rects)) return;
+  // Made at the first rename: most lists (every combo box's drop-down) never rename, and
+  // under Wine each window made costs a few server calls.
+  if (!m_renameBox.GetHandle() && m_handle &&
+      m_renameBox.CreateControl(0, u"", WS_POPUP | WS_BORDER | ES_AUTOHSCROLL, cRect(0, 0, 10, 10), this, 0, true)) {
+    if (m_skin) m_renameBox.SetFont(m_skin->GetFont(Skin::FontNormal), false);
+  }
+  if (!m_renameBox.GetHandle()) return;
   cPlacement placement;
   ComputePlacement(placement, true);
   cRect r = PlacementToClient(placement, rects.text);

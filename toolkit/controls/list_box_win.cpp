@@ -295,10 +295,6 @@ void cListBox::OnAttach(std::uint32_t extraStyle) {
   m_imageArea = m_cell = cPoint{16, line};
   m_reportAreaHeight = line + 2;
   m_reportRowHeight = line + 4;
-  if (!m_renameBox.GetHandle() &&
-      m_renameBox.CreateControl(0, u"", WS_POPUP | WS_BORDER | ES_AUTOHSCROLL, cRect(0, 0, 10, 10), this, 0, true)) {
-    if (m_skin) m_renameBox.SetFont(m_skin->GetFont(Skin::FontNormal), false);
-  }
   if (g_toolTipSource) {
     m_toolTip = g_toolTipSource();
   } else {

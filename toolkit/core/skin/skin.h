@@ -282,6 +282,11 @@ cSkinBaseColors SystemSkinBaseColors();
 // DeriveSkinColors from the system base colours into the set.
 void SetSystemSkinColors(cSkinColorSet& set);
 
+// The button, check box and radio button captions GDI+ has drawn in the process; a
+// caption painted again over the same pixels, with the same text, font, colour and
+// place on the same thread, takes the pixels it gave before and does not count.
+std::uint64_t CaptionsDrawnThroughGdiplus();
+
 // The skin new windows take; not owned. Null until the toolkit is set up.
 cSkin* GetCurrentSkin();
 void SetCurrentSkin(cSkin* skin);

@@ -6,8 +6,14 @@
 #include <gdiplus.h>
 #undef DrawText
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "raster/canvas.h"
 #include "raster/fill.h"
@@ -132,6 +138,138 @@ class cCaption {
   Gdiplus::GpStringFormat* m_format = nullptr;
 };
 
+std::atomic<std::uint64_t> g_captionsDrawn{0};
+
+// What a caption's drawing reads besides the picture's pixels: the text, the font
+// selected into the DC, the DC's resolution, clip box and origins, the system's font
+// smoothing, and the painter's own values (places, colour, flags), which the caller
+// packs into `values`.
+struct cCaptionKey {
+  std::u16string text;
+  LOGFONTW font{};
+  std::int32_t dc[13] = {};
+  std::int32_t values[16] = {};
+  std::int32_t width = 0, height = 0;
+  std::ptrdiff_t rowBytes = 0;
+
+  bool operator==(const cCaptionKey& other) const {
+    return text == other.text && std::memcmp(&font, &other.font, sizeof font) == 0 &&
+           std::memcmp(dc, other.dc, sizeof dc) == 0 && std::memcmp(values, other.values, sizeof values) == 0 &&
+           width == other.width && height == other.height && rowBytes == other.rowBytes;
+  }
+};
+
+// A caption GDI+ drew, with the picture's pixels before and after. GDI+ lays out and
+// draws a caption in 0.2 to 0.3 ms under Wine, and a page of the option dialog repaints
+// 20 to 30 captions over the same pixels each time it shows: an identical paint copies
+// the pixels after instead. Kept per thread (a thread of its own starts with none),
+// the least recently used going first beyond the counts below.
+struct cKeptCaption {
+  DWORD thread = 0;
+  cCaptionKey key;
+  std::vector<std::uint8_t> before, after;
+  std::uint64_t used = 0;
+};
+
+struct cKeptCaptions {
+  std::mutex lock;
+  std::vector<std::unique_ptr<cKeptCaption>> kept;
+  std::size_t bytes = 0;
+  std::uint64_t clock = 0;
+};
+constexpr std::size_t kKeptCaptionCount = 256;
+constexpr std::size_t kKeptCaptionBytes = std::size_t(8) << 20;
+
+// Never destroyed: a static with a destructor would run at exit after threads still painting.
+cKeptCaptions& KeptCaptions() {
+  static cKeptCaptions* kept = new cKeptCaptions;
+  return *kept;
+}
+
+void ReadRows(const Painter::cPicture& picture, std::vector<std::uint8_t>& out) {
+  const std::size_t rowBytes = std::size_t(picture.RowBytes());
+  out.resize(rowBytes * std::size_t(picture.height));
+  for (std::int32_t y = 0; y < picture.height; ++y)
+    std::memcpy(out.data() + rowBytes * std::size_t(y), picture.Row(y), rowBytes);
+}
+
+bool SameRows(const Painter::cPicture& picture, const std::vector<std::uint8_t>& rows) {
+  const std::size_t rowBytes = std::size_t(picture.RowBytes());
+  if (rows.size() != rowBytes * std::size_t(picture.height)) return false;
+  for (std::int32_t y = 0; y < picture.height; ++y)
+    if (std::memcmp(rows.data() + rowBytes * std::size_t(y), picture.Row(y), rowBytes) != 0) return false;
+  return true;
+}
+
+// Draws a caption onto the picture the DC holds, or copies the pixels an identical
+// earlier drawing left over the same pixels.
+template <typename Draw>
+void DrawCaptionKept(HDC dc, Painter::cPicture& picture, const char16_t* text, const std::int32_t (&values)[16],
+                     Draw draw) {
+  cCaptionKey key;
+  HGDIOBJ selected = GetCurrentObject(dc, OBJ_FONT);
+  RECT clip{};
+  POINT viewport{}, window{};
+  const int clipKind = GetClipBox(dc, &clip);
+  GetViewportOrgEx(dc, &viewport);
+  GetWindowOrgEx(dc, &window);
+  const bool known = selected != nullptr && GetObjectW(selected, sizeof key.font, &key.font) > 0 &&
+                     GetGraphicsMode(dc) == GM_COMPATIBLE && GetMapMode(dc) == MM_TEXT;
+  if (!known || picture.pixels == nullptr) {
+    draw();
+    g_captionsDrawn.fetch_add(1, std::memory_order_relaxed);
+    return;
+  }
+  key.text = text;
+  // GDI+'s default text rendering follows the system's font smoothing.
+  UINT smoothing = 0, smoothingType = 0;
+  SystemParametersInfoW(SPI_GETFONTSMOOTHING, 0, &smoothing, 0);
+  SystemParametersInfoW(SPI_GETFONTSMOOTHINGTYPE, 0, &smoothingType, 0);
+  const std::int32_t dcValues[13] = {GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY), clipKind,
+                                     clip.left, clip.top, clip.right, clip.bottom, viewport.x, viewport.y,
+                                     window.x, window.y, std::int32_t(smoothing), std::int32_t(smoothingType)};
+  std::memcpy(key.dc, dcValues, sizeof dcValues);
+  std::memcpy(key.values, values, sizeof values);
+  key.width = picture.width;
+  key.height = picture.height;
+  key.rowBytes = picture.RowBytes();
+  const DWORD thread = GetCurrentThreadId();
+  // What GDI still holds back must be in the pixels compared and copied.
+  GdiFlush();
+  cKeptCaptions& store = KeptCaptions();
+  {
+    std::lock_guard<std::mutex> hold(store.lock);
+    for (const std::unique_ptr<cKeptCaption>& entry : store.kept) {
+      if (entry->thread != thread || !(entry->key == key) || !SameRows(picture, entry->before)) continue;
+      const std::size_t rowBytes = std::size_t(key.rowBytes);
+      for (std::int32_t y = 0; y < picture.height; ++y)
+        std::memcpy(picture.Row(y), entry->after.data() + rowBytes * std::size_t(y), rowBytes);
+      entry->used = ++store.clock;
+      return;
+    }
+  }
+  auto entry = std::make_unique<cKeptCaption>();
+  ReadRows(picture, entry->before);
+  draw();
+  g_captionsDrawn.fetch_add(1, std::memory_order_relaxed);
+  GdiFlush();
+  ReadRows(picture, entry->after);
+  entry->thread = thread;
+  entry->key = std::move(key);
+  const std::size_t size = entry->before.size() + entry->after.size();
+  if (size > kKeptCaptionBytes / 4) return;
+  std::lock_guard<std::mutex> hold(store.lock);
+  entry->used = ++store.clock;
+  store.bytes += size;
+  store.kept.push_back(std::move(entry));
+  while (store.kept.size() > kKeptCaptionCount || store.bytes > kKeptCaptionBytes) {
+    auto oldest = std::min_element(store.kept.begin(), store.kept.end(),
+                                   [](const auto& a, const auto& b) { return a->used < b->used; });
+    store.bytes -= (*oldest)->before.size() + (*oldest)->after.size();
+    store.kept.erase(oldest);
+  }
+}
+
 // Restores the font and background colour a painter changed.
 class cDCState {
  public:
@@ -179,6 +317,8 @@ void DrawThroughCleared(GDI::cDC& dc, const cRect& rect, Color clear, Draw draw)
 bool IsCheckOrRadio(std::uint32_t type) { return (type >= 2 && type <= 6) || type == 9; }
 
 }  // namespace
+
+std::uint64_t CaptionsDrawnThroughGdiplus() { return g_captionsDrawn.load(std::memory_order_relaxed); }
 
 void cSkin::DrawButtonFace(Painter::cCanvas& canvas, const cButtonState& state, bool, bool) {
   const cRect& r = state.ButtonRect;
@@ -320,19 +460,23 @@ void cSkin::DrawButton(GDI::cDC& dc, std::uint32_t style, const cButtonState& st
       DrawCheckBox(canvas, box, state.ButtonState, state.ButtonChecked != 0);
     }
     if (hasText) {
-      cCaption caption(dc.hdc);
       const Color color = GetColor((style & WS_DISABLED) ? DisabledTextColor : FaceTextColor);
       const std::int32_t left = r.left + CheckBoxBox(r, FontHeight).Width() + 4;
-      if ((style & kBsMultiLine) && r.right > left) {
-        // A text longer than the line goes on over the button's further lines.
-        caption.SetWrapping();
-        caption.SetLineCentred();
-        caption.Draw(state.ButtonText, Gdiplus::RectF(float(left), float(r.top), float(r.right - left), float(r.Height())),
-                     color);
-      } else {
-        const float y = float(r.top) + (float(r.Height()) - caption.FontHeight()) * 0.5f;
-        caption.Draw(state.ButtonText, Gdiplus::RectF(float(left), y, 0, 0), color);
-      }
+      const bool wrapped = (style & kBsMultiLine) && r.right > left;
+      const std::int32_t values[16] = {1, r.left, r.top, r.right, r.bottom, left, std::int32_t(color), wrapped ? 1 : 0};
+      DrawCaptionKept(dc.hdc, *picture, state.ButtonText, values, [&] {
+        cCaption caption(dc.hdc);
+        if (wrapped) {
+          // A text longer than the line goes on over the button's further lines.
+          caption.SetWrapping();
+          caption.SetLineCentred();
+          caption.Draw(state.ButtonText,
+                       Gdiplus::RectF(float(left), float(r.top), float(r.right - left), float(r.Height())), color);
+        } else {
+          const float y = float(r.top) + (float(r.Height()) - caption.FontHeight()) * 0.5f;
+          caption.Draw(state.ButtonText, Gdiplus::RectF(float(left), y, 0, 0), color);
+        }
+      });
     }
     return;
   }
@@ -391,26 +535,44 @@ void cSkin::DrawButton(GDI::cDC& dc, std::uint32_t style, const cButtonState& st
 
   const Color textColor = GetColor(state.ButtonState == ButtonDisabled ? DisabledTextColor : FaceTextColor);
   if (hasText) {
-    cCaption caption(dc.hdc);
-    caption.SetLineCentred();
-    std::int32_t width = 0, height = 0;
-    caption.Measure(state.ButtonText, width, height);
-    std::int32_t x = 0, y = 0;
-    if (hasIcon && (state.ButtonKind & kButtonKindIconAbove)) {
-      x = r.left + (r.Width() - width) / 2;
-      y = r.bottom - 2 * FontHeight;
-    } else if (hasIcon) {
-      x = iconBox.right + 2;
-      y = (iconBox.top + iconBox.bottom) / 2 - height / 2;
-    } else {
-      x = r.left + (r.Width() - width) / 2;
-      y = r.top + (r.Height() - height) / 2;
-    }
-    caption.SetAlignment((style & 0x20) ? Gdiplus::StringAlignmentNear : Gdiplus::StringAlignmentCenter);
-    if (state.ButtonNoBack) caption.SetAntiAlias();
-    const COLORREF oldText = SetTextColor(dc.hdc, GDI::ToColorRef(textColor));
-    caption.Draw(state.ButtonText, Gdiplus::RectF(float(x), float(y), float(width), float(height)), textColor);
-    SetTextColor(dc.hdc, oldText);
+    const bool iconAbove = hasIcon && (state.ButtonKind & kButtonKindIconAbove);
+    const std::int32_t values[16] = {2,
+                                     r.left,
+                                     r.top,
+                                     r.right,
+                                     r.bottom,
+                                     std::int32_t(textColor),
+                                     hasIcon ? 1 : 0,
+                                     iconAbove ? 1 : 0,
+                                     iconBox.left,
+                                     iconBox.top,
+                                     iconBox.right,
+                                     iconBox.bottom,
+                                     FontHeight,
+                                     (style & 0x20) ? 1 : 0,
+                                     state.ButtonNoBack ? 1 : 0};
+    DrawCaptionKept(dc.hdc, *picture, state.ButtonText, values, [&] {
+      cCaption caption(dc.hdc);
+      caption.SetLineCentred();
+      std::int32_t width = 0, height = 0;
+      caption.Measure(state.ButtonText, width, height);
+      std::int32_t x = 0, y = 0;
+      if (iconAbove) {
+        x = r.left + (r.Width() - width) / 2;
+        y = r.bottom - 2 * FontHeight;
+      } else if (hasIcon) {
+        x = iconBox.right + 2;
+        y = (iconBox.top + iconBox.bottom) / 2 - height / 2;
+      } else {
+        x = r.left + (r.Width() - width) / 2;
+        y = r.top + (r.Height() - height) / 2;
+      }
+      caption.SetAlignment((style & 0x20) ? Gdiplus::StringAlignmentNear : Gdiplus::StringAlignmentCenter);
+      if (state.ButtonNoBack) caption.SetAntiAlias();
+      const COLORREF oldText = SetTextColor(dc.hdc, GDI::ToColorRef(textColor));
+      caption.Draw(state.ButtonText, Gdiplus::RectF(float(x), float(y), float(width), float(height)), textColor);
+      SetTextColor(dc.hdc, oldText);
+    });
   } else if (state.ButtonGlyph != 0) {
     DrawGlyphDC(dc, Inset(r, 2), int(state.ButtonGlyph), textColor);
   }
