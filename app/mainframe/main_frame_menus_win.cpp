@@ -61,6 +61,13 @@ UINT ItemId(HMENU menu, int position) {
   return item.wID;
 }
 
+// Each command item of the pop-up captioned with its text's menu part.
+void SetItemCaptionParts(HMENU popup) {
+  for (int i = 0; i < GetMenuItemCount(popup); ++i)
+    if (const UINT command = ItemId(popup, i))
+      SetCaption(popup, i, MenuModel::CaptionPart(TextOf(std::int32_t(command))));
+}
+
 // The pop-up (depth first from the menu) holding the command, and its position there.
 HMENU FindCommand(HMENU menu, UINT command, int& position) {
   for (int i = 0; i < GetMenuItemCount(menu); ++i) {
@@ -224,8 +231,7 @@ void cMainFrame::SetFilterMenuTexts() {
     const auto found = std::find(m_filterGroupMenus.begin(), m_filterGroupMenus.end(), popup);
     if (!popup || found == m_filterGroupMenus.end()) continue;
     SetCaption(filter, i, TextOf(std::int32_t(groups[std::size_t(found - m_filterGroupMenus.begin())].command)));
-    for (int j = 0; j < GetMenuItemCount(popup); ++j)
-      if (const UINT command = ItemId(popup, j)) SetCaption(popup, j, MenuModel::CaptionPart(TextOf(std::int32_t(command))));
+    SetItemCaptionParts(popup);
   }
 }
 
@@ -267,9 +273,9 @@ bool cMainFrame::SetMenuTextsInPlace(Window::cWindow* activeChild) {
   if (GetMenuItemCount(m_template.handle) > MainFrameModel::kTemplatePopups)
     if (HMENU popup = GetTopLevelSubMenu(MainFrameModel::kTemplatePopups)) {
       for (int i = 0; i < GetMenuItemCount(m_template.handle); ++i)
-        if (GetSubMenu(m_template.handle, i) == popup) SetCaption(m_template.handle, i, TextOf(IDS_NEW_VERSION_AVAILABLE));
-      for (int j = 0; j < GetMenuItemCount(popup); ++j)
-        if (const UINT command = ItemId(popup, j)) SetCaption(popup, j, MenuModel::CaptionPart(TextOf(std::int32_t(command))));
+        if (GetSubMenu(m_template.handle, i) == popup)
+          SetCaption(m_template.handle, i, TextOf(IDS_NEW_VERSION_AVAILABLE));
+      SetItemCaptionParts(popup);
     }
   for (std::size_t i = 0; i < wanted.size(); ++i) {
     Container::cWideString caption;

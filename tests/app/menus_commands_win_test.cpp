@@ -305,8 +305,10 @@ TEST_F(MenusCommandsWin, ALanguageSwitchSetsTheMenusTextsInPlaceAsAFreshLoadWoul
     return handles;
   };
   auto whole = [&] {
-    std::u16string text = u"bar\n" + Dump(frame->GetMenuBar(), recent) + u"languages\n" + Dump(frame->GetLanguageMenu(), recent);
-    for (int i = 0; frame->GetTopLevelSubMenu(i); ++i) text += u"template\n" + Dump(frame->GetTopLevelSubMenu(i), recent);
+    std::u16string text = u"bar\n" + Dump(frame->GetMenuBar(), recent);
+    text += u"languages\n" + Dump(frame->GetLanguageMenu(), recent);
+    for (int i = 0; frame->GetTopLevelSubMenu(i); ++i)
+      text += u"template\n" + Dump(frame->GetTopLevelSubMenu(i), recent);
     return text;
   };
   const std::u16string english = whole();
