@@ -455,7 +455,16 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
  private:
   void RegisterMenuCommands();
   void FillLanguageMenu();
+  // A language's texts set into the menus and the bar as they are, as a fresh load and
+  // bar would show them; false (nothing changed) when they cannot be, as before the
+  // first load or with a bar that is not the one RebuildMenuBar makes.
+  bool SetMenuTextsInPlace(Window::cWindow* activeChild);
+  void SetFilterMenuTexts();
   Window::MenuHandle m_recentMenu = nullptr;
+  // The template's submenus' text numbers, and the filter groups' pop-ups in the
+  // groups' order, while the template lives.
+  Window::cSubMenuNumbers m_menuNumbers;
+  std::vector<Window::MenuHandle> m_filterGroupMenus;
   Window::MenuHandle m_languageMenu = nullptr;
   bool m_menuBarPending = false;
   bool m_newVersionAnnounced = false;
@@ -550,6 +559,8 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
 
 // Puts the recent-file list into the pop-up in place of its recent-file items.
 void FillRecentFileMenu(const cRecentFileList& list, Window::MenuHandle popup);
+// The File pop-ups' caption of the recent-file pop-up; false when the language has none.
+bool RecentFileCaption(const cAcceleratorTable& keys, Container::cWideString& caption);
 
 // The process-wide main frame.
 extern cMainFrame* g_mainFrame;

@@ -3,6 +3,10 @@
 // the highlighted item, the frame's context menu and the language switch.
 #include <windows.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "app/app_language.h"
 #include "app/mainframe/core/menu_model.h"
 #include "app/mainframe/main_frame.h"
@@ -24,6 +28,20 @@ std::u16string TextOf(std::int32_t id) {
   return text ? std::u16string(text) : std::u16string();
 }
 
+bool SetCaption(HMENU menu, int position, const std::u16string& caption) {
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_STRING;
+  item.dwTypeData = const_cast<LPWSTR>(AsWchar(caption.c_str()));
+  return SetMenuItemInfoW(menu, UINT(position), TRUE, &item) != FALSE;
+}
+
+// Items the template never held, captioned by their own fillers: the stored layouts and
+// the MDI client's window list.
+bool AddedCommand(std::uint32_t command) {
+  return (command >= MenuModel::kLayoutFirst && command <= MenuModel::kLayoutEnd) || command >= 0xFF00;
+}
+
 bool InsertString(HMENU menu, UINT position, UINT id, const std::u16string& caption, HMENU popup = nullptr) {
   MENUITEMINFOW item{};
   item.cbSize = sizeof item;
@@ -41,6 +59,13 @@ UINT ItemId(HMENU menu, int position) {
   item.fMask = MIIM_ID | MIIM_SUBMENU;
   if (!GetMenuItemInfoW(menu, UINT(position), TRUE, &item) || item.hSubMenu) return 0;
   return item.wID;
+}
+
+// Each command item of the pop-up captioned with its text's menu part.
+void SetItemCaptionParts(HMENU popup) {
+  for (int i = 0; i < GetMenuItemCount(popup); ++i)
+    if (const UINT command = ItemId(popup, i))
+      SetCaption(popup, i, MenuModel::CaptionPart(TextOf(std::int32_t(command))));
 }
 
 // The pop-up (depth first from the menu) holding the command, and its position there.
@@ -107,8 +132,10 @@ void cMainFrame::BuildFilterMenu() {
     if (ItemId(filter, i) == ID_FILTERS) at = i;
   if (at < 0) return;
   DeleteMenu(filter, UINT(at), MF_BYPOSITION);
+  m_filterGroupMenus.clear();
   for (const Morlaven::cFilterMenuGroup& group : Morlaven::FilterMenuGroups()) {
     HMENU popup = CreatePopupMenu();
+    m_filterGroupMenus.push_back(popup);
     for (const std::int32_t row : group.rows) {
       const Morlaven::cFilterInfo* info = row == Morlaven::kNoFilter ? nullptr : Morlaven::FindFilterByIndex(row);
       if (!info || info->command == 0) {
@@ -195,13 +222,80 @@ bool cMainFrame::OnContextMenu(Window::cWindow* window, cPoint screen) {
   return true;
 }
 
+void cMainFrame::SetFilterMenuTexts() {
+  HMENU filter = GetTopLevelSubMenu(MainFrameModel::kFilter);
+  const auto& groups = Morlaven::FilterMenuGroups();
+  if (!filter || groups.size() != m_filterGroupMenus.size()) return;
+  for (int i = 0; i < GetMenuItemCount(filter); ++i) {
+    HMENU popup = GetSubMenu(filter, i);
+    const auto found = std::find(m_filterGroupMenus.begin(), m_filterGroupMenus.end(), popup);
+    if (!popup || found == m_filterGroupMenus.end()) continue;
+    SetCaption(filter, i, TextOf(std::int32_t(groups[std::size_t(found - m_filterGroupMenus.begin())].command)));
+    SetItemCaptionParts(popup);
+  }
+}
+
+bool cMainFrame::SetMenuTextsInPlace(Window::cWindow* activeChild) {
+  if (!m_template.handle || m_menuNumbers.empty() || !m_menuBar.handle || !m_recentMenu) return false;
+  Container::cWideString recentCaption;
+  if (!RecentFileCaption(m_shortcuts, recentCaption)) return false;
+  // The bar must hold the pop-ups RebuildMenuBar gives it, in its order; a maximised
+  // child's system menu and buttons are the client's and keep their places.
+  HMENU childSystemMenu = activeChild ? GetSystemMenu(activeChild->GetHandle(), FALSE) : nullptr;
+  std::vector<std::pair<HMENU, std::uint32_t>> wanted;
+  const ChildKind kind = GetChildKind(activeChild);
+  for (const MainFrameModel::cMenuBarItem& item : MainFrameModel::MenuBarFor(kind))
+    if (HMENU popup = GetTopLevelSubMenu(item.position)) wanted.emplace_back(popup, item.captionId);
+  if (kind != ChildKind::Other && GetMenuItemCount(m_template.handle) > MainFrameModel::kTemplatePopups)
+    if (HMENU popup = GetTopLevelSubMenu(MainFrameModel::kTemplatePopups))
+      wanted.emplace_back(popup, IDS_NEW_VERSION_AVAILABLE);
+  std::vector<int> barPositions;
+  HMENU bar = m_menuBar.handle;
+  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+    HMENU popup = GetSubMenu(bar, i);
+    if (!popup || popup == childSystemMenu) continue;
+    if (barPositions.size() >= wanted.size() || wanted[barPositions.size()].first != popup) return false;
+    barPositions.push_back(i);
+  }
+  if (barPositions.size() != wanted.size()) return false;
+
+  Window::cMenu(m_template.handle, false).SetItemTextsAgain(m_menuNumbers, &m_shortcuts, AddedCommand);
+  for (int position = 0; position < GetMenuItemCount(m_template.handle); ++position) {
+    HMENU popup = GetSubMenu(m_template.handle, position);
+    if (!popup) continue;
+    for (int i = 0; i < GetMenuItemCount(popup); ++i)
+      if (GetSubMenu(popup, i) == m_recentMenu) SetCaption(popup, i, recentCaption.c_str());
+  }
+  RefillRecentFileMenu();
+  FillLanguageMenu();
+  SetFilterMenuTexts();
+  BuildLayoutMenu();
+  if (GetMenuItemCount(m_template.handle) > MainFrameModel::kTemplatePopups)
+    if (HMENU popup = GetTopLevelSubMenu(MainFrameModel::kTemplatePopups)) {
+      for (int i = 0; i < GetMenuItemCount(m_template.handle); ++i)
+        if (GetSubMenu(m_template.handle, i) == popup)
+          SetCaption(m_template.handle, i, TextOf(IDS_NEW_VERSION_AVAILABLE));
+      SetItemCaptionParts(popup);
+    }
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    Container::cWideString caption;
+    GetUIText(std::int32_t(wanted[i].second), caption);
+    SetCaption(bar, barPositions[i], caption.c_str() ? caption.c_str() : u"");
+  }
+  // Drawn once: its items' widths changed with their texts.
+  if (m_handle) DrawMenuBar(m_handle);
+  return true;
+}
+
 void cMainFrame::OnLanguageChanged() {
   const auto started = GetTickCount64();
-  // The bar takes the new pop-ups before it is drawn again.
-  m_menuBarDrawDeferred = true;
-  BuildMenus();
-  m_menuBarDrawDeferred = false;
-  RebuildMenuBar(GetActiveChildWindow());
+  if (!SetMenuTextsInPlace(GetActiveChildWindow())) {
+    // The bar takes the new pop-ups before it is drawn again.
+    m_menuBarDrawDeferred = true;
+    BuildMenus();
+    m_menuBarDrawDeferred = false;
+    RebuildMenuBar(GetActiveChildWindow());
+  }
   Window::RefreshWindowTexts(m_handle);
   UpdateTexts();
   RebuildMainToolBar(GetActiveChildWindow());

@@ -544,13 +544,25 @@ void ApplyItemImages(HMENU menu, const std::map<UINT, HBITMAP>& images) {
 
 }  // namespace
 
+// The caption of the recent-file pop-up's item: the menu part with the key text.
+bool RecentFileCaption(const cAcceleratorTable& keys, Container::cWideString& caption) {
+  if (!GetUITextWithShortcut(ID_FILE_OPEN_RECENT, caption, &keys) || caption.GetLength() == 0) return false;
+  const std::u16string whole = caption.c_str() ? caption.c_str() : u"";
+  const std::size_t bar = whole.find(u'|');
+  if (bar != std::u16string::npos) {
+    const std::size_t tab = whole.find(u'\t', bar);
+    caption.Assign((whole.substr(0, bar) + (tab != std::u16string::npos ? whole.substr(tab) : u"")).c_str());
+  }
+  return true;
+}
+
 bool cMainFrame::BuildMenus() {
   // A language change reloads the template for its texts; the pictures stay the same.
   std::map<UINT, HBITMAP> images;
   if (m_template.handle) CollectItemImages(m_template.handle, images);
   DestroyMenus();
   Window::cMenu loaded(nullptr, true);
-  if (!loaded.Load(100, images.empty() ? &m_icons : nullptr, g_language, &m_shortcuts)) return false;
+  if (!loaded.Load(100, images.empty() ? &m_icons : nullptr, g_language, &m_shortcuts, &m_menuNumbers)) return false;
   if (!images.empty()) ApplyItemImages(loaded.handle, images);
   m_template.handle = loaded.handle;
   m_template.owns = 1;
@@ -561,16 +573,7 @@ bool cMainFrame::BuildMenus() {
     AppendMenuW(m_recentMenu, MF_STRING, ID_FILE_MRU_FILES, L"");
   }
   Container::cWideString recentCaption;
-  const bool haveRecentCaption = GetUITextWithShortcut(ID_FILE_OPEN_RECENT, recentCaption, &m_shortcuts) &&
-                                 recentCaption.GetLength() != 0;
-  {
-    const std::u16string whole = recentCaption.c_str() ? recentCaption.c_str() : u"";
-    const std::size_t bar = whole.find(u'|');
-    if (bar != std::u16string::npos) {
-      const std::size_t tab = whole.find(u'\t', bar);
-      recentCaption.Assign((whole.substr(0, bar) + (tab != std::u16string::npos ? whole.substr(tab) : u"")).c_str());
-    }
-  }
+  const bool haveRecentCaption = RecentFileCaption(m_shortcuts, recentCaption);
   for (int position = 0; position < GetMenuItemCount(m_template.handle); ++position) {
     HMENU popup = GetSubMenu(m_template.handle, position);
     if (!popup) continue;
@@ -594,6 +597,24 @@ bool cMainFrame::BuildMenus() {
   if (HMENU file = GetTopLevelSubMenu(MainFrameModel::kFile)) DeleteMenu(file, ID_UPLOAD_FACEBOOK, MF_BYCOMMAND);
   while (GetMenuItemCount(m_template.handle) > MainFrameModel::kTemplatePopups)
     DeleteMenu(m_template.handle, MainFrameModel::kTemplatePopups, MF_BYPOSITION);
+  // Only pop-ups still in the template keep their numbers: a pop-up made later may
+  // take a destroyed one's handle.
+  {
+    Window::cSubMenuNumbers kept;
+    std::vector<HMENU> open{m_template.handle};
+    while (!open.empty()) {
+      HMENU menu = open.back();
+      open.pop_back();
+      for (int i = 0; i < GetMenuItemCount(menu); ++i)
+        if (HMENU sub = GetSubMenu(menu, i)) {
+          const auto found = m_menuNumbers.find(sub);
+          if (found == m_menuNumbers.end() || kept.count(sub)) continue;
+          kept.insert(*found);
+          open.push_back(sub);
+        }
+    }
+    m_menuNumbers.swap(kept);
+  }
   // The bar is the MDI client's frame menu, with the Window pop-up listing the children.
   if (m_handle && m_menuBar.handle) {
     // Once the bar is the frame's menu only the window-list pop-up changes: setting the
@@ -630,6 +651,8 @@ void cMainFrame::DestroyMenus() {
         if (GetSubMenu(popup, i) == m_recentMenu) RemoveMenu(popup, UINT(i), MF_BYPOSITION);
   DestroyMenu(m_template.handle);
   m_template.handle = nullptr;
+  m_menuNumbers.clear();
+  m_filterGroupMenus.clear();
 }
 
 void cMainFrame::RebuildMenuBar(Window::cWindow* activeChild) {

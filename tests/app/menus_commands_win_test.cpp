@@ -93,6 +93,26 @@ HMENU Holder(HMENU menu, UINT id, cItem* found = nullptr) {
   return nullptr;
 }
 
+// A menu as text, depth first: each item's type, command or pop-up and caption; the
+// one recent-file pop-up as a mark of its own.
+std::u16string Dump(HMENU menu, HMENU recent, int depth = 0) {
+  std::u16string text;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    wchar_t buffer[300] = {};
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_STRING;
+    info.dwTypeData = buffer;
+    info.cch = 299;
+    if (!GetMenuItemInfoW(menu, UINT(i), TRUE, &info)) continue;
+    text += std::u16string(std::size_t(depth) * 2, u' ') + Utf8ToUtf16(std::to_string(info.fType)) + u" " +
+            (info.hSubMenu ? (info.hSubMenu == recent ? u"recent" : u"popup") : Utf8ToUtf16(std::to_string(info.wID))) +
+            u" " + reinterpret_cast<const char16_t*>(buffer) + u"\n";
+    if (info.hSubMenu) text += Dump(info.hSubMenu, recent, depth + 1);
+  }
+  return text;
+}
+
 // Runs once the next modal window shows: the callback gets the window.
 std::function<void(HWND)> g_onDialog;
 void CALLBACK WatchForDialog(HWND, UINT, UINT_PTR timer, DWORD) {
@@ -260,6 +280,64 @@ TEST_F(MenusCommandsWin, LanguageSwitchesKeepOneRecentAndOneNewVersionPopUp) {
   EXPECT_TRUE(state.checked);
   // What the switch took (the speed is traced, not asserted).
   std::printf("language switch: %u ms\n", unsigned(frame->GetLastLanguageSwitchMs()));
+}
+
+TEST_F(MenusCommandsWin, ALanguageSwitchSetsTheMenusTextsInPlaceAsAFreshLoadWould) {
+  // Every kind of item: the announcement, recent files, stored layouts, a picture open
+  // (the editing bar, the window list).
+  frame->AddNewVersionMenu();
+  app->GetRecentFiles().Add(u"C:\\pictures\\b.jpg");
+  app->GetRecentFiles().Add(u"C:\\pictures\\a.jpg");
+  frame->RefillRecentFileMenu();
+  for (const char16_t* name : {u"Mine", u""}) {
+    app->GetSettings().layouts.push_back(std::make_unique<cLayoutSettings>());
+    app->GetSettings().layouts.back()->name.Assign(name);
+  }
+  frame->BuildLayoutMenu();
+  app->GetSettings().newSize = cPoint{40, 30};
+  app->NewEmptyPicture();
+  Pump();
+  HMENU recent = frame->GetRecentFileMenu();
+  auto popups = [&] {
+    std::vector<HMENU> handles;
+    for (int i = 0; frame->GetTopLevelSubMenu(i); ++i) handles.push_back(frame->GetTopLevelSubMenu(i));
+    for (const cItem& item : Items(frame->GetMenuBar())) handles.push_back(item.sub);
+    return handles;
+  };
+  auto whole = [&] {
+    std::u16string text = u"bar\n" + Dump(frame->GetMenuBar(), recent);
+    text += u"languages\n" + Dump(frame->GetLanguageMenu(), recent);
+    for (int i = 0; frame->GetTopLevelSubMenu(i); ++i)
+      text += u"template\n" + Dump(frame->GetTopLevelSubMenu(i), recent);
+    return text;
+  };
+  const std::u16string english = whole();
+  const std::vector<HMENU> before = popups();
+  ASSERT_GT(before.size(), 20u);
+  UINT englishCommand = 0, koreanCommand = 0;
+  for (const cItem& item : Items(frame->GetLanguageMenu())) {
+    if (item.text == u"ENGLISH") englishCommand = item.id;
+    if (item.text == u"\uD55C\uAD6D\uC5B4") koreanCommand = item.id;
+  }
+  ASSERT_NE(englishCommand, 0u);
+  ASSERT_NE(koreanCommand, 0u);
+  Command(koreanCommand);
+  const std::u16string korean = whole();
+  // The Korean word for "file" on the bar.
+  EXPECT_NE(korean.find(u"\uD30C\uC77C"), std::u16string::npos);
+  EXPECT_NE(korean, english);
+  // The same pop-ups: their texts were set where they are.
+  EXPECT_EQ(popups(), before);
+  // What the menus and the bar would show loaded and built afresh in this language.
+  frame->BuildMenus();
+  frame->RebuildMenuBar(frame->GetActiveChildWindow());
+  Pump();
+  EXPECT_EQ(korean, whole());
+  // And back: the English of the start.
+  const std::vector<HMENU> fresh = popups();
+  Command(englishCommand);
+  EXPECT_EQ(whole(), english);
+  EXPECT_EQ(popups(), fresh);
 }
 
 TEST_F(MenusCommandsWin, StatusTextLayoutsAndBlendMarks) {

@@ -103,6 +103,16 @@ class cTabWindow : public cWindow {
 
  private:
   cTabMetrics Metrics() const;
+  // The tabs' measures and the strip's parts, taken once for a whole paint or search:
+  // each tab's rectangle asked alone measures every caption again.
+  struct cGeometry {
+    cTabMetrics metrics;
+    std::vector<cTabWidthInput> inputs;
+    std::vector<std::int32_t> widths;
+    cTabStripLayout strip;
+  };
+  cGeometry Geometry();
+  cRect TabRectIn(const cGeometry& geometry, std::int32_t index, cTabParts* parts = nullptr) const;
   std::vector<cTabWidthInput> WidthInputs();
   std::vector<std::int32_t> Widths(const std::vector<cTabWidthInput>& inputs) const;
   void Notify(std::uint32_t code, std::int64_t tab);

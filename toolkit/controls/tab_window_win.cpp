@@ -79,28 +79,44 @@ std::vector<std::int32_t> cTabWindow::Widths(const std::vector<cTabWidthInput>& 
   return widths;
 }
 
-cPoint cTabWindow::CalcTabsExtent() {
+namespace {
+
+std::int32_t TotalWidth(const std::vector<std::int32_t>& widths) {
   std::int64_t total = 0;
-  for (std::int32_t w : Widths(WidthInputs())) total += w;
-  return {static_cast<std::int32_t>(std::min<std::int64_t>(total, INT32_MAX)), Metrics().RowHeight()};
+  for (std::int32_t w : widths) total += w;
+  return static_cast<std::int32_t>(std::min<std::int64_t>(total, INT32_MAX));
 }
 
-cTabStripLayout cTabWindow::GetStripParts() {
+}  // namespace
+
+cPoint cTabWindow::CalcTabsExtent() { return {TotalWidth(Widths(WidthInputs())), Metrics().RowHeight()}; }
+
+cTabWindow::cGeometry cTabWindow::Geometry() {
+  cGeometry geometry;
+  geometry.metrics = Metrics();
+  geometry.inputs = WidthInputs();
+  geometry.widths = Widths(geometry.inputs);
   RECT client{};
   if (m_handle) GetClientRect(m_handle, &client);
   const bool flat = m_handle && (GetWindowLongPtrW(m_handle, GWL_STYLE) & kTabFlatStyle);
-  return ComputeTabStripParts({client.left, client.top, client.right, client.bottom}, leftInset, rightInset, options,
-                              flat, Metrics().RowHeight(), CalcTabsExtent().x);
+  geometry.strip = ComputeTabStripParts({client.left, client.top, client.right, client.bottom}, leftInset, rightInset,
+                                        options, flat, geometry.metrics.RowHeight(), TotalWidth(geometry.widths));
+  return geometry;
 }
 
-cRect cTabWindow::GetTabRect(std::int32_t index, cTabParts* parts) {
-  const std::vector<cTabWidthInput> inputs = WidthInputs();
-  return TabRect(Metrics(), GetStripParts(), m_offset, Widths(inputs), inputs, std::size_t(std::max(index, 0)), parts);
+cRect cTabWindow::TabRectIn(const cGeometry& geometry, std::int32_t index, cTabParts* parts) const {
+  return TabRect(geometry.metrics, geometry.strip, m_offset, geometry.widths, geometry.inputs,
+                 std::size_t(std::max(index, 0)), parts);
 }
+
+cTabStripLayout cTabWindow::GetStripParts() { return Geometry().strip; }
+
+cRect cTabWindow::GetTabRect(std::int32_t index, cTabParts* parts) { return TabRectIn(Geometry(), index, parts); }
 
 std::int32_t cTabWindow::TabFromPoint(cPoint point) {
+  const cGeometry geometry = Geometry();
   for (std::int32_t i = 0; i < GetTabCount(); ++i)
-    if (GetTabRect(i).Contains(point.x, point.y)) return i;
+    if (TabRectIn(geometry, i).Contains(point.x, point.y)) return i;
   return GetTabCount();
 }
 
@@ -390,6 +406,7 @@ bool cTabWindow::OnPaint() {
   const GDI::cScratchPictureDC scratch(SIZE{client.right, client.bottom});
   if (skin && client.right > 0 && client.bottom > 0 && scratch.Get()) {
     GDI::cPictureDC& picture = *scratch.Get();
+    const cGeometry geometry = Geometry();
     {
       Painter::cCanvas canvas(picture.picture);
       canvas.Clear(ownBackground ? backgroundColor : transparent ? 0xFF000000u : skin->GetColor(Skin::FaceColor));
@@ -397,20 +414,20 @@ bool cTabWindow::OnPaint() {
       strip.Style = std::uint32_t(GetWindowLongPtrW(m_handle, GWL_STYLE));
       strip.Strip = GDI::FromRECT(client);
       strip.HasCurrent = GetItem(m_current) != nullptr;
-      if (strip.HasCurrent) strip.Current = GetTabRect(m_current);
+      if (strip.HasCurrent) strip.Current = TabRectIn(geometry, m_current);
       skin->DrawTabStrip(canvas, strip);
     }
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(m_handle, WM_GETFONT, 0, 0));
     if (!font) font = skin->GetFont(Skin::FontNormal);
     HGDIOBJ oldFont = font ? SelectObject(picture.hdc, font) : nullptr;
     SetBkMode(picture.hdc, TRANSPARENT);
-    const cTabStripLayout parts = GetStripParts();
+    const cTabStripLayout& parts = geometry.strip;
     HRGN clip = CreateRectRgn(parts.area.left, parts.area.top, parts.area.right, parts.area.bottom);
     SelectClipRgn(picture.hdc, clip);
     for (std::int32_t i = 0; i < GetTabCount(); ++i) {
       cTabParts tabParts;
       Skin::cTabItem item;
-      item.Rect = GetTabRect(i, &tabParts);
+      item.Rect = TabRectIn(geometry, i, &tabParts);
       item.IconRect = tabParts.image;
       item.TextRect = tabParts.text;
       item.Current = i == m_current;
@@ -439,7 +456,7 @@ bool cTabWindow::OnPaint() {
     buttons.ListRect = parts.menu;
     if (m_interaction == 2 && (options & kTabReorder) && m_drop >= 0) {
       const std::int32_t at = m_pressed < m_drop ? m_drop + 1 : m_drop;
-      const cRect mark = GetTabRect(at);
+      const cRect mark = TabRectIn(geometry, at);
       buttons.DropIndex = at;
       buttons.DropX = mark.left;
       buttons.DropTop = mark.top;

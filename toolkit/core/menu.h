@@ -6,6 +6,7 @@
 // the states of its items before it opens.
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 
 #include "foundation/rect.h"
 #include "toolkit/core/control_modifier.h"
@@ -22,6 +23,9 @@ class cPicture;
 
 namespace Window {
 
+// The text number each submenu's caption came from, by the submenu's handle.
+using cSubMenuNumbers = std::unordered_map<MenuHandle, std::int32_t>;
+
 class cMenu {
  public:
   explicit cMenu(MenuHandle menu = nullptr, bool owns = false) : handle(menu), owns(owns ? 1 : 0) {}
@@ -35,12 +39,22 @@ class cMenu {
   // The menu resource of the id from the language module when it has one, else from
   // the program; owned. Then the icons (with a set) and the texts (with a table).
   // True when a menu was obtained.
-  bool Load(std::int32_t menuId, cIconInfoSet* icons, const cLanguage* texts, const cAcceleratorTable* keys);
+  // With numbers, each submenu's text number is recorded there (see SetItemTexts).
+  bool Load(std::int32_t menuId, cIconInfoSet* icons, const cLanguage* texts, const cAcceleratorTable* keys,
+            cSubMenuNumbers* numbers = nullptr);
   // Captions every item, submenus first: a submenu's caption is read as a symbolic
   // name (unknown names stay), a separator uses number 0, an item its command; the
   // caption is the UI text with its access key, a TAB and the key text. The item data
-  // of command items becomes 0. The item count.
-  std::int32_t SetItemTexts(const cLanguage* texts, const cAcceleratorTable* keys);
+  // of command items becomes 0. The item count. With numbers, each captioned submenu's
+  // number is recorded there: a later language's texts can then be set into the same
+  // menus (SetItemTextsAgain), whose submenus no longer carry their symbolic names.
+  std::int32_t SetItemTexts(const cLanguage* texts, const cAcceleratorTable* keys, cSubMenuNumbers* numbers = nullptr);
+  // The current UI texts into the menus captioned before, in place, as SetItemTexts
+  // would caption a fresh load: a submenu by its recorded number (a submenu without
+  // one, added since, is left whole, its items too), an item by its command unless
+  // keep answers true for it.
+  void SetItemTextsAgain(const cSubMenuNumbers& numbers, const cAcceleratorTable* keys,
+                         bool (*keep)(std::uint32_t command) = nullptr);
   // Puts each command's icon, over the menu colour, beside its item; the item count.
   std::int32_t SetItemImages(cIconInfoSet* icons);
   // The picture's rectangle (all of it without one) as the item's bitmap; false when

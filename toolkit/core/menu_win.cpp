@@ -48,7 +48,8 @@ cMenu::~cMenu() {
 
 void cMenu::UpdateCommandUI(cWindow* target) { UpdateMenuCommandStates(handle, target); }
 
-bool cMenu::Load(std::int32_t menuId, cIconInfoSet* icons, const cLanguage* texts, const cAcceleratorTable* keys) {
+bool cMenu::Load(std::int32_t menuId, cIconInfoSet* icons, const cLanguage* texts, const cAcceleratorTable* keys,
+                 cSubMenuNumbers* numbers) {
   if (owns && handle) DestroyMenu(handle);
   handle = nullptr;
   owns = 0;
@@ -62,11 +63,32 @@ bool cMenu::Load(std::int32_t menuId, cIconInfoSet* icons, const cLanguage* text
   if (!handle) return false;
   owns = 1;
   if (icons) SetItemImages(icons);
-  if (texts) SetItemTexts(texts, keys);
+  if (texts) SetItemTexts(texts, keys, numbers);
   return true;
 }
 
-std::int32_t cMenu::SetItemTexts(const cLanguage* texts, const cAcceleratorTable* keys) {
+namespace {
+
+// The item's caption from the text number, its type and data kept as SetItemTexts leaves them.
+void WriteItemText(HMENU menu, int position, const MENUITEMINFOW& item, std::int32_t number,
+                   const cAcceleratorTable* keys) {
+  Container::cWideString text;
+  MENUITEMINFOW write{};
+  write.cbSize = sizeof(write);
+  write.fType = item.fType;
+  write.dwItemData = item.hSubMenu ? item.dwItemData : 0;
+  if (GetUITextWithShortcut(number, text, keys)) {
+    write.fMask = MIIM_STRING | MIIM_FTYPE | MIIM_DATA;
+    write.dwTypeData = const_cast<wchar_t*>(reinterpret_cast<const wchar_t*>(text.c_str()));
+  } else {
+    write.fMask = MIIM_FTYPE | MIIM_DATA;
+  }
+  SetMenuItemInfoW(menu, UINT(position), TRUE, &write);
+}
+
+}  // namespace
+
+std::int32_t cMenu::SetItemTexts(const cLanguage* texts, const cAcceleratorTable* keys, cSubMenuNumbers* numbers) {
   if (!handle || !texts) return 0;
   int position = 0;
   for (; position < GetMenuItemCount(handle); ++position) {
@@ -77,7 +99,7 @@ std::int32_t cMenu::SetItemTexts(const cLanguage* texts, const cAcceleratorTable
     std::int32_t number;
     if (item.hSubMenu) {
       cMenu sub(item.hSubMenu, false);
-      sub.SetItemTexts(texts, keys);
+      sub.SetItemTexts(texts, keys, numbers);
       wchar_t caption[257] = {};
       MENUITEMINFOW read{};
       read.cbSize = sizeof(read);
@@ -86,6 +108,8 @@ std::int32_t cMenu::SetItemTexts(const cLanguage* texts, const cAcceleratorTable
       read.cch = 256;
       GetMenuItemInfoW(handle, UINT(position), TRUE, &read);
       number = texts->GetNumber(reinterpret_cast<const char16_t*>(caption));
+      // Unknown names (-1) too: their items are captioned again all the same.
+      if (numbers) (*numbers)[item.hSubMenu] = number;
       if (number == -1) continue;
     } else if (item.fType & MFT_SEPARATOR) {
       number = 0;
@@ -93,20 +117,35 @@ std::int32_t cMenu::SetItemTexts(const cLanguage* texts, const cAcceleratorTable
       number = std::int32_t(item.wID);
       if (number < 0) continue;
     }
-    Container::cWideString text;
-    MENUITEMINFOW write{};
-    write.cbSize = sizeof(write);
-    write.fType = item.fType;
-    write.dwItemData = item.hSubMenu ? item.dwItemData : 0;
-    if (GetUITextWithShortcut(number, text, keys)) {
-      write.fMask = MIIM_STRING | MIIM_FTYPE | MIIM_DATA;
-      write.dwTypeData = const_cast<wchar_t*>(reinterpret_cast<const wchar_t*>(text.c_str()));
-    } else {
-      write.fMask = MIIM_FTYPE | MIIM_DATA;
-    }
-    SetMenuItemInfoW(handle, UINT(position), TRUE, &write);
+    WriteItemText(handle, position, item, number, keys);
   }
   return position;
+}
+
+void cMenu::SetItemTextsAgain(const cSubMenuNumbers& numbers, const cAcceleratorTable* keys,
+                              bool (*keep)(std::uint32_t command)) {
+  if (!handle) return;
+  for (int position = 0; position < GetMenuItemCount(handle); ++position) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_DATA;
+    if (!GetMenuItemInfoW(handle, UINT(position), TRUE, &item)) continue;
+    std::int32_t number;
+    if (item.hSubMenu) {
+      const auto found = numbers.find(item.hSubMenu);
+      if (found == numbers.end()) continue;
+      cMenu(item.hSubMenu, false).SetItemTextsAgain(numbers, keys, keep);
+      number = found->second;
+      if (number == -1) continue;
+    } else if (item.fType & MFT_SEPARATOR) {
+      number = 0;
+    } else {
+      if (keep && keep(item.wID)) continue;
+      number = std::int32_t(item.wID);
+      if (number < 0) continue;
+    }
+    WriteItemText(handle, position, item, number, keys);
+  }
 }
 
 std::int32_t cMenu::SetItemImages(cIconInfoSet* icons) {
