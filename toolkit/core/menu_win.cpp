@@ -69,6 +69,13 @@ bool cMenu::Load(std::int32_t menuId, cIconInfoSet* icons, const cLanguage* text
 
 namespace {
 
+// What captioning an item reads of it: its command, submenu, type and data.
+bool ReadItem(HMENU menu, int position, MENUITEMINFOW& item) {
+  item.cbSize = sizeof(item);
+  item.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_DATA;
+  return GetMenuItemInfoW(menu, UINT(position), TRUE, &item) != FALSE;
+}
+
 // The item's caption from the text number, its type and data kept as SetItemTexts leaves them.
 void WriteItemText(HMENU menu, int position, const MENUITEMINFOW& item, std::int32_t number,
                    const cAcceleratorTable* keys) {
@@ -93,9 +100,7 @@ std::int32_t cMenu::SetItemTexts(const cLanguage* texts, const cAcceleratorTable
   int position = 0;
   for (; position < GetMenuItemCount(handle); ++position) {
     MENUITEMINFOW item{};
-    item.cbSize = sizeof(item);
-    item.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_DATA;
-    if (!GetMenuItemInfoW(handle, UINT(position), TRUE, &item)) continue;
+    if (!ReadItem(handle, position, item)) continue;
     std::int32_t number;
     if (item.hSubMenu) {
       cMenu sub(item.hSubMenu, false);
@@ -127,9 +132,7 @@ void cMenu::SetItemTextsAgain(const cSubMenuNumbers& numbers, const cAccelerator
   if (!handle) return;
   for (int position = 0; position < GetMenuItemCount(handle); ++position) {
     MENUITEMINFOW item{};
-    item.cbSize = sizeof(item);
-    item.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_DATA;
-    if (!GetMenuItemInfoW(handle, UINT(position), TRUE, &item)) continue;
+    if (!ReadItem(handle, position, item)) continue;
     std::int32_t number;
     if (item.hSubMenu) {
       const auto found = numbers.find(item.hSubMenu);
