@@ -387,6 +387,130 @@ TEST_F(OptionDialogTest, ThePagesMakeNoRenameBoxesForTheirComboLists) {
   EXPECT_EQ(g_made[L"Edit popup"], 0);
 }
 
+// A template made as it is, or with its plain drop-down list combo boxes of the
+// toolkit's drop-down list class.
+class cTemplateDialog : public Window::cDialog {
+ public:
+  explicit cTemplateDialog(bool ownDropLists) { m_ownDropLists = ownDropLists; }
+};
+
+struct cChild {
+  std::wstring className;
+  int id;
+  RECT place;
+  LONG_PTR style, exStyle;
+};
+
+std::vector<cChild> ChildrenOf(HWND dialog) {
+  std::vector<cChild> children;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    cChild c{};
+    wchar_t name[64] = {};
+    GetClassNameW(child, name, 64);
+    c.className = name;
+    c.id = GetDlgCtrlID(child);
+    GetWindowRect(child, &c.place);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&c.place), 2);
+    c.style = GetWindowLongPtrW(child, GWL_STYLE);
+    c.exStyle = GetWindowLongPtrW(child, GWL_EXSTYLE);
+    children.push_back(c);
+  }
+  return children;
+}
+
+// The system's combo box makes a list window of its own for its drop-down, a top-level
+// window (about ten milliseconds under Wine), which the toolkit's combo box never shows.
+// The pages make their drop-down lists of a class that makes none and takes the place,
+// size and style the system's combo box takes in the same template (the oracle here: the
+// same templates made with the system's combo boxes).
+TEST_F(OptionDialogTest, ThePagesDropDownListsSitAsTheSystemsWouldWithoutItsListWindows) {
+  const std::int32_t templates[] = {IDD_OPTION_PROGRAM,    IDD_OPTION_SKIN,       IDD_OPTION_SKIN_PREIVEW,
+                                    IDD_OPTION_DOCUMENT,   IDD_OPTION_FORMAT,     IDD_OPTION_VIEW,
+                                    IDD_OPTION_BACKGROUND, IDD_OPTION_QUICK_MASK, IDD_OPTION_SLIDESHOW,
+                                    IDD_OPTION_SCREEN_CAPTURE};
+  int swapped = 0;
+  for (std::int32_t id : templates) {
+    cTemplateDialog system(false), own(true);
+    ASSERT_TRUE(system.CreateModeless(id, owner.GetHandle())) << id;
+    ASSERT_TRUE(own.CreateModeless(id, owner.GetHandle())) << id;
+    const std::vector<cChild> expected = ChildrenOf(system.GetHandle()), made = ChildrenOf(own.GetHandle());
+    ASSERT_EQ(made.size(), expected.size()) << "template " << id;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      const cChild &e = expected[i], &m = made[i];
+      EXPECT_EQ(m.id, e.id) << "template " << id;
+      EXPECT_TRUE(EqualRect(&m.place, &e.place)) << "template " << id << ", control " << e.id << ": " << m.place.left
+                                                 << "," << m.place.top << "," << m.place.right << ","
+                                                 << m.place.bottom << " for " << e.place.left << "," << e.place.top
+                                                 << "," << e.place.right << "," << e.place.bottom;
+      EXPECT_EQ(m.style, e.style) << "template " << id << ", control " << e.id;
+      EXPECT_EQ(m.exStyle, e.exStyle) << "template " << id << ", control " << e.id;
+      const bool dropList = lstrcmpiW(e.className.c_str(), L"ComboBox") == 0 && (e.style & 0x3F) == CBS_DROPDOWNLIST;
+      if (dropList) {
+        ++swapped;
+        EXPECT_EQ(m.className, std::wstring(reinterpret_cast<const wchar_t*>(Window::kDropListClass)))
+            << "template " << id << ", control " << e.id;
+        RECT client{}, expectedClient{};
+        GetClientRect(GetDlgItem(own.GetHandle(), m.id), &client);
+        GetClientRect(GetDlgItem(system.GetHandle(), e.id), &expectedClient);
+        EXPECT_TRUE(EqualRect(&client, &expectedClient)) << "template " << id << ", control " << e.id;
+      } else {
+        EXPECT_EQ(m.className, e.className) << "template " << id << ", control " << e.id;
+      }
+    }
+    system.Destroy();
+    own.Destroy();
+  }
+  EXPECT_GE(swapped, 13) << "View 4, Program 2, Save Options 2, Slide Show 2, the preview 1 and more";
+
+  // The nine pages made and shown: the only list window of the system's is the one of the
+  // preview's combo box with an edit part.
+  RegisterMoreOptionPages();
+  settings.currentPage = 0;
+  g_made.clear();
+  g_madeHook = SetWindowsHookExW(WH_CBT, CountMadeWindows, nullptr, GetCurrentThreadId());
+  Run([&](cMvOptionDialog& d) {
+    int bound = 0;
+    for (Window::cOptionPanel* page : d.ListedPages()) {
+      d.SelectPage(page);
+      UpdateWindow(d.GetHandle());
+      // Each is a toolkit combo box: the class alone draws nothing and shows no list.
+      EnumChildWindows(
+          page->GetHandle(),
+          [](HWND child, LPARAM count) {
+            wchar_t name[64] = {};
+            GetClassNameW(child, name, 64);
+            if (lstrcmpW(name, reinterpret_cast<const wchar_t*>(Window::kDropListClass)) != 0) return TRUE;
+            EXPECT_TRUE(dynamic_cast<Window::cComboBox*>(Window::cWindow::FromHandle(child))) << GetDlgCtrlID(child);
+            ++*reinterpret_cast<int*>(count);
+            return TRUE;
+          },
+          LPARAM(&bound));
+    }
+    EXPECT_EQ(bound, swapped) << "the preview's among the skin page's";
+    // The drop-down list opens on a press and closes on the next; a key chooses the next colour.
+    auto* view = dynamic_cast<cViewOptionPage*>(d.FindPage(IDD_OPTION_VIEW));
+    ASSERT_TRUE(view);
+    d.SelectPage(view);
+    UpdateWindow(d.GetHandle());
+    Window::cComboBox& list = view->colorLists[0];
+    EXPECT_FALSE(list.IsSystemCombo());
+    Click(list.GetHandle());
+    EXPECT_TRUE(list.DropDownShown());
+    Click(list.GetHandle());
+    EXPECT_FALSE(list.DropDownShown());
+    const std::int64_t before = list.GetCurSel();
+    SendMessageW(list.GetHandle(), WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(list.GetCurSel(), before + 1);
+    EXPECT_EQ(settings.outsideColor, OptionModel::NamedColorTable()[std::size_t(before + 1)].color);
+    Command(d.GetHandle(), IDCANCEL);
+  });
+  UnhookWindowsHookEx(g_madeHook);
+  int systemLists = 0;
+  for (const auto& [name, count] : g_made)
+    if (name.find(L"ComboLBox") != std::wstring::npos) systemLists += count;
+  EXPECT_EQ(systemLists, 1);
+}
+
 // The skin page's preview is a dialog of its own inside the page: a switch to the page
 // has it draw its plain sample controls in its own paint as the page does (each of them
 // painting itself costs Wine about ten server calls), while the controls of other

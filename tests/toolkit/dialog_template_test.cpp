@@ -159,4 +159,82 @@ TEST(DialogTemplate, ATemplateCutShortOrOfTheOldFormIsRefused) {
   EXPECT_FALSE(Window::LeaveControlsOut(nullptr, 100, {1477}, kept, left));
 }
 
+// A combo box record of the kind and owner-draw bits given.
+cControlRecord Combo(std::uint32_t id, std::uint16_t ordinal, const std::u16string& className, std::uint32_t kind,
+                     std::int16_t x, std::vector<std::uint8_t> extra = {}) {
+  cControlRecord record = Control(id, ordinal, className, u"", x, std::move(extra));
+  record.control.style = 0x50210000u | kind;  // WS_VSCROLL | WS_TABSTOP and the kind
+  return record;
+}
+
+cControlRecord OfClass(cControlRecord record, const std::u16string& className) {
+  record.control.classOrdinal = 0;
+  record.control.className = className;
+  return record;
+}
+
+TEST(DialogTemplate, PlainDropDownListsTakeTheClassAndEveryOtherControlStaysByteForByte) {
+  // Odd-length class names and texts move the next control's four-byte boundary.
+  const cControlRecord label = Control(2170, 0x82, u"", u"&Color:", 180);
+  const cControlRecord dropList = Combo(1723, 0x85, u"", 0x3, 83, {7, 9});
+  const cControlRecord namedDropList = Combo(1724, 0, u"ComboBox", 0x3, 90);
+  const cControlRecord upperDropList = Combo(1728, 0, u"COMBOBOX", 0x103, 91);  // sorted
+  const cControlRecord withEdit = Combo(1725, 0x85, u"", 0x2, 84);
+  const cControlRecord simple = Combo(1726, 0x85, u"", 0x1, 85);
+  const cControlRecord ownerDrawn = Combo(1727, 0x85, u"", 0x13, 86);
+  const cControlRecord ownerDrawnVariable = Combo(1729, 0x85, u"", 0x23, 87);
+  const cControlRecord listBox = Combo(1730, 0x83, u"", 0x3, 88);  // a list box with the same low bits
+  const cControlRecord otherClass = Combo(1731, 0, u"ComboBoxEx32", 0x3, 89);
+  const cControlRecord ok = Control(1, 0x80, u"", u"OK", 140, {1, 2, 3});
+  const std::u16string kClass = u"MvDrop";  // even length beside the odd-length default
+  const struct {
+    const char* name;
+    std::vector<cControlRecord> given, expected;
+  } cases[] = {
+      {"drop-down lists by ordinal and by name",
+       {label, dropList, namedDropList, upperDropList, ok},
+       {label, OfClass(dropList, kClass), OfClass(namedDropList, kClass), OfClass(upperDropList, kClass), ok}},
+      {"the other kinds and classes stay",
+       {dropList, withEdit, simple, ownerDrawn, ownerDrawnVariable, listBox, otherClass, ok},
+       {OfClass(dropList, kClass), withEdit, simple, ownerDrawn, ownerDrawnVariable, listBox, otherClass, ok}},
+      {"the last control", {ok, label, dropList}, {ok, label, OfClass(dropList, kClass)}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::uint8_t> given = Template(c.given);
+    std::vector<std::uint8_t> out;
+    ASSERT_TRUE(Window::ReplaceDropListClass(given.data(), given.size(), kClass, out)) << c.name;
+    EXPECT_EQ(out, Template(c.expected)) << c.name;
+    // The result reads back as a template whose controls are the expected ones.
+    std::vector<std::uint8_t> kept;
+    std::vector<cTemplateControl> all;
+    std::vector<std::uint32_t> ids;
+    for (const cControlRecord& record : c.expected) ids.push_back(record.control.id);
+    ASSERT_TRUE(Window::LeaveControlsOut(out.data(), out.size(), ids, kept, all)) << c.name;
+    ASSERT_EQ(all.size(), c.expected.size()) << c.name;
+    for (std::size_t i = 0; i < all.size(); ++i) ExpectSame(all[i], c.expected[i].control);
+  }
+  // Without a font the header is shorter.
+  const std::vector<std::uint8_t> plain = Template({label, dropList, ok}, false);
+  std::vector<std::uint8_t> out;
+  ASSERT_TRUE(Window::ReplaceDropListClass(plain.data(), plain.size(), u"MvDropList", out));
+  EXPECT_EQ(out, Template({label, OfClass(dropList, u"MvDropList"), ok}, false));
+}
+
+TEST(DialogTemplate, ATemplateWithoutDropDownListsOrDamagedIsLeftAlone) {
+  const std::vector<std::uint8_t> none =
+      Template({Control(1477, 0x82, u"", u"", 14), Combo(1725, 0x85, u"", 0x2, 84), Control(1, 0x80, u"", u"OK", 140)});
+  const std::vector<std::uint8_t> whole = Template({Control(1477, 0x82, u"", u"", 14), Combo(1723, 0x85, u"", 0x3, 83)});
+  std::vector<std::uint8_t> out = {42};
+  EXPECT_FALSE(Window::ReplaceDropListClass(none.data(), none.size(), u"MvDropList", out));
+  for (std::size_t size : {std::size_t(0), std::size_t(3), std::size_t(30), whole.size() - 1})
+    EXPECT_FALSE(Window::ReplaceDropListClass(whole.data(), size, u"MvDropList", out)) << size;
+  std::vector<std::uint8_t> old = whole;
+  old[2] = 0;  // not the extended form's signature
+  old[3] = 0;
+  EXPECT_FALSE(Window::ReplaceDropListClass(old.data(), old.size(), u"MvDropList", out));
+  EXPECT_FALSE(Window::ReplaceDropListClass(nullptr, 100, u"MvDropList", out));
+  EXPECT_FALSE(Window::ReplaceDropListClass(whole.data(), whole.size(), u"", out));
+  EXPECT_EQ(out, std::vector<std::uint8_t>{42}) << "nothing written";
+}
+
 }  // namespace

@@ -21,6 +21,11 @@ struct tagRAWINPUT;
 
 namespace Window {
 
+// The window class a dialog with m_ownDropLists makes its drop-down list combo boxes of.
+inline constexpr char16_t kDropListClass[] = u"MvDropList";
+// Registers it (once); false when it cannot be.
+bool RegisterDropListClass();
+
 class cDialog : public cWindow {
  public:
   using cModifier = cDialogModifier;
@@ -101,6 +106,10 @@ class cDialog : public cWindow {
   // The ids of the template's controls the dialog makes itself when it needs them (a
   // window Wine makes costs a few server calls); set before DoModal or CreateModeless.
   std::vector<std::uint32_t> m_leaveOut;
+  // The template's plain drop-down list combo boxes are made of kDropListClass, which
+  // takes the size the system's combo box would and makes no list window (a toolkit
+  // combo box binds them and draws its own drop-down); set before the creation call.
+  bool m_ownDropLists = false;
   std::int32_t m_templateId = -1;
   cToolTip* m_toolTip = nullptr;
   cLayout m_layout;

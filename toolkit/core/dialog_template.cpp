@@ -52,19 +52,16 @@ struct cReader {
 
 constexpr std::uint32_t kSetFont = 0x40, kShellFont = 0x48;
 
-}  // namespace
-
-bool LeaveControlsOut(const std::uint8_t* bytes, std::size_t size, const std::vector<std::uint32_t>& ids,
-                      std::vector<std::uint8_t>& kept, std::vector<cTemplateControl>& leftOut) {
-  if (bytes == nullptr) return false;
-  cReader r{bytes, size};
+// Reads the extended template's header; the offsets of the control count and of the
+// first control (before its alignment). False for another form or a short template.
+bool ReadHeader(cReader& r, std::size_t& countAt, std::uint16_t& count) {
   const std::uint16_t version = r.Word(), signature = r.Word();
   if (r.bad || version != 1 || signature != 0xFFFF) return false;
   r.Dword();  // help id
   r.Dword();  // extended style
   const std::uint32_t style = r.Dword();
-  const std::size_t countAt = r.at;
-  const std::uint16_t count = r.Word();
+  countAt = r.at;
+  count = r.Word();
   for (int i = 0; i < 4; ++i) r.Word();  // x, y, cx, cy
   std::u16string name;
   std::uint16_t ordinal = 0;
@@ -77,7 +74,80 @@ bool LeaveControlsOut(const std::uint8_t* bytes, std::size_t size, const std::ve
     r.Word();  // italic and character set
     r.String();
   }
-  if (r.bad) return false;
+  return !r.bad;
+}
+
+bool IsComboBoxClass(const std::u16string& name, std::uint16_t ordinal) {
+  if (ordinal == 0x85) return true;
+  static constexpr char16_t kName[] = u"combobox";
+  if (name.size() != 8) return false;
+  for (std::size_t i = 0; i < 8; ++i) {
+    const char16_t c = name[i] >= u'A' && name[i] <= u'Z' ? char16_t(name[i] - u'A' + u'a') : name[i];
+    if (c != kName[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReplaceDropListClass(const std::uint8_t* bytes, std::size_t size, const std::u16string& className,
+                          std::vector<std::uint8_t>& out) {
+  constexpr std::uint32_t kKindMask = 0x0F, kDropList = 0x03, kOwnerDraw = 0x30;
+  if (bytes == nullptr || className.empty()) return false;
+  cReader r{bytes, size};
+  std::size_t countAt = 0;
+  std::uint16_t count = 0;
+  if (!ReadHeader(r, countAt, count)) return false;
+  std::vector<std::uint8_t> result(bytes, bytes + r.at);
+  bool replaced = false;
+  for (std::uint16_t i = 0; i < count; ++i) {
+    r.Align4();
+    const std::size_t start = r.at;
+    r.Dword();  // help id
+    r.Dword();  // extended style
+    const std::uint32_t style = r.Dword();
+    for (int k = 0; k < 4; ++k) r.Word();  // x, y, cx, cy
+    r.Dword();                             // id
+    const std::size_t classAt = r.at;
+    std::u16string name;
+    std::uint16_t ordinal = 0;
+    r.NameOrOrdinal(name, ordinal);
+    const std::size_t classEnd = r.at;
+    std::u16string text;
+    std::uint16_t textOrdinal = 0;
+    r.NameOrOrdinal(text, textOrdinal);
+    const std::uint16_t extra = r.Word();
+    r.at += extra;
+    if (r.bad || r.at > size) return false;
+    result.resize((result.size() + 3) & ~std::size_t(3), 0);
+    const bool swap = IsComboBoxClass(name, ordinal) && (style & kKindMask) == kDropList && (style & kOwnerDraw) == 0;
+    if (!swap) {
+      result.insert(result.end(), bytes + start, bytes + r.at);
+      continue;
+    }
+    // The class is the one field that changes; the text after it needs only word alignment.
+    result.insert(result.end(), bytes + start, bytes + classAt);
+    for (char16_t c : className) {
+      result.push_back(std::uint8_t(c & 0xFF));
+      result.push_back(std::uint8_t(c >> 8));
+    }
+    result.push_back(0);
+    result.push_back(0);
+    result.insert(result.end(), bytes + classEnd, bytes + r.at);
+    replaced = true;
+  }
+  if (!replaced) return false;
+  out = std::move(result);
+  return true;
+}
+
+bool LeaveControlsOut(const std::uint8_t* bytes, std::size_t size, const std::vector<std::uint32_t>& ids,
+                      std::vector<std::uint8_t>& kept, std::vector<cTemplateControl>& leftOut) {
+  if (bytes == nullptr) return false;
+  cReader r{bytes, size};
+  std::size_t countAt = 0;
+  std::uint16_t count = 0;
+  if (!ReadHeader(r, countAt, count)) return false;
 
   std::vector<std::uint8_t> out(bytes, bytes + r.at);
   std::vector<cTemplateControl> out_left;

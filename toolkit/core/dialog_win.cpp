@@ -1,6 +1,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "foundation/application.h"
@@ -69,6 +71,83 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   return object->WindowProc(message, wParam, lParam);
 }
 
+// --- the drop-down list class ---
+
+// The height the system's combo box of the style takes with the font, read from one made
+// for it once per font and style (each of those makes a list window, a few milliseconds
+// under Wine); 0 when none can be made.
+int SystemComboHeight(HWND parent, DWORD style, DWORD exStyle, int width, int height, HFONT font) {
+  struct cKey {
+    LOGFONTW font;
+    bool hasFont;
+    DWORD style, exStyle;
+  };
+  struct cMeasured {
+    cKey key;
+    int height;
+  };
+  static std::vector<cMeasured> measured;
+  cKey key{};
+  key.hasFont = font != nullptr && GetObjectW(font, sizeof key.font, &key.font) == sizeof key.font;
+  // The bits that can change how the system sizes the box; not its place, state or tab stop.
+  key.style = style & ~DWORD(WS_VISIBLE | WS_DISABLED | WS_TABSTOP | WS_GROUP);
+  key.exStyle = exStyle;
+  // The face name's buffer past its end is whatever the font's maker left there.
+  if (key.hasFont) {
+    const std::size_t length = wcsnlen(key.font.lfFaceName, LF_FACESIZE);
+    std::fill(key.font.lfFaceName + length, key.font.lfFaceName + LF_FACESIZE, L'\0');
+  } else {
+    key.font = LOGFONTW{};
+  }
+  for (const cMeasured& m : measured)
+    if (m.key.hasFont == key.hasFont && m.key.style == key.style && m.key.exStyle == key.exStyle &&
+        std::memcmp(&m.key.font, &key.font, sizeof key.font) == 0)
+      return m.height;
+  HWND probe = CreateWindowExW(exStyle | WS_EX_NOPARENTNOTIFY, L"ComboBox", L"", (style | WS_CHILD) & ~DWORD(WS_VISIBLE),
+                               0, 0, width, height, parent, nullptr, GetToolkitInstance(), nullptr);
+  if (probe == nullptr) return 0;
+  if (font != nullptr) SendMessageW(probe, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  RECT rect{};
+  GetWindowRect(probe, &rect);
+  DestroyWindow(probe);
+  measured.push_back(cMeasured{key, int(rect.bottom - rect.top)});
+  return measured.back().height;
+}
+
+// As the system's combo box does on its making and on a new font: the box keeps its
+// width and takes the height of its closed face.
+void FitDropList(HWND window, HFONT font) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  const int height = SystemComboHeight(GetParent(window), DWORD(GetWindowLongPtrW(window, GWL_STYLE)),
+                                       DWORD(GetWindowLongPtrW(window, GWL_EXSTYLE)), rect.right - rect.left,
+                                       rect.bottom - rect.top, font);
+  if (height > 0 && height != rect.bottom - rect.top)
+    SetWindowPos(window, nullptr, 0, 0, rect.right - rect.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK DropListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NCCREATE: {
+      // The system's combo box shows no scroll bars or border of its own window.
+      const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+      SetWindowLongPtrW(window, GWL_STYLE, style & ~LONG_PTR(WS_VSCROLL | WS_HSCROLL | WS_BORDER));
+      break;
+    }
+    case WM_CREATE:
+      FitDropList(window, nullptr);
+      return 0;
+    case WM_SETFONT:
+      FitDropList(window, reinterpret_cast<HFONT>(wParam));
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
 // Clears the pending slot when the creation call returns, whatever happened inside.
 struct cPendingScope {
   explicit cPendingScope(cWindow* object) : m_object(object) { SetPendingObject(object); }
@@ -99,6 +178,26 @@ bool WalkVisibleChildren(HWND parent, Visit visit) {
 }
 
 }  // namespace
+
+bool RegisterDropListClass() {
+  static const bool registered = [] {
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof(windowClass);
+    // Global: a template's controls are made with the template module's instance.
+    // The system combo box's class style but double clicks: its own procedure took
+    // those, and a second press here is a press.
+    WNDCLASSEXW system = {};
+    system.cbSize = sizeof(system);
+    const UINT systemStyle = GetClassInfoExW(nullptr, L"ComboBox", &system) ? system.style : 0;
+    windowClass.style = (systemStyle & ~UINT(CS_DBLCLKS | CS_GLOBALCLASS)) | CS_GLOBALCLASS;
+    windowClass.lpfnWndProc = DropListProc;
+    windowClass.hInstance = GetToolkitInstance();
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    windowClass.lpszClassName = reinterpret_cast<const wchar_t*>(kDropListClass);
+    return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  }();
+  return registered;
+}
 
 void SetDialogControlHooks(const cDialogControlHooks* hooks) { g_hooks = hooks ? *hooks : cDialogControlHooks{}; }
 
@@ -169,19 +268,27 @@ bool cDialog::OnInitDialog() {
 bool cDialog::PrepareTemplate(std::int32_t templateId) {
   m_keptTemplate.clear();
   m_leftOut.clear();
-  if (m_leaveOut.empty()) return false;
+  const bool ownDropLists = m_ownDropLists && RegisterDropListClass();
+  if (m_leaveOut.empty() && !ownDropLists) return false;
   HINSTANCE module = TemplateModule(templateId);
   HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(templateId), reinterpret_cast<LPCWSTR>(RT_DIALOG));
   HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
   const void* bytes = loaded ? LockResource(loaded) : nullptr;
   if (bytes == nullptr) return false;
-  if (!LeaveControlsOut(static_cast<const std::uint8_t*>(bytes), SizeofResource(module, found), m_leaveOut,
-                        m_keptTemplate, m_leftOut)) {
+  if (!m_leaveOut.empty() && !LeaveControlsOut(static_cast<const std::uint8_t*>(bytes), SizeofResource(module, found),
+                                               m_leaveOut, m_keptTemplate, m_leftOut)) {
     m_keptTemplate.clear();
     m_leftOut.clear();
     return false;
   }
-  return true;
+  if (ownDropLists) {
+    std::vector<std::uint8_t> swapped;
+    const bool fromKept = !m_keptTemplate.empty();
+    const std::uint8_t* source = fromKept ? m_keptTemplate.data() : static_cast<const std::uint8_t*>(bytes);
+    const std::size_t size = fromKept ? m_keptTemplate.size() : SizeofResource(module, found);
+    if (ReplaceDropListClass(source, size, kDropListClass, swapped)) m_keptTemplate = std::move(swapped);
+  }
+  return !m_keptTemplate.empty();
 }
 
 LResult cDialog::DoModal(std::int32_t templateId, cWindow* owner) {
@@ -333,7 +440,8 @@ void cDialog::AddToolTips() {
     const int id = GetDlgCtrlID(child);
     if (id < 1 || id > 0xFFFE) continue;
     const std::u16string name = ClassNameOf(child);
-    const bool known = SameName(name, L"Button") || SameName(name, L"ComboBox") || SameName(name, L"Static");
+    const bool known = SameName(name, L"Button") || SameName(name, L"ComboBox") || SameName(name, L"Static") ||
+                       SameName(name, reinterpret_cast<const wchar_t*>(kDropListClass));
     if (!known && !(SendMessageW(child, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON)) continue;
     char16_t text[512];
     const char16_t* whole = GetUITextOrEmpty(id);

@@ -22,6 +22,7 @@ class cOptionDialog;
 // Base of every option page: a child dialog with a changed flag.
 class cOptionPanel : public cDialog {
  public:
+  cOptionPanel() { m_ownDropLists = true; }
   // Slot 94: writes the page's values back into the settings; the dialog calls it only
   // while the changed flag is set, and the page then clears its flag itself.
   virtual void Apply() = 0;
