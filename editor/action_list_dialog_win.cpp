@@ -23,6 +23,9 @@ bool cActionListDialog::OnInitDialog() {
   // clicking a scroll bar leaves the focus where it is.
   m_list.editKeys = false;
   m_list.SetBarsFocusOwner(false);
+  // Behind its tab or in a closed bar the list follows every history step: its bars
+  // wait for the show instead of being laid out, scrolled and painted for nobody.
+  m_list.SetBarsWaitForShow(true);
   Pattern::SetActionListView(this);
   return true;
 }

@@ -130,3 +130,33 @@ TEST(LayerAndHistoryBarsProgram, TheActionListShownComesBackAfterARestart) {
 }
 
 }  // namespace
+
+// History steps taken while the action list is hidden, the list shown only after them,
+// look as they do when the list was shown before them: the bar's pixels, with few entries
+// (no scroll bar) and with many and undos between them (a bar, scrolled up to the entry
+// Redo brings back).
+TEST(LayerAndHistoryBarsProgram, StepsTakenWhileTheActionListIsHiddenShowAsWhenItWasShown) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png", 320, 240);
+  ASSERT_FALSE(photo.empty());
+  const struct {
+    const char* name;
+    int duplicates, undos;
+  } cases[] = {{"few", 2, 0}, {"many", 12, 5}};
+  for (const auto& c : cases) {
+    std::string steps;
+    for (int i = 0; i < c.duplicates; ++i) steps += "post 1137\npump\n";  // a duplicated layer
+    for (int i = 0; i < c.undos; ++i) steps += "post " + std::to_string(ID_EDIT_UNDO) + "\npump\n";
+    const std::string show = "post " + std::to_string(ID_VIEW_ACTION) + "\npump\n";
+    const std::string shot = "wait 500\naim bar " + std::to_string(ID_VIEW_ACTION) + "\nshot ";
+    const std::string before = std::string(c.name) + "-shown-before", after = std::string(c.name) + "-shown-after";
+    const std::vector<std::string> first = TestProgram::RunToFinalShot(folder, "idle\n" + show + steps + shot + before + "\n", photo);
+    const std::vector<std::string> second = TestProgram::RunToFinalShot(folder, "idle\n" + steps + show + shot + after + "\n", photo);
+    const ScreenCheck::cShot a = ScreenCheck::LoadShot(first, before), b = ScreenCheck::LoadShot(second, after);
+    ASSERT_TRUE(a.loaded && b.loaded) << c.name;
+    ASSERT_EQ(a.Width(), b.Width()) << c.name;
+    ASSERT_EQ(a.Height(), b.Height()) << c.name;
+    EXPECT_EQ(ScreenCheck::CountChanged(a, b, ScreenCheck::Whole(a), 0), 0) << c.name;
+  }
+}

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "doc_fixture.h"
 #include "editor/action_list_dialog.h"
@@ -136,7 +137,8 @@ TEST_F(ActionListPanel, ARefillKeepsTheBarAndShowsTheNewestStep) {
   cActionListDialog panel;
   ASSERT_TRUE(panel.CreateModeless(IDD_ACTION_LIST, main.GetHandle()));
   const HWND window = reinterpret_cast<HWND>(panel.GetHandle());
-  SetWindowPos(window, nullptr, 0, 0, 150, 70, SWP_NOZORDER | SWP_NOMOVE);
+  // Shown: a hidden panel's bars wait for its show.
+  SetWindowPos(window, nullptr, 0, 0, 150, 70, SWP_NOZORDER | SWP_NOMOVE | SWP_SHOWWINDOW);
   Window::cListBox& items = panel.GetList();
   for (int i = 0; i < 12; ++i) Rename(i % 2 ? u"A" : u"B");
   ASSERT_EQ(items.GetItemCount(), 13);
@@ -183,6 +185,143 @@ TEST_F(ActionListPanel, ARefillKeepsTheBarAndShowsTheNewestStep) {
           << s.what;
   }
   panel.Destroy();
+}
+
+// The screen's pixels of a window's client area, painted first.
+std::vector<std::uint32_t> ClientPixels(HWND window) {
+  RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  RECT client{};
+  GetClientRect(window, &client);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  const int width = client.right, height = client.bottom;
+  std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+  GdiFlush();
+  if (bits) std::copy_n(static_cast<const std::uint32_t*>(bits), pixels.size(), pixels.begin());
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+// The list's child windows (its bars) with each one's range, page and position.
+std::vector<std::string> BarsOf(HWND list) {
+  std::vector<std::string> bars;
+  for (HWND child = GetWindow(list, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    SendMessageW(child, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&info));
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, list, reinterpret_cast<POINT*>(&r), 2);
+    bars.push_back((IsWindowVisible(child) ? "shown " : "hidden ") + std::to_string(GetWindowLongW(child, GWL_STYLE) & 0xFFFF) +
+                   " at " + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+                   std::to_string(r.bottom) + " range " + std::to_string(info.nMin) + ".." + std::to_string(info.nMax) +
+                   " page " + std::to_string(info.nPage) + " pos " + std::to_string(info.nPos));
+  }
+  return bars;
+}
+
+// History steps taken while the panel is hidden (the panel behind its tab, its bar
+// closed) lay nothing out: no bar window is made or set for them. Shown, the
+// panel is what a panel shown all along shows after the same steps: the same bars with
+// the same range, page and position, the same current item and scroll position, the
+// same pixels; what code asks of the hidden list (the scroll position, which items are
+// in view) it answers as the shown one does. Undos between the steps move the view up
+// and later steps down again, so a list laid out only for its last step would differ.
+TEST_F(ActionListPanel, StepsTakenWhileHiddenShowWhatAShownPanelShows) {
+  struct cStep {
+    int renames, undos;
+  };
+  const struct {
+    const char* what;
+    int height;
+    std::vector<cStep> steps;
+  } cases[] = {
+      {"few entries, no bar", 120, {{2, 0}}},
+      {"many entries, scrolled to the newest", 70, {{12, 0}}},
+      {"undos move the view up", 70, {{12, 0}, {0, 7}}},
+      {"up, then down again", 70, {{12, 0}, {0, 7}, {0, 0}, {3, 0}}},
+      {"a redo entry current", 70, {{14, 0}, {0, 9}, {1, 0}, {0, 2}}},
+  };
+  for (const auto& c : cases) {
+    while (doc.GetHistory().GetUndoCount() > 0) doc.UndoCommand();
+    Rename(u"start");
+    doc.UndoCommand();  // no undo entries, no redo entries after the next step
+    // The panel shown all along, refilled by hand, and the process's panel, hidden.
+    cActionListDialog shown;
+    ASSERT_TRUE(shown.CreateModeless(IDD_ACTION_LIST, main.GetHandle()));
+    cActionListDialog hidden;
+    ASSERT_TRUE(hidden.CreateModeless(IDD_ACTION_LIST, main.GetHandle()));
+    ASSERT_EQ(Pattern::GetActionListView(), &hidden);
+    const HWND shownWindow = reinterpret_cast<HWND>(shown.GetHandle());
+    const HWND hiddenWindow = reinterpret_cast<HWND>(hidden.GetHandle());
+    SetWindowPos(shownWindow, nullptr, 0, 0, 150, c.height, SWP_NOZORDER | SWP_SHOWWINDOW);
+    SetWindowPos(hiddenWindow, nullptr, 150, 0, 150, c.height, SWP_NOZORDER);
+    ASSERT_FALSE(IsWindowVisible(hiddenWindow));
+    Window::cListBox& seen = shown.GetList();
+    Window::cListBox& unseen = hidden.GetList();
+    const HWND seenList = reinterpret_cast<HWND>(seen.GetHandle());
+    const HWND unseenList = reinterpret_cast<HWND>(unseen.GetHandle());
+    auto refillShown = [&] {
+      shown.SetManager(&doc.GetHistory());
+      shown.Refill();
+    };
+    refillShown();
+    hidden.SetManager(&doc.GetHistory());
+    hidden.Refill();
+    UpdateWindow(shownWindow);
+    for (const cStep& step : c.steps) {
+      for (int i = 0; i < step.renames; ++i) {
+        Rename(i % 2 ? u"A" : u"B");
+        refillShown();
+      }
+      for (int i = 0; i < step.undos; ++i) {
+        doc.UndoCommand();
+        refillShown();
+      }
+      EXPECT_TRUE(BarsOf(unseenList).empty()) << c.what << ": a bar made for the hidden list";
+      ASSERT_EQ(unseen.GetItemCount(), seen.GetItemCount()) << c.what;
+      EXPECT_EQ(unseen.GetCurrentIndex(), seen.GetCurrentIndex()) << c.what;
+      EXPECT_EQ(unseen.GetScrollPosition(), seen.GetScrollPosition()) << c.what;
+      EXPECT_EQ(unseen.GetViewRect(), seen.GetViewRect()) << c.what;
+      for (std::int64_t i = 0; i < seen.GetItemCount(); ++i)
+        EXPECT_EQ(unseen.IsItemVisible(i), seen.IsItemVisible(i)) << c.what << ", item " << i;
+    }
+    // Shown where the other was: the same bars, scroll, current item and pixels.
+    ShowWindow(shownWindow, SW_HIDE);
+    SetWindowPos(hiddenWindow, nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_SHOWWINDOW);
+    ShowWindow(shownWindow, SW_SHOW);
+    SetWindowPos(shownWindow, nullptr, 150, 0, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+    // The shown list glides to a new position on its timer: let it arrive.
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < 300;) {
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+      Sleep(5);
+    }
+    const std::vector<std::uint32_t> hiddenPixels = ClientPixels(hiddenWindow);
+    const std::vector<std::uint32_t> shownPixels = ClientPixels(shownWindow);
+    EXPECT_EQ(BarsOf(unseenList), BarsOf(seenList)) << c.what;
+    EXPECT_EQ(unseen.GetScrollPosition(), seen.GetScrollPosition()) << c.what;
+    EXPECT_EQ(unseen.GetCurrentIndex(), seen.GetCurrentIndex()) << c.what;
+    EXPECT_TRUE(hiddenPixels == shownPixels) << c.what << ": the panel shown paints otherwise";
+    hidden.Destroy();
+    shown.Destroy();
+  }
 }
 
 }  // namespace

@@ -933,3 +933,127 @@ TEST_F(ListBoxTest, TypeAheadBufferLastsOneSecondFromItsFirstCharacter) {
   EXPECT_GE(emptied - start, 950u);
   EXPECT_LT(emptied - second, 1000u);
 }
+
+namespace {
+
+// The list's child windows (its bars and corner box): style bits, place, range, page
+// and position.
+std::vector<std::string> BarsOf(Window::WindowHandle list) {
+  std::vector<std::string> bars;
+  for (HWND child = GetWindow(list, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    SendMessageW(child, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&info));
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, list, reinterpret_cast<POINT*>(&r), 2);
+    bars.push_back(std::to_string(GetWindowLongW(child, GWL_STYLE) & 0xFFFF) + " at " + std::to_string(r.left) + "," +
+                   std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom) + " range " +
+                   std::to_string(info.nMin) + ".." + std::to_string(info.nMax) + " page " +
+                   std::to_string(info.nPage) + " pos " + std::to_string(info.nPos));
+  }
+  std::sort(bars.begin(), bars.end());
+  return bars;
+}
+
+}  // namespace
+
+// A list allowed to keep its bars for its show, hidden by an ancestor or by its own flag,
+// makes no bar window while items come and go, it scrolls and it is resized; what it
+// answers meanwhile (scroll position, view, item at a point) is what a list shown all
+// along answers after the same calls. Shown, and painted or clicked before any paint,
+// it has that list's bars, scroll position and (clicked) selection.
+TEST_F(ListBoxTest, BarsOfAHiddenListWaitForItsShow) {
+  enum Show { Painted, ClickedFirst, OwnFlag };
+  const struct {
+    const char* what;
+    std::uint32_t mode;
+    Show show;
+  } cases[] = {
+      {"grid, holder shown and painted", Window::kListThumbnails, Painted},
+      {"grid, holder shown and clicked before a paint", Window::kListThumbnails, ClickedFirst},
+      {"grid, shown by its own flag", Window::kListThumbnails, OwnFlag},
+      {"list view, holder shown and painted", Window::kListList, Painted},
+      {"list view, shown by its own flag", Window::kListList, OwnFlag},
+  };
+  for (const auto& c : cases) {
+    cWindow holder;
+    ASSERT_TRUE(holder.Create(0, u"", WS_CHILD | (c.show == OwnFlag ? WS_VISIBLE : 0), cRect(0, 0, 160, 200),
+                              parent.GetHandle(), 7, nullptr));
+    cListBox unseen, seen;
+    ASSERT_TRUE(unseen.Create(0, u"", WS_CHILD | (c.show == OwnFlag ? 0 : WS_VISIBLE) | c.mode, cRect(0, 0, 150, 100),
+                              holder.GetHandle(), 5, nullptr));
+    ASSERT_TRUE(seen.Create(0, u"", WS_CHILD | WS_VISIBLE | c.mode, cRect(200, 0, 350, 100), parent.GetHandle(), 6,
+                            nullptr));
+    unseen.SetBarsWaitForShow(true);
+    ASSERT_FALSE(IsWindowVisible(unseen.GetHandle()));
+    const int count = c.mode == Window::kListList ? 60 : 30;
+    auto step = [&](auto&& act) {
+      act(seen);
+      act(unseen);
+      EXPECT_TRUE(BarsOf(unseen.GetHandle()).empty()) << c.what << ": a bar window for the hidden list";
+      EXPECT_EQ(unseen.GetScrollPosition(), seen.GetScrollPosition()) << c.what;
+      EXPECT_EQ(unseen.GetViewRect(), seen.GetViewRect()) << c.what;
+      for (const cPoint at : {cPoint{5, 5}, cPoint{70, 60}, cPoint{140, 90}})
+        EXPECT_EQ(unseen.ItemFromPoint(at), seen.ItemFromPoint(at)) << c.what;
+    };
+    step([&](cListBox& l) {
+      if (c.mode == Window::kListThumbnails) l.SetItemLayout(cPoint{20, 20}, cPoint{30, 30}, cPoint{40, 40});
+      for (int i = 0; i < count; ++i) l.AddItem(reinterpret_cast<const char16_t*>(std::to_wstring(i).c_str()));
+      l.RecalcLayout();
+    });
+    step([&](cListBox& l) { l.EnsureVisible(count - 1); });
+    step([&](cListBox& l) {
+      for (int i = 0; i < 4; ++i) l.RemoveItem(count - 1 - i);
+      l.EnsureVisible(3);
+      l.SetCurrentItem(3);
+    });
+    step([&](cListBox& l) {
+      SetWindowPos(l.GetHandle(), nullptr, 0, 0, 150, 140, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+      l.EnsureVisible(count - 6);
+    });
+    switch (c.show) {
+      case Painted:
+        ShowWindow(holder.GetHandle(), SW_SHOWNA);
+        UpdateWindow(holder.GetHandle());
+        break;
+      case ClickedFirst: {
+        // The shown list glides to its position on a timer: let it arrive first.
+        for (const DWORD start = GetTickCount(); GetTickCount() - start < 300;) {
+          TestSkin::PumpMessages();
+          Sleep(5);
+        }
+        ShowWindow(holder.GetHandle(), SW_SHOWNA);
+        cListBox::cItemRects rects;
+        ASSERT_TRUE(seen.GetItemRect(count - 6, rects));
+        const cPoint position = seen.GetScrollPosition();
+        const LPARAM at = MAKELPARAM((rects.imageArea.left + rects.imageArea.right) / 2 - position.x,
+                                     (rects.imageArea.top + rects.imageArea.bottom) / 2 - position.y);
+        for (cListBox* l : {&seen, &unseen}) {
+          SendMessageW(l->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+          SendMessageW(l->GetHandle(), WM_LBUTTONUP, 0, at);
+        }
+        EXPECT_EQ(seen.GetCurrentIndex(), count - 6) << c.what;
+        EXPECT_EQ(unseen.GetCurrentIndex(), count - 6) << c.what;
+        EXPECT_EQ(unseen.GetFirstSelected(), seen.GetFirstSelected()) << c.what;
+        break;
+      }
+      case OwnFlag:
+        ShowWindow(unseen.GetHandle(), SW_SHOWNA);
+        break;
+    }
+    EXPECT_FALSE(BarsOf(seen.GetHandle()).empty()) << c.what;
+    EXPECT_EQ(BarsOf(unseen.GetHandle()), BarsOf(seen.GetHandle())) << c.what;
+    EXPECT_EQ(unseen.GetScrollPosition(), seen.GetScrollPosition()) << c.what;
+    // The shown list glides to its position on a timer: let it arrive.
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < 300;) {
+      TestSkin::PumpMessages();
+      Sleep(5);
+    }
+    EXPECT_EQ(unseen.GetPlacement(), seen.GetPlacement()) << c.what;
+    unseen.Destroy();
+    seen.Destroy();
+    holder.Destroy();
+  }
+}

@@ -159,11 +159,12 @@ void cListBox::GetClientArea(cRect& area) {
 }
 
 void cListBox::Repaint() {
-  if (m_handle) InvalidateRect(m_handle, nullptr, TRUE);
+  // A list whose bars wait for its show is painted whole when shown.
+  if (m_handle && !BarsDeferred()) InvalidateRect(m_handle, nullptr, TRUE);
 }
 
 void cListBox::RedrawItem(std::int64_t index) {
-  if (!IsValid(index) || !m_handle) return;
+  if (!IsValid(index) || !m_handle || BarsDeferred()) return;
   const cListGeometry g = GetGeometry();
   const cRect client = ContentToClient(ListItemRects(g, index, ListColumnCount(g)).cell);
   RECT r = GDI::ToRECT(client);
@@ -224,6 +225,7 @@ void cListBox::SetItemSize(cPoint imageSize) {
 }
 
 void cListBox::RecalcLayout() {
+  DeferBarsWhileHidden();
   cScrollWnd::RecalcLayout();
   if (m_inLayout || !m_handle) return;
   m_inLayout = true;
@@ -253,7 +255,7 @@ void cListBox::RecalcContentSize() {
   m_inLayout = true;
   for (int pass = 0; pass < 4; ++pass) {
     const cRect viewBefore = GetViewRect();
-    const bool hBefore = GetOwnBar(0).GetHandle() != nullptr, vBefore = GetOwnBar(1).GetHandle() != nullptr;
+    const bool hBefore = HasOwnBar(0), vBefore = HasOwnBar(1);
     // The header follows the client less the own vertical bar.
     if (HeaderVisible()) {
       RECT client = {};
@@ -269,7 +271,7 @@ void cListBox::RecalcContentSize() {
                                         lastRight);
     const cRect content(0, 0, size.x, size.y);
     UpdateScrollArea(content, content, GetCellSize());
-    const bool hAfter = GetOwnBar(0).GetHandle() != nullptr, vAfter = GetOwnBar(1).GetHandle() != nullptr;
+    const bool hAfter = HasOwnBar(0), vAfter = HasOwnBar(1);
     if (GetViewRect() == viewBefore && hAfter == hBefore && vAfter == vBefore) break;
   }
   m_inLayout = outer;
@@ -562,7 +564,7 @@ cListBox::cRedrawBatch::cRedrawBatch(cListBox& list) : m_list(list) {
 cListBox::cRedrawBatch::~cRedrawBatch() {
   if (m_list.m_redrawBatch != &m_changed) return;
   m_list.m_redrawBatch = nullptr;
-  if (m_changed.empty() || !m_list.m_handle) return;
+  if (m_changed.empty() || !m_list.m_handle || m_list.BarsDeferred()) return;
   // One geometry for all; only cells in the visible content can need painting.
   const cListGeometry g = m_list.GetGeometry();
   const std::int32_t columns = ListColumnCount(g);

@@ -37,6 +37,8 @@ class cScrollWnd : public cWindow {
   virtual void OnScrollChanged();
 
   // --- overridden slots ---
+  // Makes bars that wait for the show (SetBarsWaitForShow) before a paint, a show or input.
+  LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
   void RecalcLayout() override;
   bool OnNcCreate(tagCREATESTRUCTW* create) override;
   LResult OnCreate(tagCREATESTRUCTW* create) override;
@@ -74,8 +76,23 @@ class cScrollWnd : public cWindow {
   // creating or destroying the own bar as the page and range need.
   void SetBarInfo(int axis, std::uint32_t mask, const cScrollAreaAxis& info);
   void ComputePlacement(cPlacement& record, bool useBarPositions) const;
-  // The client area less the own bars that exist.
+  // The client area less the own bars that exist (or wait to).
   cRect GetViewRect() const;
+  // Whether the own bar of the axis exists, or waits for the show to be made.
+  bool HasOwnBar(int axis) const;
+
+  // While hidden, a window that allows it keeps its own bars as values: every change and
+  // query of the bars reads and sets those, and the bars' windows are made, destroyed,
+  // set, moved and painted only when the window is next painted, shown or given input.
+  // Layouts of a window nobody sees then cost no window calls, and the shown window is
+  // what the same changes made on the windows give.
+  void SetBarsWaitForShow(bool on) { m_barsWaitForShow = on; }
+  // Starts the wait when the window allows it and is hidden (itself or an ancestor);
+  // true while the bars wait.
+  bool DeferBarsWhileHidden();
+  bool BarsDeferred() const { return m_barsDeferred; }
+  // The waiting bars become windows as their values say; nothing when none wait.
+  void ShowDeferredBars();
   cRect GetVisibleLogicalRect() const;
   // Maps the DC so that logical coordinates land in the view (at the DC's origin when
   // originAtZero: drawing into a buffer of the view's size). Nothing for an empty view.
@@ -98,8 +115,11 @@ class cScrollWnd : public cWindow {
   void SetAutoScrollSuspended(bool on) { m_autoScrollSuspended = on; }
 
  protected:
-  // The linked bar of the axis, else the own bar while its window exists, else null.
+  // The linked bar of the axis, else the own bar while its window exists and does not
+  // wait for the show, else null.
   cScrollBar* AxisBar(int axis) const;
+  // The values of an own bar that waits for the show; null when none waits on the axis.
+  const cScrollAreaAxis* DeferredAxis(int axis) const;
   void EndPanning(cPoint point, std::uint32_t cursorMessage);
   void PanTo(cPoint point, std::uint32_t code);
   void RefreshCursor(std::uint32_t mouseMessage);
@@ -122,6 +142,10 @@ class cScrollWnd : public cWindow {
   cPoint m_shown;
   bool m_panning = false;
   bool m_updating = false;
+  bool m_barsWaitForShow = false;
+  bool m_barsDeferred = false;
+  bool m_deferredExists[2] = {false, false};
+  cScrollAreaAxis m_deferred[2];
   // The DC state PrepareDC replaced.
   std::int32_t m_savedMapMode = 0;
   cPoint m_savedWindowExtent;

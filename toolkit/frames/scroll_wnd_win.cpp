@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "raster/gdi_win.h"
+#include "toolkit/controls/scroll_bar_model.h"
 #include "toolkit/frames/scroll_wnd.h"
 
 namespace Window {
@@ -26,7 +27,89 @@ cScrollBar* cScrollWnd::AxisBar(int axis) const {
   cScrollBar* linked = axis ? m_linkedVertical : m_linkedHorizontal;
   if (linked) return linked;
   const cDefaultScrollBar& own = axis ? m_ownVertical : m_ownHorizontal;
-  return Exists(own) ? const_cast<cDefaultScrollBar*>(&own) : nullptr;
+  return !m_barsDeferred && Exists(own) ? const_cast<cDefaultScrollBar*>(&own) : nullptr;
+}
+
+const cScrollAreaAxis* cScrollWnd::DeferredAxis(int axis) const {
+  if (!m_barsDeferred || (axis ? m_linkedVertical : m_linkedHorizontal)) return nullptr;
+  return m_deferredExists[axis ? 1 : 0] ? &m_deferred[axis ? 1 : 0] : nullptr;
+}
+
+bool cScrollWnd::HasOwnBar(int axis) const {
+  return m_barsDeferred ? m_deferredExists[axis ? 1 : 0] : Exists(axis ? m_ownVertical : m_ownHorizontal);
+}
+
+bool cScrollWnd::DeferBarsWhileHidden() {
+  if (m_barsDeferred || !m_barsWaitForShow || !m_handle || IsWindowVisible(m_handle)) return m_barsDeferred;
+  for (int axis = 0; axis < 2; ++axis) {
+    const bool linked = (axis ? m_linkedVertical : m_linkedHorizontal) != nullptr;
+    m_deferredExists[axis] = !linked && Exists(GetOwnBar(axis));
+    m_deferred[axis] = m_deferredExists[axis] ? GetBarInfo(axis) : cScrollAreaAxis{};
+  }
+  m_barsDeferred = true;
+  return true;
+}
+
+void cScrollWnd::ShowDeferredBars() {
+  if (!m_barsDeferred) return;
+  m_barsDeferred = false;
+  if (!m_handle) return;
+  RECT client = {};
+  GetClientRect(m_handle, &client);
+  const int cxV = GetSystemMetrics(SM_CXVSCROLL), cyH = GetSystemMetrics(SM_CYHSCROLL);
+  for (int axis = 0; axis < 2; ++axis) {
+    if (axis ? m_linkedVertical : m_linkedHorizontal) continue;
+    cDefaultScrollBar& own = GetOwnBar(axis);
+    if (m_deferredExists[axis] && !Exists(own)) {
+      const cRect band = axis ? cRect(client.right - cxV, 0, client.right, client.bottom)
+                              : cRect(0, client.bottom - cyH, client.right, client.bottom);
+      own.SetFocusParentOnClick(m_barsFocusOwner);
+      own.Create(0, u"", WS_CHILD | WS_VISIBLE | (axis ? SBS_VERT : 0), band, m_handle, 0, nullptr);
+    } else if (!m_deferredExists[axis] && Exists(own)) {
+      own.Destroy();
+    }
+    if (!Exists(own)) continue;
+    SCROLLINFO message = {};
+    message.cbSize = sizeof(message);
+    message.fMask = kAxisMask;
+    message.nMin = m_deferred[axis].min;
+    message.nMax = m_deferred[axis].max;
+    message.nPage = UINT(m_deferred[axis].page);
+    message.nPos = m_deferred[axis].pos;
+    SendMessageW(own.GetHandle(), SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&message));
+    InvalidateRect(own.GetHandle(), nullptr, FALSE);
+  }
+  const bool both = Exists(m_ownHorizontal) && Exists(m_ownVertical);
+  if (both && !Exists(m_corner)) {
+    m_corner.SetFocusParentOnClick(m_barsFocusOwner);
+    m_corner.Create(0, u"", WS_CHILD | WS_VISIBLE | SBS_SIZEBOX,
+                    cRect(client.right - cxV, client.bottom - cyH, client.right, client.bottom), m_handle, 0, nullptr);
+  } else if (!both && Exists(m_corner)) {
+    m_corner.Destroy();
+  }
+  m_deferredExists[0] = m_deferredExists[1] = false;
+  cScrollWnd::RecalcLayout();
+  ComputePlacement(m_placement, false);
+  InvalidateRect(m_handle, nullptr, TRUE);
+}
+
+LResult cScrollWnd::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
+  if (m_barsDeferred) {
+    bool shown = false;
+    if (message == WM_PAINT) {
+      shown = true;
+    } else if (message == WM_NCDESTROY) {
+      m_barsDeferred = false;
+    } else if (message == WM_WINDOWPOSCHANGED) {
+      const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+      shown = position && (position->flags & SWP_SHOWWINDOW) && IsWindowVisible(m_handle);
+    } else if ((message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+               (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_SETFOCUS) {
+      shown = IsWindowVisible(m_handle) != FALSE;
+    }
+    if (shown) ShowDeferredBars();
+  }
+  return cWindow::WindowProc(message, wParam, lParam);
 }
 
 void cScrollWnd::GetClientArea(cRect& area) {
@@ -36,6 +119,7 @@ void cScrollWnd::GetClientArea(cRect& area) {
 }
 
 std::int32_t cScrollWnd::GetBarPosition(int axis) const {
+  if (const cScrollAreaAxis* deferred = DeferredAxis(axis)) return deferred->pos;
   if (cScrollBar* bar = AxisBar(axis)) return std::int32_t(SendMessageW(bar->GetHandle(), SBM_GETPOS, 0, 0));
   return m_handle ? GetScrollPos(m_handle, axis ? SB_VERT : SB_HORZ) : 0;
 }
@@ -43,6 +127,7 @@ std::int32_t cScrollWnd::GetBarPosition(int axis) const {
 cPoint cScrollWnd::GetScrollPosition() const { return cPoint{GetBarPosition(0), GetBarPosition(1)}; }
 
 cPoint cScrollWnd::GetBarRange(int axis) const {
+  if (const cScrollAreaAxis* deferred = DeferredAxis(axis)) return cPoint{deferred->min, deferred->max};
   INT low = 0, high = 0;
   if (cScrollBar* bar = AxisBar(axis)) {
     SendMessageW(bar->GetHandle(), SBM_GETRANGE, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
@@ -53,6 +138,7 @@ cPoint cScrollWnd::GetBarRange(int axis) const {
 }
 
 cScrollAreaAxis cScrollWnd::GetBarInfo(int axis) const {
+  if (const cScrollAreaAxis* deferred = DeferredAxis(axis)) return *deferred;
   SCROLLINFO info = {};
   info.cbSize = sizeof(info);
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
@@ -69,10 +155,10 @@ cScrollAreaAxis cScrollWnd::GetBarInfo(int axis) const {
 cRect cScrollWnd::GetViewRect() const {
   cRect area;
   const_cast<cScrollWnd*>(this)->GetClientArea(area);
-  if (Exists(m_ownHorizontal) && !m_linkedHorizontal) {
+  if (HasOwnBar(0) && !m_linkedHorizontal) {
     area.bottom = std::max(area.top, area.bottom - GetSystemMetrics(SM_CYHSCROLL));
   }
-  if (Exists(m_ownVertical) && !m_linkedVertical) {
+  if (HasOwnBar(1) && !m_linkedVertical) {
     area.right = std::max(area.left, area.right - GetSystemMetrics(SM_CXVSCROLL));
   }
   return area;
@@ -92,6 +178,7 @@ cRect cScrollWnd::GetVisibleLogicalRect() const {
 
 void cScrollWnd::UpdateScrollArea(const cRect& logical, const cRect& extent, cPoint lineStep) {
   if (m_updating) return;
+  DeferBarsWhileHidden();
   m_updating = true;
   m_logical = logical;
   m_extent = extent;
@@ -121,7 +208,12 @@ void cScrollWnd::SetBarInfo(int axis, std::uint32_t mask, const cScrollAreaAxis&
                     (!(mask & SIF_PAGE) || current.page == info.page) && (!(mask & SIF_POS) || current.pos == info.pos);
   if (same) return;
   cScrollBar* linked = axis ? m_linkedVertical : m_linkedHorizontal;
-  if (!linked && m_handle) {
+  if (!linked && m_handle && m_barsDeferred) {
+    const bool needed = std::int64_t(info.page) < std::int64_t(info.max) - info.min;
+    if (needed && !m_deferredExists[axis]) m_deferred[axis] = cScrollAreaAxis{};
+    m_deferredExists[axis] = needed;
+    RecalcLayout();
+  } else if (!linked && m_handle) {
     cDefaultScrollBar& own = GetOwnBar(axis);
     const bool needed = std::int64_t(info.page) < std::int64_t(info.max) - info.min;
     RECT client = {};
@@ -148,7 +240,13 @@ void cScrollWnd::SetBarInfo(int axis, std::uint32_t mask, const cScrollAreaAxis&
     }
     RecalcLayout();
   }
-  if (cScrollBar* bar = AxisBar(axis)) {
+  if (DeferredAxis(axis)) {
+    // As the bar takes SBM_SETSCROLLINFO: the masked fields as given.
+    cScrollAreaAxis& deferred = m_deferred[axis ? 1 : 0];
+    if (mask & SIF_PAGE) deferred.page = info.page;
+    if (mask & SIF_POS) deferred.pos = info.pos;
+    if (mask & SIF_RANGE) deferred.min = info.min, deferred.max = info.max;
+  } else if (cScrollBar* bar = AxisBar(axis)) {
     SCROLLINFO message = {};
     message.cbSize = sizeof(message);
     message.fMask = mask;
@@ -160,20 +258,31 @@ void cScrollWnd::SetBarInfo(int axis, std::uint32_t mask, const cScrollAreaAxis&
   }
   if (mask & SIF_POS) (axis ? m_shown.y : m_shown.x) = info.pos;
   ComputePlacement(m_placement, false);
-  if (m_handle) InvalidateRect(m_handle, nullptr, TRUE);
+  if (m_handle && !m_barsDeferred) InvalidateRect(m_handle, nullptr, TRUE);
 }
 
 void cScrollWnd::SetBarPosition(int axis, std::int32_t position, bool redraw) {
-  if (cScrollBar* bar = AxisBar(axis)) SendMessageW(bar->GetHandle(), SBM_SETPOS, WPARAM(position), redraw ? 1 : 0);
+  if (DeferredAxis(axis)) {
+    // As the bar takes SBM_SETPOS: clamped to [min, max - page].
+    cScrollAreaAxis& deferred = m_deferred[axis ? 1 : 0];
+    Skin::cScrollValues values;
+    values.min = deferred.min;
+    values.max = deferred.max;
+    values.page = std::uint32_t(deferred.page);
+    values.pos = deferred.pos;
+    deferred.pos = ClampBarPosition(values, position);
+  } else if (cScrollBar* bar = AxisBar(axis)) {
+    SendMessageW(bar->GetHandle(), SBM_SETPOS, WPARAM(position), redraw ? 1 : 0);
+  }
   (axis ? m_shown.y : m_shown.x) = position;
   ComputePlacement(m_placement, false);
-  if (redraw && m_handle) RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+  if (redraw && m_handle && !m_barsDeferred) RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
 }
 
 void cScrollWnd::SetBarPositionLater(int axis, std::int32_t position) {
   // Nobody sees a hidden window glide: it jumps, without the timer's ticks (a hidden
   // panel's list following each new entry cost a dozen milliseconds an edit).
-  if (m_handle && !IsWindowVisible(m_handle)) {
+  if (m_handle && (m_barsDeferred || !IsWindowVisible(m_handle))) {
     SetBarPosition(axis, position, false);
     m_shown = GetScrollPosition();  // a glide under way ends where it was going
     KillTimer(m_handle, kAnimateTimer);
@@ -199,7 +308,7 @@ cPoint cScrollWnd::ScrollTo(cPoint point, bool redraw) {
   SetBarPosition(0, clamped.x, redraw);
   SetBarPosition(1, clamped.y, redraw);
   ComputePlacement(m_placement, false);
-  if (redraw && m_handle) InvalidateRect(m_handle, nullptr, TRUE);
+  if (redraw && m_handle && !m_barsDeferred) InvalidateRect(m_handle, nullptr, TRUE);
   return clamped;
 }
 
@@ -384,7 +493,8 @@ bool cScrollWnd::OnTimer(std::uint32_t id, LParam lParam) {
 }
 
 void cScrollWnd::RecalcLayout() {
-  if (!m_handle) return;
+  // Bars that wait for the show are placed when they are made.
+  if (!m_handle || m_barsDeferred) return;
   RECT client = {};
   GetClientRect(m_handle, &client);
   const int width = client.right, height = client.bottom;
