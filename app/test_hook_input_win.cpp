@@ -835,7 +835,7 @@ void NotePaint(HWND window, UINT message) {
 // Messages sent while counted: all, the MDI client's active-child queries, those to the
 // shared tool tip.
 struct cSentCounts {
-  int all = 0, activeChild = 0, tip = 0;
+  int all = 0, activeChild = 0, tip = 0, focus = 0;
 };
 cSentCounts g_sent;
 HWND g_sharedTip = nullptr;
@@ -886,6 +886,7 @@ LRESULT CALLBACK CountSentPaint(int code, WPARAM wParam, LPARAM lParam) {
       ++g_sent.all;
       if (sent->message == WM_MDIGETACTIVE) ++g_sent.activeChild;
       if (sent->hwnd && sent->hwnd == g_sharedTip) ++g_sent.tip;
+      if (sent->message == WM_SETFOCUS) ++g_sent.focus;
     }
     OpenMessage(sent->hwnd, sent->message);
   }
@@ -1036,7 +1037,7 @@ void SwitchTrace(std::uint32_t count, bool timed, Container::cWideString& log) {
   // Each switch's parts (microseconds) and its messages, for their medians.
   constexpr PanelHookClock kParts[] = {kClockSwitch, kClockSwitchToolBar, kClockSwitchCommands, kClockSwitchPage};
   std::vector<long long> parts[std::size(kParts)];
-  std::vector<long long> sentAll, sentActive, sentTip;
+  std::vector<long long> sentAll, sentActive, sentTip, sentFocus;
   // Each switch up to its last paint: giving the input, handling messages taken from the
   // queue, waiting between them (before the first included).
   std::vector<long long> splitInput, splitHandled, splitWaiting, splitFirst;
@@ -1096,6 +1097,7 @@ void SwitchTrace(std::uint32_t count, bool timed, Container::cWideString& log) {
     sentAll.push_back(std::exchange(g_sent.all, 0));
     sentActive.push_back(std::exchange(g_sent.activeChild, 0));
     sentTip.push_back(std::exchange(g_sent.tip, 0));
+    sentFocus.push_back(std::exchange(g_sent.focus, 0));
     Container::cWideString line;
     // The press to the end of the last messages that painted.
     line.Format(u" %d", int(double(painted.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart) + 0.5));
@@ -1116,6 +1118,13 @@ void SwitchTrace(std::uint32_t count, bool timed, Container::cWideString& log) {
   line.Format(u"switchtrace-sent all %d activechild %d tip %d\r\n", median(sentAll), median(sentActive),
               median(sentTip));
   log.Append(line);
+  // The focus taken (WM_SETFOCUS sent) in each switch.
+  log.Append(u"switchtrace-focus");
+  for (const long long n : sentFocus) {
+    line.Format(u" %d", int(n));
+    log.Append(line);
+  }
+  log.Append(u"\r\n");
   paintedLine.Append(u"\r\n");
   log.Append(paintedLine);
   line.Format(u"switchtrace-split-us input %.0f handled %.0f waiting %.0f before-first %.0f\r\n",

@@ -10,6 +10,7 @@
 #include "app/mv_app.h"
 #include "app/view_frame_wiring.h"
 #include "editor/doc.h"
+#include "editor/scene_frame.h"
 #include "editor/tools/tool.h"
 #include "editor/view/scene_view.h"
 #include "resources/resource_ids.h"
@@ -51,7 +52,17 @@ class cFrameSwitchSide : public cToolSwitchFrame {
     m_frame.OnDocumentUpdate(m_frame.GetActiveDocument(), &m_frame, kHintToolChanged, nullptr);
   }
   void FocusMainWindow() override {
-    if (m_frame.GetHandle()) SetFocus(m_frame.GetHandle());
+    if (!m_frame.GetHandle()) return;
+    // The main window hands the focus to the active child and the child to its view: with
+    // the view focused already, that round trip is three focus changes (7-8 ms a tool
+    // switch under Wine) and ends where it began. The view does its own part of it in place.
+    auto* child = dynamic_cast<cMvSceneFrame*>(m_frame.GetActiveChildWindow());
+    cMvSceneView* view = child ? child->GetView() : nullptr;
+    if (view && view->GetHandle() && GetFocus() == view->GetHandle()) {
+      view->TakeFocusAgain(child);
+      return;
+    }
+    SetFocus(m_frame.GetHandle());
   }
   bool ActiveDocumentInQuickMask() override {
     cMvDoc* document = m_frame.GetActiveDocument();

@@ -180,6 +180,9 @@ class cMvSceneView : public Window::cScrollWnd, public Pattern::cView, public cT
   Window::LResult WindowProc(std::uint32_t message, Window::WParam wParam, Window::LParam lParam) override;
   void OnSetFocus(cWindow* previous) override;
   void OnKillFocus(cWindow* next) override;
+  // The view's own work of losing the focus to `other` and taking it back (the tool told
+  // of both, the zoom shown, the view drawn again), without the system's focus changes.
+  void TakeFocusAgain(cWindow* other);
   bool OnTimer(std::uint32_t id, Window::LParam lParam) override;
   std::uint32_t OnGetDlgCode(std::uint32_t wParam, tagMSG* message) override;
   bool OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) override;

@@ -972,6 +972,18 @@ void cMvSceneView::OnSetFocus(cWindow* previous) {
   if (m_handle) ::InvalidateRect(m_handle, nullptr, TRUE);
 }
 
+void cMvSceneView::TakeFocusAgain(cWindow* other) {
+  if (cMvViewTool* tool = GetSceneViewHost().GetCurrentTool()) tool->OnKillFocus(other);
+  if (m_handle) ::InvalidateRect(m_handle, nullptr, TRUE);
+  if (m_doc) {
+    cMvSceneViewHost& host = GetSceneViewHost();
+    host.SetActiveSceneView(this);
+    if (cMvViewTool* tool = host.GetCurrentTool()) tool->OnSetFocus(other);
+    ShowZoom();
+  }
+  if (m_handle) ::InvalidateRect(m_handle, nullptr, TRUE);
+}
+
 void cMvSceneView::OnKillFocus(cWindow* next) {
   cScrollWnd::OnKillFocus(next);
   if (cMvViewTool* tool = GetSceneViewHost().GetCurrentTool()) tool->OnKillFocus(next);

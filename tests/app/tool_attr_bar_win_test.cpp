@@ -328,3 +328,23 @@ TEST(ToolAttrBarProgram, TheOptionsAfterASwitchAreWhatAFullRepaintDraws) {
   ASSERT_FALSE(log.empty()) << "the program did not finish its script";
   for (const auto& c : cases) ExpectShownAsDrawn(log, c.name);
 }
+
+// A tool switch by a click on the edit tool bar, with the document's view focused, leaves the
+// focus there without moving it: the main window handed it to the document's frame and that
+// back to the view, three focus changes a switch (7-8 ms under Wine) that ended where they
+// began.
+TEST(ToolAttrBarProgram, AToolSwitchLeavesTheFocusedViewFocused) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program";
+  const std::u16string jpeg = TestProgram::SavePhoto(folder, "photo.jpg", 320, 240);
+  ASSERT_FALSE(jpeg.empty());
+  const std::string script = "idle\nswitchtrace 4\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, jpeg, process));
+  TestProgram::WaitForEnd(process);
+  const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  ASSERT_EQ(ScreenCheck::LinesStarting(log, "switchtrace-missed 0").size(), 1u);
+  const std::vector<std::string> focus = ScreenCheck::LinesStarting(log, "switchtrace-focus");
+  ASSERT_EQ(focus.size(), 1u);
+  EXPECT_EQ(focus[0], "switchtrace-focus 0 0 0 0") << "the focus moved in a switch";
+}

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -511,4 +513,105 @@ TEST_F(PropertyTreeTest, RowWindowsGoOnceWithTheirPanelOrTree) {
   }
   UnhookWindowsHookEx(hook);
   g_destroyed = nullptr;
+}
+
+namespace {
+
+// Moves and resizes of the watched windows, as the system reports them.
+std::map<HWND, int> g_moves;
+LRESULT CALLBACK CountMoves(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (sent->message == WM_WINDOWPOSCHANGED && g_moves.count(sent->hwnd)) {
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(sent->lParam);
+      if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) ++g_moves[sent->hwnd];
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The rule for a number row's box: the narrow second column (the spin button after it),
+// widened by what the box lacks there to show its text and its range's ends, at most the
+// slider column less a line. Measured with the box put at the narrow place itself.
+cRect ExpectedBoxPlace(cNumberProperty& row, const cRect& rect, std::int32_t lineHeight,
+                       const std::vector<std::u16string>& texts) {
+  const cRowGrid g = ComputeRowGrid(rect);
+  cRect place = NarrowForSpin(g.column2, GetSystemMetrics(SM_CXVSCROLL));
+  const HWND box = row.box.GetHandle();
+  MoveWindow(box, place.left, place.top, place.Width(), place.Height(), FALSE);
+  RECT room{};
+  SendMessageW(box, EM_GETRECT, 0, LPARAM(&room));
+  HDC dc = GetDC(box);
+  HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessageW(box, WM_GETFONT, 0, 0)));
+  LONG widest = 0;
+  for (const std::u16string& text : texts) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.c_str()), int(text.size()), &size);
+    widest = std::max(widest, size.cx);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(box, dc);
+  const LONG more = std::min<LONG>(widest - (room.right - room.left), std::max(0, g.column3.Width() - lineHeight));
+  if (more > 0) place.right += more;
+  return place;
+}
+
+}  // namespace
+
+// A number row's box that lacks width at the narrow column is widened into the slider's;
+// each layout places it once, and a layout at the same place moves nothing (placed narrow
+// and widened again, the box and its spin button moved twice on every layout).
+TEST_F(PropertyTreeTest, NumberRowPlacesItsBoxOnceWidenedAsItsTextNeeds) {
+  cPropertyPanel panel;
+  ASSERT_TRUE(panel.Create(0, &treePanel.tree, WS_CHILD | WS_VISIBLE, kPanelShown));
+  struct cCase {
+    const char* name;
+    std::int32_t width;       // the row's
+    bool ranged;              // a range of -999999..999999, else none (the text alone)
+    std::int32_t value, widerValue;
+  };
+  const cCase cases[] = {
+      {"fits, no range", 300, false, 5, 7},
+      {"range lacks width", 160, true, 0, 1},
+      {"text grows past the room", 200, false, 5, 1234567890},
+  };
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountMoves, nullptr, GetCurrentThreadId());
+  ASSERT_TRUE(hook);
+  for (const cCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    cNumberProperty row;
+    ASSERT_TRUE(row.Create(0, 52470, 0, kNumberSpin | kNumberSlider, &panel));
+    if (c.ranged) row.box.SetRange(-999999, 999999);
+    row.box.SetValue(c.value, false);
+    auto texts = [&] {
+      std::vector<std::u16string> out;
+      wchar_t shown[64] = {};
+      GetWindowTextW(row.box.GetHandle(), shown, 64);
+      out.push_back(reinterpret_cast<const char16_t*>(shown));
+      if (c.ranged) out.insert(out.end(), {u"-999999", u"999999"});
+      return out;
+    };
+    const std::int32_t rowHeight = row.GetRowHeight();
+    for (const std::int32_t width : {c.width, c.width - 24}) {
+      const cRect rect{0, 0, width, rowHeight};
+      const cRect expected = ExpectedBoxPlace(row, rect, h, texts());
+      g_moves = {{row.box.GetHandle(), 0}, {row.box.GetSpin().GetHandle(), 0}};
+      row.Layout(rect);
+      EXPECT_EQ(RectIn(row.box.GetHandle()), expected) << "width " << width;
+      EXPECT_LE(g_moves[row.box.GetHandle()], 1) << "width " << width;
+      g_moves = {{row.box.GetHandle(), 0}, {row.box.GetSpin().GetHandle(), 0}};
+      row.Layout(rect);
+      EXPECT_EQ(RectIn(row.box.GetHandle()), expected);
+      EXPECT_EQ(g_moves[row.box.GetHandle()], 0) << "laid out again at width " << width;
+      EXPECT_EQ(g_moves[row.box.GetSpin().GetHandle()], 0) << "laid out again at width " << width;
+    }
+    // A new text is measured again.
+    row.box.SetValue(c.widerValue, false);
+    const cRect rect{0, 0, c.width, rowHeight};
+    const cRect expected = ExpectedBoxPlace(row, rect, h, texts());
+    row.Layout(rect);
+    EXPECT_EQ(RectIn(row.box.GetHandle()), expected);
+  }
+  UnhookWindowsHookEx(hook);
+  g_moves.clear();
 }

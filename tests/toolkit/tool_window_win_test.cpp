@@ -378,6 +378,40 @@ TEST_F(ToolWindowTest, CommandsOfHostedControlsGoToTheParent) {
   EXPECT_FALSE(IsWindowVisible(control.GetHandle()));
 }
 
+// A rebuild that hosts a control again keeps it shown through the removal: hidden and
+// shown again, it cost two window moves (and a paint) on every rebuild. The others hide.
+TEST_F(ToolWindowTest, RemovingAllButtonsKeepsTheControlHostedAgainShown) {
+  Build();
+  cWindow kept, other;
+  ASSERT_TRUE(kept.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 30, 16), tools.GetHandle(), 50118, nullptr));
+  ASSERT_TRUE(other.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 30, 16), tools.GetHandle(), 50119, nullptr));
+  tools.AddControlButton(&kept);
+  tools.AddControlButton(&other);
+  static HWND s_kept = nullptr;
+  static int s_hides = 0;
+  s_kept = kept.GetHandle();
+  s_hides = 0;
+  HHOOK hook = SetWindowsHookExW(
+      WH_CALLWNDPROC,
+      [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && sent->hwnd == s_kept && sent->message == WM_SHOWWINDOW && !sent->wParam) ++s_hides;
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+      },
+      nullptr, GetCurrentThreadId());
+  ASSERT_TRUE(hook);
+  tools.RemoveAllButtons(tools.Buttons(), &kept);
+  UnhookWindowsHookEx(hook);
+  EXPECT_EQ(tools.Buttons().Count(), 0u);
+  EXPECT_EQ(s_hides, 0);
+  EXPECT_TRUE(GetWindowLongW(kept.GetHandle(), GWL_STYLE) & WS_VISIBLE);
+  EXPECT_FALSE(GetWindowLongW(other.GetHandle(), GWL_STYLE) & WS_VISIBLE);
+  // Without one to keep, every hosted control hides, as before.
+  tools.AddControlButton(&kept);
+  tools.RemoveAllButtons(tools.Buttons());
+  EXPECT_FALSE(GetWindowLongW(kept.GetHandle(), GWL_STYLE) & WS_VISIBLE);
+}
+
 TEST_F(ToolWindowTest, ReleasingEarlySendsTheGroupsCurrentCommand) {
   Build();
   Mouse(WM_LBUTTONDOWN, Centre(1));

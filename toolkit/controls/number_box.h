@@ -6,6 +6,8 @@
 // the edit control's own EN_CHANGE. The number combo box is a combo box with the same
 // buddies and an integer range.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "foundation/wide_string.h"
 #include "toolkit/controls/combo_box.h"
@@ -60,8 +62,11 @@ class cNumberEditBox : public cEditBox {
   float ParseFloat(const char16_t* text) const;
 
   // The pixels the box lacks to show its text, and the widest value of its range, whole
-  // inside its formatting rectangle; 0 when they fit or the box has no window.
-  std::int32_t MissingWidth() const;
+  // inside its formatting rectangle; 0 when they fit or the box has no window. Given a
+  // window width, as the box lacks them at that width: -1 when the box has not been
+  // that wide (with its font and frame) since it last measured, and the owner has to
+  // place it there to know.
+  std::int32_t MissingWidth(std::int32_t windowWidth = -1) const;
 
   bool IsFloatBox() const { return format.decimals != 0; }
   cSpinButton& GetSpin() { return m_spin; }
@@ -86,6 +91,20 @@ class cNumberEditBox : public cEditBox {
   cSlider m_slider;
   cSlider* m_sliderLink = nullptr;
   bool m_creating = false;
+  // The texts last measured, in which font, and the widest of them: a layout measures
+  // again only when a text or the font changed (each measure is a device context).
+  // The room inside at one window width, with what else it hangs on (the font, the
+  // styles, the unit drawn in the frame).
+  struct cMeasured {
+    std::vector<std::u16string> texts;
+    std::vector<unsigned char> font;
+    long widest = 0;
+    std::int32_t windowWidth = -1;
+    long roomWidth = 0;
+    std::uint32_t style = 0, exStyle = 0;
+    std::u16string unit;
+  };
+  mutable cMeasured m_measured;
 };
 
 class cNumberComboBox : public cComboBox {

@@ -294,7 +294,7 @@ void cNumberEditBox::ShowValue(bool notify) {
   MoveSliderTo(p);
 }
 
-std::int32_t cNumberEditBox::MissingWidth() const {
+std::int32_t cNumberEditBox::MissingWidth(std::int32_t windowWidth) const {
   if (!m_handle) return 0;
   std::vector<std::u16string> texts{TextOf(m_handle)};
   // The range's ends, where a range was set (the unset one spans every int).
@@ -309,22 +309,58 @@ std::int32_t cNumberEditBox::MissingWidth() const {
     FormatIntegerNumber(format, end, v);
     texts.emplace_back(end.c_str());
   }
-  RECT room = {};
-  SendMessageW(m_handle, EM_GETRECT, 0, LPARAM(&room));
-  HDC dc = GetDC(m_handle);
   HFONT font = reinterpret_cast<HFONT>(SendMessageW(m_handle, WM_GETFONT, 0, 0));
   Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
   if (font == nullptr && skin) font = skin->GetFont(Skin::FontNormal);
-  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-  LONG widest = 0;
-  for (const std::u16string& text : texts) {
-    SIZE size = {};
-    if (GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.c_str()), int(text.size()), &size))
-      widest = std::max(widest, size.cx);
+  // The font by what it draws, not by its handle: a handle freed and made again may name
+  // another font.
+  std::vector<unsigned char> fontKey;
+  LOGFONTW logFont{};
+  if (font && GetObjectW(font, sizeof(logFont), &logFont) == sizeof(logFont)) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&logFont);
+    fontKey.assign(bytes, bytes + sizeof(logFont));
   }
-  if (old) SelectObject(dc, old);
-  ReleaseDC(m_handle, dc);
-  return std::max<std::int32_t>(0, widest - (room.right - room.left));
+  const std::uint32_t style = std::uint32_t(GetWindowLongW(m_handle, GWL_STYLE));
+  const std::uint32_t exStyle = std::uint32_t(GetWindowLongW(m_handle, GWL_EXSTYLE));
+  const std::u16string unit(format.unit.c_str());
+  const bool sameFrame = !fontKey.empty() && fontKey == m_measured.font && style == m_measured.style &&
+                         exStyle == m_measured.exStyle && unit == m_measured.unit;
+  RECT now{};
+  GetWindowRect(m_handle, &now);
+  const std::int32_t width = now.right - now.left;
+  long roomWidth = 0;
+  if (windowWidth < 0 || windowWidth == width) {
+    RECT room = {};
+    SendMessageW(m_handle, EM_GETRECT, 0, LPARAM(&room));
+    roomWidth = room.right - room.left;
+  } else if (sameFrame && windowWidth == m_measured.windowWidth) {
+    roomWidth = m_measured.roomWidth;
+  } else {
+    return -1;
+  }
+  if (!sameFrame || texts != m_measured.texts) {
+    HDC dc = GetDC(m_handle);
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    LONG widest = 0;
+    for (const std::u16string& text : texts) {
+      SIZE size = {};
+      if (GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.c_str()), int(text.size()), &size))
+        widest = std::max(widest, size.cx);
+    }
+    if (old) SelectObject(dc, old);
+    ReleaseDC(m_handle, dc);
+    m_measured.texts = std::move(texts);
+    m_measured.widest = widest;
+  }
+  m_measured.font = std::move(fontKey);
+  m_measured.style = style;
+  m_measured.exStyle = exStyle;
+  m_measured.unit = unit;
+  if (windowWidth < 0 || windowWidth == width) {
+    m_measured.windowWidth = width;
+    m_measured.roomWidth = roomWidth;
+  }
+  return std::max<std::int32_t>(0, m_measured.widest - roomWidth);
 }
 
 bool cNumberEditBox::Show(int showCommand) {

@@ -135,7 +135,9 @@ class cToolWindow : public cWindow, public cCommandButtonHost {
   // and laid out after, which tells the tip once.
   cButton* AddControlButtonToGroup(cButtonList& list, cWindow* control);
   bool LoadButtons(cButtonList& list, const cButtonSet& set, Skin::cSkin* skin);
-  void RemoveAllButtons(cButtonList& list);
+  // Hosted controls are hidden, all but `keepShown`: a rebuild that hosts it again leaves
+  // it shown (hidden and shown again, it cost two window moves for nothing).
+  void RemoveAllButtons(cButtonList& list, const cWindow* keepShown = nullptr);
   void RemoveButtonAt(std::size_t index);
   void RemoveLayerMaskButton();
   std::size_t PromoteSubButton(std::int32_t command);
@@ -210,7 +212,7 @@ class cToolWindow : public cWindow, public cCommandButtonHost {
   cPoint PaddingInEffect(const cButtonList& list) const;
   cPoint IconSizeFor(const cButtonList& list) const;
   void RepaintItem(std::size_t index);
-  void HideHostedControls(cButtonList& list);
+  void HideHostedControls(cButtonList& list, const cWindow* keepShown = nullptr);
   cButton* NewButton(cButtonList& list, std::int32_t command, std::int32_t textId);
   // The text a button shows with style 0x8 (empty without).
   std::u16string ButtonText(const cButton& button) const;

@@ -241,18 +241,18 @@ bool cToolWindow::LoadButtons(cButtonList& list, const cButtonSet& set, Skin::cS
   return true;
 }
 
-void cToolWindow::HideHostedControls(cButtonList& list) {
+void cToolWindow::HideHostedControls(cButtonList& list, const cWindow* keepShown) {
   for (const auto& button : list.buttons) {
-    if (button->hostedControl && button->hostedControl->GetHandle()) {
+    if (button->hostedControl && button->hostedControl != keepShown && button->hostedControl->GetHandle()) {
       ShowWindow(button->hostedControl->GetHandle(), SW_HIDE);
     }
-    if (button->subGroup) HideHostedControls(*button->subGroup);
+    if (button->subGroup) HideHostedControls(*button->subGroup, keepShown);
   }
 }
 
-void cToolWindow::RemoveAllButtons(cButtonList& list) {
+void cToolWindow::RemoveAllButtons(cButtonList& list, const cWindow* keepShown) {
   ForgetLayout();
-  HideHostedControls(list);
+  HideHostedControls(list, keepShown);
   list.Clear();
   if (&list == &m_buttons) m_hotItem = m_pressedItem = kNoToolItem;
 }

@@ -253,15 +253,22 @@ void cNumberProperty::Layout(const cRect& rect) {
   const cRowGrid g = ComputeRowGrid(rect);
   PlaceLabel(rect, h);
   cRect place = NarrowForSpin(g.column2, spin);
-  Place(box, place);
   cRect slider = g.column3;
   // A box too narrow for its values takes what it lacks from the slider's column
-  // (keeping the slider a line high), so no value is cut.
-  if (const std::int32_t more = std::min(box.MissingWidth(), std::max(0, slider.Width() - h)); more > 0) {
+  // (keeping the slider a line high), so no value is cut. What it lacks at the narrow
+  // width is known without placing it there when the box has measured at that width
+  // before: placed narrow and widened again on every layout, the box and its spin button
+  // moved twice each time.
+  std::int32_t missing = box.MissingWidth(place.Width());
+  if (missing < 0) {
+    Place(box, place);
+    missing = box.MissingWidth();
+  }
+  if (const std::int32_t more = std::min(missing, std::max(0, slider.Width() - h)); more > 0) {
     place.right += more;
     slider.left += more;
-    Place(box, place);
   }
+  Place(box, place);
   if (HasSliderWindow()) box.GetSlider().MoveTo(slider);
 }
 
