@@ -313,8 +313,9 @@ TEST(LanguageSwitchPagesProgram, TextsSetBeforeTheSwitchFollowIt) {
 // the layers' buttons, which show icons only, after a layout that moves nothing; the
 // colour boxes and pictures of the palette, the brush sample and the navigator's picture,
 // which show no text; the home page under its re-texted controls; the main tool bar's
-// unlabelled buttons and zoom box), while the tool options' tree, whose labels change, is; the docked bars repaint their titles only. What stays on
-// the screen is what a full repaint draws.
+// unlabelled buttons and zoom box), while the tool options' tree, whose labels change, is;
+// the docked bars repaint their titles only. What stays on the screen is what a full
+// repaint draws.
 TEST(LanguageSwitchPagesProgram, ASwitchRepaintsOnlyWhatItChanges) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program";
