@@ -35,10 +35,6 @@ void cMvThumbnailBox::OnSize(std::uint32_t type, int width, int height) {
   if (m_handle) InvalidateRect(m_handle, nullptr, FALSE);
 }
 
-bool cThumbnailPanel::ShowsLanguageText(Window::WindowHandle child) const {
-  return !m_box.GetHandle() || m_box.GetHandle() != child;
-}
-
 cThumbnailPanel::cThumbnailPanel() = default;
 cThumbnailPanel::~cThumbnailPanel() = default;
 

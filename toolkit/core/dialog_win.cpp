@@ -318,13 +318,13 @@ void cDialog::SetControlTexts() {
     const bool ours = dynamic_cast<cButton*>(object) != nullptr || dynamic_cast<cStatic*>(object) != nullptr;
     if (!ours && !SameName(name, L"Static") && !SameName(name, L"Button")) continue;
     if (!ShowsLanguageText(child)) continue;
-    // A picture static draws its canvas alone: a new text would only repaint it.
-    if (dynamic_cast<cPictureStatic*>(object) != nullptr) continue;
     Container::cWideString text;
     if (!GetUIText(id, text)) continue;
     // A text the language leaves as it was is neither set nor painted again (a language
     // switch walks hundreds of controls).
     if (!SetTextWhenChanged(child, text.c_str())) continue;
+    // A picture static draws its canvas alone: its new text changes nothing on the screen.
+    if (dynamic_cast<cPictureStatic*>(object) != nullptr) continue;
     RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
   }
 }
