@@ -54,6 +54,9 @@ class cHomeDialog : public Window::cDialog {
   static constexpr std::uint32_t kThumbnailsReadyCommand = 41368;
 
   void FillStartList();
+  // The start list's items given the loaded language's texts in place; false (nothing
+  // changed) when its commands are no longer the ones it holds.
+  bool RetextStartList();
   void RefreshRecentFiles();
   void RemoveSelectedRecentFiles();
 
@@ -79,6 +82,8 @@ class cHomeDialog : public Window::cDialog {
   Online::cNoticeList* GetNoticeList() { return m_notices.get(); }
 
  private:
+  // The start list's commands, by the frames open now.
+  std::vector<std::int32_t> StartCommands() const;
   void PaintBackground(GDI::cDC& dc, const cRect& area, cPoint origin);
   void RunStartItem(std::int64_t index);
   void ViewRecent(std::int64_t index);

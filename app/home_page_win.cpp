@@ -190,19 +190,39 @@ void cHomeDialog::UpdateTexts() {
   Window::cDialog::UpdateTexts();
   if (m_title.GetHandle()) SetWindowTextW(m_title.GetHandle(), W(GetUITextOrEmpty(IDS_START)));
   if (m_label.GetHandle()) SetWindowTextW(m_label.GetHandle(), W(GetUITextOrEmpty(IDS_RECENT_FILES_)));
-  FillStartList();
-  RecalcLayout();
-  InvalidateRect(m_handle, nullptr, TRUE);
+  // The same commands keep their items and pictures: only their texts change.
+  if (!RetextStartList()) FillStartList();
+  // Nothing moves with the texts (the layout takes the label's height, not its text), and
+  // the controls whose texts changed repaint themselves: the page is not painted again.
 }
 
-void cHomeDialog::FillStartList() {
-  if (!m_start.GetHandle()) return;
-  m_start.RemoveAllItems();
+std::vector<std::int32_t> cHomeDialog::StartCommands() const {
   std::vector<std::int32_t> commands = {ID_HOME_FILE_NEW, ID_HOME_FILE_OPEN, ID_WINDOW_BROWSE};
   if (g_mainFrame && g_mainFrame->GetSingleFrame(ChildKind::View)) commands.push_back(ID_WINDOW_VIEW);
   if (g_mainFrame && g_mainFrame->AnyEditingFrameExists()) commands.push_back(ID_WINDOW_EDIT);
   commands.push_back(ID_WINDOW_BATCH_PROCESS);
   commands.push_back(ID_WINDOW_SCREEN_CAPTURE);
+  return commands;
+}
+
+bool cHomeDialog::RetextStartList() {
+  if (!m_start.GetHandle()) return false;
+  const std::vector<std::int32_t> commands = StartCommands();
+  if (std::size_t(m_start.GetItemCount()) != commands.size()) return false;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const Window::cListBox::cItem* item = m_start.GetItem(std::int64_t(i));
+    if (!item || item->textId != commands[i]) return false;
+  }
+  for (std::size_t i = 0; i < commands.size(); ++i) GetUITextPlain(commands[i], m_start.GetItem(std::int64_t(i))->text);
+  m_start.RecalcLayout();
+  InvalidateRect(m_start.GetHandle(), nullptr, FALSE);
+  return true;
+}
+
+void cHomeDialog::FillStartList() {
+  if (!m_start.GetHandle()) return;
+  m_start.RemoveAllItems();
+  const std::vector<std::int32_t> commands = StartCommands();
   // The command icons; the home page's own new and open take the file menu's.
   m_start.pictureList = nullptr;
   m_startPictures.Clear();

@@ -132,6 +132,9 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   void DestroyMenus();
   void RebuildMenuBar(Window::cWindow* activeChild);
   void RebuildMainToolBar(Window::cWindow* activeChild);
+  // After a language switch's text walk: the bar keeps its buttons when they are the ones
+  // the child and tool call for, else it is built again.
+  void RetextMainToolBar(Window::cWindow* activeChild);
   Window::MenuHandle GetMenuBar() const { return m_menuBar.handle; }
   Window::MenuHandle GetTopLevelSubMenu(std::int32_t position) const;
   const std::vector<MainFrameModel::cToolButtonPlan>& GetMainToolBarPlan() const { return m_mainToolBarPlan; }
@@ -245,6 +248,8 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   // The readouts inside the status bar.
   std::unique_ptr<class cStatusDialog> m_statusDialog;
   Window::cToolBar* m_mainToolBar = nullptr;
+  // The docked main tool bar sized to its buttons and laid out.
+  void FitMainToolBar();
   std::vector<MainFrameModel::cToolButtonPlan> m_mainToolBarPlan;
   MainFrameModel::cPickedColors m_picked;
   Container::cWideString m_statusText;

@@ -296,9 +296,9 @@ void cMainFrame::OnLanguageChanged() {
     m_menuBarDrawDeferred = false;
     RebuildMenuBar(GetActiveChildWindow());
   }
+  // The walk starts at the frame: its own UpdateTexts titles the bars.
   Window::RefreshWindowTexts(m_handle);
-  UpdateTexts();
-  RebuildMainToolBar(GetActiveChildWindow());
+  RetextMainToolBar(GetActiveChildWindow());
   if (m_browseFrame) SetWindowTextW(m_browseFrame->GetHandle(), AsWchar(GetUITextOrEmpty(IDS_BROWSE)));
   RecalcLayout();
   m_lastLanguageSwitchMs = std::uint32_t(GetTickCount64() - started);

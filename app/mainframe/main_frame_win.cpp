@@ -725,6 +725,28 @@ void cMainFrame::RebuildMainToolBar(Window::cWindow* activeChild) {
       Window::cToolButton* group = tools.AddSubGroupButton(tools.Buttons(), plan.command, plan.command, false);
       for (std::int32_t command : plan.group) tools.AddButtonToGroup(*group->subGroup, command, command);
     }
+  }
+  FitMainToolBar();
+}
+
+void cMainFrame::RetextMainToolBar(Window::cWindow* activeChild) {
+  const std::vector<MainFrameModel::cToolButtonPlan> plan =
+      MainFrameModel::MainToolBarFor(GetChildKind(activeChild), GetCurrentToolId(), false);
+  const auto same = [](const MainFrameModel::cToolButtonPlan& a, const MainFrameModel::cToolButtonPlan& b) {
+    return a.command == b.command && a.group == b.group && a.showText == b.showText && a.zoomBox == b.zoomBox &&
+           a.widthInFontHeights == b.widthInFontHeights;
+  };
+  if (!std::equal(plan.begin(), plan.end(), m_mainToolBarPlan.begin(), m_mainToolBarPlan.end(), same)) {
+    RebuildMainToolBar(activeChild);
+    return;
+  }
+  // The same buttons, measured again with their new texts by the text walk: only the
+  // bar's length may follow them, and the layout repaints only what changed.
+  FitMainToolBar();
+}
+
+void cMainFrame::FitMainToolBar() {
+  if (m_mainToolBar && m_mainToolBar->GetHandle()) {
     // The docked bar takes the new buttons' length; its size was taken when it docked.
     const bool vertical = (m_mainToolBar->GetBarStyle() & Window::kBarVertical) != 0;
     const cPoint before = m_mainToolBar->dockedSize;

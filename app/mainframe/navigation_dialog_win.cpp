@@ -78,8 +78,16 @@ void cNavigationDialog::RebuildButtons(ChildKind kind) {
 
 void cNavigationDialog::UpdateTexts() {
   cDialog::UpdateTexts();
-  // Labels of another length: the strip's room for the buttons follows them.
-  RebuildButtons(m_kind);
+  // Shown without labels, their labelled width is measured only by a rebuild with them.
+  if (!m_buttons.GetHandle() || !(GetWindowLongPtrW(m_buttons.GetHandle(), GWL_STYLE) & kLabelled)) {
+    RebuildButtons(m_kind);
+    return;
+  }
+  // The same buttons, each measured again with its new label: the strip's room for them
+  // follows, and the layout repaints only the buttons that changed.
+  m_buttons.MeasureAllTexts(m_buttons.Buttons());
+  m_labelledWidth = ButtonsWidth();
+  RecalcLayout();
 }
 
 void cNavigationDialog::SetLabelled(bool labelled) {

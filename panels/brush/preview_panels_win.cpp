@@ -65,6 +65,9 @@ cBrushView::~cBrushView() = default;
 
 Window::LResult cBrushView::WindowProc(std::uint32_t message, Window::WParam wParam, Window::LParam lParam) {
   if (message == WM_NCHITTEST) return HTCLIENT;
+  // The text is kept (what the window says) but never drawn: the static's own handler
+  // would repaint the sample for it.
+  if (message == WM_SETTEXT && m_handle) return DefWindowProcW(m_handle, message, wParam, lParam);
   return Window::cPictureStatic::WindowProc(message, wParam, lParam);
 }
 

@@ -311,9 +311,11 @@ TEST(LanguageSwitchPagesProgram, TextsSetBeforeTheSwitchFollowIt) {
 // Language switches with a photo open, each timed as the program handles it: windows whose
 // look the new language does not change are not painted again (the edit tool bar's and
 // the layers' buttons, which show icons only, after a layout that moves nothing; the
-// colour boxes and pictures of the palette, which show no text), while the tool options'
-// tree, whose labels change, is; the docked bars repaint their titles only. What stays on
-// the screen is what a full repaint draws.
+// colour boxes and pictures of the palette and the brush sample, which show no text; the
+// home page under its re-texted controls; the main tool bar's unlabelled buttons and zoom
+// box), while the tool options' tree, whose labels change, is;
+// the docked bars repaint their titles only. What stays on the screen is what a full
+// repaint draws.
 TEST(LanguageSwitchPagesProgram, ASwitchRepaintsOnlyWhatItChanges) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program";
@@ -337,6 +339,22 @@ TEST(LanguageSwitchPagesProgram, ASwitchRepaintsOnlyWhatItChanges) {
                                                       parentType.find("cHierarchyPanel") != std::string::npos);
     EXPECT_FALSE(iconButtons) << line;
     EXPECT_EQ(parentType.find("cPaletteDialog"), std::string::npos) << line;
+    // Nor the brush sample, a picture that shows no text, the home page behind its
+    // re-texted controls, or the zoom box.
+    for (const char* unchanged : {"cBrushView", "cHomeDialog", "cMvZoomComboBox"})
+      EXPECT_EQ(type.find(unchanged), std::string::npos) << line;
+    EXPECT_EQ(parentType.find("cMvZoomComboBox"), std::string::npos) << line;
+    // The main tool bar keeps its buttons: it repaints the labelled ones alone.
+    if (kind == "ToolWindow" && parentType.find("cMainToolBar") != std::string::npos) {
+      const std::size_t area = line.find(" area ");
+      int left = 0, top = 0, right = 0, bottom = 0, width = 0, height = 0;
+      ASSERT_NE(area, std::string::npos) << line;
+      ASSERT_EQ(std::sscanf(line.c_str() + area, " area %d,%d,%d,%d of %dx%d", &left, &top, &right, &bottom, &width,
+                            &height),
+                6)
+          << line;
+      EXPECT_LT(right - left, width / 2) << line;
+    }
     // A bar repaints its title's strip alone, and a bar without a title (the edit tool
     // bar's) nothing.
     if (kind == "ControlBar") {

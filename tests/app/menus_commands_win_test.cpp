@@ -13,6 +13,7 @@
 #include "app/acquisition_wiring.h"
 #include "app/app_commands.h"
 #include "app/mainframe/main_frame.h"
+#include "app/mainframe/navigation_dialog.h"
 #include "app/mainframe/main_tool_bars.h"
 #include "app/mv_app.h"
 #include "dialogs/fake_wia_device.h"
@@ -338,6 +339,69 @@ TEST_F(MenusCommandsWin, ALanguageSwitchSetsTheMenusTextsInPlaceAsAFreshLoadWoul
   Command(englishCommand);
   EXPECT_EQ(whole(), english);
   EXPECT_EQ(popups(), fresh);
+}
+
+// A switch keeps the navigation strip's and the main tool bar's buttons (the same items,
+// re-measured with their new labels); what they show and where is what a rebuild in the
+// new language gives.
+TEST_F(MenusCommandsWin, ALanguageSwitchKeepsTheStripsAndMainBarsButtonsAsARebuildWouldMeasureThem) {
+  app->GetSettings().newSize = cPoint{40, 30};
+  app->NewEmptyPicture();
+  Pump();
+  cNavigationDialog* strip = frame->GetNavigationStrip();
+  ASSERT_NE(strip, nullptr);
+  Window::cToolWindow& buttons = strip->GetButtons();
+  ASSERT_NE(buttons.GetHandle(), nullptr);
+  ASSERT_NE(frame->GetMainToolBar(), nullptr);
+  Window::cToolWindow& mainTools = frame->GetMainToolBar()->GetToolWindow();
+  auto items = [](const Window::cToolWindow& tools) {
+    std::vector<const Window::cToolButton*> all;
+    for (std::size_t i = 0; i < tools.Buttons().Count(); ++i) all.push_back(tools.Buttons().At(i));
+    return all;
+  };
+  struct cLook {
+    std::vector<std::int32_t> widths;
+    std::vector<LONG> window;  // left, top, right, bottom
+    std::int32_t inset = 0;
+    bool operator==(const cLook&) const = default;
+  };
+  auto look = [&] {
+    cLook l;
+    for (const Window::cToolButton* button : items(buttons)) l.widths.push_back(button->size.x);
+    RECT r{};
+    GetWindowRect(buttons.GetHandle(), &r);
+    l.window = {r.left, r.top, r.right, r.bottom};
+    l.inset = strip->GetTabs().rightInset;
+    return l;
+  };
+  std::vector<const Window::cToolButton*> stripBefore = items(buttons);
+  const std::vector<const Window::cToolButton*> mainBefore = items(mainTools);
+  ASSERT_EQ(stripBefore.size(), cNavigationDialog::ButtonsFor(ChildKind::Editing).size());
+  ASSERT_TRUE(GetWindowLongPtrW(buttons.GetHandle(), GWL_STYLE) & Window::kToolShowTexts) << "labels not shown";
+  const cLook english = look();
+  UINT englishCommand = 0, koreanCommand = 0;
+  for (const cItem& item : Items(frame->GetLanguageMenu())) {
+    if (item.text == u"ENGLISH") englishCommand = item.id;
+    if (item.text == u"\uD55C\uAD6D\uC5B4") koreanCommand = item.id;
+  }
+  ASSERT_NE(koreanCommand, 0u);
+  ASSERT_NE(englishCommand, 0u);
+  for (UINT command : {koreanCommand, englishCommand}) {
+    Command(command);
+    EXPECT_EQ(items(buttons), stripBefore) << command;
+    EXPECT_EQ(items(mainTools), mainBefore) << command;
+    const cLook kept = look();
+    if (command == koreanCommand) {
+      EXPECT_NE(kept.widths, english.widths) << "the labels were not measured again";
+    }
+    // The strip built afresh in this language.
+    strip->RebuildButtons(ChildKind::Editing);
+    EXPECT_EQ(kept, look()) << command;
+    EXPECT_EQ(items(buttons).size(), stripBefore.size());
+    // The rebuild made new items: the next switch keeps these.
+    stripBefore = items(buttons);
+  }
+  EXPECT_EQ(look(), english);
 }
 
 TEST_F(MenusCommandsWin, StatusTextLayoutsAndBlendMarks) {

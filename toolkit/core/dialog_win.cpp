@@ -430,6 +430,8 @@ void cDialog::SetControlTexts() {
     // A text the language leaves as it was is neither set nor painted again (a language
     // switch walks hundreds of controls).
     if (!SetTextWhenChanged(child, text.c_str())) continue;
+    // A picture static draws its canvas alone: its new text changes nothing on the screen.
+    if (dynamic_cast<cPictureStatic*>(object) != nullptr) continue;
     RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
   }
 }

@@ -434,7 +434,10 @@ bool cControlBar::OnPaint() {
   const cRect client = ClientOf(m_handle);
   if (client.Width() <= 0 || client.Height() <= 0) return true;
   // Lent again blank at the next paint: a new picture costs the system its pages each time.
-  const GDI::cScratchPictureDC scratch(SIZE{client.Width(), client.Height()});
+  // It reaches only as far down as the paint does (often the title strip alone): what
+  // lies below would be clipped away.
+  const std::int32_t bottom = std::clamp<std::int32_t>(paint.GetPaintStruct().rcPaint.bottom, 1, client.Height());
+  const GDI::cScratchPictureDC scratch(SIZE{client.Width(), bottom});
   if (!scratch.Get()) return true;
   GDI::cPictureDC& picture = *scratch.Get();
   Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
@@ -475,7 +478,7 @@ bool cControlBar::OnPaint() {
       skin->DrawGlyphDC(picture, cRect(c.left + 1, c.top + 1, c.right - 1, c.bottom - 1), 7, text);
     }
   }
-  BitBlt(paint.hdc, 0, 0, client.Width(), client.Height(), picture.hdc, 0, 0, SRCCOPY);
+  BitBlt(paint.hdc, 0, 0, client.Width(), bottom, picture.hdc, 0, 0, SRCCOPY);
   return true;
 }
 
