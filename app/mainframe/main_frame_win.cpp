@@ -700,13 +700,14 @@ void cMainFrame::RebuildMenuBar(Window::cWindow* activeChild) {
 
 void cMainFrame::RebuildMainToolBar(Window::cWindow* activeChild) {
   m_mainToolBarPlan = MainFrameModel::MainToolBarFor(GetChildKind(activeChild), GetCurrentToolId(), false);
+  // The zoom box stays shown when the new set hosts it too.
+  cMvZoomComboBox* zoomBox = nullptr;
+  bool zoomBoxShown = false;
   if (m_mainToolBar && m_mainToolBar->GetHandle()) {
     Window::cToolWindow& tools = m_mainToolBar->GetToolWindow();
-    // The zoom box stays shown when the new set hosts it too.
-    cMvZoomComboBox* zoomBox = nullptr;
     for (const MainFrameModel::cToolButtonPlan& plan : m_mainToolBarPlan)
       if (plan.zoomBox) zoomBox = GetZoomBox();
-    const bool zoomBoxShown = zoomBox && zoomBox->GetHandle() && (GetWindowLongW(zoomBox->GetHandle(), GWL_STYLE) & WS_VISIBLE);
+    zoomBoxShown = zoomBox && zoomBox->GetHandle() && (GetWindowLongW(zoomBox->GetHandle(), GWL_STYLE) & WS_VISIBLE);
     tools.RemoveAllButtons(tools.Buttons(), zoomBoxShown ? zoomBox : nullptr);
     // Added quietly: the bar's layout below tells the tip of them all once and repaints,
     // where each loud add tells the tip of every button again.
@@ -727,6 +728,10 @@ void cMainFrame::RebuildMainToolBar(Window::cWindow* activeChild) {
     }
   }
   FitMainToolBar();
+  // The bar's window is drawn whole over the box's place (it does not clip its
+  // children): the box kept shown is drawn again after it, as a box shown anew is.
+  if (zoomBoxShown)
+    RedrawWindow(zoomBox->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void cMainFrame::RetextMainToolBar(Window::cWindow* activeChild) {
@@ -769,10 +774,6 @@ void cMainFrame::FitMainToolBar() {
       m_mainToolBar->RecalcLayout();
       cMainFrameBase::RecalcLayout();
     }
-    // The bar's window is drawn whole over the box's place (it does not clip its
-    // children): the box kept shown is drawn again after it, as a box shown anew is.
-    if (zoomBoxShown)
-      RedrawWindow(zoomBox->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   }
   // The menu bar is not redrawn: the tool bar's buttons change nothing in it, and under
   // Wine a redrawn menu bar repaints the frame with every window in it. A new menu bar
