@@ -14,6 +14,7 @@
 #include "editor/actions/object_apply_actions.h"
 #include "resources/resource_ids.h"
 #include "toolkit/core/skin/skin.h"
+#include "support/child_bars_win.h"
 
 namespace EditorTest {
 namespace {
@@ -217,25 +218,6 @@ std::vector<std::uint32_t> ClientPixels(HWND window) {
   return pixels;
 }
 
-// The list's child windows (its bars) with each one's range, page and position.
-std::vector<std::string> BarsOf(HWND list) {
-  std::vector<std::string> bars;
-  for (HWND child = GetWindow(list, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    SCROLLINFO info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    SendMessageW(child, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&info));
-    RECT r{};
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, list, reinterpret_cast<POINT*>(&r), 2);
-    bars.push_back((IsWindowVisible(child) ? "shown " : "hidden ") + std::to_string(GetWindowLongW(child, GWL_STYLE) & 0xFFFF) +
-                   " at " + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-                   std::to_string(r.bottom) + " range " + std::to_string(info.nMin) + ".." + std::to_string(info.nMax) +
-                   " page " + std::to_string(info.nPage) + " pos " + std::to_string(info.nPos));
-  }
-  return bars;
-}
-
 // History steps taken while the panel is hidden (the panel behind its tab, its bar
 // closed) lay nothing out: no bar window is made or set for them. Shown, the
 // panel is what a panel shown all along shows after the same steps: the same bars with
@@ -294,7 +276,7 @@ TEST_F(ActionListPanel, StepsTakenWhileHiddenShowWhatAShownPanelShows) {
         doc.UndoCommand();
         refillShown();
       }
-      EXPECT_TRUE(BarsOf(unseenList).empty()) << c.what << ": a bar made for the hidden list";
+      EXPECT_TRUE(ChildBarsOf(unseenList).empty()) << c.what << ": a bar made for the hidden list";
       ASSERT_EQ(unseen.GetItemCount(), seen.GetItemCount()) << c.what;
       EXPECT_EQ(unseen.GetCurrentIndex(), seen.GetCurrentIndex()) << c.what;
       EXPECT_EQ(unseen.GetScrollPosition(), seen.GetScrollPosition()) << c.what;
@@ -315,7 +297,7 @@ TEST_F(ActionListPanel, StepsTakenWhileHiddenShowWhatAShownPanelShows) {
     }
     const std::vector<std::uint32_t> hiddenPixels = ClientPixels(hiddenWindow);
     const std::vector<std::uint32_t> shownPixels = ClientPixels(shownWindow);
-    EXPECT_EQ(BarsOf(unseenList), BarsOf(seenList)) << c.what;
+    EXPECT_EQ(ChildBarsOf(unseenList), ChildBarsOf(seenList)) << c.what;
     EXPECT_EQ(unseen.GetScrollPosition(), seen.GetScrollPosition()) << c.what;
     EXPECT_EQ(unseen.GetCurrentIndex(), seen.GetCurrentIndex()) << c.what;
     EXPECT_TRUE(hiddenPixels == shownPixels) << c.what << ": the panel shown paints otherwise";

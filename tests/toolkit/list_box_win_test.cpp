@@ -12,6 +12,7 @@
 #include "test_skin_win.h"
 #include "toolkit/controls/list_box.h"
 #include "toolkit/core/ui_text.h"
+#include "support/child_bars_win.h"
 
 using Window::cListBox;
 using Window::cWindow;
@@ -934,31 +935,6 @@ TEST_F(ListBoxTest, TypeAheadBufferLastsOneSecondFromItsFirstCharacter) {
   EXPECT_LT(emptied - second, 1000u);
 }
 
-namespace {
-
-// The list's child windows (its bars and corner box): style bits, place, range, page
-// and position.
-std::vector<std::string> BarsOf(Window::WindowHandle list) {
-  std::vector<std::string> bars;
-  for (HWND child = GetWindow(list, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    SCROLLINFO info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    SendMessageW(child, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&info));
-    RECT r{};
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, list, reinterpret_cast<POINT*>(&r), 2);
-    bars.push_back(std::to_string(GetWindowLongW(child, GWL_STYLE) & 0xFFFF) + " at " + std::to_string(r.left) + "," +
-                   std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom) + " range " +
-                   std::to_string(info.nMin) + ".." + std::to_string(info.nMax) + " page " +
-                   std::to_string(info.nPage) + " pos " + std::to_string(info.nPos));
-  }
-  std::sort(bars.begin(), bars.end());
-  return bars;
-}
-
-}  // namespace
-
 // A list allowed to keep its bars for its show, hidden by an ancestor or by its own flag,
 // makes no bar window while items come and go, it scrolls and it is resized; what it
 // answers meanwhile (scroll position, view, item at a point) is what a list shown all
@@ -992,7 +968,7 @@ TEST_F(ListBoxTest, BarsOfAHiddenListWaitForItsShow) {
     auto step = [&](auto&& act) {
       act(seen);
       act(unseen);
-      EXPECT_TRUE(BarsOf(unseen.GetHandle()).empty()) << c.what << ": a bar window for the hidden list";
+      EXPECT_TRUE(ChildBarsOf(unseen.GetHandle()).empty()) << c.what << ": a bar window for the hidden list";
       EXPECT_EQ(unseen.GetScrollPosition(), seen.GetScrollPosition()) << c.what;
       EXPECT_EQ(unseen.GetViewRect(), seen.GetViewRect()) << c.what;
       for (const cPoint at : {cPoint{5, 5}, cPoint{70, 60}, cPoint{140, 90}})
@@ -1043,8 +1019,8 @@ TEST_F(ListBoxTest, BarsOfAHiddenListWaitForItsShow) {
         ShowWindow(unseen.GetHandle(), SW_SHOWNA);
         break;
     }
-    EXPECT_FALSE(BarsOf(seen.GetHandle()).empty()) << c.what;
-    EXPECT_EQ(BarsOf(unseen.GetHandle()), BarsOf(seen.GetHandle())) << c.what;
+    EXPECT_FALSE(ChildBarsOf(seen.GetHandle()).empty()) << c.what;
+    EXPECT_EQ(ChildBarsOf(unseen.GetHandle()), ChildBarsOf(seen.GetHandle())) << c.what;
     EXPECT_EQ(unseen.GetScrollPosition(), seen.GetScrollPosition()) << c.what;
     // The shown list glides to its position on a timer: let it arrive.
     for (const DWORD start = GetTickCount(); GetTickCount() - start < 300;) {
