@@ -236,6 +236,8 @@ class cMvSceneView : public Window::cScrollWnd, public Pattern::cView, public cT
   const Window::cPlacement& GetMagnifierPlacement() const { return m_magnifierPlacement; }
 
  private:
+  // The tool told, the zoom shown and the view drawn again on gaining the focus.
+  void FocusGained(cWindow* previous);
   cMvSceneViewPanel* Panel() const;
   cPoint ClientSize() const;
   cPoint CanvasSize() const;

@@ -963,22 +963,19 @@ void cMvSceneView::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint3
 
 void cMvSceneView::OnSetFocus(cWindow* previous) {
   cScrollWnd::OnSetFocus(previous);
-  if (m_doc) {
-    cMvSceneViewHost& host = GetSceneViewHost();
-    host.SetActiveSceneView(this);
-    if (cMvViewTool* tool = host.GetCurrentTool()) tool->OnSetFocus(previous);
-    ShowZoom();
-  }
-  if (m_handle) ::InvalidateRect(m_handle, nullptr, TRUE);
+  FocusGained(previous);
 }
 
 void cMvSceneView::TakeFocusAgain(cWindow* other) {
   if (cMvViewTool* tool = GetSceneViewHost().GetCurrentTool()) tool->OnKillFocus(other);
-  if (m_handle) ::InvalidateRect(m_handle, nullptr, TRUE);
+  FocusGained(other);
+}
+
+void cMvSceneView::FocusGained(cWindow* previous) {
   if (m_doc) {
     cMvSceneViewHost& host = GetSceneViewHost();
     host.SetActiveSceneView(this);
-    if (cMvViewTool* tool = host.GetCurrentTool()) tool->OnSetFocus(other);
+    if (cMvViewTool* tool = host.GetCurrentTool()) tool->OnSetFocus(previous);
     ShowZoom();
   }
   if (m_handle) ::InvalidateRect(m_handle, nullptr, TRUE);
