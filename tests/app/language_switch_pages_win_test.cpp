@@ -330,6 +330,13 @@ TEST(LanguageSwitchPagesProgram, ASwitchRepaintsOnlyWhatItChanges) {
   ASSERT_EQ(ScreenCheck::LinesStarting(log, "posttrace-ms ").size(), 2u);
   // "posttrace-paints-window <class> <type> id <id> parent <class> <type> paint <n> ..."
   int treePaints = 0;
+  // A paint line's painted area and the window's size.
+  const auto readArea = [](const std::string& line, int& left, int& top, int& right, int& bottom, int& width,
+                           int& height) {
+    const std::size_t area = line.find(" area ");
+    return area != std::string::npos && std::sscanf(line.c_str() + area, " area %d,%d,%d,%d of %dx%d", &left, &top,
+                                                    &right, &bottom, &width, &height) == 6;
+  };
   for (const std::string& line : ScreenCheck::LinesStarting(log, "posttrace-paints-window ")) {
     std::istringstream words(line);
     std::string head, kind, type, skip, id, parentKind, parentType;
@@ -346,26 +353,16 @@ TEST(LanguageSwitchPagesProgram, ASwitchRepaintsOnlyWhatItChanges) {
     EXPECT_EQ(parentType.find("cMvZoomComboBox"), std::string::npos) << line;
     // The main tool bar keeps its buttons: it repaints the labelled ones alone.
     if (kind == "ToolWindow" && parentType.find("cMainToolBar") != std::string::npos) {
-      const std::size_t area = line.find(" area ");
       int left = 0, top = 0, right = 0, bottom = 0, width = 0, height = 0;
-      ASSERT_NE(area, std::string::npos) << line;
-      ASSERT_EQ(std::sscanf(line.c_str() + area, " area %d,%d,%d,%d of %dx%d", &left, &top, &right, &bottom, &width,
-                            &height),
-                6)
-          << line;
+      ASSERT_TRUE(readArea(line, left, top, right, bottom, width, height)) << line;
       EXPECT_LT(right - left, width / 2) << line;
     }
     // A bar repaints its title's strip alone, and a bar without a title (the edit tool
     // bar's) nothing.
     if (kind == "ControlBar") {
       EXPECT_EQ(type.find("cEditToolBar"), std::string::npos) << line;
-      const std::size_t area = line.find(" area ");
       int left = 0, top = 0, right = 0, bottom = 0, width = 0, height = 0;
-      ASSERT_NE(area, std::string::npos) << line;
-      ASSERT_EQ(std::sscanf(line.c_str() + area, " area %d,%d,%d,%d of %dx%d", &left, &top, &right, &bottom, &width,
-                            &height),
-                6)
-          << line;
+      ASSERT_TRUE(readArea(line, left, top, right, bottom, width, height)) << line;
       EXPECT_LT(bottom - top, height / 2) << line;
     }
   }
