@@ -80,6 +80,19 @@ std::vector<cItem> Items(HMENU menu) {
   return items;
 }
 
+// The commands of the language menu's English and Korean items (0 when missing).
+struct cLanguageCommands {
+  UINT english = 0, korean = 0;
+};
+cLanguageCommands LanguageCommands(HMENU languageMenu) {
+  cLanguageCommands commands;
+  for (const cItem& item : Items(languageMenu)) {
+    if (item.text == u"ENGLISH") commands.english = item.id;
+    if (item.text == u"\uD55C\uAD6D\uC5B4") commands.korean = item.id;
+  }
+  return commands;
+}
+
 // The pop-up holding the command (depth first) and the item.
 HMENU Holder(HMENU menu, UINT id, cItem* found = nullptr) {
   for (int i = 0; i < GetMenuItemCount(menu); ++i) {
@@ -315,11 +328,7 @@ TEST_F(MenusCommandsWin, ALanguageSwitchSetsTheMenusTextsInPlaceAsAFreshLoadWoul
   const std::u16string english = whole();
   const std::vector<HMENU> before = popups();
   ASSERT_GT(before.size(), 20u);
-  UINT englishCommand = 0, koreanCommand = 0;
-  for (const cItem& item : Items(frame->GetLanguageMenu())) {
-    if (item.text == u"ENGLISH") englishCommand = item.id;
-    if (item.text == u"\uD55C\uAD6D\uC5B4") koreanCommand = item.id;
-  }
+  const auto [englishCommand, koreanCommand] = LanguageCommands(frame->GetLanguageMenu());
   ASSERT_NE(englishCommand, 0u);
   ASSERT_NE(koreanCommand, 0u);
   Command(koreanCommand);
@@ -379,11 +388,7 @@ TEST_F(MenusCommandsWin, ALanguageSwitchKeepsTheStripsAndMainBarsButtonsAsARebui
   ASSERT_EQ(stripBefore.size(), cNavigationDialog::ButtonsFor(ChildKind::Editing).size());
   ASSERT_TRUE(GetWindowLongPtrW(buttons.GetHandle(), GWL_STYLE) & Window::kToolShowTexts) << "labels not shown";
   const cLook english = look();
-  UINT englishCommand = 0, koreanCommand = 0;
-  for (const cItem& item : Items(frame->GetLanguageMenu())) {
-    if (item.text == u"ENGLISH") englishCommand = item.id;
-    if (item.text == u"\uD55C\uAD6D\uC5B4") koreanCommand = item.id;
-  }
+  const auto [englishCommand, koreanCommand] = LanguageCommands(frame->GetLanguageMenu());
   ASSERT_NE(koreanCommand, 0u);
   ASSERT_NE(englishCommand, 0u);
   for (UINT command : {koreanCommand, englishCommand}) {
