@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -418,17 +420,41 @@ std::vector<cChild> ChildrenOf(HWND dialog) {
   return children;
 }
 
+// The edit part's place in its box, its style and extended style, margins and font.
+struct cEditPart {
+  RECT place{};
+  LONG_PTR style = 0, exStyle = 0;
+  LRESULT margins = 0;
+  LOGFONTW font{};
+  int id = 0;
+};
+
+cEditPart EditPartOf(HWND box, HWND edit) {
+  cEditPart part;
+  if (edit == nullptr) return part;
+  GetWindowRect(edit, &part.place);
+  MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&part.place), 2);
+  part.style = GetWindowLongPtrW(edit, GWL_STYLE);
+  part.exStyle = GetWindowLongPtrW(edit, GWL_EXSTYLE);
+  part.margins = SendMessageW(edit, EM_GETMARGINS, 0, 0);
+  part.id = GetDlgCtrlID(edit);
+  if (HFONT font = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)))
+    GetObjectW(font, sizeof part.font, &part.font);
+  return part;
+}
+
 // The system's combo box makes a list window of its own for its drop-down, a top-level
 // window (about ten milliseconds under Wine), which the toolkit's combo box never shows.
-// The pages make their drop-down lists of a class that makes none and takes the place,
-// size and style the system's combo box takes in the same template (the oracle here: the
-// same templates made with the system's combo boxes).
+// The pages make their drop-down combo boxes of a class that makes none and takes the
+// place, size and style the system's combo box takes in the same template, and makes an
+// edit part, where there is one, as the system's does (the oracle here: the same
+// templates made with the system's combo boxes).
 TEST_F(OptionDialogTest, ThePagesDropDownListsSitAsTheSystemsWouldWithoutItsListWindows) {
   const std::int32_t templates[] = {IDD_OPTION_PROGRAM,    IDD_OPTION_SKIN,       IDD_OPTION_SKIN_PREIVEW,
                                     IDD_OPTION_DOCUMENT,   IDD_OPTION_FORMAT,     IDD_OPTION_VIEW,
                                     IDD_OPTION_BACKGROUND, IDD_OPTION_QUICK_MASK, IDD_OPTION_SLIDESHOW,
                                     IDD_OPTION_SCREEN_CAPTURE};
-  int swapped = 0;
+  int swapped = 0, withEdit = 0;
   for (std::int32_t id : templates) {
     cTemplateDialog system(false), own(true);
     ASSERT_TRUE(system.CreateModeless(id, owner.GetHandle())) << id;
@@ -444,9 +470,38 @@ TEST_F(OptionDialogTest, ThePagesDropDownListsSitAsTheSystemsWouldWithoutItsList
                                                  << "," << e.place.right << "," << e.place.bottom;
       EXPECT_EQ(m.style, e.style) << "template " << id << ", control " << e.id;
       EXPECT_EQ(m.exStyle, e.exStyle) << "template " << id << ", control " << e.id;
-      const bool dropList = lstrcmpiW(e.className.c_str(), L"ComboBox") == 0 && (e.style & 0x3F) == CBS_DROPDOWNLIST;
+      const bool dropList = lstrcmpiW(e.className.c_str(), L"ComboBox") == 0 &&
+                            ((e.style & 0x3F) == CBS_DROPDOWNLIST || (e.style & 0x3F) == CBS_DROPDOWN);
       if (dropList) {
         ++swapped;
+        HWND systemBox = GetDlgItem(system.GetHandle(), e.id), ownBox = GetDlgItem(own.GetHandle(), m.id);
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        GetComboBoxInfo(systemBox, &info);
+        const cEditPart expectedEdit = EditPartOf(systemBox, info.hwndItem);
+        HWND ownEdit = GetWindow(ownBox, GW_CHILD);
+        const cEditPart madeEdit = EditPartOf(ownBox, ownEdit);
+        if ((e.style & 0x3F) == CBS_DROPDOWN) {
+          ++withEdit;
+          ASSERT_TRUE(info.hwndItem) << "template " << id << ", control " << e.id;
+          ASSERT_TRUE(ownEdit) << "template " << id << ", control " << e.id;
+          EXPECT_EQ(GetWindow(ownEdit, GW_HWNDNEXT), nullptr) << "the edit part alone";
+          wchar_t editClass[16] = {};
+          GetClassNameW(ownEdit, editClass, 16);
+          EXPECT_EQ(std::wstring(editClass), L"Edit");
+          const RECT &ep = expectedEdit.place, &mp = madeEdit.place;
+          EXPECT_TRUE(EqualRect(&mp, &ep)) << "template " << id << ", control " << e.id << ": " << mp.left << ","
+                                           << mp.top << "," << mp.right << "," << mp.bottom << " for " << ep.left
+                                           << "," << ep.top << "," << ep.right << "," << ep.bottom;
+          EXPECT_EQ(madeEdit.id, expectedEdit.id);
+          EXPECT_EQ(madeEdit.style, expectedEdit.style) << std::hex << madeEdit.style << " for " << expectedEdit.style;
+          EXPECT_EQ(madeEdit.exStyle, expectedEdit.exStyle);
+          EXPECT_EQ(madeEdit.margins, expectedEdit.margins);
+          EXPECT_EQ(std::memcmp(&madeEdit.font, &expectedEdit.font, offsetof(LOGFONTW, lfFaceName)), 0);
+          EXPECT_EQ(std::wstring(madeEdit.font.lfFaceName), std::wstring(expectedEdit.font.lfFaceName));
+        } else {
+          EXPECT_EQ(ownEdit, nullptr) << "template " << id << ", control " << e.id;
+        }
         EXPECT_EQ(m.className, std::wstring(reinterpret_cast<const wchar_t*>(Window::kDropListClass)))
             << "template " << id << ", control " << e.id;
         RECT client{}, expectedClient{};
@@ -460,10 +515,10 @@ TEST_F(OptionDialogTest, ThePagesDropDownListsSitAsTheSystemsWouldWithoutItsList
     system.Destroy();
     own.Destroy();
   }
-  EXPECT_GE(swapped, 13) << "View 4, Program 2, Save Options 2, Slide Show 2, the preview 1 and more";
+  EXPECT_GE(swapped, 14) << "View 4, Program 2, Save Options 2, Slide Show 2, the preview 2 and more";
+  EXPECT_EQ(withEdit, 1) << "the preview's first";
 
-  // The nine pages made and shown: the only list window of the system's is the one of the
-  // preview's combo box with an edit part.
+  // The nine pages made and shown make no list window of the system's.
   RegisterMoreOptionPages();
   settings.currentPage = 0;
   g_made.clear();
@@ -502,13 +557,39 @@ TEST_F(OptionDialogTest, ThePagesDropDownListsSitAsTheSystemsWouldWithoutItsList
     SendMessageW(list.GetHandle(), WM_KEYDOWN, VK_DOWN, 0);
     EXPECT_EQ(list.GetCurSel(), before + 1);
     EXPECT_EQ(settings.outsideColor, OptionModel::NamedColorTable()[std::size_t(before + 1)].color);
+    // The preview's box with an edit part binds the edit part its class made: the chosen
+    // item's text shows in it, a key in it chooses the next item, typed text stays.
+    auto* skinPage = dynamic_cast<cSkinOptionPage*>(d.FindPage(IDD_OPTION_SKIN));
+    ASSERT_TRUE(skinPage);
+    d.SelectPage(skinPage);
+    UpdateWindow(d.GetHandle());
+    Window::cComboBox& edit = skinPage->preview.editCombo;
+    ASSERT_TRUE(edit.HasEditPart());
+    EXPECT_EQ(GetParent(edit.GetEdit().GetHandle()), edit.GetHandle());
+    EXPECT_EQ(GetDlgCtrlID(edit.GetEdit().GetHandle()), 1001);
+    auto textOf = [](HWND window) {
+      wchar_t text[32] = {};
+      GetWindowTextW(window, text, 32);
+      return std::wstring(text);
+    };
+    EXPECT_EQ(textOf(edit.GetEdit().GetHandle()), L"123");
+    SendMessageW(edit.GetEdit().GetHandle(), WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(edit.GetCurSel(), 1);
+    EXPECT_EQ(textOf(edit.GetEdit().GetHandle()), L"456");
+    SetWindowTextW(edit.GetHandle(), L"78");
+    EXPECT_EQ(textOf(edit.GetEdit().GetHandle()), L"78");
+    EXPECT_EQ(textOf(edit.GetHandle()), L"78");
+    Click(edit.GetHandle());
+    EXPECT_TRUE(edit.DropDownShown());
+    Click(edit.GetHandle());
+    EXPECT_FALSE(edit.DropDownShown());
     Command(d.GetHandle(), IDCANCEL);
   });
   UnhookWindowsHookEx(g_madeHook);
   int systemLists = 0;
   for (const auto& [name, count] : g_made)
     if (name.find(L"ComboLBox") != std::wstring::npos) systemLists += count;
-  EXPECT_EQ(systemLists, 1);
+  EXPECT_EQ(systemLists, 0);
 }
 
 // The skin page's preview is a dialog of its own inside the page: a switch to the page

@@ -173,7 +173,7 @@ cControlRecord OfClass(cControlRecord record, const std::u16string& className) {
   return record;
 }
 
-TEST(DialogTemplate, PlainDropDownListsTakeTheClassAndEveryOtherControlStaysByteForByte) {
+TEST(DialogTemplate, PlainDropDownCombosTakeTheClassAndEveryOtherControlStaysByteForByte) {
   // Odd-length class names and texts move the next control's four-byte boundary.
   const cControlRecord label = Control(2170, 0x82, u"", u"&Color:", 180);
   const cControlRecord dropList = Combo(1723, 0x85, u"", 0x3, 83, {7, 9});
@@ -182,6 +182,8 @@ TEST(DialogTemplate, PlainDropDownListsTakeTheClassAndEveryOtherControlStaysByte
   const cControlRecord withEdit = Combo(1725, 0x85, u"", 0x2, 84);
   const cControlRecord simple = Combo(1726, 0x85, u"", 0x1, 85);
   const cControlRecord ownerDrawn = Combo(1727, 0x85, u"", 0x13, 86);
+  const cControlRecord ownerDrawnWithEdit = Combo(1732, 0x85, u"", 0x22, 92);
+  const cControlRecord namedWithEdit = Combo(1733, 0, u"ComboBox", 0x42, 93);  // with CBS_AUTOHSCROLL
   const cControlRecord ownerDrawnVariable = Combo(1729, 0x85, u"", 0x23, 87);
   const cControlRecord listBox = Combo(1730, 0x83, u"", 0x3, 88);  // a list box with the same low bits
   const cControlRecord otherClass = Combo(1731, 0, u"ComboBoxEx32", 0x3, 89);
@@ -194,9 +196,13 @@ TEST(DialogTemplate, PlainDropDownListsTakeTheClassAndEveryOtherControlStaysByte
       {"drop-down lists by ordinal and by name",
        {label, dropList, namedDropList, upperDropList, ok},
        {label, OfClass(dropList, kClass), OfClass(namedDropList, kClass), OfClass(upperDropList, kClass), ok}},
+      {"drop-downs with an edit part by ordinal and by name",
+       {withEdit, label, namedWithEdit, ok},
+       {OfClass(withEdit, kClass), label, OfClass(namedWithEdit, kClass), ok}},
       {"the other kinds and classes stay",
-       {dropList, withEdit, simple, ownerDrawn, ownerDrawnVariable, listBox, otherClass, ok},
-       {OfClass(dropList, kClass), withEdit, simple, ownerDrawn, ownerDrawnVariable, listBox, otherClass, ok}},
+       {dropList, simple, ownerDrawn, ownerDrawnVariable, ownerDrawnWithEdit, listBox, otherClass, ok},
+       {OfClass(dropList, kClass), simple, ownerDrawn, ownerDrawnVariable, ownerDrawnWithEdit, listBox, otherClass,
+        ok}},
       {"the last control", {ok, label, dropList}, {ok, label, OfClass(dropList, kClass)}},
   };
   for (const auto& c : cases) {
@@ -220,9 +226,10 @@ TEST(DialogTemplate, PlainDropDownListsTakeTheClassAndEveryOtherControlStaysByte
   EXPECT_EQ(out, Template({label, OfClass(dropList, u"MvDropList"), ok}, false));
 }
 
-TEST(DialogTemplate, ATemplateWithoutDropDownListsOrDamagedIsLeftAlone) {
+TEST(DialogTemplate, ATemplateWithoutPlainDropDownCombosOrDamagedIsLeftAlone) {
   const std::vector<std::uint8_t> none =
-      Template({Control(1477, 0x82, u"", u"", 14), Combo(1725, 0x85, u"", 0x2, 84), Control(1, 0x80, u"", u"OK", 140)});
+      Template({Control(1477, 0x82, u"", u"", 14), Combo(1725, 0x85, u"", 0x1, 84), Combo(1726, 0x85, u"", 0x12, 85),
+                Control(1, 0x80, u"", u"OK", 140)});
   const std::vector<std::uint8_t> whole = Template({Control(1477, 0x82, u"", u"", 14), Combo(1723, 0x85, u"", 0x3, 83)});
   std::vector<std::uint8_t> out = {42};
   EXPECT_FALSE(Window::ReplaceDropListClass(none.data(), none.size(), u"MvDropList", out));

@@ -248,8 +248,17 @@ void cComboBox::OnAttach(std::uint32_t extraStyle) {
   Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
   const std::uint32_t style = std::uint32_t(GetWindowLongW(m_handle, GWL_STYLE));
   if ((style & 0x0F) == 2 && m_edit.GetHandle() == nullptr) {
+    // A dialog's drop-down class makes the edit part where the system's combo box would.
+    HWND madeEdit = m_systemCombo ? nullptr : ::GetDlgItem(m_handle, 1001);
+    if (madeEdit != nullptr) {
+      wchar_t editClass[8] = {};
+      ::GetClassNameW(madeEdit, editClass, 8);
+      if (!SameTextNoCase(editClass, L"Edit")) madeEdit = nullptr;
+    }
     if (m_systemCombo && info.hwndItem != nullptr) {
       m_edit.Subclass(info.hwndItem, 0);
+    } else if (madeEdit != nullptr) {
+      m_edit.Subclass(madeEdit, 0);
     } else if (!m_systemCombo) {
       m_edit.CreateControl(0, u"", WS_CHILD | WS_VISIBLE, m_layout.edit, this, 1001, true);
       if (m_edit.GetHandle() && skin)

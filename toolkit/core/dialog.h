@@ -21,7 +21,8 @@ struct tagRAWINPUT;
 
 namespace Window {
 
-// The window class a dialog with m_ownDropLists makes its drop-down list combo boxes of.
+// The window class a dialog with m_ownDropLists makes its drop-down combo boxes of (one
+// with an edit part makes it, id 1001, where the system's combo box would).
 inline constexpr char16_t kDropListClass[] = u"MvDropList";
 // Registers it (once); false when it cannot be.
 bool RegisterDropListClass();
@@ -106,9 +107,9 @@ class cDialog : public cWindow {
   // The ids of the template's controls the dialog makes itself when it needs them (a
   // window Wine makes costs a few server calls); set before DoModal or CreateModeless.
   std::vector<std::uint32_t> m_leaveOut;
-  // The template's plain drop-down list combo boxes are made of kDropListClass, which
-  // takes the size the system's combo box would and makes no list window (a toolkit
-  // combo box binds them and draws its own drop-down); set before the creation call.
+  // The template's plain drop-down combo boxes are made of kDropListClass, which takes
+  // the size the system's combo box would and makes no list window (a toolkit combo box
+  // binds them and draws its own drop-down); set before the creation call.
   bool m_ownDropLists = false;
   std::int32_t m_templateId = -1;
   cToolTip* m_toolTip = nullptr;

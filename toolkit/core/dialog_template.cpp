@@ -92,7 +92,7 @@ bool IsComboBoxClass(const std::u16string& name, std::uint16_t ordinal) {
 
 bool ReplaceDropListClass(const std::uint8_t* bytes, std::size_t size, const std::u16string& className,
                           std::vector<std::uint8_t>& out) {
-  constexpr std::uint32_t kKindMask = 0x0F, kDropList = 0x03, kOwnerDraw = 0x30;
+  constexpr std::uint32_t kKindMask = 0x0F, kDropDown = 0x02, kDropList = 0x03, kOwnerDraw = 0x30;
   if (bytes == nullptr || className.empty()) return false;
   cReader r{bytes, size};
   std::size_t countAt = 0;
@@ -120,7 +120,9 @@ bool ReplaceDropListClass(const std::uint8_t* bytes, std::size_t size, const std
     r.at += extra;
     if (r.bad || r.at > size) return false;
     result.resize((result.size() + 3) & ~std::size_t(3), 0);
-    const bool swap = IsComboBoxClass(name, ordinal) && (style & kKindMask) == kDropList && (style & kOwnerDraw) == 0;
+    const std::uint32_t kind = style & kKindMask;
+    const bool swap =
+        IsComboBoxClass(name, ordinal) && (kind == kDropList || kind == kDropDown) && (style & kOwnerDraw) == 0;
     if (!swap) {
       result.insert(result.end(), bytes + start, bytes + r.at);
       continue;

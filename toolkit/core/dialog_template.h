@@ -26,9 +26,9 @@ struct cTemplateControl {
 bool LeaveControlsOut(const std::uint8_t* bytes, std::size_t size, const std::vector<std::uint32_t>& ids,
                       std::vector<std::uint8_t>& kept, std::vector<cTemplateControl>& leftOut);
 
-// The template with every plain drop-down list combo box (a "ComboBox" of the drop-down
-// list kind, not owner-drawn) made of the named class instead, copied byte for byte
-// otherwise. The system's combo box makes a list window of its own that a combo box
+// The template with every plain drop-down combo box (a "ComboBox" of the drop-down list
+// kind or the drop-down kind with an edit part, not owner-drawn) made of the named class
+// instead, copied byte for byte otherwise. The system's combo box makes a list window of its own that a combo box
 // drawing its own drop-down never shows. False, with nothing written, when the template
 // has no such control, is not of the extended form or ends early.
 bool ReplaceDropListClass(const std::uint8_t* bytes, std::size_t size, const std::u16string& className,

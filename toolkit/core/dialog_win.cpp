@@ -114,16 +114,53 @@ int SystemComboHeight(HWND parent, DWORD style, DWORD exStyle, int width, int he
   return measured.back().height;
 }
 
+constexpr DWORD kKindMask = 0x0F;
+// The edit part's id and the style flag the system's combo box gives it.
+constexpr int kEditPartId = 1001;
+constexpr DWORD kEditOfCombo = 0x200;
+
+bool HasEditPart(HWND window) { return (DWORD(GetWindowLongPtrW(window, GWL_STYLE)) & kKindMask) == CBS_DROPDOWN; }
+
 // As the system's combo box does on its making and on a new font: the box keeps its
-// width and takes the height of its closed face.
+// width and takes the height of its closed face. A box with an edit part closes to the
+// height of a drop-down list's (the probe for it would make the list window too).
 void FitDropList(HWND window, HFONT font) {
   RECT rect{};
   GetWindowRect(window, &rect);
-  const int height = SystemComboHeight(GetParent(window), DWORD(GetWindowLongPtrW(window, GWL_STYLE)),
-                                       DWORD(GetWindowLongPtrW(window, GWL_EXSTYLE)), rect.right - rect.left,
-                                       rect.bottom - rect.top, font);
+  DWORD style = DWORD(GetWindowLongPtrW(window, GWL_STYLE));
+  if ((style & kKindMask) == CBS_DROPDOWN) style = (style & ~kKindMask) | CBS_DROPDOWNLIST;
+  const int height = SystemComboHeight(GetParent(window), style, DWORD(GetWindowLongPtrW(window, GWL_EXSTYLE)),
+                                       rect.right - rect.left, rect.bottom - rect.top, font);
   if (height > 0 && height != rect.bottom - rect.top)
     SetWindowPos(window, nullptr, 0, 0, rect.right - rect.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Where the system's combo box puts its edit part: inside its two-pixel frame, left of
+// the drop-down button (a scroll bar's width), one pixel in from both.
+void PlaceEditPart(HWND window) {
+  HWND edit = GetDlgItem(window, kEditPartId);
+  if (edit == nullptr) return;
+  RECT client{};
+  GetClientRect(window, &client);
+  const int inset = 3;
+  const int right = client.right - GetSystemMetrics(SM_CXVSCROLL) - inset;
+  SetWindowPos(edit, nullptr, inset, inset, std::max(0, right - inset), std::max(0, int(client.bottom) - 2 * inset),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The edit part as the system's combo box makes it; the toolkit's combo box binds it.
+void MakeEditPart(HWND window) {
+  const DWORD box = DWORD(GetWindowLongPtrW(window, GWL_STYLE));
+  DWORD style = WS_CHILD | WS_VISIBLE | ES_NOHIDESEL | ES_LEFT | kEditOfCombo;
+  if (box & CBS_AUTOHSCROLL) style |= ES_AUTOHSCROLL;
+  if (box & CBS_LOWERCASE) style |= ES_LOWERCASE;
+  if (box & CBS_UPPERCASE) style |= ES_UPPERCASE;
+  if (box & CBS_OEMCONVERT) style |= ES_OEMCONVERT;
+  if (box & WS_DISABLED) style |= WS_DISABLED;
+  HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
+  CreateWindowExW(0, L"Edit", L"", style, 0, 0, 0, 0, window, reinterpret_cast<HMENU>(std::intptr_t(kEditPartId)),
+                  instance, nullptr);
+  PlaceEditPart(window);
 }
 
 LRESULT CALLBACK DropListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -136,10 +173,25 @@ LRESULT CALLBACK DropListProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     }
     case WM_CREATE:
       FitDropList(window, nullptr);
+      if (HasEditPart(window)) MakeEditPart(window);
       return 0;
     case WM_SETFONT:
       FitDropList(window, reinterpret_cast<HFONT>(wParam));
+      if (HWND edit = GetDlgItem(window, kEditPartId)) {
+        SendMessageW(edit, WM_SETFONT, wParam, lParam);
+        PlaceEditPart(window);
+      }
       return 0;
+    case WM_SIZE:
+      PlaceEditPart(window);
+      return 0;
+    case WM_ENABLE:
+      if (HWND edit = GetDlgItem(window, kEditPartId)) EnableWindow(edit, BOOL(wParam));
+      return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      // The system's combo box hands its edit part's colours to its own parent.
+      return SendMessageW(GetParent(window), message, wParam, lParam);
     case WM_ERASEBKGND:
       return 1;
     default:
