@@ -615,3 +615,111 @@ TEST_F(PropertyTreeTest, NumberRowPlacesItsBoxOnceWidenedAsItsTextNeeds) {
   UnhookWindowsHookEx(hook);
   g_moves.clear();
 }
+
+namespace {
+
+// Messages sent to one window (the tree's vertical bar), as the system delivers them.
+HWND g_counted = nullptr;
+int g_countedMessages = 0;
+LRESULT CALLBACK CountMessages(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lParam)->hwnd == g_counted) ++g_countedMessages;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+SCROLLINFO BarInfo(HWND bar) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  SendMessageW(bar, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&info));
+  return info;
+}
+
+}  // namespace
+
+// A tool switch holds the tree, resizes it, shows and hides sections and sets its scroll
+// area more than once. A second pass over the same sizes tells the bar nothing; anything
+// changed in between (a section hidden, made or taken away, the tree resized) still
+// reaches the bar, and the release places the sections there are then. The bar's range
+// by the rule: the content's height when it exceeds the tree's, the page the tree's height.
+TEST_F(PropertyTreeTest, AHeldTreeSetsItsBarsForWhatChangedWhileHeld) {
+  const cSectionTreeMetrics& m = treePanel.tree.metrics;
+  const std::int32_t hh = m.headerHeight;
+  const std::int32_t section = hh + 16 + 2 * m.insetY;  // a section of an empty panel
+  auto content = [&](int sections) { return 2 * m.marginY + sections * section + (sections - 1) * m.spacingY; };
+  auto topOf = [&](int index) { return m.marginY + index * (section + m.spacingY) + hh + m.insetY; };
+  const std::int32_t low = content(2) - 10;  // below two sections' height: the bar is needed
+  const struct {
+    const char* name;
+    int change;  // 0 none, 1 a section hidden, 2 the tree resized, 3 a section made, 4 one destroyed
+    int sections;
+    std::int32_t height;
+  } cases[] = {
+      {"same sizes", 0, 3, low},
+      {"a section hidden", 1, 2, low},
+      {"the tree resized", 2, 3, low + 7},
+      {"a section made", 3, 4, low},
+      {"a section destroyed", 4, 2, low},
+  };
+  const HWND panelWindow = treePanel.GetHandle();
+  const RECT panelRect = [&] {
+    RECT r{};
+    GetClientRect(panelWindow, &r);
+    return r;
+  }();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cCheckPanel one, two, three, four;
+    ASSERT_TRUE(one.Create(0, &treePanel.tree, WS_CHILD | WS_VISIBLE, kPanelShown));
+    ASSERT_TRUE(two.Create(0, &treePanel.tree, WS_CHILD | WS_VISIBLE, kPanelShown));
+    ASSERT_TRUE(three.Create(0, &treePanel.tree, WS_CHILD | WS_VISIBLE, kPanelShown));
+    cPropertyTree& tree = treePanel.tree;
+    MoveWindow(panelWindow, 0, 0, panelRect.right, low, FALSE);
+    tree.UpdateScrollArea();
+    tree.RecalcLayout();
+    ASSERT_EQ(std::int32_t(BarInfo(treePanel.vertical.GetHandle()).nMax), content(3));
+
+    tree.HoldLayout();
+    tree.UpdateScrollArea();
+    std::vector<cCheckPanel*> laid{&one, &two, &three};
+    switch (c.change) {
+      case 1:
+        EXPECT_TRUE(two.ChangeShown(false));
+        laid = {&one, &three};
+        break;
+      case 2:
+        MoveWindow(panelWindow, 0, 0, panelRect.right, c.height, FALSE);
+        break;
+      case 3:
+        ASSERT_TRUE(four.Create(0, &treePanel.tree, WS_CHILD | WS_VISIBLE, kPanelShown));
+        laid.push_back(&four);
+        break;
+      case 4:
+        two.Destroy();
+        laid = {&one, &three};
+        break;
+      default:
+        break;
+    }
+    g_counted = treePanel.vertical.GetHandle();
+    g_countedMessages = 0;
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountMessages, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    tree.UpdateScrollArea();
+    UnhookWindowsHookEx(hook);
+    if (c.change == 0) EXPECT_EQ(g_countedMessages, 0) << "the bar asked and told again for the same sizes";
+    tree.RecalcLayout();
+    tree.ReleaseLayout();
+
+    const SCROLLINFO bar = BarInfo(treePanel.vertical.GetHandle());
+    EXPECT_EQ(std::int32_t(bar.nMax), content(c.sections));
+    EXPECT_EQ(std::int32_t(bar.nPage), c.height);
+    EXPECT_EQ(bar.nPos, 0);
+    for (std::size_t i = 0; i < laid.size(); ++i) {
+      EXPECT_TRUE(IsWindowVisible(laid[i]->GetHandle())) << "section " << i;
+      EXPECT_EQ(RectIn(laid[i]->GetHandle()).top, topOf(int(i))) << "section " << i;
+    }
+    for (cCheckPanel* p : {&one, &two, &three, &four})
+      if (p->GetHandle()) p->Destroy();
+    tree.UpdateScrollArea();
+  }
+}

@@ -90,6 +90,9 @@ class cPropertyTree : public cScrollWnd {
   void OnLButtonDown(std::uint32_t keys, tagPOINT* point) override;
   void OnLButtonUp(std::uint32_t keys, tagPOINT* point) override;
   void OnLButtonDblClk(std::uint32_t keys, tagPOINT* point) override;
+  LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
+  // A child made or taken away: the list kept while held is read again.
+  void ForgetChildList() { m_childListKept = false; }
 
   cRootProperty root;
   cSectionTreeMetrics metrics;
@@ -100,6 +103,14 @@ class cPropertyTree : public cScrollWnd {
   std::int32_t LineHeight() const;
   std::int32_t m_layoutHolds = 0;
   bool m_layoutWaiting = false;
+  // While held, the children's list is read once (a call to the system for each child
+  // under Wine) and kept until the release's layout.
+  std::vector<WindowHandle> m_childList;
+  bool m_childListKept = false;
+  // The client and content sizes the bars were last set for while held: a second pass
+  // over the same sizes asks and tells the bars nothing new.
+  cRect m_heldArea;
+  std::int32_t m_heldContent = -1;
 };
 
 class cPropertyTreePanel : public cWindow {

@@ -77,6 +77,7 @@ bool cPropertyPanel::Create(std::int32_t captionId, cWindow* parent, std::uint32
   rect.bottom = rect.top + 1;  // the template needs some height; the real one follows
   if (!CreateFromTemplate(WS_EX_CONTROLPARENT, GetUITextOrEmpty(captionId), style | DS_CONTROL, rect, parent, captionId))
     return false;
+  if (tree) tree->ForgetChildList();
   state |= extraState;
   std::int32_t height = ContentHeight();
   if (GetLargeRowsMode()) height *= 2;
@@ -197,7 +198,15 @@ std::int32_t cPropertyTree::LineHeight() const { return SkinLineHeight(this); }
 std::vector<cTreeChild> cPropertyTree::Children(std::vector<cWindow*>* windows) {
   std::vector<cTreeChild> out;
   if (!m_handle) return out;
-  for (HWND w = GetWindow(m_handle, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+  if (m_childListKept)
+    for (HWND w : m_childList)
+      if (!IsWindow(w) || GetParent(w) != m_handle) m_childListKept = false;
+  if (!m_childListKept) {
+    m_childList.clear();
+    for (HWND w = GetWindow(m_handle, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) m_childList.push_back(w);
+    m_childListKept = m_layoutHolds > 0;
+  }
+  for (HWND w : m_childList) {
     cWindow* object = cWindow::FromHandle(w);
     // The own scroll bars are no content.
     if (object == &GetOwnBar(0) || object == &GetOwnBar(1) || object == &GetCornerBox()) continue;
@@ -224,6 +233,14 @@ cPoint cPropertyTree::GetContentSize() {
 
 void cPropertyTree::UpdateScrollArea() {
   const cPoint size = GetContentSize();
+  if (m_layoutHolds > 0) {
+    RECT c{};
+    if (m_handle) GetClientRect(m_handle, &c);
+    const cRect client{c.left, c.top, c.right, c.bottom};
+    if (m_heldContent == size.y && m_heldArea == client) return;
+    m_heldArea = client;
+    m_heldContent = size.y;
+  }
   const cRect area{0, 0, size.x, size.y};
   cScrollWnd::UpdateScrollArea(area, area, {10, 10});
 }
@@ -251,7 +268,15 @@ void cPropertyTree::UpdateTexts() {
 
 void cPropertyTree::ReleaseLayout() {
   if (m_layoutHolds > 0) --m_layoutHolds;
-  if (m_layoutHolds == 0 && std::exchange(m_layoutWaiting, false)) RecalcLayout();
+  if (m_layoutHolds > 0) return;
+  if (std::exchange(m_layoutWaiting, false)) RecalcLayout();
+  m_childListKept = false;
+  m_heldContent = -1;
+}
+
+LResult cPropertyTree::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
+  if (message == WM_PARENTNOTIFY && (LOWORD(wParam) == WM_CREATE || LOWORD(wParam) == WM_DESTROY)) ForgetChildList();
+  return cScrollWnd::WindowProc(message, wParam, lParam);
 }
 
 void cPropertyTree::RecalcLayout() {
@@ -323,6 +348,8 @@ LResult cPropertyTree::OnCreate(tagCREATESTRUCTW* create) {
 
 void cPropertyTree::OnDestroy() {
   root.children.clear();
+  m_childList.clear();
+  m_childListKept = false;
   cScrollWnd::OnDestroy();
 }
 
