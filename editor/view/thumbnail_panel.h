@@ -44,6 +44,8 @@ class cThumbnailPanel : public Window::cDialog {
   bool Create(Window::WindowHandle parent);
   bool OnInitDialog() override;
   void OnSize(std::uint32_t type, int width, int height) override;
+  // The box is a picture that draws no text: a language switch leaves it unpainted.
+  bool ShowsLanguageText(Window::WindowHandle child) const override;
 
   // With a linked view the box shows p (the view's canvas picture); without one a copy
   // of p, kept for resizes; null shows nothing.

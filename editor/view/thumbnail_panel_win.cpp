@@ -46,6 +46,8 @@ bool cThumbnailPanel::OnInitDialog() {
   if (placeholder) m_box.Subclass(placeholder, 0);
   cDialog::OnInitDialog();
   if (m_box.GetHandle()) {
+    // Its template text is no text of any language it shows.
+    if (GetWindowTextLengthW(m_box.GetHandle()) > 0) SetWindowTextW(m_box.GetHandle(), L"");
     m_box.SetFrame(m_look.reverseFrame, m_look.frameColor);
     InvalidateRect(m_box.GetHandle(), nullptr, FALSE);
     Window::cLayout::AddWindow(&m_layout, &m_box, Window::cLayout::kStretch);
@@ -57,6 +59,10 @@ bool cThumbnailPanel::OnInitDialog() {
   m_layout.height = size.bottom - size.top;
   RecalcLayout();
   return true;
+}
+
+bool cThumbnailPanel::ShowsLanguageText(Window::WindowHandle child) const {
+  return !m_box.GetHandle() || child != m_box.GetHandle();
 }
 
 void cThumbnailPanel::OnSize(std::uint32_t type, int width, int height) {

@@ -311,7 +311,7 @@ TEST(LanguageSwitchPagesProgram, TextsSetBeforeTheSwitchFollowIt) {
 // Language switches with a photo open, each timed as the program handles it: windows whose
 // look the new language does not change are not painted again (the edit tool bar's and
 // the layers' buttons, which show icons only, after a layout that moves nothing; the
-// colour boxes and pictures of the palette and the brush sample, which show no text; the
+// colour boxes and pictures of the palette, the brush sample and the thumbnail, which show no text; the
 // home page under its re-texted controls; the main tool bar's unlabelled buttons and zoom
 // box), while the tool options' tree, whose labels change, is;
 // the docked bars repaint their titles only. What stays on the screen is what a full
@@ -346,9 +346,9 @@ TEST(LanguageSwitchPagesProgram, ASwitchRepaintsOnlyWhatItChanges) {
                                                       parentType.find("cHierarchyPanel") != std::string::npos);
     EXPECT_FALSE(iconButtons) << line;
     EXPECT_EQ(parentType.find("cPaletteDialog"), std::string::npos) << line;
-    // Nor the brush sample, a picture that shows no text, the home page behind its
-    // re-texted controls, or the zoom box.
-    for (const char* unchanged : {"cBrushView", "cHomeDialog", "cMvZoomComboBox"})
+    // Nor the brush sample and the thumbnail, pictures that show no text, the home page
+    // behind its re-texted controls, or the zoom box.
+    for (const char* unchanged : {"cBrushView", "cMvThumbnailBox", "cHomeDialog", "cMvZoomComboBox"})
       EXPECT_EQ(type.find(unchanged), std::string::npos) << line;
     EXPECT_EQ(parentType.find("cMvZoomComboBox"), std::string::npos) << line;
     // The main tool bar keeps its buttons: it repaints the labelled ones alone.

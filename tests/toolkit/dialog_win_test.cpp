@@ -15,6 +15,7 @@
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/tool_tip.h"
 #include "toolkit/core/window_toolkit_win.h"
+#include "toolkit/frames/property_tree.h"
 
 using Window::cButton;
 using Window::cDialog;
@@ -526,4 +527,77 @@ TEST_F(DialogTest, OwnerDrawnItemsReachTheirControls) {
   SendMessageW(dialog.GetHandle(), WM_MEASUREITEM, 12, reinterpret_cast<LPARAM>(&measure));
   EXPECT_EQ(measure.itemHeight, 31u);
   dialog.Destroy();
+}
+
+// A language change walks past hidden pages: a hidden dialog takes its new caption when
+// shown, not during the walk (each set costs a server call), while a section panel's
+// caption, which its tree draws shown or not, and a shown dialog's are set at once.
+TEST_F(DialogTest, HiddenDialogsTakeTheirNewCaptionWhenShown) {
+  struct cCounter {
+    int sets = 0;
+    void Note(std::uint32_t message) { sets += message == WM_SETTEXT ? 1 : 0; }
+  };
+  class cPage : public cDialog {
+   public:
+    Window::LResult WindowProc(std::uint32_t message, Window::WParam wParam, Window::LParam lParam) override {
+      counter.Note(message);
+      return cDialog::WindowProc(message, wParam, lParam);
+    }
+    cCounter counter;
+  };
+  class cSection : public Window::cPropertyPanel {
+   public:
+    Window::LResult WindowProc(std::uint32_t message, Window::WParam wParam, Window::LParam lParam) override {
+      counter.Note(message);
+      return cPropertyPanel::WindowProc(message, wParam, lParam);
+    }
+    cCounter counter;
+  };
+  cWindow host;
+  ASSERT_TRUE(host.Create(0, u"", WS_POPUP, cRect(0, 0, 300, 300), nullptr, 0, nullptr));
+  cPage hidden, shown;
+  ASSERT_TRUE(hidden.CreateFromTemplate(0, nullptr, WS_CHILD, cRect(0, 0, 100, 50), &host, kControlsTemplate));
+  ASSERT_TRUE(
+      shown.CreateFromTemplate(0, nullptr, WS_CHILD | WS_VISIBLE, cRect(0, 60, 100, 110), &host, kControlsTemplate));
+  // Hidden windows both: a section shown in its tree (collapsed) and one left out of it.
+  cSection section, unshown;
+  ASSERT_TRUE(section.Create(kControlsTemplate, &host, WS_CHILD, Window::kPanelShown));
+  ASSERT_TRUE(unshown.Create(kControlsTemplate, &host, WS_CHILD, 0));
+  struct cCase {
+    const char* name;
+    HWND window;
+    cCounter& counter;
+    int setsInTheWalk;
+    const char16_t* captionAfterTheWalk;
+  } cases[] = {
+      {"hidden page", hidden.GetHandle(), hidden.counter, 0, u"Dialog Title"},
+      {"shown page", shown.GetHandle(), shown.counter, 1, u"New Title"},
+      {"section shown collapsed", section.GetHandle(), section.counter, 1, u"New Title"},
+      {"section not shown", unshown.GetHandle(), unshown.counter, 0, u"Dialog Title"},
+  };
+  for (const cCase& c : cases) EXPECT_EQ(TextOf(c.window), u"Dialog Title") << c.name;
+  for (const cCase& c : cases)
+    ASSERT_EQ((GetWindowLongPtrW(c.window, GWL_STYLE) & WS_VISIBLE) != 0, c.window == shown.GetHandle()) << c.name;
+
+  const cRow changed[] = {{48100, u"New &Title"}};
+  table.LoadFallbackTable(changed, std::size(changed));
+  for (cCase& c : cases) c.counter.sets = 0;
+  Window::UpdateTreeTexts(host.GetHandle());
+  for (const cCase& c : cases) {
+    EXPECT_EQ(c.counter.sets, c.setsInTheWalk) << c.name;
+    EXPECT_EQ(TextOf(c.window), c.captionAfterTheWalk) << c.name;
+  }
+  // Shown, the page has the new caption before anyone can see it.
+  ShowWindow(hidden.GetHandle(), SW_SHOWNA);
+  EXPECT_EQ(TextOf(hidden.GetHandle()), u"New Title");
+  EXPECT_EQ(hidden.counter.sets, 1);
+  // Put in its tree, the section's header shows the new caption, even left collapsed.
+  unshown.SetExpanded(false);
+  unshown.SetShown(true);
+  EXPECT_EQ(TextOf(unshown.GetHandle()), u"New Title");
+  unshown.Destroy();
+  section.Destroy();
+  shown.Destroy();
+  hidden.Destroy();
+  host.Destroy();
 }

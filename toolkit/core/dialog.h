@@ -35,8 +35,8 @@ class cDialog : public cWindow {
   ~cDialog() override;
 
   void UpdateTexts() override;
-  // Hidden, a dialog sets only its caption (a section header or a tab may show it) and
-  // the rest when shown: a language change skips the many pages nobody sees.
+  // Hidden, a dialog sets its texts, caption included, when shown: a language change
+  // skips the many pages nobody sees (setting a caption costs a server call each).
   bool UpdateTextsWhenShown() override;
   void RecalcLayout() override;
   bool PreTranslateMessage(tagMSG* message) override;

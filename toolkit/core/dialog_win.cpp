@@ -260,10 +260,7 @@ void cDialog::UpdateTexts() {
   if (g_language != nullptr) SetControlTexts();
 }
 
-bool cDialog::UpdateTextsWhenShown() {
-  SetCaptionText();
-  return true;
-}
+bool cDialog::UpdateTextsWhenShown() { return true; }
 
 void cDialog::RecalcLayout() {
   if (m_handle == nullptr) return;

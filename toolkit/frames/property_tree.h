@@ -31,6 +31,9 @@ class cPropertyPanel : public cDialog {
   void SetShown(bool shown);
   bool ChangeShown(bool shown);
 
+  // The tree draws the header of a shown section from its caption, its window shown or
+  // not (collapsed): set at once; a section not shown takes it when next shown.
+  bool UpdateTextsWhenShown() override;
   void RecalcLayout() override;
   void OnDestroy() override;
   void OnOK() override { RunPropertyFocusHook(); }
@@ -52,6 +55,8 @@ class cPropertyPanel : public cDialog {
  private:
   void RepaintHeader();
   std::uint8_t m_paintControls = 0;
+  // Its caption waits for the section to be shown (UpdateTextsWhenShown).
+  std::uint8_t m_captionLater = 0;
 };
 
 class cPropertyTree : public cScrollWnd {

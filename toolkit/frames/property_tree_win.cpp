@@ -146,9 +146,19 @@ bool cPropertyPanel::OnPaint() {
   return PaintWithPlainChildren(this);
 }
 
+bool cPropertyPanel::UpdateTextsWhenShown() {
+  m_captionLater = (state & kPanelShown) ? 0 : 1;
+  if (!m_captionLater) SetCaptionText();
+  return true;
+}
+
 void cPropertyPanel::SetShown(bool shown) {
   if (shown) {
     state |= kPanelShown;
+    if (m_captionLater) {
+      m_captionLater = 0;
+      SetCaptionText();
+    }
     if ((state & kPanelExpanded) && m_handle && !Styled(m_handle)) {
       // A tool switch shows its pages whole: one paint draws each with its plain controls.
       m_paintControls = 1;
