@@ -159,6 +159,7 @@ bool KeptChildOrder(HWND parent, std::vector<HWND>& order) {
   for (HWND child : order)
     if (!IsWindow(child) || GetAncestor(child, GA_PARENT) != parent) {
       ForgetChildOrder(parent);
+      order.clear();
       return false;
     }
   return true;
