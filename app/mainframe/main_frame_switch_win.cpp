@@ -39,6 +39,20 @@ class cFrameSwitchSide : public cToolSwitchFrame {
       view->UpdateToolWindow();
     }
   }
+  void HoldViewRepaints() override {
+    if (m_heldViews++ > 0) return;
+    m_heldView = dynamic_cast<cMvSceneView*>(View());
+    m_heldHandle = m_heldView ? m_heldView->GetHandle() : nullptr;
+    if (m_heldView) m_heldView->HoldToolRepaints();
+  }
+  void ReleaseViewRepaints() override {
+    if (m_heldViews == 0 || --m_heldViews > 0) return;
+    // The view held is released, still there.
+    if (m_heldView && m_heldHandle && IsWindow(m_heldHandle) && Window::cWindow::FromHandle(m_heldHandle) == m_heldView)
+      m_heldView->ReleaseToolRepaints();
+    m_heldView = nullptr;
+    m_heldHandle = nullptr;
+  }
   void ToolSwitched() override {
     if (!m_frame.GetHandle()) return;
     cHookClock all(kClockSwitch);
@@ -72,6 +86,9 @@ class cFrameSwitchSide : public cToolSwitchFrame {
 
  private:
   cMainFrame& m_frame;
+  int m_heldViews = 0;
+  cMvSceneView* m_heldView = nullptr;
+  HWND m_heldHandle = nullptr;
 };
 
 cLayoutSettings* ActiveLayout() {

@@ -71,6 +71,13 @@ void cBrushTool::DrawOverlay(void* deviceContext, const cCoordMapping& mapping) 
   Draw(static_cast<HDC>(deviceContext), overlay);
 }
 
+bool cBrushTool::DrawsOverView() {
+  if (!m_view) return false;
+  cPaintOverlay overlay = Overlay(m_view->GetToolMapping());
+  if (overlay.outline && !m_drag.active && !PointerOverView(*m_view)) overlay.outline = false;
+  return overlay.outline || !overlay.line.empty() || overlay.marker;
+}
+
 void cSprayTool::DrawOverlay(void* deviceContext, const cCoordMapping& mapping) {
   if (!deviceContext || !m_view) return;
   cPaintOverlay overlay = Overlay(mapping);

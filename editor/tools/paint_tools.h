@@ -91,6 +91,8 @@ class cBrushTool : public cDrawTool, public cToolFrameHooks {
   // becomes the outline rectangle (invalidated when the pointer moves on).
   virtual cPaintOverlay Overlay(const cCoordMapping& mapping);
   void DrawOverlay(void* deviceContext, const cCoordMapping& mapping) override;
+  // The overlay as DrawOverlay draws it has a ring, a line or a marker.
+  bool DrawsOverView() override;
 
   // The frame's colour, blend mode and brush shape.
   bool GetToolColor(bool stroke, std::uint32_t& argb) const override;

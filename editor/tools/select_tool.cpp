@@ -256,6 +256,15 @@ void cSelectTool::DrawObject(Painter::cCanvas& target, cMvObject& object) {
   cTool::DrawObject(target, object);
 }
 
+bool cSelectTool::DrawsOverView() {
+  if (!m_view || !m_doc) return false;
+  if (m_drag.active || HasPendingAction() || !m_doc->GetFloatingPicture().IsEmpty() || IsEditingPath()) return true;
+  for (Morlaven::cMvObject* object : m_doc->GetSelection())
+    if (object->TypeNumber() != Morlaven::kMvTypeBackground) return true;
+  const Morlaven::cMvObject* current = m_doc->GetCurrentObject();
+  return current && current->TypeNumber() != Morlaven::kMvTypeBackground;
+}
+
 bool cSelectTool::DrawContentInScene(Painter::cPicture& buffer, const cRect& clip, const cCoordMapping& mapping,
                                      const cRect& viewRect) {
   // Only this tool's view, with the mapping the drag runs in; others show the composite.

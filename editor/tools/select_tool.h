@@ -85,6 +85,8 @@ class cSelectTool : public cTool, public cToolFrameHooks {
   void Activate() override;
   void OnDocumentChanged(const void* sender, std::uint32_t hints, void* detail) override;
   void DrawOverlay(void* deviceContext, const cCoordMapping& mapping) override;
+  // Outlines or handles over an object other than the background, or a drag's preview.
+  bool DrawsOverView() override;
   bool OnLButtonDown(std::uint32_t keys, cPoint& point) override;
   bool OnMouseMove(std::uint32_t keys, cPoint& point) override;
   bool OnLButtonUp(std::uint32_t keys, cPoint& point) override;

@@ -183,6 +183,12 @@ class cMvSceneView : public Window::cScrollWnd, public Pattern::cView, public cT
   // The view's own work of losing the focus to `other` and taking it back (the tool told
   // of both, the zoom shown, the view drawn again), without the system's focus changes.
   void TakeFocusAgain(cWindow* other);
+  // A tool switch's repaints of the whole view held: at the end of the last hold the view
+  // repaints once when the old or the new tool draws over the picture or the region
+  // outline's showing changed, and not at all otherwise (under Wine a paint costs its
+  // server calls whatever its area).
+  void HoldToolRepaints();
+  void ReleaseToolRepaints();
   bool OnTimer(std::uint32_t id, Window::LParam lParam) override;
   std::uint32_t OnGetDlgCode(std::uint32_t wParam, tagMSG* message) override;
   bool OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) override;
@@ -283,5 +289,9 @@ class cMvSceneView : public Window::cScrollWnd, public Pattern::cView, public cT
   bool PaintMagnifier(GDI::cDC& target, const cRect& view);
   bool m_magnifierActive = false;
   bool m_leaveTracked = false;
+  int m_toolRepaintHolds = 0;
+  bool m_heldToolDraws = false, m_heldOutline = false, m_heldRepaint = false, m_heldErase = false;
+  // True when the repaint was held (the view repaints when the hold ends).
+  bool HeldRepaint(bool erase);
   Window::cPlacement m_magnifierPlacement;
 };

@@ -85,6 +85,9 @@ class cMvViewTool {
   }
   // Draws over the painted view on the device context (an HDC) with identity mapping.
   virtual void DrawOverlay(void* deviceContext, const cCoordMapping& mapping) {}
+  // True while the tool draws anything over the picture (overlay, scene drawing, a
+  // preview): a switch between two tools that draw nothing leaves the view's pixels.
+  virtual bool DrawsOverView() { return true; }
 };
 
 class cMvSceneViewHost {

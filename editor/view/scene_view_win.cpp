@@ -892,8 +892,33 @@ cPoint cMvSceneView::ClientToScreenPoint(cPoint point) {
   return {p.x, p.y};
 }
 
+bool cMvSceneView::HeldRepaint(bool erase) {
+  if (m_toolRepaintHolds == 0) return false;
+  m_heldRepaint = true;
+  m_heldErase = m_heldErase || erase;
+  return true;
+}
+
+void cMvSceneView::HoldToolRepaints() {
+  if (m_toolRepaintHolds++ > 0) return;
+  cMvSceneViewHost& host = GetSceneViewHost();
+  cMvViewTool* tool = IsToolsView() ? host.GetCurrentTool() : nullptr;
+  m_heldToolDraws = tool && tool->DrawsOverView();
+  m_heldOutline = host.ShowsRegionOutline();
+  m_heldRepaint = m_heldErase = false;
+}
+
+void cMvSceneView::ReleaseToolRepaints() {
+  if (m_toolRepaintHolds == 0 || --m_toolRepaintHolds > 0 || !m_heldRepaint) return;
+  m_heldRepaint = false;
+  cMvSceneViewHost& host = GetSceneViewHost();
+  cMvViewTool* tool = IsToolsView() ? host.GetCurrentTool() : nullptr;
+  const bool draws = m_heldToolDraws || (tool && tool->DrawsOverView());
+  if ((draws || host.ShowsRegionOutline() != m_heldOutline) && m_handle) ::InvalidateRect(m_handle, nullptr, m_heldErase);
+}
+
 void cMvSceneView::InvalidateToolWindow(const cRect* rect, bool erase) {
-  if (!m_handle) return;
+  if (!m_handle || HeldRepaint(erase)) return;
   if (rect) {
     RECT r{rect->left, rect->top, rect->right, rect->bottom};
     ::InvalidateRect(m_handle, &r, erase);
@@ -978,13 +1003,13 @@ void cMvSceneView::FocusGained(cWindow* previous) {
     if (cMvViewTool* tool = host.GetCurrentTool()) tool->OnSetFocus(previous);
     ShowZoom();
   }
-  if (m_handle) ::InvalidateRect(m_handle, nullptr, TRUE);
+  if (m_handle && !HeldRepaint(true)) ::InvalidateRect(m_handle, nullptr, TRUE);
 }
 
 void cMvSceneView::OnKillFocus(cWindow* next) {
   cScrollWnd::OnKillFocus(next);
   if (cMvViewTool* tool = GetSceneViewHost().GetCurrentTool()) tool->OnKillFocus(next);
-  if (m_handle) ::InvalidateRect(m_handle, nullptr, TRUE);
+  if (m_handle && !HeldRepaint(true)) ::InvalidateRect(m_handle, nullptr, TRUE);
 }
 
 bool cMvSceneView::OnTimer(std::uint32_t id, Window::LParam lParam) {

@@ -223,8 +223,10 @@ TEST(ToolAttrBarProgram, AToolSwitchRepaintsOnlyWhatChanges) {
   // The bar's pages did change: its tree repainted.
   ASSERT_TRUE(paints.count("MvPropertyTree"));
   EXPECT_GT(paints.at("MvPropertyTree").paint, 0);
-  // MvTreeView: the layers' tree, which a tool switch does not change.
-  for (const char* unchanged : {"MDIClient", "MvHomeFrame", "MvSceneFrame", "MvList", "MvTreeView"})
+  // MvTreeView: the layers' tree, which a tool switch does not change. SceneView: the photo's
+  // view, over which neither the brush off the view nor the select tool with only the
+  // background draws anything.
+  for (const char* unchanged : {"MDIClient", "MvHomeFrame", "MvSceneFrame", "MvList", "MvTreeView", "SceneView"})
     EXPECT_EQ(paints.count(unchanged), 0u) << unchanged << " painted " << paints.at(unchanged).paint << " times";
   if (paints.count("MorlavenPro")) {
     EXPECT_EQ(paints.at("MorlavenPro").ncpaint, 0);
@@ -254,6 +256,30 @@ TEST(ToolAttrBarProgram, AToolSwitchRepaintsOnlyWhatChanges) {
     EXPECT_FALSE(plain && onPage) << w[1] << " id " << w[3] << " on " << w[6] << " painted itself " << w[8]
                                   << " times";
   }
+  const ScreenCheck::cShot switched = ScreenCheck::LoadShot(log, "switched");
+  const ScreenCheck::cShot repainted = ScreenCheck::LoadShot(log, "repainted");
+  ASSERT_TRUE(switched.loaded && repainted.loaded);
+  ASSERT_EQ(switched.Width(), repainted.Width());
+  EXPECT_EQ(ScreenCheck::CountChanged(switched, repainted, ScreenCheck::Whole(switched), 0), 0);
+}
+
+// With an object of its own selected the select tool draws its outline and handles over the
+// photo: switches by clicks between it and the brush repaint the view each time, and what
+// stays on the screen is what a full repaint draws.
+TEST(ToolAttrBarProgram, AToolSwitchRepaintsTheViewWhereTheSelectToolDrawsHandles) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program";
+  const std::u16string jpeg = TestProgram::SavePhoto(folder, "photo.jpg", 320, 240);
+  ASSERT_FALSE(jpeg.empty());
+  const std::string script = "idle\npost " + std::to_string(ID_OBJECT_IMAGE_NEW) +
+                             "\npump\nwait 300\nswitchtrace 4\naim main\nmouse move 2 2\nwait 600\nshot switched\n"
+                             "screen full.bmp\nwait 300\nshot repainted\n";
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, jpeg);
+  ASSERT_FALSE(log.empty()) << "the program did not finish its script";
+  ASSERT_EQ(ScreenCheck::LinesStarting(log, "switchtrace-missed 0").size(), 1u);
+  const std::map<std::string, cClassPaints> paints = SwitchPaints(log);
+  ASSERT_TRUE(paints.count("SceneView")) << "the view was not repainted";
+  EXPECT_GE(paints.at("SceneView").paint, 4);
   const ScreenCheck::cShot switched = ScreenCheck::LoadShot(log, "switched");
   const ScreenCheck::cShot repainted = ScreenCheck::LoadShot(log, "repainted");
   ASSERT_TRUE(switched.loaded && repainted.loaded);

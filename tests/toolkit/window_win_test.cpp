@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -856,4 +858,68 @@ TEST_F(WindowTest, StartUpRegistersTheClassesInTheToolkitsOrder) {
     Window::AddClassRegistration(name, [] { return 0u; });
   }
   g_registered = nullptr;
+}
+
+namespace {
+
+// The rule a state refresh offers children by, read straight from the system: the visible
+// children in Z order up to the first without an object.
+std::vector<HWND> ChildrenByTheRule(HWND parent) {
+  std::vector<HWND> out;
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (cWindow::FromHandle(child) == nullptr) break;
+    if (IsWindowVisible(child)) out.push_back(child);
+  }
+  return out;
+}
+
+std::vector<HWND> ChildrenInARefresh(HWND parent) {
+  Window::cStateRefreshScope refresh;
+  std::vector<HWND> children;
+  EXPECT_TRUE(Window::StateRefreshChildren(parent, children));
+  return children;
+}
+
+}  // namespace
+
+// The children a refresh reads are kept between refreshes; each change to them (a child
+// made, one moved in Z order, destroyed, hidden, taken by another parent, a foreign child
+// followed by one of ours bound late) is seen by the next refresh as the system has it.
+TEST_F(WindowTest, ARefreshSeesEveryChangeToTheChildrenItKept) {
+  cRecorder parent("parent", &log), other("other", &log);
+  ASSERT_TRUE(parent.Create(0, u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, kRect, nullptr, 0, nullptr));
+  ASSERT_TRUE(other.Create(0, u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, kRect, nullptr, 0, nullptr));
+  std::vector<std::unique_ptr<cRecorder>> kids;
+  auto make = [&](const char* name) {
+    kids.push_back(std::make_unique<cRecorder>(name, &log));
+    EXPECT_TRUE(kids.back()->Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 20, 20), parent.GetHandle(),
+                                    std::uintptr_t(kids.size()), nullptr));
+    return kids.back()->GetHandle();
+  };
+  HWND a = make("a"), b = make("b"), c = make("c");
+  const HWND p = parent.GetHandle();
+  ASSERT_EQ(ChildrenInARefresh(p), (std::vector<HWND>{a, b, c}));
+  const struct {
+    const char* change;
+    std::function<void()> make;
+  } changes[] = {
+      {"a child made", [&] { make("d"); }},
+      {"a child moved to the top", [&] { SetWindowPos(c, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }},
+      {"a child hidden", [&] { ShowWindow(b, SW_HIDE); }},
+      {"a child destroyed", [&] { DestroyWindow(a); }},
+      {"a child taken by another parent", [&] { SetParent(c, other.GetHandle()); }},
+      {"a foreign child, then one bound late",
+       [&] {
+         CreateWindowExW(WS_EX_NOPARENTNOTIFY, L"BUTTON", L"x", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, p, nullptr,
+                         GetModuleHandleW(nullptr), nullptr);
+         make("e");
+       }},
+  };
+  for (const auto& step : changes) {
+    step.make();
+    EXPECT_EQ(ChildrenInARefresh(p), ChildrenByTheRule(p)) << step.change;
+  }
+  kids.clear();
+  parent.Destroy();
+  other.Destroy();
 }

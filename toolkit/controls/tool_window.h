@@ -222,6 +222,8 @@ class cToolWindow : public cWindow, public cCommandButtonHost {
   const cAcceleratorTable* m_keys = nullptr;
   cButtonList m_buttons;
   std::size_t m_hotItem = kNoToolItem;
+  // The button whose state is being asked: repainted once after, only when it changed.
+  std::size_t m_askedItem = kNoToolItem;
   std::size_t m_pressedItem = kNoToolItem;
   bool m_leaveRequested = false;
   std::uintptr_t m_dropDownTimer = 0;

@@ -4,6 +4,7 @@
 
 #include <cwctype>
 #include <string>
+#include <vector>
 
 #include "foundation/text_table.h"
 #include "raster/gdi_win.h"
@@ -35,19 +36,33 @@ Painter::Color MenuColor() {
 void cToolWindow::UpdateCommandUI(cWindow* target) {
   if (!target) return;
   cStateRefreshScope refresh;
+  // The buttons whose state changed, invalidated together at the end: under Wine each
+  // invalidation is a round trip to the server.
+  std::vector<cRect> changed;
   for (std::size_t i = 0; i < m_buttons.Count(); ++i) {
     cToolButton& button = *m_buttons.At(i);
     if (!button.IsCommandItem()) continue;
+    const std::int32_t before = button.state;
     // A drop-down stays usable whatever its current command's state: the group is
     // offered enabled and the target may disable it again.
-    if (button.IsDropDown() && button.IsDisabled()) {
-      button.state &= ~kToolButtonDisabled;
-      RepaintItem(i);
-    }
+    if (button.IsDropDown()) button.state &= ~kToolButtonDisabled;
     cModifier modifier(this);
     modifier.id = button.command;
+    // A button told the state it had is not repainted.
+    m_askedItem = i;
     target->OnUpdateControl(&modifier);
+    m_askedItem = kNoToolItem;
+    if (const cToolButton* after = m_buttons.At(i); after && after->state != before) changed.push_back(GetButtonRect(i));
   }
+  if (!m_handle || changed.empty()) return;
+  HRGN area = CreateRectRgn(0, 0, 0, 0);
+  for (const cRect& place : changed) {
+    HRGN one = CreateRectRgn(place.left, place.top, place.right, place.bottom);
+    CombineRgn(area, area, one, RGN_OR);
+    DeleteObject(one);
+  }
+  InvalidateRgn(m_handle, area, FALSE);
+  DeleteObject(area);
 }
 
 bool cToolWindow::OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) {

@@ -312,7 +312,7 @@ void cToolWindow::EnableButton(std::int32_t command, bool enable) {
   cToolButton* button = m_buttons.FindCommand(command, &index);
   if (!button || button->IsDisabled() == !enable) return;
   button->state ^= kToolButtonDisabled;
-  RepaintItem(index);
+  if (index != m_askedItem) RepaintItem(index);
 }
 
 void cToolWindow::CheckButton(std::int32_t command, bool checked) {
@@ -320,7 +320,7 @@ void cToolWindow::CheckButton(std::int32_t command, bool checked) {
   cToolButton* button = m_buttons.FindCommand(command, &index);
   if (!button || ((button->state & kToolButtonChecked) != 0) == checked) return;
   button->state ^= kToolButtonChecked;
-  RepaintItem(index);
+  if (index != m_askedItem) RepaintItem(index);
 }
 
 void cToolWindow::SetButtonText(std::int32_t command, const char16_t* text) {

@@ -60,7 +60,7 @@ HINSTANCE TemplateModule(std::int32_t id) {
 
 // Messages before WM_INITDIALOG never reach an object; WM_INITDIALOG binds the pending one.
 INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  NoteStateRefreshChange(message, lParam);
+  NoteStateRefreshChange(window, message, wParam, lParam);
   NoteShowing(window, message, wParam, lParam);
   cWindow* object = cWindow::FromHandle(window);
   if (object == nullptr) {

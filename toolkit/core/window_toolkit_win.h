@@ -48,7 +48,7 @@ bool StateRefreshChildren(HWND parent, std::vector<HWND>& children);
 std::uint64_t StateRefreshGeneration();
 // What a window procedure outside the shared one (the dialogs') tells the refresh of
 // each message, so a change to the windows makes it read them again.
-void NoteStateRefreshChange(UINT message, LPARAM lParam);
+void NoteStateRefreshChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The same for a window about to show (or gone) that keeps its texts for its show
 // (UpdateTreeTexts): they are set now, before its handlers see the message.
 void NoteShowing(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -39,13 +39,18 @@ cBoundWindows& BoundWindows() {
   static cBoundWindows* bound = new cBoundWindows;  // outlives every window object
   return *bound;
 }
+void ForgetOrderAround(HWND window);
 void MarkBound(HWND window, cWindow* object) {
-  cBoundWindows& bound = BoundWindows();
-  std::lock_guard<std::mutex> hold(bound.lock);
-  if (object != nullptr)
-    bound.objects[window] = object;
-  else
-    bound.objects.erase(window);
+  {
+    cBoundWindows& bound = BoundWindows();
+    std::lock_guard<std::mutex> hold(bound.lock);
+    if (object != nullptr)
+      bound.objects[window] = object;
+    else
+      bound.objects.erase(window);
+  }
+  // A child bound late was created unseen (a dialog's control tells its parent nothing).
+  ForgetOrderAround(window);
 }
 cWindow* BoundObject(HWND window) {
   cBoundWindows& bound = BoundWindows();
@@ -116,8 +121,94 @@ cStateRefresh& Refresh() {
   return *state;
 }
 
+// The Z order of a parent's children, kept from one refresh to the next: under Wine each
+// step of a walk (GetWindow) is a round trip to the server, and a refresh walks the tree
+// of every bar (some 150 steps). Kept only while every child has an object, so each
+// change to the order passes one of our procedures (a child created, destroyed, moved in
+// Z order or bound); a child gone or moved to another parent makes it read again.
+struct cChildOrders {
+  std::mutex lock;
+  std::unordered_map<HWND, std::vector<HWND>> children;
+};
+cChildOrders& ChildOrders() {
+  static cChildOrders* orders = new cChildOrders;  // outlives every window
+  return *orders;
+}
+
+void ForgetChildOrder(HWND parent) {
+  if (!parent) return;
+  cChildOrders& orders = ChildOrders();
+  std::lock_guard<std::mutex> hold(orders.lock);
+  orders.children.erase(parent);
+}
+
+void ForgetOrderAround(HWND window) {
+  ForgetChildOrder(GetAncestor(window, GA_PARENT));
+  ForgetChildOrder(window);
+}
+
+// The order kept for the parent, each child still there; false when none is kept.
+bool KeptChildOrder(HWND parent, std::vector<HWND>& order) {
+  {
+    cChildOrders& orders = ChildOrders();
+    std::lock_guard<std::mutex> hold(orders.lock);
+    const auto found = orders.children.find(parent);
+    if (found == orders.children.end()) return false;
+    order = found->second;
+  }
+  for (HWND child : order)
+    if (!IsWindow(child) || GetAncestor(child, GA_PARENT) != parent) {
+      ForgetChildOrder(parent);
+      order.clear();
+      return false;
+    }
+  return true;
+}
+
+// The children in Z order up to the first without an object (the rest are not offered
+// anything), kept when that is all of them.
+std::vector<HWND> ChildOrder(HWND parent) {
+  std::vector<HWND> order;
+  if (KeptChildOrder(parent, order)) return order;
+  bool allOurs = true;
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    order.push_back(child);
+    if (cWindow::FromHandle(child) == nullptr) {
+      allOurs = false;
+      break;
+    }
+  }
+  if (allOurs) {
+    cChildOrders& orders = ChildOrders();
+    std::lock_guard<std::mutex> hold(orders.lock);
+    orders.children[parent] = order;
+  }
+  return order;
+}
+
+// A change to the order of a window's siblings or children, whether a refresh is open or not.
+void NoteOrderChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+    case WM_DESTROY:
+      ForgetOrderAround(window);
+      break;
+    case WM_PARENTNOTIFY:
+      if (LOWORD(wParam) == WM_CREATE || LOWORD(wParam) == WM_DESTROY) ForgetChildOrder(window);
+      break;
+    case WM_WINDOWPOSCHANGED: {
+      const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+      if (position == nullptr || !(position->flags & SWP_NOZORDER)) ForgetChildOrder(GetAncestor(window, GA_PARENT));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 // A change to the windows' tree or visibility while a refresh is open: read them again.
-void NoteWindowChange(UINT message, LPARAM lParam) {
+void NoteWindowChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  NoteOrderChange(window, message, wParam, lParam);
   if (Refresh().depth == 0) return;
   bool changed = false;
   switch (message) {
@@ -216,7 +307,7 @@ bool StateRefreshChildren(HWND parent, std::vector<HWND>& children) {
   auto found = Refresh().children.find(parent);
   if (found == Refresh().children.end()) {
     std::vector<HWND> list;
-    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child : ChildOrder(parent)) {
       if (cWindow::FromHandle(child) == nullptr) break;
       if (IsWindowVisible(child)) list.push_back(child);
     }
@@ -227,7 +318,9 @@ bool StateRefreshChildren(HWND parent, std::vector<HWND>& children) {
   return true;
 }
 
-void NoteStateRefreshChange(UINT message, LPARAM lParam) { NoteWindowChange(message, lParam); }
+void NoteStateRefreshChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  NoteWindowChange(window, message, wParam, lParam);
+}
 
 struct cWindowBinding {
   static void Bind(cWindow* object, HWND window) {
@@ -250,7 +343,7 @@ struct cWindowBinding {
 };
 
 LRESULT CALLBACK SharedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  NoteWindowChange(message, lParam);
+  NoteWindowChange(window, message, wParam, lParam);
   NoteShowing(window, message, wParam, lParam);
   cWindow* object = cWindow::FromHandle(window);
   if (object == nullptr) {

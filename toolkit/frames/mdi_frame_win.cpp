@@ -583,7 +583,7 @@ std::uint32_t cMDIChildFrame::RegisterChildClass(const char16_t* className, void
 
 LResult cMDIChildFrame::ChildWindowProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
   // Activation and Z order of the children end what a state refresh read.
-  NoteStateRefreshChange(message, lParam);
+  NoteStateRefreshChange(window, message, wParam, lParam);
   cWindow* object = FromHandle(window);
   if (object == nullptr) {
     if (g_pendingChild) {

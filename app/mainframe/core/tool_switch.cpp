@@ -237,6 +237,13 @@ void cToolSwitch::SelectTool(std::int32_t id, bool rememberPrevious) {
     if (!view || !TransformToolAllowed(view->GetToolDocument())) return;
     if (m_currentId != ID_TOOL_TRANSFORM) ToolVariants().transformReturnId = m_currentId;
   }
+  // The view's repaints for the switch (the old overlay, the focus) are made once, and
+  // only when a tool on either side draws over the picture.
+  struct cHold {
+    cToolSwitchFrame& frame;
+    explicit cHold(cToolSwitchFrame& f) : frame(f) { frame.HoldViewRepaints(); }
+    ~cHold() { frame.ReleaseViewRepaints(); }
+  } hold(m_frame);
   m_frame.InvalidateActiveView();
   const std::int32_t previous = m_currentId;
   Call(m_panels.promoteToolButton, id);

@@ -50,6 +50,10 @@ class cToolSwitchFrame {
   virtual void InvalidateActiveView() {}
   // The active scene view repaints now (the brush outline follows).
   virtual void RepaintActiveView() {}
+  // Around a switch: the active scene view's whole repaints held, then made only when
+  // the switch changes what is drawn over the picture.
+  virtual void HoldViewRepaints() {}
+  virtual void ReleaseViewRepaints() {}
   // After a switch: the main tool bar for the active child, the command states and
   // the broadcast of kHintToolChanged for the active document from the frame.
   virtual void ToolSwitched() {}
