@@ -728,10 +728,6 @@ void cMainFrame::RebuildMainToolBar(Window::cWindow* activeChild) {
     }
   }
   FitMainToolBar();
-  // The bar's window is drawn whole over the box's place (it does not clip its
-  // children): the box kept shown is drawn again after it, as a box shown anew is.
-  if (zoomBoxShown)
-    RedrawWindow(zoomBox->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void cMainFrame::RetextMainToolBar(Window::cWindow* activeChild) {
@@ -764,6 +760,9 @@ void cMainFrame::FitMainToolBar() {
     // lay out every bar and panel again, on every tool switch.
     const cPoint after = m_mainToolBar->dockedSize;
     const cPoint now = row ? row->GetThickness() : cPoint{};
+    // A shorter bar cuts off what stands past its new end: the hosted controls (the zoom
+    // box) move first, inside the old length, and keep their pixels.
+    if (after.x < before.x || after.y < before.y) m_mainToolBar->PlaceHostedControlsFor(after);
     if (!m_handle || (after.x == before.x && after.y == before.y)) {
       m_mainToolBar->RecalcLayout();
     } else if (row && now.x == thickness.x && now.y == thickness.y) {

@@ -248,6 +248,13 @@ TEST(ToolAttrBarProgram, AToolSwitchRepaintsOnlyWhatChanges) {
     EXPECT_TRUE(painted.count(child)) << child << " did not paint";
   for (const char* holder : {"13cPreviewPanel", "18cPreviewImagePanel", "22cToolPropertyTreePanel", "18cAttrCategoryPanel"})
     EXPECT_FALSE(painted.count(holder)) << holder << " painted under its children";
+  // The main tool bar takes a new length in each switch: the zoom box in it keeps its
+  // pixels (moved along, not drawn again), though the bar and its tool window are resized.
+  for (const std::vector<std::string>& w : windows) {
+    std::string line;
+    for (const std::string& word : w) line += word + " ";
+    EXPECT_NE(w[1], "15cMvZoomComboBox") << "the zoom box painted in a switch: " << line;
+  }
   for (const std::vector<std::string>& w : windows) {
     const bool plain = (w[1] == "N6Window7cStaticE" || w[1] == "N6Window7cButtonE" || w[1] == "N6Window7cSliderE" ||
                         w[1] == "N6Window11cSpinButtonE" || w[1] == "11cMvColorBox") &&

@@ -33,6 +33,10 @@ class cToolBar : public cControlBar {
   // where the bar stands.
   void Float(const cRect* rect) override;
   void RecalcLayout() override;
+  // Before the bar shrinks to `size`: its hosted controls move to their places in that size
+  // while the old one still holds them whole, so the new edge cuts none and they keep their
+  // pixels.
+  void PlaceHostedControlsFor(cPoint size);
   LResult OnCreate(tagCREATESTRUCTW* create) override;
   bool OnPaint() override;
   // The buttons take their enabled and checked states from the target, as the menus do.
@@ -42,6 +46,9 @@ class cToolBar : public cControlBar {
   cRect insets{0, 2, 2, 2};
 
  protected:
+  // Where the tool window goes in the bar, from its style, gripper and insets.
+  cToolBarPlacement Placement() const;
+
   cToolWindow m_tools;
   std::uint32_t m_toolWindowStyle = 0;
 };

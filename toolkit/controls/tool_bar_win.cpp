@@ -45,7 +45,9 @@ bool cToolBar::Create(cWindow* frameWindow, const char16_t* text, std::uint32_t 
 LResult cToolBar::OnCreate(tagCREATESTRUCTW* create) {
   if (cControlBar::OnCreate(create) == -1) return -1;
   const auto* buttons = static_cast<const cToolWindow::cButtonSet*>(create->lpCreateParams);
-  if (!m_tools.Create(this, u"", m_toolWindowStyle | WS_CHILD | WS_VISIBLE | kToolSkinFlag, buttons, nullptr, frame))
+  // Clipping its hosted controls: the tool window's paint leaves them as they are.
+  if (!m_tools.Create(this, u"", m_toolWindowStyle | WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | kToolSkinFlag, buttons,
+                      nullptr, frame))
     return -1;
   return 0;
 }
@@ -55,17 +57,28 @@ cPoint cToolBar::CalcSize(cPoint proposed, bool ownWidth, bool ownHeight, bool v
   return {size.x + insets.left + insets.right, size.y + insets.top + insets.bottom};
 }
 
-void cToolBar::RecalcLayout() {
-  if (m_handle == nullptr || m_tools.GetHandle() == nullptr) return;
+cToolBarPlacement cToolBar::Placement() const {
   Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
-  const std::uint32_t style = GetBarStyle();
   cToolBarPlacement placement;
-  placement.vertical = (style & kBarVertical) != 0;
+  placement.vertical = (GetBarStyle() & kBarVertical) != 0;
   placement.dockedGripper = HasDockedGripper();
   placement.gripperSize = gripperSize;
   placement.expanded = expanded != 0;
   placement.fontHeight = skin ? skin->FontHeight : 0;
   placement.insets = insets;
+  return placement;
+}
+
+void cToolBar::PlaceHostedControlsFor(cPoint size) {
+  if (m_handle == nullptr || m_tools.GetHandle() == nullptr) return;
+  const cRect r = ToolBarToolRect(cRect(0, 0, size.x, size.y), Placement());
+  m_tools.PlaceHostedControls(cPoint{r.right - r.left, r.bottom - r.top});
+}
+
+void cToolBar::RecalcLayout() {
+  if (m_handle == nullptr || m_tools.GetHandle() == nullptr) return;
+  const std::uint32_t style = GetBarStyle();
+  const cToolBarPlacement placement = Placement();
   const cRect r = ToolBarToolRect(ClientRect(m_handle), placement);
   if (style & kBarFillChild) m_tools.Buttons().padding = ToolBarFilledPadding(m_tools.Buttons().iconSize);
   const bool toolVertical = (GetWindowLongPtrW(m_tools.GetHandle(), GWL_STYLE) & kToolVertical) != 0;

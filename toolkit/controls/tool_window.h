@@ -156,6 +156,9 @@ class cToolWindow : public cWindow, public cCommandButtonHost {
   cRect GetButtonRect(std::size_t index) const;
   std::size_t HitTest(cPoint point) const;
   void RecalcLayout() override;
+  // Moves the hosted controls to their places in a client of `size` (nothing else laid
+  // out), ahead of the resize to it.
+  void PlaceHostedControls(cPoint size);
   void UpdateTexts() override;
   void UpdateToolTips();
   // Widens the button to its text (style 0x8 only); the list gives the button width

@@ -77,7 +77,9 @@ std::uint32_t cToolWindow::RegisterClass() {
   cToolWindow probe;
   WNDCLASSEXW windowClass = {};
   windowClass.cbSize = sizeof(windowClass);
-  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  // No class redraw: under Wine it invalidates every child of a resized window; the
+  // layout that follows a new size repaints the window itself.
+  windowClass.style = 0;
   windowClass.hInstance = GetToolkitInstance();
   windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
@@ -389,6 +391,24 @@ void cToolWindow::RepaintItem(std::size_t index) {
   if (!m_handle || index == kNoToolItem) return;
   const RECT rect = GDI::ToRECT(GetButtonRect(index));
   InvalidateRect(m_handle, &rect, FALSE);
+}
+
+void cToolWindow::PlaceHostedControls(cPoint size) {
+  if (!m_handle) return;
+  const cToolLayoutSource source = LayoutSource();
+  cButtonLayoutCursor c;
+  for (BeginToolButtonLayout(c, source, cRect(0, 0, size.x, size.y), (source.style & kToolVertical) != 0); !c.AtEnd();
+       NextToolButtonLayout(c)) {
+    const cToolButton& button = *c.item;
+    if (!button.hostedControl || !button.hostedControl->GetHandle()) continue;
+    const HWND control = button.hostedControl->GetHandle();
+    RECT own{};
+    GetWindowRect(control, &own);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&own), 2);
+    const int w = own.right - own.left, h = own.bottom - own.top;
+    const int x = (c.rect.left + c.rect.right - w) / 2, y = (c.rect.top + c.rect.bottom - h) / 2;
+    if (own.left != x || own.top != y) MoveWindow(control, x, y, w, h, TRUE);
+  }
 }
 
 void cToolWindow::RecalcLayout() {

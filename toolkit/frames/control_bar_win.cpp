@@ -77,7 +77,9 @@ cControlBar::~cControlBar() {
 std::uint32_t cControlBar::RegisterClass() {
   WNDCLASSEXW windowClass = {};
   windowClass.cbSize = sizeof(windowClass);
-  windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+  // No class redraw: under Wine it invalidates every child of a resized bar, clipped or
+  // not; the bar repaints itself in its WM_SIZE.
+  windowClass.style = CS_DBLCLKS;
   windowClass.lpfnWndProc = SharedWindowProc;
   windowClass.hInstance = GetToolkitInstance();
   windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
@@ -270,7 +272,10 @@ void cControlBar::OnDestroy() {
   cWindow::OnDestroy();
 }
 
-void cControlBar::OnSize(std::uint32_t, int, int) { RecalcLayout(); }
+void cControlBar::OnSize(std::uint32_t, int, int) {
+  InvalidateRect(m_handle, nullptr, FALSE);
+  RecalcLayout();
+}
 
 void cControlBar::OnHScroll(std::uint32_t code, std::uint32_t position, cWindow* bar) {
   cWindow::OnHScroll(code, position, bar);
