@@ -139,7 +139,12 @@ cThumbnailPanel* GetFrameThumbnailPanel() {
 
 void SetNavigatorSceneView(cMvSceneView* view) {
   cThumbnailPanel* panel = GetFrameThumbnailPanel();
-  if (!panel || panel->GetBox().GetSceneView() == view) return;
+  if (!panel) return;
+  // The same view keeps its picture, unless the browser's file took its place and the
+  // user no longer browses.
+  if (panel->GetBox().GetSceneView() == view &&
+      !(panel->ShowsOtherPicture() && g_tools->frame.GetCurrentToolId() != ID_TOOL_BROWSE))
+    return;
   panel->GetBox().SetSceneView(view);
   cMvDoc* doc = view ? view->GetMvDocument() : nullptr;
   panel->SetPicture(doc ? &doc->GetScene().composite : nullptr);

@@ -55,9 +55,13 @@ class cThumbnailPanel : public Window::cDialog {
   void SetLook(const cLook& look) { m_look = look; }
   cMvThumbnailBox& GetBox() { return m_box; }
   const Painter::cPicture& GetOwnPicture() const;
+  // Linked to a view, the box shows something other than the view's document (the
+  // browser's file while the user browses in the editing frame).
+  bool ShowsOtherPicture() const { return m_box.GetSceneView() && m_showsOther; }
 
  private:
   cMvThumbnailBox m_box;
   std::shared_ptr<const Painter::cPicture> m_picture;
   cLook m_look;
+  bool m_showsOther = false;
 };

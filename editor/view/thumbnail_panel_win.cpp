@@ -77,7 +77,9 @@ const Painter::cPicture& cThumbnailPanel::GetOwnPicture() const {
 }
 
 void cThumbnailPanel::SetPicture(const Painter::cPicture* p) {
-  if (m_box.GetSceneView()) {
+  if (cMvSceneView* view = m_box.GetSceneView()) {
+    cMvDoc* doc = view->GetMvDocument();
+    m_showsOther = p != (doc ? &doc->GetScene().composite : nullptr);
     m_picture.reset();
     m_box.SetBackgroundColor(m_look.outsideColor);
     m_box.SetPicture(p);
@@ -88,7 +90,11 @@ void cThumbnailPanel::SetPicture(const Painter::cPicture* p) {
 }
 
 void cThumbnailPanel::SetSharedPicture(std::shared_ptr<const Painter::cPicture> p) {
-  if (m_box.GetSceneView()) return SetPicture(p.get());
+  // A linked view's document stays in the box while the browser has no file to show.
+  if (cMvSceneView* view = m_box.GetSceneView()) {
+    cMvDoc* doc = p ? nullptr : view->GetMvDocument();
+    return SetPicture(doc ? &doc->GetScene().composite : p.get());
+  }
   if (p && !p->IsEmpty()) {
     m_picture = std::move(p);
     m_box.SetPicture(m_picture.get());

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -320,6 +321,48 @@ TEST(LayoutRoad, AResetOnTheHomePageLeavesTheLayerPanelItsWidth) {
   ASSERT_FALSE(log.empty()) << "the second run did not get through its script";
   const cArea layers = BarArea(TestProgram::WhereBlock(log, 0), ID_VIEW_HIERARCHY);
   EXPECT_GE(layers.right - layers.left, 150) << "the layer panel is a sliver";
+}
+
+}  // namespace
+
+namespace {
+
+// The browse tool picked in the editing frame: the thumbnail panel shows the browse
+// list's current file, or the edited photo while the list has none to show; another tool
+// gives the panel back to the photo. The panel was left blank, or kept the browsed file,
+// until another document was activated.
+TEST(ThumbnailRoad, TheBrowseToolInTheEditorLeavesThePhotoInTheThumbnail) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.jpg", 640, 480);
+  // A folder of red files only: whichever the list moves to is red.
+  std::filesystem::create_directories(std::filesystem::path(folder.File("pics")));
+  constexpr std::uint32_t kRed = 0xC04040;
+  const std::u16string first = TestProgram::SavePhoto(folder, "pics/a.jpg", 64, 48, 0xFF000000u | kRed);
+  ASSERT_FALSE(TestProgram::SavePhoto(folder, "pics/b.jpg", 64, 48, 0xFF000000u | kRed).empty());
+  std::ostringstream s;
+  // The list taken to the red files' folder has no current file at first.
+  s << "idle\npump\nwait 300\npost " << ID_TOOL_BROWSE << "\nwait 300\nlistfocus " << Utf16ToUtf8(first)
+    << "\nidle\nwait 1500\naim bar " << ID_VIEW_THUMBNAIL << "\nshot browse-none\n";
+  // A key moves the list, as a user's does, and the preview follows.
+  s << "listfocus " << Utf16ToUtf8(first) << "\ntap " << VK_END << "\nidle\nwait 2500\naim bar " << ID_VIEW_THUMBNAIL
+    << "\nshot browse-file\n";
+  for (std::uint32_t tool : {ID_TOOL_BRUSH, ID_TOOL_SELECT})
+    s << "post " << tool << "\nwait 500\naim bar " << ID_VIEW_THUMBNAIL << "\nshot tool-" << tool << "\n";
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, s.str(), photo);
+  ASSERT_FALSE(log.empty()) << "the program did not get through its script";
+  const struct {
+    std::string shot;
+    std::uint32_t colour;
+  } cases[] = {{"browse-none", kPhotoBlue},
+               {"browse-file", kRed},
+               {"tool-" + std::to_string(ID_TOOL_BRUSH), kPhotoBlue},
+               {"tool-" + std::to_string(ID_TOOL_SELECT), kPhotoBlue}};
+  for (const auto& c : cases) {
+    const cShot shot = LoadShot(log, c.shot);
+    ASSERT_TRUE(shot.loaded) << c.shot;
+    EXPECT_TRUE(ScreenCheck::Near(Middle(shot), c.colour, 8)) << c.shot << " " << std::hex << Middle(shot);
+  }
 }
 
 }  // namespace
