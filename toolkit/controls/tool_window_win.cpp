@@ -393,21 +393,30 @@ void cToolWindow::RepaintItem(std::size_t index) {
   InvalidateRect(m_handle, &rect, FALSE);
 }
 
+namespace {
+
+// A hosted control centred on its button's place; one already there is left alone (a move
+// repaints it).
+void PlaceHostedControl(const cToolButton& button, const cRect& place) {
+  if (!button.hostedControl || !button.hostedControl->GetHandle()) return;
+  const HWND control = button.hostedControl->GetHandle();
+  RECT own{};
+  GetWindowRect(control, &own);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&own), 2);
+  const int w = own.right - own.left, h = own.bottom - own.top;
+  const int x = (place.left + place.right - w) / 2, y = (place.top + place.bottom - h) / 2;
+  if (own.left != x || own.top != y) MoveWindow(control, x, y, w, h, TRUE);
+}
+
+}  // namespace
+
 void cToolWindow::PlaceHostedControls(cPoint size) {
   if (!m_handle) return;
   const cToolLayoutSource source = LayoutSource();
   cButtonLayoutCursor c;
   for (BeginToolButtonLayout(c, source, cRect(0, 0, size.x, size.y), (source.style & kToolVertical) != 0); !c.AtEnd();
        NextToolButtonLayout(c)) {
-    const cToolButton& button = *c.item;
-    if (!button.hostedControl || !button.hostedControl->GetHandle()) continue;
-    const HWND control = button.hostedControl->GetHandle();
-    RECT own{};
-    GetWindowRect(control, &own);
-    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&own), 2);
-    const int w = own.right - own.left, h = own.bottom - own.top;
-    const int x = (c.rect.left + c.rect.right - w) / 2, y = (c.rect.top + c.rect.bottom - h) / 2;
-    if (own.left != x || own.top != y) MoveWindow(control, x, y, w, h, TRUE);
+    PlaceHostedControl(*c.item, c.rect);
   }
 }
 
@@ -424,16 +433,7 @@ void cToolWindow::RecalcLayout() {
     const std::int32_t hot = c.index == m_hotItem ? (c.index == m_pressedItem ? 2 : 1) : 0;
     laidOut.push_back(cLaidOutButton{c.index, button.command, c.rect, ButtonText(button), button.icon, button.state, hot,
                                      button.subGroup != nullptr});
-    // A control already in its place is left alone: a move repaints it.
-    if (button.hostedControl && button.hostedControl->GetHandle()) {
-      const HWND control = button.hostedControl->GetHandle();
-      RECT own{};
-      GetWindowRect(control, &own);
-      MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&own), 2);
-      const int w = own.right - own.left, h = own.bottom - own.top;
-      const int x = (c.rect.left + c.rect.right - w) / 2, y = (c.rect.top + c.rect.bottom - h) / 2;
-      if (own.left != x || own.top != y) MoveWindow(control, x, y, w, h, TRUE);
-    }
+    PlaceHostedControl(button, c.rect);
     if (button.attachedWindow && button.attachedWindow->GetHandle()) {
       const HWND attached = button.attachedWindow->GetHandle();
       RECT own{};
