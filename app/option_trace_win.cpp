@@ -60,8 +60,8 @@ void ShootBeside(HWND window, const char16_t* name) {
   GdiFlush();
   RECT r{};
   GetWindowRect(window, &r);
-  TestHookScreen::cScreenCopy copy;
-  if (TestHookScreen::CopyScreen(r.left, r.top, r.right - r.left, r.bottom - r.top, SRCCOPY, copy))
+  Painter::cPicture copy;
+  if (TestHookScreen::CopyScreen(r.left, r.top, r.right - r.left, r.bottom - r.top, false, copy))
     TestHookScreen::WriteBmp(path, copy);
 }
 

@@ -571,8 +571,8 @@ void SaveScreen(const std::u16string& path) {
       },
       0);
   GdiFlush();
-  TestHookScreen::cScreenCopy copy;
-  if (TestHookScreen::CopyScreen(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), SRCCOPY, copy))
+  Painter::cPicture copy;
+  if (TestHookScreen::CopyScreen(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), false, copy))
     TestHookScreen::WriteBmp(path, copy);
 }
 

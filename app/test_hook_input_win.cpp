@@ -289,21 +289,9 @@ void Shot(const std::u16string& name, Container::cWideString& log) {
   ClientToScreen(window, &origin);
   const int width = area.right - area.left, height = area.bottom - area.top;
   const std::u16string path = ShotPath(name);
-  TestHookScreen::cScreenCopy copy;
   bool saved = false;
   Painter::cPicture picture;
-  if (TestHookScreen::CopyScreen(origin.x, origin.y, width, height, SRCCOPY | CAPTUREBLT, copy) &&
-      picture.Create32(width, height)) {
-    for (int y = 0; y < height; ++y) {
-      const std::uint8_t* from = copy.bits.data() + std::ptrdiff_t(y) * width * 4;
-      std::uint8_t* to = picture.Row(y);
-      for (int x = 0; x < width; ++x) {
-        to[x * 4 + 0] = from[x * 4 + 0];
-        to[x * 4 + 1] = from[x * 4 + 1];
-        to[x * 4 + 2] = from[x * 4 + 2];
-        to[x * 4 + 3] = 0xFF;
-      }
-    }
+  if (TestHookScreen::CopyScreen(origin.x, origin.y, width, height, true, picture)) {
     PictureFile::cPictureFileFactory factory;
     saved = factory.SavePicture(picture, path.c_str(), PictureFile::cPictureSaveOptions());
   }

@@ -1,52 +1,37 @@
 #include "app/test_hook_screen_win.h"
 
+#include <windows.h>
+
 #include <cstring>
+#include <vector>
+
+#include "fileformats/pictures/picture_manager.h"
 
 namespace TestHookScreen {
 
-bool CopyScreen(int left, int top, int width, int height, DWORD rop, cScreenCopy& out) {
-  out = cScreenCopy{};
-  if (width <= 0 || height <= 0) return false;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  bool ok = false;
-  if (bitmap && bits) {
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    ok = BitBlt(memory, 0, 0, width, height, screen, left, top, rop) != FALSE;
-    GdiFlush();
-    SelectObject(memory, old);
-    if (ok) {
-      out.width = width;
-      out.height = height;
-      out.bits.resize(std::size_t(width) * std::size_t(height) * 4);
-      std::memcpy(out.bits.data(), bits, out.bits.size());
-    }
-  }
-  if (bitmap) DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return ok;
+bool CopyScreen(int left, int top, int width, int height, bool layeredWindows, Painter::cPicture& out) {
+  out.Free();
+  return PictureFile::CaptureScreenRect(PictureFile::cScreenRect{left, top, left + width, top + height}, out,
+                                        layeredWindows);
 }
 
-bool WriteBmp(const std::u16string& path, const cScreenCopy& copy) {
-  if (copy.bits.empty()) return false;
+bool WriteBmp(const std::u16string& path, const Painter::cPicture& copy) {
+  if (copy.IsEmpty() || copy.format != Painter::Argb32) return false;
+  const int width = copy.width, height = copy.height;
+  std::vector<std::uint8_t> bits(std::size_t(width) * std::size_t(height) * 4);
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* to = bits.data() + std::ptrdiff_t(y) * width * 4;
+    std::memcpy(to, copy.Row(y), std::size_t(width) * 4);
+    for (int x = 0; x < width; ++x) to[x * 4 + 3] = 0;
+  }
   BITMAPINFOHEADER header{};
   header.biSize = sizeof header;
-  header.biWidth = copy.width;
-  header.biHeight = -copy.height;
+  header.biWidth = width;
+  header.biHeight = -height;
   header.biPlanes = 1;
   header.biBitCount = 32;
   header.biCompression = BI_RGB;
-  const DWORD pixels = DWORD(copy.bits.size());
+  const DWORD pixels = DWORD(bits.size());
   BITMAPFILEHEADER file{};
   file.bfType = 0x4D42;
   file.bfOffBits = sizeof file + sizeof header;
@@ -57,7 +42,7 @@ bool WriteBmp(const std::u16string& path, const cScreenCopy& copy) {
   DWORD written = 0;
   const bool ok = WriteFile(out, &file, sizeof file, &written, nullptr) &&
                   WriteFile(out, &header, sizeof header, &written, nullptr) &&
-                  WriteFile(out, copy.bits.data(), pixels, &written, nullptr) && written == pixels;
+                  WriteFile(out, bits.data(), pixels, &written, nullptr) && written == pixels;
   CloseHandle(out);
   return ok;
 }

@@ -1,24 +1,17 @@
 #pragma once
 // The test build's one way to copy what the screen shows: the `shot`, `screen` and
 // `snap` steps all read the screen through it.
-#include <windows.h>
-
-#include <cstdint>
 #include <string>
-#include <vector>
+
+#include "raster/picture.h"
 
 namespace TestHookScreen {
 
-// Top-down 32-bit pixels (B, G, R, unused) of a screen rectangle.
-struct cScreenCopy {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> bits;
-};
-
-// False when the rectangle is empty or the system refuses the copy.
-bool CopyScreen(int left, int top, int width, int height, DWORD rop, cScreenCopy& out);
-// The copy as a 32-bit top-down BMP file.
-bool WriteBmp(const std::u16string& path, const cScreenCopy& copy);
+// An opaque picture of a screen rectangle; false when the rectangle is empty or the
+// system refuses the copy. Layered windows (the tips) are in it when asked.
+bool CopyScreen(int left, int top, int width, int height, bool layeredWindows, Painter::cPicture& out);
+// The copy as a 32-bit top-down BMP file, its unused fourth bytes zero.
+bool WriteBmp(const std::u16string& path, const Painter::cPicture& copy);
 // Every visible window of this thread, its frame and children, painted again now.
 void RepaintThreadWindows();
 

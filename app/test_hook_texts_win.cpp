@@ -124,9 +124,9 @@ bool SnapScreen(const std::u16string& path, bool pump) {
     }
     Sleep(30);
   }
-  TestHookScreen::cScreenCopy copy;
+  Painter::cPicture copy;
   return TestHookScreen::CopyScreen(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                                    GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN), SRCCOPY,
+                                    GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN), false,
                                     copy) &&
          TestHookScreen::WriteBmp(path, copy);
 }

@@ -3,6 +3,6 @@
 namespace PictureFile {
 
 // There is no screen to read outside Windows.
-bool CaptureScreenRect(const cScreenRect&, Painter::cPicture&) { return false; }
+bool CaptureScreenRect(const cScreenRect&, Painter::cPicture&, bool) { return false; }
 
 }  // namespace PictureFile

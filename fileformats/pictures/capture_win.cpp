@@ -4,7 +4,7 @@
 
 namespace PictureFile {
 
-bool CaptureScreenRect(const cScreenRect& rect, Painter::cPicture& picture) {
+bool CaptureScreenRect(const cScreenRect& rect, Painter::cPicture& picture, bool layeredWindows) {
   const int w = rect.right - rect.left, h = rect.bottom - rect.top;
   if (w <= 0 || h <= 0) return false;
   HDC screen = GetDC(nullptr);
@@ -15,7 +15,8 @@ bool CaptureScreenRect(const cScreenRect& rect, Painter::cPicture& picture) {
   if (bitmap) {
     HGDIOBJ old = SelectObject(memory, bitmap);
     // A failed copy leaves the bitmap black: no picture rather than a black one.
-    const BOOL copied = BitBlt(memory, 0, 0, w, h, screen, rect.left, rect.top, SRCCOPY);
+    const BOOL copied =
+        BitBlt(memory, 0, 0, w, h, screen, rect.left, rect.top, layeredWindows ? SRCCOPY | CAPTUREBLT : SRCCOPY);
     SelectObject(memory, old);
     BITMAP description;
     if (copied && GetObjectW(bitmap, sizeof description, &description) &&

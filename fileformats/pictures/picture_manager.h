@@ -127,7 +127,7 @@ struct cScreenRect {
   std::int32_t left, top, right, bottom;
 };
 // Copies a screen rectangle into an opaque Argb32 picture (Windows only; false
-// elsewhere).
-bool CaptureScreenRect(const cScreenRect& rect, Painter::cPicture& picture);
+// elsewhere). Layered windows (tips, fading pop-ups) are copied too when asked.
+bool CaptureScreenRect(const cScreenRect& rect, Painter::cPicture& picture, bool layeredWindows = false);
 
 }  // namespace PictureFile

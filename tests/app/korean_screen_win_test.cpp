@@ -146,7 +146,9 @@ TEST(KoreanScreenWin, TheStripKeepsItsTabsAndButtonsWholeAtEveryWidth) {
     EXPECT_GE(panel.right - panel.left, 5 * (h - 2)) << "fewer than five buttons' room";
     // The long name's tab shows its start and "...", not letters cut at its edge.
     const std::vector<cRun> list = InkRuns(shot, RECT{strip.left, strip.top + 2, panel.left, strip.bottom - 2});
-    if (width >= 1100) EXPECT_TRUE(ShowsEllipsis(list)) << "the long name is cut without \"...\"";
+    if (width >= 1100) {
+      EXPECT_TRUE(ShowsEllipsis(list)) << "the long name is cut without \"...\"";
+    }
   }
   PostMessageW(run.main, WM_CLOSE, 0, 0);
   run.running = false;

@@ -594,53 +594,23 @@ TEST_F(ShapePagesTest, TheTypefaceListHoldsEachOutlineFaceOnce) {
   EXPECT_EQ(std::size_t(list.GetItemCount()), listed.size());
 }
 
-// The client area of a shown window as it was drawn (0x00RRGGBB).
-struct cScreenPixels {
-  explicit cScreenPixels(HWND window) {
-    RECT client{};
-    GetClientRect(window, &client);
-    width = client.right;
-    height = client.bottom;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = GetDC(window);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* p = static_cast<const std::uint32_t*>(bits);
-    pixels.assign(p, p + std::size_t(width) * std::size_t(height));
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(window, screen);
-  }
-  std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] & 0xFFFFFFu; }
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> pixels;
-};
+using TestSkin::cClientPixels;
 
 // The window's pixels once the screen shows them: two captures 100 ms apart that agree.
-cScreenPixels SettledPixels(HWND window) {
+cClientPixels SettledPixels(HWND window) {
   // Above the test's own host window, which may have come up over it.
   SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   for (int i = 0; i < 20; ++i) {
     TestSkin::PumpMessages();
     Sleep(100);
-    cScreenPixels a(window);
+    cClientPixels a(window);
     TestSkin::PumpMessages();
     Sleep(100);
-    cScreenPixels b(window);
+    cClientPixels b(window);
     if (a.pixels == b.pixels) return b;
   }
-  return cScreenPixels(window);
+  return cClientPixels(window);
 }
 
 // The typeface drop-down draws rows 24 pixels high: the face's name kept in the left third,
@@ -669,7 +639,7 @@ TEST_F(ShapePagesTest, TheTypefaceListDrawsTallRowsWithNamesSamplesAndRoundedHig
   ASSERT_TRUE(list.GetItemRect(0, first));
   EXPECT_EQ(first.cell.Height(), 24);
   EXPECT_EQ(rowTop(3) - rowTop(2), 24);
-  const cScreenPixels blank = SettledPixels(drop);
+  const cClientPixels blank = SettledPixels(drop);
   ASSERT_GE(blank.height, 4 * 24);
   // The rows' width: the list's view, left of its own scroll bar.
   const int width = std::min(blank.width, list.GetViewRect().right);
@@ -697,7 +667,7 @@ TEST_F(ShapePagesTest, TheTypefaceListDrawsTallRowsWithNamesSamplesAndRoundedHig
 
   // With the sample: its ink in row 1 (a listed face) spans most of the row's height.
   combo.sample = sample.empty() ? u"ABCabc123@#$!?." : sample;
-  const cScreenPixels drawn = SettledPixels(drop);
+  const cClientPixels drawn = SettledPixels(drop);
   int inkTop = 1000, inkBottom = -1;
   for (int y = rowTop(1); y < rowTop(1) + 24; ++y)
     for (int x = third; x < width - 2; ++x)

@@ -3,35 +3,26 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#include "fileformats/pictures/picture_manager.h"
+#include "raster/picture.h"
 
 namespace {
 
 // The screen's pixels in the rectangle, rows top down, 0x00RRGGBB (the unused top byte
-// cleared); empty for an empty rectangle.
+// cleared); empty for an empty rectangle or a refused copy.
 inline std::vector<std::uint32_t> ScreenPixels(RECT rect) {
-  const int w = rect.right - rect.left, h = rect.bottom - rect.top;
-  if (w <= 0 || h <= 0) return {};
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, w, h, screen, rect.left, rect.top, SRCCOPY);
-  GdiFlush();
-  std::vector<std::uint32_t> pixels(std::size_t(w) * std::size_t(h));
-  if (const auto* p = static_cast<const std::uint32_t*>(bits))
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = p[i] & 0xFFFFFFu;
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  Painter::cPicture copy;
+  if (!PictureFile::CaptureScreenRect(PictureFile::cScreenRect{rect.left, rect.top, rect.right, rect.bottom}, copy))
+    return {};
+  std::vector<std::uint32_t> pixels(std::size_t(copy.width) * std::size_t(copy.height));
+  for (std::int32_t y = 0; y < copy.height; ++y) {
+    std::uint32_t* to = pixels.data() + std::size_t(y) * std::size_t(copy.width);
+    std::memcpy(to, copy.Row(y), std::size_t(copy.width) * 4);
+    for (std::int32_t x = 0; x < copy.width; ++x) to[x] &= 0xFFFFFFu;
+  }
   return pixels;
 }
 
