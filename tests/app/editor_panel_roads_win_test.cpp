@@ -436,9 +436,14 @@ TEST(HistogramRoad, ThePhotoTakenIntoTheEditorKeepsItsHistogramAndInformation) {
   ASSERT_TRUE(TestProgram::CopyProgram(folder));
   constexpr std::array<std::uint32_t, 2> kBlue{0x4080C0, 0x4181C1}, kRed{0xC04040, 0xC14141};
   const std::u16string photo = SaveTwoTone(folder, "photo.png", 640, 480, kBlue);
-  std::filesystem::create_directories(std::filesystem::path(folder.File("pics")));
-  const std::u16string first = SaveTwoTone(folder, "pics/a.png", 64, 48, kRed);
-  ASSERT_FALSE(photo.empty() || first.empty() || SaveTwoTone(folder, "pics/b.png", 64, 48, kRed).empty());
+  std::u16string first[2];
+  for (int n = 0; n < 2; ++n) {
+    const std::string pics = "pics" + std::to_string(n);
+    std::filesystem::create_directories(std::filesystem::path(folder.File(pics.c_str())));
+    first[n] = SaveTwoTone(folder, (pics + "/a.png").c_str(), 64, 48, kRed);
+    ASSERT_FALSE(first[n].empty() || SaveTwoTone(folder, (pics + "/b.png").c_str(), 64, 48, kRed).empty());
+  }
+  ASSERT_FALSE(photo.empty());
   const auto shoot = [](const std::string& name) {
     std::ostringstream s;
     s << "aim id " << IDC_HISTOGRAM << "\nshot histogram-" << name << "\naim bar " << ID_VIEW_HIERARCHY
@@ -451,25 +456,29 @@ TEST(HistogramRoad, ThePhotoTakenIntoTheEditorKeepsItsHistogramAndInformation) {
   s << "idle\npump\nwait 800\naim button " << ID_FILE_OPEN_TO_EDIT << "\nmouse click 13 13\nidle\nwait 1500\npost "
     << ID_VIEW_HISTOGRAM << "\nwait 800\naim bar " << ID_VIEW_HIERARCHY << "\nmouse click 76 28\nwait 500\n"
     << shoot("edit");
-  // The list taken to the red files' folder has no current file at first; a key then moves
-  // it onto one.
-  s << "listfocus " << Utf16ToUtf8(first) << "\nidle\nwait 1500\n" << shoot("none");
-  s << "listfocus " << Utf16ToUtf8(first) << "\ntap " << VK_END << "\nidle\nwait 2500\n" << shoot("file");
+  // The list taken to a folder of red files has no current file at first; a key then moves
+  // it onto one. Twice: the second time the panels hold a browsed file when the list
+  // has nothing.
+  for (int n = 0; n < 2; ++n) {
+    const std::string path = Utf16ToUtf8(first[n]), round = n ? "-again" : "";
+    s << "listfocus " << path << "\nidle\nwait 1500\n" << shoot("none" + round);
+    s << "listfocus " << path << "\ntap " << VK_END << "\nidle\nwait 2500\n" << shoot("file" + round);
+  }
   for (std::uint32_t tool : {ID_TOOL_BRUSH, ID_TOOL_SELECT})
     s << "post " << tool << "\nwait 600\n" << shoot("tool-" + std::to_string(tool));
   const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, s.str(), photo, 240, true);
   ASSERT_FALSE(log.empty()) << "the program did not get through its script";
   EXPECT_TRUE(ScreenCheck::LinesStarting(log, "aim").empty()) << "a panel was not found";
-  const cShot infoOfPhoto = LoadShot(log, "info-edit"), infoOfFile = LoadShot(log, "info-file");
-  ASSERT_TRUE(infoOfPhoto.loaded && infoOfFile.loaded);
-  // The two pictures' sizes tell their records apart.
-  EXPECT_GT(ScreenCheck::CountChanged(infoOfPhoto, infoOfFile, ScreenCheck::Whole(infoOfPhoto)), 20);
+  const cShot infoOfPhoto = LoadShot(log, "info-edit");
+  ASSERT_TRUE(infoOfPhoto.loaded);
   const struct {
     std::string state;
     bool photo;
   } cases[] = {{"edit", true},
                {"none", true},
                {"file", false},
+               {"none-again", true},
+               {"file-again", false},
                {"tool-" + std::to_string(ID_TOOL_BRUSH), true},
                {"tool-" + std::to_string(ID_TOOL_SELECT), true}};
   for (const auto& c : cases) {
@@ -477,8 +486,12 @@ TEST(HistogramRoad, ThePhotoTakenIntoTheEditorKeepsItsHistogramAndInformation) {
     const cShot histogram = LoadShot(log, "histogram-" + c.state), info = LoadShot(log, "info-" + c.state);
     ASSERT_TRUE(histogram.loaded && info.loaded);
     EXPECT_EQ(Joined(BarsInShot(histogram)), Joined(BarsOfColour((c.photo ? kBlue : kRed)[0])));
+    // The two pictures' sizes tell their records apart.
+    const int changed = ScreenCheck::CountChanged(infoOfPhoto, info, ScreenCheck::Whole(infoOfPhoto));
     if (c.photo) {
-      EXPECT_EQ(ScreenCheck::CountChanged(infoOfPhoto, info, ScreenCheck::Whole(infoOfPhoto)), 0);
+      EXPECT_EQ(changed, 0);
+    } else {
+      EXPECT_GT(changed, 20);
     }
   }
 }
