@@ -67,6 +67,8 @@ bool cMainFrame::BrowsedFileIsPicture() const {
 
 void cMainFrame::ShowPictureInInfoPanels(const std::shared_ptr<const Painter::cPicture>& picture) {
   if (cThumbnailPanel* panel = GetFrameThumbnailPanel()) panel->SetSharedPicture(picture);
+  // In the editing frame the document's histogram stays while the browser has nothing to show.
+  if (!picture && GetChildKind(GetActiveChildWindow()) == ChildKind::Editing) return ShowActiveDocumentInHistogram(*this);
   ShowPictureInHistogram(picture.get());
 }
 
@@ -119,7 +121,20 @@ void ConnectBrowser(cMainFrame& frame) {
     ShowPictureInHistogram(picture.get(), counts);
   };
   h.showInfo = [main](const cPoint* size, const PictureFile::cExifInfo* record) {
-    if (BrowserShowsInInfoPanels(*main)) ShowInfoInImageInfoPanel(size, record);
+    if (!BrowserShowsInInfoPanels(*main)) return;
+    // No current file: the edited document's record stays (a file without one clears it).
+    cBrowseListView* list = BrowsedList();
+    if (!(list && list->GetCurrentItem()) && main->GetChildKind(main->GetActiveChildWindow()) == ChildKind::Editing)
+      return ShowActiveDocumentInImageInfoPanel(*main);
+    ShowInfoInImageInfoPanel(size, record);
+  };
+  // Leaving the browse tool in the editing frame takes the browser's file out of the panels.
+  cMainFrame::cDocumentPanels& panels = cMainFrame::DocumentPanels();
+  panels.showToolPage = [previous = panels.showToolPage, main](std::int32_t toolId) {
+    if (previous) previous(toolId);
+    if (BrowserShowsInInfoPanels(*main)) return;
+    ShowActiveDocumentInHistogram(*main);
+    ShowActiveDocumentInImageInfoPanel(*main);
   };
   h.activeChildKind = [main] { return main->GetChildKind(main->GetActiveChildWindow()); };
   h.factory = [] { return &factory; };

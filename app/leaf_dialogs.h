@@ -21,3 +21,7 @@ struct cPoint;
 // Counts given are the picture's, made already (null: counted here).
 void ShowPictureInHistogram(const Painter::cPicture* picture, const Histogram::cHistogramCounts* counts = nullptr);
 void ShowInfoInImageInfoPanel(const cPoint* size, const PictureFile::cExifInfo* record);
+// The active document takes the panel back where the browser's file took its place;
+// a panel that kept the document is not counted or filled again.
+void ShowActiveDocumentInHistogram(cMainFrame& frame);
+void ShowActiveDocumentInImageInfoPanel(cMainFrame& frame);

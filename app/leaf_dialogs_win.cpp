@@ -60,6 +60,9 @@ class cOpenProgress : public cAppOpenProgress {
 struct cLeafPanels {
   cHistogramDialog histogram;
   cImageInfoDialog imageInfo;
+  // The browser's file, not the active document, fills the panel.
+  bool histogramShowsFile = false;
+  bool infoShowsFile = false;
 };
 
 cLeafPanels& Panels() {
@@ -70,6 +73,7 @@ cLeafPanels& Panels() {
 void ShowComposite(cMainFrame& frame, cMvDoc* document) {
   cHistogramWnd& wnd = Panels().histogram.Histogram();
   if (!wnd.GetHandle()) return;
+  Panels().histogramShowsFile = false;
   // A hidden panel counts when it shows again, the composite of the document active then
   // (it is told of every change of that document meanwhile): a step through a folder's
   // photos does not wait for every pixel to be counted for a panel nobody sees.
@@ -96,6 +100,7 @@ void ShowDocumentInfo(cImageInfoTree& tree, cMvDoc* document) {
 void ShowImageInfo(cMainFrame& frame, cMvDoc* document) {
   cImageInfoTree& tree = Panels().imageInfo.Tree();
   if (!tree.GetHandle()) return;
+  Panels().infoShowsFile = false;
   if (!document || IsWindowVisible(tree.GetHandle())) {
     ShowDocumentInfo(tree, document);
     return;
@@ -165,6 +170,7 @@ void InstallLeafDialogs(cMainFrame& frame) {
 void ShowPictureInHistogram(const Painter::cPicture* picture, const Histogram::cHistogramCounts* counts) {
   cHistogramWnd& wnd = Panels().histogram.Histogram();
   if (!wnd.GetHandle()) return;
+  Panels().histogramShowsFile = true;
   if (picture && counts)
     wnd.SetCounts(*counts);
   else
@@ -173,5 +179,15 @@ void ShowPictureInHistogram(const Painter::cPicture* picture, const Histogram::c
 
 void ShowInfoInImageInfoPanel(const cPoint* size, const PictureFile::cExifInfo* record) {
   cImageInfoTree& tree = Panels().imageInfo.Tree();
-  if (tree.GetHandle()) tree.SetPictureInfo(size, record);
+  if (!tree.GetHandle()) return;
+  Panels().infoShowsFile = true;
+  tree.SetPictureInfo(size, record);
+}
+
+void ShowActiveDocumentInHistogram(cMainFrame& frame) {
+  if (Panels().histogramShowsFile) ShowComposite(frame, frame.GetActiveDocument());
+}
+
+void ShowActiveDocumentInImageInfoPanel(cMainFrame& frame) {
+  if (Panels().infoShowsFile) ShowImageInfo(frame, frame.GetActiveDocument());
 }

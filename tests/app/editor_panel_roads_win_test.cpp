@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -362,6 +364,135 @@ TEST(ThumbnailRoad, TheBrowseToolInTheEditorLeavesThePhotoInTheThumbnail) {
     const cShot shot = LoadShot(log, c.shot);
     ASSERT_TRUE(shot.loaded) << c.shot;
     EXPECT_TRUE(ScreenCheck::Near(Middle(shot), c.colour, 8)) << c.shot << " " << std::hex << Middle(shot);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A photo of two colours side by side, saved lossless: each channel's histogram bar is two
+// neighbouring columns, of which a panel narrower than 256 columns (but wider than 128)
+// drops at most one.
+std::u16string SaveTwoTone(const cScratchFolder& folder, const char* name, std::int32_t width, std::int32_t height,
+                           const std::array<std::uint32_t, 2>& colours) {
+  Painter::cPicture photo;
+  if (!photo.Create32(width, height)) return {};
+  photo.Fill(0xFF000000u | colours[0]);
+  for (std::int32_t y = 0; y < height; ++y)
+    for (std::int32_t x = width / 2; x < width; ++x) photo.SetPixel(cPoint{x, y}, 0xFF000000u | colours[1]);
+  PictureFile::cPictureFileFactory factory;
+  const std::u16string path = TestProgram::Windows(folder.File(name));
+  if (!factory.SavePicture(photo, path.c_str(), PictureFile::cPictureSaveOptions())) return {};
+  return path;
+}
+
+// The channels with a histogram bar in each third of its width (values 0-85, 86-170,
+// 171-255), as "R", "G", "B" in that order.
+using cThirds = std::array<std::string, 3>;
+
+cThirds Spelled(const std::array<int, 3>& masks) {
+  cThirds thirds;
+  for (int t = 0; t < 3; ++t)
+    for (int c = 0; c < 3; ++c)
+      if (masks[t] & (1 << c)) thirds[t] += "RGB"[c];
+  return thirds;
+}
+
+// From the rule: a photo of one colour has each channel's bar at that channel's value.
+cThirds BarsOfColour(std::uint32_t rgb) {
+  std::array<int, 3> masks{};
+  for (int c = 0; c < 3; ++c) masks[((rgb >> (16 - 8 * c)) & 0xFF) * 3 / 256] |= 1 << c;
+  return Spelled(masks);
+}
+
+// Read off the panel's middle row, its frame's columns aside: a column unlike the row's
+// background is a bar, and its channels are those standing 10 above its lowest (each bar
+// blends its channel's colour over the background).
+cThirds BarsInShot(const cShot& shot) {
+  std::array<int, 3> masks{};
+  const int y = shot.Height() / 2, inner = shot.Width() - 2;
+  if (inner < 3) return Spelled(masks);
+  const std::uint32_t background = ScreenCheck::Dominant(shot, cArea{1, y, shot.Width() - 1, y + 1});
+  for (int x = 1; x <= inner; ++x) {
+    const std::uint32_t colour = shot.At(x, y);
+    if (ScreenCheck::Near(colour, background, 8)) continue;
+    const int channel[3] = {int(colour >> 16 & 0xFF), int(colour >> 8 & 0xFF), int(colour & 0xFF)};
+    const int lowest = std::min({channel[0], channel[1], channel[2]});
+    for (int c = 0; c < 3; ++c)
+      if (channel[c] >= lowest + 10) masks[(x - 1) * 3 / inner] |= 1 << c;
+  }
+  return Spelled(masks);
+}
+
+std::string Joined(const cThirds& thirds) { return thirds[0] + "|" + thirds[1] + "|" + thirds[2]; }
+
+// The photo taken from the viewer into the editor keeps the browse tool. The docked browse
+// list, with no current file, then had nothing to show and blanked the histogram and the
+// information panel the document owned; a browsed file put there stayed after another tool
+// was picked. The photo is blue, the browsed files red, so each panel tells whose it shows.
+TEST(HistogramRoad, ThePhotoTakenIntoTheEditorKeepsItsHistogramAndInformation) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  constexpr std::array<std::uint32_t, 2> kBlue{0x4080C0, 0x4181C1}, kRed{0xC04040, 0xC14141};
+  const std::u16string photo = SaveTwoTone(folder, "photo.png", 640, 480, kBlue);
+  std::u16string first[2];
+  for (int n = 0; n < 2; ++n) {
+    const std::string pics = "pics" + std::to_string(n);
+    std::filesystem::create_directories(std::filesystem::path(folder.File(pics.c_str())));
+    first[n] = SaveTwoTone(folder, (pics + "/a.png").c_str(), 64, 48, kRed);
+    ASSERT_FALSE(first[n].empty() || SaveTwoTone(folder, (pics + "/b.png").c_str(), 64, 48, kRed).empty());
+  }
+  ASSERT_FALSE(photo.empty());
+  const auto shoot = [](const std::string& name) {
+    std::ostringstream s;
+    s << "aim id " << IDC_HISTOGRAM << "\nshot histogram-" << name << "\naim bar " << ID_VIEW_HIERARCHY
+      << "\nshot info-" << name << "\n";
+    return s.str();
+  };
+  std::ostringstream s;
+  // The viewer's tool bar button; the list's notice follows the editor's. Then the histogram
+  // panel (the editor's workspace starts without it) and the hierarchy bar's Info tab.
+  s << "idle\npump\nwait 800\naim button " << ID_FILE_OPEN_TO_EDIT << "\nmouse click 13 13\nidle\nwait 1500\npost "
+    << ID_VIEW_HISTOGRAM << "\nwait 800\naim bar " << ID_VIEW_HIERARCHY << "\nmouse click 76 28\nwait 500\n"
+    << shoot("edit");
+  // The list taken to a folder of red files has no current file at first; a key then moves
+  // it onto one. Twice: the second time the panels hold a browsed file when the list
+  // has nothing.
+  for (int n = 0; n < 2; ++n) {
+    const std::string path = Utf16ToUtf8(first[n]), round = n ? "-again" : "";
+    s << "listfocus " << path << "\nidle\nwait 1500\n" << shoot("none" + round);
+    s << "listfocus " << path << "\ntap " << VK_END << "\nidle\nwait 2500\n" << shoot("file" + round);
+  }
+  for (std::uint32_t tool : {ID_TOOL_BRUSH, ID_TOOL_SELECT})
+    s << "post " << tool << "\nwait 600\n" << shoot("tool-" + std::to_string(tool));
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, s.str(), photo, 240, true);
+  ASSERT_FALSE(log.empty()) << "the program did not get through its script";
+  EXPECT_TRUE(ScreenCheck::LinesStarting(log, "aim").empty()) << "a panel was not found";
+  const cShot infoOfPhoto = LoadShot(log, "info-edit");
+  ASSERT_TRUE(infoOfPhoto.loaded);
+  const struct {
+    std::string state;
+    bool photo;
+  } cases[] = {{"edit", true},
+               {"none", true},
+               {"file", false},
+               {"none-again", true},
+               {"file-again", false},
+               {"tool-" + std::to_string(ID_TOOL_BRUSH), true},
+               {"tool-" + std::to_string(ID_TOOL_SELECT), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    const cShot histogram = LoadShot(log, "histogram-" + c.state), info = LoadShot(log, "info-" + c.state);
+    ASSERT_TRUE(histogram.loaded && info.loaded);
+    EXPECT_EQ(Joined(BarsInShot(histogram)), Joined(BarsOfColour((c.photo ? kBlue : kRed)[0])));
+    // The two pictures' sizes tell their records apart.
+    const int changed = ScreenCheck::CountChanged(infoOfPhoto, info, ScreenCheck::Whole(infoOfPhoto));
+    if (c.photo) {
+      EXPECT_EQ(changed, 0);
+    } else {
+      EXPECT_GT(changed, 20);
+    }
   }
 }
 

@@ -115,12 +115,13 @@ auto RunUntil(PROCESS_INFORMATION& process, const std::u16string& log, std::size
 
 // Runs the script with a last step added, a shot of the whole main window named "final",
 // and answers the log's lines once that shot is in the log (or when `seconds` pass: the
-// lines so far, empty when the program did not start).
+// lines so far, empty when the program did not start). The file opens for editing, or in
+// the viewer with `view`.
 inline std::vector<std::string> RunToFinalShot(const cScratchFolder& folder, std::string script,
-                                               const std::u16string& file, int seconds = 240) {
+                                               const std::u16string& file, int seconds = 240, bool view = false) {
   script += "aim main\nshot final\n";
   PROCESS_INFORMATION process;
-  if (!Start(folder, script, file, process)) return {};
+  if (!Start(folder, script, file, process, view)) return {};
   return RunUntil(
       process, LogOf(folder), 1,
       [](const std::string& bytes) {
