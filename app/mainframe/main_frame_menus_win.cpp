@@ -21,7 +21,53 @@
 #include "toolkit/core/ui_text.h"
 #include "toolkit/frames/toolkit_utilities.h"
 
+// Lays a menu bar out and draws it into a device context; it answers the bar's height.
+// The system draws a window's bar so, laying it out again first when its items changed.
+extern "C" __declspec(dllimport) DWORD WINAPI DrawMenuBarTemp(HWND, HDC, LPRECT, HMENU, HFONT);
+
 namespace {
+
+// The frame's bar strip in window coordinates, where the system lays the bar out and
+// draws it: below the caption, as wide as the client area, down to the client area.
+bool MenuBarStrip(HWND frame, RECT& strip) {
+  RECT frameEdges{}, client{};
+  POINT origin{0, 0};
+  RECT window{};
+  const DWORD style = DWORD(GetWindowLongW(frame, GWL_STYLE)), exStyle = DWORD(GetWindowLongW(frame, GWL_EXSTYLE));
+  if (!AdjustWindowRectEx(&frameEdges, style, FALSE, exStyle & ~DWORD(WS_EX_CLIENTEDGE)) ||
+      !GetWindowRect(frame, &window) || !GetClientRect(frame, &client) || !ClientToScreen(frame, &origin))
+    return false;
+  strip = RECT{-frameEdges.left, -frameEdges.top, -frameEdges.left + client.right, origin.y - window.top};
+  return strip.right > strip.left && strip.bottom > strip.top;
+}
+
+// The bar's height laid out for its items now, drawn off screen (0 when unknown).
+int MenuBarHeight(HWND frame, HMENU bar, RECT strip) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) return 0;
+  const int height = int(DrawMenuBarTemp(frame, dc, &strip, bar, nullptr));
+  DeleteDC(dc);
+  return height;
+}
+
+// Draws the bar again after its items' texts changed.
+void RedrawMenuBar(HWND frame, HMENU bar, int heightBefore, const RECT& strip) {
+  // A bar of the same height keeps the frame's layout: its strip alone is drawn again, with
+  // the items laid out for their new widths. A bar that grows or shrinks moves the client
+  // area: the frame is laid out again.
+  const int heightAfter = heightBefore > 0 ? MenuBarHeight(frame, bar, strip) : 0;
+  if (heightAfter <= 0 || heightAfter != heightBefore) {
+    DrawMenuBar(frame);
+    return;
+  }
+  POINT origin{0, 0};
+  RECT window{};
+  ClientToScreen(frame, &origin);
+  GetWindowRect(frame, &window);
+  RECT area = strip;
+  OffsetRect(&area, window.left - origin.x, window.top - origin.y);
+  RedrawWindow(frame, &area, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+}
 
 std::u16string TextOf(std::int32_t id) {
   const char16_t* text = GetUITextOrEmpty(id);
@@ -259,6 +305,10 @@ bool cMainFrame::SetMenuTextsInPlace(Window::cWindow* activeChild) {
   }
   if (barPositions.size() != wanted.size()) return false;
 
+  // The bar's height with its texts before: the new ones may wrap it otherwise.
+  RECT strip{};
+  const bool barShown = m_handle && GetMenu(m_handle) == bar && MenuBarStrip(m_handle, strip);
+  const int barHeight = barShown ? MenuBarHeight(m_handle, bar, strip) : 0;
   Window::cMenu(m_template.handle, false).SetItemTextsAgain(m_menuNumbers, &m_shortcuts, AddedCommand);
   for (int position = 0; position < GetMenuItemCount(m_template.handle); ++position) {
     HMENU popup = GetSubMenu(m_template.handle, position);
@@ -282,8 +332,7 @@ bool cMainFrame::SetMenuTextsInPlace(Window::cWindow* activeChild) {
     GetUIText(std::int32_t(wanted[i].second), caption);
     SetCaption(bar, barPositions[i], caption.c_str() ? caption.c_str() : u"");
   }
-  // Drawn once: its items' widths changed with their texts.
-  if (m_handle) DrawMenuBar(m_handle);
+  if (m_handle) RedrawMenuBar(m_handle, bar, barHeight, strip);
   return true;
 }
 
