@@ -41,32 +41,19 @@ bool MenuBarStrip(HWND frame, RECT& strip) {
   return strip.right > strip.left && strip.bottom > strip.top;
 }
 
-// The bar's height laid out for its items now, drawn off screen (0 when unknown).
-int MenuBarHeight(HWND frame, HMENU bar, RECT strip) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  if (!dc) return 0;
-  const int height = int(DrawMenuBarTemp(frame, dc, &strip, bar, nullptr));
-  DeleteDC(dc);
-  return height;
-}
-
-// Draws the bar again after its items' texts changed.
-void RedrawMenuBar(HWND frame, HMENU bar, int heightBefore, const RECT& strip) {
-  // A bar of the same height keeps the frame's layout: its strip alone is drawn again, with
-  // the items laid out for their new widths. A bar that grows or shrinks moves the client
-  // area: the frame is laid out again.
-  const int heightAfter = heightBefore > 0 ? MenuBarHeight(frame, bar, strip) : 0;
-  if (heightAfter <= 0 || heightAfter != heightBefore) {
-    DrawMenuBar(frame);
-    return;
-  }
-  POINT origin{0, 0};
-  RECT window{};
-  ClientToScreen(frame, &origin);
-  GetWindowRect(frame, &window);
-  RECT area = strip;
-  OffsetRect(&area, window.left - origin.x, window.top - origin.y);
-  RedrawWindow(frame, &area, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+// Lays the bar out for its items' new texts and draws it in its strip, as the system draws
+// a window's bar; false when it is not drawn or its height changed with the texts (a row
+// more or less): then only a layout of the frame places the client area.
+bool DrawMenuBarInStrip(HWND frame, HMENU bar, const RECT& strip) {
+  if (!IsWindowVisible(frame) || IsIconic(frame)) return false;
+  HDC dc = GetDCEx(frame, nullptr, DCX_WINDOW | DCX_CACHE | DCX_CLIPSIBLINGS);
+  if (!dc) return false;
+  // A bar grown a row is not drawn over the client area.
+  IntersectClipRect(dc, strip.left, strip.top, strip.right, strip.bottom);
+  RECT drawn = strip;
+  const int height = int(DrawMenuBarTemp(frame, dc, &drawn, bar, nullptr));
+  ReleaseDC(frame, dc);
+  return height == strip.bottom - strip.top;
 }
 
 std::u16string TextOf(std::int32_t id) {
@@ -305,10 +292,9 @@ bool cMainFrame::SetMenuTextsInPlace(Window::cWindow* activeChild) {
   }
   if (barPositions.size() != wanted.size()) return false;
 
-  // The bar's height with its texts before: the new ones may wrap it otherwise.
+  // The bar's strip with its texts before: the new ones may wrap it otherwise.
   RECT strip{};
   const bool barShown = m_handle && GetMenu(m_handle) == bar && MenuBarStrip(m_handle, strip);
-  const int barHeight = barShown ? MenuBarHeight(m_handle, bar, strip) : 0;
   Window::cMenu(m_template.handle, false).SetItemTextsAgain(m_menuNumbers, &m_shortcuts, AddedCommand);
   for (int position = 0; position < GetMenuItemCount(m_template.handle); ++position) {
     HMENU popup = GetSubMenu(m_template.handle, position);
@@ -332,7 +318,9 @@ bool cMainFrame::SetMenuTextsInPlace(Window::cWindow* activeChild) {
     GetUIText(std::int32_t(wanted[i].second), caption);
     SetCaption(bar, barPositions[i], caption.c_str() ? caption.c_str() : u"");
   }
-  if (m_handle) RedrawMenuBar(m_handle, bar, barHeight, strip);
+  // Drawn once: its items' widths changed with their texts. A bar that keeps its height
+  // leaves the frame's layout as it is.
+  if (m_handle && !(barShown && DrawMenuBarInStrip(m_handle, bar, strip))) DrawMenuBar(m_handle);
   return true;
 }
 
