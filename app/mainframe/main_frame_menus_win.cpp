@@ -41,6 +41,12 @@ bool MenuBarStrip(HWND frame, RECT& strip) {
   return strip.right > strip.left && strip.bottom > strip.top;
 }
 
+// The system's caption buttons a maximised MDI child puts on the bar.
+bool IsChildButtonBitmap(HBITMAP bitmap) {
+  return bitmap == HBMMENU_MBAR_RESTORE || bitmap == HBMMENU_MBAR_MINIMIZE || bitmap == HBMMENU_MBAR_MINIMIZE_D ||
+         bitmap == HBMMENU_MBAR_CLOSE || bitmap == HBMMENU_MBAR_CLOSE_D;
+}
+
 // Lays the bar out for its items' new texts and draws it in its strip, as the system draws
 // a window's bar; false when it is not drawn or its height changed with the texts (a row
 // more or less): then only a layout of the frame places the client area.
@@ -50,9 +56,49 @@ bool DrawMenuBarInStrip(HWND frame, HMENU bar, const RECT& strip) {
   if (!dc) return false;
   // A bar grown a row is not drawn over the client area.
   IntersectClipRect(dc, strip.left, strip.top, strip.right, strip.bottom);
+  // A maximised child's buttons keep their places at the bar's end while its height stays,
+  // and the system takes far longer to draw them than the texts: they stand in as plain
+  // bitmaps of their size, clipped out, while the bar is laid out and drawn.
+  RECT window{};
+  GetWindowRect(frame, &window);
+  struct cButton {
+    UINT position;
+    HBITMAP bitmap;
+  };
+  std::vector<cButton> buttons;
+  HBITMAP standIn = nullptr;
+  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_BITMAP | MIIM_SUBMENU;
+    RECT r{};
+    if (!GetMenuItemInfoW(bar, UINT(i), TRUE, &item) || item.hSubMenu || !IsChildButtonBitmap(item.hbmpItem) ||
+        !GetMenuItemRect(frame, bar, UINT(i), &r))
+      continue;
+    if (!standIn) {
+      const int side = GetSystemMetrics(SM_CYMENU) - 4;
+      standIn = CreateBitmap(side, side, 1, 1, nullptr);
+      if (!standIn) break;
+    }
+    ExcludeClipRect(dc, r.left - window.left, r.top - window.top, r.right - window.left, r.bottom - window.top);
+    buttons.push_back({UINT(i), item.hbmpItem});
+  }
+  auto setBitmap = [&](UINT position, HBITMAP bitmap) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_BITMAP;
+    item.hbmpItem = bitmap;
+    SetMenuItemInfoW(bar, position, TRUE, &item);
+  };
+  if (standIn)
+    for (const cButton& button : buttons) setBitmap(button.position, standIn);
   RECT drawn = strip;
   const int height = int(DrawMenuBarTemp(frame, dc, &drawn, bar, nullptr));
   ReleaseDC(frame, dc);
+  if (standIn) {
+    for (const cButton& button : buttons) setBitmap(button.position, button.bitmap);
+    DeleteObject(standIn);
+  }
   return height == strip.bottom - strip.top;
 }
 
