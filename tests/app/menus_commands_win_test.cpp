@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -206,6 +207,20 @@ std::string Text(const std::vector<RECT>& rects) {
   return text;
 }
 
+// The bitmaps of the frame's bar items (a maximised child's system menu and buttons).
+std::vector<HBITMAP> BarItemBitmaps(HWND frame) {
+  std::vector<HBITMAP> bitmaps;
+  HMENU bar = GetMenu(frame);
+  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_BITMAP;
+    GetMenuItemInfoW(bar, UINT(i), TRUE, &item);
+    bitmaps.push_back(item.hbmpItem);
+  }
+  return bitmaps;
+}
+
 // The client area's place on the screen.
 RECT ClientOnScreen(HWND window) {
   RECT r{};
@@ -400,7 +415,8 @@ TEST_F(MenusCommandsWin, ALanguageSwitchSetsTheMenusTextsInPlaceAsAFreshLoadWoul
 // laid out again (no WM_NCCALCSIZE), the client area stays, and the items sit where the
 // system lays them out for a fresh bar, where a click opens them. A bar that wraps to
 // another row moves the client area as a fresh layout would. Both with a picture open
-// alone and maximised (its system menu and buttons on the bar).
+// alone and maximised (its system menu and buttons on the bar, the system's own bitmaps
+// still).
 TEST_F(MenusCommandsWin, ALanguageSwitchLaysTheBarOutAsTheSystemWouldAndTheFrameOnlyWhenTheBarsHeightChanges) {
   app->GetSettings().newSize = cPoint{40, 30};
   app->NewEmptyPicture();
@@ -425,11 +441,15 @@ TEST_F(MenusCommandsWin, ALanguageSwitchLaysTheBarOutAsTheSystemWouldAndTheFrame
       SendMessageW(frame->GetClient().GetHandle(), WM_MDIMAXIMIZE, WPARAM(frame->GetActiveChildWindow()->GetHandle()), 0);
       Pump();
     }
+    const std::vector<HBITMAP> bitmaps = BarItemBitmaps(handle);
+    if (maximised) EXPECT_NE(std::count(bitmaps.begin(), bitmaps.end(), HBMMENU_MBAR_CLOSE), 0);
     for (const UINT command : {koreanCommand, englishCommand, koreanCommand, englishCommand}) {
       const RECT client = ClientOnScreen(handle);
       g_watch.layouts = 0;
       Command(command);
       EXPECT_EQ(g_watch.layouts, 0) << "the frame was laid out again for a bar of the same height";
+      // The child's buttons are the system's own again once the bar is drawn.
+      EXPECT_EQ(BarItemBitmaps(handle), bitmaps);
       const RECT clientAfter = ClientOnScreen(handle);
       EXPECT_TRUE(EqualRect(&client, &clientAfter));
       const std::vector<RECT> switched = BarItemRects(handle);
