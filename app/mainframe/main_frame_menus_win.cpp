@@ -64,6 +64,7 @@ bool DrawMenuBarInStrip(HWND frame, HMENU bar, const RECT& strip) {
   struct cButton {
     UINT position;
     HBITMAP bitmap;
+    RECT place;
   };
   std::vector<cButton> buttons;
   HBITMAP standIn = nullptr;
@@ -81,7 +82,7 @@ bool DrawMenuBarInStrip(HWND frame, HMENU bar, const RECT& strip) {
       if (!standIn) break;
     }
     ExcludeClipRect(dc, r.left - window.left, r.top - window.top, r.right - window.left, r.bottom - window.top);
-    buttons.push_back({UINT(i), item.hbmpItem});
+    buttons.push_back({UINT(i), item.hbmpItem, r});
   }
   auto setBitmap = [&](UINT position, HBITMAP bitmap) {
     MENUITEMINFOW item{};
@@ -95,11 +96,18 @@ bool DrawMenuBarInStrip(HWND frame, HMENU bar, const RECT& strip) {
   RECT drawn = strip;
   const int height = int(DrawMenuBarTemp(frame, dc, &drawn, bar, nullptr));
   ReleaseDC(frame, dc);
+  // A stand-in laid out to another size than the system's button (another system's
+  // metrics) moved it: the frame's own layout then places the bar again.
+  bool moved = false;
+  for (const cButton& button : buttons) {
+    RECT now{};
+    moved = moved || !GetMenuItemRect(frame, bar, button.position, &now) || !EqualRect(&now, &button.place);
+  }
   if (standIn) {
     for (const cButton& button : buttons) setBitmap(button.position, button.bitmap);
     DeleteObject(standIn);
   }
-  return height == strip.bottom - strip.top;
+  return height == strip.bottom - strip.top && !moved;
 }
 
 std::u16string TextOf(std::int32_t id) {
