@@ -21,7 +21,94 @@
 #include "toolkit/core/ui_text.h"
 #include "toolkit/frames/toolkit_utilities.h"
 
+// Lays a menu bar out and draws it into a device context; it answers the bar's height.
+// The system draws a window's bar so, laying it out again first when its items changed.
+extern "C" __declspec(dllimport) DWORD WINAPI DrawMenuBarTemp(HWND, HDC, LPRECT, HMENU, HFONT);
+
 namespace {
+
+// The frame's bar strip in window coordinates, where the system lays the bar out and
+// draws it: below the caption, as wide as the client area, down to the client area.
+bool MenuBarStrip(HWND frame, RECT& strip) {
+  RECT frameEdges{}, client{};
+  POINT origin{0, 0};
+  RECT window{};
+  const DWORD style = DWORD(GetWindowLongW(frame, GWL_STYLE)), exStyle = DWORD(GetWindowLongW(frame, GWL_EXSTYLE));
+  if (!AdjustWindowRectEx(&frameEdges, style, FALSE, exStyle & ~DWORD(WS_EX_CLIENTEDGE)) ||
+      !GetWindowRect(frame, &window) || !GetClientRect(frame, &client) || !ClientToScreen(frame, &origin))
+    return false;
+  strip = RECT{-frameEdges.left, -frameEdges.top, -frameEdges.left + client.right, origin.y - window.top};
+  return strip.right > strip.left && strip.bottom > strip.top;
+}
+
+// The system's caption buttons a maximised MDI child puts on the bar.
+bool IsChildButtonBitmap(HBITMAP bitmap) {
+  return bitmap == HBMMENU_MBAR_RESTORE || bitmap == HBMMENU_MBAR_MINIMIZE || bitmap == HBMMENU_MBAR_MINIMIZE_D ||
+         bitmap == HBMMENU_MBAR_CLOSE || bitmap == HBMMENU_MBAR_CLOSE_D;
+}
+
+// Lays the bar out for its items' new texts and draws it in its strip, as the system draws
+// a window's bar; false when it is not drawn or its height changed with the texts (a row
+// more or less): then only a layout of the frame places the client area.
+bool DrawMenuBarInStrip(HWND frame, HMENU bar, const RECT& strip) {
+  if (!IsWindowVisible(frame) || IsIconic(frame)) return false;
+  HDC dc = GetDCEx(frame, nullptr, DCX_WINDOW | DCX_CACHE | DCX_CLIPSIBLINGS);
+  if (!dc) return false;
+  // A bar grown a row is not drawn over the client area.
+  IntersectClipRect(dc, strip.left, strip.top, strip.right, strip.bottom);
+  // A maximised child's buttons keep their places at the bar's end while its height stays,
+  // and the system takes far longer to draw them than the texts: they stand in as plain
+  // bitmaps of their size, clipped out, while the bar is laid out and drawn.
+  RECT window{};
+  GetWindowRect(frame, &window);
+  struct cButton {
+    UINT position;
+    HBITMAP bitmap;
+    RECT place;
+  };
+  std::vector<cButton> buttons;
+  HBITMAP standIn = nullptr;
+  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_BITMAP | MIIM_SUBMENU;
+    RECT r{};
+    if (!GetMenuItemInfoW(bar, UINT(i), TRUE, &item) || item.hSubMenu || !IsChildButtonBitmap(item.hbmpItem) ||
+        !GetMenuItemRect(frame, bar, UINT(i), &r))
+      continue;
+    if (!standIn) {
+      const int side = GetSystemMetrics(SM_CYMENU) - 4;
+      standIn = CreateBitmap(side, side, 1, 1, nullptr);
+      if (!standIn) break;
+    }
+    ExcludeClipRect(dc, r.left - window.left, r.top - window.top, r.right - window.left, r.bottom - window.top);
+    buttons.push_back({UINT(i), item.hbmpItem, r});
+  }
+  auto setBitmap = [&](UINT position, HBITMAP bitmap) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_BITMAP;
+    item.hbmpItem = bitmap;
+    SetMenuItemInfoW(bar, position, TRUE, &item);
+  };
+  if (standIn)
+    for (const cButton& button : buttons) setBitmap(button.position, standIn);
+  RECT drawn = strip;
+  const int height = int(DrawMenuBarTemp(frame, dc, &drawn, bar, nullptr));
+  ReleaseDC(frame, dc);
+  // A stand-in laid out to another size than the system's button (another system's
+  // metrics) moved it: the frame's own layout then places the bar again.
+  bool moved = false;
+  for (const cButton& button : buttons) {
+    RECT now{};
+    moved = moved || !GetMenuItemRect(frame, bar, button.position, &now) || !EqualRect(&now, &button.place);
+  }
+  if (standIn) {
+    for (const cButton& button : buttons) setBitmap(button.position, button.bitmap);
+    DeleteObject(standIn);
+  }
+  return height == strip.bottom - strip.top && !moved;
+}
 
 std::u16string TextOf(std::int32_t id) {
   const char16_t* text = GetUITextOrEmpty(id);
@@ -259,6 +346,9 @@ bool cMainFrame::SetMenuTextsInPlace(Window::cWindow* activeChild) {
   }
   if (barPositions.size() != wanted.size()) return false;
 
+  // The bar's strip with its texts before: the new ones may wrap it otherwise.
+  RECT strip{};
+  const bool barShown = m_handle && GetMenu(m_handle) == bar && MenuBarStrip(m_handle, strip);
   Window::cMenu(m_template.handle, false).SetItemTextsAgain(m_menuNumbers, &m_shortcuts, AddedCommand);
   for (int position = 0; position < GetMenuItemCount(m_template.handle); ++position) {
     HMENU popup = GetSubMenu(m_template.handle, position);
@@ -282,8 +372,9 @@ bool cMainFrame::SetMenuTextsInPlace(Window::cWindow* activeChild) {
     GetUIText(std::int32_t(wanted[i].second), caption);
     SetCaption(bar, barPositions[i], caption.c_str() ? caption.c_str() : u"");
   }
-  // Drawn once: its items' widths changed with their texts.
-  if (m_handle) DrawMenuBar(m_handle);
+  // Drawn once: its items' widths changed with their texts. A bar that keeps its height
+  // leaves the frame's layout as it is.
+  if (m_handle && !(barShown && DrawMenuBarInStrip(m_handle, bar, strip))) DrawMenuBar(m_handle);
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -166,6 +167,66 @@ std::vector<std::uint8_t> PackedPage(int width, int height) {
   header->biPlanes = 1;
   header->biBitCount = 24;
   return page;
+}
+
+// What the system does to the frame while a hook is set on this thread: its layouts
+// (WM_NCCALCSIZE) and the bar's pop-ups opened.
+struct cFrameWatch {
+  HWND frame = nullptr;
+  int layouts = 0;
+  std::vector<HMENU> opened;
+};
+cFrameWatch g_watch;
+
+LRESULT CALLBACK WatchFrame(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && sent->hwnd == g_watch.frame) {
+    if (sent->message == WM_NCCALCSIZE) ++g_watch.layouts;
+    if (sent->message == WM_INITMENUPOPUP) g_watch.opened.push_back(HMENU(sent->wParam));
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The screen rectangles of the frame's bar items as the system laid them out last.
+std::vector<RECT> BarItemRects(HWND frame) {
+  std::vector<RECT> rects;
+  HMENU bar = GetMenu(frame);
+  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+    RECT r{};
+    GetMenuItemRect(frame, bar, UINT(i), &r);
+    rects.push_back(r);
+  }
+  return rects;
+}
+
+std::string Text(const std::vector<RECT>& rects) {
+  std::string text;
+  for (const RECT& r : rects)
+    text += std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+            std::to_string(r.bottom) + " ";
+  return text;
+}
+
+// The bitmaps of the frame's bar items (a maximised child's system menu and buttons).
+std::vector<HBITMAP> BarItemBitmaps(HWND frame) {
+  std::vector<HBITMAP> bitmaps;
+  HMENU bar = GetMenu(frame);
+  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_BITMAP;
+    GetMenuItemInfoW(bar, UINT(i), TRUE, &item);
+    bitmaps.push_back(item.hbmpItem);
+  }
+  return bitmaps;
+}
+
+// The client area's place on the screen.
+RECT ClientOnScreen(HWND window) {
+  RECT r{};
+  GetClientRect(window, &r);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  return r;
 }
 
 class MenusCommandsWin : public ::testing::Test {
@@ -348,6 +409,121 @@ TEST_F(MenusCommandsWin, ALanguageSwitchSetsTheMenusTextsInPlaceAsAFreshLoadWoul
   Command(englishCommand);
   EXPECT_EQ(whole(), english);
   EXPECT_EQ(popups(), fresh);
+}
+
+// A switch whose bar keeps its height draws the bar again where it is: the frame is not
+// laid out again (no WM_NCCALCSIZE), the client area stays, and the items sit where the
+// system lays them out for a fresh bar, where a click opens them. A bar that wraps to
+// another row moves the client area as a fresh layout would. Both with a picture open
+// alone and maximised (its system menu and buttons on the bar, the system's own bitmaps
+// still).
+TEST_F(MenusCommandsWin, ALanguageSwitchLaysTheBarOutAsTheSystemWouldAndTheFrameOnlyWhenTheBarsHeightChanges) {
+  app->GetSettings().newSize = cPoint{40, 30};
+  app->NewEmptyPicture();
+  Pump();
+  const auto [englishCommand, koreanCommand] = LanguageCommands(frame->GetLanguageMenu());
+  ASSERT_NE(koreanCommand, 0u);
+  HWND handle = frame->GetHandle();
+  g_watch = cFrameWatch{};
+  g_watch.frame = handle;
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, WatchFrame, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  // The items after a switch, against those of the frame laid out again with the same texts.
+  auto freshRects = [&] {
+    DrawMenuBar(handle);
+    UpdateWindow(handle);
+    Pump();
+    return BarItemRects(handle);
+  };
+  for (const bool maximised : {false, true}) {
+    SCOPED_TRACE(maximised ? "maximised" : "alone");
+    if (maximised) {
+      SendMessageW(frame->GetClient().GetHandle(), WM_MDIMAXIMIZE, WPARAM(frame->GetActiveChildWindow()->GetHandle()), 0);
+      Pump();
+    }
+    const std::vector<HBITMAP> bitmaps = BarItemBitmaps(handle);
+    if (maximised) EXPECT_NE(std::count(bitmaps.begin(), bitmaps.end(), HBMMENU_MBAR_CLOSE), 0);
+    for (const UINT command : {koreanCommand, englishCommand, koreanCommand, englishCommand}) {
+      const RECT client = ClientOnScreen(handle);
+      g_watch.layouts = 0;
+      Command(command);
+      EXPECT_EQ(g_watch.layouts, 0) << "the frame was laid out again for a bar of the same height";
+      // The child's buttons are the system's own again once the bar is drawn.
+      EXPECT_EQ(BarItemBitmaps(handle), bitmaps);
+      const RECT clientAfter = ClientOnScreen(handle);
+      EXPECT_TRUE(EqualRect(&client, &clientAfter));
+      const std::vector<RECT> switched = BarItemRects(handle);
+      EXPECT_EQ(Text(switched), Text(freshRects())) << command;
+      HMENU bar = GetMenu(handle);
+      for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+        const POINT middle{(switched[i].left + switched[i].right) / 2, (switched[i].top + switched[i].bottom) / 2};
+        EXPECT_EQ(MenuItemFromPoint(handle, bar, middle), i);
+      }
+    }
+  }
+
+  // The last pop-up on the bar opens for a click on it, in Korean.
+  Command(koreanCommand);
+  HMENU bar = GetMenu(handle);
+  int last = GetMenuItemCount(bar) - 1;
+  while (last >= 0 && !GetSubMenu(bar, last)) --last;
+  ASSERT_GE(last, 1);
+  RECT item{};
+  GetMenuItemRect(handle, bar, UINT(last), &item);
+  SetForegroundWindow(handle);
+  Pump();
+  g_watch.opened.clear();
+  // The menu loop handles timers: the menu is closed once it is open.
+  const UINT_PTR closer = SetTimer(nullptr, 0, 400, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
+  INPUT clicks[3] = {};
+  for (INPUT& input : clicks) {
+    input.type = INPUT_MOUSE;
+    input.mi.dx = LONG(((item.left + item.right) / 2) * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
+    input.mi.dy = LONG(((item.top + item.bottom) / 2) * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+  }
+  clicks[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+  clicks[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+  SendInput(3, clicks, sizeof(INPUT));
+  Pump(800);
+  KillTimer(nullptr, closer);
+  ASSERT_FALSE(g_watch.opened.empty());
+  EXPECT_EQ(g_watch.opened.front(), GetSubMenu(bar, last));
+
+  // A frame as wide as the wider bar's row less half the difference: one language's bar
+  // takes a row, the other's two. The client area moves by the bar's new height.
+  SendMessageW(frame->GetClient().GetHandle(), WM_MDIRESTORE, WPARAM(frame->GetActiveChildWindow()->GetHandle()), 0);
+  Pump();
+  auto rowWidth = [&] {
+    const std::vector<RECT> rects = BarItemRects(handle);
+    return rects.back().right - rects.front().left;
+  };
+  const LONG korean = rowWidth();
+  Command(englishCommand);
+  const LONG english = rowWidth();
+  ASSERT_NE(korean, english);
+  RECT window{};
+  GetWindowRect(handle, &window);
+  const RECT client = ClientOnScreen(handle);
+  const LONG edges = (window.right - window.left) - (client.right - client.left);
+  MoveWindow(handle, window.left, window.top, (korean + english) / 2 + edges, window.bottom - window.top, TRUE);
+  Pump();
+  for (const UINT command : {koreanCommand, englishCommand}) {
+    MENUBARINFO before{};
+    before.cbSize = sizeof before;
+    GetMenuBarInfo(handle, OBJID_MENU, 0, &before);
+    const RECT clientBefore = ClientOnScreen(handle);
+    g_watch.layouts = 0;
+    Command(command);
+    EXPECT_GT(g_watch.layouts, 0);
+    const RECT clientAfter = ClientOnScreen(handle);
+    const std::vector<RECT> switched = BarItemRects(handle);
+    EXPECT_NE(clientAfter.top, clientBefore.top);
+    EXPECT_EQ(Text(switched), Text(freshRects()));
+    EXPECT_EQ(ClientOnScreen(handle).top, clientAfter.top);
+  }
+  UnhookWindowsHookEx(hook);
+  g_watch = cFrameWatch{};
 }
 
 // A switch keeps the navigation strip's and the main tool bar's buttons (the same items,
