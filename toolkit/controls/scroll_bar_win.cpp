@@ -95,6 +95,9 @@ LResult cScrollBar::WindowProc(std::uint32_t message, WParam wParam, LParam lPar
           }
         }
       return cWindow::WindowProc(message, wParam, lParam);
+    case WM_NCDESTROY:
+      m_placeWaiting = false;  // a window made again starts where it is made
+      return cWindow::WindowProc(message, wParam, lParam);
     case SBM_SETPOS: {
       const std::int32_t old = m_info.pos;
       m_info.pos = ClampBarPosition(m_info, std::int32_t(wParam));
