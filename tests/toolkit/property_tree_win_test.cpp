@@ -723,3 +723,134 @@ TEST_F(PropertyTreeTest, AHeldTreeSetsItsBarsForWhatChangedWhileHeld) {
     tree.UpdateScrollArea();
   }
 }
+
+// The tree's children are read once (under Wine a call to the system for each) and kept
+// while none is made or goes: layouts, scroll area passes, paints and clicks after the
+// first read nothing again. A child made without its parent's notice (a style that asks
+// for none) joins at an end of the list and is found there; the scroll bar's range then
+// counts it by the rule (a plain child adds its height and the insets above and below it,
+// and one spacing joins it to the section before it).
+TEST_F(PropertyTreeTest, ATreeReadsItsChildrenOnceTillOneIsMadeOrGoes) {
+  const cSectionTreeMetrics& m = treePanel.tree.metrics;
+  const std::int32_t hh = m.headerHeight;
+  const std::int32_t section = hh + 16 + 2 * m.insetY;  // a section of an empty panel
+  auto content = [&](int sections, std::int32_t plain) {
+    std::int32_t height = 2 * m.marginY + sections * section + (sections - 1) * m.spacingY;
+    if (plain > 0) height += m.spacingY + plain + 2 * m.insetY;
+    return height;
+  };
+  auto topOf = [&](int index) { return m.marginY + index * (section + m.spacingY) + hh + m.insetY; };
+  const std::int32_t plainHeight = 30;
+  const struct {
+    const char* name;
+    int change;  // 0 none, 1 a section made, 2 one destroyed, 3 a plain child made without notice
+    int sections;
+    std::int32_t plain;
+    bool reads;
+  } cases[] = {
+      {"nothing changed", 0, 2, 0, false},
+      {"a section made", 1, 3, 0, true},
+      {"a section destroyed", 2, 1, 0, true},
+      {"a child made without notice", 3, 2, plainHeight, true},
+  };
+  const HWND panelWindow = treePanel.GetHandle();
+  MoveWindow(panelWindow, 0, 0, 300, 50, FALSE);  // lower than one section: the bar is needed
+  cPropertyTree& tree = treePanel.tree;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cCheckPanel one, two, three;
+    ASSERT_TRUE(one.Create(0, &tree, WS_CHILD | WS_VISIBLE, kPanelShown));
+    ASSERT_TRUE(two.Create(0, &tree, WS_CHILD | WS_VISIBLE, kPanelShown));
+    tree.UpdateScrollArea();
+    tree.RecalcLayout();
+    UpdateWindow(tree.GetHandle());
+    const std::int32_t before = tree.childWalks;
+    HWND plain = nullptr;
+    std::vector<cCheckPanel*> laid{&one, &two};
+    switch (c.change) {
+      case 1:
+        ASSERT_TRUE(three.Create(0, &tree, WS_CHILD | WS_VISIBLE, kPanelShown));
+        laid.push_back(&three);
+        break;
+      case 2:
+        two.Destroy();
+        laid = {&one};
+        break;
+      case 3:
+        plain = CreateWindowExW(WS_EX_NOPARENTNOTIFY, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 50, plainHeight,
+                                tree.GetHandle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_TRUE(plain);
+        break;
+      default:
+        break;
+    }
+    // A second round: the scroll area, the layout, a paint and a click on the first header.
+    tree.UpdateScrollArea();
+    tree.RecalcLayout();
+    RedrawWindow(tree.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const cSectionGeometry g = tree.GetPanelRect(&one);
+    EXPECT_EQ(tree.HitTest({g.caption.left + 1, g.caption.top + 1}).panel, &one);
+    if (c.reads)
+      EXPECT_EQ(tree.childWalks - before, 1) << "the children read again once";
+    else
+      EXPECT_EQ(tree.childWalks - before, 0) << "the children read again though none was made or went";
+
+    const SCROLLINFO bar = BarInfo(treePanel.vertical.GetHandle());
+    EXPECT_EQ(std::int32_t(bar.nMax), content(c.sections, c.plain));
+    for (std::size_t i = 0; i < laid.size(); ++i) EXPECT_EQ(RectIn(laid[i]->GetHandle()).top, topOf(int(i))) << i;
+    if (plain) DestroyWindow(plain);
+    for (cCheckPanel* p : {&one, &two, &three})
+      if (p->GetHandle()) p->Destroy();
+  }
+}
+
+// A hidden bar of the tree panel keeps its place while the panel is resized (a move is a
+// round of messages under Wine for a bar nobody sees) and takes the panel's band when it
+// is shown, however it is shown; one placed by another meanwhile keeps that place. The
+// shown bar follows at once. The bands by the rule: the vertical bar the right edge, the
+// horizontal the bottom, each the system's bar thickness.
+TEST_F(PropertyTreeTest, AHiddenBarIsPlacedWhenShown) {
+  const int cx = GetSystemMetrics(SM_CXVSCROLL), cy = GetSystemMetrics(SM_CYHSCROLL);
+  const HWND panelWindow = treePanel.GetHandle();
+  const HWND horizontal = treePanel.horizontal.GetHandle();
+  const HWND vertical = treePanel.vertical.GetHandle();
+  const struct {
+    const char* name;
+    int show;  // 0 ShowWindow, 1 SetWindowPos with SWP_SHOWWINDOW, 2 moved by another, then shown
+  } cases[] = {{"shown", 0}, {"shown by a window position", 1}, {"placed by another", 2}};
+  std::int32_t width = 300, height = 400;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowWindow(horizontal, SW_HIDE);
+    const cRect kept = RectIn(horizontal);
+    width -= 20;
+    height -= 30;
+    g_moves = {{horizontal, 0}};
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountMoves, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    MoveWindow(panelWindow, 0, 0, width, height, FALSE);
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(g_moves[horizontal], 0) << "the hidden bar was moved";
+    EXPECT_EQ(RectIn(horizontal), kept);
+    EXPECT_EQ(RectIn(vertical), (cRect{width - cx, 0, width, height}));
+    cRect want{0, height - cy, width, height};
+    switch (c.show) {
+      case 0:
+        ShowWindow(horizontal, SW_SHOWNA);
+        break;
+      case 1:
+        SetWindowPos(horizontal, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+      default:
+        want = {5, 6, 105, 6 + cy};
+        MoveWindow(horizontal, want.left, want.top, want.Width(), want.Height(), FALSE);
+        ShowWindow(horizontal, SW_SHOWNA);
+        break;
+    }
+    EXPECT_TRUE(IsWindowVisible(horizontal));
+    EXPECT_EQ(RectIn(horizontal), want);
+    // Shown, it follows the panel at once.
+    MoveWindow(panelWindow, 0, 0, width, height - 10, FALSE);
+    EXPECT_EQ(RectIn(horizontal), (cRect{0, height - 10 - cy, width, height - 10}));
+  }
+}

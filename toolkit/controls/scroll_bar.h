@@ -44,6 +44,10 @@ class cScrollBar : public cWindow {
   void SetFocusParentOnClick(bool on) { m_focusParentOnClick = on; }
   bool GetFocusParentOnClick() const { return m_focusParentOnClick; }
 
+  // Moves the bar at once when shown; a hidden bar keeps its place until it is shown
+  // (a move costs the system its round of messages for a bar nobody sees).
+  void PlaceWhenShown(const cRect& rect);
+
   const Skin::cScrollValues& GetValues() const { return m_info; }
   int GetHotPart() const { return m_hotPart; }
   bool IsDragging() const { return m_drag.active != 0; }
@@ -63,6 +67,8 @@ class cScrollBar : public cWindow {
   bool m_trackingLeave = false;
   bool m_focusParentOnClick = false;
   cPoint m_grabOffset;
+  cRect m_waitingPlace;
+  bool m_placeWaiting = false;
 };
 
 // A click first gives the keyboard focus to the parent when the flag is set and the

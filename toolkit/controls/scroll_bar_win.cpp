@@ -66,8 +66,38 @@ void cScrollBar::Repaint(bool now) {
   if (now) UpdateWindow(m_handle);
 }
 
+void cScrollBar::PlaceWhenShown(const cRect& rect) {
+  if (!m_handle) return;
+  if (GetWindowLongW(m_handle, GWL_STYLE) & WS_VISIBLE) {
+    m_placeWaiting = false;
+    MoveTo(rect);
+    return;
+  }
+  m_waitingPlace = rect;
+  m_placeWaiting = true;
+}
+
 LResult cScrollBar::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
   switch (message) {
+    case WM_WINDOWPOSCHANGING:
+      if (m_placeWaiting)
+        if (auto* position = reinterpret_cast<WINDOWPOS*>(lParam)) {
+          // Shown, it takes the place it waited for; placed by another, it has its place.
+          if (position->flags & SWP_SHOWWINDOW) {
+            position->x = m_waitingPlace.left;
+            position->y = m_waitingPlace.top;
+            position->cx = m_waitingPlace.Width();
+            position->cy = m_waitingPlace.Height();
+            position->flags &= ~UINT(SWP_NOMOVE | SWP_NOSIZE);
+            m_placeWaiting = false;
+          } else if ((position->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
+            m_placeWaiting = false;
+          }
+        }
+      return cWindow::WindowProc(message, wParam, lParam);
+    case WM_NCDESTROY:
+      m_placeWaiting = false;  // a window made again starts where it is made
+      return cWindow::WindowProc(message, wParam, lParam);
     case SBM_SETPOS: {
       const std::int32_t old = m_info.pos;
       m_info.pos = ClampBarPosition(m_info, std::int32_t(wParam));

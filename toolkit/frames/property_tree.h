@@ -96,8 +96,10 @@ class cPropertyTree : public cScrollWnd {
   void OnLButtonUp(std::uint32_t keys, tagPOINT* point) override;
   void OnLButtonDblClk(std::uint32_t keys, tagPOINT* point) override;
   LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
-  // A child made or taken away: the list kept while held is read again.
+  // A child made or taken away: the kept list is read again.
   void ForgetChildList() { m_childListKept = false; }
+  // Counts the reads of the children's list, one system call a child (tests).
+  std::int32_t childWalks = 0;
 
   cRootProperty root;
   cSectionTreeMetrics metrics;
@@ -108,10 +110,12 @@ class cPropertyTree : public cScrollWnd {
   std::int32_t LineHeight() const;
   std::int32_t m_layoutHolds = 0;
   bool m_layoutWaiting = false;
-  // While held, the children's list is read once (a call to the system for each child
-  // under Wine) and kept until the release's layout.
+  // The children's list is read once (a call to the system for each child under Wine)
+  // and kept until a child is made or destroyed; outside a hold each use asks the system
+  // for the first and last child, within one the first use only.
   std::vector<WindowHandle> m_childList;
   bool m_childListKept = false;
+  bool m_childListChecked = false;
   // The client and content sizes the bars were last set for while held: a second pass
   // over the same sizes asks and tells the bars nothing new.
   cRect m_heldArea;

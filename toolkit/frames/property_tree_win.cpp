@@ -211,11 +211,22 @@ std::vector<cTreeChild> cPropertyTree::Children(std::vector<cWindow*>* windows) 
   if (m_childListKept)
     for (HWND w : m_childList)
       if (!IsWindow(w) || GetParent(w) != m_handle) m_childListKept = false;
+  // Outside a hold, a child made without a notice (its style asks for none) would join
+  // first or last among its siblings: the two ends are asked, not each child.
+  if (m_childListKept && !m_childListChecked) {
+    const HWND first = GetWindow(m_handle, GW_CHILD);
+    const HWND last = first ? GetWindow(first, GW_HWNDLAST) : nullptr;
+    const HWND keptFirst = m_childList.empty() ? nullptr : m_childList.front();
+    const HWND keptLast = m_childList.empty() ? nullptr : m_childList.back();
+    m_childListKept = first == keptFirst && last == keptLast;
+  }
   if (!m_childListKept) {
     m_childList.clear();
     for (HWND w = GetWindow(m_handle, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) m_childList.push_back(w);
-    m_childListKept = m_layoutHolds > 0;
+    ++childWalks;
+    m_childListKept = true;
   }
+  m_childListChecked = m_layoutHolds > 0;
   for (HWND w : m_childList) {
     cWindow* object = cWindow::FromHandle(w);
     // The own scroll bars are no content.
@@ -280,7 +291,7 @@ void cPropertyTree::ReleaseLayout() {
   if (m_layoutHolds > 0) --m_layoutHolds;
   if (m_layoutHolds > 0) return;
   if (std::exchange(m_layoutWaiting, false)) RecalcLayout();
-  m_childListKept = false;
+  m_childListChecked = false;
   m_heldContent = -1;
 }
 
@@ -359,7 +370,7 @@ LResult cPropertyTree::OnCreate(tagCREATESTRUCTW* create) {
 void cPropertyTree::OnDestroy() {
   root.children.clear();
   m_childList.clear();
-  m_childListKept = false;
+  m_childListKept = m_childListChecked = false;
   cScrollWnd::OnDestroy();
 }
 
@@ -531,8 +542,8 @@ void cPropertyTreePanel::OnSize(std::uint32_t type, int width, int height) {
   const cTreePanelPlacement p = PlaceTreePanel({c.left, c.top, c.right, c.bottom}, margins,
                                                GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL));
   if (tree.GetHandle()) tree.MoveTo(p.tree);
-  if (vertical.GetHandle()) vertical.MoveTo(p.vertical);
-  if (horizontal.GetHandle()) horizontal.MoveTo(p.horizontal);
+  vertical.PlaceWhenShown(p.vertical);
+  horizontal.PlaceWhenShown(p.horizontal);
 }
 
 }  // namespace Window
