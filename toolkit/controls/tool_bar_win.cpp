@@ -84,9 +84,11 @@ void cToolBar::RecalcLayout() {
   const bool toolVertical = (GetWindowLongPtrW(m_tools.GetHandle(), GWL_STYLE) & kToolVertical) != 0;
   if (toolVertical != placement.vertical)
     m_tools.ModifyStyle(placement.vertical ? 0 : kToolVertical, placement.vertical ? kToolVertical : 0);
-  MoveWindow(m_tools.GetHandle(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-  // Its layout tells the tip of the buttons' places.
-  m_tools.RecalcLayout();
+  // A new size lays the tool window out in its WM_SIZE; only one kept in place (or moved
+  // at the same size) is laid out here. The layout tells the tip of the buttons' places.
+  const std::uint32_t layouts = m_tools.LayoutCount();
+  m_tools.MoveTo(r);
+  if (m_tools.LayoutCount() == layouts) m_tools.RecalcLayout();
 }
 
 void cToolBar::Float(const cRect* rect) {
