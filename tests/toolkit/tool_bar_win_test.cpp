@@ -172,10 +172,8 @@ TEST_F(ToolBarTest, ANewSizeLaysTheToolWindowOutOnce) {
     bar.MoveTo(c.place);
     if (c.layOut) bar.RecalcLayout();
     EXPECT_EQ(tools.LayoutCount() - before, 1u) << c.name;
-    RECT client{};
-    GetClientRect(tools.GetHandle(), &client);
-    const cRect bars = RectIn(tools.GetHandle(), bar.GetHandle());
-    EXPECT_EQ(bars.right, c.place.right - c.place.left - 2) << c.name;
+    // The tool window reaches the bar's new end, less the right inset.
+    EXPECT_EQ(RectIn(tools.GetHandle(), bar.GetHandle()).right, c.place.right - c.place.left - 2) << c.name;
     // Hosted at index 3, centred on its place.
     const cRect place = tools.GetButtonRect(3);
     const cRect at = RectIn(hosted.GetHandle(), tools.GetHandle());
