@@ -381,3 +381,65 @@ TEST(ToolAttrBarProgram, AToolSwitchLeavesTheFocusedViewFocused) {
   ASSERT_EQ(focus.size(), 1u);
   EXPECT_EQ(focus[0], "switchtrace-focus 0 0 0 0") << "the focus moved in a switch";
 }
+
+// The tips of the main tool bar after tool switches, in each language: a button that came
+// with the new tool's set, one that moved along with the bar's new length, one moved back
+// and one that stayed each show their own command when the pointer rests on them.
+TEST(ToolAttrBarProgram, TheMainToolBarsTipsNameTheirButtonsAfterASwitch) {
+  const struct {
+    const char* language;
+    const wchar_t* arguments;
+    const char* flip;
+    const char* zoomIn;
+    const char* zoomOut;
+    const char* undo;
+  } cases[] = {
+      {"English", L"", "Flip Horizontal", "Zoom In", "Zoom Out", "Undo"},
+      {"Korean", L"/language:Korean", "\xEC\xA2\x8C\xEC\x9A\xB0 \xEB\x92\xA4\xEC\xA7\x91\xEA\xB8\xB0",  // 좌우 뒤집기
+       "\xED\x99\x95\xEB\x8C\x80", "\xEC\xB6\x95\xEC\x86\x8C",                                          // 확대, 축소
+       "\xEC\x8B\xA4\xED\x96\x89 \xEC\xB7\xA8\xEC\x86\x8C"},                                           // 실행 취소
+  };
+  for (const auto& c : cases) {
+    cScratchFolder folder;
+    ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program";
+    const std::u16string jpeg = TestProgram::SavePhoto(folder, "photo.jpg", 320, 240);
+    ASSERT_FALSE(jpeg.empty());
+    auto hover = [](int command) {
+      // Away from the bar first, so that no tip is on show, then resting on the button.
+      return "aim view\nmouse move 150 150\nwait 400\naim button " + std::to_string(command) +
+             "\nmouse move 0 0\nmouse move 6 6\nwait 1500\ntips\n";
+    };
+    auto post = [](int command) { return "post " + std::to_string(command) + "\npump\nidle\nwait 300\n"; };
+    const std::string script = "idle\n" + post(ID_TOOL_BRUSH) + hover(ID_VIEW_ZOOM_IN) + post(ID_TOOL_SELECT) +
+                               hover(ID_OBJECT_FLIP_HORZ) + hover(ID_VIEW_ZOOM_IN) + post(ID_TOOL_BRUSH) +
+                               hover(ID_VIEW_ZOOM_IN) + hover(ID_EDIT_UNDO) + "quit\n";
+    PROCESS_INFORMATION process;
+    ASSERT_TRUE(TestProgram::Start(folder, script, jpeg, process, false, c.arguments)) << c.language;
+    TestProgram::WaitForEnd(process);
+    const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+    // The tips on show at each "tips" step, one group a step.
+    std::vector<std::vector<std::string>> shown(1);
+    for (const std::string& line : log) {
+      if (line == "tips end") shown.emplace_back();
+      if (ScreenCheck::StartsWith(line, "tip ")) shown.back().push_back(line.substr(line.find('"')));
+    }
+    shown.pop_back();
+    ASSERT_EQ(shown.size(), 5u) << c.language << ": the program did not get through its hovers";
+    const struct {
+      const char* button;
+      const char* wanted;
+      const char* not_;
+    } hovers[] = {{"zoom in, brush", c.zoomIn, c.zoomOut},
+                  {"flip, came with select", c.flip, c.zoomIn},
+                  {"zoom in, moved for select", c.zoomIn, c.zoomOut},
+                  {"zoom in, moved back for brush", c.zoomIn, c.zoomOut},
+                  {"undo, stayed", c.undo, c.zoomIn}};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      ASSERT_EQ(shown[i].size(), 1u) << c.language << ", " << hovers[i].button << ": tips on show";
+      EXPECT_NE(shown[i][0].find(hovers[i].wanted), std::string::npos)
+          << c.language << ", " << hovers[i].button << ": " << shown[i][0];
+      EXPECT_EQ(shown[i][0].find(hovers[i].not_), std::string::npos)
+          << c.language << ", " << hovers[i].button << ": " << shown[i][0];
+    }
+  }
+}

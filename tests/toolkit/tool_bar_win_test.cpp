@@ -144,3 +144,41 @@ TEST_F(ToolBarTest, FloatingFrameStyleAndSize) {
 }
 
 }  // namespace
+
+// A bar given a new size lays its tool window out once (in the tool window's own resize),
+// not again after it; a bar laid out at the size it has lays it out once too. Either way
+// the hosted control stands centred on its button's place in the tool window's new size.
+TEST_F(ToolBarTest, ANewSizeLaysTheToolWindowOutOnce) {
+  cToolBar bar;
+  Make(bar, kBarGripper);
+  cToolWindow& tools = bar.GetToolWindow();
+  cWindow hosted;
+  ASSERT_TRUE(hosted.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 30, 16), tools.GetHandle(), 0x7001, nullptr));
+  tools.AddControlButton(&hosted);
+  tools.AddButton(103, 0);
+  MoveWindow(bar.GetHandle(), 0, 0, 300, 40, TRUE);
+  const struct {
+    const char* name;
+    cRect place;  // the bar's new place in the frame
+    bool layOut;  // laid out by the bar after
+  } cases[] = {
+      {"longer", {0, 0, 360, 40}, false},
+      {"shorter", {0, 0, 200, 40}, false},
+      {"taller and moved", {10, 20, 200, 70}, false},
+      {"the same size, laid out by the bar", {10, 20, 200, 70}, true},
+  };
+  for (const auto& c : cases) {
+    const std::uint32_t before = tools.LayoutCount();
+    bar.MoveTo(c.place);
+    if (c.layOut) bar.RecalcLayout();
+    EXPECT_EQ(tools.LayoutCount() - before, 1u) << c.name;
+    // The tool window reaches the bar's new end, less the right inset.
+    EXPECT_EQ(RectIn(tools.GetHandle(), bar.GetHandle()).right, c.place.right - c.place.left - 2) << c.name;
+    // Hosted at index 3, centred on its place.
+    const cRect place = tools.GetButtonRect(3);
+    const cRect at = RectIn(hosted.GetHandle(), tools.GetHandle());
+    EXPECT_EQ(at.left, (place.left + place.right - 30) / 2) << c.name;
+    EXPECT_EQ(at.top, (place.top + place.bottom - 16) / 2) << c.name;
+  }
+  hosted.Destroy();
+}

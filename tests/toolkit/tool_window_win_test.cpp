@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "foundation/text_table.h"
@@ -99,6 +101,43 @@ class cRecordingTracker : public Window::cMenuTracker {
   std::vector<cTracked> tracked;
   std::uint32_t choose = 0;
 };
+
+// The tools a tip holds for a window: their command (the text's key) and place; a tool
+// with an empty place is one no pointer finds.
+struct cTipTool {
+  std::int32_t command;
+  cRect rect;
+  bool operator<(const cTipTool& o) const {
+    return std::tie(command, rect.left, rect.top, rect.right, rect.bottom) <
+           std::tie(o.command, o.rect.left, o.rect.top, o.rect.right, o.rect.bottom);
+  }
+  bool operator==(const cTipTool&) const = default;
+};
+std::vector<cTipTool> ToolsOf(HWND tip, HWND window, bool placedOnly = true) {
+  std::vector<cTipTool> out;
+  const LRESULT count = SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof(info);
+    if (!SendMessageW(tip, TTM_ENUMTOOLSW, WPARAM(i), reinterpret_cast<LPARAM>(&info)) || info.hwnd != window) continue;
+    const cRect rect = GDI::FromRECT(info.rect);
+    if (placedOnly && RectIsEmpty(rect)) continue;
+    out.push_back(cTipTool{std::int32_t(info.lParam), rect});
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+// What the window's tools should be: one for each shown command button, at its place.
+std::vector<cTipTool> WantedTools(const cToolWindow& tools) {
+  std::vector<cTipTool> out;
+  for (std::size_t i = 0; i < tools.Buttons().Count(); ++i) {
+    const Window::cToolButton* button = tools.Buttons().At(i);
+    const cRect rect = tools.GetButtonRect(i);
+    if (button->command > 0 && !RectIsEmpty(rect)) out.push_back(cTipTool{button->command, rect});
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 class ToolWindowTest : public ::testing::Test {
  protected:
@@ -207,20 +246,13 @@ TEST_F(ToolWindowTest, StatesArePulledThroughTheModifier) {
 
 TEST_F(ToolWindowTest, ToolTipsCarryTheCommandAndItsShortcut) {
   Build();
-  for (std::size_t index : {std::size_t(0), std::size_t(1), std::size_t(3)}) {
-    TTTOOLINFOW info{};
-    info.cbSize = sizeof(info);
-    info.hwnd = tools.GetHandle();
-    info.uId = index;
-    ASSERT_TRUE(SendMessageW(tip.GetHandle(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info))) << index;
-    EXPECT_EQ(info.lParam, tools.Buttons().At(index)->command);
-    EXPECT_EQ(GDI::FromRECT(info.rect), tools.GetButtonRect(index));
-  }
-  TTTOOLINFOW separator{};
-  separator.cbSize = sizeof(separator);
-  separator.hwnd = tools.GetHandle();
-  separator.uId = 2;
-  EXPECT_FALSE(SendMessageW(tip.GetHandle(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&separator)));
+  // A, the group (its shown command), plain and the last: no tool for the separator.
+  const std::vector<cTipTool> wanted = {{kAlign, tools.GetButtonRect(0)},
+                                        {kSubA, tools.GetButtonRect(1)},
+                                        {kPlain, tools.GetButtonRect(3)},
+                                        {kHidden, tools.GetButtonRect(4)}};
+  EXPECT_EQ(ToolsOf(tip.GetHandle(), tools.GetHandle()), (std::vector<cTipTool>(wanted.begin(), wanted.end())));
+  EXPECT_FALSE(RectIsEmpty(wanted[0].rect));
 
   NMTTDISPINFOW info{};
   info.hdr.hwndFrom = tip.GetHandle();
@@ -232,16 +264,13 @@ TEST_F(ToolWindowTest, ToolTipsCarryTheCommandAndItsShortcut) {
   SendMessageW(tools.GetHandle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(info.lpszText)), u"Second tip");
 
-  // Removing an item re-keys the tools: index 1 now names the separator's successor.
+  // Removing an item: the buttons after it keep their commands' tools, in their new places;
+  // the removed command's tool is found nowhere.
   tools.RemoveButtonAt(0);
-  TTTOOLINFOW moved{};
-  moved.cbSize = sizeof(moved);
-  moved.hwnd = tools.GetHandle();
-  moved.uId = 0;
-  ASSERT_TRUE(SendMessageW(tip.GetHandle(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&moved)));
-  EXPECT_EQ(moved.lParam, kSubA);
-  moved.uId = 4;
-  EXPECT_FALSE(SendMessageW(tip.GetHandle(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&moved)));
+  EXPECT_EQ(ToolsOf(tip.GetHandle(), tools.GetHandle()),
+            (std::vector<cTipTool>{
+                {kSubA, tools.GetButtonRect(0)}, {kPlain, tools.GetButtonRect(2)}, {kHidden, tools.GetButtonRect(3)}}));
+  EXPECT_NE(tools.GetButtonRect(0), wanted[1].rect);
 }
 
 // After the bar loses buttons (one removed, a rebuild with fewer, told on each add or once
@@ -270,6 +299,18 @@ TEST_F(ToolWindowTest, TipsComeUpUnderThePointerAfterTheBarLosesButtons) {
          t.RecalcLayout();
        },
        1},
+      // A set without A, then A back in a new place: its tool comes back from where the
+      // set without it left it.
+      {"rebuilt without the button, then with it elsewhere",
+       [](cToolWindow& t) {
+         for (const std::vector<std::int32_t>& set :
+              {std::vector<std::int32_t>{kPlain, kSubB}, std::vector<std::int32_t>{kSubB, kPlain, 0, kAlign}}) {
+           t.RemoveAllButtons(t.Buttons());
+           for (std::int32_t command : set) t.AddButtonToGroup(t.Buttons(), command, command);
+           t.RecalcLayout();
+         }
+       },
+       3},
   };
   for (const auto& c : cases) {
     // A new tip each time: a tip shown before keeps watching the pointer by itself.
@@ -580,74 +621,75 @@ TEST_F(ToolWindowTest, ATextWidensTheButtonByEightAndTheIcon) {
 
 namespace {
 
-// Counts the tool changes told to a tip (added, set, deleted) through a subclass.
+// Counts the tool changes told to a tip (added, set, moved, deleted) through a subclass.
 WNDPROC g_tipProc = nullptr;
-int g_toolChanges = 0;
+int g_toolChanges = 0, g_toolsAdded = 0, g_toolsDeleted = 0;
 LRESULT CALLBACK CountToolChanges(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == TTM_ADDTOOLW || message == TTM_SETTOOLINFOW || message == TTM_DELTOOLW) ++g_toolChanges;
+  if (message == TTM_ADDTOOLW || message == TTM_SETTOOLINFOW || message == TTM_DELTOOLW ||
+      message == TTM_NEWTOOLRECTW)
+    ++g_toolChanges;
+  if (message == TTM_ADDTOOLW) ++g_toolsAdded;
+  if (message == TTM_DELTOOLW) ++g_toolsDeleted;
   return CallWindowProcW(g_tipProc, window, message, wParam, lParam);
 }
 
 }  // namespace
 
 // A rebuild told to the tip once (the main tool bar's on every tool switch) tells it only
-// the tools that changed; whatever it skips, each index's tool still names the command of
-// the button there with the button's place, and indexes without a command button have none.
+// the tools that changed: a button that stays keeps its tool and at most its place is
+// told; a command that comes back finds its tool again; nothing is deleted (a deletion
+// unhooks the window for all its tools). Whatever it skips, the tools in places are those
+// of the shown command buttons, in the buttons' places.
 TEST_F(ToolWindowTest, ARebuildTellsTheTipOnlyTheToolsThatChanged) {
-  auto rebuild = [](std::vector<std::int32_t> commands) {
+  auto rebuild = [](const std::vector<std::int32_t>& commands) {
     return [commands](cToolWindow& t) {
       t.RemoveAllButtons(t.Buttons());
       for (std::int32_t command : commands) t.AddButtonToGroup(t.Buttons(), command, command);
       t.RecalcLayout();
     };
   };
+  const std::vector<std::int32_t> first = {kAlign, kSubA, 0, kPlain, kHidden};
   const struct {
     const char* name;
-    std::function<void(cToolWindow&)> change;
+    std::vector<std::int32_t> through;  // a set shown before the counted rebuild
+    std::vector<std::int32_t> set;
     int toldAtMost;
+    int added;
   } cases[] = {
-      {"the same buttons", rebuild({kAlign, kSubA, 0, kPlain, kHidden}), 0},
-      {"one command replaced in its place", rebuild({kAlign, kSubA, 0, kMnemonic, kHidden}), 1},
-      {"a button put in front, the rest moved", rebuild({kPlain, kAlign, kSubA, 0, kPlain, kHidden}), 8},
-      {"fewer buttons", rebuild({kAlign, kSubA}), 4},
-      {"more buttons", rebuild({kAlign, kSubA, 0, kPlain, kHidden, kSubB, kMnemonic}), 2},
+      {"the same buttons", {}, first, 0, 0},
+      {"one command replaced in its place", {}, {kAlign, kSubA, 0, kMnemonic, kHidden}, 2, 1},
+      // Four moved, the second plain is new.
+      {"a button put in front, the rest moved", {}, {kPlain, kAlign, kSubA, 0, kPlain, kHidden}, 5, 1},
+      {"fewer buttons", {}, {kAlign, kSubA}, 2, 0},
+      {"more buttons", {}, {kAlign, kSubA, 0, kPlain, kHidden, kSubB, kMnemonic}, 2, 2},
+      // Back to the first set from another with two more buttons in the middle: A stays,
+      // group A and plain move back, hidden comes back, the two others go.
+      {"back to a set shown before", {kAlign, kMnemonic, kSubB, kSubA, 0, kPlain}, first, 5, 0},
   };
   for (const auto& c : cases) {
     tools.Destroy();
     Build();
-    rebuild({kAlign, kSubA, 0, kPlain, kHidden})(tools);
+    rebuild(first)(tools);
+    if (!c.through.empty()) rebuild(c.through)(tools);
     g_tipProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(tip.GetHandle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountToolChanges)));
-    g_toolChanges = 0;
-    c.change(tools);
+    g_toolChanges = g_toolsAdded = g_toolsDeleted = 0;
+    rebuild(c.set)(tools);
     SetWindowLongPtrW(tip.GetHandle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_tipProc));
     EXPECT_LE(g_toolChanges, c.toldAtMost) << c.name;
-    for (std::size_t i = 0; i < tools.Buttons().Count() + 3; ++i) {
-      TTTOOLINFOW info{};
-      info.cbSize = sizeof(info);
-      info.hwnd = tools.GetHandle();
-      info.uId = i;
-      const bool has = SendMessageW(tip.GetHandle(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
-      const Window::cToolButton* button = tools.Buttons().At(i);
-      const bool wanted = button && button->command > 0;
-      ASSERT_EQ(has, wanted) << c.name << ", index " << i;
-      if (!wanted) continue;
-      EXPECT_EQ(info.lParam, button->command) << c.name << ", index " << i;
-      EXPECT_EQ(GDI::FromRECT(info.rect), tools.GetButtonRect(i)) << c.name << ", index " << i;
-    }
+    EXPECT_EQ(g_toolsAdded, c.added) << c.name;
+    EXPECT_EQ(g_toolsDeleted, 0) << c.name;
+    EXPECT_EQ(ToolsOf(tip.GetHandle(), tools.GetHandle()), WantedTools(tools)) << c.name;
   }
-  // Another tip for the same window is told every tool: it holds none of them.
+  // Another tip for the same window is told every tool: it holds none of them. Back to the
+  // first, the tools it holds are read back from it and put right.
   Window::cToolTip other;
   ASSERT_TRUE(other.Create(&owner));
   tools.SetToolTip(&other);
-  for (std::size_t i : {std::size_t(0), std::size_t(1)}) {
-    TTTOOLINFOW info{};
-    info.cbSize = sizeof(info);
-    info.hwnd = tools.GetHandle();
-    info.uId = i;
-    EXPECT_TRUE(SendMessageW(other.GetHandle(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info))) << i;
-  }
+  EXPECT_EQ(ToolsOf(other.GetHandle(), tools.GetHandle()), WantedTools(tools));
+  rebuild({kMnemonic, kAlign})(tools);
   tools.SetToolTip(&tip);
+  EXPECT_EQ(ToolsOf(tip.GetHandle(), tools.GetHandle()), WantedTools(tools));
   other.Destroy();
 }
 

@@ -38,6 +38,7 @@ class cToolBar : public cControlBar {
   // pixels.
   void PlaceHostedControlsFor(cPoint size);
   LResult OnCreate(tagCREATESTRUCTW* create) override;
+  void OnSize(std::uint32_t type, int width, int height) override;
   bool OnPaint() override;
   // The buttons take their enabled and checked states from the target, as the menus do.
   void UpdateControlStates(cWindow* target) override { m_tools.UpdateCommandUI(target); }
@@ -51,6 +52,8 @@ class cToolBar : public cControlBar {
 
   cToolWindow m_tools;
   std::uint32_t m_toolWindowStyle = 0;
+  // In the bar's own resize, which invalidates the whole bar.
+  bool m_sizing = false;
 };
 
 }  // namespace Window

@@ -84,9 +84,29 @@ void cToolBar::RecalcLayout() {
   const bool toolVertical = (GetWindowLongPtrW(m_tools.GetHandle(), GWL_STYLE) & kToolVertical) != 0;
   if (toolVertical != placement.vertical)
     m_tools.ModifyStyle(placement.vertical ? 0 : kToolVertical, placement.vertical ? kToolVertical : 0);
-  MoveWindow(m_tools.GetHandle(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-  // Its layout tells the tip of the buttons' places.
-  m_tools.RecalcLayout();
+  // A new size lays the tool window out in its WM_SIZE; only one kept in place (or moved
+  // at the same size) is laid out here. The layout tells the tip of the buttons' places.
+  const std::uint32_t layouts = m_tools.LayoutCount();
+  RECT placed{};
+  GetWindowRect(m_tools.GetHandle(), &placed);
+  MapWindowPoints(nullptr, m_handle, reinterpret_cast<POINT*>(&placed), 2);
+  const cRect now(placed.left, placed.top, placed.right, placed.bottom);
+  if (m_sizing && now.left == r.left && now.top == r.top && (now.Width() != r.Width() || now.Height() != r.Height())) {
+    // The bar's resize has invalidated the whole bar, and the tool window's layout for a
+    // new size repaints the whole tool window: under Wine a redrawing resize of it costs
+    // a millisecond more for the same paints.
+    SetWindowPos(m_tools.GetHandle(), nullptr, 0, 0, r.Width(), r.Height(),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+  } else {
+    m_tools.MoveTo(r);
+  }
+  if (m_tools.LayoutCount() == layouts) m_tools.RecalcLayout();
+}
+
+void cToolBar::OnSize(std::uint32_t type, int width, int height) {
+  m_sizing = true;
+  cControlBar::OnSize(type, width, height);
+  m_sizing = false;
 }
 
 void cToolBar::Float(const cRect* rect) {

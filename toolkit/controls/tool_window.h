@@ -156,6 +156,8 @@ class cToolWindow : public cWindow, public cCommandButtonHost {
   cRect GetButtonRect(std::size_t index) const;
   std::size_t HitTest(cPoint point) const;
   void RecalcLayout() override;
+  // How many layouts the window has had (each RecalcLayout of a made window).
+  std::uint32_t LayoutCount() const { return m_layouts; }
   // Moves the hosted controls to their places in a client of `size` (nothing else laid
   // out), ahead of the resize to it.
   void PlaceHostedControls(cPoint size);
@@ -233,10 +235,11 @@ class cToolWindow : public cWindow, public cCommandButtonHost {
   std::size_t m_pendingItem = kNoToolItem;
   std::int32_t m_pendingCommand = 0;
   const cButtonSet* m_creationSet = nullptr;
-  std::size_t m_toolCount = 0;
-  // What the tip was last told of this window's tools, by index (command 0: no tool),
-  // and which tip and window it was told for; another tip or window is asked again.
+  // Every tool the tip holds for this window, keyed by command (a button that stays keeps
+  // its tool wherever it moves), its rectangle empty while no button shows the command;
+  // and which tip and window that is for (another is read back from the tip).
   struct cToldTool {
+    std::uintptr_t key = 0;
     std::int32_t command = 0;
     cRect rect;
   };
@@ -267,6 +270,7 @@ class cToolWindow : public cWindow, public cCommandButtonHost {
   std::vector<cLaidOutButton> m_laidOut;
   cLaidOutWindow m_laidOutWindow;
   bool m_laidOutKnown = false;
+  std::uint32_t m_layouts = 0;
   // Forgets the last layout: the next repaints the whole window (buttons replaced, whose
   // pictures may come back at the addresses of the old ones).
   void ForgetLayout() { m_laidOutKnown = false; }

@@ -422,6 +422,7 @@ void cToolWindow::PlaceHostedControls(cPoint size) {
 
 void cToolWindow::RecalcLayout() {
   if (!m_handle) return;
+  ++m_layouts;
   const cToolLayoutSource source = LayoutSource();
   const cLaidOutWindow window{ClientOf(m_handle), source.style, m_skin, blackBackground, GetFocus() == m_handle};
   std::vector<cLaidOutButton> laidOut;
@@ -470,69 +471,89 @@ void cToolWindow::UpdateTexts() {
 void cToolWindow::UpdateToolTips() {
   if (!m_toolTip || !m_toolTip->GetHandle() || !m_handle) return;
   HWND tip = m_toolTip->GetHandle();
-  const std::size_t count = m_buttons.Count();
-  auto toolAt = [this](std::size_t i) {
+  auto toolFor = [this](std::uintptr_t key, const cRect& rect) {
     TTTOOLINFOW info{};
     info.cbSize = sizeof(info);
     info.hwnd = m_handle;
-    info.uId = i;
+    info.uId = key;
+    info.rect = GDI::ToRECT(rect);
     return info;
   };
-  auto commandAt = [this](std::size_t i) {
-    const cToolButton* button = m_buttons.At(i);
-    return button && button->command > 0 ? button->command : 0;
-  };
-  // The tip hooks this window once for all its tools, and deleting any one tool unhooks
-  // it for all of them: the mouse no longer reaches the tip and no button shows a tip.
-  // So the tools that go are deleted first, and after a deletion the first tool that
-  // stays is added afresh, which hooks the window again.
-  bool unhooked = false;
-  // The tip told before by this window holds what it was told: a rebuild with the same
-  // buttons in the same places tells it nothing (a tool switch rebuilds the main tool
-  // bar with most of its buttons kept).
-  const bool known = m_toldTip == tip && m_toldWindow == m_handle;
-  if (!known) m_told.clear();
-  const std::size_t span = std::max(count, known ? m_told.size() : m_toolCount);
-  m_told.resize(span);
-  auto exists = [&](std::size_t i) {
-    if (known) return m_told[i].command != 0;
-    TTTOOLINFOW info = toolAt(i);
-    return SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
-  };
-  // Tools are keyed by index: an index that no longer holds a command button loses its
-  // tool, so no tip names a removed command.
-  for (std::size_t i = 0; i < span; ++i) {
-    if (commandAt(i) || !exists(i)) continue;
-    TTTOOLINFOW info = toolAt(i);
-    SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-    m_told[i] = cToldTool{};
-    unhooked = true;
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::int32_t command = commandAt(i);
-    if (!command) continue;
-    bool present = exists(i);
-    TTTOOLINFOW info = toolAt(i);
-    if (present && unhooked) {
-      SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-      present = false;
+  // Another tip, or this window made again: what the tip holds for the window is read
+  // back from it. A window that told no tip before has no tools in any (nothing is read
+  // for each new window, though the shared tip holds the tools of all of them).
+  if (m_toldTip != tip || m_toldWindow != m_handle) {
+    m_told.clear();
+    const LRESULT tools = m_toldTip ? SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0) : 0;
+    for (LRESULT i = 0; i < tools; ++i) {
+      TTTOOLINFOW info{};
+      info.cbSize = sizeof(info);
+      if (!SendMessageW(tip, TTM_ENUMTOOLSW, WPARAM(i), reinterpret_cast<LPARAM>(&info)) || info.hwnd != m_handle)
+        continue;
+      m_told.push_back(cToldTool{info.uId, std::int32_t(info.lParam), GDI::FromRECT(info.rect)});
     }
-    const cRect rect = GetButtonRect(i);
-    const cToldTool& told = m_told[i];
-    if (present && known && told.command == command && told.rect == rect) continue;
-    info.uFlags = TTF_SUBCLASS;
-    info.rect = GDI::ToRECT(rect);
-    info.lParam = command;
-    info.hinst = GetToolkitInstance();
-    info.lpszText = LPSTR_TEXTCALLBACKW;
-    SendMessageW(tip, present ? TTM_SETTOOLINFOW : TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-    if (!present) unhooked = false;
-    m_told[i] = cToldTool{command, rect};
+    m_toldTip = tip;
+    m_toldWindow = m_handle;
   }
-  m_told.resize(count);
-  m_toolCount = count;
-  m_toldTip = tip;
-  m_toldWindow = m_handle;
+  // The buttons' places in one walk (a hidden button's stays empty).
+  const std::size_t count = m_buttons.Count();
+  std::vector<cRect> places(count);
+  {
+    const cToolLayoutSource source = LayoutSource();
+    cButtonLayoutCursor c;
+    for (BeginToolButtonLayout(c, source, ClientOf(m_handle), (source.style & kToolVertical) != 0); !c.AtEnd();
+         NextToolButtonLayout(c))
+      places[c.index] = c.rect;
+  }
+  // A command button's tool is keyed by its command and how many buttons of that command
+  // come before it.
+  std::vector<std::uintptr_t> wanted;
+  wanted.reserve(count);
+  auto find = [this](std::uintptr_t key) {
+    return std::find_if(m_told.begin(), m_told.end(), [key](const cToldTool& t) { return t.key == key; });
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    const cToolButton* button = m_buttons.At(i);
+    if (!button || button->command <= 0) continue;
+    const std::int32_t command = button->command;
+    std::uintptr_t key = std::uint32_t(command);
+    while (std::find(wanted.begin(), wanted.end(), key) != wanted.end()) key += std::uintptr_t(1) << 32;
+    wanted.push_back(key);
+    auto told = find(key);
+    if (told == m_told.end()) {
+      TTTOOLINFOW info = toolFor(key, places[i]);
+      info.uFlags = TTF_SUBCLASS;
+      info.lParam = command;
+      info.hinst = GetToolkitInstance();
+      info.lpszText = LPSTR_TEXTCALLBACKW;
+      SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+      m_told.push_back(cToldTool{key, command, places[i]});
+    } else if (told->rect != places[i]) {
+      // A button that moved: only its rectangle.
+      TTTOOLINFOW info = toolFor(key, places[i]);
+      SendMessageW(tip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&info));
+      told->rect = places[i];
+    }
+  }
+  // A tool whose button went keeps its place in the tip with an empty rectangle, where no
+  // pointer finds it: deleting a tool unhooks the window for all its tools (the tip stops
+  // seeing the mouse), and the command may come back in the next tool's set.
+  bool parked = false;
+  for (cToldTool& told : m_told) {
+    if (RectIsEmpty(told.rect) || std::find(wanted.begin(), wanted.end(), told.key) != wanted.end()) continue;
+    told.rect = cRect();
+    TTTOOLINFOW info = toolFor(told.key, told.rect);
+    SendMessageW(tip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&info));
+    parked = true;
+  }
+  // A tip shown for a button that went names a command no longer there.
+  if (parked && IsWindowVisible(tip)) {
+    TTTOOLINFOW current{};
+    current.cbSize = sizeof(current);
+    if (SendMessageW(tip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&current)) && current.hwnd == m_handle &&
+        std::find(wanted.begin(), wanted.end(), current.uId) == wanted.end())
+      SendMessageW(tip, TTM_POP, 0, 0);
+  }
 }
 
 std::u16string cToolWindow::ButtonText(const cToolButton& button) const {
