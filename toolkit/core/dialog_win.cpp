@@ -304,7 +304,7 @@ void cDialog::SetCaptionText() {
   if (m_templateId < 0 || g_language == nullptr || m_handle == nullptr) return;
   Container::cWideString caption;
   if (!GetUITextPlain(m_templateId, caption)) caption.Assign(u"");
-  SetWindowTextW(m_handle, reinterpret_cast<const wchar_t*>(caption.c_str()));
+  SetTextWhenChanged(m_handle, caption.c_str());
 }
 
 bool cDialog::OnInitDialog() {
@@ -318,7 +318,8 @@ bool cDialog::PrepareTemplate(std::int32_t templateId) {
   m_keptTemplate.clear();
   m_leftOut.clear();
   const bool ownDropLists = m_ownDropLists && RegisterDropListClass();
-  if (m_leaveOut.empty() && !ownDropLists) return false;
+  const bool texts = m_textsInTemplate && g_language != nullptr;
+  if (m_leaveOut.empty() && !ownDropLists && !texts) return false;
   HINSTANCE module = TemplateModule(templateId);
   HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(templateId), reinterpret_cast<LPCWSTR>(RT_DIALOG));
   HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
@@ -330,13 +331,34 @@ bool cDialog::PrepareTemplate(std::int32_t templateId) {
     m_leftOut.clear();
     return false;
   }
-  if (ownDropLists) {
-    std::vector<std::uint8_t> swapped;
+  // Each step works on the last one's template, or the resource's when none changed it.
+  auto change = [&](auto step) {
+    std::vector<std::uint8_t> changed;
     const bool fromKept = !m_keptTemplate.empty();
     const std::uint8_t* source = fromKept ? m_keptTemplate.data() : static_cast<const std::uint8_t*>(bytes);
     const std::size_t size = fromKept ? m_keptTemplate.size() : SizeofResource(module, found);
-    if (ReplaceDropListClass(source, size, kDropListClass, swapped)) m_keptTemplate = std::move(swapped);
-  }
+    if (step(source, size, changed)) m_keptTemplate = std::move(changed);
+  };
+  if (ownDropLists)
+    change([](const std::uint8_t* source, std::size_t size, std::vector<std::uint8_t>& changed) {
+      return ReplaceDropListClass(source, size, kDropListClass, changed);
+    });
+  if (texts)
+    change([&](const std::uint8_t* source, std::size_t size, std::vector<std::uint8_t>& changed) {
+      // As SetCaptionText and SetControlTexts would set them.
+      Container::cWideString caption;
+      if (!GetUITextPlain(templateId, caption)) caption.Assign(u"");
+      const std::u16string title(caption.c_str(), std::size_t(caption.GetLength()));
+      return ReplaceTemplateTexts(source, size, &title, [](const cTemplateControl& control, std::u16string& text) {
+        const bool button = control.classOrdinal == 0x80 || (control.classOrdinal == 0 && SameName(control.className, L"Button"));
+        const bool label = control.classOrdinal == 0x82 || (control.classOrdinal == 0 && SameName(control.className, L"Static"));
+        if ((!button && !label) || control.id >= 0xFFFF) return false;
+        Container::cWideString language;
+        if (!GetUIText(std::int32_t(control.id), language)) return false;
+        text.assign(language.c_str(), std::size_t(language.GetLength()));
+        return true;
+      }, changed);
+    });
   return !m_keptTemplate.empty();
 }
 
