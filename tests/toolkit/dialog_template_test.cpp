@@ -313,7 +313,7 @@ TEST(DialogTemplate, TextsAndTheTitleAreReplacedAndEveryOtherByteStays) {
   }
 }
 
-TEST(DialogTemplate, ATemplateWhoseTextsStayOrDamagedIsLeftAlone) {
+TEST(DialogTemplate, ATemplateWhoseTextsStayIsCopiedAndADamagedOneRefused) {
   const std::vector<std::uint8_t> whole = Template({Control(2170, 0x82, u"", u"&Color:", 180), Control(1, 0x80, u"", u"OK", 140)});
   const auto same = [](const cTemplateControl& control, std::u16string& text) {
     text = control.text;
@@ -325,11 +325,18 @@ TEST(DialogTemplate, ATemplateWhoseTextsStayOrDamagedIsLeftAlone) {
   };
   const std::u16string title = u"Color";
   std::vector<std::uint8_t> out = {42};
-  EXPECT_FALSE(Window::ReplaceTemplateTexts(whole.data(), whole.size(), nullptr, same, out)) << "same texts";
-  EXPECT_FALSE(Window::ReplaceTemplateTexts(whole.data(), whole.size(), &title, same, out)) << "same title";
-  EXPECT_FALSE(Window::ReplaceTemplateTexts(whole.data(), whole.size(), nullptr,
-                                            [](const cTemplateControl&, std::u16string&) { return false; }, out))
+  // Texts that stay: the template as it was (the dialog then knows its texts are right).
+  ASSERT_TRUE(Window::ReplaceTemplateTexts(whole.data(), whole.size(), nullptr, same, out)) << "same texts";
+  EXPECT_EQ(out, whole);
+  out = {42};
+  ASSERT_TRUE(Window::ReplaceTemplateTexts(whole.data(), whole.size(), &title, same, out)) << "same title";
+  EXPECT_EQ(out, whole);
+  out = {42};
+  ASSERT_TRUE(Window::ReplaceTemplateTexts(whole.data(), whole.size(), nullptr,
+                                           [](const cTemplateControl&, std::u16string&) { return false; }, out))
       << "no answers";
+  EXPECT_EQ(out, whole);
+  out = {42};
   for (std::size_t size : {std::size_t(0), std::size_t(3), std::size_t(30), whole.size() - 1})
     EXPECT_FALSE(Window::ReplaceTemplateTexts(whole.data(), size, nullptr, changed, out)) << size;
   std::vector<std::uint8_t> old = whole;

@@ -116,6 +116,8 @@ class cDialog : public cWindow {
   // server call, and a page in another language than the template's sets dozens). For a
   // dialog whose ShowsLanguageText is true for all; set before the creation call.
   bool m_textsInTemplate = false;
+  // The window was made with the language's texts: WM_INITDIALOG's text walk is skipped.
+  bool m_madeWithTexts = false;
   std::int32_t m_templateId = -1;
   cToolTip* m_toolTip = nullptr;
   cLayout m_layout;

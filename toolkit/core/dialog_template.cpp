@@ -214,10 +214,7 @@ bool ReplaceTemplateTexts(const std::uint8_t* bytes, std::size_t size, const std
   std::uint16_t count = 0;
   if (!ReadHeader(r, countAt, count, &titleAt, &titleEnd)) return false;
   std::vector<std::uint8_t> result;
-  bool changed = false;
   if (title != nullptr) {
-    cReader old{bytes, titleEnd, titleAt};
-    changed = old.String() != *title;
     // The font after the title needs only word alignment.
     result.assign(bytes, bytes + titleAt);
     AppendString(result, *title);
@@ -252,13 +249,11 @@ bool ReplaceTemplateTexts(const std::uint8_t* bytes, std::size_t size, const std
       result.insert(result.end(), bytes + start, bytes + r.at);
       continue;
     }
-    changed = changed || text != c.text;
     // The count of extra bytes after the text needs only word alignment.
     result.insert(result.end(), bytes + start, bytes + textAt);
     AppendString(result, text);
     result.insert(result.end(), bytes + textEnd, bytes + r.at);
   }
-  if (!changed) return false;
   out = std::move(result);
   return true;
 }

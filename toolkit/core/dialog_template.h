@@ -39,8 +39,8 @@ bool ReplaceDropListClass(const std::uint8_t* bytes, std::size_t size, const std
 // otherwise: `title` (when given) becomes the dialog's title, and `textOf` is asked for
 // each control whose text is a string (not an ordinal) and answers true with the text to
 // put in its place. Text a dialog would set right after its making is then there from
-// the making. False, with nothing written, when nothing changes, the template is not of
-// the extended form or ends early.
+// the making. False, with nothing written, when the template is not of the extended form
+// or ends early (a template whose texts all stay is written as it was).
 bool ReplaceTemplateTexts(const std::uint8_t* bytes, std::size_t size, const std::u16string* title,
                           const std::function<bool(const cTemplateControl&, std::u16string&)>& textOf,
                           std::vector<std::uint8_t>& out);

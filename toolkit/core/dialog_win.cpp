@@ -257,7 +257,7 @@ cDialog::cDialog() : m_layout(nullptr, 0) {}
 cDialog::~cDialog() = default;
 
 void cDialog::UpdateTexts() {
-  if (g_language != nullptr) SetControlTexts();
+  if (g_language != nullptr && !m_madeWithTexts) SetControlTexts();
 }
 
 bool cDialog::UpdateTextsWhenShown() { return true; }
@@ -317,6 +317,7 @@ bool cDialog::OnInitDialog() {
 bool cDialog::PrepareTemplate(std::int32_t templateId) {
   m_keptTemplate.clear();
   m_leftOut.clear();
+  m_madeWithTexts = false;
   const bool ownDropLists = m_ownDropLists && RegisterDropListClass();
   const bool texts = m_textsInTemplate && g_language != nullptr;
   if (m_leaveOut.empty() && !ownDropLists && !texts) return false;
@@ -349,15 +350,18 @@ bool cDialog::PrepareTemplate(std::int32_t templateId) {
       Container::cWideString caption;
       if (!GetUITextPlain(templateId, caption)) caption.Assign(u"");
       const std::u16string title(caption.c_str(), std::size_t(caption.GetLength()));
-      return ReplaceTemplateTexts(source, size, &title, [](const cTemplateControl& control, std::u16string& text) {
-        const bool button = control.classOrdinal == 0x80 || (control.classOrdinal == 0 && SameName(control.className, L"Button"));
-        const bool label = control.classOrdinal == 0x82 || (control.classOrdinal == 0 && SameName(control.className, L"Static"));
+      auto textOf = [](const cTemplateControl& control, std::u16string& text) {
+        const bool named = control.classOrdinal == 0;
+        const bool button = control.classOrdinal == 0x80 || (named && SameName(control.className, L"Button"));
+        const bool label = control.classOrdinal == 0x82 || (named && SameName(control.className, L"Static"));
         if ((!button && !label) || control.id >= 0xFFFF) return false;
         Container::cWideString language;
         if (!GetUIText(std::int32_t(control.id), language)) return false;
         text.assign(language.c_str(), std::size_t(language.GetLength()));
         return true;
-      }, changed);
+      };
+      m_madeWithTexts = ReplaceTemplateTexts(source, size, &title, textOf, changed);
+      return m_madeWithTexts;
     });
   return !m_keptTemplate.empty();
 }
@@ -374,6 +378,7 @@ LResult cDialog::DoModal(std::int32_t templateId, cWindow* owner) {
                                     reinterpret_cast<const DLGTEMPLATE*>(m_keptTemplate.data()), ownerHandle,
                                     DialogProc, 0)
           : DialogBoxParamW(TemplateModule(templateId), MAKEINTRESOURCEW(templateId), ownerHandle, DialogProc, 0);
+  m_madeWithTexts = false;
   m_modal = 0;
   return result;
 }
@@ -381,10 +386,13 @@ LResult cDialog::DoModal(std::int32_t templateId, cWindow* owner) {
 bool cDialog::CreateModeless(std::int32_t templateId, WindowHandle parent) {
   cPendingScope pending(this);
   m_templateId = templateId;
-  if (PrepareTemplate(templateId))
-    return CreateDialogIndirectParamW(TemplateModule(templateId),
-                                      reinterpret_cast<const DLGTEMPLATE*>(m_keptTemplate.data()), parent, DialogProc,
-                                      0) != nullptr;
+  if (PrepareTemplate(templateId)) {
+    const bool made = CreateDialogIndirectParamW(TemplateModule(templateId),
+                                                 reinterpret_cast<const DLGTEMPLATE*>(m_keptTemplate.data()), parent,
+                                                 DialogProc, 0) != nullptr;
+    m_madeWithTexts = false;
+    return made;
+  }
   return CreateDialogParamW(TemplateModule(templateId), MAKEINTRESOURCEW(templateId), parent, DialogProc, 0) !=
          nullptr;
 }
@@ -661,6 +669,8 @@ LResult cDialog::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
     case WM_INITDIALOG: {
       const bool answer = OnInitDialog();
       UpdateTexts();
+      // Later walks (a language change) set the texts again.
+      m_madeWithTexts = false;
       return answer ? TRUE : FALSE;
     }
     case WM_COMMAND: {
