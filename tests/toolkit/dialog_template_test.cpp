@@ -285,8 +285,11 @@ TEST(DialogTemplate, TextsAndTheTitleAreReplacedAndEveryOtherByteStays) {
       {"the title alone", {ok}, {ok}, &korean, korean},
       {"the title and the last control", {ok, named}, {ok, WithText(named, u"Ab")}, &korean, korean},
       // The callback is not asked for a picture's ordinal: it keeps its resource.
-      {"a picture and a list", {picture, list, label}, {picture, WithText(list, u"List"), WithText(label, u"\uC0C9(&C):")},
-       nullptr, u"Color"},
+      {"a picture and a list",
+       {picture, list, label},
+       {picture, WithText(list, u"List"), WithText(label, u"\uC0C9(&C):")},
+       nullptr,
+       u"Color"},
   };
   for (const bool withFont : {true, false}) {
     for (const auto& c : cases) {
@@ -314,7 +317,8 @@ TEST(DialogTemplate, TextsAndTheTitleAreReplacedAndEveryOtherByteStays) {
 }
 
 TEST(DialogTemplate, ATemplateWhoseTextsStayIsCopiedAndADamagedOneRefused) {
-  const std::vector<std::uint8_t> whole = Template({Control(2170, 0x82, u"", u"&Color:", 180), Control(1, 0x80, u"", u"OK", 140)});
+  const std::vector<std::uint8_t> whole =
+      Template({Control(2170, 0x82, u"", u"&Color:", 180), Control(1, 0x80, u"", u"OK", 140)});
   const auto same = [](const cTemplateControl& control, std::u16string& text) {
     text = control.text;
     return true;
