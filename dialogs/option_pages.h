@@ -74,7 +74,10 @@ class cProgramOptionPage : public Window::cOptionPanel {
 // The sample controls the skin page recolours.
 class cSkinPreviewDialog : public Window::cDialog {
  public:
-  cSkinPreviewDialog() { m_ownDropLists = true; }
+  cSkinPreviewDialog() {
+    m_ownDropLists = true;
+    m_textsInTemplate = true;
+  }
   bool OnInitDialog() override;
   bool OnCommand(std::uint32_t, std::uint32_t, Window::cWindow*) override { return true; }
   // Every sample control takes the skin and repaints.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -590,6 +591,93 @@ TEST_F(OptionDialogTest, ThePagesDropDownListsSitAsTheSystemsWouldWithoutItsList
   for (const auto& [name, count] : g_made)
     if (name.find(L"ComboLBox") != std::wstring::npos) systemLists += count;
   EXPECT_EQ(systemLists, 0);
+}
+
+std::vector<HWND> g_textSets;
+HHOOK g_textHook = nullptr;
+
+LRESULT CALLBACK NoteTextSets(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (m->message == WM_SETTEXT) g_textSets.push_back(m->hwnd);
+  }
+  return CallNextHookEx(g_textHook, code, wParam, lParam);
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+std::wstring TextOf(HWND window) {
+  wchar_t text[512] = {};
+  GetWindowTextW(window, text, 512);
+  return text;
+}
+
+// A page and its preview show the language's texts from their making: the statics' and
+// buttons' texts and the page's caption are not set again after it (each set a server
+// call under Wine; a page in Korean set up to twenty). The oracle: the same templates
+// made by a plain dialog, which sets the language's texts after its making.
+TEST_F(OptionDialogTest, APageIsMadeWithTheLanguagesTextsAndSetsNoneAfter) {
+  RegisterMoreOptionPages();
+  cLanguage korean;
+  korean.BuildNameTable(kIdentifierNames, kIdentifierNameCount);
+  korean.LoadFallbackTable(kKoreanTexts, kKoreanTextCount);
+  for (cLanguage* table : {&language, &korean}) {
+    const char* name = table == &language ? "English" : "Korean";
+    g_language = table;
+    settings.currentPage = 0;
+    std::map<HWND, std::wstring> sets;
+    g_textSets.clear();
+    g_textHook = SetWindowsHookExW(WH_CALLWNDPROC, NoteTextSets, nullptr, GetCurrentThreadId());
+    Run([&](cMvOptionDialog& d) {
+      const std::vector<Window::cOptionPanel*> pages = d.ListedPages();
+      ASSERT_EQ(pages.size(), 9u);
+      for (Window::cOptionPanel* page : pages) ASSERT_TRUE(d.MakePage(page));
+      UnhookWindowsHookEx(g_textHook);
+      g_textHook = nullptr;
+      for (Window::cOptionPanel* page : pages) {
+        std::vector<HWND> dialogs{page->GetHandle()};
+        if (auto* skin = dynamic_cast<cSkinOptionPage*>(page)) dialogs.push_back(skin->preview.GetHandle());
+        for (HWND set : g_textSets) {
+          const std::wstring kind = ClassOf(set);
+          const bool ours = std::find(dialogs.begin(), dialogs.end(), set) != dialogs.end() ||
+                            (std::find(dialogs.begin(), dialogs.end(), GetParent(set)) != dialogs.end() &&
+                             (kind == L"Static" || kind == L"Button"));
+          if (ours) sets[set] = kind + L" " + std::to_wstring(GetDlgCtrlID(set)) + L" \"" + TextOf(set) + L"\"";
+        }
+        for (HWND dialog : dialogs) {
+          cTemplateDialog plain(true);
+          const std::int32_t id = dialog == page->GetHandle() ? page->GetTemplateId() : IDD_OPTION_SKIN_PREIVEW;
+          ASSERT_TRUE(plain.CreateModeless(id, owner.GetHandle()));
+          EXPECT_EQ(TextOf(dialog), TextOf(plain.GetHandle())) << name << " page " << page->GetTemplateId();
+          // By id, in order among controls of one id (a page may restack its controls).
+          std::map<int, std::vector<std::wstring>> expected;
+          for (HWND child = GetWindow(plain.GetHandle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            expected[GetDlgCtrlID(child)].push_back(TextOf(child));
+          int compared = 0;
+          for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            const std::wstring kind = ClassOf(child);
+            std::vector<std::wstring>& texts = expected[GetDlgCtrlID(child)];
+            if (kind != L"Static" && kind != L"Button" || texts.empty()) continue;
+            EXPECT_EQ(TextOf(child), texts.front())
+                << name << " page " << page->GetTemplateId() << ", control " << GetDlgCtrlID(child);
+            texts.erase(texts.begin());
+            ++compared;
+          }
+          EXPECT_GT(compared, 0) << name << " page " << page->GetTemplateId();
+          plain.Destroy();
+        }
+      }
+      Command(d.GetHandle(), IDCANCEL);
+    });
+    if (g_textHook) UnhookWindowsHookEx(g_textHook);
+    for (const auto& [window, what] : sets)
+      ADD_FAILURE() << name << ": set after its making: " << std::string(what.begin(), what.end());
+  }
+  g_language = &language;
 }
 
 // The skin page's preview is a dialog of its own inside the page: a switch to the page

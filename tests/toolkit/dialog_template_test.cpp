@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,11 @@ struct cWriter {
 struct cControlRecord {
   cTemplateControl control;
   std::vector<std::uint8_t> extra;
+  std::uint16_t textOrdinal = 0;  // a picture's resource in place of a text
 };
 
-std::vector<std::uint8_t> Template(const std::vector<cControlRecord>& controls, bool withFont = true) {
+std::vector<std::uint8_t> Template(const std::vector<cControlRecord>& controls, bool withFont = true,
+                                   const std::u16string& title = u"Color") {
   cWriter w;
   w.Word(1);
   w.Word(0xFFFF);
@@ -46,7 +49,7 @@ std::vector<std::uint8_t> Template(const std::vector<cControlRecord>& controls, 
   for (std::int16_t v : {0, 0, 270, 195}) w.Word(std::uint16_t(v));
   w.Word(0);            // no menu
   w.Word(0);            // the dialog class
-  w.String(u"Color");   // title
+  w.String(title);
   if (withFont) {
     w.Word(8);
     w.Word(400);
@@ -67,8 +70,14 @@ std::vector<std::uint8_t> Template(const std::vector<cControlRecord>& controls, 
     } else {
       w.String(c.className);
     }
-    if (c.text.empty()) w.Word(0);
-    else w.String(c.text);
+    if (record.textOrdinal) {
+      w.Word(0xFFFF);
+      w.Word(record.textOrdinal);
+    } else if (c.text.empty()) {
+      w.Word(0);
+    } else {
+      w.String(c.text);
+    }
     w.Word(std::uint16_t(record.extra.size()));
     w.bytes.insert(w.bytes.end(), record.extra.begin(), record.extra.end());
   }
@@ -241,6 +250,104 @@ TEST(DialogTemplate, ATemplateWithoutPlainDropDownCombosOrDamagedIsLeftAlone) {
   EXPECT_FALSE(Window::ReplaceDropListClass(old.data(), old.size(), u"MvDropList", out));
   EXPECT_FALSE(Window::ReplaceDropListClass(nullptr, 100, u"MvDropList", out));
   EXPECT_FALSE(Window::ReplaceDropListClass(whole.data(), whole.size(), u"", out));
+  EXPECT_EQ(out, std::vector<std::uint8_t>{42}) << "nothing written";
+}
+
+cControlRecord WithText(cControlRecord record, const std::u16string& text) {
+  record.control.text = text;
+  return record;
+}
+
+// The language's texts written into a template: each control's text and the title take the
+// answer's length, odd or even, and the next control's four-byte boundary moves with it.
+TEST(DialogTemplate, TextsAndTheTitleAreReplacedAndEveryOtherByteStays) {
+  const cControlRecord label = Control(2170, 0x82, u"", u"&Color:", 180);
+  const cControlRecord empty = Control(2171, 0x82, u"", u"", 181, {5});
+  const cControlRecord named = Control(2172, 0, u"Button", u"Check", 182);
+  const cControlRecord list = Combo(1723, 0x85, u"", 0x3, 83, {7, 9});
+  cControlRecord picture = Control(2173, 0x82, u"", u"", 183);
+  picture.textOrdinal = 105;
+  const cControlRecord ok = Control(1, 0x80, u"", u"OK", 140, {1, 2, 3});
+  // The answers: a text for some ids, none for the rest.
+  const std::map<std::uint32_t, std::u16string> language = {
+      {2170, u"\uC0C9(&C):"}, {2171, u"Long text"}, {2172, u"Ab"}, {1723, u"List"}, {2173, u"Icon"}, {1, u"OK"}};
+  const std::u16string korean = u"\uC635\uC158";
+  const struct {
+    const char* name;
+    std::vector<cControlRecord> given, expected;
+    const std::u16string* title;
+    std::u16string expectedTitle;
+  } cases[] = {
+      {"texts longer, shorter, from empty, by name",
+       {label, empty, named, ok},
+       {WithText(label, u"\uC0C9(&C):"), WithText(empty, u"Long text"), WithText(named, u"Ab"), ok},
+       nullptr, u"Color"},
+      {"the title alone", {ok}, {ok}, &korean, korean},
+      {"the title and the last control", {ok, named}, {ok, WithText(named, u"Ab")}, &korean, korean},
+      // The callback is not asked for a picture's ordinal: it keeps its resource.
+      {"a picture and a list",
+       {picture, list, label},
+       {picture, WithText(list, u"List"), WithText(label, u"\uC0C9(&C):")},
+       nullptr,
+       u"Color"},
+  };
+  for (const bool withFont : {true, false}) {
+    for (const auto& c : cases) {
+      const std::vector<std::uint8_t> given = Template(c.given, withFont);
+      std::vector<std::uint32_t> asked;
+      std::vector<std::uint8_t> out;
+      ASSERT_TRUE(Window::ReplaceTemplateTexts(
+          given.data(), given.size(), c.title,
+          [&](const cTemplateControl& control, std::u16string& text) {
+            asked.push_back(control.id);
+            const auto found = language.find(control.id);
+            if (found == language.end()) return false;
+            text = found->second;
+            return true;
+          },
+          out))
+          << c.name;
+      EXPECT_EQ(out, Template(c.expected, withFont, c.expectedTitle)) << c.name << (withFont ? "" : ", no font");
+      std::vector<std::uint32_t> withStrings;
+      for (const cControlRecord& record : c.given)
+        if (!record.textOrdinal) withStrings.push_back(record.control.id);
+      EXPECT_EQ(asked, withStrings) << c.name;
+    }
+  }
+}
+
+TEST(DialogTemplate, ATemplateWhoseTextsStayIsCopiedAndADamagedOneRefused) {
+  const std::vector<std::uint8_t> whole =
+      Template({Control(2170, 0x82, u"", u"&Color:", 180), Control(1, 0x80, u"", u"OK", 140)});
+  const auto same = [](const cTemplateControl& control, std::u16string& text) {
+    text = control.text;
+    return true;
+  };
+  const auto changed = [](const cTemplateControl&, std::u16string& text) {
+    text = u"Other";
+    return true;
+  };
+  const std::u16string title = u"Color";
+  std::vector<std::uint8_t> out = {42};
+  // Texts that stay: the template as it was (the dialog then knows its texts are right).
+  ASSERT_TRUE(Window::ReplaceTemplateTexts(whole.data(), whole.size(), nullptr, same, out)) << "same texts";
+  EXPECT_EQ(out, whole);
+  out = {42};
+  ASSERT_TRUE(Window::ReplaceTemplateTexts(whole.data(), whole.size(), &title, same, out)) << "same title";
+  EXPECT_EQ(out, whole);
+  out = {42};
+  ASSERT_TRUE(Window::ReplaceTemplateTexts(whole.data(), whole.size(), nullptr,
+                                           [](const cTemplateControl&, std::u16string&) { return false; }, out))
+      << "no answers";
+  EXPECT_EQ(out, whole);
+  out = {42};
+  for (std::size_t size : {std::size_t(0), std::size_t(3), std::size_t(30), whole.size() - 1})
+    EXPECT_FALSE(Window::ReplaceTemplateTexts(whole.data(), size, nullptr, changed, out)) << size;
+  std::vector<std::uint8_t> old = whole;
+  old[2] = 0;  // not the extended form's signature
+  old[3] = 0;
+  EXPECT_FALSE(Window::ReplaceTemplateTexts(old.data(), old.size(), nullptr, changed, out));
+  EXPECT_FALSE(Window::ReplaceTemplateTexts(nullptr, 100, nullptr, changed, out));
   EXPECT_EQ(out, std::vector<std::uint8_t>{42}) << "nothing written";
 }
 

@@ -111,14 +111,22 @@ class cDialog : public cWindow {
   // the size the system's combo box would and makes no list window (a toolkit combo box
   // binds them and draws its own drop-down); set before the creation call.
   bool m_ownDropLists = false;
+  // The language's texts of the caption, statics and buttons are written into the
+  // template, so the controls are made with them instead of set again after (each set a
+  // server call, and a page in another language than the template's sets dozens). For a
+  // dialog whose ShowsLanguageText is true for all; set before the creation call.
+  bool m_textsInTemplate = false;
+  // The window was made with the language's texts: WM_INITDIALOG's text walk is skipped.
+  bool m_madeWithTexts = false;
   std::int32_t m_templateId = -1;
   cToolTip* m_toolTip = nullptr;
   cLayout m_layout;
   std::uint8_t m_modal = 0;
 
  private:
-  // The template with the controls of m_leaveOut left out, for the creation calls; empty
-  // when none are left out or the template is not of the extended form.
+  // The template with the controls of m_leaveOut left out, the drop-down class and the
+  // language's texts, for the creation calls; empty when nothing changes or the template
+  // is not of the extended form.
   bool PrepareTemplate(std::int32_t templateId);
   std::vector<std::uint8_t> m_keptTemplate;
   std::vector<cTemplateControl> m_leftOut;

@@ -52,9 +52,11 @@ struct cReader {
 
 constexpr std::uint32_t kSetFont = 0x40, kShellFont = 0x48;
 
-// Reads the extended template's header; the offsets of the control count and of the
-// first control (before its alignment). False for another form or a short template.
-bool ReadHeader(cReader& r, std::size_t& countAt, std::uint16_t& count) {
+// Reads the extended template's header; the offsets of the control count, of the title
+// and its end (after its NUL) and of the first control (before its alignment). False for
+// another form or a short template.
+bool ReadHeader(cReader& r, std::size_t& countAt, std::uint16_t& count, std::size_t* titleAt = nullptr,
+                std::size_t* titleEnd = nullptr) {
   const std::uint16_t version = r.Word(), signature = r.Word();
   if (r.bad || version != 1 || signature != 0xFFFF) return false;
   r.Dword();  // help id
@@ -67,7 +69,9 @@ bool ReadHeader(cReader& r, std::size_t& countAt, std::uint16_t& count) {
   std::uint16_t ordinal = 0;
   r.NameOrOrdinal(name, ordinal);  // menu
   r.NameOrOrdinal(name, ordinal);  // class
-  r.String();                      // title
+  if (titleAt) *titleAt = r.at;
+  r.String();  // title
+  if (titleEnd) *titleEnd = r.at;
   if ((style & kShellFont) == kSetFont || (style & kShellFont) == kShellFont) {
     r.Word();  // point size
     r.Word();  // weight
@@ -185,6 +189,72 @@ bool LeaveControlsOut(const std::uint8_t* bytes, std::size_t size, const std::ve
   out[countAt + 1] = std::uint8_t(keptCount >> 8);
   kept = std::move(out);
   leftOut = std::move(out_left);
+  return true;
+}
+
+namespace {
+
+void AppendString(std::vector<std::uint8_t>& out, const std::u16string& text) {
+  for (char16_t c : text) {
+    out.push_back(std::uint8_t(c & 0xFF));
+    out.push_back(std::uint8_t(c >> 8));
+  }
+  out.push_back(0);
+  out.push_back(0);
+}
+
+}  // namespace
+
+bool ReplaceTemplateTexts(const std::uint8_t* bytes, std::size_t size, const std::u16string* title,
+                          const std::function<bool(const cTemplateControl&, std::u16string&)>& textOf,
+                          std::vector<std::uint8_t>& out) {
+  if (bytes == nullptr) return false;
+  cReader r{bytes, size};
+  std::size_t countAt = 0, titleAt = 0, titleEnd = 0;
+  std::uint16_t count = 0;
+  if (!ReadHeader(r, countAt, count, &titleAt, &titleEnd)) return false;
+  std::vector<std::uint8_t> result;
+  if (title != nullptr) {
+    // The font after the title needs only word alignment.
+    result.assign(bytes, bytes + titleAt);
+    AppendString(result, *title);
+    result.insert(result.end(), bytes + titleEnd, bytes + r.at);
+  } else {
+    result.assign(bytes, bytes + r.at);
+  }
+  for (std::uint16_t i = 0; i < count; ++i) {
+    r.Align4();
+    const std::size_t start = r.at;
+    cTemplateControl c;
+    c.helpId = r.Dword();
+    c.exStyle = r.Dword();
+    c.style = r.Dword();
+    c.x = std::int16_t(r.Word());
+    c.y = std::int16_t(r.Word());
+    c.cx = std::int16_t(r.Word());
+    c.cy = std::int16_t(r.Word());
+    c.id = r.Dword();
+    r.NameOrOrdinal(c.className, c.classOrdinal);
+    const std::size_t textAt = r.at;
+    std::uint16_t textOrdinal = 0;
+    r.NameOrOrdinal(c.text, textOrdinal);
+    const std::size_t textEnd = r.at;
+    const std::uint16_t extra = r.Word();
+    r.at += extra;
+    if (r.bad || r.at > size) return false;
+    // Each control starts on a four-byte boundary of the template.
+    result.resize((result.size() + 3) & ~std::size_t(3), 0);
+    std::u16string text;
+    if (textOrdinal != 0 || !textOf(c, text)) {
+      result.insert(result.end(), bytes + start, bytes + r.at);
+      continue;
+    }
+    // The count of extra bytes after the text needs only word alignment.
+    result.insert(result.end(), bytes + start, bytes + textAt);
+    AppendString(result, text);
+    result.insert(result.end(), bytes + textEnd, bytes + r.at);
+  }
+  out = std::move(result);
   return true;
 }
 

@@ -4,6 +4,7 @@
 // a control itself when it first needs it instead of paying for its window at opening.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,16 @@ bool LeaveControlsOut(const std::uint8_t* bytes, std::size_t size, const std::ve
 // drawing its own drop-down never shows. False, with nothing written, when the template
 // has no such control, is not of the extended form or ends early.
 bool ReplaceDropListClass(const std::uint8_t* bytes, std::size_t size, const std::u16string& className,
+                          std::vector<std::uint8_t>& out);
+
+// The template with its title and some controls' texts replaced, copied byte for byte
+// otherwise: `title` (when given) becomes the dialog's title, and `textOf` is asked for
+// each control whose text is a string (not an ordinal) and answers true with the text to
+// put in its place. Text a dialog would set right after its making is then there from
+// the making. False, with nothing written, when the template is not of the extended form
+// or ends early (a template whose texts all stay is written as it was).
+bool ReplaceTemplateTexts(const std::uint8_t* bytes, std::size_t size, const std::u16string* title,
+                          const std::function<bool(const cTemplateControl&, std::u16string&)>& textOf,
                           std::vector<std::uint8_t>& out);
 
 }  // namespace Window

@@ -257,7 +257,7 @@ cDialog::cDialog() : m_layout(nullptr, 0) {}
 cDialog::~cDialog() = default;
 
 void cDialog::UpdateTexts() {
-  if (g_language != nullptr) SetControlTexts();
+  if (g_language != nullptr && !m_madeWithTexts) SetControlTexts();
 }
 
 bool cDialog::UpdateTextsWhenShown() { return true; }
@@ -304,7 +304,7 @@ void cDialog::SetCaptionText() {
   if (m_templateId < 0 || g_language == nullptr || m_handle == nullptr) return;
   Container::cWideString caption;
   if (!GetUITextPlain(m_templateId, caption)) caption.Assign(u"");
-  SetWindowTextW(m_handle, reinterpret_cast<const wchar_t*>(caption.c_str()));
+  SetTextWhenChanged(m_handle, caption.c_str());
 }
 
 bool cDialog::OnInitDialog() {
@@ -317,8 +317,10 @@ bool cDialog::OnInitDialog() {
 bool cDialog::PrepareTemplate(std::int32_t templateId) {
   m_keptTemplate.clear();
   m_leftOut.clear();
+  m_madeWithTexts = false;
   const bool ownDropLists = m_ownDropLists && RegisterDropListClass();
-  if (m_leaveOut.empty() && !ownDropLists) return false;
+  const bool texts = m_textsInTemplate && g_language != nullptr;
+  if (m_leaveOut.empty() && !ownDropLists && !texts) return false;
   HINSTANCE module = TemplateModule(templateId);
   HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(templateId), reinterpret_cast<LPCWSTR>(RT_DIALOG));
   HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
@@ -330,13 +332,37 @@ bool cDialog::PrepareTemplate(std::int32_t templateId) {
     m_leftOut.clear();
     return false;
   }
-  if (ownDropLists) {
-    std::vector<std::uint8_t> swapped;
+  // Each step works on the last one's template, or the resource's when none changed it.
+  auto change = [&](auto step) {
+    std::vector<std::uint8_t> changed;
     const bool fromKept = !m_keptTemplate.empty();
     const std::uint8_t* source = fromKept ? m_keptTemplate.data() : static_cast<const std::uint8_t*>(bytes);
     const std::size_t size = fromKept ? m_keptTemplate.size() : SizeofResource(module, found);
-    if (ReplaceDropListClass(source, size, kDropListClass, swapped)) m_keptTemplate = std::move(swapped);
-  }
+    if (step(source, size, changed)) m_keptTemplate = std::move(changed);
+  };
+  if (ownDropLists)
+    change([](const std::uint8_t* source, std::size_t size, std::vector<std::uint8_t>& changed) {
+      return ReplaceDropListClass(source, size, kDropListClass, changed);
+    });
+  if (texts)
+    change([&](const std::uint8_t* source, std::size_t size, std::vector<std::uint8_t>& changed) {
+      // As SetCaptionText and SetControlTexts would set them.
+      Container::cWideString caption;
+      if (!GetUITextPlain(templateId, caption)) caption.Assign(u"");
+      const std::u16string title(caption.c_str(), std::size_t(caption.GetLength()));
+      auto textOf = [](const cTemplateControl& control, std::u16string& text) {
+        const bool named = control.classOrdinal == 0;
+        const bool button = control.classOrdinal == 0x80 || (named && SameName(control.className, L"Button"));
+        const bool label = control.classOrdinal == 0x82 || (named && SameName(control.className, L"Static"));
+        if ((!button && !label) || control.id >= 0xFFFF) return false;
+        Container::cWideString language;
+        if (!GetUIText(std::int32_t(control.id), language)) return false;
+        text.assign(language.c_str(), std::size_t(language.GetLength()));
+        return true;
+      };
+      m_madeWithTexts = ReplaceTemplateTexts(source, size, &title, textOf, changed);
+      return m_madeWithTexts;
+    });
   return !m_keptTemplate.empty();
 }
 
@@ -352,6 +378,7 @@ LResult cDialog::DoModal(std::int32_t templateId, cWindow* owner) {
                                     reinterpret_cast<const DLGTEMPLATE*>(m_keptTemplate.data()), ownerHandle,
                                     DialogProc, 0)
           : DialogBoxParamW(TemplateModule(templateId), MAKEINTRESOURCEW(templateId), ownerHandle, DialogProc, 0);
+  m_madeWithTexts = false;
   m_modal = 0;
   return result;
 }
@@ -359,10 +386,13 @@ LResult cDialog::DoModal(std::int32_t templateId, cWindow* owner) {
 bool cDialog::CreateModeless(std::int32_t templateId, WindowHandle parent) {
   cPendingScope pending(this);
   m_templateId = templateId;
-  if (PrepareTemplate(templateId))
-    return CreateDialogIndirectParamW(TemplateModule(templateId),
-                                      reinterpret_cast<const DLGTEMPLATE*>(m_keptTemplate.data()), parent, DialogProc,
-                                      0) != nullptr;
+  if (PrepareTemplate(templateId)) {
+    const bool made = CreateDialogIndirectParamW(TemplateModule(templateId),
+                                                 reinterpret_cast<const DLGTEMPLATE*>(m_keptTemplate.data()), parent,
+                                                 DialogProc, 0) != nullptr;
+    m_madeWithTexts = false;
+    return made;
+  }
   return CreateDialogParamW(TemplateModule(templateId), MAKEINTRESOURCEW(templateId), parent, DialogProc, 0) !=
          nullptr;
 }
@@ -639,6 +669,8 @@ LResult cDialog::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
     case WM_INITDIALOG: {
       const bool answer = OnInitDialog();
       UpdateTexts();
+      // Later walks (a language change) set the texts again.
+      m_madeWithTexts = false;
       return answer ? TRUE : FALSE;
     }
     case WM_COMMAND: {

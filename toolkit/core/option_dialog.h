@@ -22,7 +22,10 @@ class cOptionDialog;
 // Base of every option page: a child dialog with a changed flag.
 class cOptionPanel : public cDialog {
  public:
-  cOptionPanel() { m_ownDropLists = true; }
+  cOptionPanel() {
+    m_ownDropLists = true;
+    m_textsInTemplate = true;
+  }
   // Slot 94: writes the page's values back into the settings; the dialog calls it only
   // while the changed flag is set, and the page then clears its flag itself.
   virtual void Apply() = 0;
