@@ -33,5 +33,7 @@ echo "== native tests"
 echo "== fuzz targets (seeds, then mutations for a short time each)"
 (cd "$MV_ROOT/build/fuzz" && ctest --output-on-failure -j"$MV_JOBS") || status=1
 echo "== win64 tests (Wine)"
-(cd "$MV_ROOT/build/win64" && ctest --output-on-failure -j"$MV_JOBS") || status=1
+# A failed program test can print a long log before its failures: keep both ends of it.
+(cd "$MV_ROOT/build/win64" && ctest --output-on-failure --test-output-size-failed 1000000 \
+   --test-output-truncation middle -j"$MV_JOBS") || status=1
 exit $status
