@@ -81,6 +81,44 @@ bool ReadHeader(cReader& r, std::size_t& countAt, std::uint16_t& count, std::siz
   return !r.bad;
 }
 
+// A NUL-ended UTF-16 string as a template holds it.
+void AppendString(std::vector<std::uint8_t>& out, const std::u16string& text) {
+  for (char16_t c : text) {
+    out.push_back(std::uint8_t(c & 0xFF));
+    out.push_back(std::uint8_t(c >> 8));
+  }
+  out.push_back(0);
+  out.push_back(0);
+}
+
+// Where a control's record and its class and text fields lie in the template.
+struct cControlSpan {
+  std::size_t start = 0, classAt = 0, classEnd = 0, textAt = 0, textEnd = 0;
+  std::uint16_t textOrdinal = 0;  // a picture's ordinal in place of a text; 0 for a text
+};
+
+// Reads the next control's record (after its alignment); false for a short template.
+bool ReadControl(cReader& r, std::size_t size, cTemplateControl& c, cControlSpan& span) {
+  r.Align4();
+  span.start = r.at;
+  c.helpId = r.Dword();
+  c.exStyle = r.Dword();
+  c.style = r.Dword();
+  c.x = std::int16_t(r.Word());
+  c.y = std::int16_t(r.Word());
+  c.cx = std::int16_t(r.Word());
+  c.cy = std::int16_t(r.Word());
+  c.id = r.Dword();
+  span.classAt = r.at;
+  r.NameOrOrdinal(c.className, c.classOrdinal);
+  span.classEnd = span.textAt = r.at;
+  r.NameOrOrdinal(c.text, span.textOrdinal);
+  span.textEnd = r.at;
+  const std::uint16_t extra = r.Word();
+  r.at += extra;
+  return !r.bad && r.at <= size;
+}
+
 bool IsComboBoxClass(const std::u16string& name, std::uint16_t ordinal) {
   if (ordinal == 0x85) return true;
   static constexpr char16_t kName[] = u"combobox";
@@ -105,41 +143,21 @@ bool ReplaceDropListClass(const std::uint8_t* bytes, std::size_t size, const std
   std::vector<std::uint8_t> result(bytes, bytes + r.at);
   bool replaced = false;
   for (std::uint16_t i = 0; i < count; ++i) {
-    r.Align4();
-    const std::size_t start = r.at;
-    r.Dword();  // help id
-    r.Dword();  // extended style
-    const std::uint32_t style = r.Dword();
-    for (int k = 0; k < 4; ++k) r.Word();  // x, y, cx, cy
-    r.Dword();                             // id
-    const std::size_t classAt = r.at;
-    std::u16string name;
-    std::uint16_t ordinal = 0;
-    r.NameOrOrdinal(name, ordinal);
-    const std::size_t classEnd = r.at;
-    std::u16string text;
-    std::uint16_t textOrdinal = 0;
-    r.NameOrOrdinal(text, textOrdinal);
-    const std::uint16_t extra = r.Word();
-    r.at += extra;
-    if (r.bad || r.at > size) return false;
+    cTemplateControl c;
+    cControlSpan span;
+    if (!ReadControl(r, size, c, span)) return false;
     result.resize((result.size() + 3) & ~std::size_t(3), 0);
-    const std::uint32_t kind = style & kKindMask;
-    const bool swap =
-        IsComboBoxClass(name, ordinal) && (kind == kDropList || kind == kDropDown) && (style & kOwnerDraw) == 0;
+    const std::uint32_t kind = c.style & kKindMask;
+    const bool swap = IsComboBoxClass(c.className, c.classOrdinal) && (kind == kDropList || kind == kDropDown) &&
+                      (c.style & kOwnerDraw) == 0;
     if (!swap) {
-      result.insert(result.end(), bytes + start, bytes + r.at);
+      result.insert(result.end(), bytes + span.start, bytes + r.at);
       continue;
     }
     // The class is the one field that changes; the text after it needs only word alignment.
-    result.insert(result.end(), bytes + start, bytes + classAt);
-    for (char16_t c : className) {
-      result.push_back(std::uint8_t(c & 0xFF));
-      result.push_back(std::uint8_t(c >> 8));
-    }
-    result.push_back(0);
-    result.push_back(0);
-    result.insert(result.end(), bytes + classEnd, bytes + r.at);
+    result.insert(result.end(), bytes + span.start, bytes + span.classAt);
+    AppendString(result, className);
+    result.insert(result.end(), bytes + span.classEnd, bytes + r.at);
     replaced = true;
   }
   if (!replaced) return false;
@@ -159,30 +177,16 @@ bool LeaveControlsOut(const std::uint8_t* bytes, std::size_t size, const std::ve
   std::vector<cTemplateControl> out_left;
   std::uint16_t keptCount = 0;
   for (std::uint16_t i = 0; i < count; ++i) {
-    r.Align4();
-    const std::size_t start = r.at;
     cTemplateControl c;
-    c.helpId = r.Dword();
-    c.exStyle = r.Dword();
-    c.style = r.Dword();
-    c.x = std::int16_t(r.Word());
-    c.y = std::int16_t(r.Word());
-    c.cx = std::int16_t(r.Word());
-    c.cy = std::int16_t(r.Word());
-    c.id = r.Dword();
-    r.NameOrOrdinal(c.className, c.classOrdinal);
-    std::uint16_t textOrdinal = 0;
-    r.NameOrOrdinal(c.text, textOrdinal);
-    const std::uint16_t extra = r.Word();
-    r.at += extra;
-    if (r.bad || r.at > size) return false;
+    cControlSpan span;
+    if (!ReadControl(r, size, c, span)) return false;
     if (std::find(ids.begin(), ids.end(), c.id) != ids.end()) {
       out_left.push_back(std::move(c));
       continue;
     }
     // Each control starts on a four-byte boundary of the template.
     out.resize((out.size() + 3) & ~std::size_t(3), 0);
-    out.insert(out.end(), bytes + start, bytes + r.at);
+    out.insert(out.end(), bytes + span.start, bytes + r.at);
     ++keptCount;
   }
   out[countAt] = std::uint8_t(keptCount & 0xFF);
@@ -191,19 +195,6 @@ bool LeaveControlsOut(const std::uint8_t* bytes, std::size_t size, const std::ve
   leftOut = std::move(out_left);
   return true;
 }
-
-namespace {
-
-void AppendString(std::vector<std::uint8_t>& out, const std::u16string& text) {
-  for (char16_t c : text) {
-    out.push_back(std::uint8_t(c & 0xFF));
-    out.push_back(std::uint8_t(c >> 8));
-  }
-  out.push_back(0);
-  out.push_back(0);
-}
-
-}  // namespace
 
 bool ReplaceTemplateTexts(const std::uint8_t* bytes, std::size_t size, const std::u16string* title,
                           const std::function<bool(const cTemplateControl&, std::u16string&)>& textOf,
@@ -223,36 +214,20 @@ bool ReplaceTemplateTexts(const std::uint8_t* bytes, std::size_t size, const std
     result.assign(bytes, bytes + r.at);
   }
   for (std::uint16_t i = 0; i < count; ++i) {
-    r.Align4();
-    const std::size_t start = r.at;
     cTemplateControl c;
-    c.helpId = r.Dword();
-    c.exStyle = r.Dword();
-    c.style = r.Dword();
-    c.x = std::int16_t(r.Word());
-    c.y = std::int16_t(r.Word());
-    c.cx = std::int16_t(r.Word());
-    c.cy = std::int16_t(r.Word());
-    c.id = r.Dword();
-    r.NameOrOrdinal(c.className, c.classOrdinal);
-    const std::size_t textAt = r.at;
-    std::uint16_t textOrdinal = 0;
-    r.NameOrOrdinal(c.text, textOrdinal);
-    const std::size_t textEnd = r.at;
-    const std::uint16_t extra = r.Word();
-    r.at += extra;
-    if (r.bad || r.at > size) return false;
+    cControlSpan span;
+    if (!ReadControl(r, size, c, span)) return false;
     // Each control starts on a four-byte boundary of the template.
     result.resize((result.size() + 3) & ~std::size_t(3), 0);
     std::u16string text;
-    if (textOrdinal != 0 || !textOf(c, text)) {
-      result.insert(result.end(), bytes + start, bytes + r.at);
+    if (span.textOrdinal != 0 || !textOf(c, text)) {
+      result.insert(result.end(), bytes + span.start, bytes + r.at);
       continue;
     }
     // The count of extra bytes after the text needs only word alignment.
-    result.insert(result.end(), bytes + start, bytes + textAt);
+    result.insert(result.end(), bytes + span.start, bytes + span.textAt);
     AppendString(result, text);
-    result.insert(result.end(), bytes + textEnd, bytes + r.at);
+    result.insert(result.end(), bytes + span.textEnd, bytes + r.at);
   }
   out = std::move(result);
   return true;
