@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -34,6 +37,7 @@ class cRecordingDialog : public cDialog {
  public:
   bool OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) override {
     records.push_back({WM_COMMAND, id, code, 0, sender});
+    if (answer) answer(id, code);
     return cDialog::OnCommand(id, code, sender);
   }
   void OnHScroll(std::uint32_t code, std::uint32_t position, cWindow* bar) override {
@@ -49,6 +53,8 @@ class cRecordingDialog : public cDialog {
     return n;
   }
   std::vector<cRecord> records;
+  // What the dialog does on a command, beside recording it.
+  std::function<void(std::uint32_t id, std::uint32_t code)> answer;
 };
 
 std::u16string TextOf(HWND window) {
@@ -264,6 +270,199 @@ TEST_F(ValueControlsTest, NumberBoxShowingTheSameValueQuietlyPaintsNothing) {
   dialog.records.clear();
   box.SetValue(31, true);
   EXPECT_EQ(dialog.Count(WM_COMMAND, EN_CHANGE, 50804), 1);
+}
+
+namespace {
+
+// What a box lacks to show its text, from the system's answers alone: the edit's text
+// in the font it reports (the skin's without one), against its formatting rectangle.
+std::int32_t LackedBySystem(HWND edit) {
+  wchar_t text[256] = {};
+  const int length = GetWindowTextW(edit, text, 256);
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0));
+  if (font == nullptr) font = Skin::GetCurrentSkin()->GetFont(Skin::FontNormal);
+  HDC dc = GetDC(edit);
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text, length, &size);
+  if (old) SelectObject(dc, old);
+  ReleaseDC(edit, dc);
+  RECT room{};
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+  return std::max<std::int32_t>(0, size.cx - (room.right - room.left));
+}
+
+void SelectAll(HWND edit) { SendMessageW(edit, EM_SETSEL, 0, -1); }
+
+void Type(HWND edit, const wchar_t* keys) {
+  for (; *keys; ++keys) SendMessageW(edit, WM_CHAR, *keys, 1);
+}
+
+bool PutOnClipboard(HWND owner, const wchar_t* text) {
+  if (!OpenClipboard(owner)) return false;
+  EmptyClipboard();
+  const std::size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (memory) {
+    std::memcpy(GlobalLock(memory), text, bytes);
+    GlobalUnlock(memory);
+    if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+  }
+  CloseClipboard();
+  return memory != nullptr;
+}
+
+// The box's own asks for its text and font, as the system delivers them.
+HWND g_asked = nullptr;
+int g_asks = 0;
+LRESULT CALLBACK CountAsks(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && sent->hwnd == g_asked &&
+      (sent->message == WM_GETTEXT || sent->message == WM_GETTEXTLENGTH || sent->message == WM_GETFONT))
+    ++g_asks;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+// A layout measures the box without asking the edit its text and font: the box keeps
+// them. However they change, the box's measure stays the one the system's answers give.
+// Each change is made after a measure, and moves the system's answer.
+TEST_F(ValueControlsTest, NumberBoxMeasuresWhatTheSystemShowsHoweverItsTextOrFontChanged) {
+  HFONT small = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
+  HFONT large = CreateFontW(-26, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
+  ASSERT_TRUE(small && large);
+  const std::wstring nines(14, L'9');
+  bool answered = false;
+  // The dialog sets the box once in answer to its EN_CHANGE.
+  auto setInAnswer = [&](HWND edit) {
+    answered = false;
+    dialog.answer = [&, edit](std::uint32_t, std::uint32_t code) {
+      if (code != EN_CHANGE || answered) return;
+      answered = true;
+      SetWindowTextW(edit, nines.c_str());
+    };
+  };
+  struct cCase {
+    const char* name;
+    std::function<void(cNumberEditBox&, HWND)> prepare, change;
+  };
+  const auto none = [](cNumberEditBox&, HWND) {};
+  const cCase cases[] = {
+      {"set quietly", none, [](cNumberEditBox& box, HWND) { box.SetValue(12, false); }},
+      {"set and told", none, [](cNumberEditBox& box, HWND) { box.SetValue(123456, true); }},
+      {"set from outside", none, [](cNumberEditBox&, HWND edit) { SetWindowTextW(edit, L"88"); }},
+      {"set from outside, ANSI", none, [](cNumberEditBox&, HWND edit) { SetWindowTextA(edit, "3"); }},
+      {"typed over", none,
+       [](cNumberEditBox&, HWND edit) {
+         SelectAll(edit);
+         Type(edit, L"77");
+       }},
+      {"stepped by the arrow key", none,
+       [](cNumberEditBox& box, HWND edit) {
+         box.SetValue(99999, false);
+         box.MissingWidth();
+         SendMessageW(edit, WM_KEYDOWN, VK_UP, 0);
+       }},
+      {"deleted by the key", none,
+       [](cNumberEditBox&, HWND edit) {
+         SelectAll(edit);
+         SendMessageW(edit, WM_KEYDOWN, VK_DELETE, 0);
+       }},
+      {"selection replaced", none,
+       [](cNumberEditBox&, HWND edit) {
+         SelectAll(edit);
+         SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"5"));
+       }},
+      {"cut", none,
+       [](cNumberEditBox&, HWND edit) {
+         SelectAll(edit);
+         SendMessageW(edit, WM_CUT, 0, 0);
+       }},
+      {"pasted", none,
+       [this](cNumberEditBox&, HWND edit) {
+         ASSERT_TRUE(PutOnClipboard(dialog.GetHandle(), L"4"));
+         SelectAll(edit);
+         SendMessageW(edit, WM_PASTE, 0, 0);
+       }},
+      {"undone",
+       [](cNumberEditBox&, HWND edit) {
+         SelectAll(edit);
+         Type(edit, L"1");
+       },
+       [](cNumberEditBox&, HWND edit) { SendMessageW(edit, EM_UNDO, 0, 0); }},
+      {"set by the dialog in answer to typing", [&](cNumberEditBox&, HWND edit) { setInAnswer(edit); },
+       [](cNumberEditBox&, HWND edit) {
+         SelectAll(edit);
+         Type(edit, L"3");
+       }},
+      {"set by the dialog in answer to a set", [&](cNumberEditBox&, HWND edit) { setInAnswer(edit); },
+       [](cNumberEditBox&, HWND edit) { SetWindowTextW(edit, L"2"); }},
+      {"set with a line break", none,
+       [](cNumberEditBox&, HWND edit) { SetWindowTextW(edit, L"1\r\n23456789012345678"); }},
+      {"set in a case the style changes",
+       [](cNumberEditBox&, HWND edit) {
+         SetWindowLongW(edit, GWL_STYLE, GetWindowLongW(edit, GWL_STYLE) | ES_UPPERCASE);
+       },
+       [](cNumberEditBox&, HWND edit) { SetWindowTextW(edit, L"wwwwwwwwwwww"); }},
+      {"a font set from outside", none,
+       [&](cNumberEditBox&, HWND edit) { SendMessageW(edit, WM_SETFONT, WPARAM(large), TRUE); }},
+      {"a font set by the box's own call", none, [&](cNumberEditBox& box, HWND) { box.SetFont(large, true); }},
+  };
+  int id = 50900;
+  for (const cCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    cNumberEditBox box;
+    HWND edit = MakeEdit(box, cRect(10, 10, 50, 32), 0, ++id);
+    SendMessageW(edit, WM_SETFONT, WPARAM(small), FALSE);
+    box.SetValue(1234567890, false);
+    c.prepare(box, edit);
+    const std::int32_t before = LackedBySystem(edit);
+    ASSERT_EQ(box.MissingWidth(), before);
+    c.change(box, edit);
+    const std::int32_t after = LackedBySystem(edit);
+    EXPECT_NE(after, before) << "the change moves nothing";
+    EXPECT_EQ(box.MissingWidth(), after);
+    // A box laid out at its width again: the same answer.
+    EXPECT_EQ(box.MissingWidth(RectInParent(edit).Width()), after);
+    dialog.answer = nullptr;
+    box.Destroy();
+  }
+
+  // An edit given a text before the box took it over.
+  HWND made = CreateWindowExW(WS_EX_CLIENTEDGE, L"Edit", L"123456789012", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10,
+                              10, 40, 22, dialog.GetHandle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  cNumberEditBox taken;
+  ASSERT_TRUE(taken.Subclass(made, 0));
+  EXPECT_GT(LackedBySystem(made), 0);
+  EXPECT_EQ(taken.MissingWidth(), LackedBySystem(made));
+  taken.Destroy();
+  DeleteObject(small);
+  DeleteObject(large);
+}
+
+// With nothing changed, measuring again and showing the value it shows ask the edit
+// nothing; a value the box sets itself is known without asking either.
+TEST_F(ValueControlsTest, NumberBoxMeasuresAgainWithoutAskingItsTextOrFont) {
+  cNumberEditBox box;
+  HWND edit = MakeEdit(box, cRect(10, 10, 50, 32), kNumberSpin);
+  box.SetValue(100, false);
+  box.MissingWidth();
+  g_asked = edit;
+  g_asks = 0;
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountAsks, nullptr, GetCurrentThreadId());
+  ASSERT_TRUE(hook);
+  const std::int32_t first = box.MissingWidth();
+  box.SetValue(100, false);
+  EXPECT_EQ(box.MissingWidth(), first);
+  EXPECT_EQ(g_asks, 0) << "nothing changed";
+  box.SetValue(99999, false);
+  const std::int32_t wider = box.MissingWidth();
+  EXPECT_EQ(g_asks, 0) << "a value the box set";
+  UnhookWindowsHookEx(hook);
+  g_asked = nullptr;
+  EXPECT_EQ(wider, LackedBySystem(edit));
+  EXPECT_EQ(TextOf(edit), u"99999");
 }
 
 TEST_F(ValueControlsTest, NumberBoxAttachPlacesSpinAndSlider) {

@@ -45,6 +45,9 @@ class cNumberEditBox : public cEditBox {
   void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
   void OnChar(std::uint32_t character, std::uint32_t repeat, std::uint32_t flags) override;
   bool OnMouseWheel(std::uint32_t keys, std::uint32_t delta, tagPOINT* point) override;
+  // Every message the system edit gets passes here: what may change its text or font
+  // drops what the box keeps of them (see m_kept).
+  LResult DefaultProc(std::uint32_t message, WParam wParam, LParam lParam) override;
 
   void SetRange(std::int32_t min, std::int32_t max);
   void SetRangeFloat(float min, float max);
@@ -86,6 +89,10 @@ class cNumberEditBox : public cEditBox {
   std::int32_t BuddyPosition() const;
   void MoveSliderTo(std::int32_t position);
   void RepaintBuddies();
+  // The edit's text and font as the system would answer: kept where the box knows them,
+  // else read (and kept till something may change them).
+  const std::u16string& ShownText() const;
+  FontHandle ShownFont() const;
 
   cSpinButton m_spin;
   cSlider m_slider;
@@ -105,6 +112,18 @@ class cNumberEditBox : public cEditBox {
     std::u16string unit;
   };
   mutable cMeasured m_measured;
+  // The edit's text and font, known without asking it: set by the WM_SETTEXT and
+  // WM_SETFONT that reach the edit, or read from it. Any other message that reaches the
+  // edit and is not known to leave both alone (typing, pasting, undo, a replaced
+  // selection, creation) drops them; so does a set with another change nested in it (a
+  // parent answering EN_CHANGE). Counted changes tell a set whether one was nested.
+  struct cKept {
+    std::u16string text;
+    FontHandle font = nullptr;
+    bool hasText = false, hasFont = false;
+    std::uint32_t textChanges = 0, fontChanges = 0;
+  };
+  mutable cKept m_kept;
 };
 
 class cNumberComboBox : public cComboBox {

@@ -31,6 +31,54 @@ std::u16string TextOf(HWND window) {
   return text;
 }
 
+// What reaches the system edit without touching its text or its font: asked, placed,
+// shown, painted, pointed at. Anything else may (typing, pasting, undo, a replaced
+// selection, the focus lost amid a composition), or is not known not to.
+bool LeavesTextAndFont(UINT message) {
+  switch (message) {
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_GETFONT:
+    case EM_GETRECT:
+    case EM_GETSEL:
+    case EM_GETMARGINS:
+    case EM_GETLIMITTEXT:
+    case EM_GETMODIFY:
+    case EM_POSFROMCHAR:
+    case EM_CHARFROMPOS:
+    case EM_SETSEL:
+    case EM_SCROLLCARET:
+    case WM_PAINT:
+    case WM_NCPAINT:
+    case WM_ERASEBKGND:
+    case WM_NCCALCSIZE:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case WM_MOVE:
+    case WM_SIZE:
+    case WM_SHOWWINDOW:
+    case WM_SETREDRAW:
+    case WM_ENABLE:
+    case WM_NCHITTEST:
+    case WM_SETCURSOR:
+    case WM_MOUSEMOVE:
+    case WM_GETDLGCODE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A text the edit holds as given: no line break or other control character (a
+// single-line edit may cut or show them otherwise) and no case the style converts to.
+bool HeldAsGiven(HWND edit, const wchar_t* text) {
+  if (text == nullptr) return false;
+  if (GetWindowLongW(edit, GWL_STYLE) & (ES_UPPERCASE | ES_LOWERCASE)) return false;
+  for (; *text; ++text)
+    if (*text < 0x20) return false;
+  return true;
+}
+
 void SetSquareLawRange(cSlider& slider, bool squareLaw, std::int32_t min, std::int32_t max) {
   if (squareLaw) {
     slider.valueMin = min;
@@ -174,6 +222,55 @@ cNumberEditBox::~cNumberEditBox() {
   m_sliderLink = nullptr;
 }
 
+LResult cNumberEditBox::DefaultProc(std::uint32_t message, WParam wParam, LParam lParam) {
+  if (LeavesTextAndFont(message)) return cEditBox::DefaultProc(message, wParam, lParam);
+  // The counts move before and after: a set outside this one sees that it was nested.
+  const bool text = message != WM_SETFONT, font = message != WM_SETTEXT;
+  const std::uint32_t textMark = text ? ++m_kept.textChanges : 0;
+  const std::uint32_t fontMark = font ? ++m_kept.fontChanges : 0;
+  if (text) m_kept.hasText = false;
+  if (font) m_kept.hasFont = false;
+  const LResult result = cEditBox::DefaultProc(message, wParam, lParam);
+  if (text) {
+    const bool alone = m_kept.textChanges == textMark;
+    ++m_kept.textChanges;
+    m_kept.hasText = false;
+    const auto* given = reinterpret_cast<const wchar_t*>(lParam);
+    if (message == WM_SETTEXT && alone && result != FALSE && m_previousProc && HeldAsGiven(m_handle, given)) {
+      m_kept.text = reinterpret_cast<const char16_t*>(given);
+      m_kept.hasText = true;
+    }
+  }
+  if (font) {
+    const bool alone = m_kept.fontChanges == fontMark;
+    ++m_kept.fontChanges;
+    m_kept.hasFont = false;
+    // Only the system edit holds the font it is given (no class procedure: no font).
+    if (message == WM_SETFONT && alone && m_previousProc) {
+      m_kept.font = reinterpret_cast<HFONT>(wParam);
+      m_kept.hasFont = true;
+    }
+  }
+  return result;
+}
+
+const std::u16string& cNumberEditBox::ShownText() const {
+  if (!m_kept.hasText) {
+    m_kept.text = m_handle ? TextOf(m_handle) : std::u16string();
+    m_kept.hasText = m_handle != nullptr;
+  }
+  return m_kept.text;
+}
+
+FontHandle cNumberEditBox::ShownFont() const {
+  if (!m_kept.hasFont) {
+    auto& self = const_cast<cNumberEditBox&>(*this);
+    m_kept.font = m_handle ? reinterpret_cast<HFONT>(self.DefaultProc(WM_GETFONT, 0, 0)) : nullptr;
+    m_kept.hasFont = m_handle != nullptr;
+  }
+  return m_kept.font;
+}
+
 std::int32_t cNumberEditBox::ParseInt(const char16_t* text) const { return ParseEditInteger(text, intMin, intMax); }
 float cNumberEditBox::ParseFloat(const char16_t* text) const { return ParseEditFloat(text, floatMin, floatMax); }
 
@@ -282,7 +379,7 @@ void cNumberEditBox::ShowValue(bool notify) {
   if (m_handle) {
     if (notify) {
       SetWindowTextW(m_handle, reinterpret_cast<const wchar_t*>(text.c_str()));
-    } else if (TextOf(m_handle) != std::u16string_view(text.c_str())) {
+    } else if (ShownText() != std::u16string_view(text.c_str())) {
       // The same text again would repaint the box (and move its caret) for nothing.
       m_settingText = 1;
       SetWindowTextW(m_handle, reinterpret_cast<const wchar_t*>(text.c_str()));
@@ -296,7 +393,7 @@ void cNumberEditBox::ShowValue(bool notify) {
 
 std::int32_t cNumberEditBox::MissingWidth(std::int32_t windowWidth) const {
   if (!m_handle) return 0;
-  std::vector<std::u16string> texts{TextOf(m_handle)};
+  std::vector<std::u16string> texts{ShownText()};
   // The range's ends, where a range was set (the unset one spans every int).
   Container::cWideString end;
   for (const float v : {floatMin, floatMax}) {
@@ -309,7 +406,7 @@ std::int32_t cNumberEditBox::MissingWidth(std::int32_t windowWidth) const {
     FormatIntegerNumber(format, end, v);
     texts.emplace_back(end.c_str());
   }
-  HFONT font = reinterpret_cast<HFONT>(SendMessageW(m_handle, WM_GETFONT, 0, 0));
+  HFONT font = ShownFont();
   Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
   if (font == nullptr && skin) font = skin->GetFont(Skin::FontNormal);
   // The font by what it draws, not by its handle: a handle freed and made again may name
@@ -378,7 +475,7 @@ bool cNumberEditBox::OnCommand(std::uint32_t id, std::uint32_t code, cWindow* se
   if (sender != this) return cEditBox::OnCommand(id, code, sender);
   if (m_settingText && (code == EN_CHANGE || code == EN_UPDATE)) return true;
   if (code == EN_CHANGE) {
-    const std::u16string text = TextOf(m_handle);
+    const std::u16string text = ShownText();
     intValue = ParseInt(text.c_str());
     floatValue = ParseFloat(text.c_str());
     // The buddies follow in their own units (steps, when a step is set).
@@ -448,6 +545,8 @@ bool cNumberEditBox::OnMouseWheel(std::uint32_t keys, std::uint32_t delta, tagPO
 
 void cNumberEditBox::OnAttach(std::uint32_t flags) {
   InstallValueControlHooks();
+  // A window taken over: what it was given before is not known.
+  m_kept.hasText = m_kept.hasFont = false;
   cEditBox::OnAttach(0);
   if (!m_handle) return;
   const LONG style = GetWindowLongW(m_handle, GWL_STYLE);
@@ -538,7 +637,7 @@ void cNumberEditBox::OnKillFocus(cWindow* next) {
   cEditBox::OnKillFocus(next);
   // A number typed beyond the range took effect only up to it: the box shows what holds.
   if (!IsFloatBox() && m_handle) {
-    const std::u16string text = TextOf(m_handle);
+    const std::u16string text = ShownText();
     const bool digits = text.find_first_of(u"0123456789") != std::u16string::npos;
     if (digits && ParseEditInteger(text.c_str(), INT32_MIN, INT32_MAX) != intValue) ShowValue(false);
   }
