@@ -16,6 +16,7 @@
 #include "editor/tools/region_tool.h"
 #include "fileformats/native/document_picture.h"
 #include "panels/brush/brush_pages_win.h"
+#include "panels/brush/stroke_preview.h"
 #include "panels/tool/tool_attr_bar.h"
 #include "panels/tool/tool_tree_parts.h"
 #include "resources/resource_ids.h"
@@ -141,9 +142,11 @@ void InstallBrushPages(cMainFrame& frame) {
     return true;
   };
   cMainFrame::cDocumentPanels& documents = cMainFrame::DocumentPanels();
-  documents.selection = [previous = documents.selection](cMvDoc* document) {
-    if (previous) previous(document);
-    RefreshPreviewPanel();
+  // A filter or an Image command changes the layer the select tool's sample shows
+  // without changing the selection: the sample's rule looks at every update.
+  documents.preview = [&frame, previous = documents.preview](cMvDoc* document, std::uint32_t flags) {
+    if (previous) previous(document, flags);
+    if (BrushPreview::DocumentChangeStalesSample(frame.GetCurrentToolId(), flags)) RefreshPreviewPanel();
   };
   RegionToolHooks().updateInfo = [previous = RegionToolHooks().updateInfo] {
     if (previous) previous();

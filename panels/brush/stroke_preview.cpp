@@ -8,6 +8,7 @@
 #include "document/image_brush.h"
 #include "document/object.h"
 #include "document/shape.h"
+#include "editor/update_hints.h"
 #include "filters/core/random.h"
 #include "foundation/matrix.h"
 #include "raster/canvas.h"
@@ -202,6 +203,14 @@ void RenderStrokePreview(Painter::cPicture& picture, std::int32_t mode, const cP
   if (s.drawGlyph) s.drawGlyph(picture, {4, 4, f, f}, s.glyphColor);
   cRect frame = all;
   picture.DrawRect(frame, s.frameColor, false);
+}
+
+bool DocumentChangeStalesSample(std::int32_t tool, std::uint32_t hints) {
+  if (hints & MvHint::kSelection) return true;
+  constexpr std::uint32_t kDrawn = MvHint::kPixels | MvHint::kAttributes | MvHint::kContent;
+  if (tool == ID_FILTER_LIST || tool == ID_TOOL_SELECT || tool == ID_TOOL_STYLE) return (hints & kDrawn) != 0;
+  if (tool == ID_TOOL_TRANSFORM) return (hints & (kDrawn | MvHint::kFloating)) != 0;
+  return false;
 }
 
 bool HitsMenuButton(cPoint p, std::int32_t f) { return p.x > 1 && p.x < f + 2 && p.y > 1 && p.y < f + 2; }

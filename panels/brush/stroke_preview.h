@@ -72,6 +72,15 @@ struct cPreviewSources {
   std::function<void(Painter::cPicture& picture, const cRect& rect, Painter::Color color)> drawGlyph;
 };
 
+// Whether a document change leaves the sample of the tool stale. A change of the
+// selection or current object does for every tool. The tools whose sample draws the
+// document (the edit target for select, style and the filter list, the floating
+// picture for transform) also follow every change of what they draw: its pixels or
+// content (kPixels, kContent), its placement and mask (kAttributes), and for the
+// transform tool the floating picture (kFloating). A filter, an Image adjustment or
+// a flip changes the layer without a selection change, and the sample must follow.
+bool DocumentChangeStalesSample(std::int32_t tool, std::uint32_t hints);
+
 // The dab spacing of a sample stroke: max(1, trunc(size x scale factor x distance /
 // 100)) in single precision.
 std::int32_t PreviewSpacing(const Morlaven::cImageBrush& brush);

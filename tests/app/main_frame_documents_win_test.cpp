@@ -182,6 +182,11 @@ TEST_F(MainFrameDocuments, BroadcastForAnotherDocumentTouchesOnlyTheToolPage) {
   p.hierarchy = [&](cMvDoc*, std::uint32_t, void*) { calls.push_back("hierarchy"); };
   p.composite = [&](cMvDoc*) { calls.push_back("composite"); };
   p.selection = [&](cMvDoc*) { calls.push_back("selection"); };
+  std::vector<std::uint32_t> previewFlags;
+  p.preview = [&](cMvDoc*, std::uint32_t flags) {
+    calls.push_back("preview");
+    previewFlags.push_back(flags);
+  };
   p.region = [&](cMvDoc*) { calls.push_back("region"); };
   p.imageInfo = [&](cMvDoc*) { calls.push_back("info"); };
   const std::uint32_t refreshes = frame->GetCommandRefreshCount();
@@ -196,17 +201,22 @@ TEST_F(MainFrameDocuments, BroadcastForAnotherDocumentTouchesOnlyTheToolPage) {
     std::vector<std::string> expected;
   } cases[] = {
       {0x1000 | 0x7E, nullptr,
-       {"page", "tool", "filters", "pages", "hierarchy", "composite", "selection", "region", "info"}},
-      {0x02, &toolObject, {"filters", "pages", "hierarchy", "composite"}},
-      {0x08, &barObject, {"tool", "filters", "hierarchy", "info"}},
-      {0x40, nullptr, {"tool", "filters", "pages", "region"}},
-      {0x40 | 0x04, nullptr, {"tool", "filters", "pages", "hierarchy", "composite", "region"}},
-      {0x1000, app.get(), {"tool", "filters", "pages"}},
+       {"page", "tool", "filters", "pages", "hierarchy", "composite", "selection", "preview", "region", "info"}},
+      {0x02, &toolObject, {"filters", "pages", "hierarchy", "composite", "preview"}},
+      {0x08, &barObject, {"tool", "filters", "hierarchy", "preview", "info"}},
+      {0x40, nullptr, {"tool", "filters", "pages", "preview", "region"}},
+      {0x40 | 0x04, nullptr, {"tool", "filters", "pages", "hierarchy", "composite", "preview", "region"}},
+      {0x1000, app.get(), {"tool", "filters", "pages", "preview"}},
+      // A filter applied at once: the preview hears it without a selection change.
+      {0x410, nullptr, {"tool", "filters", "pages", "hierarchy", "composite", "preview"}},
   };
   for (const Case& c : cases) {
     calls.clear();
+    previewFlags.clear();
     frame->OnDocumentUpdate(active, c.sender, c.flags, nullptr);
     EXPECT_EQ(calls, c.expected) << std::hex << c.flags;
+    // The preview gets the update's own bits, for its tool to judge.
+    EXPECT_EQ(previewFlags, std::vector<std::uint32_t>{c.flags}) << std::hex << c.flags;
   }
   // The composite bits give the status readout the canvas size.
   frame->OnDocumentUpdate(active, nullptr, 0x04, nullptr);

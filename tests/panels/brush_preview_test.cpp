@@ -105,6 +105,30 @@ TEST(StrokePreview, ToolsWithoutTheirObjectShowOnlyTheBackground) {
   }
 }
 
+// The hints are the ones the document's commands send: a filter applied at once
+// (0x410), an Image rotation (0x400), undo of a replaced layer (0x430), a flipped
+// floating picture (0x80), the filter list's live preview (0x02), a region drag (0x40).
+TEST(StrokePreview, DocumentChangesStaleTheSampleOfTheToolsThatDrawTheDocument) {
+  struct Case {
+    std::int32_t tool;
+    std::uint32_t hints;
+    bool stale;
+  } cases[] = {
+      {ID_TOOL_SELECT, 0x410, true},      {ID_TOOL_STYLE, 0x410, true},       {ID_FILTER_LIST, 0x410, true},
+      {ID_TOOL_SELECT, 0x400, true},      {ID_TOOL_SELECT, 0x04, true},       {ID_TOOL_SELECT, 0x10, true},
+      {ID_TOOL_SELECT, 0x430, true},      {ID_TOOL_SELECT, 0xFFFFFFFFu, true}, {ID_TOOL_TRANSFORM, 0x80, true},
+      {ID_TOOL_TRANSFORM, 0x400, true},   {ID_TOOL_SELECT, 0x80, false},      {ID_TOOL_SELECT, 0x02, false},
+      {ID_FILTER_LIST, 0x02, false},      {ID_TOOL_SELECT, 0x40, false},      {ID_TOOL_SELECT, 0x1000, false},
+      {ID_TOOL_SELECT, 0x08, false},      {ID_TOOL_SELECT, 0x800, false},     {ID_TOOL_BRUSH, 0x410, false},
+      {ID_TOOL_BRUSH, 0x404, false},      {ID_TOOL_TEXT, 0x410, false}, {ID_TOOL_ERASER, 0x80, false},
+      // A selection change reaches every tool's sample.
+      {ID_TOOL_BRUSH, 0x20, true},        {ID_TOOL_REGION, 0x20, true},       {ID_TOOL_MEASURE, 0x20, true},
+      {-1, 0x20, true},                   {-1, 0x414, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DocumentChangeStalesSample(c.tool, c.hints), c.stale) << c.tool << " " << std::hex << c.hints;
+}
+
 TEST(StrokePreview, PictureWithoutPixelsIsLeftAlone) {
   Painter::cPicture empty;
   RenderStrokePreview(empty, kWhite, Sources(ID_TOOL_BRUSH));
