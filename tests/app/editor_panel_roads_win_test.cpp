@@ -497,3 +497,83 @@ TEST(HistogramRoad, ThePhotoTakenIntoTheEditorKeepsItsHistogramAndInformation) {
 }
 
 }  // namespace
+
+namespace {
+
+// The histogram shown in the editor's right-hand column took the height the layer panel
+// needed: the panel kept about 70 pixels, and its buttons slid up under its tab strip,
+// over the blend and opacity row. The bar is shot before the histogram shows, when the
+// panel has its room, and again after: a button cut or covered draws otherwise.
+constexpr std::int32_t kLayerOpacityBox = 1703;
+
+// The screen rectangles of the buttons with the command that lie inside the area.
+std::vector<cArea> ButtonsIn(const std::vector<std::string>& where, std::uint32_t command, cArea area) {
+  std::vector<cArea> found;
+  const std::string head = "button " + std::to_string(command) + " ";
+  for (const std::string& line : where) {
+    if (!ScreenCheck::StartsWith(line, head)) continue;
+    cArea b{};
+    std::istringstream(line.substr(head.size())) >> b.left >> b.top >> b.right >> b.bottom;
+    if (b.left >= area.left && b.right <= area.right && b.top >= area.top && b.bottom <= area.bottom) found.push_back(b);
+  }
+  return found;
+}
+
+// Pixels unlike between the same-sized screen areas of two shots.
+int CountUnlikeAreas(const cShot& one, cArea a, const cShot& other, cArea b) {
+  int count = 0;
+  for (int y = 0; y < a.bottom - a.top; ++y)
+    for (int x = 0; x < a.right - a.left; ++x) {
+      const int ax = a.left - one.left + x, ay = a.top - one.top + y;
+      const int bx = b.left - other.left + x, by = b.top - other.top + y;
+      const bool inside = ax >= 0 && ay >= 0 && ax < one.Width() && ay < one.Height() && bx >= 0 && by >= 0 &&
+                          bx < other.Width() && by < other.Height();
+      count += inside && ScreenCheck::Near(one.At(ax, ay), other.At(bx, by), 8) ? 0 : 1;
+    }
+  return count;
+}
+
+TEST(HistogramRoad, TheLayerPanelUnderTheHistogramKeepsItsButtonsWhole) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.jpg", 640, 480);
+  const auto shoot = [](const std::string& state) {
+    std::ostringstream s;
+    s << "where\naim id " << kLayerOpacityBox << "\nshot opacity-" << state << "\naim class MvTreeView\nshot tree-"
+      << state << "\naim bar " << ID_VIEW_HIERARCHY << "\nshot bar-" << state << "\n";
+    return s.str();
+  };
+  std::ostringstream s;
+  s << "idle\npump\nwait 500\n" << shoot("alone") << "post " << ID_VIEW_HISTOGRAM << "\nidle\nwait 800\n"
+    << shoot("histogram");
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, s.str(), photo);
+  ASSERT_FALSE(log.empty()) << "the program did not get through its script";
+  const std::vector<std::string> alone = TestProgram::WhereBlock(log, 0), shown = TestProgram::WhereBlock(log, 1);
+  const cArea histogram = BarArea(shown, ID_VIEW_HISTOGRAM);
+  ASSERT_GT(histogram.bottom, histogram.top) << "the histogram is not shown";
+  ASSERT_LT(histogram.top, BarArea(shown, ID_VIEW_HIERARCHY).top) << "the histogram is not above the layers";
+  const cShot barAlone = LoadShot(log, "bar-alone"), bar = LoadShot(log, "bar-histogram"),
+              tree = LoadShot(log, "tree-histogram"), opacity = LoadShot(log, "opacity-histogram");
+  ASSERT_TRUE(barAlone.loaded && bar.loaded && opacity.loaded);
+  // The list gives way first, yet some of it still shows, under the value row.
+  EXPECT_TRUE(tree.loaded) << "the layer list has no height";
+  if (tree.loaded) EXPECT_GE(tree.top, opacity.top + opacity.Height());
+  const auto area = [](const cShot& shot) {
+    return cArea{shot.left, shot.top, shot.left + shot.Width(), shot.top + shot.Height()};
+  };
+  for (std::uint32_t id : {ID_OBJECT_IMAGE_NEW, ID_GROUP_NEW, ID_ZORDER_FRONT, ID_ZORDER_BACK, ID_OBJECT_DELETE,
+                           ID_LAYER_MASK_ADD, ID_OBJECT_DUPLICATE}) {
+    SCOPED_TRACE(id);
+    const std::vector<cArea> before = ButtonsIn(alone, id, area(barAlone)), after = ButtonsIn(shown, id, area(bar));
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_EQ(after.size(), 1u);
+    // Under the value row and the list, and drawn as it was with room to spare.
+    EXPECT_GE(after[0].top, opacity.top + opacity.Height());
+    if (tree.loaded) EXPECT_GE(after[0].top, tree.top + tree.Height());
+    ASSERT_EQ(after[0].right - after[0].left, before[0].right - before[0].left);
+    ASSERT_EQ(after[0].bottom - after[0].top, before[0].bottom - before[0].top);
+    EXPECT_EQ(CountUnlikeAreas(barAlone, before[0], bar, after[0]), 0);
+  }
+}
+
+}  // namespace
