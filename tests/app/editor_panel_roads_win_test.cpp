@@ -577,3 +577,91 @@ TEST(HistogramRoad, TheLayerPanelUnderTheHistogramKeepsItsButtonsWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The histogram shown at the program's first window size took the colour panel's height:
+// its page kept only the top of the colour field and the red row, the other rows and the
+// alpha strip cut off under the layer panel. Each label and box of the page is shot
+// before the histogram shows and again after: one cut or covered draws otherwise.
+constexpr std::int32_t kColourLabels[] = {IDC_STATIC_R, IDC_STATIC_G, IDC_STATIC_B, IDC_HEX_STATIC, IDC_ALPHA_STATIC};
+// Red, green, blue, the hexadecimal code and the opacity: right-aligned, so a box the
+// page widens keeps its right part.
+constexpr std::int32_t kColourBoxes[] = {1478, 1462, 1459, 41286, 1457};
+
+cArea AreaOf(const cShot& shot) { return cArea{shot.left, shot.top, shot.left + shot.Width(), shot.top + shot.Height()}; }
+
+bool Inside(cArea inner, cArea outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+}
+
+TEST(HistogramRoad, TheColourPanelUnderTheHistogramKeepsItsPageWhole) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.jpg", 640, 480);
+  const auto shoot = [](const std::string& state) {
+    std::ostringstream s;
+    s << "where\n";
+    for (std::int32_t id : kColourLabels) s << "aim id " << id << "\nshot label" << id << "-" << state << "\n";
+    for (std::int32_t id : kColourBoxes) s << "aim id " << id << "\nshot box" << id << "-" << state << "\n";
+    s << "aim id " << IDC_ALPHA_BAR << "\nshot alpha-" << state << "\naim id " << IDC_HISTOGRAM << "\nshot graph-"
+      << state << "\n";
+    return s.str();
+  };
+  std::ostringstream s;
+  s << "idle\npump\nwait 500\n" << shoot("alone") << "post " << ID_VIEW_HISTOGRAM << "\nidle\nwait 800\n"
+    << shoot("histogram");
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, s.str(), photo);
+  ASSERT_FALSE(log.empty()) << "the program did not get through its script";
+  const std::vector<std::string> alone = TestProgram::WhereBlock(log, 0), shown = TestProgram::WhereBlock(log, 1);
+  const cArea histogram = BarArea(shown, ID_VIEW_HISTOGRAM), colour = BarArea(shown, ID_VIEW_COLOR),
+              colourAlone = BarArea(alone, ID_VIEW_COLOR);
+  ASSERT_GT(histogram.bottom, histogram.top) << "the histogram is not shown";
+  ASSERT_LT(histogram.top, colour.top) << "the histogram is not above the colour panel";
+  ASSERT_GT(colourAlone.bottom, colourAlone.top);
+
+  for (std::int32_t id : kColourLabels) {
+    SCOPED_TRACE("label " + std::to_string(id));
+    const cShot before = LoadShot(log, "label" + std::to_string(id) + "-alone"),
+                after = LoadShot(log, "label" + std::to_string(id) + "-histogram");
+    ASSERT_TRUE(before.loaded && after.loaded);
+    ASSERT_TRUE(Inside(AreaOf(before), colourAlone));
+    EXPECT_TRUE(Inside(AreaOf(after), colour)) << "the row lies outside the colour panel";
+    ASSERT_EQ(after.Width(), before.Width());
+    ASSERT_EQ(after.Height(), before.Height());
+    EXPECT_EQ(CountUnlikeAreas(before, AreaOf(before), after, AreaOf(after)), 0);
+  }
+  for (std::int32_t id : kColourBoxes) {
+    SCOPED_TRACE("box " + std::to_string(id));
+    const cShot before = LoadShot(log, "box" + std::to_string(id) + "-alone"),
+                after = LoadShot(log, "box" + std::to_string(id) + "-histogram");
+    ASSERT_TRUE(before.loaded && after.loaded);
+    EXPECT_TRUE(Inside(AreaOf(after), colour)) << "the box lies outside the colour panel";
+    ASSERT_EQ(after.Height(), before.Height());
+    // The right part both boxes have, short of the narrower one's left edge.
+    const int width = std::min(before.Width(), after.Width()) - 2;
+    ASSERT_GT(width, 0);
+    const cArea a = AreaOf(before), b = AreaOf(after);
+    EXPECT_EQ(CountUnlikeAreas(before, cArea{a.right - width, a.top, a.right, a.bottom}, after,
+                               cArea{b.right - width, b.top, b.right, b.bottom}),
+              0);
+  }
+  // The alpha strip, last of the page, whole over the panel's foot.
+  const cShot alpha = LoadShot(log, "alpha-histogram"), alphaBefore = LoadShot(log, "alpha-alone");
+  ASSERT_TRUE(alpha.loaded && alphaBefore.loaded);
+  EXPECT_EQ(alpha.Height(), alphaBefore.Height());
+  EXPECT_TRUE(Inside(AreaOf(alpha), colour)) << "the alpha strip lies outside the colour panel";
+
+  // The histogram keeps its buttons whole at its foot and some graph over them.
+  const cShot graph = LoadShot(log, "graph-histogram");
+  ASSERT_TRUE(graph.loaded) << "the histogram's graph has no height";
+  for (std::uint32_t id : {ID_HISTOGRAM_MONO, ID_HISTOGRAM_WAVEFORM}) {
+    SCOPED_TRACE(id);
+    const std::vector<cArea> buttons = ButtonsIn(shown, id, histogram);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_GE(buttons[0].top, graph.top + graph.Height());
+    EXPECT_GE(graph.Height(), buttons[0].bottom - buttons[0].top);
+  }
+}
+
+}  // namespace
