@@ -77,7 +77,14 @@ cHierarchyPanel* GetLayerPanel() { return g_bar ? &g_bar->GetPanel() : nullptr; 
 void cMainFrame::SetLayerThumbnailSize(cPoint size) {
   if (cMvApp* app = GetMvApp()) app->GetSettings().thumbnailSize = size;
   // The tree sizes its rows from the thumbnails, lays itself out and repaints.
-  if (cMvTreeView* tree = Tree()) tree->SetThumbnailSize(size.x, size.y);
+  if (cMvTreeView* tree = Tree()) {
+    tree->SetThumbnailSize(size.x, size.y);
+    // Taller rows ask more of the bar's row.
+    if (g_bar && g_bar->GetHandle()) {
+      g_bar->RecalcLayout();
+      RecalcLayout();
+    }
+  }
 }
 cHierarchyBar* GetHierarchyBar() { return g_bar; }
 
@@ -120,11 +127,14 @@ void InstallLayerPanel(cMainFrame& frame) {
   // rows and the buttons.
   const std::int32_t c = tree.GetLineHeight();
   g_bar->dockedSize = g_bar->nominalSize = cPoint{std::max(g_bar->dockedSize.x, 16 * c), 24 * c};
-  frame.RecalcLayout();
   if (cMvApp* app = GetMvApp()) {
     const cPoint size = app->GetSettings().thumbnailSize;
     if (size.x > 0 && size.y > 0) tree.SetThumbnailSize(size.x, size.y);
   }
+  // The rows' heights are known now: the bar's minimum follows them before the row
+  // shares out its height.
+  g_bar->RecalcLayout();
+  frame.RecalcLayout();
   cMainFrame::cDocumentPanels& hooks = cMainFrame::DocumentPanels();
   hooks.bindPanels = [previous = hooks.bindPanels](cMvDoc* document) {
     if (previous) previous(document);

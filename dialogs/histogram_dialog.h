@@ -54,6 +54,8 @@ class cHistogramDialog : public Window::cDialog {
   ~cHistogramDialog() override;
 
   void RecalcLayout() override;
+  // The button row in the rows it flows into at this width, over a graph as tall as it.
+  std::int32_t MinimumHeight(std::int32_t width) const override;
   bool OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) override;
   bool OnUpdateControl(Window::cControlModifier* modifier) override;
   bool OnInitDialog() override;
@@ -67,6 +69,7 @@ class cHistogramDialog : public Window::cDialog {
   std::function<void()> refreshCommandStates;
 
  private:
+  std::int32_t ButtonRowHeight(std::int32_t width) const;
   Window::cToolWindow m_tools;
   cHistogramWnd m_histogram;
 };

@@ -112,15 +112,21 @@ bool cHistogramDialog::OnInitDialog() {
   return true;
 }
 
+std::int32_t cHistogramDialog::ButtonRowHeight(std::int32_t width) const {
+  return m_tools.GetHandle() ? m_tools.CalcLayoutSize(cPoint{width, 0}, false, true, false).y : 0;
+}
+
+std::int32_t cHistogramDialog::MinimumHeight(std::int32_t width) const {
+  // Short of room the graph shrinks; this much of it still shows the picture's tones.
+  return 2 * ButtonRowHeight(width);
+}
+
 void cHistogramDialog::RecalcLayout() {
   if (!m_handle) return;
   RECT client{};
   GetClientRect(m_handle, &client);
-  std::int32_t barHeight = 0;
-  if (m_tools.GetHandle()) {
-    barHeight = m_tools.CalcLayoutSize(cPoint{client.right, 0}, false, true, false).y;
-    MoveWindow(m_tools.GetHandle(), 0, client.bottom - barHeight, client.right, barHeight, TRUE);
-  }
+  const std::int32_t barHeight = ButtonRowHeight(client.right);
+  if (m_tools.GetHandle()) MoveWindow(m_tools.GetHandle(), 0, client.bottom - barHeight, client.right, barHeight, TRUE);
   if (m_histogram.GetHandle())
     MoveWindow(m_histogram.GetHandle(), 0, 0, client.right, std::max<LONG>(0, client.bottom - barHeight), TRUE);
 }

@@ -245,11 +245,13 @@ cDialogLayout ColorDialogLayout(const cRect& p, int wb, int ha, int hc, int s) {
   return d;
 }
 
+int ToolColorTabLeastHeight(int f) { return 7 * (f + 8); }
+
 cRect ToolColorTabRect(const cRect& c, int f, bool colourTab) {
-  const int a = f + 8;
+  const int a = f + 8, least = ToolColorTabLeastHeight(f);
   const int w = std::max(c.right, 10 * a);
-  int h = std::max(c.Height(), 7 * a);
-  if (colourTab) h = std::max(7 * a, std::min(int((long long)c.Width() * 8 / 10), c.Height()));
+  int h = std::max(c.Height(), least);
+  if (colourTab) h = std::max(least, std::min(int((long long)c.Width() * 8 / 10), c.Height()));
   return {0, 0, w, h};
 }
 

@@ -114,6 +114,8 @@ cDialogLayout ColorDialogLayout(const cRect& page, int hueBarWidth, int alphaBar
 // The tool colour page: the tab window's rectangle for the client and the children
 // in its page rectangle. F is the skin's font height.
 cRect ToolColorTabRect(const cRect& client, int fontHeight, bool colourTab);
+// The least height of that tab window, either tab: below it the page's rows are cut.
+int ToolColorTabLeastHeight(int fontHeight);
 struct cPageLayout {
   cRect pickArea, hueBar, alphaBar, preview;
   cRect labels[4], boxes[4];  // red, green, blue, hexadecimal

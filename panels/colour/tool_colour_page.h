@@ -28,6 +28,8 @@ class cToolColorDialog : public cToolPage {
   ~cToolColorDialog() override;
   void UpdateTexts() override;
   void RecalcLayout() override;
+  // The tab window's least height: the colour field, its rows and the alpha strip whole.
+  std::int32_t MinimumHeight(std::int32_t width) const override;
   bool OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) override;
   bool OnNotify(tagNMHDR* header, Window::LResult* result) override;
   void OnOK() override;

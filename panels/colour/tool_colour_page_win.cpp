@@ -24,7 +24,7 @@ constexpr std::int32_t kBoxIds[4] = {cToolColorDialog::kRedBox, cToolColorDialog
                                      cToolColorDialog::kBlueBox, cToolColorDialog::kOpacityBox};
 constexpr std::int32_t kLabelIds[5] = {IDC_STATIC_R, IDC_STATIC_G, IDC_STATIC_B, IDC_HEX_STATIC, IDC_ALPHA_STATIC};
 
-int FontHeight(Window::cWindow* w) {
+int FontHeight(const Window::cWindow* w) {
   Skin::cSkin* skin = w && w->GetSkin() ? w->GetSkin() : Skin::GetCurrentSkin();
   return skin && skin->FontHeight > 0 ? skin->FontHeight : 13;
 }
@@ -309,6 +309,10 @@ bool cToolColorDialog::OnInitDialog() {
   SetColor(ColourHost().currentBrushColor ? ColourHost().currentBrushColor() : 0xFF000000u);
   ShowTabPage();
   return true;
+}
+
+std::int32_t cToolColorDialog::MinimumHeight(std::int32_t) const {
+  return ColourModel::ToolColorTabLeastHeight(FontHeight(this));
 }
 
 void cToolColorDialog::RecalcLayout() {

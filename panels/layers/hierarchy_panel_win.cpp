@@ -65,15 +65,25 @@ bool cHierarchyPanel::CreatePanel(Window::cWindow* parent, Window::cIconInfoSet*
   return true;
 }
 
+std::int32_t cHierarchyPanel::ButtonBarHeight(std::int32_t width) const {
+  return m_buttons.GetHandle() ? m_buttons.CalcLayoutSize(cPoint{width, 0}, false, true, false).y : 0;
+}
+
+std::int32_t cHierarchyPanel::MinimumHeight(std::int32_t width) const {
+  // The document row and two layers: enough to see which layer the buttons act on.
+  const std::int32_t list = m_tree.GroupRowHeight() + 2 * m_tree.ObjectRowHeight();
+  return m_rowHeight + 2 + list + ButtonBarHeight(width);
+}
+
 void cHierarchyPanel::OnSize(std::uint32_t type, int width, int height) {
   cWindow::OnSize(type, width, height);
-  std::int32_t barHeight = 0;
-  if (m_buttons.GetHandle()) {
-    barHeight = m_buttons.CalcLayoutSize(cPoint{width, 0}, false, true, false).y;
-    MoveWindow(m_buttons.GetHandle(), 0, height - barHeight, width, barHeight, TRUE);
-  }
   const std::int32_t top = m_rowHeight + 2;
-  if (m_tree.GetHandle()) MoveWindow(m_tree.GetHandle(), 0, top, width, std::max(0, height - barHeight - top), TRUE);
+  const std::int32_t barHeight = ButtonBarHeight(width);
+  // Short of room the list gives way first: the buttons stay whole under the value row,
+  // and only a panel shorter than the two together cuts them at its foot.
+  const std::int32_t barTop = std::max(top, height - barHeight);
+  if (m_buttons.GetHandle()) MoveWindow(m_buttons.GetHandle(), 0, barTop, width, barHeight, TRUE);
+  if (m_tree.GetHandle()) MoveWindow(m_tree.GetHandle(), 0, top, width, barTop - top, TRUE);
 }
 
 void cHierarchyPanel::EnableValueControls(bool on) {
@@ -261,11 +271,15 @@ void cHierarchyBar::RecalcLayout() {
   GetClientRect(m_handle, &client);
   cRect inner = GetInnerRect(cRect(client.left, client.top, client.right, client.bottom),
                              (GetBarStyle() & Window::kBarVertical) != 0);
+  std::int32_t strip = 0;
   if (m_tabs.GetHandle() && IsWindowVisible(m_tabs.GetHandle())) {
-    const std::int32_t strip = std::max(20, m_tabs.CalcTabsExtent().y);
+    strip = std::max(20, m_tabs.CalcTabsExtent().y);
     MoveWindow(m_tabs.GetHandle(), inner.left, inner.top, inner.Width(), strip, TRUE);
     inner.top = std::min(inner.bottom, inner.top + strip);
   }
+  // What the bar's row keeps for it while it takes height from the bars before it; the
+  // width it has now decides how many rows the buttons flow into.
+  minimumSize.y = strip + m_panel.MinimumHeight(inner.Width());
   if (m_panel.GetHandle()) MoveWindow(m_panel.GetHandle(), inner.left, inner.top, inner.Width(), inner.Height(), TRUE);
   if (m_info) MoveWindow(m_info, inner.left, inner.top, inner.Width(), inner.Height(), TRUE);
 }

@@ -25,6 +25,9 @@ class cHierarchyPanel : public Window::cWindow {
   Window::cToolWindow& GetButtons() { return m_buttons; }
   Window::cNumberEditBox& GetOpacityBox() { return m_opacity; }
   cBlendModeComboBox& GetBlendBox() { return m_blend; }
+  // At this width: the value row, the buttons in the rows they flow into and a few rows
+  // of the list.
+  std::int32_t MinimumHeight(std::int32_t width) const;
 
  protected:
   void OnSize(std::uint32_t type, int width, int height) override;
@@ -34,6 +37,7 @@ class cHierarchyPanel : public Window::cWindow {
 
  private:
   void EnableValueControls(bool on);
+  std::int32_t ButtonBarHeight(std::int32_t width) const;
   cMvTreeView m_tree;
   Window::cToolWindow m_buttons;
   Window::cNumberEditBox m_opacity;
@@ -63,6 +67,7 @@ class cHierarchyBar : public Window::cControlBar {
   void SetInfoPage(HWND page);
   cHierarchyPanel& GetPanel() { return m_panel; }
   Window::cTabWindow& GetTabs() { return m_tabs; }
+  // Places the strip and the pages, and keeps the bar's minimum size at what they need.
   void RecalcLayout() override;
   // The command icons for the panel's buttons; set before the window is made.
   Window::cIconInfoSet* icons = nullptr;

@@ -497,3 +497,171 @@ TEST(HistogramRoad, ThePhotoTakenIntoTheEditorKeepsItsHistogramAndInformation) {
 }
 
 }  // namespace
+
+namespace {
+
+// The histogram shown in the editor's right-hand column took the height the layer panel
+// needed: the panel kept about 70 pixels, and its buttons slid up under its tab strip,
+// over the blend and opacity row. The bar is shot before the histogram shows, when the
+// panel has its room, and again after: a button cut or covered draws otherwise.
+constexpr std::int32_t kLayerOpacityBox = 1703;
+
+// The screen rectangles of the buttons with the command that lie inside the area.
+std::vector<cArea> ButtonsIn(const std::vector<std::string>& where, std::uint32_t command, cArea area) {
+  std::vector<cArea> found;
+  const std::string head = "button " + std::to_string(command) + " ";
+  for (const std::string& line : where) {
+    if (!ScreenCheck::StartsWith(line, head)) continue;
+    cArea b{};
+    std::istringstream(line.substr(head.size())) >> b.left >> b.top >> b.right >> b.bottom;
+    if (b.left >= area.left && b.right <= area.right && b.top >= area.top && b.bottom <= area.bottom) found.push_back(b);
+  }
+  return found;
+}
+
+// Pixels unlike between the same-sized screen areas of two shots.
+int CountUnlikeAreas(const cShot& one, cArea a, const cShot& other, cArea b) {
+  int count = 0;
+  for (int y = 0; y < a.bottom - a.top; ++y)
+    for (int x = 0; x < a.right - a.left; ++x) {
+      const int ax = a.left - one.left + x, ay = a.top - one.top + y;
+      const int bx = b.left - other.left + x, by = b.top - other.top + y;
+      const bool inside = ax >= 0 && ay >= 0 && ax < one.Width() && ay < one.Height() && bx >= 0 && by >= 0 &&
+                          bx < other.Width() && by < other.Height();
+      count += inside && ScreenCheck::Near(one.At(ax, ay), other.At(bx, by), 8) ? 0 : 1;
+    }
+  return count;
+}
+
+TEST(HistogramRoad, TheLayerPanelUnderTheHistogramKeepsItsButtonsWhole) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.jpg", 640, 480);
+  const auto shoot = [](const std::string& state) {
+    std::ostringstream s;
+    s << "where\naim id " << kLayerOpacityBox << "\nshot opacity-" << state << "\naim class MvTreeView\nshot tree-"
+      << state << "\naim bar " << ID_VIEW_HIERARCHY << "\nshot bar-" << state << "\n";
+    return s.str();
+  };
+  std::ostringstream s;
+  s << "idle\npump\nwait 500\n" << shoot("alone") << "post " << ID_VIEW_HISTOGRAM << "\nidle\nwait 800\n"
+    << shoot("histogram");
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, s.str(), photo);
+  ASSERT_FALSE(log.empty()) << "the program did not get through its script";
+  const std::vector<std::string> alone = TestProgram::WhereBlock(log, 0), shown = TestProgram::WhereBlock(log, 1);
+  const cArea histogram = BarArea(shown, ID_VIEW_HISTOGRAM);
+  ASSERT_GT(histogram.bottom, histogram.top) << "the histogram is not shown";
+  ASSERT_LT(histogram.top, BarArea(shown, ID_VIEW_HIERARCHY).top) << "the histogram is not above the layers";
+  const cShot barAlone = LoadShot(log, "bar-alone"), bar = LoadShot(log, "bar-histogram"),
+              tree = LoadShot(log, "tree-histogram"), opacity = LoadShot(log, "opacity-histogram");
+  ASSERT_TRUE(barAlone.loaded && bar.loaded && opacity.loaded);
+  // The list gives way first, yet some of it still shows, under the value row.
+  EXPECT_TRUE(tree.loaded) << "the layer list has no height";
+  if (tree.loaded) EXPECT_GE(tree.top, opacity.top + opacity.Height());
+  const auto area = [](const cShot& shot) {
+    return cArea{shot.left, shot.top, shot.left + shot.Width(), shot.top + shot.Height()};
+  };
+  for (std::uint32_t id : {ID_OBJECT_IMAGE_NEW, ID_GROUP_NEW, ID_ZORDER_FRONT, ID_ZORDER_BACK, ID_OBJECT_DELETE,
+                           ID_LAYER_MASK_ADD, ID_OBJECT_DUPLICATE}) {
+    SCOPED_TRACE(id);
+    const std::vector<cArea> before = ButtonsIn(alone, id, area(barAlone)), after = ButtonsIn(shown, id, area(bar));
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_EQ(after.size(), 1u);
+    // Under the value row and the list, and drawn as it was with room to spare.
+    EXPECT_GE(after[0].top, opacity.top + opacity.Height());
+    if (tree.loaded) EXPECT_GE(after[0].top, tree.top + tree.Height());
+    ASSERT_EQ(after[0].right - after[0].left, before[0].right - before[0].left);
+    ASSERT_EQ(after[0].bottom - after[0].top, before[0].bottom - before[0].top);
+    EXPECT_EQ(CountUnlikeAreas(barAlone, before[0], bar, after[0]), 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The histogram shown at the program's first window size took the colour panel's height:
+// its page kept only the top of the colour field and the red row, the other rows and the
+// alpha strip cut off under the layer panel. Each label and box of the page is shot
+// before the histogram shows and again after: one cut or covered draws otherwise.
+constexpr std::int32_t kColourLabels[] = {IDC_STATIC_R, IDC_STATIC_G, IDC_STATIC_B, IDC_HEX_STATIC, IDC_ALPHA_STATIC};
+// Red, green, blue, the hexadecimal code and the opacity: right-aligned, so a box the
+// page widens keeps its right part.
+constexpr std::int32_t kColourBoxes[] = {1478, 1462, 1459, 41286, 1457};
+
+cArea AreaOf(const cShot& shot) { return cArea{shot.left, shot.top, shot.left + shot.Width(), shot.top + shot.Height()}; }
+
+bool Inside(cArea inner, cArea outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+}
+
+TEST(HistogramRoad, TheColourPanelUnderTheHistogramKeepsItsPageWhole) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.jpg", 640, 480);
+  const auto shoot = [](const std::string& state) {
+    std::ostringstream s;
+    s << "where\n";
+    for (std::int32_t id : kColourLabels) s << "aim id " << id << "\nshot label" << id << "-" << state << "\n";
+    for (std::int32_t id : kColourBoxes) s << "aim id " << id << "\nshot box" << id << "-" << state << "\n";
+    s << "aim id " << IDC_ALPHA_BAR << "\nshot alpha-" << state << "\naim id " << IDC_HISTOGRAM << "\nshot graph-"
+      << state << "\n";
+    return s.str();
+  };
+  std::ostringstream s;
+  s << "idle\npump\nwait 500\n" << shoot("alone") << "post " << ID_VIEW_HISTOGRAM << "\nidle\nwait 800\n"
+    << shoot("histogram");
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, s.str(), photo);
+  ASSERT_FALSE(log.empty()) << "the program did not get through its script";
+  const std::vector<std::string> alone = TestProgram::WhereBlock(log, 0), shown = TestProgram::WhereBlock(log, 1);
+  const cArea histogram = BarArea(shown, ID_VIEW_HISTOGRAM), colour = BarArea(shown, ID_VIEW_COLOR),
+              colourAlone = BarArea(alone, ID_VIEW_COLOR);
+  ASSERT_GT(histogram.bottom, histogram.top) << "the histogram is not shown";
+  ASSERT_LT(histogram.top, colour.top) << "the histogram is not above the colour panel";
+  ASSERT_GT(colourAlone.bottom, colourAlone.top);
+
+  for (std::int32_t id : kColourLabels) {
+    SCOPED_TRACE("label " + std::to_string(id));
+    const cShot before = LoadShot(log, "label" + std::to_string(id) + "-alone"),
+                after = LoadShot(log, "label" + std::to_string(id) + "-histogram");
+    ASSERT_TRUE(before.loaded && after.loaded);
+    ASSERT_TRUE(Inside(AreaOf(before), colourAlone));
+    EXPECT_TRUE(Inside(AreaOf(after), colour)) << "the row lies outside the colour panel";
+    ASSERT_EQ(after.Width(), before.Width());
+    ASSERT_EQ(after.Height(), before.Height());
+    EXPECT_EQ(CountUnlikeAreas(before, AreaOf(before), after, AreaOf(after)), 0);
+  }
+  for (std::int32_t id : kColourBoxes) {
+    SCOPED_TRACE("box " + std::to_string(id));
+    const cShot before = LoadShot(log, "box" + std::to_string(id) + "-alone"),
+                after = LoadShot(log, "box" + std::to_string(id) + "-histogram");
+    ASSERT_TRUE(before.loaded && after.loaded);
+    EXPECT_TRUE(Inside(AreaOf(after), colour)) << "the box lies outside the colour panel";
+    ASSERT_EQ(after.Height(), before.Height());
+    // The right part both boxes have, short of the narrower one's left edge.
+    const int width = std::min(before.Width(), after.Width()) - 2;
+    ASSERT_GT(width, 0);
+    const cArea a = AreaOf(before), b = AreaOf(after);
+    EXPECT_EQ(CountUnlikeAreas(before, cArea{a.right - width, a.top, a.right, a.bottom}, after,
+                               cArea{b.right - width, b.top, b.right, b.bottom}),
+              0);
+  }
+  // The alpha strip, last of the page, whole over the panel's foot.
+  const cShot alpha = LoadShot(log, "alpha-histogram"), alphaBefore = LoadShot(log, "alpha-alone");
+  ASSERT_TRUE(alpha.loaded && alphaBefore.loaded);
+  EXPECT_EQ(alpha.Height(), alphaBefore.Height());
+  EXPECT_TRUE(Inside(AreaOf(alpha), colour)) << "the alpha strip lies outside the colour panel";
+
+  // The histogram keeps its buttons whole at its foot and some graph over them.
+  const cShot graph = LoadShot(log, "graph-histogram");
+  ASSERT_TRUE(graph.loaded) << "the histogram's graph has no height";
+  for (std::uint32_t id : {ID_HISTOGRAM_MONO, ID_HISTOGRAM_WAVEFORM}) {
+    SCOPED_TRACE(id);
+    const std::vector<cArea> buttons = ButtonsIn(shown, id, histogram);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_GE(buttons[0].top, graph.top + graph.Height());
+    EXPECT_GE(graph.Height(), buttons[0].bottom - buttons[0].top);
+  }
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "editor/doc_command_hooks.h"
 #include "resources/resource_ids.h"
 #include "toolkit/controls/list_box.h"
+#include "toolkit/frames/frame_wnd.h"
 #include "toolkit/test_skin_win.h"
 
 namespace {
@@ -243,6 +244,43 @@ TEST_F(LayerPanelWinTest, PanelButtonsAndDropOnDelete) {
   EXPECT_EQ(Root().children.size(), count + 1);
 }
 
+// However short the panel, the value row, the list and the buttons never overlap: the
+// list gives way first, the buttons keep their whole height while the panel has it, and
+// at the panel's minimum the list still shows rows.
+TEST_F(LayerPanelWinTest, AShortPanelShrinksTheListBeforeTheButtons) {
+  auto rectOf = [this](HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    MapWindowPoints(nullptr, panel.GetHandle(), reinterpret_cast<POINT*>(&r), 2);
+    return cRect(r.left, r.top, r.right, r.bottom);
+  };
+  const HWND buttons = panel.GetButtons().GetHandle(), opacity = panel.GetOpacityBox().GetHandle();
+  // At 500 pixels: where the list starts and all the room the buttons want.
+  const std::int32_t valueBottom = rectOf(opacity).bottom, listTop = rectOf(TreeWindow()).top;
+  const std::int32_t buttonsHeight = rectOf(buttons).Height();
+  ASSERT_GE(listTop, valueBottom);
+  ASSERT_GT(buttonsHeight, 0);
+  const std::int32_t minimum = panel.MinimumHeight(320);
+  // The document row and two layers above the buttons, under the value row.
+  EXPECT_GE(minimum, listTop + Tree().GroupRowHeight() + 2 * Tree().ObjectRowHeight() + buttonsHeight);
+  for (std::int32_t height : {500, minimum, listTop + buttonsHeight + 10, listTop + buttonsHeight,
+                              listTop + buttonsHeight - 1, 30}) {
+    SCOPED_TRACE(height);
+    MoveWindow(panel.GetHandle(), 0, 0, 320, height, TRUE);
+    const cRect tree = rectOf(TreeWindow()), bar = rectOf(buttons);
+    EXPECT_EQ(tree.top, listTop);
+    EXPECT_GE(tree.Height(), 0);
+    EXPECT_EQ(bar.top, tree.bottom);  // the buttons right under the list
+    EXPECT_EQ(bar.Height(), buttonsHeight);
+    if (height >= listTop + buttonsHeight) {
+      EXPECT_EQ(bar.bottom, height);  // whole, at the foot
+    } else {
+      EXPECT_EQ(tree.Height(), 0);  // no list left, the buttons cut at the foot
+    }
+    if (height >= minimum) EXPECT_GE(tree.Height(), Tree().GroupRowHeight() + 2 * Tree().ObjectRowHeight());
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -389,6 +427,75 @@ TEST(HierarchyBarWin, FollowsTheWorkspaces) {
 
   bar.Destroy();
   host.Destroy();
+  Pump();
+  Skin::SetCurrentSkin(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A panel bar of a fixed wanted height, as the thumbnail and histogram bars are.
+class cPanelBar : public Window::cControlBar {};
+
+// The bar last in a short right-hand column, under a bar that wants most of it: the row
+// keeps the bar's minimum (taken from the bar before it), and the panel's buttons lie
+// whole inside the bar, under the value row and the list.
+TEST(HierarchyBarWin, InAShortColumnTheBarKeepsItsMinimum) {
+  using namespace Window;
+  TestSkin::cTestSkin skin;
+  skin.SetColors(nullptr);
+  Skin::SetCurrentSkin(&skin);
+  cWindow::RegisterClass();
+  cToolWindow::RegisterClass();
+  cControlBar::RegisterClass();
+  constexpr std::uint32_t kPanel = kBarCaption | kBarSizableWidth | kBarSizableHeight;
+  cFrameWnd frame;
+  ASSERT_TRUE(frame.Create(0, u"Frame", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, cRect(20, 20, 820, 420), nullptr, 0,
+                           nullptr));
+  cPanelBar above;
+  above.floatingRect = cRect(0, 0, 260, 300);
+  ASSERT_TRUE(above.Create(0, u"Histogram", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | kPanel, cRect(0, 0, 260, 300),
+                           frame.GetHandle(), 101, nullptr));
+  cHierarchyBar bar;
+  bar.floatingRect = cRect(0, 0, 260, 300);
+  ASSERT_TRUE(bar.Create(0, u"Hierarchy", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | kPanel |
+                                              kBarStretchHeight,
+                         cRect(0, 0, 260, 300), frame.GetHandle(), ID_VIEW_HIERARCHY, nullptr));
+  bar.GetPanel().GetTree().SetThumbnailSize(32, 32);
+  frame.DockBarInnermost(&above, kDockRight, false);
+  frame.DockBarAt(&bar, frame.GetRows().FindRowIndex(&above), &above, false);
+  for (cDockBar* row : frame.GetRows().rows) row->size = row->CalcSize();
+  bar.RecalcLayout();
+  frame.RecalcLayout();
+  Pump();
+
+  auto screenRect = [](HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return cRect(r.left, r.top, r.right, r.bottom);
+  };
+  const cRect column = screenRect(above.GetHandle()), layers = screenRect(bar.GetHandle());
+  RECT client{};
+  GetClientRect(bar.GetHandle(), &client);
+  ASSERT_GT(bar.minimumSize.y, 0);
+  // 400 pixels of column: the bar above wants 300 and its caption, the layers keep theirs.
+  EXPECT_LT(column.Height(), 300 + above.PartsSize().y);
+  EXPECT_GE(client.bottom - bar.PartsSize().y, bar.minimumSize.y);
+  EXPECT_EQ(layers.bottom, 420);
+  const cRect value = screenRect(bar.GetPanel().GetOpacityBox().GetHandle()),
+              tree = screenRect(bar.GetPanel().GetTree().GetHandle()),
+              buttons = screenRect(bar.GetPanel().GetButtons().GetHandle()),
+              tabs = screenRect(bar.GetTabs().GetHandle());
+  EXPECT_GE(value.top, tabs.bottom);
+  EXPECT_GE(tree.top, value.bottom);
+  EXPECT_GT(tree.Height(), 0);
+  EXPECT_GE(buttons.top, tree.bottom);
+  EXPECT_LE(buttons.bottom, layers.bottom);
+
+  bar.Destroy();
+  above.Destroy();
+  frame.Destroy();
   Pump();
   Skin::SetCurrentSkin(nullptr);
 }

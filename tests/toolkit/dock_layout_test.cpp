@@ -259,6 +259,25 @@ TEST(DockLayout, RowLayoutLimitsSizableAndStretchingBars) {
   ExpectRect(v.bars[2].rect, cRect(700, 143, 760, 213));
 }
 
+// A collapsed bar shows only its caption, so the bars before it need not leave its
+// minimum free; expanded, the same bar takes its minimum from them.
+TEST(DockLayout, ACollapsedBarReservesOnlyItsCaption) {
+  for (const bool expanded : {false, true}) {
+    SCOPED_TRACE(expanded);
+    cDockBarModel layers = Bar(kBarCaption | kBarSizableHeight | kBarStretchHeight, {200, expanded ? 227 : 27}, expanded);
+    layers.minimum = {0, 200};
+    layers.parts = {0, 27};
+    cDockBarModel above = Bar(kBarCaption | kBarSizableHeight, {200, 300});
+    above.parts = {0, 27};
+    cDockRowModel row = Row(kDockRight, {200, 0}, {above, layers});
+    row.rect = cRect(600, 0, 800, 400);
+    LayoutDockRow(row, kSplitter);
+    // Expanded: 400 less the layers' 227 and the splitter's 6 is left above them.
+    ExpectRect(row.bars[0].rect, cRect(600, 0, 800, expanded ? 167 : 300));
+    ExpectRect(row.bars[1].rect, expanded ? cRect(600, 173, 800, 400) : cRect(600, 306, 800, 333));
+  }
+}
+
 TEST(DockLayout, RowQueries) {
   cDockRowModel row = Row(kDockLeft, {0, 0},
                           {Bar(kBarSizableWidth, {10, 10}, false), Bar(0, {10, 10}), Bar(0, {5, 5}, true, false)});

@@ -68,6 +68,10 @@ class cDialog : public cWindow {
   virtual void OnRawInput(tagRAWINPUT* input) {}
   // Caption text, tool tips and skinned children; derived dialogs call it first.
   virtual bool OnInitDialog();
+  // For a page that fills a panel bar: the least client height, at this width, at which
+  // nothing it must show is cut. The bar keeps it as its minimum, so the bars before it
+  // in a short column give up their height first; -1 leaves the bar's minimum alone.
+  virtual std::int32_t MinimumHeight(std::int32_t width) const { return -1; }
 
   // Runs the template modally: the EndDialog value, or -1 when it cannot be shown.
   LResult DoModal(std::int32_t templateId, cWindow* owner);

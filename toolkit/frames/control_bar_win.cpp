@@ -225,6 +225,8 @@ void cControlBar::RecalcLayout() {
   RECT after{};
   GetWindowRect(child, &after);
   if (auto* dialog = dynamic_cast<cDialog*>(object)) {
+    // The width it has now decides how its rows flow, and so what it needs.
+    if (const std::int32_t least = dialog->MinimumHeight(inner.right - inner.left); least >= 0) minimumSize.y = least;
     if (after.right - after.left == before.right - before.left &&
         after.bottom - after.top == before.bottom - before.top)
       dialog->RecalcLayout();

@@ -291,7 +291,11 @@ void LayoutDockRow(cDockRowModel& row, cPoint splitter) {
       for (std::size_t j = i + 1; j < row.bars.size(); ++j) {
         const cDockBarModel& next = row.bars[j];
         if (!next.visibleDocked) continue;
-        others += horizontal ? next.minimum.x + next.parts.x : next.minimum.y + next.parts.y;
+        // A collapsed bar takes its caption however large its minimum.
+        if (next.expanded)
+          others += horizontal ? next.minimum.x + next.parts.x : next.minimum.y + next.parts.y;
+        else
+          others += horizontal ? next.want.x : next.want.y;
         if (j != lastFollowing && (next.style & along)) others += split;
       }
       limit = std::int32_t(std::min<std::int64_t>(avail, std::max<std::int64_t>(avail - others, minAlong)));
