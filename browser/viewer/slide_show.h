@@ -66,7 +66,7 @@ class cSlideShowWindow : public cMvPictureView, private SlideShow::cPlayerHost {
   cThumbnailDialog& GetNavigator() { return m_navigator; }
   // The file Edit (1184) asked to open once the show has ended; empty otherwise.
   const Container::cWideString& GetEditPath() const { return m_editPath; }
-  bool IsEnding() const { return m_quitPosted; }
+  bool IsEnding() const { return m_ending; }
   Painter::cPicture& CurrentPicture() override { return m_picture; }
   // The clock of the fades (GetTickCount when empty).
   std::function<std::uint32_t()> clock;
@@ -98,7 +98,7 @@ class cSlideShowWindow : public cMvPictureView, private SlideShow::cPlayerHost {
   cSlideShowToolBar m_toolBar;
   Container::cWideString m_editPath;
   bool m_loopRunning = false;
-  bool m_quitPosted = false;
+  bool m_ending = false;  // the loop ends once it sees this
 };
 
 // The show whose loop runs (the innermost); null when none.

@@ -155,8 +155,11 @@ void cSlideShowWindow::RunModalLoop() {
   g_running = this;
   if (ViewerHooks().loopStarted) PostMessageW(m_handle, kLoopStartedMessage, 0, 0);
   MSG message = {};
-  BOOL got = 0;
-  while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
+  BOOL got = 1;
+  // The show ends its loop by its own flag, never by a quit: two quits asked at once
+  // (the show's end and the program's, as when the program closes over the show) are
+  // one message, and the program's would be lost with the show's.
+  while (!m_ending && (got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
     const bool stepKey = message.message == WM_KEYDOWN && IsStepKey(message.wParam);
     if (!stepKey && accelerators && m_handle && TranslateAcceleratorW(m_handle, accelerators, &message)) continue;
     TranslateMessage(&message);
@@ -166,14 +169,16 @@ void cSlideShowWindow::RunModalLoop() {
   g_running = outer;
   if (owner) EnableWindow(owner, TRUE);
   if (accelerators) DestroyAcceleratorTable(accelerators);
-  // A quit the show did not ask for belongs to the loop outside.
-  if (got == 0 && !m_quitPosted) PostQuitMessage(int(message.wParam));
+  // Every quit met here is the program's: it goes on to the loop outside.
+  if (got == 0) PostQuitMessage(int(message.wParam));
 }
 
 void cSlideShowWindow::EndLoop() {
-  if (m_quitPosted) return;
-  m_quitPosted = true;
-  PostQuitMessage(0);
+  if (m_ending) return;
+  m_ending = true;
+  // Wakes the loop, which then sees the flag; a thread message, as the window may be
+  // on its way out.
+  PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
 }
 
 void cSlideShowWindow::Exit() {

@@ -106,7 +106,39 @@ struct cRun {
   bool ended = false;
   DWORD exitCode = 99;
   std::string log;
+  std::string windows;  // the program's windows when it was taken as stuck
 };
+
+// The shown top-level windows of a process, each by class and title, "disabled" when
+// it takes no input (a modal window is up over it): a program that does not end shows
+// here what it waits on. The hidden ones are only counted.
+std::string WindowsOf(DWORD processId) {
+  struct cFind {
+    DWORD process;
+    std::string list;
+    int hidden = 0;
+  } find{processId, {}};
+  EnumWindows(
+      [](HWND window, LPARAM data) {
+        auto* f = reinterpret_cast<cFind*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != f->process) return TRUE;
+        if (!IsWindowVisible(window)) {
+          ++f->hidden;
+          return TRUE;
+        }
+        wchar_t name[128] = {}, title[256] = {};
+        GetClassNameW(window, name, 128);
+        GetWindowTextW(window, title, 256);
+        f->list += "\n    " + Utf16ToUtf8(reinterpret_cast<const char16_t*>(name)) + " \"" +
+                   Utf16ToUtf8(reinterpret_cast<const char16_t*>(title)) + "\"" +
+                   (IsWindowEnabled(window) ? "" : " disabled");
+        return TRUE;
+      },
+      LPARAM(&find));
+  return (find.list.empty() ? " none shown" : find.list) + "\n    and " + std::to_string(find.hidden) + " hidden";
+}
 
 // Runs the test program in the folder with the script; the command line may name a file.
 cRun RunProgram(const cScratchFolder& folder, const std::string& script, const std::u16string& file = u"") {
@@ -125,7 +157,10 @@ cRun RunProgram(const cScratchFolder& folder, const std::string& script, const s
     idle = now != written ? 0 : idle + 1;
     written = now;
   }
-  if (!run.ended) TerminateProcess(process.hProcess, 99);
+  if (!run.ended) {
+    run.windows = WindowsOf(process.dwProcessId);
+    TerminateProcess(process.hProcess, 99);
+  }
   WaitForSingleObject(process.hProcess, 10000);
   GetExitCodeProcess(process.hProcess, &run.exitCode);
   CloseHandle(process.hThread);
@@ -245,11 +280,17 @@ void Sweep(const cScratchFolder& folder, const std::vector<cSweepItem>& items, c
       script += items[i].withPhoto ? "reset " + Utf16ToUtf8(photo) + "\n" : "reset\n";
       script += "dump state\npost " + std::to_string(items[i].command.id) + "\nsettle\ndump state\n";
     }
-    script += "reset\nquit\n";
+    // A state after the last reset: a run that does not end then shows whether it
+    // stuck in the reset or in the quit, and what the quit met.
+    script += "reset\ndump state\nquit\n";
     const cRun result = RunProgram(folder, script);
     const auto states = ReadStates(result.log);
+    const bool resetDone = states.size() > 2 * (last - first);
     EXPECT_TRUE(result.ended) << "run " << run + 1 << " of " << runs << " (" << last - first
-                              << " commands) stood still for two minutes and was ended; states read " << states.size();
+                              << " commands) stood still for two minutes and was ended; states read " << states.size()
+                              << (resetDone ? "; after the last reset: " + StartState(states.back())
+                                            : "; the last reset not done")
+                              << "; its windows:" << result.windows;
     for (std::size_t i = first; i < last; ++i) {
       const cMenuItem& command = items[i].command;
       cSweep& sweep = items[i].withPhoto ? photoSweep : emptySweep;
@@ -349,7 +390,9 @@ const cSweepSetUp& SweepSetUp() {
     const cRun listing = RunProgram(s->folder, "idle\ncancel\nmenu\nreset\nmenu\nquit\n", s->photo);
     const auto menus = ReadMenus(listing.log);
     if (!listing.ended || menus.size() != 2 || menus[0].size() <= 50 || menus[1].size() <= 50) {
-      s->failure = "the menus were not listed: " + listing.log.substr(0, 2000);
+      s->failure = "the menus were not listed" +
+                   (listing.ended ? std::string() : " (the program did not end; its windows:" + listing.windows + ")") +
+                   ": " + listing.log.substr(0, 2000);
       return s;
     }
     const auto withPhoto = EnabledCommands(menus[0]);

@@ -84,6 +84,27 @@ TEST(SlideShowProgram, F5RunsTheFolderAndTheKeysStepDeleteAndReturn) {
   EXPECT_EQ(states[7].main, "main enabled 1 focused 1");
 }
 
+// The program closed while the show runs (File > Exit posted to the main window,
+// handled inside the show's loop): the main window goes over the show and the program
+// ends, as it does with no show.
+TEST(SlideShowProgram, TheProgramClosedOverTheShowEnds) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program";
+  std::filesystem::create_directories(folder.Path() / "pics");
+  for (const char* name : {"pics/a.jpg", "pics/b.jpg"})
+    ASSERT_FALSE(TestProgram::SavePhoto(folder, name, 64, 48).empty());
+  const std::u16string start = TestProgram::Windows(folder.File("pics/a.jpg"));
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, "idle\npost 1254\nidle\ndump state\npost 1022\n", start, process));
+  DWORD exitCode = 99;
+  const bool ended = TestProgram::WaitForEnd(process, 60000, &exitCode);
+  const std::vector<cShowState> states = ReadShowStates(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(ShownName(states[0].show), "a.jpg") << "the show runs: " << states[0].show;
+  EXPECT_TRUE(ended) << "the program did not end once its window had closed";
+  EXPECT_EQ(exitCode, 0u);
+}
+
 }  // namespace
 
 namespace {
