@@ -303,10 +303,18 @@ bool cBatchDialog::Start() {
 void cBatchDialog::PauseThread() {
   if (!m_worker) return;
   if (!m_worker->IsIdle()) m_worker->Pause(false);
-  // The file in hand is finished first; the window stays alive meanwhile.
+  // The file in hand is finished first; the window stays alive meanwhile. The program's
+  // quit met here is kept for the loop outside: dropped, the program would never end.
+  bool quit = false;
+  WPARAM quitCode = 0;
   while (!m_worker->IsIdle()) {
     MSG msg;
     if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        quit = true;
+        quitCode = msg.wParam;
+        continue;
+      }
       Window::cWindow* target = Window::cWindow::FromHandle(msg.hwnd);
       if (!(target && target->PreTranslateMessage(&msg))) {
         TranslateMessage(&msg);
@@ -316,6 +324,7 @@ void cBatchDialog::PauseThread() {
       Sleep(10);
     }
   }
+  if (quit) PostQuitMessage(int(quitCode));
 }
 
 void cBatchDialog::Stop() {

@@ -729,6 +729,26 @@ TEST_F(BatchWindowTest, RunControlStartsPausesResumesAndStops) {
   EXPECT_EQ(dialog.RunState(), BatchRunState::NoWorker);
 }
 
+// The program closing while a file is in hand: the wait for that file must not eat the
+// program's quit, or the program would never end.
+TEST_F(BatchWindowTest, AStopWaitingForTheFileInHandKeepsTheProgramsQuit) {
+  cFolder folder;
+  BatchFrameHooks().makeWorker = [] { return std::make_unique<cSlowWorker>(); };
+  const auto paths = MakePictures(folder, 3, ".bmp");
+  for (const auto& p : paths) dialog.GetList().AddPathRecursive(p.c_str());
+  Job().changeFormat = true;
+  Job().formatExtension = u"png";
+  const int before = cSlowWorker::steps;
+  ASSERT_TRUE(dialog.Start());
+  ASSERT_TRUE(PumpUntil([&] { return cSlowWorker::steps > before; }));
+  PostQuitMessage(7);
+  dialog.OnCommand(ID_BATCH_STOP, 0, nullptr);
+  EXPECT_EQ(dialog.RunState(), BatchRunState::NoWorker);
+  MSG quit{};
+  ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit was lost";
+  EXPECT_EQ(quit.wParam, WPARAM(7));
+}
+
 TEST_F(BatchWindowTest, AWholeRunWritesTheNamedFiles) {
   cFolder folder;
   const auto paths = MakePictures(folder, 3, ".jpg");
