@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <algorithm>
+
 #include "editor/action_list_dialog.h"
 #include "editor/doc_host.h"
 #include "resources/resource_ids.h"
@@ -34,6 +36,17 @@ void cActionListDialog::OnSize(std::uint32_t, int width, int height) {
   if (!m_list.GetHandle()) return;
   MoveWindow(m_list.GetHandle(), 0, 0, width, height, TRUE);
   m_list.RecalcLayout();
+}
+
+std::int32_t cActionListDialog::MinimumHeight(std::int32_t) const {
+  constexpr std::int32_t kLeastRows = 3;
+  if (!m_list.GetHandle() || m_list.GetReportRowHeight() <= 0) return -1;
+  // The list's frame, as it stands, besides its rows.
+  RECT window{}, client{};
+  GetWindowRect(m_list.GetHandle(), &window);
+  GetClientRect(m_list.GetHandle(), &client);
+  const std::int32_t frame = std::max<std::int32_t>(0, (window.bottom - window.top) - client.bottom);
+  return kLeastRows * m_list.GetReportRowHeight() + frame;
 }
 
 bool cActionListDialog::OnNotify(tagNMHDR* header, Window::LResult* result) {

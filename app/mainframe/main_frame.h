@@ -293,7 +293,6 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
     // The layer panel: the hint's low byte and the update's data.
     std::function<void(cMvDoc*, std::uint32_t hint, void* data)> hierarchy;
     std::function<void(cMvDoc*)> composite;      // histogram and thumbnail pictures
-    std::function<void(cMvDoc*)> selection;      // blend-mode marks
     // The preview panel's sample, with every update's bits: it decides by its tool
     // whether the change leaves the sample stale.
     std::function<void(cMvDoc*, std::uint32_t flags)> preview;

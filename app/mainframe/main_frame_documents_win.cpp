@@ -584,7 +584,6 @@ void cMainFrame::OnDocumentUpdate(cMvDoc* document, const void* sender, std::uin
       }
       if (document) ShowStatusCanvasSize(cPoint{document->GetScene().width, document->GetScene().height});
     }
-    if ((flags & 0x20) && p.selection) p.selection(document);
     if (p.preview) p.preview(document, flags);
     if ((flags & 0x40) && p.region) p.region(document);
     if ((flags & 0x08) && p.imageInfo) {

@@ -44,6 +44,8 @@ class cThumbnailPanel : public Window::cDialog {
   bool Create(Window::WindowHandle parent);
   bool OnInitDialog() override;
   void OnSize(std::uint32_t type, int width, int height) override;
+  // Enough picture to tell the document and the frame on it in a crowded column.
+  std::int32_t MinimumHeight(std::int32_t width) const override;
   // The box is a picture that draws no text: a language switch leaves it unpainted.
   bool ShowsLanguageText(Window::WindowHandle child) const override;
 

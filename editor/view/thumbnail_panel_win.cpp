@@ -71,6 +71,12 @@ void cThumbnailPanel::OnSize(std::uint32_t type, int width, int height) {
   if (!m_box.GetSceneView() && m_picture) SetSharedPicture(m_picture);
 }
 
+std::int32_t cThumbnailPanel::MinimumHeight(std::int32_t) const {
+  // Below this the picture is a strip that tells nothing.
+  constexpr std::int32_t kLeastHeight = 48;
+  return kLeastHeight;
+}
+
 const Painter::cPicture& cThumbnailPanel::GetOwnPicture() const {
   static const Painter::cPicture empty;
   return m_picture ? *m_picture : empty;

@@ -665,3 +665,63 @@ TEST(HistogramRoad, TheColourPanelUnderTheHistogramKeepsItsPageWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bands of rows holding something other than the list's background in the left half,
+// inside its frame and clear of its scroll bar: the list's rows of text.
+int InkBands(const cShot& shot) {
+  const cArea text{3, 2, shot.Width() / 2, shot.Height() - 2};
+  const std::uint32_t background = ScreenCheck::Dominant(shot, text);
+  int bands = 0;
+  bool inBand = false;
+  for (int y = text.top; y < text.bottom; ++y) {
+    bool ink = false;
+    for (int x = text.left; x < text.right && !ink; ++x) ink = !ScreenCheck::Near(shot.At(x, y), background, 48);
+    if (ink && !inBand) ++bands;
+    inBand = ink;
+  }
+  return bands;
+}
+
+// With the histogram and the colour panel shown at the program's first window size, the
+// action list came up as a bare caption: the bars above took the column and its list got
+// no height at all, so the history was out of sight however many steps it held.
+TEST(HistogramRoad, TheActionListUnderTheHistogramShowsSomeOfItsEntries) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.jpg", 640, 480);
+  std::ostringstream s;
+  s << "idle\npump\npost " << ID_VIEW_HISTOGRAM << "\nidle\npost " << ID_VIEW_ACTION << "\nidle\n";
+  for (int i = 0; i < 4; ++i) s << "post " << ID_OBJECT_DUPLICATE << "\npump\n";
+  // Other lists may show too (in z-order before it): each is shot, the one in the bar is kept.
+  s << "idle\nwait 800\nwhere\naim id 1901\nshot thumbnail\n";
+  for (int i = 0; i < 4; ++i) s << "aim class MvList " << i << "\nshot list" << i << "\n";
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, s.str(), photo);
+  ASSERT_FALSE(log.empty()) << "the program did not get through its script";
+  const std::vector<std::string> shown = TestProgram::WhereBlock(log, 0);
+  const cArea actions = BarArea(shown, ID_VIEW_ACTION), histogram = BarArea(shown, ID_VIEW_HISTOGRAM);
+  ASSERT_GT(histogram.bottom, histogram.top) << "the histogram is not shown";
+  ASSERT_GT(actions.bottom, actions.top) << "the action list is not shown";
+  cShot list;
+  for (int i = 0; i < 4 && !list.loaded; ++i) {
+    const cShot shot = LoadShot(log, "list" + std::to_string(i));
+    if (shot.loaded && Inside(AreaOf(shot), actions)) list = shot;
+  }
+  ASSERT_TRUE(list.loaded) << "the action list's list has no height";
+  // Five entries (the opening and four duplicates): three of them in sight at least.
+  EXPECT_GE(InkBands(list), 3);
+  // The room came from the others without taking theirs: the thumbnail still shows a
+  // picture, and the layer panel's buttons stay whole inside it.
+  const cShot thumbnail = LoadShot(log, "thumbnail");
+  ASSERT_TRUE(thumbnail.loaded) << "the thumbnail has no height";
+  EXPECT_GE(thumbnail.Height(), 32);
+  const cArea layers = BarArea(shown, ID_VIEW_HIERARCHY);
+  for (std::uint32_t id : {ID_OBJECT_IMAGE_NEW, ID_OBJECT_DELETE, ID_OBJECT_DUPLICATE}) {
+    SCOPED_TRACE(id);
+    // Found only when it lies whole inside the bar.
+    EXPECT_EQ(ButtonsIn(shown, id, layers).size(), 1u);
+  }
+}
+
+}  // namespace

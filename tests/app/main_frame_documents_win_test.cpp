@@ -181,7 +181,6 @@ TEST_F(MainFrameDocuments, BroadcastForAnotherDocumentTouchesOnlyTheToolPage) {
   p.toolPages = [&](cMvDoc*, const void*, std::uint32_t) { calls.push_back("pages"); };
   p.hierarchy = [&](cMvDoc*, std::uint32_t, void*) { calls.push_back("hierarchy"); };
   p.composite = [&](cMvDoc*) { calls.push_back("composite"); };
-  p.selection = [&](cMvDoc*) { calls.push_back("selection"); };
   std::vector<std::uint32_t> previewFlags;
   p.preview = [&](cMvDoc*, std::uint32_t flags) {
     calls.push_back("preview");
@@ -201,7 +200,7 @@ TEST_F(MainFrameDocuments, BroadcastForAnotherDocumentTouchesOnlyTheToolPage) {
     std::vector<std::string> expected;
   } cases[] = {
       {0x1000 | 0x7E, nullptr,
-       {"page", "tool", "filters", "pages", "hierarchy", "composite", "selection", "preview", "region", "info"}},
+       {"page", "tool", "filters", "pages", "hierarchy", "composite", "preview", "region", "info"}},
       {0x02, &toolObject, {"filters", "pages", "hierarchy", "composite", "preview"}},
       {0x08, &barObject, {"tool", "filters", "hierarchy", "preview", "info"}},
       {0x40, nullptr, {"tool", "filters", "pages", "preview", "region"}},

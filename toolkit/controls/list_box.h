@@ -229,6 +229,8 @@ class cListBox : public cScrollWnd {
   // The report view's image width and height (0 at attach: no image room before the text).
   void SetReportImageSize(std::int32_t size) { m_reportImageSize = size; }
   std::int32_t GetTextLines() const { return m_textLines; }
+  // The report view's row height, known once the list is made (0 before).
+  std::int32_t GetReportRowHeight() const { return m_reportRowHeight; }
 
   // --- items ---
   cItem* AddItem(const char16_t* text);
