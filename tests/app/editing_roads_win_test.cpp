@@ -1,0 +1,92 @@
+// Editing roads a user takes through the real program: layers moved in the Hierarchy bar
+// with the mouse, checked on the screen and in the document the program dumps.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/screen_check_win.h"
+#include "app/test_program_win.h"
+#include "foundation/scratch_folder.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using ScreenCheck::cArea;
+using ScreenCheck::cShot;
+using ScreenCheck::LoadShot;
+
+// The line of document 0 that starts with the head, in the n-th state dump (0 = first).
+std::string LineOfDump(const std::vector<std::string>& log, int n, const std::string& head) {
+  int dump = -1;
+  for (const std::string& line : log) {
+    if (line == "state") ++dump;
+    if (dump == n && ScreenCheck::StartsWith(line, head)) return line;
+  }
+  return {};
+}
+
+int UndoCount(const std::string& history) {
+  const std::size_t at = history.find(" undo ");
+  return at == std::string::npos ? -1 : std::atoi(history.c_str() + at + 6);
+}
+
+bool SameArea(const cShot& a, cArea in, const cShot& b, cArea at) {
+  for (int y = 0; y < in.bottom - in.top; ++y)
+    for (int x = 0; x < in.right - in.left; ++x)
+      if (a.At(in.left + x, in.top + y) != b.At(at.left + x, at.top + y)) return false;
+  return true;
+}
+
+// The Hierarchy bar's rows (bar client coordinates): a row is 36 pixels high, the first
+// layer's thumbnail at (22, 80) 30 x 30; the document's own row lies just above it.
+constexpr int kRow0 = 94, kRowHeight = 36;
+cArea Thumbnail(int row) { return cArea{22, 80 + row * kRowHeight, 52, 110 + row * kRowHeight}; }
+
+// ---- a blue photo with two texts typed on it: "Hello" (lower) and "World" (on top)
+
+class LayerOrderRoads : public TestProgram::OneRunSuite<LayerOrderRoads> {
+ protected:
+  static void SetUpTestSuite() {
+    if (!Prepare()) return;
+    const std::u16string photo = TestProgram::SavePhoto(*folder, "photo.png", 640, 480);
+    std::ostringstream s;
+    s << "idle\npump\nwait 300\n";
+    s << "aim view\nmouse click 300 300\ntap 84\nwait 200\nmouse click 60 200\ntype Hello\nwait 300\n";
+    s << "tap 27\nwait 200\nmouse click 300 300\ntap 84\nwait 200\nmouse click 200 300\n";
+    s << "type World\nwait 300\ntap 27\nwait 300\n";
+    // The lower text's row dragged up to the top of the list: let go over the upper third
+    // of the first row, where the list's top marker shows.
+    const int from = kRow0 + kRowHeight, to = kRow0 - 12;
+    s << "aim bar " << ID_VIEW_HIERARCHY << "\nshot layers-before\n";
+    s << "mouse move 60 " << from << "\nmouse down 60 " << from << "\ndump state\n";
+    for (int y = from - 6; y >= to; y -= 6) s << "mouse move 60 " << y << "\n";
+    s << "mouse move 60 " << to << "\nmouse up 60 " << to << "\nwait 300\naim view\nmouse move 600 10\nwait 200\n";
+    s << "aim bar " << ID_VIEW_HIERARCHY << "\nshot layers-after\ndump state\n";
+    *log = TestProgram::RunToFinalShot(*folder, s.str(), photo);
+  }
+};
+
+TEST_F(LayerOrderRoads, ALayerDraggedAboveTheFirstRowGoesToTheTop) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  const cShot before = LoadShot(*log, "layers-before"), after = LoadShot(*log, "layers-after");
+  ASSERT_TRUE(before.loaded && after.loaded);
+  // "World" stands on top (row 0) and "Hello" under it (row 1); after the drag they stand
+  // the other way round, the background still last.
+  ASSERT_FALSE(SameArea(before, Thumbnail(0), before, Thumbnail(1))) << "the two rows cannot be told apart";
+  EXPECT_TRUE(SameArea(after, Thumbnail(0), before, Thumbnail(1)));
+  EXPECT_TRUE(SameArea(after, Thumbnail(1), before, Thumbnail(0)));
+  EXPECT_TRUE(SameArea(after, Thumbnail(2), before, Thumbnail(2)));
+  // In the document: the pressed layer went from place 1 (over the background) to the
+  // top, place 2, in one step named as a stacking change.
+  EXPECT_EQ(LineOfDump(*log, 0, "selection 0 "), "selection 0 1 region 0 0,0 0x0 quick-mask 0");
+  EXPECT_EQ(LineOfDump(*log, 1, "selection 0 "), "selection 0 2 region 0 0,0 0x0 quick-mask 0");
+  const std::string history = LineOfDump(*log, 1, "history 0 ");
+  EXPECT_EQ(UndoCount(history), UndoCount(LineOfDump(*log, 0, "history 0 ")) + 1) << history;
+  EXPECT_NE(history.find("| Z Order"), std::string::npos) << history;
+}
+
+}  // namespace
