@@ -66,6 +66,8 @@ class LayerOrderRoads : public TestProgram::OneRunSuite<LayerOrderRoads> {
     for (int y = from - 6; y >= to; y -= 6) s << "mouse move 60 " << y << "\n";
     s << "mouse move 60 " << to << "\nmouse up 60 " << to << "\nwait 300\naim view\nmouse move 600 10\nwait 200\n";
     s << "aim bar " << ID_VIEW_HIERARCHY << "\nshot layers-after\ndump state\n";
+    // The context menus of a layer's row and of the document's row above the layers.
+    s << "mouse rclick 60 " << kRow0 << "\nwait 300\nmouse rclick 60 " << kRow0 - 26 << "\nwait 300\n";
     *log = TestProgram::RunToFinalShot(*folder, s.str(), photo);
   }
 };
@@ -87,6 +89,28 @@ TEST_F(LayerOrderRoads, ALayerDraggedAboveTheFirstRowGoesToTheTop) {
   const std::string history = LineOfDump(*log, 1, "history 0 ");
   EXPECT_EQ(UndoCount(history), UndoCount(LineOfDump(*log, 0, "history 0 ")) + 1) << history;
   EXPECT_NE(history.find("| Z Order"), std::string::npos) << history;
+}
+
+// The context menus' items read as the menu bar's do: the language's texts with their
+// shortcuts, never the commands' symbolic names.
+TEST_F(LayerOrderRoads, TheLayerListsContextMenusShowTheirItemsTexts) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  const std::vector<std::string> menus = ScreenCheck::LinesStarting(*log, "mouse: menu texts ");
+  ASSERT_EQ(menus.size(), 2u) << "a right click on a row and on the document row each opened a menu";
+  struct {
+    const char* what;
+    std::vector<const char*> items;
+  } const expected[] = {
+      {"a layer's row",
+       {"|New &Group\tCtrl+Alt+N|", "|&Duplicate\tCtrl+Shift+D|", "|&Merge\tCtrl+E|", "|Layer &Mask|"}},
+      {"the document's row", {"|&Resize...\tCtrl+Alt+R|", "|&Canvas Size...\tCtrl+Alt+C|", "|Remove &EXIF|"}},
+  };
+  for (std::size_t m = 0; m < 2; ++m) {
+    SCOPED_TRACE(expected[m].what);
+    const std::string& texts = menus[m];
+    for (const char* item : expected[m].items) EXPECT_NE(texts.find(item), std::string::npos) << item << " in " << texts;
+    EXPECT_EQ(texts.find("|ID"), std::string::npos) << texts;
+  }
 }
 
 }  // namespace
