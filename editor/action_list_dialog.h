@@ -18,6 +18,8 @@ class cActionListDialog : public Window::cDialog, public cActionListModel {
   bool OnInitDialog() override;
   // The list fills the panel.
   void OnSize(std::uint32_t type, int width, int height) override;
+  // A few rows: in a short column the bar keeps them rather than only its caption.
+  std::int32_t MinimumHeight(std::int32_t width) const override;
   // Activation (code 0) from IDC_LIST jumps to the item.
   bool OnNotify(tagNMHDR* header, Window::LResult* result) override;
   // Enter and Escape hand the focus to the main window; the panel stays.

@@ -3,6 +3,7 @@
 #include "editor/action_list_dialog.h"
 #include "editor/doc_host.h"
 #include "resources/resource_ids.h"
+#include "toolkit/core/skin/skin.h"
 
 namespace {
 // Report view without a column header: one plain column of texts.
@@ -34,6 +35,12 @@ void cActionListDialog::OnSize(std::uint32_t, int width, int height) {
   if (!m_list.GetHandle()) return;
   MoveWindow(m_list.GetHandle(), 0, 0, width, height, TRUE);
   m_list.RecalcLayout();
+}
+
+std::int32_t cActionListDialog::MinimumHeight(std::int32_t) const {
+  const Skin::cSkin* skin = m_list.GetSkin();
+  const std::int32_t row = skin && skin->FontHeight > 0 ? skin->FontHeight : 16;
+  return 4 * row + 4;
 }
 
 bool cActionListDialog::OnNotify(tagNMHDR* header, Window::LResult* result) {

@@ -114,3 +114,39 @@ TEST_F(LayerOrderRoads, TheLayerListsContextMenusShowTheirItemsTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- the Action List shown beside the default bars in the program's first window
+
+class ActionListRoads : public TestProgram::OneRunSuite<ActionListRoads> {
+ protected:
+  static void SetUpTestSuite() {
+    if (!Prepare()) return;
+    const std::u16string photo = TestProgram::SavePhoto(*folder, "photo.png", 640, 480);
+    std::ostringstream s;
+    s << "idle\npump\nwait 300\n";
+    // View > Bars > Actions, then two strokes of the brush: three steps to list.
+    s << "post " << ID_VIEW_ACTION << "\npump\nidle\nwait 300\naim view\nmouse click 20 20\ntap 66\nwait 200\n";
+    for (int y : {100, 200}) {
+      s << "mouse move 100 " << y << "\nmouse down 100 " << y << "\n";
+      for (int x = 120; x <= 300; x += 20) s << "mouse move " << x << " " << y << "\n";
+      s << "mouse up 300 " << y << "\nwait 300\n";
+    }
+    s << "aim bar " << ID_VIEW_ACTION << "\nshot actions\ndump state\n";
+    *log = TestProgram::RunToFinalShot(*folder, s.str(), photo);
+  }
+};
+
+TEST_F(ActionListRoads, TheActionListShownInTheFirstWindowShowsItsRows) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  const cShot actions = LoadShot(*log, "actions");
+  ASSERT_TRUE(actions.loaded);
+  EXPECT_GE(UndoCount(LineOfDump(*log, 0, "history 0 ")), 2);
+  // Under its caption (about 20 pixels) the bar keeps room for a few rows of the list,
+  // and their texts are drawn there.
+  EXPECT_GE(actions.Height(), 20 + 3 * 16) << "the bar is " << actions.Height() << " pixels high";
+  EXPECT_TRUE(ScreenCheck::HoldsInk(actions, cArea{0, 20, actions.Width(), actions.Height()}, 30));
+}
+
+}  // namespace
