@@ -150,3 +150,36 @@ TEST_F(ActionListRoads, TheActionListShownInTheFirstWindowShowsItsRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- a PNG whose copy lost its second half, dropped on the program
+
+class DamagedFileRoads : public TestProgram::OneRunSuite<DamagedFileRoads> {
+ protected:
+  static void SetUpTestSuite() {
+    if (!Prepare()) return;
+    const std::u16string photo = TestProgram::SavePhoto(*folder, "photo.png", 640, 480);
+    std::string bytes = cScratchFolder::ReadBytes(photo);
+    bytes.resize(bytes.size() / 2);
+    folder->Write("cut.png", bytes);
+    const std::u16string cut = TestProgram::Windows(folder->File("cut.png"));
+    std::ostringstream s;
+    s << "idle\npump\nwait 300\ncancel\ndrop " << Utf16ToUtf8(cut) << "\npump\nidle\ndump state\n";
+    *log = TestProgram::RunToFinalShot(*folder, s.str(), photo);
+  }
+};
+
+TEST_F(DamagedFileRoads, APictureCutShortIsReportedSoAndNothingIsLost) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  // One message, naming the file and what is wrong with it: not an unknown format.
+  const std::vector<std::string> messages = ScreenCheck::LinesStarting(*log, "window ");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("cut.png"), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("The file is damaged or cut short."), std::string::npos) << messages[0];
+  // The photo open before stays, the only document.
+  EXPECT_EQ(ScreenCheck::LinesStarting(*log, "documents ").front(), "documents 1");
+  EXPECT_NE(LineOfDump(*log, 0, "document 0 ").find("photo.png size 640 480"), std::string::npos);
+}
+
+}  // namespace
