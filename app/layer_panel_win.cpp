@@ -100,6 +100,8 @@ void RegisterLayerBar(cMainFrame& frame) {
 void InstallLayerPanel(cMainFrame& frame) {
   cLayerTreeHost& host = cMvTreeView::Host();
   host.mainWindow = [] { return g_mainFrame ? g_mainFrame->GetHandle() : nullptr; };
+  host.menuIcons = [&frame]() -> Window::cIconInfoSet* { return &frame.GetIcons(); };
+  host.menuShortcuts = [&frame]() -> const cAcceleratorTable* { return &frame.GetShortcuts(); };
   host.tabletMode = [] { return MainFrame::IsTabletMode(); };
   host.outsideColor = [] {
     cMvApp* app = GetMvApp();

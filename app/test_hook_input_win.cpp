@@ -63,10 +63,18 @@ class cClosingMenuTracker : public Window::cMenuTracker {
  public:
   std::int32_t Track(Window::MenuHandle menu, std::uint32_t, std::int32_t, std::int32_t, Window::WindowHandle) override {
     items = GetMenuItemCount(HMENU(menu));
+    texts.clear();
+    for (int i = 0; i < items; ++i) {
+      wchar_t text[256] = {};
+      GetMenuStringW(HMENU(menu), UINT(i), text, 256, MF_BYPOSITION);
+      texts += u"|";
+      texts += reinterpret_cast<const char16_t*>(text);
+    }
     ++shown;
     return 0;
   }
   int items = 0;
+  std::u16string texts;  // the items' captions, each after a bar
   int shown = 0;
 };
 cClosingMenuTracker g_closingMenus;
@@ -1299,6 +1307,9 @@ void RunInputTestStep(const cTestStep& step, Container::cWideString& log) {
         Container::cWideString line;
         line.Format(u"mouse: menu of %d items closed\r\n", g_closingMenus.items);
         log.Append(line);
+        log.Append(u"mouse: menu texts ");
+        log.Append(g_closingMenus.texts.c_str());
+        log.Append(u"\r\n");
       }
       break;
     }

@@ -104,11 +104,14 @@ bool cMvDoc::InsertIntoGroup(cMvObject* object) {
 
 bool cMvDoc::MoveObjectTo(cMvObject* target, bool into) {
   if (m_selection.empty()) return true;
-  if (!target || IsAncestorOf(target)) return false;
-  cMvGroup* container = m_scene->FindParentGroup(target);
+  // No target (a drop at the top of the layer list): the top of the root list.
+  if (target && IsAncestorOf(target)) return false;
+  cMvGroup* container = target ? m_scene->FindParentGroup(target) : &m_scene->root;
   if (!container) return false;
   std::size_t index = 0;
-  if (auto* group = dynamic_cast<cMvGroup*>(target); into && group) {
+  if (!target) {
+    index = container->children.size();
+  } else if (auto* group = dynamic_cast<cMvGroup*>(target); into && group) {
     container = group;
     index = group->children.size();
   } else {

@@ -140,6 +140,8 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   const std::vector<MainFrameModel::cToolButtonPlan>& GetMainToolBarPlan() const { return m_mainToolBarPlan; }
   Window::cToolBar* GetMainToolBar() const { return m_mainToolBar; }
   Window::cIconInfoSet& GetIcons() { return m_icons; }
+  // The shortcut texts the menus show beside their commands.
+  const cAcceleratorTable& GetShortcuts() const { return m_shortcuts; }
   // The editing views' accelerators (the extra table for views created with it).
   AcceleratorHandle GetViewAccelerators(bool extra) const { return extra ? m_extraAccelerators : m_editingAccelerators; }
 

@@ -15,6 +15,7 @@
 #include "resources/resource_ids.h"
 #include "toolkit/controls/list_box.h"
 #include "toolkit/controls/tool_window.h"
+#include "toolkit/core/menu.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/window_dc_win.h"
 #include "toolkit/core/window_toolkit_win.h"
@@ -602,14 +603,38 @@ void cMvTreeView::OnRButtonUp(std::uint32_t keys, tagPOINT* point) {
   SendMessageW(m_handle, WM_CONTEXTMENU, WPARAM(m_handle), MAKELPARAM(screen.x, screen.y));
 }
 
+namespace {
+
+// The menu with the item images its loading made (DestroyMenu leaves bitmaps behind).
+void DestroyMenuAndImages(HMENU menu) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_SUBMENU | MIIM_BITMAP;
+    if (!GetMenuItemInfoW(menu, UINT(i), TRUE, &item)) continue;
+    if (item.hSubMenu) {
+      DestroyMenuAndImages(item.hSubMenu);
+      RemoveMenu(menu, UINT(i--), MF_BYPOSITION);
+    } else if (item.hbmpItem && item.hbmpItem != HBMMENU_CALLBACK && item.hbmpItem > HBMMENU_POPUP_MINIMIZE) {
+      DeleteObject(item.hbmpItem);
+    }
+  }
+  DestroyMenu(menu);
+}
+
+}  // namespace
+
 void cMvTreeView::OnContextMenu(cWindow*, tagPOINT* point) {
   HWND main = MainWindow();
   if (!point || !main) return;
-  HMODULE module = nullptr;
-  if (Application::g_app) module = static_cast<HMODULE>(Application::g_app->GetResourceModule().GetHandle());
-  HMENU menu = module ? LoadMenuW(module, MAKEINTRESOURCEW(100)) : nullptr;
-  if (!menu) menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(100));
-  if (!menu) return;
+  // The resource's items carry only their commands: texts, shortcuts and images are set
+  // from the program's tables, as for the menu bar.
+  Window::cIconInfoSet* icons = Host().menuIcons ? Host().menuIcons() : nullptr;
+  const cAcceleratorTable* keys = Host().menuShortcuts ? Host().menuShortcuts() : nullptr;
+  Window::cMenu loaded(nullptr, false);
+  if (!loaded.Load(IDR_MAINFRAME, icons, g_language, keys)) return;
+  HMENU menu = HMENU(loaded.handle);
+  loaded.handle = nullptr;
   POINT client = *point;
   ScreenToClient(m_handle, &client);
   cHit hit;
@@ -624,6 +649,7 @@ void cMvTreeView::OnContextMenu(cWindow*, tagPOINT* point) {
         if (!sub || GetMenuState(sub, id, MF_BYCOMMAND) == UINT(-1)) continue;
         const bool separatorAfter = (GetMenuState(popup, UINT(i + 1), MF_BYPOSITION) & MF_SEPARATOR) != 0;
         RemoveMenu(popup, UINT(i), MF_BYPOSITION);
+        DestroyMenuAndImages(sub);
         if (separatorAfter) DeleteMenu(popup, UINT(i), MF_BYPOSITION);
         break;
       }
@@ -634,11 +660,10 @@ void cMvTreeView::OnContextMenu(cWindow*, tagPOINT* point) {
       const std::uint32_t command = TrackMenuSeam()(popup, *point, main);
       if (command) PostMessageW(main, WM_COMMAND, command, 0);
     } else {
-      TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, point->x, point->y, 0, main,
-                     nullptr);
+      Window::TrackMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, point->x, point->y, main);
     }
   }
-  DestroyMenu(menu);
+  DestroyMenuAndImages(menu);
 }
 
 // --- renaming ---

@@ -12,12 +12,16 @@
 #include "raster/picture_list.h"
 #include "toolkit/controls/tree_window.h"
 #include "toolkit/core/edit_box.h"
+#include "toolkit/core/menu.h"
 
 // What the tree asks of the program around it; the program fills it at start-up,
 // tests fill what they need. Empty: no main window, no tablet mode, the default
 // outside colour.
 struct cLayerTreeHost {
   std::function<HWND()> mainWindow;
+  // The program's command images and shortcut texts for the context menu (none: plain items).
+  std::function<Window::cIconInfoSet*()> menuIcons;
+  std::function<const cAcceleratorTable*()> menuShortcuts;
   std::function<bool()> tabletMode;
   std::function<std::uint32_t()> outsideColor;
   // The decoration dialog: shown (the strip's click), and told of a clicked row

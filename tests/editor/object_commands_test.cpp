@@ -371,6 +371,10 @@ TEST_F(ObjectCommands, InsertIntoAndMoveTo) {
   SetUp();
   RunDoUndoRedo("A", [&] { EXPECT_TRUE(doc.MoveObjectTo(O("C"), false)); },
                 {"BG G{G1 G2} B A C", nullptr, "A", "Z Order"});
+  // No target (dropped above the first row): the top of the root list, also from a group.
+  SetUp();
+  RunDoUndoRedo("A G1", [&] { EXPECT_TRUE(doc.MoveObjectTo(nullptr, false)); },
+                {"BG G{G2} B C A G1", nullptr, "A G1", "Z Order"});
 }
 
 TEST_F(ObjectCommands, AlignTable) {

@@ -227,6 +227,25 @@ TEST(ImageKitFormats, SkaSaveIsTheForcedReduction) {
   }
 }
 
+// A PNG whose bytes stop early, in its header's chunks or in its pixel data, was cut
+// short: not a file of another format.
+TEST(ImageKitFormats, APngCutShortSaysSo) {
+  cScratchFolder folder;
+  const auto whole = folder.Path() / "whole.png";
+  cCxImageFile file;
+  ASSERT_TRUE(file.Save(Varied(97, 61, true), U16Path(whole).c_str())) << PictureErrorText(file.error);
+  const std::vector<std::uint8_t> bytes = ReadBytes(whole);
+  ASSERT_GT(bytes.size(), 200u);
+  for (const std::size_t kept : {std::size_t(8 + 25 + 4), bytes.size() / 2, bytes.size() - 40}) {
+    SCOPED_TRACE(kept);
+    cPicture p;
+    PictureError error{};
+    EXPECT_FALSE(LoadBytes(folder.Path() / "cut.png", std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + kept), p,
+                           &error));
+    EXPECT_EQ(error, PictureError::CutShort);
+  }
+}
+
 // PGX from the published header line: both byte orders, 8 and 12 bits, signed.
 TEST(ImageKitFormats, PgxFromItsHeader) {
   cScratchFolder folder;

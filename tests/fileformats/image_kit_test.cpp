@@ -587,14 +587,15 @@ TEST(ImageKit, Jpeg2000HeadersWithManyPartsAreRefused) {
   EXPECT_TRUE(image.Decode(original.data(), original.size(), Kit::kFormatJpc));
 }
 
-// A text chunk whose length claims 1.6 GB is skipped, not allocated: the file just ends.
+// A text chunk whose length claims 1.6 GB is skipped, not allocated: the file just ends,
+// and says so (not a lack of memory).
 TEST(ImageKit, PngChunkLengthsAreNotAllocated) {
   auto png = EncodeWithKit(Varied(4, 4, false), Kit::kFormatPng);
   const std::uint8_t chunk[] = {0x60, 0, 0, 0, 't', 'E', 'X', 't', 'a', 'b', 'c'};
   png.insert(png.begin() + 33, std::begin(chunk), std::end(chunk));  // after IHDR
   Kit::cImage image;
   EXPECT_FALSE(image.Decode(png.data(), png.size(), Kit::kFormatPng));
-  EXPECT_EQ(image.error, PictureError::BadFormat);
+  EXPECT_EQ(image.error, PictureError::CutShort);
 }
 
 // Data that ends before the last row fails the load; nothing half filled comes back.

@@ -39,7 +39,10 @@ void OnWarning(png_structp, png_const_charp) {}
 
 void ReadData(png_structp png, png_bytep out, png_size_t n) {
   auto* s = static_cast<cPngRead*>(png_get_io_ptr(png));
-  if (n > s->size - s->at) png_error(png, "file ends early");
+  if (n > s->size - s->at) {
+    s->failure = PictureError::CutShort;
+    png_error(png, "file ends early");
+  }
   std::memcpy(out, s->data + s->at, n);
   s->at += n;
 }
