@@ -471,3 +471,38 @@ TEST(BrowserRoad, TheViewersNextAndPreviousPassOverDamagedFiles) {
     for (const std::string& w : s.windows) told += w.find("Failed to open") != std::string::npos;
   EXPECT_EQ(told, 4);
 }
+
+// The slide show's zoom box names the zoom of the picture on show: a large photo fitted
+// to the screen, then with Right a small one shown at 100 percent, and with Left the
+// large one again.
+TEST(BrowserRoad, TheSlideShowsZoomBoxFollowsEachStep) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "show");
+  const std::u16string large = TestProgram::SavePhoto(folder, "show/a.png", 2400, 1800, 0xFF4080C0u);
+  ASSERT_FALSE(large.empty());
+  ASSERT_FALSE(TestProgram::SavePhoto(folder, "show/b.png", 100, 80, 0xFFE03020u).empty());
+  std::ostringstream script;
+  script << "idle\nviewopen " << Narrow(large) << "\npump\npost " << ID_VIEW_SLIDE_SHOW << "\npump\nwait 500\n";
+  script << "texts\ntap " << VK_RIGHT << "\nwait 800\ntexts\ntap " << VK_LEFT << "\nwait 800\ntexts\naim main\ntap 27\n"
+         << "wait 300\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script.str(), u"", process));
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+  const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  // The box is the tool bar's one edit box, after its Always Show check box.
+  std::vector<std::string> boxes;
+  bool inBar = false;
+  for (const std::string& line : log) {
+    if (line == "texts") inBar = false;
+    if (line.find("\"Always Show\"") != std::string::npos) inBar = true;
+    if (inBar && ScreenCheck::StartsWith(line, "w Edit ")) {
+      boxes.push_back(line.substr(line.find('"')));
+      inBar = false;
+    }
+  }
+  ASSERT_EQ(boxes.size(), 3u) << ::testing::PrintToString(log);
+  EXPECT_NE(boxes[0], "\"100\"");  // fitted: the photo is larger than any screen here
+  EXPECT_EQ(boxes[1], "\"100\"");
+  EXPECT_EQ(boxes[2], boxes[0]);
+}
