@@ -175,8 +175,8 @@ class cMvDoc : public Pattern::cDocument {
   // position follows the path. False when the question was cancelled or the
   // file could not be opened (the document then keeps what it had).
   bool OpenInPlace(const char16_t* path);
-  // The next (previous) picture of the folder; false at the ends or when
-  // nothing was opened.
+  // The next (previous) picture of the folder, going on past pictures that
+  // cannot be read; false at the ends or when nothing was opened.
   bool OpenAdjacentFile(bool backward);
   bool OpenFirstFile();
   bool OpenLastFile();
@@ -525,6 +525,11 @@ class cMvDoc : public Pattern::cDocument {
   cMvDocTool* ActiveTool() const;
   void ShowOrLock(const tObjectList& objects, bool lock, bool on);
   void RefillHistoryPanel();
+  // OpenInPlace without the close question.
+  bool ReplaceInPlace(const char16_t* path);
+  // After the close question, the list's entries from `index` on in the direction
+  // until one opens; false when none does.
+  bool StepFolderFrom(std::size_t index, bool backward);
 
   std::unique_ptr<Morlaven::cMvScene> m_scene;
   cFolderFileList m_folderFiles;

@@ -64,23 +64,14 @@ std::int32_t BlendModeOfCommand(std::int32_t commandId) {
 }
 
 bool cMvDoc::OnCommand(std::int32_t id) {
-  cFolderFileList& list = m_folderFiles;
   switch (id) {
     case 1098: SaveCommand(); return true;
     case 1100: SaveAsCommand(false); return true;
     case 1099: SaveAsCommand(true); return true;
     case 3008: ExportCommand(); return true;
     case 1092:
-      if (list.paths.size() > 1) {
-        const std::size_t next = list.position >= list.paths.size() ? 0 : list.position + 1;
-        if (next < list.paths.size()) OpenInPlace(list.paths[next].c_str());
-      }
-      return true;
     case 1096:
-      if (list.paths.size() > 1 && list.position != 0) {
-        const std::size_t previous = list.position >= list.paths.size() ? list.paths.size() - 1 : list.position - 1;
-        OpenInPlace(list.paths[previous].c_str());
-      }
+      OpenAdjacentFile(id == 1096);
       return true;
     case 33065: OpenFirstFile(); return true;
     case 33066: OpenLastFile(); return true;

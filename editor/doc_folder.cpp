@@ -57,6 +57,10 @@ void SeekFolderFileList(cFolderFileList& list, const char16_t* path) {
 
 bool cMvDoc::OpenInPlace(const char16_t* path) {
   if (!ConfirmClose()) return false;
+  return ReplaceInPlace(path);
+}
+
+bool cMvDoc::ReplaceInPlace(const char16_t* path) {
   cMvDocHost* host = GetDocHost();
   cMvDocTool* tool = host && host->GetActiveDocument() == this ? host->GetCurrentTool() : nullptr;
   bool opened = false;
@@ -90,21 +94,32 @@ bool cMvDoc::OpenAdjacentFile(bool backward) {
     if (position + 1 >= n) return false;
     target = position + 1;
   }
-  const Container::cWideString path = m_folderFiles.paths[target];
-  return OpenInPlace(path.c_str());
+  return StepFolderFrom(target, backward);
+}
+
+bool cMvDoc::StepFolderFrom(std::size_t index, bool backward) {
+  if (!ConfirmClose()) return false;
+  // A copy: the list is the document's and a step may change it. A damaged file is
+  // told and passed over, so that it never blocks the way to the pictures beyond it.
+  // Coming back to the file shown ends the search.
+  const std::vector<Container::cWideString> paths = m_folderFiles.paths;
+  const std::size_t here = m_folderFiles.position;
+  for (std::size_t i = index; i < paths.size() && i != here; i = backward ? i - 1 : i + 1)
+    if (ReplaceInPlace(paths[i].c_str())) return true;
+  return false;
 }
 
 bool cMvDoc::OpenFirstFile() {
   if (m_folderFiles.paths.empty()) return true;
   const Container::cWideString path = m_folderFiles.paths.front();
-  if (!SamePath(path.c_str(), GetPath().c_str())) OpenInPlace(path.c_str());
+  if (!SamePath(path.c_str(), GetPath().c_str())) StepFolderFrom(0, false);
   return true;
 }
 
 bool cMvDoc::OpenLastFile() {
   if (m_folderFiles.paths.empty()) return true;
   const Container::cWideString path = m_folderFiles.paths.back();
-  if (!SamePath(path.c_str(), GetPath().c_str())) OpenInPlace(path.c_str());
+  if (!SamePath(path.c_str(), GetPath().c_str())) StepFolderFrom(m_folderFiles.paths.size() - 1, true);
   return true;
 }
 

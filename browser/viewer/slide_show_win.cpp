@@ -501,6 +501,9 @@ void cSlideShowWindow::RenderRect(const cRect& rect) {
 void cSlideShowWindow::FitZoom(bool keepAnchor) {
   cMvPictureView::FitZoom(keepAnchor);
   if (m_navigator.GetHandle()) m_navigator.GetBox().SetPicture(HasPicture() ? &m_picture : nullptr);
+  // The zoom box follows every refit (a step to a picture of another size, a turn),
+  // but never rewrites a value while it is being typed.
+  if (HWND box = m_toolBar.GetZoomBox().GetHandle(); box && GetFocus() != box) m_toolBar.ShowZoom(GetFitZoomPercent());
 }
 
 bool cSlideShowWindow::OnPaint() {

@@ -424,3 +424,85 @@ TEST(BrowserRoad, ABigPhotosPreviewIsDecodedForTheScreen) {
   }
   EXPECT_TRUE(shown) << "the preview did not show the photo within 15 seconds";
 }
+
+// Two damaged files between two photos in the viewer: a click on Next tells of each
+// and goes on to the photo beyond them, and Previous comes back the same way, instead
+// of stopping at the first damaged file at every click.
+TEST(BrowserRoad, TheViewersNextAndPreviousPassOverDamagedFiles) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "pics");
+  const std::u16string first = TestProgram::SavePhoto(folder, "pics/a.png", 400, 300, 0xFF4080C0u);
+  ASSERT_FALSE(first.empty());
+  folder.Write("pics/b.jpg", "not a picture");
+  folder.Write("pics/c.png", "not a picture either");
+  ASSERT_FALSE(TestProgram::SavePhoto(folder, "pics/d.png", 400, 300, 0xFFE03020u).empty());
+  std::ostringstream script;
+  script << "idle\ncancel\nviewopen " << Narrow(first) << "\npump\nwait 500\n";
+  for (int command : {ID_FILE_NEXT, ID_FILE_PREV})
+    script << "aim button " << command << "\nmouse click 8 8\nwait 1500\nidle\ndump state\naim main\nshot after-"
+           << command << "\n";
+  script << "quit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script.str(), u"", process));
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+  const std::string bytes = cScratchFolder::ReadBytes(TestProgram::LogOf(folder));
+  const std::vector<cState> states = ReadStates(bytes);
+  const std::vector<std::string> log = ScreenCheck::Lines(bytes);
+  ASSERT_EQ(states.size(), 2u) << ::testing::PrintToString(log);
+  EXPECT_TRUE(ScreenCheck::LinesStarting(log, "aim").empty()) << ::testing::PrintToString(log);
+  struct cLook {
+    int command;
+    const char* file;
+    std::uint32_t colour;
+  };
+  const cLook looks[] = {{ID_FILE_NEXT, "d.png", 0xE03020}, {ID_FILE_PREV, "a.png", 0x4080C0}};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(looks[i].file);
+    EXPECT_NE(states[i].viewframe.find(std::string("file [") + looks[i].file + "]"), std::string::npos)
+        << states[i].viewframe;
+    const ScreenCheck::cShot shot = ScreenCheck::LoadShot(log, "after-" + std::to_string(looks[i].command));
+    ASSERT_TRUE(shot.loaded);
+    EXPECT_TRUE(ScreenCheck::CentreIs(shot, ScreenCheck::Whole(shot), looks[i].colour, 12));
+  }
+  // Each damaged file passed was told of, once per pass.
+  int told = 0;
+  for (const cState& s : states)
+    for (const std::string& w : s.windows) told += w.find("Failed to open") != std::string::npos;
+  EXPECT_EQ(told, 4);
+}
+
+// The slide show's zoom box names the zoom of the picture on show: a large photo fitted
+// to the screen, then with Right a small one shown at 100 percent, and with Left the
+// large one again.
+TEST(BrowserRoad, TheSlideShowsZoomBoxFollowsEachStep) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "show");
+  const std::u16string large = TestProgram::SavePhoto(folder, "show/a.png", 2400, 1800, 0xFF4080C0u);
+  ASSERT_FALSE(large.empty());
+  ASSERT_FALSE(TestProgram::SavePhoto(folder, "show/b.png", 100, 80, 0xFFE03020u).empty());
+  std::ostringstream script;
+  script << "idle\nviewopen " << Narrow(large) << "\npump\npost " << ID_VIEW_SLIDE_SHOW << "\npump\nwait 500\n";
+  script << "texts\ntap " << VK_RIGHT << "\nwait 800\ntexts\ntap " << VK_LEFT << "\nwait 800\ntexts\naim main\ntap 27\n"
+         << "wait 300\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script.str(), u"", process));
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+  const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  // The box is the tool bar's one edit box, after its Always Show check box.
+  std::vector<std::string> boxes;
+  bool inBar = false;
+  for (const std::string& line : log) {
+    if (line == "texts") inBar = false;
+    if (line.find("\"Always Show\"") != std::string::npos) inBar = true;
+    if (inBar && ScreenCheck::StartsWith(line, "w Edit ")) {
+      boxes.push_back(line.substr(line.find('"')));
+      inBar = false;
+    }
+  }
+  ASSERT_EQ(boxes.size(), 3u) << ::testing::PrintToString(log);
+  EXPECT_NE(boxes[0], "\"100\"");  // fitted: the photo is larger than any screen here
+  EXPECT_EQ(boxes[1], "\"100\"");
+  EXPECT_EQ(boxes[2], boxes[0]);
+}

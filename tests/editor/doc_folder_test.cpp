@@ -154,6 +154,51 @@ TEST_F(DocFolder, SteppingToADamagedFileKeepsTheDocument) {
   (void)deleted;
 }
 
+// Damaged files between two pictures: each step goes on past them to the next picture
+// that opens, telling each one it passed; with no picture beyond, the document stays.
+TEST_F(DocFolder, SteppingPassesOverDamagedFiles) {
+  const std::u16string first = Picture("first.bmp", 3), last = Picture("last.bmp", 5);
+  std::ofstream(dir / "bad1.bmp") << "BM broken";
+  std::ofstream(dir / "bad2.bmp") << "BM broken";
+  const std::u16string bad1 = Wide((dir / "bad1.bmp").string()), bad2 = Wide((dir / "bad2.bmp").string());
+  OpenInFolder(first);
+  cFolderFileList& list = doc.GetFolderFiles();
+  list.paths = {first.c_str(), bad1.c_str(), bad2.c_str(), last.c_str()};
+  list.position = 0;
+  struct cStep {
+    std::int32_t command;
+    int width;  // of the picture shown after the step
+    std::size_t position;
+    std::size_t told;  // damaged files told of
+  };
+  const cStep steps[] = {{1092, 5, 3, 2}, {1092, 5, 3, 0}, {1096, 3, 0, 2}, {1096, 3, 0, 0}};
+  // First and Last with the damaged files at the ends: each comes inward to the picture.
+  const cStep ends[] = {{33066, 5, 2, 1}, {33065, 3, 1, 1}};
+  auto run = [&](const cStep& step) {
+    SCOPED_TRACE(step.command);
+    const std::size_t messages = host.messages.size();
+    EXPECT_TRUE(doc.OnCommand(step.command));
+    EXPECT_EQ(doc.GetScene().width, step.width);
+    EXPECT_TRUE(SameFile(doc.GetPath(), step.width == 3 ? first : last));
+    EXPECT_EQ(list.position, step.position);
+    EXPECT_EQ(host.messages.size() - messages, step.told);
+  };
+  for (const cStep& step : steps) run(step);
+  list.paths = {bad1.c_str(), first.c_str(), last.c_str(), bad2.c_str()};
+  list.position = 1;
+  for (const cStep& step : ends) run(step);
+
+  // Nothing readable before the shown picture: First tells of the damaged one and
+  // stops at the shown picture, which stays.
+  list.paths = {bad1.c_str(), first.c_str()};
+  list.position = 1;
+  const std::size_t messages = host.messages.size();
+  EXPECT_TRUE(doc.OnCommand(33065));
+  EXPECT_TRUE(SameFile(doc.GetPath(), first));
+  EXPECT_EQ(list.position, 1u);
+  EXPECT_EQ(host.messages.size() - messages, 1u);
+}
+
 TEST_F(DocFolder, DeleteFileOpensANeighbourThenRecycles) {
   Picture("one.bmp", 3);
   Picture("two.bmp", 4);
