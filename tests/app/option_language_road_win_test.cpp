@@ -1,8 +1,9 @@
-// Tools > Options driven with real clicks in the program started in Korean: the language
-// box is set to ENGLISH and applied with the dialog left open. The lists whose items come
-// from the language's texts (the Program page's start screen, the Slide Show page's
-// transition, the Skin page's presets) then show English, on the page on show and on
-// pages shown later, on the screen and in the box's own text.
+// Tools > Options driven with real clicks and keys in the program started in Korean: the
+// language box is set to ENGLISH and applied. The lists whose items come from the
+// language's texts (the Program page's start screen, the Slide Show page's transition, the
+// Skin page's presets) then show English, on the page on show and on pages shown later, on
+// the screen and in the box's own text; the Window menu lists the hidden home window as
+// "Home" at once.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -14,6 +15,7 @@
 #include "app/screen_program_win.h"
 #include "app/test_program_win.h"
 #include "foundation/scratch_folder.h"
+#include "foundation/utf.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -154,4 +156,77 @@ TEST(OptionLanguageRoad, ListsOfTheLanguagesTextsFollowALanguageAppliedInTheDial
   HWND preset = Descendant(dialog, IDC_PRESET);
   ASSERT_TRUE(preset && IsWindowVisible(preset));
   EXPECT_EQ(TextOf(preset), L"Silver - Cornflower Blue");
+}
+
+namespace {
+
+// Alt with the key, as a user opens a menu of the bar by its mark.
+void AltKey(WORD key) {
+  KeyEvent(VK_MENU, true);
+  Key(key, false, 50);
+  KeyEvent(VK_MENU, false);
+  Sleep(600);
+}
+
+// What the Window menu shows, opened from the keyboard and closed again.
+cShot WindowMenu(DWORD processId) {
+  AltKey('W');
+  cShot shot;
+  if (HWND menu = TopWindow(processId, L"#32768")) shot = Grab(ScreenRectOf(menu));
+  Key(VK_ESCAPE, false, 200);
+  Key(VK_ESCAPE, false, 400);
+  return shot;
+}
+
+}  // namespace
+
+// The Window menu lists the open windows by their titles. After the Options' switch from
+// Korean to English, made while a picture is the active window, the home window is listed
+// as "Home" at once: the menu looks as it does after the home window has been active in
+// English.
+TEST(OptionLanguageRoad, TheWindowMenuListsTheWindowsInTheLanguageSwitchedTo) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png", 320, 240);
+  PROCESS_INFORMATION process{};
+  const std::string script = "idle\npump\npost " + std::to_string(ID_WINDOW_HOME) + "\nsettle\nopen " +
+                             Utf16ToUtf8(photo) + "\nsettle\npump\nwhere\n";
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process, false, L"/language:Korean"));
+  struct cEnd {
+    PROCESS_INFORMATION& process;
+    ~cEnd() { TestProgram::WaitForEnd(process, 0); }
+  } end{process};
+  ASSERT_TRUE(WaitForWhere(process, folder).complete);
+  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  ASSERT_TRUE(main);
+  const RECT frame = ScreenRectOf(main);
+  // The caption takes the click, so that the keys go to the program.
+  Click((frame.left + frame.right) / 2, frame.top + 8, 500);
+  Key(VK_F12, false, 1500);
+  HWND dialog = OptionDialog(process.dwProcessId);
+  ASSERT_TRUE(dialog) << "F12 did not open the option dialog";
+  ShowPage(dialog, kProgramPage);
+  HWND language = Descendant(dialog, kLanguageList), ok = Descendant(dialog, IDOK);
+  ASSERT_TRUE(language && ok);
+  Choose(language, 0);
+  ASSERT_EQ(TextOf(language), L"ENGLISH");
+  const RECT okRect = ScreenRectOf(ok);
+  Click((okRect.left + okRect.right) / 2, (okRect.top + okRect.bottom) / 2, 2500);
+  ASSERT_FALSE(IsWindow(dialog) && IsWindowVisible(dialog)) << "OK did not close the dialog";
+
+  const cShot switched = WindowMenu(process.dwProcessId);
+  ASSERT_FALSE(switched.pixels.empty()) << "Alt+W opened no menu";
+  // Home active (the list's first window), then the picture again, by the list's marks.
+  AltKey('W');
+  Key('1', false, 800);
+  AltKey('W');
+  Key('2', false, 800);
+  const cShot settled = WindowMenu(process.dwProcessId);
+  Keep(switched, L"window-menu-switched");
+  Keep(settled, L"window-menu-settled");
+  ASSERT_EQ(switched.Width(), settled.Width());
+  ASSERT_EQ(switched.Height(), settled.Height());
+  int differing = 0;
+  for (std::size_t i = 0; i < switched.pixels.size(); ++i) differing += switched.pixels[i] != settled.pixels[i];
+  EXPECT_EQ(differing, 0) << "the Window menu right after the switch differs from the settled one";
 }
