@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 
@@ -24,7 +25,7 @@ using namespace ScreenProgram;
 
 constexpr int kLanguageList = 1516, kInitialScreenList = 4000, kTransitionList = 1913;
 constexpr int kPageList = 1690;  // IDC_MENU
-constexpr int kProgramPage = 0, kSkinPage = 1, kSlideShowPage = 7;
+constexpr int kProgramPage = 0, kSkinPage = 1, kViewPage = 4, kSlideShowPage = 7;
 
 struct cDialogFind {
   DWORD process;
@@ -229,4 +230,54 @@ TEST(OptionLanguageRoad, TheWindowMenuListsTheWindowsInTheLanguageSwitchedTo) {
   int differing = 0;
   for (std::size_t i = 0; i < switched.pixels.size(); ++i) differing += switched.pixels[i] != settled.pixels[i];
   EXPECT_EQ(differing, 0) << "the Window menu right after the switch differs from the settled one";
+}
+
+namespace {
+
+// The separate runs of dark columns inside the rectangle: one a glyph of a number.
+int GlyphRuns(const cShot& shot, RECT r) {
+  const int back = Luma(shot.At((r.left + r.right) / 2, r.top + 1));
+  int runs = 0;
+  bool inRun = false;
+  for (int x = r.left; x < r.right; ++x) {
+    bool ink = false;
+    for (int y = r.top; y < r.bottom && !ink; ++y) ink = std::abs(back - Luma(shot.At(x, y))) > 300;
+    runs += ink && !inRun;
+    inRun = ink;
+  }
+  return runs;
+}
+
+}  // namespace
+
+// The View page opened on a stored grid size of 1024, the largest it takes: the size box
+// shows all four digits, as the division box shows its two.
+TEST(OptionLanguageRoad, TheGridSizeBoxShowsItsLargestValueWhole) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  folder.Write("MorlavenProConfig.asl",
+               Utf16LeBytes(u"MorlavenPro = {\r\n\tView = {\r\n\t\tGridSizeNew = 1024,\r\n\t\tGridDivision = 10\r\n\t}\r\n};\r\n"));
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", u"", process));
+  struct cEnd {
+    PROCESS_INFORMATION& process;
+    ~cEnd() { TestProgram::WaitForEnd(process, 0); }
+  } end{process};
+  const cWhere where = WaitForWhere(process, folder);
+  ASSERT_TRUE(where.complete);
+  const cButton* options = where.Button(ID_TOOL_OPTIONS);
+  ASSERT_TRUE(options) << "no Options button on the tool bar";
+  Click((options->rect.left + options->rect.right) / 2, (options->rect.top + options->rect.bottom) / 2, 1500);
+  HWND dialog = OptionDialog(process.dwProcessId);
+  ASSERT_TRUE(dialog) << "the option dialog did not open";
+  ShowPage(dialog, kViewPage);
+  HWND size = Descendant(dialog, 1642), division = Descendant(dialog, 1641);
+  ASSERT_TRUE(size && division && IsWindowVisible(size)) << "the View page is not on show";
+  ASSERT_EQ(TextOf(size), L"1024");
+  const RECT sizeRect = ClientScreenRectOf(size), divisionRect = ClientScreenRectOf(division);
+  const cShot shot = Grab(RECT{sizeRect.left, std::min(sizeRect.top, divisionRect.top), divisionRect.right,
+                               std::max(sizeRect.bottom, divisionRect.bottom)});
+  Keep(shot, L"grid-size");
+  EXPECT_EQ(GlyphRuns(shot, divisionRect), 2) << "the division box's \"10\"";
+  EXPECT_EQ(GlyphRuns(shot, sizeRect), 4) << "the size box cuts \"1024\"";
 }
