@@ -1,9 +1,9 @@
-// Tools > Options driven with real clicks and keys in the program started in Korean: the
-// language box is set to ENGLISH and applied. The lists whose items come from the
+// Tools > Options driven with real clicks and keys. In the program started in Korean the
+// language box is set to ENGLISH and applied: the lists whose items come from the
 // language's texts (the Program page's start screen, the Slide Show page's transition, the
 // Skin page's presets) then show English, on the page on show and on pages shown later, on
 // the screen and in the box's own text; the Window menu lists the hidden home window as
-// "Home" at once.
+// "Home" at once. And the View page shows a grid size of 1024 whole.
 #include <gtest/gtest.h>
 
 #include <windows.h>
