@@ -147,7 +147,8 @@ bool cProgramOptionPage::OnInitDialog() {
       names, fromCommandLine ? m_commandLineLanguage.c_str() : s->displayLanguageFileName.c_str());
   if (current >= 0) languageList.SetCurSel(current);
 
-  for (std::int32_t id : {IDS_HOME, IDS_BROWSE, IDS_TITLE_BATCH}) initialScreenList.AddItem(GetUIText(id));
+  // Named by text id, so a language applied while the dialog is open renames them.
+  for (std::int32_t id : {IDS_HOME, IDS_BROWSE, IDS_TITLE_BATCH}) initialScreenList.GetList().AddItemByTextId(id);
   if (s->initialScreen >= 0 && s->initialScreen < 3) initialScreenList.SetCurSel(s->initialScreen);
   return true;
 }
@@ -307,7 +308,7 @@ bool cSkinOptionPage::OnInitDialog() {
   }
   presetList.SetPictures(&m_presetPictureList, cPoint{32, 16});
   for (std::size_t i = 0; i < presets.size(); ++i)
-    presetList.GetList().AddItem(GetUIText(presets[i].textId))->imageIndex = std::int64_t(i);
+    presetList.GetList().AddItemByTextId(presets[i].textId)->imageIndex = std::int64_t(i);
   const std::int64_t match = OptionModel::FindSkinPreset(face, selectedBox, caption, controlLine);
   if (match >= 0) presetList.SetCurSel(match);
 

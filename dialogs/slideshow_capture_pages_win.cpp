@@ -113,8 +113,8 @@ bool cSlideshowOptionPage::OnInitDialog() {
   opacity.SetRangeAndValue(50, 255, std::int32_t(s->toolBarOpacity));
   SetDurationRange(staticDuration, 100.0f, s->staticDuration);
   SetDurationRange(transitionDuration, 10.0f, s->transitionDuration);
-  transitionList.AddItem(GetUIText(IDS_TRANSITION_NONE));
-  transitionList.AddItem(GetUIText(IDS_TRANSITION_FADE));
+  transitionList.GetList().AddItemByTextId(IDS_TRANSITION_NONE);
+  transitionList.GetList().AddItemByTextId(IDS_TRANSITION_FADE);
   loop.SetCheck(s->loop ? 1 : 0);
   if (s->transition == 0 || s->transition == 1) transitionList.SetCurSel(s->transition);
   Enable(transitionDuration, s->transition != 0);

@@ -391,6 +391,12 @@ void cMainFrame::OnLanguageChanged() {
   Window::RefreshWindowTexts(m_handle);
   RetextMainToolBar(GetActiveChildWindow());
   if (m_browseFrame) SetWindowTextW(m_browseFrame->GetHandle(), AsWchar(GetUITextOrEmpty(IDS_BROWSE)));
+  // The Window menu lists the windows by title, hidden ones too: they take the new title
+  // now rather than at their next show, and the list is written again.
+  for (const ChildKind kind : {ChildKind::Home, ChildKind::View, ChildKind::Batch, ChildKind::Capture})
+    if (Window::cMDIChildFrame* frame = GetSingleFrame(kind); frame && frame->GetHandle())
+      frame->Window::cMDIChildFrame::UpdateTexts();
+  if (m_client.GetHandle()) SendMessageW(m_client.GetHandle(), WM_MDIREFRESHMENU, 0, 0);
   RecalcLayout();
   m_lastLanguageSwitchMs = std::uint32_t(GetTickCount64() - started);
 }

@@ -98,6 +98,8 @@ class cComboBox : public cWindow, public cComboHover {
   void OnLButtonDown(std::uint32_t keys, tagPOINT* point) override;
   void OnLButtonUp(std::uint32_t keys, tagPOINT* point) override;
   bool OnMouseWheel(std::uint32_t keys, std::uint32_t delta, tagPOINT* point) override;
+  // A current item named by a text id shows the language loaded now.
+  void UpdateTexts() override;
 
   // Slot 87: index -1 is the current item.
   virtual void DrawItem(GDI::cDC& dc, std::int64_t index, const cRect& rect, std::uint32_t flags);

@@ -347,6 +347,12 @@ void cComboBox::SetCurSel(std::int64_t index) {
   Repaint(false);
 }
 
+void cComboBox::UpdateTexts() {
+  const std::int64_t current = GetCurSel();
+  const cListBox::cItem* item = m_list->GetItem(current);
+  if (m_handle && item && item->textId > 0) SetCurSel(current);
+}
+
 bool cComboBox::SelectByData(const void* data) {
   const std::int64_t index = m_list->FindItemByData(data);
   if (index < 0) return false;
