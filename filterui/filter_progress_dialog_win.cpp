@@ -3,6 +3,7 @@
 #include "filterui/filter_progress_dialog_win.h"
 
 #include "filterui/filter_preview.h"
+#include "filterui/filter_preview_thread.h"
 #include "filterui/filter_progress_display.h"
 
 bool cMvFilterProgressDialog::OnInitDialog() {
@@ -15,8 +16,10 @@ bool cMvFilterProgressDialog::OnInitDialog() {
 
 bool cMvFilterProgressDialog::OnTimer(std::uint32_t id, Window::LParam) {
   if (id != kBarTimer) return false;
-  const cStoredFilterProgress& stored = StoredFilterProgress();
-  const std::int32_t range = stored.WaitingRange(), position = stored.WaitingPos();
+  // The run's own values: a run started just before this dialog was made set its range
+  // while no dialog was there to take it, and the stored waiting range stayed 0.
+  const cMvFilterProgress& run = m_preview.Worker().GetProgress();
+  const std::int32_t range = run.GetRange(), position = run.GetPos();
   if (progress.GetHandle() && (progress.maximum != range || progress.position != position)) {
     progress.minimum = 0;
     progress.maximum = range;

@@ -47,7 +47,8 @@ class cPencilSketchDialog : public cFilterDialog {
 class cColorSketchDialog : public cFieldsDialog<Morlaven::cColorSketchFilter> {
  public:
   cColorSketchDialog();
-  std::unique_ptr<Window::cButtonsProperty> types;
+  // Over the whole row: a third of it each is too narrow for "Default".
+  std::unique_ptr<Window::cWholeRowButtonsProperty> types;
 
  protected:
   void CreateExtraRows() override;

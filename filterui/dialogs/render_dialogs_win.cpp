@@ -86,7 +86,7 @@ cColorSketchDialog::cColorSketchDialog()
 
 void cColorSketchDialog::CreateExtraRows() {
   static const std::int32_t ids[] = {IDC_TYPE_DEFAULT, IDC_TYPE_BURN, IDC_TYPE_LIGHT};
-  types = std::make_unique<Window::cButtonsProperty>();
+  types = std::make_unique<Window::cWholeRowButtonsProperty>();
   types->Create(0, ids, 3, BS_RADIOBUTTON, this);
 }
 

@@ -148,7 +148,15 @@ void cMvColorBoxProperty::Show(bool show) {
 
 void cMvColorBoxProperty::Layout(const cRect& rect) {
   const int f = label.GetHandle() ? Window::PropertyLineHeight(label.GetParentObject()) : rect.Height() - 4;
-  const ColourModel::cRowLayout l = ColourModel::ColorRowLayout(rect, f);
+  ColourModel::cRowLayout l = ColourModel::ColorRowLayout(rect, f);
+  // A label wider than the first column (Korean "Shadow:") takes what it lacks from the
+  // third column, the colour box moving right with it (the slider keeps a line).
+  if (const std::int32_t wider = std::min(LabelOverhang(l.label.Width()), std::max(0, l.third.Width() - f)); wider > 0) {
+    l.label.right += wider;
+    l.control.left += wider;
+    l.control.right += wider;
+    l.third.left += wider;
+  }
   Move(label, l.label);
   Move(box, l.control);
   if (box.alphaSlider.GetHandle())

@@ -23,6 +23,10 @@ class cPackageWindow : public cWindow {
   void OnDestroy() override;
   void OnMove(tagPOINT* position) override;
   void OnSize(std::uint32_t type, int width, int height) override;
+  // Nothing is drawn: its panels are its siblings under it, which an erase with the
+  // class brush covered (a blank filter list and group box after a maximise).
+  bool OnEraseBackground(GDI::cDC* dc) override { return true; }
+  bool OnPaint() override;
 
   bool stacked = false;
   std::vector<cEntry> panels;

@@ -49,6 +49,11 @@ void cPackageWindow::OnMove(tagPOINT* position) {
   RecalcLayout();
 }
 
+bool cPackageWindow::OnPaint() {
+  ValidateRect(m_handle, nullptr);
+  return true;
+}
+
 void cPackageWindow::OnSize(std::uint32_t type, int width, int height) {
   cWindow::OnSize(type, width, height);
   RecalcLayout();

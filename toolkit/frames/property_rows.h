@@ -3,6 +3,7 @@
 // grid. Rows are plain objects owned by their panel; their windows are children of the
 // panel window. A panel's root row lists its rows in display order (not owned).
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/rect.h"
@@ -71,6 +72,10 @@ class cLabeledProperty : public cProperty {
   cStatic label;
   std::int32_t labelId = 0;
 
+  // How much wider than `room` the label's text is on one line in its font; 0 when it
+  // fits or there is no label. The width is kept until the text or the font changes.
+  std::int32_t LabelOverhang(std::int32_t room);
+
  protected:
   void PlaceLabel(const cRect& row, std::int32_t lineHeight);
   // The layout of the rows that hold one control after their label (button, radio,
@@ -78,6 +83,11 @@ class cLabeledProperty : public cProperty {
   // control over the other two thirds and the gap, the row's full height (plus
   // dropHeight, the room a system combo keeps for its list).
   void LayoutLabeledControl(const cRect& row, cWindow& control, std::int32_t dropHeight = 0);
+
+ private:
+  std::u16string m_measuredText;
+  void* m_measuredFont = nullptr;
+  std::int32_t m_measuredWidth = 0;
 };
 
 class cLabelProperty : public cProperty {

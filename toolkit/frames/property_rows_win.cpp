@@ -118,6 +118,33 @@ bool cLabeledProperty::IsVisible() const {
 
 void cLabeledProperty::Show(bool show) { ShowControl(label, show); }
 
+std::int32_t cLabeledProperty::LabelOverhang(std::int32_t room) {
+  HWND window = label.GetHandle();
+  if (!window) return 0;
+  wchar_t text[256] = {};
+  GetWindowTextW(window, text, 256);
+  HFONT font = HFONT(SendMessageW(window, WM_GETFONT, 0, 0));
+  if (!font)
+    if (Skin::cSkin* skin = Skin::GetCurrentSkin()) font = skin->GetFont(Skin::FontNormal);
+  const std::u16string shown(reinterpret_cast<const char16_t*>(text));
+  if (shown != m_measuredText || font != m_measuredFont) {
+    m_measuredText = shown;
+    m_measuredFont = font;
+    m_measuredWidth = 0;
+    if (!shown.empty()) {
+      HDC dc = GetDC(window);
+      HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+      RECT r{};
+      const bool noPrefix = (GetWindowLongPtrW(window, GWL_STYLE) & SS_NOPREFIX) != 0;
+      DrawTextW(dc, text, -1, &r, DT_CALCRECT | DT_SINGLELINE | (noPrefix ? DT_NOPREFIX : 0));
+      if (old) SelectObject(dc, old);
+      ReleaseDC(window, dc);
+      m_measuredWidth = r.right - r.left;
+    }
+  }
+  return std::max(0, m_measuredWidth - room);
+}
+
 void cLabeledProperty::PlaceLabel(const cRect& row, std::int32_t lineHeight) {
   if (!label.GetHandle()) return;
   const cRowGrid g = ComputeRowGrid(row);
@@ -254,6 +281,16 @@ void cNumberProperty::Layout(const cRect& rect) {
   PlaceLabel(rect, h);
   cRect place = NarrowForSpin(g.column2, spin);
   cRect slider = g.column3;
+  // A label wider than the first column ("Temperature:") takes what it lacks from the
+  // slider's column, the box moving right with it (the slider keeps a line).
+  if (const std::int32_t wider = std::min(LabelOverhang(g.column1.Width()), std::max(0, slider.Width() - h));
+      wider > 0) {
+    const cRect line = CenteredLabelRect(g.column1, h);
+    Place(label, {line.left, line.top, line.right + wider, line.bottom});
+    place.left += wider;
+    place.right += wider;
+    slider.left += wider;
+  }
   // A box too narrow for its values takes what it lacks from the slider's column
   // (keeping the slider a line high), so no value is cut. What it lacks at the narrow
   // width is known without placing it there when the box has measured at that width
