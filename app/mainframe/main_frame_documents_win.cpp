@@ -287,7 +287,9 @@ class cProgramSceneFrameHost : public cMvSceneFrameHost {
 
  private:
   cMainFrame& m_frame;
-  std::int32_t m_tool = -1;
+  // The first editing frame starts with the select tool, not with whatever tool the
+  // batch or view frame left current.
+  std::int32_t m_tool = ID_TOOL_SELECT;
 };
 
 // The scene views read the program's view settings and report to the navigator.
