@@ -1,6 +1,6 @@
 // The batch window in the real program, as a user meets it beside the other frames: the
-// tool bar's Stop once a run has ended by itself, and the tool an editing frame opened
-// after the batch window comes with.
+// tool bar's Stop once a run has ended by itself, the tool an editing frame opened after
+// the batch window comes with, and the feature list whose nine features are there to click.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -106,6 +106,32 @@ TEST(BatchWindowProgram, TheFirstEditingFrameAfterTheBatchWindowHasTheSelectTool
   const int select = ButtonState(log, ID_TOOL_SELECT);
   ASSERT_GE(select, 0) << "no select button shown";
   EXPECT_NE(select & 0x2, 0) << "the select tool's button is not shown checked";
+}
+
+// The nine features (Add to Output) stand in the list without scrolling: a click where
+// the last one is drawn chooses it and shows the output settings. In a list cut to seven
+// rows the click falls below the list and chooses nothing.
+TEST(BatchWindowProgram, TheLastFeatureIsThereToClick) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  // Rows of 17 pixels: the ninth row's middle.
+  const std::string script = "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\npump\naim id " +
+                             std::to_string(IDD_BATCH_FEATURE) + "\nshot features\nmouse click 30 " +
+                             std::to_string(8 + 17 * 8) + "\nwait 500\npump\ntexts\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+  const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  const ScreenCheck::cShot features = ScreenCheck::LoadShot(log, "features");
+  ASSERT_TRUE(features.loaded);
+  EXPECT_GE(features.Height(), 8 + 17 * 9) << "the list is cut below its seventh or eighth row";
+  // The output section's radio buttons are on show.
+  bool same = false, sub = false;
+  for (const std::string& line : ScreenCheck::LinesStarting(log, "w ")) {
+    same = same || line.find("\"Same Folder\"") != std::string::npos;
+    sub = sub || line.find("\"Sub-folder:\"") != std::string::npos;
+  }
+  EXPECT_TRUE(same && sub) << "Output was not chosen";
 }
 
 }  // namespace
