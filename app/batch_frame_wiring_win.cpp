@@ -112,7 +112,7 @@ void InstallBatchFrame(cMainFrame& main) {
     Morlaven::cBatchListView& list = frame->GetDialog().GetList();
     const std::int64_t before = list.GetItemCount();
     list.AddPathRecursive(path.c_str());
-    main.UpdateControlStates(nullptr);
+    main.UpdateControlStates(&main);
     return list.GetItemCount() > before;
   };
   AppCommandSeams().openBatchProject = [&main](const std::u16string& path) {

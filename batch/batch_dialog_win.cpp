@@ -271,7 +271,7 @@ bool cBatchDialog::Start() {
       PauseThread();
     else
       m_worker->StartRun();  // the job as it stands now
-    UpdateControlStates(nullptr);
+    RefreshBatchCommandStates();
     return true;
   }
   if (m_list.GetItemCount() == 0) return false;
@@ -296,7 +296,7 @@ bool cBatchDialog::Start() {
     return false;
   }
   m_worker->StartRun();
-  UpdateControlStates(nullptr);
+  RefreshBatchCommandStates();
   return true;
 }
 
@@ -340,7 +340,7 @@ void cBatchDialog::RemoveSelectedRows() {
     BuildPreview(Str(m_list.GetItemText(current)));
   else
     ClearPreview();
-  UpdateControlStates(nullptr);
+  RefreshBatchCommandStates();
 }
 
 const Painter::cPicture* cBatchDialog::SamplePicture() {
@@ -444,7 +444,7 @@ bool cBatchDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWind
     case ID_BATCH_FILE_ADD_: {
       if (!BatchFrameHooks().askFilesToAdd) return true;
       m_list.AddPaths(BatchFrameHooks().askFilesToAdd(this));
-      UpdateControlStates(nullptr);
+      RefreshBatchCommandStates();
       return true;
     }
     case ID_BATCH_START:
@@ -455,9 +455,8 @@ bool cBatchDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWind
       return true;
     case kDoneCommand:
       StopWorker();
-      UpdateControlStates(nullptr);
-      if (BatchFrameHooks().mainWindow)
-        if (Window::cWindow* main = BatchFrameHooks().mainWindow()) main->UpdateControlStates(nullptr);
+      // The worker's end comes by a posted message, which brings no refresh of its own.
+      RefreshBatchCommandStates();
       return true;
     case ID_EDIT_SELECT_ALL:
       m_list.SelectAll();
@@ -466,7 +465,7 @@ bool cBatchDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWind
       m_list.RemoveAllItems();
       ClearPreview();
       UpdateFileFields();
-      UpdateControlStates(nullptr);
+      RefreshBatchCommandStates();
       return true;
     default:
       break;
@@ -552,9 +551,7 @@ bool cBatchDialog::OnNotify(tagNMHDR* header, Window::LResult* result) {
         UpdateFileFields();
         [[fallthrough]];
       case Window::cListBox::kNotifySelection:
-        UpdateControlStates(nullptr);
-        if (BatchFrameHooks().mainWindow)
-          if (Window::cWindow* main = BatchFrameHooks().mainWindow()) main->UpdateControlStates(nullptr);
+        RefreshBatchCommandStates();
         return true;
       case Window::cListBox::kNotifyDelete:
         RemoveSelectedRows();

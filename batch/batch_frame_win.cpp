@@ -40,6 +40,12 @@ void ClearMainStatusText() {
   }
 }
 
+void RefreshBatchCommandStates() {
+  // The states are asked of a target: a refresh without one changes nothing.
+  Window::cWindow* main = BatchFrameHooks().mainWindow ? BatchFrameHooks().mainWindow() : nullptr;
+  if (main && main->GetHandle()) main->UpdateControlStates(main);
+}
+
 cBatchFrame::cBatchFrame() {
   SetAutoDelete(true);
   g_frame = this;

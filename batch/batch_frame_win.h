@@ -78,6 +78,9 @@ cBatchFrame* GetBatchFrame();
 
 // Empties the main window's status text and repaints the status bar.
 void ClearMainStatusText();
+// The main window's tool bars and the active child's controls take the command states
+// as they stand now (a run that ended, rows added or removed between two commands).
+void RefreshBatchCommandStates();
 
 // ---------------------------------------------------------------- feature panels
 

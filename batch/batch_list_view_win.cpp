@@ -248,9 +248,7 @@ void cBatchListView::OnFilesDropped(Container::cStringList* names, tagPOINT* poi
   if (!taken.empty()) AddPaths(taken);
   Repaint();
   // Start and the file commands follow the rows at once, not at the next click.
-  if (Window::cWindow* parent = GetParentObject()) parent->UpdateControlStates(nullptr);
-  if (Window::cWindow* main = BatchFrameHooks().mainWindow ? BatchFrameHooks().mainWindow() : nullptr)
-    main->UpdateControlStates(nullptr);
+  RefreshBatchCommandStates();
 }
 
 void cBatchListView::OnContextMenu(Window::cWindow*, tagPOINT* point) {

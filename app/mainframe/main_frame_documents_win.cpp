@@ -279,13 +279,20 @@ class cProgramSceneFrameHost : public cMvSceneFrameHost {
   // The tool in use when the user left the editing frames comes back with them.
   void RememberCurrentTool() override { m_tool = m_frame.GetCurrentToolId(); }
   void SelectRememberedTool() override {
-    if (m_tool >= 0 && m_tool != m_frame.GetCurrentToolId()) m_frame.SelectTool(m_tool);
+    const std::int32_t current = m_frame.GetCurrentToolId();
+    std::int32_t tool = m_tool;
+    // The batch window's own tools work on its documents only: the first editing frame
+    // after it starts with the select tool. The viewer's tools come along as they are.
+    if (tool < 0 && (current == kBatchCropTool || current == kBatchViewTool || current == kBatchSelectTool))
+      tool = ID_TOOL_SELECT;
+    if (tool >= 0 && tool != current) m_frame.SelectTool(tool);
   }
   void CloseDocument(cMvDoc* document) override {
     if (cMvApp* app = GetMvApp()) app->CloseDocument(document);
   }
 
  private:
+  static constexpr std::int32_t kBatchCropTool = 33253, kBatchViewTool = 33255, kBatchSelectTool = 33256;
   cMainFrame& m_frame;
   std::int32_t m_tool = -1;
 };

@@ -285,7 +285,8 @@ void cMainFrame::CreateBars() {
     if (entry.id == ID_VIEW_TOOLBAR) size = cPoint{10 * h, 3 * h / 2 + 8};
     if (entry.id == ID_VIEW_TOOL_EDIT) size = cPoint{2 * (3 * h / 2) + 8, 20 * h};
     if (entry.id == ID_VIEW_TOOL_ATTR) size = cPoint{MainFrameModel::ToolAttrWidth(h), 20 * h};
-    if (entry.id == ID_VIEW_BATCH_FEATURES) size = cPoint{10 * h, 10 * h};
+    // The feature list's own height (15h, all nine features) under the bar's caption.
+    if (entry.id == ID_VIEW_BATCH_FEATURES) size = cPoint{10 * h, 15 * h};
     // The history panel starts as a short list of about four rows; the row leaves the rest
     // to the layers.
     if (entry.id == ID_VIEW_ACTION) size = cPoint{16 * h, 4 * h + 8};
@@ -302,7 +303,7 @@ void cMainFrame::CreateBars() {
       continue;
     }
     // The history bar is sized from its panel, under the bar's caption.
-    if (entry.id == ID_VIEW_ACTION) size.y += bar->PartsSize().y;
+    if (entry.id == ID_VIEW_ACTION || entry.id == ID_VIEW_BATCH_FEATURES) size.y += bar->PartsSize().y;
     // The bar's creation resets these.
     bar->dockedSize = size;
     bar->nominalSize = size;

@@ -70,8 +70,10 @@ class BatchListTest : public ::testing::Test {
     ASSERT_TRUE(list.Create(0, u"", WS_CHILD | WS_VISIBLE | Window::kListReport | Window::cListBox::kShowHeader,
                             cRect(0, 0, 800, 360), parent.GetHandle(), 7, nullptr));
     BatchStatusTextHook() = [this](const char16_t* text) { status.push_back(text); };
+    BatchFrameHooks().mainWindow = [this]() -> Window::cWindow* { return &parent; };
   }
   void TearDown() override {
+    BatchFrameHooks().mainWindow = nullptr;
     BatchStatusTextHook() = nullptr;
     list.Destroy();
     parent.Destroy();
@@ -89,10 +91,11 @@ class BatchListTest : public ::testing::Test {
 
   Skin::cFlatSkin skin;
   cLanguage language;
-  // Counts the command-state refreshes the list asks of its parent.
+  // Stands for the main window: counts the command-state refreshes asked of it. One
+  // without a target asks no one and shows nothing.
   class cParent : public Window::cWindow {
    public:
-    void UpdateControlStates(Window::cWindow*) override { ++refreshes; }
+    void UpdateControlStates(Window::cWindow* target) override { refreshes += target != nullptr; }
     int refreshes = 0;
   } parent;
   cBatchListView list;

@@ -1,0 +1,137 @@
+// The batch window in the real program, as a user meets it beside the other frames: the
+// tool bar's Stop once a run has ended by itself, the tool an editing frame opened after
+// the batch window comes with, and the feature list whose nine features are there to click.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/screen_check_win.h"
+#include "app/test_program_win.h"
+#include "foundation/scratch_folder.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using TestProgram::Windows;
+
+std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+
+// The state bits of the command's button in the last "where" record; -1 when not listed.
+int ButtonState(const std::vector<std::string>& log, int command) {
+  int state = -1;
+  for (const std::string& line : ScreenCheck::LinesStarting(log, "button " + std::to_string(command) + " ")) {
+    std::istringstream words(line);
+    std::string head;
+    int id = 0, l = 0, t = 0, r = 0, b = 0;
+    words >> head >> id >> l >> t >> r >> b >> state;
+  }
+  return state;
+}
+
+// Pixels of the Stop picture's strong red, as the enabled button draws it; the disabled
+// one draws it faded to pink.
+int StrongRed(const ScreenCheck::cShot& shot) {
+  int n = 0;
+  for (int y = 0; y < shot.Height(); ++y)
+    for (int x = 0; x < shot.Width(); ++x) {
+      const std::uint32_t c = shot.At(x, y);
+      const int r = int(c >> 16 & 255), g = int(c >> 8 & 255), b = int(c & 255);
+      n += r > 180 && g < 130 && b < 130;
+    }
+  return n;
+}
+
+// A run ends by itself (the worker posts its end): Stop then has nothing to stop, and the
+// tool bar must show it off at once, not at the user's next command.
+TEST(BatchWindowProgram, StopIsOffOnceARunHasEndedByItself) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "batch");
+  const char* names[] = {"batch\\a.jpg", "batch\\b.png", "batch\\c.bmp"};
+  for (const char* name : names) ASSERT_FALSE(TestProgram::SavePhoto(folder, name, 160, 120).empty()) << name;
+  const std::string stop = std::to_string(ID_BATCH_STOP);
+  const std::string script = "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\npump\naim button " +
+                             stop + "\nshot stop-empty\nbatchdrop " + Narrow(Windows(folder.File("batch"))) +
+                             "\nidle\npump\nwait 300\npost " + std::to_string(ID_BATCH_START) +
+                             "\nwait 4000\npump\naim button " + stop + "\nshot stop-after\nwhere\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+  const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  // The run did end: every file was written into the sub-folder.
+  for (const char* name : {"a.jpg", "b.png", "c.bmp"})
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "batch" / "New" / name)) << name;
+  const ScreenCheck::cShot idle = ScreenCheck::LoadShot(log, "stop-empty");
+  const ScreenCheck::cShot after = ScreenCheck::LoadShot(log, "stop-after");
+  ASSERT_TRUE(idle.loaded);
+  ASSERT_TRUE(after.loaded);
+  EXPECT_EQ(StrongRed(idle), 0) << "Stop with an empty list is drawn off";
+  EXPECT_EQ(StrongRed(after), 0) << "Stop after the run is still drawn on";
+  const int state = ButtonState(log, ID_BATCH_STOP);
+  ASSERT_GE(state, 0) << "Stop not on the tool bar";
+  EXPECT_NE(state & 0x4, 0) << "Stop's button is not disabled after the run";
+  // Start stays on: the list still holds its files.
+  EXPECT_EQ(ButtonState(log, ID_BATCH_START) & 0x4, 0);
+}
+
+// The batch window's features select its own tools (crop, select, view). The first
+// editing frame opened after it starts with the select tool, as a fresh program does,
+// and not with the batch tool, whose options are the batch's panels.
+TEST(BatchWindowProgram, TheFirstEditingFrameAfterTheBatchWindowHasTheSelectTool) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png", 200, 150);
+  ASSERT_FALSE(photo.empty());
+  const std::string script = "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\npost " +
+                             std::to_string(ID_BATCH_INSERT) + "\npump\ndump state\nopen " + Narrow(photo) +
+                             "\nidle\npump\ndump state\nwhere\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+  const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  // Each dump's current tool: "tool <command>".
+  std::vector<std::string> tools;
+  for (const std::string& line : ScreenCheck::LinesStarting(log, "tool "))
+    if (line.size() > 5 && line.find_first_not_of("-0123456789", 5) == std::string::npos) tools.push_back(line);
+  ASSERT_EQ(tools.size(), 2u);
+  const int inBatch = std::stoi(tools[0].substr(5));
+  EXPECT_TRUE(inBatch >= 33253 && inBatch <= 33256) << "the batch window chose " << inBatch;
+  EXPECT_EQ(tools[1], "tool " + std::to_string(ID_TOOL_SELECT)) << "in the editing frame";
+  // The tool box shows it chosen.
+  const int select = ButtonState(log, ID_TOOL_SELECT);
+  ASSERT_GE(select, 0) << "no select button shown";
+  EXPECT_NE(select & 0x2, 0) << "the select tool's button is not shown checked";
+}
+
+// The nine features (Add to Output) stand in the list without scrolling: a click where
+// the last one is drawn chooses it and shows the output settings. In a list cut to seven
+// rows the click falls below the list and chooses nothing.
+TEST(BatchWindowProgram, TheLastFeatureIsThereToClick) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  // Rows of 17 pixels: the ninth row's middle.
+  const std::string script = "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\npump\naim id " +
+                             std::to_string(IDD_BATCH_FEATURE) + "\nshot features\nmouse click 30 " +
+                             std::to_string(8 + 17 * 8) + "\nwait 500\npump\ntexts\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+  const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  const ScreenCheck::cShot features = ScreenCheck::LoadShot(log, "features");
+  ASSERT_TRUE(features.loaded);
+  EXPECT_GE(features.Height(), 8 + 17 * 9) << "the list is cut below its seventh or eighth row";
+  // The output section's radio buttons are on show.
+  bool same = false, sub = false;
+  for (const std::string& line : ScreenCheck::LinesStarting(log, "w ")) {
+    same = same || line.find("\"Same Folder\"") != std::string::npos;
+    sub = sub || line.find("\"Sub-folder:\"") != std::string::npos;
+  }
+  EXPECT_TRUE(same && sub) << "Output was not chosen";
+}
+
+}  // namespace
