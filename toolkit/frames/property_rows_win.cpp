@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "raster/text_runs_win.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/ui_text.h"
 #include "toolkit/frames/frame_wnd.h"
@@ -136,7 +137,8 @@ std::int32_t cLabeledProperty::LabelOverhang(std::int32_t room) {
       HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
       RECT r{};
       const bool noPrefix = (GetWindowLongPtrW(window, GWL_STYLE) & SS_NOPREFIX) != 0;
-      DrawTextW(dc, text, -1, &r, DT_CALCRECT | DT_SINGLELINE | (noPrefix ? DT_NOPREFIX : 0));
+      // Measured as the label draws it: runs of the faces that hold its letters.
+      TextRuns::Draw(dc, text, -1, &r, DT_CALCRECT | DT_SINGLELINE | (noPrefix ? DT_NOPREFIX : 0));
       if (old) SelectObject(dc, old);
       ReleaseDC(window, dc);
       m_measuredWidth = r.right - r.left;
