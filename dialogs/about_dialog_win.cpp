@@ -164,6 +164,12 @@ bool cCopyrightDialog::OnInitDialog() {
   const int w = rect.right - rect.left, h = rect.bottom - rect.top;
   SetWindowPos(m_handle, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 2, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER);
+  // The credits are a text to read: the dialog's own first focus would select the whole
+  // box and scroll it to its end.
+  if (HWND ok = GetDlgItem(m_handle, IDOK)) {
+    ::SetFocus(ok);
+    return false;
+  }
   return true;
 }
 
@@ -179,6 +185,10 @@ void cCopyrightDialog::UpdateTexts() {
   }
   SetDlgItemTextW(m_handle, IDC_COPYRIGHT_TEXT,
                   reinterpret_cast<const wchar_t*>(read ? credits.c_str() : BuiltInCredits()));
+  if (HWND box = GetDlgItem(m_handle, IDC_COPYRIGHT_TEXT)) {
+    SendMessageW(box, EM_SETSEL, 0, 0);
+    SendMessageW(box, EM_SCROLLCARET, 0, 0);
+  }
 }
 
 void RunAboutDialog(Window::cWindow* owner) {
