@@ -1130,6 +1130,8 @@ bool cMvSceneView::OnUpdateControl(Window::cControlModifier* modifier) {
     case ID_VIEW_ZOOM_IN:
     case ID_VIEW_ZOOM_OUT:
     case ID_VIEW_ZOOM:
+    // The view runs the page setup dialog itself; no one else answers for it.
+    case ID_FILE_PAGE_SETUP:
       modifier->Enable(true);
       return true;
     default:
