@@ -50,7 +50,9 @@ void cPackageWindow::OnMove(tagPOINT* position) {
 }
 
 bool cPackageWindow::OnPaint() {
-  ValidateRect(m_handle, nullptr);
+  // Only its own part: a plain validation also takes its children's (it does not clip
+  // them), and a list inside it was then never painted when the window opened.
+  RedrawWindow(m_handle, nullptr, nullptr, RDW_VALIDATE | RDW_NOERASE | RDW_NOCHILDREN);
   return true;
 }
 
