@@ -285,7 +285,17 @@ class cProgramSceneFrameHost : public cMvSceneFrameHost {
     // after it starts with the select tool. The viewer's tools come along as they are.
     if (tool < 0 && (current == kBatchCropTool || current == kBatchViewTool || current == kBatchSelectTool))
       tool = ID_TOOL_SELECT;
-    if (tool >= 0 && tool != current) m_frame.SelectTool(tool);
+    if (tool >= 0 && tool != current) {
+      m_frame.SelectTool(tool);
+      return;
+    }
+    // The tool stays, but the tool options may still show the browse or batch window's
+    // page (the folder tree, with the editing frame's page buttons gone): the current
+    // tool's page comes back, as a switch to it would show it.
+    const auto& pageKind = cMainFrame::ToolPanels().attrPageKind;
+    const std::int32_t kind = pageKind ? pageKind() : -1;
+    if ((kind == 1 || kind >= 7) && cMainFrame::DocumentPanels().showToolPage)
+      cMainFrame::DocumentPanels().showToolPage(current);
   }
   void CloseDocument(cMvDoc* document) override {
     if (cMvApp* app = GetMvApp()) app->CloseDocument(document);

@@ -1,0 +1,114 @@
+// Leaving a picture for the browse or the batch window and coming back by the Window menu's
+// list: the tool options show the select tool's page again, as they did before, not the
+// folder tree the other window left on show (with the editing frame's page buttons gone).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "app/screen_program_win.h"
+#include "app/test_program_win.h"
+#include "foundation/scratch_folder.h"
+
+namespace {
+
+using namespace ScreenProgram;
+
+constexpr int kToolAttrBar = 1257, kFolderTree = 41094;
+
+HWND VisibleDescendant(HWND parent, int id) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    if (GetDlgCtrlID(child) == id) return child;
+    if (HWND inner = VisibleDescendant(child, id)) return inner;
+  }
+  return nullptr;
+}
+
+// The first visible window of the class under the parent, at any depth.
+HWND VisibleOfClass(HWND parent, const wchar_t* className) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    wchar_t name[64] = {};
+    GetClassNameW(child, name, 64);
+    if (_wcsicmp(name, className) == 0) return child;
+    if (HWND inner = VisibleOfClass(child, className)) return inner;
+  }
+  return nullptr;
+}
+
+void WindowMenuKeys(std::initializer_list<WORD> keys) {
+  KeyEvent(VK_MENU, true);
+  Key('W', false, 50);
+  KeyEvent(VK_MENU, false);
+  Sleep(600);
+  for (WORD key : keys) Key(key, false, 100);
+  Sleep(2500);
+}
+
+int Differing(const cShot& a, const cShot& b) {
+  if (a.pixels.size() != b.pixels.size()) return -1;
+  int n = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
+  return n;
+}
+
+}  // namespace
+
+TEST(ToolPageReturnRoad, ThePicturesToolPageComesBackFromTheBrowseAndBatchWindows) {
+  const struct {
+    const char* window;
+    int downs;  // from Home in the Window menu
+    bool close;  // back by closing the window, else by the menu's window list
+  } cases[] = {{"browse", 1, false}, {"batch", 4, false}, {"batch closed", 4, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    cScratchFolder folder;
+    ASSERT_TRUE(TestProgram::CopyProgram(folder));
+    const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png", 320, 240);
+    PROCESS_INFORMATION process{};
+    // Opened from the command line, for editing: the select tool is the current tool.
+    ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", photo, process));
+    struct cEnd {
+      PROCESS_INFORMATION& process;
+      ~cEnd() { TestProgram::WaitForEnd(process, 0); }
+    } end{process};
+    ASSERT_TRUE(WaitForWhere(process, folder).complete);
+    HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+    ASSERT_TRUE(main);
+    SetForegroundWindow(main);
+    Sleep(300);
+    HWND bar = VisibleDescendant(main, kToolAttrBar);
+    ASSERT_TRUE(bar) << "no tool options";
+    ASSERT_FALSE(VisibleDescendant(bar, kFolderTree)) << "the picture opened with the folder tree on show";
+    const RECT place = ScreenRectOf(bar);
+    const cShot before = Grab(place);
+
+    if (c.downs == 1) WindowMenuKeys({VK_DOWN, VK_RETURN});
+    else WindowMenuKeys({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+    ASSERT_TRUE(VisibleDescendant(bar, kFolderTree)) << "the other window did not show its folder tree";
+    if (c.close) {
+      // Ctrl+F4 closes the active window; the picture's frame is the one left active.
+      Key(VK_F4, true, 2500);
+      ASSERT_FALSE(VisibleOfClass(main, L"MvBatchFrame")) << "Ctrl+F4 left the batch window open";
+    } else {
+      // The window list: Home is 1, the picture 2.
+      WindowMenuKeys({'2'});
+    }
+
+    EXPECT_FALSE(VisibleDescendant(bar, kFolderTree)) << "the folder tree stays in the picture's tool options";
+    const cShot after = Grab(ScreenRectOf(bar));
+    const int differing = Differing(before, after);
+    if (differing != 0) {
+      const std::string name(c.window);
+      std::wstring wide(name.begin(), name.end());
+      for (wchar_t& ch : wide)
+        if (ch == L' ') ch = L'_';
+      SaveShot(before, (L"tool_page_before_" + wide + L".bmp").c_str());
+      SaveShot(after, (L"tool_page_after_" + wide + L".bmp").c_str());
+    }
+    EXPECT_EQ(differing, 0) << "the tool options do not show what they showed before";
+    PostMessageW(main, WM_CLOSE, 0, 0);
+  }
+}
