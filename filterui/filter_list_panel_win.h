@@ -164,8 +164,11 @@ class cFilterListPanel : public Window::cDialog,
   // The dialog of the entry shown in the attribute pane (filter_list_dialogs_win.cpp).
   void ShowDialog(cFilterEntry& entry, void* view);
   void NotifyDialogPreviewShown();
+  void NotifyDialogApplied();
   void DropDialog();
   void OnTreeSelection(Window::cTreeItem* item);
+  // The group box shows the category (a root item of the tree) of the filter chosen.
+  void FollowCategory(Window::cTreeItem* category);
   void JumpToGroup();
 
   Window::cComboBox m_groupBox;
