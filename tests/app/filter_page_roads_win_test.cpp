@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -196,4 +198,79 @@ TEST(FilterPageRoads, LevelHistogramAfterOkShowsTheChangedPicture) {
     SaveShot(applied, L"level_histogram_after_ok.bmp");
     SaveShot(fresh, L"level_histogram_counted.bmp");
   }
+}
+
+namespace {
+
+// The longest run of ink down the leftmost inked column of the area, against the height of
+// all its ink: a text starting with "B" starts with its full-height stem, one starting
+// with "&" with the curve of its lower loop. Ink is what differs from the area's corner.
+struct cLeadingStem {
+  int run = 0, height = 0;
+};
+
+cLeadingStem LeadingStem(const cShot& shot) {
+  const std::uint32_t background = shot.At(shot.rect.left + 1, shot.rect.top + 1);
+  auto ink = [&](int x, int y) {
+    const std::uint32_t c = shot.At(x, y);
+    int distance = 0;
+    for (int shift : {0, 8, 16}) distance += std::abs(int((c >> shift) & 0xFF) - int((background >> shift) & 0xFF));
+    return distance > 150;
+  };
+  int left = -1, top = shot.rect.bottom, bottom = shot.rect.top;
+  for (int x = shot.rect.left; x < shot.rect.right; ++x)
+    for (int y = shot.rect.top; y < shot.rect.bottom; ++y)
+      if (ink(x, y)) {
+        if (left < 0) left = x;
+        top = std::min(top, y), bottom = std::max(bottom, y + 1);
+      }
+  cLeadingStem stem;
+  if (left < 0) return stem;
+  stem.height = bottom - top;
+  for (int x = left; x < left + 2 && x < shot.rect.right; ++x)
+    for (int y = top, run = 0; y < bottom; ++y) {
+      run = ink(x, y) ? run + 1 : 0;
+      stem.run = std::max(stem.run, run);
+    }
+  return stem;
+}
+
+}  // namespace
+
+// The Filter menu opened from the keyboard, down to Blur > Blur: the status bar shows the
+// item's name as the menu does, not its access-key mark ("&Blur").
+TEST(FilterPageRoads, StatusBarNamesAFilterMenuItemWithoutItsAccessMark) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  const std::u16string photo = SaveGradient(folder);
+  ASSERT_FALSE(photo.empty());
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, "idle\nwhere\n", photo, process));
+  const cWhere where = WaitForWhere(process, folder);
+  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  if (!where.complete || !main) {
+    TestProgram::WaitForEnd(process, 0);
+    FAIL() << "the program did not reach its message loop";
+  }
+  SetForegroundWindow(main);
+  Sleep(300);
+  // Alt+R opens Filter at its first item; two down to the Blur group, right into it.
+  KeyEvent(VK_MENU, true);
+  Key('R');
+  KeyEvent(VK_MENU, false);
+  Sleep(400);
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  Key(VK_RIGHT, false, 600);
+  // The status bar's first pane: the left of the main window's bottom row.
+  const RECT client = ClientScreenRectOf(main);
+  const cShot status = Grab(RECT{client.left + 2, client.bottom - 20, client.left + 200, client.bottom - 2});
+  for (int i = 0; i < 3; ++i) Key(VK_ESCAPE);
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  TestProgram::WaitForEnd(process, 20000);
+  const cLeadingStem stem = LeadingStem(status);
+  ASSERT_GT(stem.height, 6) << "no text in the status bar";
+  EXPECT_GE(stem.run * 10, stem.height * 8) << "the status text does not start with the B of \"Blur\": its first "
+                                            << "column holds ink " << stem.run << " of " << stem.height << " pixels high";
+  if (stem.run * 10 < stem.height * 8) SaveShot(status, L"status_blur.bmp");
 }
