@@ -39,8 +39,8 @@ void cFilterListPanel::NotifyDialogPreviewShown() {
   if (m_dialog) m_dialog->OnPreviewShown();
 }
 
-void cFilterListPanel::NotifyDialogApplied() {
-  if (m_dialog) m_dialog->OnApplied();
+void cFilterListPanel::NotifyDialogPictureChanged() {
+  if (m_dialog) m_dialog->OnPictureChanged();
 }
 
 void cFilterListPanel::RefreshFilterDialog(std::int32_t index) {

@@ -463,7 +463,6 @@ bool cFilterListPanel::WaitingDialogOpen() { return m_waiting && m_waiting->GetH
 
 void cFilterListPanel::AfterApply() {
   if (m_attr) m_attr->RecalcLayout();
-  NotifyDialogApplied();
 }
 
 void cFilterListPanel::AfterPreviewShown() {

@@ -292,7 +292,7 @@ bool cLevelDialog::OnInitDialog() {
   out.black.SetRangeAndValue(0, 255, 0);
   out.white.SetRangeAndValue(0, 255, 255);
   // The histogram counts the document's composite as the page opens and after each
-  // apply; previews only redraw it.
+  // change while no preview shows; previews only redraw it.
   in.histogram.mode = Histogram::kModeRgb;
   CountPicture();
   in.control.model.linked = true;
@@ -350,7 +350,7 @@ void cLevelDialog::CountPicture() {
   UpdateHistogram();
 }
 
-void cLevelDialog::OnApplied() { CountPicture(); }
+void cLevelDialog::OnPictureChanged() { CountPicture(); }
 
 void cLevelDialog::UpdateHistogram() {
   if (!rows || !rows->input.histogram.GetHandle()) return;

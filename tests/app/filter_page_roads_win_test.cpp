@@ -138,8 +138,9 @@ TEST(FilterPageRoads, CategoryBoxFollowsTheFilterMenu) {
 }
 
 // Level with a raised black point, applied with OK: the page stays and its histogram is
-// the changed picture's, as the page shows it when chosen again.
-TEST(FilterPageRoads, LevelHistogramAfterOkShowsTheChangedPicture) {
+// the changed picture's, as the page shows it when chosen again; Ctrl+Z brings back the
+// first picture's histogram, Redo the changed one's.
+TEST(FilterPageRoads, LevelHistogramFollowsOkUndoAndRedo) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
   const std::u16string photo = SaveGradient(folder);
@@ -173,6 +174,11 @@ TEST(FilterPageRoads, LevelHistogramAfterOkShowsTheChangedPicture) {
   Sleep(1500);
   EXPECT_NE(TextOf(main).find(L"[*"), std::wstring::npos) << "OK changed nothing";
   const cShot applied = Grab(ClientScreenRectOf(histogram));
+  Key('Z', true, 2000);
+  const cShot undone = Grab(ClientScreenRectOf(histogram));
+  PostMessageW(main, WM_COMMAND, ID_EDIT_REDO, 0);
+  Sleep(2000);
+  const cShot redone = Grab(ClientScreenRectOf(histogram));
   // Chosen again from the menu, the page counts the picture as it is now.
   PostMessageW(main, WM_COMMAND, ID_FILTER_CURVES, 0);
   Sleep(1500);
@@ -184,19 +190,26 @@ TEST(FilterPageRoads, LevelHistogramAfterOkShowsTheChangedPicture) {
   PostMessageW(main, WM_CLOSE, 0, 0);
   TestProgram::WaitForEnd(process, 20000);
 
-  ASSERT_EQ(before.pixels.size(), applied.pixels.size());
-  ASSERT_EQ(applied.pixels.size(), fresh.pixels.size());
-  int changed = 0, stale = 0;
-  for (std::size_t i = 0; i < before.pixels.size(); ++i) {
-    changed += before.pixels[i] != fresh.pixels[i];
-    stale += applied.pixels[i] != fresh.pixels[i];
-  }
-  EXPECT_GT(changed, 50) << "the raised black point did not change the histogram";
-  EXPECT_EQ(stale, 0) << "after OK the histogram differs from the page's count of the picture in " << stale
-                      << " pixels";
-  if (stale > 0) {
-    SaveShot(applied, L"level_histogram_after_ok.bmp");
-    SaveShot(fresh, L"level_histogram_counted.bmp");
+  auto differing = [](const cShot& a, const cShot& b) {
+    if (a.pixels.size() != b.pixels.size()) return -1;
+    int count = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) count += a.pixels[i] != b.pixels[i];
+    return count;
+  };
+  EXPECT_GT(differing(before, fresh), 50) << "the raised black point did not change the histogram";
+  const struct {
+    const char* step;
+    const cShot& shown;
+    const cShot& counted;
+    const wchar_t* file;
+  } steps[] = {{"OK", applied, fresh, L"level_histogram_after_ok.bmp"},
+               {"Ctrl+Z", undone, before, L"level_histogram_after_undo.bmp"},
+               {"Redo", redone, fresh, L"level_histogram_after_redo.bmp"}};
+  for (const auto& step : steps) {
+    const int stale = differing(step.shown, step.counted);
+    EXPECT_EQ(stale, 0) << "after " << step.step << " the histogram differs from the page's count of the picture in "
+                        << stale << " pixels";
+    if (stale != 0) SaveShot(step.shown, step.file);
   }
 }
 
