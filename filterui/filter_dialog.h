@@ -38,6 +38,9 @@ class cFilterDialog : public Window::cPropertyPanel {
   // Called by the list panel after it showed a preview result (the levels dialog
   // refreshes its histogram here).
   virtual void OnPreviewShown() {}
+  // Called by the list panel when the document's pixels changed while no preview showed:
+  // after an apply or an undo (the levels dialog counts the picture again).
+  virtual void OnPictureChanged() {}
   // Escape and IDCANCEL: the owning list panel drops its filter; without one the
   // focus goes back to the main window.
   void OnCancel() override;

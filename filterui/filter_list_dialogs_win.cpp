@@ -12,6 +12,7 @@ void cFilterListPanel::ShowDialog(cFilterEntry& entry, void* view) {
   cFilterDialog* dialog = entry.dialog.get();
   dialog->SetView(view);
   if (dialog->GetHandle()) dialog->Destroy();
+  const HWND focus = GetFocus();
   if (!dialog->Create(dialog->GetDialogTemplateId(), host, WS_CHILD | WS_VISIBLE | DS_CONTROL, 0)) return;
   dialog->Show(true);
   host->UpdateScrollArea();
@@ -20,6 +21,12 @@ void cFilterListPanel::ShowDialog(cFilterEntry& entry, void* view) {
   dialog->SetFilter(entry.filter.get());
   dialog->settingUp = false;
   if (!IsWindowVisible(dialog->GetHandle())) dialog->Show(true);
+  // A shown page takes the focus for its first control as it is made; the list (or the
+  // view, after the Filter menu) keeps it, so arrow keys still step through the filters.
+  const HWND page = dialog->GetHandle();
+  const HWND now = GetFocus();
+  if (page && focus && now != focus && IsWindow(focus) && !IsChild(page, focus) && (now == page || IsChild(page, now)))
+    ::SetFocus(focus);
 }
 
 void cFilterListPanel::DropDialog() {
@@ -30,6 +37,10 @@ void cFilterListPanel::DropDialog() {
 
 void cFilterListPanel::NotifyDialogPreviewShown() {
   if (m_dialog) m_dialog->OnPreviewShown();
+}
+
+void cFilterListPanel::NotifyDialogPictureChanged() {
+  if (m_dialog) m_dialog->OnPictureChanged();
 }
 
 void cFilterListPanel::RefreshFilterDialog(std::int32_t index) {

@@ -304,6 +304,7 @@ bool cFilterListPanel::ShowFilterInTree(std::int32_t index) {
     }
   });
   if (!found) return false;
+  FollowCategory(parent);
   if (parent && !parent->IsExpanded()) m_tree->ExpandItem(parent, true);
   m_tree->ClearSelection();
   m_tree->SelectItem(found, false, false);
@@ -318,9 +319,20 @@ std::int32_t cFilterListPanel::GetTreeSelectedIndex() {
   return item && item->IsSelected() ? (item->data & 0xFFFF) : kNoFilterIndex;
 }
 
+void cFilterListPanel::FollowCategory(Window::cTreeItem* category) {
+  if (!category || !m_groupBox.GetHandle() || !m_tree->GetHandle()) return;
+  const auto& categories = m_tree->GetRoot()->children;
+  for (std::size_t row = 0; row < categories.size(); ++row)
+    if (categories[row].get() == category) {
+      if (m_groupBox.GetCurSel() != std::int64_t(row)) m_groupBox.SetCurSel(std::int64_t(row));
+      return;
+    }
+}
+
 void cFilterListPanel::OnTreeSelection(Window::cTreeItem* treeItem) {
   if (cFilterItem* item = AsFilterItem(treeItem)) {
     if (!item->IsSelected()) return;
+    FollowCategory(m_tree->GetParentItem(item));
     const std::int32_t index = item->data & 0xFFFF;
     if (index == GetCurrentIndex()) {
       RefreshPreview();
@@ -331,6 +343,7 @@ void cFilterListPanel::OnTreeSelection(Window::cTreeItem* treeItem) {
   }
   if (!treeItem) return;
   // A category: no filter is current; its preview goes.
+  if (treeItem->IsSelected()) FollowCategory(treeItem);
   DeselectFilter();
 }
 

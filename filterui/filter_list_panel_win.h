@@ -140,6 +140,7 @@ class cFilterListPanel : public Window::cDialog,
   void HidePreview() override { m_preview.HidePreview(); }
   void SetPreviewSource(Morlaven::cMvGraphic* object) override { SetPreviewObject(object); }
   void ApplyFilter() override { OnOK(); }
+  void PictureChanged() override { NotifyDialogPictureChanged(); }
 
   Window::cTreeWindow& GetTree() { return *m_tree; }
   Window::cComboBox& GetGroupBox() { return m_groupBox; }
@@ -164,8 +165,11 @@ class cFilterListPanel : public Window::cDialog,
   // The dialog of the entry shown in the attribute pane (filter_list_dialogs_win.cpp).
   void ShowDialog(cFilterEntry& entry, void* view);
   void NotifyDialogPreviewShown();
+  void NotifyDialogPictureChanged();
   void DropDialog();
   void OnTreeSelection(Window::cTreeItem* item);
+  // The group box shows the category (a root item of the tree) of the filter chosen.
+  void FollowCategory(Window::cTreeItem* category);
   void JumpToGroup();
 
   Window::cComboBox m_groupBox;

@@ -294,7 +294,15 @@ void cMainFrame::OnMenuSelect(std::uint32_t id, std::uint32_t flags, Window::Men
   std::uint32_t number = id;
   if (id == ID_FILE_MRU_FILES || (id >= MenuModel::kRecentFirst && id <= MenuModel::kRecentLast))
     number = ID_FILE_MRU_FILE1;
-  SetStatusText(MenuModel::StatusDescription(TextOf(std::int32_t(number))).c_str());
+  const std::u16string text = TextOf(std::int32_t(number));
+  // A text without a description is the item's label: shown as read, without its
+  // access-key mark ("&Blur", "흐리게(&B)").
+  Container::cWideString label;
+  if (text.find(u'|') == std::u16string::npos && GetUITextPlain(std::int32_t(number), label)) {
+    SetStatusText(label.c_str());
+    return;
+  }
+  SetStatusText(MenuModel::StatusDescription(text).c_str());
 }
 
 bool cMainFrame::OnContextMenu(Window::cWindow* window, cPoint screen) {

@@ -527,7 +527,11 @@ bool cFilterTool::OnKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t) {
 
 void cFilterTool::OnDocumentChanged(const void*, std::uint32_t hints, void*) {
   if (!(hints & (0x400u | 0x10u)) || !g_site || !m_doc) return;
-  if (!g_site->IsPreviewShown() || g_site->GetFilterIndex() == FilterToolIndex::kNone) return;
+  if (g_site->GetFilterIndex() == FilterToolIndex::kNone) return;
+  if (!g_site->IsPreviewShown()) {
+    if (hints & 0x400u) g_site->PictureChanged();
+    return;
+  }
   auto* graphic = dynamic_cast<Morlaven::cMvGraphic*>(m_doc->GetCurrentObject());
   if (!graphic) return;
   g_site->SetPreviewSource(graphic);

@@ -39,6 +39,9 @@ class cFilterToolSite {
   virtual void ApplyFilter() = 0;
   // Preview cancelled, dialog hidden, index 68.
   virtual void DeselectFilter() = 0;
+  // The document's pixels changed while no preview showed (an apply, an undo): the
+  // current dialog reads them again.
+  virtual void PictureChanged() {}
 };
 void SetFilterToolSite(cFilterToolSite* site);
 cFilterToolSite* GetFilterToolSite();

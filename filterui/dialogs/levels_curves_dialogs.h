@@ -83,8 +83,11 @@ class cLevelDialog : public cFilterDialog {
   bool OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) override;
   void OnMouseMove(std::uint32_t keys, tagPOINT* point) override;
   void OnPreviewShown() override { UpdateHistogram(); }
+  void OnPictureChanged() override;
 
   void ShowChannel();
+  // Counts the document's composite again and shows the channel's histogram of it.
+  void CountPicture();
   void UpdateHistogram();
   void ApplyControls();
   void ApplyBoxes();

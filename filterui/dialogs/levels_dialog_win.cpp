@@ -291,13 +291,10 @@ bool cLevelDialog::OnInitDialog() {
   in.white.SetRangeAndValue(1, 255, 255);
   out.black.SetRangeAndValue(0, 255, 0);
   out.white.SetRangeAndValue(0, 255, 255);
-  // The histogram counts the document's composite once; previews only redraw it.
-  cFilterListPanel* panel = FindFilterListPanel();
-  cMvDoc* document = panel ? panel->GetDocument() : nullptr;
-  in.histogram.SetPicture(document ? &document->GetScene().composite : nullptr);
+  // The histogram counts the document's composite as the page opens and after each
+  // change while no preview shows; previews only redraw it.
   in.histogram.mode = Histogram::kModeRgb;
-  in.histogram.Render();
-  InvalidateRect(in.histogram.GetHandle(), nullptr, FALSE);
+  CountPicture();
   in.control.model.linked = true;
   in.control.SetThreeHandles(true);
   out.control.model.linked = false;
@@ -344,6 +341,16 @@ void cLevelDialog::ShowChannel() {
   out.control.Repaint();
   UpdateHistogram();
 }
+
+void cLevelDialog::CountPicture() {
+  if (!rows) return;
+  cFilterListPanel* panel = FindFilterListPanel();
+  cMvDoc* document = panel ? panel->GetDocument() : nullptr;
+  rows->input.histogram.SetPicture(document ? &document->GetScene().composite : nullptr);
+  UpdateHistogram();
+}
+
+void cLevelDialog::OnPictureChanged() { CountPicture(); }
 
 void cLevelDialog::UpdateHistogram() {
   if (!rows || !rows->input.histogram.GetHandle()) return;

@@ -1,8 +1,9 @@
 // OK on a filter page as a user presses it over a large photo: the filter is applied to
 // the whole picture, which the shown preview did not cover, so a run starts and the
-// waiting dialog shows its progress until the run ends, closes by itself, and the
-// document holds the result. The run began a moment before the dialog was made; the bar
-// then stayed empty for the whole run while the status bar's advanced.
+// waiting dialog shows its progress over the middle of the main window until the run
+// ends, closes by itself, and the document holds the result. The run began a moment
+// before the dialog was made; the bar then stayed empty for the whole run while the
+// status bar's advanced. The dialog once stood at the main window's top-left corner.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -95,12 +96,17 @@ TEST(FilterWaitingProgram, OkOverALargePhotoShowsTheRunInTheWaitingDialogAndAppl
   bool seen = false;
   int shots = 0, mostFilled = 0;
   cShot last;
+  RECT dialogRect{}, mainRect{};
   for (int i = 0; i < 1200; ++i) {
     HWND bar = WaitingBar(process.dwProcessId);
     if (!bar) {
       if (seen) break;
       Sleep(25);
       continue;
+    }
+    if (!seen) {
+      dialogRect = ScreenRectOf(GetAncestor(bar, GA_ROOT));
+      mainRect = ScreenRectOf(main);
     }
     seen = true;
     const cShot shot = Grab(ClientScreenRectOf(bar));
@@ -111,6 +117,13 @@ TEST(FilterWaitingProgram, OkOverALargePhotoShowsTheRunInTheWaitingDialogAndAppl
     Sleep(40);
   }
   ASSERT_TRUE(seen) << "OK applied without waiting for a run";
+  // Centred on the main window (within a pixel of rounding).
+  EXPECT_NEAR(dialogRect.left + dialogRect.right, mainRect.left + mainRect.right, 2)
+      << "the waiting dialog stands at x " << dialogRect.left << ", the main window spans " << mainRect.left << ".."
+      << mainRect.right;
+  EXPECT_NEAR(dialogRect.top + dialogRect.bottom, mainRect.top + mainRect.bottom, 2)
+      << "the waiting dialog stands at y " << dialogRect.top << ", the main window spans " << mainRect.top << ".."
+      << mainRect.bottom;
   EXPECT_GT(shots, 2) << "the run ended before the bar could be seen";
   EXPECT_GT(mostFilled, 0) << "the waiting dialog's bar stayed empty through " << shots << " looks";
   if (mostFilled == 0 && !last.pixels.empty()) SaveShot(last, L"waiting_bar.bmp");

@@ -1,0 +1,289 @@
+// The filter list and its page as a user works them: stepping through the list with the
+// arrow keys after a click, the category box beside the list following the Filter menu,
+// and the Level page's histogram after OK. Each once went wrong on the screen: the page
+// took the keyboard focus as it was made, so the next arrow key changed the page's value;
+// the box kept the first category; the histogram kept the picture before the filter.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/screen_program_win.h"
+#include "app/test_program_win.h"
+#include "filters/core/catalogue.h"
+#include "fileformats/pictures/picture_file.h"
+#include "foundation/scratch_folder.h"
+#include "raster/picture.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using namespace ScreenProgram;
+
+constexpr int kGroupBoxId = 41097;
+
+// A photo-like picture with every grey level in it, so a Level change moves its histogram.
+std::u16string SaveGradient(const cScratchFolder& folder) {
+  Painter::cPicture photo;
+  if (!photo.Create32(320, 240)) return {};
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) {
+      std::uint8_t* p = photo.PixelAt(x, y);
+      p[0] = std::uint8_t(x * 255 / 319), p[1] = std::uint8_t(y * 255 / 239), p[2] = std::uint8_t((x + y) * 255 / 558);
+      p[3] = 255;
+    }
+  PictureFile::cPictureFileFactory factory;
+  const std::u16string png = TestProgram::Windows(folder.File("photo.png"));
+  return factory.SavePicture(photo, png.c_str(), PictureFile::cPictureSaveOptions()) ? png : std::u16string();
+}
+
+// The factory indices of the first category's filters, in list order.
+std::vector<int> FirstCategoryFilters() {
+  std::vector<int> filters;
+  for (const std::int32_t index : Morlaven::FilterMenuGroups()[0].rows)
+    if (Morlaven::FindFilterByIndex(index)) filters.push_back(index);
+  return filters;
+}
+
+// The current filter of each "dump state" in the log, in order.
+std::vector<int> CurrentFilters(const std::vector<std::string>& log) {
+  std::vector<int> indices;
+  for (const std::string& line : log) {
+    int index = -1;
+    if (std::sscanf(line.c_str(), "filterlist index %d", &index) == 1) indices.push_back(index);
+  }
+  return indices;
+}
+
+// The texts of the visible "ComboBox" windows of each "texts" step, in order.
+std::vector<std::vector<std::string>> ComboTexts(const std::vector<std::string>& log) {
+  std::vector<std::vector<std::string>> steps;
+  for (const std::string& line : log) {
+    if (line == "texts") steps.emplace_back();
+    if (steps.empty() || !ScreenCheck::StartsWith(line, "w ComboBox ")) continue;
+    const std::size_t quote = line.find('"');
+    if (quote != std::string::npos && line.size() > quote + 1) steps.back().push_back(line.substr(quote + 1, line.size() - quote - 2));
+  }
+  return steps;
+}
+
+bool Holds(const std::vector<std::string>& texts, const std::string& text) {
+  for (const std::string& t : texts)
+    if (t == text) return true;
+  return false;
+}
+
+// The visible descendant of the window with the control id (and text, when given).
+HWND VisibleDescendant(HWND parent, int id, const wchar_t* text = nullptr) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    if (GetDlgCtrlID(child) == id && (!text || TextOf(child) == text)) return child;
+    if (HWND inner = VisibleDescendant(child, id, text)) return inner;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// A click on the list's first filter, then the Down key: each press makes the next filter
+// current, past the filters whose page shows controls (Level, Curves).
+TEST(FilterPageRoads, ArrowKeysAfterAClickStepThroughTheList) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  const std::u16string photo = SaveGradient(folder);
+  ASSERT_FALSE(photo.empty());
+  const std::vector<int> filters = FirstCategoryFilters();
+  ASSERT_GE(filters.size(), 7u);
+  std::ostringstream script;
+  script << "idle\npost " << ID_FILTER_LIST << "\npump\n";
+  // The first category is open at the top: its name's row, then its first filter's.
+  script << "aim id " << IDC_FILTER << "\nmouse click 60 30\nwait 800\ndump state\n";
+  for (int press = 1; press <= 6; ++press) script << "tap 40\nwait 800\ndump state\n";
+    const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script.str(), photo);
+  const std::vector<int> current = CurrentFilters(log);
+  ASSERT_EQ(current.size(), 7u) << "the program did not run its script";
+  for (std::size_t step = 0; step < current.size(); ++step)
+    EXPECT_EQ(current[step], filters[step]) << "after " << step << " presses of Down";
+}
+
+// The Filter menu's Gaussian Blur brings its category into the box over the list, and a
+// filter of the first category brings the first back; the box shows the names drawn.
+TEST(FilterPageRoads, CategoryBoxFollowsTheFilterMenu) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  const std::u16string photo = SaveGradient(folder);
+  ASSERT_FALSE(photo.empty());
+  std::ostringstream script;
+  script << "idle\npost " << ID_FILTER_LIST << "\npump\naim id " << kGroupBoxId << "\nshot first\ntexts\n";
+  script << "post " << ID_FILTER_GAUSSIAN_BLUR << "\npump\npump\nshot blur\ntexts\n";
+  script << "post " << ID_FILTER_CURVES << "\npump\npump\nshot curves\ntexts\n";
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script.str(), photo);
+  const auto texts = ComboTexts(log);
+  ASSERT_EQ(texts.size(), 3u) << "the program did not run its script";
+  EXPECT_TRUE(Holds(texts[0], "Color"));
+  EXPECT_TRUE(Holds(texts[1], "Blur")) << "the box kept its category after Filter > Blur > Gaussian Blur";
+  EXPECT_FALSE(Holds(texts[1], "Color"));
+  EXPECT_TRUE(Holds(texts[2], "Color"));
+  const ScreenCheck::cShot first = ScreenCheck::LoadShot(log, "first"), blur = ScreenCheck::LoadShot(log, "blur"),
+                           curves = ScreenCheck::LoadShot(log, "curves");
+  ASSERT_TRUE(first.loaded && blur.loaded && curves.loaded);
+  EXPECT_TRUE(ScreenCheck::FacesDiffer(first, blur, 20)) << "the box draws the same name for Blur as for Color";
+  EXPECT_EQ(ScreenCheck::CountChanged(first, curves, ScreenCheck::Whole(first)), 0)
+      << "the box draws Color differently after the way through Blur";
+}
+
+// Level with a raised black point, applied with OK: the page stays and its histogram is
+// the changed picture's, as the page shows it when chosen again; Ctrl+Z brings back the
+// first picture's histogram, Redo the changed one's.
+TEST(FilterPageRoads, LevelHistogramFollowsOkUndoAndRedo) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  const std::u16string photo = SaveGradient(folder);
+  ASSERT_FALSE(photo.empty());
+  std::ostringstream script;
+  script << "idle\npost " << ID_FILTER_LIST << "\npump\npost " << ID_FILTER_LEVEL
+         << "\npump\npump\nfilterdrag 0 120 120 1\npump\nwait 2000\nwhere\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script.str(), photo, process));
+  const cWhere where = WaitForWhere(process, folder);
+  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  if (!where.complete || !main) {
+    TestProgram::WaitForEnd(process, 0);
+    FAIL() << "the program did not reach its message loop";
+  }
+  SetForegroundWindow(main);
+  Sleep(300);
+  HWND tree = VisibleDescendant(main, IDC_FILTER);
+  HWND panel = tree ? GetParent(GetParent(tree)) : nullptr;
+  HWND histogram = panel ? VisibleDescendant(panel, IDC_HISTOGRAM) : nullptr;
+  HWND ok = panel ? VisibleDescendant(panel, IDOK, L"OK") : nullptr;
+  if (!histogram || !ok) {
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    TestProgram::WaitForEnd(process, 20000);
+    FAIL() << "no Level page with a histogram and OK under the filter list";
+  }
+  const cShot before = Grab(ClientScreenRectOf(histogram));
+  const RECT okRect = ScreenRectOf(ok);
+  Click((okRect.left + okRect.right) / 2, (okRect.top + okRect.bottom) / 2, 0);
+  for (int i = 0; i < 100 && TextOf(main).find(L"[*") == std::wstring::npos; ++i) Sleep(100);
+  Sleep(1500);
+  EXPECT_NE(TextOf(main).find(L"[*"), std::wstring::npos) << "OK changed nothing";
+  const cShot applied = Grab(ClientScreenRectOf(histogram));
+  Key('Z', true, 2000);
+  const cShot undone = Grab(ClientScreenRectOf(histogram));
+  PostMessageW(main, WM_COMMAND, ID_EDIT_REDO, 0);
+  Sleep(2000);
+  const cShot redone = Grab(ClientScreenRectOf(histogram));
+  // Chosen again from the menu, the page counts the picture as it is now.
+  PostMessageW(main, WM_COMMAND, ID_FILTER_CURVES, 0);
+  Sleep(1500);
+  PostMessageW(main, WM_COMMAND, ID_FILTER_LEVEL, 0);
+  Sleep(2500);
+  histogram = VisibleDescendant(panel, IDC_HISTOGRAM);
+  ASSERT_NE(histogram, nullptr) << "no histogram on the Level page chosen again";
+  const cShot fresh = Grab(ClientScreenRectOf(histogram));
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  TestProgram::WaitForEnd(process, 20000);
+
+  auto differing = [](const cShot& a, const cShot& b) {
+    if (a.pixels.size() != b.pixels.size()) return -1;
+    int count = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) count += a.pixels[i] != b.pixels[i];
+    return count;
+  };
+  EXPECT_GT(differing(before, fresh), 50) << "the raised black point did not change the histogram";
+  const struct {
+    const char* step;
+    const cShot& shown;
+    const cShot& counted;
+    const wchar_t* file;
+  } steps[] = {{"OK", applied, fresh, L"level_histogram_after_ok.bmp"},
+               {"Ctrl+Z", undone, before, L"level_histogram_after_undo.bmp"},
+               {"Redo", redone, fresh, L"level_histogram_after_redo.bmp"}};
+  for (const auto& step : steps) {
+    const int stale = differing(step.shown, step.counted);
+    EXPECT_EQ(stale, 0) << "after " << step.step << " the histogram differs from the page's count of the picture in "
+                        << stale << " pixels";
+    if (stale != 0) SaveShot(step.shown, step.file);
+  }
+}
+
+namespace {
+
+// The longest run of ink down the leftmost inked column of the area, against the height of
+// all its ink: a text starting with "B" starts with its full-height stem, one starting
+// with "&" with the curve of its lower loop. Ink is what differs from the area's corner.
+struct cLeadingStem {
+  int run = 0, height = 0;
+};
+
+cLeadingStem LeadingStem(const cShot& shot) {
+  const std::uint32_t background = shot.At(shot.rect.left + 1, shot.rect.top + 1);
+  auto ink = [&](int x, int y) {
+    const std::uint32_t c = shot.At(x, y);
+    int distance = 0;
+    for (int shift : {0, 8, 16}) distance += std::abs(int((c >> shift) & 0xFF) - int((background >> shift) & 0xFF));
+    return distance > 150;
+  };
+  int left = -1, top = shot.rect.bottom, bottom = shot.rect.top;
+  for (int x = shot.rect.left; x < shot.rect.right; ++x)
+    for (int y = shot.rect.top; y < shot.rect.bottom; ++y)
+      if (ink(x, y)) {
+        if (left < 0) left = x;
+        top = std::min(top, y), bottom = std::max(bottom, y + 1);
+      }
+  cLeadingStem stem;
+  if (left < 0) return stem;
+  stem.height = bottom - top;
+  for (int x = left; x < left + 2 && x < shot.rect.right; ++x)
+    for (int y = top, run = 0; y < bottom; ++y) {
+      run = ink(x, y) ? run + 1 : 0;
+      stem.run = std::max(stem.run, run);
+    }
+  return stem;
+}
+
+}  // namespace
+
+// The Filter menu opened from the keyboard, down to Blur > Blur: the status bar shows the
+// item's name as the menu does, not its access-key mark ("&Blur").
+TEST(FilterPageRoads, StatusBarNamesAFilterMenuItemWithoutItsAccessMark) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  const std::u16string photo = SaveGradient(folder);
+  ASSERT_FALSE(photo.empty());
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, "idle\nwhere\n", photo, process));
+  const cWhere where = WaitForWhere(process, folder);
+  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  if (!where.complete || !main) {
+    TestProgram::WaitForEnd(process, 0);
+    FAIL() << "the program did not reach its message loop";
+  }
+  SetForegroundWindow(main);
+  Sleep(300);
+  // Alt+R opens Filter at its first item; two down to the Blur group, right into it.
+  KeyEvent(VK_MENU, true);
+  Key('R');
+  KeyEvent(VK_MENU, false);
+  Sleep(400);
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  Key(VK_RIGHT, false, 600);
+  // The status bar's first pane: the left of the main window's bottom row.
+  const RECT client = ClientScreenRectOf(main);
+  const cShot status = Grab(RECT{client.left + 2, client.bottom - 20, client.left + 200, client.bottom - 2});
+  for (int i = 0; i < 3; ++i) Key(VK_ESCAPE);
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  TestProgram::WaitForEnd(process, 20000);
+  const cLeadingStem stem = LeadingStem(status);
+  ASSERT_GT(stem.height, 6) << "no text in the status bar";
+  EXPECT_GE(stem.run * 10, stem.height * 8) << "the status text does not start with the B of \"Blur\": its first "
+                                            << "column holds ink " << stem.run << " of " << stem.height << " pixels high";
+  if (stem.run * 10 < stem.height * 8) SaveShot(status, L"status_blur.bmp");
+}
