@@ -89,7 +89,10 @@ bool cFilterPreviewThread::SetSource(cFilterPreviewOwner* owner, cPoint canvasSi
   m_written = {};
   m_shownOfSource = false;
   m_resultShown = false;
-  m_visible = Clip(visible ? *visible : object.GetBounds(false), sourceRect);
+  // An object without pixels (a new, empty layer) is worked on over the whole canvas: a
+  // filter that draws (clouds, a checker board) needs an area to draw into.
+  const cRect bounds = object.GetBounds(false);
+  m_visible = Clip(visible ? *visible : (Empty(bounds) ? sourceRect : bounds), sourceRect);
   m_required = m_visible;
   if (m_filter) m_filter->baseFlag = true;
   return true;
