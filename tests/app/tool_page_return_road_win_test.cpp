@@ -1,6 +1,8 @@
 // Leaving a picture for the browse or the batch window and coming back by the Window menu's
-// list: the tool options show the select tool's page again, as they did before, not the
-// folder tree the other window left on show (with the editing frame's page buttons gone).
+// list, or by closing the batch window: the tool options show the select tool's page again,
+// as they did before, not the folder tree the other window left on show (with the editing
+// frame's page buttons gone); and no scroll bars of the window area stand beside the
+// picture, as closing the batch window left them, with the picture fitted to what was left.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -84,6 +86,14 @@ TEST(ToolPageReturnRoad, ThePicturesToolPageComesBackFromTheBrowseAndBatchWindow
     ASSERT_FALSE(VisibleDescendant(bar, kFolderTree)) << "the picture opened with the folder tree on show";
     const RECT place = ScreenRectOf(bar);
     const cShot before = Grab(place);
+    HWND client = VisibleOfClass(main, L"MDIClient");
+    ASSERT_TRUE(client);
+    // The window area's right and bottom edges, where its scroll bars would stand.
+    const RECT area = ScreenRectOf(client);
+    const int edge = GetSystemMetrics(SM_CXVSCROLL) + 2;
+    const RECT rightEdge{area.right - edge, area.top, area.right, area.bottom};
+    const RECT bottomEdge{area.left, area.bottom - edge, area.right, area.bottom};
+    const cShot rightBefore = Grab(rightEdge), bottomBefore = Grab(bottomEdge);
 
     if (c.downs == 1) WindowMenuKeys({VK_DOWN, VK_RETURN});
     else WindowMenuKeys({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
@@ -109,6 +119,10 @@ TEST(ToolPageReturnRoad, ThePicturesToolPageComesBackFromTheBrowseAndBatchWindow
       SaveShot(after, (L"tool_page_after_" + wide + L".bmp").c_str());
     }
     EXPECT_EQ(differing, 0) << "the tool options do not show what they showed before";
+    // No scroll bars of the window area (nor the empty strips they leave) beside the
+    // picture, which fills the area as before.
+    EXPECT_EQ(Differing(rightBefore, Grab(rightEdge)), 0) << "the picture's right edge changed";
+    EXPECT_EQ(Differing(bottomBefore, Grab(bottomEdge)), 0) << "the picture's bottom edge changed";
     PostMessageW(main, WM_CLOSE, 0, 0);
   }
 }

@@ -166,7 +166,15 @@ LResult cMDIClientWnd::WindowProc(std::uint32_t message, WParam wParam, LParam l
       const LResult result = DefaultProc(message, wParam, lParam);
       if (cMDIFrameWnd* frame = GetFrame()) {
         const HWND active = reinterpret_cast<HWND>(DefaultProc(WM_MDIGETACTIVE, 0, 0));
-        if (!(active && IsZoomed(active))) frame->SyncClientScrollBars();
+        if (!(active && IsZoomed(active))) {
+          frame->SyncClientScrollBars();
+        } else if (GetWindowLongPtrW(m_handle, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)) {
+          // A direct reckoning made while no child was maximised (a move of the next child
+          // as the maximised one closed) left real bars, and the class's own pass then had
+          // nothing pending: they would take the client's room, and the maximised child
+          // would sit beside two empty strips. A maximised child needs no scrolling.
+          ShowScrollBar(m_handle, SB_BOTH, FALSE);
+        }
       }
       return result;
     }
