@@ -1,7 +1,6 @@
 #include "editor/tools/transform_tool.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -290,7 +289,7 @@ bool cTransformTool::OnMouseMove(std::uint32_t keys, cPoint& point) {
     m_box = m_copy;
     cPoint ratio{std::int32_t(m_copy.rect.Width64()), std::int32_t(m_copy.rect.Height64())};
     m_box.DragHandle(m_hitKind, {scene.x - m_drag.start.x, scene.y - m_drag.start.y}, ratio, m_constraint, nullptr);
-    KeepCentreInPlace();
+    CarryCentreOnResize(m_copy, m_box, m_hitKind);
     InvalidateBox(before, true);
     InvalidateBox(BoxBounds(), true);
     m_view->InvalidateToolWindow(nullptr, false);
@@ -299,34 +298,6 @@ bool cTransformTool::OnMouseMove(std::uint32_t keys, cPoint& point) {
   if (scene != m_drag.current) m_drag.moved = 1;
   m_drag.current = scene;
   return true;
-}
-
-// A resize carries the rotation centre along: it keeps its place within the box (the
-// middle stays the middle), where a mark left behind would turn the next rotation
-// about a point the user never chose.
-void cTransformTool::KeepCentreInPlace() {
-  const bool resize = (m_hitKind >= cTransformBox::kHandleLeft && m_hitKind <= cTransformBox::kHandleBottomRight) ||
-                      (m_hitKind >= cTransformBox::kHandleEdgeLeft && m_hitKind <= cTransformBox::kHandleEdgeBottom);
-  if (!resize) return;
-  const cRect& was = m_copy.rect;
-  const cRect& now = m_box.rect;
-  const auto along = [](float pivot, std::int32_t from, std::int32_t to, std::int32_t newFrom, std::int32_t newTo) {
-    const float span = float(to) - float(from);
-    const float part = span != 0.0f ? (pivot - float(from)) / span : 0.5f;
-    return float(newFrom) + part * (float(newTo) - float(newFrom));
-  };
-  const cPointF local{along(m_copy.placement.pivot.x, was.left, was.right, now.left, now.right),
-                      along(m_copy.placement.pivot.y, was.top, was.bottom, now.top, now.bottom)};
-  const cPointF at = m_box.matrix.Transform(local.x, local.y);
-  if (!std::isfinite(at.x) || !std::isfinite(at.y)) return;
-  const auto step = [](float to, std::int32_t from) {
-    const double d = std::floor(double(to) + 0.5) - double(from);
-    return std::int32_t(std::clamp(d, -1073741824.0, 1073741824.0));
-  };
-  cPoint ratio{1, 1};
-  m_box.DragHandle(cTransformBox::kHandleCentre,
-                   {step(at.x, m_box.placement.position.x), step(at.y, m_box.placement.position.y)}, ratio,
-                   cTransformBox::kConstraintNone, nullptr);
 }
 
 void cTransformTool::EndDrag() {

@@ -58,8 +58,6 @@ class cTransformTool : public cTool {
   void LiftArea(const cRect& area, bool cut);
   void RecordPending();
   void EndDrag();
-  // After a resize of the box, its rotation centre to the same place within it.
-  void KeepCentreInPlace();
 
   cTransformBox m_copy;
   cTransformBox m_box;

@@ -253,6 +253,14 @@ class SelectionRoads : public TestProgram::OneRunSuite<SelectionRoads> {
     // The pointer read at one canvas point, then left over the status bar, where the
     // view no longer follows it.
     const auto park = [&s] { s << "aim view\nmouse move 120 170\nwait 100\naim main\nmouse move -60 -6\nwait 300\n"; };
+    // The right edge's handle pulled to the right.
+    const auto pull = [&s] {
+      const int middle = (kRegionTop + kRegionBottom) / 2;
+      s << "aim view\nmouse move " << kRegionRight << " " << middle << "\nmouse down " << kRegionRight << " " << middle
+        << "\n";
+      for (int x = kRegionRight + 10; x <= kRegionRight + kPull; x += 10) s << "mouse move " << x << " " << middle << "\n";
+      s << "mouse up " << kRegionRight + kPull << " " << middle << "\nwait 300\n";
+    };
     s << "idle\npump\nwait 300\npost " << ID_TOOL_REGION_RECT << "\npump\nwait 200\n";
     park();
     s << "aim main\nshot status-none\n";
@@ -264,12 +272,17 @@ class SelectionRoads : public TestProgram::OneRunSuite<SelectionRoads> {
     // A region again, then the transform tool's box over it and its right edge pulled.
     drawRegion();
     s << "post " << ID_TOOL_TRANSFORM << "\npump\nwait 300\naim view\nshot box-placed\n";
-    const int middle = (kRegionTop + kRegionBottom) / 2;
-    s << "mouse move " << kRegionRight << " " << middle << "\nmouse down " << kRegionRight << " " << middle << "\n";
-    for (int x = kRegionRight + 10; x <= kRegionRight + kPull; x += 10) s << "mouse move " << x << " " << middle << "\n";
-    s << "mouse up " << kRegionRight + kPull << " " << middle << "\nwait 300\n";
+    pull();
     park();
     s << "aim view\nshot box-resized\ndump state\n";
+    // Enter leaves the transform tool; the region copied and pasted as a layer of its
+    // own, which the select tool's box frames; its right edge pulled the same way.
+    s << "tap 13\nwait 300\npost " << ID_DESELECT << "\npump\nwait 200\n";
+    drawRegion();
+    s << "tap 67 ctrl\nwait 200\ntap 86 ctrl\nwait 500\naim view\nshot layer-placed\n";
+    pull();
+    park();
+    s << "aim view\nshot layer-resized\ndump state\n";
     *log = TestProgram::RunToFinalShot(*folder, s.str(), photo);
   }
 };
@@ -290,13 +303,13 @@ TEST_F(SelectionRoads, DeselectClearsTheSelectionReadoutWithoutAPointerMove) {
   EXPECT_NE(LineOfDump(*log, 0, "selection 0 ").find("region 0 "), std::string::npos) << LineOfDump(*log, 0, "selection 0 ");
 }
 
-// The centres of the black crosses in the area: dark pixels 4 to each side across and 3
-// up and down, as the rotation centre's mark is drawn.
+// The photo's one colour.
+constexpr std::uint32_t kPhotoBlue = 0x4080C0u;
+
+// The centres of the crosses drawn over the photo in the area: pixels unlike it 4 to
+// each side across and 3 up and down, as the rotation centre's mark is drawn.
 std::vector<std::pair<int, int>> Crosses(const cShot& shot, cArea a) {
-  const auto dark = [&](int x, int y) {
-    const std::uint32_t c = shot.At(x, y);
-    return ((c >> 16) & 0xFF) < 70 && ((c >> 8) & 0xFF) < 70 && (c & 0xFF) < 70;
-  };
+  const auto dark = [&](int x, int y) { return !ScreenCheck::Near(shot.At(x, y), kPhotoBlue, 24); };
   std::vector<std::pair<int, int>> found;
   for (int y = a.top + 4; y < a.bottom - 4; ++y)
     for (int x = a.left + 5; x < a.right - 5; ++x) {
@@ -308,27 +321,33 @@ std::vector<std::pair<int, int>> Crosses(const cShot& shot, cArea a) {
   return found;
 }
 
+// The transform tool's box over a region and the select tool's box over a pasted layer:
+// pulled 80 pixels wider, each box's rotation centre moves half as far, to its new
+// middle, and no mark is left where it was.
 TEST_F(SelectionRoads, TheRotationCentreStaysInTheMiddleOfAResizedBox) {
   ASSERT_FALSE(log->empty()) << "the program did not get through its script";
-  const cShot placed = LoadShot(*log, "box-placed"), resized = LoadShot(*log, "box-resized");
-  ASSERT_TRUE(placed.loaded && resized.loaded);
   const int middle = (kRegionTop + kRegionBottom) / 2;
   // Inside the box, clear of its edges and handles.
   const cArea inside{kRegionLeft + 12, kRegionTop + 12, kRegionRight + kPull - 12, kRegionBottom - 12};
-  const auto placedCrosses = Crosses(placed, inside), resizedCrosses = Crosses(resized, inside);
-  // Placed over the region: one mark, in its middle.
-  ASSERT_EQ(placedCrosses.size(), 1u) << "no single centre mark in the placed box";
-  EXPECT_NEAR(placedCrosses[0].first, (kRegionLeft + kRegionRight) / 2, 3);
-  EXPECT_NEAR(placedCrosses[0].second, middle, 3);
-  // Pulled 80 pixels wider: the mark moved half as far, to the new middle, and none
-  // is left where it was.
-  ASSERT_EQ(resizedCrosses.size(), 1u) << "no single centre mark in the resized box";
-  EXPECT_NEAR(resizedCrosses[0].first, (kRegionLeft + kRegionRight + kPull) / 2, 3);
-  EXPECT_NEAR(resizedCrosses[0].second, middle, 3);
-  // The box did get wider in the document: one Transform step is still pending, the
-  // tool still current.
-  EXPECT_NE(LineOfDump(*log, 1, "current-tool ").find(std::to_string(ID_TOOL_TRANSFORM)), std::string::npos)
-      << LineOfDump(*log, 1, "current-tool ");
+  struct {
+    const char *placed, *resized;
+    int tool;
+  } const boxes[] = {{"box-placed", "box-resized", ID_TOOL_TRANSFORM}, {"layer-placed", "layer-resized", ID_TOOL_SELECT}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(boxes[i].placed);
+    const cShot placed = LoadShot(*log, boxes[i].placed), resized = LoadShot(*log, boxes[i].resized);
+    ASSERT_TRUE(placed.loaded && resized.loaded);
+    // The tool that drew the box was current.
+    EXPECT_NE(LineOfDump(*log, int(i) + 1, "current-tool ").find(std::to_string(boxes[i].tool)), std::string::npos)
+        << LineOfDump(*log, int(i) + 1, "current-tool ");
+    const auto placedCrosses = Crosses(placed, inside), resizedCrosses = Crosses(resized, inside);
+    ASSERT_EQ(placedCrosses.size(), 1u) << "no single centre mark in the placed box";
+    EXPECT_NEAR(placedCrosses[0].first, (kRegionLeft + kRegionRight) / 2, 3);
+    EXPECT_NEAR(placedCrosses[0].second, middle, 3);
+    ASSERT_EQ(resizedCrosses.size(), 1u) << "no single centre mark in the resized box";
+    EXPECT_NEAR(resizedCrosses[0].first, (kRegionLeft + kRegionRight + kPull) / 2, 3);
+    EXPECT_NEAR(resizedCrosses[0].second, middle, 3);
+  }
 }
 
 }  // namespace
