@@ -477,6 +477,8 @@ bool cSelectTool::OnMouseMove(std::uint32_t keys, cPoint& point) {
       if (m_dragKind == kDragTransform) {
         m_box.DragWithOffset(kind, d, m_constraint);
         RectUnionInPlace(area, FollowBox(true));
+        // The objects followed the resize; only then does the centre move within the box.
+        CarryCentreOnResize(m_pressBox, m_box, kind);
         m_doc->UpdateGroupBounds();
       } else {
         m_box.DragWithOffset(kind, d, m_constraint);
@@ -708,6 +710,7 @@ void cSelectTool::ReapplyTransformDrag() {
                        m_constraint);
   RestoreSavedPlacements();
   RectUnionInPlace(area, FollowBox(false));
+  CarryCentreOnResize(m_pressBox, m_box, m_hitKind);
   m_doc->UpdateGroupBounds();
   RectUnionInPlace(area, BoxBounds());
   InvalidateRects(area, {}, true);

@@ -551,3 +551,29 @@ std::int32_t BoxHandleCursor(std::int32_t kind, std::int32_t otherwise) {
     default: return otherwise;
   }
 }
+
+// A mark left at the old place would turn the next rotation about a point the user
+// never chose.
+void CarryCentreOnResize(const cTransformBox& before, cTransformBox& box, std::int32_t kind) {
+  const bool resize = (kind >= cTransformBox::kHandleLeft && kind <= cTransformBox::kHandleBottomRight) ||
+                      (kind >= cTransformBox::kHandleEdgeLeft && kind <= cTransformBox::kHandleEdgeBottom);
+  if (!resize) return;
+  const cRect& was = before.rect;
+  const cRect& now = box.rect;
+  const auto along = [](float pivot, std::int32_t from, std::int32_t to, std::int32_t newFrom, std::int32_t newTo) {
+    const double span = double(to) - double(from);
+    const double part = span != 0.0 ? (double(pivot) - double(from)) / span : 0.5;
+    return float(double(newFrom) + part * (double(newTo) - double(newFrom)));
+  };
+  const cPointF local{along(before.placement.pivot.x, was.left, was.right, now.left, now.right),
+                      along(before.placement.pivot.y, was.top, was.bottom, now.top, now.bottom)};
+  const cPointF at = box.matrix.Transform(local.x, local.y);
+  if (!std::isfinite(at.x) || !std::isfinite(at.y)) return;
+  const auto step = [](float to, std::int32_t from) {
+    const double d = std::floor(double(to) + 0.5) - double(from);
+    return std::int32_t(std::clamp(d, -1073741824.0, 1073741824.0));
+  };
+  cPoint ratio{1, 1};
+  box.DragHandle(cTransformBox::kHandleCentre, {step(at.x, box.placement.position.x), step(at.y, box.placement.position.y)},
+                 ratio, cTransformBox::kConstraintNone, nullptr);
+}

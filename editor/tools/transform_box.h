@@ -122,6 +122,12 @@ class cTransformBox {
 // else empty. Tools widen what they invalidate by it.
 void GetHandleHalfSize(const cTransformBox& box, cRect& out, cPoint metric);
 
+// After a resize (handle kinds 3 to 10 and 19 to 22) of `before` into `box`: the
+// rotation centre moves to the same place within the new rectangle as it had within
+// the old one (the middle stays the middle); the box itself stays where it is.
+// Other kinds change nothing.
+void CarryCentreOnResize(const cTransformBox& before, cTransformBox& box, std::int32_t kind);
+
 // Strictly inside the quadrilateral: the four edge cross products all positive or
 // all negative. A point on an edge line is outside.
 bool IsPointInQuad(const cPoint quad[4], cPoint point);

@@ -289,6 +289,7 @@ bool cTransformTool::OnMouseMove(std::uint32_t keys, cPoint& point) {
     m_box = m_copy;
     cPoint ratio{std::int32_t(m_copy.rect.Width64()), std::int32_t(m_copy.rect.Height64())};
     m_box.DragHandle(m_hitKind, {scene.x - m_drag.start.x, scene.y - m_drag.start.y}, ratio, m_constraint, nullptr);
+    CarryCentreOnResize(m_copy, m_box, m_hitKind);
     InvalidateBox(before, true);
     InvalidateBox(BoxBounds(), true);
     m_view->InvalidateToolWindow(nullptr, false);

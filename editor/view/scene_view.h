@@ -24,6 +24,7 @@
 class cMvDoc;
 class cMvSceneViewPanel;
 class cAnyFileDropTarget;
+class cStatusDialog;
 namespace GDI {
 class cDC;
 class cPictureDC;
@@ -201,6 +202,9 @@ class cMvSceneView : public Window::cScrollWnd, public Pattern::cView, public cT
   // The status readouts of the pointer and the drag, and the rulers' pointer
   // marks; only the tools' view writes them.
   void UpdateStatus();
+  // Only the selection's readout, from the region (or the region drag): after a
+  // change of the region, wherever the pointer is.
+  void UpdateSelectionStatus();
 
   // --- the tools' side of the view ---
   cMvDoc* GetToolDocument() override { return m_doc; }
@@ -294,4 +298,6 @@ class cMvSceneView : public Window::cScrollWnd, public Pattern::cView, public cT
   // True when the repaint was held (the view repaints when the hold ends).
   bool HeldRepaint(bool erase);
   Window::cPlacement m_magnifierPlacement;
+ private:
+  void ShowSelectionStatus(cStatusDialog& status);
 };

@@ -28,6 +28,16 @@ void cMvSceneView::UpdateStatus() {
   cStatusDialog* status = GetStatusDialog();
   if (!status) return;
   status->SetPosition(p);
+  ShowSelectionStatus(*status);
+}
+
+void cMvSceneView::UpdateSelectionStatus() {
+  if (!m_handle || !IsToolsView()) return;
+  if (cStatusDialog* status = GetStatusDialog()) ShowSelectionStatus(*status);
+}
+
+void cMvSceneView::ShowSelectionStatus(cStatusDialog& status) {
+  cMvViewTool* viewTool = GetSceneViewHost().GetCurrentTool();
   cStatusRegionDrag drag;
   if (auto* region = dynamic_cast<cRegionTool*>(viewTool); region && region->HoldsCapture()) {
     drag.dragging = true;
@@ -42,6 +52,6 @@ void cMvSceneView::UpdateStatus() {
     hasRegion = !region.empty;
     if (hasRegion) regionRect = {region.x, region.y, region.x + region.width, region.y + region.height};
   }
-  status->SetSelection(StatusSelectionRect(hasRegion, regionRect, drag));
-  status->Repaint();
+  status.SetSelection(StatusSelectionRect(hasRegion, regionRect, drag));
+  status.Repaint();
 }

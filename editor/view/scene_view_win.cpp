@@ -191,6 +191,8 @@ void cMvSceneView::OnUpdate(Pattern::cView*, std::uint32_t hint, void* detail) {
     else
       SetTimer(m_handle, kOutlineTimer, 200, nullptr);
     ::InvalidateRect(m_handle, nullptr, TRUE);
+    // The readout shows the new region now, not at the pointer's next move.
+    UpdateSelectionStatus();
   }
 }
 

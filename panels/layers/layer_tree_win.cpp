@@ -756,6 +756,32 @@ void cMvTreeView::HideDragImage(bool destroy) {
   if (destroy) m_dragImage.Destroy();
 }
 
+// The target's picture fitted into a 32 x 32 checkerboard at (2, 2).
+void cPopupDragImageWnd::DrawTargetThumbnail(GDI::cDC& dc) {
+  constexpr std::int32_t kSide = 32;
+  Painter::cPicture thumb;
+  if (!thumb.Create32(kSide, kSide)) return;
+  Skin::cSkin* skin = Skin::GetCurrentSkin();
+  thumb.FillChecker(cRect(0, 0, kSide, kSide), 4, 4, SkinColor(skin, Skin::CheckerColor1),
+                    SkinColor(skin, Skin::CheckerColor2));
+  if (auto* graphic = dynamic_cast<Morlaven::cMvGraphic*>(target)) {
+    const Painter::cPicture& source = graphic->GetPicture();
+    const std::int32_t w = source.width, h = source.height;
+    if (!source.IsEmpty() && w > 0 && h > 0) {
+      const std::int64_t fw = w >= h ? kSide : std::max<std::int64_t>(1, std::int64_t(kSide) * w / h);
+      const std::int64_t fh = w >= h ? std::max<std::int64_t>(1, std::int64_t(kSide) * h / w) : kSide;
+      Painter::cPicture fitted;
+      if (fitted.Create32(std::int32_t(fw), std::int32_t(fh))) {
+        fitted.Fill(0);
+        fitted.StretchFrom(cRect(0, 0, fitted.width, fitted.height), source, cRect(0, 0, w, h), 1);
+        thumb.BlendRect(cPoint{std::int32_t((kSide - fw) / 2), std::int32_t((kSide - fh) / 2)}, fitted,
+                        cRect(0, 0, fitted.width, fitted.height));
+      }
+    }
+  }
+  dc.DrawPicture(cPoint{2, 2}, thumb, cRect(0, 0, kSide, kSide));
+}
+
 bool cPopupDragImageWnd::OnPaint() {
   GDI::cPaintDC paint(this);
   if (!selection || !target) return true;
@@ -773,6 +799,7 @@ bool cPopupDragImageWnd::OnPaint() {
     SetBkMode(paint.hdc, TRANSPARENT);
     TextRuns::Draw(paint.hdc, reinterpret_cast<LPCWSTR>(GetUIText(IDS_OBJECT_TYPE_GROUP)), -1, &tr, DT_NOPREFIX);
   } else if (selection->size() == 1 && !IsGroup(target)) {
+    DrawTargetThumbnail(paint);
     Frame(paint, cRect(2, 2, 34, 34), 0xFF333399u);
   }
   return true;

@@ -35,6 +35,7 @@ class cPopupDragImageWnd : public Window::cWindow {
  public:
   bool OnPaint() override;
   bool OnEraseBackground(GDI::cDC*) override { return true; }
+  void DrawTargetThumbnail(GDI::cDC& dc);
   const cMvDoc::tObjectList* selection = nullptr;
   Morlaven::cMvObject* target = nullptr;
   bool into = false;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,10 +42,25 @@ bool SameArea(const cShot& a, cArea in, const cShot& b, cArea at) {
   return true;
 }
 
+// The distinct colours of the area (at most 1000 counted).
+int DistinctColours(const cShot& shot, cArea a) {
+  std::vector<std::uint32_t> seen;
+  for (int y = a.top; y < a.bottom && y < shot.Height(); ++y)
+    for (int x = a.left; x < a.right && x < shot.Width(); ++x) {
+      const std::uint32_t c = shot.At(x, y);
+      if (seen.size() < 1000 && std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+    }
+  return int(seen.size());
+}
+
 // The Hierarchy bar's rows (bar client coordinates): a row is 36 pixels high, the first
 // layer's thumbnail at (22, 80) 30 x 30; the document's own row lies just above it.
 constexpr int kRow0 = 94, kRowHeight = 36;
 cArea Thumbnail(int row) { return cArea{22, 80 + row * kRowHeight, 52, 110 + row * kRowHeight}; }
+// Where the pointer stands for the shot in the middle of a drag: the middle third of the
+// first row, which the drag's 6-pixel steps up from the second row pass through.
+constexpr int kDragShotY = kRow0;
+static_assert(kRowHeight % 6 == 0);
 
 // ---- a blue photo with two texts typed on it: "Hello" (lower) and "World" (on top)
 
@@ -63,7 +79,11 @@ class LayerOrderRoads : public TestProgram::OneRunSuite<LayerOrderRoads> {
     const int from = kRow0 + kRowHeight, to = kRow0 - 12;
     s << "aim bar " << ID_VIEW_HIERARCHY << "\nshot layers-before\n";
     s << "mouse move 60 " << from << "\nmouse down 60 " << from << "\ndump state\n";
-    for (int y = from - 6; y >= to; y -= 6) s << "mouse move 60 " << y << "\n";
+    // On the way, over the middle of the first row ("World", a text): its floating row.
+    for (int y = from - 6; y >= to; y -= 6) {
+      s << "mouse move 60 " << y << "\n";
+      if (y == kDragShotY) s << "wait 100\nshot layers-dragging\n";
+    }
     s << "mouse move 60 " << to << "\nmouse up 60 " << to << "\nwait 300\naim view\nmouse move 600 10\nwait 200\n";
     s << "aim bar " << ID_VIEW_HIERARCHY << "\nshot layers-after\ndump state\n";
     // The context menus of a layer's row and of the document's row above the layers.
@@ -89,6 +109,28 @@ TEST_F(LayerOrderRoads, ALayerDraggedAboveTheFirstRowGoesToTheTop) {
   const std::string history = LineOfDump(*log, 1, "history 0 ");
   EXPECT_EQ(UndoCount(history), UndoCount(LineOfDump(*log, 0, "history 0 ")) + 1) << history;
   EXPECT_NE(history.find("| Z Order"), std::string::npos) << history;
+}
+
+// The floating row that follows the pointer over another layer's row shows that layer's
+// picture, shrunk into a square on a checkerboard: not an empty box.
+TEST_F(LayerOrderRoads, TheFloatingRowOfADragShowsALayersPicture) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  const cShot dragging = LoadShot(*log, "layers-dragging");
+  ASSERT_TRUE(dragging.loaded);
+  // The floating row's square is framed in (51, 51, 153) and its top left at 2, 2 in the
+  // row, which stands 18 pixels above the pointer; the frame's column is found in that band.
+  const int top = kDragShotY - 18 + 2;
+  int left = -1;
+  for (int x = 0; x + 32 <= dragging.Width() && left < 0; ++x)
+    if (ScreenCheck::Near(dragging.At(x, top), 0x333399u, 40) && ScreenCheck::Near(dragging.At(x, top + 31), 0x333399u, 40) &&
+        ScreenCheck::Near(dragging.At(x + 31, top + 16), 0x333399u, 40))
+      left = x;
+  ASSERT_GE(left, 0) << "no framed square in the floating row";
+  // Inside the frame: the checkerboard's two colours and the text's dark letters, not
+  // one flat colour.
+  const cArea inside{left + 1, top + 1, left + 31, top + 31};
+  EXPECT_GE(DistinctColours(dragging, inside), 3);
+  EXPECT_GT(ScreenCheck::CountUnlike(dragging, inside, ScreenCheck::Dominant(dragging, inside), 24), 100);
 }
 
 // The context menus' items read as the menu bar's do: the language's texts with their
@@ -180,6 +222,132 @@ TEST_F(DamagedFileRoads, APictureCutShortIsReportedSoAndNothingIsLost) {
   // The photo open before stays, the only document.
   EXPECT_EQ(ScreenCheck::LinesStarting(*log, "documents ").front(), "documents 1");
   EXPECT_NE(LineOfDump(*log, 0, "document 0 ").find("photo.png size 640 480"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- a region drawn on the blue photo, taken away, drawn again and resized with the
+// transform tool's box
+
+// The region's corners in the view: well inside the photo, which the view fits.
+constexpr int kRegionLeft = 100, kRegionTop = 150, kRegionRight = 260, kRegionBottom = 300;
+// The right edge's handle is pulled this far to the right.
+constexpr int kPull = 80;
+
+class SelectionRoads : public TestProgram::OneRunSuite<SelectionRoads> {
+ protected:
+  static void SetUpTestSuite() {
+    if (!Prepare()) return;
+    const std::u16string photo = TestProgram::SavePhoto(*folder, "photo.png", 640, 480);
+    std::ostringstream s;
+    const auto drawRegion = [&s] {
+      s << "aim view\nmouse move " << kRegionLeft << " " << kRegionTop << "\nmouse down " << kRegionLeft << " "
+        << kRegionTop << "\n";
+      for (int i = 1; i <= 8; ++i)
+        s << "mouse move " << kRegionLeft + (kRegionRight - kRegionLeft) * i / 8 << " "
+          << kRegionTop + (kRegionBottom - kRegionTop) * i / 8 << "\n";
+      s << "mouse up " << kRegionRight << " " << kRegionBottom << "\nwait 200\n";
+    };
+    // The pointer read at one canvas point, then left over the status bar, where the
+    // view no longer follows it.
+    const auto park = [&s] { s << "aim view\nmouse move 120 170\nwait 100\naim main\nmouse move -60 -6\nwait 300\n"; };
+    // The right edge's handle pulled to the right.
+    const auto pull = [&s] {
+      const int middle = (kRegionTop + kRegionBottom) / 2;
+      s << "aim view\nmouse move " << kRegionRight << " " << middle << "\nmouse down " << kRegionRight << " " << middle
+        << "\n";
+      for (int x = kRegionRight + 10; x <= kRegionRight + kPull; x += 10) s << "mouse move " << x << " " << middle << "\n";
+      s << "mouse up " << kRegionRight + kPull << " " << middle << "\nwait 300\n";
+    };
+    s << "idle\npump\nwait 300\npost " << ID_TOOL_REGION_RECT << "\npump\nwait 200\n";
+    park();
+    s << "aim main\nshot status-none\n";
+    drawRegion();
+    park();
+    s << "aim main\nshot status-region\n";
+    // Edit > Deselect, the pointer still away from the view.
+    s << "post " << ID_DESELECT << "\npump\nwait 300\naim main\nshot status-deselected\ndump state\n";
+    // A region again, then the transform tool's box over it and its right edge pulled.
+    drawRegion();
+    s << "post " << ID_TOOL_TRANSFORM << "\npump\nwait 300\naim view\nshot box-placed\n";
+    pull();
+    park();
+    s << "aim view\nshot box-resized\ndump state\n";
+    // Enter leaves the transform tool; the region copied and pasted as a layer of its
+    // own, which the select tool's box frames; its right edge pulled the same way.
+    s << "tap 13\nwait 300\npost " << ID_DESELECT << "\npump\nwait 200\n";
+    drawRegion();
+    s << "tap 67 ctrl\nwait 200\ntap 86 ctrl\nwait 500\naim view\nshot layer-placed\n";
+    pull();
+    park();
+    s << "aim view\nshot layer-resized\ndump state\n";
+    *log = TestProgram::RunToFinalShot(*folder, s.str(), photo);
+  }
+};
+
+// The status bar: the bottom rows of the main window.
+cArea StatusRow(const cShot& main) { return cArea{0, main.Height() - 22, main.Width(), main.Height()}; }
+
+TEST_F(SelectionRoads, DeselectClearsTheSelectionReadoutWithoutAPointerMove) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  const cShot none = LoadShot(*log, "status-none"), region = LoadShot(*log, "status-region"),
+              deselected = LoadShot(*log, "status-deselected");
+  ASSERT_TRUE(none.loaded && region.loaded && deselected.loaded);
+  ASSERT_EQ(none.Height(), deselected.Height());
+  // The region shows in the readout; after Deselect the readout is the one without a
+  // region again (the pointer's cell reads the same point in every shot).
+  EXPECT_GT(ScreenCheck::CountChanged(none, region, StatusRow(none)), 10) << "the region never showed";
+  EXPECT_EQ(ScreenCheck::CountChanged(none, deselected, StatusRow(none)), 0) << "the old rectangle stays";
+  EXPECT_NE(LineOfDump(*log, 0, "selection 0 ").find("region 0 "), std::string::npos) << LineOfDump(*log, 0, "selection 0 ");
+}
+
+// The photo's one colour.
+constexpr std::uint32_t kPhotoBlue = 0x4080C0u;
+
+// The centres of the crosses drawn over the photo in the area: pixels unlike it 4 to
+// each side across and 3 up and down, as the rotation centre's mark is drawn.
+std::vector<std::pair<int, int>> Crosses(const cShot& shot, cArea a) {
+  const auto dark = [&](int x, int y) { return !ScreenCheck::Near(shot.At(x, y), kPhotoBlue, 24); };
+  std::vector<std::pair<int, int>> found;
+  for (int y = a.top + 4; y < a.bottom - 4; ++y)
+    for (int x = a.left + 5; x < a.right - 5; ++x) {
+      bool cross = true;
+      for (int d = -4; d <= 4 && cross; ++d) cross = dark(x + d, y);
+      for (int d = -3; d <= 3 && cross; ++d) cross = dark(x, y + d);
+      if (cross) found.emplace_back(x, y);
+    }
+  return found;
+}
+
+// The transform tool's box over a region and the select tool's box over a pasted layer:
+// pulled 80 pixels wider, each box's rotation centre moves half as far, to its new
+// middle, and no mark is left where it was.
+TEST_F(SelectionRoads, TheRotationCentreStaysInTheMiddleOfAResizedBox) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  const int middle = (kRegionTop + kRegionBottom) / 2;
+  // Inside the box, clear of its edges and handles.
+  const cArea inside{kRegionLeft + 12, kRegionTop + 12, kRegionRight + kPull - 12, kRegionBottom - 12};
+  struct {
+    const char *placed, *resized;
+    int tool;
+  } const boxes[] = {{"box-placed", "box-resized", ID_TOOL_TRANSFORM}, {"layer-placed", "layer-resized", ID_TOOL_SELECT}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(boxes[i].placed);
+    const cShot placed = LoadShot(*log, boxes[i].placed), resized = LoadShot(*log, boxes[i].resized);
+    ASSERT_TRUE(placed.loaded && resized.loaded);
+    // The tool that drew the box was current.
+    EXPECT_NE(LineOfDump(*log, int(i) + 1, "current-tool ").find(std::to_string(boxes[i].tool)), std::string::npos)
+        << LineOfDump(*log, int(i) + 1, "current-tool ");
+    const auto placedCrosses = Crosses(placed, inside), resizedCrosses = Crosses(resized, inside);
+    ASSERT_EQ(placedCrosses.size(), 1u) << "no single centre mark in the placed box";
+    EXPECT_NEAR(placedCrosses[0].first, (kRegionLeft + kRegionRight) / 2, 3);
+    EXPECT_NEAR(placedCrosses[0].second, middle, 3);
+    ASSERT_EQ(resizedCrosses.size(), 1u) << "no single centre mark in the resized box";
+    EXPECT_NEAR(resizedCrosses[0].first, (kRegionLeft + kRegionRight + kPull) / 2, 3);
+    EXPECT_NEAR(resizedCrosses[0].second, middle, 3);
+  }
 }
 
 }  // namespace

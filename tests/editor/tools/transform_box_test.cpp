@@ -377,6 +377,45 @@ TEST(TransformBox, MovingTheCentreLeavesTheBoxInPlace) {
   for (int i = 0; i < 9; ++i) EXPECT_NEAR(box.matrix.m[i], before.m[i], 1e-3) << i;
 }
 
+// A box twice as wide on the canvas as in its own pixels, local (x, y) at canvas
+// (2x + 10, y + 20): after a resize its rotation centre keeps its place within the box,
+// and the box stays where the drag put it.
+TEST(TransformBox, AResizeCarriesTheCentreAlongWithinTheBox) {
+  struct cRow {
+    const char* what;
+    cPoint centre;  // on the canvas, before the drag
+    std::int32_t kind;
+    cPoint delta;
+    cPoint expected;
+  };
+  const cRow rows[] = {
+      // The middle (50, 25) of (0, 0, 120, 50) is (60, 25): canvas (130, 45).
+      {"right edge 20 local pixels out", {110, 45}, 5, {40, 0}, {130, 45}},
+      // (-20, 0, 100, 50): middle (40, 25), canvas (90, 45).
+      {"left edge 20 local pixels out", {110, 45}, 3, {-40, 0}, {90, 45}},
+      // Local (25, 25), a quarter across: in (0, 0, 120, 60) at (30, 30), canvas (70, 50).
+      {"a centre off the middle, bottom-right corner", {60, 45}, 10, {40, 10}, {70, 50}},
+      {"a band drags as its edge", {110, 45}, 21, {40, 0}, {130, 45}},
+      {"a move leaves the centre to the move", {110, 45}, 1, {40, 6}, {150, 51}},
+      {"a turn leaves it in place", {110, 45}, 13, {0, 30}, {110, 45}},
+  };
+  for (const cRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    Box box;
+    box.flags = 0x1AB;
+    box.SetUp(cPoint{10, 20}, 0.0f, cPointF{2, 1}, row.centre, cRect(0, 0, 100, 50));
+    const Box before = box;
+    cPoint ratio{100, 50};
+    box.DragHandle(row.kind, row.delta, ratio, 0, nullptr);
+    const cMatrix3 dragged = box.matrix;
+    const cRect rect = box.rect;
+    CarryCentreOnResize(before, box, row.kind);
+    EXPECT_EQ(box.placement.position, row.expected);
+    EXPECT_EQ(box.rect, rect);
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(box.matrix.m[i], dragged.m[i], 1e-3) << i;
+  }
+}
+
 TEST(TransformBox, RotationAndItsFifteenDegreeSnap) {
   struct cRow {
     const char* what;
