@@ -80,6 +80,8 @@ class cSkinPreviewDialog : public Window::cDialog {
   }
   bool OnInitDialog() override;
   bool OnCommand(std::uint32_t, std::uint32_t, Window::cWindow*) override { return true; }
+  // The template's texts, then the radio buttons' own (their ids name no text).
+  void UpdateTexts() override;
   // Every sample control takes the skin and repaints.
   void SetSkin(Skin::cSkin* skin);
   // The first paint after its page was shown draws the preview and its plain sample

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialogs/option_controls_win.h"
 #include "dialogs/option_dialog.h"
 #include "dialogs/option_model.h"
 #include "dialogs/option_pages.h"
@@ -24,7 +25,7 @@ void Bind(Window::cWindow& control, HWND dialog, int id, std::uint32_t extra = 0
 cProgramSettings* Settings() { return OptionHost().settings; }
 
 void ShowMessage(Window::cWindow* owner, const char16_t* text) {
-  const char16_t* title = Application::g_app ? Application::g_app->GetProductKeyName().c_str() : u"";
+  const char16_t* title = Application::g_app ? Application::g_app->GetMessageCaption() : u"";
   if (OptionHost().showMessage) {
     OptionHost().showMessage(owner, text, title);
     return;
@@ -207,6 +208,21 @@ void cProgramOptionPage::Apply() {
 
 // --- skin preview ---
 
+namespace {
+
+// The radio buttons' ids are shared with blank anchor radios elsewhere, so their texts
+// come by their own numbers.
+void SetRadioTexts(HWND dialog) {
+  const std::pair<int, std::int32_t> radios[] = {{IDC_RADIO1, IDS_SAMPLE_RADIO1}, {IDC_RADIO2, IDS_SAMPLE_RADIO2}};
+  for (const auto& [control, number] : radios) {
+    const char16_t* label = GetUIText(number);
+    HWND radio = dialog ? GetDlgItem(dialog, control) : nullptr;
+    if (radio && label && *label) SetWindowTextW(radio, AsWchar(label));
+  }
+}
+
+}  // namespace
+
 bool cSkinPreviewDialog::OnInitDialog() {
   Bind(group, m_handle, IDS_GROUP);
   Bind(static1, m_handle, IDS_STATIC_1_);
@@ -231,12 +247,18 @@ bool cSkinPreviewDialog::OnInitDialog() {
   progress.maximum = 100;
   progress.SetPos(50);
   radio1.SetCheck(1);
+  SetRadioTexts(m_handle);
   for (Window::cScrollBar* bar : {&vertical, &horizontal}) {
     if (!bar->GetHandle()) continue;
     SCROLLINFO info{sizeof info, SIF_RANGE | SIF_POS, 0, 10, 0, 0, 0};
     SendMessageW(bar->GetHandle(), SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&info));
   }
   return true;
+}
+
+void cSkinPreviewDialog::UpdateTexts() {
+  cDialog::UpdateTexts();
+  SetRadioTexts(m_handle);
 }
 
 void cSkinPreviewDialog::SetSkin(Skin::cSkin* skin) {
@@ -562,8 +584,8 @@ void cViewOptionPage::Apply() {
   if (cProgramSettings* s = Settings()) {
     s->smoothing = softMagnification.GetCheck() == 1;
     s->viewMouseRelative = mouseRelative.GetCheck() == 1;
-    s->gridSizeNew = gridSize.intValue;
-    s->gridDivision = gridDivision.intValue;
+    s->gridSizeNew = OptionControls::NumberOrKept(gridSize, s->gridSizeNew);
+    s->gridDivision = OptionControls::NumberOrKept(gridDivision, s->gridDivision);
     s->gridSnap = gridSnap.GetCheck() == 1;
     s->guideSnap = guideSnap.GetCheck() == 1;
     s->zoomWheel = zoomWheel.GetCheck() == 1;
