@@ -80,8 +80,6 @@ class cSkinPreviewDialog : public Window::cDialog {
   }
   bool OnInitDialog() override;
   bool OnCommand(std::uint32_t, std::uint32_t, Window::cWindow*) override { return true; }
-  // The template's texts, then the radio buttons' own (their ids name no text).
-  void UpdateTexts() override;
   // Every sample control takes the skin and repaints.
   void SetSkin(Skin::cSkin* skin);
   // The first paint after its page was shown draws the preview and its plain sample
@@ -96,6 +94,11 @@ class cSkinPreviewDialog : public Window::cDialog {
   Window::cProgressCtrl progress;
   Window::cButton check, radio1, radio2, button;
   Window::cScrollBar vertical, horizontal;
+
+ protected:
+  // The radio buttons' ids name no text (blank anchor radios elsewhere share them):
+  // theirs come by their own numbers.
+  std::int32_t ControlTextId(std::int32_t controlId) const override;
 
  private:
   bool m_paintControls = false;

@@ -208,21 +208,6 @@ void cProgramOptionPage::Apply() {
 
 // --- skin preview ---
 
-namespace {
-
-// The radio buttons' ids are shared with blank anchor radios elsewhere, so their texts
-// come by their own numbers.
-void SetRadioTexts(HWND dialog) {
-  const std::pair<int, std::int32_t> radios[] = {{IDC_RADIO1, IDS_SAMPLE_RADIO1}, {IDC_RADIO2, IDS_SAMPLE_RADIO2}};
-  for (const auto& [control, number] : radios) {
-    const char16_t* label = GetUIText(number);
-    HWND radio = dialog ? GetDlgItem(dialog, control) : nullptr;
-    if (radio && label && *label) SetWindowTextW(radio, AsWchar(label));
-  }
-}
-
-}  // namespace
-
 bool cSkinPreviewDialog::OnInitDialog() {
   Bind(group, m_handle, IDS_GROUP);
   Bind(static1, m_handle, IDS_STATIC_1_);
@@ -247,7 +232,6 @@ bool cSkinPreviewDialog::OnInitDialog() {
   progress.maximum = 100;
   progress.SetPos(50);
   radio1.SetCheck(1);
-  SetRadioTexts(m_handle);
   for (Window::cScrollBar* bar : {&vertical, &horizontal}) {
     if (!bar->GetHandle()) continue;
     SCROLLINFO info{sizeof info, SIF_RANGE | SIF_POS, 0, 10, 0, 0, 0};
@@ -256,9 +240,10 @@ bool cSkinPreviewDialog::OnInitDialog() {
   return true;
 }
 
-void cSkinPreviewDialog::UpdateTexts() {
-  cDialog::UpdateTexts();
-  SetRadioTexts(m_handle);
+std::int32_t cSkinPreviewDialog::ControlTextId(std::int32_t controlId) const {
+  if (controlId == IDC_RADIO1) return IDS_SAMPLE_RADIO1;
+  if (controlId == IDC_RADIO2) return IDS_SAMPLE_RADIO2;
+  return controlId;
 }
 
 void cSkinPreviewDialog::SetSkin(Skin::cSkin* skin) {
