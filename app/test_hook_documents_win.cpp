@@ -186,7 +186,9 @@ void CALLBACK CloseShownWindows(HWND, UINT, UINT_PTR, DWORD) {
       continue;
     }
     g_seenWindows.push_back(ClassOf(window) + u" \"" + WindowText(window) + u"\"" + MessageTextOf(window));
-    SnapBeforeClose(window);
+    // The snap waits for the window the script opens: a tip that a slow run lets show
+    // first is not it.
+    if (!IsPassingWindow(window)) SnapBeforeClose(window);
     // A dialog, or any window that holds the main window disabled, is modal: Cancel it.
     const bool modal = main && !IsWindowEnabled(main);
     if (g_answer != IDCANCEL && GetDlgItem(window, g_answer))

@@ -3,6 +3,7 @@
 #ifdef MV_TEST_HOOK
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -110,8 +111,25 @@ void DumpWindowTexts(Container::cWideString& log) {
 // painted itself whole.
 bool SnapScreen(const std::u16string& path, bool pump) {
   TestHookScreen::RepaintThreadWindows();
-  // The display server shows what was drawn a moment later.
-  for (int i = 0; i < 10; ++i) {
+  // What the windows drew reaches the display when the thread waits as a message loop
+  // does (a plain sleep leaves it unsent), and a loaded display shows it later still: the
+  // screen is taken once two takes in a row agree.
+  auto take = [](Painter::cPicture& copy) {
+    copy.Free();
+    return TestHookScreen::CopyScreen(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                                      GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN), false,
+                                      copy);
+  };
+  auto same = [](const Painter::cPicture& a, const Painter::cPicture& b) {
+    if (a.IsEmpty() || a.width != b.width || a.height != b.height) return false;
+    for (int y = 0; y < a.height; ++y)
+      if (std::memcmp(a.Row(y), b.Row(y), std::size_t(a.width) * 4) != 0) return false;
+    return true;
+  };
+  Painter::cPicture takes[2];
+  int latest = -1;
+  bool settled = false;
+  for (int i = 0; i < 100 && !settled; ++i) {
     MSG message;
     while (pump && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT) {
@@ -122,13 +140,13 @@ bool SnapScreen(const std::u16string& path, bool pump) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
-    Sleep(30);
+    // Waits without taking a message: the script's window stays as it is.
+    MsgWaitForMultipleObjectsEx(0, nullptr, 30, 0, 0);
+    if (!take(takes[i % 2])) return false;
+    settled = i >= 2 && same(takes[i % 2], takes[(i + 1) % 2]);
+    latest = i % 2;
   }
-  Painter::cPicture copy;
-  return TestHookScreen::CopyScreen(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                                    GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN), false,
-                                    copy) &&
-         TestHookScreen::WriteBmp(path, copy);
+  return latest >= 0 && TestHookScreen::WriteBmp(path, takes[latest]);
 }
 
 void SetSnapNext(const std::u16string& path) { g_snapNextPath = path; }

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <algorithm>
+
 #include "dialogs/more_option_pages.h"
 #include "dialogs/option_controls_win.h"
 #include "dialogs/option_dialog.h"
@@ -82,7 +84,7 @@ bool cFormatOptionPage::OnCommand(std::uint32_t id, std::uint32_t code, Window::
   cMvSaveSettings& save = s->save;
   // Every control writes its field at once and none marks the page changed.
   if (id == std::uint32_t(kQuality) && code == EN_CHANGE) {
-    save.jpeg.quality = quality.intValue;
+    if (OptionControls::HoldsNumber(quality)) save.jpeg.quality = quality.intValue;
     return true;
   }
   if (id == std::uint32_t(kColorsList) && code == 0) {
@@ -192,8 +194,8 @@ bool cDocumentOptionPage::OnCommand(std::uint32_t id, std::uint32_t code, Window
 void cDocumentOptionPage::Apply() {
   if (cProgramSettings* s = Settings()) {
     s->openLastDocument = openLast.GetCheck() == 1;
-    s->maxUndoLevel = std::uint64_t(undoLevel.intValue);
-    s->maxRecentFile = std::uint64_t(recentSize.intValue);
+    s->maxUndoLevel = std::uint64_t(OptionControls::NumberOrKept(undoLevel, std::int32_t(std::min<std::uint64_t>(s->maxUndoLevel, 64))));
+    s->maxRecentFile = std::uint64_t(OptionControls::NumberOrKept(recentSize, std::int32_t(std::min<std::uint64_t>(s->maxRecentFile, 32))));
     Run(OptionHost().applyDocument);
   }
   SetChanged(false);
@@ -274,6 +276,7 @@ bool cBackgroundOptionPage::OnCommand(std::uint32_t id, std::uint32_t code, Wind
       break;
     case kGridSize:
       if (code != EN_CHANGE) return cOptionPanel::OnCommand(id, code, sender);
+      if (!OptionControls::HoldsNumber(gridSize)) return true;
       s->gridSize = gridSize.intValue;
       break;
     case IDC_CROP_COLOR:
@@ -297,7 +300,7 @@ bool cBackgroundOptionPage::OnCommand(std::uint32_t id, std::uint32_t code, Wind
 void cBackgroundOptionPage::Apply() {
   if (cProgramSettings* s = Settings()) {
     s->cropColor = cropColor.color;
-    s->cropOpacity = std::uint8_t(cropOpacity.intValue & 0xFF);
+    s->cropOpacity = std::uint8_t(OptionControls::NumberOrKept(cropOpacity, s->cropOpacity) & 0xFF);
     Run(OptionHost().applyBackground);
   }
   SetChanged(false);

@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cwchar>
 
 #include "resources/resource_ids.h"
+#include "toolkit/controls/number_box.h"
 #include "toolkit/core/basic_controls.h"
 
 namespace OptionControls {
@@ -32,6 +34,23 @@ std::int32_t IndexOf(const std::int32_t (&ids)[N], std::uint32_t id) {
   for (std::size_t i = 0; i < N; ++i)
     if (std::uint32_t(ids[i]) == id) return std::int32_t(i);
   return -1;
+}
+
+// A box the user left without a digit would read as its minimum: it holds no number,
+// so the last good value stays.
+inline bool HoldsNumber(const Window::cNumberEditBox& box) {
+  HWND handle = box.GetHandle();
+  if (!handle) return true;
+  wchar_t text[64] = {};
+  GetWindowTextW(handle, text, 64);
+  return wcspbrk(text, L"0123456789") != nullptr;
+}
+
+// The box's value, or the kept one, shown in the box again, when it holds no number.
+inline std::int32_t NumberOrKept(Window::cNumberEditBox& box, std::int32_t kept) {
+  if (HoldsNumber(box)) return box.intValue;
+  box.SetValue(kept, false);
+  return box.intValue;
 }
 
 }  // namespace OptionControls

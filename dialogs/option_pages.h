@@ -95,6 +95,11 @@ class cSkinPreviewDialog : public Window::cDialog {
   Window::cButton check, radio1, radio2, button;
   Window::cScrollBar vertical, horizontal;
 
+ protected:
+  // The radio buttons' ids name no text (blank anchor radios elsewhere share them):
+  // theirs come by their own numbers.
+  std::int32_t ControlTextId(std::int32_t controlId) const override;
+
  private:
   bool m_paintControls = false;
 };

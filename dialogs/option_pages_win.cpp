@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialogs/option_controls_win.h"
 #include "dialogs/option_dialog.h"
 #include "dialogs/option_model.h"
 #include "dialogs/option_pages.h"
@@ -24,7 +25,7 @@ void Bind(Window::cWindow& control, HWND dialog, int id, std::uint32_t extra = 0
 cProgramSettings* Settings() { return OptionHost().settings; }
 
 void ShowMessage(Window::cWindow* owner, const char16_t* text) {
-  const char16_t* title = Application::g_app ? Application::g_app->GetProductKeyName().c_str() : u"";
+  const char16_t* title = Application::g_app ? Application::g_app->GetMessageCaption() : u"";
   if (OptionHost().showMessage) {
     OptionHost().showMessage(owner, text, title);
     return;
@@ -237,6 +238,12 @@ bool cSkinPreviewDialog::OnInitDialog() {
     SendMessageW(bar->GetHandle(), SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&info));
   }
   return true;
+}
+
+std::int32_t cSkinPreviewDialog::ControlTextId(std::int32_t controlId) const {
+  if (controlId == IDC_RADIO1) return IDS_SAMPLE_RADIO1;
+  if (controlId == IDC_RADIO2) return IDS_SAMPLE_RADIO2;
+  return controlId;
 }
 
 void cSkinPreviewDialog::SetSkin(Skin::cSkin* skin) {
@@ -562,8 +569,8 @@ void cViewOptionPage::Apply() {
   if (cProgramSettings* s = Settings()) {
     s->smoothing = softMagnification.GetCheck() == 1;
     s->viewMouseRelative = mouseRelative.GetCheck() == 1;
-    s->gridSizeNew = gridSize.intValue;
-    s->gridDivision = gridDivision.intValue;
+    s->gridSizeNew = OptionControls::NumberOrKept(gridSize, s->gridSizeNew);
+    s->gridDivision = OptionControls::NumberOrKept(gridDivision, s->gridDivision);
     s->gridSnap = gridSnap.GetCheck() == 1;
     s->guideSnap = guideSnap.GetCheck() == 1;
     s->zoomWheel = zoomWheel.GetCheck() == 1;

@@ -3,7 +3,10 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
+
 #include "dialogs/more_option_pages.h"
+#include "dialogs/option_controls_win.h"
 #include "dialogs/option_dialog.h"
 #include "dialogs/option_page_tables.h"
 #include "foundation/text_table.h"
@@ -162,11 +165,13 @@ bool cSlideshowOptionPage::OnCommand(std::uint32_t id, std::uint32_t code, Windo
       return true;
     case kStaticDuration:
       if (code != EN_CHANGE) break;
+      if (!OptionControls::HoldsNumber(staticDuration)) return true;
       s->staticDuration = OptionModel::SecondsToHundredths(staticDuration.floatValue);
       SetChanged(true);
       return true;
     case kTransitionDuration:
       if (code != EN_CHANGE) break;
+      if (!OptionControls::HoldsNumber(transitionDuration)) return true;
       s->transitionDuration = OptionModel::SecondsToHundredths(transitionDuration.floatValue);
       SetChanged(true);
       return true;
@@ -206,7 +211,8 @@ void cSlideshowOptionPage::Apply() {
   if (cProgramSettings* s = Settings()) {
     s->softScale = softScale.GetCheck() == 1;
     s->slideMouseRelative = mouseRelative.GetCheck() == 1;
-    s->toolBarOpacity = std::uint64_t(opacity.intValue);
+    s->toolBarOpacity =
+        std::uint64_t(OptionControls::NumberOrKept(opacity, std::int32_t(std::min<std::uint64_t>(s->toolBarOpacity, 255))));
   }
   SetChanged(false);
 }

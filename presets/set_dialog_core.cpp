@@ -187,6 +187,12 @@ Window::cWindow* cPresetSetCore::MainWindow() const {
   return PresetHost().mainWindow ? PresetHost().mainWindow() : nullptr;
 }
 
+Window::cWindow* cPresetSetCore::QuestionOwner() const {
+  // Over the dialog that asked, as its name prompt is: a message owned by the main window
+  // would bring the main window up over a drop-down holding the dialog when it closes.
+  return window ? window : MainWindow();
+}
+
 std::int32_t cPresetSetCore::Ask(Window::cWindow* owner, const cWideString& text, const cWideString& caption,
                                  std::uint32_t style) const {
   if (!PresetPrompts().messageBox) return (style & 0xF) == kPromptStyleOK ? kPromptOK : kPromptCancel;
@@ -395,7 +401,7 @@ bool cPresetSetCore::MakeDefaultCategory() {
     if (!CreateEmptyFile(path)) {
       cWideString text;
       text.Format(Text(IDS_PRESET_CATEGORY_NOT_CREATED).c_str(), folder.c_str());
-      Ask(MainWindow(), text, Text(IDS_MORLAVEN), kPromptStyleError);
+      Ask(QuestionOwner(), text, Text(IDS_MORLAVEN), kPromptStyleError);
       return false;
     }
   }
@@ -417,7 +423,7 @@ void cPresetSetCore::AddPreset() {
       AddFromCurrentTool(name);
       return;
     }
-    Ask(MainWindow(), Text(IDD_FAVORITE_ALREADY_ADDED_NAME), Text(IDS_MORLAVEN), kPromptStyleOK);
+    Ask(QuestionOwner(), Text(IDD_FAVORITE_ALREADY_ADDED_NAME), Text(IDS_MORLAVEN), kPromptStyleOK);
   }
 }
 
@@ -471,11 +477,11 @@ bool cPresetSetCore::NewCategory(cWideString* outName) {
       return false;
     const cWideString path = W(U(GetUserFolder()) + u"\\" + U(name) + u"." + U(Extension()));
     if (!IsValidCategoryName(name)) {
-      Ask(MainWindow(), Text(IDS_PRESET_CATEGORY_NAME_INVALID), Text(IDS_MORLAVEN), kPromptStyleOK);
+      Ask(QuestionOwner(), Text(IDS_PRESET_CATEGORY_NAME_INVALID), Text(IDS_MORLAVEN), kPromptStyleOK);
       continue;
     }
     if (FileExists(path.c_str())) {
-      Ask(MainWindow(), Text(IDS_LIBRARY_NAME_DUPLICATED_MESSAGE), Text(IDS_MORLAVEN), kPromptStyleOK);
+      Ask(QuestionOwner(), Text(IDS_LIBRARY_NAME_DUPLICATED_MESSAGE), Text(IDS_MORLAVEN), kPromptStyleOK);
       continue;
     }
     CreateDirectoryPath(path.c_str(), true);
@@ -498,12 +504,12 @@ void cPresetSetCore::RenameCategory() {
     if (!PresetPrompts().askName || !PresetPrompts().askName(window, IDD_CATEGORY_MODIFY, IDS_CATEGORY_ADD_NAME_, name))
       return;
     if (!IsValidCategoryName(name)) {
-      Ask(MainWindow(), Text(IDS_PRESET_CATEGORY_NAME_INVALID), Text(IDS_MORLAVEN), kPromptStyleOK);
+      Ask(QuestionOwner(), Text(IDS_PRESET_CATEGORY_NAME_INVALID), Text(IDS_MORLAVEN), kPromptStyleOK);
       continue;
     }
     const cWideString newPath = W(U(GetUserFolder()) + u"\\" + U(name) + u"." + U(Extension()));
     if (FileExists(newPath.c_str())) {
-      Ask(MainWindow(), Text(IDS_LIBRARY_NAME_DUPLICATED_MESSAGE), Text(IDS_MORLAVEN), kPromptStyleOK);
+      Ask(QuestionOwner(), Text(IDS_LIBRARY_NAME_DUPLICATED_MESSAGE), Text(IDS_MORLAVEN), kPromptStyleOK);
       continue;
     }
     if (m_current < 0 || std::size_t(m_current) >= m_entries.size()) return;
@@ -534,7 +540,7 @@ void cPresetSetCore::DeleteCategory() {
 }
 
 void cPresetSetCore::ResetCategories() {
-  if (Ask(MainWindow(), Text(IDS_PRESET_CONFIRM_RESET), Text(IDS_MORLAVEN), kPromptStyleOKCancel) != kPromptOK) return;
+  if (Ask(QuestionOwner(), Text(IDS_PRESET_CONFIRM_RESET), Text(IDS_MORLAVEN), kPromptStyleOKCancel) != kPromptOK) return;
   // The lists read the documents root (the program folder when portable): the copies go there.
   const std::u16string target = U(GetUserFolder()) + u"\\";
   Storage::cFileFind find;
@@ -582,7 +588,7 @@ void cPresetSetCore::SaveCategoryAs() {
   if (!GetCategoryPath().IsEmpty() &&
       !IsPathInsideFolder(GetCategoryPath(), W(U(roots.program) + u"\\Library\\Default")) && !SaveFile()) {
     Status(Text(IDS_STATUS_SAVE_FAIL));
-    Ask(MainWindow(), Text(IDS_FAILED_TO_SAVE_DOCUMENT), Text(IDS_MORLAVEN), kPromptStyleOK);
+    Ask(QuestionOwner(), Text(IDS_FAILED_TO_SAVE_DOCUMENT), Text(IDS_MORLAVEN), kPromptStyleOK);
     return;
   }
   const cWideString source = GetCategoryFilePath();
@@ -600,7 +606,7 @@ void cPresetSetCore::SaveCategoryAs() {
     Status(W(t));
   } else {
     Status(Text(IDS_STATUS_SAVE_FAIL));
-    Ask(MainWindow(), Text(IDS_FAILED_TO_SAVE_DOCUMENT), Text(IDS_MORLAVEN), kPromptStyleOK);
+    Ask(QuestionOwner(), Text(IDS_FAILED_TO_SAVE_DOCUMENT), Text(IDS_MORLAVEN), kPromptStyleOK);
   }
 }
 

@@ -304,6 +304,8 @@ class cPresetSetCore {
   void CategoriesChanged();
   void ButtonsChanged();
   Window::cWindow* MainWindow() const;
+  // The owner of the core's messages: the dialog when it has one, else the main window.
+  Window::cWindow* QuestionOwner() const;
   std::int32_t Ask(Window::cWindow* owner, const Container::cWideString& text, const Container::cWideString& caption,
                    std::uint32_t style) const;
   void Status(const Container::cWideString& text) const;

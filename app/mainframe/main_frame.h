@@ -131,6 +131,9 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   bool BuildMenus();
   void DestroyMenus();
   void RebuildMenuBar(Window::cWindow* activeChild);
+  // A maximised child whose close is greyed (the home window) gets a greyed cross of the
+  // frame's own on the bar: Wine draws the system's greyed close button as a grey square.
+  void DrawGreyedChildClose();
   void RebuildMainToolBar(Window::cWindow* activeChild);
   // After a language switch's text walk: the bar keeps its buttons when they are the ones
   // the child and tool call for, else it is built again.

@@ -41,10 +41,55 @@ bool MenuBarStrip(HWND frame, RECT& strip) {
   return strip.right > strip.left && strip.bottom > strip.top;
 }
 
+// The greyed close button in place of the system's: a light frame with a light cross over
+// the bar's colour, as large as the system's bar buttons. Made once; null when it cannot be.
+HBITMAP GreyedCloseBitmap() {
+  static HBITMAP made = [] {
+    const int side = GetSystemMetrics(SM_CYMENU) - 4;
+    if (side < 6) return HBITMAP(nullptr);
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, side, side);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    if (!bitmap || !dc) {
+      if (dc) DeleteDC(dc);
+      if (bitmap) DeleteObject(bitmap);
+      return HBITMAP(nullptr);
+    }
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const COLORREF back = GetSysColor(COLOR_MENU), shadow = GetSysColor(COLOR_BTNSHADOW);
+    // Half way from the shadow to the bar's colour: lighter than an enabled button.
+    const COLORREF light = RGB((GetRValue(back) + GetRValue(shadow)) / 2, (GetGValue(back) + GetGValue(shadow)) / 2,
+                               (GetBValue(back) + GetBValue(shadow)) / 2);
+    RECT whole{0, 0, side, side};
+    HBRUSH fill = CreateSolidBrush(back), frame = CreateSolidBrush(light);
+    FillRect(dc, &whole, fill);
+    RECT box{1, 1, side - 1, side - 1};
+    FrameRect(dc, &box, frame);
+    HPEN pen = CreatePen(PS_SOLID, 1, light);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    const int a = side / 4 + 1, b = side - side / 4 - 1;
+    for (int d = 0; d < 2; ++d) {
+      MoveToEx(dc, a + d, a, nullptr);
+      LineTo(dc, b + d, b);
+      MoveToEx(dc, b - 1 + d, a, nullptr);
+      LineTo(dc, a - 1 + d, b);
+    }
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+    DeleteObject(fill);
+    DeleteObject(frame);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return bitmap;
+  }();
+  return made;
+}
+
 // The system's caption buttons a maximised MDI child puts on the bar.
 bool IsChildButtonBitmap(HBITMAP bitmap) {
   return bitmap == HBMMENU_MBAR_RESTORE || bitmap == HBMMENU_MBAR_MINIMIZE || bitmap == HBMMENU_MBAR_MINIMIZE_D ||
-         bitmap == HBMMENU_MBAR_CLOSE || bitmap == HBMMENU_MBAR_CLOSE_D;
+         bitmap == HBMMENU_MBAR_CLOSE || bitmap == HBMMENU_MBAR_CLOSE_D || (bitmap && bitmap == GreyedCloseBitmap());
 }
 
 // Lays the bar out for its items' new texts and draws it in its strip, as the system draws
@@ -434,6 +479,22 @@ std::int32_t cMainFrame::LanguageFileIndex() const {
   cMvApp* app = GetMvApp();
   if (!app || app->GetSettings().useSystemDisplayLanguage) return -1;
   return FindLanguageIndex(app->GetSettings().displayLanguageFileName.c_str());
+}
+
+void cMainFrame::DrawGreyedChildClose() {
+  HMENU bar = m_handle ? GetMenu(m_handle) : nullptr;
+  HBITMAP greyed = bar ? GreyedCloseBitmap() : nullptr;
+  if (!greyed) return;
+  for (int i = GetMenuItemCount(bar) - 1; i >= 0; --i) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_BITMAP | MIIM_ID;
+    if (!GetMenuItemInfoW(bar, UINT(i), TRUE, &item) || item.hbmpItem != HBMMENU_MBAR_CLOSE_D) continue;
+    // The item stays the client's (it removes it by its command); only its picture changes.
+    item.fMask = MIIM_BITMAP;
+    item.hbmpItem = greyed;
+    SetMenuItemInfoW(bar, UINT(i), TRUE, &item);
+  }
 }
 
 void cMainFrame::RequestMenuBarRebuild() {

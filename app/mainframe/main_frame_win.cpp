@@ -696,6 +696,7 @@ void cMainFrame::RebuildMenuBar(Window::cWindow* activeChild) {
                   AsWchar(caption.c_str()));
     }
   if (m_client.GetHandle()) SendMessageW(m_client.GetHandle(), WM_MDIREFRESHMENU, 0, 0);
+  DrawGreyedChildClose();
   if (m_handle) DrawMenuBar(m_handle);
 }
 

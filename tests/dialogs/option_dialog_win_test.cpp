@@ -657,6 +657,13 @@ TEST_F(OptionDialogTest, APageIsMadeWithTheLanguagesTextsAndSetsNoneAfter) {
           std::map<int, std::vector<std::wstring>> expected;
           for (HWND child = GetWindow(plain.GetHandle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
             expected[GetDlgCtrlID(child)].push_back(TextOf(child));
+          // The preview's radio buttons take their texts by numbers of their own: their ids
+          // are the blank anchor radios' of other dialogs.
+          if (id == IDD_OPTION_SKIN_PREIVEW)
+            for (auto [radio, text] : {std::pair{IDC_RADIO1, IDS_SAMPLE_RADIO1}, std::pair{IDC_RADIO2, IDS_SAMPLE_RADIO2}}) {
+              const char16_t* words = GetUIText(text);
+              expected[radio] = {std::wstring(words, words + std::char_traits<char16_t>::length(words))};
+            }
           int compared = 0;
           for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
             const std::wstring kind = ClassOf(child);

@@ -150,7 +150,8 @@ TEST_F(MenuTest, IconsGoBesideCommandItemsThatHaveOne) {
   BITMAP info{};
   GetObjectW(open, sizeof(info), &info);
   const int side = (GetSystemMetrics(SM_CXMENUCHECK) + 7) / 8 * 8;
-  EXPECT_EQ(info.bmWidth, side);
+  // The icon's square, and a gap of the menu colour before the text.
+  EXPECT_EQ(info.bmWidth, side + 6);
   EXPECT_EQ(info.bmHeight, side);
   EXPECT_EQ(bitmap(2), nullptr);
 }

@@ -100,6 +100,9 @@ class cDialog : public cWindow {
   bool IsModal() const { return m_modal != 0; }
 
  protected:
+  // The text table's number of a control's text: its own id, unless the dialog's
+  // controls share their ids with others that show other texts.
+  virtual std::int32_t ControlTextId(std::int32_t controlId) const { return controlId; }
   void SetCaptionText();
   // A control of the template left out at opening (m_leaveOut), made now as the template
   // gives it, hidden, with the dialog's font and placed after `after` in Z order (at the

@@ -350,13 +350,13 @@ bool cDialog::PrepareTemplate(std::int32_t templateId) {
       Container::cWideString caption;
       if (!GetUITextPlain(templateId, caption)) caption.Assign(u"");
       const std::u16string title(caption.c_str(), std::size_t(caption.GetLength()));
-      auto textOf = [](const cTemplateControl& control, std::u16string& text) {
+      auto textOf = [this](const cTemplateControl& control, std::u16string& text) {
         const bool named = control.classOrdinal == 0;
         const bool button = control.classOrdinal == 0x80 || (named && SameName(control.className, L"Button"));
         const bool label = control.classOrdinal == 0x82 || (named && SameName(control.className, L"Static"));
         if ((!button && !label) || control.id >= 0xFFFF) return false;
         Container::cWideString language;
-        if (!GetUIText(std::int32_t(control.id), language)) return false;
+        if (!GetUIText(ControlTextId(std::int32_t(control.id)), language)) return false;
         text.assign(language.c_str(), std::size_t(language.GetLength()));
         return true;
       };
@@ -505,7 +505,7 @@ void cDialog::SetControlTexts() {
     if (!ours && !SameName(name, L"Static") && !SameName(name, L"Button")) continue;
     if (!ShowsLanguageText(child)) continue;
     Container::cWideString text;
-    if (!GetUIText(id, text)) continue;
+    if (!GetUIText(ControlTextId(id), text)) continue;
     // A text the language leaves as it was is neither set nor painted again (a language
     // switch walks hundreds of controls).
     if (!SetTextWhenChanged(child, text.c_str())) continue;

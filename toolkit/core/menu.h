@@ -55,7 +55,9 @@ class cMenu {
   // keep answers true for it.
   void SetItemTextsAgain(const cSubMenuNumbers& numbers, const cAcceleratorTable* keys,
                          bool (*keep)(std::uint32_t command) = nullptr);
-  // Puts each command's icon, over the menu colour, beside its item; the item count.
+  // Puts each command's icon, over the menu colour, beside its item; the item count. The
+  // picture is the check mark's size rounded up to 8, and 6 pixels wider: a gap before
+  // the text.
   std::int32_t SetItemImages(cIconInfoSet* icons);
   // The picture's rectangle (all of it without one) as the item's bitmap; false when
   // no device context or bitmap could be made.

@@ -151,6 +151,10 @@ void cMenu::SetItemTextsAgain(const cSubMenuNumbers& numbers, const cAccelerator
   }
 }
 
+// Menus place an item's text right after its picture's width, and Wine's narrow check
+// column lets a square picture touch the text: the picture carries its own gap.
+constexpr int kMenuPictureGap = 6;
+
 std::int32_t cMenu::SetItemImages(cIconInfoSet* icons) {
   if (!handle || !icons) return 0;
   const int checkWidth = GetSystemMetrics(SM_CXMENUCHECK), checkHeight = GetSystemMetrics(SM_CYMENUCHECK);
@@ -174,7 +178,7 @@ std::int32_t cMenu::SetItemImages(cIconInfoSet* icons) {
     Painter::cPicture* icon = info ? info->GetPictureForSize(checkWidth, checkHeight) : nullptr;
     if (!icon || !icon->pixels) continue;
     Painter::cPicture picture, scaled;
-    if (!picture.Create32(side, side) || !scaled.Create32(side, side)) continue;
+    if (!picture.Create32(side + kMenuPictureGap, side) || !scaled.Create32(side, side)) continue;
     picture.Fill(background);
     scaled.Fill(0);
     scaled.StretchFrom(cRect(0, 0, side, side), *icon, cRect(0, 0, icon->width, icon->height), 2);

@@ -1,0 +1,139 @@
+// The menu bar's pictures as the screen shows them on the home window: a pop-up's item
+// pictures stand clear of their texts, and the greyed close button of the maximised home
+// window is drawn as a button (a frame and a cross over the bar), not a grey square.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/screen_program_win.h"
+#include "app/test_program_win.h"
+#include "foundation/scratch_folder.h"
+
+namespace {
+
+using namespace ScreenProgram;
+
+bool Unlike(std::uint32_t a, std::uint32_t b, int tolerance) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return true;
+  return false;
+}
+
+void Keep(const cShot& shot, const wchar_t* name) {
+  const std::wstring shots = ScreenCheck::ShotFolder();
+  CreateDirectoryW(shots.substr(0, shots.find_last_of(L'\\')).c_str(), nullptr);
+  CreateDirectoryW(shots.c_str(), nullptr);
+  SaveShot(shot, (shots + L"\\" + name + L".bmp").c_str());
+}
+
+struct cHomeRun {
+  cScratchFolder folder;
+  PROCESS_INFORMATION process{};
+  bool started = false;
+  HWND main = nullptr;
+
+  bool Start() {
+    if (!TestProgram::CopyProgram(folder)) return false;
+    started = TestProgram::Start(folder, "idle\npump\nwhere\n", u"", process);
+    if (!started || !WaitForWhere(process, folder).complete) return false;
+    main = TopWindow(process.dwProcessId, L"MorlavenPro");
+    return main != nullptr;
+  }
+  ~cHomeRun() {
+    if (started) TestProgram::WaitForEnd(process, 0);
+  }
+};
+
+}  // namespace
+
+// File opened with Alt+F: over the rows of the items (the highlighted one and the
+// separators left out), the columns of the pictures and those of the texts are parted by
+// columns of the menu's colour alone.
+TEST(MenuPicturesRoad, ItemPicturesStandClearOfTheirTexts) {
+  cHomeRun run;
+  ASSERT_TRUE(run.Start());
+  const RECT frame = ScreenRectOf(run.main);
+  // The caption takes the click, so that the keys go to the program.
+  Click((frame.left + frame.right) / 2, frame.top + 8, 500);
+  KeyEvent(VK_MENU, true);
+  Key('F', false, 50);
+  KeyEvent(VK_MENU, false);
+  Sleep(800);
+  HWND popup = TopWindow(run.process.dwProcessId, L"#32768");
+  ASSERT_TRUE(popup) << "Alt+F opened no menu";
+  const RECT r = ScreenRectOf(popup);
+  const cShot shot = Grab(r);
+  Key(VK_ESCAPE, false, 200);
+  Key(VK_ESCAPE, false, 200);
+  Keep(shot, L"file-menu-pictures");
+  const int width = shot.Width(), height = shot.Height();
+  ASSERT_GT(width, 40);
+  // The menu's colour: the one just inside its right edge, half way down.
+  const std::uint32_t back = shot.At(r.right - 4, r.top + height / 2);
+  std::vector<int> ink(std::size_t(width), 0);
+  for (int y = r.top + 2; y < r.bottom - 2; ++y) {
+    int row = 0;
+    for (int x = r.left + 2; x < r.right - 2; ++x) row += Unlike(shot.At(x, y), back, 40);
+    if (row > width * 6 / 10) continue;  // a highlighted row or a separator
+    for (int x = r.left + 2; x < r.right - 2; ++x) ink[std::size_t(x - r.left)] += Unlike(shot.At(x, y), back, 40);
+  }
+  int first = 0;
+  while (first < width && ink[std::size_t(first)] == 0) ++first;
+  ASSERT_LT(first, width / 2) << "no pictures in the menu";
+  // Right of the pictures' first column: a run of two blank columns before the texts.
+  int blankRun = 0, longest = 0;
+  for (int x = first + 8; x < first + 30 && x < width; ++x) {
+    blankRun = ink[std::size_t(x)] == 0 ? blankRun + 1 : 0;
+    longest = std::max(longest, blankRun);
+  }
+  EXPECT_GE(longest, 2) << "the pictures touch their texts";
+}
+
+// The home window cannot be closed: the close button at the bar's end is greyed. Inside
+// its frame the bar's colour shows, with a cross; a square filled grey is no button.
+TEST(MenuPicturesRoad, TheHomeWindowsGreyedCloseButtonIsAButton) {
+  cHomeRun run;
+  ASSERT_TRUE(run.Start());
+  const RECT client = ClientScreenRectOf(run.main);
+  const int barHeight = GetSystemMetrics(SM_CYMENU);
+  // The bar's last 40 pixels, and its colour between Help and the buttons.
+  const RECT end{client.right - 40, client.top - barHeight, client.right, client.top};
+  const cShot shot = Grab(RECT{client.right - 120, end.top, client.right, end.bottom});
+  Keep(shot, L"greyed-close");
+  const std::uint32_t back = shot.At(client.right - 110, end.top + barHeight / 2);
+  // The close button: the bounding box of the ink right of the restore button's gap.
+  int left = end.right, top = end.bottom, right = end.left, bottom = end.top;
+  int column = end.right - 1;
+  while (column > end.left) {  // the rightmost run of columns holding ink
+    bool any = false;
+    for (int y = end.top; y < end.bottom && !any; ++y) any = Unlike(shot.At(column, y), back, 12);
+    if (any) break;
+    --column;
+  }
+  for (int x = column; x > end.left; --x) {
+    bool any = false;
+    for (int y = end.top; y < end.bottom; ++y)
+      if (Unlike(shot.At(x, y), back, 12)) {
+        any = true;
+        top = std::min(top, int(y));
+        bottom = std::max(bottom, int(y) + 1);
+      }
+    if (!any) break;
+    left = x;
+    right = std::max(right, x + 1);
+  }
+  ASSERT_GT(right - left, 6) << "no close button at the bar's end";
+  ASSERT_GT(bottom - top, 6);
+  int barColoured = 0;
+  for (int y = top + 1; y < bottom - 1; ++y)
+    for (int x = left + 1; x < right - 1; ++x) barColoured += !Unlike(shot.At(x, y), back, 12);
+  const int inside = (right - left - 2) * (bottom - top - 2);
+  EXPECT_GT(barColoured, inside * 3 / 10) << "the close button is a filled square: " << barColoured << " of "
+                                          << inside << " pixels show the bar";
+  EXPECT_LT(barColoured, inside * 95 / 100) << "the close button shows no cross";
+}

@@ -1,0 +1,161 @@
+// The option dialog's pages driven with real clicks and keys: the Skin page's preview
+// speaks the program's language in every sample control, and a number box left empty
+// keeps the value it held instead of storing its minimum.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "app/screen_program_win.h"
+#include "app/test_program_win.h"
+#include "foundation/scratch_folder.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using namespace ScreenProgram;
+
+constexpr int kPageList = 1690;  // IDC_MENU
+constexpr int kSkinPage = 1, kDocumentPage = 2, kViewPage = 4;
+
+struct cDialogFind {
+  DWORD process;
+  HWND found = nullptr;
+};
+
+// The visible option dialog of the process: the top-level window holding the page list.
+HWND OptionDialog(DWORD processId, int waitMs = 5000) {
+  for (int waited = 0; waited <= waitMs; waited += 100) {
+    cDialogFind find{processId};
+    EnumWindows(
+        [](HWND window, LPARAM data) {
+          auto* f = reinterpret_cast<cDialogFind*>(data);
+          DWORD owner = 0;
+          GetWindowThreadProcessId(window, &owner);
+          if (owner != f->process || !IsWindowVisible(window) || !Descendant(window, kPageList)) return TRUE;
+          f->found = window;
+          return FALSE;
+        },
+        LPARAM(&find));
+    if (find.found) return find.found;
+    Sleep(100);
+  }
+  return nullptr;
+}
+
+// Shows the page of the list's row (rows one item height apart from the list's top).
+void ShowPage(HWND dialog, int row) {
+  HWND list = Descendant(dialog, kPageList);
+  const RECT r = ScreenRectOf(list);
+  Click(r.left + 30, r.top + 8 + 17 * row, 800);
+}
+
+void ClickCentre(HWND window, int settleMs) {
+  const RECT r = ScreenRectOf(window);
+  Click((r.left + r.right) / 2, (r.top + r.bottom) / 2, settleMs);
+}
+
+// The program started on the home screen, its script done; Options opened from the tool bar.
+struct cOptionRun {
+  cScratchFolder folder;
+  PROCESS_INFORMATION process{};
+  bool started = false;
+  cWhere where;
+
+  bool copied = TestProgram::CopyProgram(folder);
+
+  bool Start(const std::wstring& arguments = L"") {
+    if (!copied) return false;
+    started = TestProgram::Start(folder, "idle\npump\nwhere\n", u"", process, false, arguments);
+    if (!started) return false;
+    where = WaitForWhere(process, folder);
+    return where.complete;
+  }
+  HWND OpenOptions() {
+    const cButton* options = where.Button(ID_TOOL_OPTIONS);
+    if (!options) return nullptr;
+    Click((options->rect.left + options->rect.right) / 2, (options->rect.top + options->rect.bottom) / 2, 1500);
+    return OptionDialog(process.dwProcessId);
+  }
+  ~cOptionRun() {
+    if (started) TestProgram::WaitForEnd(process, 0);
+  }
+};
+
+// The program started in Korean: the preview's sample controls show Korean texts, the
+// two radio buttons too (their ids have no text of their own), and draw them.
+TEST(OptionPagesRoad, TheSkinPreviewSpeaksKorean) {
+  cOptionRun run;
+  ASSERT_TRUE(run.Start(L"/language:Korean"));
+  HWND dialog = run.OpenOptions();
+  ASSERT_TRUE(dialog) << "the option dialog did not open";
+  ShowPage(dialog, kSkinPage);
+  HWND check = Descendant(dialog, IDC_CHECK1);
+  ASSERT_TRUE(check && IsWindowVisible(check)) << "the Skin page is not on show";
+  HWND preview = GetParent(check);
+  struct cSample {
+    int id;
+    const wchar_t* english;
+    const wchar_t* korean;
+  };
+  const cSample samples[] = {
+      {IDC_CHECK1, L"Check1", L"\xD655\xC778\xB780" L"1"},   // 확인란1
+      {IDC_RADIO1, L"Radio1", L"\xB77C\xB514\xC624" L"1"},   // 라디오1
+      {IDC_RADIO2, L"Radio2", L"\xB77C\xB514\xC624" L"2"},   // 라디오2
+      {IDC_BUTTON1, L"Button1", L"\xB2E8\xCD94" L"1"},        // 단추1
+  };
+  const cShot shot = Grab(ScreenRectOf(preview));
+  for (const cSample& sample : samples) {
+    HWND control = Descendant(preview, sample.id);
+    ASSERT_TRUE(control) << sample.id;
+    EXPECT_EQ(TextOf(control), sample.korean) << "instead of " << std::string(sample.english, sample.english + wcslen(sample.english));
+    // Beside the box or inside the button, the text is drawn in dark ink.
+    RECT text = ScreenRectOf(control);
+    if (sample.id != IDC_BUTTON1) text.left += 14;
+    EXPECT_GE(shot.CountDark(text), 10) << sample.id;
+  }
+}
+
+// A number box emptied and the dialog closed with OK: opened again, the box shows the
+// value it held before, not its minimum 1.
+TEST(OptionPagesRoad, AnEmptiedNumberBoxKeepsItsValue) {
+  cOptionRun run;
+  run.folder.Write("MorlavenProConfig.asl",
+                   Utf16LeBytes(u"MorlavenPro = {\r\n\tView = {\r\n\t\tGridSizeNew = 64,\r\n\t\tGridDivision = 5\r\n\t},\r\n"
+                                u"\tDocument = {\r\n\t\tMaxUndoLevel = 20\r\n\t}\r\n};\r\n"));
+  ASSERT_TRUE(run.Start());
+  struct cBox {
+    int page, id;
+    const wchar_t* held;
+  };
+  const cBox boxes[] = {{kViewPage, 1642, L"64"}, {kViewPage, 1641, L"5"}, {kDocumentPage, 1927, L"20"}};
+  HWND dialog = run.OpenOptions();
+  ASSERT_TRUE(dialog) << "the option dialog did not open";
+  for (const cBox& box : boxes) {
+    ShowPage(dialog, box.page);
+    HWND edit = Descendant(dialog, box.id);
+    ASSERT_TRUE(edit && IsWindowVisible(edit)) << box.id;
+    ASSERT_EQ(TextOf(edit), box.held) << box.id;
+    ClickCentre(edit, 300);
+    Key(VK_END, false, 50);
+    for (int i = 0; i < 6; ++i) Key(VK_BACK, false, 50);
+    ASSERT_EQ(TextOf(edit), L"") << box.id;
+  }
+  HWND ok = Descendant(dialog, IDOK);
+  ASSERT_TRUE(ok);
+  ClickCentre(ok, 1500);
+  ASSERT_FALSE(IsWindow(dialog) && IsWindowVisible(dialog)) << "OK did not close the dialog";
+
+  dialog = run.OpenOptions();
+  ASSERT_TRUE(dialog) << "the option dialog did not open again";
+  for (const cBox& box : boxes) {
+    ShowPage(dialog, box.page);
+    HWND edit = Descendant(dialog, box.id);
+    ASSERT_TRUE(edit && IsWindowVisible(edit)) << box.id;
+    EXPECT_EQ(TextOf(edit), box.held) << box.id;
+  }
+  ClickCentre(Descendant(dialog, IDCANCEL), 800);
+}
+
+}  // namespace
