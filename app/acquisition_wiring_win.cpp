@@ -18,7 +18,7 @@ void TellFailure(cMainFrame& frame, WiaWrap::HResult hr, bool somePages) {
   Container::cWideString text;
   text.Format(GetUIText(somePages ? IDS_ACQUIRE_STOPPED : IDS_ACQUIRE_FAILED), unsigned(hr));
   cMvApp* app = GetMvApp();
-  MessageBoxW(frame.GetHandle(), AsWchar(text.c_str()), AsWchar(app ? app->GetMessageCaption() : u""),
+  MessageBoxW(frame.GetHandle(), AsWchar(text.c_str()), AsWchar(app ? app->GetProductKeyName().c_str() : u""),
               MB_OK | MB_ICONWARNING);
 }
 

@@ -116,7 +116,7 @@ void cMvApp::NewPicture(const Container::cWideString& name) {
   cMvDoc* document = CreateEmptyDocument(s.newSize);
   if (!document) {
     MessageBoxW(g_mainFrame ? g_mainFrame->GetHandle() : nullptr, AsWchar(Text(IDS_FAILED_TO_CREATE_THE_NEW_IMAGE).c_str()),
-                AsWchar(GetMessageCaption()), MB_OK | MB_ICONERROR);
+                AsWchar(GetProductKeyName().c_str()), MB_OK | MB_ICONERROR);
     return;
   }
   document->SetTitle(name.c_str());

@@ -38,7 +38,7 @@ cAppDocuments& cMvApp::GetDocuments() {
   cAppDocumentHooks& h = m_documents.Hooks();
   if (!h.message)
     h.message = [this](const char16_t* text) {
-      MessageBoxW(MainWindow(), AsWchar(text), AsWchar(GetMessageCaption()), MB_OK);
+      MessageBoxW(MainWindow(), AsWchar(text), AsWchar(GetProductKeyName().c_str()), MB_OK);
     };
   if (!h.waitCursor)
     h.waitCursor = [previous = HCURSOR(nullptr)](bool on) mutable {

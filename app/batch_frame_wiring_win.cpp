@@ -234,8 +234,8 @@ void InstallBatchFrame(cMainFrame& main) {
     return ok ? std::u16string(reinterpret_cast<const char16_t*>(path)) : std::u16string();
   };
   h.message = [&main](Window::cWindow*, const std::u16string& text) {
-    cMvApp* app = GetMvApp();
+    const char16_t* title = GetUIText(IDS_MORLAVEN);
     MessageBoxW(main.GetHandle(), reinterpret_cast<LPCWSTR>(text.c_str()),
-                reinterpret_cast<LPCWSTR>(app ? app->GetMessageCaption() : u"Morlaven Pro"), MB_OK | MB_ICONINFORMATION);
+                reinterpret_cast<LPCWSTR>(title ? title : u"Morlaven Pro"), MB_OK | MB_ICONINFORMATION);
   };
 }

@@ -237,7 +237,7 @@ void ConnectBrowser(cMainFrame& frame) {
     list(IDS_BROWSE_FILES_FAILED, failed);
     cMvApp* app = GetMvApp();
     MessageBoxW(main->GetHandle(), reinterpret_cast<const wchar_t*>(text.c_str()),
-                reinterpret_cast<const wchar_t*>(app ? app->GetMessageCaption() : u""), MB_OK | MB_ICONWARNING);
+                reinterpret_cast<const wchar_t*>(app ? app->GetProductKeyName().c_str() : u""), MB_OK | MB_ICONWARNING);
   };
 
   AppCommandSeams().browsedFile = []() -> std::u16string {

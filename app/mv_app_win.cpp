@@ -149,7 +149,7 @@ void cMvApp::ReportNotSaved(std::int32_t textNumber, const Container::cWideStrin
   HWND owner = m_mainFrame && m_mainFrame->GetHandle() && IsWindow(m_mainFrame->GetHandle())
                    ? m_mainFrame->GetHandle()
                    : nullptr;
-  MessageBoxW(owner, AsWchar(text.c_str()), AsWchar(GetMessageCaption()), MB_OK | MB_ICONWARNING);
+  MessageBoxW(owner, AsWchar(text.c_str()), AsWchar(GetProductKeyName().c_str()), MB_OK | MB_ICONWARNING);
 }
 
 bool cMvApp::LoadSaveSettings(bool load) {
@@ -449,7 +449,6 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   // 4-6: names, settings and recent files.
   SetMakerName(kMakerName);
   SetProductKeyName(kProductKeyName);
-  SetTitleTextNumber(IDS_MORLAVEN);
   m_portable = Application::IsPortable(GetExecutableFolder().c_str());
   m_dataFolder = Application::GetAppDataFolder(GetExecutableFolder().c_str(), m_portable, GetMakerName().c_str(),
                                                GetProductKeyName().c_str());
@@ -544,7 +543,7 @@ bool cMvApp::InitInstance(const char16_t* commandLine, int showCommand) {
   RestoreWindowPlacement(showCommand);
   if (plan.reportLongToken)
     MessageBoxW(m_mainFrame->GetHandle(), AsWchar(GetUIText(IDS_COMMAND_LINE_TOO_LONG)),
-                AsWchar(GetMessageCaption()), MB_OK | MB_ICONINFORMATION);
+                AsWchar(GetProductKeyName().c_str()), MB_OK | MB_ICONINFORMATION);
 
   // 21: the file browser's first folder.
   if (plan.browseFolders && Seams().browseToFolder) {

@@ -13,7 +13,6 @@
 #include "document/scene.h"
 #include "editor/view/scene_view.h"
 #include "editor/view/status_dialog_win.h"
-#include "foundation/application.h"
 #include "foundation/text_table.h"
 #include "resources/resource_ids.h"
 
@@ -262,9 +261,7 @@ void cBatchDialog::Refuse(std::int32_t textId) {
   }
   Window::cWindow* main = BatchFrameHooks().mainWindow ? BatchFrameHooks().mainWindow() : nullptr;
   MessageBoxW(main && main->GetHandle() ? main->GetHandle() : m_handle,
-              reinterpret_cast<LPCWSTR>(m_lastMessage.c_str()),
-              reinterpret_cast<LPCWSTR>(Application::g_app ? Application::g_app->GetMessageCaption() : u"Morlaven Pro"),
-              MB_OK | MB_ICONINFORMATION);
+              reinterpret_cast<LPCWSTR>(m_lastMessage.c_str()), L"Morlaven Pro", MB_OK | MB_ICONINFORMATION);
 }
 
 bool cBatchDialog::Start() {

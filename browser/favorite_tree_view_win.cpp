@@ -48,7 +48,7 @@ void ShowFavoriteRefusal(cFavoriteTreeBase::Refusal why) {
   const char16_t* caption = u"";
   if (Application::g_app) {
     if (Window::cWindow* main = Application::g_app->GetMainWindow()) mainWindow = main->GetHandle();
-    caption = Application::g_app->GetMessageCaption();
+    caption = Application::g_app->GetProductKeyName().c_str();
   }
   Application::MessageBoxText(nullptr, mainWindow, caption, std::int32_t(why), MB_OK);
 }

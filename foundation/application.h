@@ -116,14 +116,10 @@ class cWinApp {
   const Container::cWideString& GetExecutablePath() const { return m_executablePath; }
   const Container::cWideString& GetExecutableFolder() const { return m_executableFolder; }
   Window::cWindow* GetMainWindow() const { return m_mainWindow; }
-  // The caption of the program's message boxes: the text of the title's number (the
-  // name the main window's title shows), else the product key name. Never null.
-  const char16_t* GetMessageCaption() const;
 
   void SetMakerName(const char16_t* name) { m_makerName.Assign(name); }
   void SetProductKeyName(const char16_t* name) { m_productKeyName.Assign(name); }
   void SetMainWindow(Window::cWindow* window) { m_mainWindow = window; }
-  void SetTitleTextNumber(std::int32_t number) { m_titleTextNumber = number; }
 
   // --- resources: the resource module first, then the executable ---
   // The version as "%d.%d.%d.%d" from the file version; empty without a version resource.
@@ -149,7 +145,6 @@ class cWinApp {
   Container::cWideString m_productKeyName;
   ModuleHandle m_instance = nullptr;
   Window::cWindow* m_mainWindow = nullptr;
-  std::int32_t m_titleTextNumber = 0;
   Container::cWideString m_executablePath;
   Container::cWideString m_executableFolder;
 };

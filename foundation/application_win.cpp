@@ -2,7 +2,6 @@
 
 #include "foundation/application.h"
 #include "foundation/path.h"
-#include "foundation/text_table.h"
 
 namespace Container {
 
@@ -26,11 +25,6 @@ cWinApp* g_app = nullptr;
 ModuleHandle g_instance = nullptr;
 
 cModule::~cModule() { Release(); }
-
-const char16_t* cWinApp::GetMessageCaption() const {
-  const char16_t* title = m_titleTextNumber ? GetUIText(m_titleTextNumber) : nullptr;
-  return title && *title ? title : m_productKeyName.c_str();
-}
 
 void cModule::Attach(ModuleHandle handle, bool owns) {
   Release();

@@ -52,9 +52,8 @@ bool RegisterFileAssociation(bool portable, const char16_t* executablePath, cons
                              const char16_t* displayName, const char16_t* extension);
 
 // Shows the text of the number from the process-wide text table (empty when there is
-// none) with the caption given, or the program's message caption (cWinApp) when null.
-// The owner is the given window, else the main window, else none. Returns the button
-// that closed the box.
+// none) with the product key as caption. The owner is the given window, else the main
+// window, else none. Returns the button that closed the box.
 int MessageBoxText(HWND__* owner, HWND__* mainWindow, const char16_t* caption, std::int32_t textNumber,
                    std::uint32_t type);
 

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "foundation/application.h"
 #include "foundation/data_folders.h"
 #include "foundation/path.h"
 #include "foundation/text_table.h"
@@ -104,7 +103,6 @@ int MessageBoxText(HWND__* owner, HWND__* mainWindow, const char16_t* caption, s
                    std::uint32_t type) {
   const char16_t* text = GetUIText(textNumber);
   HWND parent = owner ? owner : mainWindow;
-  if (!caption && g_app) caption = g_app->GetMessageCaption();
   return MessageBoxW(parent, AsWchar(text), AsWchar(caption ? caption : u""), type);
 }
 

@@ -90,7 +90,7 @@ std::int32_t cClipBrowseTreePanel::Message(std::int32_t textId, std::uint32_t ty
   Application::cWinApp* app = Application::g_app;
   Window::cWindow* main = app ? app->GetMainWindow() : nullptr;
   return Application::MessageBoxText(nullptr, main ? main->GetHandle() : nullptr,
-                                     app ? app->GetMessageCaption() : u"", textId, type);
+                                     app ? app->GetProductKeyName().c_str() : u"", textId, type);
 }
 
 bool cClipBrowseTreePanel::OnNotify(tagNMHDR* header, Window::LResult* result) {

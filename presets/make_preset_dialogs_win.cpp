@@ -22,7 +22,7 @@ std::u16string WindowText(HWND window) {
 // The text of the id, or the text made from it when one is given.
 std::int32_t ShowMessage(Window::cWindow* owner, std::int32_t textId, const char16_t* text = nullptr) {
   if (MakePresetMessages()) return MakePresetMessages()(owner, textId);
-  const char16_t* caption = Application::g_app ? Application::g_app->GetMessageCaption() : u"";
+  const char16_t* caption = Application::g_app ? Application::g_app->GetProductKeyName().c_str() : u"";
   return MessageBoxW(owner ? owner->GetHandle() : nullptr, AsWchar(text ? text : GetUIText(textId)),
                      AsWchar(caption), MB_OK | MB_ICONWARNING);
 }

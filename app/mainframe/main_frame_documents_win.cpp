@@ -170,7 +170,7 @@ class cProgramDocHost : public cMvDocHost {
   std::int32_t ShowMessageBox(const char16_t* text, std::uint32_t type) override {
     cMvApp* app = GetMvApp();
     return MessageBoxW(m_frame.GetHandle(), AsWchar(text ? text : u""),
-                       AsWchar(app ? app->GetMessageCaption() : u""), type);
+                       AsWchar(app ? app->GetProductKeyName().c_str() : u""), type);
   }
   bool DestroyViewFrame(Pattern::cView& view) override {
     HWND client = m_frame.GetClient().GetHandle();
@@ -542,7 +542,7 @@ bool cMainFrame::ShowFileInViewFrame(const Container::cWideString& path) {
   } else {
     // The caller hears the real result and the user why.
     MessageBoxW(m_handle, AsWchar(GetUIText(IDS_CANNOT_OPEN_THE_FILE)),
-                AsWchar(app ? app->GetMessageCaption() : u""), MB_OK | MB_ICONWARNING);
+                AsWchar(app ? app->GetProductKeyName().c_str() : u""), MB_OK | MB_ICONWARNING);
   }
   if (app && app->GetDocuments().Hooks().browseToFile) app->GetDocuments().Hooks().browseToFile(path);
   ActivateChild(frame);
@@ -713,7 +713,7 @@ void cMainFrame::ConnectDocuments() {
   clips.updateCommandStates = [this] { UpdateCommandUI(this); };
   clips.messageBox = [this](std::int32_t textId, std::uint32_t type) {
     cMvApp* app = GetMvApp();
-    return std::int32_t(Application::MessageBoxText(nullptr, m_handle, app ? app->GetMessageCaption() : u"",
+    return std::int32_t(Application::MessageBoxText(nullptr, m_handle, app ? app->GetProductKeyName().c_str() : u"",
                                                     textId, type));
   };
   InstallPresetLinks();

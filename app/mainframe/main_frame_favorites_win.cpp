@@ -32,6 +32,6 @@ void cMainFrame::SaveFavorites() {
     const char16_t* format = GetUIText(IDS_FAVORITES_NOT_SAVED);
     text.Format(format && *format ? format : u"%s", path.c_str());
     DebugTrace(u"%s\n", text.c_str());
-    MessageBoxW(m_handle, AsWchar(text.c_str()), AsWchar(GetMvApp() ? GetMvApp()->GetMessageCaption() : cMvApp::kProductKeyName), MB_OK | MB_ICONWARNING);
+    MessageBoxW(m_handle, AsWchar(text.c_str()), AsWchar(cMvApp::kProductKeyName), MB_OK | MB_ICONWARNING);
   }
 }

@@ -15,7 +15,7 @@ void ReportFileOpenError(int error, HWND__* owner) {
     case 3: text = IDS_UNKNOWN_FILE_VERSION; break;
     default: return;
   }
-  const char16_t* caption = Application::g_app ? Application::g_app->GetMessageCaption() : u"";
+  const char16_t* caption = Application::g_app ? Application::g_app->GetProductKeyName().c_str() : u"";
   Application::MessageBoxText(owner, nullptr, caption, text, MB_OK);
 }
 
