@@ -25,7 +25,7 @@ void Bind(Window::cWindow& control, HWND dialog, int id, std::uint32_t extra = 0
 cProgramSettings* Settings() { return OptionHost().settings; }
 
 void ShowMessage(Window::cWindow* owner, const char16_t* text) {
-  const char16_t* title = Application::g_app ? Application::g_app->GetMessageCaption() : u"";
+  const char16_t* title = Application::g_app ? Application::g_app->GetProductKeyName().c_str() : u"";
   if (OptionHost().showMessage) {
     OptionHost().showMessage(owner, text, title);
     return;
