@@ -134,4 +134,31 @@ TEST(BatchWindowProgram, TheLastFeatureIsThereToClick) {
   EXPECT_TRUE(same && sub) << "Output was not chosen";
 }
 
+// A big picture added to the list becomes the preview. The preview boxes need pictures of
+// their own size; the one full-size picture kept is the decoded sample, which the crop
+// and insert documents share. Copies of it for each view and document would take
+// several times its size (a 24000 x 20000 photo climbed to 13 GB).
+TEST(BatchWindowProgram, ABigPicturesPreviewKeepsOneFullSizePicture) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  constexpr std::int32_t kW = 8000, kH = 6000;
+  const std::u16string photo = TestProgram::SavePhoto(folder, "big.png", kW, kH, 0xFF3070B0u);
+  ASSERT_FALSE(photo.empty());
+  const std::string script = "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) +
+                             "\nidle\npump\nwait 500\nclock before\nbatchdrop " + Narrow(photo) +
+                             "\nidle\npump\nwait 500\nclock after\naim class MvWindow 2\nshot source\n";
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, u"");
+  const std::vector<TestProgram::cClock> clocks = TestProgram::Clocks(log);
+  ASSERT_EQ(clocks.size(), 2u);
+  const double pictureMB = double(kW) * kH * 4 / (1024.0 * 1024.0);
+  EXPECT_LT(clocks[1].peakMB - clocks[0].workingSetMB, 2.5 * pictureMB)
+      << clocks[0].workingSetMB << " MB before the preview, peak " << clocks[1].peakMB << " MB";
+  EXPECT_LT(clocks[1].workingSetMB - clocks[0].workingSetMB, 1.5 * pictureMB)
+      << clocks[0].workingSetMB << " MB before the preview, " << clocks[1].workingSetMB << " MB after";
+  // The source view shows the picture's colour.
+  const ScreenCheck::cShot shot = ScreenCheck::LoadShot(log, "source");
+  ASSERT_TRUE(shot.loaded);
+  EXPECT_TRUE(ScreenCheck::CentreIs(shot, ScreenCheck::Whole(shot), 0x3070B0, 6));
+}
+
 }  // namespace
