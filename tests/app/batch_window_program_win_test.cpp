@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -134,6 +135,51 @@ TEST(BatchWindowProgram, TheLastFeatureIsThereToClick) {
   EXPECT_TRUE(same && sub) << "Output was not chosen";
 }
 
+// The Start button says what a click does: Start before a run, Resume once the run is
+// paused (a click then goes on with it), and its tip says the same as the pointer
+// rests on it. The pointer leaves the button between the looks, so each tip is fresh.
+TEST(BatchWindowProgram, StartsTipFollowsTheRun) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "run");
+  // Enough files that the run is still going when the second Start pauses it.
+  for (int i = 0; i < 30; ++i)
+    ASSERT_FALSE(TestProgram::SavePhoto(folder, ("run\\p" + std::to_string(i) + ".png").c_str(), 1200, 900).empty());
+  const std::string start = std::to_string(ID_BATCH_START);
+  auto look = [&](const std::string& name) {
+    return "aim button " + start + "\nmouse move 8 8\nwait 1500\ntips\nshot " + name +
+           "\naim main\nmouse move 600 400\nwait 400\n";
+  };
+  const std::string script = "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\npump\nbatchdrop " +
+                             Narrow(Windows(folder.File("run"))) + "\nidle\npump\nwait 300\n" + look("before") +
+                             "post " + start + "\npost " + start + "\nidle\npump\n" + look("paused") + "quit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 180000));
+  const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  // The tips shown before each shot.
+  std::vector<std::string> before, paused, pending;
+  for (const std::string& line : log) {
+    if (ScreenCheck::StartsWith(line, "tip ")) {
+      for (const std::string& t : ScreenCheck::TipsShown({line})) pending.push_back(t);
+    } else if (ScreenCheck::StartsWith(line, "shot before")) {
+      before.swap(pending);
+      pending.clear();
+    } else if (ScreenCheck::StartsWith(line, "shot paused")) {
+      paused.swap(pending);
+      pending.clear();
+    }
+  }
+  auto has = [](const std::vector<std::string>& tips, const std::string& text) {
+    return std::find(tips.begin(), tips.end(), text) != tips.end();
+  };
+  EXPECT_TRUE(has(before, "Start")) << ::testing::PrintToString(before);
+  EXPECT_TRUE(has(paused, "Resume")) << ::testing::PrintToString(paused);
+  EXPECT_FALSE(has(paused, "Start")) << ::testing::PrintToString(paused);
+  // The run was paused, not ended: some files are still to do.
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "run" / "New" / "p29.png"));
+}
+
 // A big picture added to the list becomes the preview. The preview boxes need pictures of
 // their own size; the one full-size picture kept is the decoded sample, which the crop
 // and insert documents share. Copies of it for each view and document would take
@@ -151,6 +197,8 @@ TEST(BatchWindowProgram, ABigPicturesPreviewKeepsOneFullSizePicture) {
   const std::vector<TestProgram::cClock> clocks = TestProgram::Clocks(log);
   ASSERT_EQ(clocks.size(), 2u);
   const double pictureMB = double(kW) * kH * 4 / (1024.0 * 1024.0);
+  RecordProperty("preview_peak_added_mb", std::to_string(clocks[1].peakMB - clocks[0].workingSetMB));
+  RecordProperty("preview_kept_mb", std::to_string(clocks[1].workingSetMB - clocks[0].workingSetMB));
   EXPECT_LT(clocks[1].peakMB - clocks[0].workingSetMB, 2.5 * pictureMB)
       << clocks[0].workingSetMB << " MB before the preview, peak " << clocks[1].peakMB << " MB";
   EXPECT_LT(clocks[1].workingSetMB - clocks[0].workingSetMB, 1.5 * pictureMB)
