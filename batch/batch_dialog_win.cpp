@@ -11,6 +11,7 @@
 #include "batch/batch_frame_win.h"
 #include "document/picture_object.h"
 #include "document/scene.h"
+#include "editor/doc_host.h"
 #include "editor/view/scene_view.h"
 #include "editor/view/status_dialog_win.h"
 #include "foundation/text_table.h"
@@ -277,7 +278,7 @@ bool cBatchDialog::Start() {
     if (!m_worker->IsIdle())
       PauseThread();
     else
-      m_worker->StartRun();  // the job as it stands now
+      StartWorkerRun();  // the job as it stands now
     RefreshBatchCommandStates();
     return true;
   }
@@ -302,9 +303,15 @@ bool cBatchDialog::Start() {
     m_worker.reset();
     return false;
   }
-  m_worker->StartRun();
+  StartWorkerRun();
   RefreshBatchCommandStates();
   return true;
+}
+
+void cBatchDialog::StartWorkerRun() {
+  // The GIF options as they stand when the run starts or resumes.
+  if (cMvDocHost* host = GetDocHost()) m_worker->gif = host->GetSaveSettings().gif;
+  m_worker->StartRun();
 }
 
 void cBatchDialog::PauseThread() {
