@@ -422,6 +422,9 @@ void cBatchDialog::ClearPreview() {
   m_view.source.SharePicture(nullptr, false);
   m_insert.Reset();
   m_insert.UpdateAllViews(nullptr, 0xFFFFFFFFu, nullptr);
+  // The crop view shows no file that left the list, and its picture's memory goes.
+  m_crop.Reset();
+  m_crop.UpdateAllViews(nullptr, 0xFFFFFFFFu, nullptr);
   if (cStatusDialog* status = GetStatusDialog()) {
     status->SetIndex(-1);
     status->Repaint();

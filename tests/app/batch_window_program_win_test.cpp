@@ -234,8 +234,8 @@ TEST(BatchWindowProgram, StartsTipFollowsTheRun) {
 }
 
 // A big picture added to the list becomes the preview. The preview boxes need pictures of
-// their own size; the one full-size picture kept is the decoded sample, which the crop
-// and insert documents share. Copies of it for each view and document would take
+// their own size; the one full-size picture kept is the decoded sample, which the views
+// and the crop and insert documents share, and an emptied list lets it go. Copies of it for each view and document would take
 // several times its size (a 24000 x 20000 photo climbed to 13 GB).
 TEST(BatchWindowProgram, ABigPicturesPreviewKeepsOneFullSizePicture) {
   cScratchFolder folder;
@@ -245,11 +245,15 @@ TEST(BatchWindowProgram, ABigPicturesPreviewKeepsOneFullSizePicture) {
   ASSERT_FALSE(photo.empty());
   const std::string script = "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) +
                              "\nidle\npump\nwait 500\nclock before\nbatchdrop " + Narrow(photo) +
-                             "\nidle\npump\nwait 500\nclock after\naim class MvWindow 2\nshot source\n";
+                             "\nidle\npump\nwait 500\nclock after\naim class MvWindow 2\nshot source\npost " +
+                             std::to_string(ID_EDIT_REMOVE_ALL) + "\nidle\npump\nwait 500\nclock cleared\n";
   const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, u"");
   const std::vector<TestProgram::cClock> clocks = TestProgram::Clocks(log);
-  ASSERT_EQ(clocks.size(), 2u);
+  ASSERT_EQ(clocks.size(), 3u);
   const double pictureMB = double(kW) * kH * 4 / (1024.0 * 1024.0);
+  // With the list emptied the preview holds nothing of the picture.
+  EXPECT_LT(clocks[2].workingSetMB - clocks[0].workingSetMB, 0.5 * pictureMB)
+      << clocks[0].workingSetMB << " MB before the preview, " << clocks[2].workingSetMB << " MB once the list is empty";
   RecordProperty("preview_peak_added_mb", std::to_string(clocks[1].peakMB - clocks[0].workingSetMB));
   RecordProperty("preview_kept_mb", std::to_string(clocks[1].workingSetMB - clocks[0].workingSetMB));
   EXPECT_LT(clocks[1].peakMB - clocks[0].workingSetMB, 2.5 * pictureMB)
