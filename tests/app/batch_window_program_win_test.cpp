@@ -233,10 +233,10 @@ TEST(BatchWindowProgram, StartsTipFollowsTheRun) {
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "run" / "New" / "p29.png"));
 }
 
-// A big picture added to the list becomes the preview. The preview boxes need pictures of
-// their own size; the one full-size picture kept is the decoded sample, which the views
-// and the crop and insert documents share, and an emptied list lets it go. Copies of it for each view and document would take
-// several times its size (a 24000 x 20000 photo climbed to 13 GB).
+// A big picture added to the list becomes the preview. The one full-size picture kept is
+// the decoded sample, which the views and the crop and insert documents share, and an
+// emptied list lets it go. Copies of it for each view and document would take several
+// times its size (a 24000 x 20000 photo climbed to 13 GB).
 TEST(BatchWindowProgram, ABigPicturesPreviewKeepsOneFullSizePicture) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder));
