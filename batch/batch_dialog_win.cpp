@@ -11,6 +11,7 @@
 #include "batch/batch_frame_win.h"
 #include "document/picture_object.h"
 #include "document/scene.h"
+#include "editor/doc_host.h"
 #include "editor/view/scene_view.h"
 #include "editor/view/status_dialog_win.h"
 #include "foundation/text_table.h"
@@ -77,13 +78,20 @@ void PutBackground(cMvScene& scene, const Painter::cPicture& picture, std::int32
   auto* background = static_cast<cMvBackground*>(taken.get());
   background->name = Container::cWideString(name.c_str());
   background->picture.Assign(picture);
-  scene.ResizeCanvas(cPoint{picture.width, picture.height}, 0xFFFFFFu, anchor);
+  const cPoint size{picture.width, picture.height};
+  // Without overlays to move, a canvas render would clear a full-size composite
+  // only for the background to cover it.
+  if (children.empty())
+    scene.SetSizeAndExif(size);
+  else
+    scene.ResizeCanvas(size, 0xFFFFFFu, anchor);
   background->parent = &scene.root;
   background->SetPosition(0, 0);
   background->UpdateMatrix();
   background->Invalidate();
   children.insert(children.begin(), std::move(taken));
-  scene.Render();
+  // A lone background is the composite itself: the documents share the sample's buffer.
+  if (!ShareBackgroundAsComposite(scene)) scene.Render();
 }
 
 }  // namespace
@@ -270,7 +278,7 @@ bool cBatchDialog::Start() {
     if (!m_worker->IsIdle())
       PauseThread();
     else
-      m_worker->StartRun();  // the job as it stands now
+      StartWorkerRun();  // the job as it stands now
     RefreshBatchCommandStates();
     return true;
   }
@@ -295,9 +303,15 @@ bool cBatchDialog::Start() {
     m_worker.reset();
     return false;
   }
-  m_worker->StartRun();
+  StartWorkerRun();
   RefreshBatchCommandStates();
   return true;
+}
+
+void cBatchDialog::StartWorkerRun() {
+  // The GIF options as they stand when the run starts or resumes.
+  if (cMvDocHost* host = GetDocHost()) m_worker->gif = host->GetSaveSettings().gif;
+  m_worker->StartRun();
 }
 
 void cBatchDialog::PauseThread() {
@@ -352,7 +366,15 @@ const Painter::cPicture* cBatchDialog::SamplePicture() {
     cMvPictureFileFactory factory;
     auto file = factory.CreateFile(path.c_str());
     auto picture = std::make_unique<Painter::cPicture>();
-    if (file && file->Load(*picture, path.c_str()) && !picture->IsEmpty()) m_sample = std::move(picture);
+    if (file && file->Load(*picture, path.c_str()) && !picture->IsEmpty()) {
+      // Once in 32 bits: the views and documents then share this one buffer.
+      if (picture->format != Painter::Argb32) {
+        auto argb = std::make_unique<Painter::cPicture>();
+        argb->Assign(*picture);
+        picture = std::move(argb);
+      }
+      if (!picture->IsEmpty()) m_sample = std::move(picture);
+    }
   }
   return m_sample.get();
 }
@@ -361,11 +383,7 @@ void cBatchDialog::BuildPreview(const std::u16string& path) {
   m_job->samplePath = Container::cWideString(path.c_str());
   m_samplePath.clear();  // a new choice reads the file again
   const Painter::cPicture* picture = SamplePicture();
-  if (picture) {
-    m_view.source.SetPictureWithExif(picture);
-  } else {
-    m_view.source.SetPicture(nullptr);
-  }
+  m_view.source.SharePicture(picture, true);
   if (picture && !picture->IsEmpty()) {
     Painter::cPicture turned(*picture);
     FlattenOnWhiteInPlace(turned);
@@ -391,9 +409,9 @@ void cBatchDialog::ShowResult(const Painter::cPicture* picture) {
   if (picture && !picture->IsEmpty()) {
     Painter::cPicture shown(*picture);
     FlattenOnWhiteInPlace(shown);
-    m_view.result.SetPicture(&shown);
+    m_view.result.SharePicture(&shown, false);
   } else {
-    m_view.result.SetPicture(nullptr);
+    m_view.result.SharePicture(nullptr, false);
   }
 }
 
@@ -401,9 +419,12 @@ void cBatchDialog::ClearPreview() {
   m_job->samplePath = u"";
   m_samplePath.clear();
   m_sample.reset();
-  m_view.source.SetPicture(nullptr);
+  m_view.source.SharePicture(nullptr, false);
   m_insert.Reset();
   m_insert.UpdateAllViews(nullptr, 0xFFFFFFFFu, nullptr);
+  // The crop view shows no file that left the list, and its picture's memory goes.
+  m_crop.Reset();
+  m_crop.UpdateAllViews(nullptr, 0xFFFFFFFFu, nullptr);
   if (cStatusDialog* status = GetStatusDialog()) {
     status->SetIndex(-1);
     status->Repaint();

@@ -402,6 +402,7 @@ class cBatchDialog : public Window::cDialog {
 
  private:
   void StopWorker();
+  void StartWorkerRun();
   void Refuse(std::int32_t textId);
 
   cBatchListView m_list;

@@ -363,6 +363,18 @@ namespace Morlaven {
 
 void FlattenOnWhiteInPlace(Painter::cPicture& picture) {
   if (picture.IsEmpty() || picture.format != Painter::Argb32) return;
+  // An opaque picture keeps a buffer it shares: no copy of a big sample for nothing.
+  bool opaque = true;
+  const Painter::cPicture& read = picture;
+  for (std::int32_t y = 0; y < read.height && opaque; ++y) {
+    const std::uint8_t* p = read.Row(y);
+    for (std::int32_t x = 0; x < read.width; ++x, p += 4)
+      if (p[3] != 255) {
+        opaque = false;
+        break;
+      }
+  }
+  if (opaque) return;
   for (std::int32_t y = 0; y < picture.height; ++y) {
     std::uint8_t* p = picture.Row(y);
     for (std::int32_t x = 0; x < picture.width; ++x, p += 4) {

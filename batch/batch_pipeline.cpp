@@ -8,6 +8,7 @@
 #include "document/group.h"
 #include "document/picture_object.h"
 #include "document/scene.h"
+#include "editor/doc.h"
 #include "fileformats/exif/exif_info.h"
 #include "fileformats/native/batch_job.h"
 #include "foundation/progress.h"
@@ -227,14 +228,20 @@ bool cBatchJob::ComposeIntoScene(Painter::cPicture& result, const Painter::cPict
   }
   auto* background = static_cast<cMvBackground*>(taken.get());
   background->picture.Assign(picture);
-  // The overlays move with the anchor while the background is out of the tree.
-  insertScene->ResizeCanvas(cPoint{picture.width, picture.height}, 0xFFFFFFu, anchor);
+  const cPoint size{picture.width, picture.height};
+  // The overlays move with the anchor while the background is out of the tree; without
+  // any, a canvas render would only clear a full-size composite the background covers.
+  if (children.empty())
+    insertScene->SetSizeAndExif(size);
+  else
+    insertScene->ResizeCanvas(size, 0xFFFFFFu, anchor);
   background->parent = &insertScene->root;
   background->SetPosition(0, 0);
   background->UpdateMatrix();
   background->Invalidate();
   children.insert(children.begin(), std::move(taken));
-  insertScene->Render();
+  // A lone background is its own composite: the result shares the picture, no copy.
+  if (!ShareBackgroundAsComposite(*insertScene)) insertScene->Render();
   result.Assign(insertScene->composite);
   result.SetInfo(background->picture.info ? background->picture.info->Clone() : nullptr);
   return true;

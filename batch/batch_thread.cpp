@@ -112,6 +112,14 @@ class cRowsInto : public PictureFile::cJpegFile::cRowSink {
   Painter::cPicture& m_picture;
 };
 
+bool HasGifExtension(const char16_t* path) {
+  const std::u16string_view p(path ? path : u"");
+  if (p.size() < 4) return false;
+  const std::u16string_view e = p.substr(p.size() - 4);
+  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+  return e[0] == u'.' && lower(e[1]) == u'g' && lower(e[2]) == u'i' && lower(e[3]) == u'f';
+}
+
 // Whether the job can take the decode-and-shrink road before the file's size is
 // known: a resize and nothing that turns the picture first.
 bool MayShrinkWhileDecoding(const cBatchJob& job, const cMvScene* insertScene) {
@@ -452,6 +460,11 @@ bool cBatchThread::ProcessFileWith(cFileScratch& scratch, const char16_t* path, 
     options.jpegMode = 2;
     options.chromaSubsampling = 0;
     options.paletteMethod = 1;
+    // A GIF is written as the program's GIF options say, as a saved document is.
+    if (HasGifExtension(output.c_str())) {
+      options.bitsPerPixel = 8;
+      ApplyGifFormatSettings(gif, options);
+    }
     auto out = factory.CreateFile(output.c_str());
     if (!out) return false;
     CreateDirectoryPath(output.c_str(), true);

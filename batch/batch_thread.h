@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "editor/save_settings.h"
 #include "fileformats/native/batch_job.h"
 #include "foundation/thread.h"
 #include "foundation/wide_string.h"
@@ -80,6 +81,8 @@ class cBatchThread : public Thread::cRunThread {
   // Bytes the pictures of one step may take together (estimated from their sizes).
   std::uint64_t memoryBudget = std::uint64_t(1) << 30;
   std::function<cBatchDate()> clock = BatchLocalDate;
+  // How GIF files are written (the program's GIF options); set while the worker is idle.
+  cMvGifFormatSettings gif;
 
  private:
   struct cPlanned;

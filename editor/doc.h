@@ -581,6 +581,10 @@ bool ChooseSaveFormatOptions(PictureFile::cPictureSaveOptions& options, const ch
 // The path's extension is the native "tmv" or one of the 36 picture
 // extensions, case ignored.
 bool IsSupportedFileExtension(const char16_t* path);
+// When the scene's only object is a visible background untransformed at the origin
+// with the canvas's size, its composite shares the background's buffer (an empty
+// render brings the style and Exif size up to date). False, nothing changed, otherwise.
+bool ShareBackgroundAsComposite(Morlaven::cMvScene& scene);
 // The file as a new unlocked image named with the path's file-name part (a
 // native document flattened); null when it cannot be loaded. The orientation
 // tag is not applied.

@@ -73,30 +73,6 @@ bool BuildPictureScene(cMvScene& scene, Painter::cPicture& loaded, bool upright)
   return true;
 }
 
-// When the scene's only object is a visible background that sits untransformed
-// at the origin with the canvas's size, a render would copy its pixels as they
-// are: the composite shares the background's buffer instead (whichever of the two
-// is written first takes its own copy), and an empty render brings the scene
-// style and the Exif size up to date. False, with nothing changed, otherwise.
-bool ShareBackgroundAsComposite(cMvScene& scene) {
-  if (scene.root.children.size() != 1 || scene.width <= 0 || scene.height <= 0) return false;
-  Morlaven::cMvBackground* background = scene.GetBackground();
-  if (!background || !background->visible) return false;
-  const Painter::cPicture& picture = background->picture;
-  const cMatrix3& m = background->matrix;
-  if (picture.format != Painter::Argb32 || !picture.Buffer() || picture.width != scene.width ||
-      picture.height != scene.height || m.m[0] != 1.0f || m.m[1] != 0.0f || m.m[2] != 0.0f ||
-      m.m[3] != 0.0f || m.m[4] != 1.0f || m.m[5] != 0.0f || m.m[6] != 0.0f || m.m[7] != 0.0f)
-    return false;
-  if (scene.quickMask && !scene.quickMask->picture.IsEmpty()) return false;
-  scene.composite.Free();
-  scene.composite.Share(picture, true);
-  scene.composite.SetInfo(nullptr);
-  scene.composite.rect = {0, 0, scene.width, scene.height};
-  const cRect nothing;
-  scene.Render(&nothing);
-  return true;
-}
 
 // The picture turned back by the orientation into one new picture: the exact
 // inverse of the turn made on opening (ApplyExifOrientation), built straight
@@ -123,6 +99,31 @@ bool TurnBack(Painter::cPicture& out, const Painter::cPicture& source, std::uint
 
 bool IsSupportedFileExtension(const char16_t* path) {
   return path && (IsNativePath(path) || PictureFile::IsSupportedExtension(path));
+}
+
+// When the scene's only object is a visible background that sits untransformed
+// at the origin with the canvas's size, a render would copy its pixels as they
+// are: the composite shares the background's buffer instead (whichever of the two
+// is written first takes its own copy), and an empty render brings the scene
+// style and the Exif size up to date. False, with nothing changed, otherwise.
+bool ShareBackgroundAsComposite(cMvScene& scene) {
+  if (scene.root.children.size() != 1 || scene.width <= 0 || scene.height <= 0) return false;
+  Morlaven::cMvBackground* background = scene.GetBackground();
+  if (!background || !background->visible) return false;
+  const Painter::cPicture& picture = background->picture;
+  const cMatrix3& m = background->matrix;
+  if (picture.format != Painter::Argb32 || !picture.Buffer() || picture.width != scene.width ||
+      picture.height != scene.height || m.m[0] != 1.0f || m.m[1] != 0.0f || m.m[2] != 0.0f ||
+      m.m[3] != 0.0f || m.m[4] != 1.0f || m.m[5] != 0.0f || m.m[6] != 0.0f || m.m[7] != 0.0f)
+    return false;
+  if (scene.quickMask && !scene.quickMask->picture.IsEmpty()) return false;
+  scene.composite.Free();
+  scene.composite.Share(picture, true);
+  scene.composite.SetInfo(nullptr);
+  scene.composite.rect = {0, 0, scene.width, scene.height};
+  const cRect nothing;
+  scene.Render(&nothing);
+  return true;
 }
 
 namespace {

@@ -112,6 +112,16 @@ std::int32_t FindFilterEntry(const std::u16string& filter, const char16_t* exten
 // A dialog gets a working copy of its block: what the user picks for this save stays in
 // the copy, and only the dialog's own "Always confirm" and "Change the default options"
 // reach the stored block.
+void ApplyGifFormatSettings(const cMvGifFormatSettings& gif, PictureFile::cPictureSaveOptions& options) {
+  options.colorCount = gif.colors;
+  options.paletteMethod = gif.formatOption;
+  options.errorDiffusion = gif.diffusion ? 1 : 0;
+  options.keepTransparency = gif.transparency ? 1 : 0;
+  // The match colour goes with transparency, asked or stored.
+  options.transparentColor = gif.transparency ? gif.transparentColor : -1;
+  options.bitsPerPixel = GifColorBits(gif.colors);
+}
+
 bool ChooseSaveFormatOptions(PictureFile::cPictureSaveOptions& options, const char16_t* extension) {
   if (!extension) return true;
   cMvSaveSettings& settings = Settings();
@@ -134,13 +144,7 @@ bool ChooseSaveFormatOptions(PictureFile::cPictureSaveOptions& options, const ch
     options.bitsPerPixel = 8;
     cMvGifFormatSettings work = settings.gif;
     if (work.alwaysConfirm && (!host || !host->AskGifOptions(work))) return false;
-    options.colorCount = work.colors;
-    options.paletteMethod = work.formatOption;
-    options.errorDiffusion = work.diffusion ? 1 : 0;
-    options.keepTransparency = work.transparency ? 1 : 0;
-    // The match colour goes with transparency, asked or stored.
-    options.transparentColor = work.transparency ? work.transparentColor : -1;
-    options.bitsPerPixel = GifColorBits(work.colors);
+    ApplyGifFormatSettings(work, options);
     return true;
   }
   if (SameText(ext, u"png")) {

@@ -21,6 +21,14 @@ struct cMvGifFormatSettings {
   std::int32_t transparentColor = -1;
 };
 
+namespace PictureFile {
+struct cPictureSaveOptions;
+}
+
+// The GIF writer's options from the block: colour count and its colour bits, palette
+// method, diffusion and transparency (the match colour only with transparency).
+void ApplyGifFormatSettings(const cMvGifFormatSettings& gif, PictureFile::cPictureSaveOptions& options);
+
 struct cMvPngFormatSettings {
   bool alwaysConfirm = false;
   std::int32_t formatOption = 0;

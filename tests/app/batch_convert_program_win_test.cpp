@@ -129,4 +129,59 @@ TEST(BatchConvertProgram, ConvertingToPngWritesOpaquePicturesAsRgbWithTheirPixel
   }
 }
 
+// "gif" chosen as the format: the file is written as the program's GIF options say (by
+// default 256 colours), as a saved document is, and not reduced to a fixed 26 colours.
+// The source is a smooth gradient of thousands of colours, so the palette fills up.
+TEST(BatchConvertProgram, ConvertingToGifFollowsTheGifOptions) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "batch");
+  Painter::cPicture gradient;
+  ASSERT_TRUE(gradient.Create32(256, 128));
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 256; ++x) gradient.SetPixel({x, y}, 0xFF000000u | std::uint32_t(x) << 16 | std::uint32_t(y * 2) << 8 | 0x60u);
+  PictureFile::cPictureFileFactory factory;
+  PictureFile::cPictureSaveOptions options;
+  ASSERT_TRUE(factory.SavePicture(gradient, Windows(folder.File("batch/g.png")).c_str(), options));
+  // "Convert" as the second-last feature; the format list opened and "gif" typed.
+  const std::string script = "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\nbatchdrop " +
+                             Narrow(Windows(folder.File("batch"))) + "\nidle\npump\nwait 300\naim id " +
+                             std::to_string(IDD_BATCH_FEATURE) + "\nmouse click 20 8\nwait 300\ntap 35\nwait 200\n" +
+                             "tap 38\nwait 500\naim id " + std::to_string(IDC_FILE_FORMAT) +
+                             "\nmouse click 20 8\nwait 300\ntap 71\ntap 13\nwait 300\npost " +
+                             std::to_string(ID_BATCH_START) + "\nwait 3000\npump\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+  const std::u16string written = folder.File("batch/New/g.gif");
+  const std::string bytes = cScratchFolder::ReadBytes(written);
+  ASSERT_GT(bytes.size(), 13u) << "no GIF written";
+  ASSERT_EQ(bytes.substr(0, 3), "GIF");
+  // The colour table the file declares: global (screen descriptor) or the image's own.
+  int entries = 0;
+  const std::uint8_t screen = std::uint8_t(bytes[10]);
+  std::size_t at = 13;
+  if (screen & 0x80) {
+    entries = 2 << (screen & 7);
+    at += std::size_t(3 * entries);
+  }
+  while (at < bytes.size() && std::uint8_t(bytes[at]) == 0x21) {  // extensions before the image
+    at += 2;
+    while (at < bytes.size() && bytes[at] != 0) at += std::size_t(std::uint8_t(bytes[at])) + 1;
+    ++at;
+  }
+  if (at + 9 < bytes.size() && bytes[at] == 0x2C && (std::uint8_t(bytes[at + 9]) & 0x80))
+    entries = 2 << (std::uint8_t(bytes[at + 9]) & 7);
+  EXPECT_EQ(entries, 256);
+  const Painter::cPicture got = Load32(written);
+  ASSERT_EQ(got.width, 256);
+  ASSERT_EQ(got.height, 128);
+  std::vector<std::uint32_t> colours;
+  for (int y = 0; y < got.height; ++y)
+    for (int x = 0; x < got.width; ++x) colours.push_back(got.GetPixel(x, y) & 0xFFFFFFu);
+  std::sort(colours.begin(), colours.end());
+  const auto distinct = std::unique(colours.begin(), colours.end()) - colours.begin();
+  EXPECT_GT(distinct, 128) << "colours in the written GIF";
+}
+
 }  // namespace

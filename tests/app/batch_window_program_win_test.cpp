@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -132,6 +133,137 @@ TEST(BatchWindowProgram, TheLastFeatureIsThereToClick) {
     sub = sub || line.find("\"Sub-folder:\"") != std::string::npos;
   }
   EXPECT_TRUE(same && sub) << "Output was not chosen";
+}
+
+// The top edge of the first whole row's icon below the list's header: the first pixel
+// row, after the grey header (and a part row's icon touching it) and a white gap, in
+// which the icon column holds anything not white.
+int FirstIconTop(const ScreenCheck::cShot& shot) {
+  auto inked = [&](int y) {
+    for (int x = 3; x < 21; ++x)
+      if (!ScreenCheck::Near(shot.At(x, y), 0xFFFFFF, 4)) return true;
+    return false;
+  };
+  int y = 0;
+  while (y < shot.Height() && inked(y)) ++y;   // the header
+  while (y < shot.Height() && !inked(y)) ++y;  // the gap above the icon
+  return y;
+}
+
+// Rows of the batch list scroll whole: the scroll bar's thumb dragged to the end shows
+// the last rows with a whole row at the top, its icon where the first row's stood before
+// the drag, not a part of a row cut by the header.
+TEST(BatchWindowProgram, TheListScrollsToWholeRows) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "rows");
+  for (int i = 0; i < 40; ++i)
+    ASSERT_FALSE(TestProgram::SavePhoto(folder, ("rows\\r" + std::to_string(100 + i) + ".png").c_str(), 16, 12).empty());
+  // The thumb sits just below the bar's top arrow, at the list's right edge.
+  const std::string script = "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\npump\nbatchdrop " +
+                             Narrow(Windows(folder.File("rows"))) + "\nidle\npump\nwait 300\naim id " +
+                             std::to_string(IDC_FILE_LIST) + "\nshot top\nmouse down -8 28\nmouse move -8 60\n" +
+                             "mouse move -8 400\nwait 200\nmouse up -8 400\nwait 800\npump\nshot end\n" +
+                             "mouse down -8 -30\nmouse move -8 -50\nmouse move -8 -63\nwait 200\n" +
+                             "mouse up -8 -63\nwait 800\npump\nshot middle\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+  const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  const ScreenCheck::cShot top = ScreenCheck::LoadShot(log, "top");
+  ASSERT_TRUE(top.loaded);
+  const int first = FirstIconTop(top);
+  ASSERT_GT(first, 10) << "no header";
+  ASSERT_LT(first, top.Height() / 2) << "no row drawn";
+  for (const char* name : {"end", "middle"}) {
+    SCOPED_TRACE(name);
+    const ScreenCheck::cShot shot = ScreenCheck::LoadShot(log, name);
+    ASSERT_TRUE(shot.loaded);
+    // The drag did scroll: the list shows other rows.
+    int changed = 0;
+    for (int y = 0; y < std::min(shot.Height(), top.Height()); ++y)
+      for (int x = 0; x < std::min(shot.Width(), top.Width()) - 20; ++x) changed += shot.At(x, y) != top.At(x, y);
+    EXPECT_GT(changed, 50);
+    EXPECT_EQ(FirstIconTop(shot), first) << "the top row is cut";
+  }
+}
+
+// The Start button says what a click does: Start before a run, Resume once the run is
+// paused (a click then goes on with it), and its tip says the same as the pointer
+// rests on it. The pointer leaves the button between the looks, so each tip is fresh.
+TEST(BatchWindowProgram, StartsTipFollowsTheRun) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "run");
+  // Enough files that the run is still going when the second Start pauses it.
+  for (int i = 0; i < 30; ++i)
+    ASSERT_FALSE(TestProgram::SavePhoto(folder, ("run\\p" + std::to_string(i) + ".png").c_str(), 1200, 900).empty());
+  const std::string start = std::to_string(ID_BATCH_START);
+  auto look = [&](const std::string& name) {
+    return "aim button " + start + "\nmouse move 8 8\nwait 1500\ntips\nshot " + name +
+           "\naim main\nmouse move 600 400\nwait 400\n";
+  };
+  const std::string script = "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\npump\nbatchdrop " +
+                             Narrow(Windows(folder.File("run"))) + "\nidle\npump\nwait 300\n" + look("before") +
+                             "post " + start + "\npost " + start + "\nidle\npump\n" + look("paused") + "quit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 180000));
+  const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  // The tips shown before each shot.
+  std::vector<std::string> before, paused, pending;
+  for (const std::string& line : log) {
+    if (ScreenCheck::StartsWith(line, "tip ")) {
+      for (const std::string& t : ScreenCheck::TipsShown({line})) pending.push_back(t);
+    } else if (ScreenCheck::StartsWith(line, "shot before")) {
+      before.swap(pending);
+      pending.clear();
+    } else if (ScreenCheck::StartsWith(line, "shot paused")) {
+      paused.swap(pending);
+      pending.clear();
+    }
+  }
+  auto has = [](const std::vector<std::string>& tips, const std::string& text) {
+    return std::find(tips.begin(), tips.end(), text) != tips.end();
+  };
+  EXPECT_TRUE(has(before, "Start")) << ::testing::PrintToString(before);
+  EXPECT_TRUE(has(paused, "Resume")) << ::testing::PrintToString(paused);
+  EXPECT_FALSE(has(paused, "Start")) << ::testing::PrintToString(paused);
+  // The run was paused, not ended: some files are still to do.
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "run" / "New" / "p29.png"));
+}
+
+// A big picture added to the list becomes the preview. The one full-size picture kept is
+// the decoded sample, which the views and the crop and insert documents share, and an
+// emptied list lets it go. Copies of it for each view and document would take several
+// times its size (a 24000 x 20000 photo climbed to 13 GB).
+TEST(BatchWindowProgram, ABigPicturesPreviewKeepsOneFullSizePicture) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  constexpr std::int32_t kW = 8000, kH = 6000;
+  const std::u16string photo = TestProgram::SavePhoto(folder, "big.png", kW, kH, 0xFF3070B0u);
+  ASSERT_FALSE(photo.empty());
+  const std::string script = "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) +
+                             "\nidle\npump\nwait 500\nclock before\nbatchdrop " + Narrow(photo) +
+                             "\nidle\npump\nwait 500\nclock after\naim class MvWindow 2\nshot source\npost " +
+                             std::to_string(ID_EDIT_REMOVE_ALL) + "\nidle\npump\nwait 500\nclock cleared\n";
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, u"");
+  const std::vector<TestProgram::cClock> clocks = TestProgram::Clocks(log);
+  ASSERT_EQ(clocks.size(), 3u);
+  const double pictureMB = double(kW) * kH * 4 / (1024.0 * 1024.0);
+  // With the list emptied the preview holds nothing of the picture.
+  EXPECT_LT(clocks[2].workingSetMB - clocks[0].workingSetMB, 0.5 * pictureMB)
+      << clocks[0].workingSetMB << " MB before the preview, " << clocks[2].workingSetMB << " MB once the list is empty";
+  RecordProperty("preview_peak_added_mb", std::to_string(clocks[1].peakMB - clocks[0].workingSetMB));
+  RecordProperty("preview_kept_mb", std::to_string(clocks[1].workingSetMB - clocks[0].workingSetMB));
+  EXPECT_LT(clocks[1].peakMB - clocks[0].workingSetMB, 2.5 * pictureMB)
+      << clocks[0].workingSetMB << " MB before the preview, peak " << clocks[1].peakMB << " MB";
+  EXPECT_LT(clocks[1].workingSetMB - clocks[0].workingSetMB, 1.5 * pictureMB)
+      << clocks[0].workingSetMB << " MB before the preview, " << clocks[1].workingSetMB << " MB after";
+  // The source view shows the picture's colour.
+  const ScreenCheck::cShot shot = ScreenCheck::LoadShot(log, "source");
+  ASSERT_TRUE(shot.loaded);
+  EXPECT_TRUE(ScreenCheck::CentreIs(shot, ScreenCheck::Whole(shot), 0x3070B0, 6));
 }
 
 }  // namespace

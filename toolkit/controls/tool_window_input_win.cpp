@@ -76,6 +76,10 @@ bool cToolWindow::OnNotify(tagNMHDR* header, LResult* result) {
   if (!header || header->code != TTN_GETDISPINFOW) return false;
   auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
   const char16_t* text = GetUITextOrEmpty(std::int32_t(info->lParam));
+  // A button whose text its command state set (Start, then Pause or Resume during a
+  // run) is tipped with that text: the tip says what a click does now.
+  const cToolButton* button = m_buttons.FindCommand(std::int32_t(info->lParam));
+  if (button && button->hasOwnText && !button->ownText.empty()) text = button->ownText.c_str();
   if (text != nullptr) {
     const cAccelEntry* entry = m_keys ? m_keys->FindByCommand(std::int32_t(info->lParam)) : nullptr;
     FormatCommandTextWithShortcut(reinterpret_cast<char16_t*>(info->szText), std::size(info->szText), text, entry);

@@ -41,6 +41,10 @@ class cPictureView : public cScrollWnd {
   void SetPicture(const Painter::cPicture* picture);
   // The same, turned upright as the copy's Exif Orientation says.
   void SetPictureWithExif(const Painter::cPicture* picture);
+  // Holds the picture's own buffer, shared (a copy only of one in another format or
+  // without a buffer of its own), so a big picture shown by several views costs one
+  // picture of memory; turned upright as its Exif record says when asked.
+  void SharePicture(const Painter::cPicture* picture, bool exifUpright);
   // The picture its owner just put into the view's own (moved in, not copied): turned
   // upright as its record says unless it is already, refitted and repainted.
   void PictureTaken(bool upright);

@@ -76,6 +76,14 @@ void cPictureView::SetPictureWithExif(const Painter::cPicture* picture) {
   AfterPictureSet();
 }
 
+void cPictureView::SharePicture(const Painter::cPicture* picture, bool exifUpright) {
+  m_picture.Free();
+  if (picture && picture->pixels) m_picture.Assign(*picture);
+  if (!m_picture.pixels) m_picture.Free();
+  else if (exifUpright && m_picture.info) Painter::cPicture::ApplyExifOrientation(m_picture, m_picture.info);
+  AfterPictureSet();
+}
+
 void cPictureView::PictureTaken(bool upright) {
   if (!m_picture.pixels) m_picture.Free();
   else if (!upright && m_picture.info) Painter::cPicture::ApplyExifOrientation(m_picture, m_picture.info);
