@@ -277,13 +277,28 @@ bool cBrowseListView::OnCommand(std::uint32_t id, std::uint32_t code, Window::cW
       if (BrowserHooks().openDocument)
         for (const Container::cWideString& path : GetSelectedPaths()) BrowserHooks().openDocument(path);
       return true;
-    case ID_BROWSE_REFRESH:
+    case ID_BROWSE_REFRESH: {
+      // The chosen files and the current one stay chosen over the new reading, and the
+      // panels keep showing the current file.
+      Container::cStringList selected;
+      GetSelectedTexts(selected);
+      const Container::cWideString current =
+          GetCurrentItem() ? GetCurrentItem()->GetCachedPath() : Container::cWideString();
       Refresh();
+      ClearSelection();
+      SelectItemsByText(selected);
+      const std::int64_t again = current.IsEmpty() ? -1 : FindItemByPath(current.c_str());
+      if (again >= 0) {
+        SetCurrentItem(again);
+        EnsureVisible(again);
+        ShowPreview(true);
+      }
       for (cShellTreeTarget* tree : attachedTrees)
         if (tree->IsTreeVisible())
           if (auto* shellTree = dynamic_cast<cShellTreeView*>(tree)) shellTree->Refresh();
       states();
       return true;
+    }
     case ID_BROWSE_RENAME: BeginRenameSelection(); return true;
     case ID_BROWSE_UP:
       if (SUCCEEDED(Up(true)) && BrowserHooks().browsePanelVisible && BrowserHooks().browsePanelVisible() &&

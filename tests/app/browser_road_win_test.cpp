@@ -528,30 +528,34 @@ TEST(BrowserRoad, PathBoxRefreshInfoDeleteDatesAndRenameInTheBrowseWindow) {
   // 0: the path box: a click, Ctrl+A, the new path typed over the old one and Return.
   script << "aim id " << kPathBoxId << "\nmouse click 40 6\ntap 65 ctrl\ntype " << b
          << "\ntap 13\nidle\npump\nwait 300\ndump state\n";
-  // The tree with "a" open beside the chosen "b", before and after the frame's Refresh.
-  script << "aim id " << IDC_FILE_TREE << "\nshot tree-before\naim button " << ID_BROWSE_REFRESH
+  // 1: the tree with "a" open beside the chosen "b", before and after the frame's
+  // Refresh, and the list's chosen file (pic.png) after it.
+  script << "listfocus " << Narrow(Windows(folder.File("b/pic.png"))) << "\nidle\naim id " << IDC_FILE_TREE
+         << "\nshot tree-before\naim button " << ID_BROWSE_REFRESH
          << "\nmouse move 8 8\nwait 300\nmouse click 8 8\nidle\npump\nwait 300\naim id " << IDC_FILE_TREE
-         << "\nshot tree-after\n";
+         << "\nshot tree-after\ndump state\n";
   // The information panel for a PNG file made current by a key (Right from name.png).
   script << "listfocus " << Narrow(Windows(folder.File("b/name.png"))) << "\nidle\ntap " << VK_RIGHT
-         << "\nidle\npump\nwait 600\naim bar "
-         << ID_VIEW_HIERARCHY << "\nshot info-png\n";
-  // Delete on the tool bar as it shows for the chosen file.
+         << "\nidle\npump\nwait 600\naim bar " << ID_VIEW_HIERARCHY << "\nshot info-png\n";
+  // 2: Delete on the tool bar as it shows for the chosen file, then clicked: the shell's
+  // question is answered No.
   script << "listfocus " << Narrow(Windows(folder.File("b/pic.png"))) << "\nidle\npump\nwait 300\naim button "
-         << ID_BROWSE_DELETE << "\nshot delete-face\nanswer 7\nmouse move 8 8\nwait 300\nmouse click 8 8\nwait 1500\npump\ndump state\n";
+         << ID_BROWSE_DELETE << "\nshot delete-face\nanswer 7\nmouse move 8 8\nwait 300\nmouse click 8 8\n"
+         << "wait 1500\npump\ndump state\n";
   // The details view's rows.
   script << "post " << ID_BROWSE_VIEW_LIST << "\nidle\npump\nwait 300\naim id " << IDC_FILE_LIST
          << "\nmouse move 6 -6\nwait 200\nshot rows\n";
-  // 2: F2 on name.png, "gr:een" and Return: the message, then the rename box again.
-  script << "cancel\nlistfocus " << Narrow(Windows(folder.File("b/name.png"))) << "\nidle\ntap 113\nwait 300\ntype gr:een\n"
-         << "tap 13\nwait 1500\npump\ntexts\ndump state\ntap 27\nwait 300\nquit\n";
+  // 3: F2 on name.png, "gr:een" and Return: the message, then the rename box again.
+  script << "cancel\nlistfocus " << Narrow(Windows(folder.File("b/name.png")))
+         << "\nidle\ntap 113\nwait 300\ntype gr:een\ntap 13\nwait 1500\npump\ntexts\ndump state\ntap 27\nwait 300\n"
+         << "quit\n";
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), u"", process));
   EXPECT_TRUE(TestProgram::WaitForEnd(process, 180000));
   const std::string bytes = cScratchFolder::ReadBytes(TestProgram::LogOf(folder));
   const std::vector<cState> states = ReadStates(bytes);
   const std::vector<std::string> log = ScreenCheck::Lines(bytes);
-  ASSERT_EQ(states.size(), 3u) << ::testing::PrintToString(log);
+  ASSERT_EQ(states.size(), 4u) << ::testing::PrintToString(log);
   EXPECT_TRUE(ScreenCheck::LinesStarting(log, "aim").empty()) << ::testing::PrintToString(log);
 
   // Ctrl+A chose the whole old path: the typed one replaced it and was browsed to.
@@ -567,6 +571,8 @@ TEST(BrowserRoad, PathBoxRefreshInfoDeleteDatesAndRenameInTheBrowseWindow) {
     ASSERT_EQ(before.Height(), after.Height());
     EXPECT_EQ(ScreenCheck::CountChanged(before, after, ScreenCheck::Whole(before)), 0);
   }
+  // And the list kept its chosen file (pic.png, the second) as the current one.
+  EXPECT_NE(states[1].list.find(" current 1 "), std::string::npos) << states[1].list;
 
   // The PNG's Width and Height rows under the panel's header (an empty tree is all white).
   {
@@ -594,7 +600,7 @@ TEST(BrowserRoad, PathBoxRefreshInfoDeleteDatesAndRenameInTheBrowseWindow) {
     EXPECT_GE(red, 10) << "the tool bar's Delete is grey";
   }
   // A click on it brings the shell's question (answered No, so the file stays).
-  EXPECT_FALSE(states[1].windows.empty()) << "the click on Delete did nothing";
+  EXPECT_FALSE(states[2].windows.empty()) << "the click on Delete did nothing";
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "b" / "pic.png"));
 
   // Each date in the details view ends in a letter or a digit, not in a cut's dots: the
@@ -644,11 +650,12 @@ TEST(BrowserRoad, PathBoxRefreshInfoDeleteDatesAndRenameInTheBrowseWindow) {
 
   // The refusal was told, the rename box came back with the typed name, the file kept its.
   bool told = false;
-  for (const std::string& w : states[2].windows) told = told || w.find("cannot hold") != std::string::npos;
-  EXPECT_TRUE(told) << ::testing::PrintToString(states[2].windows);
+  for (const std::string& w : states[3].windows) told = told || w.find("cannot hold") != std::string::npos;
+  EXPECT_TRUE(told) << ::testing::PrintToString(states[3].windows);
   bool boxAgain = false;
-  for (const std::string& line : log) boxAgain = boxAgain || (ScreenCheck::StartsWith(line, "w ") &&
-                                                              line.size() > 8 && line.substr(line.size() - 8) == "\"gr:een\"");
+  for (const std::string& line : log)
+    boxAgain = boxAgain || (ScreenCheck::StartsWith(line, "w ") && line.size() > 8 &&
+                            line.substr(line.size() - 8) == "\"gr:een\"");
   EXPECT_TRUE(boxAgain);
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "b" / "name.png"));
 }
