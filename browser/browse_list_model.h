@@ -29,7 +29,7 @@ struct cItemFacts {
   bool folder = false;
   bool exists = true;      // the item can be found
   bool supported = false;  // a file with an extension the program opens
-  std::uint32_t attributes = 0;  // shell attributes
+  std::uint32_t attributes = 0;  // the file's attributes (FILE_ATTRIBUTE_ bits)
 };
 
 struct cListFacts {
@@ -59,7 +59,7 @@ struct cSelectionSummary {
   bool anySelectedSupported = false;
   bool anySelectedJpeg = false;
   bool everySelectedJpeg = true;
-  bool anySelectedUndeletable = false;  // attribute bit 0x40
+  bool anySelectedUndeletable = false;  // file attribute 0x40 (a device)
   bool listHasSupportedFile = false;
 };
 cSelectionSummary Summarise(const cListFacts& facts);

@@ -6,6 +6,7 @@
 #include "browser/browse_list_view.h"
 
 #include <algorithm>
+#include <string>
 
 #include "browser/browser_hooks.h"
 #include "browser/operation_progress_win.h"
@@ -24,6 +25,7 @@
 #include "toolkit/controls/column_header.h"
 #include "toolkit/core/control_modifier.h"
 #include "toolkit/core/menu.h"
+#include "toolkit/core/skin/skin.h"
 
 namespace {
 
@@ -57,6 +59,34 @@ struct cWaitCursor {
   HCURSOR previous = SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)));
   ~cWaitCursor() { SetCursor(previous); }
 };
+
+// The pixels a date column needs for the widest date and time of the user's format and
+// for its title, in the list's font, with the room the rows and the sort arrow keep.
+std::int32_t WidestDateWidth(HWND window, Skin::cSkin* skin) {
+  HFONT font = window ? reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)) : nullptr;
+  if (!font && skin) font = skin->GetFont(Skin::FontNormal);
+  HDC dc = GetDC(window);
+  if (!dc) return 0;
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  auto measure = [dc](const wchar_t* text) {
+    SIZE size{};
+    return GetTextExtentPoint32W(dc, text, int(wcslen(text)), &size) ? std::int32_t(size.cx) : 0;
+  };
+  std::int32_t widest = 0;
+  // Two-digit months, days and hours, in the morning and the evening.
+  for (WORD hour : {10, 22}) {
+    SYSTEMTIME when{2088, 12, 0, 28, hour, 58, 58, 0};
+    wchar_t date[200] = {}, time[200] = {};
+    GetDateFormatW(LOCALE_USER_DEFAULT, 0, &when, nullptr, date, 200);
+    GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &when, nullptr, time, 200);
+    const std::wstring both = std::wstring(date) + L" " + time;
+    widest = std::max(widest, measure(both.c_str()) + 12);
+  }
+  widest = std::max(widest, measure(reinterpret_cast<const wchar_t*>(Text(IDS_DATE_MODIFIED))) + 24);
+  if (old) SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return widest;
+}
 
 }  // namespace
 
@@ -116,9 +146,14 @@ void cBrowseListView::BuildReportColumns() {
   auto* header = dynamic_cast<Window::cColumnHeader*>(GetHeader());
   if (!header) return;
   header->Header().DeleteAllColumns();
-  for (const BrowseList::cReportColumn& column : BrowseList::ReportColumns())
-    header->Header().InsertColumn(header->GetColumnCount(), Text(column.textId), column.rightAligned ? 1 : 0,
-                                  column.width, 0);
+  for (const BrowseList::cReportColumn& column : BrowseList::ReportColumns()) {
+    std::int32_t width = column.width;
+    // A date in the user's format is longer than the column's 100 pixels: the column
+    // grows to the widest date and its title, so no row's date is cut.
+    if (column.textId == IDS_DATE_MODIFIED) width = std::max(width, WidestDateWidth(m_handle, m_skin));
+    header->Header().InsertColumn(header->GetColumnCount(), Text(column.textId), column.rightAligned ? 1 : 0, width,
+                                  0);
+  }
   RecalcLayout();
 }
 
@@ -169,7 +204,9 @@ BrowseList::cListFacts cBrowseListView::GatherFacts() {
     facts.folder = folderBit || (facts.path.IsEmpty() && selected && item->IsFolder());
     facts.exists = !facts.path.IsEmpty() ? item->fileDataState == 1 : selected && item->IsFolder();
     facts.supported = !facts.folder && !facts.path.IsEmpty() && IsSupportedFileExtension(facts.path.c_str());
-    if (selected) facts.attributes = item->GetAttributes();
+    // The file's own attributes (0x40 a device): the shell's attribute word has 0x40 for
+    // every file with a property sheet, which would keep Delete grey for plain files.
+    if (selected) facts.attributes = item->ReadFileData() ? item->fileAttributes : 0;
   }
   Container::cWideString folder;
   f.folderIsFileSystem = GetFolderPath(folder) && GetFileAttributesW(W(folder.c_str())) != INVALID_FILE_ATTRIBUTES;
@@ -240,13 +277,28 @@ bool cBrowseListView::OnCommand(std::uint32_t id, std::uint32_t code, Window::cW
       if (BrowserHooks().openDocument)
         for (const Container::cWideString& path : GetSelectedPaths()) BrowserHooks().openDocument(path);
       return true;
-    case ID_BROWSE_REFRESH:
+    case ID_BROWSE_REFRESH: {
+      // The chosen files and the current one stay chosen over the new reading, and the
+      // panels keep showing the current file.
+      Container::cStringList selected;
+      GetSelectedTexts(selected);
+      const Container::cWideString current =
+          GetCurrentItem() ? GetCurrentItem()->GetCachedPath() : Container::cWideString();
       Refresh();
+      ClearSelection();
+      SelectItemsByText(selected);
+      const std::int64_t again = current.IsEmpty() ? -1 : FindItemByPath(current.c_str());
+      if (again >= 0) {
+        SetCurrentItem(again);
+        EnsureVisible(again);
+        ShowPreview(true);
+      }
       for (cShellTreeTarget* tree : attachedTrees)
         if (tree->IsTreeVisible())
           if (auto* shellTree = dynamic_cast<cShellTreeView*>(tree)) shellTree->Refresh();
       states();
       return true;
+    }
     case ID_BROWSE_RENAME: BeginRenameSelection(); return true;
     case ID_BROWSE_UP:
       if (SUCCEEDED(Up(true)) && BrowserHooks().browsePanelVisible && BrowserHooks().browsePanelVisible() &&
@@ -570,7 +622,11 @@ void cBrowseListView::ShowPreview(bool force) {
     const cPoint size{info.width, info.height};
     if (BrowserHooks().showInfo) BrowserHooks().showInfo(info.width > 0 ? &size : nullptr, record.get());
   } else if (BrowserHooks().showInfo) {
-    BrowserHooks().showInfo(nullptr, nullptr);
+    // Other formats carry no Exif record here, but their header gives the size.
+    PictureFile::cPictureInfo info;
+    const bool sized = file->GetInfo(info, path.c_str()) && info.width > 0 && info.height > 0;
+    const cPoint size{info.width, info.height};
+    BrowserHooks().showInfo(sized ? &size : nullptr, nullptr);
   }
   if (item->picture && item->picture->width > 0) ShowInPanels(item->picture);
   m_preview->SetForce(force);

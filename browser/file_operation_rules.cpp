@@ -1,5 +1,7 @@
 #include "browser/file_operation_rules.h"
 
+#include <string_view>
+
 namespace Browser {
 
 namespace {
@@ -41,10 +43,20 @@ std::u16string FileNameExtension(const std::u16string& path) {
   return path.substr(dot + 1);
 }
 
+bool HasForbiddenNameCharacter(const std::u16string& name) {
+  for (char16_t c : name)
+    if (c < 0x20 || std::u16string_view(u"\\/:*?\"<>|").find(c) != std::u16string_view::npos) return true;
+  return false;
+}
+
 cRenamePlan PlanRename(const std::u16string& source, const std::u16string& displayName,
                        const std::u16string& typed) {
   cRenamePlan plan;
   if (typed.empty() || source.empty() || source.size() >= kShellPathLimit) return plan;
+  if (HasForbiddenNameCharacter(typed)) {
+    plan.decision = RenameDecision::kInvalidName;
+    return plan;
+  }
   const std::size_t separator = LastSeparator(source);
   const std::u16string folder = separator == std::u16string::npos ? std::u16string() : source.substr(0, separator);
   const std::u16string sourceExtension = FileNameExtension(source);

@@ -21,6 +21,9 @@ enum class RenameDecision {
   // Source or target would not fit the shell's buffers, or the typed name is empty:
   // the item keeps its name.
   kRefused,
+  // The typed name holds a character no file name may hold (\ / : * ? " < > | or a
+  // control character): the user is told and may type again.
+  kInvalidName,
 };
 
 struct cRenamePlan {
@@ -37,6 +40,9 @@ std::u16string FileNameExtension(const std::u16string& path);
 // source's extension when it has one (so a name typed where the display hides the
 // extension keeps it), else the typed text alone. A target equal to the source unit
 // for unit is unchanged; a change of letter case alone is applied.
+// True when the name holds a character that no file name may hold.
+bool HasForbiddenNameCharacter(const std::u16string& name);
+
 cRenamePlan PlanRename(const std::u16string& source, const std::u16string& displayName,
                        const std::u16string& typed);
 

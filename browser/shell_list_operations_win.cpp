@@ -240,6 +240,7 @@ void cShellListFileOperations::CommitRename(cShellListView& list) {
   }
   const Browser::cRenamePlan plan =
       Browser::PlanRename(AsChar16(source), U16(ShellDisplayName(item->absoluteIdList)), typed);
+  if (plan.decision == Browser::RenameDecision::kInvalidName) return list.RetryRename(typed);
   if (plan.decision != Browser::RenameDecision::kApply) return;
   // Both buffers end in two NULs, as the shell reads lists.
   std::u16string from(AsChar16(source));

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "browser/shell_item.h"
@@ -92,6 +93,8 @@ class cShellListView : public Window::cListBox {
   // Posted by the loader's workers (WM_USER+100) and by the folder watcher (WM_USER+101).
   static constexpr std::uint32_t kThumbnailsReadyMessage = 0x0400 + 100;
   static constexpr std::uint32_t kFolderChangedMessage = 0x0400 + 101;
+  // Posted to itself to open the rename box again (RetryRename).
+  static constexpr std::uint32_t kRetryRenameMessage = 0x0400 + 102;
   // Each thumbnail read is held to this much memory: a photo of any common size shows,
   // and a picture that would take gigabytes to read gets a stand-in instead.
   static constexpr std::uint64_t kThumbnailLoadBudget = std::uint64_t(1) << 30;
@@ -209,6 +212,9 @@ class cShellListView : public Window::cListBox {
   void DeleteSelection();
   void BeginRenameSelection();
   void BeginDrag(bool right);
+  // A typed name no file may have: once the rename box has closed, the user is told
+  // and the box opens again on the current item with the typed text.
+  void RetryRename(const std::u16string& typed);
 
   // --- overridden slots ---
   void Redraw(bool children) override;
@@ -280,4 +286,5 @@ class cShellListView : public Window::cListBox {
   cDirectoryChangeWatchThread m_watcher;
   cThumbnailGrid m_grid;
   bool m_gridSet = false;
+  std::u16string m_retryName;
 };

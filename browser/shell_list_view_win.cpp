@@ -12,8 +12,11 @@
 #include "browser/shell_list_view.h"
 #include "browser/shell_thumbnail.h"
 #include "fileformats/pictures/picture_file.h"
+#include "foundation/application.h"
+#include "foundation/data_folders.h"
 #include "foundation/path.h"
 #include "foundation/utf.h"
+#include "resources/resource_ids.h"
 #include "toolkit/core/skin/skin.h"
 
 namespace {
@@ -489,6 +492,11 @@ void cShellListView::OnRenameEnd() {
   if (g_operations) g_operations->CommitRename(*this);
 }
 
+void cShellListView::RetryRename(const std::u16string& typed) {
+  m_retryName = typed;
+  if (m_handle) PostMessageW(m_handle, kRetryRenameMessage, 0, 0);
+}
+
 Window::LResult cShellListView::NotifyItem(std::int64_t index, bool activate, std::int32_t value) {
   // Without the file operations the owner hears of the activation as from any list.
   if (!g_operations) return cListBox::NotifyItem(index, activate, value);
@@ -582,6 +590,20 @@ Window::LResult cShellListView::WindowProc(std::uint32_t message, Window::WParam
     case kThumbnailsReadyMessage:
       OnThumbnailsReady();
       return 0;
+    case kRetryRenameMessage: {
+      const std::u16string typed = std::move(m_retryName);
+      m_retryName.clear();
+      HWND owner = GetAncestor(m_handle, GA_ROOT);
+      Application::MessageBoxText(nullptr, owner,
+                                  Application::g_app ? Application::g_app->GetProductKeyName().c_str() : u"",
+                                  IDS_BROWSE_NAME_INVALID, MB_OK | MB_ICONWARNING);
+      // The item keeps its name; the box opens on it again when it is still the one.
+      if (GetSelectedCount() == 1 && GetFirstSelected() == GetCurrentIndex() && GetCurrentIndex() >= 0) {
+        EnsureVisible(GetCurrentIndex());
+        BeginRename(nullptr, typed.c_str());
+      }
+      return 0;
+    }
     case kFolderChangedMessage: {
       const ULONGLONG start = GetTickCount64();
       RefreshKeepSelection();

@@ -5,6 +5,9 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include <string>
+#include <vector>
+
 #include "browser/file_operation_rules.h"
 #include "browser/shell_calls_win.h"
 #include "foundation/utf.h"
@@ -349,16 +352,52 @@ bool cShellTreeView::GetItemFileSystemPath(Container::cWideString& out, cItem* i
   return shellItem->GetPath(out);
 }
 
+namespace {
+
+// Every open branch as the texts of its items from the top, parents before children.
+void CollectOpenBranches(const Window::cTreeWindow::cItem& parent, std::vector<std::u16string>& trail,
+                         std::vector<std::vector<std::u16string>>& open) {
+  for (const auto& child : parent.children) {
+    if (!child || !child->IsExpanded()) continue;
+    trail.emplace_back(child->text.c_str(), child->text.GetLength());
+    open.push_back(trail);
+    CollectOpenBranches(*child, trail, open);
+    trail.pop_back();
+  }
+}
+
+}  // namespace
+
 void cShellTreeView::Refresh() {
   Container::cWideString path;
   GetSelectedPath(path);
   const bool expanded = m_focus && m_focus->IsExpanded();
   const cPoint position = GetScrollPosition();
+  // The user's open branches stay open: the rebuild reads each of them again.
+  std::vector<std::vector<std::u16string>> open;
+  std::vector<std::u16string> trail;
+  CollectOpenBranches(m_root, trail, open);
   m_focus = nullptr;
   m_dropHighlight = nullptr;
   m_hotItem = nullptr;
   m_root.DeleteChildren(this);
   FillRoot();
+  for (const std::vector<std::u16string>& branch : open) {
+    cItem* node = &m_root;
+    for (const std::u16string& name : branch) {
+      cItem* found = nullptr;
+      for (const auto& child : node->children)
+        if (child && std::u16string(child->text.c_str(), child->text.GetLength()) == name) {
+          found = child.get();
+          break;
+        }
+      node = found;
+      if (!node) break;
+    }
+    // A branch whose folder is gone, or whose parent did not open, stays closed.
+    if (node && node != &m_root && !node->IsExpanded()) SetItemExpanded(node, true);
+  }
+  RecalcContentSize();
   if (!path.IsEmpty() && SelectPath(path.c_str(), false) && m_focus) SetItemExpanded(m_focus, expanded);
   ScrollTo(position, true);
 }

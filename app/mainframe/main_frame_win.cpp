@@ -833,7 +833,35 @@ cChildCounts cMainFrame::ChildCounts() const {
 
 // ---------------------------------------------------------------- routing
 
+namespace {
+
+// A plain text box with the focus (the browser's path box, a batch page's name boxes)
+// keeps its own editing keys: select all, copy, cut, paste and undo, which the
+// shortcuts would otherwise take for the document or the browsed files.
+bool PlainTextBoxKeepsKey(const tagMSG* message) {
+  if (!message || (message->message != WM_KEYDOWN && message->message != WM_KEYUP)) return false;
+  HWND focus = GetFocus();
+  if (!focus || focus != message->hwnd || Window::cWindow::FromHandle(focus)) return false;
+  wchar_t name[16] = {};
+  if (!GetClassNameW(focus, name, 16) || lstrcmpiW(name, L"Edit") != 0) return false;
+  const bool control = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
+  if (GetKeyState(VK_MENU) < 0) return false;
+  switch (message->wParam) {
+    case 'A':
+    case 'C':
+    case 'V':
+    case 'X':
+    case 'Z': return control && !shift;
+    case VK_INSERT: return control != shift;
+    case VK_DELETE: return shift && !control;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 bool cMainFrame::PreTranslateMessage(tagMSG* message) {
+  if (PlainTextBoxKeepsKey(message)) return false;
   // An open preset drop-down takes its keys before the shortcuts: Delete, Insert and "+"
   // there are its commands, not the document's.
   if (message && message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST && m_openPresetDropDown &&

@@ -506,3 +506,156 @@ TEST(BrowserRoad, TheSlideShowsZoomBoxFollowsEachStep) {
   EXPECT_EQ(boxes[1], "\"100\"");
   EXPECT_EQ(boxes[2], boxes[0]);
 }
+
+// The browse window as a user meets it on a folder of pictures, by real keys and clicks:
+// Ctrl+A in the path box takes the whole path for a new one; Refresh keeps an open branch
+// of the folder tree open; a PNG file's size shows in the information panel; Delete on
+// the tool bar is offered for the chosen file and asks about it; the details view shows each date whole;
+// and a rename to a name with ':' is refused with a message (closed by the script) and
+// the rename box comes back holding the typed name.
+TEST(BrowserRoad, PathBoxRefreshInfoDeleteDatesAndRenameInTheBrowseWindow) {
+  constexpr int kPathBoxId = 41021;  // the browse window's path box
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "a" / "a1");
+  std::filesystem::create_directories(folder.Path() / "b");
+  for (const char* name : {"a/a1/x.png", "b/name.png", "b/pic.png"})
+    ASSERT_FALSE(TestProgram::SavePhoto(folder, name, 40, 30).empty());
+  const std::string b = Narrow(Windows(folder.File("b")));
+  std::ostringstream script;
+  script << "idle\npost " << ID_WINDOW_BROWSE << "\nidle\nlistfocus " << Narrow(Windows(folder.File("a/a1/x.png")))
+         << "\nidle\npump\n";
+  // 0: the path box: a click, Ctrl+A, the new path typed over the old one and Return.
+  script << "aim id " << kPathBoxId << "\nmouse click 40 6\ntap 65 ctrl\ntype " << b
+         << "\ntap 13\nidle\npump\nwait 300\ndump state\n";
+  // 1: the tree with "a" open beside the chosen "b", before and after the frame's
+  // Refresh, and the list's chosen file (pic.png) after it.
+  script << "listfocus " << Narrow(Windows(folder.File("b/pic.png"))) << "\nidle\naim id " << IDC_FILE_TREE
+         << "\nshot tree-before\naim button " << ID_BROWSE_REFRESH
+         << "\nmouse move 8 8\nwait 300\nmouse click 8 8\nidle\npump\nwait 300\naim id " << IDC_FILE_TREE
+         << "\nshot tree-after\ndump state\n";
+  // The information panel for a PNG file made current by a key (Right from name.png).
+  script << "listfocus " << Narrow(Windows(folder.File("b/name.png"))) << "\nidle\ntap " << VK_RIGHT
+         << "\nidle\npump\nwait 600\naim bar " << ID_VIEW_HIERARCHY << "\nshot info-png\n";
+  // 2: Delete on the tool bar as it shows for the chosen file, then clicked: the shell's
+  // question is answered No.
+  script << "listfocus " << Narrow(Windows(folder.File("b/pic.png"))) << "\nidle\npump\nwait 300\naim button "
+         << ID_BROWSE_DELETE << "\nshot delete-face\nanswer 7\nmouse move 8 8\nwait 300\nmouse click 8 8\n"
+         << "wait 1500\npump\ndump state\n";
+  // The details view's rows.
+  script << "post " << ID_BROWSE_VIEW_LIST << "\nidle\npump\nwait 300\naim id " << IDC_FILE_LIST
+         << "\nmouse move 6 -6\nwait 200\nshot rows\n";
+  // 3: F2 on name.png, "gr:een" and Return: the message, then the rename box again.
+  script << "cancel\nlistfocus " << Narrow(Windows(folder.File("b/name.png")))
+         << "\nidle\ntap 113\nwait 300\ntype gr:een\ntap 13\nwait 1500\npump\ntexts\ndump state\ntap 27\nwait 300\n"
+         << "quit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script.str(), u"", process));
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 180000));
+  const std::string bytes = cScratchFolder::ReadBytes(TestProgram::LogOf(folder));
+  const std::vector<cState> states = ReadStates(bytes);
+  const std::vector<std::string> log = ScreenCheck::Lines(bytes);
+  ASSERT_EQ(states.size(), 4u) << ::testing::PrintToString(log);
+  EXPECT_TRUE(ScreenCheck::LinesStarting(log, "aim").empty()) << ::testing::PrintToString(log);
+
+  // Ctrl+A chose the whole old path: the typed one replaced it and was browsed to.
+  EXPECT_EQ(states[0].path, "browse-path [" + b + "]");
+  EXPECT_NE(states[0].list.find("[" + b + "]"), std::string::npos) << states[0].list;
+
+  // Refresh read the tree again with the same branches open: the same rows, pixel for pixel.
+  {
+    const ScreenCheck::cShot before = ScreenCheck::LoadShot(log, "tree-before"),
+                             after = ScreenCheck::LoadShot(log, "tree-after");
+    ASSERT_TRUE(before.loaded && after.loaded);
+    ASSERT_EQ(before.Width(), after.Width());
+    ASSERT_EQ(before.Height(), after.Height());
+    EXPECT_EQ(ScreenCheck::CountChanged(before, after, ScreenCheck::Whole(before)), 0);
+  }
+  // And the list kept its chosen file (pic.png, the second) as the current one.
+  EXPECT_NE(states[1].list.find(" current 1 "), std::string::npos) << states[1].list;
+
+  // The PNG's Width and Height rows under the panel's header (an empty tree is all white).
+  {
+    const ScreenCheck::cShot info = ScreenCheck::LoadShot(log, "info-png");
+    ASSERT_TRUE(info.loaded);
+    ASSERT_GT(info.Height(), 120);
+    int ink = 0;
+    // Inside the panel's frame, below its caption and header.
+    for (int y = 45; y < 110; ++y)
+      for (int x = 4; x < info.Width() - 4; ++x) ink += ScreenCheck::Near(info.At(x, y), 0xFFFFFF, 60) ? 0 : 1;
+    EXPECT_GT(ink, 60) << "the information panel is empty for a PNG file";
+  }
+
+  // Delete is offered for the chosen file: its face in colour (the red of the bin's
+  // stripes), not greyed.
+  {
+    const ScreenCheck::cShot face = ScreenCheck::LoadShot(log, "delete-face");
+    ASSERT_TRUE(face.loaded);
+    int red = 0;
+    for (int y = 0; y < face.Height(); ++y)
+      for (int x = 0; x < face.Width(); ++x) {
+        const int r = face.At(x, y) >> 16 & 0xFF, g = face.At(x, y) >> 8 & 0xFF, b = face.At(x, y) & 0xFF;
+        red += r - std::max(g, b) > 40;
+      }
+    EXPECT_GE(red, 10) << "the tool bar's Delete is grey";
+  }
+  // A click on it brings the shell's question (answered No, so the file stays).
+  EXPECT_FALSE(states[2].windows.empty()) << "the click on Delete did nothing";
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "b" / "pic.png"));
+
+  // Each date in the details view ends in a letter or a digit, not in a cut's dots: the
+  // last ink of a row (the date column is the last) is taller than a dot.
+  {
+    const ScreenCheck::cShot rows = ScreenCheck::LoadShot(log, "rows");
+    ASSERT_TRUE(rows.loaded);
+    auto ink = [&](int x, int y) { return !ScreenCheck::Near(rows.At(x, y), 0xFFFFFF, 60); };
+    // The rows begin under the header, where the right edge turns white.
+    // Read inside the list's focus frame.
+    const int width = rows.Width() - 10;
+    int top = 0;
+    while (top < rows.Height() && !ScreenCheck::Near(rows.At(width, top), 0xFFFFFF, 8)) ++top;
+    const int last = rows.Height() - 3;
+    int checked = 0;
+    for (int y = top; y < last;) {
+      bool any = false;
+      for (int x = 3; x < width && !any; ++x) any = ink(x, y);
+      if (!any) {
+        ++y;
+        continue;
+      }
+      int bottom = y;
+      for (bool more = true; more && bottom + 1 < last;) {
+        more = false;
+        for (int x = 3; x < width && !more; ++x) more = ink(x, bottom + 1);
+        if (more) ++bottom;
+      }
+      // A chosen row's band reaches the left edge: only the others are read.
+      if (!ink(3, (y + bottom) / 2)) {
+        int right = -1;
+        for (int yy = y; yy <= bottom; ++yy)
+          for (int x = width - 1; x > right; --x)
+            if (ink(x, yy)) {
+              right = x;
+              break;
+            }
+        int tall = 0;
+        for (int yy = y; yy <= bottom; ++yy) tall += ink(right, yy) || ink(right - 1, yy) ? 1 : 0;
+        EXPECT_GT(tall, 4) << "the row at line " << y << " ends in dots at x " << right;
+        ++checked;
+      }
+      y = bottom + 1;
+    }
+    EXPECT_GE(checked, 1);
+  }
+
+  // The refusal was told, the rename box came back with the typed name, the file kept its.
+  bool told = false;
+  for (const std::string& w : states[3].windows) told = told || w.find("cannot hold") != std::string::npos;
+  EXPECT_TRUE(told) << ::testing::PrintToString(states[3].windows);
+  bool boxAgain = false;
+  for (const std::string& line : log)
+    boxAgain = boxAgain || (ScreenCheck::StartsWith(line, "w ") && line.size() > 8 &&
+                            line.substr(line.size() - 8) == "\"gr:een\"");
+  EXPECT_TRUE(boxAgain);
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "b" / "name.png"));
+}

@@ -624,7 +624,11 @@ TEST_F(BrowsePanels, ReportViewHasFourColumnsSortedByValue) {
   for (std::int32_t c = 0; c < 4; ++c) {
     const char16_t* text = GetUIText(columns[c].text);
     EXPECT_EQ(header->Header().columns[std::size_t(c)]->caption, cWideString(text ? text : u"")) << c;
-    EXPECT_EQ(header->Header().columns[std::size_t(c)]->width, columns[c].width) << c;
+    // The date column grows past its 100 pixels to hold a whole date of the user's format.
+    if (columns[c].text == IDS_DATE_MODIFIED)
+      EXPECT_GE(header->Header().columns[std::size_t(c)]->width, columns[c].width) << c;
+    else
+      EXPECT_EQ(header->Header().columns[std::size_t(c)]->width, columns[c].width) << c;
     EXPECT_EQ(header->GetColumnAlignment(c), columns[c].alignment) << c;
   }
   // Shown in the report view only.

@@ -44,11 +44,19 @@ TEST(RenamePlan, TargetsFollowTheExtensionRule) {
        RenameDecision::kApply, u"C:/pics\\b.jpg"},
       {"a forward slash last", u"C:\\pics/sub/a.jpg", u"a", u"b", RenameDecision::kApply, u"C:\\pics/sub\\b.jpg"},
       {"an empty name is refused", u"C:\\pics\\photo.jpg", u"photo.jpg", u"", RenameDecision::kRefused, u""},
+      {"a colon is no file name's", u"C:\\pics\\photo.jpg", u"photo", u"gr:een", RenameDecision::kInvalidName, u""},
+      {"a question mark", u"C:\\pics\\photo.jpg", u"photo", u"what?", RenameDecision::kInvalidName, u""},
+      {"a separator would move the file", u"C:\\pics\\photo.jpg", u"photo", u"..\\up", RenameDecision::kInvalidName,
+       u""},
+      {"a forward slash too", u"C:\\pics\\photo.jpg", u"photo", u"a/b", RenameDecision::kInvalidName, u""},
+      {"a control character", u"C:\\pics\\photo.jpg", u"photo", u"a\tb", RenameDecision::kInvalidName, u""},
+      {"dots, blanks and letters of other scripts are fine", u"C:\\pics\\photo.jpg", u"photo.jpg",
+       u"\uC0AC\uC9C4 v1.2.jpg", RenameDecision::kApply, u"C:\\pics\\\uC0AC\uC9C4 v1.2.jpg"},
   };
   for (const cCase& c : cases) {
     const Browser::cRenamePlan plan = Browser::PlanRename(c.source, c.display, c.typed);
     EXPECT_EQ(plan.decision, c.decision) << c.what;
-    if (c.decision != RenameDecision::kRefused) {
+    if (c.decision != RenameDecision::kRefused && c.decision != RenameDecision::kInvalidName) {
       EXPECT_EQ(Narrow(plan.target), Narrow(c.target)) << c.what;
     }
   }

@@ -293,7 +293,8 @@ class cListBox : public cScrollWnd {
   void OnHeaderClick(std::int32_t column);
 
   // --- input operations ---
-  void BeginRename(const char16_t* fallback);
+  // The box shows `text` when given, else the item's text (the fallback when empty).
+  void BeginRename(const char16_t* fallback, const char16_t* text = nullptr);
   void BeginHoverTracking();
   void CancelDrag();
 

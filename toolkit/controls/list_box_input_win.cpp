@@ -481,7 +481,7 @@ bool cListBox::OnMouseWheel(std::uint32_t keys, std::uint32_t delta, tagPOINT* p
 
 // --- renaming ---
 
-void cListBox::BeginRename(const char16_t* fallback) {
+void cListBox::BeginRename(const char16_t* fallback, const char16_t* typed) {
   cItemRects rects;
   if (!GetItemRect(m_current, rects)) return;
   // Made at the first rename: most lists (every combo box's drop-down) never rename, and
@@ -500,7 +500,7 @@ void cListBox::BeginRename(const char16_t* fallback) {
   MapWindowPoints(m_handle, nullptr, corners, 2);
   const cRect screen(corners[0].x - 1, corners[0].y - 1, corners[1].x + 1, corners[1].y + 1);
   const Container::cWideString& text = GetItemText(m_current);
-  const char16_t* shown = text.IsEmpty() && fallback ? fallback : text.c_str();
+  const char16_t* shown = typed ? typed : text.IsEmpty() && fallback ? fallback : text.c_str();
   m_settingRenameText = true;
   SetWindowTextW(m_renameBox.GetHandle(), reinterpret_cast<LPCWSTR>(shown));
   m_settingRenameText = false;
