@@ -832,6 +832,7 @@ void NotePaint(HWND window, UINT message) {
 // shared tool tip.
 struct cSentCounts {
   int all = 0, activeChild = 0, tip = 0, focus = 0;
+  int paintPreTranslate = 0;  // sent while a taken paint or timer was pre-translated
 };
 cSentCounts g_sent;
 HWND g_sharedTip = nullptr;
@@ -962,7 +963,13 @@ bool HandleWaiting() {
       return any;
     }
     OpenMessage(msg.hwnd, msg.message);
-    if (!(Application::g_app && Application::g_app->PreTranslateMessage(&msg))) {
+    // The messages sent while the program pre-translates a paint or a timer: the frame's
+    // walk over its bars' windows, which neither needs.
+    const int sentBefore = g_sent.all;
+    const bool translated = Application::g_app && Application::g_app->PreTranslateMessage(&msg);
+    if (g_countingPaints && (msg.message == WM_PAINT || msg.message == WM_TIMER))
+      g_sent.paintPreTranslate += g_sent.all - sentBefore;
+    if (!translated) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
@@ -1113,6 +1120,8 @@ void SwitchTrace(std::uint32_t count, bool timed, Container::cWideString& log) {
   log.Append(line);
   line.Format(u"switchtrace-sent all %d activechild %d tip %d\r\n", median(sentAll), median(sentActive),
               median(sentTip));
+  log.Append(line);
+  line.Format(u"switchtrace-paint-pretranslate-sent %d\r\n", std::exchange(g_sent.paintPreTranslate, 0));
   log.Append(line);
   // The focus taken (WM_SETFOCUS sent) in each switch.
   log.Append(u"switchtrace-focus");

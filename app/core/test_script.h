@@ -153,7 +153,9 @@
 //                    medians of giving the input, handling the messages taken and waiting
 //                    between them, up to the last paint, and "switchtrace-painted-ms", each
 //                    press to the end of the last message that painted (not of the pass
-//                    that handled it, which may go on with a tool tip's timer)
+//                    that handled it, which may go on with a tool tip's timer), and
+//                    "switchtrace-paint-pretranslate-sent", the messages sent while the
+//                    program pre-translated the paints and timers taken, all switches
 //   clicktrace <x> <y> [timed]
 //                    a real left click at the point of the aimed area (as "mouse"), then
 //                    the messages until nothing has waited for 100 ms: the log gets the

@@ -64,6 +64,10 @@ constexpr std::uint32_t kStripStyle = Window::kBarGripper;
 // A bar that hosts one panel; until the panel arrives it shows its background.
 class cPanelBar : public Window::cControlBar {};
 
+// The queued messages every window's pre-translation passes on: paints and timers (0x0118, the
+// system's own timer, blinks the caret).
+bool IsPassedByEveryWindow(UINT message) { return message == WM_PAINT || message == WM_TIMER || message == 0x0118; }
+
 }  // namespace
 
 cMainFrame::cSeams& cMainFrame::Seams() {
@@ -861,6 +865,10 @@ bool PlainTextBoxKeepsKey(const tagMSG* message) {
 }  // namespace
 
 bool cMainFrame::PreTranslateMessage(tagMSG* message) {
+  // No window takes a paint or a timer here (a dialog's IsDialogMessage would only dispatch
+  // it as the loop does), and the walk over every bar's windows costs a server call a step
+  // under Wine: a switch's dozen paints each walked them.
+  if (message && IsPassedByEveryWindow(message->message)) return false;
   if (PlainTextBoxKeepsKey(message)) return false;
   // An open preset drop-down takes its keys before the shortcuts: Delete, Insert and "+"
   // there are its commands, not the document's.

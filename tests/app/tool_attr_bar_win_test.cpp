@@ -362,6 +362,29 @@ TEST(ToolAttrBarProgram, TheOptionsAfterASwitchAreWhatAFullRepaintDraws) {
   for (const auto& c : cases) ExpectShownAsDrawn(log, c.name);
 }
 
+// Tool switches by clicks go to their windows' paints straight: the frame's pre-translation
+// of a paint or a timer walked every bar's windows (a server call a step under Wine) for
+// nothing, as no window takes either. The pages still show whole: the options bar as shown
+// after the switches is what it draws from nothing.
+TEST(ToolAttrBarProgram, AToolSwitchesPaintsAreNotPreTranslated) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program";
+  const std::u16string jpeg = TestProgram::SavePhoto(folder, "photo.jpg", 320, 240);
+  ASSERT_FALSE(jpeg.empty());
+  const std::string bar = "aim bar " + std::to_string(ID_VIEW_TOOL_ATTR) + "\n";
+  for (const char* count : {"4", "5"}) {
+    const std::string script = std::string("idle\npump\nswitchtrace ") + count + "\naim main\nmouse move 2 2\nwait 500\n" +
+                               bar + "shot bar-shown\nrepaint\nshot bar-drawn\n";
+    const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, jpeg);
+    ASSERT_FALSE(log.empty()) << "the program did not finish its script";
+    ASSERT_EQ(ScreenCheck::LinesStarting(log, "switchtrace-missed 0").size(), 1u) << count;
+    const std::vector<std::string> sent = ScreenCheck::LinesStarting(log, "switchtrace-paint-pretranslate-sent ");
+    ASSERT_EQ(sent.size(), 1u) << count;
+    EXPECT_EQ(sent[0], "switchtrace-paint-pretranslate-sent 0") << count << " switches";
+    ExpectShownAsDrawn(log, std::string("bar"));
+  }
+}
+
 // A tool switch by a click on the edit tool bar, with the document's view focused, leaves the
 // focus there without moving it: the main window handed it to the document's frame and that
 // back to the view, three focus changes a switch (7-8 ms under Wine) that ended where they

@@ -396,6 +396,58 @@ TEST_F(PropertyTreeTest, EnterAndEscapeKeysInARowReachTheHookThroughTheTree) {
   EXPECT_TRUE(IsWindowVisible(panel.GetHandle()));
 }
 
+namespace {
+
+// A child that notes each message offered to it before translation.
+class cOffered : public cWindow {
+ public:
+  cOffered(std::string name, std::vector<std::string>* offers) : name(std::move(name)), offers(offers) {}
+  bool PreTranslateMessage(tagMSG*) override {
+    offers->push_back(name);
+    return takes;
+  }
+  std::string name;
+  std::vector<std::string>* offers;
+  bool takes = false;
+};
+
+}  // namespace
+
+// The tree offers a message to its visible children with objects in Z order, past a child
+// of the system's, until one takes it; children made, raised or hidden later are offered
+// as the system orders them then.
+TEST_F(PropertyTreeTest, TheTreeOffersAMessageToItsVisibleChildrenInOrder) {
+  std::vector<std::string> offers;
+  cOffered a("a", &offers), b("b", &offers), c("c", &offers), d("d", &offers);
+  const HWND tree = treePanel.tree.GetHandle();
+  auto make = [&](cOffered& w, DWORD visible) {
+    ASSERT_TRUE(w.Create(0, u"", WS_CHILD | visible, cRect(0, 0, 10, 10), tree, 0, nullptr));
+  };
+  make(a, WS_VISIBLE);
+  ASSERT_TRUE(CreateWindowExW(0, L"BUTTON", L"x", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, tree, nullptr,
+                              GetModuleHandleW(nullptr), nullptr));
+  make(b, 0);
+  make(c, WS_VISIBLE);
+  MSG message{host.GetHandle(), WM_USER + 5, 0, 0, 0, {}};
+  auto offered = [&](bool taken) {
+    offers.clear();
+    EXPECT_EQ(treePanel.tree.PreTranslateMessage(&message), taken);
+    return offers;
+  };
+  EXPECT_EQ(offered(false), (std::vector<std::string>{"a", "c"}));
+  c.takes = true;
+  EXPECT_EQ(offered(true), (std::vector<std::string>{"a", "c"}));
+  SetWindowPos(c.GetHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(offered(true), (std::vector<std::string>{"c"}));
+  c.takes = false;
+  ShowWindow(b.GetHandle(), SW_SHOW);
+  make(d, WS_VISIBLE);
+  EXPECT_EQ(offered(false), (std::vector<std::string>{"c", "a", "b", "d"}));
+  ShowWindow(a.GetHandle(), SW_HIDE);
+  DestroyWindow(b.GetHandle());
+  EXPECT_EQ(offered(false), (std::vector<std::string>{"c", "d"}));
+}
+
 TEST_F(PropertyTreeTest, RowOnAPlainWindowGetsItsControlsButNoPlace) {
   RECT client{};
   GetClientRect(host.GetHandle(), &client);

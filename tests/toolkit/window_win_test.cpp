@@ -873,6 +873,16 @@ std::vector<HWND> ChildrenByTheRule(HWND parent) {
   return out;
 }
 
+// All children in Z order up to the first without an object, that one included.
+std::vector<HWND> ChildrenToTheFirstForeign(HWND parent) {
+  std::vector<HWND> out;
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    out.push_back(child);
+    if (cWindow::FromHandle(child) == nullptr) break;
+  }
+  return out;
+}
+
 std::vector<HWND> ChildrenInARefresh(HWND parent) {
   Window::cStateRefreshScope refresh;
   std::vector<HWND> children;
@@ -882,9 +892,11 @@ std::vector<HWND> ChildrenInARefresh(HWND parent) {
 
 }  // namespace
 
-// The children a refresh reads are kept between refreshes; each change to them (a child
-// made, one moved in Z order, destroyed, hidden, taken by another parent, a foreign child
-// followed by one of ours bound late) is seen by the next refresh as the system has it.
+// The children a refresh reads are kept between refreshes, and so is the order the bars'
+// and trees' pre-translation walks; each change to them (a child made, one moved in Z
+// order, destroyed, hidden, taken by another parent, one given by another parent, a
+// foreign child followed by one of ours bound late) is seen by the next read as the system
+// has it.
 TEST_F(WindowTest, ARefreshSeesEveryChangeToTheChildrenItKept) {
   cRecorder parent("parent", &log), other("other", &log);
   ASSERT_TRUE(parent.Create(0, u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, kRect, nullptr, 0, nullptr));
@@ -899,6 +911,9 @@ TEST_F(WindowTest, ARefreshSeesEveryChangeToTheChildrenItKept) {
   HWND a = make("a"), b = make("b"), c = make("c");
   const HWND p = parent.GetHandle();
   ASSERT_EQ(ChildrenInARefresh(p), (std::vector<HWND>{a, b, c}));
+  ASSERT_EQ(Window::ChildrenToFirstWithoutObject(p), (std::vector<HWND>{a, b, c}));
+  cRecorder given("given", &log);
+  ASSERT_TRUE(given.Create(0, u"", WS_CHILD | WS_VISIBLE, cRect(0, 0, 20, 20), other.GetHandle(), 9, nullptr));
   const struct {
     const char* change;
     std::function<void()> make;
@@ -908,6 +923,12 @@ TEST_F(WindowTest, ARefreshSeesEveryChangeToTheChildrenItKept) {
       {"a child hidden", [&] { ShowWindow(b, SW_HIDE); }},
       {"a child destroyed", [&] { DestroyWindow(a); }},
       {"a child taken by another parent", [&] { SetParent(c, other.GetHandle()); }},
+      {"a child given by another parent", [&] { SetParent(given.GetHandle(), p); }},
+      {"a hidden child given back", [&] {
+         ShowWindow(given.GetHandle(), SW_HIDE);
+         SetParent(given.GetHandle(), other.GetHandle());
+         SetParent(given.GetHandle(), p);
+       }},
       {"a foreign child, then one bound late",
        [&] {
          CreateWindowExW(WS_EX_NOPARENTNOTIFY, L"BUTTON", L"x", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, p, nullptr,
@@ -918,8 +939,10 @@ TEST_F(WindowTest, ARefreshSeesEveryChangeToTheChildrenItKept) {
   for (const auto& step : changes) {
     step.make();
     EXPECT_EQ(ChildrenInARefresh(p), ChildrenByTheRule(p)) << step.change;
+    EXPECT_EQ(Window::ChildrenToFirstWithoutObject(p), ChildrenToTheFirstForeign(p)) << step.change;
   }
   kids.clear();
+  given.Destroy();
   parent.Destroy();
   other.Destroy();
 }

@@ -37,6 +37,10 @@ struct cGestureSource {
 };
 void SetGestureSource(const cGestureSource* source);
 
+// The window's children in Z order up to the first without an object, that one included
+// (last), visible or not. Kept from one call to the next while every child has an object:
+// under Wine each step of a walk by GetWindow is a round trip to the server.
+std::vector<HWND> ChildrenToFirstWithoutObject(HWND parent);
 // The visible children of the window that have an object, in Z order, up to the first
 // child without one (the children a state or a command is offered to). Read once per
 // window while a cStateRefreshScope is open; false when none is open (the caller walks

@@ -2,6 +2,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -186,8 +187,19 @@ std::vector<HWND> ChildOrder(HWND parent) {
   return order;
 }
 
-// A change to the order of a window's siblings or children, whether a refresh is open or not.
-void NoteOrderChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+// Whether the order kept for the parent, if any, lacks the child.
+bool MissingFromKeptOrder(HWND parent, HWND child) {
+  cChildOrders& orders = ChildOrders();
+  std::lock_guard<std::mutex> hold(orders.lock);
+  const auto found = orders.children.find(parent);
+  return found != orders.children.end() &&
+         std::find(found->second.begin(), found->second.end(), child) == found->second.end();
+}
+
+// A change to the order of a window's siblings or children, whether a refresh is open or
+// not; true when a parent's kept order went for one given a child (SetParent puts it on
+// top and, being there, tells it no Z order change).
+bool NoteOrderChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
     case WM_DESTROY:
@@ -198,19 +210,26 @@ void NoteOrderChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_WINDOWPOSCHANGED: {
       const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
-      if (position == nullptr || !(position->flags & SWP_NOZORDER)) ForgetChildOrder(GetAncestor(window, GA_PARENT));
+      const HWND parent = GetAncestor(window, GA_PARENT);
+      if (position == nullptr || !(position->flags & SWP_NOZORDER)) {
+        ForgetChildOrder(parent);
+      } else if (MissingFromKeptOrder(parent, window)) {
+        ForgetChildOrder(parent);
+        return true;
+      }
       break;
     }
     default:
       break;
   }
+  return false;
 }
 
 // A change to the windows' tree or visibility while a refresh is open: read them again.
 void NoteWindowChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  NoteOrderChange(window, message, wParam, lParam);
+  const bool given = NoteOrderChange(window, message, wParam, lParam);
   if (Refresh().depth == 0) return;
-  bool changed = false;
+  bool changed = given;
   switch (message) {
     case WM_CREATE:
     case WM_DESTROY:
@@ -301,6 +320,8 @@ std::uint64_t StateRefreshGeneration() { return Refresh().depth > 0 ? Refresh().
 cStateRefreshScope::~cStateRefreshScope() {
   if (--Refresh().depth == 0) Refresh().children.clear();
 }
+
+std::vector<HWND> ChildrenToFirstWithoutObject(HWND parent) { return ChildOrder(parent); }
 
 bool StateRefreshChildren(HWND parent, std::vector<HWND>& children) {
   if (Refresh().depth == 0) return false;

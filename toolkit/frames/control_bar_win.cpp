@@ -41,7 +41,7 @@ bool WalkChildren(HWND parent, bool skipCommon, F f) {
     }
     return false;
   }
-  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+  for (HWND child : ChildrenToFirstWithoutObject(parent)) {
     cWindow* object = cWindow::FromHandle(child);
     if (object == nullptr) break;
     if (!IsWindowVisible(child)) continue;

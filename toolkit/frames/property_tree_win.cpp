@@ -9,6 +9,7 @@
 #include "toolkit/core/parent_paint.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/skin/skin_parts.h"
+#include "toolkit/core/window_toolkit_win.h"
 #include "toolkit/core/ui_text.h"
 #include "toolkit/frames/frame_wnd.h"
 #include "toolkit/frames/property_tree.h"
@@ -345,10 +346,22 @@ void cPropertyTree::RecalcLayout() {
 
 bool cPropertyTree::PreTranslateMessage(tagMSG* message) {
   if (m_handle && IsDialogMessageW(m_handle, message)) return true;
-  for (HWND w = m_handle ? GetWindow(m_handle, GW_CHILD) : nullptr; w; w = GetWindow(w, GW_HWNDNEXT))
-    if (IsWindowVisible(w))
-      if (cWindow* o = cWindow::FromHandle(w))
-        if (o->PreTranslateMessage(message)) return true;
+  if (!m_handle) return false;
+  // The kept order up to a child without an object; the system is walked from there on.
+  std::vector<HWND> children = ChildrenToFirstWithoutObject(m_handle);
+  HWND rest = nullptr;
+  if (!children.empty() && cWindow::FromHandle(children.back()) == nullptr) {
+    rest = children.back();
+    children.pop_back();
+  }
+  auto offer = [message](HWND w) {
+    cWindow* o = IsWindowVisible(w) ? cWindow::FromHandle(w) : nullptr;
+    return o && o->PreTranslateMessage(message);
+  };
+  for (HWND w : children)
+    if (offer(w)) return true;
+  for (HWND w = rest; w; w = GetWindow(w, GW_HWNDNEXT))
+    if (offer(w)) return true;
   return false;
 }
 
