@@ -11,36 +11,7 @@
 #include "foundation/scratch_folder.h"
 #include "resources/resource_ids.h"
 
-namespace {
-
 using namespace ScreenProgram;
-
-// The process's shown dialog holding a control of the id; null after the wait.
-HWND DialogWith(DWORD processId, int id, int waitMs = 5000) {
-  struct cFindDialog {
-    DWORD process;
-    int id;
-    HWND found = nullptr;
-  };
-  for (int waited = 0; waited <= waitMs; waited += 100) {
-    cFindDialog find{processId, id};
-    EnumWindows(
-        [](HWND window, LPARAM data) {
-          auto* f = reinterpret_cast<cFindDialog*>(data);
-          DWORD owner = 0;
-          GetWindowThreadProcessId(window, &owner);
-          if (owner != f->process || !IsWindowVisible(window) || !GetDlgItem(window, f->id)) return TRUE;
-          f->found = window;
-          return FALSE;
-        },
-        LPARAM(&find));
-    if (find.found) return find.found;
-    Sleep(100);
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 TEST(AboutDialogRoad, TheCreditsOpenAtTheirFirstLineWithNothingSelected) {
   cScratchFolder folder;
@@ -54,11 +25,11 @@ TEST(AboutDialogRoad, TheCreditsOpenAtTheirFirstLineWithNothingSelected) {
   ASSERT_TRUE(WaitForWhere(process, folder).complete);
 
   Key(VK_F1, true, 1500);
-  HWND about = DialogWith(process.dwProcessId, IDC_COPYRIGHTS);
+  HWND about = ShownDialogHolding(process.dwProcessId, IDC_COPYRIGHTS);
   ASSERT_TRUE(about) << "Ctrl+F1 did not open the about dialog";
   const RECT button = ScreenRectOf(GetDlgItem(about, IDC_COPYRIGHTS));
   Click((button.left + button.right) / 2, (button.top + button.bottom) / 2, 1500);
-  HWND credits = DialogWith(process.dwProcessId, IDC_COPYRIGHT_TEXT);
+  HWND credits = ShownDialogHolding(process.dwProcessId, IDC_COPYRIGHT_TEXT);
   ASSERT_TRUE(credits) << "Copyrights... did not open the credits";
   HWND text = GetDlgItem(credits, IDC_COPYRIGHT_TEXT);
 

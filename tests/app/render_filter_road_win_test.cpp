@@ -12,27 +12,7 @@
 #include "foundation/scratch_folder.h"
 #include "resources/resource_ids.h"
 
-namespace {
-
 using namespace ScreenProgram;
-
-HWND VisibleDescendant(HWND parent, int id, const wchar_t* text = nullptr) {
-  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (!IsWindowVisible(child)) continue;
-    if (GetDlgCtrlID(child) == id && (!text || TextOf(child) == text)) return child;
-    if (HWND inner = VisibleDescendant(child, id, text)) return inner;
-  }
-  return nullptr;
-}
-
-int Differing(const cShot& a, const cShot& b) {
-  if (a.pixels.size() != b.pixels.size()) return -1;
-  int n = 0;
-  for (std::size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
-  return n;
-}
-
-}  // namespace
 
 TEST(RenderFilterRoad, CloudsOnANewEmptyLayerCoverThePicture) {
   cScratchFolder folder;
@@ -67,15 +47,15 @@ TEST(RenderFilterRoad, CloudsOnANewEmptyLayerCoverThePicture) {
   Sleep(500);
   Key('R', false, 500);
   Key('O', false, 3000);
-  HWND tree = VisibleDescendant(main, IDC_FILTER);
+  HWND tree = VisibleChildWithId(main, IDC_FILTER);
   HWND panel = tree ? GetParent(GetParent(tree)) : nullptr;
-  HWND ok = panel ? VisibleDescendant(panel, IDOK, L"OK") : nullptr;
+  HWND ok = panel ? VisibleChildWithId(panel, IDOK, L"OK") : nullptr;
   ASSERT_TRUE(ok) << "no filter page with OK";
   const RECT okRect = ScreenRectOf(ok);
   Click((okRect.left + okRect.right) / 2, (okRect.top + okRect.bottom) / 2, 3000);
 
   const cShot after = Grab(where.view);
-  const int changed = Differing(before, after);
+  const int changed = PixelsDiffering(before, after);
   if (changed < (where.view.right - where.view.left) * (where.view.bottom - where.view.top) / 10) {
     SaveShot(before, L"render_cloud_before.bmp");
     SaveShot(after, L"render_cloud_after.bmp");

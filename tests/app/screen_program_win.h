@@ -332,4 +332,79 @@ inline std::wstring WaitForToolTip(DWORD processId, int ms = 3000) {
   return std::wstring();
 }
 
+// ---- windows of the program found by what a user sees of them
+
+// The first visible descendant with the control id (and text, when given), depth first.
+inline HWND VisibleChildWithId(HWND parent, int id, const wchar_t* text = nullptr) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    if (GetDlgCtrlID(child) == id && (!text || TextOf(child) == text)) return child;
+    if (HWND inner = VisibleChildWithId(child, id, text)) return inner;
+  }
+  return nullptr;
+}
+
+// The first visible descendant of the window class, depth first.
+inline HWND VisibleChildOfClass(HWND parent, const wchar_t* className) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    wchar_t name[64] = {};
+    GetClassNameW(child, name, 64);
+    if (_wcsicmp(name, className) == 0) return child;
+    if (HWND inner = VisibleChildOfClass(child, className)) return inner;
+  }
+  return nullptr;
+}
+
+// A shown top-level window of the process holding a control of the id (a dialog); null
+// when none shows within the wait.
+inline HWND ShownDialogHolding(DWORD processId, int id, int waitMs = 5000) {
+  struct cFindDialog {
+    DWORD process;
+    int id;
+    HWND found = nullptr;
+  };
+  for (int waited = 0; waited <= waitMs; waited += 100) {
+    cFindDialog find{processId, id};
+    EnumWindows(
+        [](HWND window, LPARAM data) {
+          auto* f = reinterpret_cast<cFindDialog*>(data);
+          DWORD owner = 0;
+          GetWindowThreadProcessId(window, &owner);
+          if (owner != f->process || !IsWindowVisible(window) || !GetDlgItem(window, f->id)) return TRUE;
+          f->found = window;
+          return FALSE;
+        },
+        LPARAM(&find));
+    if (find.found) return find.found;
+    Sleep(100);
+  }
+  return nullptr;
+}
+
+// How many pixels two shots of the same size differ in; -1 for shots of different sizes.
+inline int PixelsDiffering(const cShot& a, const cShot& b) {
+  if (a.pixels.size() != b.pixels.size()) return -1;
+  int n = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
+  return n;
+}
+
+// How many pixels of the window's place on the screen change when it paints itself again:
+// what the screen showed that the window does not paint. Both shots are kept as
+// <name>_shown.bmp and <name>_painted.bmp when any differ.
+inline int PixelsChangedByRepaint(HWND window, const wchar_t* name) {
+  const RECT place = ScreenRectOf(window);
+  const cShot shown = Grab(place);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Sleep(600);
+  const cShot painted = Grab(place);
+  const int stale = PixelsDiffering(shown, painted);
+  if (stale != 0) {
+    SaveShot(shown, (std::wstring(name) + L"_shown.bmp").c_str());
+    SaveShot(painted, (std::wstring(name) + L"_painted.bmp").c_str());
+  }
+  return stale;
+}
+
 }  // namespace ScreenProgram

@@ -19,27 +19,6 @@ using namespace ScreenProgram;
 
 constexpr int kToolAttrBar = 1257, kFolderTree = 41094;
 
-HWND VisibleDescendant(HWND parent, int id) {
-  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (!IsWindowVisible(child)) continue;
-    if (GetDlgCtrlID(child) == id) return child;
-    if (HWND inner = VisibleDescendant(child, id)) return inner;
-  }
-  return nullptr;
-}
-
-// The first visible window of the class under the parent, at any depth.
-HWND VisibleOfClass(HWND parent, const wchar_t* className) {
-  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (!IsWindowVisible(child)) continue;
-    wchar_t name[64] = {};
-    GetClassNameW(child, name, 64);
-    if (_wcsicmp(name, className) == 0) return child;
-    if (HWND inner = VisibleOfClass(child, className)) return inner;
-  }
-  return nullptr;
-}
-
 void WindowMenuKeys(std::initializer_list<WORD> keys) {
   KeyEvent(VK_MENU, true);
   Key('W', false, 50);
@@ -47,13 +26,6 @@ void WindowMenuKeys(std::initializer_list<WORD> keys) {
   Sleep(600);
   for (WORD key : keys) Key(key, false, 100);
   Sleep(2500);
-}
-
-int Differing(const cShot& a, const cShot& b) {
-  if (a.pixels.size() != b.pixels.size()) return -1;
-  int n = 0;
-  for (std::size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
-  return n;
 }
 
 }  // namespace
@@ -81,12 +53,12 @@ TEST(ToolPageReturnRoad, ThePicturesToolPageComesBackFromTheBrowseAndBatchWindow
     ASSERT_TRUE(main);
     SetForegroundWindow(main);
     Sleep(300);
-    HWND bar = VisibleDescendant(main, kToolAttrBar);
+    HWND bar = VisibleChildWithId(main, kToolAttrBar);
     ASSERT_TRUE(bar) << "no tool options";
-    ASSERT_FALSE(VisibleDescendant(bar, kFolderTree)) << "the picture opened with the folder tree on show";
+    ASSERT_FALSE(VisibleChildWithId(bar, kFolderTree)) << "the picture opened with the folder tree on show";
     const RECT place = ScreenRectOf(bar);
     const cShot before = Grab(place);
-    HWND client = VisibleOfClass(main, L"MDIClient");
+    HWND client = VisibleChildOfClass(main, L"MDIClient");
     ASSERT_TRUE(client);
     // The window area's right and bottom edges, where its scroll bars would stand.
     const RECT area = ScreenRectOf(client);
@@ -97,19 +69,19 @@ TEST(ToolPageReturnRoad, ThePicturesToolPageComesBackFromTheBrowseAndBatchWindow
 
     if (c.downs == 1) WindowMenuKeys({VK_DOWN, VK_RETURN});
     else WindowMenuKeys({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
-    ASSERT_TRUE(VisibleDescendant(bar, kFolderTree)) << "the other window did not show its folder tree";
+    ASSERT_TRUE(VisibleChildWithId(bar, kFolderTree)) << "the other window did not show its folder tree";
     if (c.close) {
       // Ctrl+F4 closes the active window; the picture's frame is the one left active.
       Key(VK_F4, true, 2500);
-      ASSERT_FALSE(VisibleOfClass(main, L"MvBatchFrame")) << "Ctrl+F4 left the batch window open";
+      ASSERT_FALSE(VisibleChildOfClass(main, L"MvBatchFrame")) << "Ctrl+F4 left the batch window open";
     } else {
       // The window list: Home is 1, the picture 2.
       WindowMenuKeys({'2'});
     }
 
-    EXPECT_FALSE(VisibleDescendant(bar, kFolderTree)) << "the folder tree stays in the picture's tool options";
+    EXPECT_FALSE(VisibleChildWithId(bar, kFolderTree)) << "the folder tree stays in the picture's tool options";
     const cShot after = Grab(ScreenRectOf(bar));
-    const int differing = Differing(before, after);
+    const int differing = PixelsDiffering(before, after);
     if (differing != 0) {
       const std::string name(c.window);
       std::wstring wide(name.begin(), name.end());
@@ -121,8 +93,8 @@ TEST(ToolPageReturnRoad, ThePicturesToolPageComesBackFromTheBrowseAndBatchWindow
     EXPECT_EQ(differing, 0) << "the tool options do not show what they showed before";
     // No scroll bars of the window area (nor the empty strips they leave) beside the
     // picture, which fills the area as before.
-    EXPECT_EQ(Differing(rightBefore, Grab(rightEdge)), 0) << "the picture's right edge changed";
-    EXPECT_EQ(Differing(bottomBefore, Grab(bottomEdge)), 0) << "the picture's bottom edge changed";
+    EXPECT_EQ(PixelsDiffering(rightBefore, Grab(rightEdge)), 0) << "the picture's right edge changed";
+    EXPECT_EQ(PixelsDiffering(bottomBefore, Grab(bottomEdge)), 0) << "the picture's bottom edge changed";
     PostMessageW(main, WM_CLOSE, 0, 0);
   }
 }
