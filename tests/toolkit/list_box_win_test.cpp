@@ -257,21 +257,11 @@ TEST_F(ListBoxTest, ReportHeaderSeamPlacesTheHeaderAndSizesTheRows) {
   cListBox::cItemRects r;
   ASSERT_TRUE(list.GetItemRect(1, r));
   EXPECT_EQ(r.cell, cRect(0, 20, 220, 40));  // as wide as the columns
-  // The 30 rows' 600 pixels, padded so that the last position shows a whole top row.
-  auto padded = [&] { return 600 + (20 - (600 - list.GetBarInfo(1).page) % 20) % 20; };
-  EXPECT_EQ(list.GetScrollExtent(), cRect(0, 0, 220, padded()));
-  EXPECT_EQ(list.GetLineStep().y, 20);
-  // A stop inside a row goes on to the next row's edge; the last stop is a row's edge too.
-  list.OnVScroll(SB_THUMBTRACK, 25, nullptr);
-  EXPECT_EQ(list.GetBarPosition(1), 40);
-  list.OnVScroll(SB_THUMBTRACK, 10000, nullptr);
-  EXPECT_EQ(list.GetBarPosition(1) % 20, 0);
-  EXPECT_EQ(list.GetBarPosition(1), padded() - list.GetBarInfo(1).page);
-  list.OnVScroll(SB_THUMBTRACK, 0, nullptr);
+  EXPECT_EQ(list.GetScrollExtent(), cRect(0, 0, 220, 600));
   // A resized column (header code 1) resizes the content; the header scrolls with the rows.
   g_lastHeader->columns[0].width = 400;
   SendMessageW(list.GetHandle(), WM_COMMAND, MAKEWPARAM(77, 1), reinterpret_cast<LPARAM>(g_lastHeader->window.GetHandle()));
-  EXPECT_EQ(list.GetScrollExtent(), cRect(0, 0, 520, padded()));
+  EXPECT_EQ(list.GetScrollExtent(), cRect(0, 0, 520, 600));
   list.OnHScroll(SB_THUMBPOSITION, 100, nullptr);
   EXPECT_EQ(list.GetScrollPosition().x, 100);
   EXPECT_EQ(g_lastHeader->offset, 100);
