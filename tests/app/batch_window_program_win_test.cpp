@@ -135,59 +135,6 @@ TEST(BatchWindowProgram, TheLastFeatureIsThereToClick) {
   EXPECT_TRUE(same && sub) << "Output was not chosen";
 }
 
-// The top edge of the first whole row's icon below the list's header: the first pixel
-// row, after the grey header (and a part row's icon touching it) and a white gap, in
-// which the icon column holds anything not white.
-int FirstIconTop(const ScreenCheck::cShot& shot) {
-  auto inked = [&](int y) {
-    for (int x = 3; x < 21; ++x)
-      if (!ScreenCheck::Near(shot.At(x, y), 0xFFFFFF, 4)) return true;
-    return false;
-  };
-  int y = 0;
-  while (y < shot.Height() && inked(y)) ++y;   // the header
-  while (y < shot.Height() && !inked(y)) ++y;  // the gap above the icon
-  return y;
-}
-
-// Rows of the batch list scroll whole: the scroll bar's thumb dragged to the end shows
-// the last rows with a whole row at the top, its icon where the first row's stood before
-// the drag, not a part of a row cut by the header.
-TEST(BatchWindowProgram, TheListScrollsToWholeRows) {
-  cScratchFolder folder;
-  ASSERT_TRUE(TestProgram::CopyProgram(folder));
-  std::filesystem::create_directories(folder.Path() / "rows");
-  for (int i = 0; i < 40; ++i)
-    ASSERT_FALSE(TestProgram::SavePhoto(folder, ("rows\\r" + std::to_string(100 + i) + ".png").c_str(), 16, 12).empty());
-  // The thumb sits just below the bar's top arrow, at the list's right edge.
-  const std::string script = "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\npump\nbatchdrop " +
-                             Narrow(Windows(folder.File("rows"))) + "\nidle\npump\nwait 300\naim id " +
-                             std::to_string(IDC_FILE_LIST) + "\nshot top\nmouse down -8 28\nmouse move -8 60\n" +
-                             "mouse move -8 400\nwait 200\nmouse up -8 400\nwait 800\npump\nshot end\n" +
-                             "mouse down -8 -30\nmouse move -8 -50\nmouse move -8 -63\nwait 200\n" +
-                             "mouse up -8 -63\nwait 800\npump\nshot middle\nquit\n";
-  PROCESS_INFORMATION process;
-  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
-  EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
-  const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
-  const ScreenCheck::cShot top = ScreenCheck::LoadShot(log, "top");
-  ASSERT_TRUE(top.loaded);
-  const int first = FirstIconTop(top);
-  ASSERT_GT(first, 10) << "no header";
-  ASSERT_LT(first, top.Height() / 2) << "no row drawn";
-  for (const char* name : {"end", "middle"}) {
-    SCOPED_TRACE(name);
-    const ScreenCheck::cShot shot = ScreenCheck::LoadShot(log, name);
-    ASSERT_TRUE(shot.loaded);
-    // The drag did scroll: the list shows other rows.
-    int changed = 0;
-    for (int y = 0; y < std::min(shot.Height(), top.Height()); ++y)
-      for (int x = 0; x < std::min(shot.Width(), top.Width()) - 20; ++x) changed += shot.At(x, y) != top.At(x, y);
-    EXPECT_GT(changed, 50);
-    EXPECT_EQ(FirstIconTop(shot), first) << "the top row is cut";
-  }
-}
-
 // The Start button says what a click does: Start before a run, Resume once the run is
 // paused (a click then goes on with it), and its tip says the same as the pointer
 // rests on it. The pointer leaves the button between the looks, so each tip is fresh.

@@ -39,20 +39,6 @@ void cListBox::OnHScroll(std::uint32_t code, std::uint32_t position, cWindow* ba
 
 void cListBox::OnVScroll(std::uint32_t code, std::uint32_t position, cWindow* bar) {
   cScrollWnd::OnVScroll(code, position, bar);
-  // Report rows stand whole at the top: a thumb drag, a page or a wheel that ends inside
-  // a row goes on to the next row's edge (a row scrolled into view stays in full view).
-  const cListGeometry g = GetGeometry();
-  const std::int32_t row = g.reportRowHeight;
-  if (g.mode == kListReport && row > 0) {
-    const std::int32_t at = GetBarPosition(1);
-    if (at % row != 0) {
-      const std::int32_t snapped = ClampScrollPosition(GetBarInfo(1), (std::int64_t(at) / row + 1) * row);
-      if (code == SB_THUMBTRACK || code == SB_LINEUP || code == SB_LINEDOWN)
-        SetBarPosition(1, snapped, true);
-      else
-        SetBarPositionLater(1, snapped);
-    }
-  }
   if (m_renameBox.GetHandle() && IsWindowVisible(m_renameBox.GetHandle())) ShowWindow(m_renameBox.GetHandle(), SW_HIDE);
 }
 

@@ -269,21 +269,8 @@ void cListBox::RecalcContentSize() {
     const std::int32_t lastRight = headerColumns > 0 ? m_header->GetColumnRect(headerColumns - 1).right : 0;
     const cPoint size = ListContentSize(g, GetItemCount(), columns, GetSystemMetrics(SM_CXVSCROLL), headerColumns > 0,
                                         lastRight);
-    cRect content(0, 0, size.x, size.y);
-    cPoint step = GetCellSize();
-    if (g.mode == kListReport && g.reportRowHeight > 0) {
-      // Report rows scroll whole: a line is a row, and the extent is padded so that the
-      // last position, too, shows a whole row at the top, not a part of one.
-      step.y = g.reportRowHeight;
-      UpdateScrollArea(content, content, step);
-      const std::int64_t over = std::int64_t(size.y) - GetBarInfo(1).page;
-      if (over > 0 && over % g.reportRowHeight != 0) {
-        content.bottom = std::int32_t(std::min<std::int64_t>(INT32_MAX, size.y + g.reportRowHeight - over % g.reportRowHeight));
-        UpdateScrollArea(content, content, step);
-      }
-    } else {
-      UpdateScrollArea(content, content, step);
-    }
+    const cRect content(0, 0, size.x, size.y);
+    UpdateScrollArea(content, content, GetCellSize());
     const bool hAfter = HasOwnBar(0), vAfter = HasOwnBar(1);
     if (GetViewRect() == viewBefore && hAfter == hBefore && vAfter == vBefore) break;
   }
