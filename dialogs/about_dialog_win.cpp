@@ -159,11 +159,7 @@ void cAboutDialog::ShowCopyrightDialog() {
 
 bool cCopyrightDialog::OnInitDialog() {
   Window::cDialog::OnInitDialog();
-  RECT rect{};
-  GetWindowRect(m_handle, &rect);
-  const int w = rect.right - rect.left, h = rect.bottom - rect.top;
-  SetWindowPos(m_handle, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 2, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER);
+  CenterOn(nullptr);
   // The credits are a text to read: the dialog's own first focus would select the whole
   // box and scroll it to its end.
   if (HWND ok = GetDlgItem(m_handle, IDOK)) {

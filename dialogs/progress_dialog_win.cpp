@@ -18,12 +18,8 @@ bool cProgressDialog::OnInitDialog() {
   if (progress.GetHandle()) InvalidateRect(progress.GetHandle(), nullptr, TRUE);
   SetMessage(message);
   // Over the window that waits for it, not at the template's corner of that window.
-  const HWND owner = GetWindow(m_handle, GW_OWNER);
-  RECT on{}, own{};
-  if ((GetWindowLongW(m_handle, GWL_STYLE) & WS_POPUP) && owner && GetWindowRect(owner, &on) &&
-      GetWindowRect(m_handle, &own))
-    SetWindowPos(m_handle, nullptr, (on.left + on.right - (own.right - own.left)) / 2,
-                 (on.top + on.bottom - (own.bottom - own.top)) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (GetWindowLongW(m_handle, GWL_STYLE) & WS_POPUP)
+    if (Window::cWindow* owner = FromHandle(GetWindow(m_handle, GW_OWNER))) CenterOn(owner);
   return true;
 }
 
