@@ -20,32 +20,6 @@ namespace {
 
 using namespace ScreenProgram;
 
-HWND VisibleDescendant(HWND parent, int id) {
-  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (!IsWindowVisible(child)) continue;
-    if (GetDlgCtrlID(child) == id) return child;
-    if (HWND inner = VisibleDescendant(child, id)) return inner;
-  }
-  return nullptr;
-}
-
-// How many pixels of the window's place on the screen change when it paints itself again.
-int StalePixels(HWND window, const wchar_t* name) {
-  const RECT place = ScreenRectOf(window);
-  const cShot shown = Grab(place);
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  Sleep(600);
-  const cShot painted = Grab(place);
-  if (shown.pixels.size() != painted.pixels.size()) return -1;
-  int stale = 0;
-  for (std::size_t i = 0; i < shown.pixels.size(); ++i) stale += shown.pixels[i] != painted.pixels[i];
-  if (stale > 0) {
-    SaveShot(shown, (std::wstring(name) + L"_shown.bmp").c_str());
-    SaveShot(painted, (std::wstring(name) + L"_painted.bmp").c_str());
-  }
-  return stale;
-}
-
 // A double click on the main window's caption, away from its buttons.
 void DoubleClickCaption(HWND main) {
   const RECT r = ScreenRectOf(main);
@@ -81,13 +55,13 @@ TEST(FilterListResizeProgram, ListAndGroupBoxRepaintAfterMaximiseAndRestore) {
   for (const auto& step : steps) {
     DoubleClickCaption(main);
     EXPECT_EQ(IsZoomed(main) != FALSE, step.maximised) << step.step;
-    HWND tree = VisibleDescendant(main, IDC_FILTER);
-    HWND groups = tree ? VisibleDescendant(GetParent(GetParent(tree)), 41097) : nullptr;
+    HWND tree = VisibleChildWithId(main, IDC_FILTER);
+    HWND groups = tree ? VisibleChildWithId(GetParent(GetParent(tree)), 41097) : nullptr;
     ASSERT_NE(tree, nullptr) << "no filter list " << step.step;
     ASSERT_NE(groups, nullptr) << "no group box " << step.step;
     const std::wstring name(step.step, step.step + std::strlen(step.step));
-    EXPECT_EQ(StalePixels(tree, (L"list_" + name).c_str()), 0) << "the list, " << step.step;
-    EXPECT_EQ(StalePixels(groups, (L"groups_" + name).c_str()), 0) << "the group box, " << step.step;
+    EXPECT_EQ(PixelsChangedByRepaint(tree, (L"list_" + name).c_str()), 0) << "the list, " << step.step;
+    EXPECT_EQ(PixelsChangedByRepaint(groups, (L"groups_" + name).c_str()), 0) << "the group box, " << step.step;
   }
   PostMessageW(main, WM_CLOSE, 0, 0);
   TestProgram::WaitForEnd(process, 20000);

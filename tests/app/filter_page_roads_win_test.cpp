@@ -78,16 +78,6 @@ bool Holds(const std::vector<std::string>& texts, const std::string& text) {
   return false;
 }
 
-// The visible descendant of the window with the control id (and text, when given).
-HWND VisibleDescendant(HWND parent, int id, const wchar_t* text = nullptr) {
-  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (!IsWindowVisible(child)) continue;
-    if (GetDlgCtrlID(child) == id && (!text || TextOf(child) == text)) return child;
-    if (HWND inner = VisibleDescendant(child, id, text)) return inner;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 // A click on the list's first filter, then the Down key: each press makes the next filter
@@ -158,10 +148,10 @@ TEST(FilterPageRoads, LevelHistogramFollowsOkUndoAndRedo) {
   }
   SetForegroundWindow(main);
   Sleep(300);
-  HWND tree = VisibleDescendant(main, IDC_FILTER);
+  HWND tree = VisibleChildWithId(main, IDC_FILTER);
   HWND panel = tree ? GetParent(GetParent(tree)) : nullptr;
-  HWND histogram = panel ? VisibleDescendant(panel, IDC_HISTOGRAM) : nullptr;
-  HWND ok = panel ? VisibleDescendant(panel, IDOK, L"OK") : nullptr;
+  HWND histogram = panel ? VisibleChildWithId(panel, IDC_HISTOGRAM) : nullptr;
+  HWND ok = panel ? VisibleChildWithId(panel, IDOK, L"OK") : nullptr;
   if (!histogram || !ok) {
     PostMessageW(main, WM_CLOSE, 0, 0);
     TestProgram::WaitForEnd(process, 20000);
@@ -184,7 +174,7 @@ TEST(FilterPageRoads, LevelHistogramFollowsOkUndoAndRedo) {
   Sleep(1500);
   PostMessageW(main, WM_COMMAND, ID_FILTER_LEVEL, 0);
   Sleep(2500);
-  histogram = VisibleDescendant(panel, IDC_HISTOGRAM);
+  histogram = VisibleChildWithId(panel, IDC_HISTOGRAM);
   ASSERT_NE(histogram, nullptr) << "no histogram on the Level page chosen again";
   const cShot fresh = Grab(ClientScreenRectOf(histogram));
   PostMessageW(main, WM_CLOSE, 0, 0);

@@ -21,17 +21,6 @@ namespace {
 
 using namespace ScreenProgram;
 
-// The first visible descendant of the window with the control id and text; null when none
-// (the scene view's id is IDOK's too).
-HWND VisibleDescendant(HWND parent, int id, const wchar_t* text) {
-  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (!IsWindowVisible(child)) continue;
-    if (GetDlgCtrlID(child) == id && TextOf(child) == text) return child;
-    if (HWND inner = VisibleDescendant(child, id, text)) return inner;
-  }
-  return nullptr;
-}
-
 struct cFindBar {
   DWORD process;
   HWND bar = nullptr;
@@ -88,7 +77,7 @@ TEST(FilterWaitingProgram, OkOverALargePhotoShowsTheRunInTheWaitingDialogAndAppl
   }
   SetForegroundWindow(main);
   Sleep(300);
-  HWND ok = VisibleDescendant(main, IDOK, L"OK");
+  HWND ok = VisibleChildWithId(main, IDOK, L"OK");
   ASSERT_NE(ok, nullptr) << "no OK button under the filter page";
   const RECT okRect = ScreenRectOf(ok);
   Click((okRect.left + okRect.right) / 2, (okRect.top + okRect.bottom) / 2, 0);
