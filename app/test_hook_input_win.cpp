@@ -634,11 +634,54 @@ void NoteSideCut(HWND window, const std::u16string& where, Container::cWideStrin
   NoteCut(log, where, window, TextOf(window), int(area.right - area.left), int(seen.right - seen.left), what.c_str());
 }
 
+// Notes a text control that a shown sibling lies over: siblings paint over each other
+// where they meet, so part of the text is lost whichever draws last ("Normal" with its
+// foot under the list below it). Group boxes, frames and a sibling that holds the whole
+// control (a tab strip's page) lie behind it by design.
+void NoteSiblingCover(HWND window, const std::u16string& where, Container::cWideString& log) {
+  if (!(GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD)) return;
+  auto decorative = [](HWND w) {
+    const std::u16string name = ClassName(w);
+    const DWORD style = DWORD(GetWindowLongPtrW(w, GWL_STYLE));
+    if (name == u"Button") return (style & BS_TYPEMASK) == BS_GROUPBOX;
+    if (name == u"Static") {
+      const DWORD type = style & SS_TYPEMASK;
+      return type == SS_ETCHEDFRAME || type == SS_ETCHEDHORZ || type == SS_ETCHEDVERT || type == SS_BLACKFRAME ||
+             type == SS_GRAYFRAME || type == SS_WHITEFRAME;
+    }
+    return false;
+  };
+  const std::u16string name = ClassName(window);
+  const bool textControl = name == u"Edit" || name == u"ComboBox" || name == u"Static" || name == u"Button";
+  if (!textControl || decorative(window)) return;
+  const std::u16string text = TextOf(window);
+  if (text.empty()) return;
+  RECT own = {};
+  GetWindowRect(window, &own);
+  for (HWND sibling = GetWindow(GetParent(window), GW_CHILD); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+    if (sibling == window || !IsWindowVisible(sibling) || decorative(sibling)) continue;
+    RECT other = {}, both = {};
+    GetWindowRect(sibling, &other);
+    if (!IntersectRect(&both, &own, &other) || both.right - both.left < 3 || both.bottom - both.top < 3) continue;
+    // A sibling the control lies wholly inside is its holder, drawn behind it (a tab strip's page).
+    if (EqualRect(&both, &own)) continue;
+    std::u16string kind = ClassName(sibling);
+    if (Window::cWindow* object = Window::cWindow::FromHandle(sibling))
+      for (const char* c = typeid(*object).name(); *c; ++c) kind += char16_t(*c);
+    Container::cWideString what;
+    what.Format(u"control covered by a sibling (%s under %s at %d,%d %dx%d)", name.c_str(), kind.c_str(),
+                int(both.left), int(both.top), int(both.right - both.left), int(both.bottom - both.top));
+    NoteCut(log, where, window, text, int(own.bottom - own.top), int(own.bottom - own.top) - int(both.bottom - both.top),
+            what.c_str());
+  }
+}
+
 void MeasureShown(const std::u16string& where, Container::cWideString& log) {
   int measured = 0;
   for (HWND window : VisibleWindows()) {
     MeasureControl(window, where, log, measured);
     NoteSideCut(window, where, log);
+    NoteSiblingCover(window, where, log);
   }
   Container::cWideString line;
   line.Format(u"fit %s measured %d\r\n", where.c_str(), measured);

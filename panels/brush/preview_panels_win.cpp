@@ -254,21 +254,22 @@ bool cPreviewColorPanel::OnInitDialog() {
 
 void cPreviewColorPanel::OnSize(std::uint32_t type, int cx, int cy) {
   Window::cDialog::OnSize(type, cx, cy);
-  if (!edits[0].GetHandle()) return;
-  RECT box{};
+  if (!edits[0].GetHandle() || !labels[0].GetHandle()) return;
+  RECT box{}, label{};
   GetWindowRect(edits[0].GetHandle(), &box);
+  GetWindowRect(labels[0].GetHandle(), &label);
   const int boxW = box.right - box.left;
-  const int f = FontHeight();
-  if (swatch.GetHandle()) swatch.MoveTo({0, 0, std::max(cx - boxW - 12, 0), cy});
-  const int tops[5] = {5, f + 7, 2 * f + 9, 3 * f + 11, 4 * f + 13};
+  const int labelW = label.right - label.left;
+  // Five readouts a text line high each fit the preview's height; taller boxes lay
+  // over the next row's, and each label ends where its box starts.
+  const int row = FontHeight() + 2;
+  const int top = std::max(0, (cy - 5 * row) / 2);
+  const int labelLeft = cx - boxW - labelW - 2;
+  if (swatch.GetHandle()) swatch.MoveTo({0, 0, std::max(labelLeft - 2, 0), cy});
   for (std::size_t i = 0; i < 5; ++i) {
-    for (Window::cWindow* w : {static_cast<Window::cWindow*>(&edits[i]), static_cast<Window::cWindow*>(&labels[i])}) {
-      if (!w->GetHandle()) continue;
-      RECT r{};
-      GetWindowRect(w->GetHandle(), &r);
-      const int left = w == &edits[i] ? cx - boxW : cx - boxW - 12;
-      w->MoveTo({left, tops[i], left + (r.right - r.left), tops[i] + (r.bottom - r.top)});
-    }
+    const int y = top + int(i) * row;
+    if (edits[i].GetHandle()) edits[i].MoveTo({cx - boxW, y, cx, y + row});
+    if (labels[i].GetHandle()) labels[i].MoveTo({labelLeft, y, labelLeft + labelW, y + row});
   }
 }
 

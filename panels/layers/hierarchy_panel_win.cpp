@@ -69,15 +69,24 @@ std::int32_t cHierarchyPanel::ButtonBarHeight(std::int32_t width) const {
   return m_buttons.GetHandle() ? m_buttons.CalcLayoutSize(cPoint{width, 0}, false, true, false).y : 0;
 }
 
+std::int32_t cHierarchyPanel::ValueRowHeight() const {
+  // The system box sets its own height by its font, which can pass the row: the list
+  // starts under the box, or it would cover the box's foot and cut its text.
+  RECT box{};
+  if (m_blend.GetHandle() && GetWindowRect(m_blend.GetHandle(), &box))
+    return std::max(m_rowHeight, std::int32_t(box.bottom - box.top));
+  return m_rowHeight;
+}
+
 std::int32_t cHierarchyPanel::MinimumHeight(std::int32_t width) const {
   // The document row and two layers: enough to see which layer the buttons act on.
   const std::int32_t list = m_tree.GroupRowHeight() + 2 * m_tree.ObjectRowHeight();
-  return m_rowHeight + 2 + list + ButtonBarHeight(width);
+  return ValueRowHeight() + 2 + list + ButtonBarHeight(width);
 }
 
 void cHierarchyPanel::OnSize(std::uint32_t type, int width, int height) {
   cWindow::OnSize(type, width, height);
-  const std::int32_t top = m_rowHeight + 2;
+  const std::int32_t top = ValueRowHeight() + 2;
   const std::int32_t barHeight = ButtonBarHeight(width);
   // Short of room the list gives way first: the buttons stay whole under the value row,
   // and only a panel shorter than the two together cuts them at its foot.

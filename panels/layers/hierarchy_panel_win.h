@@ -38,6 +38,8 @@ class cHierarchyPanel : public Window::cWindow {
  private:
   void EnableValueControls(bool on);
   std::int32_t ButtonBarHeight(std::int32_t width) const;
+  // The blend box and opacity row's height: the list starts under it.
+  std::int32_t ValueRowHeight() const;
   cMvTreeView m_tree;
   Window::cToolWindow m_buttons;
   Window::cNumberEditBox m_opacity;

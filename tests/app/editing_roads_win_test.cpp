@@ -55,8 +55,8 @@ int DistinctColours(const cShot& shot, cArea a) {
 
 // The Hierarchy bar's rows (bar client coordinates): a row is 36 pixels high, the first
 // layer's thumbnail at (22, 80) 30 x 30; the document's own row lies just above it.
-constexpr int kRow0 = 94, kRowHeight = 36;
-cArea Thumbnail(int row) { return cArea{22, 80 + row * kRowHeight, 52, 110 + row * kRowHeight}; }
+constexpr int kRow0 = 99, kRowHeight = 36;
+cArea Thumbnail(int row) { return cArea{22, 85 + row * kRowHeight, 52, 115 + row * kRowHeight}; }
 // Where the pointer stands for the shot in the middle of a drag: the middle third of the
 // first row, which the drag's 6-pixel steps up from the second row pass through.
 constexpr int kDragShotY = kRow0;

@@ -110,13 +110,13 @@ class EditorPanelRoads : public ::testing::Test {
     s << "aim id " << IDCANCEL << "\nmouse click 10 8\nwait 800\naim bar " << ID_VIEW_THUMBNAIL
       << "\nshot thumbnail-cancelled\n";
     // A text typed and picked; 999 typed into the opacity box (0..255), then the mouse
-    // goes to the layer list (texts 5).
+    // goes to the empty part of the layer list under the text's and the photo's rows (texts 5).
     // The text's layer row while typing and once editing ends.
     s << "aim view\nmouse click 300 300\ntap 84\nwait 200\nmouse click 40 300\ntype Hello\nwait 600\n";
     s << "aim bar " << ID_VIEW_HIERARCHY << "\nshot row-typing\n";
     s << "post " << ID_TOOL_SELECT << "\nwait 300\naim bar " << ID_VIEW_HIERARCHY << "\nshot row-ended\n";
     s << "aim id 1703\nmouse click 10 8\ntap 35\ntap 36 shift\ntype 999\n";
-    s << "wait 200\naim bar " << ID_VIEW_HIERARCHY << "\nmouse click 100 150\nwait 300\ntexts\n";
+    s << "wait 200\naim bar " << ID_VIEW_HIERARCHY << "\nmouse click 100 180\nwait 300\ntexts\n";
     // E over the picked text, one stroke (texts 6).
     s << "aim bar " << ID_VIEW_STATUS_BAR << "\nshot status-before\n";
     s << "tap 69\nwait 300\naim view\nmouse down 100 100\nmouse move 150 120\nmouse move 200 140\nmouse up 200 140\n";

@@ -137,8 +137,8 @@ std::string LineOfDump(const std::vector<std::string>& log, int n, const std::st
 constexpr int kSwatchX = 8, kSwatchY = 42;
 // The Hierarchy bar's rows (bar client coordinates): a row is 36 pixels high, the first
 // layer's thumbnail at (22, 80) 30 x 30.
-constexpr int kRow0 = 94, kRowHeight = 36;
-cArea Thumbnail(int row) { return cArea{22, 80 + row * kRowHeight, 52, 110 + row * kRowHeight}; }
+constexpr int kRow0 = 99, kRowHeight = 36;
+cArea Thumbnail(int row) { return cArea{22, 85 + row * kRowHeight, 52, 115 + row * kRowHeight}; }
 // The hue slider of the Hue/Saturation page in the Tool Options bar (bar client
 // coordinates): its thumb at 0 in the middle of the -180..180 track.
 constexpr int kHueX = 174, kHueY = 385;
