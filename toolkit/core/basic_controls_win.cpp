@@ -571,9 +571,20 @@ LResult cButton::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
     case BM_GETCHECK:
       // IsDlgButtonChecked asks this; the state lives in the object.
       return m_check;
+    case BM_SETSTYLE: {
+      // The dialog manager makes the push button with the focus the default one: Enter
+      // then presses the button the user is on, not the first default ("No" would save).
+      const std::uint32_t style = StyleOf(m_handle);
+      const std::uint32_t kind = style & BS_TYPEMASK, wanted = std::uint32_t(wParam) & BS_TYPEMASK;
+      const auto push = [](std::uint32_t k) { return k == BS_PUSHBUTTON || k == BS_DEFPUSHBUTTON; };
+      if (push(kind) && push(wanted) && kind != wanted) {
+        SetWindowLongW(m_handle, GWL_STYLE, LONG((style & ~std::uint32_t(BS_TYPEMASK)) | wanted));
+        if (lParam) Repaint();
+      }
+      return 0;
+    }
     case BM_GETSTATE:
     case BM_SETSTATE:
-    case BM_SETSTYLE:
     case BM_CLICK:
     case BM_GETIMAGE:
     case BM_SETIMAGE:

@@ -1,0 +1,93 @@
+// Closing a changed picture by its key, then answering the save question with the keys
+// a user presses: Tab to a button and Enter presses that button, not the dialog's first
+// default ("No" must not save over the file; "Cancel" must keep the picture open).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "app/screen_program_win.h"
+#include "app/test_program_win.h"
+#include "foundation/scratch_folder.h"
+#include "foundation/utf.h"
+#include "resources/resource_ids.h"
+
+using namespace ScreenProgram;
+
+namespace {
+
+struct cAnswerCase {
+  const char* name;
+  int tabs;            // Tab presses from the first button (Yes, the default)
+  bool fileRewritten;  // the picture saved over its file
+  bool pictureClosed;  // its window gone
+};
+
+class CloseQuestionRoad : public testing::TestWithParam<cAnswerCase> {};
+
+// A shown window of the process, or a child of one, whose title names the picture: the
+// main window's title while its editing frame is maximised, else the frame's own.
+bool PictureShown(DWORD processId, const wchar_t* name) {
+  struct cFind {
+    DWORD process;
+    const wchar_t* name;
+    bool found = false;
+  } find{processId, name};
+  static const WNDENUMPROC note = [](HWND window, LPARAM data) -> BOOL {
+    auto* f = reinterpret_cast<cFind*>(data);
+    if (IsWindowVisible(window) && TextOf(window).find(f->name) != std::wstring::npos) f->found = true;
+    return TRUE;
+  };
+  EnumWindows(
+      [](HWND window, LPARAM data) {
+        auto* f = reinterpret_cast<cFind*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != f->process || !IsWindowVisible(window)) return TRUE;
+        note(window, data);
+        EnumChildWindows(window, note, data);
+        return TRUE;
+      },
+      LPARAM(&find));
+  return find.found;
+}
+
+}  // namespace
+
+TEST_P(CloseQuestionRoad, EnterPressesTheButtonTabbedTo) {
+  const cAnswerCase& c = GetParam();
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.bmp", 64, 48);
+  ASSERT_FALSE(photo.empty());
+  const std::string before = cScratchFolder::ReadBytes(folder.File("photo.bmp"));
+  // The picture turned (64 x 48 to 48 x 64), so closing it asks whether to save.
+  const std::string script = "idle\nreset " + Utf16ToUtf8(photo) + "\npost " + std::to_string(ID_IMAGE_ROTATE_RIGHT_90) +
+                             "\npump\nidle\nwhere\n";
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  struct cEnd {
+    PROCESS_INFORMATION& process;
+    ~cEnd() { TestProgram::WaitForEnd(process, 0); }
+  } end{process};
+  ASSERT_TRUE(WaitForWhere(process, folder).complete);
+  ASSERT_TRUE(PictureShown(process.dwProcessId, L"*photo.bmp")) << "the turned picture is not shown as changed";
+
+  Key('W', true, 800);
+  HWND question = ShownDialogHolding(process.dwProcessId, IDNO);
+  ASSERT_TRUE(question) << "Ctrl+W did not ask whether to save";
+  for (int i = 0; i < c.tabs; ++i) Key(VK_TAB, false, 300);
+  Key(VK_RETURN, false, 1500);
+  for (int waited = 0; waited < 5000 && IsWindow(question) && IsWindowVisible(question); waited += 100) Sleep(100);
+  EXPECT_FALSE(IsWindow(question) && IsWindowVisible(question)) << "Enter left the question up";
+
+  const std::string after = cScratchFolder::ReadBytes(folder.File("photo.bmp"));
+  EXPECT_EQ(after != before, c.fileRewritten) << c.name;
+  EXPECT_EQ(!PictureShown(process.dwProcessId, L"photo.bmp"), c.pictureClosed) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloseQuestionRoad,
+                         testing::Values(cAnswerCase{"Yes", 0, true, true}, cAnswerCase{"No", 1, false, true},
+                                         cAnswerCase{"Cancel", 2, false, false}),
+                         [](const testing::TestParamInfo<cAnswerCase>& info) { return std::string(info.param.name); });
