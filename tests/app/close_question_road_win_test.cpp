@@ -1,6 +1,7 @@
 // Closing a changed picture by its key, then answering the save question with the keys
 // a user presses: Tab to a button and Enter presses that button, not the dialog's first
-// default ("No" must not save over the file; "Cancel" must keep the picture open).
+// default ("No" must not save over the file; "Cancel" must keep the picture open). With
+// several changed pictures at Exit, "No &to All" answers by its access key.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -20,6 +21,8 @@ namespace {
 struct cAnswerCase {
   const char* name;
   int tabs;            // Tab presses from the first button (Yes, the default)
+  WORD key;            // then this key
+  bool alt;            // held with Alt
   bool fileRewritten;  // the picture saved over its file
   bool pictureClosed;  // its window gone
 };
@@ -55,7 +58,7 @@ bool PictureShown(DWORD processId, const wchar_t* name) {
 
 }  // namespace
 
-TEST_P(CloseQuestionRoad, EnterPressesTheButtonTabbedTo) {
+TEST_P(CloseQuestionRoad, AKeyPressesTheButtonItNames) {
   const cAnswerCase& c = GetParam();
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder));
@@ -78,9 +81,12 @@ TEST_P(CloseQuestionRoad, EnterPressesTheButtonTabbedTo) {
   HWND question = ShownDialogHolding(process.dwProcessId, IDNO);
   ASSERT_TRUE(question) << "Ctrl+W did not ask whether to save";
   for (int i = 0; i < c.tabs; ++i) Key(VK_TAB, false, 300);
-  Key(VK_RETURN, false, 1500);
+  if (c.alt) KeyEvent(VK_MENU, true);
+  Key(c.key, false, 0);
+  if (c.alt) KeyEvent(VK_MENU, false);
+  Sleep(1500);
   for (int waited = 0; waited < 5000 && IsWindow(question) && IsWindowVisible(question); waited += 100) Sleep(100);
-  EXPECT_FALSE(IsWindow(question) && IsWindowVisible(question)) << "Enter left the question up";
+  EXPECT_FALSE(IsWindow(question) && IsWindowVisible(question)) << "the key left the question up";
 
   const std::string after = cScratchFolder::ReadBytes(folder.File("photo.bmp"));
   EXPECT_EQ(after != before, c.fileRewritten) << c.name;
@@ -88,6 +94,41 @@ TEST_P(CloseQuestionRoad, EnterPressesTheButtonTabbedTo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, CloseQuestionRoad,
-                         testing::Values(cAnswerCase{"Yes", 0, true, true}, cAnswerCase{"No", 1, false, true},
-                                         cAnswerCase{"Cancel", 2, false, false}),
+                         testing::Values(cAnswerCase{"Yes", 0, VK_RETURN, false, true, true},
+                                         cAnswerCase{"No", 1, VK_RETURN, false, false, true},
+                                         cAnswerCase{"Cancel", 2, VK_RETURN, false, false, false},
+                                         cAnswerCase{"NoByTabs", 1, VK_SPACE, false, false, true}),
                          [](const testing::TestParamInfo<cAnswerCase>& info) { return std::string(info.param.name); });
+
+TEST(CloseQuestionRoad, NoToAllByItsAccessKeyExitsWithoutSaving) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string first = TestProgram::SavePhoto(folder, "first.bmp", 64, 48);
+  const std::u16string second = TestProgram::SavePhoto(folder, "second.bmp", 40, 30);
+  ASSERT_FALSE(first.empty() || second.empty());
+  const std::string firstBefore = cScratchFolder::ReadBytes(first), secondBefore = cScratchFolder::ReadBytes(second);
+  const std::string turn = "\npost " + std::to_string(ID_IMAGE_ROTATE_RIGHT_90) + "\npump\nidle";
+  const std::string script =
+      "idle\nreset " + Utf16ToUtf8(first) + turn + "\ndrop " + Utf16ToUtf8(second) + turn + "\nwhere\n";
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  struct cEnd {
+    PROCESS_INFORMATION& process;
+    ~cEnd() { TestProgram::WaitForEnd(process, 0); }
+  } end{process};
+  ASSERT_TRUE(WaitForWhere(process, folder).complete);
+
+  KeyEvent(VK_MENU, true);
+  Key(VK_F4, false, 0);
+  KeyEvent(VK_MENU, false);
+  HWND question = ShownDialogHolding(process.dwProcessId, IDNOALL);
+  ASSERT_TRUE(question) << "Alt+F4 did not ask whether to save";
+  ASSERT_TRUE(IsWindowVisible(GetDlgItem(question, IDNOALL))) << "the question offers no \"No to All\"";
+  KeyEvent(VK_MENU, true);
+  Key('T', false, 0);
+  KeyEvent(VK_MENU, false);
+  DWORD code = 0;
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 20000, &code)) << "Alt+T did not end the program";
+  EXPECT_EQ(cScratchFolder::ReadBytes(first), firstBefore);
+  EXPECT_EQ(cScratchFolder::ReadBytes(second), secondBefore);
+}

@@ -151,8 +151,17 @@ TEST_F(ControlsTest, CheckStateIsWhatTheDialogFunctionsSee) {
   EXPECT_EQ(IsDlgButtonChecked(parent.GetHandle(), 20), 0u);
   // The other queries stay silent.
   EXPECT_EQ(Send(check, BM_GETSTATE), 0);
-  EXPECT_EQ(Send(check, BM_CLICK), 0);
   EXPECT_TRUE(parent.commands.size() == 1);
+  // A click by message (a dialog's access key) is a click: the box turns and tells.
+  EXPECT_EQ(Send(check, BM_CLICK), 0);
+  EXPECT_EQ(check.GetCheck(), 1);
+  EXPECT_EQ(parent.commands.back(), (cCommand{20, BN_CLICKED, &check}));
+  EnableWindow(check.GetHandle(), FALSE);
+  Send(check, BM_CLICK);
+  EXPECT_EQ(check.GetCheck(), 1);
+  EXPECT_TRUE(parent.commands.size() == 2);
+  EnableWindow(check.GetHandle(), TRUE);
+  CheckDlgButton(parent.GetHandle(), 20, BST_UNCHECKED);
 
   // A plain check box does not change itself; its owner does.
   cButton plain;

@@ -583,9 +583,16 @@ LResult cButton::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
       }
       return 0;
     }
+    case BM_CLICK:
+      // The dialog manager presses a button by its access key ("&No") with this message.
+      if (IsWindowEnabled(m_handle)) {
+        PerformClick();
+        Repaint();
+        NotifyParentClicked();
+      }
+      return 0;
     case BM_GETSTATE:
     case BM_SETSTATE:
-    case BM_CLICK:
     case BM_GETIMAGE:
     case BM_SETIMAGE:
     case BM_SETDONTCLICK:
