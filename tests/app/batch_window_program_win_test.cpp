@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -210,6 +212,37 @@ TEST(BatchWindowProgram, TheWheelAndPageDownScrollTheListByWholeRows) {
   ScreenProgram::Key(VK_NEXT);
   const ScreenProgram::cShot paged = look();
   EXPECT_GT(ScreenProgram::PixelsDiffering(paged, clicked), 50) << "Page Down does not scroll the list";
+}
+
+// Every feature page of the batch window shows its texts whole, in English and in Korean,
+// in the program's first window size: a button's caption wider than the button ("lorma"
+// for "Normal") is a cut a user sees. The test program measures each control's text with
+// its own font ("textfit").
+TEST(BatchWindowProgram, EveryFeaturePagesTextsFitTheirControls) {
+  const int pages[] = {ID_BATCH_ADD,    ID_BATCH_ROTATE, ID_BATCH_CROP,   ID_BATCH_RESIZE, ID_BATCH_FILTER,
+                       ID_BATCH_INSERT, ID_BATCH_RENAME, ID_BATCH_CONVERT, ID_BATCH_OUTPUT};
+  for (const wchar_t* language : {L"/language:English", L"/language:Korean"}) {
+    SCOPED_TRACE(Narrow(std::u16string(language, language + std::wcslen(language))));
+    cScratchFolder folder;
+    ASSERT_TRUE(TestProgram::CopyProgram(folder));
+    std::string script = "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\npump\n";
+    for (int page : pages) script += "post " + std::to_string(page) + "\nidle\npump\ntextfit batch-" + std::to_string(page) + "\n";
+    script += "quit\n";
+    PROCESS_INFORMATION process;
+    ASSERT_TRUE(TestProgram::Start(folder, script, u"", process, false, language));
+    EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+    const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+    int measuredPages = 0;
+    for (const std::string& line : log) {
+      if (ScreenCheck::StartsWith(line, "fit batch-")) {
+        ++measuredPages;
+        const std::size_t at = line.find("measured ");
+        EXPECT_TRUE(at != std::string::npos && std::atoi(line.c_str() + at + 9) > 0) << line;
+      }
+      if (ScreenCheck::StartsWith(line, "cut ")) ADD_FAILURE() << line;
+    }
+    EXPECT_EQ(measuredPages, int(std::size(pages))) << "not every page was measured";
+  }
 }
 
 // The Start button says what a click does: Start before a run, Resume once the run is
