@@ -122,7 +122,11 @@ class cBatchResizePanel : public cBatchAttrPanel {
   Window::cNumberProperty width, height;
 };
 
-class cBatchRotationProperty : public Window::cButtonsProperty {};
+// Four buttons side by side, each a quarter of the row (the row has no label).
+class cBatchRotationProperty : public Window::cButtonsProperty {
+ public:
+  void Layout(const cRect& rect) override;
+};
 
 class cBatchRotationPanel : public cBatchAttrPanel {
  public:

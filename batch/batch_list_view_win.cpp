@@ -101,7 +101,9 @@ void cBatchListView::OnAttach(std::uint32_t extraStyle) {
   smallImageList = images;
   int cx = 16, cy = 16;
   if (images) ImageList_GetIconSize(images, &cx, &cy);
-  SetItemSize(cPoint{cy, cy});
+  // The sizes configured, not only moved: a size change moves the cell from the
+  // configured one, and a cell of 0 left the wheel and Page keys without a step.
+  SetItemLayout(cPoint{cy, cy}, GetImageAreaSize(), GetCellSize());
   // The rows show the icon before the path, not under its first letters.
   SetReportImageSize(images ? cx : 0);
   if (GetCurrentIndex() >= GetItemCount()) SetCurrentItem(GetItemCount() - 1);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 
 #include "batch/batch_frame_win.h"
@@ -215,6 +216,15 @@ void cBatchResizePanel::Refresh(bool) {
 // ---------------------------------------------------------------- rotation
 
 cBatchRotationPanel::cBatchRotationPanel() : cBatchAttrPanel(IDD_TOOL_BATCH_ROTATE) {}
+
+void cBatchRotationProperty::Layout(const cRect& rect) {
+  const std::int32_t n = std::int32_t(buttons.size());
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int32_t left = rect.left + std::int32_t(std::int64_t(rect.Width() + 4) * i / n);
+    const std::int32_t right = rect.left + std::int32_t(std::int64_t(rect.Width() + 4) * (i + 1) / n) - 4;
+    buttons[std::size_t(i)]->MoveTo({left, rect.top, right, rect.bottom});
+  }
+}
 
 void cBatchRotationPanel::CreateRows() {
   static const std::int32_t ids[4] = {IDC_ROTATION_NONE, IDC_ROTATION_LEFT, IDC_ROTATION_RIGHT, IDC_ROTATION_180};
@@ -578,8 +588,36 @@ bool cBatchFilterListProperty::Create(Window::cWindow* panel) {
   return ok;
 }
 
+namespace {
+
+// The width of the widest caption of the buttons in their own font; 0 without windows.
+std::int32_t WidestCaption(std::initializer_list<Window::cButton*> buttons) {
+  std::int32_t widest = 0;
+  for (Window::cButton* button : buttons) {
+    HWND window = button->GetHandle();
+    if (!window) continue;
+    wchar_t text[128] = {};
+    const int length = GetWindowTextW(window, text, 128);
+    HDC dc = GetDC(window);
+    if (!dc) continue;
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    RECT r{0, 0, 0, 0};
+    DrawTextW(dc, text, length, &r, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    widest = std::max<std::int32_t>(widest, r.right - r.left);
+  }
+  return widest;
+}
+
+}  // namespace
+
 void cBatchFilterListProperty::Layout(const cRect& rect) {
-  const std::int32_t split = rect.left + rect.Width() * 2 / 3;
+  // The tree takes two thirds, less what the buttons' captions need beyond the last third
+  // ("Move Down" is wider than a third of a narrow panel); it keeps at least half.
+  const std::int32_t need = WidestCaption({&add, &remove, &up, &down}) + 8;
+  const std::int32_t split = std::max(rect.left + rect.Width() / 2,
+                                      std::min(rect.left + rect.Width() * 2 / 3, rect.right - 4 - need));
   const std::int32_t h = buttonHeight;
   if (tree.GetHandle()) tree.MoveTo({rect.left, rect.top, split, rect.bottom});
   const std::int32_t x = split + 4;

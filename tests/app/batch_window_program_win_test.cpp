@@ -6,12 +6,15 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/screen_check_win.h"
+#include "app/screen_program_win.h"
 #include "app/test_program_win.h"
 #include "foundation/scratch_folder.h"
 #include "resources/resource_ids.h"
@@ -133,6 +136,113 @@ TEST(BatchWindowProgram, TheLastFeatureIsThereToClick) {
     sub = sub || line.find("\"Sub-folder:\"") != std::string::npos;
   }
   EXPECT_TRUE(same && sub) << "Output was not chosen";
+}
+
+// The top edge of the first row's icon below the list's header, in screen pixels: below
+// the header (grey up to the list's right edge, past the columns), the first pixel row in
+// which the icon column differs from the row's own background (white, or the grey of the
+// chosen row) beside the path. A part row cut by the header has its icon's rest right
+// there; a whole row its gap above the icon first.
+int FirstIconTop(const ScreenProgram::cShot& shot) {
+  const int left = shot.rect.left, right = shot.rect.right - 10;
+  int y = shot.rect.top;
+  while (y < shot.rect.bottom && shot.At(right, y) != 0xFFFFFF) ++y;  // the header
+  for (; y < shot.rect.bottom; ++y) {
+    const std::uint32_t background = shot.At(left + 250, y);
+    for (int x = left + 3; x < left + 21; ++x)
+      if (!ScreenCheck::Near(shot.At(x, y), background, 4)) return y;
+  }
+  return y;
+}
+
+// The batch list under real input: the wheel over it scrolls it (the focus left in the
+// folder tree by the drop), by whole rows, so the top row stands whole; a click on a row
+// and Page Down scroll it too.
+TEST(BatchWindowProgram, TheWheelAndPageDownScrollTheListByWholeRows) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "rows");
+  for (int i = 0; i < 40; ++i)
+    ASSERT_FALSE(TestProgram::SavePhoto(folder, ("rows\\r" + std::to_string(100 + i) + ".png").c_str(), 16, 12).empty());
+  const std::string script = "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\npump\nbatchdrop " +
+                             Narrow(Windows(folder.File("rows"))) + "\nidle\npump\nwait 300\npump\nwhere\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  struct cEnd {
+    PROCESS_INFORMATION& process;
+    HWND main = nullptr;
+    ~cEnd() {
+      if (main) PostMessageW(main, WM_CLOSE, 0, 0);
+      TestProgram::WaitForEnd(process, 60000);
+    }
+  } end{process};
+  ASSERT_TRUE(ScreenProgram::WaitForWhere(process, folder).complete);
+  end.main = ScreenProgram::TopWindow(process.dwProcessId, L"MorlavenPro");
+  ASSERT_TRUE(end.main);
+  SetForegroundWindow(end.main);
+  HWND list = ScreenProgram::VisibleChildWithId(end.main, IDC_FILE_LIST);
+  ASSERT_TRUE(list);
+  const RECT area = ScreenProgram::ClientScreenRectOf(list);
+  // Without the scroll bar, and with the pointer off the list so no row is drawn hot.
+  const RECT rows{area.left, area.top, area.right - GetSystemMetrics(SM_CXVSCROLL), area.bottom};
+  const POINT middle{(rows.left + rows.right) / 2, (rows.top + rows.bottom) / 2};
+  auto look = [&] {
+    ScreenProgram::MoveTo(area.right + 40, area.bottom + 40);
+    Sleep(600);
+    return ScreenProgram::Grab(rows);
+  };
+  const ScreenProgram::cShot top = look();
+  const int first = FirstIconTop(top);
+  ASSERT_GT(first, rows.top + 10) << "no header";
+  ASSERT_LT(first, (rows.top + rows.bottom) / 2) << "no row drawn";
+  ScreenProgram::cShot before = top;
+  for (int notches : {1, 1, 3}) {
+    SCOPED_TRACE(notches);
+    ScreenProgram::Wheel(middle.x, middle.y, -notches * WHEEL_DELTA);
+    const ScreenProgram::cShot after = look();
+    EXPECT_GT(ScreenProgram::PixelsDiffering(after, before), 50) << "the wheel does not scroll the list";
+    EXPECT_EQ(FirstIconTop(after), first) << "the top row is cut";
+    before = after;
+  }
+  // Back to the top, then a click on the first row and Page Down.
+  ScreenProgram::Wheel(middle.x, middle.y, -20 * -WHEEL_DELTA);
+  EXPECT_EQ(look().pixels, top.pixels) << "the wheel does not bring the first rows back";
+  ScreenProgram::Click(rows.left + 60, first + 4);
+  const ScreenProgram::cShot clicked = look();
+  ScreenProgram::Key(VK_NEXT);
+  const ScreenProgram::cShot paged = look();
+  EXPECT_GT(ScreenProgram::PixelsDiffering(paged, clicked), 50) << "Page Down does not scroll the list";
+}
+
+// Every feature page of the batch window shows its texts whole, in English and in Korean,
+// in the program's first window size: a button's caption wider than the button ("lorma"
+// for "Normal") is a cut a user sees. The test program measures each control's text with
+// its own font ("textfit").
+TEST(BatchWindowProgram, EveryFeaturePagesTextsFitTheirControls) {
+  const int pages[] = {ID_BATCH_ADD,    ID_BATCH_ROTATE, ID_BATCH_CROP,   ID_BATCH_RESIZE, ID_BATCH_FILTER,
+                       ID_BATCH_INSERT, ID_BATCH_RENAME, ID_BATCH_CONVERT, ID_BATCH_OUTPUT};
+  for (const wchar_t* language : {L"/language:English", L"/language:Korean"}) {
+    SCOPED_TRACE(Narrow(std::u16string(language, language + std::wcslen(language))));
+    cScratchFolder folder;
+    ASSERT_TRUE(TestProgram::CopyProgram(folder));
+    std::string script = "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\npump\n";
+    for (int page : pages) script += "post " + std::to_string(page) + "\nidle\npump\ntextfit batch-" + std::to_string(page) + "\n";
+    script += "quit\n";
+    PROCESS_INFORMATION process;
+    ASSERT_TRUE(TestProgram::Start(folder, script, u"", process, false, language));
+    EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+    const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+    int measuredPages = 0;
+    for (const std::string& line : log) {
+      if (ScreenCheck::StartsWith(line, "fit batch-")) {
+        ++measuredPages;
+        const std::size_t at = line.find("measured ");
+        EXPECT_TRUE(at != std::string::npos && std::atoi(line.c_str() + at + 9) > 0) << line;
+      }
+      if (ScreenCheck::StartsWith(line, "cut ")) ADD_FAILURE() << line;
+    }
+    EXPECT_EQ(measuredPages, int(std::size(pages))) << "not every page was measured";
+  }
 }
 
 // The Start button says what a click does: Start before a run, Resume once the run is

@@ -178,11 +178,12 @@ TEST(EditorFacesProgram, ActionListShowsItsNewestRowsAndScrollsWithTheWheel) {
     const RECT band{area.left, area.bottom - (row + 1) * rowHeight, area.right - 20, area.bottom - row * rowHeight};
     EXPECT_GT(a0.CountDark(band), 10) << "row " << row << " from the bottom is blank";
   }
-  // The wheel over the list scrolls it back and forth.
+  // The wheel over the list scrolls it back and forth: up to "Open" at the top (the
+  // strokes' rows all read "Brush", so a scroll among them alone shows the same rows).
   Park(run);
   const cShot newest = Grab(area);
   EXPECT_EQ(newest.pixels, Part(a0, area).pixels);
-  Wheel(Middle(area).x, Middle(area).y, 3 * WHEEL_DELTA);
+  Wheel(Middle(area).x, Middle(area).y, 20 * WHEEL_DELTA);
   Park(run);
   const cShot older = Grab(area);
   EXPECT_NE(older.pixels, newest.pixels) << "the wheel does not scroll the list";

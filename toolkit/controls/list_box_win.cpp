@@ -270,7 +270,11 @@ void cListBox::RecalcContentSize() {
     const cPoint size = ListContentSize(g, GetItemCount(), columns, GetSystemMetrics(SM_CXVSCROLL), headerColumns > 0,
                                         lastRight);
     const cRect content(0, 0, size.x, size.y);
-    UpdateScrollArea(content, content, GetCellSize());
+    // A report row is the report view's cell: a line or wheel step moves whole rows, not
+    // the text height, which would leave a part row at the top after each step.
+    cPoint step = GetCellSize();
+    if (g.mode == kListReport && g.reportRowHeight > 0) step.y = g.reportRowHeight;
+    UpdateScrollArea(content, content, step);
     const bool hAfter = HasOwnBar(0), vAfter = HasOwnBar(1);
     if (GetViewRect() == viewBefore && hAfter == hBefore && vAfter == vBefore) break;
   }
