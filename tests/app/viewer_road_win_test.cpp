@@ -1,17 +1,20 @@
 // The picture viewer in the real program, as a user meets it with maximised tabs: a
 // picture turned in the View tab and that tab closed by its close box asks "Save changes"
 // over the tabs as they were, Cancel leaves every tab maximised and the picture open, and
-// No closes the tab and leaves the file as it was.
+// No closes the tab and leaves the file as it was. A damaged file opened from the
+// browser is reported by one message.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/screen_program_win.h"
 #include "app/test_program_win.h"
 #include "foundation/scratch_folder.h"
 #include "foundation/utf.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -101,5 +104,59 @@ TEST(ViewerRoad, ClosingAChangedViewTabAsksFirstAndCancelKeepsTheTabsMaximised) 
   ASSERT_TRUE(factory.LoadPicture(kept, path.c_str()));
   EXPECT_EQ(kept.width, 160);
   EXPECT_EQ(kept.height, 90);
+  PostMessageW(main, WM_CLOSE, 0, 0);
+}
+
+// A damaged file chosen in the browse window (Enter on it) is reported once, by one
+// message that names it and says why, and the viewer stays usable after it.
+TEST(ViewerRoad, ADamagedFileOpenedFromTheBrowserIsReportedOnce) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "pics");
+  ASSERT_FALSE(TestProgram::SavePhoto(folder, "pics/a.png", 32, 24).empty());
+  folder.Write("pics/broken.jpg", "not a picture");
+  const std::u16string broken = TestProgram::Windows(folder.File("pics/broken.jpg"));
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder,
+                                 "idle\npost " + std::to_string(ID_WINDOW_BROWSE) + "\nidle\nlistfocus " +
+                                     Utf16ToUtf8(broken) + "\nidle\npump\nwhere\n",
+                                 u"", process));
+  cEnd end{process};
+  ASSERT_TRUE(WaitForWhere(process, folder).complete);
+  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  ASSERT_TRUE(main);
+  SetForegroundWindow(main);
+  Sleep(300);
+  HWND list = VisibleChildWithId(main, IDC_FILE_LIST);
+  ASSERT_TRUE(list) << "no file list in the browse window";
+  ASSERT_EQ(GetForegroundWindow(), main);
+
+  Key(VK_RETURN, false, 300);
+  int messages = 0;
+  std::wstring first;
+  for (int waited = 0; waited < 6000; waited += 100) {
+    HWND box = TopWindow(process.dwProcessId, L"#32770");
+    if (!box) {
+      Sleep(100);
+      continue;
+    }
+    ++messages;
+    if (first.empty()) first = TextOf(GetDlgItem(box, 0xFFFF));
+    // Given time to paint, its text is on the screen.
+    const RECT shown = ClientScreenRectOf(box);
+    int ink = 0;
+    for (int paint = 0; paint < 20 && ink <= 50; ++paint) {
+      Sleep(100);
+      ink = Grab(shown).CountDark(shown);
+    }
+    EXPECT_GT(ink, 50) << "message " << messages << " shows no text";
+    SetForegroundWindow(box);
+    Key(VK_RETURN, false, 600);
+    waited = 3000;  // the next one, when any, comes at once
+  }
+  EXPECT_EQ(messages, 1) << "one damaged file gave " << messages << " messages";
+  EXPECT_NE(first.find(AsWchar(broken.c_str())), std::wstring::npos) << first.c_str();
+  HWND view = VisibleChildOfClass(main, L"MvViewFrame");
+  EXPECT_TRUE(view) << "the viewer did not come up";
   PostMessageW(main, WM_CLOSE, 0, 0);
 }
