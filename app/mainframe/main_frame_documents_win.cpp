@@ -765,6 +765,10 @@ void cMainFrame::ConnectDocuments() {
       if (cMvSceneFrame* frame = FindSceneFrameOfDocument(document)) UpdateWindow(frame->GetHandle());
     };
     h.activeDocument = [this] { return GetActiveDocument(); };
+    // An opened or viewed file's folder is where the browser goes next.
+    h.browseToFile = [](const Container::cWideString& path) {
+      if (cMvApp::Seams().browseToFolder) cMvApp::Seams().browseToFolder(path);
+    };
     h.activeChildIsEditingFrame = [this] { return dynamic_cast<cMvSceneFrame*>(GetActiveChild()) != nullptr; };
     h.batchDocument = [this]() -> cMvDoc* {
       return m_batchFrame && FrameFactories().frameDocument ? FrameFactories().frameDocument(*m_batchFrame) : nullptr;

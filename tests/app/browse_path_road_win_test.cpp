@@ -1,6 +1,7 @@
-// The browse window's path box in the real program, typed into by a user: a folder that
-// does not exist is reported by a message naming it, the list stays where it was, and the
-// box keeps the typed text selected to be mended; the mended path then goes there.
+// The browse window in the real program: it opens on the folder of the picture in the
+// viewer; a folder typed into its path box that does not exist is reported by a message
+// naming it, the list stays where it was, and the box keeps the typed text selected to be
+// mended; the mended path then goes there.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -111,5 +112,51 @@ TEST(BrowsePathRoad, AMissingFolderTypedIntoThePathBoxIsReportedAndKeptToMend) {
   Key(VK_RETURN, false, 1500);
   EXPECT_FALSE(WaitForMessageBox(process.dwProcessId, 500)) << "the mended path was refused";
   EXPECT_EQ(TextOf(box), pics + L"\\there");
+  PostMessageW(main, WM_CLOSE, 0, 0);
+}
+
+// A picture shown in the viewer from the command line, then Window > Browse by its keys:
+// the browse window shows the picture's folder, its path in the box and its pictures'
+// thumbnails in the list.
+TEST(BrowsePathRoad, TheBrowserOpensOnTheFolderOfTheViewedPicture) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "pics");
+  const std::u16string photo = TestProgram::SavePhoto(folder, "pics/green.png", 96, 72, 0xFF20C040u);
+  ASSERT_FALSE(photo.empty());
+  const std::wstring pics(AsWchar(TestProgram::Windows(folder.File("pics")).c_str()));
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", photo, process, true));
+  cEnd end{process};
+  ASSERT_TRUE(WaitForWhere(process, folder).complete);
+  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  ASSERT_TRUE(main);
+  SetForegroundWindow(main);
+  Sleep(300);
+
+  // Window > Browse: Home, then Browse.
+  KeyEvent(VK_MENU, true);
+  Key('W', false, 50);
+  KeyEvent(VK_MENU, false);
+  Sleep(600);
+  Key(VK_DOWN, false, 100);
+  Key(VK_RETURN, false, 2500);
+  HWND browse = VisibleChildOfClass(main, L"MvBrowseFrame");
+  ASSERT_TRUE(browse) << "the Window menu did not open the browse window";
+  HWND box = VisibleChildWithId(browse, kPathBox);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(TextOf(box), pics);
+  HWND list = VisibleChildWithId(browse, IDC_FILE_LIST);
+  ASSERT_TRUE(list);
+  // The thumbnail's green is on the screen in the list.
+  const RECT area = ClientScreenRectOf(list);
+  int green = 0;
+  for (int wait = 0; wait < 30 && green < 400; ++wait) {
+    Sleep(200);
+    const cShot shot = Grab(area);
+    green = 0;
+    for (std::uint32_t p : shot.pixels) green += ScreenCheck::Near(p, 0x20C040, 24);
+  }
+  EXPECT_GE(green, 400) << "the list does not show the viewed picture's thumbnail";
   PostMessageW(main, WM_CLOSE, 0, 0);
 }
