@@ -46,6 +46,7 @@
 #include "foundation/utf.h"
 #include "foundation/wide_string.h"
 #include "resources/resource_ids.h"
+#include "toolkit/controls/tab_window.h"
 #include "toolkit/controls/tool_bar.h"
 #include "toolkit/core/basic_controls.h"
 #include "toolkit/core/control_modifier.h"
@@ -1102,6 +1103,22 @@ void DumpWhere(Container::cWideString& log) {
     log.Append(line);
   }
   ListButtonsWhere(g_mainFrame->GetHandle(), log);
+  // The window tabs as shown, each with its close box (empty when it has none).
+  if (Window::cTabWindow* tabs = g_mainFrame->GetTabBar(); tabs && tabs->GetHandle() && IsWindowVisible(tabs->GetHandle())) {
+    for (std::int32_t i = 0; i < tabs->GetTabCount(); ++i) {
+      if (!tabs->IsTabVisible(i)) continue;
+      Window::cTabParts parts;
+      const cRect tab = tabs->GetTabRect(i, &parts);
+      POINT corners[4] = {{tab.left, tab.top}, {tab.right, tab.bottom}, {parts.close.left, parts.close.top},
+                          {parts.close.right, parts.close.bottom}};
+      MapWindowPoints(tabs->GetHandle(), nullptr, corners, 4);
+      if (parts.close.Width() <= 0 || parts.close.Height() <= 0) corners[2] = corners[3] = POINT{};
+      line.Format(u"tab %d %d %d %d %d %d %d %d %d [%s]\r\n", int(i), int(corners[0].x), int(corners[0].y),
+                  int(corners[1].x), int(corners[1].y), int(corners[2].x), int(corners[2].y), int(corners[3].x),
+                  int(corners[3].y), tabs->GetShownCaption(i).c_str());
+      log.Append(line);
+    }
+  }
   log.Append(u"where-end\r\n");
 }
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 #include "browser/browse_list_view.h"
 #include "browser/shell_tree_view.h"
@@ -40,6 +41,8 @@ class cBrowseFrame : public Window::cMDIChildFrame, public cShellTreeViewListene
 
   // The typed path (a trailing backslash cut off): the tree selects it when it exists.
   void GoToTypedPath();
+  // Tells the user that the typed path was not found.
+  void ReportMissingPath(const std::u16string& path);
   void OnFileActivated(std::int64_t index, std::int32_t value);
   void SetPathText(const char16_t* text);
 

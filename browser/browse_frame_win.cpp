@@ -10,6 +10,7 @@
 #include "resources/resource_ids.h"
 #include "toolkit/core/icon_set.h"
 #include "toolkit/core/skin/skin.h"
+#include "toolkit/core/ui_text.h"
 
 namespace {
 
@@ -221,11 +222,33 @@ void cBrowseFrame::GoToTypedPath() {
   // A drive root ("C:\") is found through its contents.
   if (probe.size() <= 3) probe += probe.back() == u'\\' ? u"*" : u"\\*";
   HANDLE find = FindFirstFileW(W(probe.c_str()), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
+  if (find == INVALID_HANDLE_VALUE) {
+    ReportMissingPath(path);
+    return;
+  }
   FindClose(find);
   if (m_tree && m_tree->SelectPath(path.c_str(), true)) return;
   // Without the docked tree the list goes there itself.
   m_list.BrowsePath(path.c_str(), true);
+}
+
+void cBrowseFrame::ReportMissingPath(const std::u16string& path) {
+  // Nothing moves; the user is told, and the typed text stays selected to be mended.
+  Container::cWideString text;
+  text.Format(GetUITextOrEmpty(IDS_BROWSE_PATH_NOT_FOUND), path.c_str());
+  if (text.IsEmpty()) text = path.c_str();
+  if (BrowserHooks().reportMissingPath) {
+    BrowserHooks().reportMissingPath(text);
+  } else {
+    Window::cWindow* main = Application::g_app ? Application::g_app->GetMainWindow() : nullptr;
+    const char16_t* caption = Application::g_app ? Application::g_app->GetProductKeyName().c_str() : u"";
+    MessageBoxW(main && main->GetHandle() ? main->GetHandle() : m_handle, W(text.c_str()), W(caption),
+                MB_OK | MB_ICONWARNING);
+  }
+  if (m_pathBox && IsWindow(m_pathBox)) {
+    ::SetFocus(m_pathBox);
+    SendMessageW(m_pathBox, EM_SETSEL, 0, -1);
+  }
 }
 
 bool cBrowseFrame::OnEraseBackground(GDI::cDC*) { return true; }

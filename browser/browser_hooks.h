@@ -90,6 +90,9 @@ struct cBrowserHooks {
   std::function<void(const std::vector<Container::cWideString>& skipped,
                       const std::vector<Container::cWideString>& failed)>
       reportFiles;
+  // The message that a path typed into the browse window's path box was not found; while
+  // empty, a message box over the main window.
+  std::function<void(const Container::cWideString& text)> reportMissingPath;
 };
 cBrowserHooks& BrowserHooks();
 

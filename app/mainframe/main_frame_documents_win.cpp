@@ -23,6 +23,7 @@
 #include "dialogs/format_option_dialogs.h"
 #include "editor/doc.h"
 #include "editor/doc_host.h"
+#include "editor/doc_limits.h"
 #include "editor/scene_frame.h"
 #include "editor/scene_frame_host.h"
 #include "editor/tools/crop_tool.h"
@@ -535,14 +536,23 @@ cMvSceneFrame* cMainFrame::FindSceneFrameOfDocument(const cMvDoc& document) cons
 bool cMainFrame::ShowFileInViewFrame(const Container::cWideString& path) {
   Window::cMDIChildFrame* frame = m_viewFrame ? m_viewFrame : CreateViewFrame();
   if (!frame) return false;
-  const bool opened = FrameFactories().openInViewFrame && FrameFactories().openInViewFrame(*frame, path);
+  bool opened = false;
+  {
+    // The document's reason goes into the one message below.
+    cQuietOpen quiet;
+    opened = FrameFactories().openInViewFrame && FrameFactories().openInViewFrame(*frame, path);
+  }
   cMvApp* app = GetMvApp();
   if (opened) {
     if (app) app->SaveSettingsAndRecentFiles();
   } else {
-    // The caller hears the real result and the user why.
-    MessageBoxW(m_handle, AsWchar(GetUIText(IDS_CANNOT_OPEN_THE_FILE)),
-                AsWchar(app ? app->GetProductKeyName().c_str() : u""), MB_OK | MB_ICONWARNING);
+    // The caller hears the real result and the user why, once.
+    const Container::cWideString& reason = LastOpenFailure();
+    const Container::cWideString text = !path.IsEmpty() && !reason.IsEmpty()
+                                            ? OpenFailureMessage(path.c_str(), reason)
+                                            : Container::cWideString(GetUIText(IDS_CANNOT_OPEN_THE_FILE));
+    MessageBoxW(m_handle, AsWchar(text.c_str()), AsWchar(app ? app->GetProductKeyName().c_str() : u""),
+                MB_OK | MB_ICONWARNING);
   }
   if (app && app->GetDocuments().Hooks().browseToFile) app->GetDocuments().Hooks().browseToFile(path);
   ActivateChild(frame);
@@ -755,6 +765,10 @@ void cMainFrame::ConnectDocuments() {
       if (cMvSceneFrame* frame = FindSceneFrameOfDocument(document)) UpdateWindow(frame->GetHandle());
     };
     h.activeDocument = [this] { return GetActiveDocument(); };
+    // An opened or viewed file's folder is where the browser goes next.
+    h.browseToFile = [](const Container::cWideString& path) {
+      if (cMvApp::Seams().browseToFolder) cMvApp::Seams().browseToFolder(path);
+    };
     h.activeChildIsEditingFrame = [this] { return dynamic_cast<cMvSceneFrame*>(GetActiveChild()) != nullptr; };
     h.batchDocument = [this]() -> cMvDoc* {
       return m_batchFrame && FrameFactories().frameDocument ? FrameFactories().frameDocument(*m_batchFrame) : nullptr;

@@ -224,10 +224,19 @@ void cViewFrame::OnMDIActivate(cWindow* deactivated, cWindow* activated) {
 
 void cViewFrame::OnClose() {
   if (m_document->GetViewCount() <= 1 && m_document->IsModified()) {
-    if (IsZoomed(m_handle) || IsIconic(m_handle))
-      if (Window::cMDIFrameWnd* frame = GetMDIFrame())
-        SendMessageW(frame->GetClient().GetHandle(), WM_MDIRESTORE, WPARAM(m_handle), 0);
-    if (!m_document->ConfirmClose()) return;
+    // The picture asked about is shown first; a maximised frame already shows it, and
+    // restoring it would restore every other tab too, also when the user cancels.
+    Window::cMDIFrameWnd* frame = GetMDIFrame();
+    const HWND client = frame ? frame->GetClient().GetHandle() : nullptr;
+    const bool minimised = IsIconic(m_handle) != FALSE;
+    if (client) {
+      SendMessageW(client, WM_MDIACTIVATE, WPARAM(m_handle), 0);
+      if (minimised) SendMessageW(client, WM_MDIRESTORE, WPARAM(m_handle), 0);
+    }
+    if (!m_document->ConfirmClose()) {
+      if (client && minimised) ShowWindow(m_handle, SW_MINIMIZE);
+      return;
+    }
   }
   cMvSceneFrameHost& host = GetSceneFrameHost();
   cMDIChildFrame::OnClose();

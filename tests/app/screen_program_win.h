@@ -23,9 +23,16 @@ struct cButton {
   int state = 0;
 };
 
+// A window tab as shown: its rectangle and its close box (empty when it has none).
+struct cTab {
+  RECT rect{}, close{};
+  std::string caption;
+};
+
 struct cWhere {
   std::vector<std::pair<int, RECT>> bars;
   std::vector<cButton> buttons;
+  std::vector<cTab> tabs;
   RECT view{};
   bool complete = false;
 
@@ -38,6 +45,12 @@ struct cWhere {
   const cButton* Button(int command) const {
     for (const cButton& button : buttons)
       if (button.command == command) return &button;
+    return nullptr;
+  }
+  // The first shown tab with the caption; null when none.
+  const cTab* Tab(const std::string& caption) const {
+    for (const cTab& tab : tabs)
+      if (tab.caption == caption) return &tab;
     return nullptr;
   }
 };
@@ -66,6 +79,15 @@ inline cWhere ReadWhere(const std::string& bytes) {
       cButton b;
       words >> b.command >> b.rect.left >> b.rect.top >> b.rect.right >> b.rect.bottom >> b.state;
       current.buttons.push_back(b);
+    } else if (word == "tab") {
+      cTab t;
+      int index = 0;
+      words >> index >> t.rect.left >> t.rect.top >> t.rect.right >> t.rect.bottom >> t.close.left >> t.close.top >>
+          t.close.right >> t.close.bottom;
+      std::getline(words, t.caption);
+      const std::size_t open = t.caption.find('['), close = t.caption.rfind(']');
+      t.caption = open == std::string::npos || close == std::string::npos ? "" : t.caption.substr(open + 1, close - open - 1);
+      current.tabs.push_back(t);
     } else if (word == "view") {
       words >> current.view.left >> current.view.top >> current.view.right >> current.view.bottom;
     } else if (word == "where-end") {

@@ -369,10 +369,18 @@ TEST_F(BrowsePanels, BrowseFrameFollowsTheTreeAndOpensPicturesInTheViewer) {
   browse->GoToTypedPath();
   cWideString shown;
   ASSERT_TRUE(PumpUntil([&] { return list.GetFolderPath(shown) && shown.CompareNoCase(Cw(root + L"\\sub")) == 0; }));
+  std::vector<cWideString> reports;
+  BrowserHooks().reportMissingPath = [&](const cWideString& text) { reports.push_back(text); };
   SetWindowTextW(browse->GetPathBox(), (root + L"\\nowhere").c_str());
   browse->GoToTypedPath();
   ASSERT_TRUE(list.GetFolderPath(shown));
   EXPECT_EQ(shown.CompareNoCase(Cw(root + L"\\sub")), 0);
+  // The user is told, naming the path, and the box keeps it.
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(std::u16string(reports[0].c_str()).find(Cw(root + L"\\nowhere").c_str()), std::u16string::npos);
+  wchar_t typed[MAX_PATH] = {};
+  GetWindowTextW(browse->GetPathBox(), typed, MAX_PATH);
+  EXPECT_EQ(std::wstring(typed), root + L"\\nowhere");
 
   // Double click on a picture: the viewer; on a folder: entered.
   const std::int64_t inner = list.FindItemByPath(reinterpret_cast<const char16_t*>((root + L"\\sub\\inner.jpg").c_str()));

@@ -1,0 +1,162 @@
+// The picture viewer in the real program, as a user meets it with maximised tabs: a
+// picture turned in the View tab and that tab closed by its close box asks "Save changes"
+// over the tabs as they were, Cancel leaves every tab maximised and the picture open, and
+// No closes the tab and leaves the file as it was. A damaged file opened from the
+// browser is reported by one message.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/screen_program_win.h"
+#include "app/test_program_win.h"
+#include "foundation/scratch_folder.h"
+#include "foundation/utf.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using namespace ScreenProgram;
+
+struct cEnd {
+  PROCESS_INFORMATION& process;
+  ~cEnd() { TestProgram::WaitForEnd(process, 0); }
+};
+
+// How many pixels of the rectangle differ between the shots, leaving out the hole.
+int DifferingOutside(const cShot& a, const cShot& b, RECT r, RECT hole) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      if (!(x >= hole.left && x < hole.right && y >= hole.top && y < hole.bottom)) n += a.At(x, y) != b.At(x, y);
+  return n;
+}
+
+}  // namespace
+
+TEST(ViewerRoad, ClosingAChangedViewTabAsksFirstAndCancelKeepsTheTabsMaximised) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  folder.Write("MorlavenProConfig.asl",
+               Utf16LeBytes(u"MorlavenPro = {\r\n\tMainFrame = {\r\n\t\tMDIMaximize = true\r\n\t}\r\n};\r\n"));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png", 160, 90, 0xFFD02020u);
+  ASSERT_FALSE(photo.empty());
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", photo, process, true));
+  cEnd end{process};
+  const cWhere where = WaitForWhere(process, folder);
+  ASSERT_TRUE(where.complete);
+  const cTab* tab = where.Tab("View");
+  ASSERT_TRUE(tab) << "no View tab";
+  ASSERT_LT(tab->close.left, tab->close.right) << "the View tab has no close box";
+  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  ASSERT_TRUE(main);
+  HWND view = VisibleChildOfClass(main, L"MvViewFrame");
+  ASSERT_TRUE(view) << "the picture is not in the viewer";
+  HWND client = GetParent(view);
+  ASSERT_TRUE(IsZoomed(view));
+  SetForegroundWindow(main);
+  Sleep(300);
+
+  // Ctrl+Right turns the picture: the viewer's picture is changed.
+  const RECT inside = ClientScreenRectOf(client);
+  MoveTo(inside.left + 5, inside.bottom - 5);
+  Key(VK_RIGHT, true, 800);
+  const cShot before = Grab(inside);
+
+  Click((tab->close.left + tab->close.right) / 2, (tab->close.top + tab->close.bottom) / 2, 100);
+  // The pointer leaves the tab, so that its hover picture does not cover the window.
+  MoveTo(inside.left + 5, inside.bottom - 5);
+  HWND ask = ShownDialogHolding(process.dwProcessId, IDCANCEL);
+  ASSERT_TRUE(ask) << "closing the changed picture did not ask";
+  Sleep(500);
+  // While the question shows, the tabs are as they were: maximised, nothing restored.
+  EXPECT_TRUE(IsZoomed(view)) << "the View tab was restored before the question";
+  const RECT asked = ScreenRectOf(ask);
+  const int moved = DifferingOutside(before, Grab(inside), inside, asked);
+  EXPECT_LT(moved, 200) << moved << " pixels of the window changed before the question was answered";
+
+  PostMessageW(ask, WM_COMMAND, IDCANCEL, 0);
+  Sleep(1000);
+  EXPECT_TRUE(IsWindow(view)) << "Cancel closed the picture";
+  EXPECT_TRUE(IsZoomed(view)) << "Cancel left the tabs restored";
+  const cShot after = Grab(inside);
+  const int changed = PixelsDiffering(before, after);
+  EXPECT_LT(changed, 200) << changed << " pixels differ after Cancel";
+  if (changed >= 200) {
+    SaveShot(before, L"viewer_close_before.bmp");
+    SaveShot(after, L"viewer_close_after.bmp");
+  }
+
+  // Asked again and answered No: the tab goes, the file on disk untouched.
+  Click((tab->close.left + tab->close.right) / 2, (tab->close.top + tab->close.bottom) / 2, 100);
+  MoveTo(inside.left + 5, inside.bottom - 5);
+  HWND again = ShownDialogHolding(process.dwProcessId, IDNO);
+  ASSERT_TRUE(again) << "the second close did not ask";
+  PostMessageW(again, WM_COMMAND, IDNO, 0);
+  Sleep(1000);
+  EXPECT_FALSE(IsWindow(view)) << "No did not close the View tab";
+  const std::u16string path = photo;
+  Painter::cPicture kept;
+  PictureFile::cPictureFileFactory factory;
+  ASSERT_TRUE(factory.LoadPicture(kept, path.c_str()));
+  EXPECT_EQ(kept.width, 160);
+  EXPECT_EQ(kept.height, 90);
+  PostMessageW(main, WM_CLOSE, 0, 0);
+}
+
+// A damaged file chosen in the browse window (Enter on it) is reported once, by one
+// message that names it and says why, and the viewer stays usable after it.
+TEST(ViewerRoad, ADamagedFileOpenedFromTheBrowserIsReportedOnce) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "pics");
+  ASSERT_FALSE(TestProgram::SavePhoto(folder, "pics/a.png", 32, 24).empty());
+  folder.Write("pics/broken.jpg", "not a picture");
+  const std::u16string broken = TestProgram::Windows(folder.File("pics/broken.jpg"));
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder,
+                                 "idle\npost " + std::to_string(ID_WINDOW_BROWSE) + "\nidle\nlistfocus " +
+                                     Utf16ToUtf8(broken) + "\nidle\npump\nwhere\n",
+                                 u"", process));
+  cEnd end{process};
+  ASSERT_TRUE(WaitForWhere(process, folder).complete);
+  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  ASSERT_TRUE(main);
+  SetForegroundWindow(main);
+  Sleep(300);
+  HWND list = VisibleChildWithId(main, IDC_FILE_LIST);
+  ASSERT_TRUE(list) << "no file list in the browse window";
+  ASSERT_EQ(GetForegroundWindow(), main);
+
+  Key(VK_RETURN, false, 300);
+  int messages = 0;
+  std::wstring first;
+  for (int waited = 0; waited < 6000; waited += 100) {
+    HWND box = TopWindow(process.dwProcessId, L"#32770");
+    if (!box) {
+      Sleep(100);
+      continue;
+    }
+    ++messages;
+    if (first.empty()) first = TextOf(GetDlgItem(box, 0xFFFF));
+    // Given time to paint, its text is on the screen.
+    const RECT shown = ClientScreenRectOf(box);
+    int ink = 0;
+    for (int paint = 0; paint < 20 && ink <= 50; ++paint) {
+      Sleep(100);
+      ink = Grab(shown).CountDark(shown);
+    }
+    EXPECT_GT(ink, 50) << "message " << messages << " shows no text";
+    SetForegroundWindow(box);
+    Key(VK_RETURN, false, 600);
+    waited = 3000;  // the next one, when any, comes at once
+  }
+  EXPECT_EQ(messages, 1) << "one damaged file gave " << messages << " messages";
+  EXPECT_NE(first.find(AsWchar(broken.c_str())), std::wstring::npos) << first.c_str();
+  HWND view = VisibleChildOfClass(main, L"MvViewFrame");
+  EXPECT_TRUE(view) << "the viewer did not come up";
+  PostMessageW(main, WM_CLOSE, 0, 0);
+}
