@@ -11,7 +11,9 @@
 
 #include "app/screen_check_win.h"
 #include "app/test_program_win.h"
+#include "fileformats/pictures/picture_file.h"
 #include "foundation/scratch_folder.h"
+#include "raster/picture.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -33,8 +35,9 @@ class BatchReturnRoad : public TestProgram::OneRunSuite<BatchReturnRoad> {
     if (!Prepare()) return;
     const std::u16string photo = TestProgram::SavePhoto(*folder, "photo.png", 640, 480);
     std::ostringstream s;
-    // The picture opens with the select tool and its box around the picture.
-    s << "idle\npump\nwait 500\naim view\nshot box-before\n";
+    // The picture opens with the select tool and its box around the picture. The pointer
+    // (drawn into the screen's pixels) waits on the menu bar, away from the view.
+    s << "idle\npump\nwait 500\naim main\nmouse move 300 30\naim view\nshot box-before\n";
     // Window > Batch Process, then Window > Close on it.
     s << "post " << ID_WINDOW_BATCH_PROCESS << "\nidle\npump\nwait 800\n";
     s << "post " << ID_WINDOW_CLOSE << "\nidle\npump\nwait 800\naim view\nshot box-after\n";
@@ -50,8 +53,10 @@ TEST_F(BatchReturnRoad, TheSelectBoxIsDrawnAgainWhenTheBatchWindowCloses) {
   // The box's handles are the only white on the blue picture and the dark surround:
   // the first shot holds them.
   ASSERT_GT(CountNear(before, 0xFFFFFF, 40), 30);
-  // Back in the picture, the same box and handles, without a click.
-  EXPECT_LT(ScreenCheck::CountChanged(before, after, ScreenCheck::Whole(after), 24), 12);
+  // Back in the picture, the same box and handles, without a click (the view's top rows
+  // left out: a tip of the toolbar under the pointer may reach into them).
+  const cArea below{0, 40, after.Width(), after.Height()};
+  EXPECT_LT(ScreenCheck::CountChanged(before, after, below, 24), 12);
 }
 
 // ---- the select box resized with Ctrl+arrow keys
@@ -118,6 +123,83 @@ TEST_F(BoxKeysRoad, TheCentreMarkStaysInTheMiddleOfABoxResizedByKeys) {
   ASSERT_GE(x1, 0) << "no centre mark after the keys";
   EXPECT_NEAR(x1, midX - 50 * scale, 3);
   EXPECT_NEAR(y1, y0, 2);
+}
+
+// ---- Ctrl+S on a PNG of two layers
+
+constexpr std::uint32_t kLeft = 0xFF4080C0u, kRight = 0xFFC04020u;
+
+// The n-th state dump's lines (0 = first).
+std::vector<std::string> Dump(const std::vector<std::string>& log, int n) {
+  std::vector<std::string> lines;
+  int dump = -1;
+  for (const std::string& line : log) {
+    if (line == "state") ++dump;
+    else if (dump == n) lines.push_back(line);
+  }
+  return lines;
+}
+
+int CountHolding(const std::vector<std::string>& lines, const std::string& text) {
+  int n = 0;
+  for (const std::string& line : lines) n += line.find(text) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+class SaveLayersRoad : public TestProgram::OneRunSuite<SaveLayersRoad> {
+ protected:
+  static void SetUpTestSuite() {
+    if (!Prepare()) return;
+    // Two halves, so that a moved copy of the picture changes what a save writes.
+    Painter::cPicture photo;
+    if (!photo.Create32(640, 480)) return;
+    photo.Fill(kLeft);
+    for (std::int32_t y = 0; y < 480; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(photo.Row(y));
+      for (std::int32_t x = 320; x < 640; ++x) row[x] = kRight;
+    }
+    PictureFile::cPictureFileFactory factory;
+    path = new std::u16string(TestProgram::Windows(folder->File("halves.png")));
+    if (!factory.SavePicture(photo, path->c_str(), PictureFile::cPictureSaveOptions())) return;
+    std::ostringstream s;
+    s << "idle\npump\nwait 300\npost " << ID_OBJECT_DUPLICATE << "\npump\nwait 300\n";
+    // The copy clicked, then moved 100 pixels to the right with Shift+Right.
+    s << "aim view\nmouse click 60 200\nwait 300\n";
+    for (int i = 0; i < 10; ++i) s << "tap 39 shift\n";
+    s << "wait 300\ndump state\n";
+    // Ctrl+S answered No (then the save dialog closed), then Ctrl+S answered Yes.
+    s << "answer 7\ntap 83 ctrl\npump\nwait 1000\ndump state\n";
+    s << "answer 6\ntap 83 ctrl\npump\nwait 1000\ndump state\n";
+    *log = TestProgram::RunToFinalShot(*folder, s.str(), *path);
+  }
+  static void TearDownTestSuite() {
+    delete path;
+    path = nullptr;
+    OneRunSuite::TearDownTestSuite();
+  }
+  inline static std::u16string* path = nullptr;
+};
+
+TEST_F(SaveLayersRoad, CtrlSOnAPngOfTwoLayersAsksBeforeMergingThem) {
+  ASSERT_FALSE(log->empty()) << "the program did not get through its script";
+  const std::vector<std::string> moved = Dump(*log, 0), no = Dump(*log, 1), yes = Dump(*log, 2);
+  ASSERT_FALSE(yes.empty()) << "not every dump was written";
+  EXPECT_EQ(CountHolding(moved, "keeps no layers"), 0);
+  // No: the question, then the save dialog (closed); the document stays modified.
+  EXPECT_EQ(CountHolding(no, "\"halves.png\" keeps no layers"), 1);
+  EXPECT_EQ(CountHolding(no, "#32770"), 2);
+  EXPECT_EQ(CountHolding(no, "modified 1"), 1);
+  // Yes: the question again, and the merged picture written.
+  EXPECT_EQ(CountHolding(yes, "keeps no layers"), 1);
+  EXPECT_EQ(CountHolding(yes, "modified 0"), 1);
+  PictureFile::cPictureFileFactory factory;
+  Painter::cPicture written;
+  ASSERT_TRUE(factory.LoadPicture(written, path->c_str()));
+  ASSERT_EQ(written.width, 640);
+  // The copy moved 100 pixels: its left half now reaches to 419.
+  const auto at = [&](int x, int y) { return reinterpret_cast<const std::uint32_t*>(written.Row(y))[x] | 0xFF000000u; };
+  EXPECT_EQ(at(400, 240), kLeft);
+  EXPECT_EQ(at(500, 240), kRight);
 }
 
 }  // namespace
