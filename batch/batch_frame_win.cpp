@@ -102,12 +102,20 @@ void cBatchFrame::OnClose() {
   cMDIChildFrame::OnClose();
 }
 
+bool cBatchFrame::HoldsToolsView() {
+  cMvSceneView* tools = GetSceneViewHost().GetToolsView();
+  if (!tools) return true;
+  const cMvDoc* document = tools->GetMvDocument();
+  return document == &m_dialog.GetInsertDocument() || document == &m_dialog.GetCropDocument();
+}
+
 void cBatchFrame::OnNcDestroy() {
   cMvSceneFrameHost& host = GetSceneFrameHost();
   cMvDoc* panelDocument = host.GetPanelDocument();
   if (panelDocument == &m_dialog.GetInsertDocument() || panelDocument == &m_dialog.GetCropDocument())
     host.UpdatePanelsForDocument(nullptr);
-  GetSceneViewHost().SetActiveSceneView(nullptr);
+  // The picture window shown in its place keeps its view and its tools' box.
+  if (HoldsToolsView()) GetSceneViewHost().SetActiveSceneView(nullptr);
   if (m_dialog.GetHandle()) m_dialog.Destroy();
   host.UpdateCommandStates();
   cMDIChildFrame::OnNcDestroy();
@@ -241,9 +249,13 @@ void cBatchFrame::OnMDIActivate(cWindow* deactivated, cWindow* activated) {
     }
   } else if (deactivated == this) {
     if (h.currentToolId) m_toolId = h.currentToolId();
-    host.UpdatePanelsForDocument(nullptr);
-    views.SetActiveSceneView(nullptr);
-    host.SetNavigatorView(nullptr);
+    // A closing batch window hears of it after the frame that takes over has bound
+    // its own view: that view, its tools and its panels stay.
+    if (HoldsToolsView()) {
+      host.UpdatePanelsForDocument(nullptr);
+      views.SetActiveSceneView(nullptr);
+      host.SetNavigatorView(nullptr);
+    }
   }
   host.UpdateCommandStates();
   if (!rebind) cMDIChildFrame::OnMDIActivate(deactivated, activated);

@@ -451,6 +451,8 @@ class cBatchFrame : public Window::cMDIChildFrame {
   cMvDoc* BoundDocument();
   cBatchDialog& GetDialog() { return m_dialog; }
   std::int32_t GetRememberedTool() const { return m_toolId; }
+  // Whether the tools work in one of this window's views, or in none.
+  bool HoldsToolsView();
 
  private:
   cBatchDialog m_dialog;

@@ -122,6 +122,9 @@ class cMvDoc : public Pattern::cDocument {
   // extension; clears the modified flag on success. Failures are told in the
   // status bar and a message box.
   bool SaveCommand();
+  // Whether writing a picture file would merge layers: several objects at the top,
+  // or a group. A lone background or layer is one picture already.
+  bool HasLayersToMerge() const;
   // Save As (copy false: the document takes the chosen path) and Save a Copy
   // (the document is untouched; the path is remembered for the next copy).
   bool SaveAsCommand(bool copy);

@@ -23,6 +23,7 @@ constexpr std::uint32_t kMessageOk = 0;
 constexpr std::int32_t kIdCancel = 2;
 constexpr std::int32_t kIdYes = 6;
 constexpr std::int32_t kIdNo = 7;
+constexpr std::uint32_t kMessageYesNoCancelExclamation = 0x33;
 
 cMvSaveSettings& Settings() {
   static cMvSaveSettings own;
@@ -156,9 +157,24 @@ bool ChooseSaveFormatOptions(PictureFile::cPictureSaveOptions& options, const ch
   return true;
 }
 
+bool cMvDoc::HasLayersToMerge() const {
+  const auto& top = m_scene->root.children;
+  return top.size() > 1 || (top.size() == 1 && top.front()->TypeNumber() == Morlaven::kMvTypeGroup);
+}
+
 bool cMvDoc::SaveCommand() {
   if (GetPath().IsEmpty()) return SaveAsCommand(false);
   const std::u16string path(GetPath().c_str());
+  // The layers are not lost without a word: Save As lets the user pick another format.
+  if (!PathHasExtension(path.c_str(), u"tmv") && HasLayersToMerge()) {
+    cMvDocHost* host = GetDocHost();
+    if (!host) return false;
+    Container::cWideString text;
+    text.Format(GetUIText(IDS_SAVE_MERGES_LAYERS), GetTitle().c_str());
+    const std::int32_t answer = host->ShowMessageBox(text.c_str(), kMessageYesNoCancelExclamation);
+    if (answer == kIdNo) return SaveAsCommand(false);
+    if (answer != kIdYes) return false;
+  }
   PictureFile::cPictureSaveOptions options;
   const Container::cWideString extension = PathGetExtension(path.c_str());
   if (!ChooseSaveFormatOptions(options, extension.c_str())) return false;

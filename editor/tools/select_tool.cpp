@@ -838,9 +838,13 @@ bool cSelectTool::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
         m_doc->AddActionMerged(std::make_unique<cMvObjectPlacementBackupAction>(*m_doc),
                                GetUIText(IDS_ACTION_MOVE));
         m_doc->UpdateGroupBounds();
-        m_box.DragWithOffset(horizontal ? cTransformBox::kHandleRight : cTransformBox::kHandleBottom, offset, 0);
+        const cTransformBox before = m_box;
+        const std::int32_t edge = horizontal ? cTransformBox::kHandleRight : cTransformBox::kHandleBottom;
+        m_box.DragWithOffset(edge, offset, 0);
         RestoreSavedPlacements();
         RectUnionInPlace(area, FollowBox(false));
+        // As with the mouse: the centre keeps its place within the resized box.
+        CarryCentreOnResize(before, m_box, edge);
         m_doc->UpdateGroupBounds();
         RectUnionInPlace(area, BoxBounds());
         InvalidateArea(area, true);

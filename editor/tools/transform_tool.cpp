@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::uint32_t kKeyEnter = 13, kKeyShift = 16, kKeyEscape = 27, kKeyLeft = 37, kKeyDown = 40;
+constexpr std::uint32_t kKeyEnter = 13, kKeyShift = 16, kKeyControl = 17, kKeyEscape = 27, kKeyLeft = 37, kKeyDown = 40;
 constexpr std::uint32_t kMkShift = 0x4, kMkControl = 0x8;
 constexpr std::uint32_t kPictureFormat32 = 0x12000;
 // System cursors of the handle kinds.
@@ -378,7 +378,10 @@ bool cTransformTool::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uin
   if (key >= kKeyLeft && key <= kKeyDown) {
     if (m_doc->GetFloatingPicture().IsEmpty()) return true;
     const cRect before = BoxBounds();
+    const cTransformBox was = m_box;
     m_box.NudgeWithArrowKeys(key, cRect());
+    // A Ctrl resize carries the centre along within the box, as a handle drag does.
+    if (GetToolHost().IsKeyDown(kKeyControl)) CarryCentreOnResize(was, m_box, cTransformBox::kHandleBottomRight);
     InvalidateBox(before, true);
     InvalidateBox(BoxBounds(), true);
     m_copy = m_box;

@@ -50,7 +50,9 @@ class EditorRoads : public TestProgram::OneRunSuite<EditorRoads> {
     // The Action List on show, as View > Bars > Actions gives it.
     // Shown and laid out before its first shot, also on a loaded machine.
     s << "post " << ID_VIEW_ACTION << "\npump\nidle\nwait 300\ndump state\n";
-    s << "aim view\nshot canvas-before\n";
+    // The pointer is part of the screen's pixels: it waits where the later click goes,
+    // not wherever an earlier program left it (over the corner compared below).
+    s << "aim view\nmouse move 20 20\nwait 100\nshot canvas-before\n";
     s << "aim bar " << ID_VIEW_ACTION << "\nshot actions-before\n";
     s << "aim button " << ID_TOOL_BRUSH << "\nshot brush-idle\n";
     // Hover a tool button and wait past the tip's delay.

@@ -67,7 +67,7 @@ class cFilesHost : public cRecordingHost {
   PictureFile::cPictureManager* GetPictureManager() override { return &cache; }
   std::int32_t ShowMessageBox(const char16_t* text, std::uint32_t) override {
     messages.push_back(Narrow(text));
-    return 1;
+    return messageAnswer;
   }
   void StampExifSoftwareTag(PictureFile::cExifInfo&) override { ++stamps; }
   void SetStatusText(const char16_t* text) override { status = Narrow(text); }
@@ -121,6 +121,7 @@ class cFilesHost : public cRecordingHost {
   cTestFactory factory;
   PictureFile::cPictureManager cache;
   std::vector<std::string> messages;
+  std::int32_t messageAnswer = 1;
   int stamps = 0;
 };
 
@@ -796,6 +797,50 @@ TEST_F(DocFiles, SaveCommandWritesItsPathAndCancelInTheJpegDialogWritesNothing) 
   EXPECT_FALSE(doc.IsModified());
   EXPECT_EQ(host.status, "Saved");
   EXPECT_EQ(host.lastDocument, Narrow(PathOf("photo.jpg").c_str()));
+}
+
+// Save into a picture format merges the layers: the user is asked first. Yes saves the
+// merged picture, No goes to Save As, Cancel writes nothing; a native path, a lone
+// background or a lone layer saves without a question.
+TEST_F(DocFiles, SaveAsksBeforeLayersAreMergedIntoAPictureFile) {
+  struct cRow {
+    const char* what;
+    const char* file;
+    bool layer, background;
+    std::int32_t answer;
+    bool asked, saved, saveDialog;
+  };
+  const cRow rows[] = {
+      {"yes writes the merged picture", "yes.png", true, true, 6, true, true, false},
+      {"no goes to save as", "no.png", true, true, 7, true, false, true},
+      {"cancel writes nothing", "cancel.png", true, true, 2, true, false, false},
+      {"closing the box writes nothing", "closed.jpg", true, true, 1, true, false, false},
+      {"a native document keeps its layers", "kept.tmv", true, true, 2, false, true, false},
+      {"a lone background", "alone.png", false, true, 2, false, true, false},
+      {"a lone layer", "layer.png", true, false, 2, false, true, false},
+  };
+  for (const cRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    cMvDoc d;
+    ASSERT_TRUE(d.NewBlank({4, 3}));
+    if (row.background) Add(d.GetScene().root, MakeBackground({4, 3}, 0xFF445566u));
+    if (row.layer) Add(d.GetScene().root, MakeImage(u"Top", {1, 1, 3, 3}, 0xFF00FF00u));
+    d.SetDirtyToCanvas();
+    d.RenderDirtyRect(nullptr);
+    d.SetPath(PathOf(row.file).c_str());
+    d.SetModified(true);
+    host.messages.clear();
+    host.log.clear();
+    host.messageAnswer = row.answer;
+    EXPECT_EQ(d.SaveCommand(), row.saved);
+    EXPECT_EQ(host.messages.size(), row.asked ? 1u : 0u);
+    if (row.asked && !host.messages.empty())
+      EXPECT_NE(host.messages[0].find(std::string("\"") + row.file + "\" keeps no layers"), std::string::npos)
+          << host.messages[0];
+    EXPECT_EQ(std::filesystem::exists(dir / row.file), row.saved);
+    EXPECT_EQ(d.IsModified(), !row.saved);
+    EXPECT_EQ(host.log == std::vector<std::string>{"save dialog"}, row.saveDialog);
+  }
 }
 
 TEST_F(DocFiles, SaveWithoutPathAsksForOne) {

@@ -251,6 +251,14 @@ TEST_F(TransformTool, ArrowKeysMoveOrResizeOnlyAFloatingPicture) {
   lifted.OnKeyDown(40, 1, 0);
   host.control = false;
   EXPECT_EQ(lifted.LiveBox().rect, cRect(0, 0, 20, 11)) << "Ctrl resizes";
+  // Ten wider (canvas 20..50): the centre mark goes along to the middle, the box stays.
+  host.control = host.shift = true;
+  lifted.OnKeyDown(39, 1, 0);
+  host.control = host.shift = false;
+  EXPECT_EQ(lifted.LiveBox().rect, cRect(0, 0, 30, 11));
+  EXPECT_EQ(lifted.LiveBox().placement.position.x, 35);
+  EXPECT_NEAR(lifted.LiveBox().matrix.Transform(0, 0).x, 20.0f, 1e-3);
+  EXPECT_NEAR(lifted.LiveBox().matrix.Transform(0, 0).y, 10.0f, 1e-3);
   lifted.Deactivate();
 }
 
