@@ -205,10 +205,12 @@ TEST_F(WindowTest, NcDestroyUnbindsThenDeletesOnce) {
   ASSERT_TRUE(window->Create(0, u"", WS_OVERLAPPEDWINDOW, kRect, nullptr, 0, nullptr));
   HWND handle = window->GetHandle();
   log.clear();
+  EXPECT_EQ(cWindow::FromHandle(handle), window);
   DestroyWindow(handle);
   EXPECT_EQ(destroyed, 1);
   EXPECT_EQ(log, (std::vector<std::string>{"w.Default NCDESTROY userdata 0"}));
   EXPECT_FALSE(IsWindow(handle));
+  EXPECT_EQ(cWindow::FromHandle(handle), nullptr);
 
   // Without the flag the owner keeps the object, unbound.
   cRecorder kept("k", &log);

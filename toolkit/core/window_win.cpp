@@ -501,11 +501,13 @@ std::uint32_t cWindow::RegisterClass() {
 }
 
 cWindow* cWindow::FromHandle(WindowHandle window) {
-  if (window == nullptr || !IsWindow(window) || !SameProcess(window)) return nullptr;
-  cWindow* marked = BoundObject(window);
-  if (marked == nullptr || reinterpret_cast<LONG_PTR>(marked) != GetWindowLongPtrW(window, GWLP_USERDATA)) {
-    return nullptr;
-  }
+  // Only windows this process bound are in the list, so most handles are answered without
+  // asking the system (under Wine each question is a call into it, thousands a tool switch).
+  cWindow* marked = window ? BoundObject(window) : nullptr;
+  if (marked == nullptr) return nullptr;
+  // Unbinding removes a window before it goes; a handle gone and given to another window
+  // would read another user-data value.
+  if (reinterpret_cast<LONG_PTR>(marked) != GetWindowLongPtrW(window, GWLP_USERDATA)) return nullptr;
   return marked;
 }
 
