@@ -532,6 +532,8 @@ void cFilterTool::OnDocumentChanged(const void*, std::uint32_t hints, void*) {
     if (hints & 0x400u) g_site->PictureChanged();
     return;
   }
+  // The picture under the preview changed (an undo, say): pages that measure it count again.
+  if (hints & 0x400u) g_site->PictureChanged();
   auto* graphic = dynamic_cast<Morlaven::cMvGraphic*>(m_doc->GetCurrentObject());
   if (!graphic) return;
   g_site->SetPreviewSource(graphic);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "editor/doc.h"
+#include "editor/doc_host.h"
 #include "filterui/dialogs/levels_curves_dialogs.h"
 #include "filterui/filter_list_panel_win.h"
 #include "resources/resource_ids.h"
@@ -346,7 +347,18 @@ void cLevelDialog::CountPicture() {
   if (!rows) return;
   cFilterListPanel* panel = FindFilterListPanel();
   cMvDoc* document = panel ? panel->GetDocument() : nullptr;
-  rows->input.histogram.SetPicture(document ? &document->GetScene().composite : nullptr);
+  if (document && panel->IsPreviewShown()) {
+    // The composite holds the preview: the picture under it is rendered plainly for the
+    // count, then again with the preview for the canvas.
+    Morlaven::cMvScene& scene = document->GetScene();
+    scene.Render(nullptr, nullptr);
+    rows->input.histogram.SetPicture(&scene.composite);
+    cMvDocHost* host = GetDocHost();
+    document->SetDirtyToCanvas();
+    document->RenderDirtyRect(host && host->GetActiveDocument() == document ? host->GetCurrentTool() : nullptr);
+  } else {
+    rows->input.histogram.SetPicture(document ? &document->GetScene().composite : nullptr);
+  }
   UpdateHistogram();
 }
 

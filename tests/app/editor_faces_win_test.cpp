@@ -193,4 +193,54 @@ TEST(EditorFacesProgram, ActionListShowsItsNewestRowsAndScrollsWithTheWheel) {
   EXPECT_TRUE(run.Close());
 }
 
+// The layer Style page's "Add..." button as a user works it: clicked, it opens the menu of
+// styles, and no tip comes over that menu while the pointer rests on the button; after the
+// menu the page's buttons show their tips again.
+TEST(EditorFacesProgram, StylePageAddMenuShowsNoTipOverIt) {
+  cRun run;
+  SetCursorPos(1200, 780);
+  std::ostringstream script;
+  script << "answer 7\npost " << ID_OBJECT_IMAGE_NEW << "\npump\npost " << ID_TOOL_STYLE_LIST << "\npump\npump";
+  ASSERT_TRUE(run.Start(script.str())) << "the program did not come up";
+  HWND add = VisibleChildWithId(run.main, IDC_ADD___);
+  HWND remove = VisibleChildWithId(run.main, IDC_DELETE);
+  ASSERT_TRUE(add && remove) << "no Style page with its buttons";
+  ASSERT_TRUE(IsWindowEnabled(add)) << "the Style page is greyed for a new image layer";
+  const RECT addRect = ScreenRectOf(add);
+  const POINT at = Middle(addRect);
+  Park(run);
+  MoveTo(at.x - 1, at.y);
+  Sleep(50);
+  // Clicked before its tip's delay is up, as a user reaching for it does.
+  Click(at.x, at.y, 0);
+  HWND menu = nullptr;
+  for (int i = 0; i < 30 && !menu; ++i, Sleep(100)) menu = TopWindow(run.process.dwProcessId, L"#32768");
+  ASSERT_NE(menu, nullptr) << "the click on Add... opened no menu";
+  // The pointer rests on the button while the menu is open, as a user's would.
+  std::wstring tipOverMenu;
+  for (int waited = 0; waited < 3000 && tipOverMenu.empty(); waited += 100) {
+    if (HWND tip = TopWindow(run.process.dwProcessId, L"tooltips_class32")) tipOverMenu = TextOf(tip);
+    Sleep(100);
+  }
+  EXPECT_TRUE(IsWindowVisible(menu)) << "the menu closed by itself";
+  EXPECT_EQ(tipOverMenu, L"") << "a tip shows while the Add... menu is open";
+  if (!tipOverMenu.empty()) SaveShot(Grab(ScreenRectOf(GetDesktopWindow())), L"style_add_tip_over_menu.bmp");
+  Key(VK_ESCAPE, false, 500);
+  EXPECT_EQ(TopWindow(run.process.dwProcessId, L"#32768"), nullptr) << "Escape left the menu open";
+  Park(run);
+  Sleep(300);
+  const POINT below = Middle(ScreenRectOf(remove));
+  MoveTo(below.x - 1, below.y);
+  Sleep(50);
+  MoveTo(below.x, below.y);
+  EXPECT_EQ(WaitForToolTip(run.process.dwProcessId), L"Delete") << "the page's tips stay off after the menu";
+  Park(run);
+  Sleep(300);
+  MoveTo(at.x - 1, at.y);
+  Sleep(50);
+  MoveTo(at.x, at.y);
+  EXPECT_EQ(WaitForToolTip(run.process.dwProcessId), L"Add...");
+  EXPECT_TRUE(run.Close());
+}
+
 }  // namespace

@@ -203,6 +203,77 @@ TEST(FilterPageRoads, LevelHistogramFollowsOkUndoAndRedo) {
   }
 }
 
+// Level applied with OK, then a handle dragged so a preview shows on the canvas: Ctrl+Z
+// and Redo change the picture under the preview, and the histogram follows each, counting
+// the picture itself (as the page counted it before any preview), not the preview.
+TEST(FilterPageRoads, LevelHistogramFollowsUndoAndRedoUnderAPreview) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  const std::u16string photo = SaveGradient(folder);
+  ASSERT_FALSE(photo.empty());
+  std::ostringstream script;
+  script << "idle\npost " << ID_FILTER_LIST << "\npump\npost " << ID_FILTER_LEVEL << "\npump\npump\nwait 1500\nwhere\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script.str(), photo, process));
+  const cWhere where = WaitForWhere(process, folder);
+  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  if (!where.complete || !main) {
+    TestProgram::WaitForEnd(process, 0);
+    FAIL() << "the program did not reach its message loop";
+  }
+  SetForegroundWindow(main);
+  Sleep(300);
+  HWND tree = VisibleChildWithId(main, IDC_FILTER);
+  HWND panel = tree ? GetParent(GetParent(tree)) : nullptr;
+  HWND histogram = panel ? VisibleChildWithId(panel, IDC_HISTOGRAM) : nullptr;
+  HWND slider = panel ? VisibleChildWithId(panel, IDC_HISTOGRAM_CTRL) : nullptr;
+  HWND ok = panel ? VisibleChildWithId(panel, IDOK, L"OK") : nullptr;
+  if (!histogram || !slider || !ok) {
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    TestProgram::WaitForEnd(process, 20000);
+    FAIL() << "no Level page with a histogram, its slider and OK under the filter list";
+  }
+  const cShot first = Grab(ClientScreenRectOf(histogram));
+  const RECT track = ClientScreenRectOf(slider);
+  const int handleY = track.top + 8, width = track.right - track.left;
+  // The black handle (at the left end) dragged a third along, then OK.
+  Drag({track.left + 6, handleY}, {track.left + 6 + width / 3, handleY});
+  Sleep(1500);
+  const RECT okRect = ScreenRectOf(ok);
+  Click((okRect.left + okRect.right) / 2, (okRect.top + okRect.bottom) / 2, 0);
+  for (int i = 0; i < 100 && TextOf(main).find(L"[*") == std::wstring::npos; ++i) Sleep(100);
+  Sleep(1500);
+  EXPECT_NE(TextOf(main).find(L"[*"), std::wstring::npos) << "OK changed nothing";
+  const cShot applied = Grab(ClientScreenRectOf(histogram));
+  // The white handle (at the right end) dragged a third back: a preview shows.
+  Drag({track.right - 6, handleY}, {track.right - 6 - width / 3, handleY});
+  Sleep(2000);
+  const cShot previewed = Grab(ClientScreenRectOf(histogram));
+  Key('Z', true, 2500);
+  const cShot undone = Grab(ClientScreenRectOf(histogram));
+  PostMessageW(main, WM_COMMAND, ID_EDIT_REDO, 0);
+  Sleep(2500);
+  const cShot redone = Grab(ClientScreenRectOf(histogram));
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  TestProgram::WaitForEnd(process, 20000);
+
+  EXPECT_GT(PixelsDiffering(first, applied), 50) << "OK's raised black point did not change the histogram";
+  const struct {
+    const char* step;
+    const cShot& shown;
+    const cShot& counted;
+    const wchar_t* file;
+  } steps[] = {{"the drag", previewed, applied, L"level_histogram_under_preview.bmp"},
+               {"Ctrl+Z", undone, first, L"level_histogram_preview_undo.bmp"},
+               {"Redo", redone, applied, L"level_histogram_preview_redo.bmp"}};
+  for (const auto& step : steps) {
+    const int stale = PixelsDiffering(step.shown, step.counted);
+    EXPECT_EQ(stale, 0) << "after " << step.step << " with a preview shown the histogram differs from the page's count of "
+                        << "the picture in " << stale << " pixels";
+    if (stale != 0) SaveShot(step.shown, step.file);
+  }
+}
+
 namespace {
 
 // The longest run of ink down the leftmost inked column of the area, against the height of

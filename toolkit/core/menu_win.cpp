@@ -1,6 +1,8 @@
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
+#include <vector>
 
 #include "foundation/application.h"
 #include "foundation/text_table.h"
@@ -33,9 +35,43 @@ HMODULE MainModule() {
 
 }  // namespace
 
+namespace {
+
+BOOL CALLBACK CollectToolTip(HWND window, LPARAM list) {
+  wchar_t name[32] = {};
+  if (GetClassNameW(window, name, 32) && lstrcmpiW(name, TOOLTIPS_CLASSW) == 0)
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  return TRUE;
+}
+
+constexpr UINT_PTR kMenuOpenSubclass = 0x4D4E55;
+
+LRESULT CALLBACK TipWhileMenuOpen(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  if (message == WM_TIMER) return 0;
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
 std::int32_t cMenuTracker::Track(MenuHandle menu, std::uint32_t flags, std::int32_t x, std::int32_t y,
                                  WindowHandle owner) {
-  return TrackPopupMenu(menu, flags, x, y, 0, owner, nullptr);
+  // A tip's delay started by the pointer on the button that opens the menu still runs in
+  // the menu's loop (under Wine it then shows that button's tip over the menu, deaf to
+  // TTM_ACTIVATE): the thread's tips are hidden, off and their timers wait till it closes.
+  std::vector<HWND> tips;
+  EnumThreadWindows(GetCurrentThreadId(), CollectToolTip, reinterpret_cast<LPARAM>(&tips));
+  for (HWND tip : tips) {
+    SendMessageW(tip, TTM_POP, 0, 0);
+    SendMessageW(tip, TTM_ACTIVATE, FALSE, 0);
+    SetWindowSubclass(tip, TipWhileMenuOpen, kMenuOpenSubclass, 0);
+  }
+  const std::int32_t chosen = TrackPopupMenu(menu, flags, x, y, 0, owner, nullptr);
+  for (HWND tip : tips)
+    if (IsWindow(tip)) {
+      RemoveWindowSubclass(tip, TipWhileMenuOpen, kMenuOpenSubclass);
+      SendMessageW(tip, TTM_ACTIVATE, TRUE, 0);
+    }
+  return chosen;
 }
 
 cMenuTracker* GetMenuTracker() { return g_tracker; }

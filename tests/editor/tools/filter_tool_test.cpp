@@ -42,6 +42,7 @@ class cSite : public cFilterToolSite {
   }
   void RefreshFilterDialog(std::int32_t i) override { log.push_back("dialog " + std::to_string(i)); }
   void RestartPreview() override { log.push_back("restart"); }
+  void PictureChanged() override { log.push_back("picture"); }
   bool IsPreviewShown() override { return shown; }
   void HidePreview() override {
     shown = false;
@@ -352,24 +353,30 @@ TEST_F(FilterTool, DocumentChangesRestartThePreviewOnTheCurrentGraphic) {
   cMvImage* image = Add(Root(), MakeImage(u"Photo", {0, 0, 10, 10}));
   doc.Select(image, false, false);
   site.index = 2;
+  // A changed picture (0x400) is told to the page, preview or not: a page measuring the
+  // picture (the Level histogram) counts it again, also after an undo under a preview.
   struct cCase {
     std::uint32_t hints;
     bool shown;
     std::int32_t index;
-    bool restarts;
-  } cases[] = {{0x10, true, 2, true}, {0x400, true, 2, true}, {0x2, true, 2, false},
-               {0x10, false, 2, false}, {0x10, true, 68, false}};
+    std::vector<std::string> log;
+  } cases[] = {{0x10, true, 2, {"source", "restart"}},
+               {0x400, true, 2, {"picture", "source", "restart"}},
+               {0x2, true, 2, {}},
+               {0x10, false, 2, {}},
+               {0x400, false, 2, {"picture"}},
+               {0x10, true, 68, {}}};
   for (const cCase& c : cases) {
     SCOPED_TRACE(c.hints);
+    SCOPED_TRACE(c.shown);
     site.log.clear();
     site.source = nullptr;
     site.shown = c.shown;
     site.index = c.index;
     tool.OnDocumentChanged(nullptr, c.hints, nullptr);
-    EXPECT_EQ(site.source, c.restarts ? image : nullptr);
-    const std::vector<std::string> expected =
-        c.restarts ? std::vector<std::string>{"source", "restart"} : std::vector<std::string>{};
-    EXPECT_EQ(site.log, expected);
+    const bool restarts = !c.log.empty() && c.log.back() == "restart";
+    EXPECT_EQ(site.source, restarts ? image : nullptr);
+    EXPECT_EQ(site.log, c.log);
   }
 }
 
