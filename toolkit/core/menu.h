@@ -96,4 +96,15 @@ inline std::int32_t TrackMenu(MenuHandle menu, std::uint32_t flags, std::int32_t
   return GetMenuTracker()->Track(menu, flags, x, y, owner);
 }
 
+// The pictures SetItemBitmap gives to menu items are drawn by the menu's owner window
+// when the system asks (a bitmap without alpha would be drawn inverted on the
+// highlighted row): the shared window procedures hand these the WM_MEASUREITEM and
+// WM_DRAWITEM of menu items first. True when the item had such a picture (its size
+// set, or the picture drawn); false leaves the message to the window.
+bool MeasureMenuItemPicture(tagMEASUREITEMSTRUCT* item);
+bool DrawMenuItemPicture(const tagDRAWITEMSTRUCT* item);
+// Frees the pictures SetItemBitmap gave to the menu's items (its submenus too); for a
+// menu about to be destroyed.
+void ReleaseMenuItemPictures(MenuHandle menu);
+
 }  // namespace Window
