@@ -31,7 +31,7 @@ class cMenu {
   explicit cMenu(MenuHandle menu = nullptr, bool owns = false) : handle(menu), owns(owns ? 1 : 0) {}
   cMenu(const cMenu&) = delete;
   cMenu& operator=(const cMenu&) = delete;
-  // Destroys the menu only when it owns it.
+  // Destroys the menu, and the pictures SetItemBitmap gave it, only when it owns it.
   ~cMenu();
 
   using cModifier = cMenuModifier;

@@ -109,7 +109,10 @@ cMenuTracker* GetMenuTracker() { return g_tracker; }
 void SetMenuTracker(cMenuTracker* tracker) { g_tracker = tracker ? tracker : &g_defaultTracker; }
 
 cMenu::~cMenu() {
-  if (owns && handle) DestroyMenu(handle);
+  if (owns && handle) {
+    ReleaseMenuItemPictures(handle);
+    DestroyMenu(handle);
+  }
   handle = nullptr;
 }
 
