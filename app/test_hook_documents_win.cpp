@@ -238,16 +238,35 @@ std::u16string MenuText(HMENU menu, int position) {
   return out;
 }
 
+// The item's access key in lower case, a space when it has none.
+std::u16string AccessKey(HMENU menu, int position) {
+  wchar_t text[256] = {};
+  GetMenuStringW(menu, UINT(position), text, 256, MF_BYPOSITION);
+  for (const wchar_t* c = text; *c && *c != L'\t'; ++c) {
+    if (*c != L'&') continue;
+    if (c[1] == L'&') {
+      ++c;
+      continue;
+    }
+    if (!c[1]) break;
+    return std::u16string(1, char16_t(towlower(c[1])));
+  }
+  return u" ";
+}
+
 void ListMenu(HMENU menu, const std::u16string& path, Container::cWideString& log) {
   HWND main = g_mainFrame->GetHandle();
   // As when the user opens it: the pop-up's items take their states first.
   SendMessageW(main, WM_INITMENUPOPUP, WPARAM(menu), 0);
+  // The pop-up's items each with its access key (a space without one).
+  std::u16string access = u"access\t" + path;
   for (int i = 0; i < GetMenuItemCount(menu); ++i) {
     MENUITEMINFOW item{};
     item.cbSize = sizeof item;
     item.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU;
     if (!GetMenuItemInfoW(menu, UINT(i), TRUE, &item) || (item.fType & MFT_SEPARATOR)) continue;
     const std::u16string text = path + u"/" + MenuText(menu, i);
+    access += u"\t" + AccessKey(menu, i) + MenuText(menu, i);
     if (item.hSubMenu) {
       ListMenu(item.hSubMenu, text, log);
       continue;
@@ -257,6 +276,8 @@ void ListMenu(HMENU menu, const std::u16string& path, Container::cWideString& lo
                 (item.fState & MFS_CHECKED) ? u"c" : u"", (item.fType & MFT_RADIOCHECK) ? u"r" : u"", text.c_str());
     log.Append(line);
   }
+  access += u"\r\n";
+  log.Append(access.c_str());
 }
 
 void ListButtons(const Window::cToolWindow::cButtonList& list, Container::cWideString& log) {
@@ -1050,6 +1071,19 @@ void InstallTestSeams() {
 void DumpMenu(Container::cWideString& log) {
   if (!g_mainFrame || !g_mainFrame->GetHandle()) return;
   log.Append(u"menu\r\n");
+  // The bar's own keys (its picture items, a maximised child's, left out).
+  if (HMENU bar = GetMenu(g_mainFrame->GetHandle())) {
+    std::u16string access = u"access\t#bar";
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+      MENUITEMINFOW item{};
+      item.cbSize = sizeof item;
+      item.fMask = MIIM_FTYPE;
+      if (!GetMenuItemInfoW(bar, UINT(i), TRUE, &item) || (item.fType & (MFT_BITMAP | MFT_SEPARATOR))) continue;
+      access += u"\t" + AccessKey(bar, i) + MenuText(bar, i);
+    }
+    access += u"\r\n";
+    log.Append(access.c_str());
+  }
   for (int position = 0;; ++position) {
     HMENU popup = g_mainFrame->GetTopLevelSubMenu(position);
     if (!popup) break;

@@ -619,6 +619,7 @@ void DestroyMenuAndImages(HMENU menu) {
       DeleteObject(item.hbmpItem);
     }
   }
+  Window::ReleaseMenuItemPictures(menu);
   DestroyMenu(menu);
 }
 

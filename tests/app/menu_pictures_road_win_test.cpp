@@ -94,6 +94,50 @@ TEST(MenuPicturesRoad, ItemPicturesStandClearOfTheirTexts) {
   EXPECT_GE(longest, 2) << "the pictures touch their texts";
 }
 
+// The Window menu opened with Alt+W and its second item highlighted with the Down key:
+// on the highlighted row the item's picture shows over the highlight, as it does on the
+// other rows, not inverted into a dark box.
+TEST(MenuPicturesRoad, TheHighlightedItemsPictureIsNotInverted) {
+  cHomeRun run;
+  ASSERT_TRUE(run.Start());
+  const RECT frame = ScreenRectOf(run.main);
+  Click((frame.left + frame.right) / 2, frame.top + 8, 500);
+  KeyEvent(VK_MENU, true);
+  Key('W', false, 50);
+  KeyEvent(VK_MENU, false);
+  Sleep(600);
+  Key(VK_DOWN, false, 600);
+  HWND popup = TopWindow(run.process.dwProcessId, L"#32768");
+  ASSERT_TRUE(popup) << "Alt+W opened no menu";
+  const RECT r = ScreenRectOf(popup);
+  const cShot shot = Grab(r);
+  Key(VK_ESCAPE, false, 200);
+  Key(VK_ESCAPE, false, 200);
+  Keep(shot, L"window-menu-highlight");
+  const int width = shot.Width();
+  ASSERT_GT(width, 60);
+  const std::uint32_t highlight = GetSysColor(COLOR_HIGHLIGHT);
+  const std::uint32_t wanted = (GetRValue(highlight) << 16) | (GetGValue(highlight) << 8) | GetBValue(highlight);
+  // The highlighted rows: most of their pixels are the highlight colour.
+  int rows = 0, dark = 0, inked = 0;
+  for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+    int lit = 0;
+    for (int x = r.left + 2; x < r.right - 2; ++x) lit += !Unlike(shot.At(x, y), wanted, 24);
+    if (lit < (width - 4) / 2) continue;
+    ++rows;
+    // The picture's place: the row's first 40 columns, left of the text.
+    for (int x = r.left + 2; x < r.left + 42; ++x) {
+      const std::uint32_t c = shot.At(x, y);
+      dark += ((c >> 16) & 0xFF) < 70 && ((c >> 8) & 0xFF) < 70 && (c & 0xFF) < 70;
+      inked += Unlike(c, wanted, 24);
+    }
+  }
+  ASSERT_GE(rows, 8) << "no highlighted row";
+  EXPECT_GT(inked, 20) << "the highlighted row shows no picture";
+  EXPECT_LT(dark, rows * 40 / 5) << "the highlighted row's picture is a dark box: " << dark << " dark pixels in "
+                                 << rows << " rows";
+}
+
 // The home window cannot be closed: the close button at the bar's end is greyed. Inside
 // its frame the bar's colour shows, with a cross; a square filled grey is no button.
 TEST(MenuPicturesRoad, TheHomeWindowsGreyedCloseButtonIsAButton) {

@@ -212,7 +212,7 @@ TEST_F(BatchListTest, TheContextMenuOffersTheFileCommandsWithTheMainWindowsState
   EXPECT_EQ(tracker.at.y, 200);
   EXPECT_EQ(tracker.lines, (std::vector<std::u16string>{u"Select &All (grey)", u"-", u"&Add Files... (grey)", u"&Remove",
                                                         u"Remove A&ll (grey)", u"-", u"Open &Folder (grey)",
-                                                        u"Open &Original (grey)", u"Open &Result (grey)"}));
+                                                        u"O&pen Original (grey)", u"Op&en Result (grey)"}));
   EXPECT_EQ(main.commands, (std::vector<std::uint32_t>{ID_EDIT_REMOVE}));
 
   // From the keyboard: at the current row, inside the list.

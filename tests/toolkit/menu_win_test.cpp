@@ -145,15 +145,44 @@ TEST_F(MenuTest, IconsGoBesideCommandItemsThatHaveOne) {
     GetMenuItemInfoW(file, UINT(position), TRUE, &info);
     return info.hbmpItem;
   };
-  HBITMAP open = bitmap(0);
-  ASSERT_NE(open, nullptr);
-  BITMAP info{};
-  GetObjectW(open, sizeof(info), &info);
+  // The owner draws the picture when the system asks (a plain bitmap would be drawn
+  // inverted on the highlighted row).
+  ASSERT_EQ(bitmap(0), HBMMENU_CALLBACK);
+  MEASUREITEMSTRUCT measure{};
+  measure.CtlType = ODT_MENU;
+  measure.itemID = 1093;
+  ASSERT_TRUE(Window::MeasureMenuItemPicture(&measure));
   const int side = (GetSystemMetrics(SM_CXMENUCHECK) + 7) / 8 * 8;
-  // The icon's square, and a gap of the menu colour before the text.
-  EXPECT_EQ(info.bmWidth, side + 6);
-  EXPECT_EQ(info.bmHeight, side);
+  // The icon's square, and a gap before the text.
+  EXPECT_EQ(int(measure.itemWidth), side + 6);
+  EXPECT_EQ(int(measure.itemHeight), side);
   EXPECT_EQ(bitmap(2), nullptr);
+  // Drawn over a highlighted row: the icon's colour in the square, the row's own colour
+  // in the gap, whether the row is highlighted or not.
+  for (const COLORREF row : {RGB(51, 153, 255), RGB(240, 240, 240)}) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP target = CreateCompatibleBitmap(screen, side + 20, side + 4);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, target);
+    HBRUSH brush = CreateSolidBrush(row);
+    RECT all{0, 0, side + 20, side + 4};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = ODT_MENU;
+    draw.itemID = 1093;
+    draw.itemState = ODS_SELECTED;
+    draw.hwndItem = reinterpret_cast<HWND>(file);
+    draw.hDC = dc;
+    draw.rcItem = RECT{2, 2, 2 + side + 6, 2 + side};
+    EXPECT_TRUE(Window::DrawMenuItemPicture(&draw));
+    EXPECT_EQ(GetPixel(dc, 2 + side / 2, 2 + side / 2), RGB(0, 0, 255)) << "the icon's colour";
+    EXPECT_EQ(GetPixel(dc, 2 + side + 3, 2 + side / 2), row) << "the gap shows the row";
+    SelectObject(dc, old);
+    DeleteObject(target);
+    DeleteDC(dc);
+  }
 }
 
 TEST_F(MenuTest, InsertsAndFindsSubmenus) {

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <string>
 #include <vector>
@@ -24,11 +25,6 @@ cRect ClientRectOf(HWND window) {
   RECT client{};
   if (window) GetClientRect(window, &client);
   return GDI::FromRECT(client);
-}
-
-Painter::Color MenuColor() {
-  const COLORREF menu = GetSysColor(COLOR_MENU);
-  return 0xFF000000u | (std::uint32_t(GetRValue(menu)) << 16) | (std::uint32_t(GetGValue(menu)) << 8) | GetBValue(menu);
 }
 
 }  // namespace
@@ -155,8 +151,11 @@ bool cToolWindow::BuildDropDownMenu(cMenu& menu, std::size_t index) {
       if (sub->icon && sub->icon->pixels && iconSize.x > 0 && iconSize.y > 0) {
         Painter::cPicture picture;
         if (picture.Create32(iconSize.x, iconSize.y)) {
-          picture.Fill(MenuColor());
-          picture.BlendRect(cPoint{0, 0}, *sub->icon, cRect(0, 0, sub->icon->width, sub->icon->height));
+          // Transparent round the icon, so that a highlighted row shows through.
+          picture.Fill(0);
+          for (int y = 0; y < std::min(iconSize.y, sub->icon->height); ++y)
+            for (int x = 0; x < std::min(iconSize.x, sub->icon->width); ++x)
+              picture.SetPixel(cPoint{x, y}, sub->icon->GetPixel(x, y));
           menu.SetItemBitmap(position, picture);
         }
       }

@@ -7,6 +7,7 @@
 
 #include "foundation/application.h"
 #include "foundation/text_table.h"
+#include "toolkit/core/menu.h"
 #include "toolkit/core/basic_controls.h"
 #include "toolkit/core/dialog.h"
 #include "toolkit/core/skin/skin.h"
@@ -611,6 +612,7 @@ LResult cDialog::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
       return TRUE;
     case WM_DRAWITEM: {
       auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+      if (wParam == 0 && DrawMenuItemPicture(item)) return TRUE;
       cWindow* owner = (wParam != 0 && item != nullptr) ? FromHandle(item->hwndItem) : nullptr;
       if (owner != nullptr) {
         owner->OnDrawItem(keys, item);
@@ -621,6 +623,7 @@ LResult cDialog::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
     }
     case WM_MEASUREITEM: {
       auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      if (wParam == 0 && MeasureMenuItemPicture(item)) return TRUE;
       if (wParam != 0 && item != nullptr) {
         cWindow* owner = FromHandle(GetDlgItem(m_handle, int(item->CtlID)));
         if (owner != nullptr && owner->OnMeasureItem(keys, item)) return TRUE;

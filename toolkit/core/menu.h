@@ -31,7 +31,7 @@ class cMenu {
   explicit cMenu(MenuHandle menu = nullptr, bool owns = false) : handle(menu), owns(owns ? 1 : 0) {}
   cMenu(const cMenu&) = delete;
   cMenu& operator=(const cMenu&) = delete;
-  // Destroys the menu only when it owns it.
+  // Destroys the menu, and the pictures SetItemBitmap gave it, only when it owns it.
   ~cMenu();
 
   using cModifier = cMenuModifier;
@@ -95,5 +95,16 @@ inline std::int32_t TrackMenu(MenuHandle menu, std::uint32_t flags, std::int32_t
                               WindowHandle owner) {
   return GetMenuTracker()->Track(menu, flags, x, y, owner);
 }
+
+// The pictures SetItemBitmap gives to menu items are drawn by the menu's owner window
+// when the system asks (a bitmap without alpha would be drawn inverted on the
+// highlighted row): the shared window procedures hand these the WM_MEASUREITEM and
+// WM_DRAWITEM of menu items first. True when the item had such a picture (its size
+// set, or the picture drawn); false leaves the message to the window.
+bool MeasureMenuItemPicture(tagMEASUREITEMSTRUCT* item);
+bool DrawMenuItemPicture(const tagDRAWITEMSTRUCT* item);
+// Frees the pictures SetItemBitmap gave to the menu's items (its submenus too); for a
+// menu about to be destroyed.
+void ReleaseMenuItemPictures(MenuHandle menu);
 
 }  // namespace Window

@@ -1,7 +1,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/application.h"
@@ -33,6 +36,19 @@ HMODULE MainModule() {
   return module ? module : reinterpret_cast<HMODULE>(GetToolkitInstance());
 }
 
+// Each item's picture (a 32-bit bitmap, premultiplied) by menu and command.
+std::map<std::pair<HMENU, UINT>, HBITMAP> g_itemPictures;
+
+// The item's picture; a menu copied from another (its items marked for drawing by the
+// owner) takes that command's picture from any menu.
+HBITMAP FindItemPicture(HMENU menu, UINT command) {
+  const auto found = g_itemPictures.find({menu, command});
+  if (found != g_itemPictures.end()) return found->second;
+  for (const auto& [key, bitmap] : g_itemPictures)
+    if (key.second == command) return bitmap;
+  return nullptr;
+}
+
 }  // namespace
 
 namespace {
@@ -52,6 +68,56 @@ LRESULT CALLBACK TipWhileMenuOpen(HWND window, UINT message, WPARAM wParam, LPAR
 }
 
 }  // namespace
+bool MeasureMenuItemPicture(MEASUREITEMSTRUCT* item) {
+  if (!item || item->CtlType != ODT_MENU) return false;
+  HBITMAP bitmap = FindItemPicture(nullptr, item->itemID);
+  BITMAP size{};
+  if (!bitmap || !GetObjectW(bitmap, sizeof size, &size)) return false;
+  item->itemWidth = UINT(size.bmWidth);
+  item->itemHeight = UINT(size.bmHeight);
+  return true;
+}
+
+bool DrawMenuItemPicture(const DRAWITEMSTRUCT* item) {
+  if (!item || item->CtlType != ODT_MENU || !item->hDC) return false;
+  HMENU menu = reinterpret_cast<HMENU>(item->hwndItem);
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_BITMAP | MIIM_FTYPE;
+  // A whole owner-drawn item is the window's own to draw.
+  if (menu && GetMenuItemInfoW(menu, item->itemID, FALSE, &info) &&
+      (info.hbmpItem != HBMMENU_CALLBACK || (info.fType & MFT_OWNERDRAW)))
+    return false;
+  HBITMAP bitmap = FindItemPicture(menu, item->itemID);
+  BITMAP size{};
+  if (!bitmap || !GetObjectW(bitmap, sizeof size, &size)) return false;
+  HDC memory = CreateCompatibleDC(item->hDC);
+  if (!memory) return true;
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  const RECT& r = item->rcItem;
+  const int top = r.top + std::max(0, int(r.bottom - r.top - size.bmHeight) / 2);
+  const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  GdiAlphaBlend(item->hDC, r.left, top, size.bmWidth, size.bmHeight, memory, 0, 0, size.bmWidth, size.bmHeight,
+                blend);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  return true;
+}
+
+void ReleaseMenuItemPictures(MenuHandle menu) {
+  HMENU handle = reinterpret_cast<HMENU>(menu);
+  if (!handle) return;
+  for (int i = 0; i < GetMenuItemCount(handle); ++i)
+    if (HMENU sub = GetSubMenu(handle, i)) ReleaseMenuItemPictures(sub);
+  for (auto it = g_itemPictures.begin(); it != g_itemPictures.end();) {
+    if (it->first.first == handle) {
+      DeleteObject(it->second);
+      it = g_itemPictures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
 
 std::int32_t cMenuTracker::Track(MenuHandle menu, std::uint32_t flags, std::int32_t x, std::int32_t y,
                                  WindowHandle owner) {
@@ -78,7 +144,10 @@ cMenuTracker* GetMenuTracker() { return g_tracker; }
 void SetMenuTracker(cMenuTracker* tracker) { g_tracker = tracker ? tracker : &g_defaultTracker; }
 
 cMenu::~cMenu() {
-  if (owns && handle) DestroyMenu(handle);
+  if (owns && handle) {
+    ReleaseMenuItemPictures(handle);
+    DestroyMenu(handle);
+  }
   handle = nullptr;
 }
 
@@ -195,9 +264,6 @@ std::int32_t cMenu::SetItemImages(cIconInfoSet* icons) {
   if (!handle || !icons) return 0;
   const int checkWidth = GetSystemMetrics(SM_CXMENUCHECK), checkHeight = GetSystemMetrics(SM_CYMENUCHECK);
   const int side = (checkWidth + 7) / 8 * 8;
-  const COLORREF menu = GetSysColor(COLOR_MENU);
-  const Painter::Color background =
-      0xFF000000u | (std::uint32_t(GetRValue(menu)) << 16) | (std::uint32_t(GetGValue(menu)) << 8) | GetBValue(menu);
   int position = 0;
   for (; position < GetMenuItemCount(handle); ++position) {
     MENUITEMINFOW item{};
@@ -215,10 +281,12 @@ std::int32_t cMenu::SetItemImages(cIconInfoSet* icons) {
     if (!icon || !icon->pixels) continue;
     Painter::cPicture picture, scaled;
     if (!picture.Create32(side + kMenuPictureGap, side) || !scaled.Create32(side, side)) continue;
-    picture.Fill(background);
+    // Transparent round the icon, so that a highlighted row shows through.
+    picture.Fill(0);
     scaled.Fill(0);
     scaled.StretchFrom(cRect(0, 0, side, side), *icon, cRect(0, 0, icon->width, icon->height), 2);
-    picture.BlendRect(cPoint{0, 0}, scaled, cRect(0, 0, side, side));
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) picture.SetPixel(cPoint{x, y}, scaled.GetPixel(x, y));
     SetItemBitmap(position, picture);
   }
   return position;
@@ -227,30 +295,49 @@ std::int32_t cMenu::SetItemImages(cIconInfoSet* icons) {
 bool cMenu::SetItemBitmap(std::int32_t position, const Painter::cPicture& picture, const cRect* rect) {
   if (!handle || !picture.pixels) return false;
   const cRect source = rect ? *rect : cRect(0, 0, picture.width, picture.height);
-  if (source.Width() <= 0 || source.Height() <= 0) return false;
-  HDC memory = CreateCompatibleDC(nullptr);
-  if (!memory) return false;
-  HBITMAP bitmap = CreateBitmap(source.Width(), source.Height(), 1, UINT(GetDeviceCaps(memory, BITSPIXEL)), nullptr);
-  if (!bitmap) {
-    DeleteDC(memory);
+  if (source.Width() <= 0 || source.Height() <= 0 || source.left < 0 || source.top < 0 ||
+      source.right > picture.width || source.bottom > picture.height)
+    return false;
+  // A 32-bit picture with premultiplied alpha, blended over the row by its owner.
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = source.Width();
+  info.bmiHeader.biHeight = -source.Height();
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap || !bits) {
+    if (bitmap) DeleteObject(bitmap);
     return false;
   }
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  {
-    GDI::cDC dc(memory, false);
-    dc.DrawPicture(cPoint{0, 0}, picture, source);
-  }
-  SelectObject(memory, old);
-  DeleteDC(memory);
+  auto* out = static_cast<std::uint32_t*>(bits);
+  for (int y = source.top; y < source.bottom; ++y)
+    for (int x = source.left; x < source.right; ++x) {
+      const std::uint32_t c = picture.GetPixel(x, y), a = c >> 24;
+      const auto premultiply = [a](std::uint32_t v) { return (v * a + 127) / 255; };
+      *out++ = (a << 24) | (premultiply((c >> 16) & 0xFF) << 16) | (premultiply((c >> 8) & 0xFF) << 8) |
+               premultiply(c & 0xFF);
+    }
+  GdiFlush();
   MENUITEMINFOW item{};
   item.cbSize = sizeof(item);
+  item.fMask = MIIM_ID | MIIM_SUBMENU;
+  if (!GetMenuItemInfoW(handle, UINT(position), TRUE, &item) || item.hSubMenu) {
+    DeleteObject(bitmap);
+    return false;
+  }
   item.fMask = MIIM_BITMAP;
-  item.hbmpItem = bitmap;
-  // The bitmap stays with the item.
+  item.hbmpItem = HBMMENU_CALLBACK;
   if (!SetMenuItemInfoW(handle, UINT(position), TRUE, &item)) {
     DeleteObject(bitmap);
     return false;
   }
+  // The registry keeps the bitmap for the item's owner to draw.
+  HBITMAP& kept = g_itemPictures[{handle, item.wID}];
+  if (kept) DeleteObject(kept);
+  kept = bitmap;
   return true;
 }
 

@@ -964,9 +964,11 @@ LResult cWindow::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
       return OnTimer(static_cast<std::uint32_t>(wParam), lParam) ? 0 : DefaultProc(message, wParam, lParam);
     case WM_MEASUREITEM:
       if (wParam != 0) return DefaultProc(message, wParam, lParam);
+      if (MeasureMenuItemPicture(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
       return OnMeasureItem(0, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)) ? 1 : 0;
     case WM_DRAWITEM:
       if (wParam != 0) return DefaultProc(message, wParam, lParam);
+      if (DrawMenuItemPicture(reinterpret_cast<DRAWITEMSTRUCT*>(lParam))) return TRUE;
       OnDrawItem(0, reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
       return TRUE;
     case WM_NCCREATE:
