@@ -287,7 +287,9 @@ void cAppDocuments::DiscardAllDocuments() {
 
 void cAppDocuments::CloseActiveDocument() {
   cMvDoc* active = m_hooks.activeDocument ? m_hooks.activeDocument() : nullptr;
-  const bool batch = active && m_hooks.batchDocument && m_hooks.batchDocument() == active;
+  // The batch frame's list view binds no document, yet Close closes the frame too.
+  const bool batch = (m_hooks.activeChildIsBatchFrame && m_hooks.activeChildIsBatchFrame()) ||
+                     (active && m_hooks.batchDocument && m_hooks.batchDocument() == active);
   if (active && Contains(active) && active->ConfirmClose()) {
     std::unique_ptr<cMvDoc> owned = TakeOut(active);
     owned->CloseAllViews();

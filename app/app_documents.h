@@ -67,6 +67,8 @@ struct cAppDocumentHooks {
   // The batch frame's own document (null without the frame) and the frame's
   // destruction when it exists.
   std::function<cMvDoc*()> batchDocument;
+  // True when the active MDI child is the batch frame, whatever its view binds.
+  std::function<bool()> activeChildIsBatchFrame;
   std::function<void()> destroyBatchFrame;
   // After closing the active document: command states, tool panel for no tool,
   // batch panel sections, tool attribute bar layout, region information panel.

@@ -773,6 +773,7 @@ void cMainFrame::ConnectDocuments() {
     h.batchDocument = [this]() -> cMvDoc* {
       return m_batchFrame && FrameFactories().frameDocument ? FrameFactories().frameDocument(*m_batchFrame) : nullptr;
     };
+    h.activeChildIsBatchFrame = [this] { return m_batchFrame && GetActiveChild() == m_batchFrame; };
     h.destroyBatchFrame = [this] {
       if (m_batchFrame) m_batchFrame->Destroy();
     };

@@ -128,12 +128,21 @@ void cAttrSceneDialog::InitValues() {
     if (row->box.GetHandle()) SendMessageW(row->box.GetHandle(), EM_SETREADONLY, TRUE, 0);
     SetupBox(*row, 0, 100000, 0, nullptr);
   }
-  cMvDoc* document = ActiveDocument();
-  UpdateValues(document ? &document->GetScene() : nullptr);
+  UpdateForDocument(ActiveDocument(), 0x400);
 }
 
 void cAttrSceneDialog::UpdateForDocument(cMvDoc* document, std::uint32_t flags) {
   if (!(flags & 0x400)) return;
+  // On an image layer's own tab the page gives that layer's picture size; the background
+  // covers the canvas, and so does a new layer not painted yet (its picture is still empty,
+  // and "0 Pixels" would read as a fault); with nothing picked the canvas is what there is.
+  const auto* image = document ? dynamic_cast<const Morlaven::cMvImage*>(document->GetCurrentObject()) : nullptr;
+  const cPoint size = image ? image->GetPictureSize() : cPoint{};
+  if (image && !dynamic_cast<const Morlaven::cMvBackground*>(image) && size.x > 0 && size.y > 0) {
+    ShowInt(width.box, size.x);
+    ShowInt(height.box, size.y);
+    return;
+  }
   UpdateValues(document ? &document->GetScene() : nullptr);
 }
 

@@ -323,4 +323,26 @@ TEST(BatchWindowProgram, ABigPicturesPreviewKeepsOneFullSizePicture) {
   EXPECT_TRUE(ScreenCheck::CentreIs(shot, ScreenCheck::Whole(shot), 0x3070B0, 6));
 }
 
+// Ctrl+W closes the active window as File > Close does. The batch window's list binds no
+// document, and the close passed it by: the window stayed until Window > Close or its X.
+TEST(BatchWindowProgram, CtrlWClosesTheBatchWindow) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::string script = "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) +
+                             "\nidle\npump\nwait 500\ndump state\ntap 87 ctrl\nidle\npump\nwait 500\ndump state\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+  const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  // Each dump's batch window line, or empty once it is gone.
+  std::vector<std::string> batch;
+  for (const std::string& line : log) {
+    if (line == "state") batch.emplace_back();
+    if (!batch.empty() && ScreenCheck::StartsWith(line, "child MvBatchFrame ")) batch.back() = line;
+  }
+  ASSERT_EQ(batch.size(), 2u) << "the program did not get through its script";
+  EXPECT_NE(batch[0].find(" active 1 "), std::string::npos) << "the batch window is not open and active: " << batch[0];
+  EXPECT_EQ(batch[1], "") << "Ctrl+W left the batch window open";
+}
+
 }  // namespace

@@ -190,6 +190,41 @@ TEST_F(EditorPanelRoads, TheBackgroundTabShowsTheCanvasSize) {
   EXPECT_EQ(EditTextsIn(block, area), (std::vector<std::string>{"640", "480"})) << bar;
 }
 
+// A new layer picked with the select tool opens its own "Image" tab: the tab showed no
+// page at all. It shows the layer's picture size, as the Background tab shows the canvas.
+TEST(ImageTabRoad, ANewLayersImageTabShowsItsSize) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png", 640, 480);
+  std::ostringstream s;
+  // The layer panel's new-layer button, then the select tool's key.
+  s << "idle\npump\nwait 300\naim button " << ID_OBJECT_IMAGE_NEW << "\nmouse click 8 8\nidle\npump\nwait 300\n";
+  s << "aim view\nmouse move 600 10\ntap 83\nwait 300\naim bar " << ID_VIEW_TOOL_ATTR << "\nshot image-tab\ntexts\n";
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, s.str(), photo);
+  ASSERT_FALSE(log.empty()) << "the program did not get through its script";
+  const cShot shot = LoadShot(log, "image-tab");
+  ASSERT_TRUE(shot.loaded);
+  const std::vector<std::string> block = TextsBlock(log, 0);
+  std::string bar;
+  for (const std::string& line : block)
+    if (ScreenCheck::StartsWith(line, "w ControlBar ") && line.find("\"Tool Options\"") != std::string::npos) bar = line;
+  ASSERT_FALSE(bar.empty()) << "no Tool Options bar";
+  std::istringstream words(bar.substr(13));
+  cArea area{};
+  int width = 0, height = 0;
+  words >> area.left >> area.top >> width >> height;
+  area.right = area.left + width;
+  area.bottom = area.top + height;
+  // The page is there: its header names it.
+  bool named = false;
+  for (const std::string& line : block) named = named || line.find("\"Image\"") != std::string::npos;
+  EXPECT_TRUE(named) << "no Image page";
+  // Below the preview and the tab strip the page draws its rows, with the layer's size:
+  // a new layer covers the canvas.
+  EXPECT_TRUE(ScreenCheck::HoldsInk(shot, cArea{0, 125, shot.Width(), 200}, 100));
+  EXPECT_EQ(EditTextsIn(block, area), (std::vector<std::string>{"640", "480"})) << bar;
+}
+
 TEST_F(EditorPanelRoads, TheThumbnailKeepsTheEditedPhotoWhileTheBrowseListMoves) {
   ASSERT_FALSE(log->empty()) << "the program did not get through its script";
   const cShot start = LoadShot(*log, "thumbnail-start"), browsed = LoadShot(*log, "thumbnail-browsed");

@@ -369,6 +369,31 @@ TEST_F(AppDocuments, ClosingTheActiveDocumentAsksAndCancelKeepsIt) {
   EXPECT_EQ(documents.GetCount(), 1u);
 }
 
+// Close with the batch frame active destroys the frame, whether its view binds one of its
+// own documents (outside the list) or none (its file list), and closes no listed document.
+TEST_F(AppDocuments, ClosingWithTheBatchFrameActiveDestroysTheFrameOnly) {
+  Blank(u"a", true);
+  cMvDoc own;
+  for (cMvDoc* bound : {static_cast<cMvDoc*>(nullptr), &own}) {
+    SCOPED_TRACE(bound ? "bound document" : "file list");
+    int destroyed = 0;
+    documents.Hooks().activeChildIsBatchFrame = [] { return true; };
+    documents.Hooks().batchDocument = [bound] { return bound; };
+    documents.Hooks().destroyBatchFrame = [&] { ++destroyed; };
+    active = bound;
+    documents.OnCommand(ID_FILE_CLOSE);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"a"}));
+  }
+  // With another child active the frame stays.
+  int destroyed = 0;
+  documents.Hooks().activeChildIsBatchFrame = [] { return false; };
+  documents.Hooks().destroyBatchFrame = [&] { ++destroyed; };
+  active = nullptr;
+  documents.OnCommand(ID_FILE_CLOSE);
+  EXPECT_EQ(destroyed, 0);
+}
+
 TEST_F(AppDocuments, OneExtensionlessFileChosenInTheOpenDialogOpens) {
   const Container::cWideString readme = Picture("README");
   cAppOpenDialogRequest seen;

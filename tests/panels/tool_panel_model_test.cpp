@@ -76,6 +76,7 @@ TEST(ToolPanelVisibility, PagesFollowTheTableForToolAndSelection) {
       {"select, empty, Layer tab", Select(ObjectKind::None, kCategoryLayer), {}},
       {"select, background on its tab: the canvas size", Select(ObjectKind::Background, kCategoryBackground),
        {kPageScene}},
+      {"select, image on its tab: its picture size", Select(ObjectKind::Image, kCategoryImage), {kPageScene}},
       {"select without a document", selectNoDoc, {}},
       {"select, rounded rectangle on its tab", Select(ObjectKind::StockShape, kCategoryShape, 2),
        {kPageRectangle, kPageFill, kPageStroke}},
