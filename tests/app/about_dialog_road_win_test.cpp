@@ -18,10 +18,7 @@ TEST(AboutDialogRoad, TheCreditsOpenAtTheirFirstLineWithNothingSelected) {
   ASSERT_TRUE(TestProgram::CopyProgram(folder));
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", u"", process));
-  struct cEnd {
-    PROCESS_INFORMATION& process;
-    ~cEnd() { TestProgram::WaitForEnd(process, 0); }
-  } end{process};
+  const cProgramEnd end{process};
   ASSERT_TRUE(WaitForWhere(process, folder).complete);
 
   Key(VK_F1, true, 1500);

@@ -24,10 +24,7 @@ TEST(BatchListPaintRoad, TheBatchWindowsListIsPaintedWhenTheWindowOpens) {
   ASSERT_TRUE(TestProgram::CopyProgram(folder));
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", u"", process));
-  struct cEnd {
-    PROCESS_INFORMATION& process;
-    ~cEnd() { TestProgram::WaitForEnd(process, 0); }
-  } end{process};
+  const cProgramEnd end{process};
   ASSERT_TRUE(WaitForWhere(process, folder).complete);
   HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
   ASSERT_TRUE(main);
@@ -35,12 +32,7 @@ TEST(BatchListPaintRoad, TheBatchWindowsListIsPaintedWhenTheWindowOpens) {
   Sleep(300);
 
   // Window > Batch Process: Home, Browse, View, Edit, then the batch window.
-  KeyEvent(VK_MENU, true);
-  Key('W', false, 50);
-  KeyEvent(VK_MENU, false);
-  Sleep(600);
-  for (int i = 0; i < 4; ++i) Key(VK_DOWN, false, 100);
-  Key(VK_RETURN, false, 2500);
+  WindowMenuKeys({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
 
   HWND batch = VisibleChildOfClass(main, L"MvBatchFrame");
   ASSERT_TRUE(batch) << "the Window menu did not open the batch window";

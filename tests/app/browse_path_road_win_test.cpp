@@ -21,11 +21,6 @@ using namespace ScreenProgram;
 
 constexpr int kPathBox = 41021;
 
-struct cEnd {
-  PROCESS_INFORMATION& process;
-  ~cEnd() { TestProgram::WaitForEnd(process, 0); }
-};
-
 // Types the text with real keys, Shift held where the layout needs it.
 void TypeText(const std::wstring& text) {
   for (wchar_t c : text) {
@@ -66,7 +61,7 @@ TEST(BrowsePathRoad, AMissingFolderTypedIntoThePathBoxIsReportedAndKeptToMend) {
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(TestProgram::Start(folder, "idle\npost " + std::to_string(ID_WINDOW_BROWSE) + "\nidle\npump\nwhere\n", u"",
                                  process));
-  cEnd end{process};
+  const cProgramEnd end{process};
   ASSERT_TRUE(WaitForWhere(process, folder).complete);
   HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
   ASSERT_TRUE(main);
@@ -127,7 +122,7 @@ TEST(BrowsePathRoad, TheBrowserOpensOnTheFolderOfTheViewedPicture) {
   const std::wstring pics(AsWchar(TestProgram::Windows(folder.File("pics")).c_str()));
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", photo, process, true));
-  cEnd end{process};
+  const cProgramEnd end{process};
   ASSERT_TRUE(WaitForWhere(process, folder).complete);
   HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
   ASSERT_TRUE(main);
@@ -135,12 +130,7 @@ TEST(BrowsePathRoad, TheBrowserOpensOnTheFolderOfTheViewedPicture) {
   Sleep(300);
 
   // Window > Browse: Home, then Browse.
-  KeyEvent(VK_MENU, true);
-  Key('W', false, 50);
-  KeyEvent(VK_MENU, false);
-  Sleep(600);
-  Key(VK_DOWN, false, 100);
-  Key(VK_RETURN, false, 2500);
+  WindowMenuKeys({VK_DOWN, VK_RETURN});
   HWND browse = VisibleChildOfClass(main, L"MvBrowseFrame");
   ASSERT_TRUE(browse) << "the Window menu did not open the browse window";
   HWND box = VisibleChildWithId(browse, kPathBox);

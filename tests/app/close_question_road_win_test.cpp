@@ -70,10 +70,7 @@ TEST_P(CloseQuestionRoad, AKeyPressesTheButtonItNames) {
                              "\npump\nidle\nwhere\n";
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
-  struct cEnd {
-    PROCESS_INFORMATION& process;
-    ~cEnd() { TestProgram::WaitForEnd(process, 0); }
-  } end{process};
+  const cProgramEnd end{process};
   ASSERT_TRUE(WaitForWhere(process, folder).complete);
   ASSERT_TRUE(PictureShown(process.dwProcessId, L"*photo.bmp")) << "the turned picture is not shown as changed";
 
@@ -112,10 +109,7 @@ TEST(CloseQuestionRoad, NoToAllByItsAccessKeyExitsWithoutSaving) {
       "idle\nreset " + Utf16ToUtf8(first) + turn + "\ndrop " + Utf16ToUtf8(second) + turn + "\nwhere\n";
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
-  struct cEnd {
-    PROCESS_INFORMATION& process;
-    ~cEnd() { TestProgram::WaitForEnd(process, 0); }
-  } end{process};
+  const cProgramEnd end{process};
   ASSERT_TRUE(WaitForWhere(process, folder).complete);
 
   KeyEvent(VK_MENU, true);

@@ -100,10 +100,7 @@ TEST(OptionLanguageRoad, ListsOfTheLanguagesTextsFollowALanguageAppliedInTheDial
   ASSERT_TRUE(TestProgram::CopyProgram(folder));
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", u"", process, false, L"/language:Korean"));
-  struct cEnd {
-    PROCESS_INFORMATION& process;
-    ~cEnd() { TestProgram::WaitForEnd(process, 0); }
-  } end{process};
+  const cProgramEnd end{process};
   const cWhere where = WaitForWhere(process, folder);
   ASSERT_TRUE(where.complete);
   const cButton* options = where.Button(ID_TOOL_OPTIONS);
@@ -193,10 +190,7 @@ TEST(OptionLanguageRoad, TheWindowMenuListsTheWindowsInTheLanguageSwitchedTo) {
   const std::string script = "idle\npump\npost " + std::to_string(ID_WINDOW_HOME) + "\nsettle\nopen " +
                              Utf16ToUtf8(photo) + "\nsettle\npump\nwhere\n";
   ASSERT_TRUE(TestProgram::Start(folder, script, u"", process, false, L"/language:Korean"));
-  struct cEnd {
-    PROCESS_INFORMATION& process;
-    ~cEnd() { TestProgram::WaitForEnd(process, 0); }
-  } end{process};
+  const cProgramEnd end{process};
   ASSERT_TRUE(WaitForWhere(process, folder).complete);
   HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
   ASSERT_TRUE(main);
@@ -259,10 +253,7 @@ TEST(OptionLanguageRoad, TheGridSizeBoxShowsItsLargestValueWhole) {
                Utf16LeBytes(u"MorlavenPro = {\r\n\tView = {\r\n\t\tGridSizeNew = 1024,\r\n\t\tGridDivision = 10\r\n\t}\r\n};\r\n"));
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", u"", process));
-  struct cEnd {
-    PROCESS_INFORMATION& process;
-    ~cEnd() { TestProgram::WaitForEnd(process, 0); }
-  } end{process};
+  const cProgramEnd end{process};
   const cWhere where = WaitForWhere(process, folder);
   ASSERT_TRUE(where.complete);
   const cButton* options = where.Button(ID_TOOL_OPTIONS);

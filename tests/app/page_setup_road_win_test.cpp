@@ -34,19 +34,16 @@ TEST(PageSetupRoad, PageSetupFromTheFileMenuRunsWithAPictureOpen) {
   PROCESS_INFORMATION process{};
   const std::string script = "idle\npump\nopen " + Utf16ToUtf8(photo) + "\nsettle\npump\nwhere\n";
   ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
-  struct cEnd {
-    PROCESS_INFORMATION& process;
-    ~cEnd() { TestProgram::WaitForEnd(process, 0); }
-  } end{process};
+  const cProgramEnd end{process};
   ASSERT_TRUE(WaitForWhere(process, folder).complete);
   ASSERT_FALSE(ShownDialog(process.dwProcessId, 0)) << "a dialog is up before the command";
 
-  // Alt+F opens the File menu; U is Page Set&up's mark.
+  // Alt+F opens the File menu; G is Pa&ge Setup's mark.
   KeyEvent(VK_MENU, true);
   Key('F', false, 50);
   KeyEvent(VK_MENU, false);
   Sleep(600);
-  Key('U', false, 300);
+  Key('G', false, 300);
   HWND dialog = ShownDialog(process.dwProcessId, 4000);
   EXPECT_TRUE(dialog) << "Page Setup did nothing";
   if (dialog) {

@@ -114,10 +114,7 @@ TEST(PresetCategoryNameRoad, TheDropDownStaysOverTheMainWindowAfterARefusedName)
   PROCESS_INFORMATION process{};
   const std::string script = "idle\npump\npost " + std::to_string(ID_TOOL_BRUSH) + "\npump\nwait 300\nwhere\n";
   ASSERT_TRUE(TestProgram::Start(folder, script, photo, process));
-  struct cEnd {
-    PROCESS_INFORMATION& process;
-    ~cEnd() { TestProgram::WaitForEnd(process, 0); }
-  } end{process};
+  const cProgramEnd end{process};
   ASSERT_TRUE(WaitForWhere(process, folder).complete);
   HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
   ASSERT_TRUE(main);

@@ -20,10 +20,7 @@ TEST(RenderFilterRoad, CloudsOnANewEmptyLayerCoverThePicture) {
   const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png", 320, 240);
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", photo, process));
-  struct cEnd {
-    PROCESS_INFORMATION& process;
-    ~cEnd() { TestProgram::WaitForEnd(process, 0); }
-  } end{process};
+  const cProgramEnd end{process};
   const cWhere where = WaitForWhere(process, folder);
   ASSERT_TRUE(where.complete);
   HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -120,6 +121,12 @@ struct cFind {
   HWND found = nullptr;
 };
 
+// Ends the test program when the test leaves, however it leaves (a failed assertion too).
+struct cProgramEnd {
+  PROCESS_INFORMATION& process;
+  ~cProgramEnd() { TestProgram::WaitForEnd(process, 0); }
+};
+
 // The process's top-level window of the class (the first visible one when asked).
 inline HWND TopWindow(DWORD processId, const wchar_t* className, bool visibleOnly = true) {
   cFind find{processId, className, visibleOnly};
@@ -231,6 +238,17 @@ inline void Key(WORD key, bool control = false, int settleMs = 150) {
   KeyEvent(key, false);
   if (control) KeyEvent(VK_CONTROL, false);
   Sleep(settleMs);
+}
+
+// Opens the Window menu by Alt+W and presses the keys in it (Down to an item, Return),
+// then gives the window it opens time to show.
+inline void WindowMenuKeys(std::initializer_list<WORD> keys) {
+  KeyEvent(VK_MENU, true);
+  Key('W', false, 50);
+  KeyEvent(VK_MENU, false);
+  Sleep(600);
+  for (WORD key : keys) Key(key, false, 100);
+  Sleep(2500);
 }
 
 inline void Type(const std::string& text) {

@@ -19,15 +19,6 @@ using namespace ScreenProgram;
 
 constexpr int kToolAttrBar = 1257, kFolderTree = 41094;
 
-void WindowMenuKeys(std::initializer_list<WORD> keys) {
-  KeyEvent(VK_MENU, true);
-  Key('W', false, 50);
-  KeyEvent(VK_MENU, false);
-  Sleep(600);
-  for (WORD key : keys) Key(key, false, 100);
-  Sleep(2500);
-}
-
 }  // namespace
 
 TEST(ToolPageReturnRoad, ThePicturesToolPageComesBackFromTheBrowseAndBatchWindows) {
@@ -44,10 +35,7 @@ TEST(ToolPageReturnRoad, ThePicturesToolPageComesBackFromTheBrowseAndBatchWindow
     PROCESS_INFORMATION process{};
     // Opened from the command line, for editing: the select tool is the current tool.
     ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", photo, process));
-    struct cEnd {
-      PROCESS_INFORMATION& process;
-      ~cEnd() { TestProgram::WaitForEnd(process, 0); }
-    } end{process};
+    const cProgramEnd end{process};
     ASSERT_TRUE(WaitForWhere(process, folder).complete);
     HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
     ASSERT_TRUE(main);

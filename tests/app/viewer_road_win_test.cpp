@@ -20,11 +20,6 @@ namespace {
 
 using namespace ScreenProgram;
 
-struct cEnd {
-  PROCESS_INFORMATION& process;
-  ~cEnd() { TestProgram::WaitForEnd(process, 0); }
-};
-
 // How many pixels of the rectangle differ between the shots, leaving out the hole.
 int DifferingOutside(const cShot& a, const cShot& b, RECT r, RECT hole) {
   int n = 0;
@@ -45,7 +40,7 @@ TEST(ViewerRoad, ClosingAChangedViewTabAsksFirstAndCancelKeepsTheTabsMaximised) 
   ASSERT_FALSE(photo.empty());
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", photo, process, true));
-  cEnd end{process};
+  const cProgramEnd end{process};
   const cWhere where = WaitForWhere(process, folder);
   ASSERT_TRUE(where.complete);
   const cTab* tab = where.Tab("View");
@@ -121,7 +116,7 @@ TEST(ViewerRoad, ADamagedFileOpenedFromTheBrowserIsReportedOnce) {
                                  "idle\npost " + std::to_string(ID_WINDOW_BROWSE) + "\nidle\nlistfocus " +
                                      Utf16ToUtf8(broken) + "\nidle\npump\nwhere\n",
                                  u"", process));
-  cEnd end{process};
+  const cProgramEnd end{process};
   ASSERT_TRUE(WaitForWhere(process, folder).complete);
   HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
   ASSERT_TRUE(main);
