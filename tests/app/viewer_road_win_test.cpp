@@ -160,3 +160,45 @@ TEST(ViewerRoad, ADamagedFileOpenedFromTheBrowserIsReportedOnce) {
   EXPECT_TRUE(view) << "the viewer did not come up";
   PostMessageW(main, WM_CLOSE, 0, 0);
 }
+
+// Delete on the viewed picture asks the shell's question first. Answered No, the file
+// stays and so does the view: the picture shown is still the one the user kept.
+TEST(ViewerRoad, DeleteAnsweredNoStaysOnThePicture) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "pics");
+  const std::u16string red = TestProgram::SavePhoto(folder, "pics/a.png", 200, 150, 0xFFD02020u);
+  ASSERT_FALSE(red.empty());
+  ASSERT_FALSE(TestProgram::SavePhoto(folder, "pics/b.png", 200, 150, 0xFF2040D0u).empty());
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", red, process, true));
+  cEnd end{process};
+  ASSERT_TRUE(WaitForWhere(process, folder).complete);
+  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  ASSERT_TRUE(main);
+  HWND view = VisibleChildOfClass(main, L"MvViewFrame");
+  ASSERT_TRUE(view) << "the picture is not in the viewer";
+  SetForegroundWindow(main);
+  Sleep(300);
+  const RECT inside = ClientScreenRectOf(view);
+  auto reds = [&] {
+    const cShot shot = Grab(inside);
+    int n = 0;
+    for (std::uint32_t c : shot.pixels) n += (c >> 16 & 255) > 180 && (c >> 8 & 255) < 80 && (c & 255) < 80;
+    return n;
+  };
+  MoveTo(inside.left + 5, inside.bottom - 5);
+  Click(inside.left + 5, inside.bottom - 5, 300);
+  ASSERT_GT(reds(), 5000) << "the red picture is not shown";
+
+  Key(VK_DELETE, false, 300);
+  HWND ask = ShownDialogHolding(process.dwProcessId, IDNO);
+  ASSERT_TRUE(ask) << "Delete asked nothing";
+  Sleep(300);
+  const RECT no = ScreenRectOf(GetDlgItem(ask, IDNO));
+  Click((no.left + no.right) / 2, (no.top + no.bottom) / 2, 1000);
+  EXPECT_FALSE(IsWindow(ask) && IsWindowVisible(ask)) << "the question is still up";
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "pics" / "a.png")) << "No deleted the file";
+  EXPECT_GT(reds(), 5000) << "the view left the picture the user kept";
+  PostMessageW(main, WM_CLOSE, 0, 0);
+}
