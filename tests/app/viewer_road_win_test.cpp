@@ -202,3 +202,50 @@ TEST(ViewerRoad, DeleteAnsweredNoStaysOnThePicture) {
   EXPECT_GT(reds(), 5000) << "the view left the picture the user kept";
   PostMessageW(main, WM_CLOSE, 0, 0);
 }
+
+// The slide show button with a damaged file as the browse list's current item: the show
+// cannot start, and the user is told which file and why, as the viewer tells it.
+TEST(ViewerRoad, ASlideShowFromADamagedFileSaysWhy) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "pics");
+  ASSERT_FALSE(TestProgram::SavePhoto(folder, "pics/a.png", 32, 24).empty());
+  folder.Write("pics/broken.jpg", "not a picture");
+  const std::u16string broken = TestProgram::Windows(folder.File("pics/broken.jpg"));
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder,
+                                 "idle\npost " + std::to_string(ID_WINDOW_BROWSE) + "\nidle\nlistfocus " +
+                                     Utf16ToUtf8(broken) + "\nidle\npump\nwhere\n",
+                                 u"", process));
+  cEnd end{process};
+  const cWhere where = WaitForWhere(process, folder);
+  ASSERT_TRUE(where.complete);
+  const cButton* show = where.Button(ID_VIEW_SLIDE_SHOW);
+  ASSERT_TRUE(show) << "no slide show button";
+  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  ASSERT_TRUE(main);
+  SetForegroundWindow(main);
+  Sleep(300);
+  ASSERT_EQ(GetForegroundWindow(), main);
+
+  Click((show->rect.left + show->rect.right) / 2, (show->rect.top + show->rect.bottom) / 2, 300);
+  HWND box = nullptr;
+  for (int waited = 0; waited < 5000 && !box; waited += 100) {
+    box = TopWindow(process.dwProcessId, L"#32770");
+    if (!box) Sleep(100);
+  }
+  ASSERT_TRUE(box) << "the slide show from a damaged file said nothing";
+  const std::wstring text = TextOf(GetDlgItem(box, 0xFFFF));
+  EXPECT_NE(text.find(AsWchar(broken.c_str())), std::wstring::npos) << text.c_str();
+  const RECT shown = ClientScreenRectOf(box);
+  int ink = 0;
+  for (int paint = 0; paint < 20 && ink <= 50; ++paint) {
+    Sleep(100);
+    ink = Grab(shown).CountDark(shown);
+  }
+  EXPECT_GT(ink, 50) << "the message shows no text";
+  SetForegroundWindow(box);
+  Key(VK_RETURN, false, 600);
+  EXPECT_FALSE(TopWindow(process.dwProcessId, L"Slide Show")) << "a show came up";
+  PostMessageW(main, WM_CLOSE, 0, 0);
+}
