@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -247,5 +248,59 @@ TEST(ViewerRoad, ASlideShowFromADamagedFileSaysWhy) {
   SetForegroundWindow(box);
   Key(VK_RETURN, false, 600);
   EXPECT_FALSE(TopWindow(process.dwProcessId, L"Slide Show")) << "a show came up";
+  PostMessageW(main, WM_CLOSE, 0, 0);
+}
+
+// The pointer rests on a document's tab, so its picture shows under the tab; a modal
+// dialog then comes up by the keyboard (Ctrl+N) with the pointer still there. The
+// picture must go: it stood over the dialog, a topmost window the user cannot move.
+TEST(ViewerRoad, TheTabsHoverPictureGoesWhenAModalDialogComesUp) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png", 300, 200, 0xFFD02020u);
+  ASSERT_FALSE(photo.empty());
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", photo, process));
+  cEnd end{process};
+  const cWhere where = WaitForWhere(process, folder);
+  ASSERT_TRUE(where.complete);
+  const cTab* tab = nullptr;
+  for (const cTab& t : where.tabs)
+    if (t.caption.find("photo") != std::string::npos) tab = &t;
+  ASSERT_TRUE(tab) << "no tab for the photo";
+  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  ASSERT_TRUE(main);
+  SetForegroundWindow(main);
+  Sleep(300);
+  // Below the tab, where the picture shows: its reds, over those shown there before.
+  const RECT below{std::max(0L, tab->rect.left - 100), tab->rect.bottom, tab->rect.right + 100, tab->rect.bottom + 140};
+  auto reds = [&](RECT hole) {
+    const cShot shot = Grab(below);
+    int n = 0;
+    for (int y = below.top; y < below.bottom; ++y)
+      for (int x = below.left; x < below.right; ++x) {
+        if (x >= hole.left && x < hole.right && y >= hole.top && y < hole.bottom) continue;
+        const std::uint32_t c = shot.At(x, y);
+        n += (c >> 16 & 255) > 180 && (c >> 8 & 255) < 80 && (c & 255) < 80;
+      }
+    return n;
+  };
+  const int before = reds(RECT{});
+  MoveTo((tab->rect.left + tab->rect.right) / 2, (tab->rect.top + tab->rect.bottom) / 2);
+  Sleep(100);
+  MoveTo((tab->rect.left + tab->rect.right) / 2 + 2, (tab->rect.top + tab->rect.bottom) / 2);
+  Sleep(1800);
+  const int shown = reds(RECT{});
+  ASSERT_GT(shown, before + 500) << "the tab's picture did not show";
+
+  Key('N', true, 300);
+  HWND ask = ShownDialogHolding(process.dwProcessId, IDCANCEL);
+  ASSERT_TRUE(ask) << "Ctrl+N brought no dialog";
+  Sleep(800);
+  const int asked = reds(ScreenRectOf(ask));
+  EXPECT_LE(asked, before + 50) << "the tab's picture stayed up over the dialog";
+  SetForegroundWindow(ask);
+  PostMessageW(ask, WM_COMMAND, IDCANCEL, 0);
+  Sleep(300);
   PostMessageW(main, WM_CLOSE, 0, 0);
 }
