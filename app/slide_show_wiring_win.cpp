@@ -11,7 +11,14 @@
 #include "browser/viewer/slide_show.h"
 #include "browser/viewer/viewer_hooks.h"
 #include "dialogs/option_dialog.h"
+#include "editor/doc_host.h"
+#include "editor/doc_limits.h"
 #include "editor/view/view_frame.h"
+#include "fileformats/pictures/picture_file.h"
+#include "foundation/text_table.h"
+#include "foundation/utf.h"
+#include "raster/picture.h"
+#include "resources/resource_ids.h"
 #include "toolkit/frames/toolkit_utilities.h"
 
 Container::cWideString RunSlideShow(const Container::cWideString& startPath) {
@@ -33,6 +40,27 @@ void InstallSlideShow() {
     if (cMvApp* app = GetMvApp()) app->OpenDocument(path);
   };
   h.runOptions = [](Window::cWindow* owner, std::int32_t page) { return RunOptionDialog(owner, page); };
+  // A damaged start file gets the viewer's message: which file, and why.
+  h.startFailed = [](const Container::cWideString& path) {
+    const DWORD attributes = path.IsEmpty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(AsWchar(path.c_str()));
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    PictureFile::cPictureFileFactory plain;
+    cMvDocHost* host = GetDocHost();
+    PictureFile::cPictureFileFactory& factory = host ? host->GetPictureFileFactory() : plain;
+    Container::cWideString reason;
+    std::unique_ptr<PictureFile::cPictureFile> file = factory.CreateFile(path.c_str());
+    if (!file) {
+      reason.Assign(GetUIText(IDS_UNKNOWN_FILE_FORMAT));
+    } else {
+      Painter::cPicture picture;
+      file->Load(picture, path.c_str());
+      reason = PictureOpenFailure(file->error);
+    }
+    const Container::cWideString text = OpenFailureMessage(path.c_str(), reason);
+    cMvApp* app = GetMvApp();
+    MessageBoxW(g_mainFrame ? g_mainFrame->GetHandle() : nullptr, AsWchar(text.c_str()),
+                AsWchar(app ? app->GetProductKeyName().c_str() : u""), MB_OK | MB_ICONWARNING);
+  };
   cMvApp::Seams().runSlideShow = RunSlideShow;
   ViewFrameHooks().runSlideShow = RunSlideShow;
 }

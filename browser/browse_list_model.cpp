@@ -232,7 +232,8 @@ std::vector<cMenuEntry> BuildProgramMenu(bool hasSelection, bool hasWallpaperTex
 
 bool KeepShellVerb(const std::string& verb, bool hasSelection) {
   if (!hasSelection) return false;
-  static constexpr std::string_view kKept[] = {"cut", "copy", "paste", "delete", "rename", "link", "properties", "openas"};
+  // No "rename": the program's own Rename (an edit in place) is in the menu already.
+  static constexpr std::string_view kKept[] = {"cut", "copy", "paste", "delete", "link", "properties", "openas"};
   std::string folded;
   for (char c : verb) folded.push_back((c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c);
   return std::find(std::begin(kKept), std::end(kKept), folded) != std::end(kKept);

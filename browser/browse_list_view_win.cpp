@@ -986,7 +986,7 @@ void cBrowseListView::ShowContextMenu(cPoint screen) {
     if (shell) shell->QueryInterface(IID_IContextMenu2, reinterpret_cast<void**>(&menu2));
     contextMenu2 = menu2;
     chosen = std::uint32_t(
-        TrackPopupMenu(menu.handle, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, m_handle, nullptr));
+        Window::TrackMenu(menu.handle, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, m_handle));
     contextMenu2 = nullptr;
     if (menu2) menu2->Release();
   }

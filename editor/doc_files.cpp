@@ -144,6 +144,12 @@ Container::cWideString PictureFailure(PictureFile::PictureError error) {
   return Container::cWideString(GetUIText(text));
 }
 
+}  // namespace
+
+Container::cWideString PictureOpenFailure(PictureFile::PictureError error) { return PictureFailure(error); }
+
+namespace {
+
 // Why a document could not be read, as the message's last line.
 Container::cWideString DocumentFailure(const Morlaven::cMvFile& file) {
   using F = Morlaven::cMvFile;

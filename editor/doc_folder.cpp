@@ -138,9 +138,14 @@ void cMvDoc::DeleteFileCommand() {
     const Container::cWideString path = m_folderFiles.paths[index];
     // Only a neighbour that really opened lets the file go.
     if (!OpenInPlace(path.c_str())) continue;
-    if (host && host->RecycleFile(deleted.c_str()) && !m_folderFiles.paths.empty()) {
-      const Container::cWideString folder = PathGetDirectory(GetPath().c_str());
-      ListFolderPictures(m_folderFiles, folder.c_str(), GetPath().c_str());
+    if (host && host->RecycleFile(deleted.c_str())) {
+      if (!m_folderFiles.paths.empty()) {
+        const Container::cWideString folder = PathGetDirectory(GetPath().c_str());
+        ListFolderPictures(m_folderFiles, folder.c_str(), GetPath().c_str());
+      }
+    } else {
+      // Answered No (or the shell failed): the file stays, and the user stays on it.
+      ReplaceInPlace(deleted.c_str());
     }
     return;
   }

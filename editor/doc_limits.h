@@ -1,6 +1,7 @@
 #pragma once
 // What the document commands check before they change anything, and what a failed
 // open says, kept beside cMvDoc (editor/doc_objects.cpp, editor/doc_files.cpp).
+#include "fileformats/pictures/picture_file.h"
 #include "foundation/wide_string.h"
 
 class cMvDoc;
@@ -16,6 +17,8 @@ Container::cWideString OpenFailureMessage(const char16_t* path, const Container:
 // Why the last cMvDoc::Open that failed could not open its file: one line (unknown
 // format, cut short, too large, cannot be read, ...); empty after a success.
 const Container::cWideString& LastOpenFailure();
+// Why a picture file could not be read, as one line (the reader's error in words).
+Container::cWideString PictureOpenFailure(PictureFile::PictureError error);
 // While one lives, cMvDoc::Open leaves its message to the caller (LastOpenFailure).
 class cQuietOpen {
  public:

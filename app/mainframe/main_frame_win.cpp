@@ -1141,6 +1141,12 @@ Window::LResult cMainFrame::WindowProc(std::uint32_t message, Window::WParam wPa
     case WM_MENUSELECT:
       OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
       break;
+    case WM_ENABLE:
+    case WM_ACTIVATEAPP:
+      // A modal question (which disables the frame) or another program in front: the tab's
+      // hover picture, a topmost window, must not stay over it.
+      if (!wParam) HideTabPopup();
+      break;
     case WM_CONTEXTMENU: {
       const cPoint at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       if (OnContextMenu(Window::cWindow::FromHandle(reinterpret_cast<HWND>(wParam)), at)) return 0;

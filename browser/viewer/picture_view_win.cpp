@@ -135,11 +135,13 @@ bool cMvPictureView::ShowLast() {
 void cMvPictureView::DeleteCurrentFile() {
   const Container::cWideString kept = m_currentPath;
   if (kept.IsEmpty()) return;
-  ShowNeighbour(false);
   const bool focused = m_handle && GetFocus() == m_handle;
-  if (cMvDocHost* host = GetDocHost()) host->RecycleFile(kept.c_str());
+  // The step waits for the shell's answer: a user who says No stays on the picture.
+  cMvDocHost* host = GetDocHost();
+  const bool recycled = host && host->RecycleFile(kept.c_str());
   // The shell's question took the focus; the keys go on stepping the view.
   if (focused && GetFocus() != m_handle) ::SetFocus(m_handle);
+  if (recycled) ShowNeighbour(false);
 }
 
 bool cMvPictureView::SaveCurrentPicture(const char16_t* path) {

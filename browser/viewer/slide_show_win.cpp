@@ -549,7 +549,10 @@ void cSlideShowWindow::RepaintView() {
 Container::cWideString RunSlideShowWindow(const Container::cWideString& startPath) {
   Window::cWindow* owner = ViewerHooks().mainWindow ? ViewerHooks().mainWindow() : nullptr;
   cSlideShowWindow show;
-  if (!show.CreateShow(startPath, owner)) return startPath;
+  if (!show.CreateShow(startPath, owner)) {
+    if (ViewerHooks().startFailed) ViewerHooks().startFailed(startPath);
+    return startPath;
+  }
   show.RunModalLoop();
   const Container::cWideString last = show.GetCurrentPath();
   const Container::cWideString edit = show.GetEditPath();

@@ -33,6 +33,8 @@ struct cViewerHooks {
   std::function<bool(const char16_t* path, std::int32_t style)> setWallpaper;
   // Runs inside the show's message loop once it has started (the test build's script).
   std::function<void()> loopStarted;
+  // Told the start path when the show could not start (no picture to show).
+  std::function<void(const Container::cWideString& startPath)> startFailed;
 };
 cViewerHooks& ViewerHooks();
 

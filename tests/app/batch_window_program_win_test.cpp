@@ -346,3 +346,38 @@ TEST(BatchWindowProgram, CtrlWClosesTheBatchWindow) {
 }
 
 }  // namespace
+
+// A run that ended by itself, then Start clicked again: a fresh run from the first row
+// writes every file again (the first run's results, removed meanwhile, come back).
+TEST(BatchWindowProgram, StartAfterAFinishedRunRunsAgain) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "again");
+  const char* names[] = {"a.jpg", "b.png", "c.bmp"};
+  for (const char* name : names)
+    ASSERT_FALSE(TestProgram::SavePhoto(folder, ("again\\" + std::string(name)).c_str(), 160, 120).empty()) << name;
+  const std::string start = std::to_string(ID_BATCH_START);
+  const std::string script = "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\npump\nbatchdrop " +
+                             Narrow(Windows(folder.File("again"))) + "\nidle\npump\nwait 300\naim button " + start +
+                             "\nmouse click 8 8\nwait 9000\npump\naim button " + start +
+                             "\nmouse click 8 8\nwait 5000\npump\naim main\nshot second\nwhere\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  // The first run's files, taken away while the program waits before the second click.
+  const std::filesystem::path out = folder.Path() / "again" / "New";
+  bool first = false;
+  for (int i = 0; i < 160 && !first; ++i) {
+    Sleep(50);
+    first = std::all_of(std::begin(names), std::end(names),
+                        [&](const char* n) { return std::filesystem::exists(out / n); });
+  }
+  EXPECT_TRUE(first) << "the first run wrote nothing";
+  Sleep(1500);
+  for (const char* name : names) {
+    std::error_code error;
+    std::filesystem::remove(out / name, error);
+    EXPECT_FALSE(error) << name;
+  }
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+  for (const char* name : names) EXPECT_TRUE(std::filesystem::exists(out / name)) << name << " not written again";
+}

@@ -659,3 +659,33 @@ TEST(BrowserRoad, PathBoxRefreshInfoDeleteDatesAndRenameInTheBrowseWindow) {
   EXPECT_TRUE(boxAgain);
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "b" / "name.png"));
 }
+
+// A right click on a picture of the browse list: its menu offers Rename once. The
+// program's Rename (an edit in place) covers the shell's own, which stays out.
+TEST(BrowserRoad, AFilesMenuOffersRenameOnce) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "pics");
+  const std::u16string photo = TestProgram::SavePhoto(folder, "pics/a.png", 64, 48);
+  ASSERT_FALSE(photo.empty());
+  const std::string script = "idle\npost " + std::to_string(ID_WINDOW_BROWSE) + "\nidle\nlistfocus " +
+                             std::string(photo.begin(), photo.end()) + "\nidle\npump\nwait 500\naim id " +
+                             std::to_string(IDC_FILE_LIST) + "\nmouse rclick 55 50\nwait 500\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+  const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  const std::vector<std::string> menus = ScreenCheck::LinesStarting(log, "mouse: menu texts ");
+  ASSERT_EQ(menus.size(), 1u) << "no menu came up" << ::testing::PrintToString(log);
+  std::vector<std::string> items;
+  std::istringstream in(menus[0].substr(std::string("mouse: menu texts ").size()));
+  for (std::string item; std::getline(in, item, '|');) {
+    std::string plain;
+    for (char c : item)
+      if (c != '&') plain += c;
+    if (!plain.empty()) items.push_back(plain.substr(0, plain.find('\t')));
+  }
+  EXPECT_EQ(std::count(items.begin(), items.end(), "Rename"), 1) << menus[0];
+  // The shell's other file commands are still offered.
+  EXPECT_NE(std::find(items.begin(), items.end(), "Copy"), items.end()) << menus[0];
+}

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -153,5 +154,148 @@ TEST(ViewerRoad, ADamagedFileOpenedFromTheBrowserIsReportedOnce) {
   EXPECT_NE(first.find(AsWchar(broken.c_str())), std::wstring::npos) << first.c_str();
   HWND view = VisibleChildOfClass(main, L"MvViewFrame");
   EXPECT_TRUE(view) << "the viewer did not come up";
+  PostMessageW(main, WM_CLOSE, 0, 0);
+}
+
+// Delete on the viewed picture asks the shell's question first. Answered No, the file
+// stays and so does the view: the picture shown is still the one the user kept.
+TEST(ViewerRoad, DeleteAnsweredNoStaysOnThePicture) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "pics");
+  const std::u16string red = TestProgram::SavePhoto(folder, "pics/a.png", 200, 150, 0xFFD02020u);
+  ASSERT_FALSE(red.empty());
+  ASSERT_FALSE(TestProgram::SavePhoto(folder, "pics/b.png", 200, 150, 0xFF2040D0u).empty());
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", red, process, true));
+  cEnd end{process};
+  ASSERT_TRUE(WaitForWhere(process, folder).complete);
+  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  ASSERT_TRUE(main);
+  HWND view = VisibleChildOfClass(main, L"MvViewFrame");
+  ASSERT_TRUE(view) << "the picture is not in the viewer";
+  SetForegroundWindow(main);
+  Sleep(300);
+  const RECT inside = ClientScreenRectOf(view);
+  auto reds = [&] {
+    const cShot shot = Grab(inside);
+    int n = 0;
+    for (std::uint32_t c : shot.pixels) n += (c >> 16 & 255) > 180 && (c >> 8 & 255) < 80 && (c & 255) < 80;
+    return n;
+  };
+  MoveTo(inside.left + 5, inside.bottom - 5);
+  Click(inside.left + 5, inside.bottom - 5, 300);
+  ASSERT_GT(reds(), 5000) << "the red picture is not shown";
+
+  Key(VK_DELETE, false, 300);
+  HWND ask = ShownDialogHolding(process.dwProcessId, IDNO);
+  ASSERT_TRUE(ask) << "Delete asked nothing";
+  Sleep(300);
+  const RECT no = ScreenRectOf(GetDlgItem(ask, IDNO));
+  Click((no.left + no.right) / 2, (no.top + no.bottom) / 2, 1000);
+  EXPECT_FALSE(IsWindow(ask) && IsWindowVisible(ask)) << "the question is still up";
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "pics" / "a.png")) << "No deleted the file";
+  EXPECT_GT(reds(), 5000) << "the view left the picture the user kept";
+  PostMessageW(main, WM_CLOSE, 0, 0);
+}
+
+// The slide show button with a damaged file as the browse list's current item: the show
+// cannot start, and the user is told which file and why, as the viewer tells it.
+TEST(ViewerRoad, ASlideShowFromADamagedFileSaysWhy) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "pics");
+  ASSERT_FALSE(TestProgram::SavePhoto(folder, "pics/a.png", 32, 24).empty());
+  folder.Write("pics/broken.jpg", "not a picture");
+  const std::u16string broken = TestProgram::Windows(folder.File("pics/broken.jpg"));
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder,
+                                 "idle\npost " + std::to_string(ID_WINDOW_BROWSE) + "\nidle\nlistfocus " +
+                                     Utf16ToUtf8(broken) + "\nidle\npump\nwhere\n",
+                                 u"", process));
+  cEnd end{process};
+  const cWhere where = WaitForWhere(process, folder);
+  ASSERT_TRUE(where.complete);
+  const cButton* show = where.Button(ID_VIEW_SLIDE_SHOW);
+  ASSERT_TRUE(show) << "no slide show button";
+  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  ASSERT_TRUE(main);
+  SetForegroundWindow(main);
+  Sleep(300);
+  ASSERT_EQ(GetForegroundWindow(), main);
+
+  Click((show->rect.left + show->rect.right) / 2, (show->rect.top + show->rect.bottom) / 2, 300);
+  HWND box = nullptr;
+  for (int waited = 0; waited < 5000 && !box; waited += 100) {
+    box = TopWindow(process.dwProcessId, L"#32770");
+    if (!box) Sleep(100);
+  }
+  ASSERT_TRUE(box) << "the slide show from a damaged file said nothing";
+  const std::wstring text = TextOf(GetDlgItem(box, 0xFFFF));
+  EXPECT_NE(text.find(AsWchar(broken.c_str())), std::wstring::npos) << text.c_str();
+  const RECT shown = ClientScreenRectOf(box);
+  int ink = 0;
+  for (int paint = 0; paint < 20 && ink <= 50; ++paint) {
+    Sleep(100);
+    ink = Grab(shown).CountDark(shown);
+  }
+  EXPECT_GT(ink, 50) << "the message shows no text";
+  SetForegroundWindow(box);
+  Key(VK_RETURN, false, 600);
+  EXPECT_FALSE(TopWindow(process.dwProcessId, L"Slide Show")) << "a show came up";
+  PostMessageW(main, WM_CLOSE, 0, 0);
+}
+
+// The pointer rests on a document's tab, so its picture shows under the tab; a modal
+// dialog then comes up by the keyboard (Ctrl+N) with the pointer still there. The
+// picture must go: it stood over the dialog, a topmost window the user cannot move.
+TEST(ViewerRoad, TheTabsHoverPictureGoesWhenAModalDialogComesUp) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png", 300, 200, 0xFFD02020u);
+  ASSERT_FALSE(photo.empty());
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", photo, process));
+  cEnd end{process};
+  const cWhere where = WaitForWhere(process, folder);
+  ASSERT_TRUE(where.complete);
+  const cTab* tab = nullptr;
+  for (const cTab& t : where.tabs)
+    if (t.caption.find("photo") != std::string::npos) tab = &t;
+  ASSERT_TRUE(tab) << "no tab for the photo";
+  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  ASSERT_TRUE(main);
+  SetForegroundWindow(main);
+  Sleep(300);
+  // Below the tab, where the picture shows: its reds, over those shown there before.
+  const RECT below{std::max(0L, tab->rect.left - 100), tab->rect.bottom, tab->rect.right + 100, tab->rect.bottom + 140};
+  auto reds = [&](RECT hole) {
+    const cShot shot = Grab(below);
+    int n = 0;
+    for (int y = below.top; y < below.bottom; ++y)
+      for (int x = below.left; x < below.right; ++x) {
+        if (x >= hole.left && x < hole.right && y >= hole.top && y < hole.bottom) continue;
+        const std::uint32_t c = shot.At(x, y);
+        n += (c >> 16 & 255) > 180 && (c >> 8 & 255) < 80 && (c & 255) < 80;
+      }
+    return n;
+  };
+  const int before = reds(RECT{});
+  MoveTo((tab->rect.left + tab->rect.right) / 2, (tab->rect.top + tab->rect.bottom) / 2);
+  Sleep(100);
+  MoveTo((tab->rect.left + tab->rect.right) / 2 + 2, (tab->rect.top + tab->rect.bottom) / 2);
+  Sleep(1800);
+  const int shown = reds(RECT{});
+  ASSERT_GT(shown, before + 500) << "the tab's picture did not show";
+
+  Key('N', true, 300);
+  HWND ask = ShownDialogHolding(process.dwProcessId, IDCANCEL);
+  ASSERT_TRUE(ask) << "Ctrl+N brought no dialog";
+  Sleep(800);
+  const int asked = reds(ScreenRectOf(ask));
+  EXPECT_LE(asked, before + 50) << "the tab's picture stayed up over the dialog";
+  SetForegroundWindow(ask);
+  PostMessageW(ask, WM_COMMAND, IDCANCEL, 0);
+  Sleep(300);
   PostMessageW(main, WM_CLOSE, 0, 0);
 }

@@ -228,7 +228,8 @@ TEST(BrowseListModel, ShellItemsKeptByVerb) {
   std::vector<std::string> kept;
   for (const cMenuEntry& e : menu)
     if (e.kind == EntryKind::Shell) kept.push_back(e.verb);
-  EXPECT_EQ(kept, (std::vector<std::string>{"Copy", "cut", "delete", "rename", "link", "properties", "openas", "paste"}));
+  // The shell's "rename" goes: the program's own Rename is in the menu.
+  EXPECT_EQ(kept, (std::vector<std::string>{"Copy", "cut", "delete", "link", "properties", "openas", "paste"}));
   // Separators collapsed: never two in a row, none at the end.
   for (std::size_t i = 0; i + 1 < menu.size(); ++i)
     EXPECT_FALSE(menu[i].kind == EntryKind::Separator && menu[i + 1].kind == EntryKind::Separator) << i;

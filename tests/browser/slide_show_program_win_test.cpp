@@ -84,6 +84,27 @@ TEST(SlideShowProgram, F5RunsTheFolderAndTheKeysStepDeleteAndReturn) {
   EXPECT_EQ(states[7].main, "main enabled 1 focused 1");
 }
 
+// Delete in the show answered No: the file stays and so does the show, on that picture.
+TEST(SlideShowProgram, DeleteAnsweredNoStaysOnThePicture) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program";
+  std::filesystem::create_directories(folder.Path() / "pics");
+  for (const char* name : {"pics/a.jpg", "pics/b.jpg"})
+    ASSERT_FALSE(TestProgram::SavePhoto(folder, name, 64, 48).empty());
+  const std::u16string start = TestProgram::Windows(folder.File("pics/a.jpg"));
+  std::ostringstream script;
+  script << "idle\npost 1254\nidle\ndump state\nanswer 7\nkey " << VK_DELETE << "\nidle\npump\ndump state\n";
+  script << "key " << VK_ESCAPE << "\nidle\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script.str(), start, process));
+  TestProgram::WaitForEnd(process, 60000);
+  const std::vector<cShowState> states = ReadShowStates(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  ASSERT_GE(states.size(), 2u);
+  EXPECT_EQ(ShownName(states[0].show), "a.jpg") << states[0].show;
+  EXPECT_EQ(ShownName(states[1].show), "a.jpg") << "the show left the picture kept: " << states[1].show;
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "pics" / "a.jpg")) << "No deleted the file";
+}
+
 // The program closed while the show runs (File > Exit posted to the main window,
 // handled inside the show's loop): the main window goes over the show and the program
 // ends, as it does with no show.
