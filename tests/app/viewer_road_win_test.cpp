@@ -168,7 +168,7 @@ TEST(ViewerRoad, DeleteAnsweredNoStaysOnThePicture) {
   ASSERT_FALSE(TestProgram::SavePhoto(folder, "pics/b.png", 200, 150, 0xFF2040D0u).empty());
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", red, process, true));
-  cEnd end{process};
+  const cProgramEnd end{process};
   ASSERT_TRUE(WaitForWhere(process, folder).complete);
   HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
   ASSERT_TRUE(main);
@@ -213,7 +213,7 @@ TEST(ViewerRoad, ASlideShowFromADamagedFileSaysWhy) {
                                  "idle\npost " + std::to_string(ID_WINDOW_BROWSE) + "\nidle\nlistfocus " +
                                      Utf16ToUtf8(broken) + "\nidle\npump\nwhere\n",
                                  u"", process));
-  cEnd end{process};
+  const cProgramEnd end{process};
   const cWhere where = WaitForWhere(process, folder);
   ASSERT_TRUE(where.complete);
   const cButton* show = where.Button(ID_VIEW_SLIDE_SHOW);
@@ -256,7 +256,7 @@ TEST(ViewerRoad, TheTabsHoverPictureGoesWhenAModalDialogComesUp) {
   ASSERT_FALSE(photo.empty());
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", photo, process));
-  cEnd end{process};
+  const cProgramEnd end{process};
   const cWhere where = WaitForWhere(process, folder);
   ASSERT_TRUE(where.complete);
   const cTab* tab = nullptr;
