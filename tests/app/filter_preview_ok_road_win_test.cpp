@@ -97,10 +97,7 @@ void CheckPreviewsMatchOk(const char* where_, const std::string& setUp, const cF
   script << "idle\npost " << ID_FILTER_LIST << "\npump\n" << setUp << "wait 1000\nwhere\n";
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), photo, process));
-  struct cEnd {
-    PROCESS_INFORMATION& process;
-    ~cEnd() { TestProgram::WaitForEnd(process, 0); }
-  } end{process};
+  const cProgramEnd end{process};
   const cWhere where = WaitForWhere(process, folder);
   ASSERT_TRUE(where.complete) << "the program did not reach its message loop";
   HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
