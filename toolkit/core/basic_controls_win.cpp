@@ -295,7 +295,19 @@ bool cStatic::OnPaint() {
   return true;
 }
 
+namespace {
+thread_local int g_holdLabelFocus = 0;
+}  // namespace
+
+cHoldLabelFocus::cHoldLabelFocus() { ++g_holdLabelFocus; }
+cHoldLabelFocus::~cHoldLabelFocus() { --g_holdLabelFocus; }
+
+std::uint32_t cStatic::OnGetDlgCode(std::uint32_t, tagMSG*) {
+  return (StyleOf(m_handle) & SS_NOPREFIX) ? 0 : DLGC_STATIC;
+}
+
 void cStatic::OnSetFocus(cWindow* previous) {
+  if (g_holdLabelFocus > 0) return;
   HWND parent = GetParent(m_handle);
   if (parent == nullptr) return;
   if (HWND next = GetWindow(m_handle, GW_HWNDNEXT)) ::SetFocus(next);
