@@ -28,8 +28,12 @@ class cStatic : public cWindow {
   void OnNcPaint(void* region) override;
   bool OnEraseBackground(GDI::cDC* dc) override { return true; }
   bool OnPaint() override;
-  // A static never keeps the focus: it goes on to the next sibling.
+  // A static never keeps the focus: it goes on to the next sibling, except while its
+  // dialog places the focus on it for its access key (HoldLabelFocus).
   void OnSetFocus(cWindow* previous) override;
+  // DLGC_STATIC as the system's static answers, so the dialog manager finds its access
+  // key; nothing for SS_NOPREFIX, whose '&' is shown as it stands.
+  std::uint32_t OnGetDlgCode(std::uint32_t wParam, tagMSG* message) override;
   void OnEnable(bool enabled) override;
   // SS_NOTIFY: STN_CLICKED to the parent object.
   void OnLButtonDown(std::uint32_t keys, tagPOINT* point) override;
@@ -49,6 +53,17 @@ class cStatic : public cWindow {
   Painter::cPicture m_picture;
   std::int32_t m_verticalPlacement = StaticPlaceByStyle;
   std::uint8_t m_parentBackground = 0;
+};
+
+// The dialog manager answers a label's access key by focusing the label and then moving
+// to the next tab stop after the focus; a label passing the focus on at once made that
+// move skip the box after it. While one of these lives, a static keeps the focus.
+class cHoldLabelFocus {
+ public:
+  cHoldLabelFocus();
+  ~cHoldLabelFocus();
+  cHoldLabelFocus(const cHoldLabelFocus&) = delete;
+  cHoldLabelFocus& operator=(const cHoldLabelFocus&) = delete;
 };
 
 class cLabelStatic : public cStatic {

@@ -295,7 +295,19 @@ bool cStatic::OnPaint() {
   return true;
 }
 
+namespace {
+thread_local int g_holdLabelFocus = 0;
+}  // namespace
+
+cHoldLabelFocus::cHoldLabelFocus() { ++g_holdLabelFocus; }
+cHoldLabelFocus::~cHoldLabelFocus() { --g_holdLabelFocus; }
+
+std::uint32_t cStatic::OnGetDlgCode(std::uint32_t, tagMSG*) {
+  return (StyleOf(m_handle) & SS_NOPREFIX) ? 0 : DLGC_STATIC;
+}
+
 void cStatic::OnSetFocus(cWindow* previous) {
+  if (g_holdLabelFocus > 0) return;
   HWND parent = GetParent(m_handle);
   if (parent == nullptr) return;
   if (HWND next = GetWindow(m_handle, GW_HWNDNEXT)) ::SetFocus(next);
@@ -586,6 +598,11 @@ LResult cButton::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
     case BM_CLICK:
       // The dialog manager presses a button by its access key ("&No") with this message.
       if (IsWindowEnabled(m_handle)) {
+        // A check box or radio button takes the focus as a mouse click gives it, so the
+        // user sees what the key changed and Space changes it back.
+        const std::uint32_t kind = Kind();
+        if (kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON && kind != BS_PUSHBOX && kind != BS_USERBUTTON)
+          ::SetFocus(m_handle);
         PerformClick();
         Repaint();
         NotifyParentClicked();

@@ -63,6 +63,18 @@ HINSTANCE TemplateModule(std::int32_t id) {
 INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   NoteStateRefreshChange(window, message, wParam, lParam);
   NoteShowing(window, message, wParam, lParam);
+  // A label's access key: the dialog manager focuses the label, then moves on to the next
+  // tab stop after the focus. The label keeps the focus until then, so the move lands on
+  // the control it names rather than the one after.
+  if (message == WM_NEXTDLGCTL && LOWORD(lParam) != 0 && wParam != 0) {
+    HWND target = reinterpret_cast<HWND>(wParam);
+    if (IsChild(window, target) && dynamic_cast<cStatic*>(cWindow::FromHandle(target)) != nullptr) {
+      const cHoldLabelFocus hold;
+      SetFocus(target);
+      SetWindowLongPtrW(window, DWLP_MSGRESULT, 0);
+      return TRUE;
+    }
+  }
   cWindow* object = cWindow::FromHandle(window);
   if (object == nullptr) {
     if (message != WM_INITDIALOG || GetPendingObject() == nullptr) return FALSE;

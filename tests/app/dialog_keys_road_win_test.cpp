@@ -1,0 +1,153 @@
+// The keys a user presses in a dialog: Alt and a label's letter moves the focus to the
+// control the label names (the labels are self-drawn statics, which the dialog manager
+// only sees by their answer to WM_GETDLGCODE).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/screen_program_win.h"
+#include "app/test_program_win.h"
+#include "foundation/scratch_folder.h"
+#include "foundation/utf.h"
+#include "resources/resource_ids.h"
+
+using namespace ScreenProgram;
+
+namespace {
+
+struct cLabelKey {
+  const char* label;
+  WORD key;
+  int control;  // the control that takes the focus
+};
+
+// The window with the keyboard focus on the dialog's thread.
+HWND FocusOf(HWND dialog) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+bool Holds(HWND control, HWND focus) { return control && focus && (focus == control || IsChild(control, focus)); }
+
+void AltKey(WORD key) {
+  KeyEvent(VK_MENU, true);
+  Key(key, false, 0);
+  KeyEvent(VK_MENU, false);
+  Sleep(500);
+}
+
+}  // namespace
+
+TEST(DialogKeysRoad, LabelAccessKeysFocusTheControlTheyName) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder, "idle\nwhere\n", u"", process));
+  struct cEnd {
+    PROCESS_INFORMATION& process;
+    ~cEnd() { TestProgram::WaitForEnd(process, 0); }
+  } end{process};
+  ASSERT_TRUE(WaitForWhere(process, folder).complete);
+
+  Key('N', true, 800);
+  HWND dialog = ShownDialogHolding(process.dwProcessId, IDC_IMAGE_NAME);
+  ASSERT_TRUE(dialog) << "Ctrl+N did not open the New Picture dialog";
+  ASSERT_TRUE(Holds(GetDlgItem(dialog, IDC_IMAGE_NAME), FocusOf(dialog))) << "the name box has not the focus at first";
+  // Each from the focus the case before left; the box after a label, not the one after it.
+  const cLabelKey cases[] = {{"Height", 'H', IDC_SIZE_HEIGHT},
+                             {"Width", 'W', IDC_SIZE_WIDTH},
+                             {"Preset", 'P', IDC_PRESET},
+                             {"Resolution", 'E', IDC_SIZE_RESOLUTION},
+                             {"Name", 'N', IDC_IMAGE_NAME}};
+  for (const cLabelKey& c : cases) {
+    AltKey(c.key);
+    HWND focus = FocusOf(dialog);
+    EXPECT_TRUE(Holds(GetDlgItem(dialog, c.control), focus))
+        << "Alt+" << char(c.key) << " (" << c.label << ") left the focus on control " << GetDlgCtrlID(focus);
+  }
+  // The height typed after its access key makes the picture: Enter commits the box and
+  // presses OK.
+  AltKey('H');
+  Type("300");
+  Key(VK_RETURN, false, 1500);
+  EXPECT_FALSE(IsWindow(dialog) && IsWindowVisible(dialog)) << "Enter left the dialog up";
+}
+
+// Every access key of a dialog names one control: a second label with the same letter
+// took the key first or in turns (Alt+H in Canvas Size went to the width; Alt+R in
+// Resize went to the resolution and the next time ticked Keep Aspect Ratio).
+struct cDialogKeys {
+  const char* name;
+  int command;
+  int anchor;     // a control only this dialog holds
+  int backTabs;   // Shift+Tab presses first, so the keys are looked for from there
+  std::vector<cLabelKey> keys;
+};
+
+class DialogKeysRoadEach : public testing::TestWithParam<cDialogKeys> {};
+
+TEST_P(DialogKeysRoadEach, EachKeyReachesItsControlAndEscCloses) {
+  const cDialogKeys& c = GetParam();
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.bmp", 64, 48);
+  ASSERT_FALSE(photo.empty());
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder, "idle\nreset " + Utf16ToUtf8(photo) + "\nidle\nwhere\n", u"", process));
+  struct cEnd {
+    PROCESS_INFORMATION& process;
+    ~cEnd() { TestProgram::WaitForEnd(process, 0); }
+  } end{process};
+  ASSERT_TRUE(WaitForWhere(process, folder).complete);
+  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  ASSERT_TRUE(main);
+  PostMessageW(main, WM_COMMAND, c.command, 0);
+  HWND dialog = ShownDialogHolding(process.dwProcessId, c.anchor);
+  ASSERT_TRUE(dialog) << c.name << " did not open";
+  for (int i = 0; i < c.backTabs; ++i) {
+    KeyEvent(VK_SHIFT, true);
+    Key(VK_TAB, false, 0);
+    KeyEvent(VK_SHIFT, false);
+    Sleep(300);
+  }
+  // Twice round, so a second control with a key is met whichever goes first.
+  for (int round = 0; round < 2; ++round) {
+    for (const cLabelKey& k : c.keys) {
+      const bool aspect = IsDlgButtonChecked(dialog, IDC_KEEP_ASPECT) == BST_CHECKED;
+      AltKey(k.key);
+      HWND focus = FocusOf(dialog);
+      EXPECT_TRUE(Holds(GetDlgItem(dialog, k.control), focus))
+          << c.name << ": Alt+" << char(k.key) << " (" << k.label << ") left the focus on control "
+          << GetDlgCtrlID(focus);
+      if (k.control != IDC_KEEP_ASPECT) {
+        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_KEEP_ASPECT) == BST_CHECKED, aspect)
+            << c.name << ": Alt+" << char(k.key) << " ticked Keep Aspect Ratio";
+      }
+    }
+  }
+  Key(VK_ESCAPE, false, 1000);
+  for (int waited = 0; waited < 3000 && IsWindow(dialog) && IsWindowVisible(dialog); waited += 100) Sleep(100);
+  EXPECT_FALSE(IsWindow(dialog) && IsWindowVisible(dialog)) << c.name << ": Esc left the dialog up";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, DialogKeysRoadEach,
+    testing::Values(cDialogKeys{"CanvasSize",
+                                ID_IMAGE_CANVAS_SIZE,
+                                IDC_SIZE_WIDTH_CHANGE,
+                                1,
+                                {{"Height", 'H', IDC_SIZE_HEIGHT}, {"Width", 'W', IDC_SIZE_WIDTH}}},
+                    cDialogKeys{"Resize",
+                                ID_IMAGE_RESIZE,
+                                IDC_SIZE_SAMPLING,
+                                0,
+                                {{"Resolution", 'E', IDC_SIZE_RESOLUTION},
+                                 {"Keep Aspect Ratio", 'R', IDC_KEEP_ASPECT},
+                                 {"Height", 'H', IDC_SIZE_HEIGHT},
+                                 {"Sampling", 'S', IDC_SIZE_SAMPLING}}}),
+    [](const testing::TestParamInfo<cDialogKeys>& info) { return std::string(info.param.name); });
