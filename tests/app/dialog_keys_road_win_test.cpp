@@ -48,10 +48,7 @@ TEST(DialogKeysRoad, LabelAccessKeysFocusTheControlTheyName) {
   ASSERT_TRUE(TestProgram::CopyProgram(folder));
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(TestProgram::Start(folder, "idle\nwhere\n", u"", process));
-  struct cEnd {
-    PROCESS_INFORMATION& process;
-    ~cEnd() { TestProgram::WaitForEnd(process, 0); }
-  } end{process};
+  const cProgramEnd end{process};
   ASSERT_TRUE(WaitForWhere(process, folder).complete);
 
   Key('N', true, 800);
@@ -99,10 +96,7 @@ TEST_P(DialogKeysRoadEach, EachKeyReachesItsControlAndEscCloses) {
   ASSERT_FALSE(photo.empty());
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(TestProgram::Start(folder, "idle\nreset " + Utf16ToUtf8(photo) + "\nidle\nwhere\n", u"", process));
-  struct cEnd {
-    PROCESS_INFORMATION& process;
-    ~cEnd() { TestProgram::WaitForEnd(process, 0); }
-  } end{process};
+  const cProgramEnd end{process};
   ASSERT_TRUE(WaitForWhere(process, folder).complete);
   HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
   ASSERT_TRUE(main);
