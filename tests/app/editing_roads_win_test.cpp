@@ -144,8 +144,8 @@ TEST_F(LayerOrderRoads, TheLayerListsContextMenusShowTheirItemsTexts) {
     std::vector<const char*> items;
   } const expected[] = {
       {"a layer's row",
-       {"|New &Group\tCtrl+Alt+N|", "|&Duplicate\tCtrl+Shift+D|", "|&Merge\tCtrl+E|", "|Layer &Mask|"}},
-      {"the document's row", {"|&Resize...\tCtrl+Alt+R|", "|&Canvas Size...\tCtrl+Alt+C|", "|Remove &EXIF|"}},
+       {"|Ne&w Group\tCtrl+Alt+N|", "|Du&plicate\tCtrl+Shift+D|", "|&Merge\tCtrl+E|", "|La&yer Mask|"}},
+      {"the document's row", {"|Res&ize...\tCtrl+Alt+R|", "|Canvas &Size...\tCtrl+Alt+C|", "|Remove &EXIF|"}},
   };
   for (std::size_t m = 0; m < 2; ++m) {
     SCOPED_TRACE(expected[m].what);
