@@ -361,13 +361,18 @@ TEST_F(BatchWindowTest, FilterListIsATreeOfCheckedEntries) {
   GetClassNameW(list, className, 32);
   EXPECT_STREQ(className, L"MvTree");
   EXPECT_TRUE(GetWindowLongW(list, GWL_STYLE) & Window::kTreeCheckBoxes);
-  // Two thirds of the row's width; the buttons to its right.
-  RECT panelRect{}, treeRect{}, addRect{};
+  // Two thirds of the row's width, less what the buttons' captions need beyond the last
+  // third ("Move Down"), never under half; the buttons to its right, inside the row.
+  RECT panelRect{}, panelOnScreen{}, treeRect{}, addRect{}, downRect{};
   GetClientRect(f.GetHandle(), &panelRect);
+  GetWindowRect(f.GetHandle(), &panelOnScreen);
   GetWindowRect(list, &treeRect);
   GetWindowRect(f.listRow.add.GetHandle(), &addRect);
-  EXPECT_EQ(treeRect.right - treeRect.left, panelRect.right * 2 / 3);
+  GetWindowRect(f.listRow.down.GetHandle(), &downRect);
+  EXPECT_LE(treeRect.right - treeRect.left, panelRect.right * 2 / 3);
+  EXPECT_GE(treeRect.right - treeRect.left, panelRect.right / 2);
   EXPECT_GT(addRect.left, treeRect.right);
+  EXPECT_LE(downRect.right, panelOnScreen.right);
 
   // Texts from the table of stored numbers: numbers sharing a filter, and numbers without
   // a row, which give an item without text.
