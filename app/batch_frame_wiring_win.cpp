@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 
 #include "app/app_commands.h"
@@ -23,6 +24,7 @@
 #include "panels/tool/tool_panel.h"
 #include "resources/resource_ids.h"
 #include "toolkit/core/file_dialog.h"
+#include "toolkit/core/skin/skin.h"
 
 namespace {
 
@@ -79,12 +81,33 @@ class cBatchFeatureBar : public Window::cControlBar {
     const cRect inner = GetInnerRect(cRect(client.left, client.top, client.right, client.bottom),
                                      (GetBarStyle() & Window::kBarVertical) != 0);
     MoveWindow(panel->features.GetHandle(), inner.left, inner.top, inner.Width(), inner.Height(), TRUE);
+    // The list as made: its rows and its own edges.
+    RECT outer{}, own{};
+    GetWindowRect(panel->features.GetHandle(), &outer);
+    GetClientRect(panel->features.GetHandle(), &own);
+    const std::int32_t row = panel->features.GetReportRowHeight();
+    if (row > 0)
+      minimumSize.y = std::max(minimumSize.y, WholeList(row, (outer.bottom - outer.top) - (own.bottom - own.top)));
   }
 
  protected:
+  // A size stored by an older program or a dragged splitter may not cut the list: the bar
+  // keeps the nine rows (the list's report rows, the font's height + 4) whole.
+  Window::LResult OnCreate(tagCREATESTRUCTW* create) override {
+    const Window::LResult result = Window::cControlBar::OnCreate(create);
+    const Skin::cSkin* skin = GetSkin();
+    const std::int32_t font = skin && skin->FontHeight > 0 ? skin->FontHeight : 16;
+    minimumSize.y = WholeList(font + 4, 2 * GetSystemMetrics(SM_CYEDGE));
+    return result;
+  }
   void OnSize(std::uint32_t type, int width, int height) override {
     Window::cControlBar::OnSize(type, width, height);
     RecalcLayout();
+  }
+
+ private:
+  static std::int32_t WholeList(std::int32_t row, std::int32_t edges) {
+    return std::int32_t(std::size(Morlaven::cBatchFeatureList::kFeatures)) * row + edges;
   }
 };
 

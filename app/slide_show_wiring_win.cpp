@@ -41,21 +41,10 @@ void InstallSlideShow() {
   };
   h.runOptions = [](Window::cWindow* owner, std::int32_t page) { return RunOptionDialog(owner, page); };
   // A damaged start file gets the viewer's message: which file, and why.
-  h.startFailed = [](const Container::cWideString& path) {
+  h.startFailed = [](const Container::cWideString& path, PictureFile::PictureError why) {
     const DWORD attributes = path.IsEmpty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(AsWchar(path.c_str()));
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-    PictureFile::cPictureFileFactory plain;
-    cMvDocHost* host = GetDocHost();
-    PictureFile::cPictureFileFactory& factory = host ? host->GetPictureFileFactory() : plain;
-    Container::cWideString reason;
-    std::unique_ptr<PictureFile::cPictureFile> file = factory.CreateFile(path.c_str());
-    if (!file) {
-      reason.Assign(GetUIText(IDS_UNKNOWN_FILE_FORMAT));
-    } else {
-      Painter::cPicture picture;
-      file->Load(picture, path.c_str());
-      reason = PictureOpenFailure(file->error);
-    }
+    const Container::cWideString reason = PictureOpenFailure(why);
     const Container::cWideString text = OpenFailureMessage(path.c_str(), reason);
     cMvApp* app = GetMvApp();
     MessageBoxW(g_mainFrame ? g_mainFrame->GetHandle() : nullptr, AsWchar(text.c_str()),

@@ -210,7 +210,8 @@ LRESULT CALLBACK NoteNewWindows(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_CREATEWND) {
     const auto* create = reinterpret_cast<const CBT_CREATEWNDW*>(lParam);
     HWND window = reinterpret_cast<HWND>(wParam);
-    if (!(create->lpcs->style & WS_CHILD)) {
+    // The file dialog a saveas or open step fills is that step's own, not one to answer.
+    if (!(create->lpcs->style & WS_CHILD) && g_dialogPath.empty()) {
       g_pendingWindows.push_back(window);
       if (!g_cancelTimer) g_cancelTimer = SetTimer(nullptr, 0, 150, CloseShownWindows);
     }

@@ -854,6 +854,9 @@ struct cPaintCounts {
 std::map<HWND, cPaintCounts> g_paints;
 HHOOK g_sentHook = nullptr, g_takenHook = nullptr;
 bool g_countingPaints = false;
+// Without the hooks (`switchtrace <count> bare`): the paints are those taken from the
+// queue, nothing counted by class.
+bool g_bare = false;
 // Paints of everything but a tool tip (a resting pointer's, not the counted work's).
 int g_ownPaints = 0;
 
@@ -1001,6 +1004,8 @@ bool HandleWaiting() {
     const int paintsBefore = g_ownPaints;
     if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) break;
     any = true;
+    // Unhooked, a paint taken from the queue is seen here (the tip's are not the switch's).
+    if (g_bare && g_countingPaints && msg.message == WM_PAINT && msg.hwnd != g_sharedTip) ++g_ownPaints;
     if (msg.message == WM_QUIT) {
       PostQuitMessage(int(msg.wParam));
       return any;
@@ -1065,8 +1070,10 @@ cClickTimes ClickAndHandleUntilQuiet(const POINT& screen, const LARGE_INTEGER& f
       frequency, maxMs, done);
 }
 
-void SwitchTrace(std::uint32_t count, bool timed, Container::cWideString& log) {
+void SwitchTrace(std::uint32_t count, bool timed, bool bare, Container::cWideString& log) {
   if (!g_mainFrame) return;
+  g_bare = bare;
+  timed = timed && !bare;
   const std::int32_t first = g_mainFrame->GetCurrentToolId();
   const std::int32_t other = first == ID_TOOL_BRUSH ? ID_TOOL_SELECT : ID_TOOL_BRUSH;
   EnsureForeground();
@@ -1184,6 +1191,7 @@ void SwitchTrace(std::uint32_t count, bool timed, Container::cWideString& log) {
   g_returnHook = nullptr;
   if (timed) LogMessageTimes(log, int(count) - missed, frequency.QuadPart);
   EndPaintCount(log, u"switchtrace-paints");
+  g_bare = false;
 }
 
 // `start` (a click, a posted command), every message until the program is quiet timed; the
@@ -1244,6 +1252,10 @@ void PostTrace(std::uint32_t command, bool timed, Container::cWideString& log) {
 void BeginPaintCount() {
   g_paints.clear();
   g_ownPaints = 0;
+  if (g_bare) {
+    g_countingPaints = true;
+    return;
+  }
   if (!g_sentHook) g_sentHook = SetWindowsHookExW(WH_CALLWNDPROC, CountSentPaint, nullptr, GetCurrentThreadId());
   if (!g_takenHook) g_takenHook = SetWindowsHookExW(WH_GETMESSAGE, CountTakenPaint, nullptr, GetCurrentThreadId());
   g_countingPaints = true;
@@ -1403,7 +1415,7 @@ void RunInputTestStep(const cTestStep& step, Container::cWideString& log) {
       }
       break;
     case TestStep::SwitchTrace:
-      SwitchTrace(step.value, step.x == 1, log);
+      SwitchTrace(step.value, step.x == 1, step.x == 2, log);
       break;
     case TestStep::ClickTrace: {
       POINT screen = {};

@@ -19,3 +19,6 @@ class cWideString;
 void DumpToolPanels(Container::cWideString& log, bool timed);
 // The filter menu command of the documents' hooks.
 void RunProgramFilterCommand(int index);
+// The keyboard focus to the shown filter list (the Filter menu's pages and F9 open it,
+// and a keyboard user walks on from there); nothing while it is hidden.
+void FocusProgramFilterList();

@@ -34,6 +34,7 @@ class cProgramFilterSite : public cFilterCommandSite {
            IsWindowVisible(g_toolAttrBar->GetFilterList().GetHandle());
   }
   void ChangeTool(std::int32_t toolId) override { m_frame.ChangeTool(toolId); }
+  void FocusFilterList() override { FocusProgramFilterList(); }
 
  private:
   cMainFrame& m_frame;
@@ -174,6 +175,24 @@ void ConnectToolPanels(cMainFrame& frame) {
     if (region) region(document);
     if (g_toolAttrBar) g_toolAttrBar->GetToolPanel().UpdateForTool(false);
   };
+}
+
+namespace {
+HWND VisibleDescendant(HWND parent, int id) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    if (GetDlgCtrlID(child) == id) return child;
+    if (HWND inner = VisibleDescendant(child, id)) return inner;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void FocusProgramFilterList() {
+  if (!g_toolAttrBar) return;
+  HWND pane = g_toolAttrBar->GetFilterList().GetHandle();
+  if (!pane || !IsWindowVisible(pane)) return;
+  if (HWND list = VisibleDescendant(pane, IDC_FILTER)) SetFocus(list);
 }
 
 void RunProgramFilterCommand(int index) {

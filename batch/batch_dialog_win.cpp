@@ -14,6 +14,7 @@
 #include "editor/doc_host.h"
 #include "editor/view/scene_view.h"
 #include "editor/view/status_dialog_win.h"
+#include "foundation/path.h"
 #include "foundation/text_table.h"
 #include "resources/resource_ids.h"
 
@@ -49,6 +50,19 @@ bool SameTextNoCase(const std::u16string& a, const std::u16string& b) {
     if (y >= u'a' && y <= u'z') y = char16_t(y - 32);
     if (x != y) return false;
   }
+  return true;
+}
+
+// Whether the folder takes a new file, made first when missing: a run into a folder that
+// cannot be made or written is refused before it marks every file failed.
+bool FolderTakesFiles(const std::u16string& folder) {
+  if (folder.empty() || folder.size() > MAX_PATH - 16) return false;
+  std::u16string inside = folder;
+  if (inside.back() != u'\\' && inside.back() != u'/') inside.push_back(u'\\');
+  CreateDirectoryPath((inside + u"x").c_str(), true);
+  wchar_t probe[MAX_PATH + 1] = {};
+  if (GetTempFileNameW(reinterpret_cast<LPCWSTR>(inside.c_str()), L"mvb", 0, probe) == 0) return false;
+  DeleteFileW(probe);
   return true;
 }
 
@@ -202,7 +216,11 @@ void cBatchDialog::UpdateSizeField() {
 
 bool cBatchDialog::OnInitDialog() {
   Window::cDialog::OnInitDialog();
-  m_list.onRowsChanged = [this] { UpdateFileFields(); };
+  m_list.onRowsChanged = [this] {
+    UpdateFileFields();
+    // A run paused or going on converts only the files still listed.
+    if (m_worker) m_worker->KeepOnly(m_list.GetPaths());
+  };
   if (cBatchPanel* panel = GetBatchPanel()) m_job = &panel->GetJob();
   Window::cListBox::RegisterClass();
   RECT c{};
@@ -261,8 +279,10 @@ BatchRunState cBatchDialog::RunState() const {
   return m_worker->IsIdle() ? BatchRunState::Idle : BatchRunState::Running;
 }
 
-void cBatchDialog::Refuse(std::int32_t textId) {
+void cBatchDialog::Refuse(std::int32_t textId, const std::u16string& argument) {
   m_lastMessage = UIText(textId);
+  if (const std::size_t at = m_lastMessage.find(u"%s"); at != std::u16string::npos)
+    m_lastMessage.replace(at, 2, argument);
   if (BatchFrameHooks().message) {
     BatchFrameHooks().message(this, m_lastMessage);
     return;
@@ -285,6 +305,10 @@ bool cBatchDialog::Start() {
   if (m_list.GetItemCount() == 0) return false;
   if (const std::int32_t refusal = BatchStartRefusal(*m_job)) {
     Refuse(refusal);
+    return false;
+  }
+  if (m_job->outputFolderMode == 2 && !FolderTakesFiles(Str(m_job->chosenFolder))) {
+    Refuse(IDS_BATCH_OUTPUT_NOT_WRITABLE, Str(m_job->chosenFolder));
     return false;
   }
   for (std::int64_t i = 0; i < m_list.GetItemCount(); ++i) {
@@ -484,6 +508,7 @@ bool cBatchDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWind
       return true;
     case ID_EDIT_REMOVE_ALL:
       m_list.RemoveAllItems();
+      if (m_worker) m_worker->KeepOnly({});
       ClearPreview();
       UpdateFileFields();
       RefreshBatchCommandStates();

@@ -407,7 +407,8 @@ class cBatchDialog : public Window::cDialog {
  private:
   void StopWorker();
   void StartWorkerRun();
-  void Refuse(std::int32_t textId);
+  // The text's %s, when it has one, becomes the argument.
+  void Refuse(std::int32_t textId, const std::u16string& argument = {});
 
   cBatchListView m_list;
   cMvDoc m_insert;

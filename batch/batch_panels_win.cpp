@@ -20,6 +20,7 @@
 #include "foundation/text_table.h"
 #include "resources/resource_ids.h"
 #include "toolkit/core/accelerator_table.h"
+#include "toolkit/core/menu.h"
 #include "toolkit/core/ui_text.h"
 
 namespace Morlaven {
@@ -774,8 +775,8 @@ bool cBatchFilterPanel::OnRowCommand(std::uint32_t id, std::uint32_t code) {
       }
       RECT b{};
       GetWindowRect(listRow.add.GetHandle(), &b);
-      const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, b.left, b.bottom, 0,
-                                        m_handle, nullptr);
+      // Through the toolkit's tracker, which keeps the button's tip off the open menu.
+      const int chosen = Window::TrackMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, b.left, b.bottom, m_handle);
       DestroyMenu(menu);
       if (chosen >= int(kAddMenuBase)) AddFilter(chosen - int(kAddMenuBase));
       return true;

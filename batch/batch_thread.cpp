@@ -272,6 +272,11 @@ bool cBatchThread::Init(const cBatchJob* job, const cMvScene* insertScene,
   mSources.clear();
   for (const std::u16string& p : mPaths) mSources.insert(FoldPath(p.c_str()));
   mWritten.clear();
+  {
+    std::lock_guard<std::mutex> hold(mListedLock);
+    mListedSet = false;
+    mListed.clear();
+  }
   mScene.reset();
   if (insertScene) {
     try {
@@ -293,6 +298,13 @@ bool cBatchThread::StartRun() {
     mJob = std::move(copy);
   }
   return Run();
+}
+
+void cBatchThread::KeepOnly(const std::vector<std::u16string>& listed) {
+  std::unordered_set<std::u16string> paths(listed.begin(), listed.end());
+  std::lock_guard<std::mutex> hold(mListedLock);
+  mListed = std::move(paths);
+  mListedSet = true;
 }
 
 bool cBatchThread::WorkStep() {
@@ -318,10 +330,19 @@ bool cBatchThread::WorkStep() {
   std::vector<cPlanned> planned;
   std::uint64_t bytes = 0;
   cMvPictureFileFactory factory;
-  while (mIndex + planned.size() < mPaths.size() && int(planned.size()) < k) {
+  std::uint64_t next = mIndex;
+  while (next < mPaths.size() && int(planned.size()) < k) {
     cPlanned p;
-    p.index = mIndex + planned.size();
+    p.index = next;
     p.path = mPaths[p.index];
+    {
+      // A removed row is passed over without a report: no row is left to show one.
+      std::lock_guard<std::mutex> hold(mListedLock);
+      if (mListedSet && !mListed.count(p.path)) {
+        ++next;
+        continue;
+      }
+    }
     if (!planned.empty()) {
       // Several pictures at once only while their estimated memory fits.
       PictureFile::cPictureInfo info;
@@ -352,6 +373,7 @@ bool cBatchThread::WorkStep() {
       p.refused = true;
     }
     planned.push_back(std::move(p));
+    ++next;
   }
 
   const cMvScene* scene = mScene.get();
@@ -375,9 +397,10 @@ bool cBatchThread::WorkStep() {
   for (const cPlanned& p : planned) {
     Container::cWideString name;
     if (p.ok) name = PathGetFileName(p.output.c_str());
-    ++mIndex;
+    mIndex = p.index + 1;
     if (mOwner) mOwner->BatchFileDone(p.index, Container::cWideString(p.path.c_str()), p.ok, name);
   }
+  mIndex = next;
   return true;
 }
 

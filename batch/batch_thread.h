@@ -65,6 +65,9 @@ class cBatchThread : public Thread::cRunThread {
   // Copies the job as it stands now (filters cloned) and runs: a job edited
   // while the run was paused applies from here on.
   bool StartRun();
+  // The paths the list holds now; a file of the run that is not among them is
+  // passed over (its row was removed while the run went on). Any thread.
+  void KeepOnly(const std::vector<std::u16string>& listed);
 
   // One step: the next files (as many as `threads`, fewer when their pictures
   // would pass the memory budget), processed side by side, told in list order.
@@ -98,6 +101,9 @@ class cBatchThread : public Thread::cRunThread {
   std::vector<std::u16string> mPaths;
   std::unordered_set<std::u16string> mSources;  // folded
   std::unordered_set<std::u16string> mWritten;  // folded outputs claimed this run
+  std::mutex mListedLock;
+  bool mListedSet = false;  // false: every path of the run is still listed
+  std::unordered_set<std::u16string> mListed;
   cBatchOwner* mOwner = nullptr;
   std::uint64_t mIndex = 0;
   // One per file of a step (its place in the step), kept from step to step.

@@ -69,8 +69,15 @@ cRenamePlan PlanRename(const std::u16string& source, const std::u16string& displ
   return plan;
 }
 
-std::u16string NewFolderName(const std::u16string& folder, int attempt) {
-  std::u16string name = folder + u"\\New Folder";
+std::size_t RenameChosenLength(const std::u16string& shown, const std::u16string& source, bool folder) {
+  const std::size_t dot = shown.find_last_of(u'.');
+  if (folder || dot == std::u16string::npos || dot == 0) return shown.size();
+  const std::u16string extension = FileNameExtension(source);
+  return !extension.empty() && SamePathNoCase(extension, shown.substr(dot + 1)) ? dot : shown.size();
+}
+
+std::u16string NewFolderName(const std::u16string& folder, int attempt, const std::u16string& base) {
+  std::u16string name = folder + u"\\" + base;
   if (attempt > 0) {
     name += u' ';
     name += char16_t(u'0' + attempt);

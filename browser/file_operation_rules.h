@@ -46,10 +46,17 @@ bool HasForbiddenNameCharacter(const std::u16string& name);
 cRenamePlan PlanRename(const std::u16string& source, const std::u16string& displayName,
                        const std::u16string& typed);
 
-// The names a new folder in a folder tries, in order: "New Folder", then "New Folder 1"
-// to "New Folder 8".
+// How many leading units of the name shown in the rename box for the file or folder at
+// source start chosen: up to the last '.' when the shown name ends in the file's own
+// extension (ASCII case ignored), so that a name typed over it keeps the extension; the
+// whole text for a folder, a name without extension, one whose only '.' leads it, and a
+// name shown without its extension (the rename adds it back).
+std::size_t RenameChosenLength(const std::u16string& shown, const std::u16string& source, bool folder);
+
+// The names a new folder in a folder tries, in order: the base name ("New Folder", or its
+// translation), then the base name with " 1" to " 8".
 constexpr int kNewFolderAttempts = 9;
-std::u16string NewFolderName(const std::u16string& folder, int attempt);
+std::u16string NewFolderName(const std::u16string& folder, int attempt, const std::u16string& base = u"New Folder");
 
 // Paths joined for the shell's file operation: each with its NUL, then one more NUL.
 // Empty paths are left out; an empty list gives an empty buffer.

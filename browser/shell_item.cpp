@@ -2,6 +2,7 @@
 #include "browser/shell_item.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -107,6 +108,25 @@ char16_t ShellDriveLetter(const char16_t* path) {
   char16_t c = *path;
   if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
   return c;
+}
+
+bool ShellFileIsInFolder(const char16_t* folder, const char16_t* file) {
+  if (!folder || !file) return false;
+  const std::u16string_view path(file);
+  const std::size_t slash = path.find_last_of(u"\\/");
+  if (slash == std::u16string_view::npos || slash + 1 == path.size()) return false;
+  std::u16string_view place(folder), parent = path.substr(0, slash);
+  while (!place.empty() && (place.back() == u'\\' || place.back() == u'/')) place.remove_suffix(1);
+  while (!parent.empty() && (parent.back() == u'\\' || parent.back() == u'/')) parent.remove_suffix(1);
+  if (place.empty() || place.size() != parent.size()) return false;
+  const auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; };
+  const auto separator = [](char16_t c) { return c == u'\\' || c == u'/'; };
+  for (std::size_t i = 0; i < place.size(); ++i) {
+    const char16_t a = place[i], b = parent[i];
+    if (separator(a) && separator(b)) continue;
+    if (upper(a) != upper(b)) return false;
+  }
+  return true;
 }
 
 std::uint32_t ShellDropEffect(const char16_t* targetFolder, const char16_t* firstFile, std::uint32_t keyState,

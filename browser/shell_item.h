@@ -94,6 +94,10 @@ char16_t ShellDriveLetter(const char16_t* path);
 // on the same drive and a copy across drives, when allowed; else none.
 std::uint32_t ShellDropEffect(const char16_t* targetFolder, const char16_t* firstFile,
                               std::uint32_t keyState, std::uint32_t allowedEffects);
+// True when the file lies directly in the folder: its path up to the last separator names
+// the folder, with or without a closing separator, ignoring the case of A-Z. A drop there
+// would move or copy the file onto itself.
+bool ShellFileIsInFolder(const char16_t* folder, const char16_t* file);
 
 // Longest path (in UTF-16 units, without the terminator) the shell calls here take; a
 // longer one is refused rather than cut, since the cut path may name another folder.

@@ -3,6 +3,8 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "browser/file_operation_rules.h"
@@ -10,6 +12,8 @@
 #include "browser/shell_tree_view.h"
 #include "foundation/path.h"
 #include "foundation/utf.h"
+#include "resources/resource_ids.h"
+#include "toolkit/core/ui_text.h"
 #include "toolkit/core/window_toolkit_win.h"
 #include "toolkit/frames/drop_block.h"
 #include "toolkit/frames/toolkit_utilities.h"
@@ -26,6 +30,24 @@ struct cListAccess : cShellListView {
     return (list.*mapping)(client);
   }
 };
+
+// The names that do not already lie in the folder: a drop moves or copies only these, as
+// one onto itself would ask to replace the file with itself and, answered Yes, lose it.
+Container::cStringList NotAlreadyIn(const Container::cWideString& folder, const Container::cStringList& names) {
+  Container::cStringList left;
+  for (std::size_t i = 0; i < names.GetCount(); ++i)
+    if (!ShellFileIsInFolder(folder.c_str(), names[i].c_str())) left.Add(names[i]);
+  return left;
+}
+
+// Forgets the drop-highlighted item and redraws it plain.
+void ClearDropHighlight(cShellListView& list) {
+  std::int64_t& hot = cListAccess::Hot(list);
+  if (hot < 0) return;
+  const std::int64_t previous = hot;
+  hot = -1;
+  list.RedrawItem(previous);
+}
 
 std::u16string U16(const Container::cWideString& s) { return std::u16string(s.c_str(), s.GetLength()); }
 
@@ -70,6 +92,11 @@ HRESULT STDMETHODCALLTYPE cShellListDropTarget::DragOver(DWORD keyState, POINTL 
   const DWORD allowed = effect ? *effect : 0;
   const std::uint32_t result = m_operations.GetDropEffect(m_list, keyState, point, allowed);
   if (effect) *effect = result;
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE cShellListDropTarget::DragLeave() {
+  ClearDropHighlight(m_list);
   return S_OK;
 }
 
@@ -219,6 +246,16 @@ void cShellListFileOperations::BeginRenameFile(cShellListView& list, const char1
   list.EnsureVisible(index);
   const Container::cWideString fallback = PathGetFileName(path);
   list.BeginRename(fallback.c_str());
+  // A file's extension stays out of the choice, so that a new name typed over it keeps
+  // the file a picture of its kind (and in the list).
+  if (HWND box = list.GetRenameBox().GetHandle(); box && IsWindowVisible(box)) {
+    const int length = GetWindowTextLengthW(box);
+    std::u16string shown(std::size_t(std::max(length, 0)) + 1, u'\0');
+    shown.resize(std::size_t(std::max(GetWindowTextW(box, reinterpret_cast<LPWSTR>(shown.data()), length + 1), 0)));
+    const DWORD attributes = GetFileAttributesW(reinterpret_cast<LPCWSTR>(path));
+    const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    SendMessageW(box, EM_SETSEL, 0, LPARAM(Browser::RenameChosenLength(shown, path, folder)));
+  }
 }
 
 void cShellListFileOperations::CommitRename(cShellListView& list) {
@@ -285,8 +322,11 @@ void cShellListFileOperations::CreateNewFolder(cShellListView& list) {
   Container::cWideString folder;
   if (!list.GetFolderPath(folder)) return;
   std::u16string made;
+  // In the program's language: a Korean user's new folder is named in Korean.
+  Container::cWideString base;
+  if (!GetUITextPlain(IDS_NEW_FOLDER, base)) base.Assign(u"New Folder");
   for (int attempt = 0; attempt < Browser::kNewFolderAttempts; ++attempt) {
-    const std::u16string name = Browser::NewFolderName(U16(folder), attempt);
+    const std::u16string name = Browser::NewFolderName(U16(folder), attempt, base.c_str());
     if (name.size() > kShellMaxPath) break;
     if (CreateDirectoryW(AsWchar(name.c_str()), nullptr)) {
       made = name;
@@ -490,6 +530,9 @@ void cShellListFileOperations::BeginDrag(cShellListView& list, bool) {
   if (!data->GetFiles().empty()) {
     DWORD effect = 0;
     DoDragDrop(data, source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
+    // However the drag ended (a drop elsewhere, Escape, a release outside every window),
+    // no folder of this list stays marked as its target.
+    ClearDropHighlight(list);
   }
   data->Release();
   source->Release();
@@ -499,12 +542,8 @@ void cShellListFileOperations::BeginDrag(cShellListView& list, bool) {
 
 bool cShellListFileOperations::DropHitTest(cShellListView& list, POINTL point, Container::cWideString& target) {
   target = u"";
+  ClearDropHighlight(list);
   std::int64_t& hot = cListAccess::Hot(list);
-  if (hot >= 0) {
-    const std::int64_t previous = hot;
-    hot = -1;
-    list.RedrawItem(previous);
-  }
   POINT client{point.x, point.y};
   if (list.GetHandle()) ScreenToClient(list.GetHandle(), &client);
   std::int64_t index = -1;
@@ -541,20 +580,25 @@ std::uint32_t cShellListFileOperations::GetDropEffect(cShellListView& list, std:
                                                       std::uint32_t allowed) {
   Container::cWideString target;
   if (!DropHitTest(list, point, target)) return kDropEffectNone;
+  if (ShellFileIsInFolder(target.c_str(), list.draggedFile.c_str())) return kDropEffectNone;
   return ShellDropEffect(target.c_str(), list.draggedFile.c_str(), keyState, allowed);
 }
 
 std::uint32_t cShellListFileOperations::OnDrop(cShellListView& list, IDataObject* data, std::uint32_t keyState,
                                                POINTL point, std::uint32_t allowed) {
   Container::cWideString target;
-  if (!DropHitTest(list, point, target)) return kDropEffectNone;
+  const bool hit = DropHitTest(list, point, target);
+  // The drag ends here: the folder is no longer drawn as its target.
+  ClearDropHighlight(list);
+  if (!hit) return kDropEffectNone;
   const std::uint32_t effect = ShellDropEffect(target.c_str(), list.draggedFile.c_str(), keyState, allowed);
   if (effect != kDropEffectCopy && effect != kDropEffectMove) return effect;
   Container::cStringList names;
-  if (Window::GetDroppedFileNames(data, names) > 0) {
-    ShellCopyOrMoveFiles(target.c_str(), names, effect == kDropEffectMove);
-    list.Refresh();
-  }
+  if (Window::GetDroppedFileNames(data, names) == 0) return effect;
+  const Container::cStringList moving = NotAlreadyIn(target, names);
+  if (moving.GetCount() == 0) return kDropEffectNone;
+  ShellCopyOrMoveFiles(target.c_str(), moving, effect == kDropEffectMove);
+  list.Refresh();
   return effect;
 }
 
@@ -565,6 +609,8 @@ void cShellListFileOperations::OnFilesDropped(cShellListView& list, Container::c
   const std::uint32_t effect =
       ShellDropEffect(folder.c_str(), (*names)[0].c_str(), keys, kDropEffectCopy | kDropEffectMove);
   if (effect != kDropEffectCopy && effect != kDropEffectMove) return;
-  ShellCopyOrMoveFiles(folder.c_str(), *names, effect == kDropEffectMove);
+  const Container::cStringList moving = NotAlreadyIn(folder, *names);
+  if (moving.GetCount() == 0) return;
+  ShellCopyOrMoveFiles(folder.c_str(), moving, effect == kDropEffectMove);
   list.Refresh();
 }

@@ -95,6 +95,8 @@ class cShellListDropTarget : public Window::cDropTarget {
       : m_list(list), m_operations(operations) {}
   HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) override;
   HRESULT STDMETHODCALLTYPE DragOver(DWORD keyState, POINTL point, DWORD* effect) override;
+  // The drag left the list or was cancelled: no folder stays marked as its target.
+  HRESULT STDMETHODCALLTYPE DragLeave() override;
   HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) override;
 
  private:

@@ -177,8 +177,8 @@ class cShellListView : public Window::cListBox {
   virtual bool AcceptItem(IShellFolder* folder, const ItemIdList* relative, const ItemIdList* absolute) {
     return true;
   }
-  // Subclass hook after items went or were renamed, or the folder was read again: the
-  // current item may be another one now (or none); nothing here.
+  // Subclass hook after items went or were renamed, the folder was read again or another
+  // was browsed: the current item may be another one now (or none); nothing here.
   virtual void OnItemsChanged() {}
   // The special folder of a CSIDL (16 desktop directory, 5 documents, 39 pictures), with
   // tree notification; nothing when the shell gives no location or no path.

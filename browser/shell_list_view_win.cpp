@@ -395,6 +395,9 @@ std::int32_t cShellListView::BrowsePidl(const cShellItemInfo* info, bool notifyT
   m_loader->Clear();
   if (!info) ScrollTo(scroll, true);
   if (m_handle) InvalidateRect(m_handle, nullptr, FALSE);
+  // Another folder: the file of the one left is no longer current, so nothing may go on
+  // showing it (a read again of the same folder tells through Refresh).
+  if (info) OnItemsChanged();
   return hr;
 }
 
@@ -446,6 +449,7 @@ std::int32_t cShellListView::Up(bool notifyTrees) {
     }
     SetCurrentItem(index);
     EnsureVisible(index);
+    OnItemsChanged();
   }
   return hr;
 }

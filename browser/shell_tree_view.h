@@ -49,6 +49,8 @@ class cShellTreeView : public Window::cTreeWindow, public cShellTreeTarget {
     explicit cShellTreeDropTarget(cShellTreeView& tree) : m_tree(tree) {}
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) override;
     HRESULT STDMETHODCALLTYPE DragOver(DWORD keyState, POINTL point, DWORD* effect) override;
+    // The drag left the tree or was cancelled: no folder stays marked as its target.
+    HRESULT STDMETHODCALLTYPE DragLeave() override;
     HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) override;
 
    private:
@@ -101,6 +103,8 @@ class cShellTreeView : public Window::cTreeWindow, public cShellTreeTarget {
   std::uint32_t OnDrop(IDataObject* data, std::uint32_t keyState, POINTL point, std::uint32_t allowed);
   // The folder a drop would land in (drop-highlighted), or null.
   cItem* GetDropHighlight() const { return m_dropHighlight; }
+  // Forgets the drop-highlighted folder and redraws it plain.
+  void ClearDropHighlight();
 
   // --- overridden slots ---
   void OnAttach(std::uint32_t extraStyle) override;

@@ -85,6 +85,11 @@ HRESULT STDMETHODCALLTYPE cShellTreeView::cShellTreeDropTarget::DragOver(DWORD k
   return S_OK;
 }
 
+HRESULT STDMETHODCALLTYPE cShellTreeView::cShellTreeDropTarget::DragLeave() {
+  m_tree.ClearDropHighlight();
+  return S_OK;
+}
+
 HRESULT STDMETHODCALLTYPE cShellTreeView::cShellTreeDropTarget::Drop(IDataObject* data, DWORD keyState, POINTL point,
                                                                      DWORD* effect) {
   const DWORD allowed = effect ? *effect : 0;
@@ -614,14 +619,17 @@ void cShellTreeView::BeginDrag(cItem* item) {
 
 // --- drop in ---
 
+void cShellTreeView::ClearDropHighlight() {
+  if (!m_dropHighlight) return;
+  cItem* previous = m_dropHighlight;
+  m_dropHighlight = nullptr;
+  if (m_hotItem == previous) m_hotItem = nullptr;
+  RedrawItem(previous);
+}
+
 cShellTreeView::cShellItem* cShellTreeView::DropHitTest(POINTL point, Container::cWideString& path) {
   path = u"";
-  if (m_dropHighlight) {
-    cItem* previous = m_dropHighlight;
-    m_dropHighlight = nullptr;
-    if (m_hotItem == previous) m_hotItem = nullptr;
-    RedrawItem(previous);
-  }
+  ClearDropHighlight();
   auto* item = dynamic_cast<cShellItem*>(HitTest(ContentPoint(point)).item);
   if (!item) return nullptr;
   const std::uint32_t attributes = item->GetAttributes();
@@ -657,6 +665,8 @@ std::uint32_t cShellTreeView::GetDropEffect(std::uint32_t keyState, POINTL point
 std::uint32_t cShellTreeView::OnDrop(IDataObject* data, std::uint32_t keyState, POINTL point, std::uint32_t allowed) {
   Container::cWideString target;
   cShellItem* item = DropHitTest(point, target);
+  // The drag ends here: the folder is no longer drawn as its target.
+  ClearDropHighlight();
   if (!item) return kDropEffectNone;
   const std::uint32_t effect = ShellDropEffect(target.c_str(), m_draggedFile.c_str(), keyState, allowed);
   if (effect != kDropEffectCopy && effect != kDropEffectMove) return effect;

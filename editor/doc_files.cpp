@@ -170,6 +170,15 @@ Container::cWideString DocumentFailure(const Morlaven::cMvFile& file) {
 
 }  // namespace
 
+namespace {
+
+bool IsEmptyFile(const char16_t* path) {
+  Storage::cFileFind find;
+  return find.FindFirst(path) && !find.IsDirectory() && find.GetSize() == 0;
+}
+
+}  // namespace
+
 Container::cWideString OpenFailureMessage(const char16_t* path, const Container::cWideString& reason) {
   Container::cWideString text;
   text.Format(u"%s\r\n\"%s\"", GetUIText(IDS_FAILED_TO_OPEN_DOCUMENT), path ? path : u"");
@@ -194,8 +203,10 @@ bool cMvDoc::Open(const char16_t* path) {
   if (!path) return false;
   cMvDocHost* host = GetDocHost();
   g_lastOpenFailure = Container::cWideString();
-  // One message a failed file: which file, and what is wrong with it.
-  auto fail = [&](const Container::cWideString& reason) {
+  // One message a failed file: which file, and what is wrong with it (a file of no
+  // bytes is no format at all: it says so).
+  auto fail = [&](Container::cWideString reason) {
+    if (IsEmptyFile(path)) reason.Assign(GetUIText(IDS_FILE_IS_EMPTY));
     g_lastOpenFailure = reason;
     if (!g_quietOpen && host) host->ShowMessageBox(OpenFailureMessage(path, reason).c_str(), kMessageOk);
     return false;

@@ -13,6 +13,7 @@
 #include "fileformats/native/mv_file.h"
 #include "fileformats/pictures/picture_file.h"
 #include "fileformats/pictures/picture_manager.h"
+#include "foundation/atomic_file.h"
 #include "foundation/path.h"
 #include "foundation/text_table.h"
 #include "resources/resource_ids.h"
@@ -52,9 +53,42 @@ void ShowStatus(const char16_t* text) {
   if (cMvDocHost* host = GetDocHost()) host->SetStatusText(text);
 }
 
-void ReportSaveFailure() {
+bool FolderExists(const Container::cWideString& folder) {
+  FileInfo info;
+  return GetFileInfo(folder.c_str(), info) && (info.attributes & kFileAttributeDirectory) != 0;
+}
+
+// Why a save failed, when it can be told afterwards; empty when not known.
+Container::cWideString SaveFailureReason(const char16_t* path) {
+  Container::cWideString reason;
+  if (!path || !*path) return reason;
+  if (Storage::IsReadOnlyFile(path)) {
+    reason.Assign(GetUIText(IDS_FILE_IS_READ_ONLY));
+    return reason;
+  }
+  const Container::cWideString folder = PathGetDirectory(path);
+  if (!folder.IsEmpty() && !FolderExists(folder)) {
+    reason.Assign(GetUIText(IDS_SAVE_FOLDER_MISSING));
+    return reason;
+  }
+  cMvDocHost* host = GetDocHost();
+  if (host && !PathHasExtension(path, u"tmv") && !host->GetPictureFileFactory().CreateFile(path)) {
+    const Container::cWideString extension = PathGetExtension(path);
+    reason.Format(GetUIText(IDS_SAVE_TYPE_NOT_WRITABLE), extension.IsEmpty() ? u"" : extension.c_str());
+  }
+  return reason;
+}
+
+// The message names the file and says why when the reason is known.
+void ReportSaveFailure(const char16_t* path) {
   ShowStatus(GetUIText(IDS_STATUS_SAVE_FAIL));
-  if (cMvDocHost* host = GetDocHost()) host->ShowMessageBox(GetUIText(IDS_FAILED_TO_SAVE_DOCUMENT), kMessageOk);
+  cMvDocHost* host = GetDocHost();
+  if (!host) return;
+  Container::cWideString text(GetUIText(IDS_FAILED_TO_SAVE_DOCUMENT));
+  const Container::cWideString reason = SaveFailureReason(path);
+  if (!reason.IsEmpty())
+    text.Format(u"%s\r\n\"%s\"\r\n%s", GetUIText(IDS_FAILED_TO_SAVE_DOCUMENT), path, reason.c_str());
+  host->ShowMessageBox(text.c_str(), kMessageOk);
 }
 
 void ShowSavedAs(const char16_t* path) {
@@ -184,7 +218,7 @@ bool cMvDoc::SaveCommand() {
     saved = Save(path.c_str(), options);
   }
   if (!saved) {
-    ReportSaveFailure();
+    ReportSaveFailure(path.c_str());
     return false;
   }
   SetModified(false);
@@ -244,7 +278,7 @@ bool cMvDoc::SaveAsCommand(bool copy) {
     saved = Save(path.c_str(), options);
   }
   if (!saved) {
-    ReportSaveFailure();
+    ReportSaveFailure(path.c_str());
     return false;
   }
   if (copy) {
@@ -302,7 +336,7 @@ bool cMvDoc::ExportCommand() {
     }
   }
   if (!saved) {
-    ReportSaveFailure();
+    ReportSaveFailure(path.c_str());
     return false;
   }
   settings.lastSaveACopyFilePath = path;

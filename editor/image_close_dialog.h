@@ -28,7 +28,9 @@ class cImageCloseAllDialog : public Window::cDialog {
   cMvCloseState* closeState = nullptr;  // the application's; may be null
 };
 
-// Runs the question modally; answers IDYES, IDNO or IDCANCEL (the native
-// build has no dialogs: IDCANCEL).
+// Runs the question modally over the owner, which it disables and stays above
+// (without one a click on the main window buries the question and the window goes on
+// taking edits); answers IDYES, IDNO or IDCANCEL (the native build has no dialogs:
+// IDCANCEL).
 std::int32_t RunImageCloseDialog(const char16_t* text, bool showAllButtons, bool& yesToAll, bool& noToAll,
-                                 cMvCloseState* state);
+                                 cMvCloseState* state, Window::cWindow* owner = nullptr);

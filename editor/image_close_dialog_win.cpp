@@ -58,12 +58,12 @@ void cImageCloseAllDialog::OnDestroy() {
 }
 
 std::int32_t RunImageCloseDialog(const char16_t* text, bool showAllButtons, bool& yesToAll, bool& noToAll,
-                                 cMvCloseState* state) {
+                                 cMvCloseState* state, Window::cWindow* owner) {
   cImageCloseAllDialog dialog;
   dialog.message = text ? text : u"";
   dialog.showAllButtons = showAllButtons ? 1 : 0;
   dialog.closeState = state;
-  const auto answer = dialog.DoModal(IDD_IMAGE_CLOSE, nullptr);
+  const auto answer = dialog.DoModal(IDD_IMAGE_CLOSE, owner);
   yesToAll = dialog.yesToAll != 0;
   noToAll = dialog.noToAll != 0;
   if (answer == IDYES || answer == IDNO) return std::int32_t(answer);

@@ -44,6 +44,10 @@ class cFilterDialog : public Window::cPropertyPanel {
   // Escape and IDCANCEL: the owning list panel drops its filter; without one the
   // focus goes back to the main window.
   void OnCancel() override;
+  // Enter and IDOK: the owning list panel applies its filter, as the OK button does;
+  // without one the focus goes back to the main window.
+  void OnOK() override;
+  bool TakesEnterAndEscape() const override { return true; }
   // Rows are built by the dialogs, which clear the edited filter first (this base).
   bool OnInitDialog() override;
   // The window is gone: the binding goes with it.

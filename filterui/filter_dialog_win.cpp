@@ -57,6 +57,14 @@ void cFilterDialog::ParameterChanged() {
   if (FilterDialogHooks().batchRefresh) FilterDialogHooks().batchRefresh(*this);
 }
 
+void cFilterDialog::OnOK() {
+  if (cFilterListPanel* panel = FindFilterListPanel()) {
+    panel->OnOK();
+    return;
+  }
+  Window::RunPropertyFocusHook();
+}
+
 void cFilterDialog::OnCancel() {
   if (cFilterListPanel* panel = FindFilterListPanel()) {
     panel->OnCancel();

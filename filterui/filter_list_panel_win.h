@@ -137,6 +137,11 @@ class cFilterListPanel : public Window::cDialog,
   const Painter::cPicture* ShownResult(cRect& area, cPoint& origin) override {
     return m_preview.ShownResult(area, origin);
   }
+  bool ShownArea(cRect& area) override {
+    if (!m_preview.IsPreviewShown()) return false;
+    area = m_preview.GetShownArea();
+    return true;
+  }
   void HidePreview() override { m_preview.HidePreview(); }
   void SetPreviewSource(Morlaven::cMvGraphic* object) override { SetPreviewObject(object); }
   void ApplyFilter() override { OnOK(); }

@@ -104,6 +104,7 @@ void cAtomicFile::RemoveStaleTemporariesIn(std::u16string_view folder) {
 bool cAtomicFile::Open(const char16_t* target) {
   Discard();
   if (target == nullptr || *target == 0) return false;
+  if (Platform::IsReadOnlyFile(target)) return false;
   mTarget = target;
   mFailed = false;
   RemoveStaleTemporaries(mTarget);
@@ -136,7 +137,7 @@ bool cAtomicFile::CloseHandleChecked() {
 bool cAtomicFile::Commit() {
   if (mHandle == kNoHandle) return false;
   const bool written = CloseHandleChecked() && !mFailed;
-  if (!written || !Platform::Rename(mTemporary, mTarget)) {
+  if (!written || Platform::IsReadOnlyFile(mTarget) || !Platform::Rename(mTemporary, mTarget)) {
     Platform::RemoveFile(mTemporary);
     mTemporary.clear();
     return false;
@@ -161,6 +162,8 @@ bool WriteFileAtomic(const char16_t* path, const void* data, std::size_t size) {
   cAtomicFile file;
   return file.Open(path) && file.Write(data, size) && file.Commit();
 }
+
+bool IsReadOnlyFile(const char16_t* path) { return path != nullptr && *path != 0 && Platform::IsReadOnlyFile(path); }
 
 bool ReplaceFileWith(const char16_t* from, const char16_t* to) {
   if (from == nullptr || to == nullptr) return false;

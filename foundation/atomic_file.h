@@ -19,7 +19,8 @@ public:
   // An uncommitted file is discarded: the target stays as it was.
   ~cAtomicFile();
 
-  // Creates the temporary file beside the target. False when it cannot be created.
+  // Creates the temporary file beside the target. False when it cannot be created or
+  // the target is a read-only file.
   bool Open(const char16_t* target);
   // Appends bytes. A failure is remembered: Commit then fails too.
   bool Write(const void* data, std::size_t size);
@@ -59,6 +60,10 @@ private:
 
 // Writes the bytes to path through a cAtomicFile.
 bool WriteFileAtomic(const char16_t* path, const void* data, std::size_t size);
+
+// Whether the path names a file marked read-only. A cAtomicFile never replaces one
+// (Windows refuses to, and Wine would not): the user marked it to be kept.
+bool IsReadOnlyFile(const char16_t* path);
 
 // Renames from over to, replacing an existing file (MoveFileExW / rename).
 bool ReplaceFileWith(const char16_t* from, const char16_t* to);

@@ -16,6 +16,8 @@ bool FlushAndClose(std::intptr_t handle);  // closes even when the flush fails
 void Close(std::intptr_t handle);
 void RemoveFile(const std::u16string& path);
 bool Rename(const std::u16string& from, const std::u16string& to);
+// A file (not a folder) that exists and is marked read-only.
+bool IsReadOnlyFile(const std::u16string& path);
 unsigned long ProcessId();
 // Whether a process with this id runs on this machine (one that exists but may not be
 // inspected counts as running).

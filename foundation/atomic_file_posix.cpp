@@ -47,6 +47,11 @@ bool Rename(const std::u16string& from, const std::u16string& to) {
   return std::rename(NativePath(from.c_str()).c_str(), NativePath(to.c_str()).c_str()) == 0;
 }
 
+bool IsReadOnlyFile(const std::u16string& path) {
+  struct stat st {};
+  return ::stat(NativePath(path.c_str()).c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+}
+
 unsigned long ProcessId() { return static_cast<unsigned long>(::getpid()); }
 
 bool ProcessAlive(unsigned long id) {

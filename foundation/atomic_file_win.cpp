@@ -43,6 +43,12 @@ bool Rename(const std::u16string& from, const std::u16string& to) {
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+bool IsReadOnlyFile(const std::u16string& path) {
+  const DWORD attributes = GetFileAttributesW(AsWchar(path.c_str()));
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+         !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 unsigned long ProcessId() { return GetCurrentProcessId(); }
 
 bool ProcessAlive(unsigned long id) {

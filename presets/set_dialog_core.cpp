@@ -289,6 +289,7 @@ void cPresetSetCore::AddLibraryCategories() {
 }
 
 void cPresetSetCore::LoadCategoryItems() {
+  m_unreadable = false;
   if (m_entries.empty()) return;
   const std::size_t i = m_current >= 0 && std::size_t(m_current) < m_entries.size() ? std::size_t(m_current) : 0;
   const cWideString text = m_entries[i].text;
@@ -331,7 +332,19 @@ void cPresetSetCore::LoadCategoryItems() {
     return;
   }
   m_rememberedName = text;
-  if (LoadCategoryFile(W(U(base) + u"." + ext))) RebuildList();
+  const cWideString path = W(U(base) + u"." + ext);
+  if (LoadCategoryFile(path)) {
+    RebuildList();
+  } else if (FileExists(path.c_str())) {
+    m_unreadable = true;
+    Status(UnreadableMessage());
+  }
+}
+
+cWideString cPresetSetCore::UnreadableMessage() const {
+  cWideString message;
+  message.Format(Text(IDS_PRESET_FILE_NOT_READ).c_str(), GetCategoryFilePath().c_str());
+  return message;
 }
 
 void cPresetSetCore::Reload(bool refill) {
@@ -412,6 +425,11 @@ bool cPresetSetCore::MakeDefaultCategory() {
 
 void cPresetSetCore::AddPreset() {
   if (IsDefaultCategory() || !HasTransfer()) return;
+  // A preset added to a file that does not read could never be written: say why instead.
+  if (m_unreadable) {
+    Ask(QuestionOwner(), UnreadableMessage(), Text(IDS_MORLAVEN), kPromptStyleError);
+    return;
+  }
   // With no category yet, Add makes the default one rather than doing nothing.
   if (GetCurrentCategoryName().IsEmpty() && !MakeDefaultCategory()) return;
   for (std::int64_t k = 1;; ++k) {
@@ -420,7 +438,8 @@ void cPresetSetCore::AddPreset() {
     if (!PresetPrompts().askName || !PresetPrompts().askName(window, ID_ADD_TO_FAVORITES, IDS_FAVORITE_ADD_NAME_, name))
       return;
     if (IsItemNameFree(name)) {
-      AddFromCurrentTool(name);
+      // Written at once, so that a stop before the next category switch loses nothing.
+      if (AddFromCurrentTool(name)) SaveLoadedUserCategory();
       return;
     }
     Ask(QuestionOwner(), Text(IDD_FAVORITE_ALREADY_ADDED_NAME), Text(IDS_MORLAVEN), kPromptStyleOK);
@@ -431,7 +450,7 @@ void cPresetSetCore::ReplacePreset() {
   if (IsDefaultCategory()) return;
   const std::int64_t current = ListCurrent();
   if (current < 0 || current >= ItemCount()) return;
-  ReplaceItem(current, ItemName(current));
+  if (ReplaceItem(current, ItemName(current))) SaveLoadedUserCategory();
 }
 
 void cPresetSetCore::DeletePresets() {
@@ -456,6 +475,7 @@ void cPresetSetCore::DeletePresets() {
   }
   const std::int64_t next = CurrentAfterDelete(d, ItemCount());
   if (next != ListCurrent()) ListSetCurrent(next);
+  SaveLoadedUserCategory();
   ButtonsChanged();
 }
 

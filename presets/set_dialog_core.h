@@ -219,13 +219,20 @@ class cPresetSetCore {
   void RefillCategories();
   void AddCategoryFiles(std::int32_t kind, const Container::cWideString& pattern);
   void AddLibraryCategories();
+  // A user or default file that exists but does not read (damaged, cut short, another
+  // kind's) shows IDS_PRESET_FILE_NOT_READ in the status bar and is left as it is; Add then
+  // shows that message in a box instead of taking a preset that could not be kept.
   void LoadCategoryItems();
+  bool IsCategoryUnreadable() const { return m_unreadable; }
+  Container::cWideString UnreadableMessage() const;
   void Reload(bool refill);
   void OnCategoryChanged();
   // The entry to make current (the combo box's selection), then OnCategoryChanged.
   void SetCurrentCategory(std::int64_t index);
 
   // ---- preset commands
+  // Add, Replace and Delete write the loaded user category's file at once (a failed write
+  // shows IDS_STATUS_SAVE_FAIL; the presets stay in memory).
   // Add with no category at all first makes the user category IDS_PRESET_DEFAULT_CATEGORY
   // ("My Presets"); a category that cannot be made is reported in a message box.
   void AddPreset();
@@ -321,6 +328,7 @@ class cPresetSetCore {
   std::int64_t m_listCurrent = -1;
   std::vector<std::int64_t> m_listSelected;
   bool m_reportedConversion = false;
+  bool m_unreadable = false;
 };
 
 // A category file with no presets, written directly: style "mvs\0", version 1, count 0;

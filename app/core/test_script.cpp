@@ -260,10 +260,10 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
       step.kind = TestStep::SwitchTrace;
       const std::u16string_view args = Trim(rest);
       const std::size_t gap = args.find(u' ');
-      const std::u16string_view timed = gap == std::u16string_view::npos ? u"" : Trim(args.substr(gap + 1));
-      step.x = timed == u"timed" ? 1 : 0;
+      const std::u16string_view how = gap == std::u16string_view::npos ? u"" : Trim(args.substr(gap + 1));
+      step.x = how == u"timed" ? 1 : how == u"bare" ? 2 : 0;
       ok = Number(args.substr(0, gap), step.value) && step.value > 0 && step.value <= 200 &&
-           (timed.empty() || step.x == 1);
+           (how.empty() || step.x != 0);
     } else if (word == u"memory") {
       step.kind = TestStep::Memory;
       ok = Number(rest, step.value);

@@ -155,7 +155,11 @@
 //                    press to the end of the last message that painted (not of the pass
 //                    that handled it, which may go on with a tool tip's timer), and
 //                    "switchtrace-paint-pretranslate-sent", the messages sent while the
-//                    program pre-translated the paints and timers taken, all switches
+//                    program pre-translated the paints and timers taken, all switches;
+//                    `switchtrace <count> bare` installs no hooks (each message sent
+//                    costs Wine a server call while one is installed): the times only,
+//                    a switch's paints being the WM_PAINT taken from the queue outside
+//                    the shared tool tip, no paint, sent or erase counts
 //   clicktrace <x> <y> [timed]
 //                    a real left click at the point of the aimed area (as "mouse"), then
 //                    the messages until nothing has waited for 100 ms: the log gets the

@@ -24,6 +24,7 @@
 #include "editor/doc.h"
 #include "editor/doc_host.h"
 #include "editor/doc_limits.h"
+#include "editor/image_close_dialog.h"
 #include "editor/scene_frame.h"
 #include "editor/scene_frame_host.h"
 #include "editor/tools/crop_tool.h"
@@ -172,6 +173,11 @@ class cProgramDocHost : public cMvDocHost {
     cMvApp* app = GetMvApp();
     return MessageBoxW(m_frame.GetHandle(), AsWchar(text ? text : u""),
                        AsWchar(app ? app->GetProductKeyName().c_str() : u""), type);
+  }
+  // Owned by the main window, so the question stays above it and nothing else takes
+  // input until it is answered.
+  std::int32_t AskCloseQuestion(const char16_t* text, bool showAllButtons, bool& yesToAll, bool& noToAll) override {
+    return RunImageCloseDialog(text, showAllButtons, yesToAll, noToAll, &GetCloseState(), &m_frame);
   }
   bool DestroyViewFrame(Pattern::cView& view) override {
     HWND client = m_frame.GetClient().GetHandle();

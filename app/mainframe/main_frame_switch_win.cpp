@@ -8,6 +8,7 @@
 #include "app/mainframe/core/tool_switch.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
+#include "app/tool_panels.h"
 #include "app/view_frame_wiring.h"
 #include "editor/doc.h"
 #include "editor/scene_frame.h"
@@ -213,6 +214,7 @@ void cMainFrame::RegisterToolCommands() {
   }, nullptr);
   m_commands.Register(ID_FILTER_LIST, [this](std::uint32_t, std::uint32_t, W*) {
     ShowFilterListPage();
+    FocusProgramFilterList();
     return true;
   }, nullptr);
   m_commands.Register(ID_COLOR_PICK, [this](std::uint32_t, std::uint32_t, W*) {

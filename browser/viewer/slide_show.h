@@ -66,6 +66,8 @@ class cSlideShowWindow : public cMvPictureView, private SlideShow::cPlayerHost {
   cThumbnailDialog& GetNavigator() { return m_navigator; }
   // The file Edit (1184) asked to open once the show has ended; empty otherwise.
   const Container::cWideString& GetEditPath() const { return m_editPath; }
+  // Why the start path gave no picture (None when it did, or was never tried).
+  PictureFile::PictureError GetStartError() const { return m_startError; }
   bool IsEnding() const { return m_ending; }
   Painter::cPicture& CurrentPicture() override { return m_picture; }
   // The clock of the fades (GetTickCount when empty).
@@ -91,6 +93,7 @@ class cSlideShowWindow : public cMvPictureView, private SlideShow::cPlayerHost {
   void EndLoop();
 
   Container::cWideString m_startPath;
+  PictureFile::PictureError m_startError = PictureFile::PictureError::None;
   cAcceleratorTable m_shortcuts;
   cThumbnailDialog m_navigator;
   cRect m_navigatorFrame;

@@ -97,9 +97,14 @@ Window::LResult cSlideShowWindow::OnCreate(tagCREATESTRUCTW* create) {
   const DWORD length = GetCurrentDirectoryW(MAX_PATH, folder);
   const Container::cWideString current(length > 0 && length < MAX_PATH ? reinterpret_cast<const char16_t*>(folder)
                                                                         : u"");
-  if (!SlideShow::StartFileList(m_files, m_startPath, current,
-                                [this](const Container::cWideString& p) { return LoadFile(p); }))
-    return -1;
+  // The start file's failure is kept for the message: opening it again to learn why
+  // would read a damaged file twice.
+  const auto load = [this](const Container::cWideString& p) {
+    const bool loaded = LoadFile(p);
+    if (p == m_startPath) m_startError = loaded ? PictureFile::PictureError::None : Cache().lastError;
+    return loaded;
+  };
+  if (!SlideShow::StartFileList(m_files, m_startPath, current, load)) return -1;
   if (m_toolBar.Create(this)) {
     const std::int32_t opacity = std::int32_t(std::min<std::uint64_t>(s.toolBarOpacity, 255));
     m_toolBar.SetLayeredAlpha(s.toolBarAlwaysShow ? opacity : 0);
@@ -550,7 +555,7 @@ Container::cWideString RunSlideShowWindow(const Container::cWideString& startPat
   Window::cWindow* owner = ViewerHooks().mainWindow ? ViewerHooks().mainWindow() : nullptr;
   cSlideShowWindow show;
   if (!show.CreateShow(startPath, owner)) {
-    if (ViewerHooks().startFailed) ViewerHooks().startFailed(startPath);
+    if (ViewerHooks().startFailed) ViewerHooks().startFailed(startPath, show.GetStartError());
     return startPath;
   }
   show.RunModalLoop();

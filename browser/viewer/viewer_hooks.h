@@ -9,6 +9,9 @@
 #include "foundation/wide_string.h"
 
 struct cProgramSettings;
+namespace PictureFile {
+enum class PictureError;
+}
 namespace Window {
 class cWindow;
 class cIconInfoSet;
@@ -33,8 +36,9 @@ struct cViewerHooks {
   std::function<bool(const char16_t* path, std::int32_t style)> setWallpaper;
   // Runs inside the show's message loop once it has started (the test build's script).
   std::function<void()> loopStarted;
-  // Told the start path when the show could not start (no picture to show).
-  std::function<void(const Container::cWideString& startPath)> startFailed;
+  // Told the start path when the show could not start (no picture to show), and why its
+  // file gave none (None when it was not tried: a folder, an empty path).
+  std::function<void(const Container::cWideString& startPath, PictureFile::PictureError why)> startFailed;
 };
 cViewerHooks& ViewerHooks();
 

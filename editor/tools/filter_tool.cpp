@@ -453,6 +453,7 @@ bool cFilterTool::LayShownPreview(Painter::cCanvas& target, Morlaven::cMvObject&
   const Painter::cPicture& work = doc->GetStrokePicture();
   if (!graphic || work.IsEmpty()) return false;
   const cRect whole{0, 0, work.width, work.height};
+  if (dynamic_cast<Morlaven::cMvBackground*>(&object)) return LayBackgroundPreview(target, object, overZeros);
   if (overZeros) {
     // The lays below cover the work picture's rectangle: the clip must lie in it.
     const cRect& clip = target.clip;
@@ -488,6 +489,32 @@ bool cFilterTool::LayShownPreview(Painter::cCanvas& target, Morlaven::cMvObject&
     if (!RectIsEmpty(part)) lay({part.left, part.top}, work, part);
   lay({area.left, area.top}, *result,
       {area.left - origin.x, area.top - origin.y, area.right - origin.x, area.bottom - origin.y});
+  return true;
+}
+
+bool cFilterTool::LayBackgroundPreview(Painter::cCanvas& target, Morlaven::cMvObject& object, bool overZeros) {
+  // The background replaces what lies under it, alpha and all (a twirl leaves alpha 254),
+  // and so does OK's result: the preview is copied over the background's own picture,
+  // not blended over the screen's last pixels.
+  cRect shown;
+  if (overZeros || !target.picture || !g_site->ShownArea(shown)) return false;
+  const Painter::cPicture& work = GetDocument()->GetStrokePicture();
+  cTool::DrawObject(target, object);
+  auto copy = [&](const Painter::cPicture& picture, cPoint origin, cRect area) {
+    RectIntersectInPlace(area, target.clip);
+    RectIntersectInPlace(area, {origin.x, origin.y, origin.x + picture.width, origin.y + picture.height});
+    if (RectIsEmpty(area)) return;
+    cMatrix3 at = cMatrix3::Identity();
+    at.m[6] = float(area.left), at.m[7] = float(area.top);
+    target.CopyTransformed(at, picture, {area.left - origin.x, area.top - origin.y, area.right - origin.x,
+                                         area.bottom - origin.y}, 0);
+  };
+  cRect area;
+  cPoint origin;
+  if (const Painter::cPicture* result = g_site->ShownResult(area, origin))
+    copy(*result, origin, area);
+  else
+    copy(work, {0, 0}, shown);
   return true;
 }
 

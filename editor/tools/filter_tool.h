@@ -201,6 +201,9 @@ class cFilterTool : public cTool {
   // with nothing written, when the object is not shown so or, over zeros, when
   // the lay cannot cover the clip.
   bool LayShownPreview(Painter::cCanvas& target, Morlaven::cMvObject& object, bool overZeros);
+  // The background's preview: copied, as the background itself is, over its own pixels;
+  // false over zeros or while nothing is shown.
+  bool LayBackgroundPreview(Painter::cCanvas& target, Morlaven::cMvObject& object, bool overZeros);
 
   cMotionBlurFilterTool m_motion;
   cZoomBlurFilterTool m_zoom;

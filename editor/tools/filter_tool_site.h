@@ -31,6 +31,9 @@ class cFilterToolSite {
   // the stroke work picture, which holds zeros there, with `origin` the canvas
   // point of its top-left pixel; null when the work picture holds the whole preview.
   virtual const Painter::cPicture* ShownResult(cRect& area, cPoint& origin) { return nullptr; }
+  // While shown: the canvas rectangle where the preview's pixels replace the object's
+  // own (outside it the work picture holds zeros or the unfiltered source); false when none.
+  virtual bool ShownArea(cRect& area) { return false; }
   // The preview-shown flag cleared (nothing is applied).
   virtual void HidePreview() = 0;
   // The object the preview is made from.

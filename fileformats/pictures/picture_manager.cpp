@@ -25,19 +25,27 @@ bool SamePath(const std::u16string& a, const char16_t* b) {
 
 // A JPEG decodes upright straight into Argb32 (no 24-bit picture to convert and turn
 // afterwards), into the spare's pages when they fit; any other file as its reader
-// gives it. A file refused before its pixels leaves the spare as it was.
+// gives it. A file refused before its pixels leaves the spare as it was. `error` says
+// why a load failed.
 bool LoadEntry(cPictureFileFactory& factory, cPictureManager::cEntry& entry, const char16_t* path,
-               Painter::cPicture& spare) {
+               Painter::cPicture& spare, PictureError* error = nullptr) {
   std::unique_ptr<cPictureFile> file = factory.CreateFile(path);
-  if (!file) return false;
+  if (!file) {
+    if (error) *error = PictureError::BadFormat;
+    return false;
+  }
+  bool loaded = false;
   if (auto* jpeg = dynamic_cast<cJpegFile*>(file.get())) {
     entry.upright = true;
     entry.picture.TransferFrom(spare);
-    if (jpeg->LoadUpright(entry.picture, path)) return true;
-    spare.TransferFrom(entry.picture);
-    return false;
+    loaded = jpeg->LoadUpright(entry.picture, path);
+    if (!loaded) spare.TransferFrom(entry.picture);
+  } else {
+    loaded = file->Load(entry.picture, path);
   }
-  return file->Load(entry.picture, path);
+  // A reader that failed without saying why could not read the file.
+  if (error) *error = loaded ? PictureError::None : file->error == PictureError::None ? PictureError::CannotOpen : file->error;
+  return loaded;
 }
 
 }  // namespace
@@ -118,13 +126,14 @@ void cPictureManager::SetUp(cPictureFileFactory* applicationFactory) {
 
 Painter::cPicture* cPictureManager::Acquire(const char16_t* path) {
   CollectReadAhead(path);
+  lastError = PictureError::None;
   for (auto it = entries.rbegin(); it != entries.rend(); ++it)
     if (SamePath((*it)->path, path)) {
       ++(*it)->uses;
       return &(*it)->picture;
     }
   auto entry = std::make_unique<cEntry>();
-  if (!LoadEntry(*loadFactory, *entry, path, m_spare)) {
+  if (!LoadEntry(*loadFactory, *entry, path, m_spare, &lastError)) {
     FreeEntry(entry);
     return nullptr;
   }

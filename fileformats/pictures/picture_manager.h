@@ -27,7 +27,8 @@ class cPictureManager {
   virtual ~cPictureManager();
 
   // The cached picture of the path (uses + 1), or a fresh load through
-  // loadFactory (uses 1, then Trim). Null when the file cannot be loaded.
+  // loadFactory (uses 1, then Trim). Null when the file cannot be loaded; lastError
+  // then says why.
   Painter::cPicture* Acquire(const char16_t* path);
   // Lowers the uses of the entry holding the picture, then Trim.
   void Release(const Painter::cPicture* picture);
@@ -62,6 +63,9 @@ class cPictureManager {
   void SetUp(cPictureFileFactory* applicationFactory);
 
   cPictureFileFactory* loadFactory = nullptr;  // not owned
+  // Why the last Acquire or Take found no picture: the reader's error, BadFormat when
+  // no reader takes the file; None after one that did.
+  PictureError lastError = PictureError::None;
   std::unique_ptr<cPictureFileFactory> ownFactory;
   std::vector<std::unique_ptr<cEntry>> entries;  // oldest first
   std::uint64_t byteLimit = 0;

@@ -50,9 +50,12 @@ void DrawShapeSample(Painter::cPicture& picture, const Morlaven::cMvStockShape& 
   if (kind >= 0) shape.shapeKind = kind;
   if (widthCap > 0 && shape.stroke.width > widthCap) shape.stroke.width = widthCap;
   shape.SetSize(side, side);
+  // The tool's template stands where the last shape was drawn: the copy is placed anew,
+  // or the sample leaves the view by that much.
+  shape.SetPosition(x, y);
   shape.RenderShape();
   Painter::cCanvas canvas(picture);
-  shape.Draw(canvas, cMatrix3::Translation(float(x), float(y)));
+  shape.Draw(canvas, cMatrix3::Identity());
 }
 
 void DrawStraightLine(Painter::cPicture& picture, const Painter::cStrokeStyle& style, cPointF from, cPointF to) {

@@ -34,6 +34,8 @@ class cToolColorDialog : public cToolPage {
   bool OnNotify(tagNMHDR* header, Window::LResult* result) override;
   void OnOK() override;
   bool OnInitDialog() override;
+  // The labels lie on the tab's page, which the flat tab fills lighter than the face.
+  bool DrawChildBackground(GDI::cDC* dc, Window::cWindow* child) override;
 
   // The page as a child of parent (a panel bar, the tool panel), or as a hidden pop-up
   // owned by it; false when no window was made.

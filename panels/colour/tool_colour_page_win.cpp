@@ -267,6 +267,7 @@ bool cToolColorDialog::OnInitDialog() {
   const cRect z{0, 0, 10, 10};
   auto label = [&](int i) {
     m_labels[i].CreateControl(0, Text(kLabelIds[i]), WS_CHILD | WS_VISIBLE, z, this, std::uint32_t(kLabelIds[i]), false);
+    m_labels[i].SetParentBackground(true);
   };
   auto number = [&](int i) {
     m_boxes[i].CreateChildControl(WS_EX_CLIENTEDGE, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_RIGHT | ES_AUTOHSCROLL, 0, z,
@@ -308,6 +309,25 @@ bool cToolColorDialog::OnInitDialog() {
   m_updating = false;
   SetColor(ColourHost().currentBrushColor ? ColourHost().currentBrushColor() : 0xFF000000u);
   ShowTabPage();
+  return true;
+}
+
+bool cToolColorDialog::DrawChildBackground(GDI::cDC* dc, Window::cWindow* child) {
+  if (!dc || !child || !child->GetHandle() || !m_tabs.GetHandle() || !IsWindowVisible(m_tabs.GetHandle())) return false;
+  Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
+  if (!skin) return false;
+  RECT tab{}, own{};
+  GetWindowRect(m_tabs.GetHandle(), &tab);
+  GetWindowRect(child->GetHandle(), &own);
+  RECT common{};
+  if (!IntersectRect(&common, &tab, &own) || !EqualRect(&common, &own)) return false;
+  const bool flat = (GetWindowLongPtrW(m_tabs.GetHandle(), GWL_STYLE) & Window::kTabFlatStyle) != 0;
+  RECT client{};
+  GetClientRect(child->GetHandle(), &client);
+  const COLORREF colour = GDI::ToColorRef(skin->GetColor(flat ? Skin::FaceLightColor : Skin::FaceColor));
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc->hdc, &client, brush);
+  DeleteObject(brush);
   return true;
 }
 

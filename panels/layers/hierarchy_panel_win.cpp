@@ -92,7 +92,15 @@ void cHierarchyPanel::OnSize(std::uint32_t type, int width, int height) {
   // and only a panel shorter than the two together cuts them at its foot.
   const std::int32_t barTop = std::max(top, height - barHeight);
   if (m_buttons.GetHandle()) MoveWindow(m_buttons.GetHandle(), 0, barTop, width, barHeight, TRUE);
-  if (m_tree.GetHandle()) MoveWindow(m_tree.GetHandle(), 0, top, width, barTop - top, TRUE);
+  if (!m_tree.GetHandle()) return;
+  RECT before{};
+  GetClientRect(m_tree.GetHandle(), &before);
+  MoveWindow(m_tree.GetHandle(), 0, top, width, barTop - top, TRUE);
+  // A list that shrank keeps the current layer's row in sight, as a new selection does;
+  // else panels shown above could leave only the document row and a sliver of it.
+  if (barTop - top < before.bottom)
+    if (cMvDoc* doc = m_tree.GetDocument(); doc && !doc->GetSelection().empty())
+      m_tree.EnsureVisible(doc->GetSelection().back());
 }
 
 void cHierarchyPanel::EnableValueControls(bool on) {

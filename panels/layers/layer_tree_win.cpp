@@ -164,6 +164,9 @@ void cMvTreeView::RecalcLayout() {
   const std::int32_t height = std::max(ContentHeight(), GetViewRect().Height());
   UpdateScrollArea(cRect(0, 0, width, height), cRect(0, 0, width, height), cPoint{10, 10});
   SyncGeometry();
+  // The base places the own scroll bars: without it a bar keeps the height it was made
+  // with, and in a list that shrank its lower arrow lies out of sight.
+  cTreeBaseWindow::RecalcLayout();
 }
 
 void cMvTreeView::OnSize(std::uint32_t type, int width, int height) {

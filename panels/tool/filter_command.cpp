@@ -22,6 +22,7 @@ bool RunFilterCommand(cMvDoc* document, std::int32_t index, cFilterCommandSite& 
   if (entry.hasDialog) {
     site.SelectInFilterList(index);
     if (!site.FilterListVisible()) site.ChangeTool(ID_FILTER_LIST);
+    site.FocusFilterList();
     return false;
   }
   if (!entry.filter) return false;

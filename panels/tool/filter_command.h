@@ -23,6 +23,8 @@ class cFilterCommandSite {
   virtual void SelectInFilterList(std::int32_t index) = 0;
   virtual bool FilterListVisible() = 0;
   virtual void ChangeTool(std::int32_t toolId) = 0;
+  // The keyboard focus goes to the filter list, from where Tab reaches the page.
+  virtual void FocusFilterList() {}
 };
 
 // Index 0..67 is a filter of the table; anything else does nothing. With a failing

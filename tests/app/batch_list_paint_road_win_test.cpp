@@ -26,10 +26,8 @@ TEST(BatchListPaintRoad, TheBatchWindowsListIsPaintedWhenTheWindowOpens) {
   ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", u"", process));
   const cProgramEnd end{process};
   ASSERT_TRUE(WaitForWhere(process, folder).complete);
-  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  HWND main = MainWindowInFront(process.dwProcessId);
   ASSERT_TRUE(main);
-  SetForegroundWindow(main);
-  Sleep(300);
 
   // Window > Batch Process: Home, Browse, View, Edit, then the batch window.
   WindowMenuKeys({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});

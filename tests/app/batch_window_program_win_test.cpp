@@ -17,6 +17,7 @@
 #include "app/screen_program_win.h"
 #include "app/test_program_win.h"
 #include "foundation/scratch_folder.h"
+#include "foundation/utf.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -136,6 +137,54 @@ TEST(BatchWindowProgram, TheLastFeatureIsThereToClick) {
     sub = sub || line.find("\"Sub-folder:\"") != std::string::npos;
   }
   EXPECT_TRUE(same && sub) << "Output was not chosen";
+}
+
+// A layout stored with the feature bar shorter than its list (by an older program, or a
+// splitter dragged up) comes back with the nine features whole, in Korean and maximised as
+// in English: the list is not cut to a few rows with the column's free room below it.
+TEST(BatchWindowProgram, AStoredShortFeatureBarComesBackWhole) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::string open = "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\npump\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, open + "quit\n", u"", process, false, L"/language:Korean"));
+  ASSERT_TRUE(TestProgram::WaitForEnd(process, 120000));
+  // The stored feature bar (and its column) made 60 pixels tall, three rows and a bit; the
+  // main window maximised.
+  std::string bytes = cScratchFolder::ReadBytes(folder.File("MorlavenProConfig.asl"));
+  if (bytes.size() >= 2 && std::uint8_t(bytes[0]) == 0xFF && std::uint8_t(bytes[1]) == 0xFE) bytes.erase(0, 2);
+  std::u16string units(bytes.size() / 2, u'\0');
+  for (std::size_t i = 0; i < units.size(); ++i)
+    units[i] = char16_t(std::uint8_t(bytes[2 * i]) | std::uint8_t(bytes[2 * i + 1]) << 8);
+  std::string config = Utf16ToUtf8(units);
+  const std::size_t id = config.find("id = " + std::to_string(ID_VIEW_BATCH_FEATURES) + ",");
+  ASSERT_NE(id, std::string::npos) << "the feature bar is not in the stored layout";
+  const std::size_t dock = config.rfind("DockSize = \"", id), size = config.find("Size = \"", id);
+  ASSERT_NE(dock, std::string::npos);
+  ASSERT_NE(size, std::string::npos);
+  for (const std::size_t at : {size, dock}) {
+    const std::size_t comma = config.find(',', at), quote = config.find('"', comma);
+    config.replace(comma + 1, quote - comma - 1, "60");
+  }
+  const std::size_t show = config.find("ShowCmd = ");
+  ASSERT_NE(show, std::string::npos);
+  config.replace(show, config.find(',', show) - show, "ShowCmd = 3");
+  folder.Write("MorlavenProConfig.asl", Utf16LeBytes(Utf8ToUtf16(config)));
+  // Rows of 17 pixels: the ninth row's middle.
+  ASSERT_TRUE(TestProgram::Start(folder,
+                                 open + "aim id " + std::to_string(IDD_BATCH_FEATURE) + "\nshot features\nmouse click 30 " +
+                                     std::to_string(8 + 17 * 8) + "\nwait 500\npump\ntexts\nquit\n",
+                                 u"", process, false, L"/language:Korean"));
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+  const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  const ScreenCheck::cShot features = ScreenCheck::LoadShot(log, "features");
+  ASSERT_TRUE(features.loaded);
+  EXPECT_GE(features.Height(), 8 + 17 * 9) << "the stored short bar cuts the list";
+  // The output section's "Same Folder" (같은 폴더) is on show: the ninth row was there to click.
+  bool same = false;
+  for (const std::string& line : ScreenCheck::LinesStarting(log, "w "))
+    same = same || line.find("\"" + Utf16ToUtf8(u"\uAC19\uC740 \uD3F4\uB354") + "\"") != std::string::npos;
+  EXPECT_TRUE(same) << "Output was not chosen";
 }
 
 // The top edge of the first row's icon below the list's header, in screen pixels: below

@@ -21,28 +21,6 @@ using namespace ScreenProgram;
 
 constexpr int kPathBox = 41021;
 
-// Types the text with real keys, Shift held where the layout needs it.
-void TypeText(const std::wstring& text) {
-  for (wchar_t c : text) {
-    const SHORT vk = VkKeyScanW(c);
-    const bool shift = (vk & 0x100) != 0;
-    if (shift) KeyEvent(VK_SHIFT, true);
-    KeyEvent(WORD(vk & 0xFF), true);
-    KeyEvent(WORD(vk & 0xFF), false);
-    if (shift) KeyEvent(VK_SHIFT, false);
-    Sleep(15);
-  }
-}
-
-// A shown message box of the process, waiting up to `ms`; null when none.
-HWND WaitForMessageBox(DWORD processId, int ms) {
-  for (int waited = 0; waited <= ms; waited += 100) {
-    if (HWND box = TopWindow(processId, L"#32770")) return box;
-    Sleep(100);
-  }
-  return nullptr;
-}
-
 // The text of the message box's message (its static of id 0xFFFF).
 std::wstring MessageText(HWND box) {
   HWND text = GetDlgItem(box, 0xFFFF);
@@ -73,7 +51,7 @@ TEST(BrowsePathRoad, AMissingFolderTypedIntoThePathBoxIsReportedAndKeptToMend) {
   auto typeInto = [&](const std::wstring& path) {
     Click((place.left + place.right) / 2, (place.top + place.bottom) / 2, 200);
     Key('A', true, 100);
-    TypeText(path);
+    TypeWithKeys(path);
     Key(VK_RETURN, false, 1500);
   };
 
@@ -103,7 +81,7 @@ TEST(BrowsePathRoad, AMissingFolderTypedIntoThePathBoxIsReportedAndKeptToMend) {
   EXPECT_EQ(HIWORD(selection), missing.size());
 
   // Mended by typing over the selection: the folder that exists is shown.
-  TypeText(pics + L"\\there\\");
+  TypeWithKeys(pics + L"\\there\\");
   Key(VK_RETURN, false, 1500);
   EXPECT_FALSE(WaitForMessageBox(process.dwProcessId, 500)) << "the mended path was refused";
   EXPECT_EQ(TextOf(box), pics + L"\\there");
@@ -124,10 +102,8 @@ TEST(BrowsePathRoad, TheBrowserOpensOnTheFolderOfTheViewedPicture) {
   ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", photo, process, true));
   const cProgramEnd end{process};
   ASSERT_TRUE(WaitForWhere(process, folder).complete);
-  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  HWND main = MainWindowInFront(process.dwProcessId);
   ASSERT_TRUE(main);
-  SetForegroundWindow(main);
-  Sleep(300);
 
   // Window > Browse: Home, then Browse.
   WindowMenuKeys({VK_DOWN, VK_RETURN});

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "fileformats/exif/exif_info.h"
 #include "fileformats/pictures/jpeg_file.h"
 #include "foundation/scratch_folder.h"
+#include "foundation/utf.h"
 #include "raster/picture.h"
 #include "resources/resource_ids.h"
 
@@ -545,7 +547,8 @@ TEST(BrowserRoad, PathBoxRefreshInfoDeleteDatesAndRenameInTheBrowseWindow) {
   // The details view's rows.
   script << "post " << ID_BROWSE_VIEW_LIST << "\nidle\npump\nwait 300\naim id " << IDC_FILE_LIST
          << "\nmouse move 6 -6\nwait 200\nshot rows\n";
-  // 3: F2 on name.png, "gr:een" and Return: the message, then the rename box again.
+  // 3: F2 on name.png, "gr:een" typed over the name (the extension stays) and Return: the
+  // message, then the rename box again.
   script << "cancel\nlistfocus " << Narrow(Windows(folder.File("b/name.png")))
          << "\nidle\ntap 113\nwait 300\ntype gr:een\ntap 13\nwait 1500\npump\ntexts\ndump state\ntap 27\nwait 300\n"
          << "quit\n";
@@ -648,14 +651,15 @@ TEST(BrowserRoad, PathBoxRefreshInfoDeleteDatesAndRenameInTheBrowseWindow) {
     EXPECT_GE(checked, 1);
   }
 
-  // The refusal was told, the rename box came back with the typed name, the file kept its.
+  // The refusal was told, the rename box came back with the name as typed (before the
+  // kept extension), the file kept its.
   bool told = false;
   for (const std::string& w : states[3].windows) told = told || w.find("cannot hold") != std::string::npos;
   EXPECT_TRUE(told) << ::testing::PrintToString(states[3].windows);
   bool boxAgain = false;
   for (const std::string& line : log)
-    boxAgain = boxAgain || (ScreenCheck::StartsWith(line, "w ") && line.size() > 8 &&
-                            line.substr(line.size() - 8) == "\"gr:een\"");
+    boxAgain = boxAgain || (ScreenCheck::StartsWith(line, "w ") && line.size() > 12 &&
+                            line.substr(line.size() - 12) == "\"gr:een.png\"");
   EXPECT_TRUE(boxAgain);
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "b" / "name.png"));
 }
@@ -688,4 +692,159 @@ TEST(BrowserRoad, AFilesMenuOffersRenameOnce) {
   EXPECT_EQ(std::count(items.begin(), items.end(), "Rename"), 1) << menus[0];
   // The shell's other file commands are still offered.
   EXPECT_NE(std::find(items.begin(), items.end(), "Copy"), items.end()) << menus[0];
+}
+
+// A red picture made current by a key shows in the thumbnail panel and the status bar;
+// another folder then typed in the path box has no current file, so neither may go on
+// showing the red one, nor the information panel its size.
+TEST(BrowserRoad, AnotherFolderLeavesNothingOfTheLastOnesFileShown) {
+  constexpr int kPathBoxId = 41021;
+  constexpr int kPreviewId = 1901;
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "a");
+  std::filesystem::create_directories(folder.Path() / "b");
+  ASSERT_FALSE(TestProgram::SavePhoto(folder, "a/red1.png", 90, 60, 0xFFE02020u).empty());
+  ASSERT_FALSE(TestProgram::SavePhoto(folder, "a/red2.png", 90, 60, 0xFFE02020u).empty());
+  ASSERT_FALSE(TestProgram::SavePhoto(folder, "b/blue.png", 90, 60, 0xFF2040E0u).empty());
+  std::ostringstream script;
+  script << "idle\npost " << ID_WINDOW_BROWSE << "\nidle\nlistfocus " << Narrow(Windows(folder.File("a/red1.png")))
+         << "\ntap " << VK_RIGHT << "\nidle\npump\nwait 1500\naim id " << kPreviewId << "\nshot preview-a\naim bar "
+         << ID_VIEW_HIERARCHY << "\nshot info-a\ndump state\n";
+  script << "aim id " << kPathBoxId << "\nmouse click 40 6\ntap 65 ctrl\ntype " << Narrow(Windows(folder.File("b")))
+         << "\ntap 13\nidle\npump\nwait 1500\naim id " << kPreviewId << "\nshot preview-b\naim bar "
+         << ID_VIEW_HIERARCHY << "\nshot info-b\ndump state\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script.str(), u"", process));
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+  const std::string bytes = cScratchFolder::ReadBytes(TestProgram::LogOf(folder));
+  const std::vector<cState> states = ReadStates(bytes);
+  const std::vector<std::string> log = ScreenCheck::Lines(bytes);
+  ASSERT_EQ(states.size(), 2u) << ::testing::PrintToString(log);
+  EXPECT_TRUE(ScreenCheck::LinesStarting(log, "aim").empty()) << ::testing::PrintToString(log);
+  auto reds = [&](const std::string& name) {
+    const ScreenCheck::cShot shot = ScreenCheck::LoadShot(log, name);
+    EXPECT_TRUE(shot.loaded) << name;
+    int n = 0;
+    for (int y = 0; y < shot.Height(); ++y)
+      for (int x = 0; x < shot.Width(); ++x) n += ScreenCheck::Near(shot.At(x, y), 0xE02020, 40);
+    return n;
+  };
+  // Ink inside the information panel, below its caption and header.
+  auto info = [&](const std::string& name) {
+    const ScreenCheck::cShot shot = ScreenCheck::LoadShot(log, name);
+    EXPECT_TRUE(shot.loaded) << name;
+    int ink = 0;
+    for (int y = 45; y < std::min(110, shot.Height()); ++y)
+      for (int x = 4; x < shot.Width() - 4; ++x) ink += ScreenCheck::Near(shot.At(x, y), 0xFFFFFF, 60) ? 0 : 1;
+    return ink;
+  };
+  // In the first folder the red file shows (the road's own check that it is seen).
+  ASSERT_GT(reds("preview-a"), 500) << "the thumbnail panel did not show the red picture";
+  ASSERT_NE(states[0].status.find("red2.png"), std::string::npos) << states[0].status;
+  ASSERT_GT(info("info-a"), 60) << "the information panel is empty for the red picture";
+  // The other folder is shown, and nothing of the red file is left.
+  EXPECT_NE(states[1].list.find("[" + Narrow(Windows(folder.File("b"))) + "]"), std::string::npos) << states[1].list;
+  EXPECT_LT(reds("preview-b"), 20) << "the thumbnail panel still shows the last folder's file";
+  EXPECT_EQ(states[1].status.find("red2.png"), std::string::npos) << states[1].status;
+  EXPECT_LT(info("info-b"), 20) << "the information panel still shows the last folder's file";
+}
+
+// F2 on a picture of the browse list and a new name typed over the old one, as a user
+// renames: the file keeps its extension (so it stays a picture, and in the list), for a
+// Latin name and for a Korean one.
+TEST(BrowserRoad, ANameTypedOverARenamedPictureKeepsItsExtension) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::filesystem::path b = folder.Path() / "b";
+  std::filesystem::create_directories(b);
+  const std::u16string red = u"\uBE68\uAC15";   // the Korean for red
+  const std::u16string blue = u"\uD30C\uB791";  // and for blue
+  ASSERT_FALSE(TestProgram::SavePhoto(folder, "b/name.png", 40, 30).empty());
+  ASSERT_FALSE(TestProgram::SavePhoto(folder, "b/red.png", 40, 30, 0xFFE02020u).empty());
+  std::filesystem::rename(b / "red.png", b / (red + u".png"));
+  // UTF-8 with its mark: the Korean names of the script read as typed.
+  std::ostringstream script;
+  script << "\xEF\xBB\xBFidle\npost " << ID_WINDOW_BROWSE << "\nidle\n";
+  const std::pair<std::u16string, std::u16string> renames[] = {{u"name.png", u"renamed"}, {red + u".png", blue}};
+  for (const auto& [file, typed] : renames)
+    script << "listfocus " << Utf16ToUtf8(Windows((b / file).u16string())) << "\nidle\ntap 113\nwait 300\ntype "
+           << Utf16ToUtf8(typed) << "\ntap 13\nwait 1500\npump\n";
+  script << "quit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script.str(), u"", process));
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+  EXPECT_TRUE(std::filesystem::exists(b / "renamed.png")) << "the typed name lost the extension";
+  EXPECT_FALSE(std::filesystem::exists(b / "renamed"));
+  EXPECT_FALSE(std::filesystem::exists(b / "name.png"));
+  EXPECT_TRUE(std::filesystem::exists(b / (blue + u".png"))) << "the Korean name lost the extension";
+  EXPECT_FALSE(std::filesystem::exists(b / blue));
+  EXPECT_FALSE(std::filesystem::exists(b / (red + u".png")));
+}
+
+// New Folder in the browse window names the folder in the program's language: "New
+// Folder" in English, its Korean text in Korean; Return keeps the name offered.
+TEST(BrowserRoad, ANewFolderIsNamedInTheProgramsLanguage) {
+  const struct {
+    const wchar_t* language;
+    std::u16string name;
+  } cases[] = {{L"/language:English", u"New Folder"}, {L"/language:Korean", u"\uC0C8 \uD3F4\uB354"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.name));
+    cScratchFolder folder;
+    ASSERT_TRUE(TestProgram::CopyProgram(folder));
+    std::filesystem::create_directories(folder.Path() / "b");
+    ASSERT_FALSE(TestProgram::SavePhoto(folder, "b/pic.png", 40, 30).empty());
+    std::ostringstream script;
+    script << "idle\npost " << ID_WINDOW_BROWSE << "\nidle\nlistfocus " << Narrow(Windows(folder.File("b/pic.png")))
+           << "\nidle\npost " << ID_BROWSE_NEW_FOLDER << "\nidle\nwait 500\ntap 13\nwait 1000\npump\nquit\n";
+    PROCESS_INFORMATION process;
+    ASSERT_TRUE(TestProgram::Start(folder, script.str(), u"", process, false, c.language));
+    EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "b" / c.name));
+    std::string made;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path() / "b"))
+      if (entry.is_directory()) made += Utf16ToUtf8(entry.path().filename().u16string()) + " ";
+    EXPECT_EQ(made, Utf16ToUtf8(c.name) + " ");
+  }
+}
+
+// The pointer rests on the first thumbnail of a long folder until its tip shows; End then
+// scrolls the list to the last picture under the still pointer. The first file's tip must
+// not stay up over another picture.
+TEST(BrowserRoad, AKeyThatScrollsTheListTakesTheLastItemsTipAway) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "b");
+  for (int i = 0; i < 80; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "b/p%03d.png", i);
+    ASSERT_FALSE(TestProgram::SavePhoto(folder, name, 40, 30).empty());
+  }
+  std::ostringstream script;
+  script << "idle\npost " << ID_WINDOW_BROWSE << "\nidle\nlistfocus " << Narrow(Windows(folder.File("b/p000.png")))
+         << "\nidle\npump\nwait 500\naim id " << IDC_FILE_LIST
+         << "\nmouse move 50 45\nwait 200\nmouse move 55 50\nwait 2000\ntips\ntap " << VK_END
+         << "\nidle\npump\nwait 800\ntips\nquit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script.str(), u"", process));
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+  const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  EXPECT_TRUE(ScreenCheck::LinesStarting(log, "aim").empty()) << ::testing::PrintToString(log);
+  // The tips shown before and after End, each list ended by "tips end".
+  std::vector<std::vector<std::string>> looks(1);
+  for (const std::string& line : log) {
+    if (line == "tips end") looks.emplace_back();
+    else if (ScreenCheck::StartsWith(line, "tip ")) looks.back().push_back(line);
+  }
+  ASSERT_GE(looks.size(), 3u) << ::testing::PrintToString(log);
+  auto names = [](const std::vector<std::string>& tips, const char* file) {
+    for (const std::string& tip : tips)
+      if (tip.find(file) != std::string::npos) return true;
+    return false;
+  };
+  ASSERT_TRUE(names(looks[0], "p000.png")) << "the first picture's tip never showed"
+                                           << ::testing::PrintToString(looks[0]);
+  EXPECT_FALSE(names(looks[1], "p000.png")) << "the first picture's tip stayed over another"
+                                            << ::testing::PrintToString(looks[1]);
 }

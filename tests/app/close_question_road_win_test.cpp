@@ -126,3 +126,59 @@ TEST(CloseQuestionRoad, NoToAllByItsAccessKeyExitsWithoutSaving) {
   EXPECT_EQ(cScratchFolder::ReadBytes(first), firstBefore);
   EXPECT_EQ(cScratchFolder::ReadBytes(second), secondBefore);
 }
+
+// A click on the main window while the save question is up, as a user does who looks
+// for the question: the question stays on top where it stood, the main window takes
+// no input until it is answered, and Escape then answers Cancel with the picture kept.
+TEST(CloseQuestionRoad, AClickOnTheMainWindowLeavesTheQuestionOnTop) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.bmp", 64, 48);
+  ASSERT_FALSE(photo.empty());
+  const std::string before = cScratchFolder::ReadBytes(photo);
+  const std::string script = "idle\nreset " + Utf16ToUtf8(photo) + "\npost " + std::to_string(ID_IMAGE_ROTATE_RIGHT_90) +
+                             "\npump\nidle\nwhere\n";
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  const cProgramEnd end{process};
+  const cWhere where = WaitForWhere(process, folder);
+  ASSERT_TRUE(where.complete);
+  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  ASSERT_TRUE(main);
+
+  Key('W', true, 800);
+  HWND question = ShownDialogHolding(process.dwProcessId, IDNO);
+  ASSERT_TRUE(question) << "Ctrl+W did not ask whether to save";
+  RECT asked{};
+  GetWindowRect(question, &asked);
+  // Below the question, in the view: where the user clicks to look for it.
+  Click(where.view.left + 20, where.view.bottom - 20, 800);
+  Key('W', true, 800);
+
+  EXPECT_TRUE(IsWindowVisible(question));
+  EXPECT_EQ(GetWindow(question, GW_OWNER), main) << "the question has no owner to stay above";
+  EXPECT_FALSE(IsWindowEnabled(main)) << "the main window takes input under the question";
+  const POINT middle{(asked.left + asked.right) / 2, (asked.top + asked.bottom) / 2};
+  EXPECT_EQ(GetAncestor(WindowFromPoint(middle), GA_ROOT), question) << "the question went under the main window";
+  // The second Ctrl+W reached no window: still one question.
+  struct cCount {
+    DWORD process;
+    int questions = 0;
+  } count{process.dwProcessId};
+  EnumWindows(
+      [](HWND window, LPARAM data) {
+        auto* c = reinterpret_cast<cCount*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == c->process && IsWindowVisible(window) && GetDlgItem(window, IDNO)) ++c->questions;
+        return TRUE;
+      },
+      LPARAM(&count));
+  EXPECT_EQ(count.questions, 1);
+
+  SetForegroundWindow(question);
+  Key(VK_ESCAPE, false, 1500);
+  EXPECT_FALSE(IsWindow(question) && IsWindowVisible(question)) << "Escape left the question up";
+  EXPECT_TRUE(PictureShown(process.dwProcessId, L"*photo.bmp")) << "Cancel did not keep the changed picture";
+  EXPECT_EQ(cScratchFolder::ReadBytes(photo), before);
+}

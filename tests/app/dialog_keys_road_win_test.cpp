@@ -145,3 +145,40 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"Height", 'H', IDC_SIZE_HEIGHT},
                                  {"Sampling", 'S', IDC_SIZE_SAMPLING}}}),
     [](const testing::TestParamInfo<cDialogKeys>& info) { return std::string(info.param.name); });
+
+// The tool pages in Korean, where the texts are the program's own: no two controls of a
+// page share an access key (the brush page's 크기(S) and 부드럽기(S) did).
+TEST(DialogKeysRoad, EachKoreanToolPageGivesEveryKeyOneControl) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.bmp", 64, 48);
+  ASSERT_FALSE(photo.empty());
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder, "idle\nreset " + Utf16ToUtf8(photo) + "\nidle\nwhere\n", u"", process, false,
+                                 L"/language:Korean"));
+  const cProgramEnd end{process};
+  ASSERT_TRUE(WaitForWhere(process, folder).complete);
+  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  ASSERT_TRUE(main);
+  const struct {
+    const char* name;
+    int tool;
+    int control;  // a box only this page holds
+  } pages[] = {{"Brush", ID_TOOL_BRUSH, 41273}, {"Region", ID_TOOL_REGION_AUTO, 41136}};
+  for (const auto& page : pages) {
+    PostMessageW(main, WM_COMMAND, page.tool, 0);
+    HWND box = nullptr;
+    for (int waited = 0; waited < 5000 && !box; waited += 100) {
+      Sleep(100);
+      box = VisibleChildWithId(main, page.control);
+    }
+    ASSERT_TRUE(box) << page.name << ": the page did not show";
+    // The page: the nearest dialog holding the box.
+    HWND dialog = GetParent(box);
+    wchar_t name[32] = {};
+    while (dialog && GetClassNameW(dialog, name, 32) && wcscmp(name, L"#32770") != 0) dialog = GetParent(dialog);
+    ASSERT_TRUE(dialog) << page.name;
+    const std::string shared = SharedAccessKeys(dialog);
+    EXPECT_TRUE(shared.empty()) << page.name << " page shares keys:\n" << shared;
+  }
+}

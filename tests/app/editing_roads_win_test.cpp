@@ -195,7 +195,7 @@ TEST_F(ActionListRoads, TheActionListShownInTheFirstWindowShowsItsRows) {
 
 namespace {
 
-// ---- a PNG whose copy lost its second half, dropped on the program
+// ---- a PNG whose copy lost its second half, and an empty PNG and document, dropped on the program
 
 class DamagedFileRoads : public TestProgram::OneRunSuite<DamagedFileRoads> {
  protected:
@@ -205,20 +205,30 @@ class DamagedFileRoads : public TestProgram::OneRunSuite<DamagedFileRoads> {
     std::string bytes = cScratchFolder::ReadBytes(photo);
     bytes.resize(bytes.size() / 2);
     folder->Write("cut.png", bytes);
-    const std::u16string cut = TestProgram::Windows(folder->File("cut.png"));
+    // Files of no bytes, as a copy that never started leaves them: a picture and a document.
+    folder->Write("empty.png", "");
+    folder->Write("empty.tmv", "");
     std::ostringstream s;
-    s << "idle\npump\nwait 300\ncancel\ndrop " << Utf16ToUtf8(cut) << "\npump\nidle\ndump state\n";
+    s << "idle\npump\nwait 300\ncancel\n";
+    for (const char* name : {"cut.png", "empty.png", "empty.tmv"})
+      s << "drop " << Utf16ToUtf8(TestProgram::Windows(folder->File(name))) << "\npump\nidle\n";
+    s << "dump state\n";
     *log = TestProgram::RunToFinalShot(*folder, s.str(), photo);
   }
 };
 
 TEST_F(DamagedFileRoads, APictureCutShortIsReportedSoAndNothingIsLost) {
   ASSERT_FALSE(log->empty()) << "the program did not get through its script";
-  // One message, naming the file and what is wrong with it: not an unknown format.
+  // One message a file, naming it and what is wrong with it: not an unknown format.
   const std::vector<std::string> messages = ScreenCheck::LinesStarting(*log, "window ");
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("cut.png"), std::string::npos) << messages[0];
-  EXPECT_NE(messages[0].find("The file is damaged or cut short."), std::string::npos) << messages[0];
+  ASSERT_EQ(messages.size(), 3u);
+  const char* expected[][2] = {{"cut.png", "The file is damaged or cut short."},
+                               {"empty.png", "The file is empty (0 bytes)."},
+                               {"empty.tmv", "The file is empty (0 bytes)."}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NE(messages[i].find(expected[i][0]), std::string::npos) << messages[i];
+    EXPECT_NE(messages[i].find(expected[i][1]), std::string::npos) << messages[i];
+  }
   // The photo open before stays, the only document.
   EXPECT_EQ(ScreenCheck::LinesStarting(*log, "documents ").front(), "documents 1");
   EXPECT_NE(LineOfDump(*log, 0, "document 0 ").find("photo.png size 640 480"), std::string::npos);

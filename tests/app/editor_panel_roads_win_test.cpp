@@ -3,7 +3,8 @@
 // thumbnail after a cancelled Hue/Saturation preview, a number typed beyond a box's
 // range, the eraser over a text layer, a text's layer row while typing, the hierarchy's
 // picture row after Save As, a collapsed Tool Options row brought back by F3 and by a
-// named layout, and Reset Layout after a splitter drag.
+// named layout, and Reset Layout after a splitter drag; the layer list shrunk in a full right column;
+// the shape tool's preview after a shape is drawn.
 // One program run does every step; each test reads its part of the log and of the
 // screenshots (kept in the build folder's road-shots\).
 #include <gtest/gtest.h>
@@ -757,6 +758,138 @@ TEST(HistogramRoad, TheActionListUnderTheHistogramShowsSomeOfItsEntries) {
     // Found only when it lies whole inside the bar.
     EXPECT_EQ(ButtonsIn(shown, id, layers).size(), 1u);
   }
+}
+
+}  // namespace
+
+// The colour panel's labels (R:, G:, B:, H:, A:) lie on its tab's page, which the flat tab
+// fills lighter than a dialog's face: they drew grey boxes on it. Each label's ground is
+// the page's, as the gap left of it shows, and its letter is still drawn.
+TEST(ColourPanelRoad, TheLabelsLieOnThePagesOwnGround) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.jpg", 640, 480);
+  constexpr int kLabels[] = {1881, 1877, 1871, 41307, 1329};
+  std::ostringstream s;
+  s << "idle\npump\nwait 300\naim view\nmouse move 600 10\nwait 300\naim id " << IDC_PALETTE_TAB << "\nshot tab\n";
+  for (const int id : kLabels) s << "aim id " << id << "\nshot label-" << id << "\n";
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, s.str(), photo);
+  ASSERT_FALSE(log.empty()) << "the program did not get through its script";
+  const cShot tab = LoadShot(log, "tab");
+  ASSERT_TRUE(tab.loaded) << "no colour panel";
+  for (const int id : kLabels) {
+    const cShot label = LoadShot(log, "label-" + std::to_string(id));
+    ASSERT_TRUE(label.loaded) << id;
+    const int gapX = label.left - 2 - tab.left, gapY = label.top + label.Height() / 2 - tab.top;
+    ASSERT_TRUE(gapX >= 0 && gapX < tab.Width() && gapY >= 0 && gapY < tab.Height()) << id << " lies outside the tab";
+    const std::uint32_t ground = tab.At(gapX, gapY);
+    EXPECT_TRUE(ScreenCheck::Near(label.At(0, label.Height() - 1), ground, 2))
+        << id << std::hex << ": the label's ground " << label.At(0, label.Height() - 1) << ", the page's " << ground;
+    EXPECT_TRUE(ScreenCheck::HoldsInk(label, ScreenCheck::Whole(label), 5)) << id << ": no letter";
+  }
+}
+
+namespace {
+
+// The longest run of rows down the column whose pixel is near the colour.
+int LongestRun(const cShot& shot, int x, std::uint32_t rgb) {
+  int best = 0, run = 0;
+  for (int y = 0; y < shot.Height(); ++y) {
+    run = ScreenCheck::Near(shot.At(x, y), rgb, 12) ? run + 1 : 0;
+    best = std::max(best, run);
+  }
+  return best;
+}
+
+// Dark pixels (an arrow's chevron) in the rows of the scroll bar's column.
+int DarkPixels(const cShot& shot, int top, int bottom) {
+  const int left = shot.Width() - GetSystemMetrics(SM_CXVSCROLL);
+  int count = 0;
+  for (int y = std::max(0, top); y < std::min(bottom, shot.Height()); ++y)
+    for (int x = left; x < shot.Width(); ++x)
+      if (const std::uint32_t c = shot.At(x, y); ((c >> 16) & 0xFF) < 0x60 && ((c >> 8) & 0xFF) < 0x60 && (c & 0xFF) < 0x60)
+        ++count;
+  return count;
+}
+
+// Two new layers, then the histogram and the action list shown at the first window size:
+// the layer list, last of five panels in the right column, shrank to a strip of 44
+// pixels that kept the document row and the top half of the current layer's row, and its
+// scroll bar kept the height it was made with, its lower arrow out of sight.
+TEST(ShortColumnRoad, TheShrunkLayerListShowsTheCurrentRowWholeAndBothArrows) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png", 640, 480);
+  std::ostringstream s;
+  s << "idle\npump\n";
+  for (int i = 0; i < 2; ++i) s << "post " << ID_OBJECT_IMAGE_NEW << "\npump\nidle\n";
+  s << "post " << ID_VIEW_HISTOGRAM << "\nidle\npost " << ID_VIEW_ACTION << "\nidle\nwait 800\nwhere\n";
+  s << "aim class MvTreeView\nshot tree\n";
+  // The lower arrow, pressed until the list's end: the background's row comes in sight.
+  for (int i = 0; i < 12; ++i) s << "mouse click 200 38\nwait 100\n";
+  s << "wait 300\nshot tree-end\n";
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, s.str(), photo);
+  ASSERT_FALSE(log.empty()) << "the program did not get through its script";
+  const std::vector<std::string> shown = TestProgram::WhereBlock(log, 0);
+  ASSERT_GT(BarArea(shown, ID_VIEW_ACTION).bottom, 0) << "the action list is not shown";
+  ASSERT_LT(BarArea(shown, ID_VIEW_HISTOGRAM).top, BarArea(shown, ID_VIEW_HIERARCHY).top);
+  const cShot tree = LoadShot(log, "tree"), end = LoadShot(log, "tree-end");
+  ASSERT_TRUE(tree.loaded && end.loaded);
+  // Short of room, as the column leaves it: less than the document row and two layers.
+  ASSERT_LT(tree.Height(), 26 + 2 * 36) << "the list has its room: the case does not arise";
+  // The clicks at 38 pixels down fall on the lower arrow (17 pixels at the list's foot).
+  ASSERT_TRUE(tree.Height() > 38 && tree.Height() <= 38 + 17) << "the list is " << tree.Height() << " pixels high";
+  // The current layer's row, in the selection's colour, stands whole: 36 pixels less its
+  // separator line, beside its thumbnail (left of the name).
+  const std::uint32_t selected = tree.At(56, tree.Height() / 2);
+  EXPECT_GE(LongestRun(tree, 56, selected), 34) << "the current layer's row is cut";
+  // Both arrows of the scroll bar show: a chevron at its top and one at its foot.
+  EXPECT_GE(DarkPixels(tree, 0, 17), 4);
+  EXPECT_GE(DarkPixels(tree, tree.Height() - 17, tree.Height()), 4) << "the lower arrow is out of sight";
+  // Scrolled to the end by that arrow, the background's row at the foot shows the blue photo.
+  EXPECT_LT(ScreenCheck::CountUnlike(end, cArea{24, end.Height() - 30, 50, end.Height() - 8}, kPhotoBlue, 24), 40)
+      << "the list did not scroll to the background's row";
+}
+
+}  // namespace
+
+namespace {
+
+// The shape tool's sample in the Tool Options preview: after a shape was drawn on the
+// canvas, the sample moved off by the shape's place on the canvas (its square cut at the
+// view's foot, or gone), since the tool's template keeps where it last drew.
+TEST(ShapePreviewRoad, TheSampleStaysInThePreviewAfterAShapeIsDrawn) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png", 640, 480);
+  std::ostringstream s;
+  s << "idle\npump\nwait 300\naim view\nmouse click 300 300\ntap 72\nwait 300\n";
+  s << "aim id " << IDC_PREVIEW << "\nshot fresh\naim view\n";
+  s << "mouse move 250 220\nmouse down 250 220\nmouse move 300 280\nmouse move 360 330\nmouse up 360 330\nwait 300\n";
+  s << "dump state\naim id " << IDC_PREVIEW << "\nshot drawn\n";
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, s.str(), photo);
+  ASSERT_FALSE(log.empty()) << "the program did not get through its script";
+  const cShot fresh = LoadShot(log, "fresh"), drawn = LoadShot(log, "drawn");
+  ASSERT_TRUE(fresh.loaded && drawn.loaded);
+  ASSERT_EQ(fresh.Width(), drawn.Width());
+  ASSERT_EQ(fresh.Height(), drawn.Height());
+  // A shape was drawn: the history holds more than the opening.
+  bool drew = false;
+  for (const std::string& line : log) drew = drew || (ScreenCheck::StartsWith(line, "history 0 ") && line.find(" undo 0") == std::string::npos);
+  ASSERT_TRUE(drew) << "no shape was drawn";
+  // The sample is a square of four fifths of the view's height in its middle: the fresh
+  // one differs from the background there, and the one after the drawing is the same.
+  const int side = 4 * std::min(fresh.Width(), fresh.Height()) / 5;
+  const cArea square{fresh.Width() / 2 - side / 2, fresh.Height() / 2 - side / 2, fresh.Width() / 2 + side / 2,
+                     fresh.Height() / 2 + side / 2};
+  ASSERT_GT(side, 10);
+  // The fresh sample shows: one fill inside the square, the checkerboard beside it.
+  const cArea inner{square.left + 3, square.top + 3, square.right - 3, square.bottom - 3};
+  const cArea beside{2, 2, square.left - 2, fresh.Height() - 2};
+  ASSERT_LT(ScreenCheck::CountUnlike(fresh, inner, ScreenCheck::Dominant(fresh, inner), 8), 10) << "no sample";
+  ASSERT_GT(ScreenCheck::CountUnlike(fresh, beside, ScreenCheck::Dominant(fresh, beside), 8), 20) << "no checkerboard";
+  EXPECT_EQ(ScreenCheck::CountChanged(fresh, drawn, square, 8), 0) << "the sample moved";
+  EXPECT_EQ(ScreenCheck::CountChanged(fresh, drawn, ScreenCheck::Whole(fresh), 8), 0);
 }
 
 }  // namespace

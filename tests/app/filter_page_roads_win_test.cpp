@@ -348,3 +348,113 @@ TEST(FilterPageRoads, StatusBarNamesAFilterMenuItemWithoutItsAccessMark) {
                                             << "column holds ink " << stem.run << " of " << stem.height << " pixels high";
   if (stem.run * 10 < stem.height * 8) SaveShot(status, L"status_blur.bmp");
 }
+
+// The filters by the keyboard alone: F9 shows the filter list and the arrow keys then step
+// through it; the Filter menu's Gaussian Blur opened by its keys shows the page, and Tab
+// with a typed radius changes the preview on the canvas. The focus once stayed in the
+// main window, where neither the list nor the page could be reached without the mouse.
+TEST(FilterPageRoads, KeyboardReachesTheListFromF9AndThePageFromTheFilterMenu) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  const std::u16string photo = SaveGradient(folder);
+  ASSERT_FALSE(photo.empty());
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, "idle\nwhere\n", photo, process));
+  const cProgramEnd end{process};
+  const cWhere where = WaitForWhere(process, folder);
+  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  ASSERT_TRUE(where.complete && main) << "the program did not reach its message loop";
+  SetForegroundWindow(main);
+  Sleep(300);
+  MoveTo(where.view.right + 5, where.view.top + 5);
+
+  Key(VK_F9, false, 1500);
+  HWND list = VisibleChildWithId(main, IDC_FILTER);
+  ASSERT_TRUE(list) << "F9 showed no filter list";
+  const RECT listRect = ScreenRectOf(list);
+  const cShot listBefore = Grab(listRect);
+  Key(VK_DOWN, false, 400);
+  Key(VK_DOWN, false, 1500);
+  EXPECT_GT(PixelsDiffering(listBefore, Grab(listRect)), 0) << "Down after F9 moved nothing in the filter list";
+
+  // Alt+R opens Filter; two down to the Blur group, right into it, G for Gaussian Blur.
+  KeyEvent(VK_MENU, true);
+  Key('R');
+  KeyEvent(VK_MENU, false);
+  Sleep(400);
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  Key(VK_RIGHT, false, 400);
+  Key('G', false, 2500);
+  ASSERT_TRUE(VisibleChildWithId(main, IDC_FILTER_VALUE_1)) << "the Filter menu showed no Gaussian Blur page";
+  const cShot previewed = Grab(where.view);
+  Key(VK_TAB, false, 300);
+  Type("12");
+  Sleep(3000);
+  EXPECT_GT(PixelsDiffering(previewed, Grab(where.view)), 100)
+      << "Tab and a typed radius after the Filter menu did not reach the page";
+  Key(VK_ESCAPE);
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  Sleep(800);
+  if (HWND question = TopWindow(process.dwProcessId, L"#32770")) PostMessageW(question, WM_COMMAND, IDNO, 0);
+}
+
+// Enter and Escape in the page's controls do what the OK and Cancel buttons below the page
+// do: Escape drops the filter and its preview, Enter applies it (the canvas keeps the
+// filtered picture after the page is left). Both once only gave the focus to the main
+// window and left the preview shown.
+TEST(FilterPageRoads, EnterAndEscapeInThePageApplyAndCancel) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  const std::u16string photo = SaveGradient(folder);
+  ASSERT_FALSE(photo.empty());
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, "idle\nwhere\n", photo, process));
+  const cProgramEnd end{process};
+  const cWhere where = WaitForWhere(process, folder);
+  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  ASSERT_TRUE(where.complete && main) << "the program did not reach its message loop";
+  SetForegroundWindow(main);
+  Sleep(300);
+  MoveTo(where.view.right + 5, where.view.top + 5);
+  // Inside the 320 x 240 picture, clear of the frame and handles the tools draw about it.
+  const int cx = (where.view.left + where.view.right) / 2, cy = (where.view.top + where.view.bottom) / 2;
+  const RECT picture{cx - 150, cy - 110, cx + 150, cy + 110};
+  const cShot original = Grab(picture);
+
+  // Filter > Blur > Gaussian Blur by its keys, Tab into the radius, 12: the preview shows.
+  const auto previewRadius12 = [&] {
+    KeyEvent(VK_MENU, true);
+    Key('R');
+    KeyEvent(VK_MENU, false);
+    Sleep(400);
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    Key(VK_RIGHT, false, 400);
+    Key('G', false, 2500);
+    Key(VK_TAB, false, 300);
+    Type("12");
+    Sleep(3000);
+    return Grab(picture);
+  };
+
+  ASSERT_GT(PixelsDiffering(original, previewRadius12()), 100) << "the typed radius showed no preview";
+  ASSERT_TRUE(VisibleChildWithId(main, IDC_FILTER_VALUE_1)) << "the Filter menu showed no Gaussian Blur page";
+  Key(VK_ESCAPE, false, 1500);
+  const cShot cancelled = Grab(picture);
+  // The tool chosen afterwards marks the picture's centre with a small cross.
+  EXPECT_LE(PixelsDiffering(original, cancelled), 40) << "Escape in the page left the preview on the canvas";
+  EXPECT_FALSE(VisibleChildWithId(main, IDC_FILTER_VALUE_1)) << "Escape in the page left the filter chosen";
+
+  const cShot preview = previewRadius12();
+  ASSERT_GT(PixelsDiffering(original, preview), 100) << "the typed radius showed no preview the second time";
+  Key(VK_RETURN, false, 3000);
+  EXPECT_EQ(PixelsDiffering(preview, Grab(picture)), 0) << "the canvas after Enter is not the preview";
+  // Cancel now drops only the choice: an applied filter stays in the picture.
+  Key(VK_ESCAPE, false, 1500);
+  EXPECT_EQ(PixelsDiffering(preview, Grab(picture)), 0) << "Enter in the page did not apply the filter";
+
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  Sleep(800);
+  if (HWND question = TopWindow(process.dwProcessId, L"#32770")) PostMessageW(question, WM_COMMAND, IDNO, 0);
+}

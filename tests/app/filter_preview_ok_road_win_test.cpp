@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <sstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,16 +27,17 @@ namespace {
 using namespace ScreenProgram;
 
 // A photo-like picture: smooth ramps with a fine pattern over them, so a filter that moves,
-// mixes or rounds pixels changes many of them.
+// mixes or rounds pixels changes many of them. Saved without alpha, like a photo, it opens
+// as the background layer.
 std::u16string SavePhotoLike(const cScratchFolder& folder, int width, int height) {
   Painter::cPicture photo;
-  if (!photo.Create32(width, height)) return {};
+  if (!photo.Create(width, height, Painter::Rgb24)) return {};
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      std::uint8_t* p = photo.PixelAt(x, y);
+      std::uint8_t* p = photo.Row(y) + 3 * x;
       const int fine = ((x / 3 + y / 5) % 4) * 23;
       p[0] = std::uint8_t((x * 255 / (width - 1) + fine) % 256), p[1] = std::uint8_t(y * 255 / (height - 1));
-      p[2] = std::uint8_t(((x + y) * 255 / (width + height - 2) + fine * 2) % 256), p[3] = 255;
+      p[2] = std::uint8_t(((x + y) * 255 / (width + height - 2) + fine * 2) % 256);
     }
   PictureFile::cPictureFileFactory factory;
   const std::u16string png = TestProgram::Windows(folder.File("photo.png"));
@@ -84,11 +86,17 @@ const cFilterCase kFilters[] = {
     {"Glow", ID_FILTER_GLOW, 0, 0},
 };
 
-// The program with the photo, the filter list shown and the script's set-up done; each
-// filter is chosen from the Filter menu's command, its value typed, and OK clicked.
+// What a user does on the screen before the filters: the program's main window and where
+// its bars are.
+using cUserSetUp = std::function<void(DWORD process, HWND main, const cWhere& where)>;
+
+// The program with the photo, the filter list shown and the script's set-up done (then the
+// user's, which shows the filter list itself); each filter is chosen from the Filter menu's
+// command, its value typed, and OK clicked.
 template <std::size_t N>
 void CheckPreviewsMatchOk(const char* where_, const std::string& setUp, const cFilterCase (&filters)[N],
-                          int width = 320, int height = 240) {
+                          int width = 320, int height = 240, const cUserSetUp& userSetUp = {},
+                          int leastChanged = 100) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
   const std::u16string photo = SavePhotoLike(folder, width, height);
@@ -100,10 +108,13 @@ void CheckPreviewsMatchOk(const char* where_, const std::string& setUp, const cF
   const cProgramEnd end{process};
   const cWhere where = WaitForWhere(process, folder);
   ASSERT_TRUE(where.complete) << "the program did not reach its message loop";
-  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  HWND main = MainWindowInFront(process.dwProcessId);
   ASSERT_TRUE(main);
-  SetForegroundWindow(main);
-  Sleep(300);
+  if (userSetUp) {
+    userSetUp(process.dwProcessId, main, where);
+    PostMessageW(main, WM_COMMAND, ID_FILTER_LIST, 0);
+    Sleep(1000);
+  }
   HWND tree = VisibleChildWithId(main, IDC_FILTER);
   HWND panel = tree ? GetParent(GetParent(tree)) : nullptr;
   ASSERT_TRUE(panel) << "no filter list";
@@ -142,7 +153,7 @@ void CheckPreviewsMatchOk(const char* where_, const std::string& setUp, const cF
     MoveTo(where.view.right + 5, where.view.top + 5);
     Sleep(300);
     const cShot applied = Grab(where.view);
-    EXPECT_GT(PixelsDiffering(before, applied), 100) << "the filter changed nothing on the screen";
+    EXPECT_GT(PixelsDiffering(before, applied), leastChanged) << "the filter changed nothing on the screen";
     const int differing = DifferingBesideTheAnts(previewed, applied);
     EXPECT_EQ(differing, 0) << "the preview showed " << differing << " pixels other than OK made";
     if (differing != 0) {
@@ -168,6 +179,24 @@ TEST(FilterPreviewOkRoad, TwirlOnTheBackgroundInASelection) {
   CheckPreviewsMatchOk("selection", "region 100 80 400 300\npump\n", twirl, 600, 440);
 }
 
+// The same inside a selection softened on the region page: the twirl's pixels of alpha 254
+// lie inside and at the soft edge alike.
+TEST(FilterPreviewOkRoad, TwirlOnTheBackgroundInASoftenedSelection) {
+  const cFilterCase twirl[] = {{"Twirl", ID_FILTER_TWIRL, IDC_FILTER_VALUE_1, 100, IDC_ANGLE, 300}};
+  std::ostringstream setUp;
+  setUp << "post " << ID_TOOL_REGION_RECT << "\npump\nregion 100 80 400 300\npump\n";
+  const auto soften = [](DWORD, HWND main, const cWhere&) {
+    constexpr int kModificationValueBox = 41121;
+    HWND value = VisibleChildWithId(main, kModificationValueBox);
+    HWND apply = VisibleChildWithId(main, IDC_SOFTEN_APPLY);
+    ASSERT_TRUE(value && apply) << "no softening on the region page";
+    SendMessageW(value, WM_SETTEXT, 0, LPARAM(L"20"));
+    const RECT r = ScreenRectOf(apply);
+    Click((r.left + r.right) / 2, (r.top + r.bottom) / 2, 1000);
+  };
+  CheckPreviewsMatchOk("softened selection", setUp.str(), twirl, 600, 440, soften);
+}
+
 TEST(FilterPreviewOkRoad, PreviewEqualsOkOnThePhoto) { CheckPreviewsMatchOk("photo", "", kFilters); }
 
 TEST(FilterPreviewOkRoad, PreviewEqualsOkInASelection) {
@@ -178,4 +207,15 @@ TEST(FilterPreviewOkRoad, PreviewEqualsOkOnASecondLayer) {
   std::ostringstream setUp;
   setUp << "post " << ID_OBJECT_DUPLICATE << "\npump\npump\nregion 40 30 220 160\npump\n";
   CheckPreviewsMatchOk("second layer", setUp.str(), kFilters);
+}
+
+// A selection one pixel wide: the blurs and the distortions previewed in it and applied
+// with OK change that column alone, and the screen shows after OK what the preview showed.
+TEST(FilterPreviewOkRoad, PreviewEqualsOkInAOnePixelWideSelection) {
+  const cFilterCase filters[] = {{"Invert", ID_FILTER_INVERT},
+                                 {"Gaussian Blur", ID_FILTER_GAUSSIAN_BLUR, IDC_FILTER_VALUE_1, 6},
+                                 {"Twirl", ID_FILTER_TWIRL, IDC_ANGLE, 300},
+                                 {"Motion Blur", ID_FILTER_MOTION_BLUR}};
+  // The column shows some 160 pixels high.
+  CheckPreviewsMatchOk("one-pixel column", "region 150 20 1 200\npump\n", filters, 320, 240, {}, 40);
 }

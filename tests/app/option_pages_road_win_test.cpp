@@ -1,11 +1,12 @@
 // The option dialog's pages driven with real clicks and keys: the Skin page's preview
-// speaks the program's language in every sample control, and a number box left empty
-// keeps the value it held instead of storing its minimum.
+// speaks the program's language in every sample control, a number box left empty keeps
+// the value it held instead of storing its minimum, and each access key names one control.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "app/screen_program_win.h"
 #include "app/test_program_win.h"
@@ -17,7 +18,7 @@ namespace {
 using namespace ScreenProgram;
 
 constexpr int kPageList = 1690;  // IDC_MENU
-constexpr int kSkinPage = 1, kDocumentPage = 2, kViewPage = 4;
+constexpr int kSkinPage = 1, kDocumentPage = 2, kViewPage = 4, kPages = 9;
 
 struct cDialogFind {
   DWORD process;
@@ -49,6 +50,39 @@ void ShowPage(HWND dialog, int row) {
   HWND list = Descendant(dialog, kPageList);
   const RECT r = ScreenRectOf(list);
   Click(r.left + 30, r.top + 8 + 17 * row, 800);
+}
+
+// The window with the keyboard focus on the dialog's thread.
+HWND FocusOf(HWND dialog) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+void AltKey(WORD key) {
+  KeyEvent(VK_MENU, true);
+  Key(key, false, 0);
+  KeyEvent(VK_MENU, false);
+  Sleep(400);
+}
+
+struct cKeyTarget {
+  WORD key;
+  int control;
+};
+
+// Alt and each key, twice round, moves the focus to its own control.
+void ExpectKeysReach(HWND dialog, const char* where, std::initializer_list<cKeyTarget> keys) {
+  for (int round = 0; round < 2; ++round) {
+    for (const cKeyTarget& k : keys) {
+      AltKey(k.key);
+      HWND control = Descendant(dialog, k.control), focus = FocusOf(dialog);
+      EXPECT_TRUE(control && focus && (focus == control || IsChild(control, focus)))
+          << where << ": Alt+" << char(k.key) << " left the focus on control " << GetDlgCtrlID(focus) << " instead of "
+          << k.control;
+    }
+  }
 }
 
 void ClickCentre(HWND window, int settleMs) {
@@ -155,6 +189,38 @@ TEST(OptionPagesRoad, AnEmptiedNumberBoxKeepsItsValue) {
     ASSERT_TRUE(edit && IsWindowVisible(edit)) << box.id;
     EXPECT_EQ(TextOf(edit), box.held) << box.id;
   }
+  ClickCentre(Descendant(dialog, IDCANCEL), 800);
+}
+
+// In Korean, where the texts are all the program's own, no two controls of a page share an
+// access key: the View page's four colour rows all took 색(C), so Alt+C went round them.
+// The colour dialog that a colour box opens gives its rows their own keys too.
+TEST(OptionPagesRoad, EachKoreanAccessKeyNamesOneControlOfItsPage) {
+  cOptionRun run;
+  ASSERT_TRUE(run.Start(L"/language:Korean"));
+  HWND dialog = run.OpenOptions();
+  ASSERT_TRUE(dialog) << "the option dialog did not open";
+  for (int page = 0; page < kPages; ++page) {
+    ShowPage(dialog, page);
+    const std::string shared = SharedAccessKeys(dialog);
+    EXPECT_TRUE(shared.empty()) << "page " << page << " shares keys:\n" << shared;
+  }
+
+  ShowPage(dialog, kViewPage);
+  ExpectKeysReach(dialog, "View page",
+                  {{'C', IDC_COLOR_OUTSIDE}, {'O', IDC_COLOR_GRID}, {'L', IDC_COLOR_GUIDE}, {'R', IDC_COLOR_THUMBNAIL},
+                   {'S', 1642}, {'D', 1641}});
+
+  HWND box = Descendant(dialog, IDC_USER_COLOR_OUTSIDE);
+  ASSERT_TRUE(box && IsWindowVisible(box));
+  ClickCentre(box, 1500);
+  HWND colour = ShownDialogHolding(run.process.dwProcessId, IDC_IMMEDIATE);
+  ASSERT_TRUE(colour) << "the colour box did not open the colour dialog";
+  const std::string shared = SharedAccessKeys(colour);
+  EXPECT_TRUE(shared.empty()) << "the colour dialog shares keys:\n" << shared;
+  ExpectKeysReach(colour, "Colour dialog", {{'B', 1459}, {'V', 1460}, {'H', 1468}, {'X', 1649}});
+  Key(VK_ESCAPE, false, 1000);
+  EXPECT_FALSE(IsWindow(colour) && IsWindowVisible(colour)) << "Esc left the colour dialog up";
   ClickCentre(Descendant(dialog, IDCANCEL), 800);
 }
 

@@ -3,7 +3,8 @@
 // with Insert, the Add button and the "+" key while no category exists yet, deleted with
 // the Delete key and the Delete button, closed with Esc. Checked on the screen (the tool
 // bar fits the drop-down, the names show as tips, what the drop-down covered is drawn
-// again) and on disk (the category file the program leaves behind).
+// again) and on disk (the category file the program leaves behind, also when it is
+// stopped without closing).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/screen_check_win.h"
+#include "app/screen_program_win.h"
 #include "app/test_program_win.h"
 #include "document/image_brush.h"
 #include "fileformats/native/mv_file.h"
@@ -122,6 +124,64 @@ TEST_F(PresetDropDownProgram, WhatTheDropDownCoveredIsDrawnAgain) {
   ASSERT_LT(covered.top, covered.bottom);
   const int area = (covered.right - covered.left) * (covered.bottom - covered.top);
   EXPECT_LT(ScreenCheck::CountChanged(before, after, covered), area / 20);
+}
+
+// A program stopped as a crash stops it, right after presets were added and one deleted:
+// the category file already holds what the user left in the list.
+TEST(PresetDropDownStop, AddedAndDeletedPresetsAreOnDiskBeforeTheProgramCloses) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png", 320, 240);
+  std::ostringstream s;
+  s << "idle\npump\npost " << ID_TOOL_BRUSH << "\npump\nwait 300\nanswer 1\n";
+  s << "aim id " << IDC_PRESET << "\nmouse click -30 8\nwait 400\n";
+  // Insert three times: the default category is made, then Brushes1 to Brushes3.
+  for (int i = 0; i < 3; ++i) s << "tap " << VK_INSERT << "\nwait 500\n";
+  // The first preset deleted with the Delete key.
+  s << "aim class MvList\nmouse click 20 20\nwait 200\ntap " << VK_DELETE << "\nwait 500\nwhere\n";
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder, s.str(), photo, process));
+  const bool reached = ScreenProgram::WaitForWhere(process, folder).complete;
+  TestProgram::WaitForEnd(process, 0);  // stopped, not closed
+  ASSERT_TRUE(reached) << "the script did not run to its end";
+  Morlaven::cMvFile file;
+  std::vector<std::unique_ptr<Morlaven::cImageBrush>> brushes;
+  ASSERT_TRUE(file.LoadBrushSet(brushes, folder.File("Library/User/Brushes/My Presets.mvb").c_str()));
+  std::vector<std::u16string> names;
+  for (const auto& brush : brushes) names.push_back(std::u16string(brush->BrushName.View()));
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Brushes2", u"Brushes3"}));
+}
+
+// A user category file that does not read (cut short by an old crash): Add (the Insert key)
+// asks no name for a preset it could not keep but says that the file could not be read, and
+// the file is left as it was.
+TEST(PresetDropDownStop, AnUnreadableCategoryIsToldAndKeptAndTakesNoPreset) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png", 320, 240);
+  std::vector<std::unique_ptr<Morlaven::cImageBrush>> brushes;
+  for (int i = 0; i < 3; ++i) brushes.push_back(std::make_unique<Morlaven::cImageBrush>());
+  const std::u16string path = folder.File("Library/User/Brushes/Cut.mvb");
+  folder.Write("Library/User/Brushes/Cut.mvb", "");
+  Morlaven::cMvFile writer;
+  ASSERT_TRUE(writer.SaveBrushSet(brushes, path.c_str()));
+  const std::string whole = cScratchFolder::ReadBytes(path);
+  ASSERT_GT(whole.size(), 40u);
+  const std::string cut = whole.substr(0, whole.size() / 2);
+  folder.Write("Library/User/Brushes/Cut.mvb", cut);
+  std::ostringstream s;
+  s << "idle\npump\npost " << ID_TOOL_BRUSH << "\npump\nwait 300\nanswer 1\n";
+  s << "aim id " << IDC_PRESET << "\nmouse click -30 8\nwait 600\n";
+  s << "tap " << VK_INSERT << "\nwait 600\ndump state\ntap " << VK_ESCAPE << "\nwait 300\nquit\n";
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder, s.str(), photo, process));
+  TestProgram::WaitForEnd(process, 120000);
+  std::string log;
+  for (const std::string& line : ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder))))
+    log += line + "\n";
+  EXPECT_EQ(log.find("\"Add Favorite\""), std::string::npos) << "Add asked for a name:\n" << log;
+  EXPECT_NE(log.find("could not be read"), std::string::npos) << "nothing told of the file:\n" << log;
+  EXPECT_EQ(cScratchFolder::ReadBytes(path), cut) << "the file was written over";
 }
 
 }  // namespace

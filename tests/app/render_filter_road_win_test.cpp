@@ -23,10 +23,8 @@ TEST(RenderFilterRoad, CloudsOnANewEmptyLayerCoverThePicture) {
   const cProgramEnd end{process};
   const cWhere where = WaitForWhere(process, folder);
   ASSERT_TRUE(where.complete);
-  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  HWND main = MainWindowInFront(process.dwProcessId);
   ASSERT_TRUE(main);
-  SetForegroundWindow(main);
-  Sleep(300);
 
   // Ctrl+Shift+N: a new layer, transparent, on top.
   KeyEvent(VK_CONTROL, true);

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/test_program_win.h"
 #include "foundation/scratch_folder.h"
+#include "foundation/utf.h"
 #include "support/screen_pixels_win.h"
 
 namespace ScreenProgram {
@@ -146,6 +148,16 @@ inline HWND TopWindow(DWORD processId, const wchar_t* className, bool visibleOnl
   return find.found;
 }
 
+// The program's main window brought to the front, so that real input reaches it; null
+// when it has none shown.
+inline HWND MainWindowInFront(DWORD processId) {
+  HWND main = TopWindow(processId, L"MorlavenPro");
+  if (!main) return nullptr;
+  SetForegroundWindow(main);
+  Sleep(300);
+  return main;
+}
+
 // The descendant of the window with the control id (depth first); null when none.
 inline HWND Descendant(HWND parent, int id) {
   for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -229,6 +241,28 @@ inline void KeyEvent(WORD key, bool down) {
   input.ki.wScan = WORD(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
   input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
   Send(input);
+}
+
+// Types the text with real keys, Shift held where the layout needs it.
+inline void TypeWithKeys(const std::wstring& text) {
+  for (wchar_t c : text) {
+    const SHORT vk = VkKeyScanW(c);
+    const bool shift = (vk & 0x100) != 0;
+    if (shift) KeyEvent(VK_SHIFT, true);
+    KeyEvent(WORD(vk & 0xFF), true);
+    KeyEvent(WORD(vk & 0xFF), false);
+    if (shift) KeyEvent(VK_SHIFT, false);
+    Sleep(15);
+  }
+}
+
+// A shown message box of the process, waiting up to `ms`; null when none.
+inline HWND WaitForMessageBox(DWORD processId, int ms) {
+  for (int waited = 0; waited <= ms; waited += 100) {
+    if (HWND box = TopWindow(processId, L"#32770")) return box;
+    Sleep(100);
+  }
+  return nullptr;
 }
 
 // A key press, with Ctrl held when asked.
@@ -394,6 +428,46 @@ inline HWND VisibleChildOfClass(HWND parent, const wchar_t* className) {
     if (HWND inner = VisibleChildOfClass(child, className)) return inner;
   }
   return nullptr;
+}
+
+// The access key of a control's text (upper case), 0 when it has none.
+inline wchar_t AccessKey(const std::wstring& text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != L'&') continue;
+    if (text[i + 1] != L'&') return towupper(text[i + 1]);
+    ++i;
+  }
+  return 0;
+}
+
+// The keys that two or more of the window's shown controls share, each with the texts
+// that share it; empty when every key names one control. Boxes that take typing have no
+// key of their own.
+inline std::string SharedAccessKeys(HWND window) {
+  std::map<wchar_t, std::vector<std::wstring>> byKey;
+  struct cWalk {
+    static void Into(HWND parent, std::map<wchar_t, std::vector<std::wstring>>& keys) {
+      for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child)) continue;
+        wchar_t name[64] = {};
+        GetClassNameW(child, name, 64);
+        if (_wcsicmp(name, L"Edit") != 0 && _wcsicmp(name, L"ComboBox") != 0) {
+          const std::wstring text = TextOf(child);
+          if (const wchar_t key = AccessKey(text)) keys[key].push_back(text);
+        }
+        Into(child, keys);
+      }
+    }
+  };
+  cWalk::Into(window, byKey);
+  std::string shared;
+  for (const auto& [key, texts] : byKey) {
+    if (texts.size() < 2) continue;
+    shared += "key " + Utf16ToUtf8(std::u16string(1, char16_t(key))) + ":";
+    for (const std::wstring& text : texts) shared += " [" + Utf16ToUtf8(std::u16string(text.begin(), text.end())) + "]";
+    shared += "\n";
+  }
+  return shared;
 }
 
 // A shown top-level window of the process holding a control of the id (a dialog); null

@@ -385,6 +385,35 @@ TEST(ToolAttrBarProgram, AToolSwitchesPaintsAreNotPreTranslated) {
   }
 }
 
+// The switch trace without hooks (`bare`): under Wine a hook makes each message sent a
+// server call, so the hooked trace's times hold its own cost. Unhooked, nothing is counted
+// as sent, and each switch is still timed to its last paint taken from the queue: a
+// switch's paints come after its release, so no switch ends at its press.
+TEST(ToolAttrBarProgram, ASwitchTraceWithoutHooksTimesEachSwitchToItsPaints) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program";
+  const std::u16string jpeg = TestProgram::SavePhoto(folder, "photo.jpg", 320, 240);
+  ASSERT_FALSE(jpeg.empty());
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nswitchtrace 4\nswitchtrace 4 bare\nquit\n", jpeg, process));
+  TestProgram::WaitForEnd(process);
+  const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  ASSERT_EQ(ScreenCheck::LinesStarting(log, "switchtrace-missed 0").size(), 2u);
+  const std::vector<std::string> sent = ScreenCheck::LinesStarting(log, "switchtrace-sent ");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_NE(sent[0], "switchtrace-sent all 0 activechild 0 tip 0") << "the hooked trace saw no message sent";
+  EXPECT_EQ(sent[1], "switchtrace-sent all 0 activechild 0 tip 0");
+  for (const char* head : {"switchtrace-ms ", "switchtrace-painted-ms "}) {
+    const std::vector<std::string> times = ScreenCheck::LinesStarting(log, head);
+    ASSERT_EQ(times.size(), 2u) << head;
+    std::istringstream words(times[1].substr(std::string(head).size()));
+    std::vector<int> ms;
+    for (int t = 0; words >> t;) ms.push_back(t);
+    ASSERT_EQ(ms.size(), 4u) << times[1];
+    for (int t : ms) EXPECT_GE(t, 3) << times[1] << ": a switch ended at its press";
+  }
+}
+
 // A tool switch by a click on the edit tool bar, with the document's view focused, leaves the
 // focus there without moving it: the main window handed it to the document's frame and that
 // back to the view, three focus changes a switch (7-8 ms under Wine) that ended where they

@@ -37,10 +37,8 @@ TEST(ToolPageReturnRoad, ThePicturesToolPageComesBackFromTheBrowseAndBatchWindow
     ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", photo, process));
     const cProgramEnd end{process};
     ASSERT_TRUE(WaitForWhere(process, folder).complete);
-    HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+    HWND main = MainWindowInFront(process.dwProcessId);
     ASSERT_TRUE(main);
-    SetForegroundWindow(main);
-    Sleep(300);
     HWND bar = VisibleChildWithId(main, kToolAttrBar);
     ASSERT_TRUE(bar) << "no tool options";
     ASSERT_FALSE(VisibleChildWithId(bar, kFolderTree)) << "the picture opened with the folder tree on show";

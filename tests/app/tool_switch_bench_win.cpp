@@ -9,7 +9,9 @@
 // press to the end of the last messages that painted), in three runs; the log's parts of
 // a switch (the frame's part, the main tool bar's rebuild, the command states, the
 // options bar's page switch) and its sent messages (all, active-child queries, to the
-// shared tool tip), medians of each run's switches. Beside it, in the same run: the
+// shared tool tip), medians of each run's switches. Each run is followed by one of
+// `switchtrace 40 bare`, the same clicks with no hooks installed: under Wine a hook makes
+// every message sent a server call, which the user's program does not pay. Beside it, in the same run: the
 // system's own tool bar with tips refilled with the same two sets of buttons by turns and
 // drawn, the floor of any tool bar rebuild.
 #include <windows.h>
@@ -82,13 +84,16 @@ double SystemRefill(HWND bar, std::int32_t tool) {
 }
 
 TEST(ToolSwitchBench, DISABLED_ClicksBesideTheSystemsToolBarRefill) {
-  for (int run = 0; run < 3; ++run) {
+  for (int run = 0; run < 6; ++run) {
+    const bool bare = run % 2 == 1;
     cScratchFolder folder;
     ASSERT_TRUE(TestProgram::CopyProgram(folder));
     const std::u16string jpeg = TestProgram::SavePhoto(folder, "photo.jpg", 1200, 800);
     ASSERT_FALSE(jpeg.empty());
     PROCESS_INFORMATION process;
-    ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwait 500\nswitchtrace 40\nquit\n", jpeg, process));
+    ASSERT_TRUE(TestProgram::Start(folder, bare ? "idle\npump\nwait 500\nswitchtrace 40 bare\nquit\n"
+                                                : "idle\npump\nwait 500\nswitchtrace 40\nquit\n",
+                                   jpeg, process));
     TestProgram::WaitForEnd(process);
     const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
     const std::vector<std::string> ms = ScreenCheck::LinesStarting(log, "switchtrace-ms");
@@ -101,9 +106,16 @@ TEST(ToolSwitchBench, DISABLED_ClicksBesideTheSystemsToolBarRefill) {
     const std::vector<double> p = Numbers(parts[0]), s = Numbers(sent[0]);
     ASSERT_EQ(p.size(), 4u);
     ASSERT_EQ(s.size(), 3u);
+    if (bare) {
+      std::printf("run %d, no hooks: click switch median %.0f ms (%.0f-%.0f) of %zu; parts (medians, ms): frame %.1f, "
+                  "main tool bar %.1f, command states %.1f, options page %.1f\n",
+                  run / 2, Median(clicks), *low, *high, clicks.size(), p[0] / 1000, p[1] / 1000, p[2] / 1000,
+                  p[3] / 1000);
+      continue;
+    }
     std::printf("run %d: click switch median %.0f ms (%.0f-%.0f) of %zu; parts (medians, ms): frame %.1f, main tool "
                 "bar %.1f, command states %.1f, options page %.1f; sent a switch: %.0f, active child %.0f, tip %.0f\n",
-                run, Median(clicks), *low, *high, clicks.size(), p[0] / 1000, p[1] / 1000, p[2] / 1000, p[3] / 1000,
+                run / 2, Median(clicks), *low, *high, clicks.size(), p[0] / 1000, p[1] / 1000, p[2] / 1000, p[3] / 1000,
                 s[0], s[1], s[2]);
   }
 

@@ -119,10 +119,8 @@ TEST(ViewerRoad, ADamagedFileOpenedFromTheBrowserIsReportedOnce) {
                                  u"", process));
   const cProgramEnd end{process};
   ASSERT_TRUE(WaitForWhere(process, folder).complete);
-  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  HWND main = MainWindowInFront(process.dwProcessId);
   ASSERT_TRUE(main);
-  SetForegroundWindow(main);
-  Sleep(300);
   HWND list = VisibleChildWithId(main, IDC_FILE_LIST);
   ASSERT_TRUE(list) << "no file list in the browse window";
   ASSERT_EQ(GetForegroundWindow(), main);
@@ -200,50 +198,66 @@ TEST(ViewerRoad, DeleteAnsweredNoStaysOnThePicture) {
 }
 
 // The slide show button with a damaged file as the browse list's current item: the show
-// cannot start, and the user is told which file and why, as the viewer tells it.
+// cannot start, and the user is told which file and why, as the viewer tells it: a file
+// that is no picture of its kind, and one cut short, each by its own reason.
 TEST(ViewerRoad, ASlideShowFromADamagedFileSaysWhy) {
-  cScratchFolder folder;
-  ASSERT_TRUE(TestProgram::CopyProgram(folder));
-  std::filesystem::create_directories(folder.Path() / "pics");
-  ASSERT_FALSE(TestProgram::SavePhoto(folder, "pics/a.png", 32, 24).empty());
-  folder.Write("pics/broken.jpg", "not a picture");
-  const std::u16string broken = TestProgram::Windows(folder.File("pics/broken.jpg"));
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(TestProgram::Start(folder,
-                                 "idle\npost " + std::to_string(ID_WINDOW_BROWSE) + "\nidle\nlistfocus " +
-                                     Utf16ToUtf8(broken) + "\nidle\npump\nwhere\n",
-                                 u"", process));
-  const cProgramEnd end{process};
-  const cWhere where = WaitForWhere(process, folder);
-  ASSERT_TRUE(where.complete);
-  const cButton* show = where.Button(ID_VIEW_SLIDE_SHOW);
-  ASSERT_TRUE(show) << "no slide show button";
-  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
-  ASSERT_TRUE(main);
-  SetForegroundWindow(main);
-  Sleep(300);
-  ASSERT_EQ(GetForegroundWindow(), main);
+  struct cCase {
+    const char* name;
+    const wchar_t* why;
+  } const cases[] = {
+      {"broken.jpg", L"Unknown file format."},
+      {"short.bmp", L"The file is damaged or cut short."},
+  };
+  for (const cCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    cScratchFolder folder;
+    ASSERT_TRUE(TestProgram::CopyProgram(folder));
+    std::filesystem::create_directories(folder.Path() / "pics");
+    ASSERT_FALSE(TestProgram::SavePhoto(folder, "pics/a.png", 32, 24).empty());
+    folder.Write("pics/broken.jpg", "not a picture");
+    // A whole BMP's header with a third of its rows.
+    ASSERT_FALSE(TestProgram::SavePhoto(folder, "pics/whole.bmp", 64, 48).empty());
+    const std::filesystem::path whole = folder.Path() / "pics" / "whole.bmp";
+    const std::uintmax_t size = std::filesystem::file_size(whole);
+    std::filesystem::copy_file(whole, folder.Path() / "pics" / "short.bmp");
+    std::filesystem::resize_file(folder.Path() / "pics" / "short.bmp", size / 3);
+    const std::u16string broken = TestProgram::Windows(folder.File(std::string("pics/") + c.name));
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(TestProgram::Start(folder,
+                                   "idle\npost " + std::to_string(ID_WINDOW_BROWSE) + "\nidle\nlistfocus " +
+                                       Utf16ToUtf8(broken) + "\nidle\npump\nwhere\n",
+                                   u"", process));
+    const cProgramEnd end{process};
+    const cWhere where = WaitForWhere(process, folder);
+    ASSERT_TRUE(where.complete);
+    const cButton* show = where.Button(ID_VIEW_SLIDE_SHOW);
+    ASSERT_TRUE(show) << "no slide show button";
+    HWND main = MainWindowInFront(process.dwProcessId);
+    ASSERT_TRUE(main);
+    ASSERT_EQ(GetForegroundWindow(), main);
 
-  Click((show->rect.left + show->rect.right) / 2, (show->rect.top + show->rect.bottom) / 2, 300);
-  HWND box = nullptr;
-  for (int waited = 0; waited < 5000 && !box; waited += 100) {
-    box = TopWindow(process.dwProcessId, L"#32770");
-    if (!box) Sleep(100);
+    Click((show->rect.left + show->rect.right) / 2, (show->rect.top + show->rect.bottom) / 2, 300);
+    HWND box = nullptr;
+    for (int waited = 0; waited < 5000 && !box; waited += 100) {
+      box = TopWindow(process.dwProcessId, L"#32770");
+      if (!box) Sleep(100);
+    }
+    ASSERT_TRUE(box) << "the slide show from a damaged file said nothing";
+    const std::wstring text = TextOf(GetDlgItem(box, 0xFFFF));
+    EXPECT_NE(text.find(AsWchar(broken.c_str())), std::wstring::npos) << text.c_str();
+    EXPECT_NE(text.find(c.why), std::wstring::npos) << text.c_str();
+    const RECT shown = ClientScreenRectOf(box);
+    int ink = 0;
+    for (int paint = 0; paint < 20 && ink <= 50; ++paint) {
+      Sleep(100);
+      ink = Grab(shown).CountDark(shown);
+    }
+    EXPECT_GT(ink, 50) << "the message shows no text";
+    SetForegroundWindow(box);
+    Key(VK_RETURN, false, 600);
+    EXPECT_FALSE(TopWindow(process.dwProcessId, L"Slide Show")) << "a show came up";
+    PostMessageW(main, WM_CLOSE, 0, 0);
   }
-  ASSERT_TRUE(box) << "the slide show from a damaged file said nothing";
-  const std::wstring text = TextOf(GetDlgItem(box, 0xFFFF));
-  EXPECT_NE(text.find(AsWchar(broken.c_str())), std::wstring::npos) << text.c_str();
-  const RECT shown = ClientScreenRectOf(box);
-  int ink = 0;
-  for (int paint = 0; paint < 20 && ink <= 50; ++paint) {
-    Sleep(100);
-    ink = Grab(shown).CountDark(shown);
-  }
-  EXPECT_GT(ink, 50) << "the message shows no text";
-  SetForegroundWindow(box);
-  Key(VK_RETURN, false, 600);
-  EXPECT_FALSE(TopWindow(process.dwProcessId, L"Slide Show")) << "a show came up";
-  PostMessageW(main, WM_CLOSE, 0, 0);
 }
 
 // The pointer rests on a document's tab, so its picture shows under the tab; a modal
@@ -263,10 +277,8 @@ TEST(ViewerRoad, TheTabsHoverPictureGoesWhenAModalDialogComesUp) {
   for (const cTab& t : where.tabs)
     if (t.caption.find("photo") != std::string::npos) tab = &t;
   ASSERT_TRUE(tab) << "no tab for the photo";
-  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  HWND main = MainWindowInFront(process.dwProcessId);
   ASSERT_TRUE(main);
-  SetForegroundWindow(main);
-  Sleep(300);
   // Below the tab, where the picture shows: its reds, over those shown there before.
   const RECT below{std::max(0L, tab->rect.left - 100), tab->rect.bottom, tab->rect.right + 100, tab->rect.bottom + 140};
   auto reds = [&](RECT hole) {

@@ -477,3 +477,92 @@ TEST(WorkKeptProgram, AViewShortOfMemoryShowsTheCanvasNotBlack) {
       << "the view was not short of memory";
   EXPECT_TRUE(ScreenCheck::CentreIs(fed, {fx + 10, fy + 6, fx + 20, fy + 12}, 0xFF0000u, 16));
 }
+
+// A JPEG the user marked read-only, flipped and saved with Ctrl+S: the save is refused
+// with a message that names the file and says why, the file keeps its bytes and its
+// mark, no temporary file is left beside it, and the document stays modified. Wine
+// replaced such a file without a word, where Windows refuses it without saying why.
+TEST(WorkKeptProgram, SavingOverAReadOnlyFileKeepsItAndSaysWhy) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  const std::u16string kept = TestProgram::SavePhoto(folder, "kept.jpg", 64, 48);
+  ASSERT_FALSE(kept.empty());
+  const std::string before = cScratchFolder::ReadBytes(kept);
+  ASSERT_TRUE(SetFileAttributesW(AsWchar(kept.c_str()), FILE_ATTRIBUTE_READONLY));
+
+  const std::string script = "idle\npump\npost 1120\npump\ncancel\nctrlkey 83\npump\nidle\ndump state\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, kept, process));
+  TestProgram::RunUntil(process, TestProgram::LogOf(folder), 1,
+                        [](const std::string& bytes) { return ReadStates(bytes).dumps; }, 180);
+  const cStates states = ReadStates(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  const DWORD attributes = GetFileAttributesW(AsWchar(kept.c_str()));
+  SetFileAttributesW(AsWchar(kept.c_str()), FILE_ATTRIBUTE_NORMAL);  // the scratch folder can go
+  ASSERT_EQ(states.dumps.size(), 1u) << states.log;
+
+  EXPECT_TRUE(cScratchFolder::ReadBytes(kept) == before) << "the read-only file was written over";
+  ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(attributes & FILE_ATTRIBUTE_READONLY);
+  WIN32_FIND_DATAW found;
+  const std::u16string temporaries = Windows(folder.File("kept.jpg.*.tmp"));
+  HANDLE find = FindFirstFileW(AsWchar(temporaries.c_str()), &found);
+  EXPECT_EQ(find, INVALID_HANDLE_VALUE) << "left beside it: " << Utf8(std::u16string(AsChar16(found.cFileName)));
+  if (find != INVALID_HANDLE_VALUE) FindClose(find);
+
+  const auto messages = Starting(states.dumps[0], "window ");
+  ASSERT_EQ(messages.size(), 1u) << states.log;
+  EXPECT_NE(messages[0].find("Failed to save the document."), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find(Utf8(kept)), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("The file is read-only. Save it under another name with Save As."), std::string::npos)
+      << messages[0];
+  const auto documents = Starting(states.dumps[0], "document 0 ");
+  ASSERT_EQ(documents.size(), 1u) << states.log;
+  EXPECT_NE(documents[0].find("kept.jpg size 64 48"), std::string::npos) << documents[0];
+  EXPECT_NE(documents[0].find("modified 1"), std::string::npos) << documents[0];
+  const auto status = Starting(states.dumps[0], "status \"");
+  ASSERT_EQ(status.size(), 1u);
+  EXPECT_EQ(status[0], "status \"Save failed\"");
+}
+
+// Save As under an extension no writer handles: the message names the file and says the
+// type cannot be written, in English and in Korean; nothing is made, and the document
+// keeps its own name.
+TEST(WorkKeptProgram, SavingAsATypeThatCannotBeWrittenSaysWhy) {
+  struct cCase {
+    const wchar_t* language;
+    const char* failed;
+    const char* reason;
+  };
+  const cCase cases[] = {
+      {L"/language:English", "Failed to save the document.", "Files of the type \"abc\" cannot be written."},
+      // The state dump narrows text unit by unit, so Korean is matched by what stays ASCII:
+      // the quoted type, with no English text in the box.
+      {L"/language:Korean", nullptr, "  \"abc\" "},
+  };
+  for (const cCase& c : cases) {
+    SCOPED_TRACE(c.reason);
+    cScratchFolder folder;
+    ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+    const std::u16string kept = TestProgram::SavePhoto(folder, "kept.png", 64, 48);
+    ASSERT_FALSE(kept.empty());
+    const std::u16string target = Windows(folder.File("kept.abc"));
+    const std::string script = "idle\npump\ncancel\nsaveas " + Utf8(target) + "\npump\nidle\ndump state\n";
+    PROCESS_INFORMATION process;
+    ASSERT_TRUE(TestProgram::Start(folder, script, kept, process, false, c.language));
+    TestProgram::RunUntil(process, TestProgram::LogOf(folder), 1,
+                          [](const std::string& bytes) { return ReadStates(bytes).dumps; }, 180);
+    const cStates states = ReadStates(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+    ASSERT_EQ(states.dumps.size(), 1u) << states.log;
+
+    EXPECT_EQ(GetFileAttributesW(AsWchar(target.c_str())), INVALID_FILE_ATTRIBUTES) << "a file was made";
+    const auto messages = Starting(states.dumps[0], "window ");
+    ASSERT_EQ(messages.size(), 1u) << states.log;
+    if (c.failed) EXPECT_NE(messages[0].find(c.failed), std::string::npos) << messages[0];
+    if (!c.failed) EXPECT_EQ(messages[0].find("Failed to save"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find(Utf8(target)), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find(c.reason), std::string::npos) << messages[0];
+    const auto documents = Starting(states.dumps[0], "document 0 ");
+    ASSERT_EQ(documents.size(), 1u) << states.log;
+    EXPECT_NE(documents[0].find("kept.png size 64 48"), std::string::npos) << documents[0];
+  }
+}

@@ -318,11 +318,12 @@ TEST(TestScript, ClickTraceTakesAPointOfTheAimedAreaAndMayBeTimed) {
   }
 }
 
-TEST(TestScript, SwitchTraceTakesACountAndMayBeTimed) {
+TEST(TestScript, SwitchTraceTakesACountAndMayBeTimedOrBare) {
   std::vector<cTestStep> steps;
   int bad = -1;
-  ASSERT_TRUE(ParseTestScript(u"switchtrace 40\nswitchtrace 3 timed\nswitchtrace  200  timed ", steps, bad));
-  ASSERT_EQ(steps.size(), 3u);
+  ASSERT_TRUE(ParseTestScript(u"switchtrace 40\nswitchtrace 3 timed\nswitchtrace  200  timed \nswitchtrace 7 bare", steps,
+                              bad));
+  ASSERT_EQ(steps.size(), 4u);
   EXPECT_EQ(steps[0].kind, TestStep::SwitchTrace);
   EXPECT_EQ(steps[0].value, 40u);
   EXPECT_EQ(steps[0].x, 0);
@@ -330,8 +331,11 @@ TEST(TestScript, SwitchTraceTakesACountAndMayBeTimed) {
   EXPECT_EQ(steps[1].x, 1);
   EXPECT_EQ(steps[2].value, 200u);
   EXPECT_EQ(steps[2].x, 1);
+  EXPECT_EQ(steps[3].value, 7u);
+  EXPECT_EQ(steps[3].x, 2);
   for (const char16_t* wrong : {u"switchtrace", u"switchtrace 0", u"switchtrace 201", u"switchtrace 4 slow",
-                                u"switchtrace timed", u"switchtrace 4 timed x"}) {
+                                u"switchtrace timed", u"switchtrace 4 timed x", u"switchtrace bare",
+                                u"switchtrace 4 bare timed", u"switchtrace 4 Bare"}) {
     std::vector<cTestStep> none;
     EXPECT_FALSE(ParseTestScript(wrong, none, bad)) << Utf16ToUtf8(wrong);
     EXPECT_EQ(bad, 1);

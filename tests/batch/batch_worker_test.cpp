@@ -2,7 +2,9 @@
 // rules, the skip rule, collisions, pause and resume, and parallel steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <tuple>
 
@@ -193,6 +195,51 @@ std::vector<cRecorder::cReport> RunAll(const cBatchJob& job, const std::vector<s
 }
 
 }  // namespace
+
+// Files whose rows left the list after Init are neither converted nor reported, one at a
+// time or several a step; the others keep their place (and serial) in the list.
+TEST(BatchWorker, FilesNoLongerListedArePassedOver) {
+  struct cCase {
+    int threads;
+    std::vector<int> kept;
+  };
+  const cCase cases[] = {{1, {0, 2, 3, 5}}, {3, {0, 2, 3, 5}}, {3, {5}}, {1, {}}, {3, {}}};
+  for (const cCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.threads << " threads, " << c.kept.size() << " kept");
+    cFolder folder;
+    std::vector<std::u16string> paths;
+    for (int i = 0; i < 6; ++i) {
+      paths.push_back(folder.File("p" + std::to_string(i) + ".bmp"));
+      SavePicture(paths.back(), 8, 6, std::uint32_t(i));
+    }
+    std::vector<std::u16string> listed;
+    for (int i : c.kept) listed.push_back(paths[std::size_t(i)]);
+    cBatchJob job;
+    job.namePieces[0] = {1, u"out"};
+    job.namePieces[1] = {3, u""};
+    cRecorder owner;
+    cBatchThread worker;
+    worker.threads = c.threads;
+    worker.clock = [] { return kDate; };
+    worker.Init(&job, nullptr, paths, &owner);
+    worker.KeepOnly(listed);
+    worker.Start();
+    worker.StartRun();
+    ASSERT_TRUE(owner.WaitFinished());
+    worker.Pause(true);
+    worker.Stop();
+    ASSERT_EQ(owner.reports.size(), c.kept.size());
+    for (std::size_t r = 0; r < c.kept.size(); ++r) {
+      EXPECT_EQ(owner.reports[r].index, std::uint64_t(c.kept[r]));
+      EXPECT_EQ(owner.reports[r].path, listed[r]);
+      EXPECT_TRUE(owner.reports[r].ok);
+    }
+    for (int i = 0; i < 6; ++i) {
+      const bool kept = std::find(c.kept.begin(), c.kept.end(), i) != c.kept.end();
+      EXPECT_EQ(std::filesystem::exists(folder.path / "New" / ("out" + std::to_string(i + 1) + ".bmp")), kept) << i;
+    }
+  }
+}
 
 TEST(BatchWorker, ReportsEveryFileInOrderAndFinishesOnce) {
   cFolder folder;

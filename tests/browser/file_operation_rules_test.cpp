@@ -76,6 +76,27 @@ TEST(RenamePlan, PathsThatDoNotFitTheShellBuffersAreRefused) {
   EXPECT_EQ(Browser::PlanRename(longSource, u"s.j", u"x.j").decision, RenameDecision::kRefused);
 }
 
+TEST(RenameBox, AFilesShownExtensionStaysOutOfTheChoice) {
+  const struct {
+    const char16_t* shown;
+    const char16_t* source;
+    bool folder;
+    std::size_t chosen;
+  } cases[] = {
+      {u"green.png", u"C:\\p\\green.png", false, 5},
+      {u"green.PNG", u"C:\\p\\green.png", false, 5},  // ASCII case ignored
+      {u"photo.2024.jpg", u"C:\\p\\photo.2024.jpg", false, 10},  // only the last extension
+      {u"\uBE68\uAC15.png", u"C:\\p\\\uBE68\uAC15.png", false, 2},  // two Korean units
+      {u"my.photo", u"C:\\p\\my.photo.jpg", false, 8},  // extension hidden: the rename adds it
+      {u"notes", u"C:\\p\\notes", false, 5},
+      {u".hidden", u"C:\\p\\.hidden", false, 7},  // a leading dot is the name
+      {u"trip.2024", u"C:\\p\\trip.2024", true, 9},  // a folder's dot is part of its name
+      {u"", u"C:\\p\\x.png", false, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Browser::RenameChosenLength(c.shown, c.source, c.folder), c.chosen) << Narrow(c.shown);
+}
+
 TEST(NewFolderNames, NineNamesInOrder) {
   const char* const expected[] = {"D:\\w\\New Folder",   "D:\\w\\New Folder 1", "D:\\w\\New Folder 2",
                                   "D:\\w\\New Folder 3", "D:\\w\\New Folder 4", "D:\\w\\New Folder 5",
@@ -83,6 +104,9 @@ TEST(NewFolderNames, NineNamesInOrder) {
   ASSERT_EQ(Browser::kNewFolderAttempts, 9);
   for (int i = 0; i < Browser::kNewFolderAttempts; ++i)
     EXPECT_EQ(Narrow(Browser::NewFolderName(u"D:\\w", i)), expected[i]);
+  // A translated base name takes the same numbers.
+  EXPECT_EQ(Browser::NewFolderName(u"D:\\w", 0, u"\uC0C8 \uD3F4\uB354"), u"D:\\w\\\uC0C8 \uD3F4\uB354");
+  EXPECT_EQ(Browser::NewFolderName(u"D:\\w", 8, u"\uC0C8 \uD3F4\uB354"), u"D:\\w\\\uC0C8 \uD3F4\uB354 8");
 }
 
 TEST(ShellPathBuffer, EachPathEndsInNulAndTheListInOneMore) {

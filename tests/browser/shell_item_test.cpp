@@ -198,3 +198,37 @@ TEST(ShellDropEffect, Table) {
   EXPECT_EQ(ShellDriveLetter(u""), 0);
   EXPECT_EQ(ShellDriveLetter(nullptr), 0);
 }
+
+TEST(ShellFileIsInFolder, Table) {
+  struct Case {
+    const char16_t* folder;
+    const char16_t* file;
+    bool expected;
+  } cases[] = {
+      {u"C:\\pics", u"C:\\pics\\a.png", true},
+      {u"C:\\pics\\", u"C:\\pics\\a.png", true},
+      {u"c:\\PICS", u"C:\\pics\\a.png", true},
+      {u"C:\\pics", u"C:/pics/a.png", true},
+      {u"C:\\", u"C:\\a.png", true},
+      {u"C:", u"C:\\a.png", true},
+      // A folder below, above or beside the file's.
+      {u"C:\\pics\\sub", u"C:\\pics\\a.png", false},
+      {u"C:\\", u"C:\\pics\\a.png", false},
+      {u"C:\\pic", u"C:\\pics\\a.png", false},
+      {u"C:\\pics2", u"C:\\pics\\a.png", false},
+      {u"D:\\pics", u"C:\\pics\\a.png", false},
+      // Letters past A-Z compare as they are.
+      {u"C:\\\u00C9t\u00E9", u"C:\\\u00C9t\u00E9\\a.png", true},
+      {u"C:\\\u00E9t\u00E9", u"C:\\\u00C9t\u00E9\\a.png", false},
+      // No file name, no folder, or nothing at all.
+      {u"C:\\pics", u"C:\\pics\\", false},
+      {u"C:\\pics", u"a.png", false},
+      {u"", u"C:\\pics\\a.png", false},
+      {u"\\", u"\\a.png", false},
+      {nullptr, u"C:\\pics\\a.png", false},
+      {u"C:\\pics", nullptr, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ShellFileIsInFolder(c.folder, c.file), c.expected)
+        << (c.folder ? std::u16string(c.folder).size() : 0) << " / " << (c.file ? std::u16string(c.file).size() : 0);
+}

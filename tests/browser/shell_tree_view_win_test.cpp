@@ -202,6 +202,7 @@ TEST_F(ShellTree, DroppedFilesAreCopiedIntoTheTreeFolderAndItOpens) {
   EXPECT_TRUE(Exists(root + L"\\a\\drop2.png"));
   EXPECT_TRUE(Exists(root + L"\\src\\drop1.png")) << "copied, not moved";
   EXPECT_TRUE(a->IsExpanded());
+  EXPECT_EQ(tree.GetDropHighlight(), nullptr) << "the folder stays drawn as the drop's target";
   Container::cWideString listed;
   list.GetFolderPath(listed);
   EXPECT_EQ(W(listed), root + L"\\a") << "the list shows the target";

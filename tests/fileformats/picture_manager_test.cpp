@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #include "../foundation/scratch_folder.h"
 #include "fileformats/exif/exif_info.h"
 #include "fileformats/pictures/bmp_file.h"
@@ -372,6 +376,51 @@ TEST(PictureManager, TakeCopiesAnotherFormatAndLeavesTheViewAsItWasOnAMissingFil
   EXPECT_FALSE(cache.Take(U16Path(folder.Path() / "none.jpg").c_str(), into, upright));
   EXPECT_EQ(into.pixels, before);
   EXPECT_EQ(into.width, 1024);
+}
+
+// A failed load says why, for the viewer's message, without the caller opening the
+// file again; a read-ahead that failed first tells the same.
+TEST(PictureManager, AFailedLoadSaysWhy) {
+  cScratchFolder folder;
+  const auto good = MakeBmp(folder, "good.bmp", 64, 48);
+  std::vector<std::uint8_t> bytes;
+  {
+    std::ifstream in(std::filesystem::path(folder.Path() / "good.bmp"), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(bytes.size(), 200u);
+  // The header of the 64 x 48 picture with a third of its rows.
+  folder.Write("short.bmp", std::string(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 3)));
+  folder.Write("broken.jpg", "not a picture");
+  folder.Write("notes.xyz", "not a picture");
+  struct cCase {
+    const char* name;
+    PictureError why;
+  } const cases[] = {
+      {"none.bmp", PictureError::CannotOpen},
+      {"broken.jpg", PictureError::BadFormat},
+      {"notes.xyz", PictureError::BadFormat},  // no reader takes it
+      {"short.bmp", PictureError::CutShort},
+  };
+  for (const bool ahead : {false, true}) {
+    cPictureManager cache;
+    cache.SetUp(nullptr);
+    for (const cCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (ahead ? " read ahead first" : ""));
+      const std::u16string path = U16Path(folder.Path() / c.name);
+      if (ahead) {
+        cache.ReadAhead(path.c_str());
+        cache.FinishReadAhead();
+      }
+      cPicture into;
+      bool upright = false;
+      EXPECT_FALSE(cache.Take(path.c_str(), into, upright));
+      EXPECT_EQ(cache.lastError, c.why);
+      // A load that works clears it.
+      ASSERT_TRUE(cache.Take(good.c_str(), into, upright));
+      EXPECT_EQ(cache.lastError, PictureError::None);
+    }
+  }
 }
 
 TEST(PictureOperations, Rotate) {

@@ -35,6 +35,41 @@ TEST(AtomicFileWin, ReplaceFailureLeavesOldFileWhole) {
   EXPECT_EQ(cScratchFolder::ReadBytes(path), Utf16LeBytes(u"RecentFileList;\r\n"));
 }
 
+// A file marked read-only is kept whole, mark and all, whether it was marked before
+// the save began or while the bytes were being written; once unmarked it saves.
+TEST(AtomicFileWin, ReadOnlyTargetIsNeverReplaced) {
+  cScratchFolder folder;
+  const std::u16string path = folder.File("kept.png");
+  const wchar_t* name = AsWchar(path.c_str());
+  cScratchFolder::WriteBytes(path, "old");
+  ASSERT_TRUE(SetFileAttributesW(name, FILE_ATTRIBUTE_READONLY));
+  EXPECT_TRUE(Storage::IsReadOnlyFile(path.c_str()));
+  EXPECT_FALSE(Storage::WriteFileAtomic(path.c_str(), "new", 3));
+  EXPECT_EQ(cScratchFolder::ReadBytes(path), "old");
+  EXPECT_FALSE(cScratchFolder::HasTemporaryFiles(path));
+  EXPECT_TRUE(GetFileAttributesW(name) & FILE_ATTRIBUTE_READONLY);
+
+  ASSERT_TRUE(SetFileAttributesW(name, FILE_ATTRIBUTE_NORMAL));
+  EXPECT_FALSE(Storage::IsReadOnlyFile(path.c_str()));
+  {
+    Storage::cAtomicFile file;
+    ASSERT_TRUE(file.Open(path.c_str()));
+    EXPECT_TRUE(file.Write("new", 3));
+    ASSERT_TRUE(SetFileAttributesW(name, FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(file.Commit());
+  }
+  EXPECT_EQ(cScratchFolder::ReadBytes(path), "old");
+  EXPECT_FALSE(cScratchFolder::HasTemporaryFiles(path));
+
+  ASSERT_TRUE(SetFileAttributesW(name, FILE_ATTRIBUTE_NORMAL));
+  EXPECT_TRUE(Storage::WriteFileAtomic(path.c_str(), "new", 3));
+  EXPECT_EQ(cScratchFolder::ReadBytes(path), "new");
+  // A folder and a missing file are not read-only files.
+  EXPECT_FALSE(Storage::IsReadOnlyFile(folder.File("missing.png").c_str()));
+  EXPECT_FALSE(Storage::IsReadOnlyFile(nullptr));
+  EXPECT_FALSE(Storage::IsReadOnlyFile(u""));
+}
+
 TEST(AtomicFileWin, DiscardedFileLeavesNothing) {
   cScratchFolder folder;
   const std::u16string path = folder.File("a.bin");

@@ -307,13 +307,20 @@ TEST(StrokePreview, ShapeAndPathSamplesDrawTheStockShape) {
     RenderStrokePreview(p, kWhite, s);
     EXPECT_FALSE(SamePixels(p, background)) << tool;
   }
-  // The shape tool's square is 4/5 of the height, centred: (60 - 16, 20 - 16), 32 wide.
-  cPreviewSources s = Sources(ID_TOOL_SHAPE);
-  s.shape = &shape;
-  Painter::cPicture p = Picture();
-  RenderStrokePreview(p, kWhite, s);
-  EXPECT_EQ(p.GetPixel(60, 20), 0xFF00A000u);
-  EXPECT_EQ(p.GetPixel(40, 20), 0xFFFFFFFFu);
+  // The shape tool's square is 4/5 of the height, centred: (60 - 16, 20 - 16), 32 wide,
+  // wherever the tool last drew its template on the canvas.
+  for (const cPoint at : {cPoint{0, 0}, cPoint{77, 54}}) {
+    SCOPED_TRACE(at.x);
+    shape.SetPosition(at.x, at.y);
+    cPreviewSources s = Sources(ID_TOOL_SHAPE);
+    s.shape = &shape;
+    Painter::cPicture p = Picture();
+    RenderStrokePreview(p, kWhite, s);
+    EXPECT_EQ(p.GetPixel(60, 20), 0xFF00A000u);
+    EXPECT_EQ(p.GetPixel(45, 5), 0xFF00A000u);
+    EXPECT_EQ(p.GetPixel(40, 20), 0xFFFFFFFFu);
+    EXPECT_EQ(p.GetPixel(60, 2), 0xFFFFFFFFu);
+  }
 }
 
 TEST(StrokePreview, RectangleCircleAndFloodFillUseTheBrushColour) {

@@ -88,6 +88,11 @@ struct cBrushTransfer : tPresetTransfer<Morlaven::cImageBrush> {
     items.push_back(Brush(name.c_str(), 7));
     return true;
   }
+  // Marks the name, so that a replaced preset shows in the file.
+  bool ReplaceItem(cPresetSetCore&, std::unique_ptr<Morlaven::cImageBrush>& item, const cWideString& name) override {
+    item = Brush((std::u16string(name.View()) + u"+").c_str(), 7);
+    return true;
+  }
   bool ApplyToCurrentTool(cPresetSetCore&, Morlaven::cImageBrush& item) override {
     applied.push_back(std::u16string(item.BrushName.View()));
     return true;
@@ -336,7 +341,9 @@ TEST(PresetSetConversion, AnUnwritableTargetKeepsTheFolderAndItsPicturesAndRepor
 
 // ---- what is saved where
 
-TEST(PresetSetSaving, ASwitchAfterAddRewritesTheUserFile) {
+// Add, Replace and Delete write the user file at once (nothing waits for a switch that a
+// crash may never reach); the switch after them writes the same presets again.
+TEST(PresetSetSaving, AddReplaceAndDeleteRewriteTheUserFileAtOnce) {
   cSetFixture f;
   f.BrushFile(f.UserFile(u"A.mvb"), {u"one"});
   f.BrushFile(f.UserFile(u"B.mvb"), {});
@@ -344,9 +351,66 @@ TEST(PresetSetSaving, ASwitchAfterAddRewritesTheUserFile) {
   f.set.SelectCategoryByName(u"A");
   f.prompts.names = {u"two"};
   f.set.AddPreset();
-  EXPECT_EQ(f.FileNames(f.UserFile(u"A.mvb")), (std::vector<std::u16string>{u"one"}));
-  f.set.SelectCategoryByName(u"B");
   EXPECT_EQ(f.FileNames(f.UserFile(u"A.mvb")), (std::vector<std::u16string>{u"one", u"two"}));
+  f.set.ListSetCurrent(1);
+  f.set.ReplacePreset();
+  EXPECT_EQ(f.FileNames(f.UserFile(u"A.mvb")), (std::vector<std::u16string>{u"one", u"two+"}));
+  f.set.ListSetCurrent(0);
+  f.set.ListSelect({});
+  f.set.DeletePresets();
+  EXPECT_EQ(f.FileNames(f.UserFile(u"A.mvb")), (std::vector<std::u16string>{u"two+"}));
+  f.set.SelectCategoryByName(u"B");
+  EXPECT_EQ(f.FileNames(f.UserFile(u"A.mvb")), (std::vector<std::u16string>{u"two+"}));
+}
+
+// A category file that exists but does not read (cut short, or a picture under the kind's
+// extension): the status bar says so, Add says so in a box and adds nothing, and no switch,
+// add or close writes over the file. The next readable category works as before.
+TEST(PresetSetSaving, AnUnreadableFileIsReportedKeptAndGetsNoPresets) {
+  cSetFixture f;
+  f.BrushFile(f.UserFile(u"Good.mvb"), {u"g"});
+  f.BrushFile(f.UserFile(u"Cut.mvb"), {u"a", u"b"});
+  // The bytes on disk (a program path's backslashes made the native separators).
+  auto bytes = [&f](const std::u16string& path) { return cScratchFolder::ReadBytes(f.Native(path).u16string()); };
+  const std::string whole = bytes(f.UserFile(u"Cut.mvb"));
+  ASSERT_GT(whole.size(), 40u);
+  static const char kPng[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0";
+  const std::string png(kPng, sizeof kPng - 1);
+  const struct {
+    const char16_t* name;
+    std::string bytes;
+  } files[] = {{u"Cut", whole.substr(0, whole.size() / 2)}, {u"Foreign", png}};
+  for (const auto& file : files) {
+    const std::u16string path = f.UserFile(std::u16string(file.name) + u".mvb");
+    cScratchFolder::WriteBytes(f.Native(path).u16string(), file.bytes);
+    ASSERT_EQ(bytes(path), file.bytes);
+    // The folder's search order decides whether the reload or the choice loads it.
+    f.prompts.status.clear();
+    f.set.Reload(true);
+    f.set.SelectCategoryByName(file.name);
+    ASSERT_EQ(std::u16string(f.set.GetCurrentCategoryName().View()), file.name);
+    EXPECT_TRUE(f.set.IsCategoryUnreadable());
+    EXPECT_TRUE(f.Names().empty());
+    ASSERT_FALSE(f.prompts.status.empty());
+    EXPECT_NE(f.prompts.status.back().find(path), std::u16string::npos) << "the message names the file";
+    f.prompts.names = {u"new"};
+    f.prompts.asked.clear();
+    f.prompts.messages.clear();
+    f.set.AddPreset();
+    EXPECT_TRUE(f.prompts.asked.empty()) << "Add asked for a name it could not keep";
+    EXPECT_EQ(f.prompts.messages, (std::vector<std::u16string>{f.prompts.status.back()}));
+    EXPECT_TRUE(f.Names().empty());
+    f.set.SelectCategoryByName(u"Good");
+    f.set.SaveLoadedUserCategory();
+    EXPECT_EQ(bytes(path), file.bytes);
+    EXPECT_FALSE(f.set.IsCategoryUnreadable());
+    ASSERT_FALSE(f.Names().empty());
+    EXPECT_EQ(f.Names().front(), u"g");
+    const std::u16string added = u"after " + std::u16string(file.name);
+    f.prompts.names = {added};
+    f.set.AddPreset();
+    EXPECT_EQ(f.Names().back(), added);
+  }
 }
 
 TEST(PresetSetSaving, NoSwitchSaveOrCloseChangesADefaultFile) {

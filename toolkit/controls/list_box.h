@@ -181,6 +181,8 @@ class cListBox : public cScrollWnd {
   virtual void DrawItem(GDI::cPictureDC& dc, std::int64_t index, cItem* item, const cItemRects& rects);
   // Fills the tip's text buffer (80 characters) with the item under the cursor.
   virtual void GetToolTipText(void* toolTipRecord);
+  // The item's text fits its box, which lies wholly in view: painted whole, no tip needed.
+  bool TextShownWhole(std::int64_t index);
   virtual void DrawItemImage(GDI::cPictureDC& dc, std::int64_t index, cItem* item, const cRect& image);
   virtual void DrawItemText(GDI::cPictureDC& dc, std::int64_t index, cItem* item, const cItemRects& rects,
                             bool selected);
@@ -218,6 +220,7 @@ class cListBox : public cScrollWnd {
   void OnRButtonUp(std::uint32_t keys, tagPOINT* point) override;
   bool OnMouseWheel(std::uint32_t keys, std::uint32_t delta, tagPOINT* point) override;
   bool OnTimer(std::uint32_t id, LParam lParam) override;
+  LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
 
   // --- set-up ---
   void SetViewStyle(std::uint32_t mode);

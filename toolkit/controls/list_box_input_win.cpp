@@ -459,6 +459,14 @@ void cListBox::OnLButtonDblClk(std::uint32_t keys, tagPOINT* point) {
   }
 }
 
+LResult cListBox::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
+  // A key or the wheel moves the items under a resting pointer (or opens a dialog over
+  // them): the tip of the item it named goes, and the next tip asks anew.
+  if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_MOUSEWHEEL) && m_toolTip)
+    SendMessageW(m_toolTip, TTM_POP, 0, 0);
+  return cScrollWnd::WindowProc(message, wParam, lParam);
+}
+
 bool cListBox::OnMouseWheel(std::uint32_t keys, std::uint32_t delta, tagPOINT* point) {
   if (!(keys & MK_CONTROL)) return cScrollWnd::OnMouseWheel(keys, delta, point);
   ZoomStep(std::int16_t(delta));

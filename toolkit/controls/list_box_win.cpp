@@ -11,6 +11,7 @@
 
 #include "raster/canvas.h"
 #include "raster/gdi_win.h"
+#include "raster/text_runs_win.h"
 #include "toolkit/controls/list_box.h"
 #include "toolkit/core/icon_set.h"
 #include "toolkit/core/skin/skin.h"
@@ -808,6 +809,34 @@ bool cListBox::OnNotify(tagNMHDR* header, LResult* result) {
   return false;
 }
 
+bool cListBox::TextShownWhole(std::int64_t index) {
+  cItemRects rects;
+  if (!m_handle || !GetItemRect(index, rects)) return false;
+  const Container::cWideString& text = GetItemText(index);
+  if (text.IsEmpty()) return true;
+  // The box the item's text is drawn in, as painting lays it out.
+  cRect box = rects.text;
+  const std::int32_t mode = std::int32_t(GetStyle() & kViewMask);
+  const bool iconModes = mode == kListThumbnails || mode == kListIcons;
+  if (mode == kListReport && GetHeaderColumnCount() >= 2) box.right = m_header->GetColumnRect(0).right - 2;
+  if (box.right <= box.left || box.bottom <= box.top) return false;
+  const cRect view = GetViewRect();
+  const cPoint position = GetScrollPosition();
+  if (box.left < position.x || box.top < position.y || box.right > position.x + view.Width() ||
+      box.bottom > position.y + view.Height())
+    return false;
+  GDI::cClientDC dc(this);
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(m_handle, WM_GETFONT, 0, 0));
+  if (!font && m_skin) font = m_skin->GetFont(Skin::FontNormal);
+  HGDIOBJ old = font ? SelectObject(dc.hdc, font) : nullptr;
+  RECT measured = GDI::ToRECT(box);
+  const UINT format = iconModes && m_textLines > 1 ? DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX
+                                                   : DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX;
+  TextRuns::Draw(dc.hdc, reinterpret_cast<LPCWSTR>(text.c_str()), -1, &measured, format);
+  if (old) SelectObject(dc.hdc, old);
+  return measured.right - measured.left <= box.Width() && measured.bottom - measured.top <= box.Height();
+}
+
 void cListBox::GetToolTipText(void* toolTipRecord) {
   auto* info = static_cast<NMTTDISPINFOW*>(toolTipRecord);
   if (!info || !m_handle) return;
@@ -823,6 +852,9 @@ void cListBox::GetToolTipText(void* toolTipRecord) {
   std::int64_t index = -1;
   if (!HitTest(point, index)) return;
   const Container::cWideString& text = GetItemText(index);
+  info->szText[0] = 0;
+  // A text shown whole needs no tip: it would only cover the next item.
+  if (TextShownWhole(index)) return;
   const std::size_t length = std::min<std::size_t>(std::size_t(text.GetLength()), 79);
   std::copy(text.c_str(), text.c_str() + length, reinterpret_cast<char16_t*>(info->szText));
   info->szText[length] = 0;

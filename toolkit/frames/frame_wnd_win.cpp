@@ -11,6 +11,7 @@
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/window_dc_win.h"
 #include "toolkit/frames/dde_command.h"
+#include "toolkit/frames/property_tree.h"
 #include "toolkit/frames/frame_wnd.h"
 #include "raster/text_runs_win.h"
 
@@ -538,6 +539,7 @@ bool cFrameWnd::PreTranslateMessage(tagMSG* message) {
         if (IsWindowVisible(up->GetHandle()) && HasStyle(up->GetHandle(), WS_POPUP) && up->PreTranslateMessage(message))
           return true;
       if (focus->PreTranslateMessage(message)) return true;
+      if (OfferEnterOrEscapeToPage(message)) return true;
       if (HasStyle(focus->GetHandle(), WS_POPUP)) return false;
     }
   }

@@ -17,6 +17,9 @@ namespace Window {
 using PropertyFocusHook = void (*)();
 void SetPropertyFocusHook(PropertyFocusHook hook);
 void RunPropertyFocusHook();
+// Enter or Escape in a control of a page that takes them (TakesEnterAndEscape) runs the
+// page's OnOK or OnCancel before the bars' dialog handling would; true when it ran.
+bool OfferEnterOrEscapeToPage(tagMSG* message);
 
 class cPropertyTree;
 
@@ -38,6 +41,9 @@ class cPropertyPanel : public cDialog {
   void OnDestroy() override;
   void OnOK() override { RunPropertyFocusHook(); }
   void OnCancel() override { RunPropertyFocusHook(); }
+  // Whether Enter and Escape in the page's controls reach its OnOK and OnCancel; otherwise
+  // the page's hosts give the focus back to the main window.
+  virtual bool TakesEnterAndEscape() const { return false; }
   bool OnInitDialog() override;
   // The first paint after the panel is shown draws it and its plain controls at once
   // (PaintWithPlainChildren); any other paint is the dialog's own.

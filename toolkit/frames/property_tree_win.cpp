@@ -50,6 +50,28 @@ bool Styled(HWND w) { return (GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE) != 0; }
 }  // namespace
 
 void SetPropertyFocusHook(PropertyFocusHook hook) { g_focusHook = hook; }
+
+bool OfferEnterOrEscapeToPage(tagMSG* message) {
+  if (!message || message->message != WM_KEYDOWN || (message->wParam != VK_RETURN && message->wParam != VK_ESCAPE))
+    return false;
+  HWND focus = GetFocus();
+  if (!focus || (focus != message->hwnd && !IsChild(focus, message->hwnd))) return false;
+  // A control that wants the key (an open drop-down) keeps it.
+  if (SendMessageW(focus, WM_GETDLGCODE, message->wParam, reinterpret_cast<LPARAM>(message)) &
+      (DLGC_WANTMESSAGE | DLGC_WANTALLKEYS))
+    return false;
+  for (HWND w = GetParent(focus); w; w = GetParent(w)) {
+    auto* page = dynamic_cast<cPropertyPanel*>(cWindow::FromHandle(w));
+    if (!page) continue;
+    if (!page->TakesEnterAndEscape()) return false;
+    if (message->wParam == VK_RETURN)
+      page->OnOK();
+    else
+      page->OnCancel();
+    return true;
+  }
+  return false;
+}
 void RunPropertyFocusHook() {
   if (g_focusHook) g_focusHook();
 }

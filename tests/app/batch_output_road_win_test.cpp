@@ -1,0 +1,176 @@
+// The batch window's output folder in the real program, under real input: a "Path:" that
+// cannot be made (it runs through a file) is refused at Start by a message naming it, with
+// nothing written and the list's results left empty; a folder that does not exist yet is
+// made by the run, which writes every picture into it.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/screen_program_win.h"
+#include "app/test_program_win.h"
+#include "foundation/scratch_folder.h"
+#include "foundation/utf.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using namespace ScreenProgram;
+
+constexpr int kPathBox = 41245;
+
+void ClickMiddle(HWND window, int settleMs = 300) {
+  const RECT r = ScreenRectOf(window);
+  Click((r.left + r.right) / 2, (r.top + r.bottom) / 2, settleMs);
+}
+
+}  // namespace
+
+TEST(BatchOutputRoad, AnOutputFolderThatCannotBeMadeIsRefusedAndAMissingOneIsMade) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "batch");
+  for (const char* name : {"batch/a.png", "batch/b.jpg"})
+    ASSERT_FALSE(TestProgram::SavePhoto(folder, name, 64, 48).empty()) << name;
+  const std::wstring batch(AsWchar(TestProgram::Windows(folder.File("batch")).c_str()));
+  // Through a file: no folder can be made there.
+  const std::wstring blocked = batch + L"\\a.png\\out";
+  const std::wstring missing(AsWchar(TestProgram::Windows(folder.File("made\\deeper")).c_str()));
+
+  PROCESS_INFORMATION process{};
+  const std::string drop(Utf16ToUtf8(TestProgram::Windows(folder.File("batch"))));
+  ASSERT_TRUE(TestProgram::Start(folder,
+                                 "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\nbatchdrop " + drop +
+                                     "\nidle\npump\nwait 300\npost " + std::to_string(ID_BATCH_OUTPUT) +
+                                     "\nidle\npump\nwhere\n",
+                                 u"", process, false, L"/language:Korean"));
+  const cProgramEnd end{process};
+  const cWhere where = WaitForWhere(process, folder);
+  ASSERT_TRUE(where.complete);
+  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  ASSERT_TRUE(main);
+  SetForegroundWindow(main);
+  Sleep(300);
+  const cButton* start = where.Button(ID_BATCH_START);
+  ASSERT_TRUE(start) << "no Start button on the tool bar";
+  HWND radio = VisibleChildWithId(main, IDC_OUTPUT_RADIO_PATH);
+  ASSERT_TRUE(radio) << "the output section is not shown";
+  ClickMiddle(radio);
+  HWND box = VisibleChildWithId(main, kPathBox);
+  ASSERT_TRUE(box);
+  auto typePath = [&](const std::wstring& path) {
+    ClickMiddle(box, 200);
+    Key('A', true, 100);
+    TypeWithKeys(path);
+    Sleep(300);
+    ASSERT_EQ(TextOf(box), path);
+  };
+  auto clickStart = [&] { Click((start->rect.left + start->rect.right) / 2, (start->rect.top + start->rect.bottom) / 2, 500); };
+
+  typePath(blocked);
+  clickStart();
+  HWND message = WaitForMessageBox(process.dwProcessId, 3000);
+  ASSERT_TRUE(message) << "a run into a folder that cannot be made started in silence";
+  HWND text = GetDlgItem(message, 0xFFFF);
+  const std::wstring said = text ? TextOf(text) : std::wstring();
+  EXPECT_NE(said.find(blocked), std::wstring::npos) << "the message does not name the folder";
+  EXPECT_NE(said.find(L"\xCD9C\xB825 \xD3F4\xB354"), std::wstring::npos) << "not in Korean";  // 출력 폴더
+  const RECT shown = ClientScreenRectOf(message);
+  EXPECT_GT(Grab(shown).CountDark(shown), 50) << "the message shows no text";
+  Key(VK_RETURN, false, 800);
+  EXPECT_FALSE(IsWindow(message) && IsWindowVisible(message)) << "Enter did not close the message";
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "batch" / "New")) << "something was written";
+
+  // A folder two levels deep that does not exist: the run makes it and fills it.
+  typePath(missing);
+  clickStart();
+  EXPECT_FALSE(WaitForMessageBox(process.dwProcessId, 500)) << "a folder that can be made was refused";
+  for (int i = 0; i < 40 && !(std::filesystem::exists(folder.Path() / "made" / "deeper" / "a.png") &&
+                               std::filesystem::exists(folder.Path() / "made" / "deeper" / "b.jpg"));
+       ++i)
+    Sleep(250);
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "made" / "deeper" / "a.png"));
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "made" / "deeper" / "b.jpg"));
+  PostMessageW(main, WM_CLOSE, 0, 0);
+}
+
+// Rows removed from the list while a run is paused are not converted when it resumes;
+// the rows still listed are.
+TEST(BatchOutputRoad, RowsRemovedWhileARunIsPausedAreNotConverted) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "batch");
+  constexpr int kFiles = 16;
+  auto nameOf = [](int i) { return std::string("p") + char('a' + i) + ".png"; };
+  // Large pictures, so that a run takes long enough to be paused by hand.
+  for (int i = 0; i < kFiles; ++i)
+    ASSERT_FALSE(TestProgram::SavePhoto(folder, ("batch/" + nameOf(i)).c_str(), 3000, 2000).empty());
+  const std::wstring out(AsWchar(TestProgram::Windows(folder.File("out")).c_str()));
+  auto written = [&](int i) { return std::filesystem::exists(folder.Path() / "out" / nameOf(i)); };
+  auto countWritten = [&] {
+    int n = 0;
+    for (int i = 0; i < kFiles; ++i) n += written(i) ? 1 : 0;
+    return n;
+  };
+
+  PROCESS_INFORMATION process{};
+  const std::string drop(Utf16ToUtf8(TestProgram::Windows(folder.File("batch"))));
+  ASSERT_TRUE(TestProgram::Start(folder,
+                                 "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\nbatchdrop " + drop +
+                                     "\nidle\npump\nwait 300\npost " + std::to_string(ID_BATCH_OUTPUT) +
+                                     "\nidle\npump\nwhere\n",
+                                 u"", process, false, L"/language:Korean"));
+  const cProgramEnd end{process};
+  const cWhere where = WaitForWhere(process, folder);
+  ASSERT_TRUE(where.complete);
+  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  ASSERT_TRUE(main);
+  SetForegroundWindow(main);
+  Sleep(300);
+  const cButton* start = where.Button(ID_BATCH_START);
+  ASSERT_TRUE(start) << "no Start button on the tool bar";
+  HWND radio = VisibleChildWithId(main, IDC_OUTPUT_RADIO_PATH);
+  ASSERT_TRUE(radio) << "the output section is not shown";
+  ClickMiddle(radio);
+  HWND box = VisibleChildWithId(main, kPathBox);
+  ASSERT_TRUE(box);
+  ClickMiddle(box, 200);
+  Key('A', true, 100);
+  TypeWithKeys(out);
+  Sleep(300);
+  ASSERT_EQ(TextOf(box), out);
+  HWND list = VisibleChildWithId(main, IDC_FILE_LIST);
+  ASSERT_TRUE(list) << "no file list";
+  const RECT rows = ScreenRectOf(list);
+
+  // Start, then Pause by the same button at once.
+  const int startX = (start->rect.left + start->rect.right) / 2, startY = (start->rect.top + start->rect.bottom) / 2;
+  Click(startX, startY, 50);
+  Click(startX, startY, 1500);
+  const int before = countWritten();
+  ASSERT_LE(before, kFiles - 5) << "the run ended before it could be paused";
+  Sleep(1000);
+  ASSERT_EQ(countWritten(), before) << "the run did not pause";
+
+  // The last four rows: a row clicked, End, Shift+Up three times, Delete.
+  Click(rows.left + 60, rows.top + 40, 600);
+  Key(VK_END, false, 300);
+  KeyEvent(VK_SHIFT, true);
+  for (int i = 0; i < 3; ++i) Key(VK_UP, false, 150);
+  KeyEvent(VK_SHIFT, false);
+  Key(VK_DELETE, false, 800);
+
+  // Resume and wait for the rest.
+  Click(startX, startY, 500);
+  // Until no file has come for six seconds: a removed one would come after the listed ones.
+  for (int last = -1, still = 0; still < 24; Sleep(250)) {
+    const int now = countWritten();
+    still = now == last ? still + 1 : 0;
+    last = now;
+  }
+  for (int i = 0; i < kFiles - 4; ++i) EXPECT_TRUE(written(i)) << nameOf(i) << " was not converted";
+  for (int i = kFiles - 4; i < kFiles; ++i) EXPECT_FALSE(written(i)) << nameOf(i) << " was removed, yet converted";
+  PostMessageW(main, WM_CLOSE, 0, 0);
+}
