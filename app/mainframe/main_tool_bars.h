@@ -22,6 +22,13 @@ class cMvZoomComboBox : public Window::cComboBox {
   // Runs the row as a choice from the list: the active view's zoom, or the row's
   // command to the main window.
   void ChooseRow(std::int64_t row);
+  // Return in the edit part: the typed percentage becomes the active view's zoom; a
+  // text that is no percentage gives way to the view's zoom again.
+  void ApplyTypedZoom();
+
+ private:
+  // Shows the active view's zoom and hands the keys back to that view.
+  void BackToView(bool showZoom);
 };
 
 class cMainToolBar : public Window::cToolBar {

@@ -149,9 +149,33 @@ void cMvZoomComboBox::ChooseRow(std::int64_t row) {
     SendMessageW(g_mainFrame->GetHandle(), WM_COMMAND, MAKEWPARAM(r.command, 0), 0);
 }
 
+void cMvZoomComboBox::BackToView(bool showZoom) {
+  cMvSceneView* view = ActiveSceneView();
+  if (view && showZoom) SetZoom(view->GetZoom());
+  if (view && view->GetHandle()) ::SetFocus(view->GetHandle());
+}
+
+void cMvZoomComboBox::ApplyTypedZoom() {
+  Container::cWideString text;
+  GetEdit().GetText(text);
+  float factor = 0.0f;
+  cMvSceneView* view = ActiveSceneView();
+  const bool typed = ToolBarsModel::ParseZoomText(std::u16string_view(text.c_str()), &factor);
+  // The view shows the zoom it took (clamped) through SetZoom.
+  if (typed && view) view->SetZoom(factor, false);
+  BackToView(!typed || !view);
+}
+
 bool cMvZoomComboBox::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) {
   if (id == ID_VIEW_ZOOM_RATE && code == kNotifyChosen && sender == this) {
     ChooseRow(GetCurSel());
+    return true;
+  }
+  if (sender == &GetEdit() && code == 0 && (id == IDOK || id == IDCANCEL)) {
+    if (id == IDOK)
+      ApplyTypedZoom();
+    else
+      BackToView(true);
     return true;
   }
   return Window::cComboBox::OnCommand(id, code, sender);
@@ -166,6 +190,8 @@ Window::LResult cMainToolBar::OnCreate(tagCREATESTRUCTW* create) {
                              GetModuleHandleW(nullptr), nullptr);
   if (box) {
     m_zoomBox.Subclass(box, 0);
+    m_zoomBox.GetEdit().selectAllOnClick = true;
+    m_zoomBox.GetEdit().escapeToBox = true;
     if (HWND edit = m_zoomBox.GetEdit().GetHandle())
       SetWindowLongPtrW(edit, GWL_STYLE, GetWindowLongPtrW(edit, GWL_STYLE) | ES_RIGHT);
   }

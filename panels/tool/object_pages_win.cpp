@@ -143,6 +143,16 @@ void cAttrSceneDialog::UpdateForDocument(cMvDoc* document, std::uint32_t flags) 
     ShowInt(height.box, size.y);
     return;
   }
+  // A group's tab gives the size its members cover.
+  Morlaven::cMvObject* current = document ? document->GetCurrentObject() : nullptr;
+  if (auto* group = dynamic_cast<Morlaven::cMvGroup*>(current); group && group != &document->GetScene().root) {
+    const cRect bounds = group->GetBounds(true);
+    if (bounds.Width() > 0 && bounds.Height() > 0) {
+      ShowInt(width.box, bounds.Width());
+      ShowInt(height.box, bounds.Height());
+      return;
+    }
+  }
   UpdateValues(document ? &document->GetScene() : nullptr);
 }
 

@@ -80,11 +80,13 @@ cPanelPlan PlanPanel(const cPanelState& st) {
   pg[kPageMakeFrame] = t == ID_TOOL_STYLE && st.modes.styleMode == 1;
   pg[kPageDropper] = dropperMode;
   pg[kPageRuler] = t == ID_TOOL_MEASURE && st.modes.measureMode == 1;
-  // The background's and an image's own tab show the size of their picture rather than an
-  // empty page.
+  // The background's, an image's and a group's own tab show the size they cover rather
+  // than an empty page; the root group picked is the scene, as its tab says.
   pg[kPageScene] = select && st.hasDocument &&
-                   ((!o && v == kCategoryScene) || (st.object == ObjectKind::Background && v == kCategoryBackground) ||
-                    (st.object == ObjectKind::Image && v == kCategoryImage));
+                   (((!o || st.object == ObjectKind::Root) && v == kCategoryScene) ||
+                    (st.object == ObjectKind::Background && v == kCategoryBackground) ||
+                    (st.object == ObjectKind::Image && v == kCategoryImage) ||
+                    (st.object == ObjectKind::Group && v == kCategoryGroup));
   pg[kPageObject] = select && o && v == kCategoryLayer;
   pg[kPageTransform] = pg[kPageObject] && st.object != ObjectKind::Background;
   pg[kPageRectangle] = (t == ID_TOOL_SHAPE && templ == 2) || (shapeTab && stock && st.stockShapeKind == 2);

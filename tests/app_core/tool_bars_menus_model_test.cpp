@@ -52,6 +52,32 @@ TEST(ZoomBox, TextRowsTakeTheCommandsText) {
   EXPECT_EQ(ZoomRowText(std::u16string(100, u'x')).size(), 80u);
 }
 
+// What a user types into the box: a percentage, with or without its sign, which the
+// box's own texts also are (so a shown text typed back gives its zoom again).
+TEST(ZoomBox, TypedPercentagesBecomeFactors) {
+  const struct {
+    const char16_t* text;
+    bool ok;
+    float factor;
+  } cases[] = {
+      {u"310", true, 3.1f},       {u"310%", true, 3.1f},     {u" 50 % ", true, 0.5f},  {u"33.3%", true, 0.333f},
+      {u" 1.0%", true, 0.01f},    {u"12,5", true, 0.125f},   {u"100%", true, 1.0f},    {u"0.5", true, 0.005f},
+      {u"", false, 0.0f},         {u"%", false, 0.0f},       {u"0", false, 0.0f},      {u"-20", false, 0.0f},
+      {u"6 0", false, 0.0f},      {u"1.2.3", false, 0.0f},   {u"abc", false, 0.0f},    {u"50%%", false, 0.0f},
+      {u"99999999999", false, 0.0f},
+  };
+  for (const auto& c : cases) {
+    float factor = -1.0f;
+    const bool ok = ParseZoomText(c.text, &factor);
+    EXPECT_EQ(ok, c.ok) << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
+    if (c.ok) {
+      EXPECT_NEAR(factor, c.factor, 1e-6f) << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
+    } else {
+      EXPECT_EQ(factor, -1.0f);
+    }
+  }
+}
+
 namespace {
 
 // The palette double: F 30 x 30, B 30 x 30, D 12 x 12, S 14 x 14, Q 20 x 20, so

@@ -25,11 +25,17 @@ class cComboEditBox : public cEditBox {
   void OnSetFocus(cWindow* previous) override;
   void OnKillFocus(cWindow* next) override;
   void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+  void OnLButtonDown(std::uint32_t keys, tagPOINT* point) override;
   std::uint32_t OnGetDlgCode(std::uint32_t wParam, tagMSG* message) override;
   // The window text without EN_CHANGE or EN_UPDATE reaching anyone.
   void SetTextQuietly(const char16_t* text);
 
   cComboBox* box = nullptr;
+  // The click that brings the focus in keeps the whole text selected, so that what is
+  // typed replaces it (the caret goes where clicked from the next click on).
+  bool selectAllOnClick = false;
+  // Escape with the list closed tells the box IDCANCEL, as Return tells it IDOK.
+  bool escapeToBox = false;
 };
 
 // The drop-down list: while shown, presses elsewhere close it and are swallowed.

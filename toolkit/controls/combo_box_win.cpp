@@ -124,9 +124,23 @@ std::uint32_t cComboEditBox::OnGetDlgCode(std::uint32_t wParam, tagMSG* message)
   return code;
 }
 
+void cComboEditBox::OnLButtonDown(std::uint32_t keys, tagPOINT* point) {
+  if (selectAllOnClick && ::GetFocus() != m_handle) {
+    // The edit's own press would put the caret at the point and drop the selection.
+    ::SetFocus(m_handle);
+    DefaultProc(EM_SETSEL, 0, -1);
+    return;
+  }
+  cEditBox::OnLButtonDown(keys, point);
+}
+
 void cComboEditBox::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
   if (box != nullptr && (key == VK_RETURN || key == VK_ESCAPE) && box->DropDownShown()) {
     box->OnKeyDown(key, repeat, flags);
+    return;
+  }
+  if (escapeToBox && key == VK_ESCAPE && box != nullptr && box->GetHandle()) {
+    SendMessageW(box->GetHandle(), WM_COMMAND, IDCANCEL, reinterpret_cast<LPARAM>(m_handle));
     return;
   }
   if (box != nullptr && (key == VK_PRIOR || key == VK_NEXT || key == VK_UP || key == VK_DOWN)) {

@@ -34,6 +34,36 @@ std::u16string ZoomText(float factor) {
   return out;
 }
 
+bool ParseZoomText(std::u16string_view text, float* factor) {
+  std::size_t i = 0, end = text.size();
+  while (i < end && text[i] == u' ') ++i;
+  while (end > i && text[end - 1] == u' ') --end;
+  if (end > i && text[end - 1] == u'%') --end;
+  while (end > i && text[end - 1] == u' ') --end;
+  double value = 0.0, scale = 0.0;
+  bool digits = false;
+  for (; i < end; ++i) {
+    const char16_t c = text[i];
+    if (c >= u'0' && c <= u'9') {
+      digits = true;
+      if (scale == 0.0) {
+        value = value * 10.0 + double(c - u'0');
+      } else {
+        value += double(c - u'0') * scale;
+        scale /= 10.0;
+      }
+    } else if ((c == u'.' || c == u',') && scale == 0.0) {
+      scale = 0.1;
+    } else {
+      return false;
+    }
+    if (value > 1e7) return false;
+  }
+  if (!digits || value <= 0.0) return false;
+  *factor = float(value / 100.0);
+  return true;
+}
+
 std::u16string ZoomRowText(std::u16string_view text) {
   const std::size_t bars = std::size_t(std::count(text.begin(), text.end(), u'|'));
   std::u16string_view part = text;

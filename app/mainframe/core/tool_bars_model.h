@@ -26,6 +26,9 @@ std::u16string ZoomText(float factor);
 // A text row's caption from the command's UI text: the third '|' part with two '|',
 // the second with one, else the whole; '&' removed, at most 80 units.
 std::u16string ZoomRowText(std::u16string_view uiText);
+// A zoom typed into the box: a percentage ("310", "310%", "33.3 %", blanks around), as
+// a factor (3.1); false for anything else or a value not above 0.
+bool ParseZoomText(std::u16string_view text, float* factor);
 
 // The palette panel's control sizes: foreground F, background B, default colours D,
 // swap S, quick mask Q.
