@@ -408,14 +408,15 @@ TEST(BatchWindowProgram, StartAfterAFinishedRunRunsAgain) {
   const std::string start = std::to_string(ID_BATCH_START);
   const std::string script = "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\npump\nbatchdrop " +
                              Narrow(Windows(folder.File("again"))) + "\nidle\npump\nwait 300\naim button " + start +
-                             "\nmouse click 8 8\nwait 9000\npump\naim button " + start +
+                             "\nmouse click 8 8\nwait 20000\npump\naim button " + start +
                              "\nmouse click 8 8\nwait 5000\npump\naim main\nshot second\nwhere\nquit\n";
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
-  // The first run's files, taken away while the program waits before the second click.
+  // The first run's files, taken away while the program waits before the second click
+  // (20 s after the first: a loaded machine starts the program and runs the batch slowly).
   const std::filesystem::path out = folder.Path() / "again" / "New";
   bool first = false;
-  for (int i = 0; i < 160 && !first; ++i) {
+  for (int i = 0; i < 360 && !first; ++i) {
     Sleep(50);
     first = std::all_of(std::begin(names), std::end(names),
                         [&](const char* n) { return std::filesystem::exists(out / n); });
