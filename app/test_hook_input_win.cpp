@@ -1128,11 +1128,12 @@ void SwitchTrace(std::uint32_t count, bool timed, bool bare, Container::cWideStr
       for (const cTakenMessage& m : g_taken) {
         if (m.start >= painted.QuadPart) break;
         handled += std::min(m.end, painted.QuadPart) - m.start;
-        if (timed) {
+        if (timed || bare) {
           Container::cWideString entry;
-          entry.Format(u"switchtrace-timeline %u at-us %.0f took-us %.0f %s 0x%04x paints %d\r\n", unsigned(i),
+          entry.Format(u"switchtrace-timeline %u at-us %.0f took-us %.0f %s 0x%04x paints %d id %d\r\n", unsigned(i),
                        double(m.start - start.QuadPart) * usPerTick, double(m.end - m.start) * usPerTick,
-                       ClassName(m.window).c_str(), unsigned(m.message), m.paints);
+                       ClassName(m.window).c_str(), unsigned(m.message), m.paints,
+                       m.window && IsWindow(m.window) ? GetDlgCtrlID(m.window) : 0);
           timeline.Append(entry);
         }
       }
