@@ -855,7 +855,7 @@ std::map<HWND, cPaintCounts> g_paints;
 HHOOK g_sentHook = nullptr, g_takenHook = nullptr;
 bool g_countingPaints = false;
 // Without the hooks (`switchtrace <count> bare`): the paints are those taken from the
-// queue, nothing counted by class.
+// queue, nothing counted by class; the timeline of the messages taken is written all the same.
 bool g_bare = false;
 // Paints of everything but a tool tip (a resting pointer's, not the counted work's).
 int g_ownPaints = 0;
