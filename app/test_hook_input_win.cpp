@@ -855,7 +855,7 @@ std::map<HWND, cPaintCounts> g_paints;
 HHOOK g_sentHook = nullptr, g_takenHook = nullptr;
 bool g_countingPaints = false;
 // Without the hooks (`switchtrace <count> bare`): the paints are those taken from the
-// queue, nothing counted by class.
+// queue, nothing counted by class; the timeline of the messages taken is written all the same.
 bool g_bare = false;
 // Paints of everything but a tool tip (a resting pointer's, not the counted work's).
 int g_ownPaints = 0;
@@ -1128,11 +1128,12 @@ void SwitchTrace(std::uint32_t count, bool timed, bool bare, Container::cWideStr
       for (const cTakenMessage& m : g_taken) {
         if (m.start >= painted.QuadPart) break;
         handled += std::min(m.end, painted.QuadPart) - m.start;
-        if (timed) {
+        if (timed || bare) {
           Container::cWideString entry;
-          entry.Format(u"switchtrace-timeline %u at-us %.0f took-us %.0f %s 0x%04x paints %d\r\n", unsigned(i),
+          entry.Format(u"switchtrace-timeline %u at-us %.0f took-us %.0f %s 0x%04x paints %d id %d\r\n", unsigned(i),
                        double(m.start - start.QuadPart) * usPerTick, double(m.end - m.start) * usPerTick,
-                       ClassName(m.window).c_str(), unsigned(m.message), m.paints);
+                       ClassName(m.window).c_str(), unsigned(m.message), m.paints,
+                       m.window && IsWindow(m.window) ? GetDlgCtrlID(m.window) : 0);
           timeline.Append(entry);
         }
       }

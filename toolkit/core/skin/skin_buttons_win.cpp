@@ -306,12 +306,15 @@ template <typename Draw>
 void DrawThroughCleared(GDI::cDC& dc, const cRect& rect, Color clear, Draw draw) {
   const std::int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0 || !dc.hdc) return;
-  GDI::cPictureDC picture;
-  if (!picture.Create(SIZE{width, height})) return;
-  Painter::cCanvas canvas(picture.picture);
+  // A lent picture: a new DIB section for each check box of a tree cost about half a
+  // millisecond under Wine, a tree's paint of six rows three.
+  const GDI::cScratchPictureDC scratch(SIZE{width, height});
+  GDI::cPictureDC* picture = scratch.Get();
+  if (!picture) return;
+  Painter::cCanvas canvas(picture->picture);
   canvas.Clear(clear);
   draw(canvas, cRect(0, 0, width, height));
-  BitBlt(dc.hdc, rect.left, rect.top, width, height, picture.hdc, 0, 0, SRCCOPY);
+  BitBlt(dc.hdc, rect.left, rect.top, width, height, picture->hdc, 0, 0, SRCCOPY);
 }
 
 bool IsCheckOrRadio(std::uint32_t type) { return (type >= 2 && type <= 6) || type == 9; }
