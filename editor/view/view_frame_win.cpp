@@ -173,6 +173,9 @@ bool cViewFrame::OpenFile(const Container::cWideString& path) {
     m_document->UpdateAllViews(nullptr, 0xFFFFFFFFu, nullptr);
   }
   UpdateStatusFields();
+  // The buttons follow the new place in the folder in every case: a failed open tells
+  // no view, and a new frame took its states while its list was still empty.
+  GetSceneFrameHost().UpdateCommandStates();
   return opened;
 }
 
