@@ -381,3 +381,49 @@ TEST(ViewerRoad, PreviousIsOnAfterTheDamagedLastFileFailedToOpen) {
   EXPECT_EQ(shown, 0xE03020u) << "Previous did not step back to b.png";
   PostMessageW(main, WM_CLOSE, 0, 0);
 }
+
+// The slide show's floating tool bar in each language: every access key of its buttons
+// names one button (Korean's 실제 크기(A) and 다른 이름으로 저장(A) shared one). The
+// program lists the texts of its windows while the show runs.
+TEST(ViewerRoad, TheSlideShowsToolBarGivesEveryKeyOneButton) {
+  const struct {
+    const wchar_t* language;
+    const char* actualSize;  // the text its Actual Size button shows
+  } cases[] = {{L"/language:English", "\"&Actual Size\""}, {L"/language:Korean", "\"실제 크기(&A)\""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.actualSize);
+    cScratchFolder folder;
+    ASSERT_TRUE(TestProgram::CopyProgram(folder));
+    const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png", 300, 200);
+    ASSERT_FALSE(photo.empty());
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(TestProgram::Start(folder,
+                                   "idle\npump\npost " + std::to_string(ID_VIEW_SLIDE_SHOW) +
+                                       "\npump\nwait 800\ntexts\naim main\ntap 27\nwait 300\nquit\n",
+                                   photo, process, true, c.language));
+    EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+    const std::string bytes = cScratchFolder::ReadBytes(TestProgram::LogOf(folder));
+    ASSERT_GT(bytes.size(), 2u);
+    const std::string log =
+        Utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(bytes.data() + 2), (bytes.size() - 2) / 2));
+    // The tool bar's buttons: the window lines from the listing's start to the show itself.
+    const std::size_t from = log.find("texts\r\n"), to = log.find("w MvSlideShowView", from);
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos) << "the slide show did not come up";
+    const std::string bar = log.substr(from, to - from);
+    EXPECT_NE(bar.find(c.actualSize), std::string::npos) << bar;
+    std::map<std::string, std::vector<std::string>> byKey;
+    std::istringstream lines(bar);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("w Button ", 0) != 0) continue;
+      const std::size_t open = line.find('"'), close = line.rfind('"');
+      const std::string text = line.substr(open + 1, close - open - 1);
+      const std::size_t amp = text.find('&');
+      if (amp == std::string::npos || amp + 1 >= text.size()) continue;
+      byKey[std::string(1, char(std::toupper(static_cast<unsigned char>(text[amp + 1]))))].push_back(text);
+    }
+    EXPECT_GE(byKey.size(), 8u) << bar;
+    for (const auto& [key, texts] : byKey)
+      EXPECT_EQ(texts.size(), 1u) << "key " << key << " on " << ::testing::PrintToString(texts);
+  }
+}
