@@ -264,7 +264,7 @@ void cViewFrame::OnContextMenu(cWindow*, tagPOINT* point) {
     AppendMenuW(menu, MF_STRING, UINT_PTR(id), reinterpret_cast<const wchar_t*>(first.c_str()));
   }
   if (Window::cWindow* target = Window::cWindow::FromHandle(owner)) Window::cMenu(menu).UpdateCommandUI(target);
-  const UINT chosen = UINT(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, at.x, at.y, 0, owner, nullptr));
+  const UINT chosen = UINT(Window::TrackMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, at.x, at.y, owner));
   DestroyMenu(menu);
   if (chosen) PostMessageW(owner, WM_COMMAND, WPARAM(chosen), 0);
 }
