@@ -2,7 +2,8 @@
 // picture turned in the View tab and that tab closed by its close box asks "Save changes"
 // over the tabs as they were, Cancel leaves every tab maximised and the picture open, and
 // No closes the tab and leaves the file as it was. A damaged file opened from the
-// browser is reported by one message.
+// browser is reported by one message, and Previous stays on when it is the folder's last.
+// The slide show's tool bar gives every access key one button.
 #include <gtest/gtest.h>
 
 #include <windows.h>
