@@ -18,6 +18,7 @@
 #include "raster/color.h"
 #include "raster/gdi_win.h"
 #include "resources/resource_ids.h"
+#include "toolkit/core/menu.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/skin/skin_colors.h"
 #include "toolkit/core/ui_text.h"
@@ -459,8 +460,7 @@ void cHomeDialog::OnContextMenu(Window::cWindow* window, tagPOINT* point) {
   SetMenuDefaultItem(menu, ID_FILE_OPEN_TO_VIEW, FALSE);
   if (g_mainFrame) Window::cMenu(menu).SetItemImages(&g_mainFrame->GetIcons());
   const UINT chosen =
-      UINT(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, m_handle,
-                          nullptr));
+      UINT(Window::TrackMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, m_handle));
   DestroyMenu(menu);
   const std::u16string path = RecentPath(m_recent.GetCurrentIndex());
   cMvApp* app = GetMvApp();

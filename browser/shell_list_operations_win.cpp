@@ -13,6 +13,7 @@
 #include "foundation/path.h"
 #include "foundation/utf.h"
 #include "resources/resource_ids.h"
+#include "toolkit/core/menu.h"
 #include "toolkit/core/ui_text.h"
 #include "toolkit/core/window_toolkit_win.h"
 #include "toolkit/frames/drop_block.h"
@@ -501,7 +502,7 @@ bool cShellListFileOperations::ShowContextMenu(cShellListView& list, Window::cWi
     IContextMenu2* menu2 = nullptr;
     menu->QueryInterface(IID_IContextMenu2, reinterpret_cast<void**>(&menu2));
     list.contextMenu = menu2;
-    const int command = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window, nullptr);
+    const int command = Window::TrackMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, window);
     list.contextMenu = nullptr;
     if (menu2) menu2->Release();
     if (command > 0) RunMenuCommand(list, menu, selection.indices, std::uint32_t(command - 1));

@@ -11,6 +11,7 @@
 #include "browser/file_operation_rules.h"
 #include "browser/shell_calls_win.h"
 #include "foundation/utf.h"
+#include "toolkit/core/menu.h"
 #include "toolkit/frames/toolkit_utilities.h"
 
 namespace {
@@ -535,7 +536,7 @@ void cShellTreeView::ShowContextMenu(POINT point) {
     IContextMenu2* menu2 = nullptr;
     menu->QueryInterface(IID_IContextMenu2, reinterpret_cast<void**>(&menu2));
     contextMenu = menu2;
-    const int command = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, m_handle, nullptr);
+    const int command = Window::TrackMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, m_handle);
     contextMenu = nullptr;
     if (menu2) menu2->Release();
     if (command > 0) {

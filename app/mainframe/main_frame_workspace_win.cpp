@@ -29,6 +29,7 @@
 #include "settings/program_settings.h"
 #include "toolkit/controls/list_box.h"
 #include "toolkit/controls/status_bar.h"
+#include "toolkit/core/menu.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/ui_text.h"
 #include "toolkit/core/window_dc_win.h"
@@ -261,7 +262,7 @@ void cMainFrame::OnTabContextMenu() {
     AppendMenuW(menu, MF_STRING, UINT_PTR(id), W(text.c_str()));
   }
   Window::cMenu(menu).UpdateCommandUI(this);
-  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN, cursor.x, cursor.y + 10, 0, m_handle, nullptr);
+  Window::TrackMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN, cursor.x, cursor.y + 10, m_handle);
   DestroyMenu(menu);
 }
 

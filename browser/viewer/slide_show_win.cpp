@@ -8,6 +8,7 @@
 #include "editor/view/view_frame.h"
 #include "foundation/application.h"
 #include "settings/program_settings.h"
+#include "toolkit/core/menu.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/ui_text.h"
 #include "toolkit/core/window_toolkit_win.h"
@@ -378,7 +379,7 @@ void cSlideShowWindow::OnContextMenu(cWindow*, tagPOINT* point) {
     relabel(popup);
     POINT at = point ? POINT{point->x, point->y} : POINT{-1, -1};
     if (at.x == -1 && at.y == -1) GetCursorPos(&at);
-    TrackPopupMenu(popup, 0, at.x, at.y, 0, m_handle, nullptr);
+    Window::TrackMenu(popup, 0, at.x, at.y, m_handle);
   }
   DestroyMenu(menu);
 }

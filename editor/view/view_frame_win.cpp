@@ -173,6 +173,9 @@ bool cViewFrame::OpenFile(const Container::cWideString& path) {
     m_document->UpdateAllViews(nullptr, 0xFFFFFFFFu, nullptr);
   }
   UpdateStatusFields();
+  // The buttons follow the new place in the folder in every case: a failed open tells
+  // no view, and a new frame took its states while its list was still empty.
+  GetSceneFrameHost().UpdateCommandStates();
   return opened;
 }
 
@@ -261,7 +264,7 @@ void cViewFrame::OnContextMenu(cWindow*, tagPOINT* point) {
     AppendMenuW(menu, MF_STRING, UINT_PTR(id), reinterpret_cast<const wchar_t*>(first.c_str()));
   }
   if (Window::cWindow* target = Window::cWindow::FromHandle(owner)) Window::cMenu(menu).UpdateCommandUI(target);
-  const UINT chosen = UINT(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, at.x, at.y, 0, owner, nullptr));
+  const UINT chosen = UINT(Window::TrackMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, at.x, at.y, owner));
   DestroyMenu(menu);
   if (chosen) PostMessageW(owner, WM_COMMAND, WPARAM(chosen), 0);
 }

@@ -2,14 +2,19 @@
 // picture turned in the View tab and that tab closed by its close box asks "Save changes"
 // over the tabs as they were, Cancel leaves every tab maximised and the picture open, and
 // No closes the tab and leaves the file as it was. A damaged file opened from the
-// browser is reported by one message.
+// browser is reported by one message, and Previous stays on when it is the folder's last.
+// The slide show's tool bar gives every access key one button.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/screen_program_win.h"
 #include "app/test_program_win.h"
@@ -310,4 +315,116 @@ TEST(ViewerRoad, TheTabsHoverPictureGoesWhenAModalDialogComesUp) {
   PostMessageW(ask, WM_COMMAND, IDCANCEL, 0);
   Sleep(300);
   PostMessageW(main, WM_CLOSE, 0, 0);
+}
+
+namespace {
+
+// How many pixels of the rectangle are of a strong colour: a shown command's icon has
+// them, a greyed one none.
+int VividPixels(RECT r) {
+  const cShot shot = Grab(r);
+  int n = 0;
+  for (std::uint32_t c : shot.pixels) {
+    const int red = c >> 16 & 255, green = c >> 8 & 255, blue = c & 255;
+    n += std::max({red, green, blue}) - std::min({red, green, blue}) > 100;
+  }
+  return n;
+}
+
+}  // namespace
+
+// The last file of a folder is damaged and chosen in the browse window (Enter): the viewer
+// comes up at that place of the folder and tells why it cannot show it. Previous must be
+// on, as the earlier pictures are there, and it steps back to the picture before.
+TEST(ViewerRoad, PreviousIsOnAfterTheDamagedLastFileFailedToOpen) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "pics");
+  ASSERT_FALSE(TestProgram::SavePhoto(folder, "pics/a.png", 300, 200, 0xFF4080C0u).empty());
+  ASSERT_FALSE(TestProgram::SavePhoto(folder, "pics/b.png", 300, 200, 0xFFE03020u).empty());
+  folder.Write("pics/c.jpg", "not a picture");
+  const std::u16string broken = TestProgram::Windows(folder.File("pics/c.jpg"));
+  // Enter on the file in the list; the script goes on once the message is answered.
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder,
+                                 "idle\npost " + std::to_string(ID_WINDOW_BROWSE) + "\nidle\nlistfocus " +
+                                     Utf16ToUtf8(broken) + "\nidle\npump\ntap " + std::to_string(VK_RETURN) +
+                                     "\nidle\npump\nwait 500\nwhere\n",
+                                 u"", process));
+  const cProgramEnd end{process};
+  HWND box = WaitForMessageBox(process.dwProcessId, 90000);
+  ASSERT_TRUE(box) << "the damaged file was not told of";
+  EXPECT_NE(TextOf(GetDlgItem(box, 0xFFFF)).find(L"c.jpg"), std::wstring::npos);
+  Sleep(300);
+  SetForegroundWindow(box);
+  Key(VK_RETURN, false, 500);
+  const cWhere where = WaitForWhere(process, folder);
+  ASSERT_TRUE(where.complete);
+  HWND main = MainWindowInFront(process.dwProcessId);
+  ASSERT_TRUE(main);
+  HWND view = VisibleChildOfClass(main, L"MvViewFrame");
+  ASSERT_TRUE(view) << "the viewer did not come up";
+  const cButton* previous = where.Button(ID_FILE_PREV);
+  const cButton* next = where.Button(ID_FILE_NEXT);
+  ASSERT_TRUE(previous && next) << "no Previous or Next button";
+  const RECT inside = ClientScreenRectOf(view);
+  MoveTo(inside.left + 5, inside.bottom - 5);
+  Sleep(1000);
+  EXPECT_EQ(VividPixels(next->rect), 0) << "Next is on at the last file";
+  EXPECT_GT(VividPixels(previous->rect), 5) << "Previous is grey though earlier pictures are there";
+
+  Click((previous->rect.left + previous->rect.right) / 2, (previous->rect.top + previous->rect.bottom) / 2, 300);
+  MoveTo(inside.left + 5, inside.bottom - 5);
+  Sleep(1500);
+  // Beside the centre, where a selected picture shows its centre mark.
+  const std::uint32_t shown =
+      Grab(inside).At((inside.left + inside.right) / 2 + 40, (inside.top + inside.bottom) / 2 + 30) & 0xFFFFFF;
+  EXPECT_EQ(shown, 0xE03020u) << "Previous did not step back to b.png";
+  PostMessageW(main, WM_CLOSE, 0, 0);
+}
+
+// The slide show's floating tool bar in each language: every access key of its buttons
+// names one button (Korean's 실제 크기(A) and 다른 이름으로 저장(A) shared one). The
+// program lists the texts of its windows while the show runs.
+TEST(ViewerRoad, TheSlideShowsToolBarGivesEveryKeyOneButton) {
+  const struct {
+    const wchar_t* language;
+    const char* actualSize;  // the text its Actual Size button shows
+  } cases[] = {{L"/language:English", "\"&Actual Size\""}, {L"/language:Korean", "\"실제 크기(&A)\""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.actualSize);
+    cScratchFolder folder;
+    ASSERT_TRUE(TestProgram::CopyProgram(folder));
+    const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png", 300, 200);
+    ASSERT_FALSE(photo.empty());
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(TestProgram::Start(folder,
+                                   "idle\npump\npost " + std::to_string(ID_VIEW_SLIDE_SHOW) +
+                                       "\npump\nwait 800\ntexts\naim main\ntap 27\nwait 300\nquit\n",
+                                   photo, process, true, c.language));
+    EXPECT_TRUE(TestProgram::WaitForEnd(process, 120000));
+    const std::string bytes = cScratchFolder::ReadBytes(TestProgram::LogOf(folder));
+    ASSERT_GT(bytes.size(), 2u);
+    const std::string log =
+        Utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(bytes.data() + 2), (bytes.size() - 2) / 2));
+    // The tool bar's buttons: the window lines from the listing's start to the show itself.
+    const std::size_t from = log.find("texts\r\n"), to = log.find("w MvSlideShowView", from);
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos) << "the slide show did not come up";
+    const std::string bar = log.substr(from, to - from);
+    EXPECT_NE(bar.find(c.actualSize), std::string::npos) << bar;
+    std::map<std::string, std::vector<std::string>> byKey;
+    std::istringstream lines(bar);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("w Button ", 0) != 0) continue;
+      const std::size_t open = line.find('"'), close = line.rfind('"');
+      const std::string text = line.substr(open + 1, close - open - 1);
+      const std::size_t amp = text.find('&');
+      if (amp == std::string::npos || amp + 1 >= text.size()) continue;
+      byKey[std::string(1, char(std::toupper(static_cast<unsigned char>(text[amp + 1]))))].push_back(text);
+    }
+    EXPECT_GE(byKey.size(), 8u) << bar;
+    for (const auto& [key, texts] : byKey)
+      EXPECT_EQ(texts.size(), 1u) << "key " << key << " on " << ::testing::PrintToString(texts);
+  }
 }
