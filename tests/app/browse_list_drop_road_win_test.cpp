@@ -168,7 +168,10 @@ TEST_P(BrowseListDropRoad, NoFolderStaysHighlightedAfterTheDragLeft) {
   Click(setup.thumb.x, setup.thumb.y);
   MoveTo(outside.x, outside.y);
   Sleep(800);
-  const cShot before = Grab(area);
+  // The folders' part of the list, right of the picture's cell: the picture's own marking
+  // after a drag that ended outside is not what this road looks at.
+  const RECT folders{setup.thumb.x + 100, area.top, area.right, area.bottom};
+  const cShot before = Grab(folders);
 
   // Off the list upward (its hover tracking ends there), then back in from above along the
   // picture's row to the folder "sub" listed after it, watching the part of the row above
@@ -203,7 +206,7 @@ TEST_P(BrowseListDropRoad, NoFolderStaysHighlightedAfterTheDragLeft) {
   Sleep(200);
   Button(false);
   Sleep(1100);
-  const cShot after = Grab(area);
+  const cShot after = Grab(folders);
   const int left = Differing(before, after);
   if (left != 0) {
     std::filesystem::create_directories(ScreenCheck::ShotFolder());
