@@ -31,7 +31,7 @@ void ShowToolColors(D& dialog) {
 
 cRenderCloudDialog::cRenderCloudDialog()
     : cFieldsDialog(IDD_FILTER_RENDER_CLOUD,
-                    {Color(IDS_COLOR_, &cCloudFilter::color1), Color(IDS_COLOR_, &cCloudFilter::color2)}) {}
+                    {Color(IDS_COLOR_, &cCloudFilter::color1), Color(IDS_SECOND_COLOR_, &cCloudFilter::color2)}) {}
 
 void cRenderCloudDialog::SetUpExtraRows() { ShowToolColors(*this); }
 
@@ -40,7 +40,7 @@ cRenderCheckerBoardDialog::cRenderCheckerBoardDialog()
                     {Alone(IntRow(IDS_WIDTH_, 1, 2048, 64, 7), &cRenderCheckerBoardFilter::cellWidth),
                      Alone(IntRow(IDS_HEIGHT_, 1, 2048, 64, 7), &cRenderCheckerBoardFilter::cellHeight),
                      Color(IDS_COLOR_, &cRenderCheckerBoardFilter::color1),
-                     Color(IDS_COLOR_, &cRenderCheckerBoardFilter::color2)}) {}
+                     Color(IDS_SECOND_COLOR_, &cRenderCheckerBoardFilter::color2)}) {}
 
 void cRenderCheckerBoardDialog::SetUpExtraRows() { ShowToolColors(*this); }
 
@@ -151,10 +151,10 @@ cVintageDialog::cVintageDialog()
                                          {IntRow(IDS_OPACITY_, 0, 255, 64), &cVintageFilter::colorizeOpacity},
                                          Label(IDS_COLOR_FILL),
                                          Color(IDS_COLOR_, &cVintageFilter::fillColor, 0xFFFF0080u),
-                                         {IntRow(IDS_OPACITY_, 0, 255, 12), &cVintageFilter::fillOpacity},
+                                         {IntRow(IDS_FILL_OPACITY_, 0, 255, 12), &cVintageFilter::fillOpacity},
                                          Label(IDS_TOLERANCE),
                                          Color(IDS_HIGHLIGHT_, &cVintageFilter::duotoneHighlight, 0xFFFEF23Cu),
                                          Color(IDS_SHADOW_, &cVintageFilter::duotoneShadow, 0xFF3266B1u),
-                                         {IntRow(IDS_OPACITY_, 0, 255, 76), &cVintageFilter::duotoneOpacity},
+                                         {IntRow(IDS_TONE_OPACITY_, 0, 255, 76), &cVintageFilter::duotoneOpacity},
                                          Label(IDS_BORDER),
-                                         {IntRow(IDS_OPACITY_, 0, 255, 150), &cVintageFilter::borderOpacity}}) {}
+                                         {IntRow(IDS_BORDER_OPACITY_, 0, 255, 150), &cVintageFilter::borderOpacity}}) {}

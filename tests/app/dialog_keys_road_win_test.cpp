@@ -5,11 +5,13 @@
 
 #include <windows.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/screen_program_win.h"
 #include "app/test_program_win.h"
+#include "filters/core/catalogue.h"
 #include "foundation/scratch_folder.h"
 #include "foundation/utf.h"
 #include "resources/resource_ids.h"
@@ -181,4 +183,116 @@ TEST(DialogKeysRoad, EachKoreanToolPageGivesEveryKeyOneControl) {
     const std::string shared = SharedAccessKeys(dialog);
     EXPECT_TRUE(shared.empty()) << page.name << " page shares keys:\n" << shared;
   }
+}
+
+namespace {
+
+bool IsDialogClass(HWND window) {
+  wchar_t name[32] = {};
+  return GetClassNameW(window, name, 32) && wcscmp(name, L"#32770") == 0;
+}
+
+// The filter options panel under the filter list: the dialog that keeps the Load and
+// Reset buttons (hidden there) beside its OK and Cancel.
+HWND FilterOptionsPanel(HWND parent) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    if (IsDialogClass(child) && GetDlgItem(child, IDC_LOAD) && GetDlgItem(child, IDC_RESET) && GetDlgItem(child, IDOK))
+      return child;
+    if (HWND inner = FilterOptionsPanel(child)) return inner;
+  }
+  return nullptr;
+}
+
+// The visible page inside the panel: its innermost shown dialog.
+HWND PageIn(HWND parent) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    if (IsDialogClass(child)) return child;
+    if (HWND inner = PageIn(child)) return inner;
+  }
+  return nullptr;
+}
+
+// What the walk of the filter pages found: per page the keys two or more of the panel's
+// controls share ("cVintageFilter: C O"), and the texts behind them.
+struct cPageKeys {
+  std::vector<std::string> pages;
+  std::string detail;
+};
+
+// Every filter with a page, chosen by its menu command over an open photo.
+cPageKeys SharedKeysOfFilterPages(const wchar_t* language) {
+  cPageKeys found;
+  auto fail = [&found](const char* why) {
+    found.detail = why;
+    found.pages.push_back(why);
+    return found;
+  };
+  cScratchFolder folder;
+  if (!TestProgram::CopyProgram(folder)) return fail("the program could not be copied");
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.bmp", 64, 48);
+  PROCESS_INFORMATION process{};
+  if (photo.empty() || !TestProgram::Start(folder, "idle\nreset " + Utf16ToUtf8(photo) + "\nidle\nwhere\n", u"", process,
+                                           false, language))
+    return fail("the program did not start");
+  const cProgramEnd end{process};
+  if (!WaitForWhere(process, folder).complete) return fail("the program did not get through its script");
+  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  if (!main) return fail("no main window");
+  HWND before = nullptr;
+  int pages = 0;
+  for (const Morlaven::cFilterInfo& info : Morlaven::FilterCatalogue()) {
+    if (!info.hasDialog || info.command == 0) continue;
+    PostMessageW(main, WM_COMMAND, info.command, 0);
+    HWND panel = nullptr, page = nullptr;
+    for (int waited = 0; waited < 5000 && !(page && page != before); waited += 100) {
+      Sleep(100);
+      panel = FilterOptionsPanel(main);
+      page = panel ? PageIn(panel) : nullptr;
+    }
+    const std::string name = info.className;
+    if (!page || page == before) {
+      found.pages.push_back(name + ": no page showed");
+      continue;
+    }
+    before = page;
+    ++pages;
+    Sleep(200);  // the rows' texts
+    const std::string shared = SharedAccessKeys(panel);
+    if (shared.empty()) continue;
+    found.detail += name + " page shares keys:\n" + shared;
+    std::string keys = name + ":";
+    std::istringstream lines(shared);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("key ", 0) == 0) keys += " " + line.substr(4, line.find(':', 4) - 4);
+    found.pages.push_back(keys);
+  }
+  // The catalogue's 46 pages (the pencil sketch's twice) were all walked.
+  if (pages != 46) found.pages.push_back("pages walked: " + std::to_string(pages));
+  return found;
+}
+
+}  // namespace
+
+// The filter pages, where a page's rows are reached by their keys: no two controls of a
+// page share an access key in Korean, whose texts are the program's own (the vintage
+// page's four 불투명도(&O) rows, 대비(&C) beside 색(&C) and 색조(&H) beside 밝은 영역(&H)
+// did, so Alt+O went round four boxes; the curves page's two 초기화 buttons took &R).
+TEST(DialogKeysRoad, EachKoreanFilterPageGivesEveryKeyOneControl) {
+  const cPageKeys shared = SharedKeysOfFilterPages(L"/language:Korean");
+  EXPECT_TRUE(shared.pages.empty()) << shared.detail;
+}
+
+// In English the labels keep the texts they must show, keys and all: only the pages
+// whose labels are those texts share keys, and no other page does.
+TEST(DialogKeysRoad, EnglishFilterPagesShareOnlyTheKeysOfTheirFixedLabels) {
+  const cPageKeys shared = SharedKeysOfFilterPages(L"/language:English");
+  const std::vector<std::string> fixed = {
+      "cCurvesFilter: R",              // &Reset, &Reset Channel
+      "cCloudFilter: C",               // &Color: twice
+      "cRenderCheckerBoardFilter: C",  // &Color: twice
+      "cVintageFilter: C H O S",       // &Contrast/&Color, &Hue/&Highlight, &Opacity x4, &Saturation/&Shadow
+  };
+  EXPECT_EQ(shared.pages, fixed) << shared.detail;
 }

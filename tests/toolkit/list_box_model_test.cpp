@@ -205,6 +205,35 @@ TEST(ListBoxNavigation, EnsureVisibleAndZoomSteps) {
   EXPECT_EQ(Window::ListZoomHeight(64, 0), -1);
 }
 
+// The report view in whole rows of 20: the end of the content padded so the last
+// position is a row boundary, and positions rounded to rows.
+TEST(ListBoxNavigation, ReportScrollsInWholeRows) {
+  struct cHeight {
+    std::int32_t height, view, row, expected;
+  } heights[] = {
+      {100, 120, 20, 100},  // fits: no scrolling, nothing added
+      {200, 100, 20, 200},  // the last position 100 is five rows already
+      {210, 100, 20, 220},  // 110 to the end: six rows, 120
+      {21, 20, 20, 40},     // one pixel past the view: a whole row more
+      {205, 100, 0, 205},   // no row height: as it was
+  };
+  for (const cHeight& c : heights)
+    EXPECT_EQ(Window::WholeRowHeight(c.height, c.view, c.row), c.expected)
+        << c.height << " in " << c.view << " by " << c.row;
+  struct cPosition {
+    std::int32_t position, row;
+    bool up;
+    std::int32_t expected;
+  } positions[] = {
+      {0, 20, true, 0},   {1, 20, true, 20},   {20, 20, true, 20},  {21, 20, true, 40},
+      {9, 20, false, 0},  {10, 20, false, 20}, {29, 20, false, 20}, {30, 20, false, 40},
+      {-5, 20, true, 0},  {37, 0, true, 37},   {2, 5, false, 0},    {3, 5, false, 5},
+  };
+  for (const cPosition& c : positions)
+    EXPECT_EQ(Window::WholeRowPosition(c.position, c.row, c.up), c.expected)
+        << c.position << " by " << c.row << (c.up ? " up" : " nearest");
+}
+
 TEST(ListBoxTypeAhead, SameLetterCyclesAndWordsMatchPrefixes) {
   const std::vector<std::u16string> texts = {u"apple", u"Banana", u"berry", u"Bob", u"b", u"cherry"};
   auto text = [&](std::int64_t i) {

@@ -261,7 +261,13 @@ TEST_F(ListBoxTest, ReportHeaderSeamPlacesTheHeaderAndSizesTheRows) {
   // A resized column (header code 1) resizes the content; the header scrolls with the rows.
   g_lastHeader->columns[0].width = 400;
   SendMessageW(list.GetHandle(), WM_COMMAND, MAKEWPARAM(77, 1), reinterpret_cast<LPARAM>(g_lastHeader->window.GetHandle()));
-  EXPECT_EQ(list.GetScrollExtent(), cRect(0, 0, 520, 600));
+  // The rows' 600 end on a whole row under the view less the new horizontal bar: the
+  // last scroll position leaves no row cut under the header.
+  const cRect extent = list.GetScrollExtent();
+  EXPECT_EQ(extent.Width(), 520);
+  EXPECT_GE(extent.Height(), 600);
+  EXPECT_LT(extent.Height(), 620);
+  EXPECT_EQ((extent.Height() - list.GetViewRect().Height()) % 20, 0) << extent.Height();
   list.OnHScroll(SB_THUMBPOSITION, 100, nullptr);
   EXPECT_EQ(list.GetScrollPosition().x, 100);
   EXPECT_EQ(g_lastHeader->offset, 100);

@@ -317,6 +317,8 @@ class cListBox : public cScrollWnd {
   std::uint32_t GetStyle() const;
   // The geometry of the current view as the model functions read it.
   cListGeometry GetGeometry();
+  // The report view's scroll step, a whole row; 0 in the other views.
+  std::int32_t WholeRowStep() const;
 
   // Image sources, set by the owner and not owned.
   std::vector<Painter::cPicture*>* pictureList = nullptr;

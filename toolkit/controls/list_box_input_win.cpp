@@ -39,6 +39,15 @@ void cListBox::OnHScroll(std::uint32_t code, std::uint32_t position, cWindow* ba
 
 void cListBox::OnVScroll(std::uint32_t code, std::uint32_t position, cWindow* bar) {
   cScrollWnd::OnVScroll(code, position, bar);
+  // A page or a dragged thumb lands between rows: the report view moves on to the
+  // nearest whole row, so no row is cut under its header.
+  if (const std::int32_t row = WholeRowStep(); row > 0) {
+    const std::int32_t y = GetScrollPosition().y;
+    const std::int32_t whole = WholeRowPosition(y, row, false);
+    const bool glide = code == SB_PAGEUP || code == SB_PAGEDOWN || code == SB_THUMBPOSITION || code == SB_TOP ||
+                       code == SB_BOTTOM;
+    if (whole != y) cScrollWnd::OnVScroll(glide ? SB_THUMBPOSITION : SB_THUMBTRACK, std::uint32_t(whole), nullptr);
+  }
   if (m_renameBox.GetHandle() && IsWindowVisible(m_renameBox.GetHandle())) ShowWindow(m_renameBox.GetHandle(), SW_HIDE);
 }
 

@@ -172,6 +172,19 @@ std::int32_t EnsureVisibleAxis(std::int32_t itemLow, std::int32_t itemHigh, std:
   return Sat(std::min<std::int64_t>(std::max<std::int64_t>(position, 0), itemLow));
 }
 
+std::int32_t WholeRowHeight(std::int32_t height, std::int32_t viewHeight, std::int32_t rowHeight) {
+  if (rowHeight <= 0 || viewHeight < 0 || height <= viewHeight) return height;
+  const std::int64_t last = CeilDiv(std::int64_t(height) - viewHeight, rowHeight) * rowHeight;
+  return Sat(last + viewHeight);
+}
+
+std::int32_t WholeRowPosition(std::int32_t position, std::int32_t rowHeight, bool up) {
+  if (rowHeight <= 0) return position;
+  const std::int64_t p = std::max<std::int64_t>(position, 0);
+  const std::int64_t rows = up ? CeilDiv(p, rowHeight) : (p + rowHeight / 2) / rowHeight;
+  return Sat(rows * rowHeight);
+}
+
 std::int32_t ListZoomHeight(std::int32_t height, std::int32_t delta) {
   if (delta < 0) return height <= 16 ? -1 : std::max(16, height - 8);
   if (delta > 0) return height >= 256 ? -1 : std::min(256, height + 8);

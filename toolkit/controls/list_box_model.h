@@ -89,6 +89,17 @@ std::int64_t ListNavigate(std::uint32_t key, std::int64_t c, std::int64_t n, std
 std::int32_t EnsureVisibleAxis(std::int32_t itemLow, std::int32_t itemHigh, std::int32_t viewLow,
                                std::int32_t viewHigh);
 
+// The report view scrolls in whole rows, so its top row always stands whole under the
+// header. WholeRowHeight: a content height of `height` padded so that the last scroll
+// position (height less the view's height) is a whole number of rows too; a content
+// that fits, or a row height of 0 or less, stays as it is.
+std::int32_t WholeRowHeight(std::int32_t height, std::int32_t viewHeight, std::int32_t rowHeight);
+
+// A scroll position on a whole row: rounded up (an item's bottom brought into view
+// stays in view), else to the nearest row, halves up. Unchanged for a row height of 0
+// or less; never below 0.
+std::int32_t WholeRowPosition(std::int32_t position, std::int32_t rowHeight, bool up);
+
 // One step of the thumbnail zoom: the new image height for a wheel delta or key (sign
 // only); -1 when nothing changes (zero delta, 16 or less going down, 256 or more up).
 std::int32_t ListZoomHeight(std::int32_t height, std::int32_t delta);

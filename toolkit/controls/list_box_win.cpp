@@ -131,6 +131,10 @@ cListGeometry cListBox::GetGeometry() {
   return g;
 }
 
+std::int32_t cListBox::WholeRowStep() const {
+  return (GetStyle() & kViewMask) == kListReport ? TabletRowHeight(m_reportRowHeight, g_tabletMode) : 0;
+}
+
 cPoint cListBox::GetImageAreaSize() { return m_imageArea; }
 cPoint cListBox::GetCellSize() { return m_cell; }
 
@@ -268,8 +272,11 @@ void cListBox::RecalcContentSize() {
     const std::int32_t columns = ListColumnCount(g);
     const std::int32_t headerColumns = GetHeaderColumnCount();
     const std::int32_t lastRight = headerColumns > 0 ? m_header->GetColumnRect(headerColumns - 1).right : 0;
-    const cPoint size = ListContentSize(g, GetItemCount(), columns, GetSystemMetrics(SM_CXVSCROLL), headerColumns > 0,
-                                        lastRight);
+    cPoint size = ListContentSize(g, GetItemCount(), columns, GetSystemMetrics(SM_CXVSCROLL), headerColumns > 0,
+                                  lastRight);
+    // The report view's last position a whole row too: scrolled to the end, the top row
+    // is not cut under the header.
+    size.y = WholeRowHeight(size.y, viewBefore.Height(), WholeRowStep());
     const cRect content(0, 0, size.x, size.y);
     // A report row is the report view's cell: a line or wheel step moves whole rows, not
     // the text height, which would leave a part row at the top after each step.
@@ -718,7 +725,9 @@ void cListBox::EnsureVisible(std::int64_t index) {
     return;
   }
   const std::int32_t x = EnsureVisibleAxis(item.left, item.right, visible.left, visible.right);
-  const std::int32_t y = EnsureVisibleAxis(item.top, item.bottom, visible.top, visible.bottom);
+  std::int32_t y = EnsureVisibleAxis(item.top, item.bottom, visible.top, visible.bottom);
+  // Report rows come into view whole at the bottom and leave none cut at the top.
+  if (y != visible.top) y = WholeRowPosition(y, WholeRowStep(), true);
   OnHScroll(SB_THUMBPOSITION, std::uint32_t(x), nullptr);
   OnVScroll(SB_THUMBPOSITION, std::uint32_t(y), nullptr);
   Repaint();
