@@ -39,7 +39,8 @@ bool PutPictureOnClipboard(const cMvCopyPicture& copy, bool objects, std::uint32
 // are rendered when a reader first asks for each (the copy's picture is kept,
 // shared, until then), so a copy adds no picture of its own.
 bool CopyPictureToSystemClipboard(const cMvCopyPicture& copy, bool objects, std::uint32_t backgroundColor);
-// Renders the formats still left to render, so they outlive the program (at exit).
+// Renders the formats still left to render, so they outlive the program, and ends the
+// clipboard owner: at exit only, after which the program puts nothing more on the clipboard.
 void RenderClipboardFormatsNow();
 // A picture that can be pasted (a private block without the objects flag, a
 // DIB that decodes, or a bitmap) and its size.

@@ -191,8 +191,18 @@ bool CopyPictureToSystemClipboard(const cMvCopyPicture& copy, bool objects, std:
 }
 
 void RenderClipboardFormatsNow() {
-  if (HWND owner = DelayedOwner(); owner && !g_delayed.pending.empty())
+  HWND owner = DelayedOwner();
+  if (!owner) return;
+  // Another program (under Wine, the clipboard's bridge reading a large copy) may hold the
+  // clipboard open for a moment: ask again before giving up.
+  for (int attempt = 0; attempt < 40 && !g_delayed.pending.empty(); ++attempt) {
+    if (attempt > 0) Sleep(50);
     SendMessageW(owner, WM_RENDERALLFORMATS, 0, 0);
+  }
+  // The owner goes now, while the copy it renders from still lives: left to the process
+  // end, the system asked it to render after the copy's memory was gone.
+  DestroyWindow(owner);
+  g_delayed = cDelayedCopy{};
 }
 
 bool GetClipboardPictureInfo(cPoint& size) {
