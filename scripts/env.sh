@@ -135,3 +135,13 @@ mv_wine_prefix() {
     wineserver -w
   fi
 }
+
+# The second desktop's prefix (scripts/wine_test.sh, MV_DESKTOP=2): a fresh copy of the
+# first, so both lanes of windowed tests start from the same state.
+mv_second_wine_prefix() {
+  local second="$WINEPREFIX-second"
+  WINEPREFIX="$second" wineserver -k >/dev/null 2>&1 || true
+  # The first prefix's server has written its registry before the copy.
+  wineserver -w
+  rm -rf "$second" && cp -a "$WINEPREFIX" "$second"
+}

@@ -12,7 +12,21 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${MV_UNDER_XVFB:-}" ]; then
 fi
 [ -n "${MV_UNDER_XVFB:-}" ] || "$MV_ROOT/scripts/setup.sh"
 
-cleanup() { wineserver -k >/dev/null 2>&1 || true; }
+# The second desktop of the windowed suites (scripts/wine_test.sh): its own Xvfb.
+second_x=""
+if command -v Xvfb >/dev/null; then
+  number="$(mktemp)"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+  second_x=$!
+  for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.1; done
+  [ -s "$number" ] && export MV_SECOND_DISPLAY=":$(head -1 "$number")"
+  rm -f "$number"
+fi
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  WINEPREFIX="$WINEPREFIX-second" wineserver -k >/dev/null 2>&1 || true
+  [ -z "$second_x" ] || kill "$second_x" 2>/dev/null || true
+}
 trap cleanup EXIT
 
 echo "== native build (ASan, UBSan)"
