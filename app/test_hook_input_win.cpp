@@ -1195,10 +1195,22 @@ void SwitchTrace(std::uint32_t count, bool timed, bool bare, Container::cWideStr
   g_bare = false;
 }
 
+// The left-button releases taken from the queue, by any loop of the thread (a tool's own
+// drag loop too), while a click trace runs.
+int g_releasesTaken = 0;
+LRESULT CALLBACK CountTakenRelease(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && wParam == PM_REMOVE && reinterpret_cast<const MSG*>(lParam)->message == WM_LBUTTONUP)
+    ++g_releasesTaken;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 // `start` (a click, a posted command), every message until the program is quiet timed; the
-// log's lines start with `label`.
+// log's lines start with `label`. With `untilRelease` the program is not quiet before the
+// click's release has come through: on a loaded machine the input can take longer to come
+// back from the X server than the quiet time.
 template <class Start>
-void TraceUntilQuiet(Start start, bool timed, Container::cWideString& log, const std::u16string& label) {
+void TraceUntilQuiet(Start start, bool timed, Container::cWideString& log, const std::u16string& label,
+                     bool untilRelease = false) {
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
   g_messageTimes.clear();
@@ -1208,8 +1220,12 @@ void TraceUntilQuiet(Start start, bool timed, Container::cWideString& log, const
     BeginPaintCount();
     if (!g_returnHook) g_returnHook = SetWindowsHookExW(WH_CALLWNDPROCRET, TimeSentReturn, nullptr, GetCurrentThreadId());
   }
-  const cClickTimes times = StartAndHandleUntilQuiet(
-      start, frequency, 10000.0, [](double quietMs, double allMs) { return quietMs > 100.0 && allMs > 200.0; });
+  g_releasesTaken = 0;
+  HHOOK releases = untilRelease ? SetWindowsHookExW(WH_GETMESSAGE, CountTakenRelease, nullptr, GetCurrentThreadId()) : nullptr;
+  const cClickTimes times = StartAndHandleUntilQuiet(start, frequency, 10000.0, [&](double quietMs, double allMs) {
+    return quietMs > 100.0 && allMs > 200.0 && (!releases || g_releasesTaken > 0 || allMs > 5000.0);
+  });
+  if (releases) UnhookWindowsHookEx(releases);
   const LARGE_INTEGER begun = times.start, painted = times.painted, last = times.last;
   g_countingPaints = false;
   while (!g_openMessages.empty()) CloseMessage();
@@ -1236,7 +1252,7 @@ void ClickTrace(const POINT& screen, bool timed, Container::cWideString& log) {
         SendMouse(MOUSEEVENTF_LEFTDOWN, screen);
         SendMouse(MOUSEEVENTF_LEFTUP, screen);
       },
-      timed, log, u"clicktrace");
+      timed, log, u"clicktrace", true);
 }
 
 // A command posted to the main window, every message until the program is quiet timed.
