@@ -20,20 +20,8 @@ using ScreenCheck::cArea;
 using ScreenCheck::cShot;
 using ScreenCheck::LoadShot;
 
-// The line of document 0 that starts with the head, in the n-th state dump (0 = first).
-std::string LineOfDump(const std::vector<std::string>& log, int n, const std::string& head) {
-  int dump = -1;
-  for (const std::string& line : log) {
-    if (line == "state") ++dump;
-    if (dump == n && ScreenCheck::StartsWith(line, head)) return line;
-  }
-  return {};
-}
-
-int UndoCount(const std::string& history) {
-  const std::size_t at = history.find(" undo ");
-  return at == std::string::npos ? -1 : std::atoi(history.c_str() + at + 6);
-}
+using TestProgram::LineOfDump;
+using TestProgram::NumberAfter;
 
 bool SameArea(const cShot& a, cArea in, const cShot& b, cArea at) {
   for (int y = 0; y < in.bottom - in.top; ++y)
@@ -107,7 +95,7 @@ TEST_F(LayerOrderRoads, ALayerDraggedAboveTheFirstRowGoesToTheTop) {
   EXPECT_EQ(LineOfDump(*log, 0, "selection 0 "), "selection 0 1 region 0 0,0 0x0 quick-mask 0");
   EXPECT_EQ(LineOfDump(*log, 1, "selection 0 "), "selection 0 2 region 0 0,0 0x0 quick-mask 0");
   const std::string history = LineOfDump(*log, 1, "history 0 ");
-  EXPECT_EQ(UndoCount(history), UndoCount(LineOfDump(*log, 0, "history 0 ")) + 1) << history;
+  EXPECT_EQ(NumberAfter(history, "undo"), NumberAfter(LineOfDump(*log, 0, "history 0 "), "undo") + 1) << history;
   EXPECT_NE(history.find("| Z Order"), std::string::npos) << history;
 }
 
@@ -184,7 +172,7 @@ TEST_F(ActionListRoads, TheActionListShownInTheFirstWindowShowsItsRows) {
   ASSERT_FALSE(log->empty()) << "the program did not get through its script";
   const cShot actions = LoadShot(*log, "actions");
   ASSERT_TRUE(actions.loaded);
-  EXPECT_GE(UndoCount(LineOfDump(*log, 0, "history 0 ")), 2);
+  EXPECT_GE(NumberAfter(LineOfDump(*log, 0, "history 0 "), "undo"), 2);
   // Under its caption (about 20 pixels) the bar keeps room for a few rows of the list,
   // and their texts are drawn there.
   EXPECT_GE(actions.Height(), 20 + 3 * 16) << "the bar is " << actions.Height() << " pixels high";

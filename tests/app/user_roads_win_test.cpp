@@ -23,20 +23,8 @@ using ScreenCheck::cArea;
 using ScreenCheck::cShot;
 using ScreenCheck::LoadShot;
 
-// The history line of document 0 in the n-th state dump (0 = first).
-std::string HistoryOfDump(const std::vector<std::string>& log, int n) {
-  int dump = -1;
-  for (const std::string& line : log) {
-    if (line == "state") ++dump;
-    if (dump == n && ScreenCheck::StartsWith(line, "history 0 ")) return line;
-  }
-  return {};
-}
-
-int UndoCount(const std::string& history) {
-  const std::size_t at = history.find(" undo ");
-  return at == std::string::npos ? -1 : std::atoi(history.c_str() + at + 6);
-}
+using TestProgram::LineOfDump;
+using TestProgram::NumberAfter;
 
 // ---- the editor: a photo of one blue, 640 x 480, opened for editing
 
@@ -77,7 +65,8 @@ TEST_F(EditorRoads, AStrokeDraggedWithTheBrushShowsOnTheCanvas) {
   EXPECT_GT(ScreenCheck::CountChanged(before, after, cArea{95, 90, 305, 160}), 200);
   EXPECT_EQ(ScreenCheck::CountChanged(before, after, cArea{400, 300, 500, 400}), 0);
   // The model agrees: one more step to undo.
-  EXPECT_EQ(UndoCount(HistoryOfDump(*log, 1)), UndoCount(HistoryOfDump(*log, 0)) + 1) << HistoryOfDump(*log, 1);
+  const std::string history = LineOfDump(*log, 1, "history 0 ");
+  EXPECT_EQ(NumberAfter(history, "undo"), NumberAfter(LineOfDump(*log, 0, "history 0 "), "undo") + 1) << history;
 }
 
 TEST_F(EditorRoads, AStrokeAddsARowWithTextToTheActionList) {
@@ -124,15 +113,6 @@ bool SameArea(const cShot& a, cArea in, const cShot& b, cArea at) {
     for (int x = 0; x < in.right - in.left; ++x)
       if (a.At(in.left + x, in.top + y) != b.At(at.left + x, at.top + y)) return false;
   return true;
-}
-
-std::string LineOfDump(const std::vector<std::string>& log, int n, const std::string& head) {
-  int dump = -1;
-  for (const std::string& line : log) {
-    if (line == "state") ++dump;
-    if (dump == n && ScreenCheck::StartsWith(line, head)) return line;
-  }
-  return {};
 }
 
 // The swatch clicked in the colour dialog's list (client point).
@@ -230,7 +210,8 @@ TEST_F(PanelRoads, ALayerDraggedBelowTheNextChangesTheOrderOnTheScreenAndInTheDo
   EXPECT_TRUE(SameArea(after, Thumbnail(2), before, Thumbnail(2)));
   // The document took one more step, and the dragged layer (selected by the press)
   // stands one place lower.
-  EXPECT_EQ(UndoCount(HistoryOfDump(*log, 1)), UndoCount(HistoryOfDump(*log, 0)) + 1) << HistoryOfDump(*log, 1);
+  const std::string history = LineOfDump(*log, 1, "history 0 ");
+  EXPECT_EQ(NumberAfter(history, "undo"), NumberAfter(LineOfDump(*log, 0, "history 0 "), "undo") + 1) << history;
   EXPECT_EQ(LineOfDump(*log, 1, "selection 0 "), "selection 0 1 region 0 0,0 0x0 quick-mask 0");
   EXPECT_NE(LineOfDump(*log, 1, "placement 0 "), LineOfDump(*log, 0, "placement 0 "));
 }
@@ -244,7 +225,8 @@ TEST_F(PanelRoads, TheFilterPanelsHueSliderTurnsThePreviewOnTheCanvasWithoutASte
   const cArea middle{before.Width() / 2 - 40, before.Height() / 2 - 40, before.Width() / 2 + 40, before.Height() / 2 + 40};
   EXPECT_TRUE(ScreenCheck::CentreIs(before, middle, 0x4080C0));
   EXPECT_GT(ScreenCheck::CountChanged(before, after, middle), 6000);
-  EXPECT_EQ(UndoCount(HistoryOfDump(*log, 2)), UndoCount(HistoryOfDump(*log, 1)));
+  EXPECT_EQ(NumberAfter(LineOfDump(*log, 2, "history 0 "), "undo"),
+            NumberAfter(LineOfDump(*log, 1, "history 0 "), "undo"));
 }
 
 TEST_F(PanelRoads, TheBrowserShowsTheFoldersPicturesAsThumbnails) {
