@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,28 +17,12 @@ namespace {
 
 using ScreenCheck::cArea;
 using ScreenCheck::cShot;
+using ScreenCheck::DistinctColours;
 using ScreenCheck::LoadShot;
+using ScreenCheck::SameArea;
 
 using TestProgram::LineOfDump;
 using TestProgram::NumberAfter;
-
-bool SameArea(const cShot& a, cArea in, const cShot& b, cArea at) {
-  for (int y = 0; y < in.bottom - in.top; ++y)
-    for (int x = 0; x < in.right - in.left; ++x)
-      if (a.At(in.left + x, in.top + y) != b.At(at.left + x, at.top + y)) return false;
-  return true;
-}
-
-// The distinct colours of the area (at most 1000 counted).
-int DistinctColours(const cShot& shot, cArea a) {
-  std::vector<std::uint32_t> seen;
-  for (int y = a.top; y < a.bottom && y < shot.Height(); ++y)
-    for (int x = a.left; x < a.right && x < shot.Width(); ++x) {
-      const std::uint32_t c = shot.At(x, y);
-      if (seen.size() < 1000 && std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
-    }
-  return int(seen.size());
-}
 
 // The Hierarchy bar's rows (bar client coordinates): a row is 36 pixels high, the first
 // layer's thumbnail at (22, 80) 30 x 30; the document's own row lies just above it.

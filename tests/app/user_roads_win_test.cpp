@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -21,7 +20,9 @@ namespace {
 
 using ScreenCheck::cArea;
 using ScreenCheck::cShot;
+using ScreenCheck::DistinctColours;
 using ScreenCheck::LoadShot;
+using ScreenCheck::SameArea;
 
 using TestProgram::LineOfDump;
 using TestProgram::NumberAfter;
@@ -94,25 +95,6 @@ int CountExactly(const cShot& shot, cArea a, std::uint32_t rgb) {
   for (int y = a.top; y < a.bottom && y < shot.Height(); ++y)
     for (int x = a.left; x < a.right && x < shot.Width(); ++x) count += shot.At(x, y) == rgb ? 1 : 0;
   return count;
-}
-
-// The distinct colours of the area (at most 1000 counted).
-int DistinctColours(const cShot& shot, cArea a) {
-  std::vector<std::uint32_t> seen;
-  for (int y = a.top; y < a.bottom && y < shot.Height(); ++y)
-    for (int x = a.left; x < a.right && x < shot.Width(); ++x) {
-      const std::uint32_t c = shot.At(x, y);
-      if (seen.size() < 1000 && std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
-    }
-  return int(seen.size());
-}
-
-// Whether two areas of the same size hold the same pixels.
-bool SameArea(const cShot& a, cArea in, const cShot& b, cArea at) {
-  for (int y = 0; y < in.bottom - in.top; ++y)
-    for (int x = 0; x < in.right - in.left; ++x)
-      if (a.At(in.left + x, in.top + y) != b.At(at.left + x, at.top + y)) return false;
-  return true;
 }
 
 // The swatch clicked in the colour dialog's list (client point).
