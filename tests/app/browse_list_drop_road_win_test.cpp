@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "app/screen_check_win.h"
@@ -80,12 +81,13 @@ class BrowseListDropRoad : public ::testing::TestWithParam<const wchar_t*> {
  protected:
   // Starts the program on pics/green.png (pics also holding the folder "sub") and opens the
   // browse window; the list's area and a point on the picture's thumbnail.
-  void Open(cScratchFolder& folder, PROCESS_INFORMATION& process, cListSetup& setup) {
+  void Open() {
     ASSERT_TRUE(TestProgram::CopyProgram(folder));
     std::filesystem::create_directories(folder.Path() / "pics" / "sub");
     const std::u16string photo = TestProgram::SavePhoto(folder, "pics/green.png", 96, 72, 0xFF20C040u);
     ASSERT_FALSE(photo.empty());
     ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", photo, process, true, GetParam()));
+    end.emplace(process);
     ASSERT_TRUE(WaitForWhere(process, folder).complete);
     setup.main = TopWindow(process.dwProcessId, L"MorlavenPro");
     ASSERT_TRUE(setup.main);
@@ -109,15 +111,15 @@ class BrowseListDropRoad : public ::testing::TestWithParam<const wchar_t*> {
     }
     ASSERT_GE(setup.thumb.x, 0) << "the list shows no thumbnail to drag";
   }
+
+  cScratchFolder folder;
+  PROCESS_INFORMATION process{};
+  std::optional<cProgramEnd> end;
+  cListSetup setup;
 };
 
 TEST_P(BrowseListDropRoad, DropIntoItsOwnFolderAsksNothingAndKeepsThePicture) {
-  cScratchFolder folder;
-  PROCESS_INFORMATION process{};
-  cListSetup setup;
-  Open(folder, process, setup);
-  if (HasFatalFailure()) return;
-  const cProgramEnd end{process};
+  ASSERT_NO_FATAL_FAILURE(Open());
   const std::filesystem::path picture = folder.Path() / "pics" / "green.png";
   const std::string before = Bytes(picture);
   ASSERT_FALSE(before.empty());
@@ -152,12 +154,7 @@ TEST_P(BrowseListDropRoad, DropIntoItsOwnFolderAsksNothingAndKeepsThePicture) {
 }
 
 TEST_P(BrowseListDropRoad, NoFolderStaysHighlightedAfterTheDragLeft) {
-  cScratchFolder folder;
-  PROCESS_INFORMATION process{};
-  cListSetup setup;
-  Open(folder, process, setup);
-  if (HasFatalFailure()) return;
-  const cProgramEnd end{process};
+  ASSERT_NO_FATAL_FAILURE(Open());
   const RECT& area = setup.listArea;
   const POINT outside{ScreenRectOf(setup.main).right + 60, area.bottom - 20};
   ASSERT_LT(outside.x, GetSystemMetrics(SM_CXSCREEN)) << "no screen right of the main window";
