@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 
 #include "app/screen_check_win.h"
@@ -86,17 +85,9 @@ class BrowseListDropRoad : public ::testing::TestWithParam<const wchar_t*> {
     std::filesystem::create_directories(folder.Path() / "pics" / "sub");
     const std::u16string photo = TestProgram::SavePhoto(folder, "pics/green.png", 96, 72, 0xFF20C040u);
     ASSERT_FALSE(photo.empty());
-    ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", photo, process, true, GetParam()));
-    end.emplace(process);
-    ASSERT_TRUE(WaitForWhere(process, folder).complete);
-    setup.main = TopWindow(process.dwProcessId, L"MorlavenPro");
-    ASSERT_TRUE(setup.main);
-    SetForegroundWindow(setup.main);
-    Sleep(300);
-    WindowMenuKeys({VK_DOWN, VK_RETURN});
-    HWND browse = VisibleChildOfClass(setup.main, L"MvBrowseFrame");
-    ASSERT_TRUE(browse) << "the Window menu did not open the browse window";
-    HWND list = VisibleChildWithId(browse, IDC_FILE_LIST);
+    ASSERT_NO_FATAL_FAILURE(OpenBrowseWindow(folder, photo, program, GetParam()));
+    setup.main = program.main;
+    HWND list = VisibleChildWithId(program.browse, IDC_FILE_LIST);
     ASSERT_TRUE(list);
     setup.listArea = ClientScreenRectOf(list);
     for (int wait = 0; wait < 30 && setup.thumb.x < 0; ++wait) {
@@ -113,8 +104,7 @@ class BrowseListDropRoad : public ::testing::TestWithParam<const wchar_t*> {
   }
 
   cScratchFolder folder;
-  PROCESS_INFORMATION process{};
-  std::optional<cProgramEnd> end;
+  cBrowseWindow program;
   cListSetup setup;
 };
 
@@ -132,7 +122,7 @@ TEST_P(BrowseListDropRoad, DropIntoItsOwnFolderAsksNothingAndKeepsThePicture) {
   HWND question = nullptr;
   for (int wait = 0; wait < 15 && !question; ++wait) {
     Sleep(200);
-    question = ShownQuestion(process.dwProcessId, setup.main);
+    question = ShownQuestion(program.process.dwProcessId, setup.main);
   }
   if (question) {
     wchar_t title[256] = {};
@@ -141,7 +131,7 @@ TEST_P(BrowseListDropRoad, DropIntoItsOwnFolderAsksNothingAndKeepsThePicture) {
     // Answered Yes, as a user would, to see what it does to the picture.
     if (HWND yes = GetDlgItem(question, IDYES)) PostMessageW(yes, BM_CLICK, 0, 0);
     Sleep(1500);
-    if (HWND again = ShownQuestion(process.dwProcessId, setup.main)) PostMessageW(again, WM_CLOSE, 0, 0);
+    if (HWND again = ShownQuestion(program.process.dwProcessId, setup.main)) PostMessageW(again, WM_CLOSE, 0, 0);
   }
   Sleep(500);
   EXPECT_TRUE(std::filesystem::exists(picture)) << "the picture is gone";
