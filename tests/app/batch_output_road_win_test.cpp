@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/screen_program_win.h"
@@ -26,51 +27,72 @@ void ClickMiddle(HWND window, int settleMs = 300) {
   Click((r.left + r.right) / 2, (r.top + r.bottom) / 2, settleMs);
 }
 
+// The program in Korean with the pictures of the folder batch\ in the batch window, its
+// output section open and "Path:" chosen there.
+class BatchOutputRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(TestProgram::CopyProgram(folder));
+    std::filesystem::create_directories(folder.Path() / "batch");
+  }
+
+  // Starts the program once batch\ holds its pictures; the test goes on only when the
+  // Start button and the path box are found.
+  void OpenOutputPath() {
+    const std::string drop(Utf16ToUtf8(TestProgram::Windows(folder.File("batch"))));
+    ASSERT_TRUE(TestProgram::Start(folder,
+                                   "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\nbatchdrop " + drop +
+                                       "\nidle\npump\nwait 300\npost " + std::to_string(ID_BATCH_OUTPUT) +
+                                       "\nidle\npump\nwhere\n",
+                                   u"", process, false, L"/language:Korean"));
+    end.emplace(process);
+    where = WaitForWhere(process, folder);
+    ASSERT_TRUE(where.complete);
+    main = MainWindowInFront(process.dwProcessId);
+    ASSERT_TRUE(main);
+    start = where.Button(ID_BATCH_START);
+    ASSERT_TRUE(start) << "no Start button on the tool bar";
+    HWND radio = VisibleChildWithId(main, IDC_OUTPUT_RADIO_PATH);
+    ASSERT_TRUE(radio) << "the output section is not shown";
+    ClickMiddle(radio);
+    box = VisibleChildWithId(main, kPathBox);
+    ASSERT_TRUE(box);
+  }
+
+  // The path typed over the box's text, as the box then shows it.
+  void TypePath(const std::wstring& path) {
+    ClickMiddle(box, 200);
+    Key('A', true, 100);
+    TypeWithKeys(path);
+    Sleep(300);
+    ASSERT_EQ(TextOf(box), path);
+  }
+
+  void ClickStart(int settleMs = 500) {
+    Click((start->rect.left + start->rect.right) / 2, (start->rect.top + start->rect.bottom) / 2, settleMs);
+  }
+
+  cScratchFolder folder;
+  PROCESS_INFORMATION process{};
+  std::optional<cProgramEnd> end;
+  cWhere where;
+  HWND main = nullptr, box = nullptr;
+  const cButton* start = nullptr;
+};
+
 }  // namespace
 
-TEST(BatchOutputRoad, AnOutputFolderThatCannotBeMadeIsRefusedAndAMissingOneIsMade) {
-  cScratchFolder folder;
-  ASSERT_TRUE(TestProgram::CopyProgram(folder));
-  std::filesystem::create_directories(folder.Path() / "batch");
+TEST_F(BatchOutputRoad, AnOutputFolderThatCannotBeMadeIsRefusedAndAMissingOneIsMade) {
   for (const char* name : {"batch/a.png", "batch/b.jpg"})
     ASSERT_FALSE(TestProgram::SavePhoto(folder, name, 64, 48).empty()) << name;
   const std::wstring batch(AsWchar(TestProgram::Windows(folder.File("batch")).c_str()));
   // Through a file: no folder can be made there.
   const std::wstring blocked = batch + L"\\a.png\\out";
   const std::wstring missing(AsWchar(TestProgram::Windows(folder.File("made\\deeper")).c_str()));
+  ASSERT_NO_FATAL_FAILURE(OpenOutputPath());
 
-  PROCESS_INFORMATION process{};
-  const std::string drop(Utf16ToUtf8(TestProgram::Windows(folder.File("batch"))));
-  ASSERT_TRUE(TestProgram::Start(folder,
-                                 "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\nbatchdrop " + drop +
-                                     "\nidle\npump\nwait 300\npost " + std::to_string(ID_BATCH_OUTPUT) +
-                                     "\nidle\npump\nwhere\n",
-                                 u"", process, false, L"/language:Korean"));
-  const cProgramEnd end{process};
-  const cWhere where = WaitForWhere(process, folder);
-  ASSERT_TRUE(where.complete);
-  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
-  ASSERT_TRUE(main);
-  SetForegroundWindow(main);
-  Sleep(300);
-  const cButton* start = where.Button(ID_BATCH_START);
-  ASSERT_TRUE(start) << "no Start button on the tool bar";
-  HWND radio = VisibleChildWithId(main, IDC_OUTPUT_RADIO_PATH);
-  ASSERT_TRUE(radio) << "the output section is not shown";
-  ClickMiddle(radio);
-  HWND box = VisibleChildWithId(main, kPathBox);
-  ASSERT_TRUE(box);
-  auto typePath = [&](const std::wstring& path) {
-    ClickMiddle(box, 200);
-    Key('A', true, 100);
-    TypeWithKeys(path);
-    Sleep(300);
-    ASSERT_EQ(TextOf(box), path);
-  };
-  auto clickStart = [&] { Click((start->rect.left + start->rect.right) / 2, (start->rect.top + start->rect.bottom) / 2, 500); };
-
-  typePath(blocked);
-  clickStart();
+  ASSERT_NO_FATAL_FAILURE(TypePath(blocked));
+  ClickStart();
   HWND message = WaitForMessageBox(process.dwProcessId, 3000);
   ASSERT_TRUE(message) << "a run into a folder that cannot be made started in silence";
   HWND text = GetDlgItem(message, 0xFFFF);
@@ -84,8 +106,8 @@ TEST(BatchOutputRoad, AnOutputFolderThatCannotBeMadeIsRefusedAndAMissingOneIsMad
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "batch" / "New")) << "something was written";
 
   // A folder two levels deep that does not exist: the run makes it and fills it.
-  typePath(missing);
-  clickStart();
+  ASSERT_NO_FATAL_FAILURE(TypePath(missing));
+  ClickStart();
   EXPECT_FALSE(WaitForMessageBox(process.dwProcessId, 500)) << "a folder that can be made was refused";
   for (int i = 0; i < 40 && !(std::filesystem::exists(folder.Path() / "made" / "deeper" / "a.png") &&
                                std::filesystem::exists(folder.Path() / "made" / "deeper" / "b.jpg"));
@@ -98,10 +120,7 @@ TEST(BatchOutputRoad, AnOutputFolderThatCannotBeMadeIsRefusedAndAMissingOneIsMad
 
 // Rows removed from the list while a run is paused are not converted when it resumes;
 // the rows still listed are.
-TEST(BatchOutputRoad, RowsRemovedWhileARunIsPausedAreNotConverted) {
-  cScratchFolder folder;
-  ASSERT_TRUE(TestProgram::CopyProgram(folder));
-  std::filesystem::create_directories(folder.Path() / "batch");
+TEST_F(BatchOutputRoad, RowsRemovedWhileARunIsPausedAreNotConverted) {
   constexpr int kFiles = 16;
   auto nameOf = [](int i) { return std::string("p") + char('a' + i) + ".png"; };
   // Large pictures, so that a run takes long enough to be paused by hand.
@@ -115,40 +134,15 @@ TEST(BatchOutputRoad, RowsRemovedWhileARunIsPausedAreNotConverted) {
     return n;
   };
 
-  PROCESS_INFORMATION process{};
-  const std::string drop(Utf16ToUtf8(TestProgram::Windows(folder.File("batch"))));
-  ASSERT_TRUE(TestProgram::Start(folder,
-                                 "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\nbatchdrop " + drop +
-                                     "\nidle\npump\nwait 300\npost " + std::to_string(ID_BATCH_OUTPUT) +
-                                     "\nidle\npump\nwhere\n",
-                                 u"", process, false, L"/language:Korean"));
-  const cProgramEnd end{process};
-  const cWhere where = WaitForWhere(process, folder);
-  ASSERT_TRUE(where.complete);
-  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
-  ASSERT_TRUE(main);
-  SetForegroundWindow(main);
-  Sleep(300);
-  const cButton* start = where.Button(ID_BATCH_START);
-  ASSERT_TRUE(start) << "no Start button on the tool bar";
-  HWND radio = VisibleChildWithId(main, IDC_OUTPUT_RADIO_PATH);
-  ASSERT_TRUE(radio) << "the output section is not shown";
-  ClickMiddle(radio);
-  HWND box = VisibleChildWithId(main, kPathBox);
-  ASSERT_TRUE(box);
-  ClickMiddle(box, 200);
-  Key('A', true, 100);
-  TypeWithKeys(out);
-  Sleep(300);
-  ASSERT_EQ(TextOf(box), out);
+  ASSERT_NO_FATAL_FAILURE(OpenOutputPath());
+  ASSERT_NO_FATAL_FAILURE(TypePath(out));
   HWND list = VisibleChildWithId(main, IDC_FILE_LIST);
   ASSERT_TRUE(list) << "no file list";
   const RECT rows = ScreenRectOf(list);
 
   // Start, then Pause by the same button at once.
-  const int startX = (start->rect.left + start->rect.right) / 2, startY = (start->rect.top + start->rect.bottom) / 2;
-  Click(startX, startY, 50);
-  Click(startX, startY, 1500);
+  ClickStart(50);
+  ClickStart(1500);
   const int before = countWritten();
   ASSERT_LE(before, kFiles - 5) << "the run ended before it could be paused";
   Sleep(1000);
@@ -163,7 +157,7 @@ TEST(BatchOutputRoad, RowsRemovedWhileARunIsPausedAreNotConverted) {
   Key(VK_DELETE, false, 800);
 
   // Resume and wait for the rest.
-  Click(startX, startY, 500);
+  ClickStart();
   // Until no file has come for six seconds: a removed one would come after the listed ones.
   for (int last = -1, still = 0; still < 24; Sleep(250)) {
     const int now = countWritten();

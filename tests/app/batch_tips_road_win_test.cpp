@@ -69,10 +69,8 @@ TEST(BatchTipsRoad, OnlyACutTextGetsATip) {
                                    u"", process, false, language));
     const cProgramEnd end{process};
     ASSERT_TRUE(WaitForWhere(process, folder).complete);
-    HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+    HWND main = MainWindowInFront(process.dwProcessId);
     ASSERT_TRUE(main);
-    SetForegroundWindow(main);
-    Sleep(300);
 
     HWND features = LeftmostListIn(main);
     ASSERT_TRUE(features) << "no feature list";
@@ -106,10 +104,8 @@ TEST(BatchTipsRoad, TheFilterAddMenuShowsNoTipOverIt) {
                                  u"", process, false, L"/language:Korean"));
   const cProgramEnd end{process};
   ASSERT_TRUE(WaitForWhere(process, folder).complete);
-  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  HWND main = MainWindowInFront(process.dwProcessId);
   ASSERT_TRUE(main);
-  SetForegroundWindow(main);
-  Sleep(300);
   HWND features = LeftmostListIn(main);
   ASSERT_TRUE(features) << "no feature list";
   const RECT f = ClientScreenRectOf(features);

@@ -80,21 +80,14 @@ class BrowseListDropRoad : public ::testing::TestWithParam<const wchar_t*> {
  protected:
   // Starts the program on pics/green.png (pics also holding the folder "sub") and opens the
   // browse window; the list's area and a point on the picture's thumbnail.
-  void Open(cScratchFolder& folder, PROCESS_INFORMATION& process, cListSetup& setup) {
+  void Open() {
     ASSERT_TRUE(TestProgram::CopyProgram(folder));
     std::filesystem::create_directories(folder.Path() / "pics" / "sub");
     const std::u16string photo = TestProgram::SavePhoto(folder, "pics/green.png", 96, 72, 0xFF20C040u);
     ASSERT_FALSE(photo.empty());
-    ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", photo, process, true, GetParam()));
-    ASSERT_TRUE(WaitForWhere(process, folder).complete);
-    setup.main = TopWindow(process.dwProcessId, L"MorlavenPro");
-    ASSERT_TRUE(setup.main);
-    SetForegroundWindow(setup.main);
-    Sleep(300);
-    WindowMenuKeys({VK_DOWN, VK_RETURN});
-    HWND browse = VisibleChildOfClass(setup.main, L"MvBrowseFrame");
-    ASSERT_TRUE(browse) << "the Window menu did not open the browse window";
-    HWND list = VisibleChildWithId(browse, IDC_FILE_LIST);
+    ASSERT_NO_FATAL_FAILURE(OpenBrowseWindow(folder, photo, program, GetParam()));
+    setup.main = program.main;
+    HWND list = VisibleChildWithId(program.browse, IDC_FILE_LIST);
     ASSERT_TRUE(list);
     setup.listArea = ClientScreenRectOf(list);
     for (int wait = 0; wait < 30 && setup.thumb.x < 0; ++wait) {
@@ -109,15 +102,14 @@ class BrowseListDropRoad : public ::testing::TestWithParam<const wchar_t*> {
     }
     ASSERT_GE(setup.thumb.x, 0) << "the list shows no thumbnail to drag";
   }
+
+  cScratchFolder folder;
+  cBrowseWindow program;
+  cListSetup setup;
 };
 
 TEST_P(BrowseListDropRoad, DropIntoItsOwnFolderAsksNothingAndKeepsThePicture) {
-  cScratchFolder folder;
-  PROCESS_INFORMATION process{};
-  cListSetup setup;
-  Open(folder, process, setup);
-  if (HasFatalFailure()) return;
-  const cProgramEnd end{process};
+  ASSERT_NO_FATAL_FAILURE(Open());
   const std::filesystem::path picture = folder.Path() / "pics" / "green.png";
   const std::string before = Bytes(picture);
   ASSERT_FALSE(before.empty());
@@ -130,7 +122,7 @@ TEST_P(BrowseListDropRoad, DropIntoItsOwnFolderAsksNothingAndKeepsThePicture) {
   HWND question = nullptr;
   for (int wait = 0; wait < 15 && !question; ++wait) {
     Sleep(200);
-    question = ShownQuestion(process.dwProcessId, setup.main);
+    question = ShownQuestion(program.process.dwProcessId, setup.main);
   }
   if (question) {
     wchar_t title[256] = {};
@@ -139,7 +131,7 @@ TEST_P(BrowseListDropRoad, DropIntoItsOwnFolderAsksNothingAndKeepsThePicture) {
     // Answered Yes, as a user would, to see what it does to the picture.
     if (HWND yes = GetDlgItem(question, IDYES)) PostMessageW(yes, BM_CLICK, 0, 0);
     Sleep(1500);
-    if (HWND again = ShownQuestion(process.dwProcessId, setup.main)) PostMessageW(again, WM_CLOSE, 0, 0);
+    if (HWND again = ShownQuestion(program.process.dwProcessId, setup.main)) PostMessageW(again, WM_CLOSE, 0, 0);
   }
   Sleep(500);
   EXPECT_TRUE(std::filesystem::exists(picture)) << "the picture is gone";
@@ -152,12 +144,7 @@ TEST_P(BrowseListDropRoad, DropIntoItsOwnFolderAsksNothingAndKeepsThePicture) {
 }
 
 TEST_P(BrowseListDropRoad, NoFolderStaysHighlightedAfterTheDragLeft) {
-  cScratchFolder folder;
-  PROCESS_INFORMATION process{};
-  cListSetup setup;
-  Open(folder, process, setup);
-  if (HasFatalFailure()) return;
-  const cProgramEnd end{process};
+  ASSERT_NO_FATAL_FAILURE(Open());
   const RECT& area = setup.listArea;
   const POINT outside{ScreenRectOf(setup.main).right + 60, area.bottom - 20};
   ASSERT_LT(outside.x, GetSystemMetrics(SM_CXSCREEN)) << "no screen right of the main window";

@@ -98,17 +98,9 @@ TEST(BrowsePathRoad, TheBrowserOpensOnTheFolderOfTheViewedPicture) {
   const std::u16string photo = TestProgram::SavePhoto(folder, "pics/green.png", 96, 72, 0xFF20C040u);
   ASSERT_FALSE(photo.empty());
   const std::wstring pics(AsWchar(TestProgram::Windows(folder.File("pics")).c_str()));
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", photo, process, true));
-  const cProgramEnd end{process};
-  ASSERT_TRUE(WaitForWhere(process, folder).complete);
-  HWND main = MainWindowInFront(process.dwProcessId);
-  ASSERT_TRUE(main);
-
-  // Window > Browse: Home, then Browse.
-  WindowMenuKeys({VK_DOWN, VK_RETURN});
-  HWND browse = VisibleChildOfClass(main, L"MvBrowseFrame");
-  ASSERT_TRUE(browse) << "the Window menu did not open the browse window";
+  cBrowseWindow program;
+  ASSERT_NO_FATAL_FAILURE(OpenBrowseWindow(folder, photo, program));
+  HWND main = program.main, browse = program.browse;
   HWND box = VisibleChildWithId(browse, kPathBox);
   ASSERT_TRUE(box);
   EXPECT_EQ(TextOf(box), pics);

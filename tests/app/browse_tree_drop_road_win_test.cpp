@@ -39,17 +39,9 @@ TEST_P(BrowseTreeDropRoad, NoFolderStaysHighlightedAfterTheDragLeft) {
   std::filesystem::create_directories(folder.Path() / "pics");
   const std::u16string photo = TestProgram::SavePhoto(folder, "pics/green.png", 96, 72, 0xFF20C040u);
   ASSERT_FALSE(photo.empty());
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", photo, process, true, drag.language));
-  const cProgramEnd end{process};
-  ASSERT_TRUE(WaitForWhere(process, folder).complete);
-  HWND main = MainWindowInFront(process.dwProcessId);
-  ASSERT_TRUE(main);
-
-  // Window > Browse: Home, then Browse.
-  WindowMenuKeys({VK_DOWN, VK_RETURN});
-  HWND browse = VisibleChildOfClass(main, L"MvBrowseFrame");
-  ASSERT_TRUE(browse) << "the Window menu did not open the browse window";
+  cBrowseWindow program;
+  ASSERT_NO_FATAL_FAILURE(OpenBrowseWindow(folder, photo, program, drag.language));
+  HWND main = program.main, browse = program.browse;
   HWND list = VisibleChildWithId(browse, IDC_FILE_LIST);
   HWND tree = VisibleChildWithId(main, IDC_FILE_TREE);
   ASSERT_TRUE(list);

@@ -17,21 +17,8 @@
 
 namespace {
 
-// The first line starting with the head in the n-th state dump (0 = first).
-std::string LineOfDump(const std::vector<std::string>& log, int n, const std::string& head) {
-  int dump = -1;
-  for (const std::string& line : log) {
-    if (line == "state") ++dump;
-    if (dump == n && ScreenCheck::StartsWith(line, head)) return line;
-  }
-  return {};
-}
-
-// The number after the word in the line; -1 when the word is missing.
-int NumberAfter(const std::string& line, const std::string& word) {
-  const std::size_t at = line.find(" " + word + " ");
-  return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + word.size() + 2);
-}
+using TestProgram::LineOfDump;
+using TestProgram::NumberAfter;
 
 // The zoom box's text in the n-th "texts" report: the first combo box 80 pixels wide
 // ("w ComboBox l t w h "<text>"").

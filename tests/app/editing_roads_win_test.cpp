@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,40 +17,12 @@ namespace {
 
 using ScreenCheck::cArea;
 using ScreenCheck::cShot;
+using ScreenCheck::DistinctColours;
 using ScreenCheck::LoadShot;
+using ScreenCheck::SameArea;
 
-// The line of document 0 that starts with the head, in the n-th state dump (0 = first).
-std::string LineOfDump(const std::vector<std::string>& log, int n, const std::string& head) {
-  int dump = -1;
-  for (const std::string& line : log) {
-    if (line == "state") ++dump;
-    if (dump == n && ScreenCheck::StartsWith(line, head)) return line;
-  }
-  return {};
-}
-
-int UndoCount(const std::string& history) {
-  const std::size_t at = history.find(" undo ");
-  return at == std::string::npos ? -1 : std::atoi(history.c_str() + at + 6);
-}
-
-bool SameArea(const cShot& a, cArea in, const cShot& b, cArea at) {
-  for (int y = 0; y < in.bottom - in.top; ++y)
-    for (int x = 0; x < in.right - in.left; ++x)
-      if (a.At(in.left + x, in.top + y) != b.At(at.left + x, at.top + y)) return false;
-  return true;
-}
-
-// The distinct colours of the area (at most 1000 counted).
-int DistinctColours(const cShot& shot, cArea a) {
-  std::vector<std::uint32_t> seen;
-  for (int y = a.top; y < a.bottom && y < shot.Height(); ++y)
-    for (int x = a.left; x < a.right && x < shot.Width(); ++x) {
-      const std::uint32_t c = shot.At(x, y);
-      if (seen.size() < 1000 && std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
-    }
-  return int(seen.size());
-}
+using TestProgram::LineOfDump;
+using TestProgram::NumberAfter;
 
 // The Hierarchy bar's rows (bar client coordinates): a row is 36 pixels high, the first
 // layer's thumbnail at (22, 80) 30 x 30; the document's own row lies just above it.
@@ -107,7 +78,7 @@ TEST_F(LayerOrderRoads, ALayerDraggedAboveTheFirstRowGoesToTheTop) {
   EXPECT_EQ(LineOfDump(*log, 0, "selection 0 "), "selection 0 1 region 0 0,0 0x0 quick-mask 0");
   EXPECT_EQ(LineOfDump(*log, 1, "selection 0 "), "selection 0 2 region 0 0,0 0x0 quick-mask 0");
   const std::string history = LineOfDump(*log, 1, "history 0 ");
-  EXPECT_EQ(UndoCount(history), UndoCount(LineOfDump(*log, 0, "history 0 ")) + 1) << history;
+  EXPECT_EQ(NumberAfter(history, "undo"), NumberAfter(LineOfDump(*log, 0, "history 0 "), "undo") + 1) << history;
   EXPECT_NE(history.find("| Z Order"), std::string::npos) << history;
 }
 
@@ -184,7 +155,7 @@ TEST_F(ActionListRoads, TheActionListShownInTheFirstWindowShowsItsRows) {
   ASSERT_FALSE(log->empty()) << "the program did not get through its script";
   const cShot actions = LoadShot(*log, "actions");
   ASSERT_TRUE(actions.loaded);
-  EXPECT_GE(UndoCount(LineOfDump(*log, 0, "history 0 ")), 2);
+  EXPECT_GE(NumberAfter(LineOfDump(*log, 0, "history 0 "), "undo"), 2);
   // Under its caption (about 20 pixels) the bar keeps room for a few rows of the list,
   // and their texts are drawn there.
   EXPECT_GE(actions.Height(), 20 + 3 * 16) << "the bar is " << actions.Height() << " pixels high";

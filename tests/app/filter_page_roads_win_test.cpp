@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,6 +77,56 @@ bool Holds(const std::vector<std::string>& texts, const std::string& text) {
   for (const std::string& t : texts)
     if (t == text) return true;
   return false;
+}
+
+// The program on the gradient, in front after its "where" report, the pointer just right
+// of the view; ended when this goes.
+struct cGradientRun {
+  cScratchFolder folder;
+  PROCESS_INFORMATION process{};
+  std::optional<cProgramEnd> end;
+  cWhere where;
+  HWND main = nullptr;
+};
+
+void StartOnGradient(cGradientRun& run) {
+  ASSERT_TRUE(TestProgram::CopyProgram(run.folder)) << "no test program beside the tests";
+  const std::u16string photo = SaveGradient(run.folder);
+  ASSERT_FALSE(photo.empty());
+  ASSERT_TRUE(TestProgram::Start(run.folder, "idle\nwhere\n", photo, run.process));
+  run.end.emplace(run.process);
+  run.where = WaitForWhere(run.process, run.folder);
+  run.main = TopWindow(run.process.dwProcessId, L"MorlavenPro");
+  ASSERT_TRUE(run.where.complete && run.main) << "the program did not reach its message loop";
+  SetForegroundWindow(run.main);
+  Sleep(300);
+  MoveTo(run.where.view.right + 5, run.where.view.top + 5);
+}
+
+// Alt+R opens Filter at its first item; two down to the Blur group, right into it.
+void FilterMenuToBlurGroup(int settleMs) {
+  KeyEvent(VK_MENU, true);
+  Key('R');
+  KeyEvent(VK_MENU, false);
+  Sleep(400);
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  Key(VK_RIGHT, false, settleMs);
+}
+
+// Tab from the Gaussian Blur page's first control into the radius and 12 typed, with time
+// for the preview.
+void TypeRadius12() {
+  Key(VK_TAB, false, 300);
+  Type("12");
+  Sleep(3000);
+}
+
+// Closes the program, answering No when it asks whether to save the changed picture.
+void CloseWithoutSaving(const cGradientRun& run) {
+  PostMessageW(run.main, WM_CLOSE, 0, 0);
+  Sleep(800);
+  if (HWND question = TopWindow(run.process.dwProcessId, L"#32770")) PostMessageW(question, WM_COMMAND, IDNO, 0);
 }
 
 }  // namespace
@@ -328,14 +379,7 @@ TEST(FilterPageRoads, StatusBarNamesAFilterMenuItemWithoutItsAccessMark) {
   }
   SetForegroundWindow(main);
   Sleep(300);
-  // Alt+R opens Filter at its first item; two down to the Blur group, right into it.
-  KeyEvent(VK_MENU, true);
-  Key('R');
-  KeyEvent(VK_MENU, false);
-  Sleep(400);
-  Key(VK_DOWN);
-  Key(VK_DOWN);
-  Key(VK_RIGHT, false, 600);
+  FilterMenuToBlurGroup(600);
   // The status bar's first pane: the left of the main window's bottom row.
   const RECT client = ClientScreenRectOf(main);
   const cShot status = Grab(RECT{client.left + 2, client.bottom - 20, client.left + 200, client.bottom - 2});
@@ -354,19 +398,10 @@ TEST(FilterPageRoads, StatusBarNamesAFilterMenuItemWithoutItsAccessMark) {
 // with a typed radius changes the preview on the canvas. The focus once stayed in the
 // main window, where neither the list nor the page could be reached without the mouse.
 TEST(FilterPageRoads, KeyboardReachesTheListFromF9AndThePageFromTheFilterMenu) {
-  cScratchFolder folder;
-  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
-  const std::u16string photo = SaveGradient(folder);
-  ASSERT_FALSE(photo.empty());
-  PROCESS_INFORMATION process;
-  ASSERT_TRUE(TestProgram::Start(folder, "idle\nwhere\n", photo, process));
-  const cProgramEnd end{process};
-  const cWhere where = WaitForWhere(process, folder);
-  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
-  ASSERT_TRUE(where.complete && main) << "the program did not reach its message loop";
-  SetForegroundWindow(main);
-  Sleep(300);
-  MoveTo(where.view.right + 5, where.view.top + 5);
+  cGradientRun run;
+  ASSERT_NO_FATAL_FAILURE(StartOnGradient(run));
+  const cWhere& where = run.where;
+  HWND main = run.main;
 
   Key(VK_F9, false, 1500);
   HWND list = VisibleChildWithId(main, IDC_FILTER);
@@ -377,26 +412,16 @@ TEST(FilterPageRoads, KeyboardReachesTheListFromF9AndThePageFromTheFilterMenu) {
   Key(VK_DOWN, false, 1500);
   EXPECT_GT(PixelsDiffering(listBefore, Grab(listRect)), 0) << "Down after F9 moved nothing in the filter list";
 
-  // Alt+R opens Filter; two down to the Blur group, right into it, G for Gaussian Blur.
-  KeyEvent(VK_MENU, true);
-  Key('R');
-  KeyEvent(VK_MENU, false);
-  Sleep(400);
-  Key(VK_DOWN);
-  Key(VK_DOWN);
-  Key(VK_RIGHT, false, 400);
+  // The Filter menu's Blur group by its keys, G for Gaussian Blur.
+  FilterMenuToBlurGroup(400);
   Key('G', false, 2500);
   ASSERT_TRUE(VisibleChildWithId(main, IDC_FILTER_VALUE_1)) << "the Filter menu showed no Gaussian Blur page";
   const cShot previewed = Grab(where.view);
-  Key(VK_TAB, false, 300);
-  Type("12");
-  Sleep(3000);
+  TypeRadius12();
   EXPECT_GT(PixelsDiffering(previewed, Grab(where.view)), 100)
       << "Tab and a typed radius after the Filter menu did not reach the page";
   Key(VK_ESCAPE);
-  PostMessageW(main, WM_CLOSE, 0, 0);
-  Sleep(800);
-  if (HWND question = TopWindow(process.dwProcessId, L"#32770")) PostMessageW(question, WM_COMMAND, IDNO, 0);
+  CloseWithoutSaving(run);
 }
 
 // Enter and Escape in the page's controls do what the OK and Cancel buttons below the page
@@ -404,19 +429,10 @@ TEST(FilterPageRoads, KeyboardReachesTheListFromF9AndThePageFromTheFilterMenu) {
 // filtered picture after the page is left). Both once only gave the focus to the main
 // window and left the preview shown.
 TEST(FilterPageRoads, EnterAndEscapeInThePageApplyAndCancel) {
-  cScratchFolder folder;
-  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
-  const std::u16string photo = SaveGradient(folder);
-  ASSERT_FALSE(photo.empty());
-  PROCESS_INFORMATION process;
-  ASSERT_TRUE(TestProgram::Start(folder, "idle\nwhere\n", photo, process));
-  const cProgramEnd end{process};
-  const cWhere where = WaitForWhere(process, folder);
-  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
-  ASSERT_TRUE(where.complete && main) << "the program did not reach its message loop";
-  SetForegroundWindow(main);
-  Sleep(300);
-  MoveTo(where.view.right + 5, where.view.top + 5);
+  cGradientRun run;
+  ASSERT_NO_FATAL_FAILURE(StartOnGradient(run));
+  const cWhere& where = run.where;
+  HWND main = run.main;
   // Inside the 320 x 240 picture, clear of the frame and handles the tools draw about it.
   const int cx = (where.view.left + where.view.right) / 2, cy = (where.view.top + where.view.bottom) / 2;
   const RECT picture{cx - 150, cy - 110, cx + 150, cy + 110};
@@ -424,17 +440,9 @@ TEST(FilterPageRoads, EnterAndEscapeInThePageApplyAndCancel) {
 
   // Filter > Blur > Gaussian Blur by its keys, Tab into the radius, 12: the preview shows.
   const auto previewRadius12 = [&] {
-    KeyEvent(VK_MENU, true);
-    Key('R');
-    KeyEvent(VK_MENU, false);
-    Sleep(400);
-    Key(VK_DOWN);
-    Key(VK_DOWN);
-    Key(VK_RIGHT, false, 400);
+    FilterMenuToBlurGroup(400);
     Key('G', false, 2500);
-    Key(VK_TAB, false, 300);
-    Type("12");
-    Sleep(3000);
+    TypeRadius12();
     return Grab(picture);
   };
 
@@ -454,7 +462,5 @@ TEST(FilterPageRoads, EnterAndEscapeInThePageApplyAndCancel) {
   Key(VK_ESCAPE, false, 1500);
   EXPECT_EQ(PixelsDiffering(preview, Grab(picture)), 0) << "Enter in the page did not apply the filter";
 
-  PostMessageW(main, WM_CLOSE, 0, 0);
-  Sleep(800);
-  if (HWND question = TopWindow(process.dwProcessId, L"#32770")) PostMessageW(question, WM_COMMAND, IDNO, 0);
+  CloseWithoutSaving(run);
 }

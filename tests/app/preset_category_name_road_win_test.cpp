@@ -17,16 +17,6 @@ namespace {
 
 using namespace ScreenProgram;
 
-// The first visible descendant with the id; null when none.
-HWND VisibleDescendant(HWND parent, int id) {
-  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (!IsWindowVisible(child)) continue;
-    if (GetDlgCtrlID(child) == id) return child;
-    if (HWND inner = VisibleDescendant(child, id)) return inner;
-  }
-  return nullptr;
-}
-
 struct cTopFind {
   DWORD process;
   HWND main;
@@ -43,7 +33,7 @@ HWND DropDown(DWORD processId, HWND main) {
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
         if (owner != f->process || window == f->main || !IsWindowVisible(window)) return TRUE;
-        if (!VisibleDescendant(window, IDC_PRESET)) return TRUE;
+        if (!VisibleChildWithId(window, IDC_PRESET)) return TRUE;
         f->found = window;
         return FALSE;
       },
@@ -118,7 +108,7 @@ TEST(PresetCategoryNameRoad, TheDropDownStaysOverTheMainWindowAfterARefusedName)
   ASSERT_TRUE(WaitForWhere(process, folder).complete);
   HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
   ASSERT_TRUE(main);
-  HWND box = VisibleDescendant(main, IDC_PRESET);
+  HWND box = VisibleChildWithId(main, IDC_PRESET);
   ASSERT_TRUE(box) << "no preset box for the brush tool";
   const RECT boxRect = ScreenRectOf(box);
   Click(boxRect.right - 30, (boxRect.top + boxRect.bottom) / 2, 800);

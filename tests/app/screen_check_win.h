@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -134,6 +135,25 @@ inline int CountChanged(const cShot& before, const cShot& after, cArea a, int to
     for (int x = a.left; x < a.right && x < before.Width() && x < after.Width(); ++x)
       count += Near(before.At(x, y), after.At(x, y), tolerance) ? 0 : 1;
   return count;
+}
+
+// Whether two areas of the same size hold the same pixels.
+inline bool SameArea(const cShot& a, cArea in, const cShot& b, cArea at) {
+  for (int y = 0; y < in.bottom - in.top; ++y)
+    for (int x = 0; x < in.right - in.left; ++x)
+      if (a.At(in.left + x, in.top + y) != b.At(at.left + x, at.top + y)) return false;
+  return true;
+}
+
+// The distinct colours of the area (at most 1000 counted).
+inline int DistinctColours(const cShot& shot, cArea a) {
+  std::vector<std::uint32_t> seen;
+  for (int y = a.top; y < a.bottom && y < shot.Height(); ++y)
+    for (int x = a.left; x < a.right && x < shot.Width(); ++x) {
+      const std::uint32_t c = shot.At(x, y);
+      if (seen.size() < 1000 && std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+    }
+  return int(seen.size());
 }
 
 // The area holds at least `minimum` pixels unlike its own background: something is drawn.

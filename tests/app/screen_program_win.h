@@ -9,6 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -519,6 +520,27 @@ inline int PixelsChangedByRepaint(HWND window, const wchar_t* name) {
     SaveShot(painted, (std::wstring(name) + L"_painted.bmp").c_str());
   }
   return stale;
+}
+
+// The program started on a picture shown in the viewer, in front, with the browse window
+// opened by the Window menu's keys (Home, then Browse); the program ends when this goes.
+struct cBrowseWindow {
+  PROCESS_INFORMATION process{};
+  std::optional<cProgramEnd> end;
+  HWND main = nullptr, browse = nullptr;
+};
+
+// Fails the test (fatally, for ASSERT_NO_FATAL_FAILURE) when a step does not come.
+inline void OpenBrowseWindow(const cScratchFolder& folder, const std::u16string& picture, cBrowseWindow& into,
+                             const std::wstring& arguments = L"") {
+  ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwhere\n", picture, into.process, true, arguments));
+  into.end.emplace(into.process);
+  ASSERT_TRUE(WaitForWhere(into.process, folder).complete);
+  into.main = MainWindowInFront(into.process.dwProcessId);
+  ASSERT_TRUE(into.main);
+  WindowMenuKeys({VK_DOWN, VK_RETURN});
+  into.browse = VisibleChildOfClass(into.main, L"MvBrowseFrame");
+  ASSERT_TRUE(into.browse) << "the Window menu did not open the browse window";
 }
 
 }  // namespace ScreenProgram

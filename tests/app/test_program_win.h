@@ -3,6 +3,7 @@
 // scratch folder runs a script of hook steps and writes its log beside it.
 #include <windows.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -170,6 +171,22 @@ std::vector<Record> ReadDumps(const std::string& bytes, Take take) {
       take(records.back(), line);
   }
   return records;
+}
+
+// The first line starting with the head in the n-th state dump (0 = first); empty when none.
+inline std::string LineOfDump(const std::vector<std::string>& log, int n, const std::string& head) {
+  int dump = -1;
+  for (const std::string& line : log) {
+    if (line == "state") ++dump;
+    if (dump == n && ScreenCheck::StartsWith(line, head)) return line;
+  }
+  return {};
+}
+
+// The number after the word in the line ("... word N ..."); -1 when the word is missing.
+inline int NumberAfter(const std::string& line, const std::string& word) {
+  const std::size_t at = line.find(" " + word + " ");
+  return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + word.size() + 2);
 }
 
 // Keeps the line in `into` when it starts with the head.

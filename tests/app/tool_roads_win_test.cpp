@@ -22,16 +22,7 @@ using ScreenCheck::cArea;
 using ScreenCheck::cShot;
 using ScreenCheck::LoadShot;
 
-// The first line starting with the head in the n-th state dump (0 = first).
-std::string LineOfDump(const std::vector<std::string>& log, int n, const std::string& head) {
-  int dump = -1;
-  for (const std::string& line : log) {
-    if (line == "state") ++dump;
-    if (dump == n && ScreenCheck::StartsWith(line, head)) return line;
-  }
-  return {};
-}
-
+using TestProgram::LineOfDump;
 using TestProgram::WhereBlock;
 
 // Pixels of the area drawn in near-black: the glyphs of a black text on the blue photo

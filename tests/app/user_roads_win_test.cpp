@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -21,22 +20,12 @@ namespace {
 
 using ScreenCheck::cArea;
 using ScreenCheck::cShot;
+using ScreenCheck::DistinctColours;
 using ScreenCheck::LoadShot;
+using ScreenCheck::SameArea;
 
-// The history line of document 0 in the n-th state dump (0 = first).
-std::string HistoryOfDump(const std::vector<std::string>& log, int n) {
-  int dump = -1;
-  for (const std::string& line : log) {
-    if (line == "state") ++dump;
-    if (dump == n && ScreenCheck::StartsWith(line, "history 0 ")) return line;
-  }
-  return {};
-}
-
-int UndoCount(const std::string& history) {
-  const std::size_t at = history.find(" undo ");
-  return at == std::string::npos ? -1 : std::atoi(history.c_str() + at + 6);
-}
+using TestProgram::LineOfDump;
+using TestProgram::NumberAfter;
 
 // ---- the editor: a photo of one blue, 640 x 480, opened for editing
 
@@ -77,7 +66,8 @@ TEST_F(EditorRoads, AStrokeDraggedWithTheBrushShowsOnTheCanvas) {
   EXPECT_GT(ScreenCheck::CountChanged(before, after, cArea{95, 90, 305, 160}), 200);
   EXPECT_EQ(ScreenCheck::CountChanged(before, after, cArea{400, 300, 500, 400}), 0);
   // The model agrees: one more step to undo.
-  EXPECT_EQ(UndoCount(HistoryOfDump(*log, 1)), UndoCount(HistoryOfDump(*log, 0)) + 1) << HistoryOfDump(*log, 1);
+  const std::string history = LineOfDump(*log, 1, "history 0 ");
+  EXPECT_EQ(NumberAfter(history, "undo"), NumberAfter(LineOfDump(*log, 0, "history 0 "), "undo") + 1) << history;
 }
 
 TEST_F(EditorRoads, AStrokeAddsARowWithTextToTheActionList) {
@@ -105,34 +95,6 @@ int CountExactly(const cShot& shot, cArea a, std::uint32_t rgb) {
   for (int y = a.top; y < a.bottom && y < shot.Height(); ++y)
     for (int x = a.left; x < a.right && x < shot.Width(); ++x) count += shot.At(x, y) == rgb ? 1 : 0;
   return count;
-}
-
-// The distinct colours of the area (at most 1000 counted).
-int DistinctColours(const cShot& shot, cArea a) {
-  std::vector<std::uint32_t> seen;
-  for (int y = a.top; y < a.bottom && y < shot.Height(); ++y)
-    for (int x = a.left; x < a.right && x < shot.Width(); ++x) {
-      const std::uint32_t c = shot.At(x, y);
-      if (seen.size() < 1000 && std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
-    }
-  return int(seen.size());
-}
-
-// Whether two areas of the same size hold the same pixels.
-bool SameArea(const cShot& a, cArea in, const cShot& b, cArea at) {
-  for (int y = 0; y < in.bottom - in.top; ++y)
-    for (int x = 0; x < in.right - in.left; ++x)
-      if (a.At(in.left + x, in.top + y) != b.At(at.left + x, at.top + y)) return false;
-  return true;
-}
-
-std::string LineOfDump(const std::vector<std::string>& log, int n, const std::string& head) {
-  int dump = -1;
-  for (const std::string& line : log) {
-    if (line == "state") ++dump;
-    if (dump == n && ScreenCheck::StartsWith(line, head)) return line;
-  }
-  return {};
 }
 
 // The swatch clicked in the colour dialog's list (client point).
@@ -230,7 +192,8 @@ TEST_F(PanelRoads, ALayerDraggedBelowTheNextChangesTheOrderOnTheScreenAndInTheDo
   EXPECT_TRUE(SameArea(after, Thumbnail(2), before, Thumbnail(2)));
   // The document took one more step, and the dragged layer (selected by the press)
   // stands one place lower.
-  EXPECT_EQ(UndoCount(HistoryOfDump(*log, 1)), UndoCount(HistoryOfDump(*log, 0)) + 1) << HistoryOfDump(*log, 1);
+  const std::string history = LineOfDump(*log, 1, "history 0 ");
+  EXPECT_EQ(NumberAfter(history, "undo"), NumberAfter(LineOfDump(*log, 0, "history 0 "), "undo") + 1) << history;
   EXPECT_EQ(LineOfDump(*log, 1, "selection 0 "), "selection 0 1 region 0 0,0 0x0 quick-mask 0");
   EXPECT_NE(LineOfDump(*log, 1, "placement 0 "), LineOfDump(*log, 0, "placement 0 "));
 }
@@ -244,7 +207,8 @@ TEST_F(PanelRoads, TheFilterPanelsHueSliderTurnsThePreviewOnTheCanvasWithoutASte
   const cArea middle{before.Width() / 2 - 40, before.Height() / 2 - 40, before.Width() / 2 + 40, before.Height() / 2 + 40};
   EXPECT_TRUE(ScreenCheck::CentreIs(before, middle, 0x4080C0));
   EXPECT_GT(ScreenCheck::CountChanged(before, after, middle), 6000);
-  EXPECT_EQ(UndoCount(HistoryOfDump(*log, 2)), UndoCount(HistoryOfDump(*log, 1)));
+  EXPECT_EQ(NumberAfter(LineOfDump(*log, 2, "history 0 "), "undo"),
+            NumberAfter(LineOfDump(*log, 1, "history 0 "), "undo"));
 }
 
 TEST_F(PanelRoads, TheBrowserShowsTheFoldersPicturesAsThumbnails) {

@@ -35,6 +35,11 @@ int DifferingOutside(const cShot& a, const cShot& b, RECT r, RECT hole) {
   return n;
 }
 
+// A script's opening steps: the browse window, with the file the current one of its list.
+std::string BrowsingTo(const std::u16string& file) {
+  return "idle\npost " + std::to_string(ID_WINDOW_BROWSE) + "\nidle\nlistfocus " + Utf16ToUtf8(file) + "\nidle\npump\n";
+}
+
 }  // namespace
 
 TEST(ViewerRoad, ClosingAChangedViewTabAsksFirstAndCancelKeepsTheTabsMaximised) {
@@ -118,10 +123,7 @@ TEST(ViewerRoad, ADamagedFileOpenedFromTheBrowserIsReportedOnce) {
   folder.Write("pics/broken.jpg", "not a picture");
   const std::u16string broken = TestProgram::Windows(folder.File("pics/broken.jpg"));
   PROCESS_INFORMATION process{};
-  ASSERT_TRUE(TestProgram::Start(folder,
-                                 "idle\npost " + std::to_string(ID_WINDOW_BROWSE) + "\nidle\nlistfocus " +
-                                     Utf16ToUtf8(broken) + "\nidle\npump\nwhere\n",
-                                 u"", process));
+  ASSERT_TRUE(TestProgram::Start(folder, BrowsingTo(broken) + "where\n", u"", process));
   const cProgramEnd end{process};
   ASSERT_TRUE(WaitForWhere(process, folder).complete);
   HWND main = MainWindowInFront(process.dwProcessId);
@@ -228,10 +230,7 @@ TEST(ViewerRoad, ASlideShowFromADamagedFileSaysWhy) {
     std::filesystem::resize_file(folder.Path() / "pics" / "short.bmp", size / 3);
     const std::u16string broken = TestProgram::Windows(folder.File(std::string("pics/") + c.name));
     PROCESS_INFORMATION process{};
-    ASSERT_TRUE(TestProgram::Start(folder,
-                                   "idle\npost " + std::to_string(ID_WINDOW_BROWSE) + "\nidle\nlistfocus " +
-                                       Utf16ToUtf8(broken) + "\nidle\npump\nwhere\n",
-                                   u"", process));
+    ASSERT_TRUE(TestProgram::Start(folder, BrowsingTo(broken) + "where\n", u"", process));
     const cProgramEnd end{process};
     const cWhere where = WaitForWhere(process, folder);
     ASSERT_TRUE(where.complete);
@@ -346,11 +345,8 @@ TEST(ViewerRoad, PreviousIsOnAfterTheDamagedLastFileFailedToOpen) {
   const std::u16string broken = TestProgram::Windows(folder.File("pics/c.jpg"));
   // Enter on the file in the list; the script goes on once the message is answered.
   PROCESS_INFORMATION process{};
-  ASSERT_TRUE(TestProgram::Start(folder,
-                                 "idle\npost " + std::to_string(ID_WINDOW_BROWSE) + "\nidle\nlistfocus " +
-                                     Utf16ToUtf8(broken) + "\nidle\npump\ntap " + std::to_string(VK_RETURN) +
-                                     "\nidle\npump\nwait 500\nwhere\n",
-                                 u"", process));
+  ASSERT_TRUE(TestProgram::Start(
+      folder, BrowsingTo(broken) + "tap " + std::to_string(VK_RETURN) + "\nidle\npump\nwait 500\nwhere\n", u"", process));
   const cProgramEnd end{process};
   HWND box = WaitForMessageBox(process.dwProcessId, 90000);
   ASSERT_TRUE(box) << "the damaged file was not told of";
