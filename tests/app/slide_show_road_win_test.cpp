@@ -136,3 +136,51 @@ TEST(SlideShowRoad, TheToolBarsTipsAndCaptionsAreKorean) {
   }
   EXPECT_TRUE(bar) << ::testing::PrintToString(run.log);
 }
+
+// The show's tool bar as the screen shows it, in each language: each button's face holds
+// its icon and nothing beside it. A short mark a blank column apart from the rest of a
+// face's ink (the edge of the icon strip's neighbouring picture stood beside the Play and
+// the Thumbnail icons, and a dot beside the Edit icon) is a stray.
+TEST(SlideShowRoad, TheToolBarsButtonsShowNoStrayMarks) {
+  for (const char* language : {"English", "Korean"}) {
+    SCOPED_TRACE(language);
+    cScratchFolder folder;
+    // The pointer rests on the bar's own surface above the Always Show box, off every button.
+    const std::string name = std::string("bar-") + language;
+    const cShowRun run = RunShow(folder, L"/language:" + std::wstring(language, language + std::strlen(language)),
+                                 "aim class #32770\nmouse move 30 2\nwait 900\ntexts\nshot " + name + "\n");
+    EXPECT_TRUE(run.ended);
+    const ScreenCheck::cShot shot = ScreenCheck::LoadShot(run.log, name);
+    ASSERT_TRUE(shot.loaded) << ::testing::PrintToString(run.log);
+    // The bar's face: the colour of its top left corner.
+    const std::uint32_t face = shot.At(1, 1);
+    int buttons = 0;
+    for (const std::string& line : run.log) {
+      if (ScreenCheck::StartsWith(line, "w MvSlideShowView")) break;
+      if (!ScreenCheck::StartsWith(line, "w Button ")) continue;
+      std::istringstream words(line.substr(9));
+      int x = 0, y = 0, width = 0, height = 0;
+      words >> x >> y >> width >> height;
+      // The square buttons only: the Always Show box's text has gaps of its own.
+      if (width > 2 * height) continue;
+      ++buttons;
+      const int left = x - shot.left, top = y - shot.top;
+      ASSERT_TRUE(left >= 0 && top >= 0 && left + width <= shot.Width() && top + height <= shot.Height()) << line;
+      // The face's inked columns, then its runs of them.
+      std::vector<bool> inked(std::size_t(width), false);
+      for (int cx = 2; cx < width - 2; ++cx)
+        for (int cy = 2; cy < height - 2 && !inked[std::size_t(cx)]; ++cy)
+          inked[std::size_t(cx)] = !ScreenCheck::Near(shot.At(left + cx, top + cy), face, 40);
+      std::vector<std::pair<int, int>> runs;  // first column, width
+      for (int cx = 0; cx < width; ++cx)
+        if (inked[std::size_t(cx)]) {
+          if (runs.empty() || !inked[std::size_t(cx - 1)]) runs.push_back({cx, 0});
+          ++runs.back().second;
+        }
+      ASSERT_FALSE(runs.empty()) << "an empty face: " << line;
+      for (const auto& [first, columns] : runs)
+        EXPECT_GT(columns, 3) << "a mark " << columns << " columns wide at column " << first << " of " << line;
+    }
+    EXPECT_EQ(buttons, 18) << ::testing::PrintToString(run.log);
+  }
+}
