@@ -802,16 +802,28 @@ STRIPS = [
 
 # ---------------------------------------------------------------- output
 
+# Room around each glyph while it is drawn: a stroke reaching past its cell's edge lands
+# there and is cut off, never in the next cell, where it showed as a stray mark beside
+# that cell's icon.
+MARGIN = 8
+
+
 def render_strip(icons):
     width = CELL * len(icons)
+    pitch = CELL + 2 * MARGIN
     mvg = "stroke-linecap round stroke-linejoin round "
     for i, (_, drawing) in enumerate(icons):
-        mvg += f"push graphic-context translate {i * CELL},0 scale 2,2 {drawing} pop graphic-context "
-    raw = subprocess.run(["convert", "-size", f"{width}x{CELL}", "xc:none", "-draw", mvg, "-depth", "8", "rgba:-"],
-                         check=True, stdout=subprocess.PIPE).stdout
-    if len(raw) != width * CELL * 4:
-        raise SystemExit(f"convert returned {len(raw)} bytes for a {width} x {CELL} strip")
-    return width, halo(width, raw)
+        mvg += f"push graphic-context translate {i * pitch + MARGIN},{MARGIN} scale 2,2 {drawing} pop graphic-context "
+    drawn = subprocess.run(["convert", "-size", f"{pitch * len(icons)}x{pitch}", "xc:none", "-draw", mvg, "-depth", "8",
+                            "rgba:-"], check=True, stdout=subprocess.PIPE).stdout
+    if len(drawn) != pitch * len(icons) * pitch * 4:
+        raise SystemExit(f"convert returned {len(drawn)} bytes for a strip of {len(icons)} cells")
+    raw = bytearray()
+    for y in range(CELL):
+        for i in range(len(icons)):
+            start = ((y + MARGIN) * pitch * len(icons) + i * pitch + MARGIN) * 4
+            raw += drawn[start:start + CELL * 4]
+    return width, halo(width, bytes(raw))
 
 
 def halo(width, rgba):

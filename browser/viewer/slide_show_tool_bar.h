@@ -62,6 +62,10 @@ class cSlideShowToolBar : public Window::cDialog {
   // The command whose icon and tip a button shows: its own, or for the four numbered
   // buttons that name no command (previous, next, delete, options) the command they do.
   static std::int32_t StandInCommand(std::int32_t id);
+  // The number of the text those four buttons and menu items are captioned with (the
+  // show's own words for them, so that no caption stays in the template's English);
+  // any other id's own.
+  static std::int32_t CaptionNumber(std::int32_t id);
 
  private:
   void SetTip(HWND__* button, std::int32_t id);

@@ -44,11 +44,14 @@ bool cSlideShowToolBar::OnInitDialog() {
       if (shown != own) SetWindowLongPtrW(b.GetHandle(), GWLP_ID, own);
     }
   }
-  // Their tips likewise.
+  // Their tips likewise, and their captions from the show's own texts.
   for (Window::cButton& b : m_buttons)
     if (b.GetHandle()) {
       const std::int32_t own = GetDlgCtrlID(b.GetHandle());
       if (StandInCommand(own) != own) SetTip(b.GetHandle(), StandInCommand(own));
+      Container::cWideString caption;
+      if (CaptionNumber(own) != own && GetUIText(CaptionNumber(own), caption))
+        SetWindowTextW(b.GetHandle(), reinterpret_cast<LPCWSTR>(caption.c_str()));
     }
   m_alwaysShow.SetCheck(ViewerSettings().toolBarAlwaysShow ? 1 : 0);
   m_thumbnail.SetCheck(0);
@@ -86,6 +89,16 @@ std::int32_t cSlideShowToolBar::StandInCommand(std::int32_t id) {
     case 1186: return ID_FILE_NEXT;
     case 1183: return ID_FILE_DELETE;
     case 1187: return ID_TOOL_OPTIONS;
+    default: return id;
+  }
+}
+
+std::int32_t cSlideShowToolBar::CaptionNumber(std::int32_t id) {
+  switch (id) {
+    case 1183: return IDS_SLIDESHOW_DELETE_FILE;
+    case 1186: return IDS_SLIDESHOW_NEXT_FILE;
+    case 1187: return IDS_SLIDESHOW_OPTIONS;
+    case 1189: return IDS_SLIDESHOW_PREVIOUS_FILE;
     default: return id;
   }
 }

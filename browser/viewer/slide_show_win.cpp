@@ -7,6 +7,7 @@
 #include "browser/viewer/viewer_hooks.h"
 #include "editor/view/view_frame.h"
 #include "foundation/application.h"
+#include "resources/resource_ids.h"
 #include "settings/program_settings.h"
 #include "toolkit/core/menu.h"
 #include "toolkit/core/skin/skin.h"
@@ -33,6 +34,13 @@ bool IsStepKey(WPARAM key) {
     default:
       return false;
   }
+}
+
+// The text number of a context-menu submenu, known by a command it holds; 0 for none.
+std::int32_t SubMenuTextNumber(HMENU submenu) {
+  for (int i = 0, n = GetMenuItemCount(submenu); i < n; ++i)
+    if (GetMenuItemID(submenu, i) == ID_SETWALLPAPER_TILE) return ID_SETWALLPAPER;
+  return 0;
 }
 
 cRect ScreenRectOf(HWND window) {
@@ -358,20 +366,32 @@ void cSlideShowWindow::OnContextMenu(cWindow*, tagPOINT* point) {
   HMENU menu = LoadMenuW(module, MAKEINTRESOURCEW(kMenuId));
   if (!menu) return;
   HMENU popup = GetSubMenu(menu, 0);
-  // Texts and shortcut texts from the text table, through the submenus.
+  // Texts and shortcut texts from the text table, through the submenus, so that no
+  // caption keeps the resource's English: a submenu, which has no command, by the text
+  // number of what it holds.
   std::function<void(HMENU)> relabel = [&](HMENU m) {
     const int n = GetMenuItemCount(m);
     for (int i = 0; i < n; ++i) {
       if (HMENU sub = GetSubMenu(m, i)) {
         relabel(sub);
+        Container::cWideString text;
+        const std::int32_t number = SubMenuTextNumber(sub);
+        if (number != 0 && GetUIText(number, text) && !text.IsEmpty()) {
+          MENUITEMINFOW item = {};
+          item.cbSize = sizeof item;
+          item.fMask = MIIM_STRING;
+          item.dwTypeData = const_cast<LPWSTR>(reinterpret_cast<LPCWSTR>(text.c_str()));
+          SetMenuItemInfoW(m, UINT(i), TRUE, &item);
+        }
         continue;
       }
       const UINT id = GetMenuItemID(m, i);
       if (id == 0 || id == UINT(-1)) continue;
-      const char16_t* whole = GetUITextOrEmpty(std::int32_t(id));
+      const std::int32_t number = cSlideShowToolBar::CaptionNumber(std::int32_t(id));
+      const char16_t* whole = GetUITextOrEmpty(number);
       if (!whole || !*whole) continue;
       Container::cWideString text;
-      if (!GetUITextWithShortcut(std::int32_t(id), text, &m_shortcuts) || text.IsEmpty()) continue;
+      if (!GetUITextWithShortcut(number, text, &m_shortcuts) || text.IsEmpty()) continue;
       ModifyMenuW(m, UINT(i), MF_BYPOSITION | MF_STRING, id, reinterpret_cast<LPCWSTR>(text.c_str()));
     }
   };
