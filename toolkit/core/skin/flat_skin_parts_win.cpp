@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "raster/canvas.h"
 #include "raster/fill.h"
@@ -16,6 +19,7 @@
 #include "toolkit/core/skin/flat_skin.h"
 #include "toolkit/core/skin/flat_skin_draw.h"
 #include "toolkit/core/skin/scroll_bar_parts.h"
+#include "toolkit/core/skin/skin_caption_kept_win.h"
 #include "toolkit/core/skin/skin_dib_win.h"
 #include "toolkit/core/skin/skin_parts.h"
 #include "toolkit/core/skin/skin_statics_win.h"
@@ -94,6 +98,32 @@ struct cCaptionTools {
   // Drawn centred and at the top, and measured (no trimming).
   Gdiplus::GpStringFormat* formats[3] = {};
   Gdiplus::GpSolidFill* brush = nullptr;
+  // Widths measured, by font, text and the DC's resolution: a tab strip measures its
+  // captions on every paint, 0.2 to 0.6 ms each under Wine.
+  struct cWidth {
+    LOGFONTW font{};
+    std::u16string text;
+    int dpiX = 0, dpiY = 0;
+    float width = 0;
+  };
+  static constexpr std::size_t kWidthCount = 64;
+  std::vector<cWidth> widths;
+  std::size_t nextWidth = 0;
+
+  const float* KnownWidth(const LOGFONTW& font, std::u16string_view text, int dpiX, int dpiY) const {
+    for (const cWidth& w : widths)
+      if (w.dpiX == dpiX && w.dpiY == dpiY && w.text == text && SameLogFont(w.font, font)) return &w.width;
+    return nullptr;
+  }
+  void KeepWidth(const LOGFONTW& font, std::u16string_view text, int dpiX, int dpiY, float width) {
+    cWidth w{font, std::u16string(text), dpiX, dpiY, width};
+    if (widths.size() < kWidthCount) {
+      widths.push_back(std::move(w));
+      return;
+    }
+    widths[nextWidth] = std::move(w);
+    nextWidth = (nextWidth + 1) % kWidthCount;
+  }
 
   ~cCaptionTools() {
     for (cCaptionFont& f : fonts) Forget(f);
@@ -231,6 +261,12 @@ float TabCaptionLayoutWidth(HDC dc, const LOGFONTW& logFont, const char16_t* tex
   }
   if (!GdiplusReady()) return 0;
   cCaptionTools& tools = CaptionTools();
+  // Kept only where the DC maps one unit to one pixel, as the tab strips' do.
+  const bool plain = GetGraphicsMode(dc) == GM_COMPATIBLE && GetMapMode(dc) == MM_TEXT;
+  const int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+  const std::u16string_view shown(text, std::size_t(length));
+  if (plain)
+    if (const float* known = tools.KnownWidth(logFont, shown, dpiX, dpiY)) return *known;
   Gdiplus::GpFont* font = tools.PlusFont(dc, logFont);
   Gdiplus::GpStringFormat* format = font ? tools.Format(cCaptionTools::kMeasure) : nullptr;
   if (!format) return 0;
@@ -243,6 +279,7 @@ float TabCaptionLayoutWidth(HDC dc, const LOGFONTW& logFont, const char16_t* tex
       Gdiplus::Ok)
     width = measured.Width;
   Gp::GdipDeleteGraphics(graphics);
+  if (plain) tools.KeepWidth(logFont, shown, dpiX, dpiY, width);
   return width;
 }
 
@@ -594,7 +631,19 @@ void cFlatSkin::DrawTabItem(GDI::cDC& dc, std::uint32_t style, const cTabItem& i
   GdiFlush();
   LOGFONTW logFont{};
   const bool haveFont = GetFont(FontNormal) && GetObjectW(GetFont(FontNormal), sizeof(logFont), &logFont) > 0;
-  DrawTabCaption(dc.hdc, haveFont ? &logFont : nullptr, item.Text, item.TextRect, GetColor(text), !hasIcon);
+  const Color textColor = GetColor(text);
+  auto drawCaption = [&] {
+    DrawTabCaption(dc.hdc, haveFont ? &logFont : nullptr, item.Text, item.TextRect, textColor, !hasIcon);
+  };
+  // GDI+ takes 0.4 to 1.5 ms a caption under Wine, and a strip repaints the same captions
+  // over the same pixels again and again.
+  if (haveFont && item.Text != nullptr && item.Text[0] != 0) {
+    const cRect& t = item.TextRect;
+    const std::int32_t values[16] = {3, t.left, t.top, t.right, t.bottom, std::int32_t(textColor), hasIcon ? 0 : 1};
+    DrawCaptionKeptWith(dc.hdc, pictureDC->picture, item.Text, logFont, values, drawCaption);
+  } else {
+    drawCaption();
+  }
   GdiFlush();
   if ((style & 0x01) && item.ShowClose && (item.Current || item.Kind == 1 || item.Kind == 2)) {
     cButtonState close;
