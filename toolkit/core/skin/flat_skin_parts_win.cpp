@@ -99,7 +99,7 @@ struct cCaptionTools {
   Gdiplus::GpStringFormat* formats[3] = {};
   Gdiplus::GpSolidFill* brush = nullptr;
   // Widths measured, by font, text and the DC's resolution: a tab strip measures its
-  // captions on every paint, 0.2 to 0.6 ms each under Wine.
+  // captions on every paint, 0.2 to 0.6 ms a strip of three under Wine.
   struct cWidth {
     LOGFONTW font{};
     std::u16string text;
@@ -635,7 +635,7 @@ void cFlatSkin::DrawTabItem(GDI::cDC& dc, std::uint32_t style, const cTabItem& i
   auto drawCaption = [&] {
     DrawTabCaption(dc.hdc, haveFont ? &logFont : nullptr, item.Text, item.TextRect, textColor, !hasIcon);
   };
-  // GDI+ takes 0.4 to 1.5 ms a caption under Wine, and a strip repaints the same captions
+  // GDI+ takes 0.3 to 1.6 ms a caption under Wine, and a strip repaints the same captions
   // over the same pixels again and again.
   if (haveFont && item.Text != nullptr && item.Text[0] != 0) {
     const cRect& t = item.TextRect;
