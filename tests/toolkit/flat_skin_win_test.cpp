@@ -2,9 +2,13 @@
 // look's own rules: named skin colours, and HSL steps worked through the raster core's
 // integer HSL conversion. Text pixels are never asserted, only where text starts.
 #include <windows.h>
+// GDI+ needs the COM property types that a lean <windows.h> leaves out.
+#include <objidl.h>
+#include <gdiplus.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -849,6 +853,158 @@ TEST_F(FlatSkinTest, TabCaptionFitsTheWidthMeasuredWithItsFont) {
     return pixels;
   };
   EXPECT_EQ(draw(extent.cx), draw(extent.cx + 40));
+}
+
+namespace {
+
+namespace Gp = Gdiplus::DllExports;
+
+bool StartGdiplus() {
+  static const bool started = [] {
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    return Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
+  }();
+  return started;
+}
+
+// A tab caption as the tab's own rules draw it, every GDI+ object made for this one call:
+// one line, prefixes shown, no padding, cut with an ellipsis, centred in its height.
+bool FreshCaption(GDI::cPictureDC& target, const LOGFONTW& logFont, const char16_t* text, const cRect& box,
+                  Color color) {
+  Gdiplus::GpGraphics* graphics = nullptr;
+  Gdiplus::GpFont* font = nullptr;
+  Gdiplus::GpStringFormat* typographic = nullptr;
+  Gdiplus::GpStringFormat* format = nullptr;
+  Gdiplus::GpSolidFill* brush = nullptr;
+  bool drawn = Gp::GdipCreateFromHDC(target.hdc, &graphics) == Gdiplus::Ok &&
+               Gp::GdipCreateFontFromLogfontW(target.hdc, &logFont, &font) == Gdiplus::Ok &&
+               Gp::GdipStringFormatGetGenericTypographic(&typographic) == Gdiplus::Ok &&
+               Gp::GdipCloneStringFormat(typographic, &format) == Gdiplus::Ok &&
+               Gp::GdipCreateSolidFill(0xFF000000u | color, &brush) == Gdiplus::Ok;
+  if (drawn) {
+    Gp::GdipSetStringFormatFlags(format, Gdiplus::StringFormatFlagsNoWrap);
+    Gp::GdipSetStringFormatHotkeyPrefix(format, Gdiplus::HotkeyPrefixShow);
+    Gp::GdipSetStringFormatTrimming(format, Gdiplus::StringTrimmingEllipsisCharacter);
+    Gp::GdipSetStringFormatLineAlign(format, Gdiplus::StringAlignmentCenter);
+    const Gdiplus::RectF layout(float(box.left), float(box.top), float(box.right - box.left),
+                                float(box.bottom - box.top));
+    drawn = Gp::GdipDrawString(graphics, reinterpret_cast<const WCHAR*>(text), -1, font, &layout, format, brush) ==
+            Gdiplus::Ok;
+  }
+  if (brush) Gp::GdipDeleteBrush(brush);
+  if (format) Gp::GdipDeleteStringFormat(format);
+  if (font) Gp::GdipDeleteFont(font);
+  if (graphics) Gp::GdipDeleteGraphics(graphics);
+  GdiFlush();
+  return drawn;
+}
+
+// The laid-out width of a caption, measured with objects made for this call.
+float FreshCaptionWidth(HDC dc, const LOGFONTW& logFont, const char16_t* text) {
+  Gdiplus::GpGraphics* graphics = nullptr;
+  Gdiplus::GpFont* font = nullptr;
+  Gdiplus::GpStringFormat* typographic = nullptr;
+  Gdiplus::GpStringFormat* format = nullptr;
+  float width = -1;
+  if (Gp::GdipCreateFromHDC(dc, &graphics) == Gdiplus::Ok &&
+      Gp::GdipCreateFontFromLogfontW(dc, &logFont, &font) == Gdiplus::Ok &&
+      Gp::GdipStringFormatGetGenericTypographic(&typographic) == Gdiplus::Ok &&
+      Gp::GdipCloneStringFormat(typographic, &format) == Gdiplus::Ok) {
+    Gp::GdipSetStringFormatFlags(format, Gdiplus::StringFormatFlagsNoWrap);
+    Gp::GdipSetStringFormatHotkeyPrefix(format, Gdiplus::HotkeyPrefixShow);
+    const Gdiplus::RectF layout(0, 0, 0, 0);
+    Gdiplus::RectF box;
+    if (Gp::GdipMeasureString(graphics, reinterpret_cast<const WCHAR*>(text), -1, font, &layout, format, &box,
+                              nullptr, nullptr) == Gdiplus::Ok)
+      width = box.Width;
+  }
+  if (format) Gp::GdipDeleteStringFormat(format);
+  if (font) Gp::GdipDeleteFont(font);
+  if (graphics) Gp::GdipDeleteGraphics(graphics);
+  return width;
+}
+
+std::vector<std::uint32_t> PixelsOf(const Painter::cPicture& picture) {
+  GdiFlush();
+  std::vector<std::uint32_t> out;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) out.push_back(picture.GetPixel(x, y));
+  return out;
+}
+
+}  // namespace
+
+// The skin keeps its GDI+ fonts and formats between captions, and copies a caption drawn
+// before over the same pixels: each caption, drawn by turns with two fonts, two texts and
+// two colours, must be what GDI+ draws with objects made for it alone.
+TEST_F(FlatSkinTest, TabCaptionsByTurnsInTwoFontsAreWhatAFreshDrawMakes) {
+  ASSERT_TRUE(StartGdiplus());
+  LOGFONTW small = BaseFont();
+  LOGFONTW large = BaseFont();
+  large.lfHeight = -19;
+  large.lfWeight = 700;
+  struct cCase {
+    const LOGFONTW* font;
+    const char16_t* text;
+    int color;
+  };
+  const cCase cases[] = {
+      {&small, u"Select", FaceTextColor}, {&large, u"Select", FaceTextColor}, {&small, u"&Brush", FaceTextColor},
+      {&large, u"&Brush", FaceTextColor}, {&small, u"Select", FaceTextColor}, {&large, u"Select", FaceTextColor},
+      {&large, u"Select", SelectedTextColor}, {&small, u"A long caption cut short", FaceTextColor},
+  };
+  const cRect box(6, 3, 66, 27);
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const cCase& c = cases[i];
+      skin.SetFont(*c.font);
+      Make(72, 30);
+      cTabItem tab;
+      tab.Kind = c.color == SelectedTextColor ? 1 : 0;
+      tab.Current = true;
+      tab.Rect = cRect(0, 0, 72, 30);
+      tab.TextRect = box;
+      tab.Text = c.text;
+      skin.DrawTabItem(dc, 0, tab);
+      const std::vector<std::uint32_t> drawn = PixelsOf(dc.picture);
+
+      GDI::cPictureDC fresh;
+      ASSERT_TRUE(fresh.Create(SIZE{72, 30}));
+      fresh.picture.Fill(kSentinel);
+      if (tab.Kind == 1) {
+        // The body without its caption, then the caption drawn fresh over it.
+        cTabItem body = tab;
+        body.Text = nullptr;
+        skin.DrawTabItem(fresh, 0, body);
+        GdiFlush();
+      }
+      ASSERT_TRUE(FreshCaption(fresh, *c.font, c.text, box, skin.GetColor(c.color)));
+      EXPECT_TRUE(drawn == PixelsOf(fresh.picture)) << "round " << round << ", case " << i;
+      EXPECT_TRUE(drawn != std::vector<std::uint32_t>(drawn.size(), std::uint32_t(kSentinel)))
+          << "round " << round << ", case " << i << ": no caption drawn";
+    }
+  }
+
+  // The widths the strip lays captions out by: the same text in two fonts, by turns.
+  HDC screen = GetDC(nullptr);
+  for (int round = 0; round < 2; ++round) {
+    for (const LOGFONTW* font : {&small, &large, &small}) {
+      skin.SetFont(*font);
+      const float fresh = FreshCaptionWidth(screen, *font, u"Brush Tool");
+      ASSERT_GT(fresh, 0.0f);
+      // The wider of GDI's extent and GDI+'s layout.
+      const std::int32_t gdi = skin.cSkin::TabCaptionWidth(screen, u"Brush Tool", 10);
+      EXPECT_EQ(skin.TabCaptionWidth(screen, u"Brush Tool", 10), std::max(gdi, std::int32_t(std::ceil(fresh))))
+          << "height " << font->lfHeight;
+    }
+  }
+  skin.SetFont(small);
+  const std::int32_t smallWidth = skin.TabCaptionWidth(screen, u"Brush Tool", 10);
+  skin.SetFont(large);
+  const std::int32_t largeWidth = skin.TabCaptionWidth(screen, u"Brush Tool", 10);
+  ReleaseDC(nullptr, screen);
+  EXPECT_GT(largeWidth, smallWidth);
 }
 
 TEST_F(FlatSkinTest, PropertyPanelCaptionLineExpanderAndOutRectangle) {

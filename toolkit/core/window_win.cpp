@@ -675,25 +675,15 @@ void cWindow::OnNcPaint(void* region) {
     info.cbSize = sizeof(info);
     info.fMask = SIF_ALL;
     GetScrollInfo(m_handle, bar, &info);
-    BITMAPINFO bits = {};
-    bits.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bits.bmiHeader.biWidth = strip.Width();
-    bits.bmiHeader.biHeight = -strip.Height();
-    bits.bmiHeader.biPlanes = 1;
-    bits.bmiHeader.biBitCount = 32;
-    void* pixels = nullptr;
-    HBITMAP bitmap = CreateDIBSection(hdc, &bits, DIB_RGB_COLORS, &pixels, nullptr, 0);
-    HDC memory = CreateCompatibleDC(hdc);
-    if (bitmap && memory) {
-      HGDIOBJ old = SelectObject(memory, bitmap);
-      GDI::cDC pictureDC(memory, false);
-      skin.DrawScrollBar(pictureDC, cRect(0, 0, strip.Width(), strip.Height()), isVertical ? 1 : 0, info,
-                         pressed ? m_pressedScrollPart : 0);
-      BitBlt(hdc, strip.left, strip.top, strip.Width(), strip.Height(), memory, 0, 0, SRCCOPY);
-      SelectObject(memory, old);
-    }
-    if (memory) DeleteDC(memory);
-    if (bitmap) DeleteObject(bitmap);
+    // Lent from the thread's set, zeroed as a new one would be, and handed to the skin as
+    // the picture it is, which it then draws on in place.
+    const GDI::cScratchPictureDC scratch(SIZE{strip.Width(), strip.Height()});
+    GDI::cPictureDC* picture = scratch.Get();
+    if (!picture) return;
+    skin.DrawScrollBar(*picture, cRect(0, 0, strip.Width(), strip.Height()), isVertical ? 1 : 0, info,
+                       pressed ? m_pressedScrollPart : 0);
+    GdiFlush();
+    BitBlt(hdc, strip.left, strip.top, strip.Width(), strip.Height(), picture->hdc, 0, 0, SRCCOPY);
   };
   if (vertical) {
     paintBar(cRect(r.right - cxV, r.top, r.right, r.bottom - (horizontal ? cyH : 0)), SB_VERT, true,

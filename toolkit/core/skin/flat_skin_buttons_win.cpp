@@ -158,12 +158,14 @@ void cFlatSkin::DrawRadioButton(Painter::cCanvas& canvas, cRect& rect, std::int3
 void cFlatSkin::DrawRadioButtonDC(GDI::cDC& dc, const cRect& rect, std::int32_t state, bool checked) {
   const std::int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0 || dc.hdc == nullptr) return;
-  GDI::cPictureDC picture;
-  if (!picture.Create(SIZE{width, height})) return;
-  Painter::cCanvas canvas(picture.picture);
+  // A lent picture, zeroed as a new one would be.
+  const GDI::cScratchPictureDC scratch(SIZE{width, height});
+  GDI::cPictureDC* picture = scratch.Get();
+  if (!picture) return;
+  Painter::cCanvas canvas(picture->picture);
   cRect area(0, 0, width, height);
   DrawRadioButton(canvas, area, state, checked);
-  BitBlt(dc.hdc, rect.left, rect.top, width, height, picture.hdc, 0, 0, SRCCOPY);
+  BitBlt(dc.hdc, rect.left, rect.top, width, height, picture->hdc, 0, 0, SRCCOPY);
 }
 
 void cFlatSkin::DrawGlyph(Painter::cCanvas& canvas, const cRect& rect, int glyph, Color color) {

@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "raster/canvas.h"
 #include "raster/fill.h"
@@ -15,6 +19,7 @@
 #include "toolkit/core/skin/flat_skin.h"
 #include "toolkit/core/skin/flat_skin_draw.h"
 #include "toolkit/core/skin/scroll_bar_parts.h"
+#include "toolkit/core/skin/skin_caption_kept_win.h"
 #include "toolkit/core/skin/skin_dib_win.h"
 #include "toolkit/core/skin/skin_parts.h"
 #include "toolkit/core/skin/skin_statics_win.h"
@@ -66,13 +71,149 @@ bool GdiplusReady() {
   return ready;
 }
 
+bool SameLogFont(const LOGFONTW& a, const LOGFONTW& b) {
+  return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+         a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+         a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+         a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+         a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+         std::wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+// What the tab captions' drawing keeps between calls. Under Wine a GDI+ font made from a
+// LOGFONT looks its family up among the system's fonts, and a tab strip's paint made one
+// font, format and brush for each caption. Per thread, deleted as the thread ends (a
+// fiber-storage callback, as the scratch pictures). The fonts are keyed on the LOGFONT
+// alone: they are made in pixels, so the DC they were made on does not matter after.
+struct cCaptionFont {
+  LOGFONTW key{};
+  Gdiplus::GpFont* font = nullptr;
+  HFONT gdiFont = nullptr;
+};
+
+struct cCaptionTools {
+  static constexpr std::size_t kFontCount = 8;
+  cCaptionFont fonts[kFontCount];
+  std::size_t nextFont = 0;
+  // Drawn centred and at the top, and measured (no trimming).
+  Gdiplus::GpStringFormat* formats[3] = {};
+  Gdiplus::GpSolidFill* brush = nullptr;
+  // Widths measured, by font, text and the DC's resolution: a tab strip measures its
+  // captions on every paint, 0.2 to 0.6 ms a strip of three under Wine.
+  struct cWidth {
+    LOGFONTW font{};
+    std::u16string text;
+    int dpiX = 0, dpiY = 0;
+    float width = 0;
+  };
+  static constexpr std::size_t kWidthCount = 64;
+  std::vector<cWidth> widths;
+  std::size_t nextWidth = 0;
+
+  const float* KnownWidth(const LOGFONTW& font, std::u16string_view text, int dpiX, int dpiY) const {
+    for (const cWidth& w : widths)
+      if (w.dpiX == dpiX && w.dpiY == dpiY && w.text == text && SameLogFont(w.font, font)) return &w.width;
+    return nullptr;
+  }
+  void KeepWidth(const LOGFONTW& font, std::u16string_view text, int dpiX, int dpiY, float width) {
+    cWidth w{font, std::u16string(text), dpiX, dpiY, width};
+    if (widths.size() < kWidthCount) {
+      widths.push_back(std::move(w));
+      return;
+    }
+    widths[nextWidth] = std::move(w);
+    nextWidth = (nextWidth + 1) % kWidthCount;
+  }
+
+  ~cCaptionTools() {
+    for (cCaptionFont& f : fonts) Forget(f);
+    for (Gdiplus::GpStringFormat* format : formats)
+      if (format) Gp::GdipDeleteStringFormat(format);
+    if (brush) Gp::GdipDeleteBrush(brush);
+  }
+
+  static void Forget(cCaptionFont& f) {
+    if (f.font) Gp::GdipDeleteFont(f.font);
+    if (f.gdiFont) DeleteObject(f.gdiFont);
+    f = cCaptionFont{};
+  }
+
+  cCaptionFont& Font(const LOGFONTW& logFont) {
+    for (cCaptionFont& f : fonts)
+      if ((f.font || f.gdiFont) && SameLogFont(f.key, logFont)) return f;
+    cCaptionFont& slot = fonts[nextFont];
+    nextFont = (nextFont + 1) % kFontCount;
+    Forget(slot);
+    slot.key = logFont;
+    return slot;
+  }
+
+  Gdiplus::GpFont* PlusFont(HDC dc, const LOGFONTW& logFont) {
+    cCaptionFont& f = Font(logFont);
+    if (!f.font && Gp::GdipCreateFontFromLogfontW(dc, &logFont, &f.font) != Gdiplus::Ok) f.font = nullptr;
+    return f.font;
+  }
+
+  HFONT GdiFont(const LOGFONTW& logFont) {
+    cCaptionFont& f = Font(logFont);
+    if (!f.gdiFont) f.gdiFont = CreateFontIndirectW(&logFont);
+    return f.gdiFont;
+  }
+
+  enum { kCentred, kTop, kMeasure };
+  // The typographic format adds no padding around the text, so a caption fits the width
+  // the tab strip measured for it with the same font.
+  Gdiplus::GpStringFormat* Format(int kind) {
+    Gdiplus::GpStringFormat*& format = formats[kind];
+    if (format) return format;
+    Gdiplus::GpStringFormat* typographic = nullptr;
+    Gdiplus::GpStringFormat* made = nullptr;
+    if (Gp::GdipStringFormatGetGenericTypographic(&typographic) != Gdiplus::Ok ||
+        Gp::GdipCloneStringFormat(typographic, &made) != Gdiplus::Ok)
+      return nullptr;
+    if (Gp::GdipSetStringFormatFlags(made, Gdiplus::StringFormatFlagsNoWrap) != Gdiplus::Ok) {
+      Gp::GdipDeleteStringFormat(made);
+      return nullptr;
+    }
+    Gp::GdipSetStringFormatHotkeyPrefix(made, Gdiplus::HotkeyPrefixShow);
+    if (kind != kMeasure) {
+      Gp::GdipSetStringFormatTrimming(made, Gdiplus::StringTrimmingEllipsisCharacter);
+      Gp::GdipSetStringFormatLineAlign(made, kind == kCentred ? Gdiplus::StringAlignmentCenter
+                                                              : Gdiplus::StringAlignmentNear);
+    }
+    format = made;
+    return format;
+  }
+
+  Gdiplus::GpSolidFill* Brush(Color color) {
+    const Gdiplus::ARGB argb = 0xFF000000u | color;
+    if (!brush) {
+      if (Gp::GdipCreateSolidFill(argb, &brush) != Gdiplus::Ok) brush = nullptr;
+      return brush;
+    }
+    return Gp::GdipSetSolidFillColor(brush, argb) == Gdiplus::Ok ? brush : nullptr;
+  }
+};
+
+void WINAPI DeleteCaptionTools(void* tools) { delete static_cast<cCaptionTools*>(tools); }
+
+cCaptionTools& CaptionTools() {
+  static const DWORD slot = FlsAlloc(DeleteCaptionTools);
+  thread_local cCaptionTools* tools = nullptr;
+  if (!tools) {
+    tools = new cCaptionTools;
+    if (slot != FLS_OUT_OF_INDEXES) FlsSetValue(slot, tools);
+  }
+  return *tools;
+}
+
 // A tab caption: one line, prefixes shown, cut with an ellipsis.
 void DrawTabCaption(HDC dc, const LOGFONTW* logFont, const char16_t* text, const cRect& box, Color color,
                     bool centred) {
   if (dc == nullptr || text == nullptr || text[0] == 0) return;
   if (TextRuns::NeedsRuns(Wide(text), -1)) {
     // GDI+ draws a letter beyond the basic plane as boxes under Wine: GDI runs instead.
-    HFONT font = logFont ? CreateFontIndirectW(logFont) : nullptr;
+    HFONT font = logFont ? CaptionTools().GdiFont(*logFont) : nullptr;
     HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
     const int mode = SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColor = SetTextColor(dc, GDI::ToColorRef(color));
@@ -81,35 +222,29 @@ void DrawTabCaption(HDC dc, const LOGFONTW* logFont, const char16_t* text, const
     SetTextColor(dc, oldColor);
     SetBkMode(dc, mode);
     if (old) SelectObject(dc, old);
-    if (font) DeleteObject(font);
     return;
   }
   if (!GdiplusReady()) return;
+  cCaptionTools& tools = CaptionTools();
   Gdiplus::GpGraphics* graphics = nullptr;
   if (Gp::GdipCreateFromHDC(dc, &graphics) != Gdiplus::Ok) return;
+  // Without a LOGFONT the DC's own font, made for this call.
+  Gdiplus::GpFont* ownFont = nullptr;
   Gdiplus::GpFont* font = nullptr;
-  const Gdiplus::Status made = logFont ? Gp::GdipCreateFontFromLogfontW(dc, logFont, &font)
-                                       : Gp::GdipCreateFontFromDC(dc, &font);
-  Gdiplus::GpStringFormat* format = nullptr;
-  Gdiplus::GpSolidFill* brush = nullptr;
-  // The typographic format adds no padding around the text, so a caption fits the width
-  // the tab strip measured for it with the same font.
-  Gdiplus::GpStringFormat* typographic = nullptr;
-  if (made == Gdiplus::Ok && Gp::GdipStringFormatGetGenericTypographic(&typographic) == Gdiplus::Ok &&
-      Gp::GdipCloneStringFormat(typographic, &format) == Gdiplus::Ok &&
-      Gp::GdipSetStringFormatFlags(format, Gdiplus::StringFormatFlagsNoWrap) == Gdiplus::Ok &&
-      Gp::GdipCreateSolidFill(0xFF000000u | color, &brush) == Gdiplus::Ok) {
-    Gp::GdipSetStringFormatHotkeyPrefix(format, Gdiplus::HotkeyPrefixShow);
-    Gp::GdipSetStringFormatTrimming(format, Gdiplus::StringTrimmingEllipsisCharacter);
-    Gp::GdipSetStringFormatLineAlign(format, centred ? Gdiplus::StringAlignmentCenter
-                                                     : Gdiplus::StringAlignmentNear);
+  if (logFont) {
+    font = tools.PlusFont(dc, *logFont);
+  } else if (Gp::GdipCreateFontFromDC(dc, &ownFont) == Gdiplus::Ok) {
+    font = ownFont;
+  }
+  Gdiplus::GpStringFormat* format = font ? tools.Format(centred ? cCaptionTools::kCentred : cCaptionTools::kTop)
+                                         : nullptr;
+  Gdiplus::GpSolidFill* brush = format ? tools.Brush(color) : nullptr;
+  if (brush) {
     const Gdiplus::RectF layout(float(box.left), float(box.top), float(box.right - box.left),
                                 float(box.bottom - box.top));
     Gp::GdipDrawString(graphics, Wide(text), -1, font, &layout, format, brush);
   }
-  if (brush) Gp::GdipDeleteBrush(brush);
-  if (format) Gp::GdipDeleteStringFormat(format);
-  if (font) Gp::GdipDeleteFont(font);
+  if (ownFont) Gp::GdipDeleteFont(ownFont);
   Gp::GdipDeleteGraphics(graphics);
 }
 
@@ -118,34 +253,33 @@ void DrawTabCaption(HDC dc, const LOGFONTW* logFont, const char16_t* text, const
 float TabCaptionLayoutWidth(HDC dc, const LOGFONTW& logFont, const char16_t* text, std::int32_t length) {
   if (dc == nullptr || text == nullptr || length <= 0) return 0;
   if (TextRuns::NeedsRuns(Wide(text), length)) {
-    HFONT font = CreateFontIndirectW(&logFont);
+    HFONT font = CaptionTools().GdiFont(logFont);
     HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
     const int width = TextRuns::Width(dc, Wide(text), length, 0);
     if (old) SelectObject(dc, old);
-    if (font) DeleteObject(font);
     return float(width);
   }
   if (!GdiplusReady()) return 0;
+  cCaptionTools& tools = CaptionTools();
+  // Kept only where the DC maps one unit to one pixel, as the tab strips' do.
+  const bool plain = GetGraphicsMode(dc) == GM_COMPATIBLE && GetMapMode(dc) == MM_TEXT;
+  const int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+  const std::u16string_view shown(text, std::size_t(length));
+  if (plain)
+    if (const float* known = tools.KnownWidth(logFont, shown, dpiX, dpiY)) return *known;
+  Gdiplus::GpFont* font = tools.PlusFont(dc, logFont);
+  Gdiplus::GpStringFormat* format = font ? tools.Format(cCaptionTools::kMeasure) : nullptr;
+  if (!format) return 0;
   Gdiplus::GpGraphics* graphics = nullptr;
   if (Gp::GdipCreateFromHDC(dc, &graphics) != Gdiplus::Ok) return 0;
-  Gdiplus::GpFont* font = nullptr;
-  Gdiplus::GpStringFormat* typographic = nullptr;
-  Gdiplus::GpStringFormat* format = nullptr;
   float width = 0;
-  if (Gp::GdipCreateFontFromLogfontW(dc, &logFont, &font) == Gdiplus::Ok &&
-      Gp::GdipStringFormatGetGenericTypographic(&typographic) == Gdiplus::Ok &&
-      Gp::GdipCloneStringFormat(typographic, &format) == Gdiplus::Ok &&
-      Gp::GdipSetStringFormatFlags(format, Gdiplus::StringFormatFlagsNoWrap) == Gdiplus::Ok) {
-    Gp::GdipSetStringFormatHotkeyPrefix(format, Gdiplus::HotkeyPrefixShow);
-    const Gdiplus::RectF layout(0, 0, 0, 0);
-    Gdiplus::RectF box;
-    if (Gp::GdipMeasureString(graphics, Wide(text), length, font, &layout, format, &box, nullptr, nullptr) ==
-        Gdiplus::Ok)
-      width = box.Width;
-  }
-  if (format) Gp::GdipDeleteStringFormat(format);
-  if (font) Gp::GdipDeleteFont(font);
+  const Gdiplus::RectF layout(0, 0, 0, 0);
+  Gdiplus::RectF measured;
+  if (Gp::GdipMeasureString(graphics, Wide(text), length, font, &layout, format, &measured, nullptr, nullptr) ==
+      Gdiplus::Ok)
+    width = measured.Width;
   Gp::GdipDeleteGraphics(graphics);
+  if (plain) tools.KeepWidth(logFont, shown, dpiX, dpiY, width);
   return width;
 }
 
@@ -497,7 +631,19 @@ void cFlatSkin::DrawTabItem(GDI::cDC& dc, std::uint32_t style, const cTabItem& i
   GdiFlush();
   LOGFONTW logFont{};
   const bool haveFont = GetFont(FontNormal) && GetObjectW(GetFont(FontNormal), sizeof(logFont), &logFont) > 0;
-  DrawTabCaption(dc.hdc, haveFont ? &logFont : nullptr, item.Text, item.TextRect, GetColor(text), !hasIcon);
+  const Color textColor = GetColor(text);
+  auto drawCaption = [&] {
+    DrawTabCaption(dc.hdc, haveFont ? &logFont : nullptr, item.Text, item.TextRect, textColor, !hasIcon);
+  };
+  // GDI+ takes 0.3 to 1.6 ms a caption under Wine, and a strip repaints the same captions
+  // over the same pixels again and again.
+  if (haveFont && item.Text != nullptr && item.Text[0] != 0) {
+    const cRect& t = item.TextRect;
+    const std::int32_t values[16] = {3, t.left, t.top, t.right, t.bottom, std::int32_t(textColor), hasIcon ? 0 : 1};
+    DrawCaptionKeptWith(dc.hdc, pictureDC->picture, item.Text, logFont, values, drawCaption);
+  } else {
+    drawCaption();
+  }
   GdiFlush();
   if ((style & 0x01) && item.ShowClose && (item.Current || item.Kind == 1 || item.Kind == 2)) {
     cButtonState close;

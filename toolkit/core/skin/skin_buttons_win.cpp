@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,6 +22,7 @@
 #include "raster/stroke.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/skin/skin_buttons.h"
+#include "toolkit/core/skin/skin_caption_kept_win.h"
 
 namespace Skin {
 
@@ -202,10 +204,10 @@ bool SameRows(const Painter::cPicture& picture, const std::vector<std::uint8_t>&
 }
 
 // Draws a caption onto the picture the DC holds, or copies the pixels an identical
-// earlier drawing left over the same pixels.
+// earlier drawing left over the same pixels. The font drawn with is the DC's unless given.
 template <typename Draw>
 void DrawCaptionKept(HDC dc, Painter::cPicture& picture, const char16_t* text, const std::int32_t (&values)[16],
-                     Draw draw) {
+                     Draw draw, const LOGFONTW* font = nullptr) {
   cCaptionKey key;
   HGDIOBJ selected = GetCurrentObject(dc, OBJ_FONT);
   RECT clip{};
@@ -213,7 +215,8 @@ void DrawCaptionKept(HDC dc, Painter::cPicture& picture, const char16_t* text, c
   const int clipKind = GetClipBox(dc, &clip);
   GetViewportOrgEx(dc, &viewport);
   GetWindowOrgEx(dc, &window);
-  const bool known = selected != nullptr && GetObjectW(selected, sizeof key.font, &key.font) > 0 &&
+  if (font) key.font = *font;
+  const bool known = (font || (selected != nullptr && GetObjectW(selected, sizeof key.font, &key.font) > 0)) &&
                      GetGraphicsMode(dc) == GM_COMPATIBLE && GetMapMode(dc) == MM_TEXT;
   if (!known || picture.pixels == nullptr) {
     draw();
@@ -322,6 +325,11 @@ bool IsCheckOrRadio(std::uint32_t type) { return (type >= 2 && type <= 6) || typ
 }  // namespace
 
 std::uint64_t CaptionsDrawnThroughGdiplus() { return g_captionsDrawn.load(std::memory_order_relaxed); }
+
+void DrawCaptionKeptWith(HDC dc, Painter::cPicture& picture, const char16_t* text, const LOGFONTW& font,
+                         const std::int32_t (&values)[16], const std::function<void()>& draw) {
+  DrawCaptionKept(dc, picture, text, values, draw, &font);
+}
 
 void cSkin::DrawButtonFace(Painter::cCanvas& canvas, const cButtonState& state, bool, bool) {
   const cRect& r = state.ButtonRect;

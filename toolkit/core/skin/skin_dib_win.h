@@ -24,13 +24,15 @@ void WithPictureDC(GDI::cDC& dc, const cRect& rect, Draw draw) {
   }
   const std::int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0 || dc.hdc == nullptr) return;
-  GDI::cPictureDC picture;
-  if (!picture.Create(SIZE{width, height})) return;
-  BitBlt(picture.hdc, 0, 0, width, height, dc.hdc, rect.left, rect.top, SRCCOPY);
+  // Lent from the thread's set: every pixel is copied in, so its zeroing does not matter.
+  const GDI::cScratchPictureDC scratch(SIZE{width, height});
+  GDI::cPictureDC* picture = scratch.Get();
+  if (!picture) return;
+  BitBlt(picture->hdc, 0, 0, width, height, dc.hdc, rect.left, rect.top, SRCCOPY);
   GdiFlush();
-  draw(picture, cPoint{rect.left, rect.top});
+  draw(*picture, cPoint{rect.left, rect.top});
   GdiFlush();
-  BitBlt(dc.hdc, rect.left, rect.top, width, height, picture.hdc, 0, 0, SRCCOPY);
+  BitBlt(dc.hdc, rect.left, rect.top, width, height, picture->hdc, 0, 0, SRCCOPY);
 }
 
 inline cRect Shifted(const cRect& r, cPoint shift) {

@@ -144,11 +144,14 @@ template <typename Draw>
 void DrawThroughPicture(GDI::cDC& dc, const cRect& rect, Draw draw) {
   const std::int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0 || !dc.hdc) return;
-  GDI::cPictureDC picture;
-  if (!picture.Create(SIZE{width, height})) return;
-  Painter::cCanvas canvas(picture.picture);
+  // Lent from the thread's set, zeroed as a new one would be: a new DIB section is a
+  // round trip to the system under Wine.
+  const GDI::cScratchPictureDC scratch(SIZE{width, height});
+  GDI::cPictureDC* picture = scratch.Get();
+  if (!picture) return;
+  Painter::cCanvas canvas(picture->picture);
   draw(canvas, cRect(0, 0, width, height));
-  BitBlt(dc.hdc, rect.left, rect.top, width, height, picture.hdc, 0, 0, SRCCOPY);
+  BitBlt(dc.hdc, rect.left, rect.top, width, height, picture->hdc, 0, 0, SRCCOPY);
 }
 }  // namespace
 
