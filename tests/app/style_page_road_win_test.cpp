@@ -15,8 +15,9 @@
 
 using namespace ScreenProgram;
 
-// The outline page shows its width, 2 for a new outline, as ink in the box; the box used
-// to hold the 2 scrolled out of its sight, so the page showed an empty width box.
+// The outline page shows its width, 2 for a new outline, as ink at the right of the box;
+// the box used to hold the 2 scrolled out of its sight, so the page showed an empty width
+// box, and the panels' number boxes stood at the left where the dialogs' stand right.
 TEST(StylePageRoad, ANewOutlineShowsItsWidth) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder));
@@ -50,4 +51,9 @@ TEST(StylePageRoad, ANewOutlineShowsItsWidth) {
   const RECT inside = ClientScreenRectOf(width);
   const cShot shot = Grab(inside);
   EXPECT_GT(shot.CountDark(inside, 180), 8) << "the outline's width box shows no value";
+  // Right-aligned, as the number boxes of the dialogs: the ink in the box's right half.
+  const int middle = (inside.left + inside.right) / 2;
+  EXPECT_EQ(shot.CountDark(RECT{inside.left, inside.top, middle, inside.bottom}, 180), 0)
+      << "the width stands at the box's left";
+  EXPECT_GT(shot.CountDark(RECT{middle, inside.top, inside.right, inside.bottom}, 180), 8);
 }
