@@ -1,6 +1,7 @@
 // The menu bar's pictures as the screen shows them on the home window: a pop-up's item
 // pictures stand clear of their texts, and the greyed close button of the maximised home
-// window is drawn as a button (a frame and a cross over the bar), not a grey square.
+// window is drawn as a button (a frame and a cross over the bar), not a grey square. With
+// a picture open in Korean, the longest item of a menu, one without a picture, shows whole.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,6 +14,7 @@
 #include "app/screen_program_win.h"
 #include "app/test_program_win.h"
 #include "foundation/scratch_folder.h"
+#include "foundation/utf.h"
 
 namespace {
 
@@ -180,4 +182,107 @@ TEST(MenuPicturesRoad, TheHomeWindowsGreyedCloseButtonIsAButton) {
   EXPECT_GT(barColoured, inside * 3 / 10) << "the close button is a filled square: " << barColoured << " of "
                                           << inside << " pixels show the bar";
   EXPECT_LT(barColoured, inside * 95 / 100) << "the close button shows no cross";
+}
+
+// Object > Style opened by its keys with a picture open in Korean: its last item, "Merge
+// Scene Styles" (장면 스타일 합치기(E)), has no picture and is the menu's longest text. The
+// ink of its row spans the whole text as the menu font draws it; the menu used to cut its
+// end, "E)", off at the edge.
+TEST(MenuPicturesRoad, TheLongestItemWithoutAPictureShowsWhole) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png", 320, 240);
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nopen " + Utf16ToUtf8(photo) + "\nsettle\npump\nwhere\n", u"",
+                                 process, false, L"/language:Korean"));
+  const cProgramEnd end{process};
+  ASSERT_TRUE(WaitForWhere(process, folder).complete);
+  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
+  ASSERT_TRUE(main);
+  const RECT frame = ScreenRectOf(main);
+  Click((frame.left + frame.right) / 2, frame.top + 8, 500);
+  // Alt+O opens 개체(&O), S its 스타일(&S) sub-menu.
+  KeyEvent(VK_MENU, true);
+  Key('O', false, 50);
+  KeyEvent(VK_MENU, false);
+  Sleep(700);
+  Key('S', false, 800);
+  // The sub-menu: the pop-up that opened last stands furthest right.
+  struct cPopups {
+    DWORD process;
+    std::vector<HWND> found;
+  } popups{process.dwProcessId, {}};
+  EnumWindows(
+      [](HWND window, LPARAM data) {
+        auto* p = reinterpret_cast<cPopups*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (owner == p->process && IsWindowVisible(window) && lstrcmpW(name, L"#32768") == 0) p->found.push_back(window);
+        return TRUE;
+      },
+      LPARAM(&popups));
+  ASSERT_EQ(popups.found.size(), 2u) << "Alt+O, S did not open the Style sub-menu";
+  HWND sub = popups.found[0];
+  for (HWND popup : popups.found)
+    if (ScreenRectOf(popup).left > ScreenRectOf(sub).left) sub = popup;
+  const RECT r = ScreenRectOf(sub);
+  const cShot shot = Grab(r);
+  Key(VK_ESCAPE, false, 200);
+  Key(VK_ESCAPE, false, 200);
+  Key(VK_ESCAPE, false, 200);
+  Keep(shot, L"style-menu-last-item");
+  const std::uint32_t back = shot.At(r.right - 4, r.top + shot.Height() / 2);
+  // The last row holding ink, and its ink's left and right ends.
+  int bottom = r.bottom - 3;
+  const auto rowInk = [&](int y) {
+    for (int x = r.left + 2; x < r.right - 2; ++x)
+      if (Unlike(shot.At(x, y), back, 40)) return true;
+    return false;
+  };
+  while (bottom > r.top && !rowInk(bottom)) --bottom;
+  int top = bottom;
+  while (top > r.top && rowInk(top - 1)) --top;
+  ASSERT_GT(bottom - top, 4) << "no text on the menu's last row";
+  int left = r.right, right = r.left;
+  for (int y = top; y <= bottom; ++y)
+    for (int x = r.left + 2; x < r.right - 2; ++x)
+      if (Unlike(shot.At(x, y), back, 40)) {
+        left = std::min(left, x);
+        right = std::max(right, x + 1);
+      }
+  // The text's ink as the system's menu font draws it, black on white.
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+  HFONT font = CreateFontIndirectW(&metrics.lfMenuFont);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 40);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  RECT page{0, 0, 400, 40};
+  FillRect(dc, &page, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkMode(dc, TRANSPARENT);
+  const wchar_t text[] = L"\xC7A5\xBA74 \xC2A4\xD0C0\xC77C \xD569\xCE58\xAE30(E)";  // 장면 스타일 합치기(E)
+  TextOutW(dc, 10, 5, text, int(wcslen(text)));
+  int inkLeft = 400, inkRight = 0;
+  for (int x = 0; x < 400; ++x)
+    for (int y = 0; y < 40; ++y)
+      if (GetRValue(GetPixel(dc, x, y)) < 128) {  // half covered, as the row's ink is counted
+        inkLeft = std::min(inkLeft, x);
+        inkRight = std::max(inkRight, x + 1);
+      }
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  DeleteObject(font);
+  ASSERT_GT(inkRight - inkLeft, 40);
+  EXPECT_GE(right - left, inkRight - inkLeft - 1) << "the last item's text is cut: its ink spans " << right - left
+                                                  << " pixels of the text's " << inkRight - inkLeft;
+  EXPECT_LE(right, r.right - 4) << "the last item's text runs into the menu's edge";
 }

@@ -156,7 +156,15 @@ TEST_F(MenuTest, IconsGoBesideCommandItemsThatHaveOne) {
   // The icon's square, and a gap before the text.
   EXPECT_EQ(int(measure.itemWidth), side + 6);
   EXPECT_EQ(int(measure.itemHeight), side);
-  EXPECT_EQ(bitmap(2), nullptr);
+  // An item without an icon in a menu with icons takes a clear picture of the same size,
+  // so that the system widens its row as it does the others'; drawn, it leaves the row.
+  EXPECT_EQ(bitmap(2), HBMMENU_CALLBACK);
+  MEASUREITEMSTRUCT clear{};
+  clear.CtlType = ODT_MENU;
+  clear.itemID = GetMenuItemID(file, 2);
+  ASSERT_TRUE(Window::MeasureMenuItemPicture(&clear));
+  EXPECT_EQ(int(clear.itemWidth), side + 6);
+  EXPECT_EQ(int(clear.itemHeight), side);
   // Drawn over a highlighted row: the icon's colour in the square, the row's own colour
   // in the gap, whether the row is highlighted or not.
   for (const COLORREF row : {RGB(51, 153, 255), RGB(240, 240, 240)}) {
@@ -179,6 +187,12 @@ TEST_F(MenuTest, IconsGoBesideCommandItemsThatHaveOne) {
     EXPECT_TRUE(Window::DrawMenuItemPicture(&draw));
     EXPECT_EQ(GetPixel(dc, 2 + side / 2, 2 + side / 2), RGB(0, 0, 255)) << "the icon's colour";
     EXPECT_EQ(GetPixel(dc, 2 + side + 3, 2 + side / 2), row) << "the gap shows the row";
+    HBRUSH again = CreateSolidBrush(row);
+    FillRect(dc, &all, again);
+    DeleteObject(again);
+    draw.itemID = GetMenuItemID(file, 2);
+    EXPECT_TRUE(Window::DrawMenuItemPicture(&draw));
+    EXPECT_EQ(GetPixel(dc, 2 + side / 2, 2 + side / 2), row) << "the clear picture shows the row";
     SelectObject(dc, old);
     DeleteObject(target);
     DeleteDC(dc);

@@ -571,6 +571,19 @@ LResult cNumberEditBox::OnCreate(tagCREATESTRUCTW* create) {
 void cNumberEditBox::OnWindowPosChanged(tagWINDOWPOS* position) {
   FollowBox(m_handle, position, m_creating, attachFlags, m_sliderLink, m_spin, 2);
   cEditBox::OnWindowPosChanged(position);
+  // A box given its value while too narrow for it scrolled the value out of sight and
+  // stays so when widened (a style page laid out before its panel had a width showed
+  // an empty width box): unless the user is typing in it, the value is set again, which
+  // scrolls it back to its start.
+  if (!m_handle || (position && (position->flags & SWP_NOSIZE)) || GetFocus() == m_handle) return;
+  const LRESULT first = SendMessageW(m_handle, EM_POSFROMCHAR, 0, 0);
+  RECT room{};
+  SendMessageW(m_handle, EM_GETRECT, 0, LPARAM(&room));
+  if (GetWindowTextLengthW(m_handle) == 0 || first == -1 || short(LOWORD(first)) >= room.left) return;
+  const std::u16string text = ShownText();
+  m_settingText = 1;
+  SetWindowTextW(m_handle, reinterpret_cast<const wchar_t*>(text.c_str()));
+  m_settingText = 0;
 }
 
 LResult cNumberEditBox::OnNcCalcSize(bool calcValidRects, LParam lParam) {

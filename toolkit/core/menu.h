@@ -59,6 +59,10 @@ class cMenu {
   // picture is the check mark's size rounded up to 8, and 6 pixels wider: a gap before
   // the text.
   std::int32_t SetItemImages(cIconInfoSet* icons);
+  // A clear picture of the size beside every item that has none (sub-menus too): the
+  // system sets every text after the widest picture, but widens only the rows that have
+  // one, so a row without one, the longest, lost its end to the menu's edge.
+  void GiveBlankPictures(int width, int height);
   // The picture's rectangle (all of it without one) as the item's bitmap; false when
   // no device context or bitmap could be made.
   bool SetItemBitmap(std::int32_t position, const Painter::cPicture& picture, const cRect* rect = nullptr);

@@ -2,6 +2,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -265,6 +266,7 @@ std::int32_t cMenu::SetItemImages(cIconInfoSet* icons) {
   const int checkWidth = GetSystemMetrics(SM_CXMENUCHECK), checkHeight = GetSystemMetrics(SM_CYMENUCHECK);
   const int side = (checkWidth + 7) / 8 * 8;
   int position = 0;
+  bool pictured = false;
   for (; position < GetMenuItemCount(handle); ++position) {
     MENUITEMINFOW item{};
     item.cbSize = sizeof(item);
@@ -287,9 +289,43 @@ std::int32_t cMenu::SetItemImages(cIconInfoSet* icons) {
     scaled.StretchFrom(cRect(0, 0, side, side), *icon, cRect(0, 0, icon->width, icon->height), 2);
     for (int y = 0; y < side; ++y)
       for (int x = 0; x < side; ++x) picture.SetPixel(cPoint{x, y}, scaled.GetPixel(x, y));
-    SetItemBitmap(position, picture);
+    if (SetItemBitmap(position, picture)) pictured = true;
   }
+  if (pictured) GiveBlankPictures(side + kMenuPictureGap, side);
   return position;
+}
+
+void cMenu::GiveBlankPictures(int width, int height) {
+  for (int position = 0; position < GetMenuItemCount(handle); ++position) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_ID | MIIM_FTYPE | MIIM_BITMAP;
+    if (!GetMenuItemInfoW(handle, UINT(position), TRUE, &item)) continue;
+    if ((item.fType & (MFT_SEPARATOR | MFT_OWNERDRAW)) || item.hbmpItem) continue;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap || !bits) {
+      if (bitmap) DeleteObject(bitmap);
+      continue;
+    }
+    std::memset(bits, 0, std::size_t(width) * std::size_t(height) * 4);
+    item.fMask = MIIM_BITMAP;
+    item.hbmpItem = HBMMENU_CALLBACK;
+    if (!SetMenuItemInfoW(handle, UINT(position), TRUE, &item)) {
+      DeleteObject(bitmap);
+      continue;
+    }
+    HBITMAP& kept = g_itemPictures[{handle, item.wID}];
+    if (kept) DeleteObject(kept);
+    kept = bitmap;
+  }
 }
 
 bool cMenu::SetItemBitmap(std::int32_t position, const Painter::cPicture& picture, const cRect* rect) {

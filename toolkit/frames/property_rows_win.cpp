@@ -61,8 +61,11 @@ bool MakeRowControl(cWindow& control, std::uint32_t exStyle, const char16_t* tex
 // A number box of the row: a sunken single-line edit with the attach flags.
 bool MakeNumberBox(cNumberEditBox& box, const char16_t* text, std::uint32_t extraStyle, std::uint32_t attachFlags,
                    const cRect& r, cWindow* panel, std::int32_t id) {
-  return box.CreateChildControl(WS_EX_CLIENTEDGE, text, extraStyle | WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
-                                attachFlags, r, panel, std::uint32_t(id));
+  // Right-aligned from the start: an edit control takes its alignment when it is made,
+  // and under Wine the box's own ES_RIGHT, set after, leaves the number at the left.
+  return box.CreateChildControl(WS_EX_CLIENTEDGE, text,
+                                extraStyle | WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT, attachFlags,
+                                r, panel, std::uint32_t(id));
 }
 
 }  // namespace
