@@ -211,7 +211,13 @@ TEST(RegionToolProgram, AWandClickRefreshesWhatTheRegionShowsAndNothingElse) {
     // each panel of the notice asking for itself, and a second notice, 21 or more. The
     // first click also marks the document changed: more messages, each asking once.
     const std::vector<std::string> asked = ScreenCheck::LinesStarting(parts[i], "clicktrace-time MDIClient 0x0229 ");
-    ASSERT_EQ(asked.size(), 1u) << c.name;
+    ASSERT_EQ(asked.size(), 1u) << c.name << ": the click's trace:\n"
+                                << [&] {
+                                     std::string trace;
+                                     for (const std::string& line : parts[i])
+                                       if (ScreenCheck::StartsWith(line, "clicktrace")) trace += line + "\n";
+                                     return trace;
+                                   }();
     double count = 0;
     ASSERT_EQ(std::sscanf(asked[0].c_str(), "clicktrace-time MDIClient 0x0229 count %lf", &count), 1) << asked[0];
     EXPECT_LE(count, i == 0 ? 17 : 10) << c.name << ": " << asked[0];
