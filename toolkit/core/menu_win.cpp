@@ -257,6 +257,43 @@ void cMenu::SetItemTextsAgain(const cSubMenuNumbers& numbers, const cAccelerator
   }
 }
 
+namespace {
+
+// A 32-bit top-down picture with premultiplied alpha for a menu item, blended over the row
+// by its owner; null when it cannot be made.
+HBITMAP NewItemPicture(int width, int height, void*& bits) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap && !bits) DeleteObject(bitmap);
+  return bits ? bitmap : nullptr;
+}
+
+// Gives the item its owner-drawn picture, kept in the registry for the owner to draw; the
+// bitmap is deleted when the item does not take it.
+bool KeepItemPicture(HMENU handle, int position, UINT command, HBITMAP bitmap) {
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof(item);
+  item.fMask = MIIM_BITMAP;
+  item.hbmpItem = HBMMENU_CALLBACK;
+  if (!SetMenuItemInfoW(handle, UINT(position), TRUE, &item)) {
+    DeleteObject(bitmap);
+    return false;
+  }
+  HBITMAP& kept = g_itemPictures[{handle, command}];
+  if (kept) DeleteObject(kept);
+  kept = bitmap;
+  return true;
+}
+
+}  // namespace
+
 // Menus place an item's text right after its picture's width, and Wine's narrow check
 // column lets a square picture touch the text: the picture carries its own gap.
 constexpr int kMenuPictureGap = 6;
@@ -302,29 +339,11 @@ void cMenu::GiveBlankPictures(int width, int height) {
     item.fMask = MIIM_ID | MIIM_FTYPE | MIIM_BITMAP;
     if (!GetMenuItemInfoW(handle, UINT(position), TRUE, &item)) continue;
     if ((item.fType & (MFT_SEPARATOR | MFT_OWNERDRAW)) || item.hbmpItem) continue;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap || !bits) {
-      if (bitmap) DeleteObject(bitmap);
-      continue;
-    }
+    HBITMAP bitmap = NewItemPicture(width, height, bits);
+    if (!bitmap) continue;
     std::memset(bits, 0, std::size_t(width) * std::size_t(height) * 4);
-    item.fMask = MIIM_BITMAP;
-    item.hbmpItem = HBMMENU_CALLBACK;
-    if (!SetMenuItemInfoW(handle, UINT(position), TRUE, &item)) {
-      DeleteObject(bitmap);
-      continue;
-    }
-    HBITMAP& kept = g_itemPictures[{handle, item.wID}];
-    if (kept) DeleteObject(kept);
-    kept = bitmap;
+    KeepItemPicture(handle, position, item.wID, bitmap);
   }
 }
 
@@ -334,20 +353,9 @@ bool cMenu::SetItemBitmap(std::int32_t position, const Painter::cPicture& pictur
   if (source.Width() <= 0 || source.Height() <= 0 || source.left < 0 || source.top < 0 ||
       source.right > picture.width || source.bottom > picture.height)
     return false;
-  // A 32-bit picture with premultiplied alpha, blended over the row by its owner.
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = source.Width();
-  info.bmiHeader.biHeight = -source.Height();
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bitmap || !bits) {
-    if (bitmap) DeleteObject(bitmap);
-    return false;
-  }
+  HBITMAP bitmap = NewItemPicture(source.Width(), source.Height(), bits);
+  if (!bitmap) return false;
   auto* out = static_cast<std::uint32_t*>(bits);
   for (int y = source.top; y < source.bottom; ++y)
     for (int x = source.left; x < source.right; ++x) {
@@ -364,17 +372,7 @@ bool cMenu::SetItemBitmap(std::int32_t position, const Painter::cPicture& pictur
     DeleteObject(bitmap);
     return false;
   }
-  item.fMask = MIIM_BITMAP;
-  item.hbmpItem = HBMMENU_CALLBACK;
-  if (!SetMenuItemInfoW(handle, UINT(position), TRUE, &item)) {
-    DeleteObject(bitmap);
-    return false;
-  }
-  // The registry keeps the bitmap for the item's owner to draw.
-  HBITMAP& kept = g_itemPictures[{handle, item.wID}];
-  if (kept) DeleteObject(kept);
-  kept = bitmap;
-  return true;
+  return KeepItemPicture(handle, position, item.wID, bitmap);
 }
 
 bool cMenu::InsertItem(std::int32_t position, std::uint32_t flags, std::int32_t command,
