@@ -311,6 +311,48 @@ TEST_F(FlatSkinTest, CheckBoxSquareMarkAndTheCallersRectangle) {
   EXPECT_TRUE(AllAre(cRect(3, 3, 14, 14), kBack));
 }
 
+// A tree row's check box: the square as DrawCheckBox draws it on every row, but on a
+// selected row a checked mark cannot be the selection's own colour (it would read as an empty
+// box with the ground showing through); there it is the selection's hue 80 lightness
+// steps darker, or lighter when the selection is dark.
+TEST_F(FlatSkinTest, CheckBoxItemMarkStandsApartFromTheSelection) {
+  auto shaded = [&](int delta) {
+    Painter::cHueSatColor hsl = Hsl(C(SelectedBackColor));
+    hsl.lightness = std::uint8_t(int(hsl.lightness) + delta);
+    return Rgb(hsl);
+  };
+  for (const Color selection : {0xFFB1A399u, 0xFF203048u}) {
+    skin.SkinColors[SelectedBackColor] = selection;
+    const Color onSelection = shaded(Hsl(selection).lightness > 127 ? -80 : 80);
+    ASSERT_NE(onSelection, C(SelectedBackColor));
+    const int kInner[4] = {WindowBackColor, WindowBackDarkColor, LineColor, FacePressedColor};
+    struct Case {
+      std::int32_t state;
+      bool checked, selected, hot;
+      Color mark;
+    };
+    const Case cases[] = {
+        {0, true, true, false, onSelection},          {0, true, true, true, onSelection},
+        {0, false, true, false, C(WindowBackColor)},  {0, true, false, false, C(SelectedBackColor)},
+        {0, true, false, true, C(SelectedBackColor)}, {0, false, false, false, C(WindowBackColor)},
+        {1, true, true, false, onSelection},          {2, true, true, false, onSelection},
+        {3, true, true, false, C(LineColor)},         {3, false, true, false, C(FacePressedColor)},
+    };
+    for (const Case& c : cases) {
+      Make(17, 17);
+      skin.DrawCheckBoxItemDC(dc, cRect(2, 2, 15, 15), c.state, c.checked, c.selected, c.hot);
+      const std::string what = std::to_string(selection) + " state " + std::to_string(c.state) +
+                               (c.checked ? " checked" : "") + (c.selected ? " selected" : "") + (c.hot ? " hot" : "");
+      EXPECT_EQ(At(2, 2), C(LineColor)) << what;
+      EXPECT_EQ(At(14, 14), C(LineColor)) << what;
+      EXPECT_EQ(At(3, 8), C(kInner[c.state])) << what;
+      EXPECT_TRUE(AllAre(cRect(4, 4, 13, 13), c.mark)) << what;
+      EXPECT_EQ(At(1, 8), kBack) << what;
+      EXPECT_EQ(At(15, 15), kBack) << what;
+    }
+  }
+}
+
 TEST_F(FlatSkinTest, RadioRingDotAndTheCallersRectangle) {
   struct Case {
     std::int32_t state;

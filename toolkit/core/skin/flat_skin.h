@@ -19,6 +19,8 @@ class cFlatSkin : public cSkin {
   void FillButtonShape(Painter::cCanvas& canvas, const Outline::cContourSet& contours,
                        const cButtonState& state) override;
   void DrawCheckBox(Painter::cCanvas& canvas, cRect& rect, std::int32_t state, bool checked) override;
+  void DrawCheckBoxItemDC(GDI::cDC& dc, const cRect& rect, std::int32_t state, bool checked, bool selected,
+                          bool hot) override;
   void DrawRadioButton(Painter::cCanvas& canvas, cRect& rect, std::int32_t state, bool checked) override;
   void DrawRadioButtonDC(GDI::cDC& dc, const cRect& rect, std::int32_t state, bool checked) override;
   void DrawGlyph(Painter::cCanvas& canvas, const cRect& rect, int glyph, Painter::Color color) override;

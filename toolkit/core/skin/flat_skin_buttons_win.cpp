@@ -136,6 +136,26 @@ void cFlatSkin::DrawCheckBox(Painter::cCanvas& canvas, cRect& rect, std::int32_t
   FillArea(canvas, Inset(passed, 2), GetColor(mark));
 }
 
+// The mark of a checked box is the selection's colour: on a selected row it would read as a
+// hole through an empty box. There it takes the selection's hue 80 steps darker, or
+// lighter on a dark selection, so that on and off stay as plain as on other rows.
+namespace {
+Color CheckMarkOnSelection(Color selection) {
+  const Painter::cHueSatColor hsl = HslOf(selection);
+  return FlatLightness(hsl, hsl.lightness > 127 ? -80 : 80);
+}
+}  // namespace
+
+void cFlatSkin::DrawCheckBoxItemDC(GDI::cDC& dc, const cRect& rect, std::int32_t state, bool checked, bool selected,
+                                   bool hot) {
+  cSkin::DrawCheckBoxItemDC(dc, rect, state, checked, selected, hot);
+  // States 0 to 2 mark a checked box in the selection's colour (DrawCheckBox).
+  if (!selected || !checked || state < 0 || state > 2 || dc.hdc == nullptr) return;
+  const cRect mark = Inset(rect, 2);
+  if (mark.right <= mark.left || mark.bottom <= mark.top) return;
+  dc.FillSolidRect(mark, CheckMarkOnSelection(GetColor(SelectedBackColor)));
+}
+
 void cFlatSkin::DrawRadioButton(Painter::cCanvas& canvas, cRect& rect, std::int32_t state, bool checked) {
   int fill = WindowBackColor, outline = LineDarkColor;
   if (state == ButtonDisabled) fill = LineColor, outline = LineColor;
