@@ -89,7 +89,11 @@ inline bool Start(const cScratchFolder& folder, const std::string& script, const
 // ended by itself. Its exit code goes to `exitCode` when given.
 inline bool WaitForEnd(PROCESS_INFORMATION& process, DWORD ms = 240000, DWORD* exitCode = nullptr) {
   const bool ended = WaitForSingleObject(process.hProcess, ms) == WAIT_OBJECT_0;
-  if (!ended) TerminateProcess(process.hProcess, 99);
+  if (!ended) {
+    TerminateProcess(process.hProcess, 99);
+    // Gone before the next start: a start that meets a running copy hands its work over.
+    WaitForSingleObject(process.hProcess, 10000);
+  }
   if (exitCode) GetExitCodeProcess(process.hProcess, exitCode);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
@@ -109,6 +113,7 @@ auto RunUntil(PROCESS_INFORMATION& process, const std::u16string& log, std::size
   }
   WaitForSingleObject(process.hProcess, settleMs);
   TerminateProcess(process.hProcess, 0);
+  WaitForSingleObject(process.hProcess, 10000);  // as in WaitForEnd
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return read(cScratchFolder::ReadBytes(log));
