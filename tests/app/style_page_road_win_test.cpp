@@ -16,31 +16,48 @@
 
 using namespace ScreenProgram;
 
+// A picture with see-through parts open, its layer chosen by a click on the view, and the
+// style tool taken from its button: the program, its main window and the Add button.
+class StylePageRoad : public testing::Test {
+ protected:
+  void OpenStyleTool(const std::wstring& language = L"") {
+    ASSERT_TRUE(TestProgram::CopyProgram(folder));
+    const std::u16string photo = TestProgram::SavePhoto(folder, "shape.png", 320, 240, 0x804080C0u);
+    ASSERT_FALSE(photo.empty());
+    ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nopen " + Utf16ToUtf8(photo) + "\nsettle\npump\nwhere\n", u"",
+                                   process, false, language));
+    started = true;
+    where = WaitForWhere(process, folder);
+    ASSERT_TRUE(where.complete);
+    main = MainWindowInFront(process.dwProcessId);
+    ASSERT_TRUE(main);
+    Click((where.view.left + where.view.right) / 2, (where.view.top + where.view.bottom) / 2, 600);
+    const cButton* styleTool = where.Button(ID_TOOL_STYLE);
+    if (!styleTool) styleTool = where.Button(ID_TOOL_STYLE_LIST);
+    ASSERT_TRUE(styleTool) << "no style tool button";
+    Click((styleTool->rect.left + styleTool->rect.right) / 2, (styleTool->rect.top + styleTool->rect.bottom) / 2, 1000);
+    HWND add = VisibleChildWithId(main, IDC_ADD___);
+    ASSERT_TRUE(add) << "the style tool shows no Add button";
+    ASSERT_TRUE(IsWindowEnabled(add)) << "Add is grey for the picture's layer";
+    addRect = ScreenRectOf(add);
+  }
+  ~StylePageRoad() override {
+    if (started) TestProgram::WaitForEnd(process, 0);
+  }
+
+  cScratchFolder folder;
+  PROCESS_INFORMATION process{};
+  bool started = false;
+  cWhere where;
+  HWND main = nullptr;
+  RECT addRect{};
+};
+
 // The outline page shows its width, 2 for a new outline, as ink at the right of the box;
 // the box used to hold the 2 scrolled out of its sight, so the page showed an empty width
 // box, and the panels' number boxes stood at the left where the dialogs' stand right.
-TEST(StylePageRoad, ANewOutlineShowsItsWidth) {
-  cScratchFolder folder;
-  ASSERT_TRUE(TestProgram::CopyProgram(folder));
-  const std::u16string photo = TestProgram::SavePhoto(folder, "shape.png", 320, 240, 0x804080C0u);
-  ASSERT_FALSE(photo.empty());
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nopen " + Utf16ToUtf8(photo) + "\nsettle\npump\nwhere\n", u"",
-                                 process, false, L"/language:Korean"));
-  const cProgramEnd end{process};
-  const cWhere where = WaitForWhere(process, folder);
-  ASSERT_TRUE(where.complete);
-  HWND main = MainWindowInFront(process.dwProcessId);
-  ASSERT_TRUE(main);
-  Click((where.view.left + where.view.right) / 2, (where.view.top + where.view.bottom) / 2, 600);
-  const cButton* styleTool = where.Button(ID_TOOL_STYLE);
-  if (!styleTool) styleTool = where.Button(ID_TOOL_STYLE_LIST);
-  ASSERT_TRUE(styleTool) << "no style tool button";
-  Click((styleTool->rect.left + styleTool->rect.right) / 2, (styleTool->rect.top + styleTool->rect.bottom) / 2, 1000);
-  HWND add = VisibleChildWithId(main, IDC_ADD___);
-  ASSERT_TRUE(add) << "the style tool shows no Add button";
-  ASSERT_TRUE(IsWindowEnabled(add)) << "Add is grey for the picture's layer";
-  const RECT addRect = ScreenRectOf(add);
+TEST_F(StylePageRoad, ANewOutlineShowsItsWidth) {
+  ASSERT_NO_FATAL_FAILURE(OpenStyleTool(L"/language:Korean"));
   Click((addRect.left + addRect.right) / 2, (addRect.top + addRect.bottom) / 2, 800);
   // The Add menu's first item is the outline.
   Key(VK_DOWN, false, 200);
@@ -133,27 +150,8 @@ int BoxDiffers(const cShot& shot, RECT a, RECT b) {
 // selection's ground, with the mark of a style item that is on plainly apart from that
 // ground: the mark used to take the selection's own colour, so on the selected row an item
 // that was on looked like an empty box with the ground showing through.
-TEST(StylePageRoad, TheSelectedRowShowsItsCheckBoxOnAndOff) {
-  cScratchFolder folder;
-  ASSERT_TRUE(TestProgram::CopyProgram(folder));
-  const std::u16string photo = TestProgram::SavePhoto(folder, "shape.png", 320, 240, 0x804080C0u);
-  ASSERT_FALSE(photo.empty());
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nopen " + Utf16ToUtf8(photo) + "\nsettle\npump\nwhere\n", u"",
-                                 process, false));
-  const cProgramEnd end{process};
-  const cWhere where = WaitForWhere(process, folder);
-  ASSERT_TRUE(where.complete);
-  HWND main = MainWindowInFront(process.dwProcessId);
-  ASSERT_TRUE(main);
-  Click((where.view.left + where.view.right) / 2, (where.view.top + where.view.bottom) / 2, 600);
-  const cButton* styleTool = where.Button(ID_TOOL_STYLE);
-  if (!styleTool) styleTool = where.Button(ID_TOOL_STYLE_LIST);
-  ASSERT_TRUE(styleTool) << "no style tool button";
-  Click((styleTool->rect.left + styleTool->rect.right) / 2, (styleTool->rect.top + styleTool->rect.bottom) / 2, 1000);
-  HWND add = VisibleChildWithId(main, IDC_ADD___);
-  ASSERT_TRUE(add) << "the style tool shows no Add button";
-  const RECT addRect = ScreenRectOf(add);
+TEST_F(StylePageRoad, TheSelectedRowShowsItsCheckBoxOnAndOff) {
+  ASSERT_NO_FATAL_FAILURE(OpenStyleTool());
   // Two items, the Add menu's first and second; the one added last is selected.
   for (int item = 0; item < 2; ++item) {
     Click((addRect.left + addRect.right) / 2, (addRect.top + addRect.bottom) / 2, 800);
