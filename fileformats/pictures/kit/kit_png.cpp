@@ -81,6 +81,10 @@ bool RunRead(cPngRead* s) {
     return false;
   }
   png_set_read_fn(png, s, ReadData);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  // A mutated file nearly always fails its CRC: the fuzzer would never get past the chunks.
+  png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#endif
   // Sides are checked against our own limits below, with their own error.
   png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
   png_set_chunk_malloc_max(png, png_alloc_size_t(1) << 26);
