@@ -260,6 +260,12 @@ cCaptureDialog::cCaptureDialog() : m_actions(cCaptureActionHooks{}) {
     const char16_t* text = id ? GetUITextOrEmpty(id) : u"";
     p.setStatusText(text ? text : u"");
   };
+  h.statusShown = [](std::int32_t id) {
+    const cCaptureProgramHooks& p = CaptureProgramHooks();
+    if (!p.statusText) return true;
+    const char16_t* text = id ? GetUITextOrEmpty(id) : u"";
+    return p.statusText() == Container::cWideString(text ? text : u"");
+  };
   h.copyToClipboard = [this](const Painter::cPicture& picture) {
     HWND owner = MainWindow();
     return CopyToClipboard(picture, owner ? owner : m_handle);
@@ -361,6 +367,10 @@ Window::LResult cCaptureDialog::WindowProc(std::uint32_t message, Window::WParam
   if (message == WM_COPYDATA) return 0;
   if (message == kEndPickMessage) {
     EndModeWithoutPicture();
+    return 0;
+  }
+  if (message == kStatusAgainMessage) {
+    m_actions.ShowLastStatusAgain();
     return 0;
   }
   if (message == kFileSavedMessage) {

@@ -26,6 +26,9 @@ class cCaptureDialog : public Window::cDialog {
   static constexpr std::uint32_t kFileSavedMessage = 0x0400 + 1;  // WM_USER+1
   // Posted by the pick's key hook: Esc ends the pick.
   static constexpr std::uint32_t kEndPickMessage = 0x8000 + 0x41;  // WM_APP+0x41
+  // Posted by the frame when its tab comes to the front, after the main window has
+  // emptied the status bar for it: the last hint or result shows again.
+  static constexpr std::uint32_t kStatusAgainMessage = 0x8000 + 0x42;
   enum class Mode { Idle, Box, WindowPick, Frozen };
 
   // A click-through pop-up that frames a rectangle in red.

@@ -240,11 +240,30 @@ TEST_F(CaptureRoad, EscEndsThePickWithNothingWritten) {
   EXPECT_TRUE(SavedFile().empty());
 }
 
-// The whole screen by its button: the program comes back with "copied" in its status bar.
+// The capture tab greets in the status bar; the whole screen by its button brings the
+// program back with "copied" there; after a menu's descriptions took the bar, the next
+// capture (key F) says "copied" again.
 TEST_F(CaptureRoad, TheStatusBarShowsTheFullScreenResult) {
+  ExpectStatus(L"Welcome Tollivar");
   ASSERT_NO_FATAL_FAILURE(StartMode(kFullScreenButton));
   ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }, 5000)) << "the program stayed hidden";
   EXPECT_TRUE(WaitFor([&] { return !SavedFile().empty(); }, 10000)) << "nothing saved";
+  ExpectStatus(kCopied);
+  HWND status = Descendant(main, ID_VIEW_STATUS_BAR);
+  ASSERT_TRUE(status);
+  // The File menu opened and closed with keys: its items describe themselves there.
+  ASSERT_TRUE(MainWindowInFront(process.dwProcessId));
+  KeyEvent(VK_MENU, true);
+  Key('F', false, 50);
+  KeyEvent(VK_MENU, false);
+  Sleep(600);
+  Key(VK_DOWN, false, 300);
+  Key(VK_ESCAPE, false, 200);
+  Key(VK_ESCAPE, false, 500);
+  ASSERT_NE(TextOf(status), kCopied) << "the menu left the status bar as it was";
+  Key('F', false, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }, 5000)) << "F did not capture";
+  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }, 5000)) << "the program stayed hidden";
   ExpectStatus(kCopied);
 }
 
