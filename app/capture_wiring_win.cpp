@@ -18,6 +18,7 @@ void InstallCaptureFrame() {
   h.setStatusText = [](const char16_t* text) {
     if (g_mainFrame) g_mainFrame->SetStatusText(text);
   };
+  h.statusText = [] { return g_mainFrame ? g_mainFrame->GetStatusText() : Container::cWideString(); };
   h.settings = []() -> cCaptureSettings* {
     cMvApp* app = GetMvApp();
     return app ? &app->GetSettings().capture : nullptr;

@@ -95,7 +95,8 @@ const std::vector<cMainFrame::cBarEntry>& cMainFrame::BarEntries() {
       {ID_VIEW_HISTOGRAM, IDS_HISTOGRAM, 14, kPanelStyle},
       {ID_VIEW_COLOR, IDS_COLOR, 8, kPanelStyle},
       {ID_VIEW_ACTION, IDS_ACTION_LIST, 8, kPanelStyle},
-      {ID_VIEW_STATUS_BAR, 0, 31, Window::kBarStretchWidth},
+      // Every workspace: screen capture shows its hints and results there too.
+      {ID_VIEW_STATUS_BAR, 0, 63, Window::kBarStretchWidth},
   };
   return entries;
 }

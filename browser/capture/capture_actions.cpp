@@ -11,9 +11,14 @@ bool MakePictureOnWhite(const Painter::cPicture& picture, Painter::cPicture& onW
 cCaptureActions::~cCaptureActions() { StopSaveThreads(); }
 
 void cCaptureActions::ShowStatus(std::int32_t id) {
-  if (id == m_lastStatus) return;
+  // A second capture after a menu's description took the bar says "copied" again.
+  if (id == m_lastStatus && (!m_hooks.statusShown || m_hooks.statusShown(id))) return;
   m_lastStatus = id;
   if (m_hooks.setStatusText) m_hooks.setStatusText(id);
+}
+
+void cCaptureActions::ShowLastStatusAgain() {
+  if (m_lastStatus != 0 && m_hooks.setStatusText) m_hooks.setStatusText(m_lastStatus);
 }
 
 void cCaptureActions::ProcessCaptures(const std::vector<Painter::cPicture>& pictures) {

@@ -23,6 +23,8 @@ struct cCaptureActionHooks {
   std::function<cCaptureSettings*()> settings;
   // The status bar's text for an id (0: the empty text).
   std::function<void(std::int32_t id)> setStatusText;
+  // Whether the status bar still shows the id's text (null: taken as shown).
+  std::function<bool(std::int32_t id)> statusShown;
   // Puts the picture on the clipboard; false when the clipboard could not be opened.
   std::function<bool(const Painter::cPicture&)> copyToClipboard;
   // The save dialog: starts on `path`, answers the chosen path; false when cancelled.
@@ -55,8 +57,11 @@ class cCaptureActions {
 
   cCaptureActionHooks& Hooks() { return m_hooks; }
 
-  // Sets the status text only when the id differs from the one shown last.
+  // Sets the status text only when the id differs from the one shown last, or when
+  // another has replaced that text in the status bar since.
   void ShowStatus(std::int32_t id);
+  // Shows the last message again (the capture tab is back in front); nothing without one.
+  void ShowLastStatusAgain();
   std::int32_t GetLastStatus() const { return m_lastStatus; }
 
   void ProcessCaptures(const std::vector<Painter::cPicture>& pictures);

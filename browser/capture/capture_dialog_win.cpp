@@ -52,6 +52,26 @@ void PumpSentMessages() {
   PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
 }
 
+// The dialog whose window pick the low-level hooks serve (one pick at a time).
+cCaptureDialog* g_picking = nullptr;
+HHOOK g_pickMouse = nullptr, g_pickKeys = nullptr;
+
+LRESULT CALLBACK PickMouseHook(int code, WPARAM message, LPARAM data) {
+  if (code == HC_ACTION && g_picking && data) {
+    const auto* event = reinterpret_cast<const MSLLHOOKSTRUCT*>(data);
+    if (g_picking->OnPickPointer(std::uint32_t(message), cPoint{event->pt.x, event->pt.y})) return 1;
+  }
+  return CallNextHookEx(nullptr, code, message, data);
+}
+
+LRESULT CALLBACK PickKeyHook(int code, WPARAM message, LPARAM data) {
+  if (code == HC_ACTION && g_picking && data) {
+    const auto* event = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
+    if (g_picking->OnPickKey(std::uint32_t(message), event->vkCode)) return 1;
+  }
+  return CallNextHookEx(nullptr, code, message, data);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- small windows
@@ -240,6 +260,12 @@ cCaptureDialog::cCaptureDialog() : m_actions(cCaptureActionHooks{}) {
     const char16_t* text = id ? GetUITextOrEmpty(id) : u"";
     p.setStatusText(text ? text : u"");
   };
+  h.statusShown = [](std::int32_t id) {
+    const cCaptureProgramHooks& p = CaptureProgramHooks();
+    if (!p.statusText) return true;
+    const char16_t* text = id ? GetUITextOrEmpty(id) : u"";
+    return p.statusText() == Container::cWideString(text ? text : u"");
+  };
   h.copyToClipboard = [this](const Painter::cPicture& picture) {
     HWND owner = MainWindow();
     return CopyToClipboard(picture, owner ? owner : m_handle);
@@ -312,10 +338,12 @@ bool cCaptureDialog::OnInitDialog() {
   if (Application::g_app && Application::g_app->LoadBitmapStrip(m_pictures, kButtonBitmap, 14) &&
       m_pictures.Size() == 14)
     for (std::size_t i = 0; i < 7; ++i) m_buttons[i].SetPicture(m_pictures[std::size_t(kPictureButtons[i].picture)]);
-  m_mark.CreateMark(m_handle);
+  // Without an owner, as the box: under Wine an owned pop-up keeps to the hidden main
+  // window's place in the stacking, so the window being marked covered the frame.
+  m_mark.CreateMark(nullptr);
   Window::cWindow::RegisterClass();
   if (m_click.Create(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, u"ClickWindow", WS_POPUP, cRect(0, 0, 20, 20),
-                     m_handle, 0, nullptr))
+                     nullptr, 0, nullptr))
     SetLayeredWindowAttributes(m_click.GetHandle(), 0, 1, LWA_ALPHA);
   if (cCaptureSettings* s = Settings()) {
     m_checks[0].SetCheck(s->confirmSaving ? 1 : 0);
@@ -337,6 +365,14 @@ void cCaptureDialog::ShowButton(std::int32_t id, bool show) {
 
 Window::LResult cCaptureDialog::WindowProc(std::uint32_t message, Window::WParam wParam, Window::LParam lParam) {
   if (message == WM_COPYDATA) return 0;
+  if (message == kEndPickMessage) {
+    EndModeWithoutPicture();
+    return 0;
+  }
+  if (message == kStatusAgainMessage) {
+    m_actions.ShowLastStatusAgain();
+    return 0;
+  }
   if (message == kFileSavedMessage) {
     if (m_closing) return 1;
     const std::intptr_t answer = m_actions.OnFileSaved(reinterpret_cast<const cSavedFileRecord*>(lParam));
@@ -420,6 +456,8 @@ bool cCaptureDialog::OnUpdateControl(Window::cControlModifier* modifier) {
 
 void cCaptureDialog::OnDestroy() {
   KillTimer(m_handle, kPickTimer);
+  m_pressTaken = false;
+  RemovePickHooks();
   if (m_click.GetHandle()) DestroyWindow(m_click.GetHandle());
   if (m_mark.GetHandle()) DestroyWindow(m_mark.GetHandle());
   if (m_overlay.GetHandle()) DestroyWindow(m_overlay.GetHandle());
@@ -538,6 +576,8 @@ void cCaptureDialog::EndCaptureMode() {
   if (m_click.GetHandle()) ShowWindow(m_click.GetHandle(), SW_HIDE);
   if (m_mark.GetHandle()) ShowWindow(m_mark.GetHandle(), SW_HIDE);
   m_mode = Mode::Idle;
+  // A press the pick took keeps the hooks until its release, which is the pick's too.
+  if (!m_pressTaken) RemovePickHooks();
 }
 
 void cCaptureDialog::CaptureRects(const std::vector<cRect>& rects) {
@@ -573,6 +613,7 @@ void cCaptureDialog::StartWindowPick() {
   }
   KillTimer(m_handle, kPickTimer);
   SetTimer(m_handle, kPickTimer, 100, nullptr);
+  InstallPickHooks();
   ShowStatus(kHintEnter);
 }
 
@@ -581,20 +622,87 @@ void cCaptureDialog::TrackWindowUnderCursor() {
   const cCaptureSystemHooks& system = CaptureSystemHooks();
   cPoint at{0, 0};
   if (!system.cursorPos || !system.cursorPos(at)) return;
+  TrackWindowAt(at);
+}
+
+void cCaptureDialog::TrackWindowAt(cPoint at) {
+  const cCaptureSystemHooks& system = CaptureSystemHooks();
   HWND window = system.windowAtPoint ? system.windowAtPoint(at) : nullptr;
   RECT r{};
   if (window && window != m_mark.GetHandle() && window != m_click.GetHandle() && GetWindowRect(window, &r)) {
+    RECT marked{};
+    const bool shown = m_mark.GetHandle() && IsWindowVisible(m_mark.GetHandle()) &&
+                       GetWindowRect(m_mark.GetHandle(), &marked) && EqualRect(&marked, &r);
     m_picked = window;
-    m_mark.ShowOver(cRect(r.left, r.top, r.right, r.bottom));
+    // Shown again only when it changes: every move comes here.
+    if (!shown) m_mark.ShowOver(cRect(r.left, r.top, r.right, r.bottom));
   }
+  // Above every window, the one just activated included.
   if (m_click.GetHandle())
-    SetWindowPos(m_click.GetHandle(), nullptr, at.x - 10, at.y - 10, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(m_click.GetHandle(), HWND_TOPMOST, at.x - 10, at.y - 10, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void cCaptureDialog::InstallPickHooks() {
+  RemovePickHooks();
+  m_pressTaken = false;
+  g_picking = this;
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  g_pickMouse = SetWindowsHookExW(WH_MOUSE_LL, &PickMouseHook, instance, 0);
+  g_pickKeys = SetWindowsHookExW(WH_KEYBOARD_LL, &PickKeyHook, instance, 0);
+}
+
+void cCaptureDialog::RemovePickHooks() {
+  if (g_picking != this) return;
+  if (g_pickMouse) UnhookWindowsHookEx(g_pickMouse);
+  if (g_pickKeys) UnhookWindowsHookEx(g_pickKeys);
+  g_pickMouse = g_pickKeys = nullptr;
+  g_picking = nullptr;
+}
+
+bool cCaptureDialog::OnPickPointer(std::uint32_t message, cPoint at) {
+  if (message == WM_LBUTTONUP && m_pressTaken) {
+    m_pressTaken = false;
+    if (m_mode != Mode::WindowPick) RemovePickHooks();
+    return true;
+  }
+  if (m_mode != Mode::WindowPick) return false;
+  switch (message) {
+    case WM_MOUSEMOVE:
+      TrackWindowAt(at);
+      return false;
+    case WM_LBUTTONDOWN:
+      // The click window takes the press wherever the pointer is now; posted, since the
+      // capture waits and reads the screen, which a hook must not hold up.
+      TrackWindowAt(at);
+      if (!m_click.GetHandle()) return false;
+      m_pressTaken = true;
+      PostMessageW(m_click.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+      return true;
+    // Other buttons would reach the click window under the pointer, which ignores them.
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONUP:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool cCaptureDialog::OnPickKey(std::uint32_t message, std::uint32_t key) {
+  if (m_mode != Mode::WindowPick || key != VK_ESCAPE) return false;
+  if (message == WM_KEYDOWN && m_handle) PostMessageW(m_handle, kEndPickMessage, 0, 0);
+  return true;
 }
 
 void cCaptureDialog::CapturePickedWindow() {
   KillTimer(m_handle, kPickTimer);
   if (m_mode != Mode::WindowPick) return;
+  // No more tracking: a move during the wait before the screen is read would show the
+  // mark again.
+  m_mode = Mode::Idle;
   RECT r{};
   if (!m_picked || !m_mark.GetHandle() || !GetWindowRect(m_mark.GetHandle(), &r)) {
     EndCaptureMode();

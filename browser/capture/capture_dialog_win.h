@@ -24,6 +24,11 @@ class cCaptureDialog : public Window::cDialog {
   static constexpr std::int32_t kButtonBitmap = 4055;
   static constexpr std::uint32_t kPickTimer = 0;
   static constexpr std::uint32_t kFileSavedMessage = 0x0400 + 1;  // WM_USER+1
+  // Posted by the pick's key hook: Esc ends the pick.
+  static constexpr std::uint32_t kEndPickMessage = 0x8000 + 0x41;  // WM_APP+0x41
+  // Posted by the frame when its tab comes to the front, after the main window has
+  // emptied the status bar for it: the last hint or result shows again.
+  static constexpr std::uint32_t kStatusAgainMessage = 0x8000 + 0x42;
   enum class Mode { Idle, Box, WindowPick, Frozen };
 
   // A click-through pop-up that frames a rectangle in red.
@@ -124,6 +129,12 @@ class cCaptureDialog : public Window::cDialog {
   void StartWindowPick();
   void TrackWindowUnderCursor();
   void CapturePickedWindow();
+  // The pick's pointer and keys as the system's low-level hooks see them, before any
+  // window does; true when the event is the pick's and goes no further. Every move puts
+  // the click window under the pointer and every press goes to it, so a quick click
+  // never lands on the window beneath; Esc ends the pick.
+  bool OnPickPointer(std::uint32_t message, cPoint screen);
+  bool OnPickKey(std::uint32_t message, std::uint32_t key);
   void CaptureWindowUnderCursor();
   void StartFrozenCapture();
   void DeliverPicture(const Painter::cPicture& picture);
@@ -138,6 +149,10 @@ class cCaptureDialog : public Window::cDialog {
  private:
   void ShowButton(std::int32_t id, bool show);
   cCaptureSettings* Settings() const;
+  // Marks the window under the screen point and centres the click window on it.
+  void TrackWindowAt(cPoint at);
+  void InstallPickHooks();
+  void RemovePickHooks();
 
   cCaptureActions m_actions;
   cNormalCaptureWindow m_overlay;
@@ -152,4 +167,6 @@ class cCaptureDialog : public Window::cDialog {
   cClickWindow m_click{*this};
   Mode m_mode = Mode::Idle;
   bool m_closing = false;
+  // A press the pick took whose release is still to come (taken too).
+  bool m_pressTaken = false;
 };

@@ -105,6 +105,12 @@ void cCaptureFrame::OnSetFocus(Window::cWindow*) {
   if (m_dialog.GetHandle()) ::SetFocus(m_dialog.GetHandle());
 }
 
+void cCaptureFrame::OnMDIActivate(Window::cWindow* deactivated, Window::cWindow* activated) {
+  Window::cMDIChildForm::OnMDIActivate(deactivated, activated);
+  if (activated == this && m_dialog.GetHandle())
+    PostMessageW(m_dialog.GetHandle(), cCaptureDialog::kStatusAgainMessage, 0, 0);
+}
+
 const Painter::cPicture* cCaptureFrame::GetTabIcon() {
   const cCaptureProgramHooks& h = CaptureProgramHooks();
   return h.tabIcon ? h.tabIcon() : nullptr;

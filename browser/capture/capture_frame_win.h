@@ -24,6 +24,7 @@ class cCaptureFrame : public Window::cMDIChildForm {
   void OnDestroy() override;
   bool OnPaint() override;
   void OnSetFocus(Window::cWindow* previous) override;
+  void OnMDIActivate(Window::cWindow* deactivated, Window::cWindow* activated) override;
   const Painter::cPicture* GetTabIcon() override;
 
   cCaptureDialog& GetDialog() { return m_dialog; }

@@ -23,6 +23,8 @@ struct cCaptureProgramHooks {
   // The main window, hidden while a capture reads the screen (null: none).
   std::function<HWND__*()> mainWindow;
   std::function<void(const char16_t* text)> setStatusText;
+  // The status bar's text now (null: not known).
+  std::function<Container::cWideString()> statusText;
   std::function<cCaptureSettings*()> settings;
   std::function<bool(const Container::cWideString& path)> loadDocument;
   // The capture tab's icon (null: none).

@@ -361,7 +361,7 @@ TEST_F(MainFrameWin, CreationMakesTheBarsDockedByDefault) {
                   {ID_VIEW_TOOL_ATTR, L"Tool Options", 30}, {ID_VIEW_BATCH_FEATURES, nullptr, 16},
                   {ID_VIEW_HIERARCHY, L"Hierarchy", 14},    {ID_VIEW_THUMBNAIL, L"Thumbnail", 14},
                   {ID_VIEW_HISTOGRAM, L"Histogram", 14},    {ID_VIEW_COLOR, L"Color", 8},
-                  {ID_VIEW_ACTION, L"Action List", 8},      {ID_VIEW_STATUS_BAR, L"", 31}};
+                  {ID_VIEW_ACTION, L"Action List", 8},      {ID_VIEW_STATUS_BAR, L"", 63}};
   ASSERT_EQ(found.size(), std::size(expected));
   for (const Expected& e : expected) {
     Window::cControlBar* bar = f.GetBar(e.id);

@@ -249,6 +249,27 @@ TEST(CaptureActions, ClipboardStatusOnlyAfterACopy) {
   EXPECT_EQ(f.clipboardCopies, 3);
 }
 
+// The same result again after another text took the status bar: shown again; the tab's
+// return shows the last message again, and nothing before any.
+TEST(CaptureActions, AReplacedStatusIsShownAgain) {
+  cActionsFixture f;
+  f.settings.confirmSaving = true;
+  cCaptureActionHooks hooks = f.Hooks();
+  bool replaced = false;
+  hooks.statusShown = [&](std::int32_t) { return !replaced; };
+  cCaptureActions actions(hooks);
+  actions.ShowLastStatusAgain();
+  EXPECT_TRUE(f.statuses.empty());
+  actions.ProcessCaptures({Solid(2, 2, 0xFF000000u)});
+  actions.ProcessCaptures({Solid(2, 2, 0xFF000000u)});
+  EXPECT_EQ(f.statuses, std::vector<std::int32_t>{45745});
+  replaced = true;
+  actions.ProcessCaptures({Solid(2, 2, 0xFF000000u)});
+  EXPECT_EQ(f.statuses, (std::vector<std::int32_t>{45745, 45745}));
+  actions.ShowLastStatusAgain();
+  EXPECT_EQ(f.statuses, (std::vector<std::int32_t>{45745, 45745, 45745}));
+}
+
 TEST(CaptureActions, ConfirmedSavesSkipTheCancelledOneAndSendOnlyTheSaved) {
   cActionsFixture f;
   f.settings.confirmSaving = true;
