@@ -51,7 +51,7 @@ cAppDocuments& cMvApp::GetDocuments() {
   if (!h.writeRecentFiles)
     h.writeRecentFiles = [this] {
       // Written as the exit writes it (atomically); a failure is told once, at the exit.
-      if (m_settingsLoaded) m_recentFiles.Save(GetRecentFileListPath().c_str());
+      if (m_settingsLoaded) SaveRecentFiles();
     };
   if (!h.redrawMainWindow)
     h.redrawMainWindow = [] {

@@ -132,6 +132,9 @@ class cMvApp : public Application::cWinApp {
 
  private:
   void ReportNotSaved(std::int32_t textNumber, const Container::cWideString& path);
+  // Writes the recent-file list to its file, making the data folder first: on a new
+  // profile nothing else has made it before the first exit. False when not written.
+  bool SaveRecentFiles();
   void RestoreWindowPlacement(int showCommand);
   void RunTestHook();
 

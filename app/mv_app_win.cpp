@@ -204,12 +204,17 @@ void RemoveKilledSaves(const Container::cWideString& recentFileList, const cRece
 
 }  // namespace
 
+bool cMvApp::SaveRecentFiles() {
+  const Container::cWideString recent = GetRecentFileListPath();
+  CreateDirectoryPath(PathGetDirectory(recent.c_str()).c_str(), false);
+  return m_recentFiles.Save(recent.c_str());
+}
+
 bool cMvApp::SaveSettingsAndRecentFiles() {
   bool saved = LoadSaveSettings(false);
   if (!m_settingsLoaded) return false;
-  const Container::cWideString recent = GetRecentFileListPath();
-  if (!m_recentFiles.Save(recent.c_str())) {
-    ReportNotSaved(IDS_RECENT_FILES_NOT_SAVED, recent);
+  if (!SaveRecentFiles()) {
+    ReportNotSaved(IDS_RECENT_FILES_NOT_SAVED, GetRecentFileListPath());
     saved = false;
   }
   return saved;
@@ -217,8 +222,7 @@ bool cMvApp::SaveSettingsAndRecentFiles() {
 
 void cMvApp::ClearRecentFiles() {
   m_recentFiles.Clear();
-  const Container::cWideString recent = GetRecentFileListPath();
-  if (!m_recentFiles.Save(recent.c_str())) ReportNotSaved(IDS_RECENT_FILES_NOT_SAVED, recent);
+  if (!SaveRecentFiles()) ReportNotSaved(IDS_RECENT_FILES_NOT_SAVED, GetRecentFileListPath());
   // The recent-file menu and the home page's list follow.
   if (GetDocuments().Hooks().recentFilesChanged) GetDocuments().Hooks().recentFilesChanged();
 }
@@ -230,8 +234,7 @@ void cMvApp::ApplyDocumentOptions() {
     if (cMvDoc* document = documents.GetDocument(i)) document->ApplyHistoryLimits(s.maxUndoLevel);
   m_recentFiles.SetMaxCount(s.maxRecentFile);
   m_recentFiles.TrimToMaxCount();
-  const Container::cWideString recent = GetRecentFileListPath();
-  if (!m_recentFiles.Save(recent.c_str())) ReportNotSaved(IDS_RECENT_FILES_NOT_SAVED, recent);
+  if (!SaveRecentFiles()) ReportNotSaved(IDS_RECENT_FILES_NOT_SAVED, GetRecentFileListPath());
   // The history panel, the recent-file menu and the home page follow the list.
   if (documents.Hooks().recentFilesChanged) documents.Hooks().recentFilesChanged();
 }

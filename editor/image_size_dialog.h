@@ -29,6 +29,9 @@ class cImageSizeDialog : public Window::cDialog {
   ~cImageSizeDialog() override;
   bool OnInitDialog() override;
   bool OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) override;
+  // A width or height typed beyond its box's range would be taken as the limit without
+  // a word: the box shows the limit, the user is told it, and the dialog stays up.
+  void OnOK() override;
 
   std::int32_t ppi = 96;
   std::int32_t width = 800;
@@ -71,6 +74,8 @@ class cImageSizeDialog : public Window::cDialog {
  private:
   void ShowField(Window::cNumberEditBox& box, std::int32_t pixels, std::int32_t reference);
   static float BoxValue(const Window::cNumberEditBox& box);
+  // Whether the box's text reads as a number outside the box's range.
+  static bool TypedBeyondRange(const Window::cNumberEditBox& box);
 };
 
 // Image Size: adds percent and the sampling filter (0 nearest, 1 bilinear,

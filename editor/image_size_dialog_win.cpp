@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
+#include <climits>
 
 #include "editor/image_size_dialog.h"
 #include "foundation/text_table.h"
@@ -117,6 +119,39 @@ bool cImageSizeDialog::OnInitDialog() {
   CenterOn(OwnerOf(m_handle));
   m_updating = false;
   return true;
+}
+
+bool cImageSizeDialog::TypedBeyondRange(const Window::cNumberEditBox& box) {
+  HWND handle = box.GetHandle();
+  if (!handle) return false;
+  wchar_t text[64] = {};
+  GetWindowTextW(handle, text, 64);
+  const char16_t* typed = reinterpret_cast<const char16_t*>(text);
+  if (box.IsFloatBox()) {
+    const float value = Window::ParseEditFloat(typed, -FLT_MAX, FLT_MAX);
+    return value < box.floatMin || value > box.floatMax;
+  }
+  const std::int32_t value = Window::ParseEditInteger(typed, INT32_MIN, INT32_MAX);
+  return value < box.intMin || value > box.intMax;
+}
+
+void cImageSizeDialog::OnOK() {
+  for (Window::cNumberEditBox* box : {&m_widthBox, &m_heightBox}) {
+    if (!TypedBeyondRange(*box)) continue;
+    // The value in effect is already the clamped one (and keep-aspect followed it).
+    m_updating = true;
+    box->ShowValue(false);
+    m_updating = false;
+    Container::cWideString text;
+    text.Format(Text(IDS_IMAGE_SIZE_LIMIT), int(kMaxSizePixels));
+    wchar_t caption[256] = {};
+    GetWindowTextW(m_handle, caption, 256);
+    MessageBoxW(m_handle, reinterpret_cast<const wchar_t*>(text.c_str()), caption, MB_OK | MB_ICONINFORMATION);
+    box->SetFocus();
+    SendMessageW(box->GetHandle(), EM_SETSEL, 0, -1);
+    return;
+  }
+  cDialog::OnOK();
 }
 
 void cImageSizeDialog::SetUnits(std::int32_t unit) {

@@ -305,8 +305,10 @@ float ToFloat(std::u16string_view text) {
 // text of any nesting reads without overflowing the call stack.
 class cParser {
 public:
-  cParser(std::int32_t& errorLine, Container::cWideString& error)
-      : m_error(error), m_errorLine(errorLine) {}
+  cParser(std::int32_t& errorLine, Container::cWideString& error, bool skipLongStrings)
+      : m_error(error), m_errorLine(errorLine), m_skipLongStrings(skipLongStrings) {}
+
+  std::size_t SkippedStrings() const { return m_skipped; }
 
   bool Run(cLanguage::cNode& root, const char16_t* text, std::size_t length) {
     m_lexer.SetText(text, length);
@@ -342,7 +344,12 @@ private:
 
   bool Next() {
     m_kind = m_lexer.NextToken();
-    return m_lexer.TokenTooLong() ? Fail(kErrorTokenTooLong) : true;
+    m_longString = false;
+    if (!m_lexer.TokenTooLong()) return true;
+    // The lexer has read the whole string, so the parse goes on right after it.
+    if (m_kind != cLexer::String || !m_skipLongStrings) return Fail(kErrorTokenTooLong);
+    m_longString = true;
+    return true;
   }
   Step NextStep(Step step) { return Next() ? step : Step::Failed; }
 
@@ -389,7 +396,12 @@ private:
       case cLexer::Real: node.SetReal(ToFloat(text)); break;
       case cLexer::True: node.SetBool(true); break;
       case cLexer::False: node.SetBool(false); break;
-      case cLexer::String: node.SetString(m_lexer.GetText()); break;  // NULs included
+      case cLexer::String:
+        if (m_longString)
+          ++m_skipped;
+        else
+          node.SetString(m_lexer.GetText());  // NULs included
+        break;
       default: return FailStep(kErrorRightOperand);
     }
     return NextStep(Step::Done);
@@ -440,6 +452,9 @@ private:
   std::vector<cOpenList> m_open;
   Container::cWideString& m_error;
   std::int32_t& m_errorLine;
+  const bool m_skipLongStrings;
+  bool m_longString = false;  // the current token is a string cut short
+  std::size_t m_skipped = 0;
 };
 
 }  // namespace
@@ -447,8 +462,10 @@ private:
 bool cLanguage::Parse(const char16_t* text, std::size_t length) {
   m_error.Empty();
   m_errorLine = 0;
-  cParser parser(m_errorLine, m_error);
-  return parser.Run(m_root, text, length);
+  cParser parser(m_errorLine, m_error, m_skipLongStrings);
+  const bool parsed = parser.Run(m_root, text, length);
+  m_skippedStrings = parser.SkippedStrings();
+  return parsed;
 }
 
 bool cLanguage::Parse(const Container::cWideString& text) {

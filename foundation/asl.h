@@ -138,6 +138,11 @@ public:
   // Parses into the document (parse into a fresh one). False on a parse error.
   bool Parse(const char16_t* text, std::size_t length);
   bool Parse(const Container::cWideString& text);
+  // With this set, a string longer than one token is read past instead of ending the
+  // parse: its node keeps no value (type None), and the count of such strings is kept.
+  void SetSkipLongStrings(bool skip) { m_skipLongStrings = skip; }
+  // Strings read past by the last parse.
+  std::size_t GetSkippedStrings() const { return m_skippedStrings; }
   // Writes the document as UTF-16LE text with a byte-order mark, replacing the
   // file only when everything was written. False when the tree holds something the
   // reader would not read back (error message set) or when writing failed.
@@ -157,6 +162,8 @@ private:
   cNode m_root;
   Container::cWideString m_error;
   std::int32_t m_errorLine = 0;
+  bool m_skipLongStrings = false;
+  std::size_t m_skippedStrings = 0;
 };
 
 // Error messages of the reader and the writer.

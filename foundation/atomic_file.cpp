@@ -96,8 +96,13 @@ void cAtomicFile::RemoveStaleTemporariesIn(std::u16string_view folder) {
     const std::size_t extensionDot = target.rfind(u'.');
     if (extensionDot == std::u16string_view::npos || extensionDot == 0 || extensionDot + 1 == target.size()) continue;
     unsigned long id = 0;
-    if (!AllDigits(stem.substr(sequenceDot + 1)) || !ParseTemporaryName(name, target, id) || id == self) continue;
-    if (!Platform::ProcessAlive(id)) Platform::RemoveFile(std::u16string(find.GetFilePath().View()));
+    if (!AllDigits(stem.substr(sequenceDot + 1)) || !ParseTemporaryName(name, target, id)) continue;
+    // The id may have gone to a process started since (this one, too, after a restart
+    // of the system or of Wine's server): one that started after the file's last write
+    // cannot have written it.
+    const std::u16string path(find.GetFilePath().View());
+    const bool writerMayRun = id == self || Platform::ProcessAlive(id);
+    if (!writerMayRun || Platform::ProcessStartedAfterWrite(id, path)) Platform::RemoveFile(path);
   } while (find.FindNext());
 }
 

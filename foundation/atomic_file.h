@@ -44,9 +44,10 @@ public:
   static void RemoveStaleTemporaries(std::u16string_view target);
   static constexpr std::uint64_t kAbandonedSeconds = 7 * 24 * 60 * 60;
   // The same for every target in the folder, of the form above with the sequence, whose
-  // target name has an extension, and of a process that no longer runs: a save killed
-  // in the folder is cleaned up at the next save there (Open calls it) or when the
-  // program starts. Nothing else in the folder is touched.
+  // target name has an extension, and of a process that no longer runs (or whose id now
+  // names a process started after the file was last written): a save killed in the
+  // folder is cleaned up at the next save there (Open calls it) or when the program
+  // starts. Nothing else in the folder is touched.
   static void RemoveStaleTemporariesIn(std::u16string_view folder);
 
 private:

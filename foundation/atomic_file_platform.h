@@ -22,6 +22,10 @@ unsigned long ProcessId();
 // Whether a process with this id runs on this machine (one that exists but may not be
 // inspected counts as running).
 bool ProcessAlive(unsigned long id);
+// Whether the process that now has this id started well after the file was last
+// written, so it cannot be the one that wrote it (an id is used again once its process
+// ended). False when either time is unknown.
+bool ProcessStartedAfterWrite(unsigned long id, const std::u16string& path);
 // Seconds since the entry itself (a link, not what it points to) was last written.
 bool SecondsSinceWritten(const std::u16string& path, std::uint64_t& seconds);
 

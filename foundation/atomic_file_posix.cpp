@@ -59,6 +59,9 @@ bool ProcessAlive(unsigned long id) {
   return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
 }
 
+// A process's start is not asked here: every running process may be the writer.
+bool ProcessStartedAfterWrite(unsigned long, const std::u16string&) { return false; }
+
 bool SecondsSinceWritten(const std::u16string& path, std::uint64_t& seconds) {
   struct stat info;
   if (::lstat(NativePath(path.c_str()).c_str(), &info) != 0) return false;

@@ -60,6 +60,21 @@ bool ProcessAlive(unsigned long id) {
   return running;
 }
 
+bool ProcessStartedAfterWrite(unsigned long id, const std::u16string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(AsWchar(path.c_str()), GetFileExInfoStandard, &data)) return false;
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+  if (process == nullptr) return false;
+  FILETIME created, exited, kernel, user;
+  const bool known = GetProcessTimes(process, &created, &exited, &kernel, &user) != 0;
+  CloseHandle(process);
+  if (!known) return false;
+  auto ticks = [](const FILETIME& t) { return (std::uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime; };
+  // Two seconds apart at least, for clocks and file times of coarse steps.
+  constexpr std::uint64_t kMargin = 2 * 10000000ull;
+  return ticks(created) > ticks(data.ftLastWriteTime) + kMargin;
+}
+
 bool SecondsSinceWritten(const std::u16string& path, std::uint64_t& seconds) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(AsWchar(path.c_str()), GetFileExInfoStandard, &data)) return false;

@@ -23,6 +23,8 @@ bool cRecentFileList::Remove(const char16_t* path) {
 bool cRecentFileList::Load(const char16_t* filePath) {
   m_entries.clear();
   AS::cLanguage doc;
+  // A path longer than the reader keeps is left out; the entries after it still count.
+  doc.SetSkipLongStrings(true);
   // A damaged list is set aside as "<file>.bak": the save on exit would otherwise
   // replace it and lose the entries after the damage.
   const bool loaded = LoadSettingsDocument(doc, filePath) == SettingsFileState::Loaded;

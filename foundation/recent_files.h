@@ -19,11 +19,12 @@ public:
   bool Remove(const char16_t* path);
   void Clear() { m_entries.clear(); }
 
-  // Replaces the entries by the non-empty strings stored in the file, all of them. A
-  // missing file gives an empty list; a damaged one the entries read before the damage,
-  // and the file is moved aside to "<file>.bak" (replacing an older copy) so that a
-  // later save cannot overwrite what it still holds. False when the file could not be
-  // read or was damaged.
+  // Replaces the entries by the non-empty strings stored in the file, all of them but
+  // those longer than the reader keeps (AS::cLexer::kMaxTokenLength), which are left
+  // out while the others stay. A missing file gives an empty list; a damaged one the
+  // entries read before the damage, and the file is moved aside to "<file>.bak"
+  // (replacing an older copy) so that a later save cannot overwrite what it still
+  // holds. False when the file could not be read or was damaged.
   bool Load(const char16_t* filePath);
   // Writes at most the maximum count of entries, newest first. False when the file could
   // not be written (the previous file then stays as it was).

@@ -1,6 +1,7 @@
 // The recent-file list loaded from any bytes, then saved and loaded again: the second
-// load gives the first one's newest entries up to the maximum count. Adding and removing
-// entries keeps the list's rules.
+// load gives the first one's newest entries up to the maximum count. The same entries
+// written with paths too long for the reader among them load without those paths and
+// without losing any other. Adding and removing entries keeps the list's rules.
 #include <list>
 #include <string>
 #include <vector>
@@ -23,6 +24,34 @@ std::vector<std::u16string> UpToNul(const std::vector<std::u16string>& entries) 
   for (const std::u16string& entry : entries)
     if (const std::u16string path = entry.substr(0, entry.find(u'\0')); !path.empty()) out.push_back(path);
   return out;
+}
+
+// The list's file as the program writes it: UTF-16LE with its mark, each text quoted
+// with the writer's escapes.
+std::string ListFile(const std::vector<std::u16string>& entries) {
+  std::u16string text = u"RecentFileList = {\r\n";
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    text += i == 0 ? u"\t\"" : u",\r\n\"";
+    for (char16_t c : entries[i]) {
+      switch (c) {
+        case u'\b': text += u"\\b"; break;
+        case u'\t': text += u"\\t"; break;
+        case u'\n': text += u"\\n"; break;
+        case u'\r': text += u"\\r"; break;
+        case u'"': text += u"\\\""; break;
+        case u'\\': text += u"\\\\"; break;
+        default: text += c; break;
+      }
+    }
+    text += u'"';
+  }
+  text += u"\r\n};\r\n";
+  std::string bytes = "\xFF\xFE";
+  for (char16_t c : text) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
+  }
+  return bytes;
 }
 
 bool EqualNoCase(std::u16string_view a, std::u16string_view b) {
@@ -49,7 +78,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(list.GetMaxCount() == (maxCount < 1 ? 1 : maxCount));
   list.Load(path.c_str());
   const std::vector<std::u16string> loaded = Entries(list);
-  for (const std::u16string& entry : loaded) FUZZ_CHECK(!entry.empty());
+  for (const std::u16string& entry : loaded)
+    FUZZ_CHECK(!entry.empty() && entry.size() <= AS::cLexer::kMaxTokenLength);
+
+  // Over-long paths between the loaded ones (their lengths taken from the input) are left
+  // out, and nothing else is.
+  {
+    std::vector<std::u16string> mixed;
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+      if ((i + maxCount) % 2 == 0)
+        mixed.emplace_back(AS::cLexer::kMaxTokenLength + 1 + loaded[i].size() * 7 % 3000, u'\\');
+      mixed.push_back(loaded[i]);
+    }
+    if (maxCount % 3 == 0) mixed.emplace_back(AS::cLexer::kMaxTokenLength + 1, u'x');
+    folder.Write("mixed.asl", ListFile(mixed));
+    cRecentFileList withLong(maxCount);
+    FUZZ_CHECK(withLong.Load(folder.Path("mixed.asl").c_str()));
+    FUZZ_CHECK(UpToNul(Entries(withLong)) == UpToNul(loaded));
+  }
 
   FUZZ_CHECK(list.Save(copy.c_str()));
   cRecentFileList again(maxCount);

@@ -68,7 +68,9 @@ std::u16string StatusCellText(const cStatusFields& f, std::int32_t id, const cRe
     case kStatusSizeCell:
       return Format("%lldx%lld", f.pictureSize.x, f.pictureSize.y);
     case kStatusIndexCell:
-      return Format("%lld/%lld", std::int64_t(f.index) + 1, f.count);
+      // A file that is not one of the listed ones (a folder given by name, say) has no
+      // place among them: 0, never one past the count.
+      return Format("%lld/%lld", f.index >= 0 && f.index < f.count ? std::int64_t(f.index) + 1 : 0, f.count);
     default:
       return {};
   }

@@ -306,6 +306,43 @@ TEST(AslParse, OverlongTokensFailClearly) {
   EXPECT_EQ(doc.GetErrorLine(), 3);
 }
 
+// A reader that asks for it reads past over-long strings, and only strings: the parse
+// goes on after them, their nodes hold no value, and they are counted.
+TEST(AslParse, OverlongStringsReadPastWhenAsked) {
+  const std::u16string over(cLexer::kMaxTokenLength + 1, u'a');
+  struct Case {
+    std::u16string text;
+    bool ok;
+    std::size_t skipped;
+    std::size_t children;
+  };
+  const Case cases[] = {
+      {u"L = {\"a\", \"" + over + u"\", \"b\"}", true, 1, 3},
+      {u"L = {N = \"" + over + u"\", \"" + over + u"\\\"\", {\"c\"}}", true, 2, 3},
+      // Escapes count as the characters they stand for: 1024 of them fit.
+      {u"L = {\"" + std::u16string(2 * cLexer::kMaxTokenLength, u'\\') + u"\"}", true, 0, 1},
+      {u"L = {\"a\", " + over + u" = 1}", false, 0, 1},
+      {u"L = {\"a\", \"" + over + u"\" \"b\"}", false, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    cLanguage doc;
+    doc.SetSkipLongStrings(true);
+    EXPECT_EQ(doc.Parse(c.text.data(), c.text.size()), c.ok);
+    EXPECT_EQ(doc.GetSkippedStrings(), c.skipped);
+    EXPECT_EQ(doc.GetRoot().GetChildCount(), c.children);
+  }
+  cLanguage doc;
+  doc.SetSkipLongStrings(true);
+  const std::u16string text = u"L = {\"a\", \"" + over + u"\", \"b\"}";
+  ASSERT_TRUE(doc.Parse(text.data(), text.size()));
+  const cLanguage::cNode& root = doc.GetRoot();
+  EXPECT_EQ(root.GetChild(0)->GetString().View(), u"a");
+  EXPECT_EQ(root.GetChild(1)->GetType(), cLanguage::cNode::None);
+  EXPECT_TRUE(root.GetChild(1)->GetString().IsEmpty());
+  EXPECT_EQ(root.GetChild(2)->GetString().View(), u"b");
+}
+
 // Deep trees are read, written and freed on a thread with a small stack, where
 // recursion per level would overflow long before the deepest level.
 TEST(AslParse, AnyNestingReadsWithoutRecursion) {

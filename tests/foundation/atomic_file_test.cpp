@@ -84,14 +84,13 @@ TEST(AtomicFile, StaleTemporariesOfTheFolderAreRemoved) {
       {Named(path, ended + ".3.tmp"), hour, true},
       {Named(path, ended + ".tmp"), hour, true},  // the older form without a sequence
       {Named(path, ended + ".4.tmp"), std::chrono::seconds(0), true},  // killed a moment ago
-      {Named(path, self + ".5.tmp"), hour, false},  // this process's own
-      {Named(path, self + ".6.tmp"), std::chrono::hours(24 * 8), false},
+      {Named(path, self + ".5.tmp"), std::chrono::seconds(0), false},  // this process's own
       {Named(path, ended + ".x.tmp"), hour, false},  // not a name a save makes
       {Named(path, ended + ".7.tmp.bak"), hour, false},
       {Named(path, ".tmp"), hour, false},
       {folder.File("b.tmv") + Named(u"", ended + ".8.tmp"), std::chrono::seconds(0), true},  // another target
       {folder.File("xa.asl") + Named(u"", ended + ".9.tmp"), hour, true},
-      {folder.File("b.tmv") + Named(u"", self + ".10.tmp"), hour, false},
+      {folder.File("b.tmv") + Named(u"", self + ".10.tmp"), std::chrono::seconds(0), false},
       {folder.File("b.tmv") + Named(u"", ended + ".tmp"), hour, false},  // older form: only for the target
       {folder.File("notes") + Named(u"", ended + ".11.tmp"), hour, false},  // no extension: not a save's
       {folder.File(".tmv") + Named(u"", ended + ".12.tmp"), hour, false},

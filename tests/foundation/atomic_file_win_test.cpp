@@ -6,6 +6,7 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -123,7 +124,8 @@ TEST(AtomicFileWin, TakenNamesAreSteppedAround) {
 }
 
 // A temporary file of another process that still runs stays however quiet, unless it
-// has been quiet for a week.
+// has been quiet for a week. One last written before that process (or this one)
+// started is an earlier holder's of the id, which has ended: it goes.
 TEST(AtomicFileWin, TemporariesOfARunningProcessStay) {
   DWORD other = 0;
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -146,12 +148,38 @@ TEST(AtomicFileWin, TemporariesOfARunningProcessStay) {
     const std::string middle = "." + std::to_string(other) + "." + std::to_string(sequence) + ".tmp";
     return path + std::u16string(middle.begin(), middle.end());
   };
-  const std::u16string quiet = named(1), abandoned = named(2);
-  for (const auto& p : {quiet, abandoned}) cScratchFolder::WriteBytes(p, "x");
-  const auto now = std::filesystem::file_time_type::clock::now();
-  std::filesystem::last_write_time(std::filesystem::path(quiet), now - std::chrono::hours(2));
-  std::filesystem::last_write_time(std::filesystem::path(abandoned), now - std::chrono::hours(24 * 8));
+  const std::string own = "." + std::to_string(GetCurrentProcessId()) + ".4.tmp";
+  const std::u16string quiet = named(1), abandoned = named(2), reused = named(3),
+                       ownEarlier = path + std::u16string(own.begin(), own.end());
+  for (const auto& p : {quiet, abandoned, reused, ownEarlier}) cScratchFolder::WriteBytes(p, "x");
+  // Times as FILETIME ticks: the other process's start, and now.
+  auto started = [](DWORD id) {
+    FILETIME created{}, exited, kernel, user;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (process) GetProcessTimes(process, &created, &exited, &kernel, &user);
+    if (process) CloseHandle(process);
+    return (std::uint64_t{created.dwHighDateTime} << 32) | created.dwLowDateTime;
+  };
+  auto setWritten = [](const std::u16string& p, std::uint64_t ticks) {
+    const FILETIME t{DWORD(ticks & 0xFFFFFFFFu), DWORD(ticks >> 32)};
+    HANDLE file = CreateFileW(AsWchar(p.c_str()), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const bool set = file != INVALID_HANDLE_VALUE && SetFileTime(file, nullptr, nullptr, &t);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    return set;
+  };
+  FILETIME nowTime;
+  GetSystemTimeAsFileTime(&nowTime);
+  const std::uint64_t now = (std::uint64_t{nowTime.dwHighDateTime} << 32) | nowTime.dwLowDateTime;
+  const std::uint64_t second = 10000000, otherStart = started(other);
+  ASSERT_NE(otherStart, 0u);
+  // Quiet since a moment after its process started (at most now).
+  EXPECT_TRUE(setWritten(quiet, std::min(otherStart + 5 * second, now)));
+  EXPECT_TRUE(setWritten(abandoned, now - 8 * 24 * 3600 * second));
+  EXPECT_TRUE(setWritten(reused, otherStart - 2 * 3600 * second));
+  EXPECT_TRUE(setWritten(ownEarlier, started(GetCurrentProcessId()) - 3600 * second));
   ASSERT_TRUE(Storage::WriteFileAtomic(path.c_str(), "new", 3));
   EXPECT_TRUE(cScratchFolder::Exists(quiet));
   EXPECT_FALSE(cScratchFolder::Exists(abandoned));
+  EXPECT_FALSE(cScratchFolder::Exists(reused));
+  EXPECT_FALSE(cScratchFolder::Exists(ownEarlier));
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/asl.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -122,4 +123,57 @@ TEST(RecentFiles, MissingDamagedAndUnwritableFiles) {
   EXPECT_EQ(cScratchFolder::ReadBytes(path + u".bak"), damaged);  // the save left it alone
 
   EXPECT_FALSE(list.Save((folder.File("no") + u"/such/folder.asl").c_str()));
+}
+
+// A path longer than the reader keeps, anywhere in the list, is left out; every other
+// entry stays in its place, and the file is not set aside since nothing in it is damaged.
+TEST(RecentFiles, AnOverlongEntryIsLeftOutAndTheOthersKept) {
+  const std::size_t max = AS::cLexer::kMaxTokenLength;
+  // "C:\" and the fill; a backslash is written doubled in the file, yet counts once.
+  auto path = [](std::size_t length, char16_t fill) { return u"C:\\" + std::u16string(length - 3, fill); };
+  const std::u16string first = u"C:\\first.tmv", third = u"D:\\pictures\\third.jpg";
+  struct cCase {
+    const char* what;
+    std::vector<std::u16string> stored;
+    Paths loaded;
+  };
+  const std::u16string longest = path(max, u'\\');
+  const cCase cases[] = {
+      {"3000 characters second", {first, path(3000, u'x'), third}, {first, third}},
+      {"3000 characters first", {path(3000, u'x'), first, third}, {first, third}},
+      {"3000 characters last", {first, third, path(3000, u'x')}, {first, third}},
+      {"two of them", {path(max + 1, u'x'), first, path(40000, u'y'), third}, {first, third}},
+      {"the longest kept", {first, longest, third}, {first, longest, third}},
+  };
+  for (const cCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    cScratchFolder folder;
+    const std::u16string file = folder.File("MorlavenProRecentFileList.asl");
+    std::u16string text = u"RecentFileList = {\r\n";
+    for (std::size_t i = 0; i < c.stored.size(); ++i) {
+      std::u16string quoted;
+      for (char16_t ch : c.stored[i]) quoted += ch == u'\\' ? std::u16string(u"\\\\") : std::u16string(1, ch);
+      text += (i == 0 ? u"\t\"" : u"\"") + quoted + (i + 1 < c.stored.size() ? u"\",\r\n" : u"\"\r\n");
+    }
+    text += u"};\r\n";
+    const std::string bytes = Utf16LeBytes(text);
+    cScratchFolder::WriteBytes(file, bytes);
+
+    cRecentFileList list;
+    EXPECT_TRUE(list.Load(file.c_str()));
+    EXPECT_EQ(Entries(list), c.loaded);
+    EXPECT_TRUE(cScratchFolder::ReadBytes(file) == bytes) << "the list's file was moved or changed";
+    EXPECT_FALSE(cScratchFolder::Exists(file + u".bak"));
+  }
+
+  // Damage after an over-long entry still sets the file aside, with what came before.
+  cScratchFolder folder;
+  const std::u16string file = folder.File("damaged.asl");
+  const std::string damaged =
+      Utf16LeBytes(u"RecentFileList = {\"a\", \"" + std::u16string(3000, u'x') + u"\", \"b\" \"c\"}");
+  cScratchFolder::WriteBytes(file, damaged);
+  cRecentFileList list;
+  EXPECT_FALSE(list.Load(file.c_str()));
+  EXPECT_EQ(Entries(list), (Paths{u"a", u"b"}));
+  EXPECT_TRUE(cScratchFolder::ReadBytes(file + u".bak") == damaged);
 }

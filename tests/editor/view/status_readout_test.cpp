@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "editor/view/status_readout.h"
 
@@ -43,6 +44,14 @@ TEST(StatusReadout, FieldTexts) {
   EXPECT_EQ(Narrow(StatusCellText(f, kStatusObjectCell, &object)), "5,6,20,10");
   EXPECT_EQ(Narrow(StatusCellText(f, kStatusSizeCell, nullptr)), "640x480");
   EXPECT_EQ(Narrow(StatusCellText(f, kStatusIndexCell, nullptr)), "3/12");
+  // A file outside the list (a folder named like a picture, the list's end) or no file
+  // has no place in it: 0, never one past the count.
+  for (const auto& [index, count, text] :
+       {std::tuple{12, 12, "0/12"}, {-1, 12, "0/12"}, {0, 0, "0/0"}, {11, 12, "12/12"}}) {
+    f.index = index;
+    f.count = count;
+    EXPECT_EQ(Narrow(StatusCellText(f, kStatusIndexCell, nullptr)), text) << index << " of " << count;
+  }
   // Extreme values do not wrap.
   f.selection = {-2147483647 - 1, 0, 2147483647, 0};
   EXPECT_EQ(Narrow(StatusCellText(f, kStatusSelectionCell, nullptr)), "-2147483648,0,4294967295,0");
