@@ -1,5 +1,5 @@
-// Pages of the editor as a new user meets them on an opened photo: the region
-// information while a selection is drawn, moved over and replaced by Select All; the
+// Pages of the editor as a new user meets them on an opened photo: the dropper's colour
+// readouts after a pick; the region information while a selection is drawn, moved over and replaced by Select All; the
 // Hue/Saturation page after Cancel; the Resize dialog of a photo whose Exif record gives
 // its pixels' aspect and no resolution.
 #include <gtest/gtest.h>
@@ -88,11 +88,18 @@ class EditorPagesRoad : public testing::Test {
     if (started) TestProgram::WaitForEnd(process, 0);
   }
 
-  // The number a box shows, and that the screen shows it: ink inside the box.
+  // The number a box shows, and that the screen shows it: ink inside the box (waiting a
+  // while for a paint that a loaded machine holds back).
   std::wstring Shown(HWND box) {
     const RECT inside = ClientScreenRectOf(box);
     const std::wstring text = TextOf(box);
-    if (!text.empty()) EXPECT_GT(Grab(inside).CountDark(inside, 160), 4) << "the box holds no drawn number";
+    if (text.empty()) return text;
+    int ink = 0;
+    for (int waited = 0; waited <= 4000 && ink <= 4; waited += 200) {
+      ink = Grab(inside).CountDark(inside, 160);
+      if (ink <= 4) Sleep(200);
+    }
+    EXPECT_GT(ink, 4) << "the box holds no drawn number";
     return text;
   }
 
@@ -205,4 +212,36 @@ TEST_F(EditorPagesRoad, ResizeOfAPhotoWithAnAspectOnlyExifShowsARealResolution) 
   EXPECT_EQ(Shown(GetDlgItem(dialog, 1941)), std::to_wstring(kPhotoWidth));
   EXPECT_EQ(Shown(GetDlgItem(dialog, 2330)), L"96") << "the pixels' aspect read as pixels per inch";
   Key(VK_ESCAPE, false, 800);
+}
+
+// The dropper taken by its key with the pointer resting on the picture, then a click
+// there without a move: the page shows the picked colour in its swatch and its boxes. It
+// used to keep its empty white swatch and empty boxes until the pointer moved.
+TEST_F(EditorPagesRoad, ADropperPickShowsItsColourOnThePage) {
+  constexpr std::uint32_t kColour = 0xFF4080C0u;
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png", kPhotoWidth, kPhotoHeight, kColour);
+  ASSERT_FALSE(photo.empty());
+  ASSERT_NO_FATAL_FAILURE(Open(photo));
+  const POINT at = Middle(where.view);
+  MoveTo(at.x, at.y);
+  Sleep(600);
+  Key('D', false, 1200);
+  HWND alpha = VisibleChildWithId(main, 1318), red = VisibleChildWithId(main, 1754);
+  HWND hex = VisibleChildWithId(main, IDC_H);
+  ASSERT_TRUE(alpha && red && hex) << "D shows no colour readouts";
+  // The click where the pointer rests: no move comes before it.
+  Button(true);
+  Sleep(100);
+  Button(false);
+  Sleep(1200);
+  EXPECT_EQ(Shown(alpha), L"255") << "the pick shows no alpha";
+  EXPECT_EQ(Shown(red), L"64");
+  EXPECT_EQ(Shown(hex), L"4080C0");
+  // The swatch beside the boxes shows the colour on the screen.
+  HWND swatch = VisibleChildWithId(GetParent(alpha), IDC_COLOR);
+  ASSERT_TRUE(swatch);
+  const RECT inside = ClientScreenRectOf(swatch);
+  const POINT middle = Middle(inside);
+  const std::uint32_t shown = Grab(inside).At(middle.x, middle.y);
+  EXPECT_EQ(shown, kColour & 0xFFFFFFu) << std::hex << "the swatch shows " << shown;
 }
