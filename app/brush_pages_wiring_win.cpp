@@ -14,6 +14,7 @@
 #include "editor/tools/measure_tool.h"
 #include "editor/tools/paint_tools.h"
 #include "editor/tools/region_tool.h"
+#include "editor/update_hints.h"
 #include "fileformats/native/document_picture.h"
 #include "panels/brush/brush_pages_win.h"
 #include "panels/brush/stroke_preview.h"
@@ -147,6 +148,10 @@ void InstallBrushPages(cMainFrame& frame) {
   documents.preview = [&frame, previous = documents.preview](cMvDoc* document, std::uint32_t flags) {
     if (previous) previous(document, flags);
     if (BrushPreview::DocumentChangeStalesSample(frame.GetCurrentToolId(), flags)) RefreshPreviewPanel();
+    // Select All, Deselect, Undo and the region commands change the selection without a
+    // move of the pointer: the region information follows them at once.
+    else if (flags & MvHint::kRegion)
+      if (cPreviewPanel* p = BrushPageSet().preview) p->region.UpdateValues();
   };
   RegionToolHooks().updateInfo = [previous = RegionToolHooks().updateInfo] {
     if (previous) previous();

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr std::uint16_t kTagResolutionUnit = 296;
+constexpr std::uint16_t kUnitNone = 1;
 constexpr std::uint16_t kUnitInches = 2;
 constexpr std::uint16_t kUnitCentimetres = 3;
 
@@ -92,6 +93,9 @@ std::int32_t ExifResolutionPerInch(const PictureFile::cExifInfo& record, std::in
   const float value = record.GetXResolution();
   if (!(value > 0.0f)) return fallback;
   const PictureFile::cExifTag* unit = record.ifd0.Find(kTagResolutionUnit);
+  // Without an absolute unit the two numbers only say the pixels' aspect (often 1 and 1):
+  // no resolution at all, so the scene's own stands.
+  if (unit && (unit->Value32() & 0xFFFF) == kUnitNone) return fallback;
   // Pixels per centimetre times 2.54 gives pixels per inch.
   const double perInch = unit && (unit->Value32() & 0xFFFF) == kUnitCentimetres ? double(value) * 2.54 + 0.5
                                                                                    : double(value);

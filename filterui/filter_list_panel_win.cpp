@@ -276,6 +276,8 @@ void cFilterListPanel::SelectFilter(std::int32_t index) {
                                                                                    : nullptr;
   void* view = FilterListHooks().activeSceneView ? FilterListHooks().activeSceneView() : nullptr;
   if (entry && entry->dialog && view) ShowDialog(*entry, view);
+  m_kept = entry && entry->filter ? entry->filter->Clone() : nullptr;
+  m_keptIndex = m_kept ? index : -1;
   m_preview.SetCurrentIndex(index);
   if (m_attr) m_attr->UpdateButtons();
   if (cMvDoc* document = m_preview.GetDocument())
@@ -362,6 +364,16 @@ void cFilterListPanel::JumpToGroup() {
 }
 
 void cFilterListPanel::OnOK() { m_preview.OnOK(); }
+
+void cFilterListPanel::OnCancel() {
+  cFilterTable* table = GetFilterTable();
+  const std::int32_t index = GetCurrentIndex();
+  if (m_kept && index == m_keptIndex && table && index >= 0 && index < std::int32_t(table->size()))
+    if (Morlaven::cFilter* filter = (*table)[std::size_t(index)].filter.get()) filter->Assign(*m_kept);
+  m_kept.reset();
+  m_keptIndex = -1;
+  DeselectFilter();
+}
 
 bool cFilterListPanel::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) {
   if (id == std::uint32_t(kPreviewCancelledCommand)) {
@@ -462,6 +474,13 @@ void cFilterListPanel::EndWaitingDialog(std::int32_t result) {
 bool cFilterListPanel::WaitingDialogOpen() { return m_waiting && m_waiting->GetHandle(); }
 
 void cFilterListPanel::AfterApply() {
+  // What was applied is what a later Cancel goes back to.
+  cFilterTable* table = GetFilterTable();
+  const std::int32_t index = GetCurrentIndex();
+  if (table && index >= 0 && index < std::int32_t(table->size()) && (*table)[std::size_t(index)].filter) {
+    m_kept = (*table)[std::size_t(index)].filter->Clone();
+    m_keptIndex = index;
+  }
   if (m_attr) m_attr->RecalcLayout();
 }
 

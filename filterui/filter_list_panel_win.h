@@ -116,7 +116,9 @@ class cFilterListPanel : public Window::cDialog,
   bool SetPreviewObject(Morlaven::cMvGraphic* object) { return m_preview.SetPreviewObject(object); }
   cFilterPreview& GetPreview() { return m_preview; }
   void OnOK() override;
-  void OnCancel() override { DeselectFilter(); }
+  // Cancel also takes back what the dialog changed since the filter was chosen or last
+  // applied: the next time it opens, it shows the values it had.
+  void OnCancel() override;
 
   // --- window ---
   bool OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) override;
@@ -190,6 +192,9 @@ class cFilterListPanel : public Window::cDialog,
   Painter::cPictureList m_icons;
   std::vector<Painter::cPicture*> m_iconPointers;
   cFilterDialog* m_dialog = nullptr;
+  // The current filter's values when it was chosen or last applied (what Cancel restores).
+  std::unique_ptr<Morlaven::cFilter> m_kept;
+  std::int32_t m_keptIndex = -1;
   cFilterPreview m_preview;
   std::unique_ptr<cMvFilterProgressDialog> m_waiting;
   // What the icons were made from.

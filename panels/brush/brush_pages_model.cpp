@@ -323,7 +323,9 @@ cRegionInfo RegionInfo(const cRect& b, bool dragging, cPoint start, cPoint last,
   }
   if (dragging && combineMode == 2) return {b.left, b.top, bw, bh};
   if (dragging) return {start.x, start.y, last.x - start.x, last.y - start.y};
-  return {last.x, last.y, bw, bh};
+  // At rest the boxes describe the selection itself: its corner with its size, not the
+  // pointer's place beside the selection's size.
+  return {b.left, b.top, bw, bh};
 }
 
 }  // namespace BrushPages

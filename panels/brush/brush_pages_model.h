@@ -129,7 +129,8 @@ struct cRegionInfo {
 };
 // The region information from the selection's bounds (document pixels; an empty
 // mask gives a zero-sized box) and the region tool's drag; shown is what the boxes
-// show now (X and Y stay in one case).
+// show now (X and Y stay in one case). At rest a selection shows its own corner and
+// size; without one X and Y follow the pointer.
 cRegionInfo RegionInfo(const cRect& maskBounds, bool dragging, cPoint start, cPoint last, std::int32_t combineMode,
                        const cRegionInfo& shown);
 

@@ -80,6 +80,12 @@ TEST(ExifResolution, CentimetresAreStoredAsPixelsPerInchOver254AndReadBack) {
   EXPECT_EQ(ExifResolutionPerInch(record, 96), 300);
   StoreExifResolution(record, 0, 0);
   EXPECT_FLOAT_EQ(record.GetXResolution(), 1.0f);
+  // Tag 296 of 1 is no absolute unit: 282 is an aspect, not pixels per inch.
+  for (PictureFile::cExifTag& tag : record.ifd0.tags)
+    if (tag.tag == 296) tag.SetValue32(1);
+  ASSERT_EQ(record.ifd0.Find(296)->Value32(), 1u);
+  EXPECT_EQ(ExifResolutionPerInch(record, 96), 96);
+  EXPECT_EQ(ExifResolutionPerInch(record, 300), 300);
 }
 
 TEST_F(WholeImage, ImageSizeWithNoChangeRecordsNothingAndAChangeIsOneUndoableEntry) {

@@ -422,7 +422,7 @@ TEST(PreviewReadouts, RegionInfoInItsFiveCases) {
       {"no selection, dragging", none, true, 1, {7, 8, 35, 40}},
       {"selection, dragging in mode 2", box, true, 2, {10, 20, 40, 60}},
       {"selection, dragging in another mode", box, true, 3, {5, 5, 35, 40}},
-      {"selection, idle", box, false, 3, {40, 45, 40, 60}},
+      {"selection, idle: its own corner, not the pointer's", box, false, 3, {10, 20, 40, 60}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
