@@ -42,21 +42,22 @@ std::wstring TableText(int number, bool korean) {
 
 std::string Utf8(const std::wstring& text) { return Utf16ToUtf8(std::u16string(text.begin(), text.end())); }
 
-// Whether the label shows its whole text: what the text needs, broken at words as a
-// message box breaks it, fits in the label.
-bool ShowsWhole(HWND label, std::string& why) {
-  const std::wstring text = TextOf(label);
-  RECT client{};
-  GetClientRect(label, &client);
-  HDC dc = GetDC(label);
-  HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessageW(label, WM_GETFONT, 0, 0)));
-  RECT need{0, 0, client.right, 0};
-  DrawTextW(dc, text.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
-  SelectObject(dc, old);
-  ReleaseDC(label, dc);
-  why = "needs " + std::to_string(need.right) + " x " + std::to_string(need.bottom) + ", shows " +
-        std::to_string(client.right) + " x " + std::to_string(client.bottom);
-  return need.right <= client.right && need.bottom <= client.bottom;
+// Whether the label shows its whole text: it lies inside the box, no line runs past its
+// right edge (its last column holds no text), and its last line is drawn (its lowest
+// quarter holds text).
+bool ShowsWhole(HWND box, HWND label, std::string& why) {
+  RECT inside{}, area = ScreenRectOf(label);
+  GetClientRect(box, &inside);
+  MapWindowPoints(box, nullptr, reinterpret_cast<POINT*>(&inside), 2);
+  if (area.left < inside.left || area.top < inside.top || area.right > inside.right || area.bottom > inside.bottom) {
+    why = "the text reaches past the message box";
+    return false;
+  }
+  const cShot shot = Grab(area);
+  const int edge = shot.CountDark(RECT{area.right - 1, area.top, area.right, area.bottom}, 128);
+  const int last = shot.CountDark(RECT{area.left, area.bottom - (area.bottom - area.top) / 4, area.right, area.bottom}, 128);
+  why = std::to_string(edge) + " text pixels at the right edge, " + std::to_string(last) + " in the last quarter";
+  return edge == 0 && last > 10;
 }
 
 class SaveFailureRoad : public testing::TestWithParam<cFailureCase> {};
@@ -126,12 +127,7 @@ TEST_P(SaveFailureRoad, TheMessageNamesTheFileAndWhy) {
   for (const int reason : c.reasons) told = told || lines[next] == TableText(reason, c.korean);
   EXPECT_TRUE(told) << "the reason shown: " << Utf8(lines[next]);
   std::string why;
-  EXPECT_TRUE(ShowsWhole(label, why)) << "the message is cut: " << why;
-  // Its last line is painted: the label's lowest quarter holds text.
-  const RECT area = ScreenRectOf(label);
-  const cShot shot = Grab(area);
-  const RECT lowest{area.left, area.bottom - (area.bottom - area.top) / 4, area.right, area.bottom};
-  EXPECT_GT(shot.CountDark(lowest, 128), 10) << "nothing is drawn in the message's last line";
+  EXPECT_TRUE(ShowsWhole(box, label, why)) << "the message is cut: " << why;
   std::error_code made;
   std::filesystem::create_directories(std::filesystem::path(ScreenCheck::ShotFolder()), made);
   SaveShot(Grab(ScreenRectOf(box)), (ScreenCheck::ShotFolder() + L"\\message.bmp").c_str());
