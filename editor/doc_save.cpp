@@ -10,6 +10,7 @@
 #include "editor/doc_host.h"
 #include "editor/update_hints.h"
 #include "editor/image_close_dialog.h"
+#include "editor/save_settings.h"
 #include "fileformats/native/mv_file.h"
 #include "fileformats/pictures/picture_file.h"
 #include "fileformats/pictures/picture_manager.h"
@@ -58,9 +59,21 @@ bool FolderExists(const Container::cWideString& folder) {
   return GetFileInfo(folder.c_str(), info) && (info.attributes & kFileAttributeDirectory) != 0;
 }
 
-// Why a save failed, when it can be told afterwards; empty when not known.
+// Why a save failed: the system's answer to the write, else what can be told afterwards;
+// empty when not known.
 Container::cWideString SaveFailureReason(const char16_t* path) {
   Container::cWideString reason;
+  const Storage::cWriteError error = Storage::LastWriteError();
+  switch (error.kind) {
+    case Storage::WriteFailure::ReadOnlyFile: reason.Assign(GetUIText(IDS_FILE_IS_READ_ONLY)); return reason;
+    case Storage::WriteFailure::ReadOnlyDrive: reason.Assign(GetUIText(IDS_SAVE_DRIVE_READ_ONLY)); return reason;
+    case Storage::WriteFailure::DiskFull: reason.Assign(GetUIText(IDS_SAVE_DISK_FULL)); return reason;
+    case Storage::WriteFailure::FolderMissing: reason.Assign(GetUIText(IDS_SAVE_FOLDER_MISSING)); return reason;
+    case Storage::WriteFailure::AccessDenied: reason.Assign(GetUIText(IDS_SAVE_ACCESS_DENIED)); return reason;
+    case Storage::WriteFailure::InUse: reason.Assign(GetUIText(IDS_SAVE_FILE_IN_USE)); return reason;
+    case Storage::WriteFailure::Other: reason.Format(GetUIText(IDS_SAVE_SYSTEM_ERROR), error.systemCode); return reason;
+    case Storage::WriteFailure::None: break;
+  }
   if (!path || !*path) return reason;
   if (Storage::IsReadOnlyFile(path)) {
     reason.Assign(GetUIText(IDS_FILE_IS_READ_ONLY));
@@ -79,16 +92,26 @@ Container::cWideString SaveFailureReason(const char16_t* path) {
   return reason;
 }
 
-// The message names the file and says why when the reason is known.
+// The path in lines of at most kPathLineUnits, broken after a backslash where one falls
+// in the line (a message box breaks lines only at spaces, and cut a long path off).
+constexpr std::size_t kPathLineUnits = 40;
+
+std::u16string WrappedPath(std::u16string_view path) {
+  std::u16string out;
+  while (path.size() > kPathLineUnits) {
+    std::size_t cut = path.substr(0, kPathLineUnits).find_last_of(u"\\/");
+    cut = cut == std::u16string_view::npos || cut == 0 ? kPathLineUnits : cut + 1;
+    out.append(path.substr(0, cut));
+    out.append(u"\r\n");
+    path.remove_prefix(cut);
+  }
+  out.append(path);
+  return out;
+}
+
 void ReportSaveFailure(const char16_t* path) {
   ShowStatus(GetUIText(IDS_STATUS_SAVE_FAIL));
-  cMvDocHost* host = GetDocHost();
-  if (!host) return;
-  Container::cWideString text(GetUIText(IDS_FAILED_TO_SAVE_DOCUMENT));
-  const Container::cWideString reason = SaveFailureReason(path);
-  if (!reason.IsEmpty())
-    text.Format(u"%s\r\n\"%s\"\r\n%s", GetUIText(IDS_FAILED_TO_SAVE_DOCUMENT), path, reason.c_str());
-  host->ShowMessageBox(text.c_str(), kMessageOk);
+  if (cMvDocHost* host = GetDocHost()) host->ShowMessageBox(SaveFailureMessage(path).c_str(), kMessageOk);
 }
 
 void ShowSavedAs(const char16_t* path) {
@@ -107,6 +130,19 @@ struct cWaitCursor {
 };
 
 }  // namespace
+
+std::u16string SaveFailureMessage(const char16_t* path) {
+  Container::cWideString text(GetUIText(IDS_FAILED_TO_SAVE_DOCUMENT));
+  if (path && *path) {
+    const Container::cWideString reason = SaveFailureReason(path);
+    const std::u16string shown = WrappedPath(path);
+    if (reason.IsEmpty())
+      text.Format(u"%s\r\n\"%s\"", GetUIText(IDS_FAILED_TO_SAVE_DOCUMENT), shown.c_str());
+    else
+      text.Format(u"%s\r\n\"%s\"\r\n%s", GetUIText(IDS_FAILED_TO_SAVE_DOCUMENT), shown.c_str(), reason.c_str());
+  }
+  return std::u16string(text.c_str());
+}
 
 const char16_t* GetDocumentFileExtension(std::int32_t format) {
   switch (format) {
@@ -215,6 +251,7 @@ bool cMvDoc::SaveCommand() {
   bool saved;
   {
     cWaitCursor wait;
+    Storage::ClearLastWriteError();
     saved = Save(path.c_str(), options);
   }
   if (!saved) {
@@ -275,6 +312,7 @@ bool cMvDoc::SaveAsCommand(bool copy) {
   bool saved;
   {
     cWaitCursor wait;
+    Storage::ClearLastWriteError();
     saved = Save(path.c_str(), options);
   }
   if (!saved) {
@@ -314,6 +352,7 @@ bool cMvDoc::ExportCommand() {
   bool saved = false;
   {
     cWaitCursor wait;
+    Storage::ClearLastWriteError();
     if (PictureFile::cPictureManager* cache = host->GetPictureManager()) cache->Remove(path.c_str());
     if (PathHasExtension(path.c_str(), u"tmv")) {
       // A one-image document of the picture.

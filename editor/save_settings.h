@@ -65,6 +65,15 @@ struct cMvSaveDialogRequest {
   std::int32_t filterIndex = 0;
 };
 
+// The message of a failed save of the path: "Failed to save the document.", then the
+// path in quotes (in lines of at most 40 units, broken after a backslash) and why,
+// from the system's answer to the last write of this thread since
+// Storage::ClearLastWriteError (read-only file or drive, disk full, folder missing,
+// access denied, file in use, another error's code), else from what the path shows (a
+// read-only file, a missing folder, a type without writer). The reason line is left
+// out when none is known; the path line too when there is no path.
+std::u16string SaveFailureMessage(const char16_t* path);
+
 // The extension of a save format number (1 jpg, 2 gif, 3 png, 4 tif, 5 bmp,
 // others "tmv").
 const char16_t* GetDocumentFileExtension(std::int32_t format);

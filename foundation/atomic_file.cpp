@@ -17,6 +17,14 @@ std::atomic<std::uint32_t> g_nextSequence{0};
 // Names tried before Open gives up: only names someone else holds are skipped.
 constexpr int kNameAttempts = 64;
 
+thread_local cWriteError g_lastWrite;
+
+// The first failure counts: what a later clean-up does after it says nothing of why.
+void NoteWriteFailure(cWriteError error) {
+  if (g_lastWrite.kind == WriteFailure::None) g_lastWrite = error;
+}
+void NoteWriteFailure() { NoteWriteFailure(Platform::LastFailure()); }
+
 bool AllDigits(std::u16string_view text) {
   if (text.empty() || text.size() > 10) return false;
   for (char16_t c : text)
@@ -43,6 +51,9 @@ bool ParseTemporaryName(std::u16string_view name, std::u16string_view targetName
 }
 
 }  // namespace
+
+cWriteError LastWriteError() { return g_lastWrite; }
+void ClearLastWriteError() { g_lastWrite = cWriteError{}; }
 
 std::u16string cAtomicFile::TemporaryPath(std::u16string_view target, std::uint32_t sequence) {
   std::u16string path(target);
@@ -109,7 +120,10 @@ void cAtomicFile::RemoveStaleTemporariesIn(std::u16string_view folder) {
 bool cAtomicFile::Open(const char16_t* target) {
   Discard();
   if (target == nullptr || *target == 0) return false;
-  if (Platform::IsReadOnlyFile(target)) return false;
+  if (Platform::IsReadOnlyFile(target)) {
+    NoteWriteFailure({WriteFailure::ReadOnlyFile, 0});
+    return false;
+  }
   mTarget = target;
   mFailed = false;
   RemoveStaleTemporaries(mTarget);
@@ -122,14 +136,21 @@ bool cAtomicFile::Open(const char16_t* target) {
       mTemporary = std::move(path);  // ours from here on: Discard may remove it
       return true;
     }
-    if (!taken) return false;
+    if (!taken) {
+      NoteWriteFailure();
+      return false;
+    }
   }
+  NoteWriteFailure();
   return false;
 }
 
 bool cAtomicFile::Write(const void* data, std::size_t size) {
   if (mHandle == kNoHandle || mFailed) return false;
-  if (size != 0 && !Platform::WriteAll(mHandle, data, size)) mFailed = true;
+  if (size != 0 && !Platform::WriteAll(mHandle, data, size)) {
+    mFailed = true;
+    NoteWriteFailure();
+  }
   return !mFailed;
 }
 
@@ -141,8 +162,13 @@ bool cAtomicFile::CloseHandleChecked() {
 
 bool cAtomicFile::Commit() {
   if (mHandle == kNoHandle) return false;
-  const bool written = CloseHandleChecked() && !mFailed;
-  if (!written || Platform::IsReadOnlyFile(mTarget) || !Platform::Rename(mTemporary, mTarget)) {
+  const bool closed = CloseHandleChecked();
+  if (!closed) NoteWriteFailure();
+  const bool written = closed && !mFailed;
+  const bool readOnly = written && Platform::IsReadOnlyFile(mTarget);
+  if (readOnly) NoteWriteFailure({WriteFailure::ReadOnlyFile, 0});
+  if (!written || readOnly || !Platform::Rename(mTemporary, mTarget)) {
+    if (written && !readOnly) NoteWriteFailure();
     Platform::RemoveFile(mTemporary);
     mTemporary.clear();
     return false;

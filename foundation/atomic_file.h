@@ -8,8 +8,14 @@
 #include <string_view>
 
 #include "foundation/atomic_file_platform.h"
+#include "foundation/write_error.h"
 
 namespace Storage {
+
+// The first failure of a cAtomicFile on this thread since ClearLastWriteError: a save
+// that failed reads it afterwards to tell the user why. Kind None when no file failed.
+cWriteError LastWriteError();
+void ClearLastWriteError();
 
 class cAtomicFile {
 public:

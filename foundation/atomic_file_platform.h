@@ -4,9 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/write_error.h"
+
 namespace Storage::Platform {
 
 constexpr std::intptr_t kNoHandle = -1;
+
+// Why the last primitive below that failed on this thread failed, from the system's
+// error code at the failure (later calls may change the system's own).
+cWriteError LastFailure();
 
 // Creates a new file for writing, never opening one that exists and never following a
 // link at the name. kNoHandle on failure; taken is set when the name was in use.

@@ -5,11 +5,55 @@
 
 namespace Storage::Platform {
 
+namespace {
+
+thread_local cWriteError g_failure;
+
+// The user's disk quota is used up (not named by every SDK's headers).
+constexpr DWORD kDiskQuotaExceeded = 1295;
+
+WriteFailure KindOf(DWORD code) {
+  switch (code) {
+    case ERROR_WRITE_PROTECT:
+      return WriteFailure::ReadOnlyDrive;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case kDiskQuotaExceeded:
+      return WriteFailure::DiskFull;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_NOT_READY:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+      return WriteFailure::FolderMissing;
+    case ERROR_ACCESS_DENIED:
+      return WriteFailure::AccessDenied;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+      return WriteFailure::InUse;
+    default:
+      return WriteFailure::Other;
+  }
+}
+
+// Called right after the failing call, while the system's code is still its own.
+void NoteFailure() {
+  const DWORD code = GetLastError();
+  g_failure = {KindOf(code), std::uint32_t(code)};
+}
+
+}  // namespace
+
+cWriteError LastFailure() { return g_failure; }
+
 std::intptr_t CreateNew(const std::u16string& path, bool& taken) {
   // CREATE_NEW fails on any existing name, a link included, so nothing is followed.
   HANDLE h = CreateFileW(AsWchar(path.c_str()), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   const DWORD error = h == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+  if (h == INVALID_HANDLE_VALUE) g_failure = {KindOf(error), std::uint32_t(error)};
   taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED;
   return h == INVALID_HANDLE_VALUE ? kNoHandle : reinterpret_cast<std::intptr_t>(h);
 }
@@ -20,7 +64,14 @@ bool WriteAll(std::intptr_t handle, const void* data, std::size_t size) {
   while (size > 0) {
     const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
     DWORD done = 0;
-    if (!WriteFile(h, p, chunk, &done, nullptr) || done == 0) return false;
+    if (!WriteFile(h, p, chunk, &done, nullptr)) {
+      NoteFailure();
+      return false;
+    }
+    if (done == 0) {
+      g_failure = {WriteFailure::DiskFull, ERROR_DISK_FULL};
+      return false;
+    }
     p += done;
     size -= done;
   }
@@ -30,7 +81,9 @@ bool WriteAll(std::intptr_t handle, const void* data, std::size_t size) {
 bool FlushAndClose(std::intptr_t handle) {
   HANDLE h = reinterpret_cast<HANDLE>(handle);
   const bool flushed = FlushFileBuffers(h) != 0;
+  if (!flushed) NoteFailure();
   const bool closed = CloseHandle(h) != 0;
+  if (!closed && flushed) NoteFailure();
   return flushed && closed;
 }
 
@@ -39,8 +92,10 @@ void Close(std::intptr_t handle) { CloseHandle(reinterpret_cast<HANDLE>(handle))
 void RemoveFile(const std::u16string& path) { DeleteFileW(AsWchar(path.c_str())); }
 
 bool Rename(const std::u16string& from, const std::u16string& to) {
-  return MoveFileExW(AsWchar(from.c_str()), AsWchar(to.c_str()),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  if (MoveFileExW(AsWchar(from.c_str()), AsWchar(to.c_str()), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  NoteFailure();
+  return false;
 }
 
 bool IsReadOnlyFile(const std::u16string& path) {

@@ -62,8 +62,8 @@ class cMvPictureView : public Window::cPictureView {
   // A child view's notification to its parent (1 double click, 2 file or zoom changed).
   void NotifyParent(std::uint32_t code);
   void RepaintNow();
-  // The failed-save message box.
-  void ReportSaveFailure();
+  // The failed-save message box: the file and why the last save of it failed.
+  void ReportSaveFailure(const char16_t* path);
 
   cFolderFileList m_files;
   Container::cWideString m_currentPath;

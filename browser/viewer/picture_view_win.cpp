@@ -4,7 +4,9 @@
 
 #include "browser/viewer/viewer_hooks.h"
 #include "editor/doc_host.h"
+#include "editor/save_settings.h"
 #include "fileformats/exif/exif_info.h"
+#include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
 #include "settings/program_settings.h"
 #include "toolkit/core/file_dialog.h"
@@ -149,15 +151,16 @@ bool cMvPictureView::SaveCurrentPicture(const char16_t* path) {
   cMvDocHost* host = GetDocHost();
   PictureFile::cPictureFileFactory plain;
   PictureFile::cPictureFileFactory& factory = host ? host->GetPictureFileFactory() : plain;
-  // The picture-file layer's default options; no writer for the path means false.
+  // The picture-file layer's default options; no writer for the path means false. The
+  // failure's reason is this write's.
+  Storage::ClearLastWriteError();
   return factory.SavePicture(m_picture, path, PictureFile::cPictureSaveOptions{});
 }
 
-void cMvPictureView::ReportSaveFailure() {
+void cMvPictureView::ReportSaveFailure(const char16_t* path) {
   // Through the program's message box over the main window when there is one.
   if (cMvDocHost* host = GetDocHost()) {
-    const char16_t* text = GetUITextOrEmpty(kFailedToSave);
-    host->ShowMessageBox(text && *text ? text : u"Failed to save the document.", MB_OK | MB_ICONWARNING);
+    host->ShowMessageBox(SaveFailureMessage(path).c_str(), MB_OK | MB_ICONWARNING);
     return;
   }
   Application::MessageBoxText(m_handle, MainWindowHandle(), nullptr, kFailedToSave, MB_OK | MB_ICONWARNING);
@@ -184,7 +187,7 @@ bool cMvPictureView::SaveCurrentPictureAs() {
     Window::cWaitCursor wait;
     saved = SaveCurrentPicture(chosen.c_str());
   }
-  if (!saved) ReportSaveFailure();
+  if (!saved) ReportSaveFailure(chosen.c_str());
   return saved;
 }
 

@@ -253,7 +253,7 @@ bool cSlideShowWindow::OnCommand(std::uint32_t id, std::uint32_t code, cWindow* 
     case 1188: case 33225: TogglePlay(); break;
     case 1190:
       // A failed save is told, as Save As tells it.
-      if (!SaveCurrentPicture(m_currentPath.c_str())) ReportSaveFailure();
+      if (!SaveCurrentPicture(m_currentPath.c_str())) ReportSaveFailure(m_currentPath.c_str());
       break;
     case 1191: SaveCurrentPictureAs(); break;
     case 1248: case 1249: case 1250: case 1262: case 1263: case 1264: case 1265:

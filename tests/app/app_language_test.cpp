@@ -71,7 +71,7 @@ TEST(AppLanguage, EveryKoreanBuiltInTextShows) {
   cAppLanguage table;
   for (int load = 0; load < 2; ++load) {
     ASSERT_TRUE(table.Load(u"C:\\no-such-folder", cAppLanguage::kKorean));
-    EXPECT_EQ(Text(table, IDYES), u"\uC608") << "load " << load;
+    EXPECT_EQ(Text(table, IDYES), u"\uC608(&Y)") << "load " << load;
     for (size_t i = 0; i < kKoreanTextCount; ++i) {
       EXPECT_EQ(Text(table, static_cast<std::int32_t>(kKoreanTexts[i].id)), std::u16string(kKoreanTexts[i].text))
           << "load " << load << ", number " << kKoreanTexts[i].id;

@@ -1,11 +1,14 @@
 // Closing a changed picture by its key, then answering the save question with the keys
 // a user presses: Tab to a button and Enter presses that button, not the dialog's first
-// default ("No" must not save over the file; "Cancel" must keep the picture open). With
-// several changed pictures at Exit, "No &to All" answers by its access key.
+// default ("No" must not save over the file; "Cancel" must keep the picture open); a
+// button's letter (Y, N, with or without Alt, in English and Korean) presses it at once
+// and Escape cancels. With several changed pictures at Exit, "No &to All" answers by its
+// access key; with one, the question offers no "to All" answers.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/screen_program_win.h"
@@ -25,9 +28,50 @@ struct cAnswerCase {
   bool alt;            // held with Alt
   bool fileRewritten;  // the picture saved over its file
   bool pictureClosed;  // its window gone
+  const wchar_t* arguments = L"";  // the program's language
 };
 
 class CloseQuestionRoad : public testing::TestWithParam<cAnswerCase> {};
+
+constexpr const wchar_t* kKorean = L"/language:Korean";
+
+std::string Utf8(const std::wstring& text) { return Utf16ToUtf8(std::u16string(text.begin(), text.end())); }
+
+// Whether the button's face shows its access key: drawn once with its text less the '&'
+// and once with its own text, the two faces differ in a short flat line alone (the
+// letter's underline); the letters are the same in both.
+testing::AssertionResult KeyUnderlined(HWND button) {
+  const std::wstring text = TextOf(button);
+  std::wstring plain;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'&' && i + 1 < text.size()) ++i;
+    plain += text[i];
+  }
+  if (plain == text) return testing::AssertionFailure() << "\"" << Utf8(text) << "\" has no access key";
+  const RECT area = ScreenRectOf(button);
+  SendMessageW(button, WM_SETTEXT, 0, LPARAM(plain.c_str()));
+  Sleep(300);
+  const cShot without = Grab(area);
+  SendMessageW(button, WM_SETTEXT, 0, LPARAM(text.c_str()));
+  Sleep(300);
+  const cShot with = Grab(area);
+  RECT differ{area.right, area.bottom, area.left, area.top};
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x)
+      if (with.At(x, y) != without.At(x, y)) {
+        differ.left = std::min<LONG>(differ.left, x);
+        differ.top = std::min<LONG>(differ.top, y);
+        differ.right = std::max<LONG>(differ.right, x + 1);
+        differ.bottom = std::max<LONG>(differ.bottom, y + 1);
+      }
+  if (differ.left >= differ.right)
+    return testing::AssertionFailure() << "\"" << Utf8(text) << "\" shows no line under its letter";
+  const LONG width = differ.right - differ.left, height = differ.bottom - differ.top;
+  if (width < 3 || height > 2)
+    return testing::AssertionFailure() << "\"" << Utf8(text) << "\" differs from its plain text in " << width << " x "
+                                       << height << " pixels, not a line under a letter";
+  return testing::AssertionSuccess();
+}
 
 // A shown window of the process, or a child of one, whose title names the picture: the
 // main window's title while its editing frame is maximised, else the frame's own.
@@ -69,7 +113,7 @@ TEST_P(CloseQuestionRoad, AKeyPressesTheButtonItNames) {
   const std::string script = "idle\nreset " + Utf16ToUtf8(photo) + "\npost " + std::to_string(ID_IMAGE_ROTATE_RIGHT_90) +
                              "\npump\nidle\nwhere\n";
   PROCESS_INFORMATION process{};
-  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process, false, c.arguments));
   const cProgramEnd end{process};
   ASSERT_TRUE(WaitForWhere(process, folder).complete);
   ASSERT_TRUE(PictureShown(process.dwProcessId, L"*photo.bmp")) << "the turned picture is not shown as changed";
@@ -77,6 +121,11 @@ TEST_P(CloseQuestionRoad, AKeyPressesTheButtonItNames) {
   Key('W', true, 800);
   HWND question = ShownDialogHolding(process.dwProcessId, IDNO);
   ASSERT_TRUE(question) << "Ctrl+W did not ask whether to save";
+  // The letters the user reads on the buttons are the ones that answer.
+  EXPECT_EQ(AccessKey(TextOf(GetDlgItem(question, IDYES))), L'Y') << Utf8(TextOf(GetDlgItem(question, IDYES)));
+  EXPECT_EQ(AccessKey(TextOf(GetDlgItem(question, IDNO))), L'N') << Utf8(TextOf(GetDlgItem(question, IDNO)));
+  EXPECT_TRUE(KeyUnderlined(GetDlgItem(question, IDYES)));
+  EXPECT_TRUE(KeyUnderlined(GetDlgItem(question, IDNO)));
   for (int i = 0; i < c.tabs; ++i) Key(VK_TAB, false, 300);
   if (c.alt) KeyEvent(VK_MENU, true);
   Key(c.key, false, 0);
@@ -94,7 +143,14 @@ INSTANTIATE_TEST_SUITE_P(Answers, CloseQuestionRoad,
                          testing::Values(cAnswerCase{"Yes", 0, VK_RETURN, false, true, true},
                                          cAnswerCase{"No", 1, VK_RETURN, false, false, true},
                                          cAnswerCase{"Cancel", 2, VK_RETURN, false, false, false},
-                                         cAnswerCase{"NoByTabs", 1, VK_SPACE, false, false, true}),
+                                         cAnswerCase{"NoByTabs", 1, VK_SPACE, false, false, true},
+                                         cAnswerCase{"YesByItsLetter", 0, 'Y', false, true, true},
+                                         cAnswerCase{"NoByItsLetter", 0, 'N', false, false, true},
+                                         cAnswerCase{"NoByAltAndItsLetter", 0, 'N', true, false, true},
+                                         cAnswerCase{"CancelByEscape", 0, VK_ESCAPE, false, false, false},
+                                         cAnswerCase{"KoreanYesByItsLetter", 0, 'Y', false, true, true, kKorean},
+                                         cAnswerCase{"KoreanNoByItsLetter", 0, 'N', false, false, true, kKorean},
+                                         cAnswerCase{"KoreanCancelByEscape", 0, VK_ESCAPE, false, false, false, kKorean}),
                          [](const testing::TestParamInfo<cAnswerCase>& info) { return std::string(info.param.name); });
 
 TEST(CloseQuestionRoad, NoToAllByItsAccessKeyExitsWithoutSaving) {
@@ -181,4 +237,51 @@ TEST(CloseQuestionRoad, AClickOnTheMainWindowLeavesTheQuestionOnTop) {
   EXPECT_FALSE(IsWindow(question) && IsWindowVisible(question)) << "Escape left the question up";
   EXPECT_TRUE(PictureShown(process.dwProcessId, L"*photo.bmp")) << "Cancel did not keep the changed picture";
   EXPECT_EQ(cScratchFolder::ReadBytes(photo), before);
+}
+
+// Exit with one changed picture beside an unchanged one: the question is about that one
+// picture alone, so it shows Yes, No and Cancel only, and the row of the "to All" answers
+// is gone from the dialog, not left empty. No (clicked) ends the program with the file
+// as it was.
+TEST(CloseQuestionRoad, OneChangedPictureAtExitIsAskedWithoutAllAnswers) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string changed = TestProgram::SavePhoto(folder, "changed.bmp", 64, 48);
+  const std::u16string kept = TestProgram::SavePhoto(folder, "kept.bmp", 40, 30);
+  ASSERT_FALSE(changed.empty() || kept.empty());
+  const std::string before = cScratchFolder::ReadBytes(changed);
+  const std::string script = "idle\nreset " + Utf16ToUtf8(changed) + "\npost " +
+                             std::to_string(ID_IMAGE_ROTATE_RIGHT_90) + "\npump\nidle\ndrop " + Utf16ToUtf8(kept) +
+                             "\npump\nidle\nwhere\n";
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  const cProgramEnd end{process};
+  ASSERT_TRUE(WaitForWhere(process, folder).complete);
+  ASSERT_TRUE(PictureShown(process.dwProcessId, L"*changed.bmp")) << "the turned picture is not shown as changed";
+  ASSERT_TRUE(PictureShown(process.dwProcessId, L"kept.bmp")) << "the second picture is not open";
+
+  KeyEvent(VK_MENU, true);
+  Key(VK_F4, false, 0);
+  KeyEvent(VK_MENU, false);
+  HWND question = ShownDialogHolding(process.dwProcessId, IDNO);
+  ASSERT_TRUE(question) << "Alt+F4 did not ask whether to save";
+  Sleep(500);
+  EXPECT_NE(TextOf(GetDlgItem(question, 1009)).find(L"changed.bmp"), std::wstring::npos)
+      << "not asked about the changed picture";
+  for (const int id : {IDYESALL, IDNOALL}) {
+    HWND button = GetDlgItem(question, id);
+    EXPECT_FALSE(button && IsWindowVisible(button)) << "the question shows \"" << Utf8(TextOf(button)) << "\"";
+  }
+  // Where the row of the "to All" answers stood is outside the dialog: the dialog ends
+  // below its Yes button by less than a button's height.
+  RECT dialog{}, yes{};
+  GetWindowRect(question, &dialog);
+  GetWindowRect(GetDlgItem(question, IDYES), &yes);
+  EXPECT_LT(dialog.bottom - yes.bottom, (yes.bottom - yes.top) + 16)
+      << "the dialog keeps an empty row below its buttons";
+  const RECT no = ScreenRectOf(GetDlgItem(question, IDNO));
+  Click((no.left + no.right) / 2, (no.top + no.bottom) / 2, 300);
+  DWORD code = 0;
+  EXPECT_TRUE(TestProgram::WaitForEnd(process, 20000, &code)) << "No did not let the program end";
+  EXPECT_EQ(cScratchFolder::ReadBytes(changed), before) << "No saved over the file";
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
@@ -64,6 +65,39 @@ TEST(AtomicFilePosix, FullDiskLeavesOldFileWhole) {
   }
   EXPECT_EQ(cScratchFolder::ReadBytes(path), old);
   EXPECT_FALSE(cScratchFolder::HasTemporaryFiles(path));
+}
+
+// A failed save keeps the system's reason for the user: a missing folder, a file marked
+// read-only, another error with its code (here the size limit's EFBIG).
+TEST(AtomicFilePosix, AFailedSaveKeepsTheSystemsReason) {
+  cScratchFolder folder;
+  const std::u16string marked = folder.File("marked.png");
+  cScratchFolder::WriteBytes(marked, "old");
+  std::filesystem::permissions(std::filesystem::path(marked), std::filesystem::perms::owner_read |
+                                                                   std::filesystem::perms::group_read |
+                                                                   std::filesystem::perms::others_read);
+  Storage::ClearLastWriteError();
+  EXPECT_FALSE(Storage::WriteFileAtomic(folder.File("gone/picture.png").c_str(), "new", 3));
+  EXPECT_EQ(Storage::LastWriteError().kind, Storage::WriteFailure::FolderMissing);
+  EXPECT_EQ(Storage::LastWriteError().systemCode, std::uint32_t(ENOENT));
+  Storage::ClearLastWriteError();
+  EXPECT_FALSE(Storage::WriteFileAtomic(marked.c_str(), "new", 3));
+  EXPECT_EQ(Storage::LastWriteError().kind, Storage::WriteFailure::ReadOnlyFile);
+
+  const std::u16string big = folder.File("big.png");
+  const std::string bytes(4000, 'x');
+  Storage::ClearLastWriteError();
+  {
+    cFileSizeLimit limit(1000);
+    EXPECT_FALSE(Storage::WriteFileAtomic(big.c_str(), bytes.data(), bytes.size()));
+  }
+  EXPECT_EQ(Storage::LastWriteError().kind, Storage::WriteFailure::Other);
+  EXPECT_EQ(Storage::LastWriteError().systemCode, std::uint32_t(EFBIG));
+  EXPECT_FALSE(cScratchFolder::Exists(big));
+
+  Storage::ClearLastWriteError();
+  EXPECT_TRUE(Storage::WriteFileAtomic(big.c_str(), bytes.data(), bytes.size()));
+  EXPECT_EQ(Storage::LastWriteError().kind, Storage::WriteFailure::None);
 }
 
 TEST(AtomicFilePosix, DiscardedFileLeavesNothing) {

@@ -183,3 +183,47 @@ TEST(AtomicFileWin, TemporariesOfARunningProcessStay) {
   EXPECT_FALSE(cScratchFolder::Exists(reused));
   EXPECT_FALSE(cScratchFolder::Exists(ownEarlier));
 }
+
+// A failed save can say why: the system's answer to the write that failed, kept until
+// cleared, the first failure counting. A save that works leaves nothing to tell.
+TEST(AtomicFileWin, AFailedSaveKeepsTheSystemsReason) {
+  cScratchFolder folder;
+  const std::u16string held = folder.File("held.png"), marked = folder.File("marked.png");
+  const std::u16string missing = folder.File("gone\\picture.png");
+  cScratchFolder::WriteBytes(held, "old");
+  cScratchFolder::WriteBytes(marked, "old");
+  ASSERT_TRUE(SetFileAttributesW(AsWchar(marked.c_str()), FILE_ATTRIBUTE_READONLY));
+  HANDLE holder = CreateFileW(AsWchar(held.c_str()), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+
+  struct cCase {
+    const std::u16string* path;
+    std::vector<Storage::WriteFailure> told;  // any of these
+  } cases[] = {
+      {&held, {Storage::WriteFailure::InUse, Storage::WriteFailure::AccessDenied}},
+      {&marked, {Storage::WriteFailure::ReadOnlyFile}},
+      {&missing, {Storage::WriteFailure::FolderMissing}},
+  };
+  for (const cCase& c : cases) {
+    Storage::ClearLastWriteError();
+    EXPECT_FALSE(Storage::WriteFileAtomic(c.path->c_str(), "new", 3));
+    const Storage::cWriteError error = Storage::LastWriteError();
+    bool told = false;
+    for (Storage::WriteFailure kind : c.told) told = told || error.kind == kind;
+    EXPECT_TRUE(told) << "kind " << int(error.kind) << ", code " << error.systemCode;
+    EXPECT_EQ(error.kind == Storage::WriteFailure::ReadOnlyFile, error.systemCode == 0u);
+  }
+  // A later failure does not replace the first: the read-only mark stays the reason.
+  Storage::ClearLastWriteError();
+  EXPECT_FALSE(Storage::WriteFileAtomic(marked.c_str(), "new", 3));
+  EXPECT_FALSE(Storage::WriteFileAtomic(missing.c_str(), "new", 3));
+  EXPECT_EQ(Storage::LastWriteError().kind, Storage::WriteFailure::ReadOnlyFile);
+
+  CloseHandle(holder);
+  Storage::ClearLastWriteError();
+  EXPECT_TRUE(Storage::WriteFileAtomic(held.c_str(), "new", 3));
+  EXPECT_EQ(Storage::LastWriteError().kind, Storage::WriteFailure::None);
+  EXPECT_EQ(cScratchFolder::ReadBytes(held), "new");
+  SetFileAttributesW(AsWchar(marked.c_str()), FILE_ATTRIBUTE_NORMAL);
+}

@@ -86,7 +86,8 @@ class cCaption {
     if (m_graphics) m_font = CaptionFont(dc);
     if (m_font && Gp::GdipCreateStringFormat(kCaptionFormatFlags, LANG_NEUTRAL, &m_format) != Gdiplus::Ok)
       m_format = nullptr;
-    if (m_format) Gp::GdipSetStringFormatHotkeyPrefix(m_format, Gdiplus::HotkeyPrefixShow);
+    // GDI+ drops the '&' but, under Wine, draws no line under the key: Draw underlines it.
+    if (m_format) Gp::GdipSetStringFormatHotkeyPrefix(m_format, Gdiplus::HotkeyPrefixHide);
   }
   ~cCaption() {
     if (m_format) Gp::GdipDeleteStringFormat(m_format);
@@ -131,10 +132,39 @@ class cCaption {
     Gdiplus::GpSolidFill* brush = nullptr;
     if (Gp::GdipCreateSolidFill(0xFF000000u | color, &brush) != Gdiplus::Ok) return;
     Gp::GdipDrawString(m_graphics, reinterpret_cast<const WCHAR*>(text), -1, m_font, &box, m_format, brush);
+    UnderlineKey(text, box, brush);
     Gp::GdipDeleteBrush(brush);
   }
 
  private:
+  // A one-pixel line under the access key's letter (the one after a single '&'), at the
+  // foot of the letter's cell, as the dialog manager's keys show on system buttons.
+  void UnderlineKey(const char16_t* text, const Gdiplus::RectF& box, Gdiplus::GpBrush* brush) {
+    // Counted in the text as shown, without the marks.
+    INT at = -1, shown = 0;
+    for (INT i = 0; text[i] != 0 && text[i + 1] != 0; ++i, ++shown) {
+      if (text[i] != u'&') continue;
+      ++i;
+      if (text[i] == u'&') continue;
+      at = shown;
+      break;
+    }
+    if (at < 0) return;
+    const Gdiplus::CharacterRange range(at, 1);
+    if (Gp::GdipSetStringFormatMeasurableCharacterRanges(m_format, 1, &range) != Gdiplus::Ok) return;
+    Gdiplus::GpRegion* region = nullptr;
+    if (Gp::GdipCreateRegion(&region) != Gdiplus::Ok) return;
+    Gdiplus::RectF cell;
+    if (Gp::GdipMeasureCharacterRanges(m_graphics, reinterpret_cast<const WCHAR*>(text), -1, m_font, box, m_format, 1,
+                                       &region) == Gdiplus::Ok &&
+        Gp::GdipGetRegionBounds(region, m_graphics, &cell) == Gdiplus::Ok && cell.Width > 0 && cell.Height > 2) {
+      const float y = std::floor(cell.Y + cell.Height * 0.85f);
+      Gp::GdipFillRectangle(m_graphics, brush, std::floor(cell.X), y, std::ceil(cell.Width), 1.0f);
+    }
+    Gp::GdipDeleteRegion(region);
+    Gp::GdipSetStringFormatMeasurableCharacterRanges(m_format, 0, nullptr);
+  }
+
   Gdiplus::GpGraphics* m_graphics = nullptr;
   Gdiplus::GpFont* m_font = nullptr;
   Gdiplus::GpStringFormat* m_format = nullptr;
