@@ -1,0 +1,134 @@
+// Texts as a user sees them: the batch window's status bar does not keep the file name
+// the viewer left there when the batch window takes over; a name piece of the batch
+// rename feature shows "Digit Serial Number" whole in its box; and the style page's
+// "Move Down" button keeps room around its Korean text.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/screen_program_win.h"
+#include "app/test_program_win.h"
+#include "foundation/scratch_folder.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using namespace ScreenProgram;
+
+int Luma(std::uint32_t c) { return int((c >> 16) & 0xFF) * 3 + int((c >> 8) & 0xFF) * 6 + int(c & 0xFF); }
+
+// The colour most pixels of the shot have.
+std::uint32_t Commonest(const cShot& shot) {
+  std::vector<std::uint32_t> sorted = shot.pixels;
+  std::sort(sorted.begin(), sorted.end());
+  std::uint32_t best = 0;
+  std::size_t bestCount = 0;
+  for (std::size_t i = 0; i < sorted.size();) {
+    std::size_t j = i;
+    while (j < sorted.size() && sorted[j] == sorted[i]) ++j;
+    if (j - i > bestCount) {
+      best = sorted[i];
+      bestCount = j - i;
+    }
+    i = j;
+  }
+  return best;
+}
+
+// The columns (screen x) of the shot holding ink: a pixel far from its commonest colour
+// (a disabled button's grey text lies nearer its face).
+std::vector<int> InkColumns(const cShot& shot, int threshold = 600) {
+  const int back = Luma(Commonest(shot));
+  std::vector<int> columns;
+  for (int x = shot.rect.left; x < shot.rect.right; ++x)
+    for (int y = shot.rect.top; y < shot.rect.bottom; ++y)
+      if (std::abs(Luma(shot.At(x, y)) - back) > threshold) {
+        columns.push_back(x);
+        break;
+      }
+  return columns;
+}
+
+// The status bar's message part: the left of the strip along the main window's bottom.
+cShot StatusMessage(HWND main) {
+  const RECT client = ClientScreenRectOf(main);
+  return Grab(RECT{client.left + 2, client.bottom - 18, client.left + 260, client.bottom - 4});
+}
+
+}  // namespace
+
+TEST(TextsWholeRoad, TheBatchWindowsStatusBarDoesNotKeepTheViewersFileName) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png", 320, 240);
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwait 500\nwhere\n", photo, process, true));
+  const cProgramEnd end{process};
+  ASSERT_TRUE(WaitForWhere(process, folder).complete);
+  HWND main = MainWindowInFront(process.dwProcessId);
+  ASSERT_TRUE(main);
+  // The viewer names its file in the status bar: the strip holds ink.
+  ASSERT_GT(InkColumns(StatusMessage(main)).size(), 10u) << "the viewer shows no file name in the status bar";
+  const RECT frame = ScreenRectOf(main);
+  Click((frame.left + frame.right) / 2, frame.top + 8, 500);
+  WindowMenuKeys({'P'});  // Window > Batch Process
+  ASSERT_NE(TextOf(main).find(L"Batch Process"), std::wstring::npos) << "the batch window did not open";
+  EXPECT_EQ(InkColumns(StatusMessage(main)).size(), 0u) << "the batch window's status bar shows another window's text";
+}
+
+TEST(TextsWholeRoad, ANamePieceShowsDigitSerialNumberWhole) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  PROCESS_INFORMATION process{};
+  const std::string script = "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\npost " +
+                             std::to_string(ID_BATCH_RENAME) + "\nidle\npump\nwhere\n";
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process, false, L"/language:English"));
+  const cProgramEnd end{process};
+  ASSERT_TRUE(WaitForWhere(process, folder).complete);
+  HWND main = MainWindowInFront(process.dwProcessId);
+  ASSERT_TRUE(main);
+  HWND piece = VisibleChildWithId(main, IDC_RENAME_1);
+  ASSERT_TRUE(piece) << "no name piece on show";
+  // The piece's drop-down, its fourth item (none, text, document name, serial number).
+  const RECT box = ScreenRectOf(piece);
+  Click(box.right - 8, (box.top + box.bottom) / 2, 600);
+  Click((box.left + box.right) / 2, box.bottom + 10 + 17 * 3, 800);
+  ASSERT_EQ(TextOf(piece), L"Digit Serial Number");
+  // The focus goes on, so that the box shows its text unselected.
+  Key(VK_TAB, false, 500);
+  // The band of the text's letters, clear of the frame, up to where the arrow button
+  // starts (its edge left out); a cut text runs into its end.
+  const int arrow = GetSystemMetrics(SM_CXVSCROLL), middle = (box.top + box.bottom) / 2;
+  const cShot text = Grab(RECT{box.left + 2, middle - 4, box.right - arrow - 4, middle + 5});
+  const std::vector<int> ink = InkColumns(text);
+  ASSERT_GT(ink.size(), 20u) << "the box shows no text";
+  EXPECT_LE(ink.back(), text.rect.right - 6) << "the text runs to the box's edge: cut";
+}
+
+TEST(TextsWholeRoad, TheStylePagesMoveDownKeepsRoomAroundItsKoreanText) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png", 320, 240);
+  PROCESS_INFORMATION process{};
+  const std::string script = "idle\npump\npost " + std::to_string(ID_TOOL_STYLE) + "\nidle\npump\nwait 300\nwhere\n";
+  ASSERT_TRUE(TestProgram::Start(folder, script, photo, process, false, L"/language:Korean"));
+  const cProgramEnd end{process};
+  ASSERT_TRUE(WaitForWhere(process, folder).complete);
+  HWND main = MainWindowInFront(process.dwProcessId);
+  ASSERT_TRUE(main);
+  HWND down = VisibleChildWithId(main, IDC_MOVE_DOWN);
+  ASSERT_TRUE(down) << "no Move Down button on show";
+  const RECT r = ScreenRectOf(down);
+  // Inside the face's edges.
+  const cShot face = Grab(RECT{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3});
+  const std::vector<int> ink = InkColumns(face, 250);
+  ASSERT_GT(ink.size(), 10u) << "the button shows no text";
+  EXPECT_GE(ink.front() - r.left, 6) << "the text touches the button's left edge";
+  EXPECT_GE(r.right - 1 - ink.back(), 6) << "the text touches the button's right edge";
+}
