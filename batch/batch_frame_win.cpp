@@ -234,7 +234,10 @@ void cBatchFrame::OnMDIActivate(cWindow* deactivated, cWindow* activated) {
     if (!rebind) {
       // The status bar names what another window left there (the viewer's file name)
       // while its text is empty: neither is the batch window's.
-      if (cStatusDialog* status = GetStatusDialog()) status->SetFileName(u"");
+      if (cStatusDialog* status = GetStatusDialog()) {
+        status->SetFileName(u"");
+        status->Repaint();
+      }
       ClearMainStatusText();
       if (h.selectTool) h.selectTool(m_toolId);
       host.SwitchWorkspace(16);

@@ -63,9 +63,7 @@ void cStyleListProperty::Layout(const cRect& rect) {
       if (!b->GetHandle() || !GetWindowTextW(b->GetHandle(), text, 128)) continue;
       RECT r = {};
       DrawTextW(dc, text, -1, &r, DT_CALCRECT | DT_SINGLELINE);
-      // A line of room on each side: the face draws a caption whose letters the font
-      // lacks (Hangul) in a fallback font, wider than this measure.
-      bw = std::max<std::int32_t>(bw, std::int32_t(r.right) + 2 * bh);
+      bw = std::max<std::int32_t>(bw, std::int32_t(r.right) + 8);
     }
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);

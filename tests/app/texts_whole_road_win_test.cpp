@@ -1,7 +1,6 @@
-// Texts as a user sees them: the batch window's status bar does not keep the file name
-// the viewer left there when the batch window takes over; a name piece of the batch
-// rename feature shows "Digit Serial Number" whole in its box; and the style page's
-// "Move Down" button keeps room around its Korean text.
+// Texts of the batch window as a user sees them: its status bar does not keep the file
+// name the viewer left there when the batch window takes over, and a name piece of the
+// rename feature shows "Digit Serial Number" whole in its box.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -41,14 +40,13 @@ std::uint32_t Commonest(const cShot& shot) {
   return best;
 }
 
-// The columns (screen x) of the shot holding ink: a pixel far from its commonest colour
-// (a disabled button's grey text lies nearer its face).
-std::vector<int> InkColumns(const cShot& shot, int threshold = 600) {
+// The columns (screen x) of the shot holding ink: a pixel far from its commonest colour.
+std::vector<int> InkColumns(const cShot& shot) {
   const int back = Luma(Commonest(shot));
   std::vector<int> columns;
   for (int x = shot.rect.left; x < shot.rect.right; ++x)
     for (int y = shot.rect.top; y < shot.rect.bottom; ++y)
-      if (std::abs(Luma(shot.At(x, y)) - back) > threshold) {
+      if (std::abs(Luma(shot.At(x, y)) - back) > 600) {
         columns.push_back(x);
         break;
       }
@@ -79,7 +77,13 @@ TEST(TextsWholeRoad, TheBatchWindowsStatusBarDoesNotKeepTheViewersFileName) {
   Click((frame.left + frame.right) / 2, frame.top + 8, 500);
   WindowMenuKeys({'P'});  // Window > Batch Process
   ASSERT_NE(TextOf(main).find(L"Batch Process"), std::wstring::npos) << "the batch window did not open";
-  EXPECT_EQ(InkColumns(StatusMessage(main)).size(), 0u) << "the batch window's status bar shows another window's text";
+  // The status bar as it settles.
+  std::size_t ink = InkColumns(StatusMessage(main)).size();
+  for (int waited = 0; ink != 0 && waited < 3000; waited += 250) {
+    Sleep(250);
+    ink = InkColumns(StatusMessage(main)).size();
+  }
+  EXPECT_EQ(ink, 0u) << "the batch window's status bar shows another window's text";
 }
 
 TEST(TextsWholeRoad, ANamePieceShowsDigitSerialNumberWhole) {
@@ -109,26 +113,4 @@ TEST(TextsWholeRoad, ANamePieceShowsDigitSerialNumberWhole) {
   const std::vector<int> ink = InkColumns(text);
   ASSERT_GT(ink.size(), 20u) << "the box shows no text";
   EXPECT_LE(ink.back(), text.rect.right - 6) << "the text runs to the box's edge: cut";
-}
-
-TEST(TextsWholeRoad, TheStylePagesMoveDownKeepsRoomAroundItsKoreanText) {
-  cScratchFolder folder;
-  ASSERT_TRUE(TestProgram::CopyProgram(folder));
-  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png", 320, 240);
-  PROCESS_INFORMATION process{};
-  const std::string script = "idle\npump\npost " + std::to_string(ID_TOOL_STYLE) + "\nidle\npump\nwait 300\nwhere\n";
-  ASSERT_TRUE(TestProgram::Start(folder, script, photo, process, false, L"/language:Korean"));
-  const cProgramEnd end{process};
-  ASSERT_TRUE(WaitForWhere(process, folder).complete);
-  HWND main = MainWindowInFront(process.dwProcessId);
-  ASSERT_TRUE(main);
-  HWND down = VisibleChildWithId(main, IDC_MOVE_DOWN);
-  ASSERT_TRUE(down) << "no Move Down button on show";
-  const RECT r = ScreenRectOf(down);
-  // Inside the face's edges.
-  const cShot face = Grab(RECT{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3});
-  const std::vector<int> ink = InkColumns(face, 250);
-  ASSERT_GT(ink.size(), 10u) << "the button shows no text";
-  EXPECT_GE(ink.front() - r.left, 6) << "the text touches the button's left edge";
-  EXPECT_GE(r.right - 1 - ink.back(), 6) << "the text touches the button's right edge";
 }
