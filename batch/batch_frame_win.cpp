@@ -232,6 +232,13 @@ void cBatchFrame::OnMDIActivate(cWindow* deactivated, cWindow* activated) {
     host.SetNavigatorView(view);
     if (bound) bound->UpdateAllViews(nullptr, 0xFFFFFFFFu, nullptr);
     if (!rebind) {
+      // The status bar names what another window left there (the viewer's file name)
+      // while its text is empty: neither is the batch window's.
+      if (cStatusDialog* status = GetStatusDialog()) {
+        status->SetFileName(u"");
+        status->Repaint();
+      }
+      ClearMainStatusText();
       if (h.selectTool) h.selectTool(m_toolId);
       host.SwitchWorkspace(16);
       cBatchPanel* panel = GetBatchPanel();

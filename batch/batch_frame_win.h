@@ -138,6 +138,13 @@ class cBatchRotationPanel : public cBatchAttrPanel {
   Window::cBoolProperty flipVertical, flipHorizontal, fromExif;
 };
 
+// A name piece's row. Its label is only "1." to "5.", so the combo takes the row from
+// just after it: the usual third of the row for the label would cut "Digit Serial Number".
+class cBatchRenamePieceProperty : public Window::cComboProperty {
+ public:
+  void Layout(const cRect& rect) override;
+};
+
 class cBatchRenamePanel : public cBatchAttrPanel {
  public:
   cBatchRenamePanel();
@@ -150,7 +157,7 @@ class cBatchRenamePanel : public cBatchAttrPanel {
 
   Window::cComboProperty preset;
   Window::cLabelProperty nameLabel;
-  Window::cComboProperty pieces[cBatchJob::kNamePieces];
+  cBatchRenamePieceProperty pieces[cBatchJob::kNamePieces];
   Window::cBoolProperty upperCase;
   Window::cLabelProperty serialLabel;
   Window::cNumberProperty start, size;
@@ -290,6 +297,7 @@ class cBatchFeatureList : public Window::cListBox {
  public:
   static constexpr std::int32_t kFeatures[9] = {2333, 2335, 2340, 2334, 2339, 2341, 2336, 2338, 2337};
   void Fill();
+  void UpdateTexts() override;
   std::int32_t CommandAt(std::int64_t index) const;
   void SelectCommand(std::int32_t command);
 };

@@ -7,7 +7,7 @@
 #include "batch/batch_list_view_win.h"
 
 #include <algorithm>
-
+#include <iterator>
 #include <memory>
 
 #include "batch/batch_frame_win.h"
@@ -79,16 +79,31 @@ bool cBatchListView::IsListedExtension(const char16_t* path) {
   return IsDocumentExtension(path) || PictureFile::IsSupportedExtension(path);
 }
 
+namespace {
+constexpr std::int32_t kColumnTextIds[5] = {IDS_BATCH_LIST_COL_PATH, IDS_BATCH_LIST_COL_NAME, IDS_BATCH_LIST_COL_EXTENT,
+                                            IDS_BATCH_LIST_COL_RESULT, IDS_BATCH_LIST_COL_NEW_NAME};
+}  // namespace
+
 void cBatchListView::BuildColumns() {
   auto* header = dynamic_cast<Window::cColumnHeader*>(GetHeader());
   if (!header || header->GetColumnCount() > 0) return;
-  const std::int32_t ids[5] = {IDS_BATCH_LIST_COL_PATH, IDS_BATCH_LIST_COL_NAME, IDS_BATCH_LIST_COL_EXTENT,
-                               IDS_BATCH_LIST_COL_RESULT, IDS_BATCH_LIST_COL_NEW_NAME};
   for (int i = 0; i < 5; ++i) {
     Container::cWideString text;
-    ::GetUIText(ids[i], text);
+    ::GetUIText(kColumnTextIds[i], text);
     header->Header().InsertColumn(i, text.IsEmpty() ? u"" : text.c_str(), 0, kColumnWidths[i], 0);
   }
+}
+
+void cBatchListView::UpdateTexts() {
+  auto* header = dynamic_cast<Window::cColumnHeader*>(GetHeader());
+  if (!header) return;
+  Window::cHeaderWindow& window = header->Header();
+  for (std::size_t i = 0; i < window.columns.size() && i < std::size(kColumnTextIds); ++i) {
+    Container::cWideString text;
+    ::GetUIText(kColumnTextIds[i], text);
+    window.columns[i]->caption = text;
+  }
+  if (window.GetHandle()) InvalidateRect(window.GetHandle(), nullptr, FALSE);
 }
 
 void cBatchListView::OnAttach(std::uint32_t extraStyle) {

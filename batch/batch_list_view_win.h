@@ -72,6 +72,8 @@ class cBatchListView : public Window::cListBox {
   void AddPathRows(const std::u16string& path);
   bool AddRow(const char16_t* path);
   void BuildColumns();
+  // The column captions in the language loaded now.
+  void UpdateTexts() override;
 
   std::unordered_map<std::u16string, cItem*> m_rows;  // path -> row
   Window::cDropTarget* m_dropTarget = nullptr;

@@ -22,6 +22,7 @@
 #include "toolkit/core/accelerator_table.h"
 #include "toolkit/core/menu.h"
 #include "toolkit/core/ui_text.h"
+#include "toolkit/frames/property_model.h"
 
 namespace Morlaven {
 
@@ -300,6 +301,14 @@ void cBatchRenamePanel::CreateRows() {
   SetWindowText16(dateHint.text, UIText(IDS_BATCH_DATE_HINT));
   exampleLabel.Create(IDS_EXAMPLE, this);
   example.CreateRenameExample(this);
+}
+
+void cBatchRenamePieceProperty::Layout(const cRect& rect) {
+  const std::int32_t line = Window::PropertyLineHeight(combo.GetParentObject());
+  const Window::cRowGrid grid = Window::ComputeRowGrid(rect);
+  const std::int32_t left = std::min(grid.columns23.left, grid.column1.left + 2 * line);
+  if (label.GetHandle()) label.MoveTo(Window::CenteredLabelRect({grid.column1.left, rect.top, left, rect.bottom}, line));
+  if (combo.GetHandle()) combo.MoveTo({left, grid.columns23.top, grid.columns23.right, grid.columns23.bottom});
 }
 
 void cBatchRenamePanel::ShowPiece(int i) {
@@ -1044,15 +1053,15 @@ void cBatchInsertPanel::Refresh(bool) {
 
 void cBatchFeatureList::Fill() {
   RemoveAllItems();
-  for (std::int32_t command : kFeatures) {
-    std::u16string text = UIText(command);
-    const std::size_t bar = text.find(u'|');
-    if (bar != std::u16string::npos) text.resize(bar);
-    if (cItem* item = AddItem(text.c_str())) item->userData = reinterpret_cast<void*>(std::intptr_t(command));
-  }
+  // By text id: each row reads its text from the table as it is drawn, so the column
+  // follows a language switch, also one made while it was never on show.
+  for (std::int32_t command : kFeatures)
+    if (cItem* item = AddItemByTextId(command)) item->userData = reinterpret_cast<void*>(std::intptr_t(command));
   SetCurrentItem(0);
   SelectItem(0, false, false);
 }
+
+void cBatchFeatureList::UpdateTexts() { Repaint(); }
 
 std::int32_t cBatchFeatureList::CommandAt(std::int64_t index) const {
   return index >= 0 && index < 9 ? kFeatures[index] : 0;

@@ -65,7 +65,12 @@ bool cFormatOptionPage::OnInitDialog() {
     colorsList.AddItem(text.c_str());
   }
   colorsList.SetCurSel(std::int64_t(OptionModel::GifColorIndex(save.gif.colors)));
-  for (const OptionModel::cPreferredFormat& format : OptionModel::kPreferredFormats) preferredList.AddItem(format.name);
+  for (const OptionModel::cPreferredFormat& format : OptionModel::kPreferredFormats) {
+    if (format.textId)
+      preferredList.GetList().AddItemByTextId(format.textId);
+    else
+      preferredList.AddItem(format.name);
+  }
   preferredList.SetCurSel(std::int64_t(OptionModel::PreferredFormatIndex(save.preferredFormat)));
   diffusion.SetCheck(save.gif.diffusion ? 1 : 0);
   transparency.SetCheck(save.gif.transparency ? 1 : 0);
@@ -230,7 +235,8 @@ bool cBackgroundOptionPage::OnInitDialog() {
     m_pictures.push_back(std::move(picture));
   }
   presetList.SetPictures(&m_pictureList, cPoint{16, 16});
-  for (std::size_t i = 0; i < presets.size(); ++i) presetList.GetList().AddItem(presets[i].name)->imageIndex = std::int64_t(i);
+  for (std::size_t i = 0; i < presets.size(); ++i)
+    presetList.GetList().AddItemByTextId(presets[i].textId)->imageIndex = std::int64_t(i);
   const std::int64_t match = OptionModel::FindGridPreset(s->color1, s->color2);
   if (match >= 0) presetList.SetCurSel(match);
   color1Box.SetColor(s->color1);

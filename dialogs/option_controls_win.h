@@ -17,6 +17,18 @@ inline void Bind(Window::cWindow& control, HWND dialog, int id, std::uint32_t ex
   if (HWND child = GetDlgItem(dialog, id)) control.Subclass(child, extra);
 }
 
+// A template's number box with its buddies. Where the template leaves its slider no
+// track beside its reset button, the slider stays hidden: a lone button is no slider.
+inline void Bind(Window::cNumberEditBox& box, HWND dialog, int id, std::uint32_t extra = 0) {
+  Bind(static_cast<Window::cWindow&>(box), dialog, id, extra);
+  HWND slider = box.GetSliderLink() ? box.GetSliderLink()->GetHandle() : nullptr;
+  if (!slider) return;
+  // Room for a track at least as wide as the slider is high, beside the button as wide.
+  RECT r{};
+  GetWindowRect(slider, &r);
+  if (r.right - r.left < 3 * (r.bottom - r.top)) ShowWindow(slider, SW_HIDE);
+}
+
 inline constexpr std::int32_t kJpegFormatIds[3] = {IDC_BASELINE, IDC_OPTIMIZE, IDC_PROGRESSIVE};
 inline constexpr std::int32_t kSubsamplingIds[3] = {1891, 1892, 1893};
 inline constexpr std::int32_t kPaletteIds[2] = {IDC_RADIO_DEFAULT, IDC_RADIO_OPTIMIZED};

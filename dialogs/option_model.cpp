@@ -1,10 +1,12 @@
 #include "dialogs/option_model.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "resources/resource_ids.h"
 #include "settings/program_settings.h"
+#include "toolkit/core/ui_text.h"
 
 namespace OptionModel {
 
@@ -276,6 +278,18 @@ const std::array<cNamedColor, kNamedColorCount>& NamedColorTable() {
       {0xFF9ACD32u, u"Yellow Green"},
   }};
   return table;
+}
+
+std::u16string NamedColorDisplayName(std::size_t index) {
+  if (index >= kNamedColorCount) return {};
+  const char16_t* names = GetUITextOrEmpty(IDS_NAMED_COLOR_NAMES);
+  std::u16string_view rest = names ? names : u"";
+  for (std::size_t i = 0; i < index && !rest.empty(); ++i) {
+    const std::size_t bar = rest.find(u'|');
+    rest = bar == std::u16string_view::npos ? std::u16string_view() : rest.substr(bar + 1);
+  }
+  const std::u16string_view name = rest.substr(0, rest.find(u'|'));
+  return name.empty() ? std::u16string(NamedColorTable()[index].name) : std::u16string(name);
 }
 
 std::size_t SyncedColorIndex(std::uint32_t color) {

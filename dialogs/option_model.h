@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "foundation/text_table.h"
 #include "foundation/wide_string.h"
@@ -75,6 +76,9 @@ constexpr std::size_t kNamedColorCount = 143;
 constexpr std::size_t kCustomColor = 0;
 constexpr std::size_t kInvertColor = 2;
 const std::array<cNamedColor, kNamedColorCount>& NamedColorTable();
+// The name the lists show for entry i in the language loaded: the i-th '|'-separated
+// name of IDS_NAMED_COLOR_NAMES, the table's own name where the language has none.
+std::u16string NamedColorDisplayName(std::size_t index);
 // The entry a list shows for a stored colour: the last entry of that colour, entry 0
 // ("Custom") when none has it.
 std::size_t SyncedColorIndex(std::uint32_t color);

@@ -4,6 +4,9 @@ namespace OptionModel {
 
 const std::array<const char16_t*, kSlideshowChoiceCount> kSlideshowChoiceNames = {
     u"Default", u"Background", u"Foreground", u"White", u"Black", u"Gray", u"User Select"};
+const std::array<std::int32_t, kSlideshowChoiceCount> kSlideshowChoiceTextIds = {
+    IDS_SLIDESHOW_BACK_DEFAULT, IDS_SLIDESHOW_BACK_BACKGROUND, IDS_SLIDESHOW_BACK_FOREGROUND, IDS_SLIDESHOW_BACK_WHITE,
+    IDS_SLIDESHOW_BACK_BLACK,   IDS_SLIDESHOW_BACK_GRAY,       IDS_SLIDESHOW_BACK_USER_SELECT};
 
 std::uint32_t SlideshowChoiceColor(std::int32_t choice, std::uint32_t background, std::uint32_t foreground) {
   switch (choice) {
@@ -38,17 +41,17 @@ std::size_t PreferredFormatIndex(std::int32_t value) {
 
 const std::array<cGridPreset, kGridPresetCount>& GridPresetTable() {
   static const std::array<cGridPreset, kGridPresetCount> table = {{
-      {0xFFDDDDDD, 0xFFFFFFFF, u"White"},
-      {0xFFAAAAAA, 0xFF444444, u"Gray"},
-      {0xFF666666, 0xFF222222, u"Black"},
-      {0xFFFFD2D2, 0xFFFFFFFF, u"Red"},
-      {0xFFDDE9D2, 0xFFFFFFFF, u"Orange"},
-      {0xFFFAFF7F, 0xFFFFFFFF, u"Yellow"},
-      {0xFFDCFF7F, 0xFFFFFFFF, u"Green"},
-      {0xFFB1FFFA, 0xFFFFFFFF, u"Skyblue"},
-      {0xFFD2E4FF, 0xFFFFFFFF, u"Blue"},
-      {0xFFE3D2FF, 0xFFFFFFFF, u"Indigo"},
-      {0xFFFFD2FD, 0xFFFFFFFF, u"Violet"},
+      {0xFFDDDDDD, 0xFFFFFFFF, u"White", IDS_GRID_PRESET_WHITE},
+      {0xFFAAAAAA, 0xFF444444, u"Gray", IDS_GRID_PRESET_GRAY},
+      {0xFF666666, 0xFF222222, u"Black", IDS_GRID_PRESET_BLACK},
+      {0xFFFFD2D2, 0xFFFFFFFF, u"Red", IDS_GRID_PRESET_RED},
+      {0xFFDDE9D2, 0xFFFFFFFF, u"Orange", IDS_GRID_PRESET_ORANGE},
+      {0xFFFAFF7F, 0xFFFFFFFF, u"Yellow", IDS_GRID_PRESET_YELLOW},
+      {0xFFDCFF7F, 0xFFFFFFFF, u"Green", IDS_GRID_PRESET_GREEN},
+      {0xFFB1FFFA, 0xFFFFFFFF, u"Skyblue", IDS_GRID_PRESET_SKYBLUE},
+      {0xFFD2E4FF, 0xFFFFFFFF, u"Blue", IDS_GRID_PRESET_BLUE},
+      {0xFFE3D2FF, 0xFFFFFFFF, u"Indigo", IDS_GRID_PRESET_INDIGO},
+      {0xFFFFD2FD, 0xFFFFFFFF, u"Violet", IDS_GRID_PRESET_VIOLET},
   }};
   return table;
 }

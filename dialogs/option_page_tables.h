@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "raster/picture.h"
+#include "resources/resource_ids.h"
 
 namespace OptionModel {
 
@@ -17,6 +18,8 @@ constexpr std::uint32_t kSlideshowDefaultBackground = 0xFF2E2E2E;
 enum SlideshowChoice : std::int32_t { SlideDefault, SlideBackground, SlideForeground, SlideWhite, SlideBlack,
                                       SlideGray, SlideUserSelect, kSlideshowChoiceCount };
 extern const std::array<const char16_t*, kSlideshowChoiceCount> kSlideshowChoiceNames;
+// The texts the list shows them by, in the same order.
+extern const std::array<std::int32_t, kSlideshowChoiceCount> kSlideshowChoiceTextIds;
 // The choice a stored colour opens on, tested in list order with the main frame's
 // current background and foreground colours.
 std::int32_t SlideshowChoiceOf(std::uint32_t color, std::uint32_t background, std::uint32_t foreground);
@@ -33,9 +36,10 @@ std::size_t GifColorIndex(std::int32_t colors);
 struct cPreferredFormat {
   const char16_t* name;
   std::int32_t value;
+  std::int32_t textId;  // the shown text; 0 shows the name (a file extension)
 };
 constexpr std::array<cPreferredFormat, 5> kPreferredFormats = {
-    {{u"Default", 0}, {u"jpg", 1}, {u"gif", 2}, {u"png", 3}, {u"bmp", 5}}};
+    {{u"Default", 0, IDS_PREFERRED_FORMAT_DEFAULT}, {u"jpg", 1, 0}, {u"gif", 2, 0}, {u"png", 3, 0}, {u"bmp", 5, 0}}};
 // The preferred-format list's item of a stored value; "bmp" for any other value.
 std::size_t PreferredFormatIndex(std::int32_t value);
 // A match colour as the GIF controls keep it: alpha forced to 0xFF.
@@ -46,6 +50,7 @@ constexpr std::uint32_t OpaqueMatchColor(std::uint32_t color) { return color | 0
 struct cGridPreset {
   std::uint32_t a, b;
   const char16_t* name;
+  std::int32_t textId;  // the name as the list shows it
 };
 constexpr std::size_t kGridPresetCount = 11;
 const std::array<cGridPreset, kGridPresetCount>& GridPresetTable();

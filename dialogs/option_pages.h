@@ -151,6 +151,7 @@ class cViewOptionPage : public Window::cOptionPanel {
   ~cViewOptionPage() override;
 
   bool OnInitDialog() override;
+  void UpdateTexts() override;
   bool OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) override;
   void Apply() override;
   // Each list selects the last table entry of its stored colour ("Custom" for none).

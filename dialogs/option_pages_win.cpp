@@ -18,9 +18,7 @@
 
 namespace {
 
-void Bind(Window::cWindow& control, HWND dialog, int id, std::uint32_t extra = 0) {
-  if (HWND child = GetDlgItem(dialog, id)) control.Subclass(child, extra);
-}
+using OptionControls::Bind;
 
 cProgramSettings* Settings() { return OptionHost().settings; }
 
@@ -473,7 +471,7 @@ bool cViewOptionPage::OnInitDialog() {
     list.SetPictures(&m_swatchList, cPoint{16, 16});
     // Appended without a layout pass each: 143 items in four lists.
     for (std::size_t i = 0; i < table.size(); ++i) {
-      Window::cListBox::cItem* item = list.GetList().AddItem(table[i].name);
+      Window::cListBox::cItem* item = list.GetList().AddItem(OptionModel::NamedColorDisplayName(i).c_str());
       item->imageIndex = std::int64_t(i);
       item->userData = reinterpret_cast<void*>(std::uintptr_t(table[i].color));
     }
@@ -489,6 +487,17 @@ bool cViewOptionPage::OnInitDialog() {
   if (mouseRelative.GetHandle()) EnableWindow(mouseRelative.GetHandle(), FALSE);
   m_updating = false;
   return true;
+}
+
+void cViewOptionPage::UpdateTexts() {
+  cOptionPanel::UpdateTexts();
+  // The names live in one text of the language, not one per item: set them again.
+  for (cPictureComboBox& list : colorLists) {
+    Window::cListBox& items = list.GetList();
+    for (std::int64_t i = 0; i < items.GetItemCount() && std::size_t(i) < OptionModel::kNamedColorCount; ++i)
+      if (Window::cListBox::cItem* item = items.GetItem(i)) item->text = OptionModel::NamedColorDisplayName(std::size_t(i)).c_str();
+    if (list.GetCurSel() >= 0) list.SetCurSel(list.GetCurSel());
+  }
 }
 
 void cViewOptionPage::SyncColorLists() {

@@ -19,9 +19,7 @@
 
 namespace {
 
-void Bind(Window::cWindow& control, HWND dialog, int id, std::uint32_t extra = 0) {
-  if (HWND child = GetDlgItem(dialog, id)) control.Subclass(child, extra);
-}
+using OptionControls::Bind;
 
 cProgramSettings* Settings() { return OptionHost().settings; }
 
@@ -109,7 +107,7 @@ bool cSlideshowOptionPage::OnInitDialog() {
     m_updating = false;
     return true;
   }
-  for (const char16_t* name : OptionModel::kSlideshowChoiceNames) backgroundList.AddItem(name);
+  for (std::int32_t id : OptionModel::kSlideshowChoiceTextIds) backgroundList.GetList().AddItemByTextId(id);
   SyncBackground();
   softScale.SetCheck(s->softScale ? 1 : 0);
   mouseRelative.SetCheck(s->slideMouseRelative ? 1 : 0);

@@ -550,7 +550,12 @@ void cPresetSetCore::DeleteCategory() {
   if (IsDefaultCategory() || m_current < 0 || std::size_t(m_current) >= m_entries.size()) return;
   const cWideString path =
       W(U(GetUserFolder()) + u"\\" + U(m_entries[std::size_t(m_current)].text) + u"." + U(Extension()));
-  if (!FileExists(path.c_str()) || !DeletePresetFile(path)) return;
+  if (!FileExists(path.c_str())) return;
+  // The file goes for good, with every preset in it: asked first.
+  cWideString question;
+  question.Format(Text(IDS_PRESET_CATEGORY_DELETE_CONFIRM).c_str(), m_entries[std::size_t(m_current)].text.c_str());
+  if (Ask(QuestionOwner(), question, Text(IDS_MORLAVEN), kPromptStyleYesNoWarning) != kPromptYes) return;
+  if (!DeletePresetFile(path)) return;
   m_entries.erase(m_entries.begin() + m_current);
   if (m_separator >= m_current) --m_separator;
   m_current = std::min<std::int64_t>(m_current, std::int64_t(m_entries.size()) - 1);

@@ -584,6 +584,21 @@ TEST(PresetSetCommands, RenameRefusesItsOwnNameAndTheNextSaveWritesTheNewFile) {
   EXPECT_FALSE(f.Has("docs/Library/User/Brushes/Old.mvb"));
 }
 
+TEST(PresetSetCommands, DeleteAsksFirstAndNoKeepsTheCategory) {
+  cSetFixture f;
+  f.BrushFile(f.UserFile(u"A.mvb"), {u"a"});
+  f.BrushFile(f.UserFile(u"B.mvb"), {u"b"});
+  f.set.Reload(true);
+  f.set.SelectCategoryByName(u"B");
+  f.prompts.replaceAnswer = kPromptNo;
+  f.set.DeleteCategory();
+  ASSERT_EQ(f.prompts.messages.size(), 1u);
+  EXPECT_NE(f.prompts.messages[0].find(u"\"B\""), std::u16string::npos) << "the question names the category";
+  EXPECT_TRUE(f.Has("docs/Library/User/Brushes/B.mvb"));
+  EXPECT_EQ(f.Entries().size(), 2u);
+  EXPECT_EQ(f.set.GetCurrentCategoryName(), u"B");
+}
+
 TEST(PresetSetCommands, DeleteSelectsTheFirstAndWritesNothingToTheOldPath) {
   cSetFixture f;
   f.BrushFile(f.UserFile(u"A.mvb"), {u"a"});
@@ -592,6 +607,7 @@ TEST(PresetSetCommands, DeleteSelectsTheFirstAndWritesNothingToTheOldPath) {
   const std::u16string doomed = f.Entries().back();
   f.set.SelectCategoryByName(doomed.c_str());
   f.set.Items().push_back(Brush(u"unsaved"));
+  f.prompts.replaceAnswer = kPromptYes;
   f.set.DeleteCategory();
   EXPECT_FALSE(f.Has("docs/Library/User/Brushes/" + std::string(doomed.begin(), doomed.end()) + ".mvb"));
   EXPECT_EQ(f.set.CurrentCategory(), 0);
