@@ -292,6 +292,8 @@ bool cBrowseListView::OnCommand(std::uint32_t id, std::uint32_t code, Window::cW
         SetCurrentItem(again);
         EnsureVisible(again);
         ShowPreview(true);
+        // The status bar names the file again (the reading had left no current item).
+        if (BrowserHooks().statusText) BrowserHooks().statusText(BuildStatusText().c_str());
       }
       for (cShellTreeTarget* tree : attachedTrees)
         if (tree->IsTreeVisible())

@@ -100,7 +100,7 @@ TEST(BrowseListRoad, RotateRightTurnsThePreviewToo) {
   ASSERT_FALSE(TestProgram::SavePhoto(folder, "pics/other.png", 60, 40, 0xFF20C040u).empty());
   std::ostringstream script;
   script << "idle\npost " << ID_WINDOW_BROWSE << "\nidle\nlistfocus " << Narrow(Windows(folder.File("pics/other.png")))
-         << "\nidle\ntap " << VK_HOME << "\nidle\npump\nwait 1500\naim id " << kPreviewId << "\nshot before\n";
+         << "\nidle\ntap " << VK_HOME << "\nidle\npump\nwait 1500\naim id " << kPreviewId << "\nshot before\ndump state\n";
   script << "aim button " << ID_IMAGE_ROTATE_RIGHT_90 << "\nmouse move 8 8\nwait 300\nmouse click 8 8\nidle\npump\n"
          << "wait 3000\npump\naim id " << kPreviewId << "\nshot after\ndump state\nquit\n";
   PROCESS_INFORMATION process;
@@ -109,7 +109,7 @@ TEST(BrowseListRoad, RotateRightTurnsThePreviewToo) {
   const std::string bytes = cScratchFolder::ReadBytes(TestProgram::LogOf(folder));
   const std::vector<std::string> log = ScreenCheck::Lines(bytes);
   const std::vector<cState> states = ReadStates(bytes);
-  ASSERT_EQ(states.size(), 1u) << ::testing::PrintToString(log);
+  ASSERT_EQ(states.size(), 2u) << ::testing::PrintToString(log);
   EXPECT_TRUE(ScreenCheck::LinesStarting(log, "aim").empty()) << ::testing::PrintToString(log);
   ASSERT_NE(states[0].status.find("halves.jpg"), std::string::npos) << states[0].status;
 
@@ -162,9 +162,9 @@ TEST(BrowseListRoad, FoldersComeFirstHoweverTheListWasRead) {
   script << "listfocus " << Narrow(Windows(folder.File("pics/small_60.jpg"))) << "\nidle\npump\naim button "
          << ID_IMAGE_ROTATE_RIGHT_90 << "\nmouse move 8 8\nwait 300\nmouse click 8 8\nidle\npump\nwait 2500\npump\n"
          << home;
-  // The browse window's Refresh.
+  // The browse window's Refresh (the list takes the keys again for Home).
   script << "aim button " << ID_BROWSE_REFRESH << "\nmouse move 8 8\nwait 300\nmouse click 8 8\nidle\npump\nwait 1000\n"
-         << home << "quit\n";
+         << "listfocus " << Narrow(Windows(folder.File("pics/IMG_0002.png"))) << "\nidle\n" << home << "quit\n";
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, script.str(), u"", process));
   EXPECT_TRUE(TestProgram::WaitForEnd(process, 180000));

@@ -247,11 +247,17 @@ TEST(SlideShowRoad, TheShowStandsStillBehindItsOwnDialogs) {
     }
     PROCESS_INFORMATION process{};
     ASSERT_TRUE(TestProgram::Start(
-        folder, "idle\npump\npost " + std::to_string(ID_VIEW_SLIDE_SHOW) + "\npump\nwait 800\nwhere\n", first, process,
-        true));
+        folder, "idle\npump\npost " + std::to_string(ID_VIEW_SLIDE_SHOW) + "\npump\nwait 800\nwhere\nwait 120000\n",
+        first, process, true));
     const ScreenProgram::cProgramEnd end{process};
+    // The script waits on inside the show (a script that ends ends the show) while the
+    // test's own input drives it.
     ASSERT_TRUE(ScreenProgram::WaitForWhere(process, folder).complete);
-    HWND show = ScreenProgram::TopWindow(process.dwProcessId, L"MvSlideShowView");
+    HWND show = nullptr;
+    for (int waited = 0; waited < 15000 && !show; waited += 250) {
+      show = ScreenProgram::TopWindow(process.dwProcessId, L"MvSlideShowView");
+      if (!show) Sleep(250);
+    }
     ASSERT_TRUE(show) << "no slide show";
     HWND bar = ScreenProgram::ShownDialogHolding(process.dwProcessId, 1187);
     ASSERT_TRUE(bar) << "no tool bar";
