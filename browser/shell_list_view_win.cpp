@@ -471,9 +471,17 @@ void cShellListView::RefreshKeepSelection() {
   if (suppressChanges) return;
   Container::cStringList selected;
   GetSelectedTexts(selected);
+  const Container::cWideString current = GetCurrentItem() ? GetCurrentItem()->GetCachedPath() : Container::cWideString();
   Refresh();
   ClearSelection();
   SelectItemsByText(selected);
+  // The current file stays current, so what shows it (the preview, the status bar) goes
+  // on showing it as it is now.
+  const std::int64_t again = current.IsEmpty() ? -1 : FindItemByPath(current.c_str());
+  if (again >= 0) {
+    SetCurrentItem(again);
+    OnItemsChanged();
+  }
 }
 
 void cShellListView::Redraw(bool children) {

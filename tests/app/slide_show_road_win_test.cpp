@@ -222,9 +222,10 @@ HWND ShownDialogOtherThan(DWORD processId, HWND other, int waitMs) {
 
 }  // namespace
 
-// The show playing, a dialog of its own opened from its tool bar: while the dialog is up
-// the show stands still on its picture (two whole periods of 3 s pass). Cancelled, Save
-// As lets the show go on; Options has stopped it, so it stays paused.
+// The show playing, a dialog of its own opened by a click on its tool bar: while the
+// dialog is up the show stands still on its picture (two whole periods of 3 s pass).
+// Cancelled, Save As lets the show go on; Options has stopped it, so it stays paused.
+// The script plays the show and clicks; the test watches the screen and cancels.
 TEST(SlideShowRoad, TheShowStandsStillBehindItsOwnDialogs) {
   const struct {
     int button;
@@ -235,8 +236,8 @@ TEST(SlideShowRoad, TheShowStandsStillBehindItsOwnDialogs) {
     SCOPED_TRACE(c.what);
     cScratchFolder folder;
     ASSERT_TRUE(TestProgram::CopyProgram(folder));
-    // Photos of their own colours, nearly as large as the screen, so a point near the
-    // show's corner shows which is on.
+    // Photos of their own colours, nearly as large as the screen, so a point near a
+    // corner of the screen shows which is on.
     const std::uint32_t colours[] = {0xFFE02020u, 0xFF20C040u, 0xFF2040E0u, 0xFFE0E020u, 0xFFE020E0u, 0xFF20E0E0u};
     std::u16string first;
     for (int i = 0; i < 6; ++i) {
@@ -245,47 +246,25 @@ TEST(SlideShowRoad, TheShowStandsStillBehindItsOwnDialogs) {
       ASSERT_FALSE(path.empty());
       if (i == 0) first = path;
     }
+    const std::string script = "idle\npump\npost " + std::to_string(ID_VIEW_SLIDE_SHOW) +
+                               "\npump\nwait 800\ntap 116\nwait 300\nwhere\nwait 4500\naim id " +
+                               std::to_string(c.button) + "\nmouse click 6 6\nwait 10000\nquit\n";
     PROCESS_INFORMATION process{};
-    ASSERT_TRUE(TestProgram::Start(
-        folder, "idle\npump\npost " + std::to_string(ID_VIEW_SLIDE_SHOW) + "\npump\nwait 800\nwhere\nwait 120000\n",
-        first, process, true));
+    ASSERT_TRUE(TestProgram::Start(folder, script, first, process, true));
     const ScreenProgram::cProgramEnd end{process};
-    // The script waits on inside the show (a script that ends ends the show) while the
-    // test's own input drives it.
     ASSERT_TRUE(ScreenProgram::WaitForWhere(process, folder).complete);
-    HWND show = nullptr;
-    for (int waited = 0; waited < 15000 && !show; waited += 250) {
-      show = ScreenProgram::TopWindow(process.dwProcessId, L"MvSlideShowView");
-      if (!show) Sleep(250);
-    }
-    ASSERT_TRUE(show) << "no slide show";
-    HWND bar = ScreenProgram::ShownDialogHolding(process.dwProcessId, 1187);
-    ASSERT_TRUE(bar) << "no tool bar";
-    const RECT area = ScreenProgram::ScreenRectOf(show);
-    const int px = area.left + 100, py = area.top + 100;
     auto showing = [&] {
-      const std::uint32_t colour = ScreenColourAt(px, py);
+      // Near the top right corner: the dialogs come up centred or at the top left.
+      const std::uint32_t colour = ScreenColourAt(GetSystemMetrics(SM_CXSCREEN) - 100, 60);
       for (int i = 0; i < 6; ++i)
         if (ScreenCheck::Near(colour, colours[i] & 0xFFFFFF, 24)) return i;
       return -1;
     };
-    ASSERT_EQ(showing(), 0);
-    // F5 plays: the show moves on by itself (the road's own check that it plays).
-    SetForegroundWindow(show);
-    Sleep(300);
-    ScreenProgram::Key(VK_F5, false, 300);
-    int now = 0;
-    for (int waited = 0; waited < 10000 && now == 0; waited += 200) {
-      Sleep(200);
-      now = showing();
-    }
-    ASSERT_GT(now, 0) << "the show did not play";
-    const RECT button = ScreenProgram::ScreenRectOf(GetDlgItem(bar, c.button));
-    ScreenProgram::Click((button.left + button.right) / 2, (button.top + button.bottom) / 2, 300);
-    HWND dialog = ShownDialogOtherThan(process.dwProcessId, bar, 8000);
+    HWND dialog = ShownDialogOtherThan(process.dwProcessId, nullptr, 15000);
     ASSERT_TRUE(dialog) << "no dialog came up";
+    Sleep(300);
     const int behind = showing();
-    ASSERT_GE(behind, 0);
+    ASSERT_GT(behind, 0) << "the show did not play before the dialog";
     // Two periods and more with the dialog up.
     for (int waited = 0; waited < 7000; waited += 500) {
       Sleep(500);
@@ -299,7 +278,7 @@ TEST(SlideShowRoad, TheShowStandsStillBehindItsOwnDialogs) {
     for (int waited = 0; waited < 5000 && IsWindow(dialog) && IsWindowVisible(dialog); waited += 100) Sleep(100);
     ASSERT_FALSE(IsWindow(dialog) && IsWindowVisible(dialog));
     int after = showing();
-    for (int waited = 0; waited < 8000 && after == behind; waited += 200) {
+    for (int waited = 0; waited < 7000 && after == behind; waited += 200) {
       Sleep(200);
       after = showing();
     }
