@@ -225,7 +225,7 @@ HWND ShownDialogOtherThan(DWORD processId, HWND other, int waitMs) {
 // The show playing, a dialog of its own opened by a click on its tool bar: while the
 // dialog is up the show stands still on its picture (two whole periods of 3 s pass).
 // Cancelled, Save As lets the show go on; Options has stopped it, so it stays paused.
-// The script plays the show and clicks; the test watches the screen and cancels.
+// The script clicks Play and the dialog's button; the test watches the screen and cancels.
 TEST(SlideShowRoad, TheShowStandsStillBehindItsOwnDialogs) {
   const struct {
     int button;
@@ -247,7 +247,8 @@ TEST(SlideShowRoad, TheShowStandsStillBehindItsOwnDialogs) {
       if (i == 0) first = path;
     }
     const std::string script = "idle\npump\npost " + std::to_string(ID_VIEW_SLIDE_SHOW) +
-                               "\npump\nwait 800\ntap 116\nwait 300\nwhere\nwait 4500\naim id " +
+                               "\npump\nwait 800\naim id " + std::to_string(ID_SLIDESHOW_PLAY) +
+                               "\nmouse click 6 6\nwait 300\nwhere\nwait 4500\naim id " +
                                std::to_string(c.button) + "\nmouse click 6 6\nwait 10000\nquit\n";
     PROCESS_INFORMATION process{};
     ASSERT_TRUE(TestProgram::Start(folder, script, first, process, true));
