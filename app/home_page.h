@@ -76,6 +76,7 @@ class cHomeDialog : public Window::cDialog {
   Window::cListBox& GetStartList() { return m_start; }
   Window::cListBox& GetRecentList() { return m_recent; }
   // The full path of a recent-list item; empty for none.
+  void FitRecentCellsToNames();
   std::u16string RecentPath(std::int64_t index) const;
   cThumbnailPictureManager& GetThumbnails() { return m_thumbnails; }
   // Null while no notice server is set.

@@ -157,6 +157,7 @@ bool cHomeDialog::OnInitDialog() {
   m_recent.focusOnItem = true;
   m_recent.SetItemLayout(m_thumbSize, cPoint{m_thumbSize.x + 4, m_thumbSize.y + 4},
                          cPoint{m_thumbSize.x + 8, m_thumbSize.y + 8});
+  m_recent.SetTextLines(2);
   // 7: the logo, the first of the strip's square pictures.
   if (cMvApp* app = GetMvApp())
     if (app->LoadBitmapStrip(m_logoPictures, kLogoBitmap, 8) && m_logoPictures.Size() > 0)
@@ -282,6 +283,7 @@ void cHomeDialog::RefreshRecentFiles() {
   }
   for (std::size_t i = 0; i < m_recentPictures.Size(); ++i) m_recentPictureRefs.push_back(&m_recentPictures[i]);
   m_recent.pictureList = &m_recentPictureRefs;
+  FitRecentCellsToNames();
   m_recent.RecalcLayout();
   InvalidateRect(m_recent.GetHandle(), nullptr, FALSE);
   SetCursor(previous);
@@ -313,6 +315,29 @@ bool cHomeDialog::TakeThumbnails() {
   m_recent.pictureList = &m_recentPictureRefs;
   InvalidateRect(m_recent.GetHandle(), nullptr, FALSE);
   return true;
+}
+
+// A file's name shows whole under its thumbnail: the cells widen to the widest name, up
+// to three thumbnails, and a longer one breaks onto a second line at its blanks.
+void cHomeDialog::FitRecentCellsToNames() {
+  HWND list = m_recent.GetHandle();
+  if (!list) return;
+  HDC dc = GetDC(list);
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
+  const Skin::cSkin* skin = Skin::GetCurrentSkin();
+  if (!font && skin) font = skin->GetFont(Skin::FontNormal);
+  HGDIOBJ old = dc && font ? SelectObject(dc, font) : nullptr;
+  std::int32_t widest = m_thumbSize.x;
+  for (std::int64_t i = 0; dc && i < m_recent.GetItemCount(); ++i) {
+    const Container::cWideString text = m_recent.GetItemText(i);
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, W(text.c_str()), int(text.GetLength()), &size);
+    widest = std::max<std::int32_t>(widest, size.cx + 6);
+  }
+  if (old) SelectObject(dc, old);
+  if (dc) ReleaseDC(list, dc);
+  const std::int32_t width = std::min<std::int32_t>(widest, 3 * m_thumbSize.x);
+  m_recent.SetItemLayout(m_thumbSize, cPoint{width + 4, m_thumbSize.y + 4}, cPoint{width + 8, m_thumbSize.y + 8});
 }
 
 std::u16string cHomeDialog::RecentPath(std::int64_t index) const {

@@ -33,6 +33,7 @@
 #include "toolkit/controls/list_box.h"
 #include "toolkit/controls/number_box.h"
 #include "toolkit/controls/tab_window.h"
+#include "toolkit/controls/tree_window.h"
 #include "toolkit/core/basic_controls.h"
 #include "toolkit/core/dialog.h"
 #include "toolkit/core/header_window.h"
@@ -512,6 +513,40 @@ void MeasureControl(HWND window, const std::u16string& where, Container::cWideSt
     }
     return;
   }
+  if (auto* tree = dynamic_cast<Window::cTreeWindow*>(object)) {
+    // A report tree draws each column's text clipped to its column, and what lies past
+    // the window's right edge is lost unless the tree scrolls sideways ("X Resoluti...",
+    // "90˚CCW(Right/").
+    Window::cTreeHeader* header = tree->GetHeader();
+    if (!header || !header->IsShown()) return;
+    const std::vector<std::int32_t> widths = header->GetColumnWidths();
+    if (widths.size() < 2) return;
+    const Window::cScrollAreaAxis across = tree->GetBarInfo(0);
+    const bool sideways = across.max - across.min + 1 > across.page && across.page > 0;
+    const cRect visible = tree->GetVisibleLogicalRect();
+    LOGFONTW base = {};
+    if (skin) base = skin->BaseLogFont;
+    else Skin::FallbackLogFont(base);
+    HFONT plain = CreateFontIndirectW(&base);
+    Window::cTreeWindow::cItemWalk walk;
+    std::vector<Window::cTreeWindow::cItem*> shown;
+    for (tree->BeginItemWalk(walk, nullptr, true); !walk.Ended(); Window::NextItemWalk(walk)) shown.push_back(walk.Current());
+    for (Window::cTreeWindow::cItem* item : shown) {
+      const Window::cTreeWindow::cItemLayout layout = tree->GetItemLayout(item);
+      for (std::size_t c = 0; c < widths.size(); ++c) {
+        const Container::cWideString* text = c == 0 ? &item->text : c - 1 < item->columnTexts.size() ? &item->columnTexts[c - 1] : nullptr;
+        if (!text || text->IsEmpty()) continue;
+        const cRect r = Window::ColumnTextRect(layout.text, widths, c);
+        const int room = sideways ? r.Width() : std::min(r.right, visible.right) - r.left;
+        ++measured;
+        const std::u16string shownText(text->c_str());
+        const int need = TextExtent(window, plain, shownText, true, 0).cx;
+        if (need > room) NoteCut(log, where, window, shownText, need, std::max(room, 0), u"tree column");
+      }
+    }
+    if (plain) DeleteObject(plain);
+    return;
+  }
   if (auto* list = dynamic_cast<Window::cListBox*>(object)) {
     const std::uint32_t mode = list->GetStyle() & Window::cListBox::kViewMask;
     // Thumbnail cells show file names, which may be cut; icon cells show the program's words.
@@ -540,13 +575,22 @@ void MeasureControl(HWND window, const std::u16string& where, Container::cWideSt
     // the face lacks; a caption needs the wider of that and GDI's width.
     LOGFONTW logFont{};
     const bool haveFont = skinFont && GetObjectW(skinFont, sizeof logFont, &logFont) > 0;
+    const cRect shown = tabs->GetShownTabArea();
     for (std::int32_t i = 0; i < tabs->GetTabCount(); ++i) {
       const std::u16string caption(tabs->GetShownCaption(i).c_str());
       Window::cTabParts parts;
-      tabs->GetTabRect(i, &parts);
+      const cRect tab = tabs->GetTabRect(i, &parts);
       const int room = parts.text.right - parts.text.left;
       if (caption.empty() || room <= 0) continue;
+      // Scrolled out of sight altogether, a tab shows nothing to cut.
+      if (tab.right <= shown.left || tab.left >= shown.right) continue;
       ++measured;
+      // A tab scrolled partly under an edge of an overflowing strip loses letters ("◂ rowse").
+      if (parts.text.left < shown.left || parts.text.right > shown.right) {
+        const int seen = std::max(0, int(std::min(parts.text.right, shown.right) - std::max(parts.text.left, shown.left)));
+        NoteCut(log, where, window, caption, room, seen, u"tab (partly scrolled out)");
+        continue;
+      }
       int need = TextExtent(window, skinFont, caption, false, 0).cx;
       if (haveFont) need = std::max(need, int(std::ceil(GdiplusCaptionWidth(window, logFont, caption))));
       if (need > room) NoteCut(log, where, window, caption, need, room, u"tab");

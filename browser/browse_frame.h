@@ -54,6 +54,10 @@ class cBrowseFrame : public Window::cMDIChildFrame, public cShellTreeViewListene
  private:
   Window::cToolWindow m_tools;
   HWND m_pathBox = nullptr;
+  // The path box's last double click, for a third click that takes the whole path.
+  bool m_doubleClicked = false;
+  DWORD m_doubleClickTime = 0;
+  POINT m_doubleClickAt{};
   cBrowseListView m_list;
   Window::cToolWindow m_favorites;
   cShellTreeView* m_tree = nullptr;

@@ -1,6 +1,9 @@
 #include <windows.h>
+#include <windowsx.h>
 
 #include "browser/browse_frame.h"
+
+#include <cstdlib>
 
 #include "browser/browser_hooks.h"
 #include "browser/file_browse_panels.h"
@@ -134,6 +137,26 @@ bool cBrowseFrame::PreTranslateMessage(tagMSG* message) {
   if (message->message == WM_KEYDOWN && message->wParam == VK_RETURN && message->hwnd == m_pathBox) {
     GoToTypedPath();
     return true;
+  }
+  // A third click soon after a double click, where that was, takes the whole path: the
+  // edit control itself knows only words.
+  if (message->hwnd == m_pathBox && m_pathBox) {
+    const POINT at{GET_X_LPARAM(message->lParam), GET_Y_LPARAM(message->lParam)};
+    if (message->message == WM_LBUTTONDBLCLK) {
+      m_doubleClickTime = message->time;
+      m_doubleClickAt = at;
+      m_doubleClicked = true;
+    } else if (message->message == WM_LBUTTONDOWN) {
+      const bool third = m_doubleClicked && message->time - m_doubleClickTime <= GetDoubleClickTime() &&
+                         std::abs(at.x - m_doubleClickAt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
+                         std::abs(at.y - m_doubleClickAt.y) <= GetSystemMetrics(SM_CYDOUBLECLK);
+      m_doubleClicked = false;
+      if (third) {
+        ::SetFocus(m_pathBox);
+        SendMessageW(m_pathBox, EM_SETSEL, 0, -1);
+        return true;
+      }
+    }
   }
   if (m_list.GetHandle() && m_list.PreTranslateMessage(message)) return true;
   return Window::cMDIChildFrame::PreTranslateMessage(message);

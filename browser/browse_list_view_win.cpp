@@ -292,6 +292,8 @@ bool cBrowseListView::OnCommand(std::uint32_t id, std::uint32_t code, Window::cW
         SetCurrentItem(again);
         EnsureVisible(again);
         ShowPreview(true);
+        // The status bar names the file again (the reading had left no current item).
+        if (BrowserHooks().statusText) BrowserHooks().statusText(BuildStatusText().c_str());
       }
       for (cShellTreeTarget* tree : attachedTrees)
         if (tree->IsTreeVisible())
@@ -629,7 +631,9 @@ void cBrowseListView::ShowPreview(bool force) {
     BrowserHooks().showInfo(sized ? &size : nullptr, nullptr);
   }
   if (item->picture && item->picture->width > 0) ShowInPanels(item->picture);
-  m_preview->SetForce(force);
+  // A forced load waits for its step: a later plain request (a watcher's refresh) must
+  // not take it back, or the loader hands out the picture it held before.
+  if (force) m_preview->SetForce(true);
   SetTimer(m_handle, kPreviewTimer, kPreviewDelayMs, nullptr);
 }
 
@@ -845,6 +849,9 @@ void cBrowseListView::ApplyOperationToSelection(const BrowseOperations::cOperati
   suppressChanges = true;
   RunFilesWithProgress(this, run);
   suppressChanges = false;
+  // The preview loader still holds the current file as it was read before: the next
+  // preview reads it again.
+  m_preview->SetForce(true);
   // The status bar's size and date of the current file.
   if (BrowserHooks().statusText) BrowserHooks().statusText(BuildStatusText().c_str());
   const BrowseOperations::cReport& report = run.Report();

@@ -2,10 +2,12 @@
 #include "browser/shell_list_operations_win.h"
 
 #include <shellapi.h>
+#include <commctrl.h>
 
 #include <algorithm>
 
 #include <string>
+#include <vector>
 
 #include "browser/file_operation_rules.h"
 #include "browser/shell_calls_win.h"
@@ -514,15 +516,163 @@ bool cShellListFileOperations::ShowContextMenu(cShellListView& list, Window::cWi
 
 // --- drag out ---
 
+namespace {
+
+// The dragged files beside the pointer while a drag runs: the first one's thumbnail (or
+// its shell icon) and, for more than one, how many. A topmost, see-through pop-up the
+// mouse passes through.
+class cListDragImage {
+ public:
+  static constexpr int kSide = 72;
+
+  cListDragImage(cShellListView::cShellItem* first, int count) : m_count(count) {
+    if (!RegisterOnce()) return;
+    m_bitmap = MakePicture(first);
+    m_window = CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                               kClass, L"", WS_POPUP, 0, 0, kSide, kSide, nullptr, nullptr, GetModuleHandleW(nullptr),
+                               nullptr);
+    if (!m_window) return;
+    SetWindowLongPtrW(m_window, GWLP_USERDATA, LONG_PTR(this));
+    SetLayeredWindowAttributes(m_window, 0, 200, LWA_ALPHA);
+    Follow();
+    ShowWindow(m_window, SW_SHOWNOACTIVATE);
+  }
+  ~cListDragImage() {
+    if (m_window) DestroyWindow(m_window);
+    if (m_bitmap) DeleteObject(m_bitmap);
+  }
+  cListDragImage(const cListDragImage&) = delete;
+  cListDragImage& operator=(const cListDragImage&) = delete;
+
+  // Below and right of the pointer, so the pointer's own shape stays seen.
+  void Follow() {
+    POINT at{};
+    if (!m_window || !GetCursorPos(&at)) return;
+    SetWindowPos(m_window, HWND_TOPMOST, at.x + 12, at.y + 16, 0, 0,
+                 SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
+  }
+
+ private:
+  static constexpr const wchar_t* kClass = L"MvListDragImage";
+
+  static bool RegisterOnce() {
+    static const bool registered = [] {
+      WNDCLASSEXW c{};
+      c.cbSize = sizeof c;
+      c.lpfnWndProc = Procedure;
+      c.hInstance = GetModuleHandleW(nullptr);
+      c.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+      c.lpszClassName = kClass;
+      return RegisterClassExW(&c) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    }();
+    return registered;
+  }
+
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCHITTEST) return HTTRANSPARENT;
+    if (message == WM_ERASEBKGND) return 1;
+    if (message == WM_PAINT) {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(window, &paint);
+      auto* self = reinterpret_cast<cListDragImage*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+      if (self && self->m_bitmap) {
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(memory, self->m_bitmap);
+        BitBlt(dc, 0, 0, kSide, kSide, memory, 0, 0, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+      }
+      EndPaint(window, &paint);
+      return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+
+  // White with a grey frame, the picture fitted in the middle, the count at the foot.
+  HBITMAP MakePicture(cShellListView::cShellItem* item) const {
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, kSide, kSide);
+    HDC dc = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, kSide, kSide};
+    FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    FrameRect(dc, &all, HBRUSH(GetStockObject(GRAY_BRUSH)));
+    const Painter::cPicture* picture = item ? item->picture : nullptr;
+    if (picture && picture->width > 0 && picture->height > 0 && picture->format == Painter::Argb32) {
+      BITMAPINFO info{};
+      info.bmiHeader.biSize = sizeof info.bmiHeader;
+      info.bmiHeader.biWidth = picture->width;
+      info.bmiHeader.biHeight = -picture->height;
+      info.bmiHeader.biPlanes = 1;
+      info.bmiHeader.biBitCount = 32;
+      std::vector<std::uint8_t> rows(std::size_t(picture->width) * std::size_t(picture->height) * 4);
+      for (std::int32_t y = 0; y < picture->height; ++y)
+        std::copy(picture->Row(y), picture->Row(y) + std::size_t(picture->width) * 4,
+                  rows.begin() + std::ptrdiff_t(y) * picture->width * 4);
+      const int room = kSide - 8;
+      const double scale = std::min(1.0, std::min(double(room) / picture->width, double(room) / picture->height));
+      const int w = std::max(1, int(picture->width * scale)), h = std::max(1, int(picture->height * scale));
+      SetStretchBltMode(dc, HALFTONE);
+      StretchDIBits(dc, (kSide - w) / 2, (kSide - h) / 2, w, h, 0, 0, picture->width, picture->height, rows.data(),
+                    &info, DIB_RGB_COLORS, SRCCOPY);
+    } else if (HIMAGELIST images = ShellSystemImageList(false); images && item && item->imageIndex >= 0) {
+      int w = 0, h = 0;
+      ImageList_GetIconSize(images, &w, &h);
+      ImageList_Draw(images, int(item->imageIndex), dc, (kSide - w) / 2, (kSide - h) / 2, ILD_TRANSPARENT);
+    }
+    if (m_count > 1) {
+      const std::wstring number = std::to_wstring(m_count);
+      RECT badge{kSide - 26, kSide - 18, kSide - 2, kSide - 2};
+      FillRect(dc, &badge, HBRUSH(GetStockObject(DKGRAY_BRUSH)));
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, RGB(255, 255, 255));
+      DrawTextW(dc, number.c_str(), int(number.size()), &badge, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return bitmap;
+  }
+
+  int m_count = 0;
+  HBITMAP m_bitmap = nullptr;
+  HWND m_window = nullptr;
+};
+
+// The drop source that keeps the drag image with the pointer.
+class cFollowingDropSource : public Window::cDropSource {
+ public:
+  explicit cFollowingDropSource(cListDragImage& image) : m_image(image) {}
+  HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escapePressed, DWORD keyState) override {
+    m_image.Follow();
+    return Window::cDropSource::QueryContinueDrag(escapePressed, keyState);
+  }
+  HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override {
+    m_image.Follow();
+    return Window::cDropSource::GiveFeedback(effect);
+  }
+
+ private:
+  cListDragImage& m_image;
+};
+
+}  // namespace
+
 void cShellListFileOperations::BeginDrag(cShellListView& list, bool) {
   auto* data = new Window::cFilesDataObject;
+  cShellListView::cShellItem* first = nullptr;
+  int count = 0;
   for (std::int64_t i = 0; i < list.GetItemCount(); ++i) {
     cShellListView::cShellItem* item = list.GetShellItem(i);
     if (!(item->state & Window::cListBox::kSelected)) continue;
     const Container::cWideString& path = item->GetCachedPath();
-    if (!path.IsEmpty()) data->AddFile(path.c_str());
+    if (path.IsEmpty()) continue;
+    data->AddFile(path.c_str());
+    if (!first || i == list.GetCurrentIndex()) first = item;
+    ++count;
   }
-  auto* source = new Window::cDropSource;
+  cListDragImage image(first, count);
+  auto* source = new cFollowingDropSource(image);
   list.CancelDrag();
   if (list.GetHandle()) {
     if (GetCapture() == list.GetHandle()) ReleaseCapture();

@@ -113,6 +113,8 @@ class cShellListView : public Window::cListBox {
 
     // A thumbnail request of this item is queued; rows scrolled away withdraw theirs.
     bool requestPending = false;
+    // A folder as the list shows it, first (a compressed folder counts as a file).
+    bool listedFolder = false;
     bool pathRead = false;
     Container::cWideString path;
     // Of ReadFileData: 0 not read, 1 read, 2 unreadable.

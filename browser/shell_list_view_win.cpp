@@ -340,11 +340,12 @@ std::int32_t cShellListView::EnumerateFolder() {
     item->Assign(absolute, child, m_folder);
     item->state = kNeedsData;
     item->imageIndex = -1;
-    SFGAOF attributes =
-        SFGAO_HIDDEN | SFGAO_READONLY | SFGAO_SHARE | SFGAO_LINK | SFGAO_GHOSTED | SFGAO_ISSLOW | SFGAO_FILESYSTEM;
+    SFGAOF attributes = SFGAO_HIDDEN | SFGAO_READONLY | SFGAO_SHARE | SFGAO_LINK | SFGAO_GHOSTED | SFGAO_ISSLOW |
+                        SFGAO_FILESYSTEM | SFGAO_FOLDER | SFGAO_STREAM;
     LPCITEMIDLIST one[1] = {child};
     if (FAILED(m_folder->GetAttributesOf(1, one, &attributes))) attributes = 0;
     if (attributes & SFGAO_GHOSTED) item->state |= kGhosted;
+    item->listedFolder = (attributes & SFGAO_FOLDER) && !(attributes & SFGAO_STREAM);
     // Name and path from the bound folder: asking the shell by the absolute list parses it
     // again from the desktop for every child, which costs milliseconds per file.
     STRRET name = {};
@@ -387,7 +388,13 @@ std::int32_t cShellListView::BrowsePidl(const cShellItemInfo* info, bool notifyT
   if (m_folder) {
     cWaitCursor wait;
     hr = EnumerateFolder();
-    if (GetStyle() & 0x101) Sort(kColumnName, false);
+    // One order whatever read the folder (the shell enumerates folders among the files):
+    // the column last sorted by, else the names, folders first.
+    const std::int64_t column = GetSortColumn();
+    if (column >= kColumnName && column <= kColumnDate)
+      Sort(std::int32_t(column), GetSortDescending());
+    else
+      Sort(kColumnName, false);
   }
   if (SUCCEEDED(hr) && info && notifyTrees)
     for (cShellTreeTarget* tree : attachedTrees)
@@ -464,9 +471,17 @@ void cShellListView::RefreshKeepSelection() {
   if (suppressChanges) return;
   Container::cStringList selected;
   GetSelectedTexts(selected);
+  const Container::cWideString current = GetCurrentItem() ? GetCurrentItem()->GetCachedPath() : Container::cWideString();
   Refresh();
   ClearSelection();
   SelectItemsByText(selected);
+  // The current file stays current, so what shows it (the preview, the status bar) goes
+  // on showing it as it is now.
+  const std::int64_t again = current.IsEmpty() ? -1 : FindItemByPath(current.c_str());
+  if (again >= 0) {
+    SetCurrentItem(again);
+    OnItemsChanged();
+  }
 }
 
 void cShellListView::Redraw(bool children) {
@@ -676,6 +691,7 @@ int cShellListView::CompareItems(cItem* a, cItem* b, std::int64_t column) {
   auto* y = static_cast<cShellItem*>(b);
   switch (column) {
     case kColumnName: {
+      if (x->listedFolder != y->listedFolder) return x->listedFolder ? -1 : 1;
       IShellFolder* folder = x->parentFolder;
       if (!folder) return 0;
       const HRESULT hr = folder->CompareIDs(0, x->relativeIdList, y->relativeIdList);

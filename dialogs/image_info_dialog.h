@@ -25,6 +25,7 @@ class cImageInfoTree : public Window::cTreeWindow {
 
  private:
   cItem* AddGroup(const char16_t* name, std::int32_t group);
+  void FitColumnsToTexts();
   void AddTags(cItem* parent, const PictureFile::cExifTagList& list, std::uint16_t skip, bool gps);
 
   std::vector<std::pair<cItem*, std::int32_t>> m_groups;

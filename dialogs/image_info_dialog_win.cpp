@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "dialogs/exif_format.h"
@@ -114,8 +115,46 @@ void cImageInfoTree::SetPictureInfo(const cPoint* size, const PictureFile::cExif
     }
   }
   for (const auto& [item, group] : m_groups) ExpandItem(item, m_expanded[std::size_t(group)]);
+  FitColumnsToTexts();
   RecalcContentSize();
   if (m_handle) InvalidateRect(m_handle, nullptr, FALSE);
+}
+
+void cImageInfoTree::FitColumnsToTexts() {
+  Window::cHeaderWindow* header = GetHeaderWindow();
+  if (!m_handle || !header || header->columns.size() < 2) return;
+  const Skin::cSkin* skin = Skin::GetCurrentSkin();
+  const std::int32_t unit = skin && skin->FontHeight > 0 ? skin->FontHeight : 12;
+  LOGFONTW base = {};
+  if (skin) base = skin->BaseLogFont;
+  else Skin::FallbackLogFont(base);
+  HDC dc = GetDC(m_handle);
+  HFONT font = CreateFontIndirectW(&base);
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  auto width = [dc](const Container::cWideString& text) {
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(text.c_str()), int(text.GetLength()), &size);
+    return std::int32_t(size.cx);
+  };
+  // A name or a value is never cut by its column: the columns grow to the widest text
+  // shown (the tree scrolls sideways when they pass the panel), never below their first
+  // widths of 8 and 20 units.
+  std::int32_t names = 8 * unit, values = 20 * unit;
+  cItemWalk walk;
+  std::vector<cItem*> shown;
+  for (BeginItemWalk(walk, nullptr, true); !walk.Ended(); Window::NextItemWalk(walk)) shown.push_back(walk.Current());
+  for (cItem* item : shown) {
+    const cItemLayout layout = GetItemLayout(item);
+    names = std::max(names, layout.text.left + width(item->text) + 8);
+    if (!item->columnTexts.empty()) values = std::max(values, width(item->columnTexts[0]) + 10);
+  }
+  if (old) SelectObject(dc, old);
+  if (font) DeleteObject(font);
+  ReleaseDC(m_handle, dc);
+  if (header->columns[0]->width == names && header->columns[1]->width == values) return;
+  header->columns[0]->width = names;
+  header->columns[1]->width = values;
+  InvalidateRect(header->GetHandle(), nullptr, FALSE);
 }
 
 cImageInfoDialog::cImageInfoDialog() = default;

@@ -6,6 +6,7 @@
 
 #include "app/mainframe/core/tool_switch.h"
 #include "app/mainframe/main_frame.h"
+#include "panels/tool/tool_attr_bar.h"
 #include "app/mainframe/navigation_dialog.h"
 
 #include "app/mainframe/core/icon_strips.h"
@@ -449,6 +450,8 @@ void cMainFrame::UpdateTexts() {
   for (const cBarEntry& entry : BarEntries())
     if (Window::cControlBar* bar = GetBar(entry.id))
       if (entry.captionId) SetWindowTextW(bar->GetHandle(), AsWchar(GetUITextOrEmpty(std::int32_t(entry.captionId))));
+  // The tool options bar names the page it shows.
+  if (auto* tools = dynamic_cast<cToolAttrBar*>(GetBar(ID_VIEW_TOOL_ATTR))) tools->UpdateCaption();
 }
 
 void cMainFrame::OnSize(std::uint32_t type, int width, int height) {

@@ -100,6 +100,14 @@ class cSlideShowWindow : public cMvPictureView, private SlideShow::cPlayerHost {
   SlideShow::cSlideShowPlayer m_player{*this};
   cSlideShowToolBar m_toolBar;
   Container::cWideString m_editPath;
+  // While a menu, dialog or question of the show is up, the show stands: the first tick
+  // after it has gone steps on (as after a drag).
+  struct cHoldWhileUp {
+    explicit cHoldWhileUp(std::int32_t& up) : count(up) { ++count; }
+    ~cHoldWhileUp() { --count; }
+    std::int32_t& count;
+  };
+  std::int32_t m_windowsUp = 0;
   bool m_loopRunning = false;
   bool m_ending = false;  // the loop ends once it sees this
 };

@@ -241,7 +241,11 @@ bool cSlideShowWindow::OnCommand(std::uint32_t id, std::uint32_t code, cWindow* 
         Window::SetDesktopWallpaper(m_currentPath.c_str(), style);
       break;
     }
-    case 1183: DeleteCurrentFile(); break;
+    case 1183: {
+      const cHoldWhileUp hold(m_windowsUp);
+      DeleteCurrentFile();
+      break;
+    }
     case 1184:
       m_editPath = m_currentPath;
       Stop();
@@ -251,11 +255,18 @@ bool cSlideShowWindow::OnCommand(std::uint32_t id, std::uint32_t code, cWindow* 
     case 1186: case 1189: ShowNeighbour(id == 1189); break;
     case 1187: ShowOptions(); break;
     case 1188: case 33225: TogglePlay(); break;
-    case 1190:
+    case 1190: {
+      const cHoldWhileUp hold(m_windowsUp);
       // A failed save is told, as Save As tells it.
       if (!SaveCurrentPicture(m_currentPath.c_str())) ReportSaveFailure(m_currentPath.c_str());
       break;
-    case 1191: SaveCurrentPictureAs(); break;
+    }
+    case 1191: {
+      // The picture asked for is the one saved, not the one the show has moved on to.
+      const cHoldWhileUp hold(m_windowsUp);
+      SaveCurrentPictureAs();
+      break;
+    }
     case 1248: case 1249: case 1250: case 1262: case 1263: case 1264: case 1265:
       OnZoomCommand(std::int32_t(id));
       break;
@@ -399,6 +410,7 @@ void cSlideShowWindow::OnContextMenu(cWindow*, tagPOINT* point) {
     relabel(popup);
     POINT at = point ? POINT{point->x, point->y} : POINT{-1, -1};
     if (at.x == -1 && at.y == -1) GetCursorPos(&at);
+    const cHoldWhileUp hold(m_windowsUp);
     Window::TrackMenu(popup, 0, at.x, at.y, m_handle);
   }
   DestroyMenu(menu);
@@ -559,7 +571,7 @@ std::uint32_t cSlideShowWindow::Now() { return clock ? clock() : GetTickCount();
 bool cSlideShowWindow::StepNext() { return ShowNeighbour(false); }
 
 bool cSlideShowWindow::IsInputHeld() {
-  return (m_handle && GetCapture() == m_handle) || m_magnifier.active;
+  return (m_handle && GetCapture() == m_handle) || m_magnifier.active || m_windowsUp > 0;
 }
 
 void cSlideShowWindow::PlayStateChanged(bool playing) {

@@ -49,6 +49,9 @@ class cToolAttrBar : public Window::cControlBar {
 
   void ShowPageForCommand(std::int32_t command);
   void SetPageKind(std::int32_t kind);
+  // The caption names what the bar shows: "Browse" over the browse page (its folder
+  // tree), the tool options over the others.
+  void UpdateCaption();
   std::int32_t GetPageKind() const { return m_kind; }
 
   cToolPanel& GetToolPanel() { return m_toolPanel; }

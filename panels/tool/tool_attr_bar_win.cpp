@@ -1,7 +1,10 @@
 #include <windows.h>
 
+#include <string_view>
+
 #include "panels/tool/tool_attr_bar.h"
 
+#include "foundation/text_table.h"
 #include "resources/resource_ids.h"
 #include "settings/program_settings.h"
 #include "toolkit/frames/frame_wnd.h"
@@ -187,7 +190,19 @@ void cToolAttrBar::SetPageKind(std::int32_t kind) {
         if (ToolAttrBarHooks().relayoutFrame) ToolAttrBarHooks().relayoutFrame();
       }
     }
+  UpdateCaption();
   RecalcLayout();
+}
+
+void cToolAttrBar::UpdateCaption() {
+  if (!m_handle) return;
+  const std::int32_t id = PageOfKind(m_kind) == BarPage::Browse ? IDD_TOOL_BROWSE : IDS_TOOL_OPTION;
+  const char16_t* text = GetUIText(id);
+  wchar_t shown[256] = {};
+  GetWindowTextW(m_handle, shown, 256);
+  if (!text || std::u16string_view(reinterpret_cast<const char16_t*>(shown)) == text) return;
+  SetWindowTextW(m_handle, reinterpret_cast<const wchar_t*>(text));
+  RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
 }
 
 bool cToolAttrBar::PreTranslateMessage(tagMSG* message) {

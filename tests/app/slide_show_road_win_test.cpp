@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/screen_check_win.h"
+#include "app/screen_program_win.h"
 #include "app/test_program_win.h"
 #include "foundation/scratch_folder.h"
 #include "foundation/utf.h"
@@ -182,5 +183,109 @@ TEST(SlideShowRoad, TheToolBarsButtonsShowNoStrayMarks) {
         EXPECT_GT(columns, 3) << "a mark " << columns << " columns wide at column " << first << " of " << line;
     }
     EXPECT_EQ(buttons, 18) << ::testing::PrintToString(run.log);
+  }
+}
+
+namespace {
+
+// The colour the screen shows at the point.
+std::uint32_t ScreenColourAt(int x, int y) {
+  const ScreenProgram::cShot shot = ScreenProgram::Grab(RECT{x, y, x + 1, y + 1});
+  return shot.pixels.empty() ? 0xFF000000u : shot.pixels[0];
+}
+
+// A top-level window of the process shown with an OK button, other than the one given;
+// null when none shows within the wait.
+HWND ShownDialogOtherThan(DWORD processId, HWND other, int waitMs) {
+  struct cFind {
+    DWORD process;
+    HWND other, found = nullptr;
+  };
+  for (int waited = 0; waited <= waitMs; waited += 100) {
+    cFind find{processId, other};
+    EnumWindows(
+        [](HWND window, LPARAM data) {
+          auto* f = reinterpret_cast<cFind*>(data);
+          DWORD owner = 0;
+          GetWindowThreadProcessId(window, &owner);
+          if (owner != f->process || window == f->other || !IsWindowVisible(window) || !GetDlgItem(window, IDOK))
+            return TRUE;
+          f->found = window;
+          return FALSE;
+        },
+        LPARAM(&find));
+    if (find.found) return find.found;
+    Sleep(100);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// The show playing, a dialog of its own opened by a click on its tool bar: while the
+// dialog is up the show stands still on its picture (two whole periods of 3 s pass).
+// Cancelled, Save As lets the show go on; Options has stopped it, so it stays paused.
+// The script clicks Play and the dialog's button; the test watches the screen and cancels.
+TEST(SlideShowRoad, TheShowStandsStillBehindItsOwnDialogs) {
+  const struct {
+    int button;
+    const char* what;
+    bool playsAfter;
+  } cases[] = {{ID_SLIDESHOW_SAVEAS, "Save As", true}, {1187, "Options", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cScratchFolder folder;
+    ASSERT_TRUE(TestProgram::CopyProgram(folder));
+    // Photos of their own colours, nearly as large as the screen, so a point near a
+    // corner of the screen shows which is on.
+    const std::uint32_t colours[] = {0xFFE02020u, 0xFF20C040u, 0xFF2040E0u, 0xFFE0E020u, 0xFFE020E0u, 0xFF20E0E0u};
+    std::u16string first;
+    for (int i = 0; i < 6; ++i) {
+      const std::string name = "show" + std::to_string(i) + ".png";
+      const std::u16string path = TestProgram::SavePhoto(folder, name.c_str(), 1200, 760, colours[i]);
+      ASSERT_FALSE(path.empty());
+      if (i == 0) first = path;
+    }
+    const std::string script = "idle\npump\npost " + std::to_string(ID_VIEW_SLIDE_SHOW) +
+                               "\npump\nwait 800\naim id " + std::to_string(ID_SLIDESHOW_PLAY) +
+                               "\nmouse click 6 6\nwait 300\nwhere\nwait 4500\naim id " +
+                               std::to_string(c.button) + "\nmouse click 6 6\nwait 10000\nquit\n";
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(TestProgram::Start(folder, script, first, process, true));
+    const ScreenProgram::cProgramEnd end{process};
+    ASSERT_TRUE(ScreenProgram::WaitForWhere(process, folder).complete);
+    auto showing = [&] {
+      // Near the top right corner: the dialogs come up centred or at the top left.
+      const std::uint32_t colour = ScreenColourAt(GetSystemMetrics(SM_CXSCREEN) - 100, 60);
+      for (int i = 0; i < 6; ++i)
+        if (ScreenCheck::Near(colour, colours[i] & 0xFFFFFF, 24)) return i;
+      return -1;
+    };
+    HWND dialog = ShownDialogOtherThan(process.dwProcessId, nullptr, 15000);
+    ASSERT_TRUE(dialog) << "no dialog came up";
+    Sleep(300);
+    const int behind = showing();
+    ASSERT_GT(behind, 0) << "the show did not play before the dialog";
+    // Two periods and more with the dialog up.
+    for (int waited = 0; waited < 7000; waited += 500) {
+      Sleep(500);
+      const int shown = showing();
+      EXPECT_EQ(shown, behind) << "the show moved on behind its dialog after " << waited + 500 << " ms";
+      if (shown != behind) break;
+    }
+    // Cancelled, the dialog goes.
+    const RECT cancel = ScreenProgram::ScreenRectOf(GetDlgItem(dialog, IDCANCEL));
+    ScreenProgram::Click((cancel.left + cancel.right) / 2, (cancel.top + cancel.bottom) / 2, 500);
+    for (int waited = 0; waited < 5000 && IsWindow(dialog) && IsWindowVisible(dialog); waited += 100) Sleep(100);
+    ASSERT_FALSE(IsWindow(dialog) && IsWindowVisible(dialog));
+    int after = showing();
+    for (int waited = 0; waited < 7000 && after == behind; waited += 200) {
+      Sleep(200);
+      after = showing();
+    }
+    if (c.playsAfter)
+      EXPECT_NE(after, behind) << "the show did not go on after the dialog";
+    else
+      EXPECT_EQ(after, behind) << "the show did not stay paused after Options";
   }
 }

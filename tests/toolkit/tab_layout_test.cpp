@@ -88,6 +88,35 @@ TEST(TabLayout, Scrolling) {
   EXPECT_EQ(ClampTabOffset(80, {0, 0, 500, 18}, 400), 0);
 }
 
+// An overflowing strip never shows a tab without its start, nor a tab cut at its end:
+// the offset moves on to the start of the tab the left edge cuts, and the drawn area ends
+// at the last tab wholly inside it.
+TEST(TabLayout, NoTabIsShownCut) {
+  const std::vector<std::int32_t> widths = {100, 80, 120, 90};  // starts 0, 100, 180, 300
+  const struct {
+    std::int32_t offset, area, want;
+  } offsets[] = {
+      {0, 200, 0},      // the first tab starts at the edge
+      {100, 200, 100},  // a tab start already
+      {130, 200, 180},  // the second tab cut: on to the third's start
+      {1, 200, 100},    // the first tab cut by one pixel
+      {310, 200, 390},  // the fourth cut: past its end, nothing cut
+      {130, 60, 130},   // the cut tab is wider than the area: left as it was
+      {400, 200, 400},  // past every tab
+  };
+  for (const auto& c : offsets) EXPECT_EQ(WholeTabOffset(c.offset, widths, c.area), c.want) << c.offset;
+
+  const cRect area{20, 0, 320, 18};
+  // Tabs at 20..120, 120..200, 200..320: all whole.
+  EXPECT_EQ(ShownTabArea(area, {{20, 0, 120, 18}, {120, 0, 200, 18}, {200, 0, 320, 18}}), area);
+  // The third reaches past the right edge: the drawn area ends where the second ends.
+  EXPECT_EQ(ShownTabArea(area, {{20, 0, 120, 18}, {120, 0, 200, 18}, {200, 0, 330, 18}}), (cRect{20, 0, 200, 18}));
+  // Tabs scrolled away on the left count for nothing.
+  EXPECT_EQ(ShownTabArea(area, {{-80, 0, 20, 18}, {20, 0, 300, 18}, {300, 0, 400, 18}}), (cRect{20, 0, 300, 18}));
+  // One tab wider than the area stays drawn, cut (nothing whole to end at).
+  EXPECT_EQ(ShownTabArea(area, {{20, 0, 400, 18}}), area);
+}
+
 TEST(TabLayout, AdjustRect) {
   const cTabMetrics m = Metrics();  // r = 12 + 6 + 3 = 21, s = 3
   EXPECT_EQ(AdjustTabPageRect(m, false, false, {0, 0, 100, 100}), (cRect{3, 21, 97, 97}));

@@ -109,6 +109,29 @@ std::int32_t ClampTabOffset(std::int32_t offset, const cRect& area, std::int32_t
   return static_cast<std::int32_t>(std::min<std::int64_t>(offset, room));
 }
 
+std::int32_t WholeTabOffset(std::int32_t offset, const std::vector<std::int32_t>& widths, std::int32_t areaWidth) {
+  std::int64_t start = 0;
+  for (std::int32_t width : widths) {
+    const std::int64_t end = start + width;
+    if (start < offset && offset < end)
+      return width <= areaWidth ? static_cast<std::int32_t>(std::min<std::int64_t>(end, INT32_MAX)) : offset;
+    start = end;
+  }
+  return offset;
+}
+
+cRect ShownTabArea(const cRect& area, const std::vector<cRect>& tabs) {
+  std::int32_t lastWhole = area.left;
+  bool reachesPast = false;
+  for (const cRect& tab : tabs) {
+    if (tab.left >= area.left && tab.right <= area.right) lastWhole = std::max(lastWhole, tab.right);
+    else if (tab.left < area.right && tab.right > area.right) reachesPast = true;
+  }
+  cRect shown = area;
+  if (reachesPast && lastWhole > area.left) shown.right = lastWhole;
+  return shown;
+}
+
 cRect AdjustTabPageRect(const cTabMetrics& metrics, bool flat, bool larger, const cRect& rect) {
   const std::int32_t f = metrics.fontHeight;
   const std::int32_t r = f + 2 * metrics.marginY + f / 4;

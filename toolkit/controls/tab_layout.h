@@ -75,6 +75,13 @@ std::int32_t ScrollLeftOffset(std::int32_t offset, const cRect& area, const std:
 std::int32_t ScrollRightOffset(std::int32_t offset, const cRect& area, const std::vector<cRect>& tabs);
 // Offset after a resize: no room is left after the last tab while the tabs fit.
 std::int32_t ClampTabOffset(std::int32_t offset, const cRect& area, std::int32_t total);
+// The offset moved on to the start of the tab that the area's left edge cuts, so no tab
+// shows without its start ("◂ rowse"); unchanged when none is cut there, or when the cut
+// tab is wider than the area.
+std::int32_t WholeTabOffset(std::int32_t offset, const std::vector<std::int32_t>& widths, std::int32_t areaWidth);
+// Where tabs are drawn: the area, ending at the last tab wholly inside it when another
+// tab reaches past its right edge (that one is left out, not drawn cut). tabs on screen.
+cRect ShownTabArea(const cRect& area, const std::vector<cRect>& tabs);
 
 // AdjustRect: r = f + 2 * marginY + f / 4, s = f / 4 (0 when flat).
 cRect AdjustTabPageRect(const cTabMetrics& metrics, bool flat, bool larger, const cRect& rect);

@@ -49,6 +49,8 @@ class cTabWindow : public cWindow {
   cRect GetTabRect(std::int32_t index, cTabParts* parts = nullptr);
   cPoint CalcTabsExtent();
   cTabStripLayout GetStripParts();
+  // Where tabs are drawn: the tab area, less what a tab only partly there would take.
+  cRect GetShownTabArea();
   bool IsTabVisible(std::int32_t index);
   void ScrollTabIntoView(std::int32_t index);
   // Moves the tab at from to to; the current and hot tabs stay on their tabs.
@@ -113,6 +115,9 @@ class cTabWindow : public cWindow {
   };
   cGeometry Geometry();
   cRect TabRectIn(const cGeometry& geometry, std::int32_t index, cTabParts* parts = nullptr) const;
+  cRect ShownAreaIn(const cGeometry& geometry) const;
+  // No tab is left with its start under the strip's left edge.
+  void SnapOffsetToTabStart();
   std::vector<cTabWidthInput> WidthInputs();
   std::vector<std::int32_t> Widths(const std::vector<cTabWidthInput>& inputs) const;
   void Notify(std::uint32_t code, std::int64_t tab);

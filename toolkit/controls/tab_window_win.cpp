@@ -113,6 +113,19 @@ cTabStripLayout cTabWindow::GetStripParts() { return Geometry().strip; }
 
 cRect cTabWindow::GetTabRect(std::int32_t index, cTabParts* parts) { return TabRectIn(Geometry(), index, parts); }
 
+cRect cTabWindow::GetShownTabArea() { return ShownAreaIn(Geometry()); }
+
+cRect cTabWindow::ShownAreaIn(const cGeometry& geometry) const {
+  std::vector<cRect> tabs;
+  for (std::int32_t i = 0; i < GetTabCount(); ++i) tabs.push_back(TabRectIn(geometry, i));
+  return ShownTabArea(geometry.strip.area, tabs);
+}
+
+void cTabWindow::SnapOffsetToTabStart() {
+  const cGeometry geometry = Geometry();
+  m_offset.x = WholeTabOffset(m_offset.x, geometry.widths, geometry.strip.area.Width());
+}
+
 std::int32_t cTabWindow::TabFromPoint(cPoint point) {
   const cGeometry geometry = Geometry();
   for (std::int32_t i = 0; i < GetTabCount(); ++i)
@@ -133,6 +146,7 @@ void cTabWindow::ScrollTabIntoView(std::int32_t index) {
   const std::int32_t offset = ScrollOffsetForTab(m_offset.x, GetStripParts().area, tab.left, tab.right);
   if (offset != m_offset.x) {
     m_offset.x = offset;
+    SnapOffsetToTabStart();
     Repaint();
   }
 }
@@ -266,6 +280,7 @@ void cTabWindow::OnSize(std::uint32_t type, int width, int height) {
   cWindow::OnSize(type, width, height);
   if (!m_tabs.empty()) {
     m_offset.x = ClampTabOffset(m_offset.x, GetStripParts().area, CalcTabsExtent().x);
+    SnapOffsetToTabStart();
     ScrollTabIntoView(m_current);
   }
   Repaint();
@@ -327,11 +342,13 @@ void cTabWindow::OnLButtonDown(std::uint32_t, tagPOINT* point) {
   for (std::int32_t i = 0; i < GetTabCount(); ++i) tabs.push_back(GetTabRect(i));
   if (!RectIsEmpty(parts.left) && parts.left.Contains(p.x, p.y)) {
     m_offset.x = ScrollLeftOffset(m_offset.x, parts.area, tabs);
+    SnapOffsetToTabStart();
     Repaint();
     return;
   }
   if (!RectIsEmpty(parts.right) && parts.right.Contains(p.x, p.y)) {
     m_offset.x = ScrollRightOffset(m_offset.x, parts.area, tabs);
+    SnapOffsetToTabStart();
     Repaint();
     return;
   }
@@ -422,7 +439,8 @@ bool cTabWindow::OnPaint() {
     HGDIOBJ oldFont = font ? SelectObject(picture.hdc, font) : nullptr;
     SetBkMode(picture.hdc, TRANSPARENT);
     const cTabStripLayout& parts = geometry.strip;
-    HRGN clip = CreateRectRgn(parts.area.left, parts.area.top, parts.area.right, parts.area.bottom);
+    const cRect shownArea = ShownAreaIn(geometry);
+    HRGN clip = CreateRectRgn(shownArea.left, shownArea.top, shownArea.right, shownArea.bottom);
     SelectClipRgn(picture.hdc, clip);
     for (std::int32_t i = 0; i < GetTabCount(); ++i) {
       cTabParts tabParts;

@@ -125,6 +125,9 @@ class cTreeWindow : public cTreeBaseWindow, public cTreeItemHost {
   bool OnNotify(tagNMHDR* header, LResult* result) override;
   std::uint32_t OnGetDlgCode(std::uint32_t wParam, tagMSG* message) override;
   void OnSize(std::uint32_t type, int width, int height) override;
+  // The header follows a sideways scroll of the report columns.
+  void OnScrollChanged() override;
+  cPoint ScrollTo(cPoint point, bool redraw) override;
   bool OnEraseBackground(GDI::cDC* dc) override { return true; }
   bool OnPaint() override;
   void SetFont(FontHandle font, bool redraw) override;
@@ -228,6 +231,8 @@ class cTreeWindow : public cTreeBaseWindow, public cTreeItemHost {
   void MeasureItemText(GDI::cDC& dc, cItem* item);
   void DrawColumns(GDI::cDC& dc, cItem* item, const cRect& text, const std::vector<std::int32_t>& widths);
   void Repaint();
+  void PlaceHeaderAtScroll();
+  void FollowScrollWithHeader();
 
   cTreeMetrics m_metrics;
   cDragRecord m_drag;

@@ -502,6 +502,12 @@ void cTreeWindow::RecalcContentSize() {
       width = std::max(width, layout.text.right);
       height = std::max(height, GetWalkRowRect(walk).bottom);
     }
+    // Report columns wider than the window scroll sideways: no column's text is lost.
+    if (m_header && m_header->IsShown()) {
+      std::int64_t columns = 0;
+      for (std::int32_t w : m_header->GetColumnWidths()) columns += w;
+      width = std::max<std::int32_t>(width, std::int32_t(std::min<std::int64_t>(columns, INT32_MAX)));
+    }
     height = std::max(height, view.Height());
     m_contentWidth = width;
     UpdateScrollArea(cRect(0, 0, width, height), cRect(0, 0, width, height), cPoint{20, 50});
@@ -511,6 +517,7 @@ void cTreeWindow::RecalcContentSize() {
     }
   }
   if (old) SelectObject(dc.hdc, old);
+  FollowScrollWithHeader();
 }
 
 void cTreeWindow::RecalcLayout() {
@@ -524,16 +531,42 @@ void cTreeWindow::RecalcLayout() {
       m_header->ShowHeader(true);
     }
     if (m_header->IsShown()) {
-      RECT client = {};
-      GetClientRect(m_handle, &client);
-      const std::int32_t bar = GetOwnBar(1).GetHandle() ? GetSystemMetrics(SM_CXVSCROLL) : 0;
-      m_header->PlaceHeader(cRect(0, 0, std::max<std::int32_t>(0, client.right - bar), m_metrics.fontHeight + 4));
+      PlaceHeaderAtScroll();
       // The rows' repaint below leaves the header out (WS_CLIPCHILDREN): it repaints too.
       if (cWindow* window = m_header->GetWindow(); window && window->GetHandle())
         InvalidateRect(window->GetHandle(), nullptr, FALSE);
     }
   }
   Repaint();
+}
+
+void cTreeWindow::PlaceHeaderAtScroll() {
+  if (!m_header || !m_header->IsShown() || !m_handle) return;
+  RECT client = {};
+  GetClientRect(m_handle, &client);
+  const std::int32_t bar = GetOwnBar(1).GetHandle() ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+  // The header moves with the columns when the rows scroll sideways.
+  const std::int32_t left = -ContentFromClient(cPoint{0, 0}).x;
+  const std::int32_t right = std::max<std::int32_t>(0, client.right - bar);
+  m_header->PlaceHeader(cRect(left, 0, std::max(right, left + m_contentWidth), m_metrics.fontHeight + 4));
+}
+
+void cTreeWindow::OnScrollChanged() {
+  cTreeBaseWindow::OnScrollChanged();
+  FollowScrollWithHeader();
+}
+
+cPoint cTreeWindow::ScrollTo(cPoint point, bool redraw) {
+  const cPoint at = cTreeBaseWindow::ScrollTo(point, redraw);
+  FollowScrollWithHeader();
+  return at;
+}
+
+void cTreeWindow::FollowScrollWithHeader() {
+  if (m_header && m_header->IsShown() && m_header->GetWindow() && m_header->GetWindow()->GetHandle()) {
+    PlaceHeaderAtScroll();
+    InvalidateRect(m_header->GetWindow()->GetHandle(), nullptr, FALSE);
+  }
 }
 
 void cTreeWindow::OnSize(std::uint32_t type, int width, int height) {
