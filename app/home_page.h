@@ -16,7 +16,8 @@
 // The home page's picture cache: reduced copies of recent files (at most 128 x 128),
 // kept while they fit in 2 MiB and no list uses them. The copies are made off the
 // interface thread, one at a time, each within kLoadBudget bytes (a larger file gets a
-// placeholder), which keeps each one's peak under 64 MB. A progressive JPEG keeps its
+// placeholder; a document is reduced a layer at a time, so only a layer too large gets
+// one), which keeps each one's peak under 64 MB. A progressive JPEG keeps its
 // whole frame's coefficients at any scale (72 MB for a 24-megapixel photo as the program
 // saves it): it may take kWholeFrameLoadBudget.
 class cThumbnailPictureManager : public PictureFile::cPictureManager {

@@ -192,8 +192,29 @@ std::unique_ptr<Painter::cPicture> LoadThumbnailWithinBudget(PictureFile::cPictu
   if (document) {
     // The canvas is counted by the reader with the pictures; its rendering and the
     // copy handed out come on top.
-    if (pixels * 4 * 3 >= budgetBytes) return MakeThumbnailPlaceholder(box, info.width, info.height);
-    document->pixelByteBudget = budgetBytes - pixels * 4 * 2;
+    if (pixels * 4 * 3 < budgetBytes) {
+      document->pixelByteBudget = budgetBytes - pixels * 4 * 2;
+      Painter::cPicture local;
+      if (document->Load(local, path)) {
+        std::unique_ptr<Painter::cPicture> result = FitLoadedPicture(local, box, grid);
+        return result ? std::move(result) : MakeThumbnailPlaceholder(box, info.width, info.height);
+      }
+      if (document->error != PictureFile::PictureError::TooLarge)
+        return MakeThumbnailPlaceholder(box, info.width, info.height);
+    }
+    // Too large whole: reduced layer by layer, each layer's pictures beside what it
+    // is drawn into (its render, or the reader's planes) within what the tiles and
+    // the reduced pictures leave.
+    const cRect placed = FitThumbnailRect(box.x, box.y, info.width, info.height);
+    const std::uint64_t reduced = std::uint64_t(placed.Width()) * std::uint64_t(placed.Height()) * 4 * 3;
+    const std::uint64_t drawing = Morlaven::cTMvFile::kReducedTileBytes + reduced;
+    if (placed.Width() <= 0 || drawing * 2 >= budgetBytes) return MakeThumbnailPlaceholder(box, info.width, info.height);
+    document->pixelByteBudget = (budgetBytes - drawing) / 2;
+    Painter::cPicture local;
+    std::unique_ptr<Painter::cPicture> result;
+    if (document->LoadReduced(local, path, cPoint{placed.Width(), placed.Height()}))
+      result = FitLoadedPicture(local, box, grid);
+    return result ? std::move(result) : MakeThumbnailPlaceholder(box, info.width, info.height);
   } else if (jpeg) {
     // The file and the reduced 24-bit decode, then that beside its 32-bit copy; libjpeg's
     // own memory beside the first, the whole frame's coefficients for several scans.

@@ -74,9 +74,11 @@ std::unique_ptr<Painter::cPicture> MakeThumbnailPlaceholder(cPoint box, std::int
 // LoadThumbnailFromFile held to `budgetBytes` of memory. What the read would take is
 // weighed from the file's size and header before any pixel is made: a JPEG is read whole
 // and decoded reduced (libjpeg's own memory held to what is left), a document's canvas
-// and pictures are counted by its reader as they come, any other picture is read whole
-// and decoded at full size. Over the budget, or when a file with a sound header cannot
-// be decoded within it, the placeholder of its shape. Null when the file cannot be read.
+// and pictures are counted by its reader as they come (a document too large for that is
+// reduced layer by layer, each layer's pictures counted alone), any other picture is
+// read whole and decoded at full size. Over the budget, or when a file with a sound
+// header cannot be decoded within it, the placeholder of its shape. Null when the file
+// cannot be read.
 // A JPEG of several scans (a progressive one) keeps its whole frame's coefficients at any
 // scale: weighed from its header, it may take up to `wholeFrameBudget` when that is the
 // larger, holding the process-wide token while it takes more than `budgetBytes`.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "document/drawn_box.h"
 #include "foundation/large_pages.h"
 #include "foundation/parallel.h"
 #include "raster/canvas.h"
@@ -24,6 +25,8 @@ bool IdentityRows(const cMatrix3& m) {
   return m.m[0] == 1.0f && m.m[1] == 0.0f && m.m[2] == 0.0f && m.m[3] == 0.0f &&
          m.m[4] == 1.0f && m.m[5] == 0.0f;
 }
+
+}  // namespace
 
 // The canvas box that an object's own Draw (identity view) can touch: its local
 // rectangle (grown by the enabled style items for graphics) through its matrix,
@@ -67,6 +70,8 @@ bool DrawnBox(cMvObject& object, cRect& box) {
          std::int32_t(std::ceil(maxX)) + kCullMargin, std::int32_t(std::ceil(maxY)) + kCullMargin};
   return true;
 }
+
+namespace {
 
 // True when drawing the object cannot change a pixel of r.
 bool MissesRect(cMvObject& object, const cRect& r, cMvObject::cObjectDrawMethod* hook) {

@@ -1,6 +1,7 @@
 // A document opened as a picture on arbitrary bytes: a picture that loads has
 // the size that GetInfo reports for the same file, and is empty when that size
-// has no area.
+// has no area; one reduced layer by layer has the size asked for.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,6 +19,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Morlaven::cTMvFile file;
   PictureFile::cPictureInfo info;
   const bool measured = file.GetInfo(info, in.c_str());
+  // Reduced layer by layer to a quarter (canvases the fuzzer can draw in its time).
+  if (measured && info.width > 0 && info.height > 0 && std::int64_t(info.width) * info.height <= (1 << 22)) {
+    const cPoint size{std::max(1, info.width / 4), std::max(1, info.height / 4)};
+    Painter::cPicture reduced;
+    if (file.LoadReduced(reduced, in.c_str(), size)) {
+      FUZZ_CHECK(reduced.pixels != nullptr);
+      FUZZ_CHECK(reduced.width == size.x && reduced.height == size.y);
+    } else {
+      FUZZ_CHECK(reduced.pixels == nullptr);
+    }
+  }
   Painter::cPicture picture;
   if (!file.Load(picture, in.c_str())) return 0;
   FUZZ_CHECK(measured);

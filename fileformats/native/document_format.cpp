@@ -84,7 +84,11 @@ bool cMvFile::ReadScene(cMvScene& scene) {
     cause = kCauseCanvas;
     return false;
   }
-  if (width > 0 && height > 0) {
+  if (width > 0 && height > 0 && layerRead) {
+    // Layer by layer: the reader of the layers composes them at its own size.
+    scene.width = width;
+    scene.height = height;
+  } else if (width > 0 && height > 0) {
     if (!PixelsAllowed(width, height)) return false;
     if (!scene.SetSize({width, height})) {
       cause = kCauseMemory;
@@ -413,10 +417,27 @@ bool cMvFile::ReadGroup(cMvGroup& group) {
   std::uint8_t expanded = 1;
   std::uint32_t count = 0;
   if (!Read(expanded) || !Read(count) || !CountFits(count, legacy ? 16 : 4)) return false;
+  // The root's own flag hides nothing: the composite walks its children.
+  const bool hidden = !group.visible && mGroupDepth > 1;
+  if (hidden) ++mHiddenGroups;
+  struct cHidden {
+    int& count;
+    bool counted;
+    ~cHidden() {
+      if (counted) --count;
+    }
+  } hiddenCount{mHiddenGroups, hidden};
   for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint64_t before = mPixelBytesTaken;
     std::unique_ptr<cMvObject> child;
     if (!ReadObject(child)) return false;
+    cMvObject& added = *child;
     group.AddChild(std::move(child));
+    if (layerRead && !dynamic_cast<cMvGroup*>(&added)) {
+      layerRead(added, added.visible && mHiddenGroups == 0);
+      // The layer's pixels are gone: the next layer has the budget again.
+      mPixelBytesTaken = before;
+    }
   }
   group.expanded = expanded;
   return true;

@@ -321,6 +321,11 @@ class cMvFile : public Storage::cFile {
   // When not 0, a read whose pictures and canvas together pass this many bytes is
   // refused as too large (a preview's budget; counted per file object).
   std::uint64_t pixelByteBudget = 0;
+  // When set, LoadDocument makes no composite for the canvas and hands each layer
+  // other than a group to it as soon as the layer is read, bottom first, with
+  // whether the composite shows it (it and every group around it visible). The
+  // callee frees the layer's pixels: pixelByteBudget then counts one layer at a time.
+  std::function<void(cMvObject& layer, bool shown)> layerRead;
 
  private:
   // Counts from the file: false when count elements of at least unit bytes each
@@ -340,6 +345,7 @@ class cMvFile : public Storage::cFile {
   bool mWriteFailed = false;
   std::uint64_t mSize = 0;
   int mGroupDepth = 0;
+  int mHiddenGroups = 0;  // hidden groups around the record being read
 };
 
 }  // namespace Morlaven

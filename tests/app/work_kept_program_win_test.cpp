@@ -284,10 +284,11 @@ TEST(WorkKeptProgram, NestedGroupsDamagedCanvasRecentFilesAndKilledSaves) {
 
 // The home page of a program whose recent files are a 16000 x 12000 JPEG, a 24-megapixel
 // photo the program saved with its default options (progressive), a document whose
-// canvas reads 32767 x 32767 and a small PNG: the page shows at once, its thumbnails come
-// from reduced reads on a worker (the JPEGs' pixels, a stand-in for the document too
-// large to preview, the PNG's pixels), and the program never holds more than a few such
-// thumbnails' worth of memory above its start.
+// canvas reads 32767 x 32767, a user's document of four layers of 3000 x 2000, one whose
+// single layer takes 49 MB and a small PNG: the page shows at once, its thumbnails come
+// from reduced reads on a worker (the JPEGs' pixels, the layered document's picture, a
+// stand-in for the document whose layer is too large to read, the PNG's pixels), and the
+// program never holds more than a few such thumbnails' worth of memory above its start.
 TEST(WorkKeptProgram, TheHomePageShowsLargeRecentFilesWithinTheirBudget) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
@@ -334,9 +335,41 @@ TEST(WorkKeptProgram, TheHomePageShowsLargeRecentFilesWithinTheirBudget) {
     std::memcpy(&bytes[14], sides, 8);
     cScratchFolder::WriteBytes(huge, bytes);
   }
+  // A user's document of four layers of 3000 x 2000 (92 MB of pixels), the top one
+  // covering most of the canvas: read, reduced and composed a layer at a time.
+  const std::u16string layered = Windows(folder.File("layers.tmv"));
+  {
+    Morlaven::cMvScene scene;
+    ASSERT_TRUE(scene.SetSize({3000, 2000}));
+    for (const std::uint32_t colour : {0xFF204060u, 0xFF40A060u, 0xFFE0E040u}) {
+      auto image = std::make_unique<Morlaven::cMvImage>();
+      ASSERT_TRUE(image->picture.Create32(3000, 2000));
+      image->picture.Fill(colour);
+      scene.root.AddChild(std::move(image));
+    }
+    auto top = std::make_unique<Morlaven::cMvImage>();
+    ASSERT_TRUE(top->picture.Create32(2400, 1600));
+    top->picture.Fill(0xFFB03070u);
+    top->SetPosition(300, 200);
+    scene.root.AddChild(std::move(top));
+    Morlaven::cMvFile file;
+    ASSERT_TRUE(file.SaveDocument(layered.c_str(), scene));
+  }
+  // One layer of 3500 x 3500 (49 MB): more than a thumbnail may hold at once.
+  const std::u16string bigLayer = Windows(folder.File("big-layer.tmv"));
+  {
+    Morlaven::cMvScene scene;
+    ASSERT_TRUE(scene.SetSize({3500, 3500}));
+    auto image = std::make_unique<Morlaven::cMvImage>();
+    ASSERT_TRUE(image->picture.Create32(3500, 3500));
+    image->picture.Fill(0xFF3060C0u);
+    scene.root.AddChild(std::move(image));
+    Morlaven::cMvFile file;
+    ASSERT_TRUE(file.SaveDocument(bigLayer.c_str(), scene));
+  }
   {
     cRecentFileList recent;
-    for (const std::u16string* path : {&small, &huge, &saved, &photo}) recent.Add(path->c_str());
+    for (const std::u16string* path : {&small, &huge, &bigLayer, &layered, &saved, &photo}) recent.Add(path->c_str());
     ASSERT_TRUE(recent.Save(folder.File("MorlavenProRecentFileList.asl").c_str()));
   }
   // The worker's thumbnails come in while the page handles its messages.
@@ -376,7 +409,8 @@ TEST(WorkKeptProgram, TheHomePageShowsLargeRecentFilesWithinTheirBudget) {
   EXPECT_GT(blocks(0x4080C0u), 0) << "the JPEG's thumbnail";
   EXPECT_GT(blocks(0xC04080u), 0) << "the progressive JPEG's thumbnail";
   EXPECT_GT(blocks(0x20A040u), 0) << "the PNG's thumbnail";
-  EXPECT_GT(blocks(0xE4E4E4u), 0) << "the document's stand-in";
+  EXPECT_GT(blocks(0xB03070u), 0) << "the layered document's thumbnail";
+  EXPECT_GT(blocks(0xE4E4E4u), 0) << "the stand-in of the document whose layer is too large";
 }
 
 // The home page's start list, five icons at the top of a tall area, has the focus when

@@ -1,8 +1,10 @@
 // The home page's recent-file thumbnails stay within their memory budget whatever the
 // file: each is made in a forked child whose peak resident memory is measured from its
-// own start, for a document whose canvas is 32767 x 32767, a document of many layers,
-// 16000 x 12000 JPEGs (plain and progressive), a 16000 x 12000 PNG, and small files of
-// each kind, which still give their pixels. A progressive JPEG keeps its whole frame's
+// own start, for a document whose canvas is 32767 x 32767, documents of many layers
+// (reduced a layer at a time: they give their pictures), one whose single layer is too
+// large (its stand-in), 16000 x 12000 JPEGs (plain and progressive), JPEGs whose reduced
+// decode or whose file passes the budget (stand-ins), a 16000 x 12000 PNG, and small
+// files of each kind, which still give their pixels. A progressive JPEG keeps its whole frame's
 // coefficients at the decode scales 1/2 and 1/4, at 1/8 (all a thumbnail needs of these)
 // its DC values alone: ones of 24 and 192 megapixels give their pixels within the plain
 // budget.
@@ -17,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -44,6 +47,7 @@ constexpr std::uint64_t kWholeFrameBudget = std::uint64_t(256) << 20;
 constexpr std::uint64_t kPeakLimit = std::uint64_t(64) << 20;
 constexpr cPoint kBox{128, 128};
 constexpr std::uint32_t kPlaceholder = 0xFFE4E4E4u;
+constexpr std::uint32_t kAnyColour = 0x00000001u;
 
 struct cOutcome {
   bool ran = false;
@@ -75,7 +79,7 @@ std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.en
 // size is ever held here); progressive when asked, its colours at full resolution
 // (4:4:4) when asked, else at half in each direction (4:2:0).
 void WriteJpeg(const std::u16string& path, std::uint32_t w, std::uint32_t h, std::uint32_t rgb, bool progressive,
-               bool fullColour = false) {
+               bool fullColour = false, bool noise = false) {
   FILE* file = std::fopen(Narrow(path).c_str(), "wb");
   ASSERT_NE(file, nullptr);
   jpeg_compress_struct cinfo;
@@ -88,7 +92,7 @@ void WriteJpeg(const std::u16string& path, std::uint32_t w, std::uint32_t h, std
   cinfo.input_components = 3;
   cinfo.in_color_space = JCS_RGB;
   jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 90, TRUE);
+  jpeg_set_quality(&cinfo, noise ? 100 : 90, TRUE);
   if (progressive) jpeg_simple_progression(&cinfo);
   if (fullColour) cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
   jpeg_start_compress(&cinfo, TRUE);
@@ -99,7 +103,12 @@ void WriteJpeg(const std::u16string& path, std::uint32_t w, std::uint32_t h, std
     row[x * 3 + 2] = JSAMPLE(rgb);
   }
   JSAMPROW rows[1] = {row.data()};
-  while (cinfo.next_scanline < cinfo.image_height) jpeg_write_scanlines(&cinfo, rows, 1);
+  std::mt19937 random(11);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    if (noise)
+      for (JSAMPLE& v : row) v = JSAMPLE(random());
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
   jpeg_finish_compress(&cinfo);
   jpeg_destroy_compress(&cinfo);
   std::fclose(file);
@@ -189,20 +198,130 @@ void WriteHugeCanvasDocument(const std::u16string& path) {
   ASSERT_EQ(info.height, 32767);
 }
 
+// A picture of w x h whose colour runs from `from` at the top left to `to` at the bottom
+// right (each channel across and down by halves; across alone for a flat picture), with
+// the given alpha.
+void Ramp(Painter::cPicture& picture, std::int32_t w, std::int32_t h, std::uint32_t from, std::uint32_t to,
+          std::uint32_t alpha) {
+  const bool flat = w > 4 * h;
+  ASSERT_TRUE(picture.Create32(w, h));
+  for (std::int32_t y = 0; y < h; ++y)
+    for (std::int32_t x = 0; x < w; ++x) {
+      std::uint32_t c = alpha << 24;
+      for (int k = 0; k < 3; ++k) {
+        const std::int64_t a = (from >> (8 * k)) & 255, b = (to >> (8 * k)) & 255;
+        const std::int64_t v =
+            flat ? a + (b - a) * x / std::max(1, w - 1)
+                 : a + (b - a) * (std::int64_t(x) * (h - 1) + std::int64_t(y) * (w - 1)) /
+                       std::max<std::int64_t>(1, 2 * std::int64_t(w - 1) * (h - 1));
+        c |= std::uint32_t(v) << (8 * k);
+      }
+      picture.SetPixel({x, y}, c);
+    }
+}
+
+// A document as a user builds one: a background of the canvas's size, an image over part
+// of it, a half-transparent layer over the whole canvas in multiply at opacity 200, a
+// turned picture inside the second's area, and a hidden group holding one more layer.
+// Each layer's edges lie where no other layer has one, and the colours under an edge
+// change little inside one reduced pixel: there the layers composed after the reduction
+// give what the reduced composite does.
+void WriteLayeredDocument(const std::u16string& path, std::int32_t w, std::int32_t h) {
+  Morlaven::cMvScene scene;
+  ASSERT_TRUE(scene.SetSize({w, h}));
+  auto background = std::make_unique<Morlaven::cMvBackground>();
+  Ramp(background->picture, w, h, 0x102040u, 0xF0C060u, 255);
+  scene.root.AddChild(std::move(background));
+  const cRect inner(w * 2 / 15, h * 3 / 20, w * 11 / 15, h * 3 / 4);
+  auto image = std::make_unique<Morlaven::cMvImage>();
+  Ramp(image->picture, inner.Width(), inner.Height(), 0x2080C0u, 0x20E0F0u, 255);
+  image->SetPosition(inner.left, inner.top);
+  scene.root.AddChild(std::move(image));
+  auto veil = std::make_unique<Morlaven::cMvImage>();
+  Ramp(veil->picture, w, h, 0xFFD040u, 0x80FFFFu, 128);
+  veil->blendMode = 14;  // multiply
+  veil->opacity = 200;
+  scene.root.AddChild(std::move(veil));
+  auto turned = std::make_unique<Morlaven::cMvImage>();
+  ASSERT_TRUE(turned->picture.Create32(inner.Width() * 2 / 5, inner.Height() * 2 / 5));
+  turned->picture.Fill(0xFFB03070u);
+  turned->SetPosition(inner.left + inner.Width() * 2 / 5, inner.top + inner.Height() / 10);
+  turned->SetAngle(w > 4 * h ? 0.02f : 0.3f);  // a flat canvas leaves little room to turn
+  const cRect turnedBox = turned->GetBounds(true);
+  ASSERT_TRUE(inner.left < turnedBox.left && inner.top < turnedBox.top && turnedBox.right < inner.right &&
+              turnedBox.bottom < inner.bottom)
+      << "the turned layer leaves the image's area";
+  scene.root.AddChild(std::move(turned));
+  auto group = std::make_unique<Morlaven::cMvGroup>();
+  group->visible = 0;
+  auto hidden = std::make_unique<Morlaven::cMvImage>();
+  ASSERT_TRUE(hidden->picture.Create32(w / 3, h / 3));
+  hidden->picture.Fill(0xFF00FF00u);
+  group->AddChild(std::move(hidden));
+  scene.root.AddChild(std::move(group));
+  Morlaven::cMvFile file;
+  ASSERT_TRUE(file.SaveDocument(path.c_str(), scene));
+}
+
+// The slow reference: the document read whole, its composite rendered and reduced.
+std::unique_ptr<Painter::cPicture> WholeCompositeReduced(const std::u16string& path) {
+  Morlaven::cMvScene scene;
+  Morlaven::cMvFile file;
+  if (!file.LoadDocument(path.c_str(), scene)) return nullptr;
+  scene.Render();
+  return MakeFittedThumbnail(kBox, scene.composite, true, nullptr);
+}
+
 }  // namespace
+
+// A document too large to read whole within the budget is reduced layer by layer: its
+// thumbnail is the whole composite reduced, each channel within 2, for a 3000 x 2000
+// document of canvas-sized layers (drawn a few rows at a time) and for an 8200 x 400 one
+// (whose rows are too long for that: drawn in squares).
+TEST(ThumbnailMemory, ADocumentReducedLayerByLayerIsItsCompositeReduced) {
+  for (const cPoint canvas : {cPoint{3000, 2000}, cPoint{8200, 400}}) {
+    SCOPED_TRACE(std::to_string(canvas.x) + " x " + std::to_string(canvas.y));
+    cScratchFolder folder;
+    const std::u16string path = folder.File("layers.tmv");
+    WriteLayeredDocument(path, canvas.x, canvas.y);
+    const std::unique_ptr<Painter::cPicture> reference = WholeCompositeReduced(path);
+    ASSERT_TRUE(reference);
+    Morlaven::cMvPictureFileFactory factory;
+    const std::unique_ptr<Painter::cPicture> thumbnail =
+        LoadThumbnailWithinBudget(&factory, path.c_str(), kBox, nullptr, kBudget, kWholeFrameBudget);
+    ASSERT_TRUE(thumbnail);
+    ASSERT_EQ(thumbnail->width, reference->width);
+    ASSERT_EQ(thumbnail->height, reference->height);
+    int worst = 0;
+    for (std::int32_t y = 0; y < reference->height; ++y)
+      for (std::int32_t x = 0; x < reference->width; ++x) {
+        const std::uint32_t a = thumbnail->GetPixel(x, y), b = reference->GetPixel(x, y);
+        for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(int((a >> (8 * k)) & 255) - int((b >> (8 * k)) & 255)));
+      }
+    EXPECT_LE(worst, 2);
+    // Not the stand-in: the turned layer's colour shows.
+    EXPECT_NE(thumbnail->GetPixel(thumbnail->width / 2, thumbnail->height / 2), kPlaceholder);
+  }
+}
 
 TEST(ThumbnailMemory, RecentFilesOfAnySizeStayWithinTheBudget) {
   cScratchFolder folder;
   const std::u16string hugeCanvas = folder.File("huge.tmv"), layered = folder.File("layers.tmv"),
-                       smallDocument = folder.File("small.tmv"), photo = folder.File("photo.jpg"),
+                       smallDocument = folder.File("small.tmv"), userDocument = folder.File("user.tmv"),
+                       bigLayer = folder.File("big-layer.tmv"), photo = folder.File("photo.jpg"),
                        progressive = folder.File("progressive.jpg"), smallPhoto = folder.File("small.jpg"),
                        bigPng = folder.File("big.png"), noisyPng = folder.File("noise.png"),
                        smallPng = folder.File("small.png"), saved = folder.File("saved.jpg"),
-                       fullColour = folder.File("full-colour.jpg");
+                       fullColour = folder.File("full-colour.jpg"), vast = folder.File("vast.jpg"),
+                       bulky = folder.File("bulky.jpg");
   WriteHugeCanvasDocument(hugeCanvas);
   // 24 layers of 1200 x 1200: a small file that reads back as 138 MB of pixels.
   WriteDocument(layered, 1200, 24, 0xFF3060C0u);
   WriteDocument(smallDocument, 300, 2, 0xFF3060C0u);
+  // A 3000 x 2000 document of four layers, two of the canvas's size (55 MB of pixels),
+  // and one whose single layer takes 49 MB.
+  WriteLayeredDocument(userDocument, 3000, 2000);
+  WriteDocument(bigLayer, 3500, 1, 0xFF3060C0u);
   WriteJpeg(photo, 16000, 12000, 0x4080C0u, false);
   // Whole-frame coefficients: 4.5 million blocks of 64 two-byte values (576 MB) for
   // libjpeg at any decode scale; at 1/8 one DC value a block (9 MB) is read instead.
@@ -212,6 +331,13 @@ TEST(ThumbnailMemory, RecentFilesOfAnySizeStayWithinTheBudget) {
   WriteJpeg(saved, 6000, 4000, 0xC04080u, true);
   WriteJpeg(fullColour, 6000, 4000, 0x40C080u, true, true);
   WriteJpeg(smallPhoto, 640, 480, 0x4080C0u, true);
+  // 24000 x 20000: decoded at 1/8 (3000 x 2500) beside its 32-bit copy it passes the
+  // budget, though the decode alone and the small file would not.
+  WriteJpeg(vast, 24000, 20000, 0x4080C0u, false);
+  // Noise at quality 100: a file of over 30 MB, more than half the budget, whose header
+  // would be read from the whole file held in memory.
+  WriteJpeg(bulky, 4000, 3500, 0, false, true, true);
+  ASSERT_GT(std::filesystem::file_size(Narrow(bulky)), kBudget / 2);
   WritePng(bigPng, 16000, 12000, 0x20A040u, false);
   // 1400 x 1000 of noise: a 4 MB file whose decode fits.
   WritePng(noisyPng, 1400, 1000, 0, true);
@@ -220,19 +346,24 @@ TEST(ThumbnailMemory, RecentFilesOfAnySizeStayWithinTheBudget) {
     const char* name;
     std::u16string path;
     std::int32_t width, height;  // the placement in 128 x 128
-    std::uint32_t centre;        // each byte within 2; 0: any colour but the placeholder's
+    std::uint32_t centre;        // each byte within 2; kAnyColour: any but the placeholder's
     std::uint64_t peakLimit = kPeakLimit;
   } cases[] = {
-      {"document of 32767 x 32767", hugeCanvas, 128, 128, kPlaceholder},
-      {"document of 24 layers of 1200 x 1200", layered, 128, 128, kPlaceholder},
+      // Reduced layer by layer: one small layer on a transparent canvas.
+      {"document of 32767 x 32767", hugeCanvas, 128, 128, 0x00000000u},
+      {"document of 24 layers of 1200 x 1200", layered, 128, 128, 0xFF3060C0u},
       {"small document", smallDocument, 128, 128, 0xFF3060C0u},
+      {"document of 4 layers of 3000 x 2000", userDocument, 128, 85, kAnyColour},
+      {"document with a layer of 3500 x 3500", bigLayer, 128, 128, kPlaceholder},
       {"JPEG of 16000 x 12000", photo, 128, 96, 0xFF4080C0u},
       {"progressive JPEG of 16000 x 12000", progressive, 128, 96, 0xFF4080C0u},
       {"progressive JPEG of 6000 x 4000", saved, 128, 85, 0xFFC04080u},
       {"progressive 4:4:4 JPEG of 6000 x 4000", fullColour, 128, 85, 0xFF40C080u},
       {"small progressive JPEG", smallPhoto, 128, 96, 0xFF4080C0u},
+      {"JPEG of 24000 x 20000", vast, 128, 106, kPlaceholder},
+      {"JPEG file of more than half the budget", bulky, 128, 128, kPlaceholder},
       {"PNG of 16000 x 12000", bigPng, 128, 96, kPlaceholder},
-      {"PNG of 1400 x 1000 noise", noisyPng, 128, 91, 0},
+      {"PNG of 1400 x 1000 noise", noisyPng, 128, 91, kAnyColour},
       {"small PNG", smallPng, 128, 64, 0xFF20A040u},
   };
   for (const auto& c : cases) {
@@ -242,7 +373,7 @@ TEST(ThumbnailMemory, RecentFilesOfAnySizeStayWithinTheBudget) {
     ASSERT_TRUE(out.made);
     EXPECT_EQ(out.width, c.width);
     EXPECT_EQ(out.height, c.height);
-    if (c.centre == 0) {
+    if (c.centre == kAnyColour) {
       EXPECT_NE(out.centre, kPlaceholder);
     } else {
       for (int k = 0; k < 4; ++k)
