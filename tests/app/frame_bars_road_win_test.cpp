@@ -105,6 +105,15 @@ std::uint32_t Over(std::uint32_t top, std::uint32_t under) {
   return mixed;
 }
 
+// How many colours the screen rectangle of the shot shows (up to 100).
+int ColoursIn(const cShot& shot, const RECT& r) {
+  std::vector<std::uint32_t> seen;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right && seen.size() < 100; ++x)
+      if (std::find(seen.begin(), seen.end(), shot.At(x, y)) == seen.end()) seen.push_back(shot.At(x, y));
+  return int(seen.size());
+}
+
 }  // namespace
 
 // The splitter right of Tool Options: its middle is also the collapse handle. Taken
@@ -152,6 +161,29 @@ TEST(FrameSplitterRoad, ADragFromTheMiddleOfTheSplitterWidensToolOptions) {
   Click(collapsed.x + 1, collapsed.y, 400);
   EXPECT_EQ(WaitForWidth(bar, [&](int w) { return w == widened; }), widened)
       << "a second click did not bring the row back at its width";
+}
+
+// The Hierarchy panel at the width the program first gives it: its seven buttons in one
+// row, each drawn.
+TEST(HierarchyPanelRoad, TheButtonsStandInOneRowAtTheDefaultWidth) {
+  cRunning run;
+  ASSERT_NO_FATAL_FAILURE(StartOnPicture(run));
+  const RECT* panel = run.where.Bar(ID_VIEW_HIERARCHY);
+  ASSERT_TRUE(panel) << "Hierarchy is not shown";
+  std::vector<RECT> buttons;
+  for (int command : {ID_OBJECT_IMAGE_NEW, ID_GROUP_NEW, ID_ZORDER_FRONT, ID_ZORDER_BACK, ID_OBJECT_DELETE,
+                      ID_LAYER_MASK_ADD, ID_OBJECT_DUPLICATE})
+    for (const cButton& b : run.where.buttons)
+      if (b.command == command && b.rect.left >= panel->left && b.rect.right <= panel->right &&
+          b.rect.top >= panel->top && b.rect.bottom <= panel->bottom)
+        buttons.push_back(b.rect);
+  ASSERT_EQ(buttons.size(), 7u) << "not every button of the panel is shown";
+  const cShot shot = Grab(*panel);
+  for (const RECT& b : buttons) {
+    EXPECT_EQ(b.top, buttons.front().top) << "a button wrapped to another row (left " << b.left << ")";
+    EXPECT_LE(b.right, panel->right) << "a button is cut at the panel's edge";
+    EXPECT_GE(ColoursIn(shot, b), 4) << "the button at " << b.left << "," << b.top << " shows no picture";
+  }
 }
 
 // A layer dragged in the Hierarchy panel: its drag image lies over the rows 60 % opaque,
