@@ -242,3 +242,102 @@ TEST(HierarchyPanelRoad, TheLayerDragImageLetsTheRowsUnderItShow) {
   ASSERT_GT(looked, 20);
   EXPECT_GE(mixed, looked * 9 / 10) << opaque << " of " << looked << " pixels over the ground show the image opaque";
 }
+
+namespace {
+
+// The widest name of the installed faces the typeface list offers (TrueType and OpenType
+// ones, not the "@" vertical forms), measured in the system's message font.
+int WidestFaceName() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return 0;
+  HDC dc = GetDC(nullptr);
+  HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+  HGDIOBJ old = SelectObject(dc, font);
+  struct cWidest {
+    HDC dc;
+    int width = 0;
+  } widest{dc};
+  LOGFONTW all{};
+  all.lfCharSet = DEFAULT_CHARSET;
+  EnumFontFamiliesExW(
+      dc, &all,
+      [](const LOGFONTW* face, const TEXTMETRICW*, DWORD type, LPARAM data) -> int {
+        auto* w = reinterpret_cast<cWidest*>(data);
+        if (!(type & TRUETYPE_FONTTYPE) || face->lfFaceName[0] == L'@') return 1;
+        SIZE extent{};
+        GetTextExtentPoint32W(w->dc, face->lfFaceName, int(wcslen(face->lfFaceName)), &extent);
+        w->width = std::max(w->width, int(extent.cx));
+        return 1;
+      },
+      LPARAM(&widest), 0);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  ReleaseDC(nullptr, dc);
+  return widest.width;
+}
+
+// The process's shown top-level window other than the main one that is at least
+// `width` wide; null when none shows within `ms`.
+HWND ShownPopupWiderThan(DWORD processId, HWND main, int width, int ms) {
+  struct cFindPopup {
+    DWORD process;
+    HWND main;
+    int width;
+    HWND found = nullptr;
+  };
+  for (int waited = 0; waited <= ms; waited += 100) {
+    cFindPopup find{processId, main, width};
+    EnumWindows(
+        [](HWND window, LPARAM data) {
+          auto* f = reinterpret_cast<cFindPopup*>(data);
+          DWORD owner = 0;
+          GetWindowThreadProcessId(window, &owner);
+          const RECT r = ScreenRectOf(window);
+          if (owner != f->process || window == f->main || !IsWindowVisible(window) || r.right - r.left < f->width)
+            return TRUE;
+          f->found = window;
+          return FALSE;
+        },
+        LPARAM(&find));
+    if (find.found) return find.found;
+    Sleep(100);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// The text tool's typeface list, dropped down by a click: every face's name fits the
+// list's first third, its names' column, and no name's ink reaches into the few columns
+// before the samples start.
+TEST(TypefaceListRoad, EveryFaceNameFitsItsColumnClearOfItsSample) {
+  cRunning run;
+  ASSERT_NO_FATAL_FAILURE(StartOnPicture(run));
+  const cButton* text = run.where.Button(ID_TOOL_TEXT);
+  ASSERT_TRUE(text) << "no Text button";
+  Click((text->rect.left + text->rect.right) / 2, (text->rect.top + text->rect.bottom) / 2, 600);
+  HWND box = nullptr;
+  for (int waited = 0; waited < 5000 && !box; waited += 100) {
+    box = VisibleChildWithId(run.main, IDC_FONT);
+    if (!box) Sleep(100);
+  }
+  ASSERT_TRUE(box) << "the font page did not show";
+  Sleep(500);
+  const RECT face = ScreenRectOf(box);
+  Click(face.right - 6, (face.top + face.bottom) / 2, 600);
+  HWND list = ShownPopupWiderThan(run.process.dwProcessId, run.main, 300, 5000);
+  ASSERT_TRUE(list) << "the typeface list did not drop down";
+  Sleep(800);
+  const RECT inside = ClientScreenRectOf(list);
+  const int third = (inside.right - inside.left) / 3;
+  const int widest = WidestFaceName();
+  ASSERT_GT(widest, 0);
+  EXPECT_GE(third - 2, widest) << "the list is " << inside.right - inside.left << " wide";
+  // Dark ink (the names are dark on the list's light rows) in the four columns before
+  // the samples' third.
+  const RECT band{inside.left + third - 4, inside.top, inside.left + third, inside.bottom};
+  const cShot shot = Grab(band);
+  EXPECT_EQ(shot.CountDark(band, 100), 0) << "a name runs into its sample's column";
+  Key(VK_ESCAPE);
+}
