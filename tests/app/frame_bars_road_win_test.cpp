@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,23 +68,22 @@ void StartOnPicture(cRunning& run, const std::string& steps = "") {
   ASSERT_TRUE(run.main);
 }
 
-// The process's shown top-level window with the title; null when none shows within `ms`.
-HWND ShownWindowTitled(DWORD processId, const wchar_t* title, int ms) {
-  struct cFindTitled {
+// The process's first shown top-level window that passes the test; null when none shows
+// within `ms`.
+HWND ShownTopWindow(DWORD processId, const std::function<bool(HWND)>& test, int ms) {
+  struct cFindShown {
     DWORD process;
-    const wchar_t* title;
+    const std::function<bool(HWND)>& test;
     HWND found = nullptr;
   };
   for (int waited = 0; waited <= ms; waited += 50) {
-    cFindTitled find{processId, title};
+    cFindShown find{processId, test};
     EnumWindows(
         [](HWND window, LPARAM data) {
-          auto* f = reinterpret_cast<cFindTitled*>(data);
+          auto* f = reinterpret_cast<cFindShown*>(data);
           DWORD owner = 0;
           GetWindowThreadProcessId(window, &owner);
-          wchar_t text[64] = {};
-          GetWindowTextW(window, text, 64);
-          if (owner != f->process || !IsWindowVisible(window) || wcscmp(text, f->title) != 0) return TRUE;
+          if (owner != f->process || !IsWindowVisible(window) || !f->test(window)) return TRUE;
           f->found = window;
           return FALSE;
         },
@@ -217,7 +217,8 @@ TEST(HierarchyPanelRoad, TheLayerDragImageLetsTheRowsUnderItShow) {
     Sleep(30);
     MoveTo(press.x, press.y + (over.y - press.y) * i / 12);
   }
-  HWND image = ShownWindowTitled(run.process.dwProcessId, L"DragImage", 3000);
+  HWND image = ShownTopWindow(
+      run.process.dwProcessId, [](HWND w) { return TextOf(w) == L"DragImage"; }, 3000);
   Sleep(400);
   const RECT placed = image ? ScreenRectOf(image) : RECT{};
   const cShot shown = Grab(placed);
@@ -277,35 +278,6 @@ int WidestFaceName() {
   return widest.width;
 }
 
-// The process's shown top-level window other than the main one that is at least
-// `width` wide; null when none shows within `ms`.
-HWND ShownPopupWiderThan(DWORD processId, HWND main, int width, int ms) {
-  struct cFindPopup {
-    DWORD process;
-    HWND main;
-    int width;
-    HWND found = nullptr;
-  };
-  for (int waited = 0; waited <= ms; waited += 100) {
-    cFindPopup find{processId, main, width};
-    EnumWindows(
-        [](HWND window, LPARAM data) {
-          auto* f = reinterpret_cast<cFindPopup*>(data);
-          DWORD owner = 0;
-          GetWindowThreadProcessId(window, &owner);
-          const RECT r = ScreenRectOf(window);
-          if (owner != f->process || window == f->main || !IsWindowVisible(window) || r.right - r.left < f->width)
-            return TRUE;
-          f->found = window;
-          return FALSE;
-        },
-        LPARAM(&find));
-    if (find.found) return find.found;
-    Sleep(100);
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 // The text tool's typeface list, dropped down by a click: every face's name fits the
@@ -326,7 +298,10 @@ TEST(TypefaceListRoad, EveryFaceNameFitsItsColumnClearOfItsSample) {
   Sleep(500);
   const RECT face = ScreenRectOf(box);
   Click(face.right - 6, (face.top + face.bottom) / 2, 600);
-  HWND list = ShownPopupWiderThan(run.process.dwProcessId, run.main, 300, 5000);
+  // The list: a window of its own, wider than the box.
+  HWND list = ShownTopWindow(
+      run.process.dwProcessId,
+      [&](HWND w) { return w != run.main && ScreenRectOf(w).right - ScreenRectOf(w).left > 300; }, 5000);
   ASSERT_TRUE(list) << "the typeface list did not drop down";
   Sleep(800);
   const RECT inside = ClientScreenRectOf(list);
