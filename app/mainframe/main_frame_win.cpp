@@ -245,6 +245,9 @@ Window::LResult cMainFrame::OnCreate(tagCREATESTRUCTW* create) {
 
 void cMainFrame::CreateBars() {
   const std::int32_t h = SkinFontHeight();
+  // The right side's panels share one row: each is as wide as the widest one asks for
+  // (the layers' buttons in one row).
+  std::int32_t rightWidth = 0;
   // A layout block without tool attribute widths takes the bar's width for all three.
   if (cLayoutSettings* block = ActiveLayoutBlock()) {
     const cPoint& stored = block->toolAttrWidthForBrowseAndView;
@@ -310,6 +313,12 @@ void cMainFrame::CreateBars() {
     }
     // The history bar is sized from its panel, under the bar's caption.
     if (entry.id == ID_VIEW_ACTION || entry.id == ID_VIEW_BATCH_FEATURES) size.y += bar->PartsSize().y;
+    if (entry.id == ID_VIEW_HIERARCHY || entry.id == ID_VIEW_THUMBNAIL || entry.id == ID_VIEW_HISTOGRAM ||
+        entry.id == ID_VIEW_COLOR || entry.id == ID_VIEW_ACTION) {
+      rightWidth = std::max({rightWidth, size.x, bar->nominalSize.x});
+      size.x = rightWidth;
+      bar->floatingRect.right = bar->floatingRect.left + size.x;
+    }
     // The bar's creation resets these.
     bar->dockedSize = size;
     bar->nominalSize = size;

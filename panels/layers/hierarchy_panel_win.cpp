@@ -69,6 +69,10 @@ std::int32_t cHierarchyPanel::ButtonBarHeight(std::int32_t width) const {
   return m_buttons.GetHandle() ? m_buttons.CalcLayoutSize(cPoint{width, 0}, false, true, false).y : 0;
 }
 
+std::int32_t cHierarchyPanel::OneRowWidth() const {
+  return m_buttons.GetHandle() ? m_buttons.CalcLayoutSize(cPoint{}, true, true, false).x : 0;
+}
+
 std::int32_t cHierarchyPanel::ValueRowHeight() const {
   // The system box sets its own height by its font, which can pass the row: the list
   // starts under the box, or it would cover the box's foot and cut its text.
@@ -244,6 +248,8 @@ Window::LResult cHierarchyBar::OnCreate(tagCREATESTRUCTW* create) {
     m_tabs.ClearHotTab();
   }
   m_panel.CreatePanel(this, icons);
+  // Asked for by its frame: wide enough for the panel's buttons in one row.
+  nominalSize.x = m_panel.OneRowWidth() + PartsSize().x;
   ShowPages();
   RecalcLayout();
   return 0;

@@ -28,6 +28,8 @@ class cHierarchyPanel : public Window::cWindow {
   // At this width: the value row, the buttons in the rows they flow into and a few rows
   // of the list.
   std::int32_t MinimumHeight(std::int32_t width) const;
+  // The width that holds every button in one row; 0 before the buttons exist.
+  std::int32_t OneRowWidth() const;
 
  protected:
   void OnSize(std::uint32_t type, int width, int height) override;

@@ -253,6 +253,9 @@ bool cMvTreeView::OnPaint() {
   ::RestoreDC(buffer.hdc, saved);
   RestoreDC(&buffer);
   BitBlt(paint.hdc, view.left, view.top, view.Width(), view.Height(), buffer.hdc, 0, 0, SRCCOPY);
+  // The drag image shows these rows through it: it follows their new marks.
+  if (GetDragState() == kDragDragging && m_dragImage.GetHandle() && IsWindowVisible(m_dragImage.GetHandle()))
+    RedrawWindow(m_dragImage.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   return true;
 }
 
@@ -729,7 +732,8 @@ void cMvTreeView::CreateDragImage() {
   if (m_dragImage.GetHandle() || !m_handle) return;
   m_dragImage.Create(WS_EX_TOPMOST | WS_EX_TRANSPARENT | WS_EX_LAYERED | WS_EX_TOOLWINDOW, u"DragImage", WS_POPUP,
                      cRect(0, 0, 100, 36), m_handle, 0, nullptr);
-  if (m_dragImage.GetHandle()) SetLayeredWindowAttributes(m_dragImage.GetHandle(), 0, 153, LWA_ALPHA);
+  // Opaque as a window (it mixes the rows in itself), still passing the mouse through.
+  if (m_dragImage.GetHandle()) SetLayeredWindowAttributes(m_dragImage.GetHandle(), 0, 255, LWA_ALPHA);
 }
 
 void cMvTreeView::ShowDragImage(cPoint point) {
@@ -742,6 +746,11 @@ void cMvTreeView::ShowDragImage(cPoint point) {
   RECT window{}, client{};
   GetWindowRect(m_handle, &window);
   GetClientRect(m_handle, &client);
+  const cRect view = GetViewRect();
+  POINT rowsAt{view.left, view.top};
+  ClientToScreen(m_handle, &rowsAt);
+  m_dragImage.rows = m_bufferSize.x > 0 ? &m_buffer.picture : nullptr;
+  m_dragImage.rowsAt = cPoint{rowsAt.x, rowsAt.y};
   const cPoint scroll = GetScrollPosition();
   POINT screen{point.x - scroll.x, point.y - scroll.y};
   ClientToScreen(m_handle, &screen);
@@ -787,10 +796,13 @@ void cPopupDragImageWnd::DrawTargetThumbnail(GDI::cDC& dc) {
 }
 
 bool cPopupDragImageWnd::OnPaint() {
-  GDI::cPaintDC paint(this);
+  GDI::cPaintDC window(this);
   if (!selection || !target) return true;
   RECT r{};
   GetClientRect(m_handle, &r);
+  GDI::cPictureDC paint;
+  if (r.right <= 0 || r.bottom <= 0 || !paint.Create(SIZE{r.right, r.bottom})) return true;
+  if (Skin::cSkin* skin = Skin::GetCurrentSkin()) SelectObject(paint.hdc, skin->GetFont(Skin::FontNormal));
   Fill(paint, cRect(0, 0, r.right, r.bottom), 0xFF222222u);
   std::uint32_t inner = 0xFFD2FF72u;
   if (below)
@@ -806,5 +818,30 @@ bool cPopupDragImageWnd::OnPaint() {
     DrawTargetThumbnail(paint);
     Frame(paint, cRect(2, 2, 34, 34), 0xFF333399u);
   }
+  MixRowsIn(paint.picture);
+  BitBlt(window.hdc, 0, 0, r.right, r.bottom, paint.hdc, 0, 0, SRCCOPY);
   return true;
+}
+
+void cPopupDragImageWnd::MixRowsIn(Painter::cPicture& drawn) const {
+  if (!rows || rows->IsEmpty() || !m_handle) return;
+  GdiFlush();
+  RECT place{};
+  GetWindowRect(m_handle, &place);
+  // 153 of 255 of the picture over what the rows show there.
+  constexpr std::uint32_t kOpaque = 153;
+  for (std::int32_t y = 0; y < drawn.height; ++y) {
+    const std::int32_t ry = place.top + y - rowsAt.y;
+    if (ry < 0 || ry >= rows->height) continue;
+    std::uint8_t* out = drawn.Row(y);
+    const std::uint8_t* under = rows->Row(ry);
+    for (std::int32_t x = 0; x < drawn.width; ++x) {
+      const std::int32_t rx = place.left + x - rowsAt.x;
+      if (rx < 0 || rx >= rows->width) continue;
+      for (int c = 0; c < 3; ++c) {
+        std::uint8_t& o = out[4 * x + c];
+        o = std::uint8_t((o * kOpaque + under[4 * rx + c] * (255 - kOpaque) + 127) / 255);
+      }
+    }
+  }
 }

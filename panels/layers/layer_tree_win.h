@@ -30,16 +30,23 @@ struct cLayerTreeHost {
   std::function<bool(Morlaven::cMvObject*)> decorationDialogShows;
 };
 
-// The floating picture of the dragged rows (layered, 60 % opaque).
+// The floating picture of the dragged rows, 60 % opaque over the rows under it. It
+// mixes those rows in itself: a screen without composition shows a layered window's
+// alpha as fully opaque, and the row aimed at and its drop mark would be hidden.
 class cPopupDragImageWnd : public Window::cWindow {
  public:
   bool OnPaint() override;
   bool OnEraseBackground(GDI::cDC*) override { return true; }
   void DrawTargetThumbnail(GDI::cDC& dc);
+  // Mixes the rows under the window into the drawn picture.
+  void MixRowsIn(Painter::cPicture& drawn) const;
   const cMvDoc::tObjectList* selection = nullptr;
   Morlaven::cMvObject* target = nullptr;
   bool into = false;
   bool below = false;
+  // The rows as the tree last drew them, and the screen point of their top-left pixel.
+  const Painter::cPicture* rows = nullptr;
+  cPoint rowsAt;
 };
 
 class cMvTreeView : public Window::cTreeBaseWindow, public cLayerTreeModel {

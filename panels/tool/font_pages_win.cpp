@@ -35,6 +35,9 @@ using namespace ObjectPages;
 
 namespace {
 
+// Room between a face's name and its sample.
+constexpr std::int32_t kNameGap = 8;
+
 constexpr std::uint32_t kClicked = 0, kKillFocus = 0x200, kEditChange = 0x300;
 constexpr std::int32_t kStyleBitmap = 102, kAlignBitmap = 1301, kFontMenu = 2139;
 constexpr std::array<std::int32_t, 26> kSizes = {8,  9,  10, 12,  14,  16,  18,  20,  24,  28,  30,  35,  40,
@@ -161,10 +164,11 @@ bool cFontComboBox::OnNotify(tagNMHDR* header, Window::LResult* result) {
   const COLORREF oldColour = SetTextColor(hdc, GDI::ToColorRef(colour));
   const Container::cWideString& faceText = list.GetItemText(record->index);
   const std::u16string face(faceText.c_str() ? faceText.c_str() : u"");
-  // The face's name in the left third, in the list's font.
-  RECT name{cell.left + 1, cell.top + 1, cell.left + cell.Width() / 3 - 1, cell.bottom};
+  // The face's name in the left third, in the list's font, clear of its sample (the
+  // list is made wide enough for the longest name; past that it ends in an ellipsis).
+  RECT name{cell.left + 1, cell.top + 1, cell.left + cell.Width() / 3 - kNameGap, cell.bottom};
   DrawTextW(hdc, reinterpret_cast<const wchar_t*>(face.c_str()), int(face.size()), &name,
-            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
   // The sample in the other two thirds, in the face itself at the row height less 7.
   if (!face.empty()) {
     const std::int32_t height = std::max(1, cell.Height() - 7);
@@ -444,6 +448,21 @@ void cFontDialog::FillFontList() {
     DeleteDC(ic);
   }
   for (const std::u16string& face : builder.Faces()) combo.AddItem(face.c_str());
+  // The names' third holds the longest name: the list grows past its 420 pixels for it,
+  // up to the screen's width.
+  std::int32_t longest = 0;
+  Skin::cSkin* skin = Skin::GetCurrentSkin();
+  if (HDC dc = GetDC(nullptr)) {
+    HGDIOBJ old = skin && skin->GetFont(Skin::FontNormal) ? SelectObject(dc, skin->GetFont(Skin::FontNormal)) : nullptr;
+    for (const std::u16string& face : builder.Faces()) {
+      SIZE extent{};
+      if (GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(face.c_str()), int(face.size()), &extent))
+        longest = std::max<std::int32_t>(longest, extent.cx);
+    }
+    if (old) SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+  }
+  combo.dropWidth = std::clamp(3 * (longest + 1 + kNameGap), 420, std::max(420, GetSystemMetrics(SM_CXSCREEN)));
   combo.CalcLayout();
   SetCursor(old);
 }

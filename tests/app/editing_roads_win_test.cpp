@@ -90,11 +90,15 @@ TEST_F(LayerOrderRoads, TheFloatingRowOfADragShowsALayersPicture) {
   ASSERT_TRUE(dragging.loaded);
   // The floating row's square is framed in (51, 51, 153) and its top left at 2, 2 in the
   // row, which stands 18 pixels above the pointer; the frame's column is found in that band.
+  // The row is 60 % opaque: the frame shows as a grey-blue over the rows under it.
   const int top = kDragShotY - 18 + 2;
+  auto frameBlue = [](std::uint32_t c) {
+    const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+    return std::abs(r - g) <= 12 && b - r >= 40 && r <= 160;
+  };
   int left = -1;
   for (int x = 0; x + 32 <= dragging.Width() && left < 0; ++x)
-    if (ScreenCheck::Near(dragging.At(x, top), 0x333399u, 40) && ScreenCheck::Near(dragging.At(x, top + 31), 0x333399u, 40) &&
-        ScreenCheck::Near(dragging.At(x + 31, top + 16), 0x333399u, 40))
+    if (frameBlue(dragging.At(x, top)) && frameBlue(dragging.At(x, top + 31)) && frameBlue(dragging.At(x + 31, top + 16)))
       left = x;
   ASSERT_GE(left, 0) << "no framed square in the floating row";
   // Inside the frame: the checkerboard's two colours and the text's dark letters, not

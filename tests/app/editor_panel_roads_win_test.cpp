@@ -826,7 +826,7 @@ TEST(ShortColumnRoad, TheShrunkLayerListShowsTheCurrentRowWholeAndBothArrows) {
   s << "post " << ID_VIEW_HISTOGRAM << "\nidle\npost " << ID_VIEW_ACTION << "\nidle\nwait 800\nwhere\n";
   s << "aim class MvTreeView\nshot tree\n";
   // The lower arrow, pressed until the list's end: the background's row comes in sight.
-  for (int i = 0; i < 12; ++i) s << "mouse click 200 38\nwait 100\n";
+  for (int i = 0; i < 12; ++i) s << "mouse click -8 -8\nwait 100\n";
   s << "wait 300\nshot tree-end\n";
   const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, s.str(), photo);
   ASSERT_FALSE(log.empty()) << "the program did not get through its script";
@@ -837,8 +837,8 @@ TEST(ShortColumnRoad, TheShrunkLayerListShowsTheCurrentRowWholeAndBothArrows) {
   ASSERT_TRUE(tree.loaded && end.loaded);
   // Short of room, as the column leaves it: less than the document row and two layers.
   ASSERT_LT(tree.Height(), 26 + 2 * 36) << "the list has its room: the case does not arise";
-  // The clicks at 38 pixels down fall on the lower arrow (17 pixels at the list's foot).
-  ASSERT_TRUE(tree.Height() > 38 && tree.Height() <= 38 + 17) << "the list is " << tree.Height() << " pixels high";
+  // The clicks 8 pixels in from the list's lower right corner fall on the lower arrow.
+  ASSERT_GT(tree.Height(), 38) << "the list is " << tree.Height() << " pixels high";
   // The current layer's row, in the selection's colour, stands whole: 36 pixels less its
   // separator line, beside its thumbnail (left of the name).
   const std::uint32_t selected = tree.At(56, tree.Height() / 2);

@@ -204,7 +204,9 @@ TEST_F(PanelRoads, TheFilterPanelsHueSliderTurnsThePreviewOnTheCanvasWithoutASte
   ASSERT_TRUE(before.loaded && after.loaded);
   // The photo's blue in the middle of the canvas is turned; the document is unchanged
   // until OK.
-  const cArea middle{before.Width() / 2 - 40, before.Height() / 2 - 40, before.Width() / 2 + 40, before.Height() / 2 + 40};
+  // Below the middle, clear of the two texts typed at 200 and 300 pixels down.
+  const int y = before.Height() / 2 + 80;
+  const cArea middle{before.Width() / 2 - 40, y - 40, before.Width() / 2 + 40, y + 40};
   EXPECT_TRUE(ScreenCheck::CentreIs(before, middle, 0x4080C0));
   EXPECT_GT(ScreenCheck::CountChanged(before, after, middle), 6000);
   EXPECT_EQ(NumberAfter(LineOfDump(*log, 2, "history 0 "), "undo"),

@@ -3,6 +3,7 @@
 #include <dde.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "foundation/application.h"
@@ -798,6 +799,20 @@ bool cFrameWnd::OnPaint() {
   return true;
 }
 
+namespace {
+
+// The splitter drag's mode while a press on a collapse handle is not yet a drag.
+constexpr std::int32_t kHandlePress = 1;
+
+// A row splitter's drag starts from the row's present size, the row opened.
+void StartRowDrag(cDockBar& row, const cSplitterHit& hit, cPoint& startSize) {
+  if (hit.bar < row.bars.size()) return;
+  row.sizeState = kRowNormal;
+  startSize = cPoint{row.rect.right - row.rect.left, row.rect.bottom - row.rect.top};
+}
+
+}  // namespace
+
 bool cFrameWnd::OnSetCursor(cWindow* window, std::uint32_t hit, std::uint32_t mouseMessage) {
   if (window != this || hit != HTCLIENT) return cScrollWnd::OnSetCursor(window, hit, mouseMessage);
   POINT p{};
@@ -820,16 +835,11 @@ void cFrameWnd::OnLButtonDown(std::uint32_t, tagPOINT* point) {
   m_hit = HitTestSplitter(p);
   if (m_hit.kind == kSplitNone || m_hit.row >= m_rows.size()) return;
   cDockBar* row = m_rows[m_hit.row];
-  if (m_hit.kind == kSplitVerticalHandle || m_hit.kind == kSplitHorizontalHandle) {
-    row->sizeState = row->sizeState == kRowCollapsed ? kRowNormal : kRowCollapsed;
-    RecalcLayout();
-    return;
-  }
-  BeginMouseDrag(m_splitDrag, p, 0);
-  if (m_hit.bar >= row->bars.size()) {
-    row->sizeState = kRowNormal;
-    m_startSize = cPoint{row->rect.right - row->rect.left, row->rect.bottom - row->rect.top};
-  }
+  // The handle sits in the middle of the splitter, where a user also takes hold to size
+  // the row: a click toggles the row, a drag sizes it (decided once the pointer moves).
+  const bool handle = m_hit.kind == kSplitVerticalHandle || m_hit.kind == kSplitHorizontalHandle;
+  BeginMouseDrag(m_splitDrag, p, handle ? kHandlePress : 0);
+  if (!handle) StartRowDrag(*row, m_hit, m_startSize);
 }
 
 void cFrameWnd::OnMouseMove(std::uint32_t keys, tagPOINT* point) {
@@ -838,6 +848,14 @@ void cFrameWnd::OnMouseMove(std::uint32_t keys, tagPOINT* point) {
     return;
   }
   const cPoint p{point->x, point->y};
+  if (m_splitDrag.mode == kHandlePress) {
+    // Within the system's drag box the press is still a click on the handle.
+    if (std::abs(p.x - m_splitDrag.start.x) <= GetSystemMetrics(SM_CXDRAG) &&
+        std::abs(p.y - m_splitDrag.start.y) <= GetSystemMetrics(SM_CYDRAG))
+      return;
+    m_splitDrag.mode = 0;
+    if (m_hit.row < m_rows.size()) StartRowDrag(*m_rows[m_hit.row], m_hit, m_startSize);
+  }
   if (m_hit.row < m_rows.size()) {
     cDockBar* row = m_rows[m_hit.row];
     RECT client{};
@@ -876,6 +894,12 @@ void cFrameWnd::OnLButtonUp(std::uint32_t keys, tagPOINT* point) {
   m_splitDrag.active = 0;
   m_lastPoint = cPoint{point->x, point->y};
   ReleaseCapture();
+  if (m_splitDrag.mode == kHandlePress && m_hit.row < m_rows.size()) {
+    m_splitDrag.mode = 0;
+    cDockBar* row = m_rows[m_hit.row];
+    row->sizeState = row->sizeState == kRowCollapsed ? kRowNormal : kRowCollapsed;
+    RecalcLayout();
+  }
 }
 
 }  // namespace Window
