@@ -922,7 +922,14 @@ TEST_F(DocFiles, AFailedSaveCommandSaysSoAndStaysModified) {
   EXPECT_FALSE(doc.SaveCommand());
   EXPECT_TRUE(doc.IsModified());
   EXPECT_EQ(host.status, "Save failed");
-  EXPECT_EQ(host.messages, std::vector<std::string>{"Failed to save the document."});
+  // The first line is the failure; then the file, broken into lines, and the system's reason.
+  ASSERT_EQ(host.messages.size(), 1u);
+  const std::string& message = host.messages[0];
+  EXPECT_EQ(message.substr(0, message.find("\r\n")), "Failed to save the document.");
+  std::string joined;
+  for (char c : message)
+    if (c != '\r' && c != '\n') joined += c;
+  EXPECT_NE(joined.find(Narrow(PathOf("folder.bmp").c_str())), std::string::npos) << message;
 }
 
 TEST_F(DocFiles, TheCloseQuestion) {
