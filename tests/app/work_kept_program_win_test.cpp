@@ -65,6 +65,13 @@ std::string Utf8(const std::u16string& text) { return Utf16ToUtf8(text); }
 // An id no process has (above every Windows process id).
 constexpr unsigned long kEndedProcess = 4294967280u;
 
+// A failed save's message breaks a long path into lines, which the state dump shows as two
+// spaces each: the text without them, to find the path in.
+std::string WithoutLineBreaks(std::string text) {
+  for (std::size_t at; (at = text.find("  ")) != std::string::npos;) text.erase(at, 2);
+  return text;
+}
+
 }  // namespace
 
 // An 8000 x 6000 JPEG copied whole and pasted into a 400 x 300 document, the view
@@ -546,7 +553,7 @@ TEST(WorkKeptProgram, SavingOverAReadOnlyFileKeepsItAndSaysWhy) {
   const auto messages = Starting(states.dumps[0], "window ");
   ASSERT_EQ(messages.size(), 1u) << states.log;
   EXPECT_NE(messages[0].find("Failed to save the document."), std::string::npos) << messages[0];
-  EXPECT_NE(messages[0].find(Utf8(kept)), std::string::npos) << messages[0];
+  EXPECT_NE(WithoutLineBreaks(messages[0]).find(Utf8(kept)), std::string::npos) << messages[0];
   EXPECT_NE(messages[0].find("The file is read-only. Save it under another name with Save As."), std::string::npos)
       << messages[0];
   const auto documents = Starting(states.dumps[0], "document 0 ");
@@ -593,7 +600,7 @@ TEST(WorkKeptProgram, SavingAsATypeThatCannotBeWrittenSaysWhy) {
     ASSERT_EQ(messages.size(), 1u) << states.log;
     if (c.failed) EXPECT_NE(messages[0].find(c.failed), std::string::npos) << messages[0];
     if (!c.failed) EXPECT_EQ(messages[0].find("Failed to save"), std::string::npos) << messages[0];
-    EXPECT_NE(messages[0].find(Utf8(target)), std::string::npos) << messages[0];
+    EXPECT_NE(WithoutLineBreaks(messages[0]).find(Utf8(target)), std::string::npos) << messages[0];
     EXPECT_NE(messages[0].find(c.reason), std::string::npos) << messages[0];
     const auto documents = Starting(states.dumps[0], "document 0 ");
     ASSERT_EQ(documents.size(), 1u) << states.log;
