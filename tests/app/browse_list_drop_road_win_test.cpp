@@ -157,23 +157,23 @@ TEST_P(BrowseListDropRoad, NoFolderStaysHighlightedAfterTheDragLeft) {
   Sleep(800);
   // The folders' part of the list, right of the picture's cell: the picture's own marking
   // after a drag that ended outside is not what this road looks at.
-  const RECT folders{setup.thumb.x + 100, area.top, area.right, area.bottom};
+  const RECT folders{area.left, area.top, setup.thumb.x - 70, area.bottom};
   const cShot before = Grab(folders);
 
   // Off the list upward (its hover tracking ends there), then back in from above along the
-  // picture's row to the folder "sub" listed after it, watching the part of the row above
+  // picture's row to the folder "sub" listed before it (folders come first), watching the part of the row above
   // the pointer (below it the picture's tip may show).
   MoveTo(setup.thumb.x, setup.thumb.y);
   Sleep(150);
   const int rowY = setup.thumb.y, aboveY = area.top - 25;
-  const RECT band{setup.thumb.x + 80, area.top, area.right, rowY - 8};
+  const RECT band{area.left, area.top, setup.thumb.x - 70, rowY - 8};
   ASSERT_GT(band.bottom - band.top, 8) << "no room above the pointer to watch";
   const cShot bandBefore = Grab(band);
-  DragAlong({POINT{setup.thumb.x, aboveY}, POINT{setup.thumb.x + 100, aboveY}}, 6);
+  DragAlong({POINT{setup.thumb.x, aboveY}, POINT{setup.thumb.x - 100, aboveY}}, 6);
   Sleep(600);
   bool marked = false;
-  int x = setup.thumb.x + 100;
-  for (; x < area.right - 10 && !marked; x += 12) {
+  int x = setup.thumb.x - 100;
+  for (; x > area.left + 10 && !marked; x -= 12) {
     MoveTo(x, rowY);
     Sleep(80);
     marked = Differing(bandBefore, Grab(band)) > 50;

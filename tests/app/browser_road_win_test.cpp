@@ -181,7 +181,7 @@ TEST(BrowserRoad, ListRowsShowTheShellsIcons) {
   std::filesystem::create_directories(folder.Path() / "icons" / "sub");
   for (const char* name : {"icons/a.png", "icons/b.jpg"}) ASSERT_FALSE(TestProgram::SavePhoto(folder, name, 16, 12).empty());
   std::ostringstream script;
-  script << "idle\npost " << ID_WINDOW_BROWSE << "\nidle\nlistfocus " << Narrow(Windows(folder.File("icons/sub")))
+  script << "idle\npost " << ID_WINDOW_BROWSE << "\nidle\nlistfocus " << Narrow(Windows(folder.File("icons/b.jpg")))
          << "\nidle\npost " << ID_BROWSE_VIEW_LIST << "\nidle\npump\nwait 300\naim id " << IDC_FILE_LIST
          << "\nshot rows\nquit\n";
   PROCESS_INFORMATION process;
@@ -191,8 +191,9 @@ TEST(BrowserRoad, ListRowsShowTheShellsIcons) {
   const ScreenCheck::cShot shot = ScreenCheck::LoadShot(log, "rows");
   ASSERT_TRUE(shot.loaded);
   ASSERT_GT(shot.Width(), 160);
-  // The folder's row is the chosen one (its band in the selection colour gives the row
-  // height); the files' rows lie above it, below the white under the header.
+  // The last file's row is the chosen one (its band in the selection colour gives the row
+  // height); the folder's row (folders come first) and the other file's lie above it, below
+  // the white under the header.
   auto white = [&](int y) { return ScreenCheck::Near(shot.At(150, y), 0xFFFFFF, 8); };
   int whiteTop = -1, chosenTop = -1, chosenBottom = -1;
   for (int y = 0; y < shot.Height() && chosenBottom < 0; ++y) {
@@ -203,7 +204,7 @@ TEST(BrowserRoad, ListRowsShowTheShellsIcons) {
   ASSERT_GT(whiteTop, 0);
   ASSERT_GT(chosenBottom, chosenTop);
   const int height = chosenBottom - chosenTop;
-  ASSERT_EQ((chosenTop - whiteTop + height / 2) / height, 2) << "two files above the folder";
+  ASSERT_EQ((chosenTop - whiteTop + height / 2) / height, 2) << "the folder and a file above the last file";
   // A row's ink in its icon cell (x 0-19) against the row's own background, read past
   // the names: a 16-pixel icon gives over 100 pixels, the overlay's box under 90.
   auto ink = [&](int top) {

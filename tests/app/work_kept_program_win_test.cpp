@@ -469,8 +469,8 @@ TEST(HomePageRoad, TheStartListShowsItsFocusOnTheFocusedItemOnly) {
   EXPECT_LT(bottom, h / 2);
 }
 
-// A view whose picture buffer cannot be had (no allocation above 1.1 MB allowed while
-// a transparent picture opens; the view's buffer takes 1.13 MB) still shows the canvas
+// A view whose picture buffer cannot be had (no allocation above 1 MB allowed while
+// a transparent picture opens; the view's buffer takes 1.09 MB) still shows the canvas
 // as transparency on the outside colour, as it does with memory: never a black field.
 // Once memory is back, the picture's own pixels are drawn again.
 TEST(WorkKeptProgram, AViewShortOfMemoryShowsTheCanvasNotBlack) {
@@ -486,9 +486,9 @@ TEST(WorkKeptProgram, AViewShortOfMemoryShowsTheCanvasNotBlack) {
     PictureFile::cPictureFileFactory factory;
     ASSERT_TRUE(factory.SavePicture(picture, clear.c_str(), PictureFile::cPictureSaveOptions()));
   }
-  // The view's buffer (482 x 585 pixels here) takes 1.13 MB; the limit is lifted before
+  // The view's buffer (464 x 585 pixels here) takes 1.09 MB; the limit is lifted before
   // the shot, whose copy of the screen needs as much, but nothing paints meanwhile.
-  const std::string script = "idle\npump\nmemory 1100000\nreset " + Utf8(clear) +
+  const std::string script = "idle\npump\nmemory 1000000\nreset " + Utf8(clear) +
                              "\nidle\npump\nmemory 0\naim view\nshot starved\n"
                              "wheel 120\nidle\npump\nwheel -120\nidle\npump\naim view\nshot fed\n";
   const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, u"", 240);
