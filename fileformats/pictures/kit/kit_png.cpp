@@ -82,8 +82,12 @@ bool RunRead(cPngRead* s) {
   }
   png_set_read_fn(png, s, ReadData);
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-  // A mutated file nearly always fails its CRC: the fuzzer would never get past the chunks.
+  // A mutated file nearly always fails its CRCs and its image data's Adler sum: the fuzzer
+  // would never get past the chunks.
   png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#ifdef PNG_IGNORE_ADLER32
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
 #endif
   // Sides are checked against our own limits below, with their own error.
   png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
