@@ -88,9 +88,12 @@ cFitRun RunFit(const std::wstring& arguments) {
   script << "pump\nwait 300\ntextfit tabs\n";
   // The home page, its recent files those pictures.
   script << "post " << ID_WINDOW_HOME << "\npump\nwait 500\ntextfit home-recent\n";
-  // The browser with a photo carrying Exif current: the information panel's list.
+  // The browser with a photo carrying Exif current: the information panel's list. Home
+  // moves from the second file to it (a file made current by the hook alone shows nothing).
   const std::u16string exif = SaveExifPhoto(folder, "exif/a photo.jpg");
-  script << "post " << ID_WINDOW_BROWSE << "\npump\nlistfocus " << Utf16ToUtf8(exif) << "\nidle\ntap 36\npump\n"
+  const std::u16string second = TestProgram::SavePhoto(folder, "exif/z.png", 40, 30);
+  if (exif.empty() || second.empty()) return run;
+  script << "post " << ID_WINDOW_BROWSE << "\npump\nlistfocus " << Utf16ToUtf8(second) << "\nidle\ntap 36\npump\n"
          << "wait 1500\npump\ntextfit browse\n";
   script << "reset " << Utf16ToUtf8(photo) << "\npump\n";
   // The capture panel and the slide show's tool bar as the program shows them: their
