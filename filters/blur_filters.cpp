@@ -703,6 +703,38 @@ void RunSums(const cWeightRuns& runs, std::int32_t w, std::size_t samples, const
   }
 }
 
+// The taps firstTap .. lastTap in pairs (an odd one out pairs with a weight of
+// 0) for the general rule in 16-bit lanes: per pair its two weights k and
+// their parts k = 255 m + c, the first tap's in the low 16 bits. False when a
+// weight does not fit a signed 16-bit lane (sigma below about 0.8).
+struct cGeneralPairs {
+  std::vector<std::int32_t> k, m, c;
+  bool anyM = false;
+};
+
+bool MakeGeneralPairs(const std::vector<std::int32_t>& kernel, std::int32_t firstTap,
+                      std::int32_t lastTap, cGeneralPairs& out) {
+#if defined(__SSE2__)
+  out = cGeneralPairs();
+  auto weight = [&](std::int32_t j) { return j <= lastTap ? kernel[std::size_t(j)] : 0; };
+  for (std::int32_t j = firstTap; j <= lastTap; j += 2) {
+    const std::int32_t k0 = weight(j), k1 = weight(j + 1);
+    if (k0 < 0 || k1 < 0 || k0 > 32767 || k1 > 32767) return false;
+    auto both = [](std::int32_t low, std::int32_t high) {
+      return static_cast<std::int32_t>(static_cast<std::uint32_t>(low) | static_cast<std::uint32_t>(high) << 16);
+    };
+    out.k.push_back(both(k0, k1));
+    out.m.push_back(both(k0 / 255, k1 / 255));
+    out.c.push_back(both(k0 % 255, k1 % 255));
+    out.anyM = out.anyM || k0 >= 255 || k1 >= 255;
+  }
+  return true;
+#else
+  (void)kernel, (void)firstTap, (void)lastTap, (void)out;
+  return false;
+#endif
+}
+
 struct cGaussianSetup {
   const std::vector<std::int32_t>& kernel;
   std::int32_t w, h, n, ksum;
@@ -720,6 +752,7 @@ struct cGaussianSetup {
     while (lastTap > firstTap && kernel[lastTap] == 0) --lastTap;
     rowBoxes = ksum > 0 && MakeBoxLevels(kernel, w, rowLevels);
     weightRuns = ksum > 0 && MakeWeightRuns(kernel, runs);
+    generalPairs = ksum > 0 && MakeGeneralPairs(kernel, firstTap, lastTap, pairs);
   }
   // The kernel as boxes for rows (false when not worth it or not exact).
   cBoxLevels rowLevels;
@@ -727,7 +760,117 @@ struct cGaussianSetup {
   // The kernel as runs of equal weight for the general rule.
   cWeightRuns runs;
   bool weightRuns = false;
+  // The taps in pairs for the general rule's 16-bit lanes.
+  cGeneralPairs pairs;
+  bool generalPairs = false;
 };
+
+#if defined(__SSE2__)
+
+// A line's samples as planes of overlapping pairs: entry i of a plane holds
+// sample i in its low 16 bits and sample i + 1 in its high ones, so that four
+// outputs' pair of taps is one unaligned load. One per running task.
+struct cGeneralLine {
+  std::vector<std::uint16_t> a, r, g, b;
+  std::vector<std::uint32_t> aa, rr, gg, bb;
+};
+
+// The general rule's sums of four outputs from their pairs of taps p0 .. p1 - 1,
+// entry i the first sample of the first output's first pair. With k = 255 m + c:
+// t = A m + floor(A c / 255), each product below 2^16, and floor(x / 255) for
+// x <= 255 x 254 is (x 0x8081) >> 23, exact in 16-bit lanes. Integer sums, so
+// their order does not matter.
+template <bool kWithM>
+inline void GeneralBlock(const cGeneralLine& line, const cGeneralPairs& pairs, std::size_t i,
+                         std::int32_t p0, std::int32_t p1, std::int32_t sums[5][4]) {
+  const __m128i ones = _mm_set1_epi16(1), magic = _mm_set1_epi16(static_cast<short>(0x8081));
+  __m128i sa = _mm_setzero_si128(), st = sa, sr = sa, sg = sa, sb = sa;
+  const std::uint32_t* pa = line.aa.data() + i;
+  const std::uint32_t* pr = line.rr.data() + i;
+  const std::uint32_t* pg = line.gg.data() + i;
+  const std::uint32_t* pb = line.bb.data() + i;
+  for (std::int32_t p = p0; p < p1; ++p) {
+    const std::size_t at = 2 * std::size_t(p);
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pa + at));
+    const __m128i k = _mm_set1_epi32(pairs.k[p]);
+    __m128i t = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(a, _mm_set1_epi32(pairs.c[p])), magic), 7);
+    if (kWithM) t = _mm_add_epi16(t, _mm_mullo_epi16(a, _mm_set1_epi32(pairs.m[p])));
+    sa = _mm_add_epi32(sa, _mm_madd_epi16(a, k));
+    st = _mm_add_epi32(st, _mm_madd_epi16(t, ones));
+    sr = _mm_add_epi32(sr, _mm_madd_epi16(t, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pr + at))));
+    sg = _mm_add_epi32(sg, _mm_madd_epi16(t, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pg + at))));
+    sb = _mm_add_epi32(sb, _mm_madd_epi16(t, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb + at))));
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(sums[0]), sa);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(sums[1]), st);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(sums[2]), sr);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(sums[3]), sg);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(sums[4]), sb);
+}
+
+// One line of the general rule: `len` samples `step` bytes apart from `first`
+// (positions outside repeat the end samples) into `len` outputs `outStep`
+// bytes apart. Samples of alpha 0 add nothing to any sum, so the pairs of taps
+// that reach only such samples are left out.
+void GeneralLine(const cGaussianSetup& g, const std::uint8_t* first, std::ptrdiff_t step,
+                 std::int32_t len, std::uint8_t* out, std::ptrdiff_t outStep) {
+  const std::int32_t n = g.n, pairCount = static_cast<std::int32_t>(g.pairs.k.size());
+  const std::int64_t blocks = (std::int64_t(len) + 3) / 4;
+  // Samples the last block's last pair reads, and one more for the pairs' high halves.
+  const std::size_t samples = std::size_t(len) + 2 * std::size_t(n);
+  const std::size_t entries = std::size_t(4 * blocks) + std::size_t(g.firstTap) + 2 * std::size_t(pairCount) + 4;
+  Scratch::cLease<cGeneralLine> lease;
+  cGeneralLine& line = *lease;
+  line.a.assign(entries + 1, 0);
+  line.r.assign(entries + 1, 0);
+  line.g.assign(entries + 1, 0);
+  line.b.assign(entries + 1, 0);
+  std::int64_t lo = -1, hi = -1;  // the samples of alpha other than 0: [lo, hi)
+  for (std::size_t i = 0; i < samples && i < entries; ++i) {
+    const std::uint8_t* px = first + ClampIndex(std::int64_t(i) - n, len) * step;
+    line.b[i] = px[0];
+    line.g[i] = px[1];
+    line.r[i] = px[2];
+    line.a[i] = px[3];
+    if (px[3] != 0) {
+      if (lo < 0) lo = std::int64_t(i);
+      hi = std::int64_t(i) + 1;
+    }
+  }
+  auto pair = [](const std::vector<std::uint16_t>& plane, std::vector<std::uint32_t>& pairs) {
+    pairs.resize(plane.size() - 1);
+    for (std::size_t i = 0; i + 1 < plane.size(); ++i)
+      pairs[i] = plane[i] | static_cast<std::uint32_t>(plane[i + 1]) << 16;
+  };
+  if (lo >= 0) {
+    pair(line.a, line.aa);
+    pair(line.r, line.rr);
+    pair(line.g, line.gg);
+    pair(line.b, line.bb);
+  }
+  alignas(16) std::int32_t sums[5][4];
+  for (std::int64_t block = 0; block < blocks; ++block) {
+    const std::int64_t x0 = 4 * block;
+    // Pair p reads samples x0 + firstTap + 2p .. that + 4.
+    const std::int64_t base = x0 + g.firstTap;
+    std::int64_t p0 = 0, p1 = 0;
+    if (lo >= 0) {
+      p0 = std::max<std::int64_t>(0, (lo - 4 - base + 1) / 2);
+      p1 = hi - 1 - base < 0 ? 0 : std::min<std::int64_t>(pairCount, (hi - 1 - base) / 2 + 1);
+    }
+    if (p0 < p1) {
+      (g.pairs.anyM ? GeneralBlock<true> : GeneralBlock<false>)(
+          line, g.pairs, std::size_t(base), std::int32_t(p0), std::int32_t(p1), sums);
+    } else {
+      std::memset(sums, 0, sizeof sums);
+    }
+    for (std::int64_t q = 0; q < 4 && x0 + q < len; ++q)
+      StorePixelFromSums(out + (x0 + q) * outStep, sums[0][q], sums[1][q], sums[2][q], sums[3][q],
+                         sums[4][q], g.ksum);
+  }
+}
+
+#endif
 
 // Output row y of one pass: along the row `rowOf(y)` (vertical false) or down
 // the rows `rowOf(y + j - n)`, clamped to 0 .. h - 1 (vertical true). `opaque`
@@ -799,6 +942,12 @@ void GaussianRow(const cGaussianSetup& g, std::uint8_t* out, std::int32_t y, boo
       }
       return;
     }
+#if defined(__SSE2__)
+    if (!vertical && !g.weightRuns && g.generalPairs) {
+      GeneralLine(g, rowOf(y), 4, w, out, 4);
+      return;
+    }
+#endif
     // The general rule: a_j = A_j k_j, t_j = a_j / 255, colours weighted by t.
     buf.sa.assign(w, 0);
     buf.st.assign(w, 0);
@@ -940,6 +1089,39 @@ bool RunColumns(Painter::cPicture& target, const Painter::cPicture& source, cons
   return !progress.IsCancelled();
 }
 
+#if defined(__SSE2__)
+// A strip's output columns, laid out as rows of the strip.
+struct cGeneralStrip {
+  std::vector<std::uint8_t> bytes;
+};
+
+// The vertical pass of the general rule column by column (GeneralLine down
+// each), in strips of 16 columns whose output is copied into the target a row
+// piece at a time. Progress moves by each strip's share of the rows.
+bool GeneralColumns(Painter::cPicture& target, const Painter::cPicture& source,
+                    const cGaussianSetup& g, Pattern::cProgress& progress) {
+  const std::int32_t w = source.width, h = source.height;
+  constexpr std::int32_t kStrip = 16;
+  if (static_cast<const Painter::cPicture&>(target).Row(0) != source.Row(0) &&
+      !TouchRowsHeedingCancel(target, progress))
+    return false;
+  return ColumnStrips(progress, w, kStrip, h, [&](std::int32_t x0, std::int32_t cols) {
+    Scratch::cLease<cGeneralStrip> scratch;
+    std::vector<std::uint8_t>& bytes = scratch->bytes;
+    bytes.resize(std::size_t(h) * 4 * kStrip);
+    for (std::int32_t c = 0; c < cols; ++c) {
+      // A column of a large kernel takes milliseconds: a strip asks between
+      // its columns and, cancelled, writes nothing.
+      if (c != 0 && progress.IsCancelled()) return;
+      GeneralLine(g, source.PixelAt(x0 + c, 0), source.stride, h, &bytes[4 * std::size_t(c)],
+                  4 * kStrip);
+    }
+    for (std::int32_t y = 0; y < h; ++y)
+      std::memcpy(target.PixelAt(x0, y), &bytes[std::size_t(y) * kStrip * 4], 4 * std::size_t(cols));
+  });
+}
+#endif
+
 bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
                   const std::vector<std::int32_t>& kernel, bool vertical,
                   Pattern::cProgress& progress) {
@@ -966,6 +1148,17 @@ bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
     if (translucentBefore[h] == 0 && g.ksum > 0 && MakeBoxLevels(kernel, h, levels))
       return BoxLevelColumns(target, source, n, levels, g.divide, progress);
     if (g.weightRuns) return RunColumns(target, source, g, progress);
+#if defined(__SSE2__)
+    // Where many output rows reach a translucent one, every column takes the
+    // general rule in vector lanes, down the column as along a row (the same
+    // bytes for the opaque windows too).
+    std::int64_t translucentRows = 0;
+    for (std::int32_t y = 0; y < h; ++y)
+      translucentRows += translucentBefore[ClampIndex(std::int64_t{y} + n, h) + 1] !=
+                         translucentBefore[ClampIndex(std::int64_t{y} - n, h)];
+    if (g.generalPairs && 4 * translucentRows >= h)
+      return GeneralColumns(target, source, g, progress);
+#endif
   }
 
   return ParallelRows(progress, h, [&](std::int32_t y) {
