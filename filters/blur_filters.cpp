@@ -776,13 +776,14 @@ struct cGeneralLine {
 };
 
 // The general rule's sums of four outputs from their pairs of taps p0 .. p1 - 1,
-// entry i the first sample of the first output's first pair. With k = 255 m + c:
+// entry i the first sample of the first output's first pair, into sums[0..4]'s
+// first four: A k, t, t R, t G, t B. With k = 255 m + c:
 // t = A m + floor(A c / 255), each product below 2^16, and floor(x / 255) for
 // x <= 255 x 254 is (x 0x8081) >> 23, exact in 16-bit lanes. Integer sums, so
 // their order does not matter.
 template <bool kWithM>
 inline void GeneralBlock(const cGeneralLine& line, const cGeneralPairs& pairs, std::size_t i,
-                         std::int32_t p0, std::int32_t p1, std::int32_t sums[5][4]) {
+                         std::int32_t p0, std::int32_t p1, std::int32_t sums[5][8]) {
   const __m128i ones = _mm_set1_epi16(1), magic = _mm_set1_epi16(static_cast<short>(0x8081));
   __m128i sa = _mm_setzero_si128(), st = sa, sr = sa, sg = sa, sb = sa;
   const std::uint32_t* pa = line.aa.data() + i;
@@ -808,6 +809,37 @@ inline void GeneralBlock(const cGeneralLine& line, const cGeneralPairs& pairs, s
   _mm_storeu_si128(reinterpret_cast<__m128i*>(sums[4]), sb);
 }
 
+// The same sums for eight outputs in AVX2 lanes.
+template <bool kWithM>
+__attribute__((target("avx2"))) void GeneralBlockAvx2(const cGeneralLine& line, const cGeneralPairs& pairs,
+                                                      std::size_t i, std::int32_t p0, std::int32_t p1,
+                                                      std::int32_t sums[5][8]) {
+  const __m256i ones = _mm256_set1_epi16(1), magic = _mm256_set1_epi16(static_cast<short>(0x8081));
+  __m256i sa = _mm256_setzero_si256(), st = sa, sr = sa, sg = sa, sb = sa;
+  const std::uint32_t* pa = line.aa.data() + i;
+  const std::uint32_t* pr = line.rr.data() + i;
+  const std::uint32_t* pg = line.gg.data() + i;
+  const std::uint32_t* pb = line.bb.data() + i;
+  for (std::int32_t p = p0; p < p1; ++p) {
+    const std::size_t at = 2 * std::size_t(p);
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pa + at));
+    const __m256i k = _mm256_set1_epi32(pairs.k[p]);
+    __m256i t = _mm256_srli_epi16(
+        _mm256_mulhi_epu16(_mm256_mullo_epi16(a, _mm256_set1_epi32(pairs.c[p])), magic), 7);
+    if (kWithM) t = _mm256_add_epi16(t, _mm256_mullo_epi16(a, _mm256_set1_epi32(pairs.m[p])));
+    sa = _mm256_add_epi32(sa, _mm256_madd_epi16(a, k));
+    st = _mm256_add_epi32(st, _mm256_madd_epi16(t, ones));
+    sr = _mm256_add_epi32(sr, _mm256_madd_epi16(t, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pr + at))));
+    sg = _mm256_add_epi32(sg, _mm256_madd_epi16(t, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pg + at))));
+    sb = _mm256_add_epi32(sb, _mm256_madd_epi16(t, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pb + at))));
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums[0]), sa);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums[1]), st);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums[2]), sr);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums[3]), sg);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums[4]), sb);
+}
+
 // One line of the general rule: `len` samples `step` bytes apart from `first`
 // (positions outside repeat the end samples) into `len` outputs `outStep`
 // bytes apart. Samples of alpha 0 add nothing to any sum, so the pairs of taps
@@ -815,10 +847,13 @@ inline void GeneralBlock(const cGeneralLine& line, const cGeneralPairs& pairs, s
 void GeneralLine(const cGaussianSetup& g, const std::uint8_t* first, std::ptrdiff_t step,
                  std::int32_t len, std::uint8_t* out, std::ptrdiff_t outStep) {
   const std::int32_t n = g.n, pairCount = static_cast<std::int32_t>(g.pairs.k.size());
-  const std::int64_t blocks = (std::int64_t(len) + 3) / 4;
+  const bool avx2 = UseAvx2();
+  const std::int64_t width = avx2 ? 8 : 4;  // outputs a block
+  const std::int64_t blocks = (std::int64_t(len) + width - 1) / width;
   // Samples the last block's last pair reads, and one more for the pairs' high halves.
   const std::size_t samples = std::size_t(len) + 2 * std::size_t(n);
-  const std::size_t entries = std::size_t(4 * blocks) + std::size_t(g.firstTap) + 2 * std::size_t(pairCount) + 4;
+  const std::size_t entries =
+      std::size_t(width * blocks) + std::size_t(g.firstTap) + 2 * std::size_t(pairCount) + 4;
   Scratch::cLease<cGeneralLine> lease;
   cGeneralLine& line = *lease;
   line.a.assign(entries + 1, 0);
@@ -848,23 +883,23 @@ void GeneralLine(const cGaussianSetup& g, const std::uint8_t* first, std::ptrdif
     pair(line.g, line.gg);
     pair(line.b, line.bb);
   }
-  alignas(16) std::int32_t sums[5][4];
+  std::int32_t sums[5][8];
+  const auto sum = avx2 ? (g.pairs.anyM ? GeneralBlockAvx2<true> : GeneralBlockAvx2<false>)
+                        : (g.pairs.anyM ? GeneralBlock<true> : GeneralBlock<false>);
   for (std::int64_t block = 0; block < blocks; ++block) {
-    const std::int64_t x0 = 4 * block;
-    // Pair p reads samples x0 + firstTap + 2p .. that + 4.
+    const std::int64_t x0 = width * block;
+    // Pair p reads samples x0 + firstTap + 2p .. that + width.
     const std::int64_t base = x0 + g.firstTap;
     std::int64_t p0 = 0, p1 = 0;
     if (lo >= 0) {
-      p0 = std::max<std::int64_t>(0, (lo - 4 - base + 1) / 2);
+      p0 = std::max<std::int64_t>(0, (lo - width - base + 1) / 2);
       p1 = hi - 1 - base < 0 ? 0 : std::min<std::int64_t>(pairCount, (hi - 1 - base) / 2 + 1);
     }
-    if (p0 < p1) {
-      (g.pairs.anyM ? GeneralBlock<true> : GeneralBlock<false>)(
-          line, g.pairs, std::size_t(base), std::int32_t(p0), std::int32_t(p1), sums);
-    } else {
+    if (p0 < p1)
+      sum(line, g.pairs, std::size_t(base), std::int32_t(p0), std::int32_t(p1), sums);
+    else
       std::memset(sums, 0, sizeof sums);
-    }
-    for (std::int64_t q = 0; q < 4 && x0 + q < len; ++q)
+    for (std::int64_t q = 0; q < width && x0 + q < len; ++q)
       StorePixelFromSums(out + (x0 + q) * outStep, sums[0][q], sums[1][q], sums[2][q], sums[3][q],
                          sums[4][q], g.ksum);
   }

@@ -402,8 +402,8 @@ TEST(GaussianBlur, LargeRadiiOnTranslucentPicturesMatchThePerPixelRule) {
 }
 
 TEST(GaussianBlur, TranslucentPicturesInVectorLanesMatchThePerPixelRule) {
-  // The general rule four outputs and two taps at a time, along rows and down
-  // columns: sigmas whose weights reach past 255 (split as 255 m + c) and stay
+  // The general rule four outputs (SSE2) or eight (AVX2) and two taps at a
+  // time, along rows and down columns: sigmas whose weights reach past 255 (split as 255 m + c) and stay
   // below it, rows of every length modulo 4, kernels longer than the picture,
   // and pictures like a soft brush tip: varied alpha (0 and 255 among them)
   // inside a transparent margin, or reaching the edges, where the repeated end
@@ -431,12 +431,17 @@ TEST(GaussianBlur, TranslucentPicturesInVectorLanesMatchThePerPixelRule) {
         if (outside) Painter::StorePixel(source.PixelAt(x, y), 0x00FFFFFFu * ((x + y) & 1));
       }
     const auto expected = GaussianReference(source, cGaussianBlurFilter::Kernel(c.sigma));
-    for (int threads : {1, 3, 8}) {
-      cThreadCount count(threads);
-      cGaussianBlurFilter f(c.sigma);
-      EXPECT_TRUE(SamePixels(ApplyTo(f, source), expected)) << threads << " threads";
-    }
+    for (VectorPath path : {VectorPath::Baseline, VectorPath::Avx2})
+      for (int threads : {1, 3, 8}) {
+        SetVectorPath(path);
+        cThreadCount count(threads);
+        cGaussianBlurFilter f(c.sigma);
+        EXPECT_TRUE(SamePixels(ApplyTo(f, source), expected))
+            << (path == VectorPath::Baseline ? "SSE2, " : "AVX2 where there is one, ") << threads << " threads";
+      }
   }
+  SetVectorPath(VectorPath::Auto);
+  if (!Avx2Available()) GTEST_SKIP() << "no AVX2 here: only the SSE2 lanes ran";
 }
 
 TEST(GaussianBlur, BuiltKernelBeyondTheDialogRange) {
