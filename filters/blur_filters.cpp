@@ -840,6 +840,26 @@ __attribute__((target("avx2"))) void GeneralBlockAvx2(const cGeneralLine& line, 
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums[4]), sb);
 }
 
+// Outputs q .. q + count - 1 of a block's sums (count at most 4) as
+// StorePixelFromSums makes them, the quotients four at a time: every sum is
+// below 2^24 (t R <= 255 t, A k <= 255 k) and DivideSums is exact there.
+inline void StoreFour(std::uint8_t* out, std::ptrdiff_t outStep, std::int64_t count,
+                      const std::int32_t sums[5][8], std::int64_t q, __m128 ksumInverse, __m128 ksum) {
+  auto at = [&](int c) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums[c] + q)); };
+  const __m128i t = at(1);
+  const __m128i none = _mm_cmpeq_epi32(t, _mm_setzero_si128());
+  // A sum of t of 0 gives 0 in all four bytes; its lanes divide by 1 meanwhile.
+  const __m128 divisor = _mm_cvtepi32_ps(_mm_or_si128(t, _mm_and_si128(none, _mm_set1_epi32(1))));
+  const __m128 inverse = _mm_div_ps(_mm_set1_ps(1.0f), divisor);
+  alignas(16) std::int32_t bgra[4][4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(bgra[0]), _mm_andnot_si128(none, DivideSums(at(4), inverse, divisor)));
+  _mm_store_si128(reinterpret_cast<__m128i*>(bgra[1]), _mm_andnot_si128(none, DivideSums(at(3), inverse, divisor)));
+  _mm_store_si128(reinterpret_cast<__m128i*>(bgra[2]), _mm_andnot_si128(none, DivideSums(at(2), inverse, divisor)));
+  _mm_store_si128(reinterpret_cast<__m128i*>(bgra[3]), _mm_andnot_si128(none, DivideSums(at(0), ksumInverse, ksum)));
+  for (std::int64_t i = 0; i < count; ++i, out += outStep)
+    for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint8_t>(bgra[c][i]);
+}
+
 // One line of the general rule: `len` samples `step` bytes apart from `first`
 // (positions outside repeat the end samples) into `len` outputs `outStep`
 // bytes apart. Samples of alpha 0 add nothing to any sum, so the pairs of taps
@@ -884,6 +904,8 @@ void GeneralLine(const cGaussianSetup& g, const std::uint8_t* first, std::ptrdif
     pair(line.b, line.bb);
   }
   std::int32_t sums[5][8];
+  const __m128 ksum = _mm_set1_ps(static_cast<float>(g.ksum));
+  const __m128 ksumInverse = _mm_div_ps(_mm_set1_ps(1.0f), ksum);
   const auto sum = avx2 ? (g.pairs.anyM ? GeneralBlockAvx2<true> : GeneralBlockAvx2<false>)
                         : (g.pairs.anyM ? GeneralBlock<true> : GeneralBlock<false>);
   for (std::int64_t block = 0; block < blocks; ++block) {
@@ -899,9 +921,9 @@ void GeneralLine(const cGaussianSetup& g, const std::uint8_t* first, std::ptrdif
       sum(line, g.pairs, std::size_t(base), std::int32_t(p0), std::int32_t(p1), sums);
     else
       std::memset(sums, 0, sizeof sums);
-    for (std::int64_t q = 0; q < width && x0 + q < len; ++q)
-      StorePixelFromSums(out + (x0 + q) * outStep, sums[0][q], sums[1][q], sums[2][q], sums[3][q],
-                         sums[4][q], g.ksum);
+    for (std::int64_t q = 0; q < width && x0 + q < len; q += 4)
+      StoreFour(out + (x0 + q) * outStep, outStep, std::min<std::int64_t>(4, len - x0 - q), sums, q,
+                ksumInverse, ksum);
   }
 }
 

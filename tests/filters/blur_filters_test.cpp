@@ -411,11 +411,13 @@ TEST(GaussianBlur, TranslucentPicturesInVectorLanesMatchThePerPixelRule) {
   struct cCase {
     int w, h;
     float sigma;
-    int margin;  // transparent pixels around the content; -1: random alphas everywhere
+    int margin;  // transparent pixels around the content; -1: random alphas everywhere;
+                 // -2: alpha 1 everywhere, where A k < 255 makes every t 0 at sigma 120
   } cases[] = {
       {29, 23, 0.9f, -1}, {30, 21, 1.3f, -1}, {31, 26, 3.0f, 4},  {33, 40, 5.5f, -1},
       {7, 5, 3.0f, -1},   {1, 19, 2.0f, -1},  {19, 1, 2.0f, -1},  {61, 47, 12.0f, 9},
-      {90, 70, 30.0f, 0}, {74, 66, 120.0f, 20}, {45, 38, 120.0f, -1},
+      {90, 70, 30.0f, 0}, {74, 66, 120.0f, 20}, {45, 38, 120.0f, -1}, {45, 38, 120.0f, -2},
+      {23, 29, 12.0f, -2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " sigma " << c.sigma << " margin "
@@ -429,6 +431,7 @@ TEST(GaussianBlur, TranslucentPicturesInVectorLanesMatchThePerPixelRule) {
         const bool outside =
             c.margin >= 0 && (x < c.margin || y < c.margin || x >= c.w - c.margin || y >= c.h - c.margin);
         if (outside) Painter::StorePixel(source.PixelAt(x, y), 0x00FFFFFFu * ((x + y) & 1));
+        if (c.margin == -2) a = 1;
       }
     const auto expected = GaussianReference(source, cGaussianBlurFilter::Kernel(c.sigma));
     for (VectorPath path : {VectorPath::Baseline, VectorPath::Avx2})
