@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include "document/image_brush.h"
@@ -168,10 +169,12 @@ Painter::cPicture LargeTipImage() {
 
 // Args: threads (0: all), angle. Each run hands a fresh brush its tip image
 // (untimed) and times what its first use makes: the fit, the turn and the
-// soft edge's blur.
+// soft edge's blur. "cpu_s" is the processor time of all threads of the
+// process while timed, per run.
 void BM_PictureBrushFirstUse(benchmark::State& state) {
   Parallel::SetThreadCount(int(state.range(0)));
   static const Painter::cPicture image = LargeTipImage();
+  double cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Morlaven::cImageBrush brush;
@@ -185,13 +188,16 @@ void BM_PictureBrushFirstUse(benchmark::State& state) {
     brush.brushImages.push_back(std::move(tip));
     brush.DeferTips();
     state.ResumeTiming();
+    const std::clock_t start = std::clock();
     const auto& made = brush.PreparedTipsMade();
     if (made.empty() || made.front().picture.IsEmpty()) state.SkipWithError("no tip made");
     benchmark::DoNotOptimize(made.front().picture.pixels);
+    cpu += double(std::clock() - start) / CLOCKS_PER_SEC;
     state.PauseTiming();
     brush = Morlaven::cImageBrush();  // freed untimed
     state.ResumeTiming();
   }
+  state.counters["cpu_s"] = benchmark::Counter(cpu / double(state.iterations()));
   Parallel::SetThreadCount(0);
 }
 

@@ -775,70 +775,44 @@ struct cGeneralLine {
   std::vector<std::uint32_t> aa, rr, gg, bb;
 };
 
-// The general rule's sums of four outputs from their pairs of taps p0 .. p1 - 1,
-// entry i the first sample of the first output's first pair, into sums[0..4]'s
-// first four: A k, t, t R, t G, t B. With k = 255 m + c:
+// The general rule's sums of four outputs (SSE2) or eight (AVX2) from their
+// pairs of taps p0 .. p1 - 1, entry i the first sample of the first output's
+// first pair, into sums[0..4]: A k, t, t R, t G, t B. With k = 255 m + c:
 // t = A m + floor(A c / 255), each product below 2^16, and floor(x / 255) for
 // x <= 255 x 254 is (x 0x8081) >> 23, exact in 16-bit lanes. Integer sums, so
-// their order does not matter.
-template <bool kWithM>
-inline void GeneralBlock(const cGeneralLine& line, const cGeneralPairs& pairs, std::size_t i,
-                         std::int32_t p0, std::int32_t p1, std::int32_t sums[5][8]) {
-  const __m128i ones = _mm_set1_epi16(1), magic = _mm_set1_epi16(static_cast<short>(0x8081));
-  __m128i sa = _mm_setzero_si128(), st = sa, sr = sa, sg = sa, sb = sa;
-  const std::uint32_t* pa = line.aa.data() + i;
-  const std::uint32_t* pr = line.rr.data() + i;
-  const std::uint32_t* pg = line.gg.data() + i;
-  const std::uint32_t* pb = line.bb.data() + i;
-  for (std::int32_t p = p0; p < p1; ++p) {
-    const std::size_t at = 2 * std::size_t(p);
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pa + at));
-    const __m128i k = _mm_set1_epi32(pairs.k[p]);
-    __m128i t = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(a, _mm_set1_epi32(pairs.c[p])), magic), 7);
-    if (kWithM) t = _mm_add_epi16(t, _mm_mullo_epi16(a, _mm_set1_epi32(pairs.m[p])));
-    sa = _mm_add_epi32(sa, _mm_madd_epi16(a, k));
-    st = _mm_add_epi32(st, _mm_madd_epi16(t, ones));
-    sr = _mm_add_epi32(sr, _mm_madd_epi16(t, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pr + at))));
-    sg = _mm_add_epi32(sg, _mm_madd_epi16(t, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pg + at))));
-    sb = _mm_add_epi32(sb, _mm_madd_epi16(t, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb + at))));
+// their order does not matter. One body for both widths: `W` is the
+// intrinsics' prefix (empty or 256), `B` the register's bits.
+#define MV_GENERAL_BLOCK(Name, Attr, W, B)                                              \
+  template <bool kWithM>                                                                \
+  Attr void Name(const cGeneralLine& line, const cGeneralPairs& pairs, std::size_t i,   \
+                 std::int32_t p0, std::int32_t p1, std::int32_t sums[5][8]) {           \
+    using V = __m##B##i;                                                                \
+    const V ones = _mm##W##_set1_epi16(1);                                              \
+    const V magic = _mm##W##_set1_epi16(static_cast<short>(0x8081));                    \
+    V sa = _mm##W##_setzero_si##B(), st = sa, sr = sa, sg = sa, sb = sa;                \
+    const std::uint32_t* planes[4] = {line.aa.data() + i, line.rr.data() + i,           \
+                                      line.gg.data() + i, line.bb.data() + i};          \
+    for (std::int32_t p = p0; p < p1; ++p) {                                            \
+      V x[4];                                                                           \
+      for (int q = 0; q < 4; ++q)                                                       \
+        x[q] = _mm##W##_loadu_si##B(reinterpret_cast<const V*>(planes[q] + 2 * p));     \
+      const V c = _mm##W##_mullo_epi16(x[0], _mm##W##_set1_epi32(pairs.c[p]));          \
+      V t = _mm##W##_srli_epi16(_mm##W##_mulhi_epu16(c, magic), 7);                     \
+      if (kWithM)                                                                       \
+        t = _mm##W##_add_epi16(t, _mm##W##_mullo_epi16(x[0], _mm##W##_set1_epi32(pairs.m[p]))); \
+      sa = _mm##W##_add_epi32(sa, _mm##W##_madd_epi16(x[0], _mm##W##_set1_epi32(pairs.k[p]))); \
+      st = _mm##W##_add_epi32(st, _mm##W##_madd_epi16(t, ones));                        \
+      sr = _mm##W##_add_epi32(sr, _mm##W##_madd_epi16(t, x[1]));                        \
+      sg = _mm##W##_add_epi32(sg, _mm##W##_madd_epi16(t, x[2]));                        \
+      sb = _mm##W##_add_epi32(sb, _mm##W##_madd_epi16(t, x[3]));                        \
+    }                                                                                   \
+    const V all[5] = {sa, st, sr, sg, sb};                                              \
+    for (int s = 0; s < 5; ++s) _mm##W##_storeu_si##B(reinterpret_cast<V*>(sums[s]), all[s]); \
   }
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(sums[0]), sa);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(sums[1]), st);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(sums[2]), sr);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(sums[3]), sg);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(sums[4]), sb);
-}
 
-// The same sums for eight outputs in AVX2 lanes.
-template <bool kWithM>
-__attribute__((target("avx2"))) void GeneralBlockAvx2(const cGeneralLine& line, const cGeneralPairs& pairs,
-                                                      std::size_t i, std::int32_t p0, std::int32_t p1,
-                                                      std::int32_t sums[5][8]) {
-  const __m256i ones = _mm256_set1_epi16(1), magic = _mm256_set1_epi16(static_cast<short>(0x8081));
-  __m256i sa = _mm256_setzero_si256(), st = sa, sr = sa, sg = sa, sb = sa;
-  const std::uint32_t* pa = line.aa.data() + i;
-  const std::uint32_t* pr = line.rr.data() + i;
-  const std::uint32_t* pg = line.gg.data() + i;
-  const std::uint32_t* pb = line.bb.data() + i;
-  for (std::int32_t p = p0; p < p1; ++p) {
-    const std::size_t at = 2 * std::size_t(p);
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pa + at));
-    const __m256i k = _mm256_set1_epi32(pairs.k[p]);
-    __m256i t = _mm256_srli_epi16(
-        _mm256_mulhi_epu16(_mm256_mullo_epi16(a, _mm256_set1_epi32(pairs.c[p])), magic), 7);
-    if (kWithM) t = _mm256_add_epi16(t, _mm256_mullo_epi16(a, _mm256_set1_epi32(pairs.m[p])));
-    sa = _mm256_add_epi32(sa, _mm256_madd_epi16(a, k));
-    st = _mm256_add_epi32(st, _mm256_madd_epi16(t, ones));
-    sr = _mm256_add_epi32(sr, _mm256_madd_epi16(t, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pr + at))));
-    sg = _mm256_add_epi32(sg, _mm256_madd_epi16(t, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pg + at))));
-    sb = _mm256_add_epi32(sb, _mm256_madd_epi16(t, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pb + at))));
-  }
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums[0]), sa);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums[1]), st);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums[2]), sr);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums[3]), sg);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums[4]), sb);
-}
+MV_GENERAL_BLOCK(GeneralBlock, inline, , 128)
+MV_GENERAL_BLOCK(GeneralBlockAvx2, __attribute__((target("avx2"))), 256, 256)
+#undef MV_GENERAL_BLOCK
 
 // Outputs q .. q + count - 1 of a block's sums (count at most 4) as
 // StorePixelFromSums makes them, the quotients four at a time: every sum is
