@@ -359,19 +359,19 @@ void LinePrefix(const std::uint8_t* first, std::ptrdiff_t step, std::int32_t len
   }
 }
 
-// A strip's running sums down one column, their box sums and the strip's output.
-struct cColumnLines {
-  std::vector<float> prefix, sums;
+// A strip's output columns, laid out as rows of the strip.
+struct cStripBytes {
   std::vector<std::uint8_t> bytes;
 };
 
-// The vertical pass of an all-opaque picture through the boxes, column by
-// column: each column's running sums lie in one line, as a row's do. Columns
-// go in strips of 16 so that reading them shares cache lines. Progress moves by
-// each strip's share of the rows, ending where a row loop ends.
-bool BoxLevelColumns(Painter::cPicture& target, const Painter::cPicture& source,
-                     std::int32_t n, const cBoxLevels& levels,
-                     const Painter::cExactDivisor& divide, Pattern::cProgress& progress) {
+// column(x, out, outStep) writes column x's h output pixels `outStep` bytes
+// apart, in parallel strips of 16 columns so that reading them shares cache
+// lines; each strip's output goes into the target a row piece at a time.
+// Progress moves by each strip's share of the rows, ending where a row loop
+// ends. False when cancelled.
+template <class Column>
+bool ColumnsInStrips(Painter::cPicture& target, const Painter::cPicture& source,
+                     Pattern::cProgress& progress, Column column) {
   const std::int32_t w = source.width, h = source.height;
   constexpr std::int32_t kStrip = 16;
   // The strips write a few bytes of every row: a fresh target's pages are
@@ -381,26 +381,43 @@ bool BoxLevelColumns(Painter::cPicture& target, const Painter::cPicture& source,
       !TouchRowsHeedingCancel(target, progress))
     return false;
   return ColumnStrips(progress, w, kStrip, h, [&](std::int32_t x0, std::int32_t cols) {
-    const std::size_t line = 4 * (std::size_t(h) + 2 * std::size_t(n) + 1);
-    Scratch::cLease<cColumnLines> scratch;
-    std::vector<float>& prefix = scratch->prefix;
-    std::vector<float>& sums = scratch->sums;
+    Scratch::cLease<cStripBytes> scratch;
     std::vector<std::uint8_t>& bytes = scratch->bytes;
-    prefix.resize(line);
-    sums.resize(4 * std::size_t(h));
     bytes.resize(std::size_t(h) * 4 * kStrip);
     for (std::int32_t c = 0; c < cols; ++c) {
       // A column of a large kernel over a tall picture takes a millisecond or
       // more: a strip asks between its columns and, cancelled, writes nothing.
       if (c != 0 && progress.IsCancelled()) return;
-      LinePrefix(source.PixelAt(x0 + c, 0), source.stride, h, n, prefix.data());
-      BoxSums(prefix.data(), h, n, levels, sums.data());
-      for (std::int32_t y = 0; y < h; ++y)
-        StoreOpaque(&bytes[(std::size_t(y) * kStrip + c) * 4], &sums[4 * std::size_t(y)], divide);
+      column(x0 + c, &bytes[4 * std::size_t(c)], std::ptrdiff_t(4 * kStrip));
     }
     for (std::int32_t y = 0; y < h; ++y)
       std::memcpy(target.PixelAt(x0, y), &bytes[std::size_t(y) * kStrip * 4], 4 * std::size_t(cols));
   });
+}
+
+// A column's running sums and their box sums.
+struct cColumnLines {
+  std::vector<float> prefix, sums;
+};
+
+// The vertical pass of an all-opaque picture through the boxes, column by
+// column: each column's running sums lie in one line, as a row's do.
+bool BoxLevelColumns(Painter::cPicture& target, const Painter::cPicture& source,
+                     std::int32_t n, const cBoxLevels& levels,
+                     const Painter::cExactDivisor& divide, Pattern::cProgress& progress) {
+  const std::int32_t h = source.height;
+  auto column = [&](std::int32_t x, std::uint8_t* out, std::ptrdiff_t outStep) {
+    Scratch::cLease<cColumnLines> scratch;
+    std::vector<float>& prefix = scratch->prefix;
+    std::vector<float>& sums = scratch->sums;
+    prefix.resize(4 * (std::size_t(h) + 2 * std::size_t(n) + 1));
+    sums.resize(4 * std::size_t(h));
+    LinePrefix(source.PixelAt(x, 0), source.stride, h, n, prefix.data());
+    BoxSums(prefix.data(), h, n, levels, sums.data());
+    for (std::int32_t y = 0; y < h; ++y)
+      StoreOpaque(out + y * outStep, &sums[4 * std::size_t(y)], divide);
+  };
+  return ColumnsInStrips(target, source, progress, column);
 }
 
 #if defined(__SSE2__)
@@ -721,7 +738,8 @@ bool MakeGeneralPairs(const std::vector<std::int32_t>& kernel, std::int32_t firs
     const std::int32_t k0 = weight(j), k1 = weight(j + 1);
     if (k0 < 0 || k1 < 0 || k0 > 32767 || k1 > 32767) return false;
     auto both = [](std::int32_t low, std::int32_t high) {
-      return static_cast<std::int32_t>(static_cast<std::uint32_t>(low) | static_cast<std::uint32_t>(high) << 16);
+      return static_cast<std::int32_t>(static_cast<std::uint32_t>(low) |
+                                       static_cast<std::uint32_t>(high) << 16);
     };
     out.k.push_back(both(k0, k1));
     out.m.push_back(both(k0 / 255, k1 / 255));
@@ -818,7 +836,8 @@ MV_GENERAL_BLOCK(GeneralBlockAvx2, __attribute__((target("avx2"))), 256, 256)
 // StorePixelFromSums makes them, the quotients four at a time: every sum is
 // below 2^24 (t R <= 255 t, A k <= 255 k) and DivideSums is exact there.
 inline void StoreFour(std::uint8_t* out, std::ptrdiff_t outStep, std::int64_t count,
-                      const std::int32_t sums[5][8], std::int64_t q, __m128 ksumInverse, __m128 ksum) {
+                      const std::int32_t sums[5][8], std::int64_t q, __m128 ksumInverse,
+                      __m128 ksum) {
   auto at = [&](int c) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums[c] + q)); };
   const __m128i t = at(1);
   const __m128i none = _mm_cmpeq_epi32(t, _mm_setzero_si128());
@@ -826,10 +845,11 @@ inline void StoreFour(std::uint8_t* out, std::ptrdiff_t outStep, std::int64_t co
   const __m128 divisor = _mm_cvtepi32_ps(_mm_or_si128(t, _mm_and_si128(none, _mm_set1_epi32(1))));
   const __m128 inverse = _mm_div_ps(_mm_set1_ps(1.0f), divisor);
   alignas(16) std::int32_t bgra[4][4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(bgra[0]), _mm_andnot_si128(none, DivideSums(at(4), inverse, divisor)));
-  _mm_store_si128(reinterpret_cast<__m128i*>(bgra[1]), _mm_andnot_si128(none, DivideSums(at(3), inverse, divisor)));
-  _mm_store_si128(reinterpret_cast<__m128i*>(bgra[2]), _mm_andnot_si128(none, DivideSums(at(2), inverse, divisor)));
-  _mm_store_si128(reinterpret_cast<__m128i*>(bgra[3]), _mm_andnot_si128(none, DivideSums(at(0), ksumInverse, ksum)));
+  const __m128i quotients[4] = {
+      DivideSums(at(4), inverse, divisor), DivideSums(at(3), inverse, divisor),
+      DivideSums(at(2), inverse, divisor), DivideSums(at(0), ksumInverse, ksum)};
+  for (int c = 0; c < 4; ++c)
+    _mm_store_si128(reinterpret_cast<__m128i*>(bgra[c]), _mm_andnot_si128(none, quotients[c]));
   for (std::int64_t i = 0; i < count; ++i, out += outStep)
     for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint8_t>(bgra[c][i]);
 }
@@ -1121,35 +1141,13 @@ bool RunColumns(Painter::cPicture& target, const Painter::cPicture& source, cons
 }
 
 #if defined(__SSE2__)
-// A strip's output columns, laid out as rows of the strip.
-struct cGeneralStrip {
-  std::vector<std::uint8_t> bytes;
-};
-
-// The vertical pass of the general rule column by column (GeneralLine down
-// each), in strips of 16 columns whose output is copied into the target a row
-// piece at a time. Progress moves by each strip's share of the rows.
+// The vertical pass of the general rule column by column, GeneralLine down each.
 bool GeneralColumns(Painter::cPicture& target, const Painter::cPicture& source,
                     const cGaussianSetup& g, Pattern::cProgress& progress) {
-  const std::int32_t w = source.width, h = source.height;
-  constexpr std::int32_t kStrip = 16;
-  if (static_cast<const Painter::cPicture&>(target).Row(0) != source.Row(0) &&
-      !TouchRowsHeedingCancel(target, progress))
-    return false;
-  return ColumnStrips(progress, w, kStrip, h, [&](std::int32_t x0, std::int32_t cols) {
-    Scratch::cLease<cGeneralStrip> scratch;
-    std::vector<std::uint8_t>& bytes = scratch->bytes;
-    bytes.resize(std::size_t(h) * 4 * kStrip);
-    for (std::int32_t c = 0; c < cols; ++c) {
-      // A column of a large kernel takes milliseconds: a strip asks between
-      // its columns and, cancelled, writes nothing.
-      if (c != 0 && progress.IsCancelled()) return;
-      GeneralLine(g, source.PixelAt(x0 + c, 0), source.stride, h, &bytes[4 * std::size_t(c)],
-                  4 * kStrip);
-    }
-    for (std::int32_t y = 0; y < h; ++y)
-      std::memcpy(target.PixelAt(x0, y), &bytes[std::size_t(y) * kStrip * 4], 4 * std::size_t(cols));
-  });
+  auto column = [&](std::int32_t x, std::uint8_t* out, std::ptrdiff_t outStep) {
+    GeneralLine(g, source.PixelAt(x, 0), source.stride, source.height, out, outStep);
+  };
+  return ColumnsInStrips(target, source, progress, column);
 }
 #endif
 
