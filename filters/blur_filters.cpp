@@ -808,29 +808,38 @@ struct cGeneralLine {
     const V ones = _mm##W##_set1_epi16(1);                                              \
     const V magic = _mm##W##_set1_epi16(static_cast<short>(0x8081));                    \
     V sa = _mm##W##_setzero_si##B(), st = sa, sr = sa, sg = sa, sb = sa;                \
-    const std::uint32_t* planes[4] = {line.aa.data() + i, line.rr.data() + i,           \
-                                      line.gg.data() + i, line.bb.data() + i};          \
+    const std::uint32_t* pa = line.aa.data() + i;                                       \
+    const std::uint32_t* pr = line.rr.data() + i;                                       \
+    const std::uint32_t* pg = line.gg.data() + i;                                       \
+    const std::uint32_t* pb = line.bb.data() + i;                                       \
     for (std::int32_t p = p0; p < p1; ++p) {                                            \
-      V x[4];                                                                           \
-      for (int q = 0; q < 4; ++q)                                                       \
-        x[q] = _mm##W##_loadu_si##B(reinterpret_cast<const V*>(planes[q] + 2 * p));     \
-      const V c = _mm##W##_mullo_epi16(x[0], _mm##W##_set1_epi32(pairs.c[p]));          \
+      const V a = _mm##W##_loadu_si##B(reinterpret_cast<const V*>(pa + 2 * p));         \
+      const V c = _mm##W##_mullo_epi16(a, _mm##W##_set1_epi32(pairs.c[p]));             \
       V t = _mm##W##_srli_epi16(_mm##W##_mulhi_epu16(c, magic), 7);                     \
       if (kWithM)                                                                       \
-        t = _mm##W##_add_epi16(t, _mm##W##_mullo_epi16(x[0], _mm##W##_set1_epi32(pairs.m[p]))); \
-      sa = _mm##W##_add_epi32(sa, _mm##W##_madd_epi16(x[0], _mm##W##_set1_epi32(pairs.k[p]))); \
+        t = _mm##W##_add_epi16(t, _mm##W##_mullo_epi16(a, _mm##W##_set1_epi32(pairs.m[p]))); \
+      sa = _mm##W##_add_epi32(sa, _mm##W##_madd_epi16(a, _mm##W##_set1_epi32(pairs.k[p]))); \
       st = _mm##W##_add_epi32(st, _mm##W##_madd_epi16(t, ones));                        \
-      sr = _mm##W##_add_epi32(sr, _mm##W##_madd_epi16(t, x[1]));                        \
-      sg = _mm##W##_add_epi32(sg, _mm##W##_madd_epi16(t, x[2]));                        \
-      sb = _mm##W##_add_epi32(sb, _mm##W##_madd_epi16(t, x[3]));                        \
+      MV_GENERAL_SUM(W, B, sr, pr);                                                     \
+      MV_GENERAL_SUM(W, B, sg, pg);                                                     \
+      MV_GENERAL_SUM(W, B, sb, pb);                                                     \
     }                                                                                   \
-    const V all[5] = {sa, st, sr, sg, sb};                                              \
-    for (int s = 0; s < 5; ++s) _mm##W##_storeu_si##B(reinterpret_cast<V*>(sums[s]), all[s]); \
+    /* No arrays of vectors: MinGW does not align the stack for AVX */                  \
+    _mm##W##_storeu_si##B(reinterpret_cast<V*>(sums[0]), sa);                           \
+    _mm##W##_storeu_si##B(reinterpret_cast<V*>(sums[1]), st);                           \
+    _mm##W##_storeu_si##B(reinterpret_cast<V*>(sums[2]), sr);                           \
+    _mm##W##_storeu_si##B(reinterpret_cast<V*>(sums[3]), sg);                           \
+    _mm##W##_storeu_si##B(reinterpret_cast<V*>(sums[4]), sb);                           \
   }
+// sum += t times the colour pairs of `plane` at pair p.
+#define MV_GENERAL_SUM(W, B, sum, plane)                                                \
+  sum = _mm##W##_add_epi32(                                                             \
+      sum, _mm##W##_madd_epi16(t, _mm##W##_loadu_si##B(reinterpret_cast<const V*>(plane + 2 * p))))
 
 MV_GENERAL_BLOCK(GeneralBlock, inline, , 128)
 MV_GENERAL_BLOCK(GeneralBlockAvx2, __attribute__((target("avx2"))), 256, 256)
 #undef MV_GENERAL_BLOCK
+#undef MV_GENERAL_SUM
 
 // Outputs q .. q + count - 1 of a block's sums (count at most 4) as
 // StorePixelFromSums makes them, the quotients four at a time: every sum is
