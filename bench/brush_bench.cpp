@@ -5,9 +5,14 @@
 // (a radial gradient from full alpha inside the soft edge to none outside it,
 // clipped to the dab's square, cairo_paint_with_alpha) at the same sub-pixel
 // centres in the same run. Items per second are dabs per second.
+// BM_PictureBrushFirstUse: the first use of the largest soft picture brush
+// (diameter 1000, softness 100, a 512 x 512 tip image, straight and turned),
+// whose soft edge is a Gaussian of sigma 166.7 over a translucent picture.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include "document/image_brush.h"
@@ -147,6 +152,55 @@ void BM_BrushCairo(benchmark::State& state) {
 }
 #endif
 
+// A 512 x 512 tip image as a library holds it: dark strokes with soft edges
+// on white, so the tint gives alphas from 0 to 255.
+Painter::cPicture LargeTipImage() {
+  Painter::cPicture p;
+  p.Create32(512, 512);
+  for (int y = 0; y < 512; ++y)
+    for (int x = 0; x < 512; ++x) {
+      const double r = std::hypot(x - 256.0, y - 256.0) / 240.0;
+      const double ring = std::abs(std::sin(r * 9.0 + x * 0.02));
+      const int g = r >= 1.0 ? 255 : std::min(255, int(255 * ring) ^ ((x * 7 + y * 13) & 15));
+      p.SetPixel({x, y}, Painter::MakeColor(g, g, g, 255));
+    }
+  return p;
+}
+
+// Args: threads (0: all), angle. Each run hands a fresh brush its tip image
+// (untimed) and times what its first use makes: the fit, the turn and the
+// soft edge's blur. "cpu_s" is the processor time of all threads of the
+// process while timed, per run.
+void BM_PictureBrushFirstUse(benchmark::State& state) {
+  Parallel::SetThreadCount(int(state.range(0)));
+  static const Painter::cPicture image = LargeTipImage();
+  double cpu = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Morlaven::cImageBrush brush;
+    brush.Color = kColor;
+    brush.Diameter = 1000;
+    brush.SoftnessPercent = 100;
+    brush.Angle = int(state.range(1));
+    brush.BrushType = 1;
+    Morlaven::cTipRecord tip;
+    tip.picture.Assign(image);
+    brush.brushImages.push_back(std::move(tip));
+    brush.DeferTips();
+    state.ResumeTiming();
+    const std::clock_t start = std::clock();
+    const auto& made = brush.PreparedTipsMade();
+    if (made.empty() || made.front().picture.IsEmpty()) state.SkipWithError("no tip made");
+    benchmark::DoNotOptimize(made.front().picture.pixels);
+    cpu += double(std::clock() - start) / CLOCKS_PER_SEC;
+    state.PauseTiming();
+    brush = Morlaven::cImageBrush();  // freed untimed
+    state.ResumeTiming();
+  }
+  state.counters["cpu_s"] = benchmark::Counter(cpu / double(state.iterations()));
+  Parallel::SetThreadCount(0);
+}
+
 void Cases(benchmark::internal::Benchmark* b) {
   for (int d : {20, 100, 300}) {
     b->Args({Round, d});
@@ -162,6 +216,13 @@ void CairoCases(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_Brush)->Apply(Cases)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PictureBrushFirstUse)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({0, 45})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 #if MV_BENCH_CAIRO
 BENCHMARK(BM_BrushCairo)->Apply(CairoCases)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif

@@ -359,19 +359,19 @@ void LinePrefix(const std::uint8_t* first, std::ptrdiff_t step, std::int32_t len
   }
 }
 
-// A strip's running sums down one column, their box sums and the strip's output.
-struct cColumnLines {
-  std::vector<float> prefix, sums;
+// A strip's output columns, laid out as rows of the strip.
+struct cStripBytes {
   std::vector<std::uint8_t> bytes;
 };
 
-// The vertical pass of an all-opaque picture through the boxes, column by
-// column: each column's running sums lie in one line, as a row's do. Columns
-// go in strips of 16 so that reading them shares cache lines. Progress moves by
-// each strip's share of the rows, ending where a row loop ends.
-bool BoxLevelColumns(Painter::cPicture& target, const Painter::cPicture& source,
-                     std::int32_t n, const cBoxLevels& levels,
-                     const Painter::cExactDivisor& divide, Pattern::cProgress& progress) {
+// column(x, out, outStep) writes column x's h output pixels `outStep` bytes
+// apart, in parallel strips of 16 columns so that reading them shares cache
+// lines; each strip's output goes into the target a row piece at a time.
+// Progress moves by each strip's share of the rows, ending where a row loop
+// ends. False when cancelled.
+template <class Column>
+bool ColumnsInStrips(Painter::cPicture& target, const Painter::cPicture& source,
+                     Pattern::cProgress& progress, Column column) {
   const std::int32_t w = source.width, h = source.height;
   constexpr std::int32_t kStrip = 16;
   // The strips write a few bytes of every row: a fresh target's pages are
@@ -381,26 +381,43 @@ bool BoxLevelColumns(Painter::cPicture& target, const Painter::cPicture& source,
       !TouchRowsHeedingCancel(target, progress))
     return false;
   return ColumnStrips(progress, w, kStrip, h, [&](std::int32_t x0, std::int32_t cols) {
-    const std::size_t line = 4 * (std::size_t(h) + 2 * std::size_t(n) + 1);
-    Scratch::cLease<cColumnLines> scratch;
-    std::vector<float>& prefix = scratch->prefix;
-    std::vector<float>& sums = scratch->sums;
+    Scratch::cLease<cStripBytes> scratch;
     std::vector<std::uint8_t>& bytes = scratch->bytes;
-    prefix.resize(line);
-    sums.resize(4 * std::size_t(h));
     bytes.resize(std::size_t(h) * 4 * kStrip);
     for (std::int32_t c = 0; c < cols; ++c) {
       // A column of a large kernel over a tall picture takes a millisecond or
       // more: a strip asks between its columns and, cancelled, writes nothing.
       if (c != 0 && progress.IsCancelled()) return;
-      LinePrefix(source.PixelAt(x0 + c, 0), source.stride, h, n, prefix.data());
-      BoxSums(prefix.data(), h, n, levels, sums.data());
-      for (std::int32_t y = 0; y < h; ++y)
-        StoreOpaque(&bytes[(std::size_t(y) * kStrip + c) * 4], &sums[4 * std::size_t(y)], divide);
+      column(x0 + c, &bytes[4 * std::size_t(c)], std::ptrdiff_t(4 * kStrip));
     }
     for (std::int32_t y = 0; y < h; ++y)
       std::memcpy(target.PixelAt(x0, y), &bytes[std::size_t(y) * kStrip * 4], 4 * std::size_t(cols));
   });
+}
+
+// A column's running sums and their box sums.
+struct cColumnLines {
+  std::vector<float> prefix, sums;
+};
+
+// The vertical pass of an all-opaque picture through the boxes, column by
+// column: each column's running sums lie in one line, as a row's do.
+bool BoxLevelColumns(Painter::cPicture& target, const Painter::cPicture& source,
+                     std::int32_t n, const cBoxLevels& levels,
+                     const Painter::cExactDivisor& divide, Pattern::cProgress& progress) {
+  const std::int32_t h = source.height;
+  auto column = [&](std::int32_t x, std::uint8_t* out, std::ptrdiff_t outStep) {
+    Scratch::cLease<cColumnLines> scratch;
+    std::vector<float>& prefix = scratch->prefix;
+    std::vector<float>& sums = scratch->sums;
+    prefix.resize(4 * (std::size_t(h) + 2 * std::size_t(n) + 1));
+    sums.resize(4 * std::size_t(h));
+    LinePrefix(source.PixelAt(x, 0), source.stride, h, n, prefix.data());
+    BoxSums(prefix.data(), h, n, levels, sums.data());
+    for (std::int32_t y = 0; y < h; ++y)
+      StoreOpaque(out + y * outStep, &sums[4 * std::size_t(y)], divide);
+  };
+  return ColumnsInStrips(target, source, progress, column);
 }
 
 #if defined(__SSE2__)
@@ -703,6 +720,39 @@ void RunSums(const cWeightRuns& runs, std::int32_t w, std::size_t samples, const
   }
 }
 
+// The taps firstTap .. lastTap in pairs (an odd one out pairs with a weight of
+// 0) for the general rule in 16-bit lanes: per pair its two weights k and
+// their parts k = 255 m + c, the first tap's in the low 16 bits. False when a
+// weight does not fit a signed 16-bit lane (sigma below about 0.8).
+struct cGeneralPairs {
+  std::vector<std::int32_t> k, m, c;
+  bool anyM = false;
+};
+
+bool MakeGeneralPairs(const std::vector<std::int32_t>& kernel, std::int32_t firstTap,
+                      std::int32_t lastTap, cGeneralPairs& out) {
+#if defined(__SSE2__)
+  out = cGeneralPairs();
+  auto weight = [&](std::int32_t j) { return j <= lastTap ? kernel[std::size_t(j)] : 0; };
+  for (std::int32_t j = firstTap; j <= lastTap; j += 2) {
+    const std::int32_t k0 = weight(j), k1 = weight(j + 1);
+    if (k0 < 0 || k1 < 0 || k0 > 32767 || k1 > 32767) return false;
+    auto both = [](std::int32_t low, std::int32_t high) {
+      return static_cast<std::int32_t>(static_cast<std::uint32_t>(low) |
+                                       static_cast<std::uint32_t>(high) << 16);
+    };
+    out.k.push_back(both(k0, k1));
+    out.m.push_back(both(k0 / 255, k1 / 255));
+    out.c.push_back(both(k0 % 255, k1 % 255));
+    out.anyM = out.anyM || k0 >= 255 || k1 >= 255;
+  }
+  return true;
+#else
+  (void)kernel, (void)firstTap, (void)lastTap, (void)out;
+  return false;
+#endif
+}
+
 struct cGaussianSetup {
   const std::vector<std::int32_t>& kernel;
   std::int32_t w, h, n, ksum;
@@ -720,6 +770,7 @@ struct cGaussianSetup {
     while (lastTap > firstTap && kernel[lastTap] == 0) --lastTap;
     rowBoxes = ksum > 0 && MakeBoxLevels(kernel, w, rowLevels);
     weightRuns = ksum > 0 && MakeWeightRuns(kernel, runs);
+    generalPairs = ksum > 0 && MakeGeneralPairs(kernel, firstTap, lastTap, pairs);
   }
   // The kernel as boxes for rows (false when not worth it or not exact).
   cBoxLevels rowLevels;
@@ -727,7 +778,159 @@ struct cGaussianSetup {
   // The kernel as runs of equal weight for the general rule.
   cWeightRuns runs;
   bool weightRuns = false;
+  // The taps in pairs for the general rule's 16-bit lanes.
+  cGeneralPairs pairs;
+  bool generalPairs = false;
 };
+
+#if defined(__SSE2__)
+
+// A line's samples as planes of overlapping pairs: entry i of a plane holds
+// sample i in its low 16 bits and sample i + 1 in its high ones, so that four
+// outputs' pair of taps is one unaligned load. One per running task.
+struct cGeneralLine {
+  std::vector<std::uint16_t> a, r, g, b;
+  std::vector<std::uint32_t> aa, rr, gg, bb;
+};
+
+// The general rule's sums of four outputs (SSE2) or eight (AVX2) from their
+// pairs of taps p0 .. p1 - 1, entry i the first sample of the first output's
+// first pair, into sums[0..4]: A k, t, t R, t G, t B. With k = 255 m + c:
+// t = A m + floor(A c / 255), each product below 2^16, and floor(x / 255) for
+// x <= 255 x 254 is (x 0x8081) >> 23, exact in 16-bit lanes. Integer sums, so
+// their order does not matter. One body for both widths: `W` is the
+// intrinsics' prefix (empty or 256), `B` the register's bits.
+#define MV_GENERAL_BLOCK(Name, Attr, W, B)                                              \
+  template <bool kWithM>                                                                \
+  Attr void Name(const cGeneralLine& line, const cGeneralPairs& pairs, std::size_t i,   \
+                 std::int32_t p0, std::int32_t p1, std::int32_t sums[5][8]) {           \
+    using V = __m##B##i;                                                                \
+    const V ones = _mm##W##_set1_epi16(1);                                              \
+    const V magic = _mm##W##_set1_epi16(static_cast<short>(0x8081));                    \
+    V sa = _mm##W##_setzero_si##B(), st = sa, sr = sa, sg = sa, sb = sa;                \
+    const std::uint32_t* pa = line.aa.data() + i;                                       \
+    const std::uint32_t* pr = line.rr.data() + i;                                       \
+    const std::uint32_t* pg = line.gg.data() + i;                                       \
+    const std::uint32_t* pb = line.bb.data() + i;                                       \
+    for (std::int32_t p = p0; p < p1; ++p) {                                            \
+      const V a = _mm##W##_loadu_si##B(reinterpret_cast<const V*>(pa + 2 * p));         \
+      const V c = _mm##W##_mullo_epi16(a, _mm##W##_set1_epi32(pairs.c[p]));             \
+      V t = _mm##W##_srli_epi16(_mm##W##_mulhi_epu16(c, magic), 7);                     \
+      if (kWithM)                                                                       \
+        t = _mm##W##_add_epi16(t, _mm##W##_mullo_epi16(a, _mm##W##_set1_epi32(pairs.m[p]))); \
+      sa = _mm##W##_add_epi32(sa, _mm##W##_madd_epi16(a, _mm##W##_set1_epi32(pairs.k[p]))); \
+      st = _mm##W##_add_epi32(st, _mm##W##_madd_epi16(t, ones));                        \
+      MV_GENERAL_SUM(W, B, sr, pr);                                                     \
+      MV_GENERAL_SUM(W, B, sg, pg);                                                     \
+      MV_GENERAL_SUM(W, B, sb, pb);                                                     \
+    }                                                                                   \
+    /* No arrays of vectors: MinGW does not align the stack for AVX */                  \
+    _mm##W##_storeu_si##B(reinterpret_cast<V*>(sums[0]), sa);                           \
+    _mm##W##_storeu_si##B(reinterpret_cast<V*>(sums[1]), st);                           \
+    _mm##W##_storeu_si##B(reinterpret_cast<V*>(sums[2]), sr);                           \
+    _mm##W##_storeu_si##B(reinterpret_cast<V*>(sums[3]), sg);                           \
+    _mm##W##_storeu_si##B(reinterpret_cast<V*>(sums[4]), sb);                           \
+  }
+// sum += t times the colour pairs of `plane` at pair p.
+#define MV_GENERAL_SUM(W, B, sum, plane)                                                \
+  sum = _mm##W##_add_epi32(                                                             \
+      sum, _mm##W##_madd_epi16(t, _mm##W##_loadu_si##B(reinterpret_cast<const V*>(plane + 2 * p))))
+
+MV_GENERAL_BLOCK(GeneralBlock, inline, , 128)
+MV_GENERAL_BLOCK(GeneralBlockAvx2, __attribute__((target("avx2"))), 256, 256)
+#undef MV_GENERAL_BLOCK
+#undef MV_GENERAL_SUM
+
+// Outputs q .. q + count - 1 of a block's sums (count at most 4) as
+// StorePixelFromSums makes them, the quotients four at a time: every sum is
+// below 2^24 (t R <= 255 t, A k <= 255 k) and DivideSums is exact there.
+inline void StoreFour(std::uint8_t* out, std::ptrdiff_t outStep, std::int64_t count,
+                      const std::int32_t sums[5][8], std::int64_t q, __m128 ksumInverse,
+                      __m128 ksum) {
+  auto at = [&](int c) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums[c] + q)); };
+  const __m128i t = at(1);
+  const __m128i none = _mm_cmpeq_epi32(t, _mm_setzero_si128());
+  // A sum of t of 0 gives 0 in all four bytes; its lanes divide by 1 meanwhile.
+  const __m128 divisor = _mm_cvtepi32_ps(_mm_or_si128(t, _mm_and_si128(none, _mm_set1_epi32(1))));
+  const __m128 inverse = _mm_div_ps(_mm_set1_ps(1.0f), divisor);
+  alignas(16) std::int32_t bgra[4][4];
+  const __m128i quotients[4] = {
+      DivideSums(at(4), inverse, divisor), DivideSums(at(3), inverse, divisor),
+      DivideSums(at(2), inverse, divisor), DivideSums(at(0), ksumInverse, ksum)};
+  for (int c = 0; c < 4; ++c)
+    _mm_store_si128(reinterpret_cast<__m128i*>(bgra[c]), _mm_andnot_si128(none, quotients[c]));
+  for (std::int64_t i = 0; i < count; ++i, out += outStep)
+    for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint8_t>(bgra[c][i]);
+}
+
+// One line of the general rule: `len` samples `step` bytes apart from `first`
+// (positions outside repeat the end samples) into `len` outputs `outStep`
+// bytes apart. Samples of alpha 0 add nothing to any sum, so the pairs of taps
+// that reach only such samples are left out.
+void GeneralLine(const cGaussianSetup& g, const std::uint8_t* first, std::ptrdiff_t step,
+                 std::int32_t len, std::uint8_t* out, std::ptrdiff_t outStep) {
+  const std::int32_t n = g.n, pairCount = static_cast<std::int32_t>(g.pairs.k.size());
+  const bool avx2 = UseAvx2();
+  const std::int64_t width = avx2 ? 8 : 4;  // outputs a block
+  const std::int64_t blocks = (std::int64_t(len) + width - 1) / width;
+  // Samples the last block's last pair reads, and one more for the pairs' high halves.
+  const std::size_t samples = std::size_t(len) + 2 * std::size_t(n);
+  const std::size_t entries =
+      std::size_t(width * blocks) + std::size_t(g.firstTap) + 2 * std::size_t(pairCount) + 4;
+  Scratch::cLease<cGeneralLine> lease;
+  cGeneralLine& line = *lease;
+  line.a.assign(entries + 1, 0);
+  line.r.assign(entries + 1, 0);
+  line.g.assign(entries + 1, 0);
+  line.b.assign(entries + 1, 0);
+  std::int64_t lo = -1, hi = -1;  // the samples of alpha other than 0: [lo, hi)
+  for (std::size_t i = 0; i < samples && i < entries; ++i) {
+    const std::uint8_t* px = first + ClampIndex(std::int64_t(i) - n, len) * step;
+    line.b[i] = px[0];
+    line.g[i] = px[1];
+    line.r[i] = px[2];
+    line.a[i] = px[3];
+    if (px[3] != 0) {
+      if (lo < 0) lo = std::int64_t(i);
+      hi = std::int64_t(i) + 1;
+    }
+  }
+  auto pair = [](const std::vector<std::uint16_t>& plane, std::vector<std::uint32_t>& pairs) {
+    pairs.resize(plane.size() - 1);
+    for (std::size_t i = 0; i + 1 < plane.size(); ++i)
+      pairs[i] = plane[i] | static_cast<std::uint32_t>(plane[i + 1]) << 16;
+  };
+  if (lo >= 0) {
+    pair(line.a, line.aa);
+    pair(line.r, line.rr);
+    pair(line.g, line.gg);
+    pair(line.b, line.bb);
+  }
+  std::int32_t sums[5][8];
+  const __m128 ksum = _mm_set1_ps(static_cast<float>(g.ksum));
+  const __m128 ksumInverse = _mm_div_ps(_mm_set1_ps(1.0f), ksum);
+  const auto sum = avx2 ? (g.pairs.anyM ? GeneralBlockAvx2<true> : GeneralBlockAvx2<false>)
+                        : (g.pairs.anyM ? GeneralBlock<true> : GeneralBlock<false>);
+  for (std::int64_t block = 0; block < blocks; ++block) {
+    const std::int64_t x0 = width * block;
+    // Pair p reads samples x0 + firstTap + 2p .. that + width.
+    const std::int64_t base = x0 + g.firstTap;
+    std::int64_t p0 = 0, p1 = 0;
+    if (lo >= 0) {
+      p0 = std::max<std::int64_t>(0, (lo - width - base + 1) / 2);
+      p1 = hi - 1 - base < 0 ? 0 : std::min<std::int64_t>(pairCount, (hi - 1 - base) / 2 + 1);
+    }
+    if (p0 < p1)
+      sum(line, g.pairs, std::size_t(base), std::int32_t(p0), std::int32_t(p1), sums);
+    else
+      std::memset(sums, 0, sizeof sums);
+    for (std::int64_t q = 0; q < width && x0 + q < len; q += 4)
+      StoreFour(out + (x0 + q) * outStep, outStep, std::min<std::int64_t>(4, len - x0 - q), sums, q,
+                ksumInverse, ksum);
+  }
+}
+
+#endif
 
 // Output row y of one pass: along the row `rowOf(y)` (vertical false) or down
 // the rows `rowOf(y + j - n)`, clamped to 0 .. h - 1 (vertical true). `opaque`
@@ -799,6 +1002,12 @@ void GaussianRow(const cGaussianSetup& g, std::uint8_t* out, std::int32_t y, boo
       }
       return;
     }
+#if defined(__SSE2__)
+    if (!vertical && !g.weightRuns && g.generalPairs) {
+      GeneralLine(g, rowOf(y), 4, w, out, 4);
+      return;
+    }
+#endif
     // The general rule: a_j = A_j k_j, t_j = a_j / 255, colours weighted by t.
     buf.sa.assign(w, 0);
     buf.st.assign(w, 0);
@@ -940,6 +1149,17 @@ bool RunColumns(Painter::cPicture& target, const Painter::cPicture& source, cons
   return !progress.IsCancelled();
 }
 
+#if defined(__SSE2__)
+// The vertical pass of the general rule column by column, GeneralLine down each.
+bool GeneralColumns(Painter::cPicture& target, const Painter::cPicture& source,
+                    const cGaussianSetup& g, Pattern::cProgress& progress) {
+  auto column = [&](std::int32_t x, std::uint8_t* out, std::ptrdiff_t outStep) {
+    GeneralLine(g, source.PixelAt(x, 0), source.stride, source.height, out, outStep);
+  };
+  return ColumnsInStrips(target, source, progress, column);
+}
+#endif
+
 bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
                   const std::vector<std::int32_t>& kernel, bool vertical,
                   Pattern::cProgress& progress) {
@@ -966,6 +1186,17 @@ bool GaussianPass(Painter::cPicture& target, const Painter::cPicture& source,
     if (translucentBefore[h] == 0 && g.ksum > 0 && MakeBoxLevels(kernel, h, levels))
       return BoxLevelColumns(target, source, n, levels, g.divide, progress);
     if (g.weightRuns) return RunColumns(target, source, g, progress);
+#if defined(__SSE2__)
+    // Where many output rows reach a translucent one, every column takes the
+    // general rule in vector lanes, down the column as along a row (the same
+    // bytes for the opaque windows too).
+    std::int64_t translucentRows = 0;
+    for (std::int32_t y = 0; y < h; ++y)
+      translucentRows += translucentBefore[ClampIndex(std::int64_t{y} + n, h) + 1] !=
+                         translucentBefore[ClampIndex(std::int64_t{y} - n, h)];
+    if (g.generalPairs && 4 * translucentRows >= h)
+      return GeneralColumns(target, source, g, progress);
+#endif
   }
 
   return ParallelRows(progress, h, [&](std::int32_t y) {

@@ -401,6 +401,52 @@ TEST(GaussianBlur, LargeRadiiOnTranslucentPicturesMatchThePerPixelRule) {
   }
 }
 
+TEST(GaussianBlur, TranslucentPicturesInVectorLanesMatchThePerPixelRule) {
+  // The general rule four outputs (SSE2) or eight (AVX2) and two taps at a
+  // time, along rows and down columns: sigmas whose weights reach past 255 (split as 255 m + c) and stay
+  // below it, rows of every length modulo 4, kernels longer than the picture,
+  // and pictures like a soft brush tip: varied alpha (0 and 255 among them)
+  // inside a transparent margin, or reaching the edges, where the repeated end
+  // samples count. One, three and eight threads give the same bytes.
+  struct cCase {
+    int w, h;
+    float sigma;
+    int margin;  // transparent pixels around the content; -1: random alphas everywhere;
+                 // -2: alpha 1 everywhere, where A k < 255 makes every t 0 at sigma 120
+  } cases[] = {
+      {29, 23, 0.9f, -1}, {30, 21, 1.3f, -1}, {31, 26, 3.0f, 4},  {33, 40, 5.5f, -1},
+      {7, 5, 3.0f, -1},   {1, 19, 2.0f, -1},  {19, 1, 2.0f, -1},  {61, 47, 12.0f, 9},
+      {90, 70, 30.0f, 0}, {74, 66, 120.0f, 20}, {45, 38, 120.0f, -1}, {45, 38, 120.0f, -2},
+      {23, 29, 12.0f, -2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " sigma " << c.sigma << " margin "
+                                    << c.margin);
+    auto source = Random(c.w, c.h, c.w * 7 + c.h);
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        std::uint8_t& a = source.PixelAt(x, y)[3];
+        if ((x + 2 * y) % 11 == 0) a = 255;
+        if ((3 * x + y) % 13 == 0) a = 0;
+        const bool outside =
+            c.margin >= 0 && (x < c.margin || y < c.margin || x >= c.w - c.margin || y >= c.h - c.margin);
+        if (outside) Painter::StorePixel(source.PixelAt(x, y), 0x00FFFFFFu * ((x + y) & 1));
+        if (c.margin == -2) a = 1;
+      }
+    const auto expected = GaussianReference(source, cGaussianBlurFilter::Kernel(c.sigma));
+    for (VectorPath path : {VectorPath::Baseline, VectorPath::Avx2})
+      for (int threads : {1, 3, 8}) {
+        SetVectorPath(path);
+        cThreadCount count(threads);
+        cGaussianBlurFilter f(c.sigma);
+        EXPECT_TRUE(SamePixels(ApplyTo(f, source), expected))
+            << (path == VectorPath::Baseline ? "SSE2, " : "AVX2 where there is one, ") << threads << " threads";
+      }
+  }
+  SetVectorPath(VectorPath::Auto);
+  if (!Avx2Available()) GTEST_SKIP() << "no AVX2 here: only the SSE2 lanes ran";
+}
+
 TEST(GaussianBlur, BuiltKernelBeyondTheDialogRange) {
   // The looks blur with radii above 250; Apply itself clamps to 250.
   const auto source = Opaque(40, 30, 11);
