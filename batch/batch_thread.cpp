@@ -53,17 +53,18 @@ std::u16string ExtensionOf(const std::u16string& path) {
 
 // A JPEG resized while it is decoded: when the job only resizes and the resize
 // shrinks, the rows go straight into the area average and no whole-size picture
-// is made. Any other case is declined before the first row. With `reduced`, a
-// job without a filter may have the rows come at a DCT scale whose sides are
-// still at least the target's (Least, the reader's reduceTo), so the area
-// average does the last step from fewer pixels.
+// is made. Any other case is declined before the first row. Asked through the
+// reader's reduceTo (Least, with the worker's reducedDecode), a job without a
+// filter may have the rows come at a DCT scale whose sides are still at least
+// the target's, so the area average does the last step from fewer pixels.
 class cShrinkWhileDecoding : public PictureFile::cJpegFile::cRowSink {
  public:
   cShrinkWhileDecoding(const cBatchJob& job, Painter::cAreaShrinkRows& shrink, Painter::cPicture& target)
       : m_job(job), m_shrink(shrink), m_target(target) {}
 
   // The least size the rows may come at for a frame of this size: beyond any
-  // frame (no reduction) unless the job takes this road and has no filter.
+  // frame (no reduction) unless the job takes this road (no crop, no turn) and
+  // has no filter.
   PictureFile::cPictureInfo Least(std::int32_t width, std::int32_t height) {
     m_wholeWidth = width;
     m_wholeHeight = height;
