@@ -53,17 +53,36 @@ std::u16string ExtensionOf(const std::u16string& path) {
 
 // A JPEG resized while it is decoded: when the job only resizes and the resize
 // shrinks, the rows go straight into the area average and no whole-size picture
-// is made. Any other case is declined before the first row.
+// is made. Any other case is declined before the first row. Asked through the
+// reader's reduceTo (Least, with the worker's reducedDecode), a job without a
+// filter may have the rows come at a DCT scale whose sides are still at least
+// the target's, so the area average does the last step from fewer pixels.
 class cShrinkWhileDecoding : public PictureFile::cJpegFile::cRowSink {
  public:
   cShrinkWhileDecoding(const cBatchJob& job, Painter::cAreaShrinkRows& shrink, Painter::cPicture& target)
       : m_job(job), m_shrink(shrink), m_target(target) {}
 
-  bool Begin(std::int32_t width, std::int32_t height) override {
+  // The least size the rows may come at for a frame of this size: beyond any
+  // frame (no reduction) unless the job takes this road (no crop, no turn) and
+  // has no filter.
+  PictureFile::cPictureInfo Least(std::int32_t width, std::int32_t height) {
+    m_wholeWidth = width;
+    m_wholeHeight = height;
+    PictureFile::cPictureInfo least;
+    least.width = least.height = INT32_MAX;
     std::int64_t tw = 0, th = 0;
-    if (!m_job.OnlyResizes(width, height) || !m_job.ResizedSize(width, height, tw, th) ||
-        !Painter::cAreaShrinkRows::Handles(width, height, tw, th) || tw > Painter::kMaxPictureSide ||
-        th > Painter::kMaxPictureSide) {
+    if (!HasFilter() && Target(width, height, tw, th)) {
+      least.width = std::int32_t(tw);
+      least.height = std::int32_t(th);
+    }
+    return least;
+  }
+
+  bool Begin(std::int32_t width, std::int32_t height) override {
+    // The target's size comes from the whole frame's, whatever scale the rows come at.
+    const std::int32_t sw = m_wholeWidth ? m_wholeWidth : width, sh = m_wholeHeight ? m_wholeHeight : height;
+    std::int64_t tw = 0, th = 0;
+    if (!Target(sw, sh, tw, th) || !Painter::cAreaShrinkRows::Handles(width, height, tw, th)) {
       declined = true;
       return false;
     }
@@ -81,9 +100,21 @@ class cShrinkWhileDecoding : public PictureFile::cJpegFile::cRowSink {
   bool declined = false;
 
  private:
+  bool Target(std::int32_t width, std::int32_t height, std::int64_t& tw, std::int64_t& th) const {
+    return m_job.OnlyResizes(width, height) && m_job.ResizedSize(width, height, tw, th) &&
+           Painter::cAreaShrinkRows::Handles(width, height, tw, th) && tw <= Painter::kMaxPictureSide &&
+           th <= Painter::kMaxPictureSide;
+  }
+  bool HasFilter() const {
+    for (const cBatchFilterEntry& entry : m_job.filters)
+      if (entry.enabled && entry.filter) return true;
+    return false;
+  }
+
   const cBatchJob& m_job;
   Painter::cAreaShrinkRows& m_shrink;
   Painter::cPicture& m_target;
+  std::int32_t m_wholeWidth = 0, m_wholeHeight = 0;  // known once Least was asked
 };
 
 // A JPEG decoded into a 32-bit picture kept from file to file: the bytes of a
@@ -431,7 +462,9 @@ bool cBatchThread::ProcessFileWith(cFileScratch& scratch, const char16_t* path, 
       // no plain copy comes this way, so the skip rule cannot apply.
       Painter::cPicture resized;
       cShrinkWhileDecoding sink(job, scratch.shrink, resized);
+      if (reducedDecode) jpeg->reduceTo = [&sink](std::int32_t w, std::int32_t h) { return sink.Least(w, h); };
       const bool decoded = jpeg->LoadRows(path, scratch.bytes, sink);
+      jpeg->reduceTo = nullptr;  // a declined job decodes whole
       // A very large source's bytes are not kept for the next file.
       if (scratch.bytes.capacity() > (std::size_t(64) << 20)) std::vector<std::uint8_t>().swap(scratch.bytes);
       if (decoded) {

@@ -84,6 +84,10 @@ class cBatchThread : public Thread::cRunThread {
   // Bytes the pictures of one step may take together (estimated from their sizes).
   std::uint64_t memoryBudget = std::uint64_t(1) << 30;
   std::function<cBatchDate()> clock = BatchLocalDate;
+  // A JPEG that a job without filters only shrinks is decoded at the DCT scale
+  // nearest the target's size from above (1/2, 1/4, 1/8) before the area
+  // average: faster, but its pixels are no longer those of the whole decode.
+  bool reducedDecode = false;
   // How GIF files are written (the program's GIF options); set while the worker is idle.
   cMvGifFormatSettings gif;
 

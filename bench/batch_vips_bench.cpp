@@ -7,7 +7,9 @@
 // their own. Threads: ours with 1 or 8 files at once; libvips with 1 or 8 files at once
 // (each at concurrency 1), and one file at a time at concurrency 8 (Batch8Wide). For
 // reference, vips_thumbnail (shrink-on-load, pngsave's own defaults), as vipsthumbnail
-// -s 800 -o %s.png does it, in Thumbnail/vips-thumbnail.
+// -s 800 -o %s.png does it, in Thumbnail/vips-thumbnail; and the vipsthumbnail program
+// itself, 1 or 8 processes side by side (vipsthumbnail-processes). Ours also with the
+// reduced decode (ours-reduced-decode: the JPEG decoded at the DCT scale above 800 wide).
 // The files are written once and read once before timing, so every side reads them
 // from the page cache. Eight distinct photos are copied round-robin into the 50 files;
 // MV_BATCH_BENCH_FILES sets another count. Named Compare/Batch/<side>/threads:<n> so the
@@ -30,6 +32,7 @@
 #include "fileformats/pictures/kit/kit_image.h"
 #include "fileformats/pictures/picture_file.h"
 #include "foundation/parallel.h"
+#include "raster/area_shrink_rows.h"
 
 namespace {
 
@@ -62,7 +65,7 @@ class cCountingOwner : public Morlaven::cBatchOwner {
   int failed = 0;
 };
 
-void OursBatch(benchmark::State& state) {
+void RunOurs(benchmark::State& state, bool reduced) {
   const Bench::cPhotoFolder& files = Files();
   const int threads = int(state.range(0));
   std::vector<std::u16string> paths;
@@ -72,7 +75,7 @@ void OursBatch(benchmark::State& state) {
   job.resizeWidth = kWidth;
   job.namePieces[0] = {2, u""};
   job.outputFolderMode = 2;
-  job.chosenFolder = Wide(files.Out("ours" + std::to_string(threads))).c_str();
+  job.chosenFolder = Wide(files.Out((reduced ? "ours-reduced" : "ours") + std::to_string(threads))).c_str();
   job.changeFormat = true;
   job.formatExtension = u"png";
   Parallel::SetThreadCount(threads);
@@ -80,12 +83,45 @@ void OursBatch(benchmark::State& state) {
     cCountingOwner owner;
     Morlaven::cBatchThread worker;
     worker.threads = threads;
+    worker.reducedDecode = reduced;
     worker.Init(&job, nullptr, paths, &owner);
     while (worker.WorkStep()) {
     }
     if (owner.failed) state.SkipWithError("a file failed");
   }
   Parallel::SetThreadCount(0);
+}
+
+void OursBatch(benchmark::State& state) { RunOurs(state, false); }
+void OursReducedBatch(benchmark::State& state) { RunOurs(state, true); }
+
+// The vipsthumbnail program itself: `n` processes side by side, each given every n-th
+// file (-s 800, PNG with our settings: compression 2, the Sub filter), each at
+// VIPS_CONCURRENCY=1 so that n processes use n cores as our n files at once do.
+void VipsThumbnailProcesses(benchmark::State& state) {
+  if (std::system("command -v vipsthumbnail >/dev/null 2>&1") != 0) {
+    state.SkipWithError("vipsthumbnail is not installed (libvips-tools)");
+    return;
+  }
+  const Bench::cPhotoFolder& files = Files();
+  const int n = int(state.range(0));
+  const std::string out = files.Out("vipsthumbnail-processes" + std::to_string(n));
+  std::string command;
+  for (int p = 0; p < n; ++p) {
+    command += "VIPS_CONCURRENCY=1 vipsthumbnail -s " + std::to_string(kWidth) + " -o '" + out +
+               "/%s.png[compression=" + std::to_string(PictureFile::Kit::kPngCompressionLevel) + ",filter=sub]'";
+    for (std::size_t i = std::size_t(p); i < files.files.size(); i += std::size_t(n)) command += " '" + files.files[i] + "'";
+    command += " & ";
+  }
+  command += "wait";
+  const std::string shell = "sh -c \"" + command + "\" >/dev/null 2>&1";
+  for (auto _ : state) {
+    if (std::system(shell.c_str()) != 0) state.SkipWithError("vipsthumbnail failed");
+  }
+  // Every file written.
+  int written = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(out)) written += entry.path().extension() == ".png";
+  if (written != int(files.files.size())) state.SkipWithError("vipsthumbnail left files out");
 }
 
 // One file through the like pipeline.
@@ -152,9 +188,32 @@ void VipsThumbnailBatch(benchmark::State& state) {
   RunVips(state, n, 1, "vipsthumbnail" + std::to_string(n), VipsThumbnailOne);
 }
 
+// The shrink alone: 3000 rows of 4000 B, G, R pixels (noise) to 800 x 600, fed 16 rows
+// at a time as the decoder does, with the SSE2 sums (1) and the scalar loops (0).
+void AreaShrinkRows(benchmark::State& state) {
+  constexpr int kSw = 4000, kSh = 3000;
+  std::vector<std::uint8_t> rows(std::size_t(kSw) * 3 * 16);
+  std::uint32_t seed = 1;
+  for (std::uint8_t& b : rows) b = std::uint8_t((seed = seed * 1664525u + 1013904223u) >> 24);
+  std::vector<const std::uint8_t*> band;
+  for (int k = 0; k < 16; ++k) band.push_back(rows.data() + std::size_t(k) * kSw * 3);
+  Painter::cAreaShrinkRows shrink;
+  shrink.simd = state.range(0) != 0;
+  Painter::cPicture target;
+  target.Create32(kWidth, kSh * kWidth / kSw);
+  for (auto _ : state) {
+    shrink.Begin(target, kSw, kSh);
+    for (int top = 0; top < kSh; top += 16) shrink.AddRows(band.data(), 16, 3);
+    benchmark::DoNotOptimize(target.pixels);
+  }
+}
+
 }  // namespace
 
+BENCHMARK(AreaShrinkRows)->Name("Batch/AreaShrinkRows")->ArgName("simd")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OursBatch)->Name("Compare/Batch/ours")->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(OursReducedBatch)->Name("Compare/Batch/ours-reduced-decode")->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(VipsThumbnailProcesses)->Name("Compare/Batch/vipsthumbnail-processes")->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(VipsBatch)->Name("Compare/Batch/vips")->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(VipsBatchWide)->Name("Compare/Batch/vips-one-file-at-a-time")->ArgName("threads")->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(VipsThumbnailBatch)->Name("Compare/Batch/vips-thumbnail")->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

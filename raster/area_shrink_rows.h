@@ -25,9 +25,15 @@ class cAreaShrinkRows {
   void AddRows(const std::uint8_t* const* rows, std::int32_t count, int bytesPerPixel);
   // Every target row has been written.
   bool Done() const { return m_target && m_nextOut >= m_target->height; }
+  // The SSE2 sums where the build has them; off, the scalar loops (the same bytes).
+  bool simd = true;
 
  private:
   void Across(const std::uint8_t* row, int bytesPerPixel);
+  // Four rows averaged across at once, into m_rows4.
+  void Across4(const std::uint8_t* const* rows, int bytesPerPixel);
+  // One averaged row `h` (source row r) weighed into the target rows that hold it.
+  void Down(std::int32_t r, const std::uint32_t* h);
   void Emit(std::int32_t j, const std::uint32_t* colours);
 
   cPicture* m_target = nullptr;
@@ -37,6 +43,8 @@ class cAreaShrinkRows {
   std::vector<cShrinkSpan> m_across, m_down;
   std::vector<std::uint32_t> m_row;     // one source row averaged across: B, G, R per target column
   std::vector<std::uint32_t> m_sums[2];  // weighted sums of the (at most two) open target rows
+  std::vector<std::uint8_t> m_interleaved;  // four rows byte by byte: row 0, 1, 2, 3 of each byte
+  std::vector<std::uint32_t> m_rows4[4];    // their averages across (one spare value at the end)
 };
 
 }  // namespace Painter

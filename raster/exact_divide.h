@@ -12,6 +12,9 @@ class cExactDivisor {
   cExactDivisor() = default;
   explicit cExactDivisor(std::uint32_t d) : d_(d), m_(d > 1 ? UINT64_MAX / d + 1 : 0) {}
 
+  std::uint32_t Divisor() const { return d_; }
+  std::uint64_t Multiplier() const { return m_; }  // 0 for 1
+
   std::uint32_t Divide(std::uint32_t n) const {
     if (d_ <= 1) return n;  // 1 (0 is the caller's to avoid)
     return std::uint32_t((static_cast<unsigned __int128>(n) * m_) >> 64);

@@ -11,6 +11,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # bench only: the native test build compiles mv_bench with its libvips and Cairo comparisons
   libvips-dev libcairo2-dev libturbojpeg0-dev
+  # bench only: the vipsthumbnail program, the batch bench's peer
+  libvips-tools
   libimage-exiftool-perl
   libjpeg-dev libpng-dev libtiff-dev libopenjp2-7-dev libgif-dev zlib1g-dev
 )

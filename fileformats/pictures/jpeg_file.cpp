@@ -263,7 +263,8 @@ void RunSinkRows(jpeg_decompress_struct& cinfo, cDecodeJob* job) {
 #endif
   jpeg_start_decompress(&cinfo);
   const int comps = cinfo.output_components;
-  if (cinfo.output_width != cinfo.image_width || cinfo.output_height != cinfo.image_height ||
+  const JDIMENSION d = job->scaleDenom;
+  if (cinfo.output_width != (cinfo.image_width + d - 1) / d || cinfo.output_height != (cinfo.image_height + d - 1) / d ||
       (colour ? comps != 3 : comps != 1 && comps != 3 && comps != 4))
     RaiseOwnError((j_common_ptr)&cinfo);
   const std::int32_t w = std::int32_t(cinfo.output_width), h = std::int32_t(cinfo.output_height);
@@ -906,6 +907,7 @@ bool cJpegFile::DecodeRows(const std::uint8_t* data, std::size_t size, cRowSink&
   if (!CheckSize(header.width, header.height)) return false;
   cDecodeJob full{this, data, size, nullptr, true, nullptr};
   full.sink = &sink;
+  full.scaleDenom = ReducedScale(header.width, header.height);
   if (!RunDecode(&full)) {
     exifInfo.reset();
     return Fail(full.sinkStopped ? PictureError::Unsupported

@@ -56,7 +56,8 @@ class cJpegFile : public cPictureFile {
     virtual bool Rows(const std::uint8_t* const* rows, std::int32_t top, std::int32_t count) = 0;
   };
   // Decodes the whole frame as Load does but keeps no picture: the rows go to the
-  // sink as they come. The record is left in exifInfo (laid out) for the caller.
+  // sink as they come, at the scale reduceTo asks for (Begin gets the reduced size).
+  // The record is left in exifInfo (laid out) for the caller.
   // A sink that stops the decode makes it fail with Unsupported.
   bool DecodeRows(const std::uint8_t* data, std::size_t size, cRowSink& sink);
   // The same from a file read into `bytes`, a buffer the caller may keep for the next.
@@ -67,8 +68,8 @@ class cJpegFile : public cPictureFile {
   // with the bytes of turning it first and without a turned copy. Other values
   // write the picture as it is; another format with a turn is refused.
   std::uint32_t turnOrientation = 1;
-  // Reduced decode for thumbnails and previews: when set, Load, LoadUpright and their
-  // FromMemory forms ask it, with the frame's width and height (as stored, before any
+  // Reduced decode for thumbnails and previews: when set, Load, LoadUpright, their
+  // FromMemory forms and DecodeRows ask it, with the frame's width and height (as stored, before any
   // turn), for the smallest size the picture may take, and decode at
   // the smallest of the scales 1/2, 1/4 and 1/8 whose width and height are both at least
   // that (whole when none is), as libjpeg scales (sides rounded up). The attached record

@@ -540,3 +540,105 @@ TEST(BatchWorker, WrittenJpegsHoldAValidOrientation) {
     EXPECT_EQ(info.height, c.height);
   }
 }
+
+// A JPEG that a job without filters only shrinks, decoded at the DCT scale above the
+// target's size (reducedDecode): a 12 MP photo-like frame of 4003 x 3001 (soft
+// gradients, grain, hard-edged bars) written at quality 90 in one scan. The file holds
+// the area average, at the size the whole frame gives, of the frame as the reader loads
+// it at that scale (1/2, 1/4, 1/8: the largest whose sides reach the target). Where no
+// scale reaches the target, and for a job that crops or filters, the file is the whole
+// road's exactly.
+TEST(BatchWorker, ReducedDecodeAveragesTheScaledFrameAndCropsOrFiltersDecodeWhole) {
+  cFolder folder;
+  const auto input = folder.File("photo.jpg");
+  {
+    Painter::cPicture p;
+    ASSERT_TRUE(p.Create32(4003, 3001));
+    std::mt19937 rng(11);
+    for (int y = 0; y < 3001; ++y) {
+      std::uint8_t* px = p.PixelAt(0, y);
+      for (int x = 0; x < 4003; ++x, px += 4) {
+        const std::uint32_t n = rng();
+        const bool bar = (x / 97) % 5 == 0 && y > 400 && y < 2600;  // hard edges every 485 px
+        auto clamp = [](int v) { return std::uint32_t(std::clamp(v, 0, 255)); };
+        const std::uint32_t r = bar ? 240 : clamp(x * 200 / 4000 + 30 + (int(n & 15) - 8));
+        const std::uint32_t g = bar ? 20 : clamp(y * 180 / 3000 + 40 + (int((n >> 4) & 15) - 8));
+        const std::uint32_t b = bar ? 60 : clamp(((x + y) / 30) % 200 + 20 + (int((n >> 8) & 15) - 8));
+        Painter::StorePixel(px, 0xFF000000u | r << 16 | g << 8 | b);
+      }
+    }
+    auto record = std::make_unique<PictureFile::cExifInfo>();
+    record->SetOrientation(1);
+    p.SetInfo(std::move(record));
+    PictureFile::cPictureSaveOptions options;
+    options.quality = 90;
+    options.jpegMode = 0;  // one scan, as a camera writes it
+    ASSERT_TRUE(cMvPictureFileFactory().SavePicture(p, input.c_str(), options));
+  }
+  Painter::cPicture whole;
+  ASSERT_TRUE(cMvPictureFileFactory().LoadPicture(whole, input.c_str()));
+
+  const struct {
+    const char* name;
+    std::function<void(cBatchJob&)> set;
+    int width, height;
+    int scale;  // the frame the target is averaged from: 1 the whole one
+  } cases[] = {
+      // The target's size is the whole frame's: 1001 x 751 at 1/4 would give 800 x 600.
+      {"width 800", [](cBatchJob& j) { j.resizeMode = 1, j.resizeWidth = 800; }, 800, 599, 4},
+      {"797 x 601", [](cBatchJob& j) { j.resizeMode = 3, j.resizeWidth = 797, j.resizeHeight = 601; }, 797, 601, 4},
+      {"longer side 500", [](cBatchJob& j) { j.resizeMode = 4, j.resizeWidth = 500; }, 500, 374, 8},
+      {"width 1999", [](cBatchJob& j) { j.resizeMode = 1, j.resizeWidth = 1999; }, 1999, 1498, 2},
+      {"width 2003", [](cBatchJob& j) { j.resizeMode = 1, j.resizeWidth = 2003; }, 2003, 1501, 1},
+      {"cropped first", [](cBatchJob& j) { j.resizeMode = 1, j.resizeWidth = 300, j.cropLeft = 8, j.cropTop = 16, j.cropRight = 3608, j.cropBottom = 2716; },
+       300, 225, 1},
+      {"inverted after", [](cBatchJob& j) { j.resizeMode = 1, j.resizeWidth = 800, j.AddFilterByNumber(0, 19); }, 800, 599, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cBatchJob job;
+    c.set(job);
+    job.changeFormat = true;
+    job.formatExtension = u"png";
+    Painter::cPicture expected, fromWhole;
+    job.Apply(fromWhole, whole, nullptr);
+    ASSERT_EQ(fromWhole.width, c.width);
+    ASSERT_EQ(fromWhole.height, c.height);
+    if (c.scale == 1) {
+      expected.Assign(fromWhole);
+    } else {
+      // The frame at 1/scale as Load gives it, stretched with the area average onto
+      // the whole frame's target size.
+      PictureFile::cJpegFile reader;
+      const int d = c.scale;
+      reader.reduceTo = [d](std::int32_t w, std::int32_t h) {
+        PictureFile::cPictureInfo least;
+        least.width = (w + d - 1) / d;
+        least.height = (h + d - 1) / d;
+        return least;
+      };
+      Painter::cPicture loaded, scaled;
+      ASSERT_TRUE(reader.Load(loaded, input.c_str()));
+      ASSERT_EQ(loaded.width, (4003 + d - 1) / d);
+      scaled.Assign(loaded);
+      ASSERT_TRUE(expected.Create32(c.width, c.height));
+      expected.Fill(0);
+      expected.StretchFrom(cRect(0, 0, c.width, c.height), scaled, cRect(0, 0, scaled.width, scaled.height), 2);
+    }
+    const auto output = folder.File(std::string("out ") + c.name + ".png");
+    cBatchThread worker;
+    worker.reducedDecode = true;
+    ASSERT_TRUE(worker.ProcessFile(input.c_str(), Container::cWideString(output.c_str()), job, nullptr));
+    const Painter::cPicture written = LoadPicture(output);
+    ASSERT_EQ(written.width, c.width);
+    ASSERT_EQ(written.height, c.height);
+    int wrong = 0;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        const std::uint32_t a = written.GetPixel(x, y);
+        if (a != expected.GetPixel(x, y) && wrong++ < 3)
+          ADD_FAILURE() << x << "," << y << ": " << std::hex << a << " not " << expected.GetPixel(x, y);
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}

@@ -102,3 +102,42 @@ TEST(AreaShrinkRows, RefusesEnlargingAndOtherFormats) {
   EXPECT_FALSE(shrink.Begin(rgb, 10, 10));
   EXPECT_FALSE(shrink.Done());
 }
+
+// The SSE2 sums against the scalar loops: the same bytes for every ratio of small odd
+// and even widths, for long rows cut at many ratios, for spans past what one load or
+// the packed sums hold, with 3 bytes a pixel and 4 (the fourth byte, noise, unread).
+// Every row is a buffer of its own exact size, so a load past a row's end shows.
+TEST(AreaShrinkRows, SimdAndScalarGiveTheSameBytes) {
+  std::vector<std::pair<int, int>> widths;  // source, target
+  for (int sw = 1; sw <= 41; ++sw)
+    for (int dw = 1; dw <= sw; ++dw) widths.push_back({sw, dw});
+  for (int sw : {257, 1001, 4003, 9001})
+    for (int dw : {1, 2, 3, 7, sw / 5, sw / 4 + 1, sw / 2 + 1, sw - 1, sw}) widths.push_back({sw, dw});
+  std::mt19937 rng(3);
+  for (int bytes : {3, 4}) {
+    for (const auto& [sw, dw] : widths) {
+      const int sh = 5, dh = 1 + (sw + dw) % 5;
+      std::vector<std::vector<std::uint8_t>> rows(sh, std::vector<std::uint8_t>(std::size_t(sw) * bytes));
+      for (auto& row : rows)
+        for (std::uint8_t& b : row) b = std::uint8_t(rng() % 4 == 0 ? 255 : rng());  // 255s fill the sums
+      std::vector<const std::uint8_t*> pointers;
+      for (const auto& row : rows) pointers.push_back(row.data());
+      cPicture got[2];
+      for (int simd = 0; simd < 2; ++simd) {
+        cAreaShrinkRows shrink;
+        shrink.simd = simd == 1;
+        ASSERT_TRUE(got[simd].Create32(dw, dh));
+        ASSERT_TRUE(shrink.Begin(got[simd], sw, sh));
+        shrink.AddRows(pointers.data(), sh, bytes);
+        ASSERT_TRUE(shrink.Done());
+      }
+      int wrong = 0;
+      for (int y = 0; y < dh; ++y)
+        for (int x = 0; x < dw; ++x)
+          if (got[1].GetPixel(x, y) != got[0].GetPixel(x, y) && wrong++ < 3)
+            ADD_FAILURE() << bytes << " bytes, " << sw << " to " << dw << ", " << x << "," << y << ": " << std::hex
+                          << got[1].GetPixel(x, y) << " not " << got[0].GetPixel(x, y);
+      if (wrong) return;
+    }
+  }
+}
