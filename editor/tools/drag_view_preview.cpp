@@ -216,14 +216,19 @@ void cDragViewPreview::Compose(const std::vector<cRect>& rects) {
   });
 }
 
+bool cDragViewPreview::Prepare(const cCoordMapping& mapping, const cRect& viewRect) {
+  if (!m_scene) return false;
+  if (BuiltFor(mapping, viewRect)) return true;
+  if (Build(mapping, viewRect)) return true;
+  End();
+  return false;
+}
+
 bool cDragViewPreview::Draw(Painter::cPicture& buffer, const cRect& clip, const cCoordMapping& mapping,
                             const cRect& viewRect) {
   if (!m_scene) return false;
-  if (!m_built || !(mapping == m_mapping) || !(viewRect == m_viewRect)) {
-    if (!Build(mapping, viewRect)) {
-      End();
-      return false;
-    }
+  if (!BuiltFor(mapping, viewRect)) {
+    if (!Prepare(mapping, viewRect)) return false;
   } else {
     // Where each moving layer is now; a change of anything but its place ends the preview.
     const cRect whole{0, 0, m_composed.width, m_composed.height};
