@@ -56,6 +56,14 @@ std::vector<cDocDump> ReadDumps(const std::string& bytes) {
   return dumps;
 }
 
+// The program run on the picture with the script, and the first `count` dumps of its log.
+std::vector<cDocDump> RunScript(const cScratchFolder& folder, const std::string& script, const std::u16string& picture,
+                                std::size_t count) {
+  PROCESS_INFORMATION process;
+  if (!TestProgram::Start(folder, script, picture, process)) return {};
+  return TestProgram::RunUntil(process, TestProgram::LogOf(folder), count, ReadDumps);
+}
+
 TEST(SelectToolProgram, ADragMovesTheCopyAndUndoPutsItBack) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
@@ -76,11 +84,7 @@ TEST(SelectToolProgram, ADragMovesTheCopyAndUndoPutsItBack) {
   script << "post " << 1137 << "\npump\ndump\n";  // the background copied into an image above it
   script << "press 300 250\nmove 320 260\nmove 340 270\nrelease 340 270\npump\ndump\n";
   script << "post " << ID_EDIT_UNDO << "\npump\ndump\n";
-  const std::u16string log = TestProgram::LogOf(folder);
-  PROCESS_INFORMATION process;
-  ASSERT_TRUE(TestProgram::Start(folder, script.str(), png, process));
-  std::vector<cDocDump> dumps;
-  dumps = TestProgram::RunUntil(process, log, 4, ReadDumps);
+  const std::vector<cDocDump> dumps = RunScript(folder, script.str(), png, 4);
   ASSERT_EQ(dumps.size(), 4u);
 
   EXPECT_EQ(dumps[0].tool, ID_TOOL_SELECT);
@@ -133,11 +137,7 @@ TEST(SelectToolProgram, ASnappedDragAndAPathDrawnAndEditedPointByPoint) {
   // Select-point mode now: an anchor dragged, then Undo.
   script << "press 350 150\nmove 355 160\nmove 360 170\nrelease 360 170\npump\ndump\n";
   script << "post " << ID_EDIT_UNDO << "\npump\ndump\n";
-  const std::u16string log = TestProgram::LogOf(folder);
-  PROCESS_INFORMATION process;
-  ASSERT_TRUE(TestProgram::Start(folder, script.str(), png, process));
-  std::vector<cDocDump> dumps;
-  dumps = TestProgram::RunUntil(process, log, 6, ReadDumps);
+  const std::vector<cDocDump> dumps = RunScript(folder, script.str(), png, 6);
   ASSERT_EQ(dumps.size(), 6u);
 
   // The picture shows at 100 %, so view pixels are canvas pixels.
@@ -184,11 +184,7 @@ TEST(SelectToolProgram, ADragInAReducedViewLeavesTheDocumentARenderWouldGive) {
   script << "press 300 250\nmove 310 256\nmove 330 262\nmove 347 271\nrelease 347 271\nwait 1500\npump\ndump\n";
   script << "post " << ID_EDIT_UNDO << "\npump\ndump\n";
   script << "post " << ID_EDIT_REDO << "\npump\ndump\n";
-  const std::u16string log = TestProgram::LogOf(folder);
-  PROCESS_INFORMATION process;
-  ASSERT_TRUE(TestProgram::Start(folder, script.str(), png, process));
-  std::vector<cDocDump> dumps;
-  dumps = TestProgram::RunUntil(process, log, 4, ReadDumps);
+  const std::vector<cDocDump> dumps = RunScript(folder, script.str(), png, 4);
   ASSERT_EQ(dumps.size(), 4u);
 
   ASSERT_EQ(dumps[0].view.rfind("view zoom-permille ", 0), 0u) << dumps[0].view;

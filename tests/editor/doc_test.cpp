@@ -46,17 +46,22 @@ TEST_F(Doc, AddDirtyRectTable) {
   }
 }
 
+// A plain layer and a half-opaque turned one over it.
+void AddPlainAndTurned(cMvGroup& root) {
+  Add(root, MakeImage(u"A", {10, 10, 70, 50}, 0xFF336699u));
+  cMvImage* turned = Add(root, MakeImage(u"B", {0, 0, 40, 30}, 0x80FF8000u));
+  turned->transform.position = {50, 40};
+  turned->transform.angle = 0.5f;
+  turned->transform.pivot = {20, 15};
+  turned->UpdateMatrix();
+}
+
 TEST_F(Doc, TheRenderComposesTheAddedRectanglesAndNothingElseOfTheirUnion) {
   // Two layers, one turned; the composite is marked, rectangles are added and
   // the dirty rectangle rendered: every pixel of the rectangles is the full
   // render's, every other pixel keeps the mark. Past 64 rectangles the whole
   // union is rendered.
-  Add(Root(), MakeImage(u"A", {10, 10, 70, 50}, 0xFF336699u));
-  cMvImage* turned = Add(Root(), MakeImage(u"B", {0, 0, 40, 30}, 0x80FF8000u));
-  turned->transform.position = {50, 40};
-  turned->transform.angle = 0.5f;
-  turned->transform.pivot = {20, 15};
-  turned->UpdateMatrix();
+  AddPlainAndTurned(Root());
   Scene().Render(nullptr, nullptr);
   Painter::cPicture full;
   ASSERT_TRUE(full.CreateCopy(Scene().composite));
@@ -97,12 +102,7 @@ TEST_F(Doc, ABackgroundRenderPutsInWhatTheRenderWouldHaveComposed) {
   // rendered after the worker's result is in. A composite made anew meanwhile
   // takes nothing from the worker: the parts are dirty again. A second hand-over
   // puts the first one in before it.
-  Add(Root(), MakeImage(u"A", {10, 10, 70, 50}, 0xFF336699u));
-  cMvImage* turned = Add(Root(), MakeImage(u"B", {0, 0, 40, 30}, 0x80FF8000u));
-  turned->transform.position = {50, 40};
-  turned->transform.angle = 0.5f;
-  turned->transform.pivot = {20, 15};
-  turned->UpdateMatrix();
+  AddPlainAndTurned(Root());
   cMvImage* late = Add(Root(), MakeImage(u"C", {5, 5, 25, 25}, 0xFF00FF00u));
   const std::vector<cRect> parts{{2, 2, 30, 20}, {40, 30, 95, 75}};
   const cRect lateRect{5, 5, 25, 25};
