@@ -19,6 +19,7 @@
 #include "app/test_hook_memory.h"
 #include "panels/brush/brush_pages_win.h"
 #include "editor/action_list_dialog.h"
+#include "editor/background_render.h"
 #include "toolkit/core/skin/skin.h"
 #include "raster/region_mask.h"
 #include "app/core/test_script.h"
@@ -880,6 +881,8 @@ void DumpDocuments(Container::cWideString& log) {
   log.Append(line);
   for (std::size_t i = 0; i < documents.GetCount(); ++i) {
     cMvDoc* document = documents.GetDocument(i);
+    // The composite once a render handed to a worker (a drag's release) is in.
+    FinishBackgroundRender(*document, true);
     const Painter::cPicture& picture = document->GetScene().composite;
     // FNV-1a over the composite's pixels, row by row.
     std::uint32_t hash = 2166136261u;

@@ -16,6 +16,7 @@
 
 #include "document/path.h"
 #include "document/picture_object.h"
+#include "editor/background_render.h"
 #include "editor/doc.h"
 #include "editor/tools/select_tool.h"
 #include "editor/view/scene_render.h"
@@ -123,9 +124,14 @@ void SelectDrag(benchmark::State& state) {
   view.selectTool = state.range(1) ? &tool : nullptr;
   view.Zoom(500, {kWidth, kHeight});
   tool.SetView(&view);
-  RenderSceneToBuffer(view.buffer, s.doc.GetScene(), view.request.viewRect, view.request);
-  double worst = 0, total = 0, release = 0;
+  // The view's first paint, through its hooks as the program's.
+  view.InvalidateScene(view.request.viewRect);
+  view.Paint();
+  double worst = 0, total = 0, release = 0, press = 0, first = 0, later = 0, composite = 0;
   int moves = 0;
+  auto since = [](std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  };
   for (auto _ : state) {
     s.doc.SelectionVector().clear();
     for (int i = 0; i < 19; i += 2) s.doc.SelectionVector().push_back(s.layers[std::size_t(i)]);
@@ -135,14 +141,19 @@ void SelectDrag(benchmark::State& state) {
     const cCoordMapping& m = view.request.mapping;
     cPoint at{m.CanvasToClientX((b.left + b.right) / 2), m.CanvasToClientY((b.top + b.bottom) / 2)};
     cPoint p = at;
+    const auto p0 = std::chrono::steady_clock::now();
     tool.OnLButtonDown(0, p);
+    view.Paint();
+    press = std::max(press, since(p0));
     for (int i = 1; i <= 60; ++i) {
       p = {at.x + i * 3, at.y + i};
       const auto t0 = std::chrono::steady_clock::now();
       tool.OnMouseMove(0, p);
       view.Paint();
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      const double ms = since(t0);
       worst = std::max(worst, ms);
+      if (i == 1) first = std::max(first, ms);
+      else later = std::max(later, ms);
       total += ms;
       ++moves;
     }
@@ -150,18 +161,26 @@ void SelectDrag(benchmark::State& state) {
     p = at;
     tool.OnMouseMove(0, p);
     view.Paint();
-    // The release: the composite at full resolution where the drag changed it, and the view.
+    // The release and the view's paint; then, apart, until the composite at full
+    // resolution is in the document (on a worker where the release hands it over).
     const auto r0 = std::chrono::steady_clock::now();
     tool.OnLButtonUp(0, p);
     view.Paint();
-    release = std::max(release, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - r0).count());
+    release = std::max(release, since(r0));
+    FinishBackgroundRender(s.doc, true);
+    composite = std::max(composite, since(r0));
+    tool.OnTimer(cSelectTool::kReleaseTimer);
     s.doc.Undo();
     s.doc.GetHistory().ClearUndo();
     view.Paint();
   }
+  state.counters["worst_press_ms"] = press;
+  state.counters["worst_first_move_ms"] = first;
+  state.counters["worst_later_move_ms"] = later;
   state.counters["worst_move_ms"] = worst;
   state.counters["mean_move_ms"] = moves ? total / moves : 0;
   state.counters["worst_release_ms"] = release;
+  state.counters["worst_release_composite_ms"] = composite;
   Parallel::SetThreadCount(0);
 }
 // Arguments: threads, and whether the view takes the drag's content at its own

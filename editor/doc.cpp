@@ -1,10 +1,15 @@
 #include "editor/doc.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "editor/actions/action_merge.h"
+#include "editor/background_render.h"
 #include "editor/doc_host.h"
 #include "editor/paint_notice.h"
 #include "foundation/text_table.h"
@@ -42,6 +47,7 @@ cMvDoc::cMvDoc() : m_scene(std::make_unique<cMvScene>()), m_history(this) {
 }
 
 cMvDoc::~cMvDoc() {
+  FinishBackgroundRender(*this, true);
   // The scene goes before the history: the actions keep pointers into it but
   // delete only the objects they own.
   m_scene.reset();
@@ -181,7 +187,91 @@ void cMvDoc::UpdateAllViews(Pattern::cView* sender, std::uint32_t hints, void* d
   Pattern::cDocument::UpdateAllViews(sender, hints, detail);
 }
 
+namespace {
+
+// The copy a worker renders. The scene's composite is held shared meanwhile: a
+// write to it or a new one then has another buffer, and the result is not put in.
+struct cBackgroundRender {
+  Morlaven::cMvScene copy;
+  const Morlaven::cMvScene* scene = nullptr;
+  Painter::cPicture held;
+  cMvDoc::cDirtyArea area;
+  bool failed = false;  // read after the join
+  std::atomic<bool> done{false};
+  std::thread worker;
+};
+
+// The documents' pending renders; only the interface thread reaches this.
+std::unordered_map<const cMvDoc*, std::unique_ptr<cBackgroundRender>>& BackgroundRenders() {
+  static std::unordered_map<const cMvDoc*, std::unique_ptr<cBackgroundRender>> renders;
+  return renders;
+}
+
+}  // namespace
+
+bool RenderDirtyRectInBackground(cMvDoc& document) {
+  FinishBackgroundRender(document, true);
+  Morlaven::cMvScene& scene = document.GetScene();
+  cMvDoc::cDirtyArea area = document.GetDirtyArea();
+  if (IsEmptyRect(area.rect) || scene.sceneStyle.HasItems() || scene.composite.IsEmpty()) return false;
+  auto job = std::make_unique<cBackgroundRender>();
+  if (!job->copy.Assign(scene)) return false;
+  job->scene = &scene;
+  job->held.Assign(scene.composite);
+  std::vector<cRect> parts;
+  if (!area.whole) parts = DisjointCover(area.parts);
+  const cRect rect = area.rect;
+  job->area = std::move(area);
+  cBackgroundRender* run = job.get();
+  try {
+    job->worker = std::thread([run, parts = std::move(parts), rect] {
+      try {
+        if (parts.size() > 1)
+          run->copy.RenderRects(parts, nullptr);
+        else
+          run->copy.Render(&rect, nullptr);
+      } catch (...) {
+        run->failed = true;
+      }
+      run->done.store(true, std::memory_order_release);
+    });
+  } catch (const std::system_error&) {
+    return false;
+  }
+  document.ClearDirtyRect();
+  BackgroundRenders()[&document] = std::move(job);
+  return true;
+}
+
+bool FinishBackgroundRender(cMvDoc& document, bool wait) {
+  auto& renders = BackgroundRenders();
+  const auto found = renders.find(&document);
+  if (found == renders.end()) return true;
+  if (!wait && !found->second->done.load(std::memory_order_acquire)) return false;
+  std::unique_ptr<cBackgroundRender> job = std::move(found->second);
+  renders.erase(found);
+  job->worker.join();
+  Morlaven::cMvScene& scene = document.GetScene();
+  if (!job->failed && job->scene == &scene && scene.composite.Buffer() == job->held.Buffer() &&
+      scene.width == job->copy.width && scene.height == job->copy.height && !job->copy.composite.IsEmpty()) {
+    scene.composite.Assign(job->copy.composite);
+    return true;
+  }
+  // The composite was made anew (or the render failed): what the worker rendered
+  // is to be rendered again.
+  for (const cRect& r : job->area.parts) document.AddDirtyRect(r);
+  if (job->area.parts.empty()) document.AddDirtyRect(job->area.rect);
+  if (job->area.whole) {
+    cMvDoc::cDirtyArea now = document.GetDirtyArea();
+    document.SetDirtyArea({now.rect, {}, true});
+  }
+  return true;
+}
+
+bool BackgroundRenderPending(const cMvDoc& document) { return BackgroundRenders().count(&document) != 0; }
+
 void cMvDoc::RenderDirtyRect(cMvDocTool* tool) {
+  FinishBackgroundRender(*this, true);
   const cRect rect = m_dirty;
   std::vector<cRect> parts;
   if (!m_dirtyWhole) parts = DisjointCover(m_dirtyParts);

@@ -1,6 +1,7 @@
 #include "editor/tools/drag_view_preview.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -145,15 +146,22 @@ bool cDragViewPreview::Build(const cCoordMapping& mapping, const cRect& viewRect
     layer.area = CornerBox(layer.placed, source->width, source->height);
     if (!layer.moving) layer.area = Clipped(layer.area, whole);
     if (HasArea(layer.area)) {
-      const std::int64_t bytes = layer.area.Width64() * layer.area.Height64() * 4;
-      if (m_bytes + bytes > kByteLimit) return false;
-      if (!Painter::SampleTransformed(layer.samples, layer.area, layer.placed, *source,
-                                      {0, 0, source->width, source->height}))
-        return false;
-      m_bytes += bytes;
+      m_bytes += layer.area.Width64() * layer.area.Height64() * 4;
+      if (m_bytes > kByteLimit) return false;
     }
     m_layers.push_back(std::move(layer));
   }
+  // Each layer's samples on their own: the layers take threads of their own.
+  std::atomic<bool> sampled{true};
+  Parallel::For(0, std::int64_t(m_layers.size()), [&](std::int64_t i) {
+    cLayer& layer = m_layers[std::size_t(i)];
+    if (!layer.source || !HasArea(layer.area)) return;
+    const auto* source = static_cast<const Painter::cPicture*>(layer.source);
+    if (!Painter::SampleTransformed(layer.samples, layer.area, layer.placed, *source,
+                                    {0, 0, source->width, source->height}))
+      sampled = false;
+  });
+  if (!sampled) return false;
 
   // The layers under the lowest moving one, drawn as the render draws them.
   if (!m_below.Create32(whole.right, whole.bottom) || !m_composed.Create32(whole.right, whole.bottom)) return false;
@@ -216,14 +224,19 @@ void cDragViewPreview::Compose(const std::vector<cRect>& rects) {
   });
 }
 
+bool cDragViewPreview::Prepare(const cCoordMapping& mapping, const cRect& viewRect) {
+  if (!m_scene) return false;
+  if (BuiltFor(mapping, viewRect)) return true;
+  if (Build(mapping, viewRect)) return true;
+  End();
+  return false;
+}
+
 bool cDragViewPreview::Draw(Painter::cPicture& buffer, const cRect& clip, const cCoordMapping& mapping,
                             const cRect& viewRect) {
   if (!m_scene) return false;
-  if (!m_built || !(mapping == m_mapping) || !(viewRect == m_viewRect)) {
-    if (!Build(mapping, viewRect)) {
-      End();
-      return false;
-    }
+  if (!BuiltFor(mapping, viewRect)) {
+    if (!Prepare(mapping, viewRect)) return false;
   } else {
     // Where each moving layer is now; a change of anything but its place ends the preview.
     const cRect whole{0, 0, m_composed.width, m_composed.height};

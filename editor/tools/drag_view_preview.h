@@ -29,7 +29,8 @@ class cDragViewPreview {
   static constexpr std::int64_t kByteLimit = std::int64_t(512) << 20;
 
   // A drag of these objects (and everything inside the groups among them)
-  // begins at their present placements; nothing is sampled before the first Draw.
+  // begins at their present placements; nothing is sampled before Prepare or the
+  // first Draw.
   void Begin(Morlaven::cMvScene& scene, const std::vector<Morlaven::cMvObject*>& moving);
   void End();
   bool Active() const { return m_scene != nullptr; }
@@ -40,6 +41,13 @@ class cDragViewPreview {
   // or scaled, or the samples would pass the limit: the caller then draws the
   // document's composite. A new mapping or view rectangle samples anew.
   bool Draw(Painter::cPicture& buffer, const cRect& clip, const cCoordMapping& mapping, const cRect& viewRect);
+  // Samples and composes for the view now (at the press), so that the first move
+  // only composes what it changed; false, and inactive, as Draw.
+  bool Prepare(const cCoordMapping& mapping, const cRect& viewRect);
+  // Whether the samples are for this mapping and view rectangle.
+  bool BuiltFor(const cCoordMapping& mapping, const cRect& viewRect) const {
+    return m_scene && m_built && mapping == m_mapping && viewRect == m_viewRect;
+  }
 
   // The composed content, its corner in client pixels and the bytes held (tests, benchmark).
   const Painter::cPicture& Composed() const { return m_composed; }

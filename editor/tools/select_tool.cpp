@@ -6,8 +6,10 @@
 #include "document/picture_object.h"
 #include "document/shape.h"
 #include "document/text/text.h"
+#include "editor/background_render.h"
 #include "editor/doc.h"
 #include "editor/tools/handle_size.h"
+#include "editor/update_hints.h"
 #include "foundation/text_table.h"
 #include "resources/resource_ids.h"
 
@@ -243,7 +245,9 @@ void cSelectTool::Activate() {
 
 void cSelectTool::Deactivate() {
   m_layerCache.End();
+  FinishRelease(false);
   m_viewPreview.End();
+  m_painted = false;
   cTool::Deactivate();
 }
 
@@ -268,16 +272,54 @@ bool cSelectTool::DrawsOverView() {
 bool cSelectTool::DrawContentInScene(Painter::cPicture& buffer, const cRect& clip, const cCoordMapping& mapping,
                                      const cRect& viewRect) {
   // Only this tool's view, with the mapping the drag runs in; others show the composite.
-  if (!m_viewPreview.Active() || !m_drag.active || m_dragKind != kDragTransform || !m_view ||
-      !(mapping == m_view->GetToolMapping()))
+  if (!m_view || !(mapping == m_view->GetToolMapping())) return false;
+  m_painted = true;
+  m_paintedMapping = mapping;
+  m_paintedViewRect = viewRect;
+  if (m_releasePending) {
+    // Another view rectangle or mapping waits for the composite instead of sampling anew.
+    if (m_viewPreview.BuiltFor(mapping, viewRect) && m_viewPreview.Draw(buffer, clip, mapping, viewRect)) return true;
+    FinishRelease(false);
     return false;
+  }
+  if (!m_viewPreview.Active() || !m_drag.active || m_dragKind != kDragTransform) return false;
   return m_viewPreview.Draw(buffer, clip, mapping, viewRect);
+}
+
+bool cSelectTool::OnTimer(std::uint32_t id) {
+  if (id != kReleaseTimer) return cTool::OnTimer(id);
+  if (!m_releasePending) {
+    if (m_view) m_view->KillToolTimer(kReleaseTimer);
+  } else if (!m_doc || FinishBackgroundRender(*m_doc, false)) {
+    FinishRelease(true);
+  }
+  return true;
+}
+
+void cSelectTool::FinishRelease(bool tellViews) {
+  if (!m_releasePending) return;
+  m_releasePending = false;
+  m_viewPreview.End();
+  if (!m_view) return;
+  m_view->KillToolTimer(kReleaseTimer);
+  // The views lay the composite again; one that paints now renders the dirty
+  // rectangle, which waits for the worker. Only the timer tells the other views:
+  // the rest runs inside a refresh or a paint.
+  if (tellViews && m_doc) {
+    cRect area = m_releaseArea;
+    m_doc->UpdateAllViews(nullptr, MvHint::kRect, &area);
+  } else {
+    m_view->InvalidateScene(m_view->GetToolClientRect());
+  }
 }
 
 void cSelectTool::OnDocumentChanged(const void* sender, std::uint32_t hints, void* detail) {
   // Whatever changed, the samples may no longer be the layers'.
   m_layerCache.End();
-  m_viewPreview.End();
+  if (!m_releasing) {
+    FinishRelease(false);
+    m_viewPreview.End();
+  }
   if (!m_doc) return;
   if (hints & 0x20) {
     m_placementRun.reset();  // a run of values belongs to the selection it started on
@@ -399,6 +441,16 @@ bool cSelectTool::OnLButtonDown(std::uint32_t keys, cPoint& point) {
   } else {
     m_dragKind = kDragPressed;
   }
+  // A press that may move the selection samples it for the view now, so that the
+  // first move composes only what it changed.
+  FinishRelease(false);
+  m_viewPreview.End();
+  if (m_dragKind == kDragPressed && (m_hitKind == 1 || m_hitKind == 2) && m_painted &&
+      m_paintedMapping == mapping && !m_doc->GetSelection().empty() && m_doc->GetFloatingPicture().IsEmpty() &&
+      !m_doc->IsQuickMaskMode()) {
+    m_viewPreview.Begin(m_doc->GetScene(), m_doc->GetSelection());
+    m_viewPreview.Prepare(m_paintedMapping, m_paintedViewRect);
+  }
   StartCapture(canvas);
   InvalidateBoxArea(false);
   return true;
@@ -447,7 +499,8 @@ bool cSelectTool::OnMouseMove(std::uint32_t keys, cPoint& point) {
       m_layerCache.Begin(m_doc->GetSelection());
       // A move shows at the view's scale; the document's own ways of drawing the
       // edit target (a floating picture, the quick mask) keep the full render.
-      if ((m_hitKind == 1 || m_hitKind == 2) && m_doc->GetFloatingPicture().IsEmpty() && !m_doc->IsQuickMaskMode())
+      if ((m_hitKind == 1 || m_hitKind == 2) && m_doc->GetFloatingPicture().IsEmpty() && !m_doc->IsQuickMaskMode() &&
+          !m_viewPreview.Active())
         m_viewPreview.Begin(m_doc->GetScene(), m_doc->GetSelection());
     }
     if (m_dragKind == kDragBand) {
@@ -526,7 +579,10 @@ bool cSelectTool::OnLButtonUp(std::uint32_t keys, cPoint& point) {
   EndCapture();
   // The render at the release walks every layer as it always does.
   m_layerCache.End();
-  m_viewPreview.End();
+  // A move shown at the view's scale keeps its preview while a worker renders.
+  const bool previewed = m_dragKind == kDragTransform && m_viewPreview.Active() && m_painted &&
+                         m_viewPreview.BuiltFor(m_paintedMapping, m_paintedViewRect);
+  if (!previewed) m_viewPreview.End();
   m_drag.current = canvas;
   switch (m_dragKind) {
     case kDragBand: {
@@ -585,10 +641,18 @@ bool cSelectTool::OnLButtonUp(std::uint32_t keys, cPoint& point) {
           RectUnionInPlace(area, BoxBounds());
           InvalidateArea(area, true);
         }
+        m_releaseArea = m_doc->GetDirtyRect();
+        if (previewed && !baked && RenderDirtyRectInBackground(*m_doc)) {
+          m_releasePending = true;
+          m_view->SetToolTimer(kReleaseTimer, 15);
+        }
+        m_releasing = m_releasePending;
         UpdateViews(0x410, false);
+        m_releasing = false;
       }
       if (m_doc->GetSelection().size() == 1) ResetBox(false);
       m_view->UpdateToolWindow();
+      if (!m_releasePending) m_viewPreview.End();
       break;
     }
     case kDragCentre:

@@ -105,6 +105,11 @@ class cSelectTool : public cTool, public cToolFrameHooks {
   bool DrawContentInScene(Painter::cPicture& buffer, const cRect& clip, const cCoordMapping& mapping,
                           const cRect& viewRect) override;
   const cDragViewPreview& GetDragViewPreview() const { return m_viewPreview; }
+  // After the release of a move shown at the view's scale, the document renders
+  // on a worker and the preview stays the view's content until that is in.
+  bool ReleasePending() const { return m_releasePending; }
+  static constexpr std::uint32_t kReleaseTimer = 60;
+  bool OnTimer(std::uint32_t id) override;
 
   // The live box from the selection, copied into the reference box.
   void SetUpBox(const Morlaven::cMvObjects::tList& objects, bool centred);
@@ -219,6 +224,15 @@ class cSelectTool : public cTool, public cToolFrameHooks {
   std::int32_t m_hitKind = 0;
   cDragLayerCache m_layerCache;
   cDragViewPreview m_viewPreview;
+  // The view this tool's view last painted with: a press samples the preview for it.
+  bool m_painted = false;
+  cCoordMapping m_paintedMapping;
+  cRect m_paintedViewRect;
+  bool m_releasePending = false;
+  bool m_releasing = false;  // the release's own refresh keeps the preview
+  cRect m_releaseArea;
+  // The worker's composite is in (or no longer awaited): the views show it.
+  void FinishRelease(bool tellViews);
 };
 
 // The batch frame's select tool: no context menu.

@@ -56,6 +56,14 @@ std::vector<cDocDump> ReadDumps(const std::string& bytes) {
   return dumps;
 }
 
+// The program run on the picture with the script, and the first `count` dumps of its log.
+std::vector<cDocDump> RunScript(const cScratchFolder& folder, const std::string& script, const std::u16string& picture,
+                                std::size_t count) {
+  PROCESS_INFORMATION process;
+  if (!TestProgram::Start(folder, script, picture, process)) return {};
+  return TestProgram::RunUntil(process, TestProgram::LogOf(folder), count, ReadDumps);
+}
+
 TEST(SelectToolProgram, ADragMovesTheCopyAndUndoPutsItBack) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
@@ -76,11 +84,7 @@ TEST(SelectToolProgram, ADragMovesTheCopyAndUndoPutsItBack) {
   script << "post " << 1137 << "\npump\ndump\n";  // the background copied into an image above it
   script << "press 300 250\nmove 320 260\nmove 340 270\nrelease 340 270\npump\ndump\n";
   script << "post " << ID_EDIT_UNDO << "\npump\ndump\n";
-  const std::u16string log = TestProgram::LogOf(folder);
-  PROCESS_INFORMATION process;
-  ASSERT_TRUE(TestProgram::Start(folder, script.str(), png, process));
-  std::vector<cDocDump> dumps;
-  dumps = TestProgram::RunUntil(process, log, 4, ReadDumps);
+  const std::vector<cDocDump> dumps = RunScript(folder, script.str(), png, 4);
   ASSERT_EQ(dumps.size(), 4u);
 
   EXPECT_EQ(dumps[0].tool, ID_TOOL_SELECT);
@@ -133,11 +137,7 @@ TEST(SelectToolProgram, ASnappedDragAndAPathDrawnAndEditedPointByPoint) {
   // Select-point mode now: an anchor dragged, then Undo.
   script << "press 350 150\nmove 355 160\nmove 360 170\nrelease 360 170\npump\ndump\n";
   script << "post " << ID_EDIT_UNDO << "\npump\ndump\n";
-  const std::u16string log = TestProgram::LogOf(folder);
-  PROCESS_INFORMATION process;
-  ASSERT_TRUE(TestProgram::Start(folder, script.str(), png, process));
-  std::vector<cDocDump> dumps;
-  dumps = TestProgram::RunUntil(process, log, 6, ReadDumps);
+  const std::vector<cDocDump> dumps = RunScript(folder, script.str(), png, 6);
   ASSERT_EQ(dumps.size(), 6u);
 
   // The picture shows at 100 %, so view pixels are canvas pixels.
@@ -157,6 +157,42 @@ TEST(SelectToolProgram, ASnappedDragAndAPathDrawnAndEditedPointByPoint) {
   EXPECT_NE(dumps[4].hash, dumps[3].hash) << "the dragged anchor changes the canvas";
   EXPECT_NE(dumps[5].history.find(" redo 1 "), std::string::npos) << dumps[5].history;
   EXPECT_EQ(dumps[5].hash, dumps[3].hash) << "Undo puts the anchor back";
+}
+
+// A copy of a 3000 x 2000 picture dragged in the view that shows it reduced: the drag
+// and its release show the view composed at its own scale, and the release hands the
+// composite at full resolution to a worker. What lands in the document is what Redo
+// renders on the interface thread for the same move, and Undo puts the copy back.
+TEST(SelectToolProgram, ADragInAReducedViewLeavesTheDocumentARenderWouldGive) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  Painter::cPicture photo;
+  ASSERT_TRUE(photo.Create32(3000, 2000));
+  for (std::int32_t y = 0; y < 2000; ++y) {
+    std::uint8_t* row = photo.Row(y);
+    for (std::int32_t x = 0; x < 3000; ++x) {
+      std::uint8_t* p = row + std::size_t(x) * 4;
+      p[0] = std::uint8_t(x / 7 + y / 3), p[1] = std::uint8_t((x ^ y) >> 2), p[2] = std::uint8_t(y / 9), p[3] = 255;
+    }
+  }
+  PictureFile::cPictureFileFactory factory;
+  const std::u16string png = Windows(folder.File("large.png"));
+  ASSERT_TRUE(factory.SavePicture(photo, png.c_str(), PictureFile::cPictureSaveOptions()));
+
+  std::ostringstream script;
+  script << "idle\npost 1137\npump\ndump\n";
+  script << "press 300 250\nmove 310 256\nmove 330 262\nmove 347 271\nrelease 347 271\nwait 1500\npump\ndump\n";
+  script << "post " << ID_EDIT_UNDO << "\npump\ndump\n";
+  script << "post " << ID_EDIT_REDO << "\npump\ndump\n";
+  const std::vector<cDocDump> dumps = RunScript(folder, script.str(), png, 4);
+  ASSERT_EQ(dumps.size(), 4u);
+
+  ASSERT_EQ(dumps[0].view.rfind("view zoom-permille ", 0), 0u) << dumps[0].view;
+  EXPECT_LT(std::stoi(dumps[0].view.substr(19)), 1000) << "the view reduces the canvas: " << dumps[0].view;
+  EXPECT_EQ(LabelsOf(dumps[1].history), LabelsOf(dumps[0].history) + " | Move") << dumps[1].history;
+  EXPECT_NE(dumps[1].hash, dumps[0].hash) << "the moved copy changes the canvas";
+  EXPECT_EQ(dumps[2].hash, dumps[0].hash) << "Undo puts the copy back";
+  EXPECT_EQ(dumps[3].hash, dumps[1].hash) << "the release's composite is the one Redo renders";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "doc_fixture.h"
 #include "editor/actions/object_actions.h"
+#include "editor/background_render.h"
 #include "editor/update_hints.h"
 
 namespace EditorTest {
@@ -45,17 +46,22 @@ TEST_F(Doc, AddDirtyRectTable) {
   }
 }
 
+// A plain layer and a half-opaque turned one over it.
+void AddPlainAndTurned(cMvGroup& root) {
+  Add(root, MakeImage(u"A", {10, 10, 70, 50}, 0xFF336699u));
+  cMvImage* turned = Add(root, MakeImage(u"B", {0, 0, 40, 30}, 0x80FF8000u));
+  turned->transform.position = {50, 40};
+  turned->transform.angle = 0.5f;
+  turned->transform.pivot = {20, 15};
+  turned->UpdateMatrix();
+}
+
 TEST_F(Doc, TheRenderComposesTheAddedRectanglesAndNothingElseOfTheirUnion) {
   // Two layers, one turned; the composite is marked, rectangles are added and
   // the dirty rectangle rendered: every pixel of the rectangles is the full
   // render's, every other pixel keeps the mark. Past 64 rectangles the whole
   // union is rendered.
-  Add(Root(), MakeImage(u"A", {10, 10, 70, 50}, 0xFF336699u));
-  cMvImage* turned = Add(Root(), MakeImage(u"B", {0, 0, 40, 30}, 0x80FF8000u));
-  turned->transform.position = {50, 40};
-  turned->transform.angle = 0.5f;
-  turned->transform.pivot = {20, 15};
-  turned->UpdateMatrix();
+  AddPlainAndTurned(Root());
   Scene().Render(nullptr, nullptr);
   Painter::cPicture full;
   ASSERT_TRUE(full.CreateCopy(Scene().composite));
@@ -86,6 +92,74 @@ TEST_F(Doc, TheRenderComposesTheAddedRectanglesAndNothingElseOfTheirUnion) {
         wrong += Scene().composite.GetPixel(x, y) != want;
       }
     EXPECT_EQ(wrong, 0);
+  }
+}
+
+TEST_F(Doc, ABackgroundRenderPutsInWhatTheRenderWouldHaveComposed) {
+  // The dirty parts handed to the worker over a copy of the scene: once put in,
+  // the parts are the full render's and everything else keeps the mark. A layer
+  // changed after the hand-over does not reach the worker; its own rectangle is
+  // rendered after the worker's result is in. A composite made anew meanwhile
+  // takes nothing from the worker: the parts are dirty again. A second hand-over
+  // puts the first one in before it.
+  AddPlainAndTurned(Root());
+  cMvImage* late = Add(Root(), MakeImage(u"C", {5, 5, 25, 25}, 0xFF00FF00u));
+  const std::vector<cRect> parts{{2, 2, 30, 20}, {40, 30, 95, 75}};
+  const cRect lateRect{5, 5, 25, 25};
+  auto inside = [](const std::vector<cRect>& rects, int x, int y) {
+    for (const cRect& r : rects)
+      if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+    return false;
+  };
+  // Pixels that are not the full render's inside `rendered` or not the mark outside.
+  auto wrongPixels = [&](const std::vector<cRect>& rendered) {
+    Painter::cPicture shown;
+    EXPECT_TRUE(shown.CreateCopy(Scene().composite));
+    Scene().Render(nullptr, nullptr);
+    int wrong = 0;
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 100; ++x)
+        wrong += shown.GetPixel(x, y) != (inside(rendered, x, y) ? Scene().composite.GetPixel(x, y) : 0x5A5A5A5Au);
+    return wrong;
+  };
+  enum { kPutIn, kChangedAfter, kMadeAnew };
+  for (int what : {kPutIn, kChangedAfter, kMadeAnew}) {
+    SCOPED_TRACE(what);
+    late->picture.Fill(0xFF00FF00u);
+    Scene().Render(nullptr, nullptr);
+    Scene().composite.Fill(0x5A5A5A5Au);
+    EXPECT_FALSE(RenderDirtyRectInBackground(doc)) << "nothing dirty";
+    for (const cRect& r : parts) doc.AddDirtyRect(r);
+    ASSERT_TRUE(RenderDirtyRectInBackground(doc));
+    EXPECT_TRUE(BackgroundRenderPending(doc));
+    EXPECT_EQ(doc.GetDirtyRect(), cRect());
+    std::vector<cRect> rendered = parts;
+    if (what == kPutIn) {
+      // A second hand-over puts the first one in before it.
+      doc.AddDirtyRect({0, 0, 1, 1});
+      ASSERT_TRUE(RenderDirtyRectInBackground(doc));
+      rendered.push_back({0, 0, 1, 1});
+    }
+    if (what == kChangedAfter) {
+      late->picture.Fill(0xFF0000FFu);
+      doc.AddDirtyRect(lateRect);
+      doc.RenderDirtyRect(nullptr);  // waits for the worker first
+      rendered.push_back(lateRect);
+    } else if (what == kMadeAnew) {
+      ASSERT_TRUE(Scene().composite.Create32(100, 80));
+      Scene().composite.Fill(0x5A5A5A5Au);
+      EXPECT_TRUE(FinishBackgroundRender(doc, true));
+      EXPECT_EQ(doc.GetDirtyRect(), (cRect{2, 2, 95, 75}));
+      EXPECT_EQ(wrongPixels({}), 0) << "nothing put in";
+      Scene().composite.Fill(0x5A5A5A5Au);
+      doc.RenderDirtyRect(nullptr);
+    } else {
+      EXPECT_TRUE(FinishBackgroundRender(doc, true));
+    }
+    EXPECT_TRUE(FinishBackgroundRender(doc, false)) << "none left";
+    EXPECT_FALSE(BackgroundRenderPending(doc));
+    EXPECT_EQ(doc.GetDirtyRect(), cRect());
+    EXPECT_EQ(wrongPixels(rendered), 0);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "document/text/box_glyphs.h"
 #include "document/text/text.h"
 #include "editor/doc_fixture.h"
+#include "editor/background_render.h"
 #include "editor/tools/fake_tool_env.h"
 #include "editor/tools/select_tool.h"
 #include "foundation/parallel.h"
@@ -215,8 +216,12 @@ TEST_F(SelectTool, AMoveInAReducedViewShowsTheSceneAtTheViewsScale) {
   // the moving ones, a moving group with a turned member and a group that
   // stays. After every move the view shows, byte for byte, each layer that stays
   // drawn through the view's matrix and each moving one laid from its samples at
-  // the press, moved by its offset through the view rounded to whole pixels; at
-  // the release the composite equals a render of the whole scene; 1 and 8 threads.
+  // the press, moved by its offset through the view rounded to whole pixels; 1
+  // and 8 threads. A press after the view's paint samples there, so that the first
+  // move right after it shows the moved layers from those samples. At the release
+  // the view keeps the last move's content while the document renders on a worker;
+  // the composite put in equals a render of the whole scene, and the release timer
+  // then hands the view back to the composite.
   auto background = std::make_unique<cMvBackground>();
   background->CreatePicture({100, 80}, u"Background");
   for (int y = 0; y < 80; ++y)
@@ -269,22 +274,31 @@ TEST_F(SelectTool, AMoveInAReducedViewShowsTheSceneAtTheViewsScale) {
       differing += std::memcmp(a.Row(y), b.PixelAt(at.x, at.y + y), std::size_t(a.width) * 4) != 0;
     return differing;
   };
-  for (int threads : {1, 8}) {
-    SCOPED_TRACE(testing::Message() << threads << " threads");
-    Parallel::SetThreadCount(threads);
+  const struct {
+    int threads;
+    bool paintedFirst;
+  } runs[] = {{1, false}, {8, false}, {1, true}, {8, true}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(testing::Message() << run.threads << " threads, painted first " << run.paintedFirst);
+    Parallel::SetThreadCount(run.threads);
     doc.GetScene().Render(nullptr, nullptr);
     doc.SelectionVector() = {moved, group};
-    tool.OnDocumentChanged(nullptr, 0x20, nullptr);
+    tool.Deactivate();  // forgets the view's last paint
+    tool.Activate();
     // The moving layers' placements through the view at the press.
     std::vector<cMatrix3> press(moving.size());
     std::vector<const Painter::cPicture*> sources(moving.size());
     for (std::size_t i = 0; i < moving.size(); ++i) ASSERT_TRUE(moving[i]->PrepareDrawSource(toView, sources[i], press[i]));
     const cRect b = moved->GetBounds(false);
-    Press({reduced.mapping.CanvasToClientX((b.left + b.right) / 2), reduced.mapping.CanvasToClientY((b.top + b.bottom) / 2)});
     const cPoint at{reduced.mapping.CanvasToClientX((b.left + b.right) / 2),
                     reduced.mapping.CanvasToClientY((b.top + b.bottom) / 2)};
     Painter::cPicture buffer;
     ASSERT_TRUE(buffer.Create32(reduced.viewRect.Width(), reduced.viewRect.Height()));
+    if (run.paintedFirst) {
+      EXPECT_FALSE(tool.DrawContentInScene(buffer, reduced.viewRect, reduced.mapping, reduced.viewRect));
+    }
+    Press(at);
+    EXPECT_EQ(tool.GetDragViewPreview().Bytes() > 0, run.paintedFirst) << "sampled at the press";
     for (int i = 1; i <= 7; ++i) {
       Move({at.x + 2 * i + i / 3, at.y + i});
       buffer.Fill(0x12345678u);
@@ -318,14 +332,28 @@ TEST_F(SelectTool, AMoveInAReducedViewShowsTheSceneAtTheViewsScale) {
       EXPECT_EQ(Painter::LoadPixel(buffer.PixelAt(shown.left - 1, shown.top)), 0x12345678u);
     }
     EXPECT_GT(tool.GetDragViewPreview().Bytes(), 0);
+    Painter::cPicture lastMove;
+    ASSERT_TRUE(lastMove.CreateCopy(buffer));
+    view.timers.clear();
     Release({at.x + 14, at.y + 7});
-    EXPECT_FALSE(tool.GetDragViewPreview().Active());
-    EXPECT_FALSE(tool.DrawContentInScene(buffer, reduced.viewRect, reduced.mapping, reduced.viewRect));
-    doc.RenderDirtyRect(&tool);
+    ASSERT_TRUE(tool.ReleasePending());
+    EXPECT_EQ(view.timers, (std::vector<int>{int(cSelectTool::kReleaseTimer) * 1000 + 15}));
+    EXPECT_EQ(doc.GetDirtyRect(), cRect()) << "handed to the worker";
+    buffer.Fill(0x12345678u);
+    ASSERT_TRUE(tool.DrawContentInScene(buffer, reduced.viewRect, reduced.mapping, reduced.viewRect));
+    EXPECT_EQ(rows(lastMove, buffer, {0, 0}), 0) << "the view after the release: rows that differ";
+    doc.RenderDirtyRect(&tool);  // waits for the worker and puts its composite in
+    EXPECT_FALSE(BackgroundRenderPending(doc));
     Painter::cPicture shownComposite;
     ASSERT_TRUE(shownComposite.CreateCopy(doc.GetScene().composite));
     doc.GetScene().Render(nullptr, nullptr);
     EXPECT_EQ(rows(shownComposite, doc.GetScene().composite, {0, 0}), 0) << "after the release: rows that differ";
+    view.killed.clear();
+    tool.OnTimer(cSelectTool::kReleaseTimer);
+    EXPECT_FALSE(tool.ReleasePending());
+    EXPECT_EQ(view.killed, (std::vector<int>{int(cSelectTool::kReleaseTimer)}));
+    EXPECT_FALSE(tool.GetDragViewPreview().Active());
+    EXPECT_FALSE(tool.DrawContentInScene(buffer, reduced.viewRect, reduced.mapping, reduced.viewRect));
     doc.Undo();
   }
   Parallel::SetThreadCount(0);

@@ -1,0 +1,17 @@
+#pragma once
+// A document's dirty rectangle rendered on a worker thread, so that the interface
+// thread goes on (a drag's release whose view is shown from its own preview).
+// The worker renders, without a tool's hook, over a copy of the scene whose
+// pictures are shared, not copied; the document's composite takes the result in
+// FinishBackgroundRender, which every cMvDoc::RenderDirtyRect calls first.
+class cMvDoc;
+
+// Hands the dirty rectangle over and clears it; a render still pending is put in
+// first. False, with the dirty rectangle left as it was, when there is nothing to
+// render, the scene has a style or no composite, or the copy cannot be made.
+bool RenderDirtyRectInBackground(cMvDoc& document);
+// Puts a finished render's composite into the scene (waiting for it with wait);
+// true when none is left pending. When the scene's composite was written or made
+// anew meanwhile, the rectangles go back into the dirty rectangle instead.
+bool FinishBackgroundRender(cMvDoc& document, bool wait);
+bool BackgroundRenderPending(const cMvDoc& document);
