@@ -438,6 +438,7 @@ TEST(BrowserRoad, TheHistogramOfAReducedPreviewCountsTheWholePhoto) {
   ASSERT_TRUE(TestProgram::CopyProgram(folder));
   const std::u16string edited = TestProgram::SavePhoto(folder, "photo.png");
   ASSERT_FALSE(edited.empty());
+  std::filesystem::create_directories(folder.Path() / "pics");
   const std::u16string other = TestProgram::SavePhoto(folder, "pics/other.png", 64, 48, 0xFF30A050u);
   ASSERT_FALSE(other.empty());
   const std::u16string photo = Windows(folder.File("pics/a-stripes.jpg"));
@@ -452,11 +453,11 @@ TEST(BrowserRoad, TheHistogramOfAReducedPreviewCountsTheWholePhoto) {
     PictureFile::cPictureFileFactory factory;
     ASSERT_TRUE(factory.SavePicture(picture, photo.c_str(), options));
   }
-  // The other file is made current, then Home moves to the stripes as a user's key does.
+  // End and Home move to the other file, then to the stripes, as a user's keys do.
   const std::string histogram = "aim id " + std::to_string(IDC_HISTOGRAM) + "\nshot histogram-";
   std::string script = "idle\nwait 500\npost " + std::to_string(ID_WINDOW_BROWSE) + "\nidle\nlistfocus " +
-                       Narrow(other) + "\nwait 1500\nidle\n" + histogram + "other\ntap " + std::to_string(VK_HOME) +
-                       "\nidle\nwait 5000\naim id 1901\nshot preview\n";
+                       Narrow(photo) + "\ntap " + std::to_string(VK_END) + "\nidle\nwait 2000\nidle\n" + histogram +
+                       "other\ntap " + std::to_string(VK_HOME) + "\nidle\nwait 5000\naim id 1901\nshot preview\n";
   for (int look = 0; look < 3; ++look) script += (look ? "wait 3000\n" : "") + histogram + std::to_string(look) + "\n";
   const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, edited, 240);
   EXPECT_TRUE(ScreenCheck::LinesStarting(log, "aim").empty()) << ::testing::PrintToString(log);
