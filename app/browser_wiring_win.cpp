@@ -120,6 +120,13 @@ void ConnectBrowser(cMainFrame& frame) {
     if (cThumbnailPanel* panel = GetFrameThumbnailPanel()) panel->SetSharedPicture(picture);
     ShowPictureInHistogram(picture.get(), counts);
   };
+  h.showPreview = [main](const std::shared_ptr<const Painter::cPicture>& picture,
+                         const Histogram::cHistogramCounts* counts, bool histogramStays) {
+    if (!BrowserShowsInInfoPanels(*main)) return;
+    cThumbnailPanel* panel = picture ? GetFrameThumbnailPanel() : nullptr;
+    if (panel) panel->SetSharedPicture(picture);
+    if (counts || !histogramStays) ShowCountsInHistogram(counts);
+  };
   h.showInfo = [main](const cPoint* size, const PictureFile::cExifInfo* record) {
     if (!BrowserShowsInInfoPanels(*main)) return;
     // No current file: the edited document's record stays (a file without one clears it).

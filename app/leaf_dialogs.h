@@ -20,6 +20,8 @@ class cExifInfo;
 struct cPoint;
 // Counts given are the picture's, made already (null: counted here).
 void ShowPictureInHistogram(const Painter::cPicture* picture, const Histogram::cHistogramCounts* counts = nullptr);
+// Counts made already for a browsed file (null: an empty histogram while they are made).
+void ShowCountsInHistogram(const Histogram::cHistogramCounts* counts);
 void ShowInfoInImageInfoPanel(const cPoint* size, const PictureFile::cExifInfo* record);
 // The active document takes the panel back where the browser's file took its place;
 // a panel that kept the document is not counted or filled again.

@@ -177,6 +177,16 @@ void ShowPictureInHistogram(const Painter::cPicture* picture, const Histogram::c
     wnd.SetPicture(picture);
 }
 
+void ShowCountsInHistogram(const Histogram::cHistogramCounts* counts) {
+  cHistogramWnd& wnd = Panels().histogram.Histogram();
+  if (!wnd.GetHandle()) return;
+  Panels().histogramShowsFile = true;
+  if (counts)
+    wnd.SetCounts(*counts);
+  else
+    wnd.SetPicture(nullptr);
+}
+
 void ShowInfoInImageInfoPanel(const cPoint* size, const PictureFile::cExifInfo* record) {
   cImageInfoTree& tree = Panels().imageInfo.Tree();
   if (!tree.GetHandle()) return;

@@ -1,9 +1,12 @@
 // The image browser's speed, each beside its yardstick in the same process:
 // - Compare/Preview24MP: the preview of a 24 MP JPEG, from the request (what timer 56
-//   does) to the poster (what posts WM_USER+1), through the preview loader's worker and
-//   the picture-file factory, beside libjpeg-turbo decoding the same bytes in memory to
-//   B, G, R, A. Preview24MP/ui-side is what the interface thread does when the message
-//   comes: the try-lock and the copy of the picture for the panels.
+//   does) to the poster's first post (WM_USER+1: the picture), through the preview
+//   loader's worker and the picture-file factory, beside libjpeg-turbo decoding the same
+//   bytes in memory to B, G, R, A. Compare/Preview24MPScreen: the same for a 1920 x 1080
+//   screen (decoded at 1/2), beside libjpeg-turbo at 1/2. Preview24MP/histogram and
+//   Preview24MPScreen/histogram: from the request to the second post (the whole photo's
+//   counts). Preview24MP/ui-side is what the interface thread does on a post: the
+//   try-lock, the shares of the picture and counts, the histogram panel's copy and drawing.
 // - Compare/Turn100x12MP: turning 100 JPEGs of 4032 x 3024 right through the browser's
 //   operation (read, lossless turn, Exif rewritten, temporary file, replace) beside bare
 //   TurboJPEG tjTransform on the same bytes in memory, and beside tjTransform with the
@@ -17,6 +20,7 @@
 #include <jpeglib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <csetjmp>
 #include <cstdio>
@@ -35,6 +39,7 @@
 #include "browser/jpeg_lossless.h"
 #include "browser/picture_operations.h"
 #include "browser/preview_loader.h"
+#include "dialogs/histogram.h"
 #include "fileformats/exif/exif_info.h"
 #include "fileformats/pictures/jpeg_file.h"
 #include "fileformats/pictures/picture_file.h"
@@ -105,37 +110,55 @@ const cPreviewInput& PreviewInput() {
   return input;
 }
 
-void OursPreview(benchmark::State& state) {
+// The preview loader's two posts, timed from the request: the picture's (the first, when
+// the list shows it) and the histogram counts' (the second). `box` is the screen the
+// preview is decoded for (0 x 0: whole); `histogram` times the second post.
+void OursPreview(benchmark::State& state, cPoint box, bool histogram) {
   const cPreviewInput& input = PreviewInput();
   PictureFile::cPictureFileFactory factory;
   cPreviewImageLoadThread loader;
   loader.SetFactory(&factory);
+  loader.SetLeastSize(box);
+  using Clock = std::chrono::steady_clock;
   std::mutex lock;
   std::condition_variable posted;
-  int posts = 0;
+  std::vector<Clock::time_point> posts;
   loader.SetPoster([&] {
     std::lock_guard<std::mutex> guard(lock);
-    ++posts;
+    posts.push_back(Clock::now());
     posted.notify_one();
   });
   const Container::cWideString path(Wide(input.file).c_str());
+  // Both posts are waited for, so that no count runs into the next request.
   auto once = [&] {
     std::unique_lock<std::mutex> guard(lock);
-    const int before = posts;
+    posts.clear();
     guard.unlock();
+    const Clock::time_point start = Clock::now();
     loader.SetForce(true);
     loader.Request(path);
     guard.lock();
-    posted.wait(guard, [&] { return posts > before; });
+    posted.wait(guard, [&] { return posts.size() >= 2; });
+    return std::pair<double, double>{std::chrono::duration<double>(posts[0] - start).count(),
+                                     std::chrono::duration<double>(posts[1] - start).count()};
   };
   once();  // the worker started, the pages touched
-  for (auto _ : state) once();
+  double other = 0;
+  for (auto _ : state) {
+    const auto [picture, counts] = once();
+    state.SetIterationTime(histogram ? counts : picture);
+    other += histogram ? picture : counts;
+  }
+  state.counters[histogram ? "picture_ms" : "histogram_ms"] =
+      benchmark::Counter(other * 1000, benchmark::Counter::kAvgIterations);
   loader.Stop();
-  // The worker has ended: the lock is free and the picture is the photo's.
+  // The worker has ended: the lock is free and the picture is the photo's, its counts of
+  // every pixel of the whole photo.
   if (!loader.TryLockPicture()) return;
-  const bool loaded = loader.GetPicture().width == Bench::kPhotoW;
+  const bool loaded = loader.GetPicture().width > 0 && loader.GetSharedCounts() &&
+                      loader.GetSharedCounts()->Scale() == Histogram::VerticalScale(Bench::kPhotoW, Bench::kPhotoH);
   loader.UnlockPicture();
-  if (!loaded) std::fprintf(stderr, "Preview24MP: the preview was not loaded\n");
+  if (!loaded) state.SkipWithError("the preview or its whole counts were not made");
 }
 
 // The factory's load alone, on this thread: the worker's share of the preview.
@@ -153,7 +176,9 @@ void FactoryLoad(benchmark::State& state) {
   }
 }
 
-// What the interface thread does on WM_USER+1: the try-lock and the copy for the panels.
+// What the interface thread does on each of the two posts, without the windows: the
+// try-lock, the picture and the counts taken as shares (never copied), and the histogram
+// panel's copy of the counts and its 256 x 256 drawing.
 void PreviewUiSide(benchmark::State& state) {
   const cPreviewInput& input = PreviewInput();
   PictureFile::cJpegFile jpeg;
@@ -163,13 +188,21 @@ void PreviewUiSide(benchmark::State& state) {
     return;
   }
   std::mutex pictureLock;
-  Painter::cPicture shown;
-  shown.Assign(loaded);
+  const auto picture = std::make_shared<const Painter::cPicture>(std::move(loaded));
+  auto made = std::make_shared<Histogram::cHistogramCounts>();
+  made->Count(picture.get());
+  const std::shared_ptr<const Histogram::cHistogramCounts> counts = made;
+  Histogram::cHistogramCounts panel;
+  Painter::cPicture display;
   for (auto _ : state) {
     if (!pictureLock.try_lock()) continue;
-    shown.Assign(loaded);
+    std::shared_ptr<const Painter::cPicture> shown = picture;
+    std::shared_ptr<const Histogram::cHistogramCounts> taken = counts;
     pictureLock.unlock();
-    benchmark::DoNotOptimize(shown.PixelAt(0, 0));
+    panel = *taken;
+    Histogram::Render(panel, Histogram::kModeRgb, false, 0xFFF0F0F0u, display);
+    benchmark::DoNotOptimize(shown.get());
+    benchmark::DoNotOptimize(display.PixelAt(0, 0));
   }
 }
 
@@ -181,7 +214,7 @@ struct cJpegError {
 [[noreturn]] void JumpOnError(j_common_ptr info) { std::longjmp(reinterpret_cast<cJpegError*>(info->err)->jump, 1); }
 
 // Plain libjpeg-turbo: the bytes in memory decoded into a B, G, R, A buffer touched before.
-bool DecodeBgra(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>& out) {
+bool DecodeBgra(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>& out, unsigned scaleDenom = 1) {
   jpeg_decompress_struct info;
   cJpegError error;
   info.err = jpeg_std_error(&error.pub);
@@ -194,6 +227,8 @@ bool DecodeBgra(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
   info.out_color_space = JCS_EXT_BGRA;
+  info.scale_num = 1;
+  info.scale_denom = scaleDenom;
   jpeg_start_decompress(&info);
   const std::size_t stride = std::size_t(info.output_width) * 4;
   out.resize(stride * info.output_height);
@@ -206,15 +241,16 @@ bool DecodeBgra(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t
   return true;
 }
 
-void TurboPreview(benchmark::State& state) {
+// `scaleDenom` as the preview's decode for the screen (1: whole).
+void TurboPreview(benchmark::State& state, unsigned scaleDenom) {
   const cPreviewInput& input = PreviewInput();
   std::vector<std::uint8_t> out;
-  if (!DecodeBgra(input.bytes, out)) {
+  if (!DecodeBgra(input.bytes, out, scaleDenom)) {
     state.SkipWithError("libjpeg-turbo decode failed");
     return;
   }
   for (auto _ : state) {
-    DecodeBgra(input.bytes, out);
+    DecodeBgra(input.bytes, out, scaleDenom);
     benchmark::DoNotOptimize(out.data());
   }
 }
@@ -383,8 +419,14 @@ void SelectAll(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(OursPreview)->Name("Compare/Preview24MP/ours/threads:1")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(TurboPreview)->Name("Compare/Preview24MP/libjpeg-turbo/threads:1")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// The screen of Preview24MPScreen: 6000 x 4000 is decoded at 1/2 for it.
+constexpr cPoint kScreen{1920, 1080};
+BENCHMARK_CAPTURE(OursPreview, whole, cPoint{0, 0}, false)->Name("Compare/Preview24MP/ours/threads:1")->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK_CAPTURE(TurboPreview, whole, 1u)->Name("Compare/Preview24MP/libjpeg-turbo/threads:1")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK_CAPTURE(OursPreview, screen, kScreen, false)->Name("Compare/Preview24MPScreen/ours/threads:1")->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK_CAPTURE(TurboPreview, half, 2u)->Name("Compare/Preview24MPScreen/libjpeg-turbo/threads:1")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK_CAPTURE(OursPreview, wholeHistogram, cPoint{0, 0}, true)->Name("Preview24MP/histogram")->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK_CAPTURE(OursPreview, screenHistogram, kScreen, true)->Name("Preview24MPScreen/histogram")->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 BENCHMARK(FactoryLoad)->Name("Preview24MP/factory-load")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PreviewUiSide)->Name("Preview24MP/ui-side")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(OursTurnFiles)->Name("Compare/Turn100x12MP/ours/threads:1")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -113,6 +113,8 @@ class cBrowseListView : public cShellListView {
   std::unique_ptr<cPreviewImageLoadThread> m_preview;
   Container::cWideString m_requestedPreview;
   std::shared_ptr<const Painter::cPicture> m_shown;
+  // The file whose picture the histogram panel counts now (empty: another or none).
+  Container::cWideString m_histogramOf;
   IContextMenu* m_shellMenu = nullptr;
   // The facts of the last state refresh, and what they were gathered for.
   BrowseList::cListFacts m_facts;

@@ -560,6 +560,7 @@ void cBrowseListView::ShowInPanels(const Painter::cPicture* picture) {
 void cBrowseListView::ShowSharedInPanels(std::shared_ptr<const Painter::cPicture> picture,
                                          const Histogram::cHistogramCounts* counts) {
   m_shown = picture && picture->width > 0 ? std::move(picture) : nullptr;
+  m_histogramOf = Container::cWideString();
   if (BrowserHooks().showPicture) BrowserHooks().showPicture(m_shown, m_shown ? counts : nullptr);
 }
 
@@ -630,7 +631,10 @@ void cBrowseListView::ShowPreview(bool force) {
     const cPoint size{info.width, info.height};
     BrowserHooks().showInfo(sized ? &size : nullptr, nullptr);
   }
-  if (item->picture && item->picture->width > 0) ShowInPanels(item->picture);
+  if (item->picture && item->picture->width > 0) {
+    ShowInPanels(item->picture);
+    m_histogramOf = path;
+  }
   // A forced load waits for its step: a later plain request (a watcher's refresh) must
   // not take it back, or the loader hands out the picture it held before.
   if (force) m_preview->SetForce(true);
@@ -655,9 +659,21 @@ void cBrowseListView::RequestPreview() {
 void cBrowseListView::OnPreviewLoaded() {
   // Never wait: a load under way posts again when it ends.
   if (!m_preview->TryLockPicture()) return;
-  if (m_preview->GetLoadedPath().CompareNoCase(m_requestedPreview) == 0) {
-    // The loaded picture is handed over, not copied (96 MB for a 24 MP photo).
-    ShowSharedInPanels(m_preview->GetSharedPicture(), m_preview->GetSharedCounts().get());
+  const Container::cWideString& loaded = m_preview->GetLoadedPath();
+  if (loaded.CompareNoCase(m_requestedPreview) == 0) {
+    // The loaded picture is handed over, not copied (96 MB for a 24 MP photo). It comes
+    // before its counts, which post again when made.
+    std::shared_ptr<const Painter::cPicture> picture = m_preview->GetSharedPicture();
+    const std::shared_ptr<const Histogram::cHistogramCounts> counts = m_preview->GetSharedCounts();
+    if (!picture || !BrowserHooks().showPreview) {
+      if (picture != m_shown || counts) ShowSharedInPanels(std::move(picture), counts.get());
+    } else {
+      const bool newPicture = picture != m_shown;
+      const bool stays = !counts && m_histogramOf.CompareNoCase(loaded) == 0;
+      if (newPicture) m_shown = picture;
+      if (newPicture || counts || !stays) BrowserHooks().showPreview(newPicture ? picture : nullptr, counts.get(), stays);
+      m_histogramOf = counts || stays ? loaded : Container::cWideString();
+    }
   }
   m_preview->UnlockPicture();
 }

@@ -37,6 +37,13 @@ struct cBrowserHooks {
   // are the picture's histogram counts, made already.
   std::function<void(const std::shared_ptr<const Painter::cPicture>&, const Histogram::cHistogramCounts* counts)>
       showPicture;
+  // The preview's picture (null: the thumbnail panel keeps the one it shows) and the
+  // histogram counts the worker makes after it: without them yet the histogram panel shows
+  // nothing, or, `histogramStays`, keeps what it shows (the same file's thumbnail). Unset:
+  // showPicture.
+  std::function<void(const std::shared_ptr<const Painter::cPicture>&, const Histogram::cHistogramCounts* counts,
+                     bool histogramStays)>
+      showPreview;
   // The image-information panel shows a size and record (null size: cleared).
   std::function<void(const cPoint* size, const PictureFile::cExifInfo*)> showInfo;
   std::function<ChildKind()> activeChildKind;

@@ -37,7 +37,8 @@ class cPreviewImageLoadThread : public Thread::cRunThread {
     m_leastHeight = box.y;
   }
   void SetLoader(Loader loader);
-  // Called on the worker when a picture for the newest request is ready.
+  // Called on the worker when a picture for the newest request is ready, and again when
+  // its histogram counts are.
   void SetPoster(std::function<void()> poster) { m_poster = std::move(poster); }
 
   // The path to load next (the run event is the caller's: Request sets it).
@@ -47,7 +48,8 @@ class cPreviewImageLoadThread : public Thread::cRunThread {
   // Sets the path and wakes the worker, starting it on first use.
   void Request(const Container::cWideString& path);
 
-  // One load; false (the worker waits for the next request).
+  // One load, posted, then the picture's histogram counts, posted again; false (the
+  // worker waits for the next request).
   bool Step();
 
   // The interface thread's side: true when the picture lock was free and is now held.
@@ -57,7 +59,9 @@ class cPreviewImageLoadThread : public Thread::cRunThread {
   // list takes a reference instead of copying it (a next load makes a new one).
   const Painter::cPicture& GetPicture() const;
   std::shared_ptr<const Painter::cPicture> GetSharedPicture() const { return m_picture; }
-  // The picture's histogram counts, made on the worker with it (null without a picture).
+  // The histogram counts of the whole picture the file holds (not of a reduced decode),
+  // made on the worker after the picture is handed out: null until they are ready, and
+  // without a picture.
   std::shared_ptr<const Histogram::cHistogramCounts> GetSharedCounts() const { return m_counts; }
   const Container::cWideString& GetLoadedPath() const { return m_loadedPath; }
 
@@ -65,6 +69,11 @@ class cPreviewImageLoadThread : public Thread::cRunThread {
   bool WorkStep() override { return Step(); }
 
  private:
+  // The counts of the loaded picture, or of the whole frame of a JPEG decoded reduced;
+  // null when a newer request or a stop came first.
+  std::shared_ptr<const Histogram::cHistogramCounts> CountWhole(const Container::cWideString& path,
+                                                                const Painter::cPicture& shown);
+
   std::mutex m_requestLock;
   Container::cWideString m_requested;
   std::mutex m_pictureLock;
@@ -76,5 +85,7 @@ class cPreviewImageLoadThread : public Thread::cRunThread {
   Loader m_loader;
   // The factory's loader gives JPEGs already upright (no second turn by the step).
   bool m_loaderTurnsJpegs = false;
+  // The scale the last load decoded a JPEG at (1: whole); the worker's own.
+  std::uint32_t m_loadScale = 1;
   std::function<void()> m_poster;
 };

@@ -68,28 +68,31 @@ struct cPartial {
 // of one shared store rather than kept per thread (see foundation/scratch_lease.h).
 using cTablesLease = Scratch::cLease<cPartial>;
 
-void CountRows(const std::uint8_t* pixels, std::ptrdiff_t stride, std::int32_t width, const std::int32_t* columns,
-               std::int64_t y0, std::int64_t y1, cPartial& out) {
-  std::uint32_t* bins = out.bins.data();
-  std::uint32_t* gridR = out.grid.data();
+// One pixel (B, G, R first) of grid column `column` into the tables.
+inline void CountPixel(const std::uint8_t* p, std::int32_t column, std::uint32_t* bins, std::uint32_t* gridR) {
   std::uint32_t* gridG = gridR + kSide * kSide;
   std::uint32_t* gridB = gridG + kSide * kSide;
   std::uint32_t* gridL = gridB + kSide * kSide;
+  const std::uint32_t b = p[0], g = p[1], r = p[2];
+  const std::uint32_t l = (r + g + b) / 3;
+  ++bins[r * 4];
+  ++bins[g * 4 + 1];
+  ++bins[b * 4 + 2];
+  ++bins[l * 4 + 3];
+  const std::int32_t c = column * kSide + 255;
+  ++gridR[c - r];
+  ++gridG[c - g];
+  ++gridB[c - b];
+  ++gridL[c - l];
+}
+
+void CountRows(const std::uint8_t* pixels, std::ptrdiff_t stride, std::int32_t width, const std::int32_t* columns,
+               std::int64_t y0, std::int64_t y1, cPartial& out) {
+  std::uint32_t* bins = out.bins.data();
+  std::uint32_t* grid = out.grid.data();
   for (std::int64_t y = y0; y < y1; ++y) {
     const std::uint8_t* p = pixels + std::ptrdiff_t(y) * stride;
-    for (std::int32_t x = 0; x < width; ++x, p += 4) {
-      const std::uint32_t b = p[0], g = p[1], r = p[2];
-      const std::uint32_t l = (r + g + b) / 3;
-      ++bins[r * 4];
-      ++bins[g * 4 + 1];
-      ++bins[b * 4 + 2];
-      ++bins[l * 4 + 3];
-      const std::int32_t c = columns[x] * kSide + 255;
-      ++gridR[c - r];
-      ++gridG[c - g];
-      ++gridB[c - b];
-      ++gridL[c - l];
-    }
+    for (std::int32_t x = 0; x < width; ++x, p += 4) CountPixel(p, columns[x], bins, grid);
   }
 }
 
@@ -127,13 +130,18 @@ void cHistogramCounts::CountPixels(const std::uint8_t* pixels, std::ptrdiff_t st
       },
       options);
 
+  TakeSums(total.bins.data(), total.grid.data(), width, height);
+}
+
+void cHistogramCounts::TakeSums(const std::uint32_t* bins, const std::uint32_t* grid, std::int32_t width,
+                                std::int32_t height) {
   for (std::int32_t v = 0; v < kSide; ++v)
-    m_bins[std::size_t(v)] = {total.bins[std::size_t(v) * 4], total.bins[std::size_t(v) * 4 + 1],
-                              total.bins[std::size_t(v) * 4 + 2], total.bins[std::size_t(v) * 4 + 3]};
+    m_bins[std::size_t(v)] = {bins[std::size_t(v) * 4], bins[std::size_t(v) * 4 + 1], bins[std::size_t(v) * 4 + 2],
+                              bins[std::size_t(v) * 4 + 3]};
   const std::int64_t divisor = WaveformDivisor(width, height);
   const std::size_t plane = std::size_t(kSide) * kSide;
   const auto cell = [&](std::size_t planeIndex, std::size_t at) {
-    const std::uint32_t count = total.grid[planeIndex * plane + at];
+    const std::uint32_t count = grid[planeIndex * plane + at];
     return divisor ? NormalisedCell(count, divisor) : count;
   };
   for (std::size_t row = 0; row < std::size_t(kSide); ++row)
@@ -142,6 +150,38 @@ void cHistogramCounts::CountPixels(const std::uint8_t* pixels, std::ptrdiff_t st
       m_grid[row * kSide + column] = {cell(0, at), cell(1, at), cell(2, at), cell(3, at)};
     }
   m_scale = VerticalScale(width, height);
+}
+
+struct cTallyTables : cPartial {};
+
+cHistogramTally::cHistogramTally(std::int32_t width, std::int32_t height)
+    : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_tables(std::make_unique<cTallyTables>()) {
+  m_gridColumn.resize(std::size_t(m_width));
+  for (std::int32_t x = 0; x < m_width; ++x)
+    m_gridColumn[std::size_t(x)] = std::int32_t(std::int64_t{x} * kSide / m_width);
+}
+
+cHistogramTally::~cHistogramTally() = default;
+
+void cHistogramTally::AddRun(const std::uint8_t* pixels, int bytes, std::int32_t count, std::int32_t first,
+                             std::int32_t step) {
+  // A run that would leave the picture's columns is not counted.
+  const std::int64_t last = std::int64_t(first) + std::int64_t(step) * (std::max(count, 1) - 1);
+  if (!pixels || count <= 0 || first < 0 || first >= m_width || last < 0 || last >= m_width) return;
+  std::uint32_t* bins = m_tables->bins.data();
+  std::uint32_t* grid = m_tables->grid.data();
+  if (step == 0) {
+    const std::int32_t column = m_gridColumn[std::size_t(first)];
+    for (std::int32_t i = 0; i < count; ++i, pixels += bytes) CountPixel(pixels, column, bins, grid);
+    return;
+  }
+  const std::int32_t* columns = m_gridColumn.data() + first;
+  for (std::int32_t i = 0; i < count; ++i, pixels += bytes, columns += step) CountPixel(pixels, *columns, bins, grid);
+}
+
+void cHistogramTally::Finish(cHistogramCounts& out) const {
+  if (m_width == 0 || m_height == 0) return out.Clear();
+  out.TakeSums(m_tables->bins.data(), m_tables->grid.data(), m_width, m_height);
 }
 
 void Render(const cHistogramCounts& counts, std::int32_t mode, bool waveform, Painter::Color base,

@@ -5,6 +5,7 @@
 // them works in 64 bits, so pictures of any size stay right.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "raster/color.h"
@@ -52,9 +53,35 @@ class cHistogramCounts {
   std::int64_t Scale() const { return m_scale; }
 
  private:
+  friend class cHistogramTally;
+  // From raw sums (bins four to a value: red, green, blue, luminance; the grid as four
+  // planes column after column) of a width x height picture: normalised and scaled.
+  void TakeSums(const std::uint32_t* bins, const std::uint32_t* grid, std::int32_t width, std::int32_t height);
+
   std::array<cBin, kSide> m_bins;
   std::vector<cBin> m_grid;
   std::int64_t m_scale = 1;
+};
+
+struct cTallyTables;
+
+// Counts a width x height picture handed over a run of pixels at a time, as a decode
+// gives its rows (turned or not, in any order), to the counts Count gives it whole: a
+// picture too large to keep is counted while its rows pass.
+class cHistogramTally {
+ public:
+  cHistogramTally(std::int32_t width, std::int32_t height);
+  ~cHistogramTally();
+  // `count` pixels `bytes` apart (3 or 4; B, G, R first); pixel i lies in the picture's
+  // column first + i x step (step 1, -1, or 0 for a run down one column).
+  void AddRun(const std::uint8_t* pixels, int bytes, std::int32_t count, std::int32_t first, std::int32_t step);
+  // The counts of what was added, normalised and scaled for the whole picture's size.
+  void Finish(cHistogramCounts& out) const;
+
+ private:
+  std::int32_t m_width, m_height;
+  std::vector<std::int32_t> m_gridColumn;  // of each picture column
+  std::unique_ptr<cTallyTables> m_tables;
 };
 
 // Draws the counts for a mode into a 256 x 256 picture (created when needed):

@@ -428,6 +428,68 @@ TEST(BrowserRoad, ABigPhotosPreviewIsDecodedForTheScreen) {
   EXPECT_TRUE(shown) << "the preview did not show the photo within 15 seconds";
 }
 
+// A photo of one-pixel stripes, dark (0x20) and light (0xE0) grey, larger than the
+// screen, made the browse window's current file: the preview panel shows it (decoded
+// reduced, its stripes averaged to mid grey), and the histogram panel then shows the
+// whole photo's counts, two bars at the stripes' values, not the reduced picture's one
+// bar at mid grey, nor the photo made current before.
+TEST(BrowserRoad, TheHistogramOfAReducedPreviewCountsTheWholePhoto) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string edited = TestProgram::SavePhoto(folder, "photo.png");
+  ASSERT_FALSE(edited.empty());
+  std::filesystem::create_directories(folder.Path() / "pics");
+  const std::u16string other = TestProgram::SavePhoto(folder, "pics/other.png", 64, 48, 0xFF30A050u);
+  ASSERT_FALSE(other.empty());
+  const std::u16string photo = Windows(folder.File("pics/a-stripes.jpg"));
+  {
+    Painter::cPicture picture;
+    ASSERT_TRUE(picture.Create32(2600, 1600));  // on a 1280 x 800 screen: decoded at 1/2
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x) picture.SetPixel(cPoint{x, y}, x % 2 ? 0xFFE0E0E0u : 0xFF202020u);
+    PictureFile::cPictureSaveOptions options;
+    options.quality = 100;
+    options.jpegMode = 0;
+    PictureFile::cPictureFileFactory factory;
+    ASSERT_TRUE(factory.SavePicture(picture, photo.c_str(), options));
+  }
+  // End and Home move to the other file, then to the stripes, as a user's keys do.
+  const std::string histogram = "aim id " + std::to_string(IDC_HISTOGRAM) + "\nshot histogram-";
+  std::string script = "idle\nwait 500\npost " + std::to_string(ID_WINDOW_BROWSE) + "\nidle\nlistfocus " +
+                       Narrow(photo) + "\ntap " + std::to_string(VK_END) + "\nidle\nwait 2000\nidle\n" + histogram +
+                       "other\ntap " + std::to_string(VK_HOME) + "\nidle\nwait 5000\naim id 1901\nshot preview\n";
+  for (int look = 0; look < 3; ++look) script += (look ? "wait 3000\n" : "") + histogram + std::to_string(look) + "\n";
+  const std::vector<std::string> log = TestProgram::RunToFinalShot(folder, script, edited, 240);
+  EXPECT_TRUE(ScreenCheck::LinesStarting(log, "aim").empty()) << ::testing::PrintToString(log);
+  const ScreenCheck::cShot preview = ScreenCheck::LoadShot(log, "preview");
+  ASSERT_TRUE(preview.loaded);
+  EXPECT_TRUE(ScreenCheck::CentreIs(preview, ScreenCheck::Whole(preview), 0x808080, 24))
+      << "the preview panel does not show the stripes";
+  // Whether the histogram has a bar at a value: a pixel of the row at 60 % of its height,
+  // near the value's column, far from that row's most common colour (the background).
+  auto barAt = [](const ScreenCheck::cShot& shot, int value) {
+    const int row = shot.Height() * 6 / 10;
+    std::map<std::uint32_t, int> seen;
+    for (int x = 0; x < shot.Width(); ++x) ++seen[shot.At(x, row) & 0xFFFFFF];
+    const std::uint32_t background =
+        std::max_element(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    const int centre = (value * 256 / 255 * shot.Width() + shot.Width() / 2) / 256;
+    for (int x = std::max(1, centre - 4); x <= std::min(shot.Width() - 2, centre + 4); ++x)
+      if (!ScreenCheck::Near(shot.At(x, row) & 0xFFFFFF, background, 12)) return true;
+    return false;
+  };
+  const ScreenCheck::cShot before = ScreenCheck::LoadShot(log, "histogram-other");
+  ASSERT_TRUE(before.loaded);
+  ASSERT_GT(before.Width(), 60);
+  EXPECT_TRUE(barAt(before, 0xA0)) << "the other photo's green bar";
+  const ScreenCheck::cShot last = ScreenCheck::LoadShot(log, "histogram-2");
+  ASSERT_TRUE(last.loaded);
+  EXPECT_TRUE(barAt(last, 0x20));
+  EXPECT_TRUE(barAt(last, 0xE0));
+  EXPECT_FALSE(barAt(last, 0x80)) << "the reduced picture's counts";
+  EXPECT_FALSE(barAt(last, 0xA0)) << "the other photo's counts";
+}
+
 // Two damaged files between two photos in the viewer: a click on Next tells of each
 // and goes on to the photo beyond them, and Previous comes back the same way, instead
 // of stopping at the first damaged file at every click.

@@ -12,7 +12,9 @@
 
 #include "browser/preview_loader.h"
 #include "fileformats/exif/exif_info.h"
+#include "fileformats/pictures/jpeg_file.h"
 #include "fileformats/pictures/picture_file.h"
+#include "support/histogram_reference.h"
 
 namespace {
 
@@ -67,11 +69,12 @@ TEST(PreviewLoader, QuickChangesTellOnlyTheNewest) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
   for (int i = 1; i < 20; ++i) loader.Request(Container::cWideString(std::u16string(u"C:\\p\\" + std::u16string(1, char16_t(u'a' + i)) + u".jpg").c_str()));
   slow.Open();
-  ASSERT_TRUE(slow.WaitFor([&] { return slow.posts >= 1 && slow.loads.size() >= 2; }));
+  ASSERT_TRUE(slow.WaitFor([&] { return slow.posts >= 2 && slow.loads.size() >= 2; }));
   loader.Stop();
-  // The first load was overtaken: it is not told; the last one is.
+  // The first load was overtaken: it is not told, nor counted; the last one is told of
+  // its picture, then of its counts.
   EXPECT_EQ(slow.loads, (std::vector<std::u16string>{u"C:\\p\\0.jpg", u"C:\\p\\t.jpg"}));
-  EXPECT_EQ(slow.posts, 1);
+  EXPECT_EQ(slow.posts, 2);
   ASSERT_TRUE(loader.TryLockPicture());
   EXPECT_EQ(loader.GetLoadedPath(), Container::cWideString(u"C:\\p\\t.jpg"));
   EXPECT_EQ(loader.GetPicture().width, 4);
@@ -92,18 +95,19 @@ TEST(PreviewLoader, SamePathPostsAgainUnlessForced) {
   loader.Step();
   loader.SetRequestedPath(u"C:\\P\\A.JPG");  // the same file by another case
   loader.Step();
+  // A load posts twice (the picture, then its counts); the same file held, once.
   EXPECT_EQ(loads.size(), 1u);
-  EXPECT_EQ(posts, 2);
+  EXPECT_EQ(posts, 3);
   loader.SetForce(true);
   loader.Step();
   EXPECT_EQ(loads.size(), 2u);
-  EXPECT_EQ(posts, 3);
+  EXPECT_EQ(posts, 5);
   // Force lasts one load.
   loader.Step();
   EXPECT_EQ(loads.size(), 2u);
 }
 
-// The histogram panel's counts come from the worker with the picture: a 4 x 2 picture of
+// The histogram panel's counts come from the worker after the picture: a 4 x 2 picture of
 // one colour puts its 8 pixels in that colour's bins; a failed load has none.
 TEST(PreviewLoader, CountsComeWithThePictureAndGoWithIt) {
   cPreviewImageLoadThread loader;
@@ -202,4 +206,108 @@ TEST(PreviewLoader, FactoryPreviewsAreTurnedUprightOnce) {
     }
     loader.UnlockPicture();
   }
+}
+
+namespace {
+
+struct cPost {
+  bool picture, counts;
+  friend bool operator==(const cPost&, const cPost&) = default;
+};
+
+// What each post finds (the poster runs on the worker, under the picture lock).
+void RecordPosts(cPreviewImageLoadThread& loader, std::vector<cPost>& posts) {
+  loader.SetPoster([&loader, &posts] {
+    posts.push_back({loader.GetSharedPicture() != nullptr, loader.GetSharedCounts() != nullptr});
+  });
+}
+
+}  // namespace
+
+// A JPEG previewed reduced for a small screen: the picture is posted first, without
+// counts; the counts follow in a second post and are those of the whole picture as the
+// file holds it, turned upright (a reference counting the whole upright decode), in each
+// of the eight orientations; not those of the reduced pixels, which differ.
+TEST(PreviewLoader, TheWholePicturesCountsFollowAReducedPreviewInEveryOrientation) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("mv_preview_counts_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  std::filesystem::create_directories(folder);
+  PictureFile::cPictureFileFactory factory;
+  for (std::uint32_t orientation = 1; orientation <= 8; ++orientation) {
+    SCOPED_TRACE(orientation);
+    // Red climbs along x, green along y, blue alternates every pixel (a reduced decode
+    // averages it away).
+    Painter::cPicture p;
+    ASSERT_TRUE(p.Create32(320, 144));
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x)
+        p.SetPixel(cPoint{x, y}, 0xFF000000u | std::uint32_t(x * 255 / 319) << 16 | std::uint32_t(y * 255 / 143) << 8 |
+                                     ((x + y) % 2 ? 0xE0u : 0x20u));
+    auto record = std::make_unique<PictureFile::cExifInfo>();
+    record->SetOrientation(orientation);
+    p.SetInfo(std::move(record));
+    const std::u16string path = (folder / ("o" + std::to_string(orientation) + ".jpg")).u16string();
+    PictureFile::cPictureSaveOptions options;
+    options.quality = 100;
+    ASSERT_TRUE(factory.SavePicture(p, path.c_str(), options));
+    Painter::cPicture whole;
+    PictureFile::cJpegFile reader;
+    ASSERT_TRUE(reader.LoadUpright(whole, path.c_str()));
+
+    cPreviewImageLoadThread loader;
+    loader.SetFactory(&factory);
+    loader.SetLeastSize(cPoint{48, 48});
+    std::vector<cPost> posts;
+    RecordPosts(loader, posts);
+    loader.SetRequestedPath(Container::cWideString(path.c_str()));
+    loader.Step();
+    EXPECT_EQ(posts, (std::vector<cPost>{{true, false}, {true, true}}));
+    ASSERT_TRUE(loader.TryLockPicture());
+    const std::shared_ptr<const Painter::cPicture> shown = loader.GetSharedPicture();
+    const std::shared_ptr<const Histogram::cHistogramCounts> counts = loader.GetSharedCounts();
+    loader.UnlockPicture();
+    ASSERT_TRUE(shown && counts);
+    EXPECT_LT(shown->width, whole.width);
+    EXPECT_EQ(std::int64_t(shown->width) * whole.height, std::int64_t(shown->height) * whole.width);
+    HistogramReference::ExpectSame(*counts, HistogramReference::Count(whole));
+    EXPECT_NE(HistogramReference::Count(*shown).bins, HistogramReference::Count(whole).bins);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
+// A newer request while the counts are made drops them: the file before never gets
+// counts, the newer one gets its own; asked for again, the file shown keeps its picture
+// and is counted then.
+TEST(PreviewLoader, ANewerRequestDropsTheCountsUnderWay) {
+  cPreviewImageLoadThread loader;
+  std::vector<std::u16string> loads;
+  loader.SetLoader([&loads](Painter::cPicture& picture, const char16_t* path) {
+    loads.push_back(path);
+    if (!picture.Create32(4, 2)) return false;
+    picture.Fill(path[0] == u'a' ? 0xFF102030u : 0xFF405060u);
+    return true;
+  });
+  std::vector<cPost> posts;
+  loader.SetPoster([&] {
+    posts.push_back({loader.GetSharedPicture() != nullptr, loader.GetSharedCounts() != nullptr});
+    if (posts.size() == 1) loader.SetRequestedPath(u"b.jpg");  // comes in as a's picture is shown
+  });
+  loader.SetRequestedPath(u"a.jpg");
+  loader.Step();
+  EXPECT_EQ(posts, (std::vector<cPost>{{true, false}}));
+  EXPECT_EQ(loader.GetSharedCounts(), nullptr);
+  loader.SetRequestedPath(u"a.jpg");  // back to a before b's step
+  loader.Step();
+  EXPECT_EQ(posts, (std::vector<cPost>{{true, false}, {true, false}, {true, true}}));
+  EXPECT_EQ(loads.size(), 1u);
+  ASSERT_NE(loader.GetSharedCounts(), nullptr);
+  EXPECT_EQ(loader.GetSharedCounts()->Bins()[0x10].red, 8u);
+  loader.SetRequestedPath(u"b.jpg");
+  loader.Step();
+  EXPECT_EQ(loads.size(), 2u);
+  ASSERT_NE(loader.GetSharedCounts(), nullptr);
+  EXPECT_EQ(loader.GetSharedCounts()->Bins()[0x40].red, 8u);
+  EXPECT_EQ(loader.GetSharedCounts()->Bins()[0x10].red, 0u);
 }

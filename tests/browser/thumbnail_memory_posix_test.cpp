@@ -387,8 +387,8 @@ TEST(ThumbnailMemory, RecentFilesOfAnySizeStayWithinTheBudget) {
 // The browser's preview worker with the program's factory and a 1280 x 800 screen, over
 // a 16000 x 12000 JPEG, sequential or progressive: the picture comes reduced by 8
 // (2000 x 1500, whose placement in the screen, 1066 x 800, it covers either way up),
-// upright and in its colour, the histogram counts its every pixel in that colour's bins,
-// and the worker's peak stays far below one whole picture (768 MB at 32 bits) or a
+// upright and in its colour, the histogram counts every pixel of the whole picture in
+// that colour's bins (of the reduced one for a progressive file), and the worker's peak stays far below one whole picture (768 MB at 32 bits) or a
 // progressive frame's coefficients (576 MB).
 TEST(PreviewMemory, ABigJpegIsPreviewedReducedToTheScreen) {
   for (const bool progressive : {false, true}) {
@@ -426,9 +426,13 @@ TEST(PreviewMemory, ABigJpegIsPreviewedReducedToTheScreen) {
     EXPECT_EQ(out.height, 1500);
     for (int k = 0; k < 4; ++k)
       EXPECT_NEAR(int((out.centre >> (8 * k)) & 255), int((0xFF4080C0u >> (8 * k)) & 255), 2) << k;
-    EXPECT_EQ(out.red, 2000u * 1500u);
-    EXPECT_EQ(out.green, 2000u * 1500u);
-    EXPECT_EQ(out.blue, 2000u * 1500u);
+    // The counts are the whole picture's, its rows counted as a second decode passes them;
+    // a progressive file's would keep its frame's coefficients, so its counts are the
+    // reduced picture's.
+    const std::uint64_t counted = progressive ? 2000u * 1500u : 16000u * 12000u;
+    EXPECT_EQ(out.red, counted);
+    EXPECT_EQ(out.green, counted);
+    EXPECT_EQ(out.blue, counted);
     ASSERT_GE(out.peakKb, 0) << "the high-water mark could not be reset";
     RecordProperty(progressive ? "progressive_peak_kb" : "peak_kb", std::to_string(out.peakKb));
     // The file (3 MB), the 12 MB picture, the histogram's grid and the sanitiser's shadow.

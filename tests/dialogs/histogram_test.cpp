@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "foundation/parallel.h"
+#include "support/histogram_reference.h"
 #include "support/thread_exit_destructors.h"
 
 namespace {
@@ -89,6 +90,52 @@ TEST(HistogramCount, SameCountsAtAnyThreadCount) {
   for (int v = 0; v < 256; ++v) {
     EXPECT_EQ(one.Bins()[v].red, red[v]);
     EXPECT_EQ(one.Bins()[v].luminance, lum[v]);
+  }
+}
+
+// A picture handed over in runs, as a decode turns its rows upright: along its rows, along
+// them backwards, down its columns, in any order of runs, and as 3-byte pixels; each way
+// gives the counts of the rule over the whole picture (a reference counting each pixel).
+// A run that would leave the picture is not counted.
+TEST(HistogramTally, RunsInAnyOrderAndDirectionGiveTheWholePicturesCounts) {
+  Painter::cPicture p;
+  ASSERT_TRUE(p.Create32(517, 389));  // 201113 pixels: cells normalised by 12
+  std::mt19937 rng(11);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) Painter::StorePixel(p.PixelAt(x, y), (rng() & 0xFFF0F0F0u) | std::uint32_t(x & 15));
+  const HistogramReference::cCounts want = HistogramReference::Count(p);
+  std::vector<int> order(std::size_t(std::max(p.width, p.height)));
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+  std::shuffle(order.begin(), order.end(), rng);
+  struct cWay {
+    const char* name;
+    int bytes;
+    int step;  // 1 along rows, -1 backwards, 0 down columns
+  };
+  for (const cWay& way : {cWay{"rows", 4, 1}, cWay{"rows of 3 bytes", 3, 1}, cWay{"rows backwards", 3, -1},
+                          cWay{"columns", 3, 0}, cWay{"columns of 4 bytes", 4, 0}}) {
+    SCOPED_TRACE(way.name);
+    cHistogramTally tally(p.width, p.height);
+    std::vector<std::uint8_t> run;
+    const int runs = way.step == 0 ? p.width : p.height;
+    for (int i : order) {
+      if (i >= runs) continue;
+      const int length = way.step == 0 ? p.height : p.width;
+      run.assign(std::size_t(length) * way.bytes, 0);
+      for (int k = 0; k < length; ++k) {
+        const int x = way.step == 0 ? i : way.step > 0 ? k : p.width - 1 - k;
+        const int y = way.step == 0 ? k : i;
+        std::copy_n(p.PixelAt(x, y), way.bytes, run.data() + std::size_t(k) * way.bytes);
+      }
+      tally.AddRun(run.data(), way.bytes, length, way.step == 0 ? i : way.step > 0 ? 0 : p.width - 1, way.step);
+    }
+    // Outside the picture: nothing counted.
+    tally.AddRun(run.data(), way.bytes, 2, p.width - 1, 1);
+    tally.AddRun(run.data(), way.bytes, 2, 0, -1);
+    tally.AddRun(run.data(), way.bytes, 1, p.width, 0);
+    cHistogramCounts counts;
+    tally.Finish(counts);
+    HistogramReference::ExpectSame(counts, want);
   }
 }
 
