@@ -49,6 +49,14 @@ int CountNear(const cShot& shot, RECT r, std::uint32_t colour, int tolerance) {
 
 std::uint32_t FromColorRef(COLORREF c) { return (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 
+// Kept in the shots' folder, for looking at a failure.
+void Keep(const cShot& shot, const wchar_t* name) {
+  const std::wstring shots = ScreenCheck::ShotFolder();
+  CreateDirectoryW(shots.substr(0, shots.find_last_of(L'\\')).c_str(), nullptr);
+  CreateDirectoryW(shots.c_str(), nullptr);
+  SaveShot(shot, (shots + L"\\" + name + L".bmp").c_str());
+}
+
 std::string Signed(std::uint32_t argb) { return std::to_string(std::int32_t(argb)); }
 
 struct cSkinRun {
@@ -108,7 +116,7 @@ TEST_P(DarkSkinBarRoad, TheMenuBarTakesTheSkinsFaceWithLightTexts) {
   const RECT strip = run.BarStrip();
   ASSERT_GT(strip.bottom - strip.top, 6);
   const cShot shot = Grab(strip);
-  SaveShot(shot, c.dark ? L"dark-skin-bar.bmp" : L"default-skin-bar.bmp");
+  Keep(shot, c.dark ? L"dark-skin-bar" : L"default-skin-bar");
   const int area = (strip.right - strip.left) * (strip.bottom - strip.top);
   if (!c.dark) {
     EXPECT_GT(CountNear(shot, strip, FromColorRef(GetSysColor(COLOR_MENU)), 8), area * 8 / 10)
@@ -158,7 +166,7 @@ TEST(DarkSkinRoad, KeysOpenFileAndTheZoomButtonsAndSwapArrowShow) {
     Sleep(800);
     HWND popup = TopWindow(run.process.dwProcessId, L"#32768");
     const cShot bar = Grab(strip);
-    SaveShot(bar, way == 0 ? L"dark-skin-bar-alt-f.bmp" : L"dark-skin-bar-f10.bmp");
+    Keep(bar, way == 0 ? L"dark-skin-bar-alt-f" : L"dark-skin-bar-f10");
     Key(VK_ESCAPE, false, 200);
     Key(VK_ESCAPE, false, 200);
     ASSERT_TRUE(popup) << (way == 0 ? "Alt+F" : "F10, Down") << " opened no menu";
