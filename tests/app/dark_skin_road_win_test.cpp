@@ -25,11 +25,7 @@ constexpr std::uint32_t kDarkFace = 0x3C3C3C, kDarkSelected = 0x806634, kDarkCap
 
 int Luma(std::uint32_t c) { return (int((c >> 16) & 0xFF) * 299 + int((c >> 8) & 0xFF) * 587 + int(c & 0xFF) * 114) / 1000; }
 
-bool Near(std::uint32_t a, std::uint32_t b, int tolerance) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
-  return true;
-}
+using ScreenCheck::Near;
 
 // Pixels of the shot's rectangle whose lightness differs from the ground's by more than
 // the step.
