@@ -267,6 +267,8 @@ void cMvApp::ApplySkinOptions() {
     base.ControlLine = s.controlLine;
     m_skin->ApplyColor(*this, &base, 133);
   }
+  // The bar's items change hands between the system and the frame with the face's darkness.
+  if (m_mainFrame && m_mainFrame->GetHandle() && m_mainFrame->SkinMenuBar()) DrawMenuBar(m_mainFrame->GetHandle());
   if (m_mainFrame && m_mainFrame->GetHandle())
     RedrawWindow(m_mainFrame->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }

@@ -134,6 +134,11 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   // A maximised child whose close is greyed (the home window) gets a greyed cross of the
   // frame's own on the bar: Wine draws the system's greyed close button as a grey square.
   void DrawGreyedChildClose();
+  // In a dark skin the bar's pop-up items are drawn by the frame in the skin's colours,
+  // and the rest of the bar painted in its face colour: the system fills the bar with its
+  // own menu colour whatever brush the program gives it. A light skin keeps the system's
+  // bar. True when items changed how they are drawn (the bar is to be laid out again).
+  bool SkinMenuBar();
   void RebuildMainToolBar(Window::cWindow* activeChild);
   // After a language switch's text walk: the bar keeps its buttons when they are the ones
   // the child and tool call for, else it is built again.
@@ -498,6 +503,13 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   void SetLayerThumbnailSize(cPoint size);
   // Menu items 3/2 of the proposed height, then the base's width.
   bool OnMeasureItem(std::uint32_t id, tagMEASUREITEMSTRUCT* item) override;
+
+ private:
+  // The dark skin's bar (SkinMenuBar): its items' sizes and faces, false for any other
+  // item; and the bar's strip outside its items, after the system has drawn the frame.
+  bool MeasureMenuBarItem(tagMEASUREITEMSTRUCT* item) const;
+  bool DrawMenuBarItem(const tagDRAWITEMSTRUCT* item) const;
+  void PaintMenuBarRest() const;
 
  private:
   void RegisterUtilityCommands();

@@ -15,9 +15,12 @@
 #include "filters/core/catalogue.h"
 #include "foundation/recent_files.h"
 #include "foundation/utf.h"
+#include "raster/gdi_win.h"
+#include "raster/text_runs_win.h"
 #include "resources/resource_ids.h"
 #include "settings/program_settings.h"
 #include "toolkit/controls/tool_bar.h"
+#include "toolkit/core/skin/skin.h"
 #include "toolkit/core/ui_text.h"
 #include "toolkit/frames/toolkit_utilities.h"
 
@@ -425,9 +428,11 @@ bool cMainFrame::SetMenuTextsInPlace(Window::cWindow* activeChild) {
     GetUIText(std::int32_t(wanted[i].second), caption);
     SetCaption(bar, barPositions[i], caption.c_str() ? caption.c_str() : u"");
   }
+  SkinMenuBar();
   // Drawn once: its items' widths changed with their texts. A bar that keeps its height
   // leaves the frame's layout as it is.
   if (m_handle && !(barShown && DrawMenuBarInStrip(m_handle, bar, strip))) DrawMenuBar(m_handle);
+  else PaintMenuBarRest();
   return true;
 }
 
@@ -537,4 +542,162 @@ void cMainFrame::RegisterMenuCommands() {
     ShowLanguageMenu();
     return true;
   }, nullptr);
+}
+
+// ---------------------------------------------------------------- the dark skin's bar
+
+namespace {
+
+// The skin when its face is dark: the bar is then the frame's to draw; null otherwise.
+const Skin::cSkin* DarkBarSkin(const Skin::cSkin* skin) {
+  if (!skin) skin = Skin::GetCurrentSkin();
+  return skin && Skin::IsDarkFace(skin->GetColor(Skin::FaceColor)) ? skin : nullptr;
+}
+
+// The face the system draws the bar's texts in.
+HFONT MenuBarFont() {
+  static const HFONT font = [] {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return HFONT(nullptr);
+    return CreateFontIndirectW(&metrics.lfMenuFont);
+  }();
+  return font ? font : HFONT(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+std::wstring ItemText(HMENU menu, int position) {
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_STRING;
+  if (!GetMenuItemInfoW(menu, UINT(position), TRUE, &item) || item.cch == 0) return {};
+  std::wstring text(item.cch + 1, L'\0');
+  item.dwTypeData = text.data();
+  item.cch = UINT(text.size());
+  if (!GetMenuItemInfoW(menu, UINT(position), TRUE, &item)) return {};
+  text.resize(item.cch);
+  return text;
+}
+
+// The bar's position of the owner-drawn pop-up item whose item data names its pop-up (as
+// SkinMenuBar marks them); -1 for any other item.
+int SkinnedBarPosition(HMENU bar, ULONG_PTR data) {
+  if (!bar || !data) return -1;
+  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+    if (ULONG_PTR(GetSubMenu(bar, i)) != data) continue;
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_FTYPE | MIIM_DATA;
+    if (GetMenuItemInfoW(bar, UINT(i), TRUE, &item) && (item.fType & MFT_OWNERDRAW) && item.dwItemData == data)
+      return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool cMainFrame::SkinMenuBar() {
+  HMENU bar = m_menuBar.handle;
+  if (!bar) return false;
+  const Skin::cSkin* skin = DarkBarSkin(m_skin);
+  Window::cWindow* active = GetActiveChildWindow();
+  HMENU childSystemMenu = active && active->GetHandle() ? GetSystemMenu(active->GetHandle(), FALSE) : nullptr;
+  bool changed = false;
+  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_FTYPE | MIIM_SUBMENU | MIIM_DATA | MIIM_BITMAP;
+    // Only the pop-ups with texts: a maximised child's system menu and buttons stay the system's.
+    if (!GetMenuItemInfoW(bar, UINT(i), TRUE, &item) || !item.hSubMenu || item.hSubMenu == childSystemMenu ||
+        (item.fType & (MFT_BITMAP | MFT_RIGHTJUSTIFY)) || item.hbmpItem || ItemText(bar, i).empty())
+      continue;
+    const bool drawn = (item.fType & MFT_OWNERDRAW) != 0;
+    const ULONG_PTR mark = skin ? ULONG_PTR(item.hSubMenu) : 0;
+    if (drawn == (skin != nullptr) && item.dwItemData == mark) continue;
+    MENUITEMINFOW change{};
+    change.cbSize = sizeof change;
+    change.fMask = MIIM_FTYPE | MIIM_DATA;
+    change.fType = skin ? (item.fType | MFT_OWNERDRAW) : (item.fType & ~UINT(MFT_OWNERDRAW));
+    change.dwItemData = mark;
+    SetMenuItemInfoW(bar, UINT(i), TRUE, &change);
+    changed = true;
+  }
+  // The bar's own brush, for the systems that fill the bar with it.
+  MENUINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIM_BACKGROUND;
+  info.hbrBack = skin ? static_cast<HBRUSH>(skin->FaceBrush.handle) : nullptr;
+  SetMenuInfo(bar, &info);
+  return changed;
+}
+
+bool cMainFrame::MeasureMenuBarItem(MEASUREITEMSTRUCT* item) const {
+  if (!item || item->CtlType != ODT_MENU || !m_handle) return false;
+  HMENU bar = m_menuBar.handle;
+  const int position = SkinnedBarPosition(bar, item->itemData);
+  if (position < 0) return false;
+  const std::wstring text = ItemText(bar, position);
+  HDC dc = GetDC(m_handle);
+  if (!dc) return false;
+  HGDIOBJ old = SelectObject(dc, MenuBarFont());
+  RECT r{};
+  TextRuns::Draw(dc, text.c_str(), int(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(m_handle, dc);
+  // The system adds its margins around the width it is given.
+  item->itemWidth = UINT(std::max<LONG>(r.right - r.left, 0));
+  item->itemHeight = UINT(std::max<LONG>(r.bottom - r.top, metrics.tmHeight));
+  return true;
+}
+
+bool cMainFrame::DrawMenuBarItem(const DRAWITEMSTRUCT* item) const {
+  if (!item || item->CtlType != ODT_MENU || !item->hDC) return false;
+  HMENU bar = reinterpret_cast<HMENU>(item->hwndItem);
+  if (bar != m_menuBar.handle) return false;
+  const int position = SkinnedBarPosition(bar, item->itemData);
+  if (position < 0) return false;
+  const Skin::cSkin* skin = DarkBarSkin(m_skin);
+  if (!skin) return false;
+  const bool pushed = (item->itemState & ODS_SELECTED) != 0;
+  const bool hot = (item->itemState & ODS_HOTLIGHT) != 0;
+  const bool greyed = (item->itemState & (ODS_GRAYED | ODS_DISABLED)) != 0;
+  const int back = pushed ? Skin::SelectedBackColor : hot ? Skin::HotBackColor : Skin::FaceColor;
+  const int fore = greyed ? Skin::DisabledTextColor : pushed ? Skin::SelectedTextColor : Skin::FaceTextColor;
+  HBRUSH brush = CreateSolidBrush(GDI::ToColorRef(skin->GetColor(back)));
+  FillRect(item->hDC, &item->rcItem, brush);
+  DeleteObject(brush);
+  const std::wstring text = ItemText(bar, position);
+  const int saved = ::SaveDC(item->hDC);
+  SelectObject(item->hDC, MenuBarFont());
+  SetBkMode(item->hDC, TRANSPARENT);
+  SetTextColor(item->hDC, GDI::ToColorRef(skin->GetColor(fore)));
+  RECT r = item->rcItem;
+  // The access key is underlined as the system shows it: hidden only when it says so.
+  const UINT format = DT_SINGLELINE | DT_CENTER | DT_VCENTER | ((item->itemState & ODS_NOACCEL) ? DT_HIDEPREFIX : 0);
+  TextRuns::Draw(item->hDC, text.c_str(), int(text.size()), &r, format);
+  ::RestoreDC(item->hDC, saved);
+  return true;
+}
+
+void cMainFrame::PaintMenuBarRest() const {
+  HMENU bar = m_menuBar.handle;
+  if (!m_handle || !bar || GetMenu(m_handle) != bar || !IsWindowVisible(m_handle) || IsIconic(m_handle)) return;
+  const Skin::cSkin* skin = DarkBarSkin(m_skin);
+  RECT strip{};
+  if (!skin || !MenuBarStrip(m_handle, strip)) return;
+  HDC dc = GetDCEx(m_handle, nullptr, DCX_WINDOW | DCX_CACHE | DCX_CLIPSIBLINGS);
+  if (!dc) return;
+  RECT window{};
+  GetWindowRect(m_handle, &window);
+  // The items keep what they drew: the frame's own and a maximised child's buttons.
+  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+    RECT r{};
+    if (GetMenuItemRect(m_handle, bar, UINT(i), &r))
+      ExcludeClipRect(dc, r.left - window.left, r.top - window.top, r.right - window.left, r.bottom - window.top);
+  }
+  HBRUSH brush = CreateSolidBrush(GDI::ToColorRef(skin->GetColor(Skin::FaceColor)));
+  FillRect(dc, &strip, brush);
+  DeleteObject(brush);
+  ReleaseDC(m_handle, dc);
 }

@@ -714,6 +714,7 @@ void cMainFrame::RebuildMenuBar(Window::cWindow* activeChild) {
     }
   if (m_client.GetHandle()) SendMessageW(m_client.GetHandle(), WM_MDIREFRESHMENU, 0, 0);
   DrawGreyedChildClose();
+  SkinMenuBar();
   if (m_handle) DrawMenuBar(m_handle);
 }
 
@@ -1146,6 +1147,19 @@ Window::LResult cMainFrame::WindowProc(std::uint32_t message, Window::WParam wPa
         DebugTrace(u"WM_DPICHANGED %d, (%d, %d, %d, %d)\r\n", int(LOWORD(wParam)), int(r->left), int(r->top),
                    int(r->right), int(r->bottom));
       break;
+    }
+    case WM_MEASUREITEM:
+      if (wParam == 0 && MeasureMenuBarItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
+      break;
+    case WM_DRAWITEM:
+      if (wParam == 0 && DrawMenuBarItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
+      break;
+    case WM_NCPAINT:
+    case WM_NCACTIVATE: {
+      // Both draw the bar anew in the system's menu colour.
+      const Window::LResult result = cMainFrameBase::WindowProc(message, wParam, lParam);
+      PaintMenuBarRest();
+      return result;
     }
     case kRebuildMenuBarMessage:
       m_menuBarPending = false;

@@ -68,7 +68,10 @@ void cPaletteDialog::ShowBitmap(Window::cPictureStatic& control, std::int32_t nu
   Painter::cPicture& canvas = control.GetCanvas();
   if (canvas.IsEmpty()) return;
   Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
-  canvas.Fill((skin ? skin->FaceBrushColor : 0xFFF0F0F0u) | 0xFF000000u);
+  const std::uint32_t face = (skin ? skin->FaceBrushColor : 0xFFF0F0F0u) | 0xFF000000u;
+  // The swap arrow is drawn dark for a light face; a dark face gets it light.
+  if (number == kSwapBitmap && Skin::IsDarkFace(face)) Skin::LightenDarkInk(picture);
+  canvas.Fill(face);
   canvas.BlendRect(cPoint{0, 0}, picture, cRect(0, 0, picture.width, picture.height));
   InvalidateRect(control.GetHandle(), nullptr, FALSE);
 }
@@ -121,15 +124,14 @@ void cPaletteDialog::UpdateTexts() {
 void cPaletteDialog::ChooseDefaultPicture() {
   Skin::cSkin* skin = m_skin ? m_skin : Skin::GetCurrentSkin();
   const std::uint32_t face = skin ? skin->FaceBrushColor : 0xFFF0F0F0u;
-  Painter::cHueSatColor hsl;
-  Painter::RGBToHSL(hsl, Painter::ColorRed(face), Painter::ColorGreen(face), Painter::ColorBlue(face));
-  m_defaultBitmap = hsl.lightness >= 128 ? kDefaultLightBitmap : kDefaultDarkBitmap;
+  m_defaultBitmap = Skin::IsDarkFace(face) ? kDefaultDarkBitmap : kDefaultLightBitmap;
   ShowBitmap(m_defaultColors, m_defaultBitmap);
 }
 
 void cPaletteDialog::Redraw(bool children) {
   cDialog::Redraw(children);
   ChooseDefaultPicture();
+  ShowBitmap(m_swap, kSwapBitmap);
   if (m_defaultColors.GetHandle()) RedrawWindow(m_defaultColors.GetHandle(), nullptr, nullptr, RDW_INVALIDATE);
 }
 

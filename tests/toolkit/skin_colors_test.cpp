@@ -236,6 +236,47 @@ TEST(TintPicture, Grey220IsAnInvolutionOnGreysAndKeepsColours) {
   EXPECT_NEAR(Painter::ColorBlue(c), 0xC0, 2);
 }
 
+// Greys below lightness 100 are mirrored (255 - g), alpha kept; greys from 100 up, clear
+// pixels and coloured ones stay as they were.
+TEST(LightenDarkInk, MirrorsOnlyDarkGreyInk) {
+  struct Case {
+    const char* name;
+    Color pixel, expected;
+  } cases[] = {
+      {"black", 0xFF000000, 0xFFFFFFFF},
+      {"grey 40, the palette's ink", 0xFF282828, 0xFFD7D7D7},
+      {"grey 99", 0xFF636363, 0xFF9C9C9C},
+      {"grey 100 stays", 0xFF646464, 0xFF646464},
+      {"white stays", 0xFFFFFFFF, 0xFFFFFFFF},
+      {"half clear keeps its alpha", 0x80282828, 0x80D7D7D7},
+      {"clear stays", 0x00282828, 0x00282828},
+      {"dark saturated blue stays", 0xFF00005A, 0xFF00005A},
+  };
+  for (const Case& c : cases) {
+    Painter::cPicture picture = PictureOf({c.pixel});
+    LightenDarkInk(picture);
+    EXPECT_EQ(picture.GetPixel(0, 0), c.expected) << c.name;
+  }
+  // The icons' outline colour #3B4048 (saturation 25, lightness 65) turns to lightness 190,
+  // its hue kept: still bluish, now light.
+  Painter::cPicture outline = PictureOf({0xFF3B4048});
+  LightenDarkInk(outline);
+  const Color c = outline.GetPixel(0, 0);
+  EXPECT_NEAR((int(Painter::ColorRed(c)) + int(Painter::ColorBlue(c))) / 2, 190, 2);
+  EXPECT_GT(Painter::ColorBlue(c), Painter::ColorRed(c));
+}
+
+TEST(IsDarkFace, LightnessBelow128) {
+  EXPECT_TRUE(IsDarkFace(Grey(127)));
+  EXPECT_FALSE(IsDarkFace(Grey(128)));
+  // The skin page's presets: Black and Dodger Blue are dark, Silver, Gray and Dark Gray light.
+  EXPECT_TRUE(IsDarkFace(0xFF3C3C3C));
+  EXPECT_TRUE(IsDarkFace(0xFF385576));
+  EXPECT_FALSE(IsDarkFace(0xFFEAEAEA));
+  EXPECT_FALSE(IsDarkFace(0xFFC8C8C8));
+  EXPECT_FALSE(IsDarkFace(0xFF949494));
+}
+
 TEST(TintPicture, WalksRowsByTheStride) {
   // Two rows of one pixel in a buffer with 8 padding bytes per row that must stay.
   std::uint8_t buffer[24];

@@ -542,6 +542,10 @@ void cSkin::DrawButton(GDI::cDC& dc, std::uint32_t style, const cButtonState& st
     if (scaled.Create32(iconWidth, iconHeight)) {
       scaled.Fill(0);
       scaled.StretchFrom(cRect(0, 0, iconWidth, iconHeight), *icon, cRect(0, 0, icon->width, icon->height), 2);
+      // The icons are drawn with dark outlines for a light ground; on a dark one they would
+      // vanish, so their dark ink is lightened there.
+      const Color ground = state.ButtonNoBack ? 0xFF000000u : GetColor(state.ButtonChecked ? SelectedBackColor : FaceColor);
+      if (!state.ButtonTintIcon && IsDarkFace(ground)) LightenDarkInk(scaled);
       if (state.ButtonTintIcon) {
         int tint = FaceTextColor;
         if (state.ButtonChecked) {

@@ -118,6 +118,23 @@ void TintPicture(Painter::cPicture& picture, Color color) {
   }
 }
 
+bool IsDarkFace(Color face) { return HslOf(face).lightness < 128; }
+
+void LightenDarkInk(Painter::cPicture& picture) {
+  if (picture.IsEmpty() || Painter::FormatBytesPerPixel(picture.format) != 4) return;
+  for (std::int32_t y = 0; y < picture.height; ++y) {
+    std::uint8_t* p = picture.Row(y);
+    for (std::int32_t x = 0; x < picture.width; ++x, p += 4) {
+      if (p[3] == 0) continue;
+      cHueSatColor hsl;
+      Painter::RGBToHSL(hsl, p[2], p[1], p[0]);
+      if (hsl.saturation >= 64 || hsl.lightness >= 100) continue;
+      hsl.lightness = std::uint8_t(255 - hsl.lightness);
+      Painter::HSLToRGB(hsl, p, p[3]);
+    }
+  }
+}
+
 std::array<Color, 3> ShadedGradationColors(Color base, bool sunken) {
   const cHueSatColor hsl = HslOf(base);
   const int first = sunken ? -20 : 30, last = sunken ? 20 : -20;

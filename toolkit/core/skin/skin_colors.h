@@ -76,6 +76,16 @@ void DeriveSkinColors(cSkinColorSet& set, const cSkinBaseColors& base);
 // lightness / 220. Pictures that are not 4 bytes per pixel are left alone.
 void TintPicture(Painter::cPicture& picture, Painter::Color color);
 
+// A face of HSL lightness below 128: the skin is a dark one, and pictures drawn for
+// a light ground need their dark ink lightened on it.
+bool IsDarkFace(Painter::Color face);
+
+// Pictures drawn for a light ground (dark grey outlines and arrows) made to show on a
+// dark one: in a 32-bit picture every pixel of saturation below 64 and lightness below
+// 100 takes the mirrored lightness (255 - lightness), hue, saturation and alpha kept.
+// Coloured and light pixels stay. Pictures that are not 4 bytes per pixel are left alone.
+void LightenDarkInk(Painter::cPicture& picture);
+
 // --- colours of the drawing primitives ---
 
 // The three stops (positions 0, 127, 255) of a shading around the base colour:
