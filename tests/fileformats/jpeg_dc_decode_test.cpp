@@ -1,9 +1,10 @@
-// The 1/8 reduced load of JPEGs of several scans from their DC coefficients alone,
-// against libjpeg's own 1/8 decode: of the file itself, and of a copy of it with every
-// AC coefficient set to zero (what a DC-only decode must show where libjpeg scales a
-// component by a larger transform). The files come from libjpeg with several scan
-// scripts, samplings, sizes and restart intervals, some leaving a component without AC
-// scans (whose DC values libjpeg then smooths).
+// The 1/8 reduced load of JPEGs of several scans from their DC coefficients (and the
+// AC coefficients of chroma that libjpeg scales by its 2x2 transform), against
+// libjpeg's own 1/8 decode of the file, and where no component is so scaled also of a
+// copy with every AC coefficient set to zero. The files come from libjpeg with several
+// scan scripts, samplings, sizes and restart intervals, some leaving a component without
+// AC scans (whose DC values libjpeg then smooths); progressive 4:2:0 photos of varied
+// content besides.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,8 +83,8 @@ struct cEighth {
 struct cScriptCase {
   const char* name;
   TestJpeg::cJpegSettings settings;
-  // libjpeg scales some component by a larger transform at 1/8 (chroma halved both
-  // ways), so its decode of the file itself also reads AC coefficients there.
+  // libjpeg scales some component by its 2x2 transform at 1/8 (chroma halved both
+  // ways), so its decode also reads AC coefficients there.
   bool chromaTransformScaled;
   // Some component has no AC scan: libjpeg's decode of the file smooths its DC values,
   // which the sequential copy without AC coefficients does not show.
@@ -202,8 +203,7 @@ TEST(JpegDcDecode, EighthIsLibjpegsOwnEighth) {
       ASSERT_EQ(eighth.picture.width, expected.width);
       ASSERT_EQ(eighth.picture.height, expected.height);
       const std::vector<std::uint32_t> got = Words(eighth.picture);
-      if (!c.smoothed) {
-        EXPECT_EQ(LargestDifference(got, expected.pixels), 0);
+      if (!c.smoothed && !c.chromaTransformScaled) {
         EXPECT_TRUE(got == expected.pixels);
       }
       if (upright) {
@@ -211,12 +211,8 @@ TEST(JpegDcDecode, EighthIsLibjpegsOwnEighth) {
           for (std::int32_t x = 0; x < eighth.picture.width; ++x)
             ASSERT_EQ(eighth.picture.GetPixel(x, y) >> 24, 0xFFu);
       }
-      if (!c.chromaTransformScaled) {
-        EXPECT_TRUE(got == own.pixels) << LargestDifference(got, own.pixels);
-      } else {
-        RecordProperty(std::string("largest difference from libjpeg: ") + c.name,
-                       std::to_string(LargestDifference(got, own.pixels)));
-      }
+      EXPECT_EQ(LargestDifference(got, own.pixels), 0);
+      EXPECT_TRUE(got == own.pixels);
     }
   }
 }
