@@ -193,7 +193,7 @@ void TwoByTwo(std::int16_t dc, const std::int16_t* ac, const std::int32_t* steps
 
 // A progressive 2x2 component is decoded a band of block rows at a time, of about this
 // many blocks, each holding its kept coefficients and a bit per coefficient.
-constexpr std::int32_t kBandBlocks = 16384;
+constexpr std::int32_t kBandBlocks = 4096;
 constexpr std::uint64_t kBandBytesPerBlock = kAcKept * sizeof(std::int16_t) + sizeof(std::uint64_t);
 std::int32_t BandRows(std::int32_t columns, std::int32_t rows) {
   const std::int32_t n = columns >= kBandBlocks ? 1 : kBandBlocks / columns;
