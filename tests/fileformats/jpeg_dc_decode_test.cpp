@@ -341,6 +341,19 @@ TEST(JpegDcDecode, OtherFilesGoTheLibjpegRoad) {
       break;
     }
   const std::vector<std::uint8_t> cut(plain.begin(), plain.begin() + std::ptrdiff_t(plain.size() * 3 / 4));
+  // 4:2:0 whose Cr no AC scan reaches: libjpeg's block smoothing would estimate AC
+  // coefficients its 2x2 transform reads.
+  TestJpeg::cJpegSettings noCrAc = s;
+  noCrAc.sampling = {{2, 2}, {1, 1}, {1, 1}};
+  noCrAc.simpleProgression = false;
+  noCrAc.script = {ScanOf({0, 1, 2}, 0, 0, 0, 0), ScanOf({0}, 1, 63, 0, 0), ScanOf({1}, 1, 63, 0, 0)};
+  const std::vector<std::uint8_t> smoothedChroma = MakeFile(noCrAc);
+  // Luma 4x4 beside chroma 1x1: libjpeg scales chroma by its 4x4 transform.
+  TestJpeg::cJpegSettings quarter = s;
+  quarter.sampling = {{4, 4}, {1, 1}, {1, 1}};
+  quarter.simpleProgression = false;
+  quarter.script = {ScanOf({0}, 0, 63, 0, 0), ScanOf({1}, 0, 63, 0, 0), ScanOf({2}, 0, 63, 0, 0)};
+  const std::vector<std::uint8_t> quarterChroma = MakeFile(quarter);
   const struct {
     const char* name;
     const std::vector<std::uint8_t>& file;
@@ -352,6 +365,8 @@ TEST(JpegDcDecode, OtherFilesGoTheLibjpegRoad) {
       {"restart marker out of order", badRestart, PictureError::None, true},
       {"restart marker out of order in an AC scan", badAcRestart, PictureError::None, true},
       {"cut in an AC scan", cut, PictureError::CutShort, true},
+      {"4:2:0, no AC scan for Cr", smoothedChroma, PictureError::None, true},
+      {"chroma a quarter of luma both ways", quarterChroma, PictureError::None, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
