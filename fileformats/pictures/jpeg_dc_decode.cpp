@@ -200,8 +200,8 @@ std::int32_t BandRows(std::int32_t columns, std::int32_t rows) {
   return n < rows ? n : rows;
 }
 
-// libjpeg refuses no number of scans; here a file of more than this goes its road.
-constexpr std::size_t kMostAcScans = 4096;
+// A file with more AC scans of 2x2 components than this goes libjpeg's road.
+constexpr std::size_t kMostAcScans = 1024;
 
 }  // namespace
 
@@ -298,7 +298,6 @@ class cDcReader {
     std::int32_t eobrun = 0;
     int restartsToGo = 0, nextRestart = 0;
   };
-
 
   // The next marker code. Strict: only fill bytes may come before it; otherwise
   // anything is stepped over as libjpeg does after a scan's data. -1 at the end.
