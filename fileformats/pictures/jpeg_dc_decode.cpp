@@ -161,8 +161,13 @@ inline std::uint8_t DcSample(std::int16_t coef, std::int32_t quant) {
 // libjpeg's 2x2 inverse transform (its reduced transform of the integer method: 13
 // fraction bits, 2 more kept between the passes) of the DC and the kept AC
 // coefficients; out[0], out[1] the top row, out[2], out[3] the bottom. libjpeg's
-// shortcuts for columns and rows of zeros give the same values.
-void TwoByTwo(std::int16_t dc, const std::int16_t* ac, const std::int32_t* steps, std::uint8_t* out) {
+// shortcuts for columns and rows of zeros give the same values. False for a block whose
+// values leave the ranges where libjpeg's plain transform and its SIMD one (16-bit
+// products and steps between the passes, 32-bit sums, a clamped rather than wrapped
+// result) agree: such a file goes libjpeg's road.
+bool TwoByTwo(std::int16_t dc, const std::int16_t* ac, const std::int32_t* steps, std::uint8_t* out) {
+  auto in16 = [](std::int64_t x) { return x >= -32768 && x <= 32767; };
+  auto in32 = [](std::int64_t x) { return x >= INT32_MIN && x <= INT32_MAX; };
   auto fix = [](double x) { return std::int64_t(x * 8192.0 + 0.5); };
   static const std::int64_t k1 = fix(3.624509785), k3 = -fix(1.272758580), k5 = fix(0.850430095),
                             k7 = -fix(0.720959822);
@@ -176,19 +181,29 @@ void TwoByTwo(std::int16_t dc, const std::int16_t* ac, const std::int32_t* steps
   for (int c = 0; c < 5; ++c) {
     const int col = kTwoByTwoLines[c];
     std::int32_t z[5];
-    for (int r = 0; r < 5; ++r) z[r] = coef(r, c) * steps[kTwoByTwoLines[r] * 8 + col];
-    const std::int64_t even = std::int64_t(std::uint64_t(std::int64_t(z[0])) << 15);
+    for (int r = 0; r < 5; ++r) {
+      z[r] = coef(r, c) * steps[kTwoByTwoLines[r] * 8 + col];
+      if (!in16(z[r])) return false;
+    }
+    const std::int64_t even = std::int64_t(z[0]) * 32768;
     const std::int64_t o = odd(z[1], z[2], z[3], z[4]);
+    if (!in32(o) || !in32(even + o + (1 << 12)) || !in32(even - o + (1 << 12))) return false;
     ws[0][c] = std::int32_t((even + o + (1 << 12)) >> 13);
     ws[1][c] = std::int32_t((even - o + (1 << 12)) >> 13);
+    if (!in16(ws[0][c]) || !in16(ws[1][c])) return false;
   }
   for (int r = 0; r < 2; ++r) {
     const std::int32_t* w = ws[r];
-    const std::int64_t even = std::int64_t(std::uint64_t(std::int64_t(w[0])) << 15);
+    const std::int64_t even = std::int64_t(w[0]) * 32768;
     const std::int64_t o = odd(w[1], w[2], w[3], w[4]);
-    out[2 * r] = RangeLimit(std::int32_t((even + o + (1 << 19)) >> 20));
-    out[2 * r + 1] = RangeLimit(std::int32_t((even - o + (1 << 19)) >> 20));
+    if (!in32(o) || !in32(even + o + (1 << 19)) || !in32(even - o + (1 << 19))) return false;
+    const std::int32_t left = std::int32_t((even + o + (1 << 19)) >> 20), right = std::int32_t((even - o + (1 << 19)) >> 20);
+    // Here the wrapped and the clamped results agree.
+    if (left < -512 || left > 511 || right < -512 || right > 511) return false;
+    out[2 * r] = RangeLimit(left);
+    out[2 * r + 1] = RangeLimit(right);
   }
+  return true;
 }
 
 // A progressive 2x2 component is decoded a band of block rows at a time, of about this
@@ -682,8 +697,7 @@ class cDcReader {
         k += 15;
       }
     }
-    if (c.scale == 2) TwoByTwo(coef, kept, c.steps, c.twoByTwo.data() + block * 4);
-    return true;
+    return c.scale != 2 || TwoByTwo(coef, kept, c.steps, c.twoByTwo.data() + block * 4);
   }
 
   // A progressive 2x2 component's samples, its AC scans decoded as libjpeg decodes them
@@ -718,8 +732,9 @@ class cDcReader {
       for (std::int32_t r = 0; r < rows; ++r)
         for (std::int32_t b = 0; b < columns; ++b) {
           const std::size_t at = std::size_t(top + r) * std::size_t(c.stride) + std::size_t(b);
-          TwoByTwo(c.dc[at], m_bandAc.data() + (std::size_t(r) * std::size_t(columns) + std::size_t(b)) * kAcKept,
-                   c.steps, c.twoByTwo.data() + at * 4);
+          if (!TwoByTwo(c.dc[at], m_bandAc.data() + (std::size_t(r) * std::size_t(columns) + std::size_t(b)) * kAcKept,
+                        c.steps, c.twoByTwo.data() + at * 4))
+            return false;
         }
     }
     return true;
