@@ -589,6 +589,9 @@ class cDcReader {
         for (int k = 0; k < 10; ++k) c.lowSteps[k] = m_quant[c.tq][kNatural[k]];
         c.latched = true;
       }
+      // A second sequential scan of a 2x2 component leaves libjpeg's block holding what
+      // the first one set where it sets nothing: such a file goes libjpeg's road.
+      if (!m_progressive && c.scanned && c.scale == 2) return -1;
       c.scanned = true;
       if (m_progressive)
         for (int k = ss; k <= se && k < 10; ++k) c.coefBits[k] = al;
