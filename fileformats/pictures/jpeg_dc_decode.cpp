@@ -685,21 +685,11 @@ class cDcReader {
     coef = std::int16_t(last[i]);
     const cHuffman& ac = m_ac[c.acTable];
     std::int16_t kept[kAcKept] = {};
-    for (int k = 1; k < 64; ++k) {
-      const int s = Decode(ac);
-      if (s < 0) return false;
-      const int r = s >> 4, bits = s & 15;
-      if (bits) {
-        k += r;
-        std::int32_t value;
-        if (!Extend(bits, value)) return false;
-        const int slot = kKept.slot[kNatural[k]];
-        if (slot >= 0) kept[slot] = std::int16_t(value);
-      } else {
-        if (r != 15) break;
-        k += 15;
-      }
-    }
+    const int end = CoefficientCodes(ac, 1, 63, [&](int k, std::int32_t value) {
+      const int slot = kKept.slot[kNatural[k]];
+      if (slot >= 0) kept[slot] = std::int16_t(value);
+    });
+    if (end < 0) return false;
     return c.scale != 2 || TwoByTwo(coef, kept, c.steps, c.twoByTwo.data() + block * 4);
   }
 
@@ -784,29 +774,44 @@ class cDcReader {
       --eobrun;
       return true;
     }
-    for (int k = ss; k <= se; ++k) {
+    const int r = CoefficientCodes(table, ss, se, [&](int k, std::int32_t value) {
+      Put(block, k, std::int16_t(std::uint32_t(value) << al));
+    });
+    if (r < 0) return false;
+    if (r < 15) {
+      eobrun = std::int32_t(1) << r;
+      if (r) {
+        const std::int32_t more = Bits(r);
+        if (more < 0) return false;
+        eobrun += more;
+      }
+      --eobrun;
+    }
+    return true;
+  }
+
+  // One block's codes of coefficients k .. kEnd as sequential scans and the first scans
+  // of a progressive band write them: each value not 0 handed to put(k, value) (k past
+  // 63 after a damaged run). The run class (0 .. 14) of an end-of-band code that stops
+  // the band, 15 when the band ends without one, -1 when the data fails.
+  template <class tPut>
+  int CoefficientCodes(const cHuffman& table, int k, int kEnd, tPut put) {
+    for (; k <= kEnd; ++k) {
       const int s = Decode(table);
-      if (s < 0) return false;
+      if (s < 0) return -1;
       const int r = s >> 4, bits = s & 15;
       if (bits) {
         k += r;
         std::int32_t value;
-        if (!Extend(bits, value)) return false;
-        Put(block, k, std::int16_t(std::uint32_t(value) << al));
+        if (!Extend(bits, value)) return -1;
+        put(k, value);
       } else if (r == 15) {
         k += 15;
       } else {
-        eobrun = std::int32_t(1) << r;
-        if (r) {
-          const std::int32_t more = Bits(r);
-          if (more < 0) return false;
-          eobrun += more;
-        }
-        --eobrun;
-        break;
+        return r;
       }
     }
-    return true;
+    return 15;
   }
 
   bool AcRefine(const cHuffman& table, std::size_t block, int ss, int se, int al, std::int32_t& eobrun) {
