@@ -7,7 +7,8 @@
 // process); "largest_difference" the largest difference of one channel between the
 // two pictures. Beside them the preview worker's whole step over the same file (read
 // from a memory folder, a 1280 x 800 screen: the decode, the 32-bit picture and the
-// histogram's counts), from the request to the picture it hands the panel.
+// histogram's counts), from the request to the picture it hands the panel. The same
+// two decodes of a 6000 x 4000 (24 MP) file of that kind besides.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -33,20 +34,34 @@ extern "C" {
 
 namespace {
 
-const std::string& ProgressivePath() {
+const Bench::cMemoryFolder& Folder() {
   static const Bench::cMemoryFolder folder("mv_jpeg_eighth_");
-  static const std::string path = [] {
-    const std::string p = folder.path + "/progressive.jpg";
-    return Bench::WritePhotoJpeg(std::u16string(p.begin(), p.end()), 16000, 12000, 2) ? p : std::string();
-  }();
+  return folder;
+}
+
+std::string WriteProgressive(const char* name, std::int32_t w, std::int32_t h) {
+  const std::string p = Folder().path + "/" + name;
+  return Bench::WritePhotoJpeg(std::u16string(p.begin(), p.end()), w, h, 2) ? p : std::string();
+}
+
+std::vector<std::uint8_t> ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+const std::string& ProgressivePath() {
+  static const std::string path = WriteProgressive("progressive.jpg", 16000, 12000);
   return path;
 }
 
 const std::vector<std::uint8_t>& ProgressiveBytes() {
-  static const std::vector<std::uint8_t> bytes = [] {
-    std::ifstream in(ProgressivePath(), std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-  }();
+  static const std::vector<std::uint8_t> bytes = ReadAll(ProgressivePath());
+  return bytes;
+}
+
+// 24 MP, as a camera's photo.
+const std::vector<std::uint8_t>& PhotoBytes() {
+  static const std::vector<std::uint8_t> bytes = ReadAll(WriteProgressive("photo.jpg", 6000, 4000));
   return bytes;
 }
 
@@ -83,8 +98,8 @@ std::uint8_t* TurboEighth(const std::vector<std::uint8_t>& bytes, int& w, int& h
   return out;
 }
 
-void EighthOurs(benchmark::State& state) {
-  const std::vector<std::uint8_t>& bytes = ProgressiveBytes();
+void EighthOurs(benchmark::State& state, const std::vector<std::uint8_t>& (*file)()) {
+  const std::vector<std::uint8_t>& bytes = file();
   if (bytes.empty()) return state.SkipWithError("no file");
   double peak = 0;
   for (auto _ : state) {
@@ -113,8 +128,8 @@ void EighthOurs(benchmark::State& state) {
   state.counters["file_MB"] = double(bytes.size()) / (1 << 20);
 }
 
-void EighthTurbo(benchmark::State& state) {
-  const std::vector<std::uint8_t>& bytes = ProgressiveBytes();
+void EighthTurbo(benchmark::State& state, const std::vector<std::uint8_t>& (*file)()) {
+  const std::vector<std::uint8_t>& bytes = file();
   if (bytes.empty()) return state.SkipWithError("no file");
   double peak = 0;
   for (auto _ : state) {
@@ -154,5 +169,7 @@ void PreviewStep(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(PreviewStep)->Name("JpegEighth/16000x12000_progressive/preview_step")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(EighthOurs)->Name("JpegEighth/16000x12000_progressive/ours")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(EighthTurbo)->Name("JpegEighth/16000x12000_progressive/turbo_decode")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EighthOurs, big, ProgressiveBytes)->Name("JpegEighth/16000x12000_progressive/ours")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EighthTurbo, big, ProgressiveBytes)->Name("JpegEighth/16000x12000_progressive/turbo_decode")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EighthOurs, photo, PhotoBytes)->Name("JpegEighth/6000x4000_progressive/ours")->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EighthTurbo, photo, PhotoBytes)->Name("JpegEighth/6000x4000_progressive/turbo_decode")->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,8 +1,7 @@
 // The DC-only 1/8 decode on arbitrary bytes, beside libjpeg's own 1/8 decode of them:
 // whenever it takes a file, libjpeg must decode that file too without an error, and
-// give the same samples unless a component is scaled by a larger transform there (or
-// the AC data stops early, which the DC decode does not read). The JPEG reader's plain
-// and upright 1/8 loads must agree on success and size.
+// give the same samples unless the AC data stops early (which the DC decode does not
+// read). The JPEG reader's plain and upright 1/8 loads must agree on success and size.
 #include <csetjmp>
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +33,7 @@ void Note(j_common_ptr info, int level) {
 }
 
 struct cLibjpeg {
-  bool ok = false, hitMarker = false, scaledChroma = false;
+  bool ok = false, hitMarker = false;
   int width = 0, height = 0, components = 0;
   std::vector<std::uint8_t> samples;
 };
@@ -60,8 +59,6 @@ void DecodeEighth(const std::uint8_t* data, std::size_t size, cLibjpeg* out) {
   d.scale_num = 1;
   d.scale_denom = 8;
   jpeg_start_decompress(&d);
-  for (int c = 0; c < d.num_components; ++c)
-    if (d.comp_info[c].DCT_scaled_size != 1) out->scaledChroma = true;
   out->width = int(d.output_width);
   out->height = int(d.output_height);
   out->components = d.output_components;
@@ -89,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(reference.ok);
     FUZZ_CHECK(reference.width == dc.Width() && reference.height == dc.Height());
     FUZZ_CHECK(reference.components == dc.OutputComponents());
-    if (!reference.hitMarker && !reference.scaledChroma) {
+    if (!reference.hitMarker) {
       std::vector<std::uint8_t> row(std::size_t(dc.Width()) * std::size_t(dc.OutputComponents()));
       for (std::int32_t y = 0; y < dc.Height(); ++y) {
         dc.Row(y, row.data());

@@ -6,17 +6,23 @@
 //
 // The samples are those of libjpeg's own 1/8 decode with its default settings: the
 // 1x1 inverse transform, chroma replicated (fancy upsampling is off at that scale)
-// and its colour conversion. One exception: a component that libjpeg scales by a
-// larger transform instead of upsampling it (chroma halved both ways, as in 4:2:0)
-// takes AC coefficients into its samples there; here its block's DC value stands
-// for all of them. A progressive component that no AC scan reached has its DC values
-// smoothed over their neighbours as libjpeg's block smoothing does.
+// and its colour conversion. A component that libjpeg scales by its 2x2 transform
+// instead of upsampling it (chroma halved both ways, as in 4:2:0) has its AC data
+// decoded too and keeps its 2 x 2 samples per block: sequential, as each block is read;
+// progressive, after the last scan, a band of block rows at a time (the 25
+// coefficients that transform reads, and which of the rest are not 0 for the
+// refinement scans), each of its AC scans read again from where the band before it
+// stopped. A progressive component that
+// no AC scan reached has its DC values smoothed over their neighbours as libjpeg's
+// block smoothing does; a file where that smoothing would also estimate the AC
+// coefficients of a 2x2 component, or a component scaled by a larger transform still,
+// is not taken.
 //
 // Only what the decoder fully follows is decoded: arithmetic coding, a missing table,
 // damaged entropy data, a bad restart sequence, an unknown marker, a file that ends
 // early and the like make Read fail, and the caller decodes through libjpeg instead.
-// AC data is not decoded, so damage inside it goes unseen: such a file still gives
-// its DC picture.
+// Other components' AC data is not decoded, so damage inside it goes unseen: such a
+// file still gives its DC picture.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -51,8 +57,12 @@ class cJpegDcDecoder {
   // Output row y (0 .. Height() - 1) as libjpeg gives it, Width() x OutputComponents() bytes.
   void Row(std::int32_t y, std::uint8_t* out);
 
-  // One DC value per block of each component, rounded up to whole sampling units.
-  static std::uint64_t DcBytes(std::uint64_t wholeFrameCoefficientBytes) { return wholeFrameCoefficientBytes / 64; }
+  // The bytes Read keeps for a frame of that size and sampling (`h`, `v`: each of the
+  // `count` components' factors): one DC value per block of each component, rounded up
+  // to whole sampling units, and a 2x2 component's kept coefficients. 0 when the
+  // sampling is one Read does not take.
+  static std::uint64_t FrameBytes(std::int32_t width, std::int32_t height, bool progressive, int count,
+                                  const int* h, const int* v);
 
  private:
   enum Space { kGrey, kYcc, kRgb, kCmyk, kYcck };
@@ -60,13 +70,16 @@ class cJpegDcDecoder {
     int id = 0, h = 1, v = 1, tq = 0;
     int dcTable = 0, acTable = 0;
     bool latched = false, scanned = false;
+    int scale = 1;  // libjpeg's transform size at 1/8: 1, or 2 (2x2)
     std::int32_t quant = 0;  // the DC step as libjpeg's transform reads it
     std::int32_t lowSteps[10] = {};  // the first ten steps in zigzag order, as stored
+    std::int32_t steps[64] = {};  // the steps in natural order, as libjpeg's transform reads them
     std::int32_t coefBits[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};  // libjpeg's progression state
     std::int32_t widthInBlocks = 0, heightInBlocks = 0;
     std::int32_t stride = 0, rows = 0;  // the kept array, whole sampling units
     std::vector<std::int16_t> dc;
-    std::vector<std::uint8_t> samples;  // one block row, transformed
+    std::vector<std::uint8_t> twoByTwo;  // 2x2: each block's samples, top row first
+    std::vector<std::uint8_t> samples;  // one output row's
     std::int32_t samplesRow = -1;
   };
   friend class cDcReader;

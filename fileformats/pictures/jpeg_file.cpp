@@ -368,7 +368,16 @@ bool RunDecode(cDecodeJob* job) {
   }
   if (job->info) {
     job->self->wholeFrameBytes = WholeFrameCoefficientBytes(cinfo);
-    job->self->dcFrameBytes = cinfo.arith_code ? 0 : cJpegDcDecoder::DcBytes(job->self->wholeFrameBytes);
+    job->self->dcFrameBytes = 0;
+    if (!cinfo.arith_code && job->self->wholeFrameBytes > 0 && cinfo.num_components <= 4) {
+      int h[4], v[4];
+      for (int i = 0; i < cinfo.num_components; ++i) {
+        h[i] = cinfo.comp_info[i].h_samp_factor;
+        v[i] = cinfo.comp_info[i].v_samp_factor;
+      }
+      job->self->dcFrameBytes = cJpegDcDecoder::FrameBytes(std::int32_t(cinfo.image_width), std::int32_t(cinfo.image_height),
+                                                           cinfo.progressive_mode, cinfo.num_components, h, v);
+    }
     job->info->width = std::int32_t(cinfo.image_width);
     job->info->height = std::int32_t(cinfo.image_height);
     job->info->format = Painter::Rgb24;

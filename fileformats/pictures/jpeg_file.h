@@ -83,8 +83,9 @@ class cJpegFile : public cPictureFile {
   // components in scans of their own), at any decode scale; 0 for a single-scan file.
   std::uint64_t wholeFrameBytes = 0;
   // After a read of the header: what a decode at 1/8 keeps instead for a Huffman-coded
-  // file of several scans, read from its DC coefficients alone (one value a block,
-  // cJpegDcDecoder); 0 when that road does not apply. A file that road does not take
+  // file of several scans, read from its DC coefficients (one value a block, and the
+  // few more a chroma block scaled by the 2x2 transform needs: cJpegDcDecoder); 0 when
+  // that road does not apply. A file that road does not take
   // after all is decoded through libjpeg: this is then set to 0 and reduceTo asked again.
   std::uint64_t dcFrameBytes = 0;
   // The whole-frame bytes a decode reduced by that denominator keeps.

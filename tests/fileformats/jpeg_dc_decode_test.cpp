@@ -1,9 +1,10 @@
-// The 1/8 reduced load of JPEGs of several scans from their DC coefficients alone,
-// against libjpeg's own 1/8 decode: of the file itself, and of a copy of it with every
-// AC coefficient set to zero (what a DC-only decode must show where libjpeg scales a
-// component by a larger transform). The files come from libjpeg with several scan
-// scripts, samplings, sizes and restart intervals, some leaving a component without AC
-// scans (whose DC values libjpeg then smooths).
+// The 1/8 reduced load of JPEGs of several scans from their DC coefficients (and the
+// AC coefficients of chroma that libjpeg scales by its 2x2 transform), against
+// libjpeg's own 1/8 decode of the file, and where no component is so scaled also of a
+// copy with every AC coefficient set to zero. The files come from libjpeg with several
+// scan scripts, samplings, sizes and restart intervals, some leaving a component without
+// AC scans (whose DC values libjpeg then smooths); progressive 4:2:0 photos of varied
+// content besides.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,8 +83,8 @@ struct cEighth {
 struct cScriptCase {
   const char* name;
   TestJpeg::cJpegSettings settings;
-  // libjpeg scales some component by a larger transform at 1/8 (chroma halved both
-  // ways), so its decode of the file itself also reads AC coefficients there.
+  // libjpeg scales some component by its 2x2 transform at 1/8 (chroma halved both
+  // ways), so its decode also reads AC coefficients there.
   bool chromaTransformScaled;
   // Some component has no AC scan: libjpeg's decode of the file smooths its DC values,
   // which the sequential copy without AC coefficients does not show.
@@ -202,8 +203,7 @@ TEST(JpegDcDecode, EighthIsLibjpegsOwnEighth) {
       ASSERT_EQ(eighth.picture.width, expected.width);
       ASSERT_EQ(eighth.picture.height, expected.height);
       const std::vector<std::uint32_t> got = Words(eighth.picture);
-      if (!c.smoothed) {
-        EXPECT_EQ(LargestDifference(got, expected.pixels), 0);
+      if (!c.smoothed && !c.chromaTransformScaled) {
         EXPECT_TRUE(got == expected.pixels);
       }
       if (upright) {
@@ -211,11 +211,89 @@ TEST(JpegDcDecode, EighthIsLibjpegsOwnEighth) {
           for (std::int32_t x = 0; x < eighth.picture.width; ++x)
             ASSERT_EQ(eighth.picture.GetPixel(x, y) >> 24, 0xFFu);
       }
-      if (!c.chromaTransformScaled) {
-        EXPECT_TRUE(got == own.pixels) << LargestDifference(got, own.pixels);
+      EXPECT_EQ(LargestDifference(got, own.pixels), 0);
+      EXPECT_TRUE(got == own.pixels);
+    }
+  }
+}
+
+// Photo-like content of three kinds: smooth colour gradients, noise of every colour, and a
+// sharp-edged logo of saturated shapes on white (where chroma changes within a block).
+enum class Content { Gradients, Noise, Logo };
+
+std::vector<std::uint8_t> ContentSamples(Content kind, int w, int h) {
+  std::vector<std::uint8_t> v(std::size_t(w) * std::size_t(h) * 3);
+  std::uint32_t s = std::uint32_t(w * 31 + h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = &v[(std::size_t(y) * w + x) * 3];
+      if (kind == Content::Gradients) {
+        p[0] = std::uint8_t(x * 255 / w);
+        p[1] = std::uint8_t(y * 255 / h);
+        p[2] = std::uint8_t(255 - (x + y) * 255 / (w + h));
+      } else if (kind == Content::Noise) {
+        for (int c = 0; c < 3; ++c) {
+          s = s * 1664525u + 1013904223u;
+          p[c] = std::uint8_t(s >> 24);
+        }
       } else {
-        RecordProperty(std::string("largest difference from libjpeg: ") + c.name,
-                       std::to_string(LargestDifference(got, own.pixels)));
+        static constexpr std::uint8_t kColours[4][3] = {{220, 20, 30}, {10, 40, 200}, {250, 200, 0}, {0, 150, 60}};
+        const bool ring = (x - w / 2) * (x - w / 2) + (y - h / 2) * (y - h / 2) < (h / 3) * (h / 3) &&
+                          (x - w / 2) * (x - w / 2) + (y - h / 2) * (y - h / 2) >= (h / 5) * (h / 5);
+        const int cell = (x / 3 + y / 3) % 7;
+        const bool bar = y % 11 < 3 && x % 13 < 9;
+        const std::uint8_t* c = ring ? kColours[0] : bar ? kColours[1 + (x / 13) % 3] : cell == 0 ? kColours[3] : nullptr;
+        for (int k = 0; k < 3; ++k) p[k] = c ? c[k] : 255;
+      }
+    }
+  }
+  return v;
+}
+
+// The progressive 4:2:0 file the program saves (libjpeg's simple progression, chroma
+// AC refined once), and a script of split chroma bands refined twice, through the DC
+// road beside libjpeg's own 1/8, byte for byte.
+TEST(JpegDcDecode, ProgressiveFourTwoZeroPhotosAreLibjpegsOwnEighth) {
+  const std::vector<jpeg_scan_info> splitBands{
+      ScanOf({0, 1, 2}, 0, 0, 0, 1), ScanOf({0}, 1, 63, 0, 0),      ScanOf({1}, 1, 2, 0, 2),
+      ScanOf({1}, 3, 63, 0, 2),      ScanOf({2}, 1, 9, 0, 1),       ScanOf({2}, 10, 63, 0, 1),
+      ScanOf({1}, 1, 63, 2, 1),      ScanOf({0, 1, 2}, 0, 0, 1, 0), ScanOf({2}, 1, 63, 1, 0),
+      ScanOf({1}, 1, 63, 1, 0)};
+  const struct {
+    int width, height, quality, restart;
+    bool split;
+  } shapes[] = {
+      {203, 157, 90, 0, false}, {1001, 67, 75, 0, false}, {33, 17, 95, 3, false}, {17, 250, 100, 0, false},
+      {640, 480, 85, 7, false}, {203, 157, 90, 0, true},  {121, 89, 100, 5, true}, {9, 9, 50, 0, true},
+      // Chroma of more than one band of block rows (4096 blocks), the second partial.
+      {1600, 1200, 90, 9, false}, {1537, 1100, 100, 0, true},
+  };
+  for (Content kind : {Content::Gradients, Content::Noise, Content::Logo}) {
+    for (const auto& shape : shapes) {
+      SCOPED_TRACE(::testing::Message() << "content " << int(kind) << ", " << shape.width << " x " << shape.height
+                                        << ", quality " << shape.quality << ", restart " << shape.restart
+                                        << (shape.split ? ", split bands" : ""));
+      TestJpeg::cJpegSettings s;
+      s.width = shape.width;
+      s.height = shape.height;
+      s.sampling = {{2, 2}, {1, 1}, {1, 1}};
+      s.quality = shape.quality;
+      s.restartInterval = shape.restart;
+      if (shape.split) s.script = splitBands;
+      s.simpleProgression = !shape.split;
+      const std::vector<std::uint8_t> file =
+          TestJpeg::MakeJpegWith(s, ContentSamples(kind, shape.width, shape.height));
+      const TestJpeg::cReferenceDecode own = TestJpeg::ReferenceDecode(file.data(), file.size(), 8);
+      for (bool upright : {false, true}) {
+        cEighth eighth(file, upright);
+        ASSERT_TRUE(eighth.loaded) << int(eighth.reader.error);
+        EXPECT_GT(eighth.reader.dcFrameBytes, 0u);
+        EXPECT_LT(eighth.reader.dcFrameBytes, eighth.reader.wholeFrameBytes / 2);
+        ASSERT_EQ(eighth.picture.width, own.width);
+        ASSERT_EQ(eighth.picture.height, own.height);
+        const std::vector<std::uint32_t> got = Words(eighth.picture);
+        EXPECT_EQ(LargestDifference(got, own.pixels), 0);
+        EXPECT_TRUE(got == own.pixels);
       }
     }
   }
@@ -263,6 +341,19 @@ TEST(JpegDcDecode, OtherFilesGoTheLibjpegRoad) {
       break;
     }
   const std::vector<std::uint8_t> cut(plain.begin(), plain.begin() + std::ptrdiff_t(plain.size() * 3 / 4));
+  // 4:2:0 whose Cr no AC scan reaches: libjpeg's block smoothing would estimate AC
+  // coefficients its 2x2 transform reads.
+  TestJpeg::cJpegSettings noCrAc = s;
+  noCrAc.sampling = {{2, 2}, {1, 1}, {1, 1}};
+  noCrAc.simpleProgression = false;
+  noCrAc.script = {ScanOf({0, 1, 2}, 0, 0, 0, 0), ScanOf({0}, 1, 63, 0, 0), ScanOf({1}, 1, 63, 0, 0)};
+  const std::vector<std::uint8_t> smoothedChroma = MakeFile(noCrAc);
+  // Luma 4x4 beside chroma 1x1: libjpeg scales chroma by its 4x4 transform.
+  TestJpeg::cJpegSettings quarter = s;
+  quarter.sampling = {{4, 4}, {1, 1}, {1, 1}};
+  quarter.simpleProgression = false;
+  quarter.script = {ScanOf({0}, 0, 63, 0, 0), ScanOf({1}, 0, 63, 0, 0), ScanOf({2}, 0, 63, 0, 0)};
+  const std::vector<std::uint8_t> quarterChroma = MakeFile(quarter);
   const struct {
     const char* name;
     const std::vector<std::uint8_t>& file;
@@ -274,6 +365,8 @@ TEST(JpegDcDecode, OtherFilesGoTheLibjpegRoad) {
       {"restart marker out of order", badRestart, PictureError::None, true},
       {"restart marker out of order in an AC scan", badAcRestart, PictureError::None, true},
       {"cut in an AC scan", cut, PictureError::CutShort, true},
+      {"4:2:0, no AC scan for Cr", smoothedChroma, PictureError::None, true},
+      {"chroma a quarter of luma both ways", quarterChroma, PictureError::None, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
