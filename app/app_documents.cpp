@@ -41,6 +41,20 @@ class cWaitScope {
   const cAppDocumentHooks& m_hooks;
 };
 
+// The frames' drawing held for the length of a scope.
+class cDrawingHoldScope {
+ public:
+  explicit cDrawingHoldScope(const cAppDocumentHooks& hooks) : m_hooks(hooks) {
+    if (m_hooks.holdDrawing) m_hooks.holdDrawing(true);
+  }
+  ~cDrawingHoldScope() {
+    if (m_hooks.holdDrawing) m_hooks.holdDrawing(false);
+  }
+
+ private:
+  const cAppDocumentHooks& m_hooks;
+};
+
 }  // namespace
 
 std::vector<Container::cWideString> SplitOpenDialogBuffer(const std::u16string& buffer) {
@@ -322,7 +336,8 @@ bool cAppDocuments::CloseAllDocuments(cMvDoc* keep) {
       return false;
     }
   }
-  // Then they all go unasked, the kept one staying where it is.
+  // Then they all go unasked, the kept one staying where it is, none drawn on its way.
+  cDrawingHoldScope hold(m_hooks);
   for (std::size_t i = m_documents.size(); i-- > 0;) {
     if (i >= m_documents.size()) continue;  // a frame's end took entries out
     cMvDoc* document = m_documents[i].get();
