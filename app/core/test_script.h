@@ -113,7 +113,9 @@
 //   where            writes where a user sees things, in screen pixels: each visible bar
 //                    ("bar <id> l t r b"), each shown command button of every visible
 //                    tool window ("button <command> l t r b <state bits>"), the active
-//                    editing view's client area ("view l t r b"), then "where-end"
+//                    editing view's client area ("view l t r b"), the cells of the first four
+//                    rows of each report list ("listcell <id> <row> <column> l t r b"),
+//                    then "where-end"
 //   screen <path>    repaints the program's windows at once and saves what the screen
 //                    shows as a 32-bit top-down BMP file
 //   repaint          every window of the program drawn again from nothing (all of it
