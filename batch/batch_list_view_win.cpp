@@ -260,18 +260,17 @@ void cBatchListView::GetToolTipText(void* toolTipRecord) {
     const cRect r = header->GetColumnRect(c);
     if (point.x >= r.left && point.x < r.right) column = c;
   }
-  // The path keeps the list's own tip; the other columns show their text whole when
-  // the column or the list's right edge cuts it (a long new name).
+  // A column's text that the column or the list's right edge cuts (a long new name)
+  // shows whole; elsewhere the row keeps the list's own tip, its path.
   if (column <= 0 || !HitTest(point, index)) return cListBox::GetToolTipText(toolTipRecord);
-  info->szText[0] = 0;
   cItem* item = GetItem(index);
   if (!item || std::size_t(column - 1) >= item->columnTexts.size() || !item->columnTexts[std::size_t(column - 1)])
-    return;
+    return cListBox::GetToolTipText(toolTipRecord);
   const Container::cWideString& text = *item->columnTexts[std::size_t(column - 1)];
-  if (text.IsEmpty()) return;
   const cRect r = header->GetColumnRect(column);
   const std::int32_t shownRight = std::min<std::int32_t>(r.right, position.x + GetViewRect().Width());
-  if (TextWidth(text.c_str()) + 4 <= shownRight - r.left && r.left >= position.x) return;
+  if (text.IsEmpty() || (TextWidth(text.c_str()) + 4 <= shownRight - r.left && r.left >= position.x))
+    return cListBox::GetToolTipText(toolTipRecord);
   const std::size_t length = std::min<std::size_t>(std::size_t(text.GetLength()), 79);
   std::copy(text.c_str(), text.c_str() + length, reinterpret_cast<char16_t*>(info->szText));
   info->szText[length] = 0;
