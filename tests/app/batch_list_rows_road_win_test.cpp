@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/screen_program_win.h"
@@ -69,6 +70,35 @@ int FirstWholeRowOffset(const cShot& shot, int headerBottom, const cShot& rest, 
   return -1;
 }
 
+// The program in the batch window with the pictures of the folder's batch\ listed, once
+// its script has written its first "where" (the script goes on with `after`): the main
+// window in front, the Start button and the file list.
+struct cBatchWindow {
+  PROCESS_INFORMATION process{};
+  std::optional<cProgramEnd> end;
+  cWhere where;
+  HWND main = nullptr, list = nullptr;
+  const cButton* start = nullptr;
+};
+
+void OpenBatchWindow(const cScratchFolder& folder, const std::string& after, cBatchWindow& w) {
+  const std::string drop(Utf16ToUtf8(TestProgram::Windows(folder.File("batch"))));
+  ASSERT_TRUE(TestProgram::Start(folder,
+                                 "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\nbatchdrop " + drop +
+                                     "\nidle\npump\nwait 300\nwhere\n" + after,
+                                 u"", w.process));
+  w.end.emplace(w.process);
+  w.where = WaitForWhere(w.process, folder);
+  ASSERT_TRUE(w.where.complete);
+  w.main = TopWindow(w.process.dwProcessId, L"MorlavenPro");
+  ASSERT_TRUE(w.main);
+  SetForegroundWindow(w.main);
+  w.start = w.where.Button(ID_BATCH_START);
+  ASSERT_TRUE(w.start) << "no Start button on the tool bar";
+  w.list = VisibleChildWithId(w.main, IDC_FILE_LIST);
+  ASSERT_TRUE(w.list) << "no file list";
+}
+
 }  // namespace
 
 TEST(BatchListRowsRoad, AfterARunAndAPageUpTheTopRowStandsWholeUnderTheHeader) {
@@ -77,22 +107,10 @@ TEST(BatchListRowsRoad, AfterARunAndAPageUpTheTopRowStandsWholeUnderTheHeader) {
   std::filesystem::create_directories(folder.Path() / "batch");
   for (int i = 0; i < kFiles; ++i)
     ASSERT_FALSE(TestProgram::SavePhoto(folder, ("batch/" + NameOf(i)).c_str(), 32, 24).empty()) << NameOf(i);
-  PROCESS_INFORMATION process{};
-  const std::string drop(Utf16ToUtf8(TestProgram::Windows(folder.File("batch"))));
-  ASSERT_TRUE(TestProgram::Start(folder,
-                                 "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\nbatchdrop " + drop +
-                                     "\nidle\npump\nwait 300\nwhere\n",
-                                 u"", process));
-  const cProgramEnd end{process};
-  const cWhere where = WaitForWhere(process, folder);
-  ASSERT_TRUE(where.complete);
-  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
-  ASSERT_TRUE(main);
-  SetForegroundWindow(main);
-  const cButton* start = where.Button(ID_BATCH_START);
-  ASSERT_TRUE(start) << "no Start button on the tool bar";
-  HWND list = VisibleChildWithId(main, IDC_FILE_LIST);
-  ASSERT_TRUE(list) << "no file list";
+  cBatchWindow w;
+  ASSERT_NO_FATAL_FAILURE(OpenBatchWindow(folder, "", w));
+  HWND main = w.main, list = w.list;
+  const cButton* start = w.start;
   HWND header = HeaderOf(list);
   ASSERT_TRUE(header) << "the file list shows no header";
   // The pointer away from the rows, so none is drawn hot.
@@ -149,23 +167,12 @@ TEST(BatchListRowsRoad, AfterARunALongNewNameReadsWhole) {
   std::filesystem::create_directories(folder.Path() / "batch");
   const std::string name = "web_Zebra 55063 at the lake shore.png";
   ASSERT_FALSE(TestProgram::SavePhoto(folder, ("batch/" + name).c_str(), 32, 24).empty());
-  PROCESS_INFORMATION process{};
-  const std::string drop(Utf16ToUtf8(TestProgram::Windows(folder.File("batch"))));
   // The second "where" comes once the test has run the batch.
-  ASSERT_TRUE(TestProgram::Start(folder,
-                                 "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\nbatchdrop " + drop +
-                                     "\nidle\npump\nwait 300\nwhere\nwait 12000\nwhere\n",
-                                 u"", process));
-  const cProgramEnd end{process};
-  const cWhere where = WaitForWhere(process, folder);
-  ASSERT_TRUE(where.complete);
-  HWND main = TopWindow(process.dwProcessId, L"MorlavenPro");
-  ASSERT_TRUE(main);
-  SetForegroundWindow(main);
-  const cButton* start = where.Button(ID_BATCH_START);
-  ASSERT_TRUE(start) << "no Start button on the tool bar";
-  HWND list = VisibleChildWithId(main, IDC_FILE_LIST);
-  ASSERT_TRUE(list) << "no file list";
+  cBatchWindow w;
+  ASSERT_NO_FATAL_FAILURE(OpenBatchWindow(folder, "wait 12000\nwhere\n", w));
+  HWND main = w.main, list = w.list;
+  const cButton* start = w.start;
+  PROCESS_INFORMATION& process = w.process;
   Click((start->rect.left + start->rect.right) / 2, (start->rect.top + start->rect.bottom) / 2, 500);
   const RECT mainRect = ScreenRectOf(main);
   MoveTo(mainRect.left + 5, mainRect.bottom - 5);
