@@ -27,18 +27,19 @@ const char16_t* Text(std::int32_t number) {
   return text ? text : u"";
 }
 
-// The wait cursor for the length of a scope.
-class cWaitScope {
+// A hook called with true for the length of a scope and with false at its end (the wait
+// cursor, the frames' drawing held).
+class cHookScope {
  public:
-  explicit cWaitScope(const cAppDocumentHooks& hooks) : m_hooks(hooks) {
-    if (m_hooks.waitCursor) m_hooks.waitCursor(true);
+  explicit cHookScope(const std::function<void(bool)>& hook) : m_hook(hook) {
+    if (m_hook) m_hook(true);
   }
-  ~cWaitScope() {
-    if (m_hooks.waitCursor) m_hooks.waitCursor(false);
+  ~cHookScope() {
+    if (m_hook) m_hook(false);
   }
 
  private:
-  const cAppDocumentHooks& m_hooks;
+  const std::function<void(bool)>& m_hook;
 };
 
 }  // namespace
@@ -126,7 +127,7 @@ cMvDoc* cAppDocuments::FindOpenDocumentByPath(const char16_t* path) const {
 // ---------------------------------------------------------------- opening
 
 cMvDoc* cAppDocuments::OpenDocument(const Container::cWideString& path) {
-  cWaitScope wait(m_hooks);
+  cHookScope wait(m_hooks.waitCursor);
   if (cMvDoc* open = FindOpenDocumentByPath(path.c_str())) {
     if (m_hooks.activateFrame) m_hooks.activateFrame(*open);
     return open;
@@ -322,7 +323,8 @@ bool cAppDocuments::CloseAllDocuments(cMvDoc* keep) {
       return false;
     }
   }
-  // Then they all go unasked, the kept one staying where it is.
+  // Then they all go unasked, the kept one staying where it is, none drawn on its way.
+  cHookScope hold(m_hooks.holdDrawing);
   for (std::size_t i = m_documents.size(); i-- > 0;) {
     if (i >= m_documents.size()) continue;  // a frame's end took entries out
     cMvDoc* document = m_documents[i].get();

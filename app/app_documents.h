@@ -70,6 +70,9 @@ struct cAppDocumentHooks {
   // True when the active MDI child is the batch frame, whatever its view binds.
   std::function<bool()> activeChildIsBatchFrame;
   std::function<void()> destroyBatchFrame;
+  // The frames' drawing held (true) and let go again (false) around closing several,
+  // so that none of them is drawn on its way out.
+  std::function<void(bool hold)> holdDrawing;
   // After closing the active document: command states, tool panel for no tool,
   // batch panel sections, tool attribute bar layout, region information panel.
   std::function<void()> afterCloseActive;

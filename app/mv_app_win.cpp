@@ -626,6 +626,8 @@ void DumpSeams(Container::cWideString& log);
 // The windows' and menus' texts, and the screen as a picture (test_hook_texts_win.cpp).
 void DumpWindowTexts(Container::cWideString& log);
 bool SnapScreen(const std::u16string& path, bool pump);
+// The frames drawn while documents close (test_hook_close_watch_win.cpp).
+void CloseWatch(const std::u16string& path);
 void DumpTestClock(Container::cWideString& log, const LARGE_INTEGER& start, const std::u16string& label);
 // The paints of each window between the two, written by window class.
 void BeginPaintCount();
@@ -641,6 +643,7 @@ static void InstallTestSeams() {}
 static void DumpSeams(Container::cWideString&) {}
 static void DumpWindowTexts(Container::cWideString&) {}
 static bool SnapScreen(const std::u16string&, bool) { return false; }
+static void CloseWatch(const std::u16string&) {}
 static void DumpTestClock(Container::cWideString&, const LARGE_INTEGER&, const std::u16string&) {}
 static void BeginPaintCount() {}
 static void EndPaintCount(Container::cWideString&, const char16_t*) {}
@@ -815,6 +818,9 @@ void cMvApp::RunTestHook() {
       case TestStep::Clock:
         DumpTestClock(log, g_startTicks, step.path);
         writeLog();
+        break;
+      case TestStep::CloseWatch:
+        CloseWatch(step.path);
         break;
       case TestStep::Snap: {
         UpdateWindow(main);

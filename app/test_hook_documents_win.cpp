@@ -47,6 +47,7 @@
 #include "foundation/utf.h"
 #include "foundation/wide_string.h"
 #include "resources/resource_ids.h"
+#include "toolkit/controls/list_box.h"
 #include "toolkit/controls/tab_window.h"
 #include "toolkit/controls/tool_bar.h"
 #include "toolkit/core/basic_controls.h"
@@ -1157,6 +1158,35 @@ void DumpWhere(Container::cWideString& log) {
       log.Append(line);
     }
   }
+  // The cells of the first rows of each visible report list with columns, as drawn on
+  // the screen: "listcell <control id> <row> <column> l t r b".
+  EnumChildWindows(
+      g_mainFrame->GetHandle(),
+      [](HWND window, LPARAM data) {
+        auto* list = dynamic_cast<Window::cListBox*>(Window::cWindow::FromHandle(window));
+        Window::cListHeader* header = list ? list->GetHeader() : nullptr;
+        if (!header || !IsWindowVisible(window) || !list->HeaderVisible() || header->GetColumnCount() < 2) return TRUE;
+        RECT client{}, top{};
+        GetClientRect(window, &client);
+        MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        GetWindowRect(header->GetWindow()->GetHandle(), &top);
+        const cPoint position = list->GetScrollPosition();
+        const int dy = client.top + (top.bottom - top.top) - position.y, dx = client.left - position.x;
+        auto& out = *reinterpret_cast<Container::cWideString*>(data);
+        Container::cWideString line;
+        for (std::int64_t row = 0; row < std::min<std::int64_t>(list->GetItemCount(), 4); ++row) {
+          Window::cListBox::cItemRects rects;
+          if (!list->GetItemRect(row, rects)) continue;
+          for (std::int32_t c = 0; c < header->GetColumnCount(); ++c) {
+            const cRect column = header->GetColumnRect(c);
+            line.Format(u"listcell %d %d %d %d %d %d %d\r\n", int(GetDlgCtrlID(window)), int(row), int(c),
+                        int(dx + column.left), int(dy + rects.text.top), int(dx + column.right), int(dy + rects.text.bottom));
+            out.Append(line);
+          }
+        }
+        return TRUE;
+      },
+      LPARAM(&log));
   log.Append(u"where-end\r\n");
 }
 

@@ -476,7 +476,9 @@ void MeasureControl(HWND window, const std::u16string& where, Container::cWideSt
       room = width - box.Width() - 4;
       what = u"check box";
     } else {
-      room = width - 4;  // the face's edges
+      // The face's edges, and a pixel clear inside each: a caption from edge to edge
+      // reads as cut ("아래로 이동" on the style page).
+      room = width - 4 - 2;
     }
     if ((style & BS_MULTILINE) && type != BS_GROUPBOX) {
       const SIZE wrapped = TextExtent(window, font, text, false, room > 0 ? room : 1);
@@ -484,7 +486,13 @@ void MeasureControl(HWND window, const std::u16string& where, Container::cWideSt
       else if (wrapped.cy > height) NoteCut(log, where, window, text, wrapped.cy, height, u"button (lines, heights)");
       return;
     }
-    if (line.cx > room) NoteCut(log, where, window, text, line.cx, room, what);
+    int need = line.cx;
+    // The skin lays a push button's caption out with GDI+, which may take a wider font
+    // for letters the face lacks (Hangul): the wider of that and GDI's width.
+    LOGFONTW logFont{};
+    if (!check && type != BS_GROUPBOX && font && GetObjectW(font, sizeof logFont, &logFont) > 0)
+      need = std::max(need, int(std::ceil(GdiplusCaptionWidth(window, logFont, text))));
+    if (need > room) NoteCut(log, where, window, text, need, room, what);
     return;
   }
   if (dynamic_cast<Window::cNumberEditBox*>(object)) {

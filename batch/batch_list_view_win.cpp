@@ -16,9 +16,11 @@
 #include "fileformats/pictures/picture_file.h"
 #include "foundation/path.h"
 #include "foundation/text_table.h"
+#include "raster/text_runs_win.h"
 #include "resources/resource_ids.h"
 #include "toolkit/controls/column_header.h"
 #include "toolkit/core/menu.h"
+#include "toolkit/core/skin/skin.h"
 #include "toolkit/core/ui_text.h"
 #include "toolkit/frames/file_list_drop_target_win.h"
 
@@ -236,8 +238,69 @@ void cBatchListView::SetResult(const char16_t* path, const char16_t* result, con
   cItem* item = GetItem(index);
   item->SetColumnText(3, result ? result : u"");
   item->SetColumnText(4, newName ? newName : u"");
+  FitNewNameColumn(newName);
   RedrawItem(index);
   EnsureVisible(index);
+}
+
+void cBatchListView::GetToolTipText(void* toolTipRecord) {
+  auto* info = static_cast<NMTTDISPINFOW*>(toolTipRecord);
+  auto* header = dynamic_cast<Window::cColumnHeader*>(GetHeader());
+  if (!info || !m_handle || !header || !HeaderVisible()) return cListBox::GetToolTipText(toolTipRecord);
+  const cPoint position = GetScrollPosition();
+  cPoint point = GetCursorClientPos();
+  point.x += position.x;
+  point.y += position.y;
+  RECT top = {};
+  GetWindowRect(header->GetWindow()->GetHandle(), &top);
+  point.y -= top.bottom - top.top;
+  std::int64_t index = -1;
+  std::int32_t column = -1;
+  for (std::int32_t c = 0; c < header->GetColumnCount(); ++c) {
+    const cRect r = header->GetColumnRect(c);
+    if (point.x >= r.left && point.x < r.right) column = c;
+  }
+  // A column's text that the column or the list's right edge cuts (a long new name)
+  // shows whole; elsewhere the row keeps the list's own tip, its path.
+  if (column <= 0 || !HitTest(point, index)) return cListBox::GetToolTipText(toolTipRecord);
+  cItem* item = GetItem(index);
+  if (!item || std::size_t(column - 1) >= item->columnTexts.size() || !item->columnTexts[std::size_t(column - 1)])
+    return cListBox::GetToolTipText(toolTipRecord);
+  const Container::cWideString& text = *item->columnTexts[std::size_t(column - 1)];
+  const cRect r = header->GetColumnRect(column);
+  const std::int32_t shownRight = std::min<std::int32_t>(r.right, position.x + GetViewRect().Width());
+  if (text.IsEmpty() || (TextWidth(text.c_str()) + 4 <= shownRight - r.left && r.left >= position.x))
+    return cListBox::GetToolTipText(toolTipRecord);
+  const std::size_t length = std::min<std::size_t>(std::size_t(text.GetLength()), 79);
+  std::copy(text.c_str(), text.c_str() + length, reinterpret_cast<char16_t*>(info->szText));
+  info->szText[length] = 0;
+}
+
+std::int32_t cBatchListView::TextWidth(const char16_t* text) {
+  HDC dc = GetDC(m_handle);
+  if (!dc) return 0;
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(m_handle, WM_GETFONT, 0, 0));
+  if (!font && GetSkin()) font = GetSkin()->GetFont(Skin::FontNormal);
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  RECT measured{};
+  TextRuns::Draw(dc, reinterpret_cast<LPCWSTR>(text), -1, &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  if (old) SelectObject(dc, old);
+  ReleaseDC(m_handle, dc);
+  return std::int32_t(measured.right - measured.left);
+}
+
+void cBatchListView::FitNewNameColumn(const char16_t* newName) {
+  auto* header = dynamic_cast<Window::cColumnHeader*>(GetHeader());
+  if (!header || !m_handle || !newName || !*newName || header->Header().columns.size() < 5) return;
+  Window::cHeaderColumn& column = *header->Header().columns[4];
+  // The row draws the text 2 pixels inside each side of its column; a few more keep
+  // it off the next column's text. The column only grows: a user's wider one stays.
+  const std::int32_t needed = TextWidth(newName) + 12;
+  if (needed <= column.width) return;
+  column.width = needed;
+  if (header->Header().GetHandle()) InvalidateRect(header->Header().GetHandle(), nullptr, FALSE);
+  RecalcContentSize();
+  Repaint();
 }
 
 void cBatchListView::RemoveSelected() {

@@ -60,6 +60,7 @@ class cBatchListView : public Window::cListBox {
   // pop-up of menu kContextMenuId, its states and its command the main window's.
   void OnContextMenu(Window::cWindow* window, tagPOINT* point) override;
   Window::LResult WindowProc(std::uint32_t message, Window::WParam wParam, Window::LParam lParam) override;
+  void GetToolTipText(void* toolTipRecord) override;
 
   // The OLE drop target registered for the window (null without one).
   Window::cDropTarget* DropTargetObject() const { return m_dropTarget; }
@@ -72,6 +73,10 @@ class cBatchListView : public Window::cListBox {
   void AddPathRows(const std::u16string& path);
   bool AddRow(const char16_t* path);
   void BuildColumns();
+  // The new-name column widened to show the name whole (a run's names are read there).
+  void FitNewNameColumn(const char16_t* newName);
+  // The text's width in the list's font.
+  std::int32_t TextWidth(const char16_t* text);
   // The column captions in the language loaded now.
   void UpdateTexts() override;
 

@@ -43,6 +43,7 @@ class cMvSceneFrame : public Window::cMDIChildFrame {
   bool OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) override;
   bool OnUpdateControl(Window::cControlModifier* modifier) override;
   void OnClose() override;
+  bool AsksBeforeClosing() override;
   void OnNcDestroy() override;
   void OnMDIActivate(cWindow* deactivated, cWindow* activated) override;
 

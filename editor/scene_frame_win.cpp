@@ -98,10 +98,15 @@ bool cMvSceneFrame::OnUpdateControl(Window::cControlModifier* modifier) {
   return false;
 }
 
+bool cMvSceneFrame::AsksBeforeClosing() {
+  cMvDoc* document = m_view ? m_view->GetMvDocument() : nullptr;
+  return document && document->GetViewCount() <= 1 && document->IsModified();
+}
+
 void cMvSceneFrame::OnClose() {
   cMvDoc* document = m_view ? m_view->GetMvDocument() : nullptr;
   if (!document) return;
-  if (document->GetViewCount() <= 1 && document->IsModified()) {
+  if (AsksBeforeClosing()) {
     if (Window::cMDIFrameWnd* frame = GetMDIFrame())
       SendMessageW(frame->GetClient().GetHandle(), WM_MDIACTIVATE, WPARAM(m_handle), 0);
     if (!document->ConfirmClose()) return;

@@ -100,6 +100,9 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
       step.kind = word == u"snap" ? TestStep::Snap : TestStep::SnapNext;
       step.path = std::u16string(Trim(rest));
       ok = !step.path.empty();
+    } else if (word == u"closewatch") {
+      step.kind = TestStep::CloseWatch;
+      step.path = std::u16string(Trim(rest));
     } else if (word == u"treedrop" || word == u"batchdrop") {
       step.kind = word == u"treedrop" ? TestStep::TreeDrop : TestStep::BatchDrop;
       step.path = std::u16string(Trim(rest));

@@ -113,7 +113,9 @@
 //   where            writes where a user sees things, in screen pixels: each visible bar
 //                    ("bar <id> l t r b"), each shown command button of every visible
 //                    tool window ("button <command> l t r b <state bits>"), the active
-//                    editing view's client area ("view l t r b"), then "where-end"
+//                    editing view's client area ("view l t r b"), the cells of the first four
+//                    rows of each report list ("listcell <id> <row> <column> l t r b"),
+//                    then "where-end"
 //   screen <path>    repaints the program's windows at once and saves what the screen
 //                    shows as a 32-bit top-down BMP file
 //   repaint          every window of the program drawn again from nothing (all of it
@@ -121,6 +123,12 @@
 //                    it is what the windows' state draws, whatever was left unpainted
 //   texts            writes every visible window of the program with its class, screen
 //                    rectangle and text, and every item text of the menu bar, to the log
+//   closewatch [<path>]
+//                    with a path: notes in that file (UTF-8) each MDI child drawn while it
+//                    stands on the screen ("drawn <how> \"<title>\" maximised 0|1") and,
+//                    at each child's end, how many pixels of the MDI client's area on the
+//                    screen differ from before ("end \"<title>\" screen-changed <n>");
+//                    without one the watch stops
 //   snap <path>      saves the screen as a picture file (the file's extension names the
 //                    format), as a user would see it now
 //   snapnext <path>  the next window the cancel step closes is first drawn and saved
@@ -177,7 +185,7 @@ enum class TestStep : std::uint8_t { Post, Key, Idle, Dump, Quit, Open, Drop, Wh
                                       DumpState, Menu, Cancel, Reset, Press, Move, Release, RClick,
                                       ShiftKey, View, TestTool, KeyDown, KeyUp, Send, Watch, Region, SnapMove, ViewDrop,
                                       FilterDrag, ControlDrag, ViewOpen, TextTrace, Answer, OptionTrace, ListFocus,
-                                      Seams, Settle, Aim, Mouse, Wait, Tap, Type, Shot, Tips, TextFit, Click, Dock, Where, Screen, Texts, Snap, SnapNext, TreeDrop, BatchDrop, Hold, SaveAs, Memory, Clock, SwitchTrace, Repaint, ClickTrace, PostTrace };
+                                      Seams, Settle, Aim, Mouse, Wait, Tap, Type, Shot, Tips, TextFit, Click, Dock, Where, Screen, Texts, Snap, SnapNext, TreeDrop, BatchDrop, Hold, SaveAs, Memory, Clock, SwitchTrace, Repaint, ClickTrace, PostTrace, CloseWatch };
 
 struct cTestStep {
   TestStep kind;

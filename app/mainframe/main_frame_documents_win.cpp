@@ -785,6 +785,13 @@ void cMainFrame::ConnectDocuments() {
     };
     h.afterCloseActive = [this] { UpdateCommandUI(this); };
     h.afterCloseAll = [this] { UpdateCommandUI(this); };
+    h.holdDrawing = [this](bool hold) {
+      if (hold) {
+        SuspendChildDrawing();
+      } else {
+        ResumeChildDrawing();
+      }
+    };
     // The open and close commands in the application's stage of the command chain.
     for (std::uint32_t id : {std::uint32_t(ID_FILE_OPEN), std::uint32_t(ID_HOME_FILE_OPEN),
                              std::uint32_t(ID_FILE_CLOSE), std::uint32_t(ID_FILE_CLOSE_ALL),

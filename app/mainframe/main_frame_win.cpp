@@ -1035,8 +1035,16 @@ void cMainFrame::RegisterFrameCommands() {
         if (id == ID_WINDOW_CLOSE_ALL_BUT_THIS && object == active) continue;
         victims.push_back(child);
       }
-    for (HWND child : victims)
-      if (IsWindow(child)) SendMessageW(child, WM_SYSCOMMAND, SC_CLOSE, 0);
+    cChildDrawingHold hold(*this);
+    for (HWND child : victims) {
+      if (!IsWindow(child)) continue;
+      // The picture a question is about is shown, maximised as before, while it asks.
+      if (auto* frame = dynamic_cast<Window::cMDIChildFrame*>(W::FromHandle(child)); frame && frame->AsksBeforeClosing()) {
+        ActivateChild(frame);
+        DrawChildrenNow();
+      }
+      SendMessageW(child, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
     return true;
   }, nullptr);
   m_commands.Register(ID_WINDOW_RESET_LAYOUT, [this](std::uint32_t, std::uint32_t, W*) {

@@ -79,6 +79,7 @@ class cViewFrame : public Window::cMDIChildFrame {
   void OnSize(std::uint32_t type, int width, int height) override;
   void OnSetFocus(cWindow* previous) override;
   void OnClose() override;
+  bool AsksBeforeClosing() override;
   void OnContextMenu(cWindow* window, tagPOINT* point) override;
   bool PreTranslateMessage(tagMSG* message) override;
   bool OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) override;

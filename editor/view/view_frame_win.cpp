@@ -225,8 +225,10 @@ void cViewFrame::OnMDIActivate(cWindow* deactivated, cWindow* activated) {
   cMDIChildFrame::OnMDIActivate(deactivated, activated);
 }
 
+bool cViewFrame::AsksBeforeClosing() { return m_document && m_document->GetViewCount() <= 1 && m_document->IsModified(); }
+
 void cViewFrame::OnClose() {
-  if (m_document->GetViewCount() <= 1 && m_document->IsModified()) {
+  if (AsksBeforeClosing()) {
     // The picture asked about is shown first; a maximised frame already shows it, and
     // restoring it would restore every other tab too, also when the user cancels.
     Window::cMDIFrameWnd* frame = GetMDIFrame();

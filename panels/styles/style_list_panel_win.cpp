@@ -52,18 +52,20 @@ void cStyleListProperty::Layout(const cRect& rect) {
   Window::cWindow* tree = list.GetWindow();
   const std::int32_t bh = FontHeightOf(tree->GetParentObject()) + 4;
   Window::cButton* buttons[4] = {&add, &remove, &up, &down};
-  // A third of the row for the buttons, or as much as their longest text needs (up to
-  // half); the list takes the rest.
+  // A third of the row for the buttons, or as much as their longest caption needs (up to
+  // half); the list takes the rest. The caption is measured as the skin lays it out (GDI+
+  // may take a wider font for Hangul than GDI measures), with the face's edges and a
+  // margin inside each.
   std::int32_t bw = (w - 8) / 3;
   if (Skin::cSkin* skin = Skin::GetCurrentSkin()) {
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, skin->GetFont(Skin::FontNormal));
     for (Window::cButton* b : buttons) {
       wchar_t text[128] = {};
-      if (!b->GetHandle() || !GetWindowTextW(b->GetHandle(), text, 128)) continue;
-      RECT r = {};
-      DrawTextW(dc, text, -1, &r, DT_CALCRECT | DT_SINGLELINE);
-      bw = std::max<std::int32_t>(bw, std::int32_t(r.right) + 8);
+      const int length = b->GetHandle() ? GetWindowTextW(b->GetHandle(), text, 128) : 0;
+      if (length <= 0) continue;
+      const std::int32_t caption = skin->TabCaptionWidth(dc, reinterpret_cast<const char16_t*>(text), length);
+      bw = std::max<std::int32_t>(bw, caption + 4 + 2 * 4);
     }
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);

@@ -14,6 +14,7 @@
 #include "app/test_program_win.h"
 #include "foundation/scratch_folder.h"
 #include "foundation/utf.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -107,4 +108,63 @@ TEST(MaximisedClose, EveryWayOfClosingAMaximisedEditingFrameEnds) {
   EXPECT_EQ(Count(last[1], "document "), 1) << last[1];
   EXPECT_EQ(Count(last[1], "maximised 1"), 2) << last[1];
   EXPECT_EQ(Count(last[2], "document "), 0) << last[2];
+}
+
+// Closing several maximised documents at once (File > Close All, Window > Close All, the
+// exit): each one's end used to hand the maximised state to the next, which the MDI
+// client drew un-maximised and cascaded for a moment, document after document. Nothing of
+// the closing documents is drawn now until they are gone: no frame painted un-maximised,
+// and the screen over the documents unchanged at each one's end.
+TEST(MaximisedClose, ClosingSeveralDrawsNoDocumentUnmaximised) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  folder.Write("MorlavenProConfig.asl",
+               Utf16LeBytes(u"MorlavenPro = {\r\n\tMainFrame = {\r\n\t\tMDIMaximize = true\r\n\t}\r\n};\r\n"));
+  const std::u16string photos[] = {TestProgram::SavePhoto(folder, "red.png", 400, 300, 0xFFC04040u),
+                                   TestProgram::SavePhoto(folder, "green.png", 400, 300, 0xFF40C040u),
+                                   TestProgram::SavePhoto(folder, "blue.png", 400, 300, 0xFF4040C0u)};
+  for (const std::u16string& photo : photos) ASSERT_FALSE(photo.empty());
+  const struct {
+    const char* name;
+    int command;
+  } ways[] = {{"File > Close All", ID_FILE_CLOSE_ALL}, {"Window > Close All", ID_WINDOW_CLOSE_ALL}, {"Exit", ID_APP_EXIT}};
+  std::string script = "cancel\nidle\n";
+  for (std::size_t i = 0; i < std::size(ways); ++i) {
+    script += "reset " + Utf16ToUtf8(photos[0]) + "\ndrop " + Utf16ToUtf8(photos[1]) + "\ndrop " +
+              Utf16ToUtf8(photos[2]) + "\npump\nwait 300\ndump state\nclosewatch " +
+              Utf16ToUtf8(folder.File(("watch" + std::to_string(i) + ".txt").c_str())) + "\npost " +
+              std::to_string(ways[i].command) + "\npump\npump\nclosewatch\ndump state\n";
+  }
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  const bool ended = TestProgram::WaitForEnd(process, 200000);
+  ASSERT_TRUE(ended) << "the program did not end at the exit";
+  const std::vector<std::string> states = States(ReadLog(TestProgram::LogOf(folder)));
+  ASSERT_GE(states.size(), 2 * std::size(ways) - 1);
+  for (std::size_t i = 0; i < std::size(ways); ++i) {
+    SCOPED_TRACE(ways[i].name);
+    const std::string& before = states[2 * i];
+    ASSERT_EQ(Count(before, "document "), 3) << before;
+    EXPECT_GE(Count(before, "active 1 maximised 1"), 1) << before;
+    if (i + 1 < std::size(ways)) {
+      const std::string& after = states[2 * i + 1];
+      EXPECT_EQ(Count(after, "document "), 0) << after;
+    }
+    const std::string watch = cScratchFolder::ReadBytes(folder.File(("watch" + std::to_string(i) + ".txt").c_str()));
+    ASSERT_EQ(watch.rfind("watch ", 0), 0u) << watch;
+    EXPECT_EQ(watch.find("no-screen"), std::string::npos) << "the screen could not be read";
+    std::istringstream in(watch);
+    std::string line;
+    int ends = 0;
+    while (std::getline(in, line)) {
+      if (line.rfind("drawn ", 0) == 0 && line.find(".png") != std::string::npos &&
+          line.compare(line.size() - 11, 11, "maximised 0") == 0)
+        ADD_FAILURE() << "drawn un-maximised: " << line;
+      if (line.rfind("end ", 0) == 0 && line.find(".png") != std::string::npos) {
+        ++ends;
+        EXPECT_NE(line.find("screen-changed 0"), std::string::npos) << "drawn while closing: " << line;
+      }
+    }
+    EXPECT_EQ(ends, 3) << watch;
+  }
 }

@@ -207,3 +207,30 @@ TEST_F(StylePageRoad, TheSelectedRowShowsItsCheckBoxOnAndOff) {
     for (int x = selectedBox.left; x < selectedBox.right; ++x)
       ASSERT_EQ(again.At(x, y), on.At(x, y)) << "on again differs from on at " << x << "," << y;
 }
+
+// The list's buttons in Korean show their captions clear of the faces' edges: "아래로 이동"
+// (Move Down) was laid out by its GDI width, while the skin lays captions out with GDI+,
+// which takes another font for the Hangul, and the caption ran from edge to edge.
+TEST_F(StylePageRoad, TheListButtonsCaptionsStandClearOfTheirEdgesInKorean) {
+  ASSERT_NO_FATAL_FAILURE(OpenStyleTool(L"/language:Korean"));
+  MoveTo((where.view.left + where.view.right) / 2, where.view.bottom - 5);
+  Sleep(500);
+  for (int id : {IDC_ADD___, IDC_DELETE, IDC_MOVE_UP, IDC_MOVE_DOWN}) {
+    HWND button = VisibleChildWithId(main, id);
+    ASSERT_TRUE(button) << "no button " << id;
+    const RECT r = ScreenRectOf(button);
+    const cShot shot = Grab(r);
+    const std::uint32_t face = shot.At((r.left + r.right) / 2, r.top + 2);
+    // Inside the face's two-pixel edges, two more columns on each side hold no ink.
+    int ink = 0;
+    for (int y = r.top + 2; y < r.bottom - 2; ++y)
+      for (int x : {r.left + 2, r.left + 3, r.right - 4, r.right - 3}) ink += Distance(shot.At(x, y), face) > 60;
+    EXPECT_EQ(ink, 0) << "the caption of button " << id << " (\"" << Utf16ToUtf8(std::u16string(
+                             reinterpret_cast<const char16_t*>(TextOf(button).c_str()))) << "\") reaches its edges";
+    // And there is a caption to see.
+    int drawn = 0;
+    for (int y = r.top + 2; y < r.bottom - 2; ++y)
+      for (int x = r.left + 4; x < r.right - 4; ++x) drawn += Distance(shot.At(x, y), face) > 60;
+    EXPECT_GT(drawn, 10) << "button " << id << " shows no caption";
+  }
+}

@@ -296,8 +296,16 @@ TEST_F(AppDocuments, CloseAllKeepingOneThenCancelLeavesTheKeptOneForTheExit) {
   Blank(u"second", true);
   Blank(u"clean", false);
   cMvDoc* kept = Blank(u"kept", true);
+  // The frames' drawing is held only once every question is answered, and until the
+  // last frame has gone: (questions asked, frames gone) at each call.
+  std::vector<std::string> holds;
+  documents.Hooks().holdDrawing = [&](bool hold) {
+    holds.push_back(std::string(hold ? "hold " : "free ") + std::to_string(host.questions.size()) + " " +
+                    std::to_string(host.framesDestroyed));
+  };
   host.answers = {2};  // Cancel
   EXPECT_FALSE(documents.CloseAllDocuments(kept));
+  EXPECT_TRUE(holds.empty()) << "a cancelled close held the frames' drawing";
   EXPECT_EQ(host.questions, (std::vector<std::string>{"'second'\r\nSave changes now?"}));
   EXPECT_EQ(host.showAllButtons, (std::vector<bool>{true}));
   // A Cancel leaves every document open, the clean one too.
@@ -312,6 +320,7 @@ TEST_F(AppDocuments, CloseAllKeepingOneThenCancelLeavesTheKeptOneForTheExit) {
   EXPECT_EQ(host.questions[0].substr(0, 6), "'kept'");
   EXPECT_EQ(documents.GetCount(), 0u);
   EXPECT_EQ(host.framesDestroyed, 3);
+  EXPECT_EQ(holds, (std::vector<std::string>{"hold 2 0", "free 2 3"}));
 }
 
 TEST_F(AppDocuments, CloseAllButThisAndNoToAll) {

@@ -359,3 +359,41 @@ TEST_F(BatchListTest, TheTipOverARowNamesItsPath) {
   SendMessageW(list.GetHandle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&none));
   EXPECT_EQ(none.szText[0], u'-');
 }
+
+// A run's new name wider than the column's 120 pixels widens it to the name; a shorter
+// one leaves it, and a later shorter one never narrows it. A new name cut by the list's
+// right edge shows whole in the tip over it.
+TEST_F(BatchListTest, ALongNewNameWidensItsColumnAndACutOneShowsInTheTip) {
+  cFolder folder;
+  const std::u16string a = (folder.path / "a.jpg").u16string(), b = (folder.path / "b.jpg").u16string();
+  Touch(folder.path / "a.jpg");
+  Touch(folder.path / "b.jpg");
+  ASSERT_TRUE(list.AddFile(a.c_str()));
+  ASSERT_TRUE(list.AddFile(b.c_str()));
+  ASSERT_TRUE(list.GetHeader());
+  auto width = [&] { return list.GetHeader()->GetColumnRect(4).Width(); };
+  ASSERT_EQ(width(), 120);
+  list.SetResult(a.c_str(), u"True", u"a.jpg");
+  EXPECT_EQ(width(), 120);
+  const std::u16string longName = u"web_Zebra 55063 at the lake shore in the summer of the year.jpg";
+  list.SetResult(b.c_str(), u"True", longName.c_str());
+  const std::int32_t widened = width();
+  EXPECT_GT(widened, 200);
+  list.SetResult(a.c_str(), u"True", u"a.jpg");
+  EXPECT_EQ(width(), widened);
+  // The list is narrower than its columns now: the tip over the new name's visible part.
+  MoveWindow(list.GetHandle(), 0, 0, 600, 200, TRUE);
+  Pump();
+  RECT header{};
+  GetWindowRect(list.GetHeader()->GetWindow()->GetHandle(), &header);
+  Window::cListBox::cItemRects rects;
+  ASSERT_TRUE(list.GetItemRect(1, rects));
+  POINT p{list.GetHeader()->GetColumnRect(4).left + 20, (header.bottom - header.top) + (rects.cell.top + rects.cell.bottom) / 2};
+  ASSERT_LT(p.x, 560);
+  ClientToScreen(list.GetHandle(), &p);
+  SetCursorPos(p.x, p.y);
+  NMTTDISPINFOW info{};
+  info.hdr.code = TTN_GETDISPINFOW;
+  SendMessageW(list.GetHandle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(info.szText)), longName);
+}

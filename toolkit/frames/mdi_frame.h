@@ -92,6 +92,25 @@ class cMDIFrameWnd : public cFrameWnd {
    private:
     cMDIFrameWnd& m_frame;
   };
+  // While one is alive the MDI client and its children draw nothing; the last one's end
+  // draws them as they are then. Children closed one after another hand the maximised
+  // state on, and the client shows each next one restored and cascaded for a moment.
+  class cChildDrawingHold {
+   public:
+    explicit cChildDrawingHold(cMDIFrameWnd& frame) : m_frame(frame) { m_frame.SuspendChildDrawing(); }
+    ~cChildDrawingHold() { m_frame.ResumeChildDrawing(); }
+    cChildDrawingHold(const cChildDrawingHold&) = delete;
+    cChildDrawingHold& operator=(const cChildDrawingHold&) = delete;
+
+   private:
+    cMDIFrameWnd& m_frame;
+  };
+  // The two halves of a cChildDrawingHold, for holds that span calls; they nest.
+  void SuspendChildDrawing();
+  void ResumeChildDrawing();
+  // While held: the children drawn as they are now (a question about one of them is
+  // about to show), and held again.
+  void DrawChildrenNow();
   // What a hold read is dropped (the client's children or their activation changed).
   void ForgetActiveChild() const { m_heldRead = false; }
   // The client's scroll state onto the skinned bars (shown when they can scroll).
@@ -141,6 +160,7 @@ class cMDIFrameWnd : public cFrameWnd {
   int m_holds = 0;
   mutable bool m_heldRead = false;
   mutable cWindow* m_held = nullptr;
+  int m_drawingHolds = 0;
 };
 
 // The program's main window derives from it; it adds nothing.
@@ -168,6 +188,8 @@ class cMDIChildFrame : public cFrameWnd {
   // The picture on the child's tab; none in the base.
   virtual const Painter::cPicture* GetTabIcon() { return nullptr; }
   virtual void OnMDIActivate(cWindow* deactivated, cWindow* activated);
+  // Whether a close would ask the user first (a modified document's last frame).
+  virtual bool AsksBeforeClosing() { return false; }
 
   std::int32_t GetCommandId() const { return m_commandId; }
   // The nearest ancestor that is an MDI frame, or null.

@@ -433,6 +433,26 @@ void cMDIFrameWnd::ActivateChild(cWindow* child) {
   if (m_tabBar) m_tabBar->ScrollTabIntoView(m_tabBar->FindTabByData(child));
 }
 
+void cMDIFrameWnd::SuspendChildDrawing() {
+  if (m_drawingHolds++ == 0 && m_client.GetHandle()) SendMessageW(m_client.GetHandle(), WM_SETREDRAW, FALSE, 0);
+}
+
+void cMDIFrameWnd::ResumeChildDrawing() {
+  if (m_drawingHolds <= 0 || --m_drawingHolds > 0) return;
+  HWND client = m_client.GetHandle();
+  if (!client || !IsWindow(client)) return;
+  SendMessageW(client, WM_SETREDRAW, TRUE, 0);
+  RedrawWindow(client, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+void cMDIFrameWnd::DrawChildrenNow() {
+  HWND client = m_client.GetHandle();
+  if (m_drawingHolds <= 0 || !client) return;
+  SendMessageW(client, WM_SETREDRAW, TRUE, 0);
+  RedrawWindow(client, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  SendMessageW(client, WM_SETREDRAW, FALSE, 0);
+}
+
 void cMDIFrameWnd::OnChildCreated(cWindow* child) {
   if (child == nullptr || child->GetHandle() == nullptr || m_tabBar == nullptr || m_tabBar->GetHandle() == nullptr)
     return;

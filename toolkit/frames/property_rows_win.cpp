@@ -502,7 +502,29 @@ bool cRadioButtonProperty::Create(std::int32_t id, std::int32_t buttonId, std::u
   return CreateButton(id, buttonId, style | BS_AUTORADIOBUTTON, panel);
 }
 
-void cButtonProperty::Layout(const cRect& rect) { LayoutLabeledControl(rect, button); }
+void cButtonProperty::Layout(const cRect& rect) {
+  // A push button without a label takes the label's column too when its caption, as the
+  // skin lays it out, does not fit beside it with a margin (a long Korean caption ran
+  // from edge to edge).
+  const LONG_PTR style = button.GetHandle() ? GetWindowLongPtrW(button.GetHandle(), GWL_STYLE) : 0;
+  Skin::cSkin* skin = Skin::GetCurrentSkin();
+  if (!label.GetHandle() && button.GetHandle() && skin && (style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON) {
+    const cRowGrid g = ComputeRowGrid(rect);
+    wchar_t text[256] = {};
+    const int length = GetWindowTextW(button.GetHandle(), text, 256);
+    HDC dc = GetDC(button.GetHandle());
+    HGDIOBJ old = dc ? SelectObject(dc, skin->GetFont(Skin::FontNormal)) : nullptr;
+    const std::int32_t caption =
+        dc && length > 0 ? skin->TabCaptionWidth(dc, reinterpret_cast<const char16_t*>(text), length) : 0;
+    if (old) SelectObject(dc, old);
+    if (dc) ReleaseDC(button.GetHandle(), dc);
+    if (caption + 4 + 2 * 2 > g.columns23.Width()) {
+      Place(button, {g.column1.left, g.columns23.top, g.columns23.right, g.columns23.bottom});
+      return;
+    }
+  }
+  LayoutLabeledControl(rect, button);
+}
 
 void cButtonProperty::Show(bool show) {
   cLabeledProperty::Show(show);
