@@ -440,8 +440,11 @@ void cBatchOutputPanel::RecalcLayout() {
   place(sub, {0, h, half, 2 * h});
   place(path, {0, 2 * h, half, 3 * h});
   place(subEdit, {half, h + 1, c.right, 2 * h - 1});
-  place(pathEdit, {half, 2 * h + 1, std::max<std::int32_t>(half, c.right - h), 3 * h - 1});
-  place(choose, {std::max<std::int32_t>(half, c.right - h), 2 * h + 1, c.right, 3 * h - 1});
+  // The "..." button a little wider than high: at the row's height its caption touched the
+  // face's edges.
+  const std::int32_t chooseLeft = std::max<std::int32_t>(half, c.right - h - 4);
+  place(pathEdit, {half, 2 * h + 1, chooseLeft, 3 * h - 1});
+  place(choose, {chooseLeft, 2 * h + 1, c.right, 3 * h - 1});
 }
 
 void cBatchOutputPanel::ChooseMode(std::int32_t newMode) {

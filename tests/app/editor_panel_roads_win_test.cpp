@@ -494,10 +494,12 @@ TEST(HistogramRoad, ThePhotoTakenIntoTheEditorKeepsItsHistogramAndInformation) {
     << shoot("edit");
   // The list taken to a folder of red files has no current file at first; a key then moves
   // it onto one. Twice: the second time the panels hold a browsed file when the list
-  // has nothing.
+  // has nothing. A name the folder lacks takes the list there with nothing current (a file
+  // the hook made current would show once the folder's change notice refreshes the list).
   for (int n = 0; n < 2; ++n) {
     const std::string path = Utf16ToUtf8(first[n]), round = n ? "-again" : "";
-    s << "listfocus " << path << "\nidle\nwait 1500\n" << shoot("none" + round);
+    const std::string nothing = path.substr(0, path.rfind('\\') + 1) + "no such file.png";
+    s << "listfocus " << nothing << "\nidle\nwait 1500\n" << shoot("none" + round);
     s << "listfocus " << path << "\ntap " << VK_END << "\nidle\nwait 2500\n" << shoot("file" + round);
   }
   for (std::uint32_t tool : {ID_TOOL_BRUSH, ID_TOOL_SELECT})
