@@ -15,3 +15,7 @@ bool RenderDirtyRectInBackground(cMvDoc& document);
 // anew meanwhile, the rectangles go back into the dirty rectangle instead.
 bool FinishBackgroundRender(cMvDoc& document, bool wait);
 bool BackgroundRenderPending(const cMvDoc& document);
+// Whatever reads the composite (a save, a copy, a print, a tile) calls this first:
+// a render handed to a worker is put in, waited for if need be, and what could not
+// be put in is rendered here. Nobody is told.
+void SettlePendingRender(cMvDoc& document);

@@ -270,6 +270,18 @@ bool FinishBackgroundRender(cMvDoc& document, bool wait) {
 
 bool BackgroundRenderPending(const cMvDoc& document) { return BackgroundRenders().count(&document) != 0; }
 
+void SettlePendingRender(cMvDoc& document) {
+  if (!BackgroundRenderPending(document)) return;
+  const cMvDoc::cDirtyArea before = document.GetDirtyArea();
+  FinishBackgroundRender(document, true);
+  // The worker's rectangles came back (its render failed or the composite was
+  // made anew): rendered now, so that the reader gets the moved picture.
+  const cMvDoc::cDirtyArea after = document.GetDirtyArea();
+  if (after.rect == before.rect && after.parts.size() == before.parts.size() && after.whole == before.whole) return;
+  cMvDocHost* host = GetDocHost();
+  document.RenderDirtyRect(host && host->GetActiveDocument() == &document ? host->GetCurrentTool() : nullptr);
+}
+
 void cMvDoc::RenderDirtyRect(cMvDocTool* tool) {
   FinishBackgroundRender(*this, true);
   const cRect rect = m_dirty;

@@ -6,6 +6,7 @@
 #include "document/picture_object.h"
 #include "editor/clipboard.h"
 #include "editor/doc.h"
+#include "editor/background_render.h"
 #include "editor/doc_host.h"
 #include "editor/update_hints.h"
 #include "foundation/text_table.h"
@@ -64,6 +65,7 @@ constexpr std::uint32_t kMessageOkExclamation = 0x30;  // MB_OK | MB_ICONEXCLAMA
 
 bool cMvDoc::RenderCopyPicture(cMvCopyPicture& out) {
   cMvDocHost* host = GetDocHost();
+  SettlePendingRender(*this);
   const cRect canvas{0, 0, m_scene->width, m_scene->height};
   try {
     if (IsCurrentTool(ID_TOOL_CROP)) {

@@ -5,6 +5,7 @@
 #include "document/group.h"
 #include "document/picture_object.h"
 #include "editor/doc.h"
+#include "editor/background_render.h"
 #include "editor/doc_host.h"
 #include "editor/doc_limits.h"
 #include "fileformats/exif/exif_info.h"
@@ -270,6 +271,8 @@ bool cMvDoc::Open(const char16_t* path) {
 bool cMvDoc::Save(const char16_t* path, const PictureFile::cPictureSaveOptions& options) {
   if (!path) path = GetPath().c_str();
   if (!path || !*path) return false;
+  // A drag's release may still be rendering on a worker: the file gets the move.
+  SettlePendingRender(*this);
   cMvDocHost* host = GetDocHost();
   if (host) {
     if (PictureFile::cPictureManager* cache = host->GetPictureManager()) cache->Remove(path);

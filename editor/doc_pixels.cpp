@@ -9,6 +9,7 @@
 
 #include "editor/actions/scene_actions.h"
 #include "editor/doc.h"
+#include "editor/background_render.h"
 #include "editor/doc_host.h"
 #include "editor/paint_notice.h"
 #include "editor/update_hints.h"
@@ -577,6 +578,7 @@ void cMvDoc::DropFloatingPicture(bool record, const char16_t* label) {
 
 bool cMvDoc::CopyRegionPicture(Painter::cPicture& out, cRect& placement) {
   if (!HasRegion(m_region)) return false;
+  SettlePendingRender(*this);
   const cBox regionBox = RegionBox(m_region);
   Painter::cPicture drawn;
   const Painter::cPicture* source = nullptr;

@@ -610,7 +610,9 @@ void cMainFrame::OnDocumentUpdate(cMvDoc* document, const void* sender, std::uin
       cHookClock clock(kClockLayers);
       p.hierarchy(document, flags & 0xFF, detail);
     }
-    if (flags & (0x02 | 0x04 | 0x10 | 0x20)) {
+    // A floating picture or a region's pixels dropped where they were dragged (0x80)
+    // changes the composite as much as any other edit.
+    if (flags & (0x02 | 0x04 | 0x10 | 0x20 | 0x80)) {
       if (p.composite) {
         cHookClock clock(kClockComposite);
         p.composite(document);

@@ -17,6 +17,7 @@
 #include "document/group.h"
 #include "document/scene.h"
 #include "editor/doc.h"
+#include "editor/background_render.h"
 #include "editor/doc_host.h"
 #include "editor/scene_frame.h"
 #include "fileformats/pictures/picture_file.h"
@@ -205,6 +206,7 @@ void cMainFrame::OnTabHover(std::int32_t index) {
   const Window::cTabWindow::cItem* item = tabs->GetItem(index);
   Window::cWindow* child = item ? static_cast<Window::cWindow*>(item->data) : nullptr;
   cMvDoc* document = inside ? TabDocument(*this, child) : nullptr;
+  if (document) SettlePendingRender(*document);
   if (!document || document->GetScene().composite.IsEmpty()) {
     HideTabPopup();
     return;

@@ -9,6 +9,7 @@
 #include "app/mainframe/main_frame.h"
 #include "document/scene.h"
 #include "editor/doc.h"
+#include "editor/background_render.h"
 #include "editor/scene_frame.h"
 #include "resources/resource_ids.h"
 #include "toolkit/core/skin/skin.h"
@@ -260,6 +261,7 @@ void cWindowSwitchDialog::MakeThumbnail(std::int64_t index) {
   if (size.x <= 0 || size.y <= 0) return;
   auto picture = std::make_unique<Painter::cPicture>();
   cMvDoc* document = DocumentOf(frame);
+  if (document) SettlePendingRender(*document);
   if (!document || document->GetScene().composite.IsEmpty()) {
     // A white tile with a one-pixel black frame.
     if (!picture->Create32(size.x, size.y)) return;

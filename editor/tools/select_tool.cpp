@@ -245,7 +245,8 @@ void cSelectTool::Activate() {
 
 void cSelectTool::Deactivate() {
   m_layerCache.End();
-  FinishRelease(false);
+  FinishRelease(true);
+  m_releaseUntold = false;
   m_viewPreview.End();
   m_painted = false;
   cTool::Deactivate();
@@ -288,28 +289,33 @@ bool cSelectTool::DrawContentInScene(Painter::cPicture& buffer, const cRect& cli
 
 bool cSelectTool::OnTimer(std::uint32_t id) {
   if (id != kReleaseTimer) return cTool::OnTimer(id);
-  if (!m_releasePending) {
-    if (m_view) m_view->KillToolTimer(kReleaseTimer);
-  } else if (!m_doc || FinishBackgroundRender(*m_doc, false)) {
+  if (m_releasePending && m_doc && !FinishBackgroundRender(*m_doc, false)) return true;
+  if (m_releasePending || m_releaseUntold)
     FinishRelease(true);
-  }
+  else if (m_view)
+    m_view->KillToolTimer(kReleaseTimer);
   return true;
 }
 
 void cSelectTool::FinishRelease(bool tellViews) {
-  if (!m_releasePending) return;
-  m_releasePending = false;
-  m_viewPreview.End();
-  if (!m_view) return;
-  m_view->KillToolTimer(kReleaseTimer);
-  // The views lay the composite again; one that paints now renders the dirty
-  // rectangle, which waits for the worker. Only the timer tells the other views:
-  // the rest runs inside a refresh or a paint.
+  if (m_releasePending) {
+    m_releasePending = false;
+    m_viewPreview.End();
+    // A render handed to the worker is never dropped: whatever ends the release
+    // puts it in, waiting for the worker if it is still at work.
+    if (m_doc) SettlePendingRender(*m_doc);
+    m_releaseUntold = true;
+    if (m_view) m_view->InvalidateScene(m_view->GetToolClientRect());
+  }
+  if (!m_releaseUntold) return;
+  // The other views and the panels still show the composite of before the put-in.
+  // They are told only outside a refresh or a paint; from inside one the release
+  // timer goes on and tells them at its next tick.
   if (tellViews && m_doc) {
+    m_releaseUntold = false;
+    if (m_view) m_view->KillToolTimer(kReleaseTimer);
     cRect area = m_releaseArea;
     m_doc->UpdateAllViews(nullptr, MvHint::kRect, &area);
-  } else {
-    m_view->InvalidateScene(m_view->GetToolClientRect());
   }
 }
 
@@ -443,7 +449,7 @@ bool cSelectTool::OnLButtonDown(std::uint32_t keys, cPoint& point) {
   }
   // A press that may move the selection samples it for the view now, so that the
   // first move composes only what it changed.
-  FinishRelease(false);
+  FinishRelease(true);
   m_viewPreview.End();
   if (m_dragKind == kDragPressed && (m_hitKind == 1 || m_hitKind == 2) && m_painted &&
       m_paintedMapping == mapping && !m_doc->GetSelection().empty() && m_doc->GetFloatingPicture().IsEmpty() &&

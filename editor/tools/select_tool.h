@@ -230,8 +230,11 @@ class cSelectTool : public cTool, public cToolFrameHooks {
   cRect m_paintedViewRect;
   bool m_releasePending = false;
   bool m_releasing = false;  // the release's own refresh keeps the preview
+  // The release's composite is in, and the other views and panels are yet to hear of it.
+  bool m_releaseUntold = false;
   cRect m_releaseArea;
-  // The worker's composite is in (or no longer awaited): the views show it.
+  // Puts the worker's composite in (waiting for it) and ends the preview; with
+  // tellViews (not inside a refresh or a paint) the views and panels are told.
   void FinishRelease(bool tellViews);
 };
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "editor/doc.h"
+#include "editor/background_render.h"
 #include "editor/doc_host.h"
 #include "editor/view/any_file_drop_target_win.h"
 #include "editor/view/scene_view.h"
@@ -554,6 +555,7 @@ void cMvSceneView::OnNcPaint(void* region) {
 
 bool cMvSceneView::Print(void* printerDC, cPrintDevice* device) {
   if (!m_doc || !printerDC) return false;
+  SettlePendingRender(*m_doc);
   cPrintDevice fallback;
   cPrintDevice& printer = device ? *device : fallback;
   const Painter::cPicture& picture = m_doc->GetScene().composite;

@@ -17,6 +17,7 @@
 #include "toolkit/core/control_modifier.h"
 #include "toolkit/core/menu.h"
 #include "toolkit/core/window_toolkit_win.h"
+#include "editor/background_render.h"
 
 namespace {
 
@@ -369,6 +370,7 @@ bool cViewFrame::OnUpdateControl(Window::cControlModifier* modifier) {
 }
 
 void cViewFrame::CopyViewToClipboard() {
+  SettlePendingRender(*m_document);
   const Painter::cPicture& canvas = m_document->GetScene().composite;
   if (canvas.IsEmpty()) return;
   cMvCopyPicture copy;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "editor/doc.h"
+#include "editor/background_render.h"
 #include "editor/doc_host.h"
 #include "filterui/dialogs/levels_curves_dialogs.h"
 #include "filterui/filter_list_panel_win.h"
@@ -357,6 +358,7 @@ void cLevelDialog::CountPicture() {
     document->SetDirtyToCanvas();
     document->RenderDirtyRect(host && host->GetActiveDocument() == document ? host->GetCurrentTool() : nullptr);
   } else {
+    if (document) SettlePendingRender(*document);
     rows->input.histogram.SetPicture(document ? &document->GetScene().composite : nullptr);
   }
   UpdateHistogram();

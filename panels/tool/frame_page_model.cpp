@@ -1,6 +1,7 @@
 #include "panels/tool/frame_page_model.h"
 
 #include "editor/doc.h"
+#include "editor/background_render.h"
 #include "editor/doc_host.h"
 #include "foundation/text_table.h"
 #include "resources/resource_ids.h"
@@ -26,6 +27,7 @@ void FillFrameItem(Style::cStyle::cFrame& item, const cChoice& choice, const cMv
     item.extents[i] = extents[i];
   }
   item.source.Free();
+  SettlePendingRender(const_cast<cMvDoc&>(document));
   const Painter::cPicture& composite = const_cast<cMvDoc&>(document).GetScene().composite;
   if (!composite.IsEmpty() && item.source.Create32(composite.width, composite.height))
     item.source.CopyPixels(composite);
