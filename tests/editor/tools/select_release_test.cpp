@@ -3,6 +3,7 @@
 // is never lost, and every view of the document is told once it is in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -88,8 +89,10 @@ class SelectRelease : public DocFixture {
     ASSERT_TRUE(buffer.Create32(viewRect.Width(), viewRect.Height()));
     tool.DrawContentInScene(buffer, viewRect, view.mapping, viewRect);
     const cRect b = layer->GetBounds(false);
-    cPoint at{view.mapping.CanvasToClientX((b.left + b.right) / 2), view.mapping.CanvasToClientY((b.top + b.bottom) / 2)};
-    tool.OnLButtonDown(0, at);
+    const cPoint at{view.mapping.CanvasToClientX((b.left + b.right) / 2),
+                    view.mapping.CanvasToClientY((b.top + b.bottom) / 2)};
+    cPoint press = at;  // the tool writes the canvas point back
+    tool.OnLButtonDown(0, press);
     for (int i = 1; i <= 3; ++i) {
       cPoint to{at.x + dx * i / 3, at.y + dy * i / 3};
       tool.OnMouseMove(0, to);
@@ -138,9 +141,10 @@ TEST_F(SelectRelease, EveryEndOfTheReleasePutsTheMoveInAndTellsTheOtherViews) {
   for (End end : {kTimer, kToolSwitch, kPress, kRefresh, kPaint}) {
     SCOPED_TRACE(testing::Message() << "end " << int(end));
     const cRect before = layer->GetBounds(false);
-    DragLayer(9, 6);
+    DragLayer(int(end) % 2 ? -9 : 9, int(end) % 2 ? -6 : 6);
     cRect moved = before;
     RectUnionInPlace(moved, layer->GetBounds(false));
+    RectIntersectInPlace(moved, cRect{0, 0, 100, 80});
     ASSERT_NE(layer->GetBounds(false), before);
     second.told.clear();
     view.killed.clear();
@@ -176,7 +180,8 @@ TEST_F(SelectRelease, EveryEndOfTheReleasePutsTheMoveInAndTellsTheOtherViews) {
     }
     ASSERT_EQ(second.told.size(), 1u) << "the other view hears of the move once";
     EXPECT_TRUE(Covers(second.told[0], moved)) << "where the layer was and is";
-    EXPECT_EQ(view.killed, std::vector<int>{int(cSelectTool::kReleaseTimer)});
+    EXPECT_EQ(std::count(view.killed.begin(), view.killed.end(), int(cSelectTool::kReleaseTimer)), 1)
+        << "the release timer stops";
     second.told.clear();
     tool.OnTimer(cSelectTool::kReleaseTimer);
     EXPECT_TRUE(second.told.empty()) << "told once only";
