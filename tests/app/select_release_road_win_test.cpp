@@ -1,8 +1,9 @@
 // A layer of a large picture dragged with the select tool, and the drag's release
 // ended at once, before its composite (rendered on a worker) could be in: by a tool's
-// key, a click on the canvas, a scroll of the view, and Ctrl+S into the PNG. The view
-// then shows what a full render of the moved layer shows, and the saved file holds the
-// move. And a region's pixels dragged: the Thumbnail panel shows them where they went.
+// key, a click on the canvas, a scroll of the view, and Save As. The view then shows
+// what a full render of the moved layer shows, and the saved files (Ctrl+S after the
+// key, Save As) hold the move. And a region's pixels dragged: the Thumbnail panel shows
+// them where they went.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -68,8 +69,10 @@ class SelectReleaseRoad : public TestProgram::OneRunSuite<SelectReleaseRoad> {
       s << "post " << ID_EDIT_UNDO << "\npump\npost " << ID_EDIT_REDO << "\npump\nwait 300\naim view\nshot " << name
         << "-full\n";
     };
-    // B, the brush tool's key.
-    s << drag << "tap 66\nwait 1000\naim view\nshot key\n";
+    // B, the brush tool's key; then Ctrl+S into the PNG it came from, Yes to merging
+    // the layers in the file.
+    s << "answer " << IDYES << "\n";
+    s << drag << "tap 66\nwait 1000\naim view\nshot key\ntap 83 ctrl\nwait 1500\ndump\n";
     reference("key");
     s << "post " << ID_TOOL_SELECT << "\npump\nwait 300\n";
     // A click on the moved layer.
@@ -79,8 +82,9 @@ class SelectReleaseRoad : public TestProgram::OneRunSuite<SelectReleaseRoad> {
     s << "wheel 120\nwait 500\n" << drag << "scroll -120\nwait 1000\naim view\nshot scroll\n";
     reference("scroll");
     s << "post " << ID_VIEW_ZOOM_FIT << "\nwait 500\n";
-    // Ctrl+S into the PNG it came from, Yes to merging the layers in the file.
-    s << "answer " << IDYES << "\n" << drag << "tap 83 ctrl\nwait 1500\naim view\nshot save\ndump\n";
+    // Save As into another PNG right after the release.
+    copy = new std::u16string(Windows(folder->File("copy.png")));
+    s << drag << "saveas " << Utf16ToUtf8(*copy) << "\nwait 1500\naim view\nshot save\ndump\n";
     reference("save");
     // A region drawn with the shape region tool (M), its pixels dragged with the select
     // tool (S), then Deselect: the Thumbnail panel at each step.
@@ -93,10 +97,12 @@ class SelectReleaseRoad : public TestProgram::OneRunSuite<SelectReleaseRoad> {
   }
   static void TearDownTestSuite() {
     delete png;
-    png = nullptr;
+    delete copy;
+    png = copy = nullptr;
     OneRunSuite::TearDownTestSuite();
   }
   inline static std::u16string* png = nullptr;
+  inline static std::u16string* copy = nullptr;
 };
 
 TEST_F(SelectReleaseRoad, TheViewShowsTheMoveHoweverTheReleaseEnds) {
@@ -112,30 +118,35 @@ TEST_F(SelectReleaseRoad, TheViewShowsTheMoveHoweverTheReleaseEnds) {
   }
 }
 
-TEST_F(SelectReleaseRoad, CtrlSRightAfterTheReleaseSavesTheMove) {
+TEST_F(SelectReleaseRoad, TheSavedFilesHoldTheMove) {
+  // Ctrl+S after a tool's key ended the release, and Save As right after a release:
+  // each file is the copy at its placement (as the dump after the save gives it) over
+  // the background.
   ASSERT_FALSE(log->empty()) << "the program did not get through its script";
   const std::vector<POINT> placements = Placements(*log);
-  ASSERT_FALSE(placements.empty());
-  const POINT at = placements.back();
-  EXPECT_TRUE(at.x > 0 && at.y > 0) << at.x << "," << at.y;
-  PictureFile::cPictureFileFactory factory;
-  Painter::cPicture saved;
-  ASSERT_TRUE(factory.LoadPicture(saved, png->c_str()));
-  ASSERT_EQ(saved.width, kWidth);
-  ASSERT_EQ(saved.height, kHeight);
-  Painter::cPicture rows;
-  rows.Assign(saved);
-  // The copy lies over the background at its placement, opaque; elsewhere the background.
-  int wrong = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(rows.Row(y));
-    for (int x = 0; x < kWidth; ++x) {
-      const int cx = x - int(at.x), cy = y - int(at.y);
-      const bool onCopy = cx >= 0 && cy >= 0 && cx < kWidth && cy < kHeight;
-      wrong += (row[x] | 0xFF000000u) != (onCopy ? PhotoPixel(cx, cy) : PhotoPixel(x, y));
+  ASSERT_EQ(placements.size(), 2u);
+  const std::u16string* files[] = {png, copy};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "Ctrl+S" : "Save As");
+    const POINT at = placements[std::size_t(i)];
+    EXPECT_TRUE(at.x > 0 && at.y > 0) << at.x << "," << at.y;
+    PictureFile::cPictureFileFactory factory;
+    Painter::cPicture loaded, saved;
+    ASSERT_TRUE(factory.LoadPicture(loaded, files[i]->c_str()));
+    saved.Assign(loaded);
+    ASSERT_EQ(saved.width, kWidth);
+    ASSERT_EQ(saved.height, kHeight);
+    int wrong = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(saved.Row(y));
+      for (int x = 0; x < kWidth; ++x) {
+        const int cx = x - int(at.x), cy = y - int(at.y);
+        const bool onCopy = cx >= 0 && cy >= 0 && cx < kWidth && cy < kHeight;
+        wrong += (row[x] | 0xFF000000u) != (onCopy ? PhotoPixel(cx, cy) : PhotoPixel(x, y));
+      }
     }
+    EXPECT_EQ(wrong, 0) << "pixels of the file unlike the moved copy over the background";
   }
-  EXPECT_EQ(wrong, 0) << "pixels of the saved file unlike the moved layer over the background";
 }
 
 TEST_F(SelectReleaseRoad, TheThumbnailShowsARegionsPixelsWhereTheyWereDragged) {
