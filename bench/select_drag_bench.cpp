@@ -5,8 +5,9 @@
 // move is the tool's mouse move with what the real view does on the paint it asks
 // for (the document renders its dirty rectangle, the view renders the invalidated
 // client area into its back buffer). And a 2,000-anchor path: the hover hit test
-// (nothing hit) and an anchor drag through the point editing with the view's paint, per move. The select drag on 1
-// and 8 threads, the path on one; the aims are every move under 16 ms, and under 2 ms for the path.
+// (nothing hit) and an anchor drag through the point editing with the view's paint, per move. The select drag on 1,
+// 4 and 8 threads, the path on one; the aims are every move under 16 ms, and under 2 ms for the path. Beside
+// the press, libvips resampling the same layers to the view's scale (SelectDragVipsFloor).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -155,6 +156,7 @@ void SelectDrag(benchmark::State& state) {
   double worst = 0, total = 0, release = 0, firstPress = -1, press = 0, first = 0, later = 0, composite = 0;
   int moves = 0, laterAt = 0;
   double laterCpu = 0, hover_ms = 0, rest_ms = 0;
+  int firstSampled = 0;
   auto since = [](std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   };
@@ -183,7 +185,7 @@ void SelectDrag(benchmark::State& state) {
     tool.OnLButtonDown(0, p);
     view.Paint();
     const double pressed = since(p0);
-    if (firstPress < 0) firstPress = pressed;
+    if (firstPress < 0) firstPress = pressed, firstSampled = tool.GetDragViewPreview().SampledLayers();
     else press = std::max(press, pressed);
     for (int i = 1; i <= 60; ++i) {
       p = {at.x + i * 3, at.y + i};
@@ -212,6 +214,8 @@ void SelectDrag(benchmark::State& state) {
     view.Paint();
   }
   state.counters["first_press_ms"] = firstPress;
+  // Layers the first press sampled itself (the background drawn through the view counts one).
+  state.counters["first_press_sampled"] = firstSampled;
   state.counters["worst_later_press_ms"] = press;
   state.counters["worst_first_move_ms"] = first;
   state.counters["worst_later_move_ms"] = later;
