@@ -5,14 +5,18 @@
 // move is the tool's mouse move with what the real view does on the paint it asks
 // for (the document renders its dirty rectangle, the view renders the invalidated
 // client area into its back buffer). And a 2,000-anchor path: the hover hit test
-// (nothing hit) and an anchor drag through the point editing with the view's paint, per move. The select drag on 1
-// and 8 threads, the path on one; the aims are every move under 16 ms, and under 2 ms for the path.
+// (nothing hit) and an anchor drag through the point editing with the view's paint, per move. The select drag on 1,
+// 4 and 8 threads, the path on one; the aims are every move under 16 ms, and under 2 ms for the path. Beside
+// the press, libvips resampling the same layers to the view's scale (SelectDragVipsFloor).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <memory>
+#include <thread>
 
 #include "document/path.h"
 #include "document/picture_object.h"
@@ -22,6 +26,9 @@
 #include "editor/view/scene_render.h"
 #include "foundation/parallel.h"
 #include "tool_view.h"
+#ifdef MV_HAVE_VIPS
+#include "vips_support.h"
+#endif
 
 namespace {
 
@@ -111,11 +118,30 @@ struct cLayeredDoc {
   }
 };
 
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double LoadAverage() {
+  double load = 0;
+  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &load) != 1) load = 0;
+    std::fclose(f);
+  }
+  return load;
+}
+
 // 60 moves of the 10 selected layers; the snapped drag moves them the way a user's
-// pointer does, a few pixels per event.
+// pointer does, a few pixels per event, and the release is where the last move
+// left them (each round's Undo, untimed, puts them back). The first round's press
+// is the first after the scene was opened and painted (nothing sampled yet); the
+// later rounds' presses follow a drag of the same layers.
 void SelectDrag(benchmark::State& state) {
   Parallel::SetThreadCount(static_cast<int>(state.range(0)));
   state.counters["threads"] = Parallel::ThreadCount();
+  state.counters["load_start"] = LoadAverage();
   static cLayeredDoc s;
   cBenchView view;
   cSelectTool tool;
@@ -127,8 +153,10 @@ void SelectDrag(benchmark::State& state) {
   // The view's first paint, through its hooks as the program's.
   view.InvalidateScene(view.request.viewRect);
   view.Paint();
-  double worst = 0, total = 0, release = 0, press = 0, first = 0, later = 0, composite = 0;
-  int moves = 0;
+  double worst = 0, total = 0, release = 0, firstPress = -1, press = 0, first = 0, later = 0, composite = 0;
+  int moves = 0, laterAt = 0;
+  double laterCpu = 0, hover_ms = 0, rest_ms = 0;
+  int firstSampled = 0;
   auto since = [](std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   };
@@ -141,26 +169,37 @@ void SelectDrag(benchmark::State& state) {
     const cCoordMapping& m = view.request.mapping;
     cPoint at{m.CanvasToClientX((b.left + b.right) / 2), m.CanvasToClientY((b.top + b.bottom) / 2)};
     cPoint p = at;
+    if (state.range(2)) {
+      // The pointer comes to rest over the layer before the press, as a user's
+      // does: the hover, and the wait until what it set going is done.
+      const auto h0 = std::chrono::steady_clock::now();
+      cPoint hover{at.x - 40, at.y};
+      tool.OnMouseMove(0, hover);
+      hover = at;
+      tool.OnMouseMove(0, hover);
+      hover_ms = std::max(hover_ms, since(h0));
+      while (tool.GetDragViewPreview().SamplingAhead()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      rest_ms = std::max(rest_ms, since(h0));
+    }
     const auto p0 = std::chrono::steady_clock::now();
     tool.OnLButtonDown(0, p);
     view.Paint();
-    press = std::max(press, since(p0));
+    const double pressed = since(p0);
+    if (firstPress < 0) firstPress = pressed, firstSampled = tool.GetDragViewPreview().SampledLayers();
+    else press = std::max(press, pressed);
     for (int i = 1; i <= 60; ++i) {
       p = {at.x + i * 3, at.y + i};
+      const double c0 = ThreadCpuMs();
       const auto t0 = std::chrono::steady_clock::now();
       tool.OnMouseMove(0, p);
       view.Paint();
       const double ms = since(t0);
       worst = std::max(worst, ms);
       if (i == 1) first = std::max(first, ms);
-      else later = std::max(later, ms);
+      else if (ms > later) later = ms, laterAt = i, laterCpu = ThreadCpuMs() - c0;
       total += ms;
       ++moves;
     }
-    // Back where it started, so every round moves the same pixels.
-    p = at;
-    tool.OnMouseMove(0, p);
-    view.Paint();
     // The release and the view's paint; then, apart, until the composite at full
     // resolution is in the document (on a worker where the release hands it over).
     const auto r0 = std::chrono::steady_clock::now();
@@ -174,21 +213,118 @@ void SelectDrag(benchmark::State& state) {
     s.doc.GetHistory().ClearUndo();
     view.Paint();
   }
-  state.counters["worst_press_ms"] = press;
+  state.counters["first_press_ms"] = firstPress;
+  // Layers the first press sampled itself (the background drawn through the view counts one).
+  state.counters["first_press_sampled"] = firstSampled;
+  state.counters["worst_later_press_ms"] = press;
   state.counters["worst_first_move_ms"] = first;
   state.counters["worst_later_move_ms"] = later;
+  state.counters["worst_later_move_at"] = laterAt;
+  // The calling thread's own CPU time in that move: far below its wall time, the
+  // move waited (for the pool's helpers or for a core) rather than worked.
+  state.counters["worst_later_move_cpu_ms"] = laterCpu;
   state.counters["worst_move_ms"] = worst;
   state.counters["mean_move_ms"] = moves ? total / moves : 0;
   state.counters["worst_release_ms"] = release;
   state.counters["worst_release_composite_ms"] = composite;
+  if (state.range(2)) {
+    state.counters["worst_hover_ms"] = hover_ms;
+    state.counters["worst_rest_ms"] = rest_ms;
+  }
+  state.counters["load_end"] = LoadAverage();
   Parallel::SetThreadCount(0);
 }
-// Arguments: threads, and whether the view takes the drag's content at its own
-// scale (1) or shows the composite rendered at full resolution (0, as before).
+// Arguments: threads; whether the view takes the drag's content at its own
+// scale (1) or shows the composite rendered at full resolution (0, as before);
+// and whether the pointer rests over the layer before each press (1) or the
+// press comes at once (0).
 BENCHMARK(SelectDrag)
-    ->ArgNames({"threads", "view_scale"})
-    ->Args({1, 0})->Args({4, 0})->Args({8, 0})->Args({1, 1})->Args({4, 1})->Args({8, 1})
+    ->ArgNames({"threads", "view_scale", "rest"})
+    ->Args({1, 0, 0})->Args({4, 0, 0})->Args({8, 0, 0})->Args({1, 1, 0})->Args({4, 1, 0})->Args({8, 1, 0})
+    ->Args({1, 1, 1})->Args({4, 1, 1})->Args({8, 1, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+#ifdef MV_HAVE_VIPS
+// The floor beside the press: libvips resampling the same layers the press
+// samples (every layer from the lowest moving one up, here all 19) to the view's
+// scale, bilinear, each over its own memory into a picture of the same box made
+// and touched before the timing. The moving layers whole, the others where the
+// view shows them, as the press takes them.
+void SelectDragVipsFloor(benchmark::State& state) {
+  if (!VipsSupport::Ready()) {
+    state.SkipWithError("libvips");
+    return;
+  }
+  const int threads = static_cast<int>(state.range(0));
+  Parallel::SetThreadCount(threads);
+  state.counters["threads"] = VipsSupport::SetThreads(threads);
+  state.counters["load_start"] = LoadAverage();
+  static cLayeredDoc s;
+  cBenchView view;
+  view.Zoom(500, {kWidth, kHeight});
+  const cCoordMapping& mapping = view.request.mapping;
+  const cRect onScreen = mapping.CanvasToClient({0, 0, kWidth, kHeight});
+  cRect shown;
+  RectIntersect(onScreen, shown, view.request.viewRect);
+  cMatrix3 toView;
+  cMatrix3::Multiply(toView,
+                     cMatrix3::Scaling(float(onScreen.Width()) / float(kWidth), float(onScreen.Height()) / float(kHeight)),
+                     cMatrix3::Translation(float(onScreen.left - shown.left), float(onScreen.top - shown.top)));
+  struct cJob {
+    VipsImage* in = nullptr;
+    cMatrix3 placed;
+    cRect box;
+    Painter::cPicture out;
+  };
+  std::vector<cJob> jobs;
+  std::int64_t pixels = 0;
+  for (std::size_t i = 0; i < s.layers.size(); ++i) {
+    auto* image = static_cast<Morlaven::cMvImage*>(s.layers[i]);
+    cJob job;
+    const Painter::cPicture* source = nullptr;
+    if (!image->PrepareDrawSource(toView, source, job.placed)) continue;
+    job.in = VipsSupport::Wrap(*source);
+    double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
+    for (int k = 0; k < 4; ++k) {
+      const double u = (k == 1 || k == 2) ? source->width : 0, v = k >= 2 ? source->height : 0;
+      const double x = u * job.placed.m[0] + v * job.placed.m[3] + job.placed.m[6];
+      const double y = u * job.placed.m[1] + v * job.placed.m[4] + job.placed.m[7];
+      minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+    job.box = {std::int32_t(std::floor(minX)) - 2, std::int32_t(std::floor(minY)) - 2,
+               std::int32_t(std::ceil(maxX)) + 2, std::int32_t(std::ceil(maxY)) + 2};
+    if (i % 2 == 1) RectIntersectInPlace(job.box, {0, 0, shown.Width(), shown.Height()});
+    if (!job.in || job.box.right <= job.box.left || job.box.bottom <= job.box.top) continue;
+    job.out.Create32(job.box.Width(), job.box.Height());
+    job.out.Fill(0);
+    pixels += job.box.Width64() * job.box.Height64();
+    jobs.push_back(std::move(job));
+  }
+  for (auto _ : state) {
+    for (cJob& job : jobs) {
+      VipsImage* out = nullptr;
+      const cMatrix3& m = job.placed;
+      VipsArrayInt* area = vips_array_int_newv(4, job.box.left, job.box.top, job.box.Width(), job.box.Height());
+      const int failed = vips_affine(job.in, &out, m.m[0], m.m[3], m.m[1], m.m[4], "interpolate",
+                                     vips_interpolate_bilinear_static(), "odx", double(m.m[6]), "ody",
+                                     double(m.m[7]), "oarea", area, nullptr);
+      vips_area_unref(VIPS_AREA(area));
+      if (failed || !VipsSupport::WriteInto(out, job.out)) {
+        if (out) g_object_unref(out);
+        state.SkipWithError("vips_affine");
+        break;
+      }
+      g_object_unref(out);
+    }
+    benchmark::ClobberMemory();
+  }
+  for (cJob& job : jobs) g_object_unref(job.in);
+  state.counters["megapixels"] = double(pixels) / 1e6;
+  state.counters["load_end"] = LoadAverage();
+  Parallel::SetThreadCount(0);
+}
+BENCHMARK(SelectDragVipsFloor)->ArgName("threads")->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+#endif
 
 // A 2,000-anchor closed curve around the middle of a 2000 x 2000 canvas; each move
 // is the hover hit test and the drag of one anchor.

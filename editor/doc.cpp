@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "editor/background_render.h"
 #include "editor/doc_host.h"
 #include "editor/paint_notice.h"
+#include "foundation/parallel.h"
 #include "foundation/text_table.h"
 #include "raster/canvas.h"
 #include "resources/resource_ids.h"
@@ -207,6 +209,21 @@ std::unordered_map<const cMvDoc*, std::unique_ptr<cBackgroundRender>>& Backgroun
   return renders;
 }
 
+// The render's first write would copy the composite it shares on one thread
+// (some 50 MB for a 12 MP canvas): the rows are copied on the pool instead.
+void UnshareOnThreads(Painter::cPicture& picture) {
+  if (!picture.IsShared() || picture.format != Painter::Argb32) return;
+  Painter::cPicture fresh;
+  if (!fresh.Create32(picture.width, picture.height) || fresh.stride != picture.stride) return;
+  const Painter::cPicture& from = picture;
+  const std::size_t bytes = std::size_t(picture.width) * 4;
+  Parallel::ForRanges(0, picture.height, 64, [&](std::int64_t a, std::int64_t b) {
+    for (std::int64_t y = a; y < b; ++y) std::memcpy(fresh.Row(std::int32_t(y)), from.Row(std::int32_t(y)), bytes);
+  });
+  fresh.rect = picture.rect;
+  picture = std::move(fresh);
+}
+
 }  // namespace
 
 bool RenderDirtyRectInBackground(cMvDoc& document) {
@@ -226,6 +243,7 @@ bool RenderDirtyRectInBackground(cMvDoc& document) {
   try {
     job->worker = std::thread([run, parts = std::move(parts), rect] {
       try {
+        UnshareOnThreads(run->copy.composite);
         if (parts.size() > 1)
           run->copy.RenderRects(parts, nullptr);
         else

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "document/group.h"
 #include "document/picture_object.h"
@@ -57,8 +59,36 @@ cPoint cDragViewPreview::RoundedOffset(const cMatrix3& sampled, const cMatrix3& 
   return {std::int32_t(std::floor(dx + 0.5)), std::int32_t(std::floor(dy + 0.5))};
 }
 
+// What a worker samples ahead: shares of the pictures, where they are laid, and
+// what it made of them.
+struct cDragViewPreview::cAhead {
+  struct cItem {
+    const Morlaven::cMvObject* object = nullptr;
+    Painter::cPicture source;
+    cMatrix3 placed;
+    cRect area;
+    Painter::cPicture samples;
+  };
+  const Morlaven::cMvScene* scene = nullptr;
+  std::vector<cItem> items;
+  bool background = false;
+  Painter::cPicture backgroundSource;
+  cMatrix3 backgroundPlaced;
+  cRect whole;
+  Painter::cPicture backgroundDrawn;
+  std::atomic<bool> cancelled{false};
+  std::atomic<bool> done{false};
+  std::thread worker;
+};
+
+cDragViewPreview::cDragViewPreview() = default;
+
+cDragViewPreview::~cDragViewPreview() { Forget(); }
+
 void cDragViewPreview::Begin(Morlaven::cMvScene& scene, const std::vector<Morlaven::cMvObject*>& moving) {
   End();
+  if (m_keptScene != &scene) Forget();
+  m_keptScene = &scene;
   std::vector<Morlaven::cMvObject*> stack(moving.begin(), moving.end());
   while (!stack.empty()) {
     Morlaven::cMvObject* object = stack.back();
@@ -76,16 +106,34 @@ void cDragViewPreview::End() {
   m_pressMatrices.clear();
   m_built = false;
   m_layers.clear();
+  m_under.clear();
   m_below.Free();
   m_composed.Free();
   m_bytes = 0;
 }
 
-bool cDragViewPreview::Build(const cCoordMapping& mapping, const cRect& viewRect) {
-  Morlaven::cMvScene& scene = *m_scene;
-  m_built = false;
-  m_layers.clear();
-  m_bytes = 0;
+void cDragViewPreview::Forget() {
+  End();
+  if (m_ahead) {
+    m_ahead->cancelled = true;
+    m_ahead->worker.join();
+    m_ahead.reset();
+  }
+  m_kept.clear();
+  m_keptBelowKeys.clear();
+  m_keptBelowSources.clear();
+  m_keptBelow.Free();
+  m_keptBackground = {};
+  m_keptScene = nullptr;
+}
+
+bool cDragViewPreview::cBelowKey::operator==(const cBelowKey& o) const {
+  return object == o.object && buffer == o.buffer && std::memcmp(placed.m, o.placed.m, sizeof placed.m) == 0 &&
+         mode == o.mode && opacity == o.opacity;
+}
+
+bool cDragViewPreview::ViewFor(const Morlaven::cMvScene& scene, const cCoordMapping& mapping, const cRect& viewRect,
+                               cRect& area, cMatrix3& view) {
   const std::int32_t w = scene.width, h = scene.height;
   if (w <= 0 || h <= 0 || scene.composite.IsEmpty() || !scene.styledComposite.IsEmpty() ||
       scene.sceneStyle.HasItems() || (scene.quickMask && !scene.quickMask->picture.IsEmpty()))
@@ -94,10 +142,220 @@ bool cDragViewPreview::Build(const cCoordMapping& mapping, const cRect& viewRect
   const cRect onScreen = mapping.CanvasToClient({0, 0, w, h});
   if (!(onScreen.Width64() < w && onScreen.Height64() < h) || onScreen.Width64() <= 0 || onScreen.Height64() <= 0)
     return false;
-  m_area = Clipped(onScreen, viewRect);
-  if (!HasArea(m_area)) return false;
-  cMatrix3::Multiply(m_view, cMatrix3::Scaling(float(onScreen.Width()) / float(w), float(onScreen.Height()) / float(h)),
-                     cMatrix3::Translation(float(onScreen.left - m_area.left), float(onScreen.top - m_area.top)));
+  area = Clipped(onScreen, viewRect);
+  if (!HasArea(area)) return false;
+  cMatrix3::Multiply(view, cMatrix3::Scaling(float(onScreen.Width()) / float(w), float(onScreen.Height()) / float(h)),
+                     cMatrix3::Translation(float(onScreen.left - area.left), float(onScreen.top - area.top)));
+  return true;
+}
+
+const cDragViewPreview::cKept* cDragViewPreview::KeptFor(const Morlaven::cMvObject* object,
+                                                         const Painter::cPicture& source, const cMatrix3& placed,
+                                                         const cRect& needed) const {
+  const auto kept = m_kept.find(object);
+  if (kept == m_kept.end() || !source.Buffer() || kept->second.source.Buffer() != source.Buffer() ||
+      kept->second.source.width != source.width || kept->second.source.height != source.height ||
+      !SameLinearPart(kept->second.placed, placed))
+    return nullptr;
+  if (!HasArea(needed)) return &kept->second;
+  const cRect at = Moved(kept->second.area, RoundedOffset(kept->second.placed, placed));
+  cRect covered;
+  RectIntersect(at, covered, needed);
+  return covered == needed ? &kept->second : nullptr;
+}
+
+bool cDragViewPreview::KeptBackgroundFor(const Painter::cPicture& source, const cMatrix3& placed,
+                                         const cRect& whole) const {
+  const cKeptBackground& k = m_keptBackground;
+  return source.Buffer() && k.source.Buffer() == source.Buffer() && k.source.width == source.width &&
+         k.source.height == source.height && std::memcmp(k.placed.m, placed.m, sizeof placed.m) == 0 &&
+         k.drawn.width == whole.right && k.drawn.height == whole.bottom;
+}
+
+bool cDragViewPreview::SamplingAhead() const {
+  return m_ahead && !m_ahead->done.load(std::memory_order_acquire);
+}
+
+void cDragViewPreview::CollectAhead(bool wait) {
+  if (!m_ahead || (!wait && !m_ahead->done.load(std::memory_order_acquire))) return;
+  std::unique_ptr<cAhead> ahead = std::move(m_ahead);
+  ahead->worker.join();
+  if (ahead->cancelled || ahead->scene != m_keptScene) return;
+  for (cAhead::cItem& item : ahead->items) {
+    if (item.samples.IsEmpty()) continue;
+    cKept& k = m_kept[item.object];
+    k.source = std::move(item.source);
+    k.placed = item.placed;
+    k.area = item.area;
+    k.samples = std::move(item.samples);
+  }
+  if (ahead->background && !ahead->backgroundDrawn.IsEmpty()) {
+    m_keptBackground.source = std::move(ahead->backgroundSource);
+    m_keptBackground.placed = ahead->backgroundPlaced;
+    m_keptBackground.drawn = std::move(ahead->backgroundDrawn);
+  }
+}
+
+void cDragViewPreview::SampleAhead(Morlaven::cMvScene& scene, const cCoordMapping& mapping, const cRect& viewRect) {
+  if (m_scene) return;
+  CollectAhead(false);
+  if (m_ahead) return;
+  if (m_keptScene != &scene) Forget();
+  m_keptScene = &scene;
+  cRect area;
+  cMatrix3 view;
+  if (!ViewFor(scene, mapping, viewRect, area, view)) return;
+  const cRect whole{0, 0, area.Width(), area.Height()};
+  auto ahead = std::make_unique<cAhead>();
+  ahead->scene = &scene;
+  ahead->whole = whole;
+  std::int64_t bytes = 0;
+  for (Morlaven::cMvObjectWalker walker(scene.root); !walker.IsDone(); walker.Next()) {
+    auto* graphic = dynamic_cast<Morlaven::cMvGraphic*>(walker.Current());
+    if (!graphic) continue;
+    if (auto* background = dynamic_cast<Morlaven::cMvBackground*>(graphic)) {
+      cMatrix3 placed;
+      cMatrix3::Multiply(placed, background->matrix, view);
+      if (background->picture.IsEmpty() || !background->picture.Buffer() ||
+          KeptBackgroundFor(background->picture, placed, whole))
+        continue;
+      ahead->background = true;
+      ahead->backgroundSource.Assign(background->picture);
+      ahead->backgroundPlaced = placed;
+      bytes += whole.Width64() * whole.Height64() * 4;
+      continue;
+    }
+    const Painter::cPicture* source = nullptr;
+    cMatrix3 placed;
+    if (!SamplesBlendAlike(graphic->blendMode) || !graphic->PrepareDrawSource(view, source, placed) ||
+        IdentityRows(placed) || !source->Buffer())
+      continue;
+    // Whole: it may be the one that moves.
+    const cRect box = CornerBox(placed, source->width, source->height);
+    if (!HasArea(box) || KeptFor(graphic, *source, placed, box)) continue;
+    cAhead::cItem& item = ahead->items.emplace_back();
+    item.object = graphic;
+    item.source.Assign(*source);
+    item.placed = placed;
+    item.area = box;
+    bytes += box.Width64() * box.Height64() * 4;
+  }
+  if ((ahead->items.empty() && !ahead->background) || bytes > kByteLimit) return;
+  cAhead* run = ahead.get();
+  try {
+    ahead->worker = std::thread([run] {
+      try {
+        if (run->background && !run->cancelled && run->backgroundDrawn.Create32(run->whole.right, run->whole.bottom)) {
+          run->backgroundDrawn.Fill(0);
+          Painter::cCanvas canvas(run->backgroundDrawn);
+          const Painter::cPicture& p = run->backgroundSource;
+          canvas.CopyTransformed(run->backgroundPlaced, p, {0, 0, p.width, p.height}, 1);
+        }
+        Parallel::For(0, std::int64_t(run->items.size()), [run](std::int64_t i) {
+          if (run->cancelled) return;
+          cAhead::cItem& item = run->items[std::size_t(i)];
+          const Painter::cPicture& source = item.source;
+          if (!Painter::SampleTransformed(item.samples, item.area, item.placed, source,
+                                          {0, 0, source.width, source.height}))
+            item.samples.Free();
+        });
+      } catch (...) {
+        run->cancelled = true;
+      }
+      run->done.store(true, std::memory_order_release);
+    });
+  } catch (const std::system_error&) {
+    return;
+  }
+  m_ahead = std::move(ahead);
+}
+
+bool cDragViewPreview::BuildBelow(const std::vector<Morlaven::cMvObject*>& below, const cRect& whole,
+                                  std::vector<cLayer*>& toSample) {
+  // What each layer is drawn from: a background its picture through the view, a
+  // graphic its source, mode and opacity; anything else is drawn every time.
+  std::vector<cBelowKey> keys;
+  std::vector<Painter::cPicture> sources;
+  bool keyed = true;
+  for (Morlaven::cMvObject* object : below) {
+    cBelowKey key;
+    key.object = object;
+    const Painter::cPicture* source = nullptr;
+    if (auto* background = dynamic_cast<Morlaven::cMvBackground*>(object)) {
+      source = &background->picture;
+      cMatrix3::Multiply(key.placed, background->matrix, m_view);
+    } else if (auto* graphic = dynamic_cast<Morlaven::cMvGraphic*>(object)) {
+      if (!graphic->PrepareDrawSource(m_view, source, key.placed)) source = nullptr;
+      key.mode = graphic->blendMode;
+      key.opacity = graphic->opacity;
+      if (!source) {  // draws nothing
+        keys.push_back(key);
+        continue;
+      }
+    } else {
+      keyed = false;
+      break;
+    }
+    key.buffer = source->Buffer();
+    if (!key.buffer) {
+      keyed = false;
+      break;
+    }
+    keys.push_back(key);
+    sources.emplace_back().Assign(*source);
+  }
+  if (keyed && !m_keptBelow.IsEmpty() && m_keptBelow.width == whole.right && m_keptBelow.height == whole.bottom &&
+      keys == m_keptBelowKeys) {
+    m_below.Assign(m_keptBelow);
+    return true;
+  }
+  m_keptBelow.Free();
+  m_keptBelowKeys.clear();
+  m_keptBelowSources.clear();
+  if (keyed) {
+    m_keptBelowKeys = std::move(keys);
+    m_keptBelowSources = std::move(sources);
+  }
+  // The layers laid from samples where their mode lays samples as the walk
+  // would, the background from its picture through the view; the rest drawn.
+  m_under.clear();
+  for (Morlaven::cMvObject* object : below) {
+    cLayer& layer = m_under.emplace_back();
+    layer.object = object;
+    layer.drawn = true;
+    auto* graphic = dynamic_cast<Morlaven::cMvGraphic*>(object);
+    if (!graphic || dynamic_cast<Morlaven::cMvBackground*>(graphic) || !SamplesBlendAlike(graphic->blendMode))
+      continue;
+    const Painter::cPicture* source = nullptr;
+    if (!graphic->PrepareDrawSource(m_view, source, layer.placed) || IdentityRows(layer.placed)) continue;
+    layer.drawn = false;
+    layer.mode = graphic->blendMode;
+    layer.opacity = graphic->opacity;
+    layer.source = source;
+    const cRect needed = Clipped(CornerBox(layer.placed, source->width, source->height), whole);
+    if (const cKept* kept = KeptFor(graphic, *source, layer.placed, needed)) {
+      layer.offset = RoundedOffset(kept->placed, layer.placed);
+      layer.placed = kept->placed;
+      layer.area = kept->area;
+      layer.samples.Assign(kept->samples);
+    } else {
+      layer.area = needed;
+    }
+  }
+  for (cLayer& layer : m_under)
+    if (!layer.drawn && layer.samples.IsEmpty() && HasArea(layer.area)) toSample.push_back(&layer);
+  return true;
+}
+
+bool cDragViewPreview::Build(const cCoordMapping& mapping, const cRect& viewRect) {
+  Morlaven::cMvScene& scene = *m_scene;
+  m_built = false;
+  m_layers.clear();
+  m_under.clear();
+  m_bytes = 0;
+  m_sampledLayers = 0;
+  CollectAhead(true);
+  if (!ViewFor(scene, mapping, viewRect, m_area, m_view)) return false;
   const cRect whole{0, 0, m_area.Width(), m_area.Height()};
 
   // The visible layers bottom up, and the lowest that moves.
@@ -133,43 +391,121 @@ bool cDragViewPreview::Build(const cCoordMapping& mapping, const cRect& viewRect
       continue;
     }
     if (IdentityRows(layer.placed)) return false;
+    cMatrix3 current = layer.placed;
     if (layer.moving) {
       // Laid where it is now.
-      const Painter::cPicture* current = nullptr;
-      cMatrix3 placed;
-      if (!graphic->PrepareDrawSource(m_view, current, placed) || current != source ||
-          !SameLinearPart(placed, layer.placed))
+      const Painter::cPicture* laid = nullptr;
+      if (!graphic->PrepareDrawSource(m_view, laid, current) || laid != source ||
+          !SameLinearPart(current, layer.placed))
         return false;
-      layer.offset = RoundedOffset(layer.placed, placed);
     }
     layer.source = source;
-    layer.area = CornerBox(layer.placed, source->width, source->height);
-    if (!layer.moving) layer.area = Clipped(layer.area, whole);
-    if (HasArea(layer.area)) {
-      m_bytes += layer.area.Width64() * layer.area.Height64() * 4;
-      if (m_bytes > kByteLimit) return false;
+    // A moving layer whole (it may come into view), one that stays where the view shows it.
+    cRect needed = CornerBox(layer.placed, source->width, source->height);
+    if (!layer.moving) needed = Clipped(needed, whole);
+    // Kept samples of the same pixels at the same scale and turn that cover it serve.
+    if (const cKept* kept = KeptFor(graphic, *source, layer.placed, needed)) {
+      layer.placed = kept->placed;
+      layer.area = kept->area;
+      layer.samples.Assign(kept->samples);
+    } else {
+      layer.area = needed;
     }
+    layer.offset = RoundedOffset(layer.placed, current);
     m_layers.push_back(std::move(layer));
   }
+  std::vector<cLayer*> toSample;
+  if (!BuildBelow({order.begin(), order.begin() + std::ptrdiff_t(lowest)}, whole, toSample)) return false;
+  for (cLayer& layer : m_layers)
+    if (layer.source && layer.samples.IsEmpty() && HasArea(layer.area)) toSample.push_back(&layer);
+  for (const std::vector<cLayer>* list : {&m_under, &m_layers})
+    for (const cLayer& layer : *list)
+      if (!layer.drawn && HasArea(layer.area)) {
+        m_bytes += layer.area.Width64() * layer.area.Height64() * 4;
+        if (m_bytes > kByteLimit) return false;
+      }
+  // The background through the view, unless kept (with nothing under the moving
+  // layers kept as a whole, it is what that picture starts from).
+  const bool belowKept = !m_below.IsEmpty();
+  auto* background = lowest > 0 ? dynamic_cast<Morlaven::cMvBackground*>(order[0]) : nullptr;
+  cMatrix3 backgroundPlaced;
+  if (background) cMatrix3::Multiply(backgroundPlaced, background->matrix, m_view);
+  const bool drawBackground = !belowKept && background && !background->picture.IsEmpty() &&
+                              !KeptBackgroundFor(background->picture, backgroundPlaced, whole);
   // Each layer's samples on their own: the layers take threads of their own.
   std::atomic<bool> sampled{true};
-  Parallel::For(0, std::int64_t(m_layers.size()), [&](std::int64_t i) {
-    cLayer& layer = m_layers[std::size_t(i)];
-    if (!layer.source || !HasArea(layer.area)) return;
+  Parallel::For(-1, std::int64_t(toSample.size()), [&](std::int64_t i) {
+    if (i < 0) {
+      if (!drawBackground) return;
+      cKeptBackground& k = m_keptBackground;
+      k = {};
+      if (!k.drawn.Create32(whole.right, whole.bottom)) {
+        sampled = false;
+        return;
+      }
+      k.drawn.Fill(0);
+      Painter::cCanvas canvas(k.drawn);
+      canvas.CopyTransformed(backgroundPlaced, background->picture,
+                             {0, 0, background->picture.width, background->picture.height}, 1);
+      k.source.Assign(background->picture);
+      k.placed = backgroundPlaced;
+      return;
+    }
+    cLayer& layer = *toSample[std::size_t(i)];
     const auto* source = static_cast<const Painter::cPicture*>(layer.source);
     if (!Painter::SampleTransformed(layer.samples, layer.area, layer.placed, *source,
                                     {0, 0, source->width, source->height}))
       sampled = false;
   });
   if (!sampled) return false;
+  m_sampledLayers = std::int32_t(toSample.size()) + (drawBackground ? 1 : 0);
+  // What is kept for the next drag: the samples of every layer sampled or kept.
+  std::unordered_map<const Morlaven::cMvObject*, cKept> keep;
+  for (const std::vector<cLayer>* list : {&m_under, &m_layers})
+    for (const cLayer& layer : *list) {
+      const auto* source = static_cast<const Painter::cPicture*>(layer.source);
+      if (layer.drawn || !source || !source->Buffer() || layer.samples.IsEmpty()) continue;
+      cKept& k = keep[layer.object];
+      k.source.Assign(*source);
+      k.placed = layer.placed;
+      k.area = layer.area;
+      k.samples.Assign(layer.samples);
+    }
+  // Kept samples of the other layers in the scene stay too (a worker's, ahead).
+  const std::unordered_set<const Morlaven::cMvObject*> present(order.begin(), order.end());
+  for (auto& [object, kept] : m_kept)
+    if (!keep.count(object) && present.count(object)) keep.emplace(object, std::move(kept));
+  m_kept = std::move(keep);
 
-  // The layers under the lowest moving one, drawn as the render draws them.
-  if (!m_below.Create32(whole.right, whole.bottom) || !m_composed.Create32(whole.right, whole.bottom)) return false;
-  m_below.Fill(0);
-  {
+  // The layers under the lowest moving one: the background's picture, then each
+  // layer from its samples or drawn as the render draws it.
+  if (!belowKept) {
+    if (!m_below.Create32(whole.right, whole.bottom)) return false;
+    if (background && !m_keptBackground.drawn.IsEmpty() && !background->picture.IsEmpty()) {
+      const Painter::cPicture& from = m_keptBackground.drawn;
+      const std::size_t bytes = std::size_t(whole.right) * 4;
+      Parallel::ForRanges(0, whole.bottom, 64, [&](std::int64_t a, std::int64_t b) {
+        for (std::int64_t y = a; y < b; ++y)
+          std::memcpy(m_below.PixelAt(0, std::int32_t(y)), from.PixelAt(0, std::int32_t(y)), bytes);
+      });
+    } else {
+      m_below.Fill(0);
+    }
     Painter::cCanvas canvas(m_below);
-    for (std::size_t i = 0; i < lowest; ++i) order[i]->Draw(canvas, m_view);
+    for (cLayer& layer : m_under) {
+      if (layer.object == background) continue;
+      if (layer.drawn) {
+        layer.object->Draw(canvas, m_view);
+      } else if (!layer.samples.IsEmpty()) {
+        const cRect at = Moved(layer.area, layer.offset);
+        canvas.Blend({at.left, at.top}, layer.samples, {0, 0, layer.samples.width, layer.samples.height},
+                     layer.mode, layer.opacity);
+      }
+    }
+    if (!m_keptBelowKeys.empty() || lowest == 0) m_keptBelow.Assign(m_below);
+    m_under.clear();
   }
+  if (!m_composed.Create32(whole.right, whole.bottom)) return false;
   m_bytes += 2 * whole.Width64() * whole.Height64() * 4;
   m_mapping = mapping;
   m_viewRect = viewRect;
@@ -207,11 +543,12 @@ void cDragViewPreview::Compose(const std::vector<cRect>& rects) {
   }
   if (tasks.empty()) return;
   m_composed.MakeWritable();
+  const Painter::cPicture& below = m_below;  // read only: it may be the kept picture's buffer
   Parallel::For(0, std::int64_t(tasks.size()), [&](std::int64_t t) {
     const cRect& r = tasks[std::size_t(t)];
     const std::size_t bytes = std::size_t(r.right - r.left) * 4;
     for (std::int32_t y = r.top; y < r.bottom; ++y)
-      std::memcpy(m_composed.PixelAt(r.left, y), m_below.PixelAt(r.left, y), bytes);
+      std::memcpy(m_composed.PixelAt(r.left, y), below.PixelAt(r.left, y), bytes);
     Painter::cCanvas canvas(m_composed);
     canvas.clip = r;
     for (const cLayer& layer : m_layers) {

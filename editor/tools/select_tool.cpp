@@ -243,11 +243,17 @@ void cSelectTool::Activate() {
   m_box.RebuildMatrix();
 }
 
+void cSelectTool::SetDocument(cMvDoc* document) {
+  if (document != m_doc) m_viewPreview.Forget();
+  cTool::SetDocument(document);
+}
+
 void cSelectTool::Deactivate() {
   m_layerCache.End();
   FinishRelease(true);
   m_releaseUntold = false;
-  m_viewPreview.End();
+  m_viewPreview.Forget();
+  m_dragComposite.Free();
   m_painted = false;
   cTool::Deactivate();
 }
@@ -284,7 +290,41 @@ bool cSelectTool::DrawContentInScene(Painter::cPicture& buffer, const cRect& cli
     return false;
   }
   if (!m_viewPreview.Active() || !m_drag.active || m_dragKind != kDragTransform) return false;
-  return m_viewPreview.Draw(buffer, clip, mapping, viewRect);
+  if (m_viewPreview.Draw(buffer, clip, mapping, viewRect)) return true;
+  m_dragComposite.Free();  // the view renders the composite now: no copy of it for the share
+  return false;
+}
+
+void cSelectTool::KeepDragStart() {
+  m_dragComposite.Free();
+  m_dragDrawn.clear();
+  if (!m_doc || !m_painted || !m_viewPreview.BuiltFor(m_paintedMapping, m_paintedViewRect)) return;
+  const cMvDoc::cDirtyArea dirty = m_doc->GetDirtyArea();
+  m_dragDirtyRect = dirty.rect;
+  m_dragDirtyParts = dirty.parts;
+  m_dragDirtyWhole = dirty.whole;
+  for (cMvObject* object : m_doc->GetSelection()) {
+    const cRect r = object->GetBounds(true);
+    if (!RectIsEmpty(r)) m_dragDrawn.push_back(r);
+  }
+  m_dragComposite.Assign(m_doc->GetScene().composite);
+}
+
+void cSelectTool::NarrowReleaseArea() {
+  const Painter::cPicture& composite = m_doc->GetScene().composite;
+  const bool unchanged = m_dragComposite.Buffer() && m_dragComposite.Buffer() == composite.Buffer();
+  m_dragComposite.Free();
+  if (!unchanged) return;
+  // The composite is as the drag found it: it differs from the scene only in
+  // the dirty area of then and where the moved objects were drawn and are now
+  // (each grown as a move's own invalidation grows it).
+  m_doc->SetDirtyArea({m_dragDirtyRect, m_dragDirtyParts, m_dragDirtyWhole});
+  for (cMvObject* object : m_doc->GetSelection()) {
+    const cRect r = object->GetBounds(true);
+    if (!RectIsEmpty(r)) m_dragDrawn.push_back(r);
+  }
+  for (const cRect& r : m_dragDrawn) m_doc->AddDirtyRect({r.left - 3, r.top - 3, r.right + 3, r.bottom + 3});
+  m_dragDrawn.clear();
 }
 
 bool cSelectTool::OnTimer(std::uint32_t id) {
@@ -508,6 +548,7 @@ bool cSelectTool::OnMouseMove(std::uint32_t keys, cPoint& point) {
       if ((m_hitKind == 1 || m_hitKind == 2) && m_doc->GetFloatingPicture().IsEmpty() && !m_doc->IsQuickMaskMode() &&
           !m_viewPreview.Active())
         m_viewPreview.Begin(m_doc->GetScene(), m_doc->GetSelection());
+      KeepDragStart();
     }
     if (m_dragKind == kDragBand) {
       cRect old{m_drag.start.x, m_drag.start.y, m_drag.current.x, m_drag.current.y};
@@ -559,6 +600,10 @@ bool cSelectTool::OnMouseMove(std::uint32_t keys, cPoint& point) {
     }
     if (canvas != m_drag.current) m_drag.moved = 1;
     m_drag.current = canvas;
+  } else if (m_painted && m_paintedMapping == mapping && m_doc->GetFloatingPicture().IsEmpty() &&
+             !m_doc->IsQuickMaskMode() && !m_releasePending && !BackgroundRenderPending(*m_doc)) {
+    // The pointer over the view before a press: the layers are sampled for it ahead.
+    m_viewPreview.SampleAhead(m_doc->GetScene(), m_paintedMapping, m_paintedViewRect);
   }
   return true;
 }
@@ -647,6 +692,7 @@ bool cSelectTool::OnLButtonUp(std::uint32_t keys, cPoint& point) {
           RectUnionInPlace(area, BoxBounds());
           InvalidateArea(area, true);
         }
+        if (previewed && !baked) NarrowReleaseArea();
         m_releaseArea = m_doc->GetDirtyRect();
         if (previewed && !baked && RenderDirtyRectInBackground(*m_doc)) {
           m_releasePending = true;
@@ -659,6 +705,7 @@ bool cSelectTool::OnLButtonUp(std::uint32_t keys, cPoint& point) {
       if (m_doc->GetSelection().size() == 1) ResetBox(false);
       m_view->UpdateToolWindow();
       if (!m_releasePending) m_viewPreview.End();
+      m_dragComposite.Free();
       break;
     }
     case kDragCentre:
@@ -737,6 +784,7 @@ void cSelectTool::CancelTransformDrag() {
   EndCapture();
   m_layerCache.End();
   m_viewPreview.End();
+  m_dragComposite.Free();
   if (m_dragKind == kDragBand) {
     cRect band{m_drag.start.x, m_drag.start.y, m_drag.current.x, m_drag.current.y};
     InvalidateRects(band, {-1, -1, 1, 1}, false);

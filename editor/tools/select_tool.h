@@ -83,6 +83,8 @@ class cSelectTool : public cTool, public cToolFrameHooks {
   cSelectTool();
 
   void Activate() override;
+  // Another document: the samples kept for the last one's layers go.
+  void SetDocument(cMvDoc* document) override;
   void OnDocumentChanged(const void* sender, std::uint32_t hints, void* detail) override;
   void DrawOverlay(void* deviceContext, const cCoordMapping& mapping) override;
   // Outlines or handles over an object other than the background, or a drag's preview.
@@ -108,6 +110,8 @@ class cSelectTool : public cTool, public cToolFrameHooks {
   // After the release of a move shown at the view's scale, the document renders
   // on a worker and the preview stays the view's content until that is in.
   bool ReleasePending() const { return m_releasePending; }
+  // The canvas area the last release's render covers (tests).
+  const cRect& ReleaseArea() const { return m_releaseArea; }
   static constexpr std::uint32_t kReleaseTimer = 60;
   bool OnTimer(std::uint32_t id) override;
 
@@ -236,6 +240,18 @@ class cSelectTool : public cTool, public cToolFrameHooks {
   // Puts the worker's composite in (waiting for it) and ends the preview; with
   // tellViews (not inside a refresh or a paint) the views and panels are told.
   void FinishRelease(bool tellViews);
+  // While a move is shown at the view's scale the composite is not rendered: a
+  // share of it as the drag began (any write makes it another buffer), the dirty
+  // area then and the moved objects' drawn areas there. While the composite is
+  // still that buffer, the release renders only those and the drawn areas at the
+  // end, not every place the drag passed.
+  Painter::cPicture m_dragComposite;
+  cRect m_dragDirtyRect;
+  std::vector<cRect> m_dragDirtyParts;
+  bool m_dragDirtyWhole = false;
+  std::vector<cRect> m_dragDrawn;
+  void KeepDragStart();
+  void NarrowReleaseArea();
 };
 
 // The batch frame's select tool: no context menu.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "document/shape.h"
@@ -355,6 +356,230 @@ TEST_F(SelectTool, AMoveInAReducedViewShowsTheSceneAtTheViewsScale) {
     EXPECT_FALSE(tool.GetDragViewPreview().Active());
     EXPECT_FALSE(tool.DrawContentInScene(buffer, reduced.viewRect, reduced.mapping, reduced.viewRect));
     doc.Undo();
+  }
+  Parallel::SetThreadCount(0);
+}
+
+// A textured background and four turned layers in a reduced view; the second
+// and fourth move.
+class SelectToolReduced : public SelectTool {
+ protected:
+  void SetUp() override {
+    SelectTool::SetUp();
+    auto background = std::make_unique<cMvBackground>();
+    background->CreatePicture({100, 80}, u"Background");
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 100; ++x) {
+        std::uint8_t* p = background->picture.PixelAt(x, y);
+        p[0] = std::uint8_t(x * 5 + y), p[1] = std::uint8_t(y * 7), p[2] = std::uint8_t((x ^ y) * 3), p[3] = 255;
+      }
+    Root().AddChild(std::move(background));
+    std::rotate(Root().children.begin(), Root().children.end() - 1, Root().children.end());
+    const std::int32_t modes[] = {0, 11, 19, 0};
+    for (int i = 0; i < 4; ++i) {
+      cMvImage* image = Add(Root(), Textured(u"L", {22 + i * 4, 18}, std::uint32_t(i) + 31, i % 2 == 0));
+      Turn(*image, {20 + i * 16, 16 + i * 10}, 0.35f + 0.2f * float(i), {0.9f, 1.1f});
+      image->blendMode = modes[i];
+      image->opacity = i == 2 ? 180 : 255;
+      layers.push_back(image);
+    }
+    view.mapping = reduced.mapping;
+    doc.GetScene().Render(nullptr, nullptr);
+    ASSERT_TRUE(buffer.Create32(reduced.viewRect.Width(), reduced.viewRect.Height()));
+  }
+  bool IsMoving(cMvObject* o) const { return o == layers[1] || o == layers[3]; }
+  cPoint PressPoint() const {
+    const cRect b = layers[1]->GetBounds(false);
+    return {reduced.mapping.CanvasToClientX((b.left + b.right) / 2),
+            reduced.mapping.CanvasToClientY((b.top + b.bottom) / 2)};
+  }
+  // The view's content after a move, against the rule: each layer that stays
+  // drawn through the view's matrix, each moving one sampled where it stood at
+  // the press (press: their placements through the view then) and laid at its
+  // offset rounded to whole view pixels.
+  int RowsDifferingFromTheRule(const std::vector<cMatrix3>& press) {
+    buffer.Fill(0x12345678u);
+    if (!tool.DrawContentInScene(buffer, reduced.viewRect, reduced.mapping, reduced.viewRect)) return -1;
+    const cRect shown = reduced.Shown();
+    const cMatrix3 toView = reduced.Matrix();
+    Painter::cPicture expected;
+    if (!expected.Create32(shown.Width(), shown.Height())) return -1;
+    expected.Fill(0);
+    Painter::cCanvas canvas(expected);
+    std::size_t k = 0;
+    for (Morlaven::cMvObjectWalker walker(Root()); !walker.IsDone(); walker.Next()) {
+      cMvObject* object = walker.Current();
+      if (!IsMoving(object)) {
+        object->Draw(canvas, toView);
+        continue;
+      }
+      auto* graphic = static_cast<cMvImage*>(object);
+      const Painter::cPicture* source = nullptr;
+      cMatrix3 now;
+      if (!graphic->PrepareDrawSource(toView, source, now)) return -1;
+      const cMatrix3& at = press[k++];
+      const cPoint offset{std::int32_t(std::floor(double(now.m[6]) - double(at.m[6]) + 0.5)),
+                          std::int32_t(std::floor(double(now.m[7]) - double(at.m[7]) + 0.5))};
+      Painter::cPicture samples;
+      const cRect box{-80, -80, 160, 160};
+      if (!Painter::SampleTransformed(samples, box, at, *source, {0, 0, source->width, source->height})) return -1;
+      canvas.Blend({box.left + offset.x, box.top + offset.y}, samples, {0, 0, samples.width, samples.height},
+                   graphic->blendMode, graphic->opacity);
+    }
+    int differing = 0;
+    for (int y = 0; y < expected.height; ++y)
+      differing += std::memcmp(expected.Row(y), buffer.PixelAt(shown.left, shown.top + y),
+                               std::size_t(expected.width) * 4) != 0;
+    return differing;
+  }
+  std::vector<cMatrix3> MovingPlacements() {
+    std::vector<cMatrix3> out;
+    for (cMvImage* image : {layers[1], layers[3]}) {
+      const Painter::cPicture* source = nullptr;
+      cMatrix3 placed;
+      if (image->PrepareDrawSource(reduced.Matrix(), source, placed)) out.push_back(placed);
+    }
+    return out;
+  }
+  // Rows of the composite that differ from a render of the whole scene.
+  int RowsDifferingFromAFullRender() {
+    Painter::cPicture shownComposite;
+    if (!shownComposite.CreateCopy(doc.GetScene().composite)) return -1;
+    doc.GetScene().Render(nullptr, nullptr);
+    const Painter::cPicture& whole = doc.GetScene().composite;
+    int differing = 0;
+    for (int y = 0; y < whole.height; ++y)
+      differing += std::memcmp(shownComposite.Row(y), whole.Row(y), std::size_t(whole.width) * 4) != 0;
+    return differing;
+  }
+  void SelectMoving() {
+    doc.SelectionVector() = {layers[1], layers[3]};
+    tool.OnDocumentChanged(nullptr, 0x20, nullptr);
+  }
+  // The release's render put in, the view handed back and the move undone.
+  void FinishAndUndo() {
+    doc.RenderDirtyRect(&tool);
+    tool.OnTimer(cSelectTool::kReleaseTimer);
+    doc.Undo();
+    doc.RenderDirtyRect(&tool);
+  }
+
+  const cReducedView reduced;
+  std::vector<cMvImage*> layers;
+  Painter::cPicture buffer;
+};
+
+TEST_F(SelectToolReduced, KeptSamplesServeTheNextDragAndAnEditedLayerIsSampledAnew) {
+  // The first press samples every layer and draws the background through the
+  // view; a second drag of the same layers samples nothing; after pixels of a
+  // layer that stays, of a moving one and of one under them are written (in
+  // place, as a brush writes), the next press samples that layer alone and the
+  // view shows its new pixels. Deactivating the tool drops what it kept; the
+  // pointer over the view then has a worker sample ahead, and the press after it
+  // samples nothing.
+  for (int threads : {1, 8}) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    Parallel::SetThreadCount(threads);
+    tool.Deactivate();
+    tool.Activate();
+    EXPECT_FALSE(tool.DrawContentInScene(buffer, reduced.viewRect, reduced.mapping, reduced.viewRect));
+    const struct {
+      const char* what;
+      int edited;  // the layer written before the press, -1 none
+      int sampled;
+    } drags[] = {{"first drag", -1, 7}, {"second drag", -1, 0}, {"a layer that stays edited", 2, 1},
+                 {"again", -1, 0}, {"a moving layer edited", 3, 1}, {"a layer under them edited", 0, 1},
+                 {"once more", -1, 0}};
+    std::uint8_t shade = 40;
+    for (const auto& drag : drags) {
+      SCOPED_TRACE(drag.what);
+      if (drag.edited >= 0) {
+        Painter::cPicture& picture = layers[std::size_t(drag.edited)]->picture;
+        for (int y = 2; y < picture.height - 2; ++y)
+          for (int x = 3; x < picture.width - 3; ++x) {
+            std::uint8_t* p = picture.PixelAt(x, y);
+            p[0] = shade, p[1] = 255, p[2] = std::uint8_t(255 - shade), p[3] = 255;
+          }
+        shade = std::uint8_t(shade + 70);
+        doc.AddDirtyRect(layers[std::size_t(drag.edited)]->GetBounds(true));
+        doc.RenderDirtyRect(&tool);
+      }
+      SelectMoving();
+      const std::vector<cMatrix3> press = MovingPlacements();
+      ASSERT_EQ(press.size(), 2u);
+      const cPoint at = PressPoint();
+      Press(at);
+      EXPECT_EQ(tool.GetDragViewPreview().SampledLayers(), drag.sampled);
+      for (int i = 1; i <= 3; ++i) {
+        Move({at.x + 3 * i, at.y + i});
+        EXPECT_EQ(RowsDifferingFromTheRule(press), 0) << "move " << i << ": rows that differ";
+      }
+      Release({at.x + 9, at.y + 3});
+      ASSERT_TRUE(tool.ReleasePending());
+      doc.RenderDirtyRect(&tool);
+      EXPECT_EQ(RowsDifferingFromAFullRender(), 0) << "after the release";
+      FinishAndUndo();
+    }
+    tool.Deactivate();
+    tool.Activate();
+    EXPECT_FALSE(tool.DrawContentInScene(buffer, reduced.viewRect, reduced.mapping, reduced.viewRect));
+    SelectMoving();
+    const std::vector<cMatrix3> press = MovingPlacements();
+    const cPoint at = PressPoint();
+    Move({at.x - 5, at.y});
+    Move(at);
+    while (tool.GetDragViewPreview().SamplingAhead()) std::this_thread::yield();
+    Press(at);
+    EXPECT_EQ(tool.GetDragViewPreview().SampledLayers(), 0) << "sampled ahead";
+    for (int i = 1; i <= 3; ++i) {
+      Move({at.x + 3 * i, at.y + i});
+      EXPECT_EQ(RowsDifferingFromTheRule(press), 0) << "sampled ahead, move " << i << ": rows that differ";
+    }
+    Release({at.x + 9, at.y + 3});
+    doc.RenderDirtyRect(&tool);
+    EXPECT_EQ(RowsDifferingFromAFullRender(), 0) << "sampled ahead, after the release";
+    FinishAndUndo();
+  }
+  Parallel::SetThreadCount(0);
+}
+
+TEST_F(SelectToolReduced, AReleaseAfterManyMovesRendersWhatAFullRenderDoes) {
+  // Sixty moves out and most of the way back add far more dirty parts than the
+  // document keeps apart; the release's render covers where the layers were at
+  // the press and where they are now, and the composite then equals a render of
+  // the whole scene. With the composite rendered during the drag (another view
+  // painting it), the release renders every place the drag passed instead.
+  const struct {
+    const char* what;
+    bool renderedMidway;
+    int threads;
+  } cases[] = {{"preview only", false, 1}, {"preview only", false, 8}, {"rendered midway", true, 1},
+               {"rendered midway", true, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.what << ", " << c.threads << " threads");
+    Parallel::SetThreadCount(c.threads);
+    EXPECT_FALSE(tool.DrawContentInScene(buffer, reduced.viewRect, reduced.mapping, reduced.viewRect));
+    SelectOnly(layers[1]);
+    const cPoint at = PressPoint();
+    Press(at);
+    cRect far;
+    for (int i = 1; i <= 60; ++i) {
+      const int step = i <= 30 ? i : 60 - i + 2;
+      Move({at.x + step, at.y + step / 3});
+      if (i == 30) far = layers[1]->GetBounds(true);
+      if (c.renderedMidway && i == 30) doc.RenderDirtyRect(&tool);
+      buffer.Fill(0);
+      ASSERT_TRUE(tool.DrawContentInScene(buffer, reduced.viewRect, reduced.mapping, reduced.viewRect)) << i;
+    }
+    Release({at.x + 2, at.y});
+    ASSERT_TRUE(tool.ReleasePending());
+    // Where the layer went halfway lies outside what the release renders unless
+    // the composite was rendered there meanwhile.
+    const cRect area = tool.ReleaseArea();
+    EXPECT_EQ(area.right >= far.right - 20, c.renderedMidway) << "the release's area ends at " << area.right;
+    doc.RenderDirtyRect(&tool);
+    EXPECT_EQ(RowsDifferingFromAFullRender(), 0) << "after the release";
+    FinishAndUndo();
   }
   Parallel::SetThreadCount(0);
 }
