@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "browser/file_operation_rules.h"
@@ -332,34 +333,52 @@ bool cShellTreeView::ReadChildFoldersAgain(cItem* item) {
   if (!shellItem) return false;
   IShellFolder* folder = BindItemFolder(*shellItem);
   if (!folder) return false;
+  std::vector<cPidl> listed;
   IEnumIDList* children = nullptr;
-  bool added = false;
   if (SUCCEEDED(folder->EnumObjects(nullptr, SHCONTF_FOLDERS, &children)) && children) {
     LPITEMIDLIST child = nullptr;
     ULONG fetched = 0;
-    while (children->Next(1, &child, &fetched) == S_OK && fetched == 1) {
-      // The items there stay with their open branches; only the new ones join.
-      bool known = false;
-      for (const auto& existing : item->children) {
-        auto* shellChild = dynamic_cast<cShellItem*>(existing.get());
-        if (!shellChild || !shellChild->relativeIdList) continue;
-        const HRESULT hr =
-            folder->CompareIDs(0, reinterpret_cast<LPCITEMIDLIST>(shellChild->relativeIdList), child);
-        if (SUCCEEDED(hr) && short(HRESULT_CODE(hr)) == 0) {
-          known = true;
-          break;
-        }
-      }
-      if (known) {
-        ShellPidlFree(reinterpret_cast<ItemIdList*>(child));
-        continue;
-      }
-      if (cShellItem* made = MakeChild(folder, shellItem->absoluteIdList, reinterpret_cast<ItemIdList*>(child), false)) {
-        item->AppendChild(made);
-        added = true;
+    while (children->Next(1, &child, &fetched) == S_OK && fetched == 1)
+      listed.emplace_back(reinterpret_cast<ItemIdList*>(child));
+    children->Release();
+  }
+  // The items there stay, with their open branches; only the new ones join. Most lists
+  // come back in the same bytes; the shell compares only those that do not.
+  auto bytesOf = [](const ItemIdList* pidl) {
+    return std::string(reinterpret_cast<const char*>(pidl), ShellPidlSize(pidl));
+  };
+  std::unordered_set<std::string> knownBytes;
+  for (const auto& existing : item->children)
+    if (auto* shellChild = dynamic_cast<cShellItem*>(existing.get()); shellChild && shellChild->relativeIdList)
+      knownBytes.insert(bytesOf(shellChild->relativeIdList));
+  std::unordered_set<std::string> seenBytes;
+  std::vector<cPidl*> unknown;
+  for (cPidl& child : listed) {
+    std::string bytes = bytesOf(child.Get());
+    if (knownBytes.count(bytes)) seenBytes.insert(std::move(bytes));
+    else unknown.push_back(&child);
+  }
+  std::vector<cShellItem*> unmatched;
+  for (const auto& existing : item->children)
+    if (auto* shellChild = dynamic_cast<cShellItem*>(existing.get());
+        shellChild && shellChild->relativeIdList && !seenBytes.count(bytesOf(shellChild->relativeIdList)))
+      unmatched.push_back(shellChild);
+  bool added = false;
+  for (cPidl* child : unknown) {
+    bool known = false;
+    for (cShellItem* shellChild : unmatched) {
+      const HRESULT hr = folder->CompareIDs(0, reinterpret_cast<LPCITEMIDLIST>(shellChild->relativeIdList),
+                                            reinterpret_cast<LPCITEMIDLIST>(child->Get()));
+      if (SUCCEEDED(hr) && short(HRESULT_CODE(hr)) == 0) {
+        known = true;
+        break;
       }
     }
-    children->Release();
+    if (known) continue;
+    if (cShellItem* made = MakeChild(folder, shellItem->absoluteIdList, child->Release(), false)) {
+      item->AppendChild(made);
+      added = true;
+    }
   }
   folder->Release();
   if (added) {

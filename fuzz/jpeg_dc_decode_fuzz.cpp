@@ -85,6 +85,7 @@ void PiecesSkip(j_decompress_ptr d, long count) {
 void DecodeEighth(const std::uint8_t* data, std::size_t size, bool inPieces, cLibjpeg* out) {
   jpeg_decompress_struct d;
   cErr err;
+  cPieces pieces{};
   d.err = jpeg_std_error(&err.pub);
   err.pub.error_exit = Exit;
   err.pub.output_message = Quiet;
@@ -96,7 +97,6 @@ void DecodeEighth(const std::uint8_t* data, std::size_t size, bool inPieces, cLi
   }
   jpeg_create_decompress(&d);
   d.mem->max_memory_to_use = 64L << 20;
-  cPieces pieces{};
   if (inPieces) {
     pieces.data = data;
     pieces.size = size;

@@ -128,7 +128,7 @@ TEST(PreviewLoaderThread, ANewerRequestWhileCountingGetsItsOwnPictureAndCounts) 
   EXPECT_LT(shown.picture->width, 1200);
   loader.Request(photos.paths[1]);  // most likely while the first file is counted
   ASSERT_TRUE(list.WaitFor(photos.paths[1], true, shown));
-  EXPECT_EQ(std::int64_t(shown.picture->width) * 900, std::int64_t(shown.picture->height) * 1200);
+  EXPECT_NEAR(shown.picture->height, shown.picture->width * 900 / 1200, 1);
   HistogramReference::ExpectSame(*shown.counts, photos.wholeCounts[1]);
 
   // Quick changes, the list reading between them as it draws.

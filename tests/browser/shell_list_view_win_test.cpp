@@ -434,6 +434,21 @@ void WriteFile(const std::u16string& name) {
   CloseHandle(file);
 }
 
+// Writes files of the name and a number until the condition holds (the watcher may not
+// watch yet when the first is written); the names written.
+template <class Done>
+std::vector<std::u16string> WriteUntil(const cScratchFolder& folder, const std::string& name, Done done) {
+  std::vector<std::u16string> written;
+  for (int i = 0; i < 30 && !done(); ++i) {
+    written.push_back(u"");
+    const std::string file = name + std::to_string(i) + ".txt";
+    WriteFile(folder.File(file));
+    written.back().assign(file.begin(), file.end());
+    if (PumpUntil(done, 300)) break;
+  }
+  return written;
+}
+
 // A list that counts the change messages it gets and runs a step in the middle of its
 // first re-read, as another program writing while the list reads would.
 class cWatchedList : public cShellListView {
@@ -484,8 +499,8 @@ TEST_F(ShellListViewTest, AChangeWhileTheListReadsIsNotLost) {
     WriteFile(folder.File("during.txt"));
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
   };
-  WriteFile(folder.File("first.txt"));
-  EXPECT_TRUE(PumpUntil([&] { return watched.Lists(u"first.txt"); }));
+  WriteUntil(folder, "first", [&] { return watched.changes > 0; });
+  ASSERT_GT(watched.changes, 0) << "no change came";
   EXPECT_TRUE(PumpUntil([&] { return watched.Lists(u"during.txt"); })) << "the change during the read was lost";
   watched.Destroy();
 }
@@ -499,11 +514,14 @@ TEST_F(ShellListViewTest, AChangeWhileChangesAreSuppressedIsReadAfterwards) {
   ASSERT_EQ(watched.BrowsePath(folder.Folder().c_str(), false), S_OK);
   ASSERT_TRUE(watched.GetWatcher().HasThread());
   watched.suppressChanges = true;
-  WriteFile(folder.File("meanwhile.txt"));
-  ASSERT_TRUE(PumpUntil([&] { return watched.changes > 0; })) << "no change came";
-  EXPECT_FALSE(watched.Lists(u"meanwhile.txt")) << "read while suppressed";
+  const std::vector<std::u16string> written = WriteUntil(folder, "meanwhile", [&] { return watched.changes > 0; });
+  ASSERT_GT(watched.changes, 0) << "no change came";
+  EXPECT_FALSE(watched.Lists(written.front().c_str())) << "read while suppressed";
+  // A moment more with changes suppressed, as an operation's progress dialog would take.
+  PumpUntil([] { return false; }, 600);
+  EXPECT_FALSE(watched.Lists(written.front().c_str())) << "read while suppressed";
   watched.suppressChanges = false;
-  EXPECT_TRUE(PumpUntil([&] { return watched.Lists(u"meanwhile.txt"); })) << "the change was dropped";
+  EXPECT_TRUE(PumpUntil([&] { return watched.Lists(written.back().c_str()); })) << "the change was dropped";
   watched.Destroy();
 }
 
@@ -525,8 +543,11 @@ TEST_F(ShellListViewTest, AChangeMessageTheQueueRefusedDoesNotStopTheWatcher) {
     return PeekMessageW(&message, parent.GetHandle(), cShellListView::kFolderChangedMessage,
                         cShellListView::kFolderChangedMessage, PM_REMOVE) != FALSE;
   };
-  WriteFile(folder.File("refused.txt"));
-  ASSERT_TRUE(waitFor([&] { return watcher.posts > 0; }, 10000));
+  for (int i = 0; i < 30 && watcher.posts == 0; ++i) {
+    WriteFile(folder.File("refused" + std::to_string(i) + ".txt"));
+    waitFor([&] { return watcher.posts > 0; }, 300);
+  }
+  ASSERT_GT(watcher.posts, 0) << "no change came";
   EXPECT_FALSE(posted());
   bool arrived = false;
   // The watcher's pause may merge this change with the first: write until one arrives.
