@@ -71,7 +71,7 @@ void SavePhoto(const std::u16string& path, int w, int h, std::uint32_t seed, boo
 
 // Runs the list with `threads` files a step into the folder; the names written, in
 // list order.
-std::vector<std::u16string> Run(cBatchJob job, const std::vector<std::u16string>& paths,
+std::vector<std::u16string> RunList(cBatchJob job, const std::vector<std::u16string>& paths,
                                 const std::filesystem::path& into, int threads, bool reduced) {
   std::filesystem::create_directories(into);
   job.chosenFolder = into.u16string().c_str();
@@ -114,8 +114,8 @@ TEST(BatchThreads, SeveralJpegsShrunkAtOnceWriteWhatOneAtATimeWrites) {
     SCOPED_TRACE(reduced ? "reduced decode" : "whole decode");
     const std::string kind = reduced ? "reduced" : "whole";
     const auto oneDir = folder.path / ("one_" + kind), fourDir = folder.path / ("four_" + kind);
-    const std::vector<std::u16string> one = Run(job, paths, oneDir, 1, reduced);
-    const std::vector<std::u16string> four = Run(job, paths, fourDir, 4, reduced);
+    const std::vector<std::u16string> one = RunList(job, paths, oneDir, 1, reduced);
+    const std::vector<std::u16string> four = RunList(job, paths, fourDir, 4, reduced);
     ASSERT_EQ(one.size(), paths.size());
     ASSERT_EQ(four, one);
     for (std::size_t i = 0; i < paths.size(); ++i) {
