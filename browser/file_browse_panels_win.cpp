@@ -254,12 +254,15 @@ bool cFileBrowsePanel::PreTranslateMessage(tagMSG* message) {
 bool cFileBrowsePanel::BrowseToFolder(const Container::cWideString& path) {
   const Container::cWideString folder = PathGetDirectory(path.c_str());
   if (!m_currentFolder.IsEmpty() && folder.CompareNoCase(m_currentFolder) == 0) return true;
-  m_currentFolder = folder;
   cBrowseListView& list = listPanel.list;
   // Emptied, not stopped: its workers start again with the next folder's requests.
   list.GetLoader().Clear();
   if (!m_tree || folder.IsEmpty()) return false;
-  return m_tree->SelectPath(folder.c_str(), true);
+  // Kept only once the tree stands on it: a walk the shell cut short is tried again by
+  // the next call for the folder.
+  if (!m_tree->SelectPath(folder.c_str(), true)) return false;
+  m_currentFolder = folder;
+  return true;
 }
 
 void cFileBrowsePanel::RemoveFileItem(const Container::cWideString& path) {

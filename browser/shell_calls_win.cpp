@@ -19,6 +19,18 @@ HRESULT RunContextMenuCommand(IContextMenu* menu, CMINVOKECOMMANDINFO& info) {
   return menu->InvokeCommand(&info);
 }
 
+HRESULT RunParseDisplayName(IShellFolder* desktop, LPWSTR path, ULONG* eaten, LPITEMIDLIST* pidl) {
+  if (!desktop) return E_POINTER;
+  if (g_calls && g_calls->parseDisplayName) return g_calls->parseDisplayName(desktop, path, eaten, pidl);
+  return desktop->ParseDisplayName(nullptr, nullptr, path, eaten, pidl, nullptr);
+}
+
+HRESULT RunGetDisplayNameOf(IShellFolder* folder, LPCITEMIDLIST child, SHGDNF flags, STRRET* name) {
+  if (!folder) return E_POINTER;
+  if (g_calls && g_calls->displayNameOf) return g_calls->displayNameOf(folder, child, flags, name);
+  return folder->GetDisplayNameOf(child, flags, name);
+}
+
 HRESULT InvokeContextMenuVerb(IContextMenu* menu, HWND window, const char* verb) {
   CMINVOKECOMMANDINFO info = {};
   info.cbSize = sizeof(info);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "browser/shell_item.h"
+#include "browser/shell_calls_win.h"
 #include "foundation/utf.h"
 
 void* ShellPidlAlloc(std::size_t bytes) { return bytes ? CoTaskMemAlloc(bytes) : nullptr; }
@@ -38,7 +39,7 @@ ItemIdList* ShellPidlFromPath(const char16_t* path) {
   if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return nullptr;
   LPITEMIDLIST pidl = nullptr;
   ULONG eaten = 0;
-  if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, AsWchar(buffer), &eaten, &pidl, nullptr))) pidl = nullptr;
+  if (FAILED(RunParseDisplayName(desktop, AsWchar(buffer), &eaten, &pidl))) pidl = nullptr;
   desktop->Release();
   return pidl;
 }

@@ -95,6 +95,9 @@ class cShellListView : public Window::cListBox {
   static constexpr std::uint32_t kFolderChangedMessage = 0x0400 + 101;
   // Posted to itself to open the rename box again (RetryRename).
   static constexpr std::uint32_t kRetryRenameMessage = 0x0400 + 102;
+  // Looks again while changes are suppressed whether a change seen then is still to read.
+  static constexpr std::uint32_t kMissedChangeTimer = 59;
+  static constexpr std::uint32_t kMissedChangeMs = 200;
   // Each thumbnail read is held to this much memory: a photo of any common size shows,
   // and a picture that would take gigabytes to read gets a stand-in instead.
   static constexpr std::uint64_t kThumbnailLoadBudget = std::uint64_t(1) << 30;
@@ -138,7 +141,10 @@ class cShellListView : public Window::cListBox {
     bool Stop();
     // Whether the path lies on a drive C to Z that is fixed, removable or a RAM disk.
     static bool IsWatchablePath(const char16_t* path);
-    // The list has taken the posted change and re-read the folder in `milliseconds`.
+    // The list has taken the posted change from its queue: a change from now on posts
+    // again, also one that comes while the list re-reads the folder.
+    void ChangeTaken();
+    // The list re-read the folder in `milliseconds`.
     void ChangeHandled(std::uint32_t milliseconds);
     // The pause after a posted change: a folder that changes all the time and takes
     // long to read must still leave the window most of its time.
@@ -146,6 +152,9 @@ class cShellListView : public Window::cListBox {
 
    protected:
     std::uint32_t ThreadProc() override;
+    // Posts the change message; false when the queue did not take it. A subclass that
+    // replaces it stops the thread before it goes.
+    virtual bool PostChange();
 
    private:
     Container::cWideString m_path;
@@ -185,7 +194,8 @@ class cShellListView : public Window::cListBox {
   // The special folder of a CSIDL (16 desktop directory, 5 documents, 39 pictures), with
   // tree notification; nothing when the shell gives no location or no path.
   void BrowseSpecialFolder(int csidl);
-  // Refresh that selects again the names selected before; ignored while suppressed.
+  // Refresh that selects again the names selected before. While changes are suppressed
+  // it waits: the list reads the folder once they no longer are.
   void RefreshKeepSelection();
 
   // --- set-up ---
@@ -224,6 +234,7 @@ class cShellListView : public Window::cListBox {
   bool OnNotify(tagNMHDR* header, Window::LResult* result) override;
   void OnAttach(std::uint32_t extraStyle) override;
   Window::LResult WindowProc(std::uint32_t message, Window::WParam wParam, Window::LParam lParam) override;
+  bool OnTimer(std::uint32_t id, Window::LParam lParam) override;
   Window::LResult OnCreate(tagCREATESTRUCTW* create) override;
   void OnDestroy() override;
   void OnContextMenu(Window::cWindow* window, tagPOINT* point) override;
@@ -246,7 +257,8 @@ class cShellListView : public Window::cListBox {
   // new context menu opens.
   IContextMenu2* contextMenu = nullptr;
   IContextMenu2* contextMenu2 = nullptr;
-  // While set, folder changes are ignored (a clipboard paste).
+  // While set, folder changes wait (a clipboard paste, the list's own file operations);
+  // a change seen then is read once it is cleared.
   bool suppressChanges = false;
   // The registered drop target (one reference), and the first file of the drag under way.
   IDropTarget* dropTarget = nullptr;
@@ -289,4 +301,5 @@ class cShellListView : public Window::cListBox {
   cThumbnailGrid m_grid;
   bool m_gridSet = false;
   std::u16string m_retryName;
+  bool m_changeMissed = false;  // a change came while changes were suppressed
 };

@@ -140,9 +140,10 @@ bool cShellListView::cDirectoryChangeWatchThread::Start(const char16_t* path, Wi
   return cThread::Start();
 }
 
+void cShellListView::cDirectoryChangeWatchThread::ChangeTaken() { m_posted = false; }
+
 void cShellListView::cDirectoryChangeWatchThread::ChangeHandled(std::uint32_t milliseconds) {
   m_refreshMilliseconds = milliseconds;
-  m_posted = false;
 }
 
 std::uint32_t cShellListView::cDirectoryChangeWatchThread::PauseAfterRefresh(std::uint32_t refreshMilliseconds) {
@@ -167,6 +168,10 @@ bool cShellListView::cDirectoryChangeWatchThread::IsWatchablePath(const char16_t
   return type == DRIVE_REMOVABLE || type == DRIVE_FIXED || type == DRIVE_RAMDISK;
 }
 
+bool cShellListView::cDirectoryChangeWatchThread::PostChange() {
+  return PostMessageW(m_window, m_message, 0, 0) != FALSE;
+}
+
 std::uint32_t cShellListView::cDirectoryChangeWatchThread::ThreadProc() {
   if (!m_stopEvent || !IsWatchablePath(m_path.c_str())) return 0;
   HANDLE change = FindFirstChangeNotificationW(AsWchar(m_path.c_str()), FALSE,
@@ -176,8 +181,9 @@ std::uint32_t cShellListView::cDirectoryChangeWatchThread::ThreadProc() {
   for (;;) {
     const DWORD which = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
     if (which != WAIT_OBJECT_0) break;
-    // One change message at a time: the list re-reads the whole folder for it.
-    if (!m_posted.exchange(true)) PostMessageW(m_window, m_message, 0, 0);
+    // One change message at a time: the list re-reads the whole folder for it. A message
+    // the queue did not take waits for no answer: the next change posts again.
+    if (!m_posted.exchange(true) && !PostChange()) m_posted = false;
     // The pause lets a burst of changes end in one refresh; the stop event cuts it short.
     if (WaitForSingleObject(m_stopEvent, PauseAfterRefresh(m_refreshMilliseconds)) == WAIT_OBJECT_0) break;
     if (!FindNextChangeNotification(change)) break;
@@ -468,7 +474,14 @@ void cShellListView::Refresh() {
 }
 
 void cShellListView::RefreshKeepSelection() {
-  if (suppressChanges) return;
+  if (suppressChanges) {
+    // Another program's change may come with ours: read once the suppression ends.
+    m_changeMissed = true;
+    if (m_handle) SetTimer(m_handle, kMissedChangeTimer, kMissedChangeMs, nullptr);
+    return;
+  }
+  m_changeMissed = false;
+  if (m_handle) KillTimer(m_handle, kMissedChangeTimer);
   Container::cStringList selected;
   GetSelectedTexts(selected);
   const Container::cWideString current = GetCurrentItem() ? GetCurrentItem()->GetCachedPath() : Container::cWideString();
@@ -624,6 +637,7 @@ Window::LResult cShellListView::WindowProc(std::uint32_t message, Window::WParam
       return 0;
     }
     case kFolderChangedMessage: {
+      m_watcher.ChangeTaken();
       const ULONGLONG start = GetTickCount64();
       RefreshKeepSelection();
       m_watcher.ChangeHandled(std::uint32_t(std::min<ULONGLONG>(GetTickCount64() - start, 60000)));
@@ -633,6 +647,15 @@ Window::LResult cShellListView::WindowProc(std::uint32_t message, Window::WParam
       break;
   }
   return cListBox::WindowProc(message, wParam, lParam);
+}
+
+bool cShellListView::OnTimer(std::uint32_t id, Window::LParam lParam) {
+  if (id != kMissedChangeTimer) return cListBox::OnTimer(id, lParam);
+  if (suppressChanges) return true;
+  KillTimer(m_handle, kMissedChangeTimer);
+  if (m_changeMissed && m_folder) RefreshKeepSelection();
+  m_changeMissed = false;
+  return true;
 }
 
 // --- columns ---

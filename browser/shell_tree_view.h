@@ -61,8 +61,9 @@ class cShellTreeView : public Window::cTreeWindow, public cShellTreeTarget {
   ~cShellTreeView() override;
 
   // --- navigation ---
-  // Opens every level on the way to the folder, filling levels not read yet, and selects
-  // the deepest level whose display name matched; true when that is not the root.
+  // Opens every level on the way to the folder, filling levels not read yet and reading
+  // a level again when the folder's next item is missing there, and selects the folder;
+  // false, the selection as it was, when the walk does not reach it.
   virtual bool SelectPidl(const ItemIdList* absolute, bool notifyLists);
   // False when the shell cannot parse the path (or it is too long), else SelectPidl.
   bool SelectPath(const char16_t* path, bool notifyLists);
@@ -72,7 +73,8 @@ class cShellTreeView : public Window::cTreeWindow, public cShellTreeTarget {
   // An item's file-system path (the current item when none given); false and empty
   // when it has none.
   bool GetItemFileSystemPath(Container::cWideString& out, cItem* item = nullptr);
-  // Rebuilds the tree keeping the selected path, its expanded state and the scroll.
+  // Rebuilds the tree keeping the selected path (or its nearest folder still there), its
+  // expanded state and the scroll.
   void Refresh();
   // Every attached list shows the current item's folder, without telling the trees.
   void SyncListViews();
@@ -135,6 +137,10 @@ class cShellTreeView : public Window::cTreeWindow, public cShellTreeTarget {
   // A child item of a folder: text, images and has-children from the shell; null when
   // its attributes cannot be read or it is a stream.
   cShellItem* MakeChild(IShellFolder* folder, const ItemIdList* parentAbsolute, ItemIdList* child, bool fromRoot);
+  // The node's child that names the item of the absolute list, or null.
+  cItem* FindChildItem(cItem* node, const ItemIdList* absolute);
+  // Reads the item's sub-folders again, adding those it lacks; true when any was added.
+  bool ReadChildFoldersAgain(cItem* item);
   void SortChildrenOf(cItem* item);
   // The closed and open images from the shell, when the row is first drawn.
   void FillImages(cShellItem& item);

@@ -5,11 +5,14 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "browser/file_operation_rules.h"
 #include "browser/shell_calls_win.h"
+#include "foundation/path.h"
 #include "foundation/utf.h"
 #include "toolkit/core/menu.h"
 #include "toolkit/frames/toolkit_utilities.h"
@@ -33,7 +36,7 @@ std::u16string DisplayNameOf(const ItemIdList* pidl) {
 // absolute list when the folder cannot); empty on failure.
 std::u16string FolderDisplayName(IShellFolder* folder, const ItemIdList* child, const ItemIdList* absolute) {
   STRRET name = {};
-  if (SUCCEEDED(folder->GetDisplayNameOf(reinterpret_cast<LPCITEMIDLIST>(child), SHGDN_NORMAL, &name))) {
+  if (SUCCEEDED(RunGetDisplayNameOf(folder, reinterpret_cast<LPCITEMIDLIST>(child), SHGDN_NORMAL, &name))) {
     wchar_t text[MAX_PATH] = {};
     if (SUCCEEDED(StrRetToBufW(&name, reinterpret_cast<LPCITEMIDLIST>(child), text, MAX_PATH)))
       return std::u16string(AsChar16(text));
@@ -55,6 +58,20 @@ IShellFolder* BindItemFolder(const cShellItemInfo& item) {
   if (!item.absoluteIdList) return nullptr;
   if (FAILED(SHGetDesktopFolder(&folder))) return nullptr;
   return folder;
+}
+
+// Whether two id lists name one item: the same bytes, or items the desktop folder
+// compares equal (the shell may make one item's list in two ways).
+bool SameItem(const ItemIdList* a, const ItemIdList* b) {
+  if (!a || !b) return false;
+  const std::size_t size = ShellPidlSize(a);
+  if (size == ShellPidlSize(b) && std::memcmp(a, b, size) == 0) return true;
+  if (ShellPidlItemCount(a) != ShellPidlItemCount(b) || ShellPidlIsEmpty(a)) return false;
+  IShellFolder* desktop = nullptr;
+  if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return false;
+  const HRESULT hr = desktop->CompareIDs(0, reinterpret_cast<LPCITEMIDLIST>(a), reinterpret_cast<LPCITEMIDLIST>(b));
+  desktop->Release();
+  return SUCCEEDED(hr) && short(HRESULT_CODE(hr)) == 0;
 }
 
 }  // namespace
@@ -286,8 +303,94 @@ void cShellTreeView::OnItemExpanded(cItem* item) {
     CollapseItem(item);
 }
 
+cShellTreeView::cItem* cShellTreeView::FindChildItem(cItem* node, const ItemIdList* absolute) {
+  if (!node) return nullptr;
+  // Asked of the items' own folder when the list lies directly below the node, which
+  // compares one item instead of binding every level of two whole lists.
+  cPidl parent, last;
+  ShellPidlSplit(absolute, parent.Out(), last.Out());
+  auto* nodeItem = dynamic_cast<cShellItem*>(node);
+  const bool below = node == &m_root ? ShellPidlItemCount(absolute) == 1
+                                     : nodeItem && SameItem(nodeItem->absoluteIdList, parent.Get());
+  const std::size_t count = ShellPidlItemCount(absolute);
+  for (const auto& child : node->children) {
+    auto* shellChild = dynamic_cast<cShellItem*>(child.get());
+    if (!shellChild || ShellPidlItemCount(shellChild->absoluteIdList) != count) continue;
+    if (below && shellChild->parentFolder && shellChild->relativeIdList && last) {
+      const HRESULT hr =
+          shellChild->parentFolder->CompareIDs(0, reinterpret_cast<LPCITEMIDLIST>(shellChild->relativeIdList),
+                                               reinterpret_cast<LPCITEMIDLIST>(last.Get()));
+      if (SUCCEEDED(hr) && short(HRESULT_CODE(hr)) == 0) return child.get();
+      continue;
+    }
+    if (SameItem(shellChild->absoluteIdList, absolute)) return child.get();
+  }
+  return nullptr;
+}
+
+bool cShellTreeView::ReadChildFoldersAgain(cItem* item) {
+  auto* shellItem = dynamic_cast<cShellItem*>(item);
+  if (!shellItem) return false;
+  IShellFolder* folder = BindItemFolder(*shellItem);
+  if (!folder) return false;
+  std::vector<cPidl> listed;
+  IEnumIDList* children = nullptr;
+  if (SUCCEEDED(folder->EnumObjects(nullptr, SHCONTF_FOLDERS, &children)) && children) {
+    LPITEMIDLIST child = nullptr;
+    ULONG fetched = 0;
+    while (children->Next(1, &child, &fetched) == S_OK && fetched == 1)
+      listed.emplace_back(reinterpret_cast<ItemIdList*>(child));
+    children->Release();
+  }
+  // The items there stay, with their open branches; only the new ones join. Most lists
+  // come back in the same bytes; the shell compares only those that do not.
+  auto bytesOf = [](const ItemIdList* pidl) {
+    return std::string(reinterpret_cast<const char*>(pidl), ShellPidlSize(pidl));
+  };
+  std::unordered_set<std::string> knownBytes;
+  for (const auto& existing : item->children)
+    if (auto* shellChild = dynamic_cast<cShellItem*>(existing.get()); shellChild && shellChild->relativeIdList)
+      knownBytes.insert(bytesOf(shellChild->relativeIdList));
+  std::unordered_set<std::string> seenBytes;
+  std::vector<cPidl*> unknown;
+  for (cPidl& child : listed) {
+    std::string bytes = bytesOf(child.Get());
+    if (knownBytes.count(bytes)) seenBytes.insert(std::move(bytes));
+    else unknown.push_back(&child);
+  }
+  std::vector<cShellItem*> unmatched;
+  for (const auto& existing : item->children)
+    if (auto* shellChild = dynamic_cast<cShellItem*>(existing.get());
+        shellChild && shellChild->relativeIdList && !seenBytes.count(bytesOf(shellChild->relativeIdList)))
+      unmatched.push_back(shellChild);
+  bool added = false;
+  for (cPidl* child : unknown) {
+    bool known = false;
+    for (cShellItem* shellChild : unmatched) {
+      const HRESULT hr = folder->CompareIDs(0, reinterpret_cast<LPCITEMIDLIST>(shellChild->relativeIdList),
+                                            reinterpret_cast<LPCITEMIDLIST>(child->Get()));
+      if (SUCCEEDED(hr) && short(HRESULT_CODE(hr)) == 0) {
+        known = true;
+        break;
+      }
+    }
+    if (known) continue;
+    if (cShellItem* made = MakeChild(folder, shellItem->absoluteIdList, child->Release(), false)) {
+      item->AppendChild(made);
+      added = true;
+    }
+  }
+  folder->Release();
+  if (added) {
+    item->state |= Window::kItemHasChildren;
+    SortChildrenOf(item);
+    RelayoutKeepingScroll();
+  }
+  return added;
+}
+
 bool cShellTreeView::SelectPidl(const ItemIdList* absolute, bool notifyLists) {
-  if (!absolute) return false;
+  if (!absolute || ShellPidlIsEmpty(absolute)) return false;
   // The ancestors from the one-item prefix to the list itself.
   std::vector<cPidl> ancestors;
   for (cPidl prefix(ShellPidlCopy(absolute)); prefix && !ShellPidlIsEmpty(prefix.Get());) {
@@ -297,31 +400,33 @@ bool cShellTreeView::SelectPidl(const ItemIdList* absolute, bool notifyLists) {
     if (!shorter || ShellPidlIsEmpty(shorter.Get())) break;
     prefix = std::move(shorter);
   }
+  // Levels are matched by the items they name, never by display names: two calls of the
+  // shell may name one folder differently. A level a tree's roots do not hold (a root
+  // that is a deep folder) is passed by; the walk must end on the list itself.
   cItem* node = &m_root;
-  for (cPidl& level : ancestors) {
+  for (const cPidl& level : ancestors) {
     if (node->children.empty() && node != &m_root) {
       ExpandItem(node, true);
       InsertChildFolders(node);
     }
-    const std::u16string wanted = DisplayNameOf(level.Get());
-    for (const auto& child : node->children) {
-      auto* shellChild = dynamic_cast<cShellItem*>(child.get());
-      if (shellChild && std::u16string(shellChild->text.c_str(), shellChild->text.GetLength()) == wanted) {
-        node = child.get();
-        break;
-      }
+    cItem* found = FindChildItem(node, level.Get());
+    // The level was read before the folder came, or the shell left it out once.
+    if (!found && node != &m_root && ReadChildFoldersAgain(node)) found = FindChildItem(node, level.Get());
+    if (found) {
+      node = found;
+    } else if (node != &m_root) {
+      break;  // the deeper levels cannot lie below this folder's children either
     }
-    level.Reset();
   }
   RecalcContentSize();
-  bool selected = false;
-  if (node != &m_root) {
+  auto* reached = dynamic_cast<cShellItem*>(node);
+  const bool selected = reached && SameItem(reached->absoluteIdList, absolute);
+  if (selected) {
     SetSelectedItem(node);
     if (notifyLists) SyncListViews();
     EnsureVisible(node);
     Container::cWideString path;
     if (GetItemFileSystemPath(path, node)) NotifyListeners(path);
-    selected = true;
   }
   if (m_handle) InvalidateRect(m_handle, nullptr, FALSE);
   return selected;
@@ -404,7 +509,16 @@ void cShellTreeView::Refresh() {
     if (node && node != &m_root && !node->IsExpanded()) SetItemExpanded(node, true);
   }
   RecalcContentSize();
-  if (!path.IsEmpty() && SelectPath(path.c_str(), false) && m_focus) SetItemExpanded(m_focus, expanded);
+  // A folder gone since leaves its nearest folder still there selected.
+  for (Container::cWideString at = path; !at.IsEmpty();) {
+    if (SelectPath(at.c_str(), false)) {
+      if (m_focus && at.GetLength() == path.GetLength()) SetItemExpanded(m_focus, expanded);
+      break;
+    }
+    const Container::cWideString up = PathGetDirectory(at.c_str());
+    if (up.GetLength() >= at.GetLength()) break;
+    at = up;
+  }
   ScrollTo(position, true);
 }
 

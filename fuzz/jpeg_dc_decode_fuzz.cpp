@@ -1,7 +1,12 @@
 // The DC-only 1/8 decode on arbitrary bytes, beside libjpeg's own 1/8 decode of them:
 // whenever it takes a file, libjpeg must decode that file too without an error, and
 // give the same samples unless the AC data stops early (which the DC decode does not
-// read). The JPEG reader's plain and upright 1/8 loads must agree on success and size.
+// read). libjpeg is asked twice, from one memory buffer and fed 100 bytes at a time:
+// on some damaged scans (`FF FF` inside the data) its fast Huffman path, taken only
+// with much input at hand, reads a marker where its byte-wise path reads on, and the
+// two give different samples; the samples are compared only where both agree. The
+// JPEG reader's plain and upright 1/8 loads must agree on success and size.
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdint>
@@ -38,11 +43,49 @@ struct cLibjpeg {
   std::vector<std::uint8_t> samples;
 };
 
-// libjpeg's 1/8 decode with its default settings; only trivially destructible locals
-// live across the jump.
-void DecodeEighth(const std::uint8_t* data, std::size_t size, cLibjpeg* out) {
+// A source that hands libjpeg the bytes 100 at a time, then an end marker, as its
+// memory source does at the end.
+struct cPieces {
+  jpeg_source_mgr pub;
+  const std::uint8_t* data;
+  std::size_t size, at;
+};
+constexpr std::size_t kPiece = 100;
+const JOCTET kEnd[2] = {0xFF, JPEG_EOI};
+
+void PiecesInit(j_decompress_ptr) {}
+void PiecesTerm(j_decompress_ptr) {}
+boolean PiecesFill(j_decompress_ptr d) {
+  auto* s = reinterpret_cast<cPieces*>(d->src);
+  if (s->at >= s->size) {
+    WARNMS(d, JWRN_JPEG_EOF);
+    s->pub.next_input_byte = kEnd;
+    s->pub.bytes_in_buffer = 2;
+    return TRUE;
+  }
+  const std::size_t n = std::min(kPiece, s->size - s->at);
+  s->pub.next_input_byte = s->data + s->at;
+  s->pub.bytes_in_buffer = n;
+  s->at += n;
+  return TRUE;
+}
+void PiecesSkip(j_decompress_ptr d, long count) {
+  if (count <= 0) return;
+  auto* s = reinterpret_cast<cPieces*>(d->src);
+  while (std::size_t(count) > s->pub.bytes_in_buffer) {
+    count -= long(s->pub.bytes_in_buffer);
+    PiecesFill(d);
+  }
+  s->pub.next_input_byte += count;
+  s->pub.bytes_in_buffer -= std::size_t(count);
+}
+
+// libjpeg's 1/8 decode with its default settings, from one buffer or in pieces; only
+// trivially destructible locals live across the jump.
+void DecodeEighth(const std::uint8_t* data, std::size_t size, bool inPieces, cLibjpeg* out) {
   jpeg_decompress_struct d;
   cErr err;
+  cPieces pieces{};
   d.err = jpeg_std_error(&err.pub);
   err.pub.error_exit = Exit;
   err.pub.output_message = Quiet;
@@ -54,7 +97,18 @@ void DecodeEighth(const std::uint8_t* data, std::size_t size, cLibjpeg* out) {
   }
   jpeg_create_decompress(&d);
   d.mem->max_memory_to_use = 64L << 20;
-  jpeg_mem_src(&d, data, (unsigned long)size);
+  if (inPieces) {
+    pieces.data = data;
+    pieces.size = size;
+    pieces.pub.init_source = PiecesInit;
+    pieces.pub.fill_input_buffer = PiecesFill;
+    pieces.pub.skip_input_data = PiecesSkip;
+    pieces.pub.resync_to_restart = jpeg_resync_to_restart;
+    pieces.pub.term_source = PiecesTerm;
+    d.src = &pieces.pub;
+  } else {
+    jpeg_mem_src(&d, data, (unsigned long)size);
+  }
   jpeg_read_header(&d, TRUE);
   d.scale_num = 1;
   d.scale_denom = 8;
@@ -81,12 +135,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PictureFile::cJpegDcDecoder dc;
   if (dc.Read(data, size, nullptr, nullptr, 0, nullptr, std::uint64_t(8) << 20) &&
       std::int64_t(dc.FrameWidth()) * dc.FrameHeight() <= (std::int64_t(1) << 22)) {
-    cLibjpeg reference;
-    DecodeEighth(data, size, &reference);
+    cLibjpeg reference, fed;
+    DecodeEighth(data, size, false, &reference);
     FUZZ_CHECK(reference.ok);
     FUZZ_CHECK(reference.width == dc.Width() && reference.height == dc.Height());
     FUZZ_CHECK(reference.components == dc.OutputComponents());
-    if (!reference.hitMarker) {
+    if (!reference.hitMarker) DecodeEighth(data, size, true, &fed);
+    if (!reference.hitMarker && fed.ok && !fed.hitMarker && fed.samples == reference.samples) {
       std::vector<std::uint8_t> row(std::size_t(dc.Width()) * std::size_t(dc.OutputComponents()));
       for (std::int32_t y = 0; y < dc.Height(); ++y) {
         dc.Row(y, row.data());

@@ -52,6 +52,10 @@ echo "== win64 tests (Wine)"
 # CI run once saw one shard's browse window show no files for its whole run, which no run
 # here has shown again (same shard, fresh prefix, two cores, load 30). A fault of the
 # program fails both runs.
+# The run's last lines name every suite that passed only on its second run, with the
+# first run's failures, so a flaky road shows at once and not only in the middle of the log.
+win64_log="$MV_ROOT/build/win64/ctest-win64.log"
 (cd "$MV_ROOT/build/win64" && ctest --output-on-failure --test-output-size-failed 1000000 \
-   --test-output-truncation middle --repeat until-pass:2 -j"$MV_JOBS") || status=1
+   --test-output-truncation middle --repeat until-pass:2 -j"$MV_JOBS" 2>&1 | tee "$win64_log") || status=1
+python3 "$MV_ROOT/scripts/second_runs.py" "$win64_log" || true
 exit $status

@@ -1,7 +1,8 @@
 // The browse window in the real program: it opens on the folder of the picture in the
 // viewer; a folder typed into its path box that does not exist is reported by a message
 // naming it, the list stays where it was, and the box keeps the typed text selected to be
-// mended; the mended path then goes there.
+// mended; the mended path then goes there, and so does a folder made after the browser
+// read its parent's folders.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -85,6 +86,27 @@ TEST(BrowsePathRoad, AMissingFolderTypedIntoThePathBoxIsReportedAndKeptToMend) {
   Key(VK_RETURN, false, 1500);
   EXPECT_FALSE(WaitForMessageBox(process.dwProcessId, 500)) << "the mended path was refused";
   EXPECT_EQ(TextOf(box), pics + L"\\there");
+
+  // A folder made after the browser read the folders of its parent: typed, it is shown
+  // with its picture, not its parent instead.
+  std::filesystem::create_directories(folder.Path() / "pics" / "later");
+  ASSERT_FALSE(TestProgram::SavePhoto(folder, "pics/later/magenta.png", 96, 72, 0xFFC02080u).empty());
+  typeInto(pics + L"\\later");
+  EXPECT_FALSE(WaitForMessageBox(process.dwProcessId, 500)) << "the new folder was refused";
+  EXPECT_EQ(TextOf(box), pics + L"\\later");
+  HWND browse = VisibleChildOfClass(main, L"MvBrowseFrame");
+  ASSERT_TRUE(browse);
+  HWND list = VisibleChildWithId(browse, IDC_FILE_LIST);
+  ASSERT_TRUE(list);
+  const RECT area = ClientScreenRectOf(list);
+  int magenta = 0;
+  for (int wait = 0; wait < 30 && magenta < 400; ++wait) {
+    const cShot shot = Grab(area);
+    magenta = 0;
+    for (std::uint32_t p : shot.pixels) magenta += ScreenCheck::Near(p, 0xC02080, 24);
+    if (magenta < 400) Sleep(200);
+  }
+  EXPECT_GE(magenta, 400) << "the list does not show the new folder's picture";
   PostMessageW(main, WM_CLOSE, 0, 0);
 }
 

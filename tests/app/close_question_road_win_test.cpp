@@ -9,7 +9,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "app/screen_program_win.h"
 #include "app/test_program_win.h"
@@ -73,6 +75,80 @@ testing::AssertionResult KeyUnderlined(HWND button) {
   return testing::AssertionSuccess();
 }
 
+// The button's face once it shows the text: set, then grabbed until it has changed from
+// `before` and holds still.
+cShot FaceWith(HWND button, const std::wstring& text, const RECT& area, const cShot& before) {
+  SendMessageW(button, WM_SETTEXT, 0, LPARAM(text.c_str()));
+  cShot shot = Grab(area);
+  for (int waited = 0; waited < 3000 && shot.pixels == before.pixels; waited += 20) {
+    Sleep(20);
+    shot = Grab(area);
+  }
+  for (int waited = 0; waited < 3000; waited += 30) {
+    Sleep(30);
+    cShot again = Grab(area);
+    if (again.pixels == shot.pixels) break;
+    shot = std::move(again);
+  }
+  return shot;
+}
+
+// The columns where the face differs from the blank face: [left, right), or empty.
+std::pair<LONG, LONG> InkColumns(const cShot& face, const cShot& blank) {
+  LONG left = face.rect.right, right = face.rect.left;
+  for (int y = face.rect.top; y < face.rect.bottom; ++y)
+    for (int x = face.rect.left; x < face.rect.right; ++x)
+      if (face.At(x, y) != blank.At(x, y)) {
+        left = std::min<LONG>(left, x);
+        right = std::max<LONG>(right, x + 1);
+      }
+  return {left, right};
+}
+
+// Whether the access key's line lies under its own letter. The letter's columns in the
+// face come from the ink of texts drawn alone: the text up to and with the letter ends
+// where the letter ends in the whole text, and the letter alone gives its width.
+testing::AssertionResult KeyUnderlinedAtItsLetter(HWND button) {
+  const std::wstring text = TextOf(button);
+  std::wstring plain, upTo, letter;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'&' && i + 1 < text.size()) {
+      ++i;
+      if (text[i] != L'&' && letter.empty()) {
+        letter = text.substr(i, 1);
+        upTo = plain + letter;
+      }
+    }
+    plain += text[i];
+  }
+  if (letter.empty()) return testing::AssertionFailure() << "\"" << Utf8(text) << "\" has no access key";
+  const RECT area = ScreenRectOf(button);
+  const cShot shown = Grab(area);
+  const cShot blank = FaceWith(button, L"", area, shown);
+  const cShot plainFace = FaceWith(button, plain, area, blank);
+  const cShot upToFace = upTo == plain ? plainFace : FaceWith(button, upTo, area, plainFace);
+  const cShot letterFace = letter == upTo ? upToFace : FaceWith(button, letter, area, upToFace);
+  const cShot keyFace = FaceWith(button, text, area, letterFace);
+  const auto [textLeft, textRight] = InkColumns(plainFace, blank);
+  const auto [upToLeft, upToRight] = InkColumns(upToFace, blank);
+  const auto [letterLeft, letterRight] = InkColumns(letterFace, blank);
+  const auto [lineLeft, lineRight] = InkColumns(keyFace, plainFace);
+  if (textLeft >= textRight || upToLeft >= upToRight || letterLeft >= letterRight)
+    return testing::AssertionFailure() << "\"" << Utf8(text) << "\" drew no text";
+  if (lineLeft >= lineRight) return testing::AssertionFailure() << "\"" << Utf8(text) << "\" shows no line";
+  const LONG cellRight = textLeft + (upToRight - upToLeft);
+  const LONG cellLeft = cellRight - (letterRight - letterLeft);
+  // Centres compared in half pixels; the letter's ink and its cell differ by a pixel or two.
+  const LONG lineCentre = lineLeft + lineRight, cellCentre = cellLeft + cellRight;
+  const LONG slack = 4 + (cellRight - cellLeft) / 2;
+  if (std::abs(lineCentre - cellCentre) > slack)
+    return testing::AssertionFailure() << "\"" << Utf8(text) << "\": the line spans columns " << lineLeft - area.left
+                                       << " to " << lineRight - area.left << ", its letter "
+                                       << Utf8(letter) << " columns " << cellLeft - area.left << " to "
+                                       << cellRight - area.left;
+  return testing::AssertionSuccess();
+}
+
 // A shown window of the process, or a child of one, whose title names the picture: the
 // main window's title while its editing frame is maximised, else the frame's own.
 bool PictureShown(DWORD processId, const wchar_t* name) {
@@ -126,6 +202,11 @@ TEST_P(CloseQuestionRoad, AKeyPressesTheButtonItNames) {
   EXPECT_EQ(AccessKey(TextOf(GetDlgItem(question, IDNO))), L'N') << Utf8(TextOf(GetDlgItem(question, IDNO)));
   EXPECT_TRUE(KeyUnderlined(GetDlgItem(question, IDYES)));
   EXPECT_TRUE(KeyUnderlined(GetDlgItem(question, IDNO)));
+  // Under which letter, once per language: the line under "e" of "Yes" names no key.
+  if (c.key == 'Y') {
+    EXPECT_TRUE(KeyUnderlinedAtItsLetter(GetDlgItem(question, IDYES)));
+    EXPECT_TRUE(KeyUnderlinedAtItsLetter(GetDlgItem(question, IDNO)));
+  }
   for (int i = 0; i < c.tabs; ++i) Key(VK_TAB, false, 300);
   if (c.alt) KeyEvent(VK_MENU, true);
   Key(c.key, false, 0);

@@ -2,6 +2,7 @@
 // driven by messages, with the program's side recorded through BrowserHooks.
 #include <windows.h>
 #include <ole2.h>
+#include <shlwapi.h>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include "browser/browse_frame.h"
 #include "browser/browser_hooks.h"
+#include "browser/shell_calls_win.h"
 #include "browser/file_browse_panels.h"
 #include "browser/shell_list_operations_win.h"
 #include "fileformats/pictures/jpeg_file.h"
@@ -204,6 +206,96 @@ TEST_F(BrowsePanels, BrowseToFolderMovesOnlyForAnotherFolder) {
   EXPECT_TRUE(panel.BrowseToFolder(Cw(root + L"\\sub\\inner.jpg")));
   ASSERT_TRUE(PumpUntil([&] { return IndexOf(L"sub\\inner.jpg") >= 0; }));
   EXPECT_FALSE(panel.BrowseToFolder(Cw(root + L"\\missing\\x.jpg")));
+}
+
+// One wrong answer of the shell on the way to a folder: the panel must not take the
+// folder for reached, and reaches it when it is asked again.
+struct cOneWrongAnswer {
+  static inline std::wstring folder;  // the folder whose answer goes wrong, by path or name
+  static inline int wrongAnswers = 0;
+  static HRESULT ParseFailingOnce(IShellFolder* desktop, LPWSTR path, ULONG* eaten, LPITEMIDLIST* pidl) {
+    if (wrongAnswers > 0 && _wcsicmp(path, folder.c_str()) == 0) {
+      --wrongAnswers;
+      *pidl = nullptr;
+      return E_FAIL;
+    }
+    return desktop->ParseDisplayName(nullptr, nullptr, path, eaten, pidl, nullptr);
+  }
+  static HRESULT NameDifferingOnce(IShellFolder* parent, LPCITEMIDLIST child, SHGDNF flags, STRRET* name) {
+    const HRESULT hr = parent->GetDisplayNameOf(child, flags, name);
+    wchar_t text[MAX_PATH] = {};
+    if (FAILED(hr) || wrongAnswers <= 0 || FAILED(StrRetToBufW(name, child, text, MAX_PATH)) || folder != text)
+      return hr;
+    --wrongAnswers;
+    // The name another call of the shell would not give (its extension shown, say).
+    const std::wstring other = folder + L".dir";
+    name->uType = STRRET_WSTR;
+    name->pOleStr = static_cast<LPWSTR>(CoTaskMemAlloc((other.size() + 1) * sizeof(wchar_t)));
+    wcscpy(name->pOleStr, other.c_str());
+    return S_OK;
+  }
+};
+
+class BrowsePanelsShellAnswers : public BrowsePanels {
+ protected:
+  void TearDown() override {
+    SetShellCalls(nullptr);
+    cOneWrongAnswer::wrongAnswers = 0;
+    BrowsePanels::TearDown();
+  }
+  // The list shows the folder's files and the tree stands on it.
+  testing::AssertionResult Shows(const std::wstring& folder, const wchar_t* file) {
+    if (!PumpUntil([&] { return List().FindItemByPath(Cw(folder + L"\\" + file).c_str()) >= 0; }))
+      return testing::AssertionFailure() << "the list does not show " << std::string(file, file + wcslen(file));
+    cWideString listed, selected;
+    List().GetFolderPath(listed);
+    panel.GetTree().GetSelectedPath(selected);
+    if (listed.CompareNoCase(Cw(folder)) != 0 || selected.CompareNoCase(Cw(folder)) != 0)
+      return testing::AssertionFailure() << "list and tree stand elsewhere";
+    return testing::AssertionSuccess();
+  }
+  cShellCalls calls;
+};
+
+TEST_F(BrowsePanelsShellAnswers, AFolderThePathFailedForOnceIsReachedOnTheNextTry) {
+  Browse();
+  cOneWrongAnswer::folder = root + L"\\sub";
+  cOneWrongAnswer::wrongAnswers = 1;
+  calls.parseDisplayName = &cOneWrongAnswer::ParseFailingOnce;
+  SetShellCalls(&calls);
+  EXPECT_FALSE(panel.BrowseToFolder(Cw(root + L"\\sub\\inner.jpg")));
+  EXPECT_EQ(cOneWrongAnswer::wrongAnswers, 0);
+  EXPECT_TRUE(panel.BrowseToFolder(Cw(root + L"\\sub\\inner.jpg")));
+  EXPECT_TRUE(Shows(root + L"\\sub", L"inner.jpg"));
+  EXPECT_EQ(panel.GetCurrentFolder().CompareNoCase(Cw(root + L"\\sub")), 0);
+}
+
+TEST_F(BrowsePanelsShellAnswers, AFolderNamedOtherwiseOnceIsReached) {
+  cOneWrongAnswer::folder = L"sub";
+  cOneWrongAnswer::wrongAnswers = 1;
+  calls.displayNameOf = &cOneWrongAnswer::NameDifferingOnce;
+  SetShellCalls(&calls);
+  EXPECT_TRUE(panel.BrowseToFolder(Cw(root + L"\\sub\\inner.jpg")));
+  EXPECT_EQ(cOneWrongAnswer::wrongAnswers, 0) << "the tree never named the folder";
+  EXPECT_TRUE(Shows(root + L"\\sub", L"inner.jpg"));
+  // Away and back: the same answer again.
+  EXPECT_TRUE(panel.BrowseToFolder(Cw(root + L"\\b.png")));
+  EXPECT_TRUE(Shows(root, L"b.png"));
+  EXPECT_TRUE(panel.BrowseToFolder(Cw(root + L"\\sub\\inner.jpg")));
+  EXPECT_TRUE(Shows(root + L"\\sub", L"inner.jpg"));
+}
+
+// A folder made after the tree read its parent's sub-folders.
+TEST_F(BrowsePanelsShellAnswers, AFolderMadeAfterItsParentWasReadIsReached) {
+  ASSERT_TRUE(panel.BrowseToFolder(Cw(root + L"\\sub\\inner.jpg")));
+  ASSERT_TRUE(Shows(root + L"\\sub", L"inner.jpg"));
+  ASSERT_TRUE(CreateDirectoryW((root + L"\\later").c_str(), nullptr));
+  ASSERT_TRUE(CopyFileW((root + L"\\b.png").c_str(), (root + L"\\later\\new.png").c_str(), FALSE));
+  EXPECT_TRUE(panel.BrowseToFolder(Cw(root + L"\\later\\new.png")));
+  EXPECT_TRUE(Shows(root + L"\\later", L"new.png"));
+  // A folder that is not there: nothing moves, and the answer says so.
+  EXPECT_FALSE(panel.BrowseToFolder(Cw(root + L"\\later\\gone\\x.png")));
+  EXPECT_TRUE(Shows(root + L"\\later", L"new.png"));
 }
 
 TEST_F(BrowsePanels, RemoveFileItemFoldsCase) {

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "browser/shell_list_view.h"
 #include "browser/shell_thumbnail.h"
@@ -410,7 +413,8 @@ TEST_F(ShellListViewTest, ABusyFolderQueuesOneChangeAtATime) {
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
   }
   EXPECT_EQ(queued(), 1);
-  // Once the list has handled it, the next change is posted again and read in.
+  // Once the list has taken it, the next change is posted again and read in.
+  list.GetWatcher().ChangeTaken();
   list.GetWatcher().ChangeHandled(0);
   const std::u16string last = folder.File("busy_last.txt");
   HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(last.c_str()), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -419,6 +423,140 @@ TEST_F(ShellListViewTest, ABusyFolderQueuesOneChangeAtATime) {
   CloseHandle(file);
   EXPECT_TRUE(PumpUntil([&] { return Find(u"busy_last.txt") >= 0; }));
   EXPECT_EQ(list.GetItemCount(), 43 + 61);
+}
+
+namespace {
+
+void WriteFile(const std::u16string& name) {
+  HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(name.c_str()), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+}
+
+// Writes files of the name and a number until the condition holds (the watcher may not
+// watch yet when the first is written); the names written.
+template <class Done>
+std::vector<std::u16string> WriteUntil(const cScratchFolder& folder, const std::string& name, Done done) {
+  std::vector<std::u16string> written;
+  for (int i = 0; i < 30 && !done(); ++i) {
+    written.push_back(u"");
+    const std::string file = name + std::to_string(i) + ".txt";
+    WriteFile(folder.File(file));
+    written.back().assign(file.begin(), file.end());
+    if (PumpUntil(done, 300)) break;
+  }
+  return written;
+}
+
+// A list that counts the change messages it gets and runs a step in the middle of its
+// first re-read, as another program writing while the list reads would.
+class cWatchedList : public cShellListView {
+ public:
+  Window::LResult WindowProc(std::uint32_t message, Window::WParam wParam, Window::LParam lParam) override {
+    if (message == kFolderChangedMessage) ++changes;
+    return cShellListView::WindowProc(message, wParam, lParam);
+  }
+  void Refresh() override {
+    cShellListView::Refresh();
+    if (auto step = std::exchange(duringRefresh, nullptr)) step();
+  }
+  bool Lists(const char16_t* name) const {
+    for (std::int64_t i = 0; i < GetItemCount(); ++i)
+      if (std::u16string(GetItem(i)->text.c_str()) == name) return true;
+    return false;
+  }
+  int changes = 0;
+  std::function<void()> duringRefresh;
+};
+
+// The first change message is refused by the queue.
+class cRefusingWatcher : public cShellListView::cDirectoryChangeWatchThread {
+ public:
+  ~cRefusingWatcher() override { Stop(); }
+  std::atomic<int> posts{0};
+
+ protected:
+  bool PostChange() override {
+    if (posts++ == 0) return false;
+    return cDirectoryChangeWatchThread::PostChange();
+  }
+};
+
+}  // namespace
+
+// A file written while the list reads the folder for an earlier change: read in too.
+TEST_F(ShellListViewTest, AChangeWhileTheListReadsIsNotLost) {
+  cWatchedList watched;
+  ASSERT_TRUE(watched.Create(0, u"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | cShellListView::kViewSmallIcons,
+                             cRect(0, 0, 800, 600), parent.GetHandle(), 8, nullptr));
+  ASSERT_EQ(watched.BrowsePath(folder.Folder().c_str(), false), S_OK);
+  ASSERT_TRUE(watched.GetWatcher().HasThread());
+  // A slow read: the watcher has passed its pause when the second file comes, and the
+  // read goes on past the watcher seeing it.
+  watched.duringRefresh = [&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    WriteFile(folder.File("during.txt"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  };
+  WriteUntil(folder, "first", [&] { return watched.changes > 0; });
+  ASSERT_GT(watched.changes, 0) << "no change came";
+  EXPECT_TRUE(PumpUntil([&] { return watched.Lists(u"during.txt"); })) << "the change during the read was lost";
+  watched.Destroy();
+}
+
+// While the list's own operation runs, changes wait; another program's change made then
+// is read once the operation ends.
+TEST_F(ShellListViewTest, AChangeWhileChangesAreSuppressedIsReadAfterwards) {
+  cWatchedList watched;
+  ASSERT_TRUE(watched.Create(0, u"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | cShellListView::kViewSmallIcons,
+                             cRect(0, 0, 800, 600), parent.GetHandle(), 8, nullptr));
+  ASSERT_EQ(watched.BrowsePath(folder.Folder().c_str(), false), S_OK);
+  ASSERT_TRUE(watched.GetWatcher().HasThread());
+  watched.suppressChanges = true;
+  const std::vector<std::u16string> written = WriteUntil(folder, "meanwhile", [&] { return watched.changes > 0; });
+  ASSERT_GT(watched.changes, 0) << "no change came";
+  EXPECT_FALSE(watched.Lists(written.front().c_str())) << "read while suppressed";
+  // A moment more with changes suppressed, as an operation's progress dialog would take.
+  PumpUntil([] { return false; }, 600);
+  EXPECT_FALSE(watched.Lists(written.front().c_str())) << "read while suppressed";
+  watched.suppressChanges = false;
+  EXPECT_TRUE(PumpUntil([&] { return watched.Lists(written.back().c_str()); })) << "the change was dropped";
+  watched.Destroy();
+}
+
+// A change message the queue refused: the next change posts again.
+TEST_F(ShellListViewTest, AChangeMessageTheQueueRefusedDoesNotStopTheWatcher) {
+  cRefusingWatcher watcher;
+  ASSERT_TRUE(watcher.Start(folder.Folder().c_str(), parent.GetHandle()));
+  // Waited for without dispatching, which would hand the message to the window.
+  auto waitFor = [](auto done, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      Sleep(10);
+    }
+    return true;
+  };
+  auto posted = [&] {
+    MSG message;
+    return PeekMessageW(&message, parent.GetHandle(), cShellListView::kFolderChangedMessage,
+                        cShellListView::kFolderChangedMessage, PM_REMOVE) != FALSE;
+  };
+  for (int i = 0; i < 30 && watcher.posts == 0; ++i) {
+    WriteFile(folder.File("refused" + std::to_string(i) + ".txt"));
+    waitFor([&] { return watcher.posts > 0; }, 300);
+  }
+  ASSERT_GT(watcher.posts, 0) << "no change came";
+  EXPECT_FALSE(posted());
+  bool arrived = false;
+  // The watcher's pause may merge this change with the first: write until one arrives.
+  for (int i = 0; i < 20 && !arrived; ++i) {
+    WriteFile(folder.File("again" + std::to_string(i) + ".txt"));
+    arrived = waitFor(posted, 500);
+  }
+  EXPECT_TRUE(arrived) << "no change posted after the refused one";
+  EXPECT_TRUE(watcher.Stop());
 }
 
 TEST(FolderWatcherPause, GrowsWithTheRefreshWithinItsBounds) {

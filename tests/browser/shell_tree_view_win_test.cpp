@@ -46,15 +46,25 @@ TEST_F(ShellTree, SelectPathOpensEveryLevelAndStopsAtTheDeepestMatch) {
   EXPECT_TRUE(list.GetFolderPath(listed));
   EXPECT_EQ(W(listed), root + L"\\a\\b\\c\\d") << "the list follows when asked";
 
-  // A folder gone from the disk: its id list still names it, the tree stops one above.
+  // A folder gone from the disk: its id list still names it, but the walk cannot reach
+  // it, and the tree says so and keeps its selection (not the folder above it).
   MakeDir(root + L"\\e\\f");
+  MakeDir(root + L"\\e\\h");
   cPidl gone(ShellPidlFromPath(U16(root + L"\\e\\f").c_str()));
   ASSERT_TRUE(gone);
   RemoveDirectoryW((root + L"\\e\\f").c_str());
-  EXPECT_TRUE(tree.SelectPidl(gone.Get(), false));
-  EXPECT_EQ(Text(tree.GetFocusItem()), L"e");
+  listener.paths.clear();
+  EXPECT_FALSE(tree.SelectPidl(gone.Get(), true));
+  EXPECT_EQ(Text(tree.GetFocusItem()), L"d");
+  EXPECT_TRUE(listener.paths.empty());
+  list.GetFolderPath(listed);
+  EXPECT_EQ(W(listed), root + L"\\a\\b\\c\\d") << "the list stays";
   EXPECT_FALSE(tree.SelectPath(U16(root + L"\\missing\\x").c_str(), false)) << "a path the shell cannot parse";
-  EXPECT_EQ(Text(tree.GetFocusItem()), L"e") << "the selection stays";
+  EXPECT_EQ(Text(tree.GetFocusItem()), L"d") << "the selection stays";
+  // A folder made after its parent's level was read (e holds h): the level is read again.
+  MakeDir(root + L"\\e\\g");
+  ASSERT_TRUE(tree.SelectPath(U16(root + L"\\e\\g").c_str(), false));
+  EXPECT_EQ(FocusPath(), root + L"\\e\\g");
   tree.listeners.clear();
 }
 
@@ -95,6 +105,11 @@ TEST_F(ShellTree, RefreshKeepsPathExpandedStateAndScroll) {
   // The rebuild message does the same, unless a drag started here runs.
   SendMessageW(tree.GetHandle(), cShellTreeView::kRebuildMessage, 0, 0);
   EXPECT_EQ(FocusPath(), root + L"\\a\\b");
+  // The selected folder gone: the nearest folder still there is selected.
+  ASSERT_TRUE(tree.SelectPath(U16(root + L"\\a\\b\\c\\d").c_str(), false));
+  RemoveDirectoryW((root + L"\\a\\b\\c\\d").c_str());
+  tree.Refresh();
+  EXPECT_EQ(FocusPath(), root + L"\\a\\b\\c");
 }
 
 TEST_F(ShellTree, AFolderWithoutSubFoldersLosesItsExpandButton) {

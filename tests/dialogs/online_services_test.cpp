@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "dialogs/online/online_protocol.h"
 #include "dialogs/online/online_services.h"
@@ -407,15 +408,15 @@ TEST(Upload, UploaderRefusesASecondStartAndWithoutToken) {
 }
 
 TEST(OnlineWorker, EndWaitsABoundedTimeForABlockedRun) {
-  std::atomic<bool> release{false};
+  // The run outlives the test: its flag is shared with it, not on this stack.
+  const auto release = std::make_shared<std::atomic<bool>>(false);
   auto* worker = new cOnlineWorker;
-  ASSERT_TRUE(worker->Start([&](const std::atomic<bool>&) {
-    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(worker->Start([release](const std::atomic<bool>&) {
+    while (!*release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }));
   EXPECT_FALSE(worker->Start([](const std::atomic<bool>&) {}));
   const auto start = std::chrono::steady_clock::now();
   delete worker;  // cancels, waits kEndWaitMs, leaves the run its own state
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
-  release = true;
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  *release = true;
 }

@@ -93,7 +93,7 @@ TEST_F(TransformTool, ActivationLiftsTheRegionUnderAnUnturnedBox) {
   EXPECT_EQ(FloatingAt(29, 19), kRed);
   EXPECT_EQ(Pixels()[15 * 40 + 15], 0u) << "the lift cut a hole in the layer";
   EXPECT_EQ(tool.LiveBox().rect, cRect(0, 0, 20, 10));
-  EXPECT_EQ(tool.LiveBox().placement.position, cPoint(20, 15));
+  EXPECT_EQ(tool.LiveBox().placement.position, (cPoint{20, 15}));
   EXPECT_TRUE(tool.HasPendingAction());
   EXPECT_EQ(Entries(), 0u) << "nothing recorded before the tool is left";
 }
@@ -153,7 +153,7 @@ TEST_F(TransformTool, EscapeInMidDragPutsTheBoxBack) {
   const cTransformBox at = tool.LiveBox();
   Press({20, 15});
   Move({33, 21});
-  EXPECT_EQ(tool.LiveBox().placement.position, cPoint(33, 21));
+  EXPECT_EQ(tool.LiveBox().placement.position, (cPoint{33, 21}));
   tool.OnKeyDown(27, 1, 0);
   EXPECT_FALSE(tool.IsCaptured());
   EXPECT_EQ(tool.LiveBox().placement.position, at.placement.position);
@@ -244,7 +244,7 @@ TEST_F(TransformTool, ArrowKeysMoveOrResizeOnlyAFloatingPicture) {
   host.shift = true;
   lifted.OnKeyDown(39, 1, 0);
   host.shift = false;
-  EXPECT_EQ(lifted.LiveBox().placement.position, cPoint(30, 15));
+  EXPECT_EQ(lifted.LiveBox().placement.position, (cPoint{30, 15}));
   EXPECT_EQ(doc.GetRegionMaskAt({39, 15}), 255) << "the region follows";
   EXPECT_EQ(doc.GetRegionMaskAt({19, 15}), 0);
   host.control = true;
