@@ -145,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
     Causes, SaveFailureRoad,
     testing::Values(cFailureCase{"HeldByAnother", Cause::HeldByAnother, {IDS_SAVE_FILE_IN_USE, IDS_SAVE_ACCESS_DENIED}},
                     cFailureCase{"ReadOnlyFile", Cause::ReadOnlyFile, {IDS_FILE_IS_READ_ONLY}},
+                    cFailureCase{"FolderGone", Cause::FolderGone, {IDS_SAVE_FOLDER_MISSING}},
                     cFailureCase{"KoreanHeldByAnother", Cause::HeldByAnother,
                                  {IDS_SAVE_FILE_IN_USE, IDS_SAVE_ACCESS_DENIED}, true}),
     [](const testing::TestParamInfo<cFailureCase>& info) { return std::string(info.param.name); });
