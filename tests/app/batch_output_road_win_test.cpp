@@ -228,11 +228,14 @@ TEST(BatchFailureRoad, EachFailedRowSaysWhyAndClosingTheListAsksFirst) {
     ~cUnlock() { SetFileAttributesW(AsWchar(path.c_str()), FILE_ATTRIBUTE_NORMAL); }
   } unlock{locked};
 
-  const std::string drop(Utf16ToUtf8(TestProgram::Windows(folder.File("batch"))));
+  // The three files dropped, not their folder: the earlier result stays out of the list.
+  std::string drops;
+  for (const char* name : {"batch/damaged.jpg", "batch/good.png", "batch/locked.png"})
+    drops += "batchdrop " + Utf16ToUtf8(TestProgram::Windows(folder.File(name))) + "\nidle\n";
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(TestProgram::Start(folder,
-                                 "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\nbatchdrop " + drop +
-                                     "\nidle\npump\nwait 300\nwhere\nwait 12000\ndump state\nwhere\n",
+                                 "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\n" + drops +
+                                     "pump\nwait 300\nwhere\nwait 12000\ndump state\nwhere\n",
                                  u"", process));
   const cProgramEnd end{process};
   const cWhere where = WaitForWhere(process, folder);

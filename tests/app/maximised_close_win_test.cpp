@@ -207,7 +207,11 @@ TEST(MaximisedClose, ThePictureOpenedAfterClosingSeveralIsDrawn) {
     SCOPED_TRACE(ways[i].name);
     const ScreenCheck::cShot shot = ScreenCheck::LoadShot(log, "after" + std::to_string(i));
     ASSERT_TRUE(shot.loaded) << "no shot of the view";
-    EXPECT_TRUE(ScreenCheck::CentreIs(shot, ScreenCheck::Whole(shot), ways[i].colour))
-        << "the picture opened after the close is not on the screen";
+    // Beside the middle, where the selected picture's centre mark is drawn.
+    const int x = shot.Width() / 2, y = shot.Height() / 2;
+    const ScreenCheck::cArea beside{x - 60, y - 40, x - 20, y - 10};
+    EXPECT_EQ(ScreenCheck::CountUnlike(shot, beside, ways[i].colour), 0)
+        << "the picture opened after the close is not on the screen: " << std::hex
+        << ScreenCheck::Dominant(shot, beside) << " there";
   }
 }

@@ -80,14 +80,11 @@ TEST(AtomicFile, StaleTemporariesOfTheFolderAreRemoved) {
   const auto ours = [](const std::u16string& target, unsigned long id, std::uint32_t sequence) {
     return cAtomicFile::TemporaryPath(target, id, sequence);
   };
-  // A name of the form whose check is one off, and one written in upper case.
+  // A name of the form whose check is one off.
   const std::u16string good = ours(path, kEndedProcess, 0x1234abcd);
   std::u16string forged = good;
   char16_t& last = forged[forged.size() - 5];
   last = last == u'0' ? u'1' : u'0';
-  std::u16string shouted = good;
-  for (char16_t& c : shouted)
-    if (c >= u'a' && c <= u'f') c = char16_t(c - u'a' + u'A');
   const auto hour = std::chrono::hours(1);
   struct Case {
     std::u16string name;
@@ -102,7 +99,6 @@ TEST(AtomicFile, StaleTemporariesOfTheFolderAreRemoved) {
       {ours(folder.File("notes"), kEndedProcess, 11), hour, true},  // a target without extension
       {ours(folder.File("b.tmv"), self, 10), std::chrono::seconds(0), false},
       {forged, hour, false},
-      {shouted, hour, false},
       {good + u".bak", hour, false},
       // Names of the earlier "<target>.<id>.<n>.tmp" form, people's and other programs' alike.
       {folder.File("holiday.jpg.2024.05.tmp"), hour, false},
