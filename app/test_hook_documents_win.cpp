@@ -48,6 +48,7 @@
 #include "foundation/wide_string.h"
 #include "resources/resource_ids.h"
 #include "toolkit/controls/list_box.h"
+#include "batch/batch_frame_win.h"
 #include "toolkit/controls/tab_window.h"
 #include "toolkit/controls/tool_bar.h"
 #include "toolkit/core/basic_controls.h"
@@ -777,6 +778,12 @@ void RunDocumentTestStep(const cTestStep& step) {
       Pump();
       break;
     case TestStep::Answer:
+      if (step.x == 0) {
+        if (g_cancelHook) UnhookWindowsHookEx(g_cancelHook);
+        g_cancelHook = nullptr;
+        g_answer = IDCANCEL;
+        break;
+      }
       g_answer = step.x;
       if (!g_cancelHook) g_cancelHook = SetWindowsHookExW(WH_CBT, NoteNewWindows, nullptr, GetCurrentThreadId());
       break;
@@ -1190,6 +1197,24 @@ void DumpWhere(Container::cWideString& log) {
   log.Append(u"where-end\r\n");
 }
 
+// The batch list's rows as the list holds them: "batchrow <row> [path] [result] [new name]".
+void DumpBatchRows(Container::cWideString& log) {
+  Morlaven::cBatchFrame* frame = Morlaven::GetBatchFrame();
+  if (!frame) return;
+  Morlaven::cBatchListView& list = frame->GetDialog().GetList();
+  for (std::int64_t i = 0; i < list.GetItemCount(); ++i) {
+    const Window::cListBox::cItem* item = list.GetItem(i);
+    if (!item) continue;
+    auto column = [item](std::size_t c) -> std::u16string {
+      return c < item->columnTexts.size() && item->columnTexts[c] ? std::u16string(item->columnTexts[c]->c_str())
+                                                                 : std::u16string();
+    };
+    Container::cWideString line;
+    line.Format(u"batchrow %d [%s] [%s] [%s]\r\n", int(i), item->text.c_str(), column(2).c_str(), column(3).c_str());
+    log.Append(line);
+  }
+}
+
 void DumpState(Container::cWideString& log) {
   if (!g_mainFrame || !g_mainFrame->GetHandle()) return;
   log.Append(u"state\r\n");
@@ -1257,6 +1282,7 @@ void DumpState(Container::cWideString& log) {
   DumpOptionTrace(log);
   DumpBrowser(log);
   DumpFrameStrips(log);
+  DumpBatchRows(log);
   // Windows shown since the last dump (the closed ones noted on the way) and those up now.
   std::vector<std::u16string> shown = g_seenWindows;
   g_seenWindows.clear();

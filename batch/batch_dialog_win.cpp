@@ -171,7 +171,26 @@ cBatchDialog::cBatchDialog() {
   m_poster.onFinished = [this] {
     if (m_handle) PostMessageW(m_handle, WM_COMMAND, WPARAM(kDoneCommand), 0);
   };
-  m_poster.onProgress = [](std::uint64_t done) { SetProgress(std::int64_t(done), -1); };
+  m_poster.onProgress = [this](std::uint64_t done) {
+    SetProgress(std::int64_t(done), -1);
+    // The file cell follows the run, so it ends on the last file, not on the row current at Start.
+    if (BatchFrameHooks().batchFrameActive && !BatchFrameHooks().batchFrameActive()) return;
+    if (BatchFrameHooks().fileFields) BatchFrameHooks().fileFields(std::int64_t(done) - 1, m_list.GetItemCount());
+  };
+}
+
+void cBatchDialog::ShowRunEnd() {
+  Container::cWideString text;
+  text.Format(GetUIText(IDS_BATCH_RUN_FINISHED), int(std::min<std::uint64_t>(m_poster.Told() - m_poster.Failed(), INT32_MAX)),
+              int(std::min<std::uint64_t>(m_poster.Failed(), INT32_MAX)));
+  // The progress is over: the status bar's text cell shows the words again.
+  SetProgress(0, 0);
+  if (BatchFrameHooks().statusText) {
+    BatchFrameHooks().statusText(text.c_str());
+  } else if (cStatusDialog* status = GetStatusDialog()) {
+    status->SetStatusText(text.c_str());
+    status->Repaint();
+  }
 }
 
 cBatchDialog::~cBatchDialog() { StopWorker(); }
@@ -321,6 +340,7 @@ bool cBatchDialog::Start() {
   m_worker = BatchFrameHooks().makeWorker ? BatchFrameHooks().makeWorker() : nullptr;
   if (!m_worker) m_worker = std::make_unique<cBatchThread>();
   if (BatchFrameHooks().clock) m_worker->clock = BatchFrameHooks().clock;
+  m_poster.ClearCounts();
   m_worker->Init(m_job, &m_insert.GetScene(), m_list.GetPaths(), &m_poster);
   SetProgress(0, m_list.GetItemCount());
   if (!m_worker->Start()) {
@@ -500,6 +520,7 @@ bool cBatchDialog::OnCommand(std::uint32_t id, std::uint32_t code, Window::cWind
       return true;
     case kDoneCommand:
       StopWorker();
+      ShowRunEnd();
       // The worker's end comes by a posted message, which brings no refresh of its own.
       RefreshBatchCommandStates();
       return true;

@@ -2,12 +2,15 @@
 // batch commands and binding the main window's tools to the batch documents.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "batch/batch_frame_win.h"
 #include "editor/scene_frame_host.h"
 #include "editor/view/scene_view.h"
 #include "editor/view/scene_view_host.h"
 #include "editor/view/status_dialog_win.h"
 #include "editor/tools/crop_tool.h"
+#include "foundation/text_table.h"
 #include "resources/resource_ids.h"
 
 namespace Morlaven {
@@ -98,8 +101,26 @@ void cBatchFrame::OnSetFocus(cWindow*) {
 }
 
 void cBatchFrame::OnClose() {
+  if (AsksBeforeClosing()) {
+    if (Window::cMDIFrameWnd* frame = GetMDIFrame())
+      SendMessageW(frame->GetClient().GetHandle(), WM_MDIACTIVATE, WPARAM(m_handle), 0);
+    if (!ConfirmClosing()) return;
+  }
   if (m_dialog.GetHandle()) ShowWindow(m_dialog.GetHandle(), SW_MINIMIZE);
   cMDIChildFrame::OnClose();
+}
+
+bool cBatchFrame::AsksBeforeClosing() { return !CloseAnswered() && m_dialog.GetList().GetItemCount() > 0; }
+
+bool cBatchFrame::ConfirmClosing() {
+  Container::cWideString text;
+  text.Format(GetUIText(IDS_BATCH_CLOSE_CONFIRM), int(std::min<std::int64_t>(m_dialog.GetList().GetItemCount(), INT32_MAX)));
+  const std::u16string question(text.c_str());
+  Window::cWindow* main = BatchFrameHooks().mainWindow ? BatchFrameHooks().mainWindow() : nullptr;
+  if (BatchFrameHooks().ask) return BatchFrameHooks().ask(main ? main : this, question);
+  HWND owner = main && main->GetHandle() ? main->GetHandle() : m_handle;
+  return MessageBoxW(owner, reinterpret_cast<LPCWSTR>(question.c_str()), L"Morlaven Pro",
+                     MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) == IDOK;
 }
 
 bool cBatchFrame::HoldsToolsView() {

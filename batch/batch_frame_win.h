@@ -62,6 +62,8 @@ struct cBatchFrameHooks {
   std::function<std::u16string(Window::cWindow* owner)> askFolder;
   // A message box (the refusals and failures); tests record it.
   std::function<void(Window::cWindow* owner, const std::u16string& text)> message;
+  // An OK / Cancel question; true for OK. Tests answer it.
+  std::function<bool(Window::cWindow* owner, const std::u16string& text)> ask;
   // The worker a Start makes (tests put a slow one in); null makes the plain one.
   std::function<std::unique_ptr<cBatchThread>()> makeWorker;
   // The date of names and examples.
@@ -415,6 +417,8 @@ class cBatchDialog : public Window::cDialog {
  private:
   void StopWorker();
   void StartWorkerRun();
+  // The status bar at a run's end: how many files were converted and how many failed.
+  void ShowRunEnd();
   // The text's %s, when it has one, becomes the argument.
   void Refuse(std::int32_t textId, const std::u16string& argument = {});
 
@@ -449,6 +453,9 @@ class cBatchFrame : public Window::cMDIChildFrame {
   void OnSize(std::uint32_t type, int width, int height) override;
   void OnSetFocus(cWindow* previous) override;
   void OnClose() override;
+  // A list of files is forgotten at the close: the user is asked first.
+  bool AsksBeforeClosing() override;
+  bool ConfirmClosing() override;
   void OnNcDestroy() override;
   bool PreTranslateMessage(tagMSG* message) override;
   bool OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) override;

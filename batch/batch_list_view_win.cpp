@@ -12,6 +12,7 @@
 
 #include "batch/batch_frame_win.h"
 #include "editor/doc.h"
+#include "editor/doc_limits.h"
 #include "fileformats/native/document_picture.h"
 #include "fileformats/pictures/picture_file.h"
 #include "foundation/path.h"
@@ -60,6 +61,7 @@ int SmallIconOf(const std::u16string& path, HIMAGELIST* list) {
 struct cPostedResult {
   std::u16string path;
   bool ok = false;
+  cBatchFailure failure;
   std::u16string newName;
   bool finished = false;
   std::uint64_t done = 0;
@@ -67,6 +69,24 @@ struct cPostedResult {
 };
 
 }  // namespace
+
+Container::cWideString BatchFailureText(const cBatchFailure& failure) {
+  using Stage = cBatchFailure::Stage;
+  Container::cWideString text;
+  switch (failure.stage) {
+    case Stage::Read: return PictureOpenFailure(failure.picture);
+    case Stage::NameTaken: text.Assign(GetUIText(IDS_BATCH_NAME_TAKEN)); return text;
+    case Stage::Write:
+    case Stage::NoWriter:
+      text = SaveFailureReason(failure.write, failure.output.c_str());
+      if (text.IsEmpty()) text.Assign(GetUIText(IDS_BATCH_FILE_NOT_WRITTEN));
+      return text;
+    case Stage::Process:
+    case Stage::None: break;
+  }
+  text.Assign(GetUIText(IDS_BATCH_FILE_NOT_PROCESSED));
+  return text;
+}
 
 std::function<void(const char16_t* text)>& BatchStatusTextHook() {
   static std::function<void(const char16_t*)> hook;
@@ -380,7 +400,11 @@ Window::LResult cBatchListView::WindowProc(std::uint32_t message, Window::WParam
     if (posted->finished) {
       if (posted->poster && posted->poster->onFinished) posted->poster->onFinished();
     } else {
-      SetResult(posted->path.c_str(), posted->ok ? u"True" : u"False", posted->newName.c_str());
+      // A failed row says why where a done one shows its new name.
+      const Container::cWideString why = posted->ok ? Container::cWideString() : BatchFailureText(posted->failure);
+      SetResult(posted->path.c_str(), posted->ok ? u"True" : u"False",
+                posted->ok ? posted->newName.c_str() : why.c_str());
+      if (posted->poster) posted->poster->Count(posted->ok);
       if (posted->poster && posted->poster->onProgress) posted->poster->onProgress(posted->done);
     }
     return 0;
@@ -390,9 +414,15 @@ Window::LResult cBatchListView::WindowProc(std::uint32_t message, Window::WParam
 
 void cBatchListPoster::BatchFileDone(std::uint64_t index, const Container::cWideString& path, bool ok,
                                      const Container::cWideString& newName) {
+  BatchFileReported(index, path, ok, newName, cBatchFailure());
+}
+
+void cBatchListPoster::BatchFileReported(std::uint64_t index, const Container::cWideString& path, bool ok,
+                                         const Container::cWideString& newName, const cBatchFailure& failure) {
   auto posted = std::make_unique<cPostedResult>();
   posted->path = Str(path.c_str());
   posted->ok = ok;
+  posted->failure = failure;
   posted->newName = Str(newName.c_str());
   posted->done = index + 1;
   posted->poster = this;

@@ -91,7 +91,17 @@ class cBatchListPoster : public cBatchOwner {
   explicit cBatchListPoster(cBatchListView& list) : m_list(list) {}
   void BatchFileDone(std::uint64_t index, const Container::cWideString& path, bool ok,
                      const Container::cWideString& newName) override;
+  void BatchFileReported(std::uint64_t index, const Container::cWideString& path, bool ok,
+                         const Container::cWideString& newName, const cBatchFailure& failure) override;
   void BatchFinished() override;
+  // The files of the run told so far, and of them those that failed (list's thread).
+  std::uint64_t Told() const { return m_told; }
+  std::uint64_t Failed() const { return m_failed; }
+  void ClearCounts() { m_told = m_failed = 0; }
+  void Count(bool ok) {
+    ++m_told;
+    if (!ok) ++m_failed;
+  }
   // Told on the list's thread after the last file.
   std::function<void()> onFinished;
   // Progress on the list's thread: files handled so far.
@@ -99,6 +109,11 @@ class cBatchListPoster : public cBatchOwner {
 
  private:
   cBatchListView& m_list;
+  std::uint64_t m_told = 0, m_failed = 0;
 };
+
+// Why a file failed, in words of the language shown now: the reader's answer for a file
+// that could not be read, the system's for a result that could not be written.
+Container::cWideString BatchFailureText(const cBatchFailure& failure);
 
 }  // namespace Morlaven

@@ -10,6 +10,7 @@
 #include "fileformats/exif/exif_info.h"
 #include "fileformats/native/document_picture.h"
 #include "fileformats/pictures/jpeg_file.h"
+#include "foundation/atomic_file.h"
 #include "foundation/parallel.h"
 #include "foundation/path.h"
 #include "raster/area_shrink_rows.h"
@@ -277,6 +278,7 @@ struct cBatchThread::cPlanned {
   Container::cWideString output;
   bool refused = false;  // the name would overwrite a source or an earlier result
   bool ok = false;
+  cBatchFailure failure;
 };
 
 cBatchThread::cBatchThread() = default;
@@ -398,10 +400,15 @@ bool cBatchThread::WorkStep() {
       const std::u16string key = FoldPath(p.output.c_str());
       // Another listed source, or a file an earlier one of this run wrote: no overwrite.
       const bool ownPath = key == FoldPath(p.path.c_str());
-      if ((!ownPath && mSources.count(key)) || mWritten.count(key)) p.refused = true;
-      else mWritten.insert(key);
+      if ((!ownPath && mSources.count(key)) || mWritten.count(key)) {
+        p.refused = true;
+        p.failure.stage = cBatchFailure::Stage::NameTaken;
+      } else {
+        mWritten.insert(key);
+      }
     } else {
       p.refused = true;
+      p.failure.stage = cBatchFailure::Stage::Process;
     }
     planned.push_back(std::move(p));
     ++next;
@@ -416,10 +423,10 @@ bool cBatchThread::WorkStep() {
     // Filters are not shared between files at once: each file beyond the
     // first works on its own copy of the job.
     if (i == 0) {
-      p.ok = ProcessFileWith(scratch, p.path.c_str(), p.output, *job, scene);
+      p.ok = ProcessFileWith(scratch, p.path.c_str(), p.output, *job, scene, p.failure);
     } else {
       const cBatchJob own(*job);
-      p.ok = ProcessFileWith(scratch, p.path.c_str(), p.output, own, scene);
+      p.ok = ProcessFileWith(scratch, p.path.c_str(), p.output, own, scene, p.failure);
     }
   };
   if (planned.size() == 1) process(0);
@@ -429,7 +436,7 @@ bool cBatchThread::WorkStep() {
     Container::cWideString name;
     if (p.ok) name = PathGetFileName(p.output.c_str());
     mIndex = p.index + 1;
-    if (mOwner) mOwner->BatchFileDone(p.index, Container::cWideString(p.path.c_str()), p.ok, name);
+    if (mOwner) mOwner->BatchFileReported(p.index, Container::cWideString(p.path.c_str()), p.ok, name, p.failure);
   }
   mIndex = next;
   return true;
@@ -437,16 +444,31 @@ bool cBatchThread::WorkStep() {
 
 bool cBatchThread::ProcessFile(const char16_t* path, const Container::cWideString& output,
                                const cBatchJob& job, const cMvScene* insertScene) {
+  cBatchFailure failure;
+  return ProcessFile(path, output, job, insertScene, failure);
+}
+
+bool cBatchThread::ProcessFile(const char16_t* path, const Container::cWideString& output, const cBatchJob& job,
+                               const cMvScene* insertScene, cBatchFailure& failure) {
   try {
     cFileScratch scratch;
-    return ProcessFileWith(scratch, path, output, job, insertScene);
+    return ProcessFileWith(scratch, path, output, job, insertScene, failure);
   } catch (const std::exception&) {
+    failure.stage = cBatchFailure::Stage::Process;
     return false;
   }
 }
 
 bool cBatchThread::ProcessFileWith(cFileScratch& scratch, const char16_t* path, const Container::cWideString& output,
-                                   const cBatchJob& job, const cMvScene* insertScene) {
+                                   const cBatchJob& job, const cMvScene* insertScene, cBatchFailure& failure) {
+  failure = cBatchFailure();
+  using Stage = cBatchFailure::Stage;
+  // The reader's own answer, or "not a picture it knows" when it gave none.
+  auto readFailed = [&failure](PictureFile::PictureError error) {
+    failure.stage = Stage::Read;
+    failure.picture = error == PictureFile::PictureError::None ? PictureFile::PictureError::BadFormat : error;
+    return false;
+  };
   try {
     cMvPictureFileFactory factory;
     // Every file starts from the insert scene as it was set, so its overlays
@@ -455,7 +477,7 @@ bool cBatchThread::ProcessFileWith(cFileScratch& scratch, const char16_t* path, 
     Painter::cPicture result;
     bool done = false;
     auto file = factory.CreateFile(path);
-    if (!file) return false;
+    if (!file) return readFailed(PictureFile::PictureError::BadFormat);
     auto* jpeg = dynamic_cast<PictureFile::cJpegFile*>(file.get());
     if (jpeg && MayShrinkWhileDecoding(job, insertScene)) {
       // The decode reads the header as GetInfo would and fails where it fails;
@@ -468,18 +490,18 @@ bool cBatchThread::ProcessFileWith(cFileScratch& scratch, const char16_t* path, 
       // A very large source's bytes are not kept for the next file.
       if (scratch.bytes.capacity() > (std::size_t(64) << 20)) std::vector<std::uint8_t>().swap(scratch.bytes);
       if (decoded) {
-        if (!scratch.shrink.Done()) return false;
+        if (!scratch.shrink.Done()) return readFailed(PictureFile::PictureError::CutShort);
         resized.SetInfo(std::move(jpeg->exifInfo));
         if (insertScene) scene = std::make_unique<cMvScene>(*insertScene);
         job.ApplyAfterResize(result, resized, scene.get());
         done = true;
       } else if (!sink.declined) {
-        return false;
+        return readFailed(jpeg->error);
       }
     }
     if (!done) {
       PictureFile::cPictureInfo info;
-      if (!file->GetInfo(info, path)) return false;
+      if (!file->GetInfo(info, path)) return readFailed(file->error);
       // A plain copy onto itself is already done.
       if (std::u16string_view(output.c_str()) == std::u16string_view(path) && job.IsPlainCopy(insertScene))
         return true;
@@ -491,15 +513,19 @@ bool cBatchThread::ProcessFileWith(cFileScratch& scratch, const char16_t* path, 
         cRowsInto sink(scratch.whole);
         const bool decoded = jpeg->LoadRows(path, scratch.bytes, sink);
         if (scratch.bytes.capacity() > (std::size_t(64) << 20)) std::vector<std::uint8_t>().swap(scratch.bytes);
-        if (!decoded) return false;
+        if (!decoded) return readFailed(jpeg->error);
         scratch.whole.SetInfo(std::move(jpeg->exifInfo));
         source = &scratch.whole;
       } else {
         auto reader = factory.CreateFile(path);
-        if (!reader || !reader->Load(picture, path)) return false;
+        if (!reader) return readFailed(PictureFile::PictureError::BadFormat);
+        if (!reader->Load(picture, path)) return readFailed(reader->error);
       }
       if (insertScene) scene = std::make_unique<cMvScene>(*insertScene);
-      if (!job.Apply(result, *source, scene.get())) return false;
+      if (!job.Apply(result, *source, scene.get())) {
+        failure.stage = Stage::Process;
+        return false;
+      }
     }
     file.reset();
     if (result.info) {
@@ -522,11 +548,23 @@ bool cBatchThread::ProcessFileWith(cFileScratch& scratch, const char16_t* path, 
       ApplyGifFormatSettings(gif, options);
     }
     auto out = factory.CreateFile(output.c_str());
-    if (!out) return false;
+    if (!out) {
+      failure.stage = Stage::NoWriter;
+      failure.output = output.c_str();
+      return false;
+    }
     CreateDirectoryPath(output.c_str(), true);
     out->options = options;
-    return out->Save(AsWritten(result, output.c_str(), options, scratch.rgb), output.c_str());
+    // The system's answer is this thread's, and only this save's.
+    Storage::ClearLastWriteError();
+    if (out->Save(AsWritten(result, output.c_str(), options, scratch.rgb), output.c_str())) return true;
+    failure.stage = Stage::Write;
+    failure.output = output.c_str();
+    failure.write = Storage::LastWriteError();
+    failure.picture = out->error;
+    return false;
   } catch (const std::exception&) {
+    failure.stage = Stage::Process;
     return false;  // out of memory for this file: the run goes on
   }
 }

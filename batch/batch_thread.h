@@ -13,6 +13,8 @@
 
 #include "editor/save_settings.h"
 #include "fileformats/native/batch_job.h"
+#include "fileformats/pictures/picture_file.h"
+#include "foundation/write_error.h"
 #include "foundation/thread.h"
 #include "foundation/wide_string.h"
 
@@ -37,6 +39,24 @@ Container::cWideString BatchDateText(const Container::cWideString& pattern, cons
 Container::cWideString BuildBatchOutputName(const cBatchJob& job, const char16_t* path,
                                             std::uint64_t index, const cBatchDate& date);
 
+// Why a file of a run got "False": what its row says beside it. Kept as the reader's,
+// writer's and system's answers, put in words on the window's side in the language
+// shown then.
+struct cBatchFailure {
+  enum class Stage : std::uint8_t {
+    None,
+    Read,       // the file could not be identified or read: `picture` says why
+    Process,    // the job could not be applied (memory)
+    NameTaken,  // the output name is another listed source's or an earlier result's
+    Write,      // the result could not be written: `write`, else `picture`, says why
+    NoWriter,   // no writer for the output's extension
+  };
+  Stage stage = Stage::None;
+  PictureFile::PictureError picture = PictureFile::PictureError::None;
+  Storage::cWriteError write;
+  std::u16string output;  // the path written to, for Write and NoWriter
+};
+
 // Told on the worker's thread.
 class cBatchOwner {
  public:
@@ -47,6 +67,11 @@ class cBatchOwner {
   // an empty name; `index` is its place in the list, `done` the files handled.
   virtual void BatchFileDone(std::uint64_t index, const Container::cWideString& path, bool ok,
                              const Container::cWideString& newName) = 0;
+  // The same with why a failed file failed; owners that show no reason leave it.
+  virtual void BatchFileReported(std::uint64_t index, const Container::cWideString& path, bool ok,
+                                 const Container::cWideString& newName, const cBatchFailure&) {
+    BatchFileDone(index, path, ok, newName);
+  }
   // After the last file (the command 32780 of the batch dialog); once a run.
   virtual void BatchFinished() = 0;
 };
@@ -75,6 +100,8 @@ class cBatchThread : public Thread::cRunThread {
   // Loads, processes and saves one file to `output`.
   bool ProcessFile(const char16_t* path, const Container::cWideString& output, const cBatchJob& job,
                    const cMvScene* insertScene);
+  bool ProcessFile(const char16_t* path, const Container::cWideString& output, const cBatchJob& job,
+                   const cMvScene* insertScene, cBatchFailure& failure);
   // Memory a file's work keeps for the next one.
   struct cFileScratch;
 
@@ -94,7 +121,7 @@ class cBatchThread : public Thread::cRunThread {
  private:
   struct cPlanned;
   bool ProcessFileWith(cFileScratch& scratch, const char16_t* path, const Container::cWideString& output,
-                       const cBatchJob& job, const cMvScene* insertScene);
+                       const cBatchJob& job, const cMvScene* insertScene, cBatchFailure& failure);
   // Lower-case, '/' as '\': the key two paths are the same file by.
   static std::u16string FoldPath(const char16_t* path);
 

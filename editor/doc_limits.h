@@ -3,6 +3,7 @@
 // open says, kept beside cMvDoc (editor/doc_objects.cpp, editor/doc_files.cpp).
 #include "fileformats/pictures/picture_file.h"
 #include "foundation/wide_string.h"
+#include "foundation/write_error.h"
 
 class cMvDoc;
 
@@ -19,6 +20,10 @@ Container::cWideString OpenFailureMessage(const char16_t* path, const Container:
 const Container::cWideString& LastOpenFailure();
 // Why a picture file could not be read, as one line (the reader's error in words).
 Container::cWideString PictureOpenFailure(PictureFile::PictureError error);
+// Why a save failed, in one line: the system's answer to the write (`error`, as the
+// thread that wrote read it), else what can be told afterwards of the path (a read-only
+// file, a folder that is gone, a type no writer takes); empty when not known.
+Container::cWideString SaveFailureReason(const Storage::cWriteError& error, const char16_t* path);
 // While one lives, cMvDoc::Open leaves its message to the caller (LastOpenFailure).
 class cQuietOpen {
  public:

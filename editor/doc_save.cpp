@@ -8,6 +8,7 @@
 #include "editor/clipboard_blocks.h"
 #include "editor/doc.h"
 #include "editor/doc_host.h"
+#include "editor/doc_limits.h"
 #include "editor/update_hints.h"
 #include "editor/image_close_dialog.h"
 #include "editor/save_settings.h"
@@ -59,11 +60,10 @@ bool FolderExists(const Container::cWideString& folder) {
   return GetFileInfo(folder.c_str(), info) && (info.attributes & kFileAttributeDirectory) != 0;
 }
 
-// Why a save failed: the system's answer to the write, else what can be told afterwards;
-// empty when not known.
-Container::cWideString SaveFailureReason(const char16_t* path) {
+}  // namespace
+
+Container::cWideString SaveFailureReason(const Storage::cWriteError& error, const char16_t* path) {
   Container::cWideString reason;
-  const Storage::cWriteError error = Storage::LastWriteError();
   switch (error.kind) {
     case Storage::WriteFailure::ReadOnlyFile: reason.Assign(GetUIText(IDS_FILE_IS_READ_ONLY)); return reason;
     case Storage::WriteFailure::ReadOnlyDrive: reason.Assign(GetUIText(IDS_SAVE_DRIVE_READ_ONLY)); return reason;
@@ -90,6 +90,13 @@ Container::cWideString SaveFailureReason(const char16_t* path) {
     reason.Format(GetUIText(IDS_SAVE_TYPE_NOT_WRITABLE), extension.IsEmpty() ? u"" : extension.c_str());
   }
   return reason;
+}
+
+namespace {
+
+// Why this thread's last save failed.
+Container::cWideString SaveFailureReason(const char16_t* path) {
+  return ::SaveFailureReason(Storage::LastWriteError(), path);
 }
 
 // The path in lines of at most kPathLineUnits, broken after a backslash where one falls

@@ -44,6 +44,7 @@ class cMvSceneFrame : public Window::cMDIChildFrame {
   bool OnUpdateControl(Window::cControlModifier* modifier) override;
   void OnClose() override;
   bool AsksBeforeClosing() override;
+  bool ConfirmClosing() override;
   void OnNcDestroy() override;
   void OnMDIActivate(cWindow* deactivated, cWindow* activated) override;
 

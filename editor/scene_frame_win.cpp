@@ -100,7 +100,12 @@ bool cMvSceneFrame::OnUpdateControl(Window::cControlModifier* modifier) {
 
 bool cMvSceneFrame::AsksBeforeClosing() {
   cMvDoc* document = m_view ? m_view->GetMvDocument() : nullptr;
-  return document && document->GetViewCount() <= 1 && document->IsModified();
+  return !CloseAnswered() && document && document->GetViewCount() <= 1 && document->IsModified();
+}
+
+bool cMvSceneFrame::ConfirmClosing() {
+  cMvDoc* document = m_view ? m_view->GetMvDocument() : nullptr;
+  return !document || document->ConfirmClose();
 }
 
 void cMvSceneFrame::OnClose() {

@@ -1,6 +1,7 @@
 #include "foundation/atomic_file.h"
 
 #include <atomic>
+#include <chrono>
 
 #include "foundation/path.h"
 
@@ -12,8 +13,6 @@ cAtomicFile::~cAtomicFile() { Discard(); }
 
 namespace {
 
-// Next sequence number of a temporary name in this process.
-std::atomic<std::uint32_t> g_nextSequence{0};
 // Names tried before Open gives up: only names someone else holds are skipped.
 constexpr int kNameAttempts = 64;
 
@@ -25,29 +24,102 @@ void NoteWriteFailure(cWriteError error) {
 }
 void NoteWriteFailure() { NoteWriteFailure(Platform::LastFailure()); }
 
-bool AllDigits(std::u16string_view text) {
-  if (text.empty() || text.size() > 10) return false;
-  for (char16_t c : text)
+// Marks a name as one of this program's temporary files: no person or other program
+// names a file "<name>.~mvsave-<process id>-<sequence>-<check>.tmp" with a check that
+// fits the rest, so the clean-up never takes a file that only looks like one.
+constexpr std::u16string_view kMarker = u".~mvsave-";
+constexpr std::u16string_view kSuffix = u".tmp";
+
+// The first sequence number of this process: another from each start, so a new holder
+// of an old process id seldom meets that process's names.
+std::uint32_t FirstSequence() {
+  std::uint64_t seed = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                       std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) ^
+                       (std::uint64_t(Platform::ProcessId()) << 32) ^ std::uint64_t(reinterpret_cast<std::uintptr_t>(&seed));
+  // splitmix64's finaliser
+  seed = (seed ^ (seed >> 30)) * 0xBF58476D1CE4E5B9ull;
+  seed = (seed ^ (seed >> 27)) * 0x94D049BB133111EBull;
+  return static_cast<std::uint32_t>(seed ^ (seed >> 31));
+}
+
+std::uint32_t NameCheck(std::u16string_view targetName, std::uint32_t processId, std::uint32_t sequence) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a over 16-bit units
+  auto add = [&hash](std::uint32_t unit) {
+    hash ^= unit & 0xFFFFu;
+    hash *= 16777619u;
+  };
+  for (char16_t c : std::u16string_view(u"Morlaven Pro save")) add(c);
+  for (char16_t c : targetName) add(c);
+  for (std::uint32_t v : {processId, sequence}) {
+    add(v);
+    add(v >> 16);
+  }
+  hash ^= hash >> 16;  // murmur3's finaliser spreads the last units over every bit
+  hash *= 0x85EBCA6Bu;
+  hash ^= hash >> 13;
+  hash *= 0xC2B2AE35u;
+  return hash ^ (hash >> 16);
+}
+
+void AppendHex(std::u16string& out, std::uint32_t value) {
+  for (int shift = 28; shift >= 0; shift -= 4) out += u"0123456789abcdef"[(value >> shift) & 0xF];
+}
+
+bool ParseDecimal(std::u16string_view text, std::uint32_t& value) {
+  if (text.empty() || text.size() > 10 || (text.size() > 1 && text[0] == u'0')) return false;
+  std::uint64_t v = 0;
+  for (char16_t c : text) {
     if (c < u'0' || c > u'9') return false;
+    v = v * 10 + static_cast<unsigned>(c - u'0');
+  }
+  if (v > 0xFFFFFFFFu) return false;
+  value = static_cast<std::uint32_t>(v);
   return true;
 }
 
-// The process id in the name of one of our temporary files for the target's file name.
-bool ParseTemporaryName(std::u16string_view name, std::u16string_view targetName, unsigned long& id) {
-  constexpr std::u16string_view kSuffix = u".tmp";
-  if (name.size() <= targetName.size() + 1 + kSuffix.size()) return false;
-  if (name.substr(0, targetName.size()) != targetName || name[targetName.size()] != u'.') return false;
-  if (name.substr(name.size() - kSuffix.size()) != kSuffix) return false;
-  std::u16string_view middle = name.substr(targetName.size() + 1, name.size() - targetName.size() - 1 - kSuffix.size());
-  const std::size_t dot = middle.find(u'.');
-  const std::u16string_view idText = middle.substr(0, dot);
-  if (!AllDigits(idText)) return false;
-  if (dot != std::u16string_view::npos && !AllDigits(middle.substr(dot + 1))) return false;
-  std::uint64_t value = 0;
-  for (char16_t c : idText) value = value * 10 + static_cast<unsigned>(c - u'0');
-  if (value > 0xFFFFFFFFu) return false;
-  id = static_cast<unsigned long>(value);
+bool ParseHex(std::u16string_view text, std::uint32_t& value) {
+  if (text.size() != 8) return false;
+  value = 0;
+  for (char16_t c : text) {
+    unsigned digit;
+    if (c >= u'0' && c <= u'9') digit = c - u'0';
+    else if (c >= u'a' && c <= u'f') digit = c - u'a' + 10;
+    else return false;  // the program writes lower case only
+    value = value << 4 | digit;
+  }
   return true;
+}
+
+// The process id in a temporary file name this program made, and the name of its
+// target; false for every other name (the earlier "<target>.<id>.<n>.tmp" form too:
+// people and programs name their own files so, and those are theirs).
+bool ParseTemporaryName(std::u16string_view name, std::u16string_view& targetName, unsigned long& id) {
+  if (name.size() <= kSuffix.size() || name.substr(name.size() - kSuffix.size()) != kSuffix) return false;
+  const std::u16string_view stem = name.substr(0, name.size() - kSuffix.size());
+  const std::size_t marker = stem.rfind(kMarker);
+  if (marker == std::u16string_view::npos || marker == 0) return false;
+  const std::u16string_view fields = stem.substr(marker + kMarker.size());
+  const std::size_t first = fields.find(u'-');
+  if (first == std::u16string_view::npos) return false;
+  const std::size_t second = fields.find(u'-', first + 1);
+  if (second == std::u16string_view::npos) return false;
+  std::uint32_t processId = 0, sequence = 0, check = 0;
+  if (!ParseDecimal(fields.substr(0, first), processId) ||
+      !ParseHex(fields.substr(first + 1, second - first - 1), sequence) || !ParseHex(fields.substr(second + 1), check))
+    return false;
+  targetName = stem.substr(0, marker);
+  if (check != NameCheck(targetName, processId, sequence)) return false;
+  id = processId;
+  return true;
+}
+
+// Next sequence number of a temporary name in this process.
+std::atomic<std::uint32_t> g_nextSequence{FirstSequence()};
+
+std::u16string_view FileNameOf(std::u16string_view path) {
+  std::size_t at = path.size();
+  while (at > 0 && !IsPathSeparator(path[at - 1])) --at;
+  return path.substr(at);
 }
 
 }  // namespace
@@ -56,24 +128,37 @@ cWriteError LastWriteError() { return g_lastWrite; }
 void ClearLastWriteError() { g_lastWrite = cWriteError{}; }
 
 std::u16string cAtomicFile::TemporaryPath(std::u16string_view target, std::uint32_t sequence) {
+  return TemporaryPath(target, Platform::ProcessId(), sequence);
+}
+
+std::u16string cAtomicFile::TemporaryPath(std::u16string_view target, unsigned long processId, std::uint32_t sequence) {
+  const auto id = static_cast<std::uint32_t>(processId);
   std::u16string path(target);
-  const std::string middle = "." + std::to_string(Platform::ProcessId()) + "." + std::to_string(sequence) + ".tmp";
-  path.append(middle.begin(), middle.end());
+  path += kMarker;
+  const std::string idText = std::to_string(id);
+  path.append(idText.begin(), idText.end());
+  path += u'-';
+  AppendHex(path, sequence);
+  path += u'-';
+  AppendHex(path, NameCheck(FileNameOf(target), id, sequence));
+  path += kSuffix;
   return path;
 }
 
 void cAtomicFile::RemoveStaleTemporaries(std::u16string_view target) {
   const std::u16string targetPath(target);
-  const Container::cWideString targetName = PathGetFileName(targetPath.c_str());
-  if (targetName.IsEmpty()) return;
-  const std::u16string pattern = targetPath + u".*.tmp";
+  const std::u16string_view wanted = FileNameOf(targetPath);
+  if (wanted.empty()) return;
+  const std::u16string pattern = targetPath + std::u16string(kMarker) + u"*" + std::u16string(kSuffix);
   cFileFind find;
   if (!find.FindFirst(pattern.c_str())) return;
   const unsigned long self = Platform::ProcessId();
   do {
-    unsigned long id = 0;
     if (find.IsDots() || find.IsDirectory()) continue;
-    if (!ParseTemporaryName(find.GetFileName().View(), targetName.View(), id) || id == self) continue;
+    const Container::cWideString found = find.GetFileName();
+    std::u16string_view targetName;
+    unsigned long id = 0;
+    if (!ParseTemporaryName(found.View(), targetName, id) || targetName != wanted || id == self) continue;
     const std::u16string path(find.GetFilePath().View());
     std::uint64_t age = 0;
     if (!Platform::SecondsSinceWritten(path, age)) continue;
@@ -86,28 +171,19 @@ void cAtomicFile::RemoveStaleTemporariesIn(std::u16string_view folder) {
   if (folder.empty()) return;
   std::u16string pattern(folder);
   if (!IsPathSeparator(pattern.back())) pattern += pattern.find(u'\\') != std::u16string::npos ? u'\\' : u'/';
-  pattern += u"*.tmp";
+  pattern += u"*";
+  pattern += kMarker;
+  pattern += u"*";
+  pattern += kSuffix;
   cFileFind find;
   if (!find.FindFirst(pattern.c_str())) return;
   const unsigned long self = Platform::ProcessId();
   do {
     if (find.IsDots() || find.IsDirectory()) continue;
-    // Only "<target>.<process id>.<sequence>.tmp" with a target that has an extension
-    // of its own, as every file the program saves has: anything else is not ours.
     const Container::cWideString found = find.GetFileName();
-    const std::u16string_view name = found.View();
-    constexpr std::u16string_view kSuffix = u".tmp";
-    if (name.size() <= kSuffix.size() || name.substr(name.size() - kSuffix.size()) != kSuffix) continue;
-    const std::u16string_view stem = name.substr(0, name.size() - kSuffix.size());
-    const std::size_t sequenceDot = stem.rfind(u'.');
-    if (sequenceDot == std::u16string_view::npos || sequenceDot == 0) continue;
-    const std::size_t idDot = stem.rfind(u'.', sequenceDot - 1);
-    if (idDot == std::u16string_view::npos || idDot == 0) continue;
-    const std::u16string_view target = stem.substr(0, idDot);
-    const std::size_t extensionDot = target.rfind(u'.');
-    if (extensionDot == std::u16string_view::npos || extensionDot == 0 || extensionDot + 1 == target.size()) continue;
+    std::u16string_view targetName;
     unsigned long id = 0;
-    if (!AllDigits(stem.substr(sequenceDot + 1)) || !ParseTemporaryName(name, target, id)) continue;
+    if (!ParseTemporaryName(found.View(), targetName, id)) continue;
     // The id may have gone to a process started since (this one, too, after a restart
     // of the system or of Wine's server): one that started after the file's last write
     // cannot have written it.

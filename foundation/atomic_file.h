@@ -35,25 +35,29 @@ public:
   // Closes and deletes the temporary file; the target is untouched.
   void Discard();
 
-  // A temporary file name for a target: "<target>.<process id>.<sequence>.tmp". Each
-  // Open takes the next sequence number of the process and creates the file
-  // exclusively, moving on to the next number while a name is taken, so two saves of
-  // one target never share a file and a planted link is never followed.
+  // A temporary file name for a target: "<target>.~mvsave-<process id>-<sequence>-<check>.tmp",
+  // the sequence and the check in eight lower-case hex digits, the check a hash of the
+  // target's file name, the id and the sequence. Each Open takes the next sequence
+  // number of the process (the first one differs from start to start) and creates the
+  // file exclusively, moving on to the next number while a name is taken, so two saves
+  // of one target never share a file and a planted link is never followed.
   static std::u16string TemporaryPath(std::u16string_view target, std::uint32_t sequence);
+  // The name the process with that id gives its temporary file.
+  static std::u16string TemporaryPath(std::u16string_view target, unsigned long processId, std::uint32_t sequence);
   // The temporary file of an open file; empty when none is open.
   const std::u16string& GetTemporaryPath() const { return mTemporary; }
 
   // Removes the temporary files of the target that a killed process left behind:
-  // names of the form above (or "<target>.<process id>.tmp"), not this process's, of a
-  // process that no longer runs, or not written for kAbandonedSeconds whatever their
-  // process. Open calls it.
+  // names of the form above only, whose check fits, not this process's, of a process
+  // that no longer runs, or not written for kAbandonedSeconds whatever their process.
+  // Any other name is somebody else's file and stays, whatever it looks like. Open
+  // calls it.
   static void RemoveStaleTemporaries(std::u16string_view target);
   static constexpr std::uint64_t kAbandonedSeconds = 7 * 24 * 60 * 60;
-  // The same for every target in the folder, of the form above with the sequence, whose
-  // target name has an extension, and of a process that no longer runs (or whose id now
-  // names a process started after the file was last written): a save killed in the
-  // folder is cleaned up at the next save there (Open calls it) or when the program
-  // starts. Nothing else in the folder is touched.
+  // The same for every target in the folder, of a process that no longer runs (or
+  // whose id now names a process started after the file was last written): a save
+  // killed in the folder is cleaned up at the next save there (Open calls it) or when
+  // the program starts. Nothing else in the folder is touched.
   static void RemoveStaleTemporariesIn(std::u16string_view folder);
 
 private:

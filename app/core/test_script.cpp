@@ -193,8 +193,9 @@ bool ParseTestScript(std::u16string_view text, std::vector<cTestStep>& steps, in
       step.kind = TestStep::OptionTrace;
       ok = Numbers(rest, {&step.x}) && step.x >= 0 && step.x <= 2;
     } else if (word == u"answer") {
+      // 0 stops answering: the windows after it are left to the test's own keys.
       step.kind = TestStep::Answer;
-      ok = Numbers(rest, {&step.x}) && step.x > 0;
+      ok = Numbers(rest, {&step.x}) && step.x >= 0;
     } else if (word == u"aim") {
       step.kind = TestStep::Aim;
       const std::u16string_view args = Trim(rest);

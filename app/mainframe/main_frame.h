@@ -396,6 +396,8 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   // The editing frame of the active child, else the last active one; null for none.
   cMvSceneFrame* GetLastSceneFrame() const { return m_lastSceneFrame; }
   cMvDoc* GetActiveDocument() const;
+  // The document an editing frame or the view frame shows; null for any other child.
+  cMvDoc* EditedDocumentOf(Window::cWindow* child) const;
   bool AnyEditingFrameExists() const;
   cMvSceneFrame* FindSceneFrameOfDocument(const cMvDoc& document) const;
   // Shows the file in the view frame; false when there is no view frame or the file

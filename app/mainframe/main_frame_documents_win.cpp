@@ -520,6 +520,13 @@ cMvDoc* cMainFrame::GetActiveDocument() const {
   return nullptr;
 }
 
+cMvDoc* cMainFrame::EditedDocumentOf(Window::cWindow* child) const {
+  if (auto* scene = dynamic_cast<cMvSceneFrame*>(child)) return scene->GetDocument();
+  if (child && child == m_viewFrame && FrameFactories().frameDocument)
+    return FrameFactories().frameDocument(*static_cast<Window::cMDIChildFrame*>(child));
+  return nullptr;
+}
+
 bool cMainFrame::AnyEditingFrameExists() const {
   bool any = false;
   ForEachChild(const_cast<cMainFrame*>(this)->GetClient(), [&](Window::cWindow* child) {

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <map>
 
 #include "app/mainframe/core/tool_switch.h"
 #include "app/mainframe/main_frame.h"
@@ -16,6 +17,8 @@
 #include "app/mainframe/mv_splash_window.h"
 #include "app/mv_app.h"
 #include "app/view_frame_wiring.h"
+#include "editor/doc.h"
+#include "editor/doc_host.h"
 #include "editor/view/status_dialog_win.h"
 #include "foundation/asl.h"
 #include "foundation/data_accessor.h"
@@ -1036,14 +1039,60 @@ void cMainFrame::RegisterFrameCommands() {
         victims.push_back(child);
       }
     cChildDrawingHold hold(*this);
+    // Every question first, as File > Close All asks them: a Cancel at any of them (or
+    // a save that fails) leaves every window open. A document is asked about when all
+    // its frames go; the other children ask for themselves.
+    std::map<cMvDoc*, std::size_t> framesGoing;
+    for (HWND child : victims)
+      if (cMvDoc* document = EditedDocumentOf(W::FromHandle(child))) ++framesGoing[document];
+    std::vector<std::pair<cMvDoc*, Window::cMDIChildFrame*>> askDocuments;
+    std::vector<Window::cMDIChildFrame*> askFrames;
+    for (HWND child : victims) {
+      auto* frame = dynamic_cast<Window::cMDIChildFrame*>(W::FromHandle(child));
+      if (!frame) continue;
+      if (cMvDoc* document = EditedDocumentOf(frame)) {
+        const bool known = std::any_of(askDocuments.begin(), askDocuments.end(),
+                                       [document](const auto& asked) { return asked.first == document; });
+        if (!known && document->IsModified() && framesGoing[document] >= document->GetViewCount())
+          askDocuments.push_back({document, frame});
+      } else if (frame->AsksBeforeClosing()) {
+        askFrames.push_back(frame);
+      }
+    }
+    cMvCloseState unhosted;
+    cMvCloseState& state = GetDocHost() ? GetDocHost()->GetCloseState() : unhosted;
+    state.closingSeveral = askDocuments.size() > 1;
+    auto endClosing = [&state] {
+      state.noToAll = false;
+      state.yesToAll = false;
+      state.closingSeveral = false;
+    };
+    auto ask = [this](Window::cMDIChildFrame* frame, auto&& question) {
+      // What a question is about is shown, maximised as before, while it asks.
+      ActivateChild(frame);
+      DrawChildrenNow();
+      return question();
+    };
+    for (const auto& [document, frame] : askDocuments) {
+      if (state.noToAll) break;  // the rest go unsaved
+      if (!ask(frame, [document = document] { return document->ConfirmClose(); })) {
+        endClosing();
+        return true;
+      }
+    }
+    for (Window::cMDIChildFrame* frame : askFrames) {
+      if (!ask(frame, [frame] { return frame->ConfirmClosing(); })) {
+        endClosing();
+        return true;
+      }
+    }
+    endClosing();
     for (HWND child : victims) {
       if (!IsWindow(child)) continue;
-      // The picture a question is about is shown, maximised as before, while it asks.
-      if (auto* frame = dynamic_cast<Window::cMDIChildFrame*>(W::FromHandle(child)); frame && frame->AsksBeforeClosing()) {
-        ActivateChild(frame);
-        DrawChildrenNow();
-      }
+      auto* frame = dynamic_cast<Window::cMDIChildFrame*>(W::FromHandle(child));
+      if (frame) frame->SetCloseAnswered(true);
       SendMessageW(child, WM_SYSCOMMAND, SC_CLOSE, 0);
+      if (frame && IsWindow(child) && W::FromHandle(child) == frame) frame->SetCloseAnswered(false);
     }
     return true;
   }, nullptr);

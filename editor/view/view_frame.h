@@ -80,6 +80,7 @@ class cViewFrame : public Window::cMDIChildFrame {
   void OnSetFocus(cWindow* previous) override;
   void OnClose() override;
   bool AsksBeforeClosing() override;
+  bool ConfirmClosing() override;
   void OnContextMenu(cWindow* window, tagPOINT* point) override;
   bool PreTranslateMessage(tagMSG* message) override;
   bool OnCommand(std::uint32_t id, std::uint32_t code, cWindow* sender) override;

@@ -226,7 +226,11 @@ void cViewFrame::OnMDIActivate(cWindow* deactivated, cWindow* activated) {
   cMDIChildFrame::OnMDIActivate(deactivated, activated);
 }
 
-bool cViewFrame::AsksBeforeClosing() { return m_document && m_document->GetViewCount() <= 1 && m_document->IsModified(); }
+bool cViewFrame::AsksBeforeClosing() {
+  return !CloseAnswered() && m_document && m_document->GetViewCount() <= 1 && m_document->IsModified();
+}
+
+bool cViewFrame::ConfirmClosing() { return !m_document || m_document->ConfirmClose(); }
 
 void cViewFrame::OnClose() {
   if (AsksBeforeClosing()) {

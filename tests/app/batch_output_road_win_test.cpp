@@ -1,19 +1,27 @@
 // The batch window's output folder in the real program, under real input: a "Path:" that
 // cannot be made (it runs through a file) is refused at Start by a message naming it, with
 // nothing written and the list's results left empty; a folder that does not exist yet is
-// made by the run, which writes every picture into it.
+// made by the run, which writes every picture into it. A run's failed rows say why (a
+// damaged file, a result that cannot be written over) and the status bar ends with the
+// run; closing the batch window with files listed asks first.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/screen_check_win.h"
 #include "app/screen_program_win.h"
 #include "app/test_program_win.h"
 #include "foundation/scratch_folder.h"
 #include "foundation/utf.h"
+#include "resources/identifier_table.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -166,5 +174,154 @@ TEST_F(BatchOutputRoad, RowsRemovedWhileARunIsPausedAreNotConverted) {
   }
   for (int i = 0; i < kFiles - 4; ++i) EXPECT_TRUE(written(i)) << nameOf(i) << " was not converted";
   for (int i = kFiles - 4; i < kFiles; ++i) EXPECT_FALSE(written(i)) << nameOf(i) << " was removed, yet converted";
+  PostMessageW(main, WM_CLOSE, 0, 0);
+}
+
+namespace {
+
+std::string EnglishText(int number) {
+  const char16_t* text = FindBuiltinText(kEnglishTexts, kEnglishTextCount, std::uint32_t(number));
+  return Utf16ToUtf8(text ? text : u"");
+}
+
+// The rows of the last state dump: path -> {result, new name or reason}.
+std::map<std::string, std::pair<std::string, std::string>> BatchRows(const std::vector<std::string>& dump) {
+  std::map<std::string, std::pair<std::string, std::string>> rows;
+  for (const std::string& line : dump) {
+    if (!ScreenCheck::StartsWith(line, "batchrow ")) continue;
+    std::vector<std::string> fields;
+    for (std::size_t open = line.find('['); open != std::string::npos; open = line.find('[', open + 1)) {
+      const std::size_t close = line.find(']', open);
+      if (close == std::string::npos) break;
+      fields.push_back(line.substr(open + 1, close - open - 1));
+      open = close;
+    }
+    if (fields.size() == 3) rows[fields[0]] = {fields[1], fields[2]};
+  }
+  return rows;
+}
+
+}  // namespace
+
+// Three pictures, converted into batch\New\: one goes through; one is a JPEG cut short;
+// one's result would replace a read-only file. The failed rows say why in the place of
+// the new name, as a failed save says it, and the status bar ends with the run (the
+// file cell on the last file, the text counting what went and what failed), where it
+// used to stay at "1/3" with nothing said. Then Window > Close asks before the list goes:
+// Escape keeps the window and its rows.
+TEST(BatchFailureRoad, EachFailedRowSaysWhyAndClosingTheListAsksFirst) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  std::filesystem::create_directories(folder.Path() / "batch" / "New");
+  ASSERT_FALSE(TestProgram::SavePhoto(folder, "batch/good.png", 64, 48).empty());
+  ASSERT_FALSE(TestProgram::SavePhoto(folder, "batch/locked.png", 64, 48).empty());
+  const std::u16string damaged = TestProgram::SavePhoto(folder, "batch/damaged.jpg", 64, 48);
+  ASSERT_FALSE(damaged.empty());
+  std::string bytes = cScratchFolder::ReadBytes(damaged);
+  bytes.resize(bytes.size() / 2);
+  cScratchFolder::WriteBytes(damaged, bytes);
+  folder.Write("batch/New/locked.png", "an earlier result, kept");
+  const std::u16string locked = TestProgram::Windows(folder.File("batch/New/locked.png"));
+  ASSERT_TRUE(SetFileAttributesW(AsWchar(locked.c_str()), FILE_ATTRIBUTE_READONLY));
+  struct cUnlock {
+    std::u16string path;
+    ~cUnlock() { SetFileAttributesW(AsWchar(path.c_str()), FILE_ATTRIBUTE_NORMAL); }
+  } unlock{locked};
+
+  // The three files dropped, not their folder: the earlier result stays out of the list.
+  std::string drops;
+  for (const char* name : {"batch/damaged.jpg", "batch/good.png", "batch/locked.png"})
+    drops += "batchdrop " + Utf16ToUtf8(TestProgram::Windows(folder.File(name))) + "\nidle\n";
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder,
+                                 "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\n" + drops +
+                                     "pump\nwait 300\nwhere\nwait 12000\ndump state\nwhere\n",
+                                 u"", process));
+  const cProgramEnd end{process};
+  const cWhere where = WaitForWhere(process, folder);
+  ASSERT_TRUE(where.complete);
+  HWND main = MainWindowInFront(process.dwProcessId);
+  ASSERT_TRUE(main);
+  const cButton* start = where.Button(ID_BATCH_START);
+  ASSERT_TRUE(start) << "no Start button on the tool bar";
+  Click((start->rect.left + start->rect.right) / 2, (start->rect.top + start->rect.bottom) / 2, 500);
+
+  // The dump after the run, and the list's cells as drawn then.
+  std::vector<std::string> log;
+  for (int i = 0; i < 240; ++i, Sleep(250)) {
+    log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+    if (std::count(log.begin(), log.end(), std::string("where-end")) >= 2) break;
+  }
+  ASSERT_EQ(std::count(log.begin(), log.end(), std::string("where-end")), 2) << "the script did not reach its end";
+  const auto rows = BatchRows(log);
+  const std::string batch = Utf16ToUtf8(TestProgram::Windows(folder.File("batch")));
+  ASSERT_EQ(rows.size(), 3u);
+  const auto good = rows.find(batch + "\\good.png"), cut = rows.find(batch + "\\damaged.jpg"),
+             held = rows.find(batch + "\\locked.png");
+  ASSERT_TRUE(good != rows.end() && cut != rows.end() && held != rows.end());
+  EXPECT_EQ(good->second, std::make_pair(std::string("True"), std::string("good.png")));
+  EXPECT_EQ(cut->second.first, "False");
+  EXPECT_TRUE(cut->second.second == EnglishText(IDS_FILE_CUT_SHORT) ||
+              cut->second.second == EnglishText(IDS_UNKNOWN_FILE_FORMAT))
+      << "the damaged file's row says: [" << cut->second.second << "]";
+  EXPECT_EQ(held->second.first, "False");
+  EXPECT_EQ(held->second.second, EnglishText(IDS_FILE_IS_READ_ONLY));
+  EXPECT_EQ(cScratchFolder::ReadBytes(locked), "an earlier result, kept");
+  // The status bar: the file cell on the last file, the text saying how the run went.
+  std::string status;
+  for (const std::string& line : log)
+    if (ScreenCheck::StartsWith(line, "status mode ")) status = line;
+  EXPECT_NE(status.find("33228=[3/3]"), std::string::npos) << status;
+  char finished[256];
+  std::snprintf(finished, sizeof finished, EnglishText(IDS_BATCH_RUN_FINISHED).c_str(), 1, 2);
+  EXPECT_NE(status.find(std::string("=[") + finished + "]"), std::string::npos) << status;
+  // On the screen: each failed row's last cell holds its words.
+  const std::string narrow = Narrow(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  std::map<std::string, int> rowOf;
+  for (const std::string& line : log)
+    if (ScreenCheck::StartsWith(line, "batchrow ")) {
+      int row = -1;
+      std::sscanf(line.c_str(), "batchrow %d", &row);
+      const std::size_t open = line.find('['), close = line.find(']');
+      rowOf[line.substr(open + 1, close - open - 1)] = row;
+    }
+  for (const auto* failed : {&*cut, &*held}) {
+    const std::string head = "listcell " + std::to_string(IDC_FILE_LIST) + " " + std::to_string(rowOf[failed->first]) + " 4 ";
+    const std::size_t at = narrow.rfind(head);
+    ASSERT_NE(at, std::string::npos) << "no cell of " << failed->first;
+    RECT cell{};
+    ASSERT_EQ(std::sscanf(narrow.c_str() + at + head.size(), "%ld %ld %ld %ld", &cell.left, &cell.top, &cell.right,
+                          &cell.bottom),
+              4);
+    const RECT client = ClientScreenRectOf(VisibleChildWithId(main, IDC_FILE_LIST));
+    cell.right = std::min<LONG>(cell.right, client.right - GetSystemMetrics(SM_CXVSCROLL));
+    ASSERT_GT(cell.right - cell.left, 20) << "the reason's column is out of sight";
+    const cShot shot = Grab(cell);
+    const std::uint32_t ground = shot.At(cell.right - 1, (cell.top + cell.bottom) / 2);
+    int ink = 0;
+    for (int y = cell.top; y < cell.bottom; ++y)
+      for (int x = cell.left; x < cell.right; ++x) ink += shot.At(x, y) != ground ? 1 : 0;
+    EXPECT_GT(ink, 30) << "the row of " << failed->first << " shows no reason";
+  }
+
+  // Window > Close by the menu's keys: asked, and Escape keeps the list.
+  SetForegroundWindow(main);
+  KeyEvent(VK_MENU, true);
+  Key('W', false, 0);
+  KeyEvent(VK_MENU, false);
+  Sleep(500);
+  Key('O', false, 0);
+  HWND question = WaitForMessageBox(process.dwProcessId, 5000);
+  ASSERT_TRUE(question) << "the batch window with its list closed without a question";
+  HWND text = GetDlgItem(question, 0xFFFF);
+  char asked[256];
+  std::snprintf(asked, sizeof asked, EnglishText(IDS_BATCH_CLOSE_CONFIRM).c_str(), 3);
+  const std::wstring said = text ? TextOf(text) : std::wstring();
+  EXPECT_EQ(Utf16ToUtf8(std::u16string(said.begin(), said.end())), asked);
+  Key(VK_ESCAPE, false, 800);
+  for (int waited = 0; waited < 5000 && IsWindow(question) && IsWindowVisible(question); waited += 100) Sleep(100);
+  EXPECT_FALSE(IsWindow(question) && IsWindowVisible(question)) << "Escape left the question up";
+  EXPECT_TRUE(VisibleChildOfClass(main, L"MvBatchFrame")) << "Cancel closed the batch window";
+  EXPECT_TRUE(VisibleChildWithId(main, IDC_FILE_LIST)) << "Cancel took the list away";
   PostMessageW(main, WM_CLOSE, 0, 0);
 }

@@ -3,7 +3,8 @@
 // default ("No" must not save over the file; "Cancel" must keep the picture open); a
 // button's letter (Y, N, with or without Alt, in English and Korean) presses it at once
 // and Escape cancels. With several changed pictures at Exit, "No &to All" answers by its
-// access key; with one, the question offers no "to All" answers.
+// access key; with one, the question offers no "to All" answers. Window > Close All
+// asks every question before it closes anything: Cancel at the first keeps every window.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/screen_program_win.h"
 #include "app/test_program_win.h"
@@ -365,4 +367,69 @@ TEST(CloseQuestionRoad, OneChangedPictureAtExitIsAskedWithoutAllAnswers) {
   DWORD code = 0;
   EXPECT_TRUE(TestProgram::WaitForEnd(process, 20000, &code)) << "No did not let the program end";
   EXPECT_EQ(cScratchFolder::ReadBytes(changed), before) << "No saved over the file";
+}
+
+namespace {
+
+// The titles of the main window's document frames (the children of its MDI client).
+std::vector<std::wstring> FrameTitles(HWND main) {
+  std::vector<std::wstring> titles;
+  HWND client = VisibleChildOfClass(main, L"MDIClient");
+  for (HWND child = client ? GetWindow(client, GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT))
+    if (!GetWindow(child, GW_OWNER)) titles.push_back(TextOf(child));
+  return titles;
+}
+
+int CountHolding(const std::vector<std::wstring>& titles, const wchar_t* part) {
+  return int(std::count_if(titles.begin(), titles.end(),
+                           [part](const std::wstring& title) { return title.find(part) != std::wstring::npos; }));
+}
+
+}  // namespace
+
+// A photo and two new pictures with changes; Window > Close All from the menu by its keys
+// and Escape at the first question: nothing closes, no other question follows, and the
+// changed pictures are still there to be saved. It used to close the photo and ask about
+// the next picture, as if the close went on.
+TEST(CloseQuestionRoad, CancelAtTheFirstQuestionOfWindowCloseAllKeepsEveryWindow) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.bmp", 64, 48);
+  ASSERT_FALSE(photo.empty());
+  const std::string before = cScratchFolder::ReadBytes(photo);
+  // New Image's dialog taken as it offers, then the picture turned: changed.
+  const std::string newPicture = "post " + std::to_string(ID_FILE_NEW) + "\npump\nidle\npost " +
+                                 std::to_string(ID_IMAGE_ROTATE_RIGHT_90) + "\npump\nidle\n";
+  const std::string script =
+      "idle\nreset " + Utf16ToUtf8(photo) + "\nanswer 1\n" + newPicture + newPicture + "answer 0\nwhere\n";
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  const cProgramEnd end{process};
+  ASSERT_TRUE(WaitForWhere(process, folder).complete);
+  HWND main = MainWindowInFront(process.dwProcessId);
+  ASSERT_TRUE(main);
+  const std::vector<std::wstring> opened = FrameTitles(main);
+  ASSERT_EQ(CountHolding(opened, L"photo.bmp"), 1) << "the photo is not open";
+  ASSERT_EQ(CountHolding(opened, L"Untitled"), 2) << "the two new pictures are not open";
+
+  // Window > Close All by the menu's access keys.
+  KeyEvent(VK_MENU, true);
+  Key('W', false, 0);
+  KeyEvent(VK_MENU, false);
+  Sleep(500);
+  Key('A', false, 0);
+  HWND question = ShownDialogHolding(process.dwProcessId, IDNO);
+  ASSERT_TRUE(question) << "Close All asked nothing about the changed pictures";
+  SetForegroundWindow(question);
+  Key(VK_ESCAPE, false, 1500);
+  for (int waited = 0; waited < 5000 && IsWindow(question) && IsWindowVisible(question); waited += 100) Sleep(100);
+  EXPECT_FALSE(IsWindow(question) && IsWindowVisible(question)) << "Escape left the question up";
+  // No second question: the whole Close All stopped.
+  EXPECT_FALSE(ShownDialogHolding(process.dwProcessId, IDNO, 2000)) << "Close All went on after Cancel";
+
+  const std::vector<std::wstring> kept = FrameTitles(main);
+  EXPECT_EQ(CountHolding(kept, L"photo.bmp"), 1) << "the photo closed";
+  EXPECT_EQ(CountHolding(kept, L"Untitled"), 2) << "a changed picture closed";
+  EXPECT_EQ(CountHolding(kept, L"*"), 2) << "the changed pictures lost their mark";
+  EXPECT_EQ(cScratchFolder::ReadBytes(photo), before);
 }

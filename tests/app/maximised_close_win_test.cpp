@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screen_check_win.h"
 #include "app/test_program_win.h"
 #include "foundation/scratch_folder.h"
 #include "foundation/utf.h"
@@ -166,5 +167,51 @@ TEST(MaximisedClose, ClosingSeveralDrawsNoDocumentUnmaximised) {
       }
     }
     EXPECT_EQ(ends, 3) << watch;
+  }
+}
+
+// After closing several maximised documents at once, the document area draws again: a
+// picture opened next shows on the screen. The close holds the area's drawing while the
+// documents go; a hold never let go left the area as it was, the new picture unseen.
+TEST(MaximisedClose, ThePictureOpenedAfterClosingSeveralIsDrawn) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  folder.Write("MorlavenProConfig.asl",
+               Utf16LeBytes(u"MorlavenPro = {\r\n\tMainFrame = {\r\n\t\tMDIMaximize = true\r\n\t}\r\n};\r\n"));
+  const std::u16string photos[] = {TestProgram::SavePhoto(folder, "red.png", 400, 300, 0xFFC04040u),
+                                   TestProgram::SavePhoto(folder, "green.png", 400, 300, 0xFF40C040u),
+                                   TestProgram::SavePhoto(folder, "blue.png", 400, 300, 0xFF4040C0u)};
+  for (const std::u16string& photo : photos) ASSERT_FALSE(photo.empty());
+  const struct {
+    const char* name;
+    int command;
+    std::uint32_t colour;  // of the picture opened after it
+    const char* file;
+  } ways[] = {{"File > Close All", ID_FILE_CLOSE_ALL, 0xE0E040u, "yellow.png"},
+              {"Window > Close All", ID_WINDOW_CLOSE_ALL, 0x40E0E0u, "cyan.png"}};
+  std::string script = "cancel\nidle\n";
+  for (std::size_t i = 0; i < std::size(ways); ++i) {
+    const std::u16string next = TestProgram::SavePhoto(folder, ways[i].file, 400, 300, 0xFF000000u | ways[i].colour);
+    ASSERT_FALSE(next.empty());
+    script += "reset " + Utf16ToUtf8(photos[0]) + "\ndrop " + Utf16ToUtf8(photos[1]) + "\ndrop " +
+              Utf16ToUtf8(photos[2]) + "\npump\nwait 300\npost " + std::to_string(ways[i].command) +
+              "\npump\npump\ndrop " + Utf16ToUtf8(next) + "\npump\nidle\nwait 500\naim view\nshot after" +
+              std::to_string(i) + "\n";
+  }
+  script += "quit\n";
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  ASSERT_TRUE(TestProgram::WaitForEnd(process, 200000)) << "the program did not end";
+  const std::vector<std::string> log = ScreenCheck::Lines(cScratchFolder::ReadBytes(TestProgram::LogOf(folder)));
+  for (std::size_t i = 0; i < std::size(ways); ++i) {
+    SCOPED_TRACE(ways[i].name);
+    const ScreenCheck::cShot shot = ScreenCheck::LoadShot(log, "after" + std::to_string(i));
+    ASSERT_TRUE(shot.loaded) << "no shot of the view";
+    // Beside the middle, where the selected picture's centre mark is drawn.
+    const int x = shot.Width() / 2, y = shot.Height() / 2;
+    const ScreenCheck::cArea beside{x - 60, y - 40, x - 20, y - 10};
+    EXPECT_EQ(ScreenCheck::CountUnlike(shot, beside, ways[i].colour), 0)
+        << "the picture opened after the close is not on the screen: " << std::hex
+        << ScreenCheck::Dominant(shot, beside) << " there";
   }
 }

@@ -3,7 +3,8 @@
 // Files; on a new profile the list of a first session that is killed is on disk and in
 // the menu of the next; and a save killed in a folder of the list leaves nothing there
 // once the program has started again, while the files of a running process and every
-// file not of the program's own pattern stay.
+// file not of the program's own pattern stay; a user's file that only looks like a
+// save's temporary file stays through a save beside it and the next start.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -18,9 +19,11 @@
 
 #include "app/screen_program_win.h"
 #include "app/test_program_win.h"
+#include "foundation/atomic_file.h"
 #include "foundation/recent_files.h"
 #include "foundation/scratch_folder.h"
 #include "foundation/utf.h"
+#include "resources/resource_ids.h"
 
 using namespace ScreenProgram;
 using TestProgram::Windows;
@@ -238,11 +241,11 @@ std::uint64_t Ticks(const FILETIME& t) { return (std::uint64_t{t.dwHighDateTime}
 }  // namespace
 
 // Saves killed in a folder of the recent list, not the program's own: at the next start
-// the program removes the temporary files of its own pattern whose process is gone,
-// also when the id has gone to a process started since (here the test itself, the
-// file written an hour before it started; after a restart of Windows or of Wine's
-// server a new process, the program itself too, gets such an id). The file of the
-// running process written since it started, and every file not of the pattern, stay.
+// the program removes its own temporary files whose process is gone, also when the id
+// has gone to a process started since (here the test itself, the file written an hour
+// before it started; after a restart of Windows or of Wine's server a new process, the
+// program itself too, gets such an id). The file of the running process written since
+// it started, and every file not of the program's own form, stay.
 TEST(RecentFilesRoad, KilledSavesInARecentFolderGoAtTheNextStart) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
@@ -254,20 +257,29 @@ TEST(RecentFilesRoad, KilledSavesInARecentFolderGoAtTheNextStart) {
     recent.Add(document.c_str());
     ASSERT_TRUE(recent.Save(folder.File("MorlavenProRecentFileList.asl").c_str()));
   }
-  const std::string live = std::to_string(GetCurrentProcessId());
-  const std::string ended = "4294967280";  // above every process id
-  const std::string reused = "work/big.tmv." + live + ".0.tmp";
-  const std::string gone[] = {reused, "work/big.tmv." + ended + ".2.tmp", "work/photo.jpg." + ended + ".7.tmp"};
-  const std::string kept[] = {"work/big.tmv." + live + ".1.tmp", "work/notes." + ended + ".1.tmp", "work/big.tmv.tmp",
-                              "work/big.tmv.x.2.tmp", "work/big.tmv." + ended + ".tmp", "work/photo.jpg"};
-  for (const std::string& name : gone) folder.Write(name, std::string(4096, 'k'));
-  for (const std::string& name : kept) folder.Write(name, "mine");
+  const unsigned long live = GetCurrentProcessId();
+  const unsigned long ended = 4294967280u;  // above every process id
+  const auto ours = [&](const char* name, unsigned long id, std::uint32_t sequence) {
+    return Storage::cAtomicFile::TemporaryPath(Windows(folder.File(name)), id, sequence);
+  };
+  const std::u16string reused = ours("work/big.tmv", live, 0);
+  const std::u16string gone[] = {reused, ours("work/big.tmv", ended, 2), ours("work/photo.jpg", ended, 7),
+                                 ours("work/notes", ended, 1)};
+  const std::string ended10 = std::to_string(ended);
+  const std::u16string kept[] = {ours("work/big.tmv", live, 1),
+                                 Windows(folder.File("work/notes." + ended10 + ".1.tmp")),
+                                 Windows(folder.File("work/big.tmv.tmp")),
+                                 Windows(folder.File("work/big.tmv.x.2.tmp")),
+                                 Windows(folder.File("work/big.tmv." + ended10 + ".tmp")),
+                                 Windows(folder.File("work/big.tmv." + ended10 + ".2.tmp")),
+                                 Windows(folder.File("work/photo.jpg"))};
+  for (const std::u16string& name : gone) cScratchFolder::WriteBytes(name, std::string(4096, 'k'));
+  for (const std::u16string& name : kept) cScratchFolder::WriteBytes(name, "mine");
   // The file of the reused id last written an hour before this process started.
   FILETIME created, exited, kernel, user;
   ASSERT_TRUE(GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user));
   const FILETIME before = Ticks(Ticks(created) - 3600ull * 10000000ull);
-  HANDLE file = CreateFileW(AsWchar(Windows(folder.File(reused)).c_str()), FILE_WRITE_ATTRIBUTES, 0, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
+  HANDLE file = CreateFileW(AsWchar(reused.c_str()), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   EXPECT_TRUE(SetFileTime(file, &before, &before, &before));
   CloseHandle(file);
@@ -275,6 +287,45 @@ TEST(RecentFilesRoad, KilledSavesInARecentFolderGoAtTheNextStart) {
   PROCESS_INFORMATION process;
   ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwait 3000\nquit\n", u"", process));
   EXPECT_TRUE(TestProgram::WaitForEnd(process));
-  for (const std::string& name : gone) EXPECT_FALSE(cScratchFolder::Exists(folder.File(name))) << name;
-  for (const std::string& name : kept) EXPECT_TRUE(cScratchFolder::Exists(folder.File(name))) << name;
+  for (const std::u16string& name : gone) EXPECT_FALSE(cScratchFolder::Exists(name)) << Utf16ToUtf8(name);
+  for (const std::u16string& name : kept) EXPECT_TRUE(cScratchFolder::Exists(name)) << Utf16ToUtf8(name);
+}
+
+// A user's own files named as the program's temporary files once were, "<name>.<ext>.
+// <digits>.<digits>.tmp" (a photo "holiday.jpg.2024.05.tmp", one whose number names no
+// process), in the folder of a picture the user saves and opens again: they are the
+// user's, and stay through the save (Ctrl+S) and the next start, which cleans up the
+// recent files' folders. A save's own leftover of an ended process there goes.
+TEST(RecentFilesRoad, TheUsersLookalikeFilesStayThroughASaveAndARestart) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
+  std::filesystem::create_directories(folder.Path() / "album");
+  const std::u16string photo = TestProgram::SavePhoto(folder, "album/photo.bmp", 64, 48);
+  ASSERT_FALSE(photo.empty());
+  const char* users[] = {"album/holiday.jpg.2024.05.tmp", "album/photo.bmp.4294967280.1.tmp",
+                         "album/scan.png.4294967280.17.tmp"};
+  for (const char* name : users) folder.Write(name, std::string("the user's own ") + name);
+  const std::u16string leftover = Storage::cAtomicFile::TemporaryPath(Windows(folder.File("album/old.bmp")), 4294967280u, 3);
+  cScratchFolder::WriteBytes(leftover, "a killed save");
+
+  // The picture turned and saved over its file: the save cleans up its folder.
+  const std::string save = "idle\npump\nreset " + Utf16ToUtf8(photo) + "\npost " + std::to_string(ID_IMAGE_ROTATE_RIGHT_90) +
+                           "\npump\nidle\nctrlkey 83\npump\nidle\nquit\n";
+  const std::string before = cScratchFolder::ReadBytes(photo);
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(TestProgram::Start(folder, save, u"", process));
+  EXPECT_TRUE(TestProgram::WaitForEnd(process));
+  EXPECT_NE(cScratchFolder::ReadBytes(photo), before) << "the picture was not saved";
+  EXPECT_FALSE(cScratchFolder::Exists(leftover)) << "the killed save's file stayed";
+  for (const char* name : users) EXPECT_EQ(cScratchFolder::ReadBytes(folder.File(name)), std::string("the user's own ") + name) << "after the save";
+  {
+    cRecentFileList recent;
+    ASSERT_TRUE(recent.Load(folder.File("MorlavenProRecentFileList.asl").c_str()));
+    ASSERT_FALSE(recent.GetEntries().empty());
+    EXPECT_EQ(Utf16ToUtf8(std::u16string(recent.GetEntries().front().View())), Utf16ToUtf8(photo));
+  }
+  // The next start cleans up the folders of the recent files, the album among them.
+  ASSERT_TRUE(TestProgram::Start(folder, "idle\npump\nwait 3000\nquit\n", u"", process));
+  EXPECT_TRUE(TestProgram::WaitForEnd(process));
+  for (const char* name : users) EXPECT_EQ(cScratchFolder::ReadBytes(folder.File(name)), std::string("the user's own ") + name) << "after the start";
 }

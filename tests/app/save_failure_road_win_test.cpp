@@ -90,9 +90,11 @@ TEST_P(SaveFailureRoad, TheMessageNamesTheFileAndWhy) {
       ASSERT_TRUE(SetFileAttributesW(AsWchar(photo.c_str()), FILE_ATTRIBUTE_READONLY));
       break;
     case Cause::FolderGone: {
+      // Moved away, as another program or the user does: a folder the program watches
+      // would only be marked for deletion while it is watched, and stand on.
       std::error_code error;
-      std::filesystem::remove_all(folder.Path() / "pictures", error);
-      ASSERT_FALSE(std::filesystem::exists(folder.Path() / "pictures"));
+      std::filesystem::rename(folder.Path() / "pictures", folder.Path() / "moved", error);
+      ASSERT_FALSE(std::filesystem::exists(folder.Path() / "pictures")) << error.message();
       break;
     }
   }
@@ -145,6 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
     Causes, SaveFailureRoad,
     testing::Values(cFailureCase{"HeldByAnother", Cause::HeldByAnother, {IDS_SAVE_FILE_IN_USE, IDS_SAVE_ACCESS_DENIED}},
                     cFailureCase{"ReadOnlyFile", Cause::ReadOnlyFile, {IDS_FILE_IS_READ_ONLY}},
+                    cFailureCase{"FolderGone", Cause::FolderGone, {IDS_SAVE_FOLDER_MISSING}},
                     cFailureCase{"KoreanHeldByAnother", Cause::HeldByAnother,
                                  {IDS_SAVE_FILE_IN_USE, IDS_SAVE_ACCESS_DENIED}, true}),
     [](const testing::TestParamInfo<cFailureCase>& info) { return std::string(info.param.name); });

@@ -15,6 +15,7 @@
 
 #include "app/screen_check_win.h"
 #include "app/test_program_win.h"
+#include "foundation/atomic_file.h"
 #include "document/group.h"
 #include "document/picture_object.h"
 #include "document/scene.h"
@@ -235,10 +236,14 @@ TEST(WorkKeptProgram, NestedGroupsDamagedCanvasRecentFilesAndKilledSaves) {
   const std::u16string canvas = Windows(folder.File("canvas.tmv"));
   // What a save killed in this folder left, and what is not a save's.
   const std::string ended = std::to_string(kEndedProcess);
-  const std::string killed[] = {"grouped.tmv." + ended + ".0.tmp", "other.tmv." + ended + ".3.tmp"};
-  const std::string kept[] = {"notes." + ended + ".1.tmp", "other.tmv.tmp", "grouped.tmv.x.2.tmp"};
-  for (const std::string& name : killed) folder.Write(name, std::string(1000, 'k'));
-  for (const std::string& name : kept) folder.Write(name, "mine");
+  const std::u16string killed[] = {Storage::cAtomicFile::TemporaryPath(grouped, kEndedProcess, 0),
+                                   Storage::cAtomicFile::TemporaryPath(Windows(folder.File("other.tmv")), kEndedProcess, 3)};
+  // The user's own, however like the program's temporary files of old they look.
+  const std::u16string kept[] = {Windows(folder.File("notes." + ended + ".1.tmp")),
+                                 Windows(folder.File("other.tmv.tmp")), Windows(folder.File("grouped.tmv.x.2.tmp")),
+                                 Windows(folder.File("grouped.tmv." + ended + ".0.tmp"))};
+  for (const std::u16string& name : killed) cScratchFolder::WriteBytes(name, std::string(1000, 'k'));
+  for (const std::u16string& name : kept) cScratchFolder::WriteBytes(name, "mine");
 
   std::string script = "idle\npump\nreset " + Utf8(grouped) + "\npost 1143\n";  // New Layer
   for (int i = 0; i < 260; ++i) script += "post 1141\n";                         // Group
@@ -285,8 +290,8 @@ TEST(WorkKeptProgram, NestedGroupsDamagedCanvasRecentFilesAndKilledSaves) {
   ASSERT_FALSE(recent.GetEntries().empty());
   EXPECT_EQ(Utf8(std::u16string(recent.GetEntries().front().c_str())), Utf8(grouped));
   // The killed saves' files went at the start; nothing else did.
-  for (const std::string& name : killed) EXPECT_FALSE(cScratchFolder::Exists(folder.File(name))) << name;
-  for (const std::string& name : kept) EXPECT_TRUE(cScratchFolder::Exists(folder.File(name))) << name;
+  for (const std::u16string& name : killed) EXPECT_FALSE(cScratchFolder::Exists(name)) << Utf8(name);
+  for (const std::u16string& name : kept) EXPECT_TRUE(cScratchFolder::Exists(name)) << Utf8(name);
 }
 
 // The home page of a program whose recent files are a 16000 x 12000 JPEG, a 24-megapixel

@@ -116,10 +116,12 @@ TEST(AtomicFilePosix, DiscardedFileLeavesNothing) {
 
 namespace {
 
-// The sequence number in a temporary name "<target>.<pid>.<sequence>.tmp".
+// The sequence number in a temporary name "<target>.~mvsave-<pid>-<sequence>-<check>.tmp".
 std::uint32_t SequenceOf(const std::u16string& temporary) {
   const std::u16string stem = temporary.substr(0, temporary.size() - 4);
-  return static_cast<std::uint32_t>(std::stoul(std::string(stem.begin() + stem.rfind(u'.') + 1, stem.end())));
+  const std::size_t check = stem.rfind(u'-');
+  const std::size_t sequence = stem.rfind(u'-', check - 1) + 1;
+  return static_cast<std::uint32_t>(std::stoul(std::string(stem.begin() + sequence, stem.begin() + check), nullptr, 16));
 }
 
 void Age(const std::u16string& path, std::chrono::seconds age) {
@@ -166,8 +168,7 @@ TEST(AtomicFilePosix, StaleTemporariesFollowTheirProcess) {
   ASSERT_GT(child, 0);
   waitpid(child, nullptr, 0);
   const auto named = [&](long id, int sequence) {
-    const std::string middle = "." + std::to_string(id) + "." + std::to_string(sequence) + ".tmp";
-    return path + std::u16string(middle.begin(), middle.end());
+    return Storage::cAtomicFile::TemporaryPath(path, static_cast<unsigned long>(id), static_cast<std::uint32_t>(sequence));
   };
   const std::u16string alive = named(getppid(), 1), ended = named(child, 2), abandoned = named(getppid(), 3);
   for (const auto& p : {alive, ended, abandoned}) cScratchFolder::WriteBytes(p, "x");

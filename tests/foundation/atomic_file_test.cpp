@@ -67,34 +67,44 @@ TEST(AtomicFile, SavesFromTwoThreadsLeaveOneWholeContent) {
   EXPECT_FALSE(cScratchFolder::HasTemporaryFiles(path));
 }
 
-// Only files that are clearly a killed save's go: of the target or of another target in
-// its folder, of an ended process (however recently written: nothing writes them any
-// more), or quiet for a week whoever wrote them. Names of any other form stay.
+// Only files that are certainly a killed save's go: of the program's own form with a
+// check that fits, of the target or of another target in its folder, of an ended
+// process (however recently written: nothing writes them any more), or quiet for a
+// week whoever wrote them. Every other name stays, also one that looks like a
+// temporary file: the user's "holiday.jpg.2024.05.tmp" is no save's.
 TEST(AtomicFile, StaleTemporariesOfTheFolderAreRemoved) {
   cScratchFolder folder;
   const std::u16string path = folder.File("a.asl");
+  const unsigned long self = Storage::Platform::ProcessId();
   const std::string ended = "." + std::to_string(kEndedProcess);
-  const std::string self = "." + std::to_string(Storage::Platform::ProcessId());
+  const auto ours = [](const std::u16string& target, unsigned long id, std::uint32_t sequence) {
+    return cAtomicFile::TemporaryPath(target, id, sequence);
+  };
+  // A name of the form whose check is one off.
+  const std::u16string good = ours(path, kEndedProcess, 0x1234abcd);
+  std::u16string forged = good;
+  char16_t& last = forged[forged.size() - 5];
+  last = last == u'0' ? u'1' : u'0';
   const auto hour = std::chrono::hours(1);
   struct Case {
     std::u16string name;
     std::chrono::seconds age;
     bool removed;
   } cases[] = {
-      {Named(path, ended + ".3.tmp"), hour, true},
-      {Named(path, ended + ".tmp"), hour, true},  // the older form without a sequence
-      {Named(path, ended + ".4.tmp"), std::chrono::seconds(0), true},  // killed a moment ago
-      {Named(path, self + ".5.tmp"), std::chrono::seconds(0), false},  // this process's own
-      {Named(path, ended + ".x.tmp"), hour, false},  // not a name a save makes
-      {Named(path, ended + ".7.tmp.bak"), hour, false},
+      {good, hour, true},
+      {ours(path, kEndedProcess, 4), std::chrono::seconds(0), true},  // killed a moment ago
+      {ours(path, self, 5), std::chrono::seconds(0), false},           // this process's own
+      {ours(folder.File("b.tmv"), kEndedProcess, 8), std::chrono::seconds(0), true},  // another target
+      {ours(folder.File("xa.asl"), kEndedProcess, 9), hour, true},
+      {ours(folder.File("notes"), kEndedProcess, 11), hour, true},  // a target without extension
+      {ours(folder.File("b.tmv"), self, 10), std::chrono::seconds(0), false},
+      {forged, hour, false},
+      {good + u".bak", hour, false},
+      // Names of the earlier "<target>.<id>.<n>.tmp" form, people's and other programs' alike.
+      {folder.File("holiday.jpg.2024.05.tmp"), hour, false},
+      {Named(path, ended + ".3.tmp"), hour, false},
+      {Named(path, ended + ".tmp"), hour, false},
       {Named(path, ".tmp"), hour, false},
-      {folder.File("b.tmv") + Named(u"", ended + ".8.tmp"), std::chrono::seconds(0), true},  // another target
-      {folder.File("xa.asl") + Named(u"", ended + ".9.tmp"), hour, true},
-      {folder.File("b.tmv") + Named(u"", self + ".10.tmp"), std::chrono::seconds(0), false},
-      {folder.File("b.tmv") + Named(u"", ended + ".tmp"), hour, false},  // older form: only for the target
-      {folder.File("notes") + Named(u"", ended + ".11.tmp"), hour, false},  // no extension: not a save's
-      {folder.File(".tmv") + Named(u"", ended + ".12.tmp"), hour, false},
-      {folder.File("b.tmv") + Named(u"", ended + ".1x.tmp"), hour, false},
       {folder.File("other.tmp"), hour, false},
   };
   for (const Case& c : cases) WriteAged(c.name, c.age);

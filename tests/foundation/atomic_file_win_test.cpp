@@ -98,10 +98,12 @@ TEST(AtomicFileWin, TakenNamesAreSteppedAround) {
     ASSERT_TRUE(probe.Open(path.c_str()));
     probePath = probe.GetTemporaryPath();
   }
-  // "<target>.<pid>.<sequence>.tmp": the next Open starts one sequence further.
+  // "<target>.~mvsave-<pid>-<sequence>-<check>.tmp": the next Open starts one sequence further.
   const std::u16string stem = probePath.substr(0, probePath.size() - 4);
-  const std::uint32_t next =
-      static_cast<std::uint32_t>(std::stoul(std::string(stem.begin() + stem.rfind(u'.') + 1, stem.end()))) + 1;
+  const std::size_t check = stem.rfind(u'-');
+  const std::size_t sequence = stem.rfind(u'-', check - 1) + 1;
+  const std::uint32_t next = static_cast<std::uint32_t>(
+                                 std::stoul(std::string(stem.begin() + sequence, stem.begin() + check), nullptr, 16)) + 1;
   std::vector<std::u16string> planted;
   for (std::uint32_t i = 0; i < 6; ++i) planted.push_back(Storage::cAtomicFile::TemporaryPath(path, next + i));
   cScratchFolder::WriteBytes(planted[0], "planted");
@@ -144,13 +146,9 @@ TEST(AtomicFileWin, TemporariesOfARunningProcessStay) {
 
   cScratchFolder folder;
   const std::u16string path = folder.File("list.asl");
-  const auto named = [&](int sequence) {
-    const std::string middle = "." + std::to_string(other) + "." + std::to_string(sequence) + ".tmp";
-    return path + std::u16string(middle.begin(), middle.end());
-  };
-  const std::string own = "." + std::to_string(GetCurrentProcessId()) + ".4.tmp";
+  const auto named = [&](int sequence) { return Storage::cAtomicFile::TemporaryPath(path, other, sequence); };
   const std::u16string quiet = named(1), abandoned = named(2), reused = named(3),
-                       ownEarlier = path + std::u16string(own.begin(), own.end());
+                       ownEarlier = Storage::cAtomicFile::TemporaryPath(path, GetCurrentProcessId(), 4);
   for (const auto& p : {quiet, abandoned, reused, ownEarlier}) cScratchFolder::WriteBytes(p, "x");
   // Times as FILETIME ticks: the other process's start, and now.
   auto started = [](DWORD id) {

@@ -188,8 +188,14 @@ class cMDIChildFrame : public cFrameWnd {
   // The picture on the child's tab; none in the base.
   virtual const Painter::cPicture* GetTabIcon() { return nullptr; }
   virtual void OnMDIActivate(cWindow* deactivated, cWindow* activated);
-  // Whether a close would ask the user first (a modified document's last frame).
+  // Whether a close would ask the user first (a modified document's last frame), and
+  // the question itself: false when the user keeps the window.
   virtual bool AsksBeforeClosing() { return false; }
+  virtual bool ConfirmClosing() { return true; }
+  // Set by a close of several windows once it has asked every question first: this
+  // window's close then asks nothing more. Cleared again when the window stays.
+  void SetCloseAnswered(bool answered) { m_closeAnswered = answered; }
+  bool CloseAnswered() const { return m_closeAnswered; }
 
   std::int32_t GetCommandId() const { return m_commandId; }
   // The nearest ancestor that is an MDI frame, or null.
@@ -209,6 +215,7 @@ class cMDIChildFrame : public cFrameWnd {
   void OnSetText(WParam wParam, LParam lParam, LResult& result);
 
   std::int32_t m_commandId = 0;
+  bool m_closeAnswered = false;
   // The two windows of the WM_MDIACTIVATE being handled, for its default processing.
   WindowHandle m_activating[2] = {};
 };
