@@ -188,7 +188,8 @@ class cBandComposer {
     if (a > s.top) {
       const std::int32_t drop = std::min(a - s.top, s.count);
       if (drop < s.count)
-        std::memmove(s.window.data(), s.window.data() + drop * stride, std::size_t(s.count - drop) * std::size_t(stride));
+        std::memmove(s.window.data(), s.window.data() + drop * stride,
+                     std::size_t(s.count - drop) * std::size_t(stride));
       s.count -= drop;
       s.top += drop;
       // Rows no band holds are read and let go.

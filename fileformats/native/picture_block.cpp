@@ -195,9 +195,10 @@ bool cMvFile::ReadPictureBlock(Painter::cPicture& picture) {
   }
   // Planes hold four bytes a pixel: any other depth would be read into the wrong
   // places.
-  if (Painter::FormatBitsPerPixel(format) == 32 && mDeferFor && deferPixelBytes != 0 &&
-      std::uint64_t(w) * std::uint64_t(h) * 4 > deferPixelBytes && w <= Painter::kMaxPictureSide &&
-      h <= Painter::kMaxPictureSide)
+  const std::uint64_t bytes = std::uint64_t(w) * std::uint64_t(h) * 4;
+  if (Painter::FormatBitsPerPixel(format) == 32 && mDeferFor && deferPixelBytes != 0 && bytes > deferPixelBytes &&
+      w <= Painter::kMaxPictureSide && h <= Painter::kMaxPictureSide &&
+      (pixelByteLimit == 0 || bytes <= pixelByteLimit))
     return DeferPictureBlock(picture, version, w, h, format);
   if (Painter::FormatBitsPerPixel(format) != 32 || !PixelsAllowed(w, h)) {
     picture.Free();
