@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/drawn_box.h"
 #include "document/group.h"
 #include "document/picture_object.h"
 #include "document/scene.h"
@@ -104,12 +105,8 @@ class cBandComposer {
     }
     for (auto& s : m_streams) {
       s->window.resize(std::size_t(mostRows) * std::size_t(s->block.width) * 4);
-      Attach(*s);
+      s->top0 = s->block.image->matrix.m[7];
     }
-    // Placed by their pictures' sizes, now that they have them.
-    m_scene.root.UpdateBounds();
-    // The scene style is not part of the composite.
-    m_scene.sceneStyle.enabled = false;
     target.Fill(0);
     std::vector<std::uint8_t> tile;
     for (const auto& [j0, j1] : bands) {
@@ -126,12 +123,11 @@ class cBandComposer {
         const std::int32_t sx0 = m_across[std::size_t(i0)].first, sx1 = m_across[std::size_t(i1 - 1)].last + 1;
         const std::ptrdiff_t stride = std::ptrdiff_t(sx1 - sx0) * 4;
         if (tile.size() < std::size_t(stride) * std::size_t(rows)) tile.resize(std::size_t(stride) * std::size_t(rows));
-        // The tile seen as the whole canvas: only the rows and columns it holds are
-        // drawn and read.
+        Painter::cPicture drawn;
+        drawn.Attach(tile.data(), sx1 - sx0, std::int32_t(rows), Painter::Argb32, stride);
+        Draw(drawn, cRect(sx0, sy0, sx1, sy1));
+        // The tile seen as the whole canvas: only the rows and columns it holds are read.
         std::uint8_t* origin = tile.data() - std::ptrdiff_t(sy0) * stride - std::ptrdiff_t(sx0) * 4;
-        m_scene.composite.Attach(origin, W, H, Painter::Argb32, stride);
-        const cRect r(sx0, sy0, sx1, sy1);
-        m_scene.Render(&r);
         Painter::cPicture whole;
         whole.Attach(origin, W, H, Painter::Argb32, stride);
         target.rect = cRect(i0, j0, i1, j1);
@@ -140,7 +136,6 @@ class cBandComposer {
         i0 = i1;
       }
     }
-    m_scene.composite.Free();
     return true;
   }
 
@@ -153,6 +148,7 @@ class cBandComposer {
     cPoint shift;
     std::vector<std::uint8_t> window;
     std::int32_t top = 0, count = 0;  // the picture rows the window holds
+    float top0 = 0;                    // where the picture's top row lies
   };
 
   // Where a layer's picture rows land on the canvas, when it is drawn by a whole-pixel
@@ -173,10 +169,32 @@ class cBandComposer {
     return true;
   }
 
+  // The window's rows as the layer's picture, placed where those rows lie.
   static void Attach(cStream& s) {
-    const std::ptrdiff_t stride = std::ptrdiff_t(s.block.width) * 4;
-    s.block.image->picture.Attach(s.window.data() - std::ptrdiff_t(s.top) * stride, s.block.width,
-                                  s.block.height, s.block.format, stride);
+    cMvImage& image = *s.block.image;
+    if (s.count == 0) {
+      image.picture.Free();
+      return;
+    }
+    image.picture.Attach(s.window.data(), s.block.width, s.count, s.block.format, std::ptrdiff_t(s.block.width) * 4);
+    image.matrix.m[7] = s.top0 + float(s.top);
+  }
+
+  // The layers the composite shows, as it draws them, into the tile holding the canvas
+  // rectangle r.
+  void Draw(Painter::cPicture& tile, const cRect& r) {
+    tile.Fill(0);
+    Painter::cCanvas canvas(tile);
+    const cMatrix3 view = cMatrix3::Translation(-float(r.left), -float(r.top));
+    for (cMvObjectWalker walker(m_scene.root); !walker.IsDone(); walker.Next()) {
+      cMvObject* object = walker.Current();
+      if (dynamic_cast<cMvGroup*>(object)) continue;
+      cRect box;
+      if (DrawnBox(*object, box) && (box.right <= r.left || box.left >= r.right || box.bottom <= r.top ||
+                                     box.top >= r.bottom || box.right <= box.left || box.bottom <= box.top))
+        continue;
+      object->Draw(canvas, view);
+    }
   }
 
   // The window holds the picture rows that land on canvas rows sy0..sy1.
