@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fileformats/pictures/picture_manager.h"
@@ -27,10 +28,20 @@ class cThumbnailPictureManager : public PictureFile::cPictureManager {
   static constexpr std::uint64_t kLoadBudget = std::uint64_t(48) << 20;
   static constexpr std::uint64_t kWholeFrameLoadBudget = std::uint64_t(256) << 20;
   cThumbnailPictureManager() { byteLimit = kByteLimit; }
-  // The cached thumbnail of the path (uses + 1); null when none is cached.
-  Painter::cPicture* FindPicture(const char16_t* path);
+  // What a file was when its thumbnail was made: a file saved since (its size, its
+  // time of writing or, replaced whole, its identity changed) is read again.
+  struct cStamp {
+    std::uint64_t size = 0, written = 0, identity = 0;
+    friend bool operator==(const cStamp&, const cStamp&) = default;
+  };
+  // The cached thumbnail of the path made from the file as the stamp tells (uses + 1);
+  // null when none is cached, and an older one is forgotten.
+  Painter::cPicture* FindPicture(const char16_t* path, const cStamp& stamp);
   // Caches a thumbnail made for the path (uses 0, then Trim).
-  void AddPicture(const char16_t* path, Painter::cPicture&& picture);
+  void AddPicture(const char16_t* path, Painter::cPicture&& picture, const cStamp& stamp);
+
+ private:
+  std::vector<std::pair<std::u16string, cStamp>> m_stamps;
 };
 
 namespace Online {
@@ -94,8 +105,9 @@ class cHomeDialog : public Window::cDialog {
 
   cThumbnailPictureManager m_thumbnails;
   std::unique_ptr<cThumbnailLoadThread> m_loader;
-  // Paths asked of the loader and not answered yet, and those that gave no picture.
-  std::vector<std::u16string> m_pendingThumbnails, m_failedThumbnails;
+  // Paths asked of the loader and not answered yet, and those that gave no picture,
+  // with the file as it was when asked.
+  std::vector<std::pair<std::u16string, cThumbnailPictureManager::cStamp>> m_pendingThumbnails, m_failedThumbnails;
   Window::cStatic m_logo;
   Window::cStatic m_title;
   Window::cListBox m_start;

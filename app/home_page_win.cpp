@@ -61,20 +61,47 @@ bool SamePathNoCase(const std::u16string& a, const std::u16string& b) {
          });
 }
 
-bool ListHas(const std::vector<std::u16string>& list, const std::u16string& path) {
-  return std::any_of(list.begin(), list.end(), [&](const std::u16string& p) { return SamePathNoCase(p, path); });
+using cStamp = cThumbnailPictureManager::cStamp;
+using tStampedList = std::vector<std::pair<std::u16string, cStamp>>;
+
+const cStamp* ListFind(const tStampedList& list, const std::u16string& path) {
+  for (const auto& entry : list)
+    if (SamePathNoCase(entry.first, path)) return &entry.second;
+  return nullptr;
 }
 
-void ListRemove(std::vector<std::u16string>& list, const std::u16string& path) {
-  list.erase(std::remove_if(list.begin(), list.end(), [&](const std::u16string& p) { return SamePathNoCase(p, path); }),
+void ListRemove(tStampedList& list, const std::u16string& path) {
+  list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& e) { return SamePathNoCase(e.first, path); }),
              list.end());
+}
+
+void ListSet(tStampedList& list, const std::u16string& path, const cStamp& stamp) {
+  ListRemove(list, path);
+  list.emplace_back(path, stamp);
+}
+
+cStamp StampOf(HANDLE file) {
+  cStamp stamp;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file, &info)) return stamp;
+  stamp.size = std::uint64_t(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+  stamp.written = std::uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32 | info.ftLastWriteTime.dwLowDateTime;
+  stamp.identity = std::uint64_t(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+  return stamp;
 }
 
 }  // namespace
 
-Painter::cPicture* cThumbnailPictureManager::FindPicture(const char16_t* path) {
+Painter::cPicture* cThumbnailPictureManager::FindPicture(const char16_t* path, const cStamp& stamp) {
   if (!path || !*path) return nullptr;
   const std::u16string wanted(path);
+  const cStamp* made = ListFind(m_stamps, wanted);
+  if (!made || !(*made == stamp)) {
+    // Made from the file as it was before a save, or not at all.
+    Remove(path);
+    ListRemove(m_stamps, wanted);
+    return nullptr;
+  }
   for (auto it = entries.rbegin(); it != entries.rend(); ++it)
     if (SamePathNoCase((*it)->path, wanted)) {
       ++(*it)->uses;
@@ -83,9 +110,10 @@ Painter::cPicture* cThumbnailPictureManager::FindPicture(const char16_t* path) {
   return nullptr;
 }
 
-void cThumbnailPictureManager::AddPicture(const char16_t* path, Painter::cPicture&& picture) {
+void cThumbnailPictureManager::AddPicture(const char16_t* path, Painter::cPicture&& picture, const cStamp& stamp) {
   if (!path || !*path || picture.IsEmpty()) return;
   Remove(path);
+  ListSet(m_stamps, path, stamp);
   auto entry = std::make_unique<cEntry>();
   entry->path = path;
   entry->picture = std::move(picture);
@@ -265,17 +293,22 @@ void cHomeDialog::RefreshRecentFiles() {
       HANDLE file = CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
       if (file == INVALID_HANDLE_VALUE) continue;
+      const cStamp stamp = StampOf(file);
       CloseHandle(file);
       const std::u16string full(path);
       const std::size_t slash = full.find_last_of(u"\\/");
       Window::cListBox::cItem* item = m_recent.AddItem(slash == std::u16string::npos ? path : path + slash + 1);
       if (!item) continue;
       m_recentPaths.push_back(full);
-      if (Painter::cPicture* picture = m_thumbnails.FindPicture(path)) {
+      const cStamp* pending = ListFind(m_pendingThumbnails, full);
+      const cStamp* failed = ListFind(m_failedThumbnails, full);
+      if (Painter::cPicture* picture = m_thumbnails.FindPicture(path, stamp)) {
         item->imageIndex = std::int64_t(m_recentPictures.InsertCopy(m_recentPictures.Size(), *picture));
         m_thumbnails.Release(picture);
-      } else if (m_loader && !ListHas(m_pendingThumbnails, full) && !ListHas(m_failedThumbnails, full)) {
-        m_pendingThumbnails.push_back(full);
+      } else if (m_loader && !(pending && *pending == stamp) && !(failed && *failed == stamp)) {
+        // A file saved since it was asked for or failed is asked for again.
+        ListRemove(m_failedThumbnails, full);
+        ListSet(m_pendingThumbnails, full, stamp);
         m_loader->AddRequest(path, nullptr);
         requested = true;
       }
@@ -295,9 +328,11 @@ bool cHomeDialog::TakeThumbnails() {
   bool any = false;
   while (std::unique_ptr<cThumbnailLoadThread::cRequest> result = m_loader->PopResult()) {
     const std::u16string path(result->path.c_str() ? result->path.c_str() : u"");
+    const cStamp* asked = ListFind(m_pendingThumbnails, path);
+    const cStamp stamp = asked ? *asked : cStamp{};
     ListRemove(m_pendingThumbnails, path);
     if (!result->picture || result->picture->IsEmpty()) {
-      if (!ListHas(m_failedThumbnails, path)) m_failedThumbnails.push_back(path);
+      ListSet(m_failedThumbnails, path, stamp);
       continue;
     }
     // Into the rows showing the file, as they are: the selection and scrolling stay.
@@ -307,7 +342,7 @@ bool cHomeDialog::TakeThumbnails() {
       item->imageIndex = std::int64_t(m_recentPictures.InsertCopy(m_recentPictures.Size(), *result->picture));
       any = true;
     }
-    m_thumbnails.AddPicture(path.c_str(), std::move(*result->picture));
+    m_thumbnails.AddPicture(path.c_str(), std::move(*result->picture), stamp);
   }
   if (!any) return false;
   m_recentPictureRefs.clear();

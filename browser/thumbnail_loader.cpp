@@ -1,13 +1,18 @@
 #include "browser/thumbnail_loader.h"
 
 #include <algorithm>
+#include <cstring>
+#include <exception>
 #include <new>
 #include <thread>
 
 #include "fileformats/native/document_picture.h"
 #include "fileformats/pictures/jpeg_file.h"
 #include "foundation/file.h"
+#include "fileformats/pictures/kit/kit_image.h"
 #include "fileformats/pictures/picture_file.h"
+#include "foundation/path.h"
+#include "raster/shrink_span.h"
 
 namespace {
 
@@ -65,6 +70,91 @@ std::unique_ptr<Painter::cPicture> FitLoadedPicture(Painter::cPicture& local, cP
   }
   return MakeFittedThumbnail(box, local, wasArgb, grid);
 }
+
+// A PNG's rows fitted into the box as they are decoded: the placed thumbnail is the
+// area-average stretch of the whole picture, each of its rows made once the source rows
+// under it have come, from a band of those rows (the same pixels as stretching the
+// whole picture, MakeFittedThumbnail's). Refuses a picture whose band would pass
+// `bandBudget` bytes.
+class cFittingRows final : public PictureFile::Kit::cRowReceiver {
+ public:
+  cFittingRows(cPoint box, std::uint64_t bandBudget) : m_box(box), m_bandBudget(bandBudget) {}
+
+  bool Begin(std::int32_t width, std::int32_t height, bool alpha) override {
+    begun = true;
+    sourceWidth = width;
+    sourceHeight = height;
+    m_alpha = alpha;
+    try {
+      const cRect placed = FitThumbnailRect(m_box.x, m_box.y, width, height);
+      const std::int32_t dw = placed.Width(), dh = placed.Height();
+      if (dw <= 0 || dh <= 0 || dw > width || dh > height) return false;
+      std::int32_t most = 1;
+      for (std::int32_t j = 0; j < dh; ++j) {
+        m_down.push_back(Painter::MakeShrinkSpan(j, height, dh));
+        most = std::max(most, m_down.back().last - m_down.back().first + 1);
+      }
+      if (std::uint64_t(width) * 4 * std::uint64_t(most) > m_bandBudget) return false;
+      if (!m_band.Create32(width, most) || !m_picture.Create32(dw, dh)) return false;
+      m_picture.Fill(0);
+      m_top = m_down[0].first;
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+
+  bool Row(const std::uint8_t* pixels) override {
+    try {
+      const std::int32_t y = m_next++;
+      if (m_j >= m_picture.height) return true;
+      std::memcpy(m_band.Row(y - m_top), pixels, std::size_t(sourceWidth) * 4);
+      while (m_j < m_picture.height && y == m_down[std::size_t(m_j)].last) {
+        // The band seen as the whole picture: only the rows under target row j are read.
+        Painter::cPicture whole;
+        whole.Attach(m_band.pixels - std::ptrdiff_t(m_top) * m_band.stride, sourceWidth, sourceHeight,
+                     Painter::Argb32, m_band.stride);
+        m_picture.rect = cRect(0, m_j, m_picture.width, m_j + 1);
+        m_picture.StretchFrom(cRect(0, 0, m_picture.width, m_picture.height), whole,
+                              cRect(0, 0, sourceWidth, sourceHeight), 2);
+        m_picture.rect = cRect(0, 0, m_picture.width, m_picture.height);
+        if (++m_j >= m_picture.height) break;
+        // The next row's band keeps the rows it shares with this one.
+        const std::int32_t top = m_down[std::size_t(m_j)].first;
+        const std::int32_t kept = y + 1 - top;
+        if (kept > 0 && top > m_top)
+          std::memmove(m_band.Row(0), m_band.Row(top - m_top), std::size_t(kept) * std::size_t(m_band.stride));
+        m_top = top;
+      }
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+
+  // The thumbnail once every row came; with the grid behind a picture with alpha.
+  std::unique_ptr<Painter::cPicture> Finish(const cThumbnailGrid* grid) {
+    if (m_j < m_picture.height) return nullptr;
+    auto result = std::make_unique<Painter::cPicture>(std::move(m_picture));
+    if (m_alpha && grid && grid->cell > 0)
+      result->BlendChecker(cRect(0, 0, result->width, result->height), grid->cell, grid->cell, grid->color1,
+                           grid->color2);
+    return result;
+  }
+
+  bool begun = false;
+  std::int32_t sourceWidth = 0, sourceHeight = 0;
+
+ private:
+  cPoint m_box;
+  std::uint64_t m_bandBudget;
+  bool m_alpha = false;
+  std::vector<Painter::cShrinkSpan> m_down;
+  Painter::cPicture m_band, m_picture;
+  std::int32_t m_top = 0, m_next = 0, m_j = 0;
+};
+
+bool IsPngPath(const char16_t* path) { return PathGetExtension(path).CompareNoCase(u"png") == 0; }
 
 }  // namespace
 
@@ -183,9 +273,20 @@ std::unique_ptr<Painter::cPicture> LoadThumbnailWithinBudget(PictureFile::cPictu
   auto* document = dynamic_cast<Morlaven::cTMvFile*>(reader.get());
   auto* jpeg = dynamic_cast<PictureFile::cJpegFile*>(reader.get());
   std::unique_lock<std::mutex> token(g_bigDecodeToken, std::defer_lock);
+  if (auto* kit = dynamic_cast<PictureFile::cCxImageFile*>(reader.get()); kit && IsPngPath(path)) {
+    // Rows fitted as they come from the file: its band and libpng's rows are all it holds.
+    cFittingRows rows(box, budgetBytes / 2);
+    if (kit->LoadRows(path, rows)) {
+      std::unique_ptr<Painter::cPicture> result = rows.Finish(grid);
+      return result ? std::move(result) : MakeThumbnailPlaceholder(box, rows.sourceWidth, rows.sourceHeight);
+    }
+    if (rows.begun) return MakeThumbnailPlaceholder(box, rows.sourceWidth, rows.sourceHeight);
+    // An interlaced file or one with a key colour takes the whole decode below.
+    if (kit->error != PictureFile::PictureError::Unsupported) return nullptr;
+  }
   // A picture file's header is read from the whole file held in memory; a document's
-  // is read as it streams.
-  if (!document && fileBytes > budgetBytes / 2) return MakeThumbnailPlaceholder(box, 0, 0);
+  // and a JPEG's are read as they stream.
+  if (!document && !jpeg && fileBytes > budgetBytes / 2) return MakeThumbnailPlaceholder(box, 0, 0);
   PictureFile::cPictureInfo info;
   if (!reader->GetInfo(info, path) || info.width <= 0 || info.height <= 0) return nullptr;
   const std::uint64_t pixels = std::uint64_t(info.width) * std::uint64_t(info.height);
@@ -216,12 +317,13 @@ std::unique_ptr<Painter::cPicture> LoadThumbnailWithinBudget(PictureFile::cPictu
       result = FitLoadedPicture(local, box, grid);
     return result ? std::move(result) : MakeThumbnailPlaceholder(box, info.width, info.height);
   } else if (jpeg) {
-    // The file and the reduced 24-bit decode, then that beside its 32-bit copy; libjpeg's
-    // own memory beside the first, the whole frame's coefficients for several scans.
+    // The file streams in chunks into a reduced decode straight into its upright 32-bit
+    // picture (a band of rows beside it when it turns); libjpeg's own memory beside that,
+    // the whole frame's coefficients for several scans.
     const cPoint least = JpegLeastSize(box, info.width, info.height);
     const cPoint decoded = JpegDecodedSize(least, info.width, info.height);
     const std::uint64_t reduced = std::uint64_t(decoded.x) * std::uint64_t(decoded.y);
-    const std::uint64_t need = std::max(fileBytes + reduced * 3, reduced * 7);
+    const std::uint64_t need = reduced * 4 + std::uint64_t(std::max(decoded.x, decoded.y)) * 4 * 64 + (1u << 20);
     const std::uint64_t frame = jpeg->FrameBytesAt(JpegDecodedScale(least, info.width, info.height));
     const std::uint64_t bound = frame > 0 ? std::max(budgetBytes, wholeFrameBudget) : budgetBytes;
     if (need + frame >= bound) return MakeThumbnailPlaceholder(box, info.width, info.height);
@@ -243,10 +345,13 @@ std::unique_ptr<Painter::cPicture> LoadThumbnailWithinBudget(PictureFile::cPictu
     if (need >= budgetBytes) return MakeThumbnailPlaceholder(box, info.width, info.height);
   }
   Painter::cPicture local;
-  const bool loaded = reader->Load(local, path);
+  const bool loaded = jpeg ? jpeg->LoadUpright(local, path) : reader->Load(local, path);
+  // Upright already: the record's orientation is not applied again.
+  if (jpeg) local.SetInfo(nullptr);
   reader.reset();
   if (token.owns_lock()) token.unlock();
-  std::unique_ptr<Painter::cPicture> result = loaded ? FitLoadedPicture(local, box, grid) : nullptr;
+  std::unique_ptr<Painter::cPicture> result =
+      !loaded ? nullptr : jpeg ? MakeFittedThumbnail(box, local, false, grid) : FitLoadedPicture(local, box, grid);
   // A sound header whose pixels did not come within the budget.
   return result ? std::move(result) : MakeThumbnailPlaceholder(box, info.width, info.height);
 }

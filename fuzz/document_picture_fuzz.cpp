@@ -1,6 +1,6 @@
 // A document opened as a picture on arbitrary bytes: a picture that loads has
 // the size that GetInfo reports for the same file, and is empty when that size
-// has no area; one reduced layer by layer has the size asked for.
+// has no area; one reduced a tile at a time has the size asked for.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Morlaven::cTMvFile file;
   PictureFile::cPictureInfo info;
   const bool measured = file.GetInfo(info, in.c_str());
-  // Reduced layer by layer to a quarter (canvases the fuzzer can draw in its time).
+  // Reduced a tile at a time to a quarter (canvases the fuzzer can draw in its time).
   if (measured && info.width > 0 && info.height > 0 && std::int64_t(info.width) * info.height <= (1 << 22)) {
     const cPoint size{std::max(1, info.width / 4), std::max(1, info.height / 4)};
     Painter::cPicture reduced;

@@ -84,7 +84,7 @@ bool cMvFile::ReadScene(cMvScene& scene) {
     cause = kCauseCanvas;
     return false;
   }
-  if (width > 0 && height > 0 && layerRead) {
+  if (width > 0 && height > 0 && (layerRead || noComposite)) {
     // Layer by layer: the reader of the layers composes them at its own size.
     scene.width = width;
     scene.height = height;
@@ -550,7 +550,10 @@ bool cMvFile::ReadImage(cMvImage& image) {
   if (!ReadRecordVersion(version)) return false;
   if (!(version == 0 ? ReadLegacyGraphic(image) : ReadGraphic(image))) return false;
   Painter::cPicture picture;
-  if (!ReadPictureBlock(picture)) return false;
+  mDeferFor = &image;
+  const bool read = ReadPictureBlock(picture);
+  mDeferFor = nullptr;
+  if (!read) return false;
   image.picture = std::move(picture);
   return true;
 }

@@ -26,16 +26,16 @@ class cTMvFile : public PictureFile::cPictureFile {
   // answers true with the picture empty; false when the document cannot be read
   // or an old file's stored composite does not fit its canvas (picture empty).
   bool Load(Painter::cPicture& picture, const char16_t* path) override;
-  // The flattened canvas reduced to `size` (no larger than the canvas) as the area
-  // average of the whole composite gives it, made layer by layer: each layer is read,
-  // drawn alone a tile at a time, reduced and composed before the next is read, so
-  // no picture of the canvas's size is held. Layers that share a reduced pixel are
-  // composed after the reduction: where their edges cross inside one pixel it may
-  // differ from reducing the composite. pixelByteBudget, when not 0, holds each
-  // layer's pictures. True with the picture empty for a document without a canvas;
-  // false as Load (picture empty).
+  // The flattened canvas reduced to `size` (no larger than the canvas): the area
+  // average of the whole composite, made a tile at a time, every layer rendered into
+  // each tile, so no picture of the canvas's size is held. Images whose pictures pass
+  // 256 KiB and that are drawn shifted by whole pixels as they are (no style, no
+  // enabled mask) are read from the file a band of rows at a time; other layers are
+  // held whole, within pixelByteBudget when not 0, and the streamed rows take what
+  // twice that leaves. True with the picture empty for a document without a canvas;
+  // false as Load (picture empty), TooLarge when it does not fit.
   bool LoadReduced(Painter::cPicture& picture, const char16_t* path, cPoint size);
-  // The most bytes of the tile LoadReduced draws a layer into.
+  // The most bytes of the tile LoadReduced renders into.
   static constexpr std::uint64_t kReducedTileBytes = std::uint64_t(2) << 20;
   bool Save(const Painter::cPicture& picture, const char16_t* path) override;
   // When not 0, Load refuses (TooLarge) a document whose canvas and pictures together

@@ -110,6 +110,8 @@ class cMvFile : public Storage::cFile {
   bool ReadRecordVersion(std::uint16_t& version);
   // Bytes from the position to the end of the file being read.
   std::uint64_t Remaining();
+  // The bytes of pictures the last read counted against pixelByteBudget.
+  std::uint64_t PixelBytesTaken() const { return mPixelBytesTaken; }
 
   // Writes: the bytes go to the open sink (an atomic file or memory); a failure
   // is remembered and fails the save.
@@ -326,6 +328,24 @@ class cMvFile : public Storage::cFile {
   // whether the composite shows it (it and every group around it visible). The
   // callee frees the layer's pixels: pixelByteBudget then counts one layer at a time.
   std::function<void(cMvObject& layer, bool shown)> layerRead;
+  // When set, LoadDocument makes no composite for the canvas (the caller composes
+  // the layers in pieces of its own).
+  bool noComposite = false;
+  // Where an image's picture block lies in the file, its pixels not read.
+  struct cDeferredPicture {
+    cMvImage* image = nullptr;
+    std::int32_t width = 0, height = 0, format = 0;
+    // Version 2 blocks: four planes (blue, green, red, alpha), packed (compression 1)
+    // or raw; older ones: rows of four bytes a pixel from planeAt[0].
+    bool planar = true, packed = true;
+    std::int64_t planeAt[4] = {};
+    std::uint64_t planeBytes[4] = {};
+  };
+  // When not 0, an image's own picture of more than this many bytes is not read
+  // with the document: its block is checked and passed over, the image's picture
+  // left empty, and where it lies is added here (pixelByteBudget counts none of it).
+  std::uint64_t deferPixelBytes = 0;
+  std::vector<cDeferredPicture> deferredPictures;
 
  private:
   // Counts from the file: false when count elements of at least unit bytes each
@@ -336,6 +356,9 @@ class cMvFile : public Storage::cFile {
   bool RenderBoxAllowed(cMvShape& shape);
   bool ReadNamedTag(char name[17]);
   bool ReadPlanes(Painter::cPicture& picture, std::uint8_t compression);
+  // Passes over the rest of a block for mDeferFor (deferredPictures); false as a read.
+  bool DeferPictureBlock(Painter::cPicture& picture, std::uint16_t version, std::int32_t w, std::int32_t h,
+                         std::int32_t format);
   void FlushOut();
 
   std::uint64_t mPixelBytesTaken = 0;
@@ -346,6 +369,42 @@ class cMvFile : public Storage::cFile {
   std::uint64_t mSize = 0;
   int mGroupDepth = 0;
   int mHiddenGroups = 0;  // hidden groups around the record being read
+  cMvImage* mDeferFor = nullptr;  // the image whose own block is read next
+};
+
+// Rows of a picture block passed over by a document read (cMvFile::deferredPictures),
+// read from the top as they are wanted: each plane unpacked as it streams from the
+// file, a small buffer a plane, so no picture of the block's size is held.
+class cPictureBlockRows {
+ public:
+  // From the document's path; false when it cannot be opened.
+  bool Open(const char16_t* path, const cMvFile::cDeferredPicture& block);
+  // The next `count` rows (of four bytes a pixel, the block's width) into rows spaced
+  // `stride` bytes apart. False for a packet that runs past its plane or a file that
+  // ends early.
+  bool ReadRows(std::uint8_t* rows, std::ptrdiff_t stride, std::int32_t count);
+  std::int32_t NextRow() const { return m_next; }
+  // What it holds beside the rows read: its buffers.
+  static constexpr std::uint64_t kBufferBytes = 4 * (std::uint64_t(64) << 10);
+
+ private:
+  struct cPlane {
+    std::int64_t at = 0;          // next packed byte in the file
+    std::uint64_t left = 0;       // packed bytes not yet taken into the buffer
+    std::vector<std::uint8_t> buffer;
+    std::size_t pos = 0, size = 0;
+    std::uint32_t run = 0, literal = 0;  // bytes left of the current packet
+    std::uint8_t value = 0;
+    std::uint64_t produced = 0;  // plane bytes given so far
+  };
+  bool Fill(cPlane& plane);
+  bool Take(cPlane& plane, std::uint8_t* out, std::size_t n);
+
+  Storage::cFile m_file;
+  cMvFile::cDeferredPicture m_block;
+  cPlane m_planes[4];
+  std::vector<std::uint8_t> m_row;
+  std::int32_t m_next = 0;
 };
 
 }  // namespace Morlaven

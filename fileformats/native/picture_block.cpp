@@ -1,6 +1,7 @@
 // Picture blocks: 32-bit pixels split into four byte planes (blue, green, red,
 // alpha), each packed with the native run-length code.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -194,6 +195,11 @@ bool cMvFile::ReadPictureBlock(Painter::cPicture& picture) {
   }
   // Planes hold four bytes a pixel: any other depth would be read into the wrong
   // places.
+  const std::uint64_t bytes = std::uint64_t(w) * std::uint64_t(h) * 4;
+  if (Painter::FormatBitsPerPixel(format) == 32 && mDeferFor && deferPixelBytes != 0 && bytes > deferPixelBytes &&
+      w <= Painter::kMaxPictureSide && h <= Painter::kMaxPictureSide &&
+      (pixelByteLimit == 0 || bytes <= pixelByteLimit))
+    return DeferPictureBlock(picture, version, w, h, format);
   if (Painter::FormatBitsPerPixel(format) != 32 || !PixelsAllowed(w, h)) {
     picture.Free();
     return false;
@@ -227,6 +233,141 @@ bool cMvFile::ReadPictureBlock(Painter::cPicture& picture) {
   }
   if (!ok) picture.Free();
   return ok;
+}
+
+bool cMvFile::DeferPictureBlock(Painter::cPicture& picture, std::uint16_t version, std::int32_t w, std::int32_t h,
+                                std::int32_t format) {
+  picture.Free();
+  cDeferredPicture block;
+  block.image = mDeferFor;
+  block.width = w;
+  block.height = h;
+  block.format = format;
+  const std::uint64_t length = std::uint64_t(w) * std::uint64_t(h);
+  // The same checks as a read, each plane's bytes passed over instead of taken.
+  auto passOver = [&](int k, std::uint64_t bytes) {
+    const std::int64_t at = Tell();
+    if (at < 0 || !CountFits(bytes, 1)) return false;
+    block.planeAt[k] = at;
+    block.planeBytes[k] = bytes;
+    return Seek(std::int64_t(bytes), SEEK_CUR);
+  };
+  if (version == 2) {
+    std::uint8_t compression = kCompressionRunLength;
+    if (!Read(compression)) return false;
+    block.packed = compression == kCompressionRunLength;
+    if (!CountFits(4, block.packed ? LeastPackedBytes(length) : length)) return false;
+    for (int k = 0; k < 4; ++k) {
+      std::uint32_t n = std::uint32_t(length);
+      if (block.packed && (!Read(n) || std::uint64_t(n) > 2 * length)) return false;
+      if (!passOver(k, n)) return false;
+    }
+  } else {
+    block.planar = false;
+    block.packed = false;
+    if (!CountFits(length, 4) || !passOver(0, length * 4)) return false;
+  }
+  deferredPictures.push_back(block);
+  return true;
+}
+
+// ---------------------------------------------------------------- rows of a passed-over block
+
+bool cPictureBlockRows::Open(const char16_t* path, const cMvFile::cDeferredPicture& block) {
+  m_block = block;
+  m_next = 0;
+  if (!m_file.Open(path, u"rb")) return false;
+  const int planes = block.planar ? 4 : 1;
+  for (int k = 0; k < planes; ++k) {
+    m_planes[k] = cPlane{};
+    m_planes[k].at = block.planeAt[k];
+    m_planes[k].left = block.planeBytes[k];
+    m_planes[k].buffer.resize(std::size_t(kBufferBytes / 4));
+  }
+  m_row.resize(block.planar ? std::size_t(block.width) : 0);
+  return true;
+}
+
+bool cPictureBlockRows::Fill(cPlane& plane) {
+  if (plane.left == 0) return false;
+  const std::size_t n = std::size_t(std::min<std::uint64_t>(plane.left, plane.buffer.size()));
+  if (!m_file.Seek(plane.at, SEEK_SET) || !m_file.ReadBytes(plane.buffer.data(), n)) return false;
+  plane.at += std::int64_t(n);
+  plane.left -= n;
+  plane.pos = 0;
+  plane.size = n;
+  return true;
+}
+
+// UnpackRunLength's rules a packet at a time: a packet past the plane fails, packed
+// bytes that end early leave zeros.
+bool cPictureBlockRows::Take(cPlane& plane, std::uint8_t* out, std::size_t n) {
+  const std::uint64_t planeLength = std::uint64_t(m_block.width) * std::uint64_t(m_block.height) *
+                                    (m_block.planar ? 1 : 4);
+  while (n > 0) {
+    if (!m_block.packed) {
+      if (plane.pos == plane.size && !Fill(plane)) return false;
+      const std::size_t k = std::min(n, plane.size - plane.pos);
+      std::memcpy(out, plane.buffer.data() + plane.pos, k);
+      plane.pos += k;
+      out += k;
+      n -= k;
+      continue;
+    }
+    if (plane.run > 0) {
+      const std::size_t k = std::min<std::size_t>(n, plane.run);
+      std::memset(out, plane.value, k);
+      plane.run -= std::uint32_t(k);
+      out += k;
+      n -= k;
+      continue;
+    }
+    if (plane.literal > 0) {
+      if (plane.pos == plane.size && !Fill(plane)) return false;
+      const std::size_t k = std::min({n, std::size_t(plane.literal), plane.size - plane.pos});
+      std::memcpy(out, plane.buffer.data() + plane.pos, k);
+      plane.pos += k;
+      plane.literal -= std::uint32_t(k);
+      out += k;
+      n -= k;
+      continue;
+    }
+    if (plane.pos == plane.size && !Fill(plane)) {
+      std::memset(out, 0, n);
+      plane.produced += n;
+      return true;
+    }
+    const std::int32_t c = static_cast<std::int8_t>(plane.buffer[plane.pos++]);
+    const std::uint32_t count = c < 0 ? std::uint32_t(-c) : std::uint32_t(c) + 2;
+    if (count > planeLength - plane.produced) return false;
+    plane.produced += count;
+    if (c < 0) {
+      plane.literal = count;
+    } else {
+      if (plane.pos == plane.size && !Fill(plane)) return false;
+      plane.value = plane.buffer[plane.pos++];
+      plane.run = count;
+    }
+  }
+  return true;
+}
+
+bool cPictureBlockRows::ReadRows(std::uint8_t* rows, std::ptrdiff_t stride, std::int32_t count) {
+  const std::size_t w = std::size_t(m_block.width);
+  for (std::int32_t i = 0; i < count; ++i, rows += stride) {
+    if (m_next >= m_block.height) return false;
+    if (!m_block.planar) {
+      if (!Take(m_planes[0], rows, w * 4)) return false;
+    } else {
+      for (int k = 0; k < 4; ++k) {
+        if (!Take(m_planes[k], m_row.data(), w)) return false;
+        std::uint8_t* to = rows + k;
+        for (std::size_t x = 0; x < w; ++x) to[x * 4] = m_row[x];
+      }
+    }
+    ++m_next;
+  }
+  return true;
 }
 
 }  // namespace Morlaven

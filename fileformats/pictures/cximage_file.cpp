@@ -7,6 +7,7 @@
 
 #include "fileformats/pictures/kit/kit_image.h"
 #include "fileformats/pictures/picture_file.h"
+#include "foundation/file.h"
 #include "foundation/path.h"
 
 namespace PictureFile {
@@ -104,6 +105,25 @@ bool cCxImageFile::Load(Painter::cPicture& picture, const char16_t* path) {
     if (!image.LoadInto(path, format, rows, direct)) return Fail(image.error);
     if (!direct) return PictureFromImage(image, picture);
     picture = std::move(rows.picture);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return Fail(PictureError::OutOfMemory);
+  } catch (...) {
+    return Fail(PictureError::BadFormat);
+  }
+}
+
+bool cCxImageFile::LoadRows(const char16_t* path, Kit::cRowReceiver& receiver) {
+  error = PictureError::None;
+  Container::cWideString extension;
+  if (FormatOfPath(path, extension) != Kit::kFormatPng) return Fail(PictureError::Unsupported);
+  Storage::cFile file;
+  if (!file.Open(path, u"rb")) return Fail(PictureError::CannotOpen);
+  const std::int64_t size = file.GetSize();
+  if (size < 0) return Fail(PictureError::CannotOpen);
+  try {
+    Kit::cImage image;
+    if (!Kit::DecodePngRows(file, std::uint64_t(size), image, receiver)) return Fail(image.error);
     return true;
   } catch (const std::bad_alloc&) {
     return Fail(PictureError::OutOfMemory);

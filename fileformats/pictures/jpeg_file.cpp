@@ -945,9 +945,23 @@ bool cJpegFile::LoadUprightFromMemory(Painter::cPicture& picture, const std::uin
 }
 
 bool cJpegFile::GetInfo(cPictureInfo& info, const char16_t* path) {
-  std::vector<std::uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) return false;
-  return Decode(bytes.data(), bytes.size(), nullptr, false, &info);
+  // The header streams from the file: only its first chunks are read.
+  error = PictureError::None;
+  wholeFrameBytes = 0;
+  exifInfo.reset();
+  exifParsed = false;
+  Storage::cFile file;
+  if (!file.Open(path, u"rb")) return Fail(PictureError::CannotOpen);
+  std::vector<std::uint8_t> chunk(kFileChunk);
+  cDecodeJob job{this, nullptr, 0, nullptr, false, &info};
+  job.file = &file;
+  job.chunk = chunk.data();
+  job.chunkSize = chunk.size();
+  if (!RunDecode(&job)) {
+    exifInfo.reset();
+    return Fail(PictureError::BadFormat);
+  }
+  return true;
 }
 
 bool cJpegFile::Load(Painter::cPicture& picture, const char16_t* path) {

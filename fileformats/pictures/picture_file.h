@@ -88,6 +88,7 @@ class cPictureFile {
 
 namespace Kit {
 class cImage;
+class cRowReceiver;
 }
 
 // Every format of the image codec kit (fileformats/pictures/kit/): PNG, GIF, TIFF, JPEG
@@ -106,6 +107,10 @@ class cCxImageFile : public cPictureFile {
   bool Load(Painter::cPicture& picture, const char16_t* path) override;
   bool Save(const Painter::cPicture& picture, const char16_t* path) override;
 
+  // A PNG's rows handed on as they are decoded, the file read as the decode goes and no
+  // picture kept (Kit::DecodePngRows). Unsupported, the receiver not asked, for another
+  // format, an interlaced file or one with a key colour.
+  bool LoadRows(const char16_t* path, Kit::cRowReceiver& receiver);
   // The picture of a decoded kit image (raised to 24 bits first); false (error set)
   // when the picture cannot be made.
   bool PictureFromImage(Kit::cImage& image, Painter::cPicture& picture);

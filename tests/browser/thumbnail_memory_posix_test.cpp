@@ -1,13 +1,14 @@
 // The home page's recent-file thumbnails stay within their memory budget whatever the
-// file: each is made in a forked child whose peak resident memory is measured from its
-// own start, for a document whose canvas is 32767 x 32767, documents of many layers
-// (reduced a layer at a time: they give their pictures), one whose single layer is too
-// large (its stand-in), 16000 x 12000 JPEGs (plain and progressive), JPEGs whose reduced
-// decode or whose file passes the budget (stand-ins), a 16000 x 12000 PNG, and small
-// files of each kind, which still give their pixels. A progressive JPEG keeps its whole frame's
-// coefficients at the decode scales 1/2 and 1/4, at 1/8 (all a thumbnail needs of these)
-// its DC values alone: ones of 24 and 192 megapixels give their pixels within the plain
-// budget.
+// file, and give their pictures: each is made in a forked child whose peak resident
+// memory is measured from its own start, for a document whose canvas is 32767 x 32767,
+// documents of many layers and ones whose single layer is far too large to hold (composed
+// a tile at a time, large images read a band of rows at a time), 16000 x 12000 and
+// 24000 x 20000 JPEGs (plain and progressive) and one whose file passes half the budget
+// (read from the file as they decode), PNGs of 3000 x 2000 (RGB and RGBA) and 16000 x
+// 12000 (fitted a band of rows at a time as they decode), and small files of each kind.
+// A progressive JPEG keeps its whole frame's coefficients at the decode scales 1/2 and
+// 1/4, at 1/8 (all a thumbnail needs of these) its DC values alone: ones of 24 and 192
+// megapixels give their pixels within the plain budget.
 // The browser's preview of a 16000 x 12000 JPEG, sequential or progressive, is decoded
 // reduced to the screen.
 #include <gtest/gtest.h>
@@ -125,25 +126,29 @@ void PutChunk(std::string& out, const char* type, const std::string& data) {
   PutBe32(out, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
 }
 
-// An 8-bit RGB PNG: one colour, or noise; its rows deflated one at a time.
-void WritePng(const std::u16string& path, std::uint32_t w, std::uint32_t h, std::uint32_t rgb, bool noise) {
+// An 8-bit RGB PNG (RGBA with `alpha`, every pixel opaque): one colour, or noise; its
+// rows deflated one at a time.
+void WritePng(const std::u16string& path, std::uint32_t w, std::uint32_t h, std::uint32_t rgb, bool noise,
+              bool alpha = false) {
+  const std::size_t channels = alpha ? 4 : 3;
   std::string out("\x89PNG\r\n\x1a\n", 8), header;
   PutBe32(header, w);
   PutBe32(header, h);
-  header += std::string("\x08\x02\x00\x00\x00", 5);
+  header += std::string(alpha ? "\x08\x06\x00\x00\x00" : "\x08\x02\x00\x00\x00", 5);
   PutChunk(out, "IHDR", header);
   z_stream z{};
   ASSERT_EQ(deflateInit(&z, Z_BEST_SPEED), Z_OK);
   std::string idat;
-  std::vector<std::uint8_t> row(1 + std::size_t(w) * 3), buffer(1 << 16);
+  std::vector<std::uint8_t> row(1 + std::size_t(w) * channels), buffer(1 << 16);
   std::mt19937 random(7);
   for (std::uint32_t y = 0; y < h; ++y) {
     row[0] = 0;
     for (std::uint32_t x = 0; x < w; ++x) {
       const std::uint32_t c = noise ? std::uint32_t(random()) : rgb;
-      row[1 + x * 3] = std::uint8_t(c >> 16);
-      row[2 + x * 3] = std::uint8_t(c >> 8);
-      row[3 + x * 3] = std::uint8_t(c);
+      row[1 + x * channels] = std::uint8_t(c >> 16);
+      row[2 + x * channels] = std::uint8_t(c >> 8);
+      row[3 + x * channels] = std::uint8_t(c);
+      if (alpha) row[4 + x * channels] = 255;
     }
     z.next_in = row.data();
     z.avail_in = uInt(row.size());
@@ -162,13 +167,15 @@ void WritePng(const std::u16string& path, std::uint32_t w, std::uint32_t h, std:
   cScratchFolder::WriteBytes(path, out);
 }
 
-// A document of `layers` layers of side x side in one colour.
-void WriteDocument(const std::u16string& path, std::int32_t side, int layers, std::uint32_t colour) {
+// A document of `layers` layers of side x side (or w x h) in one colour.
+void WriteDocument(const std::u16string& path, std::int32_t side, int layers, std::uint32_t colour,
+                   std::int32_t height = 0) {
+  const std::int32_t w = side, h = height ? height : side;
   Morlaven::cMvScene scene;
-  ASSERT_TRUE(scene.SetSize({side, side}));
+  ASSERT_TRUE(scene.SetSize({w, h}));
   for (int i = 0; i < layers; ++i) {
     auto image = std::make_unique<Morlaven::cMvImage>();
-    ASSERT_TRUE(image->picture.Create32(side, side));
+    ASSERT_TRUE(image->picture.Create32(w, h));
     image->picture.Fill(colour);
     scene.root.AddChild(std::move(image));
   }
@@ -223,9 +230,6 @@ void Ramp(Painter::cPicture& picture, std::int32_t w, std::int32_t h, std::uint3
 // A document as a user builds one: a background of the canvas's size, an image over part
 // of it, a half-transparent layer over the whole canvas in multiply at opacity 200, a
 // turned picture inside the second's area, and a hidden group holding one more layer.
-// Each layer's edges lie where no other layer has one, and the colours under an edge
-// change little inside one reduced pixel: there the layers composed after the reduction
-// give what the reduced composite does.
 void WriteLayeredDocument(const std::u16string& path, std::int32_t w, std::int32_t h) {
   Morlaven::cMvScene scene;
   ASSERT_TRUE(scene.SetSize({w, h}));
@@ -274,11 +278,12 @@ std::unique_ptr<Painter::cPicture> WholeCompositeReduced(const std::u16string& p
 
 }  // namespace
 
-// A document too large to read whole within the budget is reduced layer by layer: its
-// thumbnail is the whole composite reduced, each channel within 2, for a 3000 x 2000
-// document of canvas-sized layers (drawn a few rows at a time) and for an 8200 x 400 one
-// (whose rows are too long for that: drawn in squares).
-TEST(ThumbnailMemory, ADocumentReducedLayerByLayerIsItsCompositeReduced) {
+// A document too large to read whole within the budget is composed a tile at a time: its
+// thumbnail is the whole composite reduced, for a 3000 x 2000 document of canvas-sized
+// layers (in bands of whole rows) and for an 8200 x 400 one (whose rows are too long for
+// that: in tiles across). Only the turned layer, drawn through its transform into each
+// tile, may differ by a little.
+TEST(ThumbnailMemory, ADocumentComposedInTilesIsItsCompositeReduced) {
   for (const cPoint canvas : {cPoint{3000, 2000}, cPoint{8200, 400}}) {
     SCOPED_TRACE(std::to_string(canvas.x) + " x " + std::to_string(canvas.y));
     cScratchFolder folder;
@@ -313,7 +318,8 @@ TEST(ThumbnailMemory, RecentFilesOfAnySizeStayWithinTheBudget) {
                        bigPng = folder.File("big.png"), noisyPng = folder.File("noise.png"),
                        smallPng = folder.File("small.png"), saved = folder.File("saved.jpg"),
                        fullColour = folder.File("full-colour.jpg"), vast = folder.File("vast.jpg"),
-                       bulky = folder.File("bulky.jpg");
+                       bulky = folder.File("bulky.jpg"), photoPng = folder.File("photo.png"),
+                       alphaPng = folder.File("alpha.png"), wideDocument = folder.File("wide.tmv");
   WriteHugeCanvasDocument(hugeCanvas);
   // 24 layers of 1200 x 1200: a small file that reads back as 138 MB of pixels.
   WriteDocument(layered, 1200, 24, 0xFF3060C0u);
@@ -322,6 +328,8 @@ TEST(ThumbnailMemory, RecentFilesOfAnySizeStayWithinTheBudget) {
   // and one whose single layer takes 49 MB.
   WriteLayeredDocument(userDocument, 3000, 2000);
   WriteDocument(bigLayer, 3500, 1, 0xFF3060C0u);
+  // 8000 x 6000 in one layer: 192 MB of pixels in a small file.
+  WriteDocument(wideDocument, 8000, 1, 0xFF40A0E0u, 6000);
   WriteJpeg(photo, 16000, 12000, 0x4080C0u, false);
   // Whole-frame coefficients: 4.5 million blocks of 64 two-byte values (576 MB) for
   // libjpeg at any decode scale; at 1/8 one DC value a block (9 MB) is read instead.
@@ -342,6 +350,10 @@ TEST(ThumbnailMemory, RecentFilesOfAnySizeStayWithinTheBudget) {
   // 1400 x 1000 of noise: a 4 MB file whose decode fits.
   WritePng(noisyPng, 1400, 1000, 0, true);
   WritePng(smallPng, 400, 200, 0x20A040u, false);
+  // 3000 x 2000 photos as PNG, RGB and RGBA: their whole decodes (24 MB each, then a copy)
+  // would pass the budget beside their files.
+  WritePng(photoPng, 3000, 2000, 0, true);
+  WritePng(alphaPng, 3000, 2000, 0xA04020u, false, true);
   const struct {
     const char* name;
     std::u16string path;
@@ -354,15 +366,21 @@ TEST(ThumbnailMemory, RecentFilesOfAnySizeStayWithinTheBudget) {
       {"document of 24 layers of 1200 x 1200", layered, 128, 128, 0xFF3060C0u},
       {"small document", smallDocument, 128, 128, 0xFF3060C0u},
       {"document of 4 layers of 3000 x 2000", userDocument, 128, 85, kAnyColour},
-      {"document with a layer of 3500 x 3500", bigLayer, 128, 128, kPlaceholder},
+      // Its layer read a band of rows at a time.
+      {"document with a layer of 3500 x 3500", bigLayer, 128, 128, 0xFF3060C0u},
+      {"document with a layer of 8000 x 6000", wideDocument, 128, 96, 0xFF40A0E0u},
       {"JPEG of 16000 x 12000", photo, 128, 96, 0xFF4080C0u},
       {"progressive JPEG of 16000 x 12000", progressive, 128, 96, 0xFF4080C0u},
       {"progressive JPEG of 6000 x 4000", saved, 128, 85, 0xFFC04080u},
       {"progressive 4:4:4 JPEG of 6000 x 4000", fullColour, 128, 85, 0xFF40C080u},
       {"small progressive JPEG", smallPhoto, 128, 96, 0xFF4080C0u},
-      {"JPEG of 24000 x 20000", vast, 128, 106, kPlaceholder},
-      {"JPEG file of more than half the budget", bulky, 128, 128, kPlaceholder},
-      {"PNG of 16000 x 12000", bigPng, 128, 96, kPlaceholder},
+      // Read from the file as they decode, straight into their reduced pictures.
+      {"JPEG of 24000 x 20000", vast, 128, 106, 0xFF4080C0u},
+      {"JPEG file of more than half the budget", bulky, 128, 112, kAnyColour},
+      // Fitted a band of rows at a time as they decode.
+      {"PNG of 16000 x 12000", bigPng, 128, 96, 0xFF20A040u},
+      {"PNG of 3000 x 2000 noise", photoPng, 128, 85, kAnyColour},
+      {"RGBA PNG of 3000 x 2000", alphaPng, 128, 85, 0xFFA04020u},
       {"PNG of 1400 x 1000 noise", noisyPng, 128, 91, kAnyColour},
       {"small PNG", smallPng, 128, 64, 0xFF20A040u},
   };

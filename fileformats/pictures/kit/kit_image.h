@@ -16,6 +16,10 @@
 
 #include "fileformats/pictures/picture_file.h"
 
+namespace Storage {
+class cFile;
+}
+
 namespace PictureFile::Kit {
 
 // The kit's format numbers.
@@ -61,6 +65,17 @@ class cRowTarget {
   // Makes the storage of the whole image; false (error set) when it cannot.
   virtual bool Prepare(std::int32_t width, std::int32_t height, bool alpha, PictureError& error) = 0;
   virtual std::uint8_t* Row(std::int32_t y) = 0;
+};
+
+// Rows handed on one at a time as a decoder makes them, top row first: blue, green,
+// red and alpha (255 where the file has none). Its calls must not throw.
+class cRowReceiver {
+ public:
+  virtual ~cRowReceiver() = default;
+  // Before the first row; false stops the decode.
+  virtual bool Begin(std::int32_t width, std::int32_t height, bool alpha) = 0;
+  // False stops the decode.
+  virtual bool Row(const std::uint8_t* pixels) = 0;
 };
 
 // Colours are 4-byte entries blue, green, red, fourth byte (0xAARRGGBB as a value).
@@ -184,6 +199,9 @@ inline int QuantizerColorBits(int colorCount) { return colorCount <= 16 ? 8 : 7;
 bool DecodePng(const std::uint8_t* data, std::size_t size, cImage& image, cImageInfo* info);
 bool DecodePngInto(const std::uint8_t* data, std::size_t size, cImage& image, cRowTarget& target, bool& direct);
 bool EncodePng(cImage& image, std::vector<std::uint8_t>& out);
+// A PNG read from the file as it decodes, its rows handed on and none kept. Unsupported,
+// before the receiver is asked anything, for an interlaced file or one with a key colour.
+bool DecodePngRows(Storage::cFile& file, std::uint64_t size, cImage& image, cRowReceiver& receiver);
 bool DecodeGif(const std::uint8_t* data, std::size_t size, cImage& image, cImageInfo* info);
 bool EncodeGif(cImage& image, std::vector<std::uint8_t>& out);
 bool DecodeTiff(const std::uint8_t* data, std::size_t size, cImage& image, cImageInfo* info);

@@ -12,6 +12,7 @@
 #include <new>
 
 #include "fileformats/pictures/kit/kit_image.h"
+#include "foundation/file.h"
 
 namespace PictureFile::Kit {
 
@@ -28,6 +29,9 @@ struct cPngRead {
   PictureError failure;
   cRowTarget* target;  // rows to decode straight into, where there is no key colour
   bool direct;         // the pixels went to target
+  Storage::cFile* file;      // read from as the decode goes, in place of data
+  cRowReceiver* receiver;    // rows handed on instead of kept
+  bool declined;             // the receiver's road does not take this file
 };
 
 [[noreturn]] void OnError(png_structp png, png_const_charp) {
@@ -39,6 +43,14 @@ void OnWarning(png_structp, png_const_charp) {}
 
 void ReadData(png_structp png, png_bytep out, png_size_t n) {
   auto* s = static_cast<cPngRead*>(png_get_io_ptr(png));
+  if (s->file) {
+    if (n > s->size - s->at || !s->file->ReadBytes(out, n)) {
+      s->failure = PictureError::CutShort;
+      png_error(png, "file ends early");
+    }
+    s->at += n;
+    return;
+  }
   if (n > s->size - s->at) {
     s->failure = PictureError::CutShort;
     png_error(png, "file ends early");
@@ -81,6 +93,7 @@ bool RunRead(cPngRead* s) {
     return false;
   }
   png_set_read_fn(png, s, ReadData);
+  if (s->file) png_set_sig_bytes(png, 8);  // checked by the caller
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
   // A mutated file nearly always fails its CRCs and its image data's Adler sum: the fuzzer
   // would never get past the chunks.
@@ -149,16 +162,45 @@ bool RunRead(cPngRead* s) {
     }
   }
 
+  if (s->receiver && (key >= 0 || interlace != PNG_INTERLACE_NONE)) {
+    s->declined = true;
+    s->failure = PictureError::Unsupported;
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+
   if (depth == 16) png_set_strip_16(png);
   if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
   if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
   if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
   if ((colorType == PNG_COLOR_TYPE_PALETTE && hasTrns) || wideKey) png_set_tRNS_to_alpha(png);
   png_set_bgr(png);
+  if (s->receiver && !alpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
-  if (png_get_channels(png, info) != (alpha ? 4 : 3) || png_get_bit_depth(png, info) != 8)
+  if (png_get_channels(png, info) != (alpha || s->receiver ? 4 : 3) || png_get_bit_depth(png, info) != 8)
     png_error(png, "unexpected layout");
+
+  if (s->receiver) {
+    if (!s->receiver->Begin(std::int32_t(w), std::int32_t(h), alpha)) {
+      s->failure = PictureError::OutOfMemory;
+      png_error(png, "refused");
+    }
+    s->scratch = static_cast<std::uint8_t*>(Allocate(std::size_t(w) * 4));
+    if (!s->scratch) {
+      s->failure = PictureError::OutOfMemory;
+      png_error(png, "no memory");
+    }
+    for (png_uint_32 y = 0; y < h; ++y) {
+      png_read_row(png, s->scratch, nullptr);
+      if (!s->receiver->Row(s->scratch)) {
+        s->failure = PictureError::OutOfMemory;
+        png_error(png, "refused");
+      }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+  }
 
   if (s->target && key < 0) {
     // libpng's rows (blue, green, red and alpha) are the target's pixels as they are.
@@ -319,6 +361,25 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, cImage& image, cImage
 bool DecodePngInto(const std::uint8_t* data, std::size_t size, cImage& image, cRowTarget& target, bool& direct) {
   direct = false;
   return Decode(data, size, image, nullptr, &target, &direct);
+}
+
+bool DecodePngRows(Storage::cFile& file, std::uint64_t size, cImage& image, cRowReceiver& receiver) {
+  std::uint8_t signature[8];
+  if (size < 8 || !file.ReadBytes(signature, 8) || png_sig_cmp(signature, 0, 8) != 0)
+    return image.Fail(PictureError::BadFormat);
+  cPngRead s{};
+  s.data = nullptr;
+  s.size = std::size_t(size);
+  s.at = 8;
+  s.image = &image;
+  s.failure = PictureError::None;
+  s.file = &file;
+  s.receiver = &receiver;
+  const bool ok = RunRead(&s);
+  ::operator delete(s.scratch);
+  ::operator delete(s.rows);
+  if (!ok) return image.Fail(s.failure == PictureError::None ? PictureError::BadFormat : s.failure);
+  return true;
 }
 
 bool EncodePng(cImage& image, std::vector<std::uint8_t>& out) {
