@@ -561,6 +561,7 @@ void cBrowseListView::ShowSharedInPanels(std::shared_ptr<const Painter::cPicture
                                          const Histogram::cHistogramCounts* counts) {
   m_shown = picture && picture->width > 0 ? std::move(picture) : nullptr;
   m_histogramOf = Container::cWideString();
+  m_shownOf = Container::cWideString();
   if (BrowserHooks().showPicture) BrowserHooks().showPicture(m_shown, m_shown ? counts : nullptr);
 }
 
@@ -611,7 +612,17 @@ void cBrowseListView::ShowPreview(bool force) {
       if (dib) DeleteObject(dib);
       DeleteDC(dc);
       ReleaseDC(nullptr, screen);
-      ShowInPanels(&icon);
+      // The icon goes to the thumbnail panel only: the histogram and the information
+      // have no picture of a file to tell of.
+      auto shared = std::make_shared<const Painter::cPicture>(std::move(icon));
+      if (BrowserHooks().showPreview) {
+        m_shown = shared;
+        m_histogramOf = Container::cWideString();
+        m_shownOf = Container::cWideString();
+        BrowserHooks().showPreview(shared, nullptr, false);
+      } else {
+        ShowSharedInPanels(std::move(shared));
+      }
     } else {
       ShowInPanels(nullptr);
     }
@@ -634,6 +645,12 @@ void cBrowseListView::ShowPreview(bool force) {
   if (item->picture && item->picture->width > 0) {
     ShowInPanels(item->picture);
     m_histogramOf = path;
+    m_shownOf = path;
+  } else if (m_shownOf.CompareNoCase(path) != 0) {
+    // Without a thumbnail yet (a file far down the list, reached by a key or by typing its
+    // name), the file before must not stay in the panels beside this one's name and
+    // information until the preview comes.
+    ShowInPanels(nullptr);
   }
   // A forced load waits for its step: a later plain request (a watcher's refresh) must
   // not take it back, or the loader hands out the picture it held before.
@@ -660,19 +677,24 @@ void cBrowseListView::OnPreviewLoaded() {
   // Never wait: a load under way posts again when it ends.
   if (!m_preview->TryLockPicture()) return;
   const Container::cWideString& loaded = m_preview->GetLoadedPath();
-  if (loaded.CompareNoCase(m_requestedPreview) == 0) {
+  // Between a move to another file and its request (the timer's 100 ms) the file asked
+  // for last is no longer the one shown: its picture would stand beside the new name.
+  cShellItem* current = GetCurrentItem();
+  if (loaded.CompareNoCase(m_requestedPreview) == 0 && current && current->GetCachedPath().CompareNoCase(loaded) == 0) {
     // The loaded picture is handed over, not copied (96 MB for a 24 MP photo). It comes
     // before its counts, which post again when made.
     std::shared_ptr<const Painter::cPicture> picture = m_preview->GetSharedPicture();
     const std::shared_ptr<const Histogram::cHistogramCounts> counts = m_preview->GetSharedCounts();
     if (!picture || !BrowserHooks().showPreview) {
       if (picture != m_shown || counts) ShowSharedInPanels(std::move(picture), counts.get());
+      m_shownOf = m_shown ? loaded : Container::cWideString();
     } else {
       const bool newPicture = picture != m_shown;
       const bool stays = !counts && m_histogramOf.CompareNoCase(loaded) == 0;
       if (newPicture) m_shown = picture;
       if (newPicture || counts || !stays) BrowserHooks().showPreview(newPicture ? picture : nullptr, counts.get(), stays);
       m_histogramOf = counts || stays ? loaded : Container::cWideString();
+      m_shownOf = loaded;
     }
   }
   m_preview->UnlockPicture();
@@ -853,6 +875,7 @@ void cBrowseListView::ApplyOperationToSelection(const BrowseOperations::cOperati
         }
         if (now == GetCurrentIndex()) {
           ShowInPanels(&result);
+          m_shownOf = path;
           const cPoint size{result.width, result.height};
           if (BrowserHooks().showInfo) BrowserHooks().showInfo(&size, result.info);
         }
