@@ -107,6 +107,8 @@ class cBrowseListView : public cShellListView {
   void ShowInPanels(const Painter::cPicture* picture);
   void ShowSharedInPanels(std::shared_ptr<const Painter::cPicture> picture,
                           const Histogram::cHistogramCounts* counts = nullptr);
+  // Waits for the workers that read the list's files to put them down (picture operations).
+  void HoldReaders();
   // The report view's header with its four columns (a missing header is made first).
   void BuildReportColumns();
   bool ImagesOnly() const;

@@ -853,6 +853,7 @@ void cBrowseListView::ApplyOperationToSelection(const BrowseOperations::cOperati
   // Files are replaced whole (a rename), so a worker never reads half a file; its queued
   // requests would only read the old pictures again.
   GetLoader().Clear();
+  HoldReaders();
   PictureFile::cPictureFileFactory factory;
   BrowseOperations::cEnvironment env{&factory, BrowserHooks().stampExif, nullptr};
   std::size_t next = 0;
@@ -888,13 +889,21 @@ void cBrowseListView::ApplyOperationToSelection(const BrowseOperations::cOperati
   suppressChanges = true;
   RunFilesWithProgress(this, run);
   suppressChanges = false;
-  // The preview loader still holds the current file as it was read before: the next
-  // preview reads it again.
-  m_preview->SetForce(true);
+  // The preview loader still holds the current file as it was read before: it reads it
+  // again now, so the panels show the file as it is, whatever the folder's watcher does.
+  ShowPreview(true);
   // The status bar's size and date of the current file.
   if (BrowserHooks().statusText) BrowserHooks().statusText(BuildStatusText().c_str());
   const BrowseOperations::cReport& report = run.Report();
   if (!report.Empty() && BrowserHooks().reportFiles) BrowserHooks().reportFiles(report.skipped, report.failed);
+}
+
+// A file a worker still reads cannot be replaced (the system refuses the rename while it
+// is open): the thumbnail workers finish the file in hand and the preview worker its step
+// before a file is rewritten. The next request wakes them again.
+void cBrowseListView::HoldReaders() {
+  for (int waited = 0; waited < 500 && !GetLoader().AllIdle(); ++waited) Sleep(10);
+  m_preview->Pause(true);
 }
 
 void cBrowseListView::RemoveExifFromSelection() {
@@ -903,6 +912,7 @@ void cBrowseListView::RemoveExifFromSelection() {
     if (BrowseList::IsJpegExtension(path.c_str())) paths.push_back(path);
   if (paths.empty()) return;
   GetLoader().Clear();
+  HoldReaders();
   BrowseOperations::cEnvironment env{nullptr, nullptr, nullptr};
   BrowseOperations::cFileRun run(std::move(paths), 2, [&env](const Container::cWideString& path) {
     return BrowseOperations::RemoveExifFromFile(path.c_str(), env);

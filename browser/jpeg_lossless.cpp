@@ -210,6 +210,7 @@ void RunTransform(cJob* job) {
     recode[c] = (mirrorsW && comp->downsampled_width % DCTSIZE != 0) || (mirrorsH && comp->downsampled_height % DCTSIZE != 0);
     anyRecode = anyRecode || recode[c];
   }
+
   if (anyRecode) {
     // The samples as the file decodes them, each component at its own resolution.
     jpeg_create_decompress(&raw);
@@ -289,7 +290,8 @@ void RunTransform(cJob* job) {
     dstBlocksW[c] = (samplesW + DCTSIZE - 1) / DCTSIZE;
     dstBlocksH[c] = (samplesH + DCTSIZE - 1) / DCTSIZE;
     const JDIMENSION h = JDIMENSION(comp->h_samp_factor), v = JDIMENSION(comp->v_samp_factor);
-    dstArrays[c] = (*dst.mem->request_virt_barray)(reinterpret_cast<j_common_ptr>(&dst), JPOOL_IMAGE, FALSE,
+    // Zeroed: the rows of a last partial MCU row past the picture are read, never written.
+    dstArrays[c] = (*dst.mem->request_virt_barray)(reinterpret_cast<j_common_ptr>(&dst), JPOOL_IMAGE, TRUE,
                                                    (dstBlocksW[c] + h - 1) / h * h, (dstBlocksH[c] + v - 1) / v * v, v);
   }
   job->buffer = nullptr;

@@ -78,11 +78,14 @@ TEST(BrowsePreviewRoad, AKeyToAnotherPhotoShowsThatPhotoAndItsWholeHistogram) {
   std::filesystem::create_directories(folder.Path() / "pics");
   const std::u16string grey = TestProgram::SavePhoto(folder, "pics/a-grey.png", 320, 240, 0xFF505050u);
   ASSERT_FALSE(grey.empty());
-  ASSERT_FALSE(SaveCameraPhoto(folder, "pics/z-stripes.jpg", [](int x, int) {
-                 return x % 2 ? 0xE0E0E0u : 0x202020u;
-               }).empty());
+  const std::u16string stripes =
+      SaveCameraPhoto(folder, "pics/z-stripes.jpg", [](int x, int) { return x % 2 ? 0xE0E0E0u : 0x202020u; });
+  ASSERT_FALSE(stripes.empty());
+  // The stripes are made the list's item without a word to the panels; Home then moves to
+  // the grey photo as a user's key does.
   std::string script = "idle\nwait 500\npost " + std::to_string(ID_WINDOW_BROWSE) + "\nidle\nlistfocus " +
-                       Narrow(grey) + "\npost " + std::to_string(ID_BROWSE_VIEW_LIST) + "\nidle\nwait 3000\n" +
+                       Narrow(stripes) + "\npost " + std::to_string(ID_BROWSE_VIEW_LIST) + "\nidle\ntap " +
+                       std::to_string(VK_HOME) + "\nidle\nwait 3000\nidle\n" +
                        Shots("grey") + "tap " + std::to_string(VK_END) + "\nidle\n" + Shots("moved-0") +
                        "wait 300\nidle\n" + Shots("moved-1");
   // A loaded machine decodes slower: looked at up to 15 s on.
@@ -101,7 +104,7 @@ TEST(BrowsePreviewRoad, AKeyToAnotherPhotoShowsThatPhotoAndItsWholeHistogram) {
   ASSERT_GT(greyHistogram.Width(), 60);
   ASSERT_TRUE(BarAt(greyHistogram, 0x50));
 
-  bool stripes = false;
+  bool shown = false;
   for (int look = 0; look < 6; ++look) {
     SCOPED_TRACE("look " + std::to_string(look));
     const ScreenCheck::cShot preview = ScreenCheck::LoadShot(log, "moved-" + std::to_string(look) + "-preview");
@@ -110,14 +113,14 @@ TEST(BrowsePreviewRoad, AKeyToAnotherPhotoShowsThatPhotoAndItsWholeHistogram) {
     EXPECT_FALSE(ScreenCheck::CentreIs(preview, ScreenCheck::Whole(preview), 0x505050, 12))
         << "the grey photo stays in the preview beside the stripes' name";
     EXPECT_FALSE(BarAt(histogram, 0x50)) << "the grey photo's histogram stays";
-    stripes = ScreenCheck::CentreIs(preview, ScreenCheck::Whole(preview), 0x808080, 24) && BarAt(histogram, 0x20) &&
-              BarAt(histogram, 0xE0);
-    if (stripes) {
+    shown = ScreenCheck::CentreIs(preview, ScreenCheck::Whole(preview), 0x808080, 24) && BarAt(histogram, 0x20) &&
+            BarAt(histogram, 0xE0);
+    if (shown) {
       EXPECT_FALSE(BarAt(histogram, 0x80)) << "the reduced picture's counts";
       break;
     }
   }
-  EXPECT_TRUE(stripes) << "the stripes and their whole histogram did not come within 15 seconds";
+  EXPECT_TRUE(shown) << "the stripes and their whole histogram did not come within 15 seconds";
 }
 
 namespace {
@@ -163,15 +166,18 @@ TEST(BrowsePreviewRoad, RotateRightShowsTheTurnedPhotoAndLeftGivesItBack) {
   const std::u16string edited = TestProgram::SavePhoto(folder, "photo.png");
   ASSERT_FALSE(edited.empty());
   std::filesystem::create_directories(folder.Path() / "pics");
+  const std::u16string other = TestProgram::SavePhoto(folder, "pics/a-other.png", 64, 48, 0xFF30A050u);
   const std::u16string halves =
       SaveCameraPhoto(folder, "pics/halves.jpg", [](int x, int) { return x < 2000 ? kRed : kBlue; });
+  ASSERT_FALSE(other.empty());
   ASSERT_FALSE(halves.empty());
   const std::string originalBytes = cScratchFolder::ReadBytes(folder.File("pics/halves.jpg"));
   PictureFile::cPictureFileFactory factory;
   Painter::cPicture original;
   ASSERT_TRUE(factory.LoadPicture(original, halves.c_str()));
   std::string script = "idle\nwait 500\npost " + std::to_string(ID_WINDOW_BROWSE) + "\nidle\nlistfocus " +
-                       Narrow(halves) + "\npost " + std::to_string(ID_BROWSE_VIEW_LIST) + "\nidle\nwait 3000\nidle\n" +
+                       Narrow(other) + "\npost " + std::to_string(ID_BROWSE_VIEW_LIST) + "\nidle\ntap " +
+                       std::to_string(VK_END) + "\nidle\nwait 3000\nidle\n" +
                        Shots("before") + ClickButton(ID_IMAGE_ROTATE_RIGHT_90);
   for (int look = 0; look < 4; ++look) script += "wait 2500\nidle\n" + Shots("right-" + std::to_string(look));
   script += ClickButton(ID_IMAGE_ROTATE_LEFT_90) + "wait 3000\nidle\n" + Shots("left");
@@ -180,7 +186,7 @@ TEST(BrowsePreviewRoad, RotateRightShowsTheTurnedPhotoAndLeftGivesItBack) {
 
   const ScreenCheck::cShot before = ScreenCheck::LoadShot(log, "before-preview");
   const ScreenCheck::cShot beforeHistogram = ScreenCheck::LoadShot(log, "before-histogram");
-  ASSERT_TRUE(before.loaded && beforeHistogram.loaded);
+  ASSERT_TRUE(before.loaded && beforeHistogram.loaded) << ::testing::PrintToString(log);
   const cBlob red0 = BlobOf(before, kRed), blue0 = BlobOf(before, kBlue);
   ASSERT_GT(red0.count, 300);
   ASSERT_GT(blue0.count, 300);

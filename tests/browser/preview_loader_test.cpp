@@ -325,7 +325,7 @@ TEST(PreviewLoader, EachPostFindsThePictureLockFree) {
   loader.SetLoader([](Painter::cPicture& picture, const char16_t*) { return picture.Create32(4, 2); });
   struct cSeen {
     bool locked, picture, counts;
-    friend bool operator==(const cSeen&, const cSeen&) = default;
+    bool operator==(const cSeen&) const = default;
   };
   std::vector<cSeen> seen;
   loader.SetPoster([&] {
