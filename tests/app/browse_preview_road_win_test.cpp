@@ -158,8 +158,8 @@ std::string ClickButton(int command) {
 // A camera photo, red on the left and blue on the right (4000 x 3000, 2x2 chroma: half an
 // MCU at the bottom), turned by Rotate Right on the tool bar: the preview shows it turned
 // and the histogram its counts, at every look over ten seconds, never a blank panel. Rotate
-// Left then gives the photo back as it was, at about its size: the turns keep the file's
-// own coding instead of writing it again at quality 100.
+// Left then gives the photo back as it was, no larger: the turns keep the file's own
+// coding instead of writing it again at quality 100.
 TEST(BrowsePreviewRoad, RotateRightShowsTheTurnedPhotoAndLeftGivesItBack) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder));
@@ -186,7 +186,7 @@ TEST(BrowsePreviewRoad, RotateRightShowsTheTurnedPhotoAndLeftGivesItBack) {
 
   const ScreenCheck::cShot before = ScreenCheck::LoadShot(log, "before-preview");
   const ScreenCheck::cShot beforeHistogram = ScreenCheck::LoadShot(log, "before-histogram");
-  ASSERT_TRUE(before.loaded && beforeHistogram.loaded) << ::testing::PrintToString(log);
+  ASSERT_TRUE(before.loaded && beforeHistogram.loaded) << "the program did not come to its last shot";
   const cBlob red0 = BlobOf(before, kRed), blue0 = BlobOf(before, kBlue);
   ASSERT_GT(red0.count, 300);
   ASSERT_GT(blue0.count, 300);
@@ -211,11 +211,11 @@ TEST(BrowsePreviewRoad, RotateRightShowsTheTurnedPhotoAndLeftGivesItBack) {
   const cBlob red2 = BlobOf(left, kRed), blue2 = BlobOf(left, kBlue);
   EXPECT_LT(red2.x + 5, blue2.x) << "Rotate Left did not turn the preview back";
 
-  // On disk: the photo as it was, pixel for pixel but for the chroma's rounding, and of
-  // about its size (written again at quality 100 it had three times as many bytes).
+  // On disk: the photo as it was, pixel for pixel but for the chroma's rounding, and no
+  // larger (written again at quality 100 it had three times as many bytes; its coding
+  // tables are now made for it, so it may be smaller).
   const std::string backBytes = cScratchFolder::ReadBytes(folder.File("pics/halves.jpg"));
   EXPECT_LT(double(backBytes.size()), 1.15 * double(originalBytes.size()));
-  EXPECT_GT(double(backBytes.size()), 0.85 * double(originalBytes.size()));
   Painter::cPicture back;
   ASSERT_TRUE(factory.LoadPicture(back, halves.c_str()));
   ASSERT_EQ(back.width, original.width);
