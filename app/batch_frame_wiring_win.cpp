@@ -39,13 +39,9 @@ std::u16string Text(std::int32_t id) {
   return t ? std::u16string(t) : std::u16string();
 }
 
-std::u16string FilterText(std::int32_t id) {
-  std::u16string filter = Text(id);
-  for (char16_t& c : filter)
-    if (c == u'|') c = 0;
-  filter.push_back(0);
-  return filter;
-}
+// The filter text as the table holds it ("name|pattern|..."): the file dialog makes the
+// NUL-separated list itself, and a list handed over already split ends at its first name.
+std::u16string FilterText(std::int32_t id) { return Text(id); }
 
 cBatchFrame* EnsureBatchFrame(cMainFrame& main) {
   if (!GetBatchFrame()) main.ShowBatchFrame();

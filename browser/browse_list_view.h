@@ -107,6 +107,8 @@ class cBrowseListView : public cShellListView {
   void ShowInPanels(const Painter::cPicture* picture);
   void ShowSharedInPanels(std::shared_ptr<const Painter::cPicture> picture,
                           const Histogram::cHistogramCounts* counts = nullptr);
+  // Waits for the workers that read the list's files to put them down (picture operations).
+  void HoldReaders();
   // The report view's header with its four columns (a missing header is made first).
   void BuildReportColumns();
   bool ImagesOnly() const;
@@ -115,6 +117,9 @@ class cBrowseListView : public cShellListView {
   std::shared_ptr<const Painter::cPicture> m_shown;
   // The file whose picture the histogram panel counts now (empty: another or none).
   Container::cWideString m_histogramOf;
+  // The file whose picture (its thumbnail, preview or turned result) the thumbnail panel
+  // shows now (empty: none, or not a file's picture).
+  Container::cWideString m_shownOf;
   IContextMenu* m_shellMenu = nullptr;
   // The facts of the last state refresh, and what they were gathered for.
   BrowseList::cListFacts m_facts;

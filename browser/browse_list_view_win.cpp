@@ -561,6 +561,7 @@ void cBrowseListView::ShowSharedInPanels(std::shared_ptr<const Painter::cPicture
                                          const Histogram::cHistogramCounts* counts) {
   m_shown = picture && picture->width > 0 ? std::move(picture) : nullptr;
   m_histogramOf = Container::cWideString();
+  m_shownOf = Container::cWideString();
   if (BrowserHooks().showPicture) BrowserHooks().showPicture(m_shown, m_shown ? counts : nullptr);
 }
 
@@ -611,7 +612,17 @@ void cBrowseListView::ShowPreview(bool force) {
       if (dib) DeleteObject(dib);
       DeleteDC(dc);
       ReleaseDC(nullptr, screen);
-      ShowInPanels(&icon);
+      // The icon goes to the thumbnail panel only: the histogram and the information
+      // have no picture of a file to tell of.
+      auto shared = std::make_shared<const Painter::cPicture>(std::move(icon));
+      if (BrowserHooks().showPreview) {
+        m_shown = shared;
+        m_histogramOf = Container::cWideString();
+        m_shownOf = Container::cWideString();
+        BrowserHooks().showPreview(shared, nullptr, false);
+      } else {
+        ShowSharedInPanels(std::move(shared));
+      }
     } else {
       ShowInPanels(nullptr);
     }
@@ -634,6 +645,12 @@ void cBrowseListView::ShowPreview(bool force) {
   if (item->picture && item->picture->width > 0) {
     ShowInPanels(item->picture);
     m_histogramOf = path;
+    m_shownOf = path;
+  } else if (m_shownOf.CompareNoCase(path) != 0) {
+    // Without a thumbnail yet (a file far down the list, reached by a key or by typing its
+    // name), the file before must not stay in the panels beside this one's name and
+    // information until the preview comes.
+    ShowInPanels(nullptr);
   }
   // A forced load waits for its step: a later plain request (a watcher's refresh) must
   // not take it back, or the loader hands out the picture it held before.
@@ -660,19 +677,24 @@ void cBrowseListView::OnPreviewLoaded() {
   // Never wait: a load under way posts again when it ends.
   if (!m_preview->TryLockPicture()) return;
   const Container::cWideString& loaded = m_preview->GetLoadedPath();
-  if (loaded.CompareNoCase(m_requestedPreview) == 0) {
+  // Between a move to another file and its request (the timer's 100 ms) the file asked
+  // for last is no longer the one shown: its picture would stand beside the new name.
+  cShellItem* current = GetCurrentItem();
+  if (loaded.CompareNoCase(m_requestedPreview) == 0 && current && current->GetCachedPath().CompareNoCase(loaded) == 0) {
     // The loaded picture is handed over, not copied (96 MB for a 24 MP photo). It comes
     // before its counts, which post again when made.
     std::shared_ptr<const Painter::cPicture> picture = m_preview->GetSharedPicture();
     const std::shared_ptr<const Histogram::cHistogramCounts> counts = m_preview->GetSharedCounts();
     if (!picture || !BrowserHooks().showPreview) {
       if (picture != m_shown || counts) ShowSharedInPanels(std::move(picture), counts.get());
+      m_shownOf = m_shown ? loaded : Container::cWideString();
     } else {
       const bool newPicture = picture != m_shown;
       const bool stays = !counts && m_histogramOf.CompareNoCase(loaded) == 0;
       if (newPicture) m_shown = picture;
       if (newPicture || counts || !stays) BrowserHooks().showPreview(newPicture ? picture : nullptr, counts.get(), stays);
       m_histogramOf = counts || stays ? loaded : Container::cWideString();
+      m_shownOf = loaded;
     }
   }
   m_preview->UnlockPicture();
@@ -831,6 +853,7 @@ void cBrowseListView::ApplyOperationToSelection(const BrowseOperations::cOperati
   // Files are replaced whole (a rename), so a worker never reads half a file; its queued
   // requests would only read the old pictures again.
   GetLoader().Clear();
+  HoldReaders();
   PictureFile::cPictureFileFactory factory;
   BrowseOperations::cEnvironment env{&factory, BrowserHooks().stampExif, nullptr};
   std::size_t next = 0;
@@ -853,6 +876,7 @@ void cBrowseListView::ApplyOperationToSelection(const BrowseOperations::cOperati
         }
         if (now == GetCurrentIndex()) {
           ShowInPanels(&result);
+          m_shownOf = path;
           const cPoint size{result.width, result.height};
           if (BrowserHooks().showInfo) BrowserHooks().showInfo(&size, result.info);
         }
@@ -865,13 +889,21 @@ void cBrowseListView::ApplyOperationToSelection(const BrowseOperations::cOperati
   suppressChanges = true;
   RunFilesWithProgress(this, run);
   suppressChanges = false;
-  // The preview loader still holds the current file as it was read before: the next
-  // preview reads it again.
-  m_preview->SetForce(true);
+  // The preview loader still holds the current file as it was read before: it reads it
+  // again now, so the panels show the file as it is, whatever the folder's watcher does.
+  ShowPreview(true);
   // The status bar's size and date of the current file.
   if (BrowserHooks().statusText) BrowserHooks().statusText(BuildStatusText().c_str());
   const BrowseOperations::cReport& report = run.Report();
   if (!report.Empty() && BrowserHooks().reportFiles) BrowserHooks().reportFiles(report.skipped, report.failed);
+}
+
+// A file a worker still reads cannot be replaced (the system refuses the rename while it
+// is open): the thumbnail workers finish the file in hand and the preview worker its step
+// before a file is rewritten. The next request wakes them again.
+void cBrowseListView::HoldReaders() {
+  for (int waited = 0; waited < 500 && !GetLoader().AllIdle(); ++waited) Sleep(10);
+  m_preview->Pause(true);
 }
 
 void cBrowseListView::RemoveExifFromSelection() {
@@ -880,6 +912,7 @@ void cBrowseListView::RemoveExifFromSelection() {
     if (BrowseList::IsJpegExtension(path.c_str())) paths.push_back(path);
   if (paths.empty()) return;
   GetLoader().Clear();
+  HoldReaders();
   BrowseOperations::cEnvironment env{nullptr, nullptr, nullptr};
   BrowseOperations::cFileRun run(std::move(paths), 2, [&env](const Container::cWideString& path) {
     return BrowseOperations::RemoveExifFromFile(path.c_str(), env);

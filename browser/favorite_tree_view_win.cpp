@@ -126,8 +126,10 @@ void cFavoriteTreeView::OnContextMenu(Window::cWindow* window, tagPOINT* point) 
   Window::cMenu menu(CreatePopupMenu(), true);
   if (!menu.handle) return;
   int position = 0;
-  menu.InsertItem(position++, MF_STRING, ID_RENAME_FAVORITE, nullptr);
-  menu.InsertItem(position++, MF_STRING, ID_DELETE_FAVORITE, nullptr);
+  // Rename and Delete act on the chosen favourite: with none (an empty page) they are grey.
+  const UINT onFavorite = GetSelectedFavorite() ? 0u : UINT(MF_GRAYED);
+  menu.InsertItem(position++, MF_STRING | onFavorite, ID_RENAME_FAVORITE, nullptr);
+  menu.InsertItem(position++, MF_STRING | onFavorite, ID_DELETE_FAVORITE, nullptr);
   menu.InsertItem(position++, MF_SEPARATOR, 0, nullptr);
   menu.InsertItem(position++, MF_STRING, ID_BROWSE_REFRESH, nullptr);
   if (ClipboardHasFiles()) menu.InsertItem(position++, MF_STRING, ID_EDIT_PASTE, nullptr);

@@ -1,8 +1,11 @@
 #pragma once
 // Turning and flipping a JPEG file without decoding it: the DCT blocks are moved and
-// their coefficients' signs or order changed, so no quality is lost. Only frames whose
-// width and height are whole MCUs can be done perfectly; others answer NotPerfect and
-// the caller takes the decoded road.
+// their coefficients' signs or order changed, so no quality is lost. Only the edge a turn
+// moves to the left or the top must be whole blocks: a component whose edge is not (the
+// chroma of a 4000 x 3000 photo at 2x2, turned right) is coded again from its decoded
+// samples with the file's own tables, the others keep every coefficient. A size whose
+// chroma samples would not line up with the turned picture's (an odd width at 2x2,
+// mirrored) answers NotPerfect and the caller takes the decoded road.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

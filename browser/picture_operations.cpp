@@ -276,7 +276,8 @@ Outcome ApplyToFile(const char16_t* path, const cOperation& op, const cEnvironme
       source.swap(turned);
     }
     turned.swap(source);
-    if (r == JpegLossless::Result::Failed) return Outcome::Failed;
+    // A file the lossless road cannot take (damaged past its header, or a layout it does
+    // not know) is tried on the decoded road, which says whether it can be read at all.
     if (r == JpegLossless::Result::Done) {
       if (!WriteReplacing(env, path, turned)) return Outcome::Failed;
       if (result) {

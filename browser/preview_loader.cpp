@@ -150,8 +150,12 @@ std::shared_ptr<const Histogram::cHistogramCounts> cPreviewImageLoadThread::Coun
 bool cPreviewImageLoadThread::Step() {
   const Container::cWideString path = GetRequestedPath();
   std::unique_lock<std::mutex> pictureLock(m_pictureLock);
+  // The list is told only with the picture lock free: its side only tries the lock, so a
+  // message that arrived while the lock was still held here would be lost, and with it
+  // the picture or its counts.
+  bool tell = false;
   if (!m_force && path.CompareNoCase(m_loadedPath) == 0 && m_picture && m_picture->width > 0) {
-    if (m_poster) m_poster();
+    tell = true;
   } else {
     m_force = false;
     m_picture.reset();
@@ -173,17 +177,20 @@ bool cPreviewImageLoadThread::Step() {
     // are cleared rather than left showing the file before.
     m_loadedPath = path;
     // Only the newest request is told; a newer one runs its own step next.
-    if (GetRequestedPath() == path && m_poster) m_poster();
+    tell = GetRequestedPath() == path;
   }
   // The picture is shown first; its counts follow, made without the picture lock.
   const std::shared_ptr<const Painter::cPicture> shown = m_picture;
-  if (!shown || m_counts) return false;
+  const bool count = shown && !m_counts;
   pictureLock.unlock();
+  if (tell && m_poster) m_poster();
+  if (!count) return false;
   std::shared_ptr<const Histogram::cHistogramCounts> counts = CountWhole(path, *shown);
   if (!counts) return false;
   pictureLock.lock();
   if (m_picture != shown) return false;
   m_counts = std::move(counts);
+  pictureLock.unlock();
   if (GetRequestedPath() == path && m_poster) m_poster();
   return false;
 }

@@ -38,7 +38,7 @@ class cPreviewImageLoadThread : public Thread::cRunThread {
   }
   void SetLoader(Loader loader);
   // Called on the worker when a picture for the newest request is ready, and again when
-  // its histogram counts are.
+  // its histogram counts are; never with the picture lock held.
   void SetPoster(std::function<void()> poster) { m_poster = std::move(poster); }
 
   // The path to load next (the run event is the caller's: Request sets it).

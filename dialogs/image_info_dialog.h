@@ -22,10 +22,11 @@ class cImageInfoTree : public Window::cTreeWindow {
   std::int32_t GroupOf(const cItem* item) const;
   // The link text of the item, empty for none.
   const std::u16string* LinkOf(const cItem* item) const;
+  // The columns' widths for the texts shown and the tree's width.
+  void FitColumnsToTexts();
 
  private:
   cItem* AddGroup(const char16_t* name, std::int32_t group);
-  void FitColumnsToTexts();
   void AddTags(cItem* parent, const PictureFile::cExifTagList& list, std::uint16_t skip, bool gps);
 
   std::vector<std::pair<cItem*, std::int32_t>> m_groups;

@@ -136,10 +136,14 @@ void cImageInfoTree::FitColumnsToTexts() {
     GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(text.c_str()), int(text.GetLength()), &size);
     return std::int32_t(size.cx);
   };
-  // A name or a value is never cut by its column: the columns grow to the widest text
-  // shown (the tree scrolls sideways when they pass the panel), never below their first
-  // widths of 8 and 20 units.
+  // A value is never cut by its column: it grows to the widest value shown (the tree
+  // scrolls sideways when it passes the panel), never below its first width of 20 units.
+  // The names grow too, from their 8 units, but to half the panel at most: at the
+  // panel's own width the values must show beside them, not two letters of each.
   std::int32_t names = 8 * unit, values = 20 * unit;
+  RECT client{};
+  GetClientRect(m_handle, &client);
+  const std::int32_t namesAtMost = std::max<std::int32_t>(names, std::int32_t(client.right) / 2);
   cItemWalk walk;
   std::vector<cItem*> shown;
   for (BeginItemWalk(walk, nullptr, true); !walk.Ended(); Window::NextItemWalk(walk)) shown.push_back(walk.Current());
@@ -151,10 +155,13 @@ void cImageInfoTree::FitColumnsToTexts() {
   if (old) SelectObject(dc, old);
   if (font) DeleteObject(font);
   ReleaseDC(m_handle, dc);
+  names = std::min(names, namesAtMost);
   if (header->columns[0]->width == names && header->columns[1]->width == values) return;
   header->columns[0]->width = names;
   header->columns[1]->width = values;
   InvalidateRect(header->GetHandle(), nullptr, FALSE);
+  RecalcContentSize();
+  InvalidateRect(m_handle, nullptr, FALSE);
 }
 
 cImageInfoDialog::cImageInfoDialog() = default;
@@ -184,6 +191,8 @@ void cImageInfoDialog::RecalcLayout() {
   RECT client{};
   GetClientRect(m_handle, &client);
   MoveWindow(m_tree.GetHandle(), 0, 0, client.right, client.bottom, TRUE);
+  // The names' share follows the panel's width.
+  m_tree.FitColumnsToTexts();
 }
 
 bool cImageInfoDialog::OnNotify(tagNMHDR* header, Window::LResult* result) {

@@ -249,6 +249,9 @@ class cMainFrame : public cMainFrameBase, public cAckReceiver, private cFrameSta
   Window::cToolTip m_toolTip;
   Window::cMenu m_template{nullptr, true};
   cAcceleratorTable m_shortcuts;
+  // The tool bar's tips in the browse window: F5 there refreshes the list, so the Slide
+  // Show button names no key.
+  cAcceleratorTable m_frameShortcuts;
   AcceleratorHandle m_mainAccelerators = nullptr;
   AcceleratorHandle m_editingAccelerators = nullptr;
   AcceleratorHandle m_extraAccelerators = nullptr;

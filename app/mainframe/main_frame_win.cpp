@@ -211,6 +211,7 @@ Window::LResult cMainFrame::OnCreate(tagCREATESTRUCTW* create) {
   m_editingAccelerators = MakeAccelerators(MainFrameKeys::EditingArray());
   m_extraAccelerators = MakeAccelerators(MainFrameKeys::ExtraArray());
   MainFrameKeys::FillShortcutTable(m_shortcuts);
+  MainFrameKeys::FillFrameShortcutTable(m_frameShortcuts);
   // 8: the command icons of the menus and tool bars.
   m_icons.Load(MainFrameModel::IconStrips(), MainFrameModel::IconStripCount());
   // 9: the menu bar and the menus.
@@ -728,6 +729,9 @@ void cMainFrame::RebuildMainToolBar(Window::cWindow* activeChild) {
   bool zoomBoxShown = false;
   if (m_mainToolBar && m_mainToolBar->GetHandle()) {
     Window::cToolWindow& tools = m_mainToolBar->GetToolWindow();
+    // The tips name the keys that work beside the buttons: the browse window's list
+    // translates no editing key (its F5 is Refresh).
+    tools.SetAccelerators(GetChildKind(activeChild) == ChildKind::Browse ? &m_frameShortcuts : &m_shortcuts);
     for (const MainFrameModel::cToolButtonPlan& plan : m_mainToolBarPlan)
       if (plan.zoomBox) zoomBox = GetZoomBox();
     zoomBoxShown = zoomBox && zoomBox->GetHandle() && (GetWindowLongW(zoomBox->GetHandle(), GWL_STYLE) & WS_VISIBLE);

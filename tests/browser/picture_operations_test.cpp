@@ -206,6 +206,86 @@ TEST(BrowsePictureOperations, LosslessTurnsMatchThePixelTurn) {
   }
 }
 
+// A camera's frame is rarely whole MCUs: 4000 x 3000 at 2x2 chroma has half an MCU at
+// the bottom. Here 32 x 24 stands for it (16 x 12 chroma samples). A turn whose moved
+// edge (the one going to the left or the top) is whole blocks of a component moves that
+// component's blocks as they are; the chroma, whose 12 rows are not whole blocks, is
+// coded again from its samples and comes out close to them. The luminance is never
+// touched, so Right then Left gives the file's own luminance coefficients back; Left then
+// Right moves whole blocks both times and gives every coefficient back.
+TEST(BrowsePictureOperations, AHalfMcuEdgeKeepsEveryBlockThatLinesUp) {
+  const std::vector<std::uint8_t> source = MakeJpeg(32, 24, false);
+  JpegLossless::cCoefficients before;
+  ASSERT_TRUE(JpegLossless::ReadCoefficients(source.data(), source.size(), before));
+  ASSERT_EQ(before.components.size(), 3u);
+  ASSERT_EQ(before.components[1].heightInBlocks, 2u);  // 12 rows: a partial block
+  struct Row {
+    JpegLossless::Turn turn;
+    bool swaps, mirrorsHeight;
+    std::function<void(int x, int y, int w, int h, int& sx, int& sy)> from;
+  } rows[] = {
+      {JpegLossless::Turn::RotateRight, true, true, [](int x, int y, int, int h, int& sx, int& sy) { sx = y, sy = h - 1 - x; }},
+      {JpegLossless::Turn::RotateLeft, true, false, [](int x, int y, int w, int, int& sx, int& sy) { sx = w - 1 - y, sy = x; }},
+      {JpegLossless::Turn::Rotate180, false, true,
+       [](int x, int y, int w, int h, int& sx, int& sy) { sx = w - 1 - x, sy = h - 1 - y; }},
+      {JpegLossless::Turn::FlipHorizontal, false, false, [](int x, int y, int w, int, int& sx, int& sy) { sx = w - 1 - x, sy = y; }},
+      {JpegLossless::Turn::FlipVertical, false, true, [](int x, int y, int, int h, int& sx, int& sy) { sx = x, sy = h - 1 - y; }},
+  };
+  // The component's real samples: 32 x 24 luminance, 16 x 12 chroma.
+  const int realW[3] = {32, 16, 16}, realH[3] = {24, 12, 12};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(int(r.turn));
+    std::vector<std::uint8_t> turned;
+    ASSERT_EQ(JpegLossless::Transform(source.data(), source.size(), r.turn, nullptr, turned), JpegLossless::Result::Done);
+    JpegLossless::cCoefficients after;
+    ASSERT_TRUE(JpegLossless::ReadCoefficients(turned.data(), turned.size(), after));
+    EXPECT_EQ(after.width, r.swaps ? 24u : 32u);
+    EXPECT_EQ(after.height, r.swaps ? 32u : 24u);
+    for (std::size_t c = 0; c < 3; ++c) {
+      const auto& bc = before.components[c];
+      const auto& ac = after.components[c];
+      // Moved blocks compare over the padded blocks; coded ones over the real samples.
+      const bool moved = c == 0 || !r.mirrorsHeight;
+      const int w = moved ? int(bc.widthInBlocks) * 8 : realW[c], h = moved ? int(bc.heightInBlocks) * 8 : realH[c];
+      const int outW = r.swaps ? h : w, outH = r.swaps ? w : h;
+      double error = 0;
+      int samples = 0;
+      for (int y = 0; y < outH; ++y)
+        for (int x = 0; x < outW; ++x) {
+          int sx = 0, sy = 0;
+          r.from(x, y, w, h, sx, sy);
+          const Block out = Idct(&ac.blocks[std::size_t((y / 8) * int(ac.widthInBlocks) + x / 8) * 64], after.quantTables[c]);
+          const Block in = Idct(&bc.blocks[std::size_t((sy / 8) * int(bc.widthInBlocks) + sx / 8) * 64], before.quantTables[c]);
+          const double d = std::abs(out[std::size_t((y % 8) * 8 + x % 8)] - in[std::size_t((sy % 8) * 8 + sx % 8)]);
+          if (moved) ASSERT_NEAR(d, 0.0, 1e-6) << "component " << c << " at " << x << "," << y;
+          error += d;
+          ++samples;
+        }
+      if (!moved) {
+        EXPECT_LT(error / samples, 5.0) << "component " << c;
+      }
+    }
+  }
+  // Right, then Left: the luminance coefficients as the file had them.
+  std::vector<std::uint8_t> right, back;
+  ASSERT_EQ(JpegLossless::Transform(source.data(), source.size(), JpegLossless::Turn::RotateRight, nullptr, right),
+            JpegLossless::Result::Done);
+  ASSERT_EQ(JpegLossless::Transform(right.data(), right.size(), JpegLossless::Turn::RotateLeft, nullptr, back),
+            JpegLossless::Result::Done);
+  JpegLossless::cCoefficients again;
+  ASSERT_TRUE(JpegLossless::ReadCoefficients(back.data(), back.size(), again));
+  EXPECT_EQ(again.components[0].blocks, before.components[0].blocks);
+  // Left, then Right: both edges whole blocks on the way, every coefficient back.
+  std::vector<std::uint8_t> left, forth;
+  ASSERT_EQ(JpegLossless::Transform(source.data(), source.size(), JpegLossless::Turn::RotateLeft, nullptr, left),
+            JpegLossless::Result::Done);
+  ASSERT_EQ(JpegLossless::Transform(left.data(), left.size(), JpegLossless::Turn::RotateRight, nullptr, forth),
+            JpegLossless::Result::Done);
+  JpegLossless::cCoefficients whole;
+  ASSERT_TRUE(JpegLossless::ReadCoefficients(forth.data(), forth.size(), whole));
+  for (std::size_t c = 0; c < 3; ++c) EXPECT_EQ(whole.components[c].blocks, before.components[c].blocks) << c;
+}
+
 TEST(BrowsePictureOperations, TurningAJpegRewritesItsRecord) {
   cFolder folder;
   const std::u16string path = folder.File("DSC0001.JPG");
@@ -313,7 +393,7 @@ TEST(BrowsePictureOperations, TurnsActOnThePictureAsShownByItsOrientation) {
     }
 }
 
-TEST(BrowsePictureOperations, OddSizedJpegTakesTheDecodedRoad) {
+TEST(BrowsePictureOperations, OddSizedJpegIsTurnedAndStoredUpright) {
   cFolder folder;
   const std::u16string path = folder.File("odd.jpg");
   Write(path, MakeJpeg(21, 10, true));

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <condition_variable>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -215,7 +216,8 @@ struct cPost {
   friend bool operator==(const cPost&, const cPost&) = default;
 };
 
-// What each post finds (the poster runs on the worker, under the picture lock).
+// What each post finds (the poster runs on the worker, between the step's own uses of the
+// picture lock).
 void RecordPosts(cPreviewImageLoadThread& loader, std::vector<cPost>& posts) {
   loader.SetPoster([&loader, &posts] {
     posts.push_back({loader.GetSharedPicture() != nullptr, loader.GetSharedCounts() != nullptr});
@@ -310,4 +312,45 @@ TEST(PreviewLoader, ANewerRequestDropsTheCountsUnderWay) {
   ASSERT_NE(loader.GetSharedCounts(), nullptr);
   EXPECT_EQ(loader.GetSharedCounts()->Bins()[0x40].red, 8u);
   EXPECT_EQ(loader.GetSharedCounts()->Bins()[0x10].red, 0u);
+}
+
+// The list's side of a post only tries the picture lock and does nothing when it is held
+// (a newer load will tell it again). So each post must find the lock free, even when the
+// list handles the message at once, before the worker has gone on: a post made with the
+// lock still held is lost, and with the last one the panels keep another file's picture
+// or go without the counts. The list is played here by a second thread that the poster
+// waits for, as a message handled at once.
+TEST(PreviewLoader, EachPostFindsThePictureLockFree) {
+  cPreviewImageLoadThread loader;
+  loader.SetLoader([](Painter::cPicture& picture, const char16_t*) { return picture.Create32(4, 2); });
+  struct cSeen {
+    bool locked, picture, counts;
+    bool operator==(const cSeen&) const = default;
+  };
+  std::vector<cSeen> seen;
+  loader.SetPoster([&] {
+    seen.push_back(std::async(std::launch::async, [&loader] {
+                     cSeen s{loader.TryLockPicture(), false, false};
+                     if (s.locked) {
+                       s.picture = loader.GetSharedPicture() != nullptr;
+                       s.counts = loader.GetSharedCounts() != nullptr;
+                       loader.UnlockPicture();
+                     }
+                     return s;
+                   }).get());
+  });
+  loader.SetRequestedPath(u"a.jpg");
+  loader.Step();
+  // The picture, then its counts; asked again, the file held is told at once.
+  EXPECT_EQ(seen, (std::vector<cSeen>{{true, true, false}, {true, true, true}}));
+  loader.Step();
+  EXPECT_EQ(seen.size(), 3u);
+  if (seen.size() == 3u) EXPECT_TRUE(seen[2].locked && seen[2].picture && seen[2].counts);
+  // A file that cannot be read is told too, so the panels are cleared.
+  loader.SetLoader([](Painter::cPicture&, const char16_t*) { return false; });
+  loader.SetRequestedPath(u"broken.jpg");
+  loader.Step();
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_TRUE(seen[3].locked);
+  EXPECT_FALSE(seen[3].picture);
 }

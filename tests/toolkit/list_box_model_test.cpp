@@ -332,3 +332,35 @@ TEST(ListBoxItems, MoveTakenKeepsOrderAndFollowsTheCurrent) {
 }
 
 }  // namespace
+
+// A caption of two lines in a box 60 pixels wide, each letter 6 pixels (ten to a line): a
+// name breaks after its own parts, never inside a run of letters and digits; what does
+// not fit is left whole on its line to be cut with "...".
+TEST(ListBoxCaption, NamesBreakBetweenTheirPartsNotInsideAWord) {
+  const auto measure = [](std::u16string_view text) { return std::int32_t(text.size()) * 6; };
+  struct cCase {
+    const char16_t* text;
+    std::int32_t lines;
+    std::vector<std::u16string> expected;
+    bool whole;
+  };
+  const cCase cases[] = {
+      {u"a.jpg", 2, {u"a.jpg"}, true},
+      {u"0123456789", 2, {u"0123456789"}, true},  // exactly a line
+      {u"stripes_h_q100.jpg", 2, {u"stripes_h_", u"q100.jpg"}, true},
+      {u"holiday 2024.jpg", 2, {u"holiday", u"2024.jpg"}, true},  // the blank goes
+      {u"my-cat-2024.png", 2, {u"my-cat-", u"2024.png"}, true},
+      // A word wider than a line: no place to break, cut on its line.
+      {u"abcdefghijklmnop.jpg", 2, {u"abcdefghijklmnop.jpg"}, false},
+      // The rest wider than the last line.
+      {u"a_b_c_defghijklmnopqrs.jpg", 2, {u"a_b_c_", u"defghijklmnopqrs.jpg"}, false},
+      {u"stripes_h_q100.jpg", 1, {u"stripes_h_q100.jpg"}, false},
+      {u"one_two_three_four_five", 3, {u"one_two_", u"three_", u"four_five"}, true},
+  };
+  for (const cCase& c : cases) {
+    SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+    const Window::cCaptionLines got = Window::CaptionLines(c.text, 60, c.lines, measure);
+    EXPECT_EQ(got.lines, c.expected);
+    EXPECT_EQ(got.whole, c.whole);
+  }
+}

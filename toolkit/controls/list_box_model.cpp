@@ -209,4 +209,41 @@ int CompareOptionalTexts(const char16_t* a, const char16_t* b) {
   }
 }
 
+cCaptionLines CaptionLines(std::u16string_view text, std::int32_t width, std::int32_t maxLines,
+                           const std::function<std::int32_t(std::u16string_view)>& measure) {
+  cCaptionLines out;
+  const auto breaksAfter = [](char16_t c) {
+    return c == u' ' || c == u'_' || c == u'-' || c == u'.' || c == u',' || c == u')' || c == u']';
+  };
+  std::size_t pos = 0;
+  const std::size_t n = text.size();
+  while (pos < n && std::int32_t(out.lines.size()) < std::max(1, maxLines)) {
+    const std::u16string_view rest = text.substr(pos);
+    const bool last = std::int32_t(out.lines.size()) + 1 >= std::max(1, maxLines);
+    if (last || measure(rest) <= width) {
+      out.lines.emplace_back(rest);
+      if (measure(rest) > width) out.whole = false;
+      return out;
+    }
+    // The longest head that ends at a break and fits; widths grow with the head.
+    std::size_t take = 0, next = 0;
+    for (std::size_t i = pos; i + 1 < n; ++i) {
+      if (!breaksAfter(text[i])) continue;
+      const std::size_t end = text[i] == u' ' ? i : i + 1;
+      if (end > pos && measure(text.substr(pos, end - pos)) > width) break;
+      take = end - pos;
+      next = i + 1;
+    }
+    if (take == 0) {
+      out.lines.emplace_back(rest);
+      out.whole = false;
+      return out;
+    }
+    out.lines.emplace_back(text.substr(pos, take));
+    pos = next;
+    while (pos < n && text[pos] == u' ') ++pos;
+  }
+  return out;
+}
+
 }  // namespace Window

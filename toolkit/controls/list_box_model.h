@@ -5,6 +5,9 @@
 // the item pointers. The window fills a cListGeometry once per layout or paint and
 // asks these functions; nothing here fails, and every division has a non-zero divisor.
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -191,5 +194,18 @@ std::int64_t MoveTakenTo(std::vector<T>& items, std::int64_t target, std::int64_
   if (followRest >= 0) return followRest < at ? followRest : followRest + std::int64_t(block.size());
   return -1;
 }
+
+// The lines of an icon or thumbnail caption `width` pixels wide, at most `maxLines`: a
+// line ends after a blank (dropped), '_', '-', '.', ',', ')' or ']', never inside a run of
+// letters and digits ("holiday_2024.jpg" goes "holiday_" / "2024.jpg", not "holiday_20" /
+// "24.jpg"). What does not fit the last line, or a part wider than a line with no such
+// place in it, stays on its line for the painter to cut with "...", and `whole` is false.
+// `measure` answers a text's width in pixels.
+struct cCaptionLines {
+  std::vector<std::u16string> lines;
+  bool whole = true;
+};
+cCaptionLines CaptionLines(std::u16string_view text, std::int32_t width, std::int32_t maxLines,
+                           const std::function<std::int32_t(std::u16string_view)>& measure);
 
 }  // namespace Window

@@ -53,7 +53,19 @@ void DrawText16(HDC dc, const char16_t* text, const cRect& rect, UINT format) {
   TextRuns::Draw(dc, reinterpret_cast<LPCWSTR>(text), -1, &r, format);
 }
 
+// The caption's lines as the list lays them out in the DC's font, and the line height.
+Window::cCaptionLines LayOutCaption(HDC dc, const Container::cWideString& text, std::int32_t width, std::int32_t lines,
+                                    std::int32_t& lineHeight) {
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  lineHeight = std::max<std::int32_t>(1, metrics.tmHeight);
+  return Window::CaptionLines(text.View(), width, lines, [dc](std::u16string_view part) {
+    return std::int32_t(TextRuns::Width(dc, reinterpret_cast<LPCWSTR>(part.data()), int(part.size()), DT_NOPREFIX));
+  });
+}
+
 }  // namespace
+
 
 // --- painting ---
 
@@ -186,10 +198,18 @@ void cListBox::DrawItemText(GDI::cPictureDC& dc, std::int64_t index, cItem* item
   const std::int32_t mode = std::int32_t(GetStyle() & kViewMask);
   if (mode == kListThumbnails || mode == kListIcons) {
     DrawItemImage(dc, index, item, rects.image);
-    if (!text.IsEmpty()) {
-      const UINT format = m_textLines > 1 ? DT_CENTER | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_END_ELLIPSIS
-                                          : DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
-      DrawText16(dc.hdc, text.c_str(), rects.text, format);
+    if (!text.IsEmpty() && m_textLines > 1) {
+      // A name breaks between its parts, not inside a word ("stripes_h_q100.jp" / "g").
+      std::int32_t lineHeight = 1;
+      const Window::cCaptionLines lines = LayOutCaption(dc.hdc, text, rects.text.Width(), m_textLines, lineHeight);
+      for (std::size_t k = 0; k < lines.lines.size(); ++k) {
+        const std::int32_t top = rects.text.top + std::int32_t(k) * lineHeight;
+        if (top >= rects.text.bottom) break;
+        const cRect line(rects.text.left, top, rects.text.right, std::min(rects.text.bottom, top + lineHeight));
+        DrawText16(dc.hdc, lines.lines[k].c_str(), line, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+      }
+    } else if (!text.IsEmpty()) {
+      DrawText16(dc.hdc, text.c_str(), rects.text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
   } else if (mode == kListList) {
     if (smallImageList && item->imageIndex >= 0 && item->imageIndex < ImageList_GetImageCount(smallImageList)) {

@@ -838,10 +838,20 @@ bool cListBox::TextShownWhole(std::int64_t index) {
   HFONT font = reinterpret_cast<HFONT>(SendMessageW(m_handle, WM_GETFONT, 0, 0));
   if (!font && m_skin) font = m_skin->GetFont(Skin::FontNormal);
   HGDIOBJ old = font ? SelectObject(dc.hdc, font) : nullptr;
+  if (iconModes && m_textLines > 1) {
+    // As painting breaks the caption: between the name's parts, cut where they do not fit.
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc.hdc, &metrics);
+    const HDC hdc = dc.hdc;
+    const Window::cCaptionLines lines =
+        Window::CaptionLines(text.View(), box.Width(), m_textLines, [hdc](std::u16string_view part) {
+          return std::int32_t(TextRuns::Width(hdc, reinterpret_cast<LPCWSTR>(part.data()), int(part.size()), DT_NOPREFIX));
+        });
+    if (old) SelectObject(dc.hdc, old);
+    return lines.whole && std::int64_t(lines.lines.size()) * std::max<std::int64_t>(1, metrics.tmHeight) <= box.Height();
+  }
   RECT measured = GDI::ToRECT(box);
-  const UINT format = iconModes && m_textLines > 1 ? DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX
-                                                   : DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX;
-  TextRuns::Draw(dc.hdc, reinterpret_cast<LPCWSTR>(text.c_str()), -1, &measured, format);
+  TextRuns::Draw(dc.hdc, reinterpret_cast<LPCWSTR>(text.c_str()), -1, &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
   if (old) SelectObject(dc.hdc, old);
   return measured.right - measured.left <= box.Width() && measured.bottom - measured.top <= box.Height();
 }

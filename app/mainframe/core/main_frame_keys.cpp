@@ -170,4 +170,9 @@ void FillShortcutTable(cAcceleratorTable& table) {
   table.Append(kEditing, std::size(kEditing));
 }
 
+void FillFrameShortcutTable(cAcceleratorTable& table) {
+  table.Assign(kMain, std::size(kMain));
+  table.Append(kFrameBase, std::size(kFrameBase));
+}
+
 }  // namespace MainFrameKeys

@@ -27,5 +27,9 @@ std::uint16_t FindCommand(cAccelArray array, std::uint8_t modifiers, std::uint16
 // The shortcut table of menus and tips: the main array, the frame-base array, then
 // the editing array.
 void FillShortcutTable(cAcceleratorTable& table);
+// The keys the frame translates wherever the focus is (the main and frame-base arrays):
+// the shortcut texts of a child without scene views, such as the browse window, whose
+// file list takes F5 and the other editing keys itself.
+void FillFrameShortcutTable(cAcceleratorTable& table);
 
 }  // namespace MainFrameKeys
