@@ -643,11 +643,7 @@ void cCaptureDialog::TrackWindowAt(cPoint at) {
   const cCaptureSystemHooks& system = CaptureSystemHooks();
   HWND window = system.windowAtPoint ? system.windowAtPoint(at) : nullptr;
   RECT r{};
-  if (!window) {
-    // The bare desktop: nothing is marked, so a click there captures no window.
-    m_picked = nullptr;
-    if (m_mark.GetHandle() && IsWindowVisible(m_mark.GetHandle())) ShowWindow(m_mark.GetHandle(), SW_HIDE);
-  } else if (window != m_mark.GetHandle() && window != m_click.GetHandle() && GetWindowRect(window, &r)) {
+  if (window && window != m_mark.GetHandle() && window != m_click.GetHandle() && GetWindowRect(window, &r)) {
     RECT marked{};
     const bool shown = m_mark.GetHandle() && IsWindowVisible(m_mark.GetHandle()) &&
                        GetWindowRect(m_mark.GetHandle(), &marked) && EqualRect(&marked, &r);

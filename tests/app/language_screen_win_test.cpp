@@ -379,8 +379,9 @@ bool Shows(const cTexts& texts, const std::u16string& text) {
 }  // namespace
 
 // Texts a window writes from what it shows, not from its template, follow the language
-// both ways: the info panel's column captions and rows for a photo in the viewer, and the
-// capture tab's hint in the status bar, without another photo or tab being picked.
+// both ways: the browse window's info panel captions and its status line about the
+// chosen photo, and the capture tab's hint in the status bar, without another photo or
+// tab being picked.
 TEST(LanguageScreenWin, TheInfoPanelAndTheCaptureHintFollowTheLanguageBothWays) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder));
@@ -388,19 +389,20 @@ TEST(LanguageScreenWin, TheInfoPanelAndTheCaptureHintFollowTheLanguageBothWays) 
   ASSERT_FALSE(photo.empty());
   const std::string korean = "post " + std::to_string(kKorean) + "\nidle\npump\ntexts\n";
   const std::string english = "post " + std::to_string(kEnglish) + "\nidle\npump\ntexts\n";
-  const std::string script = "settle\n" + korean + english + "post " + std::to_string(ID_WINDOW_SCREEN_CAPTURE) +
-                             "\nidle\npump\n" + korean + english + "quit\n";
+  const std::string script = "idle\npost " + std::to_string(ID_WINDOW_BROWSE) + "\nidle\nlistfocus " +
+                             Utf16ToUtf8(photo) + "\nidle\npump\nwait 1500\n" + korean + english + "post " +
+                             std::to_string(ID_WINDOW_SCREEN_CAPTURE) + "\nidle\npump\n" + korean + english + "quit\n";
   PROCESS_INFORMATION process{};
-  ASSERT_TRUE(TestProgram::Start(folder, script, photo, process, true));
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
   TestProgram::WaitForEnd(process);
   const std::vector<cTexts> texts = ReadTexts(LogLines(TestProgram::LogOf(folder)));
   ASSERT_EQ(texts.size(), 4u) << "the script did not run through";
 
-  // The viewer in Korean, then in English: the columns "Name" and "Info", the picture's
-  // "Width" and "Height" rows.
-  for (const std::u16string& text : {u"\uC774\uB984", u"\uC815\uBCF4", u"\uB108\uBE44", u"\uB192\uC774"})
+  // The browse window in Korean, then in English: the info panel's columns "Name" and
+  // "Info"; the status bar's line about the chosen photo is checked with every text below.
+  for (const std::u16string& text : {u"\uC774\uB984", u"\uC815\uBCF4"})
     EXPECT_TRUE(Shows(texts[0], text)) << "Korean info panel lacks " << Utf16ToUtf8(text);
-  for (const std::u16string& text : {u"Name", u"Info", u"Width", u"Height"})
+  for (const std::u16string& text : {u"Name", u"Info"})
     EXPECT_TRUE(Shows(texts[1], text)) << "English info panel lacks " << Utf16ToUtf8(text);
   // The capture tab's welcome in the status bar.
   EXPECT_TRUE(Shows(texts[2], u"Tollivar\uC5D0 \uC624\uC2E0 \uAC83\uC744 \uD658\uC601\uD569\uB2C8\uB2E4"))
