@@ -1151,6 +1151,14 @@ void DumpWhere(Container::cWideString& log) {
   ListButtonsWhere(g_mainFrame->GetHandle(), log);
   // The window tabs as shown, each with its close box (empty when it has none).
   if (Window::cTabWindow* tabs = g_mainFrame->GetTabBar(); tabs && tabs->GetHandle() && IsWindowVisible(tabs->GetHandle())) {
+    // The strip: whether it shows scroll buttons, the tabs' area on the screen, the
+    // current tab and the count.
+    const Window::cTabStripLayout strip = tabs->GetStripParts();
+    POINT area[2] = {{strip.area.left, strip.area.top}, {strip.area.right, strip.area.bottom}};
+    MapWindowPoints(tabs->GetHandle(), nullptr, area, 2);
+    line.Format(u"tabstrip %d %d %d %d %d %d %d\r\n", int(strip.left.Width() > 0), int(area[0].x), int(area[0].y),
+                int(area[1].x), int(area[1].y), int(tabs->GetCurSel()), int(tabs->GetTabCount()));
+    log.Append(line);
     for (std::int32_t i = 0; i < tabs->GetTabCount(); ++i) {
       if (!tabs->IsTabVisible(i)) continue;
       Window::cTabParts parts;

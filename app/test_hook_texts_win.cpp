@@ -10,6 +10,8 @@
 #include "app/mainframe/main_frame.h"
 #include "app/test_hook_screen_win.h"
 #include "toolkit/controls/list_box.h"
+#include "toolkit/controls/tree_window.h"
+#include "toolkit/core/header_window.h"
 #include "foundation/wide_string.h"
 
 namespace {
@@ -40,6 +42,23 @@ void WriteWindow(HWND window, Container::cWideString& log) {
       line.Format(u"i \"%s\"\r\n", list->GetItemText(i).c_str());
       log.Append(line);
     }
+  // So are a header's captions and a tree's shown rows with their column texts.
+  if (auto* header = dynamic_cast<Window::cHeaderWindow*>(Window::cWindow::FromHandle(window)))
+    for (const auto& column : header->columns) {
+      line.Format(u"i \"%s\"\r\n", column->caption.c_str());
+      log.Append(line);
+    }
+  if (auto* tree = dynamic_cast<Window::cTreeWindow*>(Window::cWindow::FromHandle(window))) {
+    Window::cTreeWindow::cItemWalk walk;
+    for (tree->BeginItemWalk(walk, nullptr, true); !walk.Ended(); Window::NextItemWalk(walk)) {
+      line.Format(u"i \"%s\"\r\n", walk.Current()->text.c_str());
+      log.Append(line);
+      for (const auto& text : walk.Current()->columnTexts) {
+        line.Format(u"i \"%s\"\r\n", text.c_str());
+        log.Append(line);
+      }
+    }
+  }
 }
 
 void WriteMenu(HMENU menu, const std::u16string& path, Container::cWideString& log) {

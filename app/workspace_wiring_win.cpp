@@ -88,7 +88,10 @@ bool FindOtherInstanceAndOpen(const Container::cWideString& path) {
                                    GetModuleHandleW(nullptr), nullptr);
   bool handedOver = false;
   if (handOff.window) {
-    const std::u16string command = u"[open(\"" + std::u16string(path.c_str()) + u"\")]";
+    // "/e" asks for the editor there as it does here; otherwise the viewer shows the file.
+    const bool edit = app->GetCommandLine().HasSwitch(u"e");
+    const std::u16string command =
+        (edit ? u"[edit(\"" : u"[open(\"") + std::u16string(path.c_str()) + u"\")]";
     cMainFrame::IgnoreDdeInitiate() = true;
     const bool sent = handOff.client.SendCommand(handOff.window, app->GetProductKeyName().c_str(), command.c_str());
     cMainFrame::IgnoreDdeInitiate() = false;

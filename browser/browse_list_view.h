@@ -31,6 +31,9 @@ class cBrowseListView : public cShellListView {
   ~cBrowseListView() override;
 
   // --- overrides ---
+  // The list's texts, and the current file's line in the status bar, in the language
+  // now loaded.
+  void UpdateTexts() override;
   bool OnCommand(std::uint32_t id, std::uint32_t code, Window::cWindow* sender) override;
   bool OnUpdateControl(Window::cControlModifier* modifier) override;
   bool OnNotify(tagNMHDR* header, Window::LResult* result) override;

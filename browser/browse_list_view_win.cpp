@@ -537,6 +537,14 @@ void cBrowseListView::OnCurrentItemChanged(std::int64_t index) {
     BrowserHooks().openInActiveViewFrame(GetCurrentItem()->GetCachedPath());
 }
 
+void cBrowseListView::UpdateTexts() {
+  cShellListView::UpdateTexts();
+  // Only while the browse window is in front: another tab's status text is its own.
+  const ChildKind kind = BrowserHooks().activeChildKind ? BrowserHooks().activeChildKind() : ChildKind::None;
+  if (m_handle && kind == ChildKind::Browse && GetCurrentItem() && BrowserHooks().statusText)
+    BrowserHooks().statusText(BuildStatusText().c_str());
+}
+
 // A deleted or renamed file is not left in the status bar and the preview: both follow
 // the item that is current now.
 void cBrowseListView::OnItemsChanged() {

@@ -3,6 +3,8 @@
 // Exif record, grouped as picture, Exif, GPS, thumbnail and comment.
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "fileformats/exif/exif_info.h"
@@ -18,6 +20,8 @@ class cImageInfoTree : public Window::cTreeWindow {
   // else at its next paint; a later SetPictureInfo drops it.
   void SetPictureInfoWhenShown(std::function<void(cImageInfoTree&)> fill);
   bool OnPaint() override;
+  // The rows in the language now loaded, for the picture shown.
+  void UpdateTexts() override;
   // The group index of a top-level item, -1 for others.
   std::int32_t GroupOf(const cItem* item) const;
   // The link text of the item, empty for none.
@@ -33,6 +37,9 @@ class cImageInfoTree : public Window::cTreeWindow {
   std::vector<std::pair<cItem*, std::u16string>> m_links;
   std::array<bool, 7> m_expanded{true, true, true, true, true, true, true};
   std::function<void(cImageInfoTree&)> m_pendingFill;
+  // What the rows show, kept to write them again in another language.
+  std::optional<cPoint> m_size;
+  std::unique_ptr<PictureFile::cExifInfo> m_exif;
 };
 
 class cImageInfoDialog : public Window::cDialog {
@@ -42,6 +49,8 @@ class cImageInfoDialog : public Window::cDialog {
   bool OnInitDialog() override;
   bool OnNotify(tagNMHDR* header, Window::LResult* result) override;
   void RecalcLayout() override;
+  // The column captions and the rows in the language now loaded.
+  void UpdateTexts() override;
 
   cImageInfoTree& Tree() { return m_tree; }
   // Opens a web link; the program's browser opener, the shell by default.

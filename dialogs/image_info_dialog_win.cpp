@@ -77,8 +77,16 @@ bool cImageInfoTree::OnPaint() {
   return Window::cTreeWindow::OnPaint();
 }
 
+void cImageInfoTree::UpdateTexts() {
+  Window::cTreeWindow::UpdateTexts();
+  // A fill still waiting for the tree to show writes its rows in the new language then.
+  if (!m_pendingFill && m_handle) SetPictureInfo(m_size ? &*m_size : nullptr, m_exif.get());
+}
+
 void cImageInfoTree::SetPictureInfo(const cPoint* size, const PictureFile::cExifInfo* exif) {
   m_pendingFill = nullptr;
+  if (size != (m_size ? &*m_size : nullptr)) m_size = size ? std::optional<cPoint>(*size) : std::nullopt;
+  if (exif != m_exif.get()) m_exif = exif ? exif->Clone() : nullptr;
   for (const auto& [item, group] : m_groups)
     if (group >= 0 && group < std::int32_t(m_expanded.size())) m_expanded[std::size_t(group)] = item->IsExpanded();
   m_groups.clear();
@@ -184,6 +192,15 @@ bool cImageInfoDialog::OnInitDialog() {
   }
   RecalcLayout();
   return true;
+}
+
+void cImageInfoDialog::UpdateTexts() {
+  Window::cDialog::UpdateTexts();
+  if (Window::cHeaderWindow* header = m_tree.GetHeaderWindow(); header && header->columns.size() >= 2) {
+    header->columns[0]->caption = GetUIText(IDS_NAME);
+    header->columns[1]->caption = GetUIText(IDS_INFO);
+    if (header->GetHandle()) InvalidateRect(header->GetHandle(), nullptr, FALSE);
+  }
 }
 
 void cImageInfoDialog::RecalcLayout() {

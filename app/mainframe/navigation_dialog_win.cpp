@@ -126,9 +126,9 @@ void cNavigationDialog::RecalcLayout() {
   if (inset != m_tabs.rightInset) {
     m_tabs.rightInset = inset;
     if (m_tabs.GetHandle()) {
-      // The tabs' room changed: keep the current tab in view, as a resize does.
-      m_tabs.ScrollTabIntoView(m_tabs.GetCurSel());
-      InvalidateRect(m_tabs.GetHandle(), nullptr, FALSE);
+      // The tabs' room changed: as a resize does, no tab is left out of reach and the
+      // current one shows whole.
+      m_tabs.KeepTabsInView();
     }
   }
   SetWindowPos(m_buttons.GetHandle(), HWND_TOP, client.right - width, 0, width, client.bottom, SWP_NOACTIVATE);

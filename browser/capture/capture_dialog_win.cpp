@@ -359,6 +359,15 @@ bool cCaptureDialog::OnInitDialog() {
   return true;
 }
 
+void cCaptureDialog::UpdateTexts() {
+  Window::cDialog::UpdateTexts();
+  // Only while this tab is the one in front: another tab's status text stays its own.
+  HWND frame = m_handle ? GetParent(m_handle) : nullptr;
+  HWND client = frame ? GetParent(frame) : nullptr;
+  if (client && reinterpret_cast<HWND>(SendMessageW(client, WM_MDIGETACTIVE, 0, 0)) == frame)
+    m_actions.ShowLastStatusAgain();
+}
+
 void cCaptureDialog::ShowButton(std::int32_t id, bool show) {
   if (HWND control = GetDlgItem(m_handle, id)) ShowWindow(control, show ? SW_SHOWNA : SW_HIDE);
 }
@@ -523,6 +532,7 @@ void cCaptureDialog::StartBoxMode() {
   ShowButton(kCaptureWindow, false);
   ShowButton(kFullScreen, false);
   ShowButton(kOpenFolder, false);
+  m_statusBeforeMode = m_actions.GetLastStatus();
   ShowStatus(kHintMoving);
   m_box->FocusDialog();
 }
@@ -530,7 +540,10 @@ void cCaptureDialog::StartBoxMode() {
 void cCaptureDialog::CancelBoxMode() {
   if (m_box) m_box->HideBox();
   ResetButtons();
-  if (m_mode == Mode::Box) m_mode = Mode::Idle;
+  if (m_mode == Mode::Box) {
+    m_mode = Mode::Idle;
+    ShowStatus(m_statusBeforeMode);
+  }
   if (m_handle) ::SetFocus(m_handle);
 }
 
@@ -614,6 +627,7 @@ void cCaptureDialog::StartWindowPick() {
   KillTimer(m_handle, kPickTimer);
   SetTimer(m_handle, kPickTimer, 100, nullptr);
   InstallPickHooks();
+  m_statusBeforeMode = m_actions.GetLastStatus();
   ShowStatus(kHintEnter);
 }
 
@@ -706,6 +720,7 @@ void cCaptureDialog::CapturePickedWindow() {
   RECT r{};
   if (!m_picked || !m_mark.GetHandle() || !GetWindowRect(m_mark.GetHandle(), &r)) {
     EndCaptureMode();
+    ShowStatus(m_statusBeforeMode);
     return;
   }
   CaptureRects({cRect(r.left, r.top, r.right, r.bottom)});
@@ -768,5 +783,7 @@ void cCaptureDialog::EndModeWithoutPicture() {
   if (m_mode == Mode::Frozen) m_overlay.HideAll();
   if (m_mode != Mode::WindowPick && m_mode != Mode::Frozen) return;
   EndCaptureMode();
+  // The mode's hint goes with it.
+  ShowStatus(m_statusBeforeMode);
   if (m_handle) ::SetFocus(m_handle);
 }

@@ -107,6 +107,9 @@ class cCaptureDialog : public Window::cDialog {
   void OnCancel() override {}
   void OnRawInput(tagRAWINPUT* input) override;
   bool OnInitDialog() override;
+  // The controls' texts, and the hint or result the status bar shows for this tab, in
+  // the language now loaded.
+  void UpdateTexts() override;
 
   void SetBox(cCaptureBoxWindow* box) { m_box = box; }
   cCaptureBoxWindow* GetBox() const { return m_box; }
@@ -166,6 +169,8 @@ class cCaptureDialog : public Window::cDialog {
   cMarkWindow m_mark{5};
   cClickWindow m_click{*this};
   Mode m_mode = Mode::Idle;
+  // What the status bar said before the box or the pick put its hint there.
+  std::int32_t m_statusBeforeMode = 0;
   bool m_closing = false;
   // A press the pick took whose release is still to come (taken too).
   bool m_pressTaken = false;

@@ -236,6 +236,8 @@ TEST_F(CaptureRoad, EscEndsThePickWithNothingWritten) {
   Key(VK_ESCAPE, false, 0);
   EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }, 5000)) << "Esc left the program hidden";
   EXPECT_FALSE(ShownWindowWithText(process.dwProcessId, L"MarkWindow")) << "the mark stayed on the screen";
+  // The pick's hint went with it: the tab's greeting is back.
+  ExpectStatus(L"Welcome Tollivar");
   Sleep(1500);
   EXPECT_TRUE(SavedFile().empty());
 }

@@ -316,3 +316,71 @@ TEST(TypefaceListRoad, EveryFaceNameFitsItsColumnClearOfItsSample) {
   EXPECT_EQ(shot.CountDark(band, 100), 0) << "a name runs into its sample's column";
   Key(VK_ESCAPE);
 }
+
+namespace {
+
+// Waits up to `ms` until the screen shows the colour in nine tenths of the rectangle.
+bool ShowsColour(const RECT& r, std::uint32_t colour, int ms) {
+  const int area = (r.right - r.left) * (r.bottom - r.top);
+  for (int waited = 0;; waited += 100) {
+    if (area > 0 && (area - Grab(r).CountNot(r, colour)) * 10 >= area * 9) return true;
+    if (waited >= ms) return false;
+    Sleep(100);
+  }
+}
+
+}  // namespace
+
+// The Hierarchy panel torn off by its caption and dropped over the picture floats in a
+// frame of its own that stays above the main window: right after the drop, and after a
+// click on the canvas, the screen shows the panel's list, not the picture under it.
+TEST(FloatingPanelRoad, AFloatedPanelStaysInFrontOfTheMainWindow) {
+  cRunning run;
+  ASSERT_NO_FATAL_FAILURE(StartOnPicture(run));
+  const RECT* panel = run.where.Bar(ID_VIEW_HIERARCHY);
+  ASSERT_TRUE(panel) << "Hierarchy is not shown";
+  const RECT view = run.where.view;
+  ASSERT_GT(view.right - view.left, 400);
+  HWND tree = VisibleChildOfClass(run.main, L"MvTreeView");
+  ASSERT_TRUE(tree);
+  // The list's empty ground below its rows, as the docked panel shows it.
+  auto groundStrip = [tree] {
+    const RECT list = ClientScreenRectOf(tree);
+    return RECT{list.left + 4, list.bottom - 14, list.right - 4, list.bottom - 4};
+  };
+  const RECT docked = groundStrip();
+  const std::uint32_t ground = Grab(docked).At(docked.right - 2, docked.bottom - 2);
+  ASSERT_TRUE(ShowsColour(docked, ground, 1000)) << "the docked list shows no plain ground";
+
+  // The caption's drag area, between its expand and close buttons; dropped on the right
+  // part of the picture, clear of the dock bands.
+  const POINT grip{(panel->left + panel->right) / 2, panel->top + 8};
+  const POINT drop{view.right - 220, view.top + 80};
+  MoveTo(grip.x, grip.y);
+  Sleep(100);
+  Button(true);
+  for (int i = 1; i <= 16; ++i) {
+    Sleep(40);
+    MoveTo(grip.x + (drop.x - grip.x) * i / 16, grip.y + (drop.y - grip.y) * i / 16);
+  }
+  Sleep(200);
+  Button(false);
+  HWND floating = nullptr;
+  for (int waited = 0; waited < 5000 && !floating; waited += 100) {
+    HWND root = GetAncestor(tree, GA_ROOT);
+    if (root && root != run.main && IsWindowVisible(root)) floating = root;
+    else Sleep(100);
+  }
+  ASSERT_TRUE(floating) << "the panel did not float";
+  EXPECT_EQ(GetWindow(floating, GW_OWNER), run.main) << "the floating frame is not owned by the main window";
+  EXPECT_TRUE(ShowsColour(groundStrip(), ground, 5000)) << "the panel is behind the main window after the drop";
+
+  // A click on the canvas, away from the panel.
+  const POINT canvas{view.left + 60, view.bottom - 60};
+  const RECT frame = ScreenRectOf(floating);
+  ASSERT_FALSE(canvas.x >= frame.left && canvas.x < frame.right && canvas.y >= frame.top && canvas.y < frame.bottom);
+  Click(canvas.x, canvas.y, 1000);
+  const bool shown = ShowsColour(groundStrip(), ground, 3000);
+  if (!shown) SaveShot(Grab(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}), L"floating_panel.bmp");
+  EXPECT_TRUE(shown) << "the panel went behind the main window at a click on the canvas (floating_panel.bmp)";
+}

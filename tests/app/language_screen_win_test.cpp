@@ -369,3 +369,46 @@ TEST(LanguageScreenWin, TheAboutBoxWritesTheVersionOnTheBannersPlate) {
   EXPECT_GT(pale, dark) << "the plate is not where the banner's picture has it";
   EXPECT_GT(dark, 20) << "nothing is written on the version plate";
 }
+
+namespace {
+
+bool Shows(const cTexts& texts, const std::u16string& text) {
+  return std::any_of(texts.windows.begin(), texts.windows.end(), [&](const cShownWindow& w) { return w.text == text; });
+}
+
+}  // namespace
+
+// Texts a window writes from what it shows, not from its template, follow the language
+// both ways: the browse window's info panel captions and its status line about the
+// chosen photo, and the capture tab's hint in the status bar, without another photo or
+// tab being picked.
+TEST(LanguageScreenWin, TheInfoPanelAndTheCaptureHintFollowTheLanguageBothWays) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = TestProgram::SavePhoto(folder, "photo.png", 320, 240);
+  ASSERT_FALSE(photo.empty());
+  const std::string korean = "post " + std::to_string(kKorean) + "\nidle\npump\ntexts\n";
+  const std::string english = "post " + std::to_string(kEnglish) + "\nidle\npump\ntexts\n";
+  const std::string script = "idle\npost " + std::to_string(ID_WINDOW_BROWSE) + "\nidle\nlistfocus " +
+                             Utf16ToUtf8(photo) + "\nidle\npump\nwait 1500\n" + korean + english + "post " +
+                             std::to_string(ID_WINDOW_SCREEN_CAPTURE) + "\nidle\npump\n" + korean + english + "quit\n";
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  TestProgram::WaitForEnd(process);
+  const std::vector<cTexts> texts = ReadTexts(LogLines(TestProgram::LogOf(folder)));
+  ASSERT_EQ(texts.size(), 4u) << "the script did not run through";
+
+  // The browse window in Korean, then in English: the info panel's columns "Name" and
+  // "Info"; the status bar's line about the chosen photo is checked with every text below.
+  for (const std::u16string& text : {u"\uC774\uB984", u"\uC815\uBCF4"})
+    EXPECT_TRUE(Shows(texts[0], text)) << "Korean info panel lacks " << Utf16ToUtf8(text);
+  for (const std::u16string& text : {u"Name", u"Info"})
+    EXPECT_TRUE(Shows(texts[1], text)) << "English info panel lacks " << Utf16ToUtf8(text);
+  // The capture tab's welcome in the status bar.
+  EXPECT_TRUE(Shows(texts[2], u"Tollivar\uC5D0 \uC624\uC2E0 \uAC83\uC744 \uD658\uC601\uD569\uB2C8\uB2E4"))
+      << "the capture hint stayed English";
+  EXPECT_TRUE(Shows(texts[3], u"Welcome Tollivar")) << "the capture hint stayed Korean";
+  for (int english : {1, 3})
+    for (const cShownWindow& w : texts[std::size_t(english)].windows)
+      EXPECT_FALSE(HasHangul(w.text)) << "English listing " << english << ": " << Utf16ToUtf8(w.kind + u" " + w.text);
+}

@@ -325,11 +325,12 @@ TEST_F(WorkspaceWin, SwitcherChoosesCyclesActivatesAndCancels) {
 
 namespace {
 
-// Starts the folder's copy of the program with "/m" and the file (no script).
-bool StartHandOff(const cScratchFolder& folder, const std::u16string& file, PROCESS_INFORMATION& process) {
+// Starts the folder's copy of the program with "/m" (and "/e" for editing) and the file (no script).
+bool StartHandOff(const cScratchFolder& folder, const std::u16string& file, PROCESS_INFORMATION& process,
+                  bool edit = false) {
   const std::u16string program = TestProgram::Windows(folder.File("MorlavenProTestHook.exe"));
-  std::wstring commandLine = L"\"" + std::wstring(AsWchar(program.c_str())) + L"\" /nosplash /m \"" +
-                             std::wstring(AsWchar(file.c_str())) + L"\"";
+  std::wstring commandLine = L"\"" + std::wstring(AsWchar(program.c_str())) + L"\" /nosplash /m " +
+                             (edit ? L"/e " : L"") + L"\"" + std::wstring(AsWchar(file.c_str())) + L"\"";
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   process = {};
@@ -391,6 +392,18 @@ std::vector<std::wstring> ChildCaptions(HWND main) {
   return captions;
 }
 
+// How many MDI children of the window class a main window (another process's) has.
+int ChildrenOfClass(HWND main, const wchar_t* className) {
+  int count = 0;
+  HWND client = FindWindowExW(main, nullptr, L"MDIClient", nullptr);
+  for (HWND child = client ? GetWindow(client, GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t name[64] = {};
+    GetClassNameW(child, name, 63);
+    count += _wcsicmp(name, className) == 0;
+  }
+  return count;
+}
+
 }  // namespace
 
 TEST(SingleInstanceWin, HandOffEndsTheSecondStartAFailedOneStartsIt) {
@@ -421,6 +434,18 @@ TEST(SingleInstanceWin, HandOffEndsTheSecondStartAFailedOneStartsIt) {
   for (int i = 0; i < 50 && !shown; ++i, WaitPumping(GetCurrentThread(), 100))
     shown = ChildCaptions(main).size() == before + 1;
   EXPECT_TRUE(shown);
+  EXPECT_EQ(ChildrenOfClass(main, L"MvViewFrame"), 1) << "the handed file is not in the viewer";
+
+  // With "/e" the running instance opens the handed file for editing, not in the viewer.
+  const int editors = ChildrenOfClass(main, L"MvSceneFrame");
+  PROCESS_INFORMATION editing{};
+  ASSERT_TRUE(StartHandOff(folder, photo, editing, true));
+  EXPECT_EQ(WaitPumping(editing.hProcess, 30000), WAIT_OBJECT_0);
+  TestProgram::WaitForEnd(editing, 0);
+  bool edited = false;
+  for (int i = 0; i < 50 && !edited; ++i, WaitPumping(GetCurrentThread(), 100))
+    edited = ChildrenOfClass(main, L"MvSceneFrame") == editors + 1;
+  EXPECT_TRUE(edited) << "the file handed with /e did not open for editing";
 
   // A file the first instance cannot open: the second starts with it after all.
   PROCESS_INFORMATION third{};

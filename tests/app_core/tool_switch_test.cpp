@@ -640,6 +640,12 @@ TEST_F(ToolSwitch, EachWorkspaceKeepsItsHierarchySourceAndSetsTheReadoutMode) {
   s.EnterWorkspace(4);
   s.EnterWorkspace(8);
   EXPECT_EQ(seen, (std::vector<std::string>{"source 9", "status 1"}));
+  // Screen capture after the viewer: the text cell alone, none of the picture's readouts.
+  seen.clear();
+  s.LeaveWorkspace(8);
+  s.EnterWorkspace(4);
+  s.EnterWorkspace(32);
+  EXPECT_EQ(seen, (std::vector<std::string>{"status 0"}));
 }
 
 TEST_F(ToolSwitch, RefreshShowsTheCurrentToolsColourInThePickers) {

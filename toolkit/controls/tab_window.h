@@ -60,12 +60,16 @@ class cTabWindow : public cWindow {
   cRect AdjustRect(bool larger, const cRect& rect);
   void ShowTabMenu();
   virtual void SetCurSel(std::int32_t index);
-  // The current tab without a notification or scrolling (-1 for none); a window list
-  // follows its active child this way.
+  // The current tab without a notification (-1 for none), brought whole into view; a
+  // window list follows its active child this way.
   void SetCurrentQuietly(std::int32_t index) {
     m_current = index;
-    Repaint();
+    KeepTabsInView();
   }
+  // After the tabs' room or widths changed (a resize, an inset, a removed tab, another
+  // language): no room is left after the last tab while they fit, no tab shows without
+  // its start, and the current tab shows whole.
+  void KeepTabsInView();
   void ClearHotTab() { m_hot = -1; }
 
   std::int32_t GetCurSel() const { return m_current; }
@@ -78,7 +82,7 @@ class cTabWindow : public cWindow {
 
   // --- overridden slots ---
   // Tabs with a text id draw and measure it in the language now loaded.
-  void UpdateTexts() override { Repaint(); }
+  void UpdateTexts() override { KeepTabsInView(); }
   void OnAttach(std::uint32_t extraStyle) override;
   void OnDestroy() override;
   void OnSize(std::uint32_t type, int width, int height) override;

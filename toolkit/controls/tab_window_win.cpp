@@ -201,7 +201,7 @@ void cTabWindow::DeleteTab(std::int32_t index) {
     else if (*i > index)
       --*i;
   }
-  Repaint();
+  KeepTabsInView();
 }
 
 void cTabWindow::DeleteAllTabs() {
@@ -278,7 +278,13 @@ void cTabWindow::OnDestroy() {
 
 void cTabWindow::OnSize(std::uint32_t type, int width, int height) {
   cWindow::OnSize(type, width, height);
-  if (!m_tabs.empty()) {
+  KeepTabsInView();
+}
+
+void cTabWindow::KeepTabsInView() {
+  if (m_tabs.empty()) {
+    m_offset = {};
+  } else if (m_handle) {
     m_offset.x = ClampTabOffset(m_offset.x, GetStripParts().area, CalcTabsExtent().x);
     SnapOffsetToTabStart();
     ScrollTabIntoView(m_current);

@@ -39,6 +39,29 @@ bool IsVisibleDocked(const cControlBar* bar) {
   return bar->GetHandle() && HasStyle(bar->GetHandle(), WS_VISIBLE) && !IsInFloatingFrame(bar);
 }
 
+// Puts the frame's shown floating frames back in front of it. Under Wine without a
+// window manager (its own desktop) the frame's window comes over its owned pop-ups when
+// the frame is activated, though Wine's own stacking keeps them above: they vanish behind
+// the frame while shown. Each is made topmost and then not, two real changes of its
+// place that Wine passes on to the display, and stays the top window it was.
+void RaiseFloatingFrames(const cDockBars& rows) {
+  constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+  for (cDockBar* row : rows.rows)
+    for (cControlBar* bar : row->bars) {
+      if (!IsInFloatingFrame(bar)) continue;
+      HWND floating = bar->GetFloatingFrame().GetHandle();
+      if (!floating || !HasStyle(floating, WS_VISIBLE)) continue;
+      SetWindowPos(floating, HWND_TOPMOST, 0, 0, 0, 0, kFlags);
+      SetWindowPos(floating, HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);
+    }
+}
+
+// Posted to a top-level frame once it has come to the front.
+UINT RaiseFloatingMessage() {
+  static const UINT message = RegisterWindowMessageW(L"MorlavenProRaiseFloatingFrames");
+  return message;
+}
+
 // Shows or hides the bar, or its floating frame while it floats.
 void ShowBarWindow(cControlBar* bar, int command) {
   HWND window = IsInFloatingFrame(bar) ? bar->GetFloatingFrame().GetHandle() : bar->GetHandle();
@@ -622,7 +645,23 @@ LResult cFrameWnd::WindowProc(std::uint32_t message, WParam wParam, LParam lPara
       return 0;
     case WM_DDE_EXECUTE:
       return HandleDDEExecute(reinterpret_cast<HWND>(wParam), lParam);
+    case WM_ACTIVATE:
+    case WM_WINDOWPOSCHANGED: {
+      const LResult result = cScrollWnd::WindowProc(message, wParam, lParam);
+      const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+      // A top-level frame activated or moved in the stacking: its floating frames come
+      // over it again once the system has done with it.
+      const bool front = message == WM_ACTIVATE ? LOWORD(wParam) != WA_INACTIVE
+                                                : position && !(position->flags & SWP_NOZORDER);
+      if (front && GetParent(m_handle) == nullptr && RaiseFloatingMessage())
+        PostMessageW(m_handle, RaiseFloatingMessage(), 0, 0);
+      return result;
+    }
     default:
+      if (message == RaiseFloatingMessage() && message != 0) {
+        RaiseFloatingFrames(m_rows);
+        return 0;
+      }
       return cScrollWnd::WindowProc(message, wParam, lParam);
   }
 }

@@ -644,7 +644,8 @@ void cToolSwitch::LeaveWorkspace(std::uint32_t present) {
 }
 
 void cToolSwitch::EnterWorkspace(std::uint32_t modeBits) {
-  std::int32_t status = 0;
+  // -1 leaves the readouts to the workspace's frame (home, viewer).
+  std::int32_t status = -1;
   if (modeBits & 8) {
     Call(m_panels.setHierarchySource, m_editingSource);
     status = 1;
@@ -653,8 +654,11 @@ void cToolSwitch::EnterWorkspace(std::uint32_t modeBits) {
     status = 3;
   } else if (modeBits & 16) {
     status = 4;
+  } else if (modeBits & 32) {
+    // Screen capture has no picture of its own: the status text alone, as at home.
+    status = 0;
   }
-  if (status) Call(m_panels.statusMode, status);
+  if (status >= 0) Call(m_panels.statusMode, status);
 }
 
 bool cToolSwitch::ShowFilterListPage(cLayoutSettings* layout) {
