@@ -3,7 +3,7 @@
 # them; fails on any race the sanitizer reports, or any failing test.
 #   scripts/tsan.sh                      editor, browser, batch, filters and raster
 #   scripts/tsan.sh browser batch        the named suites only
-# GTEST_FILTER narrows each suite as usual. Not part of test.sh: on two cores the five
+# GTEST_FILTER narrows each suite as usual (the memory high-water tests are left out). Not part of test.sh: on two cores the five
 # suites take far longer under the sanitizer than their ASan runs.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
@@ -20,6 +20,9 @@ targets=()
 for suite in "${suites[@]}"; do targets+=("test_$suite"); done
 cmake --build "$MV_ROOT/build/tsan" -j"$MV_JOBS" --target "${targets[@]}"
 
+# The memory high-water tests measure a forked child's peak: the sanitizer's shadow
+# memory inflates it, and it refuses threads after a fork. They run in the ASan build.
+export GTEST_FILTER="${GTEST_FILTER:-*}-ThumbnailMemory.*:PreviewMemory.*"
 status=0
 for suite in "${suites[@]}"; do
   echo "== test_$suite (ThreadSanitizer)"
