@@ -360,9 +360,20 @@ std::uint32_t cMvDoc::AddAction(std::unique_ptr<Pattern::cAction> action, const 
   if (!action) return 0;
   // A new layer's notice belongs to the stroke that follows it, not to later steps.
   TakePaintNotice(*this);
+  const std::uint64_t dropped = m_history.GetDroppedForBytes();
   const std::uint32_t hints = m_history.Add(std::move(action), label);
   SetModified(true);
+  TellDroppedHistory(dropped);
   return hints;
+}
+
+void cMvDoc::TellDroppedHistory(std::uint64_t droppedBefore) {
+  if (m_history.GetDroppedForBytes() == droppedBefore) return;
+  if (cMvDocHost* host = GetDocHost()) {
+    Container::cWideString text;
+    text.Format(GetUIText(IDS_HISTORY_TRIMMED), m_history.GetBaseLabel().c_str());
+    host->SetStatusText(text.c_str());
+  }
 }
 
 std::uint32_t cMvDoc::AddActionMerged(std::unique_ptr<Pattern::cAction> action, const char16_t* label) {

@@ -55,8 +55,10 @@ void UseQuickMaskColors(bool on) {
 
 void cMvDoc::RecordDoneAction(std::unique_ptr<Pattern::cAction> action, const char16_t* label) {
   if (!action) return;
+  const std::uint64_t dropped = m_history.GetDroppedForBytes();
   m_history.Record(std::move(action), label);
   SetModified(true);
+  TellDroppedHistory(dropped);
 }
 
 void cMvDoc::RefillHistoryPanel() {
