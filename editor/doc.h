@@ -538,6 +538,9 @@ class cMvDoc : public Pattern::cDocument {
   bool StepFolderFrom(std::size_t index, bool backward);
 
   std::unique_ptr<Morlaven::cMvScene> m_scene;
+  // What TellDroppedHistory said, shown again by the step's later title refreshes (which
+  // empty the status text) until the next step or undo.
+  Container::cWideString m_historyNotice;
   cFolderFileList m_folderFiles;
   std::vector<cSnapLine> m_snapLines;
   cMvTreeLink* m_treeLink = nullptr;

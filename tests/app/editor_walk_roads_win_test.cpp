@@ -79,8 +79,9 @@ class BrushColourRoad : public TestProgram::OneRunSuite<BrushColourRoad> {
     s << "mouse up 450 " << kStrokeY << "\nwait 400\nmouse move 600 40\nwait 200\nshot stroke\n";
     *log = TestProgram::RunToFinalShot(*folder, s.str(), photo);
   }
-  // Inside the typed "abc" (typed at 100, 150); the stroke's row, well below it.
-  static constexpr int kTextX = 110, kTextY = 162, kStrokeY = 330;
+  // On the typed "abc" (typed at 100, 150: its letters stand just above the point); the
+  // stroke's row, well below it.
+  static constexpr int kTextX = 108, kTextY = 145, kStrokeY = 330;
 };
 
 TEST_F(BrushColourRoad, TheBrushPaintsTheColourThePaletteShowsAfterAClickIntoAText) {
@@ -91,19 +92,12 @@ TEST_F(BrushColourRoad, TheBrushPaintsTheColourThePaletteShowsAfterAClickIntoATe
   const cArea box = ScreenCheck::Whole(brush);
   // X made the foreground white; the click into the black text shows black again.
   ASSERT_TRUE(ScreenCheck::CentreIs(swapped, ScreenCheck::Whole(swapped), 0xFFFFFF, 16)) << "X did not swap";
-  const std::uint32_t shown = brush.At((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  EXPECT_TRUE(ScreenCheck::CentreIs(brush, box, 0x000000, 16)) << "the palette does not show the text's black";
   // The stroke across the blue photo: what it paints is what the palette shows.
   const cArea band{200, kStrokeY - 3, 400, kStrokeY + 4};
   const int black = CountNear(stroke, band, 0x000000), white = CountNear(stroke, band, 0xFFFFFF);
-  EXPECT_GT(black + white, 200) << "no stroke";
-  if (Near(shown, 0x000000, 16)) {
-    EXPECT_GT(black, 200) << "the palette shows black, the brush paints white";
-    EXPECT_EQ(white, 0);
-  } else {
-    EXPECT_TRUE(Near(shown, 0xFFFFFF, 16)) << std::hex << shown;
-    EXPECT_GT(white, 200) << "the palette shows white, the brush paints black";
-    EXPECT_EQ(black, 0);
-  }
+  EXPECT_GT(black, 200) << "the palette shows black, the brush paints white";
+  EXPECT_EQ(white, 0);
 }
 
 // ---- the layer panel's row of blend mode and opacity: after Home and the document's
