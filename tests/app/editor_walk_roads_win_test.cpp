@@ -121,7 +121,7 @@ class ValueRowRoads : public TestProgram::OneRunSuite<ValueRowRoads> {
   }
   static constexpr std::uint32_t kKorean = 32801;  // the language list's second entry
   // The navigation strip's tabs in the main window: Home first, the photo's after it.
-  static constexpr int kHomeX = 50, kDocumentX = 172, kTabY = 9;
+  static constexpr int kHomeX = 50, kDocumentX = 110, kTabY = 9;
 };
 
 // The screen top of the blend box (showing "Normal", "표준" in Korean) and of the opacity
