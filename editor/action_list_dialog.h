@@ -16,6 +16,9 @@ class cActionListDialog : public Window::cDialog, public cActionListModel {
   // Creates the list (IDC_LIST, one plain column, no header) and registers the
   // panel as the process's history panel.
   bool OnInitDialog() override;
+  // The list takes the keys that move through it and activate a row; every other key
+  // (a tool's letter, Ctrl+D) goes on to the application's shortcuts.
+  bool PreTranslateMessage(tagMSG* message) override;
   // The list fills the panel.
   void OnSize(std::uint32_t type, int width, int height) override;
   // A few rows of the list: in a crowded column the bar keeps this much.

@@ -32,6 +32,32 @@ bool cActionListDialog::OnInitDialog() {
   return true;
 }
 
+namespace {
+
+// The keys of the list itself: moving through its rows, activating one, Tab, and Enter
+// and Escape that give the keyboard back.
+bool IsListKey(const tagMSG& message) {
+  if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+  switch (message.wParam) {
+    case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: case VK_HOME: case VK_END: case VK_LEFT: case VK_RIGHT:
+    case VK_RETURN: case VK_ESCAPE: case VK_SPACE: case VK_TAB:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool cActionListDialog::PreTranslateMessage(tagMSG* message) {
+  if (message && (message->message == WM_KEYDOWN || message->message == WM_KEYUP || message->message == WM_CHAR) &&
+      !(message->message == WM_CHAR ? message->wParam == VK_RETURN || message->wParam == VK_ESCAPE ||
+                                          message->wParam == VK_SPACE || message->wParam == VK_TAB
+                                    : IsListKey(*message)))
+    return false;
+  return Window::cDialog::PreTranslateMessage(message);
+}
+
 void cActionListDialog::OnSize(std::uint32_t, int width, int height) {
   if (!m_list.GetHandle()) return;
   MoveWindow(m_list.GetHandle(), 0, 0, width, height, TRUE);

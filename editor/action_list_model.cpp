@@ -17,7 +17,11 @@ void cActionListModel::Refill() {
   m_visible = kNone;
   if (m_manager) {
     m_items.push_back({});
-    m_items.back().text.AssignCopy(m_manager->GetBaseLabel());
+    // Once entries were dropped the first row is no longer where the document started.
+    if (m_manager->IsBaseDropped())
+      m_items.back().text.Format(GetUIText(IDS_ACTION_OLDEST_KEPT), m_manager->GetBaseLabel().c_str());
+    else
+      m_items.back().text.AssignCopy(m_manager->GetBaseLabel());
     const std::size_t undo = m_manager->GetUndoCount();
     const std::size_t redo = m_manager->GetRedoCount();
     for (std::size_t i = 0; i < undo; ++i) {

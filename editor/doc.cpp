@@ -72,6 +72,7 @@ void cMvDoc::UpdateFrameTitles() {
   if (cMvDocHost* host = GetDocHost()) {
     host->SetDocumentFrameTitles(*this, text.c_str());
     host->UpdateStatusForActiveChild();
+    if (!m_historyNotice.IsEmpty()) host->SetStatusText(m_historyNotice.c_str());
   }
 }
 
@@ -390,9 +391,18 @@ std::uint32_t cMvDoc::AddAction(std::unique_ptr<Pattern::cAction> action, const 
   if (!action) return 0;
   // A new layer's notice belongs to the stroke that follows it, not to later steps.
   TakePaintNotice(*this);
+  m_historyNotice.Empty();
+  const std::uint64_t dropped = m_history.GetDroppedForBytes();
   const std::uint32_t hints = m_history.Add(std::move(action), label);
   SetModified(true);
+  TellDroppedHistory(dropped);
   return hints;
+}
+
+void cMvDoc::TellDroppedHistory(std::uint64_t droppedBefore) {
+  if (m_history.GetDroppedForBytes() == droppedBefore) return;
+  m_historyNotice.Format(GetUIText(IDS_HISTORY_TRIMMED), m_history.GetBaseLabel().c_str());
+  if (cMvDocHost* host = GetDocHost()) host->SetStatusText(m_historyNotice.c_str());
 }
 
 std::uint32_t cMvDoc::AddActionMerged(std::unique_ptr<Pattern::cAction> action, const char16_t* label) {

@@ -528,6 +528,9 @@ class cMvDoc : public Pattern::cDocument {
   cMvDocTool* ActiveTool() const;
   void ShowOrLock(const tObjectList& objects, bool lock, bool on);
   void RefillHistoryPanel();
+  // The status bar says so when an add since the count given dropped entries for the
+  // history's byte limit: Undo stops short of where the user may expect.
+  void TellDroppedHistory(std::uint64_t droppedBefore);
   // OpenInPlace without the close question.
   bool ReplaceInPlace(const char16_t* path);
   // After the close question, the list's entries from `index` on in the direction
@@ -535,6 +538,9 @@ class cMvDoc : public Pattern::cDocument {
   bool StepFolderFrom(std::size_t index, bool backward);
 
   std::unique_ptr<Morlaven::cMvScene> m_scene;
+  // What TellDroppedHistory said, shown again by the step's later title refreshes (which
+  // empty the status text) until the next step or undo.
+  Container::cWideString m_historyNotice;
   cFolderFileList m_folderFiles;
   std::vector<cSnapLine> m_snapLines;
   cMvTreeLink* m_treeLink = nullptr;

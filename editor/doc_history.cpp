@@ -55,8 +55,11 @@ void UseQuickMaskColors(bool on) {
 
 void cMvDoc::RecordDoneAction(std::unique_ptr<Pattern::cAction> action, const char16_t* label) {
   if (!action) return;
+  m_historyNotice.Empty();
+  const std::uint64_t dropped = m_history.GetDroppedForBytes();
   m_history.Record(std::move(action), label);
   SetModified(true);
+  TellDroppedHistory(dropped);
 }
 
 void cMvDoc::RefillHistoryPanel() {
@@ -315,6 +318,7 @@ void cMvDoc::ApplyHistoryLimits(std::uint64_t countLimit) {
 
 void cMvDoc::Undo() {
   if (TextToolEditing()) return;
+  m_historyNotice.Empty();
   const std::uint32_t hints = m_history.Undo();
   SetModified(true);
   if (hints) UpdateAllViews(nullptr, hints, GetCurrentObject());
@@ -335,6 +339,7 @@ void cMvDoc::UndoCommand() {
 
 void cMvDoc::RedoCommand() {
   cWaitCursor wait;
+  m_historyNotice.Empty();
   if (!TextToolEditing()) {
     const std::uint32_t hints = m_history.Redo();
     SetModified(true);

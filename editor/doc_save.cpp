@@ -350,7 +350,9 @@ bool cMvDoc::ExportCommand() {
     return false;
   }
   cMvSaveSettings& settings = Settings();
-  const cMvSaveDialogRequest request = SaveRequest(*this, true, true);
+  cMvSaveDialogRequest request = SaveRequest(*this, true, true);
+  // Not the system's "Save As": this saves a part of the picture, not the document.
+  request.titleCommand = ID_FILE_SAVE_SELECTION_AS;
   std::u16string path;
   std::int32_t filterIndex = request.filterIndex;
   if (!host->AskSavePath(request, path, filterIndex) || path.empty()) return false;

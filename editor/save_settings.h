@@ -63,6 +63,7 @@ struct cMvSaveDialogRequest {
   std::u16string extension;     // the initial extension
   std::u16string folder;        // empty for none
   std::int32_t filterIndex = 0;
+  std::int32_t titleCommand = 0;  // the command whose name is the dialog's caption; 0: the system's own
 };
 
 // The message of a failed save of the path: "Failed to save the document.", then the

@@ -20,6 +20,7 @@ cActionManager::~cActionManager() { ClearUndo(); }
 
 void cActionManager::ClearUndo() {
   while (!m_undo.empty()) m_undo.pop_front();
+  m_baseDropped = false;
   ClearRedo();
 }
 
@@ -66,6 +67,7 @@ void cActionManager::SetLimits(std::uint64_t countLimit, std::uint64_t byteLimit
 
 void cActionManager::DropOldestUndo() {
   m_baseLabel = m_undo.front()->GetName();
+  m_baseDropped = true;
   m_undo.pop_front();
 }
 
@@ -75,6 +77,7 @@ std::uint64_t cActionManager::Trim() {
   std::uint64_t size = GetUndoSize();
   while (!m_undo.empty() && size > m_byteLimit) {
     DropOldestUndo();
+    ++m_droppedForBytes;
     size = GetUndoSize();
   }
   return size;

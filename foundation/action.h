@@ -88,7 +88,15 @@ class cActionManager {
 
   // The name of the state the undo history starts from.
   const Container::cWideString& GetBaseLabel() const { return m_baseLabel; }
-  void SetBaseLabel(const char16_t* label) { m_baseLabel.Assign(label); }
+  void SetBaseLabel(const char16_t* label) {
+    m_baseLabel.Assign(label);
+    m_baseDropped = false;
+  }
+  // Whether the base label names a dropped entry: the state it names is the oldest kept,
+  // not the one the document started from. Cleared by SetBaseLabel and ClearUndo.
+  bool IsBaseDropped() const { return m_baseDropped; }
+  // How many entries Trim has dropped for the byte limit so far (it only grows).
+  std::uint64_t GetDroppedForBytes() const { return m_droppedForBytes; }
   std::uint64_t GetCountLimit() const { return m_countLimit; }
   std::uint64_t GetByteLimit() const { return m_byteLimit; }
 
@@ -114,6 +122,8 @@ class cActionManager {
   std::deque<std::unique_ptr<cAction>> m_redo;  // next to redo at the front
   std::uint64_t m_countLimit = kDefaultCountLimit;
   std::uint64_t m_byteLimit = kDefaultByteLimit;
+  std::uint64_t m_droppedForBytes = 0;
+  bool m_baseDropped = false;
 };
 
 // The history panel as the histories see it: it shows the history of one

@@ -196,6 +196,12 @@ class cProgramDocHost : public cMvDocHost {
     if (!request.folder.empty()) initial = request.folder + u"\\" + request.fileName;
     Window::cFileDialog dialog(false, initial.c_str(), request.extension.c_str(), nullptr, request.flags,
                                request.filter.c_str(), request.filterIndex);
+    // The command's short name, as its tip shows it.
+    char16_t title[256] = {};
+    if (request.titleCommand != 0) {
+      FormatCommandTextWithShortcut(title, std::size(title), GetUIText(request.titleCommand), nullptr);
+      dialog.SetTitle(title);
+    }
     if (dialog.DoModal(&m_frame) != IDOK) return false;
     const char16_t* chosen = dialog.GetBuffer();
     if (!chosen || !*chosen) return false;

@@ -1,5 +1,6 @@
 #include "app/mainframe/program_tools.h"
 
+#include "app/mainframe/core/tool_switch.h"
 #include "app/mainframe/main_frame.h"
 #include "app/mv_app.h"
 #include "app/paint_tools_win.h"
@@ -39,11 +40,10 @@ void InstallProgramTextTool() {
     if (previous) previous(store);
     if (g_textFontRead) WriteTextToolSettings(store.GetKeptToolsForUpdate().GetRoot(), TextToolStyle().font);
   };
-  // The option panel's colour page and the palette show the font colour.
+  // The option panel's colour page and the palette show the font colour, and it becomes
+  // the foreground: what the palette shows is what the brush paints next.
   TextToolHooks().showFontColor = [](std::uint32_t argb) {
-    cToolPanels& panels = cMainFrame::ToolPanels();
-    if (panels.setColorPageColor) panels.setColorPageColor(argb);
-    if (panels.paletteForeground) panels.paletteForeground(argb);
+    if (g_mainFrame) g_mainFrame->GetToolSwitch().TakeTextColor(argb);
   };
 }
 

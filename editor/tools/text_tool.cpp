@@ -30,6 +30,16 @@ cTextTool* g_frameTextTool = nullptr;
 
 bool IsText(const cMvObject* o) { return o && o->TypeNumber() == Morlaven::kMvTypeText; }
 
+// Line breaks and spaces alone draw nothing: such a text is as empty as one without characters.
+bool ShowsNothing(const cMvText& text) {
+  if (text.GetLength() == 0) return true;
+  Container::cWideString all;
+  text.GetText(0, text.GetLength(), all);
+  for (const char16_t* c = all.c_str(); c && *c; ++c)
+    if (*c != u'\r' && *c != u'\n' && *c != u' ' && *c != u'\t' && *c != u'\u3000') return false;
+  return true;
+}
+
 // The number of text positions a string takes once inserted: a carriage return
 // right before a line feed is dropped, the line feed is one paragraph break.
 std::uint64_t InsertedLength(const std::u16string& s) {
@@ -184,18 +194,8 @@ void cTextTool::Deactivate() {
     CompleteComposition();
     RecordFontRun();
     if (cMvText* text = GetActiveText()) m_doc->AddDirtyRect(text->GetBounds(true));
-    if (m_newText) {
-      cMvText* made = m_newTextObject;
-      const bool inScene = made && m_doc->GetScene().FindParentGroup(made);
-      if (inScene && made->GetLength() == 0 && made == GetActiveText()) {
-        // An empty new text leaves no trace: neither object nor history entry.
-        std::unique_ptr<cMvObjectInsertAction> unrecorded = std::move(m_newText);
-        m_newTextObject = nullptr;
-        m_doc->DeleteSelectedObjects();
-      } else {
-        RecordPendingNewText();
-      }
-    }
+    // An empty new text leaves no trace: neither object nor history entry.
+    if (m_newText && !DropEmptyNewText()) RecordPendingNewText();
     StopRowTimer();
     UpdateViews(0x400);
     StopCaretTimer();
@@ -217,6 +217,17 @@ void cTextTool::Deactivate() {
 void cTextTool::OnObjectRemoved(cMvObject* object) {
   // The new text keeps its place in the history before whatever removes it.
   if (object && object == m_newTextObject && m_newText) RecordPendingNewText();
+}
+
+bool cTextTool::DropEmptyNewText() {
+  cMvText* made = m_newTextObject;
+  if (!m_newText || !made || !m_doc || made != GetActiveText() || !m_doc->GetScene().FindParentGroup(made) ||
+      !ShowsNothing(*made))
+    return false;
+  std::unique_ptr<cMvObjectInsertAction> unrecorded = std::move(m_newText);
+  m_newTextObject = nullptr;
+  m_doc->DeleteSelectedObjects();
+  return true;
 }
 
 void cTextTool::RecordPendingNewText() {
@@ -424,7 +435,7 @@ bool cTextTool::OnLButtonDown(std::uint32_t keys, cPoint& point) {
     const bool other = hit != GetActiveText();
     if (other) {
       m_copied = 0;
-      RecordPendingNewText();
+      if (!DropEmptyNewText()) RecordPendingNewText();
     }
     RepaintCaretBox(m_caretBox);
     RepaintText(*hit);
@@ -454,6 +465,8 @@ bool cTextTool::OnLButtonDown(std::uint32_t keys, cPoint& point) {
 
 void cTextTool::PlaceNewText(cPoint canvas) {
   cMvText* text = GetActiveText();
+  // A new text given only line breaks goes, as it would at the tool's end.
+  if (text && text->GetLength() != 0 && DropEmptyNewText()) text = GetActiveText();
   if (!text || text->GetLength() != 0) {
     RecordPendingNewText();
     auto made = std::make_unique<cMvText>();

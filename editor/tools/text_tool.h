@@ -202,6 +202,9 @@ class cTextTool : public cTool, public cToolFrameHooks {
   // The copy of an existing text is cleared; a pending new text is recorded
   // as "New Text" (with characters) or goes again (without).
   void RecordPendingNewText();
+  // Removes the pending new text, unrecorded, when it is the current text and shows
+  // nothing (no character but line breaks and spaces); true when it did.
+  bool DropEmptyNewText();
   void RecordFontRun();
   void CompleteComposition();
   void ReplaceSelection(Morlaven::cMvText& text, const std::u16string& characters, bool keepSelected,

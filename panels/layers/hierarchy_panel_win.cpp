@@ -133,15 +133,28 @@ bool cHierarchyPanel::OnCommand(std::uint32_t id, std::uint32_t code, cWindow* s
       const HWND slider = m_opacity.GetSlider().GetHandle();
       const bool dragging = slider && GetCapture() == slider;
       if (dragging) m_opacityDragged = true;
+      // Typed keys show their value at once; the value is one step when the box is left.
+      // A spin arrow or the slider after typing: the typed value is a step of its own first.
+      const bool typed = m_opacity.IsTyping();
+      if (m_opacityTyped && (!typed || m_opacityTyped != doc)) CommitTypedOpacity();
       // The box's own text: its value may not be parsed yet when the panel hears it.
       Container::cWideString text;
       m_opacity.GetText(text);
       m_opacity.intValue = std::clamp(m_opacity.ParseInt(text.c_str()), 0, 255);
+      if (typed) {
+        m_opacityTyped = doc;
+        m_typedOpacity = m_opacity.intValue;
+      }
       m_changing = &m_opacity;
-      doc->SetOpacity(std::uint8_t(m_opacity.intValue), !dragging && Window::IsFinalNumberChange(m_opacity), &m_sender);
+      doc->SetOpacity(std::uint8_t(m_opacity.intValue),
+                      !dragging && !typed && Window::IsFinalNumberChange(m_opacity), &m_sender);
       m_changing = nullptr;
     }
     return true;
+  }
+  if (id == kOpacityBox && code == EN_KILLFOCUS) {
+    CommitTypedOpacity();
+    return cWindow::OnCommand(id, code, sender);
   }
   if (code != 0) return cWindow::OnCommand(id, code, sender);
   if (id == IDC_BLEND && m_blend.GetHandle()) {
@@ -176,6 +189,25 @@ bool cHierarchyPanel::OnCommand(std::uint32_t id, std::uint32_t code, cWindow* s
     default:
       return cWindow::OnCommand(id, code, sender);
   }
+}
+
+bool cHierarchyPanel::PreTranslateMessage(tagMSG* message) {
+  if (!message || message->message != WM_KEYDOWN || !m_opacity.GetHandle() || message->hwnd != m_opacity.GetHandle() ||
+      (message->wParam != VK_RETURN && message->wParam != VK_ESCAPE))
+    return false;
+  CommitTypedOpacity();
+  if (HWND main = cMvTreeView::Host().mainWindow ? cMvTreeView::Host().mainWindow() : nullptr) ::SetFocus(main);
+  return true;
+}
+
+void cHierarchyPanel::CommitTypedOpacity() {
+  cMvDoc* doc = m_opacityTyped;
+  m_opacityTyped = nullptr;
+  // Only into the document typed into, while the tree still shows it.
+  if (!doc || doc != m_tree.GetDocument()) return;
+  m_changing = &m_opacity;
+  doc->SetOpacity(std::uint8_t(m_typedOpacity), true, &m_sender);
+  m_changing = nullptr;
 }
 
 bool cHierarchyPanel::OnUpdateControl(Window::cControlModifier* modifier) {
@@ -295,7 +327,10 @@ void cHierarchyBar::RecalcLayout() {
   cRect inner = GetInnerRect(cRect(client.left, client.top, client.right, client.bottom),
                              (GetBarStyle() & Window::kBarVertical) != 0);
   std::int32_t strip = 0;
-  if (m_tabs.GetHandle() && IsWindowVisible(m_tabs.GetHandle())) {
+  // The strip shows in the editing mode, whether or not the bar itself shows now: laid out
+  // while the bar was hidden (the Home tab in front), the panel went under the strip and
+  // stayed there, its blend and opacity row covered, when the bar came back at its size.
+  if (m_tabs.GetHandle() && m_mode == 0) {
     strip = std::max(20, m_tabs.CalcTabsExtent().y);
     MoveWindow(m_tabs.GetHandle(), inner.left, inner.top, inner.Width(), strip, TRUE);
     inner.top = std::min(inner.bottom, inner.top + strip);

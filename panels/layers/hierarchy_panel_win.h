@@ -21,6 +21,9 @@ class cHierarchyPanel : public Window::cWindow {
   bool CreatePanel(Window::cWindow* parent, Window::cIconInfoSet* icons);
   // The refresh after every update of the active document (the hint's low byte).
   void OnDocumentChanged(std::uint32_t hint, void* data);
+  // Enter or Escape in the opacity box: the typed value is taken and the keyboard goes
+  // back to the main window.
+  bool PreTranslateMessage(tagMSG* message) override;
   cMvTreeView& GetTree() { return m_tree; }
   Window::cToolWindow& GetButtons() { return m_buttons; }
   Window::cNumberEditBox& GetOpacityBox() { return m_opacity; }
@@ -49,6 +52,11 @@ class cHierarchyPanel : public Window::cWindow {
   // The control whose change the panel is applying; the refresh leaves it alone.
   Window::cWindow* m_changing = nullptr;
   bool m_opacityDragged = false;
+  // The document a value is being typed into, unrecorded till the box is left (Enter,
+  // Escape, a click elsewhere): one step per typed value, not one per key.
+  cMvDoc* m_opacityTyped = nullptr;
+  std::int32_t m_typedOpacity = 255;
+  void CommitTypedOpacity();
   Pattern::cView m_sender;
   std::int32_t m_rowHeight = 24;
 };

@@ -1,6 +1,7 @@
 #include "panels/layers/layer_tree_win.h"
 
 #include <algorithm>
+#include <string>
 
 #include "document/group.h"
 #include "document/picture_object.h"
@@ -450,19 +451,14 @@ void cMvTreeView::DrawObjectRow(GDI::cDC& dc, const cRowIterator& row) {
   if (object->TypeNumber() == Morlaven::kMvTypeText) {
     auto* textObject = static_cast<Morlaven::cMvText*>(object);
     if (!textObject->paragraphs.empty()) {
+      // The first line: a row has one, and a break or tab would be drawn as a box.
       Container::cWideString content;
-      std::int64_t start = 0;
-      const std::int64_t length = textObject->GetLength();
-      std::int64_t end = length;
-      for (std::int64_t i = 0; i < length; ++i) {
-        if (textObject->FindParagraph(i, start) != 0) {
-          end = i - 1;
-          break;
-        }
-      }
-      textObject->GetText(0, std::max<std::int64_t>(0, end), content);
+      textObject->GetText(0, textObject->GetLength(), content);
+      std::u16string line(content.c_str() ? content.c_str() : u"");
+      line.resize(std::min(line.size(), line.find_first_of(u"\r\n")));
+      std::replace(line.begin(), line.end(), u'\t', u' ');
       Container::cWideString quoted(u"\"");
-      quoted.Append(content.c_str());
+      quoted.Append(line.c_str());
       quoted.Append(u"\"");
       if (name.IsEmpty())
         name = quoted;

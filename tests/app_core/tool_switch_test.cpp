@@ -404,6 +404,34 @@ TEST_F(ToolSwitch, SwapAndResetSetBothSlotsAndKeepTheCurrentOne) {
   EXPECT_EQ(colors.slot, 2);
 }
 
+// The caret put into a text shows the text's colour in the palette: the brush paints
+// that colour from then on, nothing is recoloured or recorded, and the slot stays.
+TEST_F(ToolSwitch, ATextsColourShownInThePaletteBecomesTheForegroundOfEveryTool) {
+  std::uint32_t palette = 0;
+  panels.paletteForeground = [&](std::uint32_t c) { palette = c; };
+  cToolSwitch& s = Switch();
+  s.SelectTool(ID_TOOL_TEXT, false);
+  colors.slot = 1;
+  colors.color[0] = 0xFFFFFFFFu;
+  colors.color[1] = 0xFF000000u;
+  log.clear();
+  s.TakeTextColor(0xFFFF0000u);
+  EXPECT_EQ(palette, 0xFFFF0000u);
+  EXPECT_EQ(colors.color[0], 0xFFFF0000u);
+  EXPECT_EQ(colors.color[1], 0xFF000000u) << "the background stays";
+  EXPECT_EQ(colors.slot, 1);
+  EXPECT_EQ(Tool(ToolKind::Brush).color, 0xFFFF0000u);
+  EXPECT_EQ(Tool(ToolKind::Spray).color, 0xFFFF0000u);
+  EXPECT_EQ(Tool(ToolKind::Text).color, 0xFFFF0000u);
+  EXPECT_TRUE(log.empty()) << "no selection is recoloured";
+  // The brush chosen next shows and paints it.
+  s.SelectTool(ID_TOOL_BRUSH, false);
+  std::uint32_t shown = 0;
+  panels.setColorPageColor = [&](std::uint32_t c) { shown = c; };
+  s.RefreshToolColor();
+  EXPECT_EQ(shown, 0xFFFF0000u);
+}
+
 TEST_F(ToolSwitch, BrushKeysClampAndReachTheRightBrush) {
   cToolSwitch& s = Switch();
   s.SelectTool(ID_TOOL_SELECT, false);

@@ -79,6 +79,7 @@ class cRecordingHost : public cMvDocHost {
   void ChangeTool(std::int32_t id) override { log.push_back("change tool " + std::to_string(id)); }
   void BeginWaitCursor() override { ++waitDepth; }
   void EndWaitCursor() override { --waitDepth; }
+  void SetStatusText(const char16_t* text) override { statusTexts.push_back(Narrow(text)); }
 
   std::vector<std::string> log;
   cMvDoc* active = nullptr;
@@ -93,6 +94,7 @@ class cRecordingHost : public cMvDocHost {
   cMvQuickMaskSettings quickMask;
   cRect cropRect{-1, -1, -1, -1};
   int waitDepth = 0;
+  std::vector<std::string> statusTexts;
 };
 
 // An opaque image of one colour, placed and named.

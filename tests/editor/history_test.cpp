@@ -111,9 +111,11 @@ TEST_F(History, CountLimitTrimsBeforeThePush) {
   Add("e18");
   EXPECT_EQ(doc.GetHistory().GetUndoCount(), 17u);
   EXPECT_EQ(Names().front(), "e2");
-  // The dropped entry's name is the oldest state's label, first item of the panel.
+  // The dropped entry's name is the oldest state's label, first item of the panel,
+  // which says it is the oldest kept. The count limit is the user's: no status word.
   EXPECT_EQ(Narrow(doc.GetHistory().GetBaseLabel().c_str()), "e1");
-  EXPECT_EQ(Items().front(), "e1");
+  EXPECT_EQ(Items().front(), "e1 (oldest kept state)");
+  EXPECT_TRUE(host.statusTexts.empty());
 }
 
 TEST_F(History, ByteLimitDropsOldestUntilWithin) {
@@ -125,10 +127,30 @@ TEST_F(History, ByteLimitDropsOldestUntilWithin) {
   // 900 held: within. The trim sees 900 before the push of d; after it 1300.
   Add("d", 400);
   EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_TRUE(host.statusTexts.empty());
   // 1300 > 950: a goes (1000 left, still over), then b (700), then e is pushed.
   Add("e", 10);
   EXPECT_EQ(Names(), (std::vector<std::string>{"c", "d", "e"}));
   EXPECT_EQ(Narrow(doc.GetHistory().GetBaseLabel().c_str()), "b");
+  // The status bar says it once for the add that dropped two, naming where Undo stops.
+  ASSERT_EQ(host.statusTexts.size(), 1u);
+  EXPECT_NE(host.statusTexts[0].find("dropped"), std::string::npos) << host.statusTexts[0];
+  EXPECT_NE(host.statusTexts[0].find("after \"b\""), std::string::npos) << host.statusTexts[0];
+  panel.SetManager(&doc.GetHistory());
+  panel.Refill();
+  EXPECT_EQ(Items(), (std::vector<std::string>{"b (oldest kept state)", "c", "d", "e"}));
+  // The next add within the limit says nothing; a recorded change that drops says it again.
+  Add("f", 10);
+  EXPECT_EQ(host.statusTexts.size(), 1u);
+  doc.RecordDoneAction(std::make_unique<cLoggedAction>(actionLog, "g", 900), u"g");
+  EXPECT_EQ(host.statusTexts.size(), 1u) << "the trim sees 720 before the push";
+  Add("h", 10);
+  ASSERT_EQ(host.statusTexts.size(), 2u);
+  EXPECT_NE(host.statusTexts[1].find("after \"d\""), std::string::npos) << host.statusTexts[1];
+  // A document that starts again names its own start.
+  doc.GetHistory().SetBaseLabel(u"Open");
+  panel.Refill();
+  EXPECT_EQ(Items().front(), "Open");
 }
 
 TEST_F(History, EveryEntryPointMarksModifiedAndClearsRedo) {

@@ -72,6 +72,9 @@ class cNumberEditBox : public cEditBox {
   std::int32_t MissingWidth(std::int32_t windowWidth = -1) const;
 
   bool IsFloatBox() const { return format.decimals != 0; }
+  // True while the box handles a key typed into it: a change heard then is typing, which
+  // goes on until the box is left or Enter is pressed.
+  bool IsTyping() const { return m_typing; }
   cSpinButton& GetSpin() { return m_spin; }
   cSlider& GetSlider() { return m_slider; }
   cSlider* GetSliderLink() const { return m_sliderLink; }
@@ -98,6 +101,7 @@ class cNumberEditBox : public cEditBox {
   cSlider m_slider;
   cSlider* m_sliderLink = nullptr;
   bool m_creating = false;
+  bool m_typing = false;
   // The texts last measured, in which font, and the widest of them: a layout measures
   // again only when a text or the font changed (each measure is a device context).
   // The room inside at one window width, with what else it hangs on (the font, the

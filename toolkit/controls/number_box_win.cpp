@@ -515,12 +515,20 @@ void cNumberEditBox::OnChar(std::uint32_t character, std::uint32_t repeat, std::
   const bool passAll = IsKeyDown(VK_CONTROL) || IsKeyDown(VK_MENU);
   const bool number = (character >= '0' && character <= '9') || character == '-' || character == '.' ||
                       character == ',' || character == 8;
-  if (passAll || number) cEditBox::OnChar(character, repeat, flags);
+  if (!passAll && !number) return;
+  const bool typing = m_typing;
+  m_typing = true;
+  cEditBox::OnChar(character, repeat, flags);
+  m_typing = typing;
 }
 
 void cNumberEditBox::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {
   if (key != VK_UP && key != VK_DOWN) {
+    // Delete takes characters away as typing does.
+    const bool typing = m_typing;
+    m_typing = true;
     cEditBox::OnKeyDown(key, repeat, flags);
+    m_typing = typing;
     return;
   }
   const std::int32_t next =

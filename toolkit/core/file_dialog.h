@@ -40,12 +40,15 @@ class cFileDialog : public cDialog {
   // The NUL-separated filter list handed to the system (with its two final NULs).
   const std::u16string& GetFilterList() const { return m_filter; }
   bool IsOpen() const { return m_open != 0; }
+  // The dialog's caption; empty (the system's "Open" or "Save As") unless set.
+  void SetTitle(const char16_t* title) { m_title = title ? title : u""; }
 
  private:
   // The system's OPENFILENAMEW record (152 bytes), kept opaque here.
   alignas(8) std::uint8_t m_record[152];
   std::u16string m_filter;
   std::u16string m_path;
+  std::u16string m_title;
   std::uint8_t m_open = 1;
   std::unique_ptr<char16_t[]> m_buffer;
 };

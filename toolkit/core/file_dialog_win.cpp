@@ -97,6 +97,7 @@ LResult cFileDialog::DoModal(cWindow* owner) {
   const std::u16string start = InitialFileBufferText(m_path, units);
   std::memcpy(m_buffer.get(), start.c_str(), (start.size() + 1) * sizeof(char16_t));
   record.lpstrFile = reinterpret_cast<wchar_t*>(m_buffer.get());
+  record.lpstrTitle = m_title.empty() ? nullptr : reinterpret_cast<const wchar_t*>(m_title.c_str());
   HWND main = record.hwndOwner ? GetAncestor(record.hwndOwner, GA_ROOTOWNER) : nullptr;
   HHOOK hook = nullptr;
   if (main && !t_centreHook) {

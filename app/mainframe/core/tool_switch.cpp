@@ -462,6 +462,14 @@ void cToolSwitch::ResetColors() {
   colors.slot = saved;
 }
 
+void cToolSwitch::TakeTextColor(std::uint32_t argb) {
+  cToolColors& colors = ToolColors();
+  const std::int32_t saved = colors.slot;
+  colors.slot = 0;
+  SetCurrentColor(argb, false, GetTool(ToolKind::Text), true, false);
+  colors.slot = saved;
+}
+
 bool cToolSwitch::OnPickerCommand(const void* picker) {
   std::uint32_t argb = 0;
   bool finished = false;

@@ -108,6 +108,10 @@ class cToolSwitch {
   void PickBackgroundColor() { PickColor(1); }
   void SwapColors();
   void ResetColors();
+  // The text the caret stands in shows its colour as the foreground: it becomes the
+  // foreground of every tool (colour only, unrecorded), so that the palette never shows
+  // a colour the brush does not paint. The current slot stays.
+  void TakeTextColor(std::uint32_t argb);
   void SetCurrentBlendMode(std::int32_t mode, const void* sender);
   void ApplyFontChoice(std::uint32_t mask, bool record, const void* sender);
   void AdjustToolBrushSize(std::int32_t step) { AdjustBrush(step, 0); }

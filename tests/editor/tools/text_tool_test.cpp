@@ -174,6 +174,43 @@ TEST_F(TextTool, TwoClicksOnEmptyCanvasMoveOneEmptyTextThatIsGoneAtTheSwitch) {
   EXPECT_TRUE(Labels().empty());
 }
 
+// Enter (or spaces) in a new text draws nothing: the text goes like an empty one when
+// the tool goes, when a click starts another text and when another text is clicked;
+// one with a letter stays.
+TEST_F(TextTool, ANewTextOfLineBreaksAloneIsGoneLikeAnEmptyOne) {
+  struct {
+    const char* what;
+    std::u16string typed;
+    int leave;  // 0 the tool switch, 1 a click on empty canvas, 2 a click on another text
+    std::size_t during, after;  // the texts before and after the switch
+    std::vector<std::string> labels;
+  } const cases[] = {
+      {"Enter, then the switch", u"\r", 0, 1, 0, {}},
+      {"spaces and Enter, then the switch", u" \r ", 0, 1, 0, {}},
+      {"Enter, then a new text", u"\r\r", 1, 1, 0, {}},
+      {"Enter, then another text", u"\r", 2, 1, 1, {}},
+      {"a letter after Enter", u"\rc", 0, 1, 1, {"New Text"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tool.Activate();
+    keys.toolId = ID_TOOL_TEXT;
+    forward.current = forward.tool = &tool;
+    if (c.leave == 2) MakeText(u"other", {10, 140});
+    doc.GetHistory().ClearUndo();
+    Click({20, 50});
+    for (char16_t ch : c.typed) tool.OnChar(ch, 1, 0);
+    if (c.leave == 1) Click({150, 60});
+    if (c.leave == 2) Click({14, 144});
+    EXPECT_EQ(CountTexts(), c.during) << "while the tool stays";
+    SwitchAway();
+    EXPECT_EQ(CountTexts(), c.after);
+    EXPECT_EQ(Labels(), c.labels);
+    std::erase_if(Root().children, [](const auto& child) { return child->TypeNumber() == Morlaven::kMvTypeText; });
+    doc.SelectionVector().clear();
+  }
+}
+
 TEST_F(TextTool, ADragAfterTheClickCarriesTheNewText) {
   cPoint p{20, 50};
   tool.OnLButtonDown(0, p);
