@@ -195,13 +195,14 @@ TEST_F(TextTool, ANewTextOfLineBreaksAloneIsGoneLikeAnEmptyOne) {
     SCOPED_TRACE(c.what);
     tool.Activate();
     keys.toolId = ID_TOOL_TEXT;
-    forward.current = forward.tool = &tool;
+    forward.current = &tool;
+    forward.tool = &tool;
     if (c.leave == 2) MakeText(u"other", {10, 140});
     doc.GetHistory().ClearUndo();
     Click({20, 50});
     for (char16_t ch : c.typed) tool.OnChar(ch, 1, 0);
     if (c.leave == 1) Click({150, 60});
-    if (c.leave == 2) Click({14, 144});
+    if (c.leave == 2) Click({12, 136});
     EXPECT_EQ(CountTexts(), c.during) << "while the tool stays";
     SwitchAway();
     EXPECT_EQ(CountTexts(), c.after);
