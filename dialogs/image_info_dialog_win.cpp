@@ -144,14 +144,10 @@ void cImageInfoTree::FitColumnsToTexts() {
     GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(text.c_str()), int(text.GetLength()), &size);
     return std::int32_t(size.cx);
   };
-  // A value is never cut by its column: it grows to the widest value shown (the tree
-  // scrolls sideways when it passes the panel), never below its first width of 20 units.
-  // The names grow too, from their 8 units, but to half the panel at most: at the
-  // panel's own width the values must show beside them, not two letters of each.
+  // A name or a value is never cut by its column: the columns grow to the widest text
+  // shown (the tree scrolls sideways when they pass the panel), never below their first
+  // widths of 8 and 20 units.
   std::int32_t names = 8 * unit, values = 20 * unit;
-  RECT client{};
-  GetClientRect(m_handle, &client);
-  const std::int32_t namesAtMost = std::max<std::int32_t>(names, std::int32_t(client.right) / 2);
   cItemWalk walk;
   std::vector<cItem*> shown;
   for (BeginItemWalk(walk, nullptr, true); !walk.Ended(); Window::NextItemWalk(walk)) shown.push_back(walk.Current());
@@ -163,7 +159,6 @@ void cImageInfoTree::FitColumnsToTexts() {
   if (old) SelectObject(dc, old);
   if (font) DeleteObject(font);
   ReleaseDC(m_handle, dc);
-  names = std::min(names, namesAtMost);
   if (header->columns[0]->width == names && header->columns[1]->width == values) return;
   header->columns[0]->width = names;
   header->columns[1]->width = values;
