@@ -15,6 +15,7 @@
 #include "panels/tool/object_pages.h"
 #include "panels/tool/tool_attr_bar.h"
 #include "panels/tool/tool_page_registry.h"
+#include "toolkit/frames/property_tree.h"
 
 namespace {
 
@@ -52,6 +53,11 @@ void InstallShapePages(cMainFrame& frame) {
     else if (frame.GetHandle())
       SetFocus(frame.GetHandle());
   };
+  // Enter and Escape in a page's box that the page leaves to its tree (Escape in the
+  // Typeface box) give the keys back the same way.
+  Window::SetPropertyFocusHook([] {
+    if (ShapePageHooks().focusView) ShapePageHooks().focusView();
+  });
   h.shellOpen = [](const char16_t* verb, const char16_t* path) {
     const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, reinterpret_cast<const wchar_t*>(verb),
                                                                 reinterpret_cast<const wchar_t*>(path), nullptr,

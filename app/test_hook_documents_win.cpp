@@ -33,6 +33,7 @@
 #include "app/tool_panels.h"
 #include "app/mainframe/program_command_hooks.h"
 #include "document/path.h"
+#include "document/text/text.h"
 #include "app/mainframe/main_frame_tools.h"
 #include "editor/tools/tool.h"
 #include "editor/view/thumbnail_panel.h"
@@ -934,6 +935,33 @@ void DumpDocuments(Container::cWideString& log) {
     rest.Format(u" region %d %d,%d %dx%d quick-mask %d\r\n", region.empty ? 0 : 1, int(region.x), int(region.y),
                 int(region.width), int(region.height), document->IsQuickMaskMode() ? 1 : 0);
     line.Append(rest);
+    log.Append(line);
+    // The top-level objects, bottom first: type number, position and, for a text, its
+    // characters (a paragraph break as "\n").
+    line.Format(u"objects %d", int(i));
+    for (const auto& object : top) {
+      if (!object) continue;
+      Container::cWideString item;
+      item.Format(u" | %d %d,%d", int(object->TypeNumber()), int(object->transform.position.x),
+                  int(object->transform.position.y));
+      line.Append(item);
+      if (const auto* text = dynamic_cast<const Morlaven::cMvText*>(object.get())) {
+        Container::cWideString characters;
+        text->GetText(0, text->GetLength(), characters);
+        line.Append(u" \"");
+        for (const char16_t* c = characters.c_str(); c && *c; ++c) {
+          if (*c == u'\r') continue;
+          if (*c == u'\n') {
+            line.Append(u"\\n");
+          } else {
+            const char16_t one[2] = {*c, 0};
+            line.Append(one);
+          }
+        }
+        line.Append(u"\"");
+      }
+    }
+    line.Append(u"\r\n");
     log.Append(line);
     // Where the selected objects stand, and the current path's sub-paths and anchors.
     line.Format(u"placement %d", int(i));

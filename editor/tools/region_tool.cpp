@@ -10,6 +10,7 @@
 #include "document/text/text.h"
 #include "editor/actions/scene_actions.h"
 #include "editor/doc.h"
+#include "editor/doc_host.h"
 #include "editor/update_hints.h"
 #include "foundation/parallel.h"
 #include "foundation/text_table.h"
@@ -234,7 +235,27 @@ void cRegionTool::UpdateRubberBand() {
     m_band = {start.x, start.y, start.x + dx, start.y + dy};
 }
 
+namespace {
+
+bool g_polygonHintShown = false;
+
+void ShowPolygonHint(bool show) {
+  cMvDocHost* host = GetDocHost();
+  if (!host || show == g_polygonHintShown) return;
+  g_polygonHintShown = show;
+  host->SetStatusText(show ? Text(IDS_POLYGON_SELECT_HINT) : u"");
+}
+
+}  // namespace
+
+void cRegionTool::Activate() {
+  cTool::Activate();
+  if (GetShape() == Polygon) ShowPolygonHint(true);
+}
+
 void cRegionTool::Deactivate() {
+  // The hint goes with the tool it was about.
+  ShowPolygonHint(false);
   m_floodChannel.Release();
   m_points.clear();
   m_pending.reset();
@@ -486,6 +507,10 @@ bool cRegionTool::OnLButtonUp(std::uint32_t keys, cPoint& point) {
         ApplyRegion();
         m_points.clear();
         m_combineMode = m_chosenMode;
+      } else if (m_points.size() == 1 && std::max(std::abs(p.x - m_drag.start.x), std::abs(p.y - m_drag.start.y)) > 4) {
+        // Dragged as a free-form lasso is: the one point it gave is no region yet.
+        g_polygonHintShown = false;
+        ShowPolygonHint(true);
       }
       break;
     default: {

@@ -45,6 +45,10 @@ class cRegionTool : public cTool, public cToolFrameHooks {
                                 kCursorSubtract = 1802, kSystemSizeAll = 32646;
 
   ~cRegionTool() override = default;
+  // The polygonal shape says on the status bar how it works and how the free-form
+  // lasso is reached: L brings the polygon back by default, and a drag with it gives
+  // one point.
+  void Activate() override;
   void Deactivate() override;
   void DrawOverlay(void* deviceContext, const cCoordMapping& mapping) override;
   bool OnLButtonDown(std::uint32_t keys, cPoint& point) override;

@@ -451,6 +451,21 @@ bool cTextTool::OnLButtonDown(std::uint32_t keys, cPoint& point) {
     }
     UpdateCaretPosition();
     TakeStyleAt(*hit, m_caret);
+  } else if (!InsidePicture(canvas)) {
+    // Nothing of a text placed off the picture would show, and the keys typed next
+    // (a tool's letter) would go into it unseen: the press ends the editing instead.
+    RepaintCaretBox(m_caretBox);
+    if (!DropEmptyNewText()) RecordPendingNewText();
+    if (GetActiveText()) {
+      m_doc->GetPathPoints().clear();
+      m_doc->SelectionVector().clear();
+    }
+    m_copied = 0;
+    m_editState = 0;
+    m_anchor = m_caret = 0;
+    StopCaretTimer();
+    UpdateViews(hints | 0x20);
+    return true;
   } else {
     PlaceNewText(canvas);
     hints |= 0x20;
@@ -461,6 +476,12 @@ bool cTextTool::OnLButtonDown(std::uint32_t keys, cPoint& point) {
   CaptureToolMouse(m_drag.owner, true);
   UpdateViews(hints);
   return true;
+}
+
+bool cTextTool::InsidePicture(cPoint canvas) const {
+  if (!m_doc) return false;
+  const Morlaven::cMvScene& scene = m_doc->GetScene();
+  return canvas.x >= 0 && canvas.y >= 0 && canvas.x < scene.width && canvas.y < scene.height;
 }
 
 void cTextTool::PlaceNewText(cPoint canvas) {

@@ -205,6 +205,8 @@ class cTextTool : public cTool, public cToolFrameHooks {
   // Removes the pending new text, unrecorded, when it is the current text and shows
   // nothing (no character but line breaks and spaces); true when it did.
   bool DropEmptyNewText();
+  // Whether the canvas point lies on the picture, where a new text may start.
+  bool InsidePicture(cPoint canvas) const;
   void RecordFontRun();
   void CompleteComposition();
   void ReplaceSelection(Morlaven::cMvText& text, const std::u16string& characters, bool keepSelected,

@@ -35,6 +35,9 @@ class cColorDialog : public Window::cDialog {
   void OnOK() override;
   void OnCancel() override;
   bool OnInitDialog() override;
+  // Its first showing places it over the middle of its owner (the template gives no
+  // place); later ones leave it where the user left it.
+  void OnShowWindow(bool shown, std::uint32_t status) override;
 
   // Sets the colour and the start colour; the controls follow without a notification.
   void SetColor(std::uint32_t argb);
@@ -92,4 +95,5 @@ class cColorDialog : public Window::cDialog {
   Window::cButton m_immediate;
   cColourPickers m_pick{m_pickArea, m_hueBar, m_alphaBar, m_preview, m_swatches, m_paletteCombo};
   bool m_swatchPageMade = false;
+  bool m_placed = false;
 };

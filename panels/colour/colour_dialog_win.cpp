@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "panels/colour/colour_dialog.h"
@@ -286,6 +287,29 @@ void cColorDialog::OnCancel() {
 void cColorDialog::UpdateTexts() {
   cDialog::UpdateTexts();
   cColourPickers::UpdateTabTexts(m_tabs);
+}
+
+void cColorDialog::OnShowWindow(bool shown, std::uint32_t status) {
+  if (shown && !m_placed && m_handle) {
+    m_placed = true;
+    HWND owner = GetWindow(m_handle, GW_OWNER);
+    RECT on{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (owner) GetWindowRect(owner, &on);
+    RECT own{};
+    GetWindowRect(m_handle, &own);
+    const int width = own.right - own.left, height = own.bottom - own.top;
+    int left = (on.left + on.right - width) / 2, top = (on.top + on.bottom - height) / 2;
+    // Whole on the owner's screen, its caption reachable.
+    MONITORINFO screen{};
+    screen.cbSize = sizeof screen;
+    if (GetMonitorInfoW(MonitorFromRect(&on, MONITOR_DEFAULTTONEAREST), &screen)) {
+      const RECT& work = screen.rcWork;
+      left = std::max<int>(work.left, std::min<int>(left, work.right - width));
+      top = std::max<int>(work.top, std::min<int>(top, work.bottom - height));
+    }
+    SetWindowPos(m_handle, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  cDialog::OnShowWindow(shown, status);
 }
 
 bool cColorDialog::OnInitDialog() {

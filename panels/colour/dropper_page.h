@@ -53,6 +53,13 @@ class cDropperToolDialog : public cToolPage {
   void OnChip(std::size_t index);
 };
 
+// A static whose text's tab stands as room up to the next tab stop, as the system's own
+// statics draw it (the skin's drawing alone shows it as a box).
+class cTabStatic : public Window::cStatic {
+ public:
+  bool OnPaint() override;
+};
+
 // A small layered tip: a colour preview and its RGB and hex texts.
 class cColorTipEx : public Window::cDialog {
  public:
@@ -64,5 +71,5 @@ class cColorTipEx : public Window::cDialog {
 
   Window::cColorBox preview;
   Window::cStatic rgb;
-  Window::cStatic hex;
+  cTabStatic hex;
 };

@@ -6,8 +6,12 @@
 #include "panels/colour/colour_host.h"
 #include "panels/colour/dropper_model.h"
 #include "panels/colour/dropper_page.h"
+#include "raster/gdi_win.h"
 #include "resources/resource_ids.h"
+#include "toolkit/core/skin/skin.h"
+#include "toolkit/core/static_text.h"
 #include "toolkit/core/ui_text.h"
+#include "toolkit/core/window_dc_win.h"
 #include "toolkit/frames/property_rows.h"
 
 cDropperPageHooks& DropperPageHooks() {
@@ -136,6 +140,25 @@ bool cDropperToolDialog::OnPageCommand(std::uint32_t id, std::uint32_t code) {
 }
 
 // ---------------- colour tip ----------------
+
+bool cTabStatic::OnPaint() {
+  GDI::cPaintDC paint(this);
+  RECT client{};
+  GetClientRect(m_handle, &client);
+  if (m_skin == nullptr || client.right <= 0 || client.bottom <= 0) return true;
+  const GDI::cScratchPictureDC scratch(SIZE{client.right, client.bottom});
+  GDI::cPictureDC* picture = scratch.Get();
+  if (!picture) return true;
+  Container::cWideString text;
+  GetText(text);
+  const std::uint32_t style = std::uint32_t(GetWindowLongW(m_handle, GWL_STYLE));
+  m_skin->DrawStatic(*picture, cRect(0, 0, client.right, client.bottom), style, IsWindowEnabled(m_handle) != FALSE,
+                     false, text.c_str(), Window::StaticStyleToDrawTextFlags(style, 0) | DT_EXPANDTABS,
+                     reinterpret_cast<HFONT>(SendMessageW(m_handle, WM_GETFONT, 0, 0)), nullptr, nullptr, false);
+  GdiFlush();
+  BitBlt(paint.hdc, 0, 0, client.right, client.bottom, picture->hdc, 0, 0, SRCCOPY);
+  return true;
+}
 
 cColorTipEx::~cColorTipEx() {
   if (m_handle) Destroy();

@@ -91,6 +91,13 @@ class cAttrObjectPanel : public cAttrPageBase {
   cBlendModeProperty blend;
   Window::cNumberProperty opacity;
   cObjectStatusProperty status;
+
+ private:
+  // The document a value is being typed into, unrecorded till the box is left (Enter,
+  // Escape, a click elsewhere): one step per typed value, not one per key.
+  cMvDoc* m_opacityTyped = nullptr;
+  std::uint8_t m_typedOpacity = 255;
+  void CommitTypedOpacity();
 };
 
 class cAttrTransformPanel : public cAttrPageBase {

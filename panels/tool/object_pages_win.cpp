@@ -232,9 +232,19 @@ bool cAttrObjectPanel::OnPageCommand(std::uint32_t id, std::uint32_t code) {
       }
       return true;
     case kOpacity:
+      if (code == kKillFocus) CommitTypedOpacity();
       if (code == kEditChange && document) {
-        const bool final = BoxFinal(opacity.box);
-        document->SetOpacity(std::uint8_t(std::clamp(opacity.box.intValue, 0, 255)), final, SenderView());
+        // Typed keys show their value at once; the value is one step when the box is left.
+        // A spin arrow or the slider after typing: the typed value is a step of its own first.
+        const bool typed = opacity.box.IsTyping();
+        if (m_opacityTyped && (!typed || m_opacityTyped != document)) CommitTypedOpacity();
+        const std::uint8_t value = std::uint8_t(std::clamp(opacity.box.intValue, 0, 255));
+        if (typed) {
+          m_opacityTyped = document;
+          m_typedOpacity = value;
+        }
+        const bool final = BoxFinal(opacity.box) && !typed;
+        document->SetOpacity(value, final, SenderView());
       }
       return true;
     case IDC_CHECK_LOCK:
@@ -246,6 +256,14 @@ bool cAttrObjectPanel::OnPageCommand(std::uint32_t id, std::uint32_t code) {
     default:
       return true;
   }
+}
+
+void cAttrObjectPanel::CommitTypedOpacity() {
+  cMvDoc* document = m_opacityTyped;
+  m_opacityTyped = nullptr;
+  // Only into the document typed into, while it is still the one the page shows.
+  if (!document || document != ActiveDocument()) return;
+  document->SetOpacity(m_typedOpacity, true, SenderView());
 }
 
 // ---------------- transform page ----------------

@@ -201,7 +201,7 @@ TEST_F(TextTool, ANewTextOfLineBreaksAloneIsGoneLikeAnEmptyOne) {
     doc.GetHistory().ClearUndo();
     Click({20, 50});
     for (char16_t ch : c.typed) tool.OnChar(ch, 1, 0);
-    if (c.leave == 1) Click({150, 60});
+    if (c.leave == 1) Click({70, 60});
     if (c.leave == 2) Click({12, 136});
     EXPECT_EQ(CountTexts(), c.during) << "while the tool stays";
     SwitchAway();
@@ -210,6 +210,52 @@ TEST_F(TextTool, ANewTextOfLineBreaksAloneIsGoneLikeAnEmptyOne) {
     std::erase_if(Root().children, [](const auto& child) { return child->TypeNumber() == Morlaven::kMvTypeText; });
     doc.SelectionVector().clear();
   }
+}
+
+// The picture is 100 x 80: a press off it starts no text there (nothing of it would show,
+// and the letters typed next would go into it unseen); it ends the editing instead, a new
+// text with letters kept as one step, one without dropped, and the keys are the
+// application's again.
+TEST_F(TextTool, APressOffThePictureStartsNoTextAndEndsTheEditing) {
+  struct {
+    const char* what;
+    bool before;  // a new text placed on the picture first
+    std::u16string typed;
+    cPoint off;
+    std::size_t texts;
+    std::vector<std::string> labels;
+  } const cases[] = {
+      {"below the picture, nothing edited", false, u"", {20, 95}, 0, {}},
+      {"right of it, by one column", false, u"", {100, 40}, 0, {}},
+      {"above and left of it", false, u"", {-1, -1}, 0, {}},
+      {"after an empty new text", true, u"", {20, 80}, 0, {}},
+      {"after a new text of a line break", true, u"\r", {20, 80}, 0, {}},
+      {"after a new text with letters", true, u"ab", {130, 20}, 1, {"New Text"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tool.Activate();
+    doc.GetHistory().ClearUndo();
+    if (c.before) Click({20, 50});
+    Type(c.typed);
+    Click(c.off);
+    EXPECT_EQ(CountTexts(), c.texts);
+    EXPECT_EQ(Labels(), c.labels);
+    EXPECT_EQ(Current(), nullptr) << "a text is still edited";
+    EXPECT_FALSE(tool.IsEditing());
+    // A letter now is no text's.
+    Type(u"c");
+    EXPECT_EQ(CountTexts(), c.texts);
+    for (const auto& child : Root().children)
+      if (child->TypeNumber() == Morlaven::kMvTypeText)
+        EXPECT_EQ(Plain(*static_cast<cMvText*>(child.get())), c.typed);
+    std::erase_if(Root().children, [](const auto& child) { return child->TypeNumber() == Morlaven::kMvTypeText; });
+    doc.SelectionVector().clear();
+  }
+  // The last row of the picture still starts one.
+  Click({99, 79});
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_EQ(Current()->transform.position, (cPoint{99, 79}));
 }
 
 TEST_F(TextTool, ADragAfterTheClickCarriesTheNewText) {
