@@ -246,9 +246,11 @@ TEST_F(TextTool, APressOffThePictureStartsNoTextAndEndsTheEditing) {
     // A letter now is no text's.
     Type(u"c");
     EXPECT_EQ(CountTexts(), c.texts);
-    for (const auto& child : Root().children)
-      if (child->TypeNumber() == Morlaven::kMvTypeText)
+    for (const auto& child : Root().children) {
+      if (child->TypeNumber() == Morlaven::kMvTypeText) {
         EXPECT_EQ(Plain(*static_cast<cMvText*>(child.get())), c.typed);
+      }
+    }
     std::erase_if(Root().children, [](const auto& child) { return child->TypeNumber() == Morlaven::kMvTypeText; });
     doc.SelectionVector().clear();
   }
