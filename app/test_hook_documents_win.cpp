@@ -990,6 +990,9 @@ void DumpDocuments(Container::cWideString& log) {
                 int(origin.x), int(origin.y), int(view->GetZoomState().mode), view->GetZoomState().shrinkOnly ? 1 : 0);
     log.Append(line);
   }
+  // Releases that found their composite rendered ahead while the pointer rested.
+  line.Format(u"renders-ahead-taken %d\r\n", int(RenderAheadsTaken()));
+  log.Append(line);
   // The tools: the current tool, the view they work on, the last popup menu.
   cTool* tool = GetFrameCurrentTool();
   line.Format(u"current-tool %d bound %d tools-view-active %d\r\n", int(g_mainFrame->GetCurrentToolId()),

@@ -7,7 +7,8 @@
 // client area into its back buffer). And a 2,000-anchor path: the hover hit test
 // (nothing hit) and an anchor drag through the point editing with the view's paint, per move. The select drag on 1,
 // 4 and 8 threads, the path on one; the aims are every move under 16 ms, and under 2 ms for the path. Beside
-// the press, libvips resampling the same layers to the view's scale (SelectDragVipsFloor).
+// the press, libvips resampling the same layers to the view's scale (SelectDragVipsFloor). With a pause, the
+// pointer rests 300 ms after the first paint and before each release.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <sys/resource.h>
 #include <memory>
 #include <thread>
 
@@ -124,6 +126,17 @@ double ThreadCpuMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// The calling thread's context switches so far: those where it waited (for the
+// pool's helpers, a lock) and those where the scheduler took its core away.
+struct cSwitches {
+  long waited = 0, preempted = 0;
+};
+cSwitches ThreadSwitches() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return {u.ru_nvcsw, u.ru_nivcsw};
+}
+
 double LoadAverage() {
   double load = 0;
   if (FILE* f = std::fopen("/proc/loadavg", "r")) {
@@ -153,9 +166,18 @@ void SelectDrag(benchmark::State& state) {
   // The view's first paint, through its hooks as the program's.
   view.InvalidateScene(view.request.viewRect);
   view.Paint();
+  // A user's pause: after the first paint before the first press, and mid-drag
+  // before each release, the view's rest timer firing as the program's does.
+  const int pause = static_cast<int>(state.range(3));
+  const std::uint64_t takenBefore = RenderAheadsTaken();
+  if (pause) std::this_thread::sleep_for(std::chrono::milliseconds(pause));
   double worst = 0, total = 0, release = 0, firstPress = -1, press = 0, first = 0, later = 0, composite = 0;
   int moves = 0, laterAt = 0;
   double laterCpu = 0, hover_ms = 0, rest_ms = 0;
+  cSwitches laterSwitches;
+  // Later moves over 16 ms, and among them those in which the thread waited
+  // without being preempted, and those in which it was preempted.
+  int slow = 0, slowWaited = 0, slowPreempted = 0;
   int firstSampled = 0;
   auto since = [](std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -190,18 +212,31 @@ void SelectDrag(benchmark::State& state) {
     for (int i = 1; i <= 60; ++i) {
       p = {at.x + i * 3, at.y + i};
       const double c0 = ThreadCpuMs();
+      const cSwitches s0 = ThreadSwitches();
       const auto t0 = std::chrono::steady_clock::now();
       tool.OnMouseMove(0, p);
       view.Paint();
       const double ms = since(t0);
       worst = std::max(worst, ms);
       if (i == 1) first = std::max(first, ms);
-      else if (ms > later) later = ms, laterAt = i, laterCpu = ThreadCpuMs() - c0;
+      const cSwitches s1 = ThreadSwitches();
+      const cSwitches moved{s1.waited - s0.waited, s1.preempted - s0.preempted};
+      if (i > 1 && ms > 16) {
+        ++slow;
+        slowWaited += moved.waited > 0 && moved.preempted == 0;
+        slowPreempted += moved.preempted > 0;
+      }
+      if (i > 1 && ms > later) later = ms, laterAt = i, laterCpu = ThreadCpuMs() - c0, laterSwitches = moved;
       total += ms;
       ++moves;
     }
     // The release and the view's paint; then, apart, until the composite at full
     // resolution is in the document (on a worker where the release hands it over).
+    if (pause) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(cSelectTool::kRestMilliseconds));
+      tool.OnTimer(cSelectTool::kRestTimer);
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, pause - int(cSelectTool::kRestMilliseconds))));
+    }
     const auto r0 = std::chrono::steady_clock::now();
     tool.OnLButtonUp(0, p);
     view.Paint();
@@ -223,10 +258,17 @@ void SelectDrag(benchmark::State& state) {
   // The calling thread's own CPU time in that move: far below its wall time, the
   // move waited (for the pool's helpers or for a core) rather than worked.
   state.counters["worst_later_move_cpu_ms"] = laterCpu;
+  state.counters["worst_later_move_waits"] = double(laterSwitches.waited);
+  state.counters["worst_later_move_preempted"] = double(laterSwitches.preempted);
+  state.counters["slow_later_moves"] = slow;
+  state.counters["slow_later_moves_waited_only"] = slowWaited;
+  state.counters["slow_later_moves_preempted"] = slowPreempted;
   state.counters["worst_move_ms"] = worst;
   state.counters["mean_move_ms"] = moves ? total / moves : 0;
   state.counters["worst_release_ms"] = release;
   state.counters["worst_release_composite_ms"] = composite;
+  // Releases that found the composite rendered ahead while the pointer rested.
+  state.counters["releases_rendered_ahead"] = double(RenderAheadsTaken() - takenBefore);
   if (state.range(2)) {
     state.counters["worst_hover_ms"] = hover_ms;
     state.counters["worst_rest_ms"] = rest_ms;
@@ -236,12 +278,14 @@ void SelectDrag(benchmark::State& state) {
 }
 // Arguments: threads; whether the view takes the drag's content at its own
 // scale (1) or shows the composite rendered at full resolution (0, as before);
-// and whether the pointer rests over the layer before each press (1) or the
-// press comes at once (0).
+// whether the pointer rests over the layer before each press (1) or the press
+// comes at once (0); and the pause in milliseconds after the first paint and
+// before each release (0: none).
 BENCHMARK(SelectDrag)
-    ->ArgNames({"threads", "view_scale", "rest"})
-    ->Args({1, 0, 0})->Args({4, 0, 0})->Args({8, 0, 0})->Args({1, 1, 0})->Args({4, 1, 0})->Args({8, 1, 0})
-    ->Args({1, 1, 1})->Args({4, 1, 1})->Args({8, 1, 1})
+    ->ArgNames({"threads", "view_scale", "rest", "pause"})
+    ->Args({1, 0, 0, 0})->Args({4, 0, 0, 0})->Args({8, 0, 0, 0})->Args({1, 1, 0, 0})->Args({4, 1, 0, 0})
+    ->Args({8, 1, 0, 0})->Args({1, 1, 1, 0})->Args({4, 1, 1, 0})->Args({8, 1, 1, 0})->Args({1, 1, 0, 300})
+    ->Args({4, 1, 0, 300})->Args({8, 1, 0, 300})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 #ifdef MV_HAVE_VIPS

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -49,6 +50,7 @@ cMvDoc::cMvDoc() : m_scene(std::make_unique<cMvScene>()), m_history(this) {
 }
 
 cMvDoc::~cMvDoc() {
+  DropRenderAhead(*this, true);
   FinishBackgroundRender(*this, true);
   // The scene goes before the history: the actions keep pointers into it but
   // delete only the objects they own.
@@ -201,13 +203,67 @@ struct cBackgroundRender {
   cMvDoc::cDirtyArea area;
   bool failed = false;  // read after the join
   std::atomic<bool> done{false};
+  std::atomic<bool> cancelled{false};
   std::thread worker;
+  // More copies of the scene, one for each other thread that renders bands; their
+  // composites become views of the first copy's on the worker.
+  std::vector<std::unique_ptr<Morlaven::cMvScene>> more;
+  // A render ahead: what each object of the scene was drawn from when it began.
+  std::vector<std::uint64_t> placements;
 };
 
-// The documents' pending renders; only the interface thread reaches this.
-std::unordered_map<const cMvDoc*, std::unique_ptr<cBackgroundRender>>& BackgroundRenders() {
-  static std::unordered_map<const cMvDoc*, std::unique_ptr<cBackgroundRender>> renders;
-  return renders;
+using tRenders = std::unordered_map<const cMvDoc*, std::unique_ptr<cBackgroundRender>>;
+
+// The documents' pending renders; only the interface thread reaches these. They
+// are never destroyed: a document kept until the process ends still finds them.
+tRenders& BackgroundRenders() {
+  static tRenders* renders = new tRenders;
+  return *renders;
+}
+
+// Renders ahead of a release, and those dropped whose workers have not ended yet.
+tRenders& AheadRenders() {
+  static tRenders* renders = new tRenders;
+  return *renders;
+}
+std::vector<std::pair<const cMvDoc*, std::unique_ptr<cBackgroundRender>>>& DroppedRenders() {
+  static auto* dropped = new std::vector<std::pair<const cMvDoc*, std::unique_ptr<cBackgroundRender>>>;
+  return *dropped;
+}
+
+// Joins the dropped renders that are done (of one document, all of them with wait).
+void ReapDropped(const cMvDoc* document, bool wait) {
+  auto& dropped = DroppedRenders();
+  for (auto it = dropped.begin(); it != dropped.end();) {
+    if ((document && it->first != document) || (!wait && !it->second->done.load(std::memory_order_acquire))) {
+      ++it;
+      continue;
+    }
+    it->second->worker.join();
+    it = dropped.erase(it);
+  }
+}
+
+// Each object in walk order: its address, matrix, visibility, mode, opacity and
+// pixels' buffer, as words; equal lists draw the same composite.
+std::vector<std::uint64_t> Placements(Morlaven::cMvScene& scene) {
+  std::vector<std::uint64_t> out;
+  for (Morlaven::cMvObjectWalker walker(scene.root); !walker.IsDone(); walker.Next()) {
+    Morlaven::cMvObject* object = walker.Current();
+    out.push_back(reinterpret_cast<std::uintptr_t>(object));
+    for (float f : object->matrix.m) {
+      std::uint32_t bits = 0;
+      std::memcpy(&bits, &f, sizeof bits);
+      out.push_back(bits);
+    }
+    std::uint64_t look = object->visible;
+    if (auto* graphic = dynamic_cast<Morlaven::cMvGraphic*>(object))
+      look |= std::uint64_t(graphic->opacity) << 8 | std::uint64_t(std::uint32_t(graphic->blendMode)) << 16;
+    out.push_back(look);
+    auto* picture = dynamic_cast<Morlaven::cMvPicture*>(object);
+    out.push_back(picture ? reinterpret_cast<std::uintptr_t>(picture->picture.Buffer()) : 0);
+  }
+  return out;
 }
 
 // The render's first write would copy the composite it shares on one thread
@@ -225,38 +281,158 @@ void UnshareOnThreads(Painter::cPicture& picture) {
   picture = std::move(fresh);
 }
 
-}  // namespace
+// The area cut into bands of rows some 2 MB of the composite each: every layer is
+// laid over a band while it is in the cache, instead of each layer in turn over
+// the whole area (most of a 48 MB composite, 20 times over). The bands go to the
+// pool's threads whole, each over a copy of the scene of its own (a render sets
+// the composite's clip and the layers' caches).
+std::vector<cRect> Bands(const cMvDoc::cDirtyArea& area) {
+  std::vector<cRect> rects;
+  if (!area.whole) rects = DisjointCover(area.parts);
+  if (rects.empty()) rects.push_back(area.rect);
+  std::vector<cRect> bands;
+  for (const cRect& r : rects) {
+    if (r.right <= r.left || r.bottom <= r.top) continue;
+    const std::int32_t rows = std::max<std::int32_t>(16, std::int32_t((std::int64_t(1) << 19) / (r.right - r.left)));
+    for (std::int32_t y = r.top; y < r.bottom; y += rows) bands.push_back({r.left, y, r.right, std::min(r.bottom, y + rows)});
+  }
+  std::sort(bands.begin(), bands.end(), [](const cRect& a, const cRect& b) {
+    return a.top != b.top ? a.top < b.top : a.left < b.left;
+  });
+  return bands;
+}
 
-bool RenderDirtyRectInBackground(cMvDoc& document) {
-  FinishBackgroundRender(document, true);
+// A worker rendering the document's area over a copy of its scene; null when
+// there is nothing to render, the scene has a style or no composite, or the
+// copy or the thread cannot be made.
+std::unique_ptr<cBackgroundRender> StartRender(cMvDoc& document, cMvDoc::cDirtyArea area) {
   Morlaven::cMvScene& scene = document.GetScene();
-  cMvDoc::cDirtyArea area = document.GetDirtyArea();
-  if (IsEmptyRect(area.rect) || scene.sceneStyle.HasItems() || scene.composite.IsEmpty()) return false;
+  if (IsEmptyRect(area.rect) || scene.sceneStyle.HasItems() || scene.composite.IsEmpty()) return nullptr;
   auto job = std::make_unique<cBackgroundRender>();
-  if (!job->copy.Assign(scene)) return false;
+  if (!job->copy.Assign(scene)) return nullptr;
   job->scene = &scene;
   job->held.Assign(scene.composite);
-  std::vector<cRect> parts;
-  if (!area.whole) parts = DisjointCover(area.parts);
-  const cRect rect = area.rect;
+  std::vector<cRect> bands = Bands(area);
   job->area = std::move(area);
+  const std::size_t threads = std::min<std::size_t>(std::size_t(std::max(1, Parallel::ThreadCount())), bands.size());
+  while (job->more.size() + 1 < threads) {
+    auto more = std::make_unique<Morlaven::cMvScene>();
+    if (!more->Assign(scene)) break;
+    job->more.push_back(std::move(more));
+  }
   cBackgroundRender* run = job.get();
   try {
-    job->worker = std::thread([run, parts = std::move(parts), rect] {
+    job->worker = std::thread([run, bands = std::move(bands)] {
       try {
         UnshareOnThreads(run->copy.composite);
-        if (parts.size() > 1)
-          run->copy.RenderRects(parts, nullptr);
-        else
-          run->copy.Render(&rect, nullptr);
+        std::vector<Morlaven::cMvScene*> free{&run->copy};
+        for (auto& more : run->more) {
+          more->composite.Free();
+          more->composite.AttachRect(run->copy.composite, nullptr);
+          free.push_back(more.get());
+        }
+        std::mutex taking;
+        Parallel::cLoopOptions options;
+        options.threads = int(free.size());
+        Parallel::For(
+            0, std::int64_t(bands.size()),
+            [&](std::int64_t i) {
+              if (run->cancelled.load(std::memory_order_relaxed)) return;
+              Morlaven::cMvScene* copy = nullptr;
+              {
+                std::lock_guard<std::mutex> lock(taking);
+                copy = free.back();
+                free.pop_back();
+              }
+              try {
+                copy->Render(&bands[std::size_t(i)], nullptr);
+              } catch (...) {
+                std::lock_guard<std::mutex> lock(taking);
+                free.push_back(copy);
+                throw;
+              }
+              std::lock_guard<std::mutex> lock(taking);
+              free.push_back(copy);
+            },
+            options);
+        if (run->cancelled.load(std::memory_order_relaxed)) run->failed = true;
       } catch (...) {
         run->failed = true;
       }
       run->done.store(true, std::memory_order_release);
     });
   } catch (const std::system_error&) {
-    return false;
+    return nullptr;
   }
+  return job;
+}
+
+bool SameArea(const cMvDoc::cDirtyArea& a, const cMvDoc::cDirtyArea& b) {
+  return a.rect == b.rect && a.whole == b.whole && a.parts.size() == b.parts.size() &&
+         std::equal(a.parts.begin(), a.parts.end(), b.parts.begin(), [](const cRect& x, const cRect& y) { return x == y; });
+}
+
+}  // namespace
+
+bool RenderAheadInBackground(cMvDoc& document, const cMvDoc::cDirtyArea& area) {
+  DropRenderAhead(document);
+  if (BackgroundRenderPending(document)) return false;
+  std::unique_ptr<cBackgroundRender> job = StartRender(document, area);
+  if (!job) return false;
+  job->placements = Placements(document.GetScene());
+  AheadRenders()[&document] = std::move(job);
+  return true;
+}
+
+void DropRenderAhead(cMvDoc& document, bool wait) {
+  auto& ahead = AheadRenders();
+  const auto found = ahead.find(&document);
+  if (found != ahead.end()) {
+    found->second->cancelled = true;
+    DroppedRenders().emplace_back(&document, std::move(found->second));
+    ahead.erase(found);
+  }
+  ReapDropped(wait ? &document : nullptr, wait);
+}
+
+bool RenderAheadPending(const cMvDoc& document) { return AheadRenders().count(&document) != 0; }
+
+bool RenderAheadDone(const cMvDoc& document) {
+  const auto found = AheadRenders().find(&document);
+  return found != AheadRenders().end() && found->second->done.load(std::memory_order_acquire);
+}
+
+std::uint64_t& AheadsTaken() {
+  static std::uint64_t taken = 0;
+  return taken;
+}
+
+std::uint64_t RenderAheadsTaken() { return AheadsTaken(); }
+
+bool RenderDirtyRectInBackground(cMvDoc& document) {
+  FinishBackgroundRender(document, true);
+  cMvDoc::cDirtyArea area = document.GetDirtyArea();
+  // A render ahead of this same area over this same scene is the release's own.
+  auto& ahead = AheadRenders();
+  const auto found = ahead.find(&document);
+  if (found != ahead.end()) {
+    Morlaven::cMvScene& scene = document.GetScene();
+    cBackgroundRender& job = *found->second;
+    if (!job.cancelled && job.scene == &scene && job.held.Buffer() == scene.composite.Buffer() &&
+        scene.width == job.copy.width && scene.height == job.copy.height && SameArea(job.area, area) &&
+        job.placements == Placements(scene)) {
+      std::unique_ptr<cBackgroundRender> adopted = std::move(found->second);
+      ahead.erase(found);
+      adopted->placements.clear();
+      ++AheadsTaken();
+      document.ClearDirtyRect();
+      BackgroundRenders()[&document] = std::move(adopted);
+      return true;
+    }
+    DropRenderAhead(document);
+  }
+  std::unique_ptr<cBackgroundRender> job = StartRender(document, std::move(area));
+  if (!job) return false;
   document.ClearDirtyRect();
   BackgroundRenders()[&document] = std::move(job);
   return true;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -21,9 +22,10 @@ int HardwareThreads() {
   return n == 0 ? 1 : static_cast<int>(std::min<unsigned>(n, kMaxWorkers + 1));
 }
 
-// One running loop. It lives on its caller's stack; workers hold a pointer to
-// it only while counted in `helpers`, and the caller returns only after that
-// count has dropped to zero and the job has left the pool's list.
+// One running loop, shared by its caller and the workers helping it. The caller
+// returns once every chunk has run: a worker that holds no chunk (one woken too
+// late, or on its way out) is not waited for, though it may still touch the job
+// after that; it then finds no chunk left and never calls the body.
 struct Job {
   const std::function<void(std::int64_t)>* body = nullptr;
   const CancelQuery* cancelled = nullptr;
@@ -34,6 +36,7 @@ struct Job {
   std::atomic<std::int64_t> next{0};
   std::atomic<bool> stop{false};
   std::atomic<bool> skipped{false};
+  std::atomic<std::int64_t> finished{0};  // chunks run (or skipped) to their end
   int helpers = 0;      // guarded by the pool's mutex
   int maxHelpers = 0;
   std::exception_ptr error;  // guarded by the pool's mutex
@@ -52,18 +55,19 @@ class Pool {
     for (auto& t : workers_) t.join();
   }
 
-  bool Run(Job& job) {
+  bool Run(const std::shared_ptr<Job>& shared) {
+    Job& job = *shared;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       while (static_cast<int>(workers_.size()) < job.maxHelpers)
         workers_.emplace_back([this] { WorkerMain(); });
-      jobs_.push_back(&job);
+      jobs_.push_back(shared);
     }
     work_.notify_all();
     RunChunks(job);
     std::unique_lock<std::mutex> lock(mutex_);
     Remove(&job);
-    released_.wait(lock, [&] { return job.helpers == 0; });
+    released_.wait(lock, [&] { return job.finished.load(std::memory_order_acquire) == job.chunks; });
     if (job.error) std::rethrow_exception(job.error);
     return !job.skipped.load();
   }
@@ -75,30 +79,31 @@ class Pool {
   }
 
   void RunChunks(Job& job);
+  void ChunkRun(Job& job, std::int64_t c);
 
   void WorkerMain() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      Job* job = nullptr;
+      std::shared_ptr<Job> job;
       work_.wait(lock, [&] { return stopping_ || (job = FindJob()) != nullptr; });
       if (stopping_) return;
       ++job->helpers;
       lock.unlock();
       RunChunks(*job);
       lock.lock();
-      Remove(job);  // every chunk is claimed now
-      if (--job->helpers == 0) released_.notify_all();
+      Remove(job.get());  // every chunk is claimed now
+      --job->helpers;
     }
   }
 
-  Job* FindJob() {
-    for (Job* j : jobs_)
+  std::shared_ptr<Job> FindJob() {
+    for (const std::shared_ptr<Job>& j : jobs_)
       if (j->HasWork() && j->helpers < j->maxHelpers) return j;
     return nullptr;
   }
 
-  void Remove(Job* job) {
-    auto it = std::find(jobs_.begin(), jobs_.end(), job);
+  void Remove(const Job* job) {
+    auto it = std::find_if(jobs_.begin(), jobs_.end(), [job](const std::shared_ptr<Job>& j) { return j.get() == job; });
     if (it != jobs_.end()) jobs_.erase(it);
   }
 
@@ -106,7 +111,7 @@ class Pool {
   std::condition_variable work_;
   std::condition_variable released_;
   std::vector<std::thread> workers_;
-  std::vector<Job*> jobs_;
+  std::vector<std::shared_ptr<Job>> jobs_;
   bool stopping_ = false;
 };
 
@@ -119,22 +124,32 @@ void Pool::RunChunks(Job& job) {
   for (;;) {
     std::int64_t c = job.next.fetch_add(1, std::memory_order_relaxed);
     if (c >= job.chunks) return;
-    std::int64_t a = job.begin + c * job.chunk;
-    std::int64_t b = std::min(job.end, a + job.chunk);
-    for (std::int64_t i = a; i < b; ++i) {
-      if (job.stop.load(std::memory_order_relaxed) || (*job.cancelled && (*job.cancelled)())) {
-        job.stop.store(true, std::memory_order_relaxed);
-        job.skipped.store(true, std::memory_order_relaxed);
-        break;
-      }
-      try {
-        (*job.body)(i);
-      } catch (...) {
-        RecordError(job, std::current_exception());
-        job.stop.store(true, std::memory_order_relaxed);
-        job.skipped.store(true, std::memory_order_relaxed);
-        break;
-      }
+    ChunkRun(job, c);
+    // The last chunk to end wakes the caller (under the mutex, so that its wait
+    // cannot miss it).
+    if (job.finished.fetch_add(1, std::memory_order_acq_rel) + 1 == job.chunks) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      released_.notify_all();
+    }
+  }
+}
+
+void Pool::ChunkRun(Job& job, std::int64_t c) {
+  std::int64_t a = job.begin + c * job.chunk;
+  std::int64_t b = std::min(job.end, a + job.chunk);
+  for (std::int64_t i = a; i < b; ++i) {
+    if (job.stop.load(std::memory_order_relaxed) || (*job.cancelled && (*job.cancelled)())) {
+      job.stop.store(true, std::memory_order_relaxed);
+      job.skipped.store(true, std::memory_order_relaxed);
+      return;
+    }
+    try {
+      (*job.body)(i);
+    } catch (...) {
+      RecordError(job, std::current_exception());
+      job.stop.store(true, std::memory_order_relaxed);
+      job.skipped.store(true, std::memory_order_relaxed);
+      return;
     }
   }
 }
@@ -162,7 +177,8 @@ bool For(std::int64_t begin, std::int64_t end, const std::function<void(std::int
     }
     return true;
   }
-  Job job;
+  auto shared = std::make_shared<Job>();
+  Job& job = *shared;
   job.body = &body;
   job.cancelled = &options.cancelled;
   job.begin = begin;
@@ -174,7 +190,7 @@ bool For(std::int64_t begin, std::int64_t end, const std::function<void(std::int
   // Two or more threads and indices always give two or more chunks, so there
   // is always at least one helper.
   job.maxHelpers = static_cast<int>(std::min<std::int64_t>(threads - 1, job.chunks - 1));
-  return ThePool().Run(job);
+  return ThePool().Run(shared);
 }
 
 bool ForRanges(std::int64_t begin, std::int64_t end, std::int64_t grain,

@@ -244,11 +244,16 @@ void cSelectTool::Activate() {
 }
 
 void cSelectTool::SetDocument(cMvDoc* document) {
-  if (document != m_doc) m_viewPreview.Forget();
+  if (document != m_doc) {
+    m_viewPreview.Forget();
+    if (m_doc) DropRenderAhead(*m_doc);
+  }
   cTool::SetDocument(document);
 }
 
 void cSelectTool::Deactivate() {
+  if (m_doc) DropRenderAhead(*m_doc);
+  if (m_view) m_view->KillToolTimer(kRestTimer);
   m_layerCache.End();
   FinishRelease(true);
   m_releaseUntold = false;
@@ -289,7 +294,12 @@ bool cSelectTool::DrawContentInScene(Painter::cPicture& buffer, const cRect& cli
     FinishRelease(false);
     return false;
   }
-  if (!m_viewPreview.Active() || !m_drag.active || m_dragKind != kDragTransform) return false;
+  if (!m_drag.active) {
+    // Painted first, or again after an edit: what a press would sample, ahead.
+    SampleAheadWhileIdle();
+    return false;
+  }
+  if (!m_viewPreview.Active() || m_dragKind != kDragTransform) return false;
   if (m_viewPreview.Draw(buffer, clip, mapping, viewRect)) return true;
   m_dragComposite.Free();  // the view renders the composite now: no copy of it for the share
   return false;
@@ -310,24 +320,52 @@ void cSelectTool::KeepDragStart() {
   m_dragComposite.Assign(m_doc->GetScene().composite);
 }
 
-void cSelectTool::NarrowReleaseArea() {
+bool cSelectTool::DragReleaseArea(cMvDoc::cDirtyArea& area) {
   const Painter::cPicture& composite = m_doc->GetScene().composite;
-  const bool unchanged = m_dragComposite.Buffer() && m_dragComposite.Buffer() == composite.Buffer();
-  m_dragComposite.Free();
-  if (!unchanged) return;
+  if (!m_dragComposite.Buffer() || m_dragComposite.Buffer() != composite.Buffer()) return false;
   // The composite is as the drag found it: it differs from the scene only in
   // the dirty area of then and where the moved objects were drawn and are now
-  // (each grown as a move's own invalidation grows it).
+  // (each grown as a move's own invalidation grows it). The document adds them
+  // up; its own dirty area goes back after.
+  cMvDoc::cDirtyArea now = m_doc->GetDirtyArea();
   m_doc->SetDirtyArea({m_dragDirtyRect, m_dragDirtyParts, m_dragDirtyWhole});
+  std::vector<cRect> drawn = m_dragDrawn;
   for (cMvObject* object : m_doc->GetSelection()) {
     const cRect r = object->GetBounds(true);
-    if (!RectIsEmpty(r)) m_dragDrawn.push_back(r);
+    if (!RectIsEmpty(r)) drawn.push_back(r);
   }
-  for (const cRect& r : m_dragDrawn) m_doc->AddDirtyRect({r.left - 3, r.top - 3, r.right + 3, r.bottom + 3});
+  for (const cRect& r : drawn) m_doc->AddDirtyRect({r.left - 3, r.top - 3, r.right + 3, r.bottom + 3});
+  area = m_doc->GetDirtyArea();
+  m_doc->SetDirtyArea(std::move(now));
+  return true;
+}
+
+void cSelectTool::NarrowReleaseArea() {
+  cMvDoc::cDirtyArea area;
+  const bool narrowed = DragReleaseArea(area);
+  m_dragComposite.Free();
   m_dragDrawn.clear();
+  if (narrowed) m_doc->SetDirtyArea(std::move(area));
+}
+
+void cSelectTool::SampleAheadWhileIdle() {
+  if (m_drag.active || !m_painted || !m_doc || !m_doc->GetFloatingPicture().IsEmpty() || m_doc->IsQuickMaskMode() ||
+      m_releasePending || BackgroundRenderPending(*m_doc))
+    return;
+  m_viewPreview.SampleAhead(m_doc->GetScene(), m_paintedMapping, m_paintedViewRect);
 }
 
 bool cSelectTool::OnTimer(std::uint32_t id) {
+  if (id == kRestTimer) {
+    if (m_view) m_view->KillToolTimer(kRestTimer);
+    // The pointer rests mid-drag: the composite the release would render now.
+    cMvDoc::cDirtyArea area;
+    if (m_doc && m_drag.active && m_dragKind == kDragTransform && m_viewPreview.Active() && m_painted &&
+        m_viewPreview.BuiltFor(m_paintedMapping, m_paintedViewRect) && !RenderAheadPending(*m_doc) &&
+        DragReleaseArea(area))
+      RenderAheadInBackground(*m_doc, area);
+    return true;
+  }
   if (id != kReleaseTimer) return cTool::OnTimer(id);
   if (m_releasePending && m_doc && !FinishBackgroundRender(*m_doc, false)) return true;
   if (m_releasePending || m_releaseUntold)
@@ -593,6 +631,9 @@ bool cSelectTool::OnMouseMove(std::uint32_t keys, cPoint& point) {
         addDrawnAreas();
         InvalidateArea(area, false);
         for (cRect r : moved) InvalidateRects(r, {}, true);
+        // A render ahead is for where the objects were; a rest here starts another.
+        DropRenderAhead(*m_doc);
+        if (m_viewPreview.Active()) m_view->SetToolTimer(kRestTimer, kRestMilliseconds);
       } else {
         InvalidateArea(area, false);
       }
@@ -600,10 +641,9 @@ bool cSelectTool::OnMouseMove(std::uint32_t keys, cPoint& point) {
     }
     if (canvas != m_drag.current) m_drag.moved = 1;
     m_drag.current = canvas;
-  } else if (m_painted && m_paintedMapping == mapping && m_doc->GetFloatingPicture().IsEmpty() &&
-             !m_doc->IsQuickMaskMode() && !m_releasePending && !BackgroundRenderPending(*m_doc)) {
+  } else if (m_paintedMapping == mapping) {
     // The pointer over the view before a press: the layers are sampled for it ahead.
-    m_viewPreview.SampleAhead(m_doc->GetScene(), m_paintedMapping, m_paintedViewRect);
+    SampleAheadWhileIdle();
   }
   return true;
 }
@@ -720,6 +760,9 @@ bool cSelectTool::OnLButtonUp(std::uint32_t keys, cPoint& point) {
       InvalidateBoxArea(true);
       break;
   }
+  // A render ahead that the release did not take is of no use now.
+  DropRenderAhead(*m_doc);
+  m_view->KillToolTimer(kRestTimer);
   m_dragKind = kDragNone;
   return true;
 }
@@ -782,6 +825,8 @@ bool cSelectTool::OnSetCursor(void* window, std::uint32_t hitTest, std::uint32_t
 
 void cSelectTool::CancelTransformDrag() {
   EndCapture();
+  if (m_doc) DropRenderAhead(*m_doc);
+  if (m_view) m_view->KillToolTimer(kRestTimer);
   m_layerCache.End();
   m_viewPreview.End();
   m_dragComposite.Free();

@@ -11,6 +11,7 @@
 #include "document/path.h"
 #include "editor/actions/object_actions.h"
 #include "editor/actions/scene_actions.h"
+#include "editor/doc.h"
 #include "editor/tools/drag_layer_cache.h"
 #include "editor/tools/drag_view_preview.h"
 #include "editor/tools/tool.h"
@@ -113,6 +114,10 @@ class cSelectTool : public cTool, public cToolFrameHooks {
   // The canvas area the last release's render covers (tests).
   const cRect& ReleaseArea() const { return m_releaseArea; }
   static constexpr std::uint32_t kReleaseTimer = 60;
+  // A move shown at the view's scale that rests this long has the release's
+  // composite rendered ahead on a worker.
+  static constexpr std::uint32_t kRestTimer = 61;
+  static constexpr std::uint32_t kRestMilliseconds = 50;
   bool OnTimer(std::uint32_t id) override;
 
   // The live box from the selection, copied into the reference box.
@@ -251,7 +256,12 @@ class cSelectTool : public cTool, public cToolFrameHooks {
   bool m_dragDirtyWhole = false;
   std::vector<cRect> m_dragDrawn;
   void KeepDragStart();
+  // The area a release would render now: the dirty area the drag found and where
+  // the moved objects were and are; false when the composite changed meanwhile.
+  bool DragReleaseArea(cMvDoc::cDirtyArea& area);
   void NarrowReleaseArea();
+  // Between presses, in the view painted last: the layers sampled ahead on a worker.
+  void SampleAheadWhileIdle();
 };
 
 // The batch frame's select tool: no context menu.

@@ -22,6 +22,7 @@ using TestProgram::Windows;
 struct cDocDump {
   std::string hash, history, selection, placement, view;
   int tool = 0;
+  int aheadTaken = -1;
 };
 
 // One record per dump: the first document's composite hash, history and selection.
@@ -51,6 +52,8 @@ std::vector<cDocDump> ReadDumps(const std::string& bytes) {
       dumps.back().view = line;
     } else if (line.rfind("current-tool ", 0) == 0) {
       dumps.back().tool = std::stoi(line.substr(13));
+    } else if (line.rfind("renders-ahead-taken ", 0) == 0) {
+      dumps.back().aheadTaken = std::stoi(line.substr(20));
     }
   }
   return dumps;
@@ -162,7 +165,9 @@ TEST(SelectToolProgram, ASnappedDragAndAPathDrawnAndEditedPointByPoint) {
 // A copy of a 3000 x 2000 picture dragged in the view that shows it reduced: the drag
 // and its release show the view composed at its own scale, and the release hands the
 // composite at full resolution to a worker. What lands in the document is what Redo
-// renders on the interface thread for the same move, and Undo puts the copy back.
+// renders on the interface thread for the same move, and Undo puts the copy back. A
+// second drag rests before its release: the release takes the composite rendered
+// while the pointer rested, again what Redo renders.
 TEST(SelectToolProgram, ADragInAReducedViewLeavesTheDocumentARenderWouldGive) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder)) << "no test program beside the tests";
@@ -184,8 +189,11 @@ TEST(SelectToolProgram, ADragInAReducedViewLeavesTheDocumentARenderWouldGive) {
   script << "press 300 250\nmove 310 256\nmove 330 262\nmove 347 271\nrelease 347 271\nwait 1500\npump\ndump\n";
   script << "post " << ID_EDIT_UNDO << "\npump\ndump\n";
   script << "post " << ID_EDIT_REDO << "\npump\ndump\n";
-  const std::vector<cDocDump> dumps = RunScript(folder, script.str(), png, 4);
-  ASSERT_EQ(dumps.size(), 4u);
+  script << "press 347 271\nmove 356 275\nmove 368 280\nmove 379 286\nwait 800\nrelease 379 286\nwait 1500\npump\ndump\n";
+  script << "post " << ID_EDIT_UNDO << "\npump\ndump\n";
+  script << "post " << ID_EDIT_REDO << "\npump\ndump\n";
+  const std::vector<cDocDump> dumps = RunScript(folder, script.str(), png, 7);
+  ASSERT_EQ(dumps.size(), 7u);
 
   ASSERT_EQ(dumps[0].view.rfind("view zoom-permille ", 0), 0u) << dumps[0].view;
   EXPECT_LT(std::stoi(dumps[0].view.substr(19)), 1000) << "the view reduces the canvas: " << dumps[0].view;
@@ -193,6 +201,12 @@ TEST(SelectToolProgram, ADragInAReducedViewLeavesTheDocumentARenderWouldGive) {
   EXPECT_NE(dumps[1].hash, dumps[0].hash) << "the moved copy changes the canvas";
   EXPECT_EQ(dumps[2].hash, dumps[0].hash) << "Undo puts the copy back";
   EXPECT_EQ(dumps[3].hash, dumps[1].hash) << "the release's composite is the one Redo renders";
+
+  EXPECT_EQ(LabelsOf(dumps[4].history), LabelsOf(dumps[3].history) + " | Move") << dumps[4].history;
+  EXPECT_NE(dumps[4].hash, dumps[3].hash) << "the second move changes the canvas";
+  EXPECT_GT(dumps[4].aheadTaken, dumps[3].aheadTaken) << "the release after the rest took the render ahead";
+  EXPECT_EQ(dumps[5].hash, dumps[3].hash) << "Undo puts the copy back after the first move";
+  EXPECT_EQ(dumps[6].hash, dumps[4].hash) << "the composite rendered ahead is the one Redo renders";
 }
 
 }  // namespace

@@ -470,8 +470,9 @@ class SelectToolReduced : public SelectTool {
 };
 
 TEST_F(SelectToolReduced, KeptSamplesServeTheNextDragAndAnEditedLayerIsSampledAnew) {
-  // The first press samples every layer and draws the background through the
-  // view; a second drag of the same layers samples nothing; after pixels of a
+  // The view's paint before the first press has a worker sample every layer and
+  // draw the background through the view, so the first press samples nothing,
+  // nor does a second drag of the same layers; after pixels of a
   // layer that stays, of a moving one and of one under them are written (in
   // place, as a brush writes), the next press samples that layer alone and the
   // view shows its new pixels. Deactivating the tool drops what it kept; the
@@ -487,7 +488,7 @@ TEST_F(SelectToolReduced, KeptSamplesServeTheNextDragAndAnEditedLayerIsSampledAn
       const char* what;
       int edited;  // the layer written before the press, -1 none
       int sampled;
-    } drags[] = {{"first drag", -1, 7}, {"second drag", -1, 0}, {"a layer that stays edited", 2, 1},
+    } drags[] = {{"first drag", -1, 0}, {"second drag", -1, 0}, {"a layer that stays edited", 2, 1},
                  {"again", -1, 0}, {"a moving layer edited", 3, 1}, {"a layer under them edited", 0, 1},
                  {"once more", -1, 0}};
     std::uint8_t shade = 40;
@@ -580,6 +581,118 @@ TEST_F(SelectToolReduced, AReleaseAfterManyMovesRendersWhatAFullRenderDoes) {
     doc.RenderDirtyRect(&tool);
     EXPECT_EQ(RowsDifferingFromAFullRender(), 0) << "after the release";
     FinishAndUndo();
+  }
+  Parallel::SetThreadCount(0);
+}
+
+TEST_F(SelectToolReduced, AReleaseAfterARestTakesTheCompositeRenderedAhead) {
+  // The pointer rests mid-drag: a worker renders what the release would render
+  // there. A release where it rested takes that render as its own, done before
+  // the release; a move after the rest, or the composite rendered in the drag
+  // after it, drops it and the release renders its own, as does Shift pulling
+  // the layers onto one axis without a move; Escape drops it. The composite then
+  // equals a render of the whole scene.
+  enum After { kNothing, kMove, kRender, kShift, kEscape };
+  const struct {
+    const char* what;
+    After after;
+    int threads;
+  } cases[] = {{"released where it rested", kNothing, 1}, {"released where it rested", kNothing, 8},
+               {"moved after the rest", kMove, 1},         {"moved after the rest", kMove, 8},
+               {"rendered after the rest", kRender, 1},    {"rendered after the rest", kRender, 8},
+               {"Shift after the rest", kShift, 1},        {"Shift after the rest", kShift, 8},
+               {"Escape after the rest", kEscape, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.what << ", " << c.threads << " threads");
+    Parallel::SetThreadCount(c.threads);
+    EXPECT_FALSE(tool.DrawContentInScene(buffer, reduced.viewRect, reduced.mapping, reduced.viewRect));
+    SelectMoving();
+    const cPoint at = PressPoint();
+    Press(at);
+    cPoint end = at;
+    for (int i = 1; i <= 20; ++i) {
+      end = {at.x + i, at.y + i / 2};
+      Move(end);
+      ASSERT_TRUE(tool.DrawContentInScene(buffer, reduced.viewRect, reduced.mapping, reduced.viewRect)) << i;
+      EXPECT_FALSE(RenderAheadPending(doc)) << "before the rest, move " << i;
+    }
+    EXPECT_NE(std::find(view.timers.begin(), view.timers.end(),
+                        int(cSelectTool::kRestTimer) * 1000 + int(cSelectTool::kRestMilliseconds)),
+              view.timers.end());
+    tool.OnTimer(cSelectTool::kRestTimer);
+    ASSERT_TRUE(RenderAheadPending(doc));
+    while (!RenderAheadDone(doc)) std::this_thread::yield();
+    if (c.after == kMove) {
+      end = {at.x + 23, at.y + 7};
+      Move(end);
+      EXPECT_FALSE(RenderAheadPending(doc));
+    } else if (c.after == kRender) {
+      doc.RenderDirtyRect(&tool);
+    } else if (c.after == kShift) {
+      keys.shift = true;
+      tool.OnKeyDown(16, 1, 0);  // Shift
+      keys.shift = false;
+    } else if (c.after == kEscape) {
+      tool.CancelTransformDrag();
+      EXPECT_FALSE(RenderAheadPending(doc));
+      doc.RenderDirtyRect(&tool);
+      EXPECT_EQ(RowsDifferingFromAFullRender(), 0) << "after Escape";
+      continue;
+    }
+    const std::uint64_t taken = RenderAheadsTaken();
+    Release(end);
+    // The render in the drag left nothing for the release to render.
+    ASSERT_EQ(tool.ReleasePending(), c.after != kRender);
+    EXPECT_FALSE(RenderAheadPending(doc));
+    EXPECT_EQ(RenderAheadsTaken() - taken, c.after == kNothing ? 1u : 0u);
+    if (c.after == kNothing) EXPECT_TRUE(FinishBackgroundRender(doc, false)) << "done before the release";
+    doc.RenderDirtyRect(&tool);
+    EXPECT_EQ(RowsDifferingFromAFullRender(), 0) << "after the release";
+    FinishAndUndo();
+  }
+  Parallel::SetThreadCount(0);
+}
+
+TEST_F(SelectTool, AReleaseRenderedInBandsIsTheFullRender) {
+  // A wide canvas: the worker lays every layer over one band of rows at a time,
+  // 63 to 150 rows here; the composite put in equals a render of the whole scene.
+  ASSERT_TRUE(doc.NewBlank({8200, 400}));
+  auto background = std::make_unique<cMvBackground>();
+  background->CreatePicture({8200, 400}, u"Background");
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 8200; ++x) {
+      std::uint8_t* p = background->picture.PixelAt(x, y);
+      p[0] = std::uint8_t(x * 5 + y), p[1] = std::uint8_t(y * 7), p[2] = std::uint8_t((x ^ y) * 3), p[3] = 255;
+    }
+  Root().AddChild(std::move(background));
+  std::vector<cMvImage*> placed;
+  const std::int32_t modes[] = {0, 11, 19};
+  for (int i = 0; i < 3; ++i) {
+    cMvImage* image = Add(Root(), Textured(u"L", {3000, 60 + 20 * i}, std::uint32_t(i) + 7, i != 1));
+    Turn(*image, {1500 + 2500 * i, 150 + 30 * i}, 0.02f + 0.03f * float(i), {1.1f, 1.3f});
+    image->blendMode = modes[i];
+    image->opacity = i == 2 ? 170 : 255;
+    placed.push_back(image);
+  }
+  doc.GetScene().Render(nullptr, nullptr);
+  for (int threads : {1, 8}) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    Parallel::SetThreadCount(threads);
+    for (cMvImage* image : placed) {
+      doc.AddDirtyRect(image->GetBounds(true));
+      image->transform.position.x += 37, image->transform.position.y += threads == 1 ? 9 : -9;
+      image->UpdateMatrix();
+      doc.AddDirtyRect(image->GetBounds(true));
+    }
+    ASSERT_TRUE(RenderDirtyRectInBackground(doc));
+    ASSERT_TRUE(FinishBackgroundRender(doc, true));
+    Painter::cPicture rendered;
+    ASSERT_TRUE(rendered.CreateCopy(doc.GetScene().composite));
+    doc.GetScene().Render(nullptr, nullptr);
+    int differing = 0;
+    for (int y = 0; y < 400; ++y)
+      differing += std::memcmp(rendered.Row(y), doc.GetScene().composite.Row(y), std::size_t(8200) * 4) != 0;
+    EXPECT_EQ(differing, 0) << "rows that differ";
   }
   Parallel::SetThreadCount(0);
 }
