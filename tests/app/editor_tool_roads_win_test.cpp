@@ -85,10 +85,10 @@ class TextOffPictureRoad : public TestProgram::OneRunSuite<TextOffPictureRoad> {
 };
 
 // The texts among the objects line ("objects 0 | <type> <x>,<y> ["characters"] | ..."), each
-// as its position and characters.
+// as its position and characters; a text's type number is 512.
 std::vector<std::string> TextObjects(const std::string& objects) {
   std::vector<std::string> texts;
-  const std::string text = " " + std::to_string(512) + " ";
+  const std::string text = " 512 ";
   for (std::size_t at = objects.find(text); at != std::string::npos; at = objects.find(text, at + 1)) {
     const std::size_t end = objects.find(" | ", at);
     texts.push_back(objects.substr(at + text.size(), end == std::string::npos ? std::string::npos : end - at - text.size()));
