@@ -32,9 +32,10 @@ std::u16string SavePicture(const cScratchFolder& folder, const char* name, std::
 }
 
 // The tiles of the thumbnail view: the progressive photo and the baseline one show their
-// pictures (a several-scan JPEG is decoded within the list's budget like any other), the
-// huge PNG its stand-in, and the program grows by far less than that PNG's decode.
-TEST(BrowseThumbnailRoad, ProgressivePhotosShowTheirPicturesAndAHugeFileItsStandIn) {
+// pictures (a several-scan JPEG is decoded within the list's budget like any other), and so
+// does the huge PNG, fitted as its rows stream: the program grows by far less than that
+// PNG's decode.
+TEST(BrowseThumbnailRoad, ProgressivePhotosAndAHugePngShowTheirPicturesWithinTheBudget) {
   cScratchFolder folder;
   ASSERT_TRUE(TestProgram::CopyProgram(folder));
   folder.Write("pics/keep.txt", "");
@@ -72,20 +73,18 @@ TEST(BrowseThumbnailRoad, ProgressivePhotosShowTheirPicturesAndAHugeFileItsStand
   };
   // A loaded machine thumbnails slower: the list is looked at four times, 3 to 12 s on.
   bool all = false;
-  int pictures[3] = {0, 0, 0}, png = 0;
+  int pictures[3] = {0, 0, 0};
   for (int look = 0; look < 4 && !all; ++look) {
     const ScreenCheck::cShot shot = ScreenCheck::LoadShot(log, "list-" + std::to_string(look));
     ASSERT_TRUE(shot.loaded) << "look " << look;
     pictures[0] = blocks(shot, 0xC04080u);
     pictures[1] = blocks(shot, 0x4080C0u);
-    pictures[2] = blocks(shot, 0xE4E4E4u);
-    png = blocks(shot, 0x20A040u);
+    pictures[2] = blocks(shot, 0x20A040u);
     all = pictures[0] > 0 && pictures[1] > 0 && pictures[2] > 0;
   }
   EXPECT_GT(pictures[0], 0) << "the progressive photo's thumbnail";
   EXPECT_GT(pictures[1], 0) << "the baseline photo's thumbnail";
-  EXPECT_GT(pictures[2], 0) << "the huge PNG's stand-in";
-  EXPECT_EQ(png, 0) << "the huge PNG decoded whole";
+  EXPECT_GT(pictures[2], 0) << "the huge PNG's thumbnail";
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ const std::map<std::string, const char*>& AllowedEmpty() {
       {"MakePresetMessages()", "test seam: the message box runs"},
       {"ViewerHooks().askSavePath", "test seam: the save dialog runs"},
       {"BrowserHooks().reportMissingPath", "test seam: the message box runs"},
+      {"BatchFrameHooks().ask", "test seam: the message box runs"},
       // Offered but not needed: what they would carry is done elsewhere.
       {"cMainFrame::ToolPanels().hierarchySource", "not needed: cHierarchyBar::FollowWorkspace keeps each workspace's tab"},
       {"cMainFrame::ToolPanels().setHierarchySource", "not needed: cHierarchyBar::FollowWorkspace restores each workspace's tab"},
