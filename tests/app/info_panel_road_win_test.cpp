@@ -1,11 +1,13 @@
 // The browse window's information panel as a user meets it at the panel's own width:
 // a photo whose Exif record holds long tag names and short values shows every name and
 // every value whole, without scrolling sideways (the names took the panel and left two
-// letters of each value, "Width 40").
+// letters of each value, "Width 40"); scrolled sideways, the column header moves with the
+// rows.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "app/screen_check_win.h"
+#include "app/screen_program_win.h"
 #include "app/test_program_win.h"
 #include "fileformats/exif/exif_info.h"
 #include "fileformats/pictures/jpeg_file.h"
@@ -115,4 +118,67 @@ TEST(InfoPanelRoad, EveryExifNameAndShortValueShowsWholeAtThePanelsOwnWidth) {
       if (ScreenCheck::StartsWith(line, "cut seen-info") && line.find("tree column") != std::string::npos)
         ADD_FAILURE() << line;
   }
+}
+
+namespace {
+
+// The sideways shift (0 to 120 pixels, the later shot moved left) that best lays the
+// later shot's band over the earlier one's: the fewest differing pixels.
+int ShiftLeft(const ScreenProgram::cShot& before, const ScreenProgram::cShot& after, int top, int bottom) {
+  int best = -1, fewest = INT_MAX;
+  const int width = before.Width();
+  for (int shift = 0; shift <= 120 && shift < width - 20; ++shift) {
+    int differing = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = before.rect.left + shift; x < before.rect.right; ++x)
+        differing += before.At(x, y) != after.At(x - shift, y);
+    if (differing < fewest) {
+      fewest = differing;
+      best = shift;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+// The rows scrolled sideways by real clicks on the panel's scroll bar: the column header
+// moves with them, its captions staying over their columns.
+TEST(InfoPanelRoad, TheColumnHeaderScrollsSidewaysWithTheRows) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string photo = SaveCameraExifPhoto(folder, "exif/a photo.jpg");
+  const std::u16string second = TestProgram::SavePhoto(folder, "exif/z.png", 40, 30);
+  ASSERT_FALSE(photo.empty() || second.empty());
+  const std::string script = "idle\npump\npost " + std::to_string(ID_WINDOW_BROWSE) + "\npump\nlistfocus " +
+                             Utf16ToUtf8(second) + "\nidle\ntap 36\npump\nwait 2000\npump\nwhere\n";
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder, script, u"", process));
+  const ScreenProgram::cProgramEnd end{process};
+  ASSERT_TRUE(ScreenProgram::WaitForWhere(process, folder).complete);
+  HWND main = ScreenProgram::MainWindowInFront(process.dwProcessId);
+  ASSERT_TRUE(main);
+  HWND tree = ScreenProgram::VisibleChildWithId(main, IDC_TREE);
+  ASSERT_TRUE(tree) << "no information panel on show";
+  const RECT area = ScreenProgram::ClientScreenRectOf(tree);
+  // The tree's own sideways bar: a low, wide child at its foot.
+  HWND bar = nullptr;
+  for (HWND child = GetWindow(tree, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    const RECT r = ScreenProgram::ScreenRectOf(child);
+    if (IsWindowVisible(child) && r.bottom - r.top < 24 && r.right - r.left > 60 && r.bottom >= area.bottom - 2) bar = child;
+  }
+  ASSERT_TRUE(bar) << "the rows do not scroll sideways";
+  const RECT track = ScreenProgram::ScreenRectOf(bar);
+  const ScreenProgram::cShot before = ScreenProgram::Grab(area);
+  // The right arrow, a few times.
+  for (int i = 0; i < 4; ++i) ScreenProgram::Click(track.right - 6, (track.top + track.bottom) / 2, 150);
+  ScreenProgram::MoveTo(area.left - 30, area.top - 30);
+  Sleep(600);
+  const ScreenProgram::cShot after = ScreenProgram::Grab(area);
+  // The header's band, then the rows' band above the bar.
+  const int headerBottom = area.top + 16, rowsTop = area.top + 24, rowsBottom = track.top - 2;
+  const int rows = ShiftLeft(before, after, rowsTop, rowsBottom);
+  const int header = ShiftLeft(before, after, area.top + 2, headerBottom);
+  EXPECT_GT(rows, 0) << "the clicks did not scroll the rows";
+  EXPECT_EQ(header, rows) << "the header moved " << header << " pixels, the rows " << rows;
 }
