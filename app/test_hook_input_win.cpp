@@ -421,6 +421,9 @@ float GdiplusCaptionWidth(HWND window, const LOGFONTW& logFont, const std::u16st
   return width;
 }
 
+// A label starting "seen" measures report trees at what shows without scrolling sideways.
+bool g_fitAsSeen = false;
+
 // Measures the statics, buttons, check boxes and header columns of the window with
 // the font each is drawn in, and notes every text wider (or taller) than its place.
 void MeasureControl(HWND window, const std::u16string& where, Container::cWideString& log, int& measured) {
@@ -530,7 +533,8 @@ void MeasureControl(HWND window, const std::u16string& where, Container::cWideSt
     const std::vector<std::int32_t> widths = header->GetColumnWidths();
     if (widths.size() < 2) return;
     const Window::cScrollAreaAxis across = tree->GetBarInfo(0);
-    const bool sideways = across.max - across.min + 1 > across.page && across.page > 0;
+    // Measured as seen, a text past the tree's right edge is cut even when the rows scroll.
+    const bool sideways = !g_fitAsSeen && across.max - across.min + 1 > across.page && across.page > 0;
     const cRect visible = tree->GetVisibleLogicalRect();
     LOGFONTW base = {};
     if (skin) base = skin->BaseLogFont;
@@ -730,11 +734,13 @@ void NoteSiblingCover(HWND window, const std::u16string& where, Container::cWide
 
 void MeasureShown(const std::u16string& where, Container::cWideString& log) {
   int measured = 0;
+  g_fitAsSeen = where.rfind(u"seen", 0) == 0;
   for (HWND window : VisibleWindows()) {
     MeasureControl(window, where, log, measured);
     NoteSideCut(window, where, log);
     NoteSiblingCover(window, where, log);
   }
+  g_fitAsSeen = false;
   Container::cWideString line;
   line.Format(u"fit %s measured %d\r\n", where.c_str(), measured);
   log.Append(line);

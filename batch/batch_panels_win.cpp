@@ -64,6 +64,15 @@ void SetWindowText16(Window::cWindow& w, const std::u16string& text) {
   if (w.GetHandle()) SetWindowTextW(w.GetHandle(), reinterpret_cast<LPCWSTR>(text.c_str()));
 }
 
+// A path put into a box too narrow for it shows its end, the folder it names, not the
+// drive and the first folders every path shares.
+void SetPathText(Window::cWindow& w, const std::u16string& text) {
+  SetWindowText16(w, text);
+  if (!w.GetHandle()) return;
+  SendMessageW(w.GetHandle(), EM_SETSEL, WPARAM(text.size()), LPARAM(text.size()));
+  SendMessageW(w.GetHandle(), EM_SCROLLCARET, 0, 0);
+}
+
 cBatchDate Today() { return BatchFrameHooks().clock ? BatchFrameHooks().clock() : BatchLocalDate(); }
 
 // The crop tool's rectangle is the job's; its changes show in the crop panel.
@@ -477,7 +486,7 @@ bool cBatchOutputPanel::OnRowCommand(std::uint32_t id, std::uint32_t code) {
       if (folder.empty()) return true;
       job->chosenFolder = Container::cWideString(folder.c_str());
       m_updating = true;
-      SetWindowText16(pathEdit, folder);
+      SetPathText(pathEdit, folder);
       m_updating = false;
       return true;
     }
@@ -497,7 +506,7 @@ void cBatchOutputPanel::Refresh(bool) {
   EnableControl(pathEdit, c.pathEdit);
   EnableControl(choose, c.chooseButton);
   if (EditText(subEdit) != Str(job->subFolder)) SetWindowText16(subEdit, Str(job->subFolder));
-  if (EditText(pathEdit) != Str(job->chosenFolder)) SetWindowText16(pathEdit, Str(job->chosenFolder));
+  if (EditText(pathEdit) != Str(job->chosenFolder)) SetPathText(pathEdit, Str(job->chosenFolder));
   for (Window::cWindow* w : {static_cast<Window::cWindow*>(&same), static_cast<Window::cWindow*>(&sub),
                              static_cast<Window::cWindow*>(&path)})
     if (w->GetHandle()) InvalidateRect(w->GetHandle(), nullptr, FALSE);

@@ -101,7 +101,9 @@
 //                    for each that does not fit; "textfit templates" makes every dialog
 //                    template hidden with the language's texts and measures those;
 //                    "textfit menu" sends every enabled main-menu command whose text
-//                    ends in "..." and measures each window it opens, then cancels it
+//                    ends in "..." and measures each window it opens, then cancels it;
+//                    a label starting "seen" counts a report tree's text past the tree's
+//                    right edge as cut even when the rows scroll sideways
 //   seams            writes every seam the subsystems offer (and every tool kind's
 //                    maker), each "filled" or "empty", between "seams" and "end"
 //   settle           handles messages until none is posted any more (a dialog a

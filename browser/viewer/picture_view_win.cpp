@@ -8,6 +8,7 @@
 #include "fileformats/exif/exif_info.h"
 #include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
+#include "foundation/path.h"
 #include "settings/program_settings.h"
 #include "toolkit/core/file_dialog.h"
 #include "toolkit/core/ui_text.h"
@@ -177,8 +178,16 @@ bool cMvPictureView::SaveCurrentPictureAs() {
     if (!ViewerHooks().askSavePath(this, name, extension, chosen)) return false;
   } else {
     const char16_t* filter = GetUITextOrEmpty(kSaveFilterText);
-    Window::cFileDialog dialog(false, name.c_str(), extension.c_str(), nullptr,
-                               0x800006u /* overwrite prompt, hide read-only, sizing */, filter ? filter : u"", 1);
+    // The dialog opens where the picture lies, on its own type: in the program's folder
+    // and on the document type, a name typed as it is went there and in that format.
+    const std::u16string folder = slash == std::u16string::npos ? std::u16string() : current.substr(0, slash);
+    std::u16string lower = extension;
+    for (char16_t& c : lower)
+      if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
+    const unsigned type = lower.empty() ? 1u : FileFilterIndexOfExtension(filter ? filter : u"", lower.c_str());
+    Window::cFileDialog dialog(false, name.c_str(), extension.c_str(), folder.empty() ? nullptr : folder.c_str(),
+                               0x800006u /* overwrite prompt, hide read-only, sizing */, filter ? filter : u"",
+                               type > 0 ? type : 1u);
     if (dialog.DoModal(this) != IDOK) return false;
     chosen = dialog.GetPath();
   }

@@ -3,7 +3,8 @@
 // nothing written and the list's results left empty; a folder that does not exist yet is
 // made by the run, which writes every picture into it. A run's failed rows say why (a
 // damaged file, a result that cannot be written over) and the status bar ends with the
-// run; closing the batch window with files listed asks first.
+// run; closing the batch window with files listed asks first; a path longer than its box
+// shows its end.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -19,6 +20,9 @@
 #include "app/screen_check_win.h"
 #include "app/screen_program_win.h"
 #include "app/test_program_win.h"
+#include "document/scene.h"
+#include "fileformats/native/batch_job.h"
+#include "fileformats/native/mv_file.h"
 #include "foundation/scratch_folder.h"
 #include "foundation/utf.h"
 #include "resources/identifier_table.h"
@@ -323,5 +327,62 @@ TEST(BatchFailureRoad, EachFailedRowSaysWhyAndClosingTheListAsksFirst) {
   EXPECT_FALSE(IsWindow(question) && IsWindowVisible(question)) << "Escape left the question up";
   EXPECT_TRUE(VisibleChildOfClass(main, L"MvBatchFrame")) << "Cancel closed the batch window";
   EXPECT_TRUE(VisibleChildWithId(main, IDC_FILE_LIST)) << "Cancel took the list away";
+  PostMessageW(main, WM_CLOSE, 0, 0);
+}
+
+// A project whose output path is longer than the "Path:" box, opened from the program:
+// the box shows the path's end, the folder the run writes into, not only the drive and
+// the first folders every path of the disk shares.
+TEST(BatchOutputPathRoad, APathLongerThanItsBoxShowsItsEnd) {
+  cScratchFolder folder;
+  ASSERT_TRUE(TestProgram::CopyProgram(folder));
+  const std::u16string out =
+      TestProgram::Windows(folder.File("a folder of the holiday pictures/taken at the sea in the summer/converted"));
+  const std::u16string project = TestProgram::Windows(folder.File("output.batch"));
+  {
+    Morlaven::cMvScene scene;
+    Morlaven::cBatchJob job;
+    job.outputFolderMode = 2;
+    job.chosenFolder = out.c_str();
+    Morlaven::cMvFile file;
+    ASSERT_TRUE(file.SaveBatchProject(project.c_str(), scene, job));
+  }
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(TestProgram::Start(folder,
+                                 "idle\npost " + std::to_string(ID_WINDOW_BATCH_PROCESS) + "\nidle\npump\npost " +
+                                     std::to_string(ID_BATCH_OUTPUT) + "\nidle\npump\nwhere\n",
+                                 u"", process));
+  const cProgramEnd end{process};
+  ASSERT_TRUE(WaitForWhere(process, folder).complete);
+  HWND main = MainWindowInFront(process.dwProcessId);
+  ASSERT_TRUE(main);
+  PostMessageW(main, WM_COMMAND, ID_BATCH_FILE_OPEN, 0);
+  HWND dialog = ShownDialogHolding(process.dwProcessId, 0x470, 20000);
+  ASSERT_TRUE(dialog) << "no open dialog came up";
+  SetForegroundWindow(dialog);
+  Sleep(500);
+  HWND name = GetDlgItem(dialog, 0x47c);
+  if (!name || !IsWindowVisible(name)) name = GetDlgItem(dialog, 0x480);
+  ASSERT_TRUE(name);
+  ClickMiddle(name, 300);
+  Key(VK_END);
+  KeyEvent(VK_SHIFT, true);
+  Key(VK_HOME);
+  KeyEvent(VK_SHIFT, false);
+  TypeWithKeys(AsWchar(project.c_str()));
+  Key(VK_RETURN, false, 1500);
+  HWND box = VisibleChildWithId(main, kPathBox);
+  ASSERT_TRUE(box) << "the output section is not shown";
+  const std::wstring whole(AsWchar(out.c_str()));
+  for (int waited = 0; waited < 10000 && TextOf(box) != whole; waited += 250) Sleep(250);
+  ASSERT_EQ(TextOf(box), whole) << "the project's path is not in the box";
+  RECT client{};
+  GetClientRect(box, &client);
+  // The first character shown at the box's left, and where the last one stands.
+  const LRESULT first = SendMessageW(box, EM_CHARFROMPOS, 0, MAKELPARAM(3, client.bottom / 2));
+  const LRESULT last = SendMessageW(box, EM_POSFROMCHAR, WPARAM(whole.size() - 1), 0);
+  EXPECT_GT(int(LOWORD(first)), 0) << "the box shows the path's first letters";
+  const int lastX = short(LOWORD(last));
+  EXPECT_TRUE(last != -1 && lastX >= 0 && lastX < client.right) << "the path's last letter is not in sight: " << lastX;
   PostMessageW(main, WM_CLOSE, 0, 0);
 }

@@ -1,10 +1,14 @@
 // The option dialog's pages driven with real clicks and keys: the Skin page's preview
 // speaks the program's language in every sample control, a number box left empty keeps
-// the value it held instead of storing its minimum, and each access key names one control.
+// the value it held instead of storing its minimum, each access key names one control,
+// and a slider's reset button says what it does and does it visibly.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <cstdint>
+#include <climits>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -225,3 +229,96 @@ TEST(OptionPagesRoad, EachKoreanAccessKeyNamesOneControlOfItsPage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The slider drawn beside a number box: the first wide sibling right of it in its row
+// (the spin button between them is narrow).
+HWND SliderOf(HWND box) {
+  const RECT own = ScreenRectOf(box);
+  HWND found = nullptr;
+  LONG left = LONG_MAX;
+  for (HWND sibling = GetWindow(GetParent(box), GW_CHILD); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+    const RECT r = ScreenRectOf(sibling);
+    if (sibling == box || !IsWindowVisible(sibling) || std::abs(r.top - own.top) > 4 || r.left < own.right) continue;
+    if (r.right - r.left > 2 * (r.bottom - r.top) && r.left < left) {
+      left = r.left;
+      found = sibling;
+    }
+  }
+  return found;
+}
+
+// How many pixels of the rectangle are far from the colour.
+int CountFar(const cShot& shot, RECT r, std::uint32_t colour) {
+  int count = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      const std::uint32_t c = shot.At(x, y);
+      int distance = 0;
+      for (int shift : {0, 8, 16}) distance += std::abs(int((c >> shift) & 0xFF) - int((colour >> shift) & 0xFF));
+      count += distance > 120;
+    }
+  return count;
+}
+
+}  // namespace
+
+// The round button at a slider's end puts the box back to the value it started from. It
+// says so in a tip; while the box shows that value it is faint and a click on it changes
+// nothing, Apply included (it lit Apply and changed nothing a user could see); once the
+// value is changed it stands out, and a click brings the value back and makes it faint.
+TEST(OptionPagesRoad, ASlidersResetButtonTellsWhatItDoesAndActsVisibly) {
+  cOptionRun run;
+  run.folder.Write("MorlavenProConfig.asl",
+                   Utf16LeBytes(u"MorlavenPro = {\r\n\tView = {\r\n\t\tGridSizeNew = 64,\r\n\t\tGridDivision = 5\r\n\t}\r\n};\r\n"));
+  ASSERT_TRUE(run.Start());
+  HWND dialog = run.OpenOptions();
+  ASSERT_TRUE(dialog) << "the option dialog did not open";
+  ShowPage(dialog, kViewPage);
+  HWND edit = Descendant(dialog, 1642), apply = Descendant(dialog, IDC_APPLY);
+  ASSERT_TRUE(edit && IsWindowVisible(edit) && apply);
+  ASSERT_EQ(TextOf(edit), L"64");
+  HWND slider = SliderOf(edit);
+  ASSERT_TRUE(slider) << "no slider beside the grid size box";
+  const RECT place = ScreenRectOf(slider);
+  const int height = place.bottom - place.top;
+  // The button: the square at the slider's right end.
+  const RECT button{place.right - height + 2, place.top + 2, place.right - 2, place.bottom - 2};
+  const POINT centre{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+  const POINT away{place.left - 40, place.bottom + 40};
+  ASSERT_FALSE(IsWindowEnabled(apply)) << "Apply was lit before any change";
+
+  MoveTo(centre.x - 2, centre.y);
+  Sleep(100);
+  MoveTo(centre.x, centre.y);
+  EXPECT_EQ(WaitForToolTip(run.process.dwProcessId, 4000), L"Reset") << "the button shows no tip";
+  MoveTo(away.x, away.y);
+  Sleep(500);
+  const std::uint32_t face = Grab(RECT{place.left, place.top, place.left + 1, place.top + 1}).pixels[0];
+  const int faint = CountFar(Grab(button), button, face);
+
+  Click(centre.x, centre.y, 500);
+  MoveTo(away.x, away.y);
+  Sleep(500);
+  EXPECT_EQ(TextOf(edit), L"64");
+  EXPECT_FALSE(IsWindowEnabled(apply)) << "a click that changed nothing lit Apply";
+
+  // Another value typed: the button stands out.
+  ClickCentre(edit, 300);
+  Key(VK_END, false, 50);
+  for (int i = 0; i < 3; ++i) Key(VK_BACK, false, 50);
+  Type("32");
+  MoveTo(away.x, away.y);
+  Sleep(600);
+  ASSERT_EQ(TextOf(edit), L"32");
+  const int strong = CountFar(Grab(button), button, face);
+  EXPECT_GT(strong, faint + 4) << "the button looks the same with a value to put back";
+
+  Click(centre.x, centre.y, 500);
+  MoveTo(away.x, away.y);
+  Sleep(600);
+  EXPECT_EQ(TextOf(edit), L"64") << "the button did not put the value back";
+  EXPECT_EQ(CountFar(Grab(button), button, face), faint) << "the button does not look as before the change";
+  ClickCentre(Descendant(dialog, IDCANCEL), 800);
+}

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -287,5 +288,60 @@ TEST(SlideShowRoad, TheShowStandsStillBehindItsOwnDialogs) {
       EXPECT_NE(after, behind) << "the show did not go on after the dialog";
     else
       EXPECT_EQ(after, behind) << "the show did not stay paused after Options";
+  }
+}
+
+// Save As from the show's tool bar, a name typed without a folder or an extension and
+// Enter: the copy lands beside the picture, in the picture's own format. The dialog had
+// opened in the program's folder on the document type, so the copy went there as a
+// document. The show runs from a folder of its own, away from the program's.
+TEST(SlideShowRoad, SaveAsOpensBesideThePictureOnItsType) {
+  const struct {
+    const char* name;
+    const char* signature;  // the format's first bytes
+  } cases[] = {{"photo.jpg", "\xFF\xD8\xFF"}, {"photo.png", "\x89PNG"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cScratchFolder folder;
+    ASSERT_TRUE(TestProgram::CopyProgram(folder));
+    std::filesystem::create_directories(folder.Path() / "pictures");
+    const std::string name = std::string("pictures/") + c.name;
+    const std::u16string photo = TestProgram::SavePhoto(folder, name.c_str(), 300, 200);
+    ASSERT_FALSE(photo.empty());
+    const std::string script = "idle\npump\npost " + std::to_string(ID_VIEW_SLIDE_SHOW) + "\npump\nwait 800\nwhere\naim id " +
+                               std::to_string(ID_SLIDESHOW_SAVEAS) + "\nmouse click 6 6\nwait 60000\nquit\n";
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(TestProgram::Start(folder, script, photo, process, true));
+    const ScreenProgram::cProgramEnd end{process};
+    ASSERT_TRUE(ScreenProgram::WaitForWhere(process, folder).complete);
+    // The system's save dialog: the one holding the file-type box (cmb1).
+    HWND dialog = ScreenProgram::ShownDialogHolding(process.dwProcessId, 0x470, 20000);
+    ASSERT_TRUE(dialog) << "no save dialog came up";
+    SetForegroundWindow(dialog);
+    Sleep(500);
+    // The name box (cmb13 or edt1) clicked, its text chosen and typed over.
+    HWND box = GetDlgItem(dialog, 0x47c);
+    if (!box || !IsWindowVisible(box)) box = GetDlgItem(dialog, 0x480);
+    ASSERT_TRUE(box);
+    const RECT place = ScreenProgram::ScreenRectOf(box);
+    ScreenProgram::Click(place.left + 20, (place.top + place.bottom) / 2, 300);
+    ScreenProgram::Key(VK_END);
+    ScreenProgram::KeyEvent(VK_SHIFT, true);
+    ScreenProgram::Key(VK_HOME);
+    ScreenProgram::KeyEvent(VK_SHIFT, false);
+    ScreenProgram::TypeWithKeys(L"copy");
+    ScreenProgram::Key(VK_RETURN, false, 500);
+    const std::string copy = std::string("pictures/copy") + (c.name + std::strlen("photo"));
+    std::string bytes;
+    for (int waited = 0; waited < 30000 && bytes.size() < 8; waited += 250) {
+      Sleep(250);
+      bytes = cScratchFolder::ReadBytes(folder.File(copy.c_str()));
+    }
+    std::vector<std::string> stray;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
+      if (entry.path().filename().string().rfind("copy", 0) == 0) stray.push_back(entry.path().string());
+    ASSERT_GE(bytes.size(), 8u) << "no " << copy << "; files named copy: " << ::testing::PrintToString(stray);
+    EXPECT_EQ(bytes.compare(0, std::strlen(c.signature), c.signature), 0) << "the copy is not in the picture's format";
+    EXPECT_EQ(stray.size(), 1u) << ::testing::PrintToString(stray);
   }
 }

@@ -1,16 +1,54 @@
 #include <windows.h>
+#include <commctrl.h>
 
 #include "raster/gdi_win.h"
+#include "resources/resource_ids.h"
 #include "toolkit/controls/combo_box.h"
 #include "toolkit/controls/slider.h"
 #include "toolkit/core/parent_paint.h"
 #include "toolkit/core/skin/skin.h"
 #include "toolkit/core/skin/skin_parts.h"
+#include "toolkit/core/tool_tip.h"
+#include "toolkit/core/ui_text.h"
 
 namespace Window {
 
 namespace {
 cPoint PointOf(const tagPOINT* p) { return p ? cPoint{p->x, p->y} : cPoint{}; }
+
+// The tool record as the common controls of every version take it.
+constexpr UINT kToolInfoSize = 72;
+
+// A reset button that would put back the value already shown does nothing and looks so:
+// a click there changed nothing a user could see, yet told the page of a change.
+bool NothingToReset(const cSlider& slider) { return slider.value == slider.resetValue; }
+
+// The reset button's tip on the shared tip window, over the button's rectangle, in the
+// language of now; added the first time.
+void TipResetButton(const cSlider& slider, const cRect& button) {
+  cToolTip* shared = GetSharedToolTip();
+  HWND tip = shared ? shared->GetHandle() : nullptr;
+  HWND window = slider.GetHandle();
+  if (!tip || !window || !slider.hasResetButton) return;
+  TTTOOLINFOW info = {};
+  info.cbSize = kToolInfoSize;
+  info.hwnd = window;
+  info.uId = 1;
+  const bool known = SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+  info.uFlags = TTF_SUBCLASS;
+  info.rect = RECT{button.left, button.top, button.right, button.bottom};
+  info.hinst = GetToolkitInstance();
+  // The language's own "Reset", without its access key.
+  Container::cWideString text;
+  if (!GetUITextPlain(IDC_RESET, text)) text = u"Reset";
+  info.lpszText = const_cast<wchar_t*>(reinterpret_cast<const wchar_t*>(text.c_str()));
+  if (!known) {
+    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    return;
+  }
+  SendMessageW(tip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&info));
+  SendMessageW(tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+}
 }  // namespace
 
 // The slider paints its whole window: a page may draw it with its other plain controls.
@@ -177,6 +215,7 @@ void cSlider::OnMouseMove(std::uint32_t keys, tagPOINT* point) {
       hotPart = part;
       buttonState = part == 3 ? 1 : 0;
       changed = true;
+      if (part == 3) TipResetButton(*this, g.button);
     }
     if (changed) Repaint(false);
   } else if (!(p == drag.current)) {
@@ -208,14 +247,14 @@ void cSlider::OnLButtonUp(std::uint32_t keys, tagPOINT* point) {
       SendToParent(SB_THUMBPOSITION);
       OwnerSelectsAll();
     } else if (dragMode == 3) {
-      if (hasResetButton && g.button.Contains(p.x, p.y)) {
+      if (hasResetButton && g.button.Contains(p.x, p.y) && !NothingToReset(*this)) {
         SetValue(resetValue);
         floatValue = resetValueFloat;
         NotifyTrack();
         SendToParent(SB_THUMBPOSITION);
         buttonState = 1;
       } else {
-        buttonState = 0;
+        buttonState = hasResetButton && g.button.Contains(p.x, p.y) ? 1 : 0;
       }
     }
     Repaint(false);
@@ -261,6 +300,7 @@ void cSlider::OnSize(std::uint32_t type, int width, int height) {
     positionMin = 0;
     positionMax = width > 1 ? width : 1;
   }
+  if (hasResetButton) TipResetButton(*this, GetGeometry().button);
 }
 
 bool cSlider::OnSetCursor(cWindow* window, std::uint32_t hit, std::uint32_t mouseMessage) {
@@ -295,7 +335,7 @@ bool cSlider::OnPaint() {
     parts.ThumbState = thumbState;
     parts.HasButton = hasResetButton;
     parts.Button = g.button;
-    parts.ButtonState = buttonState;
+    parts.ButtonState = hasResetButton && NothingToReset(*this) ? std::int32_t(Skin::ButtonDisabled) : buttonState;
     picture.FillSolidRect(GDI::FromRECT(client), skin->GetColor(Skin::FaceColor));
     skin->DrawSlider(picture, parts);
     BitBlt(hdc, at.x, at.y, client.right, client.bottom, picture.hdc, 0, 0, SRCCOPY);

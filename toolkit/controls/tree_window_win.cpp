@@ -578,6 +578,15 @@ void cTreeWindow::OnSize(std::uint32_t type, int width, int height) {
 // --- painting ---
 
 bool cTreeWindow::OnPaint() {
+  // The bar's line and page steps move the rows without telling the header: it follows
+  // here, before the rows show at their new place.
+  if (m_header && m_header->IsShown())
+    if (cWindow* window = m_header->GetWindow(); window && window->GetHandle()) {
+      RECT placed{};
+      GetWindowRect(window->GetHandle(), &placed);
+      MapWindowPoints(nullptr, m_handle, reinterpret_cast<POINT*>(&placed), 2);
+      if (placed.left != -ContentFromClient(cPoint{0, 0}).x) FollowScrollWithHeader();
+    }
   GDI::cPaintDC paint(this);
   const cRect view = GetViewRect();
   if (view.Width() <= 0 || view.Height() <= 0) return true;

@@ -417,7 +417,9 @@ void cFlatSkin::DrawSlider(GDI::cDC& dc, const cSliderParts& parts) {
     }
     if (!parts.HasButton) return;
     const cRect button = Shifted(parts.Button, shift);
-    if (parts.ButtonState != ButtonNormal) {
+    // A disabled button (nothing to put back) shows its mark faint on the bare face.
+    const bool inert = parts.ButtonState == ButtonDisabled;
+    if (parts.ButtonState != ButtonNormal && !inert) {
       cButtonState state;
       state.ButtonKind = kButtonKindFlat;
       state.ButtonState = parts.ButtonState;
@@ -435,7 +437,7 @@ void cFlatSkin::DrawSlider(GDI::cDC& dc, const cSliderParts& parts) {
     cPoint at{(button.left + button.right - mark.width) / 2 + nudge,
               (button.top + button.bottom - mark.height) / 2 + nudge};
     cRect source(0, 0, mark.width, mark.height);
-    canvas.DrawPictureWithOpacity(at, mark, source, parts.Enabled ? 255 : 96);
+    canvas.DrawPictureWithOpacity(at, mark, source, parts.Enabled && !inert ? 255 : 96);
   });
 }
 
