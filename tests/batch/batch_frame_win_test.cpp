@@ -769,12 +769,13 @@ TEST_F(BatchWindowTest, AWholeRunWritesTheNamedFiles) {
   panel.resize.OnCommand(41186, 0x300, nullptr);
   Choose(panel.rename.preset.combo, panel.rename, IDC_RENAME_PRESET, 1);
   Choose(panel.format.format.combo, panel.format, IDC_FILE_FORMAT, 1);
-  // The status bar's progress: its range the file count at the start, then the files done.
+  // The status bar's progress: its range the file count at the start, then the files done,
+  // and empty again once the run has ended.
   std::vector<std::pair<std::int64_t, std::int64_t>> progress;
   BatchFrameHooks().progress = [&](std::int64_t position, std::int64_t range) { progress.emplace_back(position, range); };
   dialog.OnCommand(ID_BATCH_START, 0, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return dialog.RunState() == BatchRunState::NoWorker; }));
-  const std::vector<std::pair<std::int64_t, std::int64_t>> expected = {{0, -1}, {0, 3}, {1, -1}, {2, -1}, {3, -1}};
+  const std::vector<std::pair<std::int64_t, std::int64_t>> expected = {{0, -1}, {0, 3}, {1, -1}, {2, -1}, {3, -1}, {0, 0}};
   EXPECT_EQ(progress, expected);
   for (int i = 0; i < 3; ++i) {
     const std::u16string name = u"20260309 " + std::u16string(1, char16_t(u'1' + i)) + u".png";

@@ -301,7 +301,8 @@ TEST_F(BatchListTest, ResultsPostedFromTheWorkerFillTheRows) {
     EXPECT_EQ(Column(list, i, 4), u"New Picture" + std::u16string(1, char16_t(u'1' + i)) + u".png");
   }
   EXPECT_EQ(Column(list, 3, 3), u"False");
-  EXPECT_EQ(Column(list, 3, 4), u"");
+  // The failed row says why in place of a new name.
+  EXPECT_EQ(Column(list, 3, 4), u"Cannot open the file.");
   EXPECT_TRUE(std::filesystem::exists(folder.path / "New" / "New Picture1.png"));
   // Kept on screen for a look when asked (MV_BATCH_LIST_SHOW = seconds).
   if (const char* show = std::getenv("MV_BATCH_LIST_SHOW")) {
