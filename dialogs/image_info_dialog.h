@@ -42,11 +42,6 @@ class cImageInfoTree : public Window::cTreeWindow {
   std::unique_ptr<PictureFile::cExifInfo> m_exif;
 };
 
-// The panel's width at which every name the tables hold shows whole beside a value of ten
-// size units, in the language now loaded and the skin's font, the tree's edges and a
-// vertical scroll bar included: the width the panel asks of its frame.
-std::int32_t ImageInfoPanelWidth();
-
 class cImageInfoDialog : public Window::cDialog {
  public:
   cImageInfoDialog();

@@ -167,38 +167,6 @@ void cImageInfoTree::FitColumnsToTexts() {
   InvalidateRect(m_handle, nullptr, FALSE);
 }
 
-std::int32_t ImageInfoPanelWidth() {
-  const Skin::cSkin* skin = Skin::GetCurrentSkin();
-  const std::int32_t unit = skin && skin->FontHeight > 0 ? skin->FontHeight : 12;
-  LOGFONTW base = {};
-  if (skin) base = skin->BaseLogFont;
-  else Skin::FallbackLogFont(base);
-  HDC dc = GetDC(nullptr);
-  HFONT font = CreateFontIndirectW(&base);
-  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-  std::int32_t widest = 0;
-  auto measure = [&](const char16_t* text) {
-    if (!HasText(text)) return;
-    const std::u16string_view view(text);
-    SIZE size = {};
-    GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(view.data()), int(view.size()), &size);
-    widest = std::max<std::int32_t>(widest, size.cx);
-  };
-  for (std::size_t i = 0; i < ExifNamedTagCount(); ++i) measure(ExifTagName(ExifNamedTagAt(i)));
-  for (std::uint16_t tag = 0; tag <= 31; ++tag) measure(ExifGpsTagName(tag));
-  for (std::int32_t id : {IDS_WIDTH, IDS_HEIGHT, IDS_TEXT_CONTENT}) measure(GetUIText(id));
-  TEXTMETRICW metrics = {};
-  const std::int32_t fontHeight = GetTextMetricsW(dc, &metrics) ? std::int32_t(metrics.tmHeight) : unit;
-  if (old) SelectObject(dc, old);
-  if (font) DeleteObject(font);
-  ReleaseDC(nullptr, dc);
-  // A row under a group as the tree lays it out (its indent, the expand button's room and
-  // the gap before the text), the names' margin as FitColumnsToTexts gives it, a value.
-  const std::int32_t textLeft = Window::kTreeIndent + 3 + (fontHeight - 3) + 4;
-  const std::int32_t client = textLeft + widest + 8 + 10 * unit;
-  return client + 2 * GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXVSCROLL);
-}
-
 cImageInfoDialog::cImageInfoDialog() = default;
 cImageInfoDialog::~cImageInfoDialog() = default;
 

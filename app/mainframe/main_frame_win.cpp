@@ -17,7 +17,6 @@
 #include "app/mainframe/mv_splash_window.h"
 #include "app/mv_app.h"
 #include "app/view_frame_wiring.h"
-#include "dialogs/image_info_dialog.h"
 #include "editor/doc.h"
 #include "editor/doc_host.h"
 #include "editor/view/status_dialog_win.h"
@@ -318,8 +317,6 @@ void cMainFrame::CreateBars() {
     }
     // The history bar is sized from its panel, under the bar's caption.
     if (entry.id == ID_VIEW_ACTION || entry.id == ID_VIEW_BATCH_FEATURES) size.y += bar->PartsSize().y;
-    // The information page shares the layers' bar: an Exif name shows whole with its value.
-    if (entry.id == ID_VIEW_HIERARCHY) size.x = std::max(size.x, ImageInfoPanelWidth());
     if (entry.id == ID_VIEW_HIERARCHY || entry.id == ID_VIEW_THUMBNAIL || entry.id == ID_VIEW_HISTOGRAM ||
         entry.id == ID_VIEW_COLOR || entry.id == ID_VIEW_ACTION) {
       rightWidth = std::max({rightWidth, size.x, bar->nominalSize.x});
