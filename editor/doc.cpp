@@ -486,10 +486,16 @@ void cMvDoc::RenderDirtyRect(cMvDocTool* tool) {
   if (IsEmptyRect(rect)) return;
   cEditingObjectDrawMethod hook(*this, tool);
   cEditingObjectDrawMethod* drawing = tool ? &hook : nullptr;
-  if (parts.size() > 1)
-    m_scene->RenderRects(parts, drawing);
-  else
-    m_scene->Render(&rect, drawing);
+  try {
+    if (parts.size() > 1)
+      m_scene->RenderRects(parts, drawing);
+    else
+      m_scene->Render(&rect, drawing);
+  } catch (const std::bad_alloc&) {
+    // Short of memory part-way: the area stays to be rendered once memory is back.
+    AddDirtyRect(rect);
+    throw;
+  }
 }
 
 void cMvDoc::ClearDirtyRect() {

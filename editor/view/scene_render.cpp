@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "document/picture_object.h"
 #include "document/scene.h"
@@ -88,23 +89,36 @@ bool RenderSceneToBuffer(Painter::cPicture& buffer, Morlaven::cMvScene& scene, c
     }
   }
 
-  const bool drawn = request.hooks && request.hooks->DrawContent(buffer, clip, request.mapping, view);
-  if (request.hooks && !drawn) request.hooks->RenderDirty();
+  // Where the content is not drawn (no composite, or a render short of memory) the
+  // canvas is cleared, so the checker shows there rather than the buffer's old or
+  // never-written pixels (black on screen).
+  const cRect canvasArea = Intersection(onScreen, clip);
+  bool shown = false;
+  try {
+    const bool drawn = request.hooks && request.hooks->DrawContent(buffer, clip, request.mapping, view);
+    if (request.hooks && !drawn) request.hooks->RenderDirty();
+    shown = drawn;
 
-  const Painter::cPicture& source = styled.IsEmpty() ? scene.composite : styled;
-  if (!drawn && !source.IsEmpty()) {
-    // Reduced or equal: bilinear; enlarged: squares, unless smoothing is on.
-    const bool smooth = content.Height64() >= onScreen.Height64() || request.look.smoothing;
-    const cRect whole(0, 0, source.width, source.height);
-    // At 1:1 both filters give the source's own pixels.
-    if (onScreen.Width64() == source.width && onScreen.Height64() == source.height)
-      buffer.CopyRect(cPoint{onScreen.left, onScreen.top}, source, whole);
-    else
-      buffer.StretchFrom(onScreen, source, whole, smooth ? 1 : 0);
+    const Painter::cPicture& source = styled.IsEmpty() ? scene.composite : styled;
+    if (!drawn && !source.IsEmpty()) {
+      // Reduced or equal: bilinear; enlarged: squares, unless smoothing is on.
+      const bool smooth = content.Height64() >= onScreen.Height64() || request.look.smoothing;
+      const cRect whole(0, 0, source.width, source.height);
+      // At 1:1 both filters give the source's own pixels.
+      if (onScreen.Width64() == source.width && onScreen.Height64() == source.height)
+        buffer.CopyRect(cPoint{onScreen.left, onScreen.top}, source, whole);
+      else
+        buffer.StretchFrom(onScreen, source, whole, smooth ? 1 : 0);
+      shown = true;
+    }
+  } catch (const std::bad_alloc&) {
+    shown = false;
   }
+  if (!shown && HasArea(canvasArea)) buffer.FillRect(canvasArea, 0);
 
-  if (!HidesChecker(scene)) {
-    const cRect checker = Intersection(onScreen, clip);
+  // Cleared, the canvas shows the checker even under a visible background.
+  if (!HidesChecker(scene) || !shown) {
+    const cRect checker = canvasArea;
     if (HasArea(checker))
       buffer.BlendChecker(checker, request.look.checkerSize, request.look.checkerSize,
                           request.look.checkerColor1, request.look.checkerColor2);

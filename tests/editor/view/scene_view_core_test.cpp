@@ -3,6 +3,7 @@
 // buffer's layers, the grid, the region outline, guides and the print placement.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <random>
 #include <set>
 
@@ -364,6 +365,50 @@ TEST(SceneBuffer, ZoomOneGivesTheComposedPixels) {
     ASSERT_TRUE(f.Render(cRect(2, 5, 14, 16)));
     for (std::int32_t y = 5; y < 16; ++y)
       for (std::int32_t x = 2; x < 14; ++x) ASSERT_EQ(f.At(x, y), ref.GetPixel(x, y)) << x << "," << y;
+  }
+}
+
+// A render that runs short of memory, or a scene with no composite to show, leaves no
+// pixels of the buffer's own on the canvas: the checker shows there, every pixel of
+// it one of its two colours, background or not; the frame and the outside stay.
+TEST(SceneBuffer, ACanvasNotDrawnShowsTheChecker) {
+  struct cStarved : cSceneRenderHooks {
+    bool inContent = false;
+    void RenderDirty() override { throw std::bad_alloc(); }
+    bool DrawContent(Painter::cPicture& buffer, const cRect&, const cCoordMapping&, const cRect&) override {
+      if (!inContent) return false;
+      buffer.FillRect(cRect(3, 2, 5, 4), 0xFF000000u);  // half drawn, then out of memory
+      throw std::bad_alloc();
+    }
+  };
+  struct cCase {
+    const char* what;
+    bool background, noComposite, inContent;
+  };
+  const cCase cases[] = {
+      {"the render before the draw fails", false, false, false},
+      {"the render fails under a background", true, false, false},
+      {"the tool's own draw fails part-way", false, false, true},
+      {"no composite", true, true, false},
+  };
+  for (const cCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    RenderFixture f(4, 2, 0xFFFF0000u);
+    if (c.background) f.AddBackground(true);
+    f.Place(3, 2, 1, 1, 10, 8);
+    // Pixels a buffer holds before it is written: opaque black.
+    ASSERT_TRUE(f.buffer.Create32(10, 8));
+    f.buffer.Fill(0xFF000000u);
+    if (c.noComposite) f.scene.composite.Free();
+    cStarved hooks;
+    hooks.inContent = c.inContent;
+    if (!c.noComposite) f.request.hooks = &hooks;
+    ASSERT_TRUE(f.Render(cRect(0, 0, 10, 8)));
+    for (std::int32_t y = 2; y < 4; ++y)
+      for (std::int32_t x = 3; x < 7; ++x)
+        EXPECT_EQ(f.At(x, y), ((x / 2) ^ (y / 2)) & 1 ? kChecker2 : kChecker1) << x << "," << y;
+    EXPECT_EQ(f.At(2, 2), 0u);
+    EXPECT_EQ(f.At(0, 0), kOutside);
   }
 }
 
