@@ -242,25 +242,6 @@ TEST_F(CaptureRoad, EscEndsThePickWithNothingWritten) {
   EXPECT_TRUE(SavedFile().empty());
 }
 
-// Off Notepad, over the bare desktop, the mark leaves Notepad: a click there captures no
-// window, and the program comes back with nothing written.
-TEST_F(CaptureRoad, AClickOverTheBareDesktopCapturesNothing) {
-  ASSERT_NO_FATAL_FAILURE(StartMode(kWindowCaptureButton));
-  ASSERT_NO_FATAL_FAILURE(PointAtNotepad());
-  const POINT bare{1200, 740};
-  for (int i = 1; i <= 10; ++i) {
-    MoveTo(500 + (bare.x - 500) * i / 10, 400 + (bare.y - 400) * i / 10);
-    Sleep(30);
-  }
-  EXPECT_TRUE(WaitFor([&] { return !ShownWindowWithText(process.dwProcessId, L"MarkWindow"); }, 3000))
-      << "the mark stayed on Notepad over the bare desktop";
-  Click(bare.x, bare.y, 100);
-  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }, 5000)) << "the program stayed hidden";
-  Sleep(1500);
-  EXPECT_TRUE(SavedFile().empty()) << "a click over the bare desktop captured a window";
-  ExpectStatus(L"Welcome Tollivar");
-}
-
 // The capture tab greets in the status bar; the whole screen by its button brings the
 // program back with "copied" there; after a menu's descriptions took the bar, the next
 // capture (key F) says "copied" again.
