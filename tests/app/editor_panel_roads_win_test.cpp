@@ -32,21 +32,7 @@ using ScreenCheck::LoadShot;
 
 constexpr std::uint32_t kPhotoBlue = 0x4080C0;
 
-// The lines of the n-th "texts" report (0 = first): from its "texts" line to the next
-// report's.
-std::vector<std::string> TextsBlock(const std::vector<std::string>& log, int n) {
-  std::vector<std::string> block;
-  int seen = -1;
-  for (const std::string& line : log) {
-    if (line == "texts") {
-      if (seen == n) return block;
-      ++seen;
-      continue;
-    }
-    if (seen == n && !ScreenCheck::StartsWith(line, "shot ")) block.push_back(line);
-  }
-  return block;
-}
+using ScreenCheck::TextsBlock;
 
 // The text of the first window of the class in the block ("w <class> l t w h "<text>"").
 std::string WindowText(const std::vector<std::string>& block, const std::string& windowClass) {

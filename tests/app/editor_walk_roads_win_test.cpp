@@ -27,20 +27,7 @@ using ScreenCheck::Near;
 using TestProgram::LineOfDump;
 using TestProgram::NumberAfter;
 
-// The lines of the n-th "texts" step (0 = first).
-std::vector<std::string> TextsBlock(const std::vector<std::string>& log, int n) {
-  std::vector<std::string> block;
-  int seen = -1;
-  for (const std::string& line : log) {
-    if (line == "texts") {
-      if (seen == n) return block;
-      ++seen;
-      continue;
-    }
-    if (seen == n && !ScreenCheck::StartsWith(line, "shot ")) block.push_back(line);
-  }
-  return block;
-}
+using ScreenCheck::TextsBlock;
 
 // Whether a window of the class in the block shows a text holding the words.
 bool WindowSays(const std::vector<std::string>& block, const std::string& windowClass, const std::string& words) {

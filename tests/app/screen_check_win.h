@@ -214,4 +214,19 @@ inline std::vector<std::string> LinesStarting(const std::vector<std::string>& lo
   return out;
 }
 
+// The lines of the n-th "texts" block of the log (counted from 0), its shot lines left out.
+inline std::vector<std::string> TextsBlock(const std::vector<std::string>& log, int n) {
+  std::vector<std::string> block;
+  int seen = -1;
+  for (const std::string& line : log) {
+    if (line == "texts") {
+      if (seen == n) return block;
+      ++seen;
+      continue;
+    }
+    if (seen == n && !StartsWith(line, "shot ")) block.push_back(line);
+  }
+  return block;
+}
+
 }  // namespace ScreenCheck
